@@ -1,0 +1,32 @@
+# Quick start: `make run` builds and runs the most complete program on the bundled data;
+# `make test` builds with the sanitizers and runs every test through CTest.
+.PHONY: all run test bench deps clean
+
+JOBS ?= $(shell nproc)
+CMAKE_COMMON := -G Ninja -S . -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+
+all: run
+
+deps:
+	@tools/install-deps
+
+build/release/build.ninja: CMakeLists.txt
+	cmake $(CMAKE_COMMON) -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+run: deps build/release/build.ninja
+	cmake --build build/release -j $(JOBS)
+	cd build/release/bin && ./coredemo
+
+test: deps
+	cmake $(CMAKE_COMMON) -B build/test -DCMAKE_BUILD_TYPE=Debug -DVH_SANITIZE=ON
+	cmake --build build/test -j $(JOBS)
+	cd build/test && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
+		ctest --output-on-failure -j $(JOBS) --timeout 300
+
+bench: deps
+	cmake $(CMAKE_COMMON) -B build/bench -DCMAKE_BUILD_TYPE=Release -DVH_BUILD_BENCH=ON -DVH_BUILD_TESTS=OFF
+	cmake --build build/bench -j $(JOBS)
+	@for b in build/bench/bench/*; do [ -x "$$b" ] && "$$b" || exit 1; done
+
+clean:
+	rm -rf build

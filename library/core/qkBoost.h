@@ -1,0 +1,134 @@
+// qkBoost: counted references on Boost's shared pointer, with the core's deleter and pooled counter blocks.
+#pragma once
+
+#include "qkMem.h"
+
+#include <boost/shared_ptr.hpp>
+#include <boost/weak_ptr.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+// Bytes of one node of the memory manager's counter-block pool. Every counter block that the shared
+// pointers below create is checked against it when it is compiled; the manager sizes the pool's nodes to
+// at least this (its 28 bytes round up to 32).
+constexpr std::size_t qkCOUNTER_BLOCK_SIZE = 32;
+
+// One node of the counter-block pool; std::bad_alloc when the pool can grow no more, so that the shared
+// pointer applies the deleter to its object and passes the exception on.
+void* qkCounterBlockAlloc();
+// Returns a node to the counter-block pool.
+void qkCounterBlockFree(void* block) noexcept;
+
+// The allocator of counter blocks handed to boost::shared_ptr: each block is one node of the pool, so a
+// counted reference costs two pool nodes (object and block) and no system-heap call.
+template <class T>
+class qkCounterAllocator
+{
+public:
+    using value_type = T;
+
+    qkCounterAllocator() noexcept = default;
+    template <class U>
+    qkCounterAllocator(const qkCounterAllocator<U>&) noexcept
+    {
+    }
+
+    T* allocate(std::size_t n)
+    {
+        static_assert(sizeof(T) <= qkCOUNTER_BLOCK_SIZE, "the counter block does not fit a counter-pool node");
+        static_assert(alignof(T) <= 16, "pool nodes are 16-byte aligned");
+        if (n != 1)
+            throw std::bad_alloc();
+        return static_cast<T*>(qkCounterBlockAlloc());
+    }
+
+    void deallocate(T* block, std::size_t) noexcept { qkCounterBlockFree(block); }
+};
+
+template <class T, class U>
+bool operator==(const qkCounterAllocator<T>&, const qkCounterAllocator<U>&) noexcept
+{
+    return true;
+}
+
+// Where the deleter of a counted type says it frees its objects: the header that declares the type, named
+// with qkSHARED_DECLARE beside the type. A type declared nowhere is freed under this header's name.
+template <class T>
+struct qkSharedSite
+{
+    static constexpr const char* s_File = "qkBoost.h";
+    static constexpr int32_t s_Line = __LINE__;
+};
+
+// Names the current header and line as the place where objects of type T are freed (global scope).
+#define qkSHARED_DECLARE(T)                                                                                            \
+    template <>                                                                                                        \
+    struct qkSharedSite<T>                                                                                             \
+    {                                                                                                                  \
+        static constexpr const char* s_File = ::qkMemFileName(__FILE__);                                               \
+        static constexpr int32_t s_Line = __LINE__;                                                                    \
+    }
+
+// The deleter of each counted type: runs the destructor without freeing, then gives the object back to the
+// memory manager as a single object (kind 1). It holds nothing, so the counter block stays one pool node.
+template <class T>
+struct qkSharedDeleter
+{
+    void operator()(T* object) const noexcept
+    {
+        if (!object)
+            return;
+        using Site = qkSharedSite<std::remove_cv_t<T>>;
+        object->~T();
+        qkMem::Get()->Free(const_cast<void*>(static_cast<const volatile void*>(object)), qkMEM_KIND_OBJECT,
+                           Site::s_File, Site::s_Line);
+    }
+};
+
+// Counts an object that was allocated through the memory manager as a single object (kind 1). If no
+// counter block can be had the object is destroyed and freed and the result is empty.
+template <class T>
+boost::shared_ptr<T> qkAdoptShared(T* object)
+{
+    if (!object)
+        return boost::shared_ptr<T>();
+    try
+    {
+        return boost::shared_ptr<T>(object, qkSharedDeleter<T>(), qkCounterAllocator<T>());
+    }
+    catch (const std::bad_alloc&)
+    {
+        // The shared pointer has already applied the deleter to the object.
+        return boost::shared_ptr<T>();
+    }
+}
+
+// Makes a counted reference to a new object: it is allocated in the category as a single object, under the
+// creating file and line, and constructed with the arguments. Empty when the memory manager refuses (it has
+// reported why); an exception of the constructor frees the memory and passes on.
+template <class T, class... Args>
+boost::shared_ptr<T> qkMakeShared(uint32_t category, const char* file, int32_t line, Args&&... args)
+{
+    void* memory = qkMem::Get()->Alloc(sizeof(T), 1, category, qkMEM_KIND_OBJECT, file, line);
+    if (!memory)
+        return boost::shared_ptr<T>();
+    T* object = nullptr;
+    try
+    {
+        object = new (memory) T(std::forward<Args>(args)...);
+    }
+    catch (...)
+    {
+        qkMem::Get()->Free(memory, qkMEM_KIND_OBJECT, file, line);
+        throw;
+    }
+    return qkAdoptShared(object);
+}
+
+// qkSHARED_NEW(category, T, constructor arguments...): a counted reference to a new T, created here.
+#define qkSHARED_NEW(category, T, ...)                                                                                 \
+    ::qkMakeShared<T>((category), ::qkMemFileName(__FILE__), __LINE__, ##__VA_ARGS__)

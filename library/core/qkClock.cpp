@@ -1,0 +1,4 @@
+// qkClock: the out-of-line destructor that anchors the clock interface's virtual table.
+#include "qkClock.h"
+
+qkClock::~qkClock() = default;

@@ -1,0 +1,31 @@
+// qkGlobals: the core library's process-wide state, built first of all static objects.
+#pragma once
+
+#include <cstdint>
+
+class qkErrorManager;
+class qkMem;
+
+// The one static object of the core library. Its constructor starts the library in a fixed order during
+// static initialisation (error registry with its standard codes, memory manager, singleton list), before
+// any other static object of the system is built; nothing it owns is destroyed before the process ends.
+class qkGlobals
+{
+public:
+    qkGlobals();
+    ~qkGlobals();
+    qkGlobals(const qkGlobals&) = delete;
+    qkGlobals& operator=(const qkGlobals&) = delete;
+
+    static qkGlobals& Get();
+
+    qkMem* GetMem() const { return m_Mem; }
+    qkErrorManager* GetErrorManager() const { return m_ErrorManager; }
+
+private:
+    void** m_Singletons = nullptr;
+    uint32_t m_SingletonCapacity = 0;
+    uint32_t m_SingletonCount = 0;
+    qkMem* m_Mem = nullptr;
+    qkErrorManager* m_ErrorManager = nullptr;
+};

@@ -1,0 +1,71 @@
+// Tests of qkMemStats: the hit and miss classification of requests against the node size, and the totals.
+#include "qkMemNodeAlloc.h"
+#include "qkMemStats.h"
+
+#include <gtest/gtest.h>
+
+TEST(qkMemStats, ClassifiesEachRequestAgainstTheNodeSize)
+{
+    const struct
+    {
+        uint32_t m_NodeSize;
+        uint64_t m_Bytes;
+        uint32_t m_Hits, m_HitsHalf, m_HitsQuarter, m_Misses, m_Misses15, m_Misses20;
+    } cases[] = {
+        {64, 64, 1, 0, 0, 0, 0, 0},  // exactly the node size: a hit, neither half nor quarter
+        {64, 16, 1, 1, 1, 0, 0, 0},  // a quarter of the node counts in all three
+        {64, 17, 1, 1, 0, 0, 0, 0},  //
+        {64, 32, 1, 1, 0, 0, 0, 0},  //
+        {64, 33, 1, 0, 0, 0, 0, 0},  //
+        {64, 0, 1, 1, 1, 0, 0, 0},   //
+        {64, 65, 0, 0, 0, 1, 0, 0},  //
+        {64, 96, 0, 0, 0, 1, 1, 0},  // 1.5 times the node: miss-1.5 but not miss-2.0
+        {64, 127, 0, 0, 0, 1, 1, 0}, //
+        {64, 128, 0, 0, 0, 1, 1, 1}, //
+        {48, 12, 1, 1, 1, 0, 0, 0},  // trunc(48 x 0.25) = 12
+        {48, 72, 0, 0, 0, 1, 1, 0},  // trunc(48 x 1.5) = 72
+        {16, 4, 1, 1, 1, 0, 0, 0},   //
+        {0, 0, 0, 0, 0, 1, 1, 1},    // without a pool nothing is served from a node
+    };
+    for (const auto& c : cases)
+    {
+        qkMemNodeAlloc nodes;
+        nodes.Init(c.m_NodeSize, 8);
+        qkMemStats stats;
+        stats.RecordRequest(c.m_Bytes, nodes);
+        SCOPED_TRACE(testing::Message() << "node size " << c.m_NodeSize << ", request " << c.m_Bytes);
+        EXPECT_EQ(stats.m_Hits, c.m_Hits);
+        EXPECT_EQ(stats.m_HitsHalf, c.m_HitsHalf);
+        EXPECT_EQ(stats.m_HitsQuarter, c.m_HitsQuarter);
+        EXPECT_EQ(stats.m_Misses, c.m_Misses);
+        EXPECT_EQ(stats.m_Misses15, c.m_Misses15);
+        EXPECT_EQ(stats.m_Misses20, c.m_Misses20);
+        EXPECT_EQ(stats.m_MissBytes, c.m_Misses ? c.m_Bytes : 0);
+    }
+}
+
+TEST(qkMemStats, CountsBytesPeakBlocksAndTheAverageMiss)
+{
+    qkMemNodeAlloc nodes;
+    nodes.Init(64, 4);
+    nodes.Grow(4);
+    qkMemStats stats;
+    stats.RecordRequest(40, nodes);
+    stats.RecordRequest(100, nodes);
+    stats.RecordRequest(201, nodes);
+    EXPECT_EQ(stats.m_AllocCount, 3u);
+    EXPECT_EQ(stats.m_LiveBlocks, 3u);
+    EXPECT_EQ(stats.m_BytesInUse, 341u);
+    EXPECT_EQ(stats.m_ChunkCount, 1u);
+    EXPECT_EQ(stats.m_NodeTotal, 4u);
+    EXPECT_EQ(stats.m_MissBytes, 301u);
+    EXPECT_FLOAT_EQ(stats.m_AvgMissSize, 150.5f);
+    stats.RecordRelease(100);
+    stats.RecordResize(40, 10);
+    EXPECT_EQ(stats.m_LiveBlocks, 2u);
+    EXPECT_EQ(stats.m_BytesInUse, 211u);
+    EXPECT_EQ(stats.m_BytesPeak, 341u);
+    stats.RecordResize(10, 500);
+    EXPECT_EQ(stats.m_BytesPeak, 701u);
+    EXPECT_EQ(stats.m_AllocCount, 3u);
+}

@@ -1,0 +1,66 @@
+// qkStringTestReports: captures the error reports of one code during a string test and restores the handler.
+#pragma once
+
+#include "qkErrorInfo.h"
+#include "qkErrorManager.h"
+
+#include <string>
+#include <vector>
+
+// While alive, every report of the code is recorded here instead of going to its handler (the error dialog
+// by default). Registered codes get their entry back afterwards; unregistered codes go to the default
+// handler, which is swapped instead.
+class qkStringTestReports
+{
+public:
+    explicit qkStringTestReports(uint32_t code)
+    {
+        s_Messages().clear();
+        s_Code() = code;
+        qkErrorManager* manager = qkErrorManager::Get();
+        m_Registered = manager->GetError(code, m_Saved);
+        if (m_Registered)
+        {
+            qkErrorEntry capture = m_Saved;
+            capture.m_Handler = &Capture;
+            manager->SetHandler(capture);
+        }
+        else
+            m_PreviousDefault = manager->SetDefaultHandler(&Capture);
+    }
+    ~qkStringTestReports()
+    {
+        qkErrorManager* manager = qkErrorManager::Get();
+        if (m_Registered)
+            manager->SetHandler(m_Saved);
+        else
+            manager->SetDefaultHandler(m_PreviousDefault);
+    }
+    qkStringTestReports(const qkStringTestReports&) = delete;
+    qkStringTestReports& operator=(const qkStringTestReports&) = delete;
+
+    const std::vector<std::string>& Messages() const { return s_Messages(); }
+
+private:
+    static std::vector<std::string>& s_Messages()
+    {
+        static std::vector<std::string> messages;
+        return messages;
+    }
+    static uint32_t& s_Code()
+    {
+        static uint32_t code = 0;
+        return code;
+    }
+    static bool Capture(const qkErrorInfo& info)
+    {
+        // Reports of other codes that reach a swapped default handler are recorded with their code.
+        s_Messages().push_back(info.m_Code == s_Code() ? std::string(info.m_Message)
+                                                       : "other code: " + std::string(info.m_Message));
+        return false;
+    }
+
+    bool m_Registered = false;
+    qkErrorEntry m_Saved;
+    qkErrorHandler m_PreviousDefault = nullptr;
+};

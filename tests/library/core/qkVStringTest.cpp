@@ -1,0 +1,114 @@
+// Tests of the string list readers: separators, lines and words.
+#include "qkMem.h"
+#include "qkVString.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Texts(const qkVString& list)
+{
+    std::vector<std::string> texts;
+    for (const qkString& s : list)
+        texts.emplace_back(s.c_str());
+    return texts;
+}
+
+struct ReaderCase
+{
+    const char* m_Text;
+    uint32_t m_Start;
+    std::vector<std::string> m_Expected;
+};
+
+} // namespace
+
+TEST(qkVString, SplitGivesThePiecesBetweenSeparators)
+{
+    const ReaderCase cases[] = {
+        {"a;b", 0, {"a", "b"}},
+        {"a;", 0, {"a"}},
+        {";a", 0, {"", "a"}},
+        {"a;;b", 0, {"a", "", "b"}},
+        {"", 0, {}},
+        {";", 0, {""}},
+        {"skip;a;b", 5, {"a", "b"}},
+        {"a;b", 3, {}},
+        {"a;b", 99, {}},
+        {"one piece", 0, {"one piece"}},
+    };
+    for (const ReaderCase& c : cases)
+    {
+        qkVString list;
+        list.emplace_back("old");
+        EXPECT_TRUE(list.Split(qkString(c.m_Text), c.m_Start, ';'));
+        EXPECT_EQ(Texts(list), c.m_Expected) << '"' << c.m_Text << "\" from " << c.m_Start;
+    }
+}
+
+TEST(qkVString, SplitOfAStringWithoutBufferGivesAnEmptyList)
+{
+    qkVString list{qkString("x")};
+    EXPECT_TRUE(list.Split(qkString(), 0, ';'));
+    EXPECT_TRUE(list.empty());
+}
+
+TEST(qkVString, ReadLinesCountsALastLineWithoutLineFeedAndNoEmptyLineAfterAFinalOne)
+{
+    const ReaderCase cases[] = {
+        {"a\nb", 0, {"a", "b"}},
+        {"a\nb\n", 0, {"a", "b"}},
+        {"a\n\nb", 0, {"a", "", "b"}},
+        {"a\r\nb\r\n", 0, {"a\r", "b\r"}},
+        {"\n", 0, {""}},
+        {"", 0, {}},
+        {"head\nx\ny", 5, {"x", "y"}},
+    };
+    for (const ReaderCase& c : cases)
+    {
+        qkVString list;
+        EXPECT_TRUE(list.ReadLines(qkString(c.m_Text), c.m_Start));
+        EXPECT_EQ(Texts(list), c.m_Expected) << '"' << c.m_Text << '"';
+    }
+}
+
+TEST(qkVString, ParseTokensReadsTheWordsSeparatedByBlanks)
+{
+    const ReaderCase cases[] = {
+        {"qkDataLibPath ../data", 0, {"qkDataLibPath", "../data"}},
+        {"  one\ttwo\r\nthree  ", 0, {"one", "two", "three"}},
+        {"say \"two words\"", 0, {"say", "\"two", "words\""}},
+        {" \t\r\n ", 0, {}},
+        {"", 0, {}},
+        {"skip these words", 5, {"these", "words"}},
+        {"x", 1, {}},
+    };
+    for (const ReaderCase& c : cases)
+    {
+        qkVString list{qkString("old"), qkString("older")};
+        EXPECT_TRUE(list.ParseTokens(qkString(c.m_Text), c.m_Start));
+        EXPECT_EQ(Texts(list), c.m_Expected) << '"' << c.m_Text << '"';
+    }
+}
+
+TEST(qkVString, TheListReleasesItsStringsAndBuffer)
+{
+    qkMem* mem = qkMem::Get();
+    const uint64_t strings = mem->GetCategoryBytes(16);
+    const uint64_t stl = mem->GetCategoryBytes(20);
+    {
+        const qkString text("alpha;beta;gamma");
+        const uint64_t withText = mem->GetCategoryBytes(16);
+        qkVString list;
+        list.Split(text, 0, ';');
+        EXPECT_GT(mem->GetCategoryBytes(16), withText);
+        EXPECT_EQ(mem->GetCategoryBytes(20), stl + 3 * sizeof(qkString));
+        list.ReadLines(qkString("one line"), 0);
+        EXPECT_EQ(Texts(list), std::vector<std::string>{"one line"});
+    }
+    EXPECT_EQ(mem->GetCategoryBytes(16), strings);
+    EXPECT_EQ(mem->GetCategoryBytes(20), stl);
+}
