@@ -398,7 +398,7 @@ int qkVSwprintf(char16_t* buffer, size_t count, const char16_t* format, va_list 
             else if (isT)
                 ok = PutNumber(sink, conv, va_arg(args, ptrdiff_t));
             else
-                ok = PutNumber(sink, conv, va_arg(args, int)); // also hh and h: the spec narrows the value
+                ok = PutNumber(sink, conv, va_arg(args, int)); // also hh and h: the conversion narrows the value
             break;
         case u'o':
         case u'u':
