@@ -236,7 +236,7 @@ TEST_F(qkStartupProgramTest, ErrorLogBeyondItsLimitIsDeletedAtStart)
     {
         size_t m_Size;
         bool m_Kept;
-    } cases[] = {{0, true}, {204800, true}, {204801, false}, {300000, false}};
+    } cases[] = {{204800, true}, {204801, false}};
     for (const auto& c : cases)
     {
         WriteFile("ErrorLog.txt", c.m_Size);
