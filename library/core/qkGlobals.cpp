@@ -126,14 +126,19 @@ qkChronoManager* qkGlobals::GetChronoManager()
     return Get().m_ChronoManager;
 }
 
-qkVString* qkGlobals::GetDataPaths()
+qkVString& qkGlobals::GetDataPaths()
 {
-    return Get().m_DataPaths;
+    return *Get().m_DataPaths;
 }
 
-qkVString* qkGlobals::GetAddedArchives()
+qkVString& qkGlobals::GetAddedArchives()
 {
-    return Get().m_AddedArchives;
+    return *Get().m_AddedArchives;
+}
+
+qkSingletonList& qkGlobals::GetSingletonList()
+{
+    return Get().m_Singletons;
 }
 
 bool qkGlobals::IsRunning()

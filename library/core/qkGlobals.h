@@ -38,10 +38,13 @@ public:
     static qkClock* GetClock();
     static qkChronoManager* GetChronoManager();
 
-    // The data search paths, which the file-name search tries in their order for a relative name, and the
-    // added archives; both empty at start (null after the shutdown).
-    static qkVString* GetDataPaths();
-    static qkVString* GetAddedArchives();
+    // The data search paths, which the file-name search tries in their order for a relative name (filled by
+    // the instruction qkDataLibPath), and the archives added by the instruction qkAddZipFile; both empty at
+    // start, and there from the start-up to the shutdown.
+    static qkVString& GetDataPaths();
+    static qkVString& GetAddedArchives();
+    // The singletons, in the order of their registration.
+    static qkSingletonList& GetSingletonList();
 
     // The shutdown, run from the exit list; running it again does nothing.
     static void Shutdown();
@@ -50,7 +53,6 @@ public:
 
     qkMem* GetMem() const { return m_Mem; }
     qkErrorManager* GetErrorManager() const { return m_ErrorManager; }
-    qkSingletonList& GetSingletons() { return m_Singletons; }
 
 private:
     friend struct qkGlobalsStarter;

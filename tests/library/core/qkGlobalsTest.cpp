@@ -11,6 +11,7 @@
 #include "qkProbaseNode.h"
 #include "qkReportError.h"
 #include "qkVString.h"
+#include "qkVirtualBase.h"
 
 #include <gtest/gtest.h>
 
@@ -32,12 +33,9 @@ TEST(qkGlobals, StartUpBuiltTheLibraryBeforeTheTests)
     EXPECT_TRUE(qkGlobals::IsRunning());
     EXPECT_EQ(qkGlobals::Get().GetMem(), qkMem::Get());
     EXPECT_EQ(qkGlobals::Get().GetErrorManager(), qkErrorManager::Get());
-    EXPECT_EQ(qkGlobals::Get().GetSingletons().GetCapacity(), 32u);
-
-    ASSERT_NE(qkGlobals::GetDataPaths(), nullptr);
-    ASSERT_NE(qkGlobals::GetAddedArchives(), nullptr);
-    EXPECT_TRUE(qkGlobals::GetDataPaths()->empty());
-    EXPECT_TRUE(qkGlobals::GetAddedArchives()->empty());
+    EXPECT_EQ(qkGlobals::GetSingletonList().GetCapacity(), 32u);
+    EXPECT_TRUE(qkGlobals::GetDataPaths().empty());
+    EXPECT_TRUE(qkGlobals::GetAddedArchives().empty());
 
     ASSERT_NE(qkProbase::GetRoot(), nullptr);
     EXPECT_STREQ(qkProbase::GetRoot()->GetLabel(), "Root");
@@ -102,6 +100,22 @@ TEST(qkGlobals, ClockExistsFromTheFirstInitClock)
     EXPECT_EQ(qkGlobals::GetChronoManager(), chrono);
     const uint64_t first = clock->GetTime();
     EXPECT_GE(clock->GetTime(), first);
+}
+
+namespace {
+
+class Lonely : public qkVirtualBase
+{
+};
+
+} // namespace
+
+TEST(qkGlobals, AddSingletonRegistersForTheShutdown)
+{
+    const uint32_t before = qkGlobals::GetSingletonList().GetCount();
+    Lonely* lonely = qkNEW(qkMEM_CAT_DEFAULT, Lonely);
+    EXPECT_EQ(qkGlobals::AddSingleton(lonely), lonely);
+    EXPECT_EQ(qkGlobals::GetSingletonList().GetCount(), before + 1);
 }
 
 namespace {
