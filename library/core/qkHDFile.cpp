@@ -197,9 +197,9 @@ uint32_t qkHDFile::Tell()
 
 uint32_t qkHDFile::GetLength()
 {
+    qkAutoLock lock(m_Lock);
     if (m_File == nullptr)
         return 0;
-    qkAutoLock lock(m_Lock);
     const long position = std::ftell(m_File);
     if (position < 0 || std::fseek(m_File, 0, SEEK_END) != 0)
         return 0;
