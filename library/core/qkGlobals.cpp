@@ -8,6 +8,7 @@
 #include "qkMem.h"
 #include "qkPerformanceClock.h"
 #include "qkProbase.h"
+#include "qkStreamHelpers.h"
 #include "qkVString.h"
 
 #include <cstdio>
@@ -30,10 +31,8 @@ qkGlobals* s_Globals = nullptr;
 
 // The memory manager's default hash table: 2^16 buckets.
 constexpr uint32_t kMemHashBits = 16;
-
-// The stream family builds its CRC-32 table (polynomial 0xEDB88320) here, at its fixed step of the
-// start-up, once it provides one; until then there is no table to build.
-void BuildCrcTable() {}
+// The reflected polynomial of the standard CRC-32.
+constexpr uint32_t kCrcPolynomial = 0xEDB88320u;
 
 // Ends a start-up that left the library unable to work: without the memory manager's heaps every later
 // allocation would fail, so the process ends at once with a non-zero code and says why.
@@ -93,8 +92,8 @@ qkGlobals::qkGlobals()
         FailStart("no memory for the singleton list");
     // 9. A log grown beyond its limit starts afresh; a smaller one is kept and appended to.
     qkErrorLogTrimAtStart(qkERROR_LOG_NAME);
-    // 10. The CRC-32 table.
-    BuildCrcTable();
+    // 10. The CRC-32 table of the stream family, before any other thread can ask for it.
+    qkBuildCrcTable(kCrcPolynomial);
     // 11. The empty data search paths and added archives.
     m_DataPaths = qkNEW(qkMEM_CAT_DEFAULT, qkVString);
     m_AddedArchives = qkNEW(qkMEM_CAT_DEFAULT, qkVString);
