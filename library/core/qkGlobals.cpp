@@ -43,6 +43,15 @@ constexpr uint32_t kCrcPolynomial = 0xEDB88320u;
     std::exit(EXIT_FAILURE);
 }
 
+// What the lists' users get before the lists are made and after the shutdown freed them: an empty list of
+// its own, never destroyed, rather than a dangling reference.
+qkVString& NoList()
+{
+    alignas(qkVString) static unsigned char s_Storage[sizeof(qkVString)];
+    static qkVString* s_List = new (s_Storage) qkVString();
+    return *s_List;
+}
+
 void ShutdownAtExit()
 {
     qkGlobals::Shutdown();
@@ -62,7 +71,12 @@ __attribute__((init_priority(101))) static qkGlobalsStarter s_Starter;
 qkGlobals& qkGlobals::Get()
 {
     if (s_Globals == nullptr)
-        s_Globals = new (s_GlobalsStorage) qkGlobals();
+    {
+        // The pointer is set first: whatever the start-up calls that asks for the globals again (a report
+        // that opens a file through the search folders) finds the object being built, not a second start.
+        s_Globals = reinterpret_cast<qkGlobals*>(s_GlobalsStorage);
+        new (s_GlobalsStorage) qkGlobals();
+    }
     return *s_Globals;
 }
 
@@ -127,12 +141,14 @@ qkChronoManager* qkGlobals::GetChronoManager()
 
 qkVString& qkGlobals::GetDataPaths()
 {
-    return *Get().m_DataPaths;
+    qkVString* paths = Get().m_DataPaths;
+    return paths != nullptr ? *paths : NoList();
 }
 
 qkVString& qkGlobals::GetAddedArchives()
 {
-    return *Get().m_AddedArchives;
+    qkVString* archives = Get().m_AddedArchives;
+    return archives != nullptr ? *archives : NoList();
 }
 
 qkSingletonList& qkGlobals::GetSingletonList()
