@@ -49,3 +49,11 @@ qkGlobals::~qkGlobals()
     m_SingletonCapacity = 0;
     m_SingletonCount = 0;
 }
+
+qkSingletonList& qkGlobals::GetSingletonList()
+{
+    // Made on first use, after the memory manager exists; at exit it destroys the singletons from the last
+    // registered to the first, while the memory manager, which is never destroyed, can still free them.
+    static qkSingletonList s_List;
+    return s_List;
+}

@@ -1,6 +1,8 @@
 // qkGlobals: the core library's process-wide state, built first of all static objects.
 #pragma once
 
+#include "qkSingletonList.h"
+
 #include <cstdint>
 
 class qkErrorManager;
@@ -21,6 +23,11 @@ public:
 
     qkMem* GetMem() const { return m_Mem; }
     qkErrorManager* GetErrorManager() const { return m_ErrorManager; }
+
+    // Appends a one-of-a-kind object (allocated through the memory manager as a single object) to the
+    // singleton list, which destroys it at shutdown after every object registered later; returns it.
+    template <class T> static T* AddSingleton(T* object) { return GetSingletonList().Add(object); }
+    static qkSingletonList& GetSingletonList();
 
 private:
     void** m_Singletons = nullptr;
