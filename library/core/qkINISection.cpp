@@ -1,0 +1,117 @@
+// qkINISection: the keys of one INI section.
+#include "qkINISection.h"
+
+#include "qkMem.h"
+#include "qkReportError.h"
+#include "qkString.h"
+
+#include <cstring>
+
+namespace {
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+char* CopyText(const char* text, uint32_t length)
+{
+    char* copy = static_cast<char*>(qkMALLOC(qkMEM_CAT_INI, length + 1));
+    if (copy != nullptr)
+    {
+        std::memcpy(copy, text, length);
+        copy[length] = 0;
+    }
+    return copy;
+}
+
+} // namespace
+
+qkINISection::qkINISection() : m_Keys(100) {}
+
+qkINISection::~qkINISection()
+{
+    for (const qkINIHashTable::Node* node = m_Keys.First(); node != nullptr; node = m_Keys.Next(node))
+        if (node->m_Value != nullptr)
+            qkFREE(node->m_Value);
+    m_Keys.Clear();
+}
+
+void qkINISection::StoreKeyLine(const qkString& line)
+{
+    StoreKeyLine(line.c_str(), line.GetLength());
+}
+
+void qkINISection::StoreKeyLine(const char* line, uint32_t length)
+{
+    const char* equal = static_cast<const char*>(std::memchr(line, '=', length));
+    if (equal == nullptr)
+        return;
+    const char* keyBegin = line;
+    const char* keyEnd = equal;
+    while (keyBegin < keyEnd && IsBlank(*keyBegin))
+        ++keyBegin;
+    while (keyEnd > keyBegin && IsBlank(keyEnd[-1]))
+        --keyEnd;
+    const char* valueBegin = equal + 1;
+    const char* valueEnd = line + length;
+    while (valueBegin < valueEnd && IsBlank(*valueBegin))
+        ++valueBegin;
+    while (valueEnd > valueBegin && IsBlank(valueEnd[-1]))
+        --valueEnd;
+    // The value is unquoted: a first double quote and the last character go.
+    if (valueBegin < valueEnd && *valueBegin == '"')
+    {
+        ++valueBegin;
+        if (valueBegin < valueEnd)
+            --valueEnd;
+    }
+    Store(keyBegin, static_cast<uint32_t>(keyEnd - keyBegin), valueBegin, static_cast<uint32_t>(valueEnd - valueBegin));
+}
+
+void qkINISection::Store(const char* key, uint32_t keyLength, const char* value, uint32_t valueLength)
+{
+    char name[qkINIHashTable::NAME_BUFFER_SIZE];
+    uint32_t hash = 0;
+    if (!qkINIHashTable::MakeName(key, keyLength, name, hash))
+    {
+        qkREPORT(qkERR_FAILED, "qkINISection::StoreKeyLine () : key of %u characters is longer than %u, line dropped",
+                 keyLength, static_cast<uint32_t>(qkINIHashTable::MAX_NAME_LENGTH));
+        return;
+    }
+    char* copy = CopyText(value, valueLength);
+    if (copy == nullptr)
+        return;
+    if (qkINIHashTable::Node* node = m_Keys.Find(name, keyLength, hash))
+    {
+        qkFREE(node->m_Value);
+        node->m_Value = copy;
+        return;
+    }
+    if (m_Keys.Insert(name, keyLength, hash, copy) == nullptr)
+        qkFREE(copy);
+}
+
+const char* qkINISection::GetValue(const char* key) const
+{
+    const qkINIHashTable::Node* node = m_Keys.FindAnyCase(key);
+    return node != nullptr ? ValueOf(node) : nullptr;
+}
+
+const char* qkINISection::GetValueUpper(const char* key, uint32_t length, uint32_t hash) const
+{
+    const qkINIHashTable::Node* node = m_Keys.Find(key, length, hash);
+    return node != nullptr ? ValueOf(node) : nullptr;
+}
+
+void qkINISection::SetValue(const char* key, const qkString& value)
+{
+    qkINIHashTable::Node* node = m_Keys.FindAnyCase(key);
+    if (node == nullptr)
+        return;
+    char* copy = CopyText(value.c_str(), value.GetLength());
+    if (copy == nullptr)
+        return;
+    qkFREE(node->m_Value);
+    node->m_Value = copy;
+}
