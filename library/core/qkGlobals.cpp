@@ -3,6 +3,7 @@
 
 #include "qkErrorManager.h"
 #include "qkMem.h"
+#include "qkVString.h"
 
 #include <cstdlib>
 #include <new>
@@ -56,4 +57,11 @@ qkSingletonList& qkGlobals::GetSingletonList()
     // registered to the first, while the memory manager, which is never destroyed, can still free them.
     static qkSingletonList s_List;
     return s_List;
+}
+
+qkVString& qkGlobals::GetAddedArchives()
+{
+    // Made on first use, when the memory manager that holds its strings exists.
+    static qkVString s_AddedArchives;
+    return s_AddedArchives;
 }

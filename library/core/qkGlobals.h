@@ -7,6 +7,7 @@
 
 class qkErrorManager;
 class qkMem;
+class qkVString;
 
 // The one static object of the core library. Its constructor starts the library in a fixed order during
 // static initialisation (error registry with its standard codes, memory manager, singleton list), before
@@ -28,6 +29,9 @@ public:
     // singleton list, which destroys it at shutdown after every object registered later; returns it.
     template <class T> static T* AddSingleton(T* object) { return GetSingletonList().Add(object); }
     static qkSingletonList& GetSingletonList();
+
+    // The archives added to the data path by the instruction qkAddZipFile, in their order.
+    static qkVString& GetAddedArchives();
 
 private:
     void** m_Singletons = nullptr;
