@@ -56,8 +56,8 @@ TEST(qkSampleData, TheGlobalSettingsLoadWithTheirIncludedFile)
     ExpectGlobalSettings(plain);
 
     qkINI resolved;
-    ASSERT_TRUE(resolved.LoadWithResolver(qkString((s_DataFolder + "/DefaultGlobal.INI").c_str()), ResolveInData,
-                                          true));
+    ASSERT_TRUE(
+        resolved.LoadWithResolver(qkString((s_DataFolder + "/DefaultGlobal.INI").c_str()), ResolveInData, true));
     ExpectGlobalSettings(resolved);
     EXPECT_EQ(catcher.Count(), 0u);
 }
