@@ -2,6 +2,7 @@
 #include "qkHDFile.h"
 
 #include "pfDiskPath.h"
+#include "qkFileSystem.h"
 #include "qkReportError.h"
 
 #include <cstdarg>
@@ -24,13 +25,6 @@ std::FILE* OpenOnDisk(const char* name, const std::string& mode)
 {
     const std::string path = pfDiskPath(name);
     return std::fopen(path.c_str(), mode.c_str());
-}
-
-// The second chance of a name that does not open as given: the search folders of the library. Until the
-// search folders exist there is none, and the name is opened as given only.
-bool ResolveInSearchFolders(const char* /*name*/, std::string& /*resolved*/)
-{
-    return false;
 }
 
 } // namespace
@@ -69,8 +63,10 @@ bool qkHDFile::OpenFile(const char* name, const char* mode)
     std::FILE* file = OpenOnDisk(name, runTimeMode);
     if (file == nullptr)
     {
-        std::string resolved;
-        if (ResolveInSearchFolders(name, resolved))
+        // The second chance of a relative name: the search folders of the library.
+        qkString resolved;
+        qkResolvePath(resolved, qkString(name));
+        if (std::strcmp(resolved.c_str(), name) != 0)
             file = OpenOnDisk(resolved.c_str(), runTimeMode);
     }
     if (file == nullptr)
@@ -197,9 +193,9 @@ uint32_t qkHDFile::Tell()
 
 uint32_t qkHDFile::GetLength()
 {
+    qkAutoLock lock(m_Lock);
     if (m_File == nullptr)
         return 0;
-    qkAutoLock lock(m_Lock);
     const long position = std::ftell(m_File);
     if (position < 0 || std::fseek(m_File, 0, SEEK_END) != 0)
         return 0;

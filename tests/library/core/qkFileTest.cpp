@@ -4,8 +4,10 @@
 #include "qkStreamBin.h"
 #include "qkStreamTestSupport.h"
 
+#include "qkFileSystem.h"
 #include "qkReportError.h"
 #include "qkString.h"
+#include "qkVString.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +32,25 @@ TEST_F(qkHDFileTest, OpensAMixedCaseFileThroughAnyCaseWithBackslashes)
     char text[4] = {};
     EXPECT_EQ(file.Read(text, 1, 4), 3u);
     EXPECT_STREQ(text, "abc");
+}
+
+TEST_F(qkHDFileTest, ARelativeNameIsFoundThroughTheSearchFolders)
+{
+    WriteBytes("Second/Maps/Town.INI", "town");
+    WriteBytes("First/other.ini", "other");
+    qkVString& folders = qkGetSearchFolders();
+    const qkVString saved = folders;
+    folders.clear();
+    folders.push_back(qkString(PathOf("first").c_str()));
+    folders.push_back(qkString(PathOf("SECOND").c_str()));
+    qkHDFile file;
+    const bool opened = file.Open("maps\\town.ini", "rb");
+    folders = saved;
+    ASSERT_TRUE(opened);
+    char text[8] = {};
+    EXPECT_EQ(file.Read(text, 1, 8), 4u);
+    EXPECT_STREQ(text, "town");
+    EXPECT_FALSE(file.Open("maps\\nowhere.ini", "rb"));
 }
 
 TEST_F(qkHDFileTest, NewFilesKeepTheCaseTheyAreGiven)
