@@ -186,27 +186,33 @@ void qkINI::Parse(const qkString& text, bool keepOrder)
         // the same way.
         if (end > begin && end[-1] == '\r')
             --end;
-        while (begin < end && IsBlank(*begin))
-            ++begin;
-        while (end > begin && IsBlank(end[-1]))
-            --end;
-        // The first ';' outside double quotes starts a comment; the search stops at a carriage return.
-        bool quoted = false;
-        for (const char* p = begin; p < end && *p != '\r'; ++p)
-        {
-            if (*p == '"')
-                quoted = !quoted;
-            else if (*p == ';' && !quoted)
-            {
-                end = p;
-                break;
-            }
-        }
+        CleanLine(begin, end);
         if (end > begin)
             StoreCleanLine(begin, static_cast<uint32_t>(end - begin), keepOrder, current);
     }
     if (keepOrder)
         m_KeepOrder = true;
+}
+
+bool qkINI::CleanLine(const char*& begin, const char*& end)
+{
+    while (begin < end && IsBlank(*begin))
+        ++begin;
+    while (end > begin && IsBlank(end[-1]))
+        --end;
+    // The first ';' outside double quotes starts a comment; the search stops at a carriage return.
+    bool quoted = false;
+    for (const char* p = begin; p < end && *p != '\r'; ++p)
+    {
+        if (*p == '"')
+            quoted = !quoted;
+        else if (*p == ';' && !quoted)
+        {
+            end = p;
+            break;
+        }
+    }
+    return end > begin;
 }
 
 void qkINI::StoreSectionsAndKeys(const qkVString& lines, bool keepOrder)

@@ -49,6 +49,9 @@ public:
     bool LoadWithResolver(const qkString& fileName, qkINIPathResolver resolver, bool keepOrder);
     // Splits the text into lines, cleans each (blanks, comments) and stores sections and keys.
     void Parse(const qkString& text, bool keepOrder);
+    // Cleans one line as the reader does: trims spaces and tabs on both sides, then ends it at the first ';'
+    // outside double quotes. True when something is left.
+    static bool CleanLine(const char*& begin, const char*& end);
     // Stores the cleaned lines as sections and keys.
     void StoreSectionsAndKeys(const qkVString& lines, bool keepOrder);
     // Loads the files that "#INCLUDE" lists as FILE0, FILE1, ...; true when every one loaded.

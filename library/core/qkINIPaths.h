@@ -49,3 +49,30 @@ inline bool qkFileExists(const qkString& path, bool)
     struct stat info;
     return stat(pfDiskPath(path.c_str()).c_str(), &info) == 0;
 }
+
+#include <cstdio>
+#include <unistd.h>
+
+inline bool qkIsPathWritable(const qkString& path)
+{
+    return access(pfDiskPath(path.c_str()).c_str(), W_OK) == 0;
+}
+
+inline bool qkCopyFileForced(const qkString& target, const qkString& source)
+{
+    FILE* in = std::fopen(pfDiskPath(source.c_str()).c_str(), "rb");
+    if (in == nullptr)
+        return false;
+    FILE* out = std::fopen(pfDiskPath(target.c_str()).c_str(), "wb");
+    if (out == nullptr)
+    {
+        std::fclose(in);
+        return false;
+    }
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof(buffer), in)) > 0)
+        std::fwrite(buffer, 1, n, out);
+    std::fclose(in);
+    return std::fclose(out) == 0;
+}

@@ -42,11 +42,11 @@ void qkINISection::StoreKeyLine(const qkString& line)
     StoreKeyLine(line.c_str(), line.GetLength());
 }
 
-void qkINISection::StoreKeyLine(const char* line, uint32_t length)
+bool qkINISection::SplitKeyLine(const char* line, uint32_t length, KeyLine& parts)
 {
     const char* equal = static_cast<const char*>(std::memchr(line, '=', length));
     if (equal == nullptr)
-        return;
+        return false;
     const char* keyBegin = line;
     const char* keyEnd = equal;
     while (keyBegin < keyEnd && IsBlank(*keyBegin))
@@ -66,7 +66,18 @@ void qkINISection::StoreKeyLine(const char* line, uint32_t length)
         if (valueBegin < valueEnd)
             --valueEnd;
     }
-    Store(keyBegin, static_cast<uint32_t>(keyEnd - keyBegin), valueBegin, static_cast<uint32_t>(valueEnd - valueBegin));
+    parts.m_Key = keyBegin;
+    parts.m_KeyLength = static_cast<uint32_t>(keyEnd - keyBegin);
+    parts.m_Value = valueBegin;
+    parts.m_ValueLength = static_cast<uint32_t>(valueEnd - valueBegin);
+    return true;
+}
+
+void qkINISection::StoreKeyLine(const char* line, uint32_t length)
+{
+    KeyLine parts;
+    if (SplitKeyLine(line, length, parts))
+        Store(parts.m_Key, parts.m_KeyLength, parts.m_Value, parts.m_ValueLength);
 }
 
 void qkINISection::Store(const char* key, uint32_t keyLength, const char* value, uint32_t valueLength)

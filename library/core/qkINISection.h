@@ -21,6 +21,16 @@ public:
     // 255 characters could never be looked up, so it is reported and dropped.
     void StoreKeyLine(const qkString& line);
     void StoreKeyLine(const char* line, uint32_t length);
+    // The key and the value of a cleaned key line, as StoreKeyLine reads them (trimmed, the value unquoted).
+    struct KeyLine
+    {
+        const char* m_Key = nullptr;
+        uint32_t m_KeyLength = 0;
+        const char* m_Value = nullptr;
+        uint32_t m_ValueLength = 0;
+    };
+    // False for a line without '='.
+    static bool SplitKeyLine(const char* line, uint32_t length, KeyLine& parts);
     // The stored value of the key (in any case), or null.
     const char* GetValue(const char* key) const;
     // The stored value of a key already upper-cased into a lookup buffer, with its hash.
