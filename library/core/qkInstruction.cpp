@@ -3,9 +3,10 @@
 #include "qkInstruction.h"
 
 #include "coTools.h"
+#include "qkFileSystem.h"
 #include "qkGlobals.h"
-#include "qkInstructionPaths.h"
 #include "qkMem.h"
+#include "qkPath.h"
 #include "qkProbaseScope.h"
 #include "qkReportError.h"
 #include "qkVString.h"
@@ -66,7 +67,7 @@ void AppendName(qkVString& list, const qkString& name)
 
 void DataLibPathInstruction(const qkVString& words)
 {
-    AppendName(qkInstructionSearchFolders(), words[1]);
+    AppendName(qkGetSearchFolders(), words[1]);
 }
 
 void AddZipFileInstruction(const qkVString& words)
@@ -84,7 +85,7 @@ void HelpInstruction(const qkVString& words)
     {
         fileName = words[1];
         qkString extension;
-        qkInstructionGetExtension(extension, fileName);
+        qkGetExtension(extension, fileName);
         if (extension.IsEmpty())
             fileName.Append(".txt");
     }

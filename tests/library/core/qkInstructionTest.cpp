@@ -1,7 +1,7 @@
 // Tests of the instruction registry: lines, parameter counts, instruction files on disk, includes and help.
 #include "qkInstruction.h"
+#include "qkFileSystem.h"
 #include "qkGlobals.h"
-#include "qkInstructionPaths.h"
 #include "qkMemTestSupport.h"
 #include "qkReportError.h"
 #include "qkVString.h"
@@ -104,7 +104,7 @@ TEST_F(qkInstructionTest, LinesAreCheckedAgainstTheParameterCounts)
         {"Help a b", false, {"Too much parameters for help: 2 parameters entered, max 1"}},
         {"noSuchThing a b", false, {"Code inconnu: noSuchThing a b"}},
     };
-    const size_t paths = qkInstructionSearchFolders().size();
+    const size_t paths = qkGetSearchFolders().size();
     for (const auto& c : cases)
     {
         const size_t before = m_Catcher.Count();
@@ -112,7 +112,7 @@ TEST_F(qkInstructionTest, LinesAreCheckedAgainstTheParameterCounts)
         const std::vector<std::string> all = Messages();
         EXPECT_EQ(std::vector<std::string>(all.begin() + before, all.end()), c.m_Reports) << c.m_Line;
     }
-    EXPECT_EQ(qkInstructionSearchFolders().size(), paths);
+    EXPECT_EQ(qkGetSearchFolders().size(), paths);
     for (const auto& report : m_Catcher.All())
         EXPECT_EQ(report.m_Code, qkERR_TRACE);
 }
@@ -243,15 +243,15 @@ TEST_F(qkInstructionTest, AFileThatIncludesItselfStopsAtTheNestingBound)
 
 TEST_F(qkInstructionTest, DataPathsAndArchivesAreAppendedToTheLibraryLists)
 {
-    const size_t paths = qkInstructionSearchFolders().size();
+    const size_t paths = qkGetSearchFolders().size();
     const size_t archives = qkGlobals::GetAddedArchives().size();
     EXPECT_TRUE(Instructions().ExecuteLine(qkString("qkDataLibPath ../Data/Extra/")));
     EXPECT_TRUE(Instructions().ExecuteLine(qkString("qkAddZipFile patch.zip")));
-    ASSERT_EQ(qkInstructionSearchFolders().size(), paths + 1);
-    EXPECT_STREQ(qkInstructionSearchFolders().back().c_str(), "../Data/Extra/");
+    ASSERT_EQ(qkGetSearchFolders().size(), paths + 1);
+    EXPECT_STREQ(qkGetSearchFolders().back().c_str(), "../Data/Extra/");
     ASSERT_EQ(qkGlobals::GetAddedArchives().size(), archives + 1);
     EXPECT_STREQ(qkGlobals::GetAddedArchives().back().c_str(), "patch.zip");
-    qkInstructionSearchFolders().pop_back();
+    qkGetSearchFolders().pop_back();
     qkGlobals::GetAddedArchives().pop_back();
 }
 

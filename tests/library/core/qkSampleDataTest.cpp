@@ -1,7 +1,7 @@
 // Tests of the sample data folder: the start-up files read with the library's own readers.
+#include "qkFileSystem.h"
 #include "qkINI.h"
 #include "qkInstruction.h"
-#include "qkInstructionPaths.h"
 #include "qkMemTestSupport.h"
 #include "qkReportError.h"
 
@@ -67,12 +67,12 @@ TEST(qkSampleData, TheStartUpInstructionsRunWithoutError)
     if (qkInstruction::Get() == nullptr)
         InitDecodeInstruction();
     qkMemReportCatcher catcher({qkERR_FAILED, qkERR_TRACE, qkERR_WARNING});
-    const size_t folders = qkInstructionSearchFolders().size();
+    const size_t folders = qkGetSearchFolders().size();
     EXPECT_TRUE(qkInstruction::Get()->ExecuteFile(qkString((s_DataFolder + "/start.ini").c_str())));
     ASSERT_EQ(catcher.Count(), 1u);
     EXPECT_EQ(catcher.Last().m_Code, qkERR_TRACE);
     EXPECT_EQ(catcher.Last().m_Message, "Varnholm: running the start-up instructions ");
-    ASSERT_EQ(qkInstructionSearchFolders().size(), folders + 1);
-    EXPECT_STREQ(qkInstructionSearchFolders().back().c_str(), "../Data");
-    qkInstructionSearchFolders().pop_back();
+    ASSERT_EQ(qkGetSearchFolders().size(), folders + 1);
+    EXPECT_STREQ(qkGetSearchFolders().back().c_str(), "../Data");
+    qkGetSearchFolders().pop_back();
 }
