@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
@@ -23,16 +24,26 @@ void SilenceReports()
         qkErrorManager::Get()->SetHandler({code, "Fuzz", nullptr});
 }
 
-// A folder of this process for the one description file.
+// A folder of this process for the one description file, removed again when the process ends.
+struct ProcessFolder
+{
+    ProcessFolder()
+    {
+        m_Path = (std::filesystem::temp_directory_path() / ("fuzz_unidesc." + std::to_string(getpid()))).string();
+        std::filesystem::create_directories(m_Path);
+    }
+    ~ProcessFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_Path, ignored);
+    }
+    std::string m_Path;
+};
+
 const std::string& Folder()
 {
-    static const std::string s_Folder = [] {
-        std::filesystem::path folder =
-            std::filesystem::temp_directory_path() / ("fuzz_unidesc." + std::to_string(getpid()));
-        std::filesystem::create_directories(folder);
-        return folder.string();
-    }();
-    return s_Folder;
+    static const ProcessFolder s_Folder;
+    return s_Folder.m_Path;
 }
 
 } // namespace
