@@ -241,6 +241,17 @@ TEST_F(qkInstructionTest, AFileThatIncludesItselfStopsAtTheNestingBound)
     EXPECT_TRUE(Instructions().ExecuteFile(qkString("loop.ini")));
 }
 
+TEST_F(qkInstructionTest, FilesThatIncludeEachOtherStopAtTheNestingBoundToo)
+{
+    WriteFile("ping.ini", "qkInclude pong.ini\n");
+    WriteFile("pong.ini", "qkPrint pong\nqkInclude ping.ini\n");
+    EXPECT_TRUE(Instructions().ExecuteFile(qkString("ping.ini")));
+    std::vector<std::string> expected(qkInstruction::MaxFileNesting / 2, "pong ");
+    expected.push_back("qkInstruction::ExecuteFile -> ping.ini not run: instruction files nested more than 16 deep");
+    EXPECT_EQ(Messages(), expected);
+    EXPECT_EQ(m_Catcher.Last().m_Code, qkERR_FAILED);
+}
+
 TEST_F(qkInstructionTest, DataPathsAndArchivesAreAppendedToTheLibraryLists)
 {
     const size_t paths = qkGetSearchFolders().size();
