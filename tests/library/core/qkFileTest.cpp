@@ -1,12 +1,14 @@
 // Tests of qkHDFile and qkFile on real files: mixed-case names, text mode, modes, lengths and archive hooks.
 #include "qkFile.h"
 #include "qkHDFile.h"
+#include "qkSerializeTag.h"
 #include "qkStreamBin.h"
 #include "qkStreamTestSupport.h"
 
 #include "qkFileSystem.h"
 #include "qkReportError.h"
 #include "qkString.h"
+#include "qkUniString.h"
 #include "qkVString.h"
 
 #include <gtest/gtest.h>
@@ -314,6 +316,58 @@ TEST_F(qkFileTest, ASecondOpenServesTheSecondFile)
     char text[8] = {};
     EXPECT_EQ(file.Read(text, 1, 8), 4u);
     EXPECT_STREQ(text, "disk");
+}
+
+// A saved record on a real file: a tagged section holding both string forms.
+bool SaveOrLoad(qkStreamIO& stream, qkString& name, qkUniString& title)
+{
+    qkSerializeTag tag(stream, 2);
+    bool ok = true;
+    switch (tag.GetVersion())
+    {
+    case 2:
+        ok = title.Serialize(stream) && ok;
+        [[fallthrough]];
+    case 1:
+        ok = name.Serialize(stream) && ok;
+        break;
+    default:
+        break;
+    }
+    return ok;
+}
+
+TEST_F(qkFileTest, SavedRecordReadsBackWholeAndEveryTruncationIsReported)
+{
+    {
+        qkFile out(PathOf("Save.dat").c_str(), "wb");
+        ASSERT_TRUE(out.IsOpen());
+        qkString name("Varnholm");
+        qkUniString title(u"Stadt");
+        EXPECT_TRUE(SaveOrLoad(out, name, title));
+    }
+    const std::string bytes = ReadBytes("Save.dat");
+    ASSERT_EQ(bytes.size(), 4u + 2 + 4 + 12 + 4 + 9 + 2);
+    {
+        qkFile in(PathOf("save.DAT").c_str(), "rb");
+        qkString name;
+        qkUniString title;
+        EXPECT_TRUE(SaveOrLoad(in, name, title));
+        EXPECT_STREQ(name.c_str(), "Varnholm");
+        EXPECT_TRUE(title == u"Stadt");
+        EXPECT_FALSE(in.HasDataError());
+    }
+    for (size_t cut = 0; cut < bytes.size(); ++cut)
+    {
+        WriteBytes("cut.dat", bytes.substr(0, cut));
+        qkStreamReports reports({qkERR_CORRUPT_DATA});
+        qkFile in(PathOf("cut.dat").c_str(), "rb");
+        qkString name;
+        qkUniString title;
+        SaveOrLoad(in, name, title);
+        EXPECT_TRUE(in.HasDataError()) << "cut at " << cut;
+        EXPECT_GE(reports.Count(), 1u) << "cut at " << cut;
+    }
 }
 
 TEST_F(qkFileTest, WriteToTextFile)
