@@ -1,32 +1,28 @@
 // coTools: reading a whole text file into a string.
 #include "coTools.h"
 
-#include "pfDiskPath.h"
+#include "qkFile.h"
 #include "qkString.h"
-
-#include <cstdio>
 
 bool coReadTextFile(qkString& out, const qkString& path)
 {
     out.Assign("");
-    FILE* file = std::fopen(pfDiskPath(path.c_str()).c_str(), "rb");
-    if (file == nullptr)
+    qkFile file;
+    if (!file.Open(path.c_str(), "rt"))
         return false;
-    std::fseek(file, 0, SEEK_END);
-    const long size = std::ftell(file);
-    std::fseek(file, 0, SEEK_SET);
-    if (size > 0 && out.Reserve(static_cast<uint32_t>(size) + 1))
+    const uint32_t size = file.GetLength();
+    if (size > 0 && size != 0xFFFFFFFFu && out.Reserve(size + 1))
     {
         char* buffer = out.GetBuffer();
-        const size_t read = std::fread(buffer, 1, static_cast<size_t>(size), file);
-        // Text mode: a carriage return before a line feed is dropped.
-        size_t write = 0;
-        for (size_t i = 0; i < read; ++i)
-            if (!(buffer[i] == '\r' && i + 1 < read && buffer[i + 1] == '\n'))
-                buffer[write++] = buffer[i];
-        buffer[write] = 0;
+        const uint32_t read = file.Read(buffer, 1, size);
+        buffer[read < size ? read : size] = 0;
+        // The text ends at its first zero byte, as a C text would.
         out.UpdateLength();
+        // A text that begins with FE FF asks for the byte-order conversion, which 8-bit text does not have:
+        // the string reports it and the text stays as read.
+        if (out.GetLength() >= 2 && static_cast<uint8_t>(buffer[0]) == 0xFE && static_cast<uint8_t>(buffer[1]) == 0xFF)
+            out.MakeIntelByteOrder();
     }
-    std::fclose(file);
+    file.Close();
     return true;
 }

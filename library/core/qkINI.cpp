@@ -2,9 +2,10 @@
 #include "qkINI.h"
 
 #include "coTools.h"
-#include "qkINIPaths.h"
+#include "qkFileSystem.h"
 #include "qkINISection.h"
 #include "qkMem.h"
+#include "qkPath.h"
 #include "qkReportError.h"
 
 #include "pfDiskPath.h"

@@ -4,7 +4,9 @@
 #include <cstdint>
 
 // The table of one INI file's sections and of one section's keys. A node holds its name (upper-cased by the
-// caller) in the same block, so an entry costs one allocation; the value is a pointer that the owner frees.
+// caller) and, for key tables, its value text in the same block; nodes are cut from chunks that the table
+// takes from the memory manager (category 19) and frees all at once when cleared, since a file's tables only
+// grow until the file is cleared. That keeps a large file to a few allocations per section.
 // The hash is h = 5 * h + c over the name's bytes taken as signed; bucket counts come from the prime list of
 // the string tables, and the table grows before an insertion would make the element count exceed the bucket
 // count. New nodes go to the front of their chain and iteration runs bucket by bucket, so the order in which
@@ -15,9 +17,14 @@ public:
     struct Node
     {
         Node* m_Next;
+        // The owner's value: a section object, or the value text of a key.
         void* m_Value;
         uint32_t m_Hash;
         uint32_t m_KeyLength;
+        // Room for a value text inside the node (0 for tables of objects), and whether the value text was
+        // moved to a block of its own because a longer one replaced it.
+        uint32_t m_TextCapacity;
+        bool m_SeparateText;
         char m_Key[1];
     };
 
@@ -45,8 +52,12 @@ public:
     Node* FindAnyCase(const char* name) const;
     // Enters a name that is not in the table yet (upper-cased, with its hash). Null when no memory was had.
     Node* Insert(const char* name, uint32_t length, uint32_t hash, void* value);
+    // The same for a key with its value text, which is copied into the node (terminated).
+    Node* InsertText(const char* name, uint32_t length, uint32_t hash, const char* text, uint32_t textLength);
+    // Replaces a node's value text with a copy; false, keeping the old text, when no memory was had.
+    bool SetText(Node* node, const char* text, uint32_t textLength);
 
-    // Frees every node; the owner has freed the values before. The bucket count stays.
+    // Frees every node and value text; the owner has freed its objects before. The bucket count stays.
     void Clear();
 
     uint32_t Size() const { return m_Count; }
@@ -58,8 +69,20 @@ public:
 private:
     void Grow(uint32_t hint);
     Node* FirstFrom(uint32_t bucket) const;
+    // Bytes for a node, cut from the current chunk or a new one; null when no memory was had.
+    void* Carve(uint32_t bytes);
 
+    struct Chunk;
+    bool NewChunk(uint32_t bytes, uint32_t bucketCount);
+    void FreeChunks();
+    Chunk* m_Chunks = nullptr;
+    char* m_Free = nullptr;
+    uint32_t m_FreeBytes = 0;
+    uint32_t m_NextChunkBytes = 0;
+    // The first bucket array shares one block with the first chunk of nodes; a grown array has its own.
     Node** m_Buckets = nullptr;
+    bool m_OwnBuckets = false;
     uint32_t m_BucketCount = 0;
     uint32_t m_Count = 0;
+    uint32_t m_SeparateTexts = 0;
 };

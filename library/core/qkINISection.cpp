@@ -14,26 +14,12 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-char* CopyText(const char* text, uint32_t length)
-{
-    char* copy = static_cast<char*>(qkMALLOC(qkMEM_CAT_INI, length + 1));
-    if (copy != nullptr)
-    {
-        std::memcpy(copy, text, length);
-        copy[length] = 0;
-    }
-    return copy;
-}
-
 } // namespace
 
 qkINISection::qkINISection() : m_Keys(100) {}
 
 qkINISection::~qkINISection()
 {
-    for (const qkINIHashTable::Node* node = m_Keys.First(); node != nullptr; node = m_Keys.Next(node))
-        if (node->m_Value != nullptr)
-            qkFREE(node->m_Value);
     m_Keys.Clear();
 }
 
@@ -90,17 +76,10 @@ void qkINISection::Store(const char* key, uint32_t keyLength, const char* value,
                  keyLength, static_cast<uint32_t>(qkINIHashTable::MAX_NAME_LENGTH));
         return;
     }
-    char* copy = CopyText(value, valueLength);
-    if (copy == nullptr)
-        return;
     if (qkINIHashTable::Node* node = m_Keys.Find(name, keyLength, hash))
-    {
-        qkFREE(node->m_Value);
-        node->m_Value = copy;
-        return;
-    }
-    if (m_Keys.Insert(name, keyLength, hash, copy) == nullptr)
-        qkFREE(copy);
+        m_Keys.SetText(node, value, valueLength);
+    else
+        m_Keys.InsertText(name, keyLength, hash, value, valueLength);
 }
 
 const char* qkINISection::GetValue(const char* key) const
@@ -117,12 +96,6 @@ const char* qkINISection::GetValueUpper(const char* key, uint32_t length, uint32
 
 void qkINISection::SetValue(const char* key, const qkString& value)
 {
-    qkINIHashTable::Node* node = m_Keys.FindAnyCase(key);
-    if (node == nullptr)
-        return;
-    char* copy = CopyText(value.c_str(), value.GetLength());
-    if (copy == nullptr)
-        return;
-    qkFREE(node->m_Value);
-    node->m_Value = copy;
+    if (qkINIHashTable::Node* node = m_Keys.FindAnyCase(key))
+        m_Keys.SetText(node, value.c_str(), value.GetLength());
 }

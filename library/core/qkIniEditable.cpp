@@ -3,8 +3,9 @@
 
 #include "coTools.h"
 #include "pfDiskPath.h"
-#include "qkINIPaths.h"
+#include "qkFileSystem.h"
 #include "qkINISection.h"
+#include "qkPath.h"
 #include "qkReportError.h"
 
 #include <cerrno>
@@ -403,7 +404,9 @@ bool qkIniEditable::WriteWhole(const qkString& text)
 {
     // The new text goes to a temporary file in the target's folder, which then takes the target's place
     // in one step: a crash leaves the old file or the new one, never part of either.
-    std::string target = pfDiskPath(m_FileName.c_str());
+    qkString resolved;
+    qkResolvePath(resolved, m_FileName);
+    std::string target = pfDiskPath(resolved.c_str());
     if (char* real = realpath(target.c_str(), nullptr))
     {
         target = real;
