@@ -326,6 +326,16 @@ TEST_F(qkBugReportFolder, TheNextNumberIsOneAboveTheHighestReportAndAtLeastOne)
     EXPECT_EQ(qkBugReport::FindNextNumber((m_Folder / "missing").c_str(), "BugReport"), 1);
 }
 
+TEST(qkBugReport, ABaseNameTooLongIsRefusedAndChangesNothing)
+{
+    const std::string before = qkBugReport::GetBaseName();
+    const int32_t number = qkBugReport::GetNextNumber();
+    const std::string tooLong(qkBugReport::BaseNameMax + 1, 'x');
+    EXPECT_FALSE(qkBugReport::Install(nullptr, nullptr, tooLong.c_str()));
+    EXPECT_EQ(qkBugReport::GetBaseName(), before);
+    EXPECT_EQ(qkBugReport::GetNextNumber(), number);
+}
+
 // ---- Names and kinds of crash ------------------------------------------------------------------------------
 
 TEST(qkBugReport, ExceptionNamesFollowTheTableAndUnknownCodesShowTheirNumber)
