@@ -94,6 +94,33 @@ TEST(qkVString, ParseTokensReadsTheWordsSeparatedByBlanks)
     }
 }
 
+TEST(qkVString, TheStringReadersMoveThePositionBehindWhatTheyRead)
+{
+    const qkString text("  alpha beta;gamma");
+    qkString token("old");
+    uint32_t position = 0;
+    EXPECT_TRUE(token.ParseToken(text, position));
+    EXPECT_STREQ(token.c_str(), "alpha");
+    EXPECT_EQ(position, 7u);
+    EXPECT_TRUE(token.ParseToken(text, position));
+    EXPECT_STREQ(token.c_str(), "beta;gamma");
+    EXPECT_EQ(position, text.GetLength());
+    EXPECT_FALSE(token.ParseToken(text, position));
+    EXPECT_EQ(token.GetLength(), 0u);
+
+    qkString piece;
+    position = 2;
+    piece.ExtractUntil(text, position, ';');
+    EXPECT_STREQ(piece.c_str(), "alpha beta");
+    EXPECT_EQ(position, 13u);
+    piece.ExtractUntil(text, position, ';');
+    EXPECT_STREQ(piece.c_str(), "gamma");
+    EXPECT_EQ(position, text.GetLength());
+    piece.ExtractUntil(text, position, ';');
+    EXPECT_EQ(piece.GetLength(), 0u);
+    EXPECT_EQ(position, text.GetLength());
+}
+
 TEST(qkVString, TheListReleasesItsStringsAndBuffer)
 {
     qkMem* mem = qkMem::Get();
