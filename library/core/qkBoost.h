@@ -13,6 +13,11 @@
 #include <type_traits>
 #include <utility>
 
+// Counted references are boost::shared_ptr. Their counts are Boost's atomic counts: every change of a count
+// is one atomic instruction, so copies may be made and released on any thread, and disposing of the object
+// and destroying the counter block run outside any lock. The counter-block pool itself has no lock, so counted
+// references are created and finally released on the main thread.
+
 // One node of the counter-block pool; std::bad_alloc when the pool can grow no more, so that the shared
 // pointer applies the deleter to its object and passes the exception on.
 void* qkCounterBlockAlloc();
