@@ -161,13 +161,14 @@ __attribute__((no_sanitize("address", "undefined"), noinline)) void WriteToAddre
     *g_NullTarget = 1;
 }
 
-__attribute__((no_sanitize("address", "undefined"), noinline)) int Recurse(int depth)
+// Each frame hands its own address to the next call and reads it afterwards, so that no frame can be reused.
+__attribute__((no_sanitize("address", "undefined"), noinline)) int Recurse(int depth, volatile char* previous)
 {
     volatile char frame[512];
-    frame[0] = static_cast<char>(depth);
+    frame[0] = static_cast<char>(previous != nullptr ? previous[0] + 1 : 0);
     if (depth == g_NeverDepth)
         return 0;
-    return Recurse(depth + 1) + frame[0];
+    return Recurse(depth + 1, frame) + frame[0];
 }
 
 void AddApplicationLines(void* data, int reportFile)
@@ -215,7 +216,7 @@ ChildRun RunCrashingChild(const fs::path& folder, CrashKind kind, const char* ba
             getrlimit(RLIMIT_STACK, &limit);
             limit.rlim_cur = 1024 * 1024;
             setrlimit(RLIMIT_STACK, &limit);
-            Recurse(0);
+            Recurse(0, nullptr);
             break;
         }
         }
