@@ -153,6 +153,28 @@ TEST(pfCrashSignals, AWriterThatCrashesEndsTheProcessWithoutRunningAgain)
     EXPECT_EQ(end.m_Notes.size(), 1u);
 }
 
+TEST(pfCrashSignals, TheAlternateStackHasAnInaccessiblePageBelowIt)
+{
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        if (!pfCrashSignals::Install(NoteWriter))
+            _exit(2);
+        stack_t stack;
+        if (sigaltstack(nullptr, &stack) != 0 || (stack.ss_flags & SS_DISABLE) != 0 || stack.ss_size < 64 * 1024)
+            _exit(3);
+        char byte = 0;
+        const uint64_t base = reinterpret_cast<uintptr_t>(stack.ss_sp);
+        if (pfCrashSignals::ReadMemory(base, &byte, 1) != 1)
+            _exit(4);
+        _exit(pfCrashSignals::ReadMemory(base - 1, &byte, 1) == 0 ? 0 : 5);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST(pfCrashSignals, CaptureTakesTheRegistersOfASavedContext)
 {
     pfCrashContext bare;
