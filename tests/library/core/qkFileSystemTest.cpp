@@ -136,6 +136,16 @@ TEST_F(qkFileSystemTest, RelativeNamesAreFoundInTheSearchFoldersInAnyCase)
     EXPECT_TRUE(qkIsPathWritable(qkString("data\\maps\\x.ini")));
     EXPECT_FALSE(qkIsPathWritable(qkString("missing.ini")));
 
+    // An opener gets the disk path of the same file in one lookup.
+    qkString disk;
+    EXPECT_TRUE(qkResolveDiskPath(disk, qkString("data\\maps\\x.ini")));
+    EXPECT_STREQ(disk.c_str(), "SearchB/Data/Maps/X.ini");
+    EXPECT_TRUE(qkResolveDiskPath(disk, qkString("LOCAL.txt")));
+    EXPECT_STREQ(disk.c_str(), "Local.TXT");
+    EXPECT_FALSE(qkResolveDiskPath(disk, qkString("searcha\\New.ini")));
+    EXPECT_STREQ(disk.c_str(), "SearchA/New.ini");
+    EXPECT_FALSE(qkResolveDiskPath(disk, qkString("")));
+
     // Absolute names are taken as they are.
     const qkString absolute((m_Root + "/SEARCHB/data/maps/x.ini").c_str());
     qkResolvePath(resolved, absolute);

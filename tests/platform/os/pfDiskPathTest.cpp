@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -67,4 +69,121 @@ TEST_F(pfDiskPathTest, LongNamesAreNotCut)
 {
     const std::string longName(300, 'a');
     EXPECT_EQ(pfDiskPath((Root() + "/data/" + longName).c_str()), Root() + "/Data/" + longName);
+}
+
+TEST_F(pfDiskPathTest, ChangesOnTheDiskAreSeenAtOnce)
+{
+    const std::string maps = Root() + "/Data/Maps";
+    std::string path;
+    ASSERT_TRUE(pfDiskPathExists((Root() + "\\data\\maps\\x.ini").c_str(), &path));
+    EXPECT_EQ(path, maps + "/X.ini");
+
+    // Deleted, then made again in another case.
+    std::filesystem::remove(m_Root / "Data" / "Maps" / "X.ini");
+    EXPECT_FALSE(pfDiskPathExists((Root() + "\\data\\maps\\x.ini").c_str(), &path));
+    EXPECT_EQ(path, maps + "/x.ini");
+    std::ofstream(m_Root / "Data" / "Maps" / "x.INI") << "again";
+    ASSERT_TRUE(pfDiskPathExists((Root() + "\\data\\maps\\x.ini").c_str(), &path));
+    EXPECT_EQ(path, maps + "/x.INI");
+
+    // A folder renamed: its old contents are gone, the new name leads to them.
+    std::filesystem::rename(m_Root / "Data" / "Maps", m_Root / "Data" / "Levels");
+    EXPECT_FALSE(pfDiskPathExists((Root() + "/data/maps/x.ini").c_str()));
+    ASSERT_TRUE(pfDiskPathExists((Root() + "/DATA/LEVELS/X.INI").c_str(), &path));
+    EXPECT_EQ(path, Root() + "/Data/Levels/x.INI");
+
+    // A folder replaced by a file of the same name.
+    std::filesystem::remove_all(m_Root / "Data" / "Levels");
+    std::ofstream(m_Root / "Data" / "levels") << "file";
+    EXPECT_FALSE(pfDiskPathExists((Root() + "/data/levels/x.ini").c_str()));
+    EXPECT_TRUE(pfDiskPathExists((Root() + "/data/LEVELS").c_str()));
+    EXPECT_FALSE(pfDiskPathExists((Root() + "/data/levels/").c_str()));
+}
+
+TEST_F(pfDiskPathTest, TheExactNameWinsAmongNamesThatDifferInCase)
+{
+    std::ofstream(m_Root / "Data" / "Maps" / "x.ini") << "lower";
+    std::ofstream(m_Root / "Data" / "Maps" / "X.INI") << "upper";
+    EXPECT_EQ(pfDiskPath((Root() + "/data/maps/x.ini").c_str()), Root() + "/Data/Maps/x.ini");
+    EXPECT_EQ(pfDiskPath((Root() + "/data/maps/X.INI").c_str()), Root() + "/Data/Maps/X.INI");
+    EXPECT_EQ(pfDiskPath((Root() + "/data/maps/X.ini").c_str()), Root() + "/Data/Maps/X.ini");
+    // Otherwise the first in byte order.
+    EXPECT_EQ(pfDiskPath((Root() + "/data/maps/x.Ini").c_str()), Root() + "/Data/Maps/X.INI");
+    std::filesystem::remove(m_Root / "Data" / "Maps" / "X.INI");
+    std::filesystem::remove(m_Root / "Data" / "Maps" / "X.ini");
+    EXPECT_EQ(pfDiskPath((Root() + "/data/maps/x.Ini").c_str()), Root() + "/Data/Maps/x.ini");
+}
+
+TEST_F(pfDiskPathTest, FindFirstTriesTheNamesInOrder)
+{
+    std::filesystem::create_directories(m_Root / "Second" / "Data");
+    std::ofstream(m_Root / "Second" / "Data" / "Y.txt") << "y";
+    const std::string first = Root() + "/first/data/y.txt";
+    const std::string second = Root() + "/second/data/y.txt";
+    const std::string third = Root() + "/data/maps/x.ini";
+    const char* names[] = {first.c_str(), nullptr, second.c_str(), third.c_str()};
+    std::string path;
+    EXPECT_EQ(pfDiskPathFindFirst(names, 4, &path), 2u);
+    EXPECT_EQ(path, Root() + "/Second/Data/Y.txt");
+    EXPECT_EQ(pfDiskPathFindFirst(names, 2, &path), 2u);
+    EXPECT_EQ(path, first);
+    std::filesystem::create_directories(m_Root / "FIRST" / "data");
+    std::ofstream(m_Root / "FIRST" / "data" / "y.TXT") << "y";
+    EXPECT_EQ(pfDiskPathFindFirst(names, 4, &path), 0u);
+    EXPECT_EQ(path, Root() + "/FIRST/data/y.TXT");
+    EXPECT_EQ(pfDiskPathFindFirst(names, 0, &path), 0u);
+}
+
+TEST_F(pfDiskPathTest, RelativeNamesFollowTheCurrentFolder)
+{
+    const std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::create_directories(m_Root / "Other" / "Data");
+    std::ofstream(m_Root / "Other" / "Data" / "MAPS") << "a file here";
+    std::filesystem::current_path(m_Root);
+    EXPECT_EQ(pfDiskPath("data\\maps\\x.ini"), "Data/Maps/X.ini");
+    EXPECT_TRUE(pfDiskPathExists("data\\maps\\x.ini"));
+    const std::string climb = "..\\" + m_Root.filename().string() + "\\DATA";
+    EXPECT_EQ(pfDiskPath(climb.c_str()), "../" + m_Root.filename().string() + "/Data");
+    std::filesystem::current_path(m_Root / "Other");
+    EXPECT_FALSE(pfDiskPathExists("data\\maps\\x.ini"));
+    EXPECT_EQ(pfDiskPath("data\\maps"), "Data/MAPS");
+    std::filesystem::current_path(old);
+}
+
+TEST_F(pfDiskPathTest, LinksAreFollowedAndDanglingOnesDoNotExist)
+{
+    std::filesystem::create_directory_symlink(m_Root / "Data" / "Maps", m_Root / "Data" / "Alias");
+    std::filesystem::create_symlink(m_Root / "Data" / "Nowhere", m_Root / "Data" / "Broken");
+    EXPECT_TRUE(pfDiskPathExists((Root() + "/data/alias/x.ini").c_str()));
+    EXPECT_FALSE(pfDiskPathExists((Root() + "/data/broken").c_str()));
+    EXPECT_EQ(pfDiskPath((Root() + "/data/broken").c_str()), Root() + "/Data/Broken");
+}
+
+TEST_F(pfDiskPathTest, AForkedChildKeepsItsOwnCache)
+{
+    ASSERT_TRUE(pfDiskPathExists((Root() + "/data/maps/x.ini").c_str()));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        // The child's view is its own and right.
+        const bool ok = pfDiskPathExists((Root() + "/data/maps/x.ini").c_str()) &&
+                        !pfDiskPathExists((Root() + "/data/maps/none.ini").c_str());
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // Changes after the child ran are still seen by the parent.
+    std::ofstream(m_Root / "Data" / "Maps" / "After.ini") << "a";
+    EXPECT_TRUE(pfDiskPathExists((Root() + "/data/maps/after.ini").c_str()));
+}
+
+TEST_F(pfDiskPathTest, FlushingForgetsTheListings)
+{
+    EXPECT_TRUE(pfDiskPathExists((Root() + "/data/maps/x.ini").c_str()));
+    pfDiskPathFlushCache();
+    EXPECT_TRUE(pfDiskPathExists((Root() + "/DATA/MAPS/X.INI").c_str()));
+    EXPECT_FALSE(pfDiskPathExists(""));
+    EXPECT_FALSE(pfDiskPathExists(nullptr));
 }
