@@ -10,6 +10,7 @@
 #include "pfWideName.h"
 #include "qkCString.h"
 #include "qkDateTime.h"
+#include "qkGlobals.h"
 #include "qkMountedArchiveLookup.h"
 #include "qkPath.h"
 #include "qkVString.h"
@@ -23,9 +24,6 @@ namespace {
 
 qkMountedArchiveLookup s_ArchiveLookup;
 bool s_HasArchiveLookup = false;
-
-// Until the library globals hold the data search paths, they live here.
-qkVString s_SearchFolders;
 
 const qkMountedArchiveLookup* Archives()
 {
@@ -210,7 +208,7 @@ const qkMountedArchiveLookup* qkGetMountedArchiveLookup()
 
 qkVString& qkGetSearchFolders()
 {
-    return s_SearchFolders;
+    return qkGlobals::GetDataPaths();
 }
 
 void qkResolvePath(qkString& out, const qkString& path)
