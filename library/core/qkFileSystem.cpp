@@ -69,6 +69,23 @@ size_t FirstOnDisk(const std::vector<std::string>& candidates, std::string* disk
     return pfDiskPathFindFirst(names.data(), names.size(), diskPath);
 }
 
+// Whether the resolution of a UTF-8 name ends on the disk, asked in one lookup: some candidate is on the disk
+// and, for the 8-bit callers, no earlier one is in the archives (the resolution would stop there).
+bool ResolvesOnDisk(const std::string& path, bool archives)
+{
+    if (path.empty())
+        return false;
+    const std::vector<std::string> candidates = Candidates(path);
+    const size_t onDisk = FirstOnDisk(candidates, nullptr);
+    if (onDisk >= candidates.size())
+        return false;
+    if (archives && Archives() != nullptr)
+        for (size_t i = 0; i < onDisk; ++i)
+            if (ArchivesContain(qkString(candidates[i].c_str())))
+                return false;
+    return true;
+}
+
 // The resolution of a UTF-8 name: as given, else through the search folders; the archives count as a place
 // where a name exists for the 8-bit callers.
 std::string Resolve(const std::string& path, bool archives)
@@ -232,7 +249,7 @@ bool qkResolveDiskPath(qkString& diskPath, const qkString& path)
 
 bool qkPathExists(const qkString& path, bool search)
 {
-    return OnDisk(search ? Resolve(path.c_str(), true) : std::string(path.c_str()));
+    return search ? ResolvesOnDisk(path.c_str(), true) : OnDisk(path.c_str());
 }
 
 bool qkFileExists(const qkString& path, bool search)
@@ -354,7 +371,7 @@ void qkResolvePathW(qkUniString& out, const qkUniString& path)
 bool qkPathExistsW(const qkUniString& path, bool search)
 {
     const std::string name = Utf8(path);
-    return OnDisk(search ? Resolve(name, false) : name);
+    return search ? ResolvesOnDisk(name, false) : OnDisk(name);
 }
 
 bool qkFileExistsW(const qkUniString& path, bool search)
