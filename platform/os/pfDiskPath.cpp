@@ -7,6 +7,7 @@
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -182,6 +183,7 @@ struct Listing
     std::unique_ptr<Listing> m_Parent; // the folder reached through ".."
     int m_Watch = -1;                  // the change notification's watch, or -1
     struct timespec m_Changed = {};    // unwatched: the folder's change time when read
+    bool m_Racy = false;               // unwatched: read so soon after a change that the time may not tell
 };
 
 std::mutex s_Lock;
@@ -191,6 +193,7 @@ std::unique_ptr<Listing> s_Root;    // the tree of absolute names
 std::unordered_map<int, std::unordered_set<Listing*>> s_Watched;
 int s_Notify = -1;
 bool s_NotifyTried = false;
+bool s_Watching = true;
 // Set by chdir and fchdir below: relative names now lead elsewhere, and the relative tree must go.
 std::atomic<bool> s_CurrentMoved{false};
 // Scratch space for folding names, used under the lock.
@@ -414,15 +417,15 @@ bool Load(Listing& listing)
         if (listing.m_Watch >= 0)
             return true;
         struct stat info;
-        if (::stat(listing.m_Path.c_str(), &info) == 0 && info.st_mtim.tv_sec == listing.m_Changed.tv_sec &&
-            info.st_mtim.tv_nsec == listing.m_Changed.tv_nsec)
+        if (!listing.m_Racy && ::stat(listing.m_Path.c_str(), &info) == 0 &&
+            info.st_mtim.tv_sec == listing.m_Changed.tv_sec && info.st_mtim.tv_nsec == listing.m_Changed.tv_nsec)
             return true;
         Unload(listing);
     }
     if (!s_NotifyTried)
     {
         s_NotifyTried = true;
-        s_Notify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        s_Notify = s_Watching ? ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC) : -1;
         static const bool s_ForkHandlers = ::pthread_atfork(LockBeforeFork, UnlockAfterFork, ResetInChild) == 0;
         (void)s_ForkHandlers;
     }
@@ -439,6 +442,13 @@ bool Load(Listing& listing)
         return false;
     }
     listing.m_Changed = info.st_mtim;
+    // Change times advance in ticks of the system clock: a folder changed within the last few milliseconds
+    // may change again without a new time, so such a listing is read again at its next use.
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const int64_t age =
+        (static_cast<int64_t>(now.tv_sec) - info.st_mtim.tv_sec) * 1000000000 + (now.tv_nsec - info.st_mtim.tv_nsec);
+    listing.m_Racy = age < 50 * 1000000;
     while (const struct dirent* entry = ::readdir(dir))
     {
         const char* name = entry->d_name;
@@ -636,6 +646,13 @@ size_t pfDiskPathFindFirst(const char* const* names, size_t count, std::string* 
         *path = std::move(result);
     }
     return count;
+}
+
+void pfDiskPathSetWatching(bool watching)
+{
+    std::lock_guard<std::mutex> guard(s_Lock);
+    FlushLocked();
+    s_Watching = watching;
 }
 
 void pfDiskPathFlushCache()

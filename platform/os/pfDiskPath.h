@@ -25,6 +25,11 @@ bool pfDiskPathExists(const char* name, std::string* path = nullptr);
 // which is how a name is looked for in several search folders at the cost of one lookup.
 size_t pfDiskPathFindFirst(const char* const* names, size_t count, std::string* path);
 
+// Chooses whether listings are watched by change notification (the default) or checked by their folder's
+// change time at every use, which is what happens when the system has no notification left to give; forgets
+// every cached listing. Tests run the second form with it.
+void pfDiskPathSetWatching(bool watching);
+
 // Forgets every cached folder listing. The current folder is changed through pfSetCurrentFolder, which calls
 // this; a change by other means is noticed at the next lookup that brings the cache up to date.
 void pfDiskPathFlushCache();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,19 +12,25 @@
 
 namespace {
 
-class pfDiskPathTest : public testing::Test
+// Every case runs with watched listings and with listings checked by their change time.
+class pfDiskPathTest : public testing::TestWithParam<bool>
 {
 protected:
     void SetUp() override
     {
-        m_Root = std::filesystem::temp_directory_path() /
-                 ("vh_diskpath_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        pfDiskPathSetWatching(GetParam());
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        m_Root = std::filesystem::temp_directory_path() / ("vh_diskpath_" + std::to_string(::getpid()) + "_" + name);
         std::filesystem::remove_all(m_Root);
         std::filesystem::create_directories(m_Root / "Data" / "Maps");
         std::ofstream(m_Root / "Data" / "Maps" / "X.ini") << "x";
     }
-    void TearDown() override { std::filesystem::remove_all(m_Root); }
+    void TearDown() override
+    {
+        std::filesystem::remove_all(m_Root);
+        pfDiskPathSetWatching(true);
+    }
 
     std::string Root() const { return m_Root.string(); }
     std::filesystem::path m_Root;
@@ -31,7 +38,7 @@ protected:
 
 } // namespace
 
-TEST_F(pfDiskPathTest, ComponentsAreMatchedWithoutRegardToCase)
+TEST_P(pfDiskPathTest, ComponentsAreMatchedWithoutRegardToCase)
 {
     struct Case
     {
@@ -50,7 +57,7 @@ TEST_F(pfDiskPathTest, ComponentsAreMatchedWithoutRegardToCase)
         EXPECT_EQ(pfDiskPath((Root() + c.name).c_str()), Root() + c.expected) << c.name;
 }
 
-TEST_F(pfDiskPathTest, DriveLettersAndNullAreAccepted)
+TEST_P(pfDiskPathTest, DriveLettersAndNullAreAccepted)
 {
     EXPECT_EQ(pfDiskPath(nullptr), "");
     EXPECT_EQ(pfDiskPath(""), "");
@@ -58,20 +65,20 @@ TEST_F(pfDiskPathTest, DriveLettersAndNullAreAccepted)
     EXPECT_EQ(pfDiskPath("relative\\Name.txt"), "relative/Name.txt");
 }
 
-TEST_F(pfDiskPathTest, AFileCreatedAfterTheFolderWasListedIsFound)
+TEST_P(pfDiskPathTest, AFileCreatedAfterTheFolderWasListedIsFound)
 {
     EXPECT_EQ(pfDiskPath((Root() + "/data/maps/late.ini").c_str()), Root() + "/Data/Maps/late.ini");
     std::ofstream(m_Root / "Data" / "Maps" / "Late.INI") << "y";
     EXPECT_EQ(pfDiskPath((Root() + "/data/maps/late.ini").c_str()), Root() + "/Data/Maps/Late.INI");
 }
 
-TEST_F(pfDiskPathTest, LongNamesAreNotCut)
+TEST_P(pfDiskPathTest, LongNamesAreNotCut)
 {
     const std::string longName(300, 'a');
     EXPECT_EQ(pfDiskPath((Root() + "/data/" + longName).c_str()), Root() + "/Data/" + longName);
 }
 
-TEST_F(pfDiskPathTest, ChangesOnTheDiskAreSeenAtOnce)
+TEST_P(pfDiskPathTest, ChangesOnTheDiskAreSeenAtOnce)
 {
     const std::string maps = Root() + "/Data/Maps";
     std::string path;
@@ -100,7 +107,7 @@ TEST_F(pfDiskPathTest, ChangesOnTheDiskAreSeenAtOnce)
     EXPECT_FALSE(pfDiskPathExists((Root() + "/data/levels/").c_str()));
 }
 
-TEST_F(pfDiskPathTest, TheExactNameWinsAmongNamesThatDifferInCase)
+TEST_P(pfDiskPathTest, TheExactNameWinsAmongNamesThatDifferInCase)
 {
     std::ofstream(m_Root / "Data" / "Maps" / "x.ini") << "lower";
     std::ofstream(m_Root / "Data" / "Maps" / "X.INI") << "upper";
@@ -114,7 +121,7 @@ TEST_F(pfDiskPathTest, TheExactNameWinsAmongNamesThatDifferInCase)
     EXPECT_EQ(pfDiskPath((Root() + "/data/maps/x.Ini").c_str()), Root() + "/Data/Maps/x.ini");
 }
 
-TEST_F(pfDiskPathTest, FindFirstTriesTheNamesInOrder)
+TEST_P(pfDiskPathTest, FindFirstTriesTheNamesInOrder)
 {
     std::filesystem::create_directories(m_Root / "Second" / "Data");
     std::ofstream(m_Root / "Second" / "Data" / "Y.txt") << "y";
@@ -134,7 +141,7 @@ TEST_F(pfDiskPathTest, FindFirstTriesTheNamesInOrder)
     EXPECT_EQ(pfDiskPathFindFirst(names, 0, &path), 0u);
 }
 
-TEST_F(pfDiskPathTest, RelativeNamesFollowTheCurrentFolder)
+TEST_P(pfDiskPathTest, RelativeNamesFollowTheCurrentFolder)
 {
     const std::filesystem::path old = std::filesystem::current_path();
     std::filesystem::create_directories(m_Root / "Other" / "Data");
@@ -150,7 +157,7 @@ TEST_F(pfDiskPathTest, RelativeNamesFollowTheCurrentFolder)
     std::filesystem::current_path(old);
 }
 
-TEST_F(pfDiskPathTest, LinksAreFollowedAndDanglingOnesDoNotExist)
+TEST_P(pfDiskPathTest, LinksAreFollowedAndDanglingOnesDoNotExist)
 {
     std::filesystem::create_directory_symlink(m_Root / "Data" / "Maps", m_Root / "Data" / "Alias");
     std::filesystem::create_symlink(m_Root / "Data" / "Nowhere", m_Root / "Data" / "Broken");
@@ -159,7 +166,7 @@ TEST_F(pfDiskPathTest, LinksAreFollowedAndDanglingOnesDoNotExist)
     EXPECT_EQ(pfDiskPath((Root() + "/data/broken").c_str()), Root() + "/Data/Broken");
 }
 
-TEST_F(pfDiskPathTest, AForkedChildKeepsItsOwnCache)
+TEST_P(pfDiskPathTest, AForkedChildKeepsItsOwnCache)
 {
     ASSERT_TRUE(pfDiskPathExists((Root() + "/data/maps/x.ini").c_str()));
     const pid_t child = fork();
@@ -179,7 +186,7 @@ TEST_F(pfDiskPathTest, AForkedChildKeepsItsOwnCache)
     EXPECT_TRUE(pfDiskPathExists((Root() + "/data/maps/after.ini").c_str()));
 }
 
-TEST_F(pfDiskPathTest, FlushingForgetsTheListings)
+TEST_P(pfDiskPathTest, FlushingForgetsTheListings)
 {
     EXPECT_TRUE(pfDiskPathExists((Root() + "/data/maps/x.ini").c_str()));
     pfDiskPathFlushCache();
@@ -187,3 +194,6 @@ TEST_F(pfDiskPathTest, FlushingForgetsTheListings)
     EXPECT_FALSE(pfDiskPathExists(""));
     EXPECT_FALSE(pfDiskPathExists(nullptr));
 }
+
+INSTANTIATE_TEST_SUITE_P(Listings, pfDiskPathTest, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Watched" : "Timed"; });
