@@ -186,18 +186,30 @@ struct Listing
     bool m_Racy = false;               // unwatched: read so soon after a change that the time may not tell
 };
 
-std::mutex s_Lock;
-std::unique_ptr<Listing> s_Current; // the tree of relative names
-std::unique_ptr<Listing> s_Root;    // the tree of absolute names
-// The listings each watch stands for (one folder can be reached by several spellings).
-std::unordered_map<int, std::unordered_set<Listing*>> s_Watched;
-int s_Notify = -1;
-bool s_NotifyTried = false;
-bool s_Watching = true;
-// Set by chdir and fchdir below: relative names now lead elsewhere, and the relative tree must go.
+// Set by chdir and fchdir below: relative names now lead elsewhere, and the relative tree must go. A plain
+// atomic, so that it is usable at any time of the process, before and after every constructor.
 std::atomic<bool> s_CurrentMoved{false};
-// Scratch space for folding names, used under the lock.
-std::string s_Folding;
+
+// The whole cache. It is made on first use and never destroyed, so that names can be mapped during the
+// construction and destruction of other static objects (the library starts and ends with them).
+struct Cache
+{
+    std::mutex m_Lock;
+    std::unique_ptr<Listing> m_Current; // the tree of relative names
+    std::unique_ptr<Listing> m_Root;    // the tree of absolute names
+    // The listings each watch stands for (one folder can be reached by several spellings).
+    std::unordered_map<int, std::unordered_set<Listing*>> m_Watched;
+    int m_Notify = -1;
+    bool m_NotifyTried = false;
+    bool m_Watching = true;
+    std::string m_Folding; // scratch space for folding names, used under the lock
+};
+
+Cache& C()
+{
+    static Cache* const s_Cache = new Cache();
+    return *s_Cache;
+}
 
 char LowerAscii(char c)
 {
@@ -206,25 +218,25 @@ char LowerAscii(char c)
 
 const std::string& Fold(const char* name, size_t length)
 {
-    s_Folding.assign(name, length);
-    for (char& c : s_Folding)
+    C().m_Folding.assign(name, length);
+    for (char& c : C().m_Folding)
         c = LowerAscii(c);
-    return s_Folding;
+    return C().m_Folding;
 }
 
 void ForgetWatch(Listing* listing)
 {
     if (listing->m_Watch < 0)
         return;
-    auto it = s_Watched.find(listing->m_Watch);
-    if (it != s_Watched.end())
+    auto it = C().m_Watched.find(listing->m_Watch);
+    if (it != C().m_Watched.end())
     {
         it->second.erase(listing);
         if (it->second.empty())
         {
-            s_Watched.erase(it);
-            if (s_Notify >= 0)
-                ::inotify_rm_watch(s_Notify, listing->m_Watch);
+            C().m_Watched.erase(it);
+            if (C().m_Notify >= 0)
+                ::inotify_rm_watch(C().m_Notify, listing->m_Watch);
         }
     }
     listing->m_Watch = -1;
@@ -310,38 +322,38 @@ void DropParents(Listing& listing)
 
 void FlushLocked()
 {
-    s_Current.reset();
-    s_Root.reset();
-    s_Watched.clear();
-    if (s_Notify >= 0)
-        ::close(s_Notify);
-    s_Notify = -1;
-    s_NotifyTried = false;
+    C().m_Current.reset();
+    C().m_Root.reset();
+    C().m_Watched.clear();
+    if (C().m_Notify >= 0)
+        ::close(C().m_Notify);
+    C().m_Notify = -1;
+    C().m_NotifyTried = false;
 }
 
 // A child made by fork shares the parent's notification queue; it must not take the parent's events, so it
 // starts with a cache of its own.
 void LockBeforeFork()
 {
-    s_Lock.lock();
+    C().m_Lock.lock();
 }
 void UnlockAfterFork()
 {
-    s_Lock.unlock();
+    C().m_Lock.unlock();
 }
 void ResetInChild()
 {
-    s_Lock.unlock();
+    C().m_Lock.unlock();
     // The child closes only its own reference to the queue; the listings are dropped without touching it.
-    s_Watched.clear();
-    if (s_Current)
-        s_Current.reset();
-    if (s_Root)
-        s_Root.reset();
-    if (s_Notify >= 0)
-        ::close(s_Notify);
-    s_Notify = -1;
-    s_NotifyTried = false;
+    C().m_Watched.clear();
+    if (C().m_Current)
+        C().m_Current.reset();
+    if (C().m_Root)
+        C().m_Root.reset();
+    if (C().m_Notify >= 0)
+        ::close(C().m_Notify);
+    C().m_Notify = -1;
+    C().m_NotifyTried = false;
 }
 
 void ApplyEvent(const struct inotify_event& event)
@@ -352,15 +364,15 @@ void ApplyEvent(const struct inotify_event& event)
         FlushLocked();
         return;
     }
-    auto watched = s_Watched.find(event.wd);
-    if (watched == s_Watched.end())
+    auto watched = C().m_Watched.find(event.wd);
+    if (watched == C().m_Watched.end())
         return;
     const std::vector<Listing*> listings(watched->second.begin(), watched->second.end());
     for (Listing* listing : listings)
     {
         // An earlier listing of this event may have taken this one with it.
-        auto still = s_Watched.find(event.wd);
-        if (still == s_Watched.end() || still->second.count(listing) == 0)
+        auto still = C().m_Watched.find(event.wd);
+        if (still == C().m_Watched.end() || still->second.count(listing) == 0)
             continue;
         if (event.mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT))
         {
@@ -376,10 +388,10 @@ void ApplyEvent(const struct inotify_event& event)
             RemoveName(*listing, name);
         if ((event.mask & (IN_MOVED_FROM | IN_MOVED_TO)) && (event.mask & IN_ISDIR))
         {
-            if (s_Current)
-                DropParents(*s_Current);
-            if (s_Root)
-                DropParents(*s_Root);
+            if (C().m_Current)
+                DropParents(*C().m_Current);
+            if (C().m_Root)
+                DropParents(*C().m_Root);
         }
     }
 }
@@ -387,19 +399,19 @@ void ApplyEvent(const struct inotify_event& event)
 // Brings the cache up to date: applies every pending change event.
 void SyncLocked()
 {
-    if (s_Notify >= 0)
+    if (C().m_Notify >= 0)
     {
         alignas(struct inotify_event) char buffer[16384];
-        while (s_Notify >= 0)
+        while (C().m_Notify >= 0)
         {
-            const ssize_t got = ::read(s_Notify, buffer, sizeof(buffer));
+            const ssize_t got = ::read(C().m_Notify, buffer, sizeof(buffer));
             if (got <= 0)
             {
                 if (got < 0 && errno == EINTR)
                     continue;
                 break;
             }
-            for (ssize_t pos = 0; pos < got && s_Notify >= 0;)
+            for (ssize_t pos = 0; pos < got && C().m_Notify >= 0;)
             {
                 const auto* event = reinterpret_cast<const struct inotify_event*>(buffer + pos);
                 pos += static_cast<ssize_t>(sizeof(struct inotify_event) + event->len);
@@ -422,23 +434,23 @@ bool Load(Listing& listing)
             return true;
         Unload(listing);
     }
-    if (!s_NotifyTried)
+    if (!C().m_NotifyTried)
     {
-        s_NotifyTried = true;
-        s_Notify = s_Watching ? ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC) : -1;
+        C().m_NotifyTried = true;
+        C().m_Notify = C().m_Watching ? ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC) : -1;
         static const bool s_ForkHandlers = ::pthread_atfork(LockBeforeFork, UnlockAfterFork, ResetInChild) == 0;
         (void)s_ForkHandlers;
     }
     // The watch comes before the reading, so that no change between the two is missed.
-    const int watch = s_Notify >= 0 ? ::inotify_add_watch(s_Notify, listing.m_Path.c_str(), kWatchEvents) : -1;
+    const int watch = C().m_Notify >= 0 ? ::inotify_add_watch(C().m_Notify, listing.m_Path.c_str(), kWatchEvents) : -1;
     DIR* dir = ::opendir(listing.m_Path.c_str());
     struct stat info;
     if (dir == nullptr || ::fstat(::dirfd(dir), &info) != 0)
     {
         if (dir != nullptr)
             ::closedir(dir);
-        if (watch >= 0 && s_Watched.find(watch) == s_Watched.end())
-            ::inotify_rm_watch(s_Notify, watch);
+        if (watch >= 0 && C().m_Watched.find(watch) == C().m_Watched.end())
+            ::inotify_rm_watch(C().m_Notify, watch);
         return false;
     }
     listing.m_Changed = info.st_mtim;
@@ -459,7 +471,7 @@ bool Load(Listing& listing)
     if (watch >= 0)
     {
         listing.m_Watch = watch;
-        s_Watched[watch].insert(&listing);
+        C().m_Watched[watch].insert(&listing);
     }
     listing.m_Loaded = true;
     return true;
@@ -496,18 +508,18 @@ bool MapLocked(const char* name, std::string& result, bool* changedCase = nullpt
     {
         result.push_back('/');
         pos = 1;
-        if (!s_Root)
-            s_Root = std::make_unique<Listing>("/");
-        folder = s_Root.get();
+        if (!C().m_Root)
+            C().m_Root = std::make_unique<Listing>("/");
+        folder = C().m_Root.get();
     }
     else
     {
         // The relative tree belongs to the current folder it was begun in.
         if (s_CurrentMoved.exchange(false, std::memory_order_acq_rel))
-            s_Current.reset();
-        if (!s_Current)
-            s_Current = std::make_unique<Listing>(".");
-        folder = s_Current.get();
+            C().m_Current.reset();
+        if (!C().m_Current)
+            C().m_Current = std::make_unique<Listing>(".");
+        folder = C().m_Current.get();
     }
     bool matching = true;
     unsigned char lastType = DT_DIR;
@@ -606,7 +618,7 @@ std::string pfDiskPath(const char* name)
     std::string result;
     if (name == nullptr || name[0] == 0)
         return result;
-    std::lock_guard<std::mutex> guard(s_Lock);
+    std::lock_guard<std::mutex> guard(C().m_Lock);
     bool changedCase = false;
     if (!MapLocked(name, result, &changedCase) || changedCase)
     {
@@ -625,7 +637,7 @@ bool pfDiskPathExists(const char* name, std::string* path)
 
 size_t pfDiskPathFindFirst(const char* const* names, size_t count, std::string* path)
 {
-    std::lock_guard<std::mutex> guard(s_Lock);
+    std::lock_guard<std::mutex> guard(C().m_Lock);
     SyncLocked();
     std::string result;
     for (size_t i = 0; i < count; ++i)
@@ -650,14 +662,14 @@ size_t pfDiskPathFindFirst(const char* const* names, size_t count, std::string* 
 
 void pfDiskPathSetWatching(bool watching)
 {
-    std::lock_guard<std::mutex> guard(s_Lock);
+    std::lock_guard<std::mutex> guard(C().m_Lock);
     FlushLocked();
-    s_Watching = watching;
+    C().m_Watching = watching;
 }
 
 void pfDiskPathFlushCache()
 {
-    std::lock_guard<std::mutex> guard(s_Lock);
+    std::lock_guard<std::mutex> guard(C().m_Lock);
     FlushLocked();
 }
 

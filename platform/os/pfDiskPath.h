@@ -30,6 +30,6 @@ size_t pfDiskPathFindFirst(const char* const* names, size_t count, std::string* 
 // every cached listing. Tests run the second form with it.
 void pfDiskPathSetWatching(bool watching);
 
-// Forgets every cached folder listing. The current folder is changed through pfSetCurrentFolder, which calls
-// this; a change by other means is noticed at the next lookup that brings the cache up to date.
+// Forgets every cached folder listing. (A change of the current folder needs no call: the listings of
+// relative names follow every chdir and fchdir of the process.)
 void pfDiskPathFlushCache();
