@@ -2,11 +2,13 @@
 #include "qkHDFile.h"
 
 #include "pfDiskPath.h"
+#include "qkFileSystem.h"
 #include "qkReportError.h"
 
 #include <cstdarg>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -24,13 +26,6 @@ std::FILE* OpenOnDisk(const char* name, const std::string& mode)
 {
     const std::string path = pfDiskPath(name);
     return std::fopen(path.c_str(), mode.c_str());
-}
-
-// The second chance of a name that does not open as given: the search folders of the library. Until the
-// search folders exist there is none, and the name is opened as given only.
-bool ResolveInSearchFolders(const char* /*name*/, std::string& /*resolved*/)
-{
-    return false;
 }
 
 } // namespace
@@ -69,8 +64,10 @@ bool qkHDFile::OpenFile(const char* name, const char* mode)
     std::FILE* file = OpenOnDisk(name, runTimeMode);
     if (file == nullptr)
     {
-        std::string resolved;
-        if (ResolveInSearchFolders(name, resolved))
+        // The second chance of a relative name: the search folders of the library.
+        qkString resolved;
+        qkResolvePath(resolved, qkString(name));
+        if (std::strcmp(resolved.c_str(), name) != 0)
             file = OpenOnDisk(resolved.c_str(), runTimeMode);
     }
     if (file == nullptr)
@@ -78,6 +75,7 @@ bool qkHDFile::OpenFile(const char* name, const char* mode)
     m_File = file;
     const bool reading = std::strchr(mode, 'r') != nullptr;
     m_TextRead = reading && std::strchr(mode, 't') != nullptr;
+    m_Writing = std::strpbrk(mode, "wa+") != nullptr;
     if (reading)
         SetMode(qkSTREAM_MODE_READ);
     else if (std::strchr(mode, 'w') != nullptr)
@@ -92,6 +90,7 @@ void qkHDFile::Close()
         std::fclose(m_File);
     m_File = nullptr;
     m_TextRead = false;
+    m_Writing = false;
     SetMode(qkSTREAM_MODE_CLOSED);
 }
 
@@ -197,15 +196,18 @@ uint32_t qkHDFile::Tell()
 
 uint32_t qkHDFile::GetLength()
 {
+    qkAutoLock lock(m_Lock);
     if (m_File == nullptr)
         return 0;
-    qkAutoLock lock(m_Lock);
-    const long position = std::ftell(m_File);
-    if (position < 0 || std::fseek(m_File, 0, SEEK_END) != 0)
+    // The size comes from the open file itself rather than from a seek to the end and back: seeking throws
+    // away the read buffer, and the string readers ask for the length before every string they read. What
+    // a writing file still holds in its buffer is handed to the system first, so that it counts.
+    if (m_Writing)
+        std::fflush(m_File);
+    struct stat status;
+    if (fstat(fileno(m_File), &status) != 0 || !S_ISREG(status.st_mode))
         return 0;
-    const long length = std::ftell(m_File);
-    std::fseek(m_File, position, SEEK_SET);
-    return length < 0 ? 0 : static_cast<uint32_t>(length);
+    return status.st_size > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<uint32_t>(status.st_size);
 }
 
 int32_t qkHDFile::Printf(const char* format, ...)
