@@ -42,9 +42,18 @@ void PutSignature(uint8_t* p, bool variant, uint8_t first, uint8_t second)
 
 } // namespace
 
-struct qkZipWriter::OpenEntry
+// One deflate stream serves every entry: resetting it between entries spares allocating and clearing its
+// quarter of a megabyte of tables for each file.
+struct qkZipWriter::Deflater
 {
     z_stream m_Stream{};
+    int32_t m_Level = -1;
+    bool m_Ready = false;
+};
+
+struct qkZipWriter::OpenEntry
+{
+    z_stream* m_Stream = nullptr;
     bool m_Deflating = false;
     uint64_t m_LocalPosition = 0; // of the local header in the file
     uint32_t m_Crc = 0;
@@ -122,6 +131,12 @@ qkZipWriter::~qkZipWriter()
         qkFREE(m_Buffer);
     if (m_Output != nullptr)
         qkFREE(m_Output);
+    if (m_Deflater != nullptr)
+    {
+        if (m_Deflater->m_Ready)
+            deflateEnd(&m_Deflater->m_Stream);
+        qkDELETE(m_Deflater);
+    }
 }
 
 // Writes the buffer at its file position.
@@ -216,21 +231,37 @@ int32_t qkZipWriter::OpenNewFile(const char* name, uint32_t dosDate, int32_t met
     Put16(local + 8, uint32_t(method));
     Put32(local + 10, dosDate);
     Put16(local + 26, uint32_t(nameLength));
+    if (method == Z_DEFLATED)
+    {
+        if (m_Deflater == nullptr)
+            m_Deflater = qkNEW(qkMEM_CAT_DEFAULT, Deflater);
+        bool ready = m_Deflater != nullptr;
+        if (ready && m_Deflater->m_Ready && m_Deflater->m_Level == level)
+            ready = deflateReset(&m_Deflater->m_Stream) == Z_OK;
+        else if (ready)
+        {
+            if (m_Deflater->m_Ready)
+                deflateEnd(&m_Deflater->m_Stream);
+            m_Deflater->m_Stream = z_stream{};
+            m_Deflater->m_Level = level;
+            ready = deflateInit2(&m_Deflater->m_Stream, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+        }
+        if (m_Deflater != nullptr)
+            m_Deflater->m_Ready = ready;
+        if (!ready)
+        {
+            qkDELETE(entry);
+            return INTERNAL_ERROR;
+        }
+        entry->m_Stream = &m_Deflater->m_Stream;
+        entry->m_Deflating = true;
+    }
     entry->m_LocalPosition = m_Position;
     entry->m_Output = m_Output;
     if (!WriteBytes(local, sizeof local) || !WriteBytes(name, nameLength))
     {
         qkDELETE(entry);
         return FILE_ERROR;
-    }
-    if (method == Z_DEFLATED)
-    {
-        if (deflateInit2(&entry->m_Stream, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        {
-            qkDELETE(entry);
-            return INTERNAL_ERROR;
-        }
-        entry->m_Deflating = true;
     }
     m_Entry = entry;
     return OK;
@@ -261,7 +292,7 @@ int32_t qkZipWriter::Write(const void* data, uint32_t length)
         entry->m_Out += length;
         return OK;
     }
-    z_stream& stream = entry->m_Stream;
+    z_stream& stream = *entry->m_Stream;
     stream.next_in = static_cast<Bytef*>(const_cast<void*>(data));
     stream.avail_in = length;
     while (stream.avail_in > 0)
@@ -288,7 +319,7 @@ int32_t qkZipWriter::CloseFile()
     uint32_t text = 0;
     if (entry->m_Deflating && error == OK)
     {
-        z_stream& stream = entry->m_Stream;
+        z_stream& stream = *entry->m_Stream;
         stream.avail_in = 0;
         for (int result = Z_OK; result != Z_STREAM_END;)
         {
@@ -323,8 +354,6 @@ int32_t qkZipWriter::CloseFile()
         AbandonFile();
         return error;
     }
-    if (entry->m_Deflating)
-        deflateEnd(&entry->m_Stream);
     entry->m_Deflating = false;
 
     uint8_t* c = entry->m_CentralHeader.data();
@@ -369,8 +398,6 @@ void qkZipWriter::AbandonFile()
     OpenEntry* entry = m_Entry;
     if (entry == nullptr)
         return;
-    if (entry->m_Deflating)
-        deflateEnd(&entry->m_Stream);
     // The next entry, or the central directory, is written where this one began; closing the archive cuts
     // the file behind what it writes.
     if (entry->m_LocalPosition >= m_BufferStart)

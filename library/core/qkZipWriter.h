@@ -77,4 +77,6 @@ private:
 
     struct OpenEntry;
     OpenEntry* m_Entry = nullptr;
+    struct Deflater;
+    Deflater* m_Deflater = nullptr;
 };
