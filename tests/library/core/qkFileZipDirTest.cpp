@@ -288,3 +288,18 @@ TEST_F(qkFileZipDirTest, ExchangesArchivesWithInfoZip)
         }
     }
 }
+
+TEST_F(qkFileZipDirTest, AFullArchiveRefusesOneMoreEntry)
+{
+    // An archive whose end record already counts the most entries the format holds.
+    const std::string path = Write("full.pak", {{"a", TextBytes("a")}});
+    qkZipBytes bytes = ReadBytes(path);
+    Put16(bytes, bytes.size() - 14, 0xFFFF);
+    Put16(bytes, bytes.size() - 12, 0xFFFF);
+    WriteBytes(path, bytes);
+    qkFileZipDir zip(path.c_str(), "wab");
+    qkStreamBin source;
+    Fill(source, TextBytes("b"));
+    EXPECT_FALSE(zip.AddFile("b", source, 1, false));
+    EXPECT_TRUE(Reported("AddFile : zipfile full, b not added (65535 entries at most)\n"));
+}
