@@ -32,3 +32,5 @@ struct qkZipEntryInfo
     uint32_t m_EntryNumber = 0;     // 0-based, in central-directory order
     uint32_t m_CentralPosition = 0; // of the entry's header, from the start of the archive
 };
+
+static_assert(sizeof(qkZipEntryInfo) == 23 * sizeof(uint32_t), "the entry record is 23 words, saved and copied whole");
