@@ -82,14 +82,14 @@ bool ReadsBack(const qkString& line, const qkString& upperKey, const qkString& v
 }
 
 // The line prefix + value + rest, with the value quoted when the reader would otherwise alter it (a ';', a
-// leading quote, leading or trailing blanks), and without the rest when even that does not read back. False
+// leading quote, leading or trailing blanks), and without the rest (a comment) when only that reads back. False
 // when the value cannot be written so that it reads back at all (a line feed, unbalanced quotes before a
 // ';'): the caller then keeps the old line and reports.
 bool BuildKeyLine(const qkString& prefix, const qkString& upperKey, const qkString& value, const qkString& rest,
                   qkString& line)
 {
     const qkString quoted = qkString("\"") + value + "\"";
-    const qkString candidates[] = {prefix + value + rest, prefix + quoted + rest, prefix + quoted};
+    const qkString candidates[] = {prefix + value + rest, prefix + quoted + rest, prefix + value, prefix + quoted};
     for (const qkString& candidate : candidates)
     {
         if (ReadsBack(candidate, upperKey, value))

@@ -109,21 +109,24 @@ TEST_F(qkIniEditableFile, ValuesSurviveSaveAndReload)
 {
     const std::vector<std::string> values = {"a;b", "\"lead", "  blanks  ", "tab\t",          "x\"y;z", "\"a\" ; \"b\"",
                                              "",    "a = b",  "#FF0000",    "[not a header]", "\"",     "caf\xC3\xA9"};
+    std::string text = "[S]\n";
+    for (size_t i = 0; i < values.size(); ++i)
+        text += "Old" + std::to_string(i) + " = 1 ; keep\n";
     qkIniEditable ini;
-    Open(ini, "[S]\nOld0 = 1 ; keep\n");
+    Open(ini, text);
     for (size_t i = 0; i < values.size(); ++i)
     {
         ini.SetString("S", ("New" + std::to_string(i)).c_str(), qkString(values[i].c_str()));
-        ini.SetString("S", "Old0", qkString(values[i].c_str()));
-        ASSERT_TRUE(ini.Save(false));
-        qkINI reread;
-        ASSERT_TRUE(reread.Load(qkString(PathOf("edit.ini").c_str()), false, false));
-        for (size_t j = 0; j <= i; ++j)
-        {
-            SCOPED_TRACE(values[j]);
-            EXPECT_EQ(Lookup(reread, "S", ("New" + std::to_string(j)).c_str()), values[j]);
-        }
-        EXPECT_EQ(Lookup(reread, "S", "Old0"), values[i]);
+        ini.SetString("S", ("Old" + std::to_string(i)).c_str(), qkString(values[i].c_str()));
+    }
+    ASSERT_TRUE(ini.Save(false));
+    qkINI reread;
+    ASSERT_TRUE(reread.Load(qkString(PathOf("edit.ini").c_str()), false, false));
+    for (size_t i = 0; i < values.size(); ++i)
+    {
+        SCOPED_TRACE(values[i]);
+        EXPECT_EQ(Lookup(reread, "S", ("New" + std::to_string(i)).c_str()), values[i]);
+        EXPECT_EQ(Lookup(reread, "S", ("Old" + std::to_string(i)).c_str()), values[i]);
     }
     EXPECT_EQ(m_Reports.Count(), 0u);
 }
