@@ -51,6 +51,8 @@ bool HeaderName(const qkString& line, const char*& name, uint32_t& length)
 {
     const char* begin = line.c_str();
     const char* end = begin + line.GetLength();
+    if (end > begin && end[-1] == '\r')
+        --end;
     if (!qkINI::CleanLine(begin, end) || *begin != '[')
         return false;
     name = begin + 1;
@@ -64,6 +66,9 @@ bool KeyLineParts(const qkString& line, qkINISection::KeyLine& parts)
 {
     const char* begin = line.c_str();
     const char* end = begin + line.GetLength();
+    // A carriage return that ends a line is dropped when the file is read back, as the reader drops it.
+    if (end > begin && end[-1] == '\r')
+        --end;
     if (!qkINI::CleanLine(begin, end) || *begin == '[')
         return false;
     return qkINISection::SplitKeyLine(begin, static_cast<uint32_t>(end - begin), parts);
@@ -103,8 +108,9 @@ bool BuildKeyLine(const qkString& prefix, const qkString& upperKey, const qkStri
 
 void ReportUnwritable(const qkString& header, const qkString& key, const qkString& fileName)
 {
-    qkREPORT(qkERR_FAILED, "qkIniEditable : the value of %s %s cannot be written to %s so that it reads back the same",
-             header.c_str(), key.c_str(), fileName.c_str());
+    // The file name and the key come last, since a long section name could push the reason out of the message.
+    qkREPORT(qkERR_FAILED, "qkIniEditable : a value cannot be written so that it reads back the same: %s in %s %s",
+             key.c_str(), fileName.c_str(), header.c_str());
 }
 
 void ReportWriteProtected(const qkString& fileName)

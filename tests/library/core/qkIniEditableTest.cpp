@@ -107,8 +107,9 @@ TEST_F(qkIniEditableFile, SaveRewritesOnlyTheTouchedLines)
 
 TEST_F(qkIniEditableFile, ValuesSurviveSaveAndReload)
 {
-    const std::vector<std::string> values = {"a;b", "\"lead", "  blanks  ", "tab\t",          "x\"y;z", "\"a\" ; \"b\"",
-                                             "",    "a = b",  "#FF0000",    "[not a header]", "\"",     "caf\xC3\xA9"};
+    const std::vector<std::string> values = {
+        "a;b",   "\"lead",  "  blanks  ",     "tab\t", "x\"y;z",      "\"a\" ; \"b\"", "",
+        "a = b", "#FF0000", "[not a header]", "\"",    "caf\xC3\xA9", "cr\r",          "\r"};
     std::string text = "[S]\n";
     for (size_t i = 0; i < values.size(); ++i)
         text += "Old" + std::to_string(i) + " = 1 ; keep\n";
