@@ -184,7 +184,14 @@ bool qkIniEditable::Load(const qkString& fileName, bool keepOrder, bool buildInh
     // A byte-order mark is written back as it was found, so that saving changes only the edited lines.
     m_ByteOrderMark = m_Value.GetLength() >= 3 && std::memcmp(m_Value.c_str(), s_ByteOrderMark, 3) == 0;
     PrepareText(m_Value);
-    m_Lines.ReadLines(m_Value, 0);
+    if (!m_Lines.ReadLines(m_Value, 0) && !m_Value.IsEmpty())
+    {
+        // Without its lines the file could only be saved empty, so it is not taken as loaded.
+        Clear();
+        m_FileName = name;
+        m_EditKeepOrder = keepOrder;
+        return false;
+    }
     Parse(m_Value, keepOrder);
     if (HasIncludes() && buildInheritance)
         BuildHeritage();
@@ -406,8 +413,14 @@ void qkIniEditable::MakeBackup() const
     qkCopyFileForced(backup, m_FileName); // A failed backup is not reported; saving goes on.
 }
 
-bool qkIniEditable::WriteWhole(const qkString& text)
+bool qkIniEditable::WriteWhole(const qkString& text, uint64_t expectedLength)
 {
+    if (text.GetLength() != expectedLength)
+    {
+        // A text that could not be built whole (no memory left) would lose the lines that are missing.
+        qkREPORT(qkERR_TRACE, "Unable to save '%s'.\nThe new text could not be built whole", m_FileName.c_str());
+        return false;
+    }
     // The new text goes to a temporary file in the target's folder, which then takes the target's place
     // in one step: a crash leaves the old file or the new one, never part of either.
     qkString resolved;
@@ -462,12 +475,14 @@ bool qkIniEditable::Save(bool makeBackup)
     qkString text;
     if (m_ByteOrderMark)
         text.Append(s_ByteOrderMark);
+    uint64_t expected = text.GetLength();
     for (const qkString& line : m_Lines)
     {
         text.Append(line);
         text.AppendChar('\n');
+        expected += line.GetLength() + 1u;
     }
-    return WriteWhole(text);
+    return WriteWhole(text, expected);
 }
 
 bool qkIniEditable::SaveFromTables(bool makeBackup, bool skipWhenUnchanged)
@@ -476,10 +491,12 @@ bool qkIniEditable::SaveFromTables(bool makeBackup, bool skipWhenUnchanged)
         MakeBackup();
     qkString text;
     qkString piece;
+    uint64_t expected = 0;
     for (const qkINIHashTable::Node* node = m_Sections.First(); node != nullptr; node = m_Sections.Next(node))
     {
         piece.Sprintf("[%s]\n", node->m_Key);
         text.Append(piece);
+        expected += piece.GetLength();
         const qkINIHashTable& keys = SectionOf(node)->GetKeys();
         for (const qkINIHashTable::Node* key = keys.First(); key != nullptr; key = keys.Next(key))
         {
@@ -492,8 +509,10 @@ bool qkIniEditable::SaveFromTables(bool makeBackup, bool skipWhenUnchanged)
             }
             text.Append(line);
             text.AppendChar('\n');
+            expected += line.GetLength() + 1u;
         }
         text.AppendChar('\n');
+        expected += 1u;
     }
     if (skipWhenUnchanged && m_Additions.empty())
     {
@@ -507,5 +526,5 @@ bool qkIniEditable::SaveFromTables(bool makeBackup, bool skipWhenUnchanged)
         ReportWriteProtected(m_FileName);
         return false;
     }
-    return WriteWhole(text);
+    return WriteWhole(text, expected);
 }
