@@ -1,12 +1,14 @@
 // Tests of qkHDFile and qkFile on real files: mixed-case names, text mode, modes, lengths and archive hooks.
 #include "qkFile.h"
 #include "qkHDFile.h"
+#include "qkSerializeTag.h"
 #include "qkStreamBin.h"
 #include "qkStreamTestSupport.h"
 
 #include "qkFileSystem.h"
 #include "qkReportError.h"
 #include "qkString.h"
+#include "qkUniString.h"
 #include "qkVString.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +167,16 @@ TEST_F(qkHDFileTest, SeekTellAndLengthKeepThePosition)
     EXPECT_EQ(file.Seek(-100, qkSEEK_SET), -1);
     EXPECT_EQ(file.Seek(0, 7), -1);
     EXPECT_EQ(file.GetRemaining(), 3u);
+
+    // A file being written counts what it still holds in its buffer.
+    qkHDFile out(PathOf("grow.bin").c_str(), "wb");
+    EXPECT_EQ(out.GetLength(), 0u);
+    EXPECT_EQ(out.Write("abcde", 1, 5), 5u);
+    EXPECT_EQ(out.GetLength(), 5u);
+    EXPECT_EQ(out.Seek(1, qkSEEK_SET), 0);
+    EXPECT_EQ(out.Write("XY", 1, 2), 2u);
+    EXPECT_EQ(out.GetLength(), 5u);
+    EXPECT_EQ(out.Tell(), 3u);
 }
 
 TEST_F(qkHDFileTest, TwoThreadsWritingOneFileLoseNothing)
@@ -314,6 +326,58 @@ TEST_F(qkFileTest, ASecondOpenServesTheSecondFile)
     char text[8] = {};
     EXPECT_EQ(file.Read(text, 1, 8), 4u);
     EXPECT_STREQ(text, "disk");
+}
+
+// A saved record on a real file: a tagged section holding both string forms.
+bool SaveOrLoad(qkStreamIO& stream, qkString& name, qkUniString& title)
+{
+    qkSerializeTag tag(stream, 2);
+    bool ok = true;
+    switch (tag.GetVersion())
+    {
+    case 2:
+        ok = title.Serialize(stream) && ok;
+        [[fallthrough]];
+    case 1:
+        ok = name.Serialize(stream) && ok;
+        break;
+    default:
+        break;
+    }
+    return ok;
+}
+
+TEST_F(qkFileTest, SavedRecordReadsBackWholeAndEveryTruncationIsReported)
+{
+    {
+        qkFile out(PathOf("Save.dat").c_str(), "wb");
+        ASSERT_TRUE(out.IsOpen());
+        qkString name("Varnholm");
+        qkUniString title(u"Stadt");
+        EXPECT_TRUE(SaveOrLoad(out, name, title));
+    }
+    const std::string bytes = ReadBytes("Save.dat");
+    ASSERT_EQ(bytes.size(), 4u + 2 + 4 + 12 + 4 + 9 + 2);
+    {
+        qkFile in(PathOf("save.DAT").c_str(), "rb");
+        qkString name;
+        qkUniString title;
+        EXPECT_TRUE(SaveOrLoad(in, name, title));
+        EXPECT_STREQ(name.c_str(), "Varnholm");
+        EXPECT_TRUE(title == u"Stadt");
+        EXPECT_FALSE(in.HasDataError());
+    }
+    for (size_t cut = 0; cut < bytes.size(); ++cut)
+    {
+        WriteBytes("cut.dat", bytes.substr(0, cut));
+        qkStreamReports reports({qkERR_CORRUPT_DATA});
+        qkFile in(PathOf("cut.dat").c_str(), "rb");
+        qkString name;
+        qkUniString title;
+        SaveOrLoad(in, name, title);
+        EXPECT_TRUE(in.HasDataError()) << "cut at " << cut;
+        EXPECT_GE(reports.Count(), 1u) << "cut at " << cut;
+    }
 }
 
 TEST_F(qkFileTest, WriteToTextFile)
