@@ -135,6 +135,19 @@ bool WriteAll(int fd, const char* data, size_t size)
     return true;
 }
 
+// Appends the line and its end; gives the number of characters that should have been appended. Reading in
+// text mode drops a carriage return before a line feed, so a line that ends in one is ended with a
+// carriage return and a line feed, which reads back as the line (as writing in text mode does elsewhere).
+uint32_t AppendLine(qkString& text, const qkString& line)
+{
+    text.Append(line);
+    const bool endsInReturn = line.GetLength() > 0 && line[line.GetLength() - 1] == '\r';
+    if (endsInReturn)
+        text.AppendChar('\r');
+    text.AppendChar('\n');
+    return line.GetLength() + (endsInReturn ? 2u : 1u);
+}
+
 bool SameTables(const qkINI& a, const qkINI& b)
 {
     const qkINIHashTable& sa = a.GetSectionTable();
@@ -477,11 +490,7 @@ bool qkIniEditable::Save(bool makeBackup)
         text.Append(s_ByteOrderMark);
     uint64_t expected = text.GetLength();
     for (const qkString& line : m_Lines)
-    {
-        text.Append(line);
-        text.AppendChar('\n');
-        expected += line.GetLength() + 1u;
-    }
+        expected += AppendLine(text, line);
     return WriteWhole(text, expected);
 }
 
@@ -507,9 +516,7 @@ bool qkIniEditable::SaveFromTables(bool makeBackup, bool skipWhenUnchanged)
                 ReportUnwritable(qkString(node->m_Key), name, m_FileName);
                 continue;
             }
-            text.Append(line);
-            text.AppendChar('\n');
-            expected += line.GetLength() + 1u;
+            expected += AppendLine(text, line);
         }
         text.AppendChar('\n');
         expected += 1u;

@@ -263,3 +263,14 @@ TEST_F(qkIniEditableFile, SaveFromTables)
     // The addition stays pending: the tables form leaves the edits to Save.
     EXPECT_EQ(ini.GetPendingAdditions(), 1u);
 }
+
+TEST_F(qkIniEditableFile, LineEndingInACarriageReturnKeepsIt)
+{
+    // Reading in text mode drops the return before the line feed, so the kept line "A = x\r" must be
+    // written with a return and a line feed to read back the same.
+    qkIniEditable ini;
+    Open(ini, "[S]\nA = x\r\r\nB = 1\n");
+    EXPECT_TRUE(ini.SetInt("S", "B", 2));
+    ASSERT_TRUE(ini.Save(false));
+    EXPECT_EQ(Read("edit.ini"), "[S]\nA = x\r\r\nB = 2\n");
+}
