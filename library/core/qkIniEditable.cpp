@@ -220,7 +220,11 @@ bool qkIniEditable::SetString(const char* section, const char* key, const qkStri
     const qkString upperSection = UpperCopy(section);
     const qkString upperKey = UpperCopy(key);
     if (!HasSection(upperSection.c_str()))
+    {
         AddSection(section);
+        if (!HasSection(upperSection.c_str()))
+            return false; // The section could not be made (reported): nothing changed.
+    }
     const char* stored = nullptr;
     if (FindKeyValue(upperSection.c_str(), upperKey.c_str(), stored))
     {
@@ -282,7 +286,16 @@ void qkIniEditable::AddSection(const char* name)
     if (name == nullptr)
         name = "";
     bool existed = false;
-    if (EnterSection(name, static_cast<uint32_t>(std::strlen(name)), m_EditKeepOrder, existed) == nullptr || existed)
+    const uint32_t length = static_cast<uint32_t>(std::strlen(name));
+    if (EnterSection(name, length, m_EditKeepOrder, existed) == nullptr)
+    {
+        if (length > qkINIHashTable::MAX_NAME_LENGTH)
+            qkREPORT(qkERR_FAILED,
+                     "qkIniEditable::AddSection () : Section name of %u characters is longer than %u in %s", length,
+                     static_cast<uint32_t>(qkINIHashTable::MAX_NAME_LENGTH), m_FileName.c_str());
+        return;
+    }
+    if (existed)
         return;
     qkString header;
     header.Sprintf("[%s]", name);
@@ -303,6 +316,8 @@ void qkIniEditable::AddKey(const char* section, const char* key, const qkString&
     // The table receives exactly the value given, as the saved line gives it back to the reader.
     const qkString upperKey = UpperCopy(key);
     target->StoreKeyLine(line);
+    if (target->GetValue(upperKey.c_str()) == nullptr)
+        return; // The key could not be stored (a name too long, reported); no line is written for it.
     target->SetValue(upperKey.c_str(), value);
     qkString header;
     header.Sprintf("[%s]", upperSection.c_str());

@@ -274,3 +274,15 @@ TEST_F(qkIniEditableFile, LineEndingInACarriageReturnKeepsIt)
     ASSERT_TRUE(ini.Save(false));
     EXPECT_EQ(Read("edit.ini"), "[S]\nA = x\r\r\nB = 2\n");
 }
+
+TEST_F(qkIniEditableFile, OverlongNamesAreReportedAndWriteNothing)
+{
+    qkIniEditable ini;
+    Open(ini, "[S]\n");
+    const std::string longName(256, 'n');
+    ini.SetString(longName.c_str(), "K", qkString("1"));
+    ini.SetString("S", longName.c_str(), qkString("1"));
+    EXPECT_EQ(m_Reports.Count(), 2u);
+    ASSERT_TRUE(ini.Save(false));
+    EXPECT_EQ(Read("edit.ini"), "[S]\n");
+}
