@@ -96,6 +96,25 @@ void BM_SearchedOpen(benchmark::State& state)
 }
 BENCHMARK(BM_SearchedOpen);
 
+// The first open, before any listing is cached: every folder on the way is read and watched.
+void BM_SearchedOpenUncached(benchmark::State& state)
+{
+    PathTree tree;
+    const qkString name("data\\maps\\x.ini");
+    qkString disk;
+    for (auto _ : state)
+    {
+        pfDiskPathFlushCache();
+        qkResolveDiskPath(disk, name);
+        FILE* file = std::fopen(disk.c_str(), "rb");
+        if (file == nullptr)
+            state.SkipWithError("uncached open failed");
+        else
+            std::fclose(file);
+    }
+}
+BENCHMARK(BM_SearchedOpenUncached);
+
 // The same through the name: qkResolvePath, then pfDiskPath of the name it gives (two lookups).
 void BM_ResolvedNameOpen(benchmark::State& state)
 {

@@ -527,9 +527,9 @@ bool MapLocked(const char* name, std::string& result, bool* changedCase = nullpt
     const std::string* lastName = nullptr;
     while (pos <= path.size())
     {
-        size_t end = path.find_first_of("/\\", pos);
-        if (end == std::string_view::npos)
-            end = path.size();
+        size_t end = pos;
+        while (end < path.size() && path[end] != '/' && path[end] != '\\')
+            ++end;
         const size_t length = end - pos;
         const char* component = path.data() + pos;
         const bool dot = length == 1 && component[0] == '.';
