@@ -133,6 +133,7 @@ void qkINI::Clear()
     m_Includes.clear();
     m_SectionOrder.clear();
     m_FileName.Free();
+    m_Identity.Free();
     m_Loaded = false;
     m_KeepOrder = false;
     m_ValueNotFoundHook = nullptr;
@@ -563,8 +564,12 @@ bool qkINI::IsAncestorFile(const qkString& path) const
 {
     const qkString identity = FileIdentity(path);
     for (const qkINI* file = this; file != nullptr; file = file->m_Parent)
-        if (FileIdentity(file->m_FileName) == identity)
+    {
+        if (file->m_Identity.IsEmpty())
+            file->m_Identity = FileIdentity(file->m_FileName);
+        if (qkStrEqual(file->m_Identity.c_str(), identity.c_str()))
             return true;
+    }
     return false;
 }
 

@@ -138,6 +138,8 @@ private:
     bool IncludesHaveSection(const char* section) const;
     bool IsAncestorFile(const qkString& path) const;
 
-    // The file that included this one while its inheritance is built, so that loops can be refused.
+    // The file that included this one while its inheritance is built, so that loops can be refused, and
+    // what tells this file apart from others (its real disk path), worked out once while it is needed.
     const qkINI* m_Parent = nullptr;
+    mutable qkString m_Identity;
 };

@@ -51,6 +51,8 @@ bool HeaderName(const qkString& line, const char*& name, uint32_t& length)
 {
     const char* begin = line.c_str();
     const char* end = begin + line.GetLength();
+    if (end > begin && end[-1] == '\r')
+        --end;
     if (!qkINI::CleanLine(begin, end) || *begin != '[')
         return false;
     name = begin + 1;
@@ -64,6 +66,9 @@ bool KeyLineParts(const qkString& line, qkINISection::KeyLine& parts)
 {
     const char* begin = line.c_str();
     const char* end = begin + line.GetLength();
+    // A carriage return that ends a line is dropped when the file is read back, as the reader drops it.
+    if (end > begin && end[-1] == '\r')
+        --end;
     if (!qkINI::CleanLine(begin, end) || *begin == '[')
         return false;
     return qkINISection::SplitKeyLine(begin, static_cast<uint32_t>(end - begin), parts);
@@ -82,14 +87,14 @@ bool ReadsBack(const qkString& line, const qkString& upperKey, const qkString& v
 }
 
 // The line prefix + value + rest, with the value quoted when the reader would otherwise alter it (a ';', a
-// leading quote, leading or trailing blanks), and without the rest when even that does not read back. False
+// leading quote, leading or trailing blanks), and without the rest (a comment) when only that reads back. False
 // when the value cannot be written so that it reads back at all (a line feed, unbalanced quotes before a
 // ';'): the caller then keeps the old line and reports.
 bool BuildKeyLine(const qkString& prefix, const qkString& upperKey, const qkString& value, const qkString& rest,
                   qkString& line)
 {
     const qkString quoted = qkString("\"") + value + "\"";
-    const qkString candidates[] = {prefix + value + rest, prefix + quoted + rest, prefix + quoted};
+    const qkString candidates[] = {prefix + value + rest, prefix + quoted + rest, prefix + value, prefix + quoted};
     for (const qkString& candidate : candidates)
     {
         if (ReadsBack(candidate, upperKey, value))
@@ -103,8 +108,9 @@ bool BuildKeyLine(const qkString& prefix, const qkString& upperKey, const qkStri
 
 void ReportUnwritable(const qkString& header, const qkString& key, const qkString& fileName)
 {
-    qkREPORT(qkERR_FAILED, "qkIniEditable : the value of %s %s cannot be written to %s so that it reads back the same",
-             header.c_str(), key.c_str(), fileName.c_str());
+    // The file name and the key come last, since a long section name could push the reason out of the message.
+    qkREPORT(qkERR_FAILED, "qkIniEditable : a value cannot be written so that it reads back the same: %s in %s %s",
+             key.c_str(), fileName.c_str(), header.c_str());
 }
 
 void ReportWriteProtected(const qkString& fileName)
@@ -127,6 +133,19 @@ bool WriteAll(int fd, const char* data, size_t size)
         size -= static_cast<size_t>(written);
     }
     return true;
+}
+
+// Appends the line and its end; gives the number of characters that should have been appended. Reading in
+// text mode drops a carriage return before a line feed, so a line that ends in one is ended with a
+// carriage return and a line feed, which reads back as the line (as writing in text mode does elsewhere).
+uint32_t AppendLine(qkString& text, const qkString& line)
+{
+    text.Append(line);
+    const bool endsInReturn = line.GetLength() > 0 && line[line.GetLength() - 1] == '\r';
+    if (endsInReturn)
+        text.AppendChar('\r');
+    text.AppendChar('\n');
+    return line.GetLength() + (endsInReturn ? 2u : 1u);
 }
 
 bool SameTables(const qkINI& a, const qkINI& b)
@@ -178,7 +197,14 @@ bool qkIniEditable::Load(const qkString& fileName, bool keepOrder, bool buildInh
     // A byte-order mark is written back as it was found, so that saving changes only the edited lines.
     m_ByteOrderMark = m_Value.GetLength() >= 3 && std::memcmp(m_Value.c_str(), s_ByteOrderMark, 3) == 0;
     PrepareText(m_Value);
-    m_Lines.ReadLines(m_Value, 0);
+    if (!m_Lines.ReadLines(m_Value, 0) && !m_Value.IsEmpty())
+    {
+        // Without its lines the file could only be saved empty, so it is not taken as loaded.
+        Clear();
+        m_FileName = name;
+        m_EditKeepOrder = keepOrder;
+        return false;
+    }
     Parse(m_Value, keepOrder);
     if (HasIncludes() && buildInheritance)
         BuildHeritage();
@@ -194,7 +220,11 @@ bool qkIniEditable::SetString(const char* section, const char* key, const qkStri
     const qkString upperSection = UpperCopy(section);
     const qkString upperKey = UpperCopy(key);
     if (!HasSection(upperSection.c_str()))
+    {
         AddSection(section);
+        if (!HasSection(upperSection.c_str()))
+            return false; // The section could not be made (reported): nothing changed.
+    }
     const char* stored = nullptr;
     if (FindKeyValue(upperSection.c_str(), upperKey.c_str(), stored))
     {
@@ -256,7 +286,16 @@ void qkIniEditable::AddSection(const char* name)
     if (name == nullptr)
         name = "";
     bool existed = false;
-    if (EnterSection(name, static_cast<uint32_t>(std::strlen(name)), m_EditKeepOrder, existed) == nullptr || existed)
+    const uint32_t length = static_cast<uint32_t>(std::strlen(name));
+    if (EnterSection(name, length, m_EditKeepOrder, existed) == nullptr)
+    {
+        if (length > qkINIHashTable::MAX_NAME_LENGTH)
+            qkREPORT(qkERR_FAILED,
+                     "qkIniEditable::AddSection () : Section name of %u characters is longer than %u in %s", length,
+                     static_cast<uint32_t>(qkINIHashTable::MAX_NAME_LENGTH), m_FileName.c_str());
+        return;
+    }
+    if (existed)
         return;
     qkString header;
     header.Sprintf("[%s]", name);
@@ -277,6 +316,8 @@ void qkIniEditable::AddKey(const char* section, const char* key, const qkString&
     // The table receives exactly the value given, as the saved line gives it back to the reader.
     const qkString upperKey = UpperCopy(key);
     target->StoreKeyLine(line);
+    if (target->GetValue(upperKey.c_str()) == nullptr)
+        return; // The key could not be stored (a name too long, reported); no line is written for it.
     target->SetValue(upperKey.c_str(), value);
     qkString header;
     header.Sprintf("[%s]", upperSection.c_str());
@@ -400,8 +441,14 @@ void qkIniEditable::MakeBackup() const
     qkCopyFileForced(backup, m_FileName); // A failed backup is not reported; saving goes on.
 }
 
-bool qkIniEditable::WriteWhole(const qkString& text)
+bool qkIniEditable::WriteWhole(const qkString& text, uint64_t expectedLength)
 {
+    if (text.GetLength() != expectedLength)
+    {
+        // A text that could not be built whole (no memory left) would lose the lines that are missing.
+        qkREPORT(qkERR_TRACE, "Unable to save '%s'.\nThe new text could not be built whole", m_FileName.c_str());
+        return false;
+    }
     // The new text goes to a temporary file in the target's folder, which then takes the target's place
     // in one step: a crash leaves the old file or the new one, never part of either.
     qkString resolved;
@@ -456,12 +503,10 @@ bool qkIniEditable::Save(bool makeBackup)
     qkString text;
     if (m_ByteOrderMark)
         text.Append(s_ByteOrderMark);
+    uint64_t expected = text.GetLength();
     for (const qkString& line : m_Lines)
-    {
-        text.Append(line);
-        text.AppendChar('\n');
-    }
-    return WriteWhole(text);
+        expected += AppendLine(text, line);
+    return WriteWhole(text, expected);
 }
 
 bool qkIniEditable::SaveFromTables(bool makeBackup, bool skipWhenUnchanged)
@@ -470,10 +515,12 @@ bool qkIniEditable::SaveFromTables(bool makeBackup, bool skipWhenUnchanged)
         MakeBackup();
     qkString text;
     qkString piece;
+    uint64_t expected = 0;
     for (const qkINIHashTable::Node* node = m_Sections.First(); node != nullptr; node = m_Sections.Next(node))
     {
         piece.Sprintf("[%s]\n", node->m_Key);
         text.Append(piece);
+        expected += piece.GetLength();
         const qkINIHashTable& keys = SectionOf(node)->GetKeys();
         for (const qkINIHashTable::Node* key = keys.First(); key != nullptr; key = keys.Next(key))
         {
@@ -484,10 +531,10 @@ bool qkIniEditable::SaveFromTables(bool makeBackup, bool skipWhenUnchanged)
                 ReportUnwritable(qkString(node->m_Key), name, m_FileName);
                 continue;
             }
-            text.Append(line);
-            text.AppendChar('\n');
+            expected += AppendLine(text, line);
         }
         text.AppendChar('\n');
+        expected += 1u;
     }
     if (skipWhenUnchanged && m_Additions.empty())
     {
@@ -501,5 +548,5 @@ bool qkIniEditable::SaveFromTables(bool makeBackup, bool skipWhenUnchanged)
         ReportWriteProtected(m_FileName);
         return false;
     }
-    return WriteWhole(text);
+    return WriteWhole(text, expected);
 }

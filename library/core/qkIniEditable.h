@@ -54,8 +54,9 @@ private:
     int32_t FindHeaderLine(const qkString& header) const;
     void ApplyAddition(const Edit& edit);
     void ApplyChange(const Edit& edit);
-    // Writes the text to a new file in the target's folder and puts it in the target's place.
-    bool WriteWhole(const qkString& text);
+    // Writes the text to a new file in the target's folder and puts it in the target's place; refuses a text
+    // that is not of the expected length, which could not be built whole.
+    bool WriteWhole(const qkString& text, uint64_t expectedLength);
 
     qkVString m_Lines;
     qkVector<Edit> m_Additions;

@@ -371,3 +371,54 @@ TEST_F(qkINILoad, ResolverMapsIncludeNames)
     EXPECT_EQ(Lookup(ini, "S", "K"), "child");
     EXPECT_EQ(std::string(ini.GetCurrentValue().c_str()), "child");
 }
+
+TEST_F(qkINILoad, LargeTablesGrowAndAReloadStartsAfresh)
+{
+    // More than 193 sections and more than 193 keys in a section make both kinds of table grow.
+    std::string text;
+    for (int s = 0; s < 400; ++s)
+        text += "[Section" + std::to_string(s) + "]\nK = " + std::to_string(s) + "\n";
+    text += "[Wide]\n";
+    for (int k = 0; k < 500; ++k)
+        text += "Key" + std::to_string(k) + " = " + std::to_string(k * 3) + "\n";
+    const std::string path = Write("large.ini", text);
+    qkINI ini;
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(ini.Load(qkString(path.c_str()), round == 0, true));
+        EXPECT_EQ(ini.GetSectionCount(), 401u);
+        EXPECT_GT(ini.GetSectionTable().GetBucketCount(), 400u);
+        EXPECT_EQ(ini.FindSection("wide")->GetKeyCount(), 500u);
+        bool all = true;
+        for (int s = 0; s < 400; ++s)
+            all = all && ini.GetInt(("Section" + std::to_string(s)).c_str(), "K", -1) == s;
+        for (int k = 0; k < 500; ++k)
+            all = all && ini.GetInt("Wide", ("Key" + std::to_string(k)).c_str(), -1) == k * 3;
+        EXPECT_TRUE(all);
+        // Longer values move out of their nodes; shorter ones stay in place.
+        qkINISection* wide = ini.FindSection("Wide");
+        wide->SetValue("KEY1", qkString(std::string(300, 'x').c_str()));
+        wide->SetValue("KEY2", qkString("1"));
+        wide->SetValue("KEY1", qkString(std::string(600, 'y').c_str()));
+        EXPECT_EQ(std::string(wide->GetValue("key1")), std::string(600, 'y'));
+        EXPECT_EQ(std::string(wide->GetValue("key2")), "1");
+        wide->SetValue("ABSENT", qkString("1"));
+        EXPECT_EQ(wide->GetValue("absent"), nullptr);
+    }
+}
+
+TEST_F(qkINIParse, TablesIterateInHashOrder)
+{
+    // The hash is h = 5h + c: "C" falls into bucket 67 and "AB" into (5 * 65 + 66) mod 193 = 5.
+    qkINI ini;
+    ini.Parse(Text("[C]\n[AB]\n[A]\nB = 1\nA = 2\n"), false);
+    std::vector<std::string> order;
+    const qkINIHashTable& sections = ini.GetSectionTable();
+    for (const qkINIHashTable::Node* node = sections.First(); node != nullptr; node = sections.Next(node))
+        order.emplace_back(node->m_Key);
+    EXPECT_EQ(order, (std::vector<std::string>{"AB", "A", "C"}));
+    const qkINIHashTable& keys = ini.FindSection("A")->GetKeys();
+    EXPECT_EQ(std::string(keys.First()->m_Key), "A");
+    EXPECT_EQ(std::string(keys.Next(keys.First())->m_Key), "B");
+}

@@ -107,23 +107,27 @@ TEST_F(qkIniEditableFile, SaveRewritesOnlyTheTouchedLines)
 
 TEST_F(qkIniEditableFile, ValuesSurviveSaveAndReload)
 {
-    const std::vector<std::string> values = {"a;b", "\"lead", "  blanks  ", "tab\t",          "x\"y;z", "\"a\" ; \"b\"",
-                                             "",    "a = b",  "#FF0000",    "[not a header]", "\"",     "caf\xC3\xA9"};
+    const std::vector<std::string> values = {
+        "a;b",   "\"lead",  "  blanks  ",     "tab\t", "x\"y;z",      "\"a\" ; \"b\"", "",
+        "a = b", "#FF0000", "[not a header]", "\"",    "caf\xC3\xA9", "cr\r",          "\r"};
+    std::string text = "[S]\n";
+    for (size_t i = 0; i < values.size(); ++i)
+        text += "Old" + std::to_string(i) + " = 1 ; keep\n";
     qkIniEditable ini;
-    Open(ini, "[S]\nOld0 = 1 ; keep\n");
+    Open(ini, text);
     for (size_t i = 0; i < values.size(); ++i)
     {
         ini.SetString("S", ("New" + std::to_string(i)).c_str(), qkString(values[i].c_str()));
-        ini.SetString("S", "Old0", qkString(values[i].c_str()));
-        ASSERT_TRUE(ini.Save(false));
-        qkINI reread;
-        ASSERT_TRUE(reread.Load(qkString(PathOf("edit.ini").c_str()), false, false));
-        for (size_t j = 0; j <= i; ++j)
-        {
-            SCOPED_TRACE(values[j]);
-            EXPECT_EQ(Lookup(reread, "S", ("New" + std::to_string(j)).c_str()), values[j]);
-        }
-        EXPECT_EQ(Lookup(reread, "S", "Old0"), values[i]);
+        ini.SetString("S", ("Old" + std::to_string(i)).c_str(), qkString(values[i].c_str()));
+    }
+    ASSERT_TRUE(ini.Save(false));
+    qkINI reread;
+    ASSERT_TRUE(reread.Load(qkString(PathOf("edit.ini").c_str()), false, false));
+    for (size_t i = 0; i < values.size(); ++i)
+    {
+        SCOPED_TRACE(values[i]);
+        EXPECT_EQ(Lookup(reread, "S", ("New" + std::to_string(i)).c_str()), values[i]);
+        EXPECT_EQ(Lookup(reread, "S", ("Old" + std::to_string(i)).c_str()), values[i]);
     }
     EXPECT_EQ(m_Reports.Count(), 0u);
 }
@@ -258,4 +262,27 @@ TEST_F(qkIniEditableFile, SaveFromTables)
     EXPECT_EQ(reread.GetInt("Other", "X", 0), 1);
     // The addition stays pending: the tables form leaves the edits to Save.
     EXPECT_EQ(ini.GetPendingAdditions(), 1u);
+}
+
+TEST_F(qkIniEditableFile, LineEndingInACarriageReturnKeepsIt)
+{
+    // Reading in text mode drops the return before the line feed, so the kept line "A = x\r" must be
+    // written with a return and a line feed to read back the same.
+    qkIniEditable ini;
+    Open(ini, "[S]\nA = x\r\r\nB = 1\n");
+    EXPECT_TRUE(ini.SetInt("S", "B", 2));
+    ASSERT_TRUE(ini.Save(false));
+    EXPECT_EQ(Read("edit.ini"), "[S]\nA = x\r\r\nB = 2\n");
+}
+
+TEST_F(qkIniEditableFile, OverlongNamesAreReportedAndWriteNothing)
+{
+    qkIniEditable ini;
+    Open(ini, "[S]\n");
+    const std::string longName(256, 'n');
+    ini.SetString(longName.c_str(), "K", qkString("1"));
+    ini.SetString("S", longName.c_str(), qkString("1"));
+    EXPECT_EQ(m_Reports.Count(), 2u);
+    ASSERT_TRUE(ini.Save(false));
+    EXPECT_EQ(Read("edit.ini"), "[S]\n");
 }
