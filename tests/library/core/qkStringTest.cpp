@@ -1,4 +1,5 @@
 // Tests of qkString: buffers, assignment, comparison and ordering, editing, formatting and the free functions.
+#include "qkErrorManager.h"
 #include "qkReportError.h"
 #include "qkString.h"
 #include "qkStringTestReports.h"
@@ -545,3 +546,44 @@ TEST(qkStringFree, ReplaceAllContinuesBehindTheReplacement)
 }
 
 } // namespace
+
+namespace {
+
+struct DefaultCatch
+{
+    static inline std::vector<std::string> s_Names, s_Files, s_Messages;
+    static bool Handler(const qkErrorInfo& info)
+    {
+        s_Names.push_back(info.m_Name != nullptr ? info.m_Name : "(null)");
+        s_Files.push_back(qkFileNameOfPath(info.m_File));
+        s_Messages.push_back(info.m_Message);
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(qkStringFormat, SprintfFailureIsAnUnregisteredErrorForTheDefaultHandler)
+{
+    {
+        qkStringTestReports reports(qkERR_STRING_FORMAT);
+        qkString s;
+        s.Sprintf("%lc", static_cast<wint_t>(0x20AC));
+        EXPECT_EQ(reports.Messages().size(), 1u);
+    }
+    qkErrorManager* errors = qkErrorManager::Get();
+    EXPECT_FALSE(errors->IsRegistered(qkERR_STRING_FORMAT)) << "catching the reports must not register the code";
+
+    DefaultCatch::s_Names.clear();
+    DefaultCatch::s_Files.clear();
+    DefaultCatch::s_Messages.clear();
+    const qkErrorHandler previous = errors->SetDefaultHandler(DefaultCatch::Handler);
+    qkString s("kept");
+    s.Sprintf("%lc", static_cast<wint_t>(0x20AC));
+    errors->SetDefaultHandler(previous);
+    ASSERT_EQ(DefaultCatch::s_Names.size(), 1u);
+    EXPECT_EQ(DefaultCatch::s_Names[0], "Unregistered error");
+    EXPECT_EQ(DefaultCatch::s_Files[0], "qkString.cpp");
+    EXPECT_EQ(DefaultCatch::s_Messages[0], "Sprintf overflow");
+    EXPECT_EQ(Text(s), "kept");
+}

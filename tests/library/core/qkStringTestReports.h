@@ -18,9 +18,12 @@ public:
         s_Messages().clear();
         s_Code() = code;
         qkErrorManager* manager = qkErrorManager::Get();
-        m_Registered = manager->GetError(code, m_Saved);
+        // GetError answers for every code, so whether the code has an entry of its own is asked apart: an
+        // unregistered code must stay unregistered once the test is over.
+        m_Registered = manager->IsRegistered(code);
         if (m_Registered)
         {
+            manager->GetError(code, m_Saved);
             qkErrorEntry capture = m_Saved;
             capture.m_Handler = &Capture;
             manager->SetHandler(capture);
