@@ -587,3 +587,37 @@ TEST(qkStringFormat, SprintfFailureIsAnUnregisteredErrorForTheDefaultHandler)
     EXPECT_EQ(DefaultCatch::s_Messages[0], "Sprintf overflow");
     EXPECT_EQ(Text(s), "kept");
 }
+
+TEST(qkStringFailure, WithoutMemoryEveryEditLeavesTheStringAsItWas)
+{
+    qkStringTestReports reports(qkERR_STRING_FORMAT);
+    qkString held("held");
+    {
+        qkStarvedMemCategory starved(qkMEM_CAT_STRINGS, 64, 2048, 16);
+        qkString fresh;
+        EXPECT_FALSE(fresh.Reserve(1));
+        EXPECT_FALSE(fresh.Assign("text"));
+        fresh.Append("text");
+        fresh.AppendChar('x');
+        fresh.Insert(held, 0);
+        EXPECT_EQ(fresh.GetBuffer(), nullptr);
+        EXPECT_EQ(fresh.GetLength(), 0u);
+        EXPECT_EQ(fresh.GetCapacity(), 0u);
+
+        // Sprintf formats, cannot store the result, reports it and still returns the formatted length.
+        const size_t before = reports.Messages().size();
+        EXPECT_EQ(fresh.Sprintf("%d", 12345), 5u);
+        EXPECT_EQ(fresh.GetBuffer(), nullptr);
+        size_t cantCreate = 0;
+        for (size_t i = before; i < reports.Messages().size(); ++i)
+            cantCreate += reports.Messages()[i] == "can't create string on sprintf";
+        EXPECT_EQ(cantCreate, 1u);
+
+        // A copy that cannot get a buffer is empty; the original keeps its text.
+        const qkString copy(held);
+        EXPECT_TRUE(copy.IsEmpty());
+        EXPECT_EQ(Text(held), "held");
+    }
+    qkString after("after");
+    EXPECT_EQ(Text(after), "after");
+}
