@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
-// Registers a recording handler for each given code and puts the previous entries back when destroyed, so
-// that a test can check what was reported without a dialog or a log line.
+// Catches the reports of the given codes and puts the registry back as it was when destroyed, so that a
+// test can check what was reported without a dialog or a log line. A registered code gets the recording
+// handler under its own name; an unregistered code stays unregistered (it keeps its name "Unregistered
+// error") and is caught through the default handler, which hands every other code on to the handler it
+// replaced.
 class qkMemReportCatcher
 {
 public:
@@ -25,11 +28,18 @@ public:
         qkErrorManager* errors = qkErrorManager::Get();
         for (uint32_t code : m_Codes)
         {
+            if (!errors->IsRegistered(code))
+            {
+                m_CatchDefault = true;
+                continue;
+            }
             qkErrorEntry previous;
             errors->GetError(code, previous);
             m_Previous.push_back(previous);
-            errors->SetHandler({code, "qkMemTest", Record});
+            errors->SetHandler({code, previous.m_Name, Record});
         }
+        if (m_CatchDefault)
+            m_PreviousDefault = errors->SetDefaultHandler(Record);
         m_OuterCatcher = s_Active;
         s_Active = this;
     }
@@ -37,8 +47,11 @@ public:
     ~qkMemReportCatcher()
     {
         s_Active = m_OuterCatcher;
+        qkErrorManager* errors = qkErrorManager::Get();
         for (const qkErrorEntry& previous : m_Previous)
-            qkErrorManager::Get()->SetHandler(previous);
+            errors->SetHandler(previous);
+        if (m_CatchDefault)
+            errors->SetDefaultHandler(m_PreviousDefault);
     }
 
     qkMemReportCatcher(const qkMemReportCatcher&) = delete;
@@ -49,10 +62,30 @@ public:
     const std::vector<Report>& All() const { return m_Reports; }
 
 private:
+    bool Catches(uint32_t code) const
+    {
+        for (uint32_t caught : m_Codes)
+            if (caught == code)
+                return true;
+        return false;
+    }
+
     static bool Record(const qkErrorInfo& info)
     {
-        if (s_Active != nullptr)
-            s_Active->m_Reports.push_back({info.m_Code, info.m_Message});
+        for (qkMemReportCatcher* catcher = s_Active; catcher != nullptr; catcher = catcher->m_OuterCatcher)
+        {
+            if (catcher->Catches(info.m_Code))
+            {
+                catcher->m_Reports.push_back({info.m_Code, info.m_Message});
+                return false;
+            }
+        }
+        // A code nobody catches came through a replaced default handler: it goes where it went before.
+        for (qkMemReportCatcher* catcher = s_Active; catcher != nullptr; catcher = catcher->m_OuterCatcher)
+        {
+            if (catcher->m_CatchDefault && catcher->m_PreviousDefault != Record)
+                return catcher->m_PreviousDefault != nullptr ? catcher->m_PreviousDefault(info) : false;
+        }
         return false;
     }
 
@@ -60,5 +93,7 @@ private:
     std::vector<uint32_t> m_Codes;
     std::vector<qkErrorEntry> m_Previous;
     std::vector<Report> m_Reports;
+    bool m_CatchDefault = false;
+    qkErrorHandler m_PreviousDefault = nullptr;
     qkMemReportCatcher* m_OuterCatcher = nullptr;
 };

@@ -1,4 +1,5 @@
 // Tests of qkString: buffers, assignment, comparison and ordering, editing, formatting and the free functions.
+#include "qkErrorManager.h"
 #include "qkReportError.h"
 #include "qkString.h"
 #include "qkStringTestReports.h"
@@ -545,3 +546,78 @@ TEST(qkStringFree, ReplaceAllContinuesBehindTheReplacement)
 }
 
 } // namespace
+
+namespace {
+
+struct DefaultCatch
+{
+    static inline std::vector<std::string> s_Names, s_Files, s_Messages;
+    static bool Handler(const qkErrorInfo& info)
+    {
+        s_Names.push_back(info.m_Name != nullptr ? info.m_Name : "(null)");
+        s_Files.push_back(qkFileNameOfPath(info.m_File));
+        s_Messages.push_back(info.m_Message);
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(qkStringFormat, SprintfFailureIsAnUnregisteredErrorForTheDefaultHandler)
+{
+    {
+        qkStringTestReports reports(qkERR_STRING_FORMAT);
+        qkString s;
+        s.Sprintf("%lc", static_cast<wint_t>(0x20AC));
+        EXPECT_EQ(reports.Messages().size(), 1u);
+    }
+    qkErrorManager* errors = qkErrorManager::Get();
+    EXPECT_FALSE(errors->IsRegistered(qkERR_STRING_FORMAT)) << "catching the reports must not register the code";
+
+    DefaultCatch::s_Names.clear();
+    DefaultCatch::s_Files.clear();
+    DefaultCatch::s_Messages.clear();
+    const qkErrorHandler previous = errors->SetDefaultHandler(DefaultCatch::Handler);
+    qkString s("kept");
+    s.Sprintf("%lc", static_cast<wint_t>(0x20AC));
+    errors->SetDefaultHandler(previous);
+    ASSERT_EQ(DefaultCatch::s_Names.size(), 1u);
+    EXPECT_EQ(DefaultCatch::s_Names[0], "Unregistered error");
+    EXPECT_EQ(DefaultCatch::s_Files[0], "qkString.cpp");
+    EXPECT_EQ(DefaultCatch::s_Messages[0], "Sprintf overflow");
+    EXPECT_EQ(Text(s), "kept");
+}
+
+TEST(qkStringFailure, WithoutMemoryEveryEditLeavesTheStringAsItWas)
+{
+    qkStringTestReports reports(qkERR_STRING_FORMAT);
+    qkString held("held");
+    {
+        qkStarvedMemCategory starved(qkMEM_CAT_STRINGS, 64, 2048, 16);
+        qkString fresh;
+        EXPECT_FALSE(fresh.Reserve(1));
+        EXPECT_FALSE(fresh.Assign("text"));
+        fresh.Append("text");
+        fresh.AppendChar('x');
+        fresh.Insert(held, 0);
+        EXPECT_EQ(fresh.GetBuffer(), nullptr);
+        EXPECT_EQ(fresh.GetLength(), 0u);
+        EXPECT_EQ(fresh.GetCapacity(), 0u);
+
+        // Sprintf formats, cannot store the result, reports it and still returns the formatted length.
+        const size_t before = reports.Messages().size();
+        EXPECT_EQ(fresh.Sprintf("%d", 12345), 5u);
+        EXPECT_EQ(fresh.GetBuffer(), nullptr);
+        size_t cantCreate = 0;
+        for (size_t i = before; i < reports.Messages().size(); ++i)
+            cantCreate += reports.Messages()[i] == "can't create string on sprintf";
+        EXPECT_EQ(cantCreate, 1u);
+
+        // A copy that cannot get a buffer is empty; the original keeps its text.
+        const qkString copy(held);
+        EXPECT_TRUE(copy.IsEmpty());
+        EXPECT_EQ(Text(held), "held");
+    }
+    qkString after("after");
+    EXPECT_EQ(Text(after), "after");
+}

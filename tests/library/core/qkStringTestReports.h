@@ -1,8 +1,10 @@
-// qkStringTestReports: captures the error reports of one code during a string test and restores the handler.
+// qkStringTestReports: captures the error reports of one code during a string test and restores the handler;
+// starves a memory category so that the strings' failure paths can be tested.
 #pragma once
 
 #include "qkErrorInfo.h"
 #include "qkErrorManager.h"
+#include "qkMem.h"
 
 #include <string>
 #include <vector>
@@ -18,9 +20,12 @@ public:
         s_Messages().clear();
         s_Code() = code;
         qkErrorManager* manager = qkErrorManager::Get();
-        m_Registered = manager->GetError(code, m_Saved);
+        // GetError answers for every code, so whether the code has an entry of its own is asked apart: an
+        // unregistered code must stay unregistered once the test is over.
+        m_Registered = manager->IsRegistered(code);
         if (m_Registered)
         {
+            manager->GetError(code, m_Saved);
             qkErrorEntry capture = m_Saved;
             capture.m_Handler = &Capture;
             manager->SetHandler(capture);
@@ -63,4 +68,24 @@ private:
     bool m_Registered = false;
     qkErrorEntry m_Saved;
     qkErrorHandler m_PreviousDefault = nullptr;
+};
+
+// While alive, the category's heap cannot give a single node: its node size is the largest there is and one
+// growth step would need more than the memory manager ever takes, so every new buffer of that category is
+// refused (a buffer that already exists may still grow through the system heap). The category's usual
+// setting is put back afterwards; nodes of live blocks have that node size and rejoin its free list.
+class qkStarvedMemCategory
+{
+public:
+    qkStarvedMemCategory(uint32_t category, uint32_t preallocated, uint32_t perChunk, uint32_t nodeSize)
+        : m_Category(category), m_Preallocated(preallocated), m_PerChunk(perChunk), m_NodeSize(nodeSize)
+    {
+        qkMem::Get()->SetCategory(m_Category, nullptr, 0, 0xFFFFFFFFu, 0xFFFFFFF0u);
+    }
+    ~qkStarvedMemCategory() { qkMem::Get()->SetCategory(m_Category, nullptr, m_Preallocated, m_PerChunk, m_NodeSize); }
+    qkStarvedMemCategory(const qkStarvedMemCategory&) = delete;
+    qkStarvedMemCategory& operator=(const qkStarvedMemCategory&) = delete;
+
+private:
+    uint32_t m_Category, m_Preallocated, m_PerChunk, m_NodeSize;
 };

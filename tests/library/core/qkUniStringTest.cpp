@@ -167,4 +167,28 @@ TEST(qkUniStringConvert, NarrowAndWide)
     EXPECT_EQ(out.GetBuffer(), buffer);
 }
 
+TEST(qkUniStringFailure, WithoutMemoryEveryEditLeavesTheStringAsItWas)
+{
+    qkStringTestReports reports(qkERR_STRING_FORMAT);
+    {
+        qkStarvedMemCategory starved(qkMEM_CAT_UNISTRINGS, 64, 64, 48);
+        qkUniString fresh;
+        EXPECT_FALSE(fresh.Reserve(1));
+        EXPECT_FALSE(fresh.Assign(u"text"));
+        fresh.Append(u"text");
+        EXPECT_EQ(fresh.GetBuffer(), nullptr);
+        EXPECT_EQ(fresh.GetCapacity(), 0u);
+
+        const size_t before = reports.Messages().size();
+        EXPECT_EQ(fresh.Sprintf(u"%d", 12345), 5u);
+        EXPECT_EQ(fresh.GetBuffer(), nullptr);
+        size_t cantCreate = 0;
+        for (size_t i = before; i < reports.Messages().size(); ++i)
+            cantCreate += reports.Messages()[i] == "can't create string on sprintf";
+        EXPECT_EQ(cantCreate, 1u);
+    }
+    qkUniString after(u"after");
+    EXPECT_EQ(Text(after), u"after");
+}
+
 } // namespace
