@@ -589,6 +589,17 @@ bool qkXMLNode::XML_SaveNode(qkString& out, bool inheritsMode, uint32_t depth, b
 
 namespace {
 
+// An element named like a directive whose first attribute is "file" would read back as that directive; a
+// name prefix (which the reader drops) keeps it an element.
+bool LooksLikeDirective(const qkXMLNode& node)
+{
+    if (!node.IsSaveAttributes() || node.GetAttributeCount() == 0)
+        return false;
+    const qkString name(node.GetName());
+    return (name.IsEqual("include") || name.IsEqual("inherits")) &&
+           qkString(node.GetAttribute(0)->GetName()).IsEqual("file");
+}
+
 void SaveNodeTo(const qkXMLNode& node, SaveWriter& out, bool inheritsMode, uint32_t depth, bool compact)
 {
     if (inheritsMode && node.GetLevel() != 0 && !node.HasOwnContent())
@@ -597,6 +608,9 @@ void SaveNodeTo(const qkXMLNode& node, SaveWriter& out, bool inheritsMode, uint3
         out.Append('\n');
     out.AppendTabs(depth);
     out.Append('<');
+    const bool prefixed = LooksLikeDirective(node);
+    if (prefixed)
+        out.Append("_:");
     out.Append(node.GetName());
     const uint32_t attributeCount = node.GetAttributeCount();
     if (attributeCount != 0 && node.IsSaveAttributes())
@@ -640,6 +654,8 @@ void SaveNodeTo(const qkXMLNode& node, SaveWriter& out, bool inheritsMode, uint3
         out.AppendTabs(depth);
     }
     out.Append("</");
+    if (prefixed)
+        out.Append("_:");
     out.Append(node.GetName());
     out.Append('>');
 }
