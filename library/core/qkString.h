@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class qkStreamIO;
+
 // The byte shift of scrambled text files: scrambling adds it to every byte, unscrambling subtracts it (both
 // modulo 256). With 0x81 every ASCII character from 0x01 to 0x7E gets its high bit set, which is how a
 // reader recognises a scrambled file by its first byte, and no character of a text scrambles to zero except
@@ -47,6 +49,15 @@ public:
     // failure reports "Sprintf overflow" (0x80000030), keeps the old content and returns 0; a result that
     // cannot be stored reports "can't create string on sprintf".
     uint32_t Sprintf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+    // The stream form: an unsigned 32-bit count n = length + 1, then the characters and one zero byte.
+    // Mode 1 reads, mode 2 writes, any other mode does nothing and gives false. A read count of 0xFFFFFFFF
+    // or one larger than the bytes left in the stream is reported and refused before anything is reserved;
+    // a read succeeds only when all n bytes arrive, and the text ends at the first zero among them.
+    bool Serialize(qkStreamIO& stream);
+    // Writes the characters as one block to a file opened as a qkFile in text mode ("wt"); true when the
+    // file opened and every character was written (an empty string makes an empty file).
+    bool WriteToTextFile(const char* path) const;
 
     // Remove leading / trailing spaces and tabs.
     void TrimLeft();

@@ -78,7 +78,8 @@ std::string pfDiskPath(const char* name)
     for (char& c : path)
         if (c == '\\')
             c = '/';
-    if (path.size() >= 2 && path[1] == ':' && ((path[0] >= 'a' && path[0] <= 'z') || (path[0] >= 'A' && path[0] <= 'Z')))
+    if (path.size() >= 2 && path[1] == ':' &&
+        ((path[0] >= 'a' && path[0] <= 'z') || (path[0] >= 'A' && path[0] <= 'Z')))
         path.erase(0, 2);
     if (path.empty() || Exists(path))
         return path;
@@ -133,6 +134,16 @@ std::string pfDiskPath(const char* name)
         pos = end + 1;
     }
     return result;
+}
+
+bool pfDiskPathExists(const char* name, std::string* path)
+{
+    const std::string disk = pfDiskPath(name);
+    struct stat info;
+    const bool exists = !disk.empty() && ::stat(disk.c_str(), &info) == 0;
+    if (path != nullptr)
+        *path = disk;
+    return exists;
 }
 
 void pfDiskPathFlushCache()

@@ -10,5 +10,9 @@
 // Folder listings are cached and read again when the folder changes. Never truncates: any length is kept.
 std::string pfDiskPath(const char* name);
 
+// True when the name exists on the disk (any kind of entry, following symbolic links), with its disk path
+// in path (when not null) either way.
+bool pfDiskPathExists(const char* name, std::string* path = nullptr);
+
 // Forgets every cached folder listing (after a program removed or renamed entries behind the cache's back).
 void pfDiskPathFlushCache();

@@ -1,6 +1,6 @@
 // Tests of CPUID, the time-stamp counter and its fallback on the monotonic counter.
-#include "pfPerformanceCounter.h"
 #include "pfTimeStamp.h"
+#include "pfPerformanceCounter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,41 @@
+// pfFile: the file and folder calls of the library: attributes, copy, delete, folders, current folder.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Every name is a name as the data and the code speak it: it goes through pfDiskPath, so '\' separates and
+// the case of existing components does not matter. Failures leave errno set.
+
+// What the disk knows of one file or folder.
+struct pfFileInfo
+{
+    bool m_IsFolder = false;
+    bool m_IsReadOnly = false; // no write permission for anybody
+    uint64_t m_Size = 0;
+    int64_t m_LastWrite = 0; // seconds since 1 January 1970, UTC
+};
+
+// True with the information when the name exists (following symbolic links).
+bool pfGetFileInfo(const char* name, pfFileInfo* info);
+// The read-only attribute: set removes every write permission, clear gives the owner write permission.
+bool pfSetReadOnly(const char* name, bool readOnly);
+// True when the file or folder may be written by this process.
+bool pfIsWritable(const char* name);
+// Copies a file with its permissions and last-write time. With failIfExists an existing target makes it
+// fail. A source and target that are the same file fail without touching it.
+bool pfCopyFile(const char* source, const char* target, bool failIfExists);
+// Deletes a file (never a folder).
+bool pfDeleteFile(const char* name);
+// Creates one folder level; its name keeps the case it is given.
+bool pfCreateFolder(const char* name);
+// The current folder as the disk names it (any length); empty when it cannot be read.
+std::string pfGetCurrentFolder();
+// Changes the current folder. The cached folder listings of pfDiskPath are forgotten, since relative names
+// now lead elsewhere.
+bool pfSetCurrentFolder(const char* name);
+// Creates a new empty file "<prefix>XXXXXX.tmp" with a unique name in the folder and returns its disk path,
+// or the empty string when none could be created.
+std::string pfGetTempFileName(const char* folder, const char* prefix);
+// Sets the last-write (and last-access) time of an existing file, in seconds since 1970 UTC.
+bool pfSetLastWrite(const char* name, int64_t secondsUtc);
