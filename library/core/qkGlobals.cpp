@@ -1,9 +1,16 @@
-// qkGlobals: start-up of the core library during static initialisation, and its process-wide pointers.
+// qkGlobals: start-up of the core library during static initialisation, its process-wide pointers and shutdown.
 #include "qkGlobals.h"
 
+#include "pfFloatControl.h"
+#include "qkBugReport.h"
+#include "qkChronoManager.h"
 #include "qkErrorManager.h"
 #include "qkMem.h"
+#include "qkPerformanceClock.h"
+#include "qkProbase.h"
+#include "qkVString.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -14,38 +21,154 @@ qkErrorManager* g_qkErrorManagerInstance = nullptr;
 
 namespace {
 
-// Storage for the two managers that are never destroyed: they outlive every static object.
+// Storage for the globals and the two managers, which are never destroyed: they outlive every static
+// object, and the shutdown runs after the destructors of the static objects built after them.
+alignas(qkGlobals) unsigned char s_GlobalsStorage[sizeof(qkGlobals)];
 alignas(qkMem) unsigned char s_MemStorage[sizeof(qkMem)];
 alignas(qkErrorManager) unsigned char s_ErrorManagerStorage[sizeof(qkErrorManager)];
+qkGlobals* s_Globals = nullptr;
+
+// The memory manager's default hash table: 2^16 buckets.
+constexpr uint32_t kMemHashBits = 16;
+
+// The stream family builds its CRC-32 table (polynomial 0xEDB88320) here, at its fixed step of the
+// start-up, once it provides one; until then there is no table to build.
+void BuildCrcTable() {}
+
+// Ends a start-up that left the library unable to work: without the memory manager's heaps every later
+// allocation would fail, so the process ends at once with a non-zero code and says why.
+[[noreturn]] void FailStart(const char* what)
+{
+    std::fprintf(stderr, "qkLib: the core library could not start: %s\n", what);
+    std::fflush(nullptr);
+    std::exit(EXIT_FAILURE);
+}
+
+void ShutdownAtExit()
+{
+    qkGlobals::Shutdown();
+}
 
 } // namespace
 
-// Built before every other static object of the program (lowest user priority).
-__attribute__((init_priority(101))) static qkGlobals s_Globals;
+// Builds the globals before every other static object of the program (the highest priority a program may
+// give); qkGlobals::Get builds them earlier when something asks sooner.
+struct qkGlobalsStarter
+{
+    qkGlobalsStarter() { qkGlobals::Get(); }
+};
+
+__attribute__((init_priority(101))) static qkGlobalsStarter s_Starter;
 
 qkGlobals& qkGlobals::Get()
 {
-    return s_Globals;
+    if (s_Globals == nullptr)
+        s_Globals = new (s_GlobalsStorage) qkGlobals();
+    return *s_Globals;
 }
 
 qkGlobals::qkGlobals()
 {
-    // The error registry comes first, so that the memory manager can report while it builds itself.
+    // 1. The crash reporter first, so that a crash anywhere later leaves a report.
+    qkBugReport::Install(nullptr, nullptr);
+    // 2. Double precision for whatever runs on the x87 unit, in every program alike.
+    pfSetFloatPrecision(pfFloatPrecision::Bits53);
+    // 3. The main thread is not pinned to a processor: on this system every thread and child process it
+    //    starts would inherit the pin. The time-stamp clock relies on the synchronised counters instead.
+    // 4. No clock and no chrono manager until InitClock.
+    m_Clock = nullptr;
+    m_ChronoManager = nullptr;
+    // 5. and 6. The error registry with its default handler and standard codes, so that the memory manager
+    //    can report while it builds itself.
     m_ErrorManager = new (s_ErrorManagerStorage) qkErrorManager();
     m_ErrorManager->SetDefaultHandler(qkErrorDialogHandler);
     m_ErrorManager->RegisterCoreCodes();
-
-    m_Mem = new (s_MemStorage) qkMem();
-
-    m_SingletonCapacity = 32;
-    m_SingletonCount = 0;
-    m_Singletons = static_cast<void**>(std::calloc(m_SingletonCapacity, sizeof(void*)));
+    // 7. The memory manager.
+    m_Mem = new (s_MemStorage) qkMem(kMemHashBits);
+    if (m_Mem->GetHashTable() == nullptr || m_Mem->GetHeaderPool() == nullptr)
+        FailStart("the memory manager could not build its heaps");
+    // 8. The singleton list, 32 empty slots.
+    m_Singletons.Create();
+    if (m_Singletons.GetCapacity() == 0)
+        FailStart("no memory for the singleton list");
+    // 9. A log grown beyond its limit starts afresh; a smaller one is kept and appended to.
+    qkErrorLogTrimAtStart(qkERROR_LOG_NAME);
+    // 10. The CRC-32 table.
+    BuildCrcTable();
+    // 11. The empty data search paths and added archives.
+    m_DataPaths = qkNEW(qkMEM_CAT_DEFAULT, qkVString);
+    m_AddedArchives = qkNEW(qkMEM_CAT_DEFAULT, qkVString);
+    if (m_DataPaths == nullptr || m_AddedArchives == nullptr)
+        FailStart("no memory for the data search paths");
+    // 12. The profiler's root.
+    qkProbase::Init();
+    // 13. The shutdown, from the exit list.
+    std::atexit(ShutdownAtExit);
+    m_Running = true;
 }
 
-qkGlobals::~qkGlobals()
+void qkGlobals::InitClock()
 {
-    std::free(m_Singletons);
-    m_Singletons = nullptr;
-    m_SingletonCapacity = 0;
-    m_SingletonCount = 0;
+    qkGlobals& globals = Get();
+    if (globals.m_Clock == nullptr)
+        globals.m_Clock = qkNEW(qkMEM_CAT_DEFAULT, qkPerformanceClock);
+    if (globals.m_ChronoManager == nullptr)
+        globals.m_ChronoManager = qkNEW(qkMEM_CAT_DEFAULT, qkChronoManager);
+}
+
+qkClock* qkGlobals::GetClock()
+{
+    return Get().m_Clock;
+}
+
+qkChronoManager* qkGlobals::GetChronoManager()
+{
+    return Get().m_ChronoManager;
+}
+
+qkVString& qkGlobals::GetDataPaths()
+{
+    return *Get().m_DataPaths;
+}
+
+qkVString& qkGlobals::GetAddedArchives()
+{
+    return *Get().m_AddedArchives;
+}
+
+qkSingletonList& qkGlobals::GetSingletonList()
+{
+    return Get().m_Singletons;
+}
+
+bool qkGlobals::IsRunning()
+{
+    return Get().m_Running;
+}
+
+void qkGlobals::Shutdown()
+{
+    qkGlobals& globals = Get();
+    if (!globals.m_Running)
+        return;
+    // 1. The singletons, from the last registered to the first; they may still use everything below.
+    globals.m_Singletons.DestroyAll();
+    // 2. and 3. The data search paths (each string frees its buffer) and the added archives.
+    qkDELETE(globals.m_DataPaths);
+    globals.m_DataPaths = nullptr;
+    qkDELETE(globals.m_AddedArchives);
+    globals.m_AddedArchives = nullptr;
+    // 4. The profiler and its tree.
+    qkProbase::Shutdown();
+    // 5. The application clock and the chrono manager.
+    qkDELETE(globals.m_Clock);
+    globals.m_Clock = nullptr;
+    qkDELETE(globals.m_ChronoManager);
+    globals.m_ChronoManager = nullptr;
+    // 6. The singleton array.
+    globals.m_Singletons.Release();
+    globals.m_Running = false;
+    // 7. The shutdown returns: the C run time goes on with its own clean-up and ends the process with the
+    //    program's exit code. What the singletons wrote is flushed now, whatever runs after.
+    std::fflush(nullptr);
 }

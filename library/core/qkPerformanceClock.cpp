@@ -5,28 +5,23 @@
 #include "qkReportError.h"
 
 bool qkPerformanceClock::s_Initialised = false;
-uint64_t qkPerformanceClock::s_Frequency = 0;
 double qkPerformanceClock::s_MsPerTick = 0.0;
 uint64_t qkPerformanceClock::s_StartCount = 0;
-
-bool qkPerformanceClock::EnsureFrequency()
-{
-    if (s_Frequency != 0)
-        return true;
-    uint64_t frequency = 0;
-    if (!pfQueryPerformanceFrequency(&frequency) || frequency == 0)
-    {
-        qkREPORT(qkERR_PERFORMANCE_FREQUENCY, "Query Performance frequency failed");
-        return false;
-    }
-    s_Frequency = frequency;
-    s_MsPerTick = 1000.0 / static_cast<double>(frequency);
-    return true;
-}
+qkPerformanceClock::FrequencyQuery qkPerformanceClock::s_Query = nullptr;
 
 double qkPerformanceClock::GetMsPerTick()
 {
-    return EnsureFrequency() ? s_MsPerTick : 0.0;
+    if (s_MsPerTick != 0.0)
+        return s_MsPerTick;
+    uint64_t frequency = 0;
+    const FrequencyQuery query = s_Query != nullptr ? s_Query : &pfQueryPerformanceFrequency;
+    if (!query(&frequency) || frequency == 0)
+    {
+        qkREPORT(qkERR_PERFORMANCE_FREQUENCY, "Query Performance frequency failed");
+        return 0.0;
+    }
+    s_MsPerTick = 1000.0 / static_cast<double>(frequency);
+    return s_MsPerTick;
 }
 
 float qkGetMsPerTick()
@@ -34,16 +29,17 @@ float qkGetMsPerTick()
     return static_cast<float>(qkPerformanceClock::GetMsPerTick());
 }
 
-uint64_t qkPerformanceClock::TicksToMs(uint64_t ticks, uint64_t frequency)
+qkPerformanceClock::FrequencyQuery qkPerformanceClock::SetFrequencyQuery(FrequencyQuery query)
 {
-    if (frequency == 0)
-        return 0;
-    // Multiplying by a rounded reciprocal can fall just short of a whole millisecond (1000 / 3,579,545 times
-    // 3,579,545 gives 999.99999...), so whole seconds and the remainder are divided exactly instead; the
-    // remainder is below the frequency, so its product with 1000 is exact in 128 bits.
-    const uint64_t seconds = ticks / frequency;
-    const uint64_t remainder = ticks % frequency;
-    return seconds * 1000u + static_cast<uint64_t>((static_cast<unsigned __int128>(remainder) * 1000u) / frequency);
+    const FrequencyQuery previous = s_Query;
+    s_Query = query;
+    s_MsPerTick = 0.0;
+    return previous;
+}
+
+uint64_t qkPerformanceClock::TicksToMs(uint64_t ticks, double msPerTick)
+{
+    return static_cast<uint64_t>(static_cast<double>(ticks) * msPerTick);
 }
 
 qkPerformanceClock::qkPerformanceClock()
@@ -52,7 +48,8 @@ qkPerformanceClock::qkPerformanceClock()
         return;
     s_Initialised = true;
     const double msPerTick = GetMsPerTick();
-    qkREPORT(qkERR_TRACE, "QueryPerformanceCounter : frequency in ms found %f", msPerTick > 0.0 ? 1.0 / msPerTick : 0.0);
+    qkREPORT(qkERR_TRACE, "QueryPerformanceCounter : frequency in ms found %f",
+             msPerTick > 0.0 ? 1.0 / msPerTick : 0.0);
     pfQueryPerformanceCounter(&s_StartCount);
 }
 
@@ -60,12 +57,11 @@ qkPerformanceClock::~qkPerformanceClock() = default;
 
 uint64_t qkPerformanceClock::GetTime()
 {
-    uint64_t now = 0;
-    if (!pfQueryPerformanceCounter(&now))
-        now = m_LastCount;
+    uint64_t now = m_LastCount;
+    pfQueryPerformanceCounter(&now);
     m_LastCount = now;
-    // With no frequency known the clock stands at 0, as it did when the frequency could not be read.
-    if (s_Frequency == 0 || now < s_StartCount)
+    // Without a known frequency the clock stands at 0, as it does when the frequency could not be read.
+    if (s_MsPerTick == 0.0 || now < s_StartCount)
         return 0;
-    return TicksToMs(now - s_StartCount, s_Frequency);
+    return TicksToMs(now - s_StartCount, s_MsPerTick);
 }

@@ -18,6 +18,9 @@ float qkGetMsPerTick();
 class qkPerformanceClock : public qkClock
 {
 public:
+    // Reads the counter's ticks per second into *frequency; false when it cannot.
+    typedef bool (*FrequencyQuery)(uint64_t* frequency);
+
     // The first construction in the process computes the milliseconds per tick, traces the ticks per
     // millisecond and reads the start count.
     qkPerformanceClock();
@@ -25,19 +28,24 @@ public:
 
     uint64_t GetTime() override;
 
-    // The milliseconds per tick in double precision (0 while the frequency cannot be read).
+    // The milliseconds per tick in double precision (0, after the report, while the frequency cannot be read).
     static double GetMsPerTick();
 
-    // Whole milliseconds in ticks of a counter running at frequency ticks per second, computed exactly
-    // (truncated toward zero) over the whole 64-bit range; 0 for a frequency of 0.
-    static uint64_t TicksToMs(uint64_t ticks, uint64_t frequency);
+    // Whole milliseconds in a count of ticks: the ticks times the milliseconds per tick, both in double
+    // precision, truncated. Double keeps every millisecond for centuries of nanosecond ticks, where a float
+    // product would be off by whole milliseconds after a few hours.
+    static uint64_t TicksToMs(uint64_t ticks, double msPerTick);
+
+    // The counter reading at the first construction, from which every performance clock counts.
+    static uint64_t GetStartCount() { return s_StartCount; }
+
+    // For tests: the query that gives the frequency (null restores the system's); the frequency known so
+    // far is forgotten and asked again at the next request. Returns the previous query.
+    static FrequencyQuery SetFrequencyQuery(FrequencyQuery query);
 
 private:
-    // Reads the frequency when it is not known yet; false (after reporting) when it cannot be read.
-    static bool EnsureFrequency();
-
     static bool s_Initialised;
-    static uint64_t s_Frequency;
     static double s_MsPerTick;
     static uint64_t s_StartCount;
+    static FrequencyQuery s_Query;
 };

@@ -77,10 +77,8 @@ void qkProbase::NewFrame()
         ++s_FrameNumber;
 }
 
-void qkProbase::StartSample(const char* label)
+void qkProbase::StartSampleOn(const char* label)
 {
-    if (!s_On)
-        return;
     if (label != s_Current->GetLabel())
     {
         // With no memory for a new node the sample counts as a new start of the current node, which keeps
@@ -92,10 +90,8 @@ void qkProbase::StartSample(const char* label)
     s_Current->Start(s_Counter);
 }
 
-void qkProbase::StopSample()
+void qkProbase::StopSampleOn()
 {
-    if (!s_On)
-        return;
     if (s_Current->Stop(s_FrameNumber, s_MsPerTick, s_Counter) && s_Current->GetParent() != nullptr)
         s_Current = s_Current->GetParent();
 }

@@ -30,10 +30,19 @@ public:
     // While on, advances the frame number; the display calls it once a frame.
     static void NewFrame();
 
-    // Opens a sample labelled with a constant text (nothing while off).
-    static void StartSample(const char* label);
+    // Opens a sample labelled with a constant text (nothing while off). The flag is tested here, in the
+    // caller, so that a sample costs one test and one branch while the profiler is off.
+    static void StartSample(const char* label)
+    {
+        if (s_On)
+            StartSampleOn(label);
+    }
     // Closes the innermost open sample (nothing while off).
-    static void StopSample();
+    static void StopSample()
+    {
+        if (s_On)
+            StopSampleOn();
+    }
 
     // Milliseconds since Begin, measured afresh when the refresh flag is set (and recording is on), so
     // that the values of one table all use one root time.
@@ -56,6 +65,9 @@ public:
     static double GetMsPerTick() { return s_MsPerTick; }
 
 private:
+    static void StartSampleOn(const char* label);
+    static void StopSampleOn();
+
     static qkProbaseNode* s_Root;
     static qkProbaseNode* s_Current;
     static bool s_On;

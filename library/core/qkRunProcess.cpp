@@ -1,6 +1,7 @@
 // qkRunProcess: splitting a command line into arguments and starting its program without a shell.
 #include "qkRunProcess.h"
 
+#include "pfDiskPath.h"
 #include "pfProcess.h"
 #include "qkMem.h"
 #include "qkReportError.h"
@@ -8,19 +9,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
 bool IsSeparator(char c)
 {
     return c == ' ' || c == '\t';
-}
-
-void ToSlashes(char* path)
-{
-    for (char* p = path; *p; ++p)
-        if (*p == '\\')
-            *p = '/';
 }
 
 void ReportFailure(const char* commandLine, int error)
@@ -44,6 +39,22 @@ uint32_t qkSplitCommandLine(const char* commandLine, char* buffer, char** args)
         if (*p == '\0')
             break;
         args[count++] = out;
+        if (count == 1)
+        {
+            // The program name is a file name: its backslashes are folder separators, never escapes, and
+            // a double quote only groups.
+            bool quoted = false;
+            while (*p != '\0' && (quoted || !IsSeparator(*p)))
+            {
+                if (*p == '"')
+                    quoted = !quoted;
+                else
+                    *out++ = *p;
+                ++p;
+            }
+            *out++ = '\0';
+            continue;
+        }
         bool quoted = false;
         while (*p != '\0' && (quoted || !IsSeparator(*p)))
         {
@@ -102,20 +113,10 @@ int32_t qkRunProcess(const char* commandLine, const char* workingFolder, uint32_
     const size_t length = std::strlen(line);
     char* buffer = static_cast<char*>(qkMALLOC(qkMEM_CAT_DEFAULT, static_cast<uint32_t>(length + 1)));
     char** args = static_cast<char**>(qkMALLOC(qkMEM_CAT_DEFAULT, static_cast<uint32_t>((length + 2) * sizeof(char*))));
-    char* folder = nullptr;
-    if (workingFolder != nullptr)
-    {
-        folder = static_cast<char*>(qkMALLOC(qkMEM_CAT_DEFAULT, static_cast<uint32_t>(std::strlen(workingFolder) + 1)));
-        if (folder != nullptr)
-        {
-            std::strcpy(folder, workingFolder);
-            ToSlashes(folder);
-        }
-    }
 
     int error = ENOMEM;
     int32_t processId = 0;
-    if (buffer != nullptr && args != nullptr && (workingFolder == nullptr || folder != nullptr))
+    if (buffer != nullptr && args != nullptr)
     {
         const uint32_t count = qkSplitCommandLine(line, buffer, args);
         if (count == 0)
@@ -124,12 +125,16 @@ int32_t qkRunProcess(const char* commandLine, const char* workingFolder, uint32_
         }
         else
         {
-            ToSlashes(args[0]);
-            error = pfStartProcess(args, folder, &processId);
+            // The program and the folder are names as the data speaks them; a program name without a
+            // folder is left to the search of the system's program folders.
+            std::string program = args[0];
+            if (program.find_first_of("\\/") != std::string::npos)
+                program = pfDiskPath(args[0]);
+            args[0] = program.data();
+            const std::string folder = workingFolder != nullptr ? pfDiskPath(workingFolder) : std::string();
+            error = pfStartProcess(args, workingFolder != nullptr ? folder.c_str() : nullptr, &processId);
         }
     }
-    if (folder != nullptr)
-        qkFREE(folder);
     if (args != nullptr)
         qkFREE(args);
     if (buffer != nullptr)

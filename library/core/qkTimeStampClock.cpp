@@ -84,10 +84,10 @@ uint64_t qkTimeStampClock::GetTime()
 {
     const uint64_t now = pfReadTimeStampSerialised();
     m_LastCount = now;
-    if (s_TicksPerMs == 0 || now < s_StartCount)
+    if (s_MsPerTick == 0.0 || now < s_StartCount)
         return 0;
-    // Whole milliseconds by exact division: the measured rate is a whole number of ticks per millisecond.
-    return (now - s_StartCount) / s_TicksPerMs;
+    // One multiplication in double precision: a float product would lose milliseconds after a few hours.
+    return static_cast<uint64_t>(static_cast<double>(now - s_StartCount) * s_MsPerTick);
 }
 
 double qkTimeStampClock::GetMsPerTick()
