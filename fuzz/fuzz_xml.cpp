@@ -1,11 +1,9 @@
 // Fuzz target of the XML parser: parse with fixed included files, save, parse the saved text again, compare.
 #include "qkErrorManager.h"
-#include "qkMem.h"
 #include "qkReportError.h"
 #include "qkXML.h"
 #include "qkXMLAttribute.h"
 #include "qkXMLNode.h"
-#include "qkXMLStringPool.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -90,9 +88,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > (1u << 20))
         return 0;
     Run(data, size);
-    // Entries of the pool live as long as the process; the fuzzer drops them after each input, when no
-    // document is left, so that a long run does not grow without end.
-    ::qkDeleteObject(qkXMLStringPool::Get(), "qkXML.h", __LINE__);
     return 0;
 }
 

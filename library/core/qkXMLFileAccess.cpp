@@ -2,6 +2,9 @@
 #include "qkXMLFileAccess.h"
 
 #include "pfDiskPath.h"
+#include "pfFile.h"
+#include "qkFile.h"
+#include "qkHDFile.h"
 #include "qkMem.h"
 #include "qkString.h"
 
@@ -51,37 +54,26 @@ bool qkXMLReadTextFile(const char* name, char*& text, uint32_t& length)
     length = 0;
     if (name == nullptr || *name == 0)
         return false;
-    const std::string path = pfDiskPath(name);
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
+    // Text mode through the core file layer: archive entries first, then the disk; CR LF becomes LF.
+    qkFile file;
+    if (!file.Open(name, "rt"))
         return false;
-    bool ok = std::fseek(file, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(file) : -1;
-    ok = ok && size >= 0 && static_cast<unsigned long>(size) < 0xFFFFFFF0ul && std::fseek(file, 0, SEEK_SET) == 0;
-    if (ok && size > 0)
-    {
-        text = static_cast<char*>(qkMALLOC(qkMEM_CAT_DEFAULT, static_cast<uint32_t>(size) + 1));
-        ok = text != nullptr && std::fread(text, 1, static_cast<size_t>(size), file) == static_cast<size_t>(size);
-        if (ok)
-        {
-            length = static_cast<uint32_t>(size);
-            const unsigned char b0 = static_cast<unsigned char>(text[0]);
-            const unsigned char b1 = length > 1 ? static_cast<unsigned char>(text[1]) : 0;
-            if (length >= 2 && ((b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF)))
-                length = NarrowUtf16(text, length);
-            length = DropCarriageReturns(text, length);
-            text[length] = 0;
-        }
-    }
-    std::fclose(file);
-    if (!ok)
-    {
-        if (text != nullptr)
-            qkFREE(text);
-        text = nullptr;
-        length = 0;
-    }
-    return ok;
+    const uint32_t size = file.GetLength();
+    if (size == 0)
+        return true;
+    if (size >= 0xFFFFFFF0u)
+        return false;
+    text = static_cast<char*>(qkMALLOC(qkMEM_CAT_DEFAULT, size + 1));
+    if (text == nullptr)
+        return false;
+    length = file.Read(text, 1, size);
+    file.Close();
+    const unsigned char b0 = length > 0 ? static_cast<unsigned char>(text[0]) : 0;
+    const unsigned char b1 = length > 1 ? static_cast<unsigned char>(text[1]) : 0;
+    if (length >= 2 && ((b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF)))
+        length = DropCarriageReturns(text, NarrowUtf16(text, length));
+    text[length] = 0;
+    return true;
 }
 
 bool qkXMLReplaceTextFile(const char* name, const qkString& text)
@@ -90,39 +82,41 @@ bool qkXMLReplaceTextFile(const char* name, const qkString& text)
         return false;
     const std::string path = pfDiskPath(name);
     // The temporary file lies in the target's folder, so that moving it over the target is one rename.
-    std::string pattern = path + ".tmpXXXXXX";
-    const int descriptor = mkstemp(pattern.data());
-    if (descriptor < 0)
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    const std::string temporary = pfGetTempFileName(folder.c_str(), "xml");
+    if (temporary.empty())
         return false;
-    std::FILE* file = fdopen(descriptor, "wb");
-    if (file == nullptr)
+    bool ok = false;
     {
-        close(descriptor);
-        std::remove(pattern.c_str());
-        return false;
+        qkHDFile file;
+        if (file.Open(temporary.c_str(), "wt"))
+        {
+            const uint32_t length = text.GetLength();
+            ok = length == 0 || file.Write(text.c_str(), 1, length) == length;
+            file.Close();
+            // A write that failed only when the buffer was flushed shows in the file's size.
+            pfFileInfo info;
+            ok = ok && pfGetFileInfo(temporary.c_str(), &info) && info.m_Size == length;
+        }
     }
-    const size_t length = text.GetLength();
-    bool ok = length == 0 || std::fwrite(text.c_str(), 1, length, file) == length;
-    ok = std::fflush(file) == 0 && ok;
-    ok = fsync(fileno(file)) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
     // The file keeps its permissions; a new one gets those the process gives to the files it creates, not
     // the temporary file's private ones.
     if (ok)
     {
         struct stat old;
         if (stat(path.c_str(), &old) == 0)
-            chmod(pattern.c_str(), old.st_mode & 07777);
+            chmod(temporary.c_str(), old.st_mode & 07777);
         else
         {
             const mode_t mask = umask(0);
             umask(mask);
-            chmod(pattern.c_str(), 0666 & ~mask);
+            chmod(temporary.c_str(), 0666 & ~mask);
         }
-        ok = std::rename(pattern.c_str(), path.c_str()) == 0;
+        ok = std::rename(temporary.c_str(), path.c_str()) == 0;
     }
     if (!ok)
-        std::remove(pattern.c_str());
+        std::remove(temporary.c_str());
     pfDiskPathFlushCache();
     return ok;
 }

@@ -1,6 +1,7 @@
 // qkXMLStringPool: interning of XML names (ignoring case) and values (keeping case) in two hash sets.
 #include "qkXMLStringPool.h"
 
+#include "qkGlobals.h"
 #include "qkMem.h"
 #include "qkString.h"
 
@@ -60,6 +61,8 @@ qkXMLStringPool* qkXMLStringPool::Get()
         if (memory == nullptr)
             return nullptr;
         s_Pool = new (memory) qkXMLStringPool();
+        // Destroyed with the library's other singletons, after every document of the program.
+        qkGlobals::AddSingleton(s_Pool);
     }
     return s_Pool;
 }
