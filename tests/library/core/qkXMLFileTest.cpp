@@ -100,35 +100,46 @@ TEST_F(qkXMLFileTest, SpecialCharactersSurviveSaveAndReload)
 
 TEST_F(qkXMLFileTest, FailedSaveKeepsOldFileAndDocument)
 {
-    Write("locked/keep.xml", "<FOld>1</FOld>");
+    Write("keep/old.xml", "<FOld>1</FOld>");
+    Write("keep/taken.xml/inside.txt", "a folder where the file should go");
     qkXML document;
     document.XML_AddElement("FNew", "2");
-    // A folder that refuses new files: the temporary file cannot be made, the old file stays.
-    std::filesystem::permissions(m_Folder / "locked",
-                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    if (access((m_Folder / "locked").c_str(), W_OK) == 0)
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
-    EXPECT_FALSE(document.XML_SaveAs(PathOf("locked/keep.xml").c_str()));
-    EXPECT_EQ(Read("locked/keep.xml"), "<FOld>1</FOld>");
+    auto regularFiles = [this] {
+        size_t files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(m_Folder / "keep"))
+            files += entry.is_regular_file();
+        return files;
+    };
+
+    // The text is written whole to a temporary file, which cannot take the place of a folder: the folder,
+    // the other files and the document stay as they were, and the temporary file is gone.
+    EXPECT_FALSE(document.XML_SaveAs(PathOf("keep/taken.xml").c_str()));
+    EXPECT_EQ(Read("keep/taken.xml/inside.txt"), "a folder where the file should go");
+    EXPECT_EQ(regularFiles(), 1u);
     EXPECT_EQ(qkXMLTreeText(document), "FNew{2}");
     EXPECT_TRUE(document.GetFileName().IsEmpty());
-    std::filesystem::permissions(m_Folder / "locked", std::filesystem::perms::owner_all);
-    size_t files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(m_Folder / "locked"))
-        files += entry.is_regular_file();
-    EXPECT_EQ(files, 1u);
+    // A folder that does not exist.
+    EXPECT_FALSE(document.XML_SaveAs(PathOf("nowhere/new.xml").c_str()));
+    EXPECT_FALSE(std::filesystem::exists(m_Folder / "nowhere"));
+
+    // A folder that refuses new files (unless the tests run with rights that ignore permissions).
+    std::filesystem::permissions(m_Folder / "keep",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    if (access((m_Folder / "keep").c_str(), W_OK) != 0)
+    {
+        EXPECT_FALSE(document.XML_SaveAs(PathOf("keep/old.xml").c_str()));
+        EXPECT_EQ(Read("keep/old.xml"), "<FOld>1</FOld>");
+    }
+    std::filesystem::permissions(m_Folder / "keep", std::filesystem::perms::owner_all);
 
     // A successful save replaces the file and keeps its permissions; no temporary file stays behind.
-    chmod(PathOf("locked/keep.xml").c_str(), 0640);
-    ASSERT_TRUE(document.XML_SaveAs(PathOf("locked/keep.xml").c_str()));
-    EXPECT_EQ(Read("locked/keep.xml"), "<?xml version=\"1.0\" encoding=\"Windows-1252\"?>\n\n<FNew>2</FNew>");
+    chmod(PathOf("keep/old.xml").c_str(), 0640);
+    ASSERT_TRUE(document.XML_SaveAs(PathOf("keep/old.xml").c_str()));
+    EXPECT_EQ(Read("keep/old.xml"), "<?xml version=\"1.0\" encoding=\"Windows-1252\"?>\n\n<FNew>2</FNew>");
     struct stat status;
-    ASSERT_EQ(stat(PathOf("locked/keep.xml").c_str(), &status), 0);
+    ASSERT_EQ(stat(PathOf("keep/old.xml").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0640u);
-    files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(m_Folder / "locked"))
-        files += entry.is_regular_file();
-    EXPECT_EQ(files, 1u);
+    EXPECT_EQ(regularFiles(), 1u);
 }
 
 TEST_F(qkXMLFileTest, BadFiles)
