@@ -60,7 +60,7 @@ void qkXML::XML_Reset()
     m_Level = 0;
     if (m_History != nullptr)
     {
-        ::qkDeleteObject(m_History, "qkXML", __LINE__);
+        ::qkXMLDelete(m_History);
         m_History = nullptr;
     }
     if (m_OwnsDTD && m_DTD != nullptr)

@@ -9,9 +9,9 @@
 
 #include <cstring>
 
-// Nodes, attributes, lists and histories are counted under the document's source name.
-#define qkXML_NEW(T, ...) ::qkNewObject<T>(qkMEM_CAT_DEFAULT, "qkXML", __LINE__, ##__VA_ARGS__)
-#define qkXML_DELETE(object) ::qkDeleteObject((object), "qkXML", __LINE__)
+// Nodes, attributes, lists and histories are cut from the XML chunk pool.
+#define qkXML_NEW(T, ...) ::qkXMLNew<T>(__VA_ARGS__)
+#define qkXML_DELETE(object) ::qkXMLDelete(object)
 
 namespace {
 
@@ -372,11 +372,15 @@ qkXMLNode* qkXMLNode::InternalAdd(qkXMLNode& model, uint8_t level, bool takeAttr
         child->m_Value = model.m_Value;
         if (model.m_Attributes != nullptr && !model.m_Attributes->empty())
         {
-            // The parser resets its scratch element right after this, so its attribute records can move.
+            // The parser resets its scratch element right after this, so its attribute records can move
+            // into a list of the exact size; the scratch element keeps its list for the next element.
             if (takeAttributes)
             {
-                child->m_Attributes = model.m_Attributes;
-                model.m_Attributes = nullptr;
+                child->m_Attributes = qkXML_NEW(AttributeList);
+                child->m_Attributes->reserve(model.m_Attributes->size());
+                child->m_Attributes->insert(child->m_Attributes->end(), model.m_Attributes->begin(),
+                                            model.m_Attributes->end());
+                model.m_Attributes->clear();
             }
             else
                 child->CopyAttributes(model);

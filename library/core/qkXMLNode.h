@@ -1,9 +1,9 @@
 // qkXMLNode: one element of an XML document, with its attributes, children and inherited values.
 #pragma once
 
-#include "qkSTLAllocator.h"
 #include "qkString.h"
 #include "qkVector.h"
+#include "qkXMLChunkPool.h"
 
 #include <cstdint>
 #include <deque>
@@ -27,10 +27,10 @@ struct qkXMLSettings
 class qkXMLNode
 {
 public:
-    using NodeList = qkVector<qkXMLNode*, qkSTLAllocator<qkXMLNode*, 0>>;
-    using AttributeList = qkVector<qkXMLAttribute*, qkSTLAllocator<qkXMLAttribute*, 0>>;
+    using NodeList = qkVector<qkXMLNode*, qkXMLAllocator<qkXMLNode*>>;
+    using AttributeList = qkVector<qkXMLAttribute*, qkXMLAllocator<qkXMLAttribute*>>;
     using HistoryEntry = std::pair<const qkString*, uint8_t>;
-    using ValueHistory = std::deque<HistoryEntry, qkSTLAllocator<HistoryEntry, 0>>;
+    using ValueHistory = std::deque<HistoryEntry, qkXMLAllocator<HistoryEntry>>;
 
     qkXMLNode() = default;
     qkXMLNode(const qkXMLNode&) = delete;

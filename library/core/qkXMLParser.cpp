@@ -591,9 +591,8 @@ bool qkXMLParser::ParseBody()
                 else
                     valueEntry = pool->InternValue(value, valueLength);
                 if (scratch.m_Attributes == nullptr)
-                    scratch.m_Attributes =
-                        ::qkNewObject<qkXMLNode::AttributeList>(qkMEM_CAT_DEFAULT, "qkXML", __LINE__);
-                qkXMLAttribute* attribute = ::qkNewObject<qkXMLAttribute>(qkMEM_CAT_DEFAULT, "qkXML", __LINE__);
+                    scratch.m_Attributes = ::qkXMLNew<qkXMLNode::AttributeList>();
+                qkXMLAttribute* attribute = ::qkXMLNew<qkXMLAttribute>();
                 attribute->m_Name = attributeName;
                 attribute->m_Value = valueEntry;
                 scratch.m_Attributes->push_back(attribute);
@@ -613,7 +612,11 @@ bool qkXMLParser::ParseBody()
             qkXMLNode* current = document.m_Current;
             qkXMLNode* element =
                 current->InternalAdd(scratch, static_cast<uint8_t>(m_Scanner->GetInheritanceLevel()), true);
-            scratch.XML_NodeReset();
+            // The scratch element is emptied for the next tag; when its records moved to the new element
+            // there is nothing left to free, and its attribute list stays for the next tag.
+            if (scratch.m_Value != nullptr || scratch.m_Children != nullptr || scratch.m_History != nullptr ||
+                (scratch.m_Attributes != nullptr && !scratch.m_Attributes->empty()))
+                scratch.XML_NodeReset();
             if (empty)
             {
                 Advance();
