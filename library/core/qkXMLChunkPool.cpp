@@ -47,7 +47,7 @@ void* qkXMLChunkPool::Alloc(size_t bytes)
         {
             const size_t rest = static_cast<size_t>(s_ChunkEnd - s_ChunkNext);
             const uint32_t restIndex =
-                static_cast<uint32_t>((rest > LargestPooled ? LargestPooled : rest) / Granularity) - 1;
+                static_cast<uint32_t>((rest > size_t(LargestPooled) ? size_t(LargestPooled) : rest) / Granularity) - 1;
             FreeBlock* spare = reinterpret_cast<FreeBlock*>(s_ChunkNext);
             spare->m_Next = s_Free[restIndex];
             s_Free[restIndex] = spare;

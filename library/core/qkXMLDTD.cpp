@@ -3,13 +3,10 @@
 
 qkXMLDTD::Element& qkXMLDTD::AddElement(const char* name)
 {
-    qkString key(name);
-    auto found = m_Elements.find(key);
-    if (found != m_Elements.end())
-        return found->second;
-    Element& element = m_Elements[key];
-    element.m_Name = key;
-    return element;
+    auto inserted = m_Elements.try_emplace(qkString(name));
+    if (inserted.second)
+        inserted.first->second.m_Name = inserted.first->first;
+    return inserted.first->second;
 }
 
 qkXMLDTD::Element* qkXMLDTD::FindElement(const char* name)
