@@ -1,9 +1,11 @@
 // Tests of XML documents: lookups, programmatic building, the merges under inheritance and the text form.
+#include "qkXMLDTD.h"
 #include "qkXMLStringPool.h"
 #include "qkXMLTestSupport.h"
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -170,6 +172,57 @@ TEST_F(qkXMLDocumentTest, InheritanceTwoLevelsDeep)
     qkXML again;
     ASSERT_TRUE(again.XML_Parse(Saved(document).c_str(), Serve, &m_Files));
     EXPECT_EQ(qkXMLTreeText(again, true), qkXMLTreeText(document, true));
+}
+
+// Records the levels the hook is asked to read at, by the name as written.
+struct LevelRecorder
+{
+    std::map<std::string, std::string> m_Files;
+    std::vector<std::string> m_Calls;
+};
+
+bool RecordLevels(qkXML*, qkString& text, const char*, const char* name, uint32_t level, void* value)
+{
+    auto& recorder = *static_cast<LevelRecorder*>(value);
+    recorder.m_Calls.push_back(std::string(name) + "@" + std::to_string(level));
+    auto found = recorder.m_Files.find(name);
+    if (found == recorder.m_Files.end())
+        return false;
+    text = found->second.c_str();
+    return true;
+}
+
+TEST_F(qkXMLDocumentTest, HookLevelsPrologOrderAndExternalDocumentType)
+{
+    LevelRecorder recorder;
+    recorder.m_Files["b1.xml"] = "<?xml version=\"1.0\"?><Inherits file=\"b2.xml\"/><include file=\"i.xml\"/>";
+    recorder.m_Files["b2.xml"] = "<PB2>2</PB2>";
+    recorder.m_Files["i.xml"] = "<PI>i</PI>";
+    recorder.m_Files["decl.xml"] = "<?xml version=\"1.0\"?>";
+    recorder.m_Files["types.dtd"] = "<!ELEMENT PRoot ANY>\n<!ATTLIST PRoot id CDATA #IMPLIED>\n<!ENTITY who \"me\">";
+    qkXML document;
+    ASSERT_TRUE(
+        document.XML_Parse("<?xml version=\"1.0\"?>\n<Inherits file=\"b1.xml\"/>\n<PRoot/>", RecordLevels, &recorder))
+        << LastMessage();
+    EXPECT_EQ(recorder.m_Calls, (std::vector<std::string>{"b1.xml@1", "b2.xml@2", "i.xml@0"}));
+    EXPECT_EQ(qkXMLTreeText(document, true), "PB2@2{2} PI@1{i} PRoot@0");
+    EXPECT_STREQ(document.GetBaseFileName().c_str(), "b1.xml");
+
+    // Declarations and inherits directives in any order before the document type and the first element;
+    // the elements of a base file begin the body, so a document type can only follow a base without any.
+    qkXML typed;
+    ASSERT_TRUE(typed.XML_Parse("<Inherits file=\"decl.xml\"/>\n<?xml encoding=\"x\"?>\n<Inherits file=\"decl.xml\"/>"
+                                "<!DOCTYPE PRoot SYSTEM \"types.dtd\">\n<!ENTITY more \"m\">\n<PRoot id=\"1\"/>",
+                                RecordLevels, &recorder))
+        << LastMessage();
+    EXPECT_EQ(qkXMLTreeText(typed), "PRoot[id=1]");
+    EXPECT_STREQ(typed.GetDTD()->FindEntity("who")->c_str(), "me");
+    EXPECT_STREQ(typed.GetDTD()->FindEntity("more")->c_str(), "m");
+    EXPECT_EQ(recorder.m_Calls.back(), "types.dtd@0");
+
+    qkXML failing;
+    EXPECT_FALSE(failing.XML_Parse("<!DOCTYPE PRoot SYSTEM \"none.dtd\"><PRoot/>", RecordLevels, &recorder));
+    EXPECT_TRUE(AnyMessageHas("none.dtd: External DTD include error"));
 }
 
 TEST_F(qkXMLDocumentTest, DuplicateWhileInheritingAndAddElementMessages)
