@@ -37,11 +37,8 @@ inline uint32_t HashText(const char* text, uint32_t length, bool ignoreCase)
     return hash;
 }
 
-inline bool SameText(const qkString& entry, const char* text, uint32_t length, bool ignoreCase)
+inline bool SameText(const char* stored, const char* text, uint32_t length, bool ignoreCase)
 {
-    if (entry.GetLength() != length)
-        return false;
-    const char* stored = entry.c_str();
     if (!ignoreCase)
         return std::memcmp(stored, text, length) == 0;
     for (uint32_t i = 0; i < length; ++i)
@@ -134,7 +131,7 @@ const qkString* qkXMLStringPool::Intern(Table& table, const char* text, uint32_t
             const Slot& slot = table.m_Slots[i];
             if (slot.m_String == nullptr)
                 break;
-            if (slot.m_Hash == hash && SameText(*slot.m_String, text, length, ignoreCase))
+            if (slot.m_Hash == hash && slot.m_Length == length && SameText(slot.m_Text, text, length, ignoreCase))
                 return slot.m_String;
         }
     }
@@ -149,6 +146,8 @@ const qkString* qkXMLStringPool::Intern(Table& table, const char* text, uint32_t
     while (table.m_Slots[i].m_String != nullptr)
         i = (i + 1) & mask;
     table.m_Slots[i].m_Hash = hash;
+    table.m_Slots[i].m_Length = length;
+    table.m_Slots[i].m_Text = entry->c_str();
     table.m_Slots[i].m_String = entry;
     ++table.m_Count;
     return entry;

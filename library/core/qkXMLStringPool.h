@@ -39,9 +39,13 @@ public:
 private:
     qkXMLStringPool() = default;
 
+    // A slot keeps the entry's length and text beside its hash, so that a lookup reads the entry itself
+    // only when its text is compared.
     struct Slot
     {
         uint32_t m_Hash;
+        uint32_t m_Length;
+        const char* m_Text;
         qkString* m_String;
     };
     // An open-addressing set of entries; the order of the entries is never looked at, only equality.
