@@ -150,13 +150,15 @@ bool qkXML::XML_Parse(const char* text, uint32_t length, IncludeHook hook, void*
 bool qkXML::XML_InitFromFile(const char* fileName, IncludeHook hook, void* hookValue)
 {
     qkPROBASE_SCOPE("XML_InitFromFile");
+    // The name may be the document's own file name, which the reset empties.
+    const qkString name(fileName);
     XML_Reset();
-    m_FileName.Assign(fileName);
+    m_FileName = name;
     char* text = nullptr;
     uint32_t length = 0;
     {
         qkPROBASE_SCOPE("LoadXMLFile");
-        if (!qkXMLReadTextFile(fileName, text, length))
+        if (!qkXMLReadTextFile(name.c_str(), text, length))
         {
             XML_Reset();
             return false;

@@ -356,10 +356,9 @@ qkXMLNode* qkXMLNode::InternalAdd(qkXMLNode& model, uint8_t level, bool takeAttr
     qkXMLNode* existing = nullptr;
     if (m_Settings != nullptr && m_Settings->m_Overloading)
     {
-        const char* name = model.GetName();
-        const uint32_t length = model.m_Name != nullptr ? model.m_Name->GetLength() : 0;
+        // Names are interned ignoring case, so a name equal to the model's is the model's entry.
         for (qkXMLNode* child : *m_Children)
-            if (NameEquals(child->m_Name, name, length))
+            if (child->m_Name == model.m_Name)
             {
                 existing = child;
                 break;

@@ -71,6 +71,9 @@ TEST_F(qkXMLFileTest, InheritanceTwoLevelsAndIncludesOnDisk)
     qkXML again;
     ASSERT_TRUE(again.XML_InitFromFile(PathOf("saved.xml").c_str())) << LastMessage();
     EXPECT_EQ(qkXMLTreeText(again, true), qkXMLTreeText(document, true));
+    // Reloading a document under its own file name.
+    ASSERT_TRUE(again.XML_InitFromFile(again.GetFileName().c_str())) << LastMessage();
+    EXPECT_EQ(qkXMLTreeText(again, true), qkXMLTreeText(document, true));
 }
 
 TEST_F(qkXMLFileTest, CommentsBetweenTextsAndWindowsLineEnds)
