@@ -71,25 +71,6 @@ void Silence()
         qkErrorManager::Get()->SetHandler({code, "bench", nullptr});
 }
 
-// The first parse of a text whose values the string pool has not seen: every value is interned anew.
-void BM_qkXML_FirstRead(benchmark::State& state)
-{
-    Silence();
-    uint32_t variant = 1;
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        const std::string text = MakeDocument(10u << 20, variant++);
-        state.ResumeTiming();
-        qkXML document;
-        if (!document.XML_Parse(text.c_str()))
-            state.SkipWithError("parse failed");
-        benchmark::DoNotOptimize(document.GetFirstChild());
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Document().size()));
-}
-BENCHMARK(BM_qkXML_FirstRead)->Unit(benchmark::kMillisecond)->Iterations(3);
-
 // Reading the same text again: names and values are found in the pool.
 void BM_qkXML(benchmark::State& state)
 {
@@ -136,6 +117,26 @@ void BM_libxml2(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_libxml2)->Unit(benchmark::kMillisecond);
+
+// The first parse of a text whose values the string pool has not seen: every value is interned anew. It
+// runs last, as it leaves the pool much larger.
+void BM_qkXML_FirstRead(benchmark::State& state)
+{
+    Silence();
+    uint32_t variant = 1;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        const std::string text = MakeDocument(10u << 20, variant++);
+        state.ResumeTiming();
+        qkXML document;
+        if (!document.XML_Parse(text.c_str()))
+            state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(document.GetFirstChild());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Document().size()));
+}
+BENCHMARK(BM_qkXML_FirstRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

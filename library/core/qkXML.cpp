@@ -124,10 +124,15 @@ bool qkXML::XML_Parse(const char* text, IncludeHook hook, void* hookValue)
     const size_t length = std::strlen(source);
     if (length > 0xFFFFFFFFu)
         return false;
-    return XML_Parse(source, static_cast<uint32_t>(length), hook, hookValue);
+    return ParseText(source, static_cast<uint32_t>(length), hook, hookValue, true);
 }
 
 bool qkXML::XML_Parse(const char* text, uint32_t length, IncludeHook hook, void* hookValue)
+{
+    return ParseText(text != nullptr ? text : "", text != nullptr ? length : 0, hook, hookValue, false);
+}
+
+bool qkXML::ParseText(const char* text, uint32_t length, IncludeHook hook, void* hookValue, bool textHasNoZero)
 {
     qkPROBASE_SCOPE("XML_Parse");
     m_BaseFileName.Assign("");
@@ -135,8 +140,7 @@ bool qkXML::XML_Parse(const char* text, uint32_t length, IncludeHook hook, void*
     m_InDeclarations = false;
     const char* name = m_FileName.IsEmpty() ? "Buffer" : m_FileName.c_str();
     qkXMLParser parser;
-    const bool parsed =
-        parser.Parse(*this, text != nullptr ? text : "", text != nullptr ? length : 0, name, hook, hookValue) == 0;
+    const bool parsed = parser.Parse(*this, text, length, name, hook, hookValue, textHasNoZero) == 0;
     m_Current = this;
     m_InDeclarations = false;
     if (!parsed)

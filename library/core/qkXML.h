@@ -62,6 +62,7 @@ private:
     friend class qkXMLParser;
     friend class qkXMLScanner;
 
+    bool ParseText(const char* text, uint32_t length, IncludeHook hook, void* hookValue, bool textHasNoZero);
     // Frees every temporary string.
     void FreeTempStrings();
 

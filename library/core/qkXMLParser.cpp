@@ -212,7 +212,7 @@ void qkXMLParser::Release(qkString* text)
 }
 
 int qkXMLParser::Parse(qkXML& document, const char* text, uint32_t length, const char* outermostName,
-                       qkXML::IncludeHook hook, void* hookValue)
+                       qkXML::IncludeHook hook, void* hookValue, bool textHasNoZero)
 {
     m_Document = &document;
     m_Hook = hook;
@@ -224,7 +224,7 @@ int qkXMLParser::Parse(qkXML& document, const char* text, uint32_t length, const
     bool ok = scanner.Push(text, length, outermostName, true, false);
     if (!ok)
         Message("Out of memory for the text");
-    else if (std::memchr(text, 0, length) != nullptr)
+    else if (!textHasNoZero && std::memchr(text, 0, length) != nullptr)
     {
         // A zero byte would cut every text and name it falls in; the text is refused rather than read short.
         Message("Zero byte in the text");

@@ -29,8 +29,10 @@ public:
 
     // Parses the text into the document; the outermost name stands for the text in messages and is the
     // folder that included names are resolved against. 0 on success, non-zero on failure.
+    // A text whose length was measured up to its terminator holds no zero byte, so it need not be searched
+    // for one (textHasNoZero).
     int Parse(qkXML& document, const char* text, uint32_t length, const char* outermostName, qkXML::IncludeHook hook,
-              void* hookValue);
+              void* hookValue, bool textHasNoZero = false);
 
 private:
     enum class IncludeKind : uint8_t

@@ -131,7 +131,8 @@ const qkString* qkXMLStringPool::Intern(Table& table, const char* text, uint32_t
             const Slot& slot = table.m_Slots[i];
             if (slot.m_String == nullptr)
                 break;
-            if (slot.m_Hash == hash && slot.m_Length == length && SameText(slot.m_Text, text, length, ignoreCase))
+            if (slot.m_Hash == hash && slot.m_Length == length &&
+                SameText(length <= InlineLength ? slot.m_Inline : slot.m_Text, text, length, ignoreCase))
                 return slot.m_String;
         }
     }
@@ -148,6 +149,7 @@ const qkString* qkXMLStringPool::Intern(Table& table, const char* text, uint32_t
     table.m_Slots[i].m_Hash = hash;
     table.m_Slots[i].m_Length = length;
     table.m_Slots[i].m_Text = entry->c_str();
+    std::memcpy(table.m_Slots[i].m_Inline, text, length < InlineLength ? length : InlineLength);
     table.m_Slots[i].m_String = entry;
     ++table.m_Count;
     return entry;

@@ -39,12 +39,17 @@ public:
 private:
     qkXMLStringPool() = default;
 
-    // A slot keeps the entry's length and text beside its hash, so that a lookup reads the entry itself
-    // only when its text is compared.
+    enum : uint32_t
+    {
+        InlineLength = 8
+    };
+    // A slot keeps the entry's length, its first characters and its text beside its hash, so that a lookup
+    // of a short text reads nothing but the slot, and of a longer one only the text it compares.
     struct Slot
     {
         uint32_t m_Hash;
         uint32_t m_Length;
+        char m_Inline[InlineLength];
         const char* m_Text;
         qkString* m_String;
     };
