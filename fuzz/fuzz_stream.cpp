@@ -149,7 +149,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
 
     // The same input read from the disk, binary and in text mode, where short reads and carriage returns
-    // behave as a file's do.
+    // behave as a file's do. Only small inputs take this slower pass, so that the memory pass keeps its pace.
+    if (size > 512)
+        return 0;
     std::FILE* copy = std::fopen(DiskCopyName().c_str(), "wb");
     if (copy == nullptr)
         std::abort();

@@ -10,6 +10,7 @@
 #include "pfWideName.h"
 #include "qkCString.h"
 #include "qkDateTime.h"
+#include "qkGlobals.h"
 #include "qkMountedArchiveLookup.h"
 #include "qkPath.h"
 #include "qkVString.h"
@@ -23,9 +24,6 @@ namespace {
 
 qkMountedArchiveLookup s_ArchiveLookup;
 bool s_HasArchiveLookup = false;
-
-// Until the library globals hold the data search paths, they live here.
-qkVString s_SearchFolders;
 
 const qkMountedArchiveLookup* Archives()
 {
@@ -50,25 +48,61 @@ bool OnDisk(const std::string& name)
     return !name.empty() && pfDiskPathExists(name.c_str());
 }
 
+// The names a UTF-8 name is looked for under: itself, then for a relative name each search folder + "/" +
+// name. The 16-bit callers read the 8-bit search folders as the UTF-8 the disk uses.
+std::vector<std::string> Candidates(const std::string& path)
+{
+    std::vector<std::string> candidates(1, path);
+    if (!IsAbsolute(path))
+        for (const qkString& folder : qkGetSearchFolders())
+            candidates.push_back(std::string(folder.c_str()) + "/" + path);
+    return candidates;
+}
+
+// The index of the first candidate on the disk (the count when none), asked in one lookup.
+size_t FirstOnDisk(const std::vector<std::string>& candidates, std::string* diskPath)
+{
+    std::vector<const char*> names;
+    names.reserve(candidates.size());
+    for (const std::string& candidate : candidates)
+        names.push_back(candidate.c_str());
+    return pfDiskPathFindFirst(names.data(), names.size(), diskPath);
+}
+
+// Whether the resolution of a UTF-8 name ends on the disk, asked in one lookup: some candidate is on the disk
+// and, for the 8-bit callers, no earlier one is in the archives (the resolution would stop there).
+bool ResolvesOnDisk(const std::string& path, bool archives)
+{
+    if (path.empty())
+        return false;
+    const std::vector<std::string> candidates = Candidates(path);
+    const size_t onDisk = FirstOnDisk(candidates, nullptr);
+    if (onDisk >= candidates.size())
+        return false;
+    if (archives && Archives() != nullptr)
+        for (size_t i = 0; i < onDisk; ++i)
+            if (ArchivesContain(qkString(candidates[i].c_str())))
+                return false;
+    return true;
+}
+
 // The resolution of a UTF-8 name: as given, else through the search folders; the archives count as a place
 // where a name exists for the 8-bit callers.
 std::string Resolve(const std::string& path, bool archives)
 {
-    auto exists = [archives](const std::string& name) {
-        return OnDisk(name) || (archives && ArchivesContain(qkString(name.c_str())));
-    };
-    if (path.empty() || exists(path) || IsAbsolute(path))
+    if (path.empty())
         return path;
-    for (const qkString& folder : qkGetSearchFolders())
+    const std::vector<std::string> candidates = Candidates(path);
+    const size_t onDisk = FirstOnDisk(candidates, nullptr);
+    if (archives && Archives() != nullptr)
     {
-        // The 16-bit callers read the 8-bit search folders as the UTF-8 the disk uses.
-        std::string candidate = folder.c_str();
-        candidate += '/';
-        candidate += path;
-        if (exists(candidate))
-            return candidate;
+        // A name in the archives wins over a later candidate on the disk.
+        const size_t end = onDisk < candidates.size() ? onDisk : candidates.size();
+        for (size_t i = 0; i < end; ++i)
+            if (ArchivesContain(qkString(candidates[i].c_str())))
+                return candidates[i];
     }
-    return path;
+    return onDisk < candidates.size() ? candidates[onDisk] : path;
 }
 
 std::string Utf8(const qkUniString& text)
@@ -191,7 +225,7 @@ const qkMountedArchiveLookup* qkGetMountedArchiveLookup()
 
 qkVString& qkGetSearchFolders()
 {
-    return s_SearchFolders;
+    return qkGlobals::GetDataPaths();
 }
 
 void qkResolvePath(qkString& out, const qkString& path)
@@ -199,9 +233,23 @@ void qkResolvePath(qkString& out, const qkString& path)
     out.Assign(Resolve(path.c_str(), true).c_str());
 }
 
+bool qkResolveDiskPath(qkString& diskPath, const qkString& path)
+{
+    if (path.IsEmpty())
+    {
+        diskPath.Assign("");
+        return false;
+    }
+    const std::vector<std::string> candidates = Candidates(path.c_str());
+    std::string disk;
+    const bool found = FirstOnDisk(candidates, &disk) < candidates.size();
+    diskPath.Assign(disk.c_str());
+    return found;
+}
+
 bool qkPathExists(const qkString& path, bool search)
 {
-    return OnDisk(search ? Resolve(path.c_str(), true) : std::string(path.c_str()));
+    return search ? ResolvesOnDisk(path.c_str(), true) : OnDisk(path.c_str());
 }
 
 bool qkFileExists(const qkString& path, bool search)
@@ -323,7 +371,7 @@ void qkResolvePathW(qkUniString& out, const qkUniString& path)
 bool qkPathExistsW(const qkUniString& path, bool search)
 {
     const std::string name = Utf8(path);
-    return OnDisk(search ? Resolve(name, false) : name);
+    return search ? ResolvesOnDisk(name, false) : OnDisk(name);
 }
 
 bool qkFileExistsW(const qkUniString& path, bool search)

@@ -26,6 +26,10 @@ qkVString& qkGetSearchFolders();
 // The path itself when it exists on disk or in the mounted archives; else the first search folder + "/" +
 // path that exists on disk or in the archives; else the path itself. Absolute paths are not searched.
 void qkResolvePath(qkString& out, const qkString& path);
+// For an opener that goes to the disk next: the disk path (pfDiskPath) of the path itself or else of the first
+// search folder + "/" + path that exists on the disk, found in one lookup; false, with the disk path of the
+// path itself, when none exists. The mounted archives are not consulted: an opener asks them first.
+bool qkResolveDiskPath(qkString& diskPath, const qkString& path);
 // The disk has the name (with search, after qkResolvePath).
 bool qkPathExists(const qkString& path, bool search);
 // False for an empty path; the disk or the mounted archives have it.

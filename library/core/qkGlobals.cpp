@@ -8,6 +8,7 @@
 #include "qkMem.h"
 #include "qkPerformanceClock.h"
 #include "qkProbase.h"
+#include "qkStreamHelpers.h"
 #include "qkVString.h"
 
 #include <cstdio>
@@ -30,10 +31,8 @@ qkGlobals* s_Globals = nullptr;
 
 // The memory manager's default hash table: 2^16 buckets.
 constexpr uint32_t kMemHashBits = 16;
-
-// The stream family builds its CRC-32 table (polynomial 0xEDB88320) here, at its fixed step of the
-// start-up, once it provides one; until then there is no table to build.
-void BuildCrcTable() {}
+// The reflected polynomial of the standard CRC-32.
+constexpr uint32_t kCrcPolynomial = 0xEDB88320u;
 
 // Ends a start-up that left the library unable to work: without the memory manager's heaps every later
 // allocation would fail, so the process ends at once with a non-zero code and says why.
@@ -42,6 +41,15 @@ void BuildCrcTable() {}
     std::fprintf(stderr, "qkLib: the core library could not start: %s\n", what);
     std::fflush(nullptr);
     std::exit(EXIT_FAILURE);
+}
+
+// What the lists' users get before the lists are made and after the shutdown freed them: an empty list of
+// its own, never destroyed, rather than a dangling reference.
+qkVString& NoList()
+{
+    alignas(qkVString) static unsigned char s_Storage[sizeof(qkVString)];
+    static qkVString* s_List = new (s_Storage) qkVString();
+    return *s_List;
 }
 
 void ShutdownAtExit()
@@ -63,7 +71,12 @@ __attribute__((init_priority(101))) static qkGlobalsStarter s_Starter;
 qkGlobals& qkGlobals::Get()
 {
     if (s_Globals == nullptr)
-        s_Globals = new (s_GlobalsStorage) qkGlobals();
+    {
+        // The pointer is set first: whatever the start-up calls that asks for the globals again (a report
+        // that opens a file through the search folders) finds the object being built, not a second start.
+        s_Globals = reinterpret_cast<qkGlobals*>(s_GlobalsStorage);
+        new (s_GlobalsStorage) qkGlobals();
+    }
     return *s_Globals;
 }
 
@@ -93,8 +106,8 @@ qkGlobals::qkGlobals()
         FailStart("no memory for the singleton list");
     // 9. A log grown beyond its limit starts afresh; a smaller one is kept and appended to.
     qkErrorLogTrimAtStart(qkERROR_LOG_NAME);
-    // 10. The CRC-32 table.
-    BuildCrcTable();
+    // 10. The CRC-32 table of the stream family, before any other thread can ask for it.
+    qkBuildCrcTable(kCrcPolynomial);
     // 11. The empty data search paths and added archives.
     m_DataPaths = qkNEW(qkMEM_CAT_DEFAULT, qkVString);
     m_AddedArchives = qkNEW(qkMEM_CAT_DEFAULT, qkVString);
@@ -128,12 +141,14 @@ qkChronoManager* qkGlobals::GetChronoManager()
 
 qkVString& qkGlobals::GetDataPaths()
 {
-    return *Get().m_DataPaths;
+    qkVString* paths = Get().m_DataPaths;
+    return paths != nullptr ? *paths : NoList();
 }
 
 qkVString& qkGlobals::GetAddedArchives()
 {
-    return *Get().m_AddedArchives;
+    qkVString* archives = Get().m_AddedArchives;
+    return archives != nullptr ? *archives : NoList();
 }
 
 qkSingletonList& qkGlobals::GetSingletonList()

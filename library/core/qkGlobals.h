@@ -40,7 +40,7 @@ public:
 
     // The data search paths, which the file-name search tries in their order for a relative name (filled by
     // the instruction qkDataLibPath), and the archives added by the instruction qkAddZipFile; both empty at
-    // start, and there from the start-up to the shutdown.
+    // start. Before they are made and after the shutdown an empty list of its own stands in for them.
     static qkVString& GetDataPaths();
     static qkVString& GetAddedArchives();
     // The singletons, in the order of their registration.

@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -74,6 +75,7 @@ bool qkHDFile::OpenFile(const char* name, const char* mode)
     m_File = file;
     const bool reading = std::strchr(mode, 'r') != nullptr;
     m_TextRead = reading && std::strchr(mode, 't') != nullptr;
+    m_Writing = std::strpbrk(mode, "wa+") != nullptr;
     if (reading)
         SetMode(qkSTREAM_MODE_READ);
     else if (std::strchr(mode, 'w') != nullptr)
@@ -88,6 +90,7 @@ void qkHDFile::Close()
         std::fclose(m_File);
     m_File = nullptr;
     m_TextRead = false;
+    m_Writing = false;
     SetMode(qkSTREAM_MODE_CLOSED);
 }
 
@@ -196,12 +199,15 @@ uint32_t qkHDFile::GetLength()
     qkAutoLock lock(m_Lock);
     if (m_File == nullptr)
         return 0;
-    const long position = std::ftell(m_File);
-    if (position < 0 || std::fseek(m_File, 0, SEEK_END) != 0)
+    // The size comes from the open file itself rather than from a seek to the end and back: seeking throws
+    // away the read buffer, and the string readers ask for the length before every string they read. What
+    // a writing file still holds in its buffer is handed to the system first, so that it counts.
+    if (m_Writing)
+        std::fflush(m_File);
+    struct stat status;
+    if (fstat(fileno(m_File), &status) != 0 || !S_ISREG(status.st_mode))
         return 0;
-    const long length = std::ftell(m_File);
-    std::fseek(m_File, position, SEEK_SET);
-    return length < 0 ? 0 : static_cast<uint32_t>(length);
+    return status.st_size > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<uint32_t>(status.st_size);
 }
 
 int32_t qkHDFile::Printf(const char* format, ...)

@@ -44,4 +44,5 @@ private:
     std::FILE* m_File = nullptr;
     qkCriticalSection m_Lock;
     bool m_TextRead = false;
+    bool m_Writing = false;
 };

@@ -1,153 +1,694 @@
-// pfDiskPath: maps names to disk paths, matching components case-insensitively with cached folder listings.
+// pfDiskPath: maps names to disk paths, matching components case-insensitively in a tree of folder listings
+// that the kernel's change notification keeps up to date.
 #include "pfDiskPath.h"
 
 #include <dirent.h>
+#include <pthread.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <time.h>
+#include <unistd.h>
 
-#include <map>
+#include <atomic>
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
 
-// The entries of one folder, with the change time that tells when the listing is stale.
-struct FolderListing
+constexpr uint32_t kWatchEvents =
+    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+
+struct Listing;
+
+// FNV-1a: names are short, and an inlined hash of a few bytes beats the library's general one.
+struct NameHash
 {
-    struct timespec m_Changed = {};
-    std::vector<std::string> m_Entries;
+    size_t operator()(const std::string& name) const noexcept
+    {
+        uint64_t hash = 14695981039346656037ull;
+        for (const char c : name)
+            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        return static_cast<size_t>(hash);
+    }
 };
 
-std::mutex s_CacheLock;
-std::map<std::string, FolderListing> s_Cache;
+// One entry of a folder: its type (DT_UNKNOWN until known) and, once a walk went through it, its own listing.
+struct Entry
+{
+    unsigned char m_Type = DT_UNKNOWN;
+    std::unique_ptr<Listing> m_Child;
+};
+
+// The entries of one folder, found by name as on the disk or by the name folded to lower case. Listings form
+// a tree from the current folder and from the root, so that a walk goes from folder to folder by one lookup
+// of each component.
+using Node = std::pair<const std::string, Entry>;
+
+// The names of a folder that fold to one lower-case name: the one a lookup finds (the first in byte order) and
+// how many there are, so that the exact name needs a lookup of its own only when several differ in case.
+struct Folded
+{
+    Node* m_Node = nullptr;
+    uint32_t m_Count = 0;
+};
+
+// The folded names of one folder in an open-addressing table (linear probing, removal by shifting back), which
+// a walk asks once per component: one hash of the folded name and, as a rule, one comparison.
+class FoldedTable
+{
+public:
+    Folded* Find(const std::string& key)
+    {
+        const size_t slot = FindSlot(key);
+        return slot == kNone ? nullptr : &m_Slots[slot].m_Value;
+    }
+    Folded& Insert(const std::string& key)
+    {
+        if (Folded* found = Find(key))
+            return *found;
+        if ((m_Count + 1) * 2 > m_Slots.size())
+            Grow();
+        const uint64_t hash = Hash(key);
+        size_t i = hash & Mask();
+        while (m_Slots[i].m_Used)
+            i = (i + 1) & Mask();
+        Slot& slot = m_Slots[i];
+        slot.m_Used = true;
+        slot.m_Hash = hash;
+        slot.m_Key = key;
+        slot.m_Value = Folded();
+        ++m_Count;
+        return slot.m_Value;
+    }
+    void Erase(const std::string& key)
+    {
+        Folded* found = Find(key);
+        if (found == nullptr)
+            return;
+        size_t hole = static_cast<size_t>(
+            reinterpret_cast<Slot*>(reinterpret_cast<char*>(found) - offsetof(Slot, m_Value)) - m_Slots.data());
+        m_Slots[hole].m_Used = false;
+        --m_Count;
+        // Later members of the probe run move back into the hole, so that every lookup still finds them.
+        for (size_t i = (hole + 1) & Mask(); m_Slots[i].m_Used; i = (i + 1) & Mask())
+        {
+            const size_t home = m_Slots[i].m_Hash & Mask();
+            const bool movable = hole <= i ? (home <= hole || home > i) : (home <= hole && home > i);
+            if (movable)
+            {
+                m_Slots[hole] = std::move(m_Slots[i]);
+                m_Slots[i].m_Used = false;
+                hole = i;
+            }
+        }
+    }
+    void Clear()
+    {
+        m_Slots.clear();
+        m_Count = 0;
+    }
+
+private:
+    static constexpr size_t kNone = ~size_t(0);
+    size_t FindSlot(const std::string& key) const
+    {
+        if (m_Slots.empty())
+            return kNone;
+        const uint64_t hash = Hash(key);
+        for (size_t i = hash & Mask();; i = (i + 1) & Mask())
+        {
+            const Slot& slot = m_Slots[i];
+            if (!slot.m_Used)
+                return kNone;
+            if (slot.m_Hash == hash && slot.m_Key == key)
+                return i;
+        }
+    }
+    struct Slot
+    {
+        bool m_Used = false;
+        uint64_t m_Hash = 0;
+        std::string m_Key;
+        Folded m_Value;
+    };
+    static uint64_t Hash(const std::string& key)
+    {
+        uint64_t hash = 14695981039346656037ull;
+        for (const char c : key)
+            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        return hash ^ (hash >> 29);
+    }
+    size_t Mask() const { return m_Slots.size() - 1; }
+    void Grow()
+    {
+        std::vector<Slot> old;
+        old.swap(m_Slots);
+        m_Slots.resize(old.empty() ? 16 : old.size() * 2);
+        m_Count = 0;
+        for (Slot& slot : old)
+            if (slot.m_Used)
+            {
+                size_t i = slot.m_Hash & Mask();
+                while (m_Slots[i].m_Used)
+                    i = (i + 1) & Mask();
+                m_Slots[i] = std::move(slot);
+                ++m_Count;
+            }
+    }
+
+    std::vector<Slot> m_Slots;
+    size_t m_Count = 0;
+};
+
+struct Listing
+{
+    explicit Listing(std::string path) : m_Path(std::move(path)) {}
+    ~Listing();
+    Listing(const Listing&) = delete;
+    Listing& operator=(const Listing&) = delete;
+
+    std::string m_Path; // as handed to the disk: "." for the current folder, "/" for the root
+    bool m_Loaded = false;
+    std::unordered_map<std::string, Entry, NameHash> m_Names;
+    FoldedTable m_Folded;              // the nodes of m_Names are stable, so the pointers to them stay valid
+    std::unique_ptr<Listing> m_Parent; // the folder reached through ".."
+    int m_Watch = -1;                  // the change notification's watch, or -1
+    struct timespec m_Changed = {};    // unwatched: the folder's change time when read
+    bool m_Racy = false;               // unwatched: read so soon after a change that the time may not tell
+};
+
+// Set by chdir and fchdir below: relative names now lead elsewhere, and the relative tree must go. A plain
+// atomic, so that it is usable at any time of the process, before and after every constructor.
+std::atomic<bool> s_CurrentMoved{false};
+
+// The whole cache. It is made on first use and never destroyed, so that names can be mapped during the
+// construction and destruction of other static objects (the library starts and ends with them).
+struct Cache
+{
+    std::mutex m_Lock;
+    std::unique_ptr<Listing> m_Current; // the tree of relative names
+    std::unique_ptr<Listing> m_Root;    // the tree of absolute names
+    // The listings each watch stands for (one folder can be reached by several spellings).
+    std::unordered_map<int, std::unordered_set<Listing*>> m_Watched;
+    int m_Notify = -1;
+    bool m_NotifyTried = false;
+    bool m_Watching = true;
+    std::string m_Folding; // scratch space for folding names, used under the lock
+};
+
+Cache& C()
+{
+    static Cache* const s_Cache = new Cache();
+    return *s_Cache;
+}
 
 char LowerAscii(char c)
 {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool EqualNoCase(const std::string& a, const std::string& b)
+const std::string& Fold(const char* name, size_t length)
 {
-    if (a.size() != b.size())
+    C().m_Folding.assign(name, length);
+    for (char& c : C().m_Folding)
+        c = LowerAscii(c);
+    return C().m_Folding;
+}
+
+void ForgetWatch(Listing* listing)
+{
+    if (listing->m_Watch < 0)
+        return;
+    auto it = C().m_Watched.find(listing->m_Watch);
+    if (it != C().m_Watched.end())
+    {
+        it->second.erase(listing);
+        if (it->second.empty())
+        {
+            C().m_Watched.erase(it);
+            if (C().m_Notify >= 0)
+                ::inotify_rm_watch(C().m_Notify, listing->m_Watch);
+        }
+    }
+    listing->m_Watch = -1;
+}
+
+Listing::~Listing()
+{
+    ForgetWatch(this);
+}
+
+// Forgets what the listing knew (and every listing below it); the next walk reads the folder again.
+void Unload(Listing& listing)
+{
+    ForgetWatch(&listing);
+    listing.m_Names.clear();
+    listing.m_Folded.Clear();
+    listing.m_Parent.reset();
+    listing.m_Loaded = false;
+}
+
+void AddName(Listing& listing, const std::string& name, unsigned char type)
+{
+    auto [it, inserted] = listing.m_Names.try_emplace(name);
+    it->second.m_Type = type;
+    it->second.m_Child.reset(); // whatever was known under an earlier entry of that name is gone
+    if (!inserted)
+        return;
+    Folded& folded = listing.m_Folded.Insert(Fold(name.data(), name.size()));
+    ++folded.m_Count;
+    if (folded.m_Node == nullptr || name < folded.m_Node->first)
+        folded.m_Node = &*it;
+}
+
+void RemoveName(Listing& listing, const std::string& name)
+{
+    auto it = listing.m_Names.find(name);
+    if (it == listing.m_Names.end())
+        return;
+    const std::string key = Fold(name.data(), name.size());
+    Folded* folded = listing.m_Folded.Find(key);
+    if (folded != nullptr)
+    {
+        if (--folded->m_Count == 0)
+        {
+            listing.m_Folded.Erase(key);
+        }
+        else if (folded->m_Node == &*it)
+        {
+            // Another name that folds the same way takes its place.
+            folded->m_Node = nullptr;
+            for (auto& other : listing.m_Names)
+                if (&other != &*it && Fold(other.first.data(), other.first.size()) == key &&
+                    (folded->m_Node == nullptr || other.first < folded->m_Node->first))
+                    folded->m_Node = &other;
+        }
+    }
+    listing.m_Names.erase(it);
+}
+
+// The entry a component names: the only one that folds as it does, or among several the exact one, else the
+// first of them in byte order.
+Node* Find(Listing& listing, const char* component, size_t length)
+{
+    Folded* folded = listing.m_Folded.Find(Fold(component, length));
+    if (folded == nullptr)
+        return nullptr;
+    if (folded->m_Count == 1)
+        return folded->m_Node;
+    auto exact = listing.m_Names.find(std::string(component, length));
+    return exact != listing.m_Names.end() ? &*exact : folded->m_Node;
+}
+
+// The parent's entries may hold on to a folder's listing that a moved-away parent left behind: listings
+// under ".." follow the disk's meaning of "..", so they are dropped with everything else when any folder
+// changes its place.
+void DropParents(Listing& listing)
+{
+    listing.m_Parent.reset();
+    for (auto& entry : listing.m_Names)
+        if (entry.second.m_Child)
+            DropParents(*entry.second.m_Child);
+}
+
+void FlushLocked()
+{
+    C().m_Current.reset();
+    C().m_Root.reset();
+    C().m_Watched.clear();
+    if (C().m_Notify >= 0)
+        ::close(C().m_Notify);
+    C().m_Notify = -1;
+    C().m_NotifyTried = false;
+}
+
+// A child made by fork shares the parent's notification queue; it must not take the parent's events, so it
+// starts with a cache of its own.
+void LockBeforeFork()
+{
+    C().m_Lock.lock();
+}
+void UnlockAfterFork()
+{
+    C().m_Lock.unlock();
+}
+void ResetInChild()
+{
+    C().m_Lock.unlock();
+    // The child closes only its own reference to the queue; the listings are dropped without touching it.
+    C().m_Watched.clear();
+    if (C().m_Current)
+        C().m_Current.reset();
+    if (C().m_Root)
+        C().m_Root.reset();
+    if (C().m_Notify >= 0)
+        ::close(C().m_Notify);
+    C().m_Notify = -1;
+    C().m_NotifyTried = false;
+}
+
+void ApplyEvent(const struct inotify_event& event)
+{
+    if (event.mask & IN_Q_OVERFLOW)
+    {
+        // Events were lost: nothing cached can be trusted, and the notification starts afresh.
+        FlushLocked();
+        return;
+    }
+    auto watched = C().m_Watched.find(event.wd);
+    if (watched == C().m_Watched.end())
+        return;
+    const std::vector<Listing*> listings(watched->second.begin(), watched->second.end());
+    for (Listing* listing : listings)
+    {
+        // An earlier listing of this event may have taken this one with it.
+        auto still = C().m_Watched.find(event.wd);
+        if (still == C().m_Watched.end() || still->second.count(listing) == 0)
+            continue;
+        if (event.mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT))
+        {
+            Unload(*listing);
+            continue;
+        }
+        if (event.len == 0)
+            continue;
+        const std::string name = event.name;
+        if (event.mask & (IN_CREATE | IN_MOVED_TO))
+            AddName(*listing, name, (event.mask & IN_ISDIR) ? DT_DIR : DT_UNKNOWN);
+        else if (event.mask & (IN_DELETE | IN_MOVED_FROM))
+            RemoveName(*listing, name);
+        if ((event.mask & (IN_MOVED_FROM | IN_MOVED_TO)) && (event.mask & IN_ISDIR))
+        {
+            if (C().m_Current)
+                DropParents(*C().m_Current);
+            if (C().m_Root)
+                DropParents(*C().m_Root);
+        }
+    }
+}
+
+// Brings the cache up to date: applies every pending change event.
+void SyncLocked()
+{
+    if (C().m_Notify >= 0)
+    {
+        alignas(struct inotify_event) char buffer[16384];
+        while (C().m_Notify >= 0)
+        {
+            const ssize_t got = ::read(C().m_Notify, buffer, sizeof(buffer));
+            if (got <= 0)
+            {
+                if (got < 0 && errno == EINTR)
+                    continue;
+                break;
+            }
+            for (ssize_t pos = 0; pos < got && C().m_Notify >= 0;)
+            {
+                const auto* event = reinterpret_cast<const struct inotify_event*>(buffer + pos);
+                pos += static_cast<ssize_t>(sizeof(struct inotify_event) + event->len);
+                ApplyEvent(*event);
+            }
+        }
+    }
+}
+
+// Makes sure the listing holds the folder's entries; false when the folder cannot be listed.
+bool Load(Listing& listing)
+{
+    if (listing.m_Loaded)
+    {
+        if (listing.m_Watch >= 0)
+            return true;
+        struct stat info;
+        if (!listing.m_Racy && ::stat(listing.m_Path.c_str(), &info) == 0 &&
+            info.st_mtim.tv_sec == listing.m_Changed.tv_sec && info.st_mtim.tv_nsec == listing.m_Changed.tv_nsec)
+            return true;
+        Unload(listing);
+    }
+    if (!C().m_NotifyTried)
+    {
+        C().m_NotifyTried = true;
+        C().m_Notify = C().m_Watching ? ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC) : -1;
+        static const bool s_ForkHandlers = ::pthread_atfork(LockBeforeFork, UnlockAfterFork, ResetInChild) == 0;
+        (void)s_ForkHandlers;
+    }
+    // The watch comes before the reading, so that no change between the two is missed.
+    const int watch = C().m_Notify >= 0 ? ::inotify_add_watch(C().m_Notify, listing.m_Path.c_str(), kWatchEvents) : -1;
+    DIR* dir = ::opendir(listing.m_Path.c_str());
+    struct stat info;
+    if (dir == nullptr || ::fstat(::dirfd(dir), &info) != 0)
+    {
+        if (dir != nullptr)
+            ::closedir(dir);
+        if (watch >= 0 && C().m_Watched.find(watch) == C().m_Watched.end())
+            ::inotify_rm_watch(C().m_Notify, watch);
         return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
-            return false;
+    }
+    listing.m_Changed = info.st_mtim;
+    // Change times advance in ticks of the system clock: a folder changed within the last few milliseconds
+    // may change again without a new time, so such a listing is read again at its next use.
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const int64_t age =
+        (static_cast<int64_t>(now.tv_sec) - info.st_mtim.tv_sec) * 1000000000 + (now.tv_nsec - info.st_mtim.tv_nsec);
+    listing.m_Racy = age < 50 * 1000000;
+    while (const struct dirent* entry = ::readdir(dir))
+    {
+        const char* name = entry->d_name;
+        if (!(name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))))
+            AddName(listing, name, entry->d_type);
+    }
+    ::closedir(dir);
+    if (watch >= 0)
+    {
+        listing.m_Watch = watch;
+        C().m_Watched[watch].insert(&listing);
+    }
+    listing.m_Loaded = true;
     return true;
 }
 
-bool Exists(const std::string& path)
+std::string ChildPath(const Listing& parent, const char* name, size_t length)
 {
-    struct stat info;
-    return ::lstat(path.c_str(), &info) == 0;
+    if (parent.m_Path == ".")
+        return std::string(name, length);
+    std::string path = parent.m_Path;
+    if (path.back() != '/')
+        path += '/';
+    path.append(name, length);
+    return path;
 }
 
-// The cached listing of folder (the empty string for the current folder), read again when it changed.
-const FolderListing* GetListing(const std::string& folder)
+// The mapping itself; exists tells whether every component was found (and the last one leads somewhere).
+// Separators are '/' and '\\', written as '/'; a leading drive is dropped. changedCase (when not null) tells
+// whether a component was found under a spelling other than the one given.
+bool MapLocked(const char* name, std::string& result, bool* changedCase = nullptr)
 {
-    const std::string disk = folder.empty() ? std::string(".") : folder;
-    struct stat info;
-    if (::stat(disk.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-        return nullptr;
-    FolderListing& listing = s_Cache[disk];
-    if (listing.m_Changed.tv_sec == info.st_mtim.tv_sec && listing.m_Changed.tv_nsec == info.st_mtim.tv_nsec &&
-        !listing.m_Entries.empty())
-        return &listing;
-    listing.m_Entries.clear();
-    listing.m_Changed = info.st_mtim;
-    if (DIR* dir = ::opendir(disk.c_str()))
+    result.clear();
+    if (changedCase != nullptr)
+        *changedCase = false;
+    std::string_view path(name);
+    if (path.size() >= 2 && path[1] == ':' &&
+        ((path[0] >= 'a' && path[0] <= 'z') || (path[0] >= 'A' && path[0] <= 'Z')))
+        path.remove_prefix(2);
+    if (path.empty())
+        return false;
+    size_t pos = 0;
+    Listing* folder = nullptr;
+    if (path[0] == '/' || path[0] == '\\')
     {
-        while (const struct dirent* entry = ::readdir(dir))
-        {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..")
-                listing.m_Entries.push_back(name);
-        }
-        ::closedir(dir);
+        result.push_back('/');
+        pos = 1;
+        if (!C().m_Root)
+            C().m_Root = std::make_unique<Listing>("/");
+        folder = C().m_Root.get();
     }
-    return &listing;
+    else
+    {
+        // The relative tree belongs to the current folder it was begun in.
+        if (s_CurrentMoved.exchange(false, std::memory_order_acq_rel))
+            C().m_Current.reset();
+        if (!C().m_Current)
+            C().m_Current = std::make_unique<Listing>(".");
+        folder = C().m_Current.get();
+    }
+    bool matching = true;
+    unsigned char lastType = DT_DIR;
+    Listing* lastFolder = nullptr;
+    const std::string* lastName = nullptr;
+    while (pos <= path.size())
+    {
+        size_t end = pos;
+        while (end < path.size() && path[end] != '/' && path[end] != '\\')
+            ++end;
+        const size_t length = end - pos;
+        const char* component = path.data() + pos;
+        const bool dot = length == 1 && component[0] == '.';
+        const bool dotDot = length == 2 && component[0] == '.' && component[1] == '.';
+        if (!matching)
+        {
+            result.append(component, length);
+        }
+        else if (length == 0 || dot || dotDot)
+        {
+            // A separator, "." or ".." behind a plain file leads nowhere.
+            if (lastType == DT_REG && !result.empty())
+                matching = false;
+            result.append(component, length);
+            lastType = DT_DIR;
+            lastFolder = nullptr;
+            if (dotDot && folder != nullptr)
+            {
+                // ".." is what the disk says it is (a link's parent is not the folder the walk came from).
+                if (!folder->m_Parent)
+                    folder->m_Parent = std::make_unique<Listing>(ChildPath(*folder, "..", 2));
+                folder = folder->m_Parent.get();
+            }
+        }
+        else
+        {
+            Node* node = folder != nullptr && Load(*folder) ? Find(*folder, component, length) : nullptr;
+            const std::string* found = node != nullptr ? &node->first : nullptr;
+            Entry* entry = node != nullptr ? &node->second : nullptr;
+            if (entry != nullptr)
+            {
+                if (changedCase != nullptr && found->compare(0, std::string::npos, component, length) != 0)
+                    *changedCase = true;
+                result += *found;
+                lastType = entry->m_Type;
+                lastFolder = folder;
+                lastName = found;
+                if (!entry->m_Child)
+                    entry->m_Child = std::make_unique<Listing>(ChildPath(*folder, found->data(), found->size()));
+                folder = entry->m_Child.get();
+            }
+            else
+            {
+                // A folder that cannot be listed may still be passed through: only the exact name is known.
+                result.append(component, length);
+                struct stat info;
+                if (folder != nullptr && folder->m_Loaded)
+                    matching = false;
+                else if (::lstat(result.c_str(), &info) != 0)
+                    matching = false;
+                else
+                    lastType = S_ISDIR(info.st_mode) ? DT_DIR : (S_ISLNK(info.st_mode) ? DT_LNK : DT_REG);
+                lastFolder = nullptr;
+                folder = nullptr;
+            }
+        }
+        if (end == path.size())
+            break;
+        result += '/';
+        pos = end + 1;
+    }
+    if (!matching)
+        return false;
+    if (lastType == DT_LNK || lastType == DT_UNKNOWN)
+    {
+        // Links may lead nowhere; entries learnt from change events have no type until asked.
+        struct stat info;
+        if (::stat(result.c_str(), &info) != 0)
+            return false;
+        struct stat link;
+        if (lastType == DT_UNKNOWN && lastFolder != nullptr && lastName != nullptr &&
+            ::lstat(result.c_str(), &link) == 0)
+        {
+            auto it = lastFolder->m_Names.find(*lastName);
+            if (it != lastFolder->m_Names.end())
+                it->second.m_Type = S_ISLNK(link.st_mode) ? DT_LNK : (S_ISDIR(link.st_mode) ? DT_DIR : DT_REG);
+        }
+    }
+    return true;
 }
 
 } // namespace
 
 std::string pfDiskPath(const char* name)
 {
-    if (name == nullptr)
-        return std::string();
-    std::string path = name;
-    for (char& c : path)
-        if (c == '\\')
-            c = '/';
-    if (path.size() >= 2 && path[1] == ':' &&
-        ((path[0] >= 'a' && path[0] <= 'z') || (path[0] >= 'A' && path[0] <= 'Z')))
-        path.erase(0, 2);
-    if (path.empty() || Exists(path))
-        return path;
-
-    // Walk the components; the first one that exists in no case ends the matching.
-    std::lock_guard<std::mutex> guard(s_CacheLock);
     std::string result;
-    size_t pos = 0;
-    if (path[0] == '/')
+    if (name == nullptr || name[0] == 0)
+        return result;
+    std::lock_guard<std::mutex> guard(C().m_Lock);
+    bool changedCase = false;
+    if (!MapLocked(name, result, &changedCase) || changedCase)
     {
-        result = "/";
-        pos = 1;
-    }
-    bool matching = true;
-    while (pos <= path.size())
-    {
-        size_t end = path.find('/', pos);
-        if (end == std::string::npos)
-            end = path.size();
-        const std::string component = path.substr(pos, end - pos);
-        const bool last = end == path.size();
-        if (component.empty() || component == "." || component == "..")
-        {
-            result += component;
-        }
-        else
-        {
-            const std::string candidate = result + component;
-            if (matching && !Exists(candidate))
-            {
-                const FolderListing* listing = GetListing(result);
-                std::string found;
-                if (listing != nullptr)
-                    for (const std::string& entry : listing->m_Entries)
-                        if (EqualNoCase(entry, component))
-                        {
-                            found = entry;
-                            break;
-                        }
-                if (found.empty())
-                    matching = false;
-                result += found.empty() ? component : found;
-            }
-            else
-            {
-                result += component;
-            }
-        }
-        if (last)
-            break;
-        result += '/';
-        pos = end + 1;
+        // A name found exactly as given needs no news: had it gone since, the disk would say so when it is
+        // opened, with the same name. A miss, or a name found in another case, may be out of date.
+        SyncLocked();
+        MapLocked(name, result);
     }
     return result;
 }
 
 bool pfDiskPathExists(const char* name, std::string* path)
 {
-    const std::string disk = pfDiskPath(name);
-    struct stat info;
-    const bool exists = !disk.empty() && ::stat(disk.c_str(), &info) == 0;
+    return pfDiskPathFindFirst(&name, 1, path) == 0;
+}
+
+size_t pfDiskPathFindFirst(const char* const* names, size_t count, std::string* path)
+{
+    std::lock_guard<std::mutex> guard(C().m_Lock);
+    SyncLocked();
+    std::string result;
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (names[i] != nullptr && MapLocked(names[i], result))
+        {
+            if (path != nullptr)
+                *path = std::move(result);
+            return i;
+        }
+    }
     if (path != nullptr)
-        *path = disk;
-    return exists;
+    {
+        if (count > 0 && names[0] != nullptr)
+            MapLocked(names[0], result);
+        else
+            result.clear();
+        *path = std::move(result);
+    }
+    return count;
+}
+
+void pfDiskPathSetWatching(bool watching)
+{
+    std::lock_guard<std::mutex> guard(C().m_Lock);
+    FlushLocked();
+    C().m_Watching = watching;
 }
 
 void pfDiskPathFlushCache()
 {
-    std::lock_guard<std::mutex> guard(s_CacheLock);
-    s_Cache.clear();
+    std::lock_guard<std::mutex> guard(C().m_Lock);
+    FlushLocked();
+}
+
+// Every change of the current folder in the process goes through these two (std::filesystem::current_path,
+// the test fixtures and the library's own pfSetCurrentFolder call them), so the cached listings of relative
+// names follow the current folder without asking the system at every lookup. They do what the C library's
+// own do, through the same system calls.
+extern "C" int chdir(const char* path) noexcept
+{
+    const long result = ::syscall(SYS_chdir, path);
+    if (result == 0)
+        s_CurrentMoved.store(true, std::memory_order_release);
+    return static_cast<int>(result);
+}
+
+extern "C" int fchdir(int fd) noexcept
+{
+    const long result = ::syscall(SYS_fchdir, fd);
+    if (result == 0)
+        s_CurrentMoved.store(true, std::memory_order_release);
+    return static_cast<int>(result);
 }

@@ -163,10 +163,7 @@ std::string pfGetCurrentFolder()
 bool pfSetCurrentFolder(const char* name)
 {
     const std::string path = pfDiskPath(name);
-    if (path.empty() || ::chdir(path.c_str()) != 0)
-        return false;
-    pfDiskPathFlushCache();
-    return true;
+    return !path.empty() && ::chdir(path.c_str()) == 0;
 }
 
 std::string pfGetTempFileName(const char* folder, const char* prefix)

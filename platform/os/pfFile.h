@@ -31,8 +31,7 @@ bool pfDeleteFile(const char* name);
 bool pfCreateFolder(const char* name);
 // The current folder as the disk names it (any length); empty when it cannot be read.
 std::string pfGetCurrentFolder();
-// Changes the current folder. The cached folder listings of pfDiskPath are forgotten, since relative names
-// now lead elsewhere.
+// Changes the current folder (pfDiskPath's listings of relative names follow it).
 bool pfSetCurrentFolder(const char* name);
 // Creates a new empty file "<prefix>XXXXXX.tmp" with a unique name in the folder and returns its disk path,
 // or the empty string when none could be created.

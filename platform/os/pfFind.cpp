@@ -21,10 +21,8 @@ bool pfFind::First(const char* pattern)
     const std::string folder = slash == std::string::npos ? std::string(".") : text.substr(0, slash + 1);
     m_Pattern = slash == std::string::npos ? text : text.substr(slash + 1);
     m_Folder = pfDiskPath(folder.c_str());
-    if (m_Folder.empty())
-        m_Folder = "/";
-    if (m_Folder.back() != '/')
-        m_Folder += '/';
+    if (m_Folder.empty() || m_Folder.back() != '/')
+        m_Folder.push_back('/');
     m_Dir = ::opendir(m_Folder.c_str());
     if (m_Dir == nullptr)
         return false;

@@ -136,6 +136,16 @@ TEST_F(qkFileSystemTest, RelativeNamesAreFoundInTheSearchFoldersInAnyCase)
     EXPECT_TRUE(qkIsPathWritable(qkString("data\\maps\\x.ini")));
     EXPECT_FALSE(qkIsPathWritable(qkString("missing.ini")));
 
+    // An opener gets the disk path of the same file in one lookup.
+    qkString disk;
+    EXPECT_TRUE(qkResolveDiskPath(disk, qkString("data\\maps\\x.ini")));
+    EXPECT_STREQ(disk.c_str(), "SearchB/Data/Maps/X.ini");
+    EXPECT_TRUE(qkResolveDiskPath(disk, qkString("LOCAL.txt")));
+    EXPECT_STREQ(disk.c_str(), "Local.TXT");
+    EXPECT_FALSE(qkResolveDiskPath(disk, qkString("searcha\\New.ini")));
+    EXPECT_STREQ(disk.c_str(), "SearchA/New.ini");
+    EXPECT_FALSE(qkResolveDiskPath(disk, qkString("")));
+
     // Absolute names are taken as they are.
     const qkString absolute((m_Root + "/SEARCHB/data/maps/x.ini").c_str());
     qkResolvePath(resolved, absolute);
@@ -169,10 +179,15 @@ TEST_F(qkFileSystemTest, MountedArchivesCountAsFilesButNotAsFolders)
     EXPECT_EQ(time.m_SecondsOfDay, 13u * 3600 + 45 * 60 + 30);
     qkString resolved;
     qkGetSearchFolders().push_back(qkString("Elsewhere"));
+    Write("Elsewhere/Pack/Tex/A.dds", "on disk");
     qkResolvePath(resolved, qkString("Pack/Tex/A.dds"));
     EXPECT_STREQ(resolved.c_str(), "Pack/Tex/A.dds");
+    // The resolution stops at the archives, so the disk file behind them in a search folder does not count.
+    EXPECT_FALSE(qkPathExists(qkString("Pack/Tex/A.dds"), true));
+    EXPECT_TRUE(qkFileExists(qkString("Pack/Tex/A.dds"), true));
+    EXPECT_TRUE(qkPathExistsW(qkUniString(u"Pack/Tex/A.dds"), true));
     // The wide forms look on the disk only.
-    EXPECT_FALSE(qkFileExistsW(qkUniString(u"pack\\tex\\a.dds"), true));
+    EXPECT_FALSE(qkFileExistsW(qkUniString(u"pack\\tex\\a.dds"), false));
 
     // The archive's entries join a sorted listing once.
     qkVString list;

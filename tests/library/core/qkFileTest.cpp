@@ -167,6 +167,16 @@ TEST_F(qkHDFileTest, SeekTellAndLengthKeepThePosition)
     EXPECT_EQ(file.Seek(-100, qkSEEK_SET), -1);
     EXPECT_EQ(file.Seek(0, 7), -1);
     EXPECT_EQ(file.GetRemaining(), 3u);
+
+    // A file being written counts what it still holds in its buffer.
+    qkHDFile out(PathOf("grow.bin").c_str(), "wb");
+    EXPECT_EQ(out.GetLength(), 0u);
+    EXPECT_EQ(out.Write("abcde", 1, 5), 5u);
+    EXPECT_EQ(out.GetLength(), 5u);
+    EXPECT_EQ(out.Seek(1, qkSEEK_SET), 0);
+    EXPECT_EQ(out.Write("XY", 1, 2), 2u);
+    EXPECT_EQ(out.GetLength(), 5u);
+    EXPECT_EQ(out.Tell(), 3u);
 }
 
 TEST_F(qkHDFileTest, TwoThreadsWritingOneFileLoseNothing)

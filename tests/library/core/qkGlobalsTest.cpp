@@ -236,6 +236,14 @@ TEST_F(qkStartupProgramTest, ExitCodeIsTheProgramsAndOutputArrivesWhole)
     }
 }
 
+TEST_F(qkStartupProgramTest, ShutdownRunsOnceAndLeavesEmptyStandIns)
+{
+    const Result result = Run({"shutdown"});
+    ASSERT_TRUE(WIFEXITED(result.m_Status)) << result.m_Status;
+    EXPECT_EQ(WEXITSTATUS(result.m_Status), 4);
+    EXPECT_EQ(result.m_Out, "~C\n~B\n~A\nafter: running 0, clock 0, paths 0, archives 0\n");
+}
+
 TEST_F(qkStartupProgramTest, StartUpSetsDoublePrecisionInEveryProgram)
 {
     const Result result = Run({"precision"});

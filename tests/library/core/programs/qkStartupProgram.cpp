@@ -2,6 +2,7 @@
 #include "pfFloatControl.h"
 #include "qkGlobals.h"
 #include "qkMem.h"
+#include "qkVString.h"
 #include "qkVirtualBase.h"
 
 #include <cstdio>
@@ -54,7 +55,7 @@ void RegisterSingletons()
 } // namespace
 
 // Modes: "return <code>" returns the code from main; "exit <code>" calls exit with it from a nested call;
-// "precision" prints the x87 precision that the start-up set.
+// "precision" prints the x87 precision that the start-up set; "shutdown" shuts the library down early.
 int main(int argc, char** argv)
 {
     if (s_EarlyUser.m_Block == nullptr)
@@ -66,6 +67,19 @@ int main(int argc, char** argv)
     {
         std::printf("precision %u\n", static_cast<unsigned>(pfGetFloatPrecision()));
         return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "shutdown") == 0)
+    {
+        // An early shutdown, as the exit list runs it: the singletons go, the globals' lists and clock with
+        // them, and what asks for them afterwards finds empty stand-ins; the exit list's run does nothing.
+        qkGlobals::InitClock();
+        qkGlobals::GetDataPaths().push_back(qkString("Data"));
+        RegisterSingletons();
+        qkGlobals::Shutdown();
+        std::printf("after: running %d, clock %d, paths %zu, archives %zu\n", qkGlobals::IsRunning() ? 1 : 0,
+                    qkGlobals::GetClock() != nullptr ? 1 : 0, qkGlobals::GetDataPaths().size(),
+                    qkGlobals::GetAddedArchives().size());
+        return 4;
     }
     if (argc != 3)
         return 91;
