@@ -359,7 +359,7 @@ bool qkXMLParser::ParseDirective(IncludeKind kind)
     return true;
 }
 
-bool qkXMLParser::ParseContentSpec()
+bool qkXMLParser::ParseContentModel()
 {
     if (m_Token == qkXMLToken::Empty || m_Token == qkXMLToken::Any)
     {
@@ -435,7 +435,7 @@ bool qkXMLParser::ParseDeclaration()
     switch (keyword)
     {
     case qkXMLToken::ElementDecl:
-        ok = ParseContentSpec() && Expect(qkXMLToken::Close);
+        ok = ParseContentModel() && Expect(qkXMLToken::Close);
         // A declared element may then be given attributes.
         if (ok)
             m_Document->GetDTD()->AddElement(name->c_str());

@@ -50,7 +50,7 @@ private:
     bool ParseDocument();
     bool ParseXmlDeclaration();
     bool ParseDeclaration();
-    bool ParseContentSpec();
+    bool ParseContentModel();
     bool ParseParticle();
     bool ParseBody();
     // Reads a tag name (simple names joined by colons) and interns its last part.
