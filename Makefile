@@ -1,4 +1,4 @@
-# Quick start: `make run` builds and runs the most complete program on the bundled data;
+# Quick start: `make run` builds the programs and packs the bundled data with Crateforge;
 # `make test` builds with the sanitizers and runs every test through CTest.
 .PHONY: all run test bench deps clean
 
@@ -15,7 +15,9 @@ build/release/build.ninja: CMakeLists.txt
 
 run: deps build/release/build.ninja
 	cmake --build build/release -j $(JOBS)
-	cd build/release/bin && ./coredemo
+	build/release/bin/Crateforge data build/release/data.pak
+	build/release/bin/Crateforge build/release/data.pak
+	unzip -l build/release/data.zip
 
 test: deps
 	cmake $(CMAKE_COMMON) -B build/test -DCMAKE_BUILD_TYPE=Debug -DVH_SANITIZE=ON

@@ -4,6 +4,11 @@
 #include "qkMemoryPool.h"
 #include "qkReportError.h"
 
+uint32_t qkCounterBlockSize()
+{
+    return static_cast<uint32_t>(qkCOUNTER_BLOCK_SIZE);
+}
+
 void* qkCounterBlockAlloc()
 {
     qkMemoryPool* pool = qkMem::Get()->GetCounterPool();

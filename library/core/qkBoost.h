@@ -1,6 +1,7 @@
 // qkBoost: counted references on Boost's shared pointer, with the core's deleter and pooled counter blocks.
 #pragma once
 
+#include "qkCounterBlock.h"
 #include "qkMem.h"
 
 #include <boost/shared_ptr.hpp>
@@ -12,10 +13,10 @@
 #include <type_traits>
 #include <utility>
 
-// Bytes of one node of the memory manager's counter-block pool. Every counter block that the shared
-// pointers below create is checked against it when it is compiled; the manager sizes the pool's nodes to
-// at least this (its 28 bytes round up to 32).
-constexpr std::size_t qkCOUNTER_BLOCK_SIZE = 32;
+// Counted references are boost::shared_ptr. Their counts are Boost's atomic counts: every change of a count
+// is one atomic instruction, so copies may be made and released on any thread, and disposing of the object
+// and destroying the counter block run outside any lock. The counter-block pool itself has no lock, so counted
+// references are created and finally released on the main thread.
 
 // One node of the counter-block pool; std::bad_alloc when the pool can grow no more, so that the shared
 // pointer applies the deleter to its object and passes the exception on.
@@ -23,42 +24,9 @@ void* qkCounterBlockAlloc();
 // Returns a node to the counter-block pool.
 void qkCounterBlockFree(void* block) noexcept;
 
-// The allocator of counter blocks handed to boost::shared_ptr: each block is one node of the pool, so a
-// counted reference costs two pool nodes (object and block) and no system-heap call.
-template <class T>
-class qkCounterAllocator
-{
-public:
-    using value_type = T;
-
-    qkCounterAllocator() noexcept = default;
-    template <class U>
-    qkCounterAllocator(const qkCounterAllocator<U>&) noexcept
-    {
-    }
-
-    T* allocate(std::size_t n)
-    {
-        static_assert(sizeof(T) <= qkCOUNTER_BLOCK_SIZE, "the counter block does not fit a counter-pool node");
-        static_assert(alignof(T) <= 16, "pool nodes are 16-byte aligned");
-        if (n != 1)
-            throw std::bad_alloc();
-        return static_cast<T*>(qkCounterBlockAlloc());
-    }
-
-    void deallocate(T* block, std::size_t) noexcept { qkCounterBlockFree(block); }
-};
-
-template <class T, class U>
-bool operator==(const qkCounterAllocator<T>&, const qkCounterAllocator<U>&) noexcept
-{
-    return true;
-}
-
 // Where the deleter of a counted type says it frees its objects: the header that declares the type, named
 // with qkSHARED_DECLARE beside the type. A type declared nowhere is freed under this header's name.
-template <class T>
-struct qkSharedSite
+template <class T> struct qkSharedSite
 {
     static constexpr const char* s_File = "qkBoost.h";
     static constexpr int32_t s_Line = __LINE__;
@@ -66,8 +34,7 @@ struct qkSharedSite
 
 // Names the current header and line as the place where objects of type T are freed (global scope).
 #define qkSHARED_DECLARE(T)                                                                                            \
-    template <>                                                                                                        \
-    struct qkSharedSite<T>                                                                                             \
+    template <> struct qkSharedSite<T>                                                                                 \
     {                                                                                                                  \
         static constexpr const char* s_File = ::qkMemFileName(__FILE__);                                               \
         static constexpr int32_t s_Line = __LINE__;                                                                    \
@@ -75,8 +42,7 @@ struct qkSharedSite
 
 // The deleter of each counted type: runs the destructor without freeing, then gives the object back to the
 // memory manager as a single object (kind 1). It holds nothing, so the counter block stays one pool node.
-template <class T>
-struct qkSharedDeleter
+template <class T> struct qkSharedDeleter
 {
     void operator()(T* object) const noexcept
     {
@@ -89,10 +55,62 @@ struct qkSharedDeleter
     }
 };
 
+// The node size of the counter-block pool, for the check of every counter block Boost builds (defined below,
+// once the block type is complete).
+template <class T> constexpr std::size_t qkCounterPoolNodeBytes();
+
+// The allocator of counter blocks handed to boost::shared_ptr: each block is one node of the pool, so a
+// counted reference costs two pool nodes (object and block) and no system-heap call.
+template <class T> class qkCounterAllocator
+{
+public:
+    using value_type = T;
+
+    qkCounterAllocator() noexcept = default;
+    template <class U> qkCounterAllocator(const qkCounterAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t n)
+    {
+        // Boost rebinds this allocator to its counter block; every such block must fit the pool's nodes.
+        static_assert(sizeof(T) <= qkCounterPoolNodeBytes<T>(), "the counter block does not fit a counter-pool node");
+        static_assert(alignof(T) <= 16, "pool nodes are 16-byte aligned");
+        if (n != 1)
+            throw std::bad_alloc();
+        return static_cast<T*>(qkCounterBlockAlloc());
+    }
+
+    void deallocate(T* block, std::size_t) noexcept { qkCounterBlockFree(block); }
+};
+
+template <class T, class U> bool operator==(const qkCounterAllocator<T>&, const qkCounterAllocator<U>&) noexcept
+{
+    return true;
+}
+
+namespace qkBoostDetail {
+// Any type gives the same counter block: it holds a pointer to the object, never the object itself.
+struct CountedProbe
+{
+};
+} // namespace qkBoostDetail
+
+// The counter block that boost::shared_ptr builds for a counted reference of the core. Its size, not a figure
+// copied from elsewhere, decides the node size of the memory manager's counter-block pool.
+using qkCounterBlock =
+    boost::detail::sp_counted_impl_pda<qkBoostDetail::CountedProbe*, qkSharedDeleter<qkBoostDetail::CountedProbe>,
+                                       qkCounterAllocator<qkBoostDetail::CountedProbe>>;
+constexpr std::size_t qkCOUNTER_BLOCK_SIZE = sizeof(qkCounterBlock);
+// Pool nodes are rounded up to 16 bytes; a block of at most 32 keeps a counted reference at one small node.
+static_assert(qkCOUNTER_BLOCK_SIZE <= 32, "the counter block no longer fits a 32-byte pool node");
+
+template <class T> constexpr std::size_t qkCounterPoolNodeBytes()
+{
+    return qkCOUNTER_BLOCK_SIZE;
+}
+
 // Counts an object that was allocated through the memory manager as a single object (kind 1). If no
 // counter block can be had the object is destroyed and freed and the result is empty.
-template <class T>
-boost::shared_ptr<T> qkAdoptShared(T* object)
+template <class T> boost::shared_ptr<T> qkAdoptShared(T* object)
 {
     if (!object)
         return boost::shared_ptr<T>();
@@ -130,5 +148,4 @@ boost::shared_ptr<T> qkMakeShared(uint32_t category, const char* file, int32_t l
 }
 
 // qkSHARED_NEW(category, T, constructor arguments...): a counted reference to a new T, created here.
-#define qkSHARED_NEW(category, T, ...)                                                                                 \
-    ::qkMakeShared<T>((category), ::qkMemFileName(__FILE__), __LINE__, ##__VA_ARGS__)
+#define qkSHARED_NEW(category, T, ...) ::qkMakeShared<T>((category), ::qkMemFileName(__FILE__), __LINE__, ##__VA_ARGS__)

@@ -71,10 +71,10 @@ void PutU64(uint8_t* out, uint64_t value)
         out[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-uint64_t GetU64(const uint8_t* in)
+uint32_t GetU32(const uint8_t* in)
 {
-    uint64_t value = 0;
-    for (int i = 7; i >= 0; --i)
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
         value = (value << 8) | in[i];
     return value;
 }
@@ -272,12 +272,12 @@ bool qkBugReport::WriteTextReport(const pfCrashContext& crash, int reportFile)
     s_Memory = qkBugReportMemory();
     if (crash.m_HasContext)
     {
-        s_Memory.m_CodeReadable = pfCrashSignals::ReadMemory(crash.m_InstructionPointer, s_Memory.m_Code,
-                                                             qkBugReportMemory::CodeBytes) ==
-                                  qkBugReportMemory::CodeBytes;
-        s_Memory.m_StackReadable = pfCrashSignals::ReadMemory(crash.m_StackPointer, s_Memory.m_Stack,
-                                                              qkBugReportMemory::StackBytes) ==
-                                   qkBugReportMemory::StackBytes;
+        s_Memory.m_CodeReadable =
+            pfCrashSignals::ReadMemory(crash.m_InstructionPointer, s_Memory.m_Code, qkBugReportMemory::CodeBytes) ==
+            qkBugReportMemory::CodeBytes;
+        s_Memory.m_StackReadable =
+            pfCrashSignals::ReadMemory(crash.m_StackPointer, s_Memory.m_Stack, qkBugReportMemory::StackBytes) ==
+            qkBugReportMemory::StackBytes;
     }
     text.Clear();
     FormatCrash(text, crash, s_Memory);
@@ -498,6 +498,8 @@ void qkBugReport::FormatHead(qkSignalSafeText& text, int64_t unixSeconds, int32_
 
 void qkBugReport::FormatCrash(qkSignalSafeText& text, const pfCrashContext& crash, const qkBugReportMemory& memory)
 {
+    // Addresses are written as "%08X" writes a 64-bit value: at least eight digits, all of them when there are
+    // more. Registers show all sixteen digits of their 64 bits.
     const uint32_t code = GetExceptionCode(crash);
     text.Append("\n");
     text.Append("--- Error Description ---\n");
@@ -507,11 +509,11 @@ void qkBugReport::FormatCrash(qkSignalSafeText& text, const pfCrashContext& cras
     if (code == CodeAccessViolation && crash.m_HasFaultAddress)
     {
         text.Append(" (address ");
-        text.AppendHex(crash.m_FaultAddress, 16);
+        text.AppendHex(crash.m_FaultAddress, 8);
         text.Append(crash.m_WriteFault ? " is unwritable)" : " is unreadable)");
     }
     text.Append(" at :\n");
-    text.AppendHex(crash.m_InstructionPointer, 16);
+    text.AppendHex(crash.m_InstructionPointer, 8);
     text.Append("\n");
 
     if (!crash.m_HasContext)
@@ -535,11 +537,11 @@ void qkBugReport::FormatCrash(qkSignalSafeText& text, const pfCrashContext& cras
     if (memory.m_CodeReadable)
     {
         text.Append("\n");
-        text.Append("--- Bytes at CS:RIP ---\n");
+        text.Append("--- Bytes at CS:EIP ---\n");
         text.Append("from ");
-        text.AppendHex(crash.m_InstructionPointer, 16);
+        text.AppendHex(crash.m_InstructionPointer, 8);
         text.Append(" to ");
-        text.AppendHex(crash.m_InstructionPointer + qkBugReportMemory::CodeBytes, 16);
+        text.AppendHex(crash.m_InstructionPointer + qkBugReportMemory::CodeBytes, 8);
         text.Append(" :\n");
         for (uint32_t line = 0; line < 2; ++line)
         {
@@ -556,16 +558,16 @@ void qkBugReport::FormatCrash(qkSignalSafeText& text, const pfCrashContext& cras
         text.Append("\n");
         text.Append("--- Stack dump ---\n");
         text.Append("from ");
-        text.AppendHex(crash.m_StackPointer, 16);
+        text.AppendHex(crash.m_StackPointer, 8);
         text.Append(" to ");
-        text.AppendHex(crash.m_StackPointer + qkBugReportMemory::StackBytes, 16);
+        text.AppendHex(crash.m_StackPointer + qkBugReportMemory::StackBytes, 8);
         text.Append(" :\n");
-        // Sixteen lines of two stack slots: on a 64-bit processor a slot is eight bytes.
+        // Sixteen lines of four little-endian 32-bit words; a 64-bit slot shows as its low word, then its high.
         for (uint32_t line = 0; line < 16; ++line)
         {
-            for (uint32_t i = 0; i < 2; ++i)
+            for (uint32_t i = 0; i < 4; ++i)
             {
-                text.AppendHex(GetU64(memory.m_Stack + (line * 2 + i) * 8), 16);
+                text.AppendHex(GetU32(memory.m_Stack + (line * 4 + i) * 4), 8);
                 text.AppendChar(' ');
             }
             text.Append("\n");

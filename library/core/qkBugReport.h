@@ -76,8 +76,8 @@ public:
 
     // Finds the next report number in the report folder, stores the callback, its data and the program's name,
     // and installs the crash handler. baseName is the path of the reports without number and extension, by
-    // default "./BugReport". Not signal-safe: it runs at start-up. False when the base name is too long or the
-    // handlers could not be installed (the earlier base name is then kept).
+    // default "./BugReport". Not signal-safe: it runs at start-up. False when the base name is too long (then
+    // nothing changes, and no handler is installed) or when a handler could not be installed.
     static bool Install(qkBugReportCallback callback, void* callbackData, const char* baseName = nullptr);
 
     // The crash handler: claims a report number, writes the text report and the dump. The signal's default

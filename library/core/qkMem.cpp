@@ -1,6 +1,7 @@
 // qkMem: the memory manager's start, its requests, releases and resizes, and the rows of the memory tables.
 #include "qkMem.h"
 
+#include "qkCounterBlock.h"
 #include "qkMemAllocator.h"
 #include "qkMemBlock.h"
 #include "qkMemHashTable.h"
@@ -51,8 +52,7 @@ const CategorySetting s_CoreCategories[] = {
     {qkMEM_CAT_PROPERTIES, "Properties", 64, 512, 24}, {qkMEM_CAT_SCENEGRAPH, "SceneGraph", 64, 512, 256},
 };
 
-// Counter blocks of shared references: the size of the block the shared-pointer code places in a node.
-constexpr uint32_t s_CounterNodeSize = 28;
+// Counter blocks of shared references: their nodes take the size of the real block (qkCounterBlockSize).
 constexpr uint32_t s_CounterNodesPerStep = 1024;
 constexpr uint32_t s_HeaderNodesPerStep = 1024;
 
@@ -106,7 +106,7 @@ qkMem::qkMem(uint32_t hashBits)
     if (pool != nullptr)
     {
         m_CounterPool = new (pool) qkMemoryPool();
-        m_CounterPool->Init(s_CounterNodeSize, s_CounterNodesPerStep);
+        m_CounterPool->Init(qkCounterBlockSize(), s_CounterNodesPerStep);
     }
 }
 

@@ -83,6 +83,29 @@ void qkString::AssignRange(const qkString& source, uint32_t first, uint32_t end)
     AssignChars(source.m_Data + first, end - first);
 }
 
+bool qkString::ParseToken(const qkString& text, uint32_t& position)
+{
+    if (!text.SkipSpaces(position))
+    {
+        AssignChars(nullptr, 0);
+        return false;
+    }
+    const uint32_t first = position;
+    while (position < text.m_Length && !IsBlank(text.m_Data[position]) && text.m_Data[position] != 0)
+        ++position;
+    AssignRange(text, first, position);
+    return true;
+}
+
+void qkString::ExtractUntil(const qkString& text, uint32_t& position, char separator)
+{
+    uint32_t end = position;
+    while (end < text.m_Length && text.m_Data[end] != separator)
+        ++end;
+    AssignRange(text, position, end);
+    position = end < text.m_Length ? end + 1 : end;
+}
+
 void qkString::Insert(const qkString& s, uint32_t position)
 {
     if (s.m_Data == nullptr || s.m_Length == 0)

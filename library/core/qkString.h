@@ -34,6 +34,13 @@ public:
     void AppendChar(char c);
     // Replaces the content with the source's characters [first, end) (end clamped to the source's length).
     void AssignRange(const qkString& source, uint32_t first, uint32_t end);
+    // Skips blanks (spaces, tabs, carriage returns, line feeds) in the text from the position, then copies the
+    // token up to the next blank or the end into this string and leaves the position behind it. False, with
+    // this string emptied, when only blanks remain. Double quotes have no special meaning.
+    bool ParseToken(const qkString& text, uint32_t& position);
+    // Copies the text from the position up to the next separator or the end into this string; the position
+    // then moves past the separator.
+    void ExtractUntil(const qkString& text, uint32_t& position, char separator);
     // Inserts s before the position (clamped to the length); nothing when s has no buffer.
     void Insert(const qkString& s, uint32_t position);
     // Removes count characters at the position; nothing when the position is at or past the end; a count

@@ -1,59 +1,43 @@
-// qkVString: splitting a text into strings at a separator, into lines and into words.
+// qkVString: the stream form of the string list, and splitting a text at a separator, into lines and into words.
 #include "qkVString.h"
+
+#include "qkReportError.h"
+#include "qkStreamIO.h"
 
 #include <new>
 
-namespace {
-
-bool IsTokenBlank(char c)
+bool qkVString::Serialize(qkStreamIO& stream)
 {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-// Skips blanks, then copies the token up to the next blank or the end into the string, leaving the position
-// behind it. False, with an empty string, when only blanks remain.
-bool ParseToken(const qkString& text, uint32_t& position, qkString& token)
-{
-    if (!text.SkipSpaces(position))
-    {
-        token.AssignRange(text, 0, 0);
+    const int32_t mode = stream.GetMode();
+    uint32_t count = static_cast<uint32_t>(size());
+    if (stream.Serialize32(&count) != 1)
         return false;
+    if (mode == qkSTREAM_MODE_READ)
+    {
+        // Every string holds at least one byte in the stream (its zero), beside its count.
+        const uint32_t remaining = stream.GetRemaining();
+        if (count > remaining)
+        {
+            qkREPORT(qkERR_CORRUPT_DATA, "qkVString::Serialize: count %u larger than the %u bytes left in the stream",
+                     count, remaining);
+            return false;
+        }
+        try
+        {
+            resize(count);
+        }
+        catch (const std::bad_alloc&)
+        {
+            return false;
+        }
     }
-    const uint32_t first = position;
-    const uint32_t length = text.GetLength();
-    while (position < length && !IsTokenBlank(text[position]))
-        ++position;
-    token.AssignRange(text, first, position);
+    else if (mode != qkSTREAM_MODE_WRITE)
+        return true;
+    for (qkString& text : *this)
+        if (!text.Serialize(stream))
+            return false;
     return true;
 }
-
-// The number of tokens ParseToken finds from the position.
-uint32_t CountTokens(const qkString& text, uint32_t position)
-{
-    uint32_t count = 0;
-    const uint32_t length = text.GetLength();
-    while (text.SkipSpaces(position))
-    {
-        ++count;
-        while (position < length && !IsTokenBlank(text[position]))
-            ++position;
-    }
-    return count;
-}
-
-// Copies the text from the position up to the next separator or the end into the piece; the position then
-// moves past the separator.
-void ExtractUntil(const qkString& text, uint32_t& position, char separator, qkString& piece)
-{
-    const uint32_t length = text.GetLength();
-    uint32_t end = position;
-    while (end < length && text[end] != separator)
-        ++end;
-    piece.AssignRange(text, position, end);
-    position = end < length ? end + 1 : end;
-}
-
-} // namespace
 
 bool qkVString::Split(const qkString& text, uint32_t start, char separator)
 {
@@ -70,7 +54,7 @@ bool qkVString::Split(const qkString& text, uint32_t start, char separator)
     }
     uint32_t position = start;
     for (qkString& piece : *this)
-        ExtractUntil(text, position, separator, piece);
+        piece.ExtractUntil(text, position, separator);
     return true;
 }
 
@@ -81,7 +65,7 @@ bool qkVString::ReadLines(const qkString& text, uint32_t start)
 
 bool qkVString::ParseTokens(const qkString& text, uint32_t start)
 {
-    const uint32_t count = CountTokens(text, start);
+    const uint32_t count = text.CountPlainWords(start);
     clear();
     try
     {
@@ -94,6 +78,6 @@ bool qkVString::ParseTokens(const qkString& text, uint32_t start)
     }
     uint32_t position = start;
     for (qkString& token : *this)
-        ParseToken(text, position, token);
+        token.ParseToken(text, position);
     return true;
 }

@@ -127,9 +127,16 @@ bool pfCrashSignals::Install(pfCrashHandler handler)
 
     if (s_AltStack == nullptr)
     {
-        void* memory = mmap(nullptr, s_AltStackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        // A page below the stack stays inaccessible, so that a handler that ran out of its stack faults (and
+        // the process ends by the signal) instead of writing over whatever lies below.
+        const size_t guard = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+        void* memory =
+            mmap(nullptr, s_AltStackSize + guard, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (memory != MAP_FAILED)
-            s_AltStack = memory;
+        {
+            mprotect(memory, guard, PROT_NONE);
+            s_AltStack = static_cast<char*>(memory) + guard;
+        }
     }
     if (s_AltStack != nullptr)
     {

@@ -59,14 +59,19 @@ bool IsInFreeHeadNode(const void* address)
 qkSHARED_DECLARE(Declared);
 
 // The counter block of every counted type is a fixed layout; it must fit one node of the pool.
-static_assert(sizeof(boost::detail::sp_counted_impl_pda<Tracked*, qkSharedDeleter<Tracked>,
-                                                        qkCounterAllocator<Tracked>>) <= qkCOUNTER_BLOCK_SIZE);
+static_assert(
+    sizeof(boost::detail::sp_counted_impl_pda<Tracked*, qkSharedDeleter<Tracked>, qkCounterAllocator<Tracked>>) <=
+    qkCOUNTER_BLOCK_SIZE);
 
 TEST(qkBoost, TheCounterPoolHoldsCounterBlocks)
 {
     qkMemoryPool* pool = qkMem::Get()->GetCounterPool();
     ASSERT_NE(pool, nullptr);
-    EXPECT_GE(pool->GetNodeSize(), qkCOUNTER_BLOCK_SIZE);
+    // The nodes take the size of the block Boost really builds, rounded up to 16 bytes, whatever the type.
+    using TrackedBlock =
+        boost::detail::sp_counted_impl_pda<Tracked*, qkSharedDeleter<Tracked>, qkCounterAllocator<Tracked>>;
+    EXPECT_EQ(qkCounterBlockSize(), sizeof(TrackedBlock));
+    EXPECT_EQ(pool->GetNodeSize(), (sizeof(TrackedBlock) + 15) & ~size_t(15));
 }
 
 TEST(qkBoost, ReleasingTheLastReferenceDestroysFreesAndReturnsTheCounterBlock)

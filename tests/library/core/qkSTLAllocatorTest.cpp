@@ -2,6 +2,9 @@
 #include "qkMem.h"
 #include "qkSTLAllocator.h"
 
+#include "qkMemTestSupport.h"
+#include "qkReportError.h"
+
 #include <gtest/gtest.h>
 
 #include <list>
@@ -70,4 +73,34 @@ TEST(qkSTLAllocator, AllocatorsOfOneCategoryAreInterchangeable)
     qkSTLAllocator<char> bytes(doubles);
     double* block = doubles.allocate(2);
     bytes.deallocate(reinterpret_cast<char*>(block), 16);
+}
+
+namespace {
+
+int s_HandlerCalls = 0;
+
+// Stands for a handler that frees memory elsewhere; after three calls it gives up by removing itself.
+void CountingNewHandler()
+{
+    if (++s_HandlerCalls == 3)
+        std::set_new_handler(nullptr);
+}
+
+} // namespace
+
+TEST(qkSTLAllocator, ARefusedRequestCallsTheNewHandlerUntilItIsRemovedAndThenThrows)
+{
+    qkMemReportCatcher catcher({qkERR_MEMORY});
+    // The memory manager refuses every request of a category that does not exist.
+    qkSTLAllocator<int, qkMEM_CATEGORY_COUNT> refused;
+    EXPECT_THROW((void)refused.allocate(4), std::bad_alloc);
+    EXPECT_EQ(catcher.Count(), 1u);
+
+    s_HandlerCalls = 0;
+    std::new_handler previous = std::set_new_handler(CountingNewHandler);
+    EXPECT_THROW((void)refused.allocate(4), std::bad_alloc);
+    std::set_new_handler(previous);
+    EXPECT_EQ(s_HandlerCalls, 3);
+    // One refusal before each call of the handler and one after it was removed.
+    EXPECT_EQ(catcher.Count(), 5u);
 }

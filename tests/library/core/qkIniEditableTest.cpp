@@ -1,0 +1,261 @@
+// Tests of qkIniEditable on real files: edits, line rewriting, additions, saving, backups and the tables form.
+#include "qkIniEditable.h"
+#include "qkINISection.h"
+#include "qkINITestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        lines.push_back(line);
+    return lines;
+}
+
+} // namespace
+
+class qkIniEditableFile : public qkINIFileTest
+{
+protected:
+    // Writes the text, loads it for editing and gives the file's path.
+    std::string Open(qkIniEditable& ini, const std::string& text, const char* name = "edit.ini")
+    {
+        const std::string path = Write(name, text);
+        EXPECT_TRUE(ini.Load(qkString(path.c_str()), true, true));
+        return path;
+    }
+
+    // The lines that differ between two texts of the same line count, by index.
+    static std::vector<size_t> ChangedLines(const std::string& before, const std::string& after)
+    {
+        const std::vector<std::string> a = SplitLines(before);
+        const std::vector<std::string> b = SplitLines(after);
+        EXPECT_EQ(a.size(), b.size());
+        std::vector<size_t> changed;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+            if (a[i] != b[i])
+                changed.push_back(i);
+        return changed;
+    }
+};
+
+TEST_F(qkIniEditableFile, SameValueChangesNothing)
+{
+    qkIniEditable ini;
+    Open(ini, "[Sound]\nVolume = Loud\nEmpty =\n");
+    EXPECT_FALSE(ini.SetString("sound", "VOLUME", qkString("Loud")));
+    EXPECT_FALSE(ini.SetString("Sound", "Volume", qkString("LOUD")));
+    EXPECT_FALSE(ini.SetString("Sound", "Empty", qkString("")));
+    EXPECT_FALSE(ini.SetInt("Sound", "Missing", 2147483647));
+    EXPECT_EQ(ini.GetPendingChanges() + ini.GetPendingAdditions(), 0u);
+    EXPECT_TRUE(ini.SetBool("Sound", "Flag", true));
+    EXPECT_EQ(Lookup(ini, "Sound", "Flag"), "1");
+    EXPECT_FALSE(ini.SetBool("Sound", "Flag", true));
+    EXPECT_TRUE(ini.SetString("Sound", "Other", "x"));
+    EXPECT_TRUE(ini.SetString("Sound", "Other", "x"));
+}
+
+TEST_F(qkIniEditableFile, SaveRewritesOnlyTheTouchedLines)
+{
+    const std::string before = "; Sound settings\n"
+                               "[Sound]\n"
+                               "Volume = 5 ; loud\n"
+                               "\n"
+                               "  ; a comment with Volume = 1\n"
+                               "Rate=44100\n"
+                               "Name = \"a;b\" ; quoted\n"
+                               "[Video]\n"
+                               "Volume = 9\n";
+    qkIniEditable ini;
+    Open(ini, before);
+    EXPECT_TRUE(ini.SetInt("Sound", "Volume", 7));
+    EXPECT_TRUE(ini.SetInt("Sound", "Rate", 22050));
+    EXPECT_TRUE(ini.SetString("Sound", "Name", qkString("c")));
+    EXPECT_EQ(ini.GetInt("Sound", "Volume", 0), 7);
+    ASSERT_TRUE(ini.Save(false));
+    const std::string after = Read("edit.ini");
+    EXPECT_EQ(ChangedLines(before, after), (std::vector<size_t>{2, 5, 6}));
+    const std::vector<std::string> lines = SplitLines(after);
+    EXPECT_EQ(lines[2], "VOLUME = 7; LOUD");
+    EXPECT_EQ(lines[5], "RATE=22050");
+    EXPECT_EQ(lines[6], "NAME = c; QUOTED");
+    EXPECT_EQ(m_Reports.Count(), 0u);
+
+    qkINI reread;
+    ASSERT_TRUE(reread.Load(qkString(PathOf("edit.ini").c_str()), false, true));
+    EXPECT_EQ(reread.GetInt("Sound", "Volume", 0), 7);
+    EXPECT_EQ(reread.GetInt("Sound", "Rate", 0), 22050);
+    EXPECT_EQ(reread.GetInt("Video", "Volume", 0), 9);
+    // No temporary file is left beside the saved one.
+    size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_Folder))
+        entries += entry.path().filename() != "edit.ini";
+    EXPECT_EQ(entries, 0u);
+}
+
+TEST_F(qkIniEditableFile, ValuesSurviveSaveAndReload)
+{
+    const std::vector<std::string> values = {"a;b", "\"lead", "  blanks  ", "tab\t",          "x\"y;z", "\"a\" ; \"b\"",
+                                             "",    "a = b",  "#FF0000",    "[not a header]", "\"",     "caf\xC3\xA9"};
+    qkIniEditable ini;
+    Open(ini, "[S]\nOld0 = 1 ; keep\n");
+    for (size_t i = 0; i < values.size(); ++i)
+    {
+        ini.SetString("S", ("New" + std::to_string(i)).c_str(), qkString(values[i].c_str()));
+        ini.SetString("S", "Old0", qkString(values[i].c_str()));
+        ASSERT_TRUE(ini.Save(false));
+        qkINI reread;
+        ASSERT_TRUE(reread.Load(qkString(PathOf("edit.ini").c_str()), false, false));
+        for (size_t j = 0; j <= i; ++j)
+        {
+            SCOPED_TRACE(values[j]);
+            EXPECT_EQ(Lookup(reread, "S", ("New" + std::to_string(j)).c_str()), values[j]);
+        }
+        EXPECT_EQ(Lookup(reread, "S", "Old0"), values[i]);
+    }
+    EXPECT_EQ(m_Reports.Count(), 0u);
+}
+
+TEST_F(qkIniEditableFile, ValueThatCannotReadBackIsReportedAndKeepsTheOldLine)
+{
+    qkIniEditable ini;
+    Open(ini, "[S]\nK = old\n");
+    ini.SetString("S", "K", qkString("two\nlines"));
+    ASSERT_TRUE(ini.Save(false));
+    EXPECT_EQ(m_Reports.Count(), 1u);
+    EXPECT_EQ(Read("edit.ini"), "[S]\nK = old\n");
+}
+
+TEST_F(qkIniEditableFile, AdditionsFollowTheirHeader)
+{
+    qkIniEditable ini;
+    Open(ini, "[Other]\nX = [Empty]\n; [Empty]\n[Empty]\n");
+    EXPECT_TRUE(ini.SetString("Empty", "A", qkString("1")));
+    EXPECT_TRUE(ini.SetString("Empty", "B", qkString("2")));
+    EXPECT_TRUE(ini.SetString("New Part", "key", qkString("3")));
+    ASSERT_TRUE(ini.Save(false));
+    EXPECT_EQ(Read("edit.ini"), "[Other]\nX = [Empty]\n; [Empty]\n[Empty]\nB = 2\nA = 1\n\n[New Part]\nKEY = 3\n");
+    EXPECT_EQ(ini.GetSectionIndex(qkString("NEW PART")), 2);
+}
+
+TEST_F(qkIniEditableFile, KeyAddedThenChangedSavesTheLastValue)
+{
+    qkIniEditable ini;
+    Open(ini, "[S]\n");
+    ini.SetString("S", "K", qkString("first"));
+    ini.SetString("S", "K", qkString("second"));
+    ASSERT_TRUE(ini.Save(false));
+    EXPECT_EQ(Read("edit.ini"), "[S]\nK = second\n");
+}
+
+TEST_F(qkIniEditableFile, LastLineOfARepeatedKeyIsRewritten)
+{
+    qkIniEditable ini;
+    Open(ini, "[S]\nSize = 1\nsize = 2\n[T]\nX = 0\n[s]\nSIZE = 3\n");
+    m_Reports.All();
+    EXPECT_TRUE(ini.SetInt("S", "Size", 4));
+    ASSERT_TRUE(ini.Save(false));
+    qkINI reread;
+    reread.Load(qkString(PathOf("edit.ini").c_str()), false, false);
+    EXPECT_EQ(reread.GetInt("S", "Size", 0), 4);
+    EXPECT_EQ(SplitLines(Read("edit.ini"))[6], "SIZE = 4");
+}
+
+TEST_F(qkIniEditableFile, DefaultValueGetsItsOwnLine)
+{
+    qkIniEditable ini;
+    Open(ini, "[#DEFAULT]\nSpeed = 5\n[Car]\n");
+    EXPECT_FALSE(ini.SetInt("Car", "Speed", 5));
+    EXPECT_TRUE(ini.SetInt("Car", "Speed", 6));
+    ASSERT_TRUE(ini.Save(false));
+    EXPECT_EQ(Read("edit.ini"), "[#DEFAULT]\nSpeed = 5\n[Car]\nSPEED = 6\n");
+}
+
+TEST_F(qkIniEditableFile, FloatsAreWrittenSoThatTheyReadBack)
+{
+    qkIniEditable ini;
+    Open(ini, "[S]\n");
+    EXPECT_TRUE(ini.SetFloat("S", "F", 0.1f));
+    EXPECT_TRUE(ini.SetFloat("S", "G", 16777216.0f));
+    ASSERT_TRUE(ini.Save(false));
+    qkINI reread;
+    reread.Load(qkString(PathOf("edit.ini").c_str()), false, false);
+    EXPECT_EQ(reread.GetFloat("S", "F", 0.0f), 0.1f);
+    EXPECT_EQ(reread.GetFloat("S", "G", 0.0f), 16777216.0f);
+}
+
+TEST_F(qkIniEditableFile, BackupAndByteOrderMark)
+{
+    const std::string before = "\xEF\xBB\xBF[S]\nK = 1\n";
+    qkIniEditable ini;
+    Open(ini, before, "users.ini");
+    EXPECT_EQ(ini.GetInt("S", "K", 0), 1);
+    ini.SetInt("S", "K", 2);
+    ASSERT_TRUE(ini.Save(true));
+    EXPECT_EQ(Read("users.ini.bak"), before);
+    EXPECT_EQ(Read("users.ini"), "\xEF\xBB\xBF[S]\nK = 2\n");
+}
+
+TEST_F(qkIniEditableFile, WriteProtectedOrMissingFileIsNotSaved)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "the superuser may write to any file";
+    qkIniEditable ini;
+    const std::string path = Open(ini, "[S]\nK = 1\n");
+    chmod(path.c_str(), 0444);
+    ini.SetInt("S", "K", 2);
+    EXPECT_FALSE(ini.Save(false));
+    ASSERT_EQ(m_Reports.Count(), 1u);
+    EXPECT_EQ(m_Reports.Last().m_Code, qkERR_TRACE);
+    EXPECT_NE(m_Reports.Last().m_Message.find("Unable to save '" + path + "'.\nFile is write-protected"),
+              std::string::npos);
+    EXPECT_EQ(Read("edit.ini"), "[S]\nK = 1\n");
+    EXPECT_FALSE(ini.SaveFromTables(false, false));
+    EXPECT_EQ(m_Reports.Count(), 2u);
+}
+
+TEST_F(qkIniEditableFile, MissingFileIsNeverCreated)
+{
+    qkIniEditable missing;
+    EXPECT_FALSE(missing.Load(qkString(PathOf("none.ini").c_str()), false, true));
+    missing.SetString("S", "K", qkString("1"));
+    EXPECT_FALSE(missing.Save(false));
+    EXPECT_FALSE(std::filesystem::exists(PathOf("none.ini")));
+}
+
+TEST_F(qkIniEditableFile, SaveFromTables)
+{
+    const std::string before = "; comment\n[Window]\nLeft = 10\nName = \"a;b\"\n[Other]\nX = 1\n";
+    qkIniEditable ini;
+    Open(ini, before, "GameFrontiers.ini");
+    EXPECT_TRUE(ini.SaveFromTables(true, true));
+    EXPECT_EQ(Read("GameFrontiers.ini"), before);
+    EXPECT_EQ(Read("GameFrontiers.ini.bak"), before);
+
+    ini.SetString("Window", "Top", qkString("5"));
+    EXPECT_TRUE(ini.SaveFromTables(false, true));
+    const std::string after = Read("GameFrontiers.ini");
+    EXPECT_EQ(after.find("comment"), std::string::npos);
+    EXPECT_NE(after.find("[WINDOW]\n"), std::string::npos);
+    EXPECT_NE(after.find("NAME = \"a;b\"\n"), std::string::npos);
+    EXPECT_NE(after.find("\n\n"), std::string::npos);
+    qkINI reread;
+    ASSERT_TRUE(reread.Load(qkString(PathOf("GameFrontiers.ini").c_str()), false, true));
+    EXPECT_EQ(Lookup(reread, "Window", "Name"), "a;b");
+    EXPECT_EQ(reread.GetInt("Window", "Top", 0), 5);
+    EXPECT_EQ(reread.GetInt("Other", "X", 0), 1);
+    // The addition stays pending: the tables form leaves the edits to Save.
+    EXPECT_EQ(ini.GetPendingAdditions(), 1u);
+}
