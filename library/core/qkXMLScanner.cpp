@@ -1,0 +1,523 @@
+// qkXMLScanner: the token rules of markup, content and comment state, and the stack of included buffers.
+#include "qkXMLScanner.h"
+
+#include "qkMem.h"
+#include "qkXML.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Buffers are counted under the scanner's module name.
+constexpr const char* kLexerSource = "XMLParserLexer";
+
+inline bool IsBlank(char c)
+{
+    // A carriage return counts as a blank, so that files with Windows line ends read in any mode.
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+inline bool IsLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+inline bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+inline bool IsNameChar(char c)
+{
+    return IsLetter(c) || IsDigit(c) || c == '_';
+}
+
+inline char LowerAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
+// Whether the text at p (with end as its limit) begins with the exact word.
+inline bool StartsWith(const char* p, const char* end, const char* word)
+{
+    const size_t length = std::strlen(word);
+    return static_cast<size_t>(end - p) >= length && std::memcmp(p, word, length) == 0;
+}
+
+// The same ignoring the case of letters; the word is given in lower case.
+inline bool StartsWithNoCase(const char* p, const char* end, const char* word)
+{
+    const size_t length = std::strlen(word);
+    if (static_cast<size_t>(end - p) < length)
+        return false;
+    for (size_t i = 0; i < length; ++i)
+        if (LowerAscii(p[i]) != word[i])
+            return false;
+    return true;
+}
+
+int32_t CountNewlines(const char* begin, const char* end)
+{
+    int32_t lines = 0;
+    for (const char* p = begin; p < end; ++p)
+        lines += *p == '\n';
+    return lines;
+}
+
+// The declaration keywords that are tokens in every state.
+qkXMLToken DeclarationKeyword(const char* p, const char* end, uint32_t& length)
+{
+    if (StartsWith(p, end, "<!ELEMENT"))
+    {
+        length = 9;
+        return qkXMLToken::ElementDecl;
+    }
+    if (StartsWith(p, end, "<!ATTLIST"))
+    {
+        length = 9;
+        return qkXMLToken::AttlistDecl;
+    }
+    if (StartsWith(p, end, "<!ENTITY"))
+    {
+        length = 8;
+        return qkXMLToken::EntityDecl;
+    }
+    length = 0;
+    return qkXMLToken::End;
+}
+
+} // namespace
+
+qkXMLScanner::qkXMLScanner(qkXML& document, MessageSink sink, void* user)
+    : m_Document(document), m_Sink(sink), m_User(user)
+{
+}
+
+qkXMLScanner::~qkXMLScanner()
+{
+    Clear();
+}
+
+void qkXMLScanner::Clear()
+{
+    while (m_Count > 0)
+    {
+        Buffer& buffer = m_Buffers[--m_Count];
+        if (buffer.m_Text != nullptr)
+            qkMem::Get()->Free(buffer.m_Text, qkMEM_KIND_RAW, kLexerSource, __LINE__);
+        buffer = Buffer();
+    }
+    m_InheritanceLevel = 0;
+    m_State = State::Markup;
+    m_Ended = false;
+}
+
+bool qkXMLScanner::Push(const char* text, uint32_t length, const char* fileName, bool outermost, bool inherits)
+{
+    if (m_Count >= MaxBuffers || length > 0xFFFFFFFDu)
+        return false;
+    char* copy = static_cast<char*>(
+        qkMem::Get()->Alloc(length + 2, 1, qkMEM_CAT_DEFAULT, qkMEM_KIND_RAW, kLexerSource, __LINE__));
+    if (copy == nullptr)
+        return false;
+    if (length > 0)
+        std::memcpy(copy, text, length);
+    copy[length] = 0;
+    copy[length + 1] = 0;
+    Buffer& buffer = m_Buffers[m_Count++];
+    buffer.m_Text = copy;
+    buffer.m_Length = length;
+    buffer.m_Position = 0;
+    buffer.m_Line = 1;
+    buffer.m_FileName.Assign(fileName);
+    buffer.m_Outermost = outermost;
+    buffer.m_Inherits = inherits;
+    if (inherits)
+        ++m_InheritanceLevel;
+    m_State = State::Markup;
+    m_Ended = false;
+    return true;
+}
+
+const char* qkXMLScanner::GetFileName() const
+{
+    return m_Count > 0 ? m_Buffers[m_Count - 1].m_FileName.c_str() : "";
+}
+
+const char* qkXMLScanner::GetFileName(uint32_t index) const
+{
+    return index < m_Count ? m_Buffers[index].m_FileName.c_str() : "";
+}
+
+int32_t qkXMLScanner::GetLine() const
+{
+    return m_Count > 0 ? m_Buffers[m_Count - 1].m_Line : 0;
+}
+
+void qkXMLScanner::Message(const char* format, ...)
+{
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof(text), format, args);
+    va_end(args);
+    if (m_Sink != nullptr)
+        m_Sink(m_User, text);
+}
+
+qkXMLToken qkXMLScanner::Token(qkXMLToken token, const char* start, uint32_t length)
+{
+    m_Text = start;
+    m_TextLength = length;
+    m_Lexeme = start;
+    m_LexemeLength = length;
+    return token;
+}
+
+bool qkXMLScanner::PopBuffer()
+{
+    if (m_Count <= 1)
+        return false;
+    Buffer& buffer = m_Buffers[--m_Count];
+    if (buffer.m_Inherits && m_InheritanceLevel > 0)
+        --m_InheritanceLevel;
+    if (buffer.m_Text != nullptr)
+        qkMem::Get()->Free(buffer.m_Text, qkMEM_KIND_RAW, kLexerSource, __LINE__);
+    buffer = Buffer();
+    m_State = State::Markup;
+    return true;
+}
+
+qkXMLToken qkXMLScanner::Unknown(Buffer& buffer)
+{
+    const char* start = buffer.m_Text + buffer.m_Position;
+    const unsigned char c = static_cast<unsigned char>(*start);
+    Token(qkXMLToken::End, start, 1);
+    char shown[8];
+    if (c < 32 || c == 127)
+        std::snprintf(shown, sizeof(shown), "\\x%02X", c);
+    else
+    {
+        shown[0] = static_cast<char>(c);
+        shown[1] = 0;
+    }
+    Message("Unknown char %s", shown);
+    // The input ends where the character stands.
+    m_Ended = true;
+    return qkXMLToken::End;
+}
+
+qkXMLToken qkXMLScanner::Next()
+{
+    for (;;)
+    {
+        if (m_Ended || m_Count == 0)
+        {
+            m_Ended = true;
+            return Token(qkXMLToken::End, "", 0);
+        }
+        Buffer& buffer = m_Buffers[m_Count - 1];
+        if (buffer.m_Position >= buffer.m_Length)
+        {
+            if (m_State == State::Comment)
+            {
+                Token(qkXMLToken::Error, "", 0);
+                Message("Unterminated comment");
+                m_Ended = true;
+                return qkXMLToken::Error;
+            }
+            if (!PopBuffer())
+            {
+                m_Ended = true;
+                return Token(qkXMLToken::End, "", 0);
+            }
+            continue;
+        }
+        qkXMLToken token = qkXMLToken::End;
+        switch (m_State)
+        {
+        case State::Markup:
+            token = ScanMarkup(buffer);
+            if (token != qkXMLToken::Error) // Error here means: nothing yet, scan on
+                return token;
+            break;
+        case State::Content:
+            if (ScanContent(buffer, token))
+                return token;
+            break;
+        case State::Comment:
+            if (ScanComment(buffer, token))
+                return token;
+            break;
+        }
+    }
+}
+
+qkXMLToken qkXMLScanner::ScanMarkup(Buffer& buffer)
+{
+    const char* text = buffer.m_Text;
+    const char* end = text + buffer.m_Length;
+    const char* p = text + buffer.m_Position;
+    while (p < end && IsBlank(*p))
+    {
+        buffer.m_Line += *p == '\n';
+        ++p;
+    }
+    buffer.m_Position = static_cast<uint32_t>(p - text);
+    if (p >= end)
+        return qkXMLToken::Error; // the end of the buffer is handled by Next
+    const char* start = p;
+    auto take = [&](qkXMLToken token, uint32_t length) {
+        buffer.m_Position += length;
+        return Token(token, start, length);
+    };
+    const char c = *p;
+    switch (c)
+    {
+    case '<': {
+        // The two directives, written like empty elements: "<", spaces and tabs, the word, blanks, "file",
+        // blanks, "=", blanks, all words in any case.
+        const char* q = p + 1;
+        while (q < end && (*q == ' ' || *q == '\t'))
+            ++q;
+        qkXMLToken directive = qkXMLToken::End;
+        if (StartsWithNoCase(q, end, "include"))
+        {
+            directive = qkXMLToken::Include;
+            q += 7;
+        }
+        else if (StartsWithNoCase(q, end, "inherits"))
+        {
+            directive = qkXMLToken::Inherits;
+            q += 8;
+        }
+        if (directive != qkXMLToken::End)
+        {
+            while (q < end && IsBlank(*q))
+                ++q;
+            if (StartsWithNoCase(q, end, "file"))
+            {
+                q += 4;
+                while (q < end && IsBlank(*q))
+                    ++q;
+                if (q < end && *q == '=')
+                {
+                    ++q;
+                    while (q < end && IsBlank(*q))
+                        ++q;
+                    buffer.m_Line += CountNewlines(p, q);
+                    return take(directive, static_cast<uint32_t>(q - p));
+                }
+            }
+        }
+        uint32_t length = 0;
+        const qkXMLToken declaration = DeclarationKeyword(p, end, length);
+        if (length != 0)
+            return take(declaration, length);
+        if (StartsWith(p, end, "<!--"))
+        {
+            buffer.m_Position += 4;
+            m_State = State::Comment;
+            return qkXMLToken::Error;
+        }
+        if (StartsWith(p, end, "<!DOCTYPE"))
+        {
+            m_Document.m_InDeclarations = true;
+            return take(qkXMLToken::Doctype, 9);
+        }
+        if (StartsWithNoCase(p, end, "<?xml"))
+            return take(qkXMLToken::XmlDecl, 5);
+        if (p + 1 < end && p[1] == '/')
+            return take(qkXMLToken::OpenClose, 2);
+        return take(qkXMLToken::Open, 1);
+    }
+    case '?':
+        if (p + 1 < end && p[1] == '>')
+            return take(qkXMLToken::DeclEnd, 2);
+        return take(qkXMLToken::Question, 1);
+    case '>':
+        if (!m_Document.m_InDeclarations)
+            m_State = State::Content;
+        return take(qkXMLToken::Close, 1);
+    case '/':
+        if (p + 1 < end && p[1] == '>')
+        {
+            m_State = State::Content;
+            return take(qkXMLToken::EmptyClose, 2);
+        }
+        return Unknown(buffer);
+    case '=':
+        return take(qkXMLToken::Equals, 1);
+    case ':':
+        return take(qkXMLToken::Colon, 1);
+    case '[':
+        return take(qkXMLToken::OpenBracket, 1);
+    case ']':
+        return take(qkXMLToken::CloseBracket, 1);
+    case '(':
+        return take(qkXMLToken::OpenParen, 1);
+    case ')':
+        return take(qkXMLToken::CloseParen, 1);
+    case ',':
+        return take(qkXMLToken::Comma, 1);
+    case '|':
+        return take(qkXMLToken::Bar, 1);
+    case '*':
+        return take(qkXMLToken::Star, 1);
+    case '+':
+        return take(qkXMLToken::Plus, 1);
+    case '"': {
+        const char* close = static_cast<const char*>(std::memchr(p + 1, '"', static_cast<size_t>(end - p - 1)));
+        if (close == nullptr)
+            return Unknown(buffer);
+        const uint32_t length = static_cast<uint32_t>(close + 1 - p);
+        buffer.m_Line += CountNewlines(p, close);
+        buffer.m_Position += length;
+        m_Lexeme = p;
+        m_LexemeLength = length;
+        m_Text = p + 1;
+        m_TextLength = length - 2;
+        return qkXMLToken::String;
+    }
+    case '#':
+        if (StartsWith(p, end, "#PCDATA"))
+            return take(qkXMLToken::PCData, 7);
+        if (StartsWith(p, end, "#REQUIRED"))
+            return take(qkXMLToken::Required, 9);
+        if (StartsWith(p, end, "#IMPLIED"))
+            return take(qkXMLToken::Implied, 8);
+        if (StartsWith(p, end, "#FIXED"))
+            return take(qkXMLToken::Fixed, 6);
+        return Unknown(buffer);
+    default:
+        break;
+    }
+    if (IsLetter(c) || c == '_' || IsDigit(c))
+    {
+        const char* q = p + 1;
+        while (q < end && IsNameChar(*q))
+            ++q;
+        const uint32_t length = static_cast<uint32_t>(q - p);
+        if (IsDigit(c))
+            return take(qkXMLToken::Number, length);
+        // A keyword wins over a name of the same length.
+        if (length == 6 && std::memcmp(p, "SYSTEM", 6) == 0)
+            return take(qkXMLToken::System, length);
+        if (length == 5 && std::memcmp(p, "EMPTY", 5) == 0)
+            return take(qkXMLToken::Empty, length);
+        if (length == 5 && std::memcmp(p, "CDATA", 5) == 0)
+            return take(qkXMLToken::CData, length);
+        if (length == 3 && std::memcmp(p, "ANY", 3) == 0)
+            return take(qkXMLToken::Any, length);
+        return take(qkXMLToken::Name, length);
+    }
+    return Unknown(buffer);
+}
+
+bool qkXMLScanner::ScanContent(Buffer& buffer, qkXMLToken& token)
+{
+    const char* text = buffer.m_Text;
+    const char* end = text + buffer.m_Length;
+    const char* p = text + buffer.m_Position;
+    if (*p == '<')
+    {
+        uint32_t length = 0;
+        const qkXMLToken declaration = DeclarationKeyword(p, end, length);
+        if (length != 0)
+        {
+            buffer.m_Position += length;
+            m_State = State::Markup;
+            token = Token(declaration, p, length);
+            return true;
+        }
+        if (StartsWith(p, end, "<!--"))
+        {
+            buffer.m_Position += 4;
+            m_State = State::Comment;
+            return false;
+        }
+        if (p + 1 < end && p[1] == '/')
+        {
+            buffer.m_Position += 2;
+            m_State = State::Markup;
+            token = Token(qkXMLToken::OpenClose, p, 2);
+            return true;
+        }
+        // Scanned again in markup state.
+        m_State = State::Markup;
+        return false;
+    }
+    const char* lt = static_cast<const char*>(std::memchr(p, '<', static_cast<size_t>(end - p)));
+    if (lt != nullptr)
+    {
+        const char* first = p;
+        while (first < lt && IsBlank(*first))
+            ++first;
+        buffer.m_Line += CountNewlines(p, lt);
+        buffer.m_Position = static_cast<uint32_t>(lt - text);
+        if (first == lt)
+            return false; // a blank text: the '<' is scanned next
+        const char* last = lt;
+        while (last > first && (last[-1] == '\t' || last[-1] == '\n' || last[-1] == '\r'))
+            --last;
+        token = Token(qkXMLToken::Text, first, static_cast<uint32_t>(last - first));
+        return true;
+    }
+    // After the last '<' of the buffer: blanks are skipped, anything else ends the input.
+    while (p < end && IsBlank(*p))
+    {
+        buffer.m_Line += *p == '\n';
+        ++p;
+    }
+    buffer.m_Position = static_cast<uint32_t>(p - text);
+    if (p >= end)
+        return false;
+    if (StartsWith(p, end, "CDATA"))
+    {
+        buffer.m_Position += 5;
+        token = Token(qkXMLToken::CData, p, 5);
+        return true;
+    }
+    token = Unknown(buffer);
+    return true;
+}
+
+bool qkXMLScanner::ScanComment(Buffer& buffer, qkXMLToken& token)
+{
+    const char* text = buffer.m_Text;
+    const char* end = text + buffer.m_Length;
+    for (const char* p = text + buffer.m_Position; p < end; ++p)
+    {
+        const char c = *p;
+        if (c == '\n')
+            ++buffer.m_Line;
+        else if (c == '-' && StartsWith(p, end, "-->"))
+        {
+            buffer.m_Position = static_cast<uint32_t>(p + 3 - text);
+            m_State = State::Content;
+            return false;
+        }
+        else if (c == 'C' && StartsWith(p, end, "CDATA"))
+        {
+            buffer.m_Position = static_cast<uint32_t>(p + 5 - text);
+            token = Token(qkXMLToken::CData, p, 5);
+            return true;
+        }
+        else if (c == '<')
+        {
+            uint32_t length = 0;
+            const qkXMLToken declaration = DeclarationKeyword(p, end, length);
+            if (length != 0)
+            {
+                buffer.m_Position = static_cast<uint32_t>(p + length - text);
+                m_State = State::Markup;
+                token = Token(declaration, p, length);
+                return true;
+            }
+        }
+    }
+    buffer.m_Position = buffer.m_Length;
+    return false;
+}
