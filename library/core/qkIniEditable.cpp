@@ -2,7 +2,7 @@
 #include "qkIniEditable.h"
 
 #include "coTools.h"
-#include "pfDiskPath.h"
+#include "pfFile.h"
 #include "qkFileSystem.h"
 #include "qkINISection.h"
 #include "qkPath.h"
@@ -15,10 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -116,23 +113,6 @@ void ReportUnwritable(const qkString& header, const qkString& key, const qkStrin
 void ReportWriteProtected(const qkString& fileName)
 {
     qkREPORT(qkERR_TRACE, "Unable to save '%s'.\nFile is write-protected", fileName.c_str());
-}
-
-bool WriteAll(int fd, const char* data, size_t size)
-{
-    while (size > 0)
-    {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
 }
 
 // Appends the line and its end; gives the number of characters that should have been appended. Reading in
@@ -449,44 +429,21 @@ bool qkIniEditable::WriteWhole(const qkString& text, uint64_t expectedLength)
         qkREPORT(qkERR_TRACE, "Unable to save '%s'.\nThe new text could not be built whole", m_FileName.c_str());
         return false;
     }
-    // The new text goes to a temporary file in the target's folder, which then takes the target's place
-    // in one step: a crash leaves the old file or the new one, never part of either.
+    // The new text takes the target's place in one step: a crash leaves the old file or the new one.
     qkString resolved;
     qkResolvePath(resolved, m_FileName);
-    std::string target = pfDiskPath(resolved.c_str());
-    if (char* real = realpath(target.c_str(), nullptr))
-    {
-        target = real;
-        std::free(real);
-    }
-    const size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
-    std::string temporary = (slash == std::string::npos ? std::string("./") : folder) + "NEWXXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0)
+    const pfReplaceResult result = pfReplaceFile(resolved.c_str(), text.c_str(), text.GetLength());
+    if (result == pfREPLACE_NO_TEMPORARY)
     {
         qkREPORT(qkERR_TRACE, "Unable to save '%s'.\nNo temporary file could be made in its folder",
                  m_FileName.c_str());
         return false;
     }
-    struct stat info;
-    if (stat(target.c_str(), &info) == 0)
-        fchmod(fd, info.st_mode & 07777);
-    const bool written = WriteAll(fd, text.c_str(), text.GetLength()) && fsync(fd) == 0;
-    const bool closed = close(fd) == 0;
-    if (!written || !closed || rename(temporary.c_str(), target.c_str()) != 0)
+    if (result != pfREPLACE_DONE)
     {
-        unlink(temporary.c_str());
         qkREPORT(qkERR_TRACE, "Unable to save '%s'.\nThe new text could not be written whole", m_FileName.c_str());
         return false;
     }
-    const int folderFd = open(slash == std::string::npos ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (folderFd >= 0)
-    {
-        fsync(folderFd);
-        close(folderFd);
-    }
-    pfDiskPathFlushCache();
     return true;
 }
 

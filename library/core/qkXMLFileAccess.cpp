@@ -1,17 +1,14 @@
 // qkXMLFileAccess: whole-file reading and the safe replacement of a file for XML documents.
 #include "qkXMLFileAccess.h"
 
-#include "pfDiskPath.h"
 #include "pfFile.h"
 #include "qkFile.h"
-#include "qkHDFile.h"
 #include "qkMem.h"
 #include "qkString.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
 
 namespace {
 
@@ -78,43 +75,5 @@ bool qkXMLReplaceTextFile(const char* name, const qkString& text)
 {
     if (name == nullptr || *name == 0)
         return false;
-    const std::string path = pfDiskPath(name);
-    // The temporary file lies in the target's folder, so that moving it over the target is one rename.
-    const size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-    const std::string temporary = pfGetTempFileName(folder.c_str(), "xml");
-    if (temporary.empty())
-        return false;
-    bool ok = false;
-    {
-        qkHDFile file;
-        if (file.Open(temporary.c_str(), "wt"))
-        {
-            const uint32_t length = text.GetLength();
-            ok = length == 0 || file.Write(text.c_str(), 1, length) == length;
-            file.Close();
-            // A write that failed only when the buffer was flushed shows in the file's size.
-            pfFileInfo info;
-            ok = ok && pfGetFileInfo(temporary.c_str(), &info) && info.m_Size == length;
-        }
-    }
-    // The file keeps its permissions; a new one gets those the process gives to the files it creates, not
-    // the temporary file's private ones.
-    if (ok)
-    {
-        struct stat old;
-        if (stat(path.c_str(), &old) == 0)
-            chmod(temporary.c_str(), old.st_mode & 07777);
-        else
-        {
-            const mode_t mask = umask(0);
-            umask(mask);
-            chmod(temporary.c_str(), 0666 & ~mask);
-        }
-        ok = std::rename(temporary.c_str(), path.c_str()) == 0;
-    }
-    if (!ok)
-        std::remove(temporary.c_str());
-    pfDiskPathFlushCache();
-    return ok;
+    return pfReplaceFile(name, text.c_str(), text.GetLength()) == pfREPLACE_DONE;
 }

@@ -188,3 +188,46 @@ bool pfSetLastWrite(const char* name, int64_t secondsUtc)
     times[1] = times[0];
     return ::utimensat(AT_FDCWD, pfDiskPath(name).c_str(), times, 0) == 0;
 }
+
+pfReplaceResult pfReplaceFile(const char* name, const char* data, size_t size)
+{
+    std::string target = pfDiskPath(name);
+    if (target.empty())
+        return pfREPLACE_NO_TEMPORARY;
+    if (char* real = ::realpath(target.c_str(), nullptr))
+    {
+        target = real;
+        std::free(real);
+    }
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
+    std::string temporary = (slash == std::string::npos ? std::string("./") : folder) + "NEWXXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        return pfREPLACE_NO_TEMPORARY;
+    struct stat old;
+    if (::stat(target.c_str(), &old) == 0)
+        ::fchmod(fd, old.st_mode & 07777);
+    else
+    {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+    }
+    const bool written = WriteAll(fd, data, size) && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed || ::rename(temporary.c_str(), target.c_str()) != 0)
+    {
+        ::unlink(temporary.c_str());
+        return pfREPLACE_NOT_WRITTEN;
+    }
+    // The rename itself reaches the disk only with the folder.
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (folderFd >= 0)
+    {
+        ::fsync(folderFd);
+        ::close(folderFd);
+    }
+    pfDiskPathFlushCache();
+    return pfREPLACE_DONE;
+}

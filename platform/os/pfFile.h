@@ -1,6 +1,7 @@
 // pfFile: the file and folder calls of the library: attributes, copy, delete, folders, current folder.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -36,5 +37,18 @@ bool pfSetCurrentFolder(const char* name);
 // Creates a new empty file "<prefix>XXXXXX.tmp" with a unique name in the folder and returns its disk path,
 // or the empty string when none could be created.
 std::string pfGetTempFileName(const char* folder, const char* prefix);
+// What pfReplaceFile did.
+enum pfReplaceResult
+{
+    pfREPLACE_DONE = 0,
+    pfREPLACE_NO_TEMPORARY = 1, // no temporary file could be made in the target's folder
+    pfREPLACE_NOT_WRITTEN = 2,  // the new content could not be written whole or moved into place
+};
+// Replaces the file's whole content without ever leaving it half written: the data goes to a temporary file
+// in the target's own folder, which is flushed to the disk and then renamed over the target in one step; a
+// crash leaves the old file or the new one. An existing file keeps its permissions (a symbolic link is
+// followed, so its target is replaced); a new one gets those the process gives to the files it creates. On
+// failure the old file is as it was and no temporary file is left.
+pfReplaceResult pfReplaceFile(const char* name, const char* data, size_t size);
 // Sets the last-write (and last-access) time of an existing file, in seconds since 1970 UTC.
 bool pfSetLastWrite(const char* name, int64_t secondsUtc);

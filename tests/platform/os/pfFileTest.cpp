@@ -151,3 +151,45 @@ TEST(pfFileTime, ConversionsBetweenSecondsAndDates)
     EXPECT_GT(pfGetSystemTime(), 1147873530);
     EXPECT_FALSE(pfFileTimeToUtc(0, nullptr));
 }
+
+TEST_F(pfFileTest, ReplaceSwapsTheWholeContentAndKeepsPermissions)
+{
+    const fs::path target = fs::path(m_Root) / "Data" / "Maps" / "X.ini";
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_EQ(pfReplaceFile(Name("data\\maps\\x.ini").c_str(), "new text\n", 9), pfREPLACE_DONE);
+    std::stringstream content;
+    content << std::ifstream(target).rdbuf();
+    EXPECT_EQ(content.str(), "new text\n");
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    // A symbolic link stays a link: the file it leads to is replaced.
+    const fs::path link = fs::path(m_Root) / "Link.ini";
+    fs::create_symlink(target, link);
+    ASSERT_EQ(pfReplaceFile(link.string().c_str(), "", 0), pfREPLACE_DONE);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::file_size(target), 0u);
+
+    // A new file is made; nothing else is left in the folder.
+    ASSERT_EQ(pfReplaceFile(Name("data\\maps\\Fresh.ini").c_str(), "a", 1), pfREPLACE_DONE);
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(fs::path(m_Root) / "Data" / "Maps"))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"Fresh.ini", "X.ini"}));
+}
+
+TEST_F(pfFileTest, ReplaceInAMissingFolderFailsAndMakesNothing)
+{
+    EXPECT_EQ(pfReplaceFile(Name("nowhere\\x.ini").c_str(), "a", 1), pfREPLACE_NO_TEMPORARY);
+    EXPECT_FALSE(fs::exists(fs::path(m_Root) / "nowhere"));
+    // A folder where the file should be cannot be replaced by a file.
+    ASSERT_EQ(pfReplaceFile(Name("data\\maps").c_str(), "a", 1), pfREPLACE_NOT_WRITTEN);
+    EXPECT_TRUE(fs::is_directory(fs::path(m_Root) / "Data" / "Maps"));
+    size_t entries = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(m_Root) / "Data"))
+    {
+        (void)entry;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1u);
+}
