@@ -134,8 +134,9 @@ TEST(qkBoost, AssignmentReleasesTheOldObjectAndCountsTheNewOne)
     EXPECT_EQ(b.use_count(), 2);
     a.reset();
     EXPECT_EQ(destroyedA, 1);
-    // Self-assignment keeps the object.
-    holder = holder;
+    // Self-assignment keeps the object (through a reference, as it happens in real code).
+    const auto& same = holder;
+    holder = same;
     b.reset();
     EXPECT_EQ(destroyedB, 0);
     holder.reset();

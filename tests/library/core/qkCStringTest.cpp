@@ -140,6 +140,9 @@ TEST(qkCString, NarrowFormatterMeasuresAndTruncates)
     EXPECT_STREQ(buffer, "2.2");
 }
 
+// The length modifiers narrow an int argument, as the C library does; the compiler's format check is told so.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat"
 TEST(qkCString, WideFormatterMatchesTheCLibrary)
 {
     int* pointer = reinterpret_cast<int*>(0x1234abcd);
@@ -177,6 +180,7 @@ TEST(qkCString, WideFormatterMatchesTheCLibrary)
     for (const Case& c : cases)
         EXPECT_EQ(c.wide, Widen(c.narrow)) << c.narrow;
 }
+#pragma GCC diagnostic pop
 
 TEST(qkCString, WideFormatterTextArguments)
 {

@@ -101,7 +101,8 @@ TEST(qkStringBuffer, CopyAndMove)
     EXPECT_EQ(d.GetBuffer(), buffer);
     EXPECT_EQ(Text(d), "text");
 
-    d = d; // self-assignment keeps the text
+    const qkString& same = d;
+    d = same; // self-assignment keeps the text
     EXPECT_EQ(Text(d), "text");
     d = "other";
     EXPECT_EQ(Text(d), "other");
