@@ -2,6 +2,7 @@
 // child processes that leave their report and dump behind and end by their signal.
 #include "qkBugReport.h"
 #include "qkSignalSafeText.h"
+#include "vhTempFolder.h"
 
 #include "pfCrashSignals.h"
 
@@ -33,14 +34,12 @@ class qkBugReportFolder : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "qkBugReportTest.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_Folder = pattern;
+        ASSERT_TRUE(m_Temp.Make("qkBugReportTest"));
+        m_Folder = m_Temp.Path();
     }
     void TearDown() override
     {
-        std::error_code ignored;
-        fs::remove_all(m_Folder, ignored);
+        m_Temp.Remove();
     }
 
     void Touch(const std::string& name) const { std::ofstream(m_Folder / name) << "earlier\n"; }
@@ -53,6 +52,7 @@ protected:
         return text.str();
     }
 
+    vhTempFolder m_Temp;
     fs::path m_Folder;
 };
 

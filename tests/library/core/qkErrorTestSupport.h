@@ -4,6 +4,7 @@
 #include "pfDebugOutput.h"
 #include "pfMessageBox.h"
 #include "qkErrorManager.h"
+#include "vhTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,9 +26,8 @@ protected:
     {
         ASSERT_NE(qkErrorManager::Get(), nullptr);
         m_OldFolder = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "qkErrorTest.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_Folder = pattern;
+        ASSERT_TRUE(m_Temp.Make("qkErrorTest"));
+        m_Folder = m_Temp.Path();
         std::filesystem::current_path(m_Folder);
         m_OldLog = qkErrorManager::Get()->IsLogToFile();
         qkErrorManager::Get()->SetLogToFile(true);
@@ -52,7 +52,7 @@ protected:
         qkErrorManager::Get()->SetLogToFile(m_OldLog);
         std::error_code ignored;
         std::filesystem::current_path(m_OldFolder, ignored);
-        std::filesystem::remove_all(m_Folder, ignored);
+        m_Temp.Remove();
     }
 
     static void Collect(const char* text, void* user) { static_cast<std::vector<std::string>*>(user)->push_back(text); }
@@ -91,6 +91,7 @@ protected:
         return lines;
     }
 
+    vhTempFolder m_Temp;
     std::filesystem::path m_Folder;
     std::filesystem::path m_OldFolder;
     std::vector<std::string> m_DebugPieces;

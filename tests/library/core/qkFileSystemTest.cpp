@@ -5,6 +5,7 @@
 #include "qkMountedArchiveLookup.h"
 #include "qkPath.h"
 #include "qkVString.h"
+#include "vhTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +31,8 @@ protected:
     void SetUp() override
     {
         m_OldFolder = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "qkFileSystem.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_Root = pattern;
+        ASSERT_TRUE(m_Temp.Make("qkFileSystem"));
+        m_Root = m_Temp.Path().string();
         ASSERT_TRUE(qkChangeDir(qkString(m_Root.c_str())));
         m_OldSearch = qkGetSearchFolders();
         qkGetSearchFolders().clear();
@@ -42,9 +42,7 @@ protected:
         qkSetMountedArchiveLookup(nullptr);
         qkGetSearchFolders() = m_OldSearch;
         qkChangeDir(qkString(m_OldFolder.c_str()));
-        fs::permissions(m_Root, fs::perms::owner_all, fs::perm_options::add);
-        std::error_code error;
-        fs::remove_all(m_Root, error);
+        m_Temp.Remove();
     }
 
     void Write(const std::string& relative, const std::string& text)
@@ -68,6 +66,7 @@ protected:
         return texts;
     }
 
+    vhTempFolder m_Temp;
     std::string m_Root;
     fs::path m_OldFolder;
     qkVString m_OldSearch;

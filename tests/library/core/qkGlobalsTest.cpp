@@ -12,6 +12,7 @@
 #include "qkReportError.h"
 #include "qkVString.h"
 #include "qkVirtualBase.h"
+#include "vhTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -134,14 +135,12 @@ protected:
 
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qkStartupTest.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_Folder = pattern;
+        ASSERT_TRUE(m_Temp.Make("qkStartupTest"));
+        m_Folder = m_Temp.Path();
     }
     void TearDown() override
     {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_Folder, ignored);
+        m_Temp.Remove();
     }
 
     Result Run(std::vector<std::string> arguments)
@@ -206,6 +205,7 @@ protected:
         file << std::string(size, 'x');
     }
 
+    vhTempFolder m_Temp;
     std::filesystem::path m_Folder;
 };
 

@@ -4,6 +4,7 @@
 #include "qkINI.h"
 #include "qkMemTestSupport.h"
 #include "qkReportError.h"
+#include "vhTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,16 +22,12 @@ class qkINIFileTest : public testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qkINITest.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_Folder = pattern;
+        ASSERT_TRUE(m_Temp.Make("qkINITest"));
+        m_Folder = m_Temp.Path();
     }
     void TearDown() override
     {
-        std::error_code ignored;
-        std::filesystem::permissions(m_Folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
-                                     ignored);
-        std::filesystem::remove_all(m_Folder, ignored);
+        m_Temp.Remove();
     }
 
     std::string PathOf(const std::string& name) const { return (m_Folder / name).string(); }
@@ -50,6 +47,7 @@ protected:
         return text.str();
     }
 
+    vhTempFolder m_Temp;
     std::filesystem::path m_Folder;
     qkMemReportCatcher m_Reports{{qkERR_FAILED, qkERR_TRACE}};
 };

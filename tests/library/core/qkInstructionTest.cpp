@@ -5,6 +5,7 @@
 #include "qkMemTestSupport.h"
 #include "qkReportError.h"
 #include "qkVString.h"
+#include "vhTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -41,9 +42,8 @@ protected:
             InitDecodeInstruction();
         ASSERT_NE(qkInstruction::Get(), nullptr);
         m_OldFolder = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "qkInstructionTest.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_Folder = pattern;
+        ASSERT_TRUE(m_Temp.Make("qkInstructionTest"));
+        m_Folder = m_Temp.Path();
         std::filesystem::current_path(m_Folder);
         s_Calls.clear();
     }
@@ -53,7 +53,7 @@ protected:
         qkInstruction::Get()->SetDefaultHandler(nullptr);
         std::error_code ignored;
         std::filesystem::current_path(m_OldFolder, ignored);
-        std::filesystem::remove_all(m_Folder, ignored);
+        m_Temp.Remove();
     }
 
     static void WriteFile(const std::string& name, const std::string& text)
@@ -81,6 +81,7 @@ protected:
     qkInstruction& Instructions() { return *qkInstruction::Get(); }
 
     qkMemReportCatcher m_Catcher{{qkERR_TRACE, qkERR_FAILED, qkERR_WARNING_ZERO}};
+    vhTempFolder m_Temp;
     std::filesystem::path m_Folder;
     std::filesystem::path m_OldFolder;
 };

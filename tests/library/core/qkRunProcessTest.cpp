@@ -2,6 +2,7 @@
 #include "qkRunProcess.h"
 #include "qkMemTestSupport.h"
 #include "qkReportError.h"
+#include "vhTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -29,16 +30,15 @@ class qkRunProcessTest : public testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qkRunProcessTest.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_Folder = pattern;
+        ASSERT_TRUE(m_Temp.Make("qkRunProcessTest"));
+        m_Folder = m_Temp.Path();
     }
     void TearDown() override
     {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_Folder, ignored);
+        m_Temp.Remove();
     }
 
+    vhTempFolder m_Temp;
     std::filesystem::path m_Folder;
 };
 

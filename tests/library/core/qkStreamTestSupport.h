@@ -2,6 +2,7 @@
 #pragma once
 
 #include "qkErrorManager.h"
+#include "vhTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -79,14 +80,12 @@ class qkTempFolderTest : public testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qkStreamTest.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_Folder = pattern;
+        ASSERT_TRUE(m_Temp.Make("qkStreamTest"));
+        m_Folder = m_Temp.Path();
     }
     void TearDown() override
     {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_Folder, ignored);
+        m_Temp.Remove();
     }
 
     std::string PathOf(const std::string& name) const { return (m_Folder / name).string(); }
@@ -103,5 +102,6 @@ protected:
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 
+    vhTempFolder m_Temp;
     std::filesystem::path m_Folder;
 };

@@ -6,6 +6,7 @@
 #include "qkReportError.h"
 #include "qkUniDescFile.h"
 #include "qkUniString.h"
+#include "vhTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -43,9 +44,8 @@ protected:
     void SetUp() override
     {
         m_OldFolder = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "qkUniDescTest.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_Folder = pattern;
+        ASSERT_TRUE(m_Temp.Make("qkUniDescTest"));
+        m_Folder = m_Temp.Path();
         std::filesystem::current_path(m_Folder);
     }
 
@@ -53,7 +53,7 @@ protected:
     {
         std::error_code ignored;
         std::filesystem::current_path(m_OldFolder, ignored);
-        std::filesystem::remove_all(m_Folder, ignored);
+        m_Temp.Remove();
     }
 
     static void WriteFile(const std::string& name, const std::string& bytes)
@@ -72,6 +72,7 @@ protected:
     }
 
     qkMemReportCatcher m_Catcher{{qkERR_FAILED, qkERR_TRACE}};
+    vhTempFolder m_Temp;
     std::filesystem::path m_Folder;
     std::filesystem::path m_OldFolder;
 };

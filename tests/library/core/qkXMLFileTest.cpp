@@ -1,5 +1,6 @@
 // Tests of XML documents on real files: inheritance, includes, comments, saving and reloading.
 #include "qkXMLTestSupport.h"
+#include "vhTempFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -16,15 +17,12 @@ class qkXMLFileTest : public qkXMLTest
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qkXMLFileTest.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_Folder = pattern;
+        ASSERT_TRUE(m_Temp.Make("qkXMLFileTest"));
+        m_Folder = m_Temp.Path();
     }
     void TearDown() override
     {
-        std::error_code ignored;
-        std::filesystem::permissions(m_Folder, std::filesystem::perms::owner_all, ignored);
-        std::filesystem::remove_all(m_Folder, ignored);
+        m_Temp.Remove();
     }
 
     std::string PathOf(const std::string& name) const { return (m_Folder / name).string(); }
@@ -44,6 +42,7 @@ protected:
         return text.str();
     }
 
+    vhTempFolder m_Temp;
     std::filesystem::path m_Folder;
 };
 

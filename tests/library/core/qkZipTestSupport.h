@@ -1,6 +1,8 @@
 // qkZipTestSupport: a fresh temporary folder per test and byte helpers for the archive tests.
 #pragma once
 
+#include "vhTempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -20,14 +22,12 @@ class qkZipFolderTest : public testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qkZipTest.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_Folder = pattern;
+        ASSERT_TRUE(m_Temp.Make("qkZipTest"));
+        m_Folder = m_Temp.Path();
     }
     void TearDown() override
     {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_Folder, ignored);
+        m_Temp.Remove();
     }
 
     std::string PathOf(const std::string& name) const { return (m_Folder / name).string(); }
@@ -83,6 +83,7 @@ protected:
         b[at + 1] = uint8_t(v >> 8);
     }
 
+    vhTempFolder m_Temp;
     std::filesystem::path m_Folder;
 };
 

@@ -1,6 +1,7 @@
 // Tests of the crash signals: the handler on its own stack in crashing children, the captured context, and the
 // raw services a report writer uses inside the handler.
 #include "pfCrashSignals.h"
+#include "vhTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -28,15 +29,14 @@ class pfCrashSignalsFolder : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "pfCrashSignalsTest.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_Folder = pattern;
+        ASSERT_TRUE(m_Temp.Make("pfCrashSignalsTest"));
+        m_Folder = m_Temp.Path();
     }
     void TearDown() override
     {
-        std::error_code ignored;
-        fs::remove_all(m_Folder, ignored);
+        m_Temp.Remove();
     }
+    vhTempFolder m_Temp;
     fs::path m_Folder;
 };
 

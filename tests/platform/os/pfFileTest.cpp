@@ -3,6 +3,7 @@
 #include "pfDiskPath.h"
 #include "pfFileTime.h"
 #include "pfFind.h"
+#include "vhTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -23,19 +24,18 @@ class pfFileTest : public testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "pfFile.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_Root = pattern;
+        ASSERT_TRUE(m_Temp.Make("pfFile"));
+        m_Root = m_Temp.Path().string();
         fs::create_directories(fs::path(m_Root) / "Data" / "Maps");
         std::ofstream(fs::path(m_Root) / "Data" / "Maps" / "X.ini") << "hello";
     }
     void TearDown() override
     {
-        std::error_code error;
-        fs::remove_all(m_Root, error);
+        m_Temp.Remove();
     }
     std::string Name(const char* relative) const { return m_Root + "\\" + relative; }
 
+    vhTempFolder m_Temp;
     std::string m_Root;
 };
 

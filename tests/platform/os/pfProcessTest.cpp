@@ -1,5 +1,6 @@
 // Tests of starting programs from argument lists and waiting for them, on real programs.
 #include "pfProcess.h"
+#include "vhTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +21,12 @@ class pfProcessTest : public testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pfProcessTest.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_Folder = pattern;
+        ASSERT_TRUE(m_Temp.Make("pfProcessTest"));
+        m_Folder = m_Temp.Path();
     }
     void TearDown() override
     {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_Folder, ignored);
+        m_Temp.Remove();
     }
 
     // Starts and waits without limit; the exit code, or a marker when the start failed.
@@ -44,6 +43,7 @@ protected:
         return exitCode;
     }
 
+    vhTempFolder m_Temp;
     std::filesystem::path m_Folder;
 };
 

@@ -3,6 +3,7 @@
 #include "qkFileZipDir.h"
 #include "qkStreamBin.h"
 #include "qkZipEntryInfo.h"
+#include "vhTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -47,15 +48,13 @@ class CrateforgeTest : public testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "CrateforgeTest.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_Folder = pattern;
+        ASSERT_TRUE(m_Temp.Make("CrateforgeTest"));
+        m_Folder = m_Temp.Path();
         setenv("VH_MESSAGEBOX", "headless", 1);
     }
     void TearDown() override
     {
-        std::error_code ignored;
-        fs::remove_all(m_Folder, ignored);
+        m_Temp.Remove();
     }
 
     // Runs the packer in the test folder with the arguments, standard input not a terminal.
@@ -156,6 +155,7 @@ protected:
         Write("Data/Textures/a.tga/inside.txt", "inside");
     }
 
+    vhTempFolder m_Temp;
     fs::path m_Folder;
 };
 
