@@ -8,6 +8,7 @@
 #include "qkMemStats.h"
 #include "qkMemTestSupport.h"
 #include "qkReportError.h"
+#include "qkDefaultHandlerCatch.h"
 
 #include <gtest/gtest.h>
 
@@ -398,23 +399,6 @@ TEST_F(qkMemTest, AHeapOutOfMemoryIsReportedAndCountsNothing)
     EXPECT_EQ(Totals::Of(s_Category), before);
 }
 
-namespace {
-
-// What the default handler received, for the tests of where unregistered memory reports go.
-struct DefaultCatch
-{
-    static inline std::vector<std::string> s_Names, s_Files, s_Messages;
-    static bool Handler(const qkErrorInfo& info)
-    {
-        s_Names.push_back(info.m_Name != nullptr ? info.m_Name : "(null)");
-        s_Files.push_back(qkFileNameOfPath(info.m_File));
-        s_Messages.push_back(info.m_Message);
-        return true;
-    }
-};
-
-} // namespace
-
 TEST_F(qkMemTest, MemoryErrorsAreUnregisteredAndReachTheDefaultHandler)
 {
     // A catcher of these codes must leave them unregistered, as the core's start-up left them.
@@ -428,20 +412,17 @@ TEST_F(qkMemTest, MemoryErrorsAreUnregisteredAndReachTheDefaultHandler)
     EXPECT_FALSE(errors->IsRegistered(qkERR_MEMORY));
     EXPECT_FALSE(errors->IsRegistered(qkERR_OUT_OF_MEMORY));
 
-    DefaultCatch::s_Names.clear();
-    DefaultCatch::s_Files.clear();
-    DefaultCatch::s_Messages.clear();
-    const qkErrorHandler previous = errors->SetDefaultHandler(DefaultCatch::Handler);
+    qkDefaultHandlerCatch caught;
     int onStack = 0;
     m_Mem->Free(&onStack, qkMEM_KIND_RAW, "b.cpp", 2);
     EXPECT_EQ(m_Mem->Alloc(1, qkMEM_COUNT_MASK + 1, s_Category, qkMEM_KIND_ARRAY, "c.cpp", 3), nullptr);
-    errors->SetDefaultHandler(previous);
+    caught.Stop();
 
-    ASSERT_EQ(DefaultCatch::s_Names.size(), 2u);
+    ASSERT_EQ(caught.Names().size(), 2u);
     for (size_t i = 0; i < 2; ++i)
     {
-        EXPECT_EQ(DefaultCatch::s_Names[i], "Unregistered error");
-        EXPECT_EQ(DefaultCatch::s_Files[i], "qkMem.cpp") << "the reporting source file is the manager's own";
+        EXPECT_EQ(caught.Names()[i], "Unregistered error");
+        EXPECT_EQ(caught.Files()[i], "qkMem.cpp") << "the reporting source file is the manager's own";
     }
-    EXPECT_EQ(DefaultCatch::s_Messages[0], NotFound("b.cpp", 2, &onStack));
+    EXPECT_EQ(caught.Messages()[0], NotFound("b.cpp", 2, &onStack));
 }

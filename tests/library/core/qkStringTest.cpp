@@ -3,6 +3,7 @@
 #include "qkReportError.h"
 #include "qkString.h"
 #include "qkStringTestReports.h"
+#include "qkDefaultHandlerCatch.h"
 
 #include <gtest/gtest.h>
 
@@ -548,22 +549,6 @@ TEST(qkStringFree, ReplaceAllContinuesBehindTheReplacement)
 
 } // namespace
 
-namespace {
-
-struct DefaultCatch
-{
-    static inline std::vector<std::string> s_Names, s_Files, s_Messages;
-    static bool Handler(const qkErrorInfo& info)
-    {
-        s_Names.push_back(info.m_Name != nullptr ? info.m_Name : "(null)");
-        s_Files.push_back(qkFileNameOfPath(info.m_File));
-        s_Messages.push_back(info.m_Message);
-        return true;
-    }
-};
-
-} // namespace
-
 TEST(qkStringFormat, SprintfFailureIsAnUnregisteredErrorForTheDefaultHandler)
 {
     {
@@ -575,17 +560,14 @@ TEST(qkStringFormat, SprintfFailureIsAnUnregisteredErrorForTheDefaultHandler)
     qkErrorManager* errors = qkErrorManager::Get();
     EXPECT_FALSE(errors->IsRegistered(qkERR_STRING_FORMAT)) << "catching the reports must not register the code";
 
-    DefaultCatch::s_Names.clear();
-    DefaultCatch::s_Files.clear();
-    DefaultCatch::s_Messages.clear();
-    const qkErrorHandler previous = errors->SetDefaultHandler(DefaultCatch::Handler);
+    qkDefaultHandlerCatch caught;
     qkString s("kept");
     s.Sprintf("%lc", static_cast<wint_t>(0x20AC));
-    errors->SetDefaultHandler(previous);
-    ASSERT_EQ(DefaultCatch::s_Names.size(), 1u);
-    EXPECT_EQ(DefaultCatch::s_Names[0], "Unregistered error");
-    EXPECT_EQ(DefaultCatch::s_Files[0], "qkString.cpp");
-    EXPECT_EQ(DefaultCatch::s_Messages[0], "Sprintf overflow");
+    caught.Stop();
+    ASSERT_EQ(caught.Names().size(), 1u);
+    EXPECT_EQ(caught.Names()[0], "Unregistered error");
+    EXPECT_EQ(caught.Files()[0], "qkString.cpp");
+    EXPECT_EQ(caught.Messages()[0], "Sprintf overflow");
     EXPECT_EQ(Text(s), "kept");
 }
 
