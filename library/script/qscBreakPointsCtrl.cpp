@@ -356,7 +356,12 @@ bool qscBreakPointsCtrl::Read(qkStreamIO& stream)
     {
         uint32_t function = 0;
         uint32_t size = 0;
-        if (!qscSerializeU32(stream, function) || !qscReadCount(stream, size, 17, kBlock, "local variable"))
+        if (!qscSerializeU32(stream, function))
+        {
+            qscReportBadBlock(kBlock, "local table %u is cut short", i);
+            return false;
+        }
+        if (!qscReadCount(stream, size, 17, kBlock, "local variable"))
             return false;
         for (uint32_t j = 0; j < size; ++j)
         {
@@ -389,7 +394,10 @@ bool qscBreakPointsCtrl::Read(qkStreamIO& stream)
     {
         if (!qscSerializeU16(stream, record.m_Line) || !qscSerializeU16(stream, record.m_File) ||
             !qscSerializeU8(stream, record.m_BreakPoint))
+        {
+            qscReportBadBlock(kBlock, "a line record is cut short");
             return false;
+        }
         if (record.m_Line == 0)
             record.m_File = 0;
         else if (record.m_File >= files.size())
@@ -415,7 +423,10 @@ bool qscBreakPointsCtrl::Read(qkStreamIO& stream)
         for (BreakLine& line : file.m_Lines)
         {
             if (!qscSerializeU32(stream, line.m_Line) || !qscSerializeU32(stream, line.m_Flag))
+            {
+                qscReportBadBlock(kBlock, "a breakpoint line of %s is cut short", file.m_Path.c_str());
                 return false;
+            }
             if (line.m_Line > 0xFFFF || line.m_Flag > 0xFF)
             {
                 qscReportBadBlock(kBlock, "breakpoint line %u with flag %u in %s", line.m_Line, line.m_Flag,

@@ -277,7 +277,10 @@ bool qscFunctionCtrl::Read(qkStreamIO& stream)
         for (int32_t& type : entry.m_ArgTypes)
         {
             if (!qscSerializeS32(stream, type))
+            {
+                qscReportBadBlock(kBlock, "the argument types of %s are cut short", entry.m_Name.c_str());
                 return false;
+            }
             typesKnown = typesKnown && m_TypeCtrl.IsValidType(type);
         }
         if (!typesKnown)
