@@ -248,7 +248,7 @@ TEST_F(qscNativesTest, ConcatenationWritesNumbersWithCFormats)
     };
     for (const Case& c : cases)
     {
-        int32_t integer = static_cast<int32_t>(c.m_Number);
+        int32_t integer = c.m_Float ? 0 : static_cast<int32_t>(c.m_Number);
         float number = static_cast<float>(c.m_Number);
         void* operand = c.m_Float ? static_cast<void*>(&number) : &integer;
         const char* type = c.m_Float ? "f32" : "s32";
