@@ -152,16 +152,17 @@ lcTextEntry* lcFileL::FindEntry(const char* key) const
     return FindKey(key);
 }
 
-void lcFileL::AddEntry(const qkUniString& key)
+lcTextEntry* lcFileL::AddEntry(const qkUniString& key)
 {
     qkString tableKey;
     MakeTableKey(tableKey, key);
     lcTextEntry* entry = InsertTableKey(tableKey);
     if (entry == nullptr)
-        return;
+        return nullptr;
     entry->m_Key = qkToNarrow(key);
     entry->m_Text = u"";
     entry->m_SourceFile = "";
+    return entry;
 }
 
 void lcFileL::RemoveEntry(const char* key)

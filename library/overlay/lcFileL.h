@@ -44,8 +44,8 @@ public:
     lcTextEntry* FindEntry(const qkUniString& key) const;
     lcTextEntry* FindEntry(const char* key) const;
     // Inserts the entry of the key, or resets an existing one: key as written = the key cut to 8 bits, empty
-    // text, empty source file.
-    void AddEntry(const qkUniString& key);
+    // text, empty source file. The entry, or null when no memory could be had.
+    lcTextEntry* AddEntry(const qkUniString& key);
     void RemoveEntry(const char* key);
     // Sets the modified flag; the key's entry takes the text, or a new entry is made with the text, an empty
     // key as written and an empty source file.

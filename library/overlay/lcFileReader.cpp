@@ -157,8 +157,7 @@ bool lcFileReader::ReadVersion2()
                          lcPrintable(value.c_str(), value.GetLength()).c_str(), m_Path, LineAt(lineStart));
             if (!lastModifiedSeen || !textSeen)
                 return false;
-            m_File.AddEntry(value);
-            current = m_File.FindEntry(value);
+            current = m_File.AddEntry(value);
             textSeen = false;
             lastModifiedSeen = false;
         }
@@ -194,6 +193,7 @@ bool lcFileReader::ReadVersion3()
     uint32_t textStart = 0;
     uint32_t lastWordEnd = 0;
     bool hasText = false;
+    qkUniString key;
     auto finishEntry = [&]() {
         if (hasText)
             lcAssignWide(current->m_Text, m_Text + textStart, lastWordEnd - textStart);
@@ -245,10 +245,8 @@ bool lcFileReader::ReadVersion3()
             }
             SkipToLineBreak();
             SkipLineBreaks();
-            qkUniString key;
             lcAssignWide(key, m_Text + keyStart, keyEnd - keyStart);
-            m_File.AddEntry(key);
-            current = m_File.FindEntry(key);
+            current = m_File.AddEntry(key);
             textStart = m_Position;
             lastWordEnd = m_Position;
             hasText = false;
