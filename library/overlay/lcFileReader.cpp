@@ -4,6 +4,7 @@
 #include "lcFileL.h"
 #include "lcWideText.h"
 #include "pfWideName.h"
+#include "qkPath.h"
 #include "qkReportError.h"
 #include "qkUniString.h"
 #include "qkVString.h"
@@ -279,11 +280,17 @@ bool lcFileReader::Include(uint32_t nameStart, uint32_t nameEnd)
 {
     // The name goes to the disk as UTF-8, like every wide name.
     const qkString name(pfWideToUtf8(std::u16string(m_Text + nameStart, nameEnd - nameStart).c_str()).c_str());
-    qkString path = m_File.GetDirectory();
+    // The included file lies in the folder of the including one and has its extension.
+    qkString directory;
+    qkString extension;
+    qkGetDirectory(directory, qkString(m_Path));
+    qkNormalizePath(directory);
+    qkGetExtension(extension, qkString(m_Path));
+    qkString path = directory;
     path.Append("\\");
     path.Append(name);
     path.Append(".");
-    path.Append(m_File.GetExtension());
+    path.Append(extension);
     const int32_t line = LineAt(nameStart);
     // An include names a file beside the including one: a folder separator or ".." would let the data reach
     // any file of the disk.

@@ -288,6 +288,11 @@ TEST_F(lcFileLoad, IncludesAreReadAtTheirPlaceIntoTheSameObject)
     EXPECT_STREQ(file.FindEntry("b")->m_SourceFile.c_str(), file.GetPath().c_str());
     // The included file's header was read last.
     EXPECT_EQ(file.GetVersion(), 2);
+    // An object loaded from another path finds the include beside that path.
+    lcFileL other;
+    ASSERT_TRUE(other.Load(PathOf("Sub/Main.loc").c_str())) << AllReports();
+    EXPECT_EQ(lcEntries(other).size(), 3u);
+    EXPECT_EQ(TextOf(other, "a"), u"from part");
     EXPECT_TRUE(Reports().empty()) << AllReports();
 }
 
