@@ -8,4 +8,4 @@ const char* const s_FlagNames[] = {
 };
 } // namespace
 
-qkDEFINE_ENUM_DESCRIPTOR(qpEFlag, "qpEFlag_", s_FlagNames)
+qkDEFINE_ENUM_DESCRIPTOR(qpEFlag, "qpEFlag_", s_FlagNames);
