@@ -308,3 +308,56 @@ TEST(qpVariable, ClonesReachTheSameStorageOrHoldACopy)
 }
 
 } // namespace
+
+namespace {
+
+// Stands in for the multi-object variable: multiple, with the common value that the finder gives.
+class FakeMultiple : public qpValueVariable<int32_t>
+{
+public:
+    using qpValueVariable<int32_t>::qpValueVariable;
+    bool IsMultiple() const override { return true; }
+
+    static qpVariable* Finder(qpVariable& multiple) { return static_cast<FakeMultiple&>(multiple).m_Common; }
+
+    qpVariable* m_Common = nullptr;
+};
+
+TEST(qpVariable, AssignFromAMultiObjectVariableTakesItsCommonValue)
+{
+    FakeMultiple multiple(0, qpEFlag_DEBUG);
+    qpValueVariable<int32_t> first(12);
+    qpValueVariable<int32_t> target(1);
+    // Without a finder, or while the objects disagree, there is no common value and nothing changes.
+    EXPECT_FALSE(target.Assign(multiple));
+    qpVariable::SetCommonValueFinder(FakeMultiple::Finder);
+    EXPECT_FALSE(target.Assign(multiple));
+    EXPECT_EQ(*target.GetValuePtr(), 1);
+    EXPECT_EQ(target.GetFlags(), 0);
+    // With a common value the target takes it and the multiple variable's own flags.
+    multiple.m_Common = &first;
+    EXPECT_TRUE(target.Assign(multiple));
+    EXPECT_EQ(*target.GetValuePtr(), 12);
+    EXPECT_EQ(target.GetFlags(), qpEFlag_DEBUG);
+    // Nested multiple variables are followed down to the first real one.
+    FakeMultiple outer(0);
+    outer.m_Common = &multiple;
+    qpValueVariable<int32_t> nested(0);
+    EXPECT_TRUE(nested.Assign(outer));
+    EXPECT_EQ(*nested.GetValuePtr(), 12);
+    // Comparing with a multiple variable asks it.
+    EXPECT_TRUE(first.IsEqual(multiple) == multiple.IsEqual(first));
+    qpVariable::SetCommonValueFinder(nullptr);
+}
+
+TEST(qpVariable, TheFlagNamesAreAnEnumeration)
+{
+    const qkEnum* flags = qkEnumOf<qpEFlag>();
+    ASSERT_NE(flags, nullptr);
+    ASSERT_NE(flags->GetName(qpEFlag_READONLY), nullptr);
+    EXPECT_STREQ(flags->GetName(qpEFlag_READONLY)->c_str(), "READONLY");
+    EXPECT_STREQ(flags->GetName(0x20)->c_str(), "LAST");
+    EXPECT_EQ(flags->GetValues().size(), 7u);
+}
+
+} // namespace
