@@ -79,7 +79,7 @@ bool cVirtualTable::NormalizeName(qkString& out, const qkString& name)
     return true;
 }
 
-const qkString* cVirtualTable::FindNormalized(const char* name, uint32_t) const
+const qkString* cVirtualTable::FindNormalized(const char* name) const
 {
     const qkStringHashTable<qkString>::Node* node = m_Map.Find(name);
     return node != nullptr ? &node->m_Value : nullptr;
@@ -96,7 +96,7 @@ const qkString* cVirtualTable::Find(const char* name)
     uint32_t length = 0;
     if (name == nullptr || !NormalizeInto(buffer, name, length))
         return nullptr;
-    if (const qkString* found = FindNormalized(buffer, length))
+    if (const qkString* found = FindNormalized(buffer))
         return found;
     // The cache file may predate files added to the data folder since: scan once more, then look again.
     if (m_Rebuilt || m_Folder.IsEmpty())
@@ -106,7 +106,7 @@ const qkString* cVirtualTable::Find(const char* name)
     AddFolder(m_Folder);
     if (!m_CachePath.IsEmpty())
         Save(m_CachePath);
-    return FindNormalized(buffer, length);
+    return FindNormalized(buffer);
 }
 
 void cVirtualTable::AddFolder(const qkString& folder)

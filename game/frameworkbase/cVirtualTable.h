@@ -63,7 +63,7 @@ public:
     static bool NormalizeName(qkString& out, const qkString& name);
 
 private:
-    const qkString* FindNormalized(const char* name, uint32_t length) const;
+    const qkString* FindNormalized(const char* name) const;
 
     qkStringHashTable<qkString> m_Map{100};
     qkString m_Folder;

@@ -81,6 +81,13 @@ TEST_F(MountDataFilesTest, ArchivesAreMountedAndTheirFilesFoundByName)
     ASSERT_TRUE(coReadTextFile(text, *cVirtualTable::Get()->Find(qkString("mouse.ini"))));
     EXPECT_STREQ(text.c_str(), "[MOUSE]\nHardware=0\n");
     EXPECT_TRUE(fs::exists(m_Folder / "bin" / "virtual.vit"));
+
+    // The global settings resolve their included files through the table.
+    qkString translated;
+    TranslateDataPath(qkString("Grass.DDS"), translated);
+    EXPECT_STREQ(translated.c_str(), "..\\data\\textures\\grass.dds");
+    TranslateDataPath(qkString("Unknown.ini"), translated);
+    EXPECT_STREQ(translated.c_str(), "Unknown.ini");
 }
 
 TEST_F(MountDataFilesTest, AStoredTableIsReadUnlessARebuildIsAsked)
