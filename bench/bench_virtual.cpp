@@ -76,6 +76,7 @@ DataTree& Tree()
 cVirtualTable& Table()
 {
     static cVirtualTable* s_Table = [] {
+        Tree();
         cVirtualTable* table = new cVirtualTable;
         table->AddFolder(qkString("../Data"));
         return table;

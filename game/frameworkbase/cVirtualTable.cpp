@@ -4,12 +4,15 @@
 #include "pfDiskPath.h"
 #include "pfFile.h"
 #include "qkFileSystem.h"
+#include "qkHashString.h"
 #include "qkMem.h"
 #include "qkPath.h"
 #include "qkReportError.h"
 #include "qkStreamBin.h"
 #include "qkVString.h"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -21,10 +24,23 @@ const uint32_t s_Version = 100;
 // The smallest entry: two empty strings, each a count and its zero byte.
 const uint32_t s_SmallestEntry = 2 * (4 + 1);
 
-// Lower case and backslashes into the buffer; false for a name longer than the table keys.
-bool NormalizeInto(char (&buffer)[cVirtualTable::MaxNameLength + 1], const char* name, uint32_t& length)
+// The first bucket count: the first prime of the list not below the hint 100.
+const uint32_t s_BucketHint = 100;
+
+uint32_t HashOf(const char* text, uint32_t length)
+{
+    uint32_t h = 0;
+    for (uint32_t i = 0; i < length; ++i)
+        h = (h * 2u) ^ static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(text[i])));
+    return h;
+}
+
+// Lower case and backslashes into the buffer, and the hash of the result, in one pass; false for a name
+// longer than the table keys.
+bool NormalizeInto(char (&buffer)[cVirtualTable::MaxNameLength + 1], const char* name, uint32_t& length, uint32_t& hash)
 {
     length = 0;
+    hash = 0;
     for (const char* c = name; *c != 0; ++c)
     {
         if (length == cVirtualTable::MaxNameLength)
@@ -35,6 +51,7 @@ bool NormalizeInto(char (&buffer)[cVirtualTable::MaxNameLength + 1], const char*
         else if (ch == '/')
             ch = '\\';
         buffer[length++] = ch;
+        hash = (hash * 2u) ^ static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(ch)));
     }
     buffer[length] = 0;
     return true;
@@ -42,7 +59,10 @@ bool NormalizeInto(char (&buffer)[cVirtualTable::MaxNameLength + 1], const char*
 
 } // namespace
 
-cVirtualTable::cVirtualTable() = default;
+cVirtualTable::cVirtualTable()
+{
+    m_Buckets.assign(qkHashPrimeAtLeast(s_BucketHint), nullptr);
+}
 
 cVirtualTable::~cVirtualTable()
 {
@@ -73,16 +93,65 @@ bool cVirtualTable::NormalizeName(qkString& out, const qkString& name)
 {
     char buffer[MaxNameLength + 1];
     uint32_t length = 0;
-    if (!NormalizeInto(buffer, name.c_str(), length))
+    uint32_t hash = 0;
+    if (!NormalizeInto(buffer, name.c_str(), length, hash))
         return false;
     out.Assign(buffer);
     return true;
 }
 
-const qkString* cVirtualTable::FindNormalized(const char* name) const
+void cVirtualTable::Clear()
 {
-    const qkStringHashTable<qkString>::Node* node = m_Map.Find(name);
-    return node != nullptr ? &node->m_Value : nullptr;
+    m_Entries.clear();
+    std::fill(m_Buckets.begin(), m_Buckets.end(), nullptr);
+}
+
+cVirtualTable::Entry* cVirtualTable::FindEntry(const char* name, uint32_t length, uint32_t hash) const
+{
+    if (m_Buckets.empty())
+        return nullptr;
+    for (Entry* entry = m_Buckets[hash % m_Buckets.size()]; entry != nullptr; entry = entry->m_Next)
+        if (entry->m_Hash == hash && entry->m_Key.GetLength() == length &&
+            (length == 0 || std::memcmp(entry->m_Key.c_str(), name, length) == 0))
+            return entry;
+    return nullptr;
+}
+
+const qkString* cVirtualTable::FindNormalized(const char* name, uint32_t length, uint32_t hash) const
+{
+    const Entry* entry = FindEntry(name, length, hash);
+    return entry != nullptr ? &entry->m_Value : nullptr;
+}
+
+void cVirtualTable::Grow(uint32_t count)
+{
+    if (count <= m_Buckets.size())
+        return;
+    const uint32_t bucketCount = qkHashPrimeAtLeast(count);
+    if (bucketCount <= m_Buckets.size())
+        return;
+    m_Buckets.assign(bucketCount, nullptr);
+    for (Entry& entry : m_Entries)
+    {
+        Entry*& head = m_Buckets[entry.m_Hash % bucketCount];
+        entry.m_Next = head;
+        head = &entry;
+    }
+}
+
+cVirtualTable::Entry& cVirtualTable::FindOrInsert(const qkString& key)
+{
+    const uint32_t hash = HashOf(key.c_str(), key.GetLength());
+    if (Entry* found = FindEntry(key.c_str(), key.GetLength(), hash))
+        return *found;
+    Grow(uint32_t(m_Entries.size()) + 1);
+    Entry& entry = m_Entries.emplace_back();
+    entry.m_Hash = hash;
+    entry.m_Key = key;
+    Entry*& head = m_Buckets[hash % m_Buckets.size()];
+    entry.m_Next = head;
+    head = &entry;
+    return entry;
 }
 
 const qkString* cVirtualTable::Find(const qkString& name)
@@ -94,19 +163,20 @@ const qkString* cVirtualTable::Find(const char* name)
 {
     char buffer[MaxNameLength + 1];
     uint32_t length = 0;
-    if (name == nullptr || !NormalizeInto(buffer, name, length))
+    uint32_t hash = 0;
+    if (name == nullptr || !NormalizeInto(buffer, name, length, hash))
         return nullptr;
-    if (const qkString* found = FindNormalized(buffer))
+    if (const qkString* found = FindNormalized(buffer, length, hash))
         return found;
     // The cache file may predate files added to the data folder since: scan once more, then look again.
+    // The entries are kept and updated, so that paths given out before stay valid.
     if (m_Rebuilt || m_Folder.IsEmpty())
         return nullptr;
     m_Rebuilt = true;
-    m_Map.Clear();
     AddFolder(m_Folder);
     if (!m_CachePath.IsEmpty())
         Save(m_CachePath);
-    return FindNormalized(buffer);
+    return FindNormalized(buffer, length, hash);
 }
 
 void cVirtualTable::AddFolder(const qkString& folder)
@@ -125,8 +195,7 @@ void cVirtualTable::AddFolder(const qkString& folder)
             qkREPORT(qkERR_CORRUPT_DATA, "[cVirtualTable] file name too long, not mapped: <%s>", path.c_str());
             continue;
         }
-        if (qkStringHashTable<qkString>::Node* node = m_Map.FindOrInsert(key))
-            node->m_Value = path;
+        FindOrInsert(key).m_Value = path;
     }
 }
 
@@ -137,12 +206,14 @@ bool cVirtualTable::Serialize(qkStreamIO& stream)
         return false;
     if (stream.GetMode() != qkSTREAM_MODE_READ)
     {
-        uint32_t count = m_Map.Size();
+        uint32_t count = GetCount();
         if (stream.Write(&count, 4, 1) != 1)
             return false;
-        for (auto& node : m_Map)
-            if (!node.m_Key.Serialize(stream) || !node.m_Value.Serialize(stream))
-                return false;
+        // In the map's order: bucket by bucket.
+        for (Entry* head : m_Buckets)
+            for (Entry* entry = head; entry != nullptr; entry = entry->m_Next)
+                if (!entry->m_Key.Serialize(stream) || !entry->m_Value.Serialize(stream))
+                    return false;
         return true;
     }
     uint32_t count = 0;
@@ -167,10 +238,9 @@ bool cVirtualTable::Serialize(qkStreamIO& stream)
             return false;
         }
     }
-    m_Map.Grow(m_Map.Size() + count);
+    Grow(GetCount() + count);
     for (auto& [key, value] : entries)
-        if (qkStringHashTable<qkString>::Node* node = m_Map.FindOrInsert(key))
-            node->m_Value = std::move(value);
+        FindOrInsert(key).m_Value = std::move(value);
     return true;
 }
 

@@ -1,11 +1,13 @@
 // cVirtualTable: the virtual file table, which maps a bare data file name to the path of the file.
 #pragma once
 
+#include "qkSTLAllocator.h"
 #include "qkString.h"
-#include "qkStringHashTable.h"
 #include "qkVirtualBase.h"
 
 #include <cstdint>
+#include <deque>
+#include <vector>
 
 class qkStreamIO;
 
@@ -14,6 +16,11 @@ class qkStreamIO;
 // cached in virtual.vit (tag "VTBL", version 100, a count, then key and value strings). A table read from
 // that file may be older than the data folder, so the first lookup that misses scans the folder once more
 // and writes the file anew.
+//
+// The map is chained: a key's hash is h = 0, then h = (h * 2) XOR c for each byte c taken as a signed value,
+// its bucket h modulo the bucket count, a prime that grows with the entries (hint 100). Each entry keeps
+// its whole hash, so that a lookup compares texts only where the hashes agree. Entries never move: a path
+// that Find gave stays valid while the table lives, a rescan included.
 class cVirtualTable : public qkVirtualBase
 {
 public:
@@ -54,18 +61,32 @@ public:
     bool IsRebuilt() const { return m_Rebuilt; }
     void SetRebuilt(bool rebuilt) { m_Rebuilt = rebuilt; }
 
-    uint32_t GetCount() const { return m_Map.Size(); }
-    void Clear() { m_Map.Clear(); }
-    const qkStringHashTable<qkString>& GetMap() const { return m_Map; }
+    uint32_t GetCount() const { return uint32_t(m_Entries.size()); }
+    uint32_t GetBucketCount() const { return uint32_t(m_Buckets.size()); }
+    // Forgets every entry (before the table is first used: paths given out before become invalid).
+    void Clear();
 
     // The lookup form of a name: lower case, '/' turned into '\'. False, leaving out alone, for a name longer
     // than MaxNameLength.
     static bool NormalizeName(qkString& out, const qkString& name);
 
 private:
-    const qkString* FindNormalized(const char* name) const;
+    struct Entry
+    {
+        uint32_t m_Hash = 0;
+        Entry* m_Next = nullptr;
+        qkString m_Key;
+        qkString m_Value;
+    };
 
-    qkStringHashTable<qkString> m_Map{100};
+    Entry* FindEntry(const char* name, uint32_t length, uint32_t hash) const;
+    const qkString* FindNormalized(const char* name, uint32_t length, uint32_t hash) const;
+    // The entry of the normalised key, made when absent.
+    Entry& FindOrInsert(const qkString& key);
+    void Grow(uint32_t count);
+
+    std::deque<Entry, qkSTLAllocator<Entry>> m_Entries;
+    std::vector<Entry*, qkSTLAllocator<Entry*>> m_Buckets;
     qkString m_Folder;
     qkString m_CachePath;
     bool m_Rebuilt = false;

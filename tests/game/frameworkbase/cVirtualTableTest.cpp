@@ -150,7 +150,12 @@ TEST_F(cVirtualTableTest, AMissRescansTheDataFolderOnce)
     cVirtualTable table;
     ASSERT_TRUE(table.Load(qkString("virtual.vit")));
     table.SetRebuildSource(qkString("../DATA"), qkString("virtual.vit"));
+    const qkString* old = table.Find("OLD.TXT");
+    ASSERT_NE(old, nullptr);
     EXPECT_EQ(Found(table, "new.txt"), "..\\data\\added\\New.txt");
+    // A path given out before the rescan is still the entry's path.
+    EXPECT_EQ(table.Find("old.txt"), old);
+    EXPECT_STREQ(old->c_str(), "..\\data\\old.txt");
     EXPECT_TRUE(table.IsRebuilt());
     // The file was written anew.
     cVirtualTable reread;
