@@ -27,6 +27,9 @@ void SdlStopVideo()
         return;
     SDL_StopTextInput();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // With nothing else of SDL in use, SDL ends whole, which also lets go of its desktop-bus connection.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+        SDL_Quit();
     state.m_SdlVideo = false;
 }
 
