@@ -4,6 +4,8 @@
 #include "pfScanCode.h"
 #include "pfWindowSystem.h"
 #include "qiInputTestSupport.h"
+#include "qkGlobals.h"
+#include "qkSingletonList.h"
 
 #include <SDL.h>
 
@@ -182,6 +184,23 @@ TEST(qiInputDx8WithoutWindowTest, WithoutAMainWindowTheDevicesAreAbsent)
     qiInputDx8::ReleaseDevices();
     EXPECT_EQ(qiInputDx8::s_CurrentMouse, nullptr);
     unsetenv("VH_WINDOW");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(qiInputTest, CreateMakesTheOneInputObjectAsACoreSingleton)
+{
+    const uint32_t before = qkGlobals::GetSingletonList().GetCount();
+    qiInputDx8* input = qiInputDx8::Create(true, true, false);
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(qiInputDx8::Get(), input);
+    EXPECT_EQ(qkGlobals::GetSingletonList().GetCount(), before + 1);
+    EXPECT_TRUE(input->HasKeyboard());
+    // At the end the core's shutdown destroys it; here the devices go with the window layer.
+    qiInputDx8::ReleaseDevices();
+    EXPECT_FALSE(input->HasKeyboard() && qiInputDx8::s_CurrentMouse != nullptr);
 }
 
 } // namespace
