@@ -1,4 +1,4 @@
-// pfWindowInternal: the state the files of the window layer share (not part of its interface).
+// pfWindowInternal: the state the files of the window layer share, outside its interface.
 #pragma once
 
 #include "pfAccelerator.h"
