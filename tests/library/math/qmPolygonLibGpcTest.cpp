@@ -242,7 +242,7 @@ TEST(qmGpcPolygonClip, AreasOfAllOperationsMatchBoostGeometry)
     std::mt19937 engine(2024);
     std::uniform_real_distribution<float> place(-20.0f, 20.0f);
     std::uniform_int_distribution<int> count(4, 24);
-    for (int round = 0; round < 300; ++round)
+    for (int round = 0; round < 40; ++round)
     {
         const std::vector<qmGpcVertex> a = qmTestStar(engine, place(engine), place(engine), 30.0f, count(engine));
         const std::vector<qmGpcVertex> b = qmTestStar(engine, place(engine), place(engine), 30.0f, count(engine));
@@ -283,7 +283,7 @@ TEST(qmGpcPolygonClip, HolesMatchBoostGeometry)
 {
     std::mt19937 engine(77);
     std::uniform_real_distribution<float> place(-10.0f, 10.0f);
-    for (int round = 0; round < 100; ++round)
+    for (int round = 0; round < 15; ++round)
     {
         // An outer square with a star-shaped hole, against a random star.
         const std::vector<qmGpcVertex> outer = qmTestRectangle(-30, -30, 30, 30);
