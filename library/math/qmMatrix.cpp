@@ -9,13 +9,19 @@
 
 namespace {
 
-// r = a x b for row-major matrices; r must not alias a or b.
-void Multiply(float* r, const float* a, const float* b)
+// r = a x b for row-major matrices; r must not alias a or b. Each row of r is a combination of the rows
+// of b, which the compiler turns into four-wide vector operations.
+void Multiply(float* __restrict r, const float* __restrict a, const float* __restrict b)
 {
     for (int row = 0; row < 4; ++row)
+    {
+        const float a0 = a[4 * row];
+        const float a1 = a[4 * row + 1];
+        const float a2 = a[4 * row + 2];
+        const float a3 = a[4 * row + 3];
         for (int column = 0; column < 4; ++column)
-            r[4 * row + column] = a[4 * row] * b[column] + a[4 * row + 1] * b[4 + column] +
-                                  a[4 * row + 2] * b[8 + column] + a[4 * row + 3] * b[12 + column];
+            r[4 * row + column] = a0 * b[column] + a1 * b[4 + column] + a2 * b[8 + column] + a3 * b[12 + column];
+    }
 }
 
 void SetRow(float* m, int row, const P3f& v)
