@@ -22,10 +22,12 @@ public:
     void SetBox(const qmBox3f& box);
     void SetMatrix(const qmMatrix& matrix);
     bool IsDirty() const { return m_Dirty != 0; }
+    // A second flag, set on construction; nothing here reads or changes it.
+    uint8_t GetSecondFlag() const { return m_SecondFlag; }
 
 private:
     uint8_t m_Dirty = 1;
-    uint8_t m_Flag2 = 1;
+    uint8_t m_SecondFlag = 1;
     qmBox3f m_Box;
     qmMatrix m_Matrix;
     P3f m_WorldCorners[8];

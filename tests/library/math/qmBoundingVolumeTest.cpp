@@ -167,6 +167,7 @@ TEST(qmOrientedBox, CornersAreCachedUntilTheBoxMoves)
     m.SetTranslationMatrix(P3f(10, 0, 0));
     qmOrientedBox box(qmBox3f(P3f(0, 0, 0), P3f(1, 1, 1)), m);
     EXPECT_TRUE(box.IsDirty());
+    EXPECT_EQ(box.GetSecondFlag(), 1);
     const P3f* corners = box.GetWorldCorners();
     EXPECT_FALSE(box.IsDirty());
     EXPECT_EQ(corners[7], P3f(11, 1, 1));
