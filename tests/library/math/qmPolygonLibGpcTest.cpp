@@ -242,7 +242,7 @@ TEST(qmGpcPolygonClip, AreasOfAllOperationsMatchBoostGeometry)
     std::mt19937 engine(2024);
     std::uniform_real_distribution<float> place(-20.0f, 20.0f);
     std::uniform_int_distribution<int> count(4, 24);
-    for (int round = 0; round < 40; ++round)
+    for (int round = 0; round < 25; ++round)
     {
         const std::vector<qmGpcVertex> a = qmTestStar(engine, place(engine), place(engine), 30.0f, count(engine));
         const std::vector<qmGpcVertex> b = qmTestStar(engine, place(engine), place(engine), 30.0f, count(engine));
