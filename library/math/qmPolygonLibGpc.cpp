@@ -1,4 +1,4 @@
-// qmPolygonLibGpc: the scan-beam polygon clipper (Vatti's algorithm) on float coordinates.
+// qmPolygonLibGpc: the scan-beam polygon clipper on float coordinates.
 #include "qmPolygonLibGpc.h"
 
 #include "qkMem.h"

@@ -1,4 +1,4 @@
-// qmPolygonLibGpc: Boolean operations on general 2-D polygons and triangle strips (Vatti's scan-beam method).
+// qmPolygonLibGpc: Boolean operations on general 2-D polygons and triangle strips by the scan-beam method.
 #pragma once
 
 #include <cstdint>
