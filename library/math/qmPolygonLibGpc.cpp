@@ -134,7 +134,7 @@ private:
         Block* m_Next;
     };
     static constexpr size_t s_HeaderBytes = 16;
-    static constexpr size_t s_BlockBytes = 64 * 1024;
+    static constexpr size_t s_BlockBytes = 16 * 1024;
     static constexpr size_t s_MaxBytes = 0x40000000;
 
     Block* m_Blocks = nullptr;

@@ -309,4 +309,44 @@ TEST(qmGpcPolygonClip, HolesMatchBoostGeometry)
     }
 }
 
+// Rectangles on a small integer grid share edges, corners and horizontal runs: the grouping of coincident
+// edges and the horizontal states decide these results, which are exact here.
+TEST(qmGpcPolygonClip, GridRectanglesGiveExactAreas)
+{
+    std::mt19937 engine(31);
+    std::uniform_int_distribution<int> coordinate(0, 4);
+    for (int round = 0; round < 100; ++round)
+    {
+        int box[2][4];
+        qmTestGpcPolygon polygons[2];
+        for (int k = 0; k < 2; ++k)
+        {
+            const int x0 = coordinate(engine), x1 = coordinate(engine), y0 = coordinate(engine),
+                      y1 = coordinate(engine);
+            box[k][0] = std::min(x0, x1);
+            box[k][1] = std::min(y0, y1);
+            box[k][2] = std::max(x0, x1) + (x0 == x1);
+            box[k][3] = std::max(y0, y1) + (y0 == y1);
+            polygons[k].Add(qmTestRectangle(float(box[k][0]), float(box[k][1]), float(box[k][2]), float(box[k][3])));
+        }
+        const double areaA = double(box[0][2] - box[0][0]) * (box[0][3] - box[0][1]);
+        const double areaB = double(box[1][2] - box[1][0]) * (box[1][3] - box[1][1]);
+        const double overlapX = std::max(0, std::min(box[0][2], box[1][2]) - std::max(box[0][0], box[1][0]));
+        const double overlapY = std::max(0, std::min(box[0][3], box[1][3]) - std::max(box[0][1], box[1][1]));
+        const double common = overlapX * overlapY;
+        const double expected[4] = {areaA - common, common, areaA + areaB - 2 * common, areaA + areaB - common};
+        for (int op = 0; op < 4; ++op)
+        {
+            qmTestGpcPolygon result;
+            qmGpcPolygonClip(qmGpcOp(op), &polygons[0], &polygons[1], &result);
+            EXPECT_EQ(qmTestArea(result.Get()), expected[op]) << "round " << round << " op " << op;
+            for (int32_t c = 0; c < result.Get().m_ContourCount; ++c)
+                EXPECT_GE(result.Get().m_Contour[c].m_Count, 3);
+            qmTestGpcTristrip strips;
+            qmGpcTristripClip(qmGpcOp(op), &polygons[0], &polygons[1], &strips);
+            EXPECT_EQ(qmTestArea(strips.Get()), expected[op]) << "round " << round << " op " << op;
+        }
+    }
+}
+
 } // namespace
