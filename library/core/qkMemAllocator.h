@@ -8,8 +8,10 @@
 
 struct qkMemBlock;
 
-// One of the manager's 38 category heaps. It gives blocks for headers that the manager has filled, keeps the
-// statistics of its category and reports when it is out of memory. It runs under the manager's lock.
+// One of the manager's 38 category heaps. It gives blocks and fills their headers, keeps the statistics of its
+// category and reports when it is out of memory. A block in a node keeps its header in the node's header
+// room; a block from the system heap takes a header of the manager's header pool. It runs under the
+// manager's lock.
 class qkMemAllocator
 {
 public:
@@ -22,13 +24,23 @@ public:
     qkMemAllocator(const qkMemAllocator&) = delete;
     qkMemAllocator& operator=(const qkMemAllocator&) = delete;
 
-    // Gives the header (element size and count filled) its block; false, reported, when out of memory.
-    bool Alloc(qkMemBlock* header, uint32_t elementSize, uint32_t elementCount, uint32_t kind, const char* file,
-               int32_t line);
+    // Whether a block of that many bytes comes from the system heap, and so needs a header of the pool.
+    bool NeedsSystemHeader(uint64_t bytes) const;
+    // Whether resizing the block to that many bytes moves it out of its node into the system heap, and so
+    // needs a header of the pool.
+    bool LeavesNode(const qkMemBlock* header, uint64_t newBytes) const;
+
+    // Gives a block of elementSize × elementCount bytes and returns its filled header: the node's own, or
+    // systemHeader for a block of the system heap. Null, reported, when out of memory.
+    qkMemBlock* Alloc(qkMemBlock* systemHeader, uint32_t elementSize, uint32_t elementCount, uint32_t kind,
+                      const char* file, int32_t line);
+    // Releases the block; a node's header is marked free before the node goes back.
     void Free(qkMemBlock* header, uint32_t kind, const char* file, int32_t line);
-    // Resizes the header's block to the new element size, keeping the count; false, reported, when out of
+    // Resizes the header's block to the new element size, keeping the count, and returns the header that now
+    // holds it: the same one, or systemHeader when the block leaves its node. Null, reported, when out of
     // memory, with the header and its block as they were.
-    bool Realloc(qkMemBlock* header, uint32_t newElementSize, const char* file, int32_t line);
+    qkMemBlock* Realloc(qkMemBlock* header, qkMemBlock* systemHeader, uint32_t newElementSize, const char* file,
+                        int32_t line);
 
     // A null name keeps the current one; names are cut to 63 characters.
     void SetName(const char* name);
