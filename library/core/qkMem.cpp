@@ -106,7 +106,7 @@ qkMem::qkMem(uint32_t hashBits)
 
     // A block in a node keeps its header just before its data, found through the page map of the chunks.
     for (qkMemAllocator* heap : m_Heaps)
-        heap->GetNodes().SetHeaderRoom(qkMEM_BLOCK_NODE_SIZE, &m_Hash->GetPageMap(), m_HeaderPool);
+        heap->GetNodes().SetHeaderRoom(qkMEM_BLOCK_NODE_SIZE, &m_Hash->GetPageMap(), m_HeaderPool, heap->GetCategory());
     for (const CategorySetting& setting : s_CoreCategories)
         SetCategory(setting.m_Category, setting.m_Name, setting.m_Preallocated, setting.m_PerChunk, setting.m_NodeSize);
 
@@ -142,9 +142,10 @@ void* qkMem::Alloc(uint32_t elementSize, uint32_t elementCount, uint32_t categor
     uint64_t headerExtent = 0;
     qkMemBlock* systemHeader = nullptr;
     const bool ready = heap != nullptr && m_HeaderPool != nullptr && m_Hash != nullptr;
-    if (ready && heap->NeedsSystemHeader(bytes))
+    const bool fromSystem = ready && heap->NeedsSystemHeader(bytes);
+    if (fromSystem)
         systemHeader = static_cast<qkMemBlock*>(m_HeaderPool->Alloc(qkMEM_BLOCK_NODE_SIZE, &headerExtent));
-    if (!ready || (systemHeader == nullptr && heap->NeedsSystemHeader(bytes)))
+    if (!ready || (fromSystem && systemHeader == nullptr))
     {
         qkREPORT(qkERR_MEMORY, "%s(%d) : can't get a memory block", FileText(file), line);
         return nullptr;
@@ -161,7 +162,10 @@ void* qkMem::Alloc(uint32_t elementSize, uint32_t elementCount, uint32_t categor
     m_Allocated += bytes;
     if (m_Allocated > m_AllocatedPeak)
         m_AllocatedPeak = m_Allocated;
-    m_Hash->Insert(header);
+    if (systemHeader != nullptr)
+        m_Hash->Insert(header);
+    else
+        m_Hash->InsertInNode();
     return header->m_Data;
 }
 
@@ -171,7 +175,8 @@ void qkMem::Free(void* address, uint32_t kind, const char* file, int32_t line)
     if (address == nullptr)
         return;
     qkMemAutoLock lock(m_Lock);
-    qkMemBlock* header = m_Hash != nullptr ? m_Hash->Take(address) : nullptr;
+    const qkMemChunk* chunk = nullptr;
+    qkMemBlock* header = m_Hash != nullptr ? m_Hash->Take(address, &chunk) : nullptr;
     if (header == nullptr)
     {
         qkREPORT(qkERR_MEMORY, "%s(%d) : Address %" PRIXPTR " not found in hash table", FileText(file), line,
@@ -179,10 +184,11 @@ void qkMem::Free(void* address, uint32_t kind, const char* file, int32_t line)
         return;
     }
     m_Allocated -= header->GetBytes();
-    const bool systemHeader = (header->m_Extent & qkMEM_EXTENT_SYSTEM) != 0;
-    // A node's header goes back with its node; only a system block's header returns to the header pool.
-    m_Heaps[header->GetCategory()]->Free(header, kind, FileText(file), line);
-    if (systemHeader)
+    // A node's heap is told by its chunk, without waiting for the header to arrive from memory. A node's
+    // header goes back with its node; only a system block's header returns to the header pool.
+    qkMemAllocator* heap = m_Heaps[chunk != nullptr ? chunk->m_Owner : header->GetCategory()];
+    heap->Free(header, kind, FileText(file), line);
+    if (chunk == nullptr)
         m_HeaderPool->Free(header, qkMEM_BLOCK_NODE_SIZE);
     m_HeaderStats->RecordRelease(qkMEM_BLOCK_NODE_SIZE);
 }

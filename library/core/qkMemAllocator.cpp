@@ -9,54 +9,18 @@
 
 qkMemAllocator::qkMemAllocator(uint32_t category) : m_Category(category) {}
 
-bool qkMemAllocator::NeedsSystemHeader(uint64_t bytes) const
-{
-    return m_Nodes.ServesFromSystem(qkMemRound16(bytes));
-}
-
 bool qkMemAllocator::LeavesNode(const qkMemBlock* header, uint64_t newBytes) const
 {
     return !(header->m_Extent & qkMEM_EXTENT_SYSTEM) && qkMemRound16(newBytes) > header->m_Extent;
 }
 
-qkMemBlock* qkMemAllocator::Alloc(qkMemBlock* systemHeader, uint32_t elementSize, uint32_t elementCount,
-                                  uint32_t /*kind*/, const char* file, int32_t line)
+qkMemBlock* qkMemAllocator::AllocFailed(void* block, uint64_t extent, uint64_t bytes, const char* file, int32_t line)
 {
-    const uint64_t bytes = uint64_t(elementSize) * elementCount;
-    const uint64_t rounded = qkMemRound16(bytes);
-    uint64_t extent = 0;
-    void* block = m_Nodes.Alloc(rounded, &extent);
-    qkMemBlock* header = nullptr;
     if (block != nullptr)
-        header = (extent & qkMEM_EXTENT_SYSTEM)
-                     ? systemHeader
-                     : reinterpret_cast<qkMemBlock*>(static_cast<char*>(block) - m_Nodes.GetHeaderRoom());
-    if (header == nullptr)
-    {
-        if (block != nullptr)
-            m_Nodes.Free(block, extent);
-        qkREPORT(qkERR_OUT_OF_MEMORY, "%s(%d) : Request for allocation failed. Out of memory (need %" PRIu64 ")", file,
-                 line, rounded);
-        return nullptr;
-    }
-    header->m_ElementSize = elementSize;
-    header->m_CategoryCount = m_Category << qkMEM_COUNT_BITS | elementCount;
-    header->m_Data = block;
-    header->m_Next = nullptr;
-    header->m_Extent = extent;
-    m_Stats.RecordRequest(bytes, m_Nodes);
-    return header;
-}
-
-void qkMemAllocator::Free(qkMemBlock* header, uint32_t /*kind*/, const char* /*file*/, int32_t /*line*/)
-{
-    m_Stats.RecordRelease(header->GetBytes());
-    void* block = header->m_Data;
-    const uint64_t extent = header->m_Extent;
-    // A free node's header has no data address, so a second release of the address finds no live block.
-    if (!(extent & qkMEM_EXTENT_SYSTEM))
-        header->m_Data = nullptr;
-    m_Nodes.Free(block, extent);
+        m_Nodes.Free(block, extent);
+    qkREPORT(qkERR_OUT_OF_MEMORY, "%s(%d) : Request for allocation failed. Out of memory (need %" PRIu64 ")", file,
+             line, qkMemRound16(bytes));
+    return nullptr;
 }
 
 qkMemBlock* qkMemAllocator::Realloc(qkMemBlock* header, qkMemBlock* systemHeader, uint32_t newElementSize,

@@ -6,10 +6,6 @@
 
 #include <cstdlib>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#endif
-
 qkMemHashTable::~qkMemHashTable()
 {
     std::free(m_Buckets);
@@ -28,20 +24,6 @@ bool qkMemHashTable::Init(uint32_t bits)
     m_BucketCount = count;
     m_EntryCount = 0;
     return true;
-}
-
-qkMemBlock* qkMemHashTable::FindInNode(const qkMemChunk& chunk, const void* address)
-{
-    if (!chunk.IsNodeStart(address))
-        return nullptr;
-    qkMemBlock* header =
-        reinterpret_cast<qkMemBlock*>(const_cast<char*>(static_cast<const char*>(address)) - chunk.m_HeaderRoom);
-#if defined(__SANITIZE_ADDRESS__)
-    // A free node is poisoned, header and all: it is not live, and reading it would be a fault of our own.
-    if (__asan_region_is_poisoned(header, sizeof(qkMemBlock)) != nullptr)
-        return nullptr;
-#endif
-    return header->m_Data == address ? header : nullptr;
 }
 
 void qkMemHashTable::Insert(qkMemBlock* header)
@@ -97,16 +79,4 @@ qkMemBlock* qkMemHashTable::TakeFromChain(const void* address)
         link = &current->m_Next;
     }
     return nullptr;
-}
-
-qkMemBlock* qkMemHashTable::Take(const void* address)
-{
-    if (const qkMemChunk* chunk = m_Pages.Find(address))
-    {
-        qkMemBlock* header = FindInNode(*chunk, address);
-        if (header != nullptr)
-            --m_EntryCount;
-        return header;
-    }
-    return TakeFromChain(address);
 }

@@ -1,11 +1,14 @@
 // qkMemHashTable: the table that maps a block's data address to its header.
 #pragma once
 
+#include "qkMemBlock.h"
 #include "qkMemPageMap.h"
 
 #include <cstdint>
 
-struct qkMemBlock;
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
 
 // Block headers keyed by data address, in two parts. A block in a node of a heap keeps its header in the room
 // just before its data: the page map of the heaps' chunks tells, before anything is read, whether an address
@@ -26,13 +29,28 @@ public:
 
     // Counts the header; one that is not in a node of a listed chunk is pushed at the front of its chain.
     void Insert(qkMemBlock* header);
+    // Counts a header that its owner knows to be in a node of a listed chunk, without looking it up.
+    void InsertInNode() { ++m_EntryCount; }
     // Stops counting the header (unlinking it from its chain); a header that is not in the table is reported
     // and the table is left as it was.
     void Remove(qkMemBlock* header);
     qkMemBlock* Find(const void* address) const;
     // Finds the header of the address and stops counting it in the same walk; null when the address is
-    // unknown. A node's header stays where it is: the node's release marks it free.
-    qkMemBlock* Take(const void* address);
+    // unknown. A node's header stays where it is: the node's release marks it free. When the block is in a
+    // node, *chunk (if asked for) is set to the record of its chunk, else to null.
+    // Inline: every release comes here.
+    qkMemBlock* Take(const void* address, const qkMemChunk** chunk = nullptr)
+    {
+        const qkMemChunk* found = m_Pages.Find(address);
+        if (chunk != nullptr)
+            *chunk = found;
+        if (found == nullptr)
+            return TakeFromChain(address);
+        qkMemBlock* header = FindInNode(*found, address);
+        if (header != nullptr)
+            --m_EntryCount;
+        return header;
+    }
 
     uint32_t GetBucket(const void* address) const
     {
@@ -48,7 +66,19 @@ public:
 private:
     // The live header of a node whose data is at the address; null when the node is free or the address is
     // not the start of a node's data.
-    static qkMemBlock* FindInNode(const qkMemChunk& chunk, const void* address);
+    static qkMemBlock* FindInNode(const qkMemChunk& chunk, const void* address)
+    {
+        if (!chunk.IsNodeStart(address))
+            return nullptr;
+        qkMemBlock* header =
+            reinterpret_cast<qkMemBlock*>(const_cast<char*>(static_cast<const char*>(address)) - chunk.m_HeaderRoom);
+#if defined(__SANITIZE_ADDRESS__)
+        // A free node is poisoned, header and all: it is not live, and reading it would be a fault of our own.
+        if (__asan_region_is_poisoned(header, sizeof(qkMemBlock)) != nullptr)
+            return nullptr;
+#endif
+        return header->m_Data == address ? header : nullptr;
+    }
     qkMemBlock* TakeFromChain(const void* address);
 
     int32_t m_EntryCount = 0;

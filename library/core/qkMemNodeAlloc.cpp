@@ -21,8 +21,9 @@ qkMemNodeAlloc::~qkMemNodeAlloc()
     std::free(m_Chunks);
 }
 
-void qkMemNodeAlloc::SetHeaderRoom(uint32_t room, qkMemPageMap* pages, qkMemNodeRecord* roomRecord)
+void qkMemNodeAlloc::SetHeaderRoom(uint32_t room, qkMemPageMap* pages, qkMemNodeRecord* roomRecord, uint32_t owner)
 {
+    m_Owner = owner;
     m_HeaderRoom = room;
     m_LinkOffset = -int32_t(room);
     m_Pages = pages;
@@ -37,7 +38,7 @@ bool qkMemNodeAlloc::GrowWithRoom(uint32_t k, void** chunk)
         return false;
     char* first = static_cast<char*>(*chunk) + s_ChunkRecordBytes + m_HeaderRoom;
     qkMemChunk* record = new (*chunk) qkMemChunk();
-    record->Set(first, k, uint32_t(stride), m_HeaderRoom);
+    record->Set(first, k, uint32_t(stride), m_HeaderRoom, m_Owner);
     // A free node's header is zero: no data address, so that it is never taken for a live block's.
     for (uint32_t i = 0; i < k; ++i)
         std::memset(first + uint64_t(i) * stride - m_HeaderRoom, 0, m_HeaderRoom);
@@ -85,7 +86,7 @@ void qkMemNodeAlloc::Grow(uint32_t k)
     AddChunk(list, chunk, k);
 }
 
-void* qkMemNodeAlloc::Alloc(uint64_t bytes, uint64_t* extent)
+void* qkMemNodeAlloc::AllocSlow(uint64_t bytes, uint64_t* extent)
 {
     // A category without a pool (node size 0) serves every request, also one of 0 bytes, from the system.
     if (ServesFromSystem(bytes))
@@ -109,7 +110,7 @@ void* qkMemNodeAlloc::Alloc(uint64_t bytes, uint64_t* extent)
     return PopNode(bytes);
 }
 
-void qkMemNodeAlloc::Free(void* block, uint64_t extent)
+void qkMemNodeAlloc::FreeSlow(void* block, uint64_t extent)
 {
     if (extent & qkMEM_EXTENT_SYSTEM)
     {

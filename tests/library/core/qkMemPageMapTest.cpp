@@ -47,7 +47,7 @@ TEST(qkMemChunk, TellsNodeStartsExactlyWithAndWithoutADivision)
     for (const auto& c : cases)
     {
         qkMemChunk chunk;
-        chunk.Set(first, c.m_Count, c.m_Stride, 32);
+        chunk.Set(first, c.m_Count, c.m_Stride, 32, 0);
         EXPECT_EQ(chunk.m_Divisor == 0, uint64_t(c.m_Count) * c.m_Stride > 0xFFFFFFFFu);
         EXPECT_EQ(chunk.IsNodeStart(Offset(first, c.m_Offset)), c.m_Start)
             << "stride " << c.m_Stride << ", offset " << c.m_Offset;
@@ -63,9 +63,9 @@ TEST(qkMemPageMap, FindsTheChunkOfEveryAddressOfItsSpanAndNothingElse)
     // One chunk that reaches over three regions of 1 MiB, and two small ones that share a region.
     std::vector<char> large(3u << 20), smallA(4096), smallB(4096);
     qkMemChunk big, a, b;
-    big.Set(large.data(), uint32_t(large.size() / 64), 64, 32);
-    a.Set(smallA.data(), 64, 64, 32);
-    b.Set(smallB.data(), 32, 64, 32);
+    big.Set(large.data(), uint32_t(large.size() / 64), 64, 32, 7);
+    a.Set(smallA.data(), 64, 64, 32, 8);
+    b.Set(smallB.data(), 32, 64, 32, 9);
     ASSERT_TRUE(map.Add(&big));
     ASSERT_TRUE(map.Add(&a));
     ASSERT_TRUE(map.Add(&b));
