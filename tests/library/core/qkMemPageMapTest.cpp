@@ -70,12 +70,20 @@ TEST(qkMemPageMap, FindsTheChunkOfEveryAddressOfItsSpanAndNothingElse)
     ASSERT_TRUE(map.Add(&a));
     ASSERT_TRUE(map.Add(&b));
 
+    // The map keeps copies of the records: a chunk is told by where its nodes start and by its owner.
+    auto owner = [&map](const void* address) -> int {
+        const qkMemChunk* chunk = map.Find(address);
+        return chunk != nullptr ? chunk->m_Owner : -1;
+    };
     for (uint64_t offset : {uint64_t(0), uint64_t(1) << 20, (uint64_t(2) << 20) + 12345, large.size() - 1})
-        EXPECT_EQ(map.Find(large.data() + offset), &big) << offset;
+    {
+        EXPECT_EQ(owner(large.data() + offset), 7) << offset;
+        EXPECT_EQ(map.Find(large.data() + offset)->m_First, large.data());
+    }
     EXPECT_EQ(map.Find(large.data() + large.size()), nullptr) << "one past the span";
     EXPECT_EQ(map.Find(large.data() - 1), nullptr);
-    EXPECT_EQ(map.Find(smallA.data() + 100), &a);
-    EXPECT_EQ(map.Find(smallB.data()), &b);
+    EXPECT_EQ(owner(smallA.data() + 100), 8);
+    EXPECT_EQ(owner(smallB.data()), 9);
     EXPECT_EQ(map.Find(smallB.data() + 32 * 64), nullptr) << "b's span ends after its 32 nodes";
     EXPECT_EQ(map.Find(&outside), nullptr);
     EXPECT_EQ(map.Find(reinterpret_cast<void*>(~uintptr_t(0) - 64)), nullptr) << "beyond the user address space";
@@ -83,8 +91,36 @@ TEST(qkMemPageMap, FindsTheChunkOfEveryAddressOfItsSpanAndNothingElse)
 
     map.Remove(&big);
     EXPECT_EQ(map.Find(large.data() + (1u << 20)), nullptr);
-    EXPECT_EQ(map.Find(smallA.data()), &a);
+    EXPECT_EQ(owner(smallA.data()), 8);
     map.Remove(&a);
+    EXPECT_EQ(owner(smallB.data()), 9) << "the other chunk of the region stays";
     map.Remove(&b);
     EXPECT_EQ(map.Find(smallB.data()), nullptr);
+}
+
+TEST(qkMemPageMap, ARegionHoldsAnyNumberOfChunksAndKeepsThemWhenOthersLeave)
+{
+    // Five small chunks side by side, as the chunks of small categories lie: most regions hold all of them.
+    std::vector<char> buffer(5 * 1024);
+    qkMemPageMap map;
+    qkMemChunk chunks[5];
+    for (uint32_t i = 0; i < 5; ++i)
+    {
+        chunks[i].Set(buffer.data() + i * 1024, 16, 64, 32, i);
+        ASSERT_TRUE(map.Add(&chunks[i]));
+    }
+    auto owner = [&map](const void* address) -> int {
+        const qkMemChunk* chunk = map.Find(address);
+        return chunk != nullptr ? chunk->m_Owner : -1;
+    };
+    for (uint32_t i = 0; i < 5; ++i)
+        EXPECT_EQ(owner(buffer.data() + i * 1024 + 512), int(i));
+    // Removing the first ones moves later chunks into their places; every other chunk is still found.
+    map.Remove(&chunks[0]);
+    map.Remove(&chunks[3]);
+    const int expected[5] = {-1, 1, 2, -1, 4};
+    for (uint32_t i = 0; i < 5; ++i)
+        EXPECT_EQ(owner(buffer.data() + i * 1024), expected[i]) << i;
+    ASSERT_TRUE(map.Add(&chunks[0]));
+    EXPECT_EQ(owner(buffer.data() + 64), 0);
 }
