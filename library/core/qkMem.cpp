@@ -15,9 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-// The process-wide manager; it lives with the library's start-up object.
-extern qkMem* g_qkMemInstance;
-
 namespace {
 
 // Builds an object of the manager's own machinery in storage from the system heap: the manager cannot take
@@ -61,11 +58,6 @@ constexpr uint32_t s_CounterNodesPerStep = 1024;
 constexpr uint32_t s_HeaderNodesPerStep = 1024;
 
 } // namespace
-
-qkMem* qkMem::Get()
-{
-    return g_qkMemInstance;
-}
 
 qkMem::qkMem(uint32_t hashBits)
 {

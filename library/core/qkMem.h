@@ -56,7 +56,7 @@ public:
     qkMem(const qkMem&) = delete;
     qkMem& operator=(const qkMem&) = delete;
 
-    // The process-wide manager, set by the constructor only.
+    // The process-wide manager, set by the constructor only; inline, as every request asks for it.
     static qkMem* Get();
 
     // Requests with more than 67,108,863 elements, a byte size above qkMEM_MAX_BLOCK_BYTES or a category
@@ -109,6 +109,15 @@ private:
     qkMemLock m_Lock;
     qkMemoryPool* m_CounterPool = nullptr;
 };
+
+// The process-wide manager; it lives with the library's start-up object, and only the manager's constructor
+// sets it.
+extern qkMem* g_qkMemInstance;
+
+inline qkMem* qkMem::Get()
+{
+    return g_qkMemInstance;
+}
 
 // The calling conventions for objects (kind 1), arrays (kind 2) and raw buffers (kind 3). The source file
 // is the file name without folders.
