@@ -20,6 +20,7 @@ run: deps build/release/build.ninja
 	unzip -l build/release/data.zip
 
 test: deps
+	tools/check-headers
 	cmake $(CMAKE_COMMON) -B build/test -DCMAKE_BUILD_TYPE=Debug -DVH_SANITIZE=ON
 	cmake --build build/test -j $(JOBS)
 	cd build/test && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \

@@ -7,6 +7,7 @@
 #include "qkStreamBin.h"
 
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -34,9 +35,25 @@ bool qkFileArchiveExtractTo(const char* name, qkStreamBin& stream, bool binary)
     return qkFileArchivesMounted() && name != nullptr && s_ArchiveHooks.m_ExtractTo(name, stream, binary);
 }
 
-qkFile::qkFile() = default;
+// The shared references of qkFile: the disk file and the memory copy of an archive entry.
+struct qkFile::Sources
+{
+    boost::shared_ptr<qkHDFile> m_Disk;
+    boost::shared_ptr<qkStreamBin> m_Memory;
+};
 
-qkFile::qkFile(const char* name, const char* mode)
+qkFile::Sources& qkFile::GetSources()
+{
+    return *std::launder(reinterpret_cast<Sources*>(m_Sources));
+}
+
+qkFile::qkFile()
+{
+    static_assert(sizeof(Sources) <= sizeof(m_Sources) && alignof(Sources) <= alignof(void*));
+    new (m_Sources) Sources();
+}
+
+qkFile::qkFile(const char* name, const char* mode) : qkFile()
 {
     Open(name, mode);
 }
@@ -44,6 +61,7 @@ qkFile::qkFile(const char* name, const char* mode)
 qkFile::~qkFile()
 {
     Close();
+    GetSources().~Sources();
 }
 
 bool qkFile::Open(const char* name, const char* mode)
@@ -56,43 +74,43 @@ bool qkFile::Open(const char* name, const char* mode)
     const bool archiveMode = std::strcmp(mode, "rb") == 0 || std::strcmp(mode, "rt") == 0;
     if (archiveMode && qkFileArchivesMounted() && qkFileArchiveContains(name))
     {
-        m_Memory = qkSHARED_NEW(qkMEM_CAT_DEFAULT, qkStreamBin);
-        if (!m_Memory)
+        GetSources().m_Memory = qkSHARED_NEW(qkMEM_CAT_DEFAULT, qkStreamBin);
+        if (!GetSources().m_Memory)
             return false;
-        m_Memory->SetMode(qkSTREAM_MODE_READ);
-        if (!qkFileArchiveExtractTo(name, *m_Memory, mode[1] == 'b'))
+        GetSources().m_Memory->SetMode(qkSTREAM_MODE_READ);
+        if (!qkFileArchiveExtractTo(name, *GetSources().m_Memory, mode[1] == 'b'))
         {
-            m_Memory.reset();
+            GetSources().m_Memory.reset();
             return false;
         }
-        m_Current = m_Memory.get();
+        m_Current = GetSources().m_Memory.get();
         return true;
     }
 
-    m_Disk = qkSHARED_NEW(qkMEM_CAT_DEFAULT, qkHDFile);
-    if (!m_Disk)
+    GetSources().m_Disk = qkSHARED_NEW(qkMEM_CAT_DEFAULT, qkHDFile);
+    if (!GetSources().m_Disk)
         return false;
-    if (!m_Disk->Open(name, mode))
+    if (!GetSources().m_Disk->Open(name, mode))
     {
-        m_Disk.reset();
+        GetSources().m_Disk.reset();
         return false;
     }
-    m_Current = m_Disk.get();
+    m_Current = GetSources().m_Disk.get();
     return true;
 }
 
 void qkFile::Close()
 {
     m_Current = nullptr;
-    m_Disk.reset();
-    m_Memory.reset();
+    GetSources().m_Disk.reset();
+    GetSources().m_Memory.reset();
 }
 
 bool qkFile::IsOpen()
 {
-    if (m_Disk)
-        return m_Disk->IsOpen();
-    return static_cast<bool>(m_Memory);
+    if (GetSources().m_Disk)
+        return GetSources().m_Disk->IsOpen();
+    return static_cast<bool>(GetSources().m_Memory);
 }
 
 uint32_t qkFile::Read(void* buffer, uint32_t elementSize, uint32_t count)
@@ -115,10 +133,10 @@ int32_t qkFile::GetMode()
 
 uint32_t qkFile::GetLength()
 {
-    if (m_Disk)
-        return m_Disk->GetLength();
-    if (m_Memory)
-        return m_Memory->GetLength();
+    if (GetSources().m_Disk)
+        return GetSources().m_Disk->GetLength();
+    if (GetSources().m_Memory)
+        return GetSources().m_Memory->GetLength();
     return 0;
 }
 
@@ -134,19 +152,19 @@ uint32_t qkFile::Serialize(void* buffer, uint32_t elementSize, uint32_t count)
 
 int32_t qkFile::Seek(int32_t offset, int32_t origin)
 {
-    if (m_Disk)
-        return m_Disk->Seek(offset, origin);
-    if (m_Memory)
-        return m_Memory->Seek(offset, origin);
+    if (GetSources().m_Disk)
+        return GetSources().m_Disk->Seek(offset, origin);
+    if (GetSources().m_Memory)
+        return GetSources().m_Memory->Seek(offset, origin);
     return 0;
 }
 
 uint32_t qkFile::Tell()
 {
-    if (m_Disk)
-        return m_Disk->Tell();
-    if (m_Memory)
-        return m_Memory->Tell();
+    if (GetSources().m_Disk)
+        return GetSources().m_Disk->Tell();
+    if (GetSources().m_Memory)
+        return GetSources().m_Memory->Tell();
     return 0;
 }
 

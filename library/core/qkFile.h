@@ -1,14 +1,10 @@
 // qkFile: the generic file stream, reading a file from the mounted archives or from the disk.
 #pragma once
 
+#include "qkForward.h"
 #include "qkStreamIO.h"
 
-#include <boost/shared_ptr.hpp>
-
 #include <cstdint>
-
-class qkHDFile;
-class qkStreamBin;
 
 // What qkFile and qkStreamBin need of the mounted archives: whether a name lies in them and the entry
 // read whole into a memory stream (binary, or text with carriage returns turned into spaces). The table of
@@ -59,7 +55,11 @@ public:
     int32_t Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 private:
+    // The disk file and the memory copy are shared references; they are defined in the source file and
+    // built in place in m_Sources, so that this header, which many files include, needs no Boost.
+    struct Sources;
+    Sources& GetSources();
+
     qkStreamIO* m_Current = nullptr;
-    boost::shared_ptr<qkHDFile> m_Disk;
-    boost::shared_ptr<qkStreamBin> m_Memory;
+    alignas(void*) unsigned char m_Sources[4 * sizeof(void*)];
 };

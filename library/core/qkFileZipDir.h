@@ -1,17 +1,12 @@
 // qkFileZipDir: the zip-directory archive through which the system opens, searches, extracts and writes archives.
 #pragma once
 
+#include "qkForward.h"
 #include "qkString.h"
 #include "qkStringHashTable.h"
 #include "qkZipEntryInfo.h"
 
 #include <cstdint>
-
-class qkDateTime;
-class qkStreamBin;
-class qkStreamIn;
-class qkZipReader;
-class qkZipWriter;
 
 // One archive in the zip layout, opened for reading (either signature form, "PK" or "QL") or for writing
 // (the "QL" form unless the mode asks for "pk"). Entries are found by name through a table of lower-cased

@@ -1,6 +1,7 @@
 // qkFileZipDirTable: the one table of files inside mounted archives, which the file functions consult.
 #pragma once
 
+#include "qkForward.h"
 #include "qkString.h"
 #include "qkStringHashTable.h"
 #include "qkVector.h"
@@ -10,11 +11,6 @@
 #include <boost/shared_ptr.hpp>
 
 #include <cstdint>
-
-class qkDateTime;
-class qkFileZipDir;
-class qkStreamBin;
-class qkVString;
 
 // Mounting an archive 'x\data\textures.pak' makes its entries visible as files under 'x\data\textures\'.
 // The table maps the normalised full name of every such file to its archive and entry record; while it

@@ -1,11 +1,8 @@
 // qkMountedArchiveLookup: the hook by which the mounted archive table answers the file functions.
 #pragma once
 
+#include "qkForward.h"
 #include <cstdint>
-
-class qkDateTime;
-class qkString;
-class qkVString;
 
 // The questions the file functions (qkFileExists, qkGetFileSize, qkGetFileTime, qkResolvePath, qkListFiles)
 // ask of the files inside mounted archives. The mounted archive table installs its answers with

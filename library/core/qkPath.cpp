@@ -1,6 +1,9 @@
 // qkPath: the file-name functions, written once for both character widths.
 #include "qkPath.h"
 
+#include "qkString.h"
+#include "qkUniString.h"
+
 #include "pfFile.h"
 #include "pfShellPath.h"
 #include "pfWideName.h"

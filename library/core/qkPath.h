@@ -2,8 +2,7 @@
 // current folder and the encoding of 16-bit names in 8-bit ones, for 8-bit and 16-bit names.
 #pragma once
 
-#include "qkString.h"
-#include "qkUniString.h"
+#include "qkForward.h"
 
 // In every name '/' and '\' are both separators, and the last separator is whichever of the last '/' and the
 // last '\' comes later. Results go into an out argument. No function cuts a name at any length. The name

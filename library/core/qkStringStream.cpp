@@ -1,9 +1,13 @@
-// qkStringStream: the stream forms of the 8-bit and the 16-bit core strings, and the text-file writer.
+// qkStringStream: the stream forms of the core strings and of the string list, and the text-file writer.
+// writer.
 #include "qkFile.h"
 #include "qkReportError.h"
 #include "qkStreamIO.h"
 #include "qkString.h"
 #include "qkUniString.h"
+#include "qkVString.h"
+
+#include <new>
 
 namespace {
 
@@ -97,6 +101,39 @@ bool qkUniString::Serialize(qkStreamIO& stream)
         return stream.Write(chars, 2, m_Length + 1) == m_Length + 1;
     }
     return false;
+}
+
+bool qkVString::Serialize(qkStreamIO& stream)
+{
+    const int32_t mode = stream.GetMode();
+    uint32_t count = static_cast<uint32_t>(size());
+    if (stream.Serialize32(&count) != 1)
+        return false;
+    if (mode == qkSTREAM_MODE_READ)
+    {
+        // Every string holds at least one byte in the stream (its zero), beside its count.
+        const uint32_t remaining = stream.GetRemaining();
+        if (count > remaining)
+        {
+            qkREPORT(qkERR_CORRUPT_DATA, "qkVString::Serialize: count %u larger than the %u bytes left in the stream",
+                     count, remaining);
+            return false;
+        }
+        try
+        {
+            resize(count);
+        }
+        catch (const std::bad_alloc&)
+        {
+            return false;
+        }
+    }
+    else if (mode != qkSTREAM_MODE_WRITE)
+        return true;
+    for (qkString& text : *this)
+        if (!text.Serialize(stream))
+            return false;
+    return true;
 }
 
 bool qkString::WriteToTextFile(const char* path) const

@@ -1,6 +1,9 @@
 // Tests of the file-name functions: parts of names, normal forms, joins and the wide-name encoding.
 #include "qkPath.h"
 
+#include "qkString.h"
+#include "qkUniString.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -513,7 +513,7 @@ TEST_F(qkBugReportFolder, TwoCrashesLeaveTwoNumberedReportsWithTheirDumpsAndEndB
         SCOPED_TRACE(stem);
         const std::string report = ReadAll(m_Folder / (std::string(stem) + ".txt"));
         EXPECT_EQ(report.rfind("BugReport Version 1\n", 0), 0u);
-        EXPECT_NE(report.find("\n\n--- Application Details ---\ntest_library_core\n"), std::string::npos);
+        EXPECT_NE(report.find("\n\n--- Application Details ---\ntest_library_core_base\n"), std::string::npos);
         EXPECT_NE(report.find("\n--- Error Description ---\n"
                               "Exception \"Access Violation\" (address 00000000 is unwritable) at :\n"),
                   std::string::npos);
@@ -577,7 +577,7 @@ TEST_F(qkBugReportFolder, TheApplicationCallbackAddsItsLinesAfterTheApplicationD
     const ChildRun run = RunCrashingChild(m_Folder, CrashKind::NullWrite, base.c_str(), "Map: Harbour\n");
     EXPECT_TRUE(EndedBySignal(run, SIGSEGV)) << run.m_Status;
     const std::string report = ReadAll(m_Folder / "Crash01.txt");
-    EXPECT_NE(report.find("--- Application Details ---\ntest_library_core\nMap: Harbour\n\n--- Error Description"),
+    EXPECT_NE(report.find("--- Application Details ---\ntest_library_core_base\nMap: Harbour\n\n--- Error Description"),
               std::string::npos)
         << report;
     EXPECT_TRUE(fs::exists(m_Folder / "Crash01.dmp"));
@@ -603,6 +603,6 @@ TEST_F(qkBugReportFolder, AReportThatCannotBeCreatedIsToldAndTheProcessStillEnds
     const ChildRun run = RunCrashingChild(m_Folder, CrashKind::NullWrite, base.c_str());
     EXPECT_TRUE(EndedBySignal(run, SIGSEGV)) << run.m_Status;
     EXPECT_EQ(run.m_ErrorOutput, "[Exception Handler Error]\nUnable to create crash report file\n"
-                                 "[test_library_core]\nFailed to create dump file '" +
+                                 "[test_library_core_base]\nFailed to create dump file '" +
                                      base.string() + "01.dmp' (error 2)\n");
 }
