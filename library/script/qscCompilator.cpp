@@ -179,10 +179,12 @@ qkString qscCompilator::NormalizeCompilePath(const char* path)
     const uint32_t length = name.GetLength();
     uint32_t ups = 0;
     uint32_t tailStart = 0;
+    // Each "..\\" goes up one folder; a lone ".\\" is the folder itself and goes up nothing.
     for (uint32_t i = 0; i + 1 < length; ++i)
         if (chars[i] == '.' && chars[i + 1] == '\\')
         {
-            ++ups;
+            if (i > 0 && chars[i - 1] == '.')
+                ++ups;
             tailStart = i + 2;
         }
     if (ups > 0)
