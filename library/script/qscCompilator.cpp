@@ -34,13 +34,39 @@ qscCompilator::~qscCompilator()
 {
     qkREPORT(qkERR_TRACE, "BisonAlloc : %d bytes", static_cast<int>(m_TextBytes));
     m_Functions.SetReport(nullptr);
-    for (qscSyntaxNode& node : m_Nodes)
-        node.m_Detached = true;
+    FreeNodes();
+}
+
+namespace {
+// Small enough that blocks come from the heap and are reused, not mapped afresh.
+constexpr uint32_t kNodesPerBlock = 256;
+} // namespace
+
+qscSyntaxNode* qscCompilator::NewNode()
+{
+    if (m_NodeBlocks.empty() || m_NodesInBlock == kNodesPerBlock)
+    {
+        m_NodeBlocks.push_back(new qscSyntaxNode[kNodesPerBlock]);
+        m_NodesInBlock = 0;
+    }
+    return &m_NodeBlocks.back()[m_NodesInBlock++];
+}
+
+void qscCompilator::FreeNodes()
+{
+    for (qscSyntaxNode* block : m_NodeBlocks)
+    {
+        for (uint32_t i = 0; i < kNodesPerBlock; ++i)
+            block[i].m_Detached = true;
+        delete[] block;
+    }
+    m_NodeBlocks.clear();
+    m_NodesInBlock = 0;
 }
 
 void qscCompilator::ClearCompile()
 {
-    m_Nodes.clear();
+    FreeNodes();
     m_TextPool.clear();
     m_FunctionsToTranslate.clear();
     m_PendingGlobals.clear();

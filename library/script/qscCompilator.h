@@ -120,6 +120,8 @@ private:
     };
 
     void ClearCompile();
+    void FreeNodes();
+    qscSyntaxNode* NewNode();
     void Report(qscCompileHandler handler, const char* message, int32_t line);
 
     // Analysis and generation (qscCompilatorCode.cpp).
@@ -171,7 +173,9 @@ private:
     qkVString m_PendingTypes;
     qkVString m_PendingNames;
     qkVector<qscSyntaxNode*> m_FunctionsToTranslate;
-    std::deque<qscSyntaxNode> m_Nodes;
+    // The nodes of the compile, made in blocks so that a node never moves and few allocations are made.
+    qkVector<qscSyntaxNode*> m_NodeBlocks;
+    uint32_t m_NodesInBlock = 0;
     std::deque<std::string> m_TextPool;
     uint64_t m_TextBytes = 0;
 

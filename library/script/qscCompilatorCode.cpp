@@ -31,19 +31,23 @@ int32_t FloatBits(float value)
     return bits;
 }
 
-qkVector<int32_t> Types(int32_t a)
+// The argument types of one lookup, in a vector kept for every lookup so that none allocates; each result
+// is used by the one lookup it is made for.
+const qkVector<int32_t>& Types(int32_t a)
 {
-    qkVector<int32_t> types;
-    types.push_back(a);
-    return types;
+    static thread_local qkVector<int32_t> s_Types;
+    s_Types.clear();
+    s_Types.push_back(a);
+    return s_Types;
 }
 
-qkVector<int32_t> Types(int32_t a, int32_t b)
+const qkVector<int32_t>& Types(int32_t a, int32_t b)
 {
-    qkVector<int32_t> types;
-    types.push_back(a);
-    types.push_back(b);
-    return types;
+    static thread_local qkVector<int32_t> s_Types;
+    s_Types.clear();
+    s_Types.push_back(a);
+    s_Types.push_back(b);
+    return s_Types;
 }
 
 // Walks a left-growing list (statements, declarators) into its items, first item first.

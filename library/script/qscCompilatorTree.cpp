@@ -88,7 +88,7 @@ const char* qscNodeName(int32_t kind)
 qscSyntaxNode* qscCompilator::MakeNode(int32_t kind, qscSyntaxNode* c0, qscSyntaxNode* c1, qscSyntaxNode* c2,
                                        qscSyntaxNode* c3)
 {
-    qscSyntaxNode& node = m_Nodes.emplace_back();
+    qscSyntaxNode& node = *NewNode();
     node.m_Kind = kind;
     node.m_Line = m_Line;
     node.m_Type = m_VoidType;
