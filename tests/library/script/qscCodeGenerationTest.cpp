@@ -148,6 +148,14 @@ TEST_F(qscCodeGenerationTest, ConditionsAreTestedOnTheirWholeValue)
                       "  61  OP_JUMP_IF_FALSE [9] -> 70\n"
                       "  64  OP_CALL_NATIVE OpAssign_R_s32_M_s32_s32 ([10] G:n)\n"
                       "  70  OP_RETURN\n");
+    // The conversion that the jump then tests makes 256, whose first byte is 0, a true qkBool.
+    qscNativeFunction convert = m_Functions.GetNative(static_cast<int32_t>(m_Code.GetWord(21)));
+    ASSERT_NE(convert, nullptr);
+    int32_t value = 256;
+    uint8_t condition = 0;
+    qscStackEntry stack[2] = {&value, &condition};
+    convert(stack + 2);
+    EXPECT_EQ(condition, 1);
 }
 
 TEST_F(qscCodeGenerationTest, LocalArraysHaveADescriptorTwoSlotsBelowTheirFirstElement)
