@@ -9,6 +9,7 @@
 #include "qscOpCode.h"
 #include "qscTypeCtrl.h"
 
+#include <cstring>
 #include <map>
 
 namespace {
@@ -91,10 +92,10 @@ public:
             const int32_t g = at < m_End ? static_cast<int32_t>(m_Code.GetWord(at)) : -1;
             if (!Global(at, out) || g < 1)
                 return false;
-            const void* storage = m_Globals.GetStorage(g - 1);
-            if (storage == nullptr)
-                return false;
-            second = qscArrayHasSecondIndex(static_cast<uint32_t>(*static_cast<const int32_t*>(storage)), true);
+            if (const void* storage = m_Globals.GetStorage(g - 1))
+                second = qscArrayHasSecondIndex(static_cast<uint32_t>(*static_cast<const int32_t*>(storage)), true);
+            else
+                second = IsTwoDimensional(g);
         }
         else
         {
@@ -116,6 +117,20 @@ public:
         }
         out.Append("}");
         return true;
+    }
+
+    // An array declared extern has no descriptor value until a file defines it: its first element's name
+    // tells, "<name>_0_0" after the descriptor "qsc_globarray_<name>" being two-dimensional.
+    bool IsTwoDimensional(int32_t first) const
+    {
+        const qkString& element = m_Globals.GetName(first);
+        const uint32_t length = element.GetLength();
+        if (length < 4 || std::strcmp(element.c_str() + length - 4, "_0_0") != 0)
+            return false;
+        qkString descriptor("qsc_globarray_");
+        for (uint32_t i = 0; i + 4 < length; ++i)
+            descriptor.AppendChar(element[i]);
+        return m_Globals.GetName(first - 1) == descriptor;
     }
 
     bool Target(int32_t& at, qkString& out) const

@@ -3,6 +3,10 @@
 #include "qscCompilerTestSupport.h"
 #include "qscOpCode.h"
 
+#include <functional>
+#include <ostream>
+#include <string>
+
 namespace {
 
 using qscCodeGenerationTest = qscCompilerTest;
@@ -199,6 +203,15 @@ TEST_F(qscCodeGenerationTest, GlobalArraysUseTheirFirstElementAndOneIndexPerDime
                       "  44  OP_RETURN\n");
 }
 
+TEST_F(qscCodeGenerationTest, ExternArraysAreSelectedBeforeAnyFileDefinesThem)
+{
+    // The descriptors of extern arrays have no storage yet; the elements are selected all the same.
+    ASSERT_TRUE(CompileText("extern s32 t[3];\nextern s32 m[2][2];\nvoid f()\n{\n    t[1] = m[1][0];\n}\n"));
+    EXPECT_EQ(m_Globals.GetStorage(m_Globals.FindGlobal("qsc_globarray_m")), nullptr);
+    EXPECT_EQ(Dump(10), "  10  OP_CALL_NATIVE OpAssign_R_s32_M_s32_s32 (A{G:m_0_0, [1], [2]} A{G:t_0, [0]})\n"
+                        "  22  OP_RETURN\n");
+}
+
 TEST_F(qscCodeGenerationTest, WordsCarryTheLineOfTheirNode)
 {
     ASSERT_TRUE(CompileText("s32 g;\nvoid f()\n{\n    g = 1;\n\n    g = 2;\n}\n", "c:\\scripts\\lines.scp"));
@@ -261,6 +274,12 @@ struct AnalysisCase
     const char* m_Source;
     const char* m_Report;
 };
+
+// Names each case in the test list by a digest of its source, the same on every run.
+void PrintTo(const AnalysisCase& value, std::ostream* os)
+{
+    *os << "source_" << std::hex << std::hash<std::string>()(value.m_Source);
+}
 
 class qscAnalysisErrorTest : public qscCompilerTest, public testing::WithParamInterface<AnalysisCase>
 {

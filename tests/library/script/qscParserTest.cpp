@@ -2,6 +2,8 @@
 // error texts, recovery, the stack limit, and what the productions declare.
 #include "qscCompilerTestSupport.h"
 
+#include <functional>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -91,6 +93,12 @@ struct SyntaxCase
     const char* m_Source;
     std::vector<std::string> m_Errors;
 };
+
+// Names each case in the test list by a digest of its source, the same on every run.
+void PrintTo(const SyntaxCase& value, std::ostream* os)
+{
+    *os << "source_" << std::hex << std::hash<std::string>()(value.m_Source);
+}
 
 class qscSyntaxErrorTest : public qscCompilerTest, public testing::WithParamInterface<SyntaxCase>
 {
