@@ -4,6 +4,7 @@
 #include "qkStreamBin.h"
 #include "qkZipEntryInfo.h"
 #include "vhTempFolder.h"
+#include "vhTextShape.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -52,10 +52,7 @@ protected:
         m_Folder = m_Temp.Path();
         setenv("VH_MESSAGEBOX", "headless", 1);
     }
-    void TearDown() override
-    {
-        m_Temp.Remove();
-    }
+    void TearDown() override { m_Temp.Remove(); }
 
     // Runs the packer in the test folder with the arguments, standard input not a terminal.
     RunResult Crateforge(const std::vector<std::string>& args)
@@ -182,12 +179,11 @@ TEST_F(CrateforgeTest, WithoutArgumentsPrintsTheBannerAndUsageAndEndsWithoutWait
 {
     const RunResult run = Crateforge({});
     EXPECT_EQ(run.m_Exit, 0);
-    const std::regex banner(
-        "\nCrateforge v1\\.3 <[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9]\\d \\d\\d:\\d\\d:\\d\\d \\d{4}>\n\n");
-    std::smatch match;
-    ASSERT_TRUE(std::regex_search(run.m_Output, match, banner)) << run.m_Output;
-    EXPECT_EQ(match.position(0), 0);
-    EXPECT_EQ(run.m_Output.substr(match.length(0)), s_Usage);
+    // The banner's date is the build time as "Www Mmm dd hh:mm:ss yyyy" (the day padded with a space).
+    const std::string start = "\nCrateforge v1.3 <";
+    ASSERT_EQ(run.m_Output.compare(0, start.size(), start), 0) << run.m_Output;
+    ASSERT_TRUE(vhFitsShape(run.m_Output, "Aaa Aaa ~# ##:##:## ####>\n\n", start.size())) << run.m_Output;
+    EXPECT_EQ(run.m_Output.substr(start.size() + 27), s_Usage);
 }
 
 TEST_F(CrateforgeTest, PacksAFolderBesideItWithLowerCaseRelativeNamesAndUtcTimes)
