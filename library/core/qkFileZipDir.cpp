@@ -282,6 +282,7 @@ bool qkFileZipDir::ExtractCurrentFile(qkStreamBin& target, bool binary)
     const int64_t read = m_Reader->ReadCurrentFile(target.GetBuffer(), wanted);
     if (read < 0 || uint64_t(read) != wanted)
     {
+        m_Reader->CloseCurrentFile();
         qkREPORT(qkERR_CORRUPT_DATA, "ExtractCurrentFile : Error %d using unzReadCurrentFile",
                  read < 0 ? int32_t(read) : int32_t(qkZipReader::DATA_ERROR));
         return false;

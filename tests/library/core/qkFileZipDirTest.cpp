@@ -1,6 +1,7 @@
 // Tests of qkFileZipDir: modes and signatures, adding in pieces, locating, extracting, the entry table, errors.
 #include "qkFileZipDir.h"
 #include "qkDateTime.h"
+#include "qkMem.h"
 #include "qkMemTestSupport.h"
 #include "qkReportError.h"
 #include "qkStreamBin.h"
@@ -245,8 +246,11 @@ TEST_F(qkFileZipDirTest, BrokenEntriesReportTheReadersCode)
     qkFileZipDir zip(path.c_str(), "rb");
     EXPECT_EQ(Extract(zip, "a"), TextBytes("<failed>"));
     EXPECT_TRUE(Reported("ExtractCurrentFile : Error -103 using unzOpenCurrentFile"));
+    // A read that fails half-way closes the entry it opened: nothing of it stays allocated.
+    const uint64_t held = qkMem::Get()->GetCategoryBytes(qkMEM_CAT_DEFAULT);
     EXPECT_EQ(Extract(zip, "b"), TextBytes("<failed>"));
     EXPECT_TRUE(Reported("ExtractCurrentFile : Error -3 using unzReadCurrentFile"));
+    EXPECT_EQ(qkMem::Get()->GetCategoryBytes(qkMEM_CAT_DEFAULT), held);
 }
 
 // Info-ZIP's zip and unzip read what this writer writes in the standard form, and this reader reads what
