@@ -303,7 +303,13 @@ TEST_F(CrateforgeTest, ConvertsAnArchiveIntoAStandardZipFile)
     const auto entries = Entries("Data/Textures.zip");
     ASSERT_EQ(entries.size(), 4u);
     EXPECT_EQ(entries.at("read.me").m_Data, std::string(5000, 'r'));
-    EXPECT_EQ(entries.at("read.me").m_DosDate, 0u);
+    // Each entry keeps the time it has stored in the archive converted, rather than the invalid all-zero date.
+    const auto packed = Entries("Data/Textures.pak");
+    for (const auto& [name, entry] : entries)
+    {
+        EXPECT_NE(entry.m_DosDate, 0u) << name;
+        EXPECT_EQ(entry.m_DosDate, packed.at(name).m_DosDate) << name;
+    }
     // Info-ZIP accepts it.
     std::string zipPath = (m_Folder / "Data/Textures.zip").string();
     std::vector<char*> argv = {const_cast<char*>("unzip"), const_cast<char*>("-tqq"), zipPath.data(), nullptr};
