@@ -16,7 +16,7 @@
 namespace {
 
 // Messages of the parse are reported under the grammar's name and line.
-constexpr const char* kScannerSource = "XMLParser.l";
+constexpr const char* s_ScannerSource = "XMLParser.l";
 
 inline char LowerAscii(char c)
 {
@@ -172,7 +172,7 @@ void qkXMLParser::Message(const char* format, ...)
         std::memcpy(token, m_Scanner->GetLexeme(), shown);
     token[shown] = 0;
     qkReportError(
-        qkERR_CORRUPT_DATA, kScannerSource, 224, nullptr, "XML ParseError, while parsing \"%s\":\n\n%s(%d): %s ", token,
+        qkERR_CORRUPT_DATA, s_ScannerSource, 224, nullptr, "XML ParseError, while parsing \"%s\":\n\n%s(%d): %s ", token,
         m_Scanner != nullptr ? m_Scanner->GetFileName() : "", m_Scanner != nullptr ? m_Scanner->GetLine() : 0, message);
     m_Document->m_Settings->m_Error = true;
     m_Document->m_Settings->m_LastError.Assign(message);
@@ -736,7 +736,7 @@ bool qkXMLParser::Include(const char* name, IncludeKind kind)
         const uint32_t level = kind == IncludeKind::Inherits ? m_Scanner->GetInheritanceLevel() + 1 : 0;
         if (!m_Hook(m_Document, hookText, resolved.c_str(), name, level, m_HookValue))
         {
-            qkReportError(qkERR_WARNING_ZERO, kScannerSource, 301, nullptr, "Failed to open included file %s",
+            qkReportError(qkERR_WARNING_ZERO, s_ScannerSource, 301, nullptr, "Failed to open included file %s",
                           resolved.c_str());
             return false;
         }
@@ -744,7 +744,7 @@ bool qkXMLParser::Include(const char* name, IncludeKind kind)
     }
     else if (!qkXMLReadTextFile(resolved.c_str(), fileText, length))
     {
-        qkReportError(qkERR_WARNING_ZERO, kScannerSource, 314, nullptr, "Failed to open included file %s",
+        qkReportError(qkERR_WARNING_ZERO, s_ScannerSource, 314, nullptr, "Failed to open included file %s",
                       resolved.c_str());
         return false;
     }

@@ -11,7 +11,7 @@
 namespace {
 
 // Buffers are counted under the scanner's module name.
-constexpr const char* kLexerSource = "XMLParserLexer";
+constexpr const char* s_LexerSource = "XMLParserLexer";
 
 inline bool IsBlank(char c)
 {
@@ -106,7 +106,7 @@ void qkXMLScanner::Clear()
     {
         Buffer& buffer = m_Buffers[--m_Count];
         if (buffer.m_Text != nullptr)
-            qkMem::Get()->Free(buffer.m_Text, qkMEM_KIND_RAW, kLexerSource, __LINE__);
+            qkMem::Get()->Free(buffer.m_Text, qkMEM_KIND_RAW, s_LexerSource, __LINE__);
         buffer = Buffer();
     }
     m_InheritanceLevel = 0;
@@ -119,7 +119,7 @@ bool qkXMLScanner::Push(const char* text, uint32_t length, const char* fileName,
     if (m_Count >= MaxBuffers || length > 0xFFFFFFFDu)
         return false;
     char* copy = static_cast<char*>(
-        qkMem::Get()->Alloc(length + 2, 1, qkMEM_CAT_DEFAULT, qkMEM_KIND_RAW, kLexerSource, __LINE__));
+        qkMem::Get()->Alloc(length + 2, 1, qkMEM_CAT_DEFAULT, qkMEM_KIND_RAW, s_LexerSource, __LINE__));
     if (copy == nullptr)
         return false;
     if (length > 0)
@@ -184,7 +184,7 @@ bool qkXMLScanner::PopBuffer()
     if (buffer.m_Inherits && m_InheritanceLevel > 0)
         --m_InheritanceLevel;
     if (buffer.m_Text != nullptr)
-        qkMem::Get()->Free(buffer.m_Text, qkMEM_KIND_RAW, kLexerSource, __LINE__);
+        qkMem::Get()->Free(buffer.m_Text, qkMEM_KIND_RAW, s_LexerSource, __LINE__);
     buffer = Buffer();
     m_State = State::Markup;
     return true;

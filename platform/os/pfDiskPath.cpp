@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr uint32_t kWatchEvents =
+constexpr uint32_t s_WatchEvents =
     IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
 struct Listing;
@@ -69,7 +69,7 @@ public:
     Folded* Find(const std::string& key)
     {
         const size_t slot = FindSlot(key);
-        return slot == kNone ? nullptr : &m_Slots[slot].m_Value;
+        return slot == s_None ? nullptr : &m_Slots[slot].m_Value;
     }
     Folded& Insert(const std::string& key)
     {
@@ -118,17 +118,17 @@ public:
     }
 
 private:
-    static constexpr size_t kNone = ~size_t(0);
+    static constexpr size_t s_None = ~size_t(0);
     size_t FindSlot(const std::string& key) const
     {
         if (m_Slots.empty())
-            return kNone;
+            return s_None;
         const uint64_t hash = Hash(key);
         for (size_t i = hash & Mask();; i = (i + 1) & Mask())
         {
             const Slot& slot = m_Slots[i];
             if (!slot.m_Used)
-                return kNone;
+                return s_None;
             if (slot.m_Hash == hash && slot.m_Key == key)
                 return i;
         }
@@ -442,7 +442,7 @@ bool Load(Listing& listing)
         (void)s_ForkHandlers;
     }
     // The watch comes before the reading, so that no change between the two is missed.
-    const int watch = C().m_Notify >= 0 ? ::inotify_add_watch(C().m_Notify, listing.m_Path.c_str(), kWatchEvents) : -1;
+    const int watch = C().m_Notify >= 0 ? ::inotify_add_watch(C().m_Notify, listing.m_Path.c_str(), s_WatchEvents) : -1;
     DIR* dir = ::opendir(listing.m_Path.c_str());
     struct stat info;
     if (dir == nullptr || ::fstat(::dirfd(dir), &info) != 0)

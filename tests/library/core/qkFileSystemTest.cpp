@@ -100,7 +100,7 @@ void FakeList(qkVString& list, const qkString&, const qkString& pattern, bool, b
     if (!foldersOnly && qkMatchSpec(qkString("a.dds"), pattern))
         list.push_back(qkString("pack\\tex\\a.dds"));
 }
-const qkMountedArchiveLookup kFakeArchives = {FakeContains, FakeSize, FakeTime, FakeList};
+const qkMountedArchiveLookup s_FakeArchives = {FakeContains, FakeSize, FakeTime, FakeList};
 
 } // namespace
 
@@ -165,7 +165,7 @@ TEST_F(qkFileSystemTest, MountedArchivesCountAsFilesButNotAsFolders)
 {
     Write("Pack/Disk.dds", "d");
     EXPECT_FALSE(qkFileExists(qkString("pack\\tex\\a.dds"), true));
-    qkSetMountedArchiveLookup(&kFakeArchives);
+    qkSetMountedArchiveLookup(&s_FakeArchives);
     ASSERT_NE(qkGetMountedArchiveLookup(), nullptr);
 
     EXPECT_TRUE(qkFileExists(qkString("Pack/Tex/A.dds"), false));
