@@ -171,9 +171,10 @@ void qkXMLParser::Message(const char* format, ...)
     if (shown > 0)
         std::memcpy(token, m_Scanner->GetLexeme(), shown);
     token[shown] = 0;
-    qkReportError(
-        qkERR_CORRUPT_DATA, s_ScannerSource, 224, nullptr, "XML ParseError, while parsing \"%s\":\n\n%s(%d): %s ", token,
-        m_Scanner != nullptr ? m_Scanner->GetFileName() : "", m_Scanner != nullptr ? m_Scanner->GetLine() : 0, message);
+    qkReportError(qkERR_CORRUPT_DATA, s_ScannerSource, 224, nullptr,
+                  "XML ParseError, while parsing \"%s\":\n\n%s(%d): %s ", token,
+                  m_Scanner != nullptr ? m_Scanner->GetFileName() : "", m_Scanner != nullptr ? m_Scanner->GetLine() : 0,
+                  message);
     m_Document->m_Settings->m_Error = true;
     m_Document->m_Settings->m_LastError.Assign(message);
 }

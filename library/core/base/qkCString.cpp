@@ -8,17 +8,14 @@
 #include <cstdio>
 #include <cstring>
 
-namespace
-{
+namespace {
 
-template <class C>
-inline C FoldLower(C c)
+template <class C> inline C FoldLower(C c)
 {
     return (c >= 'A' && c <= 'Z') ? static_cast<C>(c + ('a' - 'A')) : c;
 }
 
-template <class U, class C>
-int CompareNoCase(const C* a, const C* b)
+template <class U, class C> int CompareNoCase(const C* a, const C* b)
 {
     static const C s_Empty[1] = {0};
     if (a == nullptr)
@@ -34,8 +31,7 @@ int CompareNoCase(const C* a, const C* b)
     }
 }
 
-template <class C>
-size_t Length(const C* text)
+template <class C> size_t Length(const C* text)
 {
     if (text == nullptr)
         return 0;
@@ -45,8 +41,7 @@ size_t Length(const C* text)
     return static_cast<size_t>(end - text);
 }
 
-template <class C>
-C* Find(const C* text, const C* search)
+template <class C> C* Find(const C* text, const C* search)
 {
     if (text == nullptr || search == nullptr)
         return nullptr;
@@ -130,8 +125,7 @@ struct Conversion
 };
 
 // Pads a text of n characters to the conversion's width.
-template <class Writer>
-void PutPadded(WideSink& sink, const Conversion& conv, size_t n, Writer write)
+template <class Writer> void PutPadded(WideSink& sink, const Conversion& conv, size_t n, Writer write)
 {
     const size_t width = conv.width > 0 ? static_cast<size_t>(conv.width) : 0;
     const size_t pad = width > n ? width - n : 0;
@@ -143,8 +137,7 @@ void PutPadded(WideSink& sink, const Conversion& conv, size_t n, Writer write)
 }
 
 // Formats one numeric conversion with the C library in the "C" locale and widens its text.
-template <class T>
-bool PutNumber(WideSink& sink, const Conversion& conv, T value)
+template <class T> bool PutNumber(WideSink& sink, const Conversion& conv, T value)
 {
     char spec[64];
     conv.BuildSpec(spec, sizeof(spec));
@@ -444,20 +437,18 @@ int qkVSwprintf(char16_t* buffer, size_t count, const char16_t* format, va_list 
             ok = PutNumber(sink, conv, va_arg(args, void*));
             break;
         case u'c':
-        case u'C':
-        {
+        case u'C': {
             if (lengthCount > 1 || isBigL || isJ || isZ || isT)
                 return sink.Finish(false);
             const int value = va_arg(args, int);
             const bool narrow = conv.conversion == u'C' || isH;
-            const char16_t c = narrow ? static_cast<char16_t>(static_cast<unsigned char>(value))
-                                      : static_cast<char16_t>(value);
+            const char16_t c =
+                narrow ? static_cast<char16_t>(static_cast<unsigned char>(value)) : static_cast<char16_t>(value);
             PutPadded(sink, conv, 1, [&] { sink.Put(c); });
             break;
         }
         case u's':
-        case u'S':
-        {
+        case u'S': {
             if (lengthCount > 1 || isBigL || isJ || isZ || isT)
                 return sink.Finish(false);
             const bool narrow = conv.conversion == u'S' || isH;

@@ -22,8 +22,7 @@ namespace {
 
 // Builds an object of the manager's own machinery in storage from the system heap: the manager cannot take
 // its parts from itself before they exist.
-template <class T, class... Args>
-T* CreateFromSystem(Args... args)
+template <class T, class... Args> T* CreateFromSystem(Args... args)
 {
     void* storage = std::malloc(sizeof(T));
     return storage != nullptr ? new (storage) T(args...) : nullptr;
@@ -45,11 +44,16 @@ struct CategorySetting
 
 // The categories the core names itself when the manager is built.
 const CategorySetting s_CoreCategories[] = {
-    {qkMEM_CAT_DEFAULT, "Default", 64, 1024, 64},   {qkMEM_CAT_STRINGS, "Strings", 64, 2048, 16},
-    {qkMEM_CAT_UNISTRINGS, "UNICODE Str", 64, 64, 48}, {qkMEM_CAT_TREE, "Tree", 64, 64, 64},
-    {qkMEM_CAT_INI, "Ini", 64, 16, 64},             {qkMEM_CAT_STL, "STL", 64, 1024, 32},
-    {qkMEM_CAT_MATH, "Math", 64, 64, 64},           {qkMEM_CAT_SCRIPT, "Script", 64, 512, 128},
-    {qkMEM_CAT_PROPERTIES, "Properties", 64, 512, 24}, {qkMEM_CAT_SCENEGRAPH, "SceneGraph", 64, 512, 256},
+    {qkMEM_CAT_DEFAULT, "Default", 64, 1024, 64},
+    {qkMEM_CAT_STRINGS, "Strings", 64, 2048, 16},
+    {qkMEM_CAT_UNISTRINGS, "UNICODE Str", 64, 64, 48},
+    {qkMEM_CAT_TREE, "Tree", 64, 64, 64},
+    {qkMEM_CAT_INI, "Ini", 64, 16, 64},
+    {qkMEM_CAT_STL, "STL", 64, 1024, 32},
+    {qkMEM_CAT_MATH, "Math", 64, 64, 64},
+    {qkMEM_CAT_SCRIPT, "Script", 64, 512, 128},
+    {qkMEM_CAT_PROPERTIES, "Properties", 64, 512, 24},
+    {qkMEM_CAT_SCENEGRAPH, "SceneGraph", 64, 512, 256},
 };
 
 // Counter blocks of shared references: their nodes take the size of the real block (qkCounterBlockSize).
@@ -84,8 +88,7 @@ qkMem::qkMem(uint32_t hashBits)
     m_Hash = hash;
 
     for (const CategorySetting& setting : s_CoreCategories)
-        SetCategory(setting.m_Category, setting.m_Name, setting.m_Preallocated, setting.m_PerChunk,
-                    setting.m_NodeSize);
+        SetCategory(setting.m_Category, setting.m_Name, setting.m_Preallocated, setting.m_PerChunk, setting.m_NodeSize);
 
     m_HeaderPool = CreateFromSystem<qkMemNodeAlloc>();
     m_HeaderStats = CreateFromSystem<qkMemStats>();
@@ -116,8 +119,8 @@ void* qkMem::Refuse(uint32_t elementSize, uint32_t elementCount, uint32_t catego
         qkREPORT(qkERR_MEMORY, "%s(%d) : Request for allocation refused: category %u does not exist", FileText(file),
                  line, category);
     else
-        qkREPORT(qkERR_MEMORY, "%s(%d) : Request for allocation refused: %u elements of %u bytes", FileText(file),
-                 line, elementCount, elementSize);
+        qkREPORT(qkERR_MEMORY, "%s(%d) : Request for allocation refused: %u elements of %u bytes", FileText(file), line,
+                 elementCount, elementSize);
     return nullptr;
 }
 
@@ -244,14 +247,14 @@ uint64_t qkMem::GetCategoryBytes(uint32_t category)
 {
     qkAutoLock lock(m_Lock);
     return category < qkMEM_CATEGORY_COUNT && m_Heaps[category] != nullptr ? m_Heaps[category]->GetStats().m_BytesInUse
-                                                                          : 0;
+                                                                           : 0;
 }
 
 uint32_t qkMem::GetCategoryBlocks(uint32_t category)
 {
     qkAutoLock lock(m_Lock);
     return category < qkMEM_CATEGORY_COUNT && m_Heaps[category] != nullptr ? m_Heaps[category]->GetStats().m_LiveBlocks
-                                                                          : 0;
+                                                                           : 0;
 }
 
 namespace {
@@ -264,7 +267,8 @@ void FormatAllocatorFigures(char* text, const char* name, const qkMemStats& stat
     char number[4][qkMEM_NUMBER_TEXT_SIZE];
     std::snprintf(text, qkMEM_ROW_TEXT_SIZE, "| %-16s | %10s | %10s | %10s | %10s |\n", name,
                   qkMemFormatNumber(number[0], stats.m_BytesInUse), qkMemFormatNumber(number[1], count),
-                  qkMemFormatNumber(number[2], nodes.GetRealBytes()), qkMemFormatNumber(number[3], nodes.GetRealPeak()));
+                  qkMemFormatNumber(number[2], nodes.GetRealBytes()),
+                  qkMemFormatNumber(number[3], nodes.GetRealPeak()));
     accumulators[0] += stats.m_BytesInUse;
     accumulators[1] += count;
     accumulators[2] += nodes.GetRealBytes();

@@ -69,8 +69,7 @@ public:
     // The element count of a block, 0 when the address is unknown. Takes no lock: its callers hold it.
     uint32_t GetCount(void* address, const char* file, int32_t line);
 
-    void SetCategory(uint32_t category, const char* name, uint32_t preallocated, uint32_t perChunk,
-                     uint32_t nodeSize);
+    void SetCategory(uint32_t category, const char* name, uint32_t preallocated, uint32_t perChunk, uint32_t nodeSize);
     uint64_t GetCategoryBytes(uint32_t category);
     uint32_t GetCategoryBlocks(uint32_t category);
 
@@ -121,15 +120,13 @@ constexpr const char* qkMemFileName(const char* path)
     return name;
 }
 
-template <class T, class... Args>
-T* qkNewObject(uint32_t category, const char* file, int32_t line, Args&&... args)
+template <class T, class... Args> T* qkNewObject(uint32_t category, const char* file, int32_t line, Args&&... args)
 {
     void* memory = qkMem::Get()->Alloc(sizeof(T), 1, category, qkMEM_KIND_OBJECT, file, line);
     return memory ? new (memory) T(std::forward<Args>(args)...) : nullptr;
 }
 
-template <class T>
-void qkDeleteObject(T* object, const char* file, int32_t line)
+template <class T> void qkDeleteObject(T* object, const char* file, int32_t line)
 {
     if (!object)
         return;
@@ -137,8 +134,7 @@ void qkDeleteObject(T* object, const char* file, int32_t line)
     qkMem::Get()->Free(const_cast<void*>(static_cast<const volatile void*>(object)), qkMEM_KIND_OBJECT, file, line);
 }
 
-template <class T>
-T* qkNewArray(uint32_t count, uint32_t category, const char* file, int32_t line)
+template <class T> T* qkNewArray(uint32_t count, uint32_t category, const char* file, int32_t line)
 {
     void* memory = qkMem::Get()->Alloc(sizeof(T), count, category, qkMEM_KIND_ARRAY, file, line);
     if (!memory)
@@ -149,8 +145,7 @@ T* qkNewArray(uint32_t count, uint32_t category, const char* file, int32_t line)
     return items;
 }
 
-template <class T>
-void qkDeleteArray(T* items, const char* file, int32_t line)
+template <class T> void qkDeleteArray(T* items, const char* file, int32_t line)
 {
     if (!items)
         return;
@@ -174,5 +169,6 @@ void qkDeleteArray(T* items, const char* file, int32_t line)
 #define qkNEW_ARRAY(category, T, count) ::qkNewArray<T>((count), (category), qkMEM_FILE, __LINE__)
 #define qkDELETE_ARRAY(items) ::qkDeleteArray((items), qkMEM_FILE, __LINE__)
 #define qkMALLOC(category, bytes) ::qkMem::Get()->Alloc((bytes), 1, (category), qkMEM_KIND_RAW, qkMEM_FILE, __LINE__)
-#define qkREALLOC(category, address, bytes) ::qkMem::Get()->Realloc((address), (bytes), (category), qkMEM_FILE, __LINE__)
+#define qkREALLOC(category, address, bytes)                                                                            \
+    ::qkMem::Get()->Realloc((address), (bytes), (category), qkMEM_FILE, __LINE__)
 #define qkFREE(address) ::qkMem::Get()->Free((address), qkMEM_KIND_RAW, qkMEM_FILE, __LINE__)

@@ -7,9 +7,7 @@
 #include <cinttypes>
 #include <cstring>
 
-qkMemAllocator::qkMemAllocator(uint32_t category) : m_Category(category)
-{
-}
+qkMemAllocator::qkMemAllocator(uint32_t category) : m_Category(category) {}
 
 bool qkMemAllocator::Alloc(qkMemBlock* header, uint32_t elementSize, uint32_t elementCount, uint32_t /*kind*/,
                            const char* file, int32_t line)
@@ -19,8 +17,8 @@ bool qkMemAllocator::Alloc(qkMemBlock* header, uint32_t elementSize, uint32_t el
     void* block = m_Nodes.Alloc(rounded, &header->m_Extent);
     if (block == nullptr)
     {
-        qkREPORT(qkERR_OUT_OF_MEMORY, "%s(%d) : Request for allocation failed. Out of memory (need %" PRIu64 ")",
-                 file, line, rounded);
+        qkREPORT(qkERR_OUT_OF_MEMORY, "%s(%d) : Request for allocation failed. Out of memory (need %" PRIu64 ")", file,
+                 line, rounded);
         return false;
     }
     header->m_Data = block;
