@@ -265,7 +265,7 @@ int PackFolder(const qkString& folderArgument, Options& options)
     std::printf("building file list : ");
     std::fflush(stdout);
     qkVString list;
-    qkListFiles(list, folder, "*.*", true, true, false);
+    qkListFiles(list, folder, "*.*", /*recursive=*/true, /*sort=*/true, /*foldersOnly=*/false);
     std::printf("%d file found.\n", int(list.size()));
     std::printf("output file : %s\n", options.m_OutputName.c_str());
     std::printf(options.m_Compress ? "[use compression]\n" : "[store only]\n");
