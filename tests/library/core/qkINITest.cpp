@@ -88,6 +88,8 @@ TEST_F(qkINIParse, HeaderWithoutClosingBracketIsReportedAndNamedToTheLineEnd)
     ini.Parse(Text("[A]\nK = 1\n[B\nK = 2\n["), false);
     ASSERT_EQ(m_Reports.Count(), 2u);
     EXPECT_NE(m_Reports.All()[0].m_Message.find("no closing ']'"), std::string::npos);
+    // A fault of the data file is logged as a warning, never the blocking "Failed" dialog.
+    EXPECT_EQ(m_Reports.All()[0].m_Code, qkERR_WARNING);
     EXPECT_EQ(Lookup(ini, "A", "K"), "1");
     EXPECT_EQ(Lookup(ini, "B", "K"), "2");
     EXPECT_TRUE(ini.HasSection(""));
@@ -105,6 +107,8 @@ TEST_F(qkINIParse, NamesLongerThan255CharactersAreReportedAndDropped)
         ini.Parse(Text("[" + name + "]\nK = 1\n[S]\n" + name + " = 2\nK = 3\n"), true);
         const bool fits = length <= 255;
         EXPECT_EQ(m_Reports.Count() - before, fits ? 0u : 2u);
+        for (size_t i = before; i < m_Reports.Count(); ++i)
+            EXPECT_EQ(m_Reports.All()[i].m_Code, qkERR_WARNING);
         EXPECT_EQ(ini.GetValue(name.c_str(), "K", nullptr), fits);
         EXPECT_EQ(ini.GetValue("S", name.c_str(), nullptr), fits);
         EXPECT_EQ(Lookup(ini, "S", "K"), "3");

@@ -46,7 +46,7 @@ protected:
 
     vhTempFolder m_Temp;
     std::filesystem::path m_Folder;
-    qkMemReportCatcher m_Reports{{qkERR_FAILED, qkERR_TRACE}};
+    qkMemReportCatcher m_Reports{{qkERR_FAILED, qkERR_TRACE, qkERR_WARNING}};
 };
 
 // The text a lookup leaves in the current value.
