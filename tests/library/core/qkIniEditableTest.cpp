@@ -138,7 +138,8 @@ TEST_F(qkIniEditableFile, ValueThatCannotReadBackIsReportedAndKeepsTheOldLine)
     Open(ini, "[S]\nK = old\n");
     ini.SetString("S", "K", qkString("two\nlines"));
     ASSERT_TRUE(ini.Save(false));
-    EXPECT_EQ(m_Reports.Count(), 1u);
+    ASSERT_EQ(m_Reports.Count(), 1u);
+    EXPECT_EQ(m_Reports.Last().m_Code, qkERR_WARNING);
     EXPECT_EQ(Read("edit.ini"), "[S]\nK = old\n");
 }
 
@@ -230,6 +231,41 @@ TEST_F(qkIniEditableFile, WriteProtectedOrMissingFileIsNotSaved)
     EXPECT_EQ(m_Reports.Count(), 2u);
 }
 
+// The refusal to save over a file that cannot be replaced, in two forms that hold for the superuser too.
+TEST_F(qkIniEditableFile, AFileThatCannotBeReplacedIsNotSavedOver)
+{
+    {
+        // A folder stands where the file was.
+        qkIniEditable ini;
+        const std::string path = Open(ini, "[S]\nK = 1\n");
+        std::filesystem::remove(path);
+        std::filesystem::create_directory(path);
+        ini.SetInt("S", "K", 2);
+        const size_t before = m_Reports.Count();
+        EXPECT_FALSE(ini.Save(false));
+        EXPECT_FALSE(ini.SaveFromTables(false, false));
+        EXPECT_GT(m_Reports.Count(), before);
+        EXPECT_TRUE(std::filesystem::is_directory(path));
+        EXPECT_TRUE(std::filesystem::is_empty(path));
+    }
+    {
+        // The file's folder is gone.
+        std::filesystem::create_directories(PathOf("gone"));
+        {
+            std::ofstream file(PathOf("gone/edit.ini"));
+            file << "[S]\nK = 1\n";
+        }
+        qkIniEditable ini;
+        ASSERT_TRUE(ini.Load(qkString(PathOf("gone/edit.ini").c_str()), false, true));
+        std::filesystem::remove_all(PathOf("gone"));
+        ini.SetInt("S", "K", 2);
+        const size_t before = m_Reports.Count();
+        EXPECT_FALSE(ini.Save(false));
+        EXPECT_GT(m_Reports.Count(), before);
+        EXPECT_FALSE(std::filesystem::exists(PathOf("gone")));
+    }
+}
+
 TEST_F(qkIniEditableFile, MissingFileIsNeverCreated)
 {
     qkIniEditable missing;
@@ -282,7 +318,9 @@ TEST_F(qkIniEditableFile, OverlongNamesAreReportedAndWriteNothing)
     const std::string longName(256, 'n');
     ini.SetString(longName.c_str(), "K", qkString("1"));
     ini.SetString("S", longName.c_str(), qkString("1"));
-    EXPECT_EQ(m_Reports.Count(), 2u);
+    ASSERT_EQ(m_Reports.Count(), 2u);
+    EXPECT_EQ(m_Reports.All()[0].m_Code, qkERR_WARNING);
+    EXPECT_EQ(m_Reports.All()[1].m_Code, qkERR_WARNING);
     ASSERT_TRUE(ini.Save(false));
     EXPECT_EQ(Read("edit.ini"), "[S]\n");
 }

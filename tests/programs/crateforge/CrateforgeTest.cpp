@@ -329,6 +329,26 @@ TEST_F(CrateforgeTest, ConvertsAnArchiveIntoAStandardZipFile)
     EXPECT_EQ(Entries("Sound.zip").at("s.wav").m_Method, 0u);
 }
 
+TEST_F(CrateforgeTest, AnEntryThatCannotBeExtractedIsNamedAndTheOthersAreKept)
+{
+    // The nested archive's first entry has broken deflate data; its second one is sound.
+    WriteNested("Art/inner.pak", {{"bad.txt", std::string(5000, 'b')}, {"good.txt", "good"}});
+    std::string bytes = Read("Art/inner.pak");
+    for (size_t i = 30 + 7 + 2; i < 30 + 7 + 8; ++i)
+        bytes[i] = '\xFF';
+    Write("Art/inner.pak", bytes);
+    const RunResult run = Crateforge({"Art", "art-out.pak"});
+    EXPECT_NE(run.m_Exit, 0);
+    EXPECT_NE(run.m_Output.find("failed to extract <bad.txt> from <"), std::string::npos) << run.m_Output;
+    EXPECT_EQ(Names("art-out.pak"), std::vector<std::string>{"inner\\good.txt"});
+    // Converting the archive tells the same.
+    const RunResult convert = Crateforge({"Art/inner.pak"});
+    EXPECT_NE(convert.m_Exit, 0);
+    EXPECT_NE(convert.m_Output.find("failed to extract <bad.txt> from <Art/inner.pak>"), std::string::npos)
+        << convert.m_Output;
+    EXPECT_EQ(Names("Art/inner.zip"), std::vector<std::string>{"good.txt"});
+}
+
 TEST_F(CrateforgeTest, ExitCodesTellWhatWentWrong)
 {
     // A folder whose name holds "pak" is taken for an archive, which cannot be opened.
