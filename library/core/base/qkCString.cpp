@@ -236,6 +236,33 @@ bool ParseSpec(const char16_t*& p, va_list& args, Conversion& conv, int& lengthC
     return true;
 }
 
+// Puts a %s or %S argument, 8-bit or 16-bit, cut at the precision; a null text is put as "(null)".
+void PutText(WideSink& sink, const Conversion& conv, bool narrow, va_list& args)
+{
+    const size_t limit = conv.precision >= 0 ? static_cast<size_t>(conv.precision) : SIZE_MAX;
+    if (narrow)
+    {
+        const char* text = va_arg(args, const char*);
+        if (text == nullptr)
+            text = "(null)";
+        size_t n = 0;
+        while (n < limit && text[n] != 0)
+            ++n;
+        PutPadded(sink, conv, n, [&] { sink.PutNarrow(text, n); });
+        return;
+    }
+    const char16_t* text = va_arg(args, const char16_t*);
+    if (text == nullptr)
+        text = u"(null)";
+    size_t n = 0;
+    while (n < limit && text[n] != 0)
+        ++n;
+    PutPadded(sink, conv, n, [&] {
+        for (size_t i = 0; i < n; ++i)
+            sink.Put(text[i]);
+    });
+}
+
 // Puts one parsed conversion with its argument; false when the conversion or its length modifier is not
 // allowed, or when it cannot be formatted.
 bool PutConversion(WideSink& sink, Conversion& conv, int lengthCount, va_list& args)
@@ -319,36 +346,11 @@ bool PutConversion(WideSink& sink, Conversion& conv, int lengthCount, va_list& a
         return true;
     }
     case u's':
-    case u'S': {
+    case u'S':
         if (lengthCount > 1 || isBigL || isJ || isZ || isT)
             return false;
-        const bool narrow = conv.conversion == u'S' || isH;
-        const size_t limit = conv.precision >= 0 ? static_cast<size_t>(conv.precision) : SIZE_MAX;
-        if (narrow)
-        {
-            const char* text = va_arg(args, const char*);
-            if (text == nullptr)
-                text = "(null)";
-            size_t n = 0;
-            while (n < limit && text[n] != 0)
-                ++n;
-            PutPadded(sink, conv, n, [&] { sink.PutNarrow(text, n); });
-        }
-        else
-        {
-            const char16_t* text = va_arg(args, const char16_t*);
-            if (text == nullptr)
-                text = u"(null)";
-            size_t n = 0;
-            while (n < limit && text[n] != 0)
-                ++n;
-            PutPadded(sink, conv, n, [&] {
-                for (size_t i = 0; i < n; ++i)
-                    sink.Put(text[i]);
-            });
-        }
+        PutText(sink, conv, conv.conversion == u'S' || isH, args);
         return true;
-    }
     default:
         // %n (it would write through an argument) and unknown conversions.
         return false;
