@@ -16,6 +16,15 @@ endfunction()
 
 set(VH_GTEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/VhGTestSuites.cmake)
 
+# ccache caches an object built with a precompiled header only when told that the header's macros and time
+# stamps may be trusted; without it every test object would be compiled again on a fresh clone.
+function(vh_pch_launcher target)
+    if(CMAKE_CXX_COMPILER_LAUNCHER)
+        set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
+            "${CMAKE_COMMAND};-E;env;CCACHE_SLOPPINESS=pch_defines,time_macros;${CMAKE_CXX_COMPILER_LAUNCHER}")
+    endif()
+endfunction()
+
 # The precompiled header that every test target reuses: GoogleTest and the standard headers the tests use.
 function(vh_make_test_pch)
     set(source ${CMAKE_BINARY_DIR}/vh_test_pch.cpp)
@@ -25,6 +34,7 @@ function(vh_make_test_pch)
     target_compile_options(vh_test_pch PRIVATE -Winvalid-pch)
     target_precompile_headers(vh_test_pch PRIVATE <gtest/gtest.h> <algorithm> <cstdint> <cstdio> <cstdlib>
         <cstring> <filesystem> <fstream> <map> <set> <sstream> <string> <system_error> <vector>)
+    vh_pch_launcher(vh_test_pch)
 endfunction()
 
 # vh_add_test(<target> FOLDER <dir> LIBS <libs...>): one GoogleTest binary from the .cpp files of a
@@ -45,6 +55,7 @@ function(vh_add_test target)
     target_compile_options(${target} PRIVATE -Winvalid-pch)
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
     target_precompile_headers(${target} REUSE_FROM vh_test_pch)
+    vh_pch_launcher(${target})
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 
     set(suites ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
