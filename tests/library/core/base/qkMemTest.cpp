@@ -1,14 +1,14 @@
 // Tests of qkMem: requests, releases, resizes, categories, bad input and the calling conventions.
 #include "qkMem.h"
+#include "qkDefaultHandlerCatch.h"
+#include "qkErrorManager.h"
 #include "qkMemAllocator.h"
 #include "qkMemBlock.h"
 #include "qkMemHashTable.h"
 #include "qkMemNodeAlloc.h"
-#include "qkErrorManager.h"
 #include "qkMemStats.h"
 #include "qkMemTestSupport.h"
 #include "qkReportError.h"
-#include "qkDefaultHandlerCatch.h"
 
 #include <gtest/gtest.h>
 
@@ -56,8 +56,8 @@ struct Totals
     {
         *os << "{allocated " << t.m_Allocated << ", category bytes " << t.m_CategoryBytes << ", blocks "
             << t.m_CategoryBlocks << ", requests " << t.m_CategoryCount << ", header blocks " << t.m_HeaderBlocks
-            << ", header bytes " << t.m_HeaderBytes << ", hash entries " << t.m_HashEntries << ", real "
-            << t.m_Real << "}";
+            << ", header bytes " << t.m_HeaderBytes << ", hash entries " << t.m_HashEntries << ", real " << t.m_Real
+            << "}";
     }
 };
 
@@ -104,10 +104,10 @@ TEST_F(qkMemTest, TheManagerIsTheProcessWideOneWithTheCoreCategories)
         const char* m_Name;
         uint32_t m_NodeSize;
         uint32_t m_PerChunk;
-    } cases[] = {{0, "Default", 64, 1024},   {16, "Strings", 16, 2048},  {17, "UNICODE Str", 48, 64},
-                 {18, "Tree", 64, 64},       {19, "Ini", 64, 16},        {20, "STL", 32, 1024},
-                 {21, "Math", 64, 64},       {35, "Script", 128, 512},   {36, "Properties", 32, 512},
-                 {37, "SceneGraph", 256, 512}, {11, "NoName", 64, 128}, {32, "NoName", 64, 128}};
+    } cases[] = {{0, "Default", 64, 1024},     {16, "Strings", 16, 2048}, {17, "UNICODE Str", 48, 64},
+                 {18, "Tree", 64, 64},         {19, "Ini", 64, 16},       {20, "STL", 32, 1024},
+                 {21, "Math", 64, 64},         {35, "Script", 128, 512},  {36, "Properties", 32, 512},
+                 {37, "SceneGraph", 256, 512}, {11, "NoName", 64, 128},   {32, "NoName", 64, 128}};
     for (const auto& c : cases)
     {
         const qkMemAllocator* heap = m_Mem->GetHeap(c.m_Category);
@@ -271,7 +271,8 @@ TEST_F(qkMemTest, RequestsThatDoNotFitTheHeaderOrTheHeapAreRefused)
         uint32_t m_Size, m_Count, m_Category;
         const char* m_Message;
     } cases[] = {
-        {1, qkMEM_COUNT_MASK + 1, s_Category, "r.cpp(9) : Request for allocation refused: 67108864 elements of 1 bytes"},
+        {1, qkMEM_COUNT_MASK + 1, s_Category,
+         "r.cpp(9) : Request for allocation refused: 67108864 elements of 1 bytes"},
         {16, 0xFFFFFFFFu, s_Category, "r.cpp(9) : Request for allocation refused: 4294967295 elements of 16 bytes"},
         {0xFFFFFFFFu, qkMEM_COUNT_MASK, s_Category,
          "r.cpp(9) : Request for allocation refused: 67108863 elements of 4294967295 bytes"},
@@ -296,7 +297,8 @@ TEST_F(qkMemTest, RequestsThatDoNotFitTheHeaderOrTheHeapAreRefused)
     block[1023] = 'x';
     const Totals holding = Totals::Of(s_Category);
     EXPECT_EQ(m_Mem->Realloc(block, 0xFFFFFFFFu, s_Category, "r.cpp", 11), nullptr);
-    EXPECT_EQ(catcher.Last().m_Message, "r.cpp(11) : Request for reallocation refused: 1024 elements of 4294967295 bytes");
+    EXPECT_EQ(catcher.Last().m_Message,
+              "r.cpp(11) : Request for reallocation refused: 1024 elements of 4294967295 bytes");
     EXPECT_EQ(Totals::Of(s_Category), holding);
     EXPECT_EQ(m_Mem->GetCount(block, "r.cpp", 12), 1024u);
     EXPECT_EQ(block[1023], 'x');
