@@ -4,23 +4,39 @@
 #include "qkMem.h"
 #include "qkProbaseScope.h"
 #include "qpProperty.h"
-#include "qpUtils.h"
 
 namespace {
 void JoinComponents(qkString& key, const char* const* components, size_t count)
 {
+    // One pass over the characters: separators of either kind become one '/', and empty pieces vanish.
+    char buffer[256];
+    uint32_t length = 0;
+    bool pending = false;
     key.Assign("");
     for (size_t i = 0; i < count; ++i)
     {
-        qkVString pieces;
-        qpUtils::s_BuildPath(components[i], pieces);
-        for (const qkString& piece : pieces)
+        pending = length > 0 || key.GetLength() > 0;
+        for (const char* c = components[i]; c != nullptr && *c != 0; ++c)
         {
-            if (!key.IsEmpty())
-                key.Append("/");
-            key.Append(piece);
+            if (*c == '/' || *c == '\\')
+            {
+                pending = length > 0 || key.GetLength() > 0;
+                continue;
+            }
+            if (length + 2 >= sizeof(buffer))
+            {
+                buffer[length] = 0;
+                key.Append(buffer);
+                length = 0;
+            }
+            if (pending)
+                buffer[length++] = '/';
+            pending = false;
+            buffer[length++] = *c;
         }
     }
+    buffer[length] = 0;
+    key.Append(buffer);
 }
 } // namespace
 
