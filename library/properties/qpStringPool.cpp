@@ -7,6 +7,28 @@
 #include <cstdio>
 #include <cstring>
 
+namespace {
+qpStringPool* s_Pool = nullptr;
+} // namespace
+
+qpStringPool* qpStringPool::Get()
+{
+    return s_Pool;
+}
+
+void qpStringPool::Publish(qpStringPool* pool)
+{
+    s_Pool = pool;
+}
+
+qpStringPool* qpStringPool::GetOrFallback()
+{
+    if (s_Pool != nullptr)
+        return s_Pool;
+    static qpStringPool fallback;
+    return &fallback;
+}
+
 bool qpStringPool::ByteLess::operator()(const qkString& a, const qkString& b) const
 {
     return std::strcmp(a.c_str(), b.c_str()) < 0;
@@ -14,6 +36,8 @@ bool qpStringPool::ByteLess::operator()(const qkString& a, const qkString& b) co
 
 qpStringPool::~qpStringPool()
 {
+    if (s_Pool == this)
+        s_Pool = nullptr;
     char text[160];
     std::snprintf(text, sizeof(text), "String Cache Stats :\n\tSize : %d\n\tHit  : %d\n\tMiss : %d\n",
                   static_cast<int>(m_Texts.size()), m_Hits, m_Misses);

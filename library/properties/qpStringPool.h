@@ -26,6 +26,13 @@ public:
     // The pooled copy of each component, in order.
     void InternAll(const qkVString& components, qkVector<const qkString*>& out);
 
+    // The published pool, null while none is; Publish replaces it (null withdraws it).
+    static qpStringPool* Get();
+    static void Publish(qpStringPool* pool);
+    // The published pool, or a pool of last resort that lives until the process ends, so that property sets
+    // built without a started manager still have their names.
+    static qpStringPool* GetOrFallback();
+
     uint32_t GetSize() const { return static_cast<uint32_t>(m_Texts.size()); }
     int32_t GetHits() const { return m_Hits; }
     int32_t GetMisses() const { return m_Misses; }

@@ -57,3 +57,27 @@ private:
     static inline std::vector<Report> s_Reports;
     qkErrorHandler m_Previous = nullptr;
 };
+
+#include "qpPropertyManager.h"
+#include "qpRestrictionManager.h"
+
+#include <gtest/gtest.h>
+
+// Starts the property manager with its restriction manager and every value type and restriction kind, as the
+// programs do at start-up, and stops it when the test ends.
+class qpManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Manager = qpPropertyManager::Start(true);
+        ASSERT_NE(m_Manager, nullptr);
+        m_Manager->RegisterValueTypes();
+        m_Restrictions = m_Manager->GetRestrictionManager();
+        ASSERT_NE(m_Restrictions, nullptr);
+    }
+    void TearDown() override { qpPropertyManager::Stop(); }
+
+    qpPropertyManager* m_Manager = nullptr;
+    qpRestrictionManager* m_Restrictions = nullptr;
+};
