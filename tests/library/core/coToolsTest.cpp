@@ -1,4 +1,4 @@
-// Tests of coReadTextFile: disk files in text mode, empty and missing files, archive entries, FE FF texts.
+// Tests of coReadTextFile: disk files in text mode, empty and missing files, archive entries, UTF-16 texts.
 #include "coTools.h"
 #include "qkFile.h"
 #include "qkINITestSupport.h"
@@ -45,13 +45,30 @@ TEST_F(coReadTextFileTest, MissingFileGivesFalseAndAnEmptyString)
     EXPECT_EQ(m_Reports.Count(), 0u);
 }
 
-TEST_F(coReadTextFileTest, ByteOrderConversionIsReportedAndTheTextKept)
+TEST_F(coReadTextFileTest, DecodesTextsThatBeginWithAByteOrderMark)
 {
-    qkString out;
-    EXPECT_TRUE(coReadTextFile(out, qkString(Write("wide.txt", "\xFE\xFFxy").c_str())));
-    EXPECT_EQ(std::string(out.c_str()), "\xFE\xFFxy");
-    ASSERT_EQ(m_Reports.Count(), 1u);
-    EXPECT_EQ(m_Reports.Last().m_Message, "MakeIntelByteOrder not defined");
+    struct Case
+    {
+        const char* m_Label;
+        std::string m_Bytes;
+        std::string m_Text;
+    };
+    const Case cases[] = {
+        {"little-endian", std::string("\xFF\xFEx\0y\0\r\0\n\0z\0", 12), "xy\nz"},
+        {"big-endian", std::string("\xFE\xFF\0x\0y\0\r\0\n", 10), "xy\n"},
+        {"Latin-1 kept, others marked", std::string("\xFF\xFE\xE9\0\x3A\x04\x3D\xD8\x00\xDE!\0", 12),
+         "\xE9?"
+         "?!"},
+        {"mark only", "\xFF\xFE", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_Label);
+        qkString out("stale");
+        EXPECT_TRUE(coReadTextFile(out, qkString(Write("wide.txt", c.m_Bytes).c_str())));
+        EXPECT_EQ(std::string(out.c_str()), c.m_Text);
+    }
+    EXPECT_EQ(m_Reports.Count(), 0u);
 }
 
 TEST_F(coReadTextFileTest, ReadsAnEntryOfTheMountedArchives)

@@ -1,0 +1,71 @@
+// wdControllerBase: the base of every world controller, the middle level of the world's tree.
+#pragma once
+
+#include "wdObjectList.h"
+
+class qkFileZipDir;
+class wdModuleBase;
+
+// A controller registers with the current world when ignited and holds the modules that registered with
+// it. Most of its lifecycle operations forward the step to every registered module in registration order;
+// the situation operations write and read one archive block per module.
+class wdControllerBase
+{
+public:
+    wdControllerBase();
+    // Unregisters from the world when still registered, then forgets its modules without calling them.
+    virtual ~wdControllerBase();
+    wdControllerBase(const wdControllerBase&) = delete;
+    wdControllerBase& operator=(const wdControllerBase&) = delete;
+
+    // Registers with the current world (not registered when there is none); always true.
+    virtual bool Ignite(const char* name);
+    // Called once every controller exists.
+    virtual bool PostIgnite() { return true; }
+    // Unregisters from the world and shuts down the modules still registered.
+    virtual void Shutdown();
+    virtual void Reset() {}
+    virtual void Process() {}
+    // RenderReflection of every module.
+    virtual void RenderReflection();
+    virtual bool PrepareRender() { return true; }
+    virtual void Render() {}
+    virtual bool QueryA(int value);
+    virtual bool QueryB(int value);
+    // Reads every module's block; false when a module's Serialize failed or a block was refused.
+    virtual bool m_bLoadSituation(qkFileZipDir& archive);
+    // Writes every module's block; false when a module's Serialize failed.
+    virtual bool m_bSaveSituation(qkFileZipDir& archive);
+    // m_bLinkSituation of every module; their results are not counted.
+    virtual bool m_bLinkSituation();
+    // m_bPostLinkSituation of every module; their results are not counted.
+    virtual bool m_bPostLinkSituation();
+    // The second reading pass: SerializeLate of every module over its whole block.
+    virtual bool m_bLateLoadSituation(qkFileZipDir& archive);
+    virtual void OnFrameMessage(int id, int type, int data);
+    // HookA of every module.
+    virtual void HookA();
+    virtual void HookB() {}
+    virtual void HookC(int value);
+    // HookD and HookE of every module.
+    virtual void HookD();
+    virtual void HookE();
+
+    // Appends the module; false, with a warning, when it is already registered.
+    bool AddModule(wdModuleBase* module);
+    // Unlinks the first entry of the module; false when it is absent.
+    bool RemoveModule(wdModuleBase* module);
+
+    const wdObjectList<wdModuleBase>& GetModules() const { return m_Modules; }
+    bool IsRegistered() const { return m_Registered; }
+    bool IsIgnited() const { return m_Ignited; }
+    bool IsShutDown() const { return m_ShutDown; }
+
+private:
+    friend class wdWorldInstanceBase;
+
+    bool m_Registered = false;
+    bool m_Ignited = false;
+    bool m_ShutDown = false;
+    wdObjectList<wdModuleBase> m_Modules;
+};
