@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -104,20 +105,37 @@ TEST_F(qkCpuBenchmarkTest, PassesSumTheInitialisedArrays)
     EXPECT_FLOAT_EQ(qkGetCpuBenchmarkSum() - before, 101 * 256 * 0.125f);
 }
 
-TEST_F(qkCpuBenchmarkTest, NoTickOrNoFrequencyScoresZeroWithAReport)
+TEST_F(qkCpuBenchmarkTest, NoTickScoresZeroWithAReport)
 {
     qkStringTestReports reports(qkERR_FAILED);
     s_Ticks = 0;
     EXPECT_EQ(qkRunCpuBenchmark(), 0);
-    EXPECT_EQ(reports.Messages().size(), 1u);
+    ASSERT_EQ(reports.Messages().size(), 1u);
+    EXPECT_NE(reports.Messages()[0].find("score 0"), std::string::npos);
+}
 
-    s_Reads = 0;
+TEST_F(qkCpuBenchmarkTest, NoFrequencyScoresZeroWithAReport)
+{
+    qkStringTestReports reports(qkERR_FAILED);
+    // The clock's own report of the missing frequency is not what this test looks at: it goes nowhere.
+    const qkErrorHandler previous = qkErrorManager::Get()->SetDefaultHandler(nullptr);
+    const bool registered = qkErrorManager::Get()->IsRegistered(qkERR_PERFORMANCE_FREQUENCY);
+    qkErrorEntry frequencyEntry;
+    qkErrorManager::Get()->GetError(qkERR_PERFORMANCE_FREQUENCY, frequencyEntry);
+    if (registered)
+        qkErrorManager::Get()->SetHandler({qkERR_PERFORMANCE_FREQUENCY, frequencyEntry.m_Name, nullptr});
     s_Ticks = 1000;
     s_Frequency = 0;
     qkPerformanceClock::SetFrequencyQuery(&QueryFrequency);
-    qkStringTestReports frequencyReports(qkERR_PERFORMANCE_FREQUENCY);
     EXPECT_EQ(qkRunCpuBenchmark(), 0);
-    EXPECT_EQ(reports.Messages().size(), 2u);
+    if (registered)
+        qkErrorManager::Get()->SetHandler(frequencyEntry);
+    qkErrorManager::Get()->SetDefaultHandler(previous);
+    size_t benchmarkReports = 0;
+    for (const std::string& message : reports.Messages())
+        if (message.find("CPU benchmark") != std::string::npos)
+            ++benchmarkReports;
+    EXPECT_EQ(benchmarkReports, 1u);
 }
 
 TEST_F(qkCpuBenchmarkTest, RefusedAllocationScoresZeroAndFreesTheFirstArray)
