@@ -1,16 +1,18 @@
 // bench_image: loading a 512 x 512 picture as BMP and PNG with the image class, against FreeImage's own
-// file loading with the same row copy, which is the work the class adds to the library's.
+// file loading with the same row copy into a buffer of its own, which is the work the class adds to the
+// library's.
 #include "qgImageClass.h"
 
 #include <FreeImage.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -19,8 +21,19 @@ const uint32_t s_Side = 512;
 // A picture written once by the library itself in the two formats, in the temporary folder.
 const std::string& PicturePath(FREE_IMAGE_FORMAT format)
 {
-    static std::string s_Paths[2];
-    std::string& path = s_Paths[format == FIF_PNG ? 1 : 0];
+    // The pictures go when the benchmark ends.
+    struct Paths
+    {
+        std::string m_Paths[2];
+        ~Paths()
+        {
+            for (const std::string& path : m_Paths)
+                if (!path.empty())
+                    std::remove(path.c_str());
+        }
+    };
+    static Paths s_Paths;
+    std::string& path = s_Paths.m_Paths[format == FIF_PNG ? 1 : 0];
     if (path.empty())
     {
         FreeImage_Initialise(FALSE);
@@ -58,12 +71,13 @@ void ImageClass(benchmark::State& state, FREE_IMAGE_FORMAT format)
 void FreeImageDirect(benchmark::State& state, FREE_IMAGE_FORMAT format)
 {
     const std::string& path = PicturePath(format);
-    std::vector<uint8_t> pixels(size_t(s_Side) * s_Side * 3);
     for (auto _ : state)
     {
+        // The picture outlives the load, as the image class's does: its rows get a buffer of their own.
+        std::unique_ptr<uint8_t[]> pixels(new uint8_t[size_t(s_Side) * s_Side * 3]);
         FIBITMAP* bitmap = FreeImage_Load(format, path.c_str(), 0);
         for (uint32_t y = 0; y < s_Side; ++y)
-            std::memcpy(pixels.data() + size_t(y) * s_Side * 3, FreeImage_GetScanLine(bitmap, int(s_Side - 1 - y)),
+            std::memcpy(pixels.get() + size_t(y) * s_Side * 3, FreeImage_GetScanLine(bitmap, int(s_Side - 1 - y)),
                         s_Side * 3);
         FreeImage_Unload(bitmap);
         benchmark::DoNotOptimize(pixels[0]);
