@@ -144,8 +144,40 @@ bool qgImageClass::Load(const char* fileName)
         qkREPORT(qkERR_FAILED, "qgImageClass::Load: %s is not an image of a known type", name);
         return false;
     }
+    // The header alone is read first, so that a small file claiming a huge picture is refused before the
+    // library allocates for it.
+    if (!FreeImage_FIFSupportsNoPixels(type))
+    {
+        t_Context = nullptr;
+        qkREPORT(qkERR_FAILED, "qgImageClass::Load: %s is of a type whose size cannot be checked before loading", name);
+        return false;
+    }
+    file.Seek(0, SEEK_SET);
+    {
+        BitmapHolder header;
+        header.m_Bitmap = FreeImage_LoadFromHandle(type, &io, &context, FIF_LOAD_NOPIXELS);
+        if (header.m_Bitmap == nullptr)
+        {
+            t_Context = nullptr;
+            qkREPORT(qkERR_FAILED, "qgImageClass::Load: %s is truncated or damaged", name);
+            return false;
+        }
+        const uint64_t side = FreeImage_GetWidth(header.m_Bitmap) > FreeImage_GetHeight(header.m_Bitmap)
+                                  ? FreeImage_GetWidth(header.m_Bitmap)
+                                  : FreeImage_GetHeight(header.m_Bitmap);
+        const uint64_t bytes = uint64_t(FreeImage_GetWidth(header.m_Bitmap)) * FreeImage_GetHeight(header.m_Bitmap) *
+                               ((FreeImage_GetBPP(header.m_Bitmap) + 7) / 8);
+        if (side > MaxSide || bytes > MaxBytes)
+        {
+            t_Context = nullptr;
+            qkREPORT(qkERR_FAILED, "qgImageClass::Load: %s claims a picture of %u x %u, larger than an image can be",
+                     name, FreeImage_GetWidth(header.m_Bitmap), FreeImage_GetHeight(header.m_Bitmap));
+            return false;
+        }
+    }
     file.Seek(0, SEEK_SET);
     context.m_ShortRead = false;
+    t_LibraryComplained = false;
     BitmapHolder holder;
     holder.m_Bitmap = FreeImage_LoadFromHandle(type, &io, &context, 0);
     t_Context = nullptr;

@@ -25,14 +25,19 @@ public:
         PixelFormat_8Palette = 13, // 8 bits with a palette
     };
 
+    // The largest picture a file may hold: a side of 16384 pixels and 256 MiB of pixels. A file whose header
+    // claims more is refused before anything is allocated for it.
+    static constexpr uint32_t MaxSide = 16384;
+    static constexpr uint64_t MaxBytes = uint64_t(256) * 1024 * 1024;
+
     qgImageClass();
     ~qgImageClass();
     qgImageClass(const qgImageClass&) = delete;
     qgImageClass& operator=(const qgImageClass&) = delete;
 
     // Loads the file (from the mounted archives or the disk); the type is found from the content. A file
-    // that is missing, truncated, of an unknown type or of an unsupported depth is reported and leaves the
-    // image empty; so does any other failure.
+    // that is missing, truncated, of an unknown type, too large or of an unsupported depth is reported and
+    // leaves the image empty; so does any other failure.
     bool Load(const char* fileName);
 
     // Frees the pixels and the palette and leaves an empty image.

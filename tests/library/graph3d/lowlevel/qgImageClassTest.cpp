@@ -128,6 +128,15 @@ Bytes Row(std::initializer_list<uint8_t> bytes)
     return Bytes(bytes);
 }
 
+// A small BMP whose header claims a picture of 2 x 1,296,911,693 pixels.
+Bytes HugeBmp()
+{
+    Bytes bmp = MakeBmp(2, 8, {Row({1, 0})}, {0, 0xFFFFFF});
+    for (int i = 22; i < 26; ++i)
+        bmp[i] = 'M';
+    return bmp;
+}
+
 class qgImageClassTest : public testing::Test
 {
 protected:
@@ -253,6 +262,7 @@ TEST_F(qgImageClassTest, BadFilesFailWithAReportAndLeaveTheImageEmpty)
         {"text.bmp", Bytes({'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e', '\n'}), true},
         {"empty.png", {}, true},
         {"mono.bmp", MakeBmp(8, 1, {Row({0xAA}), Row({0x55})}, {0x000000, 0xFFFFFF}), true},
+        {"huge.bmp", HugeBmp(), true},
     };
     for (const Case& c : cases)
     {
