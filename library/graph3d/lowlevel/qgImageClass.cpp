@@ -20,6 +20,9 @@ struct LoadContext
 };
 
 thread_local LoadContext* t_Context = nullptr;
+
+constexpr uint32_t TargaHeaderBytes = 18;
+constexpr uint32_t TargaFooterBytes = 26;
 thread_local bool t_LibraryComplained = false;
 
 unsigned DLL_CALLCONV ReadProc(void* buffer, unsigned size, unsigned count, fi_handle handle)
@@ -142,6 +145,14 @@ bool qgImageClass::Load(const char* fileName)
     {
         t_Context = nullptr;
         qkREPORT(qkERR_FAILED, "qgImageClass::Load: %s is not an image of a known type", name);
+        return false;
+    }
+    // A picture of the targa type is sized by the library from the file's length less its 18-byte header and
+    // its 26-byte footer; a shorter file would make that size wrap round to an enormous allocation.
+    if (type == FIF_TARGA && file.GetLength() < TargaHeaderBytes + TargaFooterBytes)
+    {
+        t_Context = nullptr;
+        qkREPORT(qkERR_FAILED, "qgImageClass::Load: %s is truncated or damaged", name);
         return false;
     }
     // The header alone is read first, so that a small file claiming a huge picture is refused before the

@@ -249,6 +249,7 @@ TEST_F(qgImageClassTest, BadFilesFailWithAReportAndLeaveTheImageEmpty)
 {
     const Bytes bmp = MakeBmp(4, 24, {Bytes(12, 7), Bytes(12, 8), Bytes(12, 9)});
     const Bytes png = MakePng(4, 2, {Bytes(12, 7), Bytes(12, 8), Bytes(12, 9)});
+    const Bytes tga = MakeTga(2, 24, {Bytes(6, 1), Bytes(6, 2)});
     struct Case
     {
         const char* name;
@@ -263,6 +264,7 @@ TEST_F(qgImageClassTest, BadFilesFailWithAReportAndLeaveTheImageEmpty)
         {"empty.png", {}, true},
         {"mono.bmp", MakeBmp(8, 1, {Row({0xAA}), Row({0x55})}, {0x000000, 0xFFFFFF}), true},
         {"huge.bmp", HugeBmp(), true},
+        {"footer.tga", Bytes(tga.end() - 22, tga.end()), true},
     };
     for (const Case& c : cases)
     {
