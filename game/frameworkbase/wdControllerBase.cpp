@@ -161,6 +161,40 @@ bool wdControllerBase::m_bLoadSituation(qkFileZipDir& archive)
     return result;
 }
 
+bool wdControllerBase::LoadModulesSituation(qkFileZipDir& archive)
+{
+    bool result = true;
+    qkString blockName;
+    for (wdModuleBase* module : m_Modules)
+    {
+        qkStreamBin stream;
+        if (!OpenBlock(archive, *module, stream, blockName))
+            module->NoSituation();
+        else if (stream.GetLength() > 0)
+        {
+            stream.Seek(0, qkSEEK_SET);
+            stream.SetMode(qkSTREAM_MODE_READ);
+            uint32_t version = 0;
+            // A block too short for its version word is no situation of the module: reading on would leave
+            // the previous module's version in place for this one.
+            if (stream.Read(&version, 4, 1) != 1)
+            {
+                qkREPORT(qkERR_CORRUPT_DATA, "[wdControllerBase] situation block <%s> is too short for its version",
+                         blockName.c_str());
+                module->NoSituation();
+            }
+            else
+            {
+                wdSetLoadedVersion(version);
+                if (!module->Serialize(stream))
+                    result = false;
+            }
+        }
+        stream.Close();
+    }
+    return result;
+}
+
 bool wdControllerBase::m_bSaveSituation(qkFileZipDir& archive)
 {
     bool result = true;

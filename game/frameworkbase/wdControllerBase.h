@@ -51,6 +51,12 @@ public:
     virtual void HookD();
     virtual void HookE();
 
+    // Loads each module's block from a situation archive: a module without a block, or whose block is too
+    // short for its version word (reported), is told it has no situation; an empty block changes nothing;
+    // otherwise the version word becomes the loaded version and the module reads the rest. True when every
+    // module that read its block read it.
+    bool LoadModulesSituation(qkFileZipDir& archive);
+
     // Appends the module; false, with a warning, when it is already registered.
     bool AddModule(wdModuleBase* module);
     // Unlinks the first entry of the module; false when it is absent.

@@ -1,0 +1,63 @@
+// stCtrl: the tree controller's model table and visible lists.
+#include "stCtrl.h"
+
+#include "qkReportError.h"
+#include "stTreeInstance.h"
+
+#include <new>
+
+stCtrl::stCtrl() = default;
+
+stCtrl::~stCtrl() = default;
+
+int32_t stCtrl::RegisterModel(const qkString& name, stTreeModel* model)
+{
+    if (const auto* found = m_Models.Find(name))
+        return static_cast<int32_t>(found->m_Value.m_Number);
+    if (m_Models.Size() >= VisibleListCount)
+    {
+        qkREPORT(qkERR_FAILED, "stCtrl::RegisterModel: model %s refused, the %u visible lists are all taken",
+                 name.c_str(), VisibleListCount);
+        return -1;
+    }
+    const uint32_t number = m_Models.Size();
+    auto* node = m_Models.FindOrInsert(name);
+    if (node == nullptr)
+    {
+        qkREPORT(qkERR_OUT_OF_MEMORY, "stCtrl::RegisterModel: no room for model %s", name.c_str());
+        return -1;
+    }
+    node->m_Value.m_Model = model;
+    node->m_Value.m_Number = number;
+    m_ListsInUse = m_Models.Size();
+    return static_cast<int32_t>(number);
+}
+
+void stCtrl::ClearVisibleLists()
+{
+    for (uint32_t i = 0; i < m_ListsInUse; ++i)
+        m_VisibleLists[i].clear();
+}
+
+void stCtrl::AddVisibleInstance(stTreeInstance* instance)
+{
+    if (instance == nullptr)
+        return;
+    const uint32_t number = instance->GetModelNumber();
+    if (number >= VisibleListCount)
+    {
+        qkREPORT(qkERR_FAILED, "stCtrl::AddVisibleInstance: model number %u is beyond the %u visible lists", number,
+                 VisibleListCount);
+        return;
+    }
+    if (number >= m_Models.Size())
+        return;
+    try
+    {
+        m_VisibleLists[number].push_back(instance);
+    }
+    catch (const std::bad_alloc&)
+    {
+        qkREPORT(qkERR_OUT_OF_MEMORY, "stCtrl::AddVisibleInstance: no room in visible list %u", number);
+    }
+}

@@ -1,0 +1,99 @@
+// Tests of the tree controller's model table and visible lists.
+#include "stCtrl.h"
+#include "qkReportError.h"
+#include "qkStringTestReports.h"
+#include "stTreeInstance.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// A controller with three models loaded, as the model loader leaves it.
+class stCtrlTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Ctrl = std::make_unique<stCtrl>();
+        ASSERT_EQ(m_Ctrl->RegisterModel("oak.spt", nullptr), 0);
+        ASSERT_EQ(m_Ctrl->RegisterModel("birch.spt", nullptr), 1);
+        ASSERT_EQ(m_Ctrl->RegisterModel("pine.spt", nullptr), 2);
+    }
+
+    std::unique_ptr<stCtrl> m_Ctrl;
+};
+
+} // namespace
+
+TEST_F(stCtrlTest, ModelsAreNumberedInLoadingOrderAndOnceByName)
+{
+    EXPECT_EQ(m_Ctrl->GetListsInUse(), 3u);
+    EXPECT_EQ(m_Ctrl->RegisterModel("birch.spt", nullptr), 1);
+    EXPECT_EQ(m_Ctrl->GetModelCount(), 3u);
+}
+
+TEST_F(stCtrlTest, InstancesGoToTheirModelsListAndClearingKeepsStorage)
+{
+    stTreeInstance oak(0), pine(2), pine2(2), unknown(3);
+    m_Ctrl->AddVisibleInstance(&oak);
+    m_Ctrl->AddVisibleInstance(&pine);
+    m_Ctrl->AddVisibleInstance(&pine2);
+    m_Ctrl->AddVisibleInstance(&unknown);
+    m_Ctrl->AddVisibleInstance(nullptr);
+    ASSERT_EQ(m_Ctrl->GetVisibleList(0).size(), 1u);
+    EXPECT_EQ(m_Ctrl->GetVisibleList(0)[0], &oak);
+    EXPECT_TRUE(m_Ctrl->GetVisibleList(1).empty());
+    ASSERT_EQ(m_Ctrl->GetVisibleList(2).size(), 2u);
+    EXPECT_EQ(m_Ctrl->GetVisibleList(2)[1], &pine2);
+    EXPECT_TRUE(m_Ctrl->GetVisibleList(3).empty());
+
+    const stTreeInstance* const* storage = m_Ctrl->GetVisibleList(2).data();
+    const size_t capacity = m_Ctrl->GetVisibleList(2).capacity();
+    m_Ctrl->ClearVisibleLists();
+    for (uint32_t i = 0; i < 3; ++i)
+        EXPECT_TRUE(m_Ctrl->GetVisibleList(i).empty()) << i;
+    EXPECT_EQ(m_Ctrl->GetVisibleList(2).data(), storage);
+    EXPECT_EQ(m_Ctrl->GetVisibleList(2).capacity(), capacity);
+}
+
+TEST_F(stCtrlTest, AFullListDoublesFromRoomForOne)
+{
+    stTreeInstance birch(1);
+    const size_t expected[] = {1, 2, 4, 4, 8};
+    for (size_t wanted : expected)
+    {
+        m_Ctrl->AddVisibleInstance(&birch);
+        EXPECT_EQ(m_Ctrl->GetVisibleList(1).capacity(), wanted);
+    }
+}
+
+TEST_F(stCtrlTest, ModelNumberBeyondTheListsIsReportedAndIgnored)
+{
+    qkStringTestReports reports(qkERR_FAILED);
+    stTreeInstance far(stCtrl::VisibleListCount), farther(0xFFFFFFFFu);
+    m_Ctrl->AddVisibleInstance(&far);
+    m_Ctrl->AddVisibleInstance(&farther);
+    ASSERT_EQ(reports.Messages().size(), 2u);
+    EXPECT_NE(reports.Messages()[0].find("1024"), std::string::npos);
+}
+
+TEST(stCtrl, TheModelAfterTheLastListIsRefused)
+{
+    auto ctrl = std::make_unique<stCtrl>();
+    char name[32];
+    for (uint32_t i = 0; i < stCtrl::VisibleListCount; ++i)
+    {
+        std::snprintf(name, sizeof name, "tree%u.spt", i);
+        ASSERT_EQ(ctrl->RegisterModel(name, nullptr), static_cast<int32_t>(i));
+    }
+    qkStringTestReports reports(qkERR_FAILED);
+    EXPECT_EQ(ctrl->RegisterModel("onemore.spt", nullptr), -1);
+    EXPECT_EQ(reports.Messages().size(), 1u);
+    EXPECT_EQ(ctrl->GetListsInUse(), stCtrl::VisibleListCount);
+    stTreeInstance last(stCtrl::VisibleListCount - 1);
+    ctrl->AddVisibleInstance(&last);
+    EXPECT_EQ(ctrl->GetVisibleList(stCtrl::VisibleListCount - 1).size(), 1u);
+}
