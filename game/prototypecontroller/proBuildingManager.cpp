@@ -2,6 +2,7 @@
 #include "proBuildingManager.h"
 
 #include "entManager.h"
+#include "uniModulePrototype.h"
 
 namespace {
 proBuildingManager* g_proBuildingManager = nullptr;
@@ -41,4 +42,10 @@ bool proBuildingManager::SerializeSituation(qkStreamIO& stream)
 {
     (void)stream;
     return true;
+}
+
+uint32_t proBuildingManager::GetTreeViewParent() const
+{
+    const uniModulePrototype* tree = uniModulePrototype::Get();
+    return tree != nullptr ? tree->GetBuildingsItem() : 0;
 }

@@ -19,4 +19,7 @@ public:
     void Clear();
     // The situation hook: nothing to save.
     bool SerializeSituation(qkStreamIO& stream);
+
+protected:
+    uint32_t GetTreeViewParent() const override;
 };

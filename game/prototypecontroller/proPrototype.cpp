@@ -10,6 +10,7 @@
 #include "qkSerializeTag.h"
 #include "qkStreamIO.h"
 #include "simBuilding.h"
+#include "simEventScript.h"
 #include "simEvents.h"
 #include "simTransmitter.h"
 #include "simTransmitterAction.h"
@@ -50,6 +51,12 @@ public:
     void U32(uint32_t& value) { m_Ok = m_Stream.Serialize(&value, 4, 1) == 1 && m_Ok; }
     void S32(int32_t& value) { m_Ok = m_Stream.Serialize(&value, 4, 1) == 1 && m_Ok; }
     void F32(float& value) { m_Ok = m_Stream.Serialize(&value, 4, 1) == 1 && m_Ok; }
+    template <class E> void Enum(E& value)
+    {
+        int32_t number = static_cast<int32_t>(value);
+        S32(number);
+        value = static_cast<E>(number);
+    }
     void Bool(bool& value)
     {
         uint8_t byte = value ? 1 : 0;
@@ -160,6 +167,14 @@ void proPrototype::GetVariantName(qkUniString& out, uint32_t variant) const
     }
     if (out.IsEmpty())
         qkToWide(m_Name, out);
+}
+
+bool proPrototype::IsProtectedFromDemolition() const
+{
+    if (m_CantBeDemolished)
+        return true;
+    const simEventScript* script = simEventScript::Get();
+    return script != nullptr && script->IsUndemolishable(m_Name);
 }
 
 float proPrototype::GetSlopeToleranceDegrees() const
@@ -278,13 +293,13 @@ bool proPrototype::LoadIni(qkINI& ini)
     {
         const qkString& word = ini.GetCurrentValue();
         if (word.IsEqual("middle"))
-            m_PosingType = proPOSING_GROUND_MIDDLE;
+            m_PosingType = E_POSING_TYPE_GROUNDMIDLE;
         else if (word.IsEqual("mincorner"))
-            m_PosingType = proPOSING_GROUND_MIN_CORNER;
+            m_PosingType = E_POSING_TYPE_GROUNDMINCORNER;
         else if (word.IsEqual("sea"))
-            m_PosingType = proPOSING_SEA;
+            m_PosingType = E_POSING_TYPE_SEA;
         else if (word.IsEqual("flatten"))
-            m_PosingType = proPOSING_FLATTEN;
+            m_PosingType = E_POSING_TYPE_FLATTEN;
     }
     qkVString soils;
     ini.GetStringList("POSING", "InvalidSoilType", soils);
@@ -301,11 +316,11 @@ bool proPrototype::LoadIni(qkINI& ini)
     m_PosingBorderWater = ini.GetBool("POSING", "BorderWater", false);
     const qkString influence = text("POSING", "InfluenceType", "None");
     if (influence.IsEqual("ByRadius"))
-        m_InfluenceType = proINFLUENCE_BY_RADIUS;
+        m_InfluenceType = E_PROTO_INFLUENCE_TYPE_RADIUS;
     else if (influence.IsEqual("ByRoad"))
-        m_InfluenceType = proINFLUENCE_BY_ROAD;
+        m_InfluenceType = E_PROTO_INFLUENCE_TYPE_ROAD;
     else
-        m_InfluenceType = proINFLUENCE_NONE;
+        m_InfluenceType = E_PROTO_INFLUENCE_TYPE_NONE;
     m_InfluenceRange = ini.GetFloat("POSING", "InfluenceRange", 5000.0f);
     m_InfluenceColor = ini.GetColorOr("POSING", "InfluenceColor", 0xFF0000FFu);
     m_InfluenceRange2 = ini.GetFloat("POSING", "InfluenceRange2", -1.0f);
@@ -435,7 +450,7 @@ bool proPrototype::Serialize(qkStreamIO& stream)
     io.Bool(m_ShowInfos);
     io.Bool(m_LargeFlatten);
     io.Bool(m_PosingBorderWater);
-    io.S32(m_PosingType);
+    io.Enum(m_PosingType);
     uint32_t soilCount = static_cast<uint32_t>(m_InvalidSoilTypes.size());
     io.U32(soilCount);
     if (reading && io.Ok())
@@ -451,7 +466,7 @@ bool proPrototype::Serialize(qkStreamIO& stream)
         io.U32(soil);
     io.F32(m_SlopeTolerance);
     io.S32(m_SnapRotationAngle);
-    io.S32(m_InfluenceType);
+    io.Enum(m_InfluenceType);
     io.F32(m_InfluenceRange);
     io.U32(m_InfluenceColor);
     io.F32(m_InfluenceRange2);

@@ -29,20 +29,21 @@ class simBuilding;
 class simEvents;
 
 // Posing types: how the ground height under a unit is taken.
-enum : int32_t
+enum E_POSING_TYPE : int32_t
 {
-    proPOSING_GROUND_MIDDLE = 0,
-    proPOSING_GROUND_MIN_CORNER = 1,
-    proPOSING_SEA = 2,
-    proPOSING_FLATTEN = 3,
+    E_POSING_TYPE_GROUNDMIDLE = 0,
+    E_POSING_TYPE_GROUNDMINCORNER,
+    E_POSING_TYPE_SEA,
+    E_POSING_TYPE_FLATTEN,
+    E_POSING_TYPE_COUNT,
 };
 
 // Influence types: how a unit's influence spreads.
-enum : int32_t
+enum E_PROTO_INFLUENCE_TYPE : int32_t
 {
-    proINFLUENCE_NONE = 0,
-    proINFLUENCE_BY_RADIUS = 1,
-    proINFLUENCE_BY_ROAD = 2,
+    E_PROTO_INFLUENCE_TYPE_NONE = 0,
+    E_PROTO_INFLUENCE_TYPE_RADIUS,
+    E_PROTO_INFLUENCE_TYPE_ROAD,
 };
 
 // Soil codes of the grounds on which a unit may not stand.
@@ -90,6 +91,8 @@ public:
     // Whether the model file of the look (0 to 2) is a tree-runtime file ("spt").
     bool IsMeshStateSpeedTree(int32_t look) const;
     bool UsesCultureCarpet() const { return m_CarpetType == proCARPET_USE_CULTURE; }
+    // Whether the design or the running scenario's event script forbids demolishing it.
+    bool IsProtectedFromDemolition() const;
     // The model file of a look 0 to 2; null for any other index.
     const qkString* GetMeshState(int32_t look) const;
 
@@ -132,7 +135,7 @@ public:
     // Posing.
     bool m_LargeFlatten = false;
     bool m_PosingBorderWater = false;
-    int32_t m_PosingType = proPOSING_GROUND_MIDDLE;
+    E_POSING_TYPE m_PosingType = E_POSING_TYPE_GROUNDMIDLE;
     qkVector<uint32_t> m_InvalidSoilTypes;
     float m_SlopeTolerance = 1.5707963f;
     int32_t m_SnapRotationAngle = 8;
@@ -177,7 +180,7 @@ public:
 
     // Simulation.
     int32_t m_IncomeByCitoyen = 0;
-    int32_t m_InfluenceType = proINFLUENCE_NONE;
+    E_PROTO_INFLUENCE_TYPE m_InfluenceType = E_PROTO_INFLUENCE_TYPE_NONE;
     float m_InfluenceRange = 5000.0f;
     uint32_t m_InfluenceColor = 0xFF0000FFu; // bytes 255, 0, 0, 255 in memory order
     float m_InfluenceRange2 = -1.0f;

@@ -6,6 +6,7 @@
 #include "qkReportError.h"
 #include "qkSerializeTag.h"
 #include "qkStreamIO.h"
+#include "uniModulePrototype.h"
 
 proPrototypeList::~proPrototypeList()
 {
@@ -31,8 +32,16 @@ proPrototype* proPrototypeList::FindByName(const char* name) const
 
 void proPrototypeList::AddPrototype(proPrototype* prototype)
 {
-    if (prototype != nullptr)
-        m_Prototypes.push_back(prototype);
+    if (prototype == nullptr)
+        return;
+    if (uniModulePrototype* tree = uniModulePrototype::Get())
+    {
+        const uint32_t item = tree->InsertItem(prototype->m_Name, GetTreeViewParent());
+        tree->SortChildren(tree->GetTreesItem());
+        tree->SortChildren(tree->GetBuildingsItem());
+        tree->m_PrototypeItems.push_back(item);
+    }
+    m_Prototypes.push_back(prototype);
 }
 
 bool proPrototypeList::SerializeCache(qkStreamIO& stream)
@@ -56,6 +65,7 @@ bool proPrototypeList::SerializeCache(qkStreamIO& stream)
             qkREPORT(qkERR_FAILED, "Prototype cache: record %u of %u cannot be read", i, count);
             return false;
         }
+        // Read from the cache, a prototype is filed in no tree.
         m_Prototypes.push_back(prototype);
     }
     return tag.CheckSectionTag();

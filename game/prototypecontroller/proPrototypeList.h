@@ -19,7 +19,8 @@ public:
 
     // The first prototype whose name equals the name without regard to case (two empty names are equal).
     proPrototype* FindByName(const char* name) const;
-    // Takes ownership of the prototype and appends it.
+    // Takes ownership of the prototype, files its name in the editor's prototype tree under the manager's
+    // parent item (the tree is sorted again) and appends it.
     void AddPrototype(proPrototype* prototype);
     // The cache block: a tagged section of version 0, the count, then each record. On reading the records
     // are appended; false when one of them cannot be read (the prototypes read before it are kept).
@@ -32,6 +33,8 @@ public:
     }
 
 protected:
+    // The parent item of the editor's prototype tree that the manager files its prototypes under.
+    virtual uint32_t GetTreeViewParent() const = 0;
     void DeleteAll();
 
     qkVector<proPrototype*> m_Prototypes;

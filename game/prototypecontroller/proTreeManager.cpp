@@ -2,6 +2,7 @@
 #include "proTreeManager.h"
 
 #include "qkStreamIO.h"
+#include "uniModulePrototype.h"
 
 #include <cstdint>
 
@@ -40,4 +41,10 @@ bool proTreeManager::SerializeSituation(qkStreamIO& stream)
         stream.Read(&ignored, 4, 1);
     }
     return true;
+}
+
+uint32_t proTreeManager::GetTreeViewParent() const
+{
+    const uniModulePrototype* tree = uniModulePrototype::Get();
+    return tree != nullptr ? tree->GetTreesItem() : 0;
 }

@@ -15,4 +15,7 @@ public:
     bool Ignite(const char* name);
     // The situation hook: reading takes one 32-bit word and ignores it; writing writes nothing.
     bool SerializeSituation(qkStreamIO& stream);
+
+protected:
+    uint32_t GetTreeViewParent() const override;
 };

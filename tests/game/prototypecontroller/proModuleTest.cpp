@@ -10,6 +10,7 @@
 #include "qkMem.h"
 #include "qkSerializeTag.h"
 #include "qkStreamBin.h"
+#include "uniModulePrototype.h"
 #include "wdControllerBase.h"
 
 #include <gtest/gtest.h>
@@ -214,4 +215,42 @@ TEST(proModuleSituation, TheBlockIsAVersionOneSectionAndOtherVersionsAreRefused)
     old.SetMode(qkSTREAM_MODE_READ);
     EXPECT_FALSE(building.Serialize(old));
     EXPECT_EQ(old.GetRemaining(), 0u);
+}
+
+TEST(proManagers, NewPrototypesAreFiledInTheEditorsTreeSorted)
+{
+    uniModulePrototype tree;
+    proBuildingManager buildings;
+    proTreeManager trees;
+    for (const char* name : {"school", "house_small", "Police_station"})
+    {
+        proPrototype* p = qkNEW(qkMEM_CAT_DEFAULT, proPrototype);
+        p->m_Name = name;
+        buildings.AddPrototype(p);
+    }
+    proPrototype* oak = qkNEW(qkMEM_CAT_DEFAULT, proPrototype);
+    oak->m_Name = "oak";
+    trees.AddPrototype(oak);
+
+    const qkVector<uint32_t>* children = tree.GetChildren(tree.GetBuildingsItem());
+    ASSERT_EQ(children->size(), 3u);
+    EXPECT_STREQ(tree.GetText((*children)[0]).c_str(), "house_small");
+    EXPECT_STREQ(tree.GetText((*children)[1]).c_str(), "Police_station");
+    EXPECT_STREQ(tree.GetText((*children)[2]).c_str(), "school");
+    ASSERT_EQ(tree.GetChildren(tree.GetTreesItem())->size(), 1u);
+    ASSERT_EQ(tree.m_PrototypeItems.size(), 4u);
+    EXPECT_STREQ(tree.GetText(tree.m_PrototypeItems[0]).c_str(), "school");
+    EXPECT_STREQ(tree.GetText(tree.m_PrototypeItems[3]).c_str(), "oak");
+    EXPECT_EQ(buildings.GetPrototype(0)->m_Name, qkString("school"));
+
+    // Prototypes read from the cache are filed in no tree.
+    qkStreamBin cache;
+    cache.SetMode(qkSTREAM_MODE_WRITE);
+    buildings.SerializeCache(cache);
+    cache.Seek(0, qkSEEK_SET);
+    cache.SetMode(qkSTREAM_MODE_READ);
+    proTreeManager fromCache;
+    ASSERT_TRUE(fromCache.SerializeCache(cache));
+    EXPECT_EQ(fromCache.GetCount(), 3u);
+    EXPECT_EQ(tree.m_PrototypeItems.size(), 4u);
 }

@@ -5,6 +5,7 @@
 #include "qkINI.h"
 #include "qkStreamBin.h"
 #include "simBuilding.h"
+#include "simEventScript.h"
 #include "simTransmitterHotel.h"
 
 #include <gtest/gtest.h>
@@ -371,4 +372,20 @@ TEST(proPrototype, ACutCacheRecordIsRefused)
         proPrototype back;
         EXPECT_FALSE(back.Serialize(part));
     }
+}
+
+TEST(proPrototype, DemolitionIsForbiddenByTheDesignOrByTheEventScript)
+{
+    proPrototype p;
+    p.m_Name = "town_hall";
+    EXPECT_FALSE(p.IsProtectedFromDemolition());
+    {
+        simEventScript script;
+        EXPECT_FALSE(p.IsProtectedFromDemolition());
+        script.AddUndemolishable(qkString("TOWN_HALL"));
+        EXPECT_TRUE(p.IsProtectedFromDemolition());
+    }
+    EXPECT_FALSE(p.IsProtectedFromDemolition());
+    p.m_CantBeDemolished = true;
+    EXPECT_TRUE(p.IsProtectedFromDemolition());
 }

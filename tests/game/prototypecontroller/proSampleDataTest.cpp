@@ -3,6 +3,7 @@
 #include "CustomizeGraphicsSuperClass.h"
 #include "CustomizeRepro.h"
 #include "entClassRegistry.h"
+#include "lcDataHandlerL.h"
 #include "proModuleBuilding.h"
 #include "proModuleTree.h"
 #include "proPrototype.h"
@@ -109,7 +110,7 @@ TEST_F(proSampleData, TheDesignFoldersLoadIntoTheManagers)
     EXPECT_EQ(house->m_MaxCitoyen, 4u);
     EXPECT_FLOAT_EQ(house->m_ConstructionCost, 1200.0f);
     EXPECT_EQ(house->m_UserID, 101u);
-    EXPECT_EQ(house->m_PosingType, proPOSING_FLATTEN);
+    EXPECT_EQ(house->m_PosingType, E_POSING_TYPE_FLATTEN);
     ASSERT_EQ(house->m_InvalidSoilTypes.size(), 2u);
     EXPECT_EQ(house->m_InvalidSoilTypes[0], proSOIL_RIVER);
     EXPECT_TRUE(house->m_HasDummy);
@@ -121,7 +122,7 @@ TEST_F(proSampleData, TheDesignFoldersLoadIntoTheManagers)
     EXPECT_TRUE(variant->m_HasParticleDummy);
     const proPrototype* police = buildings.GetManager().FindByName("police_station");
     ASSERT_NE(police, nullptr);
-    EXPECT_EQ(police->m_InfluenceType, proINFLUENCE_BY_ROAD);
+    EXPECT_EQ(police->m_InfluenceType, E_PROTO_INFLUENCE_TYPE_ROAD);
     EXPECT_EQ(police->m_SimBuilding, nullptr);
     const proPrototype* school = buildings.GetManager().FindByName("school");
     ASSERT_NE(school, nullptr);
@@ -135,4 +136,35 @@ TEST_F(proSampleData, TheDesignFoldersLoadIntoTheManagers)
     buildings.Shutdown();
     trees.Shutdown();
     entClassRegistry::Get().Clear();
+}
+
+TEST(proSampleTexts, VariantNamesComeFromTheLocalisedTexts)
+{
+    lcDataHandlerL texts;
+    ASSERT_TRUE(texts.LoadFile((kData / "overlay" / "texts" / "prototypes_uk.loc").string().c_str()));
+    proPrototype::SetTextTable(&texts);
+    proPrototype house;
+    house.m_Name = "house_small";
+    house.m_MaxPrototypeNameForPlayer = 2;
+    const struct
+    {
+        uint32_t m_Variant;
+        const char* m_Text;
+    } cases[] = {
+        {0, "Small house"}, {1, "Small house with a garden"}, {2, "Small house with a garage"}, {3, "Small house"}};
+    qkUniString out;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Variant);
+        house.GetVariantName(out, c.m_Variant);
+        EXPECT_EQ(out, qkToWideString(qkString(c.m_Text)));
+    }
+    house.m_MaxPrototypeNameForPlayer = 1;
+    house.GetVariantName(out, 2);
+    EXPECT_EQ(out, qkToWideString(qkString("Small house")));
+    proPrototype unknown;
+    unknown.m_Name = "no_such_unit";
+    unknown.GetVariantName(out, 1);
+    EXPECT_EQ(out, qkToWideString(qkString("no_such_unit")));
+    proPrototype::SetTextTable(nullptr);
 }
