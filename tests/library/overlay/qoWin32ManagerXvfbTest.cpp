@@ -1,0 +1,100 @@
+// The main window on a real display: a virtual X server of the test's own, an SDL window, a posted close.
+#include "pfMessage.h"
+#include "pfWindow.h"
+#include "pfWindowSystem.h"
+#include "qoWin32Manager.h"
+#include "qoWin32Window.h"
+#include "vhXvfb.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+// SDL's video on X opens the desktop bus, whose library keeps a block it never frees; the leak check of this
+// binary passes over that library only.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\n";
+}
+
+namespace {
+
+// Puts an environment setting back when the test ends.
+class ScopedEnv
+{
+public:
+    explicit ScopedEnv(const char* name) : m_Name(name)
+    {
+        const char* old = std::getenv(name);
+        m_Had = old != nullptr;
+        m_Old = old != nullptr ? old : "";
+    }
+    ~ScopedEnv()
+    {
+        if (m_Had)
+            setenv(m_Name.c_str(), m_Old.c_str(), 1);
+        else
+            unsetenv(m_Name.c_str());
+    }
+
+private:
+    std::string m_Name, m_Old;
+    bool m_Had = false;
+};
+
+class ClosingManager : public qoWin32Manager
+{
+public:
+    void Idle() override
+    {
+        ++m_Idles;
+        if (m_Idles == 1)
+        {
+            m_Visible = pfIsWindowVisible(GetMainWindow());
+            pfPostMessage(GetMainWindow(), pfWM_CLOSE, 0, 0);
+        }
+        if (m_Idles > 100000)
+            pfPostQuitMessage(99);
+    }
+    int m_Idles = 0;
+    bool m_Visible = false;
+};
+
+TEST(qoWin32ManagerXvfbTest, TheMainWindowOpensTakesAPostedCloseAndTheLoopEnds)
+{
+    if (!vhXvfb::IsInstalled())
+        GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs the package xvfb)";
+    vhXvfb server;
+    const std::string display = server.Start();
+    ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+    ScopedEnv keepDisplay("DISPLAY"), keepWayland("WAYLAND_DISPLAY"), keepForm("VH_WINDOW");
+    setenv("DISPLAY", display.c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("VH_WINDOW");
+    pfWindowShutdown();
+    ASSERT_FALSE(pfWindowIsHeadless());
+    {
+        ClosingManager manager;
+        qoWin32ManagerParams params;
+        params.m_Instance = pfGetModuleInstance();
+        params.m_ShowCommand = pfSW_SHOW;
+        params.m_Title = "Varnholm";
+        params.m_Style = pfWS_OVERLAPPEDWINDOW;
+        params.m_CursorResource = pfIDC_ARROW;
+        params.m_Width = 320;
+        params.m_Height = 240;
+        ASSERT_TRUE(manager.Create(params));
+        pfWnd main = manager.GetMainWindow();
+        ASSERT_TRUE(pfIsWindow(main));
+        EXPECT_EQ(manager.Run(), 0);
+        EXPECT_TRUE(manager.m_Visible);
+        EXPECT_TRUE(manager.IsQuit());
+        EXPECT_FALSE(pfIsWindow(main));
+    }
+    // SDL lets go of the display before the server goes.
+    pfWindowShutdown();
+    server.Stop();
+}
+
+} // namespace
