@@ -70,6 +70,8 @@ public:
     {
         bool present = record != nullptr;
         Bool(present);
+        if (m_Ok && !present && IsReading())
+            DeleteRecord(record);
         if (!m_Ok || !present)
             return;
         if (IsReading())

@@ -389,3 +389,20 @@ TEST(proPrototype, DemolitionIsForbiddenByTheDesignOrByTheEventScript)
     p.m_CantBeDemolished = true;
     EXPECT_TRUE(p.IsProtectedFromDemolition());
 }
+
+TEST(proPrototype, ReadingARecordDropsTheSubRecordsItDoesNotHold)
+{
+    proPrototype plain;
+    qkStreamBin record;
+    Write(plain, record);
+    proLoaded l;
+    LoadFromText(l, "[SIM]\nType = receptor\n[HOTEL]\nRooms = 1\n");
+    ASSERT_NE(l.m_Prototype.m_TransmitterHotel, nullptr);
+    record.Seek(0, qkSEEK_SET);
+    record.SetMode(qkSTREAM_MODE_READ);
+    ASSERT_TRUE(l.m_Prototype.Serialize(record));
+    EXPECT_EQ(l.m_Prototype.m_TransmitterHotel, nullptr);
+    EXPECT_EQ(l.m_Prototype.m_SimBuilding, nullptr);
+    EXPECT_EQ(l.m_Prototype.m_Transmitter, nullptr);
+    EXPECT_FALSE(l.m_Prototype.m_HasTransmitterHotel);
+}
