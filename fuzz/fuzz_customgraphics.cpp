@@ -1,0 +1,106 @@
+// Fuzz target of the customization files: reads the input as a template file and a catalogue file, drops
+// what the catalogue cannot supply, and checks that writing and reading back gives the same bytes.
+#include "CustomizeGraphicsSuperClass.h"
+#include "qkErrorManager.h"
+#include "qkReportError.h"
+#include "qkStreamBin.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+// Stops the run at a broken promise of the readers or the writers, naming the check.
+#define FUZZ_REQUIRE(condition)                                                                                        \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        if (!(condition))                                                                                              \
+        {                                                                                                              \
+            std::fprintf(stderr, "fuzz_customgraphics: check failed at line %d: %s\n", __LINE__, #condition);          \
+            __builtin_trap();                                                                                          \
+        }                                                                                                              \
+    } while (false)
+
+namespace {
+
+bool Silent(const qkErrorInfo&)
+{
+    return false;
+}
+
+// The reports of bad input are silenced, so that the fuzzer measures the readers alone.
+void SilenceReports()
+{
+    static bool s_Done = false;
+    if (s_Done)
+        return;
+    s_Done = true;
+    qkErrorManager* errors = qkErrorManager::Get();
+    if (errors == nullptr)
+        return;
+    errors->SetDefaultHandler(Silent);
+    errors->SetHandler({qkERR_FAILED, "Failed", Silent});
+    errors->SetHandler({qkERR_TRACE, "Trace", nullptr});
+    errors->SetHandler({qkERR_WARNING, "Warning", nullptr});
+}
+
+void Attach(qkStreamBin& stream, const uint8_t* data, size_t size)
+{
+    if (size > 0)
+        stream.CreateCopy(data, static_cast<uint32_t>(size));
+    stream.SetMode(qkSTREAM_MODE_READ);
+}
+
+std::string Bytes(qkStreamBin& stream)
+{
+    return std::string(reinterpret_cast<const char*>(stream.GetBuffer()), stream.GetLength());
+}
+
+} // namespace
+
+// The first two bytes give where the template file ends and the catalogue file begins.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    SilenceReports();
+    if (size < 2 || size > (1u << 20))
+        return 0;
+    const size_t split = (static_cast<size_t>(data[0]) | static_cast<size_t>(data[1]) << 8) % (size - 1);
+    const uint8_t* body = data + 2;
+    const size_t bodySize = size - 2;
+    const size_t templateSize = split < bodySize ? split : bodySize;
+
+    CustomizeGraphicsSuperClass graphics;
+    qkStreamBin templates;
+    Attach(templates, body, templateSize);
+    graphics.ReadTemplates(templates);
+    qkStreamBin categories;
+    Attach(categories, body + templateSize, bodySize - templateSize);
+    graphics.ReadCategories(categories);
+    graphics.DropUnsuppliedElements();
+    graphics.SeedRandom(1);
+    for (int32_t c = -1; c <= static_cast<int32_t>(graphics.GetCategoryCount()); ++c)
+        graphics.PickPrototype(c, 0, 100);
+
+    // What was kept writes, reads back whole and writes the same bytes again.
+    qkStreamBin writtenTemplates;
+    graphics.WriteTemplates(writtenTemplates);
+    qkStreamBin writtenCategories;
+    graphics.WriteCategories(writtenCategories);
+    CustomizeGraphicsSuperClass again;
+    writtenTemplates.Seek(0, qkSEEK_SET);
+    writtenTemplates.SetMode(qkSTREAM_MODE_READ);
+    FUZZ_REQUIRE(again.ReadTemplates(writtenTemplates));
+    writtenCategories.Seek(0, qkSEEK_SET);
+    writtenCategories.SetMode(qkSTREAM_MODE_READ);
+    FUZZ_REQUIRE(again.ReadCategories(writtenCategories));
+    FUZZ_REQUIRE(again.GetGraphicCount() == graphics.GetGraphicCount());
+    FUZZ_REQUIRE(again.GetCategoryCount() == graphics.GetCategoryCount());
+    qkStreamBin rewrittenTemplates;
+    again.WriteTemplates(rewrittenTemplates);
+    qkStreamBin rewrittenCategories;
+    again.WriteCategories(rewrittenCategories);
+    FUZZ_REQUIRE(Bytes(rewrittenTemplates) == Bytes(writtenTemplates));
+    FUZZ_REQUIRE(Bytes(rewrittenCategories) == Bytes(writtenCategories));
+    return 0;
+}

@@ -1,0 +1,66 @@
+// uniModulePrototype: the editor's tree of prototypes.
+#include "uniModulePrototype.h"
+
+#include <algorithm>
+
+namespace {
+uniModulePrototype* g_uniModulePrototype = nullptr;
+}
+
+uniModulePrototype::uniModulePrototype()
+{
+    m_TreesItem = NewItem("trees", 0);
+    m_BuildingsItem = NewItem("buildings", 0);
+    if (g_uniModulePrototype == nullptr)
+        g_uniModulePrototype = this;
+}
+
+uniModulePrototype::~uniModulePrototype()
+{
+    if (g_uniModulePrototype == this)
+        g_uniModulePrototype = nullptr;
+}
+
+uniModulePrototype* uniModulePrototype::Get()
+{
+    return g_uniModulePrototype;
+}
+
+uint32_t uniModulePrototype::NewItem(const char* text, uint32_t parent)
+{
+    Item item;
+    item.m_Text = text;
+    item.m_Parent = parent;
+    m_Items.push_back(item);
+    const uint32_t id = static_cast<uint32_t>(m_Items.size());
+    if (parent != 0)
+        m_Items[parent - 1].m_Children.push_back(id);
+    return id;
+}
+
+uint32_t uniModulePrototype::InsertItem(const qkString& text, uint32_t parent)
+{
+    if (parent == 0 || parent > m_Items.size())
+        return 0;
+    return NewItem(text.c_str(), parent);
+}
+
+void uniModulePrototype::SortChildren(uint32_t parent)
+{
+    if (parent == 0 || parent > m_Items.size())
+        return;
+    qkVector<uint32_t>& children = m_Items[parent - 1].m_Children;
+    std::stable_sort(children.begin(), children.end(),
+                     [this](uint32_t a, uint32_t b) { return m_Items[a - 1].m_Text < m_Items[b - 1].m_Text; });
+}
+
+const qkVector<uint32_t>* uniModulePrototype::GetChildren(uint32_t parent) const
+{
+    return parent != 0 && parent <= m_Items.size() ? &m_Items[parent - 1].m_Children : nullptr;
+}
+
+const qkString& uniModulePrototype::GetText(uint32_t item) const
+{
+    static const qkString s_None;
+    return item != 0 && item <= m_Items.size() ? m_Items[item - 1].m_Text : s_None;
+}

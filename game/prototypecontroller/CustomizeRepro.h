@@ -1,0 +1,43 @@
+// CustomizeRepro: the customization template of one graphic name.
+#pragma once
+
+#include "qkString.h"
+#include "qkVector.h"
+
+#include <cstdint>
+
+class CustomizeReproElement;
+class qkStreamIO;
+
+// The slots of a template, one element per dummy of the building's model; a slot may be empty.
+class CustomizeRepro
+{
+public:
+    // Slots stay below this index: the vector never grows past it.
+    static constexpr uint32_t MAX_SLOTS = 200;
+
+    CustomizeRepro() = default;
+    ~CustomizeRepro();
+    CustomizeRepro(const CustomizeRepro&) = delete;
+    CustomizeRepro& operator=(const CustomizeRepro&) = delete;
+
+    // Adds the pair (category, list) to the element of the slot, made when the slot is empty; false when
+    // the slot is 200 or more, or when the pair already stands at the same position.
+    bool SetElement(uint32_t slot, const qkString& dummyName, int32_t category, int32_t list, int32_t reserved,
+                    int32_t chance);
+    void DeleteElement(uint32_t slot);
+    void ClearElements();
+    // Sets the slot count (at most 200), new slots empty.
+    void Resize(uint32_t count);
+    CustomizeReproElement* FindElement(const qkString& dummyName) const;
+    CustomizeRepro* Clone() const;
+    // The template record of the template file. Reading refuses a slot count of 200 or more, with a report;
+    // false on a cut or refused record.
+    bool Serialize(qkStreamIO& stream);
+
+    uint32_t GetSlotCount() const { return static_cast<uint32_t>(m_Slots.size()); }
+    CustomizeReproElement* GetElement(uint32_t slot) const { return slot < m_Slots.size() ? m_Slots[slot] : nullptr; }
+
+private:
+    qkVector<CustomizeReproElement*> m_Slots;
+};

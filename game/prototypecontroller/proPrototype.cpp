@@ -1,0 +1,575 @@
+// proPrototype: the design record of one kind of unit, with its defaults, its INI reader and its cache record.
+#include "proPrototype.h"
+
+#include "entClassRegistry.h"
+#include "lcDataHandlerL.h"
+#include "qkINI.h"
+#include "qkMem.h"
+#include "qkPath.h"
+#include "qkReportError.h"
+#include "qkSerializeTag.h"
+#include "qkStreamIO.h"
+#include "simBuilding.h"
+#include "simEventScript.h"
+#include "simEvents.h"
+#include "simTransmitter.h"
+#include "simTransmitterAction.h"
+#include "simTransmitterActivity.h"
+#include "simTransmitterCulture.h"
+#include "simTransmitterHotel.h"
+#include "simTransmitterJob.h"
+#include "simTransmitterTourism.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr float kDegreesToRadians = 0.017453292f;
+constexpr float kRadiansToDegrees = 57.29578f;
+
+template <class T> void DeleteRecord(T*& record)
+{
+    if (record != nullptr)
+        qkDELETE(record);
+    record = nullptr;
+}
+
+template <class T> T* CreateRecord(T*& record)
+{
+    if (record == nullptr)
+        record = qkNEW(qkMEM_CAT_DEFAULT, T);
+    return record;
+}
+
+// The stream transfers of the cache record: each reads in mode 1 and writes otherwise, and remembers a
+// short transfer so that a cut record is refused as a whole.
+class proRecordStream
+{
+public:
+    explicit proRecordStream(qkStreamIO& stream) : m_Stream(stream) {}
+
+    void U32(uint32_t& value) { m_Ok = m_Stream.Serialize(&value, 4, 1) == 1 && m_Ok; }
+    void S32(int32_t& value) { m_Ok = m_Stream.Serialize(&value, 4, 1) == 1 && m_Ok; }
+    void F32(float& value) { m_Ok = m_Stream.Serialize(&value, 4, 1) == 1 && m_Ok; }
+    template <class E> void Enum(E& value)
+    {
+        int32_t number = static_cast<int32_t>(value);
+        S32(number);
+        value = static_cast<E>(number);
+    }
+    void Bool(bool& value)
+    {
+        uint8_t byte = value ? 1 : 0;
+        m_Ok = m_Stream.Serialize(&byte, 1, 1) == 1 && m_Ok;
+        value = byte != 0;
+    }
+    void String(qkString& value) { m_Ok = value.Serialize(m_Stream) && m_Ok; }
+    void Strings(qkVString& value) { m_Ok = value.Serialize(m_Stream) && m_Ok; }
+    // A presence byte and the block of a sub-record this code knows.
+    template <class T> void Record(T*& record)
+    {
+        bool present = record != nullptr;
+        Bool(present);
+        if (m_Ok && !present && IsReading())
+            DeleteRecord(record);
+        if (!m_Ok || !present)
+            return;
+        if (IsReading())
+            CreateRecord(record);
+        m_Ok = record->Serialize(m_Stream) && m_Ok;
+    }
+    // A presence byte of a sub-record whose block this code cannot read yet: only "absent" is accepted.
+    void AbsentRecord(const char* what)
+    {
+        bool present = false;
+        Bool(present);
+        if (m_Ok && present)
+        {
+            qkREPORT(qkERR_FAILED, "Prototype cache: the %s block cannot be read", what);
+            m_Ok = false;
+        }
+    }
+    void Entries(qkVector<proPrototypeEntry>& entries, const char* what)
+    {
+        uint32_t count = static_cast<uint32_t>(entries.size());
+        U32(count);
+        if (m_Ok && count != 0)
+        {
+            qkREPORT(qkERR_FAILED, "Prototype cache: the %s entries cannot be read", what);
+            m_Ok = false;
+        }
+    }
+    bool IsReading() { return m_Stream.GetMode() == qkSTREAM_MODE_READ; }
+    bool Ok() const { return m_Ok; }
+
+private:
+    qkStreamIO& m_Stream;
+    bool m_Ok = true;
+};
+
+uint32_t s_NextIdentity = 1;
+
+} // namespace
+
+proPrototype::proPrototype() : m_Name("No Name")
+{
+    for (int i = 0; i < 3; ++i)
+        m_MeshStatePointer[i] = &m_MeshState[i];
+}
+
+proPrototype::~proPrototype()
+{
+    DeleteSubRecords();
+    // The dummy graph comes with the scene graph; it is never made yet.
+}
+
+void proPrototype::DeleteSubRecords()
+{
+    // The scene, animation set, puppet link, light-map and bridge records are never made by this code yet;
+    // the construction-panel leaf belongs to the construction panel.
+    DeleteRecord(m_SimBuilding);
+    DeleteRecord(m_TransmitterCulture);
+    DeleteRecord(m_Transmitter);
+    DeleteRecord(m_TransmitterJob);
+    DeleteRecord(m_TransmitterActivity);
+    DeleteRecord(m_TransmitterAction);
+    DeleteRecord(m_Events);
+    DeleteRecord(m_TransmitterTourism);
+    DeleteRecord(m_TransmitterHotel);
+}
+
+const qkString* proPrototype::GetMeshState(int32_t look) const
+{
+    return look >= 0 && look < 3 ? m_MeshStatePointer[look] : nullptr;
+}
+
+bool proPrototype::IsMeshStateSpeedTree(int32_t look) const
+{
+    const qkString* file = GetMeshState(look);
+    if (file == nullptr || file->IsEmpty())
+        return false;
+    qkString extension;
+    qkGetExtension(extension, *file);
+    return extension.IsEqual("spt");
+}
+
+void proPrototype::GetVariantName(qkUniString& out, uint32_t variant) const
+{
+    out = qkUniString();
+    if (s_Texts != nullptr)
+    {
+        if (variant >= 1 && variant <= m_MaxPrototypeNameForPlayer)
+        {
+            qkString key;
+            key.Sprintf("%s_var%u", m_Name.c_str(), variant);
+            out = s_Texts->GetText(key.c_str());
+        }
+        if (out.IsEmpty())
+            out = s_Texts->GetText(m_Name.c_str());
+    }
+    if (out.IsEmpty())
+        qkToWide(m_Name, out);
+}
+
+bool proPrototype::IsProtectedFromDemolition() const
+{
+    if (m_CantBeDemolished)
+        return true;
+    const simEventScript* script = simEventScript::Get();
+    return script != nullptr && script->IsUndemolishable(m_Name);
+}
+
+float proPrototype::GetSlopeToleranceDegrees() const
+{
+    return m_SlopeTolerance * kRadiansToDegrees;
+}
+
+void proPrototype::SetSlopeToleranceDegrees(float degrees)
+{
+    if (degrees > 90.0f)
+        degrees = 90.0f;
+    m_SlopeTolerance = degrees * kDegreesToRadians;
+}
+
+bool proPrototype::HasInvalidSoil(uint32_t code) const
+{
+    for (uint32_t soil : m_InvalidSoilTypes)
+        if (soil == code)
+            return true;
+    return false;
+}
+
+void proPrototype::AddInvalidSoil(uint32_t code)
+{
+    if (!HasInvalidSoil(code))
+        m_InvalidSoilTypes.push_back(code);
+}
+
+void proPrototype::RemoveInvalidSoil(uint32_t code)
+{
+    for (size_t i = 0; i < m_InvalidSoilTypes.size();)
+        if (m_InvalidSoilTypes[i] == code)
+            m_InvalidSoilTypes.erase(m_InvalidSoilTypes.begin() + static_cast<std::ptrdiff_t>(i));
+        else
+            ++i;
+}
+
+void proPrototype::UpdatePresenceFlags()
+{
+    m_HasTransmitterActivity = m_TransmitterActivity != nullptr;
+    m_HasTransmitter = m_Transmitter != nullptr;
+    m_HasTransmitterAction = m_TransmitterAction != nullptr;
+    m_HasTransmitterCulture = m_TransmitterCulture != nullptr;
+    m_HasTransmitterJob = m_TransmitterJob != nullptr;
+    m_HasScenePrototype = m_ScenePrototype != nullptr;
+    m_HasSimBuilding = m_SimBuilding != nullptr;
+    m_HasMobilierLMInfo = m_MobilierLMInfo != nullptr;
+    m_HasBridgePattern = m_BridgePattern != nullptr;
+    m_HasTransmitterTourism = m_TransmitterTourism != nullptr;
+    m_HasTransmitterHotel = m_TransmitterHotel != nullptr;
+}
+
+bool proPrototype::LoadIni(qkINI& ini)
+{
+    auto text = [&ini](const char* section, const char* key, const char* defaultText) -> qkString {
+        ini.GetValue(section, key, defaultText);
+        return ini.GetCurrentValue();
+    };
+    auto u32 = [&ini](const char* section, const char* key, uint32_t defaultValue) {
+        return static_cast<uint32_t>(ini.GetInt(section, key, static_cast<int32_t>(defaultValue)));
+    };
+    auto hasKey = [&ini](const char* section, const char* key) { return ini.HasKeyWithIncludes(section, key); };
+    auto hasSection = [&ini](const char* section) { return ini.HasSectionWithIncludes(section); };
+
+    // 1. Identity defaults and the entity class.
+    m_CursorID = 1;
+    m_UserID = 0;
+    qkString className = text("ENTITY", "ClassName", "");
+    if (!className.IsEmpty())
+    {
+        className.MakeLower();
+        m_EntityClassID = entClassRegistry::Get().GetClassId(className.c_str());
+    }
+
+    // 2. The service emitter always reads its keys.
+    CreateRecord(m_Transmitter)->LoadIni(ini);
+
+    // 3. Identity keys, the icon, the subway and the shader copy.
+    m_CursorID = u32("IDENTITY", "Curseur", 1);
+    m_UserID = u32("IDENTITY", "UserID", 0);
+    m_UserID2 = u32("IDENTITY", "UserID2", 0);
+    const qkString icon = text("MENU", "icon", "");
+    if (!icon.IsEmpty())
+        m_Icon = icon;
+    m_HasCpsSubway = ini.GetBool("COMPOSITE", "Subway", false);
+    m_CloneShader = ini.GetBool("GRAPHIC", "CloneShader", false);
+
+    // 4. Sub-records by the presence of their section or key.
+    if (hasSection("ACTION"))
+        CreateRecord(m_TransmitterAction)->LoadIni(ini);
+    if (hasKey("DUMMY", "people"))
+        m_HasDummy = true;
+    if (hasKey("CULTURE", "Radius"))
+        CreateRecord(m_TransmitterCulture)->LoadIni(ini);
+    if (hasKey("JOB", "Bobos"))
+        CreateRecord(m_TransmitterJob)->LoadIni(ini);
+    if (hasKey("ACTIVITY", "Shopping"))
+        CreateRecord(m_TransmitterActivity)->LoadIni(ini);
+    if (hasKey("EVENT", "event0"))
+        CreateRecord(m_Events)->LoadIni(ini);
+
+    // 5. Actor; an animation section makes the unit an animated actor.
+    m_IsSgActor = ini.GetBool("IDENTITY", "SgActor", false);
+    if (hasSection("Animation"))
+        m_IsSgActor = true;
+
+    // 6. Bonus building.
+    m_CloseAble = ini.GetBool("SIM", "CloseAble", false);
+    m_BonusBuilding = ini.GetBool("SIM", "BonusBuilding", false);
+    m_BonusBuildingMaxWorker = u32("SIM", "BonusBuildingMaxWorker", 0);
+    m_BonusBuildingTime = u32("SIM", "BonusBuildingTime", 0) * 1000u;
+    m_BonusBuildingCost = u32("SIM", "BonusBuildingCost", 0);
+
+    // 7. Posing.
+    if (ini.GetValue("POSING", "PosingType", nullptr))
+    {
+        const qkString& word = ini.GetCurrentValue();
+        if (word.IsEqual("middle"))
+            m_PosingType = E_POSING_TYPE_GROUNDMIDLE;
+        else if (word.IsEqual("mincorner"))
+            m_PosingType = E_POSING_TYPE_GROUNDMINCORNER;
+        else if (word.IsEqual("sea"))
+            m_PosingType = E_POSING_TYPE_SEA;
+        else if (word.IsEqual("flatten"))
+            m_PosingType = E_POSING_TYPE_FLATTEN;
+    }
+    qkVString soils;
+    ini.GetStringList("POSING", "InvalidSoilType", soils);
+    for (const qkString& word : soils)
+    {
+        if (word.IsEqual("river"))
+            m_InvalidSoilTypes.push_back(proSOIL_RIVER);
+        else if (word.IsEqual("rock"))
+            m_InvalidSoilTypes.push_back(proSOIL_ROCK);
+    }
+    SetSlopeToleranceDegrees(ini.GetFloat("POSING", "SlopeTolerance", 90.0f));
+    m_SnapRotationAngle = ini.GetInt("POSING", "SnapRotationAngle", 8);
+    m_LargeFlatten = ini.GetBool("POSING", "LargeFlatten", false);
+    m_PosingBorderWater = ini.GetBool("POSING", "BorderWater", false);
+    const qkString influence = text("POSING", "InfluenceType", "None");
+    if (influence.IsEqual("ByRadius"))
+        m_InfluenceType = E_PROTO_INFLUENCE_TYPE_RADIUS;
+    else if (influence.IsEqual("ByRoad"))
+        m_InfluenceType = E_PROTO_INFLUENCE_TYPE_ROAD;
+    else
+        m_InfluenceType = E_PROTO_INFLUENCE_TYPE_NONE;
+    m_InfluenceRange = ini.GetFloat("POSING", "InfluenceRange", 5000.0f);
+    m_InfluenceColor = ini.GetColorOr("POSING", "InfluenceColor", 0xFF0000FFu);
+    m_InfluenceRange2 = ini.GetFloat("POSING", "InfluenceRange2", -1.0f);
+    m_InfluenceColor2 = ini.GetColorOr("POSING", "InfluenceColor2", 0xFF0000FFu);
+    m_AboveWater = ini.GetBool("POSING", "PosingAboveWater", false);
+
+    // 8. Simulation values.
+    m_ConstructionCost = ini.GetFloat("SIM", "ConstructionCost", 0.0f);
+    m_DestructionCost = ini.GetFloat("SIM", "DestructionCost", 0.0f);
+    m_ConstructionDuration = ini.GetFloat("SIM", "ConstructionDuration", 10.0f);
+    m_DestructionDuration = ini.GetFloat("SIM", "DestructionDuration", 5.0f);
+    m_ErosionRatio = ini.GetFloat("SIM", "ErosionRatio", 5.0f);
+    m_DamagePoints = ini.GetFloat("SIM", "DamagePoints", 0.0f);
+    m_MaxCitoyen = static_cast<uint32_t>(ini.GetFloat("SIM", "MaxCitoyen", 0.0f));
+    m_Level = static_cast<uint32_t>(ini.GetFloat("SIM", "Level", 0.0f));
+    m_SpecificType = u32("SIM", "SpecificType", 0);
+    const qkString resource = text("SIM", "ResourceType", "");
+    if (resource.IsEqual("fishing"))
+        m_ResourceType = 0;
+    else if (resource.IsEqual("hunting"))
+        m_ResourceType = 1;
+    else
+        m_ResourceType = 2;
+    m_ResourceRangeInfluence = ini.GetFloat("SIM", "ResourceRangeInfluence", 2000.0f);
+    m_FlyingResource = ini.GetBool("SIM", "FlyingResource", false);
+    m_CantBeDemolished = ini.GetBool("SIM", "CannotBeDemolished", false);
+    m_IncomeByCitoyen = ini.GetInt("SIM", "IncomeByCitoyen", 0);
+
+    // 9. Graphics.
+    m_CastShadow = ini.GetBool("GRAPHIC", "CastShadow", true);
+    m_ReceiveShadow = ini.GetBool("GRAPHIC", "ReceiveShadow", false);
+    m_GabaritWidth = ini.GetFloat("GRAPHIC", "GabaritWidth", 2000.0f);
+    m_GabaritHeight = ini.GetFloat("GRAPHIC", "GabaritHeight", 2000.0f);
+    m_HasHumus = ini.GetBool("GRAPHIC", "HasHumus", true);
+    m_ShowGabarit = ini.GetBool("GRAPHIC", "ShowGabarit", true);
+    m_ShowInfos = ini.GetBool("GRAPHIC", "ShowInfo", true);
+    m_SpeedTreeHeight = ini.GetFloat("GRAPHIC", "SpeedTreeHeight", 1000.0f);
+    m_SpeedTreeSeed = u32("GRAPHIC", "SpeedTreeSeed", 52000);
+
+    // 10. City hall and the tourism and hotel emitters. (The light-map and bridge records come with the
+    // street furniture and the roads.)
+    m_IsCityHall = ini.GetBool("SIM", "CityHall", false);
+    if (hasSection("TOURISM"))
+        CreateRecord(m_TransmitterTourism)->LoadIni(ini);
+    if (hasSection("HOTEL"))
+        CreateRecord(m_TransmitterHotel)->LoadIni(ini);
+
+    // 11. Sounds and the particle system.
+    m_EmitSoundKeyName = text("SOUND", "EmitSoundKeyName", "");
+    m_EmitSoundCategoryId = u32("SOUND", "EmitSoundCategoryId", 0);
+    m_IntervalSilenceMin = u32("SOUND", "IntervalSilenceMin", 0);
+    m_IntervalSilenceMax = u32("SOUND", "IntervalSilenceMax", 0);
+    m_EmitSoundKeyNameSup = text("SOUND", "EmitSoundKeyName_sup", "");
+    m_EmitSoundCategoryIdSup = u32("SOUND", "EmitSoundCategoryId_sup", 0);
+    m_IntervalSilenceMinSup = u32("SOUND", "IntervalSilenceMin_sup", 0);
+    m_IntervalSilenceMaxSup = u32("SOUND", "IntervalSilenceMax_sup", 0);
+    m_ParticleDummy = text("PARTICLE", "dummy", "");
+    m_ParticleName = text("PARTICLE", "name", "");
+    m_HasParticleDummy = !m_ParticleName.IsEmpty() && !m_ParticleDummy.IsEmpty();
+
+    // 13. Carpet and moving parts; the smoke count is read and not used.
+    ini.GetInt("GRAPHIC", "NbRandomSmoke", 0);
+    m_CarpetExtraWidth = ini.GetFloat("GRAPHIC", "CarpetExtraWidth", 0.0f);
+    const qkString carpet = text("GRAPHIC", "CarpetType", "UseCulture");
+    uint32_t position = 0;
+    int32_t code = 0;
+    m_CarpetType =
+        carpet.IsEqual("UseCulture") || !carpet.qkParseNextInt(code, position) ? proCARPET_USE_CULTURE : code;
+    m_HasMovingPart = ini.GetBool("GRAPHIC", "HasMovingPart", false);
+    m_HasParticle = ini.GetBool("GRAPHIC", "HasParticle", false);
+
+    // 14. The simulation building, of the receptor kind only.
+    DeleteRecord(m_SimBuilding);
+    if (text("SIM", "Type", "").IsEqual("receptor"))
+        CreateRecord(m_SimBuilding);
+
+    // 15, 16.
+    UpdatePresenceFlags();
+    return m_SimBuilding != nullptr && m_SimBuilding->LoadIni(ini);
+}
+
+bool proPrototype::Serialize(qkStreamIO& stream)
+{
+    qkSerializeTag tag(stream, CACHE_VERSION);
+    const uint32_t version = tag.GetVersion();
+    proRecordStream io(stream);
+    const bool reading = io.IsReading();
+
+    uint32_t identity = reading ? 0 : s_NextIdentity++;
+    io.U32(identity);
+    io.String(m_Name);
+    io.AbsentRecord("construction catalogue leaf");
+    io.AbsentRecord("scene");
+    io.Record(m_Transmitter);
+    io.Record(m_TransmitterCulture);
+    io.Record(m_TransmitterAction);
+    io.Record(m_TransmitterJob);
+    io.Record(m_TransmitterActivity);
+    io.Record(m_Events);
+    io.AbsentRecord("animation set");
+    io.AbsentRecord("puppet link");
+    io.Entries(m_EntryList1, "first list");
+    io.Entries(m_EntryList2, "second list");
+    io.Record(m_SimBuilding);
+    if (version >= 1)
+        io.AbsentRecord("light-map");
+    io.AbsentRecord("bridge pattern");
+    io.Record(m_TransmitterTourism);
+    io.Record(m_TransmitterHotel);
+    for (qkString& mesh : m_MeshState)
+        io.String(mesh);
+    io.Bool(m_HasTransmitterActivity);
+    io.Bool(m_HasTransmitter);
+    io.Bool(m_HasTransmitterAction);
+    io.Bool(m_HasTransmitterCulture);
+    io.Bool(m_HasTransmitterJob);
+    io.Bool(m_HasScenePrototype);
+    io.Bool(m_HasSimBuilding);
+    if (version >= 2)
+        io.Bool(m_HasMobilierLMInfo);
+    if (version >= 3)
+        io.Bool(m_IsCityHall);
+    io.String(m_EntityClassName);
+    io.String(m_DesignFile);
+    io.S32(m_IncomeByCitoyen);
+    io.Bool(m_ShowGabarit);
+    io.Bool(m_ShowInfos);
+    io.Bool(m_LargeFlatten);
+    io.Bool(m_PosingBorderWater);
+    io.Enum(m_PosingType);
+    uint32_t soilCount = static_cast<uint32_t>(m_InvalidSoilTypes.size());
+    io.U32(soilCount);
+    if (reading && io.Ok())
+    {
+        if (soilCount > stream.GetRemaining() / 4)
+        {
+            qkREPORT(qkERR_FAILED, "Prototype cache: %u soil codes do not fit in the file", soilCount);
+            return false;
+        }
+        m_InvalidSoilTypes.assign(soilCount, 0);
+    }
+    for (uint32_t& soil : m_InvalidSoilTypes)
+        io.U32(soil);
+    io.F32(m_SlopeTolerance);
+    io.S32(m_SnapRotationAngle);
+    io.Enum(m_InfluenceType);
+    io.F32(m_InfluenceRange);
+    io.U32(m_InfluenceColor);
+    io.F32(m_InfluenceRange2);
+    io.U32(m_InfluenceColor2);
+    io.F32(m_ConstructionCost);
+    io.F32(m_DestructionCost);
+    io.F32(m_ConstructionDuration);
+    io.F32(m_DestructionDuration);
+    io.F32(m_ErosionRatio);
+    io.U32(m_MaxCitoyen);
+    io.U32(m_Level);
+    io.U32(m_SpecificType);
+    io.S32(m_ResourceType);
+    io.F32(m_ResourceRangeInfluence);
+    io.Bool(m_FlyingResource);
+    io.F32(m_DamagePoints);
+    io.Bool(m_CastShadow);
+    io.Bool(m_ReceiveShadow);
+    io.Bool(m_HasHumus);
+    io.Bool(m_AboveWater);
+    io.Bool(m_HasParticleDummy);
+    io.String(m_ParticleDummy);
+    io.String(m_ParticleName);
+    io.F32(m_GabaritWidth);
+    io.F32(m_GabaritHeight);
+    io.F32(m_SpeedTreeHeight);
+    io.U32(m_SpeedTreeSeed);
+    io.String(m_AdditionalLocInfo);
+    io.Strings(m_StringList1);
+    io.Strings(m_StringList2);
+    io.String(m_EmitSoundKeyName);
+    io.U32(m_EmitSoundCategoryId);
+    io.U32(m_IntervalSilenceMin);
+    io.U32(m_IntervalSilenceMax);
+    io.String(m_EmitSoundKeyNameSup);
+    io.U32(m_EmitSoundCategoryIdSup);
+    io.U32(m_IntervalSilenceMinSup);
+    io.U32(m_IntervalSilenceMaxSup);
+    io.Bool(m_CantBeDemolished);
+    io.U32(m_EntityClassID);
+    io.Bool(m_IsSgActor);
+    io.U32(m_ReservedWord);
+    io.Bool(m_HasDummy);
+    io.U32(m_CursorID);
+    io.U32(m_UserID);
+    io.U32(m_UserID2);
+    io.S32(m_InternalID);
+    io.Bool(m_HasCpsSubway);
+    io.String(m_Icon);
+    io.Bool(m_CloseAble);
+    io.Bool(m_CloneShader);
+    io.Bool(m_BonusBuilding);
+    io.U32(m_BonusBuildingMaxWorker);
+    io.U32(m_BonusBuildingTime);
+    io.U32(m_BonusBuildingCost);
+    io.F32(m_CarpetExtraWidth);
+    io.S32(m_CarpetType);
+    io.Bool(m_HasMovingPart);
+    io.Bool(m_HasParticle);
+    io.Bool(m_IsParticle);
+    io.Bool(m_IsCarpetMotif);
+    io.Bool(m_IsMetaSnap);
+    io.Bool(m_IsMetaSnapable);
+    for (float& figure : m_MonthFigures)
+        io.F32(figure);
+    io.U32(m_CategorySoundInterfaceSelection);
+    io.Bool(m_IsStationTaxi);
+    io.Bool(m_IsStationMetro);
+    io.Bool(m_IsStationBus);
+    io.Bool(m_IsGangLord);
+    io.Bool(m_IsHelicoPoliceBuilding);
+    io.Bool(m_IsHelicoSwatBuilding);
+    io.Bool(m_IsHelicoMediaBuilding);
+    io.Bool(m_IsHelicoFireMenBuilding);
+    io.Bool(m_HasZeppelin);
+    io.F32(m_FireTimeResistance);
+    io.S32(m_FireRisk);
+    io.S32(m_PropagationFireThreshold);
+    io.Bool(m_HasBridgePattern);
+    io.Bool(m_HasTransmitterTourism);
+    io.Bool(m_HasTransmitterHotel);
+    io.S32(m_NbCitizen);
+    uint32_t cultures = 6;
+    io.U32(cultures);
+    if (reading && io.Ok() && cultures != 6)
+    {
+        qkREPORT(qkERR_FAILED, "Prototype cache: %u culture percentages where 6 are expected", cultures);
+        return false;
+    }
+    for (int32_t& percent : m_CulturePercent)
+        io.S32(percent);
+    io.S32(m_Money);
+    io.S32(m_MonthIncome);
+    io.String(m_Building1);
+    io.S32(m_NbBuilding1);
+    io.String(m_Building2);
+    io.S32(m_NbBuilding2);
+    io.Bool(m_IsRuin);
+    io.F32(m_IncomeMaxByDemography);
+    io.Bool(m_IsTrainingBuilding);
+    io.U32(m_TrainingBuildingNbStudents);
+    io.U32(m_MaxPrototypeNameForPlayer);
+    return io.Ok();
+}

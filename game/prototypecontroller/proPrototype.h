@@ -1,0 +1,265 @@
+// proPrototype: the design record of one kind of unit, with its defaults, its INI reader and its cache record.
+#pragma once
+
+#include "qkString.h"
+#include "qkUniString.h"
+#include "qkVString.h"
+#include "qkVector.h"
+
+#include <cstdint>
+
+class qkINI;
+class qkStreamIO;
+class lcDataHandlerL;
+class proDummyGraph;
+class proScenePrototype;
+class proAnimationSet;
+class proPuppetLink;
+class smoMobilierLMInfo;
+class srdRoadBridgePattern;
+class cpLeaf;
+class simTransmitter;
+class simTransmitterCulture;
+class simTransmitterJob;
+class simTransmitterActivity;
+class simTransmitterAction;
+class simTransmitterTourism;
+class simTransmitterHotel;
+class simBuilding;
+class simEvents;
+
+// Posing types: how the ground height under a unit is taken.
+enum E_POSING_TYPE : int32_t
+{
+    E_POSING_TYPE_GROUNDMIDLE = 0,
+    E_POSING_TYPE_GROUNDMINCORNER,
+    E_POSING_TYPE_SEA,
+    E_POSING_TYPE_FLATTEN,
+    E_POSING_TYPE_COUNT,
+};
+
+// Influence types: how a unit's influence spreads.
+enum E_PROTO_INFLUENCE_TYPE : int32_t
+{
+    E_PROTO_INFLUENCE_TYPE_NONE = 0,
+    E_PROTO_INFLUENCE_TYPE_RADIUS,
+    E_PROTO_INFLUENCE_TYPE_ROAD,
+};
+
+// Soil codes of the grounds on which a unit may not stand.
+enum : uint32_t
+{
+    proSOIL_ROCK = 1,
+    proSOIL_RIVER = 2,
+};
+
+// The carpet type that takes the carpet of the unit's culture.
+constexpr int32_t proCARPET_USE_CULTURE = -2;
+
+// One entry of the two entry lists that the cache carries: a name and four words.
+struct proPrototypeEntry
+{
+    qkString m_Name;
+    uint32_t m_A = 0;
+    uint32_t m_B = 0;
+    uint32_t m_C = 0;
+    uint32_t m_D = 0;
+};
+
+// The design record of one kind of unit (a building, a tree, a prop, a bridge...). Every placed entity is
+// made from one; the simulation, the placement rules, the construction panel, the sound and the graphics
+// read their design values from it. It owns its optional sub-records; its manager owns it.
+class proPrototype
+{
+public:
+    // The version of the cache record this code writes.
+    static constexpr uint32_t CACHE_VERSION = 4;
+
+    proPrototype();
+    virtual ~proPrototype();
+    proPrototype(const proPrototype&) = delete;
+    proPrototype& operator=(const proPrototype&) = delete;
+
+    // Fills the record from an INI design file; true only when it describes a receptor building.
+    bool LoadIni(qkINI& ini);
+    // Reads or writes the cache record, as the stream's mode says; false when a record cannot be read.
+    bool Serialize(qkStreamIO& stream);
+
+    void SetIndex(int32_t index) { m_InternalID = index; }
+    // The name shown to a player for the variant (0 = none), through the table of localised texts.
+    void GetVariantName(qkUniString& out, uint32_t variant) const;
+    // Whether the model file of the look (0 to 2) is a tree-runtime file ("spt").
+    bool IsMeshStateSpeedTree(int32_t look) const;
+    bool UsesCultureCarpet() const { return m_CarpetType == proCARPET_USE_CULTURE; }
+    // Whether the design or the running scenario's event script forbids demolishing it.
+    bool IsProtectedFromDemolition() const;
+    // The model file of a look 0 to 2; null for any other index.
+    const qkString* GetMeshState(int32_t look) const;
+
+    // The table of localised texts through which variant names are looked up (null: none).
+    static void SetTextTable(const lcDataHandlerL* texts) { s_Texts = texts; }
+
+    // Sets the presence flags from the sub-records; the city-hall flag is the prototype's own.
+    void UpdatePresenceFlags();
+    // The slope tolerance in degrees, as the editor shows it; setting limits it to 90 degrees.
+    float GetSlopeToleranceDegrees() const;
+    void SetSlopeToleranceDegrees(float degrees);
+    bool HasInvalidSoil(uint32_t code) const;
+    void AddInvalidSoil(uint32_t code);
+    void RemoveInvalidSoil(uint32_t code);
+
+    // Construction condition.
+    int32_t m_NbCitizen = -1;
+    int32_t m_CulturePercent[6] = {-1, -1, -1, -1, -1, -1}; // Suits, Preppy, Allam, Lowlife, Fringe, Bobos
+    int32_t m_Money = -1;
+    int32_t m_MonthIncome = -1;
+    qkString m_Building1;
+    int32_t m_NbBuilding1 = -1;
+    qkString m_Building2;
+    int32_t m_NbBuilding2 = -1;
+
+    // Identity.
+    qkString m_Name;
+    qkString m_EntityClassName;
+    uint32_t m_EntityClassID = 0;
+    cpLeaf* m_Leaf = nullptr;
+    uint32_t m_CursorID = 1;
+    uint32_t m_UserID = 0;
+    uint32_t m_UserID2 = 0;
+    int32_t m_InternalID = -1;
+    bool m_IsSgActor = false;
+    uint32_t m_ReservedWord = 0;
+    uint32_t m_MaxPrototypeNameForPlayer = 0;
+    qkString m_DesignFile;
+
+    // Posing.
+    bool m_LargeFlatten = false;
+    bool m_PosingBorderWater = false;
+    E_POSING_TYPE m_PosingType = E_POSING_TYPE_GROUNDMIDLE;
+    qkVector<uint32_t> m_InvalidSoilTypes;
+    float m_SlopeTolerance = 1.5707963f;
+    int32_t m_SnapRotationAngle = 8;
+    bool m_AboveWater = false;
+    float m_GabaritWidth = 3000.0f;
+    float m_GabaritHeight = 2000.0f;
+
+    // Graphics and sound.
+    qkString m_MeshState[3];
+    qkString* m_MeshStatePointer[3];
+    qkString m_Icon;
+    qkString m_EmitSoundKeyName;
+    uint32_t m_EmitSoundCategoryId = 0;
+    uint32_t m_IntervalSilenceMin = 0;
+    uint32_t m_IntervalSilenceMax = 0;
+    qkString m_EmitSoundKeyNameSup;
+    uint32_t m_EmitSoundCategoryIdSup = 0;
+    uint32_t m_IntervalSilenceMinSup = 0;
+    uint32_t m_IntervalSilenceMaxSup = 0;
+    bool m_HasParticleDummy = false;
+    qkString m_ParticleDummy;
+    qkString m_ParticleName;
+    float m_SpeedTreeHeight = 0.0f;
+    uint32_t m_SpeedTreeSeed = 0;
+    proScenePrototype* m_ScenePrototype = nullptr;
+    proDummyGraph* m_DummyGraph = nullptr;
+    bool m_CastShadow = true;
+    bool m_ReceiveShadow = false;
+    bool m_ShowGabarit = false;
+    bool m_HasHumus = false;
+    bool m_HasDummy = false;
+    bool m_CloneShader = false;
+    float m_CarpetExtraWidth = 0.0f;
+    int32_t m_CarpetType = proCARPET_USE_CULTURE;
+    bool m_HasMovingPart = false;
+    bool m_HasParticle = false;
+    bool m_IsParticle = false;
+    proAnimationSet* m_AnimationSet = nullptr;
+    proPuppetLink* m_PuppetLink = nullptr;
+    smoMobilierLMInfo* m_MobilierLMInfo = nullptr;
+    simBuilding* m_SimBuilding = nullptr;
+
+    // Simulation.
+    int32_t m_IncomeByCitoyen = 0;
+    E_PROTO_INFLUENCE_TYPE m_InfluenceType = E_PROTO_INFLUENCE_TYPE_NONE;
+    float m_InfluenceRange = 5000.0f;
+    uint32_t m_InfluenceColor = 0xFF0000FFu; // bytes 255, 0, 0, 255 in memory order
+    float m_InfluenceRange2 = -1.0f;
+    uint32_t m_InfluenceColor2 = 0xFF0000FFu;
+    float m_ConstructionCost = 0.0f;
+    float m_DestructionCost = 0.0f;
+    float m_ConstructionDuration = 1.0f;
+    float m_DestructionDuration = 0.5f;
+    float m_ErosionRatio = 0.0f;
+    bool m_CantBeDemolished = false;
+    uint32_t m_MaxCitoyen = 0;
+    uint32_t m_Level = 0;
+    uint32_t m_SpecificType = 0xFFFFFFFFu;
+    int32_t m_ResourceType = 0;
+    float m_ResourceRangeInfluence = 0.0f;
+    bool m_FlyingResource = false;
+    bool m_ShowInfos = false;
+    float m_DamagePoints = 0.0f;
+    bool m_HasCpsSubway = false;
+    qkVString m_StringList1;
+    qkVString m_StringList2;
+    bool m_CloseAble = false;
+    bool m_BonusBuilding = false;
+    uint32_t m_BonusBuildingMaxWorker = 0;
+    uint32_t m_BonusBuildingTime = 0;
+    uint32_t m_BonusBuildingCost = 0;
+    qkVector<proPrototypeEntry> m_EntryList1;
+    qkVector<proPrototypeEntry> m_EntryList2;
+    simTransmitterCulture* m_TransmitterCulture = nullptr;
+    simTransmitter* m_Transmitter = nullptr;
+    simTransmitterJob* m_TransmitterJob = nullptr;
+    simTransmitterActivity* m_TransmitterActivity = nullptr;
+    simTransmitterAction* m_TransmitterAction = nullptr;
+    simEvents* m_Events = nullptr;
+    srdRoadBridgePattern* m_BridgePattern = nullptr;
+    simTransmitterTourism* m_TransmitterTourism = nullptr;
+    simTransmitterHotel* m_TransmitterHotel = nullptr;
+
+    // Presence flags, in declaration order.
+    bool m_HasTransmitterActivity = false;
+    bool m_HasTransmitter = false;
+    bool m_HasTransmitterAction = false;
+    bool m_HasTransmitterCulture = false;
+    bool m_HasTransmitterJob = false;
+    bool m_HasScenePrototype = false;
+    bool m_HasSimBuilding = false;
+    bool m_HasMobilierLMInfo = false;
+    bool m_IsCityHall = false;
+    bool m_HasBridgePattern = false;
+    bool m_HasTransmitterTourism = false;
+    bool m_HasTransmitterHotel = false;
+
+    bool m_IsCarpetMotif = false;
+    bool m_IsMetaSnap = false;
+    bool m_IsMetaSnapable = false;
+    // Electricity used (base, by person), waste polluted (base, by person), electricity produced (base, by
+    // worker), waste treated (base, by worker), monthly.
+    float m_MonthFigures[8] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    uint32_t m_CategorySoundInterfaceSelection = 0;
+    bool m_IsStationTaxi = false;
+    bool m_IsStationMetro = false;
+    bool m_IsStationBus = false;
+    bool m_IsGangLord = false;
+    bool m_IsTrainingBuilding = false;
+    uint32_t m_TrainingBuildingNbStudents = 0;
+    bool m_IsHelicoPoliceBuilding = false;
+    bool m_IsHelicoSwatBuilding = false;
+    bool m_IsHelicoMediaBuilding = false;
+    bool m_IsHelicoFireMenBuilding = false;
+    bool m_HasZeppelin = false;
+    float m_FireTimeResistance = 0.05f;
+    int32_t m_FireRisk = 50;
+    int32_t m_PropagationFireThreshold = 20;
+    bool m_IsRuin = false;
+    float m_IncomeMaxByDemography = 0.0f;
+    qkString m_AdditionalLocInfo;
+
+private:
+    void DeleteSubRecords();
+
+    static inline const lcDataHandlerL* s_Texts = nullptr;
+};

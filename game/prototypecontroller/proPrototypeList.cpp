@@ -1,0 +1,72 @@
+// proPrototypeList: the owned list of prototypes that both prototype managers keep.
+#include "proPrototypeList.h"
+
+#include "proPrototype.h"
+#include "qkMem.h"
+#include "qkReportError.h"
+#include "qkSerializeTag.h"
+#include "qkStreamIO.h"
+#include "uniModulePrototype.h"
+
+proPrototypeList::~proPrototypeList()
+{
+    DeleteAll();
+}
+
+void proPrototypeList::DeleteAll()
+{
+    qkVector<proPrototype*> prototypes;
+    prototypes.swap(m_Prototypes);
+    for (proPrototype* prototype : prototypes)
+        qkDELETE(prototype);
+}
+
+proPrototype* proPrototypeList::FindByName(const char* name) const
+{
+    const qkString key(name != nullptr ? name : "");
+    for (proPrototype* prototype : m_Prototypes)
+        if (prototype->m_Name == key)
+            return prototype;
+    return nullptr;
+}
+
+void proPrototypeList::AddPrototype(proPrototype* prototype)
+{
+    if (prototype == nullptr)
+        return;
+    if (uniModulePrototype* tree = uniModulePrototype::Get())
+    {
+        const uint32_t item = tree->InsertItem(prototype->m_Name, GetTreeViewParent());
+        tree->SortChildren(tree->GetTreesItem());
+        tree->SortChildren(tree->GetBuildingsItem());
+        tree->m_PrototypeItems.push_back(item);
+    }
+    m_Prototypes.push_back(prototype);
+}
+
+bool proPrototypeList::SerializeCache(qkStreamIO& stream)
+{
+    qkSerializeTag tag(stream, 0);
+    uint32_t count = GetCount();
+    if (stream.Serialize(&count, 4, 1) != 1)
+        return false;
+    if (stream.GetMode() != qkSTREAM_MODE_READ)
+    {
+        for (proPrototype* prototype : m_Prototypes)
+            prototype->Serialize(stream);
+        return tag.CheckSectionTag();
+    }
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        proPrototype* prototype = qkNEW(qkMEM_CAT_DEFAULT, proPrototype);
+        if (!prototype->Serialize(stream))
+        {
+            qkDELETE(prototype);
+            qkREPORT(qkERR_FAILED, "Prototype cache: record %u of %u cannot be read", i, count);
+            return false;
+        }
+        // Read from the cache, a prototype is filed in no tree.
+        m_Prototypes.push_back(prototype);
+    }
+    return tag.CheckSectionTag();
+}

@@ -1,0 +1,41 @@
+// proPrototypeList: the owned list of prototypes that both prototype managers keep.
+#pragma once
+
+#include "qkVector.h"
+
+#include <cstdint>
+
+class proPrototype;
+class qkStreamIO;
+
+// Prototypes in insertion order, owned: found by name and written and read as a cache block.
+class proPrototypeList
+{
+public:
+    proPrototypeList() = default;
+    virtual ~proPrototypeList();
+    proPrototypeList(const proPrototypeList&) = delete;
+    proPrototypeList& operator=(const proPrototypeList&) = delete;
+
+    // The first prototype whose name equals the name without regard to case (two empty names are equal).
+    proPrototype* FindByName(const char* name) const;
+    // Takes ownership of the prototype, files its name in the editor's prototype tree under the manager's
+    // parent item (the tree is sorted again) and appends it.
+    void AddPrototype(proPrototype* prototype);
+    // The cache block: a tagged section of version 0, the count, then each record. On reading the records
+    // are appended; false when one of them cannot be read (the prototypes read before it are kept).
+    bool SerializeCache(qkStreamIO& stream);
+
+    uint32_t GetCount() const { return static_cast<uint32_t>(m_Prototypes.size()); }
+    proPrototype* GetPrototype(uint32_t index) const
+    {
+        return index < m_Prototypes.size() ? m_Prototypes[index] : nullptr;
+    }
+
+protected:
+    // The parent item of the editor's prototype tree that the manager files its prototypes under.
+    virtual uint32_t GetTreeViewParent() const = 0;
+    void DeleteAll();
+
+    qkVector<proPrototype*> m_Prototypes;
+};

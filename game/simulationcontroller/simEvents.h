@@ -1,0 +1,22 @@
+// simEvents: the event list of a prototype, as far as the prototypes need it so far.
+#pragma once
+
+class qkINI;
+class qkStreamIO;
+
+// The event list of a prototype (sections EVENT, keys event0 and on). It is created by its prototype when the design
+// file has its section, reads its own keys from that file and carries its block through the prototype cache; its fields
+// come with the simulation itself.
+class simEvents
+{
+public:
+    simEvents() = default;
+    virtual ~simEvents() = default;
+    simEvents(const simEvents&) = delete;
+    simEvents& operator=(const simEvents&) = delete;
+
+    // Reads the record's own keys from a design file; true when the file describes one.
+    virtual bool LoadIni(qkINI& ini);
+    // The record's block of the prototype cache: an empty tagged section of version 0.
+    virtual bool Serialize(qkStreamIO& stream);
+};

@@ -1,0 +1,22 @@
+// simTransmitterJob: the job emitter of a prototype, as far as the prototypes need it so far.
+#pragma once
+
+class qkINI;
+class qkStreamIO;
+
+// The job emitter of a prototype: the jobs a unit offers. It is created by its prototype when the design file has its
+// section, reads its own keys from that file and carries its block through the prototype cache; its fields come with
+// the simulation itself.
+class simTransmitterJob
+{
+public:
+    simTransmitterJob() = default;
+    virtual ~simTransmitterJob() = default;
+    simTransmitterJob(const simTransmitterJob&) = delete;
+    simTransmitterJob& operator=(const simTransmitterJob&) = delete;
+
+    // Reads the record's own keys from a design file; true when the file describes one.
+    virtual bool LoadIni(qkINI& ini);
+    // The record's block of the prototype cache: an empty tagged section of version 0.
+    virtual bool Serialize(qkStreamIO& stream);
+};
