@@ -131,7 +131,7 @@ int fvEditorFrameWnd::Shutdown()
     return 0;
 }
 
-void fvEditorFrameWnd::OnMessage(int id, int type, int data)
+void fvEditorFrameWnd::OnMessage(int id, int type, intptr_t data)
 {
     switch (id)
     {
@@ -150,7 +150,7 @@ void fvEditorFrameWnd::OnMessage(int id, int type, int data)
         return;
     default:
         if (s_World != nullptr)
-            s_World->OnFrameMessage(id, type, data);
+            s_World->OnFrameMessage(id, type, int(data));
         else
             qkREPORT(wdMSG_WARNING, "[fvEditorFrameWnd] unhandled message %u (0x%08x)", unsigned(id), unsigned(id));
     }

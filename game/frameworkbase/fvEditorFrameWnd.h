@@ -18,7 +18,7 @@ public:
     int Create(int value) override;
     int Shutdown() override;
     void Update() override;
-    void OnMessage(int id, int type, int data) override;
+    void OnMessage(int id, int type, intptr_t data) override;
     void OnChar(int code) override;
     void OnKey(int code, bool down) override;
     void OnCommand(int command, bool accelerator) override;

@@ -23,6 +23,8 @@ void fvEditorFrameWndMenu::RegisterResources()
         {pfFVIRTKEY | pfFCONTROL, 'X', CMD_CTRL_X},
     };
     pfRegisterAcceleratorResource(104, s_Accelerators, uint32_t(std::size(s_Accelerators)));
+    // The program's icon keeps the window layer's default look.
+    pfRegisterIconResource(10103, nullptr);
 }
 
 void fvEditorFrameWndMenu::OnCommand(fvEditorFrameWnd& frame, int command, bool accelerator)

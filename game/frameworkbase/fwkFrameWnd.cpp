@@ -39,6 +39,7 @@ struct FrameState
     fvWin32Manager* m_Manager = nullptr;
     qkString m_StartArchive;
     bool m_HasStartArchive = false;
+    bool m_OwnsWindow = false;
     std::deque<fwkFrameMessage>* m_Messages = nullptr;
     fwkFrameWnd* m_ActiveFrame = nullptr;
     int m_Percent = 0;
@@ -164,6 +165,7 @@ int fwkFrameWnd::StaticIgnite(pfInstance instance, pfInstance, int showCommand, 
     {
         if (s_Frame.m_Manager->Create(params))
             window = s_Frame.m_Manager->GetMainWindow();
+        s_Frame.m_OwnsWindow = window != nullptr;
     }
     s_Frame.m_MainWindow = window;
     if (window != nullptr)
@@ -382,7 +384,7 @@ int fwkFrameWnd::PostFrameMessage(int id, int type, const char* text)
             return 6;
         }
         // The frame is given the text's address as its data, as a window message would carry it.
-        s_Frame.m_ActiveFrame->OnMessage(id, 1, int(reinterpret_cast<intptr_t>(text)));
+        s_Frame.m_ActiveFrame->OnMessage(id, 1, reinterpret_cast<intptr_t>(text));
         return 0;
     }
     if (s_Frame.m_Messages == nullptr)
@@ -441,14 +443,25 @@ int fwkFrameWnd::StaticShutdown()
         delete s_Frame.m_Messages;
         s_Frame.m_Messages = nullptr;
     }
-    if (s_Frame.m_MainWindow != nullptr && pfIsWindow(s_Frame.m_MainWindow))
-        pfSetWindowUserData(s_Frame.m_MainWindow, 0);
+    pfWnd window = s_Frame.m_MainWindow;
+    if (window != nullptr && pfIsWindow(window))
+        pfSetWindowUserData(window, 0);
     s_Frame.m_MainWindow = nullptr;
     if (s_Frame.m_Accelerators != nullptr)
         pfDestroyAcceleratorTable(s_Frame.m_Accelerators);
     s_Frame.m_Accelerators = nullptr;
-    delete s_Frame.m_Manager;
-    s_Frame.m_Manager = nullptr;
+    if (s_Frame.m_Manager != nullptr)
+    {
+        s_Frame.m_Manager->DeleteAll();
+        // The main window the start-up made goes with it; a window the editor gave stays the editor's.
+        if (s_Frame.m_OwnsWindow && window != nullptr && pfIsWindow(window))
+            pfDestroyWindow(window);
+        s_Frame.m_OwnsWindow = false;
+        delete s_Frame.m_Manager;
+        s_Frame.m_Manager = nullptr;
+        // A later start-up in the same process registers the class again.
+        pfUnregisterClass(qoWin32Manager::GetMainClassName());
+    }
 
     qkREPORT(wdMSG_INFO, "shuting down the graphics engine...");
     qgEngineDx::Destroy();

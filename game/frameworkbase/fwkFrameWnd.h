@@ -57,7 +57,8 @@ public:
     virtual void Update() {}
     virtual void Spare1() {}
     virtual void Spare2() {}
-    virtual void OnMessage(int /*id*/, int /*type*/, int /*data*/) {}
+    // The data of an immediate message is the address of its text, so it is pointer-sized.
+    virtual void OnMessage(int /*id*/, int /*type*/, intptr_t /*data*/) {}
     virtual void OnChar(int /*code*/) {}
     virtual void OnKey(int /*code*/, bool /*down*/) {}
     virtual void OnMouseMove(int /*x*/, int /*y*/) {}
