@@ -1,4 +1,5 @@
-# Quick start: `make run` builds the programs and packs the bundled data with Crateforge;
+# Quick start: `make run` builds the programs, packs the bundled data with Crateforge and runs the world demo
+# (headless when there is no display);
 # `make test` builds with the sanitizers and runs every test through CTest.
 .PHONY: all run test bench deps clean
 
@@ -18,6 +19,7 @@ run: deps build/release/build.ninja
 	build/release/bin/Crateforge data build/release/data.pak
 	build/release/bin/Crateforge build/release/data.pak
 	unzip -l build/release/data.zip
+	build/release/bin/worlddemo --frames 200 --save build/release/worlddemo.vhs --load build/release/worlddemo.vhs
 
 test: deps
 	tools/check-headers

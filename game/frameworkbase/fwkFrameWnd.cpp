@@ -17,6 +17,7 @@
 #include "qkINI.h"
 #include "qkInstruction.h"
 #include "qkReportError.h"
+#include "qkStreamBin.h"
 #include "wdMessageCodes.h"
 
 #include <deque>
@@ -207,7 +208,9 @@ int fwkFrameWnd::StaticIgnite(pfInstance instance, pfInstance, int showCommand, 
             picture = *found;
     qkString disk;
     TranslateDataPath(picture, disk);
-    if (pfGetFileInfo(disk.c_str(), &info) && !info.m_IsFolder)
+    // The picture may lie in a mounted archive or on the disk; it is shown resized to the screen.
+    qkStreamBin image;
+    if (image.Open(disk.c_str()) && image.GetLength() > 2 && image.GetBuffer()[0] == 'B' && image.GetBuffer()[1] == 'M')
         engine->SetLoadingPicture(disk, s_Frame.m_Requested.m_Width, s_Frame.m_Requested.m_Height);
     qkREPORT(wdMSG_INFO, "[STATIC IGNITE] End");
 
