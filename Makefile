@@ -1,6 +1,6 @@
-# Quick start: `make run` builds the programs and packs the bundled data with Crateforge;
-# `make test` checks the headers and the layout of the sources, builds with the sanitizers and with
-# warnings as errors, and runs every test through CTest.
+# Quick start: `make run` builds the programs, packs the bundled data with Crateforge and runs the world demo
+# (headless when there is no display); `make test` checks the headers and the layout of the sources, builds
+# with the sanitizers and with warnings as errors, and runs every test through CTest.
 .PHONY: all run test bench deps clean
 
 JOBS ?= $(shell nproc)
@@ -12,13 +12,14 @@ deps:
 	@tools/install-deps
 
 build/release/build.ninja: CMakeLists.txt
-	cmake $(CMAKE_COMMON) -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake $(CMAKE_COMMON) -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVH_BUILD_TESTS=OFF
 
 run: deps build/release/build.ninja
 	cmake --build build/release -j $(JOBS)
 	build/release/bin/Crateforge data build/release/data.pak
 	build/release/bin/Crateforge build/release/data.pak
 	unzip -l build/release/data.zip
+	build/release/bin/worlddemo --frames 200 --save build/release/worlddemo.vhs --load build/release/worlddemo.vhs
 
 test: deps
 	tools/check-headers

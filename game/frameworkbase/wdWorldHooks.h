@@ -2,6 +2,23 @@
 #pragma once
 
 class qkFileZipDir;
+class wdControllerBase;
+
+// The ten controllers of the game world, in the order the world creates them.
+enum wdControllerKind
+{
+    wdCTRL_GENERAL,
+    wdCTRL_ENTITY,
+    wdCTRL_OVERLAY_WIDGET,
+    wdCTRL_TERRAIN,
+    wdCTRL_SECTOR,
+    wdCTRL_ENVIRONMENT,
+    wdCTRL_GAME_MODE,
+    wdCTRL_PROTOTYPE,
+    wdCTRL_UNIT,
+    wdCTRL_SIMULATION,
+    wdCTRL_COUNT,
+};
 
 // The game subsystems derive their controllers from the framework, so the framework cannot call them by
 // name. Each subsystem puts its operation into this one program-wide table when it starts (and takes it
@@ -31,6 +48,54 @@ struct wdWorldHooks
 
     // The end of a save: the puppet manager's own save, whose result does not count.
     bool (*m_SavePuppets)(qkFileZipDir& archive) = nullptr;
+
+    // The game world's controllers: each subsystem puts the maker of its controller here (a controller
+    // without a maker is not created). The world deletes what the maker gave.
+    wdControllerBase* (*m_CreateController[wdCTRL_COUNT])() = {};
+
+    // The game world's start.
+    void (*m_SetUpTexturePages)(const char* file, int width, int height, int maxTextures) = nullptr;
+    void (*m_StartEventModule)() = nullptr;                                              // the input-event module
+    int (*m_AddProfilerChannel)(const char* name, int r, int g, int b, int a) = nullptr; // an identifier
+    int (*m_GetGameState)() = nullptr; // the game-mode state (0 without the game-mode interface)
+
+    // The game world's frame steps, named by their role.
+    void (*m_ClearTreeVisibleLists)() = nullptr; // the tree controller, in game-mode state 15
+    void (*m_PrepareSectorRender)() = nullptr;   // the sector graph module's render preparation
+    void (*m_PrepareSky)() = nullptr;            // the weather module's sky preparation
+    bool (*m_IsTerrainShaderStepOn)() = nullptr; // the terrain's flag for its shader module's step
+    void (*m_TerrainShaderStep)() = nullptr;
+    void (*m_RenderRoads)() = nullptr;              // the simulation's road manager
+    void (*m_UpdatePlacementHighlight)() = nullptr; // the entity controller's placement object
+    void (*m_RenderWater)() = nullptr;              // the terrain's water module
+    void (*m_RenderPrototypeExtra)() = nullptr;     // the prototype controller's extra render
+    void (*m_RenderTerrainBorder)() = nullptr;      // the terrain's border module
+    void (*m_WeatherEffects)() = nullptr;
+    void (*m_EnvironmentPass)() = nullptr;  // the second environment pass
+    void (*m_SectorPass)() = nullptr;       // the sector pass after the controllers
+    void (*m_BeginPostEffects)() = nullptr; // the game shader set's post effects
+    void (*m_EndPostEffects)() = nullptr;
+    void (*m_EnvironmentLastPass)() = nullptr;          // the last environment pass
+    void (*m_SetWeatherCaptureFlag)(bool on) = nullptr; // the weather flag cleared during captures
+    bool (*m_IsWaterQualityHigh)() = nullptr;           // the graphics options
+    void (*m_PrepareWater)() = nullptr;                 // the terrain's water preparation
+    bool (*m_IsWaterVisible)() = nullptr;
+    void (*m_RenderTerrainReflection)() = nullptr;
+    void (*m_RenderSectorReflection)() = nullptr;
+    void (*m_SetClockScreenShotFlag)(bool on) = nullptr; // the game clock, during tiled screenshots
+    const char* (*m_GetPlayerProfileName)() = nullptr;   // the current player profile
+
+    // The game world's load and save.
+    void (*m_StopAllSounds)() = nullptr;
+    void (*m_RemoveUnusedTextures)() = nullptr;
+    bool (*m_IsCityUpdateOff)() = nullptr; // the debug toggle "City Update" is off
+    // The overlay's snapshot: a picture of the size seen from the current camera, written to the file.
+    bool (*m_RenderSnapshot)(const char* file, int width, int height) = nullptr;
+    void (*m_ResetFloatingInfo)() = nullptr; // the unit controller's floating-information module
+
+    // The loading screen.
+    bool (*m_IsLoadingScreenShown)() = nullptr; // a modal screen or the game-mode loading screen is up
+    void (*m_RefreshNetworkPlayers)() = nullptr;
 };
 
 // The program's one table; every entry is empty until a subsystem fills it.

@@ -1,0 +1,123 @@
+// fwkFrameWnd: the base of the program's frame: the main window, its 3-D device, frame messages, modes.
+#pragma once
+
+#include "pfWindowTypes.h"
+#include "qkString.h"
+
+#include <cstdint>
+
+class qkINI;
+
+// A posted frame message: type 0 is queued for the main loop, type 1 is delivered at once.
+struct fwkFrameMessage
+{
+    int32_t m_Id = 0;
+    int32_t m_Type = 0;
+    qkString m_Text;
+};
+
+// What ChangeMode is given.
+struct fwkDisplaySettings
+{
+    uint32_t m_Width = 0;
+    uint32_t m_Height = 0;
+    uint32_t m_Depth = 32;
+    bool m_FullScreen = false;
+    bool m_Second = false;
+    bool m_KeepHidden = false; // do not show the window
+};
+
+// What the sound engine is started with.
+struct fwkSoundSettings
+{
+    uint32_t m_Channels = 2;
+    uint32_t m_Rate = 22050;
+    uint32_t m_Bits = 16;
+    bool m_Enabled = true;
+    bool m_Second = false;
+    qkString m_Driver = "Miles";
+};
+
+// The one frame of the program with its main window. The static start-up brings up, in a fixed order, the
+// window, the input, the render engine and its device, the global settings, sound and the loading picture;
+// the static shutdown takes them down. Between the two the frame receives the window's input as virtual
+// calls, changes the display mode, draws the loading progress screen and answers posted frame messages.
+class fwkFrameWnd
+{
+public:
+    fwkFrameWnd();
+    virtual ~fwkFrameWnd();
+    fwkFrameWnd(const fwkFrameWnd&) = delete;
+    fwkFrameWnd& operator=(const fwkFrameWnd&) = delete;
+
+    virtual int Create(int value) = 0;
+    virtual int Shutdown() = 0;
+    virtual bool ChangeMode(const fwkDisplaySettings& settings);
+    virtual bool Show(bool show);
+    virtual void Update() {}
+    virtual void Spare1() {}
+    virtual void Spare2() {}
+    // The data of an immediate message is the address of its text, so it is pointer-sized.
+    virtual void OnMessage(int /*id*/, int /*type*/, intptr_t /*data*/) {}
+    virtual void OnChar(int /*code*/) {}
+    virtual void OnKey(int /*code*/, bool /*down*/) {}
+    virtual void OnMouseMove(int /*x*/, int /*y*/) {}
+    virtual void OnMouseButton(int /*button*/, bool /*down*/) {}
+    virtual void OnDoubleClick(int /*button*/) {}
+    virtual void OnWheel(int /*delta*/) {}
+    virtual void OnMouseEnter() {}
+    virtual void OnMouseLeave() {}
+    virtual void OnCommand(int /*command*/, bool /*accelerator*/) {}
+
+    // The static start-up: 0, or 4 when no 3-D device could be made. A null window makes the main window.
+    static int StaticIgnite(pfInstance instance, pfInstance previous, int showCommand, const char* commandLine,
+                            pfWnd window);
+    static int StaticShutdown();
+    // 0 when queued or delivered; -1 for an invalid type; 6 when an immediate message has no frame to go to.
+    static int PostFrameMessage(int id, int type, const char* text);
+    static void FlushFrameMessages();
+    // Takes the oldest queued message; false when none is left (the main loop's part).
+    static bool PopFrameMessage(fwkFrameMessage& message);
+    static uint32_t GetFrameMessageCount();
+    static void ShowLoadingProgress(int percent);
+    static intptr_t FrameWindowProc(pfWnd window, uint32_t message, uintptr_t wparam, intptr_t lparam);
+
+    static void ProfileRequestStart(bool deferred);
+    static void ProfileRequestStop(bool deferred);
+    static void ProfileApplyRequests();
+    static bool IsProfiling();
+
+    // The active frame, to which the main loop hands the messages.
+    static fwkFrameWnd* GetActiveFrame();
+    static void SetActiveFrame(fwkFrameWnd* frame);
+
+    // The requested mode (set by the program's start-up) and the current one.
+    static void SetRequestedMode(uint32_t width, uint32_t height, uint32_t depth, bool fullScreen);
+    static bool IsFullScreen();
+    static uint32_t GetRequestedWidth();
+    static uint32_t GetRequestedHeight();
+    static uint32_t GetRequestedDepth();
+    static int32_t GetScreenWidth();
+    static int32_t GetScreenHeight();
+    static void SetCurrentMode(uint32_t width, uint32_t height, uint32_t depth, bool fullScreen);
+
+    static pfWnd GetMainWindow();
+    static bool IsIgnited();
+    static bool IsQuitRequested();
+    static void SetQuitRequested(bool quit);
+    static bool IsHardwareCursor();
+    static void SetHardwareCursor(bool on);
+    static int GetLastPercent();
+    static const char* GetStartArchivePath();
+    static void SetStartArchivePath(const char* path);
+
+protected:
+    // The device start and its fallback to the closest mode the adapter offers.
+    static bool CreateDevice();
+    static bool FallbackMode();
+
+    qkString m_SettingsName = "noname";
+    qkString m_SettingsSecond;
+    bool m_SettingsFlags[2] = {false, false};
+    qkString m_String;
+};

@@ -1,0 +1,201 @@
+// qgEngineDx: the null device of the render engine, which keeps the state its callers set.
+#include "qgEngineDx.h"
+
+namespace {
+
+qgEngineDx* s_Engine = nullptr;
+
+} // namespace
+
+void qgScreenShotDx::Start(const char* folder, const char* prefix, uint32_t scale)
+{
+    m_Folder = folder != nullptr ? folder : "";
+    m_Prefix = prefix != nullptr ? prefix : "";
+    m_Scale = scale;
+    m_Tile = 0;
+}
+
+qgEngineDx::qgEngineDx()
+{
+    m_Mode.m_Width = m_Width;
+    m_Mode.m_Height = m_Height;
+    m_Mode.m_RefreshRate = 60;
+    m_Mode.m_Format = 4;
+    m_Modes.push_back(m_Mode);
+    m_Modes.push_back({800, 600, 60, 4});
+    m_Modes.push_back({1024, 768, 60, 4});
+}
+
+qgEngineDx::~qgEngineDx()
+{
+    if (s_Engine == this)
+        s_Engine = nullptr;
+}
+
+qgEngineDx* qgEngineDx::Get()
+{
+    return s_Engine;
+}
+
+qgEngineDx* qgEngineDx::Create()
+{
+    if (s_Engine == nullptr)
+        s_Engine = new qgEngineDx();
+    return s_Engine;
+}
+
+void qgEngineDx::Destroy()
+{
+    delete s_Engine;
+    s_Engine = nullptr;
+}
+
+bool qgEngineDx::Init()
+{
+    m_Initialised = true;
+    return true;
+}
+
+void qgEngineDx::ChooseDevice(int32_t adapter, const char* deviceType, const char* vertexProcessing,
+                              uint32_t colourBits, uint32_t depthBits)
+{
+    m_Adapter = adapter;
+    m_DeviceType = deviceType != nullptr ? deviceType : "";
+    m_VertexProcessing = vertexProcessing != nullptr ? vertexProcessing : "";
+    m_ColourBits = colourBits;
+    m_DepthBits = depthBits;
+}
+
+bool qgEngineDx::Start3D()
+{
+    if (m_FailStart3D)
+        return false;
+    m_Started = true;
+    return true;
+}
+
+bool qgEngineDx::Begin3D(void* window)
+{
+    if (m_FailBegin3D || (m_RequiredFormat != 0 && m_Mode.m_Format != m_RequiredFormat))
+    {
+        m_LastError = -2005530520; // the device could not be created in this mode
+        return false;
+    }
+    m_Window = window;
+    m_LastError = 0;
+    return true;
+}
+
+void qgEngineDx::End3D()
+{
+    m_Window = nullptr;
+    m_Started = false;
+}
+
+bool qgEngineDx::BeginScene()
+{
+    if (m_InScene)
+        return false;
+    m_InScene = true;
+    ++m_Counters.m_Scenes;
+    return true;
+}
+
+bool qgEngineDx::EndScene()
+{
+    if (!m_InScene)
+        return false;
+    m_InScene = false;
+    return true;
+}
+
+bool qgEngineDx::SwapBuffers()
+{
+    ++m_Counters.m_Presents;
+    return true;
+}
+
+void qgEngineDx::ClearColor()
+{
+    ++m_Counters.m_ColourClears;
+}
+
+void qgEngineDx::ClearZBuffer(float)
+{
+    ++m_Counters.m_DepthClears;
+}
+
+void qgEngineDx::SetSize(uint32_t width, uint32_t height)
+{
+    m_Width = width;
+    m_Height = height;
+}
+
+void qgEngineDx::ApplyMode(const qgDisplayModeDx& mode, bool withSize)
+{
+    m_Mode.m_RefreshRate = mode.m_RefreshRate;
+    m_Mode.m_Format = mode.m_Format;
+    if (withSize)
+    {
+        m_Mode.m_Width = mode.m_Width;
+        m_Mode.m_Height = mode.m_Height;
+        SetSize(mode.m_Width, mode.m_Height);
+    }
+}
+
+bool qgEngineDx::ChangeResolution(uint32_t width, uint32_t height, uint32_t format, uint32_t refreshRate)
+{
+    if (m_FailChangeResolution)
+        return false;
+    m_Mode = {width, height, refreshRate, format};
+    SetSize(width, height);
+    return true;
+}
+
+void qgEngineDx::SetRenderOption(uint32_t option, bool on)
+{
+    if (on)
+        m_RenderOptions |= option;
+    else
+        m_RenderOptions &= ~option;
+}
+
+void qgEngineDx::ApplyProfilerRequests()
+{
+    if (m_ProfilerStartRequested)
+        m_Profiling = true;
+    if (m_ProfilerStopRequested)
+        m_Profiling = false;
+    m_ProfilerStartRequested = false;
+    m_ProfilerStopRequested = false;
+}
+
+void qgEngineDx::SetLoadingPicture(const qkString& path, uint32_t width, uint32_t height)
+{
+    m_LoadingPicture = path;
+    m_PictureWidth = width;
+    m_PictureHeight = height;
+}
+
+void qgEngineDx::DrawLoadingPicture(int32_t, int32_t)
+{
+    if (HasLoadingPicture())
+        ++m_Counters.m_Pictures;
+}
+
+void qgEngineDx::DrawRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colour, float)
+{
+    ++m_Counters.m_Rects;
+    m_LastRect[0] = x;
+    m_LastRect[1] = y;
+    m_LastRect[2] = width;
+    m_LastRect[3] = height;
+    m_LastRectColour = colour;
+}
+
+void qgEngineDx::SetFailures(bool start3D, bool begin3D, bool changeResolution)
+{
+    m_FailStart3D = start3D;
+    m_FailBegin3D = begin3D;
+    m_FailChangeResolution = changeResolution;
+}

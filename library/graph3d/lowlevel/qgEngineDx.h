@@ -1,0 +1,193 @@
+// qgEngineDx: the render engine's device: scenes, clears, presents, the viewport, display modes and options.
+#pragma once
+
+#include "qkString.h"
+
+#include <cstdint>
+#include <vector>
+
+// One display mode the adapter offers: size, refresh rate and the format class (1: 15-bit, 2 and 3: 16-bit,
+// 4: 32-bit, 5 to 7: 24-bit; the alpha bits follow from the same class).
+struct qgDisplayModeDx
+{
+    uint32_t m_Width = 0;
+    uint32_t m_Height = 0;
+    uint32_t m_RefreshRate = 0;
+    uint32_t m_Format = 4;
+};
+
+// The engine's viewport record: left x, top y, width, height, then the depth range.
+struct qgViewPortDx
+{
+    uint32_t m_X = 0;
+    uint32_t m_Y = 0;
+    uint32_t m_Width = 0;
+    uint32_t m_Height = 0;
+    float m_MinZ = 0.0f;
+    float m_MaxZ = 1.0f;
+};
+
+// The tiled high-resolution screenshot: started with a folder, a name prefix and a scale, it walks over
+// scale x scale tiles.
+class qgScreenShotDx
+{
+public:
+    void Start(const char* folder, const char* prefix, uint32_t scale);
+    bool HasTilesLeft() const { return m_Tile < m_Scale * m_Scale; }
+    void NextTile() { ++m_Tile; }
+    uint32_t GetTile() const { return m_Tile; }
+    uint32_t GetScale() const { return m_Scale; }
+    const qkString& GetFolder() const { return m_Folder; }
+    const qkString& GetPrefix() const { return m_Prefix; }
+
+private:
+    qkString m_Folder;
+    qkString m_Prefix;
+    uint32_t m_Scale = 0;
+    uint32_t m_Tile = 0;
+};
+
+// The device of the render engine, created once per program. This form is the null device: it keeps every
+// state the callers set and counts what they draw, so that the frame, the world and the tests run without a
+// graphics card; the OpenGL device takes its place with the same operations. Failures can be asked for, so
+// that the start-up's fallback and error paths can be exercised.
+class qgEngineDx
+{
+public:
+    qgEngineDx();
+    ~qgEngineDx();
+    qgEngineDx(const qgEngineDx&) = delete;
+    qgEngineDx& operator=(const qgEngineDx&) = delete;
+
+    // The program's engine (the library singleton), or null.
+    static qgEngineDx* Get();
+    // Creates the engine when there is none; the existing one otherwise.
+    static qgEngineDx* Create();
+    static void Destroy();
+
+    // Initialisation by the frame's start-up.
+    bool Init();
+    // The device choice: adapter (-1 default), device type, vertex processing, colour and depth bits.
+    void ChooseDevice(int32_t adapter, const char* deviceType, const char* vertexProcessing, uint32_t colourBits,
+                      uint32_t depthBits);
+    bool Start3D();
+    // Attaches the device to the window; false with the last error code when it cannot.
+    bool Begin3D(void* window);
+    void End3D();
+    bool IsStarted() const { return m_Started; }
+    int32_t GetLastError() const { return m_LastError; }
+
+    bool BeginScene();
+    bool EndScene();
+    bool SwapBuffers();
+    void ClearColor();
+    void ClearZBuffer(float value);
+    // Whether the device can draw now.
+    bool CheckDevice() const { return m_DeviceReady; }
+    void FlushAllBank() { ++m_BankFlushes; }
+    uint32_t GetPixelShaderVersion() const { return m_PixelShaderVersion; }
+
+    void SetViewPort(const qgViewPortDx& viewport) { m_ViewPort = viewport; }
+    const qgViewPortDx& GetDeviceViewPort() const { return m_ViewPort; }
+    void SetSize(uint32_t width, uint32_t height);
+    uint32_t GetWidth() const { return m_Width; }
+    uint32_t GetHeight() const { return m_Height; }
+    bool IsWindowed() const { return m_Windowed; }
+    void SetWindowed(bool windowed) { m_Windowed = windowed; }
+
+    // The current mode, the modes the adapter offers, and applying a refresh rate and format (and size).
+    const qgDisplayModeDx& GetCurrentMode() const { return m_Mode; }
+    const std::vector<qgDisplayModeDx>& GetModeList() const { return m_Modes; }
+    void ApplyMode(const qgDisplayModeDx& mode, bool withSize);
+    // Changes the back buffer's size, format and refresh; false when the device refuses.
+    bool ChangeResolution(uint32_t width, uint32_t height, uint32_t format, uint32_t refreshRate);
+
+    void SetRenderOption(uint32_t option, bool on);
+    bool GetRenderOption(uint32_t option) const { return (m_RenderOptions & option) != 0; }
+    void SetDebugFont(const char* fontFile) { m_DebugFont = fontFile; }
+    const qkString& GetDebugFont() const { return m_DebugFont; }
+    void SetGenerateDDS(bool on) { m_GenerateDDS = on; }
+    bool GetGenerateDDS() const { return m_GenerateDDS; }
+
+    // The engine's profiler: a request, then its application.
+    void RequestProfilerStart() { m_ProfilerStartRequested = true; }
+    void RequestProfilerStop() { m_ProfilerStopRequested = true; }
+    void ApplyProfilerRequests();
+    bool IsProfiling() const { return m_Profiling; }
+
+    // The loading picture handed over by the frame, drawn at a screen position.
+    void SetLoadingPicture(const qkString& path, uint32_t width, uint32_t height);
+    bool HasLoadingPicture() const { return !m_LoadingPicture.IsEmpty(); }
+    void DrawLoadingPicture(int32_t x, int32_t y);
+    // A screen rectangle in packed colour (alpha in the top byte) at a depth.
+    void DrawRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colour, float depth);
+
+    // The high-resolution screenshot request of the render settings and its tile walker.
+    void RequestHighResScreenShot() { m_ScreenShotRequested = true; }
+    bool IsHighResScreenShotRequested() const { return m_ScreenShotRequested; }
+    void ClearHighResScreenShotRequest() { m_ScreenShotRequested = false; }
+    qgScreenShotDx& GetScreenShot() { return m_ScreenShot; }
+
+    // Settings of the null device that the tests and tools choose.
+    void SetDeviceReady(bool ready) { m_DeviceReady = ready; }
+    void SetPixelShaderVersion(uint32_t version) { m_PixelShaderVersion = version; }
+    void SetModeList(const std::vector<qgDisplayModeDx>& modes) { m_Modes = modes; }
+    void SetFailures(bool start3D, bool begin3D, bool changeResolution);
+    // Begin3D succeeds only in a mode of this format (0: any).
+    void SetRequiredFormat(uint32_t format) { m_RequiredFormat = format; }
+
+    // What was drawn.
+    struct Counters
+    {
+        uint32_t m_Scenes = 0;
+        uint32_t m_Presents = 0;
+        uint32_t m_ColourClears = 0;
+        uint32_t m_DepthClears = 0;
+        uint32_t m_Pictures = 0;
+        uint32_t m_Rects = 0;
+    };
+    const Counters& GetCounters() const { return m_Counters; }
+    // The last rectangle drawn: x, y, width, height, colour.
+    const int32_t* GetLastRect() const { return m_LastRect; }
+    uint32_t GetLastRectColour() const { return m_LastRectColour; }
+    bool IsInScene() const { return m_InScene; }
+
+private:
+    bool m_Initialised = false;
+    bool m_Started = false;
+    bool m_InScene = false;
+    bool m_DeviceReady = true;
+    bool m_Windowed = true;
+    bool m_GenerateDDS = true;
+    bool m_Profiling = false;
+    bool m_ProfilerStartRequested = false;
+    bool m_ProfilerStopRequested = false;
+    bool m_ScreenShotRequested = false;
+    bool m_FailStart3D = false;
+    bool m_FailBegin3D = false;
+    bool m_FailChangeResolution = false;
+    int32_t m_LastError = 0;
+    uint32_t m_PixelShaderVersion = 0x200;
+    uint32_t m_RequiredFormat = 0;
+    uint32_t m_Width = 640;
+    uint32_t m_Height = 480;
+    uint32_t m_RenderOptions = 0;
+    uint32_t m_BankFlushes = 0;
+    int32_t m_Adapter = -1;
+    uint32_t m_ColourBits = 32;
+    uint32_t m_DepthBits = 24;
+    qkString m_DeviceType;
+    qkString m_VertexProcessing;
+    qkString m_DebugFont;
+    qkString m_LoadingPicture;
+    uint32_t m_PictureWidth = 0;
+    uint32_t m_PictureHeight = 0;
+    void* m_Window = nullptr;
+    qgViewPortDx m_ViewPort;
+    qgDisplayModeDx m_Mode;
+    std::vector<qgDisplayModeDx> m_Modes;
+    qgScreenShotDx m_ScreenShot;
+    Counters m_Counters;
+    int32_t m_LastRect[4] = {0, 0, 0, 0};
+    uint32_t m_LastRectColour = 0;
+};

@@ -1,0 +1,117 @@
+// Tests of the editor frame: the per-frame update, frame messages, the menu and its commands.
+#include "fvEditorFrameWnd.h"
+#include "fvEditorFrameWndMenu.h"
+#include "fvWorldInstance.h"
+#include "fwkTestSupport.h"
+#include "pfMenu.h"
+#include "pfResource.h"
+#include "qgEngineDx.h"
+#include "wdWorldHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+int s_GameState = 0;
+int s_Toggles = 0;
+
+class fvEditorFrameWndTest : public fwkFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        fwkFolderTest::SetUp();
+        setenv("VH_WINDOW", "headless", 1);
+        m_Saved = wdGetWorldHooks();
+        s_GameState = 0;
+        wdGetWorldHooks().m_GetGameState = [] { return s_GameState; };
+        fwkFrameWnd::SetRequestedMode(1024, 768, 32, false);
+        ASSERT_EQ(fwkFrameWnd::StaticIgnite(nullptr, nullptr, 1, "", nullptr), 0);
+        m_Frame.Create(0);
+        fwkFrameWnd::SetActiveFrame(&m_Frame);
+        fvWorldInstance::SetWorldNotReady(false);
+    }
+    void TearDown() override
+    {
+        fwkFrameWnd::SetActiveFrame(nullptr);
+        m_Frame.Shutdown();
+        fwkFrameWnd::FlushFrameMessages();
+        fwkFrameWnd::StaticShutdown();
+        wdGetWorldHooks() = m_Saved;
+        fwkFrameWnd::SetQuitRequested(false);
+        fwkFolderTest::TearDown();
+    }
+
+    wdWorldHooks m_Saved;
+    fvEditorFrameWnd m_Frame;
+};
+
+TEST_F(fvEditorFrameWndTest, UpdatePresentsExceptInStateTwoAndRightAfterALoad)
+{
+    ASSERT_NE(fvEditorFrameWnd::GetWorld(), nullptr);
+    m_Frame.Update();
+    EXPECT_EQ(m_Frame.GetProcessedFrames(), 1u);
+    EXPECT_EQ(m_Frame.GetPresentedFrames(), 1u);
+
+    s_GameState = 2;
+    m_Frame.Update();
+    EXPECT_EQ(m_Frame.GetProcessedFrames(), 1u);
+    s_GameState = 0;
+
+    fvWorldInstance::SetSituationJustLoaded(true);
+    m_Frame.Update();
+    EXPECT_EQ(m_Frame.GetProcessedFrames(), 2u);
+    EXPECT_EQ(m_Frame.GetPresentedFrames(), 1u);
+    EXPECT_FALSE(fvWorldInstance::IsSituationJustLoaded());
+
+    qgEngineDx::Get()->SetDeviceReady(false);
+    m_Frame.Update();
+    EXPECT_EQ(m_Frame.GetProcessedFrames(), 2u);
+}
+
+TEST_F(fvEditorFrameWndTest, MessageFourWaitsForTheGameAndMessageTwoQuits)
+{
+    static int s_Steps = 0;
+    s_Steps = 0;
+    wdGetWorldHooks().m_GetGameState = [] { return ++s_Steps >= 3 ? 2 : 0; };
+    m_Frame.OnMessage(4, 0, 0);
+    EXPECT_GE(s_Steps, 3);
+
+    m_Frame.OnMessage(2, 0, 0);
+    EXPECT_TRUE(fwkFrameWnd::IsQuitRequested());
+}
+
+TEST_F(fvEditorFrameWndTest, MenuCommandsExitToggleOrReportTheRest)
+{
+    pfMenu menu = pfLoadMenu(nullptr, 102);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(pfGetMenuItemCount(menu), 5);
+    pfDestroyMenu(menu);
+
+    fvEditorFrameWnd::SetToggleScriptEditor([] { ++s_Toggles; });
+    s_Toggles = 0;
+    m_Frame.OnCommand(fvEditorFrameWndMenu::CMD_SCRIPT_EDITOR, false);
+    EXPECT_EQ(s_Toggles, 1);
+    fvEditorFrameWnd::SetToggleScriptEditor(nullptr);
+
+    m_Frame.OnCommand(12345, true);
+    EXPECT_EQ(m_Reports.CountContaining("[fvEditorFrameWnd] handle menu command (12345) -accelerator-"), 1u);
+
+    m_Frame.OnCommand(fvEditorFrameWndMenu::CMD_EXIT, false);
+    EXPECT_TRUE(fwkFrameWnd::IsQuitRequested());
+    fwkFrameMessage message;
+    ASSERT_TRUE(fwkFrameWnd::PopFrameMessage(message));
+    EXPECT_EQ(message.m_Id, 2);
+}
+
+TEST_F(fvEditorFrameWndTest, ACharacterKeepsTheKeyFromTheViewportUntilTheNextKey)
+{
+    m_Frame.OnChar('a');
+    EXPECT_TRUE(m_Frame.IsCharPending());
+    m_Frame.OnKey(65, true);
+    EXPECT_FALSE(m_Frame.IsCharPending());
+}
+
+} // namespace

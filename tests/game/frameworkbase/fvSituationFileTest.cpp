@@ -1,0 +1,119 @@
+// Tests of the situation file: a save killed half-way leaves the previous save loadable.
+#include "fvSituationFile.h"
+#include "fwkTestSupport.h"
+#include "wdTestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// A module that, once armed, tells the test through a pipe that it is writing its block and then waits
+// there to be killed.
+class StallingModule : public wdTestModule
+{
+public:
+    using wdTestModule::wdTestModule;
+    bool Serialize(qkStreamIO& stream) override
+    {
+        const bool ok = wdTestModule::Serialize(stream);
+        if (s_Pipe >= 0)
+        {
+            const char byte = 1;
+            (void)!write(s_Pipe, &byte, 1);
+            for (;;)
+                pause();
+        }
+        return ok;
+    }
+    static inline int s_Pipe = -1;
+};
+
+class fvSituationFileTest : public fwkFolderTest
+{
+protected:
+    // A world of one controller whose two modules save a payload each; the second one can stall.
+    struct World
+    {
+        World()
+        {
+            wdTestController& controller = m_World.Add("city");
+            m_First = &controller.Add("first");
+            controller.m_Owned.push_back(std::make_unique<StallingModule>(&controller, "second"));
+            m_Second = controller.m_Owned.back().get();
+            m_Second->Ignite("");
+        }
+        wdTestWorld m_World;
+        wdTestModule* m_First;
+        wdTestModule* m_Second;
+    };
+};
+
+TEST_F(fvSituationFileTest, AKillDuringTheSaveLeavesThePreviousSaveLoadable)
+{
+    {
+        World world;
+        world.m_First->m_Payload = "old first";
+        world.m_Second->m_Payload = "old second";
+        ASSERT_TRUE(fvSaveSituationFile(world.m_World.m_World, "a.vhs"));
+    }
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        close(pipeEnds[0]);
+        World world;
+        world.m_First->m_Payload = std::string(200000, 'n');
+        world.m_Second->m_Payload = "new second";
+        StallingModule::s_Pipe = pipeEnds[1];
+        fvSaveSituationFile(world.m_World.m_World, "a.vhs");
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    char byte = 0;
+    ASSERT_EQ(read(pipeEnds[0], &byte, 1), 1);
+    close(pipeEnds[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status));
+
+    World world;
+    ASSERT_TRUE(fvLoadSituationFile(world.m_World.m_World, "a.vhs"));
+    EXPECT_EQ(world.m_First->m_Payload, "old first");
+    EXPECT_EQ(world.m_Second->m_Payload, "old second");
+}
+
+TEST_F(fvSituationFileTest, ASaveReplacesTheOldFileAndLeavesNoTemporaryFile)
+{
+    World world;
+    world.m_First->m_Payload = "one";
+    ASSERT_TRUE(fvSaveSituationFile(world.m_World.m_World, "a.vhs"));
+    world.m_First->m_Payload = "two";
+    ASSERT_TRUE(fvSaveSituationFile(world.m_World.m_World, "a.vhs"));
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_Folder))
+        files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 1u);
+    world.m_First->m_Payload.clear();
+    ASSERT_TRUE(fvLoadSituationFile(world.m_World.m_World, "a.vhs"));
+    EXPECT_EQ(world.m_First->m_Payload, "two");
+}
+
+TEST_F(fvSituationFileTest, AMissingFileResetsTheWorldAndFails)
+{
+    World world;
+    wdTestLog().clear();
+    EXPECT_FALSE(fvLoadSituationFile(world.m_World.m_World, "missing.vhs"));
+    EXPECT_EQ(m_Reports.CountContaining("missing.vhs can not be opened; the world is reset"), 1u);
+    EXPECT_EQ(std::count(wdTestLog().begin(), wdTestLog().end(), "city.Reset"), 1);
+}
+
+} // namespace

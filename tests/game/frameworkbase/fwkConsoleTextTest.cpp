@@ -1,0 +1,82 @@
+// Tests of the console's error-handler give-back and the shared text utilities.
+#include "fwkConsoleText.h"
+#include "qkErrorManager.h"
+#include "qkReportError.h"
+#include "qkVString.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+int s_Before = 0;
+int s_Console = 0;
+
+bool Before(const qkErrorInfo&)
+{
+    ++s_Before;
+    return false;
+}
+
+bool Console(const qkErrorInfo&)
+{
+    ++s_Console;
+    return false;
+}
+
+// The console changes the registry for the whole process, so the check runs in a child process.
+void TakeOverAndGiveBack(bool registeredBefore)
+{
+    qkErrorManager* errors = qkErrorManager::Get();
+    if (registeredBefore)
+    {
+        qkErrorEntry mine{0x10000004, "b$W", Before};
+        errors->SetHandler(mine);
+    }
+    else
+        errors->SetDefaultHandler(Before);
+    fwkConsoleTakeOverErrors(Console);
+    qkREPORT(0x10000004, "while the console runs");
+    fwkConsoleGiveBackErrors();
+    qkREPORT(0x10000004, "after the console");
+    std::_Exit(s_Console == 1 && s_Before == 1 ? 0 : 1);
+}
+
+TEST(fwkConsoleText, AfterTheConsoleAWarningReachesTheEarlierHandler)
+{
+    EXPECT_EXIT(TakeOverAndGiveBack(true), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(TakeOverAndGiveBack(false), testing::ExitedWithCode(0), "");
+}
+
+TEST(fwkConsoleText, ScanningStopsAtSeparatorsOrTheEnd)
+{
+    uint32_t cursor = 0;
+    EXPECT_TRUE(ScanToSeparator(qkString("ab cd"), cursor));
+    EXPECT_EQ(cursor, 2u);
+    cursor = 0;
+    EXPECT_FALSE(ScanToSeparator(qkString("abc"), cursor));
+    EXPECT_EQ(cursor, 3u);
+    cursor = 0;
+    EXPECT_FALSE(ScanToSeparator(qkString(""), cursor));
+    cursor = 9;
+    EXPECT_FALSE(ScanToSeparator(qkString("abc"), cursor));
+}
+
+TEST(fwkConsoleText, QuotingAndInstructions)
+{
+    qkString text;
+    AppendQuoted(text, "x");
+    EXPECT_STREQ(text.c_str(), "\"x\"");
+
+    static int s_Runs = 0;
+    RegisterInstruction("ConsoleTestCmd", [](const qkVString&) { ++s_Runs; });
+    const qkInstruction::Record* record = qkInstruction::Get()->Find("consoletestcmd");
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->m_MinParameters, 0);
+    EXPECT_EQ(record->m_MaxParameters, -1);
+    EXPECT_TRUE(qkInstruction::Get()->ExecuteLine(qkString("CONSOLETESTCMD a b")));
+    EXPECT_EQ(s_Runs, 1);
+}
+
+} // namespace
