@@ -232,3 +232,19 @@ TEST_F(qscScriptRunnerTest, StepBudgetEndsAnEndlessImmediateCall)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(qscScriptRunnerTest, CompilingMoreCodeStopsSuspendedProcessesFirst)
+{
+    Compile("s32 frames;\nvoid p() { while (1 == 1) { frames = frames + 1; WaitTrame(); } }\n");
+    m_Runner.AddLatent(Function("p"));
+    m_Runner.RunLatents(1);
+    EXPECT_EQ(m_Runner.GetLatentCount(), 1);
+    Compile("void more() { }\n");
+    EXPECT_EQ(m_Runner.GetLatentCount(), 0);
+    m_Runner.RunLatents(2);
+    EXPECT_EQ(Global("frames"), 1);
+}
+
+} // namespace
