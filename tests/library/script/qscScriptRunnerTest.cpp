@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -245,6 +247,46 @@ TEST_F(qscScriptRunnerTest, CompilingMoreCodeStopsSuspendedProcessesFirst)
     EXPECT_EQ(m_Runner.GetLatentCount(), 0);
     m_Runner.RunLatents(2);
     EXPECT_EQ(Global("frames"), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The sample project of the data folder: its files compile in project order and InitGame starts the game.
+TEST_F(qscScriptRunnerTest, SampleProjectCompilesAndStartsTheGame)
+{
+    const std::string folder =
+        (std::filesystem::path(VH_FIXTURES_DIR).parent_path().parent_path() / "data").string() + "/";
+    std::ifstream project(folder + "scripts/game.spj", std::ios::binary);
+    ASSERT_TRUE(project);
+    std::string line;
+    int files = 0;
+    while (std::getline(project, line))
+    {
+        while (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        for (char& c : line)
+            if (c == '\\')
+                c = '/';
+        if (line.empty())
+            continue;
+        EXPECT_TRUE(m_Runtime.m_Compiler.Compile((folder + line).c_str())) << line;
+        ++files;
+    }
+    EXPECT_EQ(files, 6);
+    testing::internal::CaptureStdout();
+    m_Runner.ExecFunction(Function("InitGame"));
+    EXPECT_EQ(Global("g_Houses"), 5);
+    EXPECT_EQ(Global("g_GoalMoney"), 3000);
+    EXPECT_EQ(m_Runner.GetLatentCount(), 1);
+    for (int frame = 0; frame < 10; ++frame)
+        m_Runner.RunLatents(frame * 40);
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Global("g_Year"), 5);
+    EXPECT_EQ(Global("g_Population"), 55);
+    EXPECT_EQ(m_Runner.GetLatentCount(), 0);
+    EXPECT_NE(output.find("annee 5: population 55"), std::string::npos);
 }
 
 } // namespace
