@@ -13,6 +13,7 @@
 #include "qscFunctionCtrl.h"
 #include "qscGlobalVariableCtrl.h"
 #include "qscScannerSupport.h"
+#include "qscScriptRunner.h"
 #include "qscSyntaxNode.h"
 #include "qscTypeCtrl.h"
 #include "qscWrapSupport.h"
@@ -102,6 +103,9 @@ bool qscCompilator::Compile(const char* path)
 
 bool qscCompilator::CompileText(const char* path, const char* text, uint32_t size)
 {
+    // Suspended processes keep code addresses that appending may move: they are stopped first.
+    if (qscScriptRunner* runner = qscScriptRunner::Get())
+        runner->StopAllLatents();
     m_CurrentFile = NormalizeCompilePath(path);
     m_HasErrors = false;
     m_Functions.SetAllowRedeclare(m_Options[2] == qscOPTION_ON);

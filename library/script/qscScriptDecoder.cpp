@@ -1,0 +1,388 @@
+// qscScriptDecoder: the interpreter loop, its operand forms and its frame handling.
+#include "qscScriptDecoder.h"
+
+#include "qkMem.h"
+#include "qscBreakPointsCtrl.h"
+#include "qscByteCode.h"
+#include "qscFunctionCtrl.h"
+#include "qscGlobalVariableCtrl.h"
+#include "qscOpCode.h"
+#include "qscReport.h"
+#include "qscTypeCtrl.h"
+
+#include <cstring>
+
+namespace {
+
+// Calls nested deeper than this end the run: every call keeps a frame record besides its stack entries.
+constexpr size_t kMaxFrames = 1024;
+
+} // namespace
+
+qscScriptDecoder::qscScriptDecoder(qscTypeCtrl& types, qscGlobalVariableCtrl& globals, qscFunctionCtrl& functions,
+                                   qscByteCode& code, qscBreakPointsCtrl& breakPoints)
+    : m_Types(types), m_Globals(globals), m_Functions(functions), m_Code(code), m_BreakPoints(breakPoints)
+{
+    m_Stack.resize(qscSTACK_ENTRIES, nullptr);
+    m_Objects.reserve(256);
+    m_ObjectTypes.reserve(256);
+    m_Frames.reserve(32);
+}
+
+qscScriptDecoder::~qscScriptDecoder()
+{
+    ReleaseObjects(0);
+}
+
+qscStackEntry qscScriptDecoder::GetEntry(int32_t index) const
+{
+    return index >= 0 && index < m_Sp ? m_Stack[static_cast<size_t>(index)] : nullptr;
+}
+
+void qscScriptDecoder::ReleaseObjects(size_t mark)
+{
+    while (m_Objects.size() > mark)
+    {
+        const int32_t type = m_ObjectTypes.back();
+        void* object = m_Objects.back();
+        m_Objects.pop_back();
+        m_ObjectTypes.pop_back();
+        if (m_Types.IsValidType(type) && m_Types.GetTypeInfo(type).m_Release != nullptr)
+            m_Types.GetTypeInfo(type).m_Release(object);
+    }
+}
+
+bool qscScriptDecoder::Fail(const char* what)
+{
+    qscLog("Script : %s, PileIdx = %d, CodeIdx = %d", what, static_cast<int>(m_Sp), static_cast<int>(m_Ip));
+    return false;
+}
+
+void qscScriptDecoder::Setup(int32_t function, void* const* addresses, int32_t count)
+{
+    // Objects left by an interrupted run are released here rather than lost.
+    ReleaseObjects(0);
+    m_Frames.clear();
+    m_Frames.push_back({count, -1, 0, 0});
+    m_CurrentFrame = 0;
+    m_Sp = 0;
+    for (int32_t i = count - 1; i >= 0; --i)
+        m_Stack[static_cast<size_t>(m_Sp++)] = addresses[i];
+    m_CallStack.clear();
+    m_CallStack.push_back(function);
+    m_Ip = function >= 0 && function < m_Functions.GetFunctionCount() ? m_Functions.GetCodeIndex(function) : -1;
+}
+
+void qscScriptDecoder::Exec(int32_t function, void* const* addresses, int32_t count)
+{
+    Setup(function, addresses, count);
+    while (Run())
+    {
+    }
+}
+
+bool qscScriptDecoder::Fetch(uint32_t& word)
+{
+    if (m_Ip < 0 || m_Ip >= m_Code.Size())
+        return Fail("code hors limites");
+    word = m_Code.GetWord(m_Ip++);
+    return true;
+}
+
+bool qscScriptDecoder::Push(qscStackEntry entry)
+{
+    if (m_Sp >= static_cast<int32_t>(qscSTACK_ENTRIES))
+        return Fail("pile pleine");
+    m_Stack[static_cast<size_t>(m_Sp++)] = entry;
+    return true;
+}
+
+bool qscScriptDecoder::LocalAddress(uint32_t slot, qscStackEntry& address)
+{
+    const int64_t index = static_cast<int64_t>(m_Frames[m_CurrentFrame].m_Base) + static_cast<int32_t>(slot);
+    if (index < 0 || index >= m_Sp)
+        return Fail("emplacement local hors de la pile");
+    address = m_Stack[static_cast<size_t>(index)];
+    if (address == nullptr)
+        return Fail("emplacement local sans valeur");
+    return true;
+}
+
+bool qscScriptDecoder::GlobalAddress(uint32_t index, qscStackEntry& address)
+{
+    const int32_t g = static_cast<int32_t>(index);
+    if (g < 0 || g >= m_Globals.GetCount())
+        return Fail("variable globale inconnue");
+    address = m_Globals.GetStorage(g);
+    if (address == nullptr)
+        return Fail("variable globale externe sans définition");
+    return true;
+}
+
+bool qscScriptDecoder::SimpleOperand(qscStackEntry& address)
+{
+    uint32_t word = 0;
+    if (!Fetch(word))
+        return false;
+    if (word == OP_GLOBAL)
+        return Fetch(word) && GlobalAddress(word, address);
+    return LocalAddress(word, address);
+}
+
+bool qscScriptDecoder::Operand(qscStackEntry& address)
+{
+    uint32_t word = 0;
+    if (!Fetch(word))
+        return false;
+    if (word == OP_GLOBAL)
+        return Fetch(word) && GlobalAddress(word, address);
+    if (word != OP_ARRAY)
+        return LocalAddress(word, address);
+    uint32_t base = 0;
+    if (!Fetch(base))
+        return false;
+    const bool global = base == OP_GLOBAL;
+    uint32_t descriptor = 0;
+    if (global)
+    {
+        if (!Fetch(base))
+            return false;
+        qscStackEntry descriptorAddress = nullptr;
+        if (static_cast<int32_t>(base) < 1 || !GlobalAddress(base - 1, descriptorAddress))
+            return Fail("tableau global sans descripteur");
+        std::memcpy(&descriptor, descriptorAddress, sizeof(descriptor));
+    }
+    else
+    {
+        qscStackEntry descriptorAddress = nullptr;
+        if (!LocalAddress(base - 2, descriptorAddress))
+            return Fail("tableau local sans descripteur");
+        std::memcpy(&descriptor, descriptorAddress, sizeof(descriptor));
+    }
+    int32_t i = 0;
+    int32_t j = 0;
+    qscStackEntry indexAddress = nullptr;
+    if (!SimpleOperand(indexAddress))
+        return false;
+    std::memcpy(&i, indexAddress, sizeof(i));
+    if (qscArrayHasSecondIndex(descriptor, global))
+    {
+        if (!SimpleOperand(indexAddress))
+            return false;
+        std::memcpy(&j, indexAddress, sizeof(j));
+    }
+    uint32_t k = 0;
+    if (!qscArrayElementNumber(descriptor, global, i, j, k))
+    {
+        qkString what;
+        what.Sprintf("indice de tableau hors limites (%d, %d)", static_cast<int>(i), static_cast<int>(j));
+        return Fail(what.c_str());
+    }
+    // A local array's elements lie two slots apart; a global array's are consecutive globals.
+    if (global)
+        return GlobalAddress(base + k, address);
+    return LocalAddress(base + 2 * k, address);
+}
+
+bool qscScriptDecoder::PushOperands(int32_t& count)
+{
+    count = 0;
+    for (;;)
+    {
+        if (m_Ip < 0 || m_Ip >= m_Code.Size())
+            return Fail("code hors limites");
+        if (m_Code.GetWord(m_Ip) == OP_END_ARGS)
+        {
+            ++m_Ip;
+            return true;
+        }
+        qscStackEntry address = nullptr;
+        if (!Operand(address) || !Push(address))
+            return false;
+        ++count;
+    }
+}
+
+bool qscScriptDecoder::NewObject()
+{
+    uint32_t word = 0;
+    if (!Fetch(word))
+        return false;
+    const int32_t type = static_cast<int32_t>(word);
+    if (!m_Types.IsValidType(type))
+        return Fail("type de variable inconnu");
+    const qscTypeInfo& info = m_Types.GetTypeInfo(type);
+    const int32_t entries = static_cast<int32_t>(qscValueEntries(info.m_SlotSize));
+    if (m_Sp + entries + 1 > static_cast<int32_t>(qscSTACK_ENTRIES))
+        return Fail("pile pleine");
+    void* value = &m_Stack[static_cast<size_t>(m_Sp)];
+    // Every local and temporary starts at zero, whatever the stack held before.
+    std::memset(value, 0, static_cast<size_t>(entries) * sizeof(qscStackEntry));
+    if (info.m_InitInPlace != nullptr)
+        info.m_InitInPlace(value);
+    m_Stack[static_cast<size_t>(m_Sp + entries)] = value;
+    m_Objects.push_back(value);
+    m_ObjectTypes.push_back(type);
+    m_Sp += entries + 1;
+    return true;
+}
+
+bool qscScriptDecoder::Return(bool& finished)
+{
+    const Frame frame = m_Frames[m_CurrentFrame];
+    ReleaseObjects(static_cast<size_t>(frame.m_ObjectMark));
+    const int32_t returning = m_CallStack.empty() ? -1 : m_CallStack.back();
+    if (!m_CallStack.empty())
+        m_CallStack.pop_back();
+    if (frame.m_ReturnIp == -1)
+    {
+        finished = true;
+        return true;
+    }
+    m_Sp = frame.m_Base - frame.m_ArgCount;
+    m_Ip = frame.m_ReturnIp;
+    m_Frames.pop_back();
+    m_CurrentFrame = m_Frames.size() - 1;
+    m_BreakPoints.OnReturn(returning, m_CallStack.empty() ? -1 : m_CallStack.back());
+    return true;
+}
+
+// One instruction; false ends the run, suspended tells a wait.
+bool qscScriptDecoder::Step(bool& suspended)
+{
+    if (m_Ip < 0 || m_Ip >= m_Code.Size())
+        return Fail("code hors limites");
+    m_BreakPoints.SetCurrentFrame(GetInnermostFunction());
+    if (static_cast<uint32_t>(m_Ip) < m_BreakPoints.GetLineCount() &&
+        !m_BreakPoints.CheckLine(m_BreakPoints.GetLineInfo(static_cast<uint32_t>(m_Ip))))
+        return false;
+    uint32_t word = 0;
+    if (!Fetch(word))
+        return false;
+    uint32_t value = 0;
+    qscStackEntry address = nullptr;
+    switch (word)
+    {
+    case OP_HALT:
+        return false;
+    case OP_NAME_END:
+        return true;
+    case OP_RETURN: {
+        bool finished = false;
+        Return(finished);
+        return !finished;
+    }
+    case OP_LOCAL:
+    case OP_TEMP:
+        return NewObject();
+    case OP_CONST:
+        if (m_Ip >= m_Code.Size())
+            return Fail("code hors limites");
+        if (!Push(m_Code.WordAddress(m_Ip)))
+            return false;
+        ++m_Ip;
+        return true;
+    case OP_FREE:
+        // The compiler emits no block to free: a frame's objects are released by their types at return.
+        return Fetch(value) && Fail("OP_FREE refusé");
+    case OP_POP:
+        if (m_Sp <= GetFrameBase())
+            return Fail("pile vide");
+        --m_Sp;
+        return true;
+    case OP_CALL_SCRIPT: {
+        if (!Fetch(value))
+            return false;
+        const int32_t function = static_cast<int32_t>(value);
+        if (function < 0 || function >= m_Functions.GetFunctionCount() || !m_Functions.IsScriptFunction(function))
+            return Fail("fonction de script sans corps");
+        if (m_Frames.size() >= kMaxFrames)
+            return Fail("appels imbriqués trop profonds");
+        int32_t count = 0;
+        if (!PushOperands(count))
+            return false;
+        m_Frames.push_back({m_Sp, m_Ip, count, static_cast<int32_t>(m_Objects.size())});
+        m_CurrentFrame = m_Frames.size() - 1;
+        m_CallStack.push_back(function);
+        m_Ip = m_Functions.GetCodeIndex(function);
+        return true;
+    }
+    case OP_CALL_NATIVE: {
+        if (!Fetch(value))
+            return false;
+        qscNativeFunction native = m_Functions.GetNative(static_cast<int32_t>(value));
+        if (native == nullptr)
+            return true; // the first operand word ends the run as an invalid instruction
+        int32_t count = 0;
+        const int32_t before = m_Sp;
+        if (!PushOperands(count))
+            return false;
+        native(&m_Stack[static_cast<size_t>(m_Sp)]);
+        m_Sp = before;
+        return true;
+    }
+    case OP_JUMP:
+        if (!Fetch(value))
+            return false;
+        m_Ip = static_cast<int32_t>(value);
+        return true;
+    case OP_JUMP_IF_FALSE:
+    case OP_JUMP_REL_IF_FALSE: {
+        if (!SimpleOperand(address))
+            return false;
+        const int32_t at = m_Ip;
+        if (!Fetch(value))
+            return false;
+        if (*static_cast<const uint8_t*>(address) == 0)
+            m_Ip = word == OP_JUMP_IF_FALSE ? static_cast<int32_t>(value)
+                                            : static_cast<int32_t>(at + static_cast<int32_t>(value) + 1);
+        return true;
+    }
+    case OP_JUMP_REL: {
+        const int32_t at = m_Ip;
+        if (!Fetch(value))
+            return false;
+        m_Ip = static_cast<int32_t>(at + static_cast<int32_t>(value) + 1);
+        return true;
+    }
+    case OP_WAIT_FRAME:
+    case OP_YIELD:
+        suspended = true;
+        return true;
+    default:
+        qscLog("ByteCode inconnu = %d, PileIdx = %d, CodeIdx = %d", static_cast<int>(word), static_cast<int>(m_Sp),
+               static_cast<int>(m_Ip));
+        return false;
+    }
+}
+
+bool qscScriptDecoder::Run()
+{
+    if (m_Frames.empty() || m_CallStack.empty())
+        return false;
+    m_Running = true;
+    bool suspended = false;
+    for (;;)
+    {
+        if (m_Steps == 0)
+        {
+            Fail("nombre d'instructions épuisé");
+            break;
+        }
+        if (m_Steps > 0)
+            --m_Steps;
+        if (!Step(suspended))
+            break;
+        if (suspended)
+        {
+            m_Running = false;
+            return true;
+        }
+    }
+    // Ended or finished: nothing of the call remains.
+    ReleaseObjects(0);
+    m_CallStack.clear();
+    m_Frames.clear();
+    m_Running = false;
+    return false;
+}
