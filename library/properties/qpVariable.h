@@ -1,12 +1,11 @@
 // qpVariable: the property system's handle on one typed value, with its flags and restriction.
 #pragma once
 
+#include "qkBoost.h"
 #include "qkEnum.h"
 #include "qpFlags.h"
 #include "qpRestriction.h"
 #include "qpValueTypes.h"
-
-#include <boost/shared_ptr.hpp>
 
 #include <cstdint>
 
