@@ -1,5 +1,6 @@
 # Quick start: `make run` builds the programs and packs the bundled data with Crateforge;
-# `make test` builds with the sanitizers and runs every test through CTest.
+# `make test` checks the headers and the layout of the sources, builds with the sanitizers and with
+# warnings as errors, and runs every test through CTest.
 .PHONY: all run test bench deps clean
 
 JOBS ?= $(shell nproc)
@@ -21,7 +22,9 @@ run: deps build/release/build.ninja
 
 test: deps
 	tools/check-headers
-	cmake $(CMAKE_COMMON) -B build/test -DCMAKE_BUILD_TYPE=Debug -DVH_SANITIZE=ON
+	tools/check-format
+	cmake $(CMAKE_COMMON) -B build/test -DCMAKE_BUILD_TYPE=Debug -DVH_SANITIZE=ON \
+		-DCMAKE_C_FLAGS=-Werror -DCMAKE_CXX_FLAGS=-Werror
 	cmake --build build/test -j $(JOBS)
 	cd build/test && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS) --timeout 300

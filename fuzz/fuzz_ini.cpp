@@ -52,6 +52,7 @@ void SilenceReports()
     if (errors == nullptr)
         return;
     errors->SetHandler({qkERR_FAILED, "Failed", CountReport});
+    errors->SetHandler({qkERR_WARNING, "Warning", CountReport});
     errors->SetHandler({qkERR_TRACE, "Trace", nullptr});
 }
 

@@ -354,7 +354,7 @@ void qkListFiles(qkVString& list, const qkString& folder, const qkString& patter
 void qkListFilesToVector(qkVString& vector, const qkString& folder, const qkString& pattern)
 {
     vector.clear();
-    qkListFiles(vector, folder, pattern, false, true, false);
+    qkListFiles(vector, folder, pattern, /*recursive=*/false, /*sort=*/true, /*foldersOnly=*/false);
 }
 
 void qkListFilesRecursiveToVector(qkVString& vector, const qkString& folder, const qkString& pattern, bool foldersOnly)
@@ -453,7 +453,7 @@ void qkListFilesW(qkVUniString& list, const qkUniString& folder, const qkUniStri
 void qkListFilesToVectorW(qkVUniString& vector, const qkUniString& folder, const qkUniString& pattern)
 {
     vector.clear();
-    qkListFilesW(vector, folder, pattern, false, true, false);
+    qkListFilesW(vector, folder, pattern, /*recursive=*/false, /*sort=*/true, /*foldersOnly=*/false);
 }
 
 void qkListFilesRecursiveToVectorW(qkVUniString& vector, const qkUniString& folder, const qkUniString& pattern,

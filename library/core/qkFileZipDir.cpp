@@ -7,6 +7,7 @@
 #include "qkReportError.h"
 #include "qkStreamBin.h"
 #include "qkStreamIn.h"
+#include "qkZipFormat.h"
 #include "qkZipReader.h"
 #include "qkZipWriter.h"
 
@@ -18,21 +19,6 @@ namespace {
 
 // Entries are read from their source in pieces of this size.
 constexpr uint32_t s_AddPiece = 8192;
-
-// The DOS date in the high and the DOS time in the low 16 bits, from a record whose month counts from 1.
-uint32_t DosDateTime(const qkDateTime& time)
-{
-    // 0-based, as the writer's date fields count it; month 0 wraps and comes back to 0 below.
-    const uint32_t month = time.m_Month - 1;
-    uint32_t year = time.m_Year;
-    if (year > 1980)
-        year -= 1980;
-    else if (year > 80)
-        year -= 80;
-    const uint32_t date = time.m_Day + 32 * (month + 1) + 512 * year;
-    const uint32_t clock = time.m_Second / 2 + 32 * time.m_Minute + 2048 * time.m_Hour;
-    return ((date & 0xFFFF) << 16) | (clock & 0xFFFF);
-}
 
 qkString Lowered(const char* name)
 {
@@ -131,7 +117,7 @@ bool qkFileZipDir::AddFile(const char* name, qkStreamIn& source, uint64_t size, 
         return false;
     }
     // The all-zero record comes out as DOS date and time 0.
-    const uint32_t dosDate = DosDateTime(time);
+    const uint32_t dosDate = qkZipFormat::ToDosDateTime(time);
     int32_t error = m_Writer == nullptr
                         ? int32_t(qkZipWriter::PARAM_ERROR)
                         : m_Writer->OpenNewFile(shownName, dosDate, store ? 0 : 8, store ? 0 : 8, m_Variant);
@@ -296,6 +282,7 @@ bool qkFileZipDir::ExtractCurrentFile(qkStreamBin& target, bool binary)
     const int64_t read = m_Reader->ReadCurrentFile(target.GetBuffer(), wanted);
     if (read < 0 || uint64_t(read) != wanted)
     {
+        m_Reader->CloseCurrentFile();
         qkREPORT(qkERR_CORRUPT_DATA, "ExtractCurrentFile : Error %d using unzReadCurrentFile",
                  read < 0 ? int32_t(read) : int32_t(qkZipReader::DATA_ERROR));
         return false;
@@ -322,6 +309,6 @@ qkDateTime qkFileZipDir::GetFileTime(const char* name)
     time.Clear();
     qkZipEntryInfo info;
     if (LocateFile(name) && m_Reader->GetCurrentFileInfo(&info, nullptr, 0) == qkZipReader::OK)
-        time.Set(info.m_Year, info.m_Month + 1, info.m_Day, info.m_Hour, info.m_Minute, info.m_Second);
+        time = qkZipFormat::EntryTime(info);
     return time;
 }

@@ -266,14 +266,15 @@ void qkINI::StoreCleanLine(const char* line, uint32_t length, bool keepOrder, qk
     if (close == nullptr)
     {
         // The name then runs to the end of the line, so that its keys do not land in the section above.
-        qkREPORT(qkERR_FAILED, "qkINI::StoreSectionsAndKeys () : Section [%.*s has no closing ']' in %s",
+        qkREPORT(qkERR_WARNING, "qkINI::StoreSectionsAndKeys () : Section [%.*s has no closing ']' in %s",
                  static_cast<int>(nameLength > 200 ? 200 : nameLength), name, m_FileName.c_str());
     }
     if (nameLength > qkINIHashTable::MAX_NAME_LENGTH)
     {
         // A name this long could never be looked up: the section and its keys are dropped.
-        qkREPORT(qkERR_FAILED, "qkINI::StoreSectionsAndKeys () : Section name of %u characters is longer than %u in %s",
-                 nameLength, static_cast<uint32_t>(qkINIHashTable::MAX_NAME_LENGTH), m_FileName.c_str());
+        qkREPORT(qkERR_WARNING,
+                 "qkINI::StoreSectionsAndKeys () : Section name of %u characters is longer than %u in %s", nameLength,
+                 static_cast<uint32_t>(qkINIHashTable::MAX_NAME_LENGTH), m_FileName.c_str());
         current = nullptr;
         return;
     }

@@ -72,7 +72,7 @@ void qkINISection::Store(const char* key, uint32_t keyLength, const char* value,
     uint32_t hash = 0;
     if (!qkINIHashTable::MakeName(key, keyLength, name, hash))
     {
-        qkREPORT(qkERR_FAILED, "qkINISection::StoreKeyLine () : key of %u characters is longer than %u, line dropped",
+        qkREPORT(qkERR_WARNING, "qkINISection::StoreKeyLine () : key of %u characters is longer than %u, line dropped",
                  keyLength, static_cast<uint32_t>(qkINIHashTable::MAX_NAME_LENGTH));
         return;
     }

@@ -106,7 +106,7 @@ bool BuildKeyLine(const qkString& prefix, const qkString& upperKey, const qkStri
 void ReportUnwritable(const qkString& header, const qkString& key, const qkString& fileName)
 {
     // The file name and the key come last, since a long section name could push the reason out of the message.
-    qkREPORT(qkERR_FAILED, "qkIniEditable : a value cannot be written so that it reads back the same: %s in %s %s",
+    qkREPORT(qkERR_WARNING, "qkIniEditable : a value cannot be written so that it reads back the same: %s in %s %s",
              key.c_str(), fileName.c_str(), header.c_str());
 }
 
@@ -270,7 +270,7 @@ void qkIniEditable::AddSection(const char* name)
     if (EnterSection(name, length, m_EditKeepOrder, existed) == nullptr)
     {
         if (length > qkINIHashTable::MAX_NAME_LENGTH)
-            qkREPORT(qkERR_FAILED,
+            qkREPORT(qkERR_WARNING,
                      "qkIniEditable::AddSection () : Section name of %u characters is longer than %u in %s", length,
                      static_cast<uint32_t>(qkINIHashTable::MAX_NAME_LENGTH), m_FileName.c_str());
         return;
@@ -496,8 +496,8 @@ bool qkIniEditable::SaveFromTables(bool makeBackup, bool skipWhenUnchanged)
     if (skipWhenUnchanged && m_Additions.empty())
     {
         qkINI current;
-        if (current.Load(m_FileName, false, true) && current.GetSectionCount() == GetSectionCount() &&
-            SameTables(current, *this))
+        if (current.Load(m_FileName, /*keepOrder=*/false, /*buildInheritance=*/true) &&
+            current.GetSectionCount() == GetSectionCount() && SameTables(current, *this))
             return true;
     }
     if (!qkIsPathWritable(m_FileName))

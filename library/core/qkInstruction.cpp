@@ -216,7 +216,7 @@ bool qkInstruction::ExecuteFile(const qkString& fileName)
     qkPROBASE_SCOPE("qkInstruction::ExecuteFile()");
     if (m_FileNesting >= MaxFileNesting)
     {
-        qkREPORT(qkERR_FAILED, "qkInstruction::ExecuteFile -> %s not run: instruction files nested more than %u deep",
+        qkREPORT(qkERR_WARNING, "qkInstruction::ExecuteFile -> %s not run: instruction files nested more than %u deep",
                  fileName.c_str(), static_cast<uint32_t>(MaxFileNesting));
         return false;
     }

@@ -5,14 +5,14 @@
 
 namespace {
 
-constexpr uint32_t kClasses = qkXMLChunkPool::LargestPooled / qkXMLChunkPool::Granularity;
+constexpr uint32_t s_Classes = qkXMLChunkPool::LargestPooled / qkXMLChunkPool::Granularity;
 
 struct FreeBlock
 {
     FreeBlock* m_Next;
 };
 
-FreeBlock* s_Free[kClasses] = {};
+FreeBlock* s_Free[s_Classes] = {};
 // The unused end of the current chunk.
 char* s_ChunkNext = nullptr;
 char* s_ChunkEnd = nullptr;

@@ -16,7 +16,7 @@
 namespace {
 
 // Messages of the parse are reported under the grammar's name and line.
-constexpr const char* kScannerSource = "XMLParser.l";
+constexpr const char* s_ScannerSource = "XMLParser.l";
 
 inline char LowerAscii(char c)
 {
@@ -171,9 +171,10 @@ void qkXMLParser::Message(const char* format, ...)
     if (shown > 0)
         std::memcpy(token, m_Scanner->GetLexeme(), shown);
     token[shown] = 0;
-    qkReportError(
-        qkERR_CORRUPT_DATA, kScannerSource, 224, nullptr, "XML ParseError, while parsing \"%s\":\n\n%s(%d): %s ", token,
-        m_Scanner != nullptr ? m_Scanner->GetFileName() : "", m_Scanner != nullptr ? m_Scanner->GetLine() : 0, message);
+    qkReportError(qkERR_CORRUPT_DATA, s_ScannerSource, 224, nullptr,
+                  "XML ParseError, while parsing \"%s\":\n\n%s(%d): %s ", token,
+                  m_Scanner != nullptr ? m_Scanner->GetFileName() : "", m_Scanner != nullptr ? m_Scanner->GetLine() : 0,
+                  message);
     m_Document->m_Settings->m_Error = true;
     m_Document->m_Settings->m_LastError.Assign(message);
 }
@@ -221,7 +222,7 @@ int qkXMLParser::Parse(qkXML& document, const char* text, uint32_t length, const
     m_OpenCount = 0;
     qkXMLScanner scanner(document, ScannerMessage, this);
     m_Scanner = &scanner;
-    bool ok = scanner.Push(text, length, outermostName, true, false);
+    bool ok = scanner.Push(text, length, outermostName, /*outermost=*/true, /*inherits=*/false);
     if (!ok)
         Message("Out of memory for the text");
     else if (!textHasNoZero && std::memchr(text, 0, length) != nullptr)
@@ -556,129 +557,22 @@ bool qkXMLParser::PushOpen(qkXMLNode* node, const qkString* name)
 
 bool qkXMLParser::ParseBody()
 {
-    qkXML& document = *m_Document;
-    qkXMLNode& scratch = document.m_Scratch;
-    qkXMLStringPool* pool = qkXMLStringPool::Get();
     for (;;)
     {
         switch (m_Token)
         {
-        case qkXMLToken::Open: {
-            Advance();
-            const qkString* name = nullptr;
-            if (!ParseTagName(name))
+        case qkXMLToken::Open:
+            if (!ParseOpenTag())
                 return false;
-            while (IsSimpleName(m_Token))
-            {
-                const qkString* attributeName = pool->InternName(m_Scanner->GetText(), m_Scanner->GetTextLength());
-                Advance();
-                if (!Expect(qkXMLToken::Equals))
-                    return false;
-                Advance();
-                if (!Expect(qkXMLToken::String))
-                    return false;
-                const char* value = m_Scanner->GetText();
-                const uint32_t valueLength = m_Scanner->GetTextLength();
-                const qkString* valueEntry = nullptr;
-                if (std::memchr(value, '&', valueLength) != nullptr)
-                {
-                    qkString* decoded = TakeText(true);
-                    if (decoded == nullptr)
-                        return SyntaxError();
-                    valueEntry = pool->InternValue(decoded->c_str(), decoded->GetLength());
-                    Release(decoded);
-                }
-                else
-                    valueEntry = pool->InternValue(value, valueLength);
-                if (scratch.m_Attributes == nullptr)
-                    scratch.m_Attributes = ::qkXMLNew<qkXMLNode::AttributeList>();
-                qkXMLAttribute* attribute = ::qkXMLNew<qkXMLAttribute>();
-                attribute->m_Name = attributeName;
-                attribute->m_Value = valueEntry;
-                scratch.m_Attributes->push_back(attribute);
-                scratch.m_SaveAttributes = true;
-                Advance();
-            }
-            const bool empty = m_Token == qkXMLToken::EmptyClose;
-            if (!empty && !Expect(qkXMLToken::Close))
-                return false;
-            if (!empty && 2 + 3 * (static_cast<uint64_t>(m_OpenCount) + 1) > MaxStackEntries)
-            {
-                Message("parser stack overflow");
-                m_Failed = true;
-                return false;
-            }
-            scratch.m_Name = name;
-            qkXMLNode* current = document.m_Current;
-            qkXMLNode* element =
-                current->InternalAdd(scratch, static_cast<uint8_t>(m_Scanner->GetInheritanceLevel()), true);
-            // The scratch element is emptied for the next tag; when its records moved to the new element
-            // there is nothing left to free, and its attribute list stays for the next tag.
-            if (scratch.m_Value != nullptr || scratch.m_Children != nullptr || scratch.m_History != nullptr ||
-                (scratch.m_Attributes != nullptr && !scratch.m_Attributes->empty()))
-                scratch.XML_NodeReset();
-            if (empty)
-            {
-                Advance();
-                break;
-            }
-            if (!PushOpen(element, name))
-                return false;
-            document.m_Current = element;
-            Advance();
-            if (m_Token == qkXMLToken::Text)
-            {
-                // Consecutive texts (around comments) are joined without a separator.
-                qkString* joined = m_Document->XML_GetTempString();
-                if (joined == nullptr)
-                    return SyntaxError();
-                joined->Assign("");
-                while (m_Token == qkXMLToken::Text)
-                {
-                    if (!AppendRange(*joined, m_Scanner->GetText(), m_Scanner->GetTextLength(), true))
-                    {
-                        Release(joined);
-                        return SyntaxError();
-                    }
-                    Advance();
-                }
-                if (!joined->IsEmpty())
-                {
-                    if (element->m_Value != nullptr && element->m_Children != nullptr)
-                        element->m_Level = 0;
-                    element->SetRawValue(joined->c_str(), joined->GetLength());
-                }
-                Release(joined);
-            }
             break;
-        }
         case qkXMLToken::Include:
             if (!ParseDirective(IncludeKind::Include))
                 return false;
             break;
-        case qkXMLToken::OpenClose: {
-            if (m_OpenCount == 0)
-                return SyntaxError();
-            Advance();
-            const qkString* name = nullptr;
-            if (!ParseTagName(name))
+        case qkXMLToken::OpenClose:
+            if (!ParseCloseTag())
                 return false;
-            if (!Expect(qkXMLToken::Close))
-                return false;
-            const OpenElement& open = m_Open[m_OpenCount - 1];
-            // Names are interned ignoring case, so equal names share one entry.
-            if (name != open.m_Name)
-            {
-                Message("Open tag \"%s\" and close tag \"%s\" are unrelated", qkXMLStringPool::Text(open.m_Name),
-                        qkXMLStringPool::Text(name));
-                m_Failed = true;
-                return false;
-            }
-            --m_OpenCount;
-            document.m_Current = open.m_Node->GetParent() != nullptr ? open.m_Node->GetParent() : &document;
-            Advance();
             break;
-        }
         case qkXMLToken::End:
             if (m_OpenCount != 0)
                 return SyntaxError();
@@ -687,6 +581,136 @@ bool qkXMLParser::ParseBody()
             return SyntaxError();
         }
     }
+}
+
+// An opening tag after its '<': the name, the attributes and the close; the new element becomes current
+// unless the tag is empty, and its text follows.
+bool qkXMLParser::ParseOpenTag()
+{
+    qkXML& document = *m_Document;
+    qkXMLNode& scratch = document.m_Scratch;
+    Advance();
+    const qkString* name = nullptr;
+    if (!ParseTagName(name) || !ParseAttributes(scratch))
+        return false;
+    const bool empty = m_Token == qkXMLToken::EmptyClose;
+    if (!empty && !Expect(qkXMLToken::Close))
+        return false;
+    if (!empty && 2 + 3 * (static_cast<uint64_t>(m_OpenCount) + 1) > MaxStackEntries)
+    {
+        Message("parser stack overflow");
+        m_Failed = true;
+        return false;
+    }
+    scratch.m_Name = name;
+    qkXMLNode* current = document.m_Current;
+    qkXMLNode* element = current->InternalAdd(scratch, static_cast<uint8_t>(m_Scanner->GetInheritanceLevel()), true);
+    // The scratch element is emptied for the next tag; when its records moved to the new element
+    // there is nothing left to free, and its attribute list stays for the next tag.
+    if (scratch.m_Value != nullptr || scratch.m_Children != nullptr || scratch.m_History != nullptr ||
+        (scratch.m_Attributes != nullptr && !scratch.m_Attributes->empty()))
+        scratch.XML_NodeReset();
+    if (empty)
+    {
+        Advance();
+        return true;
+    }
+    if (!PushOpen(element, name))
+        return false;
+    document.m_Current = element;
+    Advance();
+    return m_Token != qkXMLToken::Text || ParseElementText(*element);
+}
+
+// Reads the attributes of an opening tag into the scratch element, interning names and values.
+bool qkXMLParser::ParseAttributes(qkXMLNode& scratch)
+{
+    qkXMLStringPool* pool = qkXMLStringPool::Get();
+    while (IsSimpleName(m_Token))
+    {
+        const qkString* attributeName = pool->InternName(m_Scanner->GetText(), m_Scanner->GetTextLength());
+        Advance();
+        if (!Expect(qkXMLToken::Equals))
+            return false;
+        Advance();
+        if (!Expect(qkXMLToken::String))
+            return false;
+        const char* value = m_Scanner->GetText();
+        const uint32_t valueLength = m_Scanner->GetTextLength();
+        const qkString* valueEntry = nullptr;
+        if (std::memchr(value, '&', valueLength) != nullptr)
+        {
+            qkString* decoded = TakeText(true);
+            if (decoded == nullptr)
+                return SyntaxError();
+            valueEntry = pool->InternValue(decoded->c_str(), decoded->GetLength());
+            Release(decoded);
+        }
+        else
+            valueEntry = pool->InternValue(value, valueLength);
+        if (scratch.m_Attributes == nullptr)
+            scratch.m_Attributes = ::qkXMLNew<qkXMLNode::AttributeList>();
+        qkXMLAttribute* attribute = ::qkXMLNew<qkXMLAttribute>();
+        attribute->m_Name = attributeName;
+        attribute->m_Value = valueEntry;
+        scratch.m_Attributes->push_back(attribute);
+        scratch.m_SaveAttributes = true;
+        Advance();
+    }
+    return true;
+}
+
+// The text of the element just opened; consecutive texts (around comments) are joined without a separator.
+bool qkXMLParser::ParseElementText(qkXMLNode& element)
+{
+    qkString* joined = m_Document->XML_GetTempString();
+    if (joined == nullptr)
+        return SyntaxError();
+    joined->Assign("");
+    while (m_Token == qkXMLToken::Text)
+    {
+        if (!AppendRange(*joined, m_Scanner->GetText(), m_Scanner->GetTextLength(), true))
+        {
+            Release(joined);
+            return SyntaxError();
+        }
+        Advance();
+    }
+    if (!joined->IsEmpty())
+    {
+        if (element.m_Value != nullptr && element.m_Children != nullptr)
+            element.m_Level = 0;
+        element.SetRawValue(joined->c_str(), joined->GetLength());
+    }
+    Release(joined);
+    return true;
+}
+
+// A closing tag after its "</": it must name the element open innermost, whose parent becomes current.
+bool qkXMLParser::ParseCloseTag()
+{
+    qkXML& document = *m_Document;
+    if (m_OpenCount == 0)
+        return SyntaxError();
+    Advance();
+    const qkString* name = nullptr;
+    if (!ParseTagName(name))
+        return false;
+    if (!Expect(qkXMLToken::Close))
+        return false;
+    const OpenElement& open = m_Open[m_OpenCount - 1];
+    // Names are interned ignoring case, so equal names share one entry.
+    if (name != open.m_Name)
+    {
+        Message("Open tag \"%s\" and close tag \"%s\" are unrelated", qkXMLStringPool::Text(open.m_Name),
+                qkXMLStringPool::Text(name));
+        m_Failed = true;
+        return false;
+    }
+    --m_OpenCount;
+    document.m_Current = open.m_Node->GetParent() != nullptr ? open.m_Node->GetParent() : &document;
+    Advance();
+    return true;
 }
 
 bool qkXMLParser::Include(const char* name, IncludeKind kind)
@@ -736,7 +760,7 @@ bool qkXMLParser::Include(const char* name, IncludeKind kind)
         const uint32_t level = kind == IncludeKind::Inherits ? m_Scanner->GetInheritanceLevel() + 1 : 0;
         if (!m_Hook(m_Document, hookText, resolved.c_str(), name, level, m_HookValue))
         {
-            qkReportError(qkERR_WARNING_ZERO, kScannerSource, 301, nullptr, "Failed to open included file %s",
+            qkReportError(qkERR_WARNING_ZERO, s_ScannerSource, 301, nullptr, "Failed to open included file %s",
                           resolved.c_str());
             return false;
         }
@@ -744,7 +768,7 @@ bool qkXMLParser::Include(const char* name, IncludeKind kind)
     }
     else if (!qkXMLReadTextFile(resolved.c_str(), fileText, length))
     {
-        qkReportError(qkERR_WARNING_ZERO, kScannerSource, 314, nullptr, "Failed to open included file %s",
+        qkReportError(qkERR_WARNING_ZERO, s_ScannerSource, 314, nullptr, "Failed to open included file %s",
                       resolved.c_str());
         return false;
     }

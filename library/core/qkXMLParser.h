@@ -53,6 +53,11 @@ private:
     bool ParseContentModel();
     bool ParseParticle();
     bool ParseBody();
+    // The steps of the body: an opening tag, its attributes, the text of its element, a closing tag.
+    bool ParseOpenTag();
+    bool ParseAttributes(qkXMLNode& scratch);
+    bool ParseElementText(qkXMLNode& element);
+    bool ParseCloseTag();
     // Reads a tag name (simple names joined by colons) and interns its last part.
     bool ParseTagName(const qkString*& name);
     // The directive's file name (after the directive token), its "/>", then the include itself.

@@ -11,7 +11,7 @@
 namespace {
 
 // Buffers are counted under the scanner's module name.
-constexpr const char* kLexerSource = "XMLParserLexer";
+constexpr const char* s_LexerSource = "XMLParserLexer";
 
 inline bool IsBlank(char c)
 {
@@ -106,7 +106,7 @@ void qkXMLScanner::Clear()
     {
         Buffer& buffer = m_Buffers[--m_Count];
         if (buffer.m_Text != nullptr)
-            qkMem::Get()->Free(buffer.m_Text, qkMEM_KIND_RAW, kLexerSource, __LINE__);
+            qkMem::Get()->Free(buffer.m_Text, qkMEM_KIND_RAW, s_LexerSource, __LINE__);
         buffer = Buffer();
     }
     m_InheritanceLevel = 0;
@@ -119,7 +119,7 @@ bool qkXMLScanner::Push(const char* text, uint32_t length, const char* fileName,
     if (m_Count >= MaxBuffers || length > 0xFFFFFFFDu)
         return false;
     char* copy = static_cast<char*>(
-        qkMem::Get()->Alloc(length + 2, 1, qkMEM_CAT_DEFAULT, qkMEM_KIND_RAW, kLexerSource, __LINE__));
+        qkMem::Get()->Alloc(length + 2, 1, qkMEM_CAT_DEFAULT, qkMEM_KIND_RAW, s_LexerSource, __LINE__));
     if (copy == nullptr)
         return false;
     if (length > 0)
@@ -184,7 +184,7 @@ bool qkXMLScanner::PopBuffer()
     if (buffer.m_Inherits && m_InheritanceLevel > 0)
         --m_InheritanceLevel;
     if (buffer.m_Text != nullptr)
-        qkMem::Get()->Free(buffer.m_Text, qkMEM_KIND_RAW, kLexerSource, __LINE__);
+        qkMem::Get()->Free(buffer.m_Text, qkMEM_KIND_RAW, s_LexerSource, __LINE__);
     buffer = Buffer();
     m_State = State::Markup;
     return true;
@@ -268,152 +268,175 @@ qkXMLToken qkXMLScanner::ScanMarkup(Buffer& buffer)
     buffer.m_Position = static_cast<uint32_t>(p - text);
     if (p >= end)
         return qkXMLToken::Error; // the end of the buffer is handled by Next
-    const char* start = p;
-    auto take = [&](qkXMLToken token, uint32_t length) {
-        buffer.m_Position += length;
-        return Token(token, start, length);
-    };
     const char c = *p;
     switch (c)
     {
-    case '<': {
-        // The two directives, written like empty elements: "<", spaces and tabs, the word, blanks, "file",
-        // blanks, "=", blanks, all words in any case.
-        const char* q = p + 1;
-        while (q < end && (*q == ' ' || *q == '\t'))
-            ++q;
-        qkXMLToken directive = qkXMLToken::End;
-        if (StartsWithNoCase(q, end, "include"))
-        {
-            directive = qkXMLToken::Include;
-            q += 7;
-        }
-        else if (StartsWithNoCase(q, end, "inherits"))
-        {
-            directive = qkXMLToken::Inherits;
-            q += 8;
-        }
-        if (directive != qkXMLToken::End)
-        {
-            while (q < end && IsBlank(*q))
-                ++q;
-            if (StartsWithNoCase(q, end, "file"))
-            {
-                q += 4;
-                while (q < end && IsBlank(*q))
-                    ++q;
-                if (q < end && *q == '=')
-                {
-                    ++q;
-                    while (q < end && IsBlank(*q))
-                        ++q;
-                    buffer.m_Line += CountNewlines(p, q);
-                    return take(directive, static_cast<uint32_t>(q - p));
-                }
-            }
-        }
-        uint32_t length = 0;
-        const qkXMLToken declaration = DeclarationKeyword(p, end, length);
-        if (length != 0)
-            return take(declaration, length);
-        if (StartsWith(p, end, "<!--"))
-        {
-            buffer.m_Position += 4;
-            m_State = State::Comment;
-            return qkXMLToken::Error;
-        }
-        if (StartsWith(p, end, "<!DOCTYPE"))
-        {
-            m_Document.m_InDeclarations = true;
-            return take(qkXMLToken::Doctype, 9);
-        }
-        if (StartsWithNoCase(p, end, "<?xml"))
-            return take(qkXMLToken::XmlDecl, 5);
-        if (p + 1 < end && p[1] == '/')
-            return take(qkXMLToken::OpenClose, 2);
-        return take(qkXMLToken::Open, 1);
-    }
+    case '<':
+        return ScanAngle(buffer, p, end);
     case '?':
         if (p + 1 < end && p[1] == '>')
-            return take(qkXMLToken::DeclEnd, 2);
-        return take(qkXMLToken::Question, 1);
+            return Take(buffer, qkXMLToken::DeclEnd, p, 2);
+        return Take(buffer, qkXMLToken::Question, p, 1);
     case '>':
         if (!m_Document.m_InDeclarations)
             m_State = State::Content;
-        return take(qkXMLToken::Close, 1);
+        return Take(buffer, qkXMLToken::Close, p, 1);
     case '/':
         if (p + 1 < end && p[1] == '>')
         {
             m_State = State::Content;
-            return take(qkXMLToken::EmptyClose, 2);
+            return Take(buffer, qkXMLToken::EmptyClose, p, 2);
         }
         return Unknown(buffer);
     case '=':
-        return take(qkXMLToken::Equals, 1);
+        return Take(buffer, qkXMLToken::Equals, p, 1);
     case ':':
-        return take(qkXMLToken::Colon, 1);
+        return Take(buffer, qkXMLToken::Colon, p, 1);
     case '[':
-        return take(qkXMLToken::OpenBracket, 1);
+        return Take(buffer, qkXMLToken::OpenBracket, p, 1);
     case ']':
-        return take(qkXMLToken::CloseBracket, 1);
+        return Take(buffer, qkXMLToken::CloseBracket, p, 1);
     case '(':
-        return take(qkXMLToken::OpenParen, 1);
+        return Take(buffer, qkXMLToken::OpenParen, p, 1);
     case ')':
-        return take(qkXMLToken::CloseParen, 1);
+        return Take(buffer, qkXMLToken::CloseParen, p, 1);
     case ',':
-        return take(qkXMLToken::Comma, 1);
+        return Take(buffer, qkXMLToken::Comma, p, 1);
     case '|':
-        return take(qkXMLToken::Bar, 1);
+        return Take(buffer, qkXMLToken::Bar, p, 1);
     case '*':
-        return take(qkXMLToken::Star, 1);
+        return Take(buffer, qkXMLToken::Star, p, 1);
     case '+':
-        return take(qkXMLToken::Plus, 1);
-    case '"': {
-        const char* close = static_cast<const char*>(std::memchr(p + 1, '"', static_cast<size_t>(end - p - 1)));
-        if (close == nullptr)
-            return Unknown(buffer);
-        const uint32_t length = static_cast<uint32_t>(close + 1 - p);
-        buffer.m_Line += CountNewlines(p, close);
-        buffer.m_Position += length;
-        m_Lexeme = p;
-        m_LexemeLength = length;
-        m_Text = p + 1;
-        m_TextLength = length - 2;
-        return qkXMLToken::String;
-    }
+        return Take(buffer, qkXMLToken::Plus, p, 1);
+    case '"':
+        return ScanString(buffer, p, end);
     case '#':
-        if (StartsWith(p, end, "#PCDATA"))
-            return take(qkXMLToken::PCData, 7);
-        if (StartsWith(p, end, "#REQUIRED"))
-            return take(qkXMLToken::Required, 9);
-        if (StartsWith(p, end, "#IMPLIED"))
-            return take(qkXMLToken::Implied, 8);
-        if (StartsWith(p, end, "#FIXED"))
-            return take(qkXMLToken::Fixed, 6);
-        return Unknown(buffer);
+        return ScanHash(buffer, p, end);
     default:
         break;
     }
     if (IsLetter(c) || c == '_' || IsDigit(c))
-    {
-        const char* q = p + 1;
-        while (q < end && IsNameChar(*q))
-            ++q;
-        const uint32_t length = static_cast<uint32_t>(q - p);
-        if (IsDigit(c))
-            return take(qkXMLToken::Number, length);
-        // A keyword wins over a name of the same length.
-        if (length == 6 && std::memcmp(p, "SYSTEM", 6) == 0)
-            return take(qkXMLToken::System, length);
-        if (length == 5 && std::memcmp(p, "EMPTY", 5) == 0)
-            return take(qkXMLToken::Empty, length);
-        if (length == 5 && std::memcmp(p, "CDATA", 5) == 0)
-            return take(qkXMLToken::CData, length);
-        if (length == 3 && std::memcmp(p, "ANY", 3) == 0)
-            return take(qkXMLToken::Any, length);
-        return take(qkXMLToken::Name, length);
-    }
+        return ScanWord(buffer, p, end);
     return Unknown(buffer);
+}
+
+qkXMLToken qkXMLScanner::Take(Buffer& buffer, qkXMLToken token, const char* start, uint32_t length)
+{
+    buffer.m_Position += length;
+    return Token(token, start, length);
+}
+
+// A token that begins with '<': a directive, a declaration keyword, a comment, the document type, the XML
+// declaration, or the start of an opening or closing tag.
+qkXMLToken qkXMLScanner::ScanAngle(Buffer& buffer, const char* p, const char* end)
+{
+    // The two directives, written like empty elements: "<", spaces and tabs, the word, blanks, "file",
+    // blanks, "=", blanks, all words in any case.
+    const char* q = p + 1;
+    while (q < end && (*q == ' ' || *q == '\t'))
+        ++q;
+    qkXMLToken directive = qkXMLToken::End;
+    if (StartsWithNoCase(q, end, "include"))
+    {
+        directive = qkXMLToken::Include;
+        q += 7;
+    }
+    else if (StartsWithNoCase(q, end, "inherits"))
+    {
+        directive = qkXMLToken::Inherits;
+        q += 8;
+    }
+    if (directive != qkXMLToken::End)
+    {
+        while (q < end && IsBlank(*q))
+            ++q;
+        if (StartsWithNoCase(q, end, "file"))
+        {
+            q += 4;
+            while (q < end && IsBlank(*q))
+                ++q;
+            if (q < end && *q == '=')
+            {
+                ++q;
+                while (q < end && IsBlank(*q))
+                    ++q;
+                buffer.m_Line += CountNewlines(p, q);
+                return Take(buffer, directive, p, static_cast<uint32_t>(q - p));
+            }
+        }
+    }
+    uint32_t length = 0;
+    const qkXMLToken declaration = DeclarationKeyword(p, end, length);
+    if (length != 0)
+        return Take(buffer, declaration, p, length);
+    if (StartsWith(p, end, "<!--"))
+    {
+        buffer.m_Position += 4;
+        m_State = State::Comment;
+        return qkXMLToken::Error;
+    }
+    if (StartsWith(p, end, "<!DOCTYPE"))
+    {
+        m_Document.m_InDeclarations = true;
+        return Take(buffer, qkXMLToken::Doctype, p, 9);
+    }
+    if (StartsWithNoCase(p, end, "<?xml"))
+        return Take(buffer, qkXMLToken::XmlDecl, p, 5);
+    if (p + 1 < end && p[1] == '/')
+        return Take(buffer, qkXMLToken::OpenClose, p, 2);
+    return Take(buffer, qkXMLToken::Open, p, 1);
+}
+
+// A quoted string; its text is what lies between the quotes.
+qkXMLToken qkXMLScanner::ScanString(Buffer& buffer, const char* p, const char* end)
+{
+    const char* close = static_cast<const char*>(std::memchr(p + 1, '"', static_cast<size_t>(end - p - 1)));
+    if (close == nullptr)
+        return Unknown(buffer);
+    const uint32_t length = static_cast<uint32_t>(close + 1 - p);
+    buffer.m_Line += CountNewlines(p, close);
+    buffer.m_Position += length;
+    m_Lexeme = p;
+    m_LexemeLength = length;
+    m_Text = p + 1;
+    m_TextLength = length - 2;
+    return qkXMLToken::String;
+}
+
+// A keyword of the declarations that begins with '#'.
+qkXMLToken qkXMLScanner::ScanHash(Buffer& buffer, const char* p, const char* end)
+{
+    if (StartsWith(p, end, "#PCDATA"))
+        return Take(buffer, qkXMLToken::PCData, p, 7);
+    if (StartsWith(p, end, "#REQUIRED"))
+        return Take(buffer, qkXMLToken::Required, p, 9);
+    if (StartsWith(p, end, "#IMPLIED"))
+        return Take(buffer, qkXMLToken::Implied, p, 8);
+    if (StartsWith(p, end, "#FIXED"))
+        return Take(buffer, qkXMLToken::Fixed, p, 6);
+    return Unknown(buffer);
+}
+
+// A number, a keyword of the declarations or a name.
+qkXMLToken qkXMLScanner::ScanWord(Buffer& buffer, const char* p, const char* end)
+{
+    const char c = *p;
+    const char* q = p + 1;
+    while (q < end && IsNameChar(*q))
+        ++q;
+    const uint32_t length = static_cast<uint32_t>(q - p);
+    if (IsDigit(c))
+        return Take(buffer, qkXMLToken::Number, p, length);
+    // A keyword wins over a name of the same length.
+    if (length == 6 && std::memcmp(p, "SYSTEM", 6) == 0)
+        return Take(buffer, qkXMLToken::System, p, length);
+    if (length == 5 && std::memcmp(p, "EMPTY", 5) == 0)
+        return Take(buffer, qkXMLToken::Empty, p, length);
+    if (length == 5 && std::memcmp(p, "CDATA", 5) == 0)
+        return Take(buffer, qkXMLToken::CData, p, length);
+    if (length == 3 && std::memcmp(p, "ANY", 3) == 0)
+        return Take(buffer, qkXMLToken::Any, p, length);
+    return Take(buffer, qkXMLToken::Name, p, length);
 }
 
 bool qkXMLScanner::ScanContent(Buffer& buffer, qkXMLToken& token)

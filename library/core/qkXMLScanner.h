@@ -109,6 +109,13 @@ private:
     };
 
     qkXMLToken ScanMarkup(Buffer& buffer);
+    // The steps of the markup scanner, each from the token's first character at p; Take moves past a token
+    // of the given length.
+    qkXMLToken Take(Buffer& buffer, qkXMLToken token, const char* start, uint32_t length);
+    qkXMLToken ScanAngle(Buffer& buffer, const char* p, const char* end);
+    qkXMLToken ScanString(Buffer& buffer, const char* p, const char* end);
+    qkXMLToken ScanHash(Buffer& buffer, const char* p, const char* end);
+    qkXMLToken ScanWord(Buffer& buffer, const char* p, const char* end);
     // Content state: a text, a blank text, or what follows it.
     bool ScanContent(Buffer& buffer, qkXMLToken& token);
     bool ScanComment(Buffer& buffer, qkXMLToken& token);

@@ -13,7 +13,7 @@ namespace {
 qkXMLStringPool* s_Pool = nullptr;
 
 // Strings per block of entries.
-constexpr uint32_t kBlockStrings = 256;
+constexpr uint32_t s_BlockStrings = 256;
 
 inline char LowerAscii(char c)
 {
@@ -186,14 +186,14 @@ qkString* qkXMLStringPool::NewEntry(const char* text, uint32_t length)
 {
     if (m_BlockUsed == m_BlockCapacity)
     {
-        const uint32_t bytes = static_cast<uint32_t>(sizeof(qkString) * kBlockStrings + alignof(qkString));
+        const uint32_t bytes = static_cast<uint32_t>(sizeof(qkString) * s_BlockStrings + alignof(qkString));
         void* block = qkMALLOC(qkMEM_CAT_DEFAULT, bytes);
         if (block == nullptr)
             return nullptr;
         *static_cast<void**>(block) = m_Blocks;
         m_Blocks = block;
         m_BlockUsed = 0;
-        m_BlockCapacity = kBlockStrings;
+        m_BlockCapacity = s_BlockStrings;
     }
     // The first slot's room holds the link to the next block; strings follow, aligned.
     char* base = static_cast<char*>(m_Blocks) + alignof(qkString);

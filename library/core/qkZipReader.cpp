@@ -3,6 +3,7 @@
 
 #include "pfDiskPath.h"
 #include "qkMem.h"
+#include "qkZipFormat.h"
 
 #include <zlib.h>
 
@@ -12,10 +13,8 @@
 
 namespace {
 
-// Sizes of the fixed parts of the three records.
-constexpr uint32_t s_LocalHeaderSize = 30;
-constexpr uint32_t s_CentralHeaderSize = 46;
-constexpr uint32_t s_EndRecordSize = 22;
+using Z = qkZipFormat;
+
 // The end record is looked for in the last 65,535 bytes, in blocks of 1,024 bytes that overlap by 4.
 constexpr uint32_t s_EndSearchMax = 0xFFFF;
 constexpr uint32_t s_EndSearchBlock = 1024;
@@ -24,23 +23,6 @@ constexpr uint32_t s_ReadPiece = 16384;
 // Deflate cannot expand data by more than this factor (two bits for 258 bytes); an entry declaring more is
 // a decompression bomb or a broken header.
 constexpr uint64_t s_MaxInflateRatio = 1032;
-
-uint32_t Get16(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8;
-}
-
-uint32_t Get32(const uint8_t* p)
-{
-    return Get16(p) | Get16(p + 2) << 16;
-}
-
-// "PK" or "QL" followed by the two bytes of the record.
-bool IsSignature(const uint8_t* p, uint8_t first, uint8_t second)
-{
-    const bool letters = (p[0] == 'P' && p[1] == 'K') || (p[0] == 'Q' && p[1] == 'L');
-    return letters && p[2] == first && p[3] == second;
-}
 
 char LowerAZ(char c)
 {
@@ -137,24 +119,24 @@ bool qkZipReader::FindEndRecord(std::FILE* file, uint64_t fileSize, qkZipEndReco
             return false;
         for (uint32_t i = readSize - 3; i-- > 0;)
         {
-            if (IsSignature(block + i, 5, 6))
+            if (Z::IsSignature(block + i, Z::s_EndRecord))
             {
                 found = readPosition + i;
                 break;
             }
         }
     }
-    if (found == 0 || found + s_EndRecordSize > fileSize)
+    if (found == 0 || found + Z::s_EndRecordSize > fileSize)
         return false;
-    uint8_t end[s_EndRecordSize];
+    uint8_t end[Z::s_EndRecordSize];
     if (fseeko(file, off_t(found), SEEK_SET) != 0 || std::fread(end, 1, sizeof end, file) != sizeof end)
         return false;
-    const uint32_t disk = Get16(end + 4);
-    const uint32_t centralDisk = Get16(end + 6);
-    const uint32_t entriesHere = Get16(end + 8);
-    const uint32_t entries = Get16(end + 10);
-    record.m_CentralSize = Get32(end + 12);
-    record.m_CentralOffset = Get32(end + 16);
+    const uint32_t disk = Z::Get16(end + Z::s_EndDisk);
+    const uint32_t centralDisk = Z::Get16(end + Z::s_EndCentralDisk);
+    const uint32_t entriesHere = Z::Get16(end + Z::s_EndEntriesHere);
+    const uint32_t entries = Z::Get16(end + Z::s_EndEntries);
+    record.m_CentralSize = Z::Get32(end + Z::s_EndCentralSize);
+    record.m_CentralOffset = Z::Get32(end + Z::s_EndCentralOffset);
     if (disk != 0 || centralDisk != 0 || entriesHere != entries)
         return false;
     const uint64_t centralEnd = uint64_t(record.m_CentralOffset) + record.m_CentralSize;
@@ -189,7 +171,7 @@ int32_t qkZipReader::GoToNextFile()
         return END_OF_LIST;
     if (m_Current.m_EntryNumber + 1 >= m_End.m_EntryCount)
         return END_OF_LIST;
-    const uint64_t next = uint64_t(m_Current.m_CentralPosition) + s_CentralHeaderSize + m_Current.m_NameLength +
+    const uint64_t next = uint64_t(m_Current.m_CentralPosition) + Z::s_CentralHeaderSize + m_Current.m_NameLength +
                           m_Current.m_ExtraLength + m_Current.m_CommentLength;
     m_CurrentOk = false;
     if (next > 0xFFFFFFFFu)
@@ -207,38 +189,31 @@ int32_t qkZipReader::ReadCurrentHeader()
     if (m_Current.m_CentralPosition < m_End.m_CentralOffset)
         return BAD_ZIP;
     const uint64_t position = m_Current.m_CentralPosition - m_End.m_CentralOffset;
-    if (position + s_CentralHeaderSize > m_End.m_CentralSize)
+    if (position + Z::s_CentralHeaderSize > m_End.m_CentralSize)
         return BAD_ZIP;
     const uint8_t* h = m_Central + position;
-    if (!IsSignature(h, 1, 2))
+    if (!Z::IsSignature(h, Z::s_CentralHeader))
         return BAD_ZIP;
     qkZipEntryInfo& info = m_Current;
-    info.m_VersionMadeBy = Get16(h + 4);
-    info.m_VersionNeeded = Get16(h + 6);
-    info.m_Flag = Get16(h + 8);
-    info.m_CompressionMethod = Get16(h + 10);
-    info.m_DosDate = Get32(h + 12);
-    info.m_Crc = Get32(h + 16);
-    info.m_CompressedSize = Get32(h + 20);
-    info.m_UncompressedSize = Get32(h + 24);
-    info.m_NameLength = Get16(h + 28);
-    info.m_ExtraLength = Get16(h + 30);
-    info.m_CommentLength = Get16(h + 32);
-    info.m_DiskNumberStart = Get16(h + 34);
-    info.m_InternalAttributes = Get16(h + 36);
-    info.m_ExternalAttributes = Get32(h + 38);
-    info.m_LocalHeaderOffset = Get32(h + 42);
-    if (position + s_CentralHeaderSize + info.m_NameLength + info.m_ExtraLength + info.m_CommentLength >
+    info.m_VersionMadeBy = Z::Get16(h + Z::s_CentralVersionMadeBy);
+    info.m_VersionNeeded = Z::Get16(h + Z::s_CentralVersionNeeded);
+    info.m_Flag = Z::Get16(h + Z::s_CentralFlag);
+    info.m_CompressionMethod = Z::Get16(h + Z::s_CentralMethod);
+    info.m_DosDate = Z::Get32(h + Z::s_CentralDosDate);
+    info.m_Crc = Z::Get32(h + Z::s_CentralCrc);
+    info.m_CompressedSize = Z::Get32(h + Z::s_CentralCompressedSize);
+    info.m_UncompressedSize = Z::Get32(h + Z::s_CentralUncompressedSize);
+    info.m_NameLength = Z::Get16(h + Z::s_CentralNameLength);
+    info.m_ExtraLength = Z::Get16(h + Z::s_CentralExtraLength);
+    info.m_CommentLength = Z::Get16(h + Z::s_CentralCommentLength);
+    info.m_DiskNumberStart = Z::Get16(h + Z::s_CentralDiskNumberStart);
+    info.m_InternalAttributes = Z::Get16(h + Z::s_CentralInternalAttributes);
+    info.m_ExternalAttributes = Z::Get32(h + Z::s_CentralExternalAttributes);
+    info.m_LocalHeaderOffset = Z::Get32(h + Z::s_CentralLocalHeaderOffset);
+    if (position + Z::s_CentralHeaderSize + info.m_NameLength + info.m_ExtraLength + info.m_CommentLength >
         m_End.m_CentralSize)
         return BAD_ZIP;
-    const uint32_t date = info.m_DosDate >> 16;
-    const uint32_t time = info.m_DosDate & 0xFFFF;
-    info.m_Year = (date >> 9) + 1980;
-    info.m_Month = ((date >> 5) & 15) - 1;
-    info.m_Day = date & 31;
-    info.m_Hour = time >> 11;
-    info.m_Minute = (time >> 5) & 63;
-    info.m_Second = 2 * (time & 31);
+    Z::SplitDosDateTime(info);
     m_CurrentOk = true;
     return OK;
 }
@@ -250,7 +225,8 @@ int32_t qkZipReader::GetCurrentFileInfo(qkZipEntryInfo* info, char* name, uint32
     if (name != nullptr && nameSize > 0)
     {
         // A record set from outside may name any position: the name is taken only from inside the directory.
-        const uint64_t position = uint64_t(m_Current.m_CentralPosition) - m_End.m_CentralOffset + s_CentralHeaderSize;
+        const uint64_t position =
+            uint64_t(m_Current.m_CentralPosition) - m_End.m_CentralOffset + Z::s_CentralHeaderSize;
         if (m_Current.m_CentralPosition < m_End.m_CentralOffset ||
             position + m_Current.m_NameLength > m_End.m_CentralSize)
             return BAD_ZIP;
@@ -295,20 +271,21 @@ int32_t qkZipReader::OpenCurrentFile()
         return PARAM_ERROR;
     const qkZipEntryInfo& info = m_Current;
     const uint64_t local = m_End.m_Prefix + info.m_LocalHeaderOffset;
-    uint8_t h[s_LocalHeaderSize];
+    uint8_t h[Z::s_LocalHeaderSize];
     if (!ReadAt(local, h, sizeof h))
         return FILE_ERROR;
-    if (!IsSignature(h, 3, 4))
+    if (!Z::IsSignature(h, Z::s_LocalHeader))
         return BAD_ZIP;
-    const uint32_t method = Get16(h + 8);
+    const uint32_t method = Z::Get16(h + Z::s_LocalMethod);
     if (method != info.m_CompressionMethod || (method != 0 && method != Z_DEFLATED))
         return BAD_ZIP;
-    if ((info.m_Flag & 8) == 0 && (Get32(h + 14) != info.m_Crc || Get32(h + 18) != info.m_CompressedSize ||
-                                   Get32(h + 22) != info.m_UncompressedSize))
+    if ((info.m_Flag & 8) == 0 &&
+        (Z::Get32(h + Z::s_LocalCrc) != info.m_Crc || Z::Get32(h + Z::s_LocalCompressedSize) != info.m_CompressedSize ||
+         Z::Get32(h + Z::s_LocalUncompressedSize) != info.m_UncompressedSize))
         return BAD_ZIP;
-    if (Get16(h + 26) != info.m_NameLength)
+    if (Z::Get16(h + Z::s_LocalNameLength) != info.m_NameLength)
         return BAD_ZIP;
-    const uint64_t data = local + s_LocalHeaderSize + info.m_NameLength + Get16(h + 28);
+    const uint64_t data = local + Z::s_LocalHeaderSize + info.m_NameLength + Z::Get16(h + Z::s_LocalExtraLength);
     // The data must lie before the central directory, and must be able to produce what they declare.
     const uint64_t centralStart = m_End.m_Prefix + m_End.m_CentralOffset;
     if (data > centralStart || info.m_CompressedSize > centralStart - data)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "qkZipEntryInfo.h"
+#include "qkZipFormat.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -21,21 +22,9 @@ struct qkZipEndRecord
 // name, and inflates or copies the current entry. Every signature may carry "PK" or "QL". No offset, count
 // or size read from the archive is trusted: each header must lie inside the file, an entry's data must lie
 // before the central directory, and an entry must produce the uncompressed size it declares.
-class qkZipReader
+class qkZipReader : public qkZipResult
 {
 public:
-    // The reader's result codes (operations that count bytes return them as negative numbers).
-    enum : int32_t
-    {
-        OK = 0,
-        END_OF_LIST = -100,
-        PARAM_ERROR = -102,
-        BAD_ZIP = -103,
-        INTERNAL_ERROR = -104,
-        FILE_ERROR = -1,
-        DATA_ERROR = -3, // the deflated data are corrupt or end before the declared size
-    };
-
     // Opens the archive of that name (a name as the data speak it) and goes to its first entry; null when the
     // file cannot be opened or is no archive. The reader comes from the memory manager: free it with qkDELETE.
     static qkZipReader* Open(const char* name);

@@ -3,6 +3,7 @@
 
 #include "pfDiskPath.h"
 #include "qkMem.h"
+#include "qkZipFormat.h"
 #include "qkZipReader.h"
 
 #include <zlib.h>
@@ -14,31 +15,10 @@
 
 namespace {
 
-constexpr uint32_t s_LocalHeaderSize = 30;
-constexpr uint32_t s_CentralHeaderSize = 46;
-constexpr uint32_t s_EndRecordSize = 22;
+using Z = qkZipFormat;
+
 constexpr uint32_t s_OutputSize = 16384;
 constexpr uint32_t s_FileBufferSize = 65536;
-
-void Put16(uint8_t* p, uint32_t v)
-{
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-}
-
-void Put32(uint8_t* p, uint32_t v)
-{
-    Put16(p, v & 0xFFFF);
-    Put16(p + 2, v >> 16);
-}
-
-void PutSignature(uint8_t* p, bool variant, uint8_t first, uint8_t second)
-{
-    p[0] = variant ? 'Q' : 'P';
-    p[1] = variant ? 'L' : 'K';
-    p[2] = first;
-    p[3] = second;
-}
 
 } // namespace
 
@@ -206,7 +186,7 @@ int32_t qkZipWriter::OpenNewFile(const char* name, uint32_t dosDate, int32_t met
         flag = 6;
     try
     {
-        entry->m_CentralHeader.assign(s_CentralHeaderSize + nameLength, 0);
+        entry->m_CentralHeader.assign(Z::s_CentralHeaderSize + nameLength, 0);
     }
     catch (const std::exception&)
     {
@@ -214,23 +194,23 @@ int32_t qkZipWriter::OpenNewFile(const char* name, uint32_t dosDate, int32_t met
         return INTERNAL_ERROR;
     }
     uint8_t* c = entry->m_CentralHeader.data();
-    PutSignature(c, variant, 1, 2);
-    Put16(c + 4, 0);  // version made by
-    Put16(c + 6, 20); // version needed
-    Put16(c + 8, flag);
-    Put16(c + 10, uint32_t(method));
-    Put32(c + 12, dosDate);
-    Put16(c + 28, uint32_t(nameLength));
-    Put32(c + 42, uint32_t(m_Position - m_Prefix));
-    std::memcpy(c + s_CentralHeaderSize, name, nameLength);
+    Z::PutSignature(c, variant, Z::s_CentralHeader);
+    Z::Put16(c + Z::s_CentralVersionMadeBy, 0);  // version made by
+    Z::Put16(c + Z::s_CentralVersionNeeded, 20); // version needed
+    Z::Put16(c + Z::s_CentralFlag, flag);
+    Z::Put16(c + Z::s_CentralMethod, uint32_t(method));
+    Z::Put32(c + Z::s_CentralDosDate, dosDate);
+    Z::Put16(c + Z::s_CentralNameLength, uint32_t(nameLength));
+    Z::Put32(c + Z::s_CentralLocalHeaderOffset, uint32_t(m_Position - m_Prefix));
+    std::memcpy(c + Z::s_CentralHeaderSize, name, nameLength);
 
-    uint8_t local[s_LocalHeaderSize] = {};
-    PutSignature(local, variant, 3, 4);
-    Put16(local + 4, 20);
-    Put16(local + 6, flag);
-    Put16(local + 8, uint32_t(method));
-    Put32(local + 10, dosDate);
-    Put16(local + 26, uint32_t(nameLength));
+    uint8_t local[Z::s_LocalHeaderSize] = {};
+    Z::PutSignature(local, variant, Z::s_LocalHeader);
+    Z::Put16(local + Z::s_LocalVersionNeeded, 20);
+    Z::Put16(local + Z::s_LocalFlag, flag);
+    Z::Put16(local + Z::s_LocalMethod, uint32_t(method));
+    Z::Put32(local + Z::s_LocalDosDate, dosDate);
+    Z::Put16(local + Z::s_LocalNameLength, uint32_t(nameLength));
     if (method == Z_DEFLATED)
     {
         if (m_Deflater == nullptr)
@@ -297,17 +277,28 @@ int32_t qkZipWriter::Write(const void* data, uint32_t length)
     stream.avail_in = length;
     while (stream.avail_in > 0)
     {
-        if (entry->m_OutputCount == s_OutputSize && FlushOutput() != OK)
-            return FILE_ERROR;
-        stream.next_out = entry->m_Output + entry->m_OutputCount;
-        stream.avail_out = s_OutputSize - entry->m_OutputCount;
-        const uInt before = stream.avail_out;
-        if (deflate(&stream, Z_NO_FLUSH) != Z_OK)
-            return DEFLATE_ERROR;
-        entry->m_OutputCount += before - stream.avail_out;
-        entry->m_Out += before - stream.avail_out;
+        int result = Z_OK;
+        const int32_t error = DeflateStep(Z_NO_FLUSH, result);
+        if (error != OK)
+            return error;
     }
     return OK;
+}
+
+int32_t qkZipWriter::DeflateStep(int flush, int& zlibResult)
+{
+    OpenEntry* entry = m_Entry;
+    if (entry->m_OutputCount == s_OutputSize && FlushOutput() != OK)
+        return FILE_ERROR;
+    z_stream& stream = *entry->m_Stream;
+    stream.next_out = entry->m_Output + entry->m_OutputCount;
+    stream.avail_out = s_OutputSize - entry->m_OutputCount;
+    const uInt before = stream.avail_out;
+    zlibResult = deflate(&stream, flush);
+    entry->m_OutputCount += before - stream.avail_out;
+    entry->m_Out += before - stream.avail_out;
+    const bool fine = zlibResult == Z_OK || (flush == Z_FINISH && zlibResult == Z_STREAM_END);
+    return fine ? OK : DATA_ERROR;
 }
 
 int32_t qkZipWriter::CloseFile()
@@ -321,25 +312,8 @@ int32_t qkZipWriter::CloseFile()
     {
         z_stream& stream = *entry->m_Stream;
         stream.avail_in = 0;
-        for (int result = Z_OK; result != Z_STREAM_END;)
-        {
-            if (entry->m_OutputCount == s_OutputSize && FlushOutput() != OK)
-            {
-                error = FILE_ERROR;
-                break;
-            }
-            stream.next_out = entry->m_Output + entry->m_OutputCount;
-            stream.avail_out = s_OutputSize - entry->m_OutputCount;
-            const uInt before = stream.avail_out;
-            result = deflate(&stream, Z_FINISH);
-            entry->m_OutputCount += before - stream.avail_out;
-            entry->m_Out += before - stream.avail_out;
-            if (result != Z_OK && result != Z_STREAM_END)
-            {
-                error = DEFLATE_ERROR;
-                break;
-            }
-        }
+        for (int result = Z_OK; result != Z_STREAM_END && error == OK;)
+            error = DeflateStep(Z_FINISH, result);
         text = stream.data_type == Z_TEXT ? 1 : 0;
     }
     if (error == OK && entry->m_OutputCount > 0 && FlushOutput() != OK)
@@ -347,7 +321,7 @@ int32_t qkZipWriter::CloseFile()
     // The entry, its central header and the end record must all stay within 32-bit offsets.
     const uint64_t end = m_Position - m_Prefix;
     if (error == OK && (entry->m_Out > s_MaxSize || entry->m_In > s_MaxSize ||
-                        end + m_Central.size() + entry->m_CentralHeader.size() + s_EndRecordSize > s_MaxSize))
+                        end + m_Central.size() + entry->m_CentralHeader.size() + Z::s_EndRecordSize > s_MaxSize))
         error = FORMAT_LIMIT;
     if (error != OK)
     {
@@ -357,10 +331,10 @@ int32_t qkZipWriter::CloseFile()
     entry->m_Deflating = false;
 
     uint8_t* c = entry->m_CentralHeader.data();
-    Put32(c + 16, entry->m_Crc);
-    Put32(c + 20, uint32_t(entry->m_Out));
-    Put32(c + 24, uint32_t(entry->m_In));
-    Put16(c + 36, text);
+    Z::Put32(c + Z::s_CentralCrc, entry->m_Crc);
+    Z::Put32(c + Z::s_CentralCompressedSize, uint32_t(entry->m_Out));
+    Z::Put32(c + Z::s_CentralUncompressedSize, uint32_t(entry->m_In));
+    Z::Put16(c + Z::s_CentralInternalAttributes, text);
     try
     {
         m_Central.insert(m_Central.end(), entry->m_CentralHeader.begin(), entry->m_CentralHeader.end());
@@ -371,10 +345,10 @@ int32_t qkZipWriter::CloseFile()
         return INTERNAL_ERROR;
     }
     uint8_t sizes[12];
-    Put32(sizes, entry->m_Crc);
-    Put32(sizes + 4, uint32_t(entry->m_Out));
-    Put32(sizes + 8, uint32_t(entry->m_In));
-    const uint64_t sizesPosition = entry->m_LocalPosition + 14;
+    Z::Put32(sizes, entry->m_Crc);
+    Z::Put32(sizes + Z::s_LocalCompressedSize - Z::s_LocalCrc, uint32_t(entry->m_Out));
+    Z::Put32(sizes + Z::s_LocalUncompressedSize - Z::s_LocalCrc, uint32_t(entry->m_In));
+    const uint64_t sizesPosition = entry->m_LocalPosition + Z::s_LocalCrc;
     bool written = true;
     if (sizesPosition >= m_BufferStart)
         std::memcpy(m_Buffer + (sizesPosition - m_BufferStart), sizes, sizeof sizes);
@@ -420,12 +394,12 @@ int32_t qkZipWriter::Close(bool variant)
     if (m_Error != OK)
         error = m_Error;
     const uint64_t centralOffset = m_Position - m_Prefix;
-    uint8_t end[s_EndRecordSize] = {};
-    PutSignature(end, variant, 5, 6);
-    Put16(end + 8, m_EntryCount);
-    Put16(end + 10, m_EntryCount);
-    Put32(end + 12, uint32_t(m_Central.size()));
-    Put32(end + 16, uint32_t(centralOffset));
+    uint8_t end[Z::s_EndRecordSize] = {};
+    Z::PutSignature(end, variant, Z::s_EndRecord);
+    Z::Put16(end + Z::s_EndEntriesHere, m_EntryCount);
+    Z::Put16(end + Z::s_EndEntries, m_EntryCount);
+    Z::Put32(end + Z::s_EndCentralSize, uint32_t(m_Central.size()));
+    Z::Put32(end + Z::s_EndCentralOffset, uint32_t(centralOffset));
     if (!WriteBytes(m_Central.data(), m_Central.size()) || !WriteBytes(end, sizeof end))
         error = FILE_ERROR;
     if ((m_Error == OK && !FlushFile()) || ftruncate(m_Descriptor, off_t(m_Position)) != 0)

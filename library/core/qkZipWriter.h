@@ -2,6 +2,7 @@
 #pragma once
 
 #include "qkVector.h"
+#include "qkZipFormat.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -12,21 +13,9 @@
 // writes with the end record. What the format cannot hold (more than 65,535 entries, sizes or offsets of
 // 4 GiB or more) is refused, and an entry that fails half-way is taken out again, so the archive written is
 // never broken.
-class qkZipWriter
+class qkZipWriter : public qkZipResult
 {
 public:
-    // The writer's result codes.
-    enum : int32_t
-    {
-        OK = 0,
-        FILE_ERROR = -1,
-        DEFLATE_ERROR = -3,
-        PARAM_ERROR = -102,
-        BAD_ZIP = -103,
-        INTERNAL_ERROR = -104,
-        FORMAT_LIMIT = -105, // the format cannot hold one more entry, or one this large
-    };
-
     // The most entries an archive can hold, and the largest size or offset, in bytes.
     static constexpr uint32_t s_MaxEntries = 0xFFFF;
     static constexpr uint64_t s_MaxSize = 0xFFFFFFFFu;
@@ -60,6 +49,9 @@ private:
     bool WriteBytes(const void* data, uint64_t length);
     bool FlushFile();
     int32_t FlushOutput();
+    // One deflate call (Z_NO_FLUSH or Z_FINISH) into the free part of the output buffer, which is written out
+    // first when it is full; zlibResult is what deflate returned. OK, FILE_ERROR or DATA_ERROR.
+    int32_t DeflateStep(int flush, int& zlibResult);
 
     // The file is written through a buffer of its own, so that the sizes of a small entry are put into its
     // local header while that still lies in the buffer, without a seek and a system call per entry.

@@ -1,8 +1,11 @@
 // qscByteCode: emitting words with their line records, function headers, and array element numbers.
 #include "qscByteCode.h"
 
+#include "qkVString.h"
 #include "qscBreakPointsCtrl.h"
 #include "qscOpCode.h"
+
+#include <cstring>
 
 bool qscArrayElementNumber(uint32_t descriptor, bool global, int32_t i, int32_t j, uint32_t& k)
 {
@@ -26,6 +29,8 @@ qscByteCode::qscByteCode(qscBreakPointsCtrl& breakPoints) : m_BreakPoints(breakP
 void qscByteCode::SetCurrentFile(const char* path)
 {
     m_CurrentFile = path;
+    m_NormalizedFile = qscBreakPointsCtrl::NormalizeScriptPath(path);
+    m_FileIndex = -1;
 }
 
 void qscByteCode::Emit(uint32_t word, const qscEmitNode* node)
@@ -36,7 +41,21 @@ void qscByteCode::Emit(uint32_t word, const qscEmitNode* node)
         m_BreakPoints.AddLineInfo(qscLineInfo());
         return;
     }
-    m_BreakPoints.AddLineInfo(m_BreakPoints.MakeLineInfo(node->m_Line, m_CurrentFile.c_str()));
+    const qkVString& files = m_BreakPoints.GetScriptFiles();
+    const qkString* known = m_FileIndex >= 0 && static_cast<size_t>(m_FileIndex) < files.size()
+                                ? &files[static_cast<size_t>(m_FileIndex)]
+                                : nullptr;
+    if (known == nullptr || known->GetLength() != m_NormalizedFile.GetLength() ||
+        std::memcmp(known->c_str(), m_NormalizedFile.c_str(), m_NormalizedFile.GetLength()) != 0)
+    {
+        const qscLineInfo record = m_BreakPoints.MakeLineInfo(node->m_Line, m_CurrentFile.c_str());
+        m_FileIndex = record.m_Line != 0 ? record.m_File : -1;
+        m_BreakPoints.AddLineInfo(record);
+    }
+    else if (node->m_Line <= 0 || node->m_Line > 0xFFFF)
+        m_BreakPoints.AddLineInfo(qscLineInfo());
+    else
+        m_BreakPoints.AddLineInfo(qscLineInfo(static_cast<uint16_t>(node->m_Line), static_cast<uint16_t>(m_FileIndex)));
     if (m_DeclarationPending && node->m_IsLocal && node->m_Name != nullptr && node->m_Name[0] != 0 &&
         word < qscSTACK_ENTRIES && !node->m_IsCall)
     {

@@ -76,4 +76,8 @@ private:
     int32_t m_CurrentFunction = -1;
     bool m_DeclarationPending = false;
     qkString m_CurrentFile;
+    // The current file's index in the breakpoint controller's file table, looked up once per file rather
+    // than once per word; checked against the table, which a reset empties.
+    qkString m_NormalizedFile;
+    int32_t m_FileIndex = -1;
 };

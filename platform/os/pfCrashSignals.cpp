@@ -200,11 +200,10 @@ void pfCrashSignals::CaptureContext(int signalNumber, const void* signalInfo, co
         int m_Index;
         uint32_t m_Digits;
     } const table[] = {
-        {"RAX", REG_RAX, 16}, {"RBX", REG_RBX, 16}, {"RCX", REG_RCX, 16}, {"RDX", REG_RDX, 16},
-        {"RSI", REG_RSI, 16}, {"RDI", REG_RDI, 16}, {"R8", REG_R8, 16},   {"R9", REG_R9, 16},
-        {"R10", REG_R10, 16}, {"R11", REG_R11, 16}, {"R12", REG_R12, 16}, {"R13", REG_R13, 16},
-        {"R14", REG_R14, 16}, {"R15", REG_R15, 16}, {"RIP", REG_RIP, 16}, {"FLG", REG_EFL, 8},
-        {"RBP", REG_RBP, 16}, {"RSP", REG_RSP, 16},
+        {"RAX", REG_RAX, 16}, {"RBX", REG_RBX, 16}, {"RCX", REG_RCX, 16}, {"RDX", REG_RDX, 16}, {"RSI", REG_RSI, 16},
+        {"RDI", REG_RDI, 16}, {"R8", REG_R8, 16},   {"R9", REG_R9, 16},   {"R10", REG_R10, 16}, {"R11", REG_R11, 16},
+        {"R12", REG_R12, 16}, {"R13", REG_R13, 16}, {"R14", REG_R14, 16}, {"R15", REG_R15, 16}, {"RIP", REG_RIP, 16},
+        {"FLG", REG_EFL, 8},  {"RBP", REG_RBP, 16}, {"RSP", REG_RSP, 16},
     };
     for (const auto& entry : table)
     {

@@ -1,4 +1,5 @@
-// pfCrashSignals: the handlers of the crash signals, on an alternate stack, and the signal-safe services of a crash report.
+// pfCrashSignals: the handlers of the crash signals, on an alternate stack, and the signal-safe services of a crash
+// report.
 #pragma once
 
 #include <cstddef>

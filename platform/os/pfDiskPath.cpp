@@ -2,11 +2,12 @@
 // that the kernel's change notification keeps up to date.
 #include "pfDiskPath.h"
 
+#include "pfCurrentFolderCalls.h"
+
 #include <dirent.h>
 #include <pthread.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -24,7 +25,7 @@
 
 namespace {
 
-constexpr uint32_t kWatchEvents =
+constexpr uint32_t s_WatchEvents =
     IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
 struct Listing;
@@ -69,7 +70,7 @@ public:
     Folded* Find(const std::string& key)
     {
         const size_t slot = FindSlot(key);
-        return slot == kNone ? nullptr : &m_Slots[slot].m_Value;
+        return slot == s_None ? nullptr : &m_Slots[slot].m_Value;
     }
     Folded& Insert(const std::string& key)
     {
@@ -118,17 +119,17 @@ public:
     }
 
 private:
-    static constexpr size_t kNone = ~size_t(0);
+    static constexpr size_t s_None = ~size_t(0);
     size_t FindSlot(const std::string& key) const
     {
         if (m_Slots.empty())
-            return kNone;
+            return s_None;
         const uint64_t hash = Hash(key);
         for (size_t i = hash & Mask();; i = (i + 1) & Mask())
         {
             const Slot& slot = m_Slots[i];
             if (!slot.m_Used)
-                return kNone;
+                return s_None;
             if (slot.m_Hash == hash && slot.m_Key == key)
                 return i;
         }
@@ -185,10 +186,6 @@ struct Listing
     struct timespec m_Changed = {};    // unwatched: the folder's change time when read
     bool m_Racy = false;               // unwatched: read so soon after a change that the time may not tell
 };
-
-// Set by chdir and fchdir below: relative names now lead elsewhere, and the relative tree must go. A plain
-// atomic, so that it is usable at any time of the process, before and after every constructor.
-std::atomic<bool> s_CurrentMoved{false};
 
 // The whole cache. It is made on first use and never destroyed, so that names can be mapped during the
 // construction and destruction of other static objects (the library starts and ends with them).
@@ -442,7 +439,7 @@ bool Load(Listing& listing)
         (void)s_ForkHandlers;
     }
     // The watch comes before the reading, so that no change between the two is missed.
-    const int watch = C().m_Notify >= 0 ? ::inotify_add_watch(C().m_Notify, listing.m_Path.c_str(), kWatchEvents) : -1;
+    const int watch = C().m_Notify >= 0 ? ::inotify_add_watch(C().m_Notify, listing.m_Path.c_str(), s_WatchEvents) : -1;
     DIR* dir = ::opendir(listing.m_Path.c_str());
     struct stat info;
     if (dir == nullptr || ::fstat(::dirfd(dir), &info) != 0)
@@ -491,6 +488,110 @@ std::string ChildPath(const Listing& parent, const char* name, size_t length)
 // The mapping itself; exists tells whether every component was found (and the last one leads somewhere).
 // Separators are '/' and '\\', written as '/'; a leading drive is dropped. changedCase (when not null) tells
 // whether a component was found under a spelling other than the one given.
+// Where a walk through the cache stands: the folder the next component is looked up in (null once a
+// component was not found in a listing), whether the name still matches the disk, and what the last
+// component was.
+struct Walk
+{
+    Listing* m_Folder = nullptr;
+    bool m_Matching = true;
+    unsigned char m_LastType = DT_DIR;
+    Listing* m_LastFolder = nullptr;
+    const std::string* m_LastName = nullptr;
+};
+
+// The tree a name starts in: the root's for an absolute name (its '/' goes into the result), else the
+// current folder's, begun again when the current folder moved.
+Listing* StartFolder(std::string_view path, std::string& result, size_t& pos)
+{
+    if (path[0] == '/' || path[0] == '\\')
+    {
+        result.push_back('/');
+        pos = 1;
+        if (!C().m_Root)
+            C().m_Root = std::make_unique<Listing>("/");
+        return C().m_Root.get();
+    }
+    // The relative tree belongs to the current folder it was begun in.
+    if (g_pfCurrentFolderMoved.exchange(false, std::memory_order_acq_rel))
+        C().m_Current.reset();
+    if (!C().m_Current)
+        C().m_Current = std::make_unique<Listing>(".");
+    return C().m_Current.get();
+}
+
+// An empty component (two separators), "." or "..": kept as written.
+void WalkPunctuation(Walk& walk, std::string& result, const char* component, size_t length, bool dotDot)
+{
+    // A separator, "." or ".." behind a plain file leads nowhere.
+    if (walk.m_LastType == DT_REG && !result.empty())
+        walk.m_Matching = false;
+    result.append(component, length);
+    walk.m_LastType = DT_DIR;
+    walk.m_LastFolder = nullptr;
+    if (dotDot && walk.m_Folder != nullptr)
+    {
+        // ".." is what the disk says it is (a link's parent is not the folder the walk came from).
+        Listing& folder = *walk.m_Folder;
+        if (!folder.m_Parent)
+            folder.m_Parent = std::make_unique<Listing>(ChildPath(folder, "..", 2));
+        walk.m_Folder = folder.m_Parent.get();
+    }
+}
+
+// A name component: found in the folder's listing in any case, or passed through as written.
+void WalkName(Walk& walk, std::string& result, const char* component, size_t length, bool* changedCase)
+{
+    Listing* folder = walk.m_Folder;
+    Node* node = folder != nullptr && Load(*folder) ? Find(*folder, component, length) : nullptr;
+    if (node != nullptr)
+    {
+        const std::string* found = &node->first;
+        Entry& entry = node->second;
+        if (changedCase != nullptr && found->compare(0, std::string::npos, component, length) != 0)
+            *changedCase = true;
+        result += *found;
+        walk.m_LastType = entry.m_Type;
+        walk.m_LastFolder = folder;
+        walk.m_LastName = found;
+        if (!entry.m_Child)
+            entry.m_Child = std::make_unique<Listing>(ChildPath(*folder, found->data(), found->size()));
+        walk.m_Folder = entry.m_Child.get();
+        return;
+    }
+    // A folder that cannot be listed may still be passed through: only the exact name is known.
+    result.append(component, length);
+    struct stat info;
+    if (folder != nullptr && folder->m_Loaded)
+        walk.m_Matching = false;
+    else if (::lstat(result.c_str(), &info) != 0)
+        walk.m_Matching = false;
+    else
+        walk.m_LastType = S_ISDIR(info.st_mode) ? DT_DIR : (S_ISLNK(info.st_mode) ? DT_LNK : DT_REG);
+    walk.m_LastFolder = nullptr;
+    walk.m_Folder = nullptr;
+}
+
+// Whether the last component of a found name exists: links may lead nowhere, and entries learnt from change
+// events have no type until asked (the type learnt is kept).
+bool LastEntryExists(const Walk& walk, const std::string& result)
+{
+    if (walk.m_LastType != DT_LNK && walk.m_LastType != DT_UNKNOWN)
+        return true;
+    struct stat info;
+    if (::stat(result.c_str(), &info) != 0)
+        return false;
+    struct stat link;
+    if (walk.m_LastType == DT_UNKNOWN && walk.m_LastFolder != nullptr && walk.m_LastName != nullptr &&
+        ::lstat(result.c_str(), &link) == 0)
+    {
+        auto it = walk.m_LastFolder->m_Names.find(*walk.m_LastName);
+        if (it != walk.m_LastFolder->m_Names.end())
+            it->second.m_Type = S_ISLNK(link.st_mode) ? DT_LNK : (S_ISDIR(link.st_mode) ? DT_DIR : DT_REG);
+    }
+    return true;
+}
+
 bool MapLocked(const char* name, std::string& result, bool* changedCase = nullptr)
 {
     result.clear();
@@ -503,28 +604,8 @@ bool MapLocked(const char* name, std::string& result, bool* changedCase = nullpt
     if (path.empty())
         return false;
     size_t pos = 0;
-    Listing* folder = nullptr;
-    if (path[0] == '/' || path[0] == '\\')
-    {
-        result.push_back('/');
-        pos = 1;
-        if (!C().m_Root)
-            C().m_Root = std::make_unique<Listing>("/");
-        folder = C().m_Root.get();
-    }
-    else
-    {
-        // The relative tree belongs to the current folder it was begun in.
-        if (s_CurrentMoved.exchange(false, std::memory_order_acq_rel))
-            C().m_Current.reset();
-        if (!C().m_Current)
-            C().m_Current = std::make_unique<Listing>(".");
-        folder = C().m_Current.get();
-    }
-    bool matching = true;
-    unsigned char lastType = DT_DIR;
-    Listing* lastFolder = nullptr;
-    const std::string* lastName = nullptr;
+    Walk walk;
+    walk.m_Folder = StartFolder(path, result, pos);
     while (pos <= path.size())
     {
         size_t end = pos;
@@ -534,81 +615,18 @@ bool MapLocked(const char* name, std::string& result, bool* changedCase = nullpt
         const char* component = path.data() + pos;
         const bool dot = length == 1 && component[0] == '.';
         const bool dotDot = length == 2 && component[0] == '.' && component[1] == '.';
-        if (!matching)
-        {
+        if (!walk.m_Matching)
             result.append(component, length);
-        }
         else if (length == 0 || dot || dotDot)
-        {
-            // A separator, "." or ".." behind a plain file leads nowhere.
-            if (lastType == DT_REG && !result.empty())
-                matching = false;
-            result.append(component, length);
-            lastType = DT_DIR;
-            lastFolder = nullptr;
-            if (dotDot && folder != nullptr)
-            {
-                // ".." is what the disk says it is (a link's parent is not the folder the walk came from).
-                if (!folder->m_Parent)
-                    folder->m_Parent = std::make_unique<Listing>(ChildPath(*folder, "..", 2));
-                folder = folder->m_Parent.get();
-            }
-        }
+            WalkPunctuation(walk, result, component, length, dotDot);
         else
-        {
-            Node* node = folder != nullptr && Load(*folder) ? Find(*folder, component, length) : nullptr;
-            const std::string* found = node != nullptr ? &node->first : nullptr;
-            Entry* entry = node != nullptr ? &node->second : nullptr;
-            if (entry != nullptr)
-            {
-                if (changedCase != nullptr && found->compare(0, std::string::npos, component, length) != 0)
-                    *changedCase = true;
-                result += *found;
-                lastType = entry->m_Type;
-                lastFolder = folder;
-                lastName = found;
-                if (!entry->m_Child)
-                    entry->m_Child = std::make_unique<Listing>(ChildPath(*folder, found->data(), found->size()));
-                folder = entry->m_Child.get();
-            }
-            else
-            {
-                // A folder that cannot be listed may still be passed through: only the exact name is known.
-                result.append(component, length);
-                struct stat info;
-                if (folder != nullptr && folder->m_Loaded)
-                    matching = false;
-                else if (::lstat(result.c_str(), &info) != 0)
-                    matching = false;
-                else
-                    lastType = S_ISDIR(info.st_mode) ? DT_DIR : (S_ISLNK(info.st_mode) ? DT_LNK : DT_REG);
-                lastFolder = nullptr;
-                folder = nullptr;
-            }
-        }
+            WalkName(walk, result, component, length, changedCase);
         if (end == path.size())
             break;
         result += '/';
         pos = end + 1;
     }
-    if (!matching)
-        return false;
-    if (lastType == DT_LNK || lastType == DT_UNKNOWN)
-    {
-        // Links may lead nowhere; entries learnt from change events have no type until asked.
-        struct stat info;
-        if (::stat(result.c_str(), &info) != 0)
-            return false;
-        struct stat link;
-        if (lastType == DT_UNKNOWN && lastFolder != nullptr && lastName != nullptr &&
-            ::lstat(result.c_str(), &link) == 0)
-        {
-            auto it = lastFolder->m_Names.find(*lastName);
-            if (it != lastFolder->m_Names.end())
-                it->second.m_Type = S_ISLNK(link.st_mode) ? DT_LNK : (S_ISDIR(link.st_mode) ? DT_DIR : DT_REG);
-        }
-    }
-    return true;
+    return walk.m_Matching && LastEntryExists(walk, result);
 }
 
 } // namespace
@@ -671,24 +689,4 @@ void pfDiskPathFlushCache()
 {
     std::lock_guard<std::mutex> guard(C().m_Lock);
     FlushLocked();
-}
-
-// Every change of the current folder in the process goes through these two (std::filesystem::current_path,
-// the test fixtures and the library's own pfSetCurrentFolder call them), so the cached listings of relative
-// names follow the current folder without asking the system at every lookup. They do what the C library's
-// own do, through the same system calls.
-extern "C" int chdir(const char* path) noexcept
-{
-    const long result = ::syscall(SYS_chdir, path);
-    if (result == 0)
-        s_CurrentMoved.store(true, std::memory_order_release);
-    return static_cast<int>(result);
-}
-
-extern "C" int fchdir(int fd) noexcept
-{
-    const long result = ::syscall(SYS_fchdir, fd);
-    if (result == 0)
-        s_CurrentMoved.store(true, std::memory_order_release);
-    return static_cast<int>(result);
 }

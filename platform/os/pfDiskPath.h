@@ -31,5 +31,5 @@ size_t pfDiskPathFindFirst(const char* const* names, size_t count, std::string* 
 void pfDiskPathSetWatching(bool watching);
 
 // Forgets every cached folder listing. (A change of the current folder needs no call: the listings of
-// relative names follow every chdir and fchdir of the process.)
+// relative names follow every chdir and fchdir of the process: see pfCurrentFolderCalls.h.)
 void pfDiskPathFlushCache();

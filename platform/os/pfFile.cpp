@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
+constexpr mode_t s_WriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
 
 // Writes the whole buffer, going on after interrupted or partial writes.
 bool WriteAll(int fd, const char* data, size_t size)
@@ -48,7 +48,7 @@ bool pfGetFileInfo(const char* name, pfFileInfo* info)
     if (info != nullptr)
     {
         info->m_IsFolder = S_ISDIR(st.st_mode);
-        info->m_IsReadOnly = (st.st_mode & kWriteBits) == 0;
+        info->m_IsReadOnly = (st.st_mode & s_WriteBits) == 0;
         info->m_Size = static_cast<uint64_t>(st.st_size);
         info->m_LastWrite = static_cast<int64_t>(st.st_mtim.tv_sec);
     }
@@ -61,7 +61,7 @@ bool pfSetReadOnly(const char* name, bool readOnly)
     struct stat st;
     if (::stat(path.c_str(), &st) != 0)
         return false;
-    const mode_t mode = readOnly ? (st.st_mode & ~kWriteBits) : (st.st_mode | S_IWUSR);
+    const mode_t mode = readOnly ? (st.st_mode & ~s_WriteBits) : (st.st_mode | S_IWUSR);
     return ::chmod(path.c_str(), mode & 07777) == 0;
 }
 

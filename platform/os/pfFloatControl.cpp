@@ -10,10 +10,10 @@
 namespace {
 
 // Bits 8 and 9 of the control word: 00 = 24 bits, 10 = 53 bits, 11 = 64 bits (01 is reserved).
-constexpr uint16_t kPrecisionMask = 0x0300;
-constexpr uint16_t kPrecision24 = 0x0000;
-constexpr uint16_t kPrecision53 = 0x0200;
-constexpr uint16_t kPrecision64 = 0x0300;
+constexpr uint16_t s_PrecisionMask = 0x0300;
+constexpr uint16_t s_Precision24 = 0x0000;
+constexpr uint16_t s_Precision53 = 0x0200;
+constexpr uint16_t s_Precision64 = 0x0300;
 
 #if PF_HAVE_X87
 uint16_t ReadControlWord()
@@ -34,12 +34,12 @@ void WriteControlWord(uint16_t word)
 void pfSetFloatPrecision(pfFloatPrecision precision)
 {
 #if PF_HAVE_X87
-    uint16_t field = kPrecision64;
+    uint16_t field = s_Precision64;
     if (precision == pfFloatPrecision::Bits24)
-        field = kPrecision24;
+        field = s_Precision24;
     else if (precision == pfFloatPrecision::Bits53)
-        field = kPrecision53;
-    WriteControlWord(static_cast<uint16_t>((ReadControlWord() & ~kPrecisionMask) | field));
+        field = s_Precision53;
+    WriteControlWord(static_cast<uint16_t>((ReadControlWord() & ~s_PrecisionMask) | field));
 #else
     (void)precision;
 #endif
@@ -48,11 +48,11 @@ void pfSetFloatPrecision(pfFloatPrecision precision)
 pfFloatPrecision pfGetFloatPrecision()
 {
 #if PF_HAVE_X87
-    switch (ReadControlWord() & kPrecisionMask)
+    switch (ReadControlWord() & s_PrecisionMask)
     {
-    case kPrecision24:
+    case s_Precision24:
         return pfFloatPrecision::Bits24;
-    case kPrecision53:
+    case s_Precision53:
         return pfFloatPrecision::Bits53;
     default:
         return pfFloatPrecision::Bits64;

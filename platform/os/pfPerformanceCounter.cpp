@@ -5,14 +5,14 @@
 
 namespace {
 
-constexpr uint64_t kNanosecondsPerSecond = 1000000000ull;
+constexpr uint64_t s_NanosecondsPerSecond = 1000000000ull;
 
 bool ReadMonotonic(uint64_t* nanoseconds)
 {
     timespec now;
     if (clock_gettime(CLOCK_MONOTONIC, &now) != 0)
         return false;
-    *nanoseconds = static_cast<uint64_t>(now.tv_sec) * kNanosecondsPerSecond + static_cast<uint64_t>(now.tv_nsec);
+    *nanoseconds = static_cast<uint64_t>(now.tv_sec) * s_NanosecondsPerSecond + static_cast<uint64_t>(now.tv_nsec);
     return true;
 }
 
@@ -32,7 +32,7 @@ bool pfQueryPerformanceFrequency(uint64_t* frequency)
     timespec resolution;
     if (clock_getres(CLOCK_MONOTONIC, &resolution) != 0)
         return false;
-    *frequency = kNanosecondsPerSecond;
+    *frequency = s_NanosecondsPerSecond;
     return true;
 }
 

@@ -21,15 +21,15 @@ namespace {
 
 // Processes whose wait ran out; they are collected when they have ended. A process beyond the table's
 // room is left to the system, which takes it when this process ends.
-constexpr int kLeftRunningMax = 256;
+constexpr int s_LeftRunningMax = 256;
 std::mutex s_LeftRunningLock;
-pid_t s_LeftRunning[kLeftRunningMax];
+pid_t s_LeftRunning[s_LeftRunningMax];
 int s_LeftRunningCount = 0;
 
 void Remember(pid_t pid)
 {
     std::lock_guard<std::mutex> lock(s_LeftRunningLock);
-    if (s_LeftRunningCount < kLeftRunningMax)
+    if (s_LeftRunningCount < s_LeftRunningMax)
         s_LeftRunning[s_LeftRunningCount++] = pid;
 }
 

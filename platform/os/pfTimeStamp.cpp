@@ -13,14 +13,14 @@
 
 namespace {
 
-constexpr uint32_t kCpuidTscBit = 1u << 4; // leaf 1, EDX
+constexpr uint32_t s_CpuidTscBit = 1u << 4; // leaf 1, EDX
 
 bool DetectTimeStampCounter()
 {
     uint32_t registers[4];
     if (!pfCpuid(1, registers))
         return false;
-    return (registers[3] & kCpuidTscBit) != 0;
+    return (registers[3] & s_CpuidTscBit) != 0;
 }
 
 // Decided once; a function-local static is safe to reach during static initialisation of other files.

@@ -7,6 +7,7 @@
 #include "qkStreamBin.h"
 #include "qkString.h"
 #include "qkVString.h"
+#include "qkZipFormat.h"
 
 #include <cstdio>
 #include <cstring>
@@ -174,6 +175,48 @@ qkString EntryName(const qkString& folderNormal, const qkString& path)
     return name;
 }
 
+// Copies every entry of the open archive into the output with the time it has stored, each under the
+// prefix folder when there is one (a nested archive's entries go under its title). The current entry is
+// read as it stands: finding it again by name would take the first of two entries whose names differ only
+// in case, and could walk the archive in circles. False when an entry cannot be read or added; the others
+// are still copied.
+bool CopyEntries(qkFileZipDir& input, const qkString& inputPath, qkFileZipDir& output, const qkString& prefix,
+                 bool store)
+{
+    if (!input.GoToFirstFile())
+        return false;
+    bool ok = true;
+    do
+    {
+        qkZipEntryInfo info;
+        qkString name;
+        if (!input.GetCurrentFileInfo(info, name))
+        {
+            ok = false;
+            break;
+        }
+        qkStreamBin stream;
+        if (!input.ExtractCurrentFile(stream, true))
+        {
+            std::printf("failed to extract <%s> from <%s>", name.c_str(), inputPath.c_str());
+            ok = false;
+            continue;
+        }
+        stream.Seek(0, 0);
+        qkString newName = name;
+        if (!prefix.IsEmpty())
+        {
+            newName = prefix;
+            qkAddTrailingBackslash(newName);
+            qkPathAppend(newName, name);
+            qkNormalizePath(newName);
+        }
+        if (!output.AddFile(newName.c_str(), stream, stream.GetLength(), qkZipFormat::EntryTime(info), store))
+            ok = false;
+    } while (input.GoToNextFile());
+    return ok;
+}
+
 // Adds every entry of a nested archive under its title at the top of the new archive. False when the nested
 // archive cannot be read whole; what could be read is added.
 bool Flatten(qkFileZipDir& output, const qkString& path, bool store)
@@ -184,38 +227,7 @@ bool Flatten(qkFileZipDir& output, const qkString& path, bool store)
     qkFileZipDir nested;
     if (!nested.Open(path.c_str(), "rb"))
         return false;
-    bool ok = true;
-    if (!nested.GoToFirstFile())
-        return false;
-    do
-    {
-        // The current entry is read as it stands: finding it again by name would take the first of two
-        // entries whose names differ only in case, and could walk the archive in circles.
-        qkZipEntryInfo info;
-        qkString name;
-        if (!nested.GetCurrentFileInfo(info, name))
-        {
-            ok = false;
-            break;
-        }
-        qkStreamBin stream;
-        if (!nested.ExtractCurrentFile(stream, true))
-        {
-            std::printf("failed to extract <%s> from <%s>", name.c_str(), path.c_str());
-            ok = false;
-            continue;
-        }
-        stream.Seek(0, 0);
-        qkString newName = title;
-        qkAddTrailingBackslash(newName);
-        qkPathAppend(newName, name);
-        qkNormalizePath(newName);
-        qkDateTime time;
-        time.Set(info.m_Year, info.m_Month + 1, info.m_Day, info.m_Hour, info.m_Minute, info.m_Second);
-        if (!output.AddFile(newName.c_str(), stream, stream.GetLength(), time, store))
-            ok = false;
-    } while (nested.GoToNextFile());
-    return ok;
+    return CopyEntries(nested, path, output, title, store);
 }
 
 int Convert(const qkString& inputPath, const Options& options)
@@ -230,26 +242,7 @@ int Convert(const qkString& inputPath, const Options& options)
     qkFileZipDir output;
     if (!output.Open(outputPath.c_str(), "wpk"))
         return s_ExitFailed;
-    bool ok = true;
-    do
-    {
-        qkZipEntryInfo info;
-        qkString name;
-        qkStreamBin stream;
-        if (!input.GetCurrentFileInfo(info, name))
-        {
-            ok = false;
-            break;
-        }
-        if (!input.ExtractCurrentFile(stream, true))
-        {
-            ok = false;
-            continue;
-        }
-        stream.Seek(0, 0);
-        if (!output.AddFile(name.c_str(), stream, stream.GetLength(), !options.m_Compress))
-            ok = false;
-    } while (input.GoToNextFile());
+    bool ok = CopyEntries(input, inputPath, output, qkString(), !options.m_Compress);
     input.Close();
     if (!output.Close())
         ok = false;
@@ -272,7 +265,7 @@ int PackFolder(const qkString& folderArgument, Options& options)
     std::printf("building file list : ");
     std::fflush(stdout);
     qkVString list;
-    qkListFiles(list, folder, "*.*", true, true, false);
+    qkListFiles(list, folder, "*.*", /*recursive=*/true, /*sort=*/true, /*foldersOnly=*/false);
     std::printf("%d file found.\n", int(list.size()));
     std::printf("output file : %s\n", options.m_OutputName.c_str());
     std::printf(options.m_Compress ? "[use compression]\n" : "[store only]\n");

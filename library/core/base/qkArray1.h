@@ -10,8 +10,7 @@
 // A data pointer, an element count and whether the array allocated the data. The elements are plain bytes
 // to the array (no constructors run), so they must be trivially copyable. An array that does not own its
 // data never frees or resizes it in place.
-template <class T>
-class qkArray1
+template <class T> class qkArray1
 {
     static_assert(std::is_trivially_copyable_v<T>, "qkArray1 moves its elements as raw bytes");
 

@@ -8,17 +8,14 @@
 #include <cstdio>
 #include <cstring>
 
-namespace
-{
+namespace {
 
-template <class C>
-inline C FoldLower(C c)
+template <class C> inline C FoldLower(C c)
 {
     return (c >= 'A' && c <= 'Z') ? static_cast<C>(c + ('a' - 'A')) : c;
 }
 
-template <class U, class C>
-int CompareNoCase(const C* a, const C* b)
+template <class U, class C> int CompareNoCase(const C* a, const C* b)
 {
     static const C s_Empty[1] = {0};
     if (a == nullptr)
@@ -34,8 +31,7 @@ int CompareNoCase(const C* a, const C* b)
     }
 }
 
-template <class C>
-size_t Length(const C* text)
+template <class C> size_t Length(const C* text)
 {
     if (text == nullptr)
         return 0;
@@ -45,8 +41,7 @@ size_t Length(const C* text)
     return static_cast<size_t>(end - text);
 }
 
-template <class C>
-C* Find(const C* text, const C* search)
+template <class C> C* Find(const C* text, const C* search)
 {
     if (text == nullptr || search == nullptr)
         return nullptr;
@@ -130,8 +125,7 @@ struct Conversion
 };
 
 // Pads a text of n characters to the conversion's width.
-template <class Writer>
-void PutPadded(WideSink& sink, const Conversion& conv, size_t n, Writer write)
+template <class Writer> void PutPadded(WideSink& sink, const Conversion& conv, size_t n, Writer write)
 {
     const size_t width = conv.width > 0 ? static_cast<size_t>(conv.width) : 0;
     const size_t pad = width > n ? width - n : 0;
@@ -143,8 +137,7 @@ void PutPadded(WideSink& sink, const Conversion& conv, size_t n, Writer write)
 }
 
 // Formats one numeric conversion with the C library in the "C" locale and widens its text.
-template <class T>
-bool PutNumber(WideSink& sink, const Conversion& conv, T value)
+template <class T> bool PutNumber(WideSink& sink, const Conversion& conv, T value)
 {
     char spec[64];
     conv.BuildSpec(spec, sizeof(spec));
@@ -165,6 +158,203 @@ bool PutNumber(WideSink& sink, const Conversion& conv, T value)
     sink.PutNarrow(big, static_cast<size_t>(n));
     qkFREE(big);
     return true;
+}
+
+// Reads the flags, width, precision, length modifier and conversion letter of one conversion, after its '%',
+// taking star values from the arguments. False when a number overflows or the format ends inside the spec.
+bool ParseSpec(const char16_t*& p, va_list& args, Conversion& conv, int& lengthCount)
+{
+    // Flags.
+    for (;; ++p)
+    {
+        const char16_t c = *p;
+        if (c != u'-' && c != u'+' && c != u' ' && c != u'#' && c != u'0')
+            break;
+        if (c == u'-')
+            conv.leftAlign = true;
+        if (conv.flagCount < static_cast<int>(sizeof(conv.flags)) - 1)
+            conv.flags[conv.flagCount++] = static_cast<char>(c);
+    }
+    // Width.
+    if (*p == u'*')
+    {
+        int w = va_arg(args, int);
+        if (w < 0)
+        {
+            // A negative star width means left alignment, as in printf.
+            conv.leftAlign = true;
+            if (conv.flagCount < static_cast<int>(sizeof(conv.flags)) - 1)
+                conv.flags[conv.flagCount++] = '-';
+            w = (w == INT_MIN) ? INT_MAX : -w;
+        }
+        conv.width = w;
+        ++p;
+    }
+    else
+    {
+        while (*p >= u'0' && *p <= u'9')
+        {
+            const int digit = *p++ - u'0';
+            conv.width = (conv.width < 0 ? 0 : conv.width);
+            if (conv.width > (INT_MAX - digit) / 10)
+                return false;
+            conv.width = conv.width * 10 + digit;
+        }
+    }
+    // Precision.
+    if (*p == u'.')
+    {
+        ++p;
+        conv.precision = 0;
+        if (*p == u'*')
+        {
+            const int prec = va_arg(args, int);
+            conv.precision = prec < 0 ? -1 : prec; // a negative star precision is taken as omitted
+            ++p;
+        }
+        else
+        {
+            while (*p >= u'0' && *p <= u'9')
+            {
+                const int digit = *p++ - u'0';
+                if (conv.precision > (INT_MAX - digit) / 10)
+                    return false;
+                conv.precision = conv.precision * 10 + digit;
+            }
+        }
+    }
+    // Length modifier.
+    lengthCount = 0;
+    while ((*p == u'h' || *p == u'l') && lengthCount < 2 && (lengthCount == 0 || *p == p[-1]))
+        conv.length[lengthCount++] = static_cast<char>(*p++);
+    if (lengthCount == 0 && (*p == u'j' || *p == u'z' || *p == u't' || *p == u'L'))
+        conv.length[lengthCount++] = static_cast<char>(*p++);
+    conv.conversion = *p;
+    if (conv.conversion == 0)
+        return false;
+    ++p;
+    return true;
+}
+
+// Puts a %s or %S argument, 8-bit or 16-bit, cut at the precision; a null text is put as "(null)".
+void PutText(WideSink& sink, const Conversion& conv, bool narrow, va_list& args)
+{
+    const size_t limit = conv.precision >= 0 ? static_cast<size_t>(conv.precision) : SIZE_MAX;
+    if (narrow)
+    {
+        const char* text = va_arg(args, const char*);
+        if (text == nullptr)
+            text = "(null)";
+        size_t n = 0;
+        while (n < limit && text[n] != 0)
+            ++n;
+        PutPadded(sink, conv, n, [&] { sink.PutNarrow(text, n); });
+        return;
+    }
+    const char16_t* text = va_arg(args, const char16_t*);
+    if (text == nullptr)
+        text = u"(null)";
+    size_t n = 0;
+    while (n < limit && text[n] != 0)
+        ++n;
+    PutPadded(sink, conv, n, [&] {
+        for (size_t i = 0; i < n; ++i)
+            sink.Put(text[i]);
+    });
+}
+
+// Puts one parsed conversion with its argument; false when the conversion or its length modifier is not
+// allowed, or when it cannot be formatted.
+bool PutConversion(WideSink& sink, Conversion& conv, int lengthCount, va_list& args)
+{
+    const char* len = conv.length;
+    const bool isH = std::strcmp(len, "h") == 0;
+    const bool isHH = std::strcmp(len, "hh") == 0;
+    const bool isL = std::strcmp(len, "l") == 0;
+    const bool isLL = std::strcmp(len, "ll") == 0;
+    const bool isJ = std::strcmp(len, "j") == 0;
+    const bool isZ = std::strcmp(len, "z") == 0;
+    const bool isT = std::strcmp(len, "t") == 0;
+    const bool isBigL = std::strcmp(len, "L") == 0;
+    switch (conv.conversion)
+    {
+    case u'd':
+    case u'i':
+        if (isBigL)
+            return false;
+        if (isLL)
+            return PutNumber(sink, conv, va_arg(args, long long));
+        else if (isL)
+            return PutNumber(sink, conv, va_arg(args, long));
+        else if (isJ)
+            return PutNumber(sink, conv, va_arg(args, intmax_t));
+        else if (isZ)
+            return PutNumber(sink, conv, va_arg(args, ptrdiff_t)); // the signed type of size_t's width
+        else if (isT)
+            return PutNumber(sink, conv, va_arg(args, ptrdiff_t));
+        else
+            return PutNumber(sink, conv, va_arg(args, int)); // also hh and h: the conversion narrows the value
+    case u'o':
+    case u'u':
+    case u'x':
+    case u'X':
+        if (isBigL)
+            return false;
+        if (isLL)
+            return PutNumber(sink, conv, va_arg(args, unsigned long long));
+        else if (isL)
+            return PutNumber(sink, conv, va_arg(args, unsigned long));
+        else if (isJ)
+            return PutNumber(sink, conv, va_arg(args, uintmax_t));
+        else if (isZ)
+            return PutNumber(sink, conv, va_arg(args, size_t));
+        else if (isT)
+            return PutNumber(sink, conv, va_arg(args, size_t));
+        else
+            return PutNumber(sink, conv, va_arg(args, unsigned int));
+    case u'e':
+    case u'E':
+    case u'f':
+    case u'F':
+    case u'g':
+    case u'G':
+    case u'a':
+    case u'A':
+        if (isH || isHH || isLL || isJ || isZ || isT)
+            return false;
+        if (isBigL)
+            return PutNumber(sink, conv, va_arg(args, long double));
+        else
+        {
+            // "l" has no effect on floating conversions; drop it from the narrow spec.
+            conv.length[0] = 0;
+            return PutNumber(sink, conv, va_arg(args, double));
+        }
+    case u'p':
+        if (lengthCount != 0)
+            return false;
+        return PutNumber(sink, conv, va_arg(args, void*));
+    case u'c':
+    case u'C': {
+        if (lengthCount > 1 || isBigL || isJ || isZ || isT)
+            return false;
+        const int value = va_arg(args, int);
+        const bool narrow = conv.conversion == u'C' || isH;
+        const char16_t c =
+            narrow ? static_cast<char16_t>(static_cast<unsigned char>(value)) : static_cast<char16_t>(value);
+        PutPadded(sink, conv, 1, [&] { sink.Put(c); });
+        return true;
+    }
+    case u's':
+    case u'S':
+        if (lengthCount > 1 || isBigL || isJ || isZ || isT)
+            return false;
+        PutText(sink, conv, conv.conversion == u'S' || isH, args);
+        return true;
+    default:
+        // %n (it would write through an argument) and unknown conversions.
+        return false;
+    }
 }
 
 } // namespace
@@ -284,8 +474,13 @@ int qkVSwprintf(char16_t* buffer, size_t count, const char16_t* format, va_list 
     if (format == nullptr)
         return sink.Finish(false);
     qkCLocaleScope cLocale;
+    // The steps take the arguments by reference; a va_list parameter is a pointer on some systems, so they
+    // are given a copy of their own.
+    va_list rest;
+    va_copy(rest, args);
+    bool ok = true;
     const char16_t* p = format;
-    while (*p)
+    while (*p && ok)
     {
         if (*p != u'%')
         {
@@ -299,200 +494,10 @@ int qkVSwprintf(char16_t* buffer, size_t count, const char16_t* format, va_list 
             ++p;
             continue;
         }
-
         Conversion conv;
-        // Flags.
-        for (;; ++p)
-        {
-            const char16_t c = *p;
-            if (c != u'-' && c != u'+' && c != u' ' && c != u'#' && c != u'0')
-                break;
-            if (c == u'-')
-                conv.leftAlign = true;
-            if (conv.flagCount < static_cast<int>(sizeof(conv.flags)) - 1)
-                conv.flags[conv.flagCount++] = static_cast<char>(c);
-        }
-        // Width.
-        if (*p == u'*')
-        {
-            int w = va_arg(args, int);
-            if (w < 0)
-            {
-                // A negative star width means left alignment, as in printf.
-                conv.leftAlign = true;
-                if (conv.flagCount < static_cast<int>(sizeof(conv.flags)) - 1)
-                    conv.flags[conv.flagCount++] = '-';
-                w = (w == INT_MIN) ? INT_MAX : -w;
-            }
-            conv.width = w;
-            ++p;
-        }
-        else
-        {
-            while (*p >= u'0' && *p <= u'9')
-            {
-                const int digit = *p++ - u'0';
-                conv.width = (conv.width < 0 ? 0 : conv.width);
-                if (conv.width > (INT_MAX - digit) / 10)
-                    return sink.Finish(false);
-                conv.width = conv.width * 10 + digit;
-            }
-        }
-        // Precision.
-        if (*p == u'.')
-        {
-            ++p;
-            conv.precision = 0;
-            if (*p == u'*')
-            {
-                const int prec = va_arg(args, int);
-                conv.precision = prec < 0 ? -1 : prec; // a negative star precision is taken as omitted
-                ++p;
-            }
-            else
-            {
-                while (*p >= u'0' && *p <= u'9')
-                {
-                    const int digit = *p++ - u'0';
-                    if (conv.precision > (INT_MAX - digit) / 10)
-                        return sink.Finish(false);
-                    conv.precision = conv.precision * 10 + digit;
-                }
-            }
-        }
-        // Length modifier.
         int lengthCount = 0;
-        while ((*p == u'h' || *p == u'l') && lengthCount < 2 && (lengthCount == 0 || *p == p[-1]))
-            conv.length[lengthCount++] = static_cast<char>(*p++);
-        if (lengthCount == 0 && (*p == u'j' || *p == u'z' || *p == u't' || *p == u'L'))
-            conv.length[lengthCount++] = static_cast<char>(*p++);
-        conv.conversion = *p;
-        if (conv.conversion == 0)
-            return sink.Finish(false);
-        ++p;
-
-        const char* len = conv.length;
-        const bool isH = std::strcmp(len, "h") == 0;
-        const bool isHH = std::strcmp(len, "hh") == 0;
-        const bool isL = std::strcmp(len, "l") == 0;
-        const bool isLL = std::strcmp(len, "ll") == 0;
-        const bool isJ = std::strcmp(len, "j") == 0;
-        const bool isZ = std::strcmp(len, "z") == 0;
-        const bool isT = std::strcmp(len, "t") == 0;
-        const bool isBigL = std::strcmp(len, "L") == 0;
-        bool ok = true;
-        switch (conv.conversion)
-        {
-        case u'd':
-        case u'i':
-            if (isBigL)
-                return sink.Finish(false);
-            if (isLL)
-                ok = PutNumber(sink, conv, va_arg(args, long long));
-            else if (isL)
-                ok = PutNumber(sink, conv, va_arg(args, long));
-            else if (isJ)
-                ok = PutNumber(sink, conv, va_arg(args, intmax_t));
-            else if (isZ)
-                ok = PutNumber(sink, conv, va_arg(args, ptrdiff_t)); // the signed type of size_t's width
-            else if (isT)
-                ok = PutNumber(sink, conv, va_arg(args, ptrdiff_t));
-            else
-                ok = PutNumber(sink, conv, va_arg(args, int)); // also hh and h: the conversion narrows the value
-            break;
-        case u'o':
-        case u'u':
-        case u'x':
-        case u'X':
-            if (isBigL)
-                return sink.Finish(false);
-            if (isLL)
-                ok = PutNumber(sink, conv, va_arg(args, unsigned long long));
-            else if (isL)
-                ok = PutNumber(sink, conv, va_arg(args, unsigned long));
-            else if (isJ)
-                ok = PutNumber(sink, conv, va_arg(args, uintmax_t));
-            else if (isZ)
-                ok = PutNumber(sink, conv, va_arg(args, size_t));
-            else if (isT)
-                ok = PutNumber(sink, conv, va_arg(args, size_t));
-            else
-                ok = PutNumber(sink, conv, va_arg(args, unsigned int));
-            break;
-        case u'e':
-        case u'E':
-        case u'f':
-        case u'F':
-        case u'g':
-        case u'G':
-        case u'a':
-        case u'A':
-            if (isH || isHH || isLL || isJ || isZ || isT)
-                return sink.Finish(false);
-            if (isBigL)
-                ok = PutNumber(sink, conv, va_arg(args, long double));
-            else
-            {
-                // "l" has no effect on floating conversions; drop it from the narrow spec.
-                conv.length[0] = 0;
-                ok = PutNumber(sink, conv, va_arg(args, double));
-            }
-            break;
-        case u'p':
-            if (lengthCount != 0)
-                return sink.Finish(false);
-            ok = PutNumber(sink, conv, va_arg(args, void*));
-            break;
-        case u'c':
-        case u'C':
-        {
-            if (lengthCount > 1 || isBigL || isJ || isZ || isT)
-                return sink.Finish(false);
-            const int value = va_arg(args, int);
-            const bool narrow = conv.conversion == u'C' || isH;
-            const char16_t c = narrow ? static_cast<char16_t>(static_cast<unsigned char>(value))
-                                      : static_cast<char16_t>(value);
-            PutPadded(sink, conv, 1, [&] { sink.Put(c); });
-            break;
-        }
-        case u's':
-        case u'S':
-        {
-            if (lengthCount > 1 || isBigL || isJ || isZ || isT)
-                return sink.Finish(false);
-            const bool narrow = conv.conversion == u'S' || isH;
-            const size_t limit = conv.precision >= 0 ? static_cast<size_t>(conv.precision) : SIZE_MAX;
-            if (narrow)
-            {
-                const char* text = va_arg(args, const char*);
-                if (text == nullptr)
-                    text = "(null)";
-                size_t n = 0;
-                while (n < limit && text[n] != 0)
-                    ++n;
-                PutPadded(sink, conv, n, [&] { sink.PutNarrow(text, n); });
-            }
-            else
-            {
-                const char16_t* text = va_arg(args, const char16_t*);
-                if (text == nullptr)
-                    text = u"(null)";
-                size_t n = 0;
-                while (n < limit && text[n] != 0)
-                    ++n;
-                PutPadded(sink, conv, n, [&] {
-                    for (size_t i = 0; i < n; ++i)
-                        sink.Put(text[i]);
-                });
-            }
-            break;
-        }
-        default:
-            // %n (it would write through an argument) and unknown conversions.
-            return sink.Finish(false);
-        }
-        if (!ok)
-            return sink.Finish(false);
+        ok = ParseSpec(p, rest, conv, lengthCount) && PutConversion(sink, conv, lengthCount, rest);
     }
-    return sink.Finish(true);
+    va_end(rest);
+    return sink.Finish(ok);
 }

@@ -30,9 +30,9 @@ alignas(qkErrorManager) unsigned char s_ErrorManagerStorage[sizeof(qkErrorManage
 qkGlobals* s_Globals = nullptr;
 
 // The memory manager's default hash table: 2^16 buckets.
-constexpr uint32_t kMemHashBits = 16;
+constexpr uint32_t s_MemHashBits = 16;
 // The reflected polynomial of the standard CRC-32.
-constexpr uint32_t kCrcPolynomial = 0xEDB88320u;
+constexpr uint32_t s_CrcPolynomial = 0xEDB88320u;
 
 // Ends a start-up that left the library unable to work: without the memory manager's heaps every later
 // allocation would fail, so the process ends at once with a non-zero code and says why.
@@ -97,7 +97,7 @@ qkGlobals::qkGlobals()
     m_ErrorManager->SetDefaultHandler(qkErrorDialogHandler);
     m_ErrorManager->RegisterCoreCodes();
     // 7. The memory manager.
-    m_Mem = new (s_MemStorage) qkMem(kMemHashBits);
+    m_Mem = new (s_MemStorage) qkMem(s_MemHashBits);
     if (m_Mem->GetHashTable() == nullptr || m_Mem->GetHeaderPool() == nullptr)
         FailStart("the memory manager could not build its heaps");
     // 8. The singleton list, 32 empty slots.
@@ -107,7 +107,7 @@ qkGlobals::qkGlobals()
     // 9. A log grown beyond its limit starts afresh; a smaller one is kept and appended to.
     qkErrorLogTrimAtStart(qkERROR_LOG_NAME);
     // 10. The CRC-32 table of the stream family, before any other thread can ask for it.
-    qkBuildCrcTable(kCrcPolynomial);
+    qkBuildCrcTable(s_CrcPolynomial);
     // 11. The empty data search paths and added archives.
     m_DataPaths = qkNEW(qkMEM_CAT_DEFAULT, qkVString);
     m_AddedArchives = qkNEW(qkMEM_CAT_DEFAULT, qkVString);

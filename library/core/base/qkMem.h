@@ -1,7 +1,7 @@
 // qkMem: the core memory manager (38 category heaps, block headers by address) and its calling conventions.
 #pragma once
 
-#include "qkCriticalSection.h"
+#include "qkMemLock.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -45,8 +45,8 @@ enum : uint32_t
 };
 
 // The one memory manager of the process. Every dynamic block is taken from one of its 38 category heaps,
-// naming the category, the caller's source file and line; a hash table maps each block's address to its
-// header so that a block can be freed or resized knowing only its address. Every public operation runs
+// naming the category, the caller's source file and line; a hash table finds each block's header from its
+// address so that a block can be freed or resized knowing only its address. Every public operation runs
 // under the manager's critical section. The manager is never destroyed.
 class qkMem
 {
@@ -56,7 +56,7 @@ public:
     qkMem(const qkMem&) = delete;
     qkMem& operator=(const qkMem&) = delete;
 
-    // The process-wide manager, set by the constructor only.
+    // The process-wide manager, set by the constructor only; inline, as every request asks for it.
     static qkMem* Get();
 
     // Requests with more than 67,108,863 elements, a byte size above qkMEM_MAX_BLOCK_BYTES or a category
@@ -69,8 +69,7 @@ public:
     // The element count of a block, 0 when the address is unknown. Takes no lock: its callers hold it.
     uint32_t GetCount(void* address, const char* file, int32_t line);
 
-    void SetCategory(uint32_t category, const char* name, uint32_t preallocated, uint32_t perChunk,
-                     uint32_t nodeSize);
+    void SetCategory(uint32_t category, const char* name, uint32_t preallocated, uint32_t perChunk, uint32_t nodeSize);
     uint64_t GetCategoryBytes(uint32_t category);
     uint32_t GetCategoryBlocks(uint32_t category);
 
@@ -81,7 +80,8 @@ public:
     bool FormatNodeRow(char* text, uint32_t category);
     bool FormatInfoBlockNodeRow(char* text);
 
-    qkCriticalSection& GetLock() { return m_Lock; }
+    // The manager's re-entrant critical section; array deletion holds it around GetCount and Free.
+    qkMemLock& GetLock() { return m_Lock; }
     // The pool of the shared references' counter blocks; its user may Init it to the size it needs.
     qkMemoryPool* GetCounterPool() { return m_CounterPool; }
 
@@ -106,9 +106,18 @@ private:
     qkMemHashTable* m_Hash = nullptr;
     qkMemNodeAlloc* m_HeaderPool = nullptr;
     qkMemStats* m_HeaderStats = nullptr;
-    qkCriticalSection m_Lock;
+    qkMemLock m_Lock;
     qkMemoryPool* m_CounterPool = nullptr;
 };
+
+// The process-wide manager; it lives with the library's start-up object, and only the manager's constructor
+// sets it.
+extern qkMem* g_qkMemInstance;
+
+inline qkMem* qkMem::Get()
+{
+    return g_qkMemInstance;
+}
 
 // The calling conventions for objects (kind 1), arrays (kind 2) and raw buffers (kind 3). The source file
 // is the file name without folders.
@@ -121,15 +130,13 @@ constexpr const char* qkMemFileName(const char* path)
     return name;
 }
 
-template <class T, class... Args>
-T* qkNewObject(uint32_t category, const char* file, int32_t line, Args&&... args)
+template <class T, class... Args> T* qkNewObject(uint32_t category, const char* file, int32_t line, Args&&... args)
 {
     void* memory = qkMem::Get()->Alloc(sizeof(T), 1, category, qkMEM_KIND_OBJECT, file, line);
     return memory ? new (memory) T(std::forward<Args>(args)...) : nullptr;
 }
 
-template <class T>
-void qkDeleteObject(T* object, const char* file, int32_t line)
+template <class T> void qkDeleteObject(T* object, const char* file, int32_t line)
 {
     if (!object)
         return;
@@ -137,8 +144,7 @@ void qkDeleteObject(T* object, const char* file, int32_t line)
     qkMem::Get()->Free(const_cast<void*>(static_cast<const volatile void*>(object)), qkMEM_KIND_OBJECT, file, line);
 }
 
-template <class T>
-T* qkNewArray(uint32_t count, uint32_t category, const char* file, int32_t line)
+template <class T> T* qkNewArray(uint32_t count, uint32_t category, const char* file, int32_t line)
 {
     void* memory = qkMem::Get()->Alloc(sizeof(T), count, category, qkMEM_KIND_ARRAY, file, line);
     if (!memory)
@@ -149,13 +155,12 @@ T* qkNewArray(uint32_t count, uint32_t category, const char* file, int32_t line)
     return items;
 }
 
-template <class T>
-void qkDeleteArray(T* items, const char* file, int32_t line)
+template <class T> void qkDeleteArray(T* items, const char* file, int32_t line)
 {
     if (!items)
         return;
     qkMem* mem = qkMem::Get();
-    qkAutoLock lock(mem->GetLock());
+    qkMemAutoLock lock(mem->GetLock());
     const uint32_t count = mem->GetCount(items, file, line);
     for (uint32_t i = 0; i < count; ++i)
         items[i].~T();
@@ -174,5 +179,6 @@ void qkDeleteArray(T* items, const char* file, int32_t line)
 #define qkNEW_ARRAY(category, T, count) ::qkNewArray<T>((count), (category), qkMEM_FILE, __LINE__)
 #define qkDELETE_ARRAY(items) ::qkDeleteArray((items), qkMEM_FILE, __LINE__)
 #define qkMALLOC(category, bytes) ::qkMem::Get()->Alloc((bytes), 1, (category), qkMEM_KIND_RAW, qkMEM_FILE, __LINE__)
-#define qkREALLOC(category, address, bytes) ::qkMem::Get()->Realloc((address), (bytes), (category), qkMEM_FILE, __LINE__)
+#define qkREALLOC(category, address, bytes)                                                                            \
+    ::qkMem::Get()->Realloc((address), (bytes), (category), qkMEM_FILE, __LINE__)
 #define qkFREE(address) ::qkMem::Get()->Free((address), qkMEM_KIND_RAW, qkMEM_FILE, __LINE__)

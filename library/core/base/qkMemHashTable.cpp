@@ -1,4 +1,4 @@
-// qkMemHashTable: insertion, removal and lookup of block headers by address.
+// qkMemHashTable: insertion, removal and lookup of block headers by address, in the heaps' nodes and in chains.
 #include "qkMemHashTable.h"
 
 #include "qkMemBlock.h"
@@ -28,38 +28,43 @@ bool qkMemHashTable::Init(uint32_t bits)
 
 void qkMemHashTable::Insert(qkMemBlock* header)
 {
+    ++m_EntryCount;
+    if (m_Pages.Find(header->m_Data) != nullptr)
+        return;
     qkMemBlock*& head = m_Buckets[GetBucket(header->m_Data)];
     header->m_Next = head;
     head = header;
-    ++m_EntryCount;
 }
 
 void qkMemHashTable::Remove(qkMemBlock* header)
 {
-    qkMemBlock** link = &m_Buckets[GetBucket(header->m_Data)];
-    for (qkMemBlock* current = *link; current != nullptr; current = *link)
+    if (const qkMemChunk* chunk = m_Pages.Find(header->m_Data))
     {
-        if (current->m_Data == header->m_Data)
+        if (FindInNode(*chunk, header->m_Data) == header)
         {
-            *link = current->m_Next;
-            current->m_Next = nullptr;
             --m_EntryCount;
             return;
         }
-        link = &current->m_Next;
+    }
+    else if (TakeFromChain(header->m_Data) != nullptr)
+    {
+        header->m_Next = nullptr;
+        return;
     }
     qkREPORT(qkERR_MEMORY, "Cannot remove pBlock from allocator");
 }
 
 qkMemBlock* qkMemHashTable::Find(const void* address) const
 {
+    if (const qkMemChunk* chunk = m_Pages.Find(address))
+        return FindInNode(*chunk, address);
     for (qkMemBlock* current = m_Buckets[GetBucket(address)]; current != nullptr; current = current->m_Next)
         if (current->m_Data == address)
             return current;
     return nullptr;
 }
 
-qkMemBlock* qkMemHashTable::Take(const void* address)
+qkMemBlock* qkMemHashTable::TakeFromChain(const void* address)
 {
     qkMemBlock** link = &m_Buckets[GetBucket(address)];
     for (qkMemBlock* current = *link; current != nullptr; current = *link)

@@ -81,8 +81,8 @@ size_t qkMemWriteTables(qkMem& mem, char* text, size_t capacity)
     out.Append("   %10s\n\n", qkMemFormatNumber(number[3], sums[3]));
 
     // Node table.
-    out.Append(" _%-16.16s___%-9.9s___%-9.9s___%-9.9s___%-9.9s___%-9.9s___%-9.9s___%-9.9s___%-9.9s___%-9.9s_ \n", u,
-               u, u, u, u, u, u, u, u, u);
+    out.Append(" _%-16.16s___%-9.9s___%-9.9s___%-9.9s___%-9.9s___%-9.9s___%-9.9s___%-9.9s___%-9.9s___%-9.9s_ \n", u, u,
+               u, u, u, u, u, u, u, u);
     out.Append("|_%-16.16s_|_%-9.9s_|_%-9.9s_|_%-9.9s_|_%-9.9s_|_%-9.9s_|_%-9.9s_|_%-9.9s_|_%-9.9s_|_%-9.9s_|\n",
                "Allocator_NAME__", "_Blocks__", "_Refill__", "__Hits___", "Hits_1/2_", "Hits_1/4_", "__Miss___",
                "Miss_1.5_", "Miss_2.0_", "AvgMissSz");

@@ -33,8 +33,8 @@ void qkMemoryPool::Grow(uint32_t k)
     }
     LinkChunk(chunk, k);
     const uint64_t listBytes = uint64_t(m_ChunkSlots + 1) * sizeof(void*);
-    void** list = static_cast<void**>(
-        mem->Realloc(m_Chunks, uint32_t(listBytes), qkMEM_CAT_DEFAULT, "qkMemoryPool", __LINE__));
+    void** list =
+        static_cast<void**>(mem->Realloc(m_Chunks, uint32_t(listBytes), qkMEM_CAT_DEFAULT, "qkMemoryPool", __LINE__));
     if (list == nullptr)
     {
         // The nodes are already on the free list and stay usable; only the chunk is not counted.
@@ -44,7 +44,7 @@ void qkMemoryPool::Grow(uint32_t k)
     AddChunk(list, chunk, k);
 }
 
-void* qkMemoryPool::Alloc()
+void* qkMemoryPool::AllocGrowing()
 {
     while (m_FreeHead == nullptr)
     {
@@ -54,10 +54,4 @@ void* qkMemoryPool::Alloc()
             return nullptr;
     }
     return PopNode(m_NodeSize);
-}
-
-void qkMemoryPool::Free(void* node)
-{
-    if (node != nullptr)
-        PushNode(node);
 }

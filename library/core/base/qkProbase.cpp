@@ -9,7 +9,7 @@
 
 namespace {
 
-const char kRootLabel[] = "Root";
+const char s_RootLabel[] = "Root";
 
 } // namespace
 
@@ -27,7 +27,7 @@ void qkProbase::Init()
 {
     if (s_Root != nullptr)
         return;
-    s_Root = qkNEW(qkMEM_CAT_DEFAULT, qkProbaseNode, kRootLabel, nullptr);
+    s_Root = qkNEW(qkMEM_CAT_DEFAULT, qkProbaseNode, s_RootLabel, nullptr);
     s_Current = s_Root;
 }
 

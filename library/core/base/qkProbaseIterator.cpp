@@ -109,7 +109,7 @@ uint32_t qkProbaseIterator::GetCounterPerFrame() const
     if (m_Child == nullptr)
         return 0;
     const uint32_t total = m_Child->GetCounterTotal();
-    if (total == qkProbaseNode::kCounterWentBack)
+    if (total == qkProbaseNode::s_CounterWentBack)
         return total;
     const uint32_t frames = qkProbase::GetFrameNumber();
     return frames != 0 ? total / frames : 0;

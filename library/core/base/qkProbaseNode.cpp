@@ -17,8 +17,8 @@ void qkProbaseNode::ResetFigures()
     m_TotalTime = 0.0f;
     m_FrameTime = 0.0f;
     m_MaxPerFrame = 0.0f;
-    m_MinPerFrame = kNoMinimum;
-    m_FrameNumber = kNoFrame;
+    m_MinPerFrame = s_NoMinimum;
+    m_FrameNumber = s_NoFrame;
     m_CounterTotal = 0;
 }
 
@@ -85,7 +85,7 @@ bool qkProbaseNode::Stop(uint32_t frameNumber, double msPerTick, CounterSource c
     {
         // The frame time of a node that has not had a frame yet is the reset value, not a measured frame:
         // folding it would pin the minimum at 0 for good.
-        if (m_FrameNumber != kNoFrame)
+        if (m_FrameNumber != s_NoFrame)
         {
             if (m_FrameTime > m_MaxPerFrame)
                 m_MaxPerFrame = m_FrameTime;
@@ -102,8 +102,8 @@ bool qkProbaseNode::Stop(uint32_t frameNumber, double msPerTick, CounterSource c
     {
         const uint32_t reading = counter();
         if (reading < m_CounterAtStart)
-            m_CounterTotal = kCounterWentBack;
-        else if (m_CounterTotal != kCounterWentBack)
+            m_CounterTotal = s_CounterWentBack;
+        else if (m_CounterTotal != s_CounterWentBack)
             m_CounterTotal += reading - m_CounterAtStart;
     }
     return true;

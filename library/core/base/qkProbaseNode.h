@@ -12,10 +12,10 @@ public:
     typedef uint32_t (*CounterSource)();
 
     // Minimum per frame and frame number of a node that has no finished frame yet.
-    static constexpr float kNoMinimum = 888.0f;
-    static constexpr uint32_t kNoFrame = 0x0FFFFFFFu;
+    static constexpr float s_NoMinimum = 888.0f;
+    static constexpr uint32_t s_NoFrame = 0x0FFFFFFFu;
     // Counter total of a sample during which the counter went backwards.
-    static constexpr uint32_t kCounterWentBack = 0xFFFFFFFFu;
+    static constexpr uint32_t s_CounterWentBack = 0xFFFFFFFFu;
 
     qkProbaseNode(const char* label, qkProbaseNode* parent);
     ~qkProbaseNode();
@@ -69,10 +69,10 @@ private:
     float m_TotalTime = 0.0f;
     float m_FrameTime = 0.0f;
     float m_MaxPerFrame = 0.0f;
-    float m_MinPerFrame = kNoMinimum;
+    float m_MinPerFrame = s_NoMinimum;
     uint64_t m_StartStamp = 0;
     uint32_t m_Nesting = 0;
-    uint32_t m_FrameNumber = kNoFrame;
+    uint32_t m_FrameNumber = s_NoFrame;
     uint32_t m_CounterAtStart = 0;
     uint32_t m_CounterTotal = 0;
     qkProbaseNode* m_Parent;

@@ -18,8 +18,7 @@ void qkSTLDeallocateBytes(void* block) noexcept;
 // where its nodes and buffers are counted (20, "STL", unless it says otherwise). Standard containers rely on
 // the standard exceptions: a request too large for the manager's 32-bit byte counts throws
 // std::bad_array_new_length, an exhausted manager std::bad_alloc.
-template <class T, uint32_t Category = 20>
-class qkSTLAllocator
+template <class T, uint32_t Category = 20> class qkSTLAllocator
 {
 public:
     using value_type = T;
@@ -30,17 +29,13 @@ public:
 
     // The category has to follow a rebind, which the standard's automatic rebinding cannot do for a
     // non-type template argument.
-    template <class U>
-    struct rebind
+    template <class U> struct rebind
     {
         using other = qkSTLAllocator<U, Category>;
     };
 
     qkSTLAllocator() noexcept = default;
-    template <class U>
-    qkSTLAllocator(const qkSTLAllocator<U, Category>&) noexcept
-    {
-    }
+    template <class U> qkSTLAllocator(const qkSTLAllocator<U, Category>&) noexcept {}
 
     // Memory for n elements; a request for none still takes one element's worth.
     T* allocate(size_type n)

@@ -29,8 +29,7 @@ public:
 
     // Appends a singleton, which must have a virtual destructor and have been allocated through the memory
     // manager as a single object (kind 1); returns the same object.
-    template <class T>
-    T* Add(T* object)
+    template <class T> T* Add(T* object)
     {
         static_assert(std::has_virtual_destructor_v<T>, "a singleton is destroyed through its virtual destructor");
         void* block = object != nullptr ? dynamic_cast<void*>(object) : nullptr;
@@ -50,16 +49,12 @@ public:
 private:
     struct Entry
     {
-        void* m_Object;  // the pointer as registered, of the registered type
-        void* m_Block;   // the address that the memory manager allocated
+        void* m_Object; // the pointer as registered, of the registered type
+        void* m_Block;  // the address that the memory manager allocated
         Destructor m_Destroy;
     };
 
-    template <class T>
-    static void DestroyAs(void* object)
-    {
-        static_cast<T*>(object)->~T();
-    }
+    template <class T> static void DestroyAs(void* object) { static_cast<T*>(object)->~T(); }
 
     void AddEntry(void* object, void* block, Destructor destroy);
 

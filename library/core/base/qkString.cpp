@@ -11,8 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace
-{
+namespace {
 
 inline bool IsBlank(char c)
 {

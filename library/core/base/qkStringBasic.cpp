@@ -6,11 +6,9 @@
 
 #include <cstring>
 
-namespace
-{
+namespace {
 
-template <class C>
-constexpr uint32_t MemoryCategory()
+template <class C> constexpr uint32_t MemoryCategory()
 {
     return sizeof(C) == 1 ? qkMEM_CAT_STRINGS : qkMEM_CAT_UNISTRINGS;
 }
@@ -25,16 +23,14 @@ inline int CompareNoCase(const char16_t* a, const char16_t* b)
     return qkWcsICmp(a, b);
 }
 
-template <class C>
-inline bool IsBlank(C c)
+template <class C> inline bool IsBlank(C c)
 {
     return c == '\t' || c == '\n' || c == '\r' || c == ' ';
 }
 
 } // namespace
 
-template <class C>
-uint32_t qkStringBasic<C>::TextLength(const C* text)
+template <class C> uint32_t qkStringBasic<C>::TextLength(const C* text)
 {
     if (text == nullptr)
         return 0;
@@ -46,8 +42,7 @@ uint32_t qkStringBasic<C>::TextLength(const C* text)
     return length > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(length);
 }
 
-template <class C>
-void qkStringBasic<C>::Free()
+template <class C> void qkStringBasic<C>::Free()
 {
     if (m_Data != nullptr)
         qkMem::Get()->Free(m_Data, qkMEM_KIND_RAW, qkMemFileName(__FILE__), __LINE__);
@@ -56,14 +51,12 @@ void qkStringBasic<C>::Free()
     m_Length = 0;
 }
 
-template <class C>
-bool qkStringBasic<C>::Reserve(uint32_t n)
+template <class C> bool qkStringBasic<C>::Reserve(uint32_t n)
 {
     return ReserveWide(n);
 }
 
-template <class C>
-bool qkStringBasic<C>::ReserveWide(uint64_t n)
+template <class C> bool qkStringBasic<C>::ReserveWide(uint64_t n)
 {
     if (n == 0)
         n = 1;
@@ -113,8 +106,7 @@ bool qkStringBasic<C>::ReserveWide(uint64_t n)
     return true;
 }
 
-template <class C>
-bool qkStringBasic<C>::AssignChars(const C* text, uint32_t count)
+template <class C> bool qkStringBasic<C>::AssignChars(const C* text, uint32_t count)
 {
     if (text == nullptr)
     {
@@ -133,8 +125,7 @@ bool qkStringBasic<C>::AssignChars(const C* text, uint32_t count)
     return true;
 }
 
-template <class C>
-bool qkStringBasic<C>::AppendChars(const C* text, uint32_t count)
+template <class C> bool qkStringBasic<C>::AppendChars(const C* text, uint32_t count)
 {
     if (text == nullptr || count == 0)
         return true;
@@ -151,26 +142,22 @@ bool qkStringBasic<C>::AppendChars(const C* text, uint32_t count)
     return true;
 }
 
-template <class C>
-bool qkStringBasic<C>::Assign(const C* text)
+template <class C> bool qkStringBasic<C>::Assign(const C* text)
 {
     return AssignChars(text, TextLength(text));
 }
 
-template <class C>
-void qkStringBasic<C>::Append(const C* text)
+template <class C> void qkStringBasic<C>::Append(const C* text)
 {
     AppendChars(text, TextLength(text));
 }
 
-template <class C>
-void qkStringBasic<C>::Append(const qkStringBasic& other)
+template <class C> void qkStringBasic<C>::Append(const qkStringBasic& other)
 {
     AppendChars(other.m_Data, other.m_Length);
 }
 
-template <class C>
-bool qkStringBasic<C>::IsEqual(const C* text) const
+template <class C> bool qkStringBasic<C>::IsEqual(const C* text) const
 {
     const bool thisEmpty = IsEmpty();
     const bool textEmpty = text == nullptr || text[0] == 0;
@@ -179,16 +166,14 @@ bool qkStringBasic<C>::IsEqual(const C* text) const
     return CompareNoCase(m_Data, text) == 0;
 }
 
-template <class C>
-void qkStringBasic<C>::MakeUpper()
+template <class C> void qkStringBasic<C>::MakeUpper()
 {
     for (uint32_t i = 0; i < m_Length; ++i)
         if (m_Data[i] >= 'a' && m_Data[i] <= 'z')
             m_Data[i] = static_cast<C>(m_Data[i] - ('a' - 'A'));
 }
 
-template <class C>
-uint32_t qkStringBasic<C>::CountParts(uint32_t start, C separator) const
+template <class C> uint32_t qkStringBasic<C>::CountParts(uint32_t start, C separator) const
 {
     if (m_Data == nullptr || start >= m_Length)
         return 0;
@@ -207,8 +192,7 @@ uint32_t qkStringBasic<C>::CountParts(uint32_t start, C separator) const
     return trailing ? count + 1 : count;
 }
 
-template <class C>
-bool qkStringBasic<C>::SkipSpaces(uint32_t& position) const
+template <class C> bool qkStringBasic<C>::SkipSpaces(uint32_t& position) const
 {
     if (m_Data == nullptr || position >= m_Length)
         return false;
@@ -217,8 +201,7 @@ bool qkStringBasic<C>::SkipSpaces(uint32_t& position) const
     return m_Data[position] != 0;
 }
 
-template <class C>
-void qkStringBasic<C>::UpdateLength()
+template <class C> void qkStringBasic<C>::UpdateLength()
 {
     const uint32_t chars = CapacityChars();
     if (m_Data == nullptr || chars == 0)

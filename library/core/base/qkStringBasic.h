@@ -8,8 +8,7 @@
 // the empty text. The buffer grows by powers of two from 16 characters and never shrinks, so a string reused
 // in a loop stops allocating. Lengths and capacities are 32-bit; a request for 2^32 characters or more (or
 // 2^32 bytes for 16-bit characters) is refused.
-template <class C>
-class qkStringBasic
+template <class C> class qkStringBasic
 {
 public:
     using CharType = C;

@@ -17,8 +17,7 @@
 // the text it was inserted with. Nodes and buckets come from the container allocator in category 20; when
 // the memory manager refuses, an insertion gives null and a growth keeps the old buckets, so no exception
 // leaves the table.
-template <class Value>
-class qkStringHashTable
+template <class Value> class qkStringHashTable
 {
 public:
     struct Node
@@ -29,8 +28,7 @@ public:
     };
 
     // Visits every node, bucket by bucket (no particular order).
-    template <class NodeType>
-    class Iterator
+    template <class NodeType> class Iterator
     {
     public:
         using iterator_category = std::forward_iterator_tag;

@@ -11,9 +11,9 @@ namespace {
 
 // Below this many expected ticks per millisecond the fast calibration is not trusted; it is also the
 // distance from the expected value within which a fast result is kept.
-constexpr uint64_t kFastThreshold = 20000;
-constexpr uint32_t kLongCalibrationMs = 1000;
-constexpr uint32_t kFastCalibrationMs = 100;
+constexpr uint64_t s_FastThreshold = 20000;
+constexpr uint32_t s_LongCalibrationMs = 1000;
+constexpr uint32_t s_FastCalibrationMs = 100;
 
 } // namespace
 
@@ -57,13 +57,13 @@ uint64_t qkTimeStampClock::Calibrate(uint32_t durationMs)
 uint64_t qkTimeStampClock::MeasureTicksPerMs(uint64_t expectedFrequency, Calibrator calibrate)
 {
     const uint64_t expected = static_cast<uint64_t>(static_cast<double>(expectedFrequency) * 0.001);
-    if (expected < kFastThreshold)
-        return calibrate(kLongCalibrationMs);
+    if (expected < s_FastThreshold)
+        return calibrate(s_LongCalibrationMs);
 
-    const uint64_t fast = calibrate(kFastCalibrationMs);
+    const uint64_t fast = calibrate(s_FastCalibrationMs);
     qkREPORT(qkERR_TRACE, "RDTSC : frequency in ms found fast was %llu", static_cast<unsigned long long>(fast));
-    if (fast < expected - kFastThreshold || fast > expected + kFastThreshold)
-        return calibrate(kLongCalibrationMs);
+    if (fast < expected - s_FastThreshold || fast > expected + s_FastThreshold)
+        return calibrate(s_LongCalibrationMs);
     return fast;
 }
 

@@ -39,7 +39,7 @@ int32_t qkTree::AddNode(qkTreeNode* parent, qkTreeNode* node, uint16_t tag)
     // tag 0xFFFF with counter 0xFFFF would give the failure value itself.
     if (counter > MaxCounter || id == 0xFFFFFFFFu)
     {
-        qkREPORT(qkERR_FAILED, "qkTree::AddNode -> no identifier left for tag %u (%u nodes added)",
+        qkREPORT(qkERR_WARNING, "qkTree::AddNode -> no identifier left for tag %u (%u nodes added)",
                  static_cast<uint32_t>(tag), m_Counter);
         return -1;
     }

@@ -10,8 +10,7 @@
 // pointer (members that are serialized). The destructor is its only virtual operation. Growth when
 // inserting n elements into a full vector of size s is s + max(s, n), as the standard vector does it; a
 // reservation beyond the allocator's limit throws std::length_error("vector").
-template <class T, class Alloc = qkSTLAllocator<T>>
-class qkVector : public std::vector<T, Alloc>
+template <class T, class Alloc = qkSTLAllocator<T>> class qkVector : public std::vector<T, Alloc>
 {
 public:
     using Base = std::vector<T, Alloc>;

@@ -10,15 +10,15 @@
 // A data pointer, a width, a height and whether the array allocated the data; element (x, y) is at
 // x + y * width. The buffer comes from the "Math" category. The elements are plain bytes to the array, so
 // they must be trivially copyable. An array that does not own its data never frees or resizes it in place.
-template <class T>
-class qmArray2
+template <class T> class qmArray2
 {
     static_assert(std::is_trivially_copyable_v<T>, "qmArray2 moves its elements as raw bytes");
 
 public:
     qmArray2() = default;
     // Wraps outside data without taking it over.
-    qmArray2(T* data, uint32_t width, uint32_t height) : m_Data(data), m_Width(width), m_Height(height), m_OwnsData(false)
+    qmArray2(T* data, uint32_t width, uint32_t height)
+        : m_Data(data), m_Width(width), m_Height(height), m_OwnsData(false)
     {
     }
     qmArray2(const qmArray2&) = delete;

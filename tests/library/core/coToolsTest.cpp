@@ -83,7 +83,7 @@ TEST_F(coReadTextFileTest, ReadsAnEntryOfTheMountedArchives)
     qkString out;
     const bool read = coReadTextFile(out, qkString("packed\\settings.ini"));
     qkINI ini;
-    const bool loaded = ini.Load(qkString("packed\\settings.ini"), false, true);
+    const bool loaded = ini.Load(qkString("packed\\settings.ini"), /*keepOrder=*/false, /*buildInheritance=*/true);
     qkSetFileArchiveHooks(nullptr);
     EXPECT_TRUE(read);
     EXPECT_EQ(std::string(out.c_str()), "[S]\nK = packed\n");

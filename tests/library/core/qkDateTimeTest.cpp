@@ -48,11 +48,21 @@ TEST(qkDateTime, ComparisonsUseTheDayNumberThenTheSeconds)
 
 TEST(qkDateTime, NowComesFromTheSystemClock)
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc;
-    gmtime_r(&now, &utc);
+    // The UTC date is read between two readings of the clock it comes from (time() reads a coarser clock
+    // that may still be in the day before); retried when midnight passes between them.
     qkDateTime time;
-    time.NowUtc();
+    std::tm utc = {};
+    bool sameDay = false;
+    for (int attempt = 0; attempt < 5 && !sameDay; ++attempt)
+    {
+        timespec before, after;
+        clock_gettime(CLOCK_REALTIME, &before);
+        time.NowUtc();
+        clock_gettime(CLOCK_REALTIME, &after);
+        sameDay = before.tv_sec / 86400 == after.tv_sec / 86400 && after.tv_sec >= before.tv_sec;
+        gmtime_r(&before.tv_sec, &utc);
+    }
+    ASSERT_TRUE(sameDay) << "the clock never stayed within one day";
     EXPECT_EQ(time.m_Year, static_cast<uint32_t>(utc.tm_year + 1900));
     EXPECT_EQ(time.m_DayNumber, qkDateTime::DayNumber(utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday));
 

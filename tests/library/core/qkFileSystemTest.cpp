@@ -100,7 +100,7 @@ void FakeList(qkVString& list, const qkString&, const qkString& pattern, bool, b
     if (!foldersOnly && qkMatchSpec(qkString("a.dds"), pattern))
         list.push_back(qkString("pack\\tex\\a.dds"));
 }
-const qkMountedArchiveLookup kFakeArchives = {FakeContains, FakeSize, FakeTime, FakeList};
+const qkMountedArchiveLookup s_FakeArchives = {FakeContains, FakeSize, FakeTime, FakeList};
 
 } // namespace
 
@@ -165,7 +165,7 @@ TEST_F(qkFileSystemTest, MountedArchivesCountAsFilesButNotAsFolders)
 {
     Write("Pack/Disk.dds", "d");
     EXPECT_FALSE(qkFileExists(qkString("pack\\tex\\a.dds"), true));
-    qkSetMountedArchiveLookup(&kFakeArchives);
+    qkSetMountedArchiveLookup(&s_FakeArchives);
     ASSERT_NE(qkGetMountedArchiveLookup(), nullptr);
 
     EXPECT_TRUE(qkFileExists(qkString("Pack/Tex/A.dds"), false));
@@ -207,7 +207,7 @@ TEST_F(qkFileSystemTest, ListingsAreSortedWithoutRegardToCaseAndKeepTheNamesAsFo
     const std::string prefix = "lists\\";
 
     qkVString list;
-    qkListFiles(list, qkString("Lists"), qkString("*.txt"), true, true, false);
+    qkListFiles(list, qkString("Lists"), qkString("*.txt"), /*recursive=*/true, /*sort=*/true, /*foldersOnly=*/false);
     EXPECT_EQ(Texts(list), (std::vector<std::string>{prefix + "a.txt", prefix + "B.txt", prefix + "sub\\c.txt",
                                                      prefix + "sub\\deeper\\E.TXT"}));
 
@@ -228,7 +228,8 @@ TEST_F(qkFileSystemTest, ListingsAreSortedWithoutRegardToCaseAndKeepTheNamesAsFo
     // A list that was not empty is appended to and not sorted; a missing folder adds nothing.
     qkVString appended;
     appended.push_back(qkString("zzz"));
-    qkListFiles(appended, qkString("Lists"), qkString("*.txt"), false, true, false);
+    qkListFiles(appended, qkString("Lists"), qkString("*.txt"), /*recursive=*/false, /*sort=*/true,
+                /*foldersOnly=*/false);
     ASSERT_EQ(appended.size(), 3u);
     EXPECT_STREQ(appended[0].c_str(), "zzz");
     qkListFilesToVector(list, qkString("NoSuchFolder"), qkString("*.*"));

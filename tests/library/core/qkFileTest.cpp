@@ -1,6 +1,7 @@
 // Tests of qkHDFile and qkFile on real files: mixed-case names, text mode, modes, lengths and archive hooks.
 #include "qkFile.h"
 #include "qkHDFile.h"
+#include "qkMemTestSupport.h"
 #include "qkSerializeTag.h"
 #include "qkStreamBin.h"
 #include "qkStreamTestSupport.h"
@@ -17,6 +18,9 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -177,6 +181,21 @@ TEST_F(qkHDFileTest, SeekTellAndLengthKeepThePosition)
     EXPECT_EQ(out.Write("XY", 1, 2), 2u);
     EXPECT_EQ(out.GetLength(), 5u);
     EXPECT_EQ(out.Tell(), 3u);
+}
+
+TEST_F(qkHDFileTest, AShortWriteIsReported)
+{
+    if (access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "no /dev/full";
+    qkMemReportCatcher reports({qkERR_FILE_WRITE});
+    qkHDFile file;
+    ASSERT_TRUE(file.Open("/dev/full", "wb"));
+    const std::vector<char> data(100000, 'x');
+    EXPECT_LT(file.Write(data.data(), 1, uint32_t(data.size())), data.size());
+    ASSERT_EQ(reports.Count(), 1u);
+    EXPECT_EQ(reports.Last().m_Code, qkERR_FILE_WRITE);
+    EXPECT_NE(reports.Last().m_Message.find(", size asked = 100000"), std::string::npos) << reports.Last().m_Message;
+    file.Close();
 }
 
 TEST_F(qkHDFileTest, TwoThreadsWritingOneFileLoseNothing)

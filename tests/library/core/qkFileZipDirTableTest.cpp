@@ -162,7 +162,7 @@ TEST_F(qkFileZipDirTableTest, ListsTheArchivesRootAndWithRecursionItsFolders)
 
     // The file functions list the archive when the disk has nothing there.
     qkVString viaFiles;
-    qkListFiles(viaFiles, "..\\data\\pack", "*.*", true, true, false);
+    qkListFiles(viaFiles, "..\\data\\pack", "*.*", /*recursive=*/true, /*sort=*/true, /*foldersOnly=*/false);
     EXPECT_EQ(viaFiles.size(), 3u);
 }
 

@@ -1,6 +1,7 @@
 // Tests of qkFileZipDir: modes and signatures, adding in pieces, locating, extracting, the entry table, errors.
 #include "qkFileZipDir.h"
 #include "qkDateTime.h"
+#include "qkMem.h"
 #include "qkMemTestSupport.h"
 #include "qkReportError.h"
 #include "qkStreamBin.h"
@@ -9,6 +10,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -245,8 +248,53 @@ TEST_F(qkFileZipDirTest, BrokenEntriesReportTheReadersCode)
     qkFileZipDir zip(path.c_str(), "rb");
     EXPECT_EQ(Extract(zip, "a"), TextBytes("<failed>"));
     EXPECT_TRUE(Reported("ExtractCurrentFile : Error -103 using unzOpenCurrentFile"));
+    // A read that fails half-way closes the entry it opened: nothing of it stays allocated.
+    const uint64_t held = qkMem::Get()->GetCategoryBytes(qkMEM_CAT_DEFAULT);
     EXPECT_EQ(Extract(zip, "b"), TextBytes("<failed>"));
     EXPECT_TRUE(Reported("ExtractCurrentFile : Error -3 using unzReadCurrentFile"));
+    EXPECT_EQ(qkMem::Get()->GetCategoryBytes(qkMEM_CAT_DEFAULT), held);
+}
+
+// A full device refuses every write that reaches it. The writer holds 65,536 bytes before it writes them out,
+// so each case sizes its entries to reach the device at the step it tests.
+TEST_F(qkFileZipDirTest, WritesThatReachAFullDeviceAreReported)
+{
+    if (access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "no /dev/full";
+    {
+        // The entry's data overflow the buffer: writing them fails.
+        qkFileZipDir zip("/dev/full", "wb");
+        qkStreamBin source;
+        Fill(source, Pattern(100000));
+        EXPECT_FALSE(zip.AddFile("big", source, 100000, true));
+        EXPECT_TRUE(Reported("AddFile : error in writing big in zipfile\n"));
+        EXPECT_FALSE(zip.Close());
+        EXPECT_TRUE(Reported("Close : Error closing zip file (zip)"));
+    }
+    {
+        // The first entry leaves 500 bytes free behind the second one's header: the second one's deflated
+        // data, which come out when it is closed, do not fit.
+        qkFileZipDir zip("/dev/full", "wb");
+        qkStreamBin first;
+        Fill(first, Pattern(64974));
+        EXPECT_TRUE(zip.AddFile("a", first, 64974, true));
+        qkStreamBin second;
+        Fill(second, Noise(1000));
+        EXPECT_FALSE(zip.AddFile("b", second, 1000, false));
+        EXPECT_TRUE(Reported("AddFile : error in closing b in zipfile\n"));
+        EXPECT_FALSE(zip.Close());
+    }
+    {
+        // Only closing the archive reaches the device.
+        qkMemReportCatcher closing({qkERR_CORRUPT_DATA});
+        qkFileZipDir zip("/dev/full", "wb");
+        qkStreamBin small;
+        Fill(small, Pattern(10));
+        EXPECT_TRUE(zip.AddFile("s", small, 10, false));
+        EXPECT_FALSE(zip.Close());
+        ASSERT_EQ(closing.Count(), 1u);
+        EXPECT_EQ(closing.Last().m_Message, "Close : Error closing zip file (zip)");
+    }
 }
 
 // Info-ZIP's zip and unzip read what this writer writes in the standard form, and this reader reads what

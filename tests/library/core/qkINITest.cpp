@@ -88,6 +88,8 @@ TEST_F(qkINIParse, HeaderWithoutClosingBracketIsReportedAndNamedToTheLineEnd)
     ini.Parse(Text("[A]\nK = 1\n[B\nK = 2\n["), false);
     ASSERT_EQ(m_Reports.Count(), 2u);
     EXPECT_NE(m_Reports.All()[0].m_Message.find("no closing ']'"), std::string::npos);
+    // A fault of the data file is logged as a warning, never the blocking "Failed" dialog.
+    EXPECT_EQ(m_Reports.All()[0].m_Code, qkERR_WARNING);
     EXPECT_EQ(Lookup(ini, "A", "K"), "1");
     EXPECT_EQ(Lookup(ini, "B", "K"), "2");
     EXPECT_TRUE(ini.HasSection(""));
@@ -105,6 +107,8 @@ TEST_F(qkINIParse, NamesLongerThan255CharactersAreReportedAndDropped)
         ini.Parse(Text("[" + name + "]\nK = 1\n[S]\n" + name + " = 2\nK = 3\n"), true);
         const bool fits = length <= 255;
         EXPECT_EQ(m_Reports.Count() - before, fits ? 0u : 2u);
+        for (size_t i = before; i < m_Reports.Count(); ++i)
+            EXPECT_EQ(m_Reports.All()[i].m_Code, qkERR_WARNING);
         EXPECT_EQ(ini.GetValue(name.c_str(), "K", nullptr), fits);
         EXPECT_EQ(ini.GetValue("S", name.c_str(), nullptr), fits);
         EXPECT_EQ(Lookup(ini, "S", "K"), "3");
@@ -235,7 +239,7 @@ class qkINILoad : public qkINIFileTest
 TEST_F(qkINILoad, MissingFileLoadsNothing)
 {
     qkINI ini;
-    EXPECT_FALSE(ini.Load(Text(PathOf("none.ini")), false, true));
+    EXPECT_FALSE(ini.Load(Text(PathOf("none.ini")), /*keepOrder=*/false, /*buildInheritance=*/true));
     EXPECT_FALSE(ini.IsLoaded());
     EXPECT_EQ(ini.GetSectionCount(), 0u);
     EXPECT_EQ(m_Reports.Count(), 0u);
@@ -254,7 +258,7 @@ TEST_F(qkINILoad, ScrambledPlainAndMarkedFilesReadAlike)
     {
         SCOPED_TRACE(file);
         qkINI ini;
-        ASSERT_TRUE(ini.Load(Text(file), false, true));
+        ASSERT_TRUE(ini.Load(Text(file), /*keepOrder=*/false, /*buildInheritance=*/true));
         EXPECT_EQ(ini.GetInt("window", "LEFT", 0), 10);
         EXPECT_EQ(ini.GetSectionCount(), 1u);
     }
@@ -263,7 +267,8 @@ TEST_F(qkINILoad, ScrambledPlainAndMarkedFilesReadAlike)
 TEST_F(qkINILoad, NulByteEndsTheText)
 {
     qkINI ini;
-    ASSERT_TRUE(ini.Load(Text(Write("nul.ini", std::string("[A]\nK = 1\n\0[B]\nL = 2\n", 21))), false, true));
+    ASSERT_TRUE(ini.Load(Text(Write("nul.ini", std::string("[A]\nK = 1\n\0[B]\nL = 2\n", 21))), /*keepOrder=*/false,
+                         /*buildInheritance=*/true));
     EXPECT_EQ(Lookup(ini, "A", "K"), "1");
     EXPECT_FALSE(ini.HasSection("B"));
 }
@@ -277,7 +282,7 @@ TEST_F(qkINILoad, IncludesAreSearchedInOrder)
     const std::string main = Write("main.ini", "[#DEFINE]\nWHO = main\n[#INCLUDE]\nFILE0 = file0.ini\nFILE1 = "
                                                "FILE1.INI\nFILE3 = file3.ini\n[S]\nOwn = mine\n");
     qkINI ini;
-    ASSERT_TRUE(ini.Load(Text(main), true, true));
+    ASSERT_TRUE(ini.Load(Text(main), /*keepOrder=*/true, /*buildInheritance=*/true));
     EXPECT_EQ(m_Reports.Count(), 0u);
     ASSERT_EQ(ini.GetIncludeCount(), 2u);
     EXPECT_EQ(Lookup(ini, "S", "Own"), "mine");
@@ -299,7 +304,7 @@ TEST_F(qkINILoad, IncludesAreSearchedInOrder)
     EXPECT_NE(std::string(files[2].c_str()).find("deeper.ini"), std::string::npos);
 
     qkINI plain;
-    ASSERT_TRUE(plain.Load(Text(main), false, false));
+    ASSERT_TRUE(plain.Load(Text(main), /*keepOrder=*/false, /*buildInheritance=*/false));
     EXPECT_TRUE(plain.HasIncludes());
     EXPECT_EQ(plain.GetIncludeCount(), 0u);
 }
@@ -308,7 +313,7 @@ TEST_F(qkINILoad, MissingIncludeIsReportedAndKeptEmpty)
 {
     const std::string main = Write("main.ini", "[#INCLUDE]\nFILE0 = gone.ini\n[S]\nK = 1\n");
     qkINI ini;
-    EXPECT_FALSE(ini.Load(Text(main), false, true));
+    EXPECT_FALSE(ini.Load(Text(main), /*keepOrder=*/false, /*buildInheritance=*/true));
     ASSERT_EQ(m_Reports.Count(), 1u);
     EXPECT_NE(m_Reports.Last().m_Message.find("Initialization failed in heritage when loading file gone.ini"),
               std::string::npos);
@@ -326,12 +331,12 @@ TEST_F(qkINILoad, IncludeLoopsAreRefused)
         SCOPED_TRACE(name);
         const size_t before = m_Reports.Count();
         qkINI ini;
-        EXPECT_FALSE(ini.Load(Text(PathOf(name)), false, true));
+        EXPECT_FALSE(ini.Load(Text(PathOf(name)), /*keepOrder=*/false, /*buildInheritance=*/true));
         EXPECT_GE(m_Reports.Count() - before, 1u);
         EXPECT_NE(m_Reports.Last().m_Message.find("Initialization failed in heritage"), std::string::npos);
     }
     qkINI ini;
-    ini.Load(Text(PathOf("a.ini")), false, true);
+    ini.Load(Text(PathOf("a.ini")), /*keepOrder=*/false, /*buildInheritance=*/true);
     EXPECT_EQ(Lookup(ini, "S", "B"), "b");
     EXPECT_FALSE(ini.GetValue("S", "Missing", nullptr));
 }
@@ -351,7 +356,8 @@ TEST_F(qkINILoad, InheritanceIsAtMost32FilesDeep)
             Write(name, text);
         }
         qkINI ini;
-        const bool loaded = ini.Load(Text(PathOf("d" + std::to_string(depth) + "_0.ini")), false, true);
+        const bool loaded = ini.Load(Text(PathOf("d" + std::to_string(depth) + "_0.ini")), /*keepOrder=*/false,
+                                     /*buildInheritance=*/true);
         EXPECT_EQ(loaded, depth == 32);
         EXPECT_EQ(ini.GetValue("S31", "K", nullptr), true);
         EXPECT_EQ(ini.GetValue(("S" + std::to_string(depth)).c_str(), "K", nullptr), depth == 32);

@@ -25,10 +25,7 @@ protected:
         ASSERT_TRUE(m_Temp.Make("qkINITest"));
         m_Folder = m_Temp.Path();
     }
-    void TearDown() override
-    {
-        m_Temp.Remove();
-    }
+    void TearDown() override { m_Temp.Remove(); }
 
     std::string PathOf(const std::string& name) const { return (m_Folder / name).string(); }
 
@@ -49,7 +46,7 @@ protected:
 
     vhTempFolder m_Temp;
     std::filesystem::path m_Folder;
-    qkMemReportCatcher m_Reports{{qkERR_FAILED, qkERR_TRACE}};
+    qkMemReportCatcher m_Reports{{qkERR_FAILED, qkERR_TRACE, qkERR_WARNING}};
 };
 
 // The text a lookup leaves in the current value.

@@ -33,7 +33,7 @@ protected:
     std::string Open(qkIniEditable& ini, const std::string& text, const char* name = "edit.ini")
     {
         const std::string path = Write(name, text);
-        EXPECT_TRUE(ini.Load(qkString(path.c_str()), true, true));
+        EXPECT_TRUE(ini.Load(qkString(path.c_str()), /*keepOrder=*/true, /*buildInheritance=*/true));
         return path;
     }
 
@@ -94,7 +94,7 @@ TEST_F(qkIniEditableFile, SaveRewritesOnlyTheTouchedLines)
     EXPECT_EQ(m_Reports.Count(), 0u);
 
     qkINI reread;
-    ASSERT_TRUE(reread.Load(qkString(PathOf("edit.ini").c_str()), false, true));
+    ASSERT_TRUE(reread.Load(qkString(PathOf("edit.ini").c_str()), /*keepOrder=*/false, /*buildInheritance=*/true));
     EXPECT_EQ(reread.GetInt("Sound", "Volume", 0), 7);
     EXPECT_EQ(reread.GetInt("Sound", "Rate", 0), 22050);
     EXPECT_EQ(reread.GetInt("Video", "Volume", 0), 9);
@@ -122,7 +122,7 @@ TEST_F(qkIniEditableFile, ValuesSurviveSaveAndReload)
     }
     ASSERT_TRUE(ini.Save(false));
     qkINI reread;
-    ASSERT_TRUE(reread.Load(qkString(PathOf("edit.ini").c_str()), false, false));
+    ASSERT_TRUE(reread.Load(qkString(PathOf("edit.ini").c_str()), /*keepOrder=*/false, /*buildInheritance=*/false));
     for (size_t i = 0; i < values.size(); ++i)
     {
         SCOPED_TRACE(values[i]);
@@ -138,7 +138,8 @@ TEST_F(qkIniEditableFile, ValueThatCannotReadBackIsReportedAndKeepsTheOldLine)
     Open(ini, "[S]\nK = old\n");
     ini.SetString("S", "K", qkString("two\nlines"));
     ASSERT_TRUE(ini.Save(false));
-    EXPECT_EQ(m_Reports.Count(), 1u);
+    ASSERT_EQ(m_Reports.Count(), 1u);
+    EXPECT_EQ(m_Reports.Last().m_Code, qkERR_WARNING);
     EXPECT_EQ(Read("edit.ini"), "[S]\nK = old\n");
 }
 
@@ -172,7 +173,7 @@ TEST_F(qkIniEditableFile, LastLineOfARepeatedKeyIsRewritten)
     EXPECT_TRUE(ini.SetInt("S", "Size", 4));
     ASSERT_TRUE(ini.Save(false));
     qkINI reread;
-    reread.Load(qkString(PathOf("edit.ini").c_str()), false, false);
+    reread.Load(qkString(PathOf("edit.ini").c_str()), /*keepOrder=*/false, /*buildInheritance=*/false);
     EXPECT_EQ(reread.GetInt("S", "Size", 0), 4);
     EXPECT_EQ(SplitLines(Read("edit.ini"))[6], "SIZE = 4");
 }
@@ -195,7 +196,7 @@ TEST_F(qkIniEditableFile, FloatsAreWrittenSoThatTheyReadBack)
     EXPECT_TRUE(ini.SetFloat("S", "G", 16777216.0f));
     ASSERT_TRUE(ini.Save(false));
     qkINI reread;
-    reread.Load(qkString(PathOf("edit.ini").c_str()), false, false);
+    reread.Load(qkString(PathOf("edit.ini").c_str()), /*keepOrder=*/false, /*buildInheritance=*/false);
     EXPECT_EQ(reread.GetFloat("S", "F", 0.0f), 0.1f);
     EXPECT_EQ(reread.GetFloat("S", "G", 0.0f), 16777216.0f);
 }
@@ -226,14 +227,50 @@ TEST_F(qkIniEditableFile, WriteProtectedOrMissingFileIsNotSaved)
     EXPECT_NE(m_Reports.Last().m_Message.find("Unable to save '" + path + "'.\nFile is write-protected"),
               std::string::npos);
     EXPECT_EQ(Read("edit.ini"), "[S]\nK = 1\n");
-    EXPECT_FALSE(ini.SaveFromTables(false, false));
+    EXPECT_FALSE(ini.SaveFromTables(/*makeBackup=*/false, /*skipWhenUnchanged=*/false));
     EXPECT_EQ(m_Reports.Count(), 2u);
+}
+
+// The refusal to save over a file that cannot be replaced, in two forms that hold for the superuser too.
+TEST_F(qkIniEditableFile, AFileThatCannotBeReplacedIsNotSavedOver)
+{
+    {
+        // A folder stands where the file was.
+        qkIniEditable ini;
+        const std::string path = Open(ini, "[S]\nK = 1\n");
+        std::filesystem::remove(path);
+        std::filesystem::create_directory(path);
+        ini.SetInt("S", "K", 2);
+        const size_t before = m_Reports.Count();
+        EXPECT_FALSE(ini.Save(false));
+        EXPECT_FALSE(ini.SaveFromTables(/*makeBackup=*/false, /*skipWhenUnchanged=*/false));
+        EXPECT_GT(m_Reports.Count(), before);
+        EXPECT_TRUE(std::filesystem::is_directory(path));
+        EXPECT_TRUE(std::filesystem::is_empty(path));
+    }
+    {
+        // The file's folder is gone.
+        std::filesystem::create_directories(PathOf("gone"));
+        {
+            std::ofstream file(PathOf("gone/edit.ini"));
+            file << "[S]\nK = 1\n";
+        }
+        qkIniEditable ini;
+        ASSERT_TRUE(
+            ini.Load(qkString(PathOf("gone/edit.ini").c_str()), /*keepOrder=*/false, /*buildInheritance=*/true));
+        std::filesystem::remove_all(PathOf("gone"));
+        ini.SetInt("S", "K", 2);
+        const size_t before = m_Reports.Count();
+        EXPECT_FALSE(ini.Save(false));
+        EXPECT_GT(m_Reports.Count(), before);
+        EXPECT_FALSE(std::filesystem::exists(PathOf("gone")));
+    }
 }
 
 TEST_F(qkIniEditableFile, MissingFileIsNeverCreated)
 {
     qkIniEditable missing;
-    EXPECT_FALSE(missing.Load(qkString(PathOf("none.ini").c_str()), false, true));
+    EXPECT_FALSE(missing.Load(qkString(PathOf("none.ini").c_str()), /*keepOrder=*/false, /*buildInheritance=*/true));
     missing.SetString("S", "K", qkString("1"));
     EXPECT_FALSE(missing.Save(false));
     EXPECT_FALSE(std::filesystem::exists(PathOf("none.ini")));
@@ -244,19 +281,20 @@ TEST_F(qkIniEditableFile, SaveFromTables)
     const std::string before = "; comment\n[Window]\nLeft = 10\nName = \"a;b\"\n[Other]\nX = 1\n";
     qkIniEditable ini;
     Open(ini, before, "GameFrontiers.ini");
-    EXPECT_TRUE(ini.SaveFromTables(true, true));
+    EXPECT_TRUE(ini.SaveFromTables(/*makeBackup=*/true, /*skipWhenUnchanged=*/true));
     EXPECT_EQ(Read("GameFrontiers.ini"), before);
     EXPECT_EQ(Read("GameFrontiers.ini.bak"), before);
 
     ini.SetString("Window", "Top", qkString("5"));
-    EXPECT_TRUE(ini.SaveFromTables(false, true));
+    EXPECT_TRUE(ini.SaveFromTables(/*makeBackup=*/false, /*skipWhenUnchanged=*/true));
     const std::string after = Read("GameFrontiers.ini");
     EXPECT_EQ(after.find("comment"), std::string::npos);
     EXPECT_NE(after.find("[WINDOW]\n"), std::string::npos);
     EXPECT_NE(after.find("NAME = \"a;b\"\n"), std::string::npos);
     EXPECT_NE(after.find("\n\n"), std::string::npos);
     qkINI reread;
-    ASSERT_TRUE(reread.Load(qkString(PathOf("GameFrontiers.ini").c_str()), false, true));
+    ASSERT_TRUE(
+        reread.Load(qkString(PathOf("GameFrontiers.ini").c_str()), /*keepOrder=*/false, /*buildInheritance=*/true));
     EXPECT_EQ(Lookup(reread, "Window", "Name"), "a;b");
     EXPECT_EQ(reread.GetInt("Window", "Top", 0), 5);
     EXPECT_EQ(reread.GetInt("Other", "X", 0), 1);
@@ -282,7 +320,9 @@ TEST_F(qkIniEditableFile, OverlongNamesAreReportedAndWriteNothing)
     const std::string longName(256, 'n');
     ini.SetString(longName.c_str(), "K", qkString("1"));
     ini.SetString("S", longName.c_str(), qkString("1"));
-    EXPECT_EQ(m_Reports.Count(), 2u);
+    ASSERT_EQ(m_Reports.Count(), 2u);
+    EXPECT_EQ(m_Reports.All()[0].m_Code, qkERR_WARNING);
+    EXPECT_EQ(m_Reports.All()[1].m_Code, qkERR_WARNING);
     ASSERT_TRUE(ini.Save(false));
     EXPECT_EQ(Read("edit.ini"), "[S]\n");
 }

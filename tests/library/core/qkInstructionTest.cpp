@@ -80,7 +80,7 @@ protected:
 
     qkInstruction& Instructions() { return *qkInstruction::Get(); }
 
-    qkMemReportCatcher m_Catcher{{qkERR_TRACE, qkERR_FAILED, qkERR_WARNING_ZERO}};
+    qkMemReportCatcher m_Catcher{{qkERR_TRACE, qkERR_FAILED, qkERR_WARNING_ZERO, qkERR_WARNING}};
     vhTempFolder m_Temp;
     std::filesystem::path m_Folder;
     std::filesystem::path m_OldFolder;
@@ -250,7 +250,8 @@ TEST_F(qkInstructionTest, FilesThatIncludeEachOtherStopAtTheNestingBoundToo)
     std::vector<std::string> expected(qkInstruction::MaxFileNesting / 2, "pong ");
     expected.push_back("qkInstruction::ExecuteFile -> ping.ini not run: instruction files nested more than 16 deep");
     EXPECT_EQ(Messages(), expected);
-    EXPECT_EQ(m_Catcher.Last().m_Code, qkERR_FAILED);
+    // A fault of the data files is logged as a warning, never the blocking "Failed" dialog.
+    EXPECT_EQ(m_Catcher.Last().m_Code, qkERR_WARNING);
 }
 
 TEST_F(qkInstructionTest, DataPathsAndArchivesAreAppendedToTheLibraryLists)

@@ -33,10 +33,7 @@ protected:
         ASSERT_TRUE(m_Temp.Make("qkRunProcessTest"));
         m_Folder = m_Temp.Path();
     }
-    void TearDown() override
-    {
-        m_Temp.Remove();
-    }
+    void TearDown() override { m_Temp.Remove(); }
 
     vhTempFolder m_Temp;
     std::filesystem::path m_Folder;

@@ -52,7 +52,8 @@ TEST(qkSampleData, TheGlobalSettingsLoadWithTheirIncludedFile)
 {
     qkMemReportCatcher catcher({qkERR_FAILED, qkERR_TRACE, qkERR_WARNING});
     qkINI plain;
-    ASSERT_TRUE(plain.Load(qkString((s_DataFolder + "/DefaultGlobal.INI").c_str()), true, true));
+    ASSERT_TRUE(plain.Load(qkString((s_DataFolder + "/DefaultGlobal.INI").c_str()), /*keepOrder=*/true,
+                           /*buildInheritance=*/true));
     ExpectGlobalSettings(plain);
 
     qkINI resolved;

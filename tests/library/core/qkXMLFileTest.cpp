@@ -20,10 +20,7 @@ protected:
         ASSERT_TRUE(m_Temp.Make("qkXMLFileTest"));
         m_Folder = m_Temp.Path();
     }
-    void TearDown() override
-    {
-        m_Temp.Remove();
-    }
+    void TearDown() override { m_Temp.Remove(); }
 
     std::string PathOf(const std::string& name) const { return (m_Folder / name).string(); }
 

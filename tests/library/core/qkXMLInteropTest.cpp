@@ -26,8 +26,8 @@ private:
 };
 
 // Names of one spelling each (the pool keeps the first spelling of a name for the whole process).
-const char* const kNames[] = {"IxCity", "IxRoad", "IxTree_2", "IxLamp", "Ix_Shop", "IxPark9", "IxHouse"};
-const char* const kAttributes[] = {"IxId", "IxKind", "IxX", "IxY", "IxLabel"};
+const char* const s_Names[] = {"IxCity", "IxRoad", "IxTree_2", "IxLamp", "Ix_Shop", "IxPark9", "IxHouse"};
+const char* const s_Attributes[] = {"IxId", "IxKind", "IxX", "IxY", "IxLabel"};
 
 // A value of printable characters, the characters that need entities, and a Latin-1 letter.
 std::string MakeValue(Choices& choices, bool attribute)
@@ -47,12 +47,12 @@ std::string MakeValue(Choices& choices, bool attribute)
 
 void MakeElement(Choices& choices, std::string& text, int depth)
 {
-    const char* name = kNames[choices.Next(7)];
+    const char* name = s_Names[choices.Next(7)];
     text += std::string("<") + name;
     const uint32_t attributes = choices.Next(4);
     uint32_t first = choices.Next(5);
     for (uint32_t i = 0; i < attributes && i < 5; ++i)
-        text += std::string(choices.Next(2) ? " " : "\n\t") + kAttributes[(first + i) % 5] + "=\"" +
+        text += std::string(choices.Next(2) ? " " : "\n\t") + s_Attributes[(first + i) % 5] + "=\"" +
                 MakeValue(choices, true) + "\"";
     const uint32_t children = depth < 4 ? choices.Next(4) : 0;
     const bool hasText = choices.Next(2) == 0;

@@ -32,10 +32,7 @@ protected:
         ASSERT_TRUE(m_Temp.Make("pfCrashSignalsTest"));
         m_Folder = m_Temp.Path();
     }
-    void TearDown() override
-    {
-        m_Temp.Remove();
-    }
+    void TearDown() override { m_Temp.Remove(); }
     vhTempFolder m_Temp;
     fs::path m_Folder;
 };

@@ -29,10 +29,7 @@ protected:
         fs::create_directories(fs::path(m_Root) / "Data" / "Maps");
         std::ofstream(fs::path(m_Root) / "Data" / "Maps" / "X.ini") << "hello";
     }
-    void TearDown() override
-    {
-        m_Temp.Remove();
-    }
+    void TearDown() override { m_Temp.Remove(); }
     std::string Name(const char* relative) const { return m_Root + "\\" + relative; }
 
     vhTempFolder m_Temp;

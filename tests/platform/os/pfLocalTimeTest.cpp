@@ -5,18 +5,32 @@
 
 #include <ctime>
 
+namespace {
+
+// The clock that pfGetLocalTime reads. time() reads a coarser clock that may lag this one by a few
+// milliseconds, so only readings of this clock bracket the function's own reading exactly.
+timespec ReadRealTime()
+{
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now;
+}
+
+} // namespace
+
 TEST(pfLocalTime, FieldsMatchTheLocalTimeOfTheSameSecond)
 {
-    // Retried when the second changes between the readings, so the comparison is never racy.
+    // Retried when the second changes between the readings (or the clock is set back), so the comparison
+    // is never racy.
     for (int attempt = 0; attempt < 5; ++attempt)
     {
-        time_t before = time(nullptr);
-        pfLocalTime now = pfGetLocalTime();
-        time_t after = time(nullptr);
-        if (before != after)
+        const timespec before = ReadRealTime();
+        const pfLocalTime now = pfGetLocalTime();
+        const timespec after = ReadRealTime();
+        if (before.tv_sec != after.tv_sec || after.tv_nsec < before.tv_nsec)
             continue;
         tm expected;
-        ASSERT_NE(localtime_r(&before, &expected), nullptr);
+        ASSERT_NE(localtime_r(&before.tv_sec, &expected), nullptr);
         EXPECT_EQ(now.m_Year, expected.tm_year + 1900);
         EXPECT_EQ(now.m_Month, expected.tm_mon + 1);
         EXPECT_EQ(now.m_Day, expected.tm_mday);
@@ -24,8 +38,9 @@ TEST(pfLocalTime, FieldsMatchTheLocalTimeOfTheSameSecond)
         EXPECT_EQ(now.m_Hour, expected.tm_hour);
         EXPECT_EQ(now.m_Minute, expected.tm_min);
         EXPECT_EQ(now.m_Second, expected.tm_sec);
-        EXPECT_GE(now.m_Millisecond, 0);
-        EXPECT_LE(now.m_Millisecond, 999);
+        // The milliseconds lie between those of the readings taken around the call.
+        EXPECT_GE(now.m_Millisecond, static_cast<int>(before.tv_nsec / 1000000L));
+        EXPECT_LE(now.m_Millisecond, static_cast<int>(after.tv_nsec / 1000000L));
         return;
     }
     FAIL() << "the clock never stayed within one second";

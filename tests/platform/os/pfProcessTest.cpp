@@ -24,10 +24,7 @@ protected:
         ASSERT_TRUE(m_Temp.Make("pfProcessTest"));
         m_Folder = m_Temp.Path();
     }
-    void TearDown() override
-    {
-        m_Temp.Remove();
-    }
+    void TearDown() override { m_Temp.Remove(); }
 
     // Starts and waits without limit; the exit code, or a marker when the start failed.
     static int Run(std::initializer_list<const char*> arguments, const char* folder = nullptr)

@@ -4,6 +4,7 @@
 #include "qkStreamBin.h"
 #include "qkZipEntryInfo.h"
 #include "vhTempFolder.h"
+#include "vhTextShape.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -52,10 +52,7 @@ protected:
         m_Folder = m_Temp.Path();
         setenv("VH_MESSAGEBOX", "headless", 1);
     }
-    void TearDown() override
-    {
-        m_Temp.Remove();
-    }
+    void TearDown() override { m_Temp.Remove(); }
 
     // Runs the packer in the test folder with the arguments, standard input not a terminal.
     RunResult Crateforge(const std::vector<std::string>& args)
@@ -182,12 +179,11 @@ TEST_F(CrateforgeTest, WithoutArgumentsPrintsTheBannerAndUsageAndEndsWithoutWait
 {
     const RunResult run = Crateforge({});
     EXPECT_EQ(run.m_Exit, 0);
-    const std::regex banner(
-        "\nCrateforge v1\\.3 <[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9]\\d \\d\\d:\\d\\d:\\d\\d \\d{4}>\n\n");
-    std::smatch match;
-    ASSERT_TRUE(std::regex_search(run.m_Output, match, banner)) << run.m_Output;
-    EXPECT_EQ(match.position(0), 0);
-    EXPECT_EQ(run.m_Output.substr(match.length(0)), s_Usage);
+    // The banner's date is the build time as "Www Mmm dd hh:mm:ss yyyy" (the day padded with a space).
+    const std::string start = "\nCrateforge v1.3 <";
+    ASSERT_EQ(run.m_Output.compare(0, start.size(), start), 0) << run.m_Output;
+    ASSERT_TRUE(vhFitsShape(run.m_Output, "Aaa Aaa ~# ##:##:## ####>\n\n", start.size())) << run.m_Output;
+    EXPECT_EQ(run.m_Output.substr(start.size() + 27), s_Usage);
 }
 
 TEST_F(CrateforgeTest, PacksAFolderBesideItWithLowerCaseRelativeNamesAndUtcTimes)
@@ -307,7 +303,13 @@ TEST_F(CrateforgeTest, ConvertsAnArchiveIntoAStandardZipFile)
     const auto entries = Entries("Data/Textures.zip");
     ASSERT_EQ(entries.size(), 4u);
     EXPECT_EQ(entries.at("read.me").m_Data, std::string(5000, 'r'));
-    EXPECT_EQ(entries.at("read.me").m_DosDate, 0u);
+    // Each entry keeps the time it has stored in the archive converted, rather than the invalid all-zero date.
+    const auto packed = Entries("Data/Textures.pak");
+    for (const auto& [name, entry] : entries)
+    {
+        EXPECT_NE(entry.m_DosDate, 0u) << name;
+        EXPECT_EQ(entry.m_DosDate, packed.at(name).m_DosDate) << name;
+    }
     // Info-ZIP accepts it.
     std::string zipPath = (m_Folder / "Data/Textures.zip").string();
     std::vector<char*> argv = {const_cast<char*>("unzip"), const_cast<char*>("-tqq"), zipPath.data(), nullptr};
@@ -325,6 +327,26 @@ TEST_F(CrateforgeTest, ConvertsAnArchiveIntoAStandardZipFile)
     WriteNested("Sound.bank", {{"s.wav", "sound"}});
     EXPECT_EQ(Crateforge({"Sound.bank", "/store"}).m_Exit, 0);
     EXPECT_EQ(Entries("Sound.zip").at("s.wav").m_Method, 0u);
+}
+
+TEST_F(CrateforgeTest, AnEntryThatCannotBeExtractedIsNamedAndTheOthersAreKept)
+{
+    // The nested archive's first entry has broken deflate data; its second one is sound.
+    WriteNested("Art/inner.pak", {{"bad.txt", std::string(5000, 'b')}, {"good.txt", "good"}});
+    std::string bytes = Read("Art/inner.pak");
+    for (size_t i = 30 + 7 + 2; i < 30 + 7 + 8; ++i)
+        bytes[i] = '\xFF';
+    Write("Art/inner.pak", bytes);
+    const RunResult run = Crateforge({"Art", "art-out.pak"});
+    EXPECT_NE(run.m_Exit, 0);
+    EXPECT_NE(run.m_Output.find("failed to extract <bad.txt> from <"), std::string::npos) << run.m_Output;
+    EXPECT_EQ(Names("art-out.pak"), std::vector<std::string>{"inner\\good.txt"});
+    // Converting the archive tells the same.
+    const RunResult convert = Crateforge({"Art/inner.pak"});
+    EXPECT_NE(convert.m_Exit, 0);
+    EXPECT_NE(convert.m_Output.find("failed to extract <bad.txt> from <Art/inner.pak>"), std::string::npos)
+        << convert.m_Output;
+    EXPECT_EQ(Names("Art/inner.zip"), std::vector<std::string>{"good.txt"});
 }
 
 TEST_F(CrateforgeTest, ExitCodesTellWhatWentWrong)

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr uint32_t kCategory = 11;
+constexpr uint32_t s_Category = 11;
 
 // Records its destruction in a caller's counter.
 struct Tracked
@@ -77,14 +77,14 @@ TEST(qkBoost, TheCounterPoolHoldsCounterBlocks)
 TEST(qkBoost, ReleasingTheLastReferenceDestroysFreesAndReturnsTheCounterBlock)
 {
     qkMem* mem = qkMem::Get();
-    const uint64_t bytes = mem->GetCategoryBytes(kCategory);
-    const uint32_t blocks = mem->GetCategoryBlocks(kCategory);
+    const uint64_t bytes = mem->GetCategoryBytes(s_Category);
+    const uint32_t blocks = mem->GetCategoryBlocks(s_Category);
     int destroyed = 0;
-    boost::shared_ptr<Tracked> first = qkSHARED_NEW(kCategory, Tracked, &destroyed, 7);
+    boost::shared_ptr<Tracked> first = qkSHARED_NEW(s_Category, Tracked, &destroyed, 7);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->m_Value, 7);
-    EXPECT_EQ(mem->GetCategoryBytes(kCategory), bytes + sizeof(Tracked));
-    EXPECT_EQ(mem->GetCategoryBlocks(kCategory), blocks + 1);
+    EXPECT_EQ(mem->GetCategoryBytes(s_Category), bytes + sizeof(Tracked));
+    EXPECT_EQ(mem->GetCategoryBlocks(s_Category), blocks + 1);
     // The deleter lives inside the counter block, so its address tells where the block is.
     const void* deleter = boost::get_deleter<qkSharedDeleter<Tracked>>(first);
     ASSERT_NE(deleter, nullptr);
@@ -97,24 +97,24 @@ TEST(qkBoost, ReleasingTheLastReferenceDestroysFreesAndReturnsTheCounterBlock)
     EXPECT_EQ(copy->m_Value, 7);
     copy.reset();
     EXPECT_EQ(destroyed, 1);
-    EXPECT_EQ(mem->GetCategoryBytes(kCategory), bytes);
-    EXPECT_EQ(mem->GetCategoryBlocks(kCategory), blocks);
+    EXPECT_EQ(mem->GetCategoryBytes(s_Category), bytes);
+    EXPECT_EQ(mem->GetCategoryBlocks(s_Category), blocks);
     EXPECT_TRUE(IsInFreeHeadNode(deleter));
 }
 
 TEST(qkBoost, WeakReferencesExpireWithTheObjectAndKeepOnlyTheCounterBlock)
 {
     qkMem* mem = qkMem::Get();
-    const uint64_t bytes = mem->GetCategoryBytes(kCategory);
+    const uint64_t bytes = mem->GetCategoryBytes(s_Category);
     int destroyed = 0;
-    boost::shared_ptr<Tracked> strong = qkSHARED_NEW(kCategory, Tracked, &destroyed);
+    boost::shared_ptr<Tracked> strong = qkSHARED_NEW(s_Category, Tracked, &destroyed);
     boost::weak_ptr<Tracked> weak = strong;
     const void* deleter = boost::get_deleter<qkSharedDeleter<Tracked>>(strong);
     EXPECT_FALSE(weak.expired());
     EXPECT_EQ(weak.lock().get(), strong.get());
     strong.reset();
     EXPECT_EQ(destroyed, 1);
-    EXPECT_EQ(mem->GetCategoryBytes(kCategory), bytes);
+    EXPECT_EQ(mem->GetCategoryBytes(s_Category), bytes);
     EXPECT_TRUE(weak.expired());
     EXPECT_FALSE(weak.lock());
     // The block stays out of the pool while a weak reference counts it.
@@ -126,8 +126,8 @@ TEST(qkBoost, WeakReferencesExpireWithTheObjectAndKeepOnlyTheCounterBlock)
 TEST(qkBoost, AssignmentReleasesTheOldObjectAndCountsTheNewOne)
 {
     int destroyedA = 0, destroyedB = 0;
-    boost::shared_ptr<Tracked> a = qkSHARED_NEW(kCategory, Tracked, &destroyedA);
-    boost::shared_ptr<Tracked> b = qkSHARED_NEW(kCategory, Tracked, &destroyedB);
+    boost::shared_ptr<Tracked> a = qkSHARED_NEW(s_Category, Tracked, &destroyedA);
+    boost::shared_ptr<Tracked> b = qkSHARED_NEW(s_Category, Tracked, &destroyedB);
     boost::shared_ptr<Tracked> holder = a;
     holder = b;
     EXPECT_EQ(a.use_count(), 1);
@@ -146,24 +146,24 @@ TEST(qkBoost, AssignmentReleasesTheOldObjectAndCountsTheNewOne)
 TEST(qkBoost, ABaseReferenceRunsTheDerivedDestructorAndFreesTheWholeObject)
 {
     qkMem* mem = qkMem::Get();
-    const uint64_t bytes = mem->GetCategoryBytes(kCategory);
+    const uint64_t bytes = mem->GetCategoryBytes(s_Category);
     std::string trace;
     {
-        boost::shared_ptr<Base> base = qkSHARED_NEW(kCategory, Derived, &trace);
-        EXPECT_EQ(mem->GetCategoryBytes(kCategory), bytes + sizeof(Derived));
+        boost::shared_ptr<Base> base = qkSHARED_NEW(s_Category, Derived, &trace);
+        EXPECT_EQ(mem->GetCategoryBytes(s_Category), bytes + sizeof(Derived));
         boost::shared_ptr<Derived> back = boost::dynamic_pointer_cast<Derived>(base);
         EXPECT_TRUE(back);
     }
     EXPECT_EQ(trace, "~Derived");
-    EXPECT_EQ(mem->GetCategoryBytes(kCategory), bytes);
+    EXPECT_EQ(mem->GetCategoryBytes(s_Category), bytes);
 }
 
 TEST(qkBoost, AConstructorThatThrowsFreesItsMemory)
 {
     qkMem* mem = qkMem::Get();
-    const uint64_t bytes = mem->GetCategoryBytes(kCategory);
-    EXPECT_THROW(qkSHARED_NEW(kCategory, Throwing), std::runtime_error);
-    EXPECT_EQ(mem->GetCategoryBytes(kCategory), bytes);
+    const uint64_t bytes = mem->GetCategoryBytes(s_Category);
+    EXPECT_THROW(qkSHARED_NEW(s_Category, Throwing), std::runtime_error);
+    EXPECT_EQ(mem->GetCategoryBytes(s_Category), bytes);
 }
 
 TEST(qkBoost, AdoptedObjectsAreFreedUnderTheSiteTheirTypeDeclares)
@@ -171,13 +171,13 @@ TEST(qkBoost, AdoptedObjectsAreFreedUnderTheSiteTheirTypeDeclares)
     EXPECT_STREQ(qkSharedSite<Declared>::s_File, "qkBoostTest.cpp");
     EXPECT_STREQ(qkSharedSite<Tracked>::s_File, "qkBoost.h");
     qkMem* mem = qkMem::Get();
-    const uint64_t bytes = mem->GetCategoryBytes(kCategory);
-    Declared* object = qkNEW(kCategory, Declared);
+    const uint64_t bytes = mem->GetCategoryBytes(s_Category);
+    Declared* object = qkNEW(s_Category, Declared);
     ASSERT_NE(object, nullptr);
     boost::shared_ptr<const Declared> counted = qkAdoptShared<const Declared>(object);
     EXPECT_EQ(counted.get(), object);
-    EXPECT_EQ(mem->GetCategoryBytes(kCategory), bytes + sizeof(Declared));
+    EXPECT_EQ(mem->GetCategoryBytes(s_Category), bytes + sizeof(Declared));
     counted.reset();
-    EXPECT_EQ(mem->GetCategoryBytes(kCategory), bytes);
+    EXPECT_EQ(mem->GetCategoryBytes(s_Category), bytes);
     EXPECT_FALSE(qkAdoptShared<Declared>(nullptr));
 }

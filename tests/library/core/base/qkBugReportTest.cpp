@@ -37,10 +37,7 @@ protected:
         ASSERT_TRUE(m_Temp.Make("qkBugReportTest"));
         m_Folder = m_Temp.Path();
     }
-    void TearDown() override
-    {
-        m_Temp.Remove();
-    }
+    void TearDown() override { m_Temp.Remove(); }
 
     void Touch(const std::string& name) const { std::ofstream(m_Folder / name) << "earlier\n"; }
 
@@ -113,17 +110,17 @@ std::string FormatCrashText(const pfCrashContext& crash, const qkBugReportMemory
     return text.GetText();
 }
 
-const char* const kDescription = "\n--- Error Description ---\n"
-                                 "Exception \"Access Violation\" (address 00000000 is unwritable) at :\n"
-                                 "00401000\n";
-const char* const kRegisters = "\n--- Registers ---\n"
-                               "RAX 0000000000000001\n"
-                               "R8  123456789ABCDEF0\n"
-                               "FLG 00000246\n";
-const char* const kCodeBytes = "\n--- Bytes at CS:EIP ---\n"
-                               "from 00401000 to 00401020 :\n"
-                               "00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F \n"
-                               "10 11 12 13 14 15 16 17 18 19 1A 1B 1C 1D 1E 1F \n";
+const char* const s_Description = "\n--- Error Description ---\n"
+                                  "Exception \"Access Violation\" (address 00000000 is unwritable) at :\n"
+                                  "00401000\n";
+const char* const s_Registers = "\n--- Registers ---\n"
+                                "RAX 0000000000000001\n"
+                                "R8  123456789ABCDEF0\n"
+                                "FLG 00000246\n";
+const char* const s_CodeBytes = "\n--- Bytes at CS:EIP ---\n"
+                                "from 00401000 to 00401020 :\n"
+                                "00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F \n"
+                                "10 11 12 13 14 15 16 17 18 19 1A 1B 1C 1D 1E 1F \n";
 
 // The stack dump of CountingMemory: sixteen lines of four little-endian words.
 std::string CountingStackDump()
@@ -454,7 +451,7 @@ TEST(qkBugReport, ANullWriteIsDescribedWithItsRegistersCodeBytesAndStack)
 {
     const pfCrashContext crash = NullWriteCrash();
     EXPECT_EQ(FormatCrashText(crash, CountingMemory(true, true)),
-              std::string(kDescription) + kRegisters + kCodeBytes + CountingStackDump());
+              std::string(s_Description) + s_Registers + s_CodeBytes + CountingStackDump());
 
     pfCrashContext read = crash;
     read.m_WriteFault = false;
@@ -462,16 +459,17 @@ TEST(qkBugReport, ANullWriteIsDescribedWithItsRegistersCodeBytesAndStack)
     EXPECT_EQ(FormatCrashText(read, CountingMemory(false, false)),
               std::string("\n--- Error Description ---\n"
                           "Exception \"Access Violation\" (address 00000010 is unreadable) at :\n00401000\n") +
-                  kRegisters);
+                  s_Registers);
 }
 
 TEST(qkBugReport, UnreadableMemoryEndsTheReportEarlier)
 {
     const pfCrashContext crash = NullWriteCrash();
     // The stack cannot be read: the report ends after the instruction bytes.
-    EXPECT_EQ(FormatCrashText(crash, CountingMemory(true, false)), std::string(kDescription) + kRegisters + kCodeBytes);
+    EXPECT_EQ(FormatCrashText(crash, CountingMemory(true, false)),
+              std::string(s_Description) + s_Registers + s_CodeBytes);
     // Neither can the code: it ends after the last register.
-    EXPECT_EQ(FormatCrashText(crash, CountingMemory(false, false)), std::string(kDescription) + kRegisters);
+    EXPECT_EQ(FormatCrashText(crash, CountingMemory(false, false)), std::string(s_Description) + s_Registers);
 
     // A crash without a saved context has only its description; other kinds have no address detail.
     pfCrashContext bare;

@@ -9,8 +9,7 @@
 #include <cwchar>
 #include <string>
 
-namespace
-{
+namespace {
 
 std::u16string Widen(const std::string& text)
 {
@@ -114,9 +113,9 @@ TEST(qkCString, CaseInsensitiveCompareFoldsAsciiOnly)
         int sign;
     };
     const Case cases[] = {
-        {"abc", "ABC", 0},  {"abc", "abd", -1}, {"b", "A", 1},      {"", "a", -1},   {nullptr, "", 0},
-        {"a", nullptr, 1},  {"ab", "a", 1},     {"_", "a", -1},     {"\xE9", "\xC9", 1}, {"Z", "[", 1},
-        {"a\xFF", "A\x01", 1},
+        {"abc", "ABC", 0},   {"abc", "abd", -1}, {"b", "A", 1},         {"", "a", -1},
+        {nullptr, "", 0},    {"a", nullptr, 1},  {"ab", "a", 1},        {"_", "a", -1},
+        {"\xE9", "\xC9", 1}, {"Z", "[", 1},      {"a\xFF", "A\x01", 1},
     };
     auto sign = [](int v) { return (v > 0) - (v < 0); };
     for (const Case& c : cases)
@@ -152,7 +151,8 @@ TEST(qkCString, WideFormatterMatchesTheCLibrary)
         std::string narrow;
     };
     const Case cases[] = {
-        {Wide(u"%d|%5d|%-5d|%05d|%+d|% d", 42, 42, 42, 42, 42, 42), Narrow("%d|%5d|%-5d|%05d|%+d|% d", 42, 42, 42, 42, 42, 42)},
+        {Wide(u"%d|%5d|%-5d|%05d|%+d|% d", 42, 42, 42, 42, 42, 42),
+         Narrow("%d|%5d|%-5d|%05d|%+d|% d", 42, 42, 42, 42, 42, 42)},
         {Wide(u"%i %i", -7, 2147483647), Narrow("%i %i", -7, 2147483647)},
         {Wide(u"%u %u", 0u, 4294967295u), Narrow("%u %u", 0u, 4294967295u)},
         {Wide(u"%x %X %#x %08X %o %#o", 255u, 255u, 255u, 0xABCu, 8u, 8u),
@@ -171,7 +171,8 @@ TEST(qkCString, WideFormatterMatchesTheCLibrary)
         {Wide(u"%a %Lf", 1.0, 2.5L), Narrow("%a %Lf", 1.0, 2.5L)},
         {Wide(u"%p", static_cast<void*>(pointer)), Narrow("%p", static_cast<void*>(pointer))},
         {Wide(u"100%% %c%c", 'o', 'k'), Narrow("100%% %c%c", 'o', 'k')},
-        {Wide(u"%*d|%-*d|%.*f|%*d", 6, 1, 4, 2, 2, 3.14159, -4, 5), Narrow("%*d|%-*d|%.*f|%*d", 6, 1, 4, 2, 2, 3.14159, -4, 5)},
+        {Wide(u"%*d|%-*d|%.*f|%*d", 6, 1, 4, 2, 2, 3.14159, -4, 5),
+         Narrow("%*d|%-*d|%.*f|%*d", 6, 1, 4, 2, 2, 3.14159, -4, 5)},
         {Wide(u"%.3d %.0d|", 7, 0), Narrow("%.3d %.0d|", 7, 0)},
         {Wide(u"%300d", 1), Narrow("%300d", 1)},
         {Wide(u"%.200f", 1e20), Narrow("%.200f", 1e20)},

@@ -17,9 +17,22 @@ namespace {
 
 // The calibration waits 1 ms instead of 100 ms or 1 s: the rate is measured against the performance counter
 // over whatever time really passed, so a short wait gives a coarser but real figure.
-void ShortSleep(uint32_t)
+// Records the durations it is asked to sleep.
+std::vector<uint32_t> s_SleepsAsked;
+
+void ShortSleep(uint32_t durationMs)
 {
+    s_SleepsAsked.push_back(durationMs);
     pfSleep(1);
+}
+
+// floor(x + d) - floor(x) is floor(d) or floor(d) + 1: what two truncated readings of one clock may differ by
+// when their counts differ by d.
+void ExpectTruncatedDifference(uint64_t laterMs, uint64_t earlierMs, double differenceMs)
+{
+    const uint64_t whole = static_cast<uint64_t>(differenceMs);
+    EXPECT_GE(laterMs - earlierMs, whole);
+    EXPECT_LE(laterMs - earlierMs, whole + 1);
 }
 
 // A calibrator that gives prepared results and records the durations it was asked for.
@@ -113,15 +126,20 @@ TEST(qkPerformanceClock, EveryClockCountsFromTheFirstConstruction)
     const uint64_t firstTime = first.GetTime();
     EXPECT_GE(secondTime, 3u) << "a later clock reads the time since the first construction at once";
     EXPECT_GE(firstTime, secondTime);
-    EXPECT_LE(firstTime - secondTime, 1u);
     EXPECT_GE(second.GetLastCount(), qkPerformanceClock::GetStartCount());
+    // Each reading is the counter it read, counted from the one start count: compared exactly, whatever
+    // time passed between the readings.
+    const uint64_t start = qkPerformanceClock::GetStartCount();
+    const double msPerTick = qkPerformanceClock::GetMsPerTick();
+    EXPECT_EQ(secondTime, qkPerformanceClock::TicksToMs(second.GetLastCount() - start, msPerTick));
+    EXPECT_EQ(firstTime, qkPerformanceClock::TicksToMs(first.GetLastCount() - start, msPerTick));
 
     uint64_t now = 0;
     ASSERT_TRUE(pfQueryPerformanceCounter(&now));
-    const uint64_t expected = (now - qkPerformanceClock::GetStartCount()) / 1000000u;
     const uint64_t read = first.GetTime();
-    EXPECT_GE(read, expected);
-    EXPECT_LE(read - expected, 1u);
+    EXPECT_GE(first.GetLastCount(), now) << "the clock reads the system's performance counter";
+    EXPECT_EQ(read, qkPerformanceClock::TicksToMs(first.GetLastCount() - start, msPerTick));
+    EXPECT_GE(read, (now - start) / 1000000u);
 }
 
 TEST(qkTimeStampClock, CalibrationRuleChoosesTheDuration)
@@ -166,12 +184,16 @@ TEST(qkTimeStampClock, FastCalibrationIsTraced)
 TEST(qkTimeStampClock, CalibratesOnceWithAnInjectedSleepAndCountsFromItsStart)
 {
     const qkTimeStampClock::SleepFunction previous = qkTimeStampClock::SetCalibrationSleep(ShortSleep);
-    uint64_t before = 0;
-    pfQueryPerformanceCounter(&before);
+    s_SleepsAsked.clear();
     qkTimeStampClock first(0);
-    uint64_t after = 0;
-    pfQueryPerformanceCounter(&after);
-    EXPECT_LT((after - before) / 1000000u, 500u) << "the calibration did not wait a second";
+    // Without an expected frequency the calibration runs over 1,000 ms, and waits them through the injected
+    // sleep (which returns after 1 ms), never through the system's. Only the first construction in the
+    // process calibrates: when another test of the same process came first, nothing is asked here.
+    EXPECT_LE(s_SleepsAsked.size(), 1u);
+    if (!s_SleepsAsked.empty())
+    {
+        EXPECT_EQ(s_SleepsAsked[0], 1000u) << "the calibration did not wait through the test's sleep";
+    }
 
     const uint64_t ticksPerMs = qkTimeStampClock::GetTicksPerMs();
     // From 100 MHz to 10 GHz, or the nanoseconds of the fallback counter.
@@ -184,8 +206,10 @@ TEST(qkTimeStampClock, CalibratesOnceWithAnInjectedSleepAndCountsFromItsStart)
     const uint64_t t1 = first.GetTime();
     const uint64_t t2 = second.GetTime();
     EXPECT_GE(t2, t1) << "both count from the one start count";
-    EXPECT_LE(t2 - t1, 1u);
     EXPECT_GT(second.GetLastCount(), first.GetLastCount());
+    // Both count from one start: their readings differ by the time between their counts, however long that was.
+    ExpectTruncatedDifference(
+        t2, t1, static_cast<double>(second.GetLastCount() - first.GetLastCount()) * qkTimeStampClock::GetMsPerTick());
     qkTimeStampClock::SetCalibrationSleep(previous);
 }
 
@@ -200,5 +224,7 @@ TEST(qkMultimediaClock, CountsMillisecondsFromTheFirstConstruction)
     const uint64_t firstTime = first.GetTime();
     EXPECT_GE(secondTime, start + 3) << "a later clock counts from the first construction";
     EXPECT_GE(firstTime, secondTime);
-    EXPECT_LE(firstTime - secondTime, 1u);
+    // Both subtract the one start value from the timer they read, so their readings differ exactly by the
+    // timer values they read.
+    EXPECT_EQ(firstTime - secondTime, static_cast<uint32_t>(first.GetLastCount() - second.GetLastCount()));
 }

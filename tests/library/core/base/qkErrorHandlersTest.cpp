@@ -4,11 +4,11 @@
 
 #include "pfDebugBreak.h"
 #include "qkErrorTestSupport.h"
+#include "vhTextShape.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,9 +18,33 @@ namespace {
 // The log line after its "hh:mm:ss " prefix, which is checked on its own.
 std::string WithoutTime(const std::string& line)
 {
-    static const std::regex s_Time("^([01][0-9]|2[0-3]):[0-5][0-9]:[0-6][0-9] ");
-    EXPECT_TRUE(std::regex_search(line, s_Time)) << line;
+    const bool fits =
+        vhFitsShape(line, "##:##:## ") && line.compare(0, 2, "24") < 0 && line[3] <= '5' && line[6] <= '6';
+    EXPECT_TRUE(fits) << line;
     return line.size() >= 9 ? line.substr(9) : line;
+}
+
+// "hh:mm:ss      worker.cpp(  n) : Trace -> first n" (or second) and its line feed, with nothing else.
+bool IsWorkerTraceLine(const std::string& line)
+{
+    const std::string file = "      worker.cpp(";
+    if (!vhFitsShape(line, "##:##:##") || line.compare(8, file.size(), file) != 0)
+        return false;
+    std::size_t at = 8 + file.size();
+    while (at < line.size() && line[at] == ' ')
+        ++at;
+    const std::size_t number = vhCountDigits(line, at);
+    const std::string trace = ") : Trace -> ";
+    if (number == 0 || line.compare(at + number, trace.size(), trace) != 0)
+        return false;
+    at += number + trace.size();
+    for (const std::string who : {"first ", "second "})
+        if (line.compare(at, who.size(), who) == 0)
+        {
+            const std::size_t digits = vhCountDigits(line, at + who.size());
+            return digits != 0 && line.size() == at + who.size() + digits + 1 && line.back() == '\n';
+        }
+    return false;
 }
 
 qkErrorInfo MakeInfo(uint32_t code, const char* name, const char* file, int32_t line, const char* expression,
@@ -151,10 +175,8 @@ TEST_F(qkErrorReportTest, ReportsFromTwoThreadsWriteWholeLines)
     second.join();
     std::vector<std::string> lines = LogLines();
     ASSERT_EQ(lines.size(), 200u);
-    static const std::regex s_Line(
-        "^\\d\\d:\\d\\d:\\d\\d      worker\\.cpp\\( *\\d+\\) : Trace -> (first|second) \\d+\\n$");
     for (const std::string& line : lines)
-        EXPECT_TRUE(std::regex_match(line, s_Line)) << line;
+        EXPECT_TRUE(IsWorkerTraceLine(line)) << line;
 }
 
 TEST_F(qkErrorReportTest, EleventhMemoryLeakReportIsLoggedButNotSentToTheDebugger)

@@ -138,10 +138,7 @@ protected:
         ASSERT_TRUE(m_Temp.Make("qkStartupTest"));
         m_Folder = m_Temp.Path();
     }
-    void TearDown() override
-    {
-        m_Temp.Remove();
-    }
+    void TearDown() override { m_Temp.Remove(); }
 
     Result Run(std::vector<std::string> arguments)
     {

@@ -1,6 +1,6 @@
 // Tests of qkMemHashTable: bucket choice, chains, removal and lookup of block headers.
-#include "qkMemBlock.h"
 #include "qkMemHashTable.h"
+#include "qkMemBlock.h"
 #include "qkMemTestSupport.h"
 #include "qkReportError.h"
 

@@ -1,6 +1,6 @@
 // Tests of qkMemNodeAlloc: its settings, growth, and the rules of Alloc, Free and Realloc.
-#include "qkMemBlock.h"
 #include "qkMemNodeAlloc.h"
+#include "qkMemBlock.h"
 
 #include <gtest/gtest.h>
 

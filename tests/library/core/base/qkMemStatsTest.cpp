@@ -1,6 +1,6 @@
 // Tests of qkMemStats: the hit and miss classification of requests against the node size, and the totals.
-#include "qkMemNodeAlloc.h"
 #include "qkMemStats.h"
+#include "qkMemNodeAlloc.h"
 
 #include <gtest/gtest.h>
 

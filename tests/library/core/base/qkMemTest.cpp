@@ -1,14 +1,14 @@
 // Tests of qkMem: requests, releases, resizes, categories, bad input and the calling conventions.
 #include "qkMem.h"
+#include "qkDefaultHandlerCatch.h"
+#include "qkErrorManager.h"
 #include "qkMemAllocator.h"
 #include "qkMemBlock.h"
 #include "qkMemHashTable.h"
 #include "qkMemNodeAlloc.h"
-#include "qkErrorManager.h"
 #include "qkMemStats.h"
 #include "qkMemTestSupport.h"
 #include "qkReportError.h"
-#include "qkDefaultHandlerCatch.h"
 
 #include <gtest/gtest.h>
 
@@ -56,8 +56,8 @@ struct Totals
     {
         *os << "{allocated " << t.m_Allocated << ", category bytes " << t.m_CategoryBytes << ", blocks "
             << t.m_CategoryBlocks << ", requests " << t.m_CategoryCount << ", header blocks " << t.m_HeaderBlocks
-            << ", header bytes " << t.m_HeaderBytes << ", hash entries " << t.m_HashEntries << ", real "
-            << t.m_Real << "}";
+            << ", header bytes " << t.m_HeaderBytes << ", hash entries " << t.m_HashEntries << ", real " << t.m_Real
+            << "}";
     }
 };
 
@@ -104,10 +104,10 @@ TEST_F(qkMemTest, TheManagerIsTheProcessWideOneWithTheCoreCategories)
         const char* m_Name;
         uint32_t m_NodeSize;
         uint32_t m_PerChunk;
-    } cases[] = {{0, "Default", 64, 1024},   {16, "Strings", 16, 2048},  {17, "UNICODE Str", 48, 64},
-                 {18, "Tree", 64, 64},       {19, "Ini", 64, 16},        {20, "STL", 32, 1024},
-                 {21, "Math", 64, 64},       {35, "Script", 128, 512},   {36, "Properties", 32, 512},
-                 {37, "SceneGraph", 256, 512}, {11, "NoName", 64, 128}, {32, "NoName", 64, 128}};
+    } cases[] = {{0, "Default", 64, 1024},     {16, "Strings", 16, 2048}, {17, "UNICODE Str", 48, 64},
+                 {18, "Tree", 64, 64},         {19, "Ini", 64, 16},       {20, "STL", 32, 1024},
+                 {21, "Math", 64, 64},         {35, "Script", 128, 512},  {36, "Properties", 32, 512},
+                 {37, "SceneGraph", 256, 512}, {11, "NoName", 64, 128},   {32, "NoName", 64, 128}};
     for (const auto& c : cases)
     {
         const qkMemAllocator* heap = m_Mem->GetHeap(c.m_Category);
@@ -271,7 +271,8 @@ TEST_F(qkMemTest, RequestsThatDoNotFitTheHeaderOrTheHeapAreRefused)
         uint32_t m_Size, m_Count, m_Category;
         const char* m_Message;
     } cases[] = {
-        {1, qkMEM_COUNT_MASK + 1, s_Category, "r.cpp(9) : Request for allocation refused: 67108864 elements of 1 bytes"},
+        {1, qkMEM_COUNT_MASK + 1, s_Category,
+         "r.cpp(9) : Request for allocation refused: 67108864 elements of 1 bytes"},
         {16, 0xFFFFFFFFu, s_Category, "r.cpp(9) : Request for allocation refused: 4294967295 elements of 16 bytes"},
         {0xFFFFFFFFu, qkMEM_COUNT_MASK, s_Category,
          "r.cpp(9) : Request for allocation refused: 67108863 elements of 4294967295 bytes"},
@@ -296,7 +297,8 @@ TEST_F(qkMemTest, RequestsThatDoNotFitTheHeaderOrTheHeapAreRefused)
     block[1023] = 'x';
     const Totals holding = Totals::Of(s_Category);
     EXPECT_EQ(m_Mem->Realloc(block, 0xFFFFFFFFu, s_Category, "r.cpp", 11), nullptr);
-    EXPECT_EQ(catcher.Last().m_Message, "r.cpp(11) : Request for reallocation refused: 1024 elements of 4294967295 bytes");
+    EXPECT_EQ(catcher.Last().m_Message,
+              "r.cpp(11) : Request for reallocation refused: 1024 elements of 4294967295 bytes");
     EXPECT_EQ(Totals::Of(s_Category), holding);
     EXPECT_EQ(m_Mem->GetCount(block, "r.cpp", 12), 1024u);
     EXPECT_EQ(block[1023], 'x');
@@ -426,3 +428,110 @@ TEST_F(qkMemTest, MemoryErrorsAreUnregisteredAndReachTheDefaultHandler)
     }
     EXPECT_EQ(caught.Messages()[0], NotFound("b.cpp", 2, &onStack));
 }
+
+TEST_F(qkMemTest, AddressesInsideANodeThatAreNotABlocksDataAreUnknownAndNeverChangeATotal)
+{
+    qkMemReportCatcher catcher({qkERR_MEMORY});
+    m_Mem->SetCategory(s_Category, nullptr, 4, 4, 64);
+    char* block = static_cast<char*>(m_Mem->Alloc(40, 1, s_Category, qkMEM_KIND_RAW, "in.cpp", 1));
+    ASSERT_NE(block, nullptr);
+    std::memset(block, 'b', 40);
+    // The next free node of the same chunk was never given: its data address is no block's either.
+    char* neverGiven = static_cast<char*>(m_Mem->GetHeap(s_Category)->GetNodes().GetFreeHead());
+    ASSERT_NE(neverGiven, nullptr);
+    const Totals before = Totals::Of(s_Category);
+    const struct
+    {
+        const char* m_Label;
+        void* m_Address;
+    } cases[] = {{"inside the data", block + 16},
+                 {"one byte in", block + 1},
+                 {"the header before the data", block - 16},
+                 {"a node never given", neverGiven}};
+    int line = 10;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Label);
+        const size_t reports = catcher.Count();
+        m_Mem->Free(c.m_Address, qkMEM_KIND_RAW, "in.cpp", line);
+        EXPECT_EQ(m_Mem->GetCount(c.m_Address, "in.cpp", line + 1), 0u);
+        EXPECT_EQ(m_Mem->Realloc(c.m_Address, 8, s_Category, "in.cpp", line + 2), nullptr);
+        ASSERT_EQ(catcher.Count(), reports + 3);
+        EXPECT_EQ(catcher.Last().m_Message, NotFound("in.cpp", line + 2, c.m_Address));
+        EXPECT_EQ(m_Mem->GetHashTable()->Find(c.m_Address), nullptr);
+        EXPECT_EQ(Totals::Of(s_Category), before);
+        line += 10;
+    }
+    EXPECT_EQ(std::string(block, 40), std::string(40, 'b')) << "the live block is untouched";
+    EXPECT_EQ(m_Mem->GetCount(block, "in.cpp", 99), 1u);
+    m_Mem->Free(block, qkMEM_KIND_RAW, "in.cpp", 100);
+}
+
+TEST_F(qkMemTest, TheHeaderRoomOfEveryNewChunkCountsInTheHeaderFigures)
+{
+    const qkMemNodeAlloc* headers = m_Mem->GetHeaderPool();
+    const uint64_t real = headers->GetRealBytes();
+    const uint32_t nodes = headers->GetNodeTotal();
+    const uint32_t chunks = headers->GetChunkCount();
+    const uint64_t categoryReal = m_Mem->GetHeap(s_Category)->GetNodes().GetRealBytes();
+    // Five 64-byte nodes: the category counts their 320 bytes, the headers the room before each node and the
+    // chunk's own record.
+    m_Mem->SetCategory(s_Category, nullptr, 5, 4, 64);
+    EXPECT_EQ(m_Mem->GetHeap(s_Category)->GetNodes().GetRealBytes(), categoryReal + 5 * 64);
+    EXPECT_EQ(headers->GetRealBytes(), real + 5 * qkMEM_BLOCK_NODE_SIZE + qkMemNodeAlloc::s_ChunkRecordBytes);
+    EXPECT_EQ(headers->GetNodeTotal(), nodes + 5);
+    EXPECT_EQ(headers->GetChunkCount(), chunks + 1);
+
+    // A block from the system heap takes its header from the header pool itself.
+    const uint32_t poolBlocks = m_Mem->GetHeaderStats()->m_LiveBlocks;
+    void* large = m_Mem->Alloc(1000, 1, s_Category, qkMEM_KIND_RAW, "room.cpp", 1);
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(m_Mem->GetHeaderStats()->m_LiveBlocks, poolBlocks + 1);
+    EXPECT_EQ(m_Mem->GetCount(large, "room.cpp", 2), 1u);
+    m_Mem->Free(large, qkMEM_KIND_RAW, "room.cpp", 3);
+    EXPECT_EQ(m_Mem->GetHeaderStats()->m_LiveBlocks, poolBlocks);
+}
+
+TEST_F(qkMemTest, ABlockThatGrowsOutOfItsNodeTakesItsHeaderAlongAndFreesTheNode)
+{
+    qkMemReportCatcher catcher({qkERR_MEMORY});
+    char* block = static_cast<char*>(qkMALLOC(s_Category, 48));
+    ASSERT_NE(block, nullptr);
+    std::memcpy(block, "forty-eight bytes of data that must move along..", 48);
+    const int32_t entries = m_Mem->GetHashTable()->GetEntryCount();
+    char* moved = static_cast<char*>(qkREALLOC(s_Category, block, 500));
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(std::memcmp(moved, "forty-eight bytes of data that must move along..", 48), 0);
+    EXPECT_EQ(m_Mem->GetHashTable()->GetEntryCount(), entries);
+    EXPECT_EQ(m_Mem->GetHashTable()->Find(moved)->m_Data, moved);
+    EXPECT_EQ(m_Mem->GetHeap(s_Category)->GetNodes().GetFreeHead(), block) << "the node went back";
+    // The old address is free: releasing it is reported, and the node is given again.
+    m_Mem->Free(block, qkMEM_KIND_RAW, "grow.cpp", 1);
+    ASSERT_EQ(catcher.Count(), 1u);
+    EXPECT_EQ(catcher.Last().m_Message, NotFound("grow.cpp", 1, block));
+    void* again = qkMALLOC(s_Category, 16);
+    EXPECT_EQ(again, block);
+    // A block of the system heap grows there with the same header.
+    char* grown = static_cast<char*>(qkREALLOC(s_Category, moved, 5000));
+    ASSERT_NE(grown, nullptr);
+    EXPECT_EQ(std::memcmp(grown, "forty-eight bytes", 17), 0);
+    EXPECT_EQ(m_Mem->GetCount(grown, "grow.cpp", 2), 1u);
+    qkFREE(grown);
+    qkFREE(again);
+    EXPECT_EQ(m_Mem->GetCategoryBytes(s_Category), 0u);
+    EXPECT_EQ(catcher.Count(), 1u);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+TEST_F(qkMemTest, AFreedNodeIsPoisonedWithItsHeaderAndALiveOneIsNot)
+{
+    char* block = static_cast<char*>(qkMALLOC(s_Category, 32));
+    ASSERT_NE(block, nullptr);
+    EXPECT_FALSE(__asan_region_is_poisoned(block, 32));
+    EXPECT_TRUE(__asan_address_is_poisoned(block + 32)) << "the rest of the node is not the caller's";
+    qkFREE(block);
+    EXPECT_TRUE(__asan_address_is_poisoned(block));
+    EXPECT_TRUE(__asan_address_is_poisoned(block - 1)) << "the header of a free node";
+    EXPECT_TRUE(__asan_address_is_poisoned(block - qkMEM_BLOCK_NODE_SIZE));
+}
+#endif

@@ -1,7 +1,7 @@
 // Tests of qkMemoryPool: chunks from the memory manager, node allocation and its failure report.
+#include "qkMemoryPool.h"
 #include "qkMem.h"
 #include "qkMemTestSupport.h"
-#include "qkMemoryPool.h"
 #include "qkReportError.h"
 
 #include <gtest/gtest.h>

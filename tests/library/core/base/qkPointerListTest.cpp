@@ -1,6 +1,6 @@
 // Tests of the pointer list: order, removal of every copy of a pointer and its nodes in category 18.
-#include "qkMem.h"
 #include "qkPointerList.h"
+#include "qkMem.h"
 
 #include <gtest/gtest.h>
 

@@ -14,10 +14,10 @@
 
 namespace {
 
-const char kFrame[] = "Game::Frame()";
-const char kUpdate[] = "Game::Update()";
-const char kPhysics[] = "Physics::Step()";
-const char kRender[] = "Render::Draw()";
+const char s_Frame[] = "Game::Frame()";
+const char s_Update[] = "Game::Update()";
+const char s_Physics[] = "Physics::Step()";
+const char s_Render[] = "Render::Draw()";
 
 // Some work, so that a sample lasts a measurable number of ticks.
 void Work()
@@ -75,17 +75,17 @@ protected:
         for (uint32_t f = 0; f < frames; ++f)
         {
             {
-                qkPROBASE_SCOPE(kFrame);
+                qkPROBASE_SCOPE(s_Frame);
                 for (int i = 0; i < 4; ++i)
                 {
-                    qkPROBASE_SCOPE(kUpdate);
+                    qkPROBASE_SCOPE(s_Update);
                     for (int j = 0; j < 2; ++j)
                     {
-                        qkPROBASE_SCOPE(kPhysics);
+                        qkPROBASE_SCOPE(s_Physics);
                         Work();
                     }
                 }
-                qkPROBASE_SCOPE(kRender);
+                qkPROBASE_SCOPE(s_Render);
                 Work();
             }
             EXPECT_EQ(qkProbase::GetCurrent(), qkProbase::GetRoot()) << "balanced samples end at the root";
@@ -108,12 +108,12 @@ TEST_F(qkProbaseTest, NestedWorkloadBuildsTheTreeOfCallPaths)
     EXPECT_EQ(qkProbase::GetFrameNumber(), 3u);
 
     it->First();
-    EXPECT_EQ(Children(it), std::vector<std::string>{kFrame});
+    EXPECT_EQ(Children(it), std::vector<std::string>{s_Frame});
     EXPECT_EQ(it->GetCurrentChild()->GetCalls(), 3u);
     EXPECT_EQ(it->GetCallsPerFrame(), 1u);
     ASSERT_TRUE(it->EnterChild(0));
     // The child made last comes first.
-    EXPECT_EQ(Children(it), (std::vector<std::string>{kRender, kUpdate}));
+    EXPECT_EQ(Children(it), (std::vector<std::string>{s_Render, s_Update}));
     EXPECT_EQ(it->GetCurrentChild()->GetCalls(), 3u);
     EXPECT_FALSE(it->HasChildren());
     it->Next();
@@ -121,7 +121,7 @@ TEST_F(qkProbaseTest, NestedWorkloadBuildsTheTreeOfCallPaths)
     EXPECT_EQ(it->GetCallsPerFrame(), 4u);
     ASSERT_TRUE(it->HasChildren());
     ASSERT_TRUE(it->EnterChild(1));
-    EXPECT_EQ(Children(it), std::vector<std::string>{kPhysics});
+    EXPECT_EQ(Children(it), std::vector<std::string>{s_Physics});
     EXPECT_EQ(it->GetCurrentChild()->GetCalls(), 24u);
     EXPECT_EQ(it->GetCallsPerFrame(), 8u);
     EXPECT_GT(it->GetChildTimePerFrame(), 0.0f);
@@ -130,10 +130,10 @@ TEST_F(qkProbaseTest, NestedWorkloadBuildsTheTreeOfCallPaths)
     EXPECT_LE(it->GetChildPercentOfParent(), 100.0f);
 
     // Up twice: the root's children again; a third time stays at the root.
-    EXPECT_STREQ(it->EnterParent()->GetLabel(), kRender);
-    EXPECT_STREQ(it->EnterParent()->GetLabel(), kFrame);
+    EXPECT_STREQ(it->EnterParent()->GetLabel(), s_Render);
+    EXPECT_STREQ(it->EnterParent()->GetLabel(), s_Frame);
     EXPECT_EQ(it->GetParent(), qkProbase::GetRoot());
-    EXPECT_STREQ(it->EnterParent()->GetLabel(), kFrame);
+    EXPECT_STREQ(it->EnterParent()->GetLabel(), s_Frame);
     EXPECT_EQ(it->GetParent(), qkProbase::GetRoot());
     qkProbase::DeleteIterator(it);
 }
@@ -161,10 +161,10 @@ TEST_F(qkProbaseTest, LabelStartedInsideItselfReusesItsNode)
 {
     qkProbaseIterator* it = qkProbase::CreateIterator();
     qkProbase::Begin();
-    qkProbase::StartSample(kUpdate);
+    qkProbase::StartSample(s_Update);
     qkProbaseNode* node = qkProbase::GetCurrent();
     Work();
-    qkProbase::StartSample(kUpdate);
+    qkProbase::StartSample(s_Update);
     EXPECT_EQ(qkProbase::GetCurrent(), node);
     EXPECT_EQ(node->GetNesting(), 2u);
     Work();
@@ -181,7 +181,7 @@ TEST_F(qkProbaseTest, LabelStartedInsideItselfReusesItsNode)
 
 TEST_F(qkProbaseTest, NothingIsRecordedWhileOff)
 {
-    qkProbase::StartSample(kUpdate);
+    qkProbase::StartSample(s_Update);
     EXPECT_EQ(qkProbase::GetRoot()->GetFirstChild(), nullptr);
     EXPECT_EQ(qkProbase::GetCurrent(), qkProbase::GetRoot());
     qkProbase::StopSample();
@@ -204,7 +204,7 @@ TEST_F(qkProbaseTest, PerFrameValuesAreZeroUntilTheFirstNewFrame)
     qkProbaseIterator* it = qkProbase::CreateIterator();
     qkProbase::Begin();
     {
-        qkPROBASE_SCOPE(kFrame);
+        qkPROBASE_SCOPE(s_Frame);
         Work();
     }
     qkProbase::RefreshRootTime();
@@ -249,7 +249,7 @@ TEST_F(qkProbaseTest, ExtremesReflectOnlyMeasuredFrames)
     RunFrames(1);
     qkProbaseNode* frame = qkProbase::GetRoot()->GetFirstChild();
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->GetMinPerFrame(), qkProbaseNode::kNoMinimum) << "no finished frame yet";
+    EXPECT_EQ(frame->GetMinPerFrame(), qkProbaseNode::s_NoMinimum) << "no finished frame yet";
     EXPECT_EQ(frame->GetMaxPerFrame(), 0.0f);
     EXPECT_EQ(frame->GetFrameNumber(), 0u);
     const float firstFrame = frame->GetFrameTime();
@@ -276,8 +276,8 @@ TEST_F(qkProbaseTest, BeginResetsTheFiguresAndKeepsTheNodes)
     EXPECT_EQ(frame->GetFirstChild()->GetCalls(), 0u);
     EXPECT_EQ(frame->GetFirstChild()->GetNextSibling()->GetFirstChild()->GetCalls(), 0u);
     EXPECT_EQ(frame->GetTotalTime(), 0.0f);
-    EXPECT_EQ(frame->GetMinPerFrame(), qkProbaseNode::kNoMinimum);
-    EXPECT_EQ(frame->GetFrameNumber(), qkProbaseNode::kNoFrame);
+    EXPECT_EQ(frame->GetMinPerFrame(), qkProbaseNode::s_NoMinimum);
+    EXPECT_EQ(frame->GetFrameNumber(), qkProbaseNode::s_NoFrame);
     EXPECT_EQ(qkProbase::GetFrameNumber(), 0u);
     RunFrames(1);
     EXPECT_EQ(frame->GetCalls(), 1u);
@@ -286,16 +286,16 @@ TEST_F(qkProbaseTest, BeginResetsTheFiguresAndKeepsTheNodes)
 TEST_F(qkProbaseTest, SamplesLeftOpenAcrossEndAndBeginDoNotDerailTheTree)
 {
     qkProbase::Begin();
-    qkProbase::StartSample(kUpdate);
+    qkProbase::StartSample(s_Update);
     qkProbase::End();
     qkProbase::StopSample(); // the sample's close comes while off
     qkProbase::Begin();
-    qkProbase::StartSample(kUpdate);
+    qkProbase::StartSample(s_Update);
     qkProbase::StopSample();
     EXPECT_EQ(qkProbase::GetCurrent(), qkProbase::GetRoot());
 
     // A sample open while recording restarts: its close finds the root current and changes nothing.
-    qkProbase::StartSample(kRender);
+    qkProbase::StartSample(s_Render);
     qkProbase::Begin();
     qkProbase::StopSample();
     EXPECT_EQ(qkProbase::GetCurrent(), qkProbase::GetRoot());
@@ -321,22 +321,22 @@ TEST_F(qkProbaseTest, CounterGrowthPerFrameAndCounterThatWentBack)
     s_Counter = 100;
     for (int frame = 0; frame < 2; ++frame)
     {
-        qkProbase::StartSample(kRender);
+        qkProbase::StartSample(s_Render);
         s_Counter += 30;
         qkProbase::StopSample();
         qkProbase::NewFrame();
     }
-    ASSERT_TRUE(Find(it, kRender));
+    ASSERT_TRUE(Find(it, s_Render));
     EXPECT_EQ(it->GetCurrentChild()->GetCounterTotal(), 60u);
     EXPECT_EQ(it->GetCounterPerFrame(), 30u);
 
-    qkProbase::StartSample(kUpdate);
+    qkProbase::StartSample(s_Update);
     s_Counter -= 10;
     qkProbase::StopSample();
-    qkProbase::StartSample(kUpdate);
+    qkProbase::StartSample(s_Update);
     s_Counter += 50;
     qkProbase::StopSample();
-    ASSERT_TRUE(Find(it, kUpdate));
+    ASSERT_TRUE(Find(it, s_Update));
     EXPECT_EQ(it->GetCounterPerFrame(), 0xFFFFFFFFu) << "the mark of a counter that went back stays";
     qkProbase::DeleteIterator(it);
 }

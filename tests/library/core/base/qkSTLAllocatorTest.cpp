@@ -1,6 +1,6 @@
 // Tests of the container allocator: categories, the one-element minimum and the 32-bit byte limit.
-#include "qkMem.h"
 #include "qkSTLAllocator.h"
+#include "qkMem.h"
 
 #include "qkMemTestSupport.h"
 #include "qkReportError.h"

@@ -1,7 +1,7 @@
 // Tests of the string hash and the string-keyed hash table: buckets, growth, lookup and release.
+#include "qkStringHashTable.h"
 #include "qkHashString.h"
 #include "qkMem.h"
-#include "qkStringHashTable.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,10 @@ TEST(qkHashString, ShiftsAndXorsSignedBytes)
     EXPECT_EQ(qkHashString("a", 53), 97u % 53u);
     // A byte above 127 is sign-extended before the exclusive or.
     EXPECT_EQ(qkHashString("\xE9", 53), 0xFFFFFFE9u % 53u);
-    EXPECT_EQ(qkHashString("\xE9" "a", 389), ((0xFFFFFFE9u * 2u) ^ 97u) % 389u);
+    EXPECT_EQ(qkHashString("\xE9"
+                           "a",
+                           389),
+              ((0xFFFFFFE9u * 2u) ^ 97u) % 389u);
     // Shifting out of 32 bits wraps.
     const std::string longKey(40, 'z');
     uint32_t h = 0;
@@ -50,8 +53,14 @@ TEST(qkHashString, PrimeListGivesTheFirstPrimeNotBelowTheRequest)
         uint32_t m_Wanted;
         uint32_t m_Prime;
     };
-    const Case cases[] = {{0, 53},       {53, 53},       {54, 97},          {100, 193},
-                          {194, 389},    {1543, 1543},   {1544, 3079},      {3221225474u, 4294967291u},
+    const Case cases[] = {{0, 53},
+                          {53, 53},
+                          {54, 97},
+                          {100, 193},
+                          {194, 389},
+                          {1543, 1543},
+                          {1544, 3079},
+                          {3221225474u, 4294967291u},
                           {0xFFFFFFFFu, 4294967291u}};
     for (const Case& c : cases)
         EXPECT_EQ(qkHashPrimeAtLeast(c.m_Wanted), c.m_Prime) << c.m_Wanted;

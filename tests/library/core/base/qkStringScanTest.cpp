@@ -7,8 +7,7 @@
 #include <cmath>
 #include <string>
 
-namespace
-{
+namespace {
 
 TEST(qkStringScan, NumberReaders)
 {
@@ -39,7 +38,7 @@ TEST(qkStringScan, NumberReaders)
         {Int, "12.5", 0, true, 12, 2},
         {Int, "2147483647", 0, true, 2147483647.0, 10},
         {Int, "-2147483648", 0, true, -2147483648.0, 11},
-        {Int, "4294967297", 0, true, 1, 10},      // digits accumulate modulo 2^32
+        {Int, "4294967297", 0, true, 1, 10}, // digits accumulate modulo 2^32
         {Int, "99999999999999999999", 0, true, 1661992959, 20},
         {S8, "300", 0, true, 44, 3},
         {S8, "-1", 0, true, -1, 2},
@@ -50,8 +49,8 @@ TEST(qkStringScan, NumberReaders)
         {F32, "2ex", 0, true, 2, 1},
         {F32, "1e-2", 0, true, 0.01f, 4},
         {F32, "1e+2,", 0, true, 100, 4},
-        {F32, "3E2", 0, true, 3, 1},      // only a lower-case exponent belongs to the number
-        {F32, "0x10", 0, true, 0, 1},     // the token is "0": the hexadecimal tail is not read
+        {F32, "3E2", 0, true, 3, 1},  // only a lower-case exponent belongs to the number
+        {F32, "0x10", 0, true, 0, 1}, // the token is "0": the hexadecimal tail is not read
         {F32, " -.5;", 0, true, -0.5, 4},
         {F32, "7.", 0, true, 7, 2},
         {F32, ".", 0, true, 0, 1},
@@ -101,12 +100,12 @@ TEST(qkStringScan, SkipNumbers)
         uint32_t start, end;
     };
     const Case cases[] = {
-        {&qkString::SkipInt, "-123.4", 0, 4},    {&qkString::SkipInt, "--1", 0, 1},
-        {&qkString::SkipInt, "a1", 0, 0},        {&qkString::SkipInt, "12", 5, 5},
-        {&qkString::SkipFloat, "-1.25e3", 0, 5}, {&qkString::SkipFloat, "1..2", 0, 2},
+        {&qkString::SkipInt, "-123.4", 0, 4},     {&qkString::SkipInt, "--1", 0, 1},
+        {&qkString::SkipInt, "a1", 0, 0},         {&qkString::SkipInt, "12", 5, 5},
+        {&qkString::SkipFloat, "-1.25e3", 0, 5},  {&qkString::SkipFloat, "1..2", 0, 2},
         {&qkString::SkipNumber, "-1.25e3", 0, 7}, {&qkString::SkipNumber, "1e", 0, 1},
-        {&qkString::SkipNumber, "1e-", 0, 3},    {&qkString::SkipNumber, "1.e+05x", 0, 6},
-        {&qkString::SkipNumber, "1E5", 0, 1},    {&qkString::SkipNumber, "e5", 0, 2},
+        {&qkString::SkipNumber, "1e-", 0, 3},     {&qkString::SkipNumber, "1.e+05x", 0, 6},
+        {&qkString::SkipNumber, "1E5", 0, 1},     {&qkString::SkipNumber, "e5", 0, 2},
     };
     for (const Case& c : cases)
     {
@@ -135,17 +134,27 @@ TEST(qkStringScan, SpacesWordsAndQuotes)
         uint32_t end;
     };
     const Case cases[] = {
-        {Spaces, " \t\r\nx", 0, true, 4},       {Spaces, "   ", 0, false, 3},
-        {Spaces, "x", 1, false, 1},             {Spaces, "", 0, false, 0},
-        {Word, "one two", 0, true, 3},          {Word, "one", 0, false, 3},
-        {Word, "\"two three\" four", 0, true, 11}, {Word, "\"two three\"x y", 0, true, 12},
-        {Word, "\"open", 0, false, 5},          {Word, "\"", 0, false, 1},
-        {Word, "\"a\nb\" c", 0, false, 2},      {Word, "a\"b c\" d", 0, true, 3},
-        {Word, "x\ty", 0, true, 1},             {Word, "ab", 2, false, 2},
-        {PlainWord, "\"two three\"", 0, true, 4}, {PlainWord, "word\r\n", 0, true, 4},
+        {Spaces, " \t\r\nx", 0, true, 4},
+        {Spaces, "   ", 0, false, 3},
+        {Spaces, "x", 1, false, 1},
+        {Spaces, "", 0, false, 0},
+        {Word, "one two", 0, true, 3},
+        {Word, "one", 0, false, 3},
+        {Word, "\"two three\" four", 0, true, 11},
+        {Word, "\"two three\"x y", 0, true, 12},
+        {Word, "\"open", 0, false, 5},
+        {Word, "\"", 0, false, 1},
+        {Word, "\"a\nb\" c", 0, false, 2},
+        {Word, "a\"b c\" d", 0, true, 3},
+        {Word, "x\ty", 0, true, 1},
+        {Word, "ab", 2, false, 2},
+        {PlainWord, "\"two three\"", 0, true, 4},
+        {PlainWord, "word\r\n", 0, true, 4},
         {PlainWord, "word", 0, false, 4},
-        {ToQuote, "ab\"c", 0, true, 2},         {ToQuote, "\"", 0, true, 0},
-        {ToQuote, "ab\rc\"", 0, false, 2},      {ToQuote, "abc", 0, false, 3},
+        {ToQuote, "ab\"c", 0, true, 2},
+        {ToQuote, "\"", 0, true, 0},
+        {ToQuote, "ab\rc\"", 0, false, 2},
+        {ToQuote, "abc", 0, false, 3},
     };
     for (const Case& c : cases)
     {
@@ -209,10 +218,9 @@ TEST(qkStringScan, CountPartsAndLines)
         uint32_t count;
     };
     const Case cases[] = {
-        {"a\nb", 0, '\n', 2}, {"a\nb\n", 0, '\n', 2}, {"", 0, '\n', 0},      {"\n", 0, '\n', 1},
-        {"a", 0, '\n', 1},    {"a\n\nb", 0, '\n', 3}, {"a\nb", 2, '\n', 1},  {"a\nb", 3, '\n', 0},
-        {"a;b", 0, ';', 2},   {"a;", 0, ';', 1},      {";a", 0, ';', 2},     {"a;;b", 0, ';', 3},
-        {"a;b", 9, ';', 0},
+        {"a\nb", 0, '\n', 2},   {"a\nb\n", 0, '\n', 2}, {"", 0, '\n', 0},     {"\n", 0, '\n', 1}, {"a", 0, '\n', 1},
+        {"a\n\nb", 0, '\n', 3}, {"a\nb", 2, '\n', 1},   {"a\nb", 3, '\n', 0}, {"a;b", 0, ';', 2}, {"a;", 0, ';', 1},
+        {";a", 0, ';', 2},      {"a;;b", 0, ';', 3},    {"a;b", 9, ';', 0},
     };
     for (const Case& c : cases)
     {

@@ -1,22 +1,21 @@
 // Tests of qkString: buffers, assignment, comparison and ordering, editing, formatting and the free functions.
+#include "qkString.h"
+#include "qkDefaultHandlerCatch.h"
 #include "qkErrorManager.h"
 #include "qkReportError.h"
-#include "qkString.h"
 #include "qkStringTestReports.h"
-#include "qkDefaultHandlerCatch.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <clocale>
-#include <cwchar>
 #include <cstring>
+#include <cwchar>
 #include <set>
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
 std::string Text(const qkString& s)
 {
@@ -27,15 +26,14 @@ TEST(qkStringBuffer, ReserveRoundsToPowersOfTwoFromSixteen)
 {
     struct Case
     {
-        uint32_t first;  // 0xFFFFFFFF: no earlier reservation
+        uint32_t first; // 0xFFFFFFFF: no earlier reservation
         uint32_t second;
         uint32_t capacity;
     };
     const Case cases[] = {
-        {0xFFFFFFFF, 0, 16},  {0xFFFFFFFF, 1, 16},   {0xFFFFFFFF, 15, 16}, {0xFFFFFFFF, 16, 16},
-        {0xFFFFFFFF, 17, 32}, {0xFFFFFFFF, 33, 64},  {0xFFFFFFFF, 1000, 1024},
-        {100, 10, 128}, // never shrinks
-        {16, 17, 32},   {20, 64, 64},
+        {0xFFFFFFFF, 0, 16},  {0xFFFFFFFF, 1, 16},  {0xFFFFFFFF, 15, 16},     {0xFFFFFFFF, 16, 16},
+        {0xFFFFFFFF, 17, 32}, {0xFFFFFFFF, 33, 64}, {0xFFFFFFFF, 1000, 1024}, {100, 10, 128}, // never shrinks
+        {16, 17, 32},         {20, 64, 64},
     };
     for (const Case& c : cases)
     {
@@ -145,9 +143,9 @@ TEST(qkStringCompare, IsEqualIsCaseInsensitiveAndTreatsNullAsEmpty)
         bool equal;
     };
     const Case cases[] = {
-        {nullptr, "", true},     {nullptr, nullptr, true}, {"", nullptr, true},  {"Abc", "aBC", true},
-        {"", "a", false},        {"a", "", false},         {nullptr, "a", false}, {"abc", "abd", false},
-        {"abc", "ab", false},    {"a\xC9", "a\xE9", false}, {"Z[", "z[", true},
+        {nullptr, "", true},  {nullptr, nullptr, true},  {"", nullptr, true},   {"Abc", "aBC", true},
+        {"", "a", false},     {"a", "", false},          {nullptr, "a", false}, {"abc", "abd", false},
+        {"abc", "ab", false}, {"a\xC9", "a\xE9", false}, {"Z[", "z[", true},
     };
     for (const Case& c : cases)
     {
@@ -201,9 +199,8 @@ TEST(qkStringEdit, RemoveInsertAssignRange)
         const char* result;
     };
     const RemoveCase removes[] = {
-        {"hello", 1, 10, "h"},  {"hello", 5, 1, "hello"},         {"hello", 0, 2, "llo"},
-        {"hello", 1, 3, "ho"},  {"hello", 2, 0xFFFFFFFF, "he"},   {"hello", 0, 5, ""},
-        {"hello", 99, 1, "hello"},
+        {"hello", 1, 10, "h"},          {"hello", 5, 1, "hello"}, {"hello", 0, 2, "llo"},    {"hello", 1, 3, "ho"},
+        {"hello", 2, 0xFFFFFFFF, "he"}, {"hello", 0, 5, ""},      {"hello", 99, 1, "hello"},
     };
     for (const RemoveCase& c : removes)
     {
@@ -478,8 +475,11 @@ TEST(qkStringFree, ConcatenationAndNumbers)
     EXPECT_EQ(Text(a), "ab");
 
     char buffer[16];
-    qkToUpperCopy("mIx\xE9" "d1", buffer);
-    EXPECT_STREQ(buffer, "MIX\xE9" "D1");
+    qkToUpperCopy("mIx\xE9"
+                  "d1",
+                  buffer);
+    EXPECT_STREQ(buffer, "MIX\xE9"
+                         "D1");
     qkToUpperCopy(nullptr, buffer);
     EXPECT_STREQ(buffer, "");
 

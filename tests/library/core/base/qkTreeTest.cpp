@@ -119,7 +119,8 @@ TEST(qkTree, NodesWhoseBaseIsNotAtTheStartOfTheObjectAreFreedByTheirBlock)
 
 TEST(qkTree, AUsedUpCounterRefusesNewNodesInsteadOfReusingAnIdentifier)
 {
-    qkMemReportCatcher catcher({qkERR_FAILED});
+    // The report is a logged warning, not the blocking "Failed" dialog.
+    qkMemReportCatcher catcher({qkERR_WARNING});
     qkTree tree;
     for (uint32_t i = 1; i < qkTree::MaxCounter; ++i)
         ASSERT_EQ(tree.AddNew(nullptr), static_cast<int32_t>(i));

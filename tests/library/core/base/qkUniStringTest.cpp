@@ -1,14 +1,13 @@
 // Tests of qkUniString: byte capacities, shared operations, byte order, wide formatting and the conversions.
+#include "qkUniString.h"
 #include "qkReportError.h"
 #include "qkStringTestReports.h"
-#include "qkUniString.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace
-{
+namespace {
 
 std::u16string Text(const qkUniString& s)
 {
@@ -57,8 +56,8 @@ TEST(qkUniStringBuffer, AssignAppendCompare)
         bool equal;
     };
     const Case cases[] = {
-        {nullptr, u"", true}, {u"", nullptr, true}, {u"Abc", u"aBC", true}, {u"", u"a", false},
-        {u"\u00C9", u"\u00E9", false}, {u"x\u0141", u"X\u0141", true},
+        {nullptr, u"", true}, {u"", nullptr, true},          {u"Abc", u"aBC", true},
+        {u"", u"a", false},   {u"\u00C9", u"\u00E9", false}, {u"x\u0141", u"X\u0141", true},
     };
     for (const Case& c : cases)
     {

@@ -1,6 +1,6 @@
 // Tests of the core vector: growth, the length limit and release of its buffer.
-#include "qkMem.h"
 #include "qkVector.h"
+#include "qkMem.h"
 
 #include <gtest/gtest.h>
 
