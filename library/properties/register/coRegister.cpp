@@ -11,6 +11,7 @@
 #include "qkProbase.h"
 #include "qkReportError.h"
 #include "qkString.h"
+#include "qpPropertyManager.h"
 #include "wdMessageCodes.h"
 #include "wdWorkFolder.h"
 
@@ -58,6 +59,10 @@ void coRegister::NameMemoryCategories()
 
 void coRegister::RegisterClasses()
 {
+    qpPropertyManager::Start(true);
+    qpPropertyManager* manager = qpPropertyManager::Get();
+    manager->RegisterValueTypes();
+
     uint32_t count = 0;
     const coGroupEntry* groups = coGetEngineGroups(count);
     for (uint32_t i = 0; i < count; ++i)
@@ -66,7 +71,7 @@ void coRegister::RegisterClasses()
     const coClassEntry* classes = coGetGameClasses(count);
     for (uint32_t i = 0; i < count; ++i)
         if (classes[i].m_Register != nullptr)
-            classes[i].m_Register();
+            manager->AddClass(classes[i].m_Register());
 
     // The log line names the module and line the version report has always carried.
     qkReportError(wdMSG_INFO, "coRegister", 265, nullptr, "[VERSION] %s - %s", g_VersionText, GetBuildDate());
@@ -103,4 +108,6 @@ void coRegister::StopLibrary()
     coFreeToolStrings();
     // The profiler's shutdown clears its root, so the library's own shutdown at exit finds nothing to free.
     qkProbase::Shutdown();
+
+    qpPropertyManager::Stop();
 }

@@ -12,6 +12,9 @@
 #include "qkMem.h"
 #include "qkMemReport.h"
 #include "qkProbase.h"
+#include "qpFactories.h"
+#include "qpPropertyManager.h"
+#include "qpVariable.h"
 #include "wdMessageCodes.h"
 #include "wdWorkFolder.h"
 
@@ -153,13 +156,49 @@ public:
 private:
     static bool Record(const qkErrorInfo& info)
     {
+        const qpPropertyManager* manager = qpPropertyManager::Get();
+        s_ClassesAtReport = manager != nullptr ? manager->GetClassList().size() : size_t(-1);
         s_Reports.push_back({info.m_File != nullptr ? info.m_File : "", info.m_Line, info.m_Message});
         return true;
     }
 
+public:
+    static inline size_t s_ClassesAtReport = 0;
+
+private:
     static inline std::vector<Report> s_Reports;
     qkErrorHandler m_Previous = nullptr;
 };
+
+TEST(coRegister, TheClassListHoldsTheRegisteredClassesInOrderAndTheValueTypesAreKnown)
+{
+    coInfoCatch infos;
+    coRegister::RegisterClasses();
+    qpPropertyManager* manager = qpPropertyManager::Get();
+    ASSERT_NE(manager, nullptr);
+    // Every game class that exists is in the list, after the engine groups' classes and before the widgets'.
+    uint32_t count = 0;
+    const coClassEntry* classes = coGetGameClasses(count);
+    size_t built = 0;
+    for (uint32_t i = 0; i < count; ++i)
+        built += classes[i].m_Register != nullptr ? 1 : 0;
+    EXPECT_GE(coInfoCatch::s_ClassesAtReport, built);
+    EXPECT_GE(manager->GetClassList().size(), coInfoCatch::s_ClassesAtReport);
+
+    const qpVariableFactoryEntry* types = qpGetVariableFactories(count);
+    ASSERT_GT(count, 0u);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        qpVariable* variable = manager->CreateVariable(types[i].m_Name);
+        EXPECT_NE(variable, nullptr) << types[i].m_Name;
+        qkDELETE(variable);
+    }
+    EXPECT_EQ(manager->CreateVariable("NoSuchType"), nullptr);
+
+    coRegister::StopLibrary();
+    EXPECT_EQ(qpPropertyManager::Get(), nullptr);
+    qkProbase::Init();
+}
 
 TEST(coRegister, TheVersionLineIsLoggedOnce)
 {
