@@ -1,0 +1,89 @@
+// coRegisterTable: the registration tables; a group or class built later fills its function in at its place.
+#include "coRegisterTable.h"
+
+namespace {
+
+// The engine libraries' groups. Each library, when it exists, gives its function here.
+const coGroupEntry s_EngineGroups[] = {
+    {"qgRegisterEngineClasses", nullptr},     // render engine: statistics, particles, light, camera, fog, ...
+    {"sgRegisterClasses", nullptr},           // scene-graph nodes
+    {"shdRegisterShaderSetClasses", nullptr}, // the game shader set's settings
+    {"stRegisterClasses", nullptr},           // the tree controller's settings
+};
+
+// The game classes. A class aggregates only classes above it, whose descriptors exist when its own is built.
+// The three records whose classes bear no name yet are named by what they hold; the class that comes takes
+// the entry's place and name.
+const coClassEntry s_GameClasses[] = {
+    {"simTransmitterTourism", nullptr},
+    {"simTransmitterHotel", nullptr},
+    {"srdRoadBridgePatternElt", nullptr},
+    {"srdRoadBridgePattern", nullptr},
+    {"genCameraOptionGraph", nullptr},
+    {"genCameraEx", nullptr},
+    {"genCameraParams", nullptr},
+    {"simCitoyen", nullptr},
+    {"simPlayer", nullptr},
+    {"gmoLeaf", nullptr},
+    {"proScenePrototype", nullptr},
+    {"simTransmitter", nullptr},
+    {"simTransmitterJob", nullptr},
+    {"simTransmitterCulture", nullptr},
+    {"simTransmitterActivity", nullptr},
+    {"simBuilding", nullptr},
+    {"simTransmitterAction", nullptr},
+    {"smoMobilierLMInfo", nullptr},
+    {"proPrototype", nullptr},
+    {"entBase", nullptr},
+    {"entBuilding", nullptr},
+    {"entStanding", nullptr},
+    {"(scheduled sim function record)", nullptr},
+    {"simDemography", nullptr},
+    {"simCityLandscapeParam", nullptr},
+    {"cSimParameters", nullptr},
+    {"simCity", nullptr},
+    {"EnvBonusSpecificToLevel", nullptr},
+    {"(level-specific record)", nullptr},
+    {"envDayEffect", nullptr},
+    {"simEmpruntManager", nullptr},
+    {"simScoringObj_Culture", nullptr},
+    {"simScoringObj_BuildingCategory", nullptr},
+    {"simScoringObj_BuildingPrototype", nullptr},
+    {"simScoringObj_Satisfaction", nullptr},
+    {"(objective base record)", nullptr},
+    {"simScoringObjectiveCat", nullptr},
+    {"simScoringVictory", nullptr},
+    {"simScoringVictoryPack", nullptr},
+    {"simScoringVictoryPackDefault", nullptr},
+    {"tcWaterSurface", nullptr},
+    {"tcWaterModule", nullptr},
+    {"qkBenchmark", nullptr},
+    {"genQualitySettings", nullptr},
+    {"genPerformanceRating", nullptr},
+    {"genModuleOptionGraph", nullptr},
+    {"genListenerSpecs", nullptr},
+    {"genListener", nullptr},
+    {"genModuleSound", nullptr},
+    {"simMediaReportRequest", nullptr},
+};
+
+const coGroupEntry s_WidgetGroup = {"qoRegisterWidgetClasses", nullptr};
+
+} // namespace
+
+const coGroupEntry* coGetEngineGroups(uint32_t& count)
+{
+    count = uint32_t(sizeof(s_EngineGroups) / sizeof(s_EngineGroups[0]));
+    return s_EngineGroups;
+}
+
+const coClassEntry* coGetGameClasses(uint32_t& count)
+{
+    count = uint32_t(sizeof(s_GameClasses) / sizeof(s_GameClasses[0]));
+    return s_GameClasses;
+}
+
+const coGroupEntry& coGetWidgetGroup()
+{
+    return s_WidgetGroup;
+}

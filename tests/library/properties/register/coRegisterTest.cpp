@@ -1,0 +1,299 @@
+// Tests of the start-up registration: the registration order, the version line, the memory-category names and
+// the start and stop of the core services.
+#include "coRegister.h"
+
+#include "cLinkTable.h"
+#include "cVirtualTable.h"
+#include "coRegisterTable.h"
+#include "coToolStrings.h"
+#include "fwkTestSupport.h"
+#include "qkErrorManager.h"
+#include "qkFileZipDirTable.h"
+#include "qkMem.h"
+#include "qkMemReport.h"
+#include "qkProbase.h"
+#include "qpFactories.h"
+#include "qpPropertyManager.h"
+#include "qpVariable.h"
+#include "wdMessageCodes.h"
+#include "wdWorkFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The whole registration order of the game classes; a class whose entry moves, or that is put in at another
+// place, breaks it.
+const char* const s_GameClassOrder[] = {
+    "simTransmitterTourism",
+    "simTransmitterHotel",
+    "srdRoadBridgePatternElt",
+    "srdRoadBridgePattern",
+    "genCameraOptionGraph",
+    "genCameraEx",
+    "genCameraParams",
+    "simCitoyen",
+    "simPlayer",
+    "gmoLeaf",
+    "proScenePrototype",
+    "simTransmitter",
+    "simTransmitterJob",
+    "simTransmitterCulture",
+    "simTransmitterActivity",
+    "simBuilding",
+    "simTransmitterAction",
+    "smoMobilierLMInfo",
+    "proPrototype",
+    "entBase",
+    "entBuilding",
+    "entStanding",
+    "(scheduled sim function record)",
+    "simDemography",
+    "simCityLandscapeParam",
+    "cSimParameters",
+    "simCity",
+    "EnvBonusSpecificToLevel",
+    "(level-specific record)",
+    "envDayEffect",
+    "simEmpruntManager",
+    "simScoringObj_Culture",
+    "simScoringObj_BuildingCategory",
+    "simScoringObj_BuildingPrototype",
+    "simScoringObj_Satisfaction",
+    "(objective base record)",
+    "simScoringObjectiveCat",
+    "simScoringVictory",
+    "simScoringVictoryPack",
+    "simScoringVictoryPackDefault",
+    "tcWaterSurface",
+    "tcWaterModule",
+    "qkBenchmark",
+    "genQualitySettings",
+    "genPerformanceRating",
+    "genModuleOptionGraph",
+    "genListenerSpecs",
+    "genListener",
+    "genModuleSound",
+    "simMediaReportRequest",
+};
+
+const char* const s_EngineGroupOrder[] = {"qgRegisterEngineClasses", "sgRegisterClasses", "shdRegisterShaderSetClasses",
+                                          "stRegisterClasses"};
+
+TEST(coRegisterTable, GameClassesKeepTheirRegistrationOrder)
+{
+    uint32_t count = 0;
+    const coClassEntry* classes = coGetGameClasses(count);
+    ASSERT_EQ(count, std::size(s_GameClassOrder));
+    for (uint32_t i = 0; i < count; ++i)
+        EXPECT_STREQ(classes[i].m_Name, s_GameClassOrder[i]) << "entry " << i + 1;
+}
+
+TEST(coRegisterTable, EngineGroupsComeFirstAndTheWidgetsLast)
+{
+    uint32_t count = 0;
+    const coGroupEntry* groups = coGetEngineGroups(count);
+    ASSERT_EQ(count, std::size(s_EngineGroupOrder));
+    for (uint32_t i = 0; i < count; ++i)
+        EXPECT_STREQ(groups[i].m_Name, s_EngineGroupOrder[i]);
+    EXPECT_STREQ(coGetWidgetGroup().m_Name, "qoRegisterWidgetClasses");
+}
+
+// The form of the compiler's date: "Apr  7 2006".
+bool IsBuildDateForm(const std::string& date)
+{
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    if (date.size() != 11 || date[3] != ' ' || date[6] != ' ')
+        return false;
+    bool month = false;
+    for (const char* name : months)
+        month = month || date.compare(0, 3, name) == 0;
+    const bool day = (date[4] == ' ' || (date[4] >= '1' && date[4] <= '3')) && date[5] >= '0' && date[5] <= '9';
+    bool year = true;
+    for (int i = 7; i < 11; ++i)
+        year = year && date[i] >= '0' && date[i] <= '9';
+    return month && day && year;
+}
+
+TEST(coRegister, TheBuildDateHasTheCompilersForm)
+{
+    EXPECT_TRUE(IsBuildDateForm(coRegister::GetBuildDate())) << coRegister::GetBuildDate();
+    EXPECT_TRUE(IsBuildDateForm("Apr  7 2006"));
+    EXPECT_FALSE(IsBuildDateForm("Apr 07 2006x"));
+}
+
+// Catches the reports of the information code (the version line) with their source and line.
+class coInfoCatch
+{
+public:
+    struct Report
+    {
+        std::string m_File;
+        int32_t m_Line;
+        std::string m_Message;
+    };
+
+    coInfoCatch()
+    {
+        s_Reports.clear();
+        m_Previous = qkErrorManager::Get()->SetHandler({wdMSG_INFO, "Info", Record});
+    }
+    ~coInfoCatch() { qkErrorManager::Get()->SetHandler({wdMSG_INFO, "Info", m_Previous}); }
+    coInfoCatch(const coInfoCatch&) = delete;
+    coInfoCatch& operator=(const coInfoCatch&) = delete;
+
+    const std::vector<Report>& Reports() const { return s_Reports; }
+
+private:
+    static bool Record(const qkErrorInfo& info)
+    {
+        const qpPropertyManager* manager = qpPropertyManager::Get();
+        s_ClassesAtReport = manager != nullptr ? manager->GetClasses().size() : size_t(-1);
+        s_Reports.push_back({info.m_File != nullptr ? info.m_File : "", info.m_Line, info.m_Message});
+        return true;
+    }
+
+public:
+    static inline size_t s_ClassesAtReport = 0;
+
+private:
+    static inline std::vector<Report> s_Reports;
+    qkErrorHandler m_Previous = nullptr;
+};
+
+TEST(coRegister, TheClassListHoldsTheRegisteredClassesInOrderAndTheValueTypesAreKnown)
+{
+    coInfoCatch infos;
+    coRegister::RegisterClasses();
+    qpPropertyManager* manager = qpPropertyManager::Get();
+    ASSERT_NE(manager, nullptr);
+    // Every game class that exists is in the list, after the engine groups' classes and before the widgets'.
+    uint32_t count = 0;
+    const coClassEntry* classes = coGetGameClasses(count);
+    size_t built = 0;
+    for (uint32_t i = 0; i < count; ++i)
+        built += classes[i].m_Register != nullptr ? 1 : 0;
+    EXPECT_GE(coInfoCatch::s_ClassesAtReport, built);
+    EXPECT_GE(manager->GetClasses().size(), coInfoCatch::s_ClassesAtReport);
+
+    const qpVariableFactoryEntry* types = qpGetVariableFactories(count);
+    ASSERT_GT(count, 0u);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        qpVariable* variable = manager->CreateVariable(types[i].m_Name);
+        EXPECT_NE(variable, nullptr) << types[i].m_Name;
+        qkDELETE(variable);
+    }
+    EXPECT_EQ(manager->CreateVariable("NoSuchType"), nullptr);
+
+    coRegister::StopLibrary();
+    EXPECT_EQ(qpPropertyManager::Get(), nullptr);
+    qkProbase::Init();
+}
+
+TEST(coRegister, TheVersionLineIsLoggedOnce)
+{
+    coInfoCatch infos;
+    coRegister::RegisterClasses();
+    ASSERT_EQ(infos.Reports().size(), 1u);
+    const coInfoCatch::Report& report = infos.Reports()[0];
+    EXPECT_EQ(report.m_Message, std::string("[VERSION] 1.01 - ") + coRegister::GetBuildDate());
+    EXPECT_EQ(report.m_File, "coRegister");
+    EXPECT_EQ(report.m_Line, 265);
+    coRegister::StopLibrary();
+    qkProbase::Init();
+}
+
+TEST(coRegister, TheTenCategoryNamesAppearInTheMemoryReport)
+{
+    static const char* const names[] = {"_ENTITY",  "_ENVIRONMENT", "_GAMEMODE",   "_GENERAL", "_PROTOTYPE",
+                                        "_SAYNETE", "_SECTOR",      "_SIMULATION", "_TERRAIN", "_UNIT"};
+    coRegister::NameMemoryCategories();
+    // A row is written only for a category in use.
+    std::vector<void*> blocks;
+    for (uint32_t category = 1; category <= 10; ++category)
+        blocks.push_back(qkMALLOC(category, 16));
+    std::vector<char> text(1 << 16);
+    const size_t length = qkMemWriteTables(*qkMem::Get(), text.data(), text.size());
+    ASSERT_LT(length, text.size());
+    const std::string report(text.data(), length);
+    for (void* block : blocks)
+        qkFREE(block);
+    for (const char* name : names)
+        EXPECT_NE(report.find(name), std::string::npos) << name;
+}
+
+// "<temp>/bin" is the program's folder and "<temp>/data" its data folder; the test owns the archive table.
+class coRegisterStartTest : public fwkFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        fwkFolderTest::SetUp();
+        fs::create_directories(m_Folder / "bin");
+        fs::create_directories(m_Folder / "data");
+        fs::current_path(m_Folder / "bin");
+        m_Archives = std::make_unique<qkFileZipDirTable>();
+    }
+    void TearDown() override
+    {
+        coRegister::StopLibrary();
+        // The rest of the process profiles again.
+        qkProbase::Init();
+        m_Archives.reset();
+        fwkFolderTest::TearDown();
+    }
+
+    std::unique_ptr<qkFileZipDirTable> m_Archives;
+};
+
+TEST_F(coRegisterStartTest, StartMakesTheServicesAndStopFreesThemOnce)
+{
+    ASSERT_TRUE(coRegister::StartLibrary());
+    EXPECT_TRUE(fs::is_directory(m_Folder / "save"));
+    EXPECT_NE(cVirtualTable::Get(), nullptr);
+    EXPECT_NE(wdWorkFolder::Get(), nullptr);
+    EXPECT_NE(cLinkTable::Get(), nullptr);
+    EXPECT_NE(coGetToolString(0), nullptr);
+    EXPECT_NE(coGetToolUniString(9), nullptr);
+    EXPECT_TRUE(fs::exists(m_Folder / "bin" / "virtual.vit"));
+
+    coRegister::StopLibrary();
+    EXPECT_EQ(cVirtualTable::Get(), nullptr);
+    EXPECT_EQ(wdWorkFolder::Get(), nullptr);
+    EXPECT_EQ(cLinkTable::Get(), nullptr);
+    EXPECT_EQ(coGetToolString(0), nullptr);
+    // The profiler is down; the library's shutdown at the end of this process finds no root to free again.
+    EXPECT_EQ(qkProbase::GetRoot(), nullptr);
+    qkProbase::Shutdown();
+    EXPECT_EQ(qkProbase::GetRoot(), nullptr);
+}
+
+TEST_F(coRegisterStartTest, ASecondStartLeavesOneLinkTable)
+{
+    ASSERT_TRUE(coRegister::StartLibrary());
+    cLinkTable* first = cLinkTable::Get();
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(coRegister::StartLibrary());
+    EXPECT_NE(cLinkTable::Get(), nullptr); // the first is freed (the sanitizer sees a leak otherwise)
+}
+
+TEST_F(coRegisterStartTest, ACorruptArchiveFailsTheStart)
+{
+    Write("data/Broken.pak", "this is no archive");
+    EXPECT_FALSE(coRegister::StartLibrary());
+    EXPECT_EQ(m_Reports.CountContaining("is corrupt"), 1u);
+    EXPECT_EQ(cLinkTable::Get(), nullptr);
+    EXPECT_EQ(cVirtualTable::Get(), nullptr);
+}
+
+} // namespace
