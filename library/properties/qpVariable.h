@@ -1,16 +1,18 @@
 // qpVariable: the property system's handle on one typed value, with its flags and restriction.
 #pragma once
 
-#include "qkBoost.h"
 #include "qkEnum.h"
 #include "qpFlags.h"
 #include "qpRestriction.h"
 #include "qpValueTypes.h"
 
+#include "qkBoost.h"
+
 #include <cstdint>
 
 class qkStreamIO;
 class qkString;
+class qkXMLNode;
 
 // A typed value that lives in one of four places (an address, a member of an object, the variable itself, or
 // behind a getter and a setter). It converts its value to and from text and the stream form, compares and
@@ -71,6 +73,10 @@ public:
     bool HasFlag(uint8_t flag) const { return (m_Flags & flag) != 0; }
     const boost::shared_ptr<qpRestriction>& GetRestriction() const { return m_Restriction; }
     void SetRestriction(const boost::shared_ptr<qpRestriction>& restriction) { m_Restriction = restriction; }
+
+    // The element form of the value: modes 2 and 3 write the text (3 with "Type", "Flag" and the
+    // restriction's attributes), modes 0 and 1 read it with the restriction and read-only flag lifted.
+    bool SerializeXML(qkXMLNode& element, int32_t mode);
 
     static void SetCommonValueFinder(CommonValueFinder finder);
     static CommonValueFinder GetCommonValueFinder();
