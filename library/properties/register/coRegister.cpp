@@ -9,6 +9,7 @@
 #include "qkFileSystem.h"
 #include "qkMem.h"
 #include "qkProbase.h"
+#include "qkRandom.h"
 #include "qkReportError.h"
 #include "qkString.h"
 #include "qpPropertyManager.h"
@@ -77,12 +78,17 @@ void coRegister::RegisterClasses()
     qkReportError(wdMSG_INFO, "coRegister", 265, nullptr, "[VERSION] %s - %s", g_VersionText, GetBuildDate());
 
     RunGroup(coGetWidgetGroup());
+
+    // The project's own generator stands for the C library's (whose range would break every formula that
+    // divides by 32767); its seed is the start time unless a test injected one.
+    qkSeedRandomAtStart();
 }
 
 bool coRegister::StartLibrary()
 {
     coCreateToolStrings();
     qkMakeDirectory(qkString(s_SaveFolder));
+    qkSeedRandomAtStart();
 
     // A table left by an earlier start is freed, not forgotten.
     cVirtualTable::Destroy();

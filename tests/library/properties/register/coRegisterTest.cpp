@@ -12,6 +12,7 @@
 #include "qkMem.h"
 #include "qkMemReport.h"
 #include "qkProbase.h"
+#include "qkRandom.h"
 #include "qpFactories.h"
 #include "qpPropertyManager.h"
 #include "qpVariable.h"
@@ -213,6 +214,20 @@ TEST(coRegister, TheVersionLineIsLoggedOnce)
     qkProbase::Init();
 }
 
+// The registration seeds the project's generator, never the C library's: with a seed injected, the draws that
+// follow are the classic sequence of that seed.
+TEST(coRegister, RegistrationSeedsTheProjectsGenerator)
+{
+    qkSetRandomSeedForTests(true, 1);
+    qkGetRandom().Seed(12345);
+    coRegister::RegisterClasses();
+    EXPECT_EQ(qkGetRandom().Next(), 41);
+    EXPECT_EQ(qkGetRandom().Next(), 18467);
+    coRegister::StopLibrary();
+    qkSetRandomSeedForTests(false, 0);
+    qkProbase::Init();
+}
+
 TEST(coRegister, TheTenCategoryNamesAppearInTheMemoryReport)
 {
     static const char* const names[] = {"_ENTITY",  "_ENVIRONMENT", "_GAMEMODE",   "_GENERAL", "_PROTOTYPE",
@@ -276,6 +291,17 @@ TEST_F(coRegisterStartTest, StartMakesTheServicesAndStopFreesThemOnce)
     EXPECT_EQ(qkProbase::GetRoot(), nullptr);
     qkProbase::Shutdown();
     EXPECT_EQ(qkProbase::GetRoot(), nullptr);
+}
+
+// The start of the core services seeds the project's generator again.
+TEST_F(coRegisterStartTest, StartSeedsTheProjectsGeneratorAgain)
+{
+    qkSetRandomSeedForTests(true, 7);
+    qkGetRandom().Seed(12345);
+    ASSERT_TRUE(coRegister::StartLibrary());
+    qkRandom reference(7);
+    EXPECT_EQ(qkGetRandom().Next(), reference.Next());
+    qkSetRandomSeedForTests(false, 0);
 }
 
 TEST_F(coRegisterStartTest, ASecondStartLeavesOneLinkTable)
