@@ -15,6 +15,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+// The process-wide manager; it lives with the library's start-up object.
+extern qkMem* g_qkMemInstance;
+
 namespace {
 
 // Builds an object of the manager's own machinery in storage from the system heap: the manager cannot take
@@ -59,6 +62,11 @@ constexpr uint32_t s_HeaderNodesPerStep = 1024;
 
 } // namespace
 
+qkMem* qkMem::Get()
+{
+    return g_qkMemInstance;
+}
+
 qkMem::qkMem(uint32_t hashBits)
 {
     g_qkMemInstance = this;
@@ -79,8 +87,9 @@ qkMem::qkMem(uint32_t hashBits)
     }
     m_Hash = hash;
 
-    // The header pool comes before the categories are sized: the header room of their first chunks is
-    // counted in its figures.
+    for (const CategorySetting& setting : s_CoreCategories)
+        SetCategory(setting.m_Category, setting.m_Name, setting.m_Preallocated, setting.m_PerChunk, setting.m_NodeSize);
+
     m_HeaderPool = CreateFromSystem<qkMemNodeAlloc>();
     m_HeaderStats = CreateFromSystem<qkMemStats>();
     if (m_HeaderPool == nullptr || m_HeaderStats == nullptr)
@@ -95,12 +104,6 @@ qkMem::qkMem(uint32_t hashBits)
         return;
     }
     m_HeaderPool->Init(qkMEM_BLOCK_NODE_SIZE, s_HeaderNodesPerStep);
-
-    // A block in a node keeps its header just before its data, found through the page map of the chunks.
-    for (qkMemAllocator* heap : m_Heaps)
-        heap->GetNodes().SetHeaderRoom(qkMEM_BLOCK_NODE_SIZE, &m_Hash->GetPageMap(), m_HeaderPool, heap->GetCategory());
-    for (const CategorySetting& setting : s_CoreCategories)
-        SetCategory(setting.m_Category, setting.m_Name, setting.m_Preallocated, setting.m_PerChunk, setting.m_NodeSize);
 
     void* pool = Alloc(sizeof(qkMemoryPool), 1, qkMEM_CAT_DEFAULT, qkMEM_KIND_OBJECT, "qkMem", __LINE__);
     if (pool != nullptr)
@@ -128,25 +131,25 @@ void* qkMem::Alloc(uint32_t elementSize, uint32_t elementCount, uint32_t categor
     if (category >= qkMEM_CATEGORY_COUNT || elementCount > qkMEM_COUNT_MASK || bytes > qkMEM_MAX_BLOCK_BYTES)
         return Refuse(elementSize, elementCount, category, file, line);
 
-    qkMemAutoLock lock(m_Lock);
+    qkAutoLock lock(m_Lock);
     qkMemAllocator* heap = m_Heaps[category];
-    // A block from the system heap takes a header of the header pool; a node carries its own.
     uint64_t headerExtent = 0;
-    qkMemBlock* systemHeader = nullptr;
-    const bool ready = heap != nullptr && m_HeaderPool != nullptr && m_Hash != nullptr;
-    const bool fromSystem = ready && heap->NeedsSystemHeader(bytes);
-    if (fromSystem)
-        systemHeader = static_cast<qkMemBlock*>(m_HeaderPool->Alloc(qkMEM_BLOCK_NODE_SIZE, &headerExtent));
-    if (!ready || (fromSystem && systemHeader == nullptr))
+    qkMemBlock* header = nullptr;
+    if (heap != nullptr && m_HeaderPool != nullptr && m_Hash != nullptr)
+        header = static_cast<qkMemBlock*>(m_HeaderPool->Alloc(qkMEM_BLOCK_NODE_SIZE, &headerExtent));
+    if (header == nullptr)
     {
         qkREPORT(qkERR_MEMORY, "%s(%d) : can't get a memory block", FileText(file), line);
         return nullptr;
     }
-    qkMemBlock* header = heap->Alloc(systemHeader, elementSize, elementCount, kind, FileText(file), line);
-    if (header == nullptr)
+    header->m_ElementSize = elementSize;
+    header->m_CategoryCount = category << qkMEM_COUNT_BITS | elementCount;
+    header->m_Data = nullptr;
+    header->m_Next = nullptr;
+    header->m_Extent = 0;
+    if (!heap->Alloc(header, elementSize, elementCount, kind, FileText(file), line))
     {
-        if (systemHeader != nullptr)
-            m_HeaderPool->Free(systemHeader, headerExtent);
+        m_HeaderPool->Free(header, headerExtent);
         return nullptr;
     }
     // The header is counted only once its block exists, so that a failed request leaves every total alone.
@@ -154,10 +157,7 @@ void* qkMem::Alloc(uint32_t elementSize, uint32_t elementCount, uint32_t categor
     m_Allocated += bytes;
     if (m_Allocated > m_AllocatedPeak)
         m_AllocatedPeak = m_Allocated;
-    if (systemHeader != nullptr)
-        m_Hash->Insert(header);
-    else
-        m_Hash->InsertInNode();
+    m_Hash->Insert(header);
     return header->m_Data;
 }
 
@@ -166,9 +166,8 @@ void qkMem::Free(void* address, uint32_t kind, const char* file, int32_t line)
     // Releasing nothing does nothing, as with the C heap.
     if (address == nullptr)
         return;
-    qkMemAutoLock lock(m_Lock);
-    const qkMemChunk* chunk = nullptr;
-    qkMemBlock* header = m_Hash != nullptr ? m_Hash->Take(address, &chunk) : nullptr;
+    qkAutoLock lock(m_Lock);
+    qkMemBlock* header = m_Hash != nullptr ? m_Hash->Take(address) : nullptr;
     if (header == nullptr)
     {
         qkREPORT(qkERR_MEMORY, "%s(%d) : Address %" PRIXPTR " not found in hash table", FileText(file), line,
@@ -176,12 +175,8 @@ void qkMem::Free(void* address, uint32_t kind, const char* file, int32_t line)
         return;
     }
     m_Allocated -= header->GetBytes();
-    // A node's heap is told by its chunk, without waiting for the header to arrive from memory. A node's
-    // header goes back with its node; only a system block's header returns to the header pool.
-    qkMemAllocator* heap = m_Heaps[chunk != nullptr ? chunk->m_Owner : header->GetCategory()];
-    heap->Free(header, kind, FileText(file), line);
-    if (chunk == nullptr)
-        m_HeaderPool->Free(header, qkMEM_BLOCK_NODE_SIZE);
+    m_Heaps[header->GetCategory()]->Free(header, kind, FileText(file), line);
+    m_HeaderPool->Free(header, qkMEM_BLOCK_NODE_SIZE);
     m_HeaderStats->RecordRelease(qkMEM_BLOCK_NODE_SIZE);
 }
 
@@ -190,7 +185,7 @@ void* qkMem::Realloc(void* address, uint32_t newElementSize, uint32_t category, 
     if (address == nullptr)
         return Alloc(newElementSize, 1, category, qkMEM_KIND_RAW, file, line);
 
-    qkMemAutoLock lock(m_Lock);
+    qkAutoLock lock(m_Lock);
     qkMemBlock* header = m_Hash != nullptr ? m_Hash->Take(address) : nullptr;
     if (header == nullptr)
     {
@@ -208,26 +203,16 @@ void* qkMem::Realloc(void* address, uint32_t newElementSize, uint32_t category, 
         m_Hash->Insert(header);
         return nullptr;
     }
-    qkMemAllocator* heap = m_Heaps[header->GetCategory()];
-    // A block that grows out of its node into the system heap takes a header of the pool with it; without
-    // one the heap reports the resize as failed.
-    uint64_t headerExtent = 0;
-    qkMemBlock* systemHeader = nullptr;
-    if (heap->LeavesNode(header, newBytes))
-        systemHeader = static_cast<qkMemBlock*>(m_HeaderPool->Alloc(qkMEM_BLOCK_NODE_SIZE, &headerExtent));
-    qkMemBlock* resized = heap->Realloc(header, systemHeader, newElementSize, FileText(file), line);
-    if (resized == nullptr)
+    if (!m_Heaps[header->GetCategory()]->Realloc(header, newElementSize, FileText(file), line))
     {
-        if (systemHeader != nullptr)
-            m_HeaderPool->Free(systemHeader, headerExtent);
         m_Hash->Insert(header);
         return nullptr;
     }
     m_Allocated = m_Allocated - oldBytes + newBytes;
     if (m_Allocated > m_AllocatedPeak)
         m_AllocatedPeak = m_Allocated;
-    m_Hash->Insert(resized);
-    return resized->m_Data;
+    m_Hash->Insert(header);
+    return header->m_Data;
 }
 
 uint32_t qkMem::GetCount(void* address, const char* file, int32_t line)
@@ -250,7 +235,7 @@ void qkMem::SetCategory(uint32_t category, const char* name, uint32_t preallocat
         qkREPORT(qkERR_MEMORY, "Memory category %u does not exist", category);
         return;
     }
-    qkMemAutoLock lock(m_Lock);
+    qkAutoLock lock(m_Lock);
     qkMemAllocator* heap = m_Heaps[category];
     heap->SetName(name);
     heap->GetNodes().Init(nodeSize, perChunk);
@@ -260,14 +245,14 @@ void qkMem::SetCategory(uint32_t category, const char* name, uint32_t preallocat
 
 uint64_t qkMem::GetCategoryBytes(uint32_t category)
 {
-    qkMemAutoLock lock(m_Lock);
+    qkAutoLock lock(m_Lock);
     return category < qkMEM_CATEGORY_COUNT && m_Heaps[category] != nullptr ? m_Heaps[category]->GetStats().m_BytesInUse
                                                                            : 0;
 }
 
 uint32_t qkMem::GetCategoryBlocks(uint32_t category)
 {
-    qkMemAutoLock lock(m_Lock);
+    qkAutoLock lock(m_Lock);
     return category < qkMEM_CATEGORY_COUNT && m_Heaps[category] != nullptr ? m_Heaps[category]->GetStats().m_LiveBlocks
                                                                            : 0;
 }
@@ -305,7 +290,7 @@ void FormatNodeFigures(char* text, const char* name, const qkMemStats& stats)
 
 bool qkMem::FormatAllocatorRow(char* text, uint32_t category, uint64_t accumulators[4])
 {
-    qkMemAutoLock lock(m_Lock);
+    qkAutoLock lock(m_Lock);
     const qkMemAllocator* heap = GetHeap(category);
     if (heap == nullptr || heap->GetStats().m_BytesInUse == 0)
         return false;
@@ -315,7 +300,7 @@ bool qkMem::FormatAllocatorRow(char* text, uint32_t category, uint64_t accumulat
 
 bool qkMem::FormatInfoBlockRow(char* text, uint64_t accumulators[4])
 {
-    qkMemAutoLock lock(m_Lock);
+    qkAutoLock lock(m_Lock);
     if (m_HeaderStats == nullptr || m_HeaderStats->m_BytesInUse == 0)
         return false;
     FormatAllocatorFigures(text, "(InfoBlock)", *m_HeaderStats, *m_HeaderPool, accumulators);
@@ -324,7 +309,7 @@ bool qkMem::FormatInfoBlockRow(char* text, uint64_t accumulators[4])
 
 bool qkMem::FormatNodeRow(char* text, uint32_t category)
 {
-    qkMemAutoLock lock(m_Lock);
+    qkAutoLock lock(m_Lock);
     const qkMemAllocator* heap = GetHeap(category);
     if (heap == nullptr || heap->GetStats().m_Hits == 0)
         return false;
@@ -334,7 +319,7 @@ bool qkMem::FormatNodeRow(char* text, uint32_t category)
 
 bool qkMem::FormatInfoBlockNodeRow(char* text)
 {
-    qkMemAutoLock lock(m_Lock);
+    qkAutoLock lock(m_Lock);
     if (m_HeaderStats == nullptr || m_HeaderStats->m_Hits == 0)
         return false;
     FormatNodeFigures(text, "(InfoBlock)", *m_HeaderStats);

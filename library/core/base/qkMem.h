@@ -1,7 +1,7 @@
 // qkMem: the core memory manager (38 category heaps, block headers by address) and its calling conventions.
 #pragma once
 
-#include "qkMemLock.h"
+#include "qkCriticalSection.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -45,8 +45,8 @@ enum : uint32_t
 };
 
 // The one memory manager of the process. Every dynamic block is taken from one of its 38 category heaps,
-// naming the category, the caller's source file and line; a hash table finds each block's header from its
-// address so that a block can be freed or resized knowing only its address. Every public operation runs
+// naming the category, the caller's source file and line; a hash table maps each block's address to its
+// header so that a block can be freed or resized knowing only its address. Every public operation runs
 // under the manager's critical section. The manager is never destroyed.
 class qkMem
 {
@@ -56,7 +56,7 @@ public:
     qkMem(const qkMem&) = delete;
     qkMem& operator=(const qkMem&) = delete;
 
-    // The process-wide manager, set by the constructor only; inline, as every request asks for it.
+    // The process-wide manager, set by the constructor only.
     static qkMem* Get();
 
     // Requests with more than 67,108,863 elements, a byte size above qkMEM_MAX_BLOCK_BYTES or a category
@@ -80,8 +80,7 @@ public:
     bool FormatNodeRow(char* text, uint32_t category);
     bool FormatInfoBlockNodeRow(char* text);
 
-    // The manager's re-entrant critical section; array deletion holds it around GetCount and Free.
-    qkMemLock& GetLock() { return m_Lock; }
+    qkCriticalSection& GetLock() { return m_Lock; }
     // The pool of the shared references' counter blocks; its user may Init it to the size it needs.
     qkMemoryPool* GetCounterPool() { return m_CounterPool; }
 
@@ -106,18 +105,9 @@ private:
     qkMemHashTable* m_Hash = nullptr;
     qkMemNodeAlloc* m_HeaderPool = nullptr;
     qkMemStats* m_HeaderStats = nullptr;
-    qkMemLock m_Lock;
+    qkCriticalSection m_Lock;
     qkMemoryPool* m_CounterPool = nullptr;
 };
-
-// The process-wide manager; it lives with the library's start-up object, and only the manager's constructor
-// sets it.
-extern qkMem* g_qkMemInstance;
-
-inline qkMem* qkMem::Get()
-{
-    return g_qkMemInstance;
-}
 
 // The calling conventions for objects (kind 1), arrays (kind 2) and raw buffers (kind 3). The source file
 // is the file name without folders.
@@ -160,7 +150,7 @@ template <class T> void qkDeleteArray(T* items, const char* file, int32_t line)
     if (!items)
         return;
     qkMem* mem = qkMem::Get();
-    qkMemAutoLock lock(mem->GetLock());
+    qkAutoLock lock(mem->GetLock());
     const uint32_t count = mem->GetCount(items, file, line);
     for (uint32_t i = 0; i < count; ++i)
         items[i].~T();

@@ -9,53 +9,45 @@
 
 qkMemAllocator::qkMemAllocator(uint32_t category) : m_Category(category) {}
 
-bool qkMemAllocator::LeavesNode(const qkMemBlock* header, uint64_t newBytes) const
+bool qkMemAllocator::Alloc(qkMemBlock* header, uint32_t elementSize, uint32_t elementCount, uint32_t /*kind*/,
+                           const char* file, int32_t line)
 {
-    return !(header->m_Extent & qkMEM_EXTENT_SYSTEM) && qkMemRound16(newBytes) > header->m_Extent;
+    const uint64_t bytes = uint64_t(elementSize) * elementCount;
+    const uint64_t rounded = qkMemRound16(bytes);
+    void* block = m_Nodes.Alloc(rounded, &header->m_Extent);
+    if (block == nullptr)
+    {
+        qkREPORT(qkERR_OUT_OF_MEMORY, "%s(%d) : Request for allocation failed. Out of memory (need %" PRIu64 ")", file,
+                 line, rounded);
+        return false;
+    }
+    header->m_Data = block;
+    m_Stats.RecordRequest(bytes, m_Nodes);
+    return true;
 }
 
-qkMemBlock* qkMemAllocator::AllocFailed(void* block, uint64_t extent, uint64_t bytes, const char* file, int32_t line)
+void qkMemAllocator::Free(qkMemBlock* header, uint32_t /*kind*/, const char* /*file*/, int32_t /*line*/)
 {
-    if (block != nullptr)
-        m_Nodes.Free(block, extent);
-    qkREPORT(qkERR_OUT_OF_MEMORY, "%s(%d) : Request for allocation failed. Out of memory (need %" PRIu64 ")", file,
-             line, qkMemRound16(bytes));
-    return nullptr;
+    m_Stats.RecordRelease(header->GetBytes());
+    m_Nodes.Free(header->m_Data, header->m_Extent);
 }
 
-qkMemBlock* qkMemAllocator::Realloc(qkMemBlock* header, qkMemBlock* systemHeader, uint32_t newElementSize,
-                                    const char* file, int32_t line)
+bool qkMemAllocator::Realloc(qkMemBlock* header, uint32_t newElementSize, const char* file, int32_t line)
 {
     const uint64_t oldBytes = header->GetBytes();
     const uint64_t newBytes = uint64_t(newElementSize) * header->GetCount();
     const uint64_t rounded = qkMemRound16(newBytes);
-    qkMemBlock* target = header;
-    const bool leaves = LeavesNode(header, newBytes);
-    void* block = nullptr;
-    if (!leaves || systemHeader != nullptr)
-    {
-        if (leaves)
-        {
-            // The block moves to the system heap and its node goes back: the header moves to the pool's.
-            *systemHeader = *header;
-            systemHeader->m_Next = nullptr;
-            target = systemHeader;
-            header->m_Data = nullptr;
-        }
-        block = m_Nodes.Realloc(target->m_Data, rounded, &target->m_Extent);
-        if (block == nullptr && leaves)
-            header->m_Data = target->m_Data; // the node is kept, and stays live
-    }
+    void* block = m_Nodes.Realloc(header->m_Data, rounded, &header->m_Extent);
     if (block == nullptr)
     {
         qkREPORT(qkERR_OUT_OF_MEMORY, "%s(%d) : Request for reallocation failed. Out of memory (need %" PRIu64 ")",
                  file, line, rounded);
-        return nullptr;
+        return false;
     }
-    target->m_Data = block;
-    target->m_ElementSize = newElementSize;
+    header->m_Data = block;
+    header->m_ElementSize = newElementSize;
     m_Stats.RecordResize(oldBytes, newBytes);
-    return target;
+    return true;
 }
 
 void qkMemAllocator::SetName(const char* name)

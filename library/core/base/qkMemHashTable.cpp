@@ -1,4 +1,4 @@
-// qkMemHashTable: insertion, removal and lookup of block headers by address, in the heaps' nodes and in chains.
+// qkMemHashTable: insertion, removal and lookup of block headers by address.
 #include "qkMemHashTable.h"
 
 #include "qkMemBlock.h"
@@ -28,43 +28,38 @@ bool qkMemHashTable::Init(uint32_t bits)
 
 void qkMemHashTable::Insert(qkMemBlock* header)
 {
-    ++m_EntryCount;
-    if (m_Pages.Find(header->m_Data) != nullptr)
-        return;
     qkMemBlock*& head = m_Buckets[GetBucket(header->m_Data)];
     header->m_Next = head;
     head = header;
+    ++m_EntryCount;
 }
 
 void qkMemHashTable::Remove(qkMemBlock* header)
 {
-    if (const qkMemChunk* chunk = m_Pages.Find(header->m_Data))
+    qkMemBlock** link = &m_Buckets[GetBucket(header->m_Data)];
+    for (qkMemBlock* current = *link; current != nullptr; current = *link)
     {
-        if (FindInNode(*chunk, header->m_Data) == header)
+        if (current->m_Data == header->m_Data)
         {
+            *link = current->m_Next;
+            current->m_Next = nullptr;
             --m_EntryCount;
             return;
         }
-    }
-    else if (TakeFromChain(header->m_Data) != nullptr)
-    {
-        header->m_Next = nullptr;
-        return;
+        link = &current->m_Next;
     }
     qkREPORT(qkERR_MEMORY, "Cannot remove pBlock from allocator");
 }
 
 qkMemBlock* qkMemHashTable::Find(const void* address) const
 {
-    if (const qkMemChunk* chunk = m_Pages.Find(address))
-        return FindInNode(*chunk, address);
     for (qkMemBlock* current = m_Buckets[GetBucket(address)]; current != nullptr; current = current->m_Next)
         if (current->m_Data == address)
             return current;
     return nullptr;
 }
 
-qkMemBlock* qkMemHashTable::TakeFromChain(const void* address)
+qkMemBlock* qkMemHashTable::Take(const void* address)
 {
     qkMemBlock** link = &m_Buckets[GetBucket(address)];
     for (qkMemBlock* current = *link; current != nullptr; current = *link)

@@ -2,79 +2,31 @@
 #include "qkMemNodeAlloc.h"
 
 #include "qkMemBlock.h"
-#include "qkMemPageMap.h"
 #include "qkReportError.h"
 
 #include <cinttypes>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 qkMemNodeAlloc::~qkMemNodeAlloc()
 {
     for (uint32_t slot = 0; slot < m_ChunkSlots; ++slot)
-    {
-        if (m_Pages != nullptr)
-            m_Pages->Remove(static_cast<const qkMemChunk*>(m_Chunks[slot]));
         std::free(m_Chunks[slot]);
-    }
     std::free(m_Chunks);
-}
-
-void qkMemNodeAlloc::SetHeaderRoom(uint32_t room, qkMemPageMap* pages, qkMemNodeRecord* roomRecord, uint32_t owner)
-{
-    m_Owner = owner;
-    m_HeaderRoom = room;
-    m_LinkOffset = -int32_t(room);
-    m_Pages = pages;
-    m_RoomRecord = roomRecord;
-}
-
-bool qkMemNodeAlloc::GrowWithRoom(uint32_t k, void** chunk)
-{
-    const uint64_t stride = uint64_t(m_NodeSize) + m_HeaderRoom;
-    const uint64_t bytes = s_ChunkRecordBytes + uint64_t(k) * stride;
-    if (stride > 0xFFFFFFFFu || bytes > qkMEM_MAX_BLOCK_BYTES || posix_memalign(chunk, 64, bytes) != 0)
-        return false;
-    char* first = static_cast<char*>(*chunk) + s_ChunkRecordBytes + m_HeaderRoom;
-    qkMemChunk* record = new (*chunk) qkMemChunk();
-    record->Set(first, k, uint32_t(stride), m_HeaderRoom, m_Owner);
-    // A free node's header is zero: no data address, so that it is never taken for a live block's.
-    for (uint32_t i = 0; i < k; ++i)
-        std::memset(first + uint64_t(i) * stride - m_HeaderRoom, 0, m_HeaderRoom);
-    if (!m_Pages->Add(record))
-    {
-        std::free(*chunk);
-        return false;
-    }
-    LinkChunk(first, k);
-    if (m_RoomRecord != nullptr)
-        m_RoomRecord->AddRoom(k, bytes - uint64_t(k) * m_NodeSize);
-    return true;
 }
 
 void qkMemNodeAlloc::Grow(uint32_t k)
 {
     if (m_NodeSize == 0 || k == 0)
         return;
-    // The report and the "Real" bytes count the nodes; header room is the header record's.
     const uint64_t chunkBytes = uint64_t(k) * m_NodeSize;
-    void* chunk = nullptr;
-    bool grown = false;
-    if (chunkBytes <= qkMEM_MAX_BLOCK_BYTES)
-    {
-        if (m_Pages != nullptr)
-            grown = GrowWithRoom(k, &chunk);
-        else
-            grown = (chunk = std::malloc(chunkBytes)) != nullptr;
-    }
-    if (!grown)
+    void* chunk = chunkBytes <= qkMEM_MAX_BLOCK_BYTES ? std::malloc(chunkBytes) : nullptr;
+    if (chunk == nullptr)
     {
         qkREPORT(qkERR_MEMORY, "can't allocate Node size of %" PRIu64, chunkBytes);
         return;
     }
-    if (m_Pages == nullptr)
-        LinkChunk(chunk, k);
+    LinkChunk(chunk, k);
     const uint64_t listBytes = uint64_t(m_ChunkSlots + 1) * sizeof(void*);
     void** list = static_cast<void**>(std::realloc(m_Chunks, listBytes));
     if (list == nullptr)
@@ -86,10 +38,10 @@ void qkMemNodeAlloc::Grow(uint32_t k)
     AddChunk(list, chunk, k);
 }
 
-void* qkMemNodeAlloc::AllocSlow(uint64_t bytes, uint64_t* extent)
+void* qkMemNodeAlloc::Alloc(uint64_t bytes, uint64_t* extent)
 {
     // A category without a pool (node size 0) serves every request, also one of 0 bytes, from the system.
-    if (ServesFromSystem(bytes))
+    if (bytes > m_NodeSize || m_NodeSize == 0)
     {
         // malloc(0) may give null; one byte keeps the address unique and the request successful.
         void* block = std::malloc(bytes == 0 ? 1 : bytes);
@@ -110,7 +62,7 @@ void* qkMemNodeAlloc::AllocSlow(uint64_t bytes, uint64_t* extent)
     return PopNode(bytes);
 }
 
-void qkMemNodeAlloc::FreeSlow(void* block, uint64_t extent)
+void qkMemNodeAlloc::Free(void* block, uint64_t extent)
 {
     if (extent & qkMEM_EXTENT_SYSTEM)
     {

@@ -13,15 +13,14 @@ void qkMemNodeRecord::Init(uint32_t nodeSize, uint32_t nodesPerStep)
     m_FreeHead = nullptr;
 }
 
-void qkMemNodeRecord::LinkChunk(void* first, uint32_t k)
+void qkMemNodeRecord::LinkChunk(void* chunk, uint32_t k)
 {
-    char* node = static_cast<char*>(first);
-    const uint64_t stride = uint64_t(m_NodeSize) + m_HeaderRoom;
+    char* first = static_cast<char*>(chunk);
     for (uint32_t i = 0; i + 1 < k; ++i)
-        *LinkOf(node + uint64_t(i) * stride) = node + uint64_t(i + 1) * stride;
-    *LinkOf(node + uint64_t(k - 1) * stride) = m_FreeHead;
-    m_FreeHead = first;
-    qkMEM_POISON(node - m_HeaderRoom, uint64_t(k) * stride);
+        *reinterpret_cast<void**>(first + uint64_t(i) * m_NodeSize) = first + uint64_t(i + 1) * m_NodeSize;
+    *reinterpret_cast<void**>(first + uint64_t(k - 1) * m_NodeSize) = m_FreeHead;
+    m_FreeHead = chunk;
+    qkMEM_POISON(chunk, uint64_t(k) * m_NodeSize);
     AddReal(uint64_t(k) * m_NodeSize);
 }
 

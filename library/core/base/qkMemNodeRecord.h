@@ -15,8 +15,6 @@
 // Chunks of fixed-size nodes and the list of free nodes threaded through them (a free node's first word
 // links to the next one). Nodes never return to the system. Under the address sanitizer free nodes are
 // poisoned, so that a use after free or an overflow into a free node is caught like one in the system heap.
-// Nodes may carry room for a header before their data (the memory manager's heaps keep each block's header
-// there); the free list then runs through the headers, and a node's address is still that of its data.
 class qkMemNodeRecord
 {
 public:
@@ -38,48 +36,32 @@ public:
     // Every chunk ever taken, also those of earlier settings, so that their memory stays owned.
     uint32_t GetChunkSlots() const { return m_ChunkSlots; }
     void* GetChunk(uint32_t slot) const { return m_Chunks[slot]; }
-    // Bytes of header room before each node's data (0 unless the owner asked for room).
-    uint32_t GetHeaderRoom() const { return m_HeaderRoom; }
-
-    // Counts header room that lives in the chunks of other allocators as one more chunk of this record's
-    // nodes and as "Real" bytes, so that the figures of the headers show all the memory that holds them.
-    void AddRoom(uint32_t nodes, uint64_t bytes)
-    {
-        ++m_ChunkCount;
-        m_NodeTotal += nodes;
-        AddReal(bytes);
-    }
 
 protected:
     // Pops the first free node, keeping the first 'bytes' of it accessible; null when the list is empty.
-    // The link of a free node: its first word, or a word of its header room.
-    void** LinkOf(void* node) const { return reinterpret_cast<void**>(static_cast<char*>(node) + m_LinkOffset); }
-
-    // Pops the first free node, keeping the first 'bytes' of it (and its header room) accessible; null when
-    // the list is empty.
     void* PopNode(uint64_t bytes)
     {
         void* node = m_FreeHead;
         if (node == nullptr)
             return nullptr;
-        qkMEM_UNPOISON(LinkOf(node), sizeof(void*));
-        m_FreeHead = *LinkOf(node);
-        qkMEM_UNPOISON(static_cast<char*>(node) - m_HeaderRoom, m_HeaderRoom + bytes);
+        qkMEM_UNPOISON(node, sizeof(void*));
+        m_FreeHead = *static_cast<void**>(node);
+        qkMEM_UNPOISON(node, bytes);
         qkMEM_POISON(static_cast<char*>(node) + bytes, m_NodeSize - bytes);
         return node;
     }
 
     void PushNode(void* node)
     {
-        qkMEM_UNPOISON(LinkOf(node), sizeof(void*));
-        *LinkOf(node) = m_FreeHead;
+        qkMEM_UNPOISON(node, sizeof(void*));
+        *static_cast<void**>(node) = m_FreeHead;
         m_FreeHead = node;
-        qkMEM_POISON(static_cast<char*>(node) - m_HeaderRoom, m_HeaderRoom + m_NodeSize);
+        qkMEM_POISON(node, m_NodeSize);
     }
 
-    // Threads the k nodes of a new chunk (the first node's data at 'first', one node size plus header room
-    // apart) in address order in front of the free list and counts their node bytes as "Real".
-    void LinkChunk(void* first, uint32_t k);
+    // Threads the k nodes of a new chunk in address order in front of the free list and counts the chunk's
+    // bytes as "Real".
+    void LinkChunk(void* chunk, uint32_t k);
     // Grows the chunk list by one entry with the given list address (already resized by the caller).
     void AddChunk(void** list, void* chunk, uint32_t k);
     void AddReal(uint64_t bytes);
@@ -94,6 +76,4 @@ protected:
     uint64_t m_RealBytes = 0;
     uint64_t m_RealPeak = 0;
     uint32_t m_ChunkSlots = 0;
-    uint32_t m_HeaderRoom = 0;
-    int32_t m_LinkOffset = 0;
 };

@@ -1,9 +1,9 @@
 // qkMemStats: the running statistics of one category heap (or of the block headers).
 #pragma once
 
-#include "qkMemNodeRecord.h"
-
 #include <cstdint>
+
+class qkMemNodeRecord;
 
 // What the memory tables show of a heap: requests ever made, live blocks and bytes, and how well the
 // requests fit the node size. Statistics are never reset.
@@ -24,44 +24,10 @@ struct qkMemStats
     float m_AvgMissSize = 0.0f;
     uint64_t m_MissBytes = 0;
 
-    // Counts a successful request of n bytes served by the given node allocator. Inline: every request
-    // of the manager records two (its block's and its header's).
-    void RecordRequest(uint64_t bytes, const qkMemNodeRecord& nodes)
-    {
-        m_BytesInUse += bytes;
-        if (m_BytesInUse > m_BytesPeak)
-            m_BytesPeak = m_BytesInUse;
-        ++m_AllocCount;
-        ++m_LiveBlocks;
-        m_ChunkCount = nodes.GetChunkCount();
-        m_NodeTotal = nodes.GetNodeTotal();
-
-        // The fractions of the node size are truncated to whole bytes; integer arithmetic gives the same
-        // values.
-        const uint64_t nodeSize = nodes.GetNodeSize();
-        // A heap without a pool serves everything from the system heap, so nothing it serves is a hit.
-        if (nodeSize != 0 && bytes <= nodeSize)
-        {
-            ++m_Hits;
-            if (bytes <= nodeSize / 2)
-            {
-                ++m_HitsHalf;
-                if (bytes <= nodeSize / 4)
-                    ++m_HitsQuarter;
-            }
-            return;
-        }
-        RecordMiss(bytes, nodeSize);
-    }
+    // Counts a successful request of n bytes served by the given node allocator.
+    void RecordRequest(uint64_t bytes, const qkMemNodeRecord& nodes);
     // Counts the release of a live block of n bytes.
-    void RecordRelease(uint64_t bytes)
-    {
-        m_BytesInUse -= bytes;
-        --m_LiveBlocks;
-    }
+    void RecordRelease(uint64_t bytes);
     // Counts a live block's change of size.
     void RecordResize(uint64_t oldBytes, uint64_t newBytes);
-
-private:
-    void RecordMiss(uint64_t bytes, uint64_t nodeSize);
 };

@@ -44,7 +44,7 @@ void qkMemoryPool::Grow(uint32_t k)
     AddChunk(list, chunk, k);
 }
 
-void* qkMemoryPool::AllocGrowing()
+void* qkMemoryPool::Alloc()
 {
     while (m_FreeHead == nullptr)
     {
@@ -54,4 +54,10 @@ void* qkMemoryPool::AllocGrowing()
             return nullptr;
     }
     return PopNode(m_NodeSize);
+}
+
+void qkMemoryPool::Free(void* node)
+{
+    if (node != nullptr)
+        PushNode(node);
 }

@@ -18,15 +18,7 @@ public:
 
     // Adds one chunk of k nodes; nothing with node size 0 or k = 0.
     void Grow(uint32_t k);
-    // One node, growing the pool by a step while it has none free; null when no chunk can be had. A free
-    // node is taken inline; growth goes the long way.
-    void* Alloc() { return m_FreeHead != nullptr ? PopNode(m_NodeSize) : AllocGrowing(); }
-    void Free(void* node)
-    {
-        if (node != nullptr)
-            PushNode(node);
-    }
-
-private:
-    void* AllocGrowing();
+    // One node, growing the pool by a step while it has none free; null when no chunk can be had.
+    void* Alloc();
+    void Free(void* node);
 };
