@@ -110,7 +110,7 @@ struct Conversion
     char length[3] = {}; // "", "hh", "h", "l", "ll", "j", "z", "t", "L"
     char16_t conversion = 0;
 
-    // The narrow printf spec of this conversion, with the star values already resolved.
+    // The narrow printf format of this conversion, with the star values already resolved.
     void BuildSpec(char* spec, size_t size) const
     {
         char widthText[16] = "";
@@ -161,7 +161,7 @@ template <class T> bool PutNumber(WideSink& sink, const Conversion& conv, T valu
 }
 
 // Reads the flags, width, precision, length modifier and conversion letter of one conversion, after its '%',
-// taking star values from the arguments. False when a number overflows or the format ends inside the spec.
+// taking star values from the arguments. False when a number overflows or the format ends inside the conversion.
 bool ParseSpec(const char16_t*& p, va_list& args, Conversion& conv, int& lengthCount)
 {
     // Flags.
@@ -326,7 +326,7 @@ bool PutConversion(WideSink& sink, Conversion& conv, int lengthCount, va_list& a
             return PutNumber(sink, conv, va_arg(args, long double));
         else
         {
-            // "l" has no effect on floating conversions; drop it from the narrow spec.
+            // "l" has no effect on floating conversions; drop it from the narrow format.
             conv.length[0] = 0;
             return PutNumber(sink, conv, va_arg(args, double));
         }
