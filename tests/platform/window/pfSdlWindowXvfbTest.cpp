@@ -11,11 +11,18 @@
 #include <cstdlib>
 #include <string>
 
-// SDL's video on X opens the desktop bus, whose library keeps a block it never frees; the leak check of this
-// binary passes over that library only.
+// SDL's video on X opens the desktop bus, whose library keeps a block it never frees, and its OpenGL windows load
+// Mesa's driver, which keeps blocks of its own and is unloaded before the leak check runs. The check of this binary
+// passes over those libraries only; it unwinds every allocation in full, since the driver is built without frame
+// pointers and a fast unwind would stop inside it, before the frame of the library that can be named.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libdbus-1.so\n";
+    return "leak:libdbus-1.so\nleak:libGLX_mesa.so\n";
+}
+
+extern "C" const char* __asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
 }
 
 namespace {
