@@ -290,12 +290,6 @@ CustomizeCategory* CustomizeGraphicsSuperClass::GetCategory(int32_t index) const
                                                                             : nullptr;
 }
 
-int32_t CustomizeGraphicsSuperClass::Rand()
-{
-    m_RandomState = m_RandomState * 214013u + 2531011u;
-    return static_cast<int32_t>((m_RandomState >> 16) & 0x7FFFu);
-}
-
 proPrototype* CustomizeGraphicsSuperClass::PickPrototype(int32_t category, int32_t list, int32_t chance)
 {
     const CustomizeCategory* owner = GetCategory(category);
@@ -303,7 +297,7 @@ proPrototype* CustomizeGraphicsSuperClass::PickPrototype(int32_t category, int32
     if (items == nullptr || items->empty())
         return nullptr;
     const int32_t r1 = Rand();
-    const int32_t percent = static_cast<int32_t>(static_cast<float>(Rand()) / 32767.0f * 100.0f);
+    const int32_t percent = static_cast<int32_t>(static_cast<float>(Rand()) / static_cast<float>(qkRAND_MAX) * 100.0f);
     if (chance < percent)
         return nullptr;
     return proFindPrototype((*items)[static_cast<uint32_t>(r1) % items->size()].c_str());
