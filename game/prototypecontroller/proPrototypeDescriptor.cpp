@@ -44,7 +44,9 @@ qkString PathOf(qpProperty* node)
 // named in failed.
 bool CheckElements(qpProperty* node, qkXMLNode& element, qkString& failed)
 {
-    qpVariable* field = node->GetVariableField();
+    // The node's variable may still be bound to another prototype: it is unbound first, so that the copy
+    // holds the type's default and reads no prototype at all.
+    qpVariable* field = node->GetUnboundVariable();
     if (field != nullptr)
     {
         qpVariable* copy = field->CloneAsValue();
