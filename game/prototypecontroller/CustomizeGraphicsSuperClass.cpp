@@ -2,6 +2,7 @@
 #include "CustomizeGraphicsSuperClass.h"
 
 #include "CustomizeCategory.h"
+#include "CustomizeInstance.h"
 #include "CustomizeReproElement.h"
 #include "proFindPrototype.h"
 #include "proPrototype.h"
@@ -70,8 +71,41 @@ CustomizeGraphicsSuperClass::~CustomizeGraphicsSuperClass()
 {
     m_Templates.Clear();
     DeleteCategories(m_Categories);
+    ClearInstances();
     if (g_CustomizeGraphics == this)
         g_CustomizeGraphics = nullptr;
+}
+
+void CustomizeGraphicsSuperClass::RegisterInstance(CustomizeInstance* instance)
+{
+    // An instance registered twice would be deleted twice by ClearInstances.
+    if (instance == nullptr)
+        return;
+    for (const CustomizeInstance* registered : m_Instances)
+        if (registered == instance)
+            return;
+    m_Instances.push_back(instance);
+}
+
+void CustomizeGraphicsSuperClass::UnregisterInstance(CustomizeInstance* instance)
+{
+    for (size_t i = 0; i < m_Instances.size(); ++i)
+        if (m_Instances[i] == instance)
+        {
+            m_Instances.erase(m_Instances.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+}
+
+void CustomizeGraphicsSuperClass::ClearInstances()
+{
+    qkVector<CustomizeInstance*> instances;
+    instances.swap(m_Instances);
+    for (CustomizeInstance* instance : instances)
+    {
+        instance->Clear();
+        qkDELETE(instance);
+    }
 }
 
 CustomizeGraphicsSuperClass* CustomizeGraphicsSuperClass::Get()

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class CustomizeCategory;
+class CustomizeInstance;
 class proPrototype;
 class qkStreamIO;
 
@@ -72,6 +73,13 @@ public:
     // The stream the picks draw from; null goes back to the process-wide stream. The caller keeps it alive.
     void SetRandom(qkRandom* random) { m_Random = random != nullptr ? random : &qkGetRandom(); }
 
+    // The instances of the placed buildings: entities register and unregister their own; clearing (and the
+    // destructor) deletes every instance still registered. An instance is registered once at most.
+    void RegisterInstance(CustomizeInstance* instance);
+    void UnregisterInstance(CustomizeInstance* instance);
+    void ClearInstances();
+    uint32_t GetInstanceCount() const { return static_cast<uint32_t>(m_Instances.size()); }
+
     // 0 "suit", 1 "prepy", 3 "lowlife", 2 "allam", 4 "fringe", 5 "bobo" at the start of the name, else 6.
     static int32_t CultureOfGraphicName(const qkString& name);
 
@@ -82,5 +90,6 @@ private:
 
     qkVector<CustomizeCategory*> m_Categories;
     ClassRegisterStringValue<CustomizeRepro> m_Templates{100};
+    qkVector<CustomizeInstance*> m_Instances;
     qkRandom* m_Random = &qkGetRandom();
 };
