@@ -3,9 +3,12 @@
 
 #include "CustomizeRepro.h"
 #include "CustomizeReproElement.h"
+#include "qkMem.h"
 #include "qkReportError.h"
 #include "qkSerializeTag.h"
 #include "qkStreamIO.h"
+#include "sgActor.h"
+#include "sgMesh.h"
 
 #include <cstring>
 
@@ -13,6 +16,24 @@ namespace {
 
 // The smallest part record: header and start tag, kind, an empty name, two indices, an empty name, end tag.
 constexpr uint32_t kMinPartBytes = 6 + 4 + 5 + 4 + 4 + 5 + 2;
+
+// Every mesh of the subtree, its root included; a work list rather than recursion.
+template <class F> void ForEachMesh(sgNode* root, F&& visit)
+{
+    if (root == nullptr)
+        return;
+    qkVector<sgNode*> work;
+    work.push_back(root);
+    while (!work.empty())
+    {
+        sgNode* node = work.back();
+        work.pop_back();
+        if (node->IsType(sgNode::Type_Mesh))
+            visit(*static_cast<sgMesh*>(node));
+        for (uint32_t i = 0; i < node->GetNbSons(); ++i)
+            work.push_back(node->GetSon(i));
+    }
+}
 
 } // namespace
 
@@ -23,9 +44,43 @@ CustomizeInstance::~CustomizeInstance()
 
 void CustomizeInstance::Clear()
 {
-    // Parts show nothing until the scene graph builds their graphics; a part's node and linked particle are
-    // released here once they exist.
+    // A part's linked particle goes back to the entity controller's particle manager once that manager exists;
+    // until then no part is given one.
+    for (CustomizePart& part : m_Parts)
+    {
+        if (part.m_Node != nullptr)
+            qkDELETE(part.m_Node);
+        part.m_Node = nullptr;
+        part.m_Actor = nullptr;
+    }
     m_Parts.clear();
+}
+
+void CustomizeInstance::SetTint(uint32_t colour, uint8_t on)
+{
+    auto tint = [colour, on](sgMesh& mesh) {
+        mesh.m_Tint = on;
+        mesh.m_TintColor = colour;
+        mesh.m_ShadingFlags = on == 0 ? 1 : 0;
+    };
+    for (CustomizePart& part : m_Parts)
+    {
+        ForEachMesh(part.m_Node, tint);
+        ForEachMesh(part.m_Actor, tint);
+    }
+}
+
+void CustomizeInstance::ClearTint()
+{
+    auto clear = [](sgMesh& mesh) {
+        mesh.m_Tint = 0;
+        mesh.m_ShadingFlags = 0;
+    };
+    for (CustomizePart& part : m_Parts)
+    {
+        ForEachMesh(part.m_Node, clear);
+        ForEachMesh(part.m_Actor, clear);
+    }
 }
 
 uint32_t CustomizeInstance::FreeDummies(const char* pattern, const CustomizeRepro& repro, qkVString& out) const

@@ -21,8 +21,14 @@ public:
     CustomizeInstance(const CustomizeInstance&) = delete;
     CustomizeInstance& operator=(const CustomizeInstance&) = delete;
 
-    // Destroys every part and empties the list.
+    // Deletes every part's node (which detaches it from its father), then destroys every part and empties the
+    // list.
     void Clear();
+    // Tints every mesh under each part's node and actor: the tint switch and colour, and the shading flag set
+    // while the tint is off. Entities highlight their building this way.
+    void SetTint(uint32_t colour, uint8_t on);
+    // Switches the tint off and clears the shading flag of the same meshes.
+    void ClearTint();
     // Appends to out each dummy name of the template's elements that contains the pattern (case-sensitive)
     // and that no part of the instance occupies (compared without regard to case); returns out's length.
     uint32_t FreeDummies(const char* pattern, const CustomizeRepro& repro, qkVString& out) const;

@@ -3,6 +3,7 @@
 
 #include "entClassRegistry.h"
 #include "lcDataHandlerL.h"
+#include "proDummyGraph.h"
 #include "qkINI.h"
 #include "qkMem.h"
 #include "qkPath.h"
@@ -120,7 +121,16 @@ proPrototype::proPrototype() : m_Name("No Name")
 proPrototype::~proPrototype()
 {
     DeleteSubRecords();
-    // The dummy graph comes with the scene graph; it is never made yet.
+    if (m_DummyGraph != nullptr)
+        qkDELETE(m_DummyGraph);
+    m_DummyGraph = nullptr;
+}
+
+proDummyGraph* proPrototype::GetDummyGraph()
+{
+    if (m_DummyGraph == nullptr)
+        m_DummyGraph = qkNEW(sgNode::s_MemCategory, proDummyGraph);
+    return m_DummyGraph;
 }
 
 void proPrototype::DeleteSubRecords()

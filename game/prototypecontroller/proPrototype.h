@@ -110,6 +110,8 @@ public:
     bool UsesCultureCarpet() const { return m_CarpetType == proCARPET_USE_CULTURE; }
     // Whether the design or the running scenario's event script forbids demolishing it.
     bool IsProtectedFromDemolition() const;
+    // The dummy graph of the prototype's model: made on the first request and kept until the prototype dies.
+    proDummyGraph* GetDummyGraph();
     // The model file of a look 0 to 2; null for any other index.
     const qkString* GetMeshState(int32_t look) const;
 

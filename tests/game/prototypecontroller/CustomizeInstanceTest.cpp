@@ -6,6 +6,8 @@
 #include "proTestSupport.h"
 #include "qkMem.h"
 #include "qkStreamBin.h"
+#include "sgMesh.h"
+#include "sgNode.h"
 
 #include <gtest/gtest.h>
 
@@ -204,4 +206,50 @@ TEST(CustomizeInstance, TheGraphicsDeleteTheInstancesStillRegistered)
     EXPECT_EQ(graphics->GetInstanceCount(), 0u);
     graphics->RegisterInstance(third);
     qkDELETE(graphics); // deletes the third
+}
+
+TEST(CustomizeInstance, TintReachesEveryMeshOfThePartsAndClearingDeletesTheirNodes)
+{
+    auto* group = qkNEW(sgNode::s_MemCategory, sgNode);
+    auto* body = qkNEW(sgNode::s_MemCategory, sgMesh);
+    auto* inner = qkNEW(sgNode::s_MemCategory, sgNode);
+    auto* wheel = qkNEW(sgNode::s_MemCategory, sgMesh);
+    body->SetFather(group);
+    inner->SetFather(group);
+    wheel->SetFather(inner);
+    auto* lone = qkNEW(sgNode::s_MemCategory, sgMesh);
+    CustomizeInstance instance;
+    CustomizePart car = Part(CustomizePart::KIND_TEMPLATE, "dum_voiture_01", 0, 1, "deco_car_red");
+    car.m_Node = group;
+    instance.AppendPart(car);
+    CustomizePart plant = Part(CustomizePart::KIND_TEMPLATE, "dum_plant_01", 1, 0, "deco_plant_pot");
+    plant.m_Node = lone;
+    instance.AppendPart(plant);
+    instance.AppendPart(Part(CustomizePart::KIND_TEMPLATE, "dum_empty", 0, 0, "deco_car_blue")); // no node
+
+    instance.SetTint(0xFF00FF00u, 1);
+    for (sgMesh* mesh : {body, wheel, lone})
+    {
+        EXPECT_EQ(mesh->m_Tint, 1);
+        EXPECT_EQ(mesh->m_TintColor, 0xFF00FF00u);
+        EXPECT_EQ(mesh->m_ShadingFlags, 0);
+    }
+    instance.SetTint(0xFF112233u, 0);
+    EXPECT_EQ(wheel->m_Tint, 0);
+    EXPECT_EQ(wheel->m_ShadingFlags, 1);
+    EXPECT_EQ(wheel->m_TintColor, 0xFF112233u);
+    instance.SetTint(0xFF00FF00u, 1);
+    instance.ClearTint();
+    for (sgMesh* mesh : {body, wheel, lone})
+    {
+        EXPECT_EQ(mesh->m_Tint, 0);
+        EXPECT_EQ(mesh->m_ShadingFlags, 0);
+    }
+    // Clearing deletes the nodes with their subtrees (the sanitizer sees a leak otherwise), also when a node
+    // hangs in another graph: it is detached from it first.
+    sgNode graph;
+    lone->SetFather(&graph);
+    instance.Clear();
+    EXPECT_EQ(instance.GetPartCount(), 0u);
+    EXPECT_EQ(graph.GetNbSons(), 0u);
 }
