@@ -1,13 +1,17 @@
 // CustomizeInstance: the customization graphics of one placed building and its saved block.
 #include "CustomizeInstance.h"
 
+#include "CustomizeGraphicsSuperClass.h"
 #include "CustomizeRepro.h"
 #include "CustomizeReproElement.h"
+#include "proFindPrototype.h"
+#include "proPrototype.h"
 #include "qkMem.h"
 #include "qkReportError.h"
 #include "qkSerializeTag.h"
 #include "qkStreamIO.h"
 #include "sgActor.h"
+#include "sgGraphEngine.h"
 #include "sgMesh.h"
 
 #include <cstring>
@@ -97,6 +101,36 @@ uint32_t CustomizeInstance::FreeDummies(const char* pattern, const CustomizeRepr
             out.push_back(element->m_DummyName);
     }
     return static_cast<uint32_t>(out.size());
+}
+
+void CustomizeInstance::AddPart(sgGraphEngine& engine, sgNode* entityGraph, const qkString& dummyName, int32_t category,
+                                int32_t list, int32_t chance, int32_t kind)
+{
+    CustomizeGraphicsSuperClass* graphics = CustomizeGraphicsSuperClass::Get();
+    const proPrototype* prototype = graphics != nullptr ? graphics->PickPrototype(category, list, chance) : nullptr;
+    if (prototype == nullptr)
+        return;
+    CustomizePart part;
+    AttachPart(engine, entityGraph, dummyName, prototype->m_Name, category, list, part, kind);
+    m_Parts.push_back(part);
+}
+
+void CustomizeInstance::AttachPart(sgGraphEngine& engine, sgNode* entityGraph, const qkString& dummyName,
+                                   const qkString& prototypeName, int32_t category, int32_t list, CustomizePart& part,
+                                   int32_t kind)
+{
+    if (entityGraph == nullptr || engine.FindNode(dummyName, entityGraph) == nullptr)
+        return;
+    part.m_Category = category;
+    part.m_List = list;
+    part.m_DummyName = dummyName;
+    part.m_PrototypeName = prototypeName;
+    part.m_Kind = kind;
+    part.m_Particle = nullptr;
+    part.m_Actor = nullptr;
+    // The graphic of the prototype (a linked particle, or the sector graphics' model with its motion, grouped
+    // under the entity graph's fade groups at the dummy's matrix) is built here once the sector graphics and
+    // the linked particles exist; a part of a culture's graphic then takes the culture kind.
 }
 
 void CustomizeInstance::RemoveDecorationParts()

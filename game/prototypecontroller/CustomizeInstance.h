@@ -9,6 +9,8 @@
 
 class CustomizeRepro;
 class qkStreamIO;
+class sgGraphEngine;
+class sgNode;
 
 // The parts of one placed building, each the graphic on one dummy of its model. Its entity owns it and
 // registers it with the customizable graphics, which switch its parts between day and night. Its block is
@@ -32,6 +34,16 @@ public:
     // Appends to out each dummy name of the template's elements that contains the pattern (case-sensitive)
     // and that no part of the instance occupies (compared without regard to case); returns out's length.
     uint32_t FreeDummies(const char* pattern, const CustomizeRepro& repro, qkVString& out) const;
+    // Draws the prototype of the catalogue list (category, list) with the chance through the customizable
+    // graphics, and appends a part for it when one is drawn, filled by AttachPart (empty when the entity
+    // graph has no such dummy).
+    void AddPart(sgGraphEngine& engine, sgNode* entityGraph, const qkString& dummyName, int32_t category, int32_t list,
+                 int32_t chance, int32_t kind);
+    // Fills the part for the dummy of the entity graph: nothing when the graph has no node of that name;
+    // otherwise its names, indices and kind, its particle and actor cleared. The graphic itself is built by
+    // the sector graphics, which do not exist yet: the part then shows nothing.
+    void AttachPart(sgGraphEngine& engine, sgNode* entityGraph, const qkString& dummyName,
+                    const qkString& prototypeName, int32_t category, int32_t list, CustomizePart& part, int32_t kind);
     // Removes every part of the decoration kind.
     void RemoveDecorationParts();
     // The instance block: a tagged section of version 0 with the part count and each part's record.

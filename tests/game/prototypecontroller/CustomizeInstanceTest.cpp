@@ -1,11 +1,17 @@
 // Tests of the customization instances of placed buildings: their saved block, free dummies, decoration parts and
 // their registry in the customizable graphics.
 #include "CustomizeInstance.h"
+#include "CustomizeCategory.h"
 #include "CustomizeGraphicsSuperClass.h"
 #include "CustomizeRepro.h"
+#include "CustomizeReproElement.h"
+#include "proBuildingManager.h"
+#include "proPrototype.h"
 #include "proTestSupport.h"
 #include "qkMem.h"
+#include "qkRandom.h"
 #include "qkStreamBin.h"
+#include "sgGraphEngine.h"
 #include "sgMesh.h"
 #include "sgNode.h"
 
@@ -252,4 +258,70 @@ TEST(CustomizeInstance, TintReachesEveryMeshOfThePartsAndClearingDeletesTheirNod
     instance.Clear();
     EXPECT_EQ(instance.GetPartCount(), 0u);
     EXPECT_EQ(graph.GetNbSons(), 0u);
+}
+
+TEST(CustomizeInstance, ATemplateDrawsOnePartPerElementFromTheCatalogue)
+{
+    proBuildingManager buildings;
+    for (const char* name : {"deco_car_red", "deco_car_wreck", "deco_plant_pot"})
+    {
+        proPrototype* p = qkNEW(qkMEM_CAT_DEFAULT, proPrototype);
+        p->m_Name = name;
+        buildings.AddPrototype(p);
+    }
+    CustomizeGraphicsSuperClass graphics;
+    CustomizeGraphicsSuperClass::Publish(&graphics);
+    qkRandom stream(1);
+    graphics.SetRandom(&stream);
+    CustomizeCategory* cars = graphics.AddCategory(qkString("cars"));
+    const int32_t city = cars->AddList(qkString("city"));
+    cars->AddItem(city, qkString("deco_car_red"));
+    cars->AddItem(city, qkString("deco_car_wreck"));
+    CustomizeCategory* plants = graphics.AddCategory(qkString("plants"));
+    plants->AddItem(plants->AddList(qkString("pots")), qkString("deco_plant_pot"));
+
+    CustomizeRepro repro;
+    repro.SetElement(0, qkString("dum_voiture_01"), 0, 0, 0, 100);
+    repro.SetElement(2, qkString("dum_plant_01"), 1, 0, 0, 100);
+    repro.SetElement(3, qkString("dum_missing"), 1, 0, 0, 100); // the graph has no such dummy
+    repro.SetElement(4, qkString("dum_deco_01"), 5, 0, 0, 100); // no such category
+    repro.SetElement(5, qkString("dum_deco_02"), 0, 0, 0, 100);
+    repro.GetElement(5)->m_Categories.clear(); // as other tools may write it
+
+    sgGraphEngine engine;
+    sgNode* building = qkNEW(sgNode::s_MemCategory, sgNode);
+    building->SetName(qkString("house_small"));
+    building->SetFather(engine.GetRoot());
+    for (const char* dummy : {"DUM_VOITURE_01", "dum_plant_01"})
+    {
+        sgNode* node = qkNEW(sgNode::s_MemCategory, sgNode);
+        node->SetName(qkString(dummy));
+        node->SetFather(building);
+    }
+
+    CustomizeInstance instance;
+    instance.AppendPart(Part(CustomizePart::KIND_DECORATION, "dum_old", -1, -1, "deco_plant_pot"));
+    // Seed 1 draws 41, 18467, 6334, 26500 for the first element (category, list, item, chance), then 19169,
+    // 15724, 11478, 29358 for the second, 26962, 24464, 5705, 28145 for the third and 23281, 16827 for the
+    // fourth, whose category does not exist; the fifth draws nothing.
+    EXPECT_EQ(repro.Instantiate(instance, engine, building), 6u);
+    ASSERT_EQ(instance.GetPartCount(), 3u);
+    EXPECT_STREQ(instance.GetPart(0).m_DummyName.c_str(), "dum_voiture_01");
+    EXPECT_STREQ(instance.GetPart(0).m_PrototypeName.c_str(), "deco_car_red"); // 6334 % 2 = 0
+    EXPECT_EQ(instance.GetPart(0).m_Category, 0);
+    EXPECT_EQ(instance.GetPart(0).m_Kind, CustomizePart::KIND_TEMPLATE);
+    EXPECT_STREQ(instance.GetPart(1).m_PrototypeName.c_str(), "deco_plant_pot");
+    EXPECT_EQ(instance.GetPart(1).m_Category, 1);
+    // A dummy the graph lacks leaves its part empty.
+    EXPECT_STREQ(instance.GetPart(2).m_DummyName.c_str(), "");
+    EXPECT_STREQ(instance.GetPart(2).m_PrototypeName.c_str(), "");
+    EXPECT_EQ(stream.Next(), 9961);
+
+    // Without an entity graph no dummy is found.
+    CustomizeInstance bare;
+    stream.Seed(1);
+    repro.Instantiate(bare, engine, nullptr);
+    EXPECT_EQ(bare.GetPartCount(), 3u);
+    EXPECT_STREQ(bare.GetPart(0).m_DummyName.c_str(), "");
+    CustomizeGraphicsSuperClass::Publish(nullptr);
 }
