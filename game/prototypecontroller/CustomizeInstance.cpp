@@ -133,6 +133,25 @@ void CustomizeInstance::AttachPart(sgGraphEngine& engine, sgNode* entityGraph, c
     // the linked particles exist; a part of a culture's graphic then takes the culture kind.
 }
 
+void CustomizeInstance::AddDecorationPart(sgGraphEngine& engine, sgNode* entityGraph, const qkString& dummyName,
+                                          const proPrototype& prototype, int32_t kind)
+{
+    CustomizePart part;
+    AttachPart(engine, entityGraph, dummyName, prototype.m_Name, -1, -1, part, kind);
+    m_Parts.push_back(part);
+}
+
+void CustomizeInstance::Reattach(sgGraphEngine& engine, sgNode* entityGraph)
+{
+    for (CustomizePart& part : m_Parts)
+    {
+        // The part's own fields are passed by copy: AttachPart writes them back into the same part.
+        const qkString dummy = part.m_DummyName;
+        const qkString prototype = part.m_PrototypeName;
+        AttachPart(engine, entityGraph, dummy, prototype, part.m_Category, part.m_List, part, part.m_Kind);
+    }
+}
+
 void CustomizeInstance::RemoveDecorationParts()
 {
     for (size_t i = 0; i < m_Parts.size();)

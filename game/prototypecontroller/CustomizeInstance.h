@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class CustomizeRepro;
+class proPrototype;
 class qkStreamIO;
 class sgGraphEngine;
 class sgNode;
@@ -44,6 +45,12 @@ public:
     // the sector graphics, which do not exist yet: the part then shows nothing.
     void AttachPart(sgGraphEngine& engine, sgNode* entityGraph, const qkString& dummyName,
                     const qkString& prototypeName, int32_t category, int32_t list, CustomizePart& part, int32_t kind);
+    // A decoration part for the prototype at the dummy (catalogue indices -1), appended whether the dummy was
+    // found or not; the street furniture's decoration manager gives the decoration kind.
+    void AddDecorationPart(sgGraphEngine& engine, sgNode* entityGraph, const qkString& dummyName,
+                           const proPrototype& prototype, int32_t kind);
+    // Attaches every part again with its own dummy, prototype, indices and kind (after a situation is loaded).
+    void Reattach(sgGraphEngine& engine, sgNode* entityGraph);
     // Removes every part of the decoration kind.
     void RemoveDecorationParts();
     // The instance block: a tagged section of version 0 with the part count and each part's record.

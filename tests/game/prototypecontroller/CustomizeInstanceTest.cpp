@@ -325,3 +325,35 @@ TEST(CustomizeInstance, ATemplateDrawsOnePartPerElementFromTheCatalogue)
     EXPECT_STREQ(bare.GetPart(0).m_DummyName.c_str(), "");
     CustomizeGraphicsSuperClass::Publish(nullptr);
 }
+
+TEST(CustomizeInstance, DecorationPartsAndReattachingKeepTheirDummies)
+{
+    sgGraphEngine engine;
+    sgNode* building = qkNEW(sgNode::s_MemCategory, sgNode);
+    building->SetFather(engine.GetRoot());
+    sgNode* dummy = qkNEW(sgNode::s_MemCategory, sgNode);
+    dummy->SetName(qkString("dum_deco_01"));
+    dummy->SetFather(building);
+    proPrototype pot;
+    pot.m_Name = "deco_plant_pot";
+
+    CustomizeInstance instance;
+    instance.AddDecorationPart(engine, building, qkString("dum_deco_01"), pot, CustomizePart::KIND_DECORATION);
+    instance.AddDecorationPart(engine, building, qkString("dum_deco_09"), pot, CustomizePart::KIND_DECORATION);
+    ASSERT_EQ(instance.GetPartCount(), 2u);
+    EXPECT_STREQ(instance.GetPart(0).m_PrototypeName.c_str(), "deco_plant_pot");
+    EXPECT_EQ(instance.GetPart(0).m_Category, -1);
+    EXPECT_EQ(instance.GetPart(0).m_Kind, CustomizePart::KIND_DECORATION);
+    EXPECT_STREQ(instance.GetPart(1).m_DummyName.c_str(), ""); // no such dummy: an empty part
+
+    // A loaded instance is attached again to its entity's graph with its own names and indices.
+    instance.AppendPart(Part(CustomizePart::KIND_CULTURE, "dum_deco_01", 1, 0, "lowlife_plant_weed"));
+    instance.Reattach(engine, building);
+    ASSERT_EQ(instance.GetPartCount(), 3u);
+    EXPECT_STREQ(instance.GetPart(2).m_DummyName.c_str(), "dum_deco_01");
+    EXPECT_STREQ(instance.GetPart(2).m_PrototypeName.c_str(), "lowlife_plant_weed");
+    EXPECT_EQ(instance.GetPart(2).m_Category, 1);
+    EXPECT_EQ(instance.GetPart(2).m_Kind, CustomizePart::KIND_CULTURE);
+    instance.Reattach(engine, nullptr); // without a graph nothing is found, and the parts keep their fields
+    EXPECT_STREQ(instance.GetPart(0).m_DummyName.c_str(), "dum_deco_01");
+}
