@@ -1,6 +1,8 @@
 // qgEngineDx: the null device of the render engine, which keeps the state its callers set.
 #include "qgEngineDx.h"
 
+#include "motActorMotionBank.h"
+
 namespace {
 
 qgEngineDx* s_Engine = nullptr;
@@ -118,6 +120,14 @@ bool qgEngineDx::SwapBuffers()
 void qgEngineDx::ClearColor()
 {
     ++m_Counters.m_ColourClears;
+    m_LastClearColor = m_BackgroundColor;
+}
+
+motActorMotionBank& qgEngineDx::GetGraphBank()
+{
+    if (!m_GraphBank)
+        m_GraphBank = std::make_unique<motActorMotionBank>();
+    return *m_GraphBank;
 }
 
 void qgEngineDx::ClearZBuffer(float)
