@@ -83,6 +83,8 @@ protected:
     virtual bool OnKey(const pfDesktopKey& key);
     virtual void OnMoved() {}
     void Changed(uint32_t what, int32_t first = 0, int32_t second = 0);
+    // The text changes without the view being told (a kind that tells its view of the change itself).
+    void StoreText(std::string text) { m_Text = std::move(text); }
 
 private:
     struct Timer
