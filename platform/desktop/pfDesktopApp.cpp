@@ -196,6 +196,15 @@ void pfDesktopApp::Shutdown()
         // Windows deleted by their owners are destroyed by wx at its next idle time.
         RunWx();
         RunWx();
+        // The text control offers its selection as the primary selection; the program lets go of it before
+        // wx ends, so that the offered text is freed.
+        wxTheClipboard->UsePrimarySelection(true);
+        if (wxTheClipboard->Open())
+        {
+            wxTheClipboard->Clear();
+            wxTheClipboard->Close();
+        }
+        wxTheClipboard->UsePrimarySelection(false);
         wxEventLoopBase::SetActive(nullptr);
         delete g_Loop;
         g_Loop = nullptr;

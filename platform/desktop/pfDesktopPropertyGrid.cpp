@@ -87,11 +87,14 @@ public:
         ApplyCommon();
     }
 
-    ~pfDesktopPropertyGridView() override
+    void Detach() override
     {
+        // The grid deletes its properties before its client object (this view) goes: forget them now.
         for (wxPGProperty* property : m_Properties)
             if (auto* file = dynamic_cast<pfDesktopFileProperty*>(property))
                 file->Forget();
+        m_Properties.clear();
+        pfDesktopWxView::Detach();
     }
 
     void Update(uint32_t what, int32_t first, int32_t second) override
