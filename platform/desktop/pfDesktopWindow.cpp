@@ -162,6 +162,8 @@ pfDesktopWindow* pfDesktopWindow::GetFocus()
 
 bool pfDesktopWindow::Key(const pfDesktopKey& key)
 {
+    if (pfDesktopRunKeyHook(*this, key))
+        return true;
     if (m_KeyHandler && m_KeyHandler(*this, key))
         return true;
     return OnKey(key);

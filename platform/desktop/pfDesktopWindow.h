@@ -53,7 +53,8 @@ public:
     void SetDestroyHandler(std::function<void()> handler) { m_DestroyHandler = std::move(handler); }
 
     // A key a person pressed while the window had the focus (the view, or a test in the headless form): the
-    // key handler sees it first; unless it keeps it, the window's own handling follows. True when handled.
+    // desktop's key hook and then the key handler see it first; unless it keeps it, the window's own handling follows.
+    // True when handled.
     bool Key(const pfDesktopKey& key);
     void SetKeyHandler(KeyHandler handler) { m_KeyHandler = std::move(handler); }
 
