@@ -2,11 +2,13 @@
 #include "fvSituationFile.h"
 
 #include "pfFile.h"
+#include "pfFind.h"
 #include "qkFileZipDir.h"
 #include "qkReportError.h"
 #include "wdMessageCodes.h"
 #include "wdWorldInstanceBase.h"
 
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -17,6 +19,52 @@ std::string FolderOf(const std::string& path)
 {
     const size_t cut = path.find_last_of("\\/");
     return cut == std::string::npos ? std::string(".") : path.substr(0, cut == 0 ? 1 : cut);
+}
+
+std::string NameOf(const std::string& path)
+{
+    const size_t cut = path.find_last_of("\\/");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+// The temporary file of a save is "<save's name>.XXXXXX.tmp" beside it, the six characters letters and
+// digits; this is the prefix before them.
+std::string TemporaryPrefix(const std::string& path)
+{
+    return NameOf(path) + ".";
+}
+
+bool IsTemporaryOf(const std::string& entry, const std::string& prefix)
+{
+    static constexpr size_t UniqueLength = 6;
+    static const std::string s_Ending = ".tmp";
+    if (entry.size() != prefix.size() + UniqueLength + s_Ending.size())
+        return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(entry[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+            return false;
+    for (size_t i = prefix.size(); i < prefix.size() + UniqueLength; ++i)
+        if (!std::isalnum(static_cast<unsigned char>(entry[i])))
+            return false;
+    return entry.compare(prefix.size() + UniqueLength, s_Ending.size(), s_Ending) == 0;
+}
+
+// A save that was killed before it could remove its temporary file left it beside the save: the next save or
+// load of the same file removes such leftovers, and nothing else of the folder.
+void RemoveStaleTemporaries(const std::string& path)
+{
+    const std::string folder = FolderOf(path);
+    const std::string prefix = TemporaryPrefix(path);
+    std::vector<std::string> stale;
+    pfFind find;
+    for (bool found = find.First((folder + "/*.tmp").c_str()); found; found = find.Next())
+        if (!find.IsFolder() && !find.IsLink() && IsTemporaryOf(find.GetName(), prefix))
+            stale.push_back(folder + "/" + find.GetName());
+    find.Close();
+    for (const std::string& name : stale)
+        if (!pfDeleteFile(name.c_str()))
+            qkREPORT(wdMSG_WARNING, "[fvSituationFile] the leftover temporary file %s could not be removed",
+                     name.c_str());
 }
 
 bool ReadWhole(const std::string& diskPath, std::vector<char>& data)
@@ -38,7 +86,10 @@ bool ReadWhole(const std::string& diskPath, std::vector<char>& data)
 bool fvSaveSituationFile(wdWorldInstanceBase& world, const char* path)
 {
     const std::string target = path != nullptr ? path : "";
-    const std::string temporary = pfGetTempFileName(FolderOf(target).c_str(), "vhs");
+    if (!target.empty())
+        RemoveStaleTemporaries(target);
+    const std::string temporary =
+        target.empty() ? std::string() : pfGetTempFileName(FolderOf(target).c_str(), TemporaryPrefix(target).c_str());
     if (target.empty() || temporary.empty())
     {
         qkREPORT(wdMSG_ERROR, "[fvSaveSituationFile] no temporary file beside %s; the save is not written",
@@ -67,6 +118,8 @@ bool fvSaveSituationFile(wdWorldInstanceBase& world, const char* path)
 
 bool fvLoadSituationFile(wdWorldInstanceBase& world, const char* path)
 {
+    if (path != nullptr && path[0] != 0)
+        RemoveStaleTemporaries(path);
     qkFileZipDir archive;
     if (path == nullptr || !archive.OpenZip(path, "rb"))
     {

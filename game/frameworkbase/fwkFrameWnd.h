@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class qgEngineDx;
+class qgImageClass;
 class qkINI;
 
 // A posted frame message: type 0 is queued for the main loop, type 1 is delivered at once.
@@ -109,12 +111,16 @@ public:
     static void SetHardwareCursor(bool on);
     static int GetLastPercent();
     static const char* GetStartArchivePath();
+    // The loading picture "CID.bmp" as the start-up decoded and sized it to the screen; null until then.
+    static const qgImageClass* GetLoadingPicture();
     static void SetStartArchivePath(const char* path);
 
 protected:
     // The device start and its fallback to the closest mode the adapter offers.
     static bool CreateDevice();
     static bool FallbackMode();
+    // Finds "CID.bmp" through the virtual file table, decodes it, sizes it to the screen and hands it over.
+    static void LoadLoadingPicture(qgEngineDx& engine);
 
     qkString m_SettingsName = "noname";
     qkString m_SettingsSecond;
