@@ -21,6 +21,7 @@
 #include "qkFileSystem.h"
 #include "qkINI.h"
 #include "qkInstruction.h"
+#include "qkMem.h"
 #include "qkReportError.h"
 #include "wdMessageCodes.h"
 #include "wdWorldHooks.h"
@@ -56,6 +57,7 @@ struct FrameState
     bool m_ProfileStartPending = false;
     bool m_ProfileStopPending = false;
     qgImageClass* m_LoadingPicture = nullptr;
+    fwkFrameWnd* m_FrameObject = nullptr;
     bool m_SoundStarted = false;
     bool m_VideoStarted = false;
 };
@@ -136,6 +138,35 @@ fwkFrameWnd::~fwkFrameWnd()
 {
     if (s_Frame.m_ActiveFrame == this)
         s_Frame.m_ActiveFrame = nullptr;
+    if (s_Frame.m_FrameObject == this)
+        s_Frame.m_FrameObject = nullptr;
+}
+
+fwkFrameWnd* fwkFrameWnd::GetFrameObject()
+{
+    return s_Frame.m_FrameObject;
+}
+
+void fwkFrameWnd::SetFrameObject(fwkFrameWnd* frame)
+{
+    s_Frame.m_FrameObject = frame;
+}
+
+void fwkFrameWnd::DestroyFrameObject()
+{
+    fwkFrameWnd* frame = s_Frame.m_FrameObject;
+    s_Frame.m_FrameObject = nullptr;
+    qkDELETE(frame);
+}
+
+void fwkFrameWnd::ShutdownModule()
+{
+    // A start-up that returned early leaves its manager, window, message stack and engine in place without
+    // being ignited; the static shutdown takes down exactly what exists.
+    if (s_Frame.m_Ignited || s_Frame.m_Manager != nullptr || s_Frame.m_Messages != nullptr ||
+        s_Frame.m_GlobalSettings != nullptr || s_Frame.m_LoadingPicture != nullptr || qgEngineDx::Get() != nullptr)
+        StaticShutdown();
+    SetStartArchivePath(nullptr);
 }
 
 bool fwkFrameWnd::Show(bool show)

@@ -89,6 +89,17 @@ public:
     static void ProfileApplyRequests();
     static bool IsProfiling();
 
+    // The program's frame window object, made with qkNEW by the program's start-up after StaticIgnite and
+    // destroyed by the registration module's stop (or taken back with null).
+    static fwkFrameWnd* GetFrameObject();
+    static void SetFrameObject(fwkFrameWnd* frame);
+    // Destroys the published frame window object, when there is one, and clears the pointer.
+    static void DestroyFrameObject();
+    // The frame window module's shutdown at program exit: whatever the static start-up brought up and no
+    // static shutdown took down (a start-up that failed half-way, a program that ended without it) is taken
+    // down now; after a static shutdown there is nothing left to do. The start archive path is forgotten.
+    static void ShutdownModule();
+
     // The active frame, to which the main loop hands the messages.
     static fwkFrameWnd* GetActiveFrame();
     static void SetActiveFrame(fwkFrameWnd* frame);
