@@ -134,13 +134,11 @@ public:
     void DrawRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colour, float depth);
 
     // The current transforms: the camera sets the view and the projection, which the overlay drawings copy
-    // before projecting; the world matrix setter also updates the device.
+    // before projecting.
     void SetViewMatrix(const qmMatrix& view) { m_View = view; }
     const qmMatrix& GetViewMatrix() const { return m_View; }
     void SetProjectionMatrix(const qmMatrix& projection) { m_Projection = projection; }
     const qmMatrix& GetProjectionMatrix() const { return m_Projection; }
-    void SetWorldMatrix(const qmMatrix& world) { m_World = world; }
-    const qmMatrix& GetWorldMatrix() const { return m_World; }
 
     // The engine's drawers and its texture bank.
     qgQuadRenderer& GetQuadRenderer() { return *m_QuadRenderer; }
@@ -215,7 +213,6 @@ private:
     const qgImageClass* m_LoadingPicture = nullptr;
     qmMatrix m_View;
     qmMatrix m_Projection;
-    qmMatrix m_World;
     qgQuadRenderer* m_QuadRenderer = nullptr;
     qgShape3D* m_Shape3D = nullptr;
     qgTextureBank* m_TextureBank = nullptr;
