@@ -8,6 +8,8 @@
 #include "pfFile.h"
 #include "pfMessage.h"
 #include "pfWindowSystem.h"
+#include "qgEngineDx.h"
+#include "qgImageClass.h"
 #include "qkStreamIO.h"
 #include "wdControllerBase.h"
 #include "wdModuleBase.h"
@@ -196,6 +198,10 @@ int main(int argc, char** argv)
         return 4;
     }
     const bool headless = pfWindowIsHeadless();
+    if (const qgImageClass* picture = fwkFrameWnd::GetLoadingPicture())
+        std::printf("worlddemo: loading picture %u x %u\n", picture->GetWidth(), picture->GetHeight());
+    else
+        std::printf("worlddemo: no loading picture\n");
     int result = 0;
     {
         fvEditorFrameWnd frame;
@@ -247,6 +253,8 @@ int main(int argc, char** argv)
             }
             std::printf("worlddemo: loaded %s: %s\n", loadPath.c_str(), result == 0 ? "OK" : "FAILED");
         }
+        if (const qgEngineDx* engine = qgEngineDx::Get())
+            std::printf("worlddemo: the loading screen was drawn %u times\n", engine->GetCounters().m_Pictures);
         fwkFrameWnd::SetActiveFrame(nullptr);
         frame.Shutdown();
     }
