@@ -6,6 +6,7 @@
 #include "fvWorldInstance.h"
 #include "fwkFrameWnd.h"
 #include "pfFile.h"
+#include "pfMenu.h"
 #include "pfMessage.h"
 #include "pfWindowSystem.h"
 #include "qgEngineDx.h"
@@ -204,7 +205,8 @@ int main(int argc, char** argv)
         std::printf("worlddemo: no loading picture\n");
     int result = 0;
     {
-        fvEditorFrameWnd frame;
+        // The debug menu adds its items to the main window's menu bar, when the window has one.
+        fvEditorFrameWnd frame(pfGetMenu(fwkFrameWnd::GetMainWindow()));
         frame.Create(0);
         fwkFrameWnd::SetActiveFrame(&frame);
         fvWorldInstance::SetWorldNotReady(false);
