@@ -2,6 +2,7 @@
 #include "fvSituationFile.h"
 
 #include "pfFile.h"
+#include "pfFileLock.h"
 #include "pfFind.h"
 #include "qkFileZipDir.h"
 #include "qkReportError.h"
@@ -50,7 +51,9 @@ bool IsTemporaryOf(const std::string& entry, const std::string& prefix)
 }
 
 // A save that was killed before it could remove its temporary file left it beside the save: the next save or
-// load of the same file removes such leftovers, and nothing else of the folder.
+// load of the same file removes such leftovers, and nothing else of the folder. A save holds the lock of its
+// temporary file while it writes, so the temporary file of a save still running in another process, whose
+// lock cannot be taken, is left alone; a killed process holds no lock any more.
 void RemoveStaleTemporaries(const std::string& path)
 {
     const std::string folder = FolderOf(path);
@@ -62,9 +65,14 @@ void RemoveStaleTemporaries(const std::string& path)
             stale.push_back(folder + "/" + find.GetName());
     find.Close();
     for (const std::string& name : stale)
+    {
+        pfFileLock probe;
+        if (!probe.TryLock(name.c_str()))
+            continue;
         if (!pfDeleteFile(name.c_str()))
             qkREPORT(wdMSG_WARNING, "[fvSituationFile] the leftover temporary file %s could not be removed",
                      name.c_str());
+    }
 }
 
 bool ReadWhole(const std::string& diskPath, std::vector<char>& data)
@@ -96,6 +104,9 @@ bool fvSaveSituationFile(wdWorldInstanceBase& world, const char* path)
                  target.c_str());
         return false;
     }
+    // The lock tells the saves and loads of other processes that this temporary file is still being written.
+    pfFileLock inUse;
+    inUse.TryLock(temporary.c_str());
     bool ok = false;
     {
         qkFileZipDir archive;

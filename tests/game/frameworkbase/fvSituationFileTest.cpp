@@ -2,6 +2,7 @@
 // temporary file goes with the next save or load.
 #include "fvSituationFile.h"
 #include "fwkTestSupport.h"
+#include "pfFileLock.h"
 #include "wdTestWorld.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +132,23 @@ TEST_F(fvSituationFileTest, ASaveRemovesOnlyTheLeftoverTemporariesOfTheSameSave)
     for (const std::string& name : others)
         EXPECT_TRUE(std::filesystem::exists(PathOf(name))) << name;
     EXPECT_TRUE(std::filesystem::is_directory(PathOf("a.vhs.Qq11Qq.tmp")));
+}
+
+TEST_F(fvSituationFileTest, TheTemporaryFileOfASaveStillWritingIsLeftAlone)
+{
+    // Another save of the same file holds the lock of its temporary file while it writes.
+    Write("a.vhs.Live01.tmp", "being written");
+    pfFileLock writing;
+    ASSERT_TRUE(writing.TryLock(PathOf("a.vhs.Live01.tmp").c_str()));
+    World world;
+    world.m_First->m_Payload = "saved";
+    ASSERT_TRUE(fvSaveSituationFile(world.m_World.m_World, "a.vhs"));
+    ASSERT_TRUE(fvLoadSituationFile(world.m_World.m_World, "a.vhs"));
+    EXPECT_TRUE(std::filesystem::exists(PathOf("a.vhs.Live01.tmp")));
+    // Once that save has let it go, the file is a leftover like any other.
+    writing.Unlock();
+    ASSERT_TRUE(fvLoadSituationFile(world.m_World.m_World, "a.vhs"));
+    EXPECT_FALSE(std::filesystem::exists(PathOf("a.vhs.Live01.tmp")));
 }
 
 TEST_F(fvSituationFileTest, ALoadInAnotherFolderRemovesTheLeftoversThere)
