@@ -9,6 +9,7 @@
 #include "pfWindow.h"
 #include "pfWindowSystem.h"
 #include "qgEngineDx.h"
+#include "qgSamplerStateCache.h"
 #include "qkErrorManager.h"
 #include "qkFileZipDir.h"
 #include "qkMem.h"
@@ -107,6 +108,10 @@ int fvEditorFrameWnd::Create(int)
         if (archive.OpenZip(start, "rb"))
             s_World->ArchiveQueryA(archive);
     }
+    // Textures are sampled one mip-map level sharper than the device would choose.
+    if (qgEngineDx* engine = qgEngineDx::Get())
+        for (uint32_t stage = 0; stage < qgSamplerStateCache::StageCount; ++stage)
+            engine->GetSamplerStateCache().SetFloat(stage, qgSamplerStateCache::MipMapLodBias, -1.0f);
     return 0;
 }
 

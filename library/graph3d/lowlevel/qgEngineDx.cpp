@@ -4,6 +4,7 @@
 #include "qgDrawRecord.h"
 #include "qgFontDx.h"
 #include "qgQuadRenderer.h"
+#include "qgSamplerStateCache.h"
 #include "qgShape3D.h"
 #include "qgTextureBank.h"
 #include "qkMem.h"
@@ -34,12 +35,14 @@ qgEngineDx::qgEngineDx()
     m_QuadRenderer = qkNEW(qkMEM_CAT_DEFAULT, qgQuadRenderer);
     m_Shape3D = qkNEW(qkMEM_CAT_DEFAULT, qgShape3D);
     m_TextureBank = qkNEW(qkMEM_CAT_DEFAULT, qgTextureBank);
+    m_SamplerStates = qkNEW(qkMEM_CAT_DEFAULT, qgSamplerStateCache);
 }
 
 qgEngineDx::~qgEngineDx()
 {
     // The loaders go before the drawers, as they were added after them.
     qkDELETE(m_TextureBank);
+    qkDELETE(m_SamplerStates);
     qkDELETE(m_Shape3D);
     qkDELETE(m_QuadRenderer);
     qkDELETE(m_DebugFont);

@@ -10,6 +10,7 @@
 class qgFontDx;
 class qgImageClass;
 class qgQuadRenderer;
+class qgSamplerStateCache;
 class qgShape3D;
 class qgTextureBank;
 struct qgDrawRecord;
@@ -144,6 +145,7 @@ public:
     qgQuadRenderer& GetQuadRenderer() { return *m_QuadRenderer; }
     qgShape3D& GetShape3D() { return *m_Shape3D; }
     qgTextureBank& GetTextureBank() { return *m_TextureBank; }
+    qgSamplerStateCache& GetSamplerStateCache() { return *m_SamplerStates; }
 
     // Every draw of the screen and shape drawers since the list was last cleared, at most MaxRecordedDraws;
     // later ones are only counted.
@@ -216,6 +218,7 @@ private:
     qgQuadRenderer* m_QuadRenderer = nullptr;
     qgShape3D* m_Shape3D = nullptr;
     qgTextureBank* m_TextureBank = nullptr;
+    qgSamplerStateCache* m_SamplerStates = nullptr;
     std::vector<qgDrawRecord> m_Draws;
     uint32_t m_DroppedDraws = 0;
     void* m_Window = nullptr;
