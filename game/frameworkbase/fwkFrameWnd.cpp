@@ -75,13 +75,16 @@ double Seconds()
 }
 
 // Adds the loader a maker gives to the engine's texture bank; the counted reference frees it through the
-// memory manager when the bank lets it go.
+// memory manager when the bank lets it go. Null when there is no loader (a reference that cannot be made
+// has already freed it).
 qgTextureLoader* AddTextureLoader(qgEngineDx& engine, qgTextureLoader* (*maker)())
 {
-    qgTextureLoader* loader = maker != nullptr ? maker() : nullptr;
-    if (loader != nullptr)
-        engine.GetTextureBank().AddLoader(qkAdoptShared(loader));
-    return loader;
+    qgTextureLoader* made = maker != nullptr ? maker() : nullptr;
+    if (made == nullptr)
+        return nullptr;
+    const boost::shared_ptr<qgTextureLoader> loader = qkAdoptShared(made);
+    engine.GetTextureBank().AddLoader(loader);
+    return loader.get();
 }
 
 uint32_t ColourBytes(uint32_t r, uint32_t g, uint32_t b, uint32_t a)
