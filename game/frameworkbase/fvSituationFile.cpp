@@ -29,10 +29,12 @@ std::string NameOf(const std::string& path)
 }
 
 // The temporary file of a save is "<save's name>.XXXXXX.tmp" beside it, the six characters letters and
-// digits; this is the prefix before them.
+// digits; this is the prefix before them. A name longer than 200 bytes gives only its first 200, so that the
+// temporary name stays within the 255 bytes a file name may have.
 std::string TemporaryPrefix(const std::string& path)
 {
-    return NameOf(path) + ".";
+    static constexpr size_t MaxNameBytes = 200;
+    return NameOf(path).substr(0, MaxNameBytes) + ".";
 }
 
 bool IsTemporaryOf(const std::string& entry, const std::string& prefix)

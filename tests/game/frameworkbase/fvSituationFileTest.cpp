@@ -134,6 +134,20 @@ TEST_F(fvSituationFileTest, ASaveRemovesOnlyTheLeftoverTemporariesOfTheSameSave)
     EXPECT_TRUE(std::filesystem::is_directory(PathOf("a.vhs.Qq11Qq.tmp")));
 }
 
+TEST_F(fvSituationFileTest, ASaveWithANameNearTheLengthLimitStillHasATemporaryFile)
+{
+    const std::string name = std::string(240, 'n') + ".vhs";
+    const std::string leftover = std::string(200, 'n') + ".Ab12Cd.tmp";
+    Write(leftover, "left by a killed save");
+    World world;
+    world.m_First->m_Payload = "long";
+    ASSERT_TRUE(fvSaveSituationFile(world.m_World.m_World, name.c_str()));
+    EXPECT_FALSE(std::filesystem::exists(PathOf(leftover)));
+    world.m_First->m_Payload.clear();
+    ASSERT_TRUE(fvLoadSituationFile(world.m_World.m_World, name.c_str()));
+    EXPECT_EQ(world.m_First->m_Payload, "long");
+}
+
 TEST_F(fvSituationFileTest, TheTemporaryFileOfASaveStillWritingIsLeftAlone)
 {
     // Another save of the same file holds the lock of its temporary file while it writes.
