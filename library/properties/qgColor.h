@@ -22,7 +22,20 @@ public:
     constexpr uint8_t GetAlpha() const { return static_cast<uint8_t>(m_Value >> 24); }
     constexpr bool operator==(const qgColor& other) const { return m_Value == other.m_Value; }
 
+    // The packed colour of four float components, each kept to 0..1 and scaled by 255.99 (a NaN gives 0).
+    static constexpr qgColor FromColorF(float red, float green, float blue, float alpha)
+    {
+        return qgColor(Channel(red), Channel(green), Channel(blue), Channel(alpha));
+    }
+
     uint32_t m_Value = 0;
+
+private:
+    static constexpr uint8_t Channel(float value)
+    {
+        const float kept = value > 1.0f ? 1.0f : (value > 0.0f ? value : 0.0f);
+        return static_cast<uint8_t>(kept * 255.99f);
+    }
 };
 
 static_assert(sizeof(qgColor) == 4, "a colour is one 32-bit word");

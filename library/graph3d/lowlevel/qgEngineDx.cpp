@@ -1,6 +1,7 @@
 // qgEngineDx: the null device of the render engine, which keeps the state its callers set.
 #include "qgEngineDx.h"
 
+#include "motActorMotionBank.h"
 #include "qgDrawRecord.h"
 #include "qgFontDx.h"
 #include "qgQuadRenderer.h"
@@ -136,6 +137,14 @@ bool qgEngineDx::SwapBuffers()
 void qgEngineDx::ClearColor()
 {
     ++m_Counters.m_ColourClears;
+    m_LastClearColor = m_BackgroundColor;
+}
+
+motActorMotionBank& qgEngineDx::GetGraphBank()
+{
+    if (!m_GraphBank)
+        m_GraphBank = std::make_unique<motActorMotionBank>();
+    return *m_GraphBank;
 }
 
 void qgEngineDx::ClearZBuffer(float)

@@ -5,6 +5,7 @@
 #include "qmMatrix.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class qgFontDx;
@@ -14,6 +15,7 @@ class qgSamplerStateCache;
 class qgShape3D;
 class qgTextureBank;
 struct qgDrawRecord;
+class motActorMotionBank;
 
 // One display mode the adapter offers: size, refresh rate and the format class (1: 15-bit, 2 and 3: 16-bit,
 // 4: 32-bit, 5 to 7: 24-bit; the alpha bits follow from the same class).
@@ -90,6 +92,13 @@ public:
     bool EndScene();
     bool SwapBuffers();
     void ClearColor();
+    // The colour word ClearColor clears to: alpha in the top byte, then red, green, blue.
+    uint32_t GetBackgroundColor() const { return m_BackgroundColor; }
+    void SetBackgroundColor(uint32_t colour) { m_BackgroundColor = colour; }
+    // The colour word of the last ClearColor.
+    uint32_t GetLastClearColor() const { return m_LastClearColor; }
+    // The engine's bank of actor motions (the graphs that actors play), looked up by name.
+    motActorMotionBank& GetGraphBank();
     void ClearZBuffer(float value);
     // Whether the device can draw now.
     bool CheckDevice() const { return m_DeviceReady; }
@@ -229,4 +238,7 @@ private:
     Counters m_Counters;
     int32_t m_LastRect[4] = {0, 0, 0, 0};
     uint32_t m_LastRectColour = 0;
+    uint32_t m_BackgroundColor = 0xFF000000;
+    uint32_t m_LastClearColor = 0;
+    std::unique_ptr<motActorMotionBank> m_GraphBank;
 };

@@ -1,0 +1,79 @@
+// lgtLightMdl: the light model that a light node owns: its type, colours, positions and target name.
+#pragma once
+
+#include "qkString.h"
+
+#include <cstdint>
+
+// What a light is, apart from its place in the scene graph: its type, its packed colours (alpha in the top
+// byte), its base and world positions and the name of the node it aims at. A change sets the changed flag,
+// which the renderer clears when it has taken the light's new values.
+class lgtLightMdl
+{
+public:
+    enum LightType : int32_t
+    {
+        Point = 0,
+        Spot = 1,
+        Directional = 2,
+    };
+
+    int32_t GetLightType() const { return m_LightType; }
+    void SetLightType(int32_t type)
+    {
+        m_LightType = type;
+        m_Changed = true;
+    }
+
+    uint32_t GetDiffuse() const { return m_Diffuse; }
+    uint32_t GetAmbient() const { return m_Ambient; }
+    uint32_t GetSpecular() const { return m_Specular; }
+    void SetDiffuse(uint32_t colour)
+    {
+        m_Diffuse = colour;
+        m_Changed = true;
+    }
+    void SetAmbient(uint32_t colour)
+    {
+        m_Ambient = colour;
+        m_Changed = true;
+    }
+    void SetSpecular(uint32_t colour)
+    {
+        m_Specular = colour;
+        m_Changed = true;
+    }
+
+    bool IsChanged() const { return m_Changed; }
+    void ClearChanged() { m_Changed = false; }
+
+    const float* GetBasePosition() const { return m_BasePosition; }
+    void SetBasePosition(float x, float y, float z)
+    {
+        m_BasePosition[0] = x;
+        m_BasePosition[1] = y;
+        m_BasePosition[2] = z;
+    }
+    const float* GetWorldPosition() const { return m_WorldPosition; }
+    // World position := the vector; the changed flag is set.
+    void SetPosition(float x, float y, float z)
+    {
+        m_WorldPosition[0] = x;
+        m_WorldPosition[1] = y;
+        m_WorldPosition[2] = z;
+        m_Changed = true;
+    }
+
+    const qkString& GetTargetName() const { return m_TargetName; }
+    void SetTargetName(const qkString& name) { m_TargetName = name; }
+
+private:
+    int32_t m_LightType = Point;
+    uint32_t m_Diffuse = 0xFFFFFFFF;
+    uint32_t m_Ambient = 0xFF000000;
+    uint32_t m_Specular = 0xFF000000;
+    bool m_Changed = true;
+    float m_BasePosition[3] = {0.0f, 0.0f, 0.0f};
+    float m_WorldPosition[3] = {0.0f, 0.0f, 0.0f};
+    qkString m_TargetName;
+};

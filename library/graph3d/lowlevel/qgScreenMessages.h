@@ -1,0 +1,41 @@
+// qgScreenMessages: the last 20 short text lines shown over the picture, each until its expiry time.
+#pragma once
+
+#include "qkClock.h"
+#include "qkString.h"
+
+#include <cstdint>
+#include <memory>
+
+// The one set of on-screen message lines of the program: a line goes into the current slot with an expiry
+// of now + its duration and the slot advances modulo 20. Times come from the object's own clock (a
+// performance clock unless one is given), in milliseconds since the object was made.
+class qgScreenMessages
+{
+public:
+    static constexpr uint32_t s_LineCount = 20;
+
+    // The clock is taken over; null makes a performance clock. The new object becomes the program's one.
+    explicit qgScreenMessages(std::unique_ptr<qkClock> clock = nullptr);
+    virtual ~qgScreenMessages();
+    qgScreenMessages(const qgScreenMessages&) = delete;
+    qgScreenMessages& operator=(const qgScreenMessages&) = delete;
+
+    // The program's message lines, or null when there are none.
+    static qgScreenMessages* Get();
+
+    // An empty text does nothing.
+    void Add(const qkString& text, int64_t duration);
+    const qkString& GetLine(uint32_t index) const { return m_Lines[index]; }
+    int64_t GetExpiry(uint32_t index) const { return m_Expiry[index]; }
+    uint32_t GetWriteIndex() const { return m_WriteIndex; }
+    // Milliseconds of the object's clock since it was made.
+    int64_t Now();
+
+private:
+    std::unique_ptr<qkClock> m_Clock;
+    uint64_t m_Start = 0;
+    uint32_t m_WriteIndex = 0;
+    qkString m_Lines[s_LineCount];
+    int64_t m_Expiry[s_LineCount] = {};
+};

@@ -1,0 +1,82 @@
+// sgNode: the tree operations and the local transform of the node base.
+#include "sgNode.h"
+
+#include "qkMem.h"
+
+#include <algorithm>
+
+sgNode::sgNode() = default;
+
+sgNode::~sgNode()
+{
+    if (m_Father != nullptr)
+        m_Father->RemoveSon(this);
+    // The subtree is taken apart with a work list rather than by recursion, so that a long chain of nodes
+    // cannot exhaust the stack: each node is emptied of its sons before its own destructor runs.
+    qkVector<sgNode*> work;
+    work.swap(m_Sons);
+    while (!work.empty())
+    {
+        sgNode* node = work.back();
+        work.pop_back();
+        work.insert(work.end(), node->m_Sons.begin(), node->m_Sons.end());
+        node->m_Sons.clear();
+        node->m_Father = nullptr;
+        qkDELETE(node);
+    }
+}
+
+bool sgNode::IsInSubtree(const sgNode* node) const
+{
+    for (const sgNode* walk = node; walk != nullptr; walk = walk->m_Father)
+        if (walk == this)
+            return true;
+    return false;
+}
+
+bool sgNode::SetFather(sgNode* father)
+{
+    if (father != nullptr && IsInSubtree(father))
+        return false;
+    if (father == m_Father)
+        return true;
+    if (m_Father != nullptr)
+        m_Father->RemoveSon(this);
+    m_Father = father;
+    if (father != nullptr)
+        father->AddSon(this);
+    MarkDirty();
+    return true;
+}
+
+void sgNode::AddSon(sgNode* son)
+{
+    m_Sons.push_back(son);
+}
+
+void sgNode::RemoveSon(sgNode* son)
+{
+    auto it = std::find(m_Sons.begin(), m_Sons.end(), son);
+    if (it != m_Sons.end())
+        m_Sons.erase(it);
+}
+
+void sgNode::SetLocalPosition(float x, float y, float z)
+{
+    m_LocalMatrix.SetTranslation(P3f(x, y, z));
+    MarkDirty();
+}
+
+void sgNode::GetLocalPosition(float& x, float& y, float& z) const
+{
+    const P3f position = m_LocalMatrix.GetTranslation();
+    x = position.x;
+    y = position.y;
+    z = position.z;
+}
+
+void sgNode::SetLocalMatrix(const qmMatrix& matrix)
+{
+    m_LocalMatrix.Copy(matrix);
+    MarkDirty();
+}

@@ -1,0 +1,84 @@
+// sgNode: the base of every object that lives in a scene graph, with its father, owned sons and transform.
+#pragma once
+
+#include "P3f.h"
+#include "qkString.h"
+#include "qkVector.h"
+#include "qmMatrix.h"
+
+#include <cstdint>
+
+// A node of a scene-graph tree: it owns its sons, knows its father, has a name (compared without regard to
+// case) and a local transform relative to its father. Every node class reports its type id; IsType answers
+// for the id of the class and of each of its bases.
+class sgNode
+{
+public:
+    // The node type ids of the classes built so far.
+    enum Type : int32_t
+    {
+        Type_Node = 1,
+        Type_Root = 2,
+        Type_Graphic = 4,
+        Type_Mesh = 5,
+        Type_Light = 6,
+        Type_Target = 7,
+        Type_Actor = 9,
+        Type_Camera = 10,
+    };
+
+    // The memory category of scene-graph nodes ("SceneGraph").
+    static constexpr uint32_t s_MemCategory = 37;
+
+    sgNode();
+    // Detaches the node from its father and destroys its sons.
+    virtual ~sgNode();
+    sgNode(const sgNode&) = delete;
+    sgNode& operator=(const sgNode&) = delete;
+
+    virtual int32_t GetType() const { return Type_Node; }
+    virtual bool IsType(int32_t type) const { return type == Type_Node; }
+    virtual const char* GetClassName() const { return "sgNode"; }
+
+    const qkString& GetName() const { return m_Name; }
+    void SetName(const qkString& name) { m_Name = name; }
+
+    // Attaches the node under a new father (null: detaches it). A father that is the node itself or one of
+    // its descendants would make a cycle: it is refused and nothing changes (false).
+    bool SetFather(sgNode* father);
+    sgNode* GetFather() const { return m_Father; }
+    // Whether the node is this node or lies in its subtree.
+    bool IsInSubtree(const sgNode* node) const;
+    // The low-level list operations, which do not touch the son's father field.
+    void AddSon(sgNode* son);
+    void RemoveSon(sgNode* son);
+    uint32_t GetNbSons() const { return static_cast<uint32_t>(m_Sons.size()); }
+    sgNode* GetSon(uint32_t index) const { return m_Sons[index]; }
+
+    void SetLocalPosition(float x, float y, float z);
+    void GetLocalPosition(float& x, float& y, float& z) const;
+    const qmMatrix& GetLocalMatrix() const { return m_LocalMatrix; }
+    void SetLocalMatrix(const qmMatrix& matrix);
+    bool IsWorldDirty() const { return m_WorldDirty; }
+
+    // A free slot for the node's owner (the script library puts its own address there on the nodes it made);
+    // the node never reads it.
+    void* GetUserData() const { return m_UserData; }
+    void SetUserData(void* data) { m_UserData = data; }
+    // A free value of the node's owner.
+    uint32_t GetUserValue() const { return m_UserValue; }
+    void SetUserValue(uint32_t value) { m_UserValue = value; }
+
+protected:
+    void MarkDirty() { m_WorldDirty = true; }
+
+private:
+    void* m_UserData = nullptr;
+    sgNode* m_Father = nullptr;
+    qkVector<sgNode*> m_Sons;
+    qkString m_Name;
+    uint32_t m_UserValue = 0;
+    qmMatrix m_LocalMatrix;
+    qmMatrix m_WorldMatrix;
+    bool m_WorldDirty = true;
+};

@@ -1,0 +1,36 @@
+// sgActor: an animated graphic node built from a model graph file, which plays a motion.
+#pragma once
+
+#include "qkBoost.h"
+#include "qkString.h"
+#include "sgGraphic.h"
+
+class motActorMotion;
+class sgGraphEngine;
+
+// An actor: its model graph file, the engine it lives in and the motion it plays (shared with the bank).
+class sgActor : public sgGraphic
+{
+public:
+    // The actor's first name is the file's title (its name without folders and extension); with a parent
+    // it is attached there at once. The options are the builder's (none so far).
+    sgActor(const qkString& modelGraphFile, sgGraphEngine* engine, sgNode* parent, const void* options);
+    ~sgActor() override;
+
+    int32_t GetType() const override { return Type_Actor; }
+    bool IsType(int32_t type) const override { return type == Type_Actor || sgGraphic::IsType(type); }
+    const char* GetClassName() const override { return "sgActor"; }
+
+    const qkString& GetModelGraphFile() const { return m_ModelGraphFile; }
+    sgGraphEngine* GetGraphEngine() const { return m_Engine; }
+    // Starts the motion at time 0 without blending.
+    void SetMotion(const boost::shared_ptr<motActorMotion>& motion);
+    const boost::shared_ptr<motActorMotion>& GetMotion() const { return m_Motion; }
+    int64_t GetMotionStartTime() const { return m_MotionStart; }
+
+private:
+    qkString m_ModelGraphFile;
+    sgGraphEngine* m_Engine;
+    boost::shared_ptr<motActorMotion> m_Motion;
+    int64_t m_MotionStart = 0;
+};

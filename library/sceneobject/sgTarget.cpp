@@ -1,0 +1,2 @@
+// sgTarget: the target node is held whole in its header; this unit keeps one source per class.
+#include "sgTarget.h"
