@@ -15,6 +15,8 @@
 #include "qkMem.h"
 #include "qkProbaseScope.h"
 #include "qkReportError.h"
+#include "qoWidget.h"
+#include "qoWidgetManager.h"
 #include "wdMessageCodes.h"
 #include "wdWorldHooks.h"
 
@@ -99,6 +101,11 @@ int fvEditorFrameWnd::Create(int)
     ShowLoadingProgress(15);
     s_World->Ignite();
     s_World->PostIgnite();
+
+    // The 3-D view fills the screen.
+    if (qoWidgetManager* widgets = qoWidgetManager::Get())
+        if (qoWidget* viewport = widgets->FindWidget("VIEWPORT"))
+            viewport->SetSizeAndUpdate(float(GetScreenWidth()), float(GetScreenHeight()));
 
     if (pfWnd window = GetMainWindow())
         pfSetClassIcon(window, pfLoadIcon(pfGetModuleInstance(), 10103));

@@ -4,6 +4,9 @@
 #include "fvEditorFrameWnd.h"
 #include "fwkTestSupport.h"
 #include "qgEngineDx.h"
+#include "qkMem.h"
+#include "qoWidget.h"
+#include "qoWidgetManager.h"
 #include "wdWorldHooks.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +190,21 @@ TEST_F(fvEditorFrameInputTest, TheSystemCursorHidesInsideOnlyInFullScreen)
     m_Frame.OnMouseEnter();
     m_Frame.OnMouseLeave();
     EXPECT_EQ(Take(), (Lines{"cursor hidden", "event cursor", "cursor shown", "event cursor"}));
+}
+
+TEST_F(fvEditorFrameInputTest, CreateSizesTheViewToTheScreen)
+{
+    qoWidgetManager widgets;
+    qoWidget* viewport = qkNEW(0, qoWidget);
+    viewport->SetName("VIEWPORT");
+    widgets.AddWidget(viewport);
+    fwkFrameWnd::SetCurrentMode(1024, 768, 32, false);
+    m_Frame.Create(0);
+    EXPECT_FLOAT_EQ(viewport->GetWidth(), float(fwkFrameWnd::GetScreenWidth()));
+    EXPECT_FLOAT_EQ(viewport->GetHeight(), float(fwkFrameWnd::GetScreenHeight()));
+    EXPECT_GT(viewport->GetWidth(), 0.0f);
+    m_Frame.Shutdown();
+    fwkFrameWnd::SetCurrentMode(640, 480, 32, false);
 }
 
 bool s_Toggle = false;
