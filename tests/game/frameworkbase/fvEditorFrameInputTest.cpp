@@ -2,6 +2,7 @@
 // input-event module, and the debug menu's part of the commands.
 #include "coDebugMenu.h"
 #include "fvEditorFrameWnd.h"
+#include "fvWorldInstance.h"
 #include "fwkTestSupport.h"
 #include "qgEngineDx.h"
 #include "qkMem.h"
@@ -205,6 +206,19 @@ TEST_F(fvEditorFrameInputTest, CreateSizesTheViewToTheScreen)
     EXPECT_GT(viewport->GetWidth(), 0.0f);
     m_Frame.Shutdown();
     fwkFrameWnd::SetCurrentMode(640, 480, 32, false);
+}
+
+TEST_F(fvEditorFrameInputTest, TheViewsDrawCallbackRendersTheWorldsScene)
+{
+    wdGetWorldHooks().m_PrepareSky = [] { Note("sky"); };
+    fvEditorFrameWnd::RenderViewport(nullptr);
+    EXPECT_TRUE(Take().empty()); // no world yet
+    m_Frame.Create(0);
+    fvWorldInstance::SetWorldNotReady(false);
+    Take();
+    fvEditorFrameWnd::RenderViewport(nullptr);
+    EXPECT_EQ(Take(), (Lines{"sky"}));
+    m_Frame.Shutdown();
 }
 
 bool s_Toggle = false;
