@@ -4,6 +4,7 @@
 #include "qkBoost.h"
 #include "qkString.h"
 
+#include <cstddef>
 #include <map>
 
 class motActorMotion;

@@ -2,6 +2,13 @@
 #include "qgEngineDx.h"
 
 #include "motActorMotionBank.h"
+#include "qgDrawRecord.h"
+#include "qgFontDx.h"
+#include "qgQuadRenderer.h"
+#include "qgSamplerStateCache.h"
+#include "qgShape3D.h"
+#include "qgTextureBank.h"
+#include "qkMem.h"
 
 namespace {
 
@@ -26,10 +33,20 @@ qgEngineDx::qgEngineDx()
     m_Modes.push_back(m_Mode);
     m_Modes.push_back({800, 600, 60, 4});
     m_Modes.push_back({1024, 768, 60, 4});
+    m_QuadRenderer = qkNEW(qkMEM_CAT_DEFAULT, qgQuadRenderer);
+    m_Shape3D = qkNEW(qkMEM_CAT_DEFAULT, qgShape3D);
+    m_TextureBank = qkNEW(qkMEM_CAT_DEFAULT, qgTextureBank);
+    m_SamplerStates = qkNEW(qkMEM_CAT_DEFAULT, qgSamplerStateCache);
 }
 
 qgEngineDx::~qgEngineDx()
 {
+    // The loaders go before the drawers, as they were added after them.
+    qkDELETE(m_TextureBank);
+    qkDELETE(m_SamplerStates);
+    qkDELETE(m_Shape3D);
+    qkDELETE(m_QuadRenderer);
+    qkDELETE(m_DebugFont);
     if (s_Engine == this)
         s_Engine = nullptr;
 }
@@ -178,29 +195,6 @@ void qgEngineDx::ApplyProfilerRequests()
         m_Profiling = false;
     m_ProfilerStartRequested = false;
     m_ProfilerStopRequested = false;
-}
-
-void qgEngineDx::SetLoadingPicture(const qkString& path, uint32_t width, uint32_t height)
-{
-    m_LoadingPicture = path;
-    m_PictureWidth = width;
-    m_PictureHeight = height;
-}
-
-void qgEngineDx::DrawLoadingPicture(int32_t, int32_t)
-{
-    if (HasLoadingPicture())
-        ++m_Counters.m_Pictures;
-}
-
-void qgEngineDx::DrawRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colour, float)
-{
-    ++m_Counters.m_Rects;
-    m_LastRect[0] = x;
-    m_LastRect[1] = y;
-    m_LastRect[2] = width;
-    m_LastRect[3] = height;
-    m_LastRectColour = colour;
 }
 
 void qgEngineDx::SetFailures(bool start3D, bool begin3D, bool changeResolution)

@@ -2,11 +2,19 @@
 #pragma once
 
 #include "qkString.h"
+#include "qmMatrix.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+class qgFontDx;
+class qgImageClass;
+class qgQuadRenderer;
+class qgSamplerStateCache;
+class qgShape3D;
+class qgTextureBank;
+struct qgDrawRecord;
 class motActorMotionBank;
 
 // One display mode the adapter offers: size, refresh rate and the format class (1: 15-bit, 2 and 3: 16-bit,
@@ -114,8 +122,9 @@ public:
 
     void SetRenderOption(uint32_t option, bool on);
     bool GetRenderOption(uint32_t option) const { return (m_RenderOptions & option) != 0; }
-    void SetDebugFont(const char* fontFile) { m_DebugFont = fontFile; }
-    const qkString& GetDebugFont() const { return m_DebugFont; }
+    // The debug font; the engine owns it from now on (made by qgFontDx::Create) and frees the one before.
+    void SetDebugFont(qgFontDx* font);
+    qgFontDx* GetDebugFont() const { return m_DebugFont; }
     void SetGenerateDDS(bool on) { m_GenerateDDS = on; }
     bool GetGenerateDDS() const { return m_GenerateDDS; }
 
@@ -125,12 +134,35 @@ public:
     void ApplyProfilerRequests();
     bool IsProfiling() const { return m_Profiling; }
 
-    // The loading picture handed over by the frame, drawn at a screen position.
-    void SetLoadingPicture(const qkString& path, uint32_t width, uint32_t height);
-    bool HasLoadingPicture() const { return !m_LoadingPicture.IsEmpty(); }
+    // The loading picture handed over by the frame (which keeps it; null or an empty image takes it back),
+    // drawn at a screen position.
+    void SetLoadingPicture(const qgImageClass* picture);
+    bool HasLoadingPicture() const { return m_LoadingPicture != nullptr; }
+    const qgImageClass* GetLoadingPicture() const { return m_LoadingPicture; }
     void DrawLoadingPicture(int32_t x, int32_t y);
-    // A screen rectangle in packed colour (alpha in the top byte) at a depth.
+    // A screen rectangle in packed colour (alpha in the top byte) at a depth, through the quad renderer.
     void DrawRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colour, float depth);
+
+    // The current transforms: the camera sets the view and the projection, which the overlay drawings copy
+    // before projecting.
+    void SetViewMatrix(const qmMatrix& view) { m_View = view; }
+    const qmMatrix& GetViewMatrix() const { return m_View; }
+    void SetProjectionMatrix(const qmMatrix& projection) { m_Projection = projection; }
+    const qmMatrix& GetProjectionMatrix() const { return m_Projection; }
+
+    // The engine's drawers and its texture bank.
+    qgQuadRenderer& GetQuadRenderer() { return *m_QuadRenderer; }
+    qgShape3D& GetShape3D() { return *m_Shape3D; }
+    qgTextureBank& GetTextureBank() { return *m_TextureBank; }
+    qgSamplerStateCache& GetSamplerStateCache() { return *m_SamplerStates; }
+
+    // Every draw of the screen and shape drawers since the list was last cleared, at most MaxRecordedDraws;
+    // later ones are only counted.
+    static constexpr uint32_t MaxRecordedDraws = 4096;
+    void RecordDraw(const qgDrawRecord& record);
+    const std::vector<qgDrawRecord>& GetDrawList() const { return m_Draws; }
+    uint32_t GetDroppedDrawCount() const { return m_DroppedDraws; }
+    void ClearDrawList();
 
     // The high-resolution screenshot request of the render settings and its tile walker.
     void RequestHighResScreenShot() { m_ScreenShotRequested = true; }
@@ -188,10 +220,16 @@ private:
     uint32_t m_DepthBits = 24;
     qkString m_DeviceType;
     qkString m_VertexProcessing;
-    qkString m_DebugFont;
-    qkString m_LoadingPicture;
-    uint32_t m_PictureWidth = 0;
-    uint32_t m_PictureHeight = 0;
+    qgFontDx* m_DebugFont = nullptr;
+    const qgImageClass* m_LoadingPicture = nullptr;
+    qmMatrix m_View;
+    qmMatrix m_Projection;
+    qgQuadRenderer* m_QuadRenderer = nullptr;
+    qgShape3D* m_Shape3D = nullptr;
+    qgTextureBank* m_TextureBank = nullptr;
+    qgSamplerStateCache* m_SamplerStates = nullptr;
+    std::vector<qgDrawRecord> m_Draws;
+    uint32_t m_DroppedDraws = 0;
     void* m_Window = nullptr;
     qgViewPortDx m_ViewPort;
     qgDisplayModeDx m_Mode;

@@ -1,12 +1,11 @@
 // qgScreenMessages: the last 20 short text lines shown over the picture, each until its expiry time.
 #pragma once
 
+#include "qkClock.h"
 #include "qkString.h"
 
 #include <cstdint>
 #include <memory>
-
-class qkClock;
 
 // The one set of on-screen message lines of the program: a line goes into the current slot with an expiry
 // of now + its duration and the slot advances modulo 20. Times come from the object's own clock (a

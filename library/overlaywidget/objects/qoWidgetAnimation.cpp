@@ -1,0 +1,77 @@
+// qoWidgetAnimation: the movie of a video widget.
+#include "qoWidgetAnimation.h"
+
+#include "qvMovie.h"
+#include "qvVideoEngine.h"
+
+qoWidgetAnimation::qoWidgetAnimation()
+{
+    SetType(Type_Animation);
+}
+
+qoWidgetAnimation::~qoWidgetAnimation()
+{
+    CloseVideo();
+}
+
+qvMovie* qoWidgetAnimation::GetMovie()
+{
+    qvVideoEngine* engine = qvVideoEngine::Get();
+    if (m_Movie != nullptr && (engine == nullptr || !engine->IsOpen(m_Movie)))
+        m_Movie = nullptr;
+    return m_Movie;
+}
+
+void qoWidgetAnimation::SetStateFlag(bool visible)
+{
+    qoWidget::SetStateFlag(visible);
+    if (!visible || GetMovie() != nullptr)
+        return;
+    if (qvVideoEngine* engine = qvVideoEngine::Get())
+    {
+        m_Movie = engine->OpenMovie(m_VideoFile);
+        if (m_Movie != nullptr)
+            m_Movie->m_Loop = m_Loop ? 1 : 0;
+    }
+}
+
+void qoWidgetAnimation::ResetState()
+{
+    CloseVideo();
+}
+
+void qoWidgetAnimation::SetLoop(bool loop)
+{
+    m_Loop = loop;
+    if (qvMovie* movie = GetMovie())
+        movie->m_Loop = loop ? 1 : 0;
+}
+
+void qoWidgetAnimation::ResumeVideo()
+{
+    qvMovie* movie = GetMovie();
+    if (movie == nullptr || !IsVisible())
+        return;
+    if (movie->m_End != 0)
+        movie->Rewind();
+    movie->m_Pause = 0;
+}
+
+void qoWidgetAnimation::PauseVideo()
+{
+    if (qvMovie* movie = GetMovie())
+        movie->m_Pause = 1;
+}
+
+void qoWidgetAnimation::RewindVideo()
+{
+    if (qvMovie* movie = GetMovie())
+        movie->Rewind();
+}
+
+void qoWidgetAnimation::CloseVideo()
+{
+    if (qvMovie* movie = GetMovie())
+        qvVideoEngine::Get()->CloseMovie(movie);
+    m_Movie = nullptr;
+}

@@ -1,0 +1,43 @@
+// qoWidgetAnimation: the video widget, which plays a movie of the video engine while it is shown.
+#pragma once
+
+#include "qkString.h"
+#include "qoWidget.h"
+
+#include <cstdint>
+
+class qvMovie;
+
+// A video widget (TYPE 11): showing it opens its movie in the video engine; its reset closes the movie.
+// The movie is asked of the engine before every use, so a movie the engine closed is never touched.
+class qoWidgetAnimation : public qoWidget
+{
+public:
+    qoWidgetAnimation();
+    ~qoWidgetAnimation() override;
+
+    const qkString& GetVideoFile() const { return m_VideoFile; }
+    void SetVideoFile(const qkString& file) { m_VideoFile = file; }
+    bool IsLoop() const { return m_Loop; }
+    // The movie when it is open, else null.
+    qvMovie* GetMovie();
+
+    // Showing opens the movie (when none is open).
+    void SetStateFlag(bool visible) override;
+    // Closes the movie.
+    void ResetState() override;
+
+    // The widget's loop flag, and the open movie's.
+    void SetLoop(bool loop);
+    // With a movie and the widget visible: an ended movie goes back to its first frame, then plays on.
+    void ResumeVideo();
+    void PauseVideo();
+    void RewindVideo();
+    // Closes the movie in the video engine and forgets it.
+    void CloseVideo();
+
+private:
+    qkString m_VideoFile;
+    bool m_Loop = false;
+    qvMovie* m_Movie = nullptr;
+};

@@ -1,0 +1,7 @@
+// qoWidgetButton: the button's kind.
+#include "qoWidgetButton.h"
+
+qoWidgetButton::qoWidgetButton()
+{
+    SetType(Type_Button);
+}
