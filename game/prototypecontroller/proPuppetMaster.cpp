@@ -5,6 +5,7 @@
 #include "proPuppetState.h"
 #include "qkMem.h"
 #include "qkReportError.h"
+#include "wdMessageCodes.h"
 #include "qmMatrix.h"
 #include "sgNode.h"
 
@@ -38,7 +39,7 @@ void proPuppetMaster::PushState(proPuppetState* state)
     // The stack holds eight states; a ninth would write past it.
     if (m_Depth + 1 >= STACK_SIZE)
     {
-        qkREPORT(qkERR_WARNING, "[proPuppetMaster] the state stack is full (%d states)", STACK_SIZE);
+        qkREPORT(wdMSG_WARNING, "[proPuppetMaster] the state stack is full (%d states)", STACK_SIZE);
         return;
     }
     ++m_Depth;
