@@ -441,7 +441,9 @@ TEST_F(proPuppetLinks, ThePuppetLinkBlockReadsBackFieldByField)
     WriteThenRewind(link, stream);
     // Tag, count, 21 presence bytes, three names, end tag; the objects are not stored.
     EXPECT_EQ(stream.GetLength(), 6u + 4u + 21u + (4u + 8u) + (4u + 7u) + (4u + 7u) + 2u);
+    // Read into a link that held an object: a link from the cache has none.
     proPuppetLink back;
+    back.m_Objects.push_back(m_Manager.FindObject(qkString("banner")));
     ASSERT_TRUE(back.Serialize(stream));
     EXPECT_EQ(stream.GetRemaining(), 0u);
     ASSERT_EQ(back.m_Models.size(), 21u);
