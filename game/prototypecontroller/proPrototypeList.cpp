@@ -21,6 +21,16 @@ void proPrototypeList::DeleteAll()
         qkDELETE(prototype);
 }
 
+void proPrototypeList::Truncate(uint32_t count)
+{
+    while (m_Prototypes.size() > count)
+    {
+        proPrototype* prototype = m_Prototypes.back();
+        m_Prototypes.pop_back();
+        qkDELETE(prototype);
+    }
+}
+
 proPrototype* proPrototypeList::FindByName(const char* name) const
 {
     const qkString key(name != nullptr ? name : "");
@@ -55,6 +65,11 @@ bool proPrototypeList::SerializeCache(qkStreamIO& stream)
         for (proPrototype* prototype : m_Prototypes)
             prototype->Serialize(stream);
         return tag.CheckSectionTag();
+    }
+    if (count > stream.GetRemaining() / MIN_RECORD_BYTES)
+    {
+        qkREPORT(qkERR_FAILED, "Prototype cache: %u records do not fit in the bytes left", count);
+        return false;
     }
     for (uint32_t i = 0; i < count; ++i)
     {
