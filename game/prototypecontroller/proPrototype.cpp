@@ -191,7 +191,22 @@ bool proPrototype::IsProtectedFromDemolition() const
 
 float proPrototype::GetSlopeToleranceDegrees() const
 {
-    return m_SlopeTolerance * kRadiansToDegrees;
+    // The two factors are not exact inverses in single precision: of the few values next to the product,
+    // the one that the setter turns back into the stored radians is given, so that writing the degrees
+    // shown and reading them back loses nothing.
+    const float degrees = m_SlopeTolerance * kRadiansToDegrees;
+    float below = degrees;
+    float above = degrees;
+    for (int step = 0; step < 4; ++step)
+    {
+        if (std::fmin(below, 90.0f) * kDegreesToRadians == m_SlopeTolerance)
+            return below;
+        if (std::fmin(above, 90.0f) * kDegreesToRadians == m_SlopeTolerance)
+            return above;
+        below = std::nextafter(below, -HUGE_VALF);
+        above = std::nextafter(above, HUGE_VALF);
+    }
+    return degrees;
 }
 
 void proPrototype::SetSlopeToleranceDegrees(float degrees)
@@ -222,6 +237,46 @@ void proPrototype::RemoveInvalidSoil(uint32_t code)
             m_InvalidSoilTypes.erase(m_InvalidSoilTypes.begin() + static_cast<std::ptrdiff_t>(i));
         else
             ++i;
+}
+
+void proPrototype::SetEntityClassName(const qkString& name)
+{
+    m_EntityClassName = name;
+    m_EntityClassID = name.IsEmpty() ? 0 : entClassRegistry::Get().GetClassId(name.c_str());
+}
+
+namespace {
+// A sub-record made empty when its flag is set, and deleted when it is cleared.
+template <class T> void ApplyPresence(T*& record, bool present)
+{
+    if (present)
+        CreateRecord(record);
+    else
+        DeleteRecord(record);
+}
+} // namespace
+
+void proPrototype::SetPresenceOf(bool proPrototype::*flag, bool present)
+{
+    this->*flag = present;
+    if (flag == &proPrototype::m_HasTransmitterActivity)
+        ApplyPresence(m_TransmitterActivity, present);
+    else if (flag == &proPrototype::m_HasTransmitter)
+        ApplyPresence(m_Transmitter, present);
+    else if (flag == &proPrototype::m_HasTransmitterAction)
+        ApplyPresence(m_TransmitterAction, present);
+    else if (flag == &proPrototype::m_HasTransmitterCulture)
+        ApplyPresence(m_TransmitterCulture, present);
+    else if (flag == &proPrototype::m_HasTransmitterJob)
+        ApplyPresence(m_TransmitterJob, present);
+    else if (flag == &proPrototype::m_HasSimBuilding)
+        ApplyPresence(m_SimBuilding, present);
+    else if (flag == &proPrototype::m_HasTransmitterTourism)
+        ApplyPresence(m_TransmitterTourism, present);
+    else if (flag == &proPrototype::m_HasTransmitterHotel)
+        ApplyPresence(m_TransmitterHotel, present);
+    // The city hall has no sub-record; the scene, light-map and bridge records come with their own classes,
+    // and until then only their flags are kept.
 }
 
 void proPrototype::UpdatePresenceFlags()
@@ -334,9 +389,9 @@ bool proPrototype::LoadIni(qkINI& ini)
     else
         m_InfluenceType = E_PROTO_INFLUENCE_TYPE_NONE;
     m_InfluenceRange = ini.GetFloat("POSING", "InfluenceRange", 5000.0f);
-    m_InfluenceColor = ini.GetColorOr("POSING", "InfluenceColor", 0xFF0000FFu);
+    m_InfluenceColor = qgColor(ini.GetColorOr("POSING", "InfluenceColor", 0xFF0000FFu));
     m_InfluenceRange2 = ini.GetFloat("POSING", "InfluenceRange2", -1.0f);
-    m_InfluenceColor2 = ini.GetColorOr("POSING", "InfluenceColor2", 0xFF0000FFu);
+    m_InfluenceColor2 = qgColor(ini.GetColorOr("POSING", "InfluenceColor2", 0xFF0000FFu));
     m_AboveWater = ini.GetBool("POSING", "PosingAboveWater", false);
 
     // 8. Simulation values.
@@ -479,9 +534,9 @@ bool proPrototype::Serialize(qkStreamIO& stream)
     io.S32(m_SnapRotationAngle);
     io.Enum(m_InfluenceType);
     io.F32(m_InfluenceRange);
-    io.U32(m_InfluenceColor);
+    io.U32(m_InfluenceColor.m_Value);
     io.F32(m_InfluenceRange2);
-    io.U32(m_InfluenceColor2);
+    io.U32(m_InfluenceColor2.m_Value);
     io.F32(m_ConstructionCost);
     io.F32(m_DestructionCost);
     io.F32(m_ConstructionDuration);
