@@ -54,7 +54,7 @@ bool proPrototypeCache::Write(const char* path)
         ok = result == pfREPLACE_DONE;
     }
     if (!ok)
-        qkREPORT(qkERR_FILE_WRITE, "The prototype cache %s cannot be written", path);
+        qkREPORT(qkERR_FAILED, "The prototype cache %s cannot be written", path);
     return ok;
 }
 

@@ -409,7 +409,7 @@ bool proPrototypeController::LoadDesignFolder()
             continue;
         qkString ini(path);
         ini.Remove(ini.GetLength() - 3, 3);
-        ini += "ini";
+        ini = ini + "ini";
         if (qkFileExists(ini, false))
             continue;
 

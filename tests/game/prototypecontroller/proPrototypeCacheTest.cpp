@@ -53,7 +53,7 @@ void FillEveryField(proPrototype& p)
     p.m_SnapRotationAngle = 3;
     p.m_InfluenceType = E_PROTO_INFLUENCE_TYPE_ROAD;
     p.m_InfluenceRange = 12.5f;
-    p.m_InfluenceColor2 = 0x11223344u;
+    p.m_InfluenceColor2 = qgColor(0x11223344u);
     p.m_ConstructionCost = 1000.0f;
     p.m_ErosionRatio = 0.5f;
     p.m_MaxCitoyen = 12;
@@ -109,6 +109,16 @@ void FillEveryField(proPrototype& p)
     p.m_EntryList2.push_back({qkString("second"), 40, 0, 9, 10});
 }
 
+// A link table published for the length of a test.
+struct proPublishedLinks
+{
+    proPublishedLinks() { cLinkTable::Publish(&m_Links); }
+    ~proPublishedLinks() { cLinkTable::Publish(nullptr); }
+    proPublishedLinks(const proPublishedLinks&) = delete;
+    proPublishedLinks& operator=(const proPublishedLinks&) = delete;
+    cLinkTable m_Links;
+};
+
 // The managers and the table of one cache test, with a fresh program folder.
 class proCache : public proFolderTest
 {
@@ -158,8 +168,8 @@ TEST_F(proCache, ACacheWithoutPrototypesIsTheVersionWordAndTwoEmptyBlocks)
 
 TEST_F(proCache, EveryFieldOfARecordComesBackAndWritesTheSameBytes)
 {
-    cLinkTable links;
-    cLinkTable::Publish(&links);
+    proPublishedLinks published;
+    cLinkTable& links = published.m_Links;
     proPrototype* written = qkNEW(qkMEM_CAT_DEFAULT, proPrototype);
     FillEveryField(*written);
     m_Buildings.AddPrototype(written);
@@ -173,8 +183,10 @@ TEST_F(proCache, EveryFieldOfARecordComesBackAndWritesTheSameBytes)
     proPrototypeCache::s_EntryCounter1 = 0;
     proPrototypeCache::s_EntryCounter2 = 0;
     proPrototypeCache cache(trees, buildings);
-    ASSERT_TRUE(cache.Read(kCache, m_Table));
-    cLinkTable::Publish(nullptr);
+    const bool read = cache.Read(kCache, m_Table);
+    // The read records registered their identities; the reader emptied the table afterwards.
+    EXPECT_FALSE(links.IsLoading());
+    ASSERT_TRUE(read);
     EXPECT_EQ(wdGetLoadedVersion(), 38u);
     ASSERT_EQ(trees.GetCount(), 1u);
     ASSERT_EQ(buildings.GetCount(), 1u);
@@ -189,7 +201,7 @@ TEST_F(proCache, EveryFieldOfARecordComesBackAndWritesTheSameBytes)
     EXPECT_TRUE(back.m_IsCityHall);
     EXPECT_EQ(back.m_PosingType, E_POSING_TYPE_FLATTEN);
     EXPECT_EQ(back.m_InfluenceType, E_PROTO_INFLUENCE_TYPE_ROAD);
-    EXPECT_EQ(back.m_InfluenceColor2, 0x11223344u);
+    EXPECT_EQ(back.m_InfluenceColor2.m_Value, 0x11223344u);
     EXPECT_EQ(back.m_InvalidSoilTypes.size(), 2u);
     EXPECT_EQ(back.m_ResourceType, -3);
     EXPECT_FLOAT_EQ(back.m_FireTimeResistance, 0.75f);
@@ -266,7 +278,7 @@ TEST(proCacheTable, EachPrototypeSitsAtItsIndexAndOnlyAWholeTableCounts)
         {"loaders' prototypes at -1 stay out", {-1, 0}, {-1, 1, -1}, true, "t1 b1"},
         {"an index beyond the count stays out", {0, 9}, {1}, true, "t0 b0"},
         {"a repeated index keeps the first and refuses", {0, 1}, {1}, false, "t0 t1"},
-        {"a hole refuses", {0, 2}, {}, false, "t0 - t1"},
+        {"a hole refuses", {0, 2, -1}, {}, false, "t0 - t1"},
         {"nothing placed refuses", {-1}, {-1}, false, ""},
     };
     for (const Case& c : cases)
@@ -388,8 +400,9 @@ TEST_F(proCache, CountsTheFileCannotHoldAreRefused)
 
 TEST(proCacheEntries, AnEntryOfAnotherVersionIsSkippedAfterItsVersionWord)
 {
-    // Two entries of kind 2: an untagged header of version 7 (nothing else of it is read), then a tagged
-    // entry of version 0.
+    // Two entries of kind 2: an untagged header of version 7 (nothing else of it is read; the newer version
+    // is reported), then a tagged entry of version 0.
+    proReportCatch reports;
     qkStreamBin in;
     in.SetMode(qkSTREAM_MODE_WRITE);
     const uint32_t count = 2;
@@ -413,6 +426,8 @@ TEST(proCacheEntries, AnEntryOfAnotherVersionIsSkippedAfterItsVersionWord)
     EXPECT_STREQ(back[0].m_Name.c_str(), "kept");
     EXPECT_EQ(back[0].m_C, 12u);
     EXPECT_EQ(proPrototypeCache::s_EntryCounter2, 12u);
+    EXPECT_EQ(reports.CountContaining("Wrong file version"), 1u);
+    EXPECT_TRUE(in.HasDataError());
 }
 
 TEST_F(proCache, AFewerCulturePercentagesLeaveTheRestAsTheyAre)
