@@ -44,7 +44,9 @@ qkString PathOf(qpProperty* node)
 // named in failed.
 bool CheckElements(qpProperty* node, qkXMLNode& element, qkString& failed)
 {
-    qpVariable* field = node->GetVariableField();
+    // Unbound first: the variable may still be bound to a prototype read before and deleted since, and the
+    // copy must not read through that binding.
+    qpVariable* field = node->GetUnboundVariable();
     if (field != nullptr)
     {
         qpVariable* copy = field->CloneAsValue();
