@@ -2,10 +2,12 @@
 #include "proPrototype.h"
 
 #include "cLinkTable.h"
-
 #include "entClassRegistry.h"
 #include "lcDataHandlerL.h"
+#include "proAnimation.h"
 #include "proPrototypeCache.h"
+#include "proPuppetLink.h"
+#include "proScenePrototype.h"
 #include "qkINI.h"
 #include "qkMem.h"
 #include "qkPath.h"
@@ -135,8 +137,11 @@ proPrototype::~proPrototype()
 
 void proPrototype::DeleteSubRecords()
 {
-    // The scene, animation set, puppet link, light-map and bridge records are never made by this code yet;
-    // the construction-panel leaf belongs to the construction panel.
+    // The light-map and bridge records are never made by this code yet; the construction-panel leaf belongs
+    // to the construction panel.
+    DeleteRecord(m_ScenePrototype);
+    DeleteRecord(m_AnimationSet);
+    DeleteRecord(m_PuppetLink);
     DeleteRecord(m_SimBuilding);
     DeleteRecord(m_TransmitterCulture);
     DeleteRecord(m_Transmitter);
@@ -332,6 +337,8 @@ bool proPrototype::LoadIni(qkINI& ini)
     // 4. Sub-records by the presence of their section or key.
     if (hasSection("ACTION"))
         CreateRecord(m_TransmitterAction)->LoadIni(ini);
+    if (hasSection("PUPPETLINK"))
+        CreateRecord(m_PuppetLink)->Load(ini);
     if (hasKey("DUMMY", "people"))
         m_HasDummy = true;
     if (hasKey("CULTURE", "Radius"))
@@ -346,7 +353,10 @@ bool proPrototype::LoadIni(qkINI& ini)
     // 5. Actor; an animation section makes the unit an animated actor.
     m_IsSgActor = ini.GetBool("IDENTITY", "SgActor", false);
     if (hasSection("Animation"))
+    {
+        CreateRecord(m_AnimationSet)->LoadAll(ini);
         m_IsSgActor = true;
+    }
 
     // 6. Bonus building.
     m_CloseAble = ini.GetBool("SIM", "CloseAble", false);
@@ -448,6 +458,10 @@ bool proPrototype::LoadIni(qkINI& ini)
     m_ParticleName = text("PARTICLE", "name", "");
     m_HasParticleDummy = !m_ParticleName.IsEmpty() && !m_ParticleDummy.IsEmpty();
 
+    // 12. The scene of the unit's people.
+    if (hasSection("SCENE"))
+        CreateRecord(m_ScenePrototype)->LoadIni(ini);
+
     // 13. Carpet and moving parts; the smoke count is read and not used.
     ini.GetInt("GRAPHIC", "NbRandomSmoke", 0);
     m_CarpetExtraWidth = ini.GetFloat("GRAPHIC", "CarpetExtraWidth", 0.0f);
@@ -479,15 +493,15 @@ bool proPrototype::Serialize(qkStreamIO& stream)
     io.Identity(this);
     io.String(m_Name);
     io.AbsentRecord("construction catalogue leaf");
-    io.AbsentRecord("scene");
+    io.Record(m_ScenePrototype);
     io.Record(m_Transmitter);
     io.Record(m_TransmitterCulture);
     io.Record(m_TransmitterAction);
     io.Record(m_TransmitterJob);
     io.Record(m_TransmitterActivity);
     io.Record(m_Events);
-    io.AbsentRecord("animation set");
-    io.AbsentRecord("puppet link");
+    io.Record(m_AnimationSet);
+    io.Record(m_PuppetLink);
     io.Entries(m_EntryList1, 1);
     io.Entries(m_EntryList2, 2);
     io.Record(m_SimBuilding);

@@ -21,7 +21,7 @@ class qkStreamIO;
 class lcDataHandlerL;
 class proDummyGraph;
 class proScenePrototype;
-class proAnimationSet;
+class proAnimation;
 class proPuppetLink;
 class smoMobilierLMInfo;
 class srdRoadBridgePattern;
@@ -233,7 +233,7 @@ public:
     bool m_HasMovingPart = false;
     bool m_HasParticle = false;
     bool m_IsParticle = false;
-    proAnimationSet* m_AnimationSet = nullptr;
+    proAnimation* m_AnimationSet = nullptr;
     proPuppetLink* m_PuppetLink = nullptr;
     smoMobilierLMInfo* m_MobilierLMInfo = nullptr;
     simBuilding* m_SimBuilding = nullptr;

@@ -6,6 +6,7 @@
 #include "coDebugMenu.h"
 #include "entClassRegistry.h"
 #include "fwkGlobalSettings.h"
+#include "genModuleChrono.h"
 #include "pfFile.h"
 #include "proDoodadModule.h"
 #include "proFindPrototype.h"
@@ -14,6 +15,8 @@
 #include "proPrototype.h"
 #include "proPrototypeCache.h"
 #include "proPrototypeControllerHooks.h"
+#include "proPuppetModule.h"
+#include "proScenePrototype.h"
 #include "qkFileSystem.h"
 #include "qkINI.h"
 #include "qkMem.h"
@@ -163,10 +166,11 @@ bool proPrototypeController::Ignite(const char* name)
     m_pModuleTree = qkNEW(qkMEM_CAT_DEFAULT, proModuleTree, this);
     m_pModuleBuilding = qkNEW(qkMEM_CAT_DEFAULT, proModuleBuilding, this);
     m_pDoodadModule = qkNEW(qkMEM_CAT_DEFAULT, proDoodadModule, this);
+    m_pPuppetModule = qkNEW(qkMEM_CAT_DEFAULT, proPuppetModule, this);
     m_Modules[0] = m_pModuleTree;
     m_Modules[1] = m_pModuleBuilding;
     m_Modules[2] = m_pDoodadModule;
-    m_Modules[3] = nullptr; // PUPPET
+    m_Modules[3] = m_pPuppetModule;
     for (wdModuleBase* module : m_Modules)
         if (module != nullptr)
             module->Ignite(name);
@@ -274,7 +278,8 @@ void proPrototypeController::Reset()
 void proPrototypeController::Process()
 {
     const proPrototypeControllerHooks& hooks = proGetPrototypeControllerHooks();
-    const bool paused = Ask(hooks.m_IsGameClockPaused, false);
+    const genModuleChrono* clock = genModuleChrono::Get();
+    const bool paused = clock != nullptr && clock->IsPaused();
     if (!paused)
     {
         if (m_pModuleTree != nullptr)
@@ -288,10 +293,10 @@ void proPrototypeController::Process()
             m_pModuleBuilding->Process();
         }
     }
-    if (m_Modules[3] != nullptr)
+    if (m_pPuppetModule != nullptr)
     {
         qkPROBASE_SCOPE("Process m_pPuppetModule");
-        m_Modules[3]->Process();
+        m_pPuppetModule->Process();
     }
     if (!paused && m_pDoodadModule != nullptr)
     {
@@ -369,7 +374,8 @@ void proPrototypeController::HookC(int value)
 
 void proPrototypeController::RenderPuppetShadows()
 {
-    // PUPPET shadows
+    if (m_pPuppetModule != nullptr)
+        m_pPuppetModule->RenderShadows();
 }
 
 proPrototype* proPrototypeController::FindPrototype(const char* name) const
@@ -448,6 +454,7 @@ proPrototype* proPrototypeController::LoadPrototypeFromXml(const qkString& path)
     prototype->m_TransmitterAction = qkNEW(qkMEM_CAT_DEFAULT, simTransmitterAction);
     prototype->m_TransmitterCulture = qkNEW(qkMEM_CAT_DEFAULT, simTransmitterCulture);
     prototype->m_TransmitterJob = qkNEW(qkMEM_CAT_DEFAULT, simTransmitterJob);
+    prototype->m_ScenePrototype = qkNEW(qkMEM_CAT_DEFAULT, proScenePrototype);
     prototype->m_SimBuilding = qkNEW(qkMEM_CAT_DEFAULT, simBuilding);
     prototype->m_DesignFile = path;
     prototype->LoadXmlFile(path.c_str());

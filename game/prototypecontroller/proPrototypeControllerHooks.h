@@ -5,14 +5,13 @@ class qkINI;
 
 // The prototype controller runs post-load steps of subsystems that are built on the prototypes (the
 // terrain brushes, placement, the entities, the carpets, the construction panel, the graphics options, the
-// city hall) and asks the game clock, the camera and the graphics options for their state. Those
+// city hall) and asks the camera and the graphics options for their state. Those
 // subsystems cannot be called by name from here, so each puts its operation into this one table when it
 // starts; the controller calls what is there and takes the default of what is not.
 struct proPrototypeControllerHooks
 {
     // State.
     bool (*m_IsWorldEditor)() = nullptr;                // default false: the game
-    bool (*m_IsGameClockPaused)() = nullptr;            // default false
     bool (*m_GetTreeLodDistance)(float* out) = nullptr; // the current camera's "TreeLODDistance"; none: no change
     bool (*m_IsTreeFeatureOn)() = nullptr;              // the graphics options' test for the tree mode 2
     int (*m_GetGraphicsDetailLevel)() = nullptr;        // 0 to 2; default 0

@@ -199,3 +199,91 @@ void qgEngineDx::SetFailures(bool start3D, bool begin3D, bool changeResolution)
     m_FailBegin3D = begin3D;
     m_FailChangeResolution = changeResolution;
 }
+
+void qgEngineDx::SetRenderState(uint32_t state, uint32_t value)
+{
+    if (state >= 256)
+        return;
+    m_RenderStates[state] = value;
+    ++m_DeviceCounters.m_StateChanges;
+}
+
+void qgEngineDx::SetTextureStageState(uint32_t stage, uint32_t state, uint32_t value)
+{
+    if (stage >= MAX_STAGES || state >= 64)
+        return;
+    m_TextureStageStates[stage][state] = value;
+    ++m_DeviceCounters.m_StateChanges;
+}
+
+uint32_t qgEngineDx::GetTextureStageState(uint32_t stage, uint32_t state) const
+{
+    return stage < MAX_STAGES && state < 64 ? m_TextureStageStates[stage][state] : 0;
+}
+
+void qgEngineDx::SetSamplerState(uint32_t sampler, uint32_t type, uint32_t value)
+{
+    if (sampler >= MAX_STAGES || type >= 16)
+        return;
+    m_SamplerStates[sampler][type] = value;
+    ++m_DeviceCounters.m_StateChanges;
+}
+
+uint32_t qgEngineDx::GetSamplerState(uint32_t sampler, uint32_t type) const
+{
+    return sampler < MAX_STAGES && type < 16 ? m_SamplerStates[sampler][type] : 0;
+}
+
+void qgEngineDx::SetMaterial(const float* material17)
+{
+    for (int i = 0; i < 17; ++i)
+        m_Material[i] = material17[i];
+    ++m_DeviceCounters.m_StateChanges;
+}
+
+void qgEngineDx::SetTexture(uint32_t stage, const void* texture)
+{
+    if (stage >= MAX_STAGES)
+        return;
+    m_Textures[stage] = texture;
+    ++m_DeviceCounters.m_StateChanges;
+}
+
+void qgEngineDx::SetWorldMatrix(const float* matrix16)
+{
+    for (int i = 0; i < 16; ++i)
+        m_WorldMatrix[i] = matrix16[i];
+    ++m_DeviceCounters.m_WorldMatrixSets;
+}
+
+void qgEngineDx::SetStreamSource(uint32_t stream, const void* buffer)
+{
+    if (stream == 0)
+        m_StreamSource = buffer;
+}
+
+void qgEngineDx::SetFVF(uint32_t fvf)
+{
+    m_FVF = fvf;
+    ++m_DeviceCounters.m_FVFSets;
+}
+
+void qgEngineDx::DrawPrimitive(uint32_t type, uint32_t start, uint32_t count)
+{
+    m_LastDraw[0] = type;
+    m_LastDraw[1] = start;
+    m_LastDraw[2] = count;
+    ++m_DeviceCounters.m_DrawCalls;
+    m_DeviceCounters.m_Primitives += count;
+}
+
+void qgEngineDx::DrawDebugMarker(const float* position, float radius, const uint8_t* colour, uint32_t flags)
+{
+    (void)flags;
+    for (int i = 0; i < 3; ++i)
+        m_LastMarker[i] = position[i];
+    m_LastMarker[3] = radius;
+    for (int i = 0; i < 4; ++i)
+        m_LastMarkerColour[i] = colour[i];
+    ++m_DeviceCounters.m_Markers;
+}

@@ -152,6 +152,53 @@ public:
     uint32_t GetLastRectColour() const { return m_LastRectColour; }
     bool IsInScene() const { return m_InScene; }
 
+    // The device states of the fixed pipeline, kept as they were last set (render states 0 to 255, texture
+    // stage states and sampler states of stages 0 to 7).
+    static constexpr uint32_t MAX_STAGES = 8;
+    void SetRenderState(uint32_t state, uint32_t value);
+    uint32_t GetRenderState(uint32_t state) const { return state < 256 ? m_RenderStates[state] : 0; }
+    void SetTextureStageState(uint32_t stage, uint32_t state, uint32_t value);
+    uint32_t GetTextureStageState(uint32_t stage, uint32_t state) const;
+    void SetSamplerState(uint32_t sampler, uint32_t type, uint32_t value);
+    uint32_t GetSamplerState(uint32_t sampler, uint32_t type) const;
+    // The material: diffuse, ambient, specular, emissive (four floats each), then the power.
+    void SetMaterial(const float* material17);
+    const float* GetMaterial() const { return m_Material; }
+    // The texture bound to a stage (null: none).
+    void SetTexture(uint32_t stage, const void* texture);
+    const void* GetTexture(uint32_t stage) const { return stage < MAX_STAGES ? m_Textures[stage] : nullptr; }
+    // The world matrix (sixteen floats, row vectors), set on the device.
+    void SetWorldMatrix(const float* matrix16);
+    const float* GetWorldMatrix() const { return m_WorldMatrix; }
+    // The vertex buffer of stream 0 and the vertex format the device draws with.
+    void SetStreamSource(uint32_t stream, const void* buffer);
+    const void* GetStreamSource() const { return m_StreamSource; }
+    void SetFVF(uint32_t fvf);
+    uint32_t GetFVF() const { return m_FVF; }
+    // Draws primitives of a type (4: triangle list) from the bound stream.
+    void DrawPrimitive(uint32_t type, uint32_t start, uint32_t count);
+    // The debug drawer's marker: a sphere at a position, with a radius, a colour (four bytes) and flags.
+    void DrawDebugMarker(const float* position, float radius, const uint8_t* colour, uint32_t flags);
+
+    // What the device received.
+    struct DeviceCounters
+    {
+        uint32_t m_StateChanges = 0;
+        uint32_t m_WorldMatrixSets = 0;
+        uint32_t m_FVFSets = 0;
+        uint32_t m_DrawCalls = 0;
+        uint32_t m_Primitives = 0;
+        uint32_t m_Markers = 0;
+        uint32_t m_VertexBuffers = 0;
+    };
+    const DeviceCounters& GetDeviceCounters() const { return m_DeviceCounters; }
+    DeviceCounters& GetDeviceCounters() { return m_DeviceCounters; }
+    // The last draw: primitive type, start vertex, primitive count.
+    const uint32_t* GetLastDraw() const { return m_LastDraw; }
+    // The last marker: x, y, z, radius; and its colour bytes.
+    const float* GetLastMarker() const { return m_LastMarker; }
+    const uint8_t* GetLastMarkerColour() const { return m_LastMarkerColour; }
+
 private:
     bool m_Initialised = false;
     bool m_Started = false;
@@ -190,4 +237,16 @@ private:
     Counters m_Counters;
     int32_t m_LastRect[4] = {0, 0, 0, 0};
     uint32_t m_LastRectColour = 0;
+    uint32_t m_RenderStates[256] = {};
+    uint32_t m_TextureStageStates[MAX_STAGES][64] = {};
+    uint32_t m_SamplerStates[MAX_STAGES][16] = {};
+    float m_Material[17] = {};
+    const void* m_Textures[MAX_STAGES] = {};
+    float m_WorldMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const void* m_StreamSource = nullptr;
+    uint32_t m_FVF = 0;
+    DeviceCounters m_DeviceCounters;
+    uint32_t m_LastDraw[3] = {0, 0, 0};
+    float m_LastMarker[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    uint8_t m_LastMarkerColour[4] = {0, 0, 0, 0};
 };

@@ -5,6 +5,7 @@
 #include "fvWorldInstance.h"
 #include "fwkFrameWnd.h"
 #include "fwkGlobalSettings.h"
+#include "genModuleChrono.h"
 #include "proBuildingManager.h"
 #include "proDoodadModule.h"
 #include "proModuleBuilding.h"
@@ -13,6 +14,7 @@
 #include "proPrototypeCache.h"
 #include "proPrototypeController.h"
 #include "proPrototypeControllerHooks.h"
+#include "proPuppetModule.h"
 #include "proTestSupport.h"
 #include "proTreeManager.h"
 #include "qgEngineDx.h"
@@ -105,11 +107,15 @@ TEST_F(proController, IgniteMakesTheFourModulesInTheirOrderAndShutdownTakesThemD
     EXPECT_EQ(proModuleTree::Get(), m_Controller.GetModuleTree());
     EXPECT_EQ(proModuleBuilding::Get(), m_Controller.GetModuleBuilding());
     EXPECT_EQ(proDoodadModule::Get(), m_Controller.GetDoodadModule());
+    ASSERT_NE(m_Controller.GetPuppetModule(), nullptr);
+    EXPECT_EQ(proPuppetModule::Get(), m_Controller.GetPuppetModule());
     const std::vector<wdModuleBase*> modules(m_Controller.GetModules().begin(), m_Controller.GetModules().end());
-    ASSERT_GE(modules.size(), 3u);
+    ASSERT_EQ(modules.size(), 4u);
     EXPECT_EQ(modules[0], m_Controller.GetModuleTree());
     EXPECT_EQ(modules[1], m_Controller.GetModuleBuilding());
     EXPECT_EQ(modules[2], m_Controller.GetDoodadModule());
+    EXPECT_EQ(modules[3], m_Controller.GetPuppetModule());
+    m_Controller.RenderPuppetShadows();
     ASSERT_NE(m_Controller.GetTreeController(), nullptr);
     EXPECT_FLOAT_EQ(m_Controller.GetTreeController()->GetLodNear(), 2.0f);
     EXPECT_FLOAT_EQ(m_Controller.GetTreeController()->GetLodFar(), 25.0f);
@@ -490,7 +496,10 @@ TEST_F(proController, ProcessSetsTheTreeDistancesFromTheCamera)
         *out = 9.0f;
         return true;
     };
-    hooks.m_IsGameClockPaused = [] { return true; };
+    // The clock paused stops the tree, building and doodad modules, not the distances.
+    wdControllerBase general;
+    genModuleChrono clock(&general);
+    clock.SetPaused(true);
     m_Controller.Process();
     EXPECT_FLOAT_EQ(m_Controller.GetTreeController()->GetLodNear(), 1.0f);
     EXPECT_FLOAT_EQ(m_Controller.GetTreeController()->GetLodFar(), 9.1f);
