@@ -65,8 +65,13 @@ bool proPrototypeCache::Read(const char* path, qkVector<proPrototype*>& table)
     if (!qkFileExists(qkString(path), false) || !stream.Open(path))
         return false;
     stream.SetMode(qkSTREAM_MODE_READ);
-    stream.ClearDataError();
+    return Read(stream, table, path);
+}
 
+bool proPrototypeCache::Read(qkStreamIO& stream, qkVector<proPrototype*>& table, const char* source)
+{
+    table.clear();
+    stream.ClearDataError();
     const uint32_t trees = m_Trees.GetCount();
     const uint32_t buildings = m_Buildings.GetCount();
     cLinkTable* links = cLinkTable::Get();
@@ -91,7 +96,7 @@ bool proPrototypeCache::Read(const char* path, qkVector<proPrototype*>& table)
         m_Trees.Truncate(trees);
         m_Buildings.Truncate(buildings);
         table.clear();
-        qkREPORT(qkERR_CORRUPT_DATA, "The prototype cache %s is damaged and is not used", path);
+        qkREPORT(qkERR_CORRUPT_DATA, "The prototype cache %s is damaged and is not used", source);
     }
     return ok;
 }

@@ -33,6 +33,8 @@ public:
     // Reads the file into the managers and the table; false, with a report naming the file, when it cannot
     // be opened or is refused (see the class comment).
     bool Read(const char* path, qkVector<proPrototype*>& table);
+    // The same over a stream in reading mode holding the whole file; the report names the source.
+    bool Read(qkStreamIO& stream, qkVector<proPrototype*>& table, const char* source);
     // The two blocks in the stream's direction; on reading, then the table rebuild. False when reading
     // refused the data; the managers then still hold what was appended (Read takes it out again).
     bool Serialize(qkStreamIO& stream, qkVector<proPrototype*>& table);

@@ -57,6 +57,7 @@ protected:
         entClassRegistry::Get().Register("entbuilding", 3);
         entClassRegistry::Get().Register("entstanding", 13);
         entClassRegistry::Get().Register("enttree", 7);
+        entClassRegistry::Get().Register("entTree", 7);
         entClassRegistry::Get().Register("entcamera", 40);
         m_SavedHooks = proGetPrototypeControllerHooks();
         fwkSetGlobalSettings(&m_Settings);
@@ -546,4 +547,25 @@ TEST(proControllerWorld, TheWorldMakesThePrototypeControllerEighth)
     }
     qgEngineDx::Destroy();
     wdGetWorldHooks() = saved;
+}
+
+TEST_F(proController, TheSampleDesignSetGivesItsFivePrototypes)
+{
+    std::filesystem::remove_all(m_Root / "DATA/DESIGN");
+    std::filesystem::copy(std::filesystem::path(VH_DATA_DIR) / "DESIGN", m_Root / "DATA/DESIGN",
+                          std::filesystem::copy_options::recursive);
+    ASSERT_TRUE(m_Controller.Ignite(""));
+    EXPECT_TRUE(m_Controller.LoadDesignFolder());
+    EXPECT_EQ(m_Reports.CountContaining("Design file"), 0u);
+    // palm.xml has an INI design beside it; Town_Hall.XML is read whatever the case of its extension.
+    EXPECT_EQ(TableNames(), "birch cedar house_villa shop_corner town_hall");
+    ExpectIndicesArePositions();
+    const proPrototype* hall = m_Controller.FindPrototype("TOWN_HALL");
+    ASSERT_NE(hall, nullptr);
+    EXPECT_TRUE(hall->m_IsCityHall);
+    EXPECT_TRUE(hall->m_CantBeDemolished);
+    EXPECT_FLOAT_EQ(hall->m_ConstructionCost, 5000.0f);
+    EXPECT_EQ(m_Controller.FindPrototype("shop_corner")->m_PosingType, E_POSING_TYPE_FLATTEN);
+    EXPECT_EQ(m_Controller.FindPrototype("birch")->m_SpeedTreeSeed, 7u);
+    EXPECT_EQ(m_Controller.GetModuleTree()->GetManager().GetCount(), 2u);
 }
