@@ -23,7 +23,7 @@
     {                                                                                                                  \
         if (!(condition))                                                                                              \
         {                                                                                                              \
-            std::fprintf(stderr, "fuzz_protocache: check failed at line %d: %s\n", __LINE__, #condition);             \
+            std::fprintf(stderr, "fuzz_protocache: check failed at line %d: %s\n", __LINE__, #condition);              \
             __builtin_trap();                                                                                          \
         }                                                                                                              \
     } while (false)

@@ -49,8 +49,8 @@ bool proPrototypeCache::Write(const char* path)
         links->EndSave();
     if (ok)
     {
-        const pfReplaceResult result =
-            pfReplaceFile(pfDiskPath(path).c_str(), reinterpret_cast<const char*>(stream.GetBuffer()), stream.GetLength());
+        const pfReplaceResult result = pfReplaceFile(
+            pfDiskPath(path).c_str(), reinterpret_cast<const char*>(stream.GetBuffer()), stream.GetLength());
         ok = result == pfREPLACE_DONE;
     }
     if (!ok)

@@ -396,8 +396,9 @@ bool proPrototypeController::LoadDesignFolder()
     // The prototypes loaded from design files before, by name, in the order of their managers (trees first):
     // a design of the same name is read again into the first of them not taken yet.
     qkVector<proPrototype*> known;
-    for (proPrototypeList* list : {static_cast<proPrototypeList*>(m_pModuleTree != nullptr ? &m_pModuleTree->GetManager() : nullptr),
-                                   static_cast<proPrototypeList*>(m_pModuleBuilding != nullptr ? &m_pModuleBuilding->GetManager() : nullptr)})
+    for (proPrototypeList* list :
+         {static_cast<proPrototypeList*>(m_pModuleTree != nullptr ? &m_pModuleTree->GetManager() : nullptr),
+          static_cast<proPrototypeList*>(m_pModuleBuilding != nullptr ? &m_pModuleBuilding->GetManager() : nullptr)})
         if (list != nullptr)
             for (uint32_t i = 0; i < list->GetCount(); ++i)
             {
@@ -429,7 +430,8 @@ bool proPrototypeController::LoadDesignFolder()
                 existing = prototype;
                 break;
             }
-        proPrototype* prototype = existing != nullptr ? ReloadPrototypeFromXml(existing, path) : LoadPrototypeFromXml(path);
+        proPrototype* prototype =
+            existing != nullptr ? ReloadPrototypeFromXml(existing, path) : LoadPrototypeFromXml(path);
         if (prototype != nullptr)
         {
             taken.insert(prototype);

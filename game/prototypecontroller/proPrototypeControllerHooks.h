@@ -21,13 +21,13 @@ struct proPrototypeControllerHooks
     void (*m_RebuildConstructionCatalogue)() = nullptr;
 
     // The post-load steps at the end of PostIgnite, in the order they run.
-    void (*m_LoadForestBrushSet)() = nullptr;         // the terrain brush module
-    void (*m_ResolveSnapAnchor)() = nullptr;          // placement's snapping anchor prototype
-    void (*m_FillEntityPrototypeSlots)() = nullptr;   // the entity controller's slots and gauge texture
-    void (*m_ReadCarpetParameters)() = nullptr;       // the carpet manager
-    void (*m_RefreshConstructionPanel)() = nullptr;   // after the cache is written
-    void (*m_ReadLargeBuildings)() = nullptr;         // the graphics options
-    void (*m_ResolveCityHallPrototypes)() = nullptr;  // the city-hall module
+    void (*m_LoadForestBrushSet)() = nullptr;        // the terrain brush module
+    void (*m_ResolveSnapAnchor)() = nullptr;         // placement's snapping anchor prototype
+    void (*m_FillEntityPrototypeSlots)() = nullptr;  // the entity controller's slots and gauge texture
+    void (*m_ReadCarpetParameters)() = nullptr;      // the carpet manager
+    void (*m_RefreshConstructionPanel)() = nullptr;  // after the cache is written
+    void (*m_ReadLargeBuildings)() = nullptr;        // the graphics options
+    void (*m_ResolveCityHallPrototypes)() = nullptr; // the city-hall module
 };
 
 // The program's one table; every entry is empty until a subsystem fills it.

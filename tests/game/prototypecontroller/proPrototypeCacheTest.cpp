@@ -1,9 +1,9 @@
 // Tests of the prototype cache file: its framing, the round trip of every record field, the table rebuild and
 // the refusal of damaged caches.
+#include "proPrototypeCache.h"
 #include "cLinkTable.h"
 #include "proBuildingManager.h"
 #include "proPrototype.h"
-#include "proPrototypeCache.h"
 #include "proTestSupport.h"
 #include "proTreeManager.h"
 #include "qkINI.h"
@@ -319,9 +319,13 @@ TEST_F(proCache, ADamagedCacheIsRefusedAndTheManagersKeepWhatTheyHeld)
     std::string recordVersion = good;
     recordVersion[4 + 6 + 4] = 5; // the first record's version above 4
     const Case cases[] = {
-        {"a bad start tag", badStart},          {"a bad end tag", badEnd}, {"a newer data version", newer},
-        {"a cache cut in half", cut},           {"a record of a newer version", recordVersion},
-        {"only the version word", good.substr(0, 4)}, {"nothing", ""},
+        {"a bad start tag", badStart},
+        {"a bad end tag", badEnd},
+        {"a newer data version", newer},
+        {"a cache cut in half", cut},
+        {"a record of a newer version", recordVersion},
+        {"only the version word", good.substr(0, 4)},
+        {"nothing", ""},
     };
     for (const Case& c : cases)
     {

@@ -1,5 +1,6 @@
 // Tests of the prototype controller: the table from the design folder or the cache, the lookups by name, the
 // reload in place, the editor's save, the evolution states, the forest sets and the world's eighth controller.
+#include "proPrototypeController.h"
 #include "coDebugMenu.h"
 #include "entClassRegistry.h"
 #include "fvWorldInstance.h"
@@ -12,7 +13,6 @@
 #include "proModuleTree.h"
 #include "proPrototype.h"
 #include "proPrototypeCache.h"
-#include "proPrototypeController.h"
 #include "proPrototypeControllerHooks.h"
 #include "proPuppetModule.h"
 #include "proTestSupport.h"
