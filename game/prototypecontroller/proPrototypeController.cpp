@@ -382,12 +382,17 @@ proPrototype* proPrototypeController::FindPrototype(const char* name) const
 {
     if (name == nullptr)
         return nullptr;
-    return proFindPrototype(name);
+    // The controller's own managers; before Ignite, whatever managers are published.
+    if (m_pModuleTree == nullptr || m_pModuleBuilding == nullptr)
+        return proFindPrototype(name);
+    if (proPrototype* tree = m_pModuleTree->GetManager().FindByName(name))
+        return tree;
+    return m_pModuleBuilding->GetManager().FindByName(name);
 }
 
 proPrototype* proPrototypeController::FindPrototype(const qkString& name) const
 {
-    return proFindPrototype(name.c_str());
+    return FindPrototype(name.c_str());
 }
 
 bool proPrototypeController::LoadDesignFolder()
@@ -403,6 +408,9 @@ bool proPrototypeController::LoadDesignFolder()
             for (uint32_t i = 0; i < list->GetCount(); ++i)
             {
                 proPrototype* prototype = list->GetPrototype(i);
+                // Only the prototypes of the new table get an index: one left out must not keep a place
+                // that another now takes (a cache written later would hold the index twice).
+                prototype->SetIndex(-1);
                 if (IsXmlDesign(prototype->m_DesignFile))
                     known.push_back(prototype);
             }

@@ -8,6 +8,8 @@
 #include "qkStreamIO.h"
 #include "uniModulePrototype.h"
 
+#include <cstring>
+
 proPrototypeList::~proPrototypeList()
 {
     DeleteAll();
@@ -33,9 +35,12 @@ void proPrototypeList::Truncate(uint32_t count)
 
 proPrototype* proPrototypeList::FindByName(const char* name) const
 {
-    const qkString key(name != nullptr ? name : "");
+    // Names that differ only in the case of letters have the same length, so the length sorts out most
+    // prototypes before any character is compared.
+    const char* key = name != nullptr ? name : "";
+    const uint32_t length = static_cast<uint32_t>(std::strlen(key));
     for (proPrototype* prototype : m_Prototypes)
-        if (prototype->m_Name == key)
+        if (prototype->m_Name.GetLength() == length && prototype->m_Name.IsEqual(key))
             return prototype;
     return nullptr;
 }

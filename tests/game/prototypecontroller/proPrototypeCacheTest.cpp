@@ -478,3 +478,34 @@ TEST_F(proCache, WritingReplacesTheOldFileWhole)
         files += entry.is_regular_file() ? 1 : 0;
     EXPECT_EQ(files, 1u);
 }
+
+TEST(proCacheRecord, ARecordOfVersionTwoHasNoCityHallByte)
+{
+    proPrototype written;
+    written.m_IsCityHall = true;
+    written.m_HasMobilierLMInfo = true;
+    written.m_MaxPrototypeNameForPlayer = 9;
+    qkStreamBin out;
+    out.SetMode(qkSTREAM_MODE_WRITE);
+    ASSERT_TRUE(written.Serialize(out));
+    std::string bytes(reinterpret_cast<const char*>(out.GetBuffer()), out.GetLength());
+    // Tag 6, identity 4, the name "No Name" 12, ten presence bytes, two entry counts 8, the simulation
+    // building, light-map, bridge, tourism and hotel bytes, three empty strings 15, seven presence flags,
+    // the light-map flag: the city-hall byte follows at 68.
+    const size_t cityHall = 6 + 4 + 12 + 10 + 8 + 5 + 15 + 7 + 1;
+    ASSERT_EQ(bytes[cityHall], 1);
+    ASSERT_EQ(bytes[cityHall - 1], 1);
+    bytes.erase(cityHall, 1);
+    bytes[0] = 2;
+
+    qkStreamBin in;
+    ASSERT_TRUE(in.CreateCopy(bytes.data(), static_cast<uint32_t>(bytes.size())));
+    in.SetMode(qkSTREAM_MODE_READ);
+    proPrototype back;
+    ASSERT_TRUE(back.Serialize(in));
+    EXPECT_FALSE(in.HasDataError());
+    EXPECT_EQ(in.GetRemaining(), 0u);
+    EXPECT_FALSE(back.m_IsCityHall);
+    EXPECT_TRUE(back.m_HasMobilierLMInfo);
+    EXPECT_EQ(back.m_MaxPrototypeNameForPlayer, 9u);
+}

@@ -197,10 +197,19 @@ TEST_F(proController, ReloadingTheFolderUpdatesThePrototypesInPlaceByName)
     EXPECT_EQ(m_Controller.GetModuleTree()->GetManager().GetCount(), 1u);
 
     // A design that no longer names a building or tree class leaves its prototype out of the table.
+    proPrototype* beta = m_Controller.FindPrototype("beta");
     WriteDesign("beta.xml", Design("entCamera"));
     m_Controller.LoadDesignFolder();
     EXPECT_EQ(TableNames(), "alpha zeta");
     ExpectIndicesArePositions();
+    EXPECT_EQ(beta->m_InternalID, -1);
+    // The cache written now reads back into the same table.
+    ASSERT_TRUE(m_Controller.SaveCache());
+    proPrototypeController next;
+    next.Ignite("");
+    ASSERT_TRUE(next.ReadCache(proPrototypeCache::CACHE_FILE));
+    EXPECT_EQ(next.GetPrototypeCount(), 2u);
+    next.Shutdown();
 }
 
 TEST_F(proController, WithoutTheCacheSettingTheFolderIsReadAndTheCacheWritten)
