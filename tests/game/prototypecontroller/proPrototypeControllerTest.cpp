@@ -578,3 +578,14 @@ TEST_F(proController, TheSampleDesignSetGivesItsFivePrototypes)
     EXPECT_EQ(m_Controller.FindPrototype("birch")->m_SpeedTreeSeed, 7u);
     EXPECT_EQ(m_Controller.GetModuleTree()->GetManager().GetCount(), 2u);
 }
+
+TEST_F(proController, ANameOfBothManagersFindsTheTree)
+{
+    WriteDesign("a_buildings/elm.xml", Design("entBuilding"));
+    WriteDesign("b_trees/elm.xml", Design("entTree"));
+    ASSERT_TRUE(m_Controller.Ignite(""));
+    m_Controller.LoadDesignFolder();
+    EXPECT_EQ(m_Controller.GetPrototypeCount(), 2u);
+    ExpectIndicesArePositions();
+    EXPECT_EQ(m_Controller.FindPrototype("ELM"), m_Controller.GetModuleTree()->GetManager().GetPrototype(0));
+}
