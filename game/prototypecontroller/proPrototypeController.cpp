@@ -240,12 +240,15 @@ void proPrototypeController::ReloadCommand()
 
 void proPrototypeController::ClearModules()
 {
+    // Every module is shut down before the first is deleted: a module's shutdown may still reach the
+    // prototypes of another.
+    for (wdModuleBase* module : m_Modules)
+        if (module != nullptr && !module->IsShutDown())
+            module->Shutdown();
     for (wdModuleBase*& module : m_Modules)
     {
-        if (module == nullptr)
-            continue;
-        module->Shutdown();
-        qkDELETE(module);
+        if (module != nullptr)
+            qkDELETE(module);
         module = nullptr;
     }
     m_pModuleTree = nullptr;
