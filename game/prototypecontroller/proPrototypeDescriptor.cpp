@@ -44,8 +44,8 @@ qkString PathOf(qpProperty* node)
 // named in failed.
 bool CheckElements(qpProperty* node, qkXMLNode& element, qkString& failed)
 {
-    // Unbound first: the variable may still be bound to a prototype read before and deleted since, and the
-    // copy must not read through that binding.
+    // The node's variable may still be bound to another prototype: it is unbound first, so that the copy
+    // holds the type's default and reads no prototype at all.
     qpVariable* field = node->GetUnboundVariable();
     if (field != nullptr)
     {

@@ -23,7 +23,7 @@ const struct
 {
     const char* m_Name;
     uint32_t m_Id;
-} kClasses[] = {{"entBuilding", 3}, {"entTree", 7}};
+} kClasses[] = {{"entBuilding", 3}, {"entTree", 7}, {"entDecoration", 13}};
 
 void PrintUsage()
 {

@@ -558,25 +558,32 @@ TEST(proControllerWorld, TheWorldMakesThePrototypeControllerEighth)
     wdGetWorldHooks() = saved;
 }
 
-TEST_F(proController, TheSampleDesignSetGivesItsFivePrototypes)
+TEST_F(proController, TheSampleDesignSetGivesATableOfItsEightDesigns)
 {
+    entClassRegistry::Get().Register("entDecoration", 13);
     std::filesystem::remove_all(m_Root / "DATA/DESIGN");
     std::filesystem::copy(std::filesystem::path(VH_DATA_DIR) / "DESIGN", m_Root / "DATA/DESIGN",
                           std::filesystem::copy_options::recursive);
     ASSERT_TRUE(m_Controller.Ignite(""));
     EXPECT_TRUE(m_Controller.LoadDesignFolder());
     EXPECT_EQ(m_Reports.CountContaining("Design file"), 0u);
-    // palm.xml has an INI design beside it; Town_Hall.XML is read whatever the case of its extension.
-    EXPECT_EQ(TableNames(), "birch cedar house_villa shop_corner town_hall");
+    // deco_bench.xml has an INI design beside it.
+    EXPECT_EQ(TableNames(), "birch deco_car_blue deco_car_red deco_car_wreck deco_plant_pot fire_station "
+                            "lowlife_plant_weed villa");
     ExpectIndicesArePositions();
-    const proPrototype* hall = m_Controller.FindPrototype("TOWN_HALL");
-    ASSERT_NE(hall, nullptr);
-    EXPECT_TRUE(hall->m_IsCityHall);
-    EXPECT_TRUE(hall->m_CantBeDemolished);
-    EXPECT_FLOAT_EQ(hall->m_ConstructionCost, 5000.0f);
-    EXPECT_EQ(m_Controller.FindPrototype("shop_corner")->m_PosingType, E_POSING_TYPE_FLATTEN);
-    EXPECT_EQ(m_Controller.FindPrototype("birch")->m_SpeedTreeSeed, 7u);
-    EXPECT_EQ(m_Controller.GetModuleTree()->GetManager().GetCount(), 2u);
+    EXPECT_EQ(m_Controller.FindPrototype("deco_bench"), nullptr);
+    EXPECT_EQ(m_Controller.GetModuleTree()->GetManager().GetCount(), 1u);
+    EXPECT_EQ(m_Controller.FindPrototype("BIRCH"), m_Controller.GetModuleTree()->GetManager().GetPrototype(0));
+
+    // Through the cache, the same table.
+    ASSERT_TRUE(m_Controller.SaveCache());
+    proPrototypeController next;
+    next.Ignite("");
+    ASSERT_TRUE(next.ReadCache(proPrototypeCache::CACHE_FILE));
+    ASSERT_EQ(next.GetPrototypeCount(), m_Controller.GetPrototypeCount());
+    for (uint32_t i = 0; i < next.GetPrototypeCount(); ++i)
+        EXPECT_STREQ(next.GetPrototype(i)->m_Name.c_str(), m_Controller.GetPrototype(i)->m_Name.c_str());
+    next.Shutdown();
 }
 
 TEST_F(proController, ANameOfBothManagersFindsTheTree)

@@ -1,6 +1,8 @@
 // Tests of the start-up registration: the registration order, the version line, the memory-category names and
 // the start and stop of the core services.
 #include "coRegister.h"
+#include "proPrototype.h"
+#include "proPrototypeDescriptor.h"
 
 #include "cLinkTable.h"
 #include "cVirtualTable.h"
@@ -323,3 +325,23 @@ TEST_F(coRegisterStartTest, ACorruptArchiveFailsTheStart)
 }
 
 } // namespace
+
+// The prototypes' descriptor is built by its getter at registration and owned by the manager once, although
+// the getter registers the set it builds and the start-up hands it in again.
+TEST(coRegister, ThePrototypeDescriptorIsRegisteredOnce)
+{
+    coInfoCatch infos;
+    coRegister::RegisterClasses();
+    qpPropertyManager* manager = qpPropertyManager::Get();
+    ASSERT_NE(manager, nullptr);
+    qpBasePropertySet* table = proPrototype::GetPropertyTable();
+    ASSERT_NE(table, nullptr);
+    size_t found = 0;
+    for (qpBasePropertySet* set : manager->GetClasses())
+        found += set == table ? 1 : 0;
+    EXPECT_EQ(found, 1u);
+    EXPECT_NE(table->FindProperty("ENTITY/EntityClassName"), nullptr);
+    coRegister::StopLibrary();
+    EXPECT_EQ(proPrototypeDescriptor::GetExisting(), nullptr);
+    qkProbase::Init();
+}
