@@ -276,6 +276,9 @@ void proPrototypeController::Reset()
     for (wdModuleBase* module : m_Modules)
         if (module != nullptr)
             module->Reset();
+    // The customization instances belong to the placed buildings of the game that ends.
+    if (m_CustomizeGraphics != nullptr)
+        m_CustomizeGraphics->ClearInstances();
 }
 
 void proPrototypeController::Process()

@@ -1,6 +1,8 @@
 // Tests of the prototype controller: the table from the design folder or the cache, the lookups by name, the
 // reload in place, the editor's save, the evolution states, the forest sets and the world's eighth controller.
 #include "proPrototypeController.h"
+#include "CustomizeGraphicsSuperClass.h"
+#include "CustomizeInstance.h"
 #include "coDebugMenu.h"
 #include "entClassRegistry.h"
 #include "fvWorldInstance.h"
@@ -19,6 +21,7 @@
 #include "proTreeManager.h"
 #include "qgEngineDx.h"
 #include "qkINI.h"
+#include "qkMem.h"
 #include "qkSerializeTag.h"
 #include "qkStreamBin.h"
 #include "qpPropertyManager.h"
@@ -595,4 +598,15 @@ TEST_F(proController, ANameOfBothManagersFindsTheTree)
     EXPECT_EQ(m_Controller.GetPrototypeCount(), 2u);
     ExpectIndicesArePositions();
     EXPECT_EQ(m_Controller.FindPrototype("ELM"), m_Controller.GetModuleTree()->GetManager().GetPrototype(0));
+}
+
+TEST_F(proController, AResetDeletesTheCustomizationInstancesOfTheEndedGame)
+{
+    ASSERT_TRUE(m_Controller.Ignite(""));
+    CustomizeGraphicsSuperClass& graphics = *m_Controller.GetCustomizeGraphics();
+    graphics.RegisterInstance(qkNEW(qkMEM_CAT_DEFAULT, CustomizeInstance));
+    graphics.RegisterInstance(qkNEW(qkMEM_CAT_DEFAULT, CustomizeInstance));
+    ASSERT_EQ(graphics.GetInstanceCount(), 2u);
+    m_Controller.Reset();
+    EXPECT_EQ(graphics.GetInstanceCount(), 0u);
 }
