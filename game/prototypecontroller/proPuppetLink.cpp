@@ -61,7 +61,11 @@ bool proPuppetLink::Serialize(qkStreamIO& stream)
     if (!proSerializeCount(stream, count, 1, proPUPPET_LINK_ACTIONS, "puppet link models"))
         return false;
     if (reading)
+    {
+        // The block holds no objects: a link read from it has none, as a new one would.
+        m_Objects.clear();
         m_Models.assign(count, nullptr);
+    }
     bool ok = true;
     for (uint32_t i = 0; ok && i < count; ++i)
     {

@@ -1,12 +1,14 @@
 // proPuppetMaster: a puppet walker: its node, its path and walking, its waits and its stack of states.
 #include "proPuppetMaster.h"
 
+#include "entBase.h"
 #include "genModuleChrono.h"
 #include "proPuppetState.h"
 #include "qkMem.h"
 #include "qkReportError.h"
 #include "qmMatrix.h"
 #include "sgNode.h"
+#include "wdMessageCodes.h"
 
 #include <cmath>
 
@@ -38,7 +40,7 @@ void proPuppetMaster::PushState(proPuppetState* state)
     // The stack holds eight states; a ninth would write past it.
     if (m_Depth + 1 >= STACK_SIZE)
     {
-        qkREPORT(qkERR_WARNING, "[proPuppetMaster] the state stack is full (%d states)", STACK_SIZE);
+        qkREPORT(wdMSG_WARNING, "[proPuppetMaster] the state stack is full (%d states)", STACK_SIZE);
         return;
     }
     ++m_Depth;
@@ -143,4 +145,15 @@ void proPuppetMaster::RequestAnimation(const char* name)
 P3f proPuppetMaster::GetPosition() const
 {
     return m_Node != nullptr ? m_Node->GetWorldPosition() : P3f();
+}
+
+bool proPuppetMaster::GetHomeGraphicAndDoor(P3f& graphic, P3f& door) const
+{
+    sgNode* node = m_Home != nullptr ? m_Home->GetGraphic() : nullptr;
+    sgNode* dummy = node != nullptr ? node->FindNode("dum_door") : nullptr;
+    if (dummy == nullptr)
+        return false;
+    graphic = node->GetWorldPosition();
+    door = dummy->GetWorldPosition();
+    return true;
 }

@@ -53,6 +53,9 @@ public:
     void RequestAnimation(const char* name);
     // The node's world position.
     P3f GetPosition() const;
+    // The positions of the home's graphic and of its "dum_door" dummy; false when the home has no graphic
+    // or no door.
+    bool GetHomeGraphicAndDoor(P3f& graphic, P3f& door) const;
     // The game time now (milliseconds), from the game clock; 0 without one.
     static int64_t GetGameTime();
 

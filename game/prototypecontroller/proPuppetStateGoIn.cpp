@@ -5,8 +5,6 @@
 #include "proPuppetMaster.h"
 #include "qkINI.h"
 
-bool proGetHomeGraphicAndDoor(const entBase* home, P3f& graphic, P3f& door);
-
 void proPuppetStateGoIn::LoadSettings()
 {
     qkINI* ini = fwkGetGlobalSettings();
@@ -27,7 +25,7 @@ bool proPuppetStateGoIn::Update(proPuppetMaster& walker)
         P3f graphic;
         P3f door;
         // A home without a graphic has no door to walk into.
-        if (!proGetHomeGraphicAndDoor(walker.m_Home, graphic, door))
+        if (!walker.GetHomeGraphicAndDoor(graphic, door))
             return false;
         walker.m_Path.clear();
         walker.m_Path.push_back(door);

@@ -4,21 +4,7 @@
 #include "entBase.h"
 #include "fwkGlobalSettings.h"
 #include "proPuppetMaster.h"
-#include "proPuppetStateGoIn.h"
 #include "qkINI.h"
-#include "sgNode.h"
-
-// The home's graphic and door positions; false when the home has no graphic or no door.
-bool proGetHomeGraphicAndDoor(const entBase* home, P3f& graphic, P3f& door)
-{
-    sgNode* node = home != nullptr ? home->GetGraphic() : nullptr;
-    sgNode* dummy = node != nullptr ? node->FindNode("dum_door") : nullptr;
-    if (dummy == nullptr)
-        return false;
-    graphic = node->GetWorldPosition();
-    door = dummy->GetWorldPosition();
-    return true;
-}
 
 void proPuppetStateGoOut::LoadSettings()
 {
@@ -41,7 +27,7 @@ bool proPuppetStateGoOut::Update(proPuppetMaster& walker)
     P3f graphic;
     P3f door;
     // A home without a graphic has no door to walk out of.
-    if (!proGetHomeGraphicAndDoor(walker.m_Home, graphic, door))
+    if (!walker.GetHomeGraphicAndDoor(graphic, door))
         return false;
     walker.m_Path.clear();
     walker.m_Path.push_back(graphic);

@@ -4,10 +4,56 @@
 #include "proActionIds.h"
 #include "proSerializeCount.h"
 #include "qkINI.h"
+#include "qkMem.h"
 #include "qkSerializeTag.h"
 #include "qkStreamIO.h"
+#include "qpProperty.h"
+#include "qpPropertyManager.h"
+#include "qpPropertySet.h"
 
 #include <cstdio>
+
+namespace {
+
+qpPropertySet<proScenePrototype>* s_PropertySet = nullptr;
+
+} // namespace
+
+qpPropertySet<proScenePrototype>* proScenePrototype::GetPropertySet()
+{
+    qpPropertyManager* manager = qpPropertyManager::Get();
+    if (manager == nullptr)
+        return nullptr;
+    // The manager owns the set and frees it when it stops; a later start needs a new one.
+    for (qpBasePropertySet* registered : manager->GetClasses())
+        if (registered == s_PropertySet)
+            return s_PropertySet;
+    auto* set = qkNEW(qkMEM_CAT_PROPERTIES, qpPropertySet<proScenePrototype>);
+    set->EnsureRoot();
+    set->AddProperty("PuppetDefined", &proScenePrototype::m_Puppet);
+    set->AddProperty<bool>("Movable", &proScenePrototype::GetMovable, &proScenePrototype::SetMovable);
+    set->AddProperty<bool>("Military", &proScenePrototype::GetMilitary, &proScenePrototype::SetMilitary);
+    set->AddProperty<bool>("AlwaysAnimation", &proScenePrototype::GetAlwaysAnimation,
+                           &proScenePrototype::SetAlwaysAnimation);
+    set->AddProperty<bool>("UseVirtualDummy", &proScenePrototype::GetUseVirtualDummy,
+                           &proScenePrototype::SetUseVirtualDummy);
+    manager->RegisterClass(set);
+    s_PropertySet = set;
+    return set;
+}
+
+qpVariable* proScenePrototype::FindVariable(const char* path)
+{
+    qpPropertySet<proScenePrototype>* set = GetPropertySet();
+    qpProperty* property = set != nullptr ? set->FindProperty(path) : nullptr;
+    return property != nullptr ? property->GetVariable(this) : nullptr;
+}
+
+qpIterator proScenePrototype::GetIterator()
+{
+    qpPropertySet<proScenePrototype>* set = GetPropertySet();
+    return set != nullptr ? set->GetIterator(this) : qpIterator();
+}
 
 void proScenePrototype::AppendActionIds(const qkString& name, qkVector<int32_t>& out)
 {

@@ -12,6 +12,8 @@
 #include "qkINI.h"
 #include "qkMem.h"
 #include "qkStreamBin.h"
+#include "qpPropertyManager.h"
+#include "qpVariable.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +147,47 @@ TEST(proScenePrototype, AnActionCountBeyondTheBytesLeftIsRefused)
     EXPECT_FALSE(back.Serialize(stream));
     EXPECT_TRUE(back.m_Actions.empty());
     EXPECT_EQ(reports.CountContaining("scene actions do not fit"), 1u);
+}
+
+TEST(proScenePrototype, TheSceneSwitchesArePublishedAsProperties)
+{
+    proScenePrototype scene;
+    EXPECT_EQ(scene.FindVariable("Movable"), nullptr);
+    qpPropertyManager::Start(false)->RegisterValueTypes();
+    scene.m_Puppet = "farmer";
+    scene.m_Military = 1;
+    qkString text;
+    qpVariable* puppet = scene.FindVariable("PuppetDefined");
+    ASSERT_NE(puppet, nullptr);
+    ASSERT_TRUE(puppet->ToString(text));
+    EXPECT_STREQ(text.c_str(), "farmer");
+    EXPECT_TRUE(puppet->FromString(qkString("soldier")));
+    EXPECT_STREQ(scene.m_Puppet.c_str(), "soldier");
+    for (const char* name : {"Movable", "Military", "AlwaysAnimation", "UseVirtualDummy"})
+    {
+        SCOPED_TRACE(name);
+        qpVariable* variable = scene.FindVariable(name);
+        ASSERT_NE(variable, nullptr);
+        ASSERT_TRUE(variable->FromString(qkString("1")));
+    }
+    EXPECT_EQ(scene.m_Movable, 1);
+    EXPECT_EQ(scene.m_AlwaysAnimation, 1);
+    EXPECT_EQ(scene.m_UseVirtualDummy, 1);
+    ASSERT_TRUE(scene.FindVariable("Military")->FromString(qkString("0")));
+    EXPECT_EQ(scene.m_Military, 0);
+    EXPECT_EQ(scene.FindVariable("Puppet"), nullptr);
+    // Iteration walks the five properties in their order.
+    std::vector<std::string> names;
+    qpIterator it = scene.GetIterator();
+    for (bool more = it.IsValid(); more; more = it.MoveToNextSibling())
+        names.push_back(it.GetName());
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"PuppetDefined", "Movable", "Military", "AlwaysAnimation", "UseVirtualDummy"}));
+    qpPropertyManager::Stop();
+    // A new start of the property system makes the set again.
+    qpPropertyManager::Start(false)->RegisterValueTypes();
+    EXPECT_NE(scene.FindVariable("Movable"), nullptr);
+    qpPropertyManager::Stop();
 }
 
 class proAnimationFiles : public proFolderTest
@@ -398,7 +441,9 @@ TEST_F(proPuppetLinks, ThePuppetLinkBlockReadsBackFieldByField)
     WriteThenRewind(link, stream);
     // Tag, count, 21 presence bytes, three names, end tag; the objects are not stored.
     EXPECT_EQ(stream.GetLength(), 6u + 4u + 21u + (4u + 8u) + (4u + 7u) + (4u + 7u) + 2u);
+    // Read into a link that held an object: a link from the cache has none.
     proPuppetLink back;
+    back.m_Objects.push_back(m_Manager.FindObject(qkString("banner")));
     ASSERT_TRUE(back.Serialize(stream));
     EXPECT_EQ(stream.GetRemaining(), 0u);
     ASSERT_EQ(back.m_Models.size(), 21u);
