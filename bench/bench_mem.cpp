@@ -4,6 +4,7 @@
 #include "qkMem.h"
 
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 #include <mimalloc.h>
 
 #include <cstdint>
@@ -93,22 +94,49 @@ void BM_GlibcMalloc(benchmark::State& state)
         state, [](uint32_t size) { return std::malloc(size); }, [](void* block) { std::free(block); });
 }
 
-// mimalloc, the best allocator a user could pick, called by its own names. The benchmark links it after the
-// C library, so that malloc and free stay the C library's; main checks that they do.
-void BM_Mimalloc(benchmark::State& state)
+// mimalloc, the best allocator a user could pick, called by its own names from the library file of the package,
+// loaded on its own (RTLD_LOCAL) so that malloc and free stay the C library's; main checks that they do.
+struct Mimalloc
 {
-    RunWorkload(
-        state, [](uint32_t size) { return mi_malloc(size); }, [](void* block) { mi_free(block); });
+    decltype(&mi_malloc) m_Malloc = nullptr;
+    decltype(&mi_free) m_Free = nullptr;
+    decltype(&mi_is_in_heap_region) m_IsOurs = nullptr;
+
+    Mimalloc()
+    {
+        void* library = dlopen(VH_MIMALLOC_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr)
+            return;
+        m_Malloc = reinterpret_cast<decltype(&mi_malloc)>(dlsym(library, "mi_malloc"));
+        m_Free = reinterpret_cast<decltype(&mi_free)>(dlsym(library, "mi_free"));
+        m_IsOurs = reinterpret_cast<decltype(&mi_is_in_heap_region)>(dlsym(library, "mi_is_in_heap_region"));
+    }
+    bool IsLoaded() const { return m_Malloc != nullptr && m_Free != nullptr && m_IsOurs != nullptr; }
+};
+
+const Mimalloc& GetMimalloc()
+{
+    static const Mimalloc s_Mimalloc;
+    return s_Mimalloc;
 }
 
-// True when malloc is the C library's, not mimalloc's (which Debian's library would put in its place if it
-// came first).
+void BM_Mimalloc(benchmark::State& state)
+{
+    const Mimalloc& mi = GetMimalloc();
+    RunWorkload(
+        state, [&mi](uint32_t size) { return mi.m_Malloc(size); }, [&mi](void* block) { mi.m_Free(block); });
+}
+
+// True when malloc is the C library's and mimalloc's own blocks are told apart from it.
 bool MallocIsTheCLibrarys()
 {
-    void* block = std::malloc(64);
-    const bool ours = block != nullptr && !mi_is_in_heap_region(block);
-    std::free(block);
-    return ours;
+    const Mimalloc& mi = GetMimalloc();
+    void* theirs = mi.m_Malloc(64);
+    void* ours = std::malloc(64);
+    const bool apart = theirs != nullptr && ours != nullptr && mi.m_IsOurs(theirs) && !mi.m_IsOurs(ours);
+    std::free(ours);
+    mi.m_Free(theirs);
+    return apart;
 }
 
 } // namespace
@@ -126,6 +154,11 @@ BENCHMARK(BM_Mimalloc)->Arg(100000)->Threads(2)->UseRealTime()->Unit(benchmark::
 
 int main(int argc, char** argv)
 {
+    if (!GetMimalloc().IsLoaded())
+    {
+        std::fprintf(stderr, "bench_mem: cannot load mimalloc from %s\n", VH_MIMALLOC_LIBRARY);
+        return 1;
+    }
     if (!MallocIsTheCLibrarys())
     {
         std::fprintf(stderr, "bench_mem: malloc is not the C library's; the figures would not compare\n");
