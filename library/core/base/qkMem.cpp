@@ -53,6 +53,18 @@ const CategorySetting s_CoreCategories[] = {
     {qkMEM_CAT_SCENEGRAPH, "SceneGraph", 64, 512, 256},
 };
 
+// The reports of the requests and releases, out of line and apart from their fast paths.
+[[gnu::noinline, gnu::cold]] void ReportUnknownAddress(const void* address, const char* file, int32_t line)
+{
+    qkREPORT(qkERR_MEMORY, "%s(%d) : Address %" PRIXPTR " not found in hash table", FileText(file), line,
+             reinterpret_cast<uintptr_t>(address));
+}
+
+[[gnu::noinline, gnu::cold]] void ReportNoHeader(const char* file, int32_t line)
+{
+    qkREPORT(qkERR_MEMORY, "%s(%d) : can't get a memory block", FileText(file), line);
+}
+
 // Counter blocks of shared references: their nodes take the size of the real block (qkCounterBlockSize).
 constexpr uint32_t s_CounterNodesPerStep = 1024;
 constexpr uint32_t s_HeaderNodesPerStep = 1024;
@@ -131,7 +143,7 @@ void* qkMem::Alloc(uint32_t elementSize, uint32_t elementCount, uint32_t categor
         header = static_cast<qkMemBlock*>(m_HeaderPool->Alloc(qkMEM_BLOCK_NODE_SIZE, &headerExtent));
     if (header == nullptr)
     {
-        qkREPORT(qkERR_MEMORY, "%s(%d) : can't get a memory block", FileText(file), line);
+        ReportNoHeader(file, line);
         return nullptr;
     }
     header->m_ElementSize = elementSize;
@@ -165,8 +177,7 @@ void qkMem::Free(void* address, uint32_t kind, const char* file, int32_t line)
     qkMemBlock* header = m_Hash != nullptr ? m_Hash->Take(address, &words) : nullptr;
     if (header == nullptr)
     {
-        qkREPORT(qkERR_MEMORY, "%s(%d) : Address %" PRIXPTR " not found in hash table", FileText(file), line,
-                 reinterpret_cast<uintptr_t>(address));
+        ReportUnknownAddress(address, file, line);
         return;
     }
     m_Allocated -= words.GetBytes();
@@ -184,8 +195,7 @@ void* qkMem::Realloc(void* address, uint32_t newElementSize, uint32_t category, 
     qkMemBlock* header = m_Hash != nullptr ? m_Hash->Take(address) : nullptr;
     if (header == nullptr)
     {
-        qkREPORT(qkERR_MEMORY, "%s(%d) : Address %" PRIXPTR " not found in hash table", FileText(file), line,
-                 reinterpret_cast<uintptr_t>(address));
+        ReportUnknownAddress(address, file, line);
         return nullptr;
     }
     const uint32_t count = header->GetCount();
@@ -215,8 +225,7 @@ uint32_t qkMem::GetCount(void* address, const char* file, int32_t line)
     const qkMemBlock* header = m_Hash != nullptr ? m_Hash->Find(address) : nullptr;
     if (header == nullptr)
     {
-        qkREPORT(qkERR_MEMORY, "%s(%d) : Address %" PRIXPTR " not found in hash table", FileText(file), line,
-                 reinterpret_cast<uintptr_t>(address));
+        ReportUnknownAddress(address, file, line);
         return 0;
     }
     return header->GetCount();
