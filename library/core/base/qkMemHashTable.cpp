@@ -60,7 +60,8 @@ void qkMemHashTable::InsertInChainOrReport(qkMemBlock* header)
 {
     if (m_Slots != nullptr)
     {
-        // A caller that did not reserve room, with a full table that cannot grow: the table keeps its entries.
+        // A header without data, or a caller that did not reserve room with a full table that cannot grow: the
+        // table keeps its entries.
         qkREPORT(qkERR_MEMORY, "Cannot insert pBlock in allocator");
         return;
     }

@@ -33,7 +33,8 @@ public:
     // they are now; after changing them, take the header out and insert it again.
     void Insert(qkMemBlock* header)
     {
-        if (m_Slots == nullptr || !Reserve())
+        // Null marks an empty slot, so a header without data cannot go into the open layout.
+        if (m_Slots == nullptr || header->m_Data == nullptr || !Reserve())
         {
             InsertInChainOrReport(header);
             return;
@@ -55,12 +56,13 @@ public:
     {
         if (m_Slots == nullptr)
             return FindInChain(address);
+        // An empty slot ends the probe before any comparison, so that no address, not even null, matches one.
         for (uint32_t slot = GetSlot(address);; slot = (slot + 1) & m_SlotMask)
         {
-            if (m_Slots[slot].m_Address == address)
-                return m_Slots[slot].m_Header;
             if (m_Slots[slot].m_Address == nullptr)
                 return nullptr;
+            if (m_Slots[slot].m_Address == address)
+                return m_Slots[slot].m_Header;
         }
     }
     // Finds the header of the address and unlinks it in the same walk; null when the address is unknown.
@@ -83,6 +85,8 @@ public:
         for (uint32_t slot = GetSlot(address);; slot = (slot + 1) & m_SlotMask)
         {
             const Slot& entry = m_Slots[slot];
+            if (entry.m_Address == nullptr)
+                return nullptr;
             if (entry.m_Address == address)
             {
                 qkMemBlock* header = entry.m_Header;
@@ -95,8 +99,6 @@ public:
                 --m_EntryCount;
                 return header;
             }
-            if (entry.m_Address == nullptr)
-                return nullptr;
         }
     }
 

@@ -112,3 +112,18 @@ TEST(qkMemResize, BlocksResizedAtRandomKeepTheirContentsAndTheTotals)
     EXPECT_EQ(catcher.Count(), 0u) << (catcher.Count() ? catcher.Last().m_Message : "");
     EXPECT_EQ(Figures::Now(s_Category), before);
 }
+
+TEST(qkMemResize, TheCountOfANullOrFreedAddressIsReportedAsUnknown)
+{
+    qkMem* mem = qkMem::Get();
+    qkMemReportCatcher catcher({qkERR_MEMORY});
+    // A block taken and freed leaves its slot of the table empty but not cleared.
+    void* block = mem->Alloc(8, 3, qkMEM_CAT_DEFAULT, qkMEM_KIND_ARRAY, "count.cpp", 1);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(mem->GetCount(block, "count.cpp", 2), 3u);
+    mem->Free(block, qkMEM_KIND_ARRAY, "count.cpp", 3);
+    EXPECT_EQ(mem->GetCount(block, "count.cpp", 4), 0u);
+    EXPECT_EQ(mem->GetCount(nullptr, "count.cpp", 5), 0u);
+    ASSERT_EQ(catcher.Count(), 2u);
+    EXPECT_EQ(catcher.All()[1].m_Message, "count.cpp(5) : Address 0 not found in hash table");
+}
