@@ -146,11 +146,11 @@ void* qkMem::Alloc(uint32_t elementSize, uint32_t elementCount, uint32_t categor
         ReportNoHeader(file, line);
         return nullptr;
     }
+    // The heap fills in the data address and the extent.
+    const uint32_t categoryCount = category << qkMEM_COUNT_BITS | elementCount;
     header->m_ElementSize = elementSize;
-    header->m_CategoryCount = category << qkMEM_COUNT_BITS | elementCount;
-    header->m_Data = nullptr;
+    header->m_CategoryCount = categoryCount;
     header->m_Next = nullptr;
-    header->m_Extent = 0;
     if (!heap->Alloc(header, elementSize, elementCount, kind, FileText(file), line))
     {
         m_HeaderPool->Free(header, headerExtent);
@@ -161,7 +161,7 @@ void* qkMem::Alloc(uint32_t elementSize, uint32_t elementCount, uint32_t categor
     m_Allocated += bytes;
     if (m_Allocated > m_AllocatedPeak)
         m_AllocatedPeak = m_Allocated;
-    m_Hash->Insert(header);
+    m_Hash->InsertReserved(header, elementSize, categoryCount);
     return header->m_Data;
 }
 

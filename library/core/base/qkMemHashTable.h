@@ -35,6 +35,17 @@ public:
     {
         // Null marks an empty slot, so a header without data cannot go into the open layout.
         if (m_Slots == nullptr || header->m_Data == nullptr || !Reserve())
+            InsertInChainOrReport(header);
+        else
+            InsertReserved(header);
+    }
+    // Insert for a caller that has just made sure of room with Reserve, of a header with data. The caller
+    // that has just written the header's element size and packed category and count passes them too: read
+    // back at once as one word, two fresh 32-bit stores would stall the processor.
+    void InsertReserved(qkMemBlock* header) { InsertReserved(header, header->m_ElementSize, header->m_CategoryCount); }
+    void InsertReserved(qkMemBlock* header, uint32_t elementSize, uint32_t categoryCount)
+    {
+        if (m_Slots == nullptr)
         {
             InsertInChainOrReport(header);
             return;
@@ -45,8 +56,8 @@ public:
         Slot& entry = m_Slots[slot];
         entry.m_Address = header->m_Data;
         entry.m_Header = header;
-        entry.m_ElementSize = header->m_ElementSize;
-        entry.m_CategoryCount = header->m_CategoryCount;
+        entry.m_ElementSize = elementSize;
+        entry.m_CategoryCount = categoryCount;
         entry.m_Extent = header->m_Extent;
         ++m_EntryCount;
     }
