@@ -7,6 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#endif
+
 namespace {
 constexpr uint32_t s_MaxBits = 30;
 } // namespace
@@ -146,10 +150,19 @@ void qkMemHashTable::CloseGap(uint32_t slot)
 
 qkMemHashTable::Slot* qkMemHashTable::NewSlots(uint32_t count)
 {
+    // A table of millions of blocks is probed at random: on 4 KiB pages nearly every probe would also miss
+    // the processor's address-translation cache, so a table of 2 MiB or more is laid on whole huge pages and asks for
+    // them.
     const size_t bytes = size_t(count) * sizeof(Slot);
-    void* memory = std::aligned_alloc(64, bytes);
+    const size_t hugePage = size_t(2) << 20;
+    const bool huge = bytes >= hugePage && bytes % hugePage == 0;
+    void* memory = std::aligned_alloc(huge ? hugePage : 64, bytes);
     if (memory == nullptr)
         return nullptr;
+#if defined(MADV_HUGEPAGE)
+    if (huge)
+        madvise(memory, bytes, MADV_HUGEPAGE);
+#endif
     std::memset(memory, 0, bytes);
     return static_cast<Slot*>(memory);
 }
