@@ -150,9 +150,8 @@ void qkMemHashTable::CloseGap(uint32_t slot)
 
 qkMemHashTable::Slot* qkMemHashTable::NewSlots(uint32_t count)
 {
-    // A table of millions of blocks is probed at random: on 4 KiB pages nearly every probe would also miss
-    // the processor's address-translation cache, so a table of 2 MiB or more is laid on whole huge pages and asks for
-    // them.
+    // A table of millions of blocks is probed at random: on 4 KiB pages nearly every probe would also miss the
+    // processor's address-translation cache, so a table of 2 MiB or more lies on whole huge pages.
     const size_t bytes = size_t(count) * sizeof(Slot);
     const size_t hugePage = size_t(2) << 20;
     const bool huge = bytes >= hugePage && bytes % hugePage == 0;
