@@ -102,7 +102,9 @@ public:
     const qkMemStats* GetHeaderStats() const { return m_HeaderStats; }
 
 private:
-    void* Refuse(uint32_t elementSize, uint32_t elementCount, uint32_t category, const char* file, int32_t line);
+    // Reports a request that cannot be a block; out of line, apart from the request's fast path.
+    [[gnu::noinline, gnu::cold]] void* Refuse(uint32_t elementSize, uint32_t elementCount, uint32_t category,
+                                              const char* file, int32_t line);
 
     // Fields of the manager; the implementation owns their layout.
     uint64_t m_Allocated = 0;
