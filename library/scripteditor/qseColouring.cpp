@@ -8,13 +8,13 @@ namespace {
 const char* const kPreprocessor[] = {"#include", "#define", "#pragma", "#message", "#error"};
 const char* const kTypes[] = {"qkBool", "qkString", "qkChar", "qkVString", "false", "true", "void", "bool", "s8",
                               "u8",     "s16",      "u16",    "s32",       "u32",   "s64",  "u64",  "f64",  "f32"};
-const char* const kKeywords[] = {"if",     "for",    "do",    "while",   "static",
-                                 "const",  "extern", "return", "break",  "continue"};
+const char* const kKeywords[] = {"if",    "for",    "do",     "while", "static",
+                                 "const", "extern", "return", "break", "continue"};
 const char* const kOperators[] = {"+=", "-=", "*=", "/=", "!=", "<<", ">>", "&&", "||", "++", "--"};
 
 // Red, green and blue of each role, in role order.
 const uint8_t kColours[qseCOLOUR_COUNT][3] = {
-    {0, 0, 0},   {0, 255, 0},   {255, 0, 255}, {255, 0, 0}, {180, 0, 0}, {255, 0, 180},
+    {0, 0, 0},     {0, 255, 0},   {255, 0, 255}, {255, 0, 0}, {180, 0, 0}, {255, 0, 180},
     {180, 0, 180}, {200, 0, 255}, {0, 128, 200}, {0, 0, 255}, {0, 0, 255},
 };
 

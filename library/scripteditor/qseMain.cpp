@@ -53,10 +53,10 @@ struct ListSpec
     bool m_GridLines;
 };
 const ListSpec kLists[qseLIST_COUNT] = {
-    {{"Local variables", "Value"}, true}, {{"Global variables", "Value"}, true},
+    {{"Local variables", "Value"}, true},    {{"Global variables", "Value"}, true},
     {{"Compiled functions", nullptr}, true}, {{"Compiled files", nullptr}, true},
-    {{"Break point line", "File"}, true}, {{"Functions in process", nullptr}, true},
-    {{"Historic", nullptr}, false},       {{"OutPut", nullptr}, false},
+    {{"Break point line", "File"}, true},    {{"Functions in process", nullptr}, true},
+    {{"Historic", nullptr}, false},          {{"OutPut", nullptr}, false},
 };
 
 // The editor's own host when the program gives none: headless answers.
@@ -437,8 +437,7 @@ void qseMain::OnCommand(int32_t id)
     case qseCMD_WRITE_HISTORIC:
         WriteHistoric();
         break;
-    case qseCMD_OPEN_PROJECT:
-    {
+    case qseCMD_OPEN_PROJECT: {
         qkString path;
         if (m_Host->AskOpenPath(CurrentFolder().c_str(), path) && !path.IsEmpty())
             CompileProject(path.c_str());

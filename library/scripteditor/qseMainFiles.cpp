@@ -194,12 +194,19 @@ bool qseMain::OnBreak(const char* file, uint32_t line)
         s_OnStop();
     SetStopped(true);
 
+    // Messages still queued when the loop ends were meant for the stopped state (a second step key, say),
+    // and are dropped rather than handled by a later stop.
     struct Depth
     {
         int32_t& m_Depth;
-        explicit Depth(int32_t& depth) : m_Depth(depth) { ++m_Depth; }
-        ~Depth() { --m_Depth; }
-    } depth(m_BreakDepth);
+        std::deque<qseMessage>& m_Queue;
+        Depth(int32_t& depth, std::deque<qseMessage>& queue) : m_Depth(depth), m_Queue(queue) { ++m_Depth; }
+        ~Depth()
+        {
+            if (--m_Depth == 0)
+                m_Queue.clear();
+        }
+    } depth(m_BreakDepth, m_BreakQueue);
     auto resume = [&](int32_t mode) {
         SetStopped(false);
         if (mode == qscSTEP_LINE)

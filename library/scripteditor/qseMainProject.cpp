@@ -85,7 +85,9 @@ qkString qseMain::MakeProjectLine(const char* currentFolder, const char* entry)
     while (i < folder.GetLength() && i < entryFolder.GetLength() && folder[i] == entryFolder[i])
         ++i;
     // A common part that ends inside a folder name is no common folder: go back to its start.
-    if (i < folder.GetLength() || (i < entryFolder.GetLength() && entryFolder[i] != '\\'))
+    const bool folderEnds = i == folder.GetLength() || folder[i] == '\\';
+    const bool entryEnds = i == entryFolder.GetLength() || entryFolder[i] == '\\';
+    if (!folderEnds || !entryEnds)
         while (i > 0 && folder[i - 1] != '\\')
             --i;
     uint32_t ups = 0;

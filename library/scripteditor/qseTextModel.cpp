@@ -177,7 +177,9 @@ bool qseTextModel::FindBackward(const char* text)
     const size_t length = text != nullptr ? std::strlen(text) : 0;
     if (length == 0)
         return false;
-    auto isWord = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; };
+    auto isWord = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    };
     // The match must end at or before the selection start, and stand as a whole word at both its ends.
     size_t from = m_SelStart;
     if (from < length)

@@ -51,16 +51,31 @@ TEST(qseColouringTest, ASampleFileColoursKeywordsStringsCommentsAndNumbers)
         {"    if (g_Count != 007) return;\n",
          {{"if", K}, {"(", O}, {"g_Count", P}, {"!=", O}, {"007", I}, {")", O}, {"return", K}, {";", O}}},
         {"    while (n >= 10) n -= 2; // loop\n",
-         {{"while", K}, {"(", O}, {"n", P}, {">=", P}, {"10", I}, {")", O}, {"n", P}, {"-=", O}, {"2", I}, {";", O},
+         {{"while", K},
+          {"(", O},
+          {"n", P},
+          {">=", P},
+          {"10", I},
+          {")", O},
+          {"n", P},
+          {"-=", O},
+          {"2", I},
+          {";", O},
           {"// loop", C}}},
         {"    PrintStr('a' + \"two words\");\n",
          {{"PrintStr", P}, {"(", O}, {"'a'", L}, {"+", O}, {"\"two words\"", L}, {")", O}, {";", O}}},
         {"    a+=b; c+(d);\n",
          {{"a", P}, {"+=", O}, {"b", P}, {";", O}, {"c", P}, {"+(", P}, {"d", P}, {")", O}, {";", O}}},
-        {"    s32 z = 0z12 + 0x;\n",
-         {{"s32", T}, {"z", P}, {"=", O}, {"0z12", I}, {"+", O}, {"0x", P}, {";", O}}},
+        {"    s32 z = 0z12 + 0x;\n", {{"s32", T}, {"z", P}, {"=", O}, {"0z12", I}, {"+", O}, {"0x", P}, {";", O}}},
         {"    continue; break; static const extern do for\n",
-         {{"continue", K}, {";", O}, {"break", K}, {";", O}, {"static", K}, {"const", K}, {"extern", K}, {"do", K},
+         {{"continue", K},
+          {";", O},
+          {"break", K},
+          {";", O},
+          {"static", K},
+          {"const", K},
+          {"extern", K},
+          {"do", K},
           {"for", K}}},
         {"/* block */ s32\n", {{"/*", P}, {"block", P}, {"*/", P}, {"s32", T}}},
         {"    u8 v = 2.5.1; -7\n", {{"u8", T}, {"v", P}, {"=", O}, {"2.5.1", D}, {";", O}, {"-", O}, {"7", I}}},
@@ -87,9 +102,8 @@ TEST(qseColouringTest, NumbersByTheirFirstCharacter)
 
 TEST(qseColouringTest, TheColourTableHoldsTheElevenColours)
 {
-    const uint32_t expected[qseCOLOUR_COUNT] = {0xFF000000, 0xFF00FF00, 0xFFFF00FF, 0xFFFF0000,
-                                                0xFFB40000, 0xFFFF00B4, 0xFFB400B4, 0xFFC800FF,
-                                                0xFF0080C8, 0xFF0000FF, 0xFF0000FF};
+    const uint32_t expected[qseCOLOUR_COUNT] = {0xFF000000, 0xFF00FF00, 0xFFFF00FF, 0xFFFF0000, 0xFFB40000, 0xFFFF00B4,
+                                                0xFFB400B4, 0xFFC800FF, 0xFF0080C8, 0xFF0000FF, 0xFF0000FF};
     for (int role = 0; role < qseCOLOUR_COUNT; ++role)
         EXPECT_EQ(qseColouring::GetColour(static_cast<qseColourRole>(role)), expected[role]) << role;
 }

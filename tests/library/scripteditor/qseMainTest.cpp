@@ -10,18 +10,18 @@
 
 namespace {
 
-const char* const kRunScript = "s32 g_Total;\n"           // 1
-                               "s32 Add(s32 a, s32 b)\n"  // 2
-                               "{\n"                      // 3
-                               "    s32 sum = a + b;\n"   // 4
-                               "    return sum;\n"        // 5
-                               "}\n"                      // 6
-                               "void Run()\n"             // 7
-                               "{\n"                      // 8
-                               "    s32 n = 1;\n"         // 9
-                               "    n = Add(n, 2);\n"     // 10
-                               "    g_Total = n;\n"       // 11
-                               "}\n";                     // 12
+const char* const kRunScript = "s32 g_Total;\n"          // 1
+                               "s32 Add(s32 a, s32 b)\n" // 2
+                               "{\n"                     // 3
+                               "    s32 sum = a + b;\n"  // 4
+                               "    return sum;\n"       // 5
+                               "}\n"                     // 6
+                               "void Run()\n"            // 7
+                               "{\n"                     // 8
+                               "    s32 n = 1;\n"        // 9
+                               "    n = Add(n, 2);\n"    // 10
+                               "    g_Total = n;\n"      // 11
+                               "}\n";                    // 12
 
 class qseMainTest : public qseEditorTest
 {
@@ -60,10 +60,14 @@ TEST_F(qseMainTest, TheEditorStartsHiddenWithItsMenusListsAndOptions)
     EXPECT_EQ(m_Editor->GetWindowRect().m_Width, 640);
     EXPECT_EQ(m_Editor->GetWindowRect().m_Height, 480);
     const std::vector<std::pair<qseList, std::vector<std::string>>> columns = {
-        {qseLIST_LOCALS, {"Local variables", "Value"}}, {qseLIST_GLOBALS, {"Global variables", "Value"}},
-        {qseLIST_FUNCTIONS, {"Compiled functions"}},    {qseLIST_FILES, {"Compiled files"}},
-        {qseLIST_BREAKPOINTS, {"Break point line", "File"}}, {qseLIST_PROCESSES, {"Functions in process"}},
-        {qseLIST_HISTORIC, {"Historic"}},                {qseLIST_OUTPUT, {"OutPut"}},
+        {qseLIST_LOCALS, {"Local variables", "Value"}},
+        {qseLIST_GLOBALS, {"Global variables", "Value"}},
+        {qseLIST_FUNCTIONS, {"Compiled functions"}},
+        {qseLIST_FILES, {"Compiled files"}},
+        {qseLIST_BREAKPOINTS, {"Break point line", "File"}},
+        {qseLIST_PROCESSES, {"Functions in process"}},
+        {qseLIST_HISTORIC, {"Historic"}},
+        {qseLIST_OUTPUT, {"OutPut"}},
     };
     for (const auto& [list, names] : columns)
     {
@@ -79,8 +83,8 @@ TEST_F(qseMainTest, TheEditorStartsHiddenWithItsMenusListsAndOptions)
     for (const qseMenuItem* item = qseMain::GetMenuItems(); item->m_Menu != nullptr; ++item, ++count)
         if (menus.empty() || menus.back() != item->m_Menu)
             menus.emplace_back(item->m_Menu);
-    EXPECT_EQ(menus, (std::vector<std::string>{"File", "Edit", "View", "Project", "Build", "Debug", "Settings",
-                                                "Window"}));
+    EXPECT_EQ(menus,
+              (std::vector<std::string>{"File", "Edit", "View", "Project", "Build", "Debug", "Settings", "Window"}));
     EXPECT_EQ(count, 33);
 }
 
@@ -356,7 +360,8 @@ TEST_F(qseMainTest, ABlockedFunctionIsReportedWithItsSignature)
     Nudge();
     m_Runtime.m_Runner.ExecFunction(Function("Run"));
     ASSERT_FALSE(m_Host.m_Boxes.empty());
-    EXPECT_EQ(m_Host.m_Boxes.back(), "Script editor|Function void Run() can not be executed, errors in its script file");
+    EXPECT_EQ(m_Host.m_Boxes.back(),
+              "Script editor|Function void Run() can not be executed, errors in its script file");
 }
 
 TEST_F(qseMainTest, GoToLineAndTheStatusBar)
