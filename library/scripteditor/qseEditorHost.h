@@ -21,6 +21,8 @@ public:
     // window cannot be made. Headless: there is nothing to make.
     virtual bool CreateWindow(qseMain&) { return true; }
     virtual void DestroyWindow(qseMain&) {}
+    // The host's operations changed the editor outside any window event: the windows follow.
+    virtual void Changed(qseMain&) {}
     // Posts the program's quit again (the break loop saw it and must leave it for the program's own loop).
     virtual void PostQuit() {}
 

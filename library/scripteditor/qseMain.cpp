@@ -124,6 +124,7 @@ bool qseMain::Create(qscRuntime& runtime, qseEditorHost* host)
     editor.m_MarginRepaint = true;
     editor.Layout();
     editor.CheckItems();
+    editor.m_Host->Changed(editor);
     return true;
 }
 
@@ -178,6 +179,7 @@ void qseMain::Show(bool show)
         editor->m_Visible = true;
         editor->RefreshViews(false);
         editor->Layout();
+        editor->m_Host->Changed(*editor);
         return;
     }
     editor->ClearBreakPointView();
@@ -185,6 +187,7 @@ void qseMain::Show(bool show)
     editor->m_StoppedLine = 0;
     editor->SetCallHandler(false);
     editor->m_Visible = false;
+    editor->m_Host->Changed(*editor);
 }
 
 void qseMain::SetViews(bool globals, bool locals, bool functions, bool files, bool breakPoints, bool processes,
@@ -205,6 +208,7 @@ void qseMain::SetViews(bool globals, bool locals, bool functions, bool files, bo
     shown[qseLIST_HISTORIC] = historic;
     editor->Layout();
     editor->CheckItems();
+    editor->m_Host->Changed(*editor);
 }
 
 void qseMain::OpenFile(const char* path)
@@ -215,12 +219,15 @@ void qseMain::OpenFile(const char* path)
         return;
     const qkString absolute = qscCompilator::NormalizeCompilePath(path);
     s_Editor->OpenOther(absolute.c_str());
+    s_Editor->m_Host->Changed(*s_Editor);
 }
 
 void qseMain::OpenProject(const char* path)
 {
-    if (s_Editor != nullptr)
-        s_Editor->CompileProject(path);
+    if (s_Editor == nullptr)
+        return;
+    s_Editor->CompileProject(path);
+    s_Editor->m_Host->Changed(*s_Editor);
 }
 
 void qseMain::ClearHooks()

@@ -129,4 +129,6 @@ void qseMain::ScrollWatch()
         PaintStatusAndMargin();
         m_MarginRepaint = false;
     }
+    // The scroll watch's message to the text control, which performs a pending compile request.
+    TextControlMessage({qseMessageKind::Other, 0, qseMessageTarget::TextControl});
 }
