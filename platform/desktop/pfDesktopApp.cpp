@@ -38,6 +38,7 @@ wxGUIEventLoop* g_Loop = nullptr;
 std::vector<pfDesktopWindow*> g_Windows;
 std::deque<std::function<void()>> g_Posted;
 pfDesktopApp::LoopHook g_LoopHook;
+pfDesktopApp::KeyHook g_KeyHook;
 std::vector<int32_t> g_EndCodes;
 std::vector<bool> g_EndRequested;
 bool g_Quit = false;
@@ -138,6 +139,11 @@ void pfDesktopUnregisterWindow(pfDesktopWindow* window)
     g_Windows.erase(std::remove(g_Windows.begin(), g_Windows.end(), window), g_Windows.end());
 }
 
+bool pfDesktopRunKeyHook(pfDesktopWindow& window, const pfDesktopKey& key)
+{
+    return g_KeyHook && g_KeyHook(window, key);
+}
+
 bool pfDesktopWxRunning()
 {
     return g_Form == Form::Wx;
@@ -188,6 +194,8 @@ bool pfDesktopApp::IsHeadless()
 void pfDesktopApp::Shutdown()
 {
     g_Posted.clear();
+    g_LoopHook = nullptr;
+    g_KeyHook = nullptr;
     g_EndCodes.clear();
     g_EndRequested.clear();
     g_Quit = false;
@@ -196,6 +204,15 @@ void pfDesktopApp::Shutdown()
         // Windows deleted by their owners are destroyed by wx at its next idle time.
         RunWx();
         RunWx();
+        // The text control offers its selection as the primary selection; the program lets go of it before
+        // wx ends, so that the offered text is freed.
+        wxTheClipboard->UsePrimarySelection(true);
+        if (wxTheClipboard->Open())
+        {
+            wxTheClipboard->Clear();
+            wxTheClipboard->Close();
+        }
+        wxTheClipboard->UsePrimarySelection(false);
         wxEventLoopBase::SetActive(nullptr);
         delete g_Loop;
         g_Loop = nullptr;
@@ -284,6 +301,11 @@ void pfDesktopApp::ClearQuit()
 void pfDesktopApp::SetLoopHook(LoopHook hook)
 {
     g_LoopHook = std::move(hook);
+}
+
+void pfDesktopApp::SetKeyHook(KeyHook hook)
+{
+    g_KeyHook = std::move(hook);
 }
 
 void pfDesktopApp::Post(std::function<void()> call)

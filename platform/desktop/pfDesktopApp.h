@@ -1,9 +1,13 @@
 // pfDesktopApp: the desktop's start and end, its form (wx on a display, or headless), its loop and its clock.
 #pragma once
 
+#include "pfDesktopTypes.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
+
+class pfDesktopWindow;
 
 // The program keeps its own main and its own loop; the desktop layer starts wxWidgets beside it (no wx main)
 // and runs wx's events from the program's loop:
@@ -31,7 +35,8 @@ public:
     static bool Start();
     static bool IsStarted();
     static bool IsHeadless();
-    // Ends the form: windows still open are the caller's to delete first; wx is cleaned up. The next Start
+    // Ends the form: windows still open are the caller's to delete first; posted calls and the hooks are
+    // dropped; wx is cleaned up. The next Start
     // chooses the form again (tests switch forms with it).
     static void Shutdown();
 
@@ -47,6 +52,11 @@ public:
     // Called on every pass of a nested loop: the program's own loop step (its windows, its messages).
     using LoopHook = std::function<void()>;
     static void SetLoopHook(LoopHook hook);
+
+    // Sees every key of every desktop window before the window's own key handler (a break loop's step keys
+    // work whichever window has the focus); true keeps the key from the window.
+    using KeyHook = std::function<bool(pfDesktopWindow& window, const pfDesktopKey& key)>;
+    static void SetKeyHook(KeyHook hook);
 
     // Runs a call at the next pass of the desktop's loop, in order of posting. Headless tests post what a
     // person would do this way before a nested loop runs.

@@ -22,6 +22,11 @@ pfDesktopWindow::pfDesktopWindow(pfDesktopWindow* parent, int32_t id) : m_Id(id)
 
 pfDesktopWindow::~pfDesktopWindow()
 {
+    if (m_DestroyHandler)
+    {
+        std::function<void()> handler = std::move(m_DestroyHandler);
+        handler();
+    }
     // Children first, while their parent's view still exists for theirs to leave.
     while (!m_Children.empty())
         delete m_Children.back();
@@ -157,6 +162,8 @@ pfDesktopWindow* pfDesktopWindow::GetFocus()
 
 bool pfDesktopWindow::Key(const pfDesktopKey& key)
 {
+    if (pfDesktopRunKeyHook(*this, key))
+        return true;
     if (m_KeyHandler && m_KeyHandler(*this, key))
         return true;
     return OnKey(key);

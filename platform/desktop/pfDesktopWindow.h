@@ -49,9 +49,12 @@ public:
     bool HasFocus() const;
     static pfDesktopWindow* GetFocus();
     void SetFocusHandler(FocusHandler handler) { m_FocusHandler = std::move(handler); }
+    // Called when the window goes (its kind's own part already gone): an owner frees what it kept with it.
+    void SetDestroyHandler(std::function<void()> handler) { m_DestroyHandler = std::move(handler); }
 
     // A key a person pressed while the window had the focus (the view, or a test in the headless form): the
-    // key handler sees it first; unless it keeps it, the window's own handling follows. True when handled.
+    // desktop's key hook and then the key handler see it first; unless it keeps it, the window's own handling follows.
+    // True when handled.
     bool Key(const pfDesktopKey& key);
     void SetKeyHandler(KeyHandler handler) { m_KeyHandler = std::move(handler); }
 
@@ -106,6 +109,7 @@ private:
     KeyHandler m_KeyHandler;
     TimerHandler m_TimerHandler;
     FocusHandler m_FocusHandler;
+    std::function<void()> m_DestroyHandler;
     pfDesktopView* m_View = nullptr;
     bool m_Realised = false;
 };

@@ -6,6 +6,7 @@
 #include <string>
 
 class pfDesktopWindow;
+struct pfDesktopKey;
 
 // Texts cross into wx and back as UTF-8.
 inline wxString pfDesktopToWx(const std::string& text)
@@ -25,5 +26,7 @@ inline std::string pfDesktopFromWx(const wxString& text)
 // The windows that exist, so that the loop can tick their timers and the focus can be checked.
 void pfDesktopRegisterWindow(pfDesktopWindow* window);
 void pfDesktopUnregisterWindow(pfDesktopWindow* window);
+// The desktop's key hook, asked before a window's own key handler.
+bool pfDesktopRunKeyHook(pfDesktopWindow& window, const pfDesktopKey& key);
 // True when wx runs (started on a display, not headless): views are made only then.
 bool pfDesktopWxRunning();

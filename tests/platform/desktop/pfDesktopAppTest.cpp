@@ -129,6 +129,36 @@ TEST_F(pfDesktopAppTest, KeysAreSeenByTheKeyHandlerFirst)
     EXPECT_EQ(seen, (std::vector<uint32_t>{pfDK_F5, pfDK_F6}));
 }
 
+TEST_F(pfDesktopAppTest, TheKeyHookSeesEveryWindowsKeysFirstAndMayEndANestedLoop)
+{
+    pfDesktopFrame editor, game;
+    int editorKeys = 0;
+    editor.SetKeyHandler([&](pfDesktopWindow&, const pfDesktopKey&) {
+        ++editorKeys;
+        return false;
+    });
+    std::vector<pfDesktopWindow*> seen;
+    pfDesktopApp::SetKeyHook([&](pfDesktopWindow& window, const pfDesktopKey& key) {
+        seen.push_back(&window);
+        if (key.m_Kind == pfDesktopKeyKind::Down && key.m_Code == pfDK_F10)
+        {
+            pfDesktopApp::EndNestedLoop(30);
+            return true;
+        }
+        return false;
+    });
+    pfDesktopKey step;
+    step.m_Code = pfDK_F10;
+    pfDesktopKey other;
+    other.m_Code = pfDK_F6;
+    pfDesktopApp::Post([&]() { editor.Key(other); });
+    pfDesktopApp::Post([&]() { game.Key(step); });
+    EXPECT_EQ(pfDesktopApp::RunNestedLoop(), 30);
+    EXPECT_EQ(seen, (std::vector<pfDesktopWindow*>{&editor, &game}));
+    EXPECT_EQ(editorKeys, 1);
+    pfDesktopApp::SetKeyHook(nullptr);
+}
+
 TEST_F(pfDesktopAppTest, FocusMovesBetweenWindowsAndSkipsHiddenOnes)
 {
     pfDesktopFrame first, second;
