@@ -205,9 +205,20 @@ bool qseDesktopHost::WaitMessage(qseMain& editor)
     if (!m_Messages.empty())
         return qseEditorHost::WaitMessage(editor);
     Sync();
+    // The step keys work whichever window of the program has the focus: a window that is not the editor's
+    // gives them to the editor and not to itself.
+    pfDesktopApp::SetKeyHook([this](pfDesktopWindow& window, const pfDesktopKey& key) {
+        if (m_Editor == nullptr || IsEditorWindow(window) || key.m_Kind != pfDesktopKeyKind::Down)
+            return false;
+        if (key.m_Code != pfDK_F5 && key.m_Code != pfDK_F10 && key.m_Code != pfDK_F11)
+            return false;
+        OnKey(window, key, 0);
+        return true;
+    });
     // The nested loop runs every window's events until a message reached the editor (which ends it), the
     // program quits, or, headless, nothing is left to do.
     const int32_t result = pfDesktopApp::RunNestedLoop();
+    pfDesktopApp::SetKeyHook(nullptr);
     if (result == pfDesktopApp::LoopQuit)
     {
         pfDesktopApp::ClearQuit();
@@ -215,6 +226,14 @@ bool qseDesktopHost::WaitMessage(qseMain& editor)
         return true;
     }
     return result != pfDesktopApp::LoopNothingLeft;
+}
+
+bool qseDesktopHost::IsEditorWindow(const pfDesktopWindow& window) const
+{
+    for (const pfDesktopWindow* at = &window; at != nullptr; at = at->GetParent())
+        if (at == m_Frame)
+            return true;
+    return false;
 }
 
 void qseDesktopHost::Post(const qseMessage& message)

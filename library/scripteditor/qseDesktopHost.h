@@ -44,6 +44,7 @@ public:
 private:
     bool OnKey(pfDesktopWindow& window, const pfDesktopKey& key, int target);
     void Post(const struct qseMessage& message);
+    bool IsEditorWindow(const pfDesktopWindow& window) const;
     // What a person changed in the text control and its caret, taken into the editor's text.
     void PullText();
     void SyncText();

@@ -132,6 +132,7 @@ protected:
         // What a person does at each stop, posted before the run: F10 at the first, F5 at the second.
         std::vector<uint32_t> stops;
         std::vector<bool> markers;
+        pfDesktopFrame other;
         qseMain::s_OnStop = nullptr;
         // A call posted while a pass runs waits for the next pass, which is the next stop's loop.
         pfDesktopApp::Post([&] {
@@ -140,7 +141,10 @@ protected:
             markers.push_back(text.HasMarker(3, 1) && frame.IsMenuEnabled(5));
             pfDesktopApp::Post([&] {
                 stops.push_back(m_Editor->GetStoppedLine());
-                PressOnText(pfDK_F5);
+                // F5 in a window of the program that is not the editor's goes on as well.
+                pfDesktopKey f5;
+                f5.m_Code = pfDK_F5;
+                EXPECT_TRUE(other.Key(f5));
             });
             pfDesktopKey f10;
             f10.m_Code = pfDK_F10;
@@ -155,6 +159,10 @@ protected:
         EXPECT_EQ(*static_cast<int32_t*>(m_Runtime.m_Globals.GetStorage(total)), 3);
         EXPECT_FALSE(frame.IsMenuEnabled(5));
         EXPECT_FALSE(text.HasMarker(3, 1));
+        // Outside the break loop the program's other windows keep their keys.
+        pfDesktopKey f5;
+        f5.m_Code = pfDK_F5;
+        EXPECT_FALSE(other.Key(f5));
 
         // Typing sets the modified flag, and the status bar shows it.
         text.SetSelection(0, 0);

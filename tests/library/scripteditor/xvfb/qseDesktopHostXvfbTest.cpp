@@ -8,14 +8,13 @@
 #include <string>
 
 // GTK, GLib, fontconfig and the desktop bus keep blocks for the life of the process that they never free (type
-// registrations, caches, the font configuration), and wx's styled text control on GTK keeps the copy of a
-// selection that it hands to the X primary selection. The leak check of this binary passes over those libraries
+// registrations, caches, the font configuration). The leak check of this binary passes over those libraries
 // only; it unwinds every allocation in full, since they are built without frame pointers and a fast unwind
 // would stop inside them, before the frame of the library that can be named.
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libgtk-3.so\nleak:libgdk-3.so\nleak:libglib-2.0.so\nleak:libgobject-2.0.so\nleak:libgio-2.0.so\n"
-           "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:libwx_gtk3u_stc-3.2.so\n";
+           "leak:libfontconfig.so\nleak:libdbus-1.so\n";
 }
 
 extern "C" const char* __asan_default_options()
