@@ -12,6 +12,7 @@
 #include "qseMain.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -320,13 +321,16 @@ void qseDesktopHost::SyncText()
         m_Text->SetColour(run.m_Offset, run.m_Length, DesktopColour(run.m_Role));
     if (replaced || model.GetRevision() != m_TextRevision)
     {
-        m_Text->SetSelection(model.GetSelectionStart(), model.GetSelectionEnd());
-        m_Text->SetFirstVisibleLine(model.GetFirstVisibleLine());
+        if (m_Text->GetSelectionStart() != model.GetSelectionStart() ||
+            m_Text->GetSelectionEnd() != model.GetSelectionEnd())
+            m_Text->SetSelection(model.GetSelectionStart(), model.GetSelectionEnd());
+        if (m_Text->GetFirstVisibleLine() != model.GetFirstVisibleLine())
+            m_Text->SetFirstVisibleLine(model.GetFirstVisibleLine());
     }
     m_Text->SetModified(model.IsModified());
-    // The margin: a dot on every line with a breakpoint, the marker on the stopped line.
-    m_Text->DeleteAllMarkers(kMarkerBreakPoint);
-    m_Text->DeleteAllMarkers(kMarkerStopped);
+    // The margin: a dot on every line with a breakpoint, the marker on the stopped line; rewritten only when
+    // the marks changed.
+    std::map<size_t, uint32_t> marks;
     const qkString& file = m_Editor->GetCurrentFile();
     if (!file.IsEmpty())
     {
@@ -334,10 +338,23 @@ void qseDesktopHost::SyncText()
         const uint32_t lines = std::min<uint32_t>(model.GetLineCount(), 0xFFFF);
         for (uint32_t line = 0; line < lines; ++line)
             if (breakPoints.HasBreakPoint(file.c_str(), static_cast<uint16_t>(line + 1)))
-                m_Text->AddMarker(line, kMarkerBreakPoint);
+                marks[line] |= 1u << kMarkerBreakPoint;
         for (const qseMarginMark& mark : m_Editor->GetMarginMarks())
             if (mark.m_Stopped)
-                m_Text->AddMarker(mark.m_Line, kMarkerStopped);
+                marks[mark.m_Line] |= 1u << kMarkerStopped;
+    }
+    std::map<size_t, uint32_t> shown;
+    for (const auto& [line, mask] : m_Text->GetMarkers())
+        if (mask != 0)
+            shown[line] = mask;
+    if (shown != marks)
+    {
+        m_Text->DeleteAllMarkers(kMarkerBreakPoint);
+        m_Text->DeleteAllMarkers(kMarkerStopped);
+        for (const auto& [line, mask] : marks)
+            for (uint32_t number : {kMarkerBreakPoint, kMarkerStopped})
+                if ((mask & (1u << number)) != 0)
+                    m_Text->AddMarker(line, number);
     }
     m_TextRevision = model.GetRevision();
 }
@@ -357,17 +374,27 @@ void qseDesktopHost::Sync()
     for (size_t menu = 0; menu < m_Frame->GetMenuCount(); ++menu)
         if (m_Frame->GetMenuTitle(menu) == "Debug")
             debugMenu = menu;
-    m_Frame->EnableMenu(debugMenu, editor.IsDebugMenuEnabled());
+    // Only what differs is set, so that the views are not redrawn at every timer tick.
+    if (debugMenu != SIZE_MAX && m_Frame->IsMenuEnabled(debugMenu) != editor.IsDebugMenuEnabled())
+        m_Frame->EnableMenu(debugMenu, editor.IsDebugMenuEnabled());
     for (const qseMenuItem* item = qseMain::GetMenuItems(); item->m_Menu != nullptr; ++item)
     {
-        m_Frame->EnableMenuItem(static_cast<uint32_t>(item->m_Id), editor.IsItemEnabled(item->m_Id));
-        m_Frame->CheckMenuItem(static_cast<uint32_t>(item->m_Id), editor.IsItemChecked(item->m_Id));
+        const uint32_t id = static_cast<uint32_t>(item->m_Id);
+        if (m_Frame->IsMenuItemEnabled(id) != editor.IsItemEnabled(item->m_Id))
+            m_Frame->EnableMenuItem(id, editor.IsItemEnabled(item->m_Id));
+        if (m_Frame->IsMenuItemChecked(id) != editor.IsItemChecked(item->m_Id))
+            m_Frame->CheckMenuItem(id, editor.IsItemChecked(item->m_Id));
     }
     // The status bar.
     if (editor.GetStatusEdge(0) > 0)
-        m_StatusBar->SetParts({editor.GetStatusEdge(0), editor.GetStatusEdge(1)});
+    {
+        const std::vector<int32_t> parts = {editor.GetStatusEdge(0), editor.GetStatusEdge(1)};
+        if (m_StatusBar->GetParts() != parts)
+            m_StatusBar->SetParts(parts);
+    }
     for (uint32_t part = 0; part < m_StatusBar->GetPartCount() && part < 2; ++part)
-        m_StatusBar->SetPartText(part, editor.GetStatusText(part).c_str());
+        if (m_StatusBar->GetPartText(part) != editor.GetStatusText(part).c_str())
+            m_StatusBar->SetPartText(part, editor.GetStatusText(part).c_str());
     // The lists.
     for (uint32_t i = 0; i < qseLIST_COUNT; ++i)
     {
@@ -380,7 +407,8 @@ void qseDesktopHost::Sync()
         const qseRect& place = model.GetRect();
         list.Move(place.m_X, place.m_Y, place.m_Width, place.m_Height);
         for (size_t c = 0; c < model.GetColumns().size() && c < list.GetColumnCount(); ++c)
-            list.SetColumnWidth(c, model.GetColumns()[c].m_Width);
+            if (list.GetColumnWidth(c) != model.GetColumns()[c].m_Width)
+                list.SetColumnWidth(c, model.GetColumns()[c].m_Width);
         // Rows are rewritten only where they differ, so that a long output list is not rebuilt each time.
         while (list.GetRowCount() > model.GetRowCount())
             list.DeleteRow(list.GetRowCount() - 1);
@@ -395,7 +423,8 @@ void qseDesktopHost::Sync()
                     list.SetItemText(row, c, text);
             }
         }
-        list.Select(model.GetSelection());
+        if (list.GetSelection() != model.GetSelection())
+            list.Select(model.GetSelection());
     }
     // The text control, with the margin at its left edge: it begins 20 pixels before the text.
     const qseRect& text = editor.GetTextRect();

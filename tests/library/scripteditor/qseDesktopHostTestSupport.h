@@ -42,6 +42,7 @@ protected:
         if (!m_Previous.empty())
             pfSetCurrentFolder(m_Previous.c_str());
         unsetenv("VH_DESKTOP");
+        unsetenv("VH_MESSAGEBOX");
     }
 
     bool StartEditor()

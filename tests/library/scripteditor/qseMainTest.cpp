@@ -364,6 +364,29 @@ TEST_F(qseMainTest, ABlockedFunctionIsReportedWithItsSignature)
               "Script editor|Function void Run() can not be executed, errors in its script file");
 }
 
+TEST_F(qseMainTest, KeysRecolourTheLinesAroundTheCaret)
+{
+    m_Editor->GetText().SetText("x\ny\nz\n");
+    qseTextModel& text = m_Editor->GetText();
+    // A person types a declaration on line 1 and presses Enter: the line before the caret's and the caret's.
+    text.Insert(text.LineIndex(1), "s32 a;\n");
+    text.SetSelection(text.LineIndex(2), text.LineIndex(2));
+    m_Editor->HandleMessage(qseMessage::KeyUp(qseKEY_RETURN));
+    EXPECT_EQ(text.GetColour(text.LineIndex(1)), qseCOLOUR_TYPE);
+    // Space colours the caret line and the next, but not while Shift is held.
+    text.Insert(text.LineIndex(3), "void ");
+    text.SetSelection(text.LineIndex(2), text.LineIndex(2));
+    m_Editor->HandleMessage(qseMessage::Key(qseKEY_SHIFT));
+    m_Editor->HandleMessage(qseMessage::KeyUp(qseKEY_SPACE));
+    EXPECT_EQ(text.GetColour(text.LineIndex(3)), qseCOLOUR_PLAIN);
+    m_Editor->HandleMessage(qseMessage::KeyUp(qseKEY_SHIFT));
+    m_Editor->HandleMessage(qseMessage::KeyUp(qseKEY_SPACE));
+    EXPECT_EQ(text.GetColour(text.LineIndex(3)), qseCOLOUR_TYPE);
+    // The wheel scrolls three lines and a paint colours the visible lines.
+    m_Editor->HandleMessage({qseMessageKind::MouseWheel, -120, qseMessageTarget::TextControl});
+    EXPECT_EQ(text.GetFirstVisibleLine(), 3u);
+}
+
 TEST_F(qseMainTest, GoToLineAndTheStatusBar)
 {
     std::string text;
