@@ -297,6 +297,25 @@ TEST_F(qseMainTest, AStopInAnotherFileAsksBeforeItReplacesUnsavedText)
     EXPECT_EQ(Global("g_Total"), 3);
 }
 
+TEST_F(qseMainTest, AStopInTheOpenFileNamedInLowerCaseKeepsItsUnsavedText)
+{
+    OpenAndCompile("run.scp", kRunScript);
+    KeyOnLine(9, qseKEY_F9);
+    // The folder of the test has capitals; the debugger names the file in lower case.
+    ASSERT_NE(std::string(m_Editor->GetCurrentFile().c_str()), Normalized(m_Editor->GetCurrentFile().c_str()));
+    m_Editor->GetText().Insert(m_Editor->GetText().GetLength(), "// unsaved\n");
+    std::vector<uint32_t> lines;
+    m_Host.m_OnWait = [&](qseMain& editor) {
+        lines.push_back(editor.GetStoppedLine());
+        editor.PostMessage(qseMessage::Command(qseCMD_CONTINUE));
+    };
+    m_Runtime.m_Runner.ExecFunction(Function("Run"));
+    EXPECT_EQ(lines, std::vector<uint32_t>{9});
+    EXPECT_TRUE(m_Host.m_Boxes.empty());
+    EXPECT_TRUE(m_Editor->GetText().IsModified());
+    EXPECT_NE(m_Editor->GetText().GetText().find("// unsaved"), std::string::npos);
+}
+
 TEST_F(qseMainTest, ClosingTheEditorWhileStoppedRemovesTheBreakpointsAndTheScriptRunsOn)
 {
     OpenAndCompile("run.scp", kRunScript);
