@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -169,6 +170,8 @@ bool pfDesktopApp::Start()
         wxEntryCleanup();
         return false;
     }
+    // GTK takes the user's locale at its start; number text stays locale-free, as everywhere in the program.
+    std::setlocale(LC_NUMERIC, "C");
     if (wxTheApp == nullptr || !wxTheApp->CallOnInit())
     {
         wxEntryCleanup();

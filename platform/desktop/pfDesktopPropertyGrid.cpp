@@ -56,7 +56,11 @@ public:
             // Another row chosen while one is edited ends that edit as a focus loss would.
             if (Model()->GetEditor() != pfDesktopPropertyGrid::Editor::None && Model()->GetEditorRow() != row)
                 Model()->EditorLosesFocus();
-            Model()->Click(row, 1);
+            // wx's grid opens a row's editor as soon as the row is chosen, which is the click in its value; a
+            // file row's value is its button, so choosing that row only selects it.
+            const pfDesktopPropertyGrid::Row* data = Model()->GetRow(static_cast<size_t>(row));
+            const bool file = data != nullptr && data->m_Kind == pfDesktopPropertyGrid::Kind::File;
+            Model()->Click(row, file ? 0 : 1);
         });
         grid->Bind(wxEVT_PG_RIGHT_CLICK, [this](wxPropertyGridEvent& event) {
             if (m_Model != nullptr)
