@@ -47,12 +47,12 @@ const qseMenuItem kMenuItems[] = {
 };
 
 // The lists' columns, in creation order.
-struct ListSpec
+struct ListColumns
 {
     const char* m_Columns[2];
     bool m_GridLines;
 };
-const ListSpec kLists[qseLIST_COUNT] = {
+const ListColumns kLists[qseLIST_COUNT] = {
     {{"Local variables", "Value"}, true},    {{"Global variables", "Value"}, true},
     {{"Compiled functions", nullptr}, true}, {{"Compiled files", nullptr}, true},
     {{"Break point line", "File"}, true},    {{"Functions in process", nullptr}, true},
