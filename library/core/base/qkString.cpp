@@ -3,6 +3,7 @@
 
 #include "qkCLocale.h"
 #include "qkCString.h"
+#include "qkFormatString.h"
 #include "qkMem.h"
 #include "qkReportError.h"
 
@@ -164,33 +165,7 @@ uint32_t qkString::Sprintf(const char* format, ...)
     va_start(args, format);
     va_list again;
     va_copy(again, args);
-
-    // Most results fit the work buffer. The arguments may point into this string, so the text is always
-    // formatted apart from the string's own buffer and assigned afterwards.
-    char work[1024 + 1];
-    const int count = qkVSprintf(work, sizeof(work), format, args);
-    uint32_t result = 0;
-    if (count < 0)
-        qkREPORT(qkERR_STRING_FORMAT, "Sprintf overflow");
-    else
-    {
-        result = static_cast<uint32_t>(count);
-        bool assigned = false;
-        if (result < sizeof(work))
-            assigned = Assign(work);
-        else
-        {
-            char* whole = static_cast<char*>(qkMALLOC(qkMEM_CAT_STRINGS, result + 1));
-            if (whole != nullptr)
-            {
-                qkVSprintf(whole, static_cast<size_t>(result) + 1, format, again);
-                assigned = Assign(whole);
-                qkFREE(whole);
-            }
-        }
-        if (!assigned)
-            qkREPORT(qkERR_STRING_FORMAT, "can't create string on sprintf");
-    }
+    const uint32_t result = qkFormatString(*this, __FILE__, __LINE__, format, args, again);
     va_end(again);
     va_end(args);
     return result;
