@@ -4,7 +4,6 @@
 #include "qkCLocale.h"
 #include "qkCString.h"
 #include "qkFormatString.h"
-#include "qkMem.h"
 #include "qkReportError.h"
 
 #include <cstdarg>
@@ -59,6 +58,37 @@ float TokenToFloat(const char* token, uint32_t length)
     std::memcpy(copy.GetBuffer(), token, length);
     copy.GetBuffer()[length] = 0;
     return static_cast<float>(strtod_l(copy.GetBuffer(), nullptr, qkCLocale()));
+}
+
+// The words from start on, each passed over by skip (with or without the quote rule).
+uint32_t CountWordsWith(const qkString& s, uint32_t start, bool (qkString::*skip)(uint32_t&) const)
+{
+    const char* data = s.GetBuffer();
+    uint32_t count = 0;
+    uint32_t position = start;
+    while (data != nullptr && position < s.GetLength())
+    {
+        while (IsBlank(data[position]))
+            ++position;
+        if (data[position] == 0)
+            break;
+        ++count;
+        if (!(s.*skip)(position))
+            break;
+    }
+    return count;
+}
+
+// Whether every character is a digit or a sign, or with point also a decimal point.
+bool IsDigitsAndSigns(const qkString& s, bool point)
+{
+    for (uint32_t i = 0; i < s.GetLength(); ++i)
+    {
+        const char c = s[i];
+        if (!IsDigit(c) && c != '+' && c != '-' && (!point || c != '.'))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -307,36 +337,12 @@ uint32_t qkString::RemoveComments(const char* marker)
 
 uint32_t qkString::CountWords(uint32_t start) const
 {
-    uint32_t count = 0;
-    uint32_t position = start;
-    while (m_Data != nullptr && position < m_Length)
-    {
-        while (IsBlank(m_Data[position]))
-            ++position;
-        if (m_Data[position] == 0)
-            break;
-        ++count;
-        if (!SkipWord(position))
-            break;
-    }
-    return count;
+    return CountWordsWith(*this, start, &qkString::SkipWord);
 }
 
 uint32_t qkString::CountPlainWords(uint32_t start) const
 {
-    uint32_t count = 0;
-    uint32_t position = start;
-    while (m_Data != nullptr && position < m_Length)
-    {
-        while (IsBlank(m_Data[position]))
-            ++position;
-        if (m_Data[position] == 0)
-            break;
-        ++count;
-        if (!SkipPlainWord(position))
-            break;
-    }
-    return count;
+    return CountWordsWith(*this, start, &qkString::SkipPlainWord);
 }
 
 bool qkString::SkipToQuote(uint32_t& position) const
@@ -364,14 +370,7 @@ bool qkString::SkipWord(uint32_t& position) const
             return false;
         ++position; // behind the closing quote
     }
-    for (;; ++position)
-    {
-        const char c = m_Data[position];
-        if (IsBlank(c))
-            return true;
-        if (c == 0)
-            return false;
-    }
+    return SkipPlainWord(position);
 }
 
 bool qkString::SkipPlainWord(uint32_t& position) const
@@ -582,24 +581,12 @@ bool qkIsHexNumber(const qkString& s)
 
 bool qkIsInteger(const qkString& s)
 {
-    for (uint32_t i = 0; i < s.GetLength(); ++i)
-    {
-        const char c = s[i];
-        if (!IsDigit(c) && c != '+' && c != '-')
-            return false;
-    }
-    return true;
+    return IsDigitsAndSigns(s, false);
 }
 
 bool qkIsNumber(const qkString& s)
 {
-    for (uint32_t i = 0; i < s.GetLength(); ++i)
-    {
-        const char c = s[i];
-        if (!IsDigit(c) && c != '+' && c != '-' && c != '.')
-            return false;
-    }
-    return true;
+    return IsDigitsAndSigns(s, true);
 }
 
 void qkReplaceAll(qkString& s, const qkString& search, const qkString& replacement)
