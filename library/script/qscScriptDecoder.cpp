@@ -267,13 +267,16 @@ inline bool qscScriptDecoder::Step(bool& suspended)
 {
     if (m_Ip < 0 || m_Ip >= m_Code.Size())
         return Fail("code hors limites");
-    m_BreakPoints.SetCurrentFrame(GetInnermostFunction());
     // While no debugger takes stops and no stop has made a file current, the stop test answers true and
     // changes nothing; it is made whenever it may matter, so a debugger installed by a native during the
-    // run is heard from the next instruction on.
-    if (NeedsLineCheck() && static_cast<uint32_t>(m_Ip) < m_BreakPoints.GetLineCount() &&
-        !m_BreakPoints.CheckLine(m_BreakPoints.GetLineInfo(static_cast<uint32_t>(m_Ip))))
-        return false;
+    // run is heard from the next instruction on. The current function is the stop test's alone.
+    if (NeedsLineCheck())
+    {
+        m_BreakPoints.SetCurrentFrame(GetInnermostFunction());
+        if (static_cast<uint32_t>(m_Ip) < m_BreakPoints.GetLineCount() &&
+            !m_BreakPoints.CheckLine(m_BreakPoints.GetLineInfo(static_cast<uint32_t>(m_Ip))))
+            return false;
+    }
     uint32_t word = 0;
     if (!Fetch(word))
         return false;
