@@ -2,6 +2,7 @@
 // what the catalogue cannot supply, and checks that writing and reading back gives the same bytes.
 #include "CustomizeGraphicsSuperClass.h"
 #include "qkErrorManager.h"
+#include "qkRandom.h"
 #include "qkReportError.h"
 #include "qkStreamBin.h"
 
@@ -78,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Attach(categories, body + templateSize, bodySize - templateSize);
     graphics.ReadCategories(categories);
     graphics.DropUnsuppliedElements();
-    graphics.SeedRandom(1);
+    qkRandom stream(1);
+    graphics.SetRandom(&stream);
     for (int32_t c = -1; c <= static_cast<int32_t>(graphics.GetCategoryCount()); ++c)
         graphics.PickPrototype(c, 0, 100);
 

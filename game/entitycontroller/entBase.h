@@ -1,10 +1,15 @@
 // entBase: the placed object of the world, as far as the prototypes and the doodad grid need it so far.
 #pragma once
 
+#include "P3f.h"
+#include "qkVector.h"
+
 #include <cstdint>
 
 class proPrototype;
 class proDoodadQuad;
+class proSceneInstance;
+class sgNode;
 
 // Entity kind ids of the kind test.
 enum : uint32_t
@@ -40,6 +45,16 @@ public:
     bool IsDoodadExcluded() const { return m_DoodadExclusion != 0; }
     void SetDoodadExclusion(bool excluded) { m_DoodadExclusion = excluded ? 1 : 0; }
 
+    // The entity's graphic: the root node of its model, or null while it has none.
+    sgNode* GetGraphic() const { return m_Graphic; }
+    void SetGraphic(sgNode* graphic) { m_Graphic = graphic; }
+    // The points where the people of a scene that uses virtual dummies stand.
+    const qkVector<P3f>& GetVirtualDummies() const { return m_VirtualDummies; }
+    qkVector<P3f>& GetVirtualDummies() { return m_VirtualDummies; }
+    // The entity's scene instance (owned by the scene registry), or null.
+    proSceneInstance* GetSceneInstance() const { return m_SceneInstance; }
+    void SetSceneInstance(proSceneInstance* instance) { m_SceneInstance = instance; }
+
 private:
     proPrototype* m_Prototype;
     uint32_t m_Kind;
@@ -47,4 +62,7 @@ private:
     float m_Position[3] = {0.0f, 0.0f, 0.0f};
     proDoodadQuad* m_DoodadQuad = nullptr;
     uint8_t m_DoodadExclusion = 0;
+    sgNode* m_Graphic = nullptr;
+    qkVector<P3f> m_VirtualDummies;
+    proSceneInstance* m_SceneInstance = nullptr;
 };

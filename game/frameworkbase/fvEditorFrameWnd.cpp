@@ -1,6 +1,7 @@
 // fvEditorFrameWnd: the frame's Create, Update, Shutdown, frame messages, input and the error-log writer.
 #include "fvEditorFrameWnd.h"
 
+#include "coDebugMenu.h"
 #include "fvEditorFrameWndMenu.h"
 #include "fvWorldInstance.h"
 #include "pfMessage.h"
@@ -8,10 +9,14 @@
 #include "pfWindow.h"
 #include "pfWindowSystem.h"
 #include "qgEngineDx.h"
+#include "qgSamplerStateCache.h"
 #include "qkErrorManager.h"
 #include "qkFileZipDir.h"
+#include "qkMem.h"
 #include "qkProbaseScope.h"
 #include "qkReportError.h"
+#include "qoWidget.h"
+#include "qoWidgetManager.h"
 #include "wdMessageCodes.h"
 #include "wdWorldHooks.h"
 
@@ -33,9 +38,37 @@ int GameState()
 
 } // namespace
 
-fvEditorFrameWnd::fvEditorFrameWnd(int) {}
+namespace {
 
-fvEditorFrameWnd::~fvEditorFrameWnd() = default;
+// The widget numbering of the 3-D view's buttons (0 left, 1 right, 2 middle) in the input-event module's
+// (0 left, 2 right, 1 middle); -1 for any other button.
+int ViewportButton(int button)
+{
+    switch (button)
+    {
+    case 0:
+        return 0;
+    case 1:
+        return 2;
+    case 2:
+        return 1;
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+fvEditorFrameWnd::fvEditorFrameWnd(pfMenu menuBar)
+{
+    m_DebugMenu = qkNEW(0, coDebugMenu, GetMainWindow(), menuBar);
+}
+
+fvEditorFrameWnd::~fvEditorFrameWnd()
+{
+    qkDELETE(m_DebugMenu);
+    m_DebugMenu = nullptr;
+}
 
 fvWorldInstance* fvEditorFrameWnd::GetWorld()
 {
@@ -69,6 +102,11 @@ int fvEditorFrameWnd::Create(int)
     s_World->Ignite();
     s_World->PostIgnite();
 
+    // The 3-D view fills the screen.
+    if (qoWidgetManager* widgets = qoWidgetManager::Get())
+        if (qoWidget* viewport = widgets->FindWidget("VIEWPORT"))
+            viewport->SetSizeAndUpdate(float(GetScreenWidth()), float(GetScreenHeight()));
+
     if (pfWnd window = GetMainWindow())
         pfSetClassIcon(window, pfLoadIcon(pfGetModuleInstance(), 10103));
     if (const char* start = GetStartArchivePath())
@@ -77,6 +115,10 @@ int fvEditorFrameWnd::Create(int)
         if (archive.OpenZip(start, "rb"))
             s_World->ArchiveQueryA(archive);
     }
+    // Textures are sampled one mip-map level sharper than the device would choose.
+    if (qgEngineDx* engine = qgEngineDx::Get())
+        for (uint32_t stage = 0; stage < qgSamplerStateCache::StageCount; ++stage)
+            engine->GetSamplerStateCache().SetFloat(stage, qgSamplerStateCache::MipMapLodBias, -1.0f);
     return 0;
 }
 
@@ -156,14 +198,137 @@ void fvEditorFrameWnd::OnMessage(int id, int type, intptr_t data)
     }
 }
 
-void fvEditorFrameWnd::OnChar(int)
+void fvEditorFrameWnd::OnChar(int code)
 {
     s_CharPending = true;
+    if (const auto input = wdGetWorldHooks().m_WidgetChar)
+        input(uint16_t(code));
 }
 
-void fvEditorFrameWnd::OnKey(int, bool)
+void fvEditorFrameWnd::OnKey(int code, bool down)
 {
     s_CharPending = false;
+    const wdWorldHooks& hooks = wdGetWorldHooks();
+    if (hooks.m_WidgetKey != nullptr)
+        hooks.m_WidgetKey(code, down);
+    if (!down && hooks.m_EventKeyUp != nullptr)
+        hooks.m_EventKeyUp(code);
+}
+
+void fvEditorFrameWnd::OnMouseMove(int x, int y)
+{
+    if (const auto input = wdGetWorldHooks().m_WidgetMouseMove)
+        input(x, y);
+}
+
+void fvEditorFrameWnd::OnMouseButton(int button, bool down)
+{
+    const wdWorldHooks& hooks = wdGetWorldHooks();
+    bool goesThrough = true;
+    if (hooks.m_HasModalWidgets != nullptr && hooks.m_HasModalWidgets())
+    {
+        const void* under = nullptr;
+        goesThrough = hooks.m_ModalClickGoesThrough == nullptr || hooks.m_ModalClickGoesThrough(under);
+        // A release over the widget that took the press always ends that click.
+        if (!down && under == s_LastWidget)
+            goesThrough = true;
+        s_LastWidget = under;
+    }
+    if (goesThrough && hooks.m_WidgetButton != nullptr)
+        hooks.m_WidgetButton(button, down);
+}
+
+void fvEditorFrameWnd::OnDoubleClick(int button)
+{
+    const wdWorldHooks& hooks = wdGetWorldHooks();
+    if (hooks.m_HasModalWidgets != nullptr && hooks.m_HasModalWidgets())
+        return;
+    if (hooks.m_WidgetDoubleClick != nullptr)
+        hooks.m_WidgetDoubleClick(button);
+}
+
+void fvEditorFrameWnd::OnWheel(int delta)
+{
+    if (const auto input = wdGetWorldHooks().m_WidgetWheel)
+        input(delta);
+}
+
+void fvEditorFrameWnd::OnMouseEnter()
+{
+    const wdWorldHooks& hooks = wdGetWorldHooks();
+    const qgEngineDx* engine = qgEngineDx::Get();
+    if ((engine == nullptr || !engine->IsWindowed()) && hooks.m_ShowSystemCursor != nullptr)
+        hooks.m_ShowSystemCursor(false);
+    if (hooks.m_EventCursorUpdate != nullptr)
+        hooks.m_EventCursorUpdate();
+}
+
+void fvEditorFrameWnd::OnMouseLeave()
+{
+    const wdWorldHooks& hooks = wdGetWorldHooks();
+    const qgEngineDx* engine = qgEngineDx::Get();
+    if ((engine == nullptr || !engine->IsWindowed()) && hooks.m_ShowSystemCursor != nullptr)
+        hooks.m_ShowSystemCursor(true);
+    if (hooks.m_EventCursorUpdate != nullptr)
+        hooks.m_EventCursorUpdate();
+}
+
+void fvEditorFrameWnd::RenderViewport(qoWidget*)
+{
+    if (s_World == nullptr)
+        return;
+    qkPROBASE_SCOPE("ms_pWorldInstance RenderScene");
+    s_World->RenderScene();
+}
+
+void fvEditorFrameWnd::ViewportButtonDown(qoWidget*, int button, const fvViewportMouseRecord* record)
+{
+    const int moduleButton = ViewportButton(button);
+    if (moduleButton < 0)
+        return;
+    const wdWorldHooks& hooks = wdGetWorldHooks();
+    if (moduleButton == 0 && record != nullptr && record->m_DoubleClick)
+    {
+        if (hooks.m_EventDoubleClick != nullptr)
+            hooks.m_EventDoubleClick(moduleButton);
+        return;
+    }
+    if (hooks.m_EventButton != nullptr)
+        hooks.m_EventButton(moduleButton, true);
+}
+
+void fvEditorFrameWnd::ViewportButtonUp(qoWidget*, int button)
+{
+    const int moduleButton = ViewportButton(button);
+    const wdWorldHooks& hooks = wdGetWorldHooks();
+    if (moduleButton >= 0 && hooks.m_EventButton != nullptr)
+        hooks.m_EventButton(moduleButton, false);
+}
+
+void fvEditorFrameWnd::ViewportFocus(qoWidget*, bool focus)
+{
+    if (const auto event = wdGetWorldHooks().m_EventFocus)
+        event(focus);
+}
+
+void fvEditorFrameWnd::ViewportKey(qoWidget*, int type, int code)
+{
+    // A key that the frame already delivered as a character does not reach the module a second time.
+    if (s_CharPending || (type != 10 && type != 11))
+        return;
+    if (const auto event = wdGetWorldHooks().m_EventKey)
+        event(uint16_t(code), type == 10);
+}
+
+void fvEditorFrameWnd::ViewportMouseMove(qoWidget*, const fvViewportMouseRecord* record)
+{
+    if (record == nullptr)
+        return;
+    const wdWorldHooks& hooks = wdGetWorldHooks();
+    if (hooks.m_EventMousePosition != nullptr)
+        hooks.m_EventMousePosition(record->m_X, record->m_Y);
+    if (record->m_Wheel != 0 && hooks.m_EventWheel != nullptr)
+        hooks.m_EventWheel(record->m_Wheel);
 }
 
 void fvEditorFrameWnd::OnCommand(int command, bool accelerator)
@@ -171,10 +336,9 @@ void fvEditorFrameWnd::OnCommand(int command, bool accelerator)
     fvEditorFrameWndMenu::OnCommand(*this, command, accelerator);
 }
 
-bool fvEditorFrameWnd::OfferToDebugMenu(int)
+bool fvEditorFrameWnd::OfferToDebugMenu(int command)
 {
-    // The debug menu registry adds its own commands when it exists; none is registered yet.
-    return false;
+    return coDebugMenu::HandleCommand(uint32_t(command), false);
 }
 
 bool fvEditorFrameWnd::LogToErrorFile(const qkErrorInfo& info)

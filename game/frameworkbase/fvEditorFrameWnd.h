@@ -3,8 +3,20 @@
 
 #include "fwkFrameWnd.h"
 
+class coDebugMenu;
 class fvWorldInstance;
+class qoWidget;
 struct qkErrorInfo;
+
+// What the 3-D view's widgets pass with a mouse event: the pointer's place, the wheel's turn and whether a
+// button press is the second of a double click.
+struct fvViewportMouseRecord
+{
+    int32_t m_X = 0;
+    int32_t m_Y = 0;
+    int32_t m_Wheel = 0;
+    bool m_DoubleClick = false;
+};
 
 // Its Create sets the display mode and builds the world; its Update processes, prepares and presents the
 // world once a frame; it hands window input on, carries out menu and accelerator commands and answers
@@ -12,7 +24,8 @@ struct qkErrorInfo;
 class fvEditorFrameWnd : public fwkFrameWnd
 {
 public:
-    explicit fvEditorFrameWnd(int debugMenuArgument = 0);
+    // Makes the debug menu on the main window with the menu bar given (null in the game, which has none).
+    explicit fvEditorFrameWnd(pfMenu menuBar = nullptr);
     ~fvEditorFrameWnd() override;
 
     int Create(int value) override;
@@ -21,7 +34,23 @@ public:
     void OnMessage(int id, int type, intptr_t data) override;
     void OnChar(int code) override;
     void OnKey(int code, bool down) override;
+    void OnMouseMove(int x, int y) override;
+    void OnMouseButton(int button, bool down) override;
+    void OnDoubleClick(int button) override;
+    void OnWheel(int delta) override;
+    void OnMouseEnter() override;
+    void OnMouseLeave() override;
     void OnCommand(int command, bool accelerator) override;
+
+    // The callbacks of the widgets VIEWPORT and CAMERASCREEN, which feed the input-event module. Widget
+    // buttons 0, 1, 2 become the module's 0, 2, 1; key type 10 is a press and 11 a release.
+    static void RenderViewport(qoWidget* widget);
+    static void ViewportButtonDown(qoWidget* widget, int button, const fvViewportMouseRecord* record);
+    static void ViewportButtonUp(qoWidget* widget, int button);
+    static void ViewportFocus(qoWidget* widget, bool focus);
+    static void ViewportKey(qoWidget* widget, int type, int code);
+    static void ViewportMouseMove(qoWidget* widget, const fvViewportMouseRecord* record);
+    coDebugMenu* GetDebugMenu() const { return m_DebugMenu; }
 
     // The debug menu's part of the commands; false when it does not take the command.
     bool OfferToDebugMenu(int command);
@@ -44,6 +73,8 @@ public:
 private:
     static inline bool s_CharPending = false;
     static inline bool s_SoundOn = false;
+    static inline const void* s_LastWidget = nullptr;
+    coDebugMenu* m_DebugMenu = nullptr;
     uint32_t m_ProcessedFrames = 0;
     uint32_t m_PresentedFrames = 0;
 };

@@ -5,8 +5,9 @@ class wdWorldInstanceBase;
 
 // Writes the world's situation to the path. The archive is written under a temporary name in the same
 // folder and put in place of the old file only when it is whole, so that a crash, a full disk or a kill at
-// any moment leaves the previous save loadable. False, with a report, when the save failed; the old file is
-// then as it was.
+// any moment leaves the previous save loadable. The temporary file is "<name>.XXXXXX.tmp"; one that a killed
+// save left behind is removed by the next save or load of the same file. False, with a report, when the save
+// failed; the old file is then as it was.
 bool fvSaveSituationFile(wdWorldInstanceBase& world, const char* path);
 // Loads the situation at the path; a file that cannot be opened or read leaves the world reset, reports it
 // and gives false.

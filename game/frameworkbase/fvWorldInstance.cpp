@@ -230,8 +230,10 @@ qkString fvWorldInstance::MakeSafeFolderName(const char* profileName)
     }
     while (!safe.empty() && safe.back() == ' ')
         safe.pop_back();
+    // An empty name becomes "_" (appended rather than assigned, which GCC's optimiser misreads as an
+    // overlapping copy).
     if (safe.empty())
-        safe = "_";
+        safe.push_back('_');
     return qkString(safe.c_str());
 }
 

@@ -13,12 +13,18 @@
 #include "pfResource.h"
 #include "pfWindow.h"
 #include "qgEngineDx.h"
+#include "qgFontDx.h"
+#include "qgImageClass.h"
+#include "qgTextureBank.h"
+#include "qgTextureLoader.h"
 #include "qiInputDx8.h"
+#include "qkFileSystem.h"
 #include "qkINI.h"
 #include "qkInstruction.h"
+#include "qkMem.h"
 #include "qkReportError.h"
-#include "qkStreamBin.h"
 #include "wdMessageCodes.h"
+#include "wdWorldHooks.h"
 
 #include <deque>
 
@@ -50,6 +56,10 @@ struct FrameState
     bool m_Profiling = false;
     bool m_ProfileStartPending = false;
     bool m_ProfileStopPending = false;
+    qgImageClass* m_LoadingPicture = nullptr;
+    fwkFrameWnd* m_FrameObject = nullptr;
+    bool m_SoundStarted = false;
+    bool m_VideoStarted = false;
 };
 
 FrameState s_Frame;
@@ -62,6 +72,19 @@ double Seconds()
     if (!pfQueryPerformanceFrequency(&frequency) || frequency == 0)
         frequency = 1;
     return double(count) / double(frequency);
+}
+
+// Adds the loader a maker gives to the engine's texture bank; the counted reference frees it through the
+// memory manager when the bank lets it go. Null when there is no loader (a reference that cannot be made
+// has already freed it).
+qgTextureLoader* AddTextureLoader(qgEngineDx& engine, qgTextureLoader* (*maker)())
+{
+    qgTextureLoader* made = maker != nullptr ? maker() : nullptr;
+    if (made == nullptr)
+        return nullptr;
+    const boost::shared_ptr<qgTextureLoader> loader = qkAdoptShared(made);
+    engine.GetTextureBank().AddLoader(loader);
+    return loader.get();
 }
 
 uint32_t ColourBytes(uint32_t r, uint32_t g, uint32_t b, uint32_t a)
@@ -118,6 +141,35 @@ fwkFrameWnd::~fwkFrameWnd()
 {
     if (s_Frame.m_ActiveFrame == this)
         s_Frame.m_ActiveFrame = nullptr;
+    if (s_Frame.m_FrameObject == this)
+        s_Frame.m_FrameObject = nullptr;
+}
+
+fwkFrameWnd* fwkFrameWnd::GetFrameObject()
+{
+    return s_Frame.m_FrameObject;
+}
+
+void fwkFrameWnd::SetFrameObject(fwkFrameWnd* frame)
+{
+    s_Frame.m_FrameObject = frame;
+}
+
+void fwkFrameWnd::DestroyFrameObject()
+{
+    fwkFrameWnd* frame = s_Frame.m_FrameObject;
+    s_Frame.m_FrameObject = nullptr;
+    qkDELETE(frame);
+}
+
+void fwkFrameWnd::ShutdownModule()
+{
+    // A start-up that returned early leaves its manager, window, message stack and engine in place without
+    // being ignited; the static shutdown takes down exactly what exists.
+    if (s_Frame.m_Ignited || s_Frame.m_Manager != nullptr || s_Frame.m_Messages != nullptr ||
+        s_Frame.m_GlobalSettings != nullptr || s_Frame.m_LoadingPicture != nullptr || qgEngineDx::Get() != nullptr)
+        StaticShutdown();
+    SetStartArchivePath(nullptr);
 }
 
 bool fwkFrameWnd::Show(bool show)
@@ -125,6 +177,38 @@ bool fwkFrameWnd::Show(bool show)
     if (s_Frame.m_MainWindow != nullptr)
         pfShowWindow(s_Frame.m_MainWindow, show ? pfSW_SHOW : pfSW_HIDE);
     return true;
+}
+
+void fwkFrameWnd::LoadLoadingPicture(qgEngineDx& engine)
+{
+    qkString picture = "CID.bmp";
+    if (cVirtualTable* table = cVirtualTable::Get())
+        if (const qkString* found = table->Find("CID.bmp"))
+            picture = *found;
+    qkString disk;
+    TranslateDataPath(picture, disk);
+    // The picture may lie in a mounted archive or on the disk; a missing or damaged one leaves the loading
+    // screen blank and the start goes on.
+    if (!qkFileExists(disk, false))
+    {
+        qkREPORT(wdMSG_WARNING, "[fwkFrameWnd] no loading picture %s", disk.c_str());
+        return;
+    }
+    qgImageClass* image = qkNEW(0, qgImageClass);
+    if (image != nullptr && image->Load(disk.c_str()) &&
+        image->Resize(s_Frame.m_Requested.m_Width, s_Frame.m_Requested.m_Height))
+    {
+        engine.SetLoadingPicture(image);
+        s_Frame.m_LoadingPicture = image;
+        return;
+    }
+    qkREPORT(wdMSG_WARNING, "[fwkFrameWnd] the loading picture %s could not be loaded", disk.c_str());
+    qkDELETE(image);
+}
+
+const qgImageClass* fwkFrameWnd::GetLoadingPicture()
+{
+    return s_Frame.m_LoadingPicture;
 }
 
 int fwkFrameWnd::StaticIgnite(pfInstance instance, pfInstance, int showCommand, const char* commandLine, pfWnd window)
@@ -197,21 +281,45 @@ int fwkFrameWnd::StaticIgnite(pfInstance instance, pfInstance, int showCommand, 
     s_Frame.m_GlobalSettings->LoadWithResolver("../Data/DefaultGlobal.INI", TranslateDataPath, false);
     fwkSetGlobalSettings(s_Frame.m_GlobalSettings);
 
-    if (s_Frame.m_Requested.m_FullScreen)
-        SetCurrentMode(s_Frame.m_Requested.m_Width, s_Frame.m_Requested.m_Height, s_Frame.m_Requested.m_Depth, true);
-    s_Frame.m_Requested.m_Width = s_Frame.m_Requested.m_FullScreen ? s_Frame.m_Requested.m_Width : 1024;
-    s_Frame.m_Requested.m_Height = s_Frame.m_Requested.m_FullScreen ? s_Frame.m_Requested.m_Height : 768;
+    const wdWorldHooks& hooks = wdGetWorldHooks();
+    AddTextureLoader(*engine, hooks.m_CreateTerrainTextureLoader);
+    AddTextureLoader(*engine, hooks.m_CreateEngineTextureLoader);
+    if (qgTextureLoader* shaders = AddTextureLoader(*engine, hooks.m_CreateShaderSetLoader))
+        if (hooks.m_SetUpShaderSetLoader != nullptr)
+            hooks.m_SetUpShaderSetLoader(*shaders, 2.0f, true);
 
-    qkString picture = "CID.bmp";
-    if (cVirtualTable* table = cVirtualTable::Get())
-        if (const qkString* found = table->Find("CID.bmp"))
-            picture = *found;
-    qkString disk;
-    TranslateDataPath(picture, disk);
-    // The picture may lie in a mounted archive or on the disk; it is shown resized to the screen.
-    qkStreamBin image;
-    if (image.Open(disk.c_str()) && image.GetLength() > 2 && image.GetBuffer()[0] == 'B' && image.GetBuffer()[1] == 'M')
-        engine->SetLoadingPicture(disk, s_Frame.m_Requested.m_Width, s_Frame.m_Requested.m_Height);
+    // Without a sound engine that starts, the program runs silent.
+    const fwkSoundSettings sound;
+    s_Frame.m_SoundStarted = hooks.m_StartSoundEngine != nullptr && hooks.m_StartSoundEngine(sound);
+
+    if (hooks.m_IgniteGraphicsOptions != nullptr)
+        hooks.m_IgniteGraphicsOptions();
+    if (hooks.m_StartVideo != nullptr)
+    {
+        hooks.m_StartVideo();
+        s_Frame.m_VideoStarted = true;
+        if (s_Frame.m_Requested.m_FullScreen && hooks.m_PlayIntroVideos != nullptr)
+            hooks.m_PlayIntroVideos();
+    }
+
+    if (s_Frame.m_Requested.m_FullScreen)
+    {
+        uint32_t width = s_Frame.m_Requested.m_Width;
+        uint32_t height = s_Frame.m_Requested.m_Height;
+        if (hooks.m_GetGraphicsResolution != nullptr && hooks.m_GetGraphicsResolution(width, height))
+        {
+            s_Frame.m_Requested.m_Width = width;
+            s_Frame.m_Requested.m_Height = height;
+        }
+        SetCurrentMode(s_Frame.m_Requested.m_Width, s_Frame.m_Requested.m_Height, s_Frame.m_Requested.m_Depth, true);
+    }
+    else
+    {
+        s_Frame.m_Requested.m_Width = 1024;
+        s_Frame.m_Requested.m_Height = 768;
+    }
+
+    LoadLoadingPicture(*engine);
     qkREPORT(wdMSG_INFO, "[STATIC IGNITE] End");
 
     qkINI mouse;
@@ -244,7 +352,7 @@ bool fwkFrameWnd::CreateDevice()
         return false;
     }
     qkREPORT(wdMSG_INFO, "create 3D device... OK");
-    engine->SetDebugFont("Data/Fonte/debug.fnt");
+    engine->SetDebugFont(qgFontDx::Create("Data/Fonte/debug.fnt", 256, 1, 3));
     engine->SetRenderOption(32, false);
     engine->SetRenderOption(512, true);
     engine->SetRenderOption(8, true);
@@ -426,6 +534,13 @@ uint32_t fwkFrameWnd::GetFrameMessageCount()
 int fwkFrameWnd::StaticShutdown()
 {
     qkREPORT(wdMSG_INFO, "[STATIC SHUTDOWN] Start");
+    const wdWorldHooks& hooks = wdGetWorldHooks();
+    if (s_Frame.m_VideoStarted && hooks.m_StopVideo != nullptr)
+        hooks.m_StopVideo();
+    s_Frame.m_VideoStarted = false;
+    if (s_Frame.m_SoundStarted && hooks.m_StopSoundEngine != nullptr)
+        hooks.m_StopSoundEngine();
+    s_Frame.m_SoundStarted = false;
     if (qgEngineDx* engine = qgEngineDx::Get())
     {
         engine->RequestProfilerStop();
@@ -468,6 +583,8 @@ int fwkFrameWnd::StaticShutdown()
 
     qkREPORT(wdMSG_INFO, "shuting down the graphics engine...");
     qgEngineDx::Destroy();
+    qkDELETE(s_Frame.m_LoadingPicture);
+    s_Frame.m_LoadingPicture = nullptr;
     if (fwkGetGlobalSettings() == s_Frame.m_GlobalSettings)
         fwkSetGlobalSettings(nullptr);
     delete s_Frame.m_GlobalSettings;

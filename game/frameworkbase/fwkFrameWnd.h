@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class qgEngineDx;
+class qgImageClass;
 class qkINI;
 
 // A posted frame message: type 0 is queued for the main loop, type 1 is delivered at once.
@@ -87,6 +89,17 @@ public:
     static void ProfileApplyRequests();
     static bool IsProfiling();
 
+    // The program's frame window object, made with qkNEW by the program's start-up after StaticIgnite and
+    // destroyed by the registration module's stop (or taken back with null).
+    static fwkFrameWnd* GetFrameObject();
+    static void SetFrameObject(fwkFrameWnd* frame);
+    // Destroys the published frame window object, when there is one, and clears the pointer.
+    static void DestroyFrameObject();
+    // The frame window module's shutdown at program exit: whatever the static start-up brought up and no
+    // static shutdown took down (a start-up that failed half-way, a program that ended without it) is taken
+    // down now; after a static shutdown there is nothing left to do. The start archive path is forgotten.
+    static void ShutdownModule();
+
     // The active frame, to which the main loop hands the messages.
     static fwkFrameWnd* GetActiveFrame();
     static void SetActiveFrame(fwkFrameWnd* frame);
@@ -109,12 +122,16 @@ public:
     static void SetHardwareCursor(bool on);
     static int GetLastPercent();
     static const char* GetStartArchivePath();
+    // The loading picture "CID.bmp" as the start-up decoded and sized it to the screen; null until then.
+    static const qgImageClass* GetLoadingPicture();
     static void SetStartArchivePath(const char* path);
 
 protected:
     // The device start and its fallback to the closest mode the adapter offers.
     static bool CreateDevice();
     static bool FallbackMode();
+    // Finds "CID.bmp" through the virtual file table, decodes it, sizes it to the screen and hands it over.
+    static void LoadLoadingPicture(qgEngineDx& engine);
 
     qkString m_SettingsName = "noname";
     qkString m_SettingsSecond;

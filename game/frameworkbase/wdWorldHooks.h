@@ -1,8 +1,12 @@
 // wdWorldHooks: the calls that the world's start, load and save make into the subsystems built on it.
 #pragma once
 
+#include <cstdint>
+
 class qkFileZipDir;
+class qgTextureLoader;
 class wdControllerBase;
+struct fwkSoundSettings;
 
 // The ten controllers of the game world, in the order the world creates them.
 enum wdControllerKind
@@ -96,6 +100,48 @@ struct wdWorldHooks
     // The loading screen.
     bool (*m_IsLoadingScreenShown)() = nullptr; // a modal screen or the game-mode loading screen is up
     void (*m_RefreshNetworkPlayers)() = nullptr;
+
+    // The frame's static start-up and shutdown. Each texture loader maker gives a loader made with qkNEW,
+    // which the engine's texture bank then owns.
+    qgTextureLoader* (*m_CreateTerrainTextureLoader)() = nullptr; // the terrain's loader
+    qgTextureLoader* (*m_CreateEngineTextureLoader)() = nullptr;  // the engine's own loader
+    qgTextureLoader* (*m_CreateShaderSetLoader)() = nullptr;      // the game shader set's loader
+    void (*m_SetUpShaderSetLoader)(qgTextureLoader& loader, float scale, bool on) = nullptr;
+    // The sound engine made and started with the settings; false when it could not start, in which case it
+    // is destroyed again and the program runs without sound.
+    bool (*m_StartSoundEngine)(const fwkSoundSettings& settings) = nullptr;
+    void (*m_StopSoundEngine)() = nullptr;       // shut down and destroyed
+    void (*m_IgniteGraphicsOptions)() = nullptr; // made and ignited unless it exists
+    // The resolution the graphics options hold, for a full-screen start.
+    bool (*m_GetGraphicsResolution)(uint32_t& width, uint32_t& height) = nullptr;
+    void (*m_StartVideo)() = nullptr;      // the video module made and initialised
+    void (*m_PlayIntroVideos)() = nullptr; // its intro step (full screen only)
+    void (*m_StopVideo)() = nullptr;       // stopped and destroyed
+
+    // The editor frame's input into the widget manager of the overlay widget controller (in the frame's
+    // button numbering: 0 left, 1 middle, 2 right; the manager maps them to its own).
+    void (*m_WidgetChar)(uint16_t code) = nullptr;
+    void (*m_WidgetKey)(int code, bool down) = nullptr;
+    void (*m_WidgetMouseMove)(int x, int y) = nullptr; // the controller also stores the position
+    void (*m_WidgetButton)(int button, bool down) = nullptr;
+    void (*m_WidgetDoubleClick)(int button) = nullptr;
+    void (*m_WidgetWheel)(int delta) = nullptr;
+    bool (*m_HasModalWidgets)() = nullptr; // the controller's modal list is not empty
+    // Whether a click may go through the modal widgets, with the widget under the cursor.
+    bool (*m_ModalClickGoesThrough)(const void*& widgetUnderCursor) = nullptr;
+    void (*m_ShowSystemCursor)(bool show) = nullptr;
+
+    // The general controller's input-event module (buttons in its numbering: 0 left, 1 right, 2 middle).
+    void (*m_EventButton)(int button, bool down) = nullptr;
+    void (*m_EventDoubleClick)(int button) = nullptr;
+    void (*m_EventKey)(uint16_t code, bool down) = nullptr;
+    void (*m_EventKeyUp)(int code) = nullptr;
+    void (*m_EventMousePosition)(int x, int y) = nullptr;
+    void (*m_EventWheel)(int delta) = nullptr;
+    void (*m_EventCursorUpdate)() = nullptr;
+    // The focus of the 3-D view: gained clears the module's focus flag; lost clears its three pointer
+    // flags, sets its four pointer values to 100 and sets the focus flag.
+    void (*m_EventFocus)(bool focus) = nullptr;
 };
 
 // The program's one table; every entry is empty until a subsystem fills it.

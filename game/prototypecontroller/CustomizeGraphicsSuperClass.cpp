@@ -2,6 +2,7 @@
 #include "CustomizeGraphicsSuperClass.h"
 
 #include "CustomizeCategory.h"
+#include "CustomizeInstance.h"
 #include "CustomizeReproElement.h"
 #include "proFindPrototype.h"
 #include "proPrototype.h"
@@ -70,8 +71,41 @@ CustomizeGraphicsSuperClass::~CustomizeGraphicsSuperClass()
 {
     m_Templates.Clear();
     DeleteCategories(m_Categories);
+    ClearInstances();
     if (g_CustomizeGraphics == this)
         g_CustomizeGraphics = nullptr;
+}
+
+void CustomizeGraphicsSuperClass::RegisterInstance(CustomizeInstance* instance)
+{
+    // An instance registered twice would be deleted twice by ClearInstances.
+    if (instance == nullptr)
+        return;
+    for (const CustomizeInstance* registered : m_Instances)
+        if (registered == instance)
+            return;
+    m_Instances.push_back(instance);
+}
+
+void CustomizeGraphicsSuperClass::UnregisterInstance(CustomizeInstance* instance)
+{
+    for (size_t i = 0; i < m_Instances.size(); ++i)
+        if (m_Instances[i] == instance)
+        {
+            m_Instances.erase(m_Instances.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+}
+
+void CustomizeGraphicsSuperClass::ClearInstances()
+{
+    qkVector<CustomizeInstance*> instances;
+    instances.swap(m_Instances);
+    for (CustomizeInstance* instance : instances)
+    {
+        instance->Clear();
+        qkDELETE(instance);
+    }
 }
 
 CustomizeGraphicsSuperClass* CustomizeGraphicsSuperClass::Get()
@@ -290,12 +324,6 @@ CustomizeCategory* CustomizeGraphicsSuperClass::GetCategory(int32_t index) const
                                                                             : nullptr;
 }
 
-int32_t CustomizeGraphicsSuperClass::Rand()
-{
-    m_RandomState = m_RandomState * 214013u + 2531011u;
-    return static_cast<int32_t>((m_RandomState >> 16) & 0x7FFFu);
-}
-
 proPrototype* CustomizeGraphicsSuperClass::PickPrototype(int32_t category, int32_t list, int32_t chance)
 {
     const CustomizeCategory* owner = GetCategory(category);
@@ -303,7 +331,7 @@ proPrototype* CustomizeGraphicsSuperClass::PickPrototype(int32_t category, int32
     if (items == nullptr || items->empty())
         return nullptr;
     const int32_t r1 = Rand();
-    const int32_t percent = static_cast<int32_t>(static_cast<float>(Rand()) / 32767.0f * 100.0f);
+    const int32_t percent = static_cast<int32_t>(static_cast<float>(Rand()) / static_cast<float>(qkRAND_MAX) * 100.0f);
     if (chance < percent)
         return nullptr;
     return proFindPrototype((*items)[static_cast<uint32_t>(r1) % items->size()].c_str());

@@ -3,6 +3,7 @@
 
 #include "ClassRegisterStringValue.h"
 #include "CustomizeRepro.h"
+#include "qkRandom.h"
 #include "qkString.h"
 #include "qkVString.h"
 #include "qkVector.h"
@@ -10,13 +11,14 @@
 #include <cstdint>
 
 class CustomizeCategory;
+class CustomizeInstance;
 class proPrototype;
 class qkStreamIO;
 
 // Holds the catalogue (categories of named lists of prototype names) and the templates keyed by graphic
-// name, which placed buildings draw their extra graphics from, and reads and writes both files. Chances
-// are drawn from its own stream of the project's 15-bit generator, so that the same seed places the same
-// graphics.
+// name, which placed buildings draw their extra graphics from, and reads and writes both files. Picks and
+// chances are drawn from the project's 15-bit generator: the process-wide stream unless a stream of the
+// caller's is given, so that a test places the same graphics from the same seed.
 class CustomizeGraphicsSuperClass
 {
 public:
@@ -66,9 +68,17 @@ public:
     // A prototype drawn from the list of the category, unless the chance draw says no; null for an empty or
     // missing list.
     proPrototype* PickPrototype(int32_t category, int32_t list, int32_t chance);
-    // The project's 15-bit generator: state x 214013 + 2531011, bits 16 to 30.
-    int32_t Rand();
-    void SeedRandom(uint32_t seed) { m_RandomState = seed; }
+    // One draw (0 to qkRAND_MAX) of the generator the picks use.
+    int32_t Rand() { return m_Random->Next(); }
+    // The stream the picks draw from; null goes back to the process-wide stream. The caller keeps it alive.
+    void SetRandom(qkRandom* random) { m_Random = random != nullptr ? random : &qkGetRandom(); }
+
+    // The instances of the placed buildings: entities register and unregister their own; clearing (and the
+    // destructor) deletes every instance still registered. An instance is registered once at most.
+    void RegisterInstance(CustomizeInstance* instance);
+    void UnregisterInstance(CustomizeInstance* instance);
+    void ClearInstances();
+    uint32_t GetInstanceCount() const { return static_cast<uint32_t>(m_Instances.size()); }
 
     // 0 "suit", 1 "prepy", 3 "lowlife", 2 "allam", 4 "fringe", 5 "bobo" at the start of the name, else 6.
     static int32_t CultureOfGraphicName(const qkString& name);
@@ -80,5 +90,6 @@ private:
 
     qkVector<CustomizeCategory*> m_Categories;
     ClassRegisterStringValue<CustomizeRepro> m_Templates{100};
-    uint32_t m_RandomState = 1;
+    qkVector<CustomizeInstance*> m_Instances;
+    qkRandom* m_Random = &qkGetRandom();
 };

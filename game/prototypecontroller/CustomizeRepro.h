@@ -6,8 +6,11 @@
 
 #include <cstdint>
 
+class CustomizeInstance;
 class CustomizeReproElement;
 class qkStreamIO;
+class sgGraphEngine;
+class sgNode;
 
 // The slots of a template, one element per dummy of the building's model; a slot may be empty.
 class CustomizeRepro
@@ -31,6 +34,11 @@ public:
     void Resize(uint32_t count);
     CustomizeReproElement* FindElement(const qkString& dummyName) const;
     CustomizeRepro* Clone() const;
+    // Clears the instance, then for each element draws one of its (category, list) pairs (category first,
+    // then list, each from the customizable graphics' generator) and adds the part of its dummy. An element
+    // with an empty vector draws nothing; a drawn pair that names no list of the catalogue adds no part.
+    // Returns the slot count.
+    uint32_t Instantiate(CustomizeInstance& instance, sgGraphEngine& engine, sgNode* entityGraph) const;
     // The template record of the template file. Reading refuses a slot count of 200 or more, with a report;
     // false on a cut or refused record.
     bool Serialize(qkStreamIO& stream);

@@ -1,8 +1,14 @@
 // proPrototype: the design record of one kind of unit, with its defaults, its INI reader and its cache record.
 #include "proPrototype.h"
 
+#include "cLinkTable.h"
 #include "entClassRegistry.h"
 #include "lcDataHandlerL.h"
+#include "proDummyGraph.h"
+#include "proAnimation.h"
+#include "proPrototypeCache.h"
+#include "proPuppetLink.h"
+#include "proScenePrototype.h"
 #include "qkINI.h"
 #include "qkMem.h"
 #include "qkPath.h"
@@ -40,6 +46,9 @@ template <class T> T* CreateRecord(T*& record)
         record = qkNEW(qkMEM_CAT_DEFAULT, T);
     return record;
 }
+
+// The serial numbers that stand for the identities of written records while no link table exists.
+uint32_t s_NextIdentity = 1;
 
 // The stream transfers of the cache record: each reads in mode 1 and writes otherwise, and remembers a
 // short transfer so that a cut record is refused as a whole.
@@ -89,15 +98,21 @@ public:
             m_Ok = false;
         }
     }
-    void Entries(qkVector<proPrototypeEntry>& entries, const char* what)
+    void Entries(qkVector<proPrototypeEntry>& entries, int kind)
     {
-        uint32_t count = static_cast<uint32_t>(entries.size());
-        U32(count);
-        if (m_Ok && count != 0)
+        m_Ok = m_Ok && proPrototypeCache::SerializeEntries(m_Stream, entries, kind);
+    }
+    // The prototype's identity for the link table: written as its serial number in the current save and
+    // recorded on reading, so that saved references to the prototype can be relinked.
+    void Identity(void* object)
+    {
+        if (cLinkTable* links = cLinkTable::Get())
         {
-            qkREPORT(qkERR_FAILED, "Prototype cache: the %s entries cannot be read", what);
-            m_Ok = false;
+            m_Ok = m_Ok && links->SerializePointer(m_Stream, object);
+            return;
         }
+        uint32_t identity = IsReading() ? 0 : s_NextIdentity++;
+        U32(identity);
     }
     bool IsReading() { return m_Stream.GetMode() == qkSTREAM_MODE_READ; }
     bool Ok() const { return m_Ok; }
@@ -106,8 +121,6 @@ private:
     qkStreamIO& m_Stream;
     bool m_Ok = true;
 };
-
-uint32_t s_NextIdentity = 1;
 
 } // namespace
 
@@ -120,13 +133,25 @@ proPrototype::proPrototype() : m_Name("No Name")
 proPrototype::~proPrototype()
 {
     DeleteSubRecords();
-    // The dummy graph comes with the scene graph; it is never made yet.
+    if (m_DummyGraph != nullptr)
+        qkDELETE(m_DummyGraph);
+    m_DummyGraph = nullptr;
+}
+
+proDummyGraph* proPrototype::GetDummyGraph()
+{
+    if (m_DummyGraph == nullptr)
+        m_DummyGraph = qkNEW(sgNode::s_MemCategory, proDummyGraph);
+    return m_DummyGraph;
 }
 
 void proPrototype::DeleteSubRecords()
 {
-    // The scene, animation set, puppet link, light-map and bridge records are never made by this code yet;
-    // the construction-panel leaf belongs to the construction panel.
+    // The light-map and bridge records are never made by this code yet; the construction-panel leaf belongs
+    // to the construction panel.
+    DeleteRecord(m_ScenePrototype);
+    DeleteRecord(m_AnimationSet);
+    DeleteRecord(m_PuppetLink);
     DeleteRecord(m_SimBuilding);
     DeleteRecord(m_TransmitterCulture);
     DeleteRecord(m_Transmitter);
@@ -181,7 +206,22 @@ bool proPrototype::IsProtectedFromDemolition() const
 
 float proPrototype::GetSlopeToleranceDegrees() const
 {
-    return m_SlopeTolerance * kRadiansToDegrees;
+    // The two factors are not exact inverses in single precision: of the few values next to the product,
+    // the one that the setter turns back into the stored radians is given, so that writing the degrees
+    // shown and reading them back loses nothing.
+    const float degrees = m_SlopeTolerance * kRadiansToDegrees;
+    float below = degrees;
+    float above = degrees;
+    for (int step = 0; step < 4; ++step)
+    {
+        if (std::fmin(below, 90.0f) * kDegreesToRadians == m_SlopeTolerance)
+            return below;
+        if (std::fmin(above, 90.0f) * kDegreesToRadians == m_SlopeTolerance)
+            return above;
+        below = std::nextafter(below, -HUGE_VALF);
+        above = std::nextafter(above, HUGE_VALF);
+    }
+    return degrees;
 }
 
 void proPrototype::SetSlopeToleranceDegrees(float degrees)
@@ -212,6 +252,46 @@ void proPrototype::RemoveInvalidSoil(uint32_t code)
             m_InvalidSoilTypes.erase(m_InvalidSoilTypes.begin() + static_cast<std::ptrdiff_t>(i));
         else
             ++i;
+}
+
+void proPrototype::SetEntityClassName(const qkString& name)
+{
+    m_EntityClassName = name;
+    m_EntityClassID = name.IsEmpty() ? 0 : entClassRegistry::Get().GetClassId(name.c_str());
+}
+
+namespace {
+// A sub-record made empty when its flag is set, and deleted when it is cleared.
+template <class T> void ApplyPresence(T*& record, bool present)
+{
+    if (present)
+        CreateRecord(record);
+    else
+        DeleteRecord(record);
+}
+} // namespace
+
+void proPrototype::SetPresenceOf(bool proPrototype::*flag, bool present)
+{
+    this->*flag = present;
+    if (flag == &proPrototype::m_HasTransmitterActivity)
+        ApplyPresence(m_TransmitterActivity, present);
+    else if (flag == &proPrototype::m_HasTransmitter)
+        ApplyPresence(m_Transmitter, present);
+    else if (flag == &proPrototype::m_HasTransmitterAction)
+        ApplyPresence(m_TransmitterAction, present);
+    else if (flag == &proPrototype::m_HasTransmitterCulture)
+        ApplyPresence(m_TransmitterCulture, present);
+    else if (flag == &proPrototype::m_HasTransmitterJob)
+        ApplyPresence(m_TransmitterJob, present);
+    else if (flag == &proPrototype::m_HasSimBuilding)
+        ApplyPresence(m_SimBuilding, present);
+    else if (flag == &proPrototype::m_HasTransmitterTourism)
+        ApplyPresence(m_TransmitterTourism, present);
+    else if (flag == &proPrototype::m_HasTransmitterHotel)
+        ApplyPresence(m_TransmitterHotel, present);
+    // The city hall has no sub-record; the scene, light-map and bridge records come with their own classes,
+    // and until then only their flags are kept.
 }
 
 void proPrototype::UpdatePresenceFlags()
@@ -267,6 +347,8 @@ bool proPrototype::LoadIni(qkINI& ini)
     // 4. Sub-records by the presence of their section or key.
     if (hasSection("ACTION"))
         CreateRecord(m_TransmitterAction)->LoadIni(ini);
+    if (hasSection("PUPPETLINK"))
+        CreateRecord(m_PuppetLink)->Load(ini);
     if (hasKey("DUMMY", "people"))
         m_HasDummy = true;
     if (hasKey("CULTURE", "Radius"))
@@ -281,7 +363,10 @@ bool proPrototype::LoadIni(qkINI& ini)
     // 5. Actor; an animation section makes the unit an animated actor.
     m_IsSgActor = ini.GetBool("IDENTITY", "SgActor", false);
     if (hasSection("Animation"))
+    {
+        CreateRecord(m_AnimationSet)->LoadAll(ini);
         m_IsSgActor = true;
+    }
 
     // 6. Bonus building.
     m_CloseAble = ini.GetBool("SIM", "CloseAble", false);
@@ -324,9 +409,9 @@ bool proPrototype::LoadIni(qkINI& ini)
     else
         m_InfluenceType = E_PROTO_INFLUENCE_TYPE_NONE;
     m_InfluenceRange = ini.GetFloat("POSING", "InfluenceRange", 5000.0f);
-    m_InfluenceColor = ini.GetColorOr("POSING", "InfluenceColor", 0xFF0000FFu);
+    m_InfluenceColor = qgColor(ini.GetColorOr("POSING", "InfluenceColor", 0xFF0000FFu));
     m_InfluenceRange2 = ini.GetFloat("POSING", "InfluenceRange2", -1.0f);
-    m_InfluenceColor2 = ini.GetColorOr("POSING", "InfluenceColor2", 0xFF0000FFu);
+    m_InfluenceColor2 = qgColor(ini.GetColorOr("POSING", "InfluenceColor2", 0xFF0000FFu));
     m_AboveWater = ini.GetBool("POSING", "PosingAboveWater", false);
 
     // 8. Simulation values.
@@ -383,6 +468,10 @@ bool proPrototype::LoadIni(qkINI& ini)
     m_ParticleName = text("PARTICLE", "name", "");
     m_HasParticleDummy = !m_ParticleName.IsEmpty() && !m_ParticleDummy.IsEmpty();
 
+    // 12. The scene of the unit's people.
+    if (hasSection("SCENE"))
+        CreateRecord(m_ScenePrototype)->LoadIni(ini);
+
     // 13. Carpet and moving parts; the smoke count is read and not used.
     ini.GetInt("GRAPHIC", "NbRandomSmoke", 0);
     m_CarpetExtraWidth = ini.GetFloat("GRAPHIC", "CarpetExtraWidth", 0.0f);
@@ -411,21 +500,20 @@ bool proPrototype::Serialize(qkStreamIO& stream)
     proRecordStream io(stream);
     const bool reading = io.IsReading();
 
-    uint32_t identity = reading ? 0 : s_NextIdentity++;
-    io.U32(identity);
+    io.Identity(this);
     io.String(m_Name);
     io.AbsentRecord("construction catalogue leaf");
-    io.AbsentRecord("scene");
+    io.Record(m_ScenePrototype);
     io.Record(m_Transmitter);
     io.Record(m_TransmitterCulture);
     io.Record(m_TransmitterAction);
     io.Record(m_TransmitterJob);
     io.Record(m_TransmitterActivity);
     io.Record(m_Events);
-    io.AbsentRecord("animation set");
-    io.AbsentRecord("puppet link");
-    io.Entries(m_EntryList1, "first list");
-    io.Entries(m_EntryList2, "second list");
+    io.Record(m_AnimationSet);
+    io.Record(m_PuppetLink);
+    io.Entries(m_EntryList1, 1);
+    io.Entries(m_EntryList2, 2);
     io.Record(m_SimBuilding);
     if (version >= 1)
         io.AbsentRecord("light-map");
@@ -470,9 +558,9 @@ bool proPrototype::Serialize(qkStreamIO& stream)
     io.S32(m_SnapRotationAngle);
     io.Enum(m_InfluenceType);
     io.F32(m_InfluenceRange);
-    io.U32(m_InfluenceColor);
+    io.U32(m_InfluenceColor.m_Value);
     io.F32(m_InfluenceRange2);
-    io.U32(m_InfluenceColor2);
+    io.U32(m_InfluenceColor2.m_Value);
     io.F32(m_ConstructionCost);
     io.F32(m_DestructionCost);
     io.F32(m_ConstructionDuration);
@@ -551,15 +639,16 @@ bool proPrototype::Serialize(qkStreamIO& stream)
     io.Bool(m_HasTransmitterTourism);
     io.Bool(m_HasTransmitterHotel);
     io.S32(m_NbCitizen);
+    // The writer always writes six; a reader takes at most six (a shorter list leaves the rest as they are).
     uint32_t cultures = 6;
     io.U32(cultures);
-    if (reading && io.Ok() && cultures != 6)
+    if (reading && io.Ok() && (cultures > 6 || cultures > stream.GetRemaining() / 4))
     {
-        qkREPORT(qkERR_FAILED, "Prototype cache: %u culture percentages where 6 are expected", cultures);
+        qkREPORT(qkERR_FAILED, "Prototype cache: %u culture percentages where at most 6 fit", cultures);
         return false;
     }
-    for (int32_t& percent : m_CulturePercent)
-        io.S32(percent);
+    for (uint32_t i = 0; i < cultures && i < 6; ++i)
+        io.S32(m_CulturePercent[i]);
     io.S32(m_Money);
     io.S32(m_MonthIncome);
     io.String(m_Building1);

@@ -1,19 +1,27 @@
-// proPrototype: the design record of one kind of unit, with its defaults, its INI reader and its cache record.
+// proPrototype: the design record of one kind of unit, with its defaults, its INI reader, its cache record and
+// its XML design file.
 #pragma once
 
+#include "qgColor.h"
+#include "qkEnum.h"
 #include "qkString.h"
 #include "qkUniString.h"
 #include "qkVString.h"
 #include "qkVector.h"
+#include "qpIterator.h"
+#include "qpIteratorMaster.h"
 
 #include <cstdint>
 
 class qkINI;
+class qkXMLNode;
+class qpVariable;
+template <class T> class qpPropertySet;
 class qkStreamIO;
 class lcDataHandlerL;
 class proDummyGraph;
 class proScenePrototype;
-class proAnimationSet;
+class proAnimation;
 class proPuppetLink;
 class smoMobilierLMInfo;
 class srdRoadBridgePattern;
@@ -37,6 +45,7 @@ enum E_POSING_TYPE : int32_t
     E_POSING_TYPE_FLATTEN,
     E_POSING_TYPE_COUNT,
 };
+qkDECLARE_ENUM_DESCRIPTOR(E_POSING_TYPE);
 
 // Influence types: how a unit's influence spreads.
 enum E_PROTO_INFLUENCE_TYPE : int32_t
@@ -45,6 +54,7 @@ enum E_PROTO_INFLUENCE_TYPE : int32_t
     E_PROTO_INFLUENCE_TYPE_RADIUS,
     E_PROTO_INFLUENCE_TYPE_ROAD,
 };
+qkDECLARE_ENUM_DESCRIPTOR(E_PROTO_INFLUENCE_TYPE);
 
 // Soil codes of the grounds on which a unit may not stand.
 enum : uint32_t
@@ -68,15 +78,22 @@ struct proPrototypeEntry
 
 // The design record of one kind of unit (a building, a tree, a prop, a bridge...). Every placed entity is
 // made from one; the simulation, the placement rules, the construction panel, the sound and the graphics
-// read their design values from it. It owns its optional sub-records; its manager owns it.
-class proPrototype
+// read their design values from it. It owns its optional sub-records; its manager owns it. Its fields are
+// published by path through the prototype property descriptor, which reads and writes the XML design files.
+class proPrototype : public qpIteratorMaster
 {
 public:
     // The version of the cache record this code writes.
     static constexpr uint32_t CACHE_VERSION = 4;
 
     proPrototype();
-    virtual ~proPrototype();
+    // An iterator over the prototype's properties, bound to this prototype (invalid without a descriptor).
+    virtual qpIterator GetPropertySet();
+    // The variable of the property at the path, bound to this prototype; null when there is no such property
+    // (or its sub-record is missing).
+    virtual qpVariable* FindVariable(const char* path);
+    virtual qpIteratorMaster* GetIteratorMaster() { return this; }
+    ~proPrototype() override;
     proPrototype(const proPrototype&) = delete;
     proPrototype& operator=(const proPrototype&) = delete;
 
@@ -93,6 +110,8 @@ public:
     bool UsesCultureCarpet() const { return m_CarpetType == proCARPET_USE_CULTURE; }
     // Whether the design or the running scenario's event script forbids demolishing it.
     bool IsProtectedFromDemolition() const;
+    // The dummy graph of the prototype's model: made on the first request and kept until the prototype dies.
+    proDummyGraph* GetDummyGraph();
     // The model file of a look 0 to 2; null for any other index.
     const qkString* GetMeshState(int32_t look) const;
 
@@ -107,6 +126,47 @@ public:
     bool HasInvalidSoil(uint32_t code) const;
     void AddInvalidSoil(uint32_t code);
     void RemoveInvalidSoil(uint32_t code);
+
+    // The property descriptor of the class: built on the first call while the property manager runs, and
+    // owned by the manager from then on (null while no manager runs).
+    static qpPropertySet<proPrototype>* GetPropertyTable();
+
+    // The XML design file form. Reading takes every element that names a property of the prototype; an
+    // element whose value cannot be read is reported with the file's name (source) and its path, and leaves
+    // the prototype as it was before the read. Writing puts every property with a value into the document.
+    bool ReadXml(qkXMLNode& document, const char* source);
+    bool WriteXml(qkXMLNode& document);
+    // Reads and parses the file, then ReadXml; a file that cannot be read or parsed is reported and changes
+    // nothing. Saving writes the whole file through a temporary file beside it.
+    bool LoadXmlFile(const char* path);
+    bool SaveXmlFile(const char* path);
+
+    // The accessors behind the descriptor's getter and setter entries.
+    qkString GetEntityClassName() const { return m_EntityClassName; }
+    // Stores the name and sets the class id from the entity class registry (0 for an unknown name).
+    void SetEntityClassName(const qkString& name);
+    // A presence flag; setting it creates the sub-record empty when missing, or deletes it.
+    template <bool proPrototype::*Flag> bool GetPresence() const { return this->*Flag; }
+    template <bool proPrototype::*Flag> void SetPresence(bool present) { SetPresenceOf(Flag, present); }
+    void SetPresenceOf(bool proPrototype::*flag, bool present);
+    // Whether a soil code is among the invalid soils; setting adds or removes it.
+    template <uint32_t Code> bool GetInvalidSoil() const { return HasInvalidSoil(Code); }
+    template <uint32_t Code> void SetInvalidSoil(bool invalid)
+    {
+        if (invalid)
+            AddInvalidSoil(Code);
+        else
+            RemoveInvalidSoil(Code);
+    }
+    // The soils that have no code of the prototype's own: never invalid, and a write changes nothing.
+    bool GetUncodedSoil() const { return false; }
+    void SetUncodedSoil(bool) {}
+    template <int Look> qkString GetMeshStateText() const { return m_MeshState[Look]; }
+    template <int Look> void SetMeshStateText(const qkString& file) { m_MeshState[Look] = file; }
+    template <int Culture> int32_t GetCulturePercent() const { return m_CulturePercent[Culture]; }
+    template <int Culture> void SetCulturePercent(int32_t percent) { m_CulturePercent[Culture] = percent; }
+    template <int Figure> float GetMonthFigure() const { return m_MonthFigures[Figure]; }
+    template <int Figure> void SetMonthFigure(float value) { m_MonthFigures[Figure] = value; }
 
     // Construction condition.
     int32_t m_NbCitizen = -1;
@@ -137,7 +197,9 @@ public:
     bool m_PosingBorderWater = false;
     E_POSING_TYPE m_PosingType = E_POSING_TYPE_GROUNDMIDLE;
     qkVector<uint32_t> m_InvalidSoilTypes;
-    float m_SlopeTolerance = 1.5707963f;
+    // 90 degrees as the INI reader and the property store it (the nearest float to pi/2 lies one step above,
+    // and no write through the degrees could give it back).
+    float m_SlopeTolerance = 90.0f * 0.017453292f;
     int32_t m_SnapRotationAngle = 8;
     bool m_AboveWater = false;
     float m_GabaritWidth = 3000.0f;
@@ -173,7 +235,7 @@ public:
     bool m_HasMovingPart = false;
     bool m_HasParticle = false;
     bool m_IsParticle = false;
-    proAnimationSet* m_AnimationSet = nullptr;
+    proAnimation* m_AnimationSet = nullptr;
     proPuppetLink* m_PuppetLink = nullptr;
     smoMobilierLMInfo* m_MobilierLMInfo = nullptr;
     simBuilding* m_SimBuilding = nullptr;
@@ -182,9 +244,9 @@ public:
     int32_t m_IncomeByCitoyen = 0;
     E_PROTO_INFLUENCE_TYPE m_InfluenceType = E_PROTO_INFLUENCE_TYPE_NONE;
     float m_InfluenceRange = 5000.0f;
-    uint32_t m_InfluenceColor = 0xFF0000FFu; // bytes 255, 0, 0, 255 in memory order
+    qgColor m_InfluenceColor{0xFF0000FFu}; // bytes 255, 0, 0, 255 in memory order
     float m_InfluenceRange2 = -1.0f;
-    uint32_t m_InfluenceColor2 = 0xFF0000FFu;
+    qgColor m_InfluenceColor2{0xFF0000FFu};
     float m_ConstructionCost = 0.0f;
     float m_DestructionCost = 0.0f;
     float m_ConstructionDuration = 1.0f;

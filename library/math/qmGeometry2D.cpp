@@ -2,6 +2,7 @@
 // and the projection of world points to viewport pixels.
 #include "qmGeometry2D.h"
 
+#include "qgEngineDx.h"
 #include "qmMatrix.h"
 
 #include <algorithm>
@@ -394,9 +395,11 @@ bool qmIsRayCrossingRect(const P2f& origin, const P2f& direction, const qmRect2f
     return !(h * std::fabs(direction.x) + w * std::fabs(direction.y) < std::fabs(direction.x * dy - dx * direction.y));
 }
 
-void ProjectToScreen(P4f& out, const qmMatrix& projection, const qmMatrix& view, const P4f& point,
-                     const qmViewport& viewport)
+void ProjectToScreen(P4f& out, const qmMatrix& projection, const qmMatrix& view, const P4f& point)
 {
+    const qgEngineDx* engine = qgEngineDx::Get();
+    const qgViewPortDx viewport =
+        engine != nullptr ? engine->GetDeviceViewPort() : qgViewPortDx{0, 0, 0, 0, 0.0f, 0.0f};
     qmMatrix m;
     m.SetProduct(projection, view);
     P4f p = qmTransformVector4(point, m);
@@ -406,7 +409,8 @@ void ProjectToScreen(P4f& out, const qmMatrix& projection, const qmMatrix& view,
         p.y /= p.w;
         p.z /= p.w;
     }
-    const float halfWidth = float(viewport.width / 2);
-    const float halfHeight = float(viewport.height / 2);
-    out = P4f(float(viewport.x) + halfWidth * (p.x + 1.0f), float(viewport.y) + halfHeight * (1.0f - p.y), p.z, p.w);
+    const float halfWidth = float(viewport.m_Width / 2);
+    const float halfHeight = float(viewport.m_Height / 2);
+    out =
+        P4f(float(viewport.m_X) + halfWidth * (p.x + 1.0f), float(viewport.m_Y) + halfHeight * (1.0f - p.y), p.z, p.w);
 }

@@ -29,17 +29,6 @@ struct qmSegment2f
     float y1 = 0.0f;
 };
 
-// The render engine's viewport record: left x, top y, width and height in pixels, then the depth range.
-struct qmViewport
-{
-    uint32_t x = 0;
-    uint32_t y = 0;
-    uint32_t width = 0;
-    uint32_t height = 0;
-    float minZ = 0.0f;
-    float maxZ = 1.0f;
-};
-
 // Outlines below are arrays of n points; with the closing flag the last point repeats the first and is not a
 // vertex of its own.
 
@@ -89,7 +78,7 @@ bool qmIsPolygonCrossingPolygon(const P2f* a, int32_t countA, const P2f* b, int3
 // its half-extents, so rays passing up to that far outside still count.
 bool qmIsRayCrossingRect(const P2f& origin, const P2f& direction, const qmRect2f& rect);
 
-// The point (w = 1) times view, then projection, divided by w, in pixels of the viewport:
-// (x, y, depth, w). The half-width and half-height are whole pixels.
-void ProjectToScreen(P4f& out, const qmMatrix& projection, const qmMatrix& view, const P4f& point,
-                     const qmViewport& viewport);
+// The point (w = 1) times view, then projection, divided by w, in pixels of the render engine's current
+// viewport: (x, y, depth, w). The half-width and half-height are whole pixels. Without an engine the
+// viewport is empty and every point lands on (0, 0).
+void ProjectToScreen(P4f& out, const qmMatrix& projection, const qmMatrix& view, const P4f& point);

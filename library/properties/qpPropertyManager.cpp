@@ -77,6 +77,12 @@ qpVariable* qpPropertyManager::CreateVariable(const char* typeName) const
 
 void qpPropertyManager::RegisterClass(qpBasePropertySet* set)
 {
-    if (set != nullptr)
-        m_Classes.push_back(set);
+    // A descriptor getter registers the set it builds; the start-up registration hands the same set in
+    // again, and it must be owned (and destroyed) once.
+    if (set == nullptr)
+        return;
+    for (const qpBasePropertySet* registered : m_Classes)
+        if (registered == set)
+            return;
+    m_Classes.push_back(set);
 }

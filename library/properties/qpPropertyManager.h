@@ -39,7 +39,7 @@ public:
     // A new Value variable of the named type, owned by the caller; null for a name without a factory.
     qpVariable* CreateVariable(const char* typeName) const;
 
-    // The manager owns the set from now on.
+    // The manager owns the set from now on; a set already registered is not added again.
     void RegisterClass(qpBasePropertySet* set);
     const qkVector<qpBasePropertySet*>& GetClasses() const { return m_Classes; }
 

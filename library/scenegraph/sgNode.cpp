@@ -7,6 +7,8 @@
 
 sgNode::sgNode() = default;
 
+sgNode::sgNode(const char* name) : m_Name(name) {}
+
 sgNode::~sgNode()
 {
     if (m_Father != nullptr)
@@ -79,4 +81,30 @@ void sgNode::SetLocalMatrix(const qmMatrix& matrix)
 {
     m_LocalMatrix.Copy(matrix);
     MarkDirty();
+}
+
+// Pre-order with a work list of its own (sons pushed last first), so that a deep tree cannot exhaust the stack.
+sgNode* sgNode::FindNode(const qkString& name)
+{
+    qkVector<sgNode*> work;
+    work.push_back(this);
+    while (!work.empty())
+    {
+        sgNode* node = work.back();
+        work.pop_back();
+        if (node->GetName() == name)
+            return node;
+        for (uint32_t i = node->GetNbSons(); i > 0; --i)
+            work.push_back(node->GetSon(i - 1));
+    }
+    return nullptr;
+}
+
+qmMatrix sgNode::GetWorldMatrix() const
+{
+    qmMatrix world;
+    world.Copy(m_LocalMatrix);
+    for (const sgNode* father = m_Father; father != nullptr; father = father->m_Father)
+        world.SetProduct(father->m_LocalMatrix, world);
+    return world;
 }

@@ -31,6 +31,7 @@ public:
     static constexpr uint32_t s_MemCategory = 37;
 
     sgNode();
+    explicit sgNode(const char* name);
     // Detaches the node from its father and destroys its sons.
     virtual ~sgNode();
     sgNode(const sgNode&) = delete;
@@ -47,19 +48,33 @@ public:
     // its descendants would make a cycle: it is refused and nothing changes (false).
     bool SetFather(sgNode* father);
     sgNode* GetFather() const { return m_Father; }
+    bool HasFather() const { return m_Father != nullptr; }
     // Whether the node is this node or lies in its subtree.
     bool IsInSubtree(const sgNode* node) const;
     // The low-level list operations, which do not touch the son's father field.
     void AddSon(sgNode* son);
     void RemoveSon(sgNode* son);
     uint32_t GetNbSons() const { return static_cast<uint32_t>(m_Sons.size()); }
-    sgNode* GetSon(uint32_t index) const { return m_Sons[index]; }
+    sgNode* GetSon(uint32_t index) const { return index < m_Sons.size() ? m_Sons[index] : nullptr; }
+    // The first node of the subtree, this node included, in pre-order, whose name is the given one.
+    sgNode* FindNode(const qkString& name);
+    sgNode* FindNode(const char* name) { return name != nullptr ? FindNode(qkString(name)) : nullptr; }
 
     void SetLocalPosition(float x, float y, float z);
     void GetLocalPosition(float& x, float& y, float& z) const;
     const qmMatrix& GetLocalMatrix() const { return m_LocalMatrix; }
     void SetLocalMatrix(const qmMatrix& matrix);
     bool IsWorldDirty() const { return m_WorldDirty; }
+    // The puppets' names for the local matrix.
+    const qmMatrix& GetMatrix() const { return m_LocalMatrix; }
+    void SetMatrix(const qmMatrix& matrix) { SetLocalMatrix(matrix); }
+    // The world matrix: the local matrix applied first, then each father's in turn (row vectors).
+    qmMatrix GetWorldMatrix() const;
+    P3f GetWorldPosition() const { return GetWorldMatrix().GetTranslation(); }
+
+    void Hide() { m_Hidden = true; }
+    void Show() { m_Hidden = false; }
+    bool IsHidden() const { return m_Hidden; }
 
     // A free slot for the node's owner (the script library puts its own address there on the nodes it made);
     // the node never reads it.
@@ -81,4 +96,5 @@ private:
     qmMatrix m_LocalMatrix;
     qmMatrix m_WorldMatrix;
     bool m_WorldDirty = true;
+    bool m_Hidden = false;
 };

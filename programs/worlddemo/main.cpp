@@ -6,8 +6,11 @@
 #include "fvWorldInstance.h"
 #include "fwkFrameWnd.h"
 #include "pfFile.h"
+#include "pfMenu.h"
 #include "pfMessage.h"
 #include "pfWindowSystem.h"
+#include "qgEngineDx.h"
+#include "qgImageClass.h"
 #include "qkStreamIO.h"
 #include "wdControllerBase.h"
 #include "wdModuleBase.h"
@@ -196,9 +199,14 @@ int main(int argc, char** argv)
         return 4;
     }
     const bool headless = pfWindowIsHeadless();
+    if (const qgImageClass* picture = fwkFrameWnd::GetLoadingPicture())
+        std::printf("worlddemo: loading picture %u x %u\n", picture->GetWidth(), picture->GetHeight());
+    else
+        std::printf("worlddemo: no loading picture\n");
     int result = 0;
     {
-        fvEditorFrameWnd frame;
+        // The debug menu adds its items to the main window's menu bar, when the window has one.
+        fvEditorFrameWnd frame(pfGetMenu(fwkFrameWnd::GetMainWindow()));
         frame.Create(0);
         fwkFrameWnd::SetActiveFrame(&frame);
         fvWorldInstance::SetWorldNotReady(false);
@@ -247,6 +255,8 @@ int main(int argc, char** argv)
             }
             std::printf("worlddemo: loaded %s: %s\n", loadPath.c_str(), result == 0 ? "OK" : "FAILED");
         }
+        if (const qgEngineDx* engine = qgEngineDx::Get())
+            std::printf("worlddemo: the loading screen was drawn %u times\n", engine->GetCounters().m_Pictures);
         fwkFrameWnd::SetActiveFrame(nullptr);
         frame.Shutdown();
     }

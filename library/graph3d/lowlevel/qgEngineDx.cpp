@@ -2,6 +2,13 @@
 #include "qgEngineDx.h"
 
 #include "motActorMotionBank.h"
+#include "qgDrawRecord.h"
+#include "qgFontDx.h"
+#include "qgQuadRenderer.h"
+#include "qgSamplerStateCache.h"
+#include "qgShape3D.h"
+#include "qgTextureBank.h"
+#include "qkMem.h"
 
 namespace {
 
@@ -26,10 +33,20 @@ qgEngineDx::qgEngineDx()
     m_Modes.push_back(m_Mode);
     m_Modes.push_back({800, 600, 60, 4});
     m_Modes.push_back({1024, 768, 60, 4});
+    m_QuadRenderer = qkNEW(qkMEM_CAT_DEFAULT, qgQuadRenderer);
+    m_Shape3D = qkNEW(qkMEM_CAT_DEFAULT, qgShape3D);
+    m_TextureBank = qkNEW(qkMEM_CAT_DEFAULT, qgTextureBank);
+    m_SamplerStateCache = qkNEW(qkMEM_CAT_DEFAULT, qgSamplerStateCache);
 }
 
 qgEngineDx::~qgEngineDx()
 {
+    // The loaders go before the drawers, as they were added after them.
+    qkDELETE(m_TextureBank);
+    qkDELETE(m_SamplerStateCache);
+    qkDELETE(m_Shape3D);
+    qkDELETE(m_QuadRenderer);
+    qkDELETE(m_DebugFont);
     if (s_Engine == this)
         s_Engine = nullptr;
 }
@@ -180,32 +197,97 @@ void qgEngineDx::ApplyProfilerRequests()
     m_ProfilerStopRequested = false;
 }
 
-void qgEngineDx::SetLoadingPicture(const qkString& path, uint32_t width, uint32_t height)
-{
-    m_LoadingPicture = path;
-    m_PictureWidth = width;
-    m_PictureHeight = height;
-}
-
-void qgEngineDx::DrawLoadingPicture(int32_t, int32_t)
-{
-    if (HasLoadingPicture())
-        ++m_Counters.m_Pictures;
-}
-
-void qgEngineDx::DrawRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colour, float)
-{
-    ++m_Counters.m_Rects;
-    m_LastRect[0] = x;
-    m_LastRect[1] = y;
-    m_LastRect[2] = width;
-    m_LastRect[3] = height;
-    m_LastRectColour = colour;
-}
-
 void qgEngineDx::SetFailures(bool start3D, bool begin3D, bool changeResolution)
 {
     m_FailStart3D = start3D;
     m_FailBegin3D = begin3D;
     m_FailChangeResolution = changeResolution;
+}
+
+void qgEngineDx::SetRenderState(uint32_t state, uint32_t value)
+{
+    if (state >= 256)
+        return;
+    m_RenderStates[state] = value;
+    ++m_DeviceCounters.m_StateChanges;
+}
+
+void qgEngineDx::SetTextureStageState(uint32_t stage, uint32_t state, uint32_t value)
+{
+    if (stage >= MAX_STAGES || state >= 64)
+        return;
+    m_TextureStageStates[stage][state] = value;
+    ++m_DeviceCounters.m_StateChanges;
+}
+
+uint32_t qgEngineDx::GetTextureStageState(uint32_t stage, uint32_t state) const
+{
+    return stage < MAX_STAGES && state < 64 ? m_TextureStageStates[stage][state] : 0;
+}
+
+void qgEngineDx::SetSamplerState(uint32_t sampler, uint32_t type, uint32_t value)
+{
+    if (sampler >= MAX_STAGES || type >= 16)
+        return;
+    m_SamplerStates[sampler][type] = value;
+    ++m_DeviceCounters.m_StateChanges;
+}
+
+uint32_t qgEngineDx::GetSamplerState(uint32_t sampler, uint32_t type) const
+{
+    return sampler < MAX_STAGES && type < 16 ? m_SamplerStates[sampler][type] : 0;
+}
+
+void qgEngineDx::SetMaterial(const float* material17)
+{
+    for (int i = 0; i < 17; ++i)
+        m_Material[i] = material17[i];
+    ++m_DeviceCounters.m_StateChanges;
+}
+
+void qgEngineDx::SetTexture(uint32_t stage, const void* texture)
+{
+    if (stage >= MAX_STAGES)
+        return;
+    m_Textures[stage] = texture;
+    ++m_DeviceCounters.m_StateChanges;
+}
+
+void qgEngineDx::SetWorldMatrix(const float* matrix16)
+{
+    for (int i = 0; i < 16; ++i)
+        m_WorldMatrix[i] = matrix16[i];
+    ++m_DeviceCounters.m_WorldMatrixSets;
+}
+
+void qgEngineDx::SetStreamSource(uint32_t stream, const void* buffer)
+{
+    if (stream == 0)
+        m_StreamSource = buffer;
+}
+
+void qgEngineDx::SetFVF(uint32_t fvf)
+{
+    m_FVF = fvf;
+    ++m_DeviceCounters.m_FVFSets;
+}
+
+void qgEngineDx::DrawPrimitive(uint32_t type, uint32_t start, uint32_t count)
+{
+    m_LastDraw[0] = type;
+    m_LastDraw[1] = start;
+    m_LastDraw[2] = count;
+    ++m_DeviceCounters.m_DrawCalls;
+    m_DeviceCounters.m_Primitives += count;
+}
+
+void qgEngineDx::DrawDebugMarker(const float* position, float radius, const uint8_t* colour, uint32_t flags)
+{
+    (void)flags;
+    for (int i = 0; i < 3; ++i)
+        m_LastMarker[i] = position[i];
+    m_LastMarker[3] = radius;
+    for (int i = 0; i < 4; ++i)
+        m_LastMarkerColour[i] = colour[i];
+    ++m_DeviceCounters.m_Markers;
 }

@@ -2,11 +2,19 @@
 #pragma once
 
 #include "qkString.h"
+#include "qmMatrix.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+class qgFontDx;
+class qgImageClass;
+class qgQuadRenderer;
+class qgSamplerStateCache;
+class qgShape3D;
+class qgTextureBank;
+struct qgDrawRecord;
 class motActorMotionBank;
 
 // One display mode the adapter offers: size, refresh rate and the format class (1: 15-bit, 2 and 3: 16-bit,
@@ -114,8 +122,9 @@ public:
 
     void SetRenderOption(uint32_t option, bool on);
     bool GetRenderOption(uint32_t option) const { return (m_RenderOptions & option) != 0; }
-    void SetDebugFont(const char* fontFile) { m_DebugFont = fontFile; }
-    const qkString& GetDebugFont() const { return m_DebugFont; }
+    // The debug font; the engine owns it from now on (made by qgFontDx::Create) and frees the one before.
+    void SetDebugFont(qgFontDx* font);
+    qgFontDx* GetDebugFont() const { return m_DebugFont; }
     void SetGenerateDDS(bool on) { m_GenerateDDS = on; }
     bool GetGenerateDDS() const { return m_GenerateDDS; }
 
@@ -125,12 +134,35 @@ public:
     void ApplyProfilerRequests();
     bool IsProfiling() const { return m_Profiling; }
 
-    // The loading picture handed over by the frame, drawn at a screen position.
-    void SetLoadingPicture(const qkString& path, uint32_t width, uint32_t height);
-    bool HasLoadingPicture() const { return !m_LoadingPicture.IsEmpty(); }
+    // The loading picture handed over by the frame (which keeps it; null or an empty image takes it back),
+    // drawn at a screen position.
+    void SetLoadingPicture(const qgImageClass* picture);
+    bool HasLoadingPicture() const { return m_LoadingPicture != nullptr; }
+    const qgImageClass* GetLoadingPicture() const { return m_LoadingPicture; }
     void DrawLoadingPicture(int32_t x, int32_t y);
-    // A screen rectangle in packed colour (alpha in the top byte) at a depth.
+    // A screen rectangle in packed colour (alpha in the top byte) at a depth, through the quad renderer.
     void DrawRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colour, float depth);
+
+    // The current transforms: the camera sets the view and the projection, which the overlay drawings copy
+    // before projecting.
+    void SetViewMatrix(const qmMatrix& view) { m_View = view; }
+    const qmMatrix& GetViewMatrix() const { return m_View; }
+    void SetProjectionMatrix(const qmMatrix& projection) { m_Projection = projection; }
+    const qmMatrix& GetProjectionMatrix() const { return m_Projection; }
+
+    // The engine's drawers and its texture bank.
+    qgQuadRenderer& GetQuadRenderer() { return *m_QuadRenderer; }
+    qgShape3D& GetShape3D() { return *m_Shape3D; }
+    qgTextureBank& GetTextureBank() { return *m_TextureBank; }
+    qgSamplerStateCache& GetSamplerStateCache() { return *m_SamplerStateCache; }
+
+    // Every draw of the screen and shape drawers since the list was last cleared, at most MaxRecordedDraws;
+    // later ones are only counted.
+    static constexpr uint32_t MaxRecordedDraws = 4096;
+    void RecordDraw(const qgDrawRecord& record);
+    const std::vector<qgDrawRecord>& GetDrawList() const { return m_Draws; }
+    uint32_t GetDroppedDrawCount() const { return m_DroppedDraws; }
+    void ClearDrawList();
 
     // The high-resolution screenshot request of the render settings and its tile walker.
     void RequestHighResScreenShot() { m_ScreenShotRequested = true; }
@@ -162,6 +194,53 @@ public:
     uint32_t GetLastRectColour() const { return m_LastRectColour; }
     bool IsInScene() const { return m_InScene; }
 
+    // The device states of the fixed pipeline, kept as they were last set (render states 0 to 255, texture
+    // stage states and sampler states of stages 0 to 7).
+    static constexpr uint32_t MAX_STAGES = 8;
+    void SetRenderState(uint32_t state, uint32_t value);
+    uint32_t GetRenderState(uint32_t state) const { return state < 256 ? m_RenderStates[state] : 0; }
+    void SetTextureStageState(uint32_t stage, uint32_t state, uint32_t value);
+    uint32_t GetTextureStageState(uint32_t stage, uint32_t state) const;
+    void SetSamplerState(uint32_t sampler, uint32_t type, uint32_t value);
+    uint32_t GetSamplerState(uint32_t sampler, uint32_t type) const;
+    // The material: diffuse, ambient, specular, emissive (four floats each), then the power.
+    void SetMaterial(const float* material17);
+    const float* GetMaterial() const { return m_Material; }
+    // The texture bound to a stage (null: none).
+    void SetTexture(uint32_t stage, const void* texture);
+    const void* GetTexture(uint32_t stage) const { return stage < MAX_STAGES ? m_Textures[stage] : nullptr; }
+    // The world matrix (sixteen floats, row vectors), set on the device.
+    void SetWorldMatrix(const float* matrix16);
+    const float* GetWorldMatrix() const { return m_WorldMatrix; }
+    // The vertex buffer of stream 0 and the vertex format the device draws with.
+    void SetStreamSource(uint32_t stream, const void* buffer);
+    const void* GetStreamSource() const { return m_StreamSource; }
+    void SetFVF(uint32_t fvf);
+    uint32_t GetFVF() const { return m_FVF; }
+    // Draws primitives of a type (4: triangle list) from the bound stream.
+    void DrawPrimitive(uint32_t type, uint32_t start, uint32_t count);
+    // The debug drawer's marker: a sphere at a position, with a radius, a colour (four bytes) and flags.
+    void DrawDebugMarker(const float* position, float radius, const uint8_t* colour, uint32_t flags);
+
+    // What the device received.
+    struct DeviceCounters
+    {
+        uint32_t m_StateChanges = 0;
+        uint32_t m_WorldMatrixSets = 0;
+        uint32_t m_FVFSets = 0;
+        uint32_t m_DrawCalls = 0;
+        uint32_t m_Primitives = 0;
+        uint32_t m_Markers = 0;
+        uint32_t m_VertexBuffers = 0;
+    };
+    const DeviceCounters& GetDeviceCounters() const { return m_DeviceCounters; }
+    DeviceCounters& GetDeviceCounters() { return m_DeviceCounters; }
+    // The last draw: primitive type, start vertex, primitive count.
+    const uint32_t* GetLastDraw() const { return m_LastDraw; }
+    // The last marker: x, y, z, radius; and its colour bytes.
+    const float* GetLastMarker() const { return m_LastMarker; }
+    const uint8_t* GetLastMarkerColour() const { return m_LastMarkerColour; }
+
 private:
     bool m_Initialised = false;
     bool m_Started = false;
@@ -188,10 +267,16 @@ private:
     uint32_t m_DepthBits = 24;
     qkString m_DeviceType;
     qkString m_VertexProcessing;
-    qkString m_DebugFont;
-    qkString m_LoadingPicture;
-    uint32_t m_PictureWidth = 0;
-    uint32_t m_PictureHeight = 0;
+    qgFontDx* m_DebugFont = nullptr;
+    const qgImageClass* m_LoadingPicture = nullptr;
+    qmMatrix m_View;
+    qmMatrix m_Projection;
+    qgQuadRenderer* m_QuadRenderer = nullptr;
+    qgShape3D* m_Shape3D = nullptr;
+    qgTextureBank* m_TextureBank = nullptr;
+    qgSamplerStateCache* m_SamplerStateCache = nullptr;
+    std::vector<qgDrawRecord> m_Draws;
+    uint32_t m_DroppedDraws = 0;
     void* m_Window = nullptr;
     qgViewPortDx m_ViewPort;
     qgDisplayModeDx m_Mode;
@@ -203,4 +288,16 @@ private:
     uint32_t m_BackgroundColor = 0xFF000000;
     uint32_t m_LastClearColor = 0;
     std::unique_ptr<motActorMotionBank> m_GraphBank;
+    uint32_t m_RenderStates[256] = {};
+    uint32_t m_TextureStageStates[MAX_STAGES][64] = {};
+    uint32_t m_SamplerStates[MAX_STAGES][16] = {};
+    float m_Material[17] = {};
+    const void* m_Textures[MAX_STAGES] = {};
+    float m_WorldMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const void* m_StreamSource = nullptr;
+    uint32_t m_FVF = 0;
+    DeviceCounters m_DeviceCounters;
+    uint32_t m_LastDraw[3] = {0, 0, 0};
+    float m_LastMarker[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    uint8_t m_LastMarkerColour[4] = {0, 0, 0, 0};
 };

@@ -248,3 +248,41 @@ bool qgImageClass::Load(const char* fileName)
     m_BytesPerPixel = bytesPerPixel;
     return true;
 }
+
+bool qgImageClass::Resize(uint32_t width, uint32_t height)
+{
+    if (IsEmpty() || width == 0 || height == 0 || width > MaxSide || height > MaxSide ||
+        uint64_t(width) * height * m_BytesPerPixel > MaxBytes)
+        return false;
+    if (width == m_Width && height == m_Height)
+        return true;
+    qmArray2<uint8_t> scaled;
+    if (!scaled.Resize(width * m_BytesPerPixel, height))
+    {
+        qkREPORT(qkERR_OUT_OF_MEMORY, "qgImageClass::Resize: no room for a picture of %u x %u", width, height);
+        return false;
+    }
+    const size_t rowBytes = size_t(width) * m_BytesPerPixel;
+    for (uint32_t y = 0; y < height; ++y)
+    {
+        // The centre of each new pixel, mapped back onto the old picture.
+        const uint32_t sourceY = uint32_t((uint64_t(y) * 2 + 1) * m_Height / (uint64_t(height) * 2));
+        const uint8_t* source = GetRow(sourceY);
+        uint8_t* target = scaled.GetData() + size_t(y) * rowBytes;
+        for (uint32_t x = 0; x < width; ++x)
+        {
+            const uint32_t sourceX = uint32_t((uint64_t(x) * 2 + 1) * m_Width / (uint64_t(width) * 2));
+            std::memcpy(target + size_t(x) * m_BytesPerPixel, source + size_t(sourceX) * m_BytesPerPixel,
+                        m_BytesPerPixel);
+        }
+    }
+    if (!m_Pixels.Resize(uint32_t(rowBytes), height))
+    {
+        qkREPORT(qkERR_OUT_OF_MEMORY, "qgImageClass::Resize: no room for a picture of %u x %u", width, height);
+        return false;
+    }
+    std::memcpy(m_Pixels.GetData(), scaled.GetData(), rowBytes * height);
+    m_Width = width;
+    m_Height = height;
+    return true;
+}

@@ -40,6 +40,11 @@ public:
     // leaves the image empty; so does any other failure.
     bool Load(const char* fileName);
 
+    // Scales the picture to the size by taking for each new pixel the nearest pixel of the old picture, so that
+    // every format (paletted ones included) keeps its pixel values; false, with the image unchanged, for an
+    // empty image, a zero or too large size or a refused allocation.
+    bool Resize(uint32_t width, uint32_t height);
+
     // Frees the pixels and the palette and leaves an empty image.
     void Clear();
 

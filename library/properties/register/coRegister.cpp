@@ -6,6 +6,7 @@
 #include "cVirtualTable.h"
 #include "coRegisterTable.h"
 #include "coToolStrings.h"
+#include "fwkFrameWnd.h"
 #include "qkFileSystem.h"
 #include "qkMem.h"
 #include "qkProbase.h"
@@ -13,6 +14,7 @@
 #include "qkReportError.h"
 #include "qkString.h"
 #include "qpPropertyManager.h"
+#include "tbmTabManager.h"
 #include "wdMessageCodes.h"
 #include "wdWorkFolder.h"
 
@@ -105,6 +107,8 @@ bool coRegister::StartLibrary()
 
 void coRegister::StopLibrary()
 {
+    // The frame window object goes first: its debug menu and its world must not outlive the tables below.
+    fwkFrameWnd::DestroyFrameObject();
     cVirtualTable::Destroy();
     wdWorkFolder::Destroy();
     cLinkTable* links = cLinkTable::Get();
@@ -112,6 +116,8 @@ void coRegister::StopLibrary()
     qkDELETE(links);
 
     coFreeToolStrings();
+    fwkFrameWnd::ShutdownModule();
+    tbmDestroy();
     // The profiler's shutdown clears its root, so the library's own shutdown at exit finds nothing to free.
     qkProbase::Shutdown();
 

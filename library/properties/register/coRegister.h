@@ -18,7 +18,8 @@ public:
     // Creates the tool strings and the save folder, mounts the data files into the virtual file table and
     // publishes a link table; false when the data files cannot be mounted.
     static bool StartLibrary();
-    // Frees what StartLibrary made, shuts the profiler down and stops the property manager with every descriptor.
+    // Destroys the frame window object, frees what StartLibrary made, shuts down the frame window module, the
+    // tab manager and the profiler, and stops the property manager with every descriptor.
     static void StopLibrary();
     // Names and sizes the ten memory categories of the game's controllers (the editor does it first thing).
     static void NameMemoryCategories();

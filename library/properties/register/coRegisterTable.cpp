@@ -1,6 +1,9 @@
 // coRegisterTable: the registration tables; a group or class built later fills its function in at its place.
 #include "coRegisterTable.h"
 
+#include "proPrototype.h"
+#include "qpPropertySet.h"
+
 namespace {
 
 // The engine libraries' groups. Each library, when it exists, gives its function here.
@@ -33,7 +36,7 @@ const coClassEntry s_GameClasses[] = {
     {"simBuilding", nullptr},
     {"simTransmitterAction", nullptr},
     {"smoMobilierLMInfo", nullptr},
-    {"proPrototype", nullptr},
+    {"proPrototype", []() -> qpBasePropertySet* { return proPrototype::GetPropertyTable(); }},
     {"entBase", nullptr},
     {"entBuilding", nullptr},
     {"entStanding", nullptr},

@@ -6,6 +6,7 @@
 #include "pfMenu.h"
 #include "pfResource.h"
 #include "qgEngineDx.h"
+#include "qgSamplerStateCache.h"
 #include "wdWorldHooks.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,16 @@ protected:
     wdWorldHooks m_Saved;
     fvEditorFrameWnd m_Frame;
 };
+
+TEST_F(fvEditorFrameWndTest, CreateSharpensTheMipMapsOfEveryStage)
+{
+    qgSamplerStateCache& samplers = qgEngineDx::Get()->GetSamplerStateCache();
+    for (uint32_t stage = 0; stage < qgSamplerStateCache::StageCount; ++stage)
+    {
+        EXPECT_FLOAT_EQ(samplers.GetFloat(stage, qgSamplerStateCache::MipMapLodBias), -1.0f) << stage;
+        EXPECT_TRUE(samplers.IsDirty(stage)) << stage;
+    }
+}
 
 TEST_F(fvEditorFrameWndTest, UpdatePresentsExceptInStateTwoAndRightAfterALoad)
 {

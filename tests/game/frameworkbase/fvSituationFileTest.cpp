@@ -1,6 +1,8 @@
-// Tests of the situation file: a save killed half-way leaves the previous save loadable.
+// Tests of the situation file: a save killed half-way leaves the previous save loadable, and its leftover
+// temporary file goes with the next save or load.
 #include "fvSituationFile.h"
 #include "fwkTestSupport.h"
+#include "pfFileLock.h"
 #include "wdTestWorld.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +54,21 @@ protected:
         wdTestModule* m_First;
         wdTestModule* m_Second;
     };
+
+    // How many files of the test folder look like the save's temporary files.
+    size_t TemporariesOf(const std::string& save) const
+    {
+        size_t count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(m_Folder))
+        {
+            const std::string name = entry.path().filename().string();
+            count += name.size() == save.size() + 11 && name.rfind(save + ".", 0) == 0 &&
+                             name.compare(name.size() - 4, 4, ".tmp") == 0
+                         ? 1
+                         : 0;
+        }
+        return count;
+    }
 };
 
 TEST_F(fvSituationFileTest, AKillDuringTheSaveLeavesThePreviousSaveLoadable)
@@ -84,11 +101,81 @@ TEST_F(fvSituationFileTest, AKillDuringTheSaveLeavesThePreviousSaveLoadable)
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFSIGNALED(status));
+    // The killed save could not remove its temporary file.
+    EXPECT_EQ(TemporariesOf("a.vhs"), 1u);
 
     World world;
     ASSERT_TRUE(fvLoadSituationFile(world.m_World.m_World, "a.vhs"));
     EXPECT_EQ(world.m_First->m_Payload, "old first");
     EXPECT_EQ(world.m_Second->m_Payload, "old second");
+    // The load of the same save removed the leftover.
+    EXPECT_EQ(TemporariesOf("a.vhs"), 0u);
+}
+
+TEST_F(fvSituationFileTest, ASaveRemovesOnlyTheLeftoverTemporariesOfTheSameSave)
+{
+    const std::vector<std::string> leftovers = {"a.vhs.Ab12Cd.tmp", "A.VHS.zz99ZZ.tmp"};
+    const std::vector<std::string> others = {"b.vhs.Ab12Cd.tmp",  "a.vhs.tmp",        "a.vhs.Ab12C.tmp",
+                                             "a.vhs.Ab12Cd_.tmp", "a.vhs.Ab-2Cd.tmp", "vhsAb12Cd.tmp",
+                                             "notes.tmp",         "a.vhs.Ab12Cd.bak"};
+    for (const std::string& name : leftovers)
+        Write(name, "half an archive");
+    for (const std::string& name : others)
+        Write(name, "not ours");
+    std::filesystem::create_directory(PathOf("a.vhs.Qq11Qq.tmp"));
+
+    World world;
+    world.m_First->m_Payload = "saved";
+    ASSERT_TRUE(fvSaveSituationFile(world.m_World.m_World, "a.vhs"));
+    for (const std::string& name : leftovers)
+        EXPECT_FALSE(std::filesystem::exists(PathOf(name))) << name;
+    for (const std::string& name : others)
+        EXPECT_TRUE(std::filesystem::exists(PathOf(name))) << name;
+    EXPECT_TRUE(std::filesystem::is_directory(PathOf("a.vhs.Qq11Qq.tmp")));
+}
+
+TEST_F(fvSituationFileTest, ASaveWithANameNearTheLengthLimitStillHasATemporaryFile)
+{
+    const std::string name = std::string(240, 'n') + ".vhs";
+    const std::string leftover = std::string(200, 'n') + ".Ab12Cd.tmp";
+    Write(leftover, "left by a killed save");
+    World world;
+    world.m_First->m_Payload = "long";
+    ASSERT_TRUE(fvSaveSituationFile(world.m_World.m_World, name.c_str()));
+    EXPECT_FALSE(std::filesystem::exists(PathOf(leftover)));
+    world.m_First->m_Payload.clear();
+    ASSERT_TRUE(fvLoadSituationFile(world.m_World.m_World, name.c_str()));
+    EXPECT_EQ(world.m_First->m_Payload, "long");
+}
+
+TEST_F(fvSituationFileTest, TheTemporaryFileOfASaveStillWritingIsLeftAlone)
+{
+    // Another save of the same file holds the lock of its temporary file while it writes.
+    Write("a.vhs.Live01.tmp", "being written");
+    pfFileLock writing;
+    ASSERT_TRUE(writing.TryLock(PathOf("a.vhs.Live01.tmp").c_str()));
+    World world;
+    world.m_First->m_Payload = "saved";
+    ASSERT_TRUE(fvSaveSituationFile(world.m_World.m_World, "a.vhs"));
+    ASSERT_TRUE(fvLoadSituationFile(world.m_World.m_World, "a.vhs"));
+    EXPECT_TRUE(std::filesystem::exists(PathOf("a.vhs.Live01.tmp")));
+    // Once that save has let it go, the file is a leftover like any other.
+    writing.Unlock();
+    ASSERT_TRUE(fvLoadSituationFile(world.m_World.m_World, "a.vhs"));
+    EXPECT_FALSE(std::filesystem::exists(PathOf("a.vhs.Live01.tmp")));
+}
+
+TEST_F(fvSituationFileTest, ALoadInAnotherFolderRemovesTheLeftoversThere)
+{
+    World world;
+    world.m_First->m_Payload = "saved";
+    std::filesystem::create_directory(PathOf("saves"));
+    ASSERT_TRUE(fvSaveSituationFile(world.m_World.m_World, "saves/c.vhs"));
+    Write("saves/c.vhs.k3Jd9x.tmp", "left by a killed save");
+    Write("c.vhs.k3Jd9x.tmp", "beside another c.vhs");
+    ASSERT_TRUE(fvLoadSituationFile(world.m_World.m_World, "saves/c.vhs"));
+    EXPECT_FALSE(std::filesystem::exists(PathOf("saves/c.vhs.k3Jd9x.tmp")));
+    EXPECT_TRUE(std::filesystem::exists(PathOf("c.vhs.k3Jd9x.tmp")));
 }
 
 TEST_F(fvSituationFileTest, ASaveReplacesTheOldFileAndLeavesNoTemporaryFile)

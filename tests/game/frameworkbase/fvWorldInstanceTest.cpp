@@ -4,8 +4,10 @@
 #include "fwkFrameWnd.h"
 #include "fwkTestSupport.h"
 #include "qgEngineDx.h"
+#include "qgImageClass.h"
 #include "qkFileZipDir.h"
 #include "qkStreamBin.h"
+#include "vhBmpFile.h"
 #include "wdTestWorld.h"
 #include "wdWorkFolder.h"
 
@@ -90,7 +92,9 @@ protected:
         hooks.m_GetGameState = [] { return s_GameState; };
         s_GameState = 0;
         m_Engine = qgEngineDx::Create();
-        m_Engine->SetLoadingPicture("CID.bmp", 1024, 768);
+        ASSERT_TRUE(vhWriteBytes(PathOf("CID.bmp"), vhMakeBmp24(8, 6, [](uint32_t, uint32_t) { return 0x808080u; })));
+        ASSERT_TRUE(m_Picture.Load(PathOf("CID.bmp").c_str()));
+        m_Engine->SetLoadingPicture(&m_Picture);
         fwkFrameWnd::SetCurrentMode(1024, 768, 32, false);
         cLinkTable::Publish(&m_Links);
         m_World.Ignite();
@@ -112,6 +116,7 @@ protected:
 
     static inline int s_GameState = 0;
     wdWorldHooks m_Saved;
+    qgImageClass m_Picture;
     qgEngineDx* m_Engine = nullptr;
     cLinkTable m_Links;
     fvWorldInstance m_World;

@@ -7,7 +7,10 @@
 #include "pfMessage.h"
 #include "pfWindow.h"
 #include "qgEngineDx.h"
+#include "qgFontDx.h"
+#include "qgImageClass.h"
 #include "qkINI.h"
+#include "vhBmpFile.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +81,9 @@ TEST_F(fwkFrameWndTest, TheStartUpBringsUpWindowDeviceAndSettings)
     EXPECT_FALSE(engine->GetGenerateDDS());
     EXPECT_TRUE(engine->GetRenderOption(512));
     EXPECT_FALSE(engine->GetRenderOption(32));
-    EXPECT_STREQ(engine->GetDebugFont().c_str(), "Data/Fonte/debug.fnt");
+    ASSERT_NE(engine->GetDebugFont(), nullptr);
+    EXPECT_STREQ(engine->GetDebugFont()->GetFileName().c_str(), "Data/Fonte/debug.fnt");
+    EXPECT_EQ(engine->GetDebugFont()->GetTextureSize(), 256u);
     ASSERT_NE(fwkGetGlobalSettings(), nullptr);
     EXPECT_EQ(fwkGetGlobalSettings()->GetInt("SCREENSHOT_HIGHRES", "Scale", 6), 3);
     // A windowed run draws at 1024 x 768 whatever size was asked for.
@@ -149,12 +154,15 @@ TEST_F(fwkFrameWndTest, ModeChangesApplyRestoreOrDoNothing)
 TEST_F(fwkFrameWndTest, TheLoadingScreenDrawsOnlyWithAPicture)
 {
     qgEngineDx* engine = qgEngineDx::Get();
-    engine->SetLoadingPicture("", 0, 0);
+    engine->SetLoadingPicture(nullptr);
     fwkFrameWnd::ShowLoadingProgress(40);
     EXPECT_EQ(engine->GetCounters().m_Rects, 0u);
 
     fwkFrameWnd::SetCurrentMode(1024, 768, 32, false);
-    engine->SetLoadingPicture("CID.bmp", 1024, 768);
+    qgImageClass picture;
+    ASSERT_TRUE(vhWriteBytes(PathOf("picture.bmp"), vhMakeBmp24(4, 3, [](uint32_t, uint32_t) { return 0u; })));
+    ASSERT_TRUE(picture.Load(PathOf("picture.bmp").c_str()));
+    engine->SetLoadingPicture(&picture);
     const uint32_t presents = engine->GetCounters().m_Presents;
     fwkFrameWnd::ShowLoadingProgress(40);
     EXPECT_EQ(engine->GetCounters().m_Rects, 2u);
@@ -166,6 +174,7 @@ TEST_F(fwkFrameWndTest, TheLoadingScreenDrawsOnlyWithAPicture)
     EXPECT_EQ(bar[3], 8);
     EXPECT_EQ(engine->GetLastRectColour(), 0xFFFFFF80u);
     EXPECT_FALSE(engine->IsInScene());
+    engine->SetLoadingPicture(nullptr);
 }
 
 TEST_F(fwkFrameWndTest, WindowMessagesBecomeFrameCalls)

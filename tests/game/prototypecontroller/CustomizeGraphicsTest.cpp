@@ -7,6 +7,7 @@
 #include "proPrototype.h"
 #include "proTestSupport.h"
 #include "qkMem.h"
+#include "qkRandom.h"
 #include "qkStreamBin.h"
 
 #include <gtest/gtest.h>
@@ -202,9 +203,11 @@ TEST(CustomizeGraphicsSuperClass, PicksFollowTheChanceDrawOfTheFifteenBitGenerat
     }
     CustomizeGraphicsSuperClass graphics;
     FillCatalogue(graphics);
+    qkRandom stream;
+    graphics.SetRandom(&stream);
 
     // The classic generator from seed 1 gives 41, 18467, 6334, 26500, ...
-    graphics.SeedRandom(1);
+    stream.Seed(1);
     EXPECT_EQ(graphics.Rand(), 41);
     EXPECT_EQ(graphics.Rand(), 18467);
 
@@ -217,7 +220,7 @@ TEST(CustomizeGraphicsSuperClass, PicksFollowTheChanceDrawOfTheFifteenBitGenerat
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.m_Chance);
-        graphics.SeedRandom(1);
+        stream.Seed(1);
         proPrototype* picked = graphics.PickPrototype(0, 0, c.m_Chance);
         if (c.m_Picked == nullptr)
             EXPECT_EQ(picked, nullptr);
@@ -226,7 +229,7 @@ TEST(CustomizeGraphicsSuperClass, PicksFollowTheChanceDrawOfTheFifteenBitGenerat
     }
 
     // A chance of 0 places a graphic only when the percentage draw truncates to 0 (at most 327).
-    graphics.SeedRandom(1);
+    stream.Seed(1);
     uint32_t placed = 0;
     for (int i = 0; i < 2000; ++i)
         placed += graphics.PickPrototype(1, 0, 0) != nullptr ? 1 : 0;
@@ -234,13 +237,17 @@ TEST(CustomizeGraphicsSuperClass, PicksFollowTheChanceDrawOfTheFifteenBitGenerat
     EXPECT_LT(placed, 60u);
 
     // No draw is made from an empty or missing list.
-    graphics.SeedRandom(7);
+    stream.Seed(7);
     EXPECT_EQ(graphics.PickPrototype(0, 1, 100), nullptr);
     EXPECT_EQ(graphics.PickPrototype(5, 0, 100), nullptr);
     EXPECT_EQ(graphics.PickPrototype(0, -1, 100), nullptr);
-    CustomizeGraphicsSuperClass fresh;
-    fresh.SeedRandom(7);
-    EXPECT_EQ(graphics.Rand(), fresh.Rand());
+    EXPECT_EQ(stream.GetState(), 7u);
+
+    // Without a stream of its own, the picks draw from the process-wide stream.
+    graphics.SetRandom(nullptr);
+    qkGetRandom().Seed(1);
+    EXPECT_EQ(graphics.PickPrototype(0, 0, 100), buildings.FindByName("deco_car_wreck"));
+    EXPECT_EQ(qkGetRandom().Next(), 6334);
 }
 
 TEST_F(CustomizeFiles, SavingAFreshSetCreatesBothFilesAndLoadingGivesThemBackByteForByte)

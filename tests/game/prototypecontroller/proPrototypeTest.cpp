@@ -127,7 +127,7 @@ TEST(proPrototype, IniReadingsOfSingleKeys)
         {"[POSING]\nInfluenceType = ByRoad\n", [](const proPrototype& p) { EXPECT_EQ(p.m_InfluenceType, 2); }},
         {"[POSING]\nInfluenceType = Sideways\n", [](const proPrototype& p) { EXPECT_EQ(p.m_InfluenceType, 0); }},
         {"[POSING]\nInfluenceColor = 10 20 30\n",
-         [](const proPrototype& p) { EXPECT_EQ(p.m_InfluenceColor, 0xFF0A141Eu); }},
+         [](const proPrototype& p) { EXPECT_EQ(p.m_InfluenceColor.m_Value, 0xFF0A141Eu); }},
         {"[SIM]\nResourceType = hunting\n", [](const proPrototype& p) { EXPECT_EQ(p.m_ResourceType, 1); }},
         {"[SIM]\nResourceType = fishing\n", [](const proPrototype& p) { EXPECT_EQ(p.m_ResourceType, 0); }},
         {"[SIM]\nMaxCitoyen = 12.9\nLevel = 2.5\n",
@@ -296,7 +296,7 @@ void FillEveryField(proPrototype& p)
     p.m_IncomeByCitoyen = 9;
     p.m_InvalidSoilTypes = {1, 2};
     p.m_SlopeTolerance = 0.25f;
-    p.m_InfluenceColor2 = 0x11223344u;
+    p.m_InfluenceColor2 = qgColor(0x11223344u);
     p.m_StringList1.push_back(qkString("one"));
     p.m_StringList2.push_back(qkString("two"));
     p.m_AdditionalLocInfo = "extra";

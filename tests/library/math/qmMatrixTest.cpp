@@ -1,4 +1,4 @@
-// Tests of qmMatrix: every operation cross-checked against glm on random inputs, and the Part's fixed cases.
+// Tests of qmMatrix: every operation cross-checked against glm on random inputs, and the documented fixed cases.
 #include "qmMatrix.h"
 
 #include "qkStreamBin.h"

@@ -1,4 +1,4 @@
-// Tests of the scan-beam clipper: the Part's cases, and areas of all four operations against Boost.Geometry.
+// Tests of the scan-beam clipper: the worked cases, and areas of all four operations against Boost.Geometry.
 #include "qmPolygonLibGpc.h"
 
 #include "qkMem.h"

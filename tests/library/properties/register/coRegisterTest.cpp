@@ -1,12 +1,17 @@
 // Tests of the start-up registration: the registration order, the version line, the memory-category names and
 // the start and stop of the core services.
 #include "coRegister.h"
+#include "proPrototype.h"
+#include "proPrototypeDescriptor.h"
 
 #include "cLinkTable.h"
 #include "cVirtualTable.h"
 #include "coRegisterTable.h"
 #include "coToolStrings.h"
+#include "fvEditorFrameWnd.h"
+#include "fwkFrameWnd.h"
 #include "fwkTestSupport.h"
+#include "qgEngineDx.h"
 #include "qkErrorManager.h"
 #include "qkFileZipDirTable.h"
 #include "qkMem.h"
@@ -16,8 +21,10 @@
 #include "qpFactories.h"
 #include "qpPropertyManager.h"
 #include "qpVariable.h"
+#include "tbmTabManager.h"
 #include "wdMessageCodes.h"
 #include "wdWorkFolder.h"
+#include "wdWorldHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -313,6 +320,88 @@ TEST_F(coRegisterStartTest, ASecondStartLeavesOneLinkTable)
     EXPECT_NE(cLinkTable::Get(), nullptr); // the first is freed (the sanitizer sees a leak otherwise)
 }
 
+// A frame window object that notes, when it goes, which of the services that StopLibrary frees still exist.
+class StoppedFrame : public fvEditorFrameWnd
+{
+public:
+    ~StoppedFrame() override
+    {
+        s_Destroyed = true;
+        s_VirtualTableWasThere = cVirtualTable::Get() != nullptr;
+        s_LinkTableWasThere = cLinkTable::Get() != nullptr;
+        s_ToolStringsWereThere = coGetToolString(0) != nullptr;
+        s_TabManagerWasThere = tbmTabManager::Get() != nullptr;
+    }
+    static inline bool s_Destroyed = false;
+    static inline bool s_VirtualTableWasThere = false;
+    static inline bool s_LinkTableWasThere = false;
+    static inline bool s_ToolStringsWereThere = false;
+    static inline bool s_TabManagerWasThere = false;
+};
+
+TEST_F(coRegisterStartTest, StopDestroysTheFrameObjectFirstThenTheFrameModuleAndTheTabManager)
+{
+    setenv("VH_WINDOW", "headless", 1);
+    ASSERT_TRUE(coRegister::StartLibrary());
+    fwkFrameWnd::SetRequestedMode(640, 480, 32, false);
+    ASSERT_EQ(fwkFrameWnd::StaticIgnite(nullptr, nullptr, 1, "", nullptr), 0);
+    tbmCreate();
+    ASSERT_NE(tbmTabManager::Get(), nullptr);
+    StoppedFrame::s_Destroyed = false;
+    fwkFrameWnd::SetFrameObject(qkNEW(0, StoppedFrame));
+    // The program ends without its static shutdown: the module's shutdown takes down what is left.
+    coRegister::StopLibrary();
+
+    EXPECT_TRUE(StoppedFrame::s_Destroyed);
+    EXPECT_TRUE(StoppedFrame::s_VirtualTableWasThere);
+    EXPECT_TRUE(StoppedFrame::s_LinkTableWasThere);
+    EXPECT_TRUE(StoppedFrame::s_ToolStringsWereThere);
+    EXPECT_TRUE(StoppedFrame::s_TabManagerWasThere);
+    EXPECT_EQ(fwkFrameWnd::GetFrameObject(), nullptr);
+    EXPECT_FALSE(fwkFrameWnd::IsIgnited());
+    EXPECT_EQ(fwkFrameWnd::GetMainWindow(), nullptr);
+    EXPECT_EQ(qgEngineDx::Get(), nullptr);
+    EXPECT_EQ(tbmTabManager::Get(), nullptr);
+    // users.ini keeps the tab manager's window place, as its destruction writes it.
+    EXPECT_TRUE(fs::exists(m_Folder / "bin" / "users.ini"));
+}
+
+TEST_F(coRegisterStartTest, AStartUpThatFailedHalfWayIsTakenDownByTheStop)
+{
+    setenv("VH_WINDOW", "headless", 1);
+    ASSERT_TRUE(coRegister::StartLibrary());
+    qgEngineDx::Create()->SetFailures(false, true, false);
+    fwkFrameWnd::SetRequestedMode(640, 480, 32, false);
+    ASSERT_EQ(fwkFrameWnd::StaticIgnite(nullptr, nullptr, 1, "", nullptr), 4);
+    EXPECT_NE(fwkFrameWnd::GetMainWindow(), nullptr);
+    fwkFrameWnd::PostFrameMessage(7, 0, "left behind");
+    coRegister::StopLibrary();
+    EXPECT_EQ(fwkFrameWnd::GetMainWindow(), nullptr);
+    EXPECT_EQ(fwkFrameWnd::GetFrameMessageCount(), 0u);
+    EXPECT_EQ(qgEngineDx::Get(), nullptr);
+    EXPECT_EQ(m_Reports.CountContaining("message stack is not empty (1 message left)"), 1u);
+}
+
+TEST_F(coRegisterStartTest, AfterTheStaticShutdownTheStopHasNothingOfTheFrameLeft)
+{
+    setenv("VH_WINDOW", "headless", 1);
+    ASSERT_TRUE(coRegister::StartLibrary());
+    fwkFrameWnd::SetRequestedMode(640, 480, 32, false);
+    const wdWorldHooks saved = wdGetWorldHooks();
+    static int s_VideoStops = 0;
+    s_VideoStops = 0;
+    wdGetWorldHooks().m_StartVideo = [] {};
+    wdGetWorldHooks().m_StopVideo = [] { ++s_VideoStops; };
+    ASSERT_EQ(fwkFrameWnd::StaticIgnite(nullptr, nullptr, 1, "", nullptr), 0);
+    fwkFrameWnd::StaticShutdown();
+    EXPECT_EQ(s_VideoStops, 1);
+    coRegister::StopLibrary();
+    // A second stop finds nothing at all.
+    coRegister::StopLibrary();
+    EXPECT_EQ(s_VideoStops, 1);
+    wdGetWorldHooks() = saved;
+}
+
 TEST_F(coRegisterStartTest, ACorruptArchiveFailsTheStart)
 {
     Write("data/Broken.pak", "this is no archive");
@@ -323,3 +412,23 @@ TEST_F(coRegisterStartTest, ACorruptArchiveFailsTheStart)
 }
 
 } // namespace
+
+// The prototypes' descriptor is built by its getter at registration and owned by the manager once, although
+// the getter registers the set it builds and the start-up hands it in again.
+TEST(coRegister, ThePrototypeDescriptorIsRegisteredOnce)
+{
+    coInfoCatch infos;
+    coRegister::RegisterClasses();
+    qpPropertyManager* manager = qpPropertyManager::Get();
+    ASSERT_NE(manager, nullptr);
+    qpBasePropertySet* table = proPrototype::GetPropertyTable();
+    ASSERT_NE(table, nullptr);
+    size_t found = 0;
+    for (qpBasePropertySet* set : manager->GetClasses())
+        found += set == table ? 1 : 0;
+    EXPECT_EQ(found, 1u);
+    EXPECT_NE(table->FindProperty("ENTITY/EntityClassName"), nullptr);
+    coRegister::StopLibrary();
+    EXPECT_EQ(proPrototypeDescriptor::GetExisting(), nullptr);
+    qkProbase::Init();
+}

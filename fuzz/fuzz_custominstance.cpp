@@ -1,0 +1,84 @@
+// Fuzz target of the customization instance block of an entity's saved data: a block that reads must write the
+// same parts, read back whole and write the same bytes again; a refused block must leave the instance as it was.
+#include "CustomizeInstance.h"
+#include "qkErrorManager.h"
+#include "qkReportError.h"
+#include "qkStreamBin.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+// Stops the run at a broken promise of the reader or the writer, naming the check.
+#define FUZZ_REQUIRE(condition)                                                                                        \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        if (!(condition))                                                                                              \
+        {                                                                                                              \
+            std::fprintf(stderr, "fuzz_custominstance: check failed at line %d: %s\n", __LINE__, #condition);          \
+            __builtin_trap();                                                                                          \
+        }                                                                                                              \
+    } while (false)
+
+namespace {
+
+bool Silent(const qkErrorInfo&)
+{
+    return false;
+}
+
+void SilenceReports()
+{
+    static bool s_Done = false;
+    if (s_Done)
+        return;
+    s_Done = true;
+    qkErrorManager* errors = qkErrorManager::Get();
+    if (errors == nullptr)
+        return;
+    errors->SetDefaultHandler(Silent);
+    errors->SetHandler({qkERR_FAILED, "Failed", Silent});
+    errors->SetHandler({qkERR_TRACE, "Trace", nullptr});
+    errors->SetHandler({qkERR_WARNING, "Warning", nullptr});
+}
+
+std::string Written(CustomizeInstance& instance)
+{
+    qkStreamBin out;
+    out.SetMode(qkSTREAM_MODE_WRITE);
+    FUZZ_REQUIRE(instance.Serialize(out));
+    return std::string(reinterpret_cast<const char*>(out.GetBuffer()), out.GetLength());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    SilenceReports();
+    qkStreamBin in;
+    if (size > 0 && !in.CreateCopy(data, static_cast<uint32_t>(size)))
+        return 0;
+    in.SetMode(qkSTREAM_MODE_READ);
+
+    CustomizeInstance instance;
+    CustomizePart kept;
+    kept.m_DummyName = "dum_kept";
+    kept.m_Kind = CustomizePart::KIND_DECORATION;
+    instance.AppendPart(kept);
+    const std::string before = Written(instance);
+    if (!instance.Serialize(in))
+    {
+        FUZZ_REQUIRE(Written(instance) == before);
+        return 0;
+    }
+    const std::string first = Written(instance);
+    qkStreamBin again;
+    FUZZ_REQUIRE(again.CreateCopy(first.data(), static_cast<uint32_t>(first.size())));
+    again.SetMode(qkSTREAM_MODE_READ);
+    CustomizeInstance back;
+    FUZZ_REQUIRE(back.Serialize(again));
+    FUZZ_REQUIRE(back.GetPartCount() == instance.GetPartCount());
+    FUZZ_REQUIRE(Written(back) == first);
+    return 0;
+}

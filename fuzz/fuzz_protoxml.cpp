@@ -1,0 +1,112 @@
+// Fuzz target of the XML design files of prototypes: the input is read onto a prototype through its property
+// table; a refused file must leave the prototype as it was, and what an accepted file gave must write, read
+// back and write again the same text.
+#include "entClassRegistry.h"
+#include "proPrototype.h"
+#include "qkErrorManager.h"
+#include "qkReportError.h"
+#include "qkString.h"
+#include "qkXML.h"
+#include "qpPropertyManager.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+// Stops the run at a broken promise of the reader or the writer, naming the check.
+#define FUZZ_REQUIRE(condition)                                                                                        \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        if (!(condition))                                                                                              \
+        {                                                                                                              \
+            std::fprintf(stderr, "fuzz_protoxml: check failed at line %d: %s\n", __LINE__, #condition);                \
+            __builtin_trap();                                                                                          \
+        }                                                                                                              \
+    } while (false)
+
+namespace {
+
+bool Silent(const qkErrorInfo&)
+{
+    return false;
+}
+
+// Reports of bad input are silenced, and the property system and the entity classes are set up once.
+bool SetUpOnce()
+{
+    static bool s_Ready = false;
+    if (s_Ready)
+        return true;
+    qkErrorManager* errors = qkErrorManager::Get();
+    if (errors != nullptr)
+    {
+        errors->SetDefaultHandler(Silent);
+        errors->SetHandler({qkERR_FAILED, "Failed", Silent});
+        errors->SetHandler({qkERR_TRACE, "Trace", nullptr});
+        errors->SetHandler({qkERR_WARNING, "Warning", nullptr});
+    }
+    qpPropertyManager* manager = qpPropertyManager::Start(true);
+    if (manager == nullptr)
+        return false;
+    manager->RegisterValueTypes();
+    entClassRegistry::Get().Register("entbuilding", 3);
+    entClassRegistry::Get().Register("entstanding", 13);
+    s_Ready = proPrototype::GetPropertyTable() != nullptr;
+    return s_Ready;
+}
+
+// Included and inherited files are never read from the disk.
+bool NoIncludes(qkXML*, qkString&, const char*, const char*, uint32_t, void*)
+{
+    return false;
+}
+
+std::string Written(proPrototype& prototype)
+{
+    qkXML document;
+    FUZZ_REQUIRE(prototype.WriteXml(document));
+    qkString text;
+    document.XML_SaveToBuffer(text, false, true);
+    return text.c_str();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (!SetUpOnce())
+        return 0;
+    qkXML document;
+    if (!document.XML_Parse(reinterpret_cast<const char*>(data), static_cast<uint32_t>(size), NoIncludes, nullptr))
+        return 0;
+
+    // A prototype that already holds values and sub-records, as one being reloaded does.
+    proPrototype prototype;
+    prototype.m_Name = "before";
+    prototype.m_UserID = 17;
+    prototype.m_InvalidSoilTypes.push_back(proSOIL_ROCK);
+    prototype.SetPresence<&proPrototype::m_HasTransmitterJob>(true);
+    const std::string before = Written(prototype);
+    if (!prototype.ReadXml(document, "fuzz.xml"))
+    {
+        FUZZ_REQUIRE(Written(prototype) == before);
+        FUZZ_REQUIRE(prototype.m_TransmitterJob != nullptr);
+        return 0;
+    }
+
+    // Whatever was accepted writes a file that reads back whole; one more pass changes nothing.
+    const std::string first = Written(prototype);
+    qkXML firstDocument;
+    FUZZ_REQUIRE(firstDocument.XML_Parse(first.c_str(), static_cast<uint32_t>(first.size()), NoIncludes, nullptr));
+    proPrototype second;
+    FUZZ_REQUIRE(second.ReadXml(firstDocument, "first.xml"));
+    const std::string secondText = Written(second);
+    qkXML secondDocument;
+    FUZZ_REQUIRE(
+        secondDocument.XML_Parse(secondText.c_str(), static_cast<uint32_t>(secondText.size()), NoIncludes, nullptr));
+    proPrototype third;
+    FUZZ_REQUIRE(third.ReadXml(secondDocument, "second.xml"));
+    FUZZ_REQUIRE(Written(third) == secondText);
+    return 0;
+}

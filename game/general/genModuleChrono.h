@@ -1,0 +1,35 @@
+// genModuleChrono: the game clock: the game time in milliseconds, its pause and its time factor.
+#pragma once
+
+#include "wdModuleBase.h"
+
+#include <cstdint>
+
+// The clock of the game's own time, which stops while the game is paused. It is published through a
+// program-wide pointer while it lives. The time is set by whoever drives the clock (the frame's main loop,
+// or a test), so that everything that reads it sees one time per frame.
+class genModuleChrono : public wdModuleBase
+{
+public:
+    explicit genModuleChrono(wdControllerBase* controller);
+    ~genModuleChrono() override;
+
+    // The program's clock, or null.
+    static genModuleChrono* Get();
+
+    const char* GetName() override { return "genModuleChrono"; }
+
+    int64_t GetGameTime() const { return m_GameTime; }
+    void SetGameTime(int64_t milliseconds) { m_GameTime = milliseconds; }
+    // Advances the game time by real milliseconds times the time factor, unless paused.
+    void Advance(int64_t milliseconds);
+    bool IsPaused() const { return m_Paused; }
+    void SetPaused(bool paused) { m_Paused = paused; }
+    float GetTimeFactor() const { return m_TimeFactor; }
+    void SetTimeFactor(float factor) { m_TimeFactor = factor; }
+
+private:
+    int64_t m_GameTime = 0;
+    float m_TimeFactor = 1.0f;
+    bool m_Paused = false;
+};

@@ -1,0 +1,120 @@
+// ovwModuleConsole: the console's start and shutdown, its message handler, and showing and hiding it.
+#include "ovwModuleConsole.h"
+
+#include "fwkConsoleText.h"
+#include "ovwWidgetText.h"
+#include "qkErrorInfo.h"
+#include "qoWidget.h"
+#include "qoWidgetListBox.h"
+#include "qoWidgetManager.h"
+
+namespace {
+
+qoWidget* FindWidget(const char* name)
+{
+    qoWidgetManager* manager = qoWidgetManager::Get();
+    return manager != nullptr ? manager->FindWidget(name) : nullptr;
+}
+
+void SetVisibleAndEnable(const char* name, bool on)
+{
+    if (qoWidget* widget = FindWidget(name))
+        widget->SetVisibleAndEnable(on);
+}
+
+} // namespace
+
+ovwModuleConsole::ovwModuleConsole(wdControllerBase* controller) : wdModuleBase(controller) {}
+
+ovwModuleConsole::~ovwModuleConsole()
+{
+    // A console destroyed without its shutdown must not leave the registry calling into it.
+    if (m_HoldsErrors)
+        fwkConsoleGiveBackErrors();
+    if (s_Console == this)
+        s_Console = nullptr;
+}
+
+bool ovwModuleConsole::Ignite(const char* name)
+{
+    wdModuleBase::Ignite(name);
+    m_Edit = FindWidget("CONSOLE");
+    m_List = FindWidget("LISTBOX1");
+    if (!m_HoldsErrors)
+    {
+        s_Console = this;
+        fwkConsoleTakeOverErrors(ShowMessage);
+        m_HoldsErrors = true;
+    }
+    return true;
+}
+
+bool ovwModuleConsole::Shutdown()
+{
+    if (m_HoldsErrors)
+    {
+        fwkConsoleGiveBackErrors();
+        m_HoldsErrors = false;
+    }
+    if (s_Console == this)
+        s_Console = nullptr;
+    s_StateValues[0] = 0;
+    s_StateValues[1] = 0;
+    return wdModuleBase::Shutdown();
+}
+
+bool ovwModuleConsole::ShowMessage(const qkErrorInfo& info)
+{
+    ovwModuleConsole* console = s_Console;
+    if (console == nullptr || console->m_List == nullptr || console->m_List->GetType() != qoWidget::Type_List)
+        return true;
+    static_cast<qoWidgetListBox*>(console->m_List)->InsertText(qkToWideString(qkString(info.m_Message)));
+    return true;
+}
+
+void ovwModuleConsole::ShowConsole(bool show)
+{
+    if (show && !m_Shown)
+    {
+        SetVisibleAndEnable("CONSOLEBORDER", true);
+        if (m_Edit != nullptr)
+            m_Edit->SetVisibleAndEnable(true);
+        m_Shown = true;
+    }
+    else if (!show && m_Shown)
+    {
+        SetVisibleAndEnable("CONSOLEBORDER", false);
+        ClearWidgetText(m_Edit);
+        if (m_Edit != nullptr)
+            m_Edit->SetVisibleAndEnable(false);
+        m_Shown = false;
+    }
+}
+
+void ovwModuleConsole::ToggleConsole()
+{
+    ShowConsole(!m_Shown);
+}
+
+void ovwModuleConsole::CloseConsole()
+{
+    SetVisibleAndEnable("CONSOLEBORDER", false);
+    ClearWidgetText(m_Edit);
+    if (m_Edit != nullptr)
+    {
+        m_Edit->ResetState();
+        m_Edit->SetVisibleAndEnable(false);
+    }
+    if (m_List != nullptr)
+        m_List->SetVisibleAndEnable(false);
+    m_Shown = false;
+}
+
+bool ovwModuleConsole::HideOutputPanel(qoWidget*, int32_t, void*)
+{
+    SetVisibleAndEnable("PLAYER_OUTPUT0", false);
+    s_StateValues[0] = 0;
+    s_StateValues[1] = 0;
+    s_StateValues[2] = 0;
+    return true;
+}

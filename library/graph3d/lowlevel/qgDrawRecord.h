@@ -1,0 +1,38 @@
+// qgDrawRecord: one drawing call as the null device keeps it, so that callers and tests can read what was drawn.
+#pragma once
+
+#include "P3f.h"
+#include "qkString.h"
+
+#include <cstdint>
+#include <vector>
+
+// What one drawing call of the engine's screen and shape drawers asked for: its kind, where, in which colours
+// and at which depth. Colours are packed (alpha in the top byte, then red, green, blue).
+struct qgDrawRecord
+{
+    enum Kind : uint32_t
+    {
+        Kind_Rect,               // a filled screen rectangle
+        Kind_Picture,            // the loading picture at a screen position
+        Kind_Text,               // a text of a font at a screen position
+        Kind_RectFilledOutlined, // a screen rectangle, filled and/or outlined
+        Kind_Line,               // a 3-D line with a colour at each end
+        Kind_LineStrip,          // a connected 3-D polyline in one colour
+    };
+
+    Kind m_Kind = Kind_Rect;
+    float m_X = 0.0f;
+    float m_Y = 0.0f;
+    float m_Width = 0.0f;
+    float m_Height = 0.0f;
+    float m_Depth = 0.0f;
+    uint32_t m_Colour = 0;       // the fill colour, the text's colour, the line's first colour
+    uint32_t m_SecondColour = 0; // the outline colour, the line's second colour
+    bool m_Filled = false;
+    bool m_Outlined = false;
+    uint32_t m_Flags = 0;
+    qkString m_Text;
+    std::vector<P3f> m_Points;    // the line's two ends or the strip's points
+    const void* m_Font = nullptr; // the font that drew a text
+};

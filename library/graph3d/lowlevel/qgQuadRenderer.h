@@ -1,0 +1,17 @@
+// qgQuadRenderer: the engine's drawer of screen rectangles.
+#pragma once
+
+#include <cstdint>
+
+// Screen rectangles in packed colours (alpha in the top byte), filled, outlined or both. The null device
+// keeps each rectangle in the engine's list of draws.
+class qgQuadRenderer
+{
+public:
+    // A filled rectangle at a depth.
+    void DrawRect(float x, float y, float width, float height, uint32_t colour, float depth);
+    // A rectangle filled in the fill colour and outlined in the outline colour; a null colour leaves that
+    // part out. The flag passes through to the drawing.
+    void DrawRectFilledOutlined(float x, float y, float width, float height, uint32_t flags,
+                                const uint32_t* outlineColour, const uint32_t* fillColour);
+};

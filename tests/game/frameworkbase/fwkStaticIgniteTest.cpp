@@ -1,0 +1,242 @@
+// Tests of the later steps of the frame's static start-up: texture loaders, sound, graphics options, video,
+// the screen size and the loading picture, and what the shutdown takes down.
+#include "fwkFrameWnd.h"
+#include "fwkTestSupport.h"
+#include "qgDrawRecord.h"
+#include "qgEngineDx.h"
+#include "qgImageClass.h"
+#include "qgTextureBank.h"
+#include "qgTextureLoader.h"
+#include "qkMem.h"
+#include "vhBmpFile.h"
+#include "wdWorldHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> s_Calls;
+bool s_SoundStarts = true;
+
+// A loader that names itself and says when it goes.
+class NamedLoader : public qgTextureLoader
+{
+public:
+    explicit NamedLoader(const char* name) : m_Name(name) {}
+    ~NamedLoader() override { s_Calls.push_back(std::string("free ") + m_Name); }
+    std::string m_Name;
+    float m_Scale = 0.0f;
+    bool m_On = false;
+};
+
+class fwkStaticIgniteTest : public fwkFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        fwkFolderTest::SetUp();
+        setenv("VH_WINDOW", "headless", 1);
+        m_Saved = wdGetWorldHooks();
+        s_Calls.clear();
+        s_SoundStarts = true;
+        wdWorldHooks& hooks = wdGetWorldHooks();
+        hooks.m_CreateTerrainTextureLoader = [] { return Loader("terrain"); };
+        hooks.m_CreateEngineTextureLoader = [] { return Loader("engine"); };
+        hooks.m_CreateShaderSetLoader = [] { return Loader("shaders"); };
+        hooks.m_SetUpShaderSetLoader = [](qgTextureLoader& loader, float scale, bool on) {
+            static_cast<NamedLoader&>(loader).m_Scale = scale;
+            static_cast<NamedLoader&>(loader).m_On = on;
+        };
+        hooks.m_StartSoundEngine = [](const fwkSoundSettings& settings) {
+            s_Calls.push_back("sound " + std::to_string(settings.m_Channels) + " " + std::to_string(settings.m_Rate) +
+                              " " + std::to_string(settings.m_Bits) + " " + settings.m_Driver.c_str() +
+                              (settings.m_Enabled ? " on" : " off"));
+            return s_SoundStarts;
+        };
+        hooks.m_StopSoundEngine = [] { s_Calls.push_back("sound stop"); };
+        hooks.m_IgniteGraphicsOptions = [] { s_Calls.push_back("options"); };
+        hooks.m_GetGraphicsResolution = [](uint32_t& width, uint32_t& height) {
+            width = 1280;
+            height = 720;
+            return true;
+        };
+        hooks.m_StartVideo = [] { s_Calls.push_back("video"); };
+        hooks.m_PlayIntroVideos = [] { s_Calls.push_back("intro"); };
+        hooks.m_StopVideo = [] { s_Calls.push_back("video stop"); };
+        std::filesystem::create_directories(m_Folder / "run");
+        std::filesystem::current_path(m_Folder / "run");
+    }
+    void TearDown() override
+    {
+        if (fwkFrameWnd::IsIgnited())
+            fwkFrameWnd::StaticShutdown();
+        wdGetWorldHooks() = m_Saved;
+        fwkFrameWnd::SetRequestedMode(640, 480, 32, false);
+        fwkFrameWnd::SetCurrentMode(640, 480, 32, false);
+        fwkFolderTest::TearDown();
+    }
+
+    static qgTextureLoader* Loader(const char* name)
+    {
+        s_Calls.push_back(std::string("loader ") + name);
+        return qkNEW(0, NamedLoader, name);
+    }
+
+    // A 40 x 30 picture whose left half is red and right half blue.
+    void WritePicture(const std::string& name)
+    {
+        ASSERT_TRUE(vhWriteBytes(
+            PathOf(name), vhMakeBmp24(40, 30, [](uint32_t x, uint32_t) { return x < 20 ? 0xFF0000u : 0x0000FFu; })));
+    }
+
+    int Ignite(bool fullScreen)
+    {
+        fwkFrameWnd::SetRequestedMode(800, 600, 32, fullScreen);
+        return fwkFrameWnd::StaticIgnite(nullptr, nullptr, 1, "", nullptr);
+    }
+
+    wdWorldHooks m_Saved;
+};
+
+TEST_F(fwkStaticIgniteTest, TheLoadersSoundOptionsAndVideoComeUpInOrder)
+{
+    ASSERT_EQ(Ignite(false), 0);
+    const std::vector<std::string> expected = {
+        "loader terrain", "loader engine", "loader shaders", "sound 2 22050 16 Miles on", "options", "video"};
+    EXPECT_EQ(s_Calls, expected);
+
+    qgTextureBank& bank = qgEngineDx::Get()->GetTextureBank();
+    ASSERT_EQ(bank.GetLoaderCount(), 3u);
+    EXPECT_EQ(static_cast<NamedLoader*>(bank.GetLoader(0))->m_Name, "terrain");
+    EXPECT_EQ(static_cast<NamedLoader*>(bank.GetLoader(1))->m_Name, "engine");
+    const NamedLoader* shaders = static_cast<NamedLoader*>(bank.GetLoader(2));
+    EXPECT_EQ(shaders->m_Name, "shaders");
+    EXPECT_EQ(shaders->m_Scale, 2.0f);
+    EXPECT_TRUE(shaders->m_On);
+    // In a window the screen is 1024 x 768 whatever the graphics options hold.
+    EXPECT_EQ(fwkFrameWnd::GetRequestedWidth(), 1024u);
+    EXPECT_EQ(fwkFrameWnd::GetRequestedHeight(), 768u);
+
+    s_Calls.clear();
+    fwkFrameWnd::StaticShutdown();
+    // Video, then sound; the loaders go with the engine, the last added first.
+    const std::vector<std::string> down = {"video stop", "sound stop", "free shaders", "free engine", "free terrain"};
+    EXPECT_EQ(s_Calls, down);
+}
+
+TEST_F(fwkStaticIgniteTest, FullScreenTakesTheOptionsResolutionAndPlaysTheIntro)
+{
+    ASSERT_EQ(Ignite(true), 0);
+    EXPECT_NE(std::find(s_Calls.begin(), s_Calls.end(), "intro"), s_Calls.end());
+    EXPECT_EQ(fwkFrameWnd::GetRequestedWidth(), 1280u);
+    EXPECT_EQ(fwkFrameWnd::GetRequestedHeight(), 720u);
+    EXPECT_EQ(fwkFrameWnd::GetScreenWidth(), 1280);
+}
+
+TEST_F(fwkStaticIgniteTest, ASoundEngineThatCannotStartIsNotStoppedAgain)
+{
+    s_SoundStarts = false;
+    ASSERT_EQ(Ignite(false), 0);
+    s_Calls.clear();
+    fwkFrameWnd::StaticShutdown();
+    EXPECT_EQ(std::find(s_Calls.begin(), s_Calls.end(), "sound stop"), s_Calls.end());
+    EXPECT_NE(std::find(s_Calls.begin(), s_Calls.end(), "video stop"), s_Calls.end());
+}
+
+TEST_F(fwkStaticIgniteTest, WithoutTheSubsystemsTheStartGoesOnWithoutThem)
+{
+    wdGetWorldHooks() = m_Saved;
+    ASSERT_EQ(Ignite(false), 0);
+    EXPECT_EQ(qgEngineDx::Get()->GetTextureBank().GetLoaderCount(), 0u);
+    EXPECT_TRUE(s_Calls.empty());
+}
+
+TEST_F(fwkStaticIgniteTest, TheLoadingPictureIsDecodedAndSizedToTheScreen)
+{
+    WritePicture("run/CID.bmp");
+    ASSERT_EQ(Ignite(false), 0);
+    const qgImageClass* picture = fwkFrameWnd::GetLoadingPicture();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetWidth(), 1024u);
+    EXPECT_EQ(picture->GetHeight(), 768u);
+    EXPECT_EQ(picture->GetFormat(), uint32_t(qgImageClass::PixelFormat_24));
+    // Nearest pixels: the left half stays red and the right half blue (blue, green, red bytes).
+    const uint8_t* top = picture->GetRow(0);
+    EXPECT_EQ(top[0], 0x00);
+    EXPECT_EQ(top[2], 0xFF);
+    EXPECT_EQ(top[1023 * 3], 0xFF);
+    EXPECT_EQ(top[1023 * 3 + 2], 0x00);
+    EXPECT_EQ(picture->GetRow(767)[511 * 3 + 2], 0xFF);
+    EXPECT_EQ(picture->GetRow(767)[512 * 3], 0xFF);
+    EXPECT_EQ(qgEngineDx::Get()->GetLoadingPicture(), picture);
+}
+
+TEST_F(fwkStaticIgniteTest, TheProgressScreenDrawsThePictureTheFrameAndTheBar)
+{
+    WritePicture("run/CID.bmp");
+    ASSERT_EQ(Ignite(false), 0);
+    fwkFrameWnd::SetCurrentMode(1024, 768, 32, false);
+    qgEngineDx* engine = qgEngineDx::Get();
+    engine->ClearDrawList();
+    const uint32_t presents = engine->GetCounters().m_Presents;
+    fwkFrameWnd::ShowLoadingProgress(25);
+    const std::vector<qgDrawRecord>& draws = engine->GetDrawList();
+    ASSERT_EQ(draws.size(), 3u);
+    EXPECT_EQ(draws[0].m_Kind, qgDrawRecord::Kind_Picture);
+    EXPECT_EQ(draws[0].m_X, 0.0f);
+    EXPECT_EQ(draws[0].m_Y, 0.0f);
+    EXPECT_EQ(draws[0].m_Width, 1024.0f);
+    EXPECT_EQ(draws[0].m_Height, 768.0f);
+    struct Expected
+    {
+        float m_Width;
+        uint32_t m_Colour;
+        float m_Depth;
+    };
+    const Expected rects[] = {{200.0f, 0x80FFFF00u, 0.04f}, {50.0f, 0xFFFFFF80u, 0.03f}};
+    for (size_t i = 0; i < 2; ++i)
+    {
+        const qgDrawRecord& rect = draws[i + 1];
+        EXPECT_EQ(rect.m_Kind, qgDrawRecord::Kind_Rect);
+        EXPECT_EQ(rect.m_X, 412.0f);
+        EXPECT_EQ(rect.m_Y, 718.0f);
+        EXPECT_EQ(rect.m_Width, rects[i].m_Width);
+        EXPECT_EQ(rect.m_Height, 8.0f);
+        EXPECT_EQ(rect.m_Colour, rects[i].m_Colour);
+        EXPECT_EQ(rect.m_Depth, rects[i].m_Depth);
+    }
+    EXPECT_EQ(engine->GetCounters().m_Presents, presents + 1);
+    EXPECT_EQ(fwkFrameWnd::GetLastPercent(), 25);
+}
+
+TEST_F(fwkStaticIgniteTest, AMissingOrDamagedPictureLeavesTheLoadingScreenBlank)
+{
+    struct Case
+    {
+        const char* m_Bytes;
+        const char* m_Report;
+    };
+    for (const Case& c :
+         {Case{"", "[fwkFrameWnd] no loading picture CID.bmp"},
+          Case{"BM not a picture at all", "[fwkFrameWnd] the loading picture CID.bmp could not be loaded"}})
+    {
+        const char* bytes = c.m_Bytes;
+        if (bytes[0] != 0)
+            Write("run/CID.bmp", bytes);
+        m_Reports.Clear();
+        ASSERT_EQ(Ignite(false), 0) << bytes;
+        EXPECT_EQ(fwkFrameWnd::GetLoadingPicture(), nullptr);
+        EXPECT_FALSE(qgEngineDx::Get()->HasLoadingPicture());
+        EXPECT_EQ(m_Reports.CountContaining(c.m_Report), 1u);
+        qgEngineDx::Get()->ClearDrawList();
+        fwkFrameWnd::ShowLoadingProgress(50);
+        EXPECT_TRUE(qgEngineDx::Get()->GetDrawList().empty());
+        fwkFrameWnd::StaticShutdown();
+    }
+}
+
+} // namespace

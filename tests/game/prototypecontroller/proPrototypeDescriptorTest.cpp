@@ -1,0 +1,578 @@
+// Tests of the prototype property descriptor: every field by its path, the enumerations, the presence and soil
+// entries, and the XML design files.
+#include "proPrototypeDescriptor.h"
+#include "entClassRegistry.h"
+#include "proPrototype.h"
+#include "proTestSupport.h"
+#include "qkXML.h"
+#include "qpIterator.h"
+#include "qpProperty.h"
+#include "qpPropertyManager.h"
+#include "qpVariable.h"
+#include "simBuilding.h"
+#include "simTransmitterHotel.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <deque>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string S(const qkString& value)
+{
+    return value.c_str();
+}
+std::string S(bool value)
+{
+    return value ? "1" : "0";
+}
+std::string S(float value)
+{
+    char buffer[64];
+    *std::to_chars(buffer, buffer + sizeof(buffer) - 1, value).ptr = 0;
+    return buffer;
+}
+template <class T>
+requires std::is_integral_v<T> || std::is_enum_v<T> std::string S(T value)
+{
+    return std::to_string(static_cast<int64_t>(value));
+}
+std::string S(const qgColor& value)
+{
+    return std::to_string(value.m_Value);
+}
+
+// The text of the property at the path, or "(none)".
+std::string Text(proPrototype& p, const char* path)
+{
+    qpVariable* variable = p.FindVariable(path);
+    qkString out;
+    if (variable == nullptr || !variable->ToString(out))
+        return "(none)";
+    return out.c_str();
+}
+
+bool Write(proPrototype& p, const char* path, const char* text)
+{
+    qpVariable* variable = p.FindVariable(path);
+    return variable != nullptr && variable->FromString(qkString(text));
+}
+
+// Every path of the table that carries a value.
+std::vector<std::string> ValuedPaths()
+{
+    std::vector<std::string> paths;
+    qpProperty* root = proPrototype::GetPropertyTable()->GetRoot();
+    std::deque<qpProperty*> queue{root};
+    while (!queue.empty())
+    {
+        qpProperty* node = queue.front();
+        queue.pop_front();
+        for (uint32_t i = 0; i < node->GetSonCount(); ++i)
+            queue.push_back(node->GetSon(i));
+        qkString path;
+        if (node->GetVariableField() == nullptr || !node->GetFullPath(path))
+            continue;
+        std::string text = path.c_str();
+        if (!text.empty() && text.back() == '/')
+            text.pop_back();
+        paths.push_back(text);
+    }
+    return paths;
+}
+
+class proDescriptor : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        qpPropertyManager* manager = qpPropertyManager::Start(true);
+        ASSERT_NE(manager, nullptr);
+        manager->RegisterValueTypes();
+        ASSERT_NE(proPrototype::GetPropertyTable(), nullptr);
+        entClassRegistry::Get().Register("entbuilding", 3);
+        entClassRegistry::Get().Register("entstanding", 13);
+    }
+    void TearDown() override
+    {
+        entClassRegistry::Get().Clear();
+        qpPropertyManager::Stop();
+    }
+
+    proReportCatch m_Reports;
+};
+
+// One row: the path, the text written through it, the field it must reach (as text) and the text read back.
+struct FieldCase
+{
+    const char* m_Path;
+    const char* m_Written;
+    std::string (*m_Field)(const proPrototype&);
+    const char* m_Stored;
+    const char* m_ReadBack;
+};
+
+#define FIELD(path, written, expr, stored, readBack)                                                                   \
+    FieldCase                                                                                                          \
+    {                                                                                                                  \
+        path, written, [](const proPrototype& p) { return S(expr); }, stored, readBack                                 \
+    }
+
+const FieldCase kFields[] = {
+    FIELD("PrototypeNameKey", "villa", p.m_Name, "villa", "villa"),
+    FIELD("ENTITY/EntityClassName", "entStanding", p.m_EntityClassID, "13", "entStanding"),
+    FIELD("ENTITY/AdditionalLocInfo", "loc_extra", p.m_AdditionalLocInfo, "loc_extra", "loc_extra"),
+    FIELD("ENTITY/MaxPrototypeNameForPlayer", "3", p.m_MaxPrototypeNameForPlayer, "3", "3"),
+    FIELD("ENTITY/TransmitterActivity", "1", p.m_TransmitterActivity != nullptr, "1", "1"),
+    FIELD("ENTITY/SimTransmitter", "1", p.m_Transmitter != nullptr, "1", "1"),
+    FIELD("ENTITY/TransmitterAction", "1", p.m_TransmitterAction != nullptr, "1", "1"),
+    FIELD("ENTITY/TransmitterCulture", "1", p.m_TransmitterCulture != nullptr, "1", "1"),
+    FIELD("ENTITY/TransmitterJob", "1", p.m_TransmitterJob != nullptr, "1", "1"),
+    FIELD("ENTITY/ScenePrototype", "1", p.m_HasScenePrototype, "1", "1"),
+    FIELD("ENTITY/SimBuilding", "1", p.m_SimBuilding != nullptr, "1", "1"),
+    FIELD("ENTITY/MobilierLMInfo", "1", p.m_HasMobilierLMInfo, "1", "1"),
+    FIELD("ENTITY/CityHall", "1", p.m_IsCityHall, "1", "1"),
+    FIELD("ENTITY/BridgePattern", "1", p.m_HasBridgePattern, "1", "1"),
+    FIELD("ENTITY/TransmitterTourism", "1", p.m_TransmitterTourism != nullptr, "1", "1"),
+    FIELD("ENTITY/TransmitterHotel", "1", p.m_TransmitterHotel != nullptr, "1", "1"),
+    FIELD("IDENTITY/UserID", "101", p.m_UserID, "101", "101"),
+    FIELD("IDENTITY/UserID2", "102", p.m_UserID2, "102", "102"),
+    FIELD("IDENTITY/InternalD", "-7", p.m_InternalID, "-7", "-7"),
+    FIELD("IDENTITY/IsSgActor", "1", p.m_IsSgActor, "1", "1"),
+    FIELD("IDENTITY/CursorID", "4", p.m_CursorID, "4", "4"),
+    FIELD("IDENTITY/IsParticle", "1", p.m_IsParticle, "1", "1"),
+    FIELD("IDENTITY/IsCarpetMotif", "1", p.m_IsCarpetMotif, "1", "1"),
+    FIELD("IDENTITY/IsMetaSnap", "1", p.m_IsMetaSnap, "1", "1"),
+    FIELD("IDENTITY/IsMetaSnapable", "1", p.m_IsMetaSnapable, "1", "1"),
+    FIELD("IDENTITY/IsStationTaxi", "1", p.m_IsStationTaxi, "1", "1"),
+    FIELD("IDENTITY/IsStationMetro", "1", p.m_IsStationMetro, "1", "1"),
+    FIELD("IDENTITY/IsStationBus", "1", p.m_IsStationBus, "1", "1"),
+    FIELD("IDENTITY/IsGangLord", "1", p.m_IsGangLord, "1", "1"),
+    FIELD("IDENTITY/IsTrainingBuilding", "1", p.m_IsTrainingBuilding, "1", "1"),
+    FIELD("IDENTITY/TrainingBuildingNbStudents", "30", p.m_TrainingBuildingNbStudents, "30", "30"),
+    FIELD("IDENTITY/IsHelicoPoliceBuilding", "1", p.m_IsHelicoPoliceBuilding, "1", "1"),
+    FIELD("IDENTITY/IsHelicoSwatBuilding", "1", p.m_IsHelicoSwatBuilding, "1", "1"),
+    FIELD("IDENTITY/IsHelicoMediaBuilding", "1", p.m_IsHelicoMediaBuilding, "1", "1"),
+    FIELD("IDENTITY/IsHelicoFireMenBuilding", "1", p.m_IsHelicoFireMenBuilding, "1", "1"),
+    FIELD("IDENTITY/HasZeppelin", "1", p.m_HasZeppelin, "1", "1"),
+    FIELD("IDENTITY/IsRuin", "1", p.m_IsRuin, "1", "1"),
+    FIELD("POSING/PosingType", "SEA", p.m_PosingType, "2", "SEA"),
+    FIELD("POSING/SnapRotationAngle", "-16", p.m_SnapRotationAngle, "-16", "-16"),
+    FIELD("POSING/LargeFlatten", "1", p.m_LargeFlatten, "1", "1"),
+    FIELD("POSING/PosingBorderWater", "1", p.m_PosingBorderWater, "1", "1"),
+    FIELD("POSING/InfluenceColor2", "1,2,3,4", p.m_InfluenceColor2, "67174915", "1,2,3,4"),
+    FIELD("POSING/InvalidSoilType_Swamp", "1", p.m_InvalidSoilTypes.size(), "0", "0"),
+    FIELD("POSING/InvalidSoilType_Rock", "1", p.HasInvalidSoil(proSOIL_ROCK), "1", "1"),
+    FIELD("POSING/InvalidSoilType_Dry", "1", p.m_InvalidSoilTypes.size(), "0", "0"),
+    FIELD("POSING/InvalidSoilType_Poor", "1", p.m_InvalidSoilTypes.size(), "0", "0"),
+    FIELD("POSING/InvalidSoilType_Rich", "1", p.m_InvalidSoilTypes.size(), "0", "0"),
+    FIELD("POSING/InvalidSoilType_River", "1", p.HasInvalidSoil(proSOIL_RIVER), "1", "1"),
+    FIELD("POSING/AboveWater", "1", p.m_AboveWater, "1", "1"),
+    FIELD("POSING/eInfluenceType", "ROAD", p.m_InfluenceType, "2", "ROAD"),
+    FIELD("POSING/fInfluenceRange", "2500.5", p.m_InfluenceRange, "2500.5", "2500.5"),
+    FIELD("POSING/InfluenceColor", "255,128,0", p.m_InfluenceColor, "4294934528", "255,128,0,255"),
+    FIELD("POSING/fInfluenceRange2", "-3", p.m_InfluenceRange2, "-3", "-3"),
+    FIELD("POSING/SlopeTolerance", "45", p.m_SlopeTolerance, "0.7853982", "45"),
+    FIELD("HasDummy", "1", p.m_HasDummy, "1", "1"),
+    FIELD("GRAPHIC/ShowGabarit", "1", p.m_ShowGabarit, "1", "1"),
+    FIELD("GRAPHIC/GabaritWidth", "1234.25", p.m_GabaritWidth, "1234.25", "1234.25"),
+    FIELD("GRAPHIC/GabaritHeight", "4321.75", p.m_GabaritHeight, "4321.75", "4321.75"),
+    FIELD("ENTITY/MeshState0", "villa.sg", p.m_MeshState[0], "villa.sg", "villa.sg"),
+    FIELD("ENTITY/MeshState1", "villa_old.sg", *p.GetMeshState(1), "villa_old.sg", "villa_old.sg"),
+    FIELD("ENTITY/MeshState2", "villa_ruin.spt", p.IsMeshStateSpeedTree(2), "1", "villa_ruin.spt"),
+    FIELD("GRAPHIC/CastShadow", "0", p.m_CastShadow, "0", "0"),
+    FIELD("GRAPHIC/ReceiveShadow", "1", p.m_ReceiveShadow, "1", "1"),
+    FIELD("GRAPHIC/CarpetType", "5", p.m_CarpetType, "5", "5"),
+    FIELD("GRAPHIC/CarpetExtraWidth", "12.5", p.m_CarpetExtraWidth, "12.5", "12.5"),
+    FIELD("GRAPHIC/HasHumus", "1", p.m_HasHumus, "1", "1"),
+    FIELD("MENU/Icon", "menu_villa.tga", p.m_Icon, "menu_villa.tga", "menu_villa.tga"),
+    FIELD("GRAPHIC/CloneShader", "1", p.m_CloneShader, "1", "1"),
+    FIELD("GRAPHIC/ShowInfos", "1", p.m_ShowInfos, "1", "1"),
+    FIELD("GRAPHIC/HasMovingPart", "1", p.m_HasMovingPart, "1", "1"),
+    FIELD("GRAPHIC/HasParticle", "1", p.m_HasParticle, "1", "1"),
+    FIELD("GRAPHIC/SpeedTreeHeight", "900.5", p.m_SpeedTreeHeight, "900.5", "900.5"),
+    FIELD("GRAPHIC/SpeedTreeSeed", "52000", p.m_SpeedTreeSeed, "52000", "52000"),
+    FIELD("SOUND/EmitSoundKeyName", "amb_garden", p.m_EmitSoundKeyName, "amb_garden", "amb_garden"),
+    FIELD("SOUND/EmitSoundCategoryId", "2", p.m_EmitSoundCategoryId, "2", "2"),
+    FIELD("SOUND/IntervalSilenceMin", "4000", p.m_IntervalSilenceMin, "4000", "4000"),
+    FIELD("SOUND/IntervalSilenceMax", "9000", p.m_IntervalSilenceMax, "9000", "9000"),
+    FIELD("SOUND/EmitSoundKeyName_sup", "amb_birds", p.m_EmitSoundKeyNameSup, "amb_birds", "amb_birds"),
+    FIELD("SOUND/EmitSoundCategoryId_sup", "3", p.m_EmitSoundCategoryIdSup, "3", "3"),
+    FIELD("SOUND/IntervalSilenceMin_sup", "100", p.m_IntervalSilenceMinSup, "100", "100"),
+    FIELD("SOUND/IntervalSilenceMax_sup", "200", p.m_IntervalSilenceMaxSup, "200", "200"),
+    FIELD("SIM/SpecificType", "4294967295", p.m_SpecificType, "4294967295", "4294967295"),
+    FIELD("SIM/DamagePoints", "7.5", p.m_DamagePoints, "7.5", "7.5"),
+    FIELD("SIM/CloseAble", "1", p.m_CloseAble, "1", "1"),
+    FIELD("SIM/CantBeDemolished", "1", p.m_CantBeDemolished, "1", "1"),
+    FIELD("COMPOSITE/HasCpsSubway", "1", p.m_HasCpsSubway, "1", "1"),
+    FIELD("SIM/MaxCitoyen", "12", p.m_MaxCitoyen, "12", "12"),
+    FIELD("SIM/Level", "2", p.m_Level, "2", "2"),
+    FIELD("SIM/IncomeByCitoyen", "-5", p.m_IncomeByCitoyen, "-5", "-5"),
+    FIELD("SIM/IncomeMaxByDemography", "1.5", p.m_IncomeMaxByDemography, "1.5", "1.5"),
+    FIELD("SIM/ConstructionCost", "1200", p.m_ConstructionCost, "1200", "1200"),
+    FIELD("SIM/DestructionCost", "300", p.m_DestructionCost, "300", "300"),
+    FIELD("SIM/ConstructionDuration", "20", p.m_ConstructionDuration, "20", "20"),
+    FIELD("SIM/DestructionDuration", "5", p.m_DestructionDuration, "5", "5"),
+    FIELD("SIM/ErosionRatio", "2", p.m_ErosionRatio, "2", "2"),
+    FIELD("SIM/ResourceRangeInfluence", "2000", p.m_ResourceRangeInfluence, "2000", "2000"),
+    FIELD("SIM/FlyingResource", "1", p.m_FlyingResource, "1", "1"),
+    FIELD("SIM/BonusBuilding", "1", p.m_BonusBuilding, "1", "1"),
+    FIELD("SIM/BonusBuildingMaxWorker", "6", p.m_BonusBuildingMaxWorker, "6", "6"),
+    FIELD("SIM/BonusBuildingTime", "3000", p.m_BonusBuildingTime, "3000", "3000"),
+    FIELD("SIM/BonusBuildingCost", "800", p.m_BonusBuildingCost, "800", "800"),
+    FIELD("SIM/MonthElectricityUsedBase", "1.25", p.m_MonthFigures[0], "1.25", "1.25"),
+    FIELD("SIM/MonthElectricityUsedByPerson", "2.25", p.m_MonthFigures[1], "2.25", "2.25"),
+    FIELD("SIM/MonthWastePolluteBase", "3.25", p.m_MonthFigures[2], "3.25", "3.25"),
+    FIELD("SIM/MonthWastePolluteByPerson", "4.25", p.m_MonthFigures[3], "4.25", "4.25"),
+    FIELD("SIM/MonthElectricityProduceBase", "5.25", p.m_MonthFigures[4], "5.25", "5.25"),
+    FIELD("SIM/MonthElectricityProduceByWorker", "6.25", p.m_MonthFigures[5], "6.25", "6.25"),
+    FIELD("SIM/MonthWasteTreatBase", "7.25", p.m_MonthFigures[6], "7.25", "7.25"),
+    FIELD("SIM/MonthWasteTreatByWorker", "8.25", p.m_MonthFigures[7], "8.25", "8.25"),
+    FIELD("SIM/fFireTimeResistance", "0.5", p.m_FireTimeResistance, "0.5", "0.5"),
+    FIELD("SIM/FireRisk", "70", p.m_FireRisk, "70", "70"),
+    FIELD("SIM/PropagationFireThreshold", "25", p.m_PropagationFireThreshold, "25", "25"),
+    FIELD("ConstructionCondition/NbCitizen", "500", p.m_NbCitizen, "500", "500"),
+    FIELD("ConstructionCondition/PercentSuits", "10", p.m_CulturePercent[0], "10", "10"),
+    FIELD("ConstructionCondition/PercentPreppy", "11", p.m_CulturePercent[1], "11", "11"),
+    FIELD("ConstructionCondition/PercentAllam", "12", p.m_CulturePercent[2], "12", "12"),
+    FIELD("ConstructionCondition/PercentLowlife", "13", p.m_CulturePercent[3], "13", "13"),
+    FIELD("ConstructionCondition/PercentFringe", "14", p.m_CulturePercent[4], "14", "14"),
+    FIELD("ConstructionCondition/PercentBobos", "15", p.m_CulturePercent[5], "15", "15"),
+    FIELD("ConstructionCondition/Money", "10000", p.m_Money, "10000", "10000"),
+    FIELD("ConstructionCondition/MonthIncome", "250", p.m_MonthIncome, "250", "250"),
+    FIELD("ConstructionCondition/Building1", "school", p.m_Building1, "school", "school"),
+    FIELD("ConstructionCondition/NbBuilding1", "2", p.m_NbBuilding1, "2", "2"),
+    FIELD("ConstructionCondition/Building2", "police_station", p.m_Building2, "police_station", "police_station"),
+    FIELD("ConstructionCondition/NbBuilding2", "1", p.m_NbBuilding2, "1", "1"),
+    FIELD("SOUND/CategorySoundIntefaceSelection", "9", p.m_CategorySoundInterfaceSelection, "9", "9"),
+    FIELD("PARTICLE/ParticleName", "smoke_chimney", p.m_ParticleName, "smoke_chimney", "smoke_chimney"),
+    FIELD("PARTICLE/ParticleDummy", "dum_chimney", p.m_ParticleDummy, "dum_chimney", "dum_chimney"),
+    FIELD("PARTICLE/HasParticleDummy", "1", p.m_HasParticleDummy, "1", "1"),
+    FIELD("SIM/ResourceType", "1", p.m_ResourceType, "1", "1"),
+};
+
+#undef FIELD
+
+// A prototype whose every published field differs from its default.
+void FillThroughPaths(proPrototype& p)
+{
+    for (const FieldCase& c : kFields)
+        ASSERT_TRUE(Write(p, c.m_Path, c.m_Written)) << c.m_Path;
+}
+
+std::string SavedText(proPrototype& p)
+{
+    qkXML document;
+    EXPECT_TRUE(p.WriteXml(document));
+    qkString text;
+    document.XML_SaveToBuffer(text, false, true);
+    return text.c_str();
+}
+
+} // namespace
+
+TEST_F(proDescriptor, EveryFieldIsReachedByItsPath)
+{
+    // The table above names every path of the descriptor, once.
+    std::set<std::string> tested;
+    for (const FieldCase& c : kFields)
+        EXPECT_TRUE(tested.insert(c.m_Path).second) << c.m_Path;
+    tested.insert("ENTITY/EntityClassID"); // read-only: its own test below
+    const std::vector<std::string> paths = ValuedPaths();
+    EXPECT_EQ(paths.size(), tested.size());
+    for (const std::string& path : paths)
+        EXPECT_EQ(tested.count(path), 1u) << path;
+
+    for (const FieldCase& c : kFields)
+    {
+        SCOPED_TRACE(c.m_Path);
+        proPrototype p;
+        ASSERT_NE(p.FindVariable(c.m_Path), nullptr);
+        ASSERT_TRUE(Write(p, c.m_Path, c.m_Written));
+        EXPECT_EQ(c.m_Field(p), c.m_Stored);
+        EXPECT_EQ(Text(p, c.m_Path), c.m_ReadBack);
+    }
+    EXPECT_EQ(m_Reports.Count(), 0u);
+}
+
+TEST_F(proDescriptor, ValueTypesAreThoseOfTheTable)
+{
+    const struct
+    {
+        const char* m_Path;
+        uint32_t m_Type;
+    } cases[] = {
+        {"PrototypeNameKey", qpTYPE_STRING},      {"ENTITY/EntityClassID", qpTYPE_U32},
+        {"IDENTITY/InternalD", qpTYPE_S32},       {"IDENTITY/IsRuin", qpTYPE_BOOL},
+        {"POSING/PosingType", qpTYPE_ENUM},       {"POSING/eInfluenceType", qpTYPE_ENUM},
+        {"POSING/InfluenceColor", qpTYPE_COLOR},  {"POSING/SlopeTolerance", qpTYPE_F32},
+        {"ENTITY/TransmitterHotel", qpTYPE_BOOL}, {"ConstructionCondition/PercentBobos", qpTYPE_S32},
+        {"ENTITY/MeshState1", qpTYPE_STRING},     {"SIM/MonthWasteTreatByWorker", qpTYPE_F32},
+        {"SOUND/IntervalSilenceMax", qpTYPE_U32}, {"POSING/InvalidSoilType_River", qpTYPE_BOOL},
+    };
+    proPrototype p;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Path);
+        qpVariable* variable = p.FindVariable(c.m_Path);
+        ASSERT_NE(variable, nullptr);
+        EXPECT_EQ(variable->GetType(), c.m_Type);
+    }
+    qpPropertySet<proPrototype>* table = proPrototype::GetPropertyTable();
+    const qkString* help = table->FindProperty("SIM/fFireTimeResistance")->GetDescription();
+    ASSERT_NE(help, nullptr);
+    EXPECT_STREQ(help->c_str(), "multiplicator standard value");
+    EXPECT_EQ(p.FindVariable("SIM/NoSuchThing"), nullptr);
+    EXPECT_EQ(p.FindVariable("ENTITY"), nullptr); // a folder has no value
+}
+
+TEST_F(proDescriptor, TheClassIdIsReadOnlyAndFollowsTheClassName)
+{
+    proPrototype p;
+    p.m_EntityClassID = 5;
+    EXPECT_FALSE(Write(p, "ENTITY/EntityClassID", "9"));
+    EXPECT_EQ(p.m_EntityClassID, 5u);
+    ASSERT_TRUE(Write(p, "ENTITY/EntityClassName", "EntBuilding"));
+    EXPECT_EQ(p.m_EntityClassID, 3u);
+    EXPECT_STREQ(p.m_EntityClassName.c_str(), "EntBuilding");
+    ASSERT_TRUE(Write(p, "ENTITY/EntityClassName", "entUnknown"));
+    EXPECT_EQ(p.m_EntityClassID, 0u);
+    // The read-only flag stays on the variable after the refused write.
+    EXPECT_TRUE(p.FindVariable("ENTITY/EntityClassID")->HasFlag(qpEFlag_READONLY));
+}
+
+TEST_F(proDescriptor, PresenceFlagsMakeAndDeleteTheirSubRecords)
+{
+    proPrototype p;
+    ASSERT_EQ(p.m_TransmitterHotel, nullptr);
+    ASSERT_TRUE(Write(p, "ENTITY/TransmitterHotel", "1"));
+    ASSERT_NE(p.m_TransmitterHotel, nullptr);
+    simTransmitterHotel* made = p.m_TransmitterHotel;
+    ASSERT_TRUE(Write(p, "ENTITY/TransmitterHotel", "1")); // an existing record is kept
+    EXPECT_EQ(p.m_TransmitterHotel, made);
+    ASSERT_TRUE(Write(p, "ENTITY/TransmitterHotel", "0"));
+    EXPECT_EQ(p.m_TransmitterHotel, nullptr);
+    EXPECT_FALSE(p.m_HasTransmitterHotel);
+    EXPECT_EQ(p.FindVariable("SIM/SimTransmitterHotel"), nullptr);
+
+    ASSERT_TRUE(Write(p, "ENTITY/SimBuilding", "1"));
+    EXPECT_NE(p.m_SimBuilding, nullptr);
+    EXPECT_TRUE(p.m_HasSimBuilding);
+    // The city hall is a flag of its own.
+    ASSERT_TRUE(Write(p, "ENTITY/CityHall", "1"));
+    EXPECT_TRUE(p.m_IsCityHall);
+    EXPECT_EQ(Text(p, "ENTITY/CityHall"), "1");
+}
+
+TEST_F(proDescriptor, TheSlopeIsShownInDegreesAndLimitedTo90)
+{
+    proPrototype p;
+    ASSERT_TRUE(Write(p, "POSING/SlopeTolerance", "45"));
+    EXPECT_FLOAT_EQ(p.m_SlopeTolerance, 0.7853982f);
+    EXPECT_EQ(Text(p, "POSING/SlopeTolerance"), "45");
+    ASSERT_TRUE(Write(p, "POSING/SlopeTolerance", "120"));
+    EXPECT_EQ(Text(p, "POSING/SlopeTolerance"), "90");
+    // Whatever the radians stored, the degrees shown are read back into the same radians.
+    for (float radians : {0.25f, 0.1f, proPrototype().m_SlopeTolerance, 0.43633232f, 1e-3f, 0.0f})
+    {
+        SCOPED_TRACE(radians);
+        p.m_SlopeTolerance = radians;
+        const std::string shown = Text(p, "POSING/SlopeTolerance");
+        ASSERT_TRUE(Write(p, "POSING/SlopeTolerance", shown.c_str()));
+        EXPECT_EQ(p.m_SlopeTolerance, radians);
+    }
+}
+
+TEST_F(proDescriptor, SoilsAreReadAndWrittenBothWays)
+{
+    proPrototype p;
+    ASSERT_TRUE(Write(p, "POSING/InvalidSoilType_Rock", "1"));
+    ASSERT_TRUE(Write(p, "POSING/InvalidSoilType_Rock", "1"));
+    ASSERT_EQ(p.m_InvalidSoilTypes.size(), 1u);
+    EXPECT_EQ(p.m_InvalidSoilTypes[0], proSOIL_ROCK);
+    ASSERT_TRUE(Write(p, "POSING/InvalidSoilType_River", "1"));
+    EXPECT_EQ(Text(p, "POSING/InvalidSoilType_River"), "1");
+    ASSERT_TRUE(Write(p, "POSING/InvalidSoilType_Rock", "0"));
+    ASSERT_EQ(p.m_InvalidSoilTypes.size(), 1u);
+    EXPECT_EQ(p.m_InvalidSoilTypes[0], proSOIL_RIVER);
+    EXPECT_EQ(Text(p, "POSING/InvalidSoilType_Rock"), "0");
+    ASSERT_TRUE(Write(p, "POSING/InvalidSoilType_River", "0"));
+    EXPECT_TRUE(p.m_InvalidSoilTypes.empty());
+
+    // A prototype read from an INI design file keeps both its codes through the XML form.
+    proPrototype fromIni;
+    fromIni.m_InvalidSoilTypes = {proSOIL_RIVER, proSOIL_ROCK};
+    qkXML document;
+    ASSERT_TRUE(fromIni.WriteXml(document));
+    proPrototype back;
+    ASSERT_TRUE(back.ReadXml(document, "memory"));
+    EXPECT_TRUE(back.HasInvalidSoil(proSOIL_RIVER));
+    EXPECT_TRUE(back.HasInvalidSoil(proSOIL_ROCK));
+    EXPECT_EQ(back.m_InvalidSoilTypes.size(), 2u);
+}
+
+TEST_F(proDescriptor, EnumerationNamesBothWays)
+{
+    const struct
+    {
+        const char* m_Path;
+        int32_t m_Value;
+        const char* m_Text;
+    } cases[] = {
+        {"POSING/PosingType", 0, "GROUNDMIDLE"}, {"POSING/PosingType", 1, "GROUNDMINCORNER"},
+        {"POSING/PosingType", 2, "SEA"},         {"POSING/PosingType", 3, "FLATTEN"},
+        {"POSING/PosingType", 4, "COUNT"},       {"POSING/PosingType", 7, "7"},
+        {"POSING/eInfluenceType", 0, "NONE"},    {"POSING/eInfluenceType", 1, "RADIUS"},
+        {"POSING/eInfluenceType", 2, "ROAD"},    {"POSING/eInfluenceType", 9, "9"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.m_Path) + " " + c.m_Text);
+        proPrototype p;
+        p.m_PosingType = static_cast<E_POSING_TYPE>(c.m_Value);
+        p.m_InfluenceType = static_cast<E_PROTO_INFLUENCE_TYPE>(c.m_Value);
+        EXPECT_EQ(Text(p, c.m_Path), c.m_Text);
+        proPrototype q;
+        ASSERT_TRUE(Write(q, c.m_Path, c.m_Text));
+        int32_t number = -1;
+        ASSERT_TRUE(q.FindVariable(c.m_Path)->ToInteger(number));
+        EXPECT_EQ(number, c.m_Value);
+    }
+    proPrototype p;
+    p.m_PosingType = E_POSING_TYPE_SEA;
+    EXPECT_FALSE(Write(p, "POSING/PosingType", "HILL"));
+    EXPECT_EQ(p.m_PosingType, E_POSING_TYPE_SEA);
+    const qkEnum* posing = qkEnumOf<E_POSING_TYPE>();
+    ASSERT_NE(posing, nullptr);
+    EXPECT_EQ(posing->GetValues().size(), 5u);
+}
+
+TEST_F(proDescriptor, IteratorsAreToldWhenThePrototypeDies)
+{
+    auto* p = new proPrototype;
+    qpIterator it = p->GetPropertySet();
+    ASSERT_TRUE(it.IsValid());
+    EXPECT_EQ(p->GetIteratorMaster()->GetCount(), 1u);
+    EXPECT_TRUE(it.FindAbsolute("ENTITY/EntityClassName"));
+    delete p;
+    EXPECT_FALSE(it.IsValid());
+}
+
+TEST_F(proDescriptor, TheTableIsBuiltAgainUnderANewManager)
+{
+    ASSERT_NE(proPrototypeDescriptor::GetExisting(), nullptr);
+    qpPropertyManager::Stop();
+    EXPECT_EQ(proPrototypeDescriptor::GetExisting(), nullptr);
+    EXPECT_EQ(proPrototype::GetPropertyTable(), nullptr); // no manager, no table
+    proPrototype p;
+    EXPECT_EQ(p.FindVariable("PrototypeNameKey"), nullptr);
+    EXPECT_FALSE(p.GetPropertySet().IsValid());
+    qpPropertyManager::Start(true)->RegisterValueTypes();
+    ASSERT_NE(p.FindVariable("PrototypeNameKey"), nullptr);
+    EXPECT_EQ(Text(p, "PrototypeNameKey"), "No Name");
+}
+
+class proDesignXml : public proDescriptor
+{
+protected:
+    void SetUp() override
+    {
+        proDescriptor::SetUp();
+        ASSERT_TRUE(m_Temp.Make("proDesignXml"));
+    }
+    std::string PathOf(const char* name) const { return (m_Temp.Path() / name).string(); }
+    void WriteText(const char* name, const std::string& text) const
+    {
+        std::ofstream file(m_Temp.Path() / name, std::ios::binary);
+        file << text;
+    }
+
+    vhTempFolder m_Temp;
+};
+
+TEST_F(proDesignXml, AFullyFilledPrototypeComesBackFromItsFile)
+{
+    proPrototype p;
+    FillThroughPaths(p);
+    ASSERT_TRUE(p.SaveXmlFile(PathOf("villa.xml").c_str()));
+    proPrototype back;
+    ASSERT_TRUE(back.LoadXmlFile(PathOf("villa.xml").c_str()));
+    EXPECT_EQ(m_Reports.Count(), 0u);
+    for (const FieldCase& c : kFields)
+    {
+        SCOPED_TRACE(c.m_Path);
+        EXPECT_EQ(c.m_Field(back), c.m_Field(p));
+        EXPECT_EQ(Text(back, c.m_Path), Text(p, c.m_Path));
+    }
+    EXPECT_EQ(back.m_TransmitterHotel != nullptr, true);
+    EXPECT_EQ(SavedText(back), SavedText(p));
+}
+
+TEST_F(proDesignXml, DefaultsAndEmptyStringsSurviveTheFile)
+{
+    proPrototype p;
+    p.m_Icon = "";
+    ASSERT_TRUE(p.SaveXmlFile(PathOf("plain.xml").c_str()));
+    proPrototype back;
+    back.m_Icon = "something";
+    back.m_InvalidSoilTypes = {proSOIL_ROCK};
+    ASSERT_TRUE(back.LoadXmlFile(PathOf("plain.xml").c_str()));
+    EXPECT_STREQ(back.m_Icon.c_str(), "");
+    EXPECT_TRUE(back.m_InvalidSoilTypes.empty());
+    EXPECT_EQ(SavedText(back), SavedText(p));
+}
+
+TEST_F(proDesignXml, UnknownElementsAreIgnored)
+{
+    WriteText("extra.xml", "<PrototypeNameKey>kiosk</PrototypeNameKey><FUTURE><Thing>1</Thing></FUTURE>"
+                           "<SIM><SimTansmitter><Radius>4</Radius></SimTansmitter><Level>3</Level></SIM>");
+    proPrototype p;
+    ASSERT_TRUE(p.LoadXmlFile(PathOf("extra.xml").c_str()));
+    EXPECT_STREQ(p.m_Name.c_str(), "kiosk");
+    EXPECT_EQ(p.m_Level, 3u);
+}
+
+TEST_F(proDesignXml, BadFilesAreRefusedAndChangeNothing)
+{
+    const struct
+    {
+        const char* m_Name;
+        const char* m_Text;
+        const char* m_Report;
+    } cases[] = {
+        {"cut.xml", "<PrototypeNameKey>broken</PrototypeNameKey><IDENTITY><UserID>5</UserID>", "cannot be read as XML"},
+        {"mismatch.xml", "<PrototypeNameKey>broken</PrototypeNameKey><SIM></POSING>", "cannot be read as XML"},
+        {"number.xml",
+         "<PrototypeNameKey>broken</PrototypeNameKey><ENTITY><TransmitterHotel>1</TransmitterHotel></ENTITY>"
+         "<IDENTITY><UserID>many</UserID></IDENTITY>",
+         "IDENTITY/UserID"},
+        {"bool.xml", "<GRAPHIC><CastShadow>yes</CastShadow></GRAPHIC><PrototypeNameKey>broken</PrototypeNameKey>",
+         "GRAPHIC/CastShadow"},
+        {"enum.xml", "<POSING><PosingType>HILL</PosingType></POSING>", "POSING/PosingType"},
+        {"empty_value.xml", "<SIM><Level></Level></SIM>", "SIM/Level"},
+        {"missing.xml", nullptr, "cannot be read as XML"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        if (c.m_Text != nullptr)
+            WriteText(c.m_Name, c.m_Text);
+        proPrototype p;
+        p.m_Name = "kept";
+        p.m_UserID = 17;
+        p.m_Level = 4;
+        const std::string before = SavedText(p);
+        m_Reports.Clear();
+        EXPECT_FALSE(p.LoadXmlFile(PathOf(c.m_Name).c_str()));
+        EXPECT_GE(m_Reports.CountContaining(c.m_Report), 1u);
+        EXPECT_GE(m_Reports.CountContaining(c.m_Name), 1u);
+        EXPECT_EQ(SavedText(p), before);
+        EXPECT_EQ(p.m_TransmitterHotel, nullptr);
+    }
+}

@@ -1,0 +1,236 @@
+// Tests over the XML design files of the sample data set: they are what the property writer makes of the
+// sample prototypes, and they read back into the same prototypes.
+#include "entClassRegistry.h"
+#include "proPrototype.h"
+#include "proTestSupport.h"
+#include "qkString.h"
+#include "qkXML.h"
+#include "qpPropertyManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::filesystem::path kData = VH_DATA_DIR;
+
+// One sample design: its path under the design folder and how its prototype differs from the defaults.
+struct SampleDesign
+{
+    const char* m_Path;
+    std::function<void(proPrototype&)> m_Fill;
+};
+
+void Decoration(proPrototype& p, const char* name, const char* mesh)
+{
+    p.m_Name = name;
+    p.SetEntityClassName(qkString("entDecoration"));
+    p.m_MeshState[0] = mesh;
+    p.m_CastShadow = false;
+    p.m_ShowGabarit = false;
+    p.m_GabaritWidth = 400.0f;
+    p.m_GabaritHeight = 200.0f;
+    p.m_CarpetType = -1;
+    p.m_ConstructionDuration = 0.0f;
+    p.m_DestructionDuration = 0.0f;
+}
+
+const std::vector<SampleDesign>& SampleDesigns()
+{
+    static const std::vector<SampleDesign> designs = {
+        {"Building/Receptor/villa.xml",
+         [](proPrototype& p) {
+             p.m_Name = "villa";
+             p.SetEntityClassName(qkString("entBuilding"));
+             p.SetPresence<&proPrototype::m_HasSimBuilding>(true);
+             p.SetPresence<&proPrototype::m_HasTransmitter>(true);
+             p.m_UserID = 120;
+             p.m_MaxPrototypeNameForPlayer = 1;
+             p.m_PosingType = E_POSING_TYPE_FLATTEN;
+             p.m_InvalidSoilTypes = {proSOIL_RIVER, proSOIL_ROCK};
+             p.SetSlopeToleranceDegrees(25.0f);
+             p.m_MeshState[0] = "villa.sg";
+             p.m_MeshState[1] = "villa_old.sg";
+             p.m_MeshState[2] = "villa_ruin.sg";
+             p.m_Icon = "menu_villa.tga";
+             p.m_EmitSoundKeyName = "amb_garden";
+             p.m_EmitSoundCategoryId = 2;
+             p.m_IntervalSilenceMin = 4000;
+             p.m_IntervalSilenceMax = 9000;
+             p.m_ReceiveShadow = true;
+             p.m_HasHumus = true;
+             p.m_HasDummy = true;
+             p.m_MaxCitoyen = 6;
+             p.m_ConstructionCost = 2400.0f;
+             p.m_DestructionCost = 300.0f;
+             p.m_ConstructionDuration = 20.0f;
+             p.m_DestructionDuration = 5.0f;
+             p.m_ErosionRatio = 2.0f;
+             p.m_NbCitizen = 200;
+             p.m_CulturePercent[0] = 10;
+             p.m_Money = 5000;
+         }},
+        {"Building/Municipal/fire_station.xml",
+         [](proPrototype& p) {
+             p.m_Name = "fire_station";
+             p.SetEntityClassName(qkString("entBuilding"));
+             p.SetPresence<&proPrototype::m_HasTransmitter>(true);
+             p.SetPresence<&proPrototype::m_HasTransmitterJob>(true);
+             p.m_IsHelicoFireMenBuilding = true;
+             p.m_InfluenceType = E_PROTO_INFLUENCE_TYPE_ROAD;
+             p.m_InfluenceRange = 8000.0f;
+             p.m_InfluenceColor = qgColor(255, 64, 0, 255);
+             p.m_MeshState[0] = "fire_station.sg";
+             p.m_Icon = "menu_fire_station.tga";
+             p.m_ConstructionCost = 6000.0f;
+             p.m_ConstructionDuration = 30.0f;
+             p.m_DestructionDuration = 10.0f;
+             p.m_CantBeDemolished = true;
+             p.m_ShowInfos = true;
+             p.m_MonthFigures[0] = 40.0f;
+             p.m_MonthFigures[1] = 1.5f;
+             p.m_FireRisk = 5;
+             p.m_Building1 = "school";
+             p.m_NbBuilding1 = 1;
+             p.m_CategorySoundInterfaceSelection = 4;
+         }},
+        {"Tree/birch.xml",
+         [](proPrototype& p) {
+             p.m_Name = "birch";
+             p.SetEntityClassName(qkString("entTree"));
+             p.m_MeshState[0] = "Birch.spt";
+             p.m_SpeedTreeHeight = 1400.0f;
+             p.m_SpeedTreeSeed = 23;
+             p.m_SnapRotationAngle = 16;
+             p.m_GabaritWidth = 600.0f;
+             p.m_GabaritHeight = 600.0f;
+             p.m_CarpetType = -1;
+             p.m_InvalidSoilTypes = {proSOIL_ROCK};
+         }},
+        {"Decoration/Cars/deco_car_red.xml", [](proPrototype& p) { Decoration(p, "deco_car_red", "car_red.sg"); }},
+        {"Decoration/Cars/deco_car_blue.xml", [](proPrototype& p) { Decoration(p, "deco_car_blue", "car_blue.sg"); }},
+        {"Decoration/Cars/deco_car_wreck.xml",
+         [](proPrototype& p) {
+             Decoration(p, "deco_car_wreck", "car_wreck.sg");
+             p.m_ParticleName = "smoke_thin";
+             p.m_ParticleDummy = "dum_smoke";
+             p.m_HasParticleDummy = true;
+         }},
+        {"Decoration/Plants/deco_plant_pot.xml", [](proPrototype& p) { Decoration(p, "deco_plant_pot", "pot.sg"); }},
+        {"Decoration/Plants/lowlife_plant_weed.xml",
+         [](proPrototype& p) { Decoration(p, "lowlife_plant_weed", "weed.sg"); }},
+        // A design file with an INI file of the same name beside it, which the design folder's reader skips.
+        {"Decoration/deco_bench.xml", [](proPrototype& p) { Decoration(p, "deco_bench", "bench.sg"); }},
+    };
+    return designs;
+}
+
+std::string ReadBytes(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+class proSampleDesign : public proFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        proFolderTest::SetUp();
+        qpPropertyManager* manager = qpPropertyManager::Start(true);
+        ASSERT_NE(manager, nullptr);
+        manager->RegisterValueTypes();
+        entClassRegistry::Get().Register("entbuilding", 3);
+        entClassRegistry::Get().Register("enttree", 7);
+        entClassRegistry::Get().Register("entdecoration", 13);
+    }
+    void TearDown() override
+    {
+        entClassRegistry::Get().Clear();
+        qpPropertyManager::Stop();
+        proFolderTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(proSampleDesign, TheDesignFilesAreWhatTheWriterMakesOfTheSamplePrototypes)
+{
+    // VH_WRITE_SAMPLE_DATA=1 writes the files into the data folder itself, after a change of the writer or
+    // of the samples.
+    const bool regenerate = std::getenv("VH_WRITE_SAMPLE_DATA") != nullptr;
+    for (const SampleDesign& design : SampleDesigns())
+    {
+        SCOPED_TRACE(design.m_Path);
+        proPrototype p;
+        design.m_Fill(p);
+        const std::filesystem::path written = m_Root / "DATA" / "DESIGN" / design.m_Path;
+        std::filesystem::create_directories(written.parent_path());
+        ASSERT_TRUE(p.SaveXmlFile((std::string("../DATA/DESIGN/") + design.m_Path).c_str()));
+        const std::filesystem::path stored = kData / "DESIGN" / design.m_Path;
+        if (regenerate)
+        {
+            std::filesystem::create_directories(stored.parent_path());
+            std::filesystem::copy_file(written, stored, std::filesystem::copy_options::overwrite_existing);
+        }
+        EXPECT_EQ(ReadBytes(written), ReadBytes(stored));
+    }
+    EXPECT_EQ(m_Reports.Count(), 0u);
+}
+
+TEST_F(proSampleDesign, EveryDesignFileReadsBackIntoItsPrototype)
+{
+    size_t read = 0;
+    size_t skipped = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(kData / "DESIGN"))
+    {
+        if (!entry.is_regular_file() || entry.path().extension() != ".xml")
+            continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        std::filesystem::path beside = entry.path();
+        beside.replace_extension(".ini");
+        if (std::filesystem::exists(beside))
+        {
+            ++skipped; // the design comes from its INI file
+            continue;
+        }
+        proPrototype p;
+        ASSERT_TRUE(p.LoadXmlFile(entry.path().string().c_str()));
+        EXPECT_EQ(std::string(p.m_Name.c_str()), entry.path().stem().string());
+        EXPECT_NE(p.m_EntityClassID, 0u);
+        ++read;
+    }
+    EXPECT_EQ(read, SampleDesigns().size() - 1);
+    EXPECT_EQ(skipped, 1u);
+    EXPECT_EQ(m_Reports.Count(), 0u);
+
+    // The values come back as the samples gave them.
+    for (const SampleDesign& design : SampleDesigns())
+    {
+        SCOPED_TRACE(design.m_Path);
+        proPrototype expected;
+        design.m_Fill(expected);
+        proPrototype back;
+        ASSERT_TRUE(back.LoadXmlFile((kData / "DESIGN" / design.m_Path).string().c_str()));
+        qkXML a;
+        qkXML b;
+        ASSERT_TRUE(expected.WriteXml(a));
+        ASSERT_TRUE(back.WriteXml(b));
+        qkString textA;
+        qkString textB;
+        a.XML_SaveToBuffer(textA, false, true);
+        b.XML_SaveToBuffer(textB, false, true);
+        EXPECT_STREQ(textA.c_str(), textB.c_str());
+        EXPECT_EQ(back.m_InvalidSoilTypes.size(), expected.m_InvalidSoilTypes.size());
+        EXPECT_EQ(back.m_SlopeTolerance, expected.m_SlopeTolerance);
+        EXPECT_EQ(back.m_SimBuilding != nullptr, expected.m_SimBuilding != nullptr);
+        EXPECT_EQ(back.m_TransmitterJob != nullptr, expected.m_TransmitterJob != nullptr);
+    }
+}

@@ -1,0 +1,119 @@
+// Controls headless: combo boxes, check boxes, edit boxes and the property grid's editor and events.
+#include "pfDesktopCheckBox.h"
+#include "pfDesktopComboBox.h"
+#include "pfDesktopEditBox.h"
+#include "pfDesktopFrame.h"
+#include "pfDesktopHeadless.h"
+#include "pfDesktopPropertyGrid.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class pfDesktopControlsTest : public pfDesktopHeadlessTest
+{
+protected:
+    pfDesktopFrame m_Frame;
+};
+
+TEST_F(pfDesktopControlsTest, AComboTellsOnlyAPersonsChoice)
+{
+    pfDesktopComboBox box(&m_Frame, 1);
+    std::vector<int32_t> chosen;
+    box.SetSelectionHandler([&](pfDesktopComboBox&, int32_t index) { chosen.push_back(index); });
+    box.AddItem("a");
+    box.AddItem("b");
+    EXPECT_TRUE(box.SetSelection(0));
+    box.ShowDropDown(true);
+    EXPECT_TRUE(box.IsDroppedDown());
+    box.Choose(1);
+    box.Choose(5);
+    EXPECT_FALSE(box.IsDroppedDown());
+    EXPECT_EQ(chosen, (std::vector<int32_t>{1}));
+    EXPECT_EQ(box.GetSelection(), 1);
+    box.Clear();
+    EXPECT_EQ(box.GetSelection(), -1);
+}
+
+TEST_F(pfDesktopControlsTest, ACheckBoxTogglesOnAClickUnlessDisabled)
+{
+    pfDesktopCheckBox box(&m_Frame, 2);
+    int clicks = 0;
+    box.SetClickHandler([&](pfDesktopCheckBox&, bool) { ++clicks; });
+    box.SetChecked(true);
+    EXPECT_EQ(clicks, 0);
+    box.Click();
+    EXPECT_FALSE(box.IsChecked());
+    box.Enable(false);
+    box.Click();
+    EXPECT_FALSE(box.IsChecked());
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(pfDesktopControlsTest, AnEditBoxTakesTypingAndALabelDoesNot)
+{
+    pfDesktopEditBox edit(&m_Frame, 3);
+    pfDesktopEditBox label(&m_Frame, 4, true);
+    int changes = 0;
+    edit.SetChangeHandler([&](pfDesktopEditBox&) { ++changes; });
+    edit.Type("12");
+    label.Type("nothing");
+    edit.SetText("13");
+    EXPECT_EQ(edit.GetText(), "13");
+    EXPECT_EQ(label.GetText(), "");
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(pfDesktopControlsTest, ThePropertyGridReportsWhatAPersonDoesAndHoldsOneEditor)
+{
+    pfDesktopPropertyGrid grid(&m_Frame, 5);
+    std::vector<std::string> events;
+    grid.SetEventHandler([&](pfDesktopPropertyGrid&, pfDesktopPropertyGrid::Event what, int32_t row, int32_t value) {
+        events.push_back(std::to_string(static_cast<int>(what)) + ":" + std::to_string(row) + ":" +
+                         std::to_string(value));
+    });
+    pfDesktopPropertyGrid::Row row;
+    row.m_Name = "Kind";
+    row.m_Value = "b";
+    EXPECT_EQ(grid.AddRow(row), 0);
+    grid.Click(0, 1);
+    EXPECT_EQ(grid.GetSelection(), 0);
+    grid.PressEditorKey(pfDK_RETURN); // no editor: nothing
+    ASSERT_TRUE(grid.OpenChoiceEditor(0, {"a", "b"}, 1));
+    EXPECT_EQ(grid.GetEditorText(), "b");
+    grid.TypeInEditor("typed"); // a choice box takes no typing
+    EXPECT_EQ(grid.GetEditorText(), "b");
+    grid.ChooseInEditor(7);
+    grid.ChooseInEditor(0);
+    EXPECT_EQ(grid.GetEditorText(), "a");
+    ASSERT_TRUE(grid.OpenTextEditor(0, "x", "Min:0", "Max:1"));
+    EXPECT_EQ(grid.GetEditor(), pfDesktopPropertyGrid::Editor::Text);
+    EXPECT_TRUE(grid.GetEditorChoices().empty());
+    grid.PressEditorKey(pfDK_ESCAPE);
+    grid.EditorLosesFocus();
+    grid.CloseEditor();
+    EXPECT_EQ(grid.GetEditorRow(), -1);
+    EXPECT_FALSE(grid.OpenTextEditor(3, "x"));
+    grid.PressButton(0);
+    using E = pfDesktopPropertyGrid::Event;
+    const auto code = [](E what, int row, int value) {
+        return std::to_string(static_cast<int>(what)) + ":" + std::to_string(row) + ":" + std::to_string(value);
+    };
+    EXPECT_EQ(events,
+              (std::vector<std::string>{code(E::Click, 0, 1), code(E::EditorChoice, 0, 0), code(E::EditorEscape, 0, 0),
+                                        code(E::EditorFocusLost, 0, 0), code(E::FileButton, 0, 0)}));
+}
+
+TEST_F(pfDesktopControlsTest, TheDestroyHandlerRunsWhenTheWindowGoes)
+{
+    bool gone = false;
+    auto* box = new pfDesktopCheckBox(&m_Frame, 6);
+    box->SetDestroyHandler([&]() { gone = true; });
+    delete box;
+    EXPECT_TRUE(gone);
+}
+
+} // namespace

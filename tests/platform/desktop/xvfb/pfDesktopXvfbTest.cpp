@@ -1,0 +1,277 @@
+// The desktop's wx form on a virtual X server of the test's own: values set through the views read back from the
+// models.
+#include "pfDesktopApp.h"
+#include "pfDesktopCheckBox.h"
+#include "pfDesktopComboBox.h"
+#include "pfDesktopEditBox.h"
+#include "pfDesktopFileDialog.h"
+#include "pfDesktopFrame.h"
+#include "pfDesktopListView.h"
+#include "pfDesktopPropertyGrid.h"
+#include "pfDesktopStatusBar.h"
+#include "pfDesktopTextControl.h"
+#include "pfDesktopView.h"
+#include "vhXvfb.h"
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/frame.h>
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/statusbr.h>
+#include <wx/stc/stc.h>
+#include <wx/textctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+// GTK and fontconfig keep blocks for the life of the process that they never free (their caches and the font
+// configuration). The leak check of this binary passes over those libraries only; it unwinds
+// every allocation in full, since they are built without frame pointers and a fast unwind would stop inside
+// them, before the frame of the library that can be named.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libgtk-3.so\nleak:libfontconfig.so\n";
+}
+
+extern "C" const char* __asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
+}
+
+namespace {
+
+uint32_t g_Now = 0;
+
+uint32_t Ticks()
+{
+    return g_Now;
+}
+
+// Keeps the settings a test changes and puts them back.
+class KeptSetting
+{
+public:
+    explicit KeptSetting(const char* name) : m_Name(name)
+    {
+        const char* value = std::getenv(name);
+        m_Had = value != nullptr;
+        m_Value = value != nullptr ? value : "";
+    }
+    ~KeptSetting()
+    {
+        if (m_Had)
+            setenv(m_Name, m_Value.c_str(), 1);
+        else
+            unsetenv(m_Name);
+    }
+
+private:
+    const char* m_Name;
+    bool m_Had = false;
+    std::string m_Value;
+};
+
+template <class T> T* ViewOf(pfDesktopWindow* window)
+{
+    return window->GetView() != nullptr ? dynamic_cast<T*>(window->GetView()->GetWxWindow()) : nullptr;
+}
+
+void Pump()
+{
+    for (int i = 0; i < 20; ++i)
+        pfDesktopApp::DispatchPending();
+}
+
+TEST(pfDesktopXvfbTest, TheRealWindowsShowTheModelsAndTellThemWhatIsSetInThem)
+{
+    if (!vhXvfb::IsInstalled())
+        GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs the package xvfb)";
+    vhXvfb server;
+    const std::string display = server.Start();
+    ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+    const KeptSetting keptDisplay("DISPLAY"), keptForm("VH_DESKTOP"), keptBridge("NO_AT_BRIDGE"),
+        keptSettings("GSETTINGS_BACKEND");
+    setenv("DISPLAY", display.c_str(), 1);
+    unsetenv("VH_DESKTOP");
+    // No accessibility bus or settings daemon runs beside the virtual server.
+    setenv("NO_AT_BRIDGE", "1", 1);
+    setenv("GSETTINGS_BACKEND", "memory", 1);
+    pfDesktopApp::Shutdown();
+    ASSERT_TRUE(pfDesktopApp::Start());
+    ASSERT_FALSE(pfDesktopApp::IsHeadless());
+    g_Now = 1000;
+    pfDesktopApp::SetTickSource(Ticks);
+
+    auto* frame = new pfDesktopFrame;
+    frame->SetText("Script Editor");
+    frame->Move(5, 5, 640, 480);
+    std::vector<uint32_t> commands;
+    frame->SetCommandHandler([&](pfDesktopFrame&, uint32_t id) { commands.push_back(id); });
+    const size_t view = frame->AddMenu("View");
+    frame->AddMenuItem(view, 8, "Local variables");
+    frame->AddMenuItem(view, 9, "Global variables");
+    auto* bar = new pfDesktopStatusBar(frame, 0);
+    auto* list = new pfDesktopListView(frame, 1);
+    auto* text = new pfDesktopTextControl(frame, 2);
+    auto* combo = new pfDesktopComboBox(frame, 3);
+    auto* check = new pfDesktopCheckBox(frame, 4);
+    auto* edit = new pfDesktopEditBox(frame, 5);
+    auto* grid = new pfDesktopPropertyGrid(frame, 6);
+    list->Move(0, 0, 200, 150);
+    text->Move(220, 0, 400, 300);
+    combo->Move(0, 160, 150, 25);
+    check->Move(0, 190, 150, 25);
+    edit->Move(0, 220, 150, 25);
+    grid->Move(0, 250, 200, 150);
+    frame->Show(true);
+    Pump();
+
+    // The frame, its menus and its status bar.
+    auto* wxframe = wxDynamicCast(wxGetTopLevelParent(frame->GetView()->GetWxWindow()), wxFrame);
+    ASSERT_NE(wxframe, nullptr);
+    EXPECT_EQ(wxframe->GetTitle(), "Script Editor");
+    ASSERT_NE(wxframe->GetMenuBar(), nullptr);
+    frame->CheckMenuItem(9, true);
+    EXPECT_TRUE(wxframe->GetMenuBar()->IsChecked(9));
+    frame->EnableMenuItem(8, false);
+    EXPECT_FALSE(wxframe->GetMenuBar()->IsEnabled(8));
+    frame->EnableMenuItem(8, true);
+    wxCommandEvent menu(wxEVT_MENU, 8);
+    wxframe->GetEventHandler()->ProcessEvent(menu);
+    EXPECT_EQ(commands, (std::vector<uint32_t>{8}));
+    bar->SetParts({540, -1});
+    bar->SetPartText(1, "Ln 3");
+    ASSERT_NE(wxframe->GetStatusBar(), nullptr);
+    EXPECT_EQ(wxframe->GetStatusBar()->GetFieldsCount(), 2);
+    EXPECT_EQ(wxframe->GetStatusBar()->GetStatusText(1), "Ln 3");
+
+    // The list: rows shown, a row selected in the view is the model's selection.
+    list->InsertColumn(0, "Compiled functions", 120);
+    list->AddRow("void Init()");
+    list->AddRow("s32 Add(s32,s32)");
+    auto* wxlist = ViewOf<wxListCtrl>(list);
+    ASSERT_NE(wxlist, nullptr);
+    ASSERT_EQ(wxlist->GetItemCount(), 2);
+    EXPECT_EQ(wxlist->GetItemText(1), "s32 Add(s32,s32)");
+    EXPECT_EQ(wxlist->GetColumnWidth(0), 120);
+    EXPECT_EQ(wxlist->GetSize().GetWidth(), 200);
+    wxlist->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    Pump();
+    EXPECT_EQ(list->GetSelection(), 1);
+
+    // The text control: text typed into the view is the model's text, and sets the modified flag.
+    text->SetText("void Init()\n{\n}\n");
+    text->SetColour(0, 4, 0xFF0000);
+    text->DefineMarker(0, pfDesktopTextControl::MarkerShape::Circle, 0x000078, 0x000078);
+    text->AddMarker(1, 0);
+    auto* stc = ViewOf<wxStyledTextCtrl>(text);
+    ASSERT_NE(stc, nullptr);
+    EXPECT_EQ(stc->GetText(), "void Init()\n{\n}\n");
+    EXPECT_NE(stc->GetStyleAt(0), stc->GetStyleAt(5));
+    EXPECT_NE(stc->MarkerGet(1) & 1, 0);
+    EXPECT_FALSE(text->IsModified());
+    stc->InsertText(0, "static ");
+    Pump();
+    EXPECT_EQ(text->GetText(), "static void Init()\n{\n}\n");
+    EXPECT_TRUE(text->IsModified());
+    stc->InsertText(static_cast<int>(stc->GetLength()), "// end\n");
+    EXPECT_TRUE(text->HasMarker(1, 0));
+    EXPECT_EQ(text->GetLine(3), "// end\n");
+    text->SetSelection(7, 11);
+    EXPECT_EQ(stc->GetSelectedText(), "void");
+
+    // The dialog controls.
+    combo->AddItem("Receptor");
+    combo->AddItem("Transmitter");
+    auto* choice = ViewOf<wxChoice>(combo);
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(choice->GetCount(), 2u);
+    choice->SetSelection(1);
+    wxCommandEvent chosen(wxEVT_CHOICE, choice->GetId());
+    chosen.SetInt(1);
+    chosen.SetEventObject(choice);
+    choice->GetEventHandler()->ProcessEvent(chosen);
+    EXPECT_EQ(combo->GetSelection(), 1);
+    auto* box = ViewOf<wxCheckBox>(check);
+    ASSERT_NE(box, nullptr);
+    box->SetValue(true);
+    wxCommandEvent clicked(wxEVT_CHECKBOX, box->GetId());
+    clicked.SetInt(1);
+    clicked.SetEventObject(box);
+    box->GetEventHandler()->ProcessEvent(clicked);
+    EXPECT_TRUE(check->IsChecked());
+    check->SetChecked(false);
+    EXPECT_FALSE(box->GetValue());
+    auto* field = ViewOf<wxTextCtrl>(edit);
+    ASSERT_NE(field, nullptr);
+    field->SetValue("Tower");
+    EXPECT_EQ(edit->GetText(), "Tower");
+    edit->Enable(false);
+    EXPECT_FALSE(field->IsEnabled());
+
+    // The property grid: a value changed in the view reaches the owner, whose answer the view then shows.
+    grid->SetEventHandler([](pfDesktopPropertyGrid& g, pfDesktopPropertyGrid::Event what, int32_t row, int32_t) {
+        if (what == pfDesktopPropertyGrid::Event::Click && g.GetEditor() == pfDesktopPropertyGrid::Editor::None)
+            g.OpenTextEditor(static_cast<size_t>(row), g.GetRow(static_cast<size_t>(row))->m_Value);
+        else if (what == pfDesktopPropertyGrid::Event::EditorReturn)
+        {
+            // The owner keeps the number within 0 and 10.
+            const int value = std::max(0, std::min(std::atoi(g.GetEditorText().c_str()), 10));
+            g.CloseEditor();
+            g.SetRowValue(static_cast<size_t>(row), std::to_string(value));
+        }
+    });
+    pfDesktopPropertyGrid::Row row;
+    row.m_Name = "Floors";
+    row.m_Value = "3";
+    row.m_Kind = pfDesktopPropertyGrid::Kind::Integer;
+    grid->AddRow(row);
+    auto* wxgrid = ViewOf<wxPropertyGrid>(grid);
+    ASSERT_NE(wxgrid, nullptr);
+    wxPGProperty* property = wxgrid->GetPropertyByName("row0");
+    ASSERT_NE(property, nullptr);
+    EXPECT_EQ(property->GetValueAsString(), "3");
+    wxgrid->ChangePropertyValue(property, wxString("25"));
+    Pump();
+    EXPECT_EQ(grid->GetRow(0)->m_Value, "10");
+    EXPECT_EQ(property->GetValueAsString(), "10");
+
+    // Timers tick and a nested loop runs the wx events until it is ended.
+    int ticks = 0;
+    frame->SetTimerHandler([&](pfDesktopWindow&, uint32_t) {
+        if (++ticks == 2)
+            pfDesktopApp::EndNestedLoop(31);
+    });
+    frame->SetTimer(1, 100);
+    int passes = 0;
+    pfDesktopApp::SetLoopHook([&]() {
+        ++passes;
+        g_Now += 50;
+    });
+    EXPECT_EQ(pfDesktopApp::RunNestedLoop(), 31);
+    EXPECT_EQ(ticks, 2);
+    EXPECT_GE(passes, 4);
+    pfDesktopApp::SetLoopHook(nullptr);
+
+    // A file dialog answers from a test's script on a display too, without showing a window.
+    pfDesktopFileDialog::PushAnswer("scripts/a.scp");
+    pfDesktopFileRequest request;
+    request.m_Owner = frame;
+    std::vector<std::string> paths;
+    EXPECT_TRUE(pfDesktopFileDialog::Show(request, paths));
+    EXPECT_EQ(paths, (std::vector<std::string>{"scripts/a.scp"}));
+
+    delete frame;
+    Pump();
+    pfDesktopApp::SetTickSource(nullptr);
+    // wx lets go of the display before the server goes.
+    pfDesktopApp::Shutdown();
+    server.Stop();
+}
+
+} // namespace
