@@ -1,5 +1,6 @@
 # Quick start: `make run` builds the programs, packs the bundled data with Crateforge and runs the world demo
-# (headless when there is no display); `make test` checks the headers and the layout of the sources, builds
+# (headless when there is no display) twice on the build's copy of the data folder, the second time from the
+# prototype cache that the first run wrote; `make test` checks the headers and the layout of the sources, builds
 # with the sanitizers and with warnings as errors, and runs every test through CTest.
 .PHONY: all run test bench deps clean
 
@@ -20,6 +21,7 @@ run: deps build/release/build.ninja
 	build/release/bin/Crateforge build/release/data.pak
 	unzip -l build/release/data.zip
 	build/release/bin/worlddemo --frames 200 --save build/release/worlddemo.vhs --load build/release/worlddemo.vhs
+	build/release/bin/worlddemo --frames 10 --cache
 
 test: deps
 	tools/check-headers

@@ -1,17 +1,30 @@
-// worlddemo: starts the frame and the game world headless or in a window, runs frames, saves and loads.
-#include "MountDataFiles.h"
+// worlddemo: starts the frame and the game world headless or in a window, with the real prototype controller and
+// the sample script project, runs frames, saves and loads.
 #include "cLinkTable.h"
+#include "coRegister.h"
+#include "entClassRegistry.h"
 #include "fvEditorFrameWnd.h"
 #include "fvSituationFile.h"
 #include "fvWorldInstance.h"
 #include "fwkFrameWnd.h"
+#include "fwkGlobalSettings.h"
 #include "pfFile.h"
 #include "pfMenu.h"
 #include "pfMessage.h"
 #include "pfWindowSystem.h"
+#include "proModuleBuilding.h"
+#include "proModuleTree.h"
+#include "proPrototypeCache.h"
+#include "proPrototypeController.h"
 #include "qgEngineDx.h"
 #include "qgImageClass.h"
+#include "qkFileSystem.h"
+#include "qkINI.h"
+#include "qkINISection.h"
 #include "qkStreamIO.h"
+#include "qscRuntime.h"
+#include "qseEditorHost.h"
+#include "qseMain.h"
 #include "wdControllerBase.h"
 #include "wdModuleBase.h"
 #include "wdWorkFolder.h"
@@ -60,7 +73,101 @@ public:
 
 DemoModule* s_Modules[wdCTRL_COUNT] = {};
 
-// A controller of the demo world with its one module.
+// The entity classes of the sample designs, with the ids that make them buildings or trees. The real entity
+// controller registers the program's classes at its start, before the prototype controller reads a design.
+const struct
+{
+    const char* m_Name;
+    uint32_t m_Id;
+} s_EntityClasses[] = {{"entBuilding", 3}, {"entTree", 7}, {"entDecoration", 13}};
+
+// The script project of the data folder; its lines name the scripts relative to the data folder.
+const char* const s_DataFolder = "../DATA";
+const char* const s_ScriptProject = "scripts\\game.spj";
+// The time a frame advances the scripts' clock by, in milliseconds: a fixed step keeps the runs alike.
+const int32_t s_FrameTime = 40;
+
+// Stands in for the general controller's script module: at its start it loads the script project through
+// the script editor, as the game does whether the editor window is shown or not; once the world is built it
+// runs InitGame, and then the scripts' processes once a frame.
+class DemoScriptModule : public wdModuleBase
+{
+public:
+    explicit DemoScriptModule(wdControllerBase* controller) : wdModuleBase(controller) {}
+    const char* GetName() override { return "scriptDemo"; }
+
+    bool Ignite(const char* name) override
+    {
+        wdModuleBase::Ignite(name);
+        m_Runtime = &qscInit();
+        // The editor stays hidden: its headless host answers boxes by the message box's policy.
+        qseMain::Create(*m_Runtime, &m_Host);
+        const std::string programFolder = pfGetCurrentFolder();
+        if (!pfSetCurrentFolder(s_DataFolder))
+        {
+            std::fprintf(stderr, "worlddemo: cannot enter the data folder %s\n", s_DataFolder);
+            m_Failed = true;
+            return true;
+        }
+        qseMain::OpenProject(s_ScriptProject);
+        pfSetCurrentFolder(programFolder.c_str());
+        const uint32_t files = qseMain::Get()->GetList(qseLIST_FILES).GetRowCount();
+        const qkVString& failed = m_Runtime->m_BreakPoints.GetFailedFiles();
+        for (const qkString& file : failed)
+            std::fprintf(stderr, "worlddemo: the script %s did not compile\n", file.c_str());
+        m_Failed = files == 0 || !failed.empty();
+        std::printf("worlddemo: the script project %s compiled %u files%s\n", s_ScriptProject, files,
+                    m_Failed ? " with errors" : "");
+        return true;
+    }
+    // Runs InitGame once: the world and its prototypes exist by now.
+    void Start()
+    {
+        if (m_Runtime == nullptr)
+            return;
+        qscScriptRunner& runner = m_Runtime->m_Runner;
+        const int32_t function = runner.FindFunctionByTypeNames("InitGame", qkVString());
+        if (function < 0 || !m_Runtime->m_Functions.IsScriptFunction(function))
+        {
+            std::fprintf(stderr, "worlddemo: the scripts have no function InitGame ()\n");
+            m_Failed = true;
+            return;
+        }
+        runner.ExecFunction(function);
+        std::fflush(stdout);
+    }
+    void Process() override
+    {
+        if (m_Runtime == nullptr)
+            return;
+        m_Runtime->m_Runner.RunLatents(m_Frame * s_FrameTime);
+        ++m_Frame;
+    }
+    bool Shutdown() override
+    {
+        if (m_Runtime != nullptr)
+        {
+            std::fflush(stdout);
+            qseMain::Destroy();
+            qseMain::ClearHooks();
+            qscShutdown();
+            m_Runtime = nullptr;
+        }
+        return wdModuleBase::Shutdown();
+    }
+    bool HasFailed() const { return m_Failed; }
+
+private:
+    qseEditorHost m_Host;
+    qscRuntime* m_Runtime = nullptr;
+    int32_t m_Frame = 0;
+    bool m_Failed = false;
+};
+
+DemoScriptModule* s_Scripts = nullptr;
+
+// A controller of the demo world with its one module; the general one also holds the script module, and the
+// entity one registers the entity classes.
 class DemoController : public wdControllerBase
 {
 public:
@@ -71,21 +178,49 @@ public:
         m_Module = std::make_unique<DemoModule>(this, std::string(s_Names[m_Kind]) + "Demo");
         m_Module->Ignite("");
         s_Modules[m_Kind] = m_Module.get();
+        if (m_Kind == wdCTRL_ENTITY)
+            for (const auto& entityClass : s_EntityClasses)
+                entClassRegistry::Get().Register(entityClass.m_Name, entityClass.m_Id);
+        if (m_Kind == wdCTRL_GENERAL)
+        {
+            m_Scripts = std::make_unique<DemoScriptModule>(this);
+            m_Scripts->Ignite("");
+            s_Scripts = m_Scripts.get();
+        }
+        return true;
+    }
+    bool PostIgnite() override
+    {
+        if (m_Scripts != nullptr)
+            m_Scripts->Start();
         return true;
     }
     void Shutdown() override
     {
         s_Modules[m_Kind] = nullptr;
+        if (m_Scripts != nullptr)
+        {
+            s_Scripts = nullptr;
+            m_Scripts->Shutdown();
+        }
         if (m_Module != nullptr)
             m_Module->Shutdown();
+        if (m_Kind == wdCTRL_ENTITY)
+            entClassRegistry::Get().Clear();
         wdControllerBase::Shutdown();
     }
-    void Process() override { m_Module->Process(); }
+    void Process() override
+    {
+        m_Module->Process();
+        if (m_Scripts != nullptr)
+            m_Scripts->Process();
+    }
     void Reset() override { m_Module->Reset(); }
 
 private:
     int m_Kind;
     std::unique_ptr<DemoModule> m_Module;
+    std::unique_ptr<DemoScriptModule> m_Scripts;
 };
 
 template <int Kind> wdControllerBase* Make()
@@ -120,21 +255,48 @@ bool WriteSnapshot(const char* file, int width, int height)
     return std::fclose(out) == 0;
 }
 
+// Every controller whose real class does not exist yet is a demo controller; the prototype controller is the
+// real one, which loads the sample design set.
 void FillHooks()
 {
     wdWorldHooks& hooks = wdGetWorldHooks();
-    hooks.m_CreateController[0] = Make<0>;
-    hooks.m_CreateController[1] = Make<1>;
-    hooks.m_CreateController[2] = Make<2>;
-    hooks.m_CreateController[3] = Make<3>;
-    hooks.m_CreateController[4] = Make<4>;
-    hooks.m_CreateController[5] = Make<5>;
-    hooks.m_CreateController[6] = Make<6>;
-    hooks.m_CreateController[7] = Make<7>;
-    hooks.m_CreateController[8] = Make<8>;
-    hooks.m_CreateController[9] = Make<9>;
+    hooks.m_CreateController[wdCTRL_GENERAL] = Make<wdCTRL_GENERAL>;
+    hooks.m_CreateController[wdCTRL_ENTITY] = Make<wdCTRL_ENTITY>;
+    hooks.m_CreateController[wdCTRL_OVERLAY_WIDGET] = Make<wdCTRL_OVERLAY_WIDGET>;
+    hooks.m_CreateController[wdCTRL_TERRAIN] = Make<wdCTRL_TERRAIN>;
+    hooks.m_CreateController[wdCTRL_SECTOR] = Make<wdCTRL_SECTOR>;
+    hooks.m_CreateController[wdCTRL_ENVIRONMENT] = Make<wdCTRL_ENVIRONMENT>;
+    hooks.m_CreateController[wdCTRL_GAME_MODE] = Make<wdCTRL_GAME_MODE>;
+    proPrototypeController::Register();
+    hooks.m_CreateController[wdCTRL_UNIT] = Make<wdCTRL_UNIT>;
+    hooks.m_CreateController[wdCTRL_SIMULATION] = Make<wdCTRL_SIMULATION>;
     hooks.m_RenderSnapshot = WriteSnapshot;
     hooks.m_IsLoadingScreenShown = [] { return true; };
+}
+
+// What the prototype controller loaded at the world's start; false when it holds no prototype.
+bool ReportPrototypes()
+{
+    const proPrototypeController* prototypes = proPrototypeController::Get();
+    if (prototypes == nullptr || !proPrototypeController::ArePrototypesLoaded())
+    {
+        std::printf("worlddemo: no prototype was loaded\n");
+        return false;
+    }
+    if (prototypes->IsLoadedFromCache())
+        std::printf("worlddemo: %u prototypes in the table, from the cache %s\n", prototypes->GetPrototypeCount(),
+                    proPrototypeCache::CACHE_FILE);
+    else
+    {
+        std::printf("worlddemo: %u prototypes in the table, from the design folder %s\n",
+                    prototypes->GetPrototypeCount(), proPrototypeController::DESIGN_FOLDER);
+        if (qkFileExists(qkString(proPrototypeCache::CACHE_FILE), false))
+            std::printf("worlddemo: the cache %s was written\n", proPrototypeCache::CACHE_FILE);
+    }
+    std::printf("worlddemo: the managers hold %u trees and %u buildings\n",
+                prototypes->GetModuleTree()->GetManager().GetCount(),
+                prototypes->GetModuleBuilding()->GetManager().GetCount());
+    return true;
 }
 
 // A path given on the command line, made absolute against the folder the program was started in.
@@ -147,7 +309,9 @@ std::string Absolute(const std::string& start, const char* path)
 
 void PrintUsage()
 {
-    std::printf("usage: worlddemo [--frames N] [--save file.vhs] [--load file.vhs] [--headless]\n");
+    std::printf("usage: worlddemo [--frames N] [--save file.vhs] [--load file.vhs] [--cache] [--headless]\n"
+                "Runs the world on the data folder ../DATA beside the program folder. --cache starts the\n"
+                "prototypes from the cache ../Data/Prototype.dat that an earlier run wrote.\n");
 }
 
 } // namespace
@@ -157,6 +321,7 @@ int main(int argc, char** argv)
     int frames = 100;
     const char* save = nullptr;
     const char* load = nullptr;
+    bool useCache = false;
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
@@ -165,6 +330,8 @@ int main(int argc, char** argv)
             save = argv[++i];
         else if (std::strcmp(argv[i], "--load") == 0 && i + 1 < argc)
             load = argv[++i];
+        else if (std::strcmp(argv[i], "--cache") == 0)
+            useCache = true;
         else if (std::strcmp(argv[i], "--headless") == 0)
             setenv("VH_WINDOW", "headless", 1);
         else
@@ -184,19 +351,34 @@ int main(int argc, char** argv)
         pfSetCurrentFolder(self.substr(0, cut).c_str());
 
     fvEditorFrameWnd::InstallErrorLog();
+    // The classes and value types are registered before any controller exists (the prototypes read their
+    // designs through the property table).
+    coRegister::RegisterClasses();
     FillHooks();
-    cLinkTable links;
-    cLinkTable::Publish(&links);
-    // The data archives, the virtual file table and the situation work folder.
-    if (!MountDataFiles(false))
+    // The data archives, the virtual file table, the situation work folder and the link table.
+    if (!coRegister::StartLibrary())
+    {
+        coRegister::StopLibrary();
         return -1;
+    }
 
     fwkFrameWnd::SetRequestedMode(1024, 768, 32, false);
     if (fwkFrameWnd::StaticIgnite(nullptr, nullptr, 1, "", nullptr) != 0)
     {
         std::fprintf(stderr, "worlddemo: no 3-D device could be created\n");
-        fwkFrameWnd::StaticShutdown();
+        coRegister::StopLibrary();
         return 4;
+    }
+    if (useCache)
+    {
+        // The data folder's settings say whether the game starts from the cache; this run says it does.
+        if (qkINI* settings = fwkGetGlobalSettings())
+        {
+            if (qkINISection* section = settings->FindSection(proPrototypeController::GLOBAL_SECTION))
+                section->StoreKeyLine(qkString("Use=1"));
+            else
+                settings->Parse(qkString("[PROTOTYPE_DAT]\nUse=1\n"), false);
+        }
     }
     const bool headless = pfWindowIsHeadless();
     if (const qgImageClass* picture = fwkFrameWnd::GetLoadingPicture())
@@ -210,6 +392,10 @@ int main(int argc, char** argv)
         frame.Create(0);
         fwkFrameWnd::SetActiveFrame(&frame);
         fvWorldInstance::SetWorldNotReady(false);
+        if (!ReportPrototypes())
+            result = 1;
+        if (s_Scripts == nullptr || s_Scripts->HasFailed())
+            result = 1;
         for (int i = 0; i < frames && !fwkFrameWnd::IsQuitRequested(); ++i)
         {
             pfMsg message;
@@ -227,13 +413,17 @@ int main(int argc, char** argv)
             if (!headless)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
+        std::fflush(stdout);
         fvWorldInstance* world = fvEditorFrameWnd::GetWorld();
+        const proPrototypeController* prototypes = proPrototypeController::Get();
+        const uint32_t prototypeCount = prototypes != nullptr ? prototypes->GetPrototypeCount() : 0;
         uint32_t saved[wdCTRL_COUNT] = {};
-        if (!savePath.empty())
+        if (result == 0 && !savePath.empty())
         {
             s_Modules[wdCTRL_ENTITY]->m_Partner = s_Modules[wdCTRL_GENERAL];
             for (int kind = 0; kind < wdCTRL_COUNT; ++kind)
-                saved[kind] = s_Modules[kind]->m_Frames;
+                if (s_Modules[kind] != nullptr)
+                    saved[kind] = s_Modules[kind]->m_Frames;
             world->SetSituationName(qkToWideString(qkString(savePath.c_str())));
             if (fvSaveSituationFile(*world, savePath.c_str()))
                 std::printf("worlddemo: saved %s after %u frames\n", savePath.c_str(), saved[wdCTRL_GENERAL]);
@@ -248,11 +438,15 @@ int main(int argc, char** argv)
             else if (!savePath.empty() && loadPath == savePath)
             {
                 for (int kind = 0; kind < wdCTRL_COUNT; ++kind)
-                    if (s_Modules[kind]->m_Frames != saved[kind])
+                    if (s_Modules[kind] != nullptr && s_Modules[kind]->m_Frames != saved[kind])
                         result = 1;
                 if (s_Modules[wdCTRL_ENTITY]->m_Partner != s_Modules[wdCTRL_GENERAL])
                     result = 1;
             }
+            // The prototypes are design data, not part of a situation: a load keeps the controller and its table.
+            if (proPrototypeController::Get() != prototypes || prototypes == nullptr ||
+                prototypes->GetPrototypeCount() != prototypeCount || !proPrototypeController::ArePrototypesLoaded())
+                result = 1;
             std::printf("worlddemo: loaded %s: %s\n", loadPath.c_str(), result == 0 ? "OK" : "FAILED");
         }
         if (const qgEngineDx* engine = qgEngineDx::Get())
@@ -260,9 +454,7 @@ int main(int argc, char** argv)
         fwkFrameWnd::SetActiveFrame(nullptr);
         frame.Shutdown();
     }
-    fwkFrameWnd::StaticShutdown();
-    wdWorkFolder::Destroy();
-    cLinkTable::Publish(nullptr);
     std::fflush(stdout);
+    coRegister::StopLibrary();
     return result;
 }

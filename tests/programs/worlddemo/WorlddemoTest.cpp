@@ -1,0 +1,259 @@
+// Tests of worlddemo: the built program runs headless on a copy of the data folder in a temporary folder laid out
+// as the build lays it out (bin/ beside DATA/), with the real prototype controller and the sample scripts.
+#include "qkFileZipDir.h"
+#include "qkString.h"
+#include "qkZipEntryInfo.h"
+#include "vhTempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <system_error>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult
+{
+    int m_Exit = -1000;
+    std::string m_Output;
+    std::string m_Errors;
+};
+
+// A program folder bin/ holding the program (a link to the built one, so that the program's own path names
+// this folder) beside a fresh copy DATA/ of the sample data folder.
+class WorlddemoTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Temp.Make("WorlddemoTest"));
+        m_Root = m_Temp.Path();
+        fs::create_directories(m_Root / "bin");
+        fs::create_symlink(VH_WORLDDEMO, m_Root / "bin" / "worlddemo");
+        fs::copy(VH_DATA_DIR, m_Root / "DATA", fs::copy_options::recursive);
+    }
+    void TearDown() override { m_Temp.Remove(); }
+
+    // Runs the program headless from the temporary folder, standard input not a terminal.
+    RunResult Worlddemo(std::vector<std::string> args)
+    {
+        std::vector<std::string> all = {(m_Root / "bin" / "worlddemo").string(), "--headless"};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& arg : all)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        const std::string outputPath = (m_Root / "stdout.txt").string();
+        const std::string errorPath = (m_Root / "stderr.txt").string();
+        setenv("VH_MESSAGEBOX", "headless", 1);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addchdir_np(&actions, m_Root.c_str());
+        pid_t pid = 0;
+        RunResult run;
+        const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (started != 0)
+            return run;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        run.m_Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
+        run.m_Output = Read("stdout.txt");
+        run.m_Errors = Read("stderr.txt");
+        return run;
+    }
+
+    std::string Read(const std::string& name) const
+    {
+        std::ifstream file(m_Root / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    bool Exists(const std::string& name) const { return fs::exists(m_Root / name); }
+
+    // The names of the entries of an archive in lower case, read with the core's reader.
+    std::set<std::string> Entries(const std::string& name) const
+    {
+        std::set<std::string> names;
+        qkFileZipDir zip;
+        if (!zip.Open((m_Root / name).c_str(), "rb") || !zip.GoToFirstFile())
+            return names;
+        do
+        {
+            qkZipEntryInfo info;
+            qkString entry;
+            if (!zip.GetCurrentFileInfo(info, entry))
+                break;
+            entry.MakeLower();
+            names.insert(entry.c_str());
+        } while (zip.GoToNextFile());
+        return names;
+    }
+
+    static bool Has(const RunResult& run, const std::string& text)
+    {
+        return run.m_Output.find(text) != std::string::npos;
+    }
+
+    vhTempFolder m_Temp;
+    fs::path m_Root;
+};
+
+const char* const kFromFolder = "worlddemo: 8 prototypes in the table, from the design folder ../DATA/DESIGN\n";
+const char* const kCacheWritten = "worlddemo: the cache ../Data/Prototype.dat was written\n";
+const char* const kFromCache = "worlddemo: 8 prototypes in the table, from the cache ../Data/Prototype.dat\n";
+const char* const kCache = "DATA/Prototype.dat";
+
+// The cache begins with the data version word 38 and holds more than its two empty blocks (28 bytes).
+void ExpectCache(const std::string& cache)
+{
+    ASSERT_GT(cache.size(), 28u);
+    EXPECT_EQ(static_cast<uint8_t>(cache[0]), 38u);
+    EXPECT_EQ(cache.substr(1, 3), std::string(3, '\0'));
+}
+
+using WorlddemoPrototypes = WorlddemoTest;
+using WorlddemoScripts = WorlddemoTest;
+using WorlddemoSituation = WorlddemoTest;
+
+} // namespace
+
+TEST_F(WorlddemoPrototypes, AFirstRunLoadsTheSampleDesignsAndWritesTheCacheIntoTheDataFolder)
+{
+    ASSERT_FALSE(Exists(kCache));
+    const RunResult run = Worlddemo({"--frames", "2"});
+    ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+    EXPECT_TRUE(Has(run, kFromFolder)) << run.m_Output;
+    EXPECT_TRUE(Has(run, kCacheWritten)) << run.m_Output;
+    // The eight XML designs in the table, and the six INI designs besides them in the managers.
+    EXPECT_TRUE(Has(run, "worlddemo: the managers hold 3 trees and 11 buildings\n")) << run.m_Output;
+    ExpectCache(Read(kCache));
+}
+
+TEST_F(WorlddemoPrototypes, ASecondRunWithCacheStartsFromTheCacheAloneAndLeavesItAsItWas)
+{
+    ASSERT_EQ(Worlddemo({"--frames", "2"}).m_Exit, 0);
+    const std::string cache = Read(kCache);
+    ExpectCache(cache);
+    // Without the design folder only the cache can give the prototypes.
+    fs::remove_all(m_Root / "DATA" / "DESIGN");
+    const RunResult second = Worlddemo({"--frames", "2", "--cache"});
+    ASSERT_EQ(second.m_Exit, 0) << second.m_Output << second.m_Errors;
+    EXPECT_TRUE(Has(second, kFromCache)) << second.m_Output;
+    EXPECT_FALSE(Has(second, kCacheWritten)) << second.m_Output;
+    EXPECT_EQ(Read(kCache), cache);
+
+    // Without --cache the data folder's setting holds: the empty design folder gives no prototype, the run
+    // fails, and the good cache is not overwritten with an empty one.
+    const RunResult third = Worlddemo({"--frames", "2"});
+    EXPECT_NE(third.m_Exit, 0) << third.m_Output;
+    EXPECT_TRUE(Has(third, "worlddemo: no prototype was loaded\n")) << third.m_Output;
+    EXPECT_EQ(Read(kCache), cache);
+}
+
+TEST_F(WorlddemoPrototypes, WithCacheButNoCacheFileTheDesignFolderIsReadAndTheCacheWritten)
+{
+    const RunResult run = Worlddemo({"--frames", "2", "--cache"});
+    ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+    EXPECT_TRUE(Has(run, kFromFolder)) << run.m_Output;
+    EXPECT_TRUE(Has(run, kCacheWritten)) << run.m_Output;
+    ExpectCache(Read(kCache));
+}
+
+TEST_F(WorlddemoScripts, TheSampleProjectCompilesInitGameRunsOnceAndTheProcessStepsOncePerFrame)
+{
+    const std::string years[] = {"annee 1: population 43\n", "annee 2: population 46\n", "annee 3: population 49\n",
+                                 "annee 4: population 52\n", "annee 5: population 55\n"};
+    // The process of the first years takes one step a frame and ends after the fifth.
+    for (const int frames : {0, 3, 20})
+    {
+        SCOPED_TRACE(frames);
+        const RunResult run = Worlddemo({"--frames", std::to_string(frames)});
+        ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+        EXPECT_TRUE(Has(run, "worlddemo: the script project scripts\\game.spj compiled 6 files\n")) << run.m_Output;
+        EXPECT_EQ(run.m_Output.find("game.scp(1):Compiled\n") != std::string::npos, true) << run.m_Output;
+        // InitGame and the two init functions it calls print once.
+        const std::string init = "cultures: 4\nobjectifs: population 500, argent 3000\nmaisons: 5\n";
+        const size_t at = run.m_Output.find(init);
+        ASSERT_NE(at, std::string::npos) << run.m_Output;
+        EXPECT_EQ(run.m_Output.find(init, at + 1), std::string::npos) << run.m_Output;
+        size_t last = at;
+        for (int year = 0; year < 5; ++year)
+        {
+            const size_t found = run.m_Output.find(years[year]);
+            EXPECT_EQ(found != std::string::npos, year < frames) << years[year] << run.m_Output;
+            if (found != std::string::npos)
+            {
+                EXPECT_GT(found, last) << years[year];
+                last = found;
+            }
+        }
+        EXPECT_EQ(run.m_Output.find("annee 6"), std::string::npos) << run.m_Output;
+    }
+}
+
+TEST_F(WorlddemoScripts, AScriptThatDoesNotCompileFailsTheRun)
+{
+    std::ofstream(m_Root / "DATA" / "scripts" / "game.scp", std::ios::app) << "void Broken(\n";
+    const RunResult run = Worlddemo({"--frames", "2"});
+    EXPECT_NE(run.m_Exit, 0) << run.m_Output;
+    EXPECT_NE(run.m_Errors.find("did not compile"), std::string::npos) << run.m_Errors;
+}
+
+TEST_F(WorlddemoSituation, ASavedSituationLoadsBackWithTheRealPrototypeController)
+{
+    const RunResult run = Worlddemo({"--frames", "200", "--save", "a.vhs", "--load", "a.vhs"});
+    ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+    const std::string saved = "worlddemo: saved " + (m_Root / "a.vhs").string() + " after 200 frames\n";
+    EXPECT_TRUE(Has(run, saved)) << run.m_Output;
+    EXPECT_TRUE(Has(run, "worlddemo: loaded " + (m_Root / "a.vhs").string() + ": OK\n")) << run.m_Output;
+    const std::set<std::string> entries = Entries("a.vhs");
+    EXPECT_EQ(entries.count("generaldemo.situation.auto"), 1u) << entries.size();
+    EXPECT_EQ(entries.count("entitydemo.situation.auto"), 1u) << entries.size();
+    // The prototype slot has no demo module any more.
+    EXPECT_EQ(entries.count("prototypedemo.situation.auto"), 0u);
+}
+
+TEST_F(WorlddemoSituation, ALoadOfAMissingSituationFails)
+{
+    const RunResult run = Worlddemo({"--frames", "2", "--load", "missing.vhs"});
+    EXPECT_NE(run.m_Exit, 0) << run.m_Output;
+    EXPECT_FALSE(Has(run, ": OK\n")) << run.m_Output;
+}
+
+TEST_F(WorlddemoSituation, AnUnknownOptionPrintsTheUsage)
+{
+    const RunResult run = Worlddemo({"--frobnicate"});
+    EXPECT_EQ(run.m_Exit, 2);
+    EXPECT_EQ(run.m_Output.rfind("usage: worlddemo ", 0), 0u) << run.m_Output;
+}
+
+TEST(WorlddemoBuild, TheBuildsDataFolderIsACopyOfTheSourcesNeverALinkToThem)
+{
+    // The program writes into ../DATA (the prototype cache): a link would let a run change the sources.
+    const fs::path built = VH_BUILD_DATA;
+    ASSERT_TRUE(fs::is_directory(built));
+    EXPECT_FALSE(fs::is_symlink(built));
+    EXPECT_FALSE(fs::equivalent(built, VH_DATA_DIR));
+    std::ifstream source(fs::path(VH_DATA_DIR) / "scripts" / "game.spj", std::ios::binary);
+    std::ifstream copy(built / "scripts" / "game.spj", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(source), std::istreambuf_iterator<char>()),
+              std::string(std::istreambuf_iterator<char>(copy), std::istreambuf_iterator<char>()));
+}
