@@ -2,8 +2,8 @@
 #include "tbmTabManager.h"
 
 #include "fwkFrameWnd.h"
-#include "pfDesktopEditBox.h"
 #include "pfDesktopFrame.h"
+#include "pfDesktopLabel.h"
 #include "pfDesktopPanel.h"
 #include "pfDesktopTabControl.h"
 #include "pfDesktopWorkArea.h"
@@ -49,7 +49,7 @@ tbmTabManager::tbmTabManager()
     m_Frame = new pfDesktopFrame(nullptr, WindowId);
     m_Frame->SetText("controllers");
     m_TabControl = new pfDesktopTabControl(m_Frame, TabControlId);
-    m_TextLine = new pfDesktopEditBox(m_Frame, TextLineId, true);
+    m_TextLine = new pfDesktopLabel(m_Frame, TextLineId);
     m_TabControl->SetNotifyHandler([this](pfDesktopTabControl& tabs, pfDesktopTabControl::Notify what, int32_t tab) {
         // Changing hides the page of the tab that is still current; the change shows the new one.
         if (pfDesktopWindow* page = tabs.GetTabPage(size_t(tab)))

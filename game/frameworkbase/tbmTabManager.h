@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-class pfDesktopEditBox;
+class pfDesktopLabel;
 class pfDesktopFrame;
 class pfDesktopTabControl;
 
@@ -50,7 +50,7 @@ public:
 
     pfDesktopFrame* GetFrame() const { return m_Frame; }
     pfDesktopTabControl* GetTabControl() const { return m_TabControl; }
-    pfDesktopEditBox* GetTextLine() const { return m_TextLine; }
+    pfDesktopLabel* GetTextLine() const { return m_TextLine; }
     bool IsVisible() const;
 
     // The desktop's work area, where the window goes when users.ini does not place it (the display's own by
@@ -71,7 +71,7 @@ private:
 
     pfDesktopFrame* m_Frame = nullptr;
     pfDesktopTabControl* m_TabControl = nullptr;
-    pfDesktopEditBox* m_TextLine = nullptr;
+    pfDesktopLabel* m_TextLine = nullptr;
     // The pages in the order of their tabs.
     std::vector<tbmRolloutManager*> m_Pages;
 };
