@@ -100,6 +100,7 @@ public:
     uint32_t GetLastClearColor() const { return m_LastClearColor; }
     // The engine's bank of actor motions (the graphs that actors play), looked up by name.
     motActorMotionBank& GetGraphBank();
+    motActorMotionBank& GetMotionBank() { return GetGraphBank(); }
     void ClearZBuffer(float value);
     // Whether the device can draw now.
     bool CheckDevice() const { return m_DeviceReady; }

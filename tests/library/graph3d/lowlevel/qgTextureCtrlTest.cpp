@@ -420,9 +420,10 @@ TEST(qgTextureDx, DamagedDDSFilesAreRefused)
     EXPECT_FALSE(plain.SaveDDS(path.c_str()));
 }
 
-TEST(qgEngineDx, KeepsOneTextureController)
+TEST(qgEngineDx, KeepsOneTextureControllerAndOneMotionBank)
 {
     qgEngineDx engine;
     qgTextureCtrl& ctrl = engine.GetTextureCtrl();
     EXPECT_EQ(&engine.GetTextureCtrl(), &ctrl);
+    EXPECT_EQ(&engine.GetMotionBank(), &engine.GetGraphBank());
 }
