@@ -4,6 +4,7 @@
 #include "qgSurface.h"
 #include "qgTextureDx.h"
 #include "qgTextureUtils.h"
+#include "qkDateTime.h"
 #include "qkFileSystem.h"
 #include "qkMem.h"
 #include "qkPath.h"
@@ -84,6 +85,15 @@ bool qgTextureCtrl::TryToLoadDDSFile(const qkString& fileName, qgTextureDx& text
     cacheName = GetCacheName(fileName);
     if (cacheName.IsEmpty())
         return false;
+    // A cache file older than its image was made from an earlier picture: the image is loaded again.
+    if (qkFileExists(fileName, true) && qkFileExists(cacheName, true))
+    {
+        qkDateTime imageTime, cacheTime;
+        qkGetFileTime(imageTime, fileName, true);
+        qkGetFileTime(cacheTime, cacheName, true);
+        if (cacheTime.IsEarlier(imageTime))
+            return false;
+    }
     return texture.LoadDDS(cacheName.c_str());
 }
 

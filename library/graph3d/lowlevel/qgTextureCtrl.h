@@ -54,7 +54,7 @@ public:
     // (so no name leads out of the folder), its extension replaced by "_dxt1.dds".
     qkString GetCacheName(const qkString& fileName) const;
     // True when the texture was made from the file's DDS form in the cache; the cache name is given back
-    // either way (empty while the cache is off).
+    // either way (empty while the cache is off). A cache file older than its image is not used.
     bool TryToLoadDDSFile(const qkString& fileName, qgTextureDx& texture, qkString& cacheName);
     // Writes the texture's DDS form to the cache name while the cache is enabled (trace "Generate DDS %s").
     void GenerateDDS(const qkString& fileName, const qgTextureDx& texture, const qkString& cacheName);

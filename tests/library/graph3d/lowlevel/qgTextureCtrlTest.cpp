@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -367,6 +368,37 @@ TEST_F(qgTextureCtrlTest, TheCacheKeepsTheCompressedFormForTheNextRun)
     EXPECT_NE(reloaded, third.GetDefaultTexture());
     ASSERT_EQ(reports.Messages().size(), 1u);
     EXPECT_NE(reports.Messages()[0].find("truncated"), std::string::npos);
+}
+
+TEST_F(qgTextureCtrlTest, ACacheFileOlderThanItsImageIsMadeAgain)
+{
+    const std::string image = WriteBmp("roof.bmp", 4, 4, 0x0000FF);
+    const std::string cache = (m_Folder.Path() / "cache").string();
+    m_Ctrl.SetCacheFolder(cache.c_str());
+    m_Ctrl.EnableCache(true);
+    qgTextureCtrl::Texture first;
+    m_Ctrl.LoadTexture(first, image.c_str(), 1);
+    std::string diskName = m_Ctrl.GetCacheName(image.c_str()).c_str();
+    for (char& c : diskName)
+        if (c == '\\')
+            c = '/';
+    ASSERT_TRUE(std::filesystem::exists(diskName));
+
+    // The picture changes after the cache was written: an hour later by its file time.
+    WriteBmp("roof.bmp", 4, 4, 0x00FF00);
+    std::filesystem::last_write_time(image, std::filesystem::last_write_time(diskName) + std::chrono::hours(1));
+    qgTextureCtrl nextRun;
+    nextRun.SetCacheFolder(cache.c_str());
+    nextRun.EnableCache(true);
+    qkStringTestReports traces(qkERR_TRACE);
+    qgTextureCtrl::Texture second;
+    nextRun.LoadTexture(second, image.c_str(), 1);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(traces.Messages().size(), 1u);
+    uint8_t pixels[64];
+    qgTextureUtils::DecodeDXT1Block(second->GetLevelData(0), pixels);
+    EXPECT_EQ(pixels[1], 255); // green now
+    EXPECT_EQ(pixels[2], 0);
 }
 
 TEST(qgTextureDx, DamagedDDSFilesAreRefused)
