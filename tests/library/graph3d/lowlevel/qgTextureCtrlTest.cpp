@@ -201,6 +201,79 @@ TEST(qgTextureUtils, ScalingSizingAndHalving)
     EXPECT_EQ(halved->GetData()[3], 255);
 }
 
+namespace {
+
+// A bottom-up BMP of one row of pixels at the depth, with its palette or colour masks.
+std::vector<uint8_t> OneRowBmp(uint32_t bitsPerPixel, const std::vector<uint8_t>& row,
+                               const std::vector<uint32_t>& palette, const std::vector<uint32_t>& masks, uint32_t width)
+{
+    std::vector<uint8_t> out = {'B', 'M'};
+    auto put = [&out](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out.push_back(uint8_t(v >> (8 * i)));
+    };
+    const uint32_t stride = (uint32_t(row.size()) + 3) / 4 * 4;
+    const uint32_t headerBytes = 14 + 40 + uint32_t(masks.size() + palette.size()) * 4;
+    put(headerBytes + stride, 4);
+    put(0, 4);
+    put(headerBytes, 4);
+    put(40, 4);
+    put(width, 4);
+    put(1, 4);
+    put(1, 2);
+    put(bitsPerPixel, 2);
+    put(masks.empty() ? 0 : 3, 4);
+    put(stride, 4);
+    put(2835, 4);
+    put(2835, 4);
+    put(uint32_t(palette.size()), 4);
+    put(0, 4);
+    for (uint32_t mask : masks)
+        put(mask, 4);
+    for (uint32_t colour : palette)
+        put(colour, 4);
+    out.insert(out.end(), row.begin(), row.end());
+    out.resize(headerBytes + stride, 0);
+    return out;
+}
+
+} // namespace
+
+TEST(qgTextureUtils, ImagesOfEveryDepthBecomeBlueGreenRedAlphaSurfaces)
+{
+    vhTempFolder folder;
+    ASSERT_TRUE(folder.Make("qgTextureUtils"));
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> file;
+        Pixels expected; // two pixels
+    };
+    const Case cases[] = {
+        {"8-bit paletted",
+         OneRowBmp(8, {1, 0}, {0x00102030u, 0x00A0B0C0u}, {}, 2),
+         {0xC0, 0xB0, 0xA0, 255, 0x30, 0x20, 0x10, 255}},
+        {"16-bit 5-6-5",
+         OneRowBmp(16, {0x00, 0xF8, 0xE0, 0x07}, {}, {0xF800, 0x07E0, 0x001F}, 2),
+         {0, 0, 255, 255, 0, 255, 0, 255}},
+        {"16-bit 5-5-5", OneRowBmp(16, {0x1F, 0x00, 0x00, 0x7C}, {}, {}, 2), {255, 0, 0, 255, 0, 0, 255, 255}},
+        {"24-bit", OneRowBmp(24, {1, 2, 3, 4, 5, 6}, {}, {}, 2), {1, 2, 3, 255, 4, 5, 6, 255}},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string path = (folder.Path() / "picture.bmp").string();
+        ASSERT_TRUE(vhWriteBytes(path, c.file)) << c.name;
+        qgTextureUtils::Surface surface = qgTextureUtils::LoadSurface(path.c_str());
+        ASSERT_TRUE(surface) << c.name;
+        EXPECT_EQ(surface->GetFormat(), uint32_t(qgSurface::Format_A8R8G8B8)) << c.name;
+        ASSERT_EQ(surface->GetSize(), 8u) << c.name;
+        EXPECT_EQ(Pixels(surface->GetData(), surface->GetData() + 8), c.expected) << c.name;
+    }
+    qkStringTestReports reports(qkERR_FAILED);
+    EXPECT_FALSE(qgTextureUtils::LoadSurface((folder.Path() / "none.bmp").string().c_str()));
+    EXPECT_EQ(reports.Messages().size(), 1u);
+}
+
 class qgTextureCtrlTest : public ::testing::Test
 {
 protected:
