@@ -1,5 +1,6 @@
 // bench_dxt1: compressing a 512 x 512 picture to DXT1 with the texture utilities' range-fit encoder, against
 // Debian's libsquish with its range fit (the same method); each also reports the error of its result.
+// Debian builds libsquish with OpenMP: OMP_NUM_THREADS=1 compares one thread with one.
 #include "qgSurface.h"
 #include "qgTextureUtils.h"
 
