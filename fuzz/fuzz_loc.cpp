@@ -1,60 +1,20 @@
 // Fuzz target of the localisation files: the input as a main file and an included file, loaded, looked up,
 // resolved, copied and reloaded.
+#include "FuzzHarness.h"
 #include "lcDataHandlerL.h"
-#include "qkErrorManager.h"
-#include "qkReportError.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
-#include <unistd.h>
 
 namespace {
 
-void SilenceReports()
-{
-    static bool s_Done = false;
-    if (s_Done)
-        return;
-    s_Done = true;
-    for (uint32_t code : {qkERR_TRACE, qkERR_FAILED, qkERR_WARNING_ZERO})
-        qkErrorManager::Get()->SetHandler({code, "Fuzz", nullptr});
-}
-
-// A folder of this process for the files, removed again when the process ends.
-struct ProcessFolder
-{
-    ProcessFolder()
-    {
-        m_Path = (std::filesystem::temp_directory_path() / ("fuzz_loc." + std::to_string(getpid()))).string();
-        std::filesystem::create_directories(m_Path);
-    }
-    ~ProcessFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_Path, ignored);
-    }
-    std::string m_Path;
-};
-
+// The folder of this process for the two files.
 const std::string& Folder()
 {
-    static const ProcessFolder s_Folder;
-    return s_Folder.m_Path;
-}
-
-void WriteFile(const std::string& path, const uint8_t* data, size_t size)
-{
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        return;
-    if (size > 0)
-        std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    return FuzzProcessFolder("fuzz_loc");
 }
 
 } // namespace
@@ -63,7 +23,7 @@ void WriteFile(const std::string& path, const uint8_t* data, size_t size)
 // "part.loc", which the main file may include as "part" (and which may include the main file as "main_fz").
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    SilenceReports();
+    FuzzSilenceReports();
     static const uint8_t kSplit[4] = {0xFF, 0xFF, 0xFF, 0xFF};
     size_t split = size;
     for (size_t i = 0; i + 4 <= size; ++i)
@@ -74,9 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     const std::string main = Folder() + "/main_fz.loc";
     const std::string part = Folder() + "/part.loc";
-    WriteFile(main, data, split);
+    FuzzWriteFile(main, data, split);
     const size_t partStart = split + 4 <= size ? split + 4 : size;
-    WriteFile(part, data + partStart, size - partStart);
+    FuzzWriteFile(part, data + partStart, size - partStart);
 
     lcDataHandlerL handler;
     handler.LoadFile(main.c_str());

@@ -1,7 +1,7 @@
 // Fuzz target of the compiled-script blocks: the globals block, the function block, the debug flag and the
 // debug block read from the input in the order of a compiled-script file; each block read whole is written
 // again and read back to the same tables.
-#include "qkErrorManager.h"
+#include "FuzzHarness.h"
 #include "qkStreamBin.h"
 #include "qscBreakPointsCtrl.h"
 #include "qscBuiltinTypes.h"
@@ -36,13 +36,7 @@ void Check(bool condition)
 // Writes the block of the source and reads it into the target; both must succeed and read every byte.
 template <class Table> void RoundTrip(Table& source, Table& target)
 {
-    qkStreamBin copy;
-    copy.SetMode(qkSTREAM_MODE_WRITE);
-    Check(source.Serialize(copy));
-    copy.Seek(0, qkSEEK_SET);
-    copy.SetMode(qkSTREAM_MODE_READ);
-    Check(target.Serialize(copy));
-    Check(copy.Tell() == copy.GetLength());
+    Check(FuzzRoundTrip(source, target, true));
 }
 
 void CheckGlobals(qscGlobalVariableCtrl& globals)
@@ -84,18 +78,10 @@ void CheckDebug(qscBreakPointsCtrl& debug)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bool s_Silenced = false;
-    if (!s_Silenced)
-    {
-        // Damaged blocks are reported on most inputs; the reports are not what is being tested here.
-        qkErrorManager::Get()->SetDefaultHandler(nullptr);
-        s_Silenced = true;
-    }
-    if (size > 0xFFFFFu)
-        return 0;
+    FuzzSilenceDefaultHandler();
     qkStreamBin stream;
-    stream.Attach(const_cast<uint8_t*>(data), static_cast<uint32_t>(size));
-    stream.SetMode(qkSTREAM_MODE_READ);
+    if (!FuzzAttachInput(stream, data, size, 0xFFFFFu))
+        return 0;
 
     qscGlobalVariableCtrl globals(GetTables().m_Types);
     if (!globals.Serialize(stream))

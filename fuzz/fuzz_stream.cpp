@@ -1,6 +1,6 @@
 // Fuzz target of the stream family: a memory stream attached to the input, read as strings, wide strings,
 // module headers and nested tagged sections, each value written again and read back unchanged.
-#include "qkErrorManager.h"
+#include "FuzzHarness.h"
 #include "qkFile.h"
 #include "qkSerializeTag.h"
 #include "qkStreamBin.h"
@@ -18,33 +18,12 @@
 namespace {
 
 // What was read must write and read back to the same text.
-void CheckRoundTrip(const qkString& text)
+template <class Text> void CheckRoundTrip(const Text& text)
 {
-    qkStreamBin copy;
-    copy.SetMode(qkSTREAM_MODE_WRITE);
-    qkString written = text;
-    if (!written.Serialize(copy))
-        std::abort();
-    copy.Seek(0, qkSEEK_SET);
-    copy.SetMode(qkSTREAM_MODE_READ);
-    qkString back;
-    if (!back.Serialize(copy) || back.GetLength() != text.GetLength() ||
-        std::memcmp(back.c_str(), text.c_str(), text.GetLength()) != 0)
-        std::abort();
-}
-
-void CheckRoundTrip(const qkUniString& text)
-{
-    qkStreamBin copy;
-    copy.SetMode(qkSTREAM_MODE_WRITE);
-    qkUniString written = text;
-    if (!written.Serialize(copy))
-        std::abort();
-    copy.Seek(0, qkSEEK_SET);
-    copy.SetMode(qkSTREAM_MODE_READ);
-    qkUniString back;
-    if (!back.Serialize(copy) || back.GetLength() != text.GetLength() ||
-        std::memcmp(back.c_str(), text.c_str(), 2u * text.GetLength()) != 0)
+    Text written = text;
+    Text back;
+    if (!FuzzRoundTrip(written, back, false) || back.GetLength() != text.GetLength() ||
+        std::memcmp(back.c_str(), text.c_str(), sizeof(*text.c_str()) * text.GetLength()) != 0)
         std::abort();
 }
 
@@ -131,18 +110,10 @@ const std::string& DiskCopyName()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bool s_Silenced = false;
-    if (!s_Silenced)
-    {
-        // Damaged data is reported on every other input; the reports are not what is being tested here.
-        qkErrorManager::Get()->SetDefaultHandler(nullptr);
-        s_Silenced = true;
-    }
-    if (size > 0xFFFFFFu)
-        return 0;
+    FuzzSilenceDefaultHandler();
     qkStreamBin stream;
-    stream.Attach(const_cast<uint8_t*>(data), static_cast<uint32_t>(size));
-    stream.SetMode(qkSTREAM_MODE_READ);
+    if (!FuzzAttachInput(stream, data, size, 0xFFFFFFu))
+        return 0;
     ReadAll(stream);
     // The input is only ever read: an attached stream must not have grown or moved its buffer.
     if (stream.GetBuffer() != data || stream.GetCapacity() != size)

@@ -1,6 +1,6 @@
 // Fuzz target of the string list's stream form: the input read as lists, one after another, each list that
 // reads whole written again and read back to the same strings.
-#include "qkErrorManager.h"
+#include "FuzzHarness.h"
 #include "qkStreamBin.h"
 #include "qkVString.h"
 
@@ -22,15 +22,9 @@ bool SameStrings(const qkVString& a, const qkVString& b)
 
 void CheckRoundTrip(const qkVString& list)
 {
-    qkStreamBin copy;
-    copy.SetMode(qkSTREAM_MODE_WRITE);
     qkVString written = list;
-    if (!written.Serialize(copy))
-        std::abort();
-    copy.Seek(0, qkSEEK_SET);
-    copy.SetMode(qkSTREAM_MODE_READ);
     qkVString back;
-    if (!back.Serialize(copy) || !SameStrings(back, list) || copy.Tell() != copy.GetLength())
+    if (!FuzzRoundTrip(written, back, true) || !SameStrings(back, list))
         std::abort();
 }
 
@@ -38,18 +32,10 @@ void CheckRoundTrip(const qkVString& list)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bool s_Silenced = false;
-    if (!s_Silenced)
-    {
-        // Damaged counts are reported on many inputs; the reports are not what is being tested here.
-        qkErrorManager::Get()->SetDefaultHandler(nullptr);
-        s_Silenced = true;
-    }
-    if (size > 0xFFFFFFu)
-        return 0;
+    FuzzSilenceDefaultHandler();
     qkStreamBin stream;
-    stream.Attach(const_cast<uint8_t*>(data), static_cast<uint32_t>(size));
-    stream.SetMode(qkSTREAM_MODE_READ);
+    if (!FuzzAttachInput(stream, data, size, 0xFFFFFFu))
+        return 0;
     while (stream.Tell() < stream.GetLength())
     {
         const uint32_t before = stream.Tell();

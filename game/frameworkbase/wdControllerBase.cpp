@@ -53,6 +53,34 @@ bool ReadBlockVersion(qkStreamBin& stream, const qkString& blockName, uint32_t& 
     return true;
 }
 
+// Walks the modules' situation blocks in order: a module without a block is told so, an empty block is
+// passed over, and a non-empty one whose version word is sound goes to read(module, stream, version) with
+// the stream behind the word. With sampleLoadingTime the loading time is sampled after each module when it
+// is being shown. False when a version word was refused or read failed, but every module is still walked.
+template <class Read>
+bool ReadModuleBlocks(const wdObjectList<wdModuleBase>& modules, qkFileZipDir& archive, bool sampleLoadingTime,
+                      Read read)
+{
+    bool result = true;
+    qkString blockName;
+    for (wdModuleBase* module : modules)
+    {
+        qkStreamBin stream;
+        if (!OpenBlock(archive, *module, stream, blockName))
+            module->NoSituation();
+        else if (stream.GetLength() > 0)
+        {
+            uint32_t version = 0;
+            if (!ReadBlockVersion(stream, blockName, version) || !read(*module, stream, version))
+                result = false;
+        }
+        stream.Close();
+        if (sampleLoadingTime && wdIsShowLoadingTime())
+            wdTakeLoadingSample();
+    }
+    return result;
+}
+
 } // namespace
 
 wdControllerBase::wdControllerBase() = default;
@@ -134,31 +162,12 @@ bool wdControllerBase::QueryB(int)
 
 bool wdControllerBase::m_bLoadSituation(qkFileZipDir& archive)
 {
-    bool result = true;
-    qkString blockName;
-    for (wdModuleBase* module : m_Modules)
-    {
-        qkStreamBin stream;
-        if (!OpenBlock(archive, *module, stream, blockName))
-            module->NoSituation();
-        else if (stream.GetLength() > 0)
-        {
-            uint32_t version = 0;
-            if (!ReadBlockVersion(stream, blockName, version))
-                result = false;
-            else
-            {
-                wdSetLoadedVersion(version);
-                module->ClearNoSituationData();
-                if (!module->Serialize(stream) && !module->HasNoSituationData())
-                    result = false;
-            }
-        }
-        stream.Close();
-        if (wdIsShowLoadingTime())
-            wdTakeLoadingSample();
-    }
-    return result;
+    return ReadModuleBlocks(m_Modules, archive, true, [](wdModuleBase& module, qkStreamBin& stream, uint32_t version) {
+        wdSetLoadedVersion(version);
+        module.ClearNoSituationData();
+        // A module that keeps nothing in the situation fails nothing.
+        return module.Serialize(stream) || module.HasNoSituationData();
+    });
 }
 
 bool wdControllerBase::LoadModulesSituation(qkFileZipDir& archive)
@@ -243,27 +252,11 @@ bool wdControllerBase::m_bPostLinkSituation()
 
 bool wdControllerBase::m_bLateLoadSituation(qkFileZipDir& archive)
 {
-    bool result = true;
-    qkString blockName;
-    for (wdModuleBase* module : m_Modules)
-    {
-        qkStreamBin stream;
-        if (!OpenBlock(archive, *module, stream, blockName))
-            module->NoSituation();
-        else if (stream.GetLength() > 0)
-        {
-            uint32_t version = 0;
-            if (!ReadBlockVersion(stream, blockName, version))
-                result = false;
-            else
-            {
-                stream.Seek(0, qkSEEK_SET);
-                result = module->SerializeLate(stream) && result;
-            }
-        }
-        stream.Close();
-    }
-    return result;
+    // The late pass reads each block again from its version word.
+    return ReadModuleBlocks(m_Modules, archive, false, [](wdModuleBase& module, qkStreamBin& stream, uint32_t) {
+        stream.Seek(0, qkSEEK_SET);
+        return module.SerializeLate(stream);
+    });
 }
 
 void wdControllerBase::OnFrameMessage(int, int, int) {}

@@ -1,10 +1,12 @@
 // proPrototype: the design record of one kind of unit, with its defaults, its INI reader and its cache record.
 #include "proPrototype.h"
 
+#include "cLinkTable.h"
 #include "entClassRegistry.h"
 #include "lcDataHandlerL.h"
 #include "proDummyGraph.h"
 #include "proAnimation.h"
+#include "proPrototypeCache.h"
 #include "proPuppetLink.h"
 #include "proScenePrototype.h"
 #include "qkINI.h"
@@ -44,6 +46,9 @@ template <class T> T* CreateRecord(T*& record)
         record = qkNEW(qkMEM_CAT_DEFAULT, T);
     return record;
 }
+
+// The serial numbers that stand for the identities of written records while no link table exists.
+uint32_t s_NextIdentity = 1;
 
 // The stream transfers of the cache record: each reads in mode 1 and writes otherwise, and remembers a
 // short transfer so that a cut record is refused as a whole.
@@ -93,15 +98,21 @@ public:
             m_Ok = false;
         }
     }
-    void Entries(qkVector<proPrototypeEntry>& entries, const char* what)
+    void Entries(qkVector<proPrototypeEntry>& entries, int kind)
     {
-        uint32_t count = static_cast<uint32_t>(entries.size());
-        U32(count);
-        if (m_Ok && count != 0)
+        m_Ok = m_Ok && proPrototypeCache::SerializeEntries(m_Stream, entries, kind);
+    }
+    // The prototype's identity for the link table: written as its serial number in the current save and
+    // recorded on reading, so that saved references to the prototype can be relinked.
+    void Identity(void* object)
+    {
+        if (cLinkTable* links = cLinkTable::Get())
         {
-            qkREPORT(qkERR_FAILED, "Prototype cache: the %s entries cannot be read", what);
-            m_Ok = false;
+            m_Ok = m_Ok && links->SerializePointer(m_Stream, object);
+            return;
         }
+        uint32_t identity = IsReading() ? 0 : s_NextIdentity++;
+        U32(identity);
     }
     bool IsReading() { return m_Stream.GetMode() == qkSTREAM_MODE_READ; }
     bool Ok() const { return m_Ok; }
@@ -110,8 +121,6 @@ private:
     qkStreamIO& m_Stream;
     bool m_Ok = true;
 };
-
-uint32_t s_NextIdentity = 1;
 
 } // namespace
 
@@ -491,8 +500,7 @@ bool proPrototype::Serialize(qkStreamIO& stream)
     proRecordStream io(stream);
     const bool reading = io.IsReading();
 
-    uint32_t identity = reading ? 0 : s_NextIdentity++;
-    io.U32(identity);
+    io.Identity(this);
     io.String(m_Name);
     io.AbsentRecord("construction catalogue leaf");
     io.Record(m_ScenePrototype);
@@ -504,8 +512,8 @@ bool proPrototype::Serialize(qkStreamIO& stream)
     io.Record(m_Events);
     io.Record(m_AnimationSet);
     io.Record(m_PuppetLink);
-    io.Entries(m_EntryList1, "first list");
-    io.Entries(m_EntryList2, "second list");
+    io.Entries(m_EntryList1, 1);
+    io.Entries(m_EntryList2, 2);
     io.Record(m_SimBuilding);
     if (version >= 1)
         io.AbsentRecord("light-map");
@@ -631,15 +639,16 @@ bool proPrototype::Serialize(qkStreamIO& stream)
     io.Bool(m_HasTransmitterTourism);
     io.Bool(m_HasTransmitterHotel);
     io.S32(m_NbCitizen);
+    // The writer always writes six; a reader takes at most six (a shorter list leaves the rest as they are).
     uint32_t cultures = 6;
     io.U32(cultures);
-    if (reading && io.Ok() && cultures != 6)
+    if (reading && io.Ok() && (cultures > 6 || cultures > stream.GetRemaining() / 4))
     {
-        qkREPORT(qkERR_FAILED, "Prototype cache: %u culture percentages where 6 are expected", cultures);
+        qkREPORT(qkERR_FAILED, "Prototype cache: %u culture percentages where at most 6 fit", cultures);
         return false;
     }
-    for (int32_t& percent : m_CulturePercent)
-        io.S32(percent);
+    for (uint32_t i = 0; i < cultures && i < 6; ++i)
+        io.S32(m_CulturePercent[i]);
     io.S32(m_Money);
     io.S32(m_MonthIncome);
     io.String(m_Building1);

@@ -8,6 +8,8 @@
 #include "qkStreamIO.h"
 #include "uniModulePrototype.h"
 
+#include <cstring>
+
 proPrototypeList::~proPrototypeList()
 {
     DeleteAll();
@@ -21,11 +23,24 @@ void proPrototypeList::DeleteAll()
         qkDELETE(prototype);
 }
 
+void proPrototypeList::Truncate(uint32_t count)
+{
+    while (m_Prototypes.size() > count)
+    {
+        proPrototype* prototype = m_Prototypes.back();
+        m_Prototypes.pop_back();
+        qkDELETE(prototype);
+    }
+}
+
 proPrototype* proPrototypeList::FindByName(const char* name) const
 {
-    const qkString key(name != nullptr ? name : "");
+    // Names that differ only in the case of letters have the same length, so the length sorts out most
+    // prototypes before any character is compared.
+    const char* key = name != nullptr ? name : "";
+    const uint32_t length = static_cast<uint32_t>(std::strlen(key));
     for (proPrototype* prototype : m_Prototypes)
-        if (prototype->m_Name == key)
+        if (prototype->m_Name.GetLength() == length && prototype->m_Name.IsEqual(key))
             return prototype;
     return nullptr;
 }
@@ -55,6 +70,11 @@ bool proPrototypeList::SerializeCache(qkStreamIO& stream)
         for (proPrototype* prototype : m_Prototypes)
             prototype->Serialize(stream);
         return tag.CheckSectionTag();
+    }
+    if (count > stream.GetRemaining() / MIN_RECORD_BYTES)
+    {
+        qkREPORT(qkERR_FAILED, "Prototype cache: %u records do not fit in the bytes left", count);
+        return false;
     }
     for (uint32_t i = 0; i < count; ++i)
     {

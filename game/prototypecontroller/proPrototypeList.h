@@ -23,8 +23,15 @@ public:
     // parent item (the tree is sorted again) and appends it.
     void AddPrototype(proPrototype* prototype);
     // The cache block: a tagged section of version 0, the count, then each record. On reading the records
-    // are appended; false when one of them cannot be read (the prototypes read before it are kept).
+    // are appended; false when one of them cannot be read (the prototypes read before it are kept) or when
+    // the count claims more records than the bytes left can hold.
     bool SerializeCache(qkStreamIO& stream);
+    // Deletes every prototype after the first count, so that a refused cache takes back what it appended.
+    void Truncate(uint32_t count);
+
+    // The fewest bytes a cache record can take (its fixed fields with every string and list empty), which
+    // bounds the count of a block.
+    static constexpr uint32_t MIN_RECORD_BYTES = 64;
 
     uint32_t GetCount() const { return static_cast<uint32_t>(m_Prototypes.size()); }
     proPrototype* GetPrototype(uint32_t index) const

@@ -464,32 +464,34 @@ private:
     {
         const int32_t subjectCount = ContourCount(subject);
         const int32_t clipCount = ContourCount(clip);
-        ContourBox* subjectBoxes = m_Arena.Take<ContourBox>(size_t(subjectCount));
-        ContourBox* clipBoxes = m_Arena.Take<ContourBox>(size_t(clipCount));
-        for (int32_t s = 0; s < subjectCount; ++s)
-            subjectBoxes[s] = GetContourBox(subject->m_Contour[s]);
-        for (int32_t c = 0; c < clipCount; ++c)
-            clipBoxes[c] = GetContourBox(clip->m_Contour[c]);
+        const ContourBox* subjectBoxes = TakeBoxes(subject, subjectCount);
+        const ContourBox* clipBoxes = TakeBoxes(clip, clipCount);
         // A clip contour that overlaps no subject contour cannot change the result.
-        for (int32_t c = 0; c < clipCount; ++c)
-        {
-            bool overlap = false;
-            for (int32_t s = 0; !overlap && s < subjectCount; ++s)
-                overlap = Overlap(subjectBoxes[s], clipBoxes[c]);
-            if (!overlap)
-                clipUsed[c] = 0;
-        }
+        DropLoneContours(clipBoxes, clipCount, subjectBoxes, subjectCount, clipUsed);
         // Nor, for the intersection, can a subject contour that overlaps no clip contour.
         if (m_Op == qmGPC_INTERSECTION)
+            DropLoneContours(subjectBoxes, subjectCount, clipBoxes, clipCount, subjectUsed);
+    }
+
+    ContourBox* TakeBoxes(const qmGpcPolygon* p, int32_t count)
+    {
+        ContourBox* boxes = m_Arena.Take<ContourBox>(size_t(count));
+        for (int32_t i = 0; i < count; ++i)
+            boxes[i] = GetContourBox(p->m_Contour[i]);
+        return boxes;
+    }
+
+    // Marks unused each contour of one polygon whose box overlaps no box of the other.
+    static void DropLoneContours(const ContourBox* own, int32_t ownCount, const ContourBox* other, int32_t otherCount,
+                                 uint8_t* used)
+    {
+        for (int32_t i = 0; i < ownCount; ++i)
         {
-            for (int32_t s = 0; s < subjectCount; ++s)
-            {
-                bool overlap = false;
-                for (int32_t c = 0; !overlap && c < clipCount; ++c)
-                    overlap = Overlap(subjectBoxes[s], clipBoxes[c]);
-                if (!overlap)
-                    subjectUsed[s] = 0;
-            }
+            bool overlap = false;
+            for (int32_t j = 0; !overlap && j < otherCount; ++j)
+                overlap = Overlap(own[i], other[j]);
+            if (!overlap)
+                used[i] = 0;
         }
     }
 
@@ -843,6 +845,15 @@ private:
         e0->m_Next = next;
     }
 
+    // What from carries above the line becomes what to carries below the next one.
+    static void CarryAbove(const EdgeT* from, EdgeT* to)
+    {
+        to->m_Out[BELOW] = from->m_Out[ABOVE];
+        to->m_BundleState[BELOW] = from->m_BundleState[ABOVE];
+        to->m_Bundle[BELOW][CLIP] = from->m_Bundle[ABOVE][CLIP];
+        to->m_Bundle[BELOW][SUBJ] = from->m_Bundle[ABOVE][SUBJ];
+    }
+
     // Edges ending at the beam's top hand their state to the next edge of their bound.
     static void AdvanceEdges(EdgeT*& aet, float yt)
     {
@@ -853,10 +864,7 @@ private:
             EdgeT* succ = edge->m_Succ;
             if (edge->m_Top.y == yt && succ)
             {
-                succ->m_Out[BELOW] = edge->m_Out[ABOVE];
-                succ->m_BundleState[BELOW] = edge->m_BundleState[ABOVE];
-                succ->m_Bundle[BELOW][CLIP] = edge->m_Bundle[ABOVE][CLIP];
-                succ->m_Bundle[BELOW][SUBJ] = edge->m_Bundle[ABOVE][SUBJ];
+                CarryAbove(edge, succ);
                 EdgeT* prev = edge->m_Prev;
                 if (prev)
                     prev->m_Next = succ;
@@ -869,10 +877,7 @@ private:
             }
             else
             {
-                edge->m_Out[BELOW] = edge->m_Out[ABOVE];
-                edge->m_BundleState[BELOW] = edge->m_BundleState[ABOVE];
-                edge->m_Bundle[BELOW][CLIP] = edge->m_Bundle[ABOVE][CLIP];
-                edge->m_Bundle[BELOW][SUBJ] = edge->m_Bundle[ABOVE][SUBJ];
+                CarryAbove(edge, edge);
                 edge->m_Xb = edge->m_Xt;
             }
             edge->m_Out[ABOVE] = nullptr;
@@ -917,86 +922,52 @@ public:
             m_Horizontal = edge->m_Out[ABOVE];
             break;
         case EXTERNAL_RIGHT:
-            if (x != m_PreviousX)
-            {
-                AddRight(m_Horizontal, x, y);
-                m_PreviousX = x;
-            }
+            EndHorizontalRun(RIGHT, x, y);
             edge->m_Out[ABOVE] = m_Horizontal;
             m_Horizontal = nullptr;
             break;
         case EXTERNAL_LEFT:
-            AddLeft(edge->m_Out[BELOW], x, y);
-            m_PreviousX = x;
-            m_Horizontal = edge->m_Out[BELOW];
+            StartHorizontalRun(LEFT, edge, x, y);
             break;
         case EXTERNAL_MAXIMUM:
-            if (x != m_PreviousX)
-            {
-                AddLeft(m_Horizontal, x, y);
-                m_PreviousX = x;
-            }
+            EndHorizontalRun(LEFT, x, y);
             MergeRight(m_Horizontal, edge->m_Out[BELOW]);
             m_Horizontal = nullptr;
             break;
         case INTERNAL_LEFT:
-            if (x != m_PreviousX)
-            {
-                AddLeft(m_Horizontal, x, y);
-                m_PreviousX = x;
-            }
+            EndHorizontalRun(LEFT, x, y);
             edge->m_Out[ABOVE] = m_Horizontal;
             m_Horizontal = nullptr;
             break;
         case INTERNAL_RIGHT:
-            AddRight(edge->m_Out[BELOW], x, y);
-            m_PreviousX = x;
-            m_Horizontal = edge->m_Out[BELOW];
+            StartHorizontalRun(RIGHT, edge, x, y);
             edge->m_Out[BELOW] = nullptr;
             break;
         case INTERNAL_MAXIMUM:
-            if (x != m_PreviousX)
-            {
-                AddRight(m_Horizontal, x, y);
-                m_PreviousX = x;
-            }
+            EndHorizontalRun(RIGHT, x, y);
             MergeLeft(m_Horizontal, edge->m_Out[BELOW]);
             m_Horizontal = nullptr;
             edge->m_Out[BELOW] = nullptr;
             break;
         case INTERNAL_MAXIMUM_MINIMUM:
-            if (x != m_PreviousX)
-            {
-                AddRight(m_Horizontal, x, y);
-                m_PreviousX = x;
-            }
+            EndHorizontalRun(RIGHT, x, y);
             MergeLeft(m_Horizontal, edge->m_Out[BELOW]);
             edge->m_Out[BELOW] = nullptr;
             AddLocalMinimum(edge, x, y);
             m_Horizontal = edge->m_Out[ABOVE];
             break;
         case EXTERNAL_MAXIMUM_MINIMUM:
-            if (x != m_PreviousX)
-            {
-                AddLeft(m_Horizontal, x, y);
-                m_PreviousX = x;
-            }
+            EndHorizontalRun(LEFT, x, y);
             MergeRight(m_Horizontal, edge->m_Out[BELOW]);
             edge->m_Out[BELOW] = nullptr;
             AddLocalMinimum(edge, x, y);
             m_Horizontal = edge->m_Out[ABOVE];
             break;
         case LEFT_EDGE:
-            if (edge->m_Bottom.y == y)
-                AddLeft(edge->m_Out[BELOW], x, y);
-            edge->m_Out[ABOVE] = edge->m_Out[BELOW];
-            m_PreviousX = x;
+            ContinueEdge(LEFT, edge, x, y);
             break;
         case RIGHT_EDGE:
-            if (edge->m_Bottom.y == y)
-                AddRight(edge->m_Out[BELOW], x, y);
-            edge->m_Out[ABOVE] = edge->m_Out[BELOW];
-            m_PreviousX = x;
+            ContinueEdge(RIGHT, edge, x, y);
             break;
         default:
             break;
@@ -1015,20 +986,10 @@ public:
             e1->m_Out[ABOVE] = e0->m_Out[ABOVE];
             break;
         case EXTERNAL_RIGHT:
-            if (p)
-            {
-                AddRight(p, x, y);
-                e1->m_Out[ABOVE] = p;
-                e0->m_Out[ABOVE] = nullptr;
-            }
+            HandOver(RIGHT, p, e0, e1, x, y);
             break;
         case EXTERNAL_LEFT:
-            if (q)
-            {
-                AddLeft(q, x, y);
-                e0->m_Out[ABOVE] = q;
-                e1->m_Out[ABOVE] = nullptr;
-            }
+            HandOver(LEFT, q, e1, e0, x, y);
             break;
         case EXTERNAL_MAXIMUM:
             if (p && q)
@@ -1040,20 +1001,10 @@ public:
             }
             break;
         case INTERNAL_LEFT:
-            if (p)
-            {
-                AddLeft(p, x, y);
-                e1->m_Out[ABOVE] = p;
-                e0->m_Out[ABOVE] = nullptr;
-            }
+            HandOver(LEFT, p, e0, e1, x, y);
             break;
         case INTERNAL_RIGHT:
-            if (q)
-            {
-                AddRight(q, x, y);
-                e0->m_Out[ABOVE] = q;
-                e1->m_Out[ABOVE] = nullptr;
-            }
+            HandOver(RIGHT, q, e1, e0, x, y);
             break;
         case INTERNAL_MAXIMUM:
             if (p && q)
@@ -1186,6 +1137,52 @@ private:
         p->m_Proxy->m_Right = v;
     }
 
+    void Add(int side, OutContour* p, float x, float y)
+    {
+        if (side == LEFT)
+            AddLeft(p, x, y);
+        else
+            AddRight(p, x, y);
+    }
+
+    // A horizontal run along the line starts at x on the given side of the contour the edge brings from below.
+    void StartHorizontalRun(int side, ContourEdge* edge, float x, float y)
+    {
+        Add(side, edge->m_Out[BELOW], x, y);
+        m_PreviousX = x;
+        m_Horizontal = edge->m_Out[BELOW];
+    }
+
+    // An edge passing the line carries its contour on, with the point on the given side when it begins here.
+    void ContinueEdge(int side, ContourEdge* edge, float x, float y)
+    {
+        if (edge->m_Bottom.y == y)
+            Add(side, edge->m_Out[BELOW], x, y);
+        edge->m_Out[ABOVE] = edge->m_Out[BELOW];
+        m_PreviousX = x;
+    }
+
+    // The horizontal run along the line ends at x on the given side of its contour, unless the point before
+    // already stands there.
+    void EndHorizontalRun(int side, float x, float y)
+    {
+        if (x == m_PreviousX)
+            return;
+        Add(side, m_Horizontal, x, y);
+        m_PreviousX = x;
+    }
+
+    // At a crossing, the contour of one edge (from) gains the point on the given side and passes to the
+    // other edge (to); nothing happens when from carries no contour.
+    void HandOver(int side, OutContour* carrier, ContourEdge* from, ContourEdge* to, float x, float y)
+    {
+        if (!carrier)
+            return;
+        Add(side, carrier, x, y);
+        to->m_Out[ABOVE] = carrier;
+        from->m_Out[ABOVE] = nullptr;
+    }
+
     // Every node standing for p's contour now stands for q's, which has absorbed p's chain.
     void Redirect(OutContour* target, OutContour* survivor)
     {
@@ -1272,11 +1269,7 @@ public:
             if (!cf)
                 break;
             if (m_HorizontalClass == LEFT_EDGE)
-            {
-                if (cf->m_Bottom.y != y)
-                    AddVertex(cf, BELOW, LEFT, cf->m_Xb, y);
-                NewStrip(cf, cf->m_Xb, y);
-            }
+                RestartAtLeftEdge(cf, y);
             edge->m_Out[ABOVE] = cf->m_Out[ABOVE];
             AddVertex(edge, ABOVE, RIGHT, x, y);
             break;
@@ -1287,11 +1280,7 @@ public:
             break;
         case INTERNAL_RIGHT:
             if (cf && m_HorizontalClass == LEFT_EDGE)
-            {
-                if (cf->m_Bottom.y != y)
-                    AddVertex(cf, BELOW, LEFT, cf->m_Xb, y);
-                NewStrip(cf, cf->m_Xb, y);
-            }
+                RestartAtLeftEdge(cf, y);
             AddVertex(edge, BELOW, RIGHT, x, y);
             edge->m_Out[ABOVE] = nullptr;
             break;
@@ -1394,11 +1383,7 @@ public:
                 AddVertex(prev, ABOVE, LEFT, px, y);
                 AddVertex(next, ABOVE, RIGHT, nx, y);
                 NewStrip(prev, px, y);
-                e1->m_Out[ABOVE] = prev->m_Out[ABOVE];
-                AddVertex(e1, ABOVE, RIGHT, x, y);
-                NewStrip(e0, x, y);
-                next->m_Out[ABOVE] = e0->m_Out[ABOVE];
-                AddVertex(next, ABOVE, RIGHT, nx, y);
+                OpenBetween(e0, e1, prev, next, x, nx, y);
             }
             break;
         case INTERNAL_LEFT:
@@ -1441,11 +1426,7 @@ public:
                 AddVertex(prev, ABOVE, LEFT, px, y);
                 NewStrip(prev, px, y);
                 AddVertex(next, ABOVE, RIGHT, nx, y);
-                e1->m_Out[ABOVE] = prev->m_Out[ABOVE];
-                AddVertex(e1, ABOVE, RIGHT, x, y);
-                NewStrip(e0, x, y);
-                next->m_Out[ABOVE] = e0->m_Out[ABOVE];
-                AddVertex(next, ABOVE, RIGHT, nx, y);
+                OpenBetween(e0, e1, prev, next, x, nx, y);
             }
             break;
         case EXTERNAL_MAXIMUM_MINIMUM:
@@ -1546,25 +1527,44 @@ private:
         edge->m_Out[ABOVE] = strip;
     }
 
-    // The nearest edge to the left (or right) that carries a strip above the line, and its x at height y.
-    static StripEdge* PreviousCarrier(StripEdge* edge, float y, float& x)
+    // A run that began at a left edge is closed at that edge's x (with its bottom point when the edge did not
+    // begin on this line) and a new strip opens there.
+    void RestartAtLeftEdge(StripEdge* cf, float y)
     {
-        StripEdge* at = edge->m_Prev;
+        if (cf->m_Bottom.y != y)
+            AddVertex(cf, BELOW, LEFT, cf->m_Xb, y);
+        NewStrip(cf, cf->m_Xb, y);
+    }
+
+    // After the strip of prev was renewed at a crossing: e1 joins it, and e0 opens a strip that next joins
+    // at nx.
+    void OpenBetween(StripEdge* e0, StripEdge* e1, StripEdge* prev, StripEdge* next, float x, float nx, float y)
+    {
+        e1->m_Out[ABOVE] = prev->m_Out[ABOVE];
+        AddVertex(e1, ABOVE, RIGHT, x, y);
+        NewStrip(e0, x, y);
+        next->m_Out[ABOVE] = e0->m_Out[ABOVE];
+        AddVertex(next, ABOVE, RIGHT, nx, y);
+    }
+
+    // The nearest edge along step (to the left or the right) that carries a strip above the line, and its x
+    // at height y.
+    static StripEdge* Carrier(StripEdge* edge, StripEdge* StripEdge::*step, float y, float& x)
+    {
+        StripEdge* at = edge->*step;
         while (at && !at->m_Out[ABOVE])
-            at = at->m_Prev;
+            at = at->*step;
         if (at)
             x = at->m_Bottom.x + at->m_Dx * (y - at->m_Bottom.y);
         return at;
     }
-
+    static StripEdge* PreviousCarrier(StripEdge* edge, float y, float& x)
+    {
+        return Carrier(edge, &StripEdge::m_Prev, y, x);
+    }
     static StripEdge* NextCarrier(StripEdge* edge, float y, float& x)
     {
-        StripEdge* at = edge->m_Next;
-        while (at && !at->m_Out[ABOVE])
-            at = at->m_Next;
-        if (at)
-            x = at->m_Bottom.x + at->m_Dx * (y - at->m_Bottom.y);
-        return at;
+        return Carrier(edge, &StripEdge::m_Next, y, x);
     }
 
     Arena& m_Arena;

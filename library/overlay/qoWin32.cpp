@@ -9,6 +9,33 @@
 #include "qoWin32Callbacks.h"
 #include "qoWin32Manager.h"
 
+namespace {
+
+// Calls the table's entry with the object and the event's values; no table or a null entry skips it.
+template <class Entry, class... Values>
+void Notify(const qoWin32Callbacks* callbacks, Entry qoWin32Callbacks::*entry, qoWin32* object, Values... values)
+{
+    if (callbacks != nullptr && callbacks->*entry != nullptr)
+        (callbacks->*entry)(object, values...);
+}
+
+// The steps after the native creation: a failure shows the system's last error, a visible window is shown
+// with the show command, and the created window is updated.
+bool FinishCreate(pfWnd window, bool visible, int32_t showCommand)
+{
+    if (window == nullptr)
+    {
+        qkShowLastError();
+        return false;
+    }
+    if (visible)
+        qoWin32Api::ShowWindow(window, showCommand);
+    qoWin32Api::UpdateWindow(window);
+    return true;
+}
+
+} // namespace
+
 qoWin32::qoWin32() = default;
 
 qoWin32::~qoWin32()
@@ -31,44 +58,37 @@ void qoWin32::Destroy()
 
 void qoWin32::OnCreate()
 {
-    if (m_Callbacks != nullptr && m_Callbacks->m_Create != nullptr)
-        m_Callbacks->m_Create(this);
+    Notify(m_Callbacks, &qoWin32Callbacks::m_Create, this);
 }
 
 void qoWin32::OnDestroy()
 {
-    if (m_Callbacks != nullptr && m_Callbacks->m_Destroy != nullptr)
-        m_Callbacks->m_Destroy(this);
+    Notify(m_Callbacks, &qoWin32Callbacks::m_Destroy, this);
 }
 
 void qoWin32::OnPaint(pfDC dc)
 {
-    if (m_Callbacks != nullptr && m_Callbacks->m_Paint != nullptr)
-        m_Callbacks->m_Paint(this, dc);
+    Notify(m_Callbacks, &qoWin32Callbacks::m_Paint, this, dc);
 }
 
 void qoWin32::OnTimer(uint32_t timer)
 {
-    if (m_Callbacks != nullptr && m_Callbacks->m_Timer != nullptr)
-        m_Callbacks->m_Timer(this, timer);
+    Notify(m_Callbacks, &qoWin32Callbacks::m_Timer, this, timer);
 }
 
 void qoWin32::OnMove(int32_t x, int32_t y)
 {
-    if (m_Callbacks != nullptr && m_Callbacks->m_Move != nullptr)
-        m_Callbacks->m_Move(this, x, y);
+    Notify(m_Callbacks, &qoWin32Callbacks::m_Move, this, x, y);
 }
 
 void qoWin32::OnSize(uint32_t sizeType, int32_t width, int32_t height)
 {
-    if (m_Callbacks != nullptr && m_Callbacks->m_Size != nullptr)
-        m_Callbacks->m_Size(this, sizeType, width, height);
+    Notify(m_Callbacks, &qoWin32Callbacks::m_Size, this, sizeType, width, height);
 }
 
 void qoWin32::OnCommand(uint32_t command, uint32_t notification, pfWnd control)
 {
-    if (m_Callbacks != nullptr && m_Callbacks->m_Command != nullptr)
-        m_Callbacks->m_Command(this, command, notification, control);
+    Notify(m_Callbacks, &qoWin32Callbacks::m_Command, this, command, notification, control);
     const uint32_t code = notification & 0xFFFFu;
     if (code == 0)
         OnControlCommand(command, control);
@@ -83,32 +103,27 @@ void qoWin32::OnCommand(uint32_t command, uint32_t notification, pfWnd control)
 
 void qoWin32::OnControlCommand(uint32_t command, pfWnd control)
 {
-    if (m_Callbacks != nullptr && m_Callbacks->m_ControlCommand != nullptr)
-        m_Callbacks->m_ControlCommand(this, command, control);
+    Notify(m_Callbacks, &qoWin32Callbacks::m_ControlCommand, this, command, control);
 }
 
 void qoWin32::OnButtonDown(int32_t button, int32_t x, int32_t y)
 {
-    if (m_Callbacks != nullptr && m_Callbacks->m_ButtonDown != nullptr)
-        m_Callbacks->m_ButtonDown(this, button, x, y);
+    Notify(m_Callbacks, &qoWin32Callbacks::m_ButtonDown, this, button, x, y);
 }
 
 void qoWin32::OnButtonUp(int32_t button, int32_t x, int32_t y)
 {
-    if (m_Callbacks != nullptr && m_Callbacks->m_ButtonUp != nullptr)
-        m_Callbacks->m_ButtonUp(this, button, x, y);
+    Notify(m_Callbacks, &qoWin32Callbacks::m_ButtonUp, this, button, x, y);
 }
 
 void qoWin32::OnFocus(int32_t gained)
 {
-    if (m_Callbacks != nullptr && m_Callbacks->m_Focus != nullptr)
-        m_Callbacks->m_Focus(this, gained);
+    Notify(m_Callbacks, &qoWin32Callbacks::m_Focus, this, gained);
 }
 
 void qoWin32::OnEvent(int32_t code, intptr_t value1, intptr_t value2, intptr_t value3, intptr_t value4)
 {
-    if (m_Callbacks != nullptr && m_Callbacks->m_Event != nullptr)
-        m_Callbacks->m_Event(this, code, value1, value2, value3, value4);
+    Notify(m_Callbacks, &qoWin32Callbacks::m_Event, this, code, value1, value2, value3, value4);
 }
 
 bool qoWin32::Create(pfInstance instance, pfWnd parent, void* ownerData, const char* title, int32_t x, int32_t y,
@@ -118,15 +133,7 @@ bool qoWin32::Create(pfInstance instance, pfWnd parent, void* ownerData, const c
     m_OwnerData = ownerData;
     m_Window = pfCreateWindow(exStyle, className, title, visible ? style | pfWS_VISIBLE : style, x, y, width, height,
                               parent, nullptr, instance, nullptr);
-    if (m_Window == nullptr)
-    {
-        qkShowLastError();
-        return false;
-    }
-    if (visible)
-        qoWin32Api::ShowWindow(m_Window, showCommand);
-    qoWin32Api::UpdateWindow(m_Window);
-    return true;
+    return FinishCreate(m_Window, visible, showCommand);
 }
 
 bool qoWin32::CreateW(pfInstance instance, pfWnd parent, void* ownerData, const char16_t* title, int32_t x, int32_t y,
@@ -136,15 +143,7 @@ bool qoWin32::CreateW(pfInstance instance, pfWnd parent, void* ownerData, const 
     m_OwnerData = ownerData;
     m_Window = pfCreateWindowW(exStyle, className, title, visible ? style | pfWS_VISIBLE : style, x, y, width, height,
                                parent, nullptr, instance, nullptr);
-    if (m_Window == nullptr)
-    {
-        qkShowLastError();
-        return false;
-    }
-    if (visible)
-        qoWin32Api::ShowWindow(m_Window, showCommand);
-    qoWin32Api::UpdateWindow(m_Window);
-    return true;
+    return FinishCreate(m_Window, visible, showCommand);
 }
 
 void qoWin32::Subclass(pfWndProc proc)

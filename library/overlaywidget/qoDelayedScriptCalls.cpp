@@ -4,29 +4,32 @@
 #include "qkVString.h"
 #include "qscScriptRunner.h"
 
-#include <memory>
+#include "qkMem.h"
 
 namespace {
 
-std::unique_ptr<qoDelayedScriptCalls> s_Calls;
+// Made from the memory manager and destroyed by the program's shutdown (not at the static destruction of
+// the process, when the memory manager may be gone); one never destroyed shows in the memory report.
+qoDelayedScriptCalls* s_Calls = nullptr;
 
 } // namespace
 
 qoDelayedScriptCalls* qoDelayedScriptCalls::Create()
 {
-    if (!s_Calls)
-        s_Calls = std::make_unique<qoDelayedScriptCalls>();
-    return s_Calls.get();
+    if (s_Calls == nullptr)
+        s_Calls = qkNEW(29, qoDelayedScriptCalls);
+    return s_Calls;
 }
 
 void qoDelayedScriptCalls::Destroy()
 {
-    s_Calls.reset();
+    qkDELETE(s_Calls);
+    s_Calls = nullptr;
 }
 
 qoDelayedScriptCalls* qoDelayedScriptCalls::Get()
 {
-    return s_Calls.get();
+    return s_Calls;
 }
 
 void qoDelayedScriptCalls::Add(const qkString& function, float delay)

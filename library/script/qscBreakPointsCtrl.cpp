@@ -175,12 +175,6 @@ bool qscBreakPointsCtrl::CheckLine(const qscLineInfo& record)
     return true;
 }
 
-void qscBreakPointsCtrl::OnReturn(int32_t returning, int32_t returnedTo)
-{
-    if (m_StepFunction == returning)
-        m_StepFunction = returnedTo;
-}
-
 void qscBreakPointsCtrl::TraceCall(int32_t function, bool latent)
 {
     m_Hooks->OnCall(function, latent);

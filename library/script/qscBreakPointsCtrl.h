@@ -81,7 +81,11 @@ public:
     // The stop test before each instruction, with the record of the word at the instruction pointer; false
     // ends the run.
     bool CheckLine(const qscLineInfo& record);
-    void OnReturn(int32_t returning, int32_t returnedTo);
+    void OnReturn(int32_t returning, int32_t returnedTo)
+    {
+        if (m_StepFunction == returning)
+            m_StepFunction = returnedTo;
+    }
     void Continue() { SetMode(qscSTEP_RUN); }
     void StepLine() { SetMode(qscSTEP_LINE); }
     void StepInstruction() { SetMode(qscSTEP_INSTRUCTION); }

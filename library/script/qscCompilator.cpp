@@ -193,8 +193,9 @@ bool qscCompilator::WriteCompiled(const char* fileName, bool debug)
 qkString qscCompilator::NormalizeCompilePath(const char* path)
 {
     const qkString given(path != nullptr ? path : "");
-    // A drive path stays as written; so does an absolute path of this system, which no base can lengthen.
-    if ((given.GetLength() >= 2 && given[1] == ':') || given[0] == '/')
+    // A drive path stays as written; so does an absolute path of this system, which no base can lengthen,
+    // in either slash (a normalized path starts with '\\'), so that normalizing twice changes nothing.
+    if ((given.GetLength() >= 2 && given[1] == ':') || given[0] == '/' || given[0] == '\\')
         return given;
     auto windows = [](qkString text) {
         for (uint32_t i = 0; i < text.GetLength(); ++i)

@@ -4,6 +4,7 @@
 #include "qkMem.h"
 #include "qscBreakPointsCtrl.h"
 #include "qscByteCode.h"
+#include "qscDebugHooks.h"
 #include "qscFunctionCtrl.h"
 #include "qscGlobalVariableCtrl.h"
 #include "qscOpCode.h"
@@ -21,7 +22,8 @@ constexpr size_t kMaxFrames = 1024;
 
 qscScriptDecoder::qscScriptDecoder(qscTypeCtrl& types, qscGlobalVariableCtrl& globals, qscFunctionCtrl& functions,
                                    qscByteCode& code, qscBreakPointsCtrl& breakPoints)
-    : m_Types(types), m_Globals(globals), m_Functions(functions), m_Code(code), m_BreakPoints(breakPoints)
+    : m_Types(types), m_Globals(globals), m_Functions(functions), m_Code(code), m_BreakPoints(breakPoints),
+      m_HeadlessHooks(&qscHeadlessDebugHooks::Get())
 {
     m_Stack.resize(qscSTACK_ENTRIES, nullptr);
     m_Objects.reserve(256);
@@ -65,6 +67,7 @@ void qscScriptDecoder::Setup(int32_t function, void* const* addresses, int32_t c
     m_Frames.clear();
     m_Frames.push_back({count, -1, 0, 0});
     m_CurrentFrame = 0;
+    m_FrameBase = count;
     m_Sp = 0;
     for (int32_t i = count - 1; i >= 0; --i)
         m_Stack[static_cast<size_t>(m_Sp++)] = addresses[i];
@@ -99,7 +102,7 @@ bool qscScriptDecoder::Push(qscStackEntry entry)
 
 bool qscScriptDecoder::LocalAddress(uint32_t slot, qscStackEntry& address)
 {
-    const int64_t index = static_cast<int64_t>(m_Frames[m_CurrentFrame].m_Base) + static_cast<int32_t>(slot);
+    const int64_t index = static_cast<int64_t>(m_FrameBase) + static_cast<int32_t>(slot);
     if (index < 0 || index >= m_Sp)
         return Fail("emplacement local hors de la pile");
     address = m_Stack[static_cast<size_t>(index)];
@@ -129,11 +132,8 @@ bool qscScriptDecoder::SimpleOperand(qscStackEntry& address)
     return LocalAddress(word, address);
 }
 
-bool qscScriptDecoder::Operand(qscStackEntry& address)
+bool qscScriptDecoder::Operand(uint32_t word, qscStackEntry& address)
 {
-    uint32_t word = 0;
-    if (!Fetch(word))
-        return false;
     if (word == OP_GLOBAL)
         return Fetch(word) && GlobalAddress(word, address);
     if (word != OP_ARRAY)
@@ -189,15 +189,13 @@ bool qscScriptDecoder::PushOperands(int32_t& count)
     count = 0;
     for (;;)
     {
-        if (m_Ip < 0 || m_Ip >= m_Code.Size())
-            return Fail("code hors limites");
-        if (m_Code.GetWord(m_Ip) == OP_END_ARGS)
-        {
-            ++m_Ip;
+        uint32_t word = 0;
+        if (!Fetch(word))
+            return false;
+        if (word == OP_END_ARGS)
             return true;
-        }
         qscStackEntry address = nullptr;
-        if (!Operand(address) || !Push(address))
+        if (!Operand(word, address) || !Push(address))
             return false;
         ++count;
     }
@@ -216,13 +214,19 @@ bool qscScriptDecoder::NewObject()
     if (m_Sp + entries + 1 > static_cast<int32_t>(qscSTACK_ENTRIES))
         return Fail("pile pleine");
     void* value = &m_Stack[static_cast<size_t>(m_Sp)];
-    // Every local and temporary starts at zero, whatever the stack held before.
-    std::memset(value, 0, static_cast<size_t>(entries) * sizeof(qscStackEntry));
+    // Every local and temporary starts at zero, whatever the stack held before (one or two entries as a
+    // rule: a loop, not a call of memset).
+    for (int32_t i = 0; i < entries; ++i)
+        m_Stack[static_cast<size_t>(m_Sp + i)] = nullptr;
     if (info.m_InitInPlace != nullptr)
         info.m_InitInPlace(value);
     m_Stack[static_cast<size_t>(m_Sp + entries)] = value;
-    m_Objects.push_back(value);
-    m_ObjectTypes.push_back(type);
+    // Only objects that their type releases are listed: a value without release needs nothing at return.
+    if (info.m_Release != nullptr)
+    {
+        m_Objects.push_back(value);
+        m_ObjectTypes.push_back(type);
+    }
     m_Sp += entries + 1;
     return true;
 }
@@ -243,19 +247,36 @@ bool qscScriptDecoder::Return(bool& finished)
     m_Ip = frame.m_ReturnIp;
     m_Frames.pop_back();
     m_CurrentFrame = m_Frames.size() - 1;
+    m_FrameBase = m_Frames[m_CurrentFrame].m_Base;
     m_BreakPoints.OnReturn(returning, m_CallStack.empty() ? -1 : m_CallStack.back());
     return true;
 }
 
-// One instruction; false ends the run, suspended tells a wait.
-bool qscScriptDecoder::Step(bool& suspended)
+bool qscScriptDecoder::NeedsLineCheck() const
+{
+    const qscDebugHooks& hooks = m_BreakPoints.GetHooks();
+    if (!m_BreakPoints.GetCurrentFile().IsEmpty())
+        return true;
+    // The headless hooks never take stops; other hooks are asked every time.
+    return &hooks != m_HeadlessHooks && hooks.HandlesStops();
+}
+
+// One instruction; false ends the run, suspended tells a wait. Inlined into the run loop, which it is
+// the body of.
+inline bool qscScriptDecoder::Step(bool& suspended)
 {
     if (m_Ip < 0 || m_Ip >= m_Code.Size())
         return Fail("code hors limites");
-    m_BreakPoints.SetCurrentFrame(GetInnermostFunction());
-    if (static_cast<uint32_t>(m_Ip) < m_BreakPoints.GetLineCount() &&
-        !m_BreakPoints.CheckLine(m_BreakPoints.GetLineInfo(static_cast<uint32_t>(m_Ip))))
-        return false;
+    // While no debugger takes stops and no stop has made a file current, the stop test answers true and
+    // changes nothing; it is made whenever it may matter, so a debugger installed by a native during the
+    // run is heard from the next instruction on. The current function is the stop test's alone.
+    if (NeedsLineCheck())
+    {
+        m_BreakPoints.SetCurrentFrame(GetInnermostFunction());
+        if (static_cast<uint32_t>(m_Ip) < m_BreakPoints.GetLineCount() &&
+            !m_BreakPoints.CheckLine(m_BreakPoints.GetLineInfo(static_cast<uint32_t>(m_Ip))))
+            return false;
+    }
     uint32_t word = 0;
     if (!Fetch(word))
         return false;
@@ -303,6 +324,7 @@ bool qscScriptDecoder::Step(bool& suspended)
             return false;
         m_Frames.push_back({m_Sp, m_Ip, count, static_cast<int32_t>(m_Objects.size())});
         m_CurrentFrame = m_Frames.size() - 1;
+        m_FrameBase = m_Sp;
         m_CallStack.push_back(function);
         m_Ip = m_Functions.GetCodeIndex(function);
         return true;
@@ -310,7 +332,12 @@ bool qscScriptDecoder::Step(bool& suspended)
     case OP_CALL_NATIVE: {
         if (!Fetch(value))
             return false;
-        qscNativeFunction native = m_Functions.GetNative(static_cast<int32_t>(value));
+        // An index inside the table reads the entry directly; one outside goes through GetNative for its
+        // report.
+        const int32_t index = static_cast<int32_t>(value);
+        qscNativeFunction native = index >= 0 && index < m_Functions.GetFunctionCount()
+                                       ? m_Functions.GetInfo(index).m_Native
+                                       : m_Functions.GetNative(index);
         if (native == nullptr)
             return true; // the first operand word ends the run as an invalid instruction
         int32_t count = 0;

@@ -8,6 +8,7 @@
 
 class qscBreakPointsCtrl;
 class qscByteCode;
+class qscDebugHooks;
 class qscFunctionCtrl;
 class qscGlobalVariableCtrl;
 class qscTypeCtrl;
@@ -58,12 +59,15 @@ private:
     bool Push(qscStackEntry entry);
     bool LocalAddress(uint32_t slot, qscStackEntry& address);
     bool GlobalAddress(uint32_t index, qscStackEntry& address);
-    bool Operand(qscStackEntry& address);
+    // An operand of any form whose first word has been fetched.
+    bool Operand(uint32_t word, qscStackEntry& address);
     bool SimpleOperand(qscStackEntry& address);
     bool PushOperands(int32_t& count);
     bool NewObject();
     bool Return(bool& finished);
     bool Step(bool& suspended);
+    // Whether the breakpoint controller's stop test can do anything before this instruction.
+    bool NeedsLineCheck() const;
 
     qscTypeCtrl& m_Types;
     qscGlobalVariableCtrl& m_Globals;
@@ -76,8 +80,11 @@ private:
     qkVector<int32_t> m_ObjectTypes;
     qkVector<Frame> m_Frames;
     size_t m_CurrentFrame = 0;
+    // The innermost frame's base, kept with the frame records: every local operand reads it.
+    int32_t m_FrameBase = 0;
     int32_t m_Ip = 0;
     int32_t m_Sp = 0;
     int64_t m_Steps = -1;
+    const qscDebugHooks* m_HeadlessHooks;
     bool m_Running = false;
 };

@@ -45,6 +45,9 @@ public:
     // Every process destroyed: done before code is appended, so that no process keeps addresses into it.
     void StopAllLatents();
     void RequestStop() { m_StopRequested = true; }
+    // Sets or clears the stop request that the next RunLatents carries out.
+    void SetStopRequested(bool requested) { m_StopRequested = requested; }
+    bool IsStopRequested() const { return m_StopRequested; }
     int32_t GetAppTime() const { return m_AppTime; }
     int32_t GetLatentCount() const { return static_cast<int32_t>(m_Latents.size()); }
     // The processes' root functions, newest first.

@@ -2,6 +2,7 @@
 #include "qscWrapF32.h"
 
 #include "qkString.h"
+#include "qscNumberNatives.h"
 #include "qscTypeCtrl.h"
 #include "qscWrapSupport.h"
 
@@ -19,100 +20,27 @@ void TextForm(const void* value, qkString& text)
     text.Sprintf("%g", static_cast<double>(*static_cast<const F*>(value)));
 }
 
-F& R(qscStackEntry* P)
+// The f32 rules: IEEE arithmetic, except that "/" by zero gives 0 ("/=" keeps the plain quotient).
+struct Arithmetic
 {
-    return qscOperand<F>(P, 1);
-}
-F A1(qscStackEntry* P)
-{
-    return qscOperand<F>(P, 2);
-}
-F A2(qscStackEntry* P)
-{
-    return qscOperand<F>(P, 3);
-}
-// The two operands of an assignment: the variable and the right-hand value.
-F& Lhs(qscStackEntry* P)
-{
-    return qscOperand<F>(P, 1);
-}
-F Rhs(qscStackEntry* P)
-{
-    return qscOperand<F>(P, 2);
-}
-void SetBool(qscStackEntry* P, bool value)
-{
-    qscOperand<uint8_t>(P, 1) = value ? 1 : 0;
-}
+    static F Add(F a, F b) { return a + b; }
+    static F Sub(F a, F b) { return a - b; }
+    static F Mul(F a, F b) { return a * b; }
+    static F Div(F a, F divisor) { return divisor == 0.0f ? 0.0f : a / divisor; }
+    static F DivAssign(F a, F b) { return a / b; }
+    static F Negate(F a) { return -a; }
+};
 
-void OpAdd(qscStackEntry* P)
-{
-    R(P) = A1(P) + A2(P);
-}
-void OpSub(qscStackEntry* P)
-{
-    R(P) = A1(P) - A2(P);
-}
-void OpMul(qscStackEntry* P)
-{
-    R(P) = A1(P) * A2(P);
-}
-void OpDiv(qscStackEntry* P)
-{
-    const F divisor = A2(P);
-    R(P) = divisor == 0.0f ? 0.0f : A1(P) / divisor;
-}
-void OpAssign(qscStackEntry* P)
-{
-    Lhs(P) = Rhs(P);
-}
+using Natives = qscNumberNatives<F, Arithmetic>;
+
+// The maths natives reach their operands as the shared ones do.
+constexpr auto& R = Natives::R;
+constexpr auto& A1 = Natives::A1;
+constexpr auto& A2 = Natives::A2;
+
 void OpAssignS32(qscStackEntry* P)
 {
-    Lhs(P) = static_cast<F>(qscOperand<int32_t>(P, 2));
-}
-void OpAddAssign(qscStackEntry* P)
-{
-    Lhs(P) = Lhs(P) + Rhs(P);
-}
-void OpSubAssign(qscStackEntry* P)
-{
-    Lhs(P) = Lhs(P) - Rhs(P);
-}
-void OpMulAssign(qscStackEntry* P)
-{
-    Lhs(P) = Lhs(P) * Rhs(P);
-}
-void OpDivAssign(qscStackEntry* P)
-{
-    Lhs(P) = Lhs(P) / Rhs(P);
-}
-void TestEqual(qscStackEntry* P)
-{
-    SetBool(P, A1(P) == A2(P));
-}
-void TestNotEqual(qscStackEntry* P)
-{
-    SetBool(P, A1(P) != A2(P));
-}
-void TestInfStrict(qscStackEntry* P)
-{
-    SetBool(P, A1(P) < A2(P));
-}
-void TestInfEqual(qscStackEntry* P)
-{
-    SetBool(P, A1(P) <= A2(P));
-}
-void TestSupStrict(qscStackEntry* P)
-{
-    SetBool(P, A1(P) > A2(P));
-}
-void TestSupEqual(qscStackEntry* P)
-{
-    SetBool(P, A1(P) >= A2(P));
-}
-void OpSubUnary(qscStackEntry* P)
-{
-    R(P) = -A1(P);
+    R(P) = static_cast<F>(qscOperand<int32_t>(P, 2));
 }
 
 // Every maths result is stored as a float; the degree forms store the converted angle as a float first.
@@ -178,31 +106,9 @@ void qscWrapF32::InitType(qscTypeCtrl& types)
 
 void qscWrapF32::InitFunctions(qscTypeCtrl& types, qscFunctionCtrl& functions)
 {
-    const int32_t type = types.FindType("f32");
-    if (type < 0)
+    if (!Natives::InitFunctions(types, functions, "f32", "s32", OpAssignS32))
         return;
-    qscTypeInfo& info = types.GetTypeInfo(type);
-    info.m_Create = qscCreateValue<F>;
-    info.m_SlotSize = sizeof(F);
-
     static const qscNativeRow s_Rows[] = {
-        {"OpAdd", "f32", "f32", "f32", 1, OpAdd},
-        {"OpSub", "f32", "f32", "f32", 1, OpSub},
-        {"OpMul", "f32", "f32", "f32", 1, OpMul},
-        {"OpDiv", "f32", "f32", "f32", 1, OpDiv},
-        {"OpAssign", "f32", "f32", "f32", 1, OpAssign},
-        {"OpAssign", "f32", "f32", "s32", 1, OpAssignS32},
-        {"OpAddAssign", "f32", "f32", "f32", 1, OpAddAssign},
-        {"OpSubAssign", "f32", "f32", "f32", 1, OpSubAssign},
-        {"OpMulAssign", "f32", "f32", "f32", 1, OpMulAssign},
-        {"OpDivAssign", "f32", "f32", "f32", 1, OpDivAssign},
-        {"TestEqual", "qkBool", "f32", "f32", 1, TestEqual},
-        {"TestNotEqual", "qkBool", "f32", "f32", 1, TestNotEqual},
-        {"TestInfStrict", "qkBool", "f32", "f32", 1, TestInfStrict},
-        {"TestInfEqual", "qkBool", "f32", "f32", 1, TestInfEqual},
-        {"TestSupStrict", "qkBool", "f32", "f32", 1, TestSupStrict},
-        {"TestSupEqual", "qkBool", "f32", "f32", 1, TestSupEqual},
-        {"OpSubUnary", "f32", "f32", nullptr, 1, OpSubUnary},
         {"SinRad", "f32", "f32", nullptr, 0, Radians<Sin>},
         {"CosRad", "f32", "f32", nullptr, 0, Radians<Cos>},
         {"TanRad", "f32", "f32", nullptr, 0, Radians<Tan>},

@@ -8,6 +8,8 @@
 
 stCtrl::stCtrl() = default;
 
+stCtrl::stCtrl(const stCtrlSettings& settings) : m_Settings(settings) {}
+
 stCtrl::~stCtrl() = default;
 
 int32_t stCtrl::RegisterModel(const qkString& name, stTreeModel* model)

@@ -1,6 +1,7 @@
 // stCtrl: the tree controller: its table of loaded tree models and its per-model lists of trees to draw.
 #pragma once
 
+#include "qkString.h"
 #include "qkStringHashTable.h"
 #include "qkVector.h"
 
@@ -8,6 +9,14 @@
 
 class stTreeInstance;
 class stTreeModel;
+
+// The settings a tree controller is built with: the sizes of its two texture atlases and its drawing mode.
+struct stCtrlSettings
+{
+    uint32_t m_Size0 = 128;
+    uint32_t m_Size1 = 128;
+    int32_t m_Mode = 0;
+};
 
 // The controller of the trees. Each scene traversal that gathers the trees to draw first empties the
 // visible lists and then appends every tree node it reaches to the list of that tree's model.
@@ -18,6 +27,7 @@ public:
     static constexpr uint32_t VisibleListCount = 1024;
 
     stCtrl();
+    explicit stCtrl(const stCtrlSettings& settings);
     ~stCtrl();
     stCtrl(const stCtrl&) = delete;
     stCtrl& operator=(const stCtrl&) = delete;
@@ -35,6 +45,40 @@ public:
     // the number of loaded models is ignored; a number at or beyond the 1024 lists is reported as well.
     void AddVisibleInstance(stTreeInstance* instance);
 
+    // The level-of-detail distances: full detail up to near, the least detail from far on.
+    void SetLodNear(float distance) { m_LodNear = distance; }
+    void SetLodFar(float distance) { m_LodFar = distance; }
+    void SetLodDistances(float nearDistance, float farDistance)
+    {
+        m_LodNear = nearDistance;
+        m_LodFar = farDistance;
+    }
+    float GetLodNear() const { return m_LodNear; }
+    float GetLodFar() const { return m_LodFar; }
+    // The names of the two lighting sets (0 and 1); other indices are ignored.
+    void SetLightingSetName(uint32_t index, const qkString& name)
+    {
+        if (index < 2)
+            m_LightingSetNames[index] = name;
+    }
+    const qkString& GetLightingSetName(uint32_t index) const { return m_LightingSetNames[index < 2 ? index : 0]; }
+    // The composite texture of the tree leaves: its folder and its file name.
+    void SetCompositeMap(const qkString& path, const qkString& name)
+    {
+        m_CompositePath = path;
+        m_CompositeName = name;
+    }
+    const qkString& GetCompositePath() const { return m_CompositePath; }
+    const qkString& GetCompositeName() const { return m_CompositeName; }
+    // The two high-detail switches (the fine branches and the fine leaves).
+    void SetHighDetail(bool branches, bool leaves)
+    {
+        m_HighDetail[0] = branches;
+        m_HighDetail[1] = leaves;
+    }
+    bool IsHighDetail(uint32_t index) const { return index < 2 && m_HighDetail[index]; }
+    const stCtrlSettings& GetSettings() const { return m_Settings; }
+
     const qkVector<stTreeInstance*>& GetVisibleList(uint32_t modelNumber) const { return m_VisibleLists[modelNumber]; }
     uint32_t GetListsInUse() const { return m_ListsInUse; }
     uint32_t GetModelCount() const { return m_Models.Size(); }
@@ -50,4 +94,11 @@ private:
 
     qkStringHashTable<ModelEntry> m_Models;
     uint32_t m_ListsInUse = 0;
+    stCtrlSettings m_Settings;
+    float m_LodNear = 0.0f;
+    float m_LodFar = 0.0f;
+    qkString m_LightingSetNames[2];
+    qkString m_CompositePath;
+    qkString m_CompositeName;
+    bool m_HighDetail[2] = {false, false};
 };

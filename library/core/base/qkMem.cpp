@@ -15,9 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-// The process-wide manager; it lives with the library's start-up object.
-extern qkMem* g_qkMemInstance;
-
 namespace {
 
 // Builds an object of the manager's own machinery in storage from the system heap: the manager cannot take
@@ -56,16 +53,23 @@ const CategorySetting s_CoreCategories[] = {
     {qkMEM_CAT_SCENEGRAPH, "SceneGraph", 64, 512, 256},
 };
 
+// The reports of the requests and releases, out of line and apart from their fast paths.
+[[gnu::noinline, gnu::cold]] void ReportUnknownAddress(const void* address, const char* file, int32_t line)
+{
+    qkREPORT(qkERR_MEMORY, "%s(%d) : Address %" PRIXPTR " not found in hash table", FileText(file), line,
+             reinterpret_cast<uintptr_t>(address));
+}
+
+[[gnu::noinline, gnu::cold]] void ReportNoHeader(const char* file, int32_t line)
+{
+    qkREPORT(qkERR_MEMORY, "%s(%d) : can't get a memory block", FileText(file), line);
+}
+
 // Counter blocks of shared references: their nodes take the size of the real block (qkCounterBlockSize).
 constexpr uint32_t s_CounterNodesPerStep = 1024;
 constexpr uint32_t s_HeaderNodesPerStep = 1024;
 
 } // namespace
-
-qkMem* qkMem::Get()
-{
-    return g_qkMemInstance;
-}
 
 qkMem::qkMem(uint32_t hashBits)
 {
@@ -79,7 +83,7 @@ qkMem::qkMem(uint32_t hashBits)
     qkMemHashTable* hash = CreateFromSystem<qkMemHashTable>();
     if (hash == nullptr)
         return;
-    if (!hash->Init(hashBits))
+    if (!hash->InitOpen(hashBits))
     {
         hash->~qkMemHashTable();
         std::free(hash);
@@ -131,22 +135,22 @@ void* qkMem::Alloc(uint32_t elementSize, uint32_t elementCount, uint32_t categor
     if (category >= qkMEM_CATEGORY_COUNT || elementCount > qkMEM_COUNT_MASK || bytes > qkMEM_MAX_BLOCK_BYTES)
         return Refuse(elementSize, elementCount, category, file, line);
 
-    qkAutoLock lock(m_Lock);
+    qkMemAutoLock lock(m_Lock);
     qkMemAllocator* heap = m_Heaps[category];
     uint64_t headerExtent = 0;
     qkMemBlock* header = nullptr;
-    if (heap != nullptr && m_HeaderPool != nullptr && m_Hash != nullptr)
+    if (heap != nullptr && m_HeaderPool != nullptr && m_Hash != nullptr && m_Hash->Reserve())
         header = static_cast<qkMemBlock*>(m_HeaderPool->Alloc(qkMEM_BLOCK_NODE_SIZE, &headerExtent));
     if (header == nullptr)
     {
-        qkREPORT(qkERR_MEMORY, "%s(%d) : can't get a memory block", FileText(file), line);
+        ReportNoHeader(file, line);
         return nullptr;
     }
+    // The heap fills in the data address and the extent.
+    const uint32_t categoryCount = category << qkMEM_COUNT_BITS | elementCount;
     header->m_ElementSize = elementSize;
-    header->m_CategoryCount = category << qkMEM_COUNT_BITS | elementCount;
-    header->m_Data = nullptr;
+    header->m_CategoryCount = categoryCount;
     header->m_Next = nullptr;
-    header->m_Extent = 0;
     if (!heap->Alloc(header, elementSize, elementCount, kind, FileText(file), line))
     {
         m_HeaderPool->Free(header, headerExtent);
@@ -157,7 +161,7 @@ void* qkMem::Alloc(uint32_t elementSize, uint32_t elementCount, uint32_t categor
     m_Allocated += bytes;
     if (m_Allocated > m_AllocatedPeak)
         m_AllocatedPeak = m_Allocated;
-    m_Hash->Insert(header);
+    m_Hash->InsertReserved(header, elementSize, categoryCount);
     return header->m_Data;
 }
 
@@ -166,16 +170,18 @@ void qkMem::Free(void* address, uint32_t kind, const char* file, int32_t line)
     // Releasing nothing does nothing, as with the C heap.
     if (address == nullptr)
         return;
-    qkAutoLock lock(m_Lock);
-    qkMemBlock* header = m_Hash != nullptr ? m_Hash->Take(address) : nullptr;
+    qkMemAutoLock lock(m_Lock);
+    // The table gives the header's words with the header, so that the release need not wait for the header
+    // to arrive from memory: it is only written, when it goes back to the header pool.
+    qkMemBlock words;
+    qkMemBlock* header = m_Hash != nullptr ? m_Hash->Take(address, &words) : nullptr;
     if (header == nullptr)
     {
-        qkREPORT(qkERR_MEMORY, "%s(%d) : Address %" PRIXPTR " not found in hash table", FileText(file), line,
-                 reinterpret_cast<uintptr_t>(address));
+        ReportUnknownAddress(address, file, line);
         return;
     }
-    m_Allocated -= header->GetBytes();
-    m_Heaps[header->GetCategory()]->Free(header, kind, FileText(file), line);
+    m_Allocated -= words.GetBytes();
+    m_Heaps[words.GetCategory()]->Free(&words, kind, FileText(file), line);
     m_HeaderPool->Free(header, qkMEM_BLOCK_NODE_SIZE);
     m_HeaderStats->RecordRelease(qkMEM_BLOCK_NODE_SIZE);
 }
@@ -185,12 +191,11 @@ void* qkMem::Realloc(void* address, uint32_t newElementSize, uint32_t category, 
     if (address == nullptr)
         return Alloc(newElementSize, 1, category, qkMEM_KIND_RAW, file, line);
 
-    qkAutoLock lock(m_Lock);
+    qkMemAutoLock lock(m_Lock);
     qkMemBlock* header = m_Hash != nullptr ? m_Hash->Take(address) : nullptr;
     if (header == nullptr)
     {
-        qkREPORT(qkERR_MEMORY, "%s(%d) : Address %" PRIXPTR " not found in hash table", FileText(file), line,
-                 reinterpret_cast<uintptr_t>(address));
+        ReportUnknownAddress(address, file, line);
         return nullptr;
     }
     const uint32_t count = header->GetCount();
@@ -220,8 +225,7 @@ uint32_t qkMem::GetCount(void* address, const char* file, int32_t line)
     const qkMemBlock* header = m_Hash != nullptr ? m_Hash->Find(address) : nullptr;
     if (header == nullptr)
     {
-        qkREPORT(qkERR_MEMORY, "%s(%d) : Address %" PRIXPTR " not found in hash table", FileText(file), line,
-                 reinterpret_cast<uintptr_t>(address));
+        ReportUnknownAddress(address, file, line);
         return 0;
     }
     return header->GetCount();
@@ -235,7 +239,7 @@ void qkMem::SetCategory(uint32_t category, const char* name, uint32_t preallocat
         qkREPORT(qkERR_MEMORY, "Memory category %u does not exist", category);
         return;
     }
-    qkAutoLock lock(m_Lock);
+    qkMemAutoLock lock(m_Lock);
     qkMemAllocator* heap = m_Heaps[category];
     heap->SetName(name);
     heap->GetNodes().Init(nodeSize, perChunk);
@@ -245,14 +249,14 @@ void qkMem::SetCategory(uint32_t category, const char* name, uint32_t preallocat
 
 uint64_t qkMem::GetCategoryBytes(uint32_t category)
 {
-    qkAutoLock lock(m_Lock);
+    qkMemAutoLock lock(m_Lock);
     return category < qkMEM_CATEGORY_COUNT && m_Heaps[category] != nullptr ? m_Heaps[category]->GetStats().m_BytesInUse
                                                                            : 0;
 }
 
 uint32_t qkMem::GetCategoryBlocks(uint32_t category)
 {
-    qkAutoLock lock(m_Lock);
+    qkMemAutoLock lock(m_Lock);
     return category < qkMEM_CATEGORY_COUNT && m_Heaps[category] != nullptr ? m_Heaps[category]->GetStats().m_LiveBlocks
                                                                            : 0;
 }
@@ -290,7 +294,7 @@ void FormatNodeFigures(char* text, const char* name, const qkMemStats& stats)
 
 bool qkMem::FormatAllocatorRow(char* text, uint32_t category, uint64_t accumulators[4])
 {
-    qkAutoLock lock(m_Lock);
+    qkMemAutoLock lock(m_Lock);
     const qkMemAllocator* heap = GetHeap(category);
     if (heap == nullptr || heap->GetStats().m_BytesInUse == 0)
         return false;
@@ -300,7 +304,7 @@ bool qkMem::FormatAllocatorRow(char* text, uint32_t category, uint64_t accumulat
 
 bool qkMem::FormatInfoBlockRow(char* text, uint64_t accumulators[4])
 {
-    qkAutoLock lock(m_Lock);
+    qkMemAutoLock lock(m_Lock);
     if (m_HeaderStats == nullptr || m_HeaderStats->m_BytesInUse == 0)
         return false;
     FormatAllocatorFigures(text, "(InfoBlock)", *m_HeaderStats, *m_HeaderPool, accumulators);
@@ -309,7 +313,7 @@ bool qkMem::FormatInfoBlockRow(char* text, uint64_t accumulators[4])
 
 bool qkMem::FormatNodeRow(char* text, uint32_t category)
 {
-    qkAutoLock lock(m_Lock);
+    qkMemAutoLock lock(m_Lock);
     const qkMemAllocator* heap = GetHeap(category);
     if (heap == nullptr || heap->GetStats().m_Hits == 0)
         return false;
@@ -319,7 +323,7 @@ bool qkMem::FormatNodeRow(char* text, uint32_t category)
 
 bool qkMem::FormatInfoBlockNodeRow(char* text)
 {
-    qkAutoLock lock(m_Lock);
+    qkMemAutoLock lock(m_Lock);
     if (m_HeaderStats == nullptr || m_HeaderStats->m_Hits == 0)
         return false;
     FormatNodeFigures(text, "(InfoBlock)", *m_HeaderStats);

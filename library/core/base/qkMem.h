@@ -1,7 +1,7 @@
 // qkMem: the core memory manager (38 category heaps, block headers by address) and its calling conventions.
 #pragma once
 
-#include "qkCriticalSection.h"
+#include "qkMemLock.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -44,10 +44,15 @@ enum : uint32_t
     qkMEM_CATEGORY_COUNT = 38,
 };
 
+class qkMem;
+// The process-wide manager; it lives with the library's start-up object, and only the manager's constructor
+// sets it.
+extern qkMem* g_qkMemInstance;
+
 // The one memory manager of the process. Every dynamic block is taken from one of its 38 category heaps,
 // naming the category, the caller's source file and line; a hash table maps each block's address to its
 // header so that a block can be freed or resized knowing only its address. Every public operation runs
-// under the manager's critical section. The manager is never destroyed.
+// under the manager's re-entrant lock. The manager is never destroyed.
 class qkMem
 {
 public:
@@ -56,8 +61,8 @@ public:
     qkMem(const qkMem&) = delete;
     qkMem& operator=(const qkMem&) = delete;
 
-    // The process-wide manager, set by the constructor only.
-    static qkMem* Get();
+    // The process-wide manager, set by the constructor only. Inline: every request starts here.
+    static qkMem* Get() { return g_qkMemInstance; }
 
     // Requests with more than 67,108,863 elements, a byte size above qkMEM_MAX_BLOCK_BYTES or a category
     // above 37 are refused with a report and give null.
@@ -80,7 +85,8 @@ public:
     bool FormatNodeRow(char* text, uint32_t category);
     bool FormatInfoBlockNodeRow(char* text);
 
-    qkCriticalSection& GetLock() { return m_Lock; }
+    // The manager's re-entrant lock, held around an array's GetCount and Free.
+    qkMemLock& GetLock() { return m_Lock; }
     // The pool of the shared references' counter blocks; its user may Init it to the size it needs.
     qkMemoryPool* GetCounterPool() { return m_CounterPool; }
 
@@ -96,7 +102,9 @@ public:
     const qkMemStats* GetHeaderStats() const { return m_HeaderStats; }
 
 private:
-    void* Refuse(uint32_t elementSize, uint32_t elementCount, uint32_t category, const char* file, int32_t line);
+    // Reports a request that cannot be a block; out of line, apart from the request's fast path.
+    [[gnu::noinline, gnu::cold]] void* Refuse(uint32_t elementSize, uint32_t elementCount, uint32_t category,
+                                              const char* file, int32_t line);
 
     // Fields of the manager; the implementation owns their layout.
     uint64_t m_Allocated = 0;
@@ -105,7 +113,7 @@ private:
     qkMemHashTable* m_Hash = nullptr;
     qkMemNodeAlloc* m_HeaderPool = nullptr;
     qkMemStats* m_HeaderStats = nullptr;
-    qkCriticalSection m_Lock;
+    qkMemLock m_Lock;
     qkMemoryPool* m_CounterPool = nullptr;
 };
 
@@ -150,7 +158,7 @@ template <class T> void qkDeleteArray(T* items, const char* file, int32_t line)
     if (!items)
         return;
     qkMem* mem = qkMem::Get();
-    qkAutoLock lock(mem->GetLock());
+    qkMemAutoLock lock(mem->GetLock());
     const uint32_t count = mem->GetCount(items, file, line);
     for (uint32_t i = 0; i < count; ++i)
         items[i].~T();

@@ -9,27 +9,10 @@
 
 qkMemAllocator::qkMemAllocator(uint32_t category) : m_Category(category) {}
 
-bool qkMemAllocator::Alloc(qkMemBlock* header, uint32_t elementSize, uint32_t elementCount, uint32_t /*kind*/,
-                           const char* file, int32_t line)
+void qkMemAllocator::ReportOutOfMemory(uint64_t rounded, const char* file, int32_t line)
 {
-    const uint64_t bytes = uint64_t(elementSize) * elementCount;
-    const uint64_t rounded = qkMemRound16(bytes);
-    void* block = m_Nodes.Alloc(rounded, &header->m_Extent);
-    if (block == nullptr)
-    {
-        qkREPORT(qkERR_OUT_OF_MEMORY, "%s(%d) : Request for allocation failed. Out of memory (need %" PRIu64 ")", file,
-                 line, rounded);
-        return false;
-    }
-    header->m_Data = block;
-    m_Stats.RecordRequest(bytes, m_Nodes);
-    return true;
-}
-
-void qkMemAllocator::Free(qkMemBlock* header, uint32_t /*kind*/, const char* /*file*/, int32_t /*line*/)
-{
-    m_Stats.RecordRelease(header->GetBytes());
-    m_Nodes.Free(header->m_Data, header->m_Extent);
+    qkREPORT(qkERR_OUT_OF_MEMORY, "%s(%d) : Request for allocation failed. Out of memory (need %" PRIu64 ")", file,
+             line, rounded);
 }
 
 bool qkMemAllocator::Realloc(qkMemBlock* header, uint32_t newElementSize, const char* file, int32_t line)

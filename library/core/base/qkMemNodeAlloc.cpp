@@ -38,7 +38,7 @@ void qkMemNodeAlloc::Grow(uint32_t k)
     AddChunk(list, chunk, k);
 }
 
-void* qkMemNodeAlloc::Alloc(uint64_t bytes, uint64_t* extent)
+void* qkMemNodeAlloc::AllocSlow(uint64_t bytes, uint64_t* extent)
 {
     // A category without a pool (node size 0) serves every request, also one of 0 bytes, from the system.
     if (bytes > m_NodeSize || m_NodeSize == 0)
@@ -62,7 +62,7 @@ void* qkMemNodeAlloc::Alloc(uint64_t bytes, uint64_t* extent)
     return PopNode(bytes);
 }
 
-void qkMemNodeAlloc::Free(void* block, uint64_t extent)
+void qkMemNodeAlloc::FreeSlow(void* block, uint64_t extent)
 {
     if (extent & qkMEM_EXTENT_SYSTEM)
     {

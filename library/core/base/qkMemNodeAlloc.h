@@ -19,10 +19,30 @@ public:
 
     // Adds one chunk of k nodes from the system heap; nothing with node size 0 or k = 0.
     void Grow(uint32_t k);
-    // A block of at least 'bytes', or null when the system heap refuses; sets *extent.
-    void* Alloc(uint64_t bytes, uint64_t* extent);
-    void Free(void* block, uint64_t extent);
+    // A block of at least 'bytes', or null when the system heap refuses; sets *extent. A free node is taken
+    // here; growing and the system heap are out of line.
+    void* Alloc(uint64_t bytes, uint64_t* extent)
+    {
+        if (bytes <= m_NodeSize && m_FreeHead != nullptr)
+        {
+            *extent = m_NodeSize;
+            return PopNode(bytes);
+        }
+        return AllocSlow(bytes, extent);
+    }
+    void Free(void* block, uint64_t extent)
+    {
+        // A system block's extent has its low bit set and never equals a node size (a multiple of 16).
+        if (extent == m_NodeSize)
+            PushNode(block);
+        else
+            FreeSlow(block, extent);
+    }
     // Resizes a block to at least 'bytes'; the block never shrinks. Null when the system heap refuses, in
     // which case the old block and *extent are left as they were.
     void* Realloc(void* block, uint64_t bytes, uint64_t* extent);
+
+private:
+    void* AllocSlow(uint64_t bytes, uint64_t* extent);
+    void FreeSlow(void* block, uint64_t extent);
 };

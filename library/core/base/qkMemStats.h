@@ -1,9 +1,9 @@
 // qkMemStats: the running statistics of one category heap (or of the block headers).
 #pragma once
 
-#include <cstdint>
+#include "qkMemNodeRecord.h"
 
-class qkMemNodeRecord;
+#include <cstdint>
 
 // What the memory tables show of a heap: requests ever made, live blocks and bytes, and how well the
 // requests fit the node size. Statistics are never reset.
@@ -24,10 +24,43 @@ struct qkMemStats
     float m_AvgMissSize = 0.0f;
     uint64_t m_MissBytes = 0;
 
-    // Counts a successful request of n bytes served by the given node allocator.
-    void RecordRequest(uint64_t bytes, const qkMemNodeRecord& nodes);
+    // Counts a successful request of n bytes served by the given node allocator. Every request comes here,
+    // so the counting of a hit is inline and that of a miss out of line.
+    void RecordRequest(uint64_t bytes, const qkMemNodeRecord& nodes)
+    {
+        m_BytesInUse += bytes;
+        if (m_BytesInUse > m_BytesPeak)
+            m_BytesPeak = m_BytesInUse;
+        ++m_AllocCount;
+        ++m_LiveBlocks;
+        m_ChunkCount = nodes.GetChunkCount();
+        m_NodeTotal = nodes.GetNodeTotal();
+
+        // The fractions of the node size are truncated to whole bytes; integer arithmetic gives the same
+        // values. A heap without a pool serves everything from the system heap, so nothing it serves is a hit.
+        const uint64_t nodeSize = nodes.GetNodeSize();
+        if (nodeSize != 0 && bytes <= nodeSize)
+        {
+            ++m_Hits;
+            if (bytes <= nodeSize / 2)
+            {
+                ++m_HitsHalf;
+                if (bytes <= nodeSize / 4)
+                    ++m_HitsQuarter;
+            }
+            return;
+        }
+        RecordMiss(bytes, nodeSize);
+    }
     // Counts the release of a live block of n bytes.
-    void RecordRelease(uint64_t bytes);
+    void RecordRelease(uint64_t bytes)
+    {
+        m_BytesInUse -= bytes;
+        --m_LiveBlocks;
+    }
     // Counts a live block's change of size.
     void RecordResize(uint64_t oldBytes, uint64_t newBytes);
+
+private:
+    void RecordMiss(uint64_t bytes, uint64_t nodeSize);
 };

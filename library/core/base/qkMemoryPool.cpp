@@ -44,7 +44,7 @@ void qkMemoryPool::Grow(uint32_t k)
     AddChunk(list, chunk, k);
 }
 
-void* qkMemoryPool::Alloc()
+void* qkMemoryPool::AllocSlow()
 {
     while (m_FreeHead == nullptr)
     {
@@ -54,10 +54,4 @@ void* qkMemoryPool::Alloc()
             return nullptr;
     }
     return PopNode(m_NodeSize);
-}
-
-void qkMemoryPool::Free(void* node)
-{
-    if (node != nullptr)
-        PushNode(node);
 }

@@ -18,7 +18,20 @@ public:
 
     // Adds one chunk of k nodes; nothing with node size 0 or k = 0.
     void Grow(uint32_t k);
-    // One node, growing the pool by a step while it has none free; null when no chunk can be had.
-    void* Alloc();
-    void Free(void* node);
+    // One node, growing the pool by a step while it has none free; null when no chunk can be had. Inline:
+    // every counted reference takes its counter block here.
+    void* Alloc()
+    {
+        if (m_FreeHead != nullptr)
+            return PopNode(m_NodeSize);
+        return AllocSlow();
+    }
+    void Free(void* node)
+    {
+        if (node != nullptr)
+            PushNode(node);
+    }
+
+private:
+    void* AllocSlow();
 };

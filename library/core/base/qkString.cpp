@@ -3,7 +3,7 @@
 
 #include "qkCLocale.h"
 #include "qkCString.h"
-#include "qkMem.h"
+#include "qkFormatString.h"
 #include "qkReportError.h"
 
 #include <cstdarg>
@@ -58,6 +58,37 @@ float TokenToFloat(const char* token, uint32_t length)
     std::memcpy(copy.GetBuffer(), token, length);
     copy.GetBuffer()[length] = 0;
     return static_cast<float>(strtod_l(copy.GetBuffer(), nullptr, qkCLocale()));
+}
+
+// The words from start on, each passed over by skip (with or without the quote rule).
+uint32_t CountWordsWith(const qkString& s, uint32_t start, bool (qkString::*skip)(uint32_t&) const)
+{
+    const char* data = s.GetBuffer();
+    uint32_t count = 0;
+    uint32_t position = start;
+    while (data != nullptr && position < s.GetLength())
+    {
+        while (IsBlank(data[position]))
+            ++position;
+        if (data[position] == 0)
+            break;
+        ++count;
+        if (!(s.*skip)(position))
+            break;
+    }
+    return count;
+}
+
+// Whether every character is a digit or a sign, or with point also a decimal point.
+bool IsDigitsAndSigns(const qkString& s, bool point)
+{
+    for (uint32_t i = 0; i < s.GetLength(); ++i)
+    {
+        const char c = s[i];
+        if (!IsDigit(c) && c != '+' && c != '-' && (!point || c != '.'))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -164,33 +195,7 @@ uint32_t qkString::Sprintf(const char* format, ...)
     va_start(args, format);
     va_list again;
     va_copy(again, args);
-
-    // Most results fit the work buffer. The arguments may point into this string, so the text is always
-    // formatted apart from the string's own buffer and assigned afterwards.
-    char work[1024 + 1];
-    const int count = qkVSprintf(work, sizeof(work), format, args);
-    uint32_t result = 0;
-    if (count < 0)
-        qkREPORT(qkERR_STRING_FORMAT, "Sprintf overflow");
-    else
-    {
-        result = static_cast<uint32_t>(count);
-        bool assigned = false;
-        if (result < sizeof(work))
-            assigned = Assign(work);
-        else
-        {
-            char* whole = static_cast<char*>(qkMALLOC(qkMEM_CAT_STRINGS, result + 1));
-            if (whole != nullptr)
-            {
-                qkVSprintf(whole, static_cast<size_t>(result) + 1, format, again);
-                assigned = Assign(whole);
-                qkFREE(whole);
-            }
-        }
-        if (!assigned)
-            qkREPORT(qkERR_STRING_FORMAT, "can't create string on sprintf");
-    }
+    const uint32_t result = qkFormatString(*this, __FILE__, __LINE__, format, args, again);
     va_end(again);
     va_end(args);
     return result;
@@ -332,36 +337,12 @@ uint32_t qkString::RemoveComments(const char* marker)
 
 uint32_t qkString::CountWords(uint32_t start) const
 {
-    uint32_t count = 0;
-    uint32_t position = start;
-    while (m_Data != nullptr && position < m_Length)
-    {
-        while (IsBlank(m_Data[position]))
-            ++position;
-        if (m_Data[position] == 0)
-            break;
-        ++count;
-        if (!SkipWord(position))
-            break;
-    }
-    return count;
+    return CountWordsWith(*this, start, &qkString::SkipWord);
 }
 
 uint32_t qkString::CountPlainWords(uint32_t start) const
 {
-    uint32_t count = 0;
-    uint32_t position = start;
-    while (m_Data != nullptr && position < m_Length)
-    {
-        while (IsBlank(m_Data[position]))
-            ++position;
-        if (m_Data[position] == 0)
-            break;
-        ++count;
-        if (!SkipPlainWord(position))
-            break;
-    }
-    return count;
+    return CountWordsWith(*this, start, &qkString::SkipPlainWord);
 }
 
 bool qkString::SkipToQuote(uint32_t& position) const
@@ -389,14 +370,7 @@ bool qkString::SkipWord(uint32_t& position) const
             return false;
         ++position; // behind the closing quote
     }
-    for (;; ++position)
-    {
-        const char c = m_Data[position];
-        if (IsBlank(c))
-            return true;
-        if (c == 0)
-            return false;
-    }
+    return SkipPlainWord(position);
 }
 
 bool qkString::SkipPlainWord(uint32_t& position) const
@@ -607,24 +581,12 @@ bool qkIsHexNumber(const qkString& s)
 
 bool qkIsInteger(const qkString& s)
 {
-    for (uint32_t i = 0; i < s.GetLength(); ++i)
-    {
-        const char c = s[i];
-        if (!IsDigit(c) && c != '+' && c != '-')
-            return false;
-    }
-    return true;
+    return IsDigitsAndSigns(s, false);
 }
 
 bool qkIsNumber(const qkString& s)
 {
-    for (uint32_t i = 0; i < s.GetLength(); ++i)
-    {
-        const char c = s[i];
-        if (!IsDigit(c) && c != '+' && c != '-' && c != '.')
-            return false;
-    }
-    return true;
+    return IsDigitsAndSigns(s, true);
 }
 
 void qkReplaceAll(qkString& s, const qkString& search, const qkString& replacement)

@@ -2,8 +2,7 @@
 #include "qkUniString.h"
 
 #include "qkCString.h"
-#include "qkMem.h"
-#include "qkReportError.h"
+#include "qkFormatString.h"
 
 #include <cstdarg>
 
@@ -19,33 +18,7 @@ uint32_t qkUniString::Sprintf(const char16_t* format, ...)
     va_start(args, format);
     va_list again;
     va_copy(again, args);
-
-    // Formatted apart from the string's own buffer: the arguments may point into it.
-    char16_t work[1024 + 1];
-    const int count = qkVSwprintf(work, sizeof(work) / sizeof(work[0]), format, args);
-    uint32_t result = 0;
-    if (count < 0)
-        qkREPORT(qkERR_STRING_FORMAT, "Sprintf overflow");
-    else
-    {
-        result = static_cast<uint32_t>(count);
-        bool assigned = false;
-        if (result < sizeof(work) / sizeof(work[0]))
-            assigned = Assign(work);
-        else if (result < 0x7FFFFFFFu)
-        {
-            const uint32_t bytes = (result + 1) * static_cast<uint32_t>(sizeof(char16_t));
-            char16_t* whole = static_cast<char16_t*>(qkMALLOC(qkMEM_CAT_UNISTRINGS, bytes));
-            if (whole != nullptr)
-            {
-                qkVSwprintf(whole, static_cast<size_t>(result) + 1, format, again);
-                assigned = Assign(whole);
-                qkFREE(whole);
-            }
-        }
-        if (!assigned)
-            qkREPORT(qkERR_STRING_FORMAT, "can't create string on sprintf");
-    }
+    const uint32_t result = qkFormatString(*this, __FILE__, __LINE__, format, args, again);
     va_end(again);
     va_end(args);
     return result;

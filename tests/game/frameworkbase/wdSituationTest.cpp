@@ -248,6 +248,41 @@ TEST_F(wdSituationTest, TheLatePassReadsTheWholeBlockFromItsVersionWord)
     EXPECT_EQ(wdTestLog(), Log({"m.SerializeLate", "absent.NoSituation"}));
 }
 
+TEST_F(wdSituationTest, TheLatePassRefusesTheBlocksTheFirstPassRefuses)
+{
+    struct Case
+    {
+        const char* m_Label;
+        std::string m_Block;
+        bool m_Result;
+        Log m_Calls;
+        size_t m_Reports;
+    };
+    const Case cases[] = {
+        {"an empty block", "", true, {"after.SerializeLate"}, 0},
+        {"too short for its version", "ab", false, {"after.SerializeLate"}, 1},
+        {"a newer version", Word(wdDATA_VERSION + 1) + "rest", false, {"after.SerializeLate"}, 1},
+        {"a current version", Word(wdDATA_VERSION) + "rest", true, {"m.SerializeLate", "after.SerializeLate"}, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_Label);
+        WriteArchive({{"m.situation.auto", c.m_Block}, {"after.situation.auto", Word(30)}});
+        m_Reports.Clear();
+        wdTestWorld test;
+        wdTestController& controller = test.Add("c");
+        controller.Add("m");
+        wdTestModule& after = controller.Add("after");
+        wdTestLog().clear();
+        qkFileZipDir archive(PathOf("city.vhs").c_str(), "rb");
+        EXPECT_EQ(controller.m_bLateLoadSituation(archive), c.m_Result);
+        EXPECT_EQ(wdTestLog(), c.m_Calls);
+        EXPECT_EQ(m_Reports.Count(), c.m_Reports);
+        // A refused block does not stop the modules after it.
+        EXPECT_EQ(after.m_LateFirstWord, 30u);
+    }
+}
+
 namespace {
 
 std::vector<float> s_Progress;

@@ -105,6 +105,25 @@ TEST_F(qoWin32Test, AWideObjectMakesAUnicodeWindow)
     EXPECT_EQ(object.GetOwnerData(), &owner);
 }
 
+TEST_F(qoWin32Test, AWideObjectFailsAndHidesAsTheNarrowOneDoes)
+{
+    qoWin32 failed;
+    EXPECT_FALSE(failed.CreateW(nullptr, nullptr, nullptr, u"x", 0, 0, 10, 10, true, u"NoClass", 0, 0, pfSW_SHOW));
+    EXPECT_EQ(failed.GetWindow(), nullptr);
+    std::string caption;
+    EXPECT_EQ(BoxesShown(&caption), 1u);
+    EXPECT_EQ(caption, "FormatErrorMessage");
+
+    pfWindowClassW wide;
+    wide.m_Proc = FirstProc;
+    wide.m_ClassName = u"WideHidden";
+    ASSERT_NE(pfRegisterClassW(wide), 0u);
+    qoWin32 hidden;
+    ASSERT_TRUE(hidden.CreateW(nullptr, nullptr, nullptr, u"h", 0, 0, 10, 10, false, u"WideHidden", 0, 0, pfSW_SHOW));
+    EXPECT_FALSE(pfIsWindowVisible(hidden.GetWindow()));
+    EXPECT_EQ(BoxesShown(), 1u);
+}
+
 TEST_F(qoWin32Test, ASecondMenuDestroysTheFirstBeforeItIsLoaded)
 {
     qoWin32Manager manager;

@@ -181,6 +181,17 @@ TEST(qkStringScan, SpacesWordsAndQuotes)
     }
 }
 
+// A quoted word that closes at the very end of the text stops at the terminator, as an unquoted one does.
+TEST(qkStringScan, AQuotedWordClosingAtTheEndStopsAtTheTerminator)
+{
+    const qkString s("\"two three\"");
+    uint32_t position = 0;
+    EXPECT_FALSE(s.SkipWord(position));
+    EXPECT_EQ(position, 11u);
+    EXPECT_EQ(s.CountWords(0), 1u);
+    EXPECT_EQ(qkString("x \"two three\"").CountWords(0), 2u);
+}
+
 TEST(qkStringScan, StringWithoutBufferScansNothing)
 {
     const qkString none;

@@ -1,0 +1,98 @@
+// FuzzHarness: the steps the fuzz targets share: quieting the reports, a folder of the process for the
+// files a target writes, attaching the input to a stream and writing a value back through a stream.
+#pragma once
+
+#include "qkErrorManager.h"
+#include "qkReportError.h"
+#include "qkStreamBin.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+// Gives the trace, failure and zero-warning reports a handler that shows nothing, once per process.
+inline void FuzzSilenceReports()
+{
+    static bool s_Done = false;
+    if (s_Done)
+        return;
+    s_Done = true;
+    for (uint32_t code : {qkERR_TRACE, qkERR_FAILED, qkERR_WARNING_ZERO})
+        qkErrorManager::Get()->SetHandler({code, "Fuzz", nullptr});
+}
+
+// Takes the default handler away, once per process: damaged data is reported on most inputs, and the
+// reports are not what is being tested.
+inline void FuzzSilenceDefaultHandler()
+{
+    static bool s_Silenced = false;
+    if (s_Silenced)
+        return;
+    qkErrorManager::Get()->SetDefaultHandler(nullptr);
+    s_Silenced = true;
+}
+
+// A folder of this process in the system's temporary folder, "<name>.<process id>", made on the first call
+// and removed again when the process ends. The name of the first call holds for the process.
+inline const std::string& FuzzProcessFolder(const char* name)
+{
+    struct Folder
+    {
+        explicit Folder(const char* prefix)
+        {
+            m_Path = (std::filesystem::temp_directory_path() / (std::string(prefix) + "." + std::to_string(getpid())))
+                         .string();
+            std::filesystem::create_directories(m_Path);
+        }
+        ~Folder()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(m_Path, ignored);
+        }
+        std::string m_Path;
+    };
+    static const Folder s_Folder(name);
+    return s_Folder.m_Path;
+}
+
+// Writes the bytes as the whole file; false when the file cannot be made.
+inline bool FuzzWriteFile(const std::string& path, const uint8_t* data, size_t size)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    if (size > 0)
+        std::fwrite(data, 1, size, file);
+    std::fclose(file);
+    return true;
+}
+
+// Attaches the input to the stream for reading, without copying it; false for an input larger than limit,
+// which the target passes over.
+inline bool FuzzAttachInput(qkStreamBin& stream, const uint8_t* data, size_t size, size_t limit)
+{
+    if (size > limit)
+        return false;
+    stream.Attach(const_cast<uint8_t*>(data), static_cast<uint32_t>(size));
+    stream.SetMode(qkSTREAM_MODE_READ);
+    return true;
+}
+
+// Writes source's stream form into a memory stream and reads it into target; false when either fails or,
+// with wholeRead, when reading left bytes of the stream unread.
+template <class Value> bool FuzzRoundTrip(Value& source, Value& target, bool wholeRead)
+{
+    qkStreamBin copy;
+    copy.SetMode(qkSTREAM_MODE_WRITE);
+    if (!source.Serialize(copy))
+        return false;
+    copy.Seek(0, qkSEEK_SET);
+    copy.SetMode(qkSTREAM_MODE_READ);
+    if (!target.Serialize(copy))
+        return false;
+    return !wholeRead || copy.Tell() == copy.GetLength();
+}

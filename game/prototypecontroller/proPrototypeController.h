@@ -1,0 +1,153 @@
+// proPrototypeController: the world's prototype controller: the prototype modules, the table and the cache.
+#pragma once
+
+#include "qkString.h"
+#include "qkVector.h"
+#include "wdControllerBase.h"
+
+#include <cstdint>
+#include <map>
+
+class CustomizeGraphicsSuperClass;
+class proDoodadModule;
+class proModuleBuilding;
+class proModuleTree;
+class proPrototype;
+class proPuppetModule;
+class qkINI;
+class qkStreamIO;
+class stCtrl;
+class wdModuleBase;
+
+// The eighth controller of the world. It owns the tree, building, doodad and puppet modules (the first two
+// own the prototypes through their managers), the customizable graphics and the tree controller. At
+// PostIgnite it fills the prototype table from the prototype cache or from the XML design files of the
+// design folder, and writes the cache after a folder load. Every subsystem finds prototypes by name through
+// it, and some take them by index in the table, so each prototype of the table sits at its InternalD.
+class proPrototypeController : public wdControllerBase
+{
+public:
+    static constexpr const char* DESIGN_FOLDER = "../DATA/DESIGN";
+    static constexpr const char* GLOBAL_SECTION = "PROTOTYPE_DAT";
+    static constexpr int MODULE_COUNT = 4;
+    static constexpr int DEFAULT_TREE_COUNT = 8;
+
+    proPrototypeController();
+    // Deletes the customizable graphics and the tree controller; the modules go at Shutdown.
+    ~proPrototypeController() override;
+
+    // The one controller while it lives, or null.
+    static proPrototypeController* Get();
+    // The maker that the world calls for its eighth controller.
+    static wdControllerBase* Create();
+    // Puts the maker into the world's hook table (the world then creates this controller eighth).
+    static void Register();
+    // Whether PostIgnite ended with prototypes in the table.
+    static bool ArePrototypesLoaded();
+
+    bool Ignite(const char* name) override;
+    // Fills the table from the cache or the design folder and runs the post-load steps; false, with an
+    // error, when no prototype could be loaded.
+    bool PostIgnite() override;
+    void Shutdown() override;
+    void Reset() override;
+    void Process() override;
+    bool PrepareRender() override;
+    void Render() override;
+    bool QueryA(int value) override;
+    bool QueryB(int value) override;
+    // The doodad module's part of a situation; the modules' own blocks are not read through the base.
+    bool m_bLoadSituation(qkFileZipDir& archive) override;
+    bool m_bSaveSituation(qkFileZipDir& archive) override;
+    bool m_bLinkSituation() override { return true; }
+    bool m_bPostLinkSituation() override { return true; }
+    // The grid message 0x20001 goes to the doodad module; other ids are ignored.
+    void OnFrameMessage(int id, int type, int data) override;
+    void HookB() override;
+    void HookC(int value) override;
+    // The puppet module draws its batch of puppet shadows.
+    void RenderPuppetShadows();
+
+    // The first prototype of the tree manager, then of the building manager, whose name equals the name
+    // without regard to case; null when none does, or for a null name.
+    proPrototype* FindPrototype(const char* name) const;
+    proPrototype* FindPrototype(const qkString& name) const;
+
+    // Rebuilds the table from the XML design files of the design folder. A design whose prototype is
+    // already held (the same name, loaded from a design file before) is read again into that prototype, so
+    // that the table and the lookup by name keep agreeing; new designs make new prototypes. False when no
+    // prototype is in the table afterwards.
+    bool LoadDesignFolder();
+    // One prototype from one XML design file, added to its manager; null when the file describes no tree or
+    // building class (no message).
+    proPrototype* LoadPrototypeFromXml(const qkString& path);
+
+    // The prototype cache. ReadCache gives false for a cache that cannot be opened or is refused (the
+    // managers then hold what they held before and the table is empty).
+    bool ReadCache(const char* path);
+    bool WriteCache(const char* path);
+    bool SaveCache();
+    bool SerializeCache(qkStreamIO& stream);
+    // Whether the table came from the cache at PostIgnite.
+    bool IsLoadedFromCache() const { return m_LoadedFromCache; }
+
+    // The prototype editor's commands. Saving deletes the cache first (it no longer matches).
+    void SaveAllPrototypes(bool overwriteProtected);
+    void SaveSelectedPrototypes(const qkVector<proPrototype*>& prototypes);
+    void ReloadAllPrototypes();
+    void ReloadSelectedPrototypes(const qkVector<proPrototype*>& prototypes);
+
+    // The forest sets.
+    void CreateTreeController();
+    void SetForestSet(int32_t set);
+    void LoadDefaultTrees(qkINI& ini);
+    void ResolveDefaultTree(qkString& name, float* height, bool* found);
+    void LoadForestSet(qkStreamIO& stream);
+    int32_t GetForestSet() const { return m_ForestSet; }
+    const qkString& GetDefaultTreeName(int index) const { return m_DefaultTreeNames[index]; }
+    float GetDefaultTreeHeight(int index) const { return m_DefaultTreeHeights[index]; }
+    stCtrl* GetTreeController() const { return m_TreeController; }
+
+    // The table: each prototype at its index.
+    uint32_t GetPrototypeCount() const { return static_cast<uint32_t>(m_Prototypes.size()); }
+    proPrototype* GetPrototype(uint32_t index) const
+    {
+        return index < m_Prototypes.size() ? m_Prototypes[index] : nullptr;
+    }
+    const qkVector<proPrototype*>& GetPrototypes() const { return m_Prototypes; }
+
+    // The code of an evolution state by name (without regard to case); false for an unknown name.
+    bool GetEvolutionState(const qkString& name, int32_t& code) const;
+    const std::map<qkString, int32_t, qkStringLess>& GetEvolutionStates() const { return m_EvolutionStates; }
+
+    proModuleTree* GetModuleTree() const { return m_pModuleTree; }
+    proModuleBuilding* GetModuleBuilding() const { return m_pModuleBuilding; }
+    proDoodadModule* GetDoodadModule() const { return m_pDoodadModule; }
+    proPuppetModule* GetPuppetModule() const { return m_pPuppetModule; }
+    CustomizeGraphicsSuperClass* GetCustomizeGraphics() const { return m_CustomizeGraphics; }
+
+private:
+    void FillEvolutionStates();
+    void ClearModules();
+    // Reads a design file again into a prototype held from an earlier load; the prototype, or null when the
+    // file no longer describes a prototype of the same manager (it then stays in its manager, out of the table).
+    proPrototype* ReloadPrototypeFromXml(proPrototype* prototype, const qkString& path);
+    bool IsInManager(const proPrototype* prototype, bool trees) const;
+    bool SavePrototype(proPrototype* prototype, bool overwriteProtected);
+    static void ReloadCommand();
+
+    proModuleTree* m_pModuleTree = nullptr;
+    proModuleBuilding* m_pModuleBuilding = nullptr;
+    proDoodadModule* m_pDoodadModule = nullptr;
+    proPuppetModule* m_pPuppetModule = nullptr;
+    wdModuleBase* m_Modules[MODULE_COUNT] = {};
+    CustomizeGraphicsSuperClass* m_CustomizeGraphics = nullptr;
+    stCtrl* m_TreeController = nullptr;
+
+    qkVector<proPrototype*> m_Prototypes;
+    std::map<qkString, int32_t, qkStringLess> m_EvolutionStates;
+    qkString m_DefaultTreeNames[DEFAULT_TREE_COUNT];
+    float m_DefaultTreeHeights[DEFAULT_TREE_COUNT] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    int32_t m_ForestSet = -1;
+    bool m_LoadedFromCache = false;
+};

@@ -1,0 +1,194 @@
+// Tests of script projects (read, written and read again, the sample project of the data folder) and of
+// the deferred compile requests.
+#include "qseEditorTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kLoop = "s32 g_Runs;\n"                  // 1
+                          "void Loop()\n"                  // 2
+                          "{\n"                            // 3
+                          "    while (1)\n"                // 4
+                          "    {\n"                        // 5
+                          "        g_Runs = g_Runs + 1;\n" // 6
+                          "        WaitTrame();\n"         // 7
+                          "    }\n"                        // 8
+                          "}\n"                            // 9
+                          "void Once()\n"                  // 10
+                          "{\n"                            // 11
+                          "    g_Runs = 100;\n"            // 12
+                          "}\n";                           // 13
+
+class qseProjectTest : public qseEditorTest
+{
+protected:
+    // Opens loop.scp and compiles it as a project.
+    std::string OpenLoop()
+    {
+        const std::string path = Write("loop.scp", kLoop);
+        EXPECT_TRUE(m_Editor->LoadFile(path.c_str()));
+        Write("loop.spj", "loop.scp\n");
+        qseMain::OpenProject("loop.spj");
+        m_Editor->ClearOutput();
+        return path;
+    }
+};
+
+TEST(qseProjectLineTest, EntriesAreWrittenRelativeToTheCurrentFolder)
+{
+    struct Case
+    {
+        const char* m_Folder;
+        const char* m_Entry;
+        const char* m_Line;
+    };
+    const Case cases[] = {
+        {"c:\\a\\b", "c:\\a\\x\\y.scp", "..\\x\\y.scp"},
+        {"c:\\a\\b", "c:\\a\\b\\c\\z.scp", "c\\z.scp"},
+        {"c:\\a\\b", "c:\\a\\b\\w.scp", "w.scp"},
+        {"c:\\a\\b", "d:\\other\\v.scp", "d:\\other\\v.scp"},
+        {"C:/A/B", "C:/A/X/Y.SCP", "..\\x\\y.scp"},
+        {"c:\\a\\b\\c", "c:\\a\\y.scp", "..\\..\\y.scp"},
+        {"\\work\\data", "\\work\\data\\scripts\\game.scp", "scripts\\game.scp"},
+        // A folder name that merely begins like the current folder's is another folder.
+        {"c:\\a\\bc", "c:\\a\\bd\\y.scp", "..\\bd\\y.scp"},
+        {"c:\\a\\b", "c:\\a\\bc\\y.scp", "..\\bc\\y.scp"},
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(qseMain::MakeProjectLine(c.m_Folder, c.m_Entry).c_str(), c.m_Line) << c.m_Entry;
+}
+
+TEST_F(qseProjectTest, AProjectWrittenBySaveProjectCompilesTheSameFilesInTheSameOrder)
+{
+    ASSERT_TRUE(pfCreateFolder((Dir() + "/sub").c_str()));
+    Write("sub/two.scp", "s32 g_Two;\nvoid Two()\n{\n    g_Two = 2;\n}\n");
+    Write("one.scp", "s32 g_One;\nvoid One()\n{\n    g_One = 1;\n}\n");
+    Write("first.spj", "sub/two.scp\r\nnone.scp\r\n\r\none.scp\r\n");
+    qseMain::OpenProject("first.spj");
+    const std::vector<std::string> files = Rows(qseLIST_FILES);
+    ASSERT_EQ(files, (std::vector<std::string>{Normalized("sub\\two.scp"), Normalized("one.scp")}));
+    EXPECT_GE(Function("Two"), 0);
+
+    m_Host.QueueDialogAnswer((Dir() + "/saved.spj").c_str());
+    m_Editor->OnCommand(qseCMD_SAVE_PROJECT);
+    EXPECT_EQ(Read(Dir() + "/saved.spj"), "sub\\two.scp\none.scp\n");
+
+    m_Editor->OnCommand(qseCMD_RESET_ALL);
+    EXPECT_TRUE(Rows(qseLIST_FILES).empty());
+    m_Host.QueueDialogAnswer("saved.spj");
+    m_Editor->OnCommand(qseCMD_OPEN_PROJECT);
+    EXPECT_EQ(Rows(qseLIST_FILES), files);
+    // An unreadable project does nothing.
+    m_Editor->ClearOutput();
+    qseMain::OpenProject("nothing.spj");
+    EXPECT_TRUE(Rows(qseLIST_OUTPUT).empty());
+}
+
+TEST_F(qseProjectTest, TheSampleProjectOfTheDataFolderCompilesAndRunsInitGame)
+{
+    ASSERT_TRUE(pfSetCurrentFolder(VH_DATA_DIR));
+    qseMain::OpenProject("scripts\\game.spj");
+    const std::vector<std::string> files = Rows(qseLIST_FILES);
+    ASSERT_EQ(files.size(), 6u);
+    EXPECT_NE(files.back().find("game.scp"), std::string::npos);
+    for (const std::string& row : Rows(qseLIST_OUTPUT))
+        EXPECT_NE(row.find(" Compiled Dir: "), std::string::npos) << row;
+    EXPECT_TRUE(m_Runtime.m_BreakPoints.GetFailedFiles().empty());
+    m_Runtime.m_Runner.ExecFunction(Function("InitGame"));
+    EXPECT_EQ(Global("g_Houses"), 5);
+    EXPECT_EQ(m_Runtime.m_Runner.GetLatentCount(), 1);
+}
+
+TEST_F(qseProjectTest, ARecompileInWaitModeWaitsForTheRunnerToStopItsProcesses)
+{
+    OpenLoop();
+    static int s_After = 0;
+    qseMain::s_AfterRecompileAll = [] { ++s_After; };
+    m_Runtime.m_Runner.AddLatent(Function("Loop"));
+    m_Runtime.m_Runner.RunLatents(0);
+    EXPECT_EQ(Global("g_Runs"), 1);
+
+    m_Editor->HandleMessage(qseMessage::Key(qseKEY_F7, qseMessageTarget::Main));
+    EXPECT_TRUE(m_Editor->IsCompileRequested());
+    EXPECT_TRUE(m_Runtime.m_Runner.IsStopRequested());
+    Nudge();
+    EXPECT_TRUE(m_Editor->IsCompileRequested());
+    EXPECT_EQ(s_After, 0);
+    // The runner's next pass destroys the processes; then the next message to the text control compiles.
+    m_Runtime.m_Runner.RunLatents(40);
+    EXPECT_EQ(m_Runtime.m_Runner.GetLatentCount(), 0);
+    Nudge();
+    EXPECT_FALSE(m_Editor->IsCompileRequested());
+    EXPECT_EQ(s_After, 1);
+    EXPECT_EQ(Rows(qseLIST_OUTPUT).size(), 1u);
+    qseMain::s_AfterRecompileAll = nullptr;
+}
+
+TEST_F(qseProjectTest, ACompileWithoutWaitModeStopsSuspendedProcessesBeforeItAppends)
+{
+    OpenLoop();
+    m_Editor->OnCommand(qseCMD_WAIT_MODE);
+    m_Runtime.m_Runner.AddLatent(Function("Loop"));
+    m_Runtime.m_Runner.RunLatents(0);
+    ASSERT_EQ(m_Runtime.m_Runner.GetLatentCount(), 1);
+    m_Editor->HandleMessage(qseMessage::Key(qseKEY_CONTROL, qseMessageTarget::Main));
+    m_Editor->HandleMessage(qseMessage::Key(qseKEY_F7, qseMessageTarget::TextControl));
+    m_Editor->HandleMessage(qseMessage::KeyUp(qseKEY_CONTROL, qseMessageTarget::Main));
+    // Only a message that reaches the text control performs it.
+    EXPECT_TRUE(m_Editor->IsCompileRequested());
+    EXPECT_EQ(m_Runtime.m_Runner.GetLatentCount(), 1);
+    Nudge();
+    EXPECT_FALSE(m_Editor->IsCompileRequested());
+    EXPECT_EQ(m_Runtime.m_Runner.GetLatentCount(), 0);
+    EXPECT_EQ(Rows(qseLIST_OUTPUT).size(), 1u);
+    m_Runtime.m_Runner.RunLatents(40);
+    EXPECT_EQ(Global("g_Runs"), 1);
+}
+
+TEST_F(qseProjectTest, CompileOfTheOpenedFileWithoutOneOnlyClearsTheRequest)
+{
+    m_Editor->OnCommand(qseCMD_WAIT_MODE);
+    m_Editor->OnCommand(qseCMD_COMPILE_FILE);
+    Nudge();
+    EXPECT_FALSE(m_Editor->IsCompileRequested());
+    EXPECT_TRUE(Rows(qseLIST_OUTPUT).empty());
+}
+
+TEST_F(qseProjectTest, F7WhileStoppedEndsTheRunAndTheRecompileFollowsOutsideIt)
+{
+    OpenLoop();
+    m_Editor->OnCommand(qseCMD_WAIT_MODE);
+    KeyOnLine(12, qseKEY_F9);
+    int stops = 0;
+    bool compiledInside = true;
+    m_Host.m_OnWait = [&](qseMain& editor) {
+        ++stops;
+        editor.PostMessage(qseMessage::Key(qseKEY_F7, qseMessageTarget::TextControl));
+        // Messages after the request are not handled: the loop has ended the run.
+        editor.PostMessage(qseMessage::Key(qseKEY_F5, qseMessageTarget::TextControl));
+    };
+    m_Editor->ClearOutput();
+    m_Runtime.m_Runner.ExecFunction(Function("Once"));
+    compiledInside = !Rows(qseLIST_OUTPUT).empty();
+    EXPECT_EQ(stops, 1);
+    EXPECT_FALSE(compiledInside);
+    EXPECT_EQ(Global("g_Runs"), 0);
+    EXPECT_TRUE(m_Editor->IsCompileRequested());
+    Nudge();
+    EXPECT_FALSE(m_Editor->IsCompileRequested());
+    EXPECT_EQ(Rows(qseLIST_OUTPUT).size(), 1u);
+    // The breakpoint is set on the new code again, and the run now stops there once more.
+    m_Host.m_OnWait = [&](qseMain& editor) {
+        ++stops;
+        editor.PostMessage(qseMessage::Key(qseKEY_F5, qseMessageTarget::TextControl));
+    };
+    m_Runtime.m_Runner.ExecFunction(Function("Once"));
+    EXPECT_EQ(stops, 2);
+    EXPECT_EQ(Global("g_Runs"), 100);
+}
+
+} // namespace

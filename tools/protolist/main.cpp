@@ -1,0 +1,121 @@
+// protolist: lists the prototypes of a data folder as the game loads them: the table from the XML design
+// folder (or from the prototype cache) and the prototypes of the INI design folders.
+#include "entClassRegistry.h"
+#include "pfFile.h"
+#include "proModuleBuilding.h"
+#include "proModuleTree.h"
+#include "proPrototype.h"
+#include "proPrototypeCache.h"
+#include "proPrototypeController.h"
+#include "qkErrorManager.h"
+#include "qpPropertyManager.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// The entity classes of the sample designs, with the ids that make them buildings or trees. The entity
+// controller registers the program's classes at its start; this tool runs without it.
+const struct
+{
+    const char* m_Name;
+    uint32_t m_Id;
+} kClasses[] = {{"entBuilding", 3}, {"entTree", 7}, {"entDecoration", 13}};
+
+void PrintUsage()
+{
+    std::fprintf(stderr, "usage: protolist [--cache] [data folder]\n"
+                         "Lists the prototypes that the game loads from the data folder (default: data): the\n"
+                         "table from the XML design files of DESIGN, or with --cache from Prototype.dat, then\n"
+                         "the prototypes of the INI design folders. Nothing is written.\n");
+}
+
+void PrintList(const char* kind, const proPrototypeList& list, bool outsideOnly)
+{
+    for (uint32_t i = 0; i < list.GetCount(); ++i)
+    {
+        const proPrototype* p = list.GetPrototype(i);
+        if (outsideOnly && p->m_InternalID >= 0)
+            continue;
+        std::printf("   - %-8s %-24s class %-3u %s\n", kind, p->m_Name.c_str(), p->m_EntityClassID,
+                    p->m_DesignFile.c_str());
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Nobody answers a dialog in a command-line tool.
+    setenv("VH_MESSAGEBOX", "headless", 1);
+    bool fromCache = false;
+    const char* folder = "data";
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strcmp(argv[i], "--cache") == 0)
+            fromCache = true;
+        else if (argv[i][0] == '-')
+        {
+            PrintUsage();
+            return 2;
+        }
+        else
+            folder = argv[i];
+    }
+    // The game names its data "../Data" from its program folder; from inside the data folder the same
+    // name leads back to it, whatever the case of its name.
+    if (!pfSetCurrentFolder(folder))
+    {
+        std::fprintf(stderr, "protolist: cannot enter the data folder %s\n", folder);
+        return 1;
+    }
+    pfFileInfo info;
+    if (!pfGetFileInfo("../Data/Prototype", &info) && !pfGetFileInfo("../Data/DESIGN", &info))
+    {
+        std::fprintf(stderr, "protolist: %s holds neither DESIGN nor Prototype (the data folder must be named Data)\n",
+                     folder);
+        return 1;
+    }
+    qkErrorManager::Get()->SetLogToFile(false);
+
+    qpPropertyManager* properties = qpPropertyManager::Start(true);
+    properties->RegisterValueTypes();
+    proPrototype::GetPropertyTable();
+    for (const auto& c : kClasses)
+        entClassRegistry::Get().Register(c.m_Name, c.m_Id);
+
+    int result = 0;
+    {
+        proPrototypeController controller;
+        controller.Ignite("");
+        const bool loaded =
+            fromCache ? controller.ReadCache(proPrototypeCache::CACHE_FILE) : controller.LoadDesignFolder();
+        std::printf("%u prototypes in the table, from %s:\n", controller.GetPrototypeCount(),
+                    fromCache ? "the cache Prototype.dat" : "the design folder DESIGN");
+        for (uint32_t i = 0; i < controller.GetPrototypeCount(); ++i)
+        {
+            const proPrototype* p = controller.GetPrototype(i);
+            const proPrototypeList& trees = controller.GetModuleTree()->GetManager();
+            bool tree = false;
+            for (uint32_t t = 0; t < trees.GetCount() && !tree; ++t)
+                tree = trees.GetPrototype(t) == p;
+            std::printf("%5u %-8s %-24s class %-3u %s\n", i, tree ? "tree" : "building", p->m_Name.c_str(),
+                        p->m_EntityClassID, p->m_DesignFile.c_str());
+        }
+        std::printf("Loaded from the INI design folders, outside the table:\n");
+        PrintList("tree", controller.GetModuleTree()->GetManager(), true);
+        PrintList("building", controller.GetModuleBuilding()->GetManager(), true);
+        if (!loaded)
+        {
+            std::fprintf(stderr, "protolist: no prototype in the table\n");
+            result = 1;
+        }
+        controller.Shutdown();
+    }
+    entClassRegistry::Get().Clear();
+    qpPropertyManager::Stop();
+    return result;
+}
