@@ -21,6 +21,14 @@ public:
 
     // The motion of that name, or an empty reference when the bank has none.
     boost::shared_ptr<motActorMotion> Get(const qkString& name) const;
+    // The motion of a motion file, read once: the key is the upper-cased file name (folders dropped,
+    // extension kept), so "anims/walk.mot" and "ANIMS\\WALK.MOT" share one motion. A file that cannot be read
+    // leaves an empty reference under its key, which later lookups give back without reading again. With the
+    // unique flag the file is read afresh under a key of its own, "<title><n><extension>" with a counter of
+    // the process from 1 ("WALK<1>MOT"), for a caller that changes its copy.
+    void Get(boost::shared_ptr<motActorMotion>& result, const qkString& path, bool unique);
+    // Sets the counter of unique keys, so that tests can name the next one.
+    static void SetUniqueCounterForTests(int32_t last);
     // Adds the motion under its name; one already there under that name is replaced.
     void Add(const boost::shared_ptr<motActorMotion>& motion);
     size_t GetCount() const { return m_Motions.size(); }

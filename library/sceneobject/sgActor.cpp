@@ -2,10 +2,13 @@
 #include "sgActor.h"
 
 #include "motActorMotion.h"
+#include "qkProbaseScope.h"
 
 #include <cstring>
 
 namespace {
+
+sgActor::SkeletonReader s_SkeletonReader = nullptr;
 
 qkString FileTitle(const qkString& path)
 {
@@ -21,12 +24,27 @@ qkString FileTitle(const qkString& path)
 
 } // namespace
 
-sgActor::sgActor(const qkString& modelGraphFile, sgGraphEngine* engine, sgNode* parent, const void*)
+sgActor::sgActor(const qkString& modelGraphFile, sgGraphEngine* engine, sgNode* parent, const void* options)
     : m_ModelGraphFile(modelGraphFile), m_Engine(engine)
 {
-    SetName(FileTitle(modelGraphFile));
+    qkPROBASE_SCOPE("sgActor");
+    qkString name = FileTitle(modelGraphFile);
+    name.Append("#");
+    SetName(name);
     if (parent != nullptr)
         SetFather(parent);
+    BuildHierarchy(*this, modelGraphFile, engine, parent, options);
+}
+
+void sgActor::SetSkeletonReader(SkeletonReader reader)
+{
+    s_SkeletonReader = reader;
+}
+
+bool sgActor::BuildHierarchy(sgActor& actor, const qkString& file, sgGraphEngine* engine, sgNode* parent,
+                             const void* options)
+{
+    return s_SkeletonReader != nullptr && s_SkeletonReader(actor, file, engine, parent, options);
 }
 
 sgActor::~sgActor() = default;

@@ -12,8 +12,14 @@ class sgGraphEngine;
 class sgActor : public sgGraphic
 {
 public:
-    // The actor's first name is the file's title (its name without folders and extension); with a parent
-    // it is attached there at once. The options are the builder's (none so far).
+    // Builds an actor's skeleton hierarchy from its file (the scene reader's part): actor, file, engine,
+    // parent, the builder's options; false when nothing was built.
+    using SkeletonReader = bool (*)(sgActor& actor, const qkString& file, sgGraphEngine* engine, sgNode* parent,
+                                    const void* options);
+
+    // The actor's name is the file's title (its name without folders and extension) followed by "#"; with a
+    // parent it is attached there at once. It then builds its skeleton from the file (BuildHierarchy). The
+    // options are the builder's.
     sgActor(const qkString& modelGraphFile, sgGraphEngine* engine, sgNode* parent, const void* options);
     ~sgActor() override;
 
@@ -27,6 +33,12 @@ public:
     void SetMotion(const boost::shared_ptr<motActorMotion>& motion);
     const boost::shared_ptr<motActorMotion>& GetMotion() const { return m_Motion; }
     int64_t GetMotionStartTime() const { return m_MotionStart; }
+
+    // Builds the actor's skeleton hierarchy from the file through the installed reader; false, with nothing
+    // built, while no reader is installed (the scene reader installs itself when it starts).
+    static bool BuildHierarchy(sgActor& actor, const qkString& file, sgGraphEngine* engine, sgNode* parent,
+                               const void* options);
+    static void SetSkeletonReader(SkeletonReader reader);
 
 private:
     qkString m_ModelGraphFile;

@@ -8,6 +8,7 @@
 #include "qgSamplerStateCache.h"
 #include "qgShape3D.h"
 #include "qgTextureBank.h"
+#include "qgTextureCtrl.h"
 #include "qkMem.h"
 
 namespace {
@@ -145,6 +146,13 @@ motActorMotionBank& qgEngineDx::GetGraphBank()
     if (!m_GraphBank)
         m_GraphBank = std::make_unique<motActorMotionBank>();
     return *m_GraphBank;
+}
+
+qgTextureCtrl& qgEngineDx::GetTextureCtrl()
+{
+    if (!m_TextureCtrl)
+        m_TextureCtrl = std::make_unique<qgTextureCtrl>();
+    return *m_TextureCtrl;
 }
 
 void qgEngineDx::ClearZBuffer(float)

@@ -14,6 +14,7 @@ class qgQuadRenderer;
 class qgSamplerStateCache;
 class qgShape3D;
 class qgTextureBank;
+class qgTextureCtrl;
 struct qgDrawRecord;
 class motActorMotionBank;
 
@@ -99,6 +100,7 @@ public:
     uint32_t GetLastClearColor() const { return m_LastClearColor; }
     // The engine's bank of actor motions (the graphs that actors play), looked up by name.
     motActorMotionBank& GetGraphBank();
+    motActorMotionBank& GetMotionBank() { return GetGraphBank(); }
     void ClearZBuffer(float value);
     // Whether the device can draw now.
     bool CheckDevice() const { return m_DeviceReady; }
@@ -155,6 +157,8 @@ public:
     qgShape3D& GetShape3D() { return *m_Shape3D; }
     qgTextureBank& GetTextureBank() { return *m_TextureBank; }
     qgSamplerStateCache& GetSamplerStateCache() { return *m_SamplerStateCache; }
+    // The texture controller: every texture the engine made, by name.
+    qgTextureCtrl& GetTextureCtrl();
 
     // Every draw of the screen and shape drawers since the list was last cleared, at most MaxRecordedDraws;
     // later ones are only counted.
@@ -288,6 +292,7 @@ private:
     uint32_t m_BackgroundColor = 0xFF000000;
     uint32_t m_LastClearColor = 0;
     std::unique_ptr<motActorMotionBank> m_GraphBank;
+    std::unique_ptr<qgTextureCtrl> m_TextureCtrl;
     uint32_t m_RenderStates[256] = {};
     uint32_t m_TextureStageStates[MAX_STAGES][64] = {};
     uint32_t m_SamplerStates[MAX_STAGES][16] = {};

@@ -2,6 +2,7 @@
 #include "coRegisterTable.h"
 
 #include "proPrototype.h"
+#include "proScenePrototype.h"
 #include "qpPropertySet.h"
 
 namespace {
@@ -28,7 +29,7 @@ const coClassEntry s_GameClasses[] = {
     {"simCitoyen", nullptr},
     {"simPlayer", nullptr},
     {"gmoLeaf", nullptr},
-    {"proScenePrototype", nullptr},
+    {"proScenePrototype", []() -> qpBasePropertySet* { return proScenePrototype::GetPropertySet(); }},
     {"simTransmitter", nullptr},
     {"simTransmitterJob", nullptr},
     {"simTransmitterCulture", nullptr},

@@ -48,7 +48,7 @@ TEST(sgNode, TypeIdsAndClassNamesOfEachKind)
         EXPECT_EQ(actor.IsType(id), id == 9 || id == 4 || id == 1) << id;
     EXPECT_TRUE(mesh.IsType(4));
     EXPECT_FALSE(light.IsType(4));
-    EXPECT_STREQ(actor.GetName().c_str(), "Worker01");
+    EXPECT_STREQ(actor.GetName().c_str(), "Worker01#");
 }
 
 TEST(sgNode, FatherAndSonsStayConsistentAcrossRelinks)

@@ -3,6 +3,7 @@
 #include "coRegister.h"
 #include "proPrototype.h"
 #include "proPrototypeDescriptor.h"
+#include "proScenePrototype.h"
 
 #include "cLinkTable.h"
 #include "cVirtualTable.h"
@@ -430,5 +431,37 @@ TEST(coRegister, ThePrototypeDescriptorIsRegisteredOnce)
     EXPECT_NE(table->FindProperty("ENTITY/EntityClassName"), nullptr);
     coRegister::StopLibrary();
     EXPECT_EQ(proPrototypeDescriptor::GetExisting(), nullptr);
+    qkProbase::Init();
+}
+
+// The scene record's descriptor is registered at its place: before the prototype's, which comes eight entries
+// later, and once, although its getter registers the set it builds.
+TEST(coRegister, TheSceneDescriptorIsRegisteredOnceBeforeThePrototypes)
+{
+    coInfoCatch infos;
+    coRegister::RegisterClasses();
+    qpPropertyManager* manager = qpPropertyManager::Get();
+    ASSERT_NE(manager, nullptr);
+    qpBasePropertySet* scene = proScenePrototype::GetPropertySet();
+    qpBasePropertySet* prototype = proPrototype::GetPropertyTable();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_NE(prototype, nullptr);
+    const qkVector<qpBasePropertySet*>& classes = manager->GetClasses();
+    size_t sceneAt = classes.size(), prototypeAt = classes.size(), found = 0;
+    for (size_t i = 0; i < classes.size(); ++i)
+    {
+        if (classes[i] == scene)
+        {
+            sceneAt = i;
+            ++found;
+        }
+        if (classes[i] == prototype)
+            prototypeAt = i;
+    }
+    EXPECT_EQ(found, 1u);
+    EXPECT_LT(sceneAt, prototypeAt);
+    ASSERT_LT(prototypeAt, classes.size());
+    EXPECT_NE(scene->FindProperty("PuppetDefined"), nullptr);
+    coRegister::StopLibrary();
     qkProbase::Init();
 }

@@ -1,0 +1,69 @@
+// Tests of the actor node's construction: its name, its parent and engine, and the skeleton it builds.
+#include "sgActor.h"
+#include "sgGraphEngine.h"
+#include "sgMesh.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct ReaderCall
+{
+    int m_Calls = 0;
+    std::string m_File;
+    sgGraphEngine* m_Engine = nullptr;
+    sgNode* m_Parent = nullptr;
+    const void* m_Options = nullptr;
+};
+
+ReaderCall s_Call;
+
+// Reads a skeleton of one bone, as the scene reader would from the actor's file.
+bool ReadOneBone(sgActor& actor, const qkString& file, sgGraphEngine* engine, sgNode* parent, const void* options)
+{
+    ++s_Call.m_Calls;
+    s_Call.m_File = file.c_str();
+    s_Call.m_Engine = engine;
+    s_Call.m_Parent = parent;
+    s_Call.m_Options = options;
+    sgMesh* bone = qkNEW(sgNode::s_MemCategory, sgMesh);
+    bone->SetName("Bip01");
+    bone->SetFather(&actor);
+    return true;
+}
+
+} // namespace
+
+TEST(sgActor, IsNamedAfterItsFileAndBuildsItsSkeleton)
+{
+    s_Call = ReaderCall();
+    sgActor::SetSkeletonReader(&ReadOneBone);
+    sgGraphEngine engine;
+    sgNode parent;
+    const int options = 3;
+    sgActor* actor =
+        qkNEW(sgNode::s_MemCategory, sgActor, qkString("data\\people/Walker.v2.sg"), &engine, &parent, &options);
+    sgActor::SetSkeletonReader(nullptr);
+
+    EXPECT_STREQ(actor->GetName().c_str(), "Walker.v2#");
+    EXPECT_EQ(actor->GetFather(), &parent);
+    EXPECT_EQ(actor->GetGraphEngine(), &engine);
+    ASSERT_EQ(s_Call.m_Calls, 1);
+    EXPECT_EQ(s_Call.m_File, "data\\people/Walker.v2.sg");
+    EXPECT_EQ(s_Call.m_Engine, &engine);
+    EXPECT_EQ(s_Call.m_Parent, &parent);
+    EXPECT_EQ(s_Call.m_Options, &options);
+    ASSERT_EQ(actor->GetNbSons(), 1u);
+    EXPECT_STREQ(actor->GetSon(0)->GetName().c_str(), "Bip01");
+    // The parent owns the actor and takes it down with it.
+}
+
+TEST(sgActor, WithoutAReaderTheActorHasNoSkeleton)
+{
+    sgActor actor("Walker.sg", nullptr, nullptr, nullptr);
+    EXPECT_EQ(actor.GetNbSons(), 0u);
+    EXPECT_FALSE(actor.HasFather());
+    EXPECT_FALSE(sgActor::BuildHierarchy(actor, qkString("Walker.sg"), nullptr, nullptr, nullptr));
+}
