@@ -1,7 +1,7 @@
 // Fuzz target of the prototype cache: reads the input as a cache file into two prototype managers that
-// already hold a prototype, and checks what the reader promises: a refused cache leaves the managers as they
-// were and the table empty; an accepted one gives a table without holes, each prototype at its index, and
-// writes back into a cache that reads again into the same table.
+// already hold a prototype, and checks what the reader promises: a refused cache leaves the managers and the
+// held prototype as they were and the table empty; an accepted one gives a table without holes, each prototype at its
+// index, and writes back into a cache that reads again into the same table.
 #include "cLinkTable.h"
 #include "proBuildingManager.h"
 #include "proPrototype.h"
@@ -81,6 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // A prototype of an INI design folder, there before the cache is read.
         proPrototype* held = qkNEW(qkMEM_CAT_DEFAULT, proPrototype);
         held->m_Name = "held";
+        held->m_Level = 12345;
         buildings.AddPrototype(held);
 
         qkStreamBin in;
@@ -94,6 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             FUZZ_REQUIRE(table.empty());
             FUZZ_REQUIRE(trees.GetCount() == 0);
             FUZZ_REQUIRE(buildings.GetCount() == 1 && buildings.GetPrototype(0) == held);
+            // A record of its name may have been read, but a refused cache changes nothing of it.
+            FUZZ_REQUIRE(std::strcmp(held->m_Name.c_str(), "held") == 0);
+            FUZZ_REQUIRE(held->m_Level == 12345 && held->m_InternalID == -1);
         }
         else
         {

@@ -55,7 +55,7 @@ uint32_t s_NextIdentity = 1;
 class proRecordStream
 {
 public:
-    explicit proRecordStream(qkStreamIO& stream) : m_Stream(stream) {}
+    proRecordStream(qkStreamIO& stream, bool linked) : m_Stream(stream), m_Linked(linked) {}
 
     void U32(uint32_t& value) { m_Ok = m_Stream.Serialize(&value, 4, 1) == 1 && m_Ok; }
     void S32(int32_t& value) { m_Ok = m_Stream.Serialize(&value, 4, 1) == 1 && m_Ok; }
@@ -104,14 +104,15 @@ public:
     }
     // The prototype's identity for the link table: written as its serial number in the current save and
     // recorded on reading, so that saved references to the prototype can be relinked.
+    // Unlinked, the identity is 0 and nothing is recorded.
     void Identity(void* object)
     {
-        if (cLinkTable* links = cLinkTable::Get())
+        if (cLinkTable* links = m_Linked ? cLinkTable::Get() : nullptr)
         {
             m_Ok = m_Ok && links->SerializePointer(m_Stream, object);
             return;
         }
-        uint32_t identity = IsReading() ? 0 : s_NextIdentity++;
+        uint32_t identity = IsReading() || !m_Linked ? 0 : s_NextIdentity++;
         U32(identity);
     }
     bool IsReading() { return m_Stream.GetMode() == qkSTREAM_MODE_READ; }
@@ -119,6 +120,7 @@ public:
 
 private:
     qkStreamIO& m_Stream;
+    bool m_Linked;
     bool m_Ok = true;
 };
 
@@ -495,9 +497,19 @@ bool proPrototype::LoadIni(qkINI& ini)
 
 bool proPrototype::Serialize(qkStreamIO& stream)
 {
+    return SerializeRecord(stream, true);
+}
+
+bool proPrototype::SerializeUnlinked(qkStreamIO& stream)
+{
+    return SerializeRecord(stream, false);
+}
+
+bool proPrototype::SerializeRecord(qkStreamIO& stream, bool linked)
+{
     qkSerializeTag tag(stream, CACHE_VERSION);
     const uint32_t version = tag.GetVersion();
-    proRecordStream io(stream);
+    proRecordStream io(stream, linked);
     const bool reading = io.IsReading();
 
     io.Identity(this);

@@ -101,6 +101,10 @@ public:
     bool LoadIni(qkINI& ini);
     // Reads or writes the cache record, as the stream's mode says; false when a record cannot be read.
     bool Serialize(qkStreamIO& stream);
+    // The same record without the link table: the identity is written as 0 and ignored on reading. It
+    // carries a record from one prototype into another, which stays the same object (the cache reader uses
+    // it for a cached prototype that a manager already holds), without entering either in a save or a load.
+    bool SerializeUnlinked(qkStreamIO& stream);
 
     void SetIndex(int32_t index) { m_InternalID = index; }
     // The name shown to a player for the variant (0 = none), through the table of localised texts.
@@ -322,6 +326,7 @@ public:
 
 private:
     void DeleteSubRecords();
+    bool SerializeRecord(qkStreamIO& stream, bool linked);
 
     static inline const lcDataHandlerL* s_Texts = nullptr;
 };

@@ -11,11 +11,16 @@ class qkStreamIO;
 struct proPrototypeEntry;
 
 // Writes and reads "../Data/Prototype.dat": the data version word, then the tree manager's block and the
-// building manager's block, each the manager's list of prototype records. Reading appends the records to
-// the managers and rebuilds the prototype table from the prototypes' indices. A cache that cannot be
-// trusted (a bad tag, a cut record, a count the file cannot hold, a newer data version, or indices that do
-// not form a table) is refused whole: the managers are put back as they were and the table is left empty,
-// so that the caller can load the design folder instead.
+// building manager's block, each the manager's list of prototype records. The cache holds every prototype
+// of the managers, those of the INI design folders too, which the modules have loaded again before the
+// cache is read: so a record whose name a manager already holds (without regard to case; each prototype
+// taken by one record at most, in list order) is read into that prototype, which stays the same object,
+// and only the other records are appended. Each manager then holds every prototype once and the lookup by
+// name finds the prototype of the table. The prototype table is rebuilt from the prototypes' indices. The
+// whole cache is read aside first and applied only when it can be trusted; one that cannot (a bad tag, a
+// cut record, a count the file cannot hold, a newer data version, or indices that do not form a table) is
+// refused whole: the managers are left as they were and the table empty, so that the caller can load the
+// design folder instead.
 class proPrototypeCache
 {
 public:
@@ -35,8 +40,8 @@ public:
     bool Read(const char* path, qkVector<proPrototype*>& table);
     // The same over a stream in reading mode holding the whole file; the report names the source.
     bool Read(qkStreamIO& stream, qkVector<proPrototype*>& table, const char* source);
-    // The two blocks in the stream's direction; on reading, then the table rebuild. False when reading
-    // refused the data; the managers then still hold what was appended (Read takes it out again).
+    // The two blocks in the stream's direction; on reading, the merge into the managers and the table
+    // rebuild. False when reading refused the data; the managers are then as they were.
     bool Serialize(qkStreamIO& stream, qkVector<proPrototype*>& table);
 
     // Places each prototype of the managers (trees first) at its index: only indices 0 to count - 1 that no
@@ -55,7 +60,8 @@ public:
     static uint32_t s_EntryCounter2;
 
 private:
-    bool SerializeBlocks(qkStreamIO& stream);
+    static bool SerializeBlocks(qkStreamIO& stream, proPrototypeList& trees, proPrototypeList& buildings);
+    bool ReadBlocks(qkStreamIO& stream, qkVector<proPrototype*>& table);
 
     proPrototypeList& m_Trees;
     proPrototypeList& m_Buildings;

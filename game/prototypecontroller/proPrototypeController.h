@@ -83,7 +83,8 @@ public:
     proPrototype* LoadPrototypeFromXml(const qkString& path);
 
     // The prototype cache. ReadCache gives false for a cache that cannot be opened or is refused (the
-    // managers then hold what they held before and the table is empty).
+    // managers then hold what they held before and the table is empty). A cached prototype whose name a
+    // manager holds already (one of the INI design folders) updates that prototype instead of a second one.
     bool ReadCache(const char* path);
     bool WriteCache(const char* path);
     bool SaveCache();

@@ -23,14 +23,17 @@ void proPrototypeList::DeleteAll()
         qkDELETE(prototype);
 }
 
-void proPrototypeList::Truncate(uint32_t count)
+void proPrototypeList::AppendRead(proPrototype* prototype)
 {
-    while (m_Prototypes.size() > count)
-    {
-        proPrototype* prototype = m_Prototypes.back();
-        m_Prototypes.pop_back();
-        qkDELETE(prototype);
-    }
+    if (prototype != nullptr)
+        m_Prototypes.push_back(prototype);
+}
+
+qkVector<proPrototype*> proPrototypeList::ReleaseAll()
+{
+    qkVector<proPrototype*> prototypes;
+    prototypes.swap(m_Prototypes);
+    return prototypes;
 }
 
 proPrototype* proPrototypeList::FindByName(const char* name) const

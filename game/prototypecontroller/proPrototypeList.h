@@ -26,8 +26,10 @@ public:
     // are appended; false when one of them cannot be read (the prototypes read before it are kept) or when
     // the count claims more records than the bytes left can hold.
     bool SerializeCache(qkStreamIO& stream);
-    // Deletes every prototype after the first count, so that a refused cache takes back what it appended.
-    void Truncate(uint32_t count);
+    // Takes ownership of a prototype read from the cache and appends it; it is filed in no tree.
+    void AppendRead(proPrototype* prototype);
+    // Hands every prototype to the caller, in list order, and empties the list.
+    qkVector<proPrototype*> ReleaseAll();
 
     // The fewest bytes a cache record can take (its fixed fields with every string and list empty), which
     // bounds the count of a block.

@@ -509,3 +509,103 @@ TEST(proCacheRecord, ARecordOfVersionTwoHasNoCityHallByte)
     EXPECT_TRUE(back.m_HasMobilierLMInfo);
     EXPECT_EQ(back.m_MaxPrototypeNameForPlayer, 9u);
 }
+
+// The managers already hold the prototypes of the INI design folders when the cache, which holds them too,
+// is read: a record of a held name updates that prototype, and only the others are appended.
+TEST_F(proCache, ARecordOfAHeldNameUpdatesThatPrototypeInPlace)
+{
+    proPrototype* oakRecord = Make("oak", -1);
+    oakRecord->m_SpeedTreeSeed = 7;
+    oakRecord->m_StringList1.push_back(qkString("cached"));
+    m_Trees.AddPrototype(oakRecord);
+    m_Trees.AddPrototype(Make("pine", 0));
+    // Two designs of one name: each record meets its own prototype.
+    m_Buildings.AddPrototype(Make("house", -1));
+    m_Buildings.AddPrototype(Make("house", 1));
+    m_Buildings.AddPrototype(Make("school", 2));
+    WriteBytes();
+
+    proTreeManager trees;
+    proBuildingManager buildings;
+    proPrototype* oak = Make("OAK", -1);
+    oak->m_SpeedTreeSeed = 1;
+    oak->m_StringList1.push_back(qkString("from the ini"));
+    oak->m_StringList1.push_back(qkString("two"));
+    proDummyGraph* graph = oak->GetDummyGraph();
+    trees.AddPrototype(oak);
+    proPrototype* house = Make("house", -1);
+    buildings.AddPrototype(house);
+    proPrototypeCache cache(trees, buildings);
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        SCOPED_TRACE(pass);
+        ASSERT_TRUE(cache.Read(kCache, m_Table));
+        ASSERT_EQ(trees.GetCount(), 2u);
+        ASSERT_EQ(buildings.GetCount(), 3u);
+        EXPECT_EQ(trees.GetPrototype(0), oak);
+        EXPECT_EQ(buildings.GetPrototype(0), house);
+        EXPECT_STREQ(oak->m_Name.c_str(), "oak");
+        EXPECT_EQ(oak->m_SpeedTreeSeed, 7u);
+        ASSERT_EQ(oak->m_StringList1.size(), 1u);
+        EXPECT_STREQ(oak->m_StringList1[0].c_str(), "cached");
+        EXPECT_EQ(oak->m_InternalID, -1);
+        // What the record does not hold stays the prototype's own.
+        EXPECT_EQ(oak->GetDummyGraph(), graph);
+        EXPECT_EQ(house->m_InternalID, -1);
+        ASSERT_EQ(m_Table.size(), 3u);
+        EXPECT_STREQ(m_Table[0]->m_Name.c_str(), "pine");
+        EXPECT_EQ(m_Table[1], buildings.GetPrototype(1));
+        EXPECT_STREQ(m_Table[2]->m_Name.c_str(), "school");
+        EXPECT_EQ(trees.FindByName("oak"), oak);
+    }
+}
+
+// A refused cache leaves the held prototypes as they were, also when their records were read: a damaged
+// stream, or indices that only the held prototypes' records break.
+TEST_F(proCache, ARefusedCacheLeavesTheHeldPrototypesOfItsNamesAsTheyWere)
+{
+    m_Trees.AddPrototype(Make("oak", -1));
+    m_Trees.AddPrototype(Make("pine", 0));
+    m_Buildings.AddPrototype(Make("house", -1));
+    const std::string good = WriteBytes();
+    // The house's record asks for the place of pine.
+    m_Buildings.GetPrototype(0)->m_InternalID = 0;
+    const std::string twice = WriteBytes();
+    std::string badEnd = good;
+    badEnd[badEnd.size() - 1] = 0x00;
+    struct Case
+    {
+        const char* m_What;
+        std::string m_Bytes;
+    };
+    const Case cases[] = {
+        {"a bad end tag after every record", badEnd},
+        {"a record cut", good.substr(0, good.size() - 3)},
+        {"an index asked for twice", twice},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_What);
+        Write("Data/Prototype.dat", c.m_Bytes);
+        proTreeManager trees;
+        proBuildingManager buildings;
+        proPrototype* oak = Make("oak", -1);
+        oak->m_SpeedTreeSeed = 3;
+        trees.AddPrototype(oak);
+        proPrototype* house = Make("House", -1);
+        house->m_Level = 4;
+        buildings.AddPrototype(house);
+        proPrototypeCache cache(trees, buildings);
+        EXPECT_FALSE(cache.Read(kCache, m_Table));
+        EXPECT_TRUE(m_Table.empty());
+        ASSERT_EQ(trees.GetCount(), 1u);
+        ASSERT_EQ(buildings.GetCount(), 1u);
+        EXPECT_EQ(trees.GetPrototype(0), oak);
+        EXPECT_EQ(oak->m_SpeedTreeSeed, 3u);
+        EXPECT_EQ(oak->m_InternalID, -1);
+        EXPECT_EQ(buildings.GetPrototype(0), house);
+        EXPECT_STREQ(house->m_Name.c_str(), "House");
+        EXPECT_EQ(house->m_Level, 4u);
+        EXPECT_EQ(house->m_InternalID, -1);
+    }
+}

@@ -81,6 +81,18 @@ protected:
         m_Settings.Parse(qkString(use ? "[PROTOTYPE_DAT]\nUse = 1\n" : "[PROTOTYPE_DAT]\nUse = 0\n"), false);
     }
     void WriteDesign(const std::string& name, const std::string& text) { Write(kDesign + name, text); }
+    // The modules' INI design folders: two trees, a receptor building and a transmitter. They lie in the one
+    // data folder DATA, as in the data set: beside a second folder Data, the names that the folder listings
+    // give in lower case would open the other one.
+    void WriteIniDesigns(uint32_t oakSeed) const
+    {
+        std::filesystem::remove_all(m_Root / "Data");
+        Write("DATA/Prototype/design/Unit/Tree/pine.ini", "[SIM]\nType = receptor\n");
+        Write("DATA/Prototype/design/Unit/Tree/Broadleaf/Oak.ini",
+              "[SIM]\nType = receptor\n[GRAPHIC]\nSpeedTreeSeed = " + std::to_string(oakSeed) + "\n");
+        Write("DATA/Prototype/design/Unit/Building/Receptor/house_a.ini", "[SIM]\nType = receptor\n");
+        Write("DATA/Prototype/design/Unit/Building/Transmitter/school.ini", "[SIM]\nType = transmitter\n");
+    }
     std::string TableNames() const
     {
         std::string names;
@@ -609,4 +621,129 @@ TEST_F(proController, AResetDeletesTheCustomizationInstancesOfTheEndedGame)
     ASSERT_EQ(graphics.GetInstanceCount(), 2u);
     m_Controller.Reset();
     EXPECT_EQ(graphics.GetInstanceCount(), 0u);
+}
+
+namespace {
+
+// The names of a manager's prototypes in list order.
+std::string ManagerNames(const proPrototypeList& list)
+{
+    std::string names;
+    for (uint32_t i = 0; i < list.GetCount(); ++i)
+        names += std::string(i > 0 ? " " : "") + list.GetPrototype(i)->m_Name.c_str();
+    return names;
+}
+
+// Every prototype of the table is the one that the lookup by its name finds, at its own index.
+void ExpectTableAndLookupAgree(const proPrototypeController& controller)
+{
+    ASSERT_GT(controller.GetPrototypeCount(), 0u);
+    for (uint32_t i = 0; i < controller.GetPrototypeCount(); ++i)
+    {
+        const proPrototype* prototype = controller.GetPrototype(i);
+        SCOPED_TRACE(prototype->m_Name.c_str());
+        EXPECT_EQ(controller.FindPrototype(prototype->m_Name), prototype);
+        EXPECT_EQ(prototype->m_InternalID, static_cast<int32_t>(i));
+    }
+}
+
+} // namespace
+
+TEST_F(proController, AStartFromTheCacheHoldsEachIniPrototypeOnceAndTheTableAgreesWithTheLookup)
+{
+    WriteIniDesigns(7);
+    WriteDesign("zeta.xml", Design("entBuilding", "<SIM><Level>3</Level></SIM>"));
+    WriteDesign("alpha.xml", Design("entTree"));
+    std::string trees;
+    std::string buildings;
+    {
+        UseCache(false);
+        proPrototypeController first;
+        first.Ignite("");
+        ASSERT_TRUE(first.PostIgnite());
+        ASSERT_FALSE(first.IsLoadedFromCache());
+        trees = ManagerNames(first.GetModuleTree()->GetManager());
+        buildings = ManagerNames(first.GetModuleBuilding()->GetManager());
+        ExpectTableAndLookupAgree(first);
+        first.Shutdown();
+    }
+    EXPECT_EQ(trees, "pine oak alpha");
+    EXPECT_EQ(buildings, "house_a school zeta");
+
+    // The INI design changes after the cache was written: as for the XML designs, a start from the cache
+    // takes the cached record.
+    WriteIniDesigns(9);
+    UseCache(true);
+    ASSERT_TRUE(m_Controller.Ignite(""));
+    proPrototype* oak = m_Controller.FindPrototype("OAK");
+    proPrototype* school = m_Controller.FindPrototype("school");
+    ASSERT_NE(oak, nullptr);
+    ASSERT_NE(school, nullptr);
+    ASSERT_EQ(oak->m_SpeedTreeSeed, 9u);
+    EXPECT_TRUE(m_Controller.PostIgnite());
+    ASSERT_TRUE(m_Controller.IsLoadedFromCache());
+    EXPECT_EQ(ManagerNames(m_Controller.GetModuleTree()->GetManager()), trees);
+    EXPECT_EQ(ManagerNames(m_Controller.GetModuleBuilding()->GetManager()), buildings);
+    EXPECT_EQ(TableNames(), "alpha zeta");
+    ExpectTableAndLookupAgree(m_Controller);
+    // The INI prototypes are the objects the modules made, updated from their records and outside the table.
+    EXPECT_EQ(m_Controller.FindPrototype("oak"), oak);
+    EXPECT_EQ(m_Controller.FindPrototype("school"), school);
+    EXPECT_EQ(oak->m_SpeedTreeSeed, 7u);
+    EXPECT_EQ(oak->m_InternalID, -1);
+    EXPECT_EQ(school->m_InternalID, -1);
+    EXPECT_EQ(m_Controller.FindPrototype("zeta")->m_Level, 3u);
+
+    // Reading the same cache again changes no count and keeps the same objects.
+    ASSERT_TRUE(m_Controller.ReadCache(proPrototypeCache::CACHE_FILE));
+    EXPECT_EQ(ManagerNames(m_Controller.GetModuleTree()->GetManager()), trees);
+    EXPECT_EQ(ManagerNames(m_Controller.GetModuleBuilding()->GetManager()), buildings);
+    EXPECT_EQ(m_Controller.FindPrototype("oak"), oak);
+    ExpectTableAndLookupAgree(m_Controller);
+}
+
+TEST_F(proController, ADamagedCacheAfterTheIniDesignsLeavesThemAsTheModulesLoadedThem)
+{
+    WriteIniDesigns(7);
+    WriteDesign("zeta.xml", Design("entBuilding"));
+    WriteDesign("alpha.xml", Design("entTree"));
+    {
+        UseCache(false);
+        proPrototypeController first;
+        first.Ignite("");
+        ASSERT_TRUE(first.PostIgnite());
+        first.Shutdown();
+    }
+    const std::string good = Read("DATA/Prototype.dat");
+    WriteIniDesigns(9);
+    std::string badEnd = good;
+    badEnd[badEnd.size() - 1] = 0x00; // every record read, then the building block's end tag is wrong
+    std::string newer = good;
+    newer[0] = 39;
+    const std::string damaged[] = {badEnd, good.substr(0, good.size() - 3), newer};
+    for (const std::string& bytes : damaged)
+    {
+        SCOPED_TRACE(bytes.size());
+        Write("DATA/Prototype.dat", bytes);
+        UseCache(true);
+        proPrototypeController controller;
+        ASSERT_TRUE(controller.Ignite(""));
+        proPrototype* oak = controller.FindPrototype("oak");
+        ASSERT_NE(oak, nullptr);
+        EXPECT_FALSE(controller.ReadCache(proPrototypeCache::CACHE_FILE));
+        EXPECT_EQ(controller.GetPrototypeCount(), 0u);
+        EXPECT_EQ(ManagerNames(controller.GetModuleTree()->GetManager()), "pine oak");
+        EXPECT_EQ(ManagerNames(controller.GetModuleBuilding()->GetManager()), "house_a school");
+        EXPECT_EQ(controller.FindPrototype("oak"), oak);
+        EXPECT_EQ(oak->m_SpeedTreeSeed, 9u);
+        EXPECT_EQ(oak->m_InternalID, -1);
+
+        // The start falls back to the folder and holds what a start from the folder holds.
+        EXPECT_TRUE(controller.PostIgnite());
+        EXPECT_FALSE(controller.IsLoadedFromCache());
+        EXPECT_EQ(ManagerNames(controller.GetModuleTree()->GetManager()), "pine oak alpha");
+        EXPECT_EQ(ManagerNames(controller.GetModuleBuilding()->GetManager()), "house_a school zeta");
+        ExpectTableAndLookupAgree(controller);
+        controller.Shutdown();
+    }
 }

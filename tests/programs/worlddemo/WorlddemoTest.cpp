@@ -120,6 +120,8 @@ const char* const kFromFolder = "worlddemo: 8 prototypes in the table, from the 
 const char* const kCacheWritten = "worlddemo: the cache ../Data/Prototype.dat was written\n";
 const char* const kFromCache = "worlddemo: 8 prototypes in the table, from the cache ../Data/Prototype.dat\n";
 const char* const kCache = "DATA/Prototype.dat";
+// The eight XML designs in the table, and the six INI designs besides them in the managers, each once.
+const char* const kManagers = "worlddemo: the managers hold 3 trees and 11 buildings\n";
 
 // The cache begins with the data version word 38 and holds more than its two empty blocks (28 bytes).
 void ExpectCache(const std::string& cache)
@@ -142,8 +144,7 @@ TEST_F(WorlddemoPrototypes, AFirstRunLoadsTheSampleDesignsAndWritesTheCacheIntoT
     ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
     EXPECT_TRUE(Has(run, kFromFolder)) << run.m_Output;
     EXPECT_TRUE(Has(run, kCacheWritten)) << run.m_Output;
-    // The eight XML designs in the table, and the six INI designs besides them in the managers.
-    EXPECT_TRUE(Has(run, "worlddemo: the managers hold 3 trees and 11 buildings\n")) << run.m_Output;
+    EXPECT_TRUE(Has(run, kManagers)) << run.m_Output;
     ExpectCache(Read(kCache));
 }
 
@@ -158,6 +159,8 @@ TEST_F(WorlddemoPrototypes, ASecondRunWithCacheStartsFromTheCacheAloneAndLeavesI
     ASSERT_EQ(second.m_Exit, 0) << second.m_Output << second.m_Errors;
     EXPECT_TRUE(Has(second, kFromCache)) << second.m_Output;
     EXPECT_FALSE(Has(second, kCacheWritten)) << second.m_Output;
+    // The INI design folders are still there: their prototypes take their cached records, not a second place.
+    EXPECT_TRUE(Has(second, kManagers)) << second.m_Output;
     EXPECT_EQ(Read(kCache), cache);
 
     // Without --cache the data folder's setting holds: the empty design folder gives no prototype, the run
@@ -166,6 +169,22 @@ TEST_F(WorlddemoPrototypes, ASecondRunWithCacheStartsFromTheCacheAloneAndLeavesI
     EXPECT_NE(third.m_Exit, 0) << third.m_Output;
     EXPECT_TRUE(Has(third, "worlddemo: no prototype was loaded\n")) << third.m_Output;
     EXPECT_EQ(Read(kCache), cache);
+}
+
+// The start of the quick start's second run: the whole data folder and the cache the first run wrote.
+TEST_F(WorlddemoPrototypes, AStartFromTheCacheHoldsWhatAStartFromTheDesignFoldersHolds)
+{
+    const RunResult first = Worlddemo({"--frames", "2"});
+    ASSERT_EQ(first.m_Exit, 0) << first.m_Output << first.m_Errors;
+    ASSERT_TRUE(Has(first, kManagers)) << first.m_Output;
+    for (int run = 0; run < 2; ++run)
+    {
+        SCOPED_TRACE(run);
+        const RunResult cached = Worlddemo({"--frames", "2", "--cache"});
+        ASSERT_EQ(cached.m_Exit, 0) << cached.m_Output << cached.m_Errors;
+        EXPECT_TRUE(Has(cached, kFromCache)) << cached.m_Output;
+        EXPECT_TRUE(Has(cached, kManagers)) << cached.m_Output;
+    }
 }
 
 TEST_F(WorlddemoPrototypes, WithCacheButNoCacheFileTheDesignFolderIsReadAndTheCacheWritten)
