@@ -274,15 +274,20 @@ void fvEditorFrameWnd::OnMouseButton(int button, bool down)
 {
     const wdWorldHooks& hooks = wdGetWorldHooks();
     bool goesThrough = true;
+    const bool known = button >= 0 && button < 3;
     if (hooks.m_HasModalWidgets != nullptr && hooks.m_HasModalWidgets())
     {
         const void* under = nullptr;
         goesThrough = hooks.m_ModalClickGoesThrough == nullptr || hooks.m_ModalClickGoesThrough(under);
-        // A release over the widget that took the press always ends that click.
-        if (!down && under == s_LastWidget)
+        // A release over the widget of the press always ends that click, and so does the release of any
+        // press that went through: the widgets never see a press without its release, whose loss would hold
+        // their highlight for good, nor a release without its press.
+        if (!down && ((under != nullptr && under == s_LastWidget) || (known && s_PressWentThrough[button])))
             goesThrough = true;
         s_LastWidget = under;
     }
+    if (known)
+        s_PressWentThrough[button] = down && goesThrough;
     qoWidgetManager* widgets = qoWidgetManager::Get();
     if (!goesThrough || widgets == nullptr)
         return;

@@ -66,6 +66,8 @@ private:
     static inline bool s_CharPending = false;
     static inline bool s_SoundOn = false;
     static inline const void* s_LastWidget = nullptr;
+    // Per frame button (0 left, 1 middle, 2 right): whether its last press reached the widget manager.
+    static inline bool s_PressWentThrough[3] = {false, false, false};
     coDebugMenu* m_DebugMenu = nullptr;
     uint32_t m_ProcessedFrames = 0;
     uint32_t m_PresentedFrames = 0;

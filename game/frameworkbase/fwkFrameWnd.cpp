@@ -622,7 +622,10 @@ intptr_t fwkFrameWnd::FrameWindowProc(pfWnd window, uint32_t message, uintptr_t 
         pfPostQuitMessage(0);
         return 0;
     case pfWM_SETCURSOR:
-        // The overlay's cursor object answers once it exists; until then the message is left alone.
+        // The overlay's cursor object answers once the frame is up; until then the message is left alone.
+        if (s_Frame.m_Ignited && wdGetWorldHooks().m_CursorOnSetCursor != nullptr &&
+            wdGetWorldHooks().m_CursorOnSetCursor())
+            return 1;
         return 0;
     case pfWM_ACTIVATE:
     case pfWM_SYSCHAR:

@@ -121,8 +121,10 @@ struct wdWorldHooks
 
     // The overlay widget controller, beside the widget manager that the editor frame feeds directly.
     void (*m_StoreMousePosition)(int x, int y) = nullptr; // the controller's stored mouse position
-    // The controller's cursor object follows the widget manager's mouse position once a frame.
+    // The controller's cursor object follows the widget manager's mouse position once a frame, and may take
+    // the window's set-cursor call.
     void (*m_SetCursorPosition)(float x, float y) = nullptr;
+    bool (*m_CursorOnSetCursor)() = nullptr;
     bool (*m_HasModalWidgets)() = nullptr; // the controller's modal list is not empty
     // Whether a click may go through the modal widgets, with the widget under the cursor.
     bool (*m_ModalClickGoesThrough)(const void*& widgetUnderCursor) = nullptr;
