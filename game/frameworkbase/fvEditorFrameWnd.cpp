@@ -15,7 +15,10 @@
 #include "qkMem.h"
 #include "qkProbaseScope.h"
 #include "qkReportError.h"
+#include "qoDelayedScriptCalls.h"
+#include "qoMouseState.h"
 #include "qoWidget.h"
+#include "qoWidgetCallbacks.h"
 #include "qoWidgetManager.h"
 #include "wdMessageCodes.h"
 #include "wdWorldHooks.h"
@@ -55,6 +58,25 @@ int ViewportButton(int button)
     default:
         return -1;
     }
+}
+
+// The 3-D view's callbacks; the drawing one only on VIEWPORT.
+void BindViewCallbacks(qoWidget* widget, bool draw)
+{
+    if (widget == nullptr)
+        return;
+    qoWidgetCallbacks* table = widget->CreateCallbackTable();
+    if (draw)
+    {
+        table->m_OnDraw = fvEditorFrameWnd::RenderViewport;
+        table->m_UserData = 0;
+    }
+    table->m_OnMouseMove = fvEditorFrameWnd::ViewportMouseMove;
+    table->m_OnButtonDown = fvEditorFrameWnd::ViewportButtonDown;
+    table->m_OnButtonUp = fvEditorFrameWnd::ViewportButtonUp;
+    table->m_OnFocus = fvEditorFrameWnd::ViewportFocus;
+    table->m_OnHighlight = nullptr;
+    table->m_OnStateChange = fvEditorFrameWnd::ViewportKey;
 }
 
 } // namespace
@@ -102,10 +124,24 @@ int fvEditorFrameWnd::Create(int)
     s_World->Ignite();
     s_World->PostIgnite();
 
-    // The 3-D view fills the screen.
+    const wdWorldHooks& hooks = wdGetWorldHooks();
     if (qoWidgetManager* widgets = qoWidgetManager::Get())
-        if (qoWidget* viewport = widgets->FindWidget("VIEWPORT"))
+    {
+        widgets->SetScreenSize(float(GetScreenWidth()), float(GetScreenHeight()), true);
+        if (hooks.m_StartGameModeInterface != nullptr)
+            hooks.m_StartGameModeInterface();
+        // The frame counts its buttons left, middle, right; the widgets left, right, middle.
+        widgets->SetButtonMapping(0, 0);
+        widgets->SetButtonMapping(1, 2);
+        widgets->SetButtonMapping(2, 1);
+
+        qoWidget* viewport = widgets->FindWidget("VIEWPORT");
+        BindViewCallbacks(viewport, true);
+        BindViewCallbacks(widgets->FindWidget("CAMERASCREEN"), false);
+        // The 3-D view fills the screen.
+        if (viewport != nullptr)
             viewport->SetSizeAndUpdate(float(GetScreenWidth()), float(GetScreenHeight()));
+    }
 
     if (pfWnd window = GetMainWindow())
         pfSetClassIcon(window, pfLoadIcon(pfGetModuleInstance(), 10103));
@@ -154,6 +190,9 @@ void fvEditorFrameWnd::Update()
     ++m_ProcessedFrames;
     {
         qkPROBASE_SCOPE("SwapBuffers");
+        if (const qoWidgetManager* widgets = qoWidgetManager::Get())
+            if (hooks.m_SetCursorPosition != nullptr)
+                hooks.m_SetCursorPosition(float(widgets->GetMouseState().m_X), float(widgets->GetMouseState().m_Y));
         if (!justLoaded && engine != nullptr)
         {
             engine->SwapBuffers();
@@ -164,6 +203,8 @@ void fvEditorFrameWnd::Update()
 
 int fvEditorFrameWnd::Shutdown()
 {
+    // The overlay script layer goes first: the delayed script calls with their remaining entries.
+    qoDelayedScriptCalls::Destroy();
     if (s_World != nullptr)
     {
         s_World->Shutdown();
@@ -201,41 +242,59 @@ void fvEditorFrameWnd::OnMessage(int id, int type, intptr_t data)
 void fvEditorFrameWnd::OnChar(int code)
 {
     s_CharPending = true;
-    if (const auto input = wdGetWorldHooks().m_WidgetChar)
-        input(uint16_t(code));
+    if (qoWidgetManager* widgets = qoWidgetManager::Get())
+        widgets->OnChar(uint16_t(code));
 }
 
 void fvEditorFrameWnd::OnKey(int code, bool down)
 {
     s_CharPending = false;
-    const wdWorldHooks& hooks = wdGetWorldHooks();
-    if (hooks.m_WidgetKey != nullptr)
-        hooks.m_WidgetKey(code, down);
-    if (!down && hooks.m_EventKeyUp != nullptr)
-        hooks.m_EventKeyUp(code);
+    qoWidgetManager* widgets = qoWidgetManager::Get();
+    if (down)
+    {
+        if (widgets != nullptr)
+            widgets->OnKeyDown(code);
+        return;
+    }
+    if (widgets != nullptr)
+        widgets->OnKeyUp(code);
+    if (const auto keyUp = wdGetWorldHooks().m_EventKeyUp)
+        keyUp(code);
 }
 
 void fvEditorFrameWnd::OnMouseMove(int x, int y)
 {
-    if (const auto input = wdGetWorldHooks().m_WidgetMouseMove)
-        input(x, y);
+    if (qoWidgetManager* widgets = qoWidgetManager::Get())
+        widgets->OnMouseMove(x, y);
+    if (const auto store = wdGetWorldHooks().m_StoreMousePosition)
+        store(x, y);
 }
 
 void fvEditorFrameWnd::OnMouseButton(int button, bool down)
 {
     const wdWorldHooks& hooks = wdGetWorldHooks();
     bool goesThrough = true;
+    const bool known = button >= 0 && button < 3;
     if (hooks.m_HasModalWidgets != nullptr && hooks.m_HasModalWidgets())
     {
         const void* under = nullptr;
         goesThrough = hooks.m_ModalClickGoesThrough == nullptr || hooks.m_ModalClickGoesThrough(under);
-        // A release over the widget that took the press always ends that click.
-        if (!down && under == s_LastWidget)
+        // A release over the widget of the press always ends that click, and so does the release of any
+        // press that went through: the widgets never see a press without its release, whose loss would hold
+        // their highlight for good, nor a release without its press.
+        if (!down && ((under != nullptr && under == s_LastWidget) || (known && s_PressWentThrough[button])))
             goesThrough = true;
         s_LastWidget = under;
     }
-    if (goesThrough && hooks.m_WidgetButton != nullptr)
-        hooks.m_WidgetButton(button, down);
+    if (known)
+        s_PressWentThrough[button] = down && goesThrough;
+    qoWidgetManager* widgets = qoWidgetManager::Get();
+    if (!goesThrough || widgets == nullptr)
+        return;
+    if (down)
+        widgets->OnButtonDown(button);
+    else
+        widgets->OnButtonUp(button);
 }
 
 void fvEditorFrameWnd::OnDoubleClick(int button)
@@ -243,14 +302,14 @@ void fvEditorFrameWnd::OnDoubleClick(int button)
     const wdWorldHooks& hooks = wdGetWorldHooks();
     if (hooks.m_HasModalWidgets != nullptr && hooks.m_HasModalWidgets())
         return;
-    if (hooks.m_WidgetDoubleClick != nullptr)
-        hooks.m_WidgetDoubleClick(button);
+    if (qoWidgetManager* widgets = qoWidgetManager::Get())
+        widgets->OnDoubleClick(button);
 }
 
 void fvEditorFrameWnd::OnWheel(int delta)
 {
-    if (const auto input = wdGetWorldHooks().m_WidgetWheel)
-        input(delta);
+    if (qoWidgetManager* widgets = qoWidgetManager::Get())
+        widgets->OnMouseWheel(delta);
 }
 
 void fvEditorFrameWnd::OnMouseEnter()
@@ -281,28 +340,31 @@ void fvEditorFrameWnd::RenderViewport(qoWidget*)
     s_World->RenderScene();
 }
 
-void fvEditorFrameWnd::ViewportButtonDown(qoWidget*, int button, const fvViewportMouseRecord* record)
+bool fvEditorFrameWnd::ViewportButtonDown(qoWidget*, int32_t button, const qoMouseState* state)
 {
     const int moduleButton = ViewportButton(button);
     if (moduleButton < 0)
-        return;
+        return false;
     const wdWorldHooks& hooks = wdGetWorldHooks();
-    if (moduleButton == 0 && record != nullptr && record->m_DoubleClick)
+    // The second press of a left double click goes to the module's double-click entry instead.
+    if (moduleButton == 0 && state != nullptr && state->m_DoubleClick[0] != 0)
     {
         if (hooks.m_EventDoubleClick != nullptr)
             hooks.m_EventDoubleClick(moduleButton);
-        return;
+        return false;
     }
     if (hooks.m_EventButton != nullptr)
         hooks.m_EventButton(moduleButton, true);
+    return false;
 }
 
-void fvEditorFrameWnd::ViewportButtonUp(qoWidget*, int button)
+bool fvEditorFrameWnd::ViewportButtonUp(qoWidget*, int32_t button, const qoMouseState*)
 {
     const int moduleButton = ViewportButton(button);
     const wdWorldHooks& hooks = wdGetWorldHooks();
     if (moduleButton >= 0 && hooks.m_EventButton != nullptr)
         hooks.m_EventButton(moduleButton, false);
+    return false;
 }
 
 void fvEditorFrameWnd::ViewportFocus(qoWidget*, bool focus)
@@ -311,7 +373,7 @@ void fvEditorFrameWnd::ViewportFocus(qoWidget*, bool focus)
         event(focus);
 }
 
-void fvEditorFrameWnd::ViewportKey(qoWidget*, int type, int code)
+void fvEditorFrameWnd::ViewportKey(qoWidget*, int32_t type, int32_t code, const qoMouseState*)
 {
     // A key that the frame already delivered as a character does not reach the module a second time.
     if (s_CharPending || (type != 10 && type != 11))
@@ -320,15 +382,15 @@ void fvEditorFrameWnd::ViewportKey(qoWidget*, int type, int code)
         event(uint16_t(code), type == 10);
 }
 
-void fvEditorFrameWnd::ViewportMouseMove(qoWidget*, const fvViewportMouseRecord* record)
+void fvEditorFrameWnd::ViewportMouseMove(qoWidget*, const qoMouseState* state)
 {
-    if (record == nullptr)
+    if (state == nullptr)
         return;
     const wdWorldHooks& hooks = wdGetWorldHooks();
     if (hooks.m_EventMousePosition != nullptr)
-        hooks.m_EventMousePosition(record->m_X, record->m_Y);
-    if (record->m_Wheel != 0 && hooks.m_EventWheel != nullptr)
-        hooks.m_EventWheel(record->m_Wheel);
+        hooks.m_EventMousePosition(state->m_X, state->m_Y);
+    if (state->m_Wheel != 0 && hooks.m_EventWheel != nullptr)
+        hooks.m_EventWheel(state->m_Wheel);
 }
 
 void fvEditorFrameWnd::OnCommand(int command, bool accelerator)

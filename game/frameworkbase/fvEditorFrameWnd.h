@@ -7,16 +7,7 @@ class coDebugMenu;
 class fvWorldInstance;
 class qoWidget;
 struct qkErrorInfo;
-
-// What the 3-D view's widgets pass with a mouse event: the pointer's place, the wheel's turn and whether a
-// button press is the second of a double click.
-struct fvViewportMouseRecord
-{
-    int32_t m_X = 0;
-    int32_t m_Y = 0;
-    int32_t m_Wheel = 0;
-    bool m_DoubleClick = false;
-};
+struct qoMouseState;
 
 // Its Create sets the display mode and builds the world; its Update processes, prepares and presents the
 // world once a frame; it hands window input on, carries out menu and accelerator commands and answers
@@ -43,13 +34,14 @@ public:
     void OnCommand(int command, bool accelerator) override;
 
     // The callbacks of the widgets VIEWPORT and CAMERASCREEN, which feed the input-event module. Widget
-    // buttons 0, 1, 2 become the module's 0, 2, 1; key type 10 is a press and 11 a release.
+    // buttons 0, 1, 2 become the module's 0, 2, 1; key type 10 is a press and 11 a release. The button
+    // callbacks leave the click to the widgets behind (false).
     static void RenderViewport(qoWidget* widget);
-    static void ViewportButtonDown(qoWidget* widget, int button, const fvViewportMouseRecord* record);
-    static void ViewportButtonUp(qoWidget* widget, int button);
+    static bool ViewportButtonDown(qoWidget* widget, int32_t button, const qoMouseState* state);
+    static bool ViewportButtonUp(qoWidget* widget, int32_t button, const qoMouseState* state);
     static void ViewportFocus(qoWidget* widget, bool focus);
-    static void ViewportKey(qoWidget* widget, int type, int code);
-    static void ViewportMouseMove(qoWidget* widget, const fvViewportMouseRecord* record);
+    static void ViewportKey(qoWidget* widget, int32_t type, int32_t code, const qoMouseState* state);
+    static void ViewportMouseMove(qoWidget* widget, const qoMouseState* state);
     coDebugMenu* GetDebugMenu() const { return m_DebugMenu; }
 
     // The debug menu's part of the commands; false when it does not take the command.
@@ -74,6 +66,8 @@ private:
     static inline bool s_CharPending = false;
     static inline bool s_SoundOn = false;
     static inline const void* s_LastWidget = nullptr;
+    // Per frame button (0 left, 1 middle, 2 right): whether its last press reached the widget manager.
+    static inline bool s_PressWentThrough[3] = {false, false, false};
     coDebugMenu* m_DebugMenu = nullptr;
     uint32_t m_ProcessedFrames = 0;
     uint32_t m_PresentedFrames = 0;

@@ -23,6 +23,7 @@
 #include "qkInstruction.h"
 #include "qkMem.h"
 #include "qkReportError.h"
+#include "qoWidgetManager.h"
 #include "wdMessageCodes.h"
 #include "wdWorldHooks.h"
 
@@ -435,6 +436,9 @@ bool fwkFrameWnd::ChangeMode(const fwkDisplaySettings& settings)
         engine->ChangeResolution(settings.m_Width, settings.m_Height, mode.m_Format, mode.m_RefreshRate))
     {
         current = settings;
+        // A mode change tells the widgets the size without forcing their layout.
+        if (qoWidgetManager* widgets = qoWidgetManager::Get())
+            widgets->SetScreenSize(float(settings.m_Width), float(settings.m_Height), false);
         qkREPORT(wdMSG_INFO, "change resolution ... OK");
     }
     else
@@ -618,7 +622,10 @@ intptr_t fwkFrameWnd::FrameWindowProc(pfWnd window, uint32_t message, uintptr_t 
         pfPostQuitMessage(0);
         return 0;
     case pfWM_SETCURSOR:
-        // The overlay's cursor object answers once it exists; until then the message is left alone.
+        // The overlay's cursor object answers once the frame is up; until then the message is left alone.
+        if (s_Frame.m_Ignited && wdGetWorldHooks().m_CursorOnSetCursor != nullptr &&
+            wdGetWorldHooks().m_CursorOnSetCursor())
+            return 1;
         return 0;
     case pfWM_ACTIVATE:
     case pfWM_SYSCHAR:

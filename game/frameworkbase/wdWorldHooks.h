@@ -61,7 +61,8 @@ struct wdWorldHooks
     void (*m_SetUpTexturePages)(const char* file, int width, int height, int maxTextures) = nullptr;
     void (*m_StartEventModule)() = nullptr;                                              // the input-event module
     int (*m_AddProfilerChannel)(const char* name, int r, int g, int b, int a) = nullptr; // an identifier
-    int (*m_GetGameState)() = nullptr; // the game-mode state (0 without the game-mode interface)
+    int (*m_GetGameState)() = nullptr;            // the game-mode state (0 without the game-mode interface)
+    void (*m_StartGameModeInterface)() = nullptr; // its start step, when the editor frame is created
 
     // The game world's frame steps, named by their role.
     void (*m_ClearTreeVisibleLists)() = nullptr; // the tree controller, in game-mode state 15
@@ -118,14 +119,12 @@ struct wdWorldHooks
     void (*m_PlayIntroVideos)() = nullptr; // its intro step (full screen only)
     void (*m_StopVideo)() = nullptr;       // stopped and destroyed
 
-    // The editor frame's input into the widget manager of the overlay widget controller (in the frame's
-    // button numbering: 0 left, 1 middle, 2 right; the manager maps them to its own).
-    void (*m_WidgetChar)(uint16_t code) = nullptr;
-    void (*m_WidgetKey)(int code, bool down) = nullptr;
-    void (*m_WidgetMouseMove)(int x, int y) = nullptr; // the controller also stores the position
-    void (*m_WidgetButton)(int button, bool down) = nullptr;
-    void (*m_WidgetDoubleClick)(int button) = nullptr;
-    void (*m_WidgetWheel)(int delta) = nullptr;
+    // The overlay widget controller, beside the widget manager that the editor frame feeds directly.
+    void (*m_StoreMousePosition)(int x, int y) = nullptr; // the controller's stored mouse position
+    // The controller's cursor object follows the widget manager's mouse position once a frame, and may take
+    // the window's set-cursor call.
+    void (*m_SetCursorPosition)(float x, float y) = nullptr;
+    bool (*m_CursorOnSetCursor)() = nullptr;
     bool (*m_HasModalWidgets)() = nullptr; // the controller's modal list is not empty
     // Whether a click may go through the modal widgets, with the widget under the cursor.
     bool (*m_ModalClickGoesThrough)(const void*& widgetUnderCursor) = nullptr;

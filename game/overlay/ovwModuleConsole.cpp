@@ -77,9 +77,13 @@ void ovwModuleConsole::ShowConsole(bool show)
     if (show && !m_Shown)
     {
         SetVisibleAndEnable("CONSOLEBORDER", true);
-        if (m_Edit != nullptr)
-            m_Edit->SetVisibleAndEnable(true);
         m_Shown = true;
+        // The edit line takes the keyboard and is activated for typing.
+        if (m_Edit != nullptr)
+        {
+            m_Edit->SetVisibleAndEnable(true);
+            m_Edit->SetFocus(true);
+        }
     }
     else if (!show && m_Shown)
     {
@@ -88,6 +92,8 @@ void ovwModuleConsole::ShowConsole(bool show)
         if (m_Edit != nullptr)
             m_Edit->SetVisibleAndEnable(false);
         m_Shown = false;
+        if (m_Edit != nullptr)
+            m_Edit->SetFocus(false);
     }
 }
 
@@ -100,13 +106,27 @@ void ovwModuleConsole::CloseConsole()
 {
     SetVisibleAndEnable("CONSOLEBORDER", false);
     ClearWidgetText(m_Edit);
+    // The edit line is told the closing Enter, as a press and a release, while the widget manager holds the
+    // events back, so that the console's own key handler does not run the line as typed.
+    qoWidgetManager* manager = qoWidgetManager::Get();
+    const bool suppressed = manager != nullptr && manager->AreEventsSuppressed();
+    if (manager != nullptr)
+        manager->SetEventsSuppressed(true);
     if (m_Edit != nullptr)
     {
-        m_Edit->ResetState();
+        m_Edit->SetState(qoWidget::State_KeyDown, s_CloseState);
+        m_Edit->SetState(qoWidget::State_KeyUp, s_CloseState);
+        // Reset and marked: the edit line and everything below it lose the focus and the highlight. The
+        // keyboard goes free too, or the keys would still reach the hidden line.
+        m_Edit->SetFocus(false);
+        m_Edit->ClearFocus();
+        m_Edit->ClearHighlight();
         m_Edit->SetVisibleAndEnable(false);
     }
     if (m_List != nullptr)
         m_List->SetVisibleAndEnable(false);
+    if (manager != nullptr)
+        manager->SetEventsSuppressed(suppressed);
     m_Shown = false;
 }
 

@@ -29,8 +29,12 @@ public:
     // line (nothing when already hidden).
     void ShowConsole(bool show);
     void ToggleConsole();
-    // Hides the border, the edit line and the output list, empties and resets the edit line.
+    // Hides the border, the edit line and the output list, empties the edit line and, with the widget manager's
+    // events suppressed, gives it the state 13 (Enter) through both key setters and takes its focus and
+    // highlight.
     void CloseConsole();
+    // The state the close gives the edit line: the character Enter.
+    static constexpr int32_t s_CloseState = 13;
     bool IsShown() const { return m_Shown; }
 
     // The button callback of "PLAYER_OUTPUT0_VALID": hides "PLAYER_OUTPUT0" and sets the three console state

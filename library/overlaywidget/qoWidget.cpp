@@ -1,6 +1,10 @@
 // qoWidget: the tree, geometry, state flags, text and graphic objects of the widget base.
 #include "qoWidget.h"
 
+#include "qoMouseState.h"
+#include "qoWidgetCallbacks.h"
+#include "qoWidgetManager.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -34,6 +38,11 @@ void qoWidget::RemoveChild(qoWidget* child)
         return;
     m_Children.erase(it);
     child->m_Parent = nullptr;
+    // A child that leaves takes the mouse and the focus chains with it.
+    if (m_HighlightedChild == child)
+        m_HighlightedChild = nullptr;
+    if (m_FocusedChild == child)
+        m_FocusedChild = nullptr;
 }
 
 void qoWidget::SetPositionAndUpdate(float x, float y, bool)
@@ -74,6 +83,210 @@ void qoWidget::SetVisibleAndEnable(bool on)
 {
     SetStateFlag(on);
     SetEnable(on);
+}
+
+namespace {
+
+// Whether the widget manager holds the widgets' callbacks back (the console's close, for one).
+bool EventsSuppressed()
+{
+    const qoWidgetManager* manager = qoWidgetManager::Get();
+    return manager != nullptr && manager->AreEventsSuppressed();
+}
+
+} // namespace
+
+void qoWidget::SetState(int32_t kind, int32_t value, const qoMouseState* state)
+{
+    switch (kind)
+    {
+    case State_Enable:
+        SetEnable(value != 0);
+        break;
+    case State_Visible:
+        SetStateFlag(value != 0);
+        break;
+    case State_KeyDown:
+    case State_KeyUp:
+        if (m_FocusedChild != nullptr)
+            m_FocusedChild->SetState(kind, value, state);
+        break;
+    default:
+        break;
+    }
+    if (m_Callbacks && m_Callbacks->m_OnStateChange != nullptr && !EventsSuppressed())
+        m_Callbacks->m_OnStateChange(this, kind, value, state);
+}
+
+qoWidgetCallbacks* qoWidget::CreateCallbackTable()
+{
+    if (!m_Callbacks)
+        m_Callbacks = std::make_unique<qoWidgetCallbacks>();
+    return m_Callbacks.get();
+}
+
+void qoWidget::RunDrawCallbacks()
+{
+    if (!m_Callbacks)
+        return;
+    if (m_Callbacks->m_OnDraw != nullptr)
+        m_Callbacks->m_OnDraw(this);
+    if (m_Callbacks->m_OnUserDraw != nullptr)
+        m_Callbacks->m_OnUserDraw(this, m_Callbacks->m_UserData);
+}
+
+void qoWidget::SetFocused(bool on)
+{
+    if (IsFocused() == on)
+        return;
+    // The root only ever takes the focus on.
+    if (m_Parent == nullptr && !on)
+        return;
+    m_Flags = on ? (m_Flags | Flag_Focused) : (m_Flags & ~Flag_Focused);
+    if (m_Callbacks && m_Callbacks->m_OnFocus != nullptr && !EventsSuppressed())
+        m_Callbacks->m_OnFocus(this, on);
+}
+
+void qoWidget::SetHighlight(bool on)
+{
+    if (IsHighlighted() == on)
+        return;
+    if (on)
+        m_Flags |= Flag_Highlighted;
+    else
+        ClearHighlight();
+    if (m_Callbacks && m_Callbacks->m_OnHighlight != nullptr && !EventsSuppressed())
+        m_Callbacks->m_OnHighlight(this, on);
+}
+
+void qoWidget::SetFocusedChild(qoWidget* child, bool on)
+{
+    if (on)
+    {
+        if (child == m_FocusedChild)
+            return;
+        if (m_FocusedChild != nullptr)
+            m_FocusedChild->SetFocused(false);
+        m_FocusedChild = child;
+        if (child != nullptr)
+            child->SetFocused(true);
+    }
+    else if (m_FocusedChild != nullptr)
+    {
+        qoWidget* old = m_FocusedChild;
+        m_FocusedChild = nullptr;
+        old->SetFocused(false);
+    }
+}
+
+void qoWidget::SetHighlightedChild(qoWidget* child, bool on)
+{
+    if (on)
+    {
+        if (child == m_HighlightedChild)
+            return;
+        if (m_HighlightedChild != nullptr)
+            m_HighlightedChild->SetHighlight(false);
+        m_HighlightedChild = child;
+        if (child != nullptr)
+            child->SetHighlight(true);
+    }
+    else if (m_HighlightedChild != nullptr)
+    {
+        qoWidget* old = m_HighlightedChild;
+        m_HighlightedChild = nullptr;
+        old->SetHighlight(false);
+    }
+}
+
+void qoWidget::ClearFocus()
+{
+    SetFocused(false);
+    if (m_FocusedChild != nullptr)
+    {
+        qoWidget* old = m_FocusedChild;
+        m_FocusedChild = nullptr;
+        old->SetFocused(false);
+    }
+    for (qoWidget* child : m_Children)
+        child->ClearFocus();
+}
+
+void qoWidget::ClearHighlight()
+{
+    m_Flags &= ~Flag_Highlighted;
+    qoWidget* old = m_HighlightedChild;
+    m_HighlightedChild = nullptr;
+    if (old != nullptr)
+        old->SetHighlight(false);
+    for (qoWidget* child : m_Children)
+        child->ClearHighlight();
+}
+
+bool qoWidget::HitTest(float x, float y) const
+{
+    return x >= m_X && x < m_X + m_Width && y >= m_Y && y < m_Y + m_Height;
+}
+
+void qoWidget::UpdateHighlightedChild(const qoMouseState& state)
+{
+    // A press and drag keeps delivering to the widget where it started.
+    if (state.IsAnyButtonDown())
+        return;
+    qoWidget* winner = nullptr;
+    for (qoWidget* child : m_Children)
+    {
+        if (!child->IsEnabled() || !child->IsVisible() || !child->HitTest(float(state.m_X), float(state.m_Y)))
+            continue;
+        if (child->m_ZPriority > 1.0f)
+            continue;
+        if (winner == nullptr || child->m_ZPriority <= winner->m_ZPriority)
+            winner = child;
+    }
+    SetHighlightedChild(winner, winner != nullptr);
+    if (m_HighlightedChild != nullptr)
+        m_HighlightedChild->UpdateHighlightedChild(state);
+}
+
+void qoWidget::UpdateFocusFromHighlight()
+{
+    if (m_FocusedChild != nullptr && m_FocusedChild->IsEditMode())
+        return;
+    SetFocusedChild(m_HighlightedChild, m_HighlightedChild != nullptr);
+    if (m_HighlightedChild != nullptr)
+        m_HighlightedChild->UpdateFocusFromHighlight();
+}
+
+void qoWidget::OnMouseMove(const qoMouseState& state)
+{
+    if (m_HighlightedChild != nullptr)
+        m_HighlightedChild->OnMouseMove(state);
+    if (m_Callbacks && m_Callbacks->m_OnMouseMove != nullptr)
+        m_Callbacks->m_OnMouseMove(this, &state);
+}
+
+bool qoWidget::OnMouseButtonDown(int32_t button, const qoMouseState& state)
+{
+    if (m_HighlightedChild != nullptr && m_HighlightedChild->OnMouseButtonDown(button, state))
+        return true;
+    return m_Callbacks && m_Callbacks->m_OnButtonDown != nullptr && m_Callbacks->m_OnButtonDown(this, button, &state);
+}
+
+bool qoWidget::OnMouseButtonUp(int32_t button, const qoMouseState& state)
+{
+    if (m_HighlightedChild != nullptr && m_HighlightedChild->OnMouseButtonUp(button, state))
+        return true;
+    return m_Callbacks && m_Callbacks->m_OnButtonUp != nullptr && m_Callbacks->m_OnButtonUp(this, button, &state);
+}
+
+void qoWidget::SetFocus(bool on)
+{
+    qoWidgetManager* manager = qoWidgetManager::Get();
+    if (manager == nullptr)
+        return;
+    if (on)
+        manager->SetFocus(nullptr, false);
+    manager->SetFocus(this, on);
 }
 
 void qoWidget::SetText(const qkUniString& text)

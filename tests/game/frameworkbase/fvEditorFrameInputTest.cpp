@@ -1,17 +1,23 @@
-// Tests of the editor frame's input: forwarding to the widget manager, the 3-D view's callbacks into the
-// input-event module, and the debug menu's part of the commands.
+// Tests of the editor frame's input: over real widgets through the widget manager (the modal list, the
+// button map, the focus), the 3-D views' callbacks into the input-event module, the cursor's hand-over, the
+// shutdown of the delayed script calls and the debug menu's part of the commands.
 #include "coDebugMenu.h"
 #include "fvEditorFrameWnd.h"
 #include "fvWorldInstance.h"
 #include "fwkTestSupport.h"
 #include "qgEngineDx.h"
 #include "qkMem.h"
+#include "qoDelayedScriptCalls.h"
+#include "qoMouseState.h"
 #include "qoWidget.h"
+#include "qoWidgetCallbacks.h"
 #include "qoWidgetManager.h"
 #include "wdWorldHooks.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -19,8 +25,7 @@ namespace {
 
 std::vector<std::string> s_Input;
 bool s_Modal = false;
-bool s_GoesThrough = true;
-const void* s_Under = nullptr;
+const qoWidget* s_ModalWidget = nullptr;
 
 void Note(const std::string& text)
 {
@@ -32,6 +37,35 @@ std::string Down(bool down)
     return down ? " down" : " up";
 }
 
+std::string Name(const qoWidget* widget)
+{
+    return widget->GetName().c_str();
+}
+
+// A widget whose callbacks write down what reaches it, in the widgets' own numbering.
+void Record(qoWidget* widget)
+{
+    qoWidgetCallbacks* table = widget->CreateCallbackTable();
+    table->m_OnMouseMove = [](qoWidget* w, const qoMouseState* state) {
+        Note(Name(w) + " move " + std::to_string(state->m_X) + "," + std::to_string(state->m_Y) +
+             (state->m_Wheel != 0 ? " wheel " + std::to_string(state->m_Wheel) : ""));
+    };
+    table->m_OnButtonDown = [](qoWidget* w, int32_t button, const qoMouseState* state) {
+        const bool twice = state->m_DoubleClick[0] || state->m_DoubleClick[1] || state->m_DoubleClick[2];
+        Note(Name(w) + " button " + std::to_string(button) + (twice ? " double" : " down"));
+        return true;
+    };
+    table->m_OnButtonUp = [](qoWidget* w, int32_t button, const qoMouseState*) {
+        Note(Name(w) + " button " + std::to_string(button) + " up");
+        return true;
+    };
+    table->m_OnStateChange = [](qoWidget* w, int32_t kind, int32_t value, const qoMouseState*) {
+        char code[16];
+        std::snprintf(code, sizeof code, "%08x", unsigned(value));
+        Note(Name(w) + " state " + std::to_string(kind) + " " + code);
+    };
+}
+
 class fvEditorFrameInputTest : public fwkFolderTest
 {
 protected:
@@ -41,19 +75,17 @@ protected:
         m_Saved = wdGetWorldHooks();
         s_Input.clear();
         s_Modal = false;
-        s_GoesThrough = true;
-        s_Under = nullptr;
+        s_ModalWidget = nullptr;
         wdWorldHooks& hooks = wdGetWorldHooks();
-        hooks.m_WidgetChar = [](uint16_t code) { Note("char " + std::to_string(code)); };
-        hooks.m_WidgetKey = [](int code, bool down) { Note("key " + std::to_string(code) + Down(down)); };
-        hooks.m_WidgetMouseMove = [](int x, int y) { Note("move " + std::to_string(x) + "," + std::to_string(y)); };
-        hooks.m_WidgetButton = [](int button, bool down) { Note("button " + std::to_string(button) + Down(down)); };
-        hooks.m_WidgetDoubleClick = [](int button) { Note("double " + std::to_string(button)); };
-        hooks.m_WidgetWheel = [](int delta) { Note("wheel " + std::to_string(delta)); };
+        // The overlay controller's modal list: one widget that lets only clicks over itself through.
         hooks.m_HasModalWidgets = [] { return s_Modal; };
         hooks.m_ModalClickGoesThrough = [](const void*& under) {
-            under = s_Under;
-            return s_GoesThrough;
+            const qoWidget* hovered = qoWidgetManager::Get()->GetHoveredWidget();
+            under = hovered;
+            return hovered == s_ModalWidget;
+        };
+        hooks.m_StoreMousePosition = [](int x, int y) {
+            Note("stored " + std::to_string(x) + "," + std::to_string(y));
         };
         hooks.m_ShowSystemCursor = [](bool show) { Note(show ? "cursor shown" : "cursor hidden"); };
         hooks.m_EventButton = [](int button, bool down) {
@@ -71,6 +103,7 @@ protected:
     }
     void TearDown() override
     {
+        qoDelayedScriptCalls::Destroy();
         qgEngineDx::Destroy();
         wdGetWorldHooks() = m_Saved;
         fwkFolderTest::TearDown();
@@ -83,60 +116,111 @@ protected:
         return taken;
     }
 
+    qoWidget* Add(const char* name, float x, float y, float width, float height)
+    {
+        qoWidget* widget = qkNEW(0, qoWidget);
+        widget->SetName(name);
+        widget->SetVisibleAndEnable(true);
+        widget->SetPositionAndUpdate(x, y);
+        widget->SetSizeAndUpdate(width, height);
+        m_Widgets.AddWidget(widget);
+        return widget;
+    }
+    // The button map that the frame's Create gives the manager.
+    void MapButtons()
+    {
+        m_Widgets.SetButtonMapping(0, 0);
+        m_Widgets.SetButtonMapping(1, 2);
+        m_Widgets.SetButtonMapping(2, 1);
+    }
+
     wdWorldHooks m_Saved;
+    qoWidgetManager m_Widgets;
     fvEditorFrameWnd m_Frame;
 };
 
 using Lines = std::vector<std::string>;
 
-TEST_F(fvEditorFrameInputTest, WindowInputGoesToTheWidgetManager)
+TEST_F(fvEditorFrameInputTest, WindowInputReachesTheWidgetUnderTheMouse)
 {
-    m_Frame.OnMouseMove(10, -4);
+    MapButtons();
+    Record(Add("PANEL", 0, 0, 100, 100));
+    m_Frame.OnMouseMove(10, 20);
     m_Frame.OnMouseButton(2, true);
     m_Frame.OnMouseButton(2, false);
+    m_Frame.OnMouseButton(1, true);
+    m_Frame.OnMouseButton(1, false);
     m_Frame.OnDoubleClick(0);
+    m_Frame.OnMouseButton(0, false);
     m_Frame.OnWheel(-120);
-    EXPECT_EQ(Take(), (Lines{"move 10,-4", "button 2 down", "button 2 up", "double 0", "wheel -120"}));
+    EXPECT_EQ(Take(), (Lines{"PANEL move 10,20", "stored 10,20", "PANEL button 1 down", "PANEL button 1 up",
+                             "PANEL button 2 down", "PANEL button 2 up", "PANEL button 0 double", "PANEL button 0 up",
+                             "PANEL move 10,20 wheel -120"}));
+    // The panel has the focus now (it follows the mouse), so the keys and characters reach it.
+    m_Frame.OnKey(65, true);
+    m_Frame.OnChar(97);
+    m_Frame.OnKey(65, false);
+    EXPECT_EQ(Take(), (Lines{"PANEL state 10 ffff0041", "PANEL state 10 00000061", "PANEL state 11 ffff0041",
+                             "event key-up 65"}));
+    // Outside every widget nothing is reached, and the panel has lost the focus with the mouse.
+    m_Frame.OnMouseMove(300, 300);
+    m_Frame.OnMouseButton(0, true);
+    m_Frame.OnChar(97);
+    EXPECT_EQ(Take(), (Lines{"stored 300,300"}));
 }
 
 TEST_F(fvEditorFrameInputTest, ACharacterKeepsTheSameKeyFromTheInputEventModule)
 {
     m_Frame.OnChar(65);
     EXPECT_TRUE(m_Frame.IsCharPending());
-    fvEditorFrameWnd::ViewportKey(nullptr, 10, 65);
-    EXPECT_EQ(Take(), (Lines{"char 65"}));
+    fvEditorFrameWnd::ViewportKey(nullptr, 10, 65, nullptr);
+    EXPECT_TRUE(Take().empty());
 
     m_Frame.OnKey(65, false);
     EXPECT_FALSE(m_Frame.IsCharPending());
-    EXPECT_EQ(Take(), (Lines{"key 65 up", "event key-up 65"}));
+    EXPECT_EQ(Take(), (Lines{"event key-up 65"}));
     m_Frame.OnKey(17, true);
-    fvEditorFrameWnd::ViewportKey(nullptr, 10, 17);
-    fvEditorFrameWnd::ViewportKey(nullptr, 11, 17);
-    fvEditorFrameWnd::ViewportKey(nullptr, 12, 17);
-    EXPECT_EQ(Take(), (Lines{"key 17 down", "event key 17 down", "event key 17 up"}));
+    fvEditorFrameWnd::ViewportKey(nullptr, 10, 17, nullptr);
+    fvEditorFrameWnd::ViewportKey(nullptr, 11, 17, nullptr);
+    fvEditorFrameWnd::ViewportKey(nullptr, 12, 17, nullptr);
+    EXPECT_EQ(Take(), (Lines{"event key 17 down", "event key 17 up"}));
 }
 
-TEST_F(fvEditorFrameInputTest, ModalWidgetsDecideWhichClicksGoThrough)
+TEST_F(fvEditorFrameInputTest, AClickOutsideTheModalListIsRefused)
 {
-    int first = 0, second = 0;
+    MapButtons();
+    qoWidget* box = Add("BOX", 0, 0, 50, 50);
+    qoWidget* other = Add("OTHER", 100, 100, 50, 50);
+    qoWidget* third = Add("THIRD", 200, 200, 50, 50);
+    Record(box);
+    Record(other);
+    Record(third);
     s_Modal = true;
-    s_GoesThrough = true;
-    s_Under = &first;
+    s_ModalWidget = box;
+
+    m_Frame.OnMouseMove(10, 10);
     m_Frame.OnMouseButton(0, true);
-    // The modal widgets refuse, but a release over the widget of the press always ends the click.
-    s_GoesThrough = false;
     m_Frame.OnMouseButton(0, false);
-    // Refused over another widget: neither press nor release goes through.
-    s_Under = &second;
+    m_Frame.OnMouseMove(120, 120);
     m_Frame.OnMouseButton(0, true);
-    s_Under = &first;
+    m_Frame.OnMouseMove(220, 220);
     m_Frame.OnMouseButton(0, false);
     m_Frame.OnDoubleClick(0);
-    EXPECT_EQ(Take(), (Lines{"button 0 down", "button 0 up"}));
+    EXPECT_EQ(Take(), (Lines{"BOX move 10,10", "stored 10,10", "BOX button 0 down", "BOX button 0 up",
+                             "OTHER move 120,120", "stored 120,120", "THIRD move 220,220", "stored 220,220"}));
+
+    // A press taken over the box is always released, even when the release comes over another widget.
+    m_Frame.OnMouseMove(10, 10);
+    m_Frame.OnMouseButton(2, true);
+    s_ModalWidget = nullptr;
+    m_Frame.OnMouseButton(2, false);
+    EXPECT_EQ(Take(), (Lines{"BOX move 10,10", "stored 10,10", "BOX button 1 down", "BOX button 1 up"}));
 
     s_Modal = false;
-    m_Frame.OnMouseButton(1, true);
-    EXPECT_EQ(Take(), (Lines{"button 1 down"}));
+    m_Frame.OnMouseMove(120, 120);
+    m_Frame.OnMouseButton(0, true);
+    m_Frame.OnDoubleClick(0);
+    EXPECT_EQ(Take(), (Lines{"OTHER move 120,120", "stored 120,120", "OTHER button 0 down", "OTHER button 0 double"}));
 }
 
 TEST_F(fvEditorFrameInputTest, TheViewSwapsMiddleAndRightForTheInputEventModule)
@@ -152,29 +236,29 @@ TEST_F(fvEditorFrameInputTest, TheViewSwapsMiddleAndRightForTheInputEventModule)
                           {2, "event button 1 down", "event button 1 up"}};
     for (const Case& c : cases)
     {
-        fvEditorFrameWnd::ViewportButtonDown(nullptr, c.m_Widget, nullptr);
-        fvEditorFrameWnd::ViewportButtonUp(nullptr, c.m_Widget);
+        EXPECT_FALSE(fvEditorFrameWnd::ViewportButtonDown(nullptr, c.m_Widget, nullptr));
+        EXPECT_FALSE(fvEditorFrameWnd::ViewportButtonUp(nullptr, c.m_Widget, nullptr));
         EXPECT_EQ(Take(), (Lines{c.m_Down, c.m_Up})) << c.m_Widget;
     }
     fvEditorFrameWnd::ViewportButtonDown(nullptr, 3, nullptr);
-    fvEditorFrameWnd::ViewportButtonUp(nullptr, -1);
+    fvEditorFrameWnd::ViewportButtonUp(nullptr, -1, nullptr);
     EXPECT_TRUE(Take().empty());
 
-    fvViewportMouseRecord record;
-    record.m_DoubleClick = true;
-    fvEditorFrameWnd::ViewportButtonDown(nullptr, 0, &record);
-    fvEditorFrameWnd::ViewportButtonDown(nullptr, 1, &record);
+    qoMouseState state;
+    state.m_DoubleClick[0] = 1;
+    fvEditorFrameWnd::ViewportButtonDown(nullptr, 0, &state);
+    fvEditorFrameWnd::ViewportButtonDown(nullptr, 1, &state);
     EXPECT_EQ(Take(), (Lines{"event double 0", "event button 2 down"}));
 }
 
 TEST_F(fvEditorFrameInputTest, TheViewPassesPositionWheelAndFocus)
 {
-    fvViewportMouseRecord record;
-    record.m_X = 300;
-    record.m_Y = 200;
-    fvEditorFrameWnd::ViewportMouseMove(nullptr, &record);
-    record.m_Wheel = 240;
-    fvEditorFrameWnd::ViewportMouseMove(nullptr, &record);
+    qoMouseState state;
+    state.m_X = 300;
+    state.m_Y = 200;
+    fvEditorFrameWnd::ViewportMouseMove(nullptr, &state);
+    state.m_Wheel = 240;
+    fvEditorFrameWnd::ViewportMouseMove(nullptr, &state);
     fvEditorFrameWnd::ViewportFocus(nullptr, true);
     fvEditorFrameWnd::ViewportFocus(nullptr, false);
     EXPECT_EQ(Take(), (Lines{"event position 300,200", "event position 300,200", "event wheel 240", "event focus",
@@ -193,19 +277,81 @@ TEST_F(fvEditorFrameInputTest, TheSystemCursorHidesInsideOnlyInFullScreen)
     EXPECT_EQ(Take(), (Lines{"cursor hidden", "event cursor", "cursor shown", "event cursor"}));
 }
 
-TEST_F(fvEditorFrameInputTest, CreateSizesTheViewToTheScreen)
+TEST_F(fvEditorFrameInputTest, CreateBindsTheViewsAndHandsTheScreenAndButtonsToTheManager)
 {
-    qoWidgetManager widgets;
-    qoWidget* viewport = qkNEW(0, qoWidget);
-    viewport->SetName("VIEWPORT");
-    widgets.AddWidget(viewport);
+    qoWidget* viewport = Add("VIEWPORT", 0, 0, 640, 480);
+    qoWidget* camera = Add("CAMERASCREEN", 700, 0, 100, 100);
     fwkFrameWnd::SetCurrentMode(1024, 768, 32, false);
+    wdGetWorldHooks().m_StartGameModeInterface = [] { Note("game mode start"); };
+    wdGetWorldHooks().m_PrepareSky = [] { Note("sky"); };
     m_Frame.Create(0);
+    fvWorldInstance::SetWorldNotReady(false);
+    const std::vector<std::string> created = Take();
+    EXPECT_EQ(std::count(created.begin(), created.end(), "game mode start"), 1);
+
+    EXPECT_FLOAT_EQ(m_Widgets.GetScreenWidth(), float(fwkFrameWnd::GetScreenWidth()));
+    EXPECT_FLOAT_EQ(m_Widgets.GetScreenHeight(), float(fwkFrameWnd::GetScreenHeight()));
+    EXPECT_GT(m_Widgets.GetScreenWidth(), 0.0f);
     EXPECT_FLOAT_EQ(viewport->GetWidth(), float(fwkFrameWnd::GetScreenWidth()));
     EXPECT_FLOAT_EQ(viewport->GetHeight(), float(fwkFrameWnd::GetScreenHeight()));
-    EXPECT_GT(viewport->GetWidth(), 0.0f);
+    EXPECT_EQ(m_Widgets.GetButtonMapping(0), 0);
+    EXPECT_EQ(m_Widgets.GetButtonMapping(1), 2);
+    EXPECT_EQ(m_Widgets.GetButtonMapping(2), 1);
+
+    // Both views carry the input callbacks; only VIEWPORT draws, and its drawing renders the world's scene.
+    ASSERT_NE(viewport->GetCallbackTable(), nullptr);
+    ASSERT_NE(camera->GetCallbackTable(), nullptr);
+    EXPECT_EQ(viewport->GetCallbackTable()->m_OnDraw, &fvEditorFrameWnd::RenderViewport);
+    EXPECT_EQ(camera->GetCallbackTable()->m_OnDraw, nullptr);
+    EXPECT_EQ(camera->GetCallbackTable()->m_OnButtonDown, &fvEditorFrameWnd::ViewportButtonDown);
+    viewport->RunDrawCallbacks();
+    camera->RunDrawCallbacks();
+    EXPECT_EQ(Take(), (Lines{"sky"}));
+
+    // The frame's input, through the manager, reaches the input-event module by the view's callbacks: the
+    // view takes the focus as the mouse comes over it, and the right button stays the module's right button.
+    m_Frame.OnMouseMove(30, 40);
+    m_Frame.OnMouseButton(2, true);
+    m_Frame.OnMouseButton(2, false);
+    m_Frame.OnKey(17, true);
+    m_Frame.OnChar(17);
+    m_Frame.OnKey(17, false);
+    m_Frame.OnDoubleClick(0);
+    m_Frame.OnMouseButton(0, false);
+    m_Frame.OnMouseMove(750, 50);
+    EXPECT_EQ(Take(),
+              (Lines{"event focus", "event position 30,40", "stored 30,40", "event button 2 down", "event button 2 up",
+                     "event key 17 down", "event key 17 up", "event key-up 17", "event double 0", "event button 0 up",
+                     "event focus lost", "event focus", "event position 750,50", "stored 750,50"}));
     m_Frame.Shutdown();
     fwkFrameWnd::SetCurrentMode(640, 480, 32, false);
+}
+
+TEST_F(fvEditorFrameInputTest, TheOverlayCursorFollowsTheMouseOnceAFrame)
+{
+    wdGetWorldHooks().m_SetCursorPosition = [](float x, float y) {
+        Note("cursor " + std::to_string(int(x)) + "," + std::to_string(int(y)));
+    };
+    m_Frame.Create(0);
+    fvWorldInstance::SetWorldNotReady(false);
+    Take();
+    m_Frame.OnMouseMove(33, 44);
+    m_Frame.Update();
+    m_Frame.OnMouseMove(-5, 600);
+    EXPECT_EQ(Take(), (Lines{"stored 33,44", "cursor 33,44", "stored -5,600"}));
+    m_Frame.Update();
+    EXPECT_EQ(Take(), (Lines{"cursor -5,600"}));
+    m_Frame.Shutdown();
+}
+
+TEST_F(fvEditorFrameInputTest, TheShutdownDestroysTheDelayedScriptCalls)
+{
+    qoDelayedScriptCalls::Create()->Add("later", 2.0f);
+    m_Frame.Create(0);
+    ASSERT_NE(qoDelayedScriptCalls::Get(), nullptr);
+    m_Frame.Shutdown();
+    EXPECT_EQ(qoDelayedScriptCalls::Get(), nullptr);
+    EXPECT_EQ(fvEditorFrameWnd::GetWorld(), nullptr);
 }
 
 TEST_F(fvEditorFrameInputTest, TheViewsDrawCallbackRendersTheWorldsScene)

@@ -10,7 +10,10 @@
 #include "qgFontDx.h"
 #include "qgImageClass.h"
 #include "qkINI.h"
+#include "qoWidget.h"
+#include "qoWidgetManager.h"
 #include "vhBmpFile.h"
+#include "wdWorldHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -201,6 +204,42 @@ TEST_F(fwkFrameWndTest, WindowMessagesBecomeFrameCalls)
     EXPECT_TRUE(fwkFrameWnd::IsQuitRequested());
     EXPECT_EQ(pfGetWindowUserData(window), 0);
     fwkFrameWnd::SetQuitRequested(false);
+}
+
+TEST_F(fwkFrameWndTest, AModeChangeTellsTheWidgetsTheNewSizeWithoutForcingIt)
+{
+    RecordingFrame frame;
+    qoWidgetManager widgets;
+    fwkFrameWnd::SetCurrentMode(1024, 768, 32, false);
+    fwkDisplaySettings smaller{800, 600, 32, false, false, false};
+    EXPECT_TRUE(frame.ChangeMode(smaller));
+    EXPECT_FLOAT_EQ(widgets.GetScreenWidth(), 800.0f);
+    EXPECT_FLOAT_EQ(widgets.GetScreenHeight(), 600.0f);
+    EXPECT_FLOAT_EQ(widgets.GetRoot()->GetWidth(), 800.0f);
+    // A refused change leaves the widgets' size alone.
+    qgEngineDx::Get()->SetFailures(false, false, true);
+    fwkDisplaySettings refused{1280, 1024, 32, false, false, false};
+    EXPECT_FALSE(frame.ChangeMode(refused));
+    EXPECT_FLOAT_EQ(widgets.GetScreenWidth(), 800.0f);
+    qgEngineDx::Get()->SetFailures(false, false, false);
+}
+
+bool s_CursorTakes = false;
+
+TEST_F(fwkFrameWndTest, TheCursorObjectMayTakeTheSetCursorCall)
+{
+    RecordingFrame frame;
+    pfWnd window = fwkFrameWnd::GetMainWindow();
+    pfSetWindowUserData(window, reinterpret_cast<intptr_t>(&frame));
+    const wdWorldHooks saved = wdGetWorldHooks();
+    EXPECT_EQ(fwkFrameWnd::FrameWindowProc(window, pfWM_SETCURSOR, 0, 0), 0);
+    wdGetWorldHooks().m_CursorOnSetCursor = [] { return s_CursorTakes; };
+    s_CursorTakes = true;
+    EXPECT_EQ(fwkFrameWnd::FrameWindowProc(window, pfWM_SETCURSOR, 0, 0), 1);
+    s_CursorTakes = false;
+    EXPECT_EQ(fwkFrameWnd::FrameWindowProc(window, pfWM_SETCURSOR, 0, 0), 0);
+    wdGetWorldHooks() = saved;
+    pfSetWindowUserData(window, 0);
 }
 
 TEST_F(fwkFrameWndTest, TheFallbackTakesTheClosestModeWhenTheDeviceRefusesTheFirst)

@@ -6,7 +6,9 @@
 #include "qkErrorManager.h"
 #include "qkMem.h"
 #include "qkReportError.h"
+#include "qoMouseState.h"
 #include "qoWidget.h"
+#include "qoWidgetCallbacks.h"
 #include "qoWidgetListBox.h"
 #include "qoWidgetManager.h"
 #include "wdControllerBase.h"
@@ -115,6 +117,92 @@ TEST_F(ovwModuleConsoleTest, ToggleAndClose)
     EXPECT_TRUE(Down("CONSOLE"));
     EXPECT_TRUE(Down("LISTBOX1"));
     EXPECT_TRUE(Widget("CONSOLE")->GetText().IsEmpty());
+}
+
+// What reaches the console's widgets: their key states and focus changes.
+std::vector<std::string> s_Reached;
+
+void Listen(qoWidget* widget)
+{
+    qoWidgetCallbacks* table = widget->CreateCallbackTable();
+    table->m_OnStateChange = [](qoWidget* w, int32_t kind, int32_t value, const qoMouseState*) {
+        s_Reached.push_back(std::string(w->GetName().c_str()) + " state " + std::to_string(kind) + " " +
+                            std::to_string(value));
+    };
+    table->m_OnFocus = [](qoWidget* w, bool on) {
+        s_Reached.push_back(std::string(w->GetName().c_str()) + (on ? " focus" : " focus lost"));
+    };
+}
+
+TEST_F(ovwModuleConsoleTest, ShowingGivesTheEditLineTheKeyboardAndHidingTakesItBack)
+{
+    ASSERT_TRUE(m_Console.Ignite(""));
+    s_Reached.clear();
+    qoWidget* edit = Widget("CONSOLE");
+    qoWidget* other = Widget("PLAYER_OUTPUT0");
+    Listen(edit);
+    Listen(other);
+    // Another widget holds the keyboard first; the console takes it over.
+    other->SetFocus(true);
+    EXPECT_EQ(m_Manager.GetFocusedWidget(), other);
+
+    m_Console.ShowConsole(true);
+    EXPECT_TRUE(edit->IsEditMode());
+    EXPECT_FALSE(other->IsEditMode());
+    EXPECT_TRUE(m_Manager.IsFocusActive());
+    EXPECT_EQ(m_Manager.GetFocusedWidget(), edit);
+    m_Manager.OnChar('h');
+    m_Manager.OnKeyDown(13);
+    // A second show does not activate it again.
+    m_Console.ShowConsole(true);
+    // The mouse moving elsewhere does not take the keyboard from a line that types.
+    m_Manager.OnMouseMove(5, 5);
+    EXPECT_EQ(m_Manager.GetFocusedWidget(), edit);
+    EXPECT_EQ(s_Reached, (std::vector<std::string>{"PLAYER_OUTPUT0 focus", "PLAYER_OUTPUT0 focus lost", "CONSOLE focus",
+                                                   "CONSOLE state 10 104", "CONSOLE state 10 -65523"}));
+    s_Reached.clear();
+
+    m_Console.ShowConsole(false);
+    EXPECT_FALSE(edit->IsEditMode());
+    EXPECT_FALSE(m_Manager.IsFocusActive());
+    EXPECT_EQ(m_Manager.GetFocusedWidget(), m_Manager.GetRoot());
+    m_Manager.OnChar('h');
+    EXPECT_EQ(s_Reached, (std::vector<std::string>{"CONSOLE focus lost"}));
+}
+
+TEST_F(ovwModuleConsoleTest, CloseGivesTheEditLineEnterWithTheEventsSuppressed)
+{
+    ASSERT_TRUE(m_Console.Ignite(""));
+    s_Reached.clear();
+    qoWidget* edit = Widget("CONSOLE");
+    Listen(edit);
+    // The edit line's key states would reach its callback, and the console's own handler would run the line.
+    edit->SetState(qoWidget::State_KeyDown, ovwModuleConsole::s_CloseState);
+    EXPECT_EQ(s_Reached, (std::vector<std::string>{"CONSOLE state 10 13"}));
+    s_Reached.clear();
+
+    m_Console.ShowConsole(true);
+    s_Reached.clear();
+    m_Console.CloseConsole();
+    // Nothing of the close reached the widget: neither the two Enter states nor the loss of the focus.
+    EXPECT_TRUE(s_Reached.empty());
+    EXPECT_FALSE(m_Manager.AreEventsSuppressed());
+    EXPECT_FALSE(edit->IsFocused());
+    EXPECT_FALSE(edit->IsHighlighted());
+    EXPECT_FALSE(edit->IsEditMode());
+    EXPECT_FALSE(m_Manager.IsFocusActive());
+    // The keys typed after the close do not reach the hidden line, and a show activates it again.
+    m_Manager.OnChar('x');
+    EXPECT_TRUE(s_Reached.empty());
+    m_Console.ShowConsole(true);
+    m_Manager.OnChar('x');
+    EXPECT_EQ(s_Reached, (std::vector<std::string>{"CONSOLE focus", "CONSOLE state 10 120"}));
+
+    // A suppression that a caller had set stays set after the close.
+    m_Manager.SetEventsSuppressed(true);
+    m_Console.CloseConsole();
+    EXPECT_TRUE(m_Manager.AreEventsSuppressed());
+    m_Manager.SetEventsSuppressed(false);
 }
 
 TEST_F(ovwModuleConsoleTest, TheOutputPanelButtonHidesThePanelAndClearsTheState)

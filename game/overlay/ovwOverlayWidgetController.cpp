@@ -1,0 +1,101 @@
+// ovwOverlayWidgetController: the modal widgets' click decision and the controller's answers to the frame.
+#include "ovwOverlayWidgetController.h"
+
+#include "ovwCursor.h"
+#include "qkCString.h"
+#include "qoWidget.h"
+#include "qoWidgetManager.h"
+#include "wdWorldHooks.h"
+
+namespace {
+
+ovwOverlayWidgetController* s_Controller = nullptr;
+
+// The game-mode state in which the modal widgets hold the clicks: in game.
+constexpr int s_InGameState = 13;
+
+bool HasModalWidgets()
+{
+    return s_Controller != nullptr && !s_Controller->GetModalWidgets().empty();
+}
+
+bool ModalClickGoesThrough(const void*& widgetUnderCursor)
+{
+    qoWidget* widget = nullptr;
+    const bool through = s_Controller != nullptr && s_Controller->PickModalWidget(widget);
+    widgetUnderCursor = widget;
+    return through;
+}
+
+void StoreMousePosition(int x, int y)
+{
+    if (s_Controller != nullptr)
+        s_Controller->SetMousePosition(x, y);
+}
+
+void SetCursorPosition(float x, float y)
+{
+    if (s_Controller != nullptr && s_Controller->GetCursor() != nullptr)
+        s_Controller->GetCursor()->SetPosition(x, y);
+}
+
+bool CursorOnSetCursor()
+{
+    return s_Controller != nullptr && s_Controller->GetCursor() != nullptr && s_Controller->GetCursor()->OnSetCursor();
+}
+
+} // namespace
+
+ovwOverlayWidgetController::ovwOverlayWidgetController()
+{
+    s_Controller = this;
+    wdWorldHooks& hooks = wdGetWorldHooks();
+    hooks.m_HasModalWidgets = HasModalWidgets;
+    hooks.m_ModalClickGoesThrough = ModalClickGoesThrough;
+    hooks.m_StoreMousePosition = StoreMousePosition;
+    hooks.m_SetCursorPosition = SetCursorPosition;
+    hooks.m_CursorOnSetCursor = CursorOnSetCursor;
+}
+
+ovwOverlayWidgetController::~ovwOverlayWidgetController()
+{
+    m_ModalWidgets.clear();
+    if (s_Controller != this)
+        return;
+    s_Controller = nullptr;
+    wdWorldHooks& hooks = wdGetWorldHooks();
+    hooks.m_HasModalWidgets = nullptr;
+    hooks.m_ModalClickGoesThrough = nullptr;
+    hooks.m_StoreMousePosition = nullptr;
+    hooks.m_SetCursorPosition = nullptr;
+    hooks.m_CursorOnSetCursor = nullptr;
+}
+
+ovwOverlayWidgetController* ovwOverlayWidgetController::Get()
+{
+    return s_Controller;
+}
+
+bool ovwOverlayWidgetController::PickModalWidget(qoWidget*& widget) const
+{
+    widget = nullptr;
+    const wdWorldHooks& hooks = wdGetWorldHooks();
+    const int state = hooks.m_GetGameState != nullptr ? hooks.m_GetGameState() : 0;
+    const qoWidgetManager* manager = qoWidgetManager::Get();
+    const qoWidget* hovered = manager != nullptr ? manager->GetHoveredWidget() : nullptr;
+    const float x = float(m_MouseX);
+    const float y = float(m_MouseY);
+    for (qoWidget* modal : m_ModalWidgets)
+    {
+        // A hovered widget without a name never matches.
+        if (state != s_InGameState || (hovered != nullptr && !hovered->GetName().IsEmpty() &&
+                                       qkStrICmp(hovered->GetName().c_str(), "INGAMESCREEN") == 0))
+            return true;
+        if (modal != nullptr && modal->IsVisible() && modal->HitTest(x, y))
+        {
+            widget = modal;
+            return true;
+        }
+    }
+    return false;
+}

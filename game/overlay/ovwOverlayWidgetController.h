@@ -1,0 +1,51 @@
+// ovwOverlayWidgetController: the world controller of the game's overlay: the modal widgets, the mouse, the cursor.
+#pragma once
+
+#include "qkVector.h"
+#include "wdControllerBase.h"
+
+#include <cstdint>
+
+class ovwCursor;
+class qoWidget;
+
+// The controller of the 2-D overlay. So far it keeps the list of modal widgets, which decides which mouse
+// buttons reach the widget manager, the mouse position that the frame stores, and the cursor object that
+// follows the mouse. There is one at a time: while it exists it answers the frame's calls through the world's
+// hook table.
+class ovwOverlayWidgetController : public wdControllerBase
+{
+public:
+    ovwOverlayWidgetController();
+    // Empties the lists and takes its calls out of the hook table; it deletes no widget and no cursor.
+    ~ovwOverlayWidgetController() override;
+
+    // The program's controller, or null.
+    static ovwOverlayWidgetController* Get();
+
+    // The modal widgets (not owned): while the list is not empty, a click goes through only over one of them.
+    qkVector<qoWidget*>& GetModalWidgets() { return m_ModalWidgets; }
+    // The click decision: for each modal widget in order, outside the game state 13, or while the widget under
+    // the cursor is named "INGAMESCREEN", the click goes through over no widget; over a modal widget that is
+    // shown it goes through over that widget. False, with no widget, when none matched.
+    bool PickModalWidget(qoWidget*& widget) const;
+
+    // The mouse position in screen pixels, as the frame's mouse move stores it.
+    void SetMousePosition(int32_t x, int32_t y)
+    {
+        m_MouseX = x;
+        m_MouseY = y;
+    }
+    int32_t GetMouseX() const { return m_MouseX; }
+    int32_t GetMouseY() const { return m_MouseY; }
+
+    // The cursor object (owned by the overlay module that makes it); null while there is none.
+    ovwCursor* GetCursor() const { return m_Cursor; }
+    void SetCursor(ovwCursor* cursor) { m_Cursor = cursor; }
+
+private:
+    qkVector<qoWidget*> m_ModalWidgets;
+    int32_t m_MouseX = 0;
+    int32_t m_MouseY = 0;
+    ovwCursor* m_Cursor = nullptr;
+};
