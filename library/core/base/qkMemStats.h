@@ -41,13 +41,12 @@ struct qkMemStats
         const uint64_t nodeSize = nodes.GetNodeSize();
         if (nodeSize != 0 && bytes <= nodeSize)
         {
+            // Added as 0 or 1 rather than tested: the sizes of a heap's requests fall on either side of the
+            // fractions at random, and a guess of the processor that fails costs more than the additions. A
+            // request within a quarter is also within a half, so each count is the same as by nested tests.
             ++m_Hits;
-            if (bytes <= nodeSize / 2)
-            {
-                ++m_HitsHalf;
-                if (bytes <= nodeSize / 4)
-                    ++m_HitsQuarter;
-            }
+            m_HitsHalf += uint32_t(bytes <= nodeSize / 2);
+            m_HitsQuarter += uint32_t(bytes <= nodeSize / 4);
             return;
         }
         RecordMiss(bytes, nodeSize);

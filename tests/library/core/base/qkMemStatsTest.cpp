@@ -69,3 +69,33 @@ TEST(qkMemStats, CountsBytesPeakBlocksAndTheAverageMiss)
     EXPECT_EQ(stats.m_BytesPeak, 701u);
     EXPECT_EQ(stats.m_AllocCount, 3u);
 }
+
+// The fractions of a hit are counted without nested tests; every size around every fraction of every node size
+// a heap can have must still count as the nested rule says, one request at a time and summed.
+TEST(qkMemStats, HitFractionsFollowTheNestedRuleForEveryNodeSize)
+{
+    for (uint32_t nodeSize = 16; nodeSize <= 512; nodeSize += 16)
+    {
+        qkMemNodeAlloc nodes;
+        nodes.Init(nodeSize, 8);
+        qkMemStats stats;
+        uint32_t hits = 0, half = 0, quarter = 0;
+        for (uint64_t bytes = 0; bytes <= nodeSize; ++bytes)
+        {
+            stats.RecordRequest(bytes, nodes);
+            ++hits;
+            if (bytes <= nodeSize / 2)
+            {
+                ++half;
+                if (bytes <= nodeSize / 4)
+                    ++quarter;
+            }
+            ASSERT_EQ(stats.m_HitsHalf, half) << "node size " << nodeSize << ", request " << bytes;
+            ASSERT_EQ(stats.m_HitsQuarter, quarter) << "node size " << nodeSize << ", request " << bytes;
+        }
+        EXPECT_EQ(stats.m_Hits, hits);
+        EXPECT_EQ(stats.m_Misses, 0u);
+        EXPECT_EQ(half, nodeSize / 2 + 1);
+        EXPECT_EQ(quarter, nodeSize / 4 + 1);
+    }
+}
