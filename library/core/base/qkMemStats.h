@@ -51,6 +51,26 @@ struct qkMemStats
         }
         RecordMiss(bytes, nodeSize);
     }
+    // Counts a successful request of exactly one whole node of the given node allocator, as every block header
+    // is: the same counts as RecordRequest(node size, nodes), without testing the fractions, which a whole
+    // node never falls within.
+    void RecordWholeNode(const qkMemNodeRecord& nodes)
+    {
+        const uint64_t bytes = nodes.GetNodeSize();
+        if (bytes == 0)
+        {
+            RecordRequest(0, nodes);
+            return;
+        }
+        m_BytesInUse += bytes;
+        if (m_BytesInUse > m_BytesPeak)
+            m_BytesPeak = m_BytesInUse;
+        ++m_AllocCount;
+        ++m_LiveBlocks;
+        m_ChunkCount = nodes.GetChunkCount();
+        m_NodeTotal = nodes.GetNodeTotal();
+        ++m_Hits;
+    }
     // Counts the release of a live block of n bytes.
     void RecordRelease(uint64_t bytes)
     {

@@ -99,3 +99,40 @@ TEST(qkMemStats, HitFractionsFollowTheNestedRuleForEveryNodeSize)
         EXPECT_EQ(quarter, nodeSize / 4 + 1);
     }
 }
+
+// A block header takes one whole node of the header pool; counting it as such must give what counting a request
+// of the node's size gives, for a pool of any node size and also for one without nodes.
+TEST(qkMemStats, AWholeNodeCountsAsARequestOfTheNodeSize)
+{
+    for (uint32_t nodeSize : {0u, 16u, 32u, 48u, 64u, 256u})
+    {
+        SCOPED_TRACE(testing::Message() << "node size " << nodeSize);
+        qkMemNodeAlloc nodes;
+        nodes.Init(nodeSize, 8);
+        nodes.Grow(3);
+        qkMemStats whole;
+        qkMemStats sized;
+        for (int i = 0; i < 3; ++i)
+        {
+            whole.RecordWholeNode(nodes);
+            sized.RecordRequest(nodes.GetNodeSize(), nodes);
+        }
+        whole.RecordRelease(nodes.GetNodeSize());
+        sized.RecordRelease(nodes.GetNodeSize());
+        EXPECT_EQ(whole.m_AllocCount, sized.m_AllocCount);
+        EXPECT_EQ(whole.m_LiveBlocks, sized.m_LiveBlocks);
+        EXPECT_EQ(whole.m_BytesInUse, sized.m_BytesInUse);
+        EXPECT_EQ(whole.m_BytesPeak, sized.m_BytesPeak);
+        EXPECT_EQ(whole.m_ChunkCount, sized.m_ChunkCount);
+        EXPECT_EQ(whole.m_NodeTotal, sized.m_NodeTotal);
+        EXPECT_EQ(whole.m_Hits, sized.m_Hits);
+        EXPECT_EQ(whole.m_HitsHalf, sized.m_HitsHalf);
+        EXPECT_EQ(whole.m_HitsQuarter, sized.m_HitsQuarter);
+        EXPECT_EQ(whole.m_Misses, sized.m_Misses);
+        EXPECT_EQ(whole.m_Misses15, sized.m_Misses15);
+        EXPECT_EQ(whole.m_Misses20, sized.m_Misses20);
+        EXPECT_EQ(whole.m_MissBytes, sized.m_MissBytes);
+        EXPECT_EQ(whole.m_AvgMissSize, sized.m_AvgMissSize);
+        EXPECT_EQ(whole.m_Hits, nodeSize != 0 ? 3u : 0u);
+    }
+}
