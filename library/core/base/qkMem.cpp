@@ -157,7 +157,8 @@ void* qkMem::Alloc(uint32_t elementSize, uint32_t elementCount, uint32_t categor
         return nullptr;
     }
     // The header is counted only once its block exists, so that a failed request leaves every total alone.
-    m_HeaderStats->RecordRequest(qkMEM_BLOCK_NODE_SIZE, *m_HeaderPool);
+    // A header fills one node of the header pool (qkMEM_BLOCK_NODE_SIZE bytes, its node size).
+    m_HeaderStats->RecordWholeNode(*m_HeaderPool);
     m_Allocated += bytes;
     if (m_Allocated > m_AllocatedPeak)
         m_AllocatedPeak = m_Allocated;

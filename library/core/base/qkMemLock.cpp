@@ -22,14 +22,14 @@ inline void CpuRelax()
 
 } // namespace
 
-void qkMemLock::Wait()
+void qkMemLock::Wait(uintptr_t self)
 {
     for (uint32_t tries = 0;; ++tries)
     {
-        if (m_State.load(std::memory_order_relaxed) == 0)
+        if (m_Owner.load(std::memory_order_relaxed) == 0)
         {
-            uint32_t expected = 0;
-            if (m_State.compare_exchange_weak(expected, 1, std::memory_order_acquire, std::memory_order_relaxed))
+            uintptr_t expected = 0;
+            if (m_Owner.compare_exchange_weak(expected, self, std::memory_order_acquire, std::memory_order_relaxed))
                 return;
         }
         if (tries < s_SpinTries)

@@ -11,10 +11,10 @@
 
 // The re-entrant critical section of the memory manager. A thread that holds it may enter it again (an error
 // handler that allocates, an array deletion that frees under it) and must leave it as often as it entered.
-// Taking it free costs one compare-and-swap and leaving it one plain store; while the process has only one
-// thread neither is an atomic instruction, as in the C library's own heap, because nobody can be waiting.
-// A thread that finds it taken spins briefly and then sleeps in short naps until it is free, so that leaving
-// never has to look for sleepers.
+// One word holds the holder's thread tag: taking the lock free costs one compare-and-swap of it and leaving it
+// one plain store; while the process has only one thread neither is an atomic instruction, as in the C
+// library's own heap, because nobody can be waiting. A thread that finds it taken spins briefly and then
+// sleeps in short naps until it is free, so that leaving never has to look for sleepers.
 class qkMemLock
 {
 public:
@@ -31,14 +31,13 @@ public:
             return;
         }
         if (IsSingleThreaded())
-            m_State.store(1, std::memory_order_relaxed);
+            m_Owner.store(self, std::memory_order_relaxed);
         else
         {
-            uint32_t expected = 0;
-            if (!m_State.compare_exchange_strong(expected, 1, std::memory_order_acquire, std::memory_order_relaxed))
-                Wait();
+            uintptr_t expected = 0;
+            if (!m_Owner.compare_exchange_strong(expected, self, std::memory_order_acquire, std::memory_order_relaxed))
+                Wait(self);
         }
-        m_Owner.store(self, std::memory_order_relaxed);
         m_Depth = 1;
     }
 
@@ -46,12 +45,9 @@ public:
     {
         if (--m_Depth != 0)
             return;
-        m_Owner.store(0, std::memory_order_relaxed);
-        // A plain store either way: a waiter polls the state, so nobody needs waking.
-        if (IsSingleThreaded())
-            m_State.store(0, std::memory_order_relaxed);
-        else
-            m_State.store(0, std::memory_order_release);
+        // A plain store on the usual processors, whether or not there are other threads: a waiter polls the
+        // owner, so nobody needs waking.
+        m_Owner.store(0, std::memory_order_release);
     }
 
     // Whether the calling thread holds the lock.
@@ -81,10 +77,10 @@ private:
         return false;
 #endif
     }
-    // Takes the lock once it is free: spins, then yields, then naps.
-    void Wait();
+    // Takes the lock for the calling thread once it is free: spins, then yields, then naps.
+    void Wait(uintptr_t self);
 
-    std::atomic<uint32_t> m_State{0}; // 0 free, 1 held
+    // The holder's thread tag, 0 when free: one word both tells who holds the lock and takes it.
     std::atomic<uintptr_t> m_Owner{0};
     uint32_t m_Depth = 0; // changed only by the holder
 };

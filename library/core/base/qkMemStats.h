@@ -41,16 +41,35 @@ struct qkMemStats
         const uint64_t nodeSize = nodes.GetNodeSize();
         if (nodeSize != 0 && bytes <= nodeSize)
         {
+            // Added as 0 or 1 rather than tested: the sizes of a heap's requests fall on either side of the
+            // fractions at random, and a guess of the processor that fails costs more than the additions. A
+            // request within a quarter is also within a half, so each count is the same as by nested tests.
             ++m_Hits;
-            if (bytes <= nodeSize / 2)
-            {
-                ++m_HitsHalf;
-                if (bytes <= nodeSize / 4)
-                    ++m_HitsQuarter;
-            }
+            m_HitsHalf += uint32_t(bytes <= nodeSize / 2);
+            m_HitsQuarter += uint32_t(bytes <= nodeSize / 4);
             return;
         }
         RecordMiss(bytes, nodeSize);
+    }
+    // Counts a successful request of exactly one whole node of the given node allocator, as every block header
+    // is: the same counts as RecordRequest(node size, nodes), without testing the fractions, which a whole
+    // node never falls within.
+    void RecordWholeNode(const qkMemNodeRecord& nodes)
+    {
+        const uint64_t bytes = nodes.GetNodeSize();
+        if (bytes == 0)
+        {
+            RecordRequest(0, nodes);
+            return;
+        }
+        m_BytesInUse += bytes;
+        if (m_BytesInUse > m_BytesPeak)
+            m_BytesPeak = m_BytesInUse;
+        ++m_AllocCount;
+        ++m_LiveBlocks;
+        m_ChunkCount = nodes.GetChunkCount();
+        m_NodeTotal = nodes.GetNodeTotal();
+        ++m_Hits;
     }
     // Counts the release of a live block of n bytes.
     void RecordRelease(uint64_t bytes)

@@ -69,3 +69,70 @@ TEST(qkMemStats, CountsBytesPeakBlocksAndTheAverageMiss)
     EXPECT_EQ(stats.m_BytesPeak, 701u);
     EXPECT_EQ(stats.m_AllocCount, 3u);
 }
+
+// The fractions of a hit are counted without nested tests; every size around every fraction of every node size
+// a heap can have must still count as the nested rule says, one request at a time and summed.
+TEST(qkMemStats, HitFractionsFollowTheNestedRuleForEveryNodeSize)
+{
+    for (uint32_t nodeSize = 16; nodeSize <= 512; nodeSize += 16)
+    {
+        qkMemNodeAlloc nodes;
+        nodes.Init(nodeSize, 8);
+        qkMemStats stats;
+        uint32_t hits = 0, half = 0, quarter = 0;
+        for (uint64_t bytes = 0; bytes <= nodeSize; ++bytes)
+        {
+            stats.RecordRequest(bytes, nodes);
+            ++hits;
+            if (bytes <= nodeSize / 2)
+            {
+                ++half;
+                if (bytes <= nodeSize / 4)
+                    ++quarter;
+            }
+            ASSERT_EQ(stats.m_HitsHalf, half) << "node size " << nodeSize << ", request " << bytes;
+            ASSERT_EQ(stats.m_HitsQuarter, quarter) << "node size " << nodeSize << ", request " << bytes;
+        }
+        EXPECT_EQ(stats.m_Hits, hits);
+        EXPECT_EQ(stats.m_Misses, 0u);
+        EXPECT_EQ(half, nodeSize / 2 + 1);
+        EXPECT_EQ(quarter, nodeSize / 4 + 1);
+    }
+}
+
+// A block header takes one whole node of the header pool; counting it as such must give what counting a request
+// of the node's size gives, for a pool of any node size and also for one without nodes.
+TEST(qkMemStats, AWholeNodeCountsAsARequestOfTheNodeSize)
+{
+    for (uint32_t nodeSize : {0u, 16u, 32u, 48u, 64u, 256u})
+    {
+        SCOPED_TRACE(testing::Message() << "node size " << nodeSize);
+        qkMemNodeAlloc nodes;
+        nodes.Init(nodeSize, 8);
+        nodes.Grow(3);
+        qkMemStats whole;
+        qkMemStats sized;
+        for (int i = 0; i < 3; ++i)
+        {
+            whole.RecordWholeNode(nodes);
+            sized.RecordRequest(nodes.GetNodeSize(), nodes);
+        }
+        whole.RecordRelease(nodes.GetNodeSize());
+        sized.RecordRelease(nodes.GetNodeSize());
+        EXPECT_EQ(whole.m_AllocCount, sized.m_AllocCount);
+        EXPECT_EQ(whole.m_LiveBlocks, sized.m_LiveBlocks);
+        EXPECT_EQ(whole.m_BytesInUse, sized.m_BytesInUse);
+        EXPECT_EQ(whole.m_BytesPeak, sized.m_BytesPeak);
+        EXPECT_EQ(whole.m_ChunkCount, sized.m_ChunkCount);
+        EXPECT_EQ(whole.m_NodeTotal, sized.m_NodeTotal);
+        EXPECT_EQ(whole.m_Hits, sized.m_Hits);
+        EXPECT_EQ(whole.m_HitsHalf, sized.m_HitsHalf);
+        EXPECT_EQ(whole.m_HitsQuarter, sized.m_HitsQuarter);
+        EXPECT_EQ(whole.m_Misses, sized.m_Misses);
+        EXPECT_EQ(whole.m_Misses15, sized.m_Misses15);
+        EXPECT_EQ(whole.m_Misses20, sized.m_Misses20);
+        EXPECT_EQ(whole.m_MissBytes, sized.m_MissBytes);
+        EXPECT_EQ(whole.m_AvgMissSize, sized.m_AvgMissSize);
+        EXPECT_EQ(whole.m_Hits, nodeSize != 0 ? 3u : 0u);
+    }
+}
