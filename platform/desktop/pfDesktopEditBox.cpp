@@ -14,7 +14,9 @@ public:
     pfDesktopEditBoxView(pfDesktopEditBox* model, wxWindow* window) : pfDesktopWxView(model, window)
     {
         BindInput(window);
-        if (auto* text = wxDynamicCast(window, wxTextCtrl); text != nullptr)
+        // A language cast, not wx's cast macro: the macro converts statically first, which is undefined
+        // behaviour when the window is the label form.
+        if (auto* text = dynamic_cast<wxTextCtrl*>(window); text != nullptr)
             text->Bind(wxEVT_TEXT, [this, text](wxCommandEvent&) {
                 if (m_Model != nullptr && !m_Applying)
                     static_cast<pfDesktopEditBox*>(m_Model)->ViewTyped(pfDesktopFromWx(text->GetValue()));
@@ -28,7 +30,7 @@ public:
 protected:
     void ShowText() override
     {
-        if (auto* text = wxDynamicCast(m_Window, wxTextCtrl); text != nullptr)
+        if (auto* text = dynamic_cast<wxTextCtrl*>(m_Window); text != nullptr)
             text->ChangeValue(pfDesktopToWx(m_Model->GetText()));
         else
             m_Window->SetLabel(pfDesktopToWx(m_Model->GetText()));

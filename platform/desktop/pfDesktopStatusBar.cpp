@@ -33,7 +33,7 @@ public:
     void Detach() override
     {
         // The frame forgets its bar before the bar goes.
-        if (wxFrame* frame = wxDynamicCast(m_Bar->GetParent(), wxFrame); frame != nullptr)
+        if (wxFrame* frame = dynamic_cast<wxFrame*>(m_Bar->GetParent()); frame != nullptr)
             frame->SetStatusBar(nullptr);
         pfDesktopWxView::Detach();
     }
@@ -72,7 +72,7 @@ pfDesktopStatusBar::pfDesktopStatusBar(pfDesktopFrame* frame, int32_t id) : pfDe
 
 pfDesktopView* pfDesktopStatusBar::MakeView(pfDesktopView* parentView)
 {
-    wxFrame* frame = wxDynamicCast(wxGetTopLevelParent(parentView->GetWxWindow()), wxFrame);
+    wxFrame* frame = dynamic_cast<wxFrame*>(wxGetTopLevelParent(parentView->GetWxWindow()));
     if (frame == nullptr)
         return nullptr;
     wxStatusBar* bar = frame->CreateStatusBar(1, wxSTB_DEFAULT_STYLE, GetId());
