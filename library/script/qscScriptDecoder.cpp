@@ -261,6 +261,164 @@ bool qscScriptDecoder::NeedsLineCheck() const
     return &hooks != m_HeadlessHooks && hooks.HandlesStops();
 }
 
+qscInlineOp qscScriptDecoder::InlineOperator(int32_t index, qscNativeFunction native)
+{
+    if (index < 0)
+        return qscInlineOp::None;
+    const size_t at = static_cast<size_t>(index);
+    if (at < m_InlineCache.size() && m_InlineCache[at].m_Native == native)
+        return m_InlineCache[at].m_Op;
+    if (at >= m_InlineCache.size())
+        m_InlineCache.resize(static_cast<size_t>(m_Functions.GetFunctionCount()));
+    m_InlineCache[at] = {native, m_InlineOperators.Classify(m_Functions, m_Types, native)};
+    return m_InlineCache[at].m_Op;
+}
+
+qscScriptDecoder::Decoded& qscScriptDecoder::DecodedAt(int32_t ip)
+{
+    // The words change only between runs as a rule, but a native or a debugger stop may compile: the
+    // generation is compared at every use.
+    if (m_DecodedGeneration != m_Code.GetGeneration() || m_Decoded.size() != static_cast<size_t>(m_Code.Size()))
+    {
+        m_Decoded.clear();
+        m_LayoutItems.clear();
+        m_Decoded.resize(static_cast<size_t>(m_Code.Size()));
+        m_DecodedGeneration = m_Code.GetGeneration();
+    }
+    if (ip < 0 || ip >= m_Code.Size())
+    {
+        m_OutsideCode = {};
+        m_OutsideCode.m_Kind = Decoded::Plain;
+        return m_OutsideCode;
+    }
+    Decoded& decoded = m_Decoded[static_cast<size_t>(ip)];
+    if (decoded.m_Kind == Decoded::Unknown)
+        Decode(ip, decoded);
+    return decoded;
+}
+
+void qscScriptDecoder::Decode(int32_t ip, Decoded& decoded)
+{
+    decoded.m_Kind = Decoded::Plain;
+    const int32_t size = m_Code.Size();
+    const uint32_t word = m_Code.GetWord(ip);
+    if (word == OP_CALL_NATIVE || word == OP_CALL_SCRIPT)
+    {
+        int32_t count = 0;
+        for (int32_t at = ip + 2; at < size; ++at)
+        {
+            const uint32_t operand = m_Code.GetWord(at);
+            if (operand == OP_END_ARGS)
+            {
+                decoded.m_Kind = Decoded::Call;
+                decoded.m_Count = static_cast<uint8_t>(count);
+                decoded.m_Next = at + 1;
+                return;
+            }
+            if (operand == OP_GLOBAL || operand == OP_ARRAY || count == 4)
+                return;
+            decoded.m_Slots[count++] = static_cast<int32_t>(operand);
+        }
+        return;
+    }
+    // A run of layout records of types without in-place init or release (a string local is built alone).
+    const int32_t first = static_cast<int32_t>(m_LayoutItems.size());
+    int32_t records = 0;
+    int32_t at = ip;
+    while (at + 1 < size && records < 255)
+    {
+        const uint32_t record = m_Code.GetWord(at);
+        if (record == OP_CONST)
+        {
+            m_LayoutItems.push_back({LayoutItem::Code, at + 1});
+        }
+        else if (record == OP_LOCAL || record == OP_TEMP)
+        {
+            const int32_t type = static_cast<int32_t>(m_Code.GetWord(at + 1));
+            if (!m_Types.IsValidType(type))
+                break;
+            const qscTypeInfo& info = m_Types.GetTypeInfo(type);
+            if (info.m_InitInPlace != nullptr || info.m_Release != nullptr)
+                break;
+            const int32_t value = static_cast<int32_t>(m_LayoutItems.size()) - first;
+            const uint32_t entries = qscValueEntries(info.m_SlotSize);
+            for (uint32_t i = 0; i < entries; ++i)
+                m_LayoutItems.push_back({LayoutItem::Zero, 0});
+            m_LayoutItems.push_back({LayoutItem::Self, value});
+        }
+        else
+        {
+            break;
+        }
+        ++records;
+        at += 2;
+    }
+    if (records < 2)
+    {
+        m_LayoutItems.resize(static_cast<size_t>(first));
+        return;
+    }
+    decoded.m_Kind = Decoded::Layout;
+    decoded.m_Count = static_cast<uint8_t>(records);
+    decoded.m_Next = at;
+    decoded.m_Slots[0] = first;
+    decoded.m_Slots[1] = static_cast<int32_t>(m_LayoutItems.size()) - first;
+}
+
+bool qscScriptDecoder::PushDecoded(const Decoded& decoded)
+{
+    if (m_Sp + decoded.m_Count > static_cast<int32_t>(qscSTACK_ENTRIES))
+        return false;
+    // An operand may name an entry that an earlier operand of the same call pushed, as word by word.
+    qscStackEntry* top = &m_Stack[static_cast<size_t>(m_Sp)];
+    for (int32_t i = 0; i < decoded.m_Count; ++i)
+    {
+        const int64_t index = static_cast<int64_t>(m_FrameBase) + decoded.m_Slots[i];
+        if (index < 0 || index >= m_Sp + i)
+            return false;
+        const qscStackEntry address = m_Stack[static_cast<size_t>(index)];
+        if (address == nullptr)
+            return false;
+        top[i] = address;
+    }
+    m_Sp += decoded.m_Count;
+    m_Ip = decoded.m_Next;
+    return true;
+}
+
+bool qscScriptDecoder::BuildLayout(const Decoded& decoded)
+{
+    // The run counts as its records against the step budget; one was counted before this instruction.
+    const int32_t more = decoded.m_Count - 1;
+    if (m_Steps >= 0 && m_Steps < more)
+        return false;
+    const int32_t items = decoded.m_Slots[1];
+    if (m_Sp + items > static_cast<int32_t>(qscSTACK_ENTRIES))
+        return false;
+    qscStackEntry* top = &m_Stack[static_cast<size_t>(m_Sp)];
+    const LayoutItem* item = &m_LayoutItems[static_cast<size_t>(decoded.m_Slots[0])];
+    for (int32_t i = 0; i < items; ++i, ++item)
+    {
+        switch (item->m_Kind)
+        {
+        case LayoutItem::Zero:
+            top[i] = nullptr;
+            break;
+        case LayoutItem::Self:
+            top[i] = &top[item->m_Value];
+            break;
+        case LayoutItem::Code:
+            top[i] = m_Code.WordAddress(item->m_Value);
+            break;
+        }
+    }
+    if (m_Steps > 0)
+        m_Steps -= more;
+    m_Sp += items;
+    m_Ip = decoded.m_Next;
+    return true;
+}
+
 // One instruction; false ends the run, suspended tells a wait. Inlined into the run loop, which it is
 // the body of.
 inline bool qscScriptDecoder::Step(bool& suspended)
@@ -270,7 +428,8 @@ inline bool qscScriptDecoder::Step(bool& suspended)
     // While no debugger takes stops and no stop has made a file current, the stop test answers true and
     // changes nothing; it is made whenever it may matter, so a debugger installed by a native during the
     // run is heard from the next instruction on. The current function is the stop test's alone.
-    if (NeedsLineCheck())
+    const bool lineCheck = NeedsLineCheck();
+    if (lineCheck)
     {
         m_BreakPoints.SetCurrentFrame(GetInnermostFunction());
         if (static_cast<uint32_t>(m_Ip) < m_BreakPoints.GetLineCount() &&
@@ -295,8 +454,17 @@ inline bool qscScriptDecoder::Step(bool& suspended)
     }
     case OP_LOCAL:
     case OP_TEMP:
-        return NewObject();
     case OP_CONST:
+        // A run of layout records is built at once only while no debugger is installed: with one, every
+        // record is a place to stop.
+        if (!lineCheck && &m_BreakPoints.GetHooks() == m_HeadlessHooks)
+        {
+            const Decoded& decoded = DecodedAt(m_Ip - 1);
+            if (decoded.m_Kind == Decoded::Layout && BuildLayout(decoded))
+                return true;
+        }
+        if (word != OP_CONST)
+            return NewObject();
         if (m_Ip >= m_Code.Size())
             return Fail("code hors limites");
         if (!Push(m_Code.WordAddress(m_Ip)))
@@ -319,8 +487,12 @@ inline bool qscScriptDecoder::Step(bool& suspended)
             return Fail("fonction de script sans corps");
         if (m_Frames.size() >= kMaxFrames)
             return Fail("appels imbriqués trop profonds");
+        const int32_t before = m_Sp;
+        const Decoded& decoded = DecodedAt(m_Ip - 2);
         int32_t count = 0;
-        if (!PushOperands(count))
+        if (decoded.m_Kind == Decoded::Call && PushDecoded(decoded))
+            count = m_Sp - before;
+        else if (!PushOperands(count))
             return false;
         m_Frames.push_back({m_Sp, m_Ip, count, static_cast<int32_t>(m_Objects.size())});
         m_CurrentFrame = m_Frames.size() - 1;
@@ -340,11 +512,26 @@ inline bool qscScriptDecoder::Step(bool& suspended)
                                        : m_Functions.GetNative(index);
         if (native == nullptr)
             return true; // the first operand word ends the run as an invalid instruction
+        // A built-in operator is performed in place when the call pushed the operands it reads; the
+        // operands are pushed and checked exactly as for any native.
+        Decoded& decoded = DecodedAt(m_Ip - 2);
+        if (decoded.m_Native != native)
+        {
+            decoded.m_Op = InlineOperator(index, native);
+            decoded.m_Native = native;
+        }
+        const qscInlineOp op = decoded.m_Op;
         int32_t count = 0;
         const int32_t before = m_Sp;
-        if (!PushOperands(count))
+        if (decoded.m_Kind == Decoded::Call && PushDecoded(decoded))
+            count = m_Sp - before;
+        else if (!PushOperands(count))
             return false;
-        native(&m_Stack[static_cast<size_t>(m_Sp)]);
+        qscStackEntry* P = &m_Stack[static_cast<size_t>(m_Sp)];
+        if (op != qscInlineOp::None && count == qscInlineOperators::Arity(op))
+            qscInlineOperators::Execute(op, P);
+        else
+            native(P);
         m_Sp = before;
         return true;
     }
@@ -388,6 +575,13 @@ bool qscScriptDecoder::Run()
     if (m_Frames.empty() || m_CallStack.empty())
         return false;
     m_Running = true;
+    // What was decoded of the frame layout depends on the type records, which grow only between runs.
+    if (m_DecodedTypeCount != m_Types.GetTypeCount())
+    {
+        m_Decoded.clear();
+        m_LayoutItems.clear();
+        m_DecodedTypeCount = m_Types.GetTypeCount();
+    }
     bool suspended = false;
     for (;;)
     {
