@@ -62,8 +62,7 @@ constexpr Declaration s_Declarations[] = {
 
 } // namespace
 
-qscInlineOp qscInlineOperators::Classify(qscFunctionCtrl& functions, const qscTypeCtrl& types,
-                                         qscNativeFunction native)
+qscInlineOp qscInlineOperators::Classify(qscFunctionCtrl& functions, const qscTypeCtrl& types, qscNativeFunction native)
 {
     if (native == nullptr)
         return qscInlineOp::None;

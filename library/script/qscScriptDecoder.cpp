@@ -302,8 +302,26 @@ void qscScriptDecoder::Decode(int32_t ip, Decoded& decoded)
     decoded.m_Kind = Decoded::Plain;
     const int32_t size = m_Code.Size();
     const uint32_t word = m_Code.GetWord(ip);
+    if (word == OP_JUMP && ip + 1 < size)
+    {
+        decoded.m_Kind = Decoded::Jump;
+        decoded.m_Next = static_cast<int32_t>(m_Code.GetWord(ip + 1));
+        return;
+    }
+    if ((word == OP_JUMP_IF_FALSE || word == OP_JUMP_REL_IF_FALSE) && ip + 2 < size &&
+        m_Code.GetWord(ip + 1) != OP_GLOBAL)
+    {
+        const int32_t target = static_cast<int32_t>(m_Code.GetWord(ip + 2));
+        decoded.m_Kind = Decoded::Branch;
+        decoded.m_Slots[0] = static_cast<int32_t>(m_Code.GetWord(ip + 1));
+        decoded.m_Slots[1] = word == OP_JUMP_IF_FALSE ? target : static_cast<int32_t>(ip + 2 + target + 1);
+        decoded.m_Next = ip + 3;
+        return;
+    }
     if (word == OP_CALL_NATIVE || word == OP_CALL_SCRIPT)
     {
+        if (ip + 1 < size)
+            decoded.m_Function = static_cast<int32_t>(m_Code.GetWord(ip + 1));
         int32_t count = 0;
         for (int32_t at = ip + 2; at < size; ++at)
         {
@@ -417,6 +435,65 @@ bool qscScriptDecoder::BuildLayout(const Decoded& decoded)
     m_Sp += items;
     m_Ip = decoded.m_Next;
     return true;
+}
+
+void qscScriptDecoder::RunLane()
+{
+    // Nothing in the lane calls out, so the code, the stack's used part and the frame stay as they are;
+    // the instruction index and the step budget are kept at hand and written back.
+    int32_t ip = m_Ip;
+    int64_t steps = m_Steps;
+    const int32_t sp = m_Sp;
+    const int64_t base = m_FrameBase;
+    const int32_t size = m_Code.Size();
+    const int32_t functions = m_Functions.GetFunctionCount();
+    qscStackEntry* stack = m_Stack.data();
+    while (steps != 0 && ip >= 0 && ip < size)
+    {
+        const Decoded& decoded = DecodedAt(ip);
+        if (decoded.m_Kind == Decoded::Call)
+        {
+            // Only a built-in operator whose native is still the one bound, with the operands it reads.
+            const int32_t count = decoded.m_Count;
+            if (decoded.m_Op == qscInlineOp::None || count != qscInlineOperators::Arity(decoded.m_Op) ||
+                decoded.m_Function < 0 || decoded.m_Function >= functions ||
+                m_Functions.GetInfo(decoded.m_Function).m_Native != decoded.m_Native ||
+                sp + count > static_cast<int32_t>(qscSTACK_ENTRIES))
+                break;
+            qscStackEntry operands[4];
+            int32_t i = 0;
+            for (; i < count; ++i)
+            {
+                const int64_t index = base + decoded.m_Slots[i];
+                if (index < 0 || index >= sp || stack[index] == nullptr)
+                    break;
+                operands[i] = stack[index];
+            }
+            if (i != count)
+                break;
+            qscInlineOperators::Execute(decoded.m_Op, operands + count);
+            ip = decoded.m_Next;
+        }
+        else if (decoded.m_Kind == Decoded::Branch)
+        {
+            const int64_t index = base + decoded.m_Slots[0];
+            if (index < 0 || index >= sp || stack[index] == nullptr)
+                break;
+            ip = *static_cast<const uint8_t*>(stack[index]) == 0 ? decoded.m_Slots[1] : decoded.m_Next;
+        }
+        else if (decoded.m_Kind == Decoded::Jump)
+        {
+            ip = decoded.m_Next;
+        }
+        else
+        {
+            break;
+        }
+        if (steps > 0)
+            --steps;
+    }
+    m_Ip = ip;
+    m_Steps = steps;
 }
 
 // One instruction; false ends the run, suspended tells a wait. Inlined into the run loop, which it is
@@ -585,6 +662,8 @@ bool qscScriptDecoder::Run()
     bool suspended = false;
     for (;;)
     {
+        if (&m_BreakPoints.GetHooks() == m_HeadlessHooks && m_BreakPoints.GetCurrentFile().IsEmpty())
+            RunLane();
         if (m_Steps == 0)
         {
             Fail("nombre d'instructions épuisé");

@@ -81,16 +81,19 @@ private:
         enum Kind : uint8_t
         {
             Unknown,
-            Plain, // executed word by word
-            Call,  // a call whose operands are all local slots: m_Slots[0 .. m_Count)
-            Layout // m_Count frame layout records of value types, m_Slots[0] the first of m_Slots[1] template items
+            Plain,  // executed word by word
+            Call,   // a call whose operands are all local slots: m_Slots[0 .. m_Count)
+            Layout, // m_Count frame layout records of value types, m_Slots[0] the first of m_Slots[1] template items
+            Branch, // a conditional jump on local slot m_Slots[0] to m_Slots[1]
+            Jump    // a jump to m_Next
         };
         Kind m_Kind = Unknown;
         uint8_t m_Count = 0;
         // A native call: the native last seen for its function and the built-in operator it performs.
         qscInlineOp m_Op = qscInlineOp::None;
         qscNativeFunction m_Native = nullptr;
-        int32_t m_Next = 0; // the code index after the decoded words
+        int32_t m_Next = 0;     // the code index after the decoded words
+        int32_t m_Function = 0; // a call: the function index
         int32_t m_Slots[4] = {};
     };
     // One stack entry that a run of frame layout records writes, relative to the first entry it writes.
@@ -98,9 +101,9 @@ private:
     {
         enum Kind : uint8_t
         {
-            Zero,  // a value entry, which starts at zero
-            Self,  // the address of the entry m_Value places from the first
-            Code   // the address of code word m_Value
+            Zero, // a value entry, which starts at zero
+            Self, // the address of the entry m_Value places from the first
+            Code  // the address of code word m_Value
         };
         Kind m_Kind = Zero;
         int32_t m_Value = 0;
@@ -113,6 +116,10 @@ private:
     bool PushDecoded(const Decoded& decoded);
     // Builds a decoded run of frame layout records at once; false when it must go record by record.
     bool BuildLayout(const Decoded& decoded);
+    // Executes, while no debugger is installed, the instructions that touch nothing but values (built-in
+    // operators on local slots and jumps), up to the first other one or the first that could fail; that
+    // one is left to Step, which reports it as ever.
+    void RunLane();
 
     qscTypeCtrl& m_Types;
     qscGlobalVariableCtrl& m_Globals;
