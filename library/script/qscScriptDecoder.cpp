@@ -23,7 +23,7 @@ constexpr size_t kMaxFrames = 1024;
 qscScriptDecoder::qscScriptDecoder(qscTypeCtrl& types, qscGlobalVariableCtrl& globals, qscFunctionCtrl& functions,
                                    qscByteCode& code, qscBreakPointsCtrl& breakPoints)
     : m_Types(types), m_Globals(globals), m_Functions(functions), m_Code(code), m_BreakPoints(breakPoints),
-      m_HeadlessHooks(&qscHeadlessDebugHooks::Get())
+      m_HeadlessHooks(&qscHeadlessDebugHooks::Get()), m_Shared(std::make_shared<DecodedCode>())
 {
     m_Stack.resize(qscSTACK_ENTRIES, nullptr);
     m_Objects.reserve(256);
@@ -278,12 +278,13 @@ qscScriptDecoder::Decoded& qscScriptDecoder::DecodedAt(int32_t ip)
 {
     // The words change only between runs as a rule, but a native or a debugger stop may compile: the
     // generation is compared at every use.
-    if (m_DecodedGeneration != m_Code.GetGeneration() || m_Decoded.size() != static_cast<size_t>(m_Code.Size()))
+    if (m_Shared->m_Generation != m_Code.GetGeneration() ||
+        m_Shared->m_Decoded.size() != static_cast<size_t>(m_Code.Size()))
     {
-        m_Decoded.clear();
-        m_LayoutItems.clear();
-        m_Decoded.resize(static_cast<size_t>(m_Code.Size()));
-        m_DecodedGeneration = m_Code.GetGeneration();
+        m_Shared->m_Decoded.clear();
+        m_Shared->m_LayoutItems.clear();
+        m_Shared->m_Decoded.resize(static_cast<size_t>(m_Code.Size()));
+        m_Shared->m_Generation = m_Code.GetGeneration();
     }
     if (ip < 0 || ip >= m_Code.Size())
     {
@@ -291,7 +292,7 @@ qscScriptDecoder::Decoded& qscScriptDecoder::DecodedAt(int32_t ip)
         m_OutsideCode.m_Kind = Decoded::Plain;
         return m_OutsideCode;
     }
-    Decoded& decoded = m_Decoded[static_cast<size_t>(ip)];
+    Decoded& decoded = m_Shared->m_Decoded[static_cast<size_t>(ip)];
     if (decoded.m_Kind == Decoded::Unknown)
         Decode(ip, decoded);
     return decoded;
@@ -318,8 +319,14 @@ void qscScriptDecoder::Decode(int32_t ip, Decoded& decoded)
         decoded.m_Next = ip + 3;
         return;
     }
+    if (word == OP_RETURN)
+    {
+        decoded.m_Kind = Decoded::Return;
+        return;
+    }
     if (word == OP_CALL_NATIVE || word == OP_CALL_SCRIPT)
     {
+        decoded.m_Script = word == OP_CALL_SCRIPT;
         if (ip + 1 < size)
             decoded.m_Function = static_cast<int32_t>(m_Code.GetWord(ip + 1));
         int32_t count = 0;
@@ -340,7 +347,7 @@ void qscScriptDecoder::Decode(int32_t ip, Decoded& decoded)
         return;
     }
     // A run of layout records of types without in-place init or release (a string local is built alone).
-    const int32_t first = static_cast<int32_t>(m_LayoutItems.size());
+    const int32_t first = static_cast<int32_t>(m_Shared->m_LayoutItems.size());
     int32_t records = 0;
     int32_t at = ip;
     while (at + 1 < size && records < 255)
@@ -348,7 +355,7 @@ void qscScriptDecoder::Decode(int32_t ip, Decoded& decoded)
         const uint32_t record = m_Code.GetWord(at);
         if (record == OP_CONST)
         {
-            m_LayoutItems.push_back({LayoutItem::Code, at + 1});
+            m_Shared->m_LayoutItems.push_back({LayoutItem::Code, at + 1});
         }
         else if (record == OP_LOCAL || record == OP_TEMP)
         {
@@ -358,11 +365,11 @@ void qscScriptDecoder::Decode(int32_t ip, Decoded& decoded)
             const qscTypeInfo& info = m_Types.GetTypeInfo(type);
             if (info.m_InitInPlace != nullptr || info.m_Release != nullptr)
                 break;
-            const int32_t value = static_cast<int32_t>(m_LayoutItems.size()) - first;
+            const int32_t value = static_cast<int32_t>(m_Shared->m_LayoutItems.size()) - first;
             const uint32_t entries = qscValueEntries(info.m_SlotSize);
             for (uint32_t i = 0; i < entries; ++i)
-                m_LayoutItems.push_back({LayoutItem::Zero, 0});
-            m_LayoutItems.push_back({LayoutItem::Self, value});
+                m_Shared->m_LayoutItems.push_back({LayoutItem::Zero, 0});
+            m_Shared->m_LayoutItems.push_back({LayoutItem::Self, value});
         }
         else
         {
@@ -373,14 +380,14 @@ void qscScriptDecoder::Decode(int32_t ip, Decoded& decoded)
     }
     if (records < 2)
     {
-        m_LayoutItems.resize(static_cast<size_t>(first));
+        m_Shared->m_LayoutItems.resize(static_cast<size_t>(first));
         return;
     }
     decoded.m_Kind = Decoded::Layout;
     decoded.m_Count = static_cast<uint8_t>(records);
     decoded.m_Next = at;
     decoded.m_Slots[0] = first;
-    decoded.m_Slots[1] = static_cast<int32_t>(m_LayoutItems.size()) - first;
+    decoded.m_Slots[1] = static_cast<int32_t>(m_Shared->m_LayoutItems.size()) - first;
 }
 
 bool qscScriptDecoder::PushDecoded(const Decoded& decoded)
@@ -414,7 +421,7 @@ bool qscScriptDecoder::BuildLayout(const Decoded& decoded)
     if (m_Sp + items > static_cast<int32_t>(qscSTACK_ENTRIES))
         return false;
     qscStackEntry* top = &m_Stack[static_cast<size_t>(m_Sp)];
-    const LayoutItem* item = &m_LayoutItems[static_cast<size_t>(decoded.m_Slots[0])];
+    const LayoutItem* item = &m_Shared->m_LayoutItems[static_cast<size_t>(decoded.m_Slots[0])];
     for (int32_t i = 0; i < items; ++i, ++item)
     {
         switch (item->m_Kind)
@@ -439,19 +446,19 @@ bool qscScriptDecoder::BuildLayout(const Decoded& decoded)
 
 void qscScriptDecoder::RunLane()
 {
-    // Nothing in the lane calls out, so the code, the stack's used part and the frame stay as they are;
-    // the instruction index and the step budget are kept at hand and written back.
+    // Nothing in the lane calls out of the interpreter, so the code stays as it is; the instruction index,
+    // the step budget, the stack count and the frame base are kept at hand and written back.
     int32_t ip = m_Ip;
     int64_t steps = m_Steps;
-    const int32_t sp = m_Sp;
-    const int64_t base = m_FrameBase;
+    int32_t sp = m_Sp;
+    int64_t base = m_FrameBase;
     const int32_t size = m_Code.Size();
     const int32_t functions = m_Functions.GetFunctionCount();
     qscStackEntry* stack = m_Stack.data();
     while (steps != 0 && ip >= 0 && ip < size)
     {
         const Decoded& decoded = DecodedAt(ip);
-        if (decoded.m_Kind == Decoded::Call)
+        if (decoded.m_Kind == Decoded::Call && !decoded.m_Script)
         {
             // Only a built-in operator whose native is still the one bound, with the operands it reads.
             const int32_t count = decoded.m_Count;
@@ -485,6 +492,55 @@ void qscScriptDecoder::RunLane()
         {
             ip = decoded.m_Next;
         }
+        else if (decoded.m_Kind == Decoded::Call)
+        {
+            const int32_t function = decoded.m_Function;
+            if (function < 0 || function >= functions || !m_Functions.IsScriptFunction(function) ||
+                m_Frames.size() >= kMaxFrames)
+                break;
+            m_Sp = sp;
+            m_Ip = ip + 2;
+            if (!PushDecoded(decoded))
+            {
+                m_Ip = ip;
+                break;
+            }
+            m_Frames.push_back({m_Sp, m_Ip, m_Sp - sp, static_cast<int32_t>(m_Objects.size())});
+            m_CurrentFrame = m_Frames.size() - 1;
+            m_FrameBase = m_Sp;
+            m_CallStack.push_back(function);
+            ip = m_Functions.GetCodeIndex(function);
+            sp = m_Sp;
+            base = m_FrameBase;
+        }
+        else if (decoded.m_Kind == Decoded::Layout)
+        {
+            // BuildLayout counts the records after the first, which the lane counts below.
+            m_Sp = sp;
+            m_Steps = steps > 0 ? steps - 1 : steps;
+            if (!BuildLayout(decoded))
+            {
+                m_Steps = steps;
+                break;
+            }
+            ip = m_Ip;
+            sp = m_Sp;
+            steps = m_Steps > 0 ? m_Steps + 1 : m_Steps;
+        }
+        else if (decoded.m_Kind == Decoded::Return)
+        {
+            // The outermost return and a frame with objects to release are Step's.
+            const Frame& frame = m_Frames[m_CurrentFrame];
+            if (frame.m_ReturnIp == -1 || m_Objects.size() != static_cast<size_t>(frame.m_ObjectMark))
+                break;
+            m_Sp = sp;
+            m_Ip = ip + 1;
+            bool finished = false;
+            Return(finished);
+            ip = m_Ip;
+            sp = m_Sp;
+            base = m_FrameBase;
+        }
         else
         {
             break;
@@ -493,6 +549,7 @@ void qscScriptDecoder::RunLane()
             --steps;
     }
     m_Ip = ip;
+    m_Sp = sp;
     m_Steps = steps;
 }
 
@@ -653,11 +710,11 @@ bool qscScriptDecoder::Run()
         return false;
     m_Running = true;
     // What was decoded of the frame layout depends on the type records, which grow only between runs.
-    if (m_DecodedTypeCount != m_Types.GetTypeCount())
+    if (m_Shared->m_TypeCount != m_Types.GetTypeCount())
     {
-        m_Decoded.clear();
-        m_LayoutItems.clear();
-        m_DecodedTypeCount = m_Types.GetTypeCount();
+        m_Shared->m_Decoded.clear();
+        m_Shared->m_LayoutItems.clear();
+        m_Shared->m_TypeCount = m_Types.GetTypeCount();
     }
     bool suspended = false;
     for (;;)

@@ -6,6 +6,7 @@
 #include "qscTypes.h"
 
 #include <cstdint>
+#include <memory>
 
 class qscBreakPointsCtrl;
 class qscByteCode;
@@ -85,10 +86,12 @@ private:
             Call,   // a call whose operands are all local slots: m_Slots[0 .. m_Count)
             Layout, // m_Count frame layout records of value types, m_Slots[0] the first of m_Slots[1] template items
             Branch, // a conditional jump on local slot m_Slots[0] to m_Slots[1]
-            Jump    // a jump to m_Next
+            Jump,   // a jump to m_Next
+            Return  // a return
         };
         Kind m_Kind = Unknown;
         uint8_t m_Count = 0;
+        bool m_Script = false; // a call: of a script function
         // A native call: the native last seen for its function and the built-in operator it performs.
         qscInlineOp m_Op = qscInlineOp::None;
         qscNativeFunction m_Native = nullptr;
@@ -109,6 +112,21 @@ private:
         int32_t m_Value = 0;
     };
     // The decoded form of the instruction at ip, valid until the next native call or stop.
+    // What every context of a runner decoded of the code store: one table a code word, shared so that the
+    // decoded forms cost one table whatever the number of processes.
+    struct DecodedCode
+    {
+        qkVector<Decoded> m_Decoded;
+        qkVector<LayoutItem> m_LayoutItems;
+        uint32_t m_Generation = 0;
+        int32_t m_TypeCount = -1;
+    };
+
+public:
+    // Makes this context use (and fill) the decoded forms of another one of the same tables.
+    void ShareDecodedCode(const qscScriptDecoder& other) { m_Shared = other.m_Shared; }
+
+private:
     Decoded& DecodedAt(int32_t ip);
     void Decode(int32_t ip, Decoded& decoded);
     // Pushes the operands of a call decoded as local slots; false, with nothing changed, when any of them
@@ -116,9 +134,10 @@ private:
     bool PushDecoded(const Decoded& decoded);
     // Builds a decoded run of frame layout records at once; false when it must go record by record.
     bool BuildLayout(const Decoded& decoded);
-    // Executes, while no debugger is installed, the instructions that touch nothing but values (built-in
-    // operators on local slots and jumps), up to the first other one or the first that could fail; that
-    // one is left to Step, which reports it as ever.
+    // Executes, while no debugger is installed, the instructions that call nothing out of the interpreter
+    // (built-in operators on local slots, jumps, script calls, frame layouts of value types and returns
+    // with nothing to release), up to the first other one or the first that could fail; that one is left to
+    // Step, which reports it as ever.
     void RunLane();
 
     qscTypeCtrl& m_Types;
@@ -146,10 +165,7 @@ private:
         qscInlineOp m_Op = qscInlineOp::None;
     };
     qkVector<InlineEntry> m_InlineCache;
-    qkVector<Decoded> m_Decoded;
-    qkVector<LayoutItem> m_LayoutItems;
-    uint32_t m_DecodedGeneration = 0;
-    int32_t m_DecodedTypeCount = -1;
+    std::shared_ptr<DecodedCode> m_Shared;
     Decoded m_OutsideCode;
     qscInlineOperators m_InlineOperators;
     bool m_Running = false;
