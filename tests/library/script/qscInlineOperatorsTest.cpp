@@ -155,11 +155,12 @@ TEST_F(qscInlineOperatorsTest, OtherNativesAndNullAreNotOperators)
     EXPECT_EQ(m_Inline.Classify(m_Functions, m_Types, Native("StrLength", {"qkString"})), qscInlineOp::None);
     EXPECT_EQ(m_Inline.Classify(m_Functions, m_Types, Native("OpAdd", {"qkString", "qkString"})), qscInlineOp::None);
     EXPECT_EQ(m_Inline.Classify(m_Functions, m_Types, Native("Sqrt", {"f32"})), qscInlineOp::None);
-    // A declaration rebound to another native no longer names the built-in operator's native.
+    // A declaration rebound to another native: that native is no operator, the built-in one still is.
     const qscNativeFunction add = Native("OpAdd", {"s32", "s32"});
-    m_Functions.SetNativeFunction(m_Functions.FindFunctionByTypeNames("OpAdd", qscNames({"s32", "s32"})),
-                                  [](qscStackEntry*) {});
-    EXPECT_EQ(m_Inline.Classify(m_Functions, m_Types, add), qscInlineOp::None);
+    const qscNativeFunction other = [](qscStackEntry*) {};
+    m_Functions.SetNativeFunction(m_Functions.FindFunctionByTypeNames("OpAdd", qscNames({"s32", "s32"})), other);
+    EXPECT_EQ(m_Inline.Classify(m_Functions, m_Types, other), qscInlineOp::None);
+    EXPECT_EQ(m_Inline.Classify(m_Functions, m_Types, add), qscInlineOp::S32Add);
 }
 
 // Installed hooks that take no stops: the interpreter then reads every word one by one, as with a debugger.
