@@ -390,7 +390,7 @@ void qscScriptDecoder::Decode(int32_t ip, Decoded& decoded)
     decoded.m_Slots[1] = static_cast<int32_t>(m_Shared->m_LayoutItems.size()) - first;
 }
 
-bool qscScriptDecoder::PushDecoded(const Decoded& decoded)
+inline bool qscScriptDecoder::PushDecoded(const Decoded& decoded)
 {
     if (m_Sp + decoded.m_Count > static_cast<int32_t>(qscSTACK_ENTRIES))
         return false;
@@ -411,7 +411,7 @@ bool qscScriptDecoder::PushDecoded(const Decoded& decoded)
     return true;
 }
 
-bool qscScriptDecoder::BuildLayout(const Decoded& decoded)
+inline bool qscScriptDecoder::BuildLayout(const Decoded& decoded)
 {
     // The run counts as its records against the step budget; one was counted before this instruction.
     const int32_t more = decoded.m_Count - 1;
@@ -455,9 +455,15 @@ void qscScriptDecoder::RunLane()
     const int32_t size = m_Code.Size();
     const int32_t functions = m_Functions.GetFunctionCount();
     qscStackEntry* stack = m_Stack.data();
+    // The table is brought up to date once: nothing in the lane changes the code.
+    if (ip < 0 || ip >= size || DecodedAt(ip).m_Kind == Decoded::Plain)
+        return;
+    Decoded* table = m_Shared->m_Decoded.data();
     while (steps != 0 && ip >= 0 && ip < size)
     {
-        const Decoded& decoded = DecodedAt(ip);
+        Decoded& decoded = table[ip];
+        if (decoded.m_Kind == Decoded::Unknown)
+            Decode(ip, decoded);
         if (decoded.m_Kind == Decoded::Call && !decoded.m_Script)
         {
             // Only a built-in operator whose native is still the one bound, with the operands it reads.
