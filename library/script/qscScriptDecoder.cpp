@@ -231,7 +231,7 @@ bool qscScriptDecoder::NewObject()
     return true;
 }
 
-bool qscScriptDecoder::Return(bool& finished)
+inline bool qscScriptDecoder::Return(bool& finished)
 {
     const Frame frame = m_Frames[m_CurrentFrame];
     ReleaseObjects(static_cast<size_t>(frame.m_ObjectMark));
@@ -355,7 +355,7 @@ void qscScriptDecoder::Decode(int32_t ip, Decoded& decoded)
         const uint32_t record = m_Code.GetWord(at);
         if (record == OP_CONST)
         {
-            m_Shared->m_LayoutItems.push_back({LayoutItem::Code, at + 1});
+            m_Shared->m_LayoutItems.push_back({LayoutItem::Code, at + 1, m_Code.WordAddress(at + 1)});
         }
         else if (record == OP_LOCAL || record == OP_TEMP)
         {
@@ -368,8 +368,8 @@ void qscScriptDecoder::Decode(int32_t ip, Decoded& decoded)
             const int32_t value = static_cast<int32_t>(m_Shared->m_LayoutItems.size()) - first;
             const uint32_t entries = qscValueEntries(info.m_SlotSize);
             for (uint32_t i = 0; i < entries; ++i)
-                m_Shared->m_LayoutItems.push_back({LayoutItem::Zero, 0});
-            m_Shared->m_LayoutItems.push_back({LayoutItem::Self, value});
+                m_Shared->m_LayoutItems.push_back({LayoutItem::Zero, 0, nullptr});
+            m_Shared->m_LayoutItems.push_back({LayoutItem::Self, value, nullptr});
         }
         else
         {
@@ -424,18 +424,7 @@ inline bool qscScriptDecoder::BuildLayout(const Decoded& decoded)
     const LayoutItem* item = &m_Shared->m_LayoutItems[static_cast<size_t>(decoded.m_Slots[0])];
     for (int32_t i = 0; i < items; ++i, ++item)
     {
-        switch (item->m_Kind)
-        {
-        case LayoutItem::Zero:
-            top[i] = nullptr;
-            break;
-        case LayoutItem::Self:
-            top[i] = &top[item->m_Value];
-            break;
-        case LayoutItem::Code:
-            top[i] = m_Code.WordAddress(item->m_Value);
-            break;
-        }
+        top[i] = item->m_Kind == LayoutItem::Self ? &top[item->m_Value] : item->m_Address;
     }
     if (m_Steps > 0)
         m_Steps -= more;
@@ -468,8 +457,7 @@ void qscScriptDecoder::RunLane()
         {
             // Only a built-in operator whose native is still the one bound, with the operands it reads.
             const int32_t count = decoded.m_Count;
-            if (decoded.m_Op == qscInlineOp::None || count != qscInlineOperators::Arity(decoded.m_Op) ||
-                decoded.m_Function < 0 || decoded.m_Function >= functions ||
+            if (!decoded.m_Inline || decoded.m_Function < 0 || decoded.m_Function >= functions ||
                 m_Functions.GetInfo(decoded.m_Function).m_Native != decoded.m_Native ||
                 sp + count > static_cast<int32_t>(qscSTACK_ENTRIES))
                 break;
@@ -658,6 +646,8 @@ inline bool qscScriptDecoder::Step(bool& suspended)
         if (decoded.m_Native != native)
         {
             decoded.m_Op = InlineOperator(index, native);
+            decoded.m_Inline = decoded.m_Kind == Decoded::Call && decoded.m_Op != qscInlineOp::None &&
+                               decoded.m_Count == qscInlineOperators::Arity(decoded.m_Op);
             decoded.m_Native = native;
         }
         const qscInlineOp op = decoded.m_Op;

@@ -92,6 +92,7 @@ private:
         Kind m_Kind = Unknown;
         uint8_t m_Count = 0;
         bool m_Script = false; // a call: of a script function
+        bool m_Inline = false; // a call on local slots of a built-in operator with the operands it reads
         // A native call: the native last seen for its function and the built-in operator it performs.
         qscInlineOp m_Op = qscInlineOp::None;
         qscNativeFunction m_Native = nullptr;
@@ -110,8 +111,9 @@ private:
         };
         Kind m_Kind = Zero;
         int32_t m_Value = 0;
+        // Zero: null; Code: the word's address, which stays while the generation does.
+        qscStackEntry m_Address = nullptr;
     };
-    // The decoded form of the instruction at ip, valid until the next native call or stop.
     // What every context of a runner decoded of the code store: one table a code word, shared so that the
     // decoded forms cost one table whatever the number of processes.
     struct DecodedCode
@@ -127,6 +129,7 @@ public:
     void ShareDecodedCode(const qscScriptDecoder& other) { m_Shared = other.m_Shared; }
 
 private:
+    // The decoded form of the instruction at ip, valid until the next native call or stop.
     Decoded& DecodedAt(int32_t ip);
     void Decode(int32_t ip, Decoded& decoded);
     // Pushes the operands of a call decoded as local slots; false, with nothing changed, when any of them
