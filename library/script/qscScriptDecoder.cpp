@@ -355,7 +355,8 @@ void qscScriptDecoder::Decode(int32_t ip, Decoded& decoded)
         const uint32_t record = m_Code.GetWord(at);
         if (record == OP_CONST)
         {
-            m_Shared->m_LayoutItems.push_back({LayoutItem::Code, at + 1, m_Code.WordAddress(at + 1)});
+            m_Shared->m_LayoutItems.push_back(
+                {LayoutItem::Code, at + 1, reinterpret_cast<uintptr_t>(m_Code.WordAddress(at + 1)), 0});
         }
         else if (record == OP_LOCAL || record == OP_TEMP)
         {
@@ -368,8 +369,10 @@ void qscScriptDecoder::Decode(int32_t ip, Decoded& decoded)
             const int32_t value = static_cast<int32_t>(m_Shared->m_LayoutItems.size()) - first;
             const uint32_t entries = qscValueEntries(info.m_SlotSize);
             for (uint32_t i = 0; i < entries; ++i)
-                m_Shared->m_LayoutItems.push_back({LayoutItem::Zero, 0, nullptr});
-            m_Shared->m_LayoutItems.push_back({LayoutItem::Self, value, nullptr});
+                m_Shared->m_LayoutItems.push_back({LayoutItem::Zero, 0, 0, 0});
+            m_Shared->m_LayoutItems.push_back({LayoutItem::Self, value,
+                                               static_cast<uintptr_t>(value) * sizeof(qscStackEntry),
+                                               ~static_cast<uintptr_t>(0)});
         }
         else
         {
@@ -421,10 +424,12 @@ inline bool qscScriptDecoder::BuildLayout(const Decoded& decoded)
     if (m_Sp + items > static_cast<int32_t>(qscSTACK_ENTRIES))
         return false;
     qscStackEntry* top = &m_Stack[static_cast<size_t>(m_Sp)];
+    // Without a branch an item: a layout mixes its kinds in no order a predictor learns.
+    const uintptr_t topBits = reinterpret_cast<uintptr_t>(top);
     const LayoutItem* item = &m_Shared->m_LayoutItems[static_cast<size_t>(decoded.m_Slots[0])];
     for (int32_t i = 0; i < items; ++i, ++item)
     {
-        top[i] = item->m_Kind == LayoutItem::Self ? &top[item->m_Value] : item->m_Address;
+        top[i] = reinterpret_cast<qscStackEntry>(item->m_Bits + (topBits & item->m_Mask));
     }
     if (m_Steps > 0)
         m_Steps -= more;
@@ -448,6 +453,8 @@ void qscScriptDecoder::RunLane()
     if (ip < 0 || ip >= size || DecodedAt(ip).m_Kind == Decoded::Plain)
         return;
     Decoded* table = m_Shared->m_Decoded.data();
+    // Nor does anything in the lane declare or bind a function.
+    const qscFunctionInfo* infos = functions > 0 ? &m_Functions.GetInfo(0) : nullptr;
     while (steps != 0 && ip >= 0 && ip < size)
     {
         Decoded& decoded = table[ip];
@@ -458,7 +465,7 @@ void qscScriptDecoder::RunLane()
             // Only a built-in operator whose native is still the one bound, with the operands it reads.
             const int32_t count = decoded.m_Count;
             if (!decoded.m_Inline || decoded.m_Function < 0 || decoded.m_Function >= functions ||
-                m_Functions.GetInfo(decoded.m_Function).m_Native != decoded.m_Native ||
+                infos[decoded.m_Function].m_Native != decoded.m_Native ||
                 sp + count > static_cast<int32_t>(qscSTACK_ENTRIES))
                 break;
             qscStackEntry operands[4];

@@ -111,8 +111,10 @@ private:
         };
         Kind m_Kind = Zero;
         int32_t m_Value = 0;
-        // Zero: null; Code: the word's address, which stays while the generation does.
-        qscStackEntry m_Address = nullptr;
+        // The entry is m_Bits, plus the first entry's address for Self (m_Mask all ones): Zero null, Code
+        // the word's address (which stays while the generation does), Self the byte offset of its entry.
+        uintptr_t m_Bits = 0;
+        uintptr_t m_Mask = 0;
     };
     // What every context of a runner decoded of the code store: one table a code word, shared so that the
     // decoded forms cost one table whatever the number of processes.
