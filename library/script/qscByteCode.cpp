@@ -36,6 +36,7 @@ void qscByteCode::SetCurrentFile(const char* path)
 void qscByteCode::Emit(uint32_t word, const qscEmitNode* node)
 {
     m_Code.push_back(word);
+    ++m_Generation;
     if (node == nullptr)
     {
         m_BreakPoints.AddLineInfo(qscLineInfo());
@@ -96,4 +97,5 @@ void qscByteCode::Reset()
 {
     m_BreakPoints.Reset();
     m_Code.clear();
+    ++m_Generation;
 }

@@ -64,15 +64,23 @@ public:
     int32_t EmitName(const qkString& name);
     int32_t Size() const { return static_cast<int32_t>(m_Code.size()); }
     uint32_t GetWord(int32_t index) const { return m_Code[static_cast<size_t>(index)]; }
-    void SetWord(int32_t index, uint32_t word) { m_Code[static_cast<size_t>(index)] = word; }
+    void SetWord(int32_t index, uint32_t word)
+    {
+        m_Code[static_cast<size_t>(index)] = word;
+        ++m_Generation;
+    }
     uint32_t* WordAddress(int32_t index) { return m_Code.data() + index; }
     const qscLineInfo& LineRecord(int32_t index) const;
     // The breakpoint controller's Reset, then the words emptied.
     void Reset();
+    // Changes whenever a word is appended, overwritten or emptied: the interpreter keeps what it decoded of
+    // the words while this stays the same.
+    uint32_t GetGeneration() const { return m_Generation; }
 
 private:
     qscBreakPointsCtrl& m_BreakPoints;
     qkVector<uint32_t> m_Code;
+    uint32_t m_Generation = 0;
     int32_t m_CurrentFunction = -1;
     bool m_DeclarationPending = false;
     qkString m_CurrentFile;

@@ -23,7 +23,7 @@ constexpr size_t kMaxFrames = 1024;
 qscScriptDecoder::qscScriptDecoder(qscTypeCtrl& types, qscGlobalVariableCtrl& globals, qscFunctionCtrl& functions,
                                    qscByteCode& code, qscBreakPointsCtrl& breakPoints)
     : m_Types(types), m_Globals(globals), m_Functions(functions), m_Code(code), m_BreakPoints(breakPoints),
-      m_HeadlessHooks(&qscHeadlessDebugHooks::Get())
+      m_HeadlessHooks(&qscHeadlessDebugHooks::Get()), m_Shared(std::make_shared<DecodedCode>())
 {
     m_Stack.resize(qscSTACK_ENTRIES, nullptr);
     m_Objects.reserve(256);
@@ -231,7 +231,7 @@ bool qscScriptDecoder::NewObject()
     return true;
 }
 
-bool qscScriptDecoder::Return(bool& finished)
+inline bool qscScriptDecoder::Return(bool& finished)
 {
     const Frame frame = m_Frames[m_CurrentFrame];
     ReleaseObjects(static_cast<size_t>(frame.m_ObjectMark));
@@ -261,6 +261,299 @@ bool qscScriptDecoder::NeedsLineCheck() const
     return &hooks != m_HeadlessHooks && hooks.HandlesStops();
 }
 
+qscInlineOp qscScriptDecoder::InlineOperator(int32_t index, qscNativeFunction native)
+{
+    if (index < 0)
+        return qscInlineOp::None;
+    const size_t at = static_cast<size_t>(index);
+    if (at < m_InlineCache.size() && m_InlineCache[at].m_Native == native)
+        return m_InlineCache[at].m_Op;
+    if (at >= m_InlineCache.size())
+        m_InlineCache.resize(static_cast<size_t>(m_Functions.GetFunctionCount()));
+    m_InlineCache[at] = {native, m_InlineOperators.Classify(m_Functions, m_Types, native)};
+    return m_InlineCache[at].m_Op;
+}
+
+qscScriptDecoder::Decoded& qscScriptDecoder::DecodedAt(int32_t ip)
+{
+    // The words change only between runs as a rule, but a native or a debugger stop may compile: the
+    // generation is compared at every use.
+    if (m_Shared->m_Generation != m_Code.GetGeneration() ||
+        m_Shared->m_Decoded.size() != static_cast<size_t>(m_Code.Size()))
+    {
+        m_Shared->m_Decoded.clear();
+        m_Shared->m_LayoutItems.clear();
+        m_Shared->m_Decoded.resize(static_cast<size_t>(m_Code.Size()));
+        m_Shared->m_Generation = m_Code.GetGeneration();
+    }
+    if (ip < 0 || ip >= m_Code.Size())
+    {
+        m_OutsideCode = {};
+        m_OutsideCode.m_Kind = Decoded::Plain;
+        return m_OutsideCode;
+    }
+    Decoded& decoded = m_Shared->m_Decoded[static_cast<size_t>(ip)];
+    if (decoded.m_Kind == Decoded::Unknown)
+        Decode(ip, decoded);
+    return decoded;
+}
+
+void qscScriptDecoder::Decode(int32_t ip, Decoded& decoded)
+{
+    decoded.m_Kind = Decoded::Plain;
+    const int32_t size = m_Code.Size();
+    const uint32_t word = m_Code.GetWord(ip);
+    if (word == OP_JUMP && ip + 1 < size)
+    {
+        decoded.m_Kind = Decoded::Jump;
+        decoded.m_Next = static_cast<int32_t>(m_Code.GetWord(ip + 1));
+        return;
+    }
+    if ((word == OP_JUMP_IF_FALSE || word == OP_JUMP_REL_IF_FALSE) && ip + 2 < size &&
+        m_Code.GetWord(ip + 1) != OP_GLOBAL)
+    {
+        const int32_t target = static_cast<int32_t>(m_Code.GetWord(ip + 2));
+        decoded.m_Kind = Decoded::Branch;
+        decoded.m_Slots[0] = static_cast<int32_t>(m_Code.GetWord(ip + 1));
+        decoded.m_Slots[1] = word == OP_JUMP_IF_FALSE ? target : static_cast<int32_t>(ip + 2 + target + 1);
+        decoded.m_Next = ip + 3;
+        return;
+    }
+    if (word == OP_RETURN)
+    {
+        decoded.m_Kind = Decoded::Return;
+        return;
+    }
+    if (word == OP_CALL_NATIVE || word == OP_CALL_SCRIPT)
+    {
+        decoded.m_Script = word == OP_CALL_SCRIPT;
+        if (ip + 1 < size)
+            decoded.m_Function = static_cast<int32_t>(m_Code.GetWord(ip + 1));
+        int32_t count = 0;
+        for (int32_t at = ip + 2; at < size; ++at)
+        {
+            const uint32_t operand = m_Code.GetWord(at);
+            if (operand == OP_END_ARGS)
+            {
+                decoded.m_Kind = Decoded::Call;
+                decoded.m_Count = static_cast<uint8_t>(count);
+                decoded.m_Next = at + 1;
+                return;
+            }
+            if (operand == OP_GLOBAL || operand == OP_ARRAY || count == 4)
+                return;
+            decoded.m_Slots[count++] = static_cast<int32_t>(operand);
+        }
+        return;
+    }
+    // A run of layout records of types without in-place init or release (a string local is built alone).
+    const int32_t first = static_cast<int32_t>(m_Shared->m_LayoutItems.size());
+    int32_t records = 0;
+    int32_t at = ip;
+    while (at + 1 < size && records < 255)
+    {
+        const uint32_t record = m_Code.GetWord(at);
+        if (record == OP_CONST)
+        {
+            m_Shared->m_LayoutItems.push_back(
+                {LayoutItem::Code, at + 1, reinterpret_cast<uintptr_t>(m_Code.WordAddress(at + 1)), 0});
+        }
+        else if (record == OP_LOCAL || record == OP_TEMP)
+        {
+            const int32_t type = static_cast<int32_t>(m_Code.GetWord(at + 1));
+            if (!m_Types.IsValidType(type))
+                break;
+            const qscTypeInfo& info = m_Types.GetTypeInfo(type);
+            if (info.m_InitInPlace != nullptr || info.m_Release != nullptr)
+                break;
+            const int32_t value = static_cast<int32_t>(m_Shared->m_LayoutItems.size()) - first;
+            const uint32_t entries = qscValueEntries(info.m_SlotSize);
+            for (uint32_t i = 0; i < entries; ++i)
+                m_Shared->m_LayoutItems.push_back({LayoutItem::Zero, 0, 0, 0});
+            m_Shared->m_LayoutItems.push_back({LayoutItem::Self, value,
+                                               static_cast<uintptr_t>(value) * sizeof(qscStackEntry),
+                                               ~static_cast<uintptr_t>(0)});
+        }
+        else
+        {
+            break;
+        }
+        ++records;
+        at += 2;
+    }
+    if (records < 2)
+    {
+        m_Shared->m_LayoutItems.resize(static_cast<size_t>(first));
+        return;
+    }
+    decoded.m_Kind = Decoded::Layout;
+    decoded.m_Count = static_cast<uint8_t>(records);
+    decoded.m_Next = at;
+    decoded.m_Slots[0] = first;
+    decoded.m_Slots[1] = static_cast<int32_t>(m_Shared->m_LayoutItems.size()) - first;
+}
+
+inline bool qscScriptDecoder::PushDecoded(const Decoded& decoded)
+{
+    if (m_Sp + decoded.m_Count > static_cast<int32_t>(qscSTACK_ENTRIES))
+        return false;
+    // An operand may name an entry that an earlier operand of the same call pushed, as word by word.
+    qscStackEntry* top = &m_Stack[static_cast<size_t>(m_Sp)];
+    for (int32_t i = 0; i < decoded.m_Count; ++i)
+    {
+        const int64_t index = static_cast<int64_t>(m_FrameBase) + decoded.m_Slots[i];
+        if (index < 0 || index >= m_Sp + i)
+            return false;
+        const qscStackEntry address = m_Stack[static_cast<size_t>(index)];
+        if (address == nullptr)
+            return false;
+        top[i] = address;
+    }
+    m_Sp += decoded.m_Count;
+    m_Ip = decoded.m_Next;
+    return true;
+}
+
+inline bool qscScriptDecoder::BuildLayout(const Decoded& decoded)
+{
+    // The run counts as its records against the step budget; one was counted before this instruction.
+    const int32_t more = decoded.m_Count - 1;
+    if (m_Steps >= 0 && m_Steps < more)
+        return false;
+    const int32_t items = decoded.m_Slots[1];
+    if (m_Sp + items > static_cast<int32_t>(qscSTACK_ENTRIES))
+        return false;
+    qscStackEntry* top = &m_Stack[static_cast<size_t>(m_Sp)];
+    // Without a branch an item: a layout mixes its kinds in no order a predictor learns.
+    const uintptr_t topBits = reinterpret_cast<uintptr_t>(top);
+    const LayoutItem* item = &m_Shared->m_LayoutItems[static_cast<size_t>(decoded.m_Slots[0])];
+    for (int32_t i = 0; i < items; ++i, ++item)
+    {
+        top[i] = reinterpret_cast<qscStackEntry>(item->m_Bits + (topBits & item->m_Mask));
+    }
+    if (m_Steps > 0)
+        m_Steps -= more;
+    m_Sp += items;
+    m_Ip = decoded.m_Next;
+    return true;
+}
+
+void qscScriptDecoder::RunLane()
+{
+    // Nothing in the lane calls out of the interpreter, so the code stays as it is; the instruction index,
+    // the step budget, the stack count and the frame base are kept at hand and written back.
+    int32_t ip = m_Ip;
+    int64_t steps = m_Steps;
+    int32_t sp = m_Sp;
+    int64_t base = m_FrameBase;
+    const int32_t size = m_Code.Size();
+    const int32_t functions = m_Functions.GetFunctionCount();
+    qscStackEntry* stack = m_Stack.data();
+    // The table is brought up to date once: nothing in the lane changes the code.
+    if (ip < 0 || ip >= size || DecodedAt(ip).m_Kind == Decoded::Plain)
+        return;
+    Decoded* table = m_Shared->m_Decoded.data();
+    // Nor does anything in the lane declare or bind a function.
+    const qscFunctionInfo* infos = functions > 0 ? &m_Functions.GetInfo(0) : nullptr;
+    while (steps != 0 && ip >= 0 && ip < size)
+    {
+        Decoded& decoded = table[ip];
+        if (decoded.m_Kind == Decoded::Unknown)
+            Decode(ip, decoded);
+        if (decoded.m_Kind == Decoded::Call && !decoded.m_Script)
+        {
+            // Only a built-in operator whose native is still the one bound, with the operands it reads.
+            const int32_t count = decoded.m_Count;
+            if (!decoded.m_Inline || decoded.m_Function < 0 || decoded.m_Function >= functions ||
+                infos[decoded.m_Function].m_Native != decoded.m_Native ||
+                sp + count > static_cast<int32_t>(qscSTACK_ENTRIES))
+                break;
+            qscStackEntry operands[4];
+            int32_t i = 0;
+            for (; i < count; ++i)
+            {
+                const int64_t index = base + decoded.m_Slots[i];
+                if (index < 0 || index >= sp || stack[index] == nullptr)
+                    break;
+                operands[i] = stack[index];
+            }
+            if (i != count)
+                break;
+            qscInlineOperators::Execute(decoded.m_Op, operands + count);
+            ip = decoded.m_Next;
+        }
+        else if (decoded.m_Kind == Decoded::Branch)
+        {
+            const int64_t index = base + decoded.m_Slots[0];
+            if (index < 0 || index >= sp || stack[index] == nullptr)
+                break;
+            ip = *static_cast<const uint8_t*>(stack[index]) == 0 ? decoded.m_Slots[1] : decoded.m_Next;
+        }
+        else if (decoded.m_Kind == Decoded::Jump)
+        {
+            ip = decoded.m_Next;
+        }
+        else if (decoded.m_Kind == Decoded::Call)
+        {
+            const int32_t function = decoded.m_Function;
+            if (function < 0 || function >= functions || !m_Functions.IsScriptFunction(function) ||
+                m_Frames.size() >= kMaxFrames)
+                break;
+            m_Sp = sp;
+            m_Ip = ip + 2;
+            if (!PushDecoded(decoded))
+            {
+                m_Ip = ip;
+                break;
+            }
+            m_Frames.push_back({m_Sp, m_Ip, m_Sp - sp, static_cast<int32_t>(m_Objects.size())});
+            m_CurrentFrame = m_Frames.size() - 1;
+            m_FrameBase = m_Sp;
+            m_CallStack.push_back(function);
+            ip = m_Functions.GetCodeIndex(function);
+            sp = m_Sp;
+            base = m_FrameBase;
+        }
+        else if (decoded.m_Kind == Decoded::Layout)
+        {
+            // BuildLayout counts the records after the first, which the lane counts below.
+            m_Sp = sp;
+            m_Steps = steps > 0 ? steps - 1 : steps;
+            if (!BuildLayout(decoded))
+            {
+                m_Steps = steps;
+                break;
+            }
+            ip = m_Ip;
+            sp = m_Sp;
+            steps = m_Steps > 0 ? m_Steps + 1 : m_Steps;
+        }
+        else if (decoded.m_Kind == Decoded::Return)
+        {
+            // The outermost return and a frame with objects to release are Step's.
+            const Frame& frame = m_Frames[m_CurrentFrame];
+            if (frame.m_ReturnIp == -1 || m_Objects.size() != static_cast<size_t>(frame.m_ObjectMark))
+                break;
+            m_Sp = sp;
+            m_Ip = ip + 1;
+            bool finished = false;
+            Return(finished);
+            ip = m_Ip;
+            sp = m_Sp;
+            base = m_FrameBase;
+        }
+        else
+        {
+            break;
+        }
+        if (steps > 0)
+            --steps;
+    }
+    m_Ip = ip;
+    m_Sp = sp;
+    m_Steps = steps;
+}
+
 // One instruction; false ends the run, suspended tells a wait. Inlined into the run loop, which it is
 // the body of.
 inline bool qscScriptDecoder::Step(bool& suspended)
@@ -270,7 +563,8 @@ inline bool qscScriptDecoder::Step(bool& suspended)
     // While no debugger takes stops and no stop has made a file current, the stop test answers true and
     // changes nothing; it is made whenever it may matter, so a debugger installed by a native during the
     // run is heard from the next instruction on. The current function is the stop test's alone.
-    if (NeedsLineCheck())
+    const bool lineCheck = NeedsLineCheck();
+    if (lineCheck)
     {
         m_BreakPoints.SetCurrentFrame(GetInnermostFunction());
         if (static_cast<uint32_t>(m_Ip) < m_BreakPoints.GetLineCount() &&
@@ -295,8 +589,17 @@ inline bool qscScriptDecoder::Step(bool& suspended)
     }
     case OP_LOCAL:
     case OP_TEMP:
-        return NewObject();
     case OP_CONST:
+        // A run of layout records is built at once only while no debugger is installed: with one, every
+        // record is a place to stop.
+        if (!lineCheck && &m_BreakPoints.GetHooks() == m_HeadlessHooks)
+        {
+            const Decoded& decoded = DecodedAt(m_Ip - 1);
+            if (decoded.m_Kind == Decoded::Layout && BuildLayout(decoded))
+                return true;
+        }
+        if (word != OP_CONST)
+            return NewObject();
         if (m_Ip >= m_Code.Size())
             return Fail("code hors limites");
         if (!Push(m_Code.WordAddress(m_Ip)))
@@ -319,8 +622,12 @@ inline bool qscScriptDecoder::Step(bool& suspended)
             return Fail("fonction de script sans corps");
         if (m_Frames.size() >= kMaxFrames)
             return Fail("appels imbriqués trop profonds");
+        const int32_t before = m_Sp;
+        const Decoded& decoded = DecodedAt(m_Ip - 2);
         int32_t count = 0;
-        if (!PushOperands(count))
+        if (decoded.m_Kind == Decoded::Call && PushDecoded(decoded))
+            count = m_Sp - before;
+        else if (!PushOperands(count))
             return false;
         m_Frames.push_back({m_Sp, m_Ip, count, static_cast<int32_t>(m_Objects.size())});
         m_CurrentFrame = m_Frames.size() - 1;
@@ -340,11 +647,28 @@ inline bool qscScriptDecoder::Step(bool& suspended)
                                        : m_Functions.GetNative(index);
         if (native == nullptr)
             return true; // the first operand word ends the run as an invalid instruction
+        // A built-in operator is performed in place when the call pushed the operands it reads; the
+        // operands are pushed and checked exactly as for any native.
+        Decoded& decoded = DecodedAt(m_Ip - 2);
+        if (decoded.m_Native != native)
+        {
+            decoded.m_Op = InlineOperator(index, native);
+            decoded.m_Inline = decoded.m_Kind == Decoded::Call && decoded.m_Op != qscInlineOp::None &&
+                               decoded.m_Count == qscInlineOperators::Arity(decoded.m_Op);
+            decoded.m_Native = native;
+        }
+        const qscInlineOp op = decoded.m_Op;
         int32_t count = 0;
         const int32_t before = m_Sp;
-        if (!PushOperands(count))
+        if (decoded.m_Kind == Decoded::Call && PushDecoded(decoded))
+            count = m_Sp - before;
+        else if (!PushOperands(count))
             return false;
-        native(&m_Stack[static_cast<size_t>(m_Sp)]);
+        qscStackEntry* P = &m_Stack[static_cast<size_t>(m_Sp)];
+        if (op != qscInlineOp::None && count == qscInlineOperators::Arity(op))
+            qscInlineOperators::Execute(op, P);
+        else
+            native(P);
         m_Sp = before;
         return true;
     }
@@ -388,9 +712,18 @@ bool qscScriptDecoder::Run()
     if (m_Frames.empty() || m_CallStack.empty())
         return false;
     m_Running = true;
+    // What was decoded of the frame layout depends on the type records, which grow only between runs.
+    if (m_Shared->m_TypeCount != m_Types.GetTypeCount())
+    {
+        m_Shared->m_Decoded.clear();
+        m_Shared->m_LayoutItems.clear();
+        m_Shared->m_TypeCount = m_Types.GetTypeCount();
+    }
     bool suspended = false;
     for (;;)
     {
+        if (&m_BreakPoints.GetHooks() == m_HeadlessHooks && m_BreakPoints.GetCurrentFile().IsEmpty())
+            RunLane();
         if (m_Steps == 0)
         {
             Fail("nombre d'instructions épuisé");

@@ -2,9 +2,11 @@
 #pragma once
 
 #include "qkVector.h"
+#include "qscInlineOperators.h"
 #include "qscTypes.h"
 
 #include <cstdint>
+#include <memory>
 
 class qscBreakPointsCtrl;
 class qscByteCode;
@@ -68,6 +70,80 @@ private:
     bool Step(bool& suspended);
     // Whether the breakpoint controller's stop test can do anything before this instruction.
     bool NeedsLineCheck() const;
+    // The built-in operator that the native of function index performs, None for any other native.
+    qscInlineOp InlineOperator(int32_t index, qscNativeFunction native);
+
+    // What the interpreter decoded of the instruction at one code index, kept while the code store's
+    // generation and the type count stay the same. Decoding only shortens the work: a decoded form that
+    // does not fit the moment (a slot outside the stack, a full stack, a debugger that may stop) falls back
+    // to reading the words one by one, which gives the same report.
+    struct Decoded
+    {
+        enum Kind : uint8_t
+        {
+            Unknown,
+            Plain,  // executed word by word
+            Call,   // a call whose operands are all local slots: m_Slots[0 .. m_Count)
+            Layout, // m_Count frame layout records of value types, m_Slots[0] the first of m_Slots[1] template items
+            Branch, // a conditional jump on local slot m_Slots[0] to m_Slots[1]
+            Jump,   // a jump to m_Next
+            Return  // a return
+        };
+        Kind m_Kind = Unknown;
+        uint8_t m_Count = 0;
+        bool m_Script = false; // a call: of a script function
+        bool m_Inline = false; // a call on local slots of a built-in operator with the operands it reads
+        // A native call: the native last seen for its function and the built-in operator it performs.
+        qscInlineOp m_Op = qscInlineOp::None;
+        qscNativeFunction m_Native = nullptr;
+        int32_t m_Next = 0;     // the code index after the decoded words
+        int32_t m_Function = 0; // a call: the function index
+        int32_t m_Slots[4] = {};
+    };
+    // One stack entry that a run of frame layout records writes, relative to the first entry it writes.
+    struct LayoutItem
+    {
+        enum Kind : uint8_t
+        {
+            Zero, // a value entry, which starts at zero
+            Self, // the address of the entry m_Value places from the first
+            Code  // the address of code word m_Value
+        };
+        Kind m_Kind = Zero;
+        int32_t m_Value = 0;
+        // The entry is m_Bits, plus the first entry's address for Self (m_Mask all ones): Zero null, Code
+        // the word's address (which stays while the generation does), Self the byte offset of its entry.
+        uintptr_t m_Bits = 0;
+        uintptr_t m_Mask = 0;
+    };
+    // What every context of a runner decoded of the code store: one table a code word, shared so that the
+    // decoded forms cost one table whatever the number of processes.
+    struct DecodedCode
+    {
+        qkVector<Decoded> m_Decoded;
+        qkVector<LayoutItem> m_LayoutItems;
+        uint32_t m_Generation = 0;
+        int32_t m_TypeCount = -1;
+    };
+
+public:
+    // Makes this context use (and fill) the decoded forms of another one of the same tables.
+    void ShareDecodedCode(const qscScriptDecoder& other) { m_Shared = other.m_Shared; }
+
+private:
+    // The decoded form of the instruction at ip, valid until the next native call or stop.
+    Decoded& DecodedAt(int32_t ip);
+    void Decode(int32_t ip, Decoded& decoded);
+    // Pushes the operands of a call decoded as local slots; false, with nothing changed, when any of them
+    // would fail, so that the caller reads them word by word for the report.
+    bool PushDecoded(const Decoded& decoded);
+    // Builds a decoded run of frame layout records at once; false when it must go record by record.
+    bool BuildLayout(const Decoded& decoded);
+    // Executes, while no debugger is installed, the instructions that call nothing out of the interpreter
+    // (built-in operators on local slots, jumps, script calls, frame layouts of value types and returns
+    // with nothing to release), up to the first other one or the first that could fail; that one is left to
+    // Step, which reports it as ever.
+    void RunLane();
 
     qscTypeCtrl& m_Types;
     qscGlobalVariableCtrl& m_Globals;
@@ -86,5 +162,16 @@ private:
     int32_t m_Sp = 0;
     int64_t m_Steps = -1;
     const qscDebugHooks* m_HeadlessHooks;
+    // Per function index: the native last seen there and the built-in operator it performs, so that a
+    // rebound native is classified again.
+    struct InlineEntry
+    {
+        qscNativeFunction m_Native = nullptr;
+        qscInlineOp m_Op = qscInlineOp::None;
+    };
+    qkVector<InlineEntry> m_InlineCache;
+    std::shared_ptr<DecodedCode> m_Shared;
+    Decoded m_OutsideCode;
+    qscInlineOperators m_InlineOperators;
     bool m_Running = false;
 };

@@ -108,6 +108,7 @@ int32_t qscScriptRunner::AddLatent(int32_t function, void* result, void* a1, voi
         result = process->m_Result->Address();
     }
     process->m_Context = NewContext();
+    process->m_Context->ShareDecodedCode(*m_Main);
     process->m_Context->SetStepBudget(m_StepBudget);
     void* const addresses[6] = {result, a1, a2, a3, a4, a5};
     process->m_Context->Setup(function, addresses, 6);

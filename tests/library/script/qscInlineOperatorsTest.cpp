@@ -1,0 +1,353 @@
+// Tests of the operators the interpreter performs in place and of its decoded instructions: the same results,
+// reports, step counts and stops as the natives and the word-by-word reading.
+#include "qscInlineOperators.h"
+#include "qkVString.h"
+#include "qscDebugHooks.h"
+#include "qscOpCode.h"
+#include "qscRuntime.h"
+#include "qscScriptTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+// One built-in operator declaration, its operand types read from P[-1] down.
+struct OperatorCase
+{
+    const char* m_Name;
+    const char* m_Return;
+    const char* m_Arg0;
+    const char* m_Arg1; // null for a unary operator
+};
+
+const OperatorCase s_Operators[] = {
+    {"OpAdd", "s32", "s32", "s32"},
+    {"OpSub", "s32", "s32", "s32"},
+    {"OpMul", "s32", "s32", "s32"},
+    {"OpDiv", "s32", "s32", "s32"},
+    {"OpAssign", "s32", "s32", "s32"},
+    {"OpAssign", "s32", "s32", "f32"},
+    {"OpAddAssign", "s32", "s32", "s32"},
+    {"OpSubAssign", "s32", "s32", "s32"},
+    {"OpMulAssign", "s32", "s32", "s32"},
+    {"OpDivAssign", "s32", "s32", "s32"},
+    {"TestEqual", "qkBool", "s32", "s32"},
+    {"TestNotEqual", "qkBool", "s32", "s32"},
+    {"TestInfStrict", "qkBool", "s32", "s32"},
+    {"TestInfEqual", "qkBool", "s32", "s32"},
+    {"TestSupStrict", "qkBool", "s32", "s32"},
+    {"TestSupEqual", "qkBool", "s32", "s32"},
+    {"OpSubUnary", "s32", "s32", nullptr},
+    {"OpAdd", "f32", "f32", "f32"},
+    {"OpSub", "f32", "f32", "f32"},
+    {"OpMul", "f32", "f32", "f32"},
+    {"OpDiv", "f32", "f32", "f32"},
+    {"OpAssign", "f32", "f32", "f32"},
+    {"OpAssign", "f32", "f32", "s32"},
+    {"OpAddAssign", "f32", "f32", "f32"},
+    {"OpSubAssign", "f32", "f32", "f32"},
+    {"OpMulAssign", "f32", "f32", "f32"},
+    {"OpDivAssign", "f32", "f32", "f32"},
+    {"TestEqual", "qkBool", "f32", "f32"},
+    {"TestNotEqual", "qkBool", "f32", "f32"},
+    {"TestInfStrict", "qkBool", "f32", "f32"},
+    {"TestInfEqual", "qkBool", "f32", "f32"},
+    {"TestSupStrict", "qkBool", "f32", "f32"},
+    {"TestSupEqual", "qkBool", "f32", "f32"},
+    {"OpSubUnary", "f32", "f32", nullptr},
+    {"OpAnd", "qkBool", "qkBool", "qkBool"},
+    {"OpOr", "qkBool", "qkBool", "qkBool"},
+    {"OpAssign", "qkBool", "qkBool", "qkBool"},
+    {"OpAssign", "s32", "qkBool", "s32"},
+    {"TestEqual", "qkBool", "qkBool", "qkBool"},
+    {"TestNotEqual", "qkBool", "qkBool", "qkBool"},
+};
+
+// The edge values of each type as the four bytes of a frame slot.
+std::vector<uint32_t> EdgeValues(const std::string& type)
+{
+    std::vector<uint32_t> values;
+    if (type == "s32")
+    {
+        for (int32_t v : {0, 1, -1, 2, -2, 5, 7, -7, 16777217, std::numeric_limits<int32_t>::max(),
+                          std::numeric_limits<int32_t>::min()})
+            values.push_back(static_cast<uint32_t>(v));
+    }
+    else if (type == "f32")
+    {
+        const float inf = std::numeric_limits<float>::infinity();
+        for (float v : {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 1.5f, -2.7f, 16777217.0f, 3.0e38f, -3.0e38f, 2147483648.0f,
+                        -2147483904.0f, 1.0e-45f, inf, -inf, std::numeric_limits<float>::quiet_NaN()})
+        {
+            uint32_t bits = 0;
+            std::memcpy(&bits, &v, sizeof(bits));
+            values.push_back(bits);
+        }
+    }
+    else
+    {
+        values = {0u, 1u};
+    }
+    return values;
+}
+
+class qscInlineOperatorsTest : public qscTablesTest
+{
+protected:
+    qscInlineOperators m_Inline;
+};
+
+TEST_F(qscInlineOperatorsTest, EveryBuiltinOperatorGivesTheNativesResultOnEdgeValues)
+{
+    for (const OperatorCase& op : s_Operators)
+    {
+        SCOPED_TRACE(std::string(op.m_Name) + " " + op.m_Return + " " + op.m_Arg0);
+        const qscNativeFunction native =
+            op.m_Arg1 != nullptr ? Native(op.m_Name, {op.m_Arg0, op.m_Arg1}) : Native(op.m_Name, {op.m_Arg0});
+        ASSERT_NE(native, nullptr);
+        const qscInlineOp inlined = m_Inline.Classify(m_Functions, m_Types, native);
+        ASSERT_NE(inlined, qscInlineOp::None);
+        const int32_t arity = qscInlineOperators::Arity(inlined);
+        const bool assignment = std::string(op.m_Name).find("Assign") != std::string::npos;
+        EXPECT_EQ(arity, assignment || op.m_Arg1 == nullptr ? 2 : 3);
+        // Slot types from P[-1] down: the result (or the variable assigned) and the arguments that follow.
+        std::vector<std::string> types;
+        if (assignment)
+            types = {op.m_Arg0, op.m_Arg1};
+        else if (op.m_Arg1 == nullptr)
+            types = {op.m_Return, op.m_Arg0};
+        else
+            types = {op.m_Return, op.m_Arg0, op.m_Arg1};
+        const std::vector<uint32_t> first = EdgeValues(types[0]);
+        const std::vector<uint32_t> second = EdgeValues(types[1]);
+        const std::vector<uint32_t> third = types.size() > 2 ? EdgeValues(types[2]) : std::vector<uint32_t>{0};
+        for (uint32_t a : first)
+            for (uint32_t b : second)
+                for (uint32_t c : third)
+                {
+                    uint32_t byNative[3] = {a, b, c};
+                    uint32_t byInline[3] = {a, b, c};
+                    // The interpreter's push order: the last slot first, P[-1] last.
+                    qscStackEntry nativeStack[3] = {};
+                    qscStackEntry inlineStack[3] = {};
+                    for (int32_t i = 0; i < arity; ++i)
+                    {
+                        nativeStack[arity - 1 - i] = &byNative[i];
+                        inlineStack[arity - 1 - i] = &byInline[i];
+                    }
+                    native(nativeStack + arity);
+                    qscInlineOperators::Execute(inlined, inlineStack + arity);
+                    ASSERT_EQ(std::memcmp(byNative, byInline, sizeof(byNative)), 0)
+                        << std::hex << a << " " << b << " " << c << ": " << byNative[0] << " / " << byInline[0];
+                }
+    }
+}
+
+TEST_F(qscInlineOperatorsTest, OtherNativesAndNullAreNotOperators)
+{
+    EXPECT_EQ(m_Inline.Classify(m_Functions, m_Types, nullptr), qscInlineOp::None);
+    EXPECT_EQ(m_Inline.Classify(m_Functions, m_Types, Native("StrLength", {"qkString"})), qscInlineOp::None);
+    EXPECT_EQ(m_Inline.Classify(m_Functions, m_Types, Native("OpAdd", {"qkString", "qkString"})), qscInlineOp::None);
+    EXPECT_EQ(m_Inline.Classify(m_Functions, m_Types, Native("Sqrt", {"f32"})), qscInlineOp::None);
+    // A declaration rebound to another native: that native is no operator, the built-in one still is.
+    const qscNativeFunction add = Native("OpAdd", {"s32", "s32"});
+    const qscNativeFunction other = [](qscStackEntry*) {};
+    m_Functions.SetNativeFunction(m_Functions.FindFunctionByTypeNames("OpAdd", qscNames({"s32", "s32"})), other);
+    EXPECT_EQ(m_Inline.Classify(m_Functions, m_Types, other), qscInlineOp::None);
+    EXPECT_EQ(m_Inline.Classify(m_Functions, m_Types, add), qscInlineOp::S32Add);
+}
+
+// Installed hooks that take no stops: the interpreter then reads every word one by one, as with a debugger.
+class QuietHooks : public qscDebugHooks
+{
+public:
+    bool HandlesStops() const override { return false; }
+    bool OnBreak(const char*, uint32_t) override { return true; }
+    void OnCall(int32_t, bool) override {}
+    void OnBlockedFunction(int32_t, const char*, int32_t) override {}
+};
+
+// Records each stop's line and goes on.
+class LineHooks : public qscDebugHooks
+{
+public:
+    explicit LineHooks(qscBreakPointsCtrl& controller) : m_Controller(controller) {}
+    bool HandlesStops() const override { return true; }
+    bool OnBreak(const char*, uint32_t line) override
+    {
+        m_Lines.push_back(line);
+        m_Controller.Continue();
+        return true;
+    }
+    void OnCall(int32_t, bool) override {}
+    void OnBlockedFunction(int32_t, const char*, int32_t) override {}
+
+    qscBreakPointsCtrl& m_Controller;
+    std::vector<uint32_t> m_Lines;
+};
+
+qscDebugHooks* g_Attach = nullptr;
+
+class qscDecodedRunTest : public testing::Test
+{
+protected:
+    qscDecodedRunTest()
+    {
+        const int32_t index = m_Runtime.m_Functions.DeclareFunction("Attach", "void", qkVString(), 0, -1);
+        m_Runtime.m_Functions.SetNativeFunction(
+            index, [](qscStackEntry*) { qscGetRuntime()->m_BreakPoints.SetHooks(g_Attach); });
+    }
+    ~qscDecodedRunTest() override
+    {
+        m_Runtime.m_BreakPoints.SetHooks(nullptr);
+        qscShutdown();
+    }
+
+    void Compile(const char* text)
+    {
+        ASSERT_TRUE(m_Runtime.m_Compiler.CompileText(s_File, text, static_cast<uint32_t>(std::strlen(text))));
+    }
+    int32_t Function(const char* name) { return m_Runtime.m_Functions.FindFunctionByTypeNames(name, qkVString()); }
+    template <class T> T Global(const char* name)
+    {
+        const int32_t index = m_Runtime.m_Globals.FindGlobal(name);
+        EXPECT_GE(index, 0) << name;
+        T value{};
+        if (index >= 0)
+            std::memcpy(&value, m_Runtime.m_Globals.GetStorage(index), sizeof(T));
+        return value;
+    }
+    // Runs f once and returns what reached the log, with the s32 global n.
+    std::string RunLogged(const char* name)
+    {
+        qscLogCatch log;
+        m_Runtime.m_Runner.ExecFunction(Function(name));
+        std::string lines;
+        for (const std::string& line : log.Lines())
+            lines += line + "\n";
+        return lines + "n=" + std::to_string(Global<int32_t>("n"));
+    }
+
+    static constexpr const char* s_File = "c:\\scripts\\decoded.scp";
+    qscRuntime& m_Runtime = qscInit();
+    QuietHooks m_Quiet;
+};
+
+TEST_F(qscDecodedRunTest, CompiledOperatorsKeepTheNativesRules)
+{
+    Compile("s32 wrap; s32 neg; s32 q1; s32 q2; s32 q3; s32 q4; s32 q5; s32 trunc; f32 fdiv; f32 fdivAssign;\n"
+            "f32 negZero; qkBool nanLess; qkBool nanEqual; qkBool nanNotEqual; f32 big; qkBool fromInt;\n"
+            "void f() {\n"
+            "  s32 a = 2147483647; s32 b = a + 1; wrap = b; s32 c = -b; neg = c;\n"
+            "  s32 x = 7; s32 y = -2; s32 r = x / y; q1 = r; x = -7; y = 2; r = x / y; q2 = r;\n"
+            "  x = 5; y = 0; r = x / y; q3 = r; x /= y; q4 = x; x = b; y = -1; r = x / y; q5 = r;\n"
+            "  f32 m = -2.7; s32 t = m; trunc = t;\n"
+            "  f32 one = 1.0; f32 zero = 0.0; f32 d = one / zero; fdiv = d; one /= zero; fdivAssign = one;\n"
+            "  f32 z = -zero; negZero = z;\n"
+            "  f32 nan = Sqrt(-1.0); qkBool l = nan < one; nanLess = l; qkBool e = nan == nan; nanEqual = e;\n"
+            "  qkBool ne = nan != nan; nanNotEqual = ne;\n"
+            "  s32 i = 16777217; f32 g = i; big = g; qkBool k = i; fromInt = k;\n"
+            "}\n");
+    m_Runtime.m_Runner.ExecFunction(Function("f"));
+    EXPECT_EQ(Global<int32_t>("wrap"), std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(Global<int32_t>("neg"), std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(Global<int32_t>("q1"), -3);
+    EXPECT_EQ(Global<int32_t>("q2"), -3);
+    EXPECT_EQ(Global<int32_t>("q3"), 0);
+    EXPECT_EQ(Global<int32_t>("q4"), 0);
+    EXPECT_EQ(Global<int32_t>("q5"), std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(Global<int32_t>("trunc"), -2);
+    EXPECT_EQ(Global<float>("fdiv"), 0.0f);
+    EXPECT_TRUE(std::isinf(Global<float>("fdivAssign")));
+    EXPECT_TRUE(std::signbit(Global<float>("negZero")));
+    EXPECT_EQ(Global<uint8_t>("nanLess"), 0);
+    EXPECT_EQ(Global<uint8_t>("nanEqual"), 0);
+    EXPECT_EQ(Global<uint8_t>("nanNotEqual"), 1);
+    EXPECT_EQ(Global<float>("big"), 16777216.0f);
+    EXPECT_EQ(Global<uint8_t>("fromInt"), 1);
+}
+
+TEST_F(qscDecodedRunTest, ReboundOperatorNativeIsCalledAfterARun)
+{
+    Compile("s32 n;\nvoid f() { s32 a = 2; s32 b = 3; s32 c = a + b; n = c; }\n");
+    m_Runtime.m_Runner.ExecFunction(Function("f"));
+    EXPECT_EQ(Global<int32_t>("n"), 5);
+    m_Runtime.m_Functions.SetNativeFunction(
+        m_Runtime.m_Functions.FindFunctionByTypeNames("OpAdd", qscNames({"s32", "s32"})),
+        [](qscStackEntry* P) { *static_cast<int32_t*>(P[-1]) = 42; });
+    m_Runtime.m_Runner.ExecFunction(Function("f"));
+    EXPECT_EQ(Global<int32_t>("n"), 42);
+}
+
+TEST_F(qscDecodedRunTest, ChangedWordsAreReadAgain)
+{
+    Compile("s32 n;\nvoid f() { s32 a = 2; s32 b = 3; s32 c = a + b; n = c; }\n");
+    m_Runtime.m_Runner.ExecFunction(Function("f"));
+    EXPECT_EQ(Global<int32_t>("n"), 5);
+    // All scripts compiled again, into words of the same count at the same places.
+    m_Runtime.m_Runner.Reset();
+    Compile("s32 n;\nvoid f() { s32 a = 4; s32 b = 3; s32 c = a - b; n = c; }\n");
+    m_Runtime.m_Runner.ExecFunction(Function("f"));
+    EXPECT_EQ(Global<int32_t>("n"), 1);
+    // One word overwritten after a run.
+    m_Runtime.m_Code.SetWord(m_Runtime.m_Functions.GetCodeIndex(Function("f")), 5000);
+    const std::string logged = RunLogged("f");
+    EXPECT_NE(logged.find("ByteCode inconnu = 5000,"), std::string::npos) << logged;
+}
+
+// Every step budget ends the run at the same instruction, with the same report and the same state, whether
+// the words are read one by one (installed hooks) or through their decoded forms.
+TEST_F(qscDecodedRunTest, StepBudgetEndsAtTheSameInstructionAsWordByWord)
+{
+    Compile("s32 n;\ns32 sum(s32 a, s32 b) { s32 c = a + b; return c; }\n"
+            "void f() { s32 i = 0; s32 k = 1; while (i < 6) { k = k * 3 - i; i = i + 1; n = sum(i, k); } }\n");
+    for (int64_t budget = 1; budget < 400; ++budget)
+    {
+        SCOPED_TRACE(budget);
+        m_Runtime.m_BreakPoints.SetHooks(nullptr);
+        m_Runtime.m_Runner.SetStepBudget(budget);
+        const std::string decoded = RunLogged("f");
+        m_Runtime.m_BreakPoints.SetHooks(&m_Quiet);
+        const std::string wordByWord = RunLogged("f");
+        ASSERT_EQ(decoded, wordByWord);
+    }
+}
+
+TEST_F(qscDecodedRunTest, BreakpointInALoopOfOperatorsStopsEveryTime)
+{
+    LineHooks hooks(m_Runtime.m_BreakPoints);
+    g_Attach = &hooks;
+    Compile("s32 n;\nvoid f()\n{\n    s32 i = 0; s32 k = 0;\n    Attach();\n    while (i < 3)\n    {\n"
+            "        k = k + 2;\n        i = i + 1;\n    }\n    n = k;\n}\n");
+    m_Runtime.m_BreakPoints.AddBreakPoint(s_File, 8);
+    // The hooks come from a native in the middle of the run: the loop after it is heard at every turn.
+    m_Runtime.m_Runner.ExecFunction(Function("f"));
+    EXPECT_EQ(hooks.m_Lines, (std::vector<uint32_t>{8, 8, 8}));
+    EXPECT_EQ(Global<int32_t>("n"), 6);
+    g_Attach = nullptr;
+}
+
+TEST_F(qscDecodedRunTest, OperandOutsideTheStackIsReportedAsWordByWord)
+{
+    Compile("s32 n;\nvoid f() { s32 a = 2; s32 b = 3; s32 c = a + b; n = c; }\n");
+    // The first operand of the addition names a slot far above the frame.
+    const int32_t add = m_Runtime.m_Functions.FindFunctionByTypeNames("OpAdd", qscNames({"s32", "s32"}));
+    int32_t at = m_Runtime.m_Functions.GetCodeIndex(Function("f"));
+    while (at + 2 < m_Runtime.m_Code.Size() && (m_Runtime.m_Code.GetWord(at) != OP_CALL_NATIVE ||
+                                                m_Runtime.m_Code.GetWord(at + 1) != static_cast<uint32_t>(add)))
+        ++at;
+    ASSERT_LT(at + 2, m_Runtime.m_Code.Size());
+    m_Runtime.m_Code.SetWord(at + 2, 1500);
+    const std::string decoded = RunLogged("f");
+    EXPECT_NE(decoded.find("emplacement local hors de la pile"), std::string::npos) << decoded;
+    m_Runtime.m_BreakPoints.SetHooks(&m_Quiet);
+    EXPECT_EQ(RunLogged("f"), decoded);
+}
+
+} // namespace
