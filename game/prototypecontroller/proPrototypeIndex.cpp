@@ -19,10 +19,14 @@ bool proPrototypeIndex::Fold(const char* text, uint32_t length, std::string& key
     return true;
 }
 
+proPrototypeIndex::State proPrototypeIndex::Observe(const proPrototypeList* trees, const proPrototypeList* buildings)
+{
+    return {trees, buildings, proPrototypeList::GetChangeCount(), proPrototype::GetNameChangeCount()};
+}
+
 bool proPrototypeIndex::IsCurrent(const proPrototypeList* trees, const proPrototypeList* buildings) const
 {
-    return m_Built && m_Trees == trees && m_Buildings == buildings &&
-           m_ListChanges == proPrototypeList::GetChangeCount() && m_NameChanges == proPrototype::GetNameChangeCount();
+    return m_Built && m_BuiltFor == Observe(trees, buildings);
 }
 
 void proPrototypeIndex::Build(const proPrototypeList* trees, const proPrototypeList* buildings)
@@ -40,10 +44,8 @@ void proPrototypeIndex::Build(const proPrototypeList* trees, const proPrototypeL
                 if (Fold(text != nullptr ? text : "", name.GetLength(), key))
                     m_Map.emplace(key, prototype);
             }
-    m_Trees = trees;
-    m_Buildings = buildings;
-    m_ListChanges = proPrototypeList::GetChangeCount();
-    m_NameChanges = proPrototype::GetNameChangeCount();
+    m_BuiltFor = Observe(trees, buildings);
+    m_LastSeen = m_BuiltFor;
     m_Built = true;
     ++m_BuildCount;
 }
@@ -62,7 +64,18 @@ proPrototype* proPrototypeIndex::Find(const char* name, const proPrototypeList* 
 {
     const char* asked = name != nullptr ? name : "";
     if (!IsCurrent(trees, buildings))
+    {
+        // The first lookup after a change is answered by the scans; the map is built by the next one that
+        // finds nothing changed since. So a caller that changes a name before each lookup pays a scan each
+        // time rather than a build of the whole map.
+        const State now = Observe(trees, buildings);
+        if (!(now == m_LastSeen))
+        {
+            m_LastSeen = now;
+            return Scan(asked, trees, buildings);
+        }
         Build(trees, buildings);
+    }
     Fold(asked, static_cast<uint32_t>(std::strlen(asked)), m_Key);
     const auto found = m_Map.find(m_Key);
     if (found == m_Map.end())

@@ -11,7 +11,8 @@ class proPrototypeList;
 // Answers the lookup by name of the tree manager then the building manager exactly as their linear scans
 // would (the first prototype in list order whose name equals the asked one without regard to case), from a
 // hash map. The map is rebuilt lazily whenever a list changed (added, removed, reordered) or any prototype's
-// name was written since it was built, and every hit is checked against the prototype's current name.
+// name was written since it was built (the first lookup after a change scans, the next one builds), and every
+// hit is checked against the prototype's current name.
 class proPrototypeIndex
 {
 public:
@@ -27,15 +28,25 @@ public:
     static bool Fold(const char* text, uint32_t length, std::string& key);
 
 private:
+    // What the map depends on: the two lists and the two change counters.
+    struct State
+    {
+        const proPrototypeList* m_Trees = nullptr;
+        const proPrototypeList* m_Buildings = nullptr;
+        uint64_t m_ListChanges = 0;
+        uint64_t m_NameChanges = 0;
+        bool operator==(const State&) const = default;
+    };
+
+    static State Observe(const proPrototypeList* trees, const proPrototypeList* buildings);
     bool IsCurrent(const proPrototypeList* trees, const proPrototypeList* buildings) const;
     void Build(const proPrototypeList* trees, const proPrototypeList* buildings);
     static proPrototype* Scan(const char* name, const proPrototypeList* trees, const proPrototypeList* buildings);
 
     std::unordered_map<std::string, proPrototype*> m_Map;
-    const proPrototypeList* m_Trees = nullptr;
-    const proPrototypeList* m_Buildings = nullptr;
-    uint64_t m_ListChanges = 0;
-    uint64_t m_NameChanges = 0;
+    State m_BuiltFor;
+    // The state that the last lookup saw, to tell a run of lookups from changes between lookups.
+    State m_LastSeen;
     bool m_Built = false;
     uint64_t m_BuildCount = 0;
     std::string m_Key;

@@ -63,7 +63,14 @@ protected:
         m_Owned.push_back(prototype);
         return prototype;
     }
-    proPrototype* Find(const char* name) { return m_Index.Find(name, &m_Trees, &m_Buildings); }
+    // Asked twice: the first lookup after a change is answered by the scans, the second from the map.
+    proPrototype* Find(const char* name)
+    {
+        proPrototype* first = m_Index.Find(name, &m_Trees, &m_Buildings);
+        proPrototype* second = m_Index.Find(name, &m_Trees, &m_Buildings);
+        EXPECT_EQ(first, second) << (name != nullptr ? name : "(null)");
+        return second;
+    }
     // The index agrees with the scans on every name given.
     void ExpectAgrees(const std::vector<const char*>& names)
     {
@@ -121,6 +128,21 @@ TEST_F(proIndex, LookupsGiveTheFirstInListOrderTreesBeforeBuildings)
         EXPECT_EQ(Find(c.m_Name), Scan(c.m_Name, m_Trees, m_Buildings));
     }
     // Lookups alone never rebuild the map.
+    EXPECT_EQ(m_Index.GetBuildCount(), 1u);
+}
+
+TEST_F(proIndex, AChangeBeforeEveryLookupCostsAScanNotABuild)
+{
+    proPrototype* elm = Add(m_Trees, "elm");
+    for (int i = 0; i < 5; ++i)
+    {
+        elm->SetName(qkString(i % 2 == 0 ? "Elm" : "elm"));
+        EXPECT_EQ(m_Index.Find("ELM", &m_Trees, &m_Buildings), elm);
+    }
+    EXPECT_EQ(m_Index.GetBuildCount(), 0u);
+    // A lookup with nothing changed since the last one builds the map, and later ones use it.
+    EXPECT_EQ(m_Index.Find("elm", &m_Trees, &m_Buildings), elm);
+    EXPECT_EQ(m_Index.Find("nothing", &m_Trees, &m_Buildings), nullptr);
     EXPECT_EQ(m_Index.GetBuildCount(), 1u);
 }
 
