@@ -3,6 +3,8 @@
 // ordered map keyed by the case-folded name.
 #include "entClassRegistry.h"
 #include "pfFile.h"
+#include "proModuleBuilding.h"
+#include "proModuleTree.h"
 #include "proPrototype.h"
 #include "proPrototypeCache.h"
 #include "proPrototypeController.h"
@@ -194,6 +196,50 @@ void BM_FindPrototype(benchmark::State& state)
     state.counters["lookups"] = s_Lookups;
 }
 BENCHMARK(BM_FindPrototype)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The managers' linear scans, which the controller's lookup gave before its index (the reference answer).
+void BM_FindByScan(benchmark::State& state)
+{
+    const proPrototypeController& controller = *Data().m_Controller;
+    const proPrototypeList& trees = controller.GetModuleTree()->GetManager();
+    const proPrototypeList& buildings = controller.GetModuleBuilding()->GetManager();
+    const std::vector<std::string>& queries = Queries();
+    for (auto _ : state)
+    {
+        size_t found = 0;
+        for (int i = 0; i < s_Lookups; ++i)
+        {
+            const char* query = queries[i & 4095].c_str();
+            proPrototype* prototype = trees.FindByName(query);
+            found += (prototype != nullptr ? prototype : buildings.FindByName(query)) != nullptr ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["lookups"] = s_Lookups;
+}
+BENCHMARK(BM_FindByScan)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The index's worst case: a name written before every lookup, so that each lookup builds the index again.
+void BM_FindAfterEachRename(benchmark::State& state)
+{
+    const proPrototypeController& controller = *Data().m_Controller;
+    proPrototype* renamed = controller.GetPrototype(0);
+    const qkString name = renamed->m_Name;
+    const std::vector<std::string>& queries = Queries();
+    const int lookups = 10000;
+    for (auto _ : state)
+    {
+        size_t found = 0;
+        for (int i = 0; i < lookups; ++i)
+        {
+            renamed->SetName(name);
+            found += controller.FindPrototype(queries[i & 4095].c_str()) != nullptr ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["lookups"] = lookups;
+}
+BENCHMARK(BM_FindAfterEachRename)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The peer: a hash map from the case-folded name; each query is folded first, as the lookup must.
 void BM_FindUnorderedMap(benchmark::State& state)

@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         proBuildingManager buildings;
         // A prototype of an INI design folder, there before the cache is read.
         proPrototype* held = qkNEW(qkMEM_CAT_DEFAULT, proPrototype);
-        held->m_Name = "held";
+        held->SetName(qkString("held"));
         held->m_Level = 12345;
         buildings.AddPrototype(held);
 

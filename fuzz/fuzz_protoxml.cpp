@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // A prototype that already holds values and sub-records, as one being reloaded does.
     proPrototype prototype;
-    prototype.m_Name = "before";
+    prototype.SetName(qkString("before"));
     prototype.m_UserID = 17;
     prototype.m_InvalidSoilTypes.push_back(proSOIL_ROCK);
     prototype.SetPresence<&proPrototype::m_HasTransmitterJob>(true);

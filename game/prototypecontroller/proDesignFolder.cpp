@@ -40,8 +40,10 @@ bool proLoadDesignFolder(const proDesignFolder& folder, proPrototypeList& list)
         if (!ini.Load(path, false, true))
             continue;
         proPrototype* prototype = qkNEW(qkMEM_CAT_DEFAULT, proPrototype);
-        qkGetFileTitle(prototype->m_Name, path);
-        prototype->m_Name.MakeLower();
+        qkString title;
+        qkGetFileTitle(title, path);
+        title.MakeLower();
+        prototype->SetName(title);
         prototype->m_DesignFile = path;
         if (prototype->LoadIni(ini) || folder.m_KeepRefused)
             list.AddPrototype(prototype);

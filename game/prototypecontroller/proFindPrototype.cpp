@@ -2,14 +2,16 @@
 #include "proFindPrototype.h"
 
 #include "proBuildingManager.h"
+#include "proPrototypeIndex.h"
 #include "proTreeManager.h"
 
 proPrototype* proFindPrototype(const char* name)
 {
-    if (proTreeManager* trees = proTreeManager::Get())
-        if (proPrototype* found = trees->FindByName(name))
-            return found;
-    if (proBuildingManager* buildings = proBuildingManager::Get())
-        return buildings->FindByName(name);
-    return nullptr;
+    // One index for the published managers (everything here runs on the main thread).
+    static proPrototypeIndex s_Index;
+    proTreeManager* trees = proTreeManager::Get();
+    proBuildingManager* buildings = proBuildingManager::Get();
+    if (trees == nullptr && buildings == nullptr)
+        return nullptr;
+    return s_Index.Find(name, trees, buildings);
 }

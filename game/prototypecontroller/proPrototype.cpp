@@ -4,8 +4,8 @@
 #include "cLinkTable.h"
 #include "entClassRegistry.h"
 #include "lcDataHandlerL.h"
-#include "proDummyGraph.h"
 #include "proAnimation.h"
+#include "proDummyGraph.h"
 #include "proPrototypeCache.h"
 #include "proPuppetLink.h"
 #include "proScenePrototype.h"
@@ -126,10 +126,22 @@ private:
 
 } // namespace
 
-proPrototype::proPrototype() : m_Name("No Name")
+proPrototype::proPrototype() : m_NameValue("No Name")
 {
     for (int i = 0; i < 3; ++i)
         m_MeshStatePointer[i] = &m_MeshState[i];
+}
+
+void proPrototype::SetName(const qkString& name)
+{
+    m_NameValue = name;
+    ++s_NameChanges;
+}
+
+void proPrototype::MakeNameLower()
+{
+    m_NameValue.MakeLower();
+    ++s_NameChanges;
 }
 
 proPrototype::~proPrototype()
@@ -513,7 +525,11 @@ bool proPrototype::SerializeRecord(qkStreamIO& stream, bool linked)
     const bool reading = io.IsReading();
 
     io.Identity(this);
-    io.String(m_Name);
+    // Read into a copy and stored through the setter, so that the change is counted.
+    qkString name = m_NameValue;
+    io.String(name);
+    if (reading)
+        SetName(name);
     io.AbsentRecord("construction catalogue leaf");
     io.Record(m_ScenePrototype);
     io.Record(m_Transmitter);

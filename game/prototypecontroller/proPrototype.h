@@ -107,6 +107,14 @@ public:
     bool SerializeUnlinked(qkStreamIO& stream);
 
     void SetIndex(int32_t index) { m_InternalID = index; }
+    // The one writer of the name (the property path, the XML, INI and cache readers and the loaders use it):
+    // it counts the change, so that an index of the prototypes by name knows to rebuild itself.
+    void SetName(const qkString& name);
+    // The name made lower case in place, through SetName.
+    void MakeNameLower();
+    qkString GetName() const { return m_NameValue; }
+    // A counter that every change of a prototype's name, anywhere, advances.
+    static uint64_t GetNameChangeCount() { return s_NameChanges; }
     // The name shown to a player for the variant (0 = none), through the table of localised texts.
     void GetVariantName(qkUniString& out, uint32_t variant) const;
     // Whether the model file of the look (0 to 2) is a tree-runtime file ("spt").
@@ -182,8 +190,8 @@ public:
     qkString m_Building2;
     int32_t m_NbBuilding2 = -1;
 
-    // Identity.
-    qkString m_Name;
+    // Identity. The name is read here and changed only through SetName, which the lookup by name relies on.
+    const qkString& m_Name = m_NameValue;
     qkString m_EntityClassName;
     uint32_t m_EntityClassID = 0;
     cpLeaf* m_Leaf = nullptr;
@@ -329,4 +337,7 @@ private:
     bool SerializeRecord(qkStreamIO& stream, bool linked);
 
     static inline const lcDataHandlerL* s_Texts = nullptr;
+    static inline uint64_t s_NameChanges = 0;
+
+    qkString m_NameValue;
 };

@@ -391,9 +391,7 @@ proPrototype* proPrototypeController::FindPrototype(const char* name) const
     // The controller's own managers; before Ignite, whatever managers are published.
     if (m_pModuleTree == nullptr || m_pModuleBuilding == nullptr)
         return proFindPrototype(name);
-    if (proPrototype* tree = m_pModuleTree->GetManager().FindByName(name))
-        return tree;
-    return m_pModuleBuilding->GetManager().FindByName(name);
+    return m_Index.Find(name, &m_pModuleTree->GetManager(), &m_pModuleBuilding->GetManager());
 }
 
 proPrototype* proPrototypeController::FindPrototype(const qkString& name) const
@@ -481,8 +479,10 @@ proPrototype* proPrototypeController::LoadPrototypeFromXml(const qkString& path)
         const bool tree = IsOneOf(prototype->m_EntityClassID, kTreeClasses);
         if (tree || IsOneOf(prototype->m_EntityClassID, kBuildingClasses))
         {
-            qkGetFileTitle(prototype->m_Name, path);
-            prototype->m_Name.MakeLower();
+            qkString title;
+            qkGetFileTitle(title, path);
+            title.MakeLower();
+            prototype->SetName(title);
             if (tree)
                 m_pModuleTree->GetManager().AddPrototype(prototype);
             else
@@ -522,8 +522,10 @@ proPrototype* proPrototypeController::ReloadPrototypeFromXml(proPrototype* proto
     // A design that changed between tree and building would sit in the wrong manager: it stays out.
     if (!IsInManager(prototype, tree))
         return nullptr;
-    qkGetFileTitle(prototype->m_Name, path);
-    prototype->m_Name.MakeLower();
+    qkString title;
+    qkGetFileTitle(title, path);
+    title.MakeLower();
+    prototype->SetName(title);
     return prototype;
 }
 

@@ -1,6 +1,7 @@
 // proPrototypeController: the world's prototype controller: the prototype modules, the table and the cache.
 #pragma once
 
+#include "proPrototypeIndex.h"
 #include "qkString.h"
 #include "qkVector.h"
 #include "wdControllerBase.h"
@@ -69,7 +70,8 @@ public:
     void RenderPuppetShadows();
 
     // The first prototype of the tree manager, then of the building manager, whose name equals the name
-    // without regard to case; null when none does, or for a null name.
+    // without regard to case; null when none does, or for a null name. Answered from a hashed index that
+    // follows every change of the managers' lists and of the prototypes' names.
     proPrototype* FindPrototype(const char* name) const;
     proPrototype* FindPrototype(const qkString& name) const;
 
@@ -146,6 +148,8 @@ private:
     stCtrl* m_TreeController = nullptr;
 
     qkVector<proPrototype*> m_Prototypes;
+    // The lookup by name: a lookup only brings it up to date, hence mutable.
+    mutable proPrototypeIndex m_Index;
     std::map<qkString, int32_t, qkStringLess> m_EvolutionStates;
     qkString m_DefaultTreeNames[DEFAULT_TREE_COUNT];
     float m_DefaultTreeHeights[DEFAULT_TREE_COUNT] = {-1, -1, -1, -1, -1, -1, -1, -1};

@@ -113,7 +113,7 @@ void proPrototypeDescriptor::Build()
     using P = proPrototype;
     CreateRootProperty();
 
-    AddProperty("PrototypeNameKey", &P::m_Name);
+    AddProperty<qkString>("PrototypeNameKey", &P::GetName, &P::SetName);
     AddProperty<qkString>("ENTITY/EntityClassName", &P::GetEntityClassName, &P::SetEntityClassName);
     AddProperty("ENTITY/EntityClassID", &P::m_EntityClassID, qpEFlag_READONLY);
     AddProperty("ENTITY/AdditionalLocInfo", &P::m_AdditionalLocInfo);

@@ -19,20 +19,24 @@ void proPrototypeList::DeleteAll()
 {
     qkVector<proPrototype*> prototypes;
     prototypes.swap(m_Prototypes);
+    CountChange();
     for (proPrototype* prototype : prototypes)
         qkDELETE(prototype);
 }
 
 void proPrototypeList::AppendRead(proPrototype* prototype)
 {
-    if (prototype != nullptr)
-        m_Prototypes.push_back(prototype);
+    if (prototype == nullptr)
+        return;
+    m_Prototypes.push_back(prototype);
+    CountChange();
 }
 
 qkVector<proPrototype*> proPrototypeList::ReleaseAll()
 {
     qkVector<proPrototype*> prototypes;
     prototypes.swap(m_Prototypes);
+    CountChange();
     return prototypes;
 }
 
@@ -60,6 +64,7 @@ void proPrototypeList::AddPrototype(proPrototype* prototype)
         tree->m_PrototypeItems.push_back(item);
     }
     m_Prototypes.push_back(prototype);
+    CountChange();
 }
 
 bool proPrototypeList::SerializeCache(qkStreamIO& stream)
@@ -90,6 +95,7 @@ bool proPrototypeList::SerializeCache(qkStreamIO& stream)
         }
         // Read from the cache, a prototype is filed in no tree.
         m_Prototypes.push_back(prototype);
+        CountChange();
     }
     return tag.CheckSectionTag();
 }

@@ -35,6 +35,9 @@ public:
     // bounds the count of a block.
     static constexpr uint32_t MIN_RECORD_BYTES = 64;
 
+    // A counter that every change of either manager's list (an add, a removal, a reorder) advances.
+    static uint64_t GetChangeCount() { return s_Changes; }
+
     uint32_t GetCount() const { return static_cast<uint32_t>(m_Prototypes.size()); }
     proPrototype* GetPrototype(uint32_t index) const
     {
@@ -46,5 +49,11 @@ protected:
     virtual uint32_t GetTreeViewParent() const = 0;
     void DeleteAll();
 
+    // Every change of m_Prototypes passes here, so that an index of the lists knows to rebuild itself.
+    static void CountChange() { ++s_Changes; }
+
     qkVector<proPrototype*> m_Prototypes;
+
+private:
+    static inline uint64_t s_Changes = 0;
 };

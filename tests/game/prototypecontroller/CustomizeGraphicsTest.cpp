@@ -198,7 +198,7 @@ TEST(CustomizeGraphicsSuperClass, PicksFollowTheChanceDrawOfTheFifteenBitGenerat
     for (const char* name : {"deco_car_red", "deco_car_wreck", "deco_plant_pot"})
     {
         proPrototype* p = qkNEW(qkMEM_CAT_DEFAULT, proPrototype);
-        p->m_Name = name;
+        p->SetName(qkString(name));
         buildings.AddPrototype(p);
     }
     CustomizeGraphicsSuperClass graphics;

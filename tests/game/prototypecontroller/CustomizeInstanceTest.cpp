@@ -266,7 +266,7 @@ TEST(CustomizeInstance, ATemplateDrawsOnePartPerElementFromTheCatalogue)
     for (const char* name : {"deco_car_red", "deco_car_wreck", "deco_plant_pot"})
     {
         proPrototype* p = qkNEW(qkMEM_CAT_DEFAULT, proPrototype);
-        p->m_Name = name;
+        p->SetName(qkString(name));
         buildings.AddPrototype(p);
     }
     CustomizeGraphicsSuperClass graphics;
@@ -335,7 +335,7 @@ TEST(CustomizeInstance, DecorationPartsAndReattachingKeepTheirDummies)
     dummy->SetName(qkString("dum_deco_01"));
     dummy->SetFather(building);
     proPrototype pot;
-    pot.m_Name = "deco_plant_pot";
+    pot.SetName(qkString("deco_plant_pot"));
 
     CustomizeInstance instance;
     instance.AddDecorationPart(engine, building, qkString("dum_deco_01"), pot, CustomizePart::KIND_DECORATION);

@@ -106,16 +106,16 @@ TEST_F(proModules, TreesAreFoundBeforeBuildingsOfTheSameName)
     proBuildingManager buildings;
     proTreeManager trees;
     proPrototype* building = qkNEW(qkMEM_CAT_DEFAULT, proPrototype);
-    building->m_Name = "twin";
+    building->SetName(qkString("twin"));
     buildings.AddPrototype(building);
     EXPECT_EQ(proFindPrototype("TWIN"), building);
     proPrototype* tree = qkNEW(qkMEM_CAT_DEFAULT, proPrototype);
-    tree->m_Name = "Twin";
+    tree->SetName(qkString("Twin"));
     trees.AddPrototype(tree);
     EXPECT_EQ(proFindPrototype("twin"), tree);
     EXPECT_EQ(proFindPrototype("nothing"), nullptr);
     proPrototype* unnamed = qkNEW(qkMEM_CAT_DEFAULT, proPrototype);
-    unnamed->m_Name = "";
+    unnamed->SetName(qkString(""));
     buildings.AddPrototype(unnamed);
     EXPECT_EQ(buildings.FindByName(""), unnamed);
     EXPECT_EQ(buildings.FindByName(nullptr), unnamed);
@@ -140,7 +140,7 @@ TEST(proManagers, TheCacheBlocksReadBackByteForByte)
     for (const char* name : {"oak", "pine", "birch"})
     {
         proPrototype* p = qkNEW(qkMEM_CAT_DEFAULT, proPrototype);
-        p->m_Name = name;
+        p->SetName(qkString(name));
         p->m_SpeedTreeSeed = static_cast<uint32_t>(std::strlen(name));
         trees.AddPrototype(p);
     }
@@ -225,11 +225,11 @@ TEST(proManagers, NewPrototypesAreFiledInTheEditorsTreeSorted)
     for (const char* name : {"school", "house_small", "Police_station"})
     {
         proPrototype* p = qkNEW(qkMEM_CAT_DEFAULT, proPrototype);
-        p->m_Name = name;
+        p->SetName(qkString(name));
         buildings.AddPrototype(p);
     }
     proPrototype* oak = qkNEW(qkMEM_CAT_DEFAULT, proPrototype);
-    oak->m_Name = "oak";
+    oak->SetName(qkString("oak"));
     trees.AddPrototype(oak);
 
     const qkVector<uint32_t>* children = tree.GetChildren(tree.GetBuildingsItem());

@@ -24,7 +24,7 @@ const char* kCache = "../Data/Prototype.dat";
 proPrototype* Make(const char* name, int32_t index)
 {
     proPrototype* prototype = qkNEW(qkMEM_CAT_DEFAULT, proPrototype);
-    prototype->m_Name = name;
+    prototype->SetName(qkString(name));
     prototype->m_InternalID = index;
     return prototype;
 }
@@ -37,7 +37,7 @@ void FillEveryField(proPrototype& p)
                        "[JOB]\nBobos = 1\n[ACTIVITY]\nShopping = 1\n[TOURISM]\nx = 1\n"),
               false);
     ASSERT_TRUE(p.LoadIni(ini));
-    p.m_Name = "house_small";
+    p.SetName(qkString("house_small"));
     p.m_EntityClassName = "entBuilding";
     p.m_EntityClassID = 3;
     p.m_DesignFile = "..\\DATA\\DESIGN\\house_small.xml";
@@ -253,7 +253,7 @@ TEST_F(proCache, TheSecondCounterRisesAboveTheIdsRead)
 TEST_F(proCache, AnEmptyStringIsTheCountOneAndAZeroByte)
 {
     proPrototype p;
-    p.m_Name = "";
+    p.SetName(qkString(""));
     qkStreamBin out;
     out.SetMode(qkSTREAM_MODE_WRITE);
     ASSERT_TRUE(p.Serialize(out));

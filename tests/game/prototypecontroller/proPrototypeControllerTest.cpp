@@ -747,3 +747,38 @@ TEST_F(proController, ADamagedCacheAfterTheIniDesignsLeavesThemAsTheModulesLoade
         controller.Shutdown();
     }
 }
+
+// The controller's lookup follows a name that a design file changes on reload, and the managers' changes.
+TEST_F(proController, TheLookupFollowsRenamesByTheDesignFilesAndTheManagersChanges)
+{
+    WriteDesign("zeta.xml", Design("entBuilding"));
+    WriteDesign("beta.xml", Design("entTree"));
+    ASSERT_TRUE(m_Controller.Ignite(""));
+    ASSERT_TRUE(m_Controller.LoadDesignFolder());
+    proPrototype* zeta = m_Controller.FindPrototype("zeta");
+    proPrototype* beta = m_Controller.FindPrototype("BETA");
+    ASSERT_NE(zeta, nullptr);
+    ASSERT_NE(beta, nullptr);
+
+    // The design file now names its prototype otherwise: reloading renames it in place.
+    WriteDesign("zeta.xml", Design("entBuilding", "<PrototypeNameKey>Omega</PrototypeNameKey>"));
+    m_Controller.ReloadAllPrototypes();
+    EXPECT_EQ(m_Controller.FindPrototype("zeta"), nullptr);
+    EXPECT_EQ(m_Controller.FindPrototype("omega"), zeta);
+    // A building renamed to a tree's name is found after the tree.
+    WriteDesign("zeta.xml", Design("entBuilding", "<PrototypeNameKey>beta</PrototypeNameKey>"));
+    m_Controller.ReloadAllPrototypes();
+    EXPECT_EQ(m_Controller.FindPrototype("Beta"), beta);
+    EXPECT_EQ(m_Controller.FindPrototype("omega"), nullptr);
+
+    // Designs added by a folder load are found at once. No held prototype bears the name zeta any more, so
+    // its design makes a new prototype, and that is the one found.
+    WriteDesign("gamma.xml", Design("entStanding"));
+    ASSERT_TRUE(m_Controller.LoadDesignFolder());
+    const proBuildingManager& buildings = m_Controller.GetModuleBuilding()->GetManager();
+    EXPECT_NE(m_Controller.FindPrototype("GAMMA"), nullptr);
+    EXPECT_EQ(m_Controller.FindPrototype("GAMMA"), buildings.FindByName("gamma"));
+    EXPECT_NE(m_Controller.FindPrototype("zeta"), nullptr);
+    EXPECT_NE(m_Controller.FindPrototype("zeta"), zeta);
+    EXPECT_EQ(m_Controller.FindPrototype("zeta"), buildings.FindByName("zeta"));
+}

@@ -564,7 +564,7 @@ TEST_F(proDesignXml, BadFilesAreRefusedAndChangeNothing)
         if (c.m_Text != nullptr)
             WriteText(c.m_Name, c.m_Text);
         proPrototype p;
-        p.m_Name = "kept";
+        p.SetName(qkString("kept"));
         p.m_UserID = 17;
         p.m_Level = 4;
         const std::string before = SavedText(p);

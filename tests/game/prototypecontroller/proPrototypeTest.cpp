@@ -238,7 +238,7 @@ TEST_F(proPrototypeFiles, KeysComeFromTheIncludedBaseFile)
 TEST(proPrototype, VariantNamesFallBackToThePrototypeName)
 {
     proPrototype p;
-    p.m_Name = "house_small";
+    p.SetName(qkString("house_small"));
     p.m_MaxPrototypeNameForPlayer = 1;
     qkUniString out;
     for (uint32_t variant : {0u, 1u, 2u})
@@ -286,7 +286,7 @@ void FillEveryField(proPrototype& p)
     ini.Parse(qkString("[SIM]\nType = receptor\n[HOTEL]\nRooms = 1\n[CULTURE]\nRadius = 1\n[EVENT]\nevent0 = x\n"),
               false);
     ASSERT_TRUE(p.LoadIni(ini));
-    p.m_Name = "house_small";
+    p.SetName(qkString("house_small"));
     p.m_EntityClassName = "entBuilding";
     p.m_DesignFile = "..\\Data\\house_small.ini";
     p.m_MeshState[0] = "a.sg";
@@ -377,7 +377,7 @@ TEST(proPrototype, ACutCacheRecordIsRefused)
 TEST(proPrototype, DemolitionIsForbiddenByTheDesignOrByTheEventScript)
 {
     proPrototype p;
-    p.m_Name = "town_hall";
+    p.SetName(qkString("town_hall"));
     EXPECT_FALSE(p.IsProtectedFromDemolition());
     {
         simEventScript script;

@@ -471,7 +471,7 @@ TEST_F(proPuppetLinks, MoreModelsThanActionsAreRefused)
 TEST_F(proPuppetLinks, ThePrototypeRecordCarriesItsSceneAnimationAndLink)
 {
     proPrototype p;
-    p.m_Name = "barracks";
+    p.SetName(qkString("barracks"));
     p.m_ScenePrototype = qkNEW(qkMEM_CAT_DEFAULT, proScenePrototype);
     p.m_ScenePrototype->m_Puppet = "Soldier";
     p.m_ScenePrototype->m_Actions = {1, 15};

@@ -144,7 +144,7 @@ TEST(proSampleTexts, VariantNamesComeFromTheLocalisedTexts)
     ASSERT_TRUE(texts.LoadFile((kData / "overlay" / "texts" / "prototypes_uk.loc").string().c_str()));
     proPrototype::SetTextTable(&texts);
     proPrototype house;
-    house.m_Name = "house_small";
+    house.SetName(qkString("house_small"));
     house.m_MaxPrototypeNameForPlayer = 2;
     const struct
     {
@@ -163,7 +163,7 @@ TEST(proSampleTexts, VariantNamesComeFromTheLocalisedTexts)
     house.GetVariantName(out, 2);
     EXPECT_EQ(out, qkToWideString(qkString("Small house")));
     proPrototype unknown;
-    unknown.m_Name = "no_such_unit";
+    unknown.SetName(qkString("no_such_unit"));
     unknown.GetVariantName(out, 1);
     EXPECT_EQ(out, qkToWideString(qkString("no_such_unit")));
     proPrototype::SetTextTable(nullptr);

@@ -30,7 +30,7 @@ struct SampleDesign
 
 void Decoration(proPrototype& p, const char* name, const char* mesh)
 {
-    p.m_Name = name;
+    p.SetName(qkString(name));
     p.SetEntityClassName(qkString("entDecoration"));
     p.m_MeshState[0] = mesh;
     p.m_CastShadow = false;
@@ -47,7 +47,7 @@ const std::vector<SampleDesign>& SampleDesigns()
     static const std::vector<SampleDesign> designs = {
         {"Building/Receptor/villa.xml",
          [](proPrototype& p) {
-             p.m_Name = "villa";
+             p.SetName(qkString("villa"));
              p.SetEntityClassName(qkString("entBuilding"));
              p.SetPresence<&proPrototype::m_HasSimBuilding>(true);
              p.SetPresence<&proPrototype::m_HasTransmitter>(true);
@@ -79,7 +79,7 @@ const std::vector<SampleDesign>& SampleDesigns()
          }},
         {"Building/Municipal/fire_station.xml",
          [](proPrototype& p) {
-             p.m_Name = "fire_station";
+             p.SetName(qkString("fire_station"));
              p.SetEntityClassName(qkString("entBuilding"));
              p.SetPresence<&proPrototype::m_HasTransmitter>(true);
              p.SetPresence<&proPrototype::m_HasTransmitterJob>(true);
@@ -103,7 +103,7 @@ const std::vector<SampleDesign>& SampleDesigns()
          }},
         {"Tree/birch.xml",
          [](proPrototype& p) {
-             p.m_Name = "birch";
+             p.SetName(qkString("birch"));
              p.SetEntityClassName(qkString("entTree"));
              p.m_MeshState[0] = "Birch.spt";
              p.m_SpeedTreeHeight = 1400.0f;
