@@ -215,9 +215,13 @@ TEST(qkTimeStampClock, CalibratesOnceWithAnInjectedSleepAndCountsFromItsStart)
 
 TEST(qkMultimediaClock, CountsMillisecondsFromTheFirstConstruction)
 {
+    // The start is the timer's value during the first construction: no earlier than a reading just before
+    // it, so the first reading counts at most the time between those two readings, however long the test
+    // was held up between them.
+    const uint32_t before = pfMonotonicMs();
     qkMultimediaClock first;
     const uint64_t start = first.GetTime();
-    EXPECT_LT(start, 1000u);
+    EXPECT_LE(start, static_cast<uint32_t>(static_cast<uint32_t>(first.GetLastCount()) - before));
     pfSleep(3);
     qkMultimediaClock second;
     const uint64_t secondTime = second.GetTime();
