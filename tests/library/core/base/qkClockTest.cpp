@@ -17,13 +17,15 @@ namespace {
 
 // The calibration waits 1 ms instead of 100 ms or 1 s: the rate is measured against the performance counter
 // over whatever time really passed, so a short wait gives a coarser but real figure.
-// Records the durations it is asked to sleep.
+// Records the durations it is asked to sleep. It sleeps 50 ms, long enough that the calibration's rate stays within
+// its bounds even when the process loses the processor for a few hundred milliseconds between the two counters'
+// readings at either end (with a 1 ms sleep a 25 ms pause there gave a rate below 100 MHz).
 std::vector<uint32_t> s_SleepsAsked;
 
 void ShortSleep(uint32_t durationMs)
 {
     s_SleepsAsked.push_back(durationMs);
-    pfSleep(1);
+    pfSleep(50);
 }
 
 // floor(x + d) - floor(x) is floor(d) or floor(d) + 1: what two truncated readings of one clock may differ by
@@ -187,7 +189,7 @@ TEST(qkTimeStampClock, CalibratesOnceWithAnInjectedSleepAndCountsFromItsStart)
     s_SleepsAsked.clear();
     qkTimeStampClock first(0);
     // Without an expected frequency the calibration runs over 1,000 ms, and waits them through the injected
-    // sleep (which returns after 1 ms), never through the system's. Only the first construction in the
+    // sleep (which returns after 50 ms), never through the system's. Only the first construction in the
     // process calibrates: when another test of the same process came first, nothing is asked here.
     EXPECT_LE(s_SleepsAsked.size(), 1u);
     if (!s_SleepsAsked.empty())
