@@ -1,5 +1,6 @@
-// FuzzHarness: the steps the fuzz targets share: quieting the reports, a folder of the process for the
-// files a target writes, attaching the input to a stream and writing a value back through a stream.
+// FuzzHarness: the steps the fuzz targets share: quieting the reports, stopping at a broken check, a folder of
+// the process for the files a target writes, attaching the input to a stream and writing a value back through a
+// stream.
 #pragma once
 
 #include "qkErrorManager.h"
@@ -10,19 +11,58 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <system_error>
 #include <unistd.h>
 
-// Gives the trace, failure and zero-warning reports a handler that shows nothing, once per process.
-inline void FuzzSilenceReports()
+// Gives the reports of the codes (by default the trace, failure and zero-warning reports) no handler, which
+// makes them silent, once per process.
+inline void FuzzSilenceReports(std::initializer_list<uint32_t> codes = {qkERR_TRACE, qkERR_FAILED, qkERR_WARNING_ZERO})
 {
     static bool s_Done = false;
     if (s_Done)
         return;
     s_Done = true;
-    for (uint32_t code : {qkERR_TRACE, qkERR_FAILED, qkERR_WARNING_ZERO})
+    for (uint32_t code : codes)
         qkErrorManager::Get()->SetHandler({code, "Fuzz", nullptr});
+}
+
+// Stops the run at a broken promise of a reader or a writer, naming the target's file, the line and the check.
+#define FUZZ_REQUIRE(condition)                                                                                        \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        if (!(condition))                                                                                              \
+        {                                                                                                              \
+            std::fprintf(stderr, "%s: check failed at line %d: %s\n", __FILE_NAME__, __LINE__, #condition);            \
+            __builtin_trap();                                                                                          \
+        }                                                                                                              \
+    } while (false)
+
+// A handler that shows nothing and tells the reporter not to go on with the report.
+inline bool FuzzSilentHandler(const qkErrorInfo&)
+{
+    return false;
+}
+
+// Silences the reports of bad input once per process, so that the fuzzer measures the readers alone: the
+// default handler and the failures (and the entries of more) answer with FuzzSilentHandler, traces and
+// warnings get no handler.
+inline void FuzzSilenceReaderReports(std::initializer_list<qkErrorEntry> more = {})
+{
+    static bool s_Done = false;
+    if (s_Done)
+        return;
+    s_Done = true;
+    qkErrorManager* errors = qkErrorManager::Get();
+    if (errors == nullptr)
+        return;
+    errors->SetDefaultHandler(FuzzSilentHandler);
+    errors->SetHandler({qkERR_FAILED, "Failed", FuzzSilentHandler});
+    for (const qkErrorEntry& entry : more)
+        errors->SetHandler(entry);
+    errors->SetHandler({qkERR_TRACE, "Trace", nullptr});
+    errors->SetHandler({qkERR_WARNING, "Warning", nullptr});
 }
 
 // Takes the default handler away, once per process: damaged data is reported on most inputs, and the

@@ -1,9 +1,8 @@
 // Fuzz target of the customization files: reads the input as a template file and a catalogue file, drops
 // what the catalogue cannot supply, and checks that writing and reading back gives the same bytes.
 #include "CustomizeGraphicsSuperClass.h"
-#include "qkErrorManager.h"
+#include "FuzzHarness.h"
 #include "qkRandom.h"
-#include "qkReportError.h"
 #include "qkStreamBin.h"
 
 #include <cstddef>
@@ -12,39 +11,7 @@
 #include <cstring>
 #include <string>
 
-// Stops the run at a broken promise of the readers or the writers, naming the check.
-#define FUZZ_REQUIRE(condition)                                                                                        \
-    do                                                                                                                 \
-    {                                                                                                                  \
-        if (!(condition))                                                                                              \
-        {                                                                                                              \
-            std::fprintf(stderr, "fuzz_customgraphics: check failed at line %d: %s\n", __LINE__, #condition);          \
-            __builtin_trap();                                                                                          \
-        }                                                                                                              \
-    } while (false)
-
 namespace {
-
-bool Silent(const qkErrorInfo&)
-{
-    return false;
-}
-
-// The reports of bad input are silenced, so that the fuzzer measures the readers alone.
-void SilenceReports()
-{
-    static bool s_Done = false;
-    if (s_Done)
-        return;
-    s_Done = true;
-    qkErrorManager* errors = qkErrorManager::Get();
-    if (errors == nullptr)
-        return;
-    errors->SetDefaultHandler(Silent);
-    errors->SetHandler({qkERR_FAILED, "Failed", Silent});
-    errors->SetHandler({qkERR_TRACE, "Trace", nullptr});
-    errors->SetHandler({qkERR_WARNING, "Warning", nullptr});
-}
 
 void Attach(qkStreamBin& stream, const uint8_t* data, size_t size)
 {
@@ -63,7 +30,7 @@ std::string Bytes(qkStreamBin& stream)
 // The first two bytes give where the template file ends and the catalogue file begins.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    SilenceReports();
+    FuzzSilenceReaderReports();
     if (size < 2 || size > (1u << 20))
         return 0;
     const size_t split = (static_cast<size_t>(data[0]) | static_cast<size_t>(data[1]) << 8) % (size - 1);

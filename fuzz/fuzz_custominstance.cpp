@@ -1,8 +1,7 @@
 // Fuzz target of the customization instance block of an entity's saved data: a block that reads must write the
 // same parts, read back whole and write the same bytes again; a refused block must leave the instance as it was.
 #include "CustomizeInstance.h"
-#include "qkErrorManager.h"
-#include "qkReportError.h"
+#include "FuzzHarness.h"
 #include "qkStreamBin.h"
 
 #include <cstddef>
@@ -10,38 +9,7 @@
 #include <cstdio>
 #include <string>
 
-// Stops the run at a broken promise of the reader or the writer, naming the check.
-#define FUZZ_REQUIRE(condition)                                                                                        \
-    do                                                                                                                 \
-    {                                                                                                                  \
-        if (!(condition))                                                                                              \
-        {                                                                                                              \
-            std::fprintf(stderr, "fuzz_custominstance: check failed at line %d: %s\n", __LINE__, #condition);          \
-            __builtin_trap();                                                                                          \
-        }                                                                                                              \
-    } while (false)
-
 namespace {
-
-bool Silent(const qkErrorInfo&)
-{
-    return false;
-}
-
-void SilenceReports()
-{
-    static bool s_Done = false;
-    if (s_Done)
-        return;
-    s_Done = true;
-    qkErrorManager* errors = qkErrorManager::Get();
-    if (errors == nullptr)
-        return;
-    errors->SetDefaultHandler(Silent);
-    errors->SetHandler({qkERR_FAILED, "Failed", Silent});
-    errors->SetHandler({qkERR_TRACE, "Trace", nullptr});
-    errors->SetHandler({qkERR_WARNING, "Warning", nullptr});
-}
 
 std::string Written(CustomizeInstance& instance)
 {
@@ -55,7 +23,7 @@ std::string Written(CustomizeInstance& instance)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    SilenceReports();
+    FuzzSilenceReaderReports();
     qkStreamBin in;
     if (size > 0 && !in.CreateCopy(data, static_cast<uint32_t>(size)))
         return 0;

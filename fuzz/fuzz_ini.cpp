@@ -1,5 +1,6 @@
 // Fuzz target of the INI reader: parses the input, looks up every section and key and some definitions, then
 // edits the input as a file, saves it and checks that the reader gives every value back.
+#include "FuzzHarness.h"
 #include "qkErrorManager.h"
 #include "qkINI.h"
 #include "qkINISection.h"
@@ -12,22 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
-
-// Stops the run at a broken promise of the reader or the writer, naming the check.
-#define FUZZ_REQUIRE(condition)                                                                                        \
-    do                                                                                                                 \
-    {                                                                                                                  \
-        if (!(condition))                                                                                              \
-        {                                                                                                              \
-            std::fprintf(stderr, "fuzz_ini: check failed at line %d: %s\n", __LINE__, #condition);                     \
-            __builtin_trap();                                                                                          \
-        }                                                                                                              \
-    } while (false)
 
 namespace {
 
@@ -56,21 +43,10 @@ void SilenceReports()
     errors->SetHandler({qkERR_TRACE, "Trace", nullptr});
 }
 
-// The file that the edit check writes, in a folder of its own (in memory where the system has one).
+// The file that the edit check writes, in the folder of the process.
 const std::string& EditFile()
 {
-    static std::string s_Path;
-    if (s_Path.empty())
-    {
-        std::error_code ec;
-        const std::filesystem::path base =
-            std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : std::filesystem::temp_directory_path();
-        std::string folder = (base / "fuzz_ini.XXXXXX").string();
-        if (mkdtemp(folder.data()) == nullptr)
-            std::abort();
-        s_Path = folder + "/edit.ini";
-        std::atexit([] { std::filesystem::remove_all(std::filesystem::path(s_Path).parent_path()); });
-    }
+    static const std::string s_Path = FuzzProcessFolder("fuzz_ini") + "/edit.ini";
     return s_Path;
 }
 
@@ -84,11 +60,8 @@ void CheckEditsSurviveSaving(const std::string& text)
     if (first < text.size() && (static_cast<uint8_t>(text[first]) & 0x80) != 0)
         return;
     const std::string& path = EditFile();
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
+    if (!FuzzWriteFile(path, reinterpret_cast<const uint8_t*>(text.data()), text.size()))
         return;
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fclose(file);
 
     qkIniEditable edit;
     FUZZ_REQUIRE(edit.Load(qkString(path.c_str()), true, false));

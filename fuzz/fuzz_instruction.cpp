@@ -1,7 +1,6 @@
 // Fuzz target of the instruction interpreter: an instruction file's text run against a registry of its own.
-#include "qkErrorManager.h"
+#include "FuzzHarness.h"
 #include "qkInstruction.h"
-#include "qkReportError.h"
 #include "qkString.h"
 #include "qkVString.h"
 
@@ -26,22 +25,12 @@ const qkInstructionDesc s_Table[] = {
     {"qkEndOfList", nullptr, 0, -1, ""},
 };
 
-// The reports of bad lines are silenced: a null handler makes a report silent.
-void SilenceReports()
-{
-    static bool s_Done = false;
-    if (s_Done)
-        return;
-    s_Done = true;
-    for (uint32_t code : {qkERR_TRACE, qkERR_FAILED, qkERR_WARNING_ZERO})
-        qkErrorManager::Get()->SetHandler({code, "Fuzz", nullptr});
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    SilenceReports();
+    // The reports of bad lines are silenced.
+    FuzzSilenceReports();
     if (size > 1u << 20)
         return 0;
     // The text as the file reader gives it: the bytes as they are, up to the first zero.

@@ -2,14 +2,13 @@
 // already hold a prototype, and checks what the reader promises: a refused cache leaves the managers and the
 // held prototype as they were and the table empty; an accepted one gives a table without holes, each prototype at its
 // index, and writes back into a cache that reads again into the same table.
+#include "FuzzHarness.h"
 #include "cLinkTable.h"
 #include "proBuildingManager.h"
 #include "proPrototype.h"
 #include "proPrototypeCache.h"
 #include "proTreeManager.h"
-#include "qkErrorManager.h"
 #include "qkMem.h"
-#include "qkReportError.h"
 #include "qkStreamBin.h"
 
 #include <cstddef>
@@ -17,40 +16,7 @@
 #include <cstdio>
 #include <cstring>
 
-// Stops the run at a broken promise of the reader or the writer, naming the check.
-#define FUZZ_REQUIRE(condition)                                                                                        \
-    do                                                                                                                 \
-    {                                                                                                                  \
-        if (!(condition))                                                                                              \
-        {                                                                                                              \
-            std::fprintf(stderr, "fuzz_protocache: check failed at line %d: %s\n", __LINE__, #condition);              \
-            __builtin_trap();                                                                                          \
-        }                                                                                                              \
-    } while (false)
-
 namespace {
-
-bool Silent(const qkErrorInfo&)
-{
-    return false;
-}
-
-// The reports of bad input are silenced, so that the fuzzer measures the reader alone.
-void SilenceReports()
-{
-    static bool s_Done = false;
-    if (s_Done)
-        return;
-    s_Done = true;
-    qkErrorManager* errors = qkErrorManager::Get();
-    if (errors == nullptr)
-        return;
-    errors->SetDefaultHandler(Silent);
-    errors->SetHandler({qkERR_FAILED, "Failed", Silent});
-    errors->SetHandler({qkERR_CORRUPT_DATA, "Corrupt", Silent});
-    errors->SetHandler({qkERR_TRACE, "Trace", nullptr});
-    errors->SetHandler({qkERR_WARNING, "Warning", nullptr});
-}
 
 // Checks an accepted table: no hole, each prototype at its index and held by one of the managers.
 void CheckTable(const qkVector<proPrototype*>& table, const proPrototypeList& trees, const proPrototypeList& buildings)
@@ -72,7 +38,7 @@ void CheckTable(const qkVector<proPrototype*>& table, const proPrototypeList& tr
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    SilenceReports();
+    FuzzSilenceReaderReports({{qkERR_CORRUPT_DATA, "Corrupt", FuzzSilentHandler}});
     cLinkTable links;
     cLinkTable::Publish(&links);
     {

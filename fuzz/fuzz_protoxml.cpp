@@ -1,10 +1,9 @@
 // Fuzz target of the XML design files of prototypes: the input is read onto a prototype through its property
 // table; a refused file must leave the prototype as it was, and what an accepted file gave must write, read
 // back and write again the same text.
+#include "FuzzHarness.h"
 #include "entClassRegistry.h"
 #include "proPrototype.h"
-#include "qkErrorManager.h"
-#include "qkReportError.h"
 #include "qkString.h"
 #include "qkXML.h"
 #include "qpPropertyManager.h"
@@ -14,23 +13,7 @@
 #include <cstdio>
 #include <string>
 
-// Stops the run at a broken promise of the reader or the writer, naming the check.
-#define FUZZ_REQUIRE(condition)                                                                                        \
-    do                                                                                                                 \
-    {                                                                                                                  \
-        if (!(condition))                                                                                              \
-        {                                                                                                              \
-            std::fprintf(stderr, "fuzz_protoxml: check failed at line %d: %s\n", __LINE__, #condition);                \
-            __builtin_trap();                                                                                          \
-        }                                                                                                              \
-    } while (false)
-
 namespace {
-
-bool Silent(const qkErrorInfo&)
-{
-    return false;
-}
 
 // Reports of bad input are silenced, and the property system and the entity classes are set up once.
 bool SetUpOnce()
@@ -38,14 +21,7 @@ bool SetUpOnce()
     static bool s_Ready = false;
     if (s_Ready)
         return true;
-    qkErrorManager* errors = qkErrorManager::Get();
-    if (errors != nullptr)
-    {
-        errors->SetDefaultHandler(Silent);
-        errors->SetHandler({qkERR_FAILED, "Failed", Silent});
-        errors->SetHandler({qkERR_TRACE, "Trace", nullptr});
-        errors->SetHandler({qkERR_WARNING, "Warning", nullptr});
-    }
+    FuzzSilenceReaderReports();
     qpPropertyManager* manager = qpPropertyManager::Start(true);
     if (manager == nullptr)
         return false;

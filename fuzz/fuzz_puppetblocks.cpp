@@ -1,14 +1,13 @@
 // Fuzz target of the puppet blocks of the prototype cache: the first byte chooses the scene, animation set
 // or puppet link block, the rest is read as that block; what reads whole writes, reads back and writes the
 // same bytes again.
+#include "FuzzHarness.h"
 #include "proAnimation.h"
 #include "proPuppetLink.h"
 #include "proPuppetManager.h"
 #include "proPuppetModel.h"
 #include "proScenePrototype.h"
-#include "qkErrorManager.h"
 #include "qkMem.h"
-#include "qkReportError.h"
 #include "qkStreamBin.h"
 
 #include <cstddef>
@@ -16,39 +15,7 @@
 #include <cstdio>
 #include <string>
 
-// Stops the run at a broken promise of the readers or the writers, naming the check.
-#define FUZZ_REQUIRE(condition)                                                                                        \
-    do                                                                                                                 \
-    {                                                                                                                  \
-        if (!(condition))                                                                                              \
-        {                                                                                                              \
-            std::fprintf(stderr, "fuzz_puppetblocks: check failed at line %d: %s\n", __LINE__, #condition);            \
-            __builtin_trap();                                                                                          \
-        }                                                                                                              \
-    } while (false)
-
 namespace {
-
-bool Silent(const qkErrorInfo&)
-{
-    return false;
-}
-
-// The reports of bad input are silenced, so that the fuzzer measures the readers alone.
-void SilenceReports()
-{
-    static bool s_Done = false;
-    if (s_Done)
-        return;
-    s_Done = true;
-    qkErrorManager* errors = qkErrorManager::Get();
-    if (errors == nullptr)
-        return;
-    errors->SetDefaultHandler(Silent);
-    errors->SetHandler({qkERR_FAILED, "Failed", Silent});
-    errors->SetHandler({qkERR_TRACE, "Trace", nullptr});
-    errors->SetHandler({qkERR_WARNING, "Warning", nullptr});
-}
 
 std::string Bytes(qkStreamBin& stream)
 {
@@ -85,7 +52,7 @@ template <class T> void RoundTrip(const uint8_t* data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    SilenceReports();
+    FuzzSilenceReaderReports();
     if (size < 1 || size > (1u << 20))
         return 0;
     // Puppet link names resolve through the manager: a registered soldier, and the farmer for the rest.

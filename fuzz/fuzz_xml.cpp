@@ -1,6 +1,5 @@
 // Fuzz target of the XML parser: parse with fixed included files, save, parse the saved text again, compare.
-#include "qkErrorManager.h"
-#include "qkReportError.h"
+#include "FuzzHarness.h"
 #include "qkXML.h"
 #include "qkXMLAttribute.h"
 #include "qkXMLNode.h"
@@ -67,24 +66,14 @@ bool SameTree(const qkXMLNode& a, const qkXMLNode& b, std::string& where)
     return x == nullptr && y == nullptr;
 }
 
-void Silence()
-{
-    static bool s_Done = false;
-    if (s_Done)
-        return;
-    s_Done = true;
-    // Reports go nowhere: a message box or a log line per input would only slow the run.
-    for (uint32_t code : {qkERR_CORRUPT_DATA, qkERR_WARNING_ZERO, qkERR_TRACE})
-        qkErrorManager::Get()->SetHandler({code, "fuzz", nullptr});
-}
-
 void Run(const uint8_t* data, size_t size);
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Silence();
+    // Reports go nowhere: a message box or a log line per input would only slow the run.
+    FuzzSilenceReports({qkERR_CORRUPT_DATA, qkERR_WARNING_ZERO, qkERR_TRACE});
     if (size > (1u << 20))
         return 0;
     Run(data, size);

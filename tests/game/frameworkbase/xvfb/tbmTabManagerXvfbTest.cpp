@@ -13,7 +13,7 @@
 #include "qkINI.h"
 #include "tbmTabManager.h"
 #include "vhTempFolder.h"
-#include "vhXvfb.h"
+#include "vhXvfbDesktop.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -24,7 +24,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -43,30 +42,6 @@ extern "C" const char* __asan_default_options()
 }
 
 namespace {
-
-// Keeps the settings the test changes and puts them back.
-class KeptSetting
-{
-public:
-    explicit KeptSetting(const char* name) : m_Name(name)
-    {
-        const char* value = std::getenv(name);
-        m_Had = value != nullptr;
-        m_Value = value != nullptr ? value : "";
-    }
-    ~KeptSetting()
-    {
-        if (m_Had)
-            setenv(m_Name, m_Value.c_str(), 1);
-        else
-            unsetenv(m_Name);
-    }
-
-private:
-    const char* m_Name;
-    bool m_Had = false;
-    std::string m_Value;
-};
 
 template <class T> T* ViewOf(pfDesktopWindow* window)
 {
@@ -104,19 +79,9 @@ TEST(tbmTabManagerXvfbTest, TheRealWindowSwitchesTabsAndTogglesRolloutsForTheMan
 {
     if (!vhXvfb::IsInstalled())
         GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs the package xvfb)";
-    vhXvfb server;
-    const std::string display = server.Start();
-    ASSERT_FALSE(display.empty()) << "Xvfb did not start";
-    const KeptSetting keptDisplay("DISPLAY"), keptForm("VH_DESKTOP"), keptBridge("NO_AT_BRIDGE"),
-        keptSettings("GSETTINGS_BACKEND");
-    setenv("DISPLAY", display.c_str(), 1);
-    unsetenv("VH_DESKTOP");
-    // No accessibility bus or settings daemon runs beside the virtual server.
-    setenv("NO_AT_BRIDGE", "1", 1);
-    setenv("GSETTINGS_BACKEND", "memory", 1);
-    pfDesktopApp::Shutdown();
-    ASSERT_TRUE(pfDesktopApp::Start());
-    ASSERT_FALSE(pfDesktopApp::IsHeadless());
+    vhXvfbDesktop desktop;
+    const std::string failure = desktop.Start();
+    ASSERT_TRUE(failure.empty()) << failure;
 
     vhTempFolder folder;
     ASSERT_TRUE(folder.Make("tbmXvfb"));
@@ -232,9 +197,7 @@ TEST(tbmTabManagerXvfbTest, TheRealWindowSwitchesTabsAndTogglesRolloutsForTheMan
 
     std::filesystem::current_path(oldFolder);
     tbmRolloutManager::ClearDialogTemplates();
-    // wx lets go of the display before the server goes.
-    pfDesktopApp::Shutdown();
-    server.Stop();
+    desktop.Stop();
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 #include "pfDesktopStatusBar.h"
 #include "pfDesktopTextControl.h"
 #include "pfDesktopView.h"
-#include "vhXvfb.h"
+#include "vhXvfbDesktop.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -25,7 +25,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -52,30 +51,6 @@ uint32_t Ticks()
     return g_Now;
 }
 
-// Keeps the settings a test changes and puts them back.
-class KeptSetting
-{
-public:
-    explicit KeptSetting(const char* name) : m_Name(name)
-    {
-        const char* value = std::getenv(name);
-        m_Had = value != nullptr;
-        m_Value = value != nullptr ? value : "";
-    }
-    ~KeptSetting()
-    {
-        if (m_Had)
-            setenv(m_Name, m_Value.c_str(), 1);
-        else
-            unsetenv(m_Name);
-    }
-
-private:
-    const char* m_Name;
-    bool m_Had = false;
-    std::string m_Value;
-};
-
 template <class T> T* ViewOf(pfDesktopWindow* window)
 {
     return window->GetView() != nullptr ? dynamic_cast<T*>(window->GetView()->GetWxWindow()) : nullptr;
@@ -91,19 +66,9 @@ TEST(pfDesktopXvfbTest, TheRealWindowsShowTheModelsAndTellThemWhatIsSetInThem)
 {
     if (!vhXvfb::IsInstalled())
         GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs the package xvfb)";
-    vhXvfb server;
-    const std::string display = server.Start();
-    ASSERT_FALSE(display.empty()) << "Xvfb did not start";
-    const KeptSetting keptDisplay("DISPLAY"), keptForm("VH_DESKTOP"), keptBridge("NO_AT_BRIDGE"),
-        keptSettings("GSETTINGS_BACKEND");
-    setenv("DISPLAY", display.c_str(), 1);
-    unsetenv("VH_DESKTOP");
-    // No accessibility bus or settings daemon runs beside the virtual server.
-    setenv("NO_AT_BRIDGE", "1", 1);
-    setenv("GSETTINGS_BACKEND", "memory", 1);
-    pfDesktopApp::Shutdown();
-    ASSERT_TRUE(pfDesktopApp::Start());
-    ASSERT_FALSE(pfDesktopApp::IsHeadless());
+    vhXvfbDesktop desktop;
+    const std::string failure = desktop.Start();
+    ASSERT_TRUE(failure.empty()) << failure;
     g_Now = 1000;
     pfDesktopApp::SetTickSource(Ticks);
 
@@ -269,9 +234,7 @@ TEST(pfDesktopXvfbTest, TheRealWindowsShowTheModelsAndTellThemWhatIsSetInThem)
     delete frame;
     Pump();
     pfDesktopApp::SetTickSource(nullptr);
-    // wx lets go of the display before the server goes.
-    pfDesktopApp::Shutdown();
-    server.Stop();
+    desktop.Stop();
 }
 
 } // namespace
