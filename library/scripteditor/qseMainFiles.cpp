@@ -135,7 +135,7 @@ void qseMain::RunSelectedFunction()
         text.resize(511);
     if (text.size() < 2)
         return;
-    text.insert(text.size() - 2, " ");
+    text.insert(text.end() - 2, ' ');
     qkVString words;
     size_t at = 0;
     while (at < text.size())

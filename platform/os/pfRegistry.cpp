@@ -170,7 +170,9 @@ std::string Format(const Hive& hive)
     {
         if (key.empty())
             continue;
-        text += "[" + Escape(keyName) + "]\n";
+        text += '[';
+        text += Escape(keyName);
+        text += "]\n";
         for (const auto& [name, value] : key)
             text += Escape(name) + "=" + std::to_string(value.m_Type) + ":" + Escape(value.m_Data) + "\n";
     }

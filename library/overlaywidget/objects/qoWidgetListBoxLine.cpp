@@ -10,7 +10,11 @@ qoWidgetListBoxLine::qoWidgetListBoxLine(uint32_t columns, int32_t line)
     for (uint32_t column = 0; column < columns; ++column)
     {
         auto cell = std::make_unique<qoWidget>();
-        cell->SetName(("L" + std::to_string(line) + "i" + std::to_string(column)).c_str());
+        std::string name = "L";
+        name += std::to_string(line);
+        name += 'i';
+        name += std::to_string(column);
+        cell->SetName(name.c_str());
         cell->SetVisibleAndEnable(true);
         m_Cells.push_back(std::move(cell));
     }
