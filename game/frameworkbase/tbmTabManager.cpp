@@ -50,7 +50,7 @@ tbmTabManager::tbmTabManager()
     m_Frame->SetText("controllers");
     m_TabControl = new pfDesktopTabControl(m_Frame, TabControlId);
     m_TextLine = new pfDesktopLabel(m_Frame, TextLineId);
-    m_TabControl->SetNotifyHandler([this](pfDesktopTabControl& tabs, pfDesktopTabControl::Notify what, int32_t tab) {
+    m_TabControl->SetNotifyHandler([](pfDesktopTabControl& tabs, pfDesktopTabControl::Notify what, int32_t tab) {
         // Changing hides the page of the tab that is still current; the change shows the new one.
         if (pfDesktopWindow* page = tabs.GetTabPage(size_t(tab)))
             page->Show(what == pfDesktopTabControl::Notify::SelChange);
