@@ -14,13 +14,14 @@ namespace {
 
 const char* const kBlock = "globals";
 
-bool SameName(const qkString& a, const char* b)
+// The name as the names' comparison sees it: up to its first zero, ASCII capitals lowered.
+void Fold(const char* name, std::string& key)
 {
-    const bool aEmpty = a.IsEmpty();
-    const bool bEmpty = b == nullptr || b[0] == 0;
-    if (aEmpty || bEmpty)
-        return aEmpty == bEmpty;
-    return qkStrICmp(a.c_str(), b) == 0;
+    key.clear();
+    if (name == nullptr)
+        return;
+    for (; *name != 0; ++name)
+        key.push_back((*name >= 'A' && *name <= 'Z') ? static_cast<char>(*name + ('a' - 'A')) : *name);
 }
 
 } // namespace
@@ -41,6 +42,8 @@ void* qscGlobalVariableCtrl::CreateStorage(int32_t type) const
 void qscGlobalVariableCtrl::AppendGlobal(const qkString& name, int32_t type, void* storage, bool isConstant,
                                          bool isExtern)
 {
+    Fold(name.c_str(), m_Key);
+    m_Index.emplace(m_Key, static_cast<int32_t>(m_Names.size()));
     m_Names.push_back(name);
     m_Types.push_back(type);
     m_Storage.push_back(storage);
@@ -110,10 +113,9 @@ void qscGlobalVariableCtrl::AddGlobalArray(const char* name, uint32_t d1, uint32
 
 int32_t qscGlobalVariableCtrl::FindGlobal(const char* name) const
 {
-    for (size_t i = 0; i < m_Names.size(); ++i)
-        if (SameName(m_Names[i], name))
-            return static_cast<int32_t>(i);
-    return -1;
+    Fold(name, m_Key);
+    const auto found = m_Index.find(m_Key);
+    return found != m_Index.end() ? found->second : -1;
 }
 
 void qscGlobalVariableCtrl::GetUndefinedExterns(qkVString& names) const
@@ -150,6 +152,7 @@ void qscGlobalVariableCtrl::Reset()
         qkMem::Get()->Free(storage, qkMEM_KIND_OBJECT, qkMemFileName(__FILE__), __LINE__);
     }
     m_Names.clear();
+    m_Index.clear();
     m_Types.clear();
     m_Storage.clear();
     m_IsStringConstant.clear();

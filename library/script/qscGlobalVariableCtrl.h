@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <list>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 class qkStreamIO;
@@ -37,7 +39,8 @@ public:
     // compiler's warning at the line through the report.
     void AddGlobalArray(const char* name, uint32_t d1, uint32_t d2, const char* typeName, bool isExtern, int32_t line,
                         qscReport& report);
-    // Linear, first match, without regard to case; -1 when absent.
+    // The first global of the name without regard to case (ASCII capitals folded), through an index of the
+    // folded names; -1 when absent.
     int32_t FindGlobal(const char* name) const;
     int32_t GetType(int32_t index) const { return m_Types[static_cast<size_t>(index)]; }
     void* GetStorage(int32_t index) const { return m_Storage[static_cast<size_t>(index)]; }
@@ -63,6 +66,10 @@ private:
 
     qscTypeCtrl& m_TypeCtrl;
     qkVString m_Names;
+    // Each folded name and the first global that has it, so that declaring a large array is not quadratic.
+    std::unordered_map<std::string, int32_t> m_Index;
+    // The key buffer of lookups, kept to spare an allocation per lookup.
+    mutable std::string m_Key;
     qkVector<int32_t> m_Types;
     qkVector<void*> m_Storage;
     std::vector<bool, qkSTLAllocator<bool>> m_IsStringConstant;

@@ -80,6 +80,34 @@ TEST_F(qscGlobalsTest, GlobalArraysLayTheirDescriptorBeforeTheElements)
     EXPECT_TRUE(m_Report.m_Entries.empty());
 }
 
+TEST_F(qscGlobalsTest, TheLargestGlobalArrayIsDeclaredWholeAndEachElementFound)
+{
+    // 65,536 elements: with a lookup per declaration, a scan of the names made this quadratic (about a minute).
+    m_Globals.AddGlobalArray("big", 256, 256, "s32", false, 1, m_Report);
+    ASSERT_EQ(m_Globals.GetCount(), 1 + 256 * 256);
+    for (uint32_t i = 0; i < 256; ++i)
+        for (uint32_t j = 0; j < 256; ++j)
+        {
+            const std::string name = "BIG_" + std::to_string(i) + "_" + std::to_string(j);
+            ASSERT_EQ(m_Globals.FindGlobal(name.c_str()), static_cast<int32_t>(1 + i * 256 + j)) << name;
+        }
+    EXPECT_EQ(m_Globals.FindGlobal("big_256_0"), -1);
+    EXPECT_TRUE(m_Report.m_Entries.empty());
+}
+
+TEST_F(qscGlobalsTest, LookupGivesTheFirstOfTwoEqualNamesAndNothingAfterAReset)
+{
+    EXPECT_EQ(m_Globals.AddGlobal("QSCstring0", "s32", false), 0);
+    m_Globals.AddStringConstant(qkString("text"));
+    ASSERT_EQ(m_Globals.GetCount(), 2);
+    EXPECT_EQ(m_Globals.FindGlobal("qscSTRING0"), 0);
+    EXPECT_EQ(m_Globals.AddGlobal("", "s32", false), 0);
+    EXPECT_EQ(m_Globals.FindGlobal(nullptr), 2);
+    m_Globals.Reset();
+    EXPECT_EQ(m_Globals.FindGlobal("qscstring0"), -1);
+    EXPECT_EQ(m_Globals.FindGlobal(""), -1);
+}
+
 TEST_F(qscGlobalsTest, GlobalArrayOfAnUnknownTypeWarnsForEachElement)
 {
     m_Globals.AddGlobalArray("v", 2, 1, "Vector", false, 9, m_Report);
