@@ -2,31 +2,75 @@
 #include "qkMemNodeAlloc.h"
 
 #include "qkMemBlock.h"
+#include "qkMemPageMap.h"
 #include "qkReportError.h"
 
 #include <cinttypes>
 #include <cstdlib>
 #include <cstring>
 
+namespace {
+// A chunk with header room starts with the first node's header: its data lies this far into the chunk.
+constexpr uint32_t s_FirstData = qkMEM_NODE_HEADER_ROOM;
+} // namespace
+
 qkMemNodeAlloc::~qkMemNodeAlloc()
 {
-    for (uint32_t slot = 0; slot < m_ChunkSlots; ++slot)
-        std::free(m_Chunks[slot]);
+    // The chunks of an allocator with a page map belong to the map's areas; such allocators are the
+    // manager's, which are never destroyed.
+    if (m_Pages == nullptr)
+        for (uint32_t slot = 0; slot < m_ChunkSlots; ++slot)
+            std::free(m_Chunks[slot]);
     std::free(m_Chunks);
+}
+
+void qkMemNodeAlloc::DescribeChunk(void* chunk, uint32_t k, qkMemChunk* record) const
+{
+    record->Set(reinterpret_cast<uintptr_t>(chunk) + s_FirstData, k, m_NodeSize + qkMEM_NODE_HEADER_ROOM, m_NodeSize);
+}
+
+void* qkMemNodeAlloc::NewRoomedChunk(uint32_t k)
+{
+    const uint64_t stride = uint64_t(m_NodeSize) + qkMEM_NODE_HEADER_ROOM;
+    const uint64_t bytes = uint64_t(k) * stride;
+    if (bytes > qkMEM_MAX_BLOCK_BYTES)
+        return nullptr;
+    char* chunk = static_cast<char*>(m_Pages->NewChunkMemory(bytes));
+    if (chunk == nullptr)
+        return nullptr;
+    qkMemChunk record;
+    DescribeChunk(chunk, k, &record);
+    // The memory of a chunk that cannot be listed stays with the page map, unused.
+    if (!m_Pages->Add(record))
+        return nullptr;
+    // A free node's header has no mark, so that it is never taken for a live block's.
+    for (uint32_t i = 0; i < k; ++i)
+        std::memset(chunk + uint64_t(i) * stride, 0, qkMEM_NODE_HEADER_ROOM);
+    qkMEM_POISON(chunk, qkMEM_NODE_HEADER_ROOM);
+    LinkChunk(chunk + s_FirstData, k, stride);
+    return chunk;
 }
 
 void qkMemNodeAlloc::Grow(uint32_t k)
 {
     if (m_NodeSize == 0 || k == 0)
         return;
+    // The report and the "Real" bytes count the nodes alone, with or without header room.
     const uint64_t chunkBytes = uint64_t(k) * m_NodeSize;
-    void* chunk = chunkBytes <= qkMEM_MAX_BLOCK_BYTES ? std::malloc(chunkBytes) : nullptr;
+    void* chunk = nullptr;
+    if (HasRoom())
+        chunk = NewRoomedChunk(k);
+    else if (chunkBytes <= qkMEM_MAX_BLOCK_BYTES)
+    {
+        chunk = std::malloc(chunkBytes);
+        if (chunk != nullptr)
+            LinkChunk(chunk, k);
+    }
     if (chunk == nullptr)
     {
         qkREPORT(qkERR_MEMORY, "can't allocate Node size of %" PRIu64, chunkBytes);
         return;
     }
-    LinkChunk(chunk, k);
     const uint64_t listBytes = uint64_t(m_ChunkSlots + 1) * sizeof(void*);
     void** list = static_cast<void**>(std::realloc(m_Chunks, listBytes));
     if (list == nullptr)
@@ -51,15 +95,30 @@ void* qkMemNodeAlloc::AllocSlow(uint64_t bytes, uint64_t* extent)
         *extent = bytes | qkMEM_EXTENT_SYSTEM;
         return block;
     }
-    while (m_FreeHead == nullptr)
-    {
-        void* before = m_FreeHead;
-        Grow(m_NodesPerStep);
-        if (m_FreeHead == before)
-            return nullptr;
-    }
+    if (!GrowPastCounted())
+        return nullptr;
     *extent = m_NodeSize;
     return PopNode(bytes);
+}
+
+bool qkMemNodeAlloc::GrowPastCounted()
+{
+    while (m_FreeCount <= m_Counted)
+    {
+        const uint32_t before = m_FreeCount;
+        Grow(m_NodesPerStep);
+        if (m_FreeCount == before)
+            return false;
+    }
+    return true;
+}
+
+bool qkMemNodeAlloc::TakeCountedSlow()
+{
+    if (!GrowPastCounted())
+        return false;
+    ++m_Counted;
+    return true;
 }
 
 void qkMemNodeAlloc::FreeSlow(void* block, uint64_t extent)
