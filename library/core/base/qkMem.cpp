@@ -66,6 +66,15 @@ const CategorySetting s_CoreCategories[] = {
     qkREPORT(qkERR_MEMORY, "%s(%d) : can't get a memory block", FileText(file), line);
 }
 
+// The page map of the manager's heaps. It is built before any code runs and never destroyed, so that releases
+// made at exit still find their chunks; at a fixed address, a release reaches it without loading a pointer.
+union PageMapStorage {
+    constexpr PageMapStorage() : m_Map() {}
+    ~PageMapStorage() {}
+    qkMemPageMap m_Map;
+};
+constinit PageMapStorage s_Pages;
+
 // Counter blocks of shared references: their nodes take the size of the real block (qkCounterBlockSize).
 constexpr uint32_t s_CounterNodesPerStep = 1024;
 constexpr uint32_t s_HeaderNodesPerStep = 1024;
@@ -75,8 +84,7 @@ constexpr uint32_t s_HeaderNodesPerStep = 1024;
 qkMem::qkMem(uint32_t hashBits)
 {
     g_qkMemInstance = this;
-    // Without a page map the heaps' nodes carry no header room and every block takes a header of the pool.
-    m_Pages = CreateFromSystem<qkMemPageMap>();
+    m_Pages = &s_Pages.m_Map;
     for (uint32_t category = 0; category < qkMEM_CATEGORY_COUNT; ++category)
     {
         m_Heaps[category] = CreateFromSystem<qkMemAllocator>(category);
@@ -213,7 +221,11 @@ bool ReadNodeHeader(void* address, const qkMemChunk& chunk, qkMemNodeHeader* wor
         return false;
     qkMemNodeHeader* header = qkMemNodeHeader::Of(address);
     qkMEM_UNPOISON(header, qkMEM_NODE_HEADER_ROOM);
-    *words = *header;
+    // Read word by word as the request wrote them: a block freed right after its request would otherwise wait
+    // for its three stores to reach the cache before one wide load could read them.
+    words->m_ElementSize = header->m_ElementSize;
+    words->m_CategoryCount = header->m_CategoryCount;
+    words->m_Mark = header->m_Mark;
     qkMEM_POISON(header, qkMEM_NODE_HEADER_ROOM);
     return words->m_Mark == qkMemNodeHeader::LiveMark(address);
 }
@@ -234,7 +246,7 @@ void qkMem::Free(void* address, uint32_t kind, const char* file, int32_t line)
     if (address == nullptr)
         return;
     qkMemAutoLock lock(m_Lock);
-    const qkMemChunk* chunk = m_Pages != nullptr ? m_Pages->Find(address) : nullptr;
+    const qkMemChunk* chunk = s_Pages.m_Map.Find(address);
     if (chunk == nullptr)
     {
         FreeWithHeader(address, kind, file, line);
@@ -278,7 +290,7 @@ void* qkMem::Realloc(void* address, uint32_t newElementSize, uint32_t category, 
         return Alloc(newElementSize, 1, category, qkMEM_KIND_RAW, file, line);
 
     qkMemAutoLock lock(m_Lock);
-    const qkMemChunk* chunk = m_Pages != nullptr ? m_Pages->Find(address) : nullptr;
+    const qkMemChunk* chunk = s_Pages.m_Map.Find(address);
     if (chunk != nullptr)
         return ReallocInNode(address, *chunk, newElementSize, file, line);
     return ReallocWithHeader(address, newElementSize, file, line);
@@ -384,7 +396,7 @@ void* qkMem::ReallocWithHeader(void* address, uint32_t newElementSize, const cha
 
 uint32_t qkMem::GetCount(void* address, const char* file, int32_t line)
 {
-    const qkMemChunk* chunk = m_Pages != nullptr ? m_Pages->Find(address) : nullptr;
+    const qkMemChunk* chunk = s_Pages.m_Map.Find(address);
     if (chunk != nullptr)
     {
         qkMemNodeHeader words;

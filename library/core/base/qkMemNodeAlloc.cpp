@@ -9,14 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-// A chunk with header room starts with the first node's header: its data lies this far into the chunk.
-constexpr uint32_t s_FirstData = qkMEM_NODE_HEADER_ROOM;
-} // namespace
+static_assert(qkMEM_NODE_HEADER_ROOM == qkMemPageMap::s_HeaderRoom, "one header room for all");
 
 qkMemNodeAlloc::~qkMemNodeAlloc()
 {
-    // The chunks of an allocator with a page map belong to the map's areas; such allocators are the
+    // The nodes of an allocator with a page map belong to the map's segments; such allocators are the
     // manager's, which are never destroyed.
     if (m_Pages == nullptr)
         for (uint32_t slot = 0; slot < m_ChunkSlots; ++slot)
@@ -24,31 +21,16 @@ qkMemNodeAlloc::~qkMemNodeAlloc()
     std::free(m_Chunks);
 }
 
-void qkMemNodeAlloc::DescribeChunk(void* chunk, uint32_t k, qkMemChunk* record) const
-{
-    record->Set(reinterpret_cast<uintptr_t>(chunk) + s_FirstData, k, m_NodeSize + qkMEM_NODE_HEADER_ROOM, m_NodeSize);
-}
-
 void* qkMemNodeAlloc::NewRoomedChunk(uint32_t k)
 {
-    const uint64_t stride = uint64_t(m_NodeSize) + qkMEM_NODE_HEADER_ROOM;
-    const uint64_t bytes = uint64_t(k) * stride;
-    if (bytes > qkMEM_MAX_BLOCK_BYTES)
+    char* first = static_cast<char*>(m_Pages->NewNodes(m_NodeSize, k));
+    if (first == nullptr)
         return nullptr;
-    char* chunk = static_cast<char*>(m_Pages->NewChunkMemory(bytes));
-    if (chunk == nullptr)
-        return nullptr;
-    qkMemChunk record;
-    DescribeChunk(chunk, k, &record);
-    // The memory of a chunk that cannot be listed stays with the page map, unused.
-    if (!m_Pages->Add(record))
-        return nullptr;
-    // A free node's header has no mark, so that it is never taken for a live block's.
-    for (uint32_t i = 0; i < k; ++i)
-        std::memset(chunk + uint64_t(i) * stride, 0, qkMEM_NODE_HEADER_ROOM);
-    qkMEM_POISON(chunk, qkMEM_NODE_HEADER_ROOM);
-    LinkChunk(chunk + s_FirstData, k, stride);
-    return chunk;
+    // The headers between the nodes are poisoned with them, the first one here.
+    qkMEM_POISON(first - qkMEM_NODE_HEADER_ROOM, qkMEM_NODE_HEADER_ROOM);
+    LinkChunk(first, k, uint64_t(m_NodeSize) + qkMEM_NODE_HEADER_ROOM);
+    // The chunk starts with the first node's header.
+    return first - qkMEM_NODE_HEADER_ROOM;
 }
 
 void qkMemNodeAlloc::Grow(uint32_t k)

@@ -6,14 +6,13 @@
 #include <cstdint>
 
 class qkMemPageMap;
-struct qkMemChunk;
 
 // Serves requests of at most the node size from chunks of fixed-size nodes and larger ones from the system
 // heap. Sizes are already rounded to 16 bytes. Every block is described by its extent (bytes given, with
 // qkMEM_EXTENT_SYSTEM set for a system block), which the caller keeps and hands back on Free and Realloc.
 // The memory manager's heaps give their nodes header room (SetPageMap): while the node size is at most
-// qkMemNodeAlloc::s_MaxRoomedNode, every node then has a qkMemNodeHeader's 16 bytes before its data and every
-// chunk is listed in the manager's page map; the "Real" bytes still count the nodes alone. It takes no lock:
+// qkMemNodeAlloc::s_MaxRoomedNode, every node then has a qkMemNodeHeader's 16 bytes before its data and the
+// chunks are cut from the page map's segments; the "Real" bytes still count the nodes alone. It takes no lock:
 // it runs under the memory manager's.
 class qkMemNodeAlloc : public qkMemNodeRecord
 {
@@ -77,10 +76,8 @@ private:
     bool TakeCountedSlow();
     // Grows by a step until a node beyond the counted ones is free; false when a step adds none.
     bool GrowPastCounted();
-    // A chunk of k nodes with header room, listed in the page map; null when refused.
+    // A chunk of k nodes with header room from the page map; null when refused.
     void* NewRoomedChunk(uint32_t k);
-    // The page-map record of a chunk with header room.
-    void DescribeChunk(void* chunk, uint32_t k, qkMemChunk* record) const;
 
     qkMemPageMap* m_Pages = nullptr;
     uint32_t m_Counted = 0; // nodes counted as taken by TakeCounted

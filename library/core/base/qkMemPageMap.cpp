@@ -1,24 +1,41 @@
-// qkMemPageMap: listing and unlisting heap chunks in the regions of the address space they reach.
+// qkMemPageMap: cutting node runs from segments, segments from areas of 2 MiB pages, and listing segments.
 #include "qkMemPageMap.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #if __has_include(<sys/mman.h>)
 #include <sys/mman.h>
 #endif
 
 namespace {
+constexpr uint64_t s_SegmentBytes = uint64_t(64) << 10;
 constexpr uint64_t s_HugePage = uint64_t(2) << 20;
 constexpr uint64_t s_AreaBytes = uint64_t(32) << 20;
 } // namespace
 
-void* qkMemPageMap::NewChunkMemory(uint64_t bytes)
+void qkMemChunk::Set(uintptr_t first, uint64_t count, uint32_t stride, uint32_t nodeSize)
 {
-    bytes = (bytes + 63) & ~uint64_t(63);
+    m_First = first;
+    m_Span = count * stride;
+    m_Stride = stride;
+    m_NodeSize = nodeSize;
+    m_Divisor = m_Span <= 0xFFFFFFFFu ? UINT64_MAX / stride + 1 : 0;
+}
+
+qkMemPageMap::~qkMemPageMap()
+{
+    // The segments stay: their nodes may still be in use. Only the tables go.
+    for (qkMemChunk* leaf : m_Top)
+        std::free(leaf);
+}
+
+void* qkMemPageMap::NewSegmentMemory(uint64_t bytes)
+{
+#if defined(MAP_ANONYMOUS) && defined(MADV_HUGEPAGE)
     if (m_AreaEnd - m_AreaNext < bytes)
     {
-#if defined(MAP_ANONYMOUS) && defined(MADV_HUGEPAGE)
-        // A chunk larger than an area gets an area of its own; the rest of the current area stays unused.
+        // A segment larger than an area gets an area of its own; the rest of the current area stays unused.
         const uint64_t areaBytes = bytes > s_AreaBytes ? (bytes + s_HugePage - 1) & ~(s_HugePage - 1) : s_AreaBytes;
         void* mapped =
             mmap(nullptr, areaBytes + s_HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -35,172 +52,74 @@ void* qkMemPageMap::NewChunkMemory(uint64_t bytes)
         madvise(reinterpret_cast<void*>(aligned), areaBytes, MADV_HUGEPAGE);
         m_AreaNext = aligned;
         m_AreaEnd = aligned + areaBytes;
-#else
-        return std::aligned_alloc(64, bytes);
-#endif
     }
-    void* chunk = reinterpret_cast<void*>(m_AreaNext);
+    void* segment = reinterpret_cast<void*>(m_AreaNext);
     m_AreaNext += bytes;
-    return chunk;
+    return segment;
+#else
+    void* segment = std::aligned_alloc(s_SegmentBytes, bytes);
+    if (segment != nullptr)
+        std::memset(segment, 0, bytes);
+    return segment;
+#endif
 }
 
-void qkMemChunk::Set(uintptr_t first, uint32_t count, uint32_t stride, uint32_t nodeSize)
+bool qkMemPageMap::List(const qkMemChunk& segment, uintptr_t start, uint64_t bytes)
 {
-    m_First = first;
-    m_Span = uint64_t(count) * stride;
-    m_Stride = stride;
-    m_NodeSize = nodeSize;
-    m_Divisor = m_Span <= 0xFFFFFFFFu ? UINT64_MAX / stride + 1 : 0;
-}
-
-qkMemPageMap::~qkMemPageMap()
-{
-    for (Region* leaf : m_Top)
+    const uintptr_t last = start + (bytes - 1);
+    if ((last >> s_AddressBits) != 0 || last < start)
+        return false;
+    for (uintptr_t region = start >> s_RegionBits; region <= last >> s_RegionBits; ++region)
     {
+        qkMemChunk*& leaf = m_Top[region >> s_LeafBits];
         if (leaf == nullptr)
-            continue;
-        for (uint32_t i = 0; i < s_LeafSize; ++i)
         {
-            if (leaf[i].m_More != nullptr)
-                std::free(leaf[i].m_More->m_Chunks);
-            std::free(leaf[i].m_More);
+            // A zeroed leaf from calloc stays untouched pages until a segment is listed in it.
+            leaf = static_cast<qkMemChunk*>(std::calloc(s_LeafSize, sizeof(qkMemChunk)));
+            if (leaf == nullptr)
+                return false;
         }
-        std::free(leaf);
+        leaf[region & (s_LeafSize - 1)] = segment;
     }
+    return true;
 }
 
-const qkMemChunk* qkMemPageMap::FindInList(const List& list, uintptr_t address)
+void* qkMemPageMap::NewNodes(uint32_t nodeSize, uint32_t k)
 {
-    // The listed chunks do not overlap and are kept in address order: the last one that starts at or before
-    // the address is the only one that may hold it.
-    uint32_t low = 0;
-    uint32_t high = list.m_Count;
-    while (low < high)
-    {
-        const uint32_t middle = low + (high - low) / 2;
-        if (list.m_Chunks[middle].m_First <= address)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    if (low == 0)
+    if (k == 0)
         return nullptr;
-    const qkMemChunk& chunk = list.m_Chunks[low - 1];
-    return address - chunk.m_First < chunk.m_Span ? &chunk : nullptr;
-}
-
-qkMemPageMap::Region* qkMemPageMap::RegionOf(uintptr_t region, bool create)
-{
-    Region*& leaf = m_Top[region >> s_LeafBits];
-    if (leaf == nullptr)
+    const uint32_t stride = nodeSize + s_HeaderRoom;
+    Open* open = nullptr;
+    for (uint32_t i = 0; i < m_OpenCount; ++i)
+        if (m_Open[i].m_NodeSize == nodeSize)
+            open = &m_Open[i];
+    const uint64_t capacity = open != nullptr ? open->m_Segment.m_Span / stride : 0;
+    if (open == nullptr || capacity - open->m_Used < k)
     {
-        if (!create)
+        // A new segment: 64 KiB, or as many times that as the run needs.
+        const uint64_t need = s_HeaderRoom + uint64_t(k) * stride;
+        const uint64_t bytes = (need + s_SegmentBytes - 1) & ~(s_SegmentBytes - 1);
+        if (need > (uint64_t(1) << 40))
             return nullptr;
-        // A zeroed leaf from calloc stays untouched pages until a chunk is listed in it.
-        leaf = static_cast<Region*>(std::calloc(s_LeafSize, sizeof(Region)));
-        if (leaf == nullptr)
+        char* memory = static_cast<char*>(NewSegmentMemory(bytes));
+        if (memory == nullptr)
             return nullptr;
-    }
-    return &leaf[region & (s_LeafSize - 1)];
-}
-
-bool qkMemPageMap::AddToRegion(uintptr_t index, const qkMemChunk& chunk)
-{
-    Region* region = RegionOf(index, true);
-    if (region == nullptr)
-        return false;
-    for (qkMemChunk& slot : region->m_Inline)
-    {
-        if (slot.m_Span == 0)
+        qkMemChunk segment;
+        // Node i's header lies at memory + i × stride and its data just after; the last node ends in the segment.
+        segment.Set(reinterpret_cast<uintptr_t>(memory) + s_HeaderRoom, (bytes - s_HeaderRoom) / stride, stride,
+                    nodeSize);
+        if (!List(segment, reinterpret_cast<uintptr_t>(memory), bytes))
+            return nullptr;
+        if (open == nullptr)
         {
-            slot = chunk;
-            return true;
+            // With every slot taken, the slot of the first size is handed over; its segment stays listed.
+            open = &m_Open[m_OpenCount < s_OpenMax ? m_OpenCount++ : 0];
+            open->m_NodeSize = nodeSize;
         }
+        open->m_Segment = segment;
+        open->m_Used = 0;
     }
-    List* list = region->m_More;
-    if (list == nullptr)
-    {
-        list = static_cast<List*>(std::calloc(1, sizeof(List)));
-        if (list == nullptr)
-            return false;
-        region->m_More = list;
-    }
-    if (list->m_Count == list->m_Capacity)
-    {
-        const uint32_t capacity = list->m_Capacity == 0 ? 4 : list->m_Capacity * 2;
-        qkMemChunk* grown = static_cast<qkMemChunk*>(std::realloc(list->m_Chunks, capacity * sizeof(qkMemChunk)));
-        if (grown == nullptr)
-            return false;
-        list->m_Chunks = grown;
-        list->m_Capacity = capacity;
-    }
-    uint32_t at = list->m_Count;
-    while (at > 0 && list->m_Chunks[at - 1].m_First > chunk.m_First)
-    {
-        list->m_Chunks[at] = list->m_Chunks[at - 1];
-        --at;
-    }
-    list->m_Chunks[at] = chunk;
-    ++list->m_Count;
-    return true;
-}
-
-void qkMemPageMap::RemoveFromRegion(uintptr_t index, const qkMemChunk& chunk)
-{
-    Region* region = RegionOf(index, false);
-    if (region == nullptr)
-        return;
-    List* list = region->m_More;
-    for (qkMemChunk& slot : region->m_Inline)
-    {
-        if (slot.m_Span == 0 || slot.m_First != chunk.m_First)
-            continue;
-        // The last chunk of the list takes the freed inline place.
-        if (list != nullptr && list->m_Count != 0)
-            slot = list->m_Chunks[--list->m_Count];
-        else
-            slot = qkMemChunk{};
-        return;
-    }
-    if (list == nullptr)
-        return;
-    for (uint32_t i = 0; i < list->m_Count; ++i)
-    {
-        if (list->m_Chunks[i].m_First == chunk.m_First)
-        {
-            for (--list->m_Count; i < list->m_Count; ++i)
-                list->m_Chunks[i] = list->m_Chunks[i + 1];
-            return;
-        }
-    }
-}
-
-bool qkMemPageMap::Add(const qkMemChunk& chunk)
-{
-    if (chunk.m_Span == 0)
-        return true;
-    const uintptr_t first = chunk.m_First;
-    const uintptr_t last = first + (chunk.m_Span - 1);
-    if ((last >> s_AddressBits) != 0 || last < first)
-        return false;
-    for (uintptr_t region = first >> s_RegionBits; region <= last >> s_RegionBits; ++region)
-    {
-        if (!AddToRegion(region, chunk))
-        {
-            for (uintptr_t listed = first >> s_RegionBits; listed < region; ++listed)
-                RemoveFromRegion(listed, chunk);
-            return false;
-        }
-    }
-    return true;
-}
-
-void qkMemPageMap::Remove(const qkMemChunk& chunk)
-{
-    if (chunk.m_Span == 0)
-        return;
-    const uintptr_t first = chunk.m_First;
-    const uintptr_t last = first + (chunk.m_Span - 1);
-    for (uintptr_t region = first >> s_RegionBits; region <= last >> s_RegionBits; ++region)
-        RemoveFromRegion(region, chunk);
+    const uintptr_t first = open->m_Segment.m_First + open->m_Used * stride;
+    open->m_Used += k;
+    return reinterpret_cast<void*>(first);
 }

@@ -1,10 +1,10 @@
-// qkMemPageMap: which addresses lie in the node chunks of the memory manager's heaps, told before any read.
+// qkMemPageMap: the node segments of the memory manager's heaps, and which addresses lie in them, told before any read.
 #pragma once
 
 #include <cstdint>
 
-// Where the nodes of one heap chunk lie: the data of node i starts at m_First + i × m_Stride, its header fills
-// the bytes just before it, and every node's data lies in [m_First, m_First + m_Span).
+// A segment of nodes of one size, each with a header's room before its data: the data of node i starts at
+// m_First + i × m_Stride and every node's data lies in [m_First, m_First + m_Span).
 struct qkMemChunk
 {
     uintptr_t m_First;
@@ -13,7 +13,7 @@ struct qkMemChunk
     uint32_t m_Stride;  // node size plus header room
     uint32_t m_NodeSize;
 
-    void Set(uintptr_t first, uint32_t count, uint32_t stride, uint32_t nodeSize);
+    void Set(uintptr_t first, uint64_t count, uint32_t stride, uint32_t nodeSize);
     // Whether the address, known to lie in the span, is the data address of one of the nodes.
     bool IsNodeStart(uintptr_t address) const
     {
@@ -26,43 +26,41 @@ struct qkMemChunk
     }
 };
 
-// A two-level map of the address space in regions of 64 KiB. Each region that a chunk's nodes reach holds a
-// copy of the chunk's record (two inline, further ones in a list searched by halves), so that telling whether an
-// address is a node of ours reads only small tables of the map, never the address itself. Tables come from the system
-// heap and are made only for the parts of the address space that chunks use. It takes no lock: the memory manager calls
+// Hands out runs of nodes with header room for the manager's heaps and tells which addresses are theirs.
+// Nodes come from segments of 64 KiB (or a multiple, for a longer run) cut from areas of 2 MiB pages, so that
+// blocks spread over hundreds of megabytes do not also miss the processor's address-translation cache; each
+// segment holds nodes of one size only, and is never given back. A two-level map keeps, for every 64 KiB of
+// the address space that a segment covers, a copy of the segment's record: telling whether an address is a
+// node of ours reads two small tables, never the address itself. It takes no lock: the memory manager calls
 // it under its own.
 class qkMemPageMap
 {
 public:
-    qkMemPageMap() = default;
+    // Constant, so that the manager's map exists before any code runs.
+    constexpr qkMemPageMap() = default;
     ~qkMemPageMap();
     qkMemPageMap(const qkMemPageMap&) = delete;
     qkMemPageMap& operator=(const qkMemPageMap&) = delete;
 
-    // Memory for a chunk of that many bytes, 64-byte aligned, never given back; null when refused. Chunks are
-    // cut one after another from areas of 2 MiB pages, so that blocks spread over hundreds of megabytes do not
-    // also miss the processor's address-translation cache at every access.
-    void* NewChunkMemory(uint64_t bytes);
+    // The bytes of header room before each node's data.
+    static constexpr uint32_t s_HeaderRoom = 16;
 
-    // Lists the chunk in every region its nodes reach; false, with nothing listed, when a table cannot be had
-    // or the chunk lies outside the mapped addresses.
-    bool Add(const qkMemChunk& chunk);
-    void Remove(const qkMemChunk& chunk);
-    // The record of the chunk whose node span holds the address, or null. Inline: every release asks it.
+    // The data address of the first of k new nodes of nodeSize bytes (a multiple of 16), one node size plus
+    // the header room apart, every header zero; null when the system refuses memory.
+    void* NewNodes(uint32_t nodeSize, uint32_t k);
+
+    // The record of the segment whose node span holds the address, or null. Inline: every release asks it.
     const qkMemChunk* Find(const void* address) const
     {
         const uintptr_t value = reinterpret_cast<uintptr_t>(address);
         if ((value >> s_AddressBits) != 0)
             return nullptr;
-        const Region* leaf = m_Top[value >> (s_RegionBits + s_LeafBits)];
+        const qkMemChunk* leaf = m_Top[value >> (s_RegionBits + s_LeafBits)];
         if (leaf == nullptr)
             return nullptr;
-        const Region& region = leaf[(value >> s_RegionBits) & (s_LeafSize - 1)];
-        // An unused inline record has an empty span and holds nothing.
-        for (const qkMemChunk& chunk : region.m_Inline)
-            if (value - chunk.m_First < chunk.m_Span)
-                return &chunk;
-        return region.m_More != nullptr ? FindInList(*region.m_More, value) : nullptr;
+        // An unused record has an empty span and holds nothing.
+        const qkMemChunk& segment = leaf[(value >> s_RegionBits) & (s_LeafSize - 1)];
+        return value - segment.m_First < segment.m_Span ? &segment : nullptr;
     }
 
 private:
@@ -71,27 +69,24 @@ private:
     static constexpr uint32_t s_LeafBits = 18;
     static constexpr uint32_t s_LeafSize = 1u << s_LeafBits;
     static constexpr uint32_t s_TopSize = 1u << (s_AddressBits - s_RegionBits - s_LeafBits);
+    static constexpr uint32_t s_OpenMax = 32;
 
-    // The chunks of a region beyond its first two, in address order.
-    struct List
+    // The segment of a node size that new runs of that size are cut from.
+    struct Open
     {
-        uint32_t m_Count;
-        uint32_t m_Capacity;
-        qkMemChunk* m_Chunks;
+        uint32_t m_NodeSize;
+        uint64_t m_Used; // nodes handed out
+        qkMemChunk m_Segment;
     };
 
-    struct Region
-    {
-        qkMemChunk m_Inline[2];
-        List* m_More;
-    };
+    // Memory for a segment: a multiple of 64 KiB aligned to 64 KiB, zero; null when refused.
+    void* NewSegmentMemory(uint64_t bytes);
+    // Records the segment in every region it covers; false when a table cannot be had.
+    bool List(const qkMemChunk& segment, uintptr_t start, uint64_t bytes);
 
-    static const qkMemChunk* FindInList(const List& list, uintptr_t address);
-    Region* RegionOf(uintptr_t region, bool create);
-    bool AddToRegion(uintptr_t region, const qkMemChunk& chunk);
-    void RemoveFromRegion(uintptr_t region, const qkMemChunk& chunk);
-
-    Region* m_Top[s_TopSize] = {};
+    qkMemChunk* m_Top[s_TopSize] = {};
+    Open m_Open[s_OpenMax] = {};
+    uint32_t m_OpenCount = 0;
     uintptr_t m_AreaNext = 0; // the free part of the current area
     uintptr_t m_AreaEnd = 0;
 };

@@ -1,5 +1,5 @@
-// Tests of qkMemPageMap and qkMemChunk: which addresses lie in listed chunks, which are node starts, and the
-// chunk memory of the map's areas.
+// Tests of qkMemPageMap and qkMemChunk: runs of nodes with header room, which addresses lie in their segments
+// and which are node starts.
 #include "qkMemPageMap.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ std::unique_ptr<qkMemPageMap> NewMap()
     return std::make_unique<qkMemPageMap>();
 }
 
-qkMemChunk Chunk(uintptr_t first, uint32_t count, uint32_t stride, uint32_t nodeSize)
+qkMemChunk Chunk(uintptr_t first, uint64_t count, uint32_t stride, uint32_t nodeSize)
 {
     qkMemChunk chunk;
     chunk.Set(first, count, stride, nodeSize);
@@ -29,63 +29,67 @@ const void* Address(uintptr_t value)
 
 } // namespace
 
-TEST(qkMemPageMap, FindsTheChunkOfEveryAddressOfItsSpanAndNothingOutside)
+TEST(qkMemPageMap, RunsOfOneSizeFollowEachOtherAndEveryNodeIsFound)
 {
     auto map = NewMap();
-    // 1000 nodes of 272 bytes reach over several 64 KiB regions and start inside one.
-    const uintptr_t first = (uintptr_t(0x7f12) << 32) + 0x1fff0;
-    const qkMemChunk chunk = Chunk(first, 1000, 272, 256);
-    ASSERT_TRUE(map->Add(chunk));
-    const struct
+    char* first = static_cast<char*>(map->NewNodes(48, 10));
+    char* second = static_cast<char*>(map->NewNodes(48, 5));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(first) % 16, 0u);
+    EXPECT_EQ(second, first + 10 * 64);
+    for (uint32_t i = 0; i < 15; ++i)
     {
-        uintptr_t m_Address;
-        bool m_Found;
-    } cases[] = {{first, true},
-                 {first + 271, true},
-                 {first + 272 * 999, true},
-                 {first + 272 * 1000 - 1, true},
-                 {first + 272 * 1000, false},
-                 {first - 1, false},
-                 {first - 16, false},
-                 {0, false},
-                 {uintptr_t(1) << 47, false},
-                 {~uintptr_t(0), false}};
-    for (const auto& c : cases)
-    {
-        const qkMemChunk* found = map->Find(Address(c.m_Address));
-        EXPECT_EQ(found != nullptr, c.m_Found) << std::hex << c.m_Address;
-        if (found != nullptr)
-        {
-            EXPECT_EQ(found->m_First, first);
-            EXPECT_EQ(found->m_NodeSize, 256u);
-        }
+        char* node = first + i * 64;
+        const qkMemChunk* found = map->Find(node);
+        ASSERT_NE(found, nullptr) << i;
+        EXPECT_EQ(found->m_NodeSize, 48u);
+        EXPECT_EQ(found->m_Stride, 64u);
+        EXPECT_TRUE(found->IsNodeStart(reinterpret_cast<uintptr_t>(node))) << i;
+        EXPECT_FALSE(found->IsNodeStart(reinterpret_cast<uintptr_t>(node + 16))) << i;
+        // Every header is zero and the data is writable.
+        for (uint32_t b = 1; b <= 16; ++b)
+            EXPECT_EQ(node[-int(b)], 0) << i;
+        node[0] = node[47] = 1;
     }
-    map->Remove(chunk);
-    EXPECT_EQ(map->Find(Address(first)), nullptr);
-    EXPECT_EQ(map->Find(Address(first + 272 * 999)), nullptr);
+    // The header of the first node lies before the span; nothing below it is ours.
+    EXPECT_EQ(map->Find(first - 16), nullptr);
+    int onStack = 0;
+    EXPECT_EQ(map->Find(&onStack), nullptr);
+    EXPECT_EQ(map->Find(nullptr), nullptr);
+    EXPECT_EQ(map->Find(Address(uintptr_t(1) << 47)), nullptr);
+    EXPECT_EQ(map->Find(Address(~uintptr_t(0))), nullptr);
 }
 
-TEST(qkMemPageMap, ManySmallChunksInOneRegionAreEachFoundAndRemovedAlone)
+TEST(qkMemPageMap, SizesHaveSegmentsOfTheirOwnAndLongRunsSpanSeveralRegions)
 {
     auto map = NewMap();
-    const uintptr_t base = uintptr_t(0x5500) << 32;
-    // Ten chunks of four 48-byte nodes side by side: two inline records and the rest in the region's list.
-    for (uint32_t i = 0; i < 10; ++i)
-        ASSERT_TRUE(map->Add(Chunk(base + i * 256, 4, 64, 48)));
-    for (uint32_t i = 0; i < 10; ++i)
+    char* small = static_cast<char*>(map->NewNodes(16, 4));
+    // 1000 nodes of 256 bytes: a run of 272,000 bytes over several 64 KiB regions.
+    char* large = static_cast<char*>(map->NewNodes(256, 1000));
+    char* again = static_cast<char*>(map->NewNodes(16, 4));
+    ASSERT_NE(small, nullptr);
+    ASSERT_NE(large, nullptr);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again, small + 4 * 32);
+    const uintptr_t probes[] = {0, 272, 65536 - 16, 65536 + 16, 272 * 999};
+    for (const uintptr_t offset : probes)
     {
-        const qkMemChunk* found = map->Find(Address(base + i * 256 + 100));
-        ASSERT_NE(found, nullptr) << i;
-        EXPECT_EQ(found->m_First, base + i * 256) << i;
+        const qkMemChunk* found = map->Find(large + offset);
+        ASSERT_NE(found, nullptr) << offset;
+        EXPECT_EQ(found->m_NodeSize, 256u) << offset;
+        EXPECT_EQ(found->IsNodeStart(reinterpret_cast<uintptr_t>(large + offset)), offset % 272 == 0) << offset;
     }
-    // Removing the first inline record lets a listed one take its place; every other chunk stays found.
-    map->Remove(Chunk(base, 4, 64, 48));
-    map->Remove(Chunk(base + 5 * 256, 4, 64, 48));
-    for (uint32_t i = 0; i < 10; ++i)
-    {
-        const qkMemChunk* found = map->Find(Address(base + i * 256));
-        EXPECT_EQ(found != nullptr, i != 0 && i != 5) << i;
-    }
+    large[272 * 999 + 255] = 1;
+    const qkMemChunk* found = map->Find(small);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->m_NodeSize, 16u);
+    // A run longer than the rest of its size's segment starts a new one.
+    char* later = static_cast<char*>(map->NewNodes(16, 4000));
+    ASSERT_NE(later, nullptr);
+    EXPECT_NE(later, again + 4 * 32);
+    EXPECT_NE(map->Find(later + 3999 * 32), nullptr);
+    later[3999 * 32 + 15] = 1;
 }
 
 TEST(qkMemPageMap, NodeStartsAreMultiplesOfTheStrideFromTheFirstNode)
@@ -116,22 +120,4 @@ TEST(qkMemPageMap, NodeStartsAreMultiplesOfTheStrideFromTheFirstNode)
         const qkMemChunk chunk = Chunk(first, c.m_Count, c.m_Stride, c.m_Stride - 16);
         EXPECT_EQ(chunk.IsNodeStart(first + c.m_Offset), c.m_Start) << c.m_Stride << " " << c.m_Offset;
     }
-}
-
-TEST(qkMemPageMap, ChunkMemoryIsAlignedSeparateAndWritable)
-{
-    auto map = NewMap();
-    char* a = static_cast<char*>(map->NewChunkMemory(1000));
-    char* b = static_cast<char*>(map->NewChunkMemory(64));
-    char* big = static_cast<char*>(map->NewChunkMemory(uint64_t(40) << 20));
-    ASSERT_NE(a, nullptr);
-    ASSERT_NE(b, nullptr);
-    ASSERT_NE(big, nullptr);
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(a) % 64, 0u);
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(b) % 64, 0u);
-    EXPECT_TRUE(b >= a + 1000 || b + 64 <= a);
-    a[0] = a[999] = 1;
-    b[0] = b[63] = 2;
-    big[0] = big[(uint64_t(40) << 20) - 1] = 3;
-    EXPECT_EQ(a[999] + b[63] + big[0], 6);
 }
