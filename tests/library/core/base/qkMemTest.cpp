@@ -492,6 +492,47 @@ TEST_F(qkMemTest, EveryBlockCountsOneNodeOfTheHeaderPoolWhichGrowsByItsStep)
     EXPECT_EQ(pool.GetRealPeak(), real + 1024 * qkMEM_BLOCK_NODE_SIZE);
 }
 
+TEST_F(qkMemTest, EveryNodeSizeKeepsItsBlocksKnownThroughResizesAndRelease)
+{
+    qkMemReportCatcher catcher({qkERR_MEMORY, qkERR_OUT_OF_MEMORY});
+    // Node sizes with header room, the largest one, one above it (headers in the pool) and no pool at all.
+    const uint32_t nodeSizes[] = {16, 48, 65536, 65552, 0};
+    for (const uint32_t nodeSize : nodeSizes)
+    {
+        m_Mem->SetCategory(s_OtherCategory, "Sizes", 2, 3, nodeSize);
+        const Totals before = Totals::Of(s_OtherCategory);
+        const uint32_t fits = nodeSize == 0 ? 16 : nodeSize;
+        std::vector<char*> blocks;
+        for (uint32_t i = 0; i < 7; ++i)
+        {
+            blocks.push_back(static_cast<char*>(m_Mem->Alloc(fits, 1, s_OtherCategory, qkMEM_KIND_RAW, "s.cpp", 1)));
+            ASSERT_NE(blocks.back(), nullptr) << nodeSize;
+            std::memset(blocks.back(), int(i + 1), fits);
+        }
+        // Every other block grows out of its node and keeps its contents.
+        for (uint32_t i = 0; i < 7; i += 2)
+        {
+            char* grown = static_cast<char*>(m_Mem->Realloc(blocks[i], fits + 32, s_OtherCategory, "s.cpp", 2));
+            ASSERT_NE(grown, nullptr) << nodeSize;
+            EXPECT_EQ(grown[0], char(i + 1)) << nodeSize;
+            EXPECT_EQ(grown[fits - 1], char(i + 1)) << nodeSize;
+            blocks[i] = grown;
+        }
+        EXPECT_EQ(m_Mem->GetCategoryBlocks(s_OtherCategory), before.m_CategoryBlocks + 7) << nodeSize;
+        EXPECT_EQ(m_Mem->GetCategoryBytes(s_OtherCategory), before.m_CategoryBytes + 7 * fits + 4 * 32) << nodeSize;
+        for (char* block : blocks)
+        {
+            EXPECT_EQ(m_Mem->GetCount(block, "s.cpp", 3), 1u) << nodeSize;
+            m_Mem->Free(block, qkMEM_KIND_RAW, "s.cpp", 4);
+        }
+        Totals after = Totals::Of(s_OtherCategory);
+        after.m_CategoryCount = before.m_CategoryCount;
+        after.m_Real = before.m_Real;
+        EXPECT_EQ(after, before) << nodeSize;
+    }
+    EXPECT_EQ(catcher.Count(), 0u) << (catcher.Count() ? catcher.Last().m_Message : "");
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 TEST_F(qkMemTest, OnlyTheRequestedBytesOfANodeBlockAreAccessibleToTheAddressSanitizer)
 {
