@@ -6,6 +6,7 @@
 #include "qkMemBlock.h"
 #include "qkMemHashTable.h"
 #include "qkMemNodeAlloc.h"
+#include "qkMemPageMap.h"
 #include "qkMemReport.h"
 #include "qkMemStats.h"
 #include "qkMemoryPool.h"
@@ -65,6 +66,15 @@ const CategorySetting s_CoreCategories[] = {
     qkREPORT(qkERR_MEMORY, "%s(%d) : can't get a memory block", FileText(file), line);
 }
 
+// The page map of the manager's heaps. It is built before any code runs and never destroyed, so that releases
+// made at exit still find their chunks; at a fixed address, a release reaches it without loading a pointer.
+union PageMapStorage {
+    constexpr PageMapStorage() : m_Map() {}
+    ~PageMapStorage() {}
+    qkMemPageMap m_Map;
+};
+constinit PageMapStorage s_Pages;
+
 // Counter blocks of shared references: their nodes take the size of the real block (qkCounterBlockSize).
 constexpr uint32_t s_CounterNodesPerStep = 1024;
 constexpr uint32_t s_HeaderNodesPerStep = 1024;
@@ -74,11 +84,13 @@ constexpr uint32_t s_HeaderNodesPerStep = 1024;
 qkMem::qkMem(uint32_t hashBits)
 {
     g_qkMemInstance = this;
+    m_Pages = &s_Pages.m_Map;
     for (uint32_t category = 0; category < qkMEM_CATEGORY_COUNT; ++category)
     {
         m_Heaps[category] = CreateFromSystem<qkMemAllocator>(category);
         if (m_Heaps[category] == nullptr)
             return;
+        m_Heaps[category]->GetNodes().SetPageMap(m_Pages);
     }
     qkMemHashTable* hash = CreateFromSystem<qkMemHashTable>();
     if (hash == nullptr)
@@ -137,6 +149,39 @@ void* qkMem::Alloc(uint32_t elementSize, uint32_t elementCount, uint32_t categor
 
     qkMemAutoLock lock(m_Lock);
     qkMemAllocator* heap = m_Heaps[category];
+    if (heap == nullptr || !heap->GetNodes().ServesWithRoom(qkMemRound16(bytes)))
+        return AllocWithHeader(heap, elementSize, elementCount, category, kind, file, line);
+    // The header is kept in the block's node but counted as one node of the header pool, as every header is.
+    if (m_HeaderPool == nullptr || m_Hash == nullptr || !m_HeaderPool->TakeCounted())
+    {
+        ReportNoHeader(file, line);
+        return nullptr;
+    }
+    qkMemBlock block;
+    if (!heap->Alloc(&block, elementSize, elementCount, kind, FileText(file), line))
+    {
+        m_HeaderPool->ReleaseCounted();
+        return nullptr;
+    }
+    void* data = block.m_Data;
+    qkMemNodeHeader* header = qkMemNodeHeader::Of(data);
+    qkMEM_UNPOISON(header, qkMEM_NODE_HEADER_ROOM);
+    header->m_ElementSize = elementSize;
+    header->m_CategoryCount = category << qkMEM_COUNT_BITS | elementCount;
+    header->m_Mark = qkMemNodeHeader::LiveMark(data);
+    qkMEM_POISON(header, qkMEM_NODE_HEADER_ROOM);
+    m_HeaderStats->RecordWholeNode(*m_HeaderPool);
+    m_Allocated += bytes;
+    if (m_Allocated > m_AllocatedPeak)
+        m_AllocatedPeak = m_Allocated;
+    m_Hash->CountNodeBlock(1);
+    return data;
+}
+
+void* qkMem::AllocWithHeader(qkMemAllocator* heap, uint32_t elementSize, uint32_t elementCount, uint32_t category,
+                             uint32_t kind, const char* file, int32_t line)
+{
+    const uint64_t bytes = uint64_t(elementSize) * elementCount;
     uint64_t headerExtent = 0;
     qkMemBlock* header = nullptr;
     if (heap != nullptr && m_HeaderPool != nullptr && m_Hash != nullptr && m_Hash->Reserve())
@@ -166,12 +211,64 @@ void* qkMem::Alloc(uint32_t elementSize, uint32_t elementCount, uint32_t categor
     return header->m_Data;
 }
 
+namespace {
+
+// The words of the live block whose data is at 'address' in a node of the chunk; false when the address is
+// not the data of a node or its node is free. Reads only the node's header.
+bool ReadNodeHeader(void* address, const qkMemChunk& chunk, qkMemNodeHeader* words)
+{
+    if (!chunk.IsNodeStart(reinterpret_cast<uintptr_t>(address)))
+        return false;
+    qkMemNodeHeader* header = qkMemNodeHeader::Of(address);
+    qkMEM_UNPOISON(header, qkMEM_NODE_HEADER_ROOM);
+    // Read word by word as the request wrote them: a block freed right after its request would otherwise wait
+    // for its three stores to reach the cache before one wide load could read them.
+    words->m_ElementSize = header->m_ElementSize;
+    words->m_CategoryCount = header->m_CategoryCount;
+    words->m_Mark = header->m_Mark;
+    qkMEM_POISON(header, qkMEM_NODE_HEADER_ROOM);
+    return words->m_Mark == qkMemNodeHeader::LiveMark(address);
+}
+
+void MarkNodeFree(void* address)
+{
+    qkMemNodeHeader* header = qkMemNodeHeader::Of(address);
+    qkMEM_UNPOISON(header, qkMEM_NODE_HEADER_ROOM);
+    header->m_Mark = 0;
+    qkMEM_POISON(header, qkMEM_NODE_HEADER_ROOM);
+}
+
+} // namespace
+
 void qkMem::Free(void* address, uint32_t kind, const char* file, int32_t line)
 {
     // Releasing nothing does nothing, as with the C heap.
     if (address == nullptr)
         return;
     qkMemAutoLock lock(m_Lock);
+    const qkMemChunk* chunk = s_Pages.m_Map.Find(address);
+    if (chunk == nullptr)
+    {
+        FreeWithHeader(address, kind, file, line);
+        return;
+    }
+    qkMemNodeHeader words;
+    if (!ReadNodeHeader(address, *chunk, &words))
+    {
+        ReportUnknownAddress(address, file, line);
+        return;
+    }
+    MarkNodeFree(address);
+    qkMemBlock block{words.m_ElementSize, words.m_CategoryCount, address, nullptr, chunk->m_NodeSize};
+    m_Allocated -= block.GetBytes();
+    m_Heaps[block.GetCategory()]->Free(&block, kind, FileText(file), line);
+    m_HeaderPool->ReleaseCounted();
+    m_HeaderStats->RecordRelease(qkMEM_BLOCK_NODE_SIZE);
+    m_Hash->CountNodeBlock(-1);
+}
+
+void qkMem::FreeWithHeader(void* address, uint32_t kind, const char* file, int32_t line)
+{
     // The table gives the header's words with the header, so that the release need not wait for the header
     // to arrive from memory: it is only written, when it goes back to the header pool.
     qkMemBlock words;
@@ -193,6 +290,82 @@ void* qkMem::Realloc(void* address, uint32_t newElementSize, uint32_t category, 
         return Alloc(newElementSize, 1, category, qkMEM_KIND_RAW, file, line);
 
     qkMemAutoLock lock(m_Lock);
+    const qkMemChunk* chunk = s_Pages.m_Map.Find(address);
+    if (chunk != nullptr)
+        return ReallocInNode(address, *chunk, newElementSize, file, line);
+    return ReallocWithHeader(address, newElementSize, file, line);
+}
+
+void* qkMem::ReallocInNode(void* address, const qkMemChunk& chunk, uint32_t newElementSize, const char* file,
+                           int32_t line)
+{
+    qkMemNodeHeader words;
+    if (!ReadNodeHeader(address, chunk, &words))
+    {
+        ReportUnknownAddress(address, file, line);
+        return nullptr;
+    }
+    qkMemBlock block{words.m_ElementSize, words.m_CategoryCount, address, nullptr, chunk.m_NodeSize};
+    const uint32_t count = block.GetCount();
+    const uint64_t oldBytes = block.GetBytes();
+    const uint64_t newBytes = uint64_t(newElementSize) * count;
+    if (newBytes > qkMEM_MAX_BLOCK_BYTES)
+    {
+        qkREPORT(qkERR_MEMORY, "%s(%d) : Request for reallocation refused: %u elements of %u bytes", FileText(file),
+                 line, count, newElementSize);
+        return nullptr;
+    }
+    // A block that leaves its node for the system heap takes its header to the header pool: one header node
+    // either way, so the pool's figures do not move.
+    const bool leaves = qkMemRound16(newBytes) > chunk.m_NodeSize;
+    qkMemBlock* poolHeader = nullptr;
+    uint64_t poolExtent = 0;
+    if (leaves)
+    {
+        if (!m_Hash->Reserve())
+        {
+            ReportNoHeader(file, line);
+            return nullptr;
+        }
+        m_HeaderPool->ReleaseCounted();
+        poolHeader = static_cast<qkMemBlock*>(m_HeaderPool->Alloc(qkMEM_BLOCK_NODE_SIZE, &poolExtent));
+        if (poolHeader == nullptr)
+        {
+            m_HeaderPool->TakeCounted();
+            ReportNoHeader(file, line);
+            return nullptr;
+        }
+    }
+    if (!m_Heaps[block.GetCategory()]->Realloc(&block, newElementSize, FileText(file), line))
+    {
+        if (poolHeader != nullptr)
+        {
+            m_HeaderPool->Free(poolHeader, poolExtent);
+            m_HeaderPool->TakeCounted();
+        }
+        return nullptr;
+    }
+    m_Allocated = m_Allocated - oldBytes + newBytes;
+    if (m_Allocated > m_AllocatedPeak)
+        m_AllocatedPeak = m_Allocated;
+    if (!leaves)
+    {
+        qkMemNodeHeader* header = qkMemNodeHeader::Of(address);
+        qkMEM_UNPOISON(header, qkMEM_NODE_HEADER_ROOM);
+        header->m_ElementSize = newElementSize;
+        qkMEM_POISON(header, qkMEM_NODE_HEADER_ROOM);
+        return address;
+    }
+    // The node went back to its heap when the block moved.
+    MarkNodeFree(address);
+    *poolHeader = block;
+    m_Hash->InsertReserved(poolHeader);
+    m_Hash->CountNodeBlock(-1);
+    return poolHeader->m_Data;
+}
+
+void* qkMem::ReallocWithHeader(void* address, uint32_t newElementSize, const char* file, int32_t line)
+{
     qkMemBlock* header = m_Hash != nullptr ? m_Hash->Take(address) : nullptr;
     if (header == nullptr)
     {
@@ -223,6 +396,15 @@ void* qkMem::Realloc(void* address, uint32_t newElementSize, uint32_t category, 
 
 uint32_t qkMem::GetCount(void* address, const char* file, int32_t line)
 {
+    const qkMemChunk* chunk = s_Pages.m_Map.Find(address);
+    if (chunk != nullptr)
+    {
+        qkMemNodeHeader words;
+        if (ReadNodeHeader(address, *chunk, &words))
+            return words.m_CategoryCount & qkMEM_COUNT_MASK;
+        ReportUnknownAddress(address, file, line);
+        return 0;
+    }
     const qkMemBlock* header = m_Hash != nullptr ? m_Hash->Find(address) : nullptr;
     if (header == nullptr)
     {

@@ -12,6 +12,8 @@ class qkMemAllocator;
 class qkMemHashTable;
 class qkMemNodeAlloc;
 class qkMemoryPool;
+class qkMemPageMap;
+struct qkMemChunk;
 struct qkMemStats;
 
 // Kinds of allocation: passed along by every request and not checked.
@@ -50,8 +52,10 @@ class qkMem;
 extern qkMem* g_qkMemInstance;
 
 // The one memory manager of the process. Every dynamic block is taken from one of its 38 category heaps,
-// naming the category, the caller's source file and line; a hash table maps each block's address to its
-// header so that a block can be freed or resized knowing only its address. Every public operation runs
+// naming the category, the caller's source file and line. A block in a node of its heap keeps its header in
+// the node, just before its data, and a page map of the heaps' chunks tells before any read whether an address
+// is such a node; a block from the system heap has a header of the header pool, found by its address through a
+// hash table. So a block can be freed or resized knowing only its address. Every public operation runs
 // under the manager's re-entrant lock. The manager is never destroyed.
 class qkMem
 {
@@ -105,6 +109,14 @@ private:
     // Reports a request that cannot be a block; out of line, apart from the request's fast path.
     [[gnu::noinline, gnu::cold]] void* Refuse(uint32_t elementSize, uint32_t elementCount, uint32_t category,
                                               const char* file, int32_t line);
+    // The paths of a block whose header lies in the header pool, found through the hash table.
+    void* AllocWithHeader(qkMemAllocator* heap, uint32_t elementSize, uint32_t elementCount, uint32_t category,
+                          uint32_t kind, const char* file, int32_t line);
+    void FreeWithHeader(void* address, uint32_t kind, const char* file, int32_t line);
+    void* ReallocWithHeader(void* address, uint32_t newElementSize, const char* file, int32_t line);
+    // Resizing a block kept in a node of the given chunk.
+    void* ReallocInNode(void* address, const qkMemChunk& chunk, uint32_t newElementSize, const char* file,
+                        int32_t line);
 
     // Fields of the manager; the implementation owns their layout.
     uint64_t m_Allocated = 0;
@@ -115,6 +127,7 @@ private:
     qkMemStats* m_HeaderStats = nullptr;
     qkMemLock m_Lock;
     qkMemoryPool* m_CounterPool = nullptr;
+    qkMemPageMap* m_Pages = nullptr;
 };
 
 // The calling conventions for objects (kind 1), arrays (kind 2) and raw buffers (kind 3). The source file

@@ -36,6 +36,25 @@ struct qkMemBlock
     uint64_t GetBytes() const { return uint64_t(m_ElementSize) * GetCount(); }
 };
 
+// The header of a block kept in a node of a category heap, in the 16 bytes just before the block's data. A
+// live block's mark is its data address mixed with a key; a free node's mark is 0, so that releasing the
+// address again finds no live block. Under the address sanitizer the header stays poisoned except while the
+// manager reads or writes it.
+struct qkMemNodeHeader
+{
+    uint32_t m_ElementSize;
+    uint32_t m_CategoryCount; // category << 26 | element count
+    uint64_t m_Mark;
+
+    static uint64_t LiveMark(const void* data)
+    {
+        return uint64_t(reinterpret_cast<uintptr_t>(data)) ^ 0x6B4D656D4C697665ull;
+    }
+    static qkMemNodeHeader* Of(void* data) { return reinterpret_cast<qkMemNodeHeader*>(static_cast<char*>(data) - 16); }
+};
+static_assert(sizeof(qkMemNodeHeader) == 16, "the header room of a node");
+constexpr uint32_t qkMEM_NODE_HEADER_ROOM = sizeof(qkMemNodeHeader);
+
 // The size of a header node in the header pool: the header rounded up to a multiple of 16.
 constexpr uint32_t qkMEM_BLOCK_NODE_SIZE = (sizeof(qkMemBlock) + 15) & ~15u;
 

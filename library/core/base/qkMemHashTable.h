@@ -118,7 +118,11 @@ public:
     {
         return uint32_t(reinterpret_cast<uintptr_t>(address) >> 4) & (m_BucketCount - 1);
     }
-    int32_t GetEntryCount() const { return m_EntryCount; }
+    // Headers in the table, and the blocks counted with them by CountNodeBlock.
+    int32_t GetEntryCount() const { return m_EntryCount + m_NodeBlocks; }
+    // The memory manager keeps the header of a block in a node inside the node, not in the table; it counts
+    // such blocks here (+1 or -1), so that the entry count stays that of every block it knows by address.
+    void CountNodeBlock(int32_t change) { m_NodeBlocks += change; }
     // Buckets of the chained layout, slots of the open one.
     uint32_t GetBucketCount() const { return m_BucketCount; }
     // The first header of a bucket of the chained layout; null in the open layout.
@@ -167,6 +171,7 @@ private:
     bool GrowOrAccept();
 
     int32_t m_EntryCount = 0;
+    int32_t m_NodeBlocks = 0;
     qkMemBlock** m_Buckets = nullptr;
     uint32_t m_BucketCount = 0;
     Slot* m_Slots = nullptr;

@@ -2,31 +2,57 @@
 #include "qkMemNodeAlloc.h"
 
 #include "qkMemBlock.h"
+#include "qkMemPageMap.h"
 #include "qkReportError.h"
 
 #include <cinttypes>
 #include <cstdlib>
 #include <cstring>
 
+static_assert(qkMEM_NODE_HEADER_ROOM == qkMemPageMap::s_HeaderRoom, "one header room for all");
+
 qkMemNodeAlloc::~qkMemNodeAlloc()
 {
-    for (uint32_t slot = 0; slot < m_ChunkSlots; ++slot)
-        std::free(m_Chunks[slot]);
+    // The nodes of an allocator with a page map belong to the map's segments; such allocators are the
+    // manager's, which are never destroyed.
+    if (m_Pages == nullptr)
+        for (uint32_t slot = 0; slot < m_ChunkSlots; ++slot)
+            std::free(m_Chunks[slot]);
     std::free(m_Chunks);
+}
+
+void* qkMemNodeAlloc::NewRoomedChunk(uint32_t k)
+{
+    char* first = static_cast<char*>(m_Pages->NewNodes(m_NodeSize, k));
+    if (first == nullptr)
+        return nullptr;
+    // The headers between the nodes are poisoned with them, the first one here.
+    qkMEM_POISON(first - qkMEM_NODE_HEADER_ROOM, qkMEM_NODE_HEADER_ROOM);
+    LinkChunk(first, k, uint64_t(m_NodeSize) + qkMEM_NODE_HEADER_ROOM);
+    // The chunk starts with the first node's header.
+    return first - qkMEM_NODE_HEADER_ROOM;
 }
 
 void qkMemNodeAlloc::Grow(uint32_t k)
 {
     if (m_NodeSize == 0 || k == 0)
         return;
+    // The report and the "Real" bytes count the nodes alone, with or without header room.
     const uint64_t chunkBytes = uint64_t(k) * m_NodeSize;
-    void* chunk = chunkBytes <= qkMEM_MAX_BLOCK_BYTES ? std::malloc(chunkBytes) : nullptr;
+    void* chunk = nullptr;
+    if (HasRoom())
+        chunk = NewRoomedChunk(k);
+    else if (chunkBytes <= qkMEM_MAX_BLOCK_BYTES)
+    {
+        chunk = std::malloc(chunkBytes);
+        if (chunk != nullptr)
+            LinkChunk(chunk, k);
+    }
     if (chunk == nullptr)
     {
         qkREPORT(qkERR_MEMORY, "can't allocate Node size of %" PRIu64, chunkBytes);
         return;
     }
-    LinkChunk(chunk, k);
     const uint64_t listBytes = uint64_t(m_ChunkSlots + 1) * sizeof(void*);
     void** list = static_cast<void**>(std::realloc(m_Chunks, listBytes));
     if (list == nullptr)
@@ -51,15 +77,30 @@ void* qkMemNodeAlloc::AllocSlow(uint64_t bytes, uint64_t* extent)
         *extent = bytes | qkMEM_EXTENT_SYSTEM;
         return block;
     }
-    while (m_FreeHead == nullptr)
-    {
-        void* before = m_FreeHead;
-        Grow(m_NodesPerStep);
-        if (m_FreeHead == before)
-            return nullptr;
-    }
+    if (!GrowPastCounted())
+        return nullptr;
     *extent = m_NodeSize;
     return PopNode(bytes);
+}
+
+bool qkMemNodeAlloc::GrowPastCounted()
+{
+    while (m_FreeCount <= m_Counted)
+    {
+        const uint32_t before = m_FreeCount;
+        Grow(m_NodesPerStep);
+        if (m_FreeCount == before)
+            return false;
+    }
+    return true;
+}
+
+bool qkMemNodeAlloc::TakeCountedSlow()
+{
+    if (!GrowPastCounted())
+        return false;
+    ++m_Counted;
+    return true;
 }
 
 void qkMemNodeAlloc::FreeSlow(void* block, uint64_t extent)

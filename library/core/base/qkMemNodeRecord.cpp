@@ -11,16 +11,19 @@ void qkMemNodeRecord::Init(uint32_t nodeSize, uint32_t nodesPerStep)
     m_ChunkCount = 0;
     m_NodeTotal = 0;
     m_FreeHead = nullptr;
+    m_FreeCount = 0;
 }
 
-void qkMemNodeRecord::LinkChunk(void* chunk, uint32_t k)
+void qkMemNodeRecord::LinkChunk(void* chunk, uint32_t k, uint64_t stride)
 {
     char* first = static_cast<char*>(chunk);
     for (uint32_t i = 0; i + 1 < k; ++i)
-        *reinterpret_cast<void**>(first + uint64_t(i) * m_NodeSize) = first + uint64_t(i + 1) * m_NodeSize;
-    *reinterpret_cast<void**>(first + uint64_t(k - 1) * m_NodeSize) = m_FreeHead;
+        *reinterpret_cast<void**>(first + uint64_t(i) * stride) = first + uint64_t(i + 1) * stride;
+    *reinterpret_cast<void**>(first + uint64_t(k - 1) * stride) = m_FreeHead;
     m_FreeHead = chunk;
-    qkMEM_POISON(chunk, uint64_t(k) * m_NodeSize);
+    m_FreeCount += k;
+    // The headers between the nodes are poisoned with them.
+    qkMEM_POISON(chunk, uint64_t(k - 1) * stride + m_NodeSize);
     AddReal(uint64_t(k) * m_NodeSize);
 }
 

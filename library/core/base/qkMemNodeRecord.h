@@ -33,6 +33,7 @@ public:
     uint64_t GetRealBytes() const { return m_RealBytes; }
     uint64_t GetRealPeak() const { return m_RealPeak; }
     void* GetFreeHead() const { return m_FreeHead; }
+    uint32_t GetFreeCount() const { return m_FreeCount; }
     // Every chunk ever taken, also those of earlier settings, so that their memory stays owned.
     uint32_t GetChunkSlots() const { return m_ChunkSlots; }
     void* GetChunk(uint32_t slot) const { return m_Chunks[slot]; }
@@ -46,6 +47,7 @@ protected:
             return nullptr;
         qkMEM_UNPOISON(node, sizeof(void*));
         m_FreeHead = *static_cast<void**>(node);
+        --m_FreeCount;
         qkMEM_UNPOISON(node, bytes);
         qkMEM_POISON(static_cast<char*>(node) + bytes, m_NodeSize - bytes);
         return node;
@@ -56,12 +58,14 @@ protected:
         qkMEM_UNPOISON(node, sizeof(void*));
         *static_cast<void**>(node) = m_FreeHead;
         m_FreeHead = node;
+        ++m_FreeCount;
         qkMEM_POISON(node, m_NodeSize);
     }
 
     // Threads the k nodes of a new chunk in address order in front of the free list and counts the chunk's
-    // bytes as "Real".
-    void LinkChunk(void* chunk, uint32_t k);
+    // bytes as "Real". Nodes with header room lie 'stride' bytes apart, the first one's data at 'chunk'.
+    void LinkChunk(void* chunk, uint32_t k) { LinkChunk(chunk, k, m_NodeSize); }
+    void LinkChunk(void* chunk, uint32_t k, uint64_t stride);
     // Grows the chunk list by one entry with the given list address (already resized by the caller).
     void AddChunk(void** list, void* chunk, uint32_t k);
     void AddReal(uint64_t bytes);
@@ -76,4 +80,5 @@ protected:
     uint64_t m_RealBytes = 0;
     uint64_t m_RealPeak = 0;
     uint32_t m_ChunkSlots = 0;
+    uint32_t m_FreeCount = 0; // nodes on the free list
 };

@@ -18,6 +18,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace {
 
 // Categories nobody else in the test binary uses; each test sets up the one it needs afresh.
@@ -428,3 +432,121 @@ TEST_F(qkMemTest, MemoryErrorsAreUnregisteredAndReachTheDefaultHandler)
     }
     EXPECT_EQ(caught.Messages()[0], NotFound("b.cpp", 2, &onStack));
 }
+
+TEST_F(qkMemTest, AnAddressInsideABlockOrAFreeNodeIsReportedAndChangesNoTotal)
+{
+    qkMemReportCatcher catcher({qkERR_MEMORY});
+    char* live = static_cast<char*>(m_Mem->Alloc(48, 1, s_Category, qkMEM_KIND_RAW, "in.cpp", 1));
+    char* freed = static_cast<char*>(m_Mem->Alloc(48, 1, s_Category, qkMEM_KIND_RAW, "in.cpp", 2));
+    ASSERT_NE(live, nullptr);
+    ASSERT_NE(freed, nullptr);
+    m_Mem->Free(freed, qkMEM_KIND_RAW, "in.cpp", 3);
+    std::memset(live, 7, 48);
+    const Totals before = Totals::Of(s_Category);
+    const void* addresses[] = {live + 16, live + 1, live + 63, live - 16, freed, freed + 16};
+    for (const void* address : addresses)
+    {
+        const size_t reports = catcher.Count();
+        m_Mem->Free(const_cast<void*>(address), qkMEM_KIND_RAW, "x.cpp", 4);
+        EXPECT_EQ(m_Mem->GetCount(const_cast<void*>(address), "y.cpp", 5), 0u);
+        EXPECT_EQ(m_Mem->Realloc(const_cast<void*>(address), 8, s_Category, "z.cpp", 6), nullptr);
+        ASSERT_EQ(catcher.Count(), reports + 3);
+        EXPECT_EQ(catcher.Last().m_Message, NotFound("z.cpp", 6, address));
+    }
+    EXPECT_EQ(Totals::Of(s_Category), before);
+    EXPECT_EQ(m_Mem->GetCount(live, "ok.cpp", 7), 1u);
+    for (uint32_t i = 0; i < 48; ++i)
+        EXPECT_EQ(live[i], 7) << i;
+    m_Mem->Free(live, qkMEM_KIND_RAW, "in.cpp", 8);
+    EXPECT_EQ(catcher.Count(), 18u);
+}
+
+TEST_F(qkMemTest, EveryBlockCountsOneNodeOfTheHeaderPoolWhichGrowsByItsStep)
+{
+    const qkMemNodeAlloc& pool = *m_Mem->GetHeaderPool();
+    const qkMemStats& headers = *m_Mem->GetHeaderStats();
+    const uint32_t total = pool.GetNodeTotal();
+    const uint32_t chunks = pool.GetChunkCount();
+    const uint64_t real = pool.GetRealBytes();
+    ASSERT_GE(total, headers.m_LiveBlocks);
+    // Enough blocks, in nodes and from the system heap by turns, to take every free header node and one more.
+    const uint32_t count = total - headers.m_LiveBlocks + 1;
+    std::vector<void*> blocks;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        blocks.push_back(m_Mem->Alloc(i % 2 == 0 ? 16 : 100, 1, s_Category, qkMEM_KIND_RAW, "pool.cpp", 1));
+        ASSERT_NE(blocks.back(), nullptr);
+        EXPECT_EQ(pool.GetNodeTotal(), i + 1 < count ? total : total + 1024) << i;
+    }
+    EXPECT_EQ(pool.GetChunkCount(), chunks + 1);
+    EXPECT_EQ(pool.GetRealBytes(), real + 1024 * qkMEM_BLOCK_NODE_SIZE);
+    EXPECT_EQ(headers.m_NodeTotal, total + 1024);
+    EXPECT_EQ(headers.m_ChunkCount, chunks + 1);
+    // A block moving from its node to the system heap keeps its one header node.
+    blocks[0] = m_Mem->Realloc(blocks[0], 200, s_Category, "pool.cpp", 2);
+    ASSERT_NE(blocks[0], nullptr);
+    EXPECT_EQ(pool.GetNodeTotal(), total + 1024);
+    for (void* block : blocks)
+        m_Mem->Free(block, qkMEM_KIND_RAW, "pool.cpp", 3);
+    EXPECT_EQ(pool.GetNodeTotal(), total + 1024);
+    EXPECT_EQ(pool.GetRealPeak(), real + 1024 * qkMEM_BLOCK_NODE_SIZE);
+}
+
+TEST_F(qkMemTest, EveryNodeSizeKeepsItsBlocksKnownThroughResizesAndRelease)
+{
+    qkMemReportCatcher catcher({qkERR_MEMORY, qkERR_OUT_OF_MEMORY});
+    // Node sizes with header room, the largest one, one above it (headers in the pool) and no pool at all.
+    const uint32_t nodeSizes[] = {16, 48, 65536, 65552, 0};
+    for (const uint32_t nodeSize : nodeSizes)
+    {
+        m_Mem->SetCategory(s_OtherCategory, "Sizes", 2, 3, nodeSize);
+        const Totals before = Totals::Of(s_OtherCategory);
+        const uint32_t fits = nodeSize == 0 ? 16 : nodeSize;
+        std::vector<char*> blocks;
+        for (uint32_t i = 0; i < 7; ++i)
+        {
+            blocks.push_back(static_cast<char*>(m_Mem->Alloc(fits, 1, s_OtherCategory, qkMEM_KIND_RAW, "s.cpp", 1)));
+            ASSERT_NE(blocks.back(), nullptr) << nodeSize;
+            std::memset(blocks.back(), int(i + 1), fits);
+        }
+        // Every other block grows out of its node and keeps its contents.
+        for (uint32_t i = 0; i < 7; i += 2)
+        {
+            char* grown = static_cast<char*>(m_Mem->Realloc(blocks[i], fits + 32, s_OtherCategory, "s.cpp", 2));
+            ASSERT_NE(grown, nullptr) << nodeSize;
+            EXPECT_EQ(grown[0], char(i + 1)) << nodeSize;
+            EXPECT_EQ(grown[fits - 1], char(i + 1)) << nodeSize;
+            blocks[i] = grown;
+        }
+        EXPECT_EQ(m_Mem->GetCategoryBlocks(s_OtherCategory), before.m_CategoryBlocks + 7) << nodeSize;
+        EXPECT_EQ(m_Mem->GetCategoryBytes(s_OtherCategory), before.m_CategoryBytes + 7 * fits + 4 * 32) << nodeSize;
+        for (char* block : blocks)
+        {
+            EXPECT_EQ(m_Mem->GetCount(block, "s.cpp", 3), 1u) << nodeSize;
+            m_Mem->Free(block, qkMEM_KIND_RAW, "s.cpp", 4);
+        }
+        Totals after = Totals::Of(s_OtherCategory);
+        after.m_CategoryCount = before.m_CategoryCount;
+        after.m_Real = before.m_Real;
+        EXPECT_EQ(after, before) << nodeSize;
+    }
+    EXPECT_EQ(catcher.Count(), 0u) << (catcher.Count() ? catcher.Last().m_Message : "");
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+TEST_F(qkMemTest, OnlyTheRequestedBytesOfANodeBlockAreAccessibleToTheAddressSanitizer)
+{
+    char* block = static_cast<char*>(m_Mem->Alloc(40, 1, s_Category, qkMEM_KIND_RAW, "asan.cpp", 1));
+    ASSERT_NE(block, nullptr);
+    EXPECT_FALSE(__asan_region_is_poisoned(block, 40));
+    // The rest of the node past the request rounded to 16 bytes, and the header before the block, are not the
+    // caller's.
+    EXPECT_TRUE(__asan_address_is_poisoned(block + 48));
+    EXPECT_TRUE(__asan_address_is_poisoned(block + 63));
+    EXPECT_TRUE(__asan_address_is_poisoned(block - 1));
+    EXPECT_TRUE(__asan_address_is_poisoned(block - 16));
+    m_Mem->Free(block, qkMEM_KIND_RAW, "asan.cpp", 2);
+    EXPECT_TRUE(__asan_address_is_poisoned(block));
+    EXPECT_TRUE(__asan_address_is_poisoned(block + 39));
+}
+#endif
