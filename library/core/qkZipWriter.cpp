@@ -346,8 +346,8 @@ int32_t qkZipWriter::CloseFile()
     }
     uint8_t sizes[12];
     Z::Put32(sizes, entry->m_Crc);
-    Z::Put32(sizes + Z::s_LocalCompressedSize - Z::s_LocalCrc, uint32_t(entry->m_Out));
-    Z::Put32(sizes + Z::s_LocalUncompressedSize - Z::s_LocalCrc, uint32_t(entry->m_In));
+    Z::Put32(sizes + (Z::s_LocalCompressedSize - Z::s_LocalCrc), uint32_t(entry->m_Out));
+    Z::Put32(sizes + (Z::s_LocalUncompressedSize - Z::s_LocalCrc), uint32_t(entry->m_In));
     const uint64_t sizesPosition = entry->m_LocalPosition + Z::s_LocalCrc;
     bool written = true;
     if (sizesPosition >= m_BufferStart)
