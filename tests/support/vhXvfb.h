@@ -59,10 +59,12 @@ public:
             close(fds[0]);
             return "";
         }
+        // The server writes its display number once it accepts clients; on a loaded machine that can take
+        // many seconds, so only a server silent for two minutes (or one that ended) counts as not started.
         std::string number;
         pollfd reader{fds[0], POLLIN, 0};
         char c = 0;
-        while (poll(&reader, 1, 20000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+        while (poll(&reader, 1, 120000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
             number += c;
         close(fds[0]);
         if (number.empty())

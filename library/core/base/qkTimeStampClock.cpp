@@ -22,6 +22,8 @@ uint64_t qkTimeStampClock::s_TicksPerMs = 0;
 double qkTimeStampClock::s_MsPerTick = 0.0;
 uint64_t qkTimeStampClock::s_StartCount = 0;
 qkTimeStampClock::SleepFunction qkTimeStampClock::s_Sleep = nullptr;
+qkTimeStampClock::StampRead qkTimeStampClock::s_ReadStamp = &pfReadTimeStampSerialised;
+qkTimeStampClock::PerformanceQuery qkTimeStampClock::s_QueryPerformance = &pfQueryPerformanceCounter;
 
 qkTimeStampClock::SleepFunction qkTimeStampClock::SetCalibrationSleep(SleepFunction sleep)
 {
@@ -30,12 +32,20 @@ qkTimeStampClock::SleepFunction qkTimeStampClock::SetCalibrationSleep(SleepFunct
     return previous;
 }
 
+qkTimeStampClock::CounterReads qkTimeStampClock::SetCounterReads(CounterReads reads)
+{
+    const CounterReads previous{s_ReadStamp, s_QueryPerformance};
+    s_ReadStamp = reads.m_Stamp != nullptr ? reads.m_Stamp : &pfReadTimeStampSerialised;
+    s_QueryPerformance = reads.m_Performance != nullptr ? reads.m_Performance : &pfQueryPerformanceCounter;
+    return previous;
+}
+
 uint64_t qkTimeStampClock::Calibrate(uint32_t durationMs)
 {
     const double msPerTick = qkPerformanceClock::GetMsPerTick();
     uint64_t performanceStart = 0;
-    pfQueryPerformanceCounter(&performanceStart);
-    const uint64_t stampStart = pfReadTimeStampSerialised();
+    s_QueryPerformance(&performanceStart);
+    const uint64_t stampStart = s_ReadStamp();
     s_StartCount = stampStart;
 
     if (s_Sleep != nullptr)
@@ -43,9 +53,9 @@ uint64_t qkTimeStampClock::Calibrate(uint32_t durationMs)
     else
         pfSleep(durationMs);
 
-    const uint64_t stampEnd = pfReadTimeStampSerialised();
+    const uint64_t stampEnd = s_ReadStamp();
     uint64_t performanceEnd = performanceStart;
-    pfQueryPerformanceCounter(&performanceEnd);
+    s_QueryPerformance(&performanceEnd);
 
     const double elapsedMs = static_cast<double>(performanceEnd - performanceStart) * msPerTick;
     // No measurable time (no performance frequency): no rate can be told.
@@ -82,7 +92,7 @@ qkTimeStampClock::~qkTimeStampClock() = default;
 
 uint64_t qkTimeStampClock::GetTime()
 {
-    const uint64_t now = pfReadTimeStampSerialised();
+    const uint64_t now = s_ReadStamp();
     m_LastCount = now;
     if (s_MsPerTick == 0.0 || now < s_StartCount)
         return 0;

@@ -16,6 +16,16 @@ public:
     typedef uint64_t (*Calibrator)(uint32_t durationMs);
     // What Calibrate sleeps with; pfSleep unless a test has set another.
     typedef void (*SleepFunction)(uint32_t ms);
+    // What the clock reads its counters with: the serialised time-stamp read (by Calibrate and GetTime) and
+    // the performance counter query (by Calibrate); pfReadTimeStampSerialised and pfQueryPerformanceCounter
+    // unless a test has set others. A null member stands for the system's read.
+    typedef uint64_t (*StampRead)();
+    typedef bool (*PerformanceQuery)(uint64_t* count);
+    struct CounterReads
+    {
+        StampRead m_Stamp = nullptr;
+        PerformanceQuery m_Performance = nullptr;
+    };
 
     // expectedFrequency: the counter's ticks per second when known, else 0. Only the first construction
     // calibrates (by the rule of MeasureTicksPerMs), traces the ticks per millisecond and sets the
@@ -42,6 +52,9 @@ public:
 
     // For tests: the sleep that Calibrate waits with (null restores pfSleep); returns the previous one.
     static SleepFunction SetCalibrationSleep(SleepFunction sleep);
+    // For tests: the counter reads of the calibration and of GetTime (null members restore the system's);
+    // returns the previous ones, with the system's reads named by their functions.
+    static CounterReads SetCounterReads(CounterReads reads);
 
 private:
     static bool s_Initialised;
@@ -49,4 +62,6 @@ private:
     static double s_MsPerTick;
     static uint64_t s_StartCount;
     static SleepFunction s_Sleep;
+    static StampRead s_ReadStamp;
+    static PerformanceQuery s_QueryPerformance;
 };

@@ -33,6 +33,8 @@ protected:
         m_Frame.Create(0);
         fwkFrameWnd::SetActiveFrame(&m_Frame);
         fvWorldInstance::SetWorldNotReady(false);
+        // A load of an earlier test of the process may have left its flag up.
+        fvWorldInstance::SetSituationJustLoaded(false);
     }
     void TearDown() override
     {

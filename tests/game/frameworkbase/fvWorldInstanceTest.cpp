@@ -97,6 +97,7 @@ protected:
         m_Engine->SetLoadingPicture(&m_Picture);
         fwkFrameWnd::SetCurrentMode(1024, 768, 32, false);
         cLinkTable::Publish(&m_Links);
+        m_PercentBefore = fwkFrameWnd::GetLastPercent();
         m_World.Ignite();
         fvWorldInstance::SetWorldNotReady(false);
     }
@@ -115,6 +116,8 @@ protected:
     }
 
     static inline int s_GameState = 0;
+    // The loading percentage shown before the world's start: what an earlier load of the process left.
+    int m_PercentBefore = 0;
     wdWorldHooks m_Saved;
     qgImageClass m_Picture;
     qgEngineDx* m_Engine = nullptr;
@@ -124,9 +127,16 @@ protected:
 
 TEST_F(fvWorldInstanceTest, CreatesTheTenControllersInOrderWithTheLoadingProgress)
 {
-    const std::vector<std::string> expected = {"general.Ignite@0",    "entity.Ignite@15",    "overlay.Ignite@25",
-                                               "terrain.Ignite@25",   "sector.Ignite@60",    "environment.Ignite@65",
-                                               "gamemode.Ignite@75",  "prototype.Ignite@75", "unit.Ignite@80",
+    // The world shows no progress before the first controller, which sees what was shown before.
+    const std::vector<std::string> expected = {"general.Ignite@" + std::to_string(m_PercentBefore),
+                                               "entity.Ignite@15",
+                                               "overlay.Ignite@25",
+                                               "terrain.Ignite@25",
+                                               "sector.Ignite@60",
+                                               "environment.Ignite@65",
+                                               "gamemode.Ignite@75",
+                                               "prototype.Ignite@75",
+                                               "unit.Ignite@80",
                                                "simulation.Ignite@80"};
     std::vector<std::string> ignites;
     for (const std::string& entry : wdTestLog())

@@ -21,8 +21,9 @@ timespec ReadRealTime()
 TEST(pfLocalTime, FieldsMatchTheLocalTimeOfTheSameSecond)
 {
     // Retried when the second changes between the readings (or the clock is set back), so the comparison
-    // is never racy.
-    for (int attempt = 0; attempt < 5; ++attempt)
+    // is never racy; on a loaded machine a reading may be held up long enough to cross a second several
+    // times running, so it is retried often.
+    for (int attempt = 0; attempt < 100; ++attempt)
     {
         const timespec before = ReadRealTime();
         const pfLocalTime now = pfGetLocalTime();

@@ -103,7 +103,8 @@ TEST_F(pfProcessTest, NoDescriptorIsInherited)
 
 TEST_F(pfProcessTest, WaitRunsOutAndLaterWaitCollects)
 {
-    const char* args[] = {"/bin/sleep", "10", nullptr};
+    // A program that never ends by itself: however long the test is held up, the waits below must run out.
+    const char* args[] = {"/bin/sleep", "infinity", nullptr};
     int32_t pid = 0;
     ASSERT_EQ(pfStartProcess(args, nullptr, &pid), 0);
     int exitCode = 77;

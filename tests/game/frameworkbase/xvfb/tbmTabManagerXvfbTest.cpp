@@ -55,11 +55,13 @@ void Pump()
         pfDesktopApp::DispatchPending();
 }
 
-// Runs the desktop's events until the condition holds, or gives up after many passes (the X server answers in
-// its own time; nothing here measures that time).
+// Runs the desktop's events until the condition holds. The X server answers in its own time, which on a
+// loaded machine can be seconds: only a condition still false after a minute counts as failed (500 passes
+// of 2 ms, about a second, could run out there). Nothing here measures that time.
 template <class Condition> bool PumpUntil(Condition condition)
 {
-    for (int i = 0; i < 500 && !condition(); ++i)
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!condition() && std::chrono::steady_clock::now() < giveUp)
     {
         pfDesktopApp::DispatchPending();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -1,5 +1,5 @@
-// Tests of the clocks: the performance clock's conversion and failure, the time-stamp calibration rule, the timer
-// clock.
+// Tests of the clocks: the performance clock's conversion and failure, the time-stamp calibration on injected
+// counters and its rule, the timer clock.
 #include "pfAtomic.h"
 #include "pfPerformanceCounter.h"
 #include "qkMemTestSupport.h"
@@ -15,26 +15,74 @@
 
 namespace {
 
-// The calibration waits 1 ms instead of 100 ms or 1 s: the rate is measured against the performance counter
-// over whatever time really passed, so a short wait gives a coarser but real figure.
-// Records the durations it is asked to sleep. It sleeps 50 ms, long enough that the calibration's rate stays within
-// its bounds even when the process loses the processor for a few hundred milliseconds between the two counters'
-// readings at either end (with a 1 ms sleep a 25 ms pause there gave a rate below 100 MHz).
-std::vector<uint32_t> s_SleepsAsked;
-
-void ShortSleep(uint32_t durationMs)
+// A machine of the test's own for the time-stamp clock: one time in nanoseconds, which moves only when the
+// calibration sleeps or the test says so, read by a performance counter in nanoseconds and by a time-stamp
+// counter of a chosen rate. Whatever holds the test process up, the counters it reads are the ones the test
+// set, so every rate and reading the clock computes from them is exact. Installed for the life of the object,
+// with the calibration's sleep; the previous reads and sleep are put back when it goes.
+class FakeCounters
 {
-    s_SleepsAsked.push_back(durationMs);
-    pfSleep(50);
-}
+public:
+    explicit FakeCounters(uint64_t ticksPerMs)
+    {
+        s_TicksPerMs = ticksPerMs;
+        s_Nanoseconds = 7000000000ull;
+        s_StampBase = 123456789;
+        s_LateMs = 0;
+        s_HeldUpMs = 0;
+        s_PerformanceStands = false;
+        s_PerformanceFails = false;
+        s_Sleeps.clear();
+        m_PreviousReads = qkTimeStampClock::SetCounterReads({ReadStamp, QueryPerformance});
+        m_PreviousSleep = qkTimeStampClock::SetCalibrationSleep(Sleep);
+    }
+    ~FakeCounters()
+    {
+        qkTimeStampClock::SetCounterReads(m_PreviousReads);
+        qkTimeStampClock::SetCalibrationSleep(m_PreviousSleep);
+    }
+    FakeCounters(const FakeCounters&) = delete;
+    FakeCounters& operator=(const FakeCounters&) = delete;
 
-// floor(x + d) - floor(x) is floor(d) or floor(d) + 1: what two truncated readings of one clock may differ by
-// when their counts differ by d.
-void ExpectTruncatedDifference(uint64_t laterMs, uint64_t earlierMs, double differenceMs)
+    static void AdvanceNs(uint64_t nanoseconds) { s_Nanoseconds += nanoseconds; }
+    static uint64_t Stamp() { return s_StampBase + s_Nanoseconds * s_TicksPerMs / 1000000u; }
+
+    static inline uint64_t s_TicksPerMs = 0;
+    static inline uint64_t s_Nanoseconds = 0;
+    static inline uint64_t s_StampBase = 0;
+    // The sleep returns this many milliseconds later than asked.
+    static inline uint32_t s_LateMs = 0;
+    // The process is held up this long once, right after its next performance counter reading.
+    static inline uint32_t s_HeldUpMs = 0;
+    static inline bool s_PerformanceStands = false;
+    static inline bool s_PerformanceFails = false;
+    static inline std::vector<uint32_t> s_Sleeps;
+
+private:
+    static uint64_t ReadStamp() { return Stamp(); }
+    static bool QueryPerformance(uint64_t* count)
+    {
+        if (s_PerformanceFails)
+            return false;
+        *count = s_PerformanceStands ? 1000 : s_Nanoseconds;
+        AdvanceNs(uint64_t(s_HeldUpMs) * 1000000u);
+        s_HeldUpMs = 0;
+        return true;
+    }
+    static void Sleep(uint32_t durationMs)
+    {
+        s_Sleeps.push_back(durationMs);
+        AdvanceNs(uint64_t(durationMs + s_LateMs) * 1000000u);
+    }
+
+    qkTimeStampClock::CounterReads m_PreviousReads;
+    qkTimeStampClock::SleepFunction m_PreviousSleep = nullptr;
+};
+
+// A sleep of 1 ms for a calibration on the real counters.
+void ShortSleep(uint32_t)
 {
-    const uint64_t whole = static_cast<uint64_t>(differenceMs);
-    EXPECT_GE(laterMs - earlierMs, whole);
-    EXPECT_LE(laterMs - earlierMs, whole + 1);
+    pfSleep(1);
 }
 
 // A calibrator that gives prepared results and records the durations it was asked for.
@@ -183,36 +231,84 @@ TEST(qkTimeStampClock, FastCalibrationIsTraced)
     EXPECT_EQ(catcher.Last().m_Message, "RDTSC : frequency in ms found fast was 1990000");
 }
 
-TEST(qkTimeStampClock, CalibratesOnceWithAnInjectedSleepAndCountsFromItsStart)
+TEST(qkTimeStampClock, CalibrationMeasuresTheStampTicksOverThePerformanceCountersSpan)
 {
-    const qkTimeStampClock::SleepFunction previous = qkTimeStampClock::SetCalibrationSleep(ShortSleep);
-    s_SleepsAsked.clear();
-    qkTimeStampClock first(0);
-    // Without an expected frequency the calibration runs over 1,000 ms, and waits them through the injected
-    // sleep (which returns after 50 ms), never through the system's. Only the first construction in the
-    // process calibrates: when another test of the same process came first, nothing is asked here.
-    EXPECT_LE(s_SleepsAsked.size(), 1u);
-    if (!s_SleepsAsked.empty())
+    const struct
     {
-        EXPECT_EQ(s_SleepsAsked[0], 1000u) << "the calibration did not wait through the test's sleep";
+        const char* m_Name;
+        uint64_t m_TicksPerMs;
+        uint32_t m_DurationMs;
+        uint32_t m_LateMs;
+        uint32_t m_HeldUpMs;
+        bool m_PerformanceStands;
+        bool m_PerformanceFails;
+        uint64_t m_Measured;
+    } cases[] = {
+        {"3 GHz over a second", 3000000, 1000, 0, 0, false, false, 3000000},
+        {"2.5 GHz over the fast 100 ms", 2500000, 100, 0, 0, false, false, 2500000},
+        {"the nanoseconds of the fallback counter", 1000000, 1000, 0, 0, false, false, 1000000},
+        // Both counters see the time the sleep overran.
+        {"a sleep that returns 300 ms late", 3000000, 1000, 300, 0, false, false, 3000000},
+        // Held up between the performance counter's first reading and the time stamp's: 3e9 ticks over 1.5 s.
+        {"held up 500 ms before the first time stamp", 3000000, 1000, 0, 500, false, false, 2000000},
+        {"a performance counter that stands still", 3000000, 1000, 0, 0, true, false, 0},
+        {"a performance counter that cannot be read", 3000000, 1000, 0, 0, false, true, 0},
+    };
+    for (const auto& c : cases)
+    {
+        FakeCounters fake(c.m_TicksPerMs);
+        FakeCounters::s_LateMs = c.m_LateMs;
+        FakeCounters::s_HeldUpMs = c.m_HeldUpMs;
+        FakeCounters::s_PerformanceStands = c.m_PerformanceStands;
+        FakeCounters::s_PerformanceFails = c.m_PerformanceFails;
+        EXPECT_EQ(qkTimeStampClock::Calibrate(c.m_DurationMs), c.m_Measured) << c.m_Name;
+        EXPECT_EQ(FakeCounters::s_Sleeps, std::vector<uint32_t>{c.m_DurationMs}) << c.m_Name;
     }
+}
 
-    const uint64_t ticksPerMs = qkTimeStampClock::GetTicksPerMs();
-    // From 100 MHz to 10 GHz, or the nanoseconds of the fallback counter.
-    EXPECT_GE(ticksPerMs, 100000u);
+TEST(qkTimeStampClock, CalibrationOnTheRealCountersGivesARateWithinTheCounters)
+{
+    // The time stamps are read between the two performance counter readings, so the stamp ticks counted
+    // never exceed the counter's real rate times the span measured: the rate is at most the counter's
+    // (below 10 GHz, or the nanoseconds of the fallback counter). However long the process is held up,
+    // the 1 ms sleep between the time stamps leaves millions of ticks, more than the milliseconds of any
+    // test's run: the rate is at least 1.
+    const qkTimeStampClock::SleepFunction previous = qkTimeStampClock::SetCalibrationSleep(ShortSleep);
+    const uint64_t ticksPerMs = qkTimeStampClock::Calibrate(1);
+    qkTimeStampClock::SetCalibrationSleep(previous);
+    EXPECT_GE(ticksPerMs, 1u);
     EXPECT_LE(ticksPerMs, 10000000u);
-    EXPECT_DOUBLE_EQ(qkTimeStampClock::GetMsPerTick(), 1.0 / static_cast<double>(ticksPerMs));
+}
+
+TEST(qkTimeStampClock, CalibratesOnceAndCountsFromTheCalibrationsStart)
+{
+    // 2^21 ticks per millisecond (2.1 GHz): a millisecond per tick of 2^-21 makes every product below exact.
+    FakeCounters fake(2097152);
+    if (qkTimeStampClock::GetTicksPerMs() != 0)
+        GTEST_SKIP() << "a time-stamp clock of this process calibrated before: only the first construction does";
+    const uint64_t start = FakeCounters::Stamp();
+    qkTimeStampClock first(0);
+    // Without an expected frequency the calibration runs over 1,000 ms, through the injected sleep.
+    EXPECT_EQ(FakeCounters::s_Sleeps, std::vector<uint32_t>{1000});
+    EXPECT_EQ(qkTimeStampClock::GetTicksPerMs(), 2097152u);
+    EXPECT_EQ(qkTimeStampClock::GetMsPerTick(), 1.0 / 2097152.0);
+    EXPECT_EQ(first.GetTime(), 1000u) << "the clock counts from the counter at the calibration's start";
+    EXPECT_EQ(first.GetLastCount(), start + uint64_t(1000) * 2097152u);
 
     qkTimeStampClock second(2000000000);
-    EXPECT_EQ(qkTimeStampClock::GetTicksPerMs(), ticksPerMs) << "only the first construction calibrates";
-    const uint64_t t1 = first.GetTime();
-    const uint64_t t2 = second.GetTime();
-    EXPECT_GE(t2, t1) << "both count from the one start count";
-    EXPECT_GT(second.GetLastCount(), first.GetLastCount());
-    // Both count from one start: their readings differ by the time between their counts, however long that was.
-    ExpectTruncatedDifference(
-        t2, t1, static_cast<double>(second.GetLastCount() - first.GetLastCount()) * qkTimeStampClock::GetMsPerTick());
-    qkTimeStampClock::SetCalibrationSleep(previous);
+    EXPECT_EQ(FakeCounters::s_Sleeps.size(), 1u) << "only the first construction calibrates";
+    EXPECT_EQ(qkTimeStampClock::GetTicksPerMs(), 2097152u);
+    FakeCounters::AdvanceNs(250000000);
+    EXPECT_EQ(second.GetTime(), 1250u) << "a later clock counts from the same start";
+    EXPECT_EQ(first.GetTime(), 1250u);
+    FakeCounters::AdvanceNs(750000);
+    EXPECT_EQ(first.GetTime(), 1250u) << "the milliseconds are truncated";
+    FakeCounters::AdvanceNs(250000);
+    EXPECT_EQ(first.GetTime(), 1251u);
+    // A counter behind the start (another processor's, not yet synchronised) reads 0, not a wrapped count.
+    FakeCounters::s_Nanoseconds -= 2000000000;
+    EXPECT_EQ(second.GetTime(), 0u);
+    EXPECT_EQ(second.GetLastCount(), FakeCounters::Stamp());
 }
 
 TEST(qkMultimediaClock, CountsMillisecondsFromTheFirstConstruction)

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -288,11 +290,25 @@ TEST_F(qkErrorReportTest, DialogTextsAreCutToTheirSizes)
     EXPECT_EQ(std::string(box.m_Text), std::string(511, 'f'));
 }
 
+namespace {
+
+// The folder of the child that a death test starts, which ends without the fixture's TearDown.
+std::filesystem::path s_ChildFolder;
+
+} // namespace
+
 TEST_F(qkErrorReportTest, AbortEndsTheProgramWithExitCodeMinusOne)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
+            // The child runs SetUp again, in a temporary folder of its own: it goes when the child exits.
+            s_ChildFolder = m_Folder;
+            std::atexit([] {
+                std::error_code ignored;
+                std::filesystem::current_path("/", ignored);
+                std::filesystem::remove_all(s_ChildFolder, ignored);
+            });
             pfSetMessageBoxAnswer(pfMessageBoxAnswer::Abort);
             qkReportError(qkERR_FAILED, "src/qkThing.cpp", 3, nullptr, "fatal");
         },

@@ -186,8 +186,11 @@ TEST_F(qkProbaseTest, NothingIsRecordedWhileOff)
     EXPECT_EQ(qkProbase::GetCurrent(), qkProbase::GetRoot());
     qkProbase::StopSample();
     EXPECT_EQ(qkProbase::GetCurrent(), qkProbase::GetRoot());
+    // The frame number is what the last recording left, whichever test ran before: a frame while off
+    // leaves it.
+    const uint32_t frameBefore = qkProbase::GetFrameNumber();
     qkProbase::NewFrame();
-    EXPECT_EQ(qkProbase::GetFrameNumber(), 0u);
+    EXPECT_EQ(qkProbase::GetFrameNumber(), frameBefore);
 
     qkProbase::Begin();
     RunFrames(1);
