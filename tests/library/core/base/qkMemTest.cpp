@@ -167,13 +167,15 @@ TEST_F(qkMemTest, AZeroByteRequestTakesANodeWithAPoolAndTheSystemHeapWithout)
     const qkMemNodeAlloc& pooled = m_Mem->GetHeap(s_Category)->GetNodes();
     const qkMemNodeAlloc& unpooled = m_Mem->GetHeap(s_OtherCategory)->GetNodes();
     void* head = pooled.GetFreeHead();
+    // The misses of the category so far, which a test run earlier in the same process may have made.
+    const auto missesBefore = m_Mem->GetHeap(s_OtherCategory)->GetStats().m_Misses;
     void* node = m_Mem->Alloc(0, 1, s_Category, qkMEM_KIND_RAW, "here.cpp", 1);
     EXPECT_EQ(node, head);
     void* system = m_Mem->Alloc(0, 1, s_OtherCategory, qkMEM_KIND_RAW, "here.cpp", 2);
     ASSERT_NE(system, nullptr);
     EXPECT_EQ(unpooled.GetChunkCount(), 0u);
     EXPECT_EQ(m_Mem->GetCategoryBlocks(s_OtherCategory), 1u);
-    EXPECT_EQ(m_Mem->GetHeap(s_OtherCategory)->GetStats().m_Misses, 1u);
+    EXPECT_EQ(m_Mem->GetHeap(s_OtherCategory)->GetStats().m_Misses, missesBefore + 1);
     m_Mem->Free(node, qkMEM_KIND_RAW, "here.cpp", 3);
     m_Mem->Free(system, qkMEM_KIND_RAW, "here.cpp", 4);
     EXPECT_EQ(pooled.GetFreeHead(), head);
