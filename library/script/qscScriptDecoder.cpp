@@ -281,9 +281,9 @@ qscScriptDecoder::Decoded& qscScriptDecoder::DecodedAt(int32_t ip)
     if (m_Shared->m_Generation != m_Code.GetGeneration() ||
         m_Shared->m_Decoded.size() != static_cast<size_t>(m_Code.Size()))
     {
-        m_Shared->m_Decoded.clear();
-        m_Shared->m_LayoutItems.clear();
+        ForgetDecoded();
         m_Shared->m_Decoded.resize(static_cast<size_t>(m_Code.Size()));
+        m_Shared->m_Lane.resize(static_cast<size_t>(m_Code.Size()));
         m_Shared->m_Generation = m_Code.GetGeneration();
     }
     if (ip < 0 || ip >= m_Code.Size())
@@ -438,120 +438,363 @@ inline bool qscScriptDecoder::BuildLayout(const Decoded& decoded)
     return true;
 }
 
-void qscScriptDecoder::RunLane()
+void qscScriptDecoder::ForgetDecoded()
 {
-    // Nothing in the lane calls out of the interpreter, so the code stays as it is; the instruction index,
-    // the step budget, the stack count and the frame base are kept at hand and written back.
-    int32_t ip = m_Ip;
-    int64_t steps = m_Steps;
-    int32_t sp = m_Sp;
-    int64_t base = m_FrameBase;
+    m_Shared->m_Decoded.clear();
+    m_Shared->m_Lane.clear();
+    m_Shared->m_BlockItems.clear();
+    m_Shared->m_BlockSlots.clear();
+    m_Shared->m_LayoutEntries.clear();
+    m_Shared->m_LayoutSelf.clear();
+    m_Shared->m_LayoutItems.clear();
+}
+
+namespace {
+
+// The lane's codes.
+enum : uint8_t
+{
+    kLaneUnbuilt,
+    kLaneExit, // left to Step
+    kLaneJump,
+    kLaneCall,
+    kLaneLayout,
+    kLaneReturn,
+    kLaneBlock
+};
+
+// A block holds at most this many instructions, so that its count fits the step field.
+constexpr int32_t kMaxBlockItems = 64;
+
+// The operators a block performs, one case each.
+#define QSC_LANE_OPERATORS(X)                                                                                          \
+    X(S32Add)                                                                                                          \
+    X(S32Sub)                                                                                                          \
+    X(S32Mul)                                                                                                          \
+    X(S32Div)                                                                                                          \
+    X(S32Assign)                                                                                                       \
+    X(S32AssignF32)                                                                                                    \
+    X(S32AddAssign)                                                                                                    \
+    X(S32SubAssign)                                                                                                    \
+    X(S32MulAssign)                                                                                                    \
+    X(S32DivAssign)                                                                                                    \
+    X(S32Equal)                                                                                                        \
+    X(S32NotEqual)                                                                                                     \
+    X(S32Less)                                                                                                         \
+    X(S32LessEqual)                                                                                                    \
+    X(S32Greater)                                                                                                      \
+    X(S32GreaterEqual)                                                                                                 \
+    X(S32Negate)                                                                                                       \
+    X(F32Add)                                                                                                          \
+    X(F32Sub)                                                                                                          \
+    X(F32Mul)                                                                                                          \
+    X(F32Div)                                                                                                          \
+    X(F32Assign)                                                                                                       \
+    X(F32AssignS32)                                                                                                    \
+    X(F32AddAssign)                                                                                                    \
+    X(F32SubAssign)                                                                                                    \
+    X(F32MulAssign)                                                                                                    \
+    X(F32DivAssign)                                                                                                    \
+    X(F32Equal)                                                                                                        \
+    X(F32NotEqual)                                                                                                     \
+    X(F32Less)                                                                                                         \
+    X(F32LessEqual)                                                                                                    \
+    X(F32Greater)                                                                                                      \
+    X(F32GreaterEqual)                                                                                                 \
+    X(F32Negate)                                                                                                       \
+    X(BoolAnd)                                                                                                         \
+    X(BoolOr)                                                                                                          \
+    X(BoolAssign)                                                                                                      \
+    X(BoolAssignS32)                                                                                                   \
+    X(BoolEqual)                                                                                                       \
+    X(BoolNotEqual)
+
+// A built-in operator on the frame's entries, all checked when the block was entered.
+template <qscInlineOp Op> [[gnu::always_inline]] inline void BlockOperator(const int32_t* slots, qscStackEntry* frame)
+{
+    constexpr int32_t count = qscInlineOperators::Arity(Op);
+    qscStackEntry operands[count];
+    for (int32_t i = 0; i < count; ++i)
+        operands[i] = frame[slots[i]];
+    qscInlineOperators::Execute(Op, operands + count);
+}
+
+} // namespace
+
+bool qscScriptDecoder::IsInlineCall(const Decoded& decoded, qscInlineOp& op)
+{
+    if (decoded.m_Kind != Decoded::Call || decoded.m_Script || decoded.m_Function < 0 ||
+        decoded.m_Function >= m_Functions.GetFunctionCount())
+        return false;
+    op = InlineOperator(decoded.m_Function, m_Functions.GetInfo(decoded.m_Function).m_Native);
+    return op != qscInlineOp::None && decoded.m_Count == qscInlineOperators::Arity(op);
+}
+
+void qscScriptDecoder::BuildLane(int32_t ip, LaneOp& lane)
+{
+    lane = {};
+    lane.m_Code = kLaneExit;
+    // The operators and branches from ip on, up to the first other instruction; a jump there is taken
+    // along.
     const int32_t size = m_Code.Size();
-    const int32_t functions = m_Functions.GetFunctionCount();
-    qscStackEntry* stack = m_Stack.data();
-    // The table is brought up to date once: nothing in the lane changes the code.
-    if (ip < 0 || ip >= size || DecodedAt(ip).m_Kind == Decoded::Plain)
-        return;
-    Decoded* table = m_Shared->m_Decoded.data();
-    // Nor does anything in the lane declare or bind a function.
-    const qscFunctionInfo* infos = functions > 0 ? &m_Functions.GetInfo(0) : nullptr;
-    while (steps != 0 && ip >= 0 && ip < size)
+    const size_t firstItem = m_Shared->m_BlockItems.size();
+    const size_t firstSlot = m_Shared->m_BlockSlots.size();
+    int32_t at = ip;
+    int32_t items = 0;
+    int32_t low = INT32_MAX;
+    int32_t high = INT32_MIN;
+    auto addSlot = [&](int32_t slot) {
+        low = slot < low ? slot : low;
+        high = slot > high ? slot : high;
+        for (size_t i = firstSlot; i < m_Shared->m_BlockSlots.size(); ++i)
+            if (m_Shared->m_BlockSlots[i] == slot)
+                return;
+        m_Shared->m_BlockSlots.push_back(slot);
+    };
+    bool jump = false;
+    while (at >= 0 && at < size && items < kMaxBlockItems)
     {
-        Decoded& decoded = table[ip];
-        if (decoded.m_Kind == Decoded::Unknown)
-            Decode(ip, decoded);
-        if (decoded.m_Kind == Decoded::Call && !decoded.m_Script)
+        const Decoded decoded = DecodedAt(at);
+        BlockItem item;
+        qscInlineOp op = qscInlineOp::None;
+        if (decoded.m_Kind == Decoded::Branch)
         {
-            // Only a built-in operator whose native is still the one bound, with the operands it reads.
-            const int32_t count = decoded.m_Count;
-            if (!decoded.m_Inline || decoded.m_Function < 0 || decoded.m_Function >= functions ||
-                infos[decoded.m_Function].m_Native != decoded.m_Native ||
-                sp + count > static_cast<int32_t>(qscSTACK_ENTRIES))
-                break;
-            qscStackEntry operands[4];
-            int32_t i = 0;
-            for (; i < count; ++i)
+            item.m_Slots[0] = decoded.m_Slots[0];
+            item.m_Target = decoded.m_Slots[1];
+            item.m_Done = static_cast<uint8_t>(items + 1);
+            addSlot(decoded.m_Slots[0]);
+        }
+        else if (IsInlineCall(decoded, op))
+        {
+            item.m_Op = op;
+            for (int32_t i = 0; i < decoded.m_Count; ++i)
             {
-                const int64_t index = base + decoded.m_Slots[i];
-                if (index < 0 || index >= sp || stack[index] == nullptr)
-                    break;
-                operands[i] = stack[index];
+                item.m_Slots[i] = decoded.m_Slots[i];
+                addSlot(decoded.m_Slots[i]);
             }
-            if (i != count)
-                break;
-            qscInlineOperators::Execute(decoded.m_Op, operands + count);
-            ip = decoded.m_Next;
-        }
-        else if (decoded.m_Kind == Decoded::Branch)
-        {
-            const int64_t index = base + decoded.m_Slots[0];
-            if (index < 0 || index >= sp || stack[index] == nullptr)
-                break;
-            ip = *static_cast<const uint8_t*>(stack[index]) == 0 ? decoded.m_Slots[1] : decoded.m_Next;
-        }
-        else if (decoded.m_Kind == Decoded::Jump)
-        {
-            ip = decoded.m_Next;
-        }
-        else if (decoded.m_Kind == Decoded::Call)
-        {
-            const int32_t function = decoded.m_Function;
-            if (function < 0 || function >= functions || !m_Functions.IsScriptFunction(function) ||
-                m_Frames.size() >= kMaxFrames)
-                break;
-            m_Sp = sp;
-            m_Ip = ip + 2;
-            if (!PushDecoded(decoded))
-            {
-                m_Ip = ip;
-                break;
-            }
-            m_Frames.push_back({m_Sp, m_Ip, m_Sp - sp, static_cast<int32_t>(m_Objects.size())});
-            m_CurrentFrame = m_Frames.size() - 1;
-            m_FrameBase = m_Sp;
-            m_CallStack.push_back(function);
-            ip = m_Functions.GetCodeIndex(function);
-            sp = m_Sp;
-            base = m_FrameBase;
-        }
-        else if (decoded.m_Kind == Decoded::Layout)
-        {
-            // BuildLayout counts the records after the first, which the lane counts below.
-            m_Sp = sp;
-            m_Steps = steps > 0 ? steps - 1 : steps;
-            if (!BuildLayout(decoded))
-            {
-                m_Steps = steps;
-                break;
-            }
-            ip = m_Ip;
-            sp = m_Sp;
-            steps = m_Steps > 0 ? m_Steps + 1 : m_Steps;
-        }
-        else if (decoded.m_Kind == Decoded::Return)
-        {
-            // The outermost return and a frame with objects to release are Step's.
-            const Frame& frame = m_Frames[m_CurrentFrame];
-            if (frame.m_ReturnIp == -1 || m_Objects.size() != static_cast<size_t>(frame.m_ObjectMark))
-                break;
-            m_Sp = sp;
-            m_Ip = ip + 1;
-            bool finished = false;
-            Return(finished);
-            ip = m_Ip;
-            sp = m_Sp;
-            base = m_FrameBase;
         }
         else
         {
+            if (items > 0 && decoded.m_Kind == Decoded::Jump)
+            {
+                jump = true;
+                at = decoded.m_Next;
+            }
             break;
         }
-        if (steps > 0)
-            --steps;
+        m_Shared->m_BlockItems.push_back(item);
+        ++items;
+        at = decoded.m_Next;
     }
+    if (items > 0)
+    {
+        lane.m_Code = kLaneBlock;
+        lane.m_Next = at;
+        lane.m_Extra = static_cast<uint8_t>(items + (jump ? 1 : 0) - 1);
+        lane.m_Low = low;
+        lane.m_High = high;
+        lane.m_Slots[0] = static_cast<int32_t>(firstItem);
+        lane.m_Slots[1] = items;
+        lane.m_Slots[2] = static_cast<int32_t>(firstSlot);
+        lane.m_Slots[3] = static_cast<int32_t>(m_Shared->m_BlockSlots.size() - firstSlot);
+        return;
+    }
+    const Decoded decoded = DecodedAt(ip);
+    lane.m_Next = decoded.m_Next;
+    switch (decoded.m_Kind)
+    {
+    case Decoded::Jump:
+        lane.m_Code = kLaneJump;
+        return;
+    case Decoded::Return:
+        lane.m_Code = kLaneReturn;
+        return;
+    case Decoded::Layout: {
+        lane.m_Code = kLaneLayout;
+        lane.m_Slots[0] = static_cast<int32_t>(m_Shared->m_LayoutEntries.size());
+        lane.m_Slots[1] = decoded.m_Slots[1];
+        lane.m_Slots[2] = static_cast<int32_t>(m_Shared->m_LayoutSelf.size());
+        const LayoutItem* item = &m_Shared->m_LayoutItems[static_cast<size_t>(decoded.m_Slots[0])];
+        for (int32_t i = 0; i < decoded.m_Slots[1]; ++i, ++item)
+        {
+            m_Shared->m_LayoutEntries.push_back(item->m_Bits);
+            if (item->m_Mask != 0)
+                m_Shared->m_LayoutSelf.push_back(i);
+        }
+        lane.m_Slots[3] = static_cast<int32_t>(m_Shared->m_LayoutSelf.size()) - lane.m_Slots[2];
+        // The records after the first count against the step budget with it.
+        lane.m_Extra = static_cast<uint8_t>(decoded.m_Count - 1);
+        return;
+    }
+    case Decoded::Call:
+        if (!decoded.m_Script)
+            return;
+        lane.m_Code = kLaneCall;
+        lane.m_Count = decoded.m_Count;
+        lane.m_Function = decoded.m_Function;
+        for (int32_t i = 0; i < 4; ++i)
+            lane.m_Slots[i] = decoded.m_Slots[i];
+        return;
+    default:
+        return;
+    }
+}
+
+void qscScriptDecoder::RunLane()
+{
+    // Nothing in the lane calls out of the interpreter, so neither the code nor the function table changes
+    // while it runs; the instruction index, the steps left, the stack count and the frame base are kept at
+    // hand and written back.
+    const int32_t size = m_Code.Size();
+    if (m_Ip < 0 || m_Ip >= size)
+        return;
+    // Brings the tables up to date once; the lane's forms hold only while no function has been bound anew.
+    DecodedAt(m_Ip);
+    if (m_Shared->m_BindingCount != m_Functions.GetBindingCount())
+    {
+        m_Shared->m_Lane.assign(m_Shared->m_Lane.size(), LaneOp{});
+        m_Shared->m_BlockItems.clear();
+        m_Shared->m_BlockSlots.clear();
+        m_Shared->m_LayoutEntries.clear();
+        m_Shared->m_LayoutSelf.clear();
+        m_Shared->m_BindingCount = m_Functions.GetBindingCount();
+    }
+    LaneOp* const table = m_Shared->m_Lane.data();
+    const int32_t functions = m_Functions.GetFunctionCount();
+    const qscFunctionInfo* const infos = functions > 0 ? &m_Functions.GetInfo(0) : nullptr;
+    qscStackEntry* const stack = m_Stack.data();
+    int32_t ip = m_Ip;
+    int32_t sp = m_Sp;
+    int64_t base = m_FrameBase;
+    // Without a budget the steps left never reach zero.
+    int64_t steps = m_Steps < 0 ? INT64_MAX : m_Steps;
+    for (;;)
+    {
+        if (static_cast<uint32_t>(ip) >= static_cast<uint32_t>(size))
+            break;
+        LaneOp& lane = table[ip];
+        // The instruction and those it takes along must all be within the budget; Step reports the end.
+        if (steps <= lane.m_Extra)
+            break;
+        switch (lane.m_Code)
+        {
+        case kLaneUnbuilt:
+            BuildLane(ip, lane);
+            continue;
+        case kLaneBlock: {
+            // Every slot is checked once: the operators write values, never the stack's entries, and change
+            // neither the stack count nor the frame. A block that fails a check is left to Step, which
+            // executes its instructions one by one as ever.
+            if (base + lane.m_Low < 0 || base + lane.m_High >= sp)
+                goto done;
+            qscStackEntry* const frame = stack + base;
+            const int32_t* const slots = m_Shared->m_BlockSlots.data() + lane.m_Slots[2];
+            for (int32_t i = 0; i < lane.m_Slots[3]; ++i)
+                if (frame[slots[i]] == nullptr)
+                    goto done;
+            const BlockItem* const first = m_Shared->m_BlockItems.data() + lane.m_Slots[0];
+            const BlockItem* const end = first + lane.m_Slots[1];
+            const int64_t count = lane.m_Extra + 1;
+            // A block that jumps back to its own start runs again at once, while the budget allows.
+            for (;;)
+            {
+                for (const BlockItem* item = first; item != end; ++item)
+                {
+                    switch (item->m_Op)
+                    {
+                    case qscInlineOp::None:
+                        if (*static_cast<const uint8_t*>(frame[item->m_Slots[0]]) == 0)
+                        {
+                            steps -= item->m_Done;
+                            ip = item->m_Target;
+                            goto left;
+                        }
+                        break;
+#define QSC_LANE_CASE(name)                                                                                            \
+    case qscInlineOp::name:                                                                                            \
+        BlockOperator<qscInlineOp::name>(item->m_Slots, frame);                                                        \
+        break;
+                        QSC_LANE_OPERATORS(QSC_LANE_CASE)
+#undef QSC_LANE_CASE
+                    case qscInlineOp::Count:
+                        break;
+                    }
+                }
+                steps -= count;
+                if (lane.m_Next != ip || steps < count)
+                    break;
+            }
+            ip = lane.m_Next;
+        left:
+            continue;
+        }
+        case kLaneJump:
+            ip = lane.m_Next;
+            break;
+        case kLaneCall: {
+            const int32_t function = lane.m_Function;
+            const int32_t count = lane.m_Count;
+            if (function < 0 || function >= functions || infos[function].m_Kind != qscFUNCTION_SCRIPT ||
+                m_Frames.size() >= kMaxFrames || sp + count > static_cast<int32_t>(qscSTACK_ENTRIES))
+                goto done;
+            // An operand may name an entry that an earlier operand of the same call pushed, as word by word.
+            for (int32_t i = 0; i < count; ++i)
+            {
+                const uint64_t index = static_cast<uint64_t>(base + lane.m_Slots[i]);
+                if (index >= static_cast<uint64_t>(sp + i) || stack[index] == nullptr)
+                    goto done;
+                stack[sp + i] = stack[index];
+            }
+            sp += count;
+            m_Frames.push_back({sp, lane.m_Next, count, static_cast<int32_t>(m_Objects.size())});
+            m_CurrentFrame = m_Frames.size() - 1;
+            m_CallStack.push_back(function);
+            base = sp;
+            ip = infos[function].m_CodeIndex;
+            break;
+        }
+        case kLaneLayout: {
+            const int32_t items = lane.m_Slots[1];
+            if (sp + items > static_cast<int32_t>(qscSTACK_ENTRIES))
+                goto done;
+            // The entries are copied as they stand, then the addresses of the values are completed.
+            qscStackEntry* top = stack + sp;
+            std::memcpy(top, m_Shared->m_LayoutEntries.data() + lane.m_Slots[0],
+                        static_cast<size_t>(items) * sizeof(qscStackEntry));
+            const int32_t* self = m_Shared->m_LayoutSelf.data() + lane.m_Slots[2];
+            for (int32_t i = 0; i < lane.m_Slots[3]; ++i)
+                top[self[i]] = reinterpret_cast<char*>(top) + reinterpret_cast<uintptr_t>(top[self[i]]);
+            sp += items;
+            ip = lane.m_Next;
+            break;
+        }
+        case kLaneReturn: {
+            // The outermost return and a frame with objects to release are Step's.
+            const Frame frame = m_Frames[m_CurrentFrame];
+            if (frame.m_ReturnIp == -1 || m_Objects.size() != static_cast<size_t>(frame.m_ObjectMark) ||
+                m_CallStack.empty())
+                goto done;
+            const int32_t returning = m_CallStack.back();
+            m_CallStack.pop_back();
+            sp = frame.m_Base - frame.m_ArgCount;
+            ip = frame.m_ReturnIp;
+            m_Frames.pop_back();
+            m_CurrentFrame = m_Frames.size() - 1;
+            base = m_Frames[m_CurrentFrame].m_Base;
+            m_BreakPoints.OnReturn(returning, m_CallStack.empty() ? -1 : m_CallStack.back());
+            break;
+        }
+        default:
+            goto done;
+        }
+        steps -= 1 + lane.m_Extra;
+    }
+done:
     m_Ip = ip;
     m_Sp = sp;
-    m_Steps = steps;
+    m_FrameBase = static_cast<int32_t>(base);
+    if (m_Steps >= 0)
+        m_Steps = steps;
 }
 
 // One instruction; false ends the run, suspended tells a wait. Inlined into the run loop, which it is
@@ -715,8 +958,7 @@ bool qscScriptDecoder::Run()
     // What was decoded of the frame layout depends on the type records, which grow only between runs.
     if (m_Shared->m_TypeCount != m_Types.GetTypeCount())
     {
-        m_Shared->m_Decoded.clear();
-        m_Shared->m_LayoutItems.clear();
+        ForgetDecoded();
         m_Shared->m_TypeCount = m_Types.GetTypeCount();
     }
     bool suspended = false;
