@@ -552,7 +552,8 @@ void qscScriptDecoder::BuildLane(int32_t ip, LaneOp& lane)
         m_Shared->m_BlockSlots.push_back(slot);
     };
     bool jump = false;
-    while (at >= 0 && at < size && items < kMaxBlockItems)
+    int32_t instructions = 0;
+    while (at >= 0 && at < size && instructions < kMaxBlockItems)
     {
         const Decoded decoded = DecodedAt(at);
         BlockItem item;
@@ -561,16 +562,33 @@ void qscScriptDecoder::BuildLane(int32_t ip, LaneOp& lane)
         {
             item.m_Slots[0] = decoded.m_Slots[0];
             item.m_Target = decoded.m_Slots[1];
-            item.m_Done = static_cast<uint8_t>(items + 1);
+            item.m_Done = static_cast<uint8_t>(instructions + 1);
             addSlot(decoded.m_Slots[0]);
         }
         else if (IsInlineCall(decoded, op))
         {
             item.m_Op = op;
+            item.m_Code = static_cast<uint8_t>(op);
             for (int32_t i = 0; i < decoded.m_Count; ++i)
             {
                 item.m_Slots[i] = decoded.m_Slots[i];
                 addSlot(decoded.m_Slots[i]);
+            }
+            // An s32 or f32 assignment from the result right after is carried along.
+            qscInlineOp then = qscInlineOp::None;
+            if (decoded.m_Next >= 0 && decoded.m_Next < size && instructions + 1 < kMaxBlockItems)
+            {
+                const Decoded following = DecodedAt(decoded.m_Next);
+                if (IsInlineCall(following, then) &&
+                    (then == qscInlineOp::S32Assign || then == qscInlineOp::F32Assign) &&
+                    following.m_Slots[0] == decoded.m_Slots[decoded.m_Count - 1])
+                {
+                    item.m_Code = static_cast<uint8_t>(static_cast<int>(op) + static_cast<int>(qscInlineOp::Count) + 1);
+                    item.m_Copy = following.m_Slots[1];
+                    addSlot(following.m_Slots[1]);
+                    ++instructions;
+                    at = decoded.m_Next;
+                }
             }
         }
         else
@@ -584,13 +602,19 @@ void qscScriptDecoder::BuildLane(int32_t ip, LaneOp& lane)
         }
         m_Shared->m_BlockItems.push_back(item);
         ++items;
-        at = decoded.m_Next;
+        ++instructions;
+        at = DecodedAt(at).m_Next;
     }
     if (items > 0)
     {
+        // The block ends with an item of its own, which counts the steps and leaves or starts again.
+        BlockItem end;
+        end.m_Op = qscInlineOp::Count;
+        end.m_Code = static_cast<uint8_t>(qscInlineOp::Count);
+        m_Shared->m_BlockItems.push_back(end);
         lane.m_Code = kLaneBlock;
         lane.m_Next = at;
-        lane.m_Extra = static_cast<uint8_t>(items + (jump ? 1 : 0) - 1);
+        lane.m_Extra = static_cast<uint8_t>(instructions + (jump ? 1 : 0) - 1);
         lane.m_Low = low;
         lane.m_High = high;
         lane.m_Slots[0] = static_cast<int32_t>(firstItem);
@@ -668,6 +692,20 @@ void qscScriptDecoder::RunLane()
     int64_t base = m_FrameBase;
     // Without a budget the steps left never reach zero.
     int64_t steps = m_Steps < 0 ? INT64_MAX : m_Steps;
+    // The tables of blocks and layouts grow only when a form is built.
+    const BlockItem* blockItems = m_Shared->m_BlockItems.data();
+    const int32_t* blockSlots = m_Shared->m_BlockSlots.data();
+    const uintptr_t* layoutEntries = m_Shared->m_LayoutEntries.data();
+    const int32_t* layoutSelf = m_Shared->m_LayoutSelf.data();
+    // The code of each block item: by its operator (None a branch, Count the block's end), then by its
+    // operator for one that carries an assignment.
+#define QSC_LANE_LABEL(name) &&item_##name,
+#define QSC_LANE_COPY_LABEL(name) &&item_copy_##name,
+    static const void* const s_Items[] = {&&item_Branch, QSC_LANE_OPERATORS(QSC_LANE_LABEL) && item_End, &&item_End,
+                                          QSC_LANE_OPERATORS(QSC_LANE_COPY_LABEL) && item_End};
+#undef QSC_LANE_COPY_LABEL
+#undef QSC_LANE_LABEL
+    static_assert(sizeof(s_Items) / sizeof(s_Items[0]) == 2 * (static_cast<size_t>(qscInlineOp::Count) + 1));
     for (;;)
     {
         if (static_cast<uint32_t>(ip) >= static_cast<uint32_t>(size))
@@ -680,6 +718,10 @@ void qscScriptDecoder::RunLane()
         {
         case kLaneUnbuilt:
             BuildLane(ip, lane);
+            blockItems = m_Shared->m_BlockItems.data();
+            blockSlots = m_Shared->m_BlockSlots.data();
+            layoutEntries = m_Shared->m_LayoutEntries.data();
+            layoutSelf = m_Shared->m_LayoutSelf.data();
             continue;
         case kLaneBlock: {
             // Every slot is checked once: the operators write values, never the stack's entries, and change
@@ -688,44 +730,43 @@ void qscScriptDecoder::RunLane()
             if (base + lane.m_Low < 0 || base + lane.m_High >= sp)
                 goto done;
             qscStackEntry* const frame = stack + base;
-            const int32_t* const slots = m_Shared->m_BlockSlots.data() + lane.m_Slots[2];
+            const int32_t* const slots = blockSlots + lane.m_Slots[2];
             for (int32_t i = 0; i < lane.m_Slots[3]; ++i)
                 if (frame[slots[i]] == nullptr)
                     goto done;
-            const BlockItem* const first = m_Shared->m_BlockItems.data() + lane.m_Slots[0];
-            const BlockItem* const end = first + lane.m_Slots[1];
+            const BlockItem* const first = blockItems + lane.m_Slots[0];
             const int64_t count = lane.m_Extra + 1;
-            // A block that jumps back to its own start runs again at once, while the budget allows.
-            for (;;)
+            // Each item goes straight on to the next one's code.
+            const BlockItem* item = first;
+            goto* s_Items[item->m_Code];
+        item_Branch:
+            if (*static_cast<const uint8_t*>(frame[item->m_Slots[0]]) == 0)
             {
-                for (const BlockItem* item = first; item != end; ++item)
-                {
-                    switch (item->m_Op)
-                    {
-                    case qscInlineOp::None:
-                        if (*static_cast<const uint8_t*>(frame[item->m_Slots[0]]) == 0)
-                        {
-                            steps -= item->m_Done;
-                            ip = item->m_Target;
-                            goto left;
-                        }
-                        break;
+                steps -= item->m_Done;
+                ip = item->m_Target;
+                continue;
+            }
+            ++item;
+            goto* s_Items[item->m_Code];
 #define QSC_LANE_CASE(name)                                                                                            \
-    case qscInlineOp::name:                                                                                            \
-        BlockOperator<qscInlineOp::name>(item->m_Slots, frame);                                                        \
-        break;
-                        QSC_LANE_OPERATORS(QSC_LANE_CASE)
+    item_##name : BlockOperator<qscInlineOp::name>(item->m_Slots, frame);                                              \
+    ++item;                                                                                                            \
+    goto* s_Items[item->m_Code];                                                                                       \
+    item_copy_##name : BlockOperator<qscInlineOp::name>(item->m_Slots, frame);                                         \
+    std::memcpy(frame[item->m_Copy], frame[item->m_Slots[qscInlineOperators::Arity(qscInlineOp::name) - 1]], 4);       \
+    ++item;                                                                                                            \
+    goto* s_Items[item->m_Code];
+            QSC_LANE_OPERATORS(QSC_LANE_CASE)
 #undef QSC_LANE_CASE
-                    case qscInlineOp::Count:
-                        break;
-                    }
-                }
-                steps -= count;
-                if (lane.m_Next != ip || steps < count)
-                    break;
+        item_End:
+            steps -= count;
+            // A block that jumps back to its own start runs again at once, while the budget allows.
+            if (lane.m_Next == ip && steps >= count)
+            {
+                item = first;
+                goto* s_Items[item->m_Code];
             }
             ip = lane.m_Next;
-        left:
             continue;
         }
         case kLaneJump:
@@ -759,9 +800,8 @@ void qscScriptDecoder::RunLane()
                 goto done;
             // The entries are copied as they stand, then the addresses of the values are completed.
             qscStackEntry* top = stack + sp;
-            std::memcpy(top, m_Shared->m_LayoutEntries.data() + lane.m_Slots[0],
-                        static_cast<size_t>(items) * sizeof(qscStackEntry));
-            const int32_t* self = m_Shared->m_LayoutSelf.data() + lane.m_Slots[2];
+            std::memcpy(top, layoutEntries + lane.m_Slots[0], static_cast<size_t>(items) * sizeof(qscStackEntry));
+            const int32_t* self = layoutSelf + lane.m_Slots[2];
             for (int32_t i = 0; i < lane.m_Slots[3]; ++i)
                 top[self[i]] = reinterpret_cast<char*>(top) + reinterpret_cast<uintptr_t>(top[self[i]]);
             sp += items;

@@ -134,12 +134,15 @@ private:
     };
     // One instruction of a block: a built-in operator on local slots, or a branch leaving the block for
     // m_Target when the byte at slot m_Slots[0] is zero (m_Op None; m_Done counts the instructions
-    // executed once it has left).
+    // executed once it has left). An operator followed by a four-byte assignment of its result carries it:
+    // the result is then copied to slot m_Copy. m_Code selects the item's code in the lane.
     struct BlockItem
     {
         qscInlineOp m_Op = qscInlineOp::None;
         uint8_t m_Done = 0;
+        uint8_t m_Code = 0;
         int32_t m_Target = 0;
+        int32_t m_Copy = 0;
         int32_t m_Slots[3] = {};
     };
     // What every context of a runner decoded of the code store: one table a code word, shared so that the
