@@ -706,48 +706,60 @@ void qscScriptDecoder::RunLane()
 #undef QSC_LANE_COPY_LABEL
 #undef QSC_LANE_LABEL
     static_assert(sizeof(s_Items) / sizeof(s_Items[0]) == 2 * (static_cast<size_t>(qscInlineOp::Count) + 1));
-    for (;;)
+    // Each form goes straight on to the next one's code, once the next instruction is found inside the code
+    // and within the budget with those it takes along (Step reports the end).
+    static const void* const s_Lane[] = {&&lane_Unbuilt, &&done,        &&lane_Jump, &&lane_Call,
+                                         &&lane_Layout,  &&lane_Return, &&lane_Block};
+    static_assert(sizeof(s_Lane) / sizeof(s_Lane[0]) == kLaneBlock + 1);
+    LaneOp* lane = nullptr;
+    // The block being run: its frame, first item, instruction count and current item.
+    qscStackEntry* frame = nullptr;
+    const BlockItem* first = nullptr;
+    int64_t count = 0;
+    const BlockItem* item = nullptr;
+#define QSC_LANE_NEXT()                                                                                                \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        if (static_cast<uint32_t>(ip) >= static_cast<uint32_t>(size))                                                  \
+            goto done;                                                                                                 \
+        lane = table + ip;                                                                                             \
+        if (steps <= lane->m_Extra)                                                                                    \
+            goto done;                                                                                                 \
+        goto* s_Lane[lane->m_Code];                                                                                    \
+    } while (false)
+    QSC_LANE_NEXT();
+lane_Unbuilt:
+    BuildLane(ip, *lane);
+    blockItems = m_Shared->m_BlockItems.data();
+    blockSlots = m_Shared->m_BlockSlots.data();
+    layoutEntries = m_Shared->m_LayoutEntries.data();
+    layoutSelf = m_Shared->m_LayoutSelf.data();
+    QSC_LANE_NEXT();
+lane_Block : {
+    // Every slot is checked once: the operators write values, never the stack's entries, and change
+    // neither the stack count nor the frame. A block that fails a check is left to Step, which
+    // executes its instructions one by one as ever.
+    if (base + lane->m_Low < 0 || base + lane->m_High >= sp)
+        goto done;
+    frame = stack + base;
+    const int32_t* const slots = blockSlots + lane->m_Slots[2];
+    for (int32_t i = 0; i < lane->m_Slots[3]; ++i)
+        if (frame[slots[i]] == nullptr)
+            goto done;
+    first = blockItems + lane->m_Slots[0];
+    count = lane->m_Extra + 1;
+    // Each item goes straight on to the next one's code.
+    item = first;
+    goto* s_Items[item->m_Code];
+item_Branch:
+    if (*static_cast<const uint8_t*>(frame[item->m_Slots[0]]) == 0)
     {
-        if (static_cast<uint32_t>(ip) >= static_cast<uint32_t>(size))
-            break;
-        LaneOp& lane = table[ip];
-        // The instruction and those it takes along must all be within the budget; Step reports the end.
-        if (steps <= lane.m_Extra)
-            break;
-        switch (lane.m_Code)
-        {
-        case kLaneUnbuilt:
-            BuildLane(ip, lane);
-            blockItems = m_Shared->m_BlockItems.data();
-            blockSlots = m_Shared->m_BlockSlots.data();
-            layoutEntries = m_Shared->m_LayoutEntries.data();
-            layoutSelf = m_Shared->m_LayoutSelf.data();
-            continue;
-        case kLaneBlock: {
-            // Every slot is checked once: the operators write values, never the stack's entries, and change
-            // neither the stack count nor the frame. A block that fails a check is left to Step, which
-            // executes its instructions one by one as ever.
-            if (base + lane.m_Low < 0 || base + lane.m_High >= sp)
-                goto done;
-            qscStackEntry* const frame = stack + base;
-            const int32_t* const slots = blockSlots + lane.m_Slots[2];
-            for (int32_t i = 0; i < lane.m_Slots[3]; ++i)
-                if (frame[slots[i]] == nullptr)
-                    goto done;
-            const BlockItem* const first = blockItems + lane.m_Slots[0];
-            const int64_t count = lane.m_Extra + 1;
-            // Each item goes straight on to the next one's code.
-            const BlockItem* item = first;
-            goto* s_Items[item->m_Code];
-        item_Branch:
-            if (*static_cast<const uint8_t*>(frame[item->m_Slots[0]]) == 0)
-            {
-                steps -= item->m_Done;
-                ip = item->m_Target;
-                continue;
-            }
-            ++item;
-            goto* s_Items[item->m_Code];
+        steps -= item->m_Done;
+        ip = item->m_Target;
+        QSC_LANE_NEXT();
+    }
+    ++item;
+    goto* s_Items[item->m_Code];
 #define QSC_LANE_CASE(name)                                                                                            \
     item_##name : BlockOperator<qscInlineOp::name>(item->m_Slots, frame);                                              \
     ++item;                                                                                                            \
@@ -756,79 +768,78 @@ void qscScriptDecoder::RunLane()
     std::memcpy(frame[item->m_Copy], frame[item->m_Slots[qscInlineOperators::Arity(qscInlineOp::name) - 1]], 4);       \
     ++item;                                                                                                            \
     goto* s_Items[item->m_Code];
-            QSC_LANE_OPERATORS(QSC_LANE_CASE)
+    QSC_LANE_OPERATORS(QSC_LANE_CASE)
 #undef QSC_LANE_CASE
-        item_End:
-            steps -= count;
-            // A block that jumps back to its own start runs again at once, while the budget allows.
-            if (lane.m_Next == ip && steps >= count)
-            {
-                item = first;
-                goto* s_Items[item->m_Code];
-            }
-            ip = lane.m_Next;
-            continue;
-        }
-        case kLaneJump:
-            ip = lane.m_Next;
-            break;
-        case kLaneCall: {
-            const int32_t function = lane.m_Function;
-            const int32_t count = lane.m_Count;
-            if (function < 0 || function >= functions || infos[function].m_Kind != qscFUNCTION_SCRIPT ||
-                m_Frames.size() >= kMaxFrames || sp + count > static_cast<int32_t>(qscSTACK_ENTRIES))
-                goto done;
-            // An operand may name an entry that an earlier operand of the same call pushed, as word by word.
-            for (int32_t i = 0; i < count; ++i)
-            {
-                const uint64_t index = static_cast<uint64_t>(base + lane.m_Slots[i]);
-                if (index >= static_cast<uint64_t>(sp + i) || stack[index] == nullptr)
-                    goto done;
-                stack[sp + i] = stack[index];
-            }
-            sp += count;
-            m_Frames.push_back({sp, lane.m_Next, count, static_cast<int32_t>(m_Objects.size())});
-            m_CurrentFrame = m_Frames.size() - 1;
-            m_CallStack.push_back(function);
-            base = sp;
-            ip = infos[function].m_CodeIndex;
-            break;
-        }
-        case kLaneLayout: {
-            const int32_t items = lane.m_Slots[1];
-            if (sp + items > static_cast<int32_t>(qscSTACK_ENTRIES))
-                goto done;
-            // The entries are copied as they stand, then the addresses of the values are completed.
-            qscStackEntry* top = stack + sp;
-            std::memcpy(top, layoutEntries + lane.m_Slots[0], static_cast<size_t>(items) * sizeof(qscStackEntry));
-            const int32_t* self = layoutSelf + lane.m_Slots[2];
-            for (int32_t i = 0; i < lane.m_Slots[3]; ++i)
-                top[self[i]] = reinterpret_cast<char*>(top) + reinterpret_cast<uintptr_t>(top[self[i]]);
-            sp += items;
-            ip = lane.m_Next;
-            break;
-        }
-        case kLaneReturn: {
-            // The outermost return and a frame with objects to release are Step's.
-            const Frame frame = m_Frames[m_CurrentFrame];
-            if (frame.m_ReturnIp == -1 || m_Objects.size() != static_cast<size_t>(frame.m_ObjectMark) ||
-                m_CallStack.empty())
-                goto done;
-            const int32_t returning = m_CallStack.back();
-            m_CallStack.pop_back();
-            sp = frame.m_Base - frame.m_ArgCount;
-            ip = frame.m_ReturnIp;
-            m_Frames.pop_back();
-            m_CurrentFrame = m_Frames.size() - 1;
-            base = m_Frames[m_CurrentFrame].m_Base;
-            m_BreakPoints.OnReturn(returning, m_CallStack.empty() ? -1 : m_CallStack.back());
-            break;
-        }
-        default:
-            goto done;
-        }
-        steps -= 1 + lane.m_Extra;
+item_End:
+    steps -= count;
+    // A block that jumps back to its own start runs again at once, while the budget allows.
+    if (lane->m_Next == ip && steps >= count)
+    {
+        item = first;
+        goto* s_Items[item->m_Code];
     }
+    ip = lane->m_Next;
+    QSC_LANE_NEXT();
+}
+lane_Jump:
+    ip = lane->m_Next;
+    --steps;
+    QSC_LANE_NEXT();
+lane_Call : {
+    const int32_t function = lane->m_Function;
+    const int32_t pushed = lane->m_Count;
+    if (function < 0 || function >= functions || infos[function].m_Kind != qscFUNCTION_SCRIPT ||
+        m_Frames.size() >= kMaxFrames || sp + pushed > static_cast<int32_t>(qscSTACK_ENTRIES))
+        goto done;
+    // An operand may name an entry that an earlier operand of the same call pushed, as word by word.
+    for (int32_t i = 0; i < pushed; ++i)
+    {
+        const uint64_t index = static_cast<uint64_t>(base + lane->m_Slots[i]);
+        if (index >= static_cast<uint64_t>(sp + i) || stack[index] == nullptr)
+            goto done;
+        stack[sp + i] = stack[index];
+    }
+    sp += pushed;
+    m_Frames.push_back({sp, lane->m_Next, pushed, static_cast<int32_t>(m_Objects.size())});
+    m_CurrentFrame = m_Frames.size() - 1;
+    m_CallStack.push_back(function);
+    base = sp;
+    ip = infos[function].m_CodeIndex;
+    --steps;
+    QSC_LANE_NEXT();
+}
+lane_Layout : {
+    const int32_t items = lane->m_Slots[1];
+    if (sp + items > static_cast<int32_t>(qscSTACK_ENTRIES))
+        goto done;
+    // The entries are copied as they stand, then the addresses of the values are completed.
+    qscStackEntry* top = stack + sp;
+    std::memcpy(top, layoutEntries + lane->m_Slots[0], static_cast<size_t>(items) * sizeof(qscStackEntry));
+    const int32_t* self = layoutSelf + lane->m_Slots[2];
+    for (int32_t i = 0; i < lane->m_Slots[3]; ++i)
+        top[self[i]] = reinterpret_cast<char*>(top) + reinterpret_cast<uintptr_t>(top[self[i]]);
+    sp += items;
+    ip = lane->m_Next;
+    steps -= 1 + lane->m_Extra;
+    QSC_LANE_NEXT();
+}
+lane_Return : {
+    // The outermost return and a frame with objects to release are Step's.
+    const Frame frame = m_Frames[m_CurrentFrame];
+    if (frame.m_ReturnIp == -1 || m_Objects.size() != static_cast<size_t>(frame.m_ObjectMark) || m_CallStack.empty())
+        goto done;
+    const int32_t returning = m_CallStack.back();
+    m_CallStack.pop_back();
+    sp = frame.m_Base - frame.m_ArgCount;
+    ip = frame.m_ReturnIp;
+    m_Frames.pop_back();
+    m_CurrentFrame = m_Frames.size() - 1;
+    base = m_Frames[m_CurrentFrame].m_Base;
+    m_BreakPoints.OnReturn(returning, m_CallStack.empty() ? -1 : m_CallStack.back());
+    --steps;
+    QSC_LANE_NEXT();
+}
+#undef QSC_LANE_NEXT
 done:
     m_Ip = ip;
     m_Sp = sp;
