@@ -651,9 +651,12 @@ void qscScriptDecoder::BuildLane(int32_t ip, LaneOp& lane)
         return;
     }
     case Decoded::Call:
-        if (!decoded.m_Script)
+        // The callee's body is looked up once: the forms are built again whenever a function is bound anew.
+        if (!decoded.m_Script || decoded.m_Function < 0 || decoded.m_Function >= m_Functions.GetFunctionCount() ||
+            !m_Functions.IsScriptFunction(decoded.m_Function))
             return;
         lane.m_Code = kLaneCall;
+        lane.m_Target = m_Functions.GetCodeIndex(decoded.m_Function);
         lane.m_Count = decoded.m_Count;
         lane.m_Function = decoded.m_Function;
         for (int32_t i = 0; i < 4; ++i)
@@ -684,8 +687,6 @@ void qscScriptDecoder::RunLane()
         m_Shared->m_BindingCount = m_Functions.GetBindingCount();
     }
     LaneOp* const table = m_Shared->m_Lane.data();
-    const int32_t functions = m_Functions.GetFunctionCount();
-    const qscFunctionInfo* const infos = functions > 0 ? &m_Functions.GetInfo(0) : nullptr;
     qscStackEntry* const stack = m_Stack.data();
     int32_t ip = m_Ip;
     int32_t sp = m_Sp;
@@ -786,10 +787,8 @@ lane_Jump:
     --steps;
     QSC_LANE_NEXT();
 lane_Call : {
-    const int32_t function = lane->m_Function;
     const int32_t pushed = lane->m_Count;
-    if (function < 0 || function >= functions || infos[function].m_Kind != qscFUNCTION_SCRIPT ||
-        m_Frames.size() >= kMaxFrames || sp + pushed > static_cast<int32_t>(qscSTACK_ENTRIES))
+    if (m_Frames.size() >= kMaxFrames || sp + pushed > static_cast<int32_t>(qscSTACK_ENTRIES))
         goto done;
     // An operand may name an entry that an earlier operand of the same call pushed, as word by word.
     for (int32_t i = 0; i < pushed; ++i)
@@ -801,10 +800,9 @@ lane_Call : {
     }
     sp += pushed;
     m_Frames.push_back({sp, lane->m_Next, pushed, static_cast<int32_t>(m_Objects.size())});
-    m_CurrentFrame = m_Frames.size() - 1;
-    m_CallStack.push_back(function);
+    m_CallStack.push_back(lane->m_Function);
     base = sp;
-    ip = infos[function].m_CodeIndex;
+    ip = lane->m_Target;
     --steps;
     QSC_LANE_NEXT();
 }
@@ -825,7 +823,7 @@ lane_Layout : {
 }
 lane_Return : {
     // The outermost return and a frame with objects to release are Step's.
-    const Frame frame = m_Frames[m_CurrentFrame];
+    const Frame frame = m_Frames.back();
     if (frame.m_ReturnIp == -1 || m_Objects.size() != static_cast<size_t>(frame.m_ObjectMark) || m_CallStack.empty())
         goto done;
     const int32_t returning = m_CallStack.back();
@@ -833,14 +831,15 @@ lane_Return : {
     sp = frame.m_Base - frame.m_ArgCount;
     ip = frame.m_ReturnIp;
     m_Frames.pop_back();
-    m_CurrentFrame = m_Frames.size() - 1;
-    base = m_Frames[m_CurrentFrame].m_Base;
+    base = m_Frames.back().m_Base;
     m_BreakPoints.OnReturn(returning, m_CallStack.empty() ? -1 : m_CallStack.back());
     --steps;
     QSC_LANE_NEXT();
 }
 #undef QSC_LANE_NEXT
 done:
+    // The frame records grow and shrink only at their end in the lane.
+    m_CurrentFrame = m_Frames.size() - 1;
     m_Ip = ip;
     m_Sp = sp;
     m_FrameBase = static_cast<int32_t>(base);
