@@ -465,6 +465,8 @@ enum : uint8_t
 
 // A block holds at most this many instructions, so that its count fits the step field.
 constexpr int32_t kMaxBlockItems = 64;
+// The parameter slots that a frame record's known entries cover, below its first local slot.
+constexpr int32_t kKnownBelow = 8;
 
 // The operators a block performs, one case each.
 #define QSC_LANE_OPERATORS(X)                                                                                          \
@@ -543,7 +545,9 @@ void qscScriptDecoder::BuildLane(int32_t ip, LaneOp& lane)
     int32_t items = 0;
     int32_t low = INT32_MAX;
     int32_t high = INT32_MIN;
+    uint64_t mask = 0;
     auto addSlot = [&](int32_t slot) {
+        mask |= slot >= -kKnownBelow && slot < 64 - kKnownBelow ? uint64_t{1} << (slot + kKnownBelow) : ~uint64_t{0};
         low = slot < low ? slot : low;
         high = slot > high ? slot : high;
         for (size_t i = firstSlot; i < m_Shared->m_BlockSlots.size(); ++i)
@@ -617,6 +621,7 @@ void qscScriptDecoder::BuildLane(int32_t ip, LaneOp& lane)
         lane.m_Extra = static_cast<uint8_t>(instructions + (jump ? 1 : 0) - 1);
         lane.m_Low = low;
         lane.m_High = high;
+        lane.m_Mask = mask;
         lane.m_Slots[0] = static_cast<int32_t>(firstItem);
         lane.m_Slots[1] = items;
         lane.m_Slots[2] = static_cast<int32_t>(firstSlot);
@@ -644,6 +649,8 @@ void qscScriptDecoder::BuildLane(int32_t ip, LaneOp& lane)
             m_Shared->m_LayoutEntries.push_back(item->m_Bits);
             if (item->m_Mask != 0)
                 m_Shared->m_LayoutSelf.push_back(i);
+            if (item->m_Kind != LayoutItem::Zero && i < 64)
+                lane.m_Mask |= uint64_t{1} << i;
         }
         lane.m_Slots[3] = static_cast<int32_t>(m_Shared->m_LayoutSelf.size()) - lane.m_Slots[2];
         // The records after the first count against the step budget with it.
@@ -743,10 +750,17 @@ lane_Block : {
     if (base + lane->m_Low < 0 || base + lane->m_High >= sp)
         goto done;
     frame = stack + base;
-    const int32_t* const slots = blockSlots + lane->m_Slots[2];
-    for (int32_t i = 0; i < lane->m_Slots[3]; ++i)
-        if (frame[slots[i]] == nullptr)
-            goto done;
+    // The entries are looked at once a frame: none that holds an address changes while the frame is the
+    // innermost one in the lane.
+    if ((lane->m_Mask & ~m_Frames.back().m_Known) != 0)
+    {
+        const int32_t* const slots = blockSlots + lane->m_Slots[2];
+        for (int32_t i = 0; i < lane->m_Slots[3]; ++i)
+            if (frame[slots[i]] == nullptr)
+                goto done;
+        if (lane->m_Mask != ~uint64_t{0})
+            m_Frames.back().m_Known |= lane->m_Mask;
+    }
     first = blockItems + lane->m_Slots[0];
     count = lane->m_Extra + 1;
     // Each item goes straight on to the next one's code.
@@ -799,7 +813,9 @@ lane_Call : {
         stack[sp + i] = stack[index];
     }
     sp += pushed;
-    m_Frames.push_back({sp, lane->m_Next, pushed, static_cast<int32_t>(m_Objects.size())});
+    // The parameters were just found to hold addresses.
+    m_Frames.push_back({sp, lane->m_Next, pushed, static_cast<int32_t>(m_Objects.size()),
+                        ((uint64_t{1} << pushed) - 1) << (kKnownBelow - pushed)});
     m_CallStack.push_back(lane->m_Function);
     base = sp;
     ip = lane->m_Target;
@@ -816,6 +832,11 @@ lane_Layout : {
     const int32_t* self = layoutSelf + lane->m_Slots[2];
     for (int32_t i = 0; i < lane->m_Slots[3]; ++i)
         top[self[i]] = reinterpret_cast<char*>(top) + reinterpret_cast<uintptr_t>(top[self[i]]);
+    // Nothing is known of the entries from the stack count on: the count goes down only at a return and at
+    // a pop, which forgets the frame's known entries.
+    const int64_t known = sp - base + kKnownBelow;
+    if (known + items <= 64)
+        m_Frames.back().m_Known |= lane->m_Mask << known;
     sp += items;
     ip = lane->m_Next;
     steps -= 1 + lane->m_Extra;
@@ -906,6 +927,8 @@ inline bool qscScriptDecoder::Step(bool& suspended)
         if (m_Sp <= GetFrameBase())
             return Fail("pile vide");
         --m_Sp;
+        // The entries from the count on may be written again: the lane checks the frame's own slots anew.
+        m_Frames[m_CurrentFrame].m_Known &= (uint64_t{1} << kKnownBelow) - 1;
         return true;
     case OP_CALL_SCRIPT: {
         if (!Fetch(value))

@@ -27,6 +27,8 @@ public:
         int32_t m_ReturnIp = -1;
         int32_t m_ArgCount = 0;
         int32_t m_ObjectMark = 0;
+        // The lane's record of the entries known to hold an address: bit s + 8 for slot s in [-8, 56).
+        uint64_t m_Known = 0;
     };
 
     qscScriptDecoder(qscTypeCtrl& types, qscGlobalVariableCtrl& globals, qscFunctionCtrl& functions, qscByteCode& code,
@@ -131,6 +133,9 @@ private:
         int32_t m_Low = 0;
         int32_t m_High = 0;
         int32_t m_Slots[4] = {};
+        // A block: the slots it names, as bits of Frame::m_Known (all bits when one lies outside them). A
+        // layout: the entries it writes that hold an address, from its first entry on.
+        uint64_t m_Mask = 0;
     };
     // One instruction of a block: a built-in operator on local slots, or a branch leaving the block for
     // m_Target when the byte at slot m_Slots[0] is zero (m_Op None; m_Done counts the instructions
