@@ -65,14 +65,12 @@ void qscScriptDecoder::Setup(int32_t function, void* const* addresses, int32_t c
     // Objects left by an interrupted run are released here rather than lost.
     ReleaseObjects(0);
     m_Frames.clear();
-    m_Frames.push_back({count, -1, 0, 0});
+    m_Frames.push_back({count, -1, 0, 0, function});
     m_CurrentFrame = 0;
     m_FrameBase = count;
     m_Sp = 0;
     for (int32_t i = count - 1; i >= 0; --i)
         m_Stack[static_cast<size_t>(m_Sp++)] = addresses[i];
-    m_CallStack.clear();
-    m_CallStack.push_back(function);
     m_Ip = function >= 0 && function < m_Functions.GetFunctionCount() ? m_Functions.GetCodeIndex(function) : -1;
 }
 
@@ -235,9 +233,6 @@ inline bool qscScriptDecoder::Return(bool& finished)
 {
     const Frame frame = m_Frames[m_CurrentFrame];
     ReleaseObjects(static_cast<size_t>(frame.m_ObjectMark));
-    const int32_t returning = m_CallStack.empty() ? -1 : m_CallStack.back();
-    if (!m_CallStack.empty())
-        m_CallStack.pop_back();
     if (frame.m_ReturnIp == -1)
     {
         finished = true;
@@ -248,7 +243,7 @@ inline bool qscScriptDecoder::Return(bool& finished)
     m_Frames.pop_back();
     m_CurrentFrame = m_Frames.size() - 1;
     m_FrameBase = m_Frames[m_CurrentFrame].m_Base;
-    m_BreakPoints.OnReturn(returning, m_CallStack.empty() ? -1 : m_CallStack.back());
+    m_BreakPoints.OnReturn(frame.m_Function, m_Frames[m_CurrentFrame].m_Function);
     return true;
 }
 
@@ -814,9 +809,8 @@ lane_Call : {
     }
     sp += pushed;
     // The parameters were just found to hold addresses.
-    m_Frames.push_back({sp, lane->m_Next, pushed, static_cast<int32_t>(m_Objects.size()),
+    m_Frames.push_back({sp, lane->m_Next, pushed, static_cast<int32_t>(m_Objects.size()), lane->m_Function,
                         ((uint64_t{1} << pushed) - 1) << (kKnownBelow - pushed)});
-    m_CallStack.push_back(lane->m_Function);
     base = sp;
     ip = lane->m_Target;
     --steps;
@@ -845,15 +839,13 @@ lane_Layout : {
 lane_Return : {
     // The outermost return and a frame with objects to release are Step's.
     const Frame frame = m_Frames.back();
-    if (frame.m_ReturnIp == -1 || m_Objects.size() != static_cast<size_t>(frame.m_ObjectMark) || m_CallStack.empty())
+    if (frame.m_ReturnIp == -1 || m_Objects.size() != static_cast<size_t>(frame.m_ObjectMark))
         goto done;
-    const int32_t returning = m_CallStack.back();
-    m_CallStack.pop_back();
     sp = frame.m_Base - frame.m_ArgCount;
     ip = frame.m_ReturnIp;
     m_Frames.pop_back();
     base = m_Frames.back().m_Base;
-    m_BreakPoints.OnReturn(returning, m_CallStack.empty() ? -1 : m_CallStack.back());
+    m_BreakPoints.OnReturn(frame.m_Function, m_Frames.back().m_Function);
     --steps;
     QSC_LANE_NEXT();
 }
@@ -945,10 +937,9 @@ inline bool qscScriptDecoder::Step(bool& suspended)
             count = m_Sp - before;
         else if (!PushOperands(count))
             return false;
-        m_Frames.push_back({m_Sp, m_Ip, count, static_cast<int32_t>(m_Objects.size())});
+        m_Frames.push_back({m_Sp, m_Ip, count, static_cast<int32_t>(m_Objects.size()), function});
         m_CurrentFrame = m_Frames.size() - 1;
         m_FrameBase = m_Sp;
-        m_CallStack.push_back(function);
         m_Ip = m_Functions.GetCodeIndex(function);
         return true;
     }
@@ -1025,7 +1016,7 @@ inline bool qscScriptDecoder::Step(bool& suspended)
 
 bool qscScriptDecoder::Run()
 {
-    if (m_Frames.empty() || m_CallStack.empty())
+    if (m_Frames.empty())
         return false;
     m_Running = true;
     // What was decoded of the frame layout depends on the type records, which grow only between runs.
@@ -1056,7 +1047,6 @@ bool qscScriptDecoder::Run()
     }
     // Ended or finished: nothing of the call remains.
     ReleaseObjects(0);
-    m_CallStack.clear();
     m_Frames.clear();
     m_Running = false;
     return false;

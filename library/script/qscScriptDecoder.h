@@ -27,6 +27,7 @@ public:
         int32_t m_ReturnIp = -1;
         int32_t m_ArgCount = 0;
         int32_t m_ObjectMark = 0;
+        int32_t m_Function = -1; // the function called
         // The lane's record of the entries known to hold an address: bit s + 8 for slot s in [-8, 56).
         uint64_t m_Known = 0;
     };
@@ -45,8 +46,8 @@ public:
     // Setup, then Run until it finishes: an immediate call.
     void Exec(int32_t function, void* const* addresses, int32_t count);
     // The function the context was started with, or -1.
-    int32_t GetRootFunction() const { return m_CallStack.empty() ? -1 : m_CallStack[0]; }
-    int32_t GetInnermostFunction() const { return m_CallStack.empty() ? -1 : m_CallStack.back(); }
+    int32_t GetRootFunction() const { return m_Frames.empty() ? -1 : m_Frames[0].m_Function; }
+    int32_t GetInnermostFunction() const { return m_Frames.empty() ? -1 : m_Frames.back().m_Function; }
     int32_t GetFrameBase() const { return m_Frames.empty() ? 0 : m_Frames[m_CurrentFrame].m_Base; }
     qscStackEntry GetEntry(int32_t index) const;
     int32_t GetStackCount() const { return m_Sp; }
@@ -199,7 +200,6 @@ private:
     qscFunctionCtrl& m_Functions;
     qscByteCode& m_Code;
     qscBreakPointsCtrl& m_BreakPoints;
-    qkVector<int32_t> m_CallStack;
     qkVector<qscStackEntry> m_Stack;
     qkVector<void*> m_Objects;
     qkVector<int32_t> m_ObjectTypes;
