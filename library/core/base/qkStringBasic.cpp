@@ -29,26 +29,26 @@ template <class C> inline bool IsBlank(C c)
 }
 
 // Copies count characters, which may overlap when the destination lies at or before the source. A long text
-// goes in pieces below the size from which the C library copies with the processor's string-move
+// goes in parcels below the size from which the C library copies with the processor's string-move
 // instruction: on some processors that instruction runs ten times slower when the two buffers lie 8 or 16
 // bytes apart from a 64-byte boundary, as two blocks of the memory manager can.
 template <class C> void MoveChars(C* to, const C* from, size_t count)
 {
-    constexpr size_t kPiece = 2048;
+    constexpr size_t kParcel = 2048;
     char* d = reinterpret_cast<char*>(to);
     const char* s = reinterpret_cast<const char*>(from);
     size_t bytes = count * sizeof(C);
-    if (bytes <= kPiece || (d > s && d < s + bytes))
+    if (bytes <= kParcel || (d > s && d < s + bytes))
     {
         std::memmove(d, s, bytes);
         return;
     }
-    while (bytes > kPiece)
+    while (bytes > kParcel)
     {
-        std::memmove(d, s, kPiece);
-        d += kPiece;
-        s += kPiece;
-        bytes -= kPiece;
+        std::memmove(d, s, kParcel);
+        d += kParcel;
+        s += kParcel;
+        bytes -= kParcel;
     }
     std::memmove(d, s, bytes);
 }

@@ -377,7 +377,7 @@ TEST_F(qscDecodedRunTest, ParameterWithoutStorageIsReportedAsWordByWord)
 }
 
 // Concatenations into a storage apart from the operands, into the first operand and into the second one,
-// over texts longer than the pieces long copies go in.
+// over texts longer than the parcels long copies go in.
 TEST_F(qscDecodedRunTest, ConcatenationsKeepEveryOperand)
 {
     Compile("qkString out; qkString tail; qkString twice;\nvoid f() { qkString s; qkString t = \"xy\"; s32 i = 0;\n"

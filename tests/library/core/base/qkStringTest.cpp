@@ -134,7 +134,7 @@ TEST(qkStringBuffer, AppendingItsOwnText)
     EXPECT_EQ(Text(none), "x");
 }
 
-// Texts longer than the pieces that long copies go in, copied within and between buffers.
+// Texts longer than the parcels that long copies go in, copied within and between buffers.
 TEST(qkStringBuffer, LongTextsCopyWhole)
 {
     std::string text;
@@ -143,7 +143,7 @@ TEST(qkStringBuffer, LongTextsCopyWhole)
     qkString s(text.c_str());
     s.Append(s);
     EXPECT_EQ(Text(s), text + text);
-    // A move toward the start of the same buffer, over several pieces.
+    // A move toward the start of the same buffer, over several parcels.
     s.Assign(s.GetBuffer() + 100);
     EXPECT_EQ(Text(s), text.substr(100) + text);
     qkString copy;
