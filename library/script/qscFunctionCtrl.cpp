@@ -34,6 +34,7 @@ void qscFunctionCtrl::SetReport(qscReport* report)
 int32_t qscFunctionCtrl::DeclareFunction(const char* name, const char* returnType, const qkVString& argTypes,
                                          uint8_t operatorFlag, int32_t line, int32_t* status)
 {
+    ++m_BindingCount;
     if (status != nullptr)
         *status = 0;
     qkString message;
@@ -130,6 +131,7 @@ int32_t qscFunctionCtrl::DeclareScriptFunction(const char* name, const char* ret
 
 void qscFunctionCtrl::SetNativeFunction(int32_t index, qscNativeFunction native)
 {
+    ++m_BindingCount;
     qscFunctionInfo& entry = m_Functions[static_cast<size_t>(index)];
     entry.m_Native = native;
     entry.m_Kind = qscFUNCTION_NATIVE;
@@ -137,6 +139,7 @@ void qscFunctionCtrl::SetNativeFunction(int32_t index, qscNativeFunction native)
 
 void qscFunctionCtrl::SetScriptFunction(int32_t index, int32_t codeIndex)
 {
+    ++m_BindingCount;
     qscFunctionInfo& entry = m_Functions[static_cast<size_t>(index)];
     entry.m_CodeIndex = codeIndex;
     entry.m_Kind = qscFUNCTION_SCRIPT;
@@ -176,6 +179,7 @@ int32_t qscFunctionCtrl::FindFunctionByTypeNames(const char* name, const qkVStri
 void qscFunctionCtrl::RemoveFunction(const char* name, const qkVString& argTypes)
 {
     const int32_t index = FindFunctionByTypeNames(name, argTypes);
+    ++m_BindingCount;
     if (index >= 0)
         m_Functions.erase(m_Functions.begin() + index);
 }
@@ -208,6 +212,7 @@ qkString qscFunctionCtrl::GetMangledName(int32_t index) const
 
 void qscFunctionCtrl::ResetScriptFunctions()
 {
+    ++m_BindingCount;
     for (qscFunctionInfo& entry : m_Functions)
     {
         if (entry.m_Kind != qscFUNCTION_SCRIPT)
@@ -304,6 +309,7 @@ bool qscFunctionCtrl::Read(qkStreamIO& stream)
             return false;
         }
     }
+    ++m_BindingCount;
     for (qscFunctionInfo& entry : entries)
         m_Functions.push_back(std::move(entry));
     return true;

@@ -69,6 +69,9 @@ public:
     qkString GetMangledName(int32_t index) const;
     // Script functions become declarations again, keeping their indexes; other entries keep everything.
     void ResetScriptFunctions();
+    // Grows whenever an entry may have been added, removed, bound or rebound: what was derived from the
+    // table (the interpreter's decoded calls) holds while it stays the same.
+    uint32_t GetBindingCount() const { return m_BindingCount; }
     // The function block, in the stream's direction. Reading appends the entries after the present ones only
     // when the whole block was read; a damaged block is reported and gives false.
     bool Serialize(qkStreamIO& stream);
@@ -82,6 +85,7 @@ private:
     qscTypeCtrl& m_TypeCtrl;
     qkVector<qscFunctionInfo> m_Functions;
     qkVector<int32_t> m_Scratch;
+    uint32_t m_BindingCount = 0;
     uint8_t m_AllowRedeclare = 0;
     qscReport* m_Report;
 };

@@ -68,7 +68,7 @@ public:
 
     // The operand count the operator reads: three for a two-operand operator (result, left, right), two
     // for an assignment or a unary operator. A call pushing another count goes through the native.
-    static int32_t Arity(qscInlineOp op)
+    static constexpr int32_t Arity(qscInlineOp op)
     {
         switch (op)
         {

@@ -65,14 +65,12 @@ void qscScriptDecoder::Setup(int32_t function, void* const* addresses, int32_t c
     // Objects left by an interrupted run are released here rather than lost.
     ReleaseObjects(0);
     m_Frames.clear();
-    m_Frames.push_back({count, -1, 0, 0});
+    m_Frames.push_back({count, -1, 0, 0, function});
     m_CurrentFrame = 0;
     m_FrameBase = count;
     m_Sp = 0;
     for (int32_t i = count - 1; i >= 0; --i)
         m_Stack[static_cast<size_t>(m_Sp++)] = addresses[i];
-    m_CallStack.clear();
-    m_CallStack.push_back(function);
     m_Ip = function >= 0 && function < m_Functions.GetFunctionCount() ? m_Functions.GetCodeIndex(function) : -1;
 }
 
@@ -235,9 +233,6 @@ inline bool qscScriptDecoder::Return(bool& finished)
 {
     const Frame frame = m_Frames[m_CurrentFrame];
     ReleaseObjects(static_cast<size_t>(frame.m_ObjectMark));
-    const int32_t returning = m_CallStack.empty() ? -1 : m_CallStack.back();
-    if (!m_CallStack.empty())
-        m_CallStack.pop_back();
     if (frame.m_ReturnIp == -1)
     {
         finished = true;
@@ -248,7 +243,7 @@ inline bool qscScriptDecoder::Return(bool& finished)
     m_Frames.pop_back();
     m_CurrentFrame = m_Frames.size() - 1;
     m_FrameBase = m_Frames[m_CurrentFrame].m_Base;
-    m_BreakPoints.OnReturn(returning, m_CallStack.empty() ? -1 : m_CallStack.back());
+    m_BreakPoints.OnReturn(frame.m_Function, m_Frames[m_CurrentFrame].m_Function);
     return true;
 }
 
@@ -281,9 +276,9 @@ qscScriptDecoder::Decoded& qscScriptDecoder::DecodedAt(int32_t ip)
     if (m_Shared->m_Generation != m_Code.GetGeneration() ||
         m_Shared->m_Decoded.size() != static_cast<size_t>(m_Code.Size()))
     {
-        m_Shared->m_Decoded.clear();
-        m_Shared->m_LayoutItems.clear();
+        ForgetDecoded();
         m_Shared->m_Decoded.resize(static_cast<size_t>(m_Code.Size()));
+        m_Shared->m_Lane.resize(static_cast<size_t>(m_Code.Size()));
         m_Shared->m_Generation = m_Code.GetGeneration();
     }
     if (ip < 0 || ip >= m_Code.Size())
@@ -438,120 +433,431 @@ inline bool qscScriptDecoder::BuildLayout(const Decoded& decoded)
     return true;
 }
 
-void qscScriptDecoder::RunLane()
+void qscScriptDecoder::ForgetDecoded()
 {
-    // Nothing in the lane calls out of the interpreter, so the code stays as it is; the instruction index,
-    // the step budget, the stack count and the frame base are kept at hand and written back.
-    int32_t ip = m_Ip;
-    int64_t steps = m_Steps;
-    int32_t sp = m_Sp;
-    int64_t base = m_FrameBase;
+    m_Shared->m_Decoded.clear();
+    m_Shared->m_Lane.clear();
+    m_Shared->m_BlockItems.clear();
+    m_Shared->m_BlockSlots.clear();
+    m_Shared->m_LayoutEntries.clear();
+    m_Shared->m_LayoutSelf.clear();
+    m_Shared->m_LayoutItems.clear();
+}
+
+namespace {
+
+// The lane's codes.
+enum : uint8_t
+{
+    kLaneUnbuilt,
+    kLaneExit, // left to Step
+    kLaneJump,
+    kLaneCall,
+    kLaneLayout,
+    kLaneReturn,
+    kLaneBlock
+};
+
+// A block holds at most this many instructions, so that its count fits the step field.
+constexpr int32_t kMaxBlockItems = 64;
+// The parameter slots that a frame record's known entries cover, below its first local slot.
+constexpr int32_t kKnownBelow = 8;
+
+// The operators a block performs, one case each.
+#define QSC_LANE_OPERATORS(X)                                                                                          \
+    X(S32Add)                                                                                                          \
+    X(S32Sub)                                                                                                          \
+    X(S32Mul)                                                                                                          \
+    X(S32Div)                                                                                                          \
+    X(S32Assign)                                                                                                       \
+    X(S32AssignF32)                                                                                                    \
+    X(S32AddAssign)                                                                                                    \
+    X(S32SubAssign)                                                                                                    \
+    X(S32MulAssign)                                                                                                    \
+    X(S32DivAssign)                                                                                                    \
+    X(S32Equal)                                                                                                        \
+    X(S32NotEqual)                                                                                                     \
+    X(S32Less)                                                                                                         \
+    X(S32LessEqual)                                                                                                    \
+    X(S32Greater)                                                                                                      \
+    X(S32GreaterEqual)                                                                                                 \
+    X(S32Negate)                                                                                                       \
+    X(F32Add)                                                                                                          \
+    X(F32Sub)                                                                                                          \
+    X(F32Mul)                                                                                                          \
+    X(F32Div)                                                                                                          \
+    X(F32Assign)                                                                                                       \
+    X(F32AssignS32)                                                                                                    \
+    X(F32AddAssign)                                                                                                    \
+    X(F32SubAssign)                                                                                                    \
+    X(F32MulAssign)                                                                                                    \
+    X(F32DivAssign)                                                                                                    \
+    X(F32Equal)                                                                                                        \
+    X(F32NotEqual)                                                                                                     \
+    X(F32Less)                                                                                                         \
+    X(F32LessEqual)                                                                                                    \
+    X(F32Greater)                                                                                                      \
+    X(F32GreaterEqual)                                                                                                 \
+    X(F32Negate)                                                                                                       \
+    X(BoolAnd)                                                                                                         \
+    X(BoolOr)                                                                                                          \
+    X(BoolAssign)                                                                                                      \
+    X(BoolAssignS32)                                                                                                   \
+    X(BoolEqual)                                                                                                       \
+    X(BoolNotEqual)
+
+// A built-in operator on the frame's entries, all checked when the block was entered.
+template <qscInlineOp Op> [[gnu::always_inline]] inline void BlockOperator(const int32_t* slots, qscStackEntry* frame)
+{
+    constexpr int32_t count = qscInlineOperators::Arity(Op);
+    qscStackEntry operands[count];
+    for (int32_t i = 0; i < count; ++i)
+        operands[i] = frame[slots[i]];
+    qscInlineOperators::Execute(Op, operands + count);
+}
+
+} // namespace
+
+bool qscScriptDecoder::IsInlineCall(const Decoded& decoded, qscInlineOp& op)
+{
+    if (decoded.m_Kind != Decoded::Call || decoded.m_Script || decoded.m_Function < 0 ||
+        decoded.m_Function >= m_Functions.GetFunctionCount())
+        return false;
+    op = InlineOperator(decoded.m_Function, m_Functions.GetInfo(decoded.m_Function).m_Native);
+    return op != qscInlineOp::None && decoded.m_Count == qscInlineOperators::Arity(op);
+}
+
+void qscScriptDecoder::BuildLane(int32_t ip, LaneOp& lane)
+{
+    lane = {};
+    lane.m_Code = kLaneExit;
+    // The operators and branches from ip on, up to the first other instruction; a jump there is taken
+    // along.
     const int32_t size = m_Code.Size();
-    const int32_t functions = m_Functions.GetFunctionCount();
-    qscStackEntry* stack = m_Stack.data();
-    // The table is brought up to date once: nothing in the lane changes the code.
-    if (ip < 0 || ip >= size || DecodedAt(ip).m_Kind == Decoded::Plain)
-        return;
-    Decoded* table = m_Shared->m_Decoded.data();
-    // Nor does anything in the lane declare or bind a function.
-    const qscFunctionInfo* infos = functions > 0 ? &m_Functions.GetInfo(0) : nullptr;
-    while (steps != 0 && ip >= 0 && ip < size)
+    const size_t firstItem = m_Shared->m_BlockItems.size();
+    const size_t firstSlot = m_Shared->m_BlockSlots.size();
+    int32_t at = ip;
+    int32_t items = 0;
+    int32_t low = INT32_MAX;
+    int32_t high = INT32_MIN;
+    uint64_t mask = 0;
+    auto addSlot = [&](int32_t slot) {
+        mask |= slot >= -kKnownBelow && slot < 64 - kKnownBelow ? uint64_t{1} << (slot + kKnownBelow) : ~uint64_t{0};
+        low = slot < low ? slot : low;
+        high = slot > high ? slot : high;
+        for (size_t i = firstSlot; i < m_Shared->m_BlockSlots.size(); ++i)
+            if (m_Shared->m_BlockSlots[i] == slot)
+                return;
+        m_Shared->m_BlockSlots.push_back(slot);
+    };
+    bool jump = false;
+    int32_t instructions = 0;
+    while (at >= 0 && at < size && instructions < kMaxBlockItems)
     {
-        Decoded& decoded = table[ip];
-        if (decoded.m_Kind == Decoded::Unknown)
-            Decode(ip, decoded);
-        if (decoded.m_Kind == Decoded::Call && !decoded.m_Script)
+        const Decoded decoded = DecodedAt(at);
+        BlockItem item;
+        qscInlineOp op = qscInlineOp::None;
+        if (decoded.m_Kind == Decoded::Branch)
         {
-            // Only a built-in operator whose native is still the one bound, with the operands it reads.
-            const int32_t count = decoded.m_Count;
-            if (!decoded.m_Inline || decoded.m_Function < 0 || decoded.m_Function >= functions ||
-                infos[decoded.m_Function].m_Native != decoded.m_Native ||
-                sp + count > static_cast<int32_t>(qscSTACK_ENTRIES))
-                break;
-            qscStackEntry operands[4];
-            int32_t i = 0;
-            for (; i < count; ++i)
+            item.m_Slots[0] = decoded.m_Slots[0];
+            item.m_Target = decoded.m_Slots[1];
+            item.m_Done = static_cast<uint8_t>(instructions + 1);
+            addSlot(decoded.m_Slots[0]);
+        }
+        else if (IsInlineCall(decoded, op))
+        {
+            item.m_Op = op;
+            item.m_Code = static_cast<uint8_t>(op);
+            for (int32_t i = 0; i < decoded.m_Count; ++i)
             {
-                const int64_t index = base + decoded.m_Slots[i];
-                if (index < 0 || index >= sp || stack[index] == nullptr)
-                    break;
-                operands[i] = stack[index];
+                item.m_Slots[i] = decoded.m_Slots[i];
+                addSlot(decoded.m_Slots[i]);
             }
-            if (i != count)
-                break;
-            qscInlineOperators::Execute(decoded.m_Op, operands + count);
-            ip = decoded.m_Next;
-        }
-        else if (decoded.m_Kind == Decoded::Branch)
-        {
-            const int64_t index = base + decoded.m_Slots[0];
-            if (index < 0 || index >= sp || stack[index] == nullptr)
-                break;
-            ip = *static_cast<const uint8_t*>(stack[index]) == 0 ? decoded.m_Slots[1] : decoded.m_Next;
-        }
-        else if (decoded.m_Kind == Decoded::Jump)
-        {
-            ip = decoded.m_Next;
-        }
-        else if (decoded.m_Kind == Decoded::Call)
-        {
-            const int32_t function = decoded.m_Function;
-            if (function < 0 || function >= functions || !m_Functions.IsScriptFunction(function) ||
-                m_Frames.size() >= kMaxFrames)
-                break;
-            m_Sp = sp;
-            m_Ip = ip + 2;
-            if (!PushDecoded(decoded))
+            // An s32 or f32 assignment from the result right after is carried along.
+            qscInlineOp then = qscInlineOp::None;
+            if (decoded.m_Next >= 0 && decoded.m_Next < size && instructions + 1 < kMaxBlockItems)
             {
-                m_Ip = ip;
-                break;
+                const Decoded following = DecodedAt(decoded.m_Next);
+                if (IsInlineCall(following, then) &&
+                    (then == qscInlineOp::S32Assign || then == qscInlineOp::F32Assign) &&
+                    following.m_Slots[0] == decoded.m_Slots[decoded.m_Count - 1])
+                {
+                    item.m_Code = static_cast<uint8_t>(static_cast<int>(op) + static_cast<int>(qscInlineOp::Count) + 1);
+                    item.m_Copy = following.m_Slots[1];
+                    addSlot(following.m_Slots[1]);
+                    ++instructions;
+                    at = decoded.m_Next;
+                }
             }
-            m_Frames.push_back({m_Sp, m_Ip, m_Sp - sp, static_cast<int32_t>(m_Objects.size())});
-            m_CurrentFrame = m_Frames.size() - 1;
-            m_FrameBase = m_Sp;
-            m_CallStack.push_back(function);
-            ip = m_Functions.GetCodeIndex(function);
-            sp = m_Sp;
-            base = m_FrameBase;
-        }
-        else if (decoded.m_Kind == Decoded::Layout)
-        {
-            // BuildLayout counts the records after the first, which the lane counts below.
-            m_Sp = sp;
-            m_Steps = steps > 0 ? steps - 1 : steps;
-            if (!BuildLayout(decoded))
-            {
-                m_Steps = steps;
-                break;
-            }
-            ip = m_Ip;
-            sp = m_Sp;
-            steps = m_Steps > 0 ? m_Steps + 1 : m_Steps;
-        }
-        else if (decoded.m_Kind == Decoded::Return)
-        {
-            // The outermost return and a frame with objects to release are Step's.
-            const Frame& frame = m_Frames[m_CurrentFrame];
-            if (frame.m_ReturnIp == -1 || m_Objects.size() != static_cast<size_t>(frame.m_ObjectMark))
-                break;
-            m_Sp = sp;
-            m_Ip = ip + 1;
-            bool finished = false;
-            Return(finished);
-            ip = m_Ip;
-            sp = m_Sp;
-            base = m_FrameBase;
         }
         else
         {
+            if (items > 0 && decoded.m_Kind == Decoded::Jump)
+            {
+                jump = true;
+                at = decoded.m_Next;
+            }
             break;
         }
-        if (steps > 0)
-            --steps;
+        m_Shared->m_BlockItems.push_back(item);
+        ++items;
+        ++instructions;
+        at = DecodedAt(at).m_Next;
     }
+    if (items > 0)
+    {
+        // The block ends with an item of its own, which counts the steps and leaves or starts again.
+        BlockItem end;
+        end.m_Op = qscInlineOp::Count;
+        end.m_Code = static_cast<uint8_t>(qscInlineOp::Count);
+        m_Shared->m_BlockItems.push_back(end);
+        lane.m_Code = kLaneBlock;
+        lane.m_Next = at;
+        lane.m_Extra = static_cast<uint8_t>(instructions + (jump ? 1 : 0) - 1);
+        lane.m_Low = low;
+        lane.m_High = high;
+        lane.m_Mask = mask;
+        lane.m_Slots[0] = static_cast<int32_t>(firstItem);
+        lane.m_Slots[1] = items;
+        lane.m_Slots[2] = static_cast<int32_t>(firstSlot);
+        lane.m_Slots[3] = static_cast<int32_t>(m_Shared->m_BlockSlots.size() - firstSlot);
+        return;
+    }
+    const Decoded decoded = DecodedAt(ip);
+    lane.m_Next = decoded.m_Next;
+    switch (decoded.m_Kind)
+    {
+    case Decoded::Jump:
+        lane.m_Code = kLaneJump;
+        return;
+    case Decoded::Return:
+        lane.m_Code = kLaneReturn;
+        return;
+    case Decoded::Layout: {
+        lane.m_Code = kLaneLayout;
+        lane.m_Slots[0] = static_cast<int32_t>(m_Shared->m_LayoutEntries.size());
+        lane.m_Slots[1] = decoded.m_Slots[1];
+        lane.m_Slots[2] = static_cast<int32_t>(m_Shared->m_LayoutSelf.size());
+        const LayoutItem* item = &m_Shared->m_LayoutItems[static_cast<size_t>(decoded.m_Slots[0])];
+        for (int32_t i = 0; i < decoded.m_Slots[1]; ++i, ++item)
+        {
+            m_Shared->m_LayoutEntries.push_back(item->m_Bits);
+            if (item->m_Mask != 0)
+                m_Shared->m_LayoutSelf.push_back(i);
+            if (item->m_Kind != LayoutItem::Zero && i < 64)
+                lane.m_Mask |= uint64_t{1} << i;
+        }
+        lane.m_Slots[3] = static_cast<int32_t>(m_Shared->m_LayoutSelf.size()) - lane.m_Slots[2];
+        // The records after the first count against the step budget with it.
+        lane.m_Extra = static_cast<uint8_t>(decoded.m_Count - 1);
+        return;
+    }
+    case Decoded::Call:
+        // The callee's body is looked up once: the forms are built again whenever a function is bound anew.
+        if (!decoded.m_Script || decoded.m_Function < 0 || decoded.m_Function >= m_Functions.GetFunctionCount() ||
+            !m_Functions.IsScriptFunction(decoded.m_Function))
+            return;
+        lane.m_Code = kLaneCall;
+        lane.m_Target = m_Functions.GetCodeIndex(decoded.m_Function);
+        lane.m_Count = decoded.m_Count;
+        lane.m_Function = decoded.m_Function;
+        for (int32_t i = 0; i < 4; ++i)
+            lane.m_Slots[i] = decoded.m_Slots[i];
+        return;
+    default:
+        return;
+    }
+}
+
+void qscScriptDecoder::RunLane()
+{
+    // Nothing in the lane calls out of the interpreter, so neither the code nor the function table changes
+    // while it runs; the instruction index, the steps left, the stack count and the frame base are kept at
+    // hand and written back.
+    const int32_t size = m_Code.Size();
+    if (m_Ip < 0 || m_Ip >= size)
+        return;
+    // Brings the tables up to date once; the lane's forms hold only while no function has been bound anew.
+    DecodedAt(m_Ip);
+    if (m_Shared->m_BindingCount != m_Functions.GetBindingCount())
+    {
+        m_Shared->m_Lane.assign(m_Shared->m_Lane.size(), LaneOp{});
+        m_Shared->m_BlockItems.clear();
+        m_Shared->m_BlockSlots.clear();
+        m_Shared->m_LayoutEntries.clear();
+        m_Shared->m_LayoutSelf.clear();
+        m_Shared->m_BindingCount = m_Functions.GetBindingCount();
+    }
+    LaneOp* const table = m_Shared->m_Lane.data();
+    qscStackEntry* const stack = m_Stack.data();
+    int32_t ip = m_Ip;
+    int32_t sp = m_Sp;
+    int64_t base = m_FrameBase;
+    // Without a budget the steps left never reach zero.
+    int64_t steps = m_Steps < 0 ? INT64_MAX : m_Steps;
+    // The tables of blocks and layouts grow only when a form is built.
+    const BlockItem* blockItems = m_Shared->m_BlockItems.data();
+    const int32_t* blockSlots = m_Shared->m_BlockSlots.data();
+    const uintptr_t* layoutEntries = m_Shared->m_LayoutEntries.data();
+    const int32_t* layoutSelf = m_Shared->m_LayoutSelf.data();
+    // The code of each block item: by its operator (None a branch, Count the block's end), then by its
+    // operator for one that carries an assignment.
+#define QSC_LANE_LABEL(name) &&item_##name,
+#define QSC_LANE_COPY_LABEL(name) &&item_copy_##name,
+    static const void* const s_Items[] = {&&item_Branch, QSC_LANE_OPERATORS(QSC_LANE_LABEL) && item_End, &&item_End,
+                                          QSC_LANE_OPERATORS(QSC_LANE_COPY_LABEL) && item_End};
+#undef QSC_LANE_COPY_LABEL
+#undef QSC_LANE_LABEL
+    static_assert(sizeof(s_Items) / sizeof(s_Items[0]) == 2 * (static_cast<size_t>(qscInlineOp::Count) + 1));
+    // Each form goes straight on to the next one's code, once the next instruction is found inside the code
+    // and within the budget with those it takes along (Step reports the end).
+    static const void* const s_Lane[] = {&&lane_Unbuilt, &&done,        &&lane_Jump, &&lane_Call,
+                                         &&lane_Layout,  &&lane_Return, &&lane_Block};
+    static_assert(sizeof(s_Lane) / sizeof(s_Lane[0]) == kLaneBlock + 1);
+    LaneOp* lane = nullptr;
+    // The block being run: its frame, first item, instruction count and current item.
+    qscStackEntry* frame = nullptr;
+    const BlockItem* first = nullptr;
+    int64_t count = 0;
+    const BlockItem* item = nullptr;
+#define QSC_LANE_NEXT()                                                                                                \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        if (static_cast<uint32_t>(ip) >= static_cast<uint32_t>(size))                                                  \
+            goto done;                                                                                                 \
+        lane = table + ip;                                                                                             \
+        if (steps <= lane->m_Extra)                                                                                    \
+            goto done;                                                                                                 \
+        goto* s_Lane[lane->m_Code];                                                                                    \
+    } while (false)
+    QSC_LANE_NEXT();
+lane_Unbuilt:
+    BuildLane(ip, *lane);
+    blockItems = m_Shared->m_BlockItems.data();
+    blockSlots = m_Shared->m_BlockSlots.data();
+    layoutEntries = m_Shared->m_LayoutEntries.data();
+    layoutSelf = m_Shared->m_LayoutSelf.data();
+    QSC_LANE_NEXT();
+lane_Block : {
+    // Every slot is checked once: the operators write values, never the stack's entries, and change
+    // neither the stack count nor the frame. A block that fails a check is left to Step, which
+    // executes its instructions one by one as ever.
+    if (base + lane->m_Low < 0 || base + lane->m_High >= sp)
+        goto done;
+    frame = stack + base;
+    // The entries are looked at once a frame: none that holds an address changes while the frame is the
+    // innermost one in the lane.
+    if ((lane->m_Mask & ~m_Frames.back().m_Known) != 0)
+    {
+        const int32_t* const slots = blockSlots + lane->m_Slots[2];
+        for (int32_t i = 0; i < lane->m_Slots[3]; ++i)
+            if (frame[slots[i]] == nullptr)
+                goto done;
+        if (lane->m_Mask != ~uint64_t{0})
+            m_Frames.back().m_Known |= lane->m_Mask;
+    }
+    first = blockItems + lane->m_Slots[0];
+    count = lane->m_Extra + 1;
+    // Each item goes straight on to the next one's code.
+    item = first;
+    goto* s_Items[item->m_Code];
+item_Branch:
+    if (*static_cast<const uint8_t*>(frame[item->m_Slots[0]]) == 0)
+    {
+        steps -= item->m_Done;
+        ip = item->m_Target;
+        QSC_LANE_NEXT();
+    }
+    ++item;
+    goto* s_Items[item->m_Code];
+#define QSC_LANE_CASE(name)                                                                                            \
+    item_##name : BlockOperator<qscInlineOp::name>(item->m_Slots, frame);                                              \
+    ++item;                                                                                                            \
+    goto* s_Items[item->m_Code];                                                                                       \
+    item_copy_##name : BlockOperator<qscInlineOp::name>(item->m_Slots, frame);                                         \
+    std::memcpy(frame[item->m_Copy], frame[item->m_Slots[qscInlineOperators::Arity(qscInlineOp::name) - 1]], 4);       \
+    ++item;                                                                                                            \
+    goto* s_Items[item->m_Code];
+    QSC_LANE_OPERATORS(QSC_LANE_CASE)
+#undef QSC_LANE_CASE
+item_End:
+    steps -= count;
+    // A block that jumps back to its own start runs again at once, while the budget allows.
+    if (lane->m_Next == ip && steps >= count)
+    {
+        item = first;
+        goto* s_Items[item->m_Code];
+    }
+    ip = lane->m_Next;
+    QSC_LANE_NEXT();
+}
+lane_Jump:
+    ip = lane->m_Next;
+    --steps;
+    QSC_LANE_NEXT();
+lane_Call : {
+    const int32_t pushed = lane->m_Count;
+    if (m_Frames.size() >= kMaxFrames || sp + pushed > static_cast<int32_t>(qscSTACK_ENTRIES))
+        goto done;
+    // An operand may name an entry that an earlier operand of the same call pushed, as word by word.
+    for (int32_t i = 0; i < pushed; ++i)
+    {
+        const uint64_t index = static_cast<uint64_t>(base + lane->m_Slots[i]);
+        if (index >= static_cast<uint64_t>(sp + i) || stack[index] == nullptr)
+            goto done;
+        stack[sp + i] = stack[index];
+    }
+    sp += pushed;
+    // The parameters were just found to hold addresses.
+    m_Frames.push_back({sp, lane->m_Next, pushed, static_cast<int32_t>(m_Objects.size()), lane->m_Function,
+                        ((uint64_t{1} << pushed) - 1) << (kKnownBelow - pushed)});
+    base = sp;
+    ip = lane->m_Target;
+    --steps;
+    QSC_LANE_NEXT();
+}
+lane_Layout : {
+    const int32_t items = lane->m_Slots[1];
+    if (sp + items > static_cast<int32_t>(qscSTACK_ENTRIES))
+        goto done;
+    // The entries are copied as they stand, then the addresses of the values are completed.
+    qscStackEntry* top = stack + sp;
+    std::memcpy(top, layoutEntries + lane->m_Slots[0], static_cast<size_t>(items) * sizeof(qscStackEntry));
+    const int32_t* self = layoutSelf + lane->m_Slots[2];
+    for (int32_t i = 0; i < lane->m_Slots[3]; ++i)
+        top[self[i]] = reinterpret_cast<char*>(top) + reinterpret_cast<uintptr_t>(top[self[i]]);
+    // Nothing is known of the entries from the stack count on: the count goes down only at a return and at
+    // a pop, which forgets the frame's known entries.
+    const int64_t known = sp - base + kKnownBelow;
+    if (known + items <= 64)
+        m_Frames.back().m_Known |= lane->m_Mask << known;
+    sp += items;
+    ip = lane->m_Next;
+    steps -= 1 + lane->m_Extra;
+    QSC_LANE_NEXT();
+}
+lane_Return : {
+    // The outermost return and a frame with objects to release are Step's.
+    const Frame frame = m_Frames.back();
+    if (frame.m_ReturnIp == -1 || m_Objects.size() != static_cast<size_t>(frame.m_ObjectMark))
+        goto done;
+    sp = frame.m_Base - frame.m_ArgCount;
+    ip = frame.m_ReturnIp;
+    m_Frames.pop_back();
+    base = m_Frames.back().m_Base;
+    m_BreakPoints.OnReturn(frame.m_Function, m_Frames.back().m_Function);
+    --steps;
+    QSC_LANE_NEXT();
+}
+#undef QSC_LANE_NEXT
+done:
+    // The frame records grow and shrink only at their end in the lane.
+    m_CurrentFrame = m_Frames.size() - 1;
     m_Ip = ip;
     m_Sp = sp;
-    m_Steps = steps;
+    m_FrameBase = static_cast<int32_t>(base);
+    if (m_Steps >= 0)
+        m_Steps = steps;
 }
 
 // One instruction; false ends the run, suspended tells a wait. Inlined into the run loop, which it is
@@ -613,6 +919,8 @@ inline bool qscScriptDecoder::Step(bool& suspended)
         if (m_Sp <= GetFrameBase())
             return Fail("pile vide");
         --m_Sp;
+        // The entries from the count on may be written again: the lane checks the frame's own slots anew.
+        m_Frames[m_CurrentFrame].m_Known &= (uint64_t{1} << kKnownBelow) - 1;
         return true;
     case OP_CALL_SCRIPT: {
         if (!Fetch(value))
@@ -629,10 +937,9 @@ inline bool qscScriptDecoder::Step(bool& suspended)
             count = m_Sp - before;
         else if (!PushOperands(count))
             return false;
-        m_Frames.push_back({m_Sp, m_Ip, count, static_cast<int32_t>(m_Objects.size())});
+        m_Frames.push_back({m_Sp, m_Ip, count, static_cast<int32_t>(m_Objects.size()), function});
         m_CurrentFrame = m_Frames.size() - 1;
         m_FrameBase = m_Sp;
-        m_CallStack.push_back(function);
         m_Ip = m_Functions.GetCodeIndex(function);
         return true;
     }
@@ -709,14 +1016,13 @@ inline bool qscScriptDecoder::Step(bool& suspended)
 
 bool qscScriptDecoder::Run()
 {
-    if (m_Frames.empty() || m_CallStack.empty())
+    if (m_Frames.empty())
         return false;
     m_Running = true;
     // What was decoded of the frame layout depends on the type records, which grow only between runs.
     if (m_Shared->m_TypeCount != m_Types.GetTypeCount())
     {
-        m_Shared->m_Decoded.clear();
-        m_Shared->m_LayoutItems.clear();
+        ForgetDecoded();
         m_Shared->m_TypeCount = m_Types.GetTypeCount();
     }
     bool suspended = false;
@@ -741,7 +1047,6 @@ bool qscScriptDecoder::Run()
     }
     // Ended or finished: nothing of the call remains.
     ReleaseObjects(0);
-    m_CallStack.clear();
     m_Frames.clear();
     m_Running = false;
     return false;

@@ -27,6 +27,9 @@ public:
         int32_t m_ReturnIp = -1;
         int32_t m_ArgCount = 0;
         int32_t m_ObjectMark = 0;
+        int32_t m_Function = -1; // the function called
+        // The lane's record of the entries known to hold an address: bit s + 8 for slot s in [-8, 56).
+        uint64_t m_Known = 0;
     };
 
     qscScriptDecoder(qscTypeCtrl& types, qscGlobalVariableCtrl& globals, qscFunctionCtrl& functions, qscByteCode& code,
@@ -43,8 +46,8 @@ public:
     // Setup, then Run until it finishes: an immediate call.
     void Exec(int32_t function, void* const* addresses, int32_t count);
     // The function the context was started with, or -1.
-    int32_t GetRootFunction() const { return m_CallStack.empty() ? -1 : m_CallStack[0]; }
-    int32_t GetInnermostFunction() const { return m_CallStack.empty() ? -1 : m_CallStack.back(); }
+    int32_t GetRootFunction() const { return m_Frames.empty() ? -1 : m_Frames[0].m_Function; }
+    int32_t GetInnermostFunction() const { return m_Frames.empty() ? -1 : m_Frames.back().m_Function; }
     int32_t GetFrameBase() const { return m_Frames.empty() ? 0 : m_Frames[m_CurrentFrame].m_Base; }
     qscStackEntry GetEntry(int32_t index) const;
     int32_t GetStackCount() const { return m_Sp; }
@@ -116,11 +119,51 @@ private:
         uintptr_t m_Bits = 0;
         uintptr_t m_Mask = 0;
     };
+    // What the lane executes at one code index: a block of built-in operators and branches, a jump, a
+    // branch, a script call, a run of frame layout records or a return. m_Extra counts the instructions
+    // after the first that it executes at once, against the step budget.
+    struct LaneOp
+    {
+        uint8_t m_Code = 0;
+        uint8_t m_Count = 0;
+        uint8_t m_Extra = 0;
+        int32_t m_Next = 0;
+        int32_t m_Target = 0;
+        int32_t m_Function = 0;
+        // A block: the lowest and the highest slot it names.
+        int32_t m_Low = 0;
+        int32_t m_High = 0;
+        int32_t m_Slots[4] = {};
+        // A block: the slots it names, as bits of Frame::m_Known (all bits when one lies outside them). A
+        // layout: the entries it writes that hold an address, from its first entry on.
+        uint64_t m_Mask = 0;
+    };
+    // One instruction of a block: a built-in operator on local slots, or a branch leaving the block for
+    // m_Target when the byte at slot m_Slots[0] is zero (m_Op None; m_Done counts the instructions
+    // executed once it has left). An operator followed by a four-byte assignment of its result carries it:
+    // the result is then copied to slot m_Copy. m_Code selects the item's code in the lane.
+    struct BlockItem
+    {
+        qscInlineOp m_Op = qscInlineOp::None;
+        uint8_t m_Done = 0;
+        uint8_t m_Code = 0;
+        int32_t m_Target = 0;
+        int32_t m_Copy = 0;
+        int32_t m_Slots[3] = {};
+    };
     // What every context of a runner decoded of the code store: one table a code word, shared so that the
     // decoded forms cost one table whatever the number of processes.
     struct DecodedCode
     {
         qkVector<Decoded> m_Decoded;
+        qkVector<LaneOp> m_Lane;
+        qkVector<BlockItem> m_BlockItems;
+        qkVector<int32_t> m_BlockSlots; // the slots of each block, each once
+        // The lane's frame layouts: the entries as written at the stack's start (a Self entry its byte
+        // offset), and the entries to which the address of the first is added.
+        qkVector<uintptr_t> m_LayoutEntries;
+        qkVector<int32_t> m_LayoutSelf;
+        uint32_t m_BindingCount = 0; // the function table's when the lane's forms were built
         qkVector<LayoutItem> m_LayoutItems;
         uint32_t m_Generation = 0;
         int32_t m_TypeCount = -1;
@@ -139,6 +182,13 @@ private:
     bool PushDecoded(const Decoded& decoded);
     // Builds a decoded run of frame layout records at once; false when it must go record by record.
     bool BuildLayout(const Decoded& decoded);
+    // Empties the decoded tables, which are then sized to the code store again.
+    void ForgetDecoded();
+    // Fills the lane's form of the instruction at ip (which lies inside the code) from its decoded form,
+    // taking the built-in operators and branches that follow one another as one block.
+    void BuildLane(int32_t ip, LaneOp& lane);
+    // Whether the decoded call at ip is a built-in operator on local slots; its operator then.
+    bool IsInlineCall(const Decoded& decoded, qscInlineOp& op);
     // Executes, while no debugger is installed, the instructions that call nothing out of the interpreter
     // (built-in operators on local slots, jumps, script calls, frame layouts of value types and returns
     // with nothing to release), up to the first other one or the first that could fail; that one is left to
@@ -150,7 +200,6 @@ private:
     qscFunctionCtrl& m_Functions;
     qscByteCode& m_Code;
     qscBreakPointsCtrl& m_BreakPoints;
-    qkVector<int32_t> m_CallStack;
     qkVector<qscStackEntry> m_Stack;
     qkVector<void*> m_Objects;
     qkVector<int32_t> m_ObjectTypes;

@@ -73,12 +73,26 @@ private:
         return Text::ICmp(a, b) == 0;
     }
 
-    // a1 followed by tail. The result is built apart, since the result storage may be one of the operands.
+    // a1 followed by tail. A result storage apart from both operands is filled in place, keeping its buffer
+    // (a string built in a loop then stops allocating); one that is the tail is built apart.
     static void Concatenate(qscStackEntry* P, const S& tail)
     {
-        S sum = A1(P);
+        S& result = R(P);
+        const S& a1 = A1(P);
+        if (&result == &a1)
+        {
+            result.Append(tail);
+            return;
+        }
+        if (&result != &tail)
+        {
+            result = a1;
+            result.Append(tail);
+            return;
+        }
+        S sum = a1;
         sum.Append(tail);
-        R(P) = std::move(sum);
+        result = std::move(sum);
     }
     // a1 followed by the number's text; the text is made apart and appended, so that a long string is never
     // cut at the formatting buffer's size.

@@ -28,6 +28,31 @@ template <class C> inline bool IsBlank(C c)
     return c == '\t' || c == '\n' || c == '\r' || c == ' ';
 }
 
+// Copies count characters, which may overlap when the destination lies at or before the source. A long text
+// goes in parcels below the size from which the C library copies with the processor's string-move
+// instruction: on some processors that instruction runs ten times slower when the two buffers lie 8 or 16
+// bytes apart from a 64-byte boundary, as two blocks of the memory manager can.
+template <class C> void MoveChars(C* to, const C* from, size_t count)
+{
+    constexpr size_t kParcel = 2048;
+    char* d = reinterpret_cast<char*>(to);
+    const char* s = reinterpret_cast<const char*>(from);
+    size_t bytes = count * sizeof(C);
+    if (bytes <= kParcel || (d > s && d < s + bytes))
+    {
+        std::memmove(d, s, bytes);
+        return;
+    }
+    while (bytes > kParcel)
+    {
+        std::memmove(d, s, kParcel);
+        d += kParcel;
+        s += kParcel;
+        bytes -= kParcel;
+    }
+    std::memmove(d, s, bytes);
+}
+
 } // namespace
 
 template <class C> uint32_t qkStringBasic<C>::TextLength(const C* text)
@@ -119,7 +144,7 @@ template <class C> bool qkStringBasic<C>::AssignChars(const C* text, uint32_t co
     // is large enough and is not moved.
     if (!ReserveWide(static_cast<uint64_t>(count) + 1))
         return false;
-    std::memmove(m_Data, text, static_cast<size_t>(count) * sizeof(C));
+    MoveChars(m_Data, text, count);
     m_Data[count] = 0;
     m_Length = count;
     return true;
@@ -136,7 +161,7 @@ template <class C> bool qkStringBasic<C>::AppendChars(const C* text, uint32_t co
         return false;
     if (inside)
         text = m_Data + offset;
-    std::memmove(m_Data + m_Length, text, static_cast<size_t>(count) * sizeof(C));
+    MoveChars(m_Data + m_Length, text, count);
     m_Length += count;
     m_Data[m_Length] = 0;
     return true;

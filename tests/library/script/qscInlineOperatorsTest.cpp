@@ -319,6 +319,84 @@ TEST_F(qscDecodedRunTest, StepBudgetEndsAtTheSameInstructionAsWordByWord)
     }
 }
 
+// A loop of operators alone runs as one block that starts itself again; operators followed by an assignment
+// of their result are taken together. Every budget still ends at the same instruction.
+TEST_F(qscDecodedRunTest, StepBudgetInALoopOfOperatorsEndsAsWordByWord)
+{
+    Compile("s32 n;\nvoid f() { s32 i = 0; f32 x = 0.0; qkBool odd = 0;\n"
+            "  while (i < 7) { x = x * 0.5 + 1.5; i = i + 1; odd = i < 4; } n = i; }\n");
+    for (int64_t budget = 1; budget < 120; ++budget)
+    {
+        SCOPED_TRACE(budget);
+        m_Runtime.m_BreakPoints.SetHooks(nullptr);
+        m_Runtime.m_Runner.SetStepBudget(budget);
+        const std::string decoded = RunLogged("f");
+        m_Runtime.m_BreakPoints.SetHooks(&m_Quiet);
+        const std::string wordByWord = RunLogged("f");
+        ASSERT_EQ(decoded, wordByWord);
+    }
+    m_Runtime.m_BreakPoints.SetHooks(nullptr);
+    m_Runtime.m_Runner.SetStepBudget(-1);
+    EXPECT_EQ(RunLogged("f"), "n=7");
+}
+
+// A native that binds an operator anew in the middle of a run: the operators after it call the new native.
+TEST_F(qscDecodedRunTest, OperatorBoundAnewDuringARunIsCalledAtOnce)
+{
+    const int32_t rebind = m_Runtime.m_Functions.DeclareFunction("Rebind", "void", qkVString(), 0, -1);
+    m_Runtime.m_Functions.SetNativeFunction(rebind, [](qscStackEntry*) {
+        qscFunctionCtrl& functions = qscGetRuntime()->m_Functions;
+        functions.SetNativeFunction(functions.FindFunctionByTypeNames("OpAdd", qscNames({"s32", "s32"})),
+                                    [](qscStackEntry* P) { *static_cast<int32_t*>(P[-1]) = 42; });
+    });
+    Compile("s32 n; s32 before;\nvoid f() { s32 a = 2; s32 b = 3; s32 c = a + b; before = c; Rebind();\n"
+            "  c = a + b; n = c; }\n");
+    EXPECT_EQ(RunLogged("f"), "n=42");
+    EXPECT_EQ(Global<int32_t>("before"), 5);
+}
+
+// A parameter without storage (an immediate call given none) is reported by the block that reads it, as
+// word by word.
+TEST_F(qscDecodedRunTest, ParameterWithoutStorageIsReportedAsWordByWord)
+{
+    Compile("s32 n;\nvoid g(s32 a) { s32 b = 1; s32 c = b + 2; n = c; c = a + b; n = c; }\n");
+    const int32_t g = m_Runtime.m_Functions.FindFunctionByTypeNames("g", qscNames({"s32"}));
+    auto run = [&] {
+        qscLogCatch log;
+        m_Runtime.m_Runner.ExecFunction(g);
+        std::string lines;
+        for (const std::string& line : log.Lines())
+            lines += line + "\n";
+        return lines + "n=" + std::to_string(Global<int32_t>("n"));
+    };
+    const std::string decoded = run();
+    EXPECT_NE(decoded.find("emplacement local sans valeur"), std::string::npos) << decoded;
+    EXPECT_NE(decoded.find("n=3"), std::string::npos) << decoded;
+    m_Runtime.m_BreakPoints.SetHooks(&m_Quiet);
+    EXPECT_EQ(run(), decoded);
+}
+
+// Concatenations into a storage apart from the operands, into the first operand and into the second one,
+// over texts longer than the parcels long copies go in.
+TEST_F(qscDecodedRunTest, ConcatenationsKeepEveryOperand)
+{
+    Compile("qkString out; qkString tail; qkString twice;\nvoid f() { qkString s; qkString t = \"xy\"; s32 i = 0;\n"
+            "  while (i < 1500) { s = s + \"ab\"; i = i + 1; }\n"
+            "  t = s + t; tail = t; qkString u = s + s; twice = u; s = s + s; out = s; }\n");
+    m_Runtime.m_Runner.ExecFunction(Function("f"));
+    std::string ab;
+    for (int i = 0; i < 1500; ++i)
+        ab += "ab";
+    auto text = [&](const char* name) {
+        return std::string(
+            static_cast<const qkString*>(m_Runtime.m_Globals.GetStorage(m_Runtime.m_Globals.FindGlobal(name)))
+                ->c_str());
+    };
+    EXPECT_EQ(text("tail"), ab + "xy");
+    EXPECT_EQ(text("twice"), ab + ab);
+    EXPECT_EQ(text("out"), ab + ab);
+}
+
 TEST_F(qscDecodedRunTest, BreakpointInALoopOfOperatorsStopsEveryTime)
 {
     LineHooks hooks(m_Runtime.m_BreakPoints);

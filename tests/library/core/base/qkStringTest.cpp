@@ -134,6 +134,25 @@ TEST(qkStringBuffer, AppendingItsOwnText)
     EXPECT_EQ(Text(none), "x");
 }
 
+// Texts longer than the parcels that long copies go in, copied within and between buffers.
+TEST(qkStringBuffer, LongTextsCopyWhole)
+{
+    std::string text;
+    for (int i = 0; i < 5000; ++i)
+        text += static_cast<char>('a' + i % 26);
+    qkString s(text.c_str());
+    s.Append(s);
+    EXPECT_EQ(Text(s), text + text);
+    // A move toward the start of the same buffer, over several parcels.
+    s.Assign(s.GetBuffer() + 100);
+    EXPECT_EQ(Text(s), text.substr(100) + text);
+    qkString copy;
+    copy = s;
+    EXPECT_EQ(Text(copy), Text(s));
+    copy.Append(s.GetBuffer() + 7);
+    EXPECT_EQ(Text(copy), Text(s) + Text(s).substr(7));
+}
+
 TEST(qkStringCompare, IsEqualIsCaseInsensitiveAndTreatsNullAsEmpty)
 {
     struct Case
