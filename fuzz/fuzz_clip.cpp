@@ -1,23 +1,13 @@
 // Fuzz target of the scan-beam clipper: two polygons read from the input go through the four operations in
 // both output forms; nothing may crash or hang, every output vertex is finite and within the inputs' bounds,
 // and the clipper gives back all the memory it took.
+#include "FuzzHarness.h"
 #include "qkMem.h"
 #include "qmPolygonLibGpc.h"
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-
-#define FUZZ_REQUIRE(condition)                                                                                        \
-    do                                                                                                                 \
-    {                                                                                                                  \
-        if (!(condition))                                                                                              \
-        {                                                                                                              \
-            std::fprintf(stderr, "fuzz_clip: check failed at line %d: %s\n", __LINE__, #condition);                    \
-            __builtin_trap();                                                                                          \
-        }                                                                                                              \
-    } while (false)
 
 namespace {
 

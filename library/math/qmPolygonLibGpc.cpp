@@ -734,7 +734,9 @@ private:
                 const float den = (other.m_Xt - other.m_Xb) - (edge->m_Xt - edge->m_Xb);
                 if (edge->m_Xt >= other.m_Xt || edge->m_Dx == other.m_Dx || std::fabs(den) <= s_CrossingEpsilon)
                     break;
-                const float r = (edge->m_Xb - other.m_Xb) / den;
+                // A table that rounding left out of order at the bottom can put the parameter far outside the
+                // beam, at a height where the edges' x lie far away; the crossing is kept within the beam.
+                const float r = std::fmin(std::fmax((edge->m_Xb - other.m_Xb) / den, 0.0f), 1.0f);
                 const float x = other.m_Xb + r * (other.m_Xt - other.m_Xb);
                 const float y = r * dy;
                 m_Crossings.Push(Crossing<Node>{{other.m_Edge, edge}, x, y});
@@ -765,17 +767,35 @@ private:
         return at == e1;
     }
 
+    // Moves the first crossing from i on whose edges are side by side to i, keeping the order of the others;
+    // false when there is none.
+    bool BringAdjacentCrossingForward(size_t i)
+    {
+        size_t j = i;
+        while (j < m_Crossings.Size() && !FollowsDirectly(m_Crossings[j].m_Edge[0], m_Crossings[j].m_Edge[1]))
+            ++j;
+        if (j == m_Crossings.Size())
+            return false;
+        const Crossing<Node> adjacent = m_Crossings[j];
+        for (; j > i; --j)
+            m_Crossings[j] = m_Crossings[j - 1];
+        m_Crossings[i] = adjacent;
+        return true;
+    }
+
     template <class Emitter> void ProcessCrossings(EdgeT*& aet, float yb, float dy, Emitter& emitter)
     {
         FindCrossings(aet, dy);
         for (size_t i = 0; i < m_Crossings.Size(); ++i)
         {
+            // Rounding, or three edges or more meeting at one point, can order the crossings of a beam so that
+            // the next pair is not side by side yet; the first later crossing whose pair is comes first then,
+            // so that every crossing is carried out and the table leaves the beam in order. A pair that no
+            // later crossing frees is left as it is rather than tearing the table apart.
+            if (!BringAdjacentCrossingForward(i))
+                continue;
             EdgeT* e0 = m_Crossings[i].m_Edge[0];
             EdgeT* e1 = m_Crossings[i].m_Edge[1];
-            // Rounding can order the crossings of a beam inconsistently; a pair that is no longer side by
-            // side is left as it is rather than tearing the table apart.
-            if (!FollowsDirectly(e0, e1))
-                continue;
 
             if ((e0->m_Bundle[ABOVE][CLIP] || e0->m_Bundle[ABOVE][SUBJ]) &&
                 (e1->m_Bundle[ABOVE][CLIP] || e1->m_Bundle[ABOVE][SUBJ]))
@@ -1554,8 +1574,10 @@ private:
         StripEdge* at = edge->*step;
         while (at && !at->m_Out[ABOVE])
             at = at->*step;
+        // On a nearly horizontal edge a rounding of y moves x far; x stays within the edge's span in the beam.
         if (at)
-            x = at->m_Bottom.x + at->m_Dx * (y - at->m_Bottom.y);
+            x = std::fmin(std::fmax(at->m_Bottom.x + at->m_Dx * (y - at->m_Bottom.y), std::fmin(at->m_Xb, at->m_Xt)),
+                          std::fmax(at->m_Xb, at->m_Xt));
         return at;
     }
     static StripEdge* PreviousCarrier(StripEdge* edge, float y, float& x)

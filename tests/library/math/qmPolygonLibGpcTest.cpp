@@ -235,6 +235,43 @@ TEST(qmGpcTristrip, StripsCoverThePolygon)
     EXPECT_EQ(none.Get().m_Strip, nullptr);
 }
 
+// Near (0, 0) several nearly horizontal edges cross within a beam a sixteenth high, at heights that
+// rounding puts out of the order in which the pairs become neighbours. Every crossing must still be carried
+// out: a pair left uncrossed leaves the edge table out of order, and the next beam then finds crossings far
+// outside itself, where the strips took a vertex more than a hundred thousand units away. The even-odd area,
+// worked out exactly slab by slab, is 5092.5.
+TEST(qmGpcTristrip, CrossingsCloseTogetherKeepTheStripsOnTheInput)
+{
+    qmTestGpcPolygon tangle;
+    tangle.Add({{-16, 0}, {0, 0.0625f}, {0, 0}, {0.0625f, -2.375f}, {64, 0}, {0, -0.0625f}, {0, 0}, {16, -608}})
+        .Add({{1, 0}, {0, 112}, {3.75f, 0}});
+    qmTestGpcPolygon empty;
+    struct Case
+    {
+        qmGpcOp op;
+        bool tangleIsSubject;
+    };
+    const Case cases[] = {{qmGPC_EXCLUSIVE_OR, false}, {qmGPC_UNION, false}, {qmGPC_DIFFERENCE, true}};
+    for (const Case& c : cases)
+    {
+        qmGpcPolygon* subject = c.tangleIsSubject ? &tangle : &empty;
+        qmGpcPolygon* clip = c.tangleIsSubject ? &empty : &tangle;
+        qmTestGpcTristrip strips;
+        qmGpcTristripClip(c.op, subject, clip, &strips);
+        for (int32_t s = 0; s < strips.Get().m_StripCount; ++s)
+            for (int32_t v = 0; v < strips.Get().m_Strip[s].m_Count; ++v)
+            {
+                const qmGpcVertex& vertex = strips.Get().m_Strip[s].m_Vertices[v];
+                EXPECT_TRUE(vertex.x >= -16 && vertex.x <= 64 && vertex.y >= -608 && vertex.y <= 112)
+                    << "op " << c.op << " strip " << s << ": " << vertex.x << ", " << vertex.y;
+            }
+        qmTestGpcPolygon result;
+        qmGpcPolygonClip(c.op, subject, clip, &result);
+        EXPECT_NEAR(qmTestArea(result.Get()), 5092.5, 1e-2) << "op " << c.op;
+        EXPECT_NEAR(qmTestArea(strips.Get()), 5092.5, 1e-2) << "op " << c.op;
+    }
+}
+
 // Random pairs of star-shaped polygons: the areas of the four operations agree with
 // Boost.Geometry, exclusive-or is union minus intersection, and the strips cover the same area.
 TEST(qmGpcPolygonClip, AreasOfAllOperationsMatchBoostGeometry)
