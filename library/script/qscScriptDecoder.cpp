@@ -12,6 +12,9 @@
 #include "qscTypeCtrl.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -278,7 +281,8 @@ qscScriptDecoder::Decoded& qscScriptDecoder::DecodedAt(int32_t ip)
     {
         ForgetDecoded();
         m_Shared->m_Decoded.resize(static_cast<size_t>(m_Code.Size()));
-        m_Shared->m_Lane.resize(static_cast<size_t>(m_Code.Size()));
+        // The lane's table has one form more, at the end of the code, which leaves the lane.
+        m_Shared->m_Lane.resize(static_cast<size_t>(m_Code.Size()) + 1);
         m_Shared->m_Generation = m_Code.GetGeneration();
     }
     if (ip < 0 || ip >= m_Code.Size())
@@ -441,6 +445,7 @@ void qscScriptDecoder::ForgetDecoded()
     m_Shared->m_BlockSlots.clear();
     m_Shared->m_LayoutEntries.clear();
     m_Shared->m_LayoutSelf.clear();
+    m_Shared->m_LayoutMasks.clear();
     m_Shared->m_LayoutItems.clear();
 }
 
@@ -466,6 +471,8 @@ constexpr int32_t kFirstPairCode = 2 * (static_cast<int32_t>(qscInlineOp::Count)
 // a block that jumps back to its own start.
 constexpr int32_t kFirstTestCode = kFirstPairCode + 18;
 constexpr int32_t kLoopEndCode = kFirstTestCode + 12;
+// A frame layout of at most this many entries is written at once, as that many.
+constexpr int32_t kShortLayout = 16;
 // A block holds at most this many instructions, so that its count fits the step field.
 constexpr int32_t kMaxBlockItems = 64;
 // The parameter slots that a frame record's known entries cover, below its first local slot.
@@ -653,16 +660,38 @@ template <qscInlineOp First, qscInlineOp Second, bool Left>
 
 } // namespace
 
-// Writes a lane form's frame layout at top: the entries are copied as they stand, then the addresses of the
-// values are completed.
-[[gnu::always_inline]] inline void qscScriptDecoder::WriteLayout(qscStackEntry* top, const LaneOp& lane,
-                                                                 const uintptr_t* entries, const int32_t* self)
+// Writes a lane form's frame layout at top. A short one, with room for a short one's entries in the stack,
+// is written whole without a branch: each entry is its template's plus the first entry's address under its
+// mask, which covers a Self entry alone; the entries after the layout, above the stack count, are written
+// with what follows its template and mean nothing. Any other is copied as it stands, then the addresses of
+// the values are completed.
+[[gnu::always_inline]] inline void qscScriptDecoder::WriteLayout(qscStackEntry* top, const qscStackEntry* end,
+                                                                 const LaneOp& lane, const uintptr_t* entries,
+                                                                 const uintptr_t* masks, const int32_t* self)
 {
     const int32_t items = lane.m_Layout[1];
+    const uintptr_t topBits = reinterpret_cast<uintptr_t>(top);
+    if (items <= kShortLayout && end - top >= kShortLayout)
+    {
+        const uintptr_t* entry = entries + lane.m_Layout[0];
+        const uintptr_t* mask = masks + lane.m_Layout[0];
+#if defined(__SSE2__) && UINTPTR_MAX == UINT64_MAX
+        const __m128i address = _mm_set1_epi64x(static_cast<long long>(topBits));
+        for (int32_t i = 0; i < kShortLayout; i += 2)
+        {
+            const __m128i bits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(entry + i));
+            const __m128i select = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(top + i), _mm_add_epi64(bits, _mm_and_si128(address, select)));
+        }
+#else
+        for (int32_t i = 0; i < kShortLayout; ++i)
+            top[i] = reinterpret_cast<qscStackEntry>(entry[i] + (topBits & mask[i]));
+#endif
+        return;
+    }
     std::memcpy(top, entries + lane.m_Layout[0], static_cast<size_t>(items) * sizeof(qscStackEntry));
     const int32_t* first = self + lane.m_Layout[2];
     const int32_t count = lane.m_Layout[3];
-    const uintptr_t topBits = reinterpret_cast<uintptr_t>(top);
     for (int32_t i = 0; i < count; ++i)
         top[first[i]] = reinterpret_cast<qscStackEntry>(topBits + reinterpret_cast<uintptr_t>(top[first[i]]));
 }
@@ -686,10 +715,17 @@ void qscScriptDecoder::LaneLayout(const Decoded& decoded, LaneOp& lane)
     for (int32_t i = 0; i < decoded.m_Slots[1]; ++i, ++item)
     {
         m_Shared->m_LayoutEntries.push_back(item->m_Bits);
+        m_Shared->m_LayoutMasks.push_back(item->m_Mask);
         if (item->m_Mask != 0)
             m_Shared->m_LayoutSelf.push_back(i);
         if (item->m_Kind != LayoutItem::Zero && i < 64)
             lane.m_Mask |= uint64_t{1} << i;
+    }
+    // A short layout reads as many entries as the longest.
+    for (int32_t i = decoded.m_Slots[1]; i < kShortLayout; ++i)
+    {
+        m_Shared->m_LayoutEntries.push_back(0);
+        m_Shared->m_LayoutMasks.push_back(0);
     }
     lane.m_Layout[3] = static_cast<int32_t>(m_Shared->m_LayoutSelf.size()) - lane.m_Layout[2];
 }
@@ -726,7 +762,8 @@ void qscScriptDecoder::BuildLane(int32_t ip, LaneOp& lane)
         const Decoded decoded = DecodedAt(at);
         BlockItem item;
         qscInlineOp op = qscInlineOp::None;
-        if (decoded.m_Kind == Decoded::Branch)
+        // Every index the lane goes to lies in the code or at its end: a jump elsewhere is Step's.
+        if (decoded.m_Kind == Decoded::Branch && decoded.m_Slots[1] >= 0 && decoded.m_Slots[1] <= size)
         {
             item.m_Slots[0] = decoded.m_Slots[0];
             item.m_Target = decoded.m_Slots[1];
@@ -754,7 +791,7 @@ void qscScriptDecoder::BuildLane(int32_t ip, LaneOp& lane)
             Decoded third;
             if (TestIndex(op) >= 0 && decoded.m_Next >= 0 && decoded.m_Next < size &&
                 instructions + 1 < kMaxBlockItems && (branch = DecodedAt(decoded.m_Next)).m_Kind == Decoded::Branch &&
-                branch.m_Slots[0] == decoded.m_Slots[2])
+                branch.m_Slots[0] == decoded.m_Slots[2] && branch.m_Slots[1] >= 0 && branch.m_Slots[1] <= size)
             {
                 item.m_Code = static_cast<uint8_t>(kFirstTestCode + TestIndex(op));
                 item.m_Target = branch.m_Slots[1];
@@ -799,7 +836,7 @@ void qscScriptDecoder::BuildLane(int32_t ip, LaneOp& lane)
         }
         else
         {
-            if (items > 0 && decoded.m_Kind == Decoded::Jump)
+            if (items > 0 && decoded.m_Kind == Decoded::Jump && decoded.m_Next >= 0 && decoded.m_Next <= size)
             {
                 jump = true;
                 at = decoded.m_Next;
@@ -817,6 +854,8 @@ void qscScriptDecoder::BuildLane(int32_t ip, LaneOp& lane)
         BlockItem end;
         end.m_Op = qscInlineOp::Count;
         end.m_Code = static_cast<uint8_t>(at == ip ? kLoopEndCode : static_cast<int32_t>(qscInlineOp::Count));
+        end.m_Target = instructions + (jump ? 1 : 0);
+        end.m_Copy = items;
         m_Shared->m_BlockItems.push_back(end);
         lane.m_Code = kLaneBlock;
         lane.m_Next = at;
@@ -836,7 +875,8 @@ void qscScriptDecoder::BuildLane(int32_t ip, LaneOp& lane)
     switch (decoded.m_Kind)
     {
     case Decoded::Jump:
-        lane.m_Code = kLaneJump;
+        if (decoded.m_Next >= 0 && decoded.m_Next <= size)
+            lane.m_Code = kLaneJump;
         return;
     case Decoded::Return:
         lane.m_Code = kLaneReturn;
@@ -852,8 +892,10 @@ void qscScriptDecoder::BuildLane(int32_t ip, LaneOp& lane)
         if (!decoded.m_Script || decoded.m_Function < 0 || decoded.m_Function >= m_Functions.GetFunctionCount() ||
             !m_Functions.IsScriptFunction(decoded.m_Function))
             return;
-        lane.m_Code = kLaneCall;
         lane.m_Target = m_Functions.GetCodeIndex(decoded.m_Function);
+        if (lane.m_Target < 0 || lane.m_Target > size)
+            return;
+        lane.m_Code = kLaneCall;
         lane.m_Count = decoded.m_Count;
         lane.m_Function = decoded.m_Function;
         for (int32_t i = 0; i < 4; ++i)
@@ -869,6 +911,17 @@ void qscScriptDecoder::BuildLane(int32_t ip, LaneOp& lane)
         LaneLayout(callee, lane);
         lane.m_Target = callee.m_Next;
         lane.m_Extra = callee.m_Count;
+        // The parameters are found to hold addresses, and the layout writes the rest.
+        lane.m_Entered = ((uint64_t{1} << lane.m_Count) - 1) << (kKnownBelow - lane.m_Count);
+        if (kKnownBelow + lane.m_Layout[1] <= kKnownBits)
+            lane.m_Entered |= lane.m_Mask << kKnownBelow;
+        for (int32_t i = 0; i < lane.m_Count; ++i)
+        {
+            const int32_t slot = lane.m_Slots[i];
+            lane.m_Operands |= slot >= -kKnownBelow && slot < kKnownBits - kKnownBelow
+                                   ? uint64_t{1} << (slot + kKnownBelow)
+                                   : ~uint64_t{0};
+        }
         return;
     }
     default:
@@ -893,8 +946,12 @@ void qscScriptDecoder::RunLane()
         m_Shared->m_BlockSlots.clear();
         m_Shared->m_LayoutEntries.clear();
         m_Shared->m_LayoutSelf.clear();
+        m_Shared->m_LayoutMasks.clear();
         m_Shared->m_BindingCount = m_Functions.GetBindingCount();
     }
+    // Every index the lane goes to lies in the code, or at its end, whose form leaves the lane: the forms
+    // leave a jump elsewhere to Step, and a return goes back to the index after a call.
+    m_Shared->m_Lane[static_cast<size_t>(size)].m_Code = kLaneExit;
     LaneOp* const table = m_Shared->m_Lane.data();
     qscStackEntry* const stack = m_Stack.data();
     int32_t ip = m_Ip;
@@ -907,6 +964,8 @@ void qscScriptDecoder::RunLane()
     const int32_t* blockSlots = m_Shared->m_BlockSlots.data();
     const uintptr_t* layoutEntries = m_Shared->m_LayoutEntries.data();
     const int32_t* layoutSelf = m_Shared->m_LayoutSelf.data();
+    const uintptr_t* layoutMasks = m_Shared->m_LayoutMasks.data();
+    const qscStackEntry* const stackEnd = stack + qscSTACK_ENTRIES;
     // The innermost frame record and the record count, which change only at the lane's calls and returns.
     Frame* current = &m_Frames.back();
     size_t depth = m_Frames.size();
@@ -925,22 +984,18 @@ void qscScriptDecoder::RunLane()
 #undef QSC_LANE_COPY_LABEL
 #undef QSC_LANE_LABEL
     static_assert(sizeof(s_Items) / sizeof(s_Items[0]) == kLoopEndCode + 1);
-    // Each form goes straight on to the next one's code, once the next instruction is found inside the code
-    // and within the budget with those it takes along (Step reports the end).
+    // Each form goes straight on to the next one's code, once the next instruction is found within the
+    // budget with those it takes along (Step reports the end).
     static const void* const s_Lane[] = {&&lane_Unbuilt, &&done,        &&lane_Jump,  &&lane_Call,
                                          &&lane_Layout,  &&lane_Return, &&lane_Block, &&lane_Enter};
     static_assert(sizeof(s_Lane) / sizeof(s_Lane[0]) == kLaneEnter + 1);
     LaneOp* lane = nullptr;
-    // The block being run: its frame, first item, instruction count and current item.
+    // The block being run: its frame and current item.
     qscStackEntry* frame = nullptr;
-    const BlockItem* first = nullptr;
-    int64_t count = 0;
     const BlockItem* item = nullptr;
 #define QSC_LANE_NEXT()                                                                                                \
     do                                                                                                                 \
     {                                                                                                                  \
-        if (static_cast<uint32_t>(ip) >= static_cast<uint32_t>(size))                                                  \
-            goto done;                                                                                                 \
         lane = table + ip;                                                                                             \
         if (steps <= lane->m_Extra)                                                                                    \
             goto done;                                                                                                 \
@@ -953,6 +1008,7 @@ lane_Unbuilt:
     blockSlots = m_Shared->m_BlockSlots.data();
     layoutEntries = m_Shared->m_LayoutEntries.data();
     layoutSelf = m_Shared->m_LayoutSelf.data();
+    layoutMasks = m_Shared->m_LayoutMasks.data();
     QSC_LANE_NEXT();
 lane_Block : {
     // Every slot is checked once: the operators write values, never the stack's entries, and change
@@ -976,10 +1032,8 @@ lane_Block : {
         if (lane->m_Mask != ~uint64_t{0})
             current->m_Known |= lane->m_Mask;
     }
-    first = blockItems + lane->m_Slots[0];
-    count = lane->m_Extra + 1;
     // Each item goes straight on to the next one's code.
-    item = first;
+    item = blockItems + lane->m_Slots[0];
     goto* s_Items[item->m_Code];
 item_Branch:
     if (*static_cast<const uint8_t*>(frame[item->m_Slots[0]]) == 0)
@@ -1020,17 +1074,18 @@ item_Branch:
     QSC_LANE_TESTS(QSC_LANE_TEST_CASE)
 #undef QSC_LANE_TEST_CASE
 item_Loop:
-    steps -= count;
-    // A block that jumps back to its own start runs again at once, while the budget allows.
-    if (steps >= count)
+    // The end item holds the block's instruction count and the number of items before it. A block that
+    // jumps back to its own start runs again at once, while the budget allows.
+    steps -= item->m_Target;
+    if (steps >= item->m_Target)
     {
-        item = first;
+        item -= item->m_Copy;
         goto* s_Items[item->m_Code];
     }
     ip = lane->m_Next;
     QSC_LANE_NEXT();
 item_End:
-    steps -= count;
+    steps -= item->m_Target;
     ip = lane->m_Next;
     QSC_LANE_NEXT();
 }
@@ -1065,7 +1120,7 @@ lane_Layout : {
     const int32_t items = lane->m_Layout[1];
     if (sp + items > static_cast<int32_t>(qscSTACK_ENTRIES))
         goto done;
-    WriteLayout(stack + sp, *lane, layoutEntries, layoutSelf);
+    WriteLayout(stack + sp, stackEnd, *lane, layoutEntries, layoutMasks, layoutSelf);
     // Nothing is known of the entries from the stack count on: the count goes down only at a return and at
     // a pop, which forgets the frame's known entries.
     const int64_t known = sp - base + kKnownBelow;
@@ -1083,19 +1138,27 @@ lane_Enter : {
     const int32_t items = lane->m_Layout[1];
     if (depth >= kMaxFrames || sp + pushed + items > static_cast<int32_t>(qscSTACK_ENTRIES))
         goto done;
-    for (int32_t i = 0; i < pushed; ++i)
+    // Operands known to hold addresses are copied as they stand; any other is checked, and an operand may
+    // name an entry that an earlier operand of the same call pushed, as word by word.
+    if ((lane->m_Operands & ~current->m_Known) == 0)
     {
-        const uint64_t index = static_cast<uint64_t>(base + lane->m_Slots[i]);
-        if (index >= static_cast<uint64_t>(sp + i) || stack[index] == nullptr)
-            goto done;
-        stack[sp + i] = stack[index];
+        for (int32_t i = 0; i < pushed; ++i)
+            stack[sp + i] = stack[base + lane->m_Slots[i]];
+    }
+    else
+    {
+        for (int32_t i = 0; i < pushed; ++i)
+        {
+            const uint64_t index = static_cast<uint64_t>(base + lane->m_Slots[i]);
+            if (index >= static_cast<uint64_t>(sp + i) || stack[index] == nullptr)
+                goto done;
+            stack[sp + i] = stack[index];
+        }
     }
     sp += pushed;
-    WriteLayout(stack + sp, *lane, layoutEntries, layoutSelf);
-    // The parameters were just found to hold addresses, and the layout wrote the rest.
-    const uint64_t known = (((uint64_t{1} << pushed) - 1) << (kKnownBelow - pushed)) |
-                           (kKnownBelow + items <= kKnownBits ? lane->m_Mask << kKnownBelow : 0);
-    m_Frames.push_back({sp, lane->m_Next, pushed, static_cast<int32_t>(m_Objects.size()), lane->m_Function, known});
+    WriteLayout(stack + sp, stackEnd, *lane, layoutEntries, layoutMasks, layoutSelf);
+    m_Frames.push_back(
+        {sp, lane->m_Next, pushed, static_cast<int32_t>(m_Objects.size()), lane->m_Function, lane->m_Entered});
     current = &m_Frames.back();
     ++depth;
     base = sp;

@@ -477,8 +477,11 @@ TEST_F(qscDecodedRunTest, RunawayRecursionIsReportedAsWordByWord)
 {
     Compile("s32 n;\nvoid r1() { n = n + 1; r1(); }\nvoid f1() { n = 0; r1(); }\n"
             "void r2() { s32 a = 1; s32 b = a + 2; n = n + b; r2(); }\nvoid f2() { n = 0; r2(); }\n"
-            "s32 r3(s32 a) { s32 b = a + 1; n = b; s32 c = r3(b); return c; }\nvoid f3() { s32 a = 0; r3(a); }\n");
-    for (const char* name : {"f1", "f2", "f3"})
+            "s32 r3(s32 a) { s32 b = a + 1; n = b; s32 c = r3(b); return c; }\nvoid f3() { s32 a = 0; r3(a); }\n"
+            "void r4() { s32 a = 1; s32 b = 2; s32 c = 3; s32 d = 4; s32 e = 5; s32 g = 6; s32 h = 7; s32 k = 8;\n"
+            "  s32 m = a + b + c + d + e + g + h + k; n = n + m; r4(); }\nvoid f4() { n = 0; r4(); }\n");
+    // The third fills the stack between an operator's operands, the fourth lays out longer frames.
+    for (const char* name : {"f1", "f2", "f3", "f4"})
     {
         SCOPED_TRACE(name);
         m_Runtime.m_BreakPoints.SetHooks(nullptr);
@@ -536,6 +539,40 @@ TEST_F(qscDecodedRunTest, ComparisonsAndTheirBranchesGoAsWordByWord)
     EXPECT_EQ(Global<int32_t>("n"), 1 + 40 + 200 + 2000 + 20000);
     EXPECT_EQ(Global<int32_t>("m"), 1 + 40 + 100 + 2000 + 10000 + 200000 + 50000000);
     ExpectEveryBudgetAsWordByWord("f", {"n", "m"}, 260);
+}
+
+// A jump or a branch whose target lies outside the code, or at its end, is reported as word by word.
+TEST_F(qscDecodedRunTest, JumpsOutsideTheCodeAreReportedAsWordByWord)
+{
+    Compile("s32 n;\nvoid f() { s32 i = 0; while (i < 3) { i = i + 1; n = i; } }\n");
+    const int32_t start = m_Runtime.m_Functions.GetCodeIndex(Function("f"));
+    int32_t jump = -1;
+    int32_t branch = -1;
+    for (int32_t at = start; at + 2 < m_Runtime.m_Code.Size(); ++at)
+    {
+        const uint32_t word = m_Runtime.m_Code.GetWord(at);
+        if (word == OP_JUMP && jump < 0)
+            jump = at + 1;
+        if (word == OP_JUMP_IF_FALSE && branch < 0)
+            branch = at + 2;
+    }
+    ASSERT_GE(jump, 0);
+    ASSERT_GE(branch, 0);
+    const uint32_t size = static_cast<uint32_t>(m_Runtime.m_Code.Size());
+    const uint32_t targets[] = {size, size + 40, 0xFFFFFFF0u};
+    for (const int32_t word : {jump, branch})
+        for (const uint32_t target : targets)
+        {
+            SCOPED_TRACE(std::to_string(word) + " -> " + std::to_string(target));
+            const uint32_t was = m_Runtime.m_Code.GetWord(word);
+            m_Runtime.m_Code.SetWord(word, target);
+            m_Runtime.m_BreakPoints.SetHooks(nullptr);
+            const std::string decoded = RunLogged("f");
+            EXPECT_NE(decoded.find("code hors limites"), std::string::npos) << decoded;
+            m_Runtime.m_BreakPoints.SetHooks(&m_Quiet);
+            EXPECT_EQ(RunLogged("f"), decoded);
+            m_Runtime.m_Code.SetWord(word, was);
+        }
 }
 
 } // namespace
