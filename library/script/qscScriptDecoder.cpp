@@ -534,6 +534,20 @@ template <qscInlineOp Op> [[gnu::always_inline]] inline void BlockOperator(const
     qscInlineOperators::Execute(Op, operands + count);
 }
 
+// A built-in operator and the four-byte assignment of its result: the entries are read before the operator
+// writes, so that the result is copied as it was stored.
+template <qscInlineOp Op>
+[[gnu::always_inline]] inline void CopyOperator(const int32_t* slots, int32_t copy, qscStackEntry* frame)
+{
+    constexpr int32_t count = qscInlineOperators::Arity(Op);
+    qscStackEntry operands[count];
+    for (int32_t i = 0; i < count; ++i)
+        operands[i] = frame[slots[i]];
+    qscStackEntry const target = frame[copy];
+    qscInlineOperators::Execute(Op, operands + count);
+    std::memcpy(target, operands[count - 1], 4);
+}
+
 // The f32 operator pairs a block performs as one item: the first operator, the second, and whether the
 // first result is the second's left operand.
 #define QSC_LANE_PAIRS(X)                                                                                              \
@@ -1048,8 +1062,7 @@ item_Branch:
     item_##name : BlockOperator<qscInlineOp::name>(item->m_Slots, frame);                                              \
     ++item;                                                                                                            \
     goto* s_Items[item->m_Code];                                                                                       \
-    item_copy_##name : BlockOperator<qscInlineOp::name>(item->m_Slots, frame);                                         \
-    std::memcpy(frame[item->m_Copy], frame[item->m_Slots[qscInlineOperators::Arity(qscInlineOp::name) - 1]], 4);       \
+    item_copy_##name : CopyOperator<qscInlineOp::name>(item->m_Slots, item->m_Copy, frame);                            \
     ++item;                                                                                                            \
     goto* s_Items[item->m_Code];
     QSC_LANE_OPERATORS(QSC_LANE_CASE)
