@@ -12,6 +12,9 @@
 #include "qscTypeCtrl.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -278,7 +281,8 @@ qscScriptDecoder::Decoded& qscScriptDecoder::DecodedAt(int32_t ip)
     {
         ForgetDecoded();
         m_Shared->m_Decoded.resize(static_cast<size_t>(m_Code.Size()));
-        m_Shared->m_Lane.resize(static_cast<size_t>(m_Code.Size()));
+        // The lane's table has one form more, at the end of the code, which leaves the lane.
+        m_Shared->m_Lane.resize(static_cast<size_t>(m_Code.Size()) + 1);
         m_Shared->m_Generation = m_Code.GetGeneration();
     }
     if (ip < 0 || ip >= m_Code.Size())
@@ -441,6 +445,7 @@ void qscScriptDecoder::ForgetDecoded()
     m_Shared->m_BlockSlots.clear();
     m_Shared->m_LayoutEntries.clear();
     m_Shared->m_LayoutSelf.clear();
+    m_Shared->m_LayoutMasks.clear();
     m_Shared->m_LayoutItems.clear();
 }
 
@@ -455,13 +460,26 @@ enum : uint8_t
     kLaneCall,
     kLaneLayout,
     kLaneReturn,
-    kLaneBlock
+    kLaneBlock,
+    kLaneEnter // a script call whose callee starts with a run of frame layout records, both at once
 };
 
+// The first item code of an operator pair: after the branch, the operators, the block's end and the
+// operators carrying an assignment.
+constexpr int32_t kFirstPairCode = 2 * (static_cast<int32_t>(qscInlineOp::Count) + 1);
+// The first item code of a comparison followed by a branch on its result, after the pairs; then the end of
+// a block that jumps back to its own start.
+constexpr int32_t kFirstTestCode = kFirstPairCode + 18;
+constexpr int32_t kLoopEndCode = kFirstTestCode + 12;
+// A frame layout of at most this many entries is written at once, as that many.
+constexpr int32_t kShortLayout = 16;
 // A block holds at most this many instructions, so that its count fits the step field.
 constexpr int32_t kMaxBlockItems = 64;
 // The parameter slots that a frame record's known entries cover, below its first local slot.
 constexpr int32_t kKnownBelow = 8;
+// The bits of a frame record's known entries: the last one is never set, so that a block naming a slot
+// outside them (all bits in its mask) is always checked.
+constexpr int32_t kKnownBits = 63;
 
 // The operators a block performs, one case each.
 #define QSC_LANE_OPERATORS(X)                                                                                          \
@@ -516,7 +534,181 @@ template <qscInlineOp Op> [[gnu::always_inline]] inline void BlockOperator(const
     qscInlineOperators::Execute(Op, operands + count);
 }
 
+// A built-in operator and the four-byte assignment of its result: the entries are read before the operator
+// writes, so that the result is copied as it was stored.
+template <qscInlineOp Op>
+[[gnu::always_inline]] inline void CopyOperator(const int32_t* slots, int32_t copy, qscStackEntry* frame)
+{
+    constexpr int32_t count = qscInlineOperators::Arity(Op);
+    qscStackEntry operands[count];
+    for (int32_t i = 0; i < count; ++i)
+        operands[i] = frame[slots[i]];
+    qscStackEntry const target = frame[copy];
+    qscInlineOperators::Execute(Op, operands + count);
+    std::memcpy(target, operands[count - 1], 4);
+}
+
+// The f32 operator pairs a block performs as one item: the first operator, the second, and whether the
+// first result is the second's left operand.
+#define QSC_LANE_PAIRS(X)                                                                                              \
+    X(F32Add, F32Add, true)                                                                                            \
+    X(F32Add, F32Sub, true)                                                                                            \
+    X(F32Add, F32Mul, true)                                                                                            \
+    X(F32Sub, F32Add, true)                                                                                            \
+    X(F32Sub, F32Sub, true)                                                                                            \
+    X(F32Sub, F32Mul, true)                                                                                            \
+    X(F32Mul, F32Add, true)                                                                                            \
+    X(F32Mul, F32Sub, true)                                                                                            \
+    X(F32Mul, F32Mul, true)                                                                                            \
+    X(F32Add, F32Add, false)                                                                                           \
+    X(F32Add, F32Sub, false)                                                                                           \
+    X(F32Add, F32Mul, false)                                                                                           \
+    X(F32Sub, F32Add, false)                                                                                           \
+    X(F32Sub, F32Sub, false)                                                                                           \
+    X(F32Sub, F32Mul, false)                                                                                           \
+    X(F32Mul, F32Add, false)                                                                                           \
+    X(F32Mul, F32Sub, false)                                                                                           \
+    X(F32Mul, F32Mul, false)
+
+// The index of a pair in QSC_LANE_PAIRS: the operators' order among F32Add, F32Sub and F32Mul.
+constexpr int32_t PairIndex(qscInlineOp first, qscInlineOp second, bool left)
+{
+    return (left ? 0 : 9) + 3 * (static_cast<int32_t>(first) - static_cast<int32_t>(qscInlineOp::F32Add)) +
+           (static_cast<int32_t>(second) - static_cast<int32_t>(qscInlineOp::F32Add));
+}
+
+// The comparisons that a block performs with the branch on their result.
+#define QSC_LANE_TESTS(X)                                                                                              \
+    X(S32Equal, int32_t, ==)                                                                                           \
+    X(S32NotEqual, int32_t, !=)                                                                                        \
+    X(S32Less, int32_t, <)                                                                                             \
+    X(S32LessEqual, int32_t, <=)                                                                                       \
+    X(S32Greater, int32_t, >)                                                                                          \
+    X(S32GreaterEqual, int32_t, >=)                                                                                    \
+    X(F32Equal, float, ==)                                                                                             \
+    X(F32NotEqual, float, !=)                                                                                          \
+    X(F32Less, float, <)                                                                                               \
+    X(F32LessEqual, float, <=)                                                                                         \
+    X(F32Greater, float, >)                                                                                            \
+    X(F32GreaterEqual, float, >=)
+
+// The index of a comparison in QSC_LANE_TESTS, or -1.
+constexpr int32_t TestIndex(qscInlineOp op)
+{
+    if (op >= qscInlineOp::S32Equal && op <= qscInlineOp::S32GreaterEqual)
+        return static_cast<int32_t>(op) - static_cast<int32_t>(qscInlineOp::S32Equal);
+    if (op >= qscInlineOp::F32Equal && op <= qscInlineOp::F32GreaterEqual)
+        return 6 + static_cast<int32_t>(op) - static_cast<int32_t>(qscInlineOp::F32Equal);
+    return -1;
+}
+#define QSC_LANE_TEST_INDEX(name, type, compare) TestIndex(qscInlineOp::name),
+constexpr int32_t kTestOrder[] = {QSC_LANE_TESTS(QSC_LANE_TEST_INDEX)};
+#undef QSC_LANE_TEST_INDEX
+
+// The pairs' codes follow their order in the list.
+#define QSC_LANE_PAIR_INDEX(first, second, left) PairIndex(qscInlineOp::first, qscInlineOp::second, left),
+constexpr int32_t kPairOrder[] = {QSC_LANE_PAIRS(QSC_LANE_PAIR_INDEX)};
+#undef QSC_LANE_PAIR_INDEX
+constexpr bool PairsInOrder()
+{
+    for (int32_t i = 0; i < static_cast<int32_t>(sizeof(kPairOrder) / sizeof(kPairOrder[0])); ++i)
+        if (kPairOrder[i] != i)
+            return false;
+    return true;
+}
+static_assert(PairsInOrder());
+constexpr bool TestsInOrder()
+{
+    for (int32_t i = 0; i < static_cast<int32_t>(sizeof(kTestOrder) / sizeof(kTestOrder[0])); ++i)
+        if (kTestOrder[i] != i)
+            return false;
+    return true;
+}
+static_assert(TestsInOrder() && sizeof(kTestOrder) / sizeof(kTestOrder[0]) == kLoopEndCode - kFirstTestCode);
+
+constexpr bool IsPairOperator(qscInlineOp op)
+{
+    return op == qscInlineOp::F32Add || op == qscInlineOp::F32Sub || op == qscInlineOp::F32Mul;
+}
+
+template <qscInlineOp Op> [[gnu::always_inline]] inline float F32Binary(float left, float right)
+{
+    static_assert(Op == qscInlineOp::F32Add || Op == qscInlineOp::F32Sub || Op == qscInlineOp::F32Mul);
+    if constexpr (Op == qscInlineOp::F32Add)
+        return left + right;
+    else if constexpr (Op == qscInlineOp::F32Sub)
+        return left - right;
+    else
+        return left * right;
+}
+
+template <class T> [[gnu::always_inline]] inline T Load(qscStackEntry entry)
+{
+    T value;
+    std::memcpy(&value, entry, sizeof(value));
+    return value;
+}
+
+// A comparison: its result is stored, as the operator does, and given for the branch that follows.
+template <class T, class Compare>
+[[gnu::always_inline]] inline bool TestOperator(const int32_t* slots, qscStackEntry* frame, Compare compare)
+{
+    const bool value = compare(Load<T>(frame[slots[1]]), Load<T>(frame[slots[0]]));
+    *static_cast<uint8_t*>(frame[slots[2]]) = value ? 1 : 0;
+    return value;
+}
+
+// Two f32 operators and the assignment of the second result, in their order: each result is stored before
+// the next operand is read, as when they run one by one.
+template <qscInlineOp First, qscInlineOp Second, bool Left>
+[[gnu::always_inline]] inline void PairOperator(const int32_t* slots, const int32_t* pair, int32_t copy,
+                                                qscStackEntry* frame)
+{
+    const float first = F32Binary<First>(Load<float>(frame[slots[1]]), Load<float>(frame[slots[0]]));
+    std::memcpy(frame[slots[2]], &first, sizeof(first));
+    const float other = Load<float>(frame[pair[0]]);
+    const float second = Left ? F32Binary<Second>(first, other) : F32Binary<Second>(other, first);
+    std::memcpy(frame[pair[1]], &second, sizeof(second));
+    std::memcpy(frame[copy], &second, sizeof(second));
+}
+
 } // namespace
+
+// Writes a lane form's frame layout at top. A short one, with room for a short one's entries in the stack,
+// is written whole without a branch: each entry is its template's plus the first entry's address under its
+// mask, which covers a Self entry alone; the entries after the layout, above the stack count, are written
+// with what follows its template and mean nothing. Any other is copied as it stands, then the addresses of
+// the values are completed.
+[[gnu::always_inline]] inline void qscScriptDecoder::WriteLayout(qscStackEntry* top, const qscStackEntry* end,
+                                                                 const LaneOp& lane, const uintptr_t* entries,
+                                                                 const uintptr_t* masks, const int32_t* self)
+{
+    const int32_t items = lane.m_Layout[1];
+    const uintptr_t topBits = reinterpret_cast<uintptr_t>(top);
+    if (items <= kShortLayout && end - top >= kShortLayout)
+    {
+        const uintptr_t* entry = entries + lane.m_Layout[0];
+        const uintptr_t* mask = masks + lane.m_Layout[0];
+#if defined(__SSE2__) && UINTPTR_MAX == UINT64_MAX
+        const __m128i address = _mm_set1_epi64x(static_cast<long long>(topBits));
+        for (int32_t i = 0; i < kShortLayout; i += 2)
+        {
+            const __m128i bits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(entry + i));
+            const __m128i select = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(top + i), _mm_add_epi64(bits, _mm_and_si128(address, select)));
+        }
+#else
+        for (int32_t i = 0; i < kShortLayout; ++i)
+            top[i] = reinterpret_cast<qscStackEntry>(entry[i] + (topBits & mask[i]));
+#endif
+        return;
+    }
+    std::memcpy(top, entries + lane.m_Layout[0], static_cast<size_t>(items) * sizeof(qscStackEntry));
+    const int32_t* first = self + lane.m_Layout[2];
+    const int32_t count = lane.m_Layout[3];
+    for (int32_t i = 0; i < count; ++i)
+        top[first[i]] = reinterpret_cast<qscStackEntry>(topBits + reinterpret_cast<uintptr_t>(top[first[i]]));
+}
 
 bool qscScriptDecoder::IsInlineCall(const Decoded& decoded, qscInlineOp& op)
 {
@@ -525,6 +717,31 @@ bool qscScriptDecoder::IsInlineCall(const Decoded& decoded, qscInlineOp& op)
         return false;
     op = InlineOperator(decoded.m_Function, m_Functions.GetInfo(decoded.m_Function).m_Native);
     return op != qscInlineOp::None && decoded.m_Count == qscInlineOperators::Arity(op);
+}
+
+void qscScriptDecoder::LaneLayout(const Decoded& decoded, LaneOp& lane)
+{
+    lane.m_Layout[0] = static_cast<int32_t>(m_Shared->m_LayoutEntries.size());
+    lane.m_Layout[1] = decoded.m_Slots[1];
+    lane.m_Layout[2] = static_cast<int32_t>(m_Shared->m_LayoutSelf.size());
+    lane.m_Mask = 0;
+    const LayoutItem* item = &m_Shared->m_LayoutItems[static_cast<size_t>(decoded.m_Slots[0])];
+    for (int32_t i = 0; i < decoded.m_Slots[1]; ++i, ++item)
+    {
+        m_Shared->m_LayoutEntries.push_back(item->m_Bits);
+        m_Shared->m_LayoutMasks.push_back(item->m_Mask);
+        if (item->m_Mask != 0)
+            m_Shared->m_LayoutSelf.push_back(i);
+        if (item->m_Kind != LayoutItem::Zero && i < 64)
+            lane.m_Mask |= uint64_t{1} << i;
+    }
+    // A short layout reads as many entries as the longest.
+    for (int32_t i = decoded.m_Slots[1]; i < kShortLayout; ++i)
+    {
+        m_Shared->m_LayoutEntries.push_back(0);
+        m_Shared->m_LayoutMasks.push_back(0);
+    }
+    lane.m_Layout[3] = static_cast<int32_t>(m_Shared->m_LayoutSelf.size()) - lane.m_Layout[2];
 }
 
 void qscScriptDecoder::BuildLane(int32_t ip, LaneOp& lane)
@@ -542,7 +759,8 @@ void qscScriptDecoder::BuildLane(int32_t ip, LaneOp& lane)
     int32_t high = INT32_MIN;
     uint64_t mask = 0;
     auto addSlot = [&](int32_t slot) {
-        mask |= slot >= -kKnownBelow && slot < 64 - kKnownBelow ? uint64_t{1} << (slot + kKnownBelow) : ~uint64_t{0};
+        mask |= slot >= -kKnownBelow && slot < kKnownBits - kKnownBelow ? uint64_t{1} << (slot + kKnownBelow)
+                                                                        : ~uint64_t{0};
         low = slot < low ? slot : low;
         high = slot > high ? slot : high;
         for (size_t i = firstSlot; i < m_Shared->m_BlockSlots.size(); ++i)
@@ -552,12 +770,14 @@ void qscScriptDecoder::BuildLane(int32_t ip, LaneOp& lane)
     };
     bool jump = false;
     int32_t instructions = 0;
+    int32_t pushed = 0;
     while (at >= 0 && at < size && instructions < kMaxBlockItems)
     {
         const Decoded decoded = DecodedAt(at);
         BlockItem item;
         qscInlineOp op = qscInlineOp::None;
-        if (decoded.m_Kind == Decoded::Branch)
+        // Every index the lane goes to lies in the code or at its end: a jump elsewhere is Step's.
+        if (decoded.m_Kind == Decoded::Branch && decoded.m_Slots[1] >= 0 && decoded.m_Slots[1] <= size)
         {
             item.m_Slots[0] = decoded.m_Slots[0];
             item.m_Target = decoded.m_Slots[1];
@@ -568,14 +788,52 @@ void qscScriptDecoder::BuildLane(int32_t ip, LaneOp& lane)
         {
             item.m_Op = op;
             item.m_Code = static_cast<uint8_t>(op);
+            // The operators taken along with it push no more operands than it does (an assignment two, an
+            // arithmetic operator three), and the branch none.
+            pushed = decoded.m_Count > pushed ? decoded.m_Count : pushed;
             for (int32_t i = 0; i < decoded.m_Count; ++i)
             {
                 item.m_Slots[i] = decoded.m_Slots[i];
                 addSlot(decoded.m_Slots[i]);
             }
-            // An s32 or f32 assignment from the result right after is carried along.
+            // A branch on a comparison's result right after is carried along.
             qscInlineOp then = qscInlineOp::None;
-            if (decoded.m_Next >= 0 && decoded.m_Next < size && instructions + 1 < kMaxBlockItems)
+            Decoded branch;
+            qscInlineOp last = qscInlineOp::None;
+            const int32_t result = decoded.m_Slots[2];
+            Decoded second;
+            Decoded third;
+            if (TestIndex(op) >= 0 && decoded.m_Next >= 0 && decoded.m_Next < size &&
+                instructions + 1 < kMaxBlockItems && (branch = DecodedAt(decoded.m_Next)).m_Kind == Decoded::Branch &&
+                branch.m_Slots[0] == decoded.m_Slots[2] && branch.m_Slots[1] >= 0 && branch.m_Slots[1] <= size)
+            {
+                item.m_Code = static_cast<uint8_t>(kFirstTestCode + TestIndex(op));
+                item.m_Target = branch.m_Slots[1];
+                item.m_Done = static_cast<uint8_t>(instructions + 2);
+                ++instructions;
+                at = decoded.m_Next;
+            }
+            // An f32 operator reading this one's result, then an assignment of its own, are carried along.
+            else if (IsPairOperator(op) && decoded.m_Next >= 0 && decoded.m_Next < size &&
+                     instructions + 2 < kMaxBlockItems && IsInlineCall(second = DecodedAt(decoded.m_Next), then) &&
+                     IsPairOperator(then) && (second.m_Slots[0] == result || second.m_Slots[1] == result) &&
+                     second.m_Next >= 0 && second.m_Next < size &&
+                     IsInlineCall(third = DecodedAt(second.m_Next), last) && last == qscInlineOp::F32Assign &&
+                     third.m_Slots[0] == second.m_Slots[2])
+            {
+                const bool left = second.m_Slots[1] == result;
+                item.m_Code = static_cast<uint8_t>(kFirstPairCode + PairIndex(op, then, left));
+                item.m_Pair[0] = second.m_Slots[left ? 0 : 1];
+                item.m_Pair[1] = second.m_Slots[2];
+                item.m_Copy = third.m_Slots[1];
+                addSlot(item.m_Pair[0]);
+                addSlot(item.m_Pair[1]);
+                addSlot(item.m_Copy);
+                instructions += 2;
+                at = second.m_Next;
+            }
+            // An s32 or f32 assignment from the result right after is carried along.
+            else if (decoded.m_Next >= 0 && decoded.m_Next < size && instructions + 1 < kMaxBlockItems)
             {
                 const Decoded following = DecodedAt(decoded.m_Next);
                 if (IsInlineCall(following, then) &&
@@ -592,7 +850,7 @@ void qscScriptDecoder::BuildLane(int32_t ip, LaneOp& lane)
         }
         else
         {
-            if (items > 0 && decoded.m_Kind == Decoded::Jump)
+            if (items > 0 && decoded.m_Kind == Decoded::Jump && decoded.m_Next >= 0 && decoded.m_Next <= size)
             {
                 jump = true;
                 at = decoded.m_Next;
@@ -609,13 +867,16 @@ void qscScriptDecoder::BuildLane(int32_t ip, LaneOp& lane)
         // The block ends with an item of its own, which counts the steps and leaves or starts again.
         BlockItem end;
         end.m_Op = qscInlineOp::Count;
-        end.m_Code = static_cast<uint8_t>(qscInlineOp::Count);
+        end.m_Code = static_cast<uint8_t>(at == ip ? kLoopEndCode : static_cast<int32_t>(qscInlineOp::Count));
+        end.m_Target = instructions + (jump ? 1 : 0);
+        end.m_Copy = items;
         m_Shared->m_BlockItems.push_back(end);
         lane.m_Code = kLaneBlock;
         lane.m_Next = at;
         lane.m_Extra = static_cast<uint8_t>(instructions + (jump ? 1 : 0) - 1);
         lane.m_Low = low;
         lane.m_High = high;
+        lane.m_Room = static_cast<int32_t>(qscSTACK_ENTRIES) - pushed;
         lane.m_Mask = mask;
         lane.m_Slots[0] = static_cast<int32_t>(firstItem);
         lane.m_Slots[1] = items;
@@ -628,42 +889,55 @@ void qscScriptDecoder::BuildLane(int32_t ip, LaneOp& lane)
     switch (decoded.m_Kind)
     {
     case Decoded::Jump:
-        lane.m_Code = kLaneJump;
+        if (decoded.m_Next >= 0 && decoded.m_Next <= size)
+            lane.m_Code = kLaneJump;
         return;
     case Decoded::Return:
         lane.m_Code = kLaneReturn;
         return;
-    case Decoded::Layout: {
+    case Decoded::Layout:
         lane.m_Code = kLaneLayout;
-        lane.m_Slots[0] = static_cast<int32_t>(m_Shared->m_LayoutEntries.size());
-        lane.m_Slots[1] = decoded.m_Slots[1];
-        lane.m_Slots[2] = static_cast<int32_t>(m_Shared->m_LayoutSelf.size());
-        const LayoutItem* item = &m_Shared->m_LayoutItems[static_cast<size_t>(decoded.m_Slots[0])];
-        for (int32_t i = 0; i < decoded.m_Slots[1]; ++i, ++item)
-        {
-            m_Shared->m_LayoutEntries.push_back(item->m_Bits);
-            if (item->m_Mask != 0)
-                m_Shared->m_LayoutSelf.push_back(i);
-            if (item->m_Kind != LayoutItem::Zero && i < 64)
-                lane.m_Mask |= uint64_t{1} << i;
-        }
-        lane.m_Slots[3] = static_cast<int32_t>(m_Shared->m_LayoutSelf.size()) - lane.m_Slots[2];
+        LaneLayout(decoded, lane);
         // The records after the first count against the step budget with it.
         lane.m_Extra = static_cast<uint8_t>(decoded.m_Count - 1);
         return;
-    }
-    case Decoded::Call:
+    case Decoded::Call: {
         // The callee's body is looked up once: the forms are built again whenever a function is bound anew.
         if (!decoded.m_Script || decoded.m_Function < 0 || decoded.m_Function >= m_Functions.GetFunctionCount() ||
             !m_Functions.IsScriptFunction(decoded.m_Function))
             return;
-        lane.m_Code = kLaneCall;
         lane.m_Target = m_Functions.GetCodeIndex(decoded.m_Function);
+        if (lane.m_Target < 0 || lane.m_Target > size)
+            return;
+        lane.m_Code = kLaneCall;
         lane.m_Count = decoded.m_Count;
         lane.m_Function = decoded.m_Function;
         for (int32_t i = 0; i < 4; ++i)
             lane.m_Slots[i] = decoded.m_Slots[i];
+        // A callee that starts with its frame layout gets it with the call: the call and the records count
+        // against the step budget together.
+        if (lane.m_Target < 0 || lane.m_Target >= m_Code.Size())
+            return;
+        const Decoded callee = DecodedAt(lane.m_Target);
+        if (callee.m_Kind != Decoded::Layout)
+            return;
+        lane.m_Code = kLaneEnter;
+        LaneLayout(callee, lane);
+        lane.m_Target = callee.m_Next;
+        lane.m_Extra = callee.m_Count;
+        // The parameters are found to hold addresses, and the layout writes the rest.
+        lane.m_Entered = ((uint64_t{1} << lane.m_Count) - 1) << (kKnownBelow - lane.m_Count);
+        if (kKnownBelow + lane.m_Layout[1] <= kKnownBits)
+            lane.m_Entered |= lane.m_Mask << kKnownBelow;
+        for (int32_t i = 0; i < lane.m_Count; ++i)
+        {
+            const int32_t slot = lane.m_Slots[i];
+            lane.m_Operands |= slot >= -kKnownBelow && slot < kKnownBits - kKnownBelow
+                                   ? uint64_t{1} << (slot + kKnownBelow)
+                                   : ~uint64_t{0};
+        }
         return;
+    }
     default:
         return;
     }
@@ -686,8 +960,12 @@ void qscScriptDecoder::RunLane()
         m_Shared->m_BlockSlots.clear();
         m_Shared->m_LayoutEntries.clear();
         m_Shared->m_LayoutSelf.clear();
+        m_Shared->m_LayoutMasks.clear();
         m_Shared->m_BindingCount = m_Functions.GetBindingCount();
     }
+    // Every index the lane goes to lies in the code, or at its end, whose form leaves the lane: the forms
+    // leave a jump elsewhere to Step, and a return goes back to the index after a call.
+    m_Shared->m_Lane[static_cast<size_t>(size)].m_Code = kLaneExit;
     LaneOp* const table = m_Shared->m_Lane.data();
     qscStackEntry* const stack = m_Stack.data();
     int32_t ip = m_Ip;
@@ -700,31 +978,38 @@ void qscScriptDecoder::RunLane()
     const int32_t* blockSlots = m_Shared->m_BlockSlots.data();
     const uintptr_t* layoutEntries = m_Shared->m_LayoutEntries.data();
     const int32_t* layoutSelf = m_Shared->m_LayoutSelf.data();
+    const uintptr_t* layoutMasks = m_Shared->m_LayoutMasks.data();
+    const qscStackEntry* const stackEnd = stack + qscSTACK_ENTRIES;
+    // The innermost frame record and the record count, which change only at the lane's calls and returns.
+    Frame* current = &m_Frames.back();
+    size_t depth = m_Frames.size();
     // The code of each block item: by its operator (None a branch, Count the block's end), then by its
     // operator for one that carries an assignment.
 #define QSC_LANE_LABEL(name) &&item_##name,
 #define QSC_LANE_COPY_LABEL(name) &&item_copy_##name,
+#define QSC_LANE_PAIR_LABEL(first, second, left) &&item_pair_##first##_##second##_##left,
+#define QSC_LANE_TEST_LABEL(name, type, compare) &&item_test_##name,
     static const void* const s_Items[] = {&&item_Branch, QSC_LANE_OPERATORS(QSC_LANE_LABEL) && item_End, &&item_End,
-                                          QSC_LANE_OPERATORS(QSC_LANE_COPY_LABEL) && item_End};
+                                          QSC_LANE_OPERATORS(QSC_LANE_COPY_LABEL) && item_End,
+                                          QSC_LANE_PAIRS(QSC_LANE_PAIR_LABEL) QSC_LANE_TESTS(QSC_LANE_TEST_LABEL) &&
+                                              item_Loop};
+#undef QSC_LANE_TEST_LABEL
+#undef QSC_LANE_PAIR_LABEL
 #undef QSC_LANE_COPY_LABEL
 #undef QSC_LANE_LABEL
-    static_assert(sizeof(s_Items) / sizeof(s_Items[0]) == 2 * (static_cast<size_t>(qscInlineOp::Count) + 1));
-    // Each form goes straight on to the next one's code, once the next instruction is found inside the code
-    // and within the budget with those it takes along (Step reports the end).
-    static const void* const s_Lane[] = {&&lane_Unbuilt, &&done,        &&lane_Jump, &&lane_Call,
-                                         &&lane_Layout,  &&lane_Return, &&lane_Block};
-    static_assert(sizeof(s_Lane) / sizeof(s_Lane[0]) == kLaneBlock + 1);
+    static_assert(sizeof(s_Items) / sizeof(s_Items[0]) == kLoopEndCode + 1);
+    // Each form goes straight on to the next one's code, once the next instruction is found within the
+    // budget with those it takes along (Step reports the end).
+    static const void* const s_Lane[] = {&&lane_Unbuilt, &&done,        &&lane_Jump,  &&lane_Call,
+                                         &&lane_Layout,  &&lane_Return, &&lane_Block, &&lane_Enter};
+    static_assert(sizeof(s_Lane) / sizeof(s_Lane[0]) == kLaneEnter + 1);
     LaneOp* lane = nullptr;
-    // The block being run: its frame, first item, instruction count and current item.
+    // The block being run: its frame and current item.
     qscStackEntry* frame = nullptr;
-    const BlockItem* first = nullptr;
-    int64_t count = 0;
     const BlockItem* item = nullptr;
 #define QSC_LANE_NEXT()                                                                                                \
     do                                                                                                                 \
     {                                                                                                                  \
-        if (static_cast<uint32_t>(ip) >= static_cast<uint32_t>(size))                                                  \
-            goto done;                                                                                                 \
         lane = table + ip;                                                                                             \
         if (steps <= lane->m_Extra)                                                                                    \
             goto done;                                                                                                 \
@@ -737,29 +1022,32 @@ lane_Unbuilt:
     blockSlots = m_Shared->m_BlockSlots.data();
     layoutEntries = m_Shared->m_LayoutEntries.data();
     layoutSelf = m_Shared->m_LayoutSelf.data();
+    layoutMasks = m_Shared->m_LayoutMasks.data();
     QSC_LANE_NEXT();
 lane_Block : {
     // Every slot is checked once: the operators write values, never the stack's entries, and change
     // neither the stack count nor the frame. A block that fails a check is left to Step, which
     // executes its instructions one by one as ever.
-    if (base + lane->m_Low < 0 || base + lane->m_High >= sp)
+    // Word by word, each operator pushes its operands: a stack too full for them is left to Step's report.
+    if (sp > lane->m_Room)
         goto done;
     frame = stack + base;
     // The entries are looked at once a frame: none that holds an address changes while the frame is the
-    // innermost one in the lane.
-    if ((lane->m_Mask & ~m_Frames.back().m_Known) != 0)
+    // innermost one in the lane. A known entry lies inside the stack as well: the bits are set only below
+    // the stack count, which goes down only when they are forgotten.
+    if ((lane->m_Mask & ~current->m_Known) != 0)
     {
+        if (base + lane->m_Low < 0 || base + lane->m_High >= sp)
+            goto done;
         const int32_t* const slots = blockSlots + lane->m_Slots[2];
         for (int32_t i = 0; i < lane->m_Slots[3]; ++i)
             if (frame[slots[i]] == nullptr)
                 goto done;
         if (lane->m_Mask != ~uint64_t{0})
-            m_Frames.back().m_Known |= lane->m_Mask;
+            current->m_Known |= lane->m_Mask;
     }
-    first = blockItems + lane->m_Slots[0];
-    count = lane->m_Extra + 1;
     // Each item goes straight on to the next one's code.
-    item = first;
+    item = blockItems + lane->m_Slots[0];
     goto* s_Items[item->m_Code];
 item_Branch:
     if (*static_cast<const uint8_t*>(frame[item->m_Slots[0]]) == 0)
@@ -774,20 +1062,43 @@ item_Branch:
     item_##name : BlockOperator<qscInlineOp::name>(item->m_Slots, frame);                                              \
     ++item;                                                                                                            \
     goto* s_Items[item->m_Code];                                                                                       \
-    item_copy_##name : BlockOperator<qscInlineOp::name>(item->m_Slots, frame);                                         \
-    std::memcpy(frame[item->m_Copy], frame[item->m_Slots[qscInlineOperators::Arity(qscInlineOp::name) - 1]], 4);       \
+    item_copy_##name : CopyOperator<qscInlineOp::name>(item->m_Slots, item->m_Copy, frame);                            \
     ++item;                                                                                                            \
     goto* s_Items[item->m_Code];
     QSC_LANE_OPERATORS(QSC_LANE_CASE)
 #undef QSC_LANE_CASE
-item_End:
-    steps -= count;
-    // A block that jumps back to its own start runs again at once, while the budget allows.
-    if (lane->m_Next == ip && steps >= count)
+#define QSC_LANE_PAIR_CASE(first, second, left)                                                                        \
+    item_pair_##first##_##second##_##left : PairOperator<qscInlineOp::first, qscInlineOp::second, left>(               \
+                                                item->m_Slots, item->m_Pair, item->m_Copy, frame);                     \
+    ++item;                                                                                                            \
+    goto* s_Items[item->m_Code];
+    QSC_LANE_PAIRS(QSC_LANE_PAIR_CASE)
+#undef QSC_LANE_PAIR_CASE
+#define QSC_LANE_TEST_CASE(name, type, compare)                                                                        \
+    item_test_##name                                                                                                   \
+        : if (!TestOperator<type>(item->m_Slots, frame, [](type left, type right) { return left compare right; }))     \
+    {                                                                                                                  \
+        steps -= item->m_Done;                                                                                         \
+        ip = item->m_Target;                                                                                           \
+        QSC_LANE_NEXT();                                                                                               \
+    }                                                                                                                  \
+    ++item;                                                                                                            \
+    goto* s_Items[item->m_Code];
+    QSC_LANE_TESTS(QSC_LANE_TEST_CASE)
+#undef QSC_LANE_TEST_CASE
+item_Loop:
+    // The end item holds the block's instruction count and the number of items before it. A block that
+    // jumps back to its own start runs again at once, while the budget allows.
+    steps -= item->m_Target;
+    if (steps >= item->m_Target)
     {
-        item = first;
+        item -= item->m_Copy;
         goto* s_Items[item->m_Code];
     }
+    ip = lane->m_Next;
+    QSC_LANE_NEXT();
+item_End:
+    steps -= item->m_Target;
     ip = lane->m_Next;
     QSC_LANE_NEXT();
 }
@@ -797,7 +1108,7 @@ lane_Jump:
     QSC_LANE_NEXT();
 lane_Call : {
     const int32_t pushed = lane->m_Count;
-    if (m_Frames.size() >= kMaxFrames || sp + pushed > static_cast<int32_t>(qscSTACK_ENTRIES))
+    if (depth >= kMaxFrames || sp + pushed > static_cast<int32_t>(qscSTACK_ENTRIES))
         goto done;
     // An operand may name an entry that an earlier operand of the same call pushed, as word by word.
     for (int32_t i = 0; i < pushed; ++i)
@@ -811,48 +1122,84 @@ lane_Call : {
     // The parameters were just found to hold addresses.
     m_Frames.push_back({sp, lane->m_Next, pushed, static_cast<int32_t>(m_Objects.size()), lane->m_Function,
                         ((uint64_t{1} << pushed) - 1) << (kKnownBelow - pushed)});
+    current = &m_Frames.back();
+    ++depth;
     base = sp;
     ip = lane->m_Target;
     --steps;
     QSC_LANE_NEXT();
 }
 lane_Layout : {
-    const int32_t items = lane->m_Slots[1];
+    const int32_t items = lane->m_Layout[1];
     if (sp + items > static_cast<int32_t>(qscSTACK_ENTRIES))
         goto done;
-    // The entries are copied as they stand, then the addresses of the values are completed.
-    qscStackEntry* top = stack + sp;
-    std::memcpy(top, layoutEntries + lane->m_Slots[0], static_cast<size_t>(items) * sizeof(qscStackEntry));
-    const int32_t* self = layoutSelf + lane->m_Slots[2];
-    for (int32_t i = 0; i < lane->m_Slots[3]; ++i)
-        top[self[i]] = reinterpret_cast<char*>(top) + reinterpret_cast<uintptr_t>(top[self[i]]);
+    WriteLayout(stack + sp, stackEnd, *lane, layoutEntries, layoutMasks, layoutSelf);
     // Nothing is known of the entries from the stack count on: the count goes down only at a return and at
     // a pop, which forgets the frame's known entries.
     const int64_t known = sp - base + kKnownBelow;
-    if (known + items <= 64)
-        m_Frames.back().m_Known |= lane->m_Mask << known;
+    if (known + items <= kKnownBits)
+        current->m_Known |= lane->m_Mask << known;
     sp += items;
     ip = lane->m_Next;
     steps -= 1 + lane->m_Extra;
     QSC_LANE_NEXT();
 }
+lane_Enter : {
+    // A call and the callee's frame layout, checked together: when either would fail, the call is left to
+    // Step, and the layout then to the lane or Step.
+    const int32_t pushed = lane->m_Count;
+    const int32_t items = lane->m_Layout[1];
+    if (depth >= kMaxFrames || sp + pushed + items > static_cast<int32_t>(qscSTACK_ENTRIES))
+        goto done;
+    // Operands known to hold addresses are copied as they stand; any other is checked, and an operand may
+    // name an entry that an earlier operand of the same call pushed, as word by word.
+    if ((lane->m_Operands & ~current->m_Known) == 0)
+    {
+        for (int32_t i = 0; i < pushed; ++i)
+            stack[sp + i] = stack[base + lane->m_Slots[i]];
+    }
+    else
+    {
+        for (int32_t i = 0; i < pushed; ++i)
+        {
+            const uint64_t index = static_cast<uint64_t>(base + lane->m_Slots[i]);
+            if (index >= static_cast<uint64_t>(sp + i) || stack[index] == nullptr)
+                goto done;
+            stack[sp + i] = stack[index];
+        }
+    }
+    sp += pushed;
+    WriteLayout(stack + sp, stackEnd, *lane, layoutEntries, layoutMasks, layoutSelf);
+    m_Frames.push_back(
+        {sp, lane->m_Next, pushed, static_cast<int32_t>(m_Objects.size()), lane->m_Function, lane->m_Entered});
+    current = &m_Frames.back();
+    ++depth;
+    base = sp;
+    sp += items;
+    ip = lane->m_Target;
+    steps -= 1 + lane->m_Extra;
+    QSC_LANE_NEXT();
+}
 lane_Return : {
     // The outermost return and a frame with objects to release are Step's.
-    const Frame frame = m_Frames.back();
-    if (frame.m_ReturnIp == -1 || m_Objects.size() != static_cast<size_t>(frame.m_ObjectMark))
+    if (current->m_ReturnIp == -1 || m_Objects.size() != static_cast<size_t>(current->m_ObjectMark))
         goto done;
-    sp = frame.m_Base - frame.m_ArgCount;
-    ip = frame.m_ReturnIp;
+    sp = current->m_Base - current->m_ArgCount;
+    ip = current->m_ReturnIp;
+    const int32_t returning = current->m_Function;
     m_Frames.pop_back();
-    base = m_Frames.back().m_Base;
-    m_BreakPoints.OnReturn(frame.m_Function, m_Frames.back().m_Function);
+    --depth;
+    // The records lie one after the other: the caller's is the one before.
+    --current;
+    base = current->m_Base;
+    m_BreakPoints.OnReturn(returning, current->m_Function);
     --steps;
     QSC_LANE_NEXT();
 }
 #undef QSC_LANE_NEXT
 done:
     // The frame records grow and shrink only at their end in the lane.
-    m_CurrentFrame = m_Frames.size() - 1;
+    m_CurrentFrame = depth - 1;
     m_Ip = ip;
     m_Sp = sp;
     m_FrameBase = static_cast<int32_t>(base);

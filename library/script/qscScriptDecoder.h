@@ -130,18 +130,34 @@ private:
         int32_t m_Next = 0;
         int32_t m_Target = 0;
         int32_t m_Function = 0;
-        // A block: the lowest and the highest slot it names.
+        // A block: the lowest and the highest slot it names, and the highest stack count at which the
+        // operands of each of its operators could still be pushed, as word by word.
         int32_t m_Low = 0;
         int32_t m_High = 0;
+        int32_t m_Room = 0;
         int32_t m_Slots[4] = {};
         // A block: the slots it names, as bits of Frame::m_Known (all bits when one lies outside them). A
-        // layout: the entries it writes that hold an address, from its first entry on.
+        // layout, or a call that lays out the callee's frame with it: the entries the layout writes that
+        // hold an address, from its first entry on.
         uint64_t m_Mask = 0;
+        // A call that lays out the callee's frame with it: the callee's known entries once it has (its
+        // parameters and the addresses the layout writes), and the operand slots as bits of the caller's
+        // known entries (all bits when one lies outside them).
+        uint64_t m_Entered = 0;
+        uint64_t m_Operands = 0;
+        // A layout, or a call that lays out the callee's frame with it: the first of its entries and their
+        // count, the first of its entries to complete with the first one's address and their count.
+        int32_t m_Layout[4] = {};
     };
     // One instruction of a block: a built-in operator on local slots, or a branch leaving the block for
     // m_Target when the byte at slot m_Slots[0] is zero (m_Op None; m_Done counts the instructions
     // executed once it has left). An operator followed by a four-byte assignment of its result carries it:
-    // the result is then copied to slot m_Copy. m_Code selects the item's code in the lane.
+    // the result is then copied to slot m_Copy. A comparison followed by a branch on its result carries
+    // it (m_Target and m_Done as for the branch). An f32 addition, subtraction or multiplication followed
+    // by another one that reads its result and by an assignment of the second result is one item: m_Pair
+    // holds the second's other operand and result slots, and the first result goes to the second in a
+    // register. The block's last item ends it: m_Target its instruction count, m_Copy the items before it.
+    // m_Code selects the item's code in the lane.
     struct BlockItem
     {
         qscInlineOp m_Op = qscInlineOp::None;
@@ -150,6 +166,7 @@ private:
         int32_t m_Target = 0;
         int32_t m_Copy = 0;
         int32_t m_Slots[3] = {};
+        int32_t m_Pair[2] = {};
     };
     // What every context of a runner decoded of the code store: one table a code word, shared so that the
     // decoded forms cost one table whatever the number of processes.
@@ -163,6 +180,9 @@ private:
         // offset), and the entries to which the address of the first is added.
         qkVector<uintptr_t> m_LayoutEntries;
         qkVector<int32_t> m_LayoutSelf;
+        // For each entry of m_LayoutEntries, the mask of the first entry's address added to it (all ones for
+        // a Self entry); each layout's entries are followed by zeros up to the length of a short one.
+        qkVector<uintptr_t> m_LayoutMasks;
         uint32_t m_BindingCount = 0; // the function table's when the lane's forms were built
         qkVector<LayoutItem> m_LayoutItems;
         uint32_t m_Generation = 0;
@@ -184,6 +204,11 @@ private:
     bool BuildLayout(const Decoded& decoded);
     // Empties the decoded tables, which are then sized to the code store again.
     void ForgetDecoded();
+    // Gives the lane form a copy of a decoded run of frame layout records: its entries, those to complete
+    // and those that hold an address.
+    void LaneLayout(const Decoded& decoded, LaneOp& lane);
+    static void WriteLayout(qscStackEntry* top, const qscStackEntry* end, const LaneOp& lane, const uintptr_t* entries,
+                            const uintptr_t* masks, const int32_t* self);
     // Fills the lane's form of the instruction at ip (which lies inside the code) from its decoded form,
     // taking the built-in operators and branches that follow one another as one block.
     void BuildLane(int32_t ip, LaneOp& lane);

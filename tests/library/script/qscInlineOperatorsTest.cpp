@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -234,6 +235,38 @@ protected:
         return lines + "n=" + std::to_string(Global<int32_t>("n"));
     }
 
+    // Runs f once and returns what reached the log, with the four bytes of each global named, in hex.
+    std::string RunState(const char* name, std::initializer_list<const char*> globals)
+    {
+        qscLogCatch log;
+        m_Runtime.m_Runner.ExecFunction(Function(name));
+        std::string lines;
+        for (const std::string& line : log.Lines())
+            lines += line + "\n";
+        for (const char* global : globals)
+        {
+            char bits[16];
+            std::snprintf(bits, sizeof(bits), "%08x", static_cast<unsigned>(Global<uint32_t>(global)));
+            lines += std::string(global) + "=" + bits + "\n";
+        }
+        return lines;
+    }
+    // Runs f at every step budget from 1 to last, decoded and word by word, which must end alike.
+    void ExpectEveryBudgetAsWordByWord(const char* name, std::initializer_list<const char*> globals, int64_t last)
+    {
+        for (int64_t budget = 1; budget <= last; ++budget)
+        {
+            SCOPED_TRACE(budget);
+            m_Runtime.m_BreakPoints.SetHooks(nullptr);
+            m_Runtime.m_Runner.SetStepBudget(budget);
+            const std::string decoded = RunState(name, globals);
+            m_Runtime.m_BreakPoints.SetHooks(&m_Quiet);
+            ASSERT_EQ(decoded, RunState(name, globals));
+        }
+        m_Runtime.m_BreakPoints.SetHooks(nullptr);
+        m_Runtime.m_Runner.SetStepBudget(-1);
+    }
+
     static constexpr const char* s_File = "c:\\scripts\\decoded.scp";
     qscRuntime& m_Runtime = qscInit();
     QuietHooks m_Quiet;
@@ -426,6 +459,120 @@ TEST_F(qscDecodedRunTest, OperandOutsideTheStackIsReportedAsWordByWord)
     EXPECT_NE(decoded.find("emplacement local hors de la pile"), std::string::npos) << decoded;
     m_Runtime.m_BreakPoints.SetHooks(&m_Quiet);
     EXPECT_EQ(RunLogged("f"), decoded);
+}
+
+// A call lays out the callee's frame with it: recursive calls end at every budget as word by word, and give
+// the same result without one.
+TEST_F(qscDecodedRunTest, RecursiveCallsLayOutTheCalleesFrameAsWordByWord)
+{
+    Compile("s32 n;\ns32 fib(s32 k) { if (k < 2) return k; return fib(k - 1) + fib(k - 2); }\n"
+            "void f() { s32 k = 8; n = fib(k); }\n");
+    ExpectEveryBudgetAsWordByWord("f", {"n"}, 900);
+    EXPECT_EQ(RunLogged("f"), "n=21");
+}
+
+// Runaway recursion ends on the frame limit or on a full stack with the same report as word by word, whether
+// the callee lays out a frame or not.
+TEST_F(qscDecodedRunTest, RunawayRecursionIsReportedAsWordByWord)
+{
+    Compile("s32 n;\nvoid r1() { n = n + 1; r1(); }\nvoid f1() { n = 0; r1(); }\n"
+            "void r2() { s32 a = 1; s32 b = a + 2; n = n + b; r2(); }\nvoid f2() { n = 0; r2(); }\n"
+            "s32 r3(s32 a) { s32 b = a + 1; n = b; s32 c = r3(b); return c; }\nvoid f3() { s32 a = 0; r3(a); }\n"
+            "void r4() { s32 a = 1; s32 b = 2; s32 c = 3; s32 d = 4; s32 e = 5; s32 g = 6; s32 h = 7; s32 k = 8;\n"
+            "  s32 m = a + b + c + d + e + g + h + k; n = n + m; r4(); }\nvoid f4() { n = 0; r4(); }\n");
+    // The third fills the stack between an operator's operands, the fourth lays out longer frames.
+    for (const char* name : {"f1", "f2", "f3", "f4"})
+    {
+        SCOPED_TRACE(name);
+        m_Runtime.m_BreakPoints.SetHooks(nullptr);
+        const std::string decoded = RunLogged(name);
+        EXPECT_TRUE(decoded.find("pile pleine") != std::string::npos ||
+                    decoded.find("appels imbriqués trop profonds") != std::string::npos)
+            << decoded;
+        m_Runtime.m_BreakPoints.SetHooks(&m_Quiet);
+        EXPECT_EQ(RunLogged(name), decoded);
+    }
+}
+
+// Two f32 operators, the second reading the first result on either side, and the assignment of the second
+// result are taken as one item: every order, operand aliasing included, gives the results of one by one.
+TEST_F(qscDecodedRunTest, FloatOperatorPairsGiveTheResultsOfOneByOne)
+{
+    Compile("f32 r0; f32 r1; f32 r2; f32 r3; f32 r4; f32 r5; f32 r6; f32 r7; f32 r8; f32 r9; f32 r10; f32 r11;\n"
+            "f32 r12; f32 r13; f32 r14; f32 r15; f32 r16; f32 r17; f32 r18; f32 r19;\n"
+            "void f() { f32 a = 1.75; f32 b = -0.3; f32 c = 16777216.0; f32 x = 0.1; f32 t = 0.0;\n"
+            "  t = a * b + c; r0 = t; t = c + a * b; r1 = t; t = a * b - c; r2 = t; t = c - a * b; r3 = t;\n"
+            "  t = a * b * c; r4 = t; t = c * (a * b); r5 = t;\n"
+            "  t = (a + b) + c; r6 = t; t = c + (a + b); r7 = t; t = (a + b) - c; r8 = t; t = c - (a + b); r9 = t;\n"
+            "  t = (a + b) * c; r10 = t; t = c * (a + b); r11 = t;\n"
+            "  t = (a - b) + c; r12 = t; t = c + (a - b); r13 = t; t = (a - b) - c; r14 = t; t = c - (a - b);\n"
+            "  r15 = t; t = (a - b) * c; r16 = t; t = c * (a - b); r17 = t;\n"
+            "  x = x * x + x; r18 = x; x = x - x * x; x = a - x * a; r19 = x; }\n");
+    const std::initializer_list<const char*> globals = {"r0",  "r1",  "r2",  "r3",  "r4",  "r5",  "r6",
+                                                        "r7",  "r8",  "r9",  "r10", "r11", "r12", "r13",
+                                                        "r14", "r15", "r16", "r17", "r18", "r19"};
+    m_Runtime.m_BreakPoints.SetHooks(nullptr);
+    const std::string decoded = RunState("f", globals);
+    EXPECT_EQ(Global<float>("r2"), 1.75f * -0.3f - 16777216.0f);
+    EXPECT_EQ(Global<float>("r3"), 16777216.0f - 1.75f * -0.3f);
+    EXPECT_EQ(Global<float>("r15"), 16777216.0f - (1.75f - -0.3f));
+    m_Runtime.m_BreakPoints.SetHooks(&m_Quiet);
+    EXPECT_EQ(RunState("f", globals), decoded);
+    ExpectEveryBudgetAsWordByWord("f", globals, 130);
+}
+
+// A comparison and the branch on its result are taken together: every comparison, a NaN included, branches
+// as word by word and ends every budget at the same instruction.
+TEST_F(qscDecodedRunTest, ComparisonsAndTheirBranchesGoAsWordByWord)
+{
+    Compile("s32 n; s32 m;\n"
+            "void f() { s32 i = 0; s32 k = 0; s32 j = 0; f32 x = 0.0; f32 nan = Sqrt(-1.0);\n"
+            "  while (i < 5) { i = i + 1; x = x + 0.5;\n"
+            "    if (i == 3) k = k + 1; if (i != 2) k = k + 10; if (i <= 2) k = k + 100;\n"
+            "    if (i > 3) k = k + 1000; if (i >= 4) k = k + 10000;\n"
+            "    if (x == 1.0) j = j + 1; if (x != 1.5) j = j + 10; if (x < 1.0) j = j + 100;\n"
+            "    if (x <= 1.0) j = j + 1000; if (x > 2.0) j = j + 10000; if (x >= 2.0) j = j + 100000;\n"
+            "    if (nan < x) j = j + 1000000; if (nan != nan) j = j + 10000000; }\n"
+            "  n = k; m = j; }\n");
+    m_Runtime.m_BreakPoints.SetHooks(nullptr);
+    RunLogged("f");
+    EXPECT_EQ(Global<int32_t>("n"), 1 + 40 + 200 + 2000 + 20000);
+    EXPECT_EQ(Global<int32_t>("m"), 1 + 40 + 100 + 2000 + 10000 + 200000 + 50000000);
+    ExpectEveryBudgetAsWordByWord("f", {"n", "m"}, 260);
+}
+
+// A jump or a branch whose target lies outside the code, or at its end, is reported as word by word.
+TEST_F(qscDecodedRunTest, JumpsOutsideTheCodeAreReportedAsWordByWord)
+{
+    Compile("s32 n;\nvoid f() { s32 i = 0; while (i < 3) { i = i + 1; n = i; } }\n");
+    const int32_t start = m_Runtime.m_Functions.GetCodeIndex(Function("f"));
+    int32_t jump = -1;
+    int32_t branch = -1;
+    for (int32_t at = start; at + 2 < m_Runtime.m_Code.Size(); ++at)
+    {
+        const uint32_t word = m_Runtime.m_Code.GetWord(at);
+        if (word == OP_JUMP && jump < 0)
+            jump = at + 1;
+        if (word == OP_JUMP_IF_FALSE && branch < 0)
+            branch = at + 2;
+    }
+    ASSERT_GE(jump, 0);
+    ASSERT_GE(branch, 0);
+    const uint32_t size = static_cast<uint32_t>(m_Runtime.m_Code.Size());
+    const uint32_t targets[] = {size, size + 40, 0xFFFFFFF0u};
+    for (const int32_t word : {jump, branch})
+        for (const uint32_t target : targets)
+        {
+            SCOPED_TRACE(std::to_string(word) + " -> " + std::to_string(target));
+            const uint32_t was = m_Runtime.m_Code.GetWord(word);
+            m_Runtime.m_Code.SetWord(word, target);
+            m_Runtime.m_BreakPoints.SetHooks(nullptr);
+            const std::string decoded = RunLogged("f");
+            EXPECT_NE(decoded.find("code hors limites"), std::string::npos) << decoded;
+            m_Runtime.m_BreakPoints.SetHooks(&m_Quiet);
+            EXPECT_EQ(RunLogged("f"), decoded);
+            m_Runtime.m_Code.SetWord(word, was);
+        }
 }
 
 } // namespace
