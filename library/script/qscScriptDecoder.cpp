@@ -471,6 +471,8 @@ constexpr int32_t kFirstPairCode = 2 * (static_cast<int32_t>(qscInlineOp::Count)
 // a block that jumps back to its own start.
 constexpr int32_t kFirstTestCode = kFirstPairCode + 18;
 constexpr int32_t kLoopEndCode = kFirstTestCode + 12;
+// The end of a block that the return after it ends: the return follows without a form dispatch.
+constexpr int32_t kReturnEndCode = kLoopEndCode + 1;
 // A frame layout of at most this many entries is written at once, as that many.
 constexpr int32_t kShortLayout = 16;
 // A block holds at most this many instructions, so that its count fits the step field.
@@ -868,6 +870,9 @@ void qscScriptDecoder::BuildLane(int32_t ip, LaneOp& lane)
         BlockItem end;
         end.m_Op = qscInlineOp::Count;
         end.m_Code = static_cast<uint8_t>(at == ip ? kLoopEndCode : static_cast<int32_t>(qscInlineOp::Count));
+        // A return's form is always the lane's return, which takes one step.
+        if (!jump && at != ip && at >= 0 && at < size && DecodedAt(at).m_Kind == Decoded::Return)
+            end.m_Code = static_cast<uint8_t>(kReturnEndCode);
         end.m_Target = instructions + (jump ? 1 : 0);
         end.m_Copy = items;
         m_Shared->m_BlockItems.push_back(end);
@@ -989,15 +994,18 @@ void qscScriptDecoder::RunLane()
 #define QSC_LANE_COPY_LABEL(name) &&item_copy_##name,
 #define QSC_LANE_PAIR_LABEL(first, second, left) &&item_pair_##first##_##second##_##left,
 #define QSC_LANE_TEST_LABEL(name, type, compare) &&item_test_##name,
-    static const void* const s_Items[] = {&&item_Branch, QSC_LANE_OPERATORS(QSC_LANE_LABEL) && item_End, &&item_End,
+    static const void* const s_Items[] = {&&item_Branch,
+                                          QSC_LANE_OPERATORS(QSC_LANE_LABEL) && item_End,
+                                          &&item_End,
                                           QSC_LANE_OPERATORS(QSC_LANE_COPY_LABEL) && item_End,
                                           QSC_LANE_PAIRS(QSC_LANE_PAIR_LABEL) QSC_LANE_TESTS(QSC_LANE_TEST_LABEL) &&
-                                              item_Loop};
+                                              item_Loop,
+                                          &&item_ReturnEnd};
 #undef QSC_LANE_TEST_LABEL
 #undef QSC_LANE_PAIR_LABEL
 #undef QSC_LANE_COPY_LABEL
 #undef QSC_LANE_LABEL
-    static_assert(sizeof(s_Items) / sizeof(s_Items[0]) == kLoopEndCode + 1);
+    static_assert(sizeof(s_Items) / sizeof(s_Items[0]) == kReturnEndCode + 1);
     // Each form goes straight on to the next one's code, once the next instruction is found within the
     // budget with those it takes along (Step reports the end).
     static const void* const s_Lane[] = {&&lane_Unbuilt, &&done,        &&lane_Jump,  &&lane_Call,
@@ -1101,6 +1109,13 @@ item_End:
     steps -= item->m_Target;
     ip = lane->m_Next;
     QSC_LANE_NEXT();
+item_ReturnEnd:
+    // The return's form takes one step and nothing else along, as QSC_LANE_NEXT would find.
+    steps -= item->m_Target;
+    ip = lane->m_Next;
+    if (steps <= 0)
+        goto done;
+    goto lane_Return;
 }
 lane_Jump:
     ip = lane->m_Next;

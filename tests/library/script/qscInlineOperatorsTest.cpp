@@ -471,6 +471,22 @@ TEST_F(qscDecodedRunTest, RecursiveCallsLayOutTheCalleesFrameAsWordByWord)
     EXPECT_EQ(RunLogged("f"), "n=21");
 }
 
+// A block that the return after it ends goes on to the return at once: a callee with a string local leaves
+// its return to the word-by-word path, which releases the string once, and the outermost return ends the run.
+// Every budget ends alike.
+TEST_F(qscDecodedRunTest, BlocksEndedByAReturnGoAsWordByWord)
+{
+    Compile("s32 n; qkString kept;\ns32 plain(s32 k) { s32 c = k * 2; return c + 1; }\n"
+            "s32 named(s32 k) { qkString s = \"ab\"; s = s + \"cd\"; kept = s; s32 c = k + 3; return c - 1; }\n"
+            "s32 deep(s32 k) { if (k < 1) return k; return deep(k - 1) + plain(k); }\n"
+            "void f() { s32 k = 4; s32 a = named(k); s32 b = deep(k); n = a + b; n = n * 2; }\n");
+    ExpectEveryBudgetAsWordByWord("f", {"n"}, 400);
+    EXPECT_EQ(RunLogged("f"), "n=" + std::to_string(2 * ((4 + 3 - 1) + (0 + 3 + 5 + 7 + 9))));
+    const int32_t kept = m_Runtime.m_Globals.FindGlobal("kept");
+    ASSERT_GE(kept, 0);
+    EXPECT_STREQ(static_cast<const qkString*>(m_Runtime.m_Globals.GetStorage(kept))->c_str(), "abcd");
+}
+
 // Runaway recursion ends on the frame limit or on a full stack with the same report as word by word, whether
 // the callee lays out a frame or not.
 TEST_F(qscDecodedRunTest, RunawayRecursionIsReportedAsWordByWord)
