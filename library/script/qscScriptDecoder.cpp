@@ -930,6 +930,7 @@ void qscScriptDecoder::BuildLane(int32_t ip, LaneOp& lane)
         LaneLayout(callee, lane);
         lane.m_Target = callee.m_Next;
         lane.m_Extra = callee.m_Count;
+        lane.m_Room = static_cast<int32_t>(qscSTACK_ENTRIES) - lane.m_Count - lane.m_Layout[1];
         // The parameters are found to hold addresses, and the layout writes the rest.
         lane.m_Entered = ((uint64_t{1} << lane.m_Count) - 1) << (kKnownBelow - lane.m_Count);
         if (kKnownBelow + lane.m_Layout[1] <= kKnownBits)
@@ -988,6 +989,8 @@ void qscScriptDecoder::RunLane()
     // The innermost frame record and the record count, which change only at the lane's calls and returns.
     Frame* current = &m_Frames.back();
     size_t depth = m_Frames.size();
+    // The frame objects, which only natives and the word-by-word path create or release.
+    const int32_t objects = static_cast<int32_t>(m_Objects.size());
     // The code of each block item: by its operator (None a branch, Count the block's end), then by its
     // operator for one that carries an assignment.
 #define QSC_LANE_LABEL(name) &&item_##name,
@@ -1135,8 +1138,8 @@ lane_Call : {
     }
     sp += pushed;
     // The parameters were just found to hold addresses.
-    m_Frames.push_back({sp, lane->m_Next, pushed, static_cast<int32_t>(m_Objects.size()), lane->m_Function,
-                        ((uint64_t{1} << pushed) - 1) << (kKnownBelow - pushed)});
+    m_Frames.push_back(
+        {sp, lane->m_Next, pushed, objects, lane->m_Function, ((uint64_t{1} << pushed) - 1) << (kKnownBelow - pushed)});
     current = &m_Frames.back();
     ++depth;
     base = sp;
@@ -1162,9 +1165,10 @@ lane_Layout : {
 lane_Enter : {
     // A call and the callee's frame layout, checked together: when either would fail, the call is left to
     // Step, and the layout then to the lane or Step.
+    // The stack's room for the operands and the layout together is worked out with the form.
     const int32_t pushed = lane->m_Count;
     const int32_t items = lane->m_Layout[1];
-    if (depth >= kMaxFrames || sp + pushed + items > static_cast<int32_t>(qscSTACK_ENTRIES))
+    if (depth >= kMaxFrames || sp > lane->m_Room)
         goto done;
     // Operands known to hold addresses are copied as they stand; any other is checked, and an operand may
     // name an entry that an earlier operand of the same call pushed, as word by word.
@@ -1185,8 +1189,7 @@ lane_Enter : {
     }
     sp += pushed;
     WriteLayout(stack + sp, stackEnd, *lane, layoutEntries, layoutMasks, layoutSelf);
-    m_Frames.push_back(
-        {sp, lane->m_Next, pushed, static_cast<int32_t>(m_Objects.size()), lane->m_Function, lane->m_Entered});
+    m_Frames.push_back({sp, lane->m_Next, pushed, objects, lane->m_Function, lane->m_Entered});
     current = &m_Frames.back();
     ++depth;
     base = sp;
@@ -1197,7 +1200,7 @@ lane_Enter : {
 }
 lane_Return : {
     // The outermost return and a frame with objects to release are Step's.
-    if (current->m_ReturnIp == -1 || m_Objects.size() != static_cast<size_t>(current->m_ObjectMark))
+    if (current->m_ReturnIp == -1 || objects != current->m_ObjectMark)
         goto done;
     sp = current->m_Base - current->m_ArgCount;
     ip = current->m_ReturnIp;

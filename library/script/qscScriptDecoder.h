@@ -131,7 +131,8 @@ private:
         int32_t m_Target = 0;
         int32_t m_Function = 0;
         // A block: the lowest and the highest slot it names, and the highest stack count at which the
-        // operands of each of its operators could still be pushed, as word by word.
+        // operands of each of its operators could still be pushed, as word by word. A call that lays out the
+        // callee's frame with it: the highest stack count at which its operands and the layout fit (m_Room).
         int32_t m_Low = 0;
         int32_t m_High = 0;
         int32_t m_Room = 0;
