@@ -683,11 +683,12 @@ template <qscInlineOp First, qscInlineOp Second, bool Left>
 // the values are completed.
 [[gnu::always_inline]] inline void qscScriptDecoder::WriteLayout(qscStackEntry* top, const qscStackEntry* end,
                                                                  const LaneOp& lane, const uintptr_t* entries,
-                                                                 const uintptr_t* masks, const int32_t* self)
+                                                                 const uintptr_t* masks, const int32_t* self,
+                                                                 bool roomKnown)
 {
     const int32_t items = lane.m_Layout[1];
     const uintptr_t topBits = reinterpret_cast<uintptr_t>(top);
-    if (items <= kShortLayout && end - top >= kShortLayout)
+    if (items <= kShortLayout && (roomKnown || end - top >= kShortLayout))
     {
         const uintptr_t* entry = entries + lane.m_Layout[0];
         const uintptr_t* mask = masks + lane.m_Layout[0];
@@ -930,7 +931,9 @@ void qscScriptDecoder::BuildLane(int32_t ip, LaneOp& lane)
         LaneLayout(callee, lane);
         lane.m_Target = callee.m_Next;
         lane.m_Extra = callee.m_Count;
-        lane.m_Room = static_cast<int32_t>(qscSTACK_ENTRIES) - lane.m_Count - lane.m_Layout[1];
+        // A short layout is written whole, as the longest: the room for that is asked for.
+        lane.m_Room = static_cast<int32_t>(qscSTACK_ENTRIES) - lane.m_Count -
+                      (lane.m_Layout[1] <= kShortLayout ? kShortLayout : lane.m_Layout[1]);
         // The parameters are found to hold addresses, and the layout writes the rest.
         lane.m_Entered = ((uint64_t{1} << lane.m_Count) - 1) << (kKnownBelow - lane.m_Count);
         if (kKnownBelow + lane.m_Layout[1] <= kKnownBits)
@@ -1151,7 +1154,7 @@ lane_Layout : {
     const int32_t items = lane->m_Layout[1];
     if (sp + items > static_cast<int32_t>(qscSTACK_ENTRIES))
         goto done;
-    WriteLayout(stack + sp, stackEnd, *lane, layoutEntries, layoutMasks, layoutSelf);
+    WriteLayout(stack + sp, stackEnd, *lane, layoutEntries, layoutMasks, layoutSelf, false);
     // Nothing is known of the entries from the stack count on: the count goes down only at a return and at
     // a pop, which forgets the frame's known entries.
     const int64_t known = sp - base + kKnownBelow;
@@ -1188,7 +1191,7 @@ lane_Enter : {
         }
     }
     sp += pushed;
-    WriteLayout(stack + sp, stackEnd, *lane, layoutEntries, layoutMasks, layoutSelf);
+    WriteLayout(stack + sp, stackEnd, *lane, layoutEntries, layoutMasks, layoutSelf, true);
     m_Frames.push_back({sp, lane->m_Next, pushed, objects, lane->m_Function, lane->m_Entered});
     current = &m_Frames.back();
     ++depth;
