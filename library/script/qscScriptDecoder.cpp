@@ -471,6 +471,8 @@ constexpr int32_t kFirstPairCode = 2 * (static_cast<int32_t>(qscInlineOp::Count)
 // a block that jumps back to its own start.
 constexpr int32_t kFirstTestCode = kFirstPairCode + 18;
 constexpr int32_t kLoopEndCode = kFirstTestCode + 12;
+// The end of a block that the return after it ends: the return follows without a form dispatch.
+constexpr int32_t kReturnEndCode = kLoopEndCode + 1;
 // A frame layout of at most this many entries is written at once, as that many.
 constexpr int32_t kShortLayout = 16;
 // A block holds at most this many instructions, so that its count fits the step field.
@@ -681,11 +683,12 @@ template <qscInlineOp First, qscInlineOp Second, bool Left>
 // the values are completed.
 [[gnu::always_inline]] inline void qscScriptDecoder::WriteLayout(qscStackEntry* top, const qscStackEntry* end,
                                                                  const LaneOp& lane, const uintptr_t* entries,
-                                                                 const uintptr_t* masks, const int32_t* self)
+                                                                 const uintptr_t* masks, const int32_t* self,
+                                                                 bool roomKnown)
 {
     const int32_t items = lane.m_Layout[1];
     const uintptr_t topBits = reinterpret_cast<uintptr_t>(top);
-    if (items <= kShortLayout && end - top >= kShortLayout)
+    if (items <= kShortLayout && (roomKnown || end - top >= kShortLayout))
     {
         const uintptr_t* entry = entries + lane.m_Layout[0];
         const uintptr_t* mask = masks + lane.m_Layout[0];
@@ -868,6 +871,9 @@ void qscScriptDecoder::BuildLane(int32_t ip, LaneOp& lane)
         BlockItem end;
         end.m_Op = qscInlineOp::Count;
         end.m_Code = static_cast<uint8_t>(at == ip ? kLoopEndCode : static_cast<int32_t>(qscInlineOp::Count));
+        // A return's form is always the lane's return, which takes one step.
+        if (!jump && at != ip && at >= 0 && at < size && DecodedAt(at).m_Kind == Decoded::Return)
+            end.m_Code = static_cast<uint8_t>(kReturnEndCode);
         end.m_Target = instructions + (jump ? 1 : 0);
         end.m_Copy = items;
         m_Shared->m_BlockItems.push_back(end);
@@ -925,6 +931,9 @@ void qscScriptDecoder::BuildLane(int32_t ip, LaneOp& lane)
         LaneLayout(callee, lane);
         lane.m_Target = callee.m_Next;
         lane.m_Extra = callee.m_Count;
+        // A short layout is written whole, as the longest: the room for that is asked for.
+        lane.m_Room = static_cast<int32_t>(qscSTACK_ENTRIES) - lane.m_Count -
+                      (lane.m_Layout[1] <= kShortLayout ? kShortLayout : lane.m_Layout[1]);
         // The parameters are found to hold addresses, and the layout writes the rest.
         lane.m_Entered = ((uint64_t{1} << lane.m_Count) - 1) << (kKnownBelow - lane.m_Count);
         if (kKnownBelow + lane.m_Layout[1] <= kKnownBits)
@@ -983,21 +992,26 @@ void qscScriptDecoder::RunLane()
     // The innermost frame record and the record count, which change only at the lane's calls and returns.
     Frame* current = &m_Frames.back();
     size_t depth = m_Frames.size();
+    // The frame objects, which only natives and the word-by-word path create or release.
+    const int32_t objects = static_cast<int32_t>(m_Objects.size());
     // The code of each block item: by its operator (None a branch, Count the block's end), then by its
     // operator for one that carries an assignment.
 #define QSC_LANE_LABEL(name) &&item_##name,
 #define QSC_LANE_COPY_LABEL(name) &&item_copy_##name,
 #define QSC_LANE_PAIR_LABEL(first, second, left) &&item_pair_##first##_##second##_##left,
 #define QSC_LANE_TEST_LABEL(name, type, compare) &&item_test_##name,
-    static const void* const s_Items[] = {&&item_Branch, QSC_LANE_OPERATORS(QSC_LANE_LABEL) && item_End, &&item_End,
+    static const void* const s_Items[] = {&&item_Branch,
+                                          QSC_LANE_OPERATORS(QSC_LANE_LABEL) && item_End,
+                                          &&item_End,
                                           QSC_LANE_OPERATORS(QSC_LANE_COPY_LABEL) && item_End,
                                           QSC_LANE_PAIRS(QSC_LANE_PAIR_LABEL) QSC_LANE_TESTS(QSC_LANE_TEST_LABEL) &&
-                                              item_Loop};
+                                              item_Loop,
+                                          &&item_ReturnEnd};
 #undef QSC_LANE_TEST_LABEL
 #undef QSC_LANE_PAIR_LABEL
 #undef QSC_LANE_COPY_LABEL
 #undef QSC_LANE_LABEL
-    static_assert(sizeof(s_Items) / sizeof(s_Items[0]) == kLoopEndCode + 1);
+    static_assert(sizeof(s_Items) / sizeof(s_Items[0]) == kReturnEndCode + 1);
     // Each form goes straight on to the next one's code, once the next instruction is found within the
     // budget with those it takes along (Step reports the end).
     static const void* const s_Lane[] = {&&lane_Unbuilt, &&done,        &&lane_Jump,  &&lane_Call,
@@ -1101,6 +1115,13 @@ item_End:
     steps -= item->m_Target;
     ip = lane->m_Next;
     QSC_LANE_NEXT();
+item_ReturnEnd:
+    // The return's form takes one step and nothing else along, as QSC_LANE_NEXT would find.
+    steps -= item->m_Target;
+    ip = lane->m_Next;
+    if (steps <= 0)
+        goto done;
+    goto lane_Return;
 }
 lane_Jump:
     ip = lane->m_Next;
@@ -1120,8 +1141,8 @@ lane_Call : {
     }
     sp += pushed;
     // The parameters were just found to hold addresses.
-    m_Frames.push_back({sp, lane->m_Next, pushed, static_cast<int32_t>(m_Objects.size()), lane->m_Function,
-                        ((uint64_t{1} << pushed) - 1) << (kKnownBelow - pushed)});
+    m_Frames.push_back(
+        {sp, lane->m_Next, pushed, objects, lane->m_Function, ((uint64_t{1} << pushed) - 1) << (kKnownBelow - pushed)});
     current = &m_Frames.back();
     ++depth;
     base = sp;
@@ -1133,7 +1154,7 @@ lane_Layout : {
     const int32_t items = lane->m_Layout[1];
     if (sp + items > static_cast<int32_t>(qscSTACK_ENTRIES))
         goto done;
-    WriteLayout(stack + sp, stackEnd, *lane, layoutEntries, layoutMasks, layoutSelf);
+    WriteLayout(stack + sp, stackEnd, *lane, layoutEntries, layoutMasks, layoutSelf, false);
     // Nothing is known of the entries from the stack count on: the count goes down only at a return and at
     // a pop, which forgets the frame's known entries.
     const int64_t known = sp - base + kKnownBelow;
@@ -1147,9 +1168,10 @@ lane_Layout : {
 lane_Enter : {
     // A call and the callee's frame layout, checked together: when either would fail, the call is left to
     // Step, and the layout then to the lane or Step.
+    // The stack's room for the operands and the layout together is worked out with the form.
     const int32_t pushed = lane->m_Count;
     const int32_t items = lane->m_Layout[1];
-    if (depth >= kMaxFrames || sp + pushed + items > static_cast<int32_t>(qscSTACK_ENTRIES))
+    if (depth >= kMaxFrames || sp > lane->m_Room)
         goto done;
     // Operands known to hold addresses are copied as they stand; any other is checked, and an operand may
     // name an entry that an earlier operand of the same call pushed, as word by word.
@@ -1169,9 +1191,8 @@ lane_Enter : {
         }
     }
     sp += pushed;
-    WriteLayout(stack + sp, stackEnd, *lane, layoutEntries, layoutMasks, layoutSelf);
-    m_Frames.push_back(
-        {sp, lane->m_Next, pushed, static_cast<int32_t>(m_Objects.size()), lane->m_Function, lane->m_Entered});
+    WriteLayout(stack + sp, stackEnd, *lane, layoutEntries, layoutMasks, layoutSelf, true);
+    m_Frames.push_back({sp, lane->m_Next, pushed, objects, lane->m_Function, lane->m_Entered});
     current = &m_Frames.back();
     ++depth;
     base = sp;
@@ -1182,7 +1203,7 @@ lane_Enter : {
 }
 lane_Return : {
     // The outermost return and a frame with objects to release are Step's.
-    if (current->m_ReturnIp == -1 || m_Objects.size() != static_cast<size_t>(current->m_ObjectMark))
+    if (current->m_ReturnIp == -1 || objects != current->m_ObjectMark)
         goto done;
     sp = current->m_Base - current->m_ArgCount;
     ip = current->m_ReturnIp;

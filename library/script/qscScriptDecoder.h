@@ -131,7 +131,9 @@ private:
         int32_t m_Target = 0;
         int32_t m_Function = 0;
         // A block: the lowest and the highest slot it names, and the highest stack count at which the
-        // operands of each of its operators could still be pushed, as word by word.
+        // operands of each of its operators could still be pushed, as word by word. A call that lays out the
+        // callee's frame with it: the highest stack count at which its operands and the layout fit, a short
+        // layout counted as the longest, which it is written as (m_Room).
         int32_t m_Low = 0;
         int32_t m_High = 0;
         int32_t m_Room = 0;
@@ -207,8 +209,9 @@ private:
     // Gives the lane form a copy of a decoded run of frame layout records: its entries, those to complete
     // and those that hold an address.
     void LaneLayout(const Decoded& decoded, LaneOp& lane);
+    // A short layout is written whole when the stack has room for the longest one (always, with roomKnown).
     static void WriteLayout(qscStackEntry* top, const qscStackEntry* end, const LaneOp& lane, const uintptr_t* entries,
-                            const uintptr_t* masks, const int32_t* self);
+                            const uintptr_t* masks, const int32_t* self, bool roomKnown);
     // Fills the lane's form of the instruction at ip (which lies inside the code) from its decoded form,
     // taking the built-in operators and branches that follow one another as one block.
     void BuildLane(int32_t ip, LaneOp& lane);

@@ -471,6 +471,43 @@ TEST_F(qscDecodedRunTest, RecursiveCallsLayOutTheCalleesFrameAsWordByWord)
     EXPECT_EQ(RunLogged("f"), "n=21");
 }
 
+int g_Built = 0;
+int g_Released = 0;
+std::vector<int> g_ReleasedAtMark;
+
+// A block that the return after it ends goes on to the return at once. A callee with a frame object leaves
+// its return to the word-by-word path, which releases the object there and once; the outermost return ends
+// the run. Every budget ends alike.
+TEST_F(qscDecodedRunTest, BlocksEndedByAReturnGoAsWordByWord)
+{
+    const int32_t counted = m_Runtime.m_Types.RegisterType("Counted", 0, nullptr);
+    qscTypeInfo& info = m_Runtime.m_Types.GetTypeInfo(counted);
+    info.m_SlotSize = 8;
+    info.m_InitInPlace = [](void*) { ++g_Built; };
+    info.m_Release = [](void*) { ++g_Released; };
+    m_Runtime.m_Functions.SetNativeFunction(m_Runtime.m_Functions.DeclareFunction("Mark", "void", qkVString(), 0, -1),
+                                            [](qscStackEntry*) { g_ReleasedAtMark.push_back(g_Released); });
+    Compile("s32 n; qkString kept;\ns32 plain(s32 k) { s32 c = k * 2; return c + 1; }\n"
+            "s32 named(s32 k) { qkString s = \"ab\"; s = s + \"cd\"; kept = s; s32 c = plain(k) + 3; return c - 1; }\n"
+            "s32 deep(s32 k) { if (k < 1) return k; return deep(k - 1) + plain(k); }\n"
+            "s32 held(s32 k) { Counted o; if (k < 1) return k; return held(k - 1) + plain(k); }\n"
+            "void f() { s32 k = 4; s32 a = named(k); s32 b = deep(k); s32 c = held(k); Mark(); n = a + b + c;\n"
+            "  n = n * 2; }\n");
+    ExpectEveryBudgetAsWordByWord("f", {"n"}, 500);
+    g_Built = 0;
+    g_Released = 0;
+    g_ReleasedAtMark.clear();
+    // named 9 + 3 - 1, deep and held 3 + 5 + 7 + 9.
+    EXPECT_EQ(RunLogged("f"), "n=" + std::to_string(2 * (11 + 24 + 24)));
+    // The five frames of held released their object on return, before the mark.
+    EXPECT_EQ(g_ReleasedAtMark, std::vector<int>{5});
+    EXPECT_EQ(g_Built, 5);
+    EXPECT_EQ(g_Released, 5);
+    const int32_t kept = m_Runtime.m_Globals.FindGlobal("kept");
+    ASSERT_GE(kept, 0);
+    EXPECT_STREQ(static_cast<const qkString*>(m_Runtime.m_Globals.GetStorage(kept))->c_str(), "abcd");
+}
+
 // Runaway recursion ends on the frame limit or on a full stack with the same report as word by word, whether
 // the callee lays out a frame or not.
 TEST_F(qscDecodedRunTest, RunawayRecursionIsReportedAsWordByWord)
