@@ -2,6 +2,7 @@
 #include "qscScriptRunner.h"
 
 #include "qkMultimediaClock.h"
+#include "qkRandom.h"
 #include "qscBreakPointsCtrl.h"
 #include "qscByteCode.h"
 #include "qscFunctionCtrl.h"
@@ -282,7 +283,7 @@ void GetAppliTime(qscStackEntry* P)
 void RandomNative(qscStackEntry* P)
 {
     const int32_t n = At<int32_t>(P, -2);
-    At<int32_t>(P, -1) = n <= 0 ? 0 : std::rand() % n;
+    At<int32_t>(P, -1) = n <= 0 ? 0 : qkGetRandom().Next() % n;
 }
 
 void Bind(qscFunctionCtrl& functions, const char* name, const char* result, const char* argument,

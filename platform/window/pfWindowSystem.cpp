@@ -6,7 +6,6 @@
 #include "pfWindowInternal.h"
 
 #include <chrono>
-#include <cstdio>
 #include <strings.h>
 
 namespace pfWindowInternal {
@@ -38,7 +37,6 @@ static uint32_t DefaultTicks()
 }
 
 static pfTickSource s_TickSource = nullptr;
-static thread_local uint32_t s_LastError = 0;
 
 uint32_t Now()
 {
@@ -47,7 +45,7 @@ uint32_t Now()
 
 void SetError(uint32_t code)
 {
-    s_LastError = code;
+    pfSetLastError(code);
 }
 
 uintptr_t IdOf(const void* handle)
@@ -129,16 +127,6 @@ uint32_t pfGetTickCount()
     return Now();
 }
 
-uint32_t pfGetLastError()
-{
-    return s_LastError;
-}
-
-void pfSetLastError(uint32_t code)
-{
-    s_LastError = code;
-}
-
 const char* pfFormatErrorText(uint32_t code)
 {
     switch (code)
@@ -164,9 +152,8 @@ const char* pfFormatErrorText(uint32_t code)
     default:
         break;
     }
-    static thread_local char s_Text[40];
-    std::snprintf(s_Text, sizeof(s_Text), "Unknown error %u", code);
-    return s_Text;
+    static thread_local char s_Text[256];
+    return pfGetErrorText(code, s_Text, sizeof(s_Text));
 }
 
 pfInstance pfGetModuleInstance()

@@ -1,6 +1,7 @@
 // pfWindowSystem: the form the window layer runs in (SDL2 or headless), its clock, last error and main window.
 #pragma once
 
+#include "pfLastError.h"
 #include "pfWindowTypes.h"
 
 #include <cstdint>
@@ -22,7 +23,8 @@ typedef uint32_t (*pfTickSource)();
 pfTickSource pfSetTickSource(pfTickSource source);
 uint32_t pfGetTickCount();
 
-// The last error of the calling thread's window operations: 0 none; set by every failing operation.
+// The codes that every failing window operation leaves in the calling thread's last error, the one of the
+// system layer (pfGetLastError and pfSetLastError), which other failing system calls also set.
 enum : uint32_t
 {
     pfERROR_NONE = 0,
@@ -35,9 +37,8 @@ enum : uint32_t
     pfERROR_NO_DISPLAY = 1460,
     pfERROR_INVALID_ACCEL = 1403,
 };
-uint32_t pfGetLastError();
-void pfSetLastError(uint32_t code);
-// The system's text for an error code ("" for 0); an unknown code gives "Unknown error <code>".
+// The text of an error code ("" for 0): the window operations' own texts for their codes, the system's text
+// for any other code.
 const char* pfFormatErrorText(uint32_t code);
 
 // The program's instance (one per process) and the program-wide main window, which the window manager

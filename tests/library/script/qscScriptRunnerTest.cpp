@@ -1,4 +1,5 @@
 // Tests of the interpreter and the runner: immediate calls, processes, frames and the run-time checks.
+#include "qkRandom.h"
 #include "qkVString.h"
 #include "qscRuntime.h"
 #include "qscScriptTestSupport.h"
@@ -149,6 +150,20 @@ TEST_F(qscScriptRunnerTest, BuiltinAddLatentRefusesNativesAndUnknownNames)
     EXPECT_EQ(Global("a"), 0);
     EXPECT_EQ(Global("b"), 0);
     EXPECT_EQ(Global("r"), 0);
+}
+
+// Random draws from the project's stream, so that a seed given at start (or by a test) decides the script's draws.
+TEST_F(qscScriptRunnerTest, RandomDrawsFromTheProjectsStream)
+{
+    Compile("s32 a;\ns32 b;\nvoid f() { a = Random(1000); b = Random(7); }\n");
+    const uint32_t saved = qkGetRandom().GetState();
+    qkGetRandom().Seed(12345);
+    qkRandom expected(12345);
+    m_Runner.ExecFunction(Function("f"));
+    EXPECT_EQ(Global("a"), expected.Next() % 1000);
+    EXPECT_EQ(Global("b"), expected.Next() % 7);
+    EXPECT_EQ(qkGetRandom().GetState(), expected.GetState());
+    qkGetRandom().Seed(saved);
 }
 
 TEST_F(qscScriptRunnerTest, FrameObjectIsReleasedOnceAtReturn)

@@ -412,7 +412,60 @@ TEST_F(coRegisterStartTest, ACorruptArchiveFailsTheStart)
     EXPECT_EQ(cVirtualTable::Get(), nullptr);
 }
 
+// The descriptor of each game class that is built, by the class's name: a class whose getter is put in at
+// another class's entry, or that is built without being named here, breaks the test below.
+qpBasePropertySet* ExpectedDescriptorOf(const char* name)
+{
+    if (std::strcmp(name, "proScenePrototype") == 0)
+        return proScenePrototype::GetPropertySet();
+    if (std::strcmp(name, "proPrototype") == 0)
+        return proPrototype::GetPropertyTable();
+    ADD_FAILURE() << name << " is registered but has no expected descriptor in this test";
+    return nullptr;
+}
+
 } // namespace
+
+// Every entry that has its function registers its own class's descriptor, once, and the descriptors stand in
+// the manager's class list in the order of their entries.
+TEST(coRegister, EachBuiltEntryRegistersItsOwnDescriptorInTheEntriesOrder)
+{
+    coInfoCatch infos;
+    coRegister::RegisterClasses();
+    qpPropertyManager* manager = qpPropertyManager::Get();
+    ASSERT_NE(manager, nullptr);
+    const qkVector<qpBasePropertySet*>& classes = manager->GetClasses();
+    uint32_t count = 0;
+    const coClassEntry* entries = coGetGameClasses(count);
+    size_t previousAt = 0, built = 0;
+    const char* previous = nullptr;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        if (entries[i].m_Register == nullptr)
+            continue;
+        ++built;
+        qpBasePropertySet* expected = ExpectedDescriptorOf(entries[i].m_Name);
+        ASSERT_NE(expected, nullptr);
+        size_t at = classes.size(), found = 0;
+        for (size_t k = 0; k < classes.size(); ++k)
+            if (classes[k] == expected)
+            {
+                at = k;
+                ++found;
+            }
+        EXPECT_EQ(found, 1u) << entries[i].m_Name;
+        ASSERT_LT(at, classes.size()) << entries[i].m_Name;
+        if (previous != nullptr)
+        {
+            EXPECT_GT(at, previousAt) << entries[i].m_Name << " comes before " << previous;
+        }
+        previous = entries[i].m_Name;
+        previousAt = at;
+    }
+    EXPECT_GE(built, 2u);
+    coRegister::StopLibrary();
+    qkProbase::Init();
+}
 
 // The prototypes' descriptor is built by its getter at registration and owned by the manager once, although
 // the getter registers the set it builds and the start-up hands it in again.
