@@ -1,8 +1,12 @@
 // Fuzz target of the customization instance block of an entity's saved data: a block that reads must write the
-// same parts, read back whole and write the same bytes again; a refused block must leave the instance as it was.
+// same parts, read back whole and write the same bytes again, also once attached again to a building's graph; a
+// refused block must leave the instance as it was.
 #include "CustomizeInstance.h"
 #include "FuzzHarness.h"
+#include "qkMem.h"
 #include "qkStreamBin.h"
+#include "sgGraphEngine.h"
+#include "sgNode.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -48,5 +52,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_REQUIRE(back.Serialize(again));
     FUZZ_REQUIRE(back.GetPartCount() == instance.GetPartCount());
     FUZZ_REQUIRE(Written(back) == first);
+
+    // Attached again to a building whose graph has the dummy of the kept part, as after a situation is loaded:
+    // no prototype is known here, so the parts keep their names and show nothing.
+    sgGraphEngine engine;
+    sgNode* building = qkNEW(sgNode::s_MemCategory, sgNode);
+    building->SetFather(engine.GetRoot());
+    sgNode* dummy = qkNEW(sgNode::s_MemCategory, sgNode);
+    dummy->SetName("dum_kept");
+    dummy->SetFather(building);
+    back.Reattach(engine, building);
+    FUZZ_REQUIRE(Written(back) == first);
+    for (uint32_t i = 0; i < back.GetPartCount(); ++i)
+        FUZZ_REQUIRE(back.GetPart(i).m_Node == nullptr);
+    back.Clear();
     return 0;
 }

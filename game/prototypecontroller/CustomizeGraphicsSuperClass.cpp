@@ -108,6 +108,24 @@ void CustomizeGraphicsSuperClass::ClearInstances()
     }
 }
 
+void CustomizeGraphicsSuperClass::SetNight(sgGraphEngine& engine)
+{
+    for (CustomizeInstance* instance : m_Instances)
+        instance->SetNight(engine);
+}
+
+void CustomizeGraphicsSuperClass::SetDay(sgGraphEngine& engine)
+{
+    for (CustomizeInstance* instance : m_Instances)
+        instance->SetDay(engine);
+}
+
+void CustomizeGraphicsSuperClass::UpdateAnimations(int64_t time)
+{
+    for (CustomizeInstance* instance : m_Instances)
+        instance->UpdateAnimations(time);
+}
+
 CustomizeGraphicsSuperClass* CustomizeGraphicsSuperClass::Get()
 {
     return g_CustomizeGraphics;

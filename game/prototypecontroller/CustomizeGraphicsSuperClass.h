@@ -14,6 +14,7 @@ class CustomizeCategory;
 class CustomizeInstance;
 class proPrototype;
 class qkStreamIO;
+class sgGraphEngine;
 
 // Holds the catalogue (categories of named lists of prototype names) and the templates keyed by graphic
 // name, which placed buildings draw their extra graphics from, and reads and writes both files. Picks and
@@ -79,6 +80,11 @@ public:
     void UnregisterInstance(CustomizeInstance* instance);
     void ClearInstances();
     uint32_t GetInstanceCount() const { return static_cast<uint32_t>(m_Instances.size()); }
+    // The night or day look of every part of every registered instance.
+    void SetNight(sgGraphEngine& engine);
+    void SetDay(sgGraphEngine& engine);
+    // The motions of every registered instance advanced to the time (milliseconds), scaled by the time factor.
+    void UpdateAnimations(int64_t time);
 
     // 0 "suit", 1 "prepy", 3 "lowlife", 2 "allam", 4 "fringe", 5 "bobo" at the start of the name, else 6.
     static int32_t CultureOfGraphicName(const qkString& name);

@@ -1,19 +1,28 @@
 // CustomizeInstance: the customization graphics of one placed building and its saved block.
 #include "CustomizeInstance.h"
 
+#include "CustomizeGraphicsHooks.h"
 #include "CustomizeGraphicsSuperClass.h"
 #include "CustomizeRepro.h"
 #include "CustomizeReproElement.h"
+#include "cVirtualTable.h"
+#include "genModuleChrono.h"
+#include "motActorMotion.h"
+#include "motActorMotionBank.h"
 #include "proFindPrototype.h"
 #include "proPrototype.h"
+#include "qgEngineDx.h"
 #include "qkMem.h"
+#include "qkPath.h"
 #include "qkReportError.h"
 #include "qkSerializeTag.h"
 #include "qkStreamIO.h"
+#include "secGraphicVH.h"
 #include "sgActor.h"
 #include "sgGraphEngine.h"
 #include "sgMesh.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -39,6 +48,102 @@ template <class F> void ForEachMesh(sgNode* root, F&& visit)
     }
 }
 
+// The fade levels of the groups that parts hang in: large graphics and particles fade with level 4.
+constexpr int32_t kFadeLevel = 8;
+constexpr int32_t kFadeLevelLarge = 4;
+
+// The first actor of the subtree, in pre-order.
+sgActor* FirstActor(sgNode* node)
+{
+    if (node == nullptr)
+        return nullptr;
+    if (node->IsType(sgNode::Type_Actor))
+        return static_cast<sgActor*>(node);
+    for (uint32_t i = 0; i < node->GetNbSons(); ++i)
+        if (sgActor* actor = FirstActor(node->GetSon(i)))
+            return actor;
+    return nullptr;
+}
+
+// The first fade-alpha group of the subtree, in pre-order, whose level mask shares a bit with the level.
+sgNode* FindFadeGroup(sgNode* node, int32_t level, const CustomizeGraphicsHooks& hooks)
+{
+    if (node->IsType(secGraphicVH::Type_SectorFadeAlpha) && hooks.m_FadeAlphaHasLevel(*node, level))
+        return node;
+    for (uint32_t i = 0; i < node->GetNbSons(); ++i)
+        if (sgNode* group = FindFadeGroup(node->GetSon(i), level, hooks))
+            return group;
+    return nullptr;
+}
+
+// The node of the entity graph that a part's graphic hangs in: its fade-alpha group of the level, made when it
+// has none. Without the sector's fade groups the graphic hangs in the entity graph itself.
+sgNode* FadeGroupFor(sgNode& entityGraph, int32_t level)
+{
+    const CustomizeGraphicsHooks& hooks = GetCustomizeGraphicsHooks();
+    if (hooks.m_FadeAlphaHasLevel != nullptr)
+        if (sgNode* group = FindFadeGroup(&entityGraph, level, hooks))
+            return group;
+    sgNode* group = hooks.m_CreateFadeAlphaGroup != nullptr
+                        ? hooks.m_CreateFadeAlphaGroup(level, entityGraph.GetWorldMatrix())
+                        : nullptr;
+    if (group == nullptr || !group->SetFather(&entityGraph))
+    {
+        if (group != nullptr)
+            qkDELETE(group);
+        return &entityGraph;
+    }
+    return group;
+}
+
+// A propeller faces the wind: the dummy's first two axes become the current wind's direction and the one
+// across it. Unchanged without weather or without wind.
+void TurnToTheWind(qmMatrix& matrix)
+{
+    const CustomizeGraphicsHooks& hooks = GetCustomizeGraphicsHooks();
+    float x = 0.0f;
+    float y = 0.0f;
+    if (hooks.m_GetWindVector == nullptr || !hooks.m_GetWindVector(x, y))
+        return;
+    const float length = std::sqrt(x * x + y * y);
+    if (length == 0.0f)
+        return;
+    x /= length;
+    y /= length;
+    matrix.At(0, 0) = x;
+    matrix.At(0, 1) = y;
+    matrix.At(0, 2) = 0.0f;
+    matrix.At(1, 0) = y;
+    matrix.At(1, 1) = -x;
+    matrix.At(1, 2) = 0.0f;
+}
+
+// The graphic's motion: the file "<title of its first model>.anim", when the data has one, played by the first
+// actor of the graphic from the scene's current time.
+void StartMotion(sgGraphEngine& engine, sgNode& group, const proPrototype& prototype, CustomizePart& part)
+{
+    cVirtualTable* table = cVirtualTable::Get();
+    qgEngineDx* device = qgEngineDx::Get();
+    if (table == nullptr || device == nullptr)
+        return;
+    qkString title;
+    qkGetFileTitle(title, prototype.m_MeshState[0]);
+    title.Append(".anim");
+    const qkString* path = table->Find(title);
+    sgActor* actor = FirstActor(&group);
+    if (path == nullptr || actor == nullptr)
+        return;
+    boost::shared_ptr<motActorMotion> motion;
+    device->GetGraphBank().Get(motion, *path, false);
+    // An actor never plays an empty motion.
+    if (!motion)
+        return;
+    actor->SetMotion(motion);
+    actor->SetMotionStartTime(engine.GetCurrentTime());
+    part.m_Motion = motion;
+    part.m_Actor = actor;
+}
+
 } // namespace
 
 CustomizeInstance::~CustomizeInstance()
@@ -48,15 +153,11 @@ CustomizeInstance::~CustomizeInstance()
 
 void CustomizeInstance::Clear()
 {
-    // A part's linked particle goes back to the entity controller's particle manager once that manager exists;
-    // until then no part is given one.
     for (CustomizePart& part : m_Parts)
-    {
-        if (part.m_Node != nullptr)
-            qkDELETE(part.m_Node);
-        part.m_Node = nullptr;
-        part.m_Actor = nullptr;
-    }
+        part.ReleaseGraphic();
+    const CustomizeGraphicsHooks& hooks = GetCustomizeGraphicsHooks();
+    if (hooks.m_ReleaseLinkedParticles != nullptr)
+        hooks.m_ReleaseLinkedParticles();
     m_Parts.clear();
 }
 
@@ -119,18 +220,86 @@ void CustomizeInstance::AttachPart(sgGraphEngine& engine, sgNode* entityGraph, c
                                    const qkString& prototypeName, int32_t category, int32_t list, CustomizePart& part,
                                    int32_t kind)
 {
-    if (entityGraph == nullptr || engine.FindNode(dummyName, entityGraph) == nullptr)
+    sgNode* dummy = entityGraph != nullptr ? engine.FindNode(dummyName, entityGraph) : nullptr;
+    if (dummy == nullptr)
         return;
+    // A part attached again lets go of what it showed before. Its names may be the caller's arguments, so
+    // they are copied before the part is written.
+    const qkString dummyCopy = dummyName;
+    const qkString prototypeCopy = prototypeName;
+    part.ReleaseGraphic();
     part.m_Category = category;
     part.m_List = list;
-    part.m_DummyName = dummyName;
-    part.m_PrototypeName = prototypeName;
+    part.m_DummyName = dummyCopy;
+    part.m_PrototypeName = prototypeCopy;
     part.m_Kind = kind;
-    part.m_Particle = nullptr;
-    part.m_Actor = nullptr;
-    // The graphic of the prototype (a linked particle, or the sector graphics' model with its motion, grouped
-    // under the entity graph's fade groups at the dummy's matrix) is built here once the sector graphics and
-    // the linked particles exist; a part of a culture's graphic then takes the culture kind.
+
+    const proPrototype* prototype = proFindPrototype(prototypeCopy.c_str());
+    if (prototype == nullptr)
+        return;
+    const CustomizeGraphicsHooks& hooks = GetCustomizeGraphicsHooks();
+    // What the graphic is made of is built under a group of its own and moved to its place below.
+    secGraphicVH* group = qkNEW(sgNode::s_MemCategory, secGraphicVH);
+    if (group == nullptr)
+        return;
+    if (prototype->m_IsParticle)
+    {
+        linkParticle* particle = hooks.m_TakeLinkedParticle != nullptr ? hooks.m_TakeLinkedParticle() : nullptr;
+        part.m_Particle = particle;
+        if (particle != nullptr && hooks.m_StartLinkedParticle != nullptr)
+            hooks.m_StartLinkedParticle(*particle, prototype->m_MeshState[0], dummy->GetWorldPosition(), -1.0f, *group,
+                                        1, 1);
+    }
+    else
+    {
+        if (!secGraphicVH::LoadGraphicObject(group, prototype, 1, 0))
+        {
+            qkDELETE(group);
+            return;
+        }
+        part.m_Node = group->GetSon(0);
+        StartMotion(engine, *group, *prototype, part);
+        if (CustomizeGraphicsSuperClass::CultureOfGraphicName(prototypeCopy) != CustomizeGraphicsSuperClass::NO_CULTURE)
+            part.m_Kind = CustomizePart::KIND_CULTURE;
+    }
+
+    qmMatrix matrix = dummy->GetWorldMatrix();
+    if (dummyCopy.IsEqual("dum_anim_helice"))
+        TurnToTheWind(matrix);
+
+    const bool large = hooks.m_IsGraphicLarge != nullptr && hooks.m_IsGraphicLarge(*group);
+    const int32_t level = prototype->m_IsParticle || large ? kFadeLevelLarge : kFadeLevel;
+    CustomizeGraphicsSuperClass* graphics = CustomizeGraphicsSuperClass::Get();
+    const bool preview = graphics != nullptr && graphics->m_Preview != 0;
+    sgNode* father = preview ? engine.GetRoot() : FadeGroupFor(*entityGraph, level);
+    qmMatrix local = matrix;
+    if (!preview)
+    {
+        // Placed so that its world matrix is the dummy's, whatever the matrix of the node it hangs under.
+        qmMatrix inverse;
+        if (inverse.Inverse(father->GetWorldMatrix()))
+            local.SetProduct(inverse, matrix);
+    }
+    while (group->GetNbSons() > 0)
+    {
+        sgNode* son = group->GetSon(0);
+        if (son->SetFather(father))
+            son->SetLocalMatrix(local);
+        else
+        {
+            if (son == part.m_Node)
+                part.m_Node = nullptr;
+            if (part.m_Actor != nullptr && son->IsInSubtree(part.m_Actor))
+            {
+                part.m_Actor = nullptr;
+                part.m_Motion.reset();
+            }
+            qkDELETE(son);
+        }
+    }
+    if (entityGraph->IsType(secGraphicVH::Type_SectorBuilding) && hooks.m_RefreshBuilding != nullptr)
+        hooks.m_RefreshBuilding(*entityGraph);
+    qkDELETE(group);
 }
 
 void CustomizeInstance::AddDecorationPart(sgGraphEngine& engine, sgNode* entityGraph, const qkString& dummyName,
@@ -156,9 +325,53 @@ void CustomizeInstance::RemoveDecorationParts()
 {
     for (size_t i = 0; i < m_Parts.size();)
         if (m_Parts[i].m_Kind == CustomizePart::KIND_DECORATION)
+        {
+            m_Parts[i].ReleaseGraphic();
             m_Parts.erase(m_Parts.begin() + static_cast<std::ptrdiff_t>(i));
+        }
         else
             ++i;
+}
+
+void CustomizeInstance::UpdateCultureVisibility()
+{
+    const CustomizeGraphicsHooks& hooks = GetCustomizeGraphicsHooks();
+    if (hooks.m_GetCultureCitizenCount == nullptr)
+        return;
+    for (CustomizePart& part : m_Parts)
+    {
+        if (part.m_Kind != CustomizePart::KIND_CULTURE || part.m_Node == nullptr)
+            continue;
+        const int32_t culture = CustomizeGraphicsSuperClass::CultureOfGraphicName(part.m_PrototypeName);
+        if (culture >= CustomizeGraphicsSuperClass::NO_CULTURE)
+            continue;
+        if (hooks.m_GetCultureCitizenCount(culture) != 0)
+            part.m_Node->Show();
+        else
+            part.m_Node->Hide();
+    }
+}
+
+void CustomizeInstance::UpdateAnimations(int64_t time)
+{
+    const genModuleChrono* clock = genModuleChrono::Get();
+    const double factor = clock != nullptr ? static_cast<double>(clock->GetTimeFactor()) : 1.0;
+    const int64_t scaled = static_cast<int64_t>(static_cast<double>(time) * factor);
+    for (CustomizePart& part : m_Parts)
+        if (part.m_Actor != nullptr)
+            part.m_Actor->UpdateMotions(scaled);
+}
+
+void CustomizeInstance::SetNight(sgGraphEngine& engine)
+{
+    for (CustomizePart& part : m_Parts)
+        part.SetNight(engine);
+}
+
+void CustomizeInstance::SetDay(sgGraphEngine& engine)
+{
+    for (CustomizePart& part : m_Parts)
+        part.SetDay(engine);
 }
 
 bool CustomizeInstance::Serialize(qkStreamIO& stream)

@@ -1,8 +1,76 @@
 // CustomizePart: one graphic of a building's customization and its record in the instance block.
 #include "CustomizePart.h"
 
+#include "CustomizeGraphicsHooks.h"
+#include "qkMem.h"
 #include "qkSerializeTag.h"
 #include "qkStreamIO.h"
+#include "qkVector.h"
+#include "sgActor.h"
+#include "sgGraphEngine.h"
+#include "sgNode.h"
+
+#include <cstring>
+
+namespace {
+
+// Shows or hides the day and night meshes under the actor; a work list rather than recursion.
+void SwitchDayNight(sgNode* actor, bool night)
+{
+    if (actor == nullptr)
+        return;
+    qkVector<sgNode*> work;
+    work.push_back(actor);
+    while (!work.empty())
+    {
+        sgNode* node = work.back();
+        work.pop_back();
+        for (uint32_t i = 0; i < node->GetNbSons(); ++i)
+            work.push_back(node->GetSon(i));
+        if (!node->IsType(sgNode::Type_Mesh))
+            continue;
+        const char* name = node->GetName().c_str();
+        bool show = false;
+        if (std::strstr(name, "_night") != nullptr || std::strstr(name, "_NIGHT") != nullptr)
+            show = night;
+        else if (std::strstr(name, "_day") != nullptr || std::strstr(name, "_DAY") != nullptr)
+            show = !night;
+        else
+            continue;
+        if (show)
+            node->Show();
+        else
+            node->Hide();
+    }
+}
+
+} // namespace
+
+void CustomizePart::SetNight(sgGraphEngine&)
+{
+    SwitchDayNight(m_Actor, true);
+}
+
+void CustomizePart::SetDay(sgGraphEngine&)
+{
+    SwitchDayNight(m_Actor, false);
+}
+
+void CustomizePart::ReleaseGraphic()
+{
+    if (m_Node != nullptr)
+        qkDELETE(m_Node);
+    m_Node = nullptr;
+    if (m_Particle != nullptr)
+    {
+        const CustomizeGraphicsHooks& hooks = GetCustomizeGraphicsHooks();
+        if (hooks.m_GiveBackLinkedParticle != nullptr)
+            hooks.m_GiveBackLinkedParticle(*m_Particle);
+        m_Particle = nullptr;
+    }
+    m_Actor = nullptr;
+    m_Motion.reset();
+}
 
 bool CustomizePart::Serialize(qkStreamIO& stream)
 {

@@ -10,6 +10,7 @@ class linkParticle;
 class motActorMotion;
 class qkStreamIO;
 class sgActor;
+class sgGraphEngine;
 class sgNode;
 
 // What one dummy of a placed building carries: the prototype whose graphic was placed there, the catalogue
@@ -31,6 +32,15 @@ public:
     // the category and list indices and the prototype name. A record of another version keeps the part as
     // it was and reads only its end tag. False on a cut record.
     bool Serialize(qkStreamIO& stream);
+
+    // The day and night looks of the graphic's actor: every mesh under it whose name holds "_night" (or
+    // "_NIGHT") is shown at night and hidden by day; otherwise one whose name holds "_day" (or "_DAY") is
+    // hidden at night and shown by day; other meshes are left alone. Nothing for a part without an actor.
+    void SetNight(sgGraphEngine& engine);
+    void SetDay(sgGraphEngine& engine);
+    // Lets go of what shows the part: the node is deleted (which detaches it from its father), the linked
+    // particle handed back to its manager, the actor and the motion forgotten. The names, indices and kind stay.
+    void ReleaseGraphic();
 
     sgNode* m_Node = nullptr; // owned; null for a particle graphic or while the part shows nothing
     qkString m_DummyName;

@@ -17,6 +17,7 @@ public:
     // The node kinds of the sector scene graph.
     static constexpr int32_t Type_SectorGraphic = 45;
     static constexpr int32_t Type_SectorBuilding = 46;
+    static constexpr int32_t Type_SectorFadeAlpha = 47;
 
     using VisibilityPredicate = bool (*)(const secGraphicVH& node);
     // Builds the hierarchy of a scene file under the parent (the graph builder's operation): file, parent,

@@ -4,6 +4,7 @@
 #include "motActorMotion.h"
 #include "qkProbaseScope.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -53,4 +54,20 @@ void sgActor::SetMotion(const boost::shared_ptr<motActorMotion>& motion)
 {
     m_Motion = motion;
     m_MotionStart = 0;
+    m_MotionTime = 0.0f;
+}
+
+void sgActor::SetMotionStartTime(int64_t start)
+{
+    m_MotionStart = start;
+    m_MotionTime = 0.0f;
+}
+
+void sgActor::UpdateMotions(int64_t time)
+{
+    if (!m_Motion || m_Motion->GetLength() <= 0)
+        return;
+    // Worked out in double so that a late game time keeps its milliseconds.
+    const double elapsed = static_cast<double>(time - m_MotionStart);
+    m_MotionTime = static_cast<float>(std::fmod(elapsed, static_cast<double>(m_Motion->GetLength())));
 }

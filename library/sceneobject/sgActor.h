@@ -33,6 +33,14 @@ public:
     void SetMotion(const boost::shared_ptr<motActorMotion>& motion);
     const boost::shared_ptr<motActorMotion>& GetMotion() const { return m_Motion; }
     int64_t GetMotionStartTime() const { return m_MotionStart; }
+    // Moves the start of the motion playing to another time (milliseconds), its local time back to 0.
+    void SetMotionStartTime(int64_t start);
+    // Advances the motion to the time (milliseconds): the local time becomes the time elapsed since the start,
+    // looped over the motion's length. Nothing without a motion or for a motion of length 0. The skeleton is
+    // posed from the local time once motions carry their channels.
+    void UpdateMotions(int64_t time);
+    // The local time of the motion playing (milliseconds), 0 without a motion.
+    float GetMotionTime() const { return m_Motion ? m_MotionTime : 0.0f; }
 
     // Builds the actor's skeleton hierarchy from the file through the installed reader; false, with nothing
     // built, while no reader is installed (the scene reader installs itself when it starts).
@@ -45,4 +53,5 @@ private:
     sgGraphEngine* m_Engine;
     boost::shared_ptr<motActorMotion> m_Motion;
     int64_t m_MotionStart = 0;
+    float m_MotionTime = 0.0f;
 };

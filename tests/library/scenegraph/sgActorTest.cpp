@@ -1,5 +1,7 @@
-// Tests of the actor node's construction: its name, its parent and engine, and the skeleton it builds.
+// Tests of the actor node: its name, its parent and engine, the skeleton it builds and the time of its motion.
 #include "sgActor.h"
+#include "motActorMotion.h"
+#include "qkMem.h"
 #include "sgGraphEngine.h"
 #include "sgMesh.h"
 
@@ -66,4 +68,29 @@ TEST(sgActor, WithoutAReaderTheActorHasNoSkeleton)
     EXPECT_EQ(actor.GetNbSons(), 0u);
     EXPECT_FALSE(actor.HasFather());
     EXPECT_FALSE(sgActor::BuildHierarchy(actor, qkString("Walker.sg"), nullptr, nullptr, nullptr));
+}
+
+TEST(sgActor, TheMotionTimeLoopsOverTheMotionFromItsStart)
+{
+    sgActor actor("Walker.sg", nullptr, nullptr, nullptr);
+    actor.UpdateMotions(700); // no motion: nothing to advance
+    EXPECT_EQ(actor.GetMotionTime(), 0.0f);
+    const boost::shared_ptr<motActorMotion> walk = qkSHARED_NEW(qkMEM_CAT_DEFAULT, motActorMotion, "walk", 1000);
+    actor.SetMotion(walk);
+    actor.SetMotionStartTime(500);
+    EXPECT_EQ(actor.GetMotionStartTime(), 500);
+    const struct
+    {
+        int64_t m_Time;
+        float m_Local;
+    } cases[] = {{500, 0.0f}, {800, 300.0f}, {1500, 0.0f}, {2700, 200.0f}, {200, -300.0f}};
+    for (const auto& c : cases)
+    {
+        actor.UpdateMotions(c.m_Time);
+        EXPECT_EQ(actor.GetMotionTime(), c.m_Local) << c.m_Time;
+    }
+    // A motion of length 0 (read from a file without channels) keeps the time where it was.
+    actor.SetMotion(qkSHARED_NEW(qkMEM_CAT_DEFAULT, motActorMotion, "still", 0));
+    actor.UpdateMotions(1234);
+    EXPECT_EQ(actor.GetMotionTime(), 0.0f);
 }
