@@ -3,6 +3,7 @@
 
 #include "proDesignFolder.h"
 #include "proModuleSituation.h"
+#include "qoPropertyList.h"
 
 namespace {
 
@@ -46,6 +47,8 @@ bool proModuleBuilding::Ignite(const char* name)
 {
     wdModuleBase::Ignite("");
     g_proModuleBuilding = this;
+    // The editor's property lists of the prototypes use the control.
+    qoRegisterPropertyList();
     m_Manager.Ignite(name);
     LoadFolders();
     return true;

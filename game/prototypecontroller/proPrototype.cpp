@@ -7,6 +7,7 @@
 #include "proAnimation.h"
 #include "proDummyGraph.h"
 #include "proPrototypeCache.h"
+#include "proPrototypeHooks.h"
 #include "proPuppetLink.h"
 #include "proScenePrototype.h"
 #include "qkINI.h"
@@ -45,6 +46,44 @@ template <class T> T* CreateRecord(T*& record)
     if (record == nullptr)
         record = qkNEW(qkMEM_CAT_DEFAULT, T);
     return record;
+}
+
+// The operations of a sub-record that its own subsystem makes, reads, carries through the cache and deletes.
+template <class T> struct HookedRecordOps
+{
+    T* (*m_Create)();
+    bool (*m_Load)(T&, qkINI&);
+    bool (*m_Serialize)(T&, qkStreamIO&);
+    void (*m_Delete)(T*);
+};
+
+HookedRecordOps<smoMobilierLMInfo> LightMapOps()
+{
+    const proPrototypeHooks& hooks = proGetPrototypeHooks();
+    return {hooks.m_CreateLightMapInfo, hooks.m_LoadLightMapInfo, hooks.m_SerializeLightMapInfo,
+            hooks.m_DeleteLightMapInfo};
+}
+
+HookedRecordOps<srdRoadBridgePattern> BridgeOps()
+{
+    const proPrototypeHooks& hooks = proGetPrototypeHooks();
+    return {hooks.m_CreateBridgePattern, hooks.m_LoadBridgePattern, hooks.m_SerializeBridgePattern,
+            hooks.m_DeleteBridgePattern};
+}
+
+// Made empty through its subsystem when missing; stays null without the subsystem.
+template <class T> T* CreateHooked(T*& record, const HookedRecordOps<T>& ops)
+{
+    if (record == nullptr && ops.m_Create != nullptr)
+        record = ops.m_Create();
+    return record;
+}
+
+template <class T> void DeleteHooked(T*& record, const HookedRecordOps<T>& ops)
+{
+    if (record != nullptr && ops.m_Delete != nullptr)
+        ops.m_Delete(record);
+    record = nullptr;
 }
 
 // The serial numbers that stand for the identities of written records while no link table exists.
@@ -87,16 +126,27 @@ public:
             CreateRecord(record);
         m_Ok = record->Serialize(m_Stream) && m_Ok;
     }
-    // A presence byte of a sub-record whose block this code cannot read yet: only "absent" is accepted.
-    void AbsentRecord(const char* what)
+    // A presence byte and the block of a sub-record that its own subsystem carries: without the subsystem,
+    // no block is written and a present one cannot be read.
+    template <class T> void HookedRecord(T*& record, const HookedRecordOps<T>& ops, const char* what)
     {
-        bool present = false;
+        bool present = record != nullptr && ops.m_Serialize != nullptr;
         Bool(present);
-        if (m_Ok && present)
+        if (!m_Ok)
+            return;
+        if (!present)
+        {
+            if (IsReading())
+                DeleteHooked(record, ops);
+            return;
+        }
+        if (IsReading() && (ops.m_Serialize == nullptr || CreateHooked(record, ops) == nullptr))
         {
             qkREPORT(qkERR_FAILED, "Prototype cache: the %s block cannot be read", what);
             m_Ok = false;
+            return;
         }
+        m_Ok = ops.m_Serialize(*record, m_Stream) && m_Ok;
     }
     void Entries(qkVector<proPrototypeEntry>& entries, int kind)
     {
@@ -161,8 +211,10 @@ proDummyGraph* proPrototype::GetDummyGraph()
 
 void proPrototype::DeleteSubRecords()
 {
-    // The light-map and bridge records are never made by this code yet; the construction-panel leaf belongs
-    // to the construction panel.
+    // The light-map and bridge records go back to their subsystems; the construction-panel leaf belongs to
+    // the construction panel.
+    DeleteHooked(m_MobilierLMInfo, LightMapOps());
+    DeleteHooked(m_BridgePattern, BridgeOps());
     DeleteRecord(m_ScenePrototype);
     DeleteRecord(m_AnimationSet);
     DeleteRecord(m_PuppetLink);
@@ -268,6 +320,39 @@ void proPrototype::RemoveInvalidSoil(uint32_t code)
             ++i;
 }
 
+void proPrototype::SetLeafPath(const qkString& path)
+{
+    const proPrototypeHooks& hooks = proGetPrototypeHooks();
+    if (m_BonusBuilding)
+    {
+        if (hooks.m_AddBonusBuilding != nullptr)
+            hooks.m_AddBonusBuilding(*this);
+        return;
+    }
+    if (hooks.m_MakeCatalogueLeaf != nullptr)
+        m_Leaf = hooks.m_MakeCatalogueLeaf(path);
+}
+
+bool proPrototype::IsLocked() const
+{
+    const proPrototypeHooks& hooks = proGetPrototypeHooks();
+    if (hooks.m_IsPrototypeBlocked == nullptr)
+        return false;
+    qkString name = m_Name;
+    name.MakeLower();
+    return hooks.m_IsPrototypeBlocked(name);
+}
+
+bool proPrototype::IsAvailable() const
+{
+    const proPrototypeHooks& hooks = proGetPrototypeHooks();
+    if (hooks.m_IsFreeTechnologyOn != nullptr && hooks.m_IsFreeTechnologyOn())
+        return true;
+    if (IsLocked())
+        return false;
+    return hooks.m_CheckTechnology == nullptr || hooks.m_CheckTechnology(*this);
+}
+
 void proPrototype::SetEntityClassName(const qkString& name)
 {
     m_EntityClassName = name;
@@ -282,6 +367,27 @@ template <class T> void ApplyPresence(T*& record, bool present)
         CreateRecord(record);
     else
         DeleteRecord(record);
+}
+
+// Made through its subsystem when missing, then reading its own keys from the design file.
+template <class T> void LoadHooked(T*& record, const HookedRecordOps<T>& ops, qkINI& ini)
+{
+    if (CreateHooked(record, ops) != nullptr && ops.m_Load != nullptr)
+        ops.m_Load(*record, ini);
+}
+
+// The carpet code of a GRAPHIC/CarpetType word: "UseCulture" takes the carpet of the culture; the carpet
+// manager turns any other word into its code. Without it a number is the code itself.
+int32_t CarpetCodeOf(const qkString& word)
+{
+    if (word.IsEqual("UseCulture"))
+        return proCARPET_USE_CULTURE;
+    const proPrototypeHooks& hooks = proGetPrototypeHooks();
+    if (hooks.m_CarpetCodeOf != nullptr)
+        return hooks.m_CarpetCodeOf(word);
+    uint32_t position = 0;
+    int32_t code = 0;
+    return word.qkParseNextInt(code, position) ? code : proCARPET_USE_CULTURE;
 }
 } // namespace
 
@@ -298,14 +404,30 @@ void proPrototype::SetPresenceOf(bool proPrototype::*flag, bool present)
         ApplyPresence(m_TransmitterCulture, present);
     else if (flag == &proPrototype::m_HasTransmitterJob)
         ApplyPresence(m_TransmitterJob, present);
+    else if (flag == &proPrototype::m_HasScenePrototype)
+        ApplyPresence(m_ScenePrototype, present);
     else if (flag == &proPrototype::m_HasSimBuilding)
         ApplyPresence(m_SimBuilding, present);
+    else if (flag == &proPrototype::m_HasMobilierLMInfo)
+    {
+        if (present)
+            CreateHooked(m_MobilierLMInfo, LightMapOps());
+        else
+            DeleteHooked(m_MobilierLMInfo, LightMapOps());
+    }
+    else if (flag == &proPrototype::m_HasBridgePattern)
+    {
+        if (present)
+            CreateHooked(m_BridgePattern, BridgeOps());
+        else
+            DeleteHooked(m_BridgePattern, BridgeOps());
+    }
     else if (flag == &proPrototype::m_HasTransmitterTourism)
         ApplyPresence(m_TransmitterTourism, present);
     else if (flag == &proPrototype::m_HasTransmitterHotel)
         ApplyPresence(m_TransmitterHotel, present);
-    // The city hall has no sub-record; the scene, light-map and bridge records come with their own classes,
-    // and until then only their flags are kept.
+    // The city hall has no sub-record. Without the street furniture or the roads the light-map and bridge
+    // flags are kept alone.
 }
 
 void proPrototype::UpdatePresenceFlags()
@@ -461,9 +583,12 @@ bool proPrototype::LoadIni(qkINI& ini)
     m_SpeedTreeHeight = ini.GetFloat("GRAPHIC", "SpeedTreeHeight", 1000.0f);
     m_SpeedTreeSeed = u32("GRAPHIC", "SpeedTreeSeed", 52000);
 
-    // 10. City hall and the tourism and hotel emitters. (The light-map and bridge records come with the
-    // street furniture and the roads.)
+    // 10. Light-map information, city hall, bridge pattern and the tourism and hotel emitters.
+    if (hasKey("LIGHTMAPINFO", "Size"))
+        LoadHooked(m_MobilierLMInfo, LightMapOps(), ini);
     m_IsCityHall = ini.GetBool("SIM", "CityHall", false);
+    if (hasKey("BRIDGE_STRUCTURE", "MaxBridgeElt"))
+        LoadHooked(m_BridgePattern, BridgeOps(), ini);
     if (hasSection("TOURISM"))
         CreateRecord(m_TransmitterTourism)->LoadIni(ini);
     if (hasSection("HOTEL"))
@@ -489,11 +614,7 @@ bool proPrototype::LoadIni(qkINI& ini)
     // 13. Carpet and moving parts; the smoke count is read and not used.
     ini.GetInt("GRAPHIC", "NbRandomSmoke", 0);
     m_CarpetExtraWidth = ini.GetFloat("GRAPHIC", "CarpetExtraWidth", 0.0f);
-    const qkString carpet = text("GRAPHIC", "CarpetType", "UseCulture");
-    uint32_t position = 0;
-    int32_t code = 0;
-    m_CarpetType =
-        carpet.IsEqual("UseCulture") || !carpet.qkParseNextInt(code, position) ? proCARPET_USE_CULTURE : code;
+    m_CarpetType = CarpetCodeOf(text("GRAPHIC", "CarpetType", "UseCulture"));
     m_HasMovingPart = ini.GetBool("GRAPHIC", "HasMovingPart", false);
     m_HasParticle = ini.GetBool("GRAPHIC", "HasParticle", false);
 
@@ -530,7 +651,20 @@ bool proPrototype::SerializeRecord(qkStreamIO& stream, bool linked)
     io.String(name);
     if (reading)
         SetName(name);
-    io.AbsentRecord("construction catalogue leaf");
+    // The leaf is written as its path and placed in the catalogue again on reading.
+    const proPrototypeHooks& hooks = proGetPrototypeHooks();
+    qkString leafPath;
+    bool hasLeaf = !reading && m_Leaf != nullptr && hooks.m_GetCatalogueLeafPath != nullptr &&
+                   hooks.m_GetCatalogueLeafPath(*m_Leaf, leafPath);
+    io.Bool(hasLeaf);
+    if (hasLeaf)
+        io.String(leafPath);
+    if (reading && io.Ok())
+    {
+        m_Leaf = nullptr;
+        if (hasLeaf)
+            SetLeafPath(leafPath);
+    }
     io.Record(m_ScenePrototype);
     io.Record(m_Transmitter);
     io.Record(m_TransmitterCulture);
@@ -544,8 +678,8 @@ bool proPrototype::SerializeRecord(qkStreamIO& stream, bool linked)
     io.Entries(m_EntryList2, 2);
     io.Record(m_SimBuilding);
     if (version >= 1)
-        io.AbsentRecord("light-map");
-    io.AbsentRecord("bridge pattern");
+        io.HookedRecord(m_MobilierLMInfo, LightMapOps(), "light-map");
+    io.HookedRecord(m_BridgePattern, BridgeOps(), "bridge pattern");
     io.Record(m_TransmitterTourism);
     io.Record(m_TransmitterHotel);
     for (qkString& mesh : m_MeshState)

@@ -107,6 +107,14 @@ public:
     bool SerializeUnlinked(qkStreamIO& stream);
 
     void SetIndex(int32_t index) { m_InternalID = index; }
+    // Places the prototype in the construction catalogue: a bonus building joins the construction panel's
+    // bonus list; any other prototype gets the catalogue leaf that the panel makes for the path.
+    void SetLeafPath(const qkString& path);
+    // Whether the game script module blocks the prototype (by its name in lower case).
+    bool IsLocked() const;
+    // Whether the player may build it: the free-technology cheat is on, or it is not locked and the
+    // technology tree finds its construction conditions met.
+    bool IsAvailable() const;
     // The one writer of the name (the property path, the XML, INI and cache readers and the loaders use it):
     // it counts the change, so that an index of the prototypes by name knows to rebuild itself.
     void SetName(const qkString& name);

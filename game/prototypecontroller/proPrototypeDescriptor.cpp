@@ -2,6 +2,7 @@
 #include "proPrototypeDescriptor.h"
 
 #include "proPrototype.h"
+#include "proScenePrototype.h"
 #include "qkMem.h"
 #include "qkReportError.h"
 #include "qkString.h"
@@ -195,6 +196,9 @@ void proPrototypeDescriptor::Build()
     AddProperty<qkString>("ENTITY/MeshState0", &P::GetMeshStateText<0>, &P::SetMeshStateText<0>);
     AddProperty<qkString>("ENTITY/MeshState1", &P::GetMeshStateText<1>, &P::SetMeshStateText<1>);
     AddProperty<qkString>("ENTITY/MeshState2", &P::GetMeshStateText<2>, &P::SetMeshStateText<2>);
+    // The scene's own properties, present while the prototype has a scene.
+    if (qpPropertySet<proScenePrototype>* scene = proScenePrototype::GetPropertySet())
+        AddAggregation(scene, &P::m_ScenePrototype, "SCENE/ScenePrototype");
     AddProperty("GRAPHIC/CastShadow", &P::m_CastShadow);
     AddProperty("GRAPHIC/ReceiveShadow", &P::m_ReceiveShadow);
     AddProperty("GRAPHIC/CarpetType", &P::m_CarpetType);

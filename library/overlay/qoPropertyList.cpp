@@ -93,6 +93,16 @@ bool qoRegisterPropertyList()
     return true;
 }
 
+bool qoIsPropertyListRegistered()
+{
+    return g_Registered;
+}
+
+void qoUnregisterPropertyList()
+{
+    g_Registered = false;
+}
+
 qoPropertyList* qoPropertyList::Create(pfDesktopWindow* parent, int32_t id, int32_t x, int32_t y, int32_t width,
                                        int32_t height)
 {

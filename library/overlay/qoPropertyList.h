@@ -12,6 +12,9 @@ struct qoPropertyListItem;
 
 // Registers the "PROPERTYLIST" control once before such controls are made; true (also when it already was).
 bool qoRegisterPropertyList();
+// Whether the control is registered; taking it out again makes Create refuse until the next registration.
+bool qoIsPropertyListRegistered();
+void qoUnregisterPropertyList();
 
 // The instance data of one property list, made with its window and freed with it. The owner adds rows (its own
 // qoPropertyListItem records), and a person edits their values in place: text, integers and reals within

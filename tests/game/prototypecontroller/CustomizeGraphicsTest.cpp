@@ -332,6 +332,19 @@ TEST_F(CustomizeFiles, AWriteProtectedTemplateFileStopsTheWholeSave)
     EXPECT_EQ(Read(kTemplateFile), "old");
 }
 
+// The same stop under any rights: a folder stands where the template file must be written.
+TEST_F(CustomizeFiles, AFolderInPlaceOfTheTemplateFileStopsTheWholeSave)
+{
+    std::filesystem::create_directories(m_Root / kTemplateFile);
+    CustomizeGraphicsSuperClass graphics;
+    FillCatalogue(graphics);
+    EXPECT_FALSE(graphics.Save());
+    EXPECT_EQ(m_Reports.CountContaining("Unable to save '..\\data\\customGraphicsTemplate.cg'"), 1u);
+    EXPECT_FALSE(Exists(kCategoryFile));
+    EXPECT_TRUE(std::filesystem::is_directory(m_Root / kTemplateFile));
+    EXPECT_TRUE(std::filesystem::is_empty(m_Root / kTemplateFile));
+}
+
 TEST_F(CustomizeFiles, MissingFilesAreSkippedSilently)
 {
     CustomizeGraphicsSuperClass graphics;

@@ -10,6 +10,7 @@
 #include "qkMem.h"
 #include "qkSerializeTag.h"
 #include "qkStreamBin.h"
+#include "qoPropertyList.h"
 #include "uniModulePrototype.h"
 #include "wdControllerBase.h"
 
@@ -91,6 +92,22 @@ TEST_F(proModules, TheTreeModuleReadsSubFoldersAndSkipsTreeIni)
     EXPECT_NE(module.GetManager().FindByName("pine"), nullptr);
     EXPECT_EQ(m_Reports.CountContaining("I Can't load the prototype dead"), 1u);
     module.Shutdown();
+}
+
+TEST_F(proModules, OnlyTheBuildingModuleRegistersThePropertyListControl)
+{
+    qoUnregisterPropertyList();
+    {
+        proModuleTree trees(&m_Controller);
+        EXPECT_TRUE(trees.Ignite(""));
+        EXPECT_FALSE(qoIsPropertyListRegistered());
+        trees.Shutdown();
+    }
+    // Registered even when the design folders are empty.
+    proModuleBuilding buildings(&m_Controller);
+    EXPECT_TRUE(buildings.Ignite(""));
+    EXPECT_TRUE(qoIsPropertyListRegistered());
+    buildings.Shutdown();
 }
 
 TEST_F(proModules, AnEmptyTreeFolderGivesFalse)

@@ -22,6 +22,7 @@
 #include "qgEngineDx.h"
 #include "qkINI.h"
 #include "qkMem.h"
+#include "qkReportError.h"
 #include "qkSerializeTag.h"
 #include "qkStreamBin.h"
 #include "qpPropertyManager.h"
@@ -42,6 +43,14 @@ const char* kDesign = "DATA/DESIGN/";
 std::string Design(const char* entityClass, const std::string& more = "")
 {
     return std::string("<ENTITY><EntityClassName>") + entityClass + "</EntityClassName></ENTITY>" + more;
+}
+
+// The file errors reported while a test catches them.
+std::vector<std::string> s_FileErrors;
+bool CatchFileError(const qkErrorInfo& info)
+{
+    s_FileErrors.push_back(info.m_Message);
+    return false;
 }
 
 // A controller over a fresh program folder, with the property table and the entity classes of the designs.
@@ -409,6 +418,42 @@ TEST_F(proController, AWriteProtectedDesignIsReportedAndLeftUnlessTheProtectionI
     EXPECT_EQ(Read("DATA/DESIGN/zeta.xml").find("<Level>8</Level>"), std::string::npos);
     m_Controller.SaveAllPrototypes(true);
     EXPECT_NE(Read("DATA/DESIGN/zeta.xml").find("<Level>8</Level>"), std::string::npos);
+}
+
+// The same failure under any rights: a folder stands where the design file must be written. It is reported,
+// left as it is, and the other designs are saved.
+TEST_F(proController, ADesignThatCannotBeWrittenIsReportedAndLeftAndTheOthersAreSaved)
+{
+    WriteDesign("zeta.xml", Design("entBuilding"));
+    WriteDesign("alpha.xml", Design("entBuilding"));
+    ASSERT_TRUE(m_Controller.Ignite(""));
+    m_Controller.LoadDesignFolder();
+    const std::filesystem::path file = m_Root / "DATA/DESIGN/zeta.xml";
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    m_Controller.FindPrototype("zeta")->m_Level = 8;
+    m_Controller.FindPrototype("alpha")->m_Level = 6;
+    // A failed write is a file error, which the catcher of the fixture does not take.
+    s_FileErrors.clear();
+    const qkErrorHandler previous = qkErrorManager::Get()->SetHandler({qkERR_FILE_WRITE, "File Error", CatchFileError});
+    for (bool overwriteProtected : {false, true})
+    {
+        SCOPED_TRACE(overwriteProtected);
+        s_FileErrors.clear();
+        m_Controller.SaveAllPrototypes(overwriteProtected);
+        EXPECT_EQ(s_FileErrors.size(), 1u);
+        const std::string report = s_FileErrors.empty() ? std::string() : s_FileErrors[0];
+        EXPECT_NE(report.find("zeta.xml could not be written"), std::string::npos) << report;
+        EXPECT_TRUE(std::filesystem::is_directory(file));
+        EXPECT_TRUE(std::filesystem::is_empty(file));
+        EXPECT_NE(Read("DATA/DESIGN/alpha.xml").find("<Level>6</Level>"), std::string::npos);
+    }
+    qkErrorManager::Get()->SetHandler({qkERR_FILE_WRITE, "File Error", previous});
+    // Nothing but the two designs is left in the folder.
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(m_Root / "DATA/DESIGN"))
+        ++entries;
+    EXPECT_EQ(entries, 2u);
 }
 
 TEST_F(proController, TheEvolutionStatesAreTheThirtySixNamedCodes)

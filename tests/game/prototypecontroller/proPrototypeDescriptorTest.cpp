@@ -3,6 +3,7 @@
 #include "proPrototypeDescriptor.h"
 #include "entClassRegistry.h"
 #include "proPrototype.h"
+#include "proScenePrototype.h"
 #include "proTestSupport.h"
 #include "qkXML.h"
 #include "qpIterator.h"
@@ -134,7 +135,7 @@ const FieldCase kFields[] = {
     FIELD("ENTITY/TransmitterAction", "1", p.m_TransmitterAction != nullptr, "1", "1"),
     FIELD("ENTITY/TransmitterCulture", "1", p.m_TransmitterCulture != nullptr, "1", "1"),
     FIELD("ENTITY/TransmitterJob", "1", p.m_TransmitterJob != nullptr, "1", "1"),
-    FIELD("ENTITY/ScenePrototype", "1", p.m_HasScenePrototype, "1", "1"),
+    FIELD("ENTITY/ScenePrototype", "1", p.m_ScenePrototype != nullptr, "1", "1"),
     FIELD("ENTITY/SimBuilding", "1", p.m_SimBuilding != nullptr, "1", "1"),
     FIELD("ENTITY/MobilierLMInfo", "1", p.m_HasMobilierLMInfo, "1", "1"),
     FIELD("ENTITY/CityHall", "1", p.m_IsCityHall, "1", "1"),
@@ -257,12 +258,24 @@ const FieldCase kFields[] = {
     FIELD("SIM/ResourceType", "1", p.m_ResourceType, "1", "1"),
 };
 
+// The scene's own properties, which a prototype has while it has a scene.
+const FieldCase kSceneFields[] = {
+    FIELD("SCENE/ScenePrototype/PuppetDefined", "citizen_family", p.m_ScenePrototype->m_Puppet, "citizen_family",
+          "citizen_family"),
+    FIELD("SCENE/ScenePrototype/Movable", "1", p.m_ScenePrototype->m_Movable, "1", "1"),
+    FIELD("SCENE/ScenePrototype/Military", "1", p.m_ScenePrototype->m_Military, "1", "1"),
+    FIELD("SCENE/ScenePrototype/AlwaysAnimation", "1", p.m_ScenePrototype->m_AlwaysAnimation, "1", "1"),
+    FIELD("SCENE/ScenePrototype/UseVirtualDummy", "1", p.m_ScenePrototype->m_UseVirtualDummy, "1", "1"),
+};
+
 #undef FIELD
 
 // A prototype whose every published field differs from its default.
 void FillThroughPaths(proPrototype& p)
 {
     for (const FieldCase& c : kFields)
+        ASSERT_TRUE(Write(p, c.m_Path, c.m_Written)) << c.m_Path;
+    for (const FieldCase& c : kSceneFields)
         ASSERT_TRUE(Write(p, c.m_Path, c.m_Written)) << c.m_Path;
 }
 
@@ -282,6 +295,8 @@ TEST_F(proDescriptor, EveryFieldIsReachedByItsPath)
     // The table above names every path of the descriptor, once.
     std::set<std::string> tested;
     for (const FieldCase& c : kFields)
+        EXPECT_TRUE(tested.insert(c.m_Path).second) << c.m_Path;
+    for (const FieldCase& c : kSceneFields)
         EXPECT_TRUE(tested.insert(c.m_Path).second) << c.m_Path;
     tested.insert("ENTITY/EntityClassID"); // read-only: its own test below
     const std::vector<std::string> paths = ValuedPaths();
@@ -368,6 +383,38 @@ TEST_F(proDescriptor, PresenceFlagsMakeAndDeleteTheirSubRecords)
     ASSERT_TRUE(Write(p, "ENTITY/CityHall", "1"));
     EXPECT_TRUE(p.m_IsCityHall);
     EXPECT_EQ(Text(p, "ENTITY/CityHall"), "1");
+}
+
+TEST_F(proDescriptor, TheScenePropertiesAreThoseOfThePrototypesScene)
+{
+    proPrototype p;
+    for (const FieldCase& c : kSceneFields)
+        EXPECT_EQ(p.FindVariable(c.m_Path), nullptr) << c.m_Path; // no scene, no scene properties
+    ASSERT_TRUE(Write(p, "ENTITY/ScenePrototype", "1"));
+    ASSERT_NE(p.m_ScenePrototype, nullptr);
+    EXPECT_TRUE(p.m_HasScenePrototype);
+    for (const FieldCase& c : kSceneFields)
+    {
+        SCOPED_TRACE(c.m_Path);
+        ASSERT_NE(p.FindVariable(c.m_Path), nullptr);
+        ASSERT_TRUE(Write(p, c.m_Path, c.m_Written));
+        EXPECT_EQ(c.m_Field(p), c.m_Stored);
+        EXPECT_EQ(Text(p, c.m_Path), c.m_ReadBack);
+    }
+    // The same properties as the scene's own set, of the same types.
+    for (const char* name : {"PuppetDefined", "Movable", "Military", "AlwaysAnimation", "UseVirtualDummy"})
+    {
+        SCOPED_TRACE(name);
+        qpVariable* own = p.m_ScenePrototype->FindVariable(name);
+        qpVariable* published = p.FindVariable((std::string("SCENE/ScenePrototype/") + name).c_str());
+        ASSERT_NE(own, nullptr);
+        ASSERT_NE(published, nullptr);
+        EXPECT_EQ(published->GetType(), own->GetType());
+    }
+    ASSERT_TRUE(Write(p, "ENTITY/ScenePrototype", "0"));
+    EXPECT_EQ(p.m_ScenePrototype, nullptr);
+    EXPECT_EQ(p.FindVariable("SCENE/ScenePrototype/Movable"), nullptr);
+    EXPECT_EQ(m_Reports.Count(), 0u);
 }
 
 TEST_F(proDescriptor, TheSlopeIsShownInDegreesAndLimitedTo90)
@@ -510,8 +557,22 @@ TEST_F(proDesignXml, AFullyFilledPrototypeComesBackFromItsFile)
         EXPECT_EQ(c.m_Field(back), c.m_Field(p));
         EXPECT_EQ(Text(back, c.m_Path), Text(p, c.m_Path));
     }
+    for (const FieldCase& c : kSceneFields)
+    {
+        SCOPED_TRACE(c.m_Path);
+        ASSERT_NE(back.m_ScenePrototype, nullptr);
+        EXPECT_EQ(c.m_Field(back), c.m_Field(p));
+        EXPECT_EQ(Text(back, c.m_Path), c.m_ReadBack);
+    }
     EXPECT_EQ(back.m_TransmitterHotel != nullptr, true);
     EXPECT_EQ(SavedText(back), SavedText(p));
+    // The scene is written under its own section, after the graphics and before the menu.
+    const std::string saved = SavedText(back);
+    const size_t scene = saved.find("<SCENE>");
+    ASSERT_NE(scene, std::string::npos);
+    EXPECT_LT(saved.find("<GRAPHIC>"), scene);
+    EXPECT_LT(scene, saved.find("<PuppetDefined>citizen_family</PuppetDefined>"));
+    EXPECT_LT(saved.find("</SCENE>"), saved.find("<MENU>"));
 }
 
 TEST_F(proDesignXml, DefaultsAndEmptyStringsSurviveTheFile)

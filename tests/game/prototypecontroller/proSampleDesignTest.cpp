@@ -2,6 +2,7 @@
 // sample prototypes, and they read back into the same prototypes.
 #include "entClassRegistry.h"
 #include "proPrototype.h"
+#include "proScenePrototype.h"
 #include "proTestSupport.h"
 #include "qkString.h"
 #include "qkXML.h"
@@ -67,6 +68,10 @@ const std::vector<SampleDesign>& SampleDesigns()
              p.m_ReceiveShadow = true;
              p.m_HasHumus = true;
              p.m_HasDummy = true;
+             // A family in the garden.
+             p.SetPresence<&proPrototype::m_HasScenePrototype>(true);
+             p.m_ScenePrototype->m_Puppet = "citizen_family";
+             p.m_ScenePrototype->SetAlwaysAnimation(true);
              p.m_MaxCitoyen = 6;
              p.m_ConstructionCost = 2400.0f;
              p.m_DestructionCost = 300.0f;
@@ -232,5 +237,11 @@ TEST_F(proSampleDesign, EveryDesignFileReadsBackIntoItsPrototype)
         EXPECT_EQ(back.m_SlopeTolerance, expected.m_SlopeTolerance);
         EXPECT_EQ(back.m_SimBuilding != nullptr, expected.m_SimBuilding != nullptr);
         EXPECT_EQ(back.m_TransmitterJob != nullptr, expected.m_TransmitterJob != nullptr);
+        ASSERT_EQ(back.m_ScenePrototype != nullptr, expected.m_ScenePrototype != nullptr);
+        if (expected.m_ScenePrototype != nullptr)
+        {
+            EXPECT_STREQ(back.m_ScenePrototype->m_Puppet.c_str(), expected.m_ScenePrototype->m_Puppet.c_str());
+            EXPECT_EQ(back.m_ScenePrototype->m_AlwaysAnimation, expected.m_ScenePrototype->m_AlwaysAnimation);
+        }
     }
 }

@@ -74,6 +74,18 @@ protected:
     std::vector<std::string> m_Notes;
 };
 
+TEST_F(qoPropertyListTest, NoControlIsMadeWhileTheClassIsNotRegistered)
+{
+    EXPECT_TRUE(qoIsPropertyListRegistered());
+    qoUnregisterPropertyList();
+    EXPECT_FALSE(qoIsPropertyListRegistered());
+    EXPECT_EQ(qoPropertyList::Create(m_Dialog.get(), 0xDB1, 0, 0, 100, 100), nullptr);
+    ASSERT_TRUE(qoRegisterPropertyList());
+    qoPropertyList* second = qoPropertyList::Create(m_Dialog.get(), 0xDB1, 0, 0, 100, 100);
+    ASSERT_NE(second, nullptr);
+    second->Destroy();
+}
+
 TEST_F(qoPropertyListTest, IntegersAreKeptWithinTheirBounds)
 {
     struct Case
