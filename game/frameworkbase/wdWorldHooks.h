@@ -63,6 +63,8 @@ struct wdWorldHooks
     int (*m_AddProfilerChannel)(const char* name, int r, int g, int b, int a) = nullptr; // an identifier
     int (*m_GetGameState)() = nullptr;            // the game-mode state (0 without the game-mode interface)
     void (*m_StartGameModeInterface)() = nullptr; // its start step, when the editor frame is created
+    void (*m_EnterGame)() = nullptr;              // its in-game entry, once the game mode reaches state 2
+    void (*m_ClockHookB)() = nullptr;             // the game clock module's HookB, right after that entry
 
     // The game world's frame steps, named by their role.
     void (*m_ClearTreeVisibleLists)() = nullptr; // the tree controller, in game-mode state 15
