@@ -39,6 +39,31 @@ int GameState()
     return hooks.m_GetGameState != nullptr ? hooks.m_GetGameState() : 0;
 }
 
+// Message 4: the loading screen is drawn until the game mode reaches state 2, then the game is entered.
+// Without a game mode to ask, the state could never change: that is reported instead of waiting for ever.
+void EnterGame()
+{
+    const wdWorldHooks& hooks = wdGetWorldHooks();
+    if (hooks.m_GetGameState == nullptr)
+    {
+        qkREPORT(wdMSG_ERROR, "[fvEditorFrameWnd] no game mode to wait for: the game is not entered");
+        return;
+    }
+    int state = hooks.m_GetGameState();
+    while (state != 2 && s_World != nullptr)
+    {
+        s_World->DrawLoadingStep();
+        state = hooks.m_GetGameState();
+    }
+    // Without a world nothing is drawn and nothing waited for: the game is entered only in state 2.
+    if (state != 2)
+        return;
+    if (hooks.m_EnterGame != nullptr)
+        hooks.m_EnterGame();
+    if (hooks.m_ClockHookB != nullptr)
+        hooks.m_ClockHookB();
+}
+
 } // namespace
 
 namespace {
@@ -228,8 +253,7 @@ void fvEditorFrameWnd::OnMessage(int id, int type, intptr_t data)
     case 3:
         return;
     case 4:
-        while (s_World != nullptr && GameState() != 2)
-            s_World->DrawLoadingStep();
+        EnterGame();
         return;
     default:
         if (s_World != nullptr)

@@ -22,6 +22,8 @@ public:
     int Create(int value) override;
     int Shutdown() override;
     void Update() override;
+    // 1 and 2 quit; 3 does nothing; 4 draws the loading screen until the game mode reaches state 2 and then
+    // enters the game (reported, and not waited for, without a game mode); the rest go to the world.
     void OnMessage(int id, int type, intptr_t data) override;
     void OnChar(int code) override;
     void OnKey(int code, bool down) override;

@@ -5,12 +5,16 @@
 #include "fwkGlobalSettings.h"
 #include "pfFile.h"
 #include "qgEngineDx.h"
+#include "qgRenderTargetDx.h"
 #include "qkErrorManager.h"
 #include "qkFileZipDir.h"
 #include "qkINI.h"
 #include "qkProbaseScope.h"
 #include "qkReportError.h"
 #include "qkStreamBin.h"
+#include "qmMatrix.h"
+#include "qmPlane.h"
+#include "qoWidget.h"
 #include "wdControllerBase.h"
 #include "wdMessageCodes.h"
 #include "wdWorkFolder.h"
@@ -99,11 +103,17 @@ void ClearColourAndDepth()
     }
 }
 
+// The loading picture, centred on the screen, with the cursor hidden and the loading widget turned
+// transparent red.
 void DrawCentredPicture()
 {
     qgEngineDx* engine = qgEngineDx::Get();
     if (engine == nullptr || !engine->HasLoadingPicture())
         return;
+    const wdWorldHooks& hooks = wdGetWorldHooks();
+    Call(hooks.m_HideCursor);
+    if (qoWidget* widget = hooks.m_GetLoadingWidget != nullptr ? hooks.m_GetLoadingWidget() : nullptr)
+        widget->SetColor(255, 0, 0, 0);
     const int32_t x = (fwkFrameWnd::GetScreenWidth() - 800) / 2;
     const int32_t y = (fwkFrameWnd::GetScreenHeight() - 600) / 2;
     engine->DrawLoadingPicture(x, y);
@@ -262,13 +272,22 @@ void fvWorldInstance::RenderScene()
     {
         qgScreenShotDx& shot = engine->GetScreenShot();
         shot.Start("./", "Varnholm", scale > 0 ? static_cast<uint32_t>(scale) : 1);
+        // Each tile is drawn with the camera's projection narrowed to it; the camera gets its own back after.
+        const qmMatrix projection = engine->GetProjectionMatrix();
         while (shot.HasTilesLeft())
         {
+            qgRenderTargetDx& target = engine->GetRenderTarget();
+            const bool begun = target.Begin();
+            engine->SetProjectionMatrix(shot.GetTileProjection(projection));
+            shot.SetView(engine->GetViewMatrix(), engine->GetProjectionMatrix());
             ClearColourAndDepth();
             RenderWorld();
             shot.NextTile();
+            if (begun)
+                target.End();
             engine->SwapBuffers();
         }
+        engine->SetProjectionMatrix(projection);
         pfSetCurrentFolder(previous.c_str());
     }
     Call(hooks.m_SetClockScreenShotFlag, false);
@@ -338,6 +357,7 @@ void fvWorldInstance::RenderEnvironmentCapture()
     RenderReflection();
     PrepareRenderOf(wdCTRL_GENERAL);
     PrepareRenderOf(wdCTRL_TERRAIN);
+    const bool weatherFlag = Ask(hooks.m_IsWeatherCaptureFlagOn, true);
     Call(hooks.m_SetWeatherCaptureFlag, false);
     Call(hooks.m_PrepareSky);
     RenderOf(wdCTRL_TERRAIN);
@@ -347,28 +367,58 @@ void fvWorldInstance::RenderEnvironmentCapture()
     Call(hooks.m_BeginPostEffects);
     Call(hooks.m_EndPostEffects);
     Call(hooks.m_EnvironmentLastPass);
-    Call(hooks.m_SetWeatherCaptureFlag, true);
+    Call(hooks.m_SetWeatherCaptureFlag, weatherFlag);
 }
 
 void fvWorldInstance::RenderReflection()
 {
     qkPROBASE_SCOPE("WorldInstance RenderReflection");
     const wdWorldHooks& hooks = wdGetWorldHooks();
+    bool reflectTerrain = false;
+    bool reflectBuildings = false;
+    if (hooks.m_GetCameraReflections == nullptr || !hooks.m_GetCameraReflections(reflectTerrain, reflectBuildings))
+        reflectTerrain = reflectBuildings = false;
     if (!Ask(hooks.m_IsWaterQualityHigh, false))
         return;
     Call(hooks.m_PrepareWater);
-    if (!Ask(hooks.m_IsWaterVisible, false))
-        return;
     qgEngineDx* engine = qgEngineDx::Get();
-    if (engine != nullptr)
-        engine->BeginScene();
-    Call(hooks.m_RenderTerrainReflection);
+    if (!Ask(hooks.m_IsWaterVisible, false) || engine == nullptr)
+        return;
+    engine->BeginScene();
+
+    // The camera seen in the water: the current view after the reflection through the water plane.
+    qmPlane plane;
+    if (hooks.m_GetWaterPlane == nullptr || !hooks.m_GetWaterPlane(plane))
+        plane = qmPlane();
+    const qmMatrix view = engine->GetViewMatrix();
+    qmMatrix reflection;
+    reflection.Reflect(plane);
+    qmMatrix reflectedView(false);
+    reflectedView.SetProduct(view, reflection);
+    qmMatrix inverse;
+    inverse.Inverse(reflectedView);
+
+    qgRenderTargetDx& target = engine->GetScaledRenderTarget(0.5f, 0xFF0000FFu);
+    const bool begun = target.Begin();
+    Call(hooks.m_DrawSky, reflectedView);
+    engine->SetViewMatrix(reflectedView);
+    engine->SetClipPlane(0, plane);
+    if (reflectTerrain)
+        Call(hooks.m_RenderTerrainReflection);
+    if (reflectBuildings)
     {
         qkPROBASE_SCOPE("Reflection Buildings");
+        Call(hooks.m_SetSectorReflectionCamera, reflectedView, inverse);
+        engine->SetReflection(true);
         Call(hooks.m_RenderSectorReflection);
+        engine->SetReflection(false);
     }
-    if (engine != nullptr)
-        engine->EndScene();
+    engine->DisableClipPlanes();
+    if (begun)
+        target.End();
+    Call(hooks.m_SetReflectionTexture, target.GetTexture());
+    engine->SetViewMatrix(view);
+    engine->EndScene();
 }
 
 void fvWorldInstance::Reset()
@@ -391,7 +441,20 @@ void fvWorldInstance::DrawLoadingEnd()
 {
     if (s_Controllers[wdCTRL_OVERLAY_WIDGET] == nullptr || !Ask(wdGetWorldHooks().m_IsLoadingScreenShown, false))
         return;
+    // The shadow target is made ready once: begun, marked and cleared over a 2048 x 2048 viewport.
+    qgEngineDx* engine = qgEngineDx::Get();
+    qgRenderTargetDx* shadow = engine != nullptr ? &engine->GetShadowRenderTarget() : nullptr;
+    bool begun = false;
+    if (shadow != nullptr && !shadow->IsReady())
+    {
+        begun = shadow->Begin();
+        shadow->MarkReady();
+        engine->SetViewPort({0, 0, 2048, 2048, 0.0f, 1.0f});
+    }
     ClearColourAndDepth();
+    // Ending the target gives the screen its own viewport back.
+    if (begun)
+        shadow->End();
     DrawCentredPicture();
     PrepareRenderOf(wdCTRL_OVERLAY_WIDGET);
     Present();

@@ -5,6 +5,9 @@
 
 class qkFileZipDir;
 class qgTextureLoader;
+class qmMatrix;
+class qmPlane;
+class qoWidget;
 class wdControllerBase;
 struct fwkSoundSettings;
 
@@ -63,6 +66,8 @@ struct wdWorldHooks
     int (*m_AddProfilerChannel)(const char* name, int r, int g, int b, int a) = nullptr; // an identifier
     int (*m_GetGameState)() = nullptr;            // the game-mode state (0 without the game-mode interface)
     void (*m_StartGameModeInterface)() = nullptr; // its start step, when the editor frame is created
+    void (*m_EnterGame)() = nullptr;              // its in-game entry, once the game mode reaches state 2
+    void (*m_ClockHookB)() = nullptr;             // the game clock module's HookB, right after that entry
 
     // The game world's frame steps, named by their role.
     void (*m_ClearTreeVisibleLists)() = nullptr; // the tree controller, in game-mode state 15
@@ -82,11 +87,22 @@ struct wdWorldHooks
     void (*m_EndPostEffects)() = nullptr;
     void (*m_EnvironmentLastPass)() = nullptr;          // the last environment pass
     void (*m_SetWeatherCaptureFlag)(bool on) = nullptr; // the weather flag cleared during captures
+    bool (*m_IsWeatherCaptureFlagOn)() = nullptr;       // its value before a capture (on without the hook)
     bool (*m_IsWaterQualityHigh)() = nullptr;           // the graphics options
     void (*m_PrepareWater)() = nullptr;                 // the terrain's water preparation
     bool (*m_IsWaterVisible)() = nullptr;
+    // The current camera's record: whether its graphics options ask for reflected terrain and buildings
+    // (false without a record).
+    bool (*m_GetCameraReflections)(bool& terrain, bool& buildings) = nullptr;
+    // The plane of the terrain's water module (false without water: the ground plane z = 0 is taken).
+    bool (*m_GetWaterPlane)(qmPlane& plane) = nullptr;
+    void (*m_DrawSky)(const qmMatrix& view) = nullptr; // the environment's sky, seen with a view
+    // The reflected camera (its view and the inverse of it) copied into the sector graph module.
+    void (*m_SetSectorReflectionCamera)(const qmMatrix& view, const qmMatrix& inverse) = nullptr;
     void (*m_RenderTerrainReflection)() = nullptr;
     void (*m_RenderSectorReflection)() = nullptr;
+    // The game shader-set loader's reflection texture (the reflection target's texture).
+    void (*m_SetReflectionTexture)(const void* texture) = nullptr;
     void (*m_SetClockScreenShotFlag)(bool on) = nullptr; // the game clock, during tiled screenshots
     const char* (*m_GetPlayerProfileName)() = nullptr;   // the current player profile
 
@@ -101,6 +117,8 @@ struct wdWorldHooks
     // The loading screen.
     bool (*m_IsLoadingScreenShown)() = nullptr; // a modal screen or the game-mode loading screen is up
     void (*m_RefreshNetworkPlayers)() = nullptr;
+    qoWidget* (*m_GetLoadingWidget)() = nullptr; // the game-mode interface's loading-screen widget
+    void (*m_HideCursor)() = nullptr;            // the overlay widget controller's cursor object
 
     // The frame's static start-up and shutdown. Each texture loader maker gives a loader made with qkNEW,
     // which the engine's texture bank then owns.

@@ -24,6 +24,8 @@ public:
     float GetY() const { return m_Y; }
     // Whether the cursor object handled the window's set-cursor call; the base leaves it to the system.
     virtual bool OnSetCursor() { return false; }
+    // Hides the cursor (the loading screen shows none); the base has nothing to hide.
+    virtual void Hide() {}
 
 private:
     int32_t m_Image = 0;

@@ -44,6 +44,12 @@ bool CursorOnSetCursor()
     return s_Controller != nullptr && s_Controller->GetCursor() != nullptr && s_Controller->GetCursor()->OnSetCursor();
 }
 
+void HideCursor()
+{
+    if (s_Controller != nullptr && s_Controller->GetCursor() != nullptr)
+        s_Controller->GetCursor()->Hide();
+}
+
 } // namespace
 
 ovwOverlayWidgetController::ovwOverlayWidgetController()
@@ -55,6 +61,7 @@ ovwOverlayWidgetController::ovwOverlayWidgetController()
     hooks.m_StoreMousePosition = StoreMousePosition;
     hooks.m_SetCursorPosition = SetCursorPosition;
     hooks.m_CursorOnSetCursor = CursorOnSetCursor;
+    hooks.m_HideCursor = HideCursor;
 }
 
 ovwOverlayWidgetController::~ovwOverlayWidgetController()
@@ -69,6 +76,7 @@ ovwOverlayWidgetController::~ovwOverlayWidgetController()
     hooks.m_StoreMousePosition = nullptr;
     hooks.m_SetCursorPosition = nullptr;
     hooks.m_CursorOnSetCursor = nullptr;
+    hooks.m_HideCursor = nullptr;
 }
 
 ovwOverlayWidgetController* ovwOverlayWidgetController::Get()

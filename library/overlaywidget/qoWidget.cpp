@@ -345,3 +345,9 @@ void qoWidget::SetAlphaRecursive(uint8_t alpha)
     for (qoWidget* child : m_Children)
         child->SetAlphaRecursive(alpha);
 }
+
+void qoWidget::SetColor(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha)
+{
+    MakeTextureState(0)->m_Color = static_cast<uint32_t>(alpha) << 24 | static_cast<uint32_t>(red) << 16 |
+                                   static_cast<uint32_t>(green) << 8 | blue;
+}

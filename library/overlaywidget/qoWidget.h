@@ -156,6 +156,8 @@ public:
     void SwapGraphicObjects(int32_t first, int32_t second);
     // The alpha of the normal state's colours of this widget and of every widget below it.
     void SetAlphaRecursive(uint8_t alpha);
+    // The normal state's drawing colour from its red, green, blue and alpha bytes.
+    void SetColor(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha);
 
 protected:
     void SetType(int32_t type) { m_Type = type; }

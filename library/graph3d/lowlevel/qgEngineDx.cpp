@@ -5,6 +5,7 @@
 #include "qgDrawRecord.h"
 #include "qgFontDx.h"
 #include "qgQuadRenderer.h"
+#include "qgRenderTargetDx.h"
 #include "qgSamplerStateCache.h"
 #include "qgShape3D.h"
 #include "qgTextureBank.h"
@@ -23,6 +24,31 @@ void qgScreenShotDx::Start(const char* folder, const char* prefix, uint32_t scal
     m_Prefix = prefix != nullptr ? prefix : "";
     m_Scale = scale;
     m_Tile = 0;
+    m_Views.clear();
+}
+
+qmMatrix qgScreenShotDx::GetTileProjection(const qmMatrix& full) const
+{
+    // Tile (column, row) covers x in [-1 + 2 column / N, -1 + 2 (column + 1) / N] and, from the top, y in
+    // [1 - 2 (row + 1) / N, 1 - 2 row / N]; x' = N x + (N - 1 - 2 column) w and y' = N y - (N - 1 - 2 row) w
+    // bring it to the whole screen.
+    const float n = float(m_Scale == 0 ? 1 : m_Scale);
+    const uint32_t scale = m_Scale == 0 ? 1 : m_Scale;
+    const float column = float(m_Tile % scale);
+    const float row = float(m_Tile / scale);
+    qmMatrix stretch;
+    stretch.At(0, 0) = n;
+    stretch.At(1, 1) = n;
+    stretch.At(3, 0) = n - 1.0f - 2.0f * column;
+    stretch.At(3, 1) = -(n - 1.0f - 2.0f * row);
+    qmMatrix tile(false);
+    tile.SetProduct(stretch, full);
+    return tile;
+}
+
+void qgScreenShotDx::SetView(const qmMatrix& view, const qmMatrix& projection)
+{
+    m_Views.push_back({m_Tile, view, projection});
 }
 
 qgEngineDx::qgEngineDx()
@@ -139,6 +165,52 @@ void qgEngineDx::ClearColor()
 {
     ++m_Counters.m_ColourClears;
     m_LastClearColor = m_BackgroundColor;
+    m_LastClearViewPort = m_ViewPort;
+    m_LastClearTarget = m_CurrentTarget;
+}
+
+qgRenderTargetDx& qgEngineDx::GetRenderTarget()
+{
+    if (!m_Target)
+        m_Target = std::make_unique<qgRenderTargetDx>(*this, "Engine");
+    m_Target->SetUp(m_Width, m_Height, m_BackgroundColor);
+    return *m_Target;
+}
+
+qgRenderTargetDx& qgEngineDx::GetShadowRenderTarget()
+{
+    if (!m_ShadowTarget)
+    {
+        m_ShadowTarget = std::make_unique<qgRenderTargetDx>(*this, "Shadow");
+        m_ShadowTarget->SetUp(2048, 2048, 0xFFFFFFFF);
+    }
+    return *m_ShadowTarget;
+}
+
+qgRenderTargetDx& qgEngineDx::GetScaledRenderTarget(float scale, uint32_t clearColour)
+{
+    qgRenderTargetDx* target = nullptr;
+    for (auto& entry : m_ScaledTargets)
+        if (entry.first == scale)
+            target = entry.second.get();
+    if (target == nullptr)
+    {
+        m_ScaledTargets.emplace_back(scale, std::make_unique<qgRenderTargetDx>(*this, "Scaled"));
+        target = m_ScaledTargets.back().second.get();
+    }
+    target->SetUp(uint32_t(float(m_Width) * scale), uint32_t(float(m_Height) * scale), clearColour);
+    return *target;
+}
+
+void qgEngineDx::SetClipPlane(uint32_t index, const qmPlane& plane)
+{
+    SetRenderState(RS_CLIPPLANEENABLE, index < 32 ? 1u << index : 0u);
+    m_ClipPlane = plane;
+}
+
+void qgEngineDx::DisableClipPlanes()
+{
+    SetRenderState(RS_CLIPPLANEENABLE, 0);
 }
 
 motActorMotionBank& qgEngineDx::GetGraphBank()
@@ -158,6 +230,8 @@ qgTextureCtrl& qgEngineDx::GetTextureCtrl()
 void qgEngineDx::ClearZBuffer(float)
 {
     ++m_Counters.m_DepthClears;
+    m_LastClearViewPort = m_ViewPort;
+    m_LastClearTarget = m_CurrentTarget;
 }
 
 void qgEngineDx::SetSize(uint32_t width, uint32_t height)

@@ -3,14 +3,17 @@
 
 #include "qkString.h"
 #include "qmMatrix.h"
+#include "qmPlane.h"
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class qgFontDx;
 class qgImageClass;
 class qgQuadRenderer;
+class qgRenderTargetDx;
 class qgSamplerStateCache;
 class qgShape3D;
 class qgTextureBank;
@@ -40,10 +43,18 @@ struct qgViewPortDx
 };
 
 // The tiled high-resolution screenshot: started with a folder, a name prefix and a scale, it walks over
-// scale x scale tiles.
+// scale x scale tiles, row by row from the top left. Each tile is drawn with the camera's projection narrowed
+// to the tile; the null device keeps, for each tile, the camera view and the projection it was drawn with.
 class qgScreenShotDx
 {
 public:
+    struct TileView
+    {
+        uint32_t m_Tile = 0;
+        qmMatrix m_View;
+        qmMatrix m_Projection;
+    };
+
     void Start(const char* folder, const char* prefix, uint32_t scale);
     bool HasTilesLeft() const { return m_Tile < m_Scale * m_Scale; }
     void NextTile() { ++m_Tile; }
@@ -51,12 +62,19 @@ public:
     uint32_t GetScale() const { return m_Scale; }
     const qkString& GetFolder() const { return m_Folder; }
     const qkString& GetPrefix() const { return m_Prefix; }
+    // The projection that shows only the current tile of what the full projection shows: the clip-space x
+    // and y of the tile are stretched to the whole screen.
+    qmMatrix GetTileProjection(const qmMatrix& full) const;
+    // The camera copied into the screenshot's view for the current tile, with the projection it uses.
+    void SetView(const qmMatrix& view, const qmMatrix& projection);
+    const std::vector<TileView>& GetTileViews() const { return m_Views; }
 
 private:
     qkString m_Folder;
     qkString m_Prefix;
     uint32_t m_Scale = 0;
     uint32_t m_Tile = 0;
+    std::vector<TileView> m_Views;
 };
 
 // The device of the render engine, created once per program. This form is the null device: it keeps every
@@ -173,6 +191,29 @@ public:
     bool IsHighResScreenShotRequested() const { return m_ScreenShotRequested; }
     void ClearHighResScreenShotRequest() { m_ScreenShotRequested = false; }
     qgScreenShotDx& GetScreenShot() { return m_ScreenShot; }
+
+    // The render targets. Drawing goes to the current one (null: the back buffer). The engine's own target
+    // is the one a frame draws into; the shadow target belongs to the shadow-map control; a scaled target of
+    // the post-effect pool has the back buffer's size times the scale and is taken with its clear colour.
+    qgRenderTargetDx* GetCurrentRenderTarget() const { return m_CurrentTarget; }
+    void SetCurrentRenderTarget(qgRenderTargetDx* target) { m_CurrentTarget = target; }
+    qgRenderTargetDx& GetRenderTarget();
+    qgRenderTargetDx& GetShadowRenderTarget();
+    qgRenderTargetDx& GetScaledRenderTarget(float scale, uint32_t clearColour);
+    // The viewport and the render target of the last colour or depth clear.
+    const qgViewPortDx& GetLastClearViewPort() const { return m_LastClearViewPort; }
+    const qgRenderTargetDx* GetLastClearTarget() const { return m_LastClearTarget; }
+
+    // The user clip plane: one plane at a time (render state 152, CLIPPLANEENABLE, = 1 << index), or none.
+    static constexpr uint32_t RS_CLIPPLANEENABLE = 152;
+    void SetClipPlane(uint32_t index, const qmPlane& plane);
+    void DisableClipPlanes();
+    const qmPlane& GetClipPlane() const { return m_ClipPlane; }
+    // The device state cache's reflection flag, set while the mirrored buildings are drawn.
+    void SetReflection(bool on) { m_Reflection = on; }
+    bool IsReflection() const { return m_Reflection; }
+    // How often the banks were flushed of what nothing holds.
+    uint32_t GetBankFlushCount() const { return m_BankFlushes; }
 
     // Settings of the null device that the tests and tools choose.
     void SetDeviceReady(bool ready) { m_DeviceReady = ready; }
@@ -291,6 +332,14 @@ private:
     uint32_t m_LastRectColour = 0;
     uint32_t m_BackgroundColor = 0xFF000000;
     uint32_t m_LastClearColor = 0;
+    qgRenderTargetDx* m_CurrentTarget = nullptr;
+    std::unique_ptr<qgRenderTargetDx> m_Target;
+    std::unique_ptr<qgRenderTargetDx> m_ShadowTarget;
+    std::vector<std::pair<float, std::unique_ptr<qgRenderTargetDx>>> m_ScaledTargets;
+    qgViewPortDx m_LastClearViewPort;
+    const qgRenderTargetDx* m_LastClearTarget = nullptr;
+    qmPlane m_ClipPlane;
+    bool m_Reflection = false;
     std::unique_ptr<motActorMotionBank> m_GraphBank;
     std::unique_ptr<qgTextureCtrl> m_TextureCtrl;
     uint32_t m_RenderStates[256] = {};

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -87,13 +89,39 @@ TEST_F(fvEditorFrameWndTest, UpdatePresentsExceptInStateTwoAndRightAfterALoad)
 TEST_F(fvEditorFrameWndTest, MessageFourWaitsForTheGameAndMessageTwoQuits)
 {
     static int s_Steps = 0;
+    static std::vector<std::string> s_Calls;
     s_Steps = 0;
-    wdGetWorldHooks().m_GetGameState = [] { return ++s_Steps >= 3 ? 2 : 0; };
+    s_Calls.clear();
+    wdWorldHooks& hooks = wdGetWorldHooks();
+    hooks.m_GetGameState = [] { return ++s_Steps >= 3 ? 2 : 0; };
+    hooks.m_EnterGame = [] { s_Calls.push_back("enter@" + std::to_string(s_Steps)); };
+    hooks.m_ClockHookB = [] { s_Calls.push_back("clock"); };
     m_Frame.OnMessage(4, 0, 0);
-    EXPECT_GE(s_Steps, 3);
+    // The state is asked until it is 2; then the game is entered and the clock told, once each.
+    EXPECT_EQ(s_Calls, (std::vector<std::string>{"enter@3", "clock"}));
 
     m_Frame.OnMessage(2, 0, 0);
     EXPECT_TRUE(fwkFrameWnd::IsQuitRequested());
+}
+
+TEST_F(fvEditorFrameWndTest, MessageFourWithoutAGameModeReportsInsteadOfWaiting)
+{
+    static int s_Entries = 0;
+    s_Entries = 0;
+    wdWorldHooks& hooks = wdGetWorldHooks();
+    hooks.m_GetGameState = nullptr;
+    hooks.m_EnterGame = [] { ++s_Entries; };
+    hooks.m_ClockHookB = [] { ++s_Entries; };
+    m_Frame.OnMessage(4, 0, 0);
+    EXPECT_EQ(s_Entries, 0);
+    EXPECT_EQ(m_Reports.CountContaining("[fvEditorFrameWnd] no game mode to wait for"), 1u);
+
+    // With the entries empty the wait still ends in state 2.
+    hooks.m_GetGameState = [] { return 2; };
+    hooks.m_EnterGame = nullptr;
+    hooks.m_ClockHookB = nullptr;
+    m_Frame.OnMessage(4, 0, 0);
+    EXPECT_EQ(m_Reports.CountContaining("no game mode"), 1u);
 }
 
 TEST_F(fvEditorFrameWndTest, MenuCommandsExitToggleOrReportTheRest)

@@ -2,11 +2,20 @@
 #include "fvWorldInstance.h"
 #include "cLinkTable.h"
 #include "fwkFrameWnd.h"
+#include "fwkGlobalSettings.h"
 #include "fwkTestSupport.h"
+#include "pfFile.h"
+#include "qgDrawRecord.h"
 #include "qgEngineDx.h"
 #include "qgImageClass.h"
+#include "qgRenderTargetDx.h"
 #include "qkFileZipDir.h"
+#include "qkINI.h"
 #include "qkStreamBin.h"
+#include "qmMatrix.h"
+#include "qmPlane.h"
+#include "qoGraphicObject.h"
+#include "qoWidget.h"
 #include "vhBmpFile.h"
 #include "wdTestWorld.h"
 #include "wdWorkFolder.h"
@@ -270,6 +279,441 @@ TEST_F(fvWorldInstanceTest, ANamedSaveTakesTheSnapshotFromTheWorkFolder)
     ASSERT_TRUE(archive.OpenEntry("game_snap.bmp", picture));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(picture.GetBuffer()), picture.GetLength()), "BM320x240");
     wdWorkFolder::Destroy();
+}
+
+// The log entries of the hooks and of the controllers (the modules' entries left out).
+std::vector<std::string> Steps()
+{
+    std::vector<std::string> out;
+    for (const std::string& entry : wdTestLog())
+        if (entry.find("Module.") == std::string::npos)
+            out.push_back(entry);
+    return out;
+}
+
+void Log(const std::string& entry)
+{
+    wdTestLog().push_back(entry);
+}
+
+// Every step of the scenes logs its name.
+void LogTheSceneSteps()
+{
+    wdWorldHooks& hooks = wdGetWorldHooks();
+    hooks.m_PrepareSky = [] { Log(qgEngineDx::Get()->IsInScene() ? "sky in scene" : "sky"); };
+    hooks.m_IsTerrainShaderStepOn = [] { return true; };
+    hooks.m_TerrainShaderStep = [] { Log("terrain shader"); };
+    hooks.m_RenderRoads = [] { Log("roads"); };
+    hooks.m_UpdatePlacementHighlight = [] { Log("highlight"); };
+    hooks.m_RenderWater = [] { Log("water"); };
+    hooks.m_RenderPrototypeExtra = [] { Log("prototype extra"); };
+    hooks.m_RenderTerrainBorder = [] { Log("border"); };
+    hooks.m_WeatherEffects = [] { Log("weather"); };
+    hooks.m_EnvironmentPass = [] { Log("environment pass"); };
+    hooks.m_SectorPass = [] { Log("sector pass"); };
+    hooks.m_BeginPostEffects = [] { Log("post begin"); };
+    hooks.m_EndPostEffects = [] { Log("post end"); };
+    hooks.m_EnvironmentLastPass = [] { Log("last pass"); };
+    hooks.m_IsWaterQualityHigh = [] {
+        Log("reflection");
+        return false;
+    };
+}
+
+using Lines = std::vector<std::string>;
+
+TEST_F(fvWorldInstanceTest, PrepareRenderBaseReportsAndStillBroadcasts)
+{
+    // The report goes out under the core's "Failed" code (-1), whose handler is caught here.
+    static std::vector<std::string> s_Failures;
+    s_Failures.clear();
+    const qkErrorHandler previous =
+        qkErrorManager::Get()->SetHandler({0xFFFFFFFFu, "Failed", [](const qkErrorInfo& info) {
+                                               s_Failures.push_back(info.m_Message);
+                                               return false;
+                                           }});
+    wdTestLog().clear();
+    m_World.PrepareRenderBase();
+    qkErrorManager::Get()->SetHandler({0xFFFFFFFFu, "Failed", previous});
+    EXPECT_EQ(s_Failures, (Lines{"Ne doit plus passer ici."}));
+    EXPECT_EQ(Filter(".PrepareRender").size(), 10u);
+}
+
+TEST_F(fvWorldInstanceTest, TheSnapshotMinimalAndCaptureScenesDrawTheirSteps)
+{
+    LogTheSceneSteps();
+    static bool s_CaptureFlag = false;
+    wdGetWorldHooks().m_IsWeatherCaptureFlagOn = [] { return s_CaptureFlag; };
+    wdGetWorldHooks().m_SetWeatherCaptureFlag = [](bool on) { Log(on ? "capture flag on" : "capture flag off"); };
+
+    wdTestLog().clear();
+    const uint32_t scenes = m_Engine->GetCounters().m_Scenes;
+    m_World.RenderSnapshotScene();
+    // The snapshot brackets itself with a scene and leaves out the placement highlight and half the renders.
+    EXPECT_EQ(Steps(), (Lines{"sky in scene", "terrain.Render", "terrain shader", "prototype.Render", "roads", "water",
+                              "sector.Render", "prototype extra", "border", "simulation.Render", "entity.Render",
+                              "weather", "last pass"}));
+    EXPECT_EQ(m_Engine->GetCounters().m_Scenes, scenes + 1);
+    EXPECT_FALSE(m_Engine->IsInScene());
+
+    wdTestLog().clear();
+    m_World.RenderMinimalScene();
+    EXPECT_EQ(Steps(), (Lines{"sky", "prototype.Render", "sector.Render", "entity.Render"}));
+
+    // The capture puts the weather module's flag back as it found it.
+    for (bool before : {false, true})
+    {
+        s_CaptureFlag = before;
+        wdTestLog().clear();
+        m_World.RenderEnvironmentCapture();
+        EXPECT_EQ(Steps(), (Lines{"reflection", "general.PrepareRender", "terrain.PrepareRender", "capture flag off",
+                                  "sky", "terrain.Render", "water", "sector.Render", "weather", "post begin",
+                                  "post end", "last pass", before ? "capture flag on" : "capture flag off"}))
+            << before;
+    }
+}
+
+TEST_F(fvWorldInstanceTest, ResetWorldStopsTheSoundsResetsAndFlushesTheBanks)
+{
+    wdWorldHooks& hooks = wdGetWorldHooks();
+    hooks.m_StopAllSounds = [] { Log("sounds stopped"); };
+    hooks.m_ResetFloatingInfo = [] {
+        Log("floating info after " + std::to_string(qgEngineDx::Get()->GetBankFlushCount()) + " flush");
+    };
+    wdTestLog().clear();
+    const uint32_t flushes = m_Engine->GetBankFlushCount();
+    ASSERT_EQ(flushes, 0u);
+    ResetWorld();
+    EXPECT_EQ(Steps(), (Lines{"sounds stopped", "terrain.Reset", "entity.Reset", "simulation.Reset", "overlay.Reset",
+                              "sector.Reset", "environment.Reset", "prototype.Reset", "unit.Reset", "gamemode.Reset",
+                              "floating info after 1 flush"}));
+}
+
+// What the reflection's steps saw of the engine.
+struct fvReflectionSeen
+{
+    qmMatrix m_SkyView;
+    const qgRenderTargetDx* m_SkyTarget = nullptr;
+    uint32_t m_ClipPlanes = 0;
+    qmMatrix m_TerrainView;
+    P3f m_ReflectedEye;
+    bool m_SectorReflection = false;
+    const void* m_Texture = nullptr;
+    bool m_Terrain = false;
+    bool m_Buildings = false;
+};
+fvReflectionSeen s_Seen;
+
+TEST_F(fvWorldInstanceTest, TheReflectionIsDrawnIntoAHalfSizeTargetSeenFromTheMirroredCamera)
+{
+    m_Engine->SetSize(1024, 768);
+    m_Engine->SetViewPort({0, 0, 1024, 768, 0.0f, 1.0f});
+    qmMatrix view;
+    view.LookAtRH(P3f(0.0f, -50.0f, 30.0f), P3f(0.0f, 0.0f, 10.0f), P3f(0.0f, 0.0f, 1.0f));
+    m_Engine->SetViewMatrix(view);
+
+    wdWorldHooks& hooks = wdGetWorldHooks();
+    hooks.m_IsWaterQualityHigh = [] { return true; };
+    hooks.m_PrepareWater = [] { Log("water prepared"); };
+    hooks.m_IsWaterVisible = [] { return true; };
+    hooks.m_GetCameraReflections = [](bool& terrain, bool& buildings) {
+        terrain = s_Seen.m_Terrain;
+        buildings = s_Seen.m_Buildings;
+        return true;
+    };
+    hooks.m_GetWaterPlane = [](qmPlane& plane) {
+        plane = qmPlane(0.0f, 0.0f, 1.0f, -10.0f);
+        return true;
+    };
+    hooks.m_DrawSky = [](const qmMatrix& skyView) {
+        Log("sky");
+        s_Seen.m_SkyView = skyView;
+        s_Seen.m_SkyTarget = qgEngineDx::Get()->GetCurrentRenderTarget();
+    };
+    hooks.m_RenderTerrainReflection = [] {
+        Log("terrain");
+        s_Seen.m_ClipPlanes = qgEngineDx::Get()->GetRenderState(qgEngineDx::RS_CLIPPLANEENABLE);
+        s_Seen.m_TerrainView = qgEngineDx::Get()->GetViewMatrix();
+    };
+    hooks.m_SetSectorReflectionCamera = [](const qmMatrix&, const qmMatrix& inverse) {
+        Log("sector camera");
+        s_Seen.m_ReflectedEye = inverse.GetTranslation();
+    };
+    hooks.m_RenderSectorReflection = [] {
+        Log("sector");
+        s_Seen.m_SectorReflection = qgEngineDx::Get()->IsReflection();
+    };
+    hooks.m_SetReflectionTexture = [](const void* texture) {
+        Log("texture");
+        s_Seen.m_Texture = texture;
+    };
+
+    const struct
+    {
+        bool m_Terrain;
+        bool m_Buildings;
+        Lines m_Steps;
+    } cases[] = {
+        {true, true, {"water prepared", "sky", "terrain", "sector camera", "sector", "texture"}},
+        {false, true, {"water prepared", "sky", "sector camera", "sector", "texture"}},
+        {true, false, {"water prepared", "sky", "terrain", "texture"}},
+        {false, false, {"water prepared", "sky", "texture"}},
+    };
+    for (const auto& c : cases)
+    {
+        s_Seen = fvReflectionSeen();
+        s_Seen.m_Terrain = c.m_Terrain;
+        s_Seen.m_Buildings = c.m_Buildings;
+        wdTestLog().clear();
+        const uint32_t scenes = m_Engine->GetCounters().m_Scenes;
+        m_World.RenderReflection();
+        EXPECT_EQ(Steps(), c.m_Steps) << c.m_Terrain << c.m_Buildings;
+        EXPECT_EQ(m_Engine->GetCounters().m_Scenes, scenes + 1);
+        EXPECT_FALSE(m_Engine->IsInScene());
+
+        const qgRenderTargetDx& target = m_Engine->GetScaledRenderTarget(0.5f, 0xFF0000FFu);
+        EXPECT_EQ(s_Seen.m_SkyTarget, &target);
+        EXPECT_EQ(target.GetWidth(), 512u);
+        EXPECT_EQ(target.GetHeight(), 384u);
+        EXPECT_EQ(target.GetClearColour(), 0xFF0000FFu);
+        EXPECT_FALSE(target.IsBegun());
+        EXPECT_EQ(s_Seen.m_Texture, target.GetTexture());
+        // The sky is seen from the camera mirrored in the water at height 10.
+        qmMatrix mirrored;
+        mirrored.Inverse(s_Seen.m_SkyView);
+        EXPECT_NEAR(mirrored.GetTranslation().x, 0.0f, 1e-4f);
+        EXPECT_NEAR(mirrored.GetTranslation().y, -50.0f, 1e-3f);
+        EXPECT_NEAR(mirrored.GetTranslation().z, -10.0f, 1e-3f);
+        if (c.m_Terrain)
+        {
+            EXPECT_EQ(s_Seen.m_ClipPlanes, 1u);
+            EXPECT_TRUE(s_Seen.m_TerrainView.IsEqual(s_Seen.m_SkyView));
+        }
+        if (c.m_Buildings)
+        {
+            EXPECT_TRUE(s_Seen.m_SectorReflection);
+            EXPECT_NEAR(s_Seen.m_ReflectedEye.z, -10.0f, 1e-3f);
+        }
+        // The camera, the clip plane, the flag, the render target and the viewport are put back.
+        EXPECT_TRUE(m_Engine->GetViewMatrix().IsEqual(view));
+        EXPECT_EQ(m_Engine->GetRenderState(qgEngineDx::RS_CLIPPLANEENABLE), 0u);
+        EXPECT_FLOAT_EQ(m_Engine->GetClipPlane().w, -10.0f);
+        EXPECT_FALSE(m_Engine->IsReflection());
+        EXPECT_EQ(m_Engine->GetCurrentRenderTarget(), nullptr);
+        EXPECT_EQ(m_Engine->GetDeviceViewPort().m_Width, 1024u);
+    }
+}
+
+TEST_F(fvWorldInstanceTest, NoReflectionWithoutHighWaterQualityOrVisibleWater)
+{
+    static bool s_High = false;
+    static bool s_Visible = false;
+    wdWorldHooks& hooks = wdGetWorldHooks();
+    hooks.m_IsWaterQualityHigh = [] { return s_High; };
+    hooks.m_PrepareWater = [] { Log("water prepared"); };
+    hooks.m_IsWaterVisible = [] { return s_Visible; };
+    hooks.m_DrawSky = [](const qmMatrix&) { Log("sky"); };
+    hooks.m_RenderTerrainReflection = [] { Log("terrain"); };
+    hooks.m_GetCameraReflections = [](bool& terrain, bool& buildings) { return terrain = buildings = true; };
+    const struct
+    {
+        bool m_High;
+        bool m_Visible;
+        Lines m_Steps;
+    } cases[] = {{false, true, {}}, {true, false, {"water prepared"}}};
+    for (const auto& c : cases)
+    {
+        s_High = c.m_High;
+        s_Visible = c.m_Visible;
+        wdTestLog().clear();
+        const uint32_t scenes = m_Engine->GetCounters().m_Scenes;
+        m_World.RenderReflection();
+        EXPECT_EQ(Steps(), c.m_Steps) << c.m_High;
+        EXPECT_EQ(m_Engine->GetCounters().m_Scenes, scenes);
+    }
+    // A camera without a record asks for no reflected terrain.
+    s_High = s_Visible = true;
+    hooks.m_GetCameraReflections = nullptr;
+    wdTestLog().clear();
+    m_World.RenderReflection();
+    EXPECT_EQ(Steps(), (Lines{"water prepared", "sky"}));
+}
+
+// The loading screen's widget and what reached the hooks.
+qoWidget* s_LoadingWidget = nullptr;
+bool s_LoadingShown = true;
+
+class fvLoadingScreenTest : public fvWorldInstanceTest
+{
+protected:
+    void SetUp() override
+    {
+        fvWorldInstanceTest::SetUp();
+        s_LoadingWidget = &m_Widget;
+        s_LoadingShown = true;
+        wdWorldHooks& hooks = wdGetWorldHooks();
+        hooks.m_IsLoadingScreenShown = [] { return s_LoadingShown; };
+        hooks.m_RefreshNetworkPlayers = [] {
+            Log("players after " + std::to_string(qgEngineDx::Get()->GetCounters().m_ColourClears) + " clear");
+        };
+        hooks.m_HideCursor = [] { Log("cursor hidden"); };
+        hooks.m_GetLoadingWidget = [] { return s_LoadingWidget; };
+        m_Engine->SetViewPort({0, 0, 1024, 768, 0.0f, 1.0f});
+        m_Engine->ClearDrawList();
+    }
+    void TearDown() override
+    {
+        s_LoadingWidget = nullptr;
+        fvWorldInstanceTest::TearDown();
+    }
+
+    // The pictures drawn since the list was cleared, as "x,y".
+    Lines Pictures() const
+    {
+        Lines out;
+        for (const qgDrawRecord& draw : m_Engine->GetDrawList())
+            if (draw.m_Kind == qgDrawRecord::Kind_Picture)
+                out.push_back(std::to_string(int(draw.m_X)) + "," + std::to_string(int(draw.m_Y)));
+        return out;
+    }
+
+    qoWidget m_Widget;
+};
+
+TEST_F(fvLoadingScreenTest, AStepClearsRefreshesThePlayersDrawsThePictureAndPresents)
+{
+    wdTestLog().clear();
+    const qgEngineDx::Counters before = m_Engine->GetCounters();
+    m_World.DrawLoadingStep();
+    EXPECT_EQ(Steps(), (Lines{"players after " + std::to_string(before.m_ColourClears + 1) + " clear", "cursor hidden",
+                              "overlay.PrepareRender"}));
+    EXPECT_EQ(m_Widget.GetTextureState(0)->m_Color, 0x00FF0000u);
+    // Centred for an 800 x 600 picture on the 1024 x 768 screen.
+    EXPECT_EQ(Pictures(), (Lines{"112,84"}));
+    EXPECT_EQ(m_Engine->GetCounters().m_DepthClears, before.m_DepthClears + 1);
+    EXPECT_EQ(m_Engine->GetCounters().m_Presents, before.m_Presents + 1);
+    // The loading screen never touches the shadow target.
+    EXPECT_EQ(m_Engine->GetShadowRenderTarget().GetBeginCount(), 0u);
+
+    // Without a loading picture the cursor and the widget are left as they are.
+    m_Widget.SetColor(1, 2, 3, 4);
+    m_Engine->SetLoadingPicture(nullptr);
+    m_Engine->ClearDrawList();
+    wdTestLog().clear();
+    m_World.DrawLoadingStep();
+    EXPECT_EQ(Steps(), (Lines{"players after " + std::to_string(before.m_ColourClears + 2) + " clear",
+                              "overlay.PrepareRender"}));
+    EXPECT_EQ(m_Widget.GetTextureState(0)->m_Color, 0x04010203u);
+    EXPECT_TRUE(Pictures().empty());
+    EXPECT_EQ(m_Engine->GetCounters().m_Presents, before.m_Presents + 2);
+}
+
+TEST_F(fvLoadingScreenTest, NothingIsDrawnWhileTheLoadingScreenIsNotUp)
+{
+    s_LoadingShown = false;
+    const qgEngineDx::Counters before = m_Engine->GetCounters();
+    wdTestLog().clear();
+    m_World.DrawLoadingStep();
+    m_World.DrawLoadingEnd();
+    EXPECT_TRUE(Steps().empty());
+    EXPECT_EQ(m_Engine->GetCounters().m_ColourClears, before.m_ColourClears);
+    EXPECT_EQ(m_Engine->GetCounters().m_Presents, before.m_Presents);
+    EXPECT_EQ(m_Engine->GetShadowRenderTarget().GetBeginCount(), 0u);
+}
+
+TEST_F(fvLoadingScreenTest, TheEndMakesTheShadowTargetReadyOnceAndShowsNoPlayers)
+{
+    wdTestLog().clear();
+    m_World.DrawLoadingEnd();
+    const qgRenderTargetDx& shadow = m_Engine->GetShadowRenderTarget();
+    // The first end clears inside the shadow target over 2048 x 2048, then ends it.
+    EXPECT_EQ(m_Engine->GetLastClearTarget(), &shadow);
+    EXPECT_EQ(m_Engine->GetLastClearViewPort().m_Width, 2048u);
+    EXPECT_EQ(m_Engine->GetLastClearViewPort().m_Height, 2048u);
+    EXPECT_TRUE(shadow.IsReady());
+    EXPECT_FALSE(shadow.IsBegun());
+    EXPECT_EQ(shadow.GetBeginCount(), 1u);
+    EXPECT_EQ(shadow.GetEndCount(), 1u);
+    EXPECT_EQ(m_Engine->GetCurrentRenderTarget(), nullptr);
+    EXPECT_EQ(m_Engine->GetDeviceViewPort().m_Width, 1024u);
+    EXPECT_EQ(Steps(), (Lines{"cursor hidden", "overlay.PrepareRender"}));
+    EXPECT_EQ(m_Widget.GetTextureState(0)->m_Color, 0x00FF0000u);
+    EXPECT_EQ(Pictures(), (Lines{"112,84"}));
+
+    // Later ends clear the screen and leave the shadow target alone.
+    m_World.DrawLoadingEnd();
+    EXPECT_EQ(shadow.GetBeginCount(), 1u);
+    EXPECT_EQ(m_Engine->GetLastClearTarget(), nullptr);
+    EXPECT_EQ(m_Engine->GetLastClearViewPort().m_Width, 1024u);
+}
+
+TEST_F(fvLoadingScreenTest, TheLoadingPictureIsDrawnOnceAfterALoad)
+{
+    fvWorldInstance::SetSituationJustLoaded(true);
+    wdTestLog().clear();
+    m_World.DrawLoadingPicture();
+    EXPECT_EQ(Steps(), (Lines{"cursor hidden"}));
+    EXPECT_EQ(m_Widget.GetTextureState(0)->m_Color, 0x00FF0000u);
+    EXPECT_EQ(Pictures(), (Lines{"112,84"}));
+    EXPECT_FALSE(fvWorldInstance::IsSituationJustLoaded());
+    m_World.DrawLoadingPicture();
+    EXPECT_EQ(Pictures().size(), 1u);
+}
+
+// What the tiled screenshot's frames saw.
+Lines s_TileLog;
+
+TEST_F(fvWorldInstanceTest, ATiledScreenshotDrawsEveryTileInTheProfilesFolder)
+{
+    // The screenshot folders are made beside the current folder: both stay inside the test's folder.
+    std::filesystem::create_directories(m_Folder / "run");
+    std::filesystem::current_path(m_Folder / "run");
+    qkINI settings;
+    settings.Parse("[SCREENSHOT_HIGHRES]\nScale=2\n", false);
+    fwkSetGlobalSettings(&settings);
+    s_TileLog.clear();
+    wdWorldHooks& hooks = wdGetWorldHooks();
+    hooks.m_GetPlayerProfileName = [] { return "Anna/../x"; };
+    hooks.m_SetClockScreenShotFlag = [](bool on) { s_TileLog.push_back(on ? "clock on" : "clock off"); };
+    hooks.m_PrepareSky = [] {
+        const qgRenderTargetDx* target = qgEngineDx::Get()->GetCurrentRenderTarget();
+        s_TileLog.push_back(std::filesystem::current_path().filename().string() + " tile " +
+                            std::to_string(qgEngineDx::Get()->GetScreenShot().GetTile()) +
+                            (target == &qgEngineDx::Get()->GetRenderTarget() ? " in target" : ""));
+    };
+    m_Engine->RequestHighResScreenShot();
+    const uint32_t presents = m_Engine->GetCounters().m_Presents;
+    m_World.RenderScene();
+    fwkSetGlobalSettings(nullptr);
+
+    EXPECT_EQ(s_TileLog, (Lines{"clock on", "Anna____x tile 0 in target", "Anna____x tile 1 in target",
+                                "Anna____x tile 2 in target", "Anna____x tile 3 in target", "clock off"}));
+    EXPECT_TRUE(std::filesystem::is_directory(m_Folder / "ScreenShot" / "Anna____x"));
+    EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), m_Folder / "run"));
+    EXPECT_FALSE(m_Engine->IsHighResScreenShotRequested());
+    EXPECT_EQ(m_Engine->GetCounters().m_Presents, presents + 4);
+    const qgScreenShotDx& shot = m_Engine->GetScreenShot();
+    EXPECT_STREQ(shot.GetFolder().c_str(), "./");
+    EXPECT_STREQ(shot.GetPrefix().c_str(), "Varnholm");
+    const qgRenderTargetDx& target = m_Engine->GetRenderTarget();
+    EXPECT_EQ(target.GetBeginCount(), 4u);
+    EXPECT_FALSE(target.IsBegun());
+
+    // Each tile saw the camera with the projection narrowed to it: the centre of the tile's quarter of the
+    // screen comes to the middle. The camera's own projection is back afterwards.
+    const P3f centres[4] = {P3f(-0.5f, 0.5f, 0.0f), P3f(0.5f, 0.5f, 0.0f), P3f(-0.5f, -0.5f, 0.0f),
+                            P3f(0.5f, -0.5f, 0.0f)};
+    ASSERT_EQ(shot.GetTileViews().size(), 4u);
+    for (uint32_t tile = 0; tile < 4; ++tile)
+    {
+        const qgScreenShotDx::TileView& seen = shot.GetTileViews()[tile];
+        EXPECT_EQ(seen.m_Tile, tile);
+        EXPECT_TRUE(seen.m_View.IsEqual(m_Engine->GetViewMatrix()));
+        const P3f middle = qmTransformPoint(centres[tile], seen.m_Projection);
+        EXPECT_NEAR(middle.x, 0.0f, 1e-6f) << tile;
+        EXPECT_NEAR(middle.y, 0.0f, 1e-6f) << tile;
+    }
+    EXPECT_TRUE(m_Engine->GetProjectionMatrix().IsEqual(qmMatrix()));
 }
 
 TEST(fvWorldInstanceNames, ProfileNamesBecomeSafeFolderNames)

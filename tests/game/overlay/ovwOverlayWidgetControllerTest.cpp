@@ -166,7 +166,28 @@ TEST_F(ovwOverlayWidgetControllerTest, TheCursorFollowsTheMouseEachFrame)
     // A controller gone takes its calls out of the frame's hook table.
     m_Controller.reset();
     EXPECT_EQ(wdGetWorldHooks().m_SetCursorPosition, nullptr);
+    EXPECT_EQ(wdGetWorldHooks().m_HideCursor, nullptr);
     EXPECT_EQ(wdGetWorldHooks().m_HasModalWidgets, nullptr);
+}
+
+// A cursor that counts how often it was hidden.
+class ovwCountingCursor : public ovwCursor
+{
+public:
+    void Hide() override { ++m_Hidden; }
+    int m_Hidden = 0;
+};
+
+TEST_F(ovwOverlayWidgetControllerTest, TheLoadingScreenHidesTheCursorObject)
+{
+    ASSERT_NE(wdGetWorldHooks().m_HideCursor, nullptr);
+    // Without a cursor object there is nothing to hide.
+    wdGetWorldHooks().m_HideCursor();
+    ovwCountingCursor cursor;
+    m_Controller->SetCursor(&cursor);
+    wdGetWorldHooks().m_HideCursor();
+    EXPECT_EQ(cursor.m_Hidden, 1);
+    m_Controller->SetCursor(nullptr);
 }
 
 } // namespace
