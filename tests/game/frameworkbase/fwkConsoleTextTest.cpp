@@ -70,6 +70,7 @@ TEST(fwkConsoleText, QuotingAndInstructions)
     EXPECT_STREQ(text.c_str(), "\"x\"");
 
     static int s_Runs = 0;
+    s_Runs = 0; // a repeated run finds the instruction still registered
     RegisterInstruction("ConsoleTestCmd", [](const qkVString&) { ++s_Runs; });
     const qkInstruction::Record* record = qkInstruction::Get()->Find("consoletestcmd");
     ASSERT_NE(record, nullptr);

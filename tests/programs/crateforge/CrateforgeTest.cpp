@@ -3,6 +3,7 @@
 #include "qkFileZipDir.h"
 #include "qkStreamBin.h"
 #include "qkZipEntryInfo.h"
+#include "vhRunProgram.h"
 #include "vhTempFolder.h"
 #include "vhTextShape.h"
 
@@ -30,12 +31,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult
-{
-    int m_Exit = -1000;
-    std::string m_Output;
-};
-
 struct Entry
 {
     std::string m_Data;
@@ -55,33 +50,11 @@ protected:
     void TearDown() override { m_Temp.Remove(); }
 
     // Runs the packer in the test folder with the arguments, standard input not a terminal.
-    RunResult Crateforge(const std::vector<std::string>& args)
+    vhRunResult Crateforge(const std::vector<std::string>& args)
     {
         std::vector<std::string> all = {VH_CRATEFORGE};
         all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& arg : all)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        const std::string outputPath = (m_Folder / "stdout.txt").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addchdir_np(&actions, m_Folder.c_str());
-        pid_t pid = 0;
-        RunResult run;
-        const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (started != 0)
-            return run;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        run.m_Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
-        run.m_Output = Read("stdout.txt");
-        fs::remove(m_Folder / "stdout.txt");
-        return run;
+        return vhRunProgram(all, m_Folder, m_Folder);
     }
 
     std::string Read(const std::string& name) const
@@ -177,7 +150,7 @@ const char* const s_Usage = "Crateforge directory [output name] [/store] [/ignor
 
 TEST_F(CrateforgeTest, WithoutArgumentsPrintsTheBannerAndUsageAndEndsWithoutWaiting)
 {
-    const RunResult run = Crateforge({});
+    const vhRunResult run = Crateforge({});
     EXPECT_EQ(run.m_Exit, 0);
     // The banner's date is the build time as "Www Mmm dd hh:mm:ss yyyy" (the day padded with a space).
     const std::string start = "\nCrateforge v1.3 <";
@@ -189,7 +162,7 @@ TEST_F(CrateforgeTest, WithoutArgumentsPrintsTheBannerAndUsageAndEndsWithoutWait
 TEST_F(CrateforgeTest, PacksAFolderBesideItWithLowerCaseRelativeNamesAndUtcTimes)
 {
     MakeTextures();
-    const RunResult run = Crateforge({"Data/Textures"});
+    const vhRunResult run = Crateforge({"Data/Textures"});
     EXPECT_EQ(run.m_Exit, 0) << run.m_Output;
     EXPECT_NE(run.m_Output.find("building file list : 6 file found.\noutput file : Data\\Textures.pak\n"
                                 "[use compression]\n\narchive in progress...                 "),
@@ -223,7 +196,7 @@ TEST_F(CrateforgeTest, OptionsAreRecognisedAtTheStartOfAnArgumentOnly)
     for (const char* store : {"/STORE", "/Store", "/storeall", "-store"})
     {
         SCOPED_TRACE(store);
-        const RunResult run = Crateforge({"Data/Textures", store});
+        const vhRunResult run = Crateforge({"Data/Textures", store});
         EXPECT_EQ(run.m_Exit, 0);
         EXPECT_NE(run.m_Output.find("[store only]\n"), std::string::npos);
         EXPECT_EQ(Entries("Data/Textures.pak").at("read.me").m_Method, 0u);
@@ -231,7 +204,7 @@ TEST_F(CrateforgeTest, OptionsAreRecognisedAtTheStartOfAnArgumentOnly)
     // A path with "/store" inside is an output name, and keeps its case.
     fs::create_directories(m_Folder / "srv/store");
     const std::string output = (m_Folder / "srv/store/Art.PAK").string();
-    const RunResult run = Crateforge({"Data/Textures", output});
+    const vhRunResult run = Crateforge({"Data/Textures", output});
     EXPECT_EQ(run.m_Exit, 0);
     EXPECT_NE(run.m_Output.find("[use compression]\n"), std::string::npos);
     EXPECT_EQ(Names("srv/store/Art.PAK").size(), 4u);
@@ -240,7 +213,7 @@ TEST_F(CrateforgeTest, OptionsAreRecognisedAtTheStartOfAnArgumentOnly)
 TEST_F(CrateforgeTest, IgnoreMasksSkipEveryPathThatContainsThem)
 {
     MakeTextures();
-    RunResult run = Crateforge({"Data/Textures", "out.pak", "/ignore:.TGA", "-IGNORE:read"});
+    vhRunResult run = Crateforge({"Data/Textures", "out.pak", "/ignore:.TGA", "-IGNORE:read"});
     EXPECT_EQ(run.m_Exit, 0);
     EXPECT_NE(run.m_Output.find("Ignore '*.tga*'\nIgnore '*read*'\n"), std::string::npos) << run.m_Output;
     EXPECT_EQ(Names("out.pak"), std::vector<std::string>{});
@@ -255,7 +228,7 @@ TEST_F(CrateforgeTest, NestedArchivesAreFlattenedUnderTheirTitle)
 {
     MakeTextures();
     WriteNested("Data/Textures/Sub/Textures.pak", {{"In.txt", "inner"}, {"Deep/B.dds", "b"}});
-    const RunResult run = Crateforge({"Data/Textures", "flat.pak"});
+    const vhRunResult run = Crateforge({"Data/Textures", "flat.pak"});
     EXPECT_EQ(run.m_Exit, 0) << run.m_Output;
     const auto entries = Entries("flat.pak");
     ASSERT_EQ(entries.count("textures\\in.txt"), 1u);
@@ -270,7 +243,7 @@ TEST_F(CrateforgeTest, NestedArchivesAreFlattenedUnderTheirTitle)
 TEST_F(CrateforgeTest, NestedEntriesThatDifferOnlyInCaseAreEachTakenOnce)
 {
     WriteNested("Pack/Twice.pak", {{"a.txt", "first"}, {"A.TXT", "second"}});
-    const RunResult run = Crateforge({"Pack", "twice-out.pak"});
+    const vhRunResult run = Crateforge({"Pack", "twice-out.pak"});
     EXPECT_EQ(run.m_Exit, 0);
     qkFileZipDir zip((m_Folder / "twice-out.pak").c_str(), "rb");
     std::vector<std::string> data;
@@ -286,7 +259,7 @@ TEST_F(CrateforgeTest, NestedEntriesThatDifferOnlyInCaseAreEachTakenOnce)
 TEST_F(CrateforgeTest, AnEmptyFolderStillGivesAnArchive)
 {
     fs::create_directories(m_Folder / "Empty");
-    const RunResult run = Crateforge({"Empty"});
+    const vhRunResult run = Crateforge({"Empty"});
     EXPECT_EQ(run.m_Exit, 0);
     EXPECT_NE(run.m_Output.find("0 file found.\n"), std::string::npos);
     EXPECT_EQ(Read("Empty.pak").substr(0, 4), std::string("QL\x05\x06"));
@@ -296,7 +269,7 @@ TEST_F(CrateforgeTest, ConvertsAnArchiveIntoAStandardZipFile)
 {
     MakeTextures();
     ASSERT_EQ(Crateforge({"Data/Textures"}).m_Exit, 0);
-    const RunResult run = Crateforge({"Data/Textures.pak"});
+    const vhRunResult run = Crateforge({"Data/Textures.pak"});
     EXPECT_EQ(run.m_Exit, 0);
     EXPECT_NE(run.m_Output.find("convert to zip file..."), std::string::npos);
     EXPECT_EQ(Read("Data/Textures.zip").substr(0, 4), std::string("PK\x03\x04"));
@@ -337,12 +310,12 @@ TEST_F(CrateforgeTest, AnEntryThatCannotBeExtractedIsNamedAndTheOthersAreKept)
     for (size_t i = 30 + 7 + 2; i < 30 + 7 + 8; ++i)
         bytes[i] = '\xFF';
     Write("Art/inner.pak", bytes);
-    const RunResult run = Crateforge({"Art", "art-out.pak"});
+    const vhRunResult run = Crateforge({"Art", "art-out.pak"});
     EXPECT_NE(run.m_Exit, 0);
     EXPECT_NE(run.m_Output.find("failed to extract <bad.txt> from <"), std::string::npos) << run.m_Output;
     EXPECT_EQ(Names("art-out.pak"), std::vector<std::string>{"inner\\good.txt"});
     // Converting the archive tells the same.
-    const RunResult convert = Crateforge({"Art/inner.pak"});
+    const vhRunResult convert = Crateforge({"Art/inner.pak"});
     EXPECT_NE(convert.m_Exit, 0);
     EXPECT_NE(convert.m_Output.find("failed to extract <bad.txt> from <Art/inner.pak>"), std::string::npos)
         << convert.m_Output;
@@ -358,7 +331,7 @@ TEST_F(CrateforgeTest, ExitCodesTellWhatWentWrong)
     // A listed file that cannot be read: -1, and the entries before it stay readable.
     Write("Broken/a.txt", "a");
     fs::create_symlink(m_Folder / "nowhere", m_Folder / "Broken/b.txt");
-    RunResult run = Crateforge({"Broken"});
+    vhRunResult run = Crateforge({"Broken"});
     EXPECT_EQ(run.m_Exit, 255);
     EXPECT_NE(run.m_Output.find("File not found : <broken\\b.txt>\n"), std::string::npos) << run.m_Output;
     EXPECT_EQ(Names("Broken.pak"), std::vector<std::string>{"a.txt"});

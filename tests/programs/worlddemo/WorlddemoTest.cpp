@@ -3,13 +3,10 @@
 #include "qkFileZipDir.h"
 #include "qkString.h"
 #include "qkZipEntryInfo.h"
+#include "vhRunProgram.h"
 #include "vhTempFolder.h"
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -21,18 +18,9 @@
 #include <system_error>
 #include <vector>
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 
 namespace {
-
-struct RunResult
-{
-    int m_Exit = -1000;
-    std::string m_Output;
-    std::string m_Errors;
-};
 
 // A program folder bin/ holding the program (a link to the built one, so that the program's own path names
 // this folder) beside a fresh copy DATA/ of the sample data folder.
@@ -50,35 +38,12 @@ protected:
     void TearDown() override { m_Temp.Remove(); }
 
     // Runs the program headless from the temporary folder, standard input not a terminal.
-    RunResult Worlddemo(std::vector<std::string> args)
+    vhRunResult Worlddemo(std::vector<std::string> args)
     {
         std::vector<std::string> all = {(m_Root / "bin" / "worlddemo").string(), "--headless"};
         all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& arg : all)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        const std::string outputPath = (m_Root / "stdout.txt").string();
-        const std::string errorPath = (m_Root / "stderr.txt").string();
         setenv("VH_MESSAGEBOX", "headless", 1);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addchdir_np(&actions, m_Root.c_str());
-        pid_t pid = 0;
-        RunResult run;
-        const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (started != 0)
-            return run;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        run.m_Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
-        run.m_Output = Read("stdout.txt");
-        run.m_Errors = Read("stderr.txt");
-        return run;
+        return vhRunProgram(all, m_Root, m_Root);
     }
 
     std::string Read(const std::string& name) const
@@ -107,7 +72,7 @@ protected:
         return names;
     }
 
-    static bool Has(const RunResult& run, const std::string& text)
+    static bool Has(const vhRunResult& run, const std::string& text)
     {
         return run.m_Output.find(text) != std::string::npos;
     }
@@ -140,7 +105,7 @@ using WorlddemoSituation = WorlddemoTest;
 TEST_F(WorlddemoPrototypes, AFirstRunLoadsTheSampleDesignsAndWritesTheCacheIntoTheDataFolder)
 {
     ASSERT_FALSE(Exists(kCache));
-    const RunResult run = Worlddemo({"--frames", "2"});
+    const vhRunResult run = Worlddemo({"--frames", "2"});
     ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
     EXPECT_TRUE(Has(run, kFromFolder)) << run.m_Output;
     EXPECT_TRUE(Has(run, kCacheWritten)) << run.m_Output;
@@ -155,7 +120,7 @@ TEST_F(WorlddemoPrototypes, ASecondRunWithCacheStartsFromTheCacheAloneAndLeavesI
     ExpectCache(cache);
     // Without the design folder only the cache can give the prototypes.
     fs::remove_all(m_Root / "DATA" / "DESIGN");
-    const RunResult second = Worlddemo({"--frames", "2", "--cache"});
+    const vhRunResult second = Worlddemo({"--frames", "2", "--cache"});
     ASSERT_EQ(second.m_Exit, 0) << second.m_Output << second.m_Errors;
     EXPECT_TRUE(Has(second, kFromCache)) << second.m_Output;
     EXPECT_FALSE(Has(second, kCacheWritten)) << second.m_Output;
@@ -165,7 +130,7 @@ TEST_F(WorlddemoPrototypes, ASecondRunWithCacheStartsFromTheCacheAloneAndLeavesI
 
     // Without --cache the data folder's setting holds: the empty design folder gives no prototype, the run
     // fails, and the good cache is not overwritten with an empty one.
-    const RunResult third = Worlddemo({"--frames", "2"});
+    const vhRunResult third = Worlddemo({"--frames", "2"});
     EXPECT_NE(third.m_Exit, 0) << third.m_Output;
     EXPECT_TRUE(Has(third, "worlddemo: no prototype was loaded\n")) << third.m_Output;
     EXPECT_EQ(Read(kCache), cache);
@@ -174,13 +139,13 @@ TEST_F(WorlddemoPrototypes, ASecondRunWithCacheStartsFromTheCacheAloneAndLeavesI
 // The start of the quick start's second run: the whole data folder and the cache the first run wrote.
 TEST_F(WorlddemoPrototypes, AStartFromTheCacheHoldsWhatAStartFromTheDesignFoldersHolds)
 {
-    const RunResult first = Worlddemo({"--frames", "2"});
+    const vhRunResult first = Worlddemo({"--frames", "2"});
     ASSERT_EQ(first.m_Exit, 0) << first.m_Output << first.m_Errors;
     ASSERT_TRUE(Has(first, kManagers)) << first.m_Output;
     for (int run = 0; run < 2; ++run)
     {
         SCOPED_TRACE(run);
-        const RunResult cached = Worlddemo({"--frames", "2", "--cache"});
+        const vhRunResult cached = Worlddemo({"--frames", "2", "--cache"});
         ASSERT_EQ(cached.m_Exit, 0) << cached.m_Output << cached.m_Errors;
         EXPECT_TRUE(Has(cached, kFromCache)) << cached.m_Output;
         EXPECT_TRUE(Has(cached, kManagers)) << cached.m_Output;
@@ -189,7 +154,7 @@ TEST_F(WorlddemoPrototypes, AStartFromTheCacheHoldsWhatAStartFromTheDesignFolder
 
 TEST_F(WorlddemoPrototypes, WithCacheButNoCacheFileTheDesignFolderIsReadAndTheCacheWritten)
 {
-    const RunResult run = Worlddemo({"--frames", "2", "--cache"});
+    const vhRunResult run = Worlddemo({"--frames", "2", "--cache"});
     ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
     EXPECT_TRUE(Has(run, kFromFolder)) << run.m_Output;
     EXPECT_TRUE(Has(run, kCacheWritten)) << run.m_Output;
@@ -204,7 +169,7 @@ TEST_F(WorlddemoScripts, TheSampleProjectCompilesInitGameRunsOnceAndTheProcessSt
     for (const int frames : {0, 3, 20})
     {
         SCOPED_TRACE(frames);
-        const RunResult run = Worlddemo({"--frames", std::to_string(frames)});
+        const vhRunResult run = Worlddemo({"--frames", std::to_string(frames)});
         ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
         EXPECT_TRUE(Has(run, "worlddemo: the script project scripts\\game.spj compiled 6 files\n")) << run.m_Output;
         EXPECT_EQ(run.m_Output.find("game.scp(1):Compiled\n") != std::string::npos, true) << run.m_Output;
@@ -231,14 +196,14 @@ TEST_F(WorlddemoScripts, TheSampleProjectCompilesInitGameRunsOnceAndTheProcessSt
 TEST_F(WorlddemoScripts, AScriptThatDoesNotCompileFailsTheRun)
 {
     std::ofstream(m_Root / "DATA" / "scripts" / "game.scp", std::ios::app) << "void Broken(\n";
-    const RunResult run = Worlddemo({"--frames", "2"});
+    const vhRunResult run = Worlddemo({"--frames", "2"});
     EXPECT_NE(run.m_Exit, 0) << run.m_Output;
     EXPECT_NE(run.m_Errors.find("did not compile"), std::string::npos) << run.m_Errors;
 }
 
 TEST_F(WorlddemoSituation, ASavedSituationLoadsBackWithTheRealPrototypeController)
 {
-    const RunResult run = Worlddemo({"--frames", "200", "--save", "a.vhs", "--load", "a.vhs"});
+    const vhRunResult run = Worlddemo({"--frames", "200", "--save", "a.vhs", "--load", "a.vhs"});
     ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
     const std::string saved = "worlddemo: saved " + (m_Root / "a.vhs").string() + " after 200 frames\n";
     EXPECT_TRUE(Has(run, saved)) << run.m_Output;
@@ -252,14 +217,14 @@ TEST_F(WorlddemoSituation, ASavedSituationLoadsBackWithTheRealPrototypeControlle
 
 TEST_F(WorlddemoSituation, ALoadOfAMissingSituationFails)
 {
-    const RunResult run = Worlddemo({"--frames", "2", "--load", "missing.vhs"});
+    const vhRunResult run = Worlddemo({"--frames", "2", "--load", "missing.vhs"});
     EXPECT_NE(run.m_Exit, 0) << run.m_Output;
     EXPECT_FALSE(Has(run, ": OK\n")) << run.m_Output;
 }
 
 TEST_F(WorlddemoSituation, AnUnknownOptionPrintsTheUsage)
 {
-    const RunResult run = Worlddemo({"--frobnicate"});
+    const vhRunResult run = Worlddemo({"--frobnicate"});
     EXPECT_EQ(run.m_Exit, 2);
     EXPECT_EQ(run.m_Output.rfind("usage: worlddemo ", 0), 0u) << run.m_Output;
 }
