@@ -143,6 +143,8 @@ void Link(qscStackEntry* P)
     if (!node->SetFather(parent))
         qscLog("sgLink: %s cannot be linked under %s, which is itself or lies below it", name.c_str(),
                parentName.c_str());
+    else if (parent == nullptr)
+        qscgCtrl::Get()->KeepDetached(node);
 }
 
 void CreateMesh(qscStackEntry* P)
@@ -302,7 +304,24 @@ qscgCtrl::~qscgCtrl()
         s_Instance = nullptr;
     if (s_Current == this)
         s_Current = nullptr;
+    for (sgNode* node : m_Detached)
+        if (node->GetFather() == nullptr)
+        {
+            ForgetTargetsInto(m_Engine.GetRoot(), node);
+            qkDELETE(node);
+        }
+    m_Detached.clear();
     m_Motions.clear();
+}
+
+void qscgCtrl::KeepDetached(sgNode* node)
+{
+    if (node == nullptr || !IsScriptSubtree(node))
+        return;
+    for (sgNode* kept : m_Detached)
+        if (kept == node)
+            return;
+    m_Detached.push_back(node);
 }
 
 qscgCtrl* qscgCtrl::Create(qscFunctionCtrl& functions, sgGraphEngine& engine)

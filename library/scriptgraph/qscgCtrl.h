@@ -19,7 +19,8 @@ class qscgCtrl
 public:
     // Stores the two references, becomes the instance the natives reach and declares the functions.
     qscgCtrl(qscFunctionCtrl& functions, sgGraphEngine& engine);
-    // Clears the instance pointers and releases the held motions.
+    // Clears the instance pointers, frees the detached subtrees still without a father (forgetting the camera
+    // targets into them; the graph engine outlives the library) and releases the held motions.
     virtual ~qscgCtrl();
     qscgCtrl(const qscgCtrl&) = delete;
     qscgCtrl& operator=(const qscgCtrl&) = delete;
@@ -44,11 +45,16 @@ public:
     bool IsScriptSubtree(const sgNode* node) const;
     // Marks the node and every node below it as made by this library.
     void MarkScriptSubtree(sgNode* node);
+    // Keeps a subtree that this library made and a script detached from the graph (no search finds it again),
+    // so that it is freed with the library instead of lost.
+    void KeepDetached(sgNode* node);
+    const qkVector<sgNode*>& GetDetached() const { return m_Detached; }
 
 private:
     qscFunctionCtrl& m_Functions;
     sgGraphEngine& m_Engine;
     qkVector<boost::shared_ptr<motActorMotion>> m_Motions;
+    qkVector<sgNode*> m_Detached;
     static inline qscgCtrl* s_Instance = nullptr;
     static inline qscgCtrl* s_Current = nullptr;
 };

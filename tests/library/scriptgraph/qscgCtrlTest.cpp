@@ -170,7 +170,21 @@ TEST_F(qscgCtrlTest, LinkMovesDetachesAndRefusesCycles)
     Run("sgLink(\"C\", \"nobody\");");
     EXPECT_EQ(c->GetFather(), nullptr); // detached, as a link to a missing name does
     EXPECT_EQ(b->GetNbSons(), 0u);
-    qkDELETE(c);
+    // No search finds it again: the library keeps it, once, and frees it when it goes (the sanitizer checks).
+    Run("sgLink(\"C\", \"nobody\");");
+    ASSERT_EQ(qscgCtrl::Get()->GetDetached().size(), 1u);
+    EXPECT_EQ(qscgCtrl::Get()->GetDetached()[0], c);
+}
+
+TEST_F(qscgCtrlTest, ADetachedNodeTheScriptsDidNotMakeIsLeftToItsOwner)
+{
+    sgNode* foreign = qkNEW(sgNode::s_MemCategory, sgNode);
+    foreign->SetName("Foreign");
+    foreign->SetFather(m_Graph.GetRoot());
+    Run("sgCreateTarget(\"Mine\");\nsgLink(\"Foreign\", \"nobody\");");
+    EXPECT_EQ(foreign->GetFather(), nullptr);
+    EXPECT_TRUE(qscgCtrl::Get()->GetDetached().empty());
+    qkDELETE(foreign);
 }
 
 TEST_F(qscgCtrlTest, DestroyRemovesOnlyNodesTheScriptsMadeAndNeverTheRoot)
