@@ -1,16 +1,24 @@
-// The property list on a virtual X server of the test's own: values edited in wx's own grid and its editors, read
-// back from the rows and the owner's notifications.
+// The property list and the dialog controls on a virtual X server of the test's own: values edited in wx's own
+// grid, its editors and controls, read back from the rows, the owner's notifications and the dialog operations.
 #include "pfDesktopApp.h"
+#include "pfDesktopCheckBox.h"
+#include "pfDesktopComboBox.h"
+#include "pfDesktopEditBox.h"
 #include "pfDesktopFileDialog.h"
 #include "pfDesktopFrame.h"
 #include "pfDesktopPropertyGrid.h"
 #include "pfDesktopView.h"
+#include "qkString.h"
+#include "qkVString.h"
+#include "qoDlgControls.h"
 #include "qoPropertyList.h"
 #include "qoPropertyListItem.h"
 #include "vhTempFolder.h"
 #include "vhXvfbDesktop.h"
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/odcombo.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/textctrl.h>
@@ -246,6 +254,54 @@ TEST(qoPropertyListXvfbTest, ARealListKeepsWhatIsTypedInWxsEditorsWithinTheRowsB
     list->UpdateValues();
     Pump();
     EXPECT_EQ(grid.Shown(1), "7");
+
+    // The dialog's other controls through the one-line operations, and what a person sets in wx's controls read
+    // back through them.
+    auto* combo = new pfDesktopComboBox(dialog, 10);
+    auto* check = new pfDesktopCheckBox(dialog, 11);
+    auto* edit = new pfDesktopEditBox(dialog, 12);
+    combo->Move(0, 305, 150, 25);
+    check->Move(160, 305, 100, 25);
+    edit->Move(270, 305, 140, 25);
+    Pump();
+    auto* wxchoice = dynamic_cast<wxChoice*>(combo->GetView()->GetWxWindow());
+    auto* wxcheck = dynamic_cast<wxCheckBox*>(check->GetView()->GetWxWindow());
+    auto* wxedit = dynamic_cast<wxTextCtrl*>(edit->GetView()->GetWxWindow());
+    ASSERT_NE(wxchoice, nullptr);
+    ASSERT_NE(wxcheck, nullptr);
+    ASSERT_NE(wxedit, nullptr);
+    qkVString items;
+    items.push_back(qkString("Receptor"));
+    items.push_back(qkString("Transmitter"));
+    qoDlgFillCombo(dialog, 10, items);
+    qoDlgSetComboSelection(dialog, 10, 1);
+    ASSERT_EQ(wxchoice->GetCount(), 2u);
+    EXPECT_EQ(wxchoice->GetString(1), "Transmitter");
+    EXPECT_EQ(wxchoice->GetSelection(), 1);
+    wxchoice->SetSelection(0);
+    wxCommandEvent picked(wxEVT_CHOICE, wxchoice->GetId());
+    picked.SetInt(0);
+    picked.SetEventObject(wxchoice);
+    wxchoice->GetEventHandler()->ProcessEvent(picked);
+    int32_t selection = -1;
+    qoDlgGetComboSelection(dialog, 10, selection);
+    EXPECT_EQ(selection, 0);
+    qoDlgSetChecked(dialog, 11, true);
+    EXPECT_TRUE(wxcheck->GetValue());
+    wxcheck->SetValue(false);
+    wxCommandEvent unticked(wxEVT_CHECKBOX, wxcheck->GetId());
+    unticked.SetInt(0);
+    unticked.SetEventObject(wxcheck);
+    wxcheck->GetEventHandler()->ProcessEvent(unticked);
+    EXPECT_FALSE(qoDlgIsChecked(dialog, 11));
+    qoDlgSetFloat(dialog, 12, 0.25f);
+    EXPECT_EQ(wxedit->GetValue(), "0.25");
+    wxedit->SetValue(wxString(300, 'a'));
+    qkString typed;
+    qoDlgGetText(dialog, 12, typed);
+    EXPECT_EQ(std::string(typed.c_str()), std::string(255, 'a'));
+    qoDlgEnable(dialog, 12, false);
+    EXPECT_FALSE(wxedit->IsEnabled());
 
     delete dialog;
     Pump();
