@@ -216,12 +216,13 @@ bool qseDesktopHost::WaitMessage(qseMain& editor)
         return qseEditorHost::WaitMessage(editor);
     Sync();
     // The step keys work whichever window of the program has the focus: a window that is not the editor's
-    // gives them to the editor and not to itself.
-    pfDesktopApp::SetKeyHook([this](pfDesktopWindow& window, const pfDesktopKey& key) {
-        if (m_Editor == nullptr || IsEditorWindow(window) || key.m_Kind != pfDesktopKeyKind::Down)
-            return false;
-        if (key.m_Code != pfDK_F5 && key.m_Code != pfDK_F10 && key.m_Code != pfDK_F11)
-            return false;
+    // gives them to the editor and not to itself. Other keys go to the program's own key hook, if it has one;
+    // it is its own again when the loop ends (also after a stop inside a stop).
+    pfDesktopApp::KeyHook programKeys;
+    programKeys = pfDesktopApp::SetKeyHook([this, &programKeys](pfDesktopWindow& window, const pfDesktopKey& key) {
+        const bool step = key.m_Code == pfDK_F5 || key.m_Code == pfDK_F10 || key.m_Code == pfDK_F11;
+        if (m_Editor == nullptr || IsEditorWindow(window) || key.m_Kind != pfDesktopKeyKind::Down || !step)
+            return programKeys && programKeys(window, key);
         OnKey(window, key, 0);
         return true;
     });
@@ -236,7 +237,7 @@ bool qseDesktopHost::WaitMessage(qseMain& editor)
     });
     const int32_t result = pfDesktopApp::RunNestedLoop();
     pfDesktopApp::SetLoopHook(std::move(programHook));
-    pfDesktopApp::SetKeyHook(nullptr);
+    pfDesktopApp::SetKeyHook(std::move(programKeys));
     if (result == pfDesktopApp::LoopQuit)
     {
         pfDesktopApp::ClearQuit();

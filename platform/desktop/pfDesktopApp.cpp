@@ -142,7 +142,11 @@ void pfDesktopUnregisterWindow(pfDesktopWindow* window)
 
 bool pfDesktopRunKeyHook(pfDesktopWindow& window, const pfDesktopKey& key)
 {
-    return g_KeyHook && g_KeyHook(window, key);
+    if (!g_KeyHook)
+        return false;
+    // From a copy, as the loop hook: what the hook calls may set another in its place.
+    const pfDesktopApp::KeyHook hook = g_KeyHook;
+    return hook(window, key);
 }
 
 bool pfDesktopWxRunning()

@@ -23,6 +23,12 @@ TEST_F(qseBreakLoopWindowsTest, TheGamesWindowIsServedWhileStoppedAndItsStepKeys
     // A loop hook of the program's runs on every pass of the stops, and is its own again afterwards.
     int programPasses = 0;
     pfDesktopApp::SetLoopHook([&programPasses] { ++programPasses; });
+    // So is the program's key hook, which gets the desktop's keys that are no step keys.
+    std::vector<uint32_t> programKeys;
+    pfDesktopApp::SetKeyHook([&programKeys](pfDesktopWindow&, const pfDesktopKey& key) {
+        programKeys.push_back(key.m_Code);
+        return false;
+    });
     ASSERT_TRUE(m_Host.GetFrame()->ChooseMenuItem(qseCMD_RUN_SELECTED));
     ASSERT_EQ(g_Stops.size(), 3u);
     EXPECT_EQ(g_Stops[0], 4u);
@@ -36,6 +42,12 @@ TEST_F(qseBreakLoopWindowsTest, TheGamesWindowIsServedWhileStoppedAndItsStepKeys
     ASSERT_TRUE(kept);
     kept();
     EXPECT_EQ(programPasses, before + 1);
+    pfDesktopFrame other;
+    pfDesktopKey f9;
+    f9.m_Code = pfDK_F9;
+    EXPECT_FALSE(other.Key(f9));
+    EXPECT_EQ(programKeys, std::vector<uint32_t>{pfDK_F9});
+    pfDesktopApp::SetKeyHook(nullptr);
 
     // The step keys went to the editor, not to the game's window, which got everything else at the stops; the
     // last key's release waits for the program's own loop.
