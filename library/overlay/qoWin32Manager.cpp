@@ -1,6 +1,7 @@
 // qoWin32Manager: the program's owner of native windows, its main window procedures and message loop.
 #include "qoWin32Manager.h"
 
+#include "pfDesktopApp.h"
 #include "pfMessage.h"
 #include "pfResource.h"
 #include "pfWindow.h"
@@ -141,23 +142,40 @@ int32_t qoWin32Manager::Run()
 {
     for (;;)
     {
-        pfMsg msg;
-        bool any = false;
-        while (pfPeekMessage(msg, true))
-        {
-            any = true;
-            if (msg.m_Message == pfWM_QUIT)
-                return static_cast<int32_t>(msg.m_WParam);
-            pfTranslateMessage(msg);
-            pfDispatchMessage(msg);
-        }
-        if (!any)
+        int32_t exitCode = 0;
+        uint32_t handled = 0;
+        if (DispatchMessages(exitCode, &handled))
+            return exitCode;
+        if (handled == 0)
         {
             if (m_MemoryMonitor != nullptr && m_MemoryMonitor->IsActive())
                 m_MemoryMonitor->Update();
             Idle();
         }
     }
+}
+
+bool qoWin32Manager::DispatchMessages(int32_t& exitCode, uint32_t* handled)
+{
+    uint32_t count = 0;
+    pfMsg msg;
+    while (pfPeekMessage(msg, true))
+    {
+        if (msg.m_Message == pfWM_QUIT)
+        {
+            exitCode = static_cast<int32_t>(msg.m_WParam);
+            if (handled != nullptr)
+                *handled = count;
+            return true;
+        }
+        ++count;
+        pfTranslateMessage(msg);
+        pfDispatchMessage(msg);
+    }
+    if (handled != nullptr)
+        *handled = count;
+    pfDesktopApp::DispatchPending();
+    return false;
 }
 
 void qoWin32Manager::Idle() {}

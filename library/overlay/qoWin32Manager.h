@@ -65,7 +65,13 @@ public:
     virtual bool OnCreated(const qoWin32ManagerParams& params);
     virtual void OnQuit();
     // The message loop: pfWM_QUIT ends it with its code; an empty queue runs the memory monitor's step and Idle.
+    // Each pass also runs the desktop's pending events (DispatchMessages).
     virtual int32_t Run();
+    // One pass of the program's messages, for Run and for a frame's own loop: every window message that waits
+    // is translated and dispatched, then the desktop layer's pending events run (the desktop's windows live
+    // beside the program's own; a call that returns at once when the desktop layer is not started). True when
+    // pfWM_QUIT came, its code in exitCode; handled, when given, counts the window messages.
+    static bool DispatchMessages(int32_t& exitCode, uint32_t* handled = nullptr);
     virtual void Idle();
     virtual void OnActivate(bool active, int32_t value);
 

@@ -7,6 +7,7 @@
 #include "pfDesktopListView.h"
 #include "pfDesktopStatusBar.h"
 #include "pfDesktopTextControl.h"
+#include "pfMessage.h"
 #include "qscRuntime.h"
 #include "qseColouring.h"
 #include "qseMain.h"
@@ -160,6 +161,14 @@ void qseDesktopHost::Changed(qseMain& editor)
 
 void qseDesktopHost::PostQuit()
 {
+    // The quit goes back to where it came from, with its code: the window layer's to the program's loop, the
+    // desktop's to the desktop.
+    if (m_WindowQuit)
+    {
+        m_WindowQuit = false;
+        pfPostQuitMessage(m_WindowQuitCode);
+        return;
+    }
     pfDesktopApp::RequestQuit();
 }
 
@@ -207,19 +216,28 @@ bool qseDesktopHost::WaitMessage(qseMain& editor)
         return qseEditorHost::WaitMessage(editor);
     Sync();
     // The step keys work whichever window of the program has the focus: a window that is not the editor's
-    // gives them to the editor and not to itself.
-    pfDesktopApp::SetKeyHook([this](pfDesktopWindow& window, const pfDesktopKey& key) {
-        if (m_Editor == nullptr || IsEditorWindow(window) || key.m_Kind != pfDesktopKeyKind::Down)
-            return false;
-        if (key.m_Code != pfDK_F5 && key.m_Code != pfDK_F10 && key.m_Code != pfDK_F11)
-            return false;
+    // gives them to the editor and not to itself. Other keys go to the program's own key hook, if it has one;
+    // it is its own again when the loop ends (also after a stop inside a stop).
+    pfDesktopApp::KeyHook programKeys;
+    programKeys = pfDesktopApp::SetKeyHook([this, &programKeys](pfDesktopWindow& window, const pfDesktopKey& key) {
+        const bool step = key.m_Code == pfDK_F5 || key.m_Code == pfDK_F10 || key.m_Code == pfDK_F11;
+        if (m_Editor == nullptr || IsEditorWindow(window) || key.m_Kind != pfDesktopKeyKind::Down || !step)
+            return programKeys && programKeys(window, key);
         OnKey(window, key, 0);
         return true;
     });
     // The nested loop runs every window's events until a message reached the editor (which ends it), the
-    // program quits, or, headless, nothing is left to do.
+    // program quits, or, headless, nothing is left to do: the desktop's own, and on each pass the window
+    // layer's (the program's windows), before any hook of the program's.
+    pfDesktopApp::LoopHook programHook;
+    programHook = pfDesktopApp::SetLoopHook([this, &programHook]() {
+        ServeWindows();
+        if (programHook)
+            programHook();
+    });
     const int32_t result = pfDesktopApp::RunNestedLoop();
-    pfDesktopApp::SetKeyHook(nullptr);
+    pfDesktopApp::SetLoopHook(std::move(programHook));
+    pfDesktopApp::SetKeyHook(std::move(programKeys));
     if (result == pfDesktopApp::LoopQuit)
     {
         pfDesktopApp::ClearQuit();
@@ -227,6 +245,38 @@ bool qseDesktopHost::WaitMessage(qseMain& editor)
         return true;
     }
     return result != pfDesktopApp::LoopNothingLeft;
+}
+
+void qseDesktopHost::ServeWindows()
+{
+    // Every window of the thread keeps working while the script is stopped, as in the program's own loop; the
+    // step keys reach the editor whichever of them has the focus (F10 comes as a system key), and are not
+    // given to the window. The pass ends as soon as a message reached the editor: what waits behind it is for
+    // the next stop's loop or the program's own.
+    const uint64_t posted = m_Posted;
+    pfMsg msg;
+    while (m_Editor != nullptr && m_Posted == posted && pfPeekMessage(msg, true))
+    {
+        const bool down = msg.m_Message == pfWM_KEYDOWN;
+        const int32_t key = static_cast<int32_t>(msg.m_WParam);
+        if (msg.m_Message == pfWM_QUIT)
+        {
+            m_WindowQuit = true;
+            m_WindowQuitCode = static_cast<int32_t>(msg.m_WParam);
+            Post({qseMessageKind::Quit, 0, qseMessageTarget::Other});
+        }
+        else if ((down && (key == qseKEY_F5 || key == qseKEY_F11)) ||
+                 (msg.m_Message == pfWM_SYSKEYDOWN && key == qseKEY_F10))
+        {
+            PullText();
+            Post({down ? qseMessageKind::KeyDown : qseMessageKind::SysKeyDown, key, qseMessageTarget::Other});
+        }
+        else
+        {
+            pfTranslateMessage(msg);
+            pfDispatchMessage(msg);
+        }
+    }
 }
 
 bool qseDesktopHost::IsEditorWindow(const pfDesktopWindow& window) const
@@ -241,6 +291,7 @@ void qseDesktopHost::Post(const qseMessage& message)
 {
     if (m_Editor == nullptr)
         return;
+    ++m_Posted;
     m_Editor->PostMessage(message);
     if (m_Editor != nullptr && m_Editor->IsInBreakLoop())
         pfDesktopApp::EndNestedLoop(0);

@@ -15,7 +15,8 @@ struct pfDesktopKey;
 // Shows the editor's models in desktop windows (wx on a display, the desktop's headless form elsewhere) and
 // turns what a person does in them into the editor's messages. After every event it mirrors the models into
 // the windows. While a script is stopped, the break loop's wait runs the desktop's nested loop, which ends as
-// soon as a message reached the editor.
+// soon as a message reached the editor; each pass of it also serves the program's own windows (the window
+// layer's messages), whose step keys and quit go to the editor.
 class qseDesktopHost : public qseEditorHost
 {
 public:
@@ -43,6 +44,8 @@ public:
 
 private:
     bool OnKey(pfDesktopWindow& window, const pfDesktopKey& key, int target);
+    // One pass over the window layer's messages while a script is stopped.
+    void ServeWindows();
     void Post(const struct qseMessage& message);
     bool IsEditorWindow(const pfDesktopWindow& window) const;
     // What a person changed in the text control and its caret, taken into the editor's text.
@@ -59,4 +62,9 @@ private:
     pfDesktopTextControl* m_Text = nullptr;
     uint64_t m_TextRevision = UINT64_MAX;
     bool m_Syncing = false;
+    // Messages posted to the editor so far: a pass over the window layer stops once one reached it.
+    uint64_t m_Posted = 0;
+    // The window layer's quit seen while stopped, posted again with its code when the break loop leaves.
+    bool m_WindowQuit = false;
+    int32_t m_WindowQuitCode = 0;
 };

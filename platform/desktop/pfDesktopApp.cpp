@@ -142,7 +142,11 @@ void pfDesktopUnregisterWindow(pfDesktopWindow* window)
 
 bool pfDesktopRunKeyHook(pfDesktopWindow& window, const pfDesktopKey& key)
 {
-    return g_KeyHook && g_KeyHook(window, key);
+    if (!g_KeyHook)
+        return false;
+    // From a copy, as the loop hook: what the hook calls may set another in its place.
+    const pfDesktopApp::KeyHook hook = g_KeyHook;
+    return hook(window, key);
 }
 
 bool pfDesktopWxRunning()
@@ -245,8 +249,13 @@ int32_t pfDesktopApp::RunNestedLoop()
     for (;;)
     {
         const uint32_t done = DispatchPending();
+        // The hook runs from a copy: what it calls may run a nested loop of its own, whose owner sets a hook
+        // in its place while it runs.
         if (g_LoopHook)
-            g_LoopHook();
+        {
+            const LoopHook hook = g_LoopHook;
+            hook();
+        }
         if (g_EndRequested[depth - 1])
         {
             result = g_EndCodes[depth - 1];
@@ -301,14 +310,18 @@ void pfDesktopApp::ClearQuit()
     g_Quit = false;
 }
 
-void pfDesktopApp::SetLoopHook(LoopHook hook)
+pfDesktopApp::LoopHook pfDesktopApp::SetLoopHook(LoopHook hook)
 {
+    LoopHook previous = std::move(g_LoopHook);
     g_LoopHook = std::move(hook);
+    return previous;
 }
 
-void pfDesktopApp::SetKeyHook(KeyHook hook)
+pfDesktopApp::KeyHook pfDesktopApp::SetKeyHook(KeyHook hook)
 {
+    KeyHook previous = std::move(g_KeyHook);
     g_KeyHook = std::move(hook);
+    return previous;
 }
 
 void pfDesktopApp::Post(std::function<void()> call)

@@ -49,14 +49,15 @@ public:
     static void RequestQuit();
     static bool IsQuitRequested();
     static void ClearQuit();
-    // Called on every pass of a nested loop: the program's own loop step (its windows, its messages).
+    // Called on every pass of a nested loop: the program's own loop step (its windows, its messages). Gives
+    // the hook it replaces, so that a nested loop's owner can put it back.
     using LoopHook = std::function<void()>;
-    static void SetLoopHook(LoopHook hook);
+    static LoopHook SetLoopHook(LoopHook hook);
 
     // Sees every key of every desktop window before the window's own key handler (a break loop's step keys
-    // work whichever window has the focus); true keeps the key from the window.
+    // work whichever window has the focus); true keeps the key from the window. Gives the hook it replaces.
     using KeyHook = std::function<bool(pfDesktopWindow& window, const pfDesktopKey& key)>;
-    static void SetKeyHook(KeyHook hook);
+    static KeyHook SetKeyHook(KeyHook hook);
 
     // Runs a call at the next pass of the desktop's loop, in order of posting. Headless tests post what a
     // person would do this way before a nested loop runs.

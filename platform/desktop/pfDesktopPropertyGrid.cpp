@@ -3,6 +3,7 @@
 
 #include "pfDesktopWxView.h"
 
+#include <wx/propgrid/editors.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/propgrid/props.h>
 
@@ -29,6 +30,9 @@ public:
     void Forget() { m_Grid = nullptr; }
 
 protected:
+    // wx's dialog properties have no editor class of their own (only their derived classes name one): without
+    // this the row would show a bare text field, and no button to choose a file with.
+    const wxPGEditor* DoGetEditorClass() const override { return wxPGEditor_TextCtrlAndButton; }
     bool DisplayEditorDialog(wxPropertyGrid*, wxVariant&) override
     {
         if (m_Grid != nullptr)

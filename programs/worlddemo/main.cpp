@@ -10,7 +10,6 @@
 #include "fwkGlobalSettings.h"
 #include "pfFile.h"
 #include "pfMenu.h"
-#include "pfMessage.h"
 #include "pfWindowSystem.h"
 #include "proModuleBuilding.h"
 #include "proModuleTree.h"
@@ -22,6 +21,7 @@
 #include "qkINI.h"
 #include "qkINISection.h"
 #include "qkStreamIO.h"
+#include "qoWin32Manager.h"
 #include "qscRuntime.h"
 #include "qseEditorHost.h"
 #include "qseMain.h"
@@ -398,14 +398,10 @@ int main(int argc, char** argv)
             result = 1;
         for (int i = 0; i < frames && !fwkFrameWnd::IsQuitRequested(); ++i)
         {
-            pfMsg message;
-            while (pfPeekMessage(message, true))
-            {
-                if (message.m_Message == pfWM_QUIT)
-                    fwkFrameWnd::SetQuitRequested(true);
-                pfTranslateMessage(message);
-                pfDispatchMessage(message);
-            }
+            // The window's messages, and the desktop's windows (the script editor's) when the desktop runs.
+            int32_t exitCode = 0;
+            if (qoWin32Manager::DispatchMessages(exitCode))
+                fwkFrameWnd::SetQuitRequested(true);
             frame.Update();
             fwkFrameMessage posted;
             while (fwkFrameWnd::PopFrameMessage(posted))

@@ -1,5 +1,7 @@
 // Tests of the Win32 manager: the main window, its procedures, the control procedure and the message loop.
 #include "qoWin32Manager.h"
+#include "pfDesktopApp.h"
+#include "pfDesktopFrame.h"
 #include "pfHeadless.h"
 #include "pfMenu.h"
 #include "pfMessage.h"
@@ -10,8 +12,11 @@
 #include "qoWin32.h"
 #include "qoWin32Callbacks.h"
 #include "qoWin32Window.h"
+#include "vhKeptSetting.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -22,6 +27,8 @@ public:
     void Idle() override
     {
         ++m_Idles;
+        if (m_IdleStep)
+            m_IdleStep();
         if (m_Idles == 1 && m_CloseOnIdle)
             pfPostMessage(GetMainWindow(), pfWM_CLOSE, 0, 0);
         // A loop that never ends fails the test instead of hanging it.
@@ -32,6 +39,7 @@ public:
     void OnActivate(bool active, int32_t) override { m_Activations.push_back(active); }
 
     bool m_CloseOnIdle = true;
+    std::function<void()> m_IdleStep;
     int m_Idles = 0;
     int m_Quits = 0;
     std::vector<bool> m_Activations;
@@ -163,6 +171,101 @@ TEST_F(qoWin32ManagerTest, TheLoopEndsWithTheQuitCode)
     pfPostQuitMessage(7);
     EXPECT_EQ(manager.Run(), 7);
     EXPECT_EQ(manager.m_Quits, 0);
+}
+
+uint32_t g_DesktopNow = 0;
+uint32_t DesktopTicks()
+{
+    return g_DesktopNow;
+}
+
+// The manager's loop with the desktop layer beside it, in the desktop's headless form on a clock of the test's.
+class qoWin32ManagerDesktopTest : public qoWin32ManagerTest
+{
+protected:
+    void SetUp() override
+    {
+        qoWin32ManagerTest::SetUp();
+        setenv("VH_DESKTOP", "headless", 1);
+        pfDesktopApp::Shutdown();
+        g_DesktopNow = 1000;
+        m_OldTicks = pfDesktopApp::SetTickSource(DesktopTicks);
+    }
+    void TearDown() override
+    {
+        pfDesktopApp::Shutdown();
+        pfDesktopApp::SetTickSource(m_OldTicks);
+        qoWin32ManagerTest::TearDown();
+    }
+
+    vhKeptSetting m_KeptForm{"VH_DESKTOP"};
+    pfDesktopApp::TickSource m_OldTicks = nullptr;
+};
+
+TEST_F(qoWin32ManagerDesktopTest, TheLoopRunsTheDesktopsTimersAndPostedCallsOnEveryPass)
+{
+    ASSERT_TRUE(pfDesktopApp::Start());
+    TestManager& manager = Make();
+    manager.m_CloseOnIdle = false;
+    manager.m_Activations.clear();
+    // Every idle pass moves the desktop's clock on by 50 ms; the editor's frame ticks every 100 ms, and its
+    // third tick ends the loop with the number of ticks.
+    manager.m_IdleStep = [] { g_DesktopNow += 50; };
+    pfDesktopFrame frame;
+    int ticks = 0;
+    frame.SetTimerHandler([&](pfDesktopWindow&, uint32_t) {
+        if (++ticks == 3)
+            pfPostQuitMessage(30 + ticks);
+    });
+    frame.SetTimer(1, 100);
+    std::vector<std::string> calls;
+    pfDesktopApp::Post([&] {
+        calls.push_back("posted");
+        // A call that a desktop event makes into the program's own windows is served by the same loop.
+        pfPostMessage(manager.GetMainWindow(), pfWM_SIZE, pfSIZE_MINIMIZED, 0);
+    });
+    EXPECT_EQ(manager.Run(), 33);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(calls, std::vector<std::string>{"posted"});
+    EXPECT_EQ(manager.m_Activations, std::vector<bool>{false});
+    EXPECT_GE(manager.m_Idles, 6);
+}
+
+TEST_F(qoWin32ManagerDesktopTest, OnePassDispatchesTheWindowMessagesThenTheDesktopAndReportsTheQuit)
+{
+    ASSERT_TRUE(pfDesktopApp::Start());
+    TestManager& manager = Make();
+    std::vector<std::string> order;
+    pfDesktopApp::Post([&] { order.push_back("desktop"); });
+    manager.m_Activations.clear();
+    pfPostMessage(manager.GetMainWindow(), pfWM_SETFOCUS, 0, 0);
+    pfPostMessage(manager.GetMainWindow(), pfWM_KILLFOCUS, 0, 0);
+    int32_t exitCode = -1;
+    uint32_t handled = 0;
+    EXPECT_FALSE(qoWin32Manager::DispatchMessages(exitCode, &handled));
+    EXPECT_GE(handled, 2u);
+    EXPECT_EQ(manager.m_Activations, (std::vector<bool>{true, false}));
+    EXPECT_EQ(order, std::vector<std::string>{"desktop"});
+    EXPECT_EQ(exitCode, -1);
+    // A quit ends the pass with its code before the desktop's events: they wait for the program's next loop.
+    pfDesktopApp::Post([&] { order.push_back("after quit"); });
+    pfPostQuitMessage(5);
+    EXPECT_TRUE(qoWin32Manager::DispatchMessages(exitCode, &handled));
+    EXPECT_EQ(exitCode, 5);
+    EXPECT_EQ(handled, 0u);
+    EXPECT_EQ(order, std::vector<std::string>{"desktop"});
+    EXPECT_FALSE(qoWin32Manager::DispatchMessages(exitCode));
+    EXPECT_EQ(order, (std::vector<std::string>{"desktop", "after quit"}));
+}
+
+TEST_F(qoWin32ManagerDesktopTest, WithTheDesktopNotStartedTheLoopLeavesItStopped)
+{
+    TestManager& manager = Make();
+    bool ran = false;
+    pfDesktopApp::Post([&] { ran = true; });
+    EXPECT_EQ(manager.Run(), 0);
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(pfDesktopApp::IsStarted());
 }
 
 TEST_F(qoWin32ManagerTest, AFailedRegistrationShowsTheErrorAndMakesNoWindow)
