@@ -18,6 +18,21 @@
 
 namespace {
 
+// Copies a call's operands, slots of the frame at base, onto the stack from sp, each checked: it must lie below
+// the entry being written (an operand may name an entry that an earlier operand of the same call pushed, as word
+// by word) and hold an address. False when one does not; the entries copied before it are left as they are.
+inline bool CopyCheckedOperands(qscStackEntry* stack, int64_t base, int32_t sp, const int32_t* slots, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const uint64_t index = static_cast<uint64_t>(base + slots[i]);
+        if (index >= static_cast<uint64_t>(sp + i) || stack[index] == nullptr)
+            return false;
+        stack[sp + i] = stack[index];
+    }
+    return true;
+}
+
 // Calls nested deeper than this end the run: every call keeps a frame record besides its stack entries.
 constexpr size_t kMaxFrames = 1024;
 
@@ -396,18 +411,8 @@ inline bool qscScriptDecoder::PushDecoded(const Decoded& decoded)
 {
     if (m_Sp + decoded.m_Count > static_cast<int32_t>(qscSTACK_ENTRIES))
         return false;
-    // An operand may name an entry that an earlier operand of the same call pushed, as word by word.
-    qscStackEntry* top = &m_Stack[static_cast<size_t>(m_Sp)];
-    for (int32_t i = 0; i < decoded.m_Count; ++i)
-    {
-        const int64_t index = static_cast<int64_t>(m_FrameBase) + decoded.m_Slots[i];
-        if (index < 0 || index >= m_Sp + i)
-            return false;
-        const qscStackEntry address = m_Stack[static_cast<size_t>(index)];
-        if (address == nullptr)
-            return false;
-        top[i] = address;
-    }
+    if (!CopyCheckedOperands(m_Stack.data(), m_FrameBase, m_Sp, decoded.m_Slots, decoded.m_Count))
+        return false;
     m_Sp += decoded.m_Count;
     m_Ip = decoded.m_Next;
     return true;
@@ -1131,14 +1136,8 @@ lane_Call : {
     const int32_t pushed = lane->m_Count;
     if (depth >= kMaxFrames || sp + pushed > static_cast<int32_t>(qscSTACK_ENTRIES))
         goto done;
-    // An operand may name an entry that an earlier operand of the same call pushed, as word by word.
-    for (int32_t i = 0; i < pushed; ++i)
-    {
-        const uint64_t index = static_cast<uint64_t>(base + lane->m_Slots[i]);
-        if (index >= static_cast<uint64_t>(sp + i) || stack[index] == nullptr)
-            goto done;
-        stack[sp + i] = stack[index];
-    }
+    if (!CopyCheckedOperands(stack, base, sp, lane->m_Slots, pushed))
+        goto done;
     sp += pushed;
     // The parameters were just found to hold addresses.
     m_Frames.push_back(
@@ -1180,16 +1179,8 @@ lane_Enter : {
         for (int32_t i = 0; i < pushed; ++i)
             stack[sp + i] = stack[base + lane->m_Slots[i]];
     }
-    else
-    {
-        for (int32_t i = 0; i < pushed; ++i)
-        {
-            const uint64_t index = static_cast<uint64_t>(base + lane->m_Slots[i]);
-            if (index >= static_cast<uint64_t>(sp + i) || stack[index] == nullptr)
-                goto done;
-            stack[sp + i] = stack[index];
-        }
-    }
+    else if (!CopyCheckedOperands(stack, base, sp, lane->m_Slots, pushed))
+        goto done;
     sp += pushed;
     WriteLayout(stack + sp, stackEnd, *lane, layoutEntries, layoutMasks, layoutSelf, true);
     m_Frames.push_back({sp, lane->m_Next, pushed, objects, lane->m_Function, lane->m_Entered});
