@@ -4,6 +4,7 @@
 #include "pfWindowSystem.h"
 #include "qoWin32Manager.h"
 #include "qoWin32Window.h"
+#include "vhKeptSetting.h"
 #include "vhXvfb.h"
 
 #include <gtest/gtest.h>
@@ -26,29 +27,6 @@ extern "C" const char* __asan_default_options()
 }
 
 namespace {
-
-// Puts an environment setting back when the test ends.
-class ScopedEnv
-{
-public:
-    explicit ScopedEnv(const char* name) : m_Name(name)
-    {
-        const char* old = std::getenv(name);
-        m_Had = old != nullptr;
-        m_Old = old != nullptr ? old : "";
-    }
-    ~ScopedEnv()
-    {
-        if (m_Had)
-            setenv(m_Name.c_str(), m_Old.c_str(), 1);
-        else
-            unsetenv(m_Name.c_str());
-    }
-
-private:
-    std::string m_Name, m_Old;
-    bool m_Had = false;
-};
 
 class ClosingManager : public qoWin32Manager
 {
@@ -75,7 +53,7 @@ TEST(qoWin32ManagerXvfbTest, TheMainWindowOpensTakesAPostedCloseAndTheLoopEnds)
     vhXvfb server;
     const std::string display = server.Start();
     ASSERT_FALSE(display.empty()) << "Xvfb did not start";
-    ScopedEnv keepDisplay("DISPLAY"), keepWayland("WAYLAND_DISPLAY"), keepForm("VH_WINDOW");
+    vhKeptSetting keepDisplay("DISPLAY"), keepWayland("WAYLAND_DISPLAY"), keepForm("VH_WINDOW");
     setenv("DISPLAY", display.c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("VH_WINDOW");

@@ -340,16 +340,7 @@ TEST_F(qscDecodedRunTest, StepBudgetEndsAtTheSameInstructionAsWordByWord)
 {
     Compile("s32 n;\ns32 sum(s32 a, s32 b) { s32 c = a + b; return c; }\n"
             "void f() { s32 i = 0; s32 k = 1; while (i < 6) { k = k * 3 - i; i = i + 1; n = sum(i, k); } }\n");
-    for (int64_t budget = 1; budget < 400; ++budget)
-    {
-        SCOPED_TRACE(budget);
-        m_Runtime.m_BreakPoints.SetHooks(nullptr);
-        m_Runtime.m_Runner.SetStepBudget(budget);
-        const std::string decoded = RunLogged("f");
-        m_Runtime.m_BreakPoints.SetHooks(&m_Quiet);
-        const std::string wordByWord = RunLogged("f");
-        ASSERT_EQ(decoded, wordByWord);
-    }
+    ExpectEveryBudgetAsWordByWord("f", {"n"}, 399);
 }
 
 // A loop of operators alone runs as one block that starts itself again; operators followed by an assignment
@@ -358,18 +349,7 @@ TEST_F(qscDecodedRunTest, StepBudgetInALoopOfOperatorsEndsAsWordByWord)
 {
     Compile("s32 n;\nvoid f() { s32 i = 0; f32 x = 0.0; qkBool odd = 0;\n"
             "  while (i < 7) { x = x * 0.5 + 1.5; i = i + 1; odd = i < 4; } n = i; }\n");
-    for (int64_t budget = 1; budget < 120; ++budget)
-    {
-        SCOPED_TRACE(budget);
-        m_Runtime.m_BreakPoints.SetHooks(nullptr);
-        m_Runtime.m_Runner.SetStepBudget(budget);
-        const std::string decoded = RunLogged("f");
-        m_Runtime.m_BreakPoints.SetHooks(&m_Quiet);
-        const std::string wordByWord = RunLogged("f");
-        ASSERT_EQ(decoded, wordByWord);
-    }
-    m_Runtime.m_BreakPoints.SetHooks(nullptr);
-    m_Runtime.m_Runner.SetStepBudget(-1);
+    ExpectEveryBudgetAsWordByWord("f", {"n"}, 119);
     EXPECT_EQ(RunLogged("f"), "n=7");
 }
 
