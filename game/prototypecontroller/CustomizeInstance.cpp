@@ -3,6 +3,7 @@
 
 #include "CustomizeGraphicsHooks.h"
 #include "CustomizeGraphicsSuperClass.h"
+#include "CustomizeMeshes.h"
 #include "CustomizeRepro.h"
 #include "CustomizeReproElement.h"
 #include "cVirtualTable.h"
@@ -29,24 +30,6 @@ namespace {
 
 // The smallest part record: header and start tag, kind, an empty name, two indices, an empty name, end tag.
 constexpr uint32_t kMinPartBytes = 6 + 4 + 5 + 4 + 4 + 5 + 2;
-
-// Every mesh of the subtree, its root included; a work list rather than recursion.
-template <class F> void ForEachMesh(sgNode* root, F&& visit)
-{
-    if (root == nullptr)
-        return;
-    qkVector<sgNode*> work;
-    work.push_back(root);
-    while (!work.empty())
-    {
-        sgNode* node = work.back();
-        work.pop_back();
-        if (node->IsType(sgNode::Type_Mesh))
-            visit(*static_cast<sgMesh*>(node));
-        for (uint32_t i = 0; i < node->GetNbSons(); ++i)
-            work.push_back(node->GetSon(i));
-    }
-}
 
 // The fade levels of the groups that parts hang in: large graphics and particles fade with level 4.
 constexpr int32_t kFadeLevel = 8;
@@ -170,8 +153,8 @@ void CustomizeInstance::SetTint(uint32_t colour, uint8_t on)
     };
     for (CustomizePart& part : m_Parts)
     {
-        ForEachMesh(part.m_Node, tint);
-        ForEachMesh(part.m_Actor, tint);
+        CustomizeForEachMesh(part.m_Node, tint);
+        CustomizeForEachMesh(part.m_Actor, tint);
     }
 }
 
@@ -183,8 +166,8 @@ void CustomizeInstance::ClearTint()
     };
     for (CustomizePart& part : m_Parts)
     {
-        ForEachMesh(part.m_Node, clear);
-        ForEachMesh(part.m_Actor, clear);
+        CustomizeForEachMesh(part.m_Node, clear);
+        CustomizeForEachMesh(part.m_Actor, clear);
     }
 }
 

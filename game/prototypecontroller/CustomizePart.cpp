@@ -2,10 +2,10 @@
 #include "CustomizePart.h"
 
 #include "CustomizeGraphicsHooks.h"
+#include "CustomizeMeshes.h"
 #include "qkMem.h"
 #include "qkSerializeTag.h"
 #include "qkStreamIO.h"
-#include "qkVector.h"
 #include "sgActor.h"
 #include "sgGraphEngine.h"
 #include "sgNode.h"
@@ -14,34 +14,23 @@
 
 namespace {
 
-// Shows or hides the day and night meshes under the actor; a work list rather than recursion.
+// Shows or hides the day and night meshes under the actor.
 void SwitchDayNight(sgNode* actor, bool night)
 {
-    if (actor == nullptr)
-        return;
-    qkVector<sgNode*> work;
-    work.push_back(actor);
-    while (!work.empty())
-    {
-        sgNode* node = work.back();
-        work.pop_back();
-        for (uint32_t i = 0; i < node->GetNbSons(); ++i)
-            work.push_back(node->GetSon(i));
-        if (!node->IsType(sgNode::Type_Mesh))
-            continue;
-        const char* name = node->GetName().c_str();
+    CustomizeForEachMesh(actor, [night](sgMesh& mesh) {
+        const char* name = mesh.GetName().c_str();
         bool show = false;
         if (std::strstr(name, "_night") != nullptr || std::strstr(name, "_NIGHT") != nullptr)
             show = night;
         else if (std::strstr(name, "_day") != nullptr || std::strstr(name, "_DAY") != nullptr)
             show = !night;
         else
-            continue;
+            return;
         if (show)
-            node->Show();
+            mesh.Show();
         else
-            node->Hide();
-    }
+            mesh.Hide();
+    });
 }
 
 } // namespace

@@ -369,6 +369,15 @@ template <class T> void ApplyPresence(T*& record, bool present)
         DeleteRecord(record);
 }
 
+// A sub-record of another subsystem made (when missing) or deleted through that subsystem.
+template <class T> void ApplyHookedPresence(T*& record, const HookedRecordOps<T>& ops, bool present)
+{
+    if (present)
+        CreateHooked(record, ops);
+    else
+        DeleteHooked(record, ops);
+}
+
 // Made through its subsystem when missing, then reading its own keys from the design file.
 template <class T> void LoadHooked(T*& record, const HookedRecordOps<T>& ops, qkINI& ini)
 {
@@ -409,19 +418,9 @@ void proPrototype::SetPresenceOf(bool proPrototype::*flag, bool present)
     else if (flag == &proPrototype::m_HasSimBuilding)
         ApplyPresence(m_SimBuilding, present);
     else if (flag == &proPrototype::m_HasMobilierLMInfo)
-    {
-        if (present)
-            CreateHooked(m_MobilierLMInfo, LightMapOps());
-        else
-            DeleteHooked(m_MobilierLMInfo, LightMapOps());
-    }
+        ApplyHookedPresence(m_MobilierLMInfo, LightMapOps(), present);
     else if (flag == &proPrototype::m_HasBridgePattern)
-    {
-        if (present)
-            CreateHooked(m_BridgePattern, BridgeOps());
-        else
-            DeleteHooked(m_BridgePattern, BridgeOps());
-    }
+        ApplyHookedPresence(m_BridgePattern, BridgeOps(), present);
     else if (flag == &proPrototype::m_HasTransmitterTourism)
         ApplyPresence(m_TransmitterTourism, present);
     else if (flag == &proPrototype::m_HasTransmitterHotel)
