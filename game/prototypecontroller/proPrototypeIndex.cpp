@@ -3,6 +3,7 @@
 
 #include "proPrototype.h"
 #include "proPrototypeList.h"
+#include "qkCString.h"
 
 #include <cstring>
 
@@ -14,7 +15,7 @@ bool proPrototypeIndex::Fold(const char* text, uint32_t length, std::string& key
         const char c = text[i];
         if (c == 0)
             return false;
-        key[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+        key[i] = qkStrFoldChar(c);
     }
     return true;
 }

@@ -21,7 +21,7 @@ void Fold(const char* name, std::string& key)
     if (name == nullptr)
         return;
     for (; *name != 0; ++name)
-        key.push_back((*name >= 'A' && *name <= 'Z') ? static_cast<char>(*name + ('a' - 'A')) : *name);
+        key.push_back(qkStrFoldChar(*name));
 }
 
 } // namespace

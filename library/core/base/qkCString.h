@@ -25,6 +25,12 @@ char16_t* qkWcsNCpy(char16_t* destination, const char16_t* source, size_t count)
 // second once both are lower-cased.
 int qkStrICmp(const char* a, const char* b);
 int qkWcsICmp(const char16_t* a, const char16_t* b);
+// A character as those comparisons see it: an ASCII capital lowered, any other unchanged. The keys of lookups
+// by name that must agree with qkStrICmp are folded with it.
+inline char qkStrFoldChar(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+}
 
 // The first occurrence of a character (the terminator included, as strchr) or null.
 const char* qkStrChr(const char* text, int character);
