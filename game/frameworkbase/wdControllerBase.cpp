@@ -30,29 +30,6 @@ bool OpenBlock(qkFileZipDir& archive, wdModuleBase& module, qkStreamBin& stream,
     return false;
 }
 
-// Reads the version word in front of a non-empty block, leaving the stream behind it in reading mode. A
-// block too short to hold the word, or written by a newer program than this one, is refused with a
-// message: reading a newer layout as if it were the current one would build garbage.
-bool ReadBlockVersion(qkStreamBin& stream, const qkString& blockName, uint32_t& version)
-{
-    stream.Seek(0, qkSEEK_SET);
-    stream.SetMode(qkSTREAM_MODE_READ);
-    if (stream.Read(&version, 4, 1) != 1)
-    {
-        qkREPORT(qkERR_CORRUPT_DATA, "[wdControllerBase] situation block <%s> is too short for its version",
-                 blockName.c_str());
-        return false;
-    }
-    if (version > wdDATA_VERSION)
-    {
-        qkREPORT(qkERR_CORRUPT_DATA,
-                 "[wdControllerBase] situation block <%s> has version %u, newer than this program's %u: not read",
-                 blockName.c_str(), version, wdDATA_VERSION);
-        return false;
-    }
-    return true;
-}
-
 // Walks the modules' situation blocks in order: a module without a block is told so, an empty block is
 // passed over, and a non-empty one whose version word is sound goes to read(module, stream, version) with
 // the stream behind the word. With sampleLoadingTime the loading time is sampled after each module when it
@@ -71,7 +48,7 @@ bool ReadModuleBlocks(const wdObjectList<wdModuleBase>& modules, qkFileZipDir& a
         else if (stream.GetLength() > 0)
         {
             uint32_t version = 0;
-            if (!ReadBlockVersion(stream, blockName, version) || !read(*module, stream, version))
+            if (!wdControllerBase::ReadBlockVersion(stream, blockName, version) || !read(*module, stream, version))
                 result = false;
         }
         stream.Close();
@@ -84,6 +61,26 @@ bool ReadModuleBlocks(const wdObjectList<wdModuleBase>& modules, qkFileZipDir& a
 } // namespace
 
 wdControllerBase::wdControllerBase() = default;
+
+bool wdControllerBase::ReadBlockVersion(qkStreamBin& stream, const qkString& blockName, uint32_t& version)
+{
+    stream.Seek(0, qkSEEK_SET);
+    stream.SetMode(qkSTREAM_MODE_READ);
+    if (stream.Read(&version, 4, 1) != 1)
+    {
+        qkREPORT(qkERR_CORRUPT_DATA, "[wdControllerBase] situation block <%s> is too short for its version",
+                 blockName.c_str());
+        return false;
+    }
+    if (version > wdDATA_VERSION)
+    {
+        qkREPORT(qkERR_CORRUPT_DATA,
+                 "[wdControllerBase] situation block <%s> has version %u, newer than this program's %u: not read",
+                 blockName.c_str(), version, wdDATA_VERSION);
+        return false;
+    }
+    return true;
+}
 
 wdControllerBase::~wdControllerBase()
 {
@@ -181,17 +178,11 @@ bool wdControllerBase::LoadModulesSituation(qkFileZipDir& archive)
             module->NoSituation();
         else if (stream.GetLength() > 0)
         {
-            stream.Seek(0, qkSEEK_SET);
-            stream.SetMode(qkSTREAM_MODE_READ);
             uint32_t version = 0;
             // A block too short for its version word is no situation of the module: reading on would leave
             // the previous module's version in place for this one.
-            if (stream.Read(&version, 4, 1) != 1)
-            {
-                qkREPORT(qkERR_CORRUPT_DATA, "[wdControllerBase] situation block <%s> is too short for its version",
-                         blockName.c_str());
+            if (!ReadBlockVersion(stream, blockName, version))
                 module->NoSituation();
-            }
             else
             {
                 wdSetLoadedVersion(version);

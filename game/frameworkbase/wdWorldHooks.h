@@ -110,6 +110,16 @@ struct wdWorldHooks
     void (*m_StopAllSounds)() = nullptr;
     void (*m_RemoveUnusedTextures)() = nullptr;
     bool (*m_IsCityUpdateOff)() = nullptr; // the debug toggle "City Update" is off
+
+    // The terrain's size: its number of cells in x and in y and the cell size in world units (false without a
+    // terrain). The simulation's path-finding grids follow it.
+    bool (*m_GetTerrainCells)(uint32_t& cellsX, uint32_t& cellsY, float& cellSize) = nullptr;
+    // The terrain point under the mouse cursor (the general controller's cursor position picked by the terrain
+    // controller); false when the ray misses the terrain.
+    bool (*m_PickTerrainAtCursor)(float& x, float& y, float& z) = nullptr;
+    // The entity controller's placement tool started in a mode with the prototype of that name; false when the
+    // tool could not start.
+    bool (*m_StartPlacementTool)(const char* prototypeName, int mode) = nullptr;
     // The overlay's snapshot: a picture of the size seen from the current camera, written to the file.
     bool (*m_RenderSnapshot)(const char* file, int width, int height) = nullptr;
     void (*m_ResetFloatingInfo)() = nullptr; // the unit controller's floating-information module

@@ -3,6 +3,7 @@
 
 #include "proPrototype.h"
 #include "proScenePrototype.h"
+#include "simCity.h"
 #include "qpPropertySet.h"
 
 namespace {
@@ -45,7 +46,7 @@ const coClassEntry s_GameClasses[] = {
     {"simDemography", nullptr},
     {"simCityLandscapeParam", nullptr},
     {"cSimParameters", nullptr},
-    {"simCity", nullptr},
+    {"simCity", []() -> qpBasePropertySet* { return simCity::GetPropertyTable(); }},
     {"EnvBonusSpecificToLevel", nullptr},
     {"(level-specific record)", nullptr},
     {"envDayEffect", nullptr},

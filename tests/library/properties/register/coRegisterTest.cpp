@@ -4,6 +4,7 @@
 #include "proPrototype.h"
 #include "proPrototypeDescriptor.h"
 #include "proScenePrototype.h"
+#include "simCity.h"
 
 #include "cLinkTable.h"
 #include "cVirtualTable.h"
@@ -420,6 +421,8 @@ qpBasePropertySet* ExpectedDescriptorOf(const char* name)
         return proScenePrototype::GetPropertySet();
     if (std::strcmp(name, "proPrototype") == 0)
         return proPrototype::GetPropertyTable();
+    if (std::strcmp(name, "simCity") == 0)
+        return simCity::GetPropertyTable();
     ADD_FAILURE() << name << " is registered but has no expected descriptor in this test";
     return nullptr;
 }
