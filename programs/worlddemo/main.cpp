@@ -8,6 +8,8 @@
 #include "fvWorldInstance.h"
 #include "fwkFrameWnd.h"
 #include "fwkGlobalSettings.h"
+#include "genModuleChrono.h"
+#include "gmoGameModeController.h"
 #include "pfFile.h"
 #include "pfMenu.h"
 #include "pfWindowSystem.h"
@@ -25,6 +27,8 @@
 #include "qscRuntime.h"
 #include "qseEditorHost.h"
 #include "qseMain.h"
+#include "simCity.h"
+#include "simSimulationController.h"
 #include "wdControllerBase.h"
 #include "wdModuleBase.h"
 #include "wdWorkFolder.h"
@@ -183,6 +187,9 @@ public:
                 entClassRegistry::Get().Register(entityClass.m_Name, entityClass.m_Id);
         if (m_Kind == wdCTRL_GENERAL)
         {
+            // The game clock, which the frame loop advances by the fixed frame time.
+            m_Chrono = std::make_unique<genModuleChrono>(this);
+            m_Chrono->Ignite("");
             m_Scripts = std::make_unique<DemoScriptModule>(this);
             m_Scripts->Ignite("");
             s_Scripts = m_Scripts.get();
@@ -205,6 +212,8 @@ public:
         }
         if (m_Module != nullptr)
             m_Module->Shutdown();
+        if (m_Chrono != nullptr)
+            m_Chrono->Shutdown();
         if (m_Kind == wdCTRL_ENTITY)
             entClassRegistry::Get().Clear();
         wdControllerBase::Shutdown();
@@ -212,6 +221,8 @@ public:
     void Process() override
     {
         m_Module->Process();
+        if (m_Chrono != nullptr)
+            m_Chrono->Advance(s_FrameTime);
         if (m_Scripts != nullptr)
             m_Scripts->Process();
     }
@@ -221,6 +232,7 @@ private:
     int m_Kind;
     std::unique_ptr<DemoModule> m_Module;
     std::unique_ptr<DemoScriptModule> m_Scripts;
+    std::unique_ptr<genModuleChrono> m_Chrono;
 };
 
 template <int Kind> wdControllerBase* Make()
@@ -255,8 +267,9 @@ bool WriteSnapshot(const char* file, int width, int height)
     return std::fclose(out) == 0;
 }
 
-// Every controller whose real class does not exist yet is a demo controller; the prototype controller is the
-// real one, which loads the sample design set.
+// Every controller whose real class does not exist yet is a demo controller; the prototype, game-mode and
+// simulation controllers are the real ones: the prototypes load the sample design set, and the game mode makes
+// the city that the simulation runs.
 void FillHooks()
 {
     wdWorldHooks& hooks = wdGetWorldHooks();
@@ -266,10 +279,10 @@ void FillHooks()
     hooks.m_CreateController[wdCTRL_TERRAIN] = Make<wdCTRL_TERRAIN>;
     hooks.m_CreateController[wdCTRL_SECTOR] = Make<wdCTRL_SECTOR>;
     hooks.m_CreateController[wdCTRL_ENVIRONMENT] = Make<wdCTRL_ENVIRONMENT>;
-    hooks.m_CreateController[wdCTRL_GAME_MODE] = Make<wdCTRL_GAME_MODE>;
+    gmoGameModeController::Register();
     proPrototypeController::Register();
     hooks.m_CreateController[wdCTRL_UNIT] = Make<wdCTRL_UNIT>;
-    hooks.m_CreateController[wdCTRL_SIMULATION] = Make<wdCTRL_SIMULATION>;
+    simSimulationController::Register();
     hooks.m_RenderSnapshot = WriteSnapshot;
     hooks.m_IsLoadingScreenShown = [] { return true; };
 }
@@ -310,8 +323,10 @@ std::string Absolute(const std::string& start, const char* path)
 void PrintUsage()
 {
     std::printf("usage: worlddemo [--frames N] [--save file.vhs] [--load file.vhs] [--cache] [--headless]\n"
+                "                 [--game-state N]\n"
                 "Runs the world on the data folder ../DATA beside the program folder. --cache starts the\n"
-                "prototypes from the cache ../Data/Prototype.dat that an earlier run wrote.\n");
+                "prototypes from the cache ../Data/Prototype.dat that an earlier run wrote. --game-state sets the\n"
+                "game mode's state once the world is built (13 runs the simulation).\n");
 }
 
 } // namespace
@@ -322,6 +337,7 @@ int main(int argc, char** argv)
     const char* save = nullptr;
     const char* load = nullptr;
     bool useCache = false;
+    int gameState = 0;
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
@@ -332,6 +348,8 @@ int main(int argc, char** argv)
             load = argv[++i];
         else if (std::strcmp(argv[i], "--cache") == 0)
             useCache = true;
+        else if (std::strcmp(argv[i], "--game-state") == 0 && i + 1 < argc)
+            gameState = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--headless") == 0)
             setenv("VH_WINDOW", "headless", 1);
         else
@@ -396,6 +414,16 @@ int main(int argc, char** argv)
             result = 1;
         if (s_Scripts == nullptr || s_Scripts->HasFailed())
             result = 1;
+        gmoGameModeController::SetGameState(gameState);
+        const simSimulationController* simulation = simSimulationController::Get();
+        if (simCity::Get() == nullptr || simulation == nullptr)
+        {
+            std::printf("worlddemo: the city was not made\n");
+            result = 1;
+        }
+        else
+            std::printf("worlddemo: the city was made; the simulation holds %d modules\n",
+                        simSimulationController::MODULE_COUNT);
         for (int i = 0; i < frames && !fwkFrameWnd::IsQuitRequested(); ++i)
         {
             // The window's messages, and the desktop's windows (the script editor's) when the desktop runs.
@@ -409,6 +437,9 @@ int main(int argc, char** argv)
             if (!headless)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
+        if (simulation != nullptr && simCity::Get() != nullptr)
+            std::printf("worlddemo: in game state %d the simulation ran its modules in %u frames, the city %u steps\n",
+                        gameState, simulation->GetProcessedFrames(), simCity::Get()->m_FrameCounter);
         std::fflush(stdout);
         fvWorldInstance* world = fvEditorFrameWnd::GetWorld();
         const proPrototypeController* prototypes = proPrototypeController::Get();

@@ -241,3 +241,38 @@ TEST(WorlddemoBuild, TheBuildsDataFolderIsACopyOfTheSourcesNeverALinkToThem)
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(source), std::istreambuf_iterator<char>()),
               std::string(std::istreambuf_iterator<char>(copy), std::istreambuf_iterator<char>()));
 }
+
+using WorlddemoSimulation = WorlddemoTest;
+
+TEST_F(WorlddemoSimulation, InGameTheCityIsMadeAndTheModulesRunEveryFrame)
+{
+    const struct
+    {
+        const char* m_State;
+        const char* m_Line;
+    } cases[] = {
+        // 200 frames of 40 ms are 8 seconds of play time: 39 steps of 200 ms after the first update.
+        {"13", "worlddemo: in game state 13 the simulation ran its modules in 200 frames, the city 39 steps\n"},
+        {"10", "worlddemo: in game state 10 the simulation ran its modules in 0 frames, the city 0 steps\n"},
+        {"15", "worlddemo: in game state 15 the simulation ran its modules in 0 frames, the city 0 steps\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_State);
+        const vhRunResult run = Worlddemo({"--frames", "200", "--game-state", c.m_State});
+        EXPECT_EQ(run.m_Exit, 0) << run.m_Output;
+        EXPECT_TRUE(Has(run, "worlddemo: the city was made; the simulation holds 19 modules\n")) << run.m_Output;
+        EXPECT_TRUE(Has(run, c.m_Line)) << run.m_Output;
+    }
+}
+
+TEST_F(WorlddemoSimulation, ASavedGameCarriesTheCultureEntryAndTheSimulationBlocks)
+{
+    const vhRunResult run =
+        Worlddemo({"--frames", "5", "--game-state", "13", "--save", "city.vhs", "--load", "city.vhs"});
+    ASSERT_EQ(run.m_Exit, 0) << run.m_Output;
+    const std::set<std::string> entries = Entries("city.vhs");
+    EXPECT_EQ(entries.count("simculturemanager.situation.auto"), 1u);
+    EXPECT_EQ(entries.count("gmoingamescreenmodule.situation.auto"), 1u);
+    EXPECT_TRUE(Has(run, "loaded")) << run.m_Output;
+}
