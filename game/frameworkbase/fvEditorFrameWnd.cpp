@@ -21,7 +21,7 @@
 #include "qoWidgetCallbacks.h"
 #include "qoWidgetManager.h"
 #include "wdMessageCodes.h"
-#include "wdWorldHooks.h"
+#include "wdProgramHooks.h"
 
 #include <chrono>
 #include <cstdio>

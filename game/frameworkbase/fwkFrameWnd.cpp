@@ -25,7 +25,7 @@
 #include "qkReportError.h"
 #include "qoWidgetManager.h"
 #include "wdMessageCodes.h"
-#include "wdWorldHooks.h"
+#include "wdProgramHooks.h"
 
 #include <deque>
 

@@ -8,9 +8,9 @@
 #include "qkReportError.h"
 #include "wdControllerBase.h"
 #include "wdMessageCodes.h"
+#include "wdProgramHooks.h"
 #include "wdSituation.h"
 #include "wdWorkFolder.h"
-#include "wdWorldHooks.h"
 
 #include <algorithm>
 

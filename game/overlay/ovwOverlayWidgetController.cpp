@@ -5,7 +5,7 @@
 #include "qkCString.h"
 #include "qoWidget.h"
 #include "qoWidgetManager.h"
-#include "wdWorldHooks.h"
+#include "wdProgramHooks.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 // CustomizeInstance: the customization graphics of one placed building and its saved block.
 #include "CustomizeInstance.h"
 
-#include "CustomizeGraphicsHooks.h"
 #include "CustomizeGraphicsSuperClass.h"
 #include "CustomizeMeshes.h"
 #include "CustomizeRepro.h"
@@ -12,6 +11,7 @@
 #include "motActorMotionBank.h"
 #include "proFindPrototype.h"
 #include "proPrototype.h"
+#include "proSectorHooks.h"
 #include "qgEngineDx.h"
 #include "qkMem.h"
 #include "qkPath.h"

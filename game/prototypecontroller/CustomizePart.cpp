@@ -1,8 +1,8 @@
 // CustomizePart: one graphic of a building's customization and its record in the instance block.
 #include "CustomizePart.h"
 
-#include "CustomizeGraphicsHooks.h"
 #include "CustomizeMeshes.h"
+#include "proSectorHooks.h"
 #include "qkMem.h"
 #include "qkSerializeTag.h"
 #include "qkStreamIO.h"

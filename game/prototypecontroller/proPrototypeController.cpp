@@ -10,11 +10,11 @@
 #include "pfFile.h"
 #include "proDoodadModule.h"
 #include "proFindPrototype.h"
+#include "proGameModeHooks.h"
 #include "proModuleBuilding.h"
 #include "proModuleTree.h"
 #include "proPrototype.h"
 #include "proPrototypeCache.h"
-#include "proPrototypeControllerHooks.h"
 #include "proPuppetModule.h"
 #include "proScenePrototype.h"
 #include "qkFileSystem.h"
@@ -33,8 +33,8 @@
 #include "simTransmitterCulture.h"
 #include "simTransmitterJob.h"
 #include "stCtrl.h"
+#include "wdProgramHooks.h"
 #include "wdSituation.h"
-#include "wdWorldHooks.h"
 
 #include <algorithm>
 #include <set>

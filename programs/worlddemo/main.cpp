@@ -27,8 +27,8 @@
 #include "qseMain.h"
 #include "wdControllerBase.h"
 #include "wdModuleBase.h"
+#include "wdProgramHooks.h"
 #include "wdWorkFolder.h"
-#include "wdWorldHooks.h"
 
 #include <chrono>
 #include <cstdio>

@@ -12,7 +12,7 @@
 #include "qoWidget.h"
 #include "qoWidgetCallbacks.h"
 #include "qoWidgetManager.h"
-#include "wdWorldHooks.h"
+#include "wdProgramHooks.h"
 
 #include <gtest/gtest.h>
 

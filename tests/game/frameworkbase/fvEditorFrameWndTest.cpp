@@ -7,7 +7,7 @@
 #include "pfResource.h"
 #include "qgEngineDx.h"
 #include "qgSamplerStateCache.h"
-#include "wdWorldHooks.h"
+#include "wdProgramHooks.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "qoWidget.h"
 #include "qoWidgetManager.h"
 #include "vhBmpFile.h"
-#include "wdWorldHooks.h"
+#include "wdProgramHooks.h"
 
 #include <gtest/gtest.h>
 

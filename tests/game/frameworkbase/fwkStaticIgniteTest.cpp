@@ -9,7 +9,7 @@
 #include "qgTextureLoader.h"
 #include "qkMem.h"
 #include "vhBmpFile.h"
-#include "wdWorldHooks.h"
+#include "wdProgramHooks.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "fwkTestSupport.h"
 #include "qkFileZipDir.h"
 #include "qkStreamBin.h"
+#include "wdProgramHooks.h"
 #include "wdSituation.h"
-#include "wdWorldHooks.h"
 
 #include <gtest/gtest.h>
 

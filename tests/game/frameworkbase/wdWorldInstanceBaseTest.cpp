@@ -5,8 +5,8 @@
 #include "fwkTestSupport.h"
 #include "qkINI.h"
 #include "wdMessageCodes.h"
+#include "wdProgramHooks.h"
 #include "wdSituation.h"
-#include "wdWorldHooks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,5 @@
 // Tests of the graphics that customization parts attach at the dummies of a building: models, motions,
 // particles, fade groups and the preview, the day and night looks, culture visibility, animations and removal.
-#include "CustomizeGraphicsHooks.h"
 #include "CustomizeGraphicsSuperClass.h"
 #include "CustomizeInstance.h"
 #include "cVirtualTable.h"
@@ -10,6 +9,7 @@
 #include "proBuildingManager.h"
 #include "proFindPrototype.h"
 #include "proPrototype.h"
+#include "proSectorHooks.h"
 #include "proTestSupport.h"
 #include "qgEngineDx.h"
 #include "qkMem.h"

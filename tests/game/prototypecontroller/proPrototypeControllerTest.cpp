@@ -11,11 +11,11 @@
 #include "genModuleChrono.h"
 #include "proBuildingManager.h"
 #include "proDoodadModule.h"
+#include "proGameModeHooks.h"
 #include "proModuleBuilding.h"
 #include "proModuleTree.h"
 #include "proPrototype.h"
 #include "proPrototypeCache.h"
-#include "proPrototypeControllerHooks.h"
 #include "proPuppetModule.h"
 #include "proTestSupport.h"
 #include "proTreeManager.h"
@@ -27,8 +27,8 @@
 #include "qkStreamBin.h"
 #include "qpPropertyManager.h"
 #include "stCtrl.h"
+#include "wdProgramHooks.h"
 #include "wdSituation.h"
-#include "wdWorldHooks.h"
 
 #include <gtest/gtest.h>
 

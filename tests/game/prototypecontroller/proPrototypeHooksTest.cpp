@@ -1,7 +1,7 @@
 // Tests of what a prototype asks the subsystems above it through its hooks table: the catalogue leaf, the
 // lock and the availability, the carpet codes, and the light-map and bridge records.
-#include "proPrototypeHooks.h"
 #include "proPrototype.h"
+#include "proSimulationHooks.h"
 #include "proTestSupport.h"
 #include "qkINI.h"
 #include "qkSerializeTag.h"

@@ -24,8 +24,8 @@
 #include "qpVariable.h"
 #include "tbmTabManager.h"
 #include "wdMessageCodes.h"
+#include "wdProgramHooks.h"
 #include "wdWorkFolder.h"
-#include "wdWorldHooks.h"
 
 #include <gtest/gtest.h>
 

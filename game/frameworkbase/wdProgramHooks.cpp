@@ -1,5 +1,5 @@
 // wdWorldHooks: the program's one table of calls into the subsystems built on the framework.
-#include "wdWorldHooks.h"
+#include "wdProgramHooks.h"
 
 wdWorldHooks& wdGetWorldHooks()
 {

@@ -1,5 +1,5 @@
 // proPrototypeHooks: the program's one table of calls from the prototypes upwards.
-#include "proPrototypeHooks.h"
+#include "proSimulationHooks.h"
 
 proPrototypeHooks& proGetPrototypeHooks()
 {

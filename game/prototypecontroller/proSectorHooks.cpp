@@ -1,5 +1,5 @@
 // CustomizeGraphicsHooks: the program's one table of calls from the customizable graphics upwards.
-#include "CustomizeGraphicsHooks.h"
+#include "proSectorHooks.h"
 
 CustomizeGraphicsHooks& GetCustomizeGraphicsHooks()
 {

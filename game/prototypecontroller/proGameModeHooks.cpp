@@ -1,5 +1,5 @@
 // proPrototypeControllerHooks: the program's one table of calls from the prototype controller upwards.
-#include "proPrototypeControllerHooks.h"
+#include "proGameModeHooks.h"
 
 proPrototypeControllerHooks& proGetPrototypeControllerHooks()
 {
