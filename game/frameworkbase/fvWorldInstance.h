@@ -2,7 +2,7 @@
 #pragma once
 
 #include "qkUniString.h"
-#include "wdProgramHooks.h"
+#include "wdControllerKind.h"
 #include "wdWorldInstanceBase.h"
 
 class wdControllerBase;

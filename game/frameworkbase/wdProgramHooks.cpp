@@ -1,8 +1,15 @@
-// wdWorldHooks: the program's one table of calls into the subsystems built on the framework.
+// wdProgramHooks: the program's one table of the services its composition puts in place.
 #include "wdProgramHooks.h"
 
-wdWorldHooks& wdGetWorldHooks()
+namespace {
+
+// Made during the static start-up, so that the world's count lists the table before anything calls it.
+[[maybe_unused]] wdProgramHooks& s_Listed = wdGetProgramHooks();
+
+} // namespace
+
+wdProgramHooks& wdGetProgramHooks()
 {
-    static wdWorldHooks s_Hooks;
+    static wdProgramHooks s_Hooks;
     return s_Hooks;
 }

@@ -1,8 +1,15 @@
-// proPrototypeControllerHooks: the program's one table of calls from the prototype controller upwards.
+// proGameModeHooks: the program's one table of calls from the prototypes into the construction panel.
 #include "proGameModeHooks.h"
 
-proPrototypeControllerHooks& proGetPrototypeControllerHooks()
+namespace {
+
+// Made during the static start-up, so that the world's count lists the table before anything calls it.
+[[maybe_unused]] proGameModeHooks& s_Listed = proGetGameModeHooks();
+
+} // namespace
+
+proGameModeHooks& proGetGameModeHooks()
 {
-    static proPrototypeControllerHooks s_Hooks;
+    static proGameModeHooks s_Hooks;
     return s_Hooks;
 }

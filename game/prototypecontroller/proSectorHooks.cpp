@@ -1,8 +1,15 @@
-// CustomizeGraphicsHooks: the program's one table of calls from the customizable graphics upwards.
+// proSectorHooks: the program's one table of calls from the prototypes into the sectors.
 #include "proSectorHooks.h"
 
-CustomizeGraphicsHooks& GetCustomizeGraphicsHooks()
+namespace {
+
+// Made during the static start-up, so that the world's count lists the table before anything calls it.
+[[maybe_unused]] proSectorHooks& s_Listed = proGetSectorHooks();
+
+} // namespace
+
+proSectorHooks& proGetSectorHooks()
 {
-    static CustomizeGraphicsHooks s_Hooks;
+    static proSectorHooks s_Hooks;
     return s_Hooks;
 }

@@ -1,46 +1,36 @@
-// CustomizeGraphicsHooks: the calls the customizable graphics make into the subsystems built above them.
+// proSectorHooks: the calls the prototypes and their customizable graphics make into the sectors.
 #pragma once
 
-#include "P3f.h"
+#include "qkHook.h"
 
 #include <cstdint>
 
-class linkParticle;
 class qkString;
 class qmMatrix;
 class sgNode;
 
-// The parts of a placed building reach into subsystems that are built on the prototypes: the entity
-// controller's linked particles, the current weather's wind, the sector graphics' fade-alpha groups and
-// building nodes, and the citizen manager's culture counts. Those subsystems cannot be called by name from
-// here, so each puts its operation into this one table when it starts (and takes it out when it stops); the
-// parts call what is there and skip what is not.
-struct CustomizeGraphicsHooks
+// The parts of a placed building reach the sector graphics' fade-alpha groups and building nodes, and a
+// prototype asks the carpet manager for its carpet codes. The sector controller fills this table at Ignite
+// and empties it at Shutdown.
+struct proSectorHooks
 {
-    // The linked-particle manager: a free particle (null: none), its start at a world position with the
-    // graphic file, the value and the two flags, under the group its nodes go to; a particle handed back, and
-    // the manager's release of what was handed back.
-    linkParticle* (*m_TakeLinkedParticle)() = nullptr;
-    void (*m_StartLinkedParticle)(linkParticle& particle, const qkString& file, const P3f& position, float value,
-                                  sgNode& group, int32_t flag1, int32_t flag2) = nullptr;
-    void (*m_GiveBackLinkedParticle)(linkParticle& particle) = nullptr;
-    void (*m_ReleaseLinkedParticles)() = nullptr;
-
-    // The horizontal wind vector of the current weather; false when there is no weather.
-    bool (*m_GetWindVector)(float& x, float& y) = nullptr;
+    static constexpr const char* TABLE = "proSectorHooks";
 
     // The fade-alpha groups (node kind 47): whether a group's level mask shares a bit with the level; a new
     // group of the level at the matrix (null: none made); whether the sector graphics rate a graphic as large.
-    bool (*m_FadeAlphaHasLevel)(const sgNode& group, int32_t level) = nullptr;
-    sgNode* (*m_CreateFadeAlphaGroup)(int32_t level, const qmMatrix& matrix) = nullptr;
-    bool (*m_IsGraphicLarge)(const sgNode& graphic) = nullptr;
+    qkHook<bool(const sgNode& group, int32_t level)> m_FadeAlphaHasLevel{TABLE, "FadeAlphaHasLevel", false};
+    qkHook<sgNode*(int32_t level, const qmMatrix& matrix)> m_CreateFadeAlphaGroup{TABLE, "CreateFadeAlphaGroup",
+                                                                                  nullptr};
+    qkHook<bool(const sgNode& graphic)> m_IsGraphicLarge{TABLE, "IsGraphicLarge", false};
     // A sector building node (kind 46) told to refresh after its graph changed.
-    void (*m_RefreshBuilding)(sgNode& building) = nullptr;
+    qkHook<void(sgNode& building)> m_RefreshBuilding{TABLE, "RefreshBuilding"};
 
-    // The citizen manager's count of citizens of a culture (0 suit, 1 prepy, 2 allam, 3 lowlife, 4 fringe,
-    // 5 bobo).
-    int32_t (*m_GetCultureCitizenCount)(int32_t culture) = nullptr;
+    // The carpet manager: the carpet code of a carpet-type word other than "UseCulture". Without it a word
+    // that is a number is taken as the code and any other word takes the carpet of the culture.
+    qkHook<int32_t(const qkString& word)> m_CarpetCodeOf{TABLE, "CarpetCodeOf", 0};
+    // Its parameters, read at the end of the prototype controller's PostIgnite.
+    qkHook<void()> m_ReadCarpetParameters{TABLE, "ReadCarpetParameters"};
 };
 
-// The program's one table; every entry is empty until a subsystem fills it.
-CustomizeGraphicsHooks& GetCustomizeGraphicsHooks();
+// The program's one table.
+proSectorHooks& proGetSectorHooks();

@@ -1,8 +1,15 @@
-// proPrototypeHooks: the program's one table of calls from the prototypes upwards.
+// proSimulationHooks: the program's one table of calls from the prototypes into the simulation.
 #include "proSimulationHooks.h"
 
-proPrototypeHooks& proGetPrototypeHooks()
+namespace {
+
+// Made during the static start-up, so that the world's count lists the table before anything calls it.
+[[maybe_unused]] proSimulationHooks& s_Listed = proGetSimulationHooks();
+
+} // namespace
+
+proSimulationHooks& proGetSimulationHooks()
 {
-    static proPrototypeHooks s_Hooks;
+    static proSimulationHooks s_Hooks;
     return s_Hooks;
 }
