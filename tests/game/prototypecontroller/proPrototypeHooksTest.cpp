@@ -132,7 +132,6 @@ protected:
     static inline bool s_FreeTechnology = false;
     static inline bool s_TechnologyMet = true;
     static inline int s_LiveRecords = 0;
-
 };
 
 // The record written and read back into a new prototype.
