@@ -20,6 +20,7 @@
 #include "qkFileSystem.h"
 #include "qkINI.h"
 #include "qkINISection.h"
+#include "qkProgramUsage.h"
 #include "qkStreamIO.h"
 #include "qoWin32Manager.h"
 #include "qscRuntime.h"
@@ -309,12 +310,10 @@ std::string Absolute(const std::string& start, const char* path)
     return start + "/" + path;
 }
 
-void PrintUsage()
-{
-    std::printf("usage: worlddemo [--frames N] [--save file.vhs] [--load file.vhs] [--cache] [--headless]\n"
-                "Runs the world on the data folder ../DATA beside the program folder. --cache starts the\n"
-                "prototypes from the cache ../Data/Prototype.dat that an earlier run wrote.\n");
-}
+const qkProgramUsage
+    s_Usage("worlddemo", "usage: worlddemo [--frames N] [--save file.vhs] [--load file.vhs] [--cache] [--headless]\n"
+                         "Runs the world on the data folder ../DATA beside the program folder. --cache starts the\n"
+                         "prototypes from the cache ../Data/Prototype.dat that an earlier run wrote.\n");
 
 } // namespace
 
@@ -324,6 +323,8 @@ int main(int argc, char** argv)
     const char* save = nullptr;
     const char* load = nullptr;
     bool useCache = false;
+    if (qkProgramUsage::AsksForHelp(argc, argv))
+        return s_Usage.Help();
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
@@ -337,10 +338,7 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "--headless") == 0)
             setenv("VH_WINDOW", "headless", 1);
         else
-        {
-            PrintUsage();
-            return 2;
-        }
+            return s_Usage.Wrong("unknown or incomplete option %s", argv[i]);
     }
     const std::string start = pfGetCurrentFolder();
     const std::string savePath = save != nullptr ? Absolute(start, save) : std::string();
