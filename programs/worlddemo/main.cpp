@@ -22,6 +22,7 @@
 #include "qkHook.h"
 #include "qkINI.h"
 #include "qkINISection.h"
+#include "qkProgramUsage.h"
 #include "qkStreamIO.h"
 #include "qmOverlayDraw.h"
 #include "qoWin32Manager.h"
@@ -329,13 +330,12 @@ std::string Absolute(const std::string& start, const char* path)
     return start + "/" + path;
 }
 
-void PrintUsage()
-{
-    std::printf("usage: worlddemo [--frames N] [--save file.vhs] [--load file.vhs] [--cache] [--headless] [--hooks]\n"
-                "Runs the world on the data folder ../DATA beside the program folder. --cache starts the\n"
-                "prototypes from the cache ../Data/Prototype.dat that an earlier run wrote. --hooks lists the\n"
-                "entries of the hooks tables that are still empty once the world has started.\n");
-}
+const qkProgramUsage
+    s_Usage("worlddemo",
+            "usage: worlddemo [--frames N] [--save file.vhs] [--load file.vhs] [--cache] [--headless] [--hooks]\n"
+            "Runs the world on the data folder ../DATA beside the program folder. --cache starts the\n"
+            "prototypes from the cache ../Data/Prototype.dat that an earlier run wrote. --hooks lists the\n"
+            "entries of the hooks tables that are still empty once the world has started.\n");
 
 } // namespace
 
@@ -346,6 +346,8 @@ int main(int argc, char** argv)
     const char* load = nullptr;
     bool useCache = false;
     bool listHooks = false;
+    if (qkProgramUsage::AsksForHelp(argc, argv))
+        return s_Usage.Help();
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
@@ -361,10 +363,7 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "--hooks") == 0)
             listHooks = true;
         else
-        {
-            PrintUsage();
-            return 2;
-        }
+            return s_Usage.Wrong("unknown or incomplete option %s", argv[i]);
     }
     const std::string start = pfGetCurrentFolder();
     const std::string savePath = save != nullptr ? Absolute(start, save) : std::string();
