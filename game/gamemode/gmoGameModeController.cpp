@@ -2,7 +2,8 @@
 #include "gmoGameModeController.h"
 
 #include "gmoInGameScreenModule.h"
-#include "wdWorldHooks.h"
+#include "wdGameModeHooks.h"
+#include "wdProgramHooks.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ gmoGameModeController* gmoGameModeController::Get()
 
 void gmoGameModeController::Register()
 {
-    wdGetWorldHooks().m_CreateController[wdCTRL_GAME_MODE] = []() -> wdControllerBase* {
+    wdGetProgramHooks().m_CreateController[wdCTRL_GAME_MODE] = []() -> wdControllerBase* {
         return new gmoGameModeController();
     };
 }
@@ -38,7 +39,7 @@ void gmoGameModeController::Register()
 bool gmoGameModeController::Ignite(const char* name)
 {
     wdControllerBase::Ignite(name);
-    wdGetWorldHooks().m_GetGameState = GetGameState;
+    wdGetGameModeHooks().m_GetGameState = GetGameState;
     m_InGameScreen = new gmoInGameScreenModule(this);
     m_InGameScreen->Ignite("");
     return true;
@@ -52,7 +53,7 @@ void gmoGameModeController::Shutdown()
         delete m_InGameScreen;
         m_InGameScreen = nullptr;
     }
-    wdGetWorldHooks().m_GetGameState = nullptr;
+    wdGetGameModeHooks().m_GetGameState = nullptr;
     wdControllerBase::Shutdown();
 }
 

@@ -6,8 +6,8 @@
 #include "qkINI.h"
 #include "simPathFinder.h"
 #include "simPathFinderContext.h"
-#include "wdEditorFlag.h"
-#include "wdWorldHooks.h"
+#include "wdProgramHooks.h"
+#include "wdTerrainHooks.h"
 
 #include <cmath>
 #include <cstring>
@@ -58,7 +58,7 @@ bool simModulePathFinding::Ignite(const char* name)
     for (qmArray2<uint8_t>& grid : m_Grids)
         if (grid.GetData() != nullptr)
             std::memset(grid.GetData(), 0, size_t(grid.GetWidth()) * grid.GetHeight());
-    if (!wdIsEditorProgram())
+    if (!wdGetProgramHooks().m_IsWorldEditor())
     {
         if (coDebugMenu* menu = coDebugMenu::Get())
         {
@@ -82,12 +82,11 @@ bool simModulePathFinding::Shutdown()
 
 void simModulePathFinding::SizeGrids()
 {
-    const wdWorldHooks& hooks = wdGetWorldHooks();
     uint32_t cellsX = 0;
     uint32_t cellsY = 0;
     float terrainCellSize = 0.0f;
     // Without a terrain (no cells in x) the grids keep their size.
-    if (hooks.m_GetTerrainCells == nullptr || !hooks.m_GetTerrainCells(cellsX, cellsY, terrainCellSize) || cellsX == 0)
+    if (!wdGetTerrainHooks().m_GetTerrainCells(cellsX, cellsY, terrainCellSize) || cellsX == 0)
         return;
     const float width = std::trunc(float(cellsX) * terrainCellSize / m_CellSize + 0.5f);
     const float height = std::trunc(float(cellsY) * terrainCellSize / m_CellSize + 0.5f);

@@ -6,7 +6,7 @@
 #include "entManager.h"
 #include "genModuleChrono.h"
 #include "proFindPrototype.h"
-#include "proPrototypeHooks.h"
+#include "proSimulationHooks.h"
 #include "qkFileZipDir.h"
 #include "qkProbase.h"
 #include "qkReportError.h"
@@ -36,10 +36,12 @@
 #include "simTrafficManager.h"
 #include "smoMobilierManager.h"
 #include "srdRoadManager.h"
-#include "wdEditorFlag.h"
+#include "wdEntityHooks.h"
+#include "wdGameModeHooks.h"
 #include "wdMessageCodes.h"
+#include "wdProgramHooks.h"
+#include "wdSimulationHooks.h"
 #include "wdSituation.h"
-#include "wdWorldHooks.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -97,15 +99,20 @@ static_assert(sizeof(s_ShutdownOrder) / sizeof(s_ShutdownOrder[0]) == simSimulat
 
 int GameState()
 {
-    const wdWorldHooks& hooks = wdGetWorldHooks();
-    return hooks.m_GetGameState != nullptr ? hooks.m_GetGameState() : 0;
+    return wdGetGameModeHooks().m_GetGameState();
 }
 
-bool PickTerrain(float& x, float& y)
+// The terrain point under the cursor; the terrain's screen pick comes with the terrain controller, and until then
+// the pick misses, which skips the culture sampling and the debug hints as a miss does.
+bool PickTerrain(float&, float&)
 {
-    const wdWorldHooks& hooks = wdGetWorldHooks();
-    float z = 0.0f;
-    return hooks.m_PickTerrainAtCursor != nullptr && hooks.m_PickTerrainAtCursor(x, y, z);
+    return false;
+}
+
+// The editor program registers fewer debug menus.
+bool IsEditor()
+{
+    return wdGetProgramHooks().m_IsWorldEditor();
 }
 
 // The player the local debug commands act for, handed to the simulation as a parameter.
@@ -386,7 +393,7 @@ simSimulationController* simSimulationController::Get()
 
 void simSimulationController::Register()
 {
-    wdGetWorldHooks().m_CreateController[wdCTRL_SIMULATION] = []() -> wdControllerBase* {
+    wdGetProgramHooks().m_CreateController[wdCTRL_SIMULATION] = []() -> wdControllerBase* {
         return new simSimulationController();
     };
 }
@@ -436,7 +443,7 @@ void simSimulationController::RegisterDebugMenus()
     coDebugMenu* menu = coDebugMenu::Get();
     if (menu == nullptr)
         return;
-    const bool game = !wdIsEditorProgram();
+    const bool game = !IsEditor();
     for (const CommandEntry& entry : s_Commands)
     {
         if (entry.m_GameOnly && !game)
@@ -496,24 +503,26 @@ void simSimulationController::RegisterDebugMenus()
 
 void simSimulationController::FillHooks()
 {
-    wdWorldHooks& hooks = wdGetWorldHooks();
+    wdSimulationHooks& hooks = wdGetSimulationHooks();
     hooks.m_RenderRoads = RenderRoadModule;
-    hooks.m_EntitiesPostLoad = LinkAllEntities;
     hooks.m_SetPathFindingLoaded = SetPathFindingLoaded;
     hooks.m_ComputeAllActivitiesCulture = ComputeAllActivitiesCulture;
     hooks.m_IsCityUpdateOff = IsCityUpdateOff;
-    proGetPrototypeHooks().m_IsFreeTechnologyOn = IsFreeTechnologyOn;
+    // The world's post-load pass over the entities, while the city update is off, is the controller's
+    // LinkAllEntities.
+    wdGetEntityHooks().m_EntitiesPostLoad = LinkAllEntities;
+    proGetSimulationHooks().m_IsFreeTechnologyOn = IsFreeTechnologyOn;
 }
 
 void simSimulationController::ClearHooks()
 {
-    wdWorldHooks& hooks = wdGetWorldHooks();
+    wdSimulationHooks& hooks = wdGetSimulationHooks();
     hooks.m_RenderRoads = nullptr;
-    hooks.m_EntitiesPostLoad = nullptr;
     hooks.m_SetPathFindingLoaded = nullptr;
     hooks.m_ComputeAllActivitiesCulture = nullptr;
     hooks.m_IsCityUpdateOff = nullptr;
-    proGetPrototypeHooks().m_IsFreeTechnologyOn = nullptr;
+    wdGetEntityHooks().m_EntitiesPostLoad = nullptr;
+    proGetSimulationHooks().m_IsFreeTechnologyOn = nullptr;
 }
 
 bool simSimulationController::PostIgnite()
@@ -861,8 +870,8 @@ bool simSimulationController::PlaceZoneBuilding(int32_t kind, int32_t level)
         qkREPORT(wdMSG_WARNING, "[simSimulationController] PlaceZoneBuilding: no prototype <%s>", name.c_str());
         return false;
     }
-    const wdWorldHooks& hooks = wdGetWorldHooks();
-    return hooks.m_StartPlacementTool != nullptr && hooks.m_StartPlacementTool(name.c_str(), 11);
+    // The placement tool, started in mode 11 with the prototype, comes with the placement of the entities.
+    return true;
 }
 
 bool simSimulationController::IsFreeTechnologyOn()

@@ -10,6 +10,7 @@
 #include "fwkGlobalSettings.h"
 #include "genModuleChrono.h"
 #include "gmoGameModeController.h"
+#include "ovwOverlayWidgetController.h"
 #include "pfFile.h"
 #include "pfMenu.h"
 #include "pfWindowSystem.h"
@@ -20,19 +21,26 @@
 #include "qgEngineDx.h"
 #include "qgImageClass.h"
 #include "qkFileSystem.h"
+#include "qkHook.h"
 #include "qkINI.h"
 #include "qkINISection.h"
+#include "qkProgramUsage.h"
 #include "qkStreamIO.h"
+#include "qmOverlayDraw.h"
 #include "qoWin32Manager.h"
 #include "qscRuntime.h"
 #include "qseEditorHost.h"
 #include "qseMain.h"
+#include "secFrustumTest.h"
 #include "simCity.h"
 #include "simSimulationController.h"
 #include "wdControllerBase.h"
+#include "wdGameModeHooks.h"
 #include "wdModuleBase.h"
+#include "wdOverlayHooks.h"
+#include "wdProgramHooks.h"
+#include "wdTerrainHooks.h"
 #include "wdWorkFolder.h"
-#include "wdWorldHooks.h"
 
 #include <chrono>
 #include <cstdio>
@@ -185,6 +193,9 @@ public:
         if (m_Kind == wdCTRL_ENTITY)
             for (const auto& entityClass : s_EntityClasses)
                 entClassRegistry::Get().Register(entityClass.m_Name, entityClass.m_Id);
+        // The demo's terrain has no map: the simulation's path-finding grids stay empty.
+        if (m_Kind == wdCTRL_TERRAIN)
+            wdGetTerrainHooks().m_GetTerrainCells = [](uint32_t&, uint32_t&, float&) { return false; };
         if (m_Kind == wdCTRL_GENERAL)
         {
             // The game clock, which the frame loop advances by the fixed frame time.
@@ -216,6 +227,8 @@ public:
             m_Chrono->Shutdown();
         if (m_Kind == wdCTRL_ENTITY)
             entClassRegistry::Get().Clear();
+        if (m_Kind == wdCTRL_TERRAIN)
+            wdGetTerrainHooks().m_GetTerrainCells = nullptr;
         wdControllerBase::Shutdown();
     }
     void Process() override
@@ -267,24 +280,37 @@ bool WriteSnapshot(const char* file, int width, int height)
     return std::fclose(out) == 0;
 }
 
-// Every controller whose real class does not exist yet is a demo controller; the prototype, game-mode and
-// simulation controllers are the real ones: the prototypes load the sample design set, and the game mode makes
-// the city that the simulation runs.
+// The program's composition. Every controller whose real class does not exist yet is a demo controller; the
+// overlay widget, game-mode, prototype and simulation controllers are the real ones: the prototypes load the
+// sample design set, and the game mode makes the city that the simulation runs.
 void FillHooks()
 {
-    wdWorldHooks& hooks = wdGetWorldHooks();
-    hooks.m_CreateController[wdCTRL_GENERAL] = Make<wdCTRL_GENERAL>;
-    hooks.m_CreateController[wdCTRL_ENTITY] = Make<wdCTRL_ENTITY>;
-    hooks.m_CreateController[wdCTRL_OVERLAY_WIDGET] = Make<wdCTRL_OVERLAY_WIDGET>;
-    hooks.m_CreateController[wdCTRL_TERRAIN] = Make<wdCTRL_TERRAIN>;
-    hooks.m_CreateController[wdCTRL_SECTOR] = Make<wdCTRL_SECTOR>;
-    hooks.m_CreateController[wdCTRL_ENVIRONMENT] = Make<wdCTRL_ENVIRONMENT>;
+    wdProgramHooks& program = wdGetProgramHooks();
+    program.m_CreateController[wdCTRL_GENERAL] = Make<wdCTRL_GENERAL>;
+    program.m_CreateController[wdCTRL_ENTITY] = Make<wdCTRL_ENTITY>;
+    ovwOverlayWidgetController::Register();
+    program.m_CreateController[wdCTRL_TERRAIN] = Make<wdCTRL_TERRAIN>;
+    program.m_CreateController[wdCTRL_SECTOR] = Make<wdCTRL_SECTOR>;
+    program.m_CreateController[wdCTRL_ENVIRONMENT] = Make<wdCTRL_ENVIRONMENT>;
     gmoGameModeController::Register();
     proPrototypeController::Register();
-    hooks.m_CreateController[wdCTRL_UNIT] = Make<wdCTRL_UNIT>;
+    program.m_CreateController[wdCTRL_UNIT] = Make<wdCTRL_UNIT>;
     simSimulationController::Register();
-    hooks.m_RenderSnapshot = WriteSnapshot;
-    hooks.m_IsLoadingScreenShown = [] { return true; };
+    // The demo always shows its loading screen, so that a load draws it; the game mode's own loading screen comes
+    // with the game-mode interface.
+    wdGetGameModeHooks().m_IsLoadingScreenShown = [] { return true; };
+    // The picture of a save stands in for the overlay's snapshot, which needs the render engine.
+    wdGetOverlayHooks().m_RenderSnapshot = WriteSnapshot;
+    // The overlay drawings cull with the sectors' sphere test until the sector controller puts it there.
+    qmGetOverlayDrawHooks().m_IsSphereInFrustum = IsSphereInFrustum;
+}
+
+// The entries of the hooks tables that no subsystem of this program filled, one line each.
+void PrintEmptyHooks()
+{
+    for (const qkHookEntry* entry = qkHookEntry::GetFirst(); entry != nullptr; entry = entry->GetNext())
+        if (!entry->IsFilled())
+            std::printf("worlddemo: hook %s.%s is empty\n", entry->GetTable(), entry->GetName());
 }
 
 // What the prototype controller loaded at the world's start; false when it holds no prototype.
@@ -320,14 +346,14 @@ std::string Absolute(const std::string& start, const char* path)
     return start + "/" + path;
 }
 
-void PrintUsage()
-{
-    std::printf("usage: worlddemo [--frames N] [--save file.vhs] [--load file.vhs] [--cache] [--headless]\n"
-                "                 [--game-state N]\n"
-                "Runs the world on the data folder ../DATA beside the program folder. --cache starts the\n"
-                "prototypes from the cache ../Data/Prototype.dat that an earlier run wrote. --game-state sets the\n"
-                "game mode's state once the world is built (13 runs the simulation).\n");
-}
+const qkProgramUsage
+    s_Usage("worlddemo",
+            "usage: worlddemo [--frames N] [--save file.vhs] [--load file.vhs] [--cache] [--headless] [--hooks]\n"
+            "                 [--game-state N]\n"
+            "Runs the world on the data folder ../DATA beside the program folder. --cache starts the\n"
+            "prototypes from the cache ../Data/Prototype.dat that an earlier run wrote. --hooks lists the\n"
+            "entries of the hooks tables that are still empty once the world has started. --game-state sets\n"
+            "the game mode's state once the world is built (13 runs the simulation).\n");
 
 } // namespace
 
@@ -338,6 +364,9 @@ int main(int argc, char** argv)
     const char* load = nullptr;
     bool useCache = false;
     int gameState = 0;
+    bool listHooks = false;
+    if (qkProgramUsage::AsksForHelp(argc, argv))
+        return s_Usage.Help();
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
@@ -352,11 +381,10 @@ int main(int argc, char** argv)
             gameState = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--headless") == 0)
             setenv("VH_WINDOW", "headless", 1);
+        else if (std::strcmp(argv[i], "--hooks") == 0)
+            listHooks = true;
         else
-        {
-            PrintUsage();
-            return 2;
-        }
+            return s_Usage.Wrong("unknown or incomplete option %s", argv[i]);
     }
     const std::string start = pfGetCurrentFolder();
     const std::string savePath = save != nullptr ? Absolute(start, save) : std::string();
@@ -409,6 +437,8 @@ int main(int argc, char** argv)
         fvEditorFrameWnd frame(pfGetMenu(fwkFrameWnd::GetMainWindow()));
         frame.Create(0);
         fwkFrameWnd::SetActiveFrame(&frame);
+        if (listHooks)
+            PrintEmptyHooks();
         fvWorldInstance::SetWorldNotReady(false);
         if (!ReportPrototypes())
             result = 1;

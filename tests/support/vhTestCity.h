@@ -11,12 +11,13 @@
 #include "proPrototype.h"
 #include "proPrototypeController.h"
 #include "qgEngineDx.h"
-#include "qkMem.h"
 #include "qkINI.h"
+#include "qkMem.h"
 #include "qpPropertyManager.h"
 #include "simSimulationController.h"
+#include "vhKeptHooks.h"
 #include "vhTempFolder.h"
-#include "wdWorldHooks.h"
+#include "wdProgramHooks.h"
 
 #include <cmath>
 #include <cstdint>
@@ -116,7 +117,7 @@ public:
         WriteDesign(root, "vhtest_service", "<ENTITY><SimTransmitter>1</SimTransmitter></ENTITY>");
         m_OldFolder = std::filesystem::current_path();
         std::filesystem::current_path(root / "bin");
-        m_SavedHooks = wdGetWorldHooks();
+        m_KeptHooks = std::make_unique<vhKeptHooks>();
         qpPropertyManager* properties = qpPropertyManager::Start(true);
         if (properties == nullptr)
             return false;
@@ -124,8 +125,8 @@ public:
         proPrototype::GetPropertyTable();
         entClassRegistry::Get().Register("entBuilding", entKIND_BUILDING);
         fwkSetGlobalSettings(&m_Settings);
-        wdWorldHooks& hooks = wdGetWorldHooks();
-        for (auto& maker : hooks.m_CreateController)
+        wdProgramHooks& program = wdGetProgramHooks();
+        for (auto& maker : program.m_CreateController)
             maker = nullptr;
         proPrototypeController::Register();
         gmoGameModeController::Register();
@@ -173,7 +174,7 @@ public:
         fwkSetGlobalSettings(nullptr);
         entClassRegistry::Get().Clear();
         qpPropertyManager::Stop();
-        wdGetWorldHooks() = m_SavedHooks;
+        m_KeptHooks.reset();
         std::error_code ignored;
         std::filesystem::current_path(m_OldFolder, ignored);
         m_Temp.Remove();
@@ -196,7 +197,7 @@ private:
 
     vhTempFolder m_Temp;
     std::filesystem::path m_OldFolder;
-    wdWorldHooks m_SavedHooks;
+    std::unique_ptr<vhKeptHooks> m_KeptHooks;
     qkINI m_Settings;
     std::unique_ptr<fvWorldInstance> m_World;
     std::unique_ptr<entManager> m_Entities;

@@ -6,7 +6,8 @@
 #include "gmoInGameScreenModule.h"
 #include "qkStreamBin.h"
 #include "simCity.h"
-#include "wdWorldHooks.h"
+#include "vhKeptHooks.h"
+#include "wdGameModeHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -17,22 +18,17 @@ namespace {
 class gmoGameModeTest : public testing::Test
 {
 protected:
-    void SetUp() override { m_Saved = wdGetWorldHooks(); }
-    void TearDown() override
-    {
-        gmoGameModeController::SetGameState(0);
-        wdGetWorldHooks() = m_Saved;
-    }
-    wdWorldHooks m_Saved;
+    void TearDown() override { gmoGameModeController::SetGameState(0); }
+    vhKeptHooks m_KeptHooks;
 };
 
 TEST_F(gmoGameModeTest, TheControllerAnswersTheGameStateAndOwnsTheCityWhileItRuns)
 {
     gmoGameModeController controller;
     ASSERT_TRUE(controller.Ignite(""));
-    ASSERT_NE(wdGetWorldHooks().m_GetGameState, nullptr);
+    ASSERT_TRUE(wdGetGameModeHooks().m_GetGameState);
     gmoGameModeController::SetGameState(13);
-    EXPECT_EQ(wdGetWorldHooks().m_GetGameState(), 13);
+    EXPECT_EQ(wdGetGameModeHooks().m_GetGameState(), 13);
     simCity* city = simCity::Get();
     ASSERT_NE(city, nullptr);
     // A second Ignite of the screen keeps the one city.
@@ -40,7 +36,7 @@ TEST_F(gmoGameModeTest, TheControllerAnswersTheGameStateAndOwnsTheCityWhileItRun
     EXPECT_EQ(simCity::Get(), city);
     controller.Shutdown();
     EXPECT_EQ(simCity::Get(), nullptr);
-    EXPECT_EQ(wdGetWorldHooks().m_GetGameState, nullptr);
+    EXPECT_FALSE(wdGetGameModeHooks().m_GetGameState);
 }
 
 TEST_F(gmoGameModeTest, TheCityIsUpdatedOnlyInGameFromThePlayTime)

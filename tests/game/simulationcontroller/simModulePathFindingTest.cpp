@@ -6,8 +6,9 @@
 #include "qkINI.h"
 #include "simPathFinder.h"
 #include "simPathFinderContext.h"
+#include "vhKeptHooks.h"
 #include "wdControllerBase.h"
-#include "wdWorldHooks.h"
+#include "wdTerrainHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -25,20 +26,15 @@ protected:
     void SetUp() override
     {
         fwkFolderTest::SetUp();
-        m_Saved = wdGetWorldHooks();
-        wdGetWorldHooks().m_GetTerrainCells = [](uint32_t& x, uint32_t& y, float& size) {
+        wdGetTerrainHooks().m_GetTerrainCells = [](uint32_t& x, uint32_t& y, float& size) {
             x = s_CellsX;
             y = s_CellsY;
             size = s_CellSize;
             return true;
         };
     }
-    void TearDown() override
-    {
-        wdGetWorldHooks() = m_Saved;
-        fwkFolderTest::TearDown();
-    }
-    wdWorldHooks m_Saved;
+    void TearDown() override { fwkFolderTest::TearDown(); }
+    vhKeptHooks m_KeptHooks;
     wdControllerBase m_Controller;
 };
 

@@ -4,7 +4,7 @@
 
 #include "coDebugMenu.h"
 #include "fwkTestSupport.h"
-#include "proPrototypeHooks.h"
+#include "proSimulationHooks.h"
 #include "qkFileZipDir.h"
 #include "qkStreamBin.h"
 #include "simCity.h"
@@ -12,9 +12,12 @@
 #include "simModulePathFinding.h"
 #include "simTestSupport.h"
 #include "simTrafficManager.h"
-#include "wdEditorFlag.h"
+#include "vhKeptHooks.h"
+#include "wdEntityHooks.h"
+#include "wdGameModeHooks.h"
+#include "wdProgramHooks.h"
+#include "wdSimulationHooks.h"
 #include "wdSituation.h"
-#include "wdWorldHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +28,7 @@
 namespace {
 
 int s_GameState = 13;
+bool s_Editor = false;
 
 class simSimulationControllerTest : public fwkFolderTest
 {
@@ -32,8 +36,9 @@ protected:
     void SetUp() override
     {
         fwkFolderTest::SetUp();
-        m_SavedHooks = wdGetWorldHooks();
-        wdGetWorldHooks().m_GetGameState = [] { return s_GameState; };
+        wdGetGameModeHooks().m_GetGameState = [] { return s_GameState; };
+        wdGetProgramHooks().m_IsWorldEditor = [] { return s_Editor; };
+        s_Editor = false;
         s_GameState = simSimulationController::IN_GAME_STATE;
         simTestLog().clear();
         simTrafficManager::ResetSettings();
@@ -43,8 +48,6 @@ protected:
     {
         if (m_Controller != nullptr)
             StopController();
-        wdGetWorldHooks() = m_SavedHooks;
-        wdSetEditorProgram(false);
         fwkFolderTest::TearDown();
     }
 
@@ -76,7 +79,7 @@ protected:
         return slots;
     }
 
-    wdWorldHooks m_SavedHooks;
+    vhKeptHooks m_KeptHooks;
     simSimulationController* m_Controller = nullptr;
 };
 
@@ -163,21 +166,21 @@ TEST_F(simSimulationControllerTest, TheRealModulesAreNamedAndPublished)
     EXPECT_EQ(m_Controller->GetModule(2), simModulePathFinding::Get());
     EXPECT_EQ(m_Controller->GetModule(19), nullptr);
     // The hooks the controller fills while it runs.
-    const wdWorldHooks& hooks = wdGetWorldHooks();
-    EXPECT_NE(hooks.m_RenderRoads, nullptr);
-    EXPECT_NE(hooks.m_EntitiesPostLoad, nullptr);
-    EXPECT_NE(hooks.m_ComputeAllActivitiesCulture, nullptr);
-    ASSERT_NE(hooks.m_IsCityUpdateOff, nullptr);
+    const wdSimulationHooks& hooks = wdGetSimulationHooks();
+    EXPECT_TRUE(hooks.m_RenderRoads);
+    EXPECT_TRUE(wdGetEntityHooks().m_EntitiesPostLoad);
+    EXPECT_TRUE(hooks.m_ComputeAllActivitiesCulture);
+    ASSERT_TRUE(hooks.m_IsCityUpdateOff);
     EXPECT_FALSE(hooks.m_IsCityUpdateOff());
-    ASSERT_NE(proGetPrototypeHooks().m_IsFreeTechnologyOn, nullptr);
-    EXPECT_FALSE(proGetPrototypeHooks().m_IsFreeTechnologyOn());
-    ASSERT_NE(hooks.m_SetPathFindingLoaded, nullptr);
+    ASSERT_TRUE(proGetSimulationHooks().m_IsFreeTechnologyOn);
+    EXPECT_FALSE(proGetSimulationHooks().m_IsFreeTechnologyOn());
+    ASSERT_TRUE(hooks.m_SetPathFindingLoaded);
     hooks.m_SetPathFindingLoaded();
     EXPECT_TRUE(simModulePathFinding::Get()->AreMapsDirty());
     StopController();
     EXPECT_EQ(simModulePathFinding::Get(), nullptr);
-    EXPECT_EQ(wdGetWorldHooks().m_RenderRoads, nullptr);
-    EXPECT_EQ(proGetPrototypeHooks().m_IsFreeTechnologyOn, nullptr);
+    EXPECT_FALSE(wdGetSimulationHooks().m_RenderRoads);
+    EXPECT_FALSE(proGetSimulationHooks().m_IsFreeTechnologyOn);
 }
 
 TEST_F(simSimulationControllerTest, TheEditorRegistersOnlyTheSharedMenus)
@@ -198,7 +201,7 @@ TEST_F(simSimulationControllerTest, TheEditorRegistersOnlyTheSharedMenus)
     {
         SCOPED_TRACE(c.m_Editor);
         coDebugMenu menu(nullptr, nullptr);
-        wdSetEditorProgram(c.m_Editor);
+        s_Editor = c.m_Editor;
         StartController(false);
         EXPECT_EQ(menu.GetCategoryCount(), c.m_Categories);
         EXPECT_EQ(menu.GetCommandCount(), c.m_Commands);
@@ -340,15 +343,10 @@ TEST_F(simSimulationControllerTest, ZoneBuildingsAreNamedByKindAndLevel)
             EXPECT_STREQ(name.c_str(), c.m_Name);
         }
     }
-    // Without the prototype the placement tool is not started, and the miss is logged.
-    static int s_Started = 0;
-    wdGetWorldHooks().m_StartPlacementTool = [](const char*, int) {
-        ++s_Started;
-        return true;
-    };
+    // Without the prototype nothing is placed, and the miss is logged.
     EXPECT_FALSE(simSimulationController::PlaceZoneBuilding(0, 1));
-    EXPECT_EQ(s_Started, 0);
     EXPECT_EQ(m_Reports.CountContaining("house1"), 1u);
+    EXPECT_FALSE(simSimulationController::PlaceZoneBuilding(13, 0));
 }
 
 } // namespace
