@@ -3,8 +3,8 @@
 
 #include "proPrototype.h"
 #include "proScenePrototype.h"
-#include "simCity.h"
 #include "qpPropertySet.h"
+#include "simCity.h"
 
 namespace {
 
