@@ -3,10 +3,15 @@
 #include "simSimulationController.h"
 
 #include "coDebugMenu.h"
+#include "entClassRegistry.h"
+#include "fwkGlobalSettings.h"
 #include "fwkTestSupport.h"
+#include "proPrototypeController.h"
 #include "proSimulationHooks.h"
 #include "qkFileZipDir.h"
+#include "qkINI.h"
 #include "qkStreamBin.h"
+#include "qpPropertyManager.h"
 #include "simCity.h"
 #include "simCultureManager.h"
 #include "simModulePathFinding.h"
@@ -347,6 +352,40 @@ TEST_F(simSimulationControllerTest, ZoneBuildingsAreNamedByKindAndLevel)
     EXPECT_FALSE(simSimulationController::PlaceZoneBuilding(0, 1));
     EXPECT_EQ(m_Reports.CountContaining("house1"), 1u);
     EXPECT_FALSE(simSimulationController::PlaceZoneBuilding(13, 0));
+}
+
+TEST_F(simSimulationControllerTest, TheZoneBuildingsOfTheDataFolderAreFound)
+{
+    // The prototype controller reads ../DATA/DESIGN from the program folder bin/.
+    std::filesystem::create_directories(m_Folder / "DATA");
+    std::filesystem::copy(std::filesystem::path(VH_DATA_DIR) / "DESIGN", m_Folder / "DATA" / "DESIGN",
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories(m_Folder / "bin");
+    std::filesystem::current_path(m_Folder / "bin");
+    qpPropertyManager* manager = qpPropertyManager::Start(true);
+    ASSERT_NE(manager, nullptr);
+    manager->RegisterValueTypes();
+    entClassRegistry::Get().Register("entBuilding", 3);
+    entClassRegistry::Get().Register("entTree", 7);
+    entClassRegistry::Get().Register("entDecoration", 13);
+    qkINI settings;
+    fwkSetGlobalSettings(&settings);
+    {
+        proPrototypeController prototypes;
+        ASSERT_TRUE(prototypes.Ignite(""));
+        ASSERT_TRUE(prototypes.LoadDesignFolder());
+        for (int kind = 0; kind <= 12; ++kind)
+            for (int level = 0; level <= (kind == 0 ? 2 : 0); ++level)
+            {
+                SCOPED_TRACE(std::to_string(kind) + " " + std::to_string(level));
+                EXPECT_TRUE(simSimulationController::PlaceZoneBuilding(kind, level));
+            }
+        EXPECT_EQ(m_Reports.CountContaining("PlaceZoneBuilding"), 0u);
+        prototypes.Shutdown();
+    }
+    fwkSetGlobalSettings(nullptr);
+    entClassRegistry::Get().Clear();
+    qpPropertyManager::Stop();
 }
 
 } // namespace

@@ -21,12 +21,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kFromFolder = "worlddemo: 8 prototypes in the table, from the design folder ../DATA/DESIGN\n";
+const char* const kFromFolder = "worlddemo: 23 prototypes in the table, from the design folder ../DATA/DESIGN\n";
 const char* const kCacheWritten = "worlddemo: the cache ../Data/Prototype.dat was written\n";
-const char* const kFromCache = "worlddemo: 8 prototypes in the table, from the cache ../Data/Prototype.dat\n";
+const char* const kFromCache = "worlddemo: 23 prototypes in the table, from the cache ../Data/Prototype.dat\n";
 const char* const kCache = "DATA/Prototype.dat";
-// The eight XML designs in the table, and the six INI designs besides them in the managers, each once.
-const char* const kManagers = "worlddemo: the managers hold 3 trees and 11 buildings\n";
+// The 23 XML designs in the table, and the six INI designs besides them in the managers, each once.
+const char* const kManagers = "worlddemo: the managers hold 3 trees and 26 buildings\n";
 
 // The cache begins with the data version word 38 and holds more than its two empty blocks (28 bytes).
 void ExpectCache(const std::string& cache)
