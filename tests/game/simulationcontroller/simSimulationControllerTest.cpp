@@ -15,6 +15,8 @@
 #include "simCity.h"
 #include "simCultureManager.h"
 #include "simModulePathFinding.h"
+#include "simPlayer.h"
+#include "simPlayerManager.h"
 #include "simTestSupport.h"
 #include "simTrafficManager.h"
 #include "vhKeptHooks.h"
@@ -213,6 +215,41 @@ TEST_F(simSimulationControllerTest, TheEditorRegistersOnlyTheSharedMenus)
         EXPECT_EQ(menu.GetToggleCount() > 0, c.m_Toggles);
         StopController();
     }
+}
+
+TEST_F(simSimulationControllerTest, TheMoneyOverlayShowsAtMostFourPlayers)
+{
+    StartController(false);
+    simPlayerManager* players = simPlayerManager::Get();
+    ASSERT_NE(players, nullptr);
+    const struct
+    {
+        uint32_t m_Players;
+        size_t m_Lines;
+    } cases[] = {{0, 0}, {2, 2}, {4, 4}, {6, 4}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Players);
+        players->DeleteAllPlayers();
+        for (uint32_t i = 0; i < c.m_Players; ++i)
+            players->AddPlayer()->SetMoney(1000.0f * float(i));
+        qkVString lines;
+        m_Controller->GetPlayerMoneyLines(lines);
+        ASSERT_EQ(lines.size(), c.m_Lines);
+        if (c.m_Lines >= 2)
+        {
+            EXPECT_STREQ(lines[1].c_str(), "Index:001  |     1000.000000|  |               0|  |               0|  \n");
+        }
+    }
+    // The culture counts: names, counts, the leaver header and the leavers, each cell cut or padded to 16.
+    qkVString lines;
+    m_Controller->GetCultureCountLines(lines);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(std::string(lines[0].c_str()).substr(0, 28), "        |  eCulture_SUITS|  ");
+    EXPECT_STREQ(lines[2].c_str(), "LEAVER  \n");
+    m_Controller->GetCultureAttractivityLines(lines);
+    EXPECT_EQ(lines.size(), 7u);
+    StopController();
 }
 
 TEST_F(simSimulationControllerTest, TrafficFactorsChangeByTheirRules)
