@@ -13,7 +13,6 @@
 #include "qscFunctionCtrl.h"
 #include "qscGlobalVariableCtrl.h"
 #include "qscScannerSupport.h"
-#include "qscScriptRunner.h"
 #include "qscSyntaxNode.h"
 #include "qscTypeCtrl.h"
 #include "qscWrapSupport.h"
@@ -103,9 +102,8 @@ bool qscCompilator::Compile(const char* path)
 
 bool qscCompilator::CompileText(const char* path, const char* text, uint32_t size)
 {
-    // Suspended processes keep code addresses that appending may move: they are stopped first.
-    if (qscScriptRunner* runner = qscScriptRunner::Get())
-        runner->StopAllLatents();
+    // The code store's words never move, so running calls and suspended processes go on across a compile:
+    // they keep the code they run, and calls made after it reach the functions as compiled now.
     m_CurrentFile = NormalizeCompilePath(path);
     m_HasErrors = false;
     m_Functions.SetAllowRedeclare(m_Options[2] == qscOPTION_ON);
@@ -131,8 +129,15 @@ bool qscCompilator::CompileText(const char* path, const char* text, uint32_t siz
     }
     else
         m_BreakPoints.MarkFileFailed(m_CurrentFile.c_str());
-    m_Globals.ReportUndefinedExterns(*this);
+    if (m_ProjectDepth == 0)
+        m_Globals.ReportUndefinedExterns(*this);
     return !m_HasErrors;
+}
+
+void qscCompilator::EndProject()
+{
+    if (m_ProjectDepth > 0 && --m_ProjectDepth == 0)
+        m_Globals.ReportUndefinedExterns(*this);
 }
 
 void qscCompilator::Report(qscCompileHandler handler, const char* message, int32_t line)

@@ -252,16 +252,33 @@ TEST_F(qscScriptRunnerTest, StepBudgetEndsAnEndlessImmediateCall)
 
 namespace {
 
-TEST_F(qscScriptRunnerTest, CompilingMoreCodeStopsSuspendedProcessesFirst)
+// The code store keeps its words where they are: a process started before another file compiles goes on,
+// with its constants, to its end, and the new file's functions run beside it.
+TEST_F(qscScriptRunnerTest, AProcessStartedBeforeASecondFileCompilesGoesOnToItsEnd)
 {
-    Compile("s32 frames;\nvoid p() { while (1 == 1) { frames = frames + 1; WaitTrame(); } }\n");
-    m_Runner.AddLatent(Function("p"));
+    Compile("s32 frames;\nf32 sum;\n"
+            "void p() { s32 i = 0; while (i < 3) { sum = sum + 1.5; frames = frames + 7; i = i + 1; WaitTrame(); }"
+            " frames = frames + 1000; }\n");
+    const int32_t id = m_Runner.AddLatent(Function("p"));
     m_Runner.RunLatents(1);
-    EXPECT_EQ(m_Runner.GetLatentCount(), 1);
-    Compile("void more() { }\n");
-    EXPECT_EQ(m_Runner.GetLatentCount(), 0);
-    m_Runner.RunLatents(2);
-    EXPECT_EQ(Global("frames"), 1);
+    EXPECT_EQ(Global("frames"), 7);
+    // Enough code to fill several chunks of the store, as a reallocating vector would have moved them.
+    std::string more = "s32 other;\n";
+    for (int i = 0; i < 600; ++i)
+        more += "void more" + std::to_string(i) + "() { other = other + " + std::to_string(i) + "; }\n";
+    ASSERT_TRUE(
+        m_Runtime.m_Compiler.CompileText("c:\\scripts\\more.scp", more.c_str(), static_cast<uint32_t>(more.size())));
+    ASSERT_GT(m_Runtime.m_Code.Size(), static_cast<int32_t>(2 * qscByteCode::kChunkWords));
+    EXPECT_TRUE(m_Runner.IsLatentRunning(id));
+    for (int32_t frame = 2; frame < 10 && m_Runner.IsLatentRunning(id); ++frame)
+        m_Runner.RunLatents(frame);
+    EXPECT_FALSE(m_Runner.IsLatentRunning(id));
+    EXPECT_EQ(Global("frames"), 3 * 7 + 1000);
+    const int32_t sum = m_Runtime.m_Globals.FindGlobal("sum");
+    EXPECT_EQ(*static_cast<float*>(m_Runtime.m_Globals.GetStorage(sum)), 4.5f);
+    m_Runner.ExecFunction(Function("more399"));
+    EXPECT_EQ(Global("other"), 399);
+    EXPECT_EQ(m_Runner.GetFailedRunCount(), 0u);
 }
 
 } // namespace

@@ -128,7 +128,8 @@ TEST_F(qseProjectTest, ARecompileInWaitModeWaitsForTheRunnerToStopItsProcesses)
     qseMain::s_AfterRecompileAll = nullptr;
 }
 
-TEST_F(qseProjectTest, ACompileWithoutWaitModeStopsSuspendedProcessesBeforeItAppends)
+// The code store's words never move, so a compile leaves the suspended processes to go on with their code.
+TEST_F(qseProjectTest, ACompileWithoutWaitModeLeavesSuspendedProcessesRunning)
 {
     OpenLoop();
     m_Editor->OnCommand(qseCMD_WAIT_MODE);
@@ -143,10 +144,11 @@ TEST_F(qseProjectTest, ACompileWithoutWaitModeStopsSuspendedProcessesBeforeItApp
     EXPECT_EQ(m_Runtime.m_Runner.GetLatentCount(), 1);
     Nudge();
     EXPECT_FALSE(m_Editor->IsCompileRequested());
-    EXPECT_EQ(m_Runtime.m_Runner.GetLatentCount(), 0);
+    EXPECT_EQ(m_Runtime.m_Runner.GetLatentCount(), 1);
     EXPECT_EQ(Rows(qseLIST_OUTPUT).size(), 1u);
     m_Runtime.m_Runner.RunLatents(40);
-    EXPECT_EQ(Global("g_Runs"), 1);
+    EXPECT_EQ(Global("g_Runs"), 2);
+    EXPECT_EQ(m_Runtime.m_Runner.GetLatentCount(), 1);
 }
 
 TEST_F(qseProjectTest, CompileOfTheOpenedFileWithoutOneOnlyClearsTheRequest)
