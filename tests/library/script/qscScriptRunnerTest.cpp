@@ -1,6 +1,7 @@
 // Tests of the interpreter and the runner: immediate calls, processes, frames and the run-time checks.
 #include "qkRandom.h"
 #include "qkVString.h"
+#include "qscDebugHooks.h"
 #include "qscRuntime.h"
 #include "qscScriptTestSupport.h"
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -319,6 +321,69 @@ TEST_F(qscScriptRunnerTest, SampleProjectCompilesAndStartsTheGame)
     EXPECT_EQ(Global("g_Population"), 55);
     EXPECT_EQ(m_Runner.GetLatentCount(), 0);
     EXPECT_NE(output.find("annee 5: population 55"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// Hooks that take no stops and record the refused calls.
+class BlockedRecorder : public qscDebugHooks
+{
+public:
+    bool HandlesStops() const override { return false; }
+    bool OnBreak(const char*, uint32_t) override { return true; }
+    void OnCall(int32_t, bool) override {}
+    void OnBlockedFunction(int32_t function, const char*, int32_t) override { m_Blocked.push_back(function); }
+    std::vector<int32_t> m_Blocked;
+};
+
+// A function declared extern and never given a body is refused as a blocked one: the handler hears of each
+// immediate call and each process start, and nothing runs.
+TEST_F(qscScriptRunnerTest, ADeclaredFunctionWithoutABodyGoesToTheBlockedFunctionHandler)
+{
+    Compile("extern void Later();\nextern s32 Counted2(s32 n);\ns32 ran;\nvoid f() { ran = 1; }\n");
+    BlockedRecorder hooks;
+    m_Runtime.m_BreakPoints.SetHooks(&hooks);
+    const int32_t later = Function("Later");
+    const int32_t counted = m_Runtime.m_Functions.FindFunctionByTypeNames("Counted2", qscNames({"s32"}));
+    ASSERT_GE(later, 0);
+    ASSERT_GE(counted, 0);
+    int32_t n = 3;
+    int32_t result = 0;
+    m_Runner.ExecFunction(later);
+    m_Runner.ExecFunction(counted, &result, &n);
+    EXPECT_EQ(m_Runner.AddLatent(later), 0);
+    // An index outside the table names nothing to show; a function with a body runs.
+    m_Runner.ExecFunction(m_Runtime.m_Functions.GetFunctionCount());
+    m_Runner.ExecFunction(Function("f"));
+    m_Runtime.m_BreakPoints.SetHooks(nullptr);
+    EXPECT_EQ(hooks.m_Blocked, (std::vector<int32_t>{later, counted, later}));
+    EXPECT_EQ(m_Runner.GetLatentCount(), 0);
+    EXPECT_EQ(Global("ran"), 1);
+}
+
+// The reset a native asks for while its call runs is refused: the call's frames hold addresses of code words.
+bool g_ResetAnswer = true;
+void TryReset(qscStackEntry*)
+{
+    g_ResetAnswer = qscScriptRunner::Get()->Reset();
+}
+
+TEST_F(qscScriptRunnerTest, AResetWhileAScriptRunsIsRefusedAndTheRunGoesOn)
+{
+    const int32_t native = m_Runtime.m_Functions.DeclareFunction("TryReset", "void", qkVString(), 0, -1);
+    m_Runtime.m_Functions.SetNativeFunction(native, TryReset);
+    Compile("s32 after;\nvoid f() { s32 k = 41; TryReset(); after = k + 1; }\n");
+    const int32_t size = m_Runtime.m_Code.Size();
+    qscLogCatch log;
+    m_Runner.ExecFunction(Function("f"));
+    EXPECT_FALSE(g_ResetAnswer);
+    EXPECT_TRUE(Logged(log, "reset refused while a script runs"));
+    EXPECT_EQ(Global("after"), 42);
+    EXPECT_EQ(m_Runtime.m_Code.Size(), size);
+    EXPECT_TRUE(m_Runner.Reset());
+    EXPECT_EQ(m_Runtime.m_Code.Size(), 0);
 }
 
 } // namespace

@@ -194,3 +194,35 @@ TEST_F(qseProjectTest, F7WhileStoppedEndsTheRunAndTheRecompileFollowsOutsideIt)
 }
 
 } // namespace
+
+namespace {
+
+// A global that one file of a project declares extern and a later one defines is no fault: only what the
+// whole project leaves undefined is named, once, when the project has compiled; the recompile of every
+// file does the same.
+TEST_F(qseProjectTest, UndefinedExternsAreNamedOnceAtTheEndOfTheProject)
+{
+    Write("uses.scp", "extern s32 shared;\nextern s32 lonely;\nvoid Use() { shared = 1; }\n");
+    Write("more.scp", "extern s32 lonely;\nvoid More() { }\n");
+    Write("defines.scp", "s32 shared;\n");
+    Write("externs.spj", "uses.scp\nmore.scp\ndefines.scp\n");
+    auto undefined = [this] {
+        std::vector<std::string> rows;
+        for (const std::string& row : Rows(qseLIST_OUTPUT))
+            if (row.find("never defined") != std::string::npos)
+            {
+                const size_t from = row.find("extern global");
+                rows.push_back(row.substr(from, row.find(" Dir:") - from));
+            }
+        return rows;
+    };
+    qseMain::OpenProject("externs.spj");
+    EXPECT_EQ(undefined(), (std::vector<std::string>{"extern global lonely is never defined"}))
+        << testing::PrintToString(Rows(qseLIST_OUTPUT));
+    m_Editor->OnCommand(qseCMD_WAIT_MODE);
+    m_Editor->OnCommand(qseCMD_RECOMPILE_ALL);
+    Nudge();
+    EXPECT_EQ(undefined().size(), 1u) << testing::PrintToString(Rows(qseLIST_OUTPUT));
+}
+
+} // namespace
