@@ -155,13 +155,26 @@ public:
         }
         return wdModuleBase::Shutdown();
     }
-    bool HasFailed() const { return m_Failed; }
+    // Whether the module failed to start its scripts, or a script run ended on a fault of the interpreter
+    // (told on the error output once, when it is first seen).
+    bool HasFailed()
+    {
+        if (m_Runtime != nullptr && !m_FaultTold && m_Runtime->m_Runner.GetFailedRunCount() > 0)
+        {
+            std::fflush(stdout);
+            std::fprintf(stderr, "worlddemo: a script run ended on an error: %s\n",
+                         m_Runtime->m_Runner.GetLastFailure().c_str());
+            m_FaultTold = true;
+        }
+        return m_Failed || m_FaultTold;
+    }
 
 private:
     qseEditorHost m_Host;
     qscRuntime* m_Runtime = nullptr;
     int32_t m_Frame = 0;
     bool m_Failed = false;
+    bool m_FaultTold = false;
 };
 
 DemoScriptModule* s_Scripts = nullptr;
@@ -409,6 +422,9 @@ int main(int argc, char** argv)
             if (!headless)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
+        // The scripts' processes ran in the frames: one that ended on an error fails the run.
+        if (s_Scripts != nullptr && s_Scripts->HasFailed())
+            result = 1;
         std::fflush(stdout);
         fvWorldInstance* world = fvEditorFrameWnd::GetWorld();
         const proPrototypeController* prototypes = proPrototypeController::Get();

@@ -67,12 +67,24 @@ TEST_F(ScriptrunTool, FailuresAreReportedWithTheirExitCodes)
     {
         std::ofstream(m_Root / "DATA" / "broken.scp") << "void f( { }\n";
         std::ofstream(m_Root / "DATA" / "broken.spj") << "broken.scp\r\n";
+        // Runs that end on a fault of the interpreter: in the function run, and in a process it starts.
+        std::ofstream(m_Root / "DATA" / "fault.scp")
+            << "void Deep() { Deep(); }\nvoid Index() { s32 t[2]; s32 i = 2; t[i] = 1; }\n"
+               "void Later() { WaitTrame(); Deep(); }\nvoid Starts() { AddLatent(\"Later\"); }\n";
+        std::ofstream(m_Root / "DATA" / "fault.spj") << "fault.scp\r\n";
     }
     const Case cases[] = {
         {{}, 2, "usage: scriptrun project.spj"},
         {{"missing.spj"}, 1, "scriptrun: cannot read missing.spj"},
         {{"scripts/game.spj", "NoSuchFunction"}, 1, "scriptrun: no script function NoSuchFunction"},
         {{"broken.spj"}, 1, "did not compile"},
+        {{"fault.spj", "Index"},
+         1,
+         "scriptrun: 1 script run ended on an error; the last: Index: Script : indice de tableau hors limites (2, 0)"},
+        {{"fault.spj", "Deep"}, 1, "scriptrun: 1 script run ended on an error; the last: Deep: Script : pile pleine"},
+        {{"fault.spj", "Starts"},
+         1,
+         "scriptrun: 1 script run ended on an error; the last: Later: Script : pile pleine"},
     };
     for (const Case& c : cases)
     {
