@@ -2,40 +2,13 @@
 // (InitGame unless told otherwise) as an immediate call, then advances the processes it started frame by frame.
 #include "qkString.h"
 #include "qkVString.h"
+#include "qscProjectLines.h"
 #include "qscRuntime.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
-#include <string>
 #include <unistd.h>
-
-namespace {
-
-// The project's lines: one path each, relative to the current folder, with '\' separators.
-bool ReadProject(const char* path, qkVString& files)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::string line;
-    while (std::getline(in, line))
-    {
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
-            line.pop_back();
-        if (line.empty())
-            continue;
-        for (char& c : line)
-            if (c == '\\')
-                c = '/';
-        files.emplace_back(line.c_str());
-    }
-    return true;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -50,7 +23,7 @@ int main(int argc, char** argv)
     const char* function = argc > 2 ? argv[2] : "InitGame";
     const int frames = argc > 3 ? std::atoi(argv[3]) : 100;
     qkVString files;
-    if (!ReadProject(argv[1], files))
+    if (!qscReadProjectLines(argv[1], files))
     {
         std::fprintf(stderr, "scriptrun: cannot read %s\n", argv[1]);
         return 1;
