@@ -12,6 +12,7 @@
 #include "qscByteCode.h"
 #include "qscFunctionCtrl.h"
 #include "qscGlobalVariableCtrl.h"
+#include "qscReport.h"
 #include "qscScannerSupport.h"
 #include "qscSyntaxNode.h"
 #include "qscTypeCtrl.h"
@@ -150,7 +151,7 @@ void qscCompilator::Report(qscCompileHandler handler, const char* message, int32
         return;
     }
     qkString text;
-    text.Sprintf("%s(%d):%s\n", m_CurrentFile.c_str(), static_cast<int>(line), message);
+    text.Sprintf("%s(%d):%s\n", qscShownPath(m_CurrentFile.c_str()).c_str(), static_cast<int>(line), message);
     pfDebugOutput(text.c_str());
     std::fputs(text.c_str(), stdout);
     std::fflush(stdout);

@@ -22,6 +22,7 @@
 #include "qkINISection.h"
 #include "qkStreamIO.h"
 #include "qoWin32Manager.h"
+#include "qscReport.h"
 #include "qscRuntime.h"
 #include "qseEditorHost.h"
 #include "qseMain.h"
@@ -114,7 +115,7 @@ public:
         const uint32_t files = qseMain::Get()->GetList(qseLIST_FILES).GetRowCount();
         const qkVString& failed = m_Runtime->m_BreakPoints.GetFailedFiles();
         for (const qkString& file : failed)
-            std::fprintf(stderr, "worlddemo: the script %s did not compile\n", file.c_str());
+            std::fprintf(stderr, "worlddemo: the script %s did not compile\n", qscShownPath(file.c_str()).c_str());
         m_Failed = files == 0 || !failed.empty();
         std::printf("worlddemo: the script project %s compiled %u files%s\n", s_ScriptProject, files,
                     m_Failed ? " with errors" : "");

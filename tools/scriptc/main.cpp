@@ -5,6 +5,7 @@
 #include "qkVString.h"
 #include "qscByteCodeDump.h"
 #include "qscProjectLines.h"
+#include "qscReport.h"
 #include "qscRuntime.h"
 
 #include <cstdio>
@@ -70,7 +71,7 @@ int main(int argc, char** argv)
         const bool decoded = qscByteCodeDump(runtime.m_Code, runtime.m_Functions, runtime.m_Globals, runtime.m_Types,
                                              runtime.m_BreakPoints)
                                  .Dump(text, before, -1, lines);
-        std::printf("; %s\n%s", compiler.GetCurrentFile().c_str(), text.c_str());
+        std::printf("; %s\n%s", qscShownPath(compiler.GetCurrentFile().c_str()).c_str(), text.c_str());
         if (!decoded)
         {
             std::fprintf(stderr, "scriptc: the code of %s does not decode\n", file.c_str());

@@ -8,6 +8,8 @@
 
 #include <unistd.h>
 
+#include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -96,9 +98,31 @@ TEST_F(qscCompileDriverTest, WithoutHandlersReportsGoToTheStandardOutput)
     source += "s32 a b;\n";
     testing::internal::CaptureStdout();
     EXPECT_FALSE(m_Compiler.CompileText("d:\\work\\x.scp", source.c_str(), static_cast<uint32_t>(source.size())));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "d:\\work\\x.scp(12):parse error, expecting `';'' or `',''\n"
-                                                      "d:\\work\\x.scp(12):Syntaxe element inconnue\n");
+    // The person reads the path as this system names the file: the drive goes, '/' separates.
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "/work/x.scp(12):parse error, expecting `';'' or `',''\n"
+                                                      "/work/x.scp(12):Syntaxe element inconnue\n");
     EXPECT_TRUE(m_Compiler.HasErrors());
+    EXPECT_STREQ(m_Compiler.GetCurrentFile().c_str(), "d:\\work\\x.scp");
+}
+
+// A file compiled by a name relative to the current folder is named by the compiler in lower case with '\'
+// (its table key); the report a person reads names it as the disk does, folders in their own case.
+TEST_F(qscCompileDriverTest, ReportsNameTheFileAsTheDiskDoes)
+{
+    std::filesystem::create_directories(Dir() + "/Game/Bin");
+    std::filesystem::create_directories(Dir() + "/Game/DATA/Scripts");
+    Write("Game/DATA/Scripts/Broken.scp", "s32 a b;\n");
+    CurrentFolder here(Dir() + "/Game/Bin");
+    m_Compiler.SetErrorHandler(nullptr);
+    m_Compiler.SetWarningHandler(nullptr);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(m_Compiler.Compile("..\\data\\scripts\\broken.scp"));
+    const std::string output = testing::internal::GetCapturedStdout();
+    std::string key = Dir() + "/game/data/scripts/broken.scp";
+    for (char& c : key)
+        c = c == '/' ? '\\' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(m_Compiler.GetCurrentFile().c_str(), key);
+    EXPECT_EQ(output.rfind(Dir() + "/Game/DATA/Scripts/Broken.scp(1):parse error", 0), 0u) << output;
 }
 
 TEST_F(qscCompileDriverTest, OptionsAnswerAndResetAfterEachCompileUnlessOptionZeroIsOn)
