@@ -387,3 +387,32 @@ TEST_F(qscScriptRunnerTest, AResetWhileAScriptRunsIsRefusedAndTheRunGoesOn)
 }
 
 } // namespace
+
+namespace {
+
+// void CompileMore(): compiles a file of several chunks' worth of code while the script that called it runs.
+qscCompilator* g_Compiler = nullptr;
+void CompileMore(qscStackEntry*)
+{
+    std::string more = "s32 other;\n";
+    for (int i = 0; i < 600; ++i)
+        more += "void extra" + std::to_string(i) + "() { other = other + " + std::to_string(i) + "; }\n";
+    g_Compiler->CompileText("c:\\scripts\\extra.scp", more.c_str(), static_cast<uint32_t>(more.size()));
+}
+
+// An immediate call goes on after a native compiled more code: its constant slots still name their words.
+TEST_F(qscScriptRunnerTest, AnImmediateCallGoesOnAfterANativeCompiledMoreCode)
+{
+    g_Compiler = &m_Runtime.m_Compiler;
+    const int32_t native = m_Runtime.m_Functions.DeclareFunction("CompileMore", "void", qkVString(), 0, -1);
+    m_Runtime.m_Functions.SetNativeFunction(native, CompileMore);
+    Compile("s32 out;\nvoid f() { s32 k = 5; CompileMore(); out = k + 37 * 1000; }\n");
+    m_Runner.ExecFunction(Function("f"));
+    EXPECT_GT(m_Runtime.m_Code.Size(), static_cast<int32_t>(2 * qscByteCode::kChunkWords));
+    EXPECT_EQ(Global("out"), 37005);
+    EXPECT_EQ(m_Runner.GetFailedRunCount(), 0u);
+    m_Runner.ExecFunction(Function("extra599"));
+    EXPECT_EQ(Global("other"), 599);
+}
+
+} // namespace
