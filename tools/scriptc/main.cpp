@@ -1,10 +1,11 @@
 // scriptc: compiles script files in order, as the game compiles them one after the other, and prints the
 // byte code of the code store. The tables are the runtime's, with its built-ins declared as the game and
-// scriptrun declare them; a project file (*.spj) stands for the files it lists.
+// scriptrun declare them.
+#include "qkProgramUsage.h"
 #include "qkString.h"
 #include "qkVString.h"
 #include "qscByteCodeDump.h"
-#include "qscProjectLines.h"
+#include "qscProjectFiles.h"
 #include "qscReport.h"
 #include "qscRuntime.h"
 
@@ -14,6 +15,12 @@
 #include <strings.h>
 
 namespace {
+
+const qkProgramUsage s_Usage("scriptc",
+                             "usage: scriptc [-l] file...\n"
+                             "Compiles the files in order and prints the byte code; -l adds source lines.\n"
+                             "A project file (.spj) stands for the files it lists, found as scriptrun finds\n"
+                             "them.\n");
 
 bool IsProject(const char* name)
 {
@@ -27,6 +34,8 @@ int main(int argc, char** argv)
 {
     // Nobody answers a dialog in a command-line tool.
     setenv("VH_MESSAGEBOX", "headless", 1);
+    if (qkProgramUsage::AsksForHelp(argc, argv))
+        return s_Usage.Help();
     bool lines = false;
     int first = 1;
     if (argc > 1 && std::strcmp(argv[1], "-l") == 0)
@@ -35,36 +44,33 @@ int main(int argc, char** argv)
         ++first;
     }
     if (first >= argc)
-    {
-        std::fprintf(stderr, "usage: scriptc [-l] file...\n"
-                             "Compiles the files in order and prints the byte code; -l adds source lines. A project\n"
-                             "file (.spj) compiles the files it lists, relative to the current folder.\n");
-        return 2;
-    }
-
-    int failed = 0;
-    qkVString files;
+        return s_Usage.Wrong();
+    qkVString names;
     for (int i = first; i < argc; ++i)
     {
+        if (argv[i][0] == '-')
+            return s_Usage.Wrong("unknown option %s", argv[i]);
         if (!IsProject(argv[i]))
-            files.emplace_back(argv[i]);
-        else if (!qscReadProjectLines(argv[i], files))
         {
-            std::fprintf(stderr, "scriptc: cannot read %s\n", argv[i]);
-            return 1;
+            names.emplace_back(argv[i]);
+            continue;
         }
+        qkString error;
+        if (!qscProjectFiles::Read(argv[i], names, error))
+            return s_Usage.Fail("%s", error.c_str());
     }
 
     qscRuntime& runtime = qscInit();
     qscCompilator& compiler = runtime.m_Compiler;
+    int failed = 0;
     // The files compile as one project: an extern that a later file defines is no fault.
     compiler.BeginProject();
-    for (const qkString& file : files)
+    for (const qkString& name : names)
     {
         const int32_t before = runtime.m_Code.Size();
-        if (!compiler.Compile(file.c_str()))
+        if (!compiler.Compile(name.c_str()))
         {
-            std::fprintf(stderr, "scriptc: %s did not compile\n", file.c_str());
+            std::fprintf(stderr, "scriptc: %s did not compile\n", name.c_str());
             ++failed;
         }
         qkString text;
@@ -74,7 +80,7 @@ int main(int argc, char** argv)
         std::printf("; %s\n%s", qscShownPath(compiler.GetCurrentFile().c_str()).c_str(), text.c_str());
         if (!decoded)
         {
-            std::fprintf(stderr, "scriptc: the code of %s does not decode\n", file.c_str());
+            std::fprintf(stderr, "scriptc: the code of %s does not decode\n", name.c_str());
             ++failed;
         }
     }
