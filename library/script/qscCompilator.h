@@ -51,6 +51,12 @@ public:
     // The same for a text already in memory (size bytes, or up to its first zero byte), named path.
     bool CompileText(const char* path, const char* text, uint32_t size);
 
+    // The files of a project compile between these two: an extern global that one file declares and a later
+    // one defines is no fault, so the externs still undefined are reported once, when the project ends,
+    // rather than after each file. Outside a project each compile reports them at its end.
+    void BeginProject() { ++m_ProjectDepth; }
+    void EndProject();
+
     // The two reports: an error marks the compile failed. With the matching handler installed it gets
     // (current file, line, message); otherwise "%s(%d):%s\n" goes to the debugger output and the standard
     // output.
@@ -184,4 +190,5 @@ private:
     int32_t m_CurrentFunction = -1;
     int32_t m_VoidResult = -1; // the shared result slot of void script calls
     int32_t m_ErrorCount = 0;
+    int32_t m_ProjectDepth = 0;
 };

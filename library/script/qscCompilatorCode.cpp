@@ -125,9 +125,16 @@ void qscCompilator::CreateFunctionByteCode(qscSyntaxNode* function)
         }
     }
     // A function whose analysis failed keeps its frame and its return, but no code that would use names
-    // and operators nobody resolved.
+    // and operators nobody resolved; its generation still runs, discarding its words, so that the errors
+    // only generation finds (an assignment without its operator) are reported in the same compile.
     if (body != nullptr && m_ErrorCount == errorsBefore)
         Generate(body);
+    else if (body != nullptr)
+    {
+        m_Code.BeginDiscarding();
+        Generate(body);
+        m_Code.EndDiscarding();
+    }
     m_Code.Emit(OP_RETURN);
 }
 
