@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class linkParticle;
+class proPrototype;
 class qkString;
 class qmMatrix;
 class sgNode;
@@ -36,6 +37,9 @@ struct CustomizeGraphicsHooks
     bool (*m_IsGraphicLarge)(const sgNode& graphic) = nullptr;
     // A sector building node (kind 46) told to refresh after its graph changed.
     void (*m_RefreshBuilding)(sgNode& building) = nullptr;
+    // The sector graphic loader: a new sector graphic node holding the prototype's model for the variant,
+    // built with the load value, which the caller owns (null: nothing was loaded).
+    sgNode* (*m_LoadGraphicObject)(const proPrototype& prototype, int32_t loadValue, uint32_t variant) = nullptr;
 
     // The citizen manager's count of citizens of a culture (0 suit, 1 prepy, 2 allam, 3 lowlife, 4 fringe,
     // 5 bobo).

@@ -18,7 +18,6 @@
 #include "qkReportError.h"
 #include "qkSerializeTag.h"
 #include "qkStreamIO.h"
-#include "secGraphicVH.h"
 #include "sgActor.h"
 #include "sgGraphEngine.h"
 #include "sgMesh.h"
@@ -51,7 +50,7 @@ sgActor* FirstActor(sgNode* node)
 // The first fade-alpha group of the subtree, in pre-order, whose level mask shares a bit with the level.
 sgNode* FindFadeGroup(sgNode* node, int32_t level, const CustomizeGraphicsHooks& hooks)
 {
-    if (node->IsType(secGraphicVH::Type_SectorFadeAlpha) && hooks.m_FadeAlphaHasLevel(*node, level))
+    if (node->IsType(sgNode::Type_SectorFadeAlpha) && hooks.m_FadeAlphaHasLevel(*node, level))
         return node;
     for (uint32_t i = 0; i < node->GetNbSons(); ++i)
         if (sgNode* group = FindFadeGroup(node->GetSon(i), level, hooks))
@@ -221,12 +220,14 @@ void CustomizeInstance::AttachPart(sgGraphEngine& engine, sgNode* entityGraph, c
     if (prototype == nullptr)
         return;
     const CustomizeGraphicsHooks& hooks = GetCustomizeGraphicsHooks();
-    // What the graphic is made of is built under a group of its own and moved to its place below.
-    secGraphicVH* group = qkNEW(sgNode::s_MemCategory, secGraphicVH);
-    if (group == nullptr)
-        return;
+    // What the graphic is made of is built under a group of its own and moved to its place below: a plain
+    // node for a particle, the sectors' graphic node for a model that their loader builds.
+    sgNode* group = nullptr;
     if (prototype->m_IsParticle)
     {
+        group = qkNEW(sgNode::s_MemCategory, sgNode);
+        if (group == nullptr)
+            return;
         linkParticle* particle = hooks.m_TakeLinkedParticle != nullptr ? hooks.m_TakeLinkedParticle() : nullptr;
         part.m_Particle = particle;
         if (particle != nullptr && hooks.m_StartLinkedParticle != nullptr)
@@ -235,11 +236,9 @@ void CustomizeInstance::AttachPart(sgGraphEngine& engine, sgNode* entityGraph, c
     }
     else
     {
-        if (!secGraphicVH::LoadGraphicObject(group, prototype, 1, 0))
-        {
-            qkDELETE(group);
+        group = hooks.m_LoadGraphicObject != nullptr ? hooks.m_LoadGraphicObject(*prototype, 1, 0) : nullptr;
+        if (group == nullptr)
             return;
-        }
         part.m_Node = group->GetSon(0);
         StartMotion(engine, *group, *prototype, part);
         if (CustomizeGraphicsSuperClass::CultureOfGraphicName(prototypeCopy) != CustomizeGraphicsSuperClass::NO_CULTURE)
@@ -280,7 +279,7 @@ void CustomizeInstance::AttachPart(sgGraphEngine& engine, sgNode* entityGraph, c
             qkDELETE(son);
         }
     }
-    if (entityGraph->IsType(secGraphicVH::Type_SectorBuilding) && hooks.m_RefreshBuilding != nullptr)
+    if (entityGraph->IsType(sgNode::Type_SectorBuilding) && hooks.m_RefreshBuilding != nullptr)
         hooks.m_RefreshBuilding(*entityGraph);
     qkDELETE(group);
 }

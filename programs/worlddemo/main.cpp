@@ -1,5 +1,6 @@
 // worlddemo: starts the frame and the game world headless or in a window, with the real prototype controller and
 // the sample script project, runs frames, saves and loads.
+#include "CustomizeGraphicsHooks.h"
 #include "cLinkTable.h"
 #include "coRegister.h"
 #include "entClassRegistry.h"
@@ -25,6 +26,7 @@
 #include "qscRuntime.h"
 #include "qseEditorHost.h"
 #include "qseMain.h"
+#include "secGraphicVH.h"
 #include "wdControllerBase.h"
 #include "wdModuleBase.h"
 #include "wdWorkFolder.h"
@@ -272,6 +274,8 @@ void FillHooks()
     hooks.m_CreateController[wdCTRL_SIMULATION] = Make<wdCTRL_SIMULATION>;
     hooks.m_RenderSnapshot = WriteSnapshot;
     hooks.m_IsLoadingScreenShown = [] { return true; };
+    // The customizable graphics load their parts' models through the sectors' loader.
+    GetCustomizeGraphicsHooks().m_LoadGraphicObject = secGraphicVH::LoadGraphicGroup;
 }
 
 // What the prototype controller loaded at the world's start; false when it holds no prototype.

@@ -126,6 +126,7 @@ protected:
         proFolderTest::SetUp();
         m_SavedHooks = GetCustomizeGraphicsHooks();
         GetCustomizeGraphicsHooks() = CustomizeGraphicsHooks();
+        GetCustomizeGraphicsHooks().m_LoadGraphicObject = secGraphicVH::LoadGraphicGroup;
         s_Log = HookLog();
         s_Built.clear();
         secGraphicVH::SetHierarchyBuilder(&BuildModel);
