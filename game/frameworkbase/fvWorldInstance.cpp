@@ -293,10 +293,8 @@ void fvWorldInstance::RenderScene()
     Call(hooks.m_SetClockScreenShotFlag, false);
 }
 
-void fvWorldInstance::RenderWorld()
+void fvWorldInstance::RenderScenery(bool placementHighlight)
 {
-    if (s_WorldNotReady)
-        return;
     const wdWorldHooks& hooks = wdGetWorldHooks();
     Call(hooks.m_PrepareSky);
     RenderOf(wdCTRL_TERRAIN);
@@ -304,11 +302,20 @@ void fvWorldInstance::RenderWorld()
         Call(hooks.m_TerrainShaderStep);
     RenderOf(wdCTRL_PROTOTYPE);
     Call(hooks.m_RenderRoads);
-    Call(hooks.m_UpdatePlacementHighlight);
+    if (placementHighlight)
+        Call(hooks.m_UpdatePlacementHighlight);
     Call(hooks.m_RenderWater);
     RenderOf(wdCTRL_SECTOR);
     Call(hooks.m_RenderPrototypeExtra);
     Call(hooks.m_RenderTerrainBorder);
+}
+
+void fvWorldInstance::RenderWorld()
+{
+    if (s_WorldNotReady)
+        return;
+    const wdWorldHooks& hooks = wdGetWorldHooks();
+    RenderScenery(true);
     for (wdControllerKind kind : {wdCTRL_UNIT, wdCTRL_SIMULATION, wdCTRL_GAME_MODE, wdCTRL_ENTITY, wdCTRL_GENERAL})
         RenderOf(kind);
     Call(hooks.m_WeatherEffects);
@@ -325,16 +332,7 @@ void fvWorldInstance::RenderSnapshotScene()
     qgEngineDx* engine = qgEngineDx::Get();
     if (engine != nullptr)
         engine->BeginScene();
-    Call(hooks.m_PrepareSky);
-    RenderOf(wdCTRL_TERRAIN);
-    if (Ask(hooks.m_IsTerrainShaderStepOn, false))
-        Call(hooks.m_TerrainShaderStep);
-    RenderOf(wdCTRL_PROTOTYPE);
-    Call(hooks.m_RenderRoads);
-    Call(hooks.m_RenderWater);
-    RenderOf(wdCTRL_SECTOR);
-    Call(hooks.m_RenderPrototypeExtra);
-    Call(hooks.m_RenderTerrainBorder);
+    RenderScenery(false);
     RenderOf(wdCTRL_SIMULATION);
     RenderOf(wdCTRL_ENTITY);
     Call(hooks.m_WeatherEffects);

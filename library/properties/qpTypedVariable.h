@@ -200,6 +200,21 @@ public:
     virtual bool SetValue(const T* value) = 0;
 
 protected:
+    // The store of every kind that keeps its value at an address: false without an address or when the check
+    // refused the value; what it accepted is stored unless it is already the target's own value.
+    bool CheckThenStoreAt(T* target, const T* value)
+    {
+        if (target == nullptr)
+            return false;
+        T scratch{};
+        const T* accepted = CheckStore(value, scratch);
+        if (accepted == nullptr)
+            return false;
+        if (accepted != target)
+            *target = *accepted;
+        return true;
+    }
+
     // The store check: null when refused, else what to store (the value, or its correction in scratch).
     // Clears qpEFlag_INHERITED on acceptance.
     const T* CheckStore(const T* value, T& scratch)

@@ -249,6 +249,9 @@ private:
     void FillVariableRows(qseListModel& list, const qkVector<void*>& values, const qkVString& names,
                           const qkVector<int32_t>& types, bool sorted);
     static qkString CurrentFolder();
+    // The folder of the current file (the name up to its last backslash), where the save dialogs start; the
+    // name itself when it has no backslash.
+    qkString CurrentFileFolder() const;
 
     static inline qseMain* s_Editor = nullptr;
     static inline bool s_RecreatePending = false;
