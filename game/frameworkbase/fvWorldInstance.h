@@ -2,7 +2,7 @@
 #pragma once
 
 #include "qkUniString.h"
-#include "wdWorldHooks.h"
+#include "wdControllerKind.h"
 #include "wdWorldInstanceBase.h"
 
 class wdControllerBase;
@@ -68,7 +68,7 @@ public:
 private:
     // The passes that the world's frame and the snapshot draw alike, in their one order: the sky's preparation,
     // the terrain with its shader step, the prototypes, the roads, the placement highlight (the frame's only),
-    // the water, the sectors, the prototypes' extra pass and the terrain's border.
+    // the water, the sectors, every controller's shadows and the terrain's border.
     void RenderScenery(bool placementHighlight);
 
     qkUniString m_SituationName;

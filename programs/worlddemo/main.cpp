@@ -1,6 +1,5 @@
 // worlddemo: starts the frame and the game world headless or in a window, with the real prototype controller and
 // the sample script project, runs frames, saves and loads.
-#include "CustomizeGraphicsHooks.h"
 #include "cLinkTable.h"
 #include "coRegister.h"
 #include "entClassRegistry.h"
@@ -16,11 +15,13 @@
 #include "proModuleTree.h"
 #include "proPrototypeCache.h"
 #include "proPrototypeController.h"
+#include "proSectorHooks.h"
 #include "qgEngineDx.h"
 #include "qgImageClass.h"
 #include "qkFileSystem.h"
 #include "qkINI.h"
 #include "qkINISection.h"
+#include "qkProgramUsage.h"
 #include "qkStreamIO.h"
 #include "qoWin32Manager.h"
 #include "qscRuntime.h"
@@ -28,9 +29,11 @@
 #include "qseMain.h"
 #include "secGraphicVH.h"
 #include "wdControllerBase.h"
+#include "wdGameModeHooks.h"
 #include "wdModuleBase.h"
+#include "wdOverlayHooks.h"
+#include "wdProgramHooks.h"
 #include "wdWorkFolder.h"
-#include "wdWorldHooks.h"
 
 #include <chrono>
 #include <cstdio>
@@ -261,21 +264,22 @@ bool WriteSnapshot(const char* file, int width, int height)
 // real one, which loads the sample design set.
 void FillHooks()
 {
-    wdWorldHooks& hooks = wdGetWorldHooks();
-    hooks.m_CreateController[wdCTRL_GENERAL] = Make<wdCTRL_GENERAL>;
-    hooks.m_CreateController[wdCTRL_ENTITY] = Make<wdCTRL_ENTITY>;
-    hooks.m_CreateController[wdCTRL_OVERLAY_WIDGET] = Make<wdCTRL_OVERLAY_WIDGET>;
-    hooks.m_CreateController[wdCTRL_TERRAIN] = Make<wdCTRL_TERRAIN>;
-    hooks.m_CreateController[wdCTRL_SECTOR] = Make<wdCTRL_SECTOR>;
-    hooks.m_CreateController[wdCTRL_ENVIRONMENT] = Make<wdCTRL_ENVIRONMENT>;
-    hooks.m_CreateController[wdCTRL_GAME_MODE] = Make<wdCTRL_GAME_MODE>;
+    wdProgramHooks& program = wdGetProgramHooks();
+    program.m_CreateController[wdCTRL_GENERAL] = Make<wdCTRL_GENERAL>;
+    program.m_CreateController[wdCTRL_ENTITY] = Make<wdCTRL_ENTITY>;
+    program.m_CreateController[wdCTRL_OVERLAY_WIDGET] = Make<wdCTRL_OVERLAY_WIDGET>;
+    program.m_CreateController[wdCTRL_TERRAIN] = Make<wdCTRL_TERRAIN>;
+    program.m_CreateController[wdCTRL_SECTOR] = Make<wdCTRL_SECTOR>;
+    program.m_CreateController[wdCTRL_ENVIRONMENT] = Make<wdCTRL_ENVIRONMENT>;
+    program.m_CreateController[wdCTRL_GAME_MODE] = Make<wdCTRL_GAME_MODE>;
     proPrototypeController::Register();
-    hooks.m_CreateController[wdCTRL_UNIT] = Make<wdCTRL_UNIT>;
-    hooks.m_CreateController[wdCTRL_SIMULATION] = Make<wdCTRL_SIMULATION>;
-    hooks.m_RenderSnapshot = WriteSnapshot;
-    hooks.m_IsLoadingScreenShown = [] { return true; };
-    // The customizable graphics load their parts' models through the sectors' loader.
-    GetCustomizeGraphicsHooks().m_LoadGraphicObject = secGraphicVH::LoadGraphicGroup;
+    program.m_CreateController[wdCTRL_UNIT] = Make<wdCTRL_UNIT>;
+    program.m_CreateController[wdCTRL_SIMULATION] = Make<wdCTRL_SIMULATION>;
+    wdGetOverlayHooks().m_RenderSnapshot = WriteSnapshot;
+    wdGetGameModeHooks().m_IsLoadingScreenShown = [] { return true; };
+    // The customizable graphics load their parts' models through the sectors' loader; the sectors have no
+    // controller of their own yet to fill it.
+    proGetSectorHooks().m_LoadGraphicObject = secGraphicVH::LoadGraphicGroup;
 }
 
 // What the prototype controller loaded at the world's start; false when it holds no prototype.
@@ -311,12 +315,10 @@ std::string Absolute(const std::string& start, const char* path)
     return start + "/" + path;
 }
 
-void PrintUsage()
-{
-    std::printf("usage: worlddemo [--frames N] [--save file.vhs] [--load file.vhs] [--cache] [--headless]\n"
-                "Runs the world on the data folder ../DATA beside the program folder. --cache starts the\n"
-                "prototypes from the cache ../Data/Prototype.dat that an earlier run wrote.\n");
-}
+const qkProgramUsage
+    s_Usage("worlddemo", "usage: worlddemo [--frames N] [--save file.vhs] [--load file.vhs] [--cache] [--headless]\n"
+                         "Runs the world on the data folder ../DATA beside the program folder. --cache starts the\n"
+                         "prototypes from the cache ../Data/Prototype.dat that an earlier run wrote.\n");
 
 } // namespace
 
@@ -326,6 +328,8 @@ int main(int argc, char** argv)
     const char* save = nullptr;
     const char* load = nullptr;
     bool useCache = false;
+    if (qkProgramUsage::AsksForHelp(argc, argv))
+        return s_Usage.Help();
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
@@ -339,10 +343,7 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "--headless") == 0)
             setenv("VH_WINDOW", "headless", 1);
         else
-        {
-            PrintUsage();
-            return 2;
-        }
+            return s_Usage.Wrong("unknown or incomplete option %s", argv[i]);
     }
     const std::string start = pfGetCurrentFolder();
     const std::string savePath = save != nullptr ? Absolute(start, save) : std::string();
