@@ -140,6 +140,11 @@ private:
     void AnalyseArray(qscSyntaxNode* node);
     void AnalyseIncrement(qscSyntaxNode* node);
     void AnalyseCondition(qscSyntaxNode* statement, qscSyntaxNode* condition);
+    void AnalyseLocalDeclaration(qscSyntaxNode* node);
+    void AnalyseDeclarators(qscSyntaxNode* list, int32_t type);
+    void AnalyseArguments(qscSyntaxNode* node);
+    void AnalyseAssignment(qscSyntaxNode* node);
+    void AnalyseOperator(qscSyntaxNode* node, bool binary);
     void ResolveVariable(qscSyntaxNode* node);
     void Generate(qscSyntaxNode* node);
     void GenerateChildren(qscSyntaxNode* node);
@@ -149,6 +154,10 @@ private:
     void GenerateIncrement(qscSyntaxNode* node);
     void GenerateArrayIndexes(qscSyntaxNode* node);
     void GenerateConditionJump(qscSyntaxNode* statement, qscSyntaxNode* condition);
+    void GenerateIfElse(qscSyntaxNode* node);
+    void GenerateWhile(qscSyntaxNode* node);
+    void GenerateFor(qscSyntaxNode* node);
+    void GenerateOperator(qscSyntaxNode* node, bool binary);
     void EmitOperand(const qscSyntaxNode* node);
     void EmitLocalSlot(int32_t local, const qscSyntaxNode* node);
     void EmitIndex(const qscSyntaxNode* index, int32_t copy, const qscSyntaxNode* array);

@@ -756,6 +756,10 @@ void qscScriptDecoder::LaneLayout(const Decoded& decoded, LaneOp& lane)
     lane.m_Layout[3] = static_cast<int32_t>(m_Shared->m_LayoutSelf.size()) - lane.m_Layout[2];
 }
 
+// The lane's builder and its runner stay one function each, though both are long: the builder is one switch
+// over the decoded forms, each case filling the same lane record, and the runner is the interpreter's inner
+// loop, whose dispatch, instruction pointer and frame stay in registers only while every form is handled in
+// the same function; split into calls, each step of a script would pay a call and reload its state.
 void qscScriptDecoder::BuildLane(int32_t ip, LaneOp& lane)
 {
     lane = {};

@@ -123,13 +123,7 @@ qkString qseMain::BuildProject() const
 
 void qseMain::SaveProject()
 {
-    qkString folder = m_CurrentFile;
-    for (int32_t i = static_cast<int32_t>(folder.GetLength()) - 1; i >= 0; --i)
-        if (folder[static_cast<uint32_t>(i)] == '\\')
-        {
-            folder.AssignRange(m_CurrentFile, 0, static_cast<uint32_t>(i));
-            break;
-        }
+    const qkString folder = CurrentFileFolder();
     qkString path;
     if (!m_Host->AskSavePath(folder.c_str(), path) || path.IsEmpty())
         return;

@@ -16,6 +16,7 @@
 #include "proModuleTree.h"
 #include "proPrototypeCache.h"
 #include "proPrototypeController.h"
+#include "proSectorHooks.h"
 #include "qgEngineDx.h"
 #include "qgImageClass.h"
 #include "qkFileSystem.h"
@@ -31,6 +32,7 @@
 #include "qseEditorHost.h"
 #include "qseMain.h"
 #include "secFrustumTest.h"
+#include "secGraphicVH.h"
 #include "wdControllerBase.h"
 #include "wdGameModeHooks.h"
 #include "wdModuleBase.h"
@@ -301,6 +303,9 @@ void FillHooks()
     wdGetOverlayHooks().m_RenderSnapshot = WriteSnapshot;
     // The overlay drawings cull with the sectors' sphere test until the sector controller puts it there.
     qmGetOverlayDrawHooks().m_IsSphereInFrustum = IsSphereInFrustum;
+    // The customizable graphics load their parts' models through the sectors' loader, which the sector
+    // controller will put there in its turn.
+    proGetSectorHooks().m_LoadGraphicObject = secGraphicVH::LoadGraphicGroup;
 }
 
 // The entries of the hooks tables that no subsystem of this program filled, one line each.
