@@ -2,6 +2,8 @@
 #include "gmoGameModeController.h"
 
 #include "gmoInGameScreenModule.h"
+#include "proSimulationHooks.h"
+#include "simSimulationController.h"
 #include "wdGameModeHooks.h"
 #include "wdProgramHooks.h"
 
@@ -40,6 +42,9 @@ bool gmoGameModeController::Ignite(const char* name)
 {
     wdControllerBase::Ignite(name);
     wdGetGameModeHooks().m_GetGameState = GetGameState;
+    // The free-technology switch that the cheat turns on frees the construction of every prototype; the
+    // simulation keeps it, beneath the prototypes, and the game mode, above both, hands it to them.
+    proGetSimulationHooks().m_IsFreeTechnologyOn = simSimulationController::IsFreeTechnologyOn;
     m_InGameScreen = new gmoInGameScreenModule(this);
     m_InGameScreen->Ignite("");
     return true;
@@ -54,6 +59,7 @@ void gmoGameModeController::Shutdown()
         m_InGameScreen = nullptr;
     }
     wdGetGameModeHooks().m_GetGameState = nullptr;
+    proGetSimulationHooks().m_IsFreeTechnologyOn = nullptr;
     wdControllerBase::Shutdown();
 }
 

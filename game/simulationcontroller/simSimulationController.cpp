@@ -5,8 +5,6 @@
 #include "coDebugMenu.h"
 #include "entManager.h"
 #include "genModuleChrono.h"
-#include "proFindPrototype.h"
-#include "proSimulationHooks.h"
 #include "qkFileZipDir.h"
 #include "qkProbase.h"
 #include "qkReportError.h"
@@ -40,6 +38,7 @@
 #include "wdGameModeHooks.h"
 #include "wdMessageCodes.h"
 #include "wdProgramHooks.h"
+#include "wdPrototypeHooks.h"
 #include "wdSimulationHooks.h"
 #include "wdSituation.h"
 
@@ -511,7 +510,6 @@ void simSimulationController::FillHooks()
     // The world's post-load pass over the entities, while the city update is off, is the controller's
     // LinkAllEntities.
     wdGetEntityHooks().m_EntitiesPostLoad = LinkAllEntities;
-    proGetSimulationHooks().m_IsFreeTechnologyOn = IsFreeTechnologyOn;
 }
 
 void simSimulationController::ClearHooks()
@@ -522,7 +520,6 @@ void simSimulationController::ClearHooks()
     hooks.m_ComputeAllActivitiesCulture = nullptr;
     hooks.m_IsCityUpdateOff = nullptr;
     wdGetEntityHooks().m_EntitiesPostLoad = nullptr;
-    proGetSimulationHooks().m_IsFreeTechnologyOn = nullptr;
 }
 
 bool simSimulationController::PostIgnite()
@@ -865,7 +862,7 @@ bool simSimulationController::PlaceZoneBuilding(int32_t kind, int32_t level)
     qkString name;
     if (!MakeZoneBuildingName(kind, level, name))
         return false;
-    if (proFindPrototype(name.c_str()) == nullptr)
+    if (!wdGetPrototypeHooks().m_HasPrototype(name.c_str()))
     {
         qkREPORT(wdMSG_WARNING, "[simSimulationController] PlaceZoneBuilding: no prototype <%s>", name.c_str());
         return false;

@@ -4,8 +4,10 @@
 
 #include "genModuleChrono.h"
 #include "gmoInGameScreenModule.h"
+#include "proSimulationHooks.h"
 #include "qkStreamBin.h"
 #include "simCity.h"
+#include "simSimulationController.h"
 #include "vhKeptHooks.h"
 #include "wdGameModeHooks.h"
 
@@ -27,6 +29,13 @@ TEST_F(gmoGameModeTest, TheControllerAnswersTheGameStateAndOwnsTheCityWhileItRun
     gmoGameModeController controller;
     ASSERT_TRUE(controller.Ignite(""));
     ASSERT_TRUE(wdGetGameModeHooks().m_GetGameState);
+    // The prototypes read the simulation's free-technology switch.
+    ASSERT_TRUE(proGetSimulationHooks().m_IsFreeTechnologyOn);
+    simSimulationController::ClearFreeTechnology();
+    EXPECT_FALSE(proGetSimulationHooks().m_IsFreeTechnologyOn());
+    EXPECT_TRUE(simSimulationController::SwitchFreeTechnologyOn());
+    EXPECT_TRUE(proGetSimulationHooks().m_IsFreeTechnologyOn());
+    simSimulationController::ClearFreeTechnology();
     gmoGameModeController::SetGameState(13);
     EXPECT_EQ(wdGetGameModeHooks().m_GetGameState(), 13);
     simCity* city = simCity::Get();
@@ -37,6 +46,7 @@ TEST_F(gmoGameModeTest, TheControllerAnswersTheGameStateAndOwnsTheCityWhileItRun
     controller.Shutdown();
     EXPECT_EQ(simCity::Get(), nullptr);
     EXPECT_FALSE(wdGetGameModeHooks().m_GetGameState);
+    EXPECT_FALSE(proGetSimulationHooks().m_IsFreeTechnologyOn);
 }
 
 TEST_F(gmoGameModeTest, TheCityIsUpdatedOnlyInGameFromThePlayTime)

@@ -7,7 +7,6 @@
 #include "fwkGlobalSettings.h"
 #include "fwkTestSupport.h"
 #include "proPrototypeController.h"
-#include "proSimulationHooks.h"
 #include "qkFileZipDir.h"
 #include "qkINI.h"
 #include "qkStreamBin.h"
@@ -179,15 +178,12 @@ TEST_F(simSimulationControllerTest, TheRealModulesAreNamedAndPublished)
     EXPECT_TRUE(hooks.m_ComputeAllActivitiesCulture);
     ASSERT_TRUE(hooks.m_IsCityUpdateOff);
     EXPECT_FALSE(hooks.m_IsCityUpdateOff());
-    ASSERT_TRUE(proGetSimulationHooks().m_IsFreeTechnologyOn);
-    EXPECT_FALSE(proGetSimulationHooks().m_IsFreeTechnologyOn());
     ASSERT_TRUE(hooks.m_SetPathFindingLoaded);
     hooks.m_SetPathFindingLoaded();
     EXPECT_TRUE(simModulePathFinding::Get()->AreMapsDirty());
     StopController();
     EXPECT_EQ(simModulePathFinding::Get(), nullptr);
     EXPECT_FALSE(wdGetSimulationHooks().m_RenderRoads);
-    EXPECT_FALSE(proGetSimulationHooks().m_IsFreeTechnologyOn);
 }
 
 TEST_F(simSimulationControllerTest, TheEditorRegistersOnlyTheSharedMenus)
