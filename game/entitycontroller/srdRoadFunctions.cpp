@@ -4,6 +4,8 @@
 #include "qgColor.h"
 #include "qgEngineDx.h"
 #include "qgShape3D.h"
+#include "srdMeshSegment.h"
+#include "srdRoadMeshPoint.h"
 
 #include <cmath>
 
@@ -112,6 +114,43 @@ uint32_t TrafficLoadColour(float t)
     if (t <= 0.5f)
         return qgColor::FromColorF(t, 1.0f, 0.0f, 0.5f).m_Value;
     return qgColor::FromColorF(1.0f, 1.0f - t, 0.0f, 0.5f).m_Value;
+}
+
+void CrossroadsArmDirection(const srdRoadMeshPoint& point, const srdMeshSegment& segment, P2f& direction, P2f& normal)
+{
+    const srdRoadMeshPoint* other = segment.GetOtherPoint(&point);
+    const float length = segment.GetLength();
+    if (other != nullptr && length >= 1e-6f)
+    {
+        const P3f& p = point.GetPosition();
+        const P3f& q = other->GetPosition();
+        direction = P2f((p.x - q.x) / length, (p.y - q.y) / length);
+    }
+    else
+    {
+        // A segment without length has no chord to divide: the direction into the point is the reverse of
+        // the segment's direction at it, which for such a segment follows its kept heading.
+        const float angle = segment.GetDirectionAt(&point);
+        direction = P2f(-std::cos(angle), -std::sin(angle));
+    }
+    normal = P2f(-direction.y, direction.x);
+}
+
+void CrossroadsCornerFrame(const srdRoadMeshPoint& point, const srdMeshSegment& first, const srdMeshSegment& second,
+                           P2f positions[3], P2f directions[2], P2f normals[2])
+{
+    const srdRoadMeshPoint* firstOther = first.GetOtherPoint(&point);
+    const srdRoadMeshPoint* secondOther = second.GetOtherPoint(&point);
+    const P3f& p = point.GetPosition();
+    positions[0] =
+        firstOther != nullptr ? P2f(firstOther->GetPosition().x, firstOther->GetPosition().y) : P2f(p.x, p.y);
+    positions[1] =
+        secondOther != nullptr ? P2f(secondOther->GetPosition().x, secondOther->GetPosition().y) : P2f(p.x, p.y);
+    positions[2] = P2f(p.x, p.y);
+    P2f unused;
+    CrossroadsArmDirection(point, first, directions[0], normals[0]);
+    CrossroadsArmDirection(point, second, directions[1], unused);
+    normals[1] = P2f(directions[1].y, -directions[1].x);
 }
 
 void srdRoadDebugLine(const P3f& from, const P3f& to, uint32_t colour)

@@ -8,6 +8,9 @@
 
 #include <cstdint>
 
+class srdMeshSegment;
+class srdRoadMeshPoint;
+
 // a modulo n in 0 .. n − 1 for any a; 0 when n ≤ 0 (there is no such range).
 int32_t PositiveModulo(int32_t a, int32_t n);
 int32_t ClampInt(int32_t value, int32_t lo, int32_t hi);
@@ -24,6 +27,14 @@ float SqDistPointSegment2D(const P2f& p, const P2f& a, const P2f& b, float& t);
 float Distance2D(const P2f& p, const P2f& q);
 // The colour of a traffic load: green through yellow to red, half transparent.
 uint32_t TrafficLoadColour(float t);
+
+// The unit direction into the point along the segment and its left normal (−direction.y, direction.x).
+void CrossroadsArmDirection(const srdRoadMeshPoint& point, const srdMeshSegment& segment, P2f& direction, P2f& normal);
+// The join of two segments at the point: positions 0 and 1 the segments' other ends, 2 the point; the two
+// directions into the point; normal 0 the left normal of the first direction, normal 1 the right normal
+// (direction.y, −direction.x) of the second.
+void CrossroadsCornerFrame(const srdRoadMeshPoint& point, const srdMeshSegment& first, const srdMeshSegment& second,
+                           P2f positions[3], P2f directions[2], P2f normals[2]);
 
 // A debugging line between the points, each raised by 10, in one colour.
 void srdRoadDebugLine(const P3f& from, const P3f& to, uint32_t colour);
