@@ -44,6 +44,14 @@ float OnPiece(float d0, float h0, float d1, float h1, float x)
     return h0 + (h1 - h0) * (x - d0) / run;
 }
 
+// The up-facing normal of a road piece of that run and rise along the chord direction.
+P3f PieceNormal(const P2f& direction, float run, float rise)
+{
+    const P3f n(-rise * direction.x, -rise * direction.y, run);
+    const float size = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+    return size >= 1e-6f ? P3f(n.x / size, n.y / size, n.z / size) : P3f(0.0f, 0.0f, 1.0f);
+}
+
 P2f Flat(const P3f& p)
 {
     return P2f(p.x, p.y);
@@ -552,54 +560,85 @@ bool srdMeshSegment::GetKeptRange(int32_t& first, int32_t& last) const
     return first >= 0;
 }
 
-float srdMeshSegment::GetHeightAt(float distance, bool extrapolate, P3f* normal) const
+namespace {
+
+float PointZ(const srdRoadMeshPoint* point)
 {
-    if (normal != nullptr)
+    return point != nullptr ? point->GetPosition().z : 0.0f;
+}
+
+template <bool WithNormal>
+float HeightAlong(const srdMeshSegment& segment, float distance, bool extrapolate, P3f* normal)
+{
+    if constexpr (WithNormal)
         *normal = P3f(0.0f, 0.0f, 1.0f);
-    const float startZ = StartZ();
-    const float endZ = EndZ();
-    if (distance <= m_fTrimStart)
+    if (distance <= segment.m_fTrimStart)
     {
+        const float startZ = PointZ(segment.m_pStart);
         if (distance > 0.0f && extrapolate)
-            return startZ + (m_fTrimStartHeight - startZ) * distance / m_fTrimStart;
+            return startZ + (segment.m_fTrimStartHeight - startZ) * distance / segment.m_fTrimStart;
         return startZ;
     }
-    if (distance >= m_fTrimEnd)
+    if (distance >= segment.m_fTrimEnd)
     {
-        if (distance < m_fLength && extrapolate)
-            return endZ + (distance - m_fLength) / (m_fTrimEnd - m_fLength) * (m_fTrimEndHeight - endZ);
+        const float endZ = PointZ(segment.m_pEnd);
+        if (distance < segment.m_fLength && extrapolate)
+            return endZ + (distance - segment.m_fLength) / (segment.m_fTrimEnd - segment.m_fLength) *
+                              (segment.m_fTrimEndHeight - endZ);
         return endZ;
     }
     // The polyline through the start trim, the kept points and the end trim; a distance on a vertex belongs
-    // to the piece that ends there.
-    float d0 = m_fTrimStart;
-    float h0 = m_fTrimStartHeight;
-    float d1 = m_fTrimEnd;
-    float h1 = m_fTrimEndHeight;
-    for (const srdProfilePoint& point : m_Profile)
+    // to the piece that ends there. The distances increase along the profile, so the walk skips the points
+    // within a step of the start trim, runs to the first point at or beyond the distance and steps back over
+    // those within a step of the end trim; the bounds are taken once, since this query runs every frame for
+    // everything that stands on the roads.
+    const bool keepAll = segment.m_pBridge != nullptr;
+    const float step = srdRoadParameters::GetActive().m_SubdivisionStep;
+    float d0 = segment.m_fTrimStart;
+    float h0 = segment.m_fTrimStartHeight;
+    float d1 = segment.m_fTrimEnd;
+    float h1 = segment.m_fTrimEndHeight;
+    const srdProfilePoint* const first = segment.m_Profile.data();
+    const srdProfilePoint* const last = first + segment.m_Profile.size();
+    if (first != last)
     {
-        if (!IsKept(point))
-            continue;
-        if (point.distance >= distance)
+        const float lowest = keepAll ? -FLT_MAX : segment.m_fTrimStart + step - 0.01f;
+        const float limit = keepAll ? FLT_MAX : segment.m_fTrimEnd - step + 0.01f;
+        const srdProfilePoint* point = first;
+        while (point != last && point->distance < lowest)
+            ++point;
+        const srdProfilePoint* const firstKept = point;
+        while (point != last && point->distance < distance)
+            ++point;
+        // The walk passes over the few points within a step of the end trim; they are stepped back here.
+        const srdProfilePoint* const closing = point;
+        while (point != firstKept && point[-1].distance > limit)
+            --point;
+        if (point != firstKept)
         {
-            d1 = point.distance;
-            h1 = point.height;
-            break;
+            d0 = point[-1].distance;
+            h0 = point[-1].height;
         }
-        d0 = point.distance;
-        h0 = point.height;
+        if (point == closing && point != last && point->distance <= limit)
+        {
+            d1 = point->distance;
+            h1 = point->height;
+        }
     }
     const float height = OnPiece(d0, h0, d1, h1, distance);
+    if constexpr (WithNormal)
+        *normal = PieceNormal(segment.GetChordDirection(), d1 - d0, h1 - h0);
+    return height < 0.0f ? PointZ(segment.m_pStart) : height;
+}
+
+} // namespace
+
+float srdMeshSegment::GetHeightAt(float distance, bool extrapolate, P3f* normal) const
+{
+    // Two forms of one walk, so that the common query without a normal pays for no normal.
     if (normal != nullptr)
-    {
-        const P2f dir = GetChordDirection();
-        const float rise = h1 - h0;
-        const float run = d1 - d0;
-        P3f n(-rise * dir.x, -rise * dir.y, run);
-        const float size = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-        *normal = size >= 1e-6f ? P3f(n.x / size, n.y / size, n.z / size) : P3f(0.0f, 0.0f, 1.0f);
-    }
-    return height < 0.0f ? startZ : height;
+        return HeightAlong<true>(*this, distance, extrapolate, normal);
+    return HeightAlong<false>(*this, distance, extrapolate, nullptr);
 }
 
 float srdMeshSegment::GetPointAtProjection(const P2f& position, bool extrapolate, P3f* normal) const

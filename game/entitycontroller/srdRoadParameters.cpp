@@ -9,8 +9,6 @@
 
 namespace {
 
-const srdRoadParameters* s_Published = nullptr;
-
 constexpr float s_PosingDefaults[srdROAD_TYPE_COUNT] = {50.0f, 75.0f, 100.0f, 100.0f};
 constexpr float s_UpkeepDefaults[srdROAD_TYPE_COUNT] = {1.0f, 1.5f, 2.0f, 2.0f};
 constexpr float s_DestructionDefaults[srdROAD_TYPE_COUNT] = {1.0f, 2.0f, 3.0f, 3.0f};
@@ -129,13 +127,13 @@ float srdRoadParameters::GetDestructionCost(int32_t type, float length) const
     return m_DestructionCost[ClampType(type)] * length / m_RoadScale;
 }
 
-const srdRoadParameters& srdRoadParameters::GetActive()
+const srdRoadParameters& srdRoadParameters::GetDefaults()
 {
     static const srdRoadParameters s_Defaults;
-    return s_Published != nullptr ? *s_Published : s_Defaults;
+    return s_Defaults;
 }
 
 void srdRoadParameters::Publish(const srdRoadParameters* parameters)
 {
-    s_Published = parameters;
+    s_Active = parameters;
 }

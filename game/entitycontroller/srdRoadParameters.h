@@ -35,9 +35,11 @@ public:
     float GetHalfWidth(int32_t type) const { return m_HalfWidth[ClampType(type)]; }
     static int32_t ClampType(int32_t type);
 
-    // The block the roads use: the one a road manager published, else a block of the defaults.
-    static const srdRoadParameters& GetActive();
+    // The block the roads use: the one a road manager published, else a block of the defaults. Inline, since
+    // the height queries along the roads ask for it on every call.
+    static const srdRoadParameters& GetActive() { return s_Active != nullptr ? *s_Active : GetDefaults(); }
     static void Publish(const srdRoadParameters* parameters);
+    static const srdRoadParameters& GetDefaults();
 
     float m_RoadScale;
     float m_OuterHalfWidth;
@@ -63,4 +65,6 @@ public:
 
 private:
     void BuildTexCoords();
+
+    static inline const srdRoadParameters* s_Active = nullptr;
 };

@@ -134,6 +134,63 @@ TEST(srdSegmentProfile, HeightsFollowTheKeptPointsAndTheirNormals)
     EXPECT_FLOAT_EQ(road.segment->GetHeightAt(5000.0f, false), 10.0f);
 }
 
+// The height between the trims as the polyline through the trims and the kept points, built the plain way.
+float ReferenceHeight(const srdMeshSegment& segment, float x)
+{
+    std::vector<std::pair<float, float>> vertices{{segment.GetTrimStart(), segment.m_fTrimStartHeight}};
+    for (const srdProfilePoint& p : segment.GetProfile())
+        if (segment.IsBridge() || (p.distance >= segment.GetTrimStart() + 2000.0f - 0.01f &&
+                                   p.distance <= segment.GetTrimEnd() - 2000.0f + 0.01f))
+            vertices.emplace_back(p.distance, p.height);
+    vertices.emplace_back(segment.GetTrimEnd(), segment.m_fTrimEndHeight);
+    for (size_t k = 1; k < vertices.size(); ++k)
+        if (vertices[k].first >= x)
+            return vertices[k - 1].second + (vertices[k].second - vertices[k - 1].second) *
+                                                (x - vertices[k - 1].first) /
+                                                (vertices[k].first - vertices[k - 1].first);
+    return vertices.back().second;
+}
+
+TEST(srdSegmentProfile, HeightsBetweenTheTrimsMatchThePlainPolyline)
+{
+    struct Case
+    {
+        const char* name;
+        Profile profile;
+        bool bridge;
+    };
+    const Case cases[] = {
+        {"no point", {}, false},
+        {"points near both trims are ignored",
+         {{900, 1500}, {400, 3500}, {700, 9000}, {300, 16500}, {800, 17500}},
+         false},
+        {"only ignored points", {{900, 2000}, {800, 17800}}, false},
+        {"every point counts on a bridge", {{900, 1500}, {400, 3500}, {800, 17500}}, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Straight road(20000.0f, 100.0f, 300.0f, 1000.0f, 19000.0f);
+        Set(*road.segment, c.profile);
+        if (c.bridge)
+        {
+            srdRoadSubPiece piece;
+            piece.m_Start = P3f(1000, 0, 900);
+            piece.m_End = P3f(19000, 0, 800);
+            road.segment->BuildBridge(nullptr, piece, {}, {});
+            Set(*road.segment, c.profile);
+        }
+        road.segment->m_fTrimStartHeight = 150.0f;
+        road.segment->m_fTrimEndHeight = 250.0f;
+        for (float x = 1000.5f; x < 19000.0f; x += 250.0f)
+            EXPECT_NEAR(road.segment->GetHeightAt(x, false), ReferenceHeight(*road.segment, x), 1e-3f) << x;
+        for (const auto& vertex : c.profile)
+            EXPECT_NEAR(road.segment->GetHeightAt(vertex.second, false), ReferenceHeight(*road.segment, vertex.second),
+                        1e-3f)
+                << vertex.second;
+    }
+}
+
 TEST(srdSegmentProfile, TrimHeightsStayLevelUnlessTheRoadWouldBeSteeperThan30Degrees)
 {
     struct Case
