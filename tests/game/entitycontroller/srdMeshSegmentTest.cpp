@@ -10,10 +10,12 @@
 #include "qkStreamBin.h"
 #include "smoMobilierSet.h"
 #include "srdRoadDecalList.h"
+#include "srdRoadHooks.h"
 #include "srdRoadMeshPoint.h"
 #include "srdRoadParameters.h"
 #include "srdRoadSubPiece.h"
 #include "srdTestNetwork.h"
+#include "vhKeptHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +77,22 @@ TEST(srdMeshSegment, HeadingLengthAndBoundsFollowThePoints)
             EXPECT_TRUE(std::isfinite(segment->GetCornerPoint(i).y));
         }
     }
+}
+
+TEST(srdMeshSegment, TheTravelTimeComesFromTheTrafficsSpeed)
+{
+    srdGetRoadHooks(); // the table exists before it is kept
+    vhKeptHooks kept;
+    srdGetRoadHooks().m_GetRoadSpeed = nullptr;
+    srdTestNetwork net;
+    srdMeshSegment* segment = net.Segment(net.Point(0, 0), net.Point(6000, 0), 2);
+    EXPECT_EQ(segment->m_fTravelTime, 0.0f); // no traffic simulation: no time
+    srdGetRoadHooks().m_GetRoadSpeed = [](int32_t type, float) { return type == 2 ? 1500.0f : 0.0f; };
+    segment->UpdateGeometry();
+    EXPECT_FLOAT_EQ(segment->m_fTravelTime, 4.0f);
+    segment->SetType(1); // a speed of 0 gives no time rather than an infinite one
+    segment->UpdateGeometry();
+    EXPECT_EQ(segment->m_fTravelTime, 0.0f);
 }
 
 TEST(srdMeshSegment, ANewSegmentWaitsForItsPoints)
