@@ -4,6 +4,7 @@
 #include "srdMeshSegment.h"
 #include "srdRoadGround.h"
 #include "srdRoadMeshPoint.h"
+#include "srdRoadParameters.h"
 
 #include <benchmark/benchmark.h>
 
@@ -52,6 +53,9 @@ std::vector<float> Distances()
 
 void BM_SegmentGetHeightAt(benchmark::State& state)
 {
+    // As in the game, where the road manager publishes its parameters block.
+    const srdRoadParameters parameters;
+    srdRoadParameters::Publish(&parameters);
     const ProfiledSegment road(static_cast<int32_t>(state.range(0)));
     const std::vector<float> distances = Distances();
     for (auto _ : state)
@@ -62,6 +66,7 @@ void BM_SegmentGetHeightAt(benchmark::State& state)
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * s_Queries);
+    srdRoadParameters::Publish(nullptr);
 }
 BENCHMARK(BM_SegmentGetHeightAt)->Arg(0)->Arg(5)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
 

@@ -592,8 +592,6 @@ float HeightAlong(const srdMeshSegment& segment, float distance, bool extrapolat
     // within a step of the start trim, runs to the first point at or beyond the distance and steps back over
     // those within a step of the end trim; the bounds are taken once, since this query runs every frame for
     // everything that stands on the roads.
-    const bool keepAll = segment.m_pBridge != nullptr;
-    const float step = srdRoadParameters::GetActive().m_SubdivisionStep;
     float d0 = segment.m_fTrimStart;
     float h0 = segment.m_fTrimStartHeight;
     float d1 = segment.m_fTrimEnd;
@@ -602,6 +600,8 @@ float HeightAlong(const srdMeshSegment& segment, float distance, bool extrapolat
     const srdProfilePoint* const last = first + segment.m_Profile.size();
     if (first != last)
     {
+        const bool keepAll = segment.m_pBridge != nullptr;
+        const float step = srdRoadParameters::GetActive().m_SubdivisionStep;
         const float lowest = keepAll ? -FLT_MAX : segment.m_fTrimStart + step - 0.01f;
         const float limit = keepAll ? FLT_MAX : segment.m_fTrimEnd - step + 0.01f;
         const srdProfilePoint* point = first;
