@@ -32,6 +32,7 @@ const struct
     {"wdGameModeHooks.GetGameState", "game mode"},
     {"wdGameModeHooks.StartGameModeInterface", "game mode"},
     {"wdGameModeHooks.EnterGame", "game mode"},
+    {"wdGameModeHooks.UpdateGameModeScreen", "game mode"},
     {"wdGameModeHooks.PrepareGameModeLoad", "game mode"},
     {"wdGameModeHooks.ShowLoadingProgress", "game mode"},
     {"wdGameModeHooks.ClearLoadingScreenFlag", "game mode"},
