@@ -66,6 +66,7 @@ const struct
     {"wdProgramHooks.StopSoundEngine", "general"},
     {"wdProgramHooks.IgniteGraphicsOptions", "general"},
     {"wdProgramHooks.GetGraphicsResolution", "general"},
+    {"wdProgramHooks.CreateSystemInfo", "general"},
     {"wdProgramHooks.StartVideo", "general"},
     {"wdProgramHooks.PlayIntroVideos", "general"},
     {"wdProgramHooks.StopVideo", "general"},
