@@ -440,6 +440,12 @@ void proPrototype::UpdatePresenceFlags()
     m_HasTransmitterHotel = m_TransmitterHotel != nullptr;
 }
 
+void proPrototype::LinkEventsIntoAction()
+{
+    if (m_TransmitterAction != nullptr && m_Events != nullptr)
+        m_TransmitterAction->LinkEvents(*m_Events);
+}
+
 bool proPrototype::LoadIni(qkINI& ini)
 {
     auto text = [&ini](const char* section, const char* key, const char* defaultText) -> qkString {
@@ -490,6 +496,7 @@ bool proPrototype::LoadIni(qkINI& ini)
         CreateRecord(m_TransmitterActivity)->LoadIni(ini);
     if (hasKey("EVENT", "event0"))
         CreateRecord(m_Events)->LoadIni(ini);
+    LinkEventsIntoAction();
 
     // 5. Actor; an animation section makes the unit an animated actor.
     m_IsSgActor = ini.GetBool("IDENTITY", "SgActor", false);
@@ -665,6 +672,8 @@ bool proPrototype::SerializeRecord(qkStreamIO& stream, bool linked)
     io.Record(m_TransmitterJob);
     io.Record(m_TransmitterActivity);
     io.Record(m_Events);
+    if (reading && io.Ok())
+        LinkEventsIntoAction();
     io.Record(m_AnimationSet);
     io.Record(m_PuppetLink);
     io.Entries(m_EntryList1, 1);

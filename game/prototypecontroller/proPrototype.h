@@ -342,6 +342,8 @@ public:
 
 private:
     void DeleteSubRecords();
+    // The event list, once read from the design file or the cache, gives the action emitter its event actions.
+    void LinkEventsIntoAction();
     bool SerializeRecord(qkStreamIO& stream, bool linked);
 
     static inline const lcDataHandlerL* s_Texts = nullptr;
