@@ -5,6 +5,7 @@
 #include "fvEditorFrameWndMenu.h"
 #include "fvWin32Manager.h"
 #include "fwkGlobalSettings.h"
+#include "pfDiskPath.h"
 #include "pfDisplayMode.h"
 #include "pfFile.h"
 #include "pfMenu.h"
@@ -196,7 +197,7 @@ void fwkFrameWnd::LoadLoadingPicture(qgEngineDx& engine)
     // screen blank and the start goes on.
     if (!qkFileExists(disk, false))
     {
-        qkREPORT(wdMSG_WARNING, "[fwkFrameWnd] no loading picture %s", disk.c_str());
+        qkREPORT(wdMSG_WARNING, "[fwkFrameWnd] no loading picture %s", pfDisplayPath(disk.c_str()).c_str());
         return;
     }
     qgImageClass* image = qkNEW(0, qgImageClass);
@@ -207,7 +208,8 @@ void fwkFrameWnd::LoadLoadingPicture(qgEngineDx& engine)
         s_Frame.m_LoadingPicture = image;
         return;
     }
-    qkREPORT(wdMSG_WARNING, "[fwkFrameWnd] the loading picture %s could not be loaded", disk.c_str());
+    qkREPORT(wdMSG_WARNING, "[fwkFrameWnd] the loading picture %s could not be loaded",
+             pfDisplayPath(disk.c_str()).c_str());
     qkDELETE(image);
 }
 

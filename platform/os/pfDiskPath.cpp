@@ -690,3 +690,12 @@ void pfDiskPathFlushCache()
     std::lock_guard<std::mutex> guard(C().m_Lock);
     FlushLocked();
 }
+
+std::string pfDisplayPath(const char* name)
+{
+    std::string shown = name != nullptr ? name : "";
+    for (char& c : shown)
+        if (c == '\\')
+            c = '/';
+    return shown;
+}
