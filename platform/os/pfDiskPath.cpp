@@ -693,9 +693,7 @@ void pfDiskPathFlushCache()
 
 std::string pfDisplayPath(const char* name)
 {
-    std::string shown = name != nullptr ? name : "";
-    for (char& c : shown)
-        if (c == '\\')
-            c = '/';
-    return shown;
+    if (name == nullptr || name[0] == 0)
+        return std::string();
+    return pfDiskPath(name);
 }
