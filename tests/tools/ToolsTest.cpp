@@ -2,6 +2,7 @@
 // project's InitGame and its processes, protolist lists the sample design set as the game loads it.
 #include "vhRunProgram.h"
 #include "vhTempFolder.h"
+#include "vhTestPath.h"
 
 #include <gtest/gtest.h>
 

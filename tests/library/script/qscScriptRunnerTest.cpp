@@ -3,6 +3,7 @@
 #include "qkVString.h"
 #include "qscRuntime.h"
 #include "qscScriptTestSupport.h"
+#include "vhTestPath.h"
 
 #include <gtest/gtest.h>
 
