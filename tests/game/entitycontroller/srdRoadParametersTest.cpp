@@ -4,6 +4,7 @@
 
 #include "qkINI.h"
 #include "vhTempFolder.h"
+#include "vhTestPath.h"
 
 #include <gtest/gtest.h>
 
@@ -136,7 +137,7 @@ TEST_F(srdRoadParametersFile, ReadCostsTakesTheTwelveKeysAndDefaultsForTheMissin
 TEST(srdRoadParametersSample, TheSampleSettingsGiveTheDefaultCosts)
 {
     qkINI ini;
-    ASSERT_TRUE(ini.Load(qkString(VH_DATA_DIR "/DefaultGlobal.INI"), true, true));
+    ASSERT_TRUE(ini.Load(qkString((std::string(VH_DATA_DIR) + "/DefaultGlobal.INI").c_str()), true, true));
     srdRoadManager manager;
     manager.ReadSettings(&ini);
     const float posing[4] = {50.0f, 75.0f, 100.0f, 100.0f};

@@ -8,6 +8,7 @@
 #include "qkFileZipDir.h"
 #include "qkFileZipDirTable.h"
 #include "qkStreamBin.h"
+#include "vhTestPath.h"
 #include "wdWorkFolder.h"
 
 #include <gtest/gtest.h>
