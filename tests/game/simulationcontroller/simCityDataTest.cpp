@@ -7,6 +7,8 @@
 #include "simScenarioE3.h"
 #include "simTownSettings.h"
 
+#include "vhTestPath.h"
+
 #include <gtest/gtest.h>
 
 #include <string>

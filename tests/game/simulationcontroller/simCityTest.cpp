@@ -20,6 +20,8 @@
 #include "simSimulationController.h"
 #include "simTownSettings.h"
 
+#include "vhTestPath.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>

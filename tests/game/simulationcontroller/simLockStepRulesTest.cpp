@@ -1,4 +1,6 @@
 // Tests of the lock-step rules in the simulation's sources: no draw from the C library's generator.
+#include "vhTestPath.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>

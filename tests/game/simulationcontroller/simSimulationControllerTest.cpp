@@ -25,6 +25,8 @@
 #include "wdSimulationHooks.h"
 #include "wdSituation.h"
 
+#include "vhTestPath.h"
+
 #include <gtest/gtest.h>
 
 #include <numeric>
