@@ -105,6 +105,11 @@ struct wdWorldHooks
     void (*m_SetReflectionTexture)(const void* texture) = nullptr;
     void (*m_SetClockScreenShotFlag)(bool on) = nullptr; // the game clock, during tiled screenshots
     const char* (*m_GetPlayerProfileName)() = nullptr;   // the current player profile
+    // The environment's ambient colour and sun light applied to the device (the terrain draws in it).
+    void (*m_ApplyEnvironmentLighting)() = nullptr;
+    // The network layer: whether a network session is open (no session without the hook). Commands that
+    // change the map for one machine only, such as the terrain's reset, refuse to run in one.
+    bool (*m_IsNetworkSession)() = nullptr;
 
     // The game world's load and save.
     void (*m_StopAllSounds)() = nullptr;
