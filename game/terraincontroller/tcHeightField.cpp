@@ -526,7 +526,12 @@ bool tcHeightField::Serialize(qkStreamIO& stream)
     else if (version < 4)
         RebuildSlopeMapWithOverrides();
     if (version == 5)
-        m_LandCount = block.m_LandCount;
+    {
+        // The saved count gives the ratio too: a ratio left at the reset's 1.0 would misstate every per-area
+        // value of the city until the next count.
+        m_LandCount = std::min(block.m_LandCount, cells);
+        m_LandRatio = float(m_LandCount) / float(cells);
+    }
     else
         CountLand();
     RecomputeHighest();

@@ -253,7 +253,9 @@ TEST(tcHeightFieldTest, SavedFieldReadsBackAndSavesTheSameBytes)
     MakeRamp(field);
     field.GetOccupationMap().At(2, 1) = 7;
     field.GetSlopeOverrides().At(1, 2) = 2;
+    field.GetHeights().At(0, 3) = 5000;
     field.CountLand();
+    ASSERT_FLOAT_EQ(field.GetLandRatio(), 1.0f / 16.0f);
     const std::vector<uint8_t> first = Saved(field);
 
     tcHeightField loaded;
@@ -265,7 +267,8 @@ TEST(tcHeightFieldTest, SavedFieldReadsBackAndSavesTheSameBytes)
     EXPECT_EQ(loaded.GetHeights().At(3, 2), uint16_t(Raw(3, 2)));
     EXPECT_EQ(loaded.GetOccupationMap().At(2, 1), 7);
     EXPECT_EQ(loaded.GetLandCount(), field.GetLandCount());
-    EXPECT_EQ(loaded.GetHighestRaw(), uint16_t(Raw(3, 3)));
+    EXPECT_FLOAT_EQ(loaded.GetLandRatio(), field.GetLandRatio());
+    EXPECT_EQ(loaded.GetHighestRaw(), 5000);
     EXPECT_EQ(Saved(loaded), first);
 }
 
