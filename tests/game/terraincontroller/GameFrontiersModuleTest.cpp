@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
@@ -216,8 +219,11 @@ TEST_F(GameFrontiersModuleTest, TheBlockReadsBackInEachVersion)
 
 TEST_F(GameFrontiersModuleTest, TheSampleSettingsGiveEveryCameraTypeItsBand)
 {
+    std::ifstream file(VH_DATA_DIR "/GameFrontiers.ini", std::ios::binary);
+    ASSERT_TRUE(file.good());
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     qkINI settings;
-    ASSERT_TRUE(settings.Load(qkString(VH_FIXTURES_DIR "/../../data/GameFrontiers.ini"), false, false));
+    settings.Parse(qkString(text.c_str()), false);
     m_Frontiers->ReadSettings(settings);
     for (int side = 0; side < 4; ++side)
         EXPECT_FLOAT_EQ(m_Frontiers->m_IniSizes[side], 4000.0f);
