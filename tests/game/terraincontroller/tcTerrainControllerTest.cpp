@@ -2,9 +2,13 @@
 #include "tcTerrainController.h"
 #include "GameFrontiersModule.h"
 #include "TerrainBorderModule.h"
+#include "coDebugMenu.h"
 #include "pfMessageBox.h"
+#include "qgEngineDx.h"
 #include "qkFileZipDir.h"
+#include "qkINI.h"
 #include "qkStreamBin.h"
+#include "qmOverlayDraw.h"
 #include "qmRay.h"
 #include "tcHeightField.h"
 #include "tcTerrainInfoMap.h"
@@ -42,6 +46,7 @@ protected:
     {
         m_Terrain->Shutdown();
         delete m_Terrain;
+        EXPECT_EQ(qmGetOverlayDrawHooks().m_SnapToGround, nullptr);
         pfSetMessageBoxAnswer(pfMessageBoxAnswer::None);
         wdGetWorldHooks().m_IsNetworkSession = nullptr;
     }
@@ -139,6 +144,11 @@ TEST_F(tcTerrainControllerTest, IgniteMakesTheSixModulesInOrderAndAFlatMap)
     EXPECT_FLOAT_EQ(m_Terrain->GetBaseHeight(), 4096.0f);
     EXPECT_FLOAT_EQ(m_Terrain->GetWaterHeight(), 3750.0f);
     EXPECT_FLOAT_EQ(m_Terrain->GetHeightField()->GetLandRatio(), 1.0f);
+    // The overlay drawings stand their circles on this ground.
+    ASSERT_NE(qmGetOverlayDrawHooks().m_SnapToGround, nullptr);
+    P3f point(100.0f, 200.0f, -7.0f);
+    qmGetOverlayDrawHooks().m_SnapToGround(point);
+    EXPECT_FLOAT_EQ(point.z, 4096.0f);
 }
 
 TEST_F(tcTerrainControllerTest, PatchGridIsTheFloorOfCellsOverPatchSize)
@@ -409,4 +419,49 @@ TEST_F(tcTerrainControllerTest, AHeightBlockUnlikeTheMapFailsTheLoad)
     entries["TerrainController.situation"] = DimensionWords(100, 192, 800.0f, 1.0f, 8);
     Write(path, entries);
     EXPECT_FALSE(Load(*m_Terrain, path));
+}
+
+TEST(tcTerrainControllerStart, TheSwitchTheDebugCommandsAndTheFirstFrame)
+{
+    struct Case
+    {
+        const char* m_Name;
+        const char* m_Settings;
+        bool m_Editor;
+        bool m_Render;
+        uint32_t m_Categories, m_Commands;
+    } cases[] = {
+        {"the game, no settings", nullptr, false, true, 1, 5},
+        {"the game, terrain drawing off", "[GRAPHICS]\nTerrainRender=0\n", false, false, 1, 5},
+        {"the editor", "[GRAPHICS]\nTerrainRender=1\n", true, true, 0, 1},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.m_Name);
+        qkINI settings;
+        if (k.m_Settings != nullptr)
+            settings.Parse(qkString(k.m_Settings), false);
+        tcTerrainController::SetUserSettings(k.m_Settings != nullptr ? &settings : nullptr);
+        tcTerrainController::SetEditorMode(k.m_Editor);
+        qgEngineDx* engine = qgEngineDx::Create();
+        {
+            coDebugMenu menu(nullptr, nullptr);
+            tcTerrainController terrain;
+            terrain.Ignite("");
+            EXPECT_EQ(terrain.IsTerrainRenderOn(), k.m_Render);
+            EXPECT_EQ(menu.GetCategoryCount(), k.m_Categories);
+            EXPECT_EQ(menu.GetCommandCount(), k.m_Commands);
+            // The first frame only clears its flag; the next one sets the world matrix when drawing is on.
+            const uint32_t before = engine->GetDeviceCounters().m_WorldMatrixSets;
+            terrain.Render();
+            EXPECT_FALSE(terrain.IsFirstFrame());
+            EXPECT_EQ(engine->GetDeviceCounters().m_WorldMatrixSets, before);
+            terrain.Render();
+            EXPECT_EQ(engine->GetDeviceCounters().m_WorldMatrixSets, before + (k.m_Render ? 1u : 0u));
+            terrain.Shutdown();
+        }
+        qgEngineDx::Destroy();
+    }
+    tcTerrainController::SetUserSettings(nullptr);
+    tcTerrainController::SetEditorMode(false);
 }
