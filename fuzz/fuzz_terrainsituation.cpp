@@ -163,8 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 0:
         Dimensions(terrain, body, length);
         break;
-    case 1:
-    {
+    case 1: {
         // Two bytes give a small map's size, the rest is the module's block.
         if (length < 2)
             return 0;
@@ -181,8 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Query(terrain, body, length);
         break;
     }
-    default:
-    {
+    default: {
         qkStreamBin stream;
         FuzzAttachInput(stream, body, length, 1u << 20);
         if (terrain.GetFrontiersModule()->Serialize(stream))
