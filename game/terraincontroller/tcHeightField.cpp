@@ -83,75 +83,59 @@ void tcHeightField::SetGeometry(float cellSize, float heightScale)
     m_CellSize = std::isfinite(cellSize) && cellSize > 0.0f ? cellSize : 800.0f;
     m_InvCellSize = 1.0f / m_CellSize;
     m_HeightScale = std::isfinite(heightScale) ? heightScale : 1.0f;
+    UpdateBounds();
+}
+
+void tcHeightField::UpdateBounds()
+{
+    const uint32_t width = m_Heights.GetWidth();
+    const uint32_t height = m_Heights.GetHeight();
+    m_MaxX = width > 0 ? float(width) * m_CellSize - m_CellSize : 0.0f;
+    m_MaxY = height > 0 ? float(height) * m_CellSize - m_CellSize : 0.0f;
+    m_LastCol = width > 0 ? int32_t(width) - 1 : 0;
+    m_LastRow = height > 0 ? int32_t(height) - 1 : 0;
 }
 
 bool tcHeightField::FindTriangle(float x, float y, Triangle& out) const
 {
-    const uint32_t width = m_Heights.GetWidth();
-    const uint32_t height = m_Heights.GetHeight();
+    const int32_t width = int32_t(m_Heights.GetWidth());
+    const int32_t height = int32_t(m_Heights.GetHeight());
     if (m_Heights.GetData() == nullptr || width == 0 || height == 0)
         return false;
     x = Finite(x);
     y = Finite(y);
     const float maxX = float(width) * m_CellSize - m_CellSize;
     const float maxY = float(height) * m_CellSize - m_CellSize;
-    if (x < 0.0f)
-        x = 0.0f;
-    if (x > maxX)
-        x = maxX;
-    if (y < 0.0f)
-        y = 0.0f;
-    if (y > maxY)
-        y = maxY;
+    x = x < 0.0f ? 0.0f : x;
+    x = x > maxX ? maxX : x;
+    y = y < 0.0f ? 0.0f : y;
+    y = y > maxY ? maxY : y;
     // One reciprocal multiplication for the cell index; rounding never takes it past the last sample.
-    const int32_t col = std::min(int32_t(x * m_InvCellSize), int32_t(width) - 1);
-    const int32_t row = std::min(int32_t(y * m_InvCellSize), int32_t(height) - 1);
+    const int32_t col = std::min(int32_t(x * m_InvCellSize), width - 1);
+    const int32_t row = std::min(int32_t(y * m_InvCellSize), height - 1);
     const float dx = x - float(col) * m_CellSize;
     const float dy = y - float(row) * m_CellSize;
-    const int32_t nextCol = (col + 1) % int32_t(width);
-    const int32_t nextRow = (row + 1) % int32_t(height);
-    if (dx + dy < m_CellSize)
-    {
-        out.m_Base[0] = col;
-        out.m_Base[1] = row;
-        out.m_XCorner[0] = nextCol;
-        out.m_XCorner[1] = row;
-        out.m_YCorner[0] = col;
-        out.m_YCorner[1] = nextRow;
-        out.m_WeightX = dx / m_CellSize;
-        out.m_WeightY = dy / m_CellSize;
-        out.m_Upper = false;
-    }
-    else
-    {
-        out.m_Base[0] = nextCol;
-        out.m_Base[1] = nextRow;
-        out.m_XCorner[0] = col;
-        out.m_XCorner[1] = nextRow;
-        out.m_YCorner[0] = nextCol;
-        out.m_YCorner[1] = row;
-        out.m_WeightX = (m_CellSize - dx) / m_CellSize;
-        out.m_WeightY = (m_CellSize - dy) / m_CellSize;
-        out.m_Upper = true;
-    }
+    const int32_t nextCol = col + 1 < width ? col + 1 : 0;
+    const int32_t nextRow = row + 1 < height ? row + 1 : 0;
+    // The choice of the triangle is made without a branch: the points of a frame fall on either side at random.
+    const bool upper = !(dx + dy < m_CellSize);
+    const float fx = dx * m_InvCellSize;
+    const float fy = dy * m_InvCellSize;
+    out.m_Base[0] = upper ? nextCol : col;
+    out.m_Base[1] = upper ? nextRow : row;
+    out.m_XCorner[0] = upper ? col : nextCol;
+    out.m_XCorner[1] = upper ? nextRow : row;
+    out.m_YCorner[0] = upper ? nextCol : col;
+    out.m_YCorner[1] = upper ? row : nextRow;
+    out.m_WeightX = upper ? 1.0f - fx : fx;
+    out.m_WeightY = upper ? 1.0f - fy : fy;
+    out.m_Upper = upper;
     return true;
 }
 
 float tcHeightField::Scaled(const int32_t corner[2]) const
 {
     return float(m_Heights.At(uint32_t(corner[0]), uint32_t(corner[1]))) * m_HeightScale;
-}
-
-void tcHeightField::GetHeight(float x, float y, float& out) const
-{
-    Triangle t;
-    if (!FindTriangle(x, y, t))
-    {
-        out = 0.0f;
-        return;
-    }
-    const float base = Scaled(t.m_Base);
-    out = base + t.m_WeightX * (Scaled(t.m_XCorner) - base) + t.m_WeightY * (Scaled(t.m_YCorner) - base);
 }
 
 void tcHeightField::GetHeightAndNormal(P3f& point, P3f& normal) const
@@ -282,6 +266,7 @@ bool tcHeightField::Reset(uint32_t width, uint32_t height, float value)
         std::memset(m_Occupation.GetData(), 0, size_t(width) * height);
     }
     m_HighestRaw = sized ? raw : 0;
+    UpdateBounds();
     TakeChangeTime();
     m_LandCount = 0;
     m_LandRatio = 1.0f;
@@ -495,8 +480,12 @@ bool tcHeightField::Serialize(qkStreamIO& stream)
 
     // The block is whole: it replaces the grids.
     const uint32_t cells = block.m_Width * block.m_Height;
-    if (!m_Heights.Resize(block.m_Width, block.m_Height) || !m_Occupation.Resize(block.m_Width, block.m_Height) ||
-        !m_Overrides.Resize(block.m_Width, block.m_Height))
+    const bool resized = m_Heights.Resize(block.m_Width, block.m_Height) &&
+                         m_Occupation.Resize(block.m_Width, block.m_Height) &&
+                         m_Overrides.Resize(block.m_Width, block.m_Height);
+    // The query's clamp follows the heights' size, whatever became of the other grids.
+    UpdateBounds();
+    if (!resized)
     {
         qkREPORT(qkERR_OUT_OF_MEMORY, "tcHeightField: no memory for a grid of %u x %u samples", block.m_Width,
                  block.m_Height);

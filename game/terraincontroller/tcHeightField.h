@@ -4,6 +4,9 @@
 #include "P3f.h"
 #include "qmArray2.h"
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstdint>
 
 class qkStreamIO;
@@ -37,7 +40,7 @@ public:
     float GetHeightScale() const { return m_HeightScale; }
 
     // The interpolated world height at (x, y), on the triangle of the cell that holds the point; the cell is
-    // split along its diagonal from (col, row + 1) to (col + 1, row).
+    // split along its diagonal from (col, row + 1) to (col + 1, row). Inline, below the class.
     void GetHeight(float x, float y, float& out) const;
     float GetHeight(float x, float y) const
     {
@@ -91,6 +94,8 @@ public:
 
     uint32_t GetGridWidth() const { return m_Heights.GetWidth(); }
     uint32_t GetGridHeight() const { return m_Heights.GetHeight(); }
+    // The raw heights, for the brushes and the entity manager to write; their size changes only through Reset
+    // and Serialize, which keep the query's clamp.
     qmArray2<uint16_t>& GetHeights() { return m_Heights; }
     const qmArray2<uint16_t>& GetHeights() const { return m_Heights; }
     const qmArray2<float>& GetSlopeMap() const { return m_SlopeMap; }
@@ -117,6 +122,7 @@ private:
     bool FindTriangle(float x, float y, Triangle& out) const;
     float Scaled(const int32_t corner[2]) const;
     void TakeChangeTime();
+    void UpdateBounds();
     void RecomputeHighest();
 
     qmArray2<uint16_t> m_Heights;
@@ -131,7 +137,51 @@ private:
     float m_InvCellSize = 1.0f / 800.0f;
     float m_HeightScale = 1.0f;
     float m_SlopeMax = 500.0f;
+    // The clamp of the height query: the last sample's world position and indices, kept by UpdateBounds.
+    float m_MaxX = 0.0f;
+    float m_MaxY = 0.0f;
+    int32_t m_LastCol = 0;
+    int32_t m_LastRow = 0;
     uint16_t m_HighestRaw = 0;
     uint32_t m_ExpectedWidth = 0;
     uint32_t m_ExpectedHeight = 0;
 };
+
+// Defined here so that the loops of the many callers (every object on the ground, every frame) keep it inline.
+inline void tcHeightField::GetHeight(float x, float y, float& out) const
+{
+    // The same triangle as FindTriangle, read through offsets from the sample (col, row).
+    const uint16_t* heights = m_Heights.GetData();
+    if (heights == nullptr)
+    {
+        out = 0.0f;
+        return;
+    }
+    x = std::isfinite(x) ? x : 0.0f;
+    y = std::isfinite(y) ? y : 0.0f;
+    x = std::min(std::max(x, 0.0f), m_MaxX);
+    y = std::min(std::max(y, 0.0f), m_MaxY);
+    const int32_t width = int32_t(m_Heights.GetWidth());
+    const int32_t col = std::min(int32_t(x * m_InvCellSize), m_LastCol);
+    const int32_t row = std::min(int32_t(y * m_InvCellSize), m_LastRow);
+    const float dx = x - float(col) * m_CellSize;
+    const float dy = y - float(row) * m_CellSize;
+    // The neighbours of the last column and row wrap to the first; they carry no weight there.
+    const int32_t right = col < m_LastCol ? 1 : -m_LastCol;
+    const int32_t down = row < m_LastRow ? width : -m_LastRow * width;
+    const uint16_t* corner = heights + col + row * width;
+    // All four corners are read and both triangles' heights made before one is taken: the points of a frame
+    // fall on either side at random, and a mispredicted branch would wait for each read in turn.
+    const float h00 = corner[0];
+    const float h10 = corner[right];
+    const float h01 = corner[down];
+    const float h11 = corner[right + down];
+    const float fx = dx * m_InvCellSize;
+    const float fy = dy * m_InvCellSize;
+    const float lower = h00 + fx * (h10 - h00) + fy * (h01 - h00);
+    const float upper = h11 + (1.0f - fx) * (h01 - h11) + (1.0f - fy) * (h10 - h11);
+    // A mask takes one of the two; compilers turn a plain choice back into a branch.
+    const uint32_t mask = 0u - uint32_t(dx + dy < m_CellSize);
+    const uint32_t chosen = (std::bit_cast<uint32_t>(lower) & mask) | (std::bit_cast<uint32_t>(upper) & ~mask);
+    out = std::bit_cast<float>(chosen) * m_HeightScale;
+}

@@ -143,6 +143,7 @@ tcTerrainController::tcTerrainController()
 tcTerrainController::~tcTerrainController()
 {
     // The modules belong to Shutdown; a controller that never shut down still frees what it made.
+    m_HeightField = nullptr;
     qkDELETE(m_TerrainModule);
     qkDELETE(m_WaterModule);
     qkDELETE(m_BorderModule);
@@ -214,6 +215,7 @@ void tcTerrainController::Init()
     m_Dimensions.ComputePatches();
     m_TerrainModule = qkNEW(0, tcTerrainModule, this);
     m_TerrainModule->Ignite("");
+    m_HeightField = m_TerrainModule->GetHeightField();
     m_WaterModule = qkNEW(0, tcWaterModule, this);
     m_WaterModule->Ignite("");
     m_BorderModule = qkNEW(0, TerrainBorderModule, this);
@@ -276,6 +278,7 @@ bool tcTerrainController::PostIgnite()
 void tcTerrainController::Shutdown()
 {
     ClearHooks();
+    m_HeightField = nullptr;
     wdModuleBase* modules[] = {m_TerrainModule, m_WaterModule, m_BorderModule,
                                m_ShaderModule,  m_BrushModule, m_FrontiersModule};
     for (wdModuleBase* module : modules)
@@ -492,31 +495,6 @@ bool tcTerrainController::ConfirmResetTerrain(uint32_t size)
         return false;
     ResetTerrain(size);
     return true;
-}
-
-tcHeightField* tcTerrainController::GetHeightField() const
-{
-    return m_TerrainModule != nullptr ? m_TerrainModule->GetHeightField() : nullptr;
-}
-
-void tcTerrainController::GetHeight(float x, float y, float& out) const
-{
-    if (const tcHeightField* field = GetHeightField())
-        field->GetHeight(x, y, out);
-    else
-        out = 0.0f;
-}
-
-float tcTerrainController::GetHeight(float x, float y) const
-{
-    float height = 0.0f;
-    GetHeight(x, y, height);
-    return height;
-}
-
-void tcTerrainController::SnapToGround(P3f& point) const
-{
-    GetHeight(point.x, point.y, point.z);
 }
 
 void tcTerrainController::GetHeightAndNormal(P3f& point, P3f& normal) const

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "P3f.h"
+#include "tcHeightField.h"
 #include "tcMapDimensions.h"
 #include "wdControllerBase.h"
 
@@ -13,7 +14,6 @@ class TerrainBorderModule;
 class qkINI;
 class qmRay;
 class tcBrushModule;
-class tcHeightField;
 class tcTerrainModule;
 class tcTerrainShaderModule;
 class tcWaterModule;
@@ -60,10 +60,22 @@ public:
     // the map was reset.
     bool ConfirmResetTerrain(uint32_t size);
 
-    // Queries; none fails, positions outside the map are clamped to its edge.
-    void GetHeight(float x, float y, float& out) const;
-    float GetHeight(float x, float y) const;
-    void SnapToGround(P3f& point) const;
+    // Queries; none fails, positions outside the map are clamped to its edge. The height queries are inline:
+    // every object on the ground asks them every frame.
+    void GetHeight(float x, float y, float& out) const
+    {
+        if (m_HeightField != nullptr)
+            m_HeightField->GetHeight(x, y, out);
+        else
+            out = 0.0f;
+    }
+    float GetHeight(float x, float y) const
+    {
+        float height = 0.0f;
+        GetHeight(x, y, height);
+        return height;
+    }
+    void SnapToGround(P3f& point) const { GetHeight(point.x, point.y, point.z); }
     void GetHeightAndNormal(P3f& point, P3f& normal) const;
     float GetWorldSizeX() const;
     float GetWorldSizeY() const;
@@ -90,8 +102,8 @@ public:
     tcTerrainShaderModule* GetShaderModule() const { return m_ShaderModule; }
     tcBrushModule* GetBrushModule() const { return m_BrushModule; }
     GameFrontiersModule* GetFrontiersModule() const { return m_FrontiersModule; }
-    // The height field of the terrain module, or null before Init.
-    tcHeightField* GetHeightField() const;
+    // The height field of the terrain module, or null before Init and after Shutdown.
+    tcHeightField* GetHeightField() const { return m_HeightField; }
     bool IsTerrainRenderOn() const { return m_TerrainRender; }
     void SetTerrainRender(bool on) { m_TerrainRender = on; }
     bool IsFirstFrame() const { return m_FirstFrame; }
@@ -120,6 +132,8 @@ private:
     bool m_TerrainRender = true;
     bool m_FirstFrame = true;
     tcTerrainModule* m_TerrainModule = nullptr;
+    // The terrain module's height field, kept for the queries.
+    tcHeightField* m_HeightField = nullptr;
     tcWaterModule* m_WaterModule = nullptr;
     TerrainBorderModule* m_BorderModule = nullptr;
     tcTerrainShaderModule* m_ShaderModule = nullptr;
