@@ -5,6 +5,7 @@
 #include "qkGlobals.h"
 #include "qkReportError.h"
 #include "qkStreamIO.h"
+#include "tcMapDimensions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,7 +81,8 @@ struct ReadBlock
 void tcHeightField::SetGeometry(float cellSize, float heightScale)
 {
     // The controller checks its dimensions; a cell size that is no positive number would divide by zero.
-    m_CellSize = std::isfinite(cellSize) && cellSize > 0.0f ? cellSize : 800.0f;
+    m_CellSize =
+        cellSize >= tcMapDimensions::MIN_CELL_SIZE && cellSize <= tcMapDimensions::MAX_CELL_SIZE ? cellSize : 800.0f;
     m_InvCellSize = 1.0f / m_CellSize;
     m_HeightScale = std::isfinite(heightScale) ? heightScale : 1.0f;
     UpdateBounds();
@@ -147,8 +149,8 @@ void tcHeightField::GetHeightAndNormal(P3f& point, P3f& normal) const
         normal = P3f(0.0f, 0.0f, 1.0f);
         return;
     }
-    const float base = Scaled(t.m_Base);
-    point.z = base + t.m_WeightX * (Scaled(t.m_XCorner) - base) + t.m_WeightY * (Scaled(t.m_YCorner) - base);
+    // The height is the height query's own, to the last bit.
+    GetHeight(point.x, point.y, point.z);
     P3f nBase, nX, nY;
     GetVertexNormal(m_CellSize, m_HeightScale, t.m_Base[0], t.m_Base[1], nBase);
     GetVertexNormal(m_CellSize, m_HeightScale, t.m_XCorner[0], t.m_XCorner[1], nX);

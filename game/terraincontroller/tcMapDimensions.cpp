@@ -14,6 +14,7 @@ void tcMapDimensions::ComputePatches()
 bool tcMapDimensions::IsValid() const
 {
     return m_CellsX >= MIN_CELLS && m_CellsX <= MAX_CELLS && m_CellsY >= MIN_CELLS && m_CellsY <= MAX_CELLS &&
-           std::isfinite(m_CellSize) && m_CellSize > 0.0f && std::isfinite(m_HeightScale) && m_HeightScale > 0.0f &&
+           std::isfinite(m_CellSize) && m_CellSize >= MIN_CELL_SIZE && m_CellSize <= MAX_CELL_SIZE &&
+           std::isfinite(m_HeightScale) && m_HeightScale > 0.0f && m_HeightScale <= MAX_HEIGHT_SCALE &&
            m_PatchSize >= MIN_PATCH_SIZE && m_PatchSize <= MAX_PATCH_SIZE;
 }

@@ -21,11 +21,16 @@ struct tcMapDimensions
     static constexpr uint32_t MAX_CELLS = 2048;
     static constexpr uint32_t MIN_PATCH_SIZE = 1;
     static constexpr uint32_t MAX_PATCH_SIZE = 64;
+    // The cell sizes and height scales a map may have: far beyond any map's, and yet every position and height
+    // of the map, and the reciprocal of the cell size, stay finite numbers.
+    static constexpr float MIN_CELL_SIZE = 0.001f;
+    static constexpr float MAX_CELL_SIZE = 1.0e6f;
+    static constexpr float MAX_HEIGHT_SCALE = 1.0e4f;
 
     // Patches x and y are cells / patch size (floor), the count their product.
     void ComputePatches();
-    // Whether the record can describe a map: the sizes in range, the cell size and height scale finite and
-    // positive. A record read from a save is checked before anything is allocated for it.
+    // Whether the record can describe a map: the sizes in range, the cell size and height scale finite,
+    // positive and in range. A record read from a save is checked before anything is allocated for it.
     bool IsValid() const;
 };
 static_assert(sizeof(tcMapDimensions) == 32, "the saved record is eight 32-bit words");
