@@ -21,9 +21,11 @@
 #include "tcTerrainModule.h"
 #include "tcTerrainShaderModule.h"
 #include "tcWaterModule.h"
+#include "wdGeneralHooks.h"
 #include "wdMessageCodes.h"
+#include "wdNetworkSession.h"
+#include "wdProgramHooks.h"
 #include "wdSituation.h"
-#include "wdWorldHooks.h"
 
 #include <algorithm>
 #include <bit>
@@ -34,7 +36,6 @@ namespace {
 tcTerrainController* g_tcTerrainController = nullptr;
 float s_DefaultCellSize = 800.0f;
 qkINI* s_UserSettings = nullptr;
-bool s_EditorMode = false;
 
 const char* const s_EntryName = "TerrainController.situation";
 const char* const s_ResetCategory = "Reset Terrain";
@@ -75,10 +76,11 @@ float FloorHeightHook()
     return 0.0f;
 }
 
-bool IsNetworkSession()
+// The editor has a single reset command; without a composition that says so, the program is the game.
+bool IsWorldEditor()
 {
-    const wdWorldHooks& hooks = wdGetWorldHooks();
-    return hooks.m_IsNetworkSession != nullptr && hooks.m_IsNetworkSession();
+    const wdProgramHooks& hooks = wdGetProgramHooks();
+    return hooks.m_IsWorldEditor && hooks.m_IsWorldEditor();
 }
 
 // The map dimensions as eight little-endian words, in the record's order.
@@ -167,7 +169,7 @@ wdControllerBase* tcTerrainController::Create()
 
 void tcTerrainController::Register()
 {
-    wdGetWorldHooks().m_CreateController[wdCTRL_TERRAIN] = &tcTerrainController::Create;
+    wdGetProgramHooks().m_CreateController[wdCTRL_TERRAIN] = &tcTerrainController::Create;
 }
 
 float tcTerrainController::GetDefaultCellSize()
@@ -186,23 +188,18 @@ void tcTerrainController::SetUserSettings(qkINI* settings)
     s_UserSettings = settings;
 }
 
-void tcTerrainController::SetEditorMode(bool on)
-{
-    s_EditorMode = on;
-}
-
 bool tcTerrainController::Ignite(const char* name)
 {
     wdControllerBase::Ignite(name);
     Init();
-    const wdWorldHooks& hooks = wdGetWorldHooks();
+    // The profiler module's channels; -1 for each while there is no profiler module.
+    const wdGeneralHooks& hooks = wdGetGeneralHooks();
     m_ProfilerChannels.clear();
     for (const auto& channel : s_Channels)
     {
         const int* c = channel.m_Colour;
-        m_ProfilerChannels.push_back(hooks.m_AddProfilerChannel != nullptr
-                                         ? hooks.m_AddProfilerChannel(channel.m_Name, c[0], c[1], c[2], c[3])
-                                         : -1);
+        m_ProfilerChannels.push_back(
+            hooks.m_AddProfilerChannel ? hooks.m_AddProfilerChannel(channel.m_Name, c[0], c[1], c[2], c[3]) : -1);
     }
     AddDebugCommands();
     FillHooks();
@@ -233,7 +230,7 @@ void tcTerrainController::AddDebugCommands()
     coDebugMenu* menu = coDebugMenu::Get();
     if (menu == nullptr)
         return;
-    if (s_EditorMode)
+    if (IsWorldEditor())
     {
         menu->AddTopCommand(s_ResetCategory, &ResetCommand<512>);
         return;
@@ -342,22 +339,19 @@ void tcTerrainController::Render()
         m_FirstFrame = false;
         return;
     }
-    const wdWorldHooks& hooks = wdGetWorldHooks();
+    // The environment's ambient colour and sun light are applied before the ground and again at the end, once
+    // the environment controller offers them.
     if (m_TerrainRender && m_TerrainModule != nullptr)
     {
         static const float s_Identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
         if (qgEngineDx* engine = qgEngineDx::Get())
             engine->SetWorldMatrix(s_Identity);
-        if (hooks.m_ApplyEnvironmentLighting != nullptr)
-            hooks.m_ApplyEnvironmentLighting();
         m_FrontiersModule->Render();
         m_BrushModule->Render();
         m_ShaderModule->Render();
         m_TerrainModule->Render();
         m_ShaderModule->RenderClosingSteps();
     }
-    if (hooks.m_ApplyEnvironmentLighting != nullptr)
-        hooks.m_ApplyEnvironmentLighting();
 }
 
 void tcTerrainController::RenderReflection()
@@ -488,7 +482,7 @@ void tcTerrainController::ResetTerrain(uint32_t size)
 bool tcTerrainController::ConfirmResetTerrain(uint32_t size)
 {
     // A reset changes the map of this machine only: never within a network session.
-    if (IsNetworkSession())
+    if (wdIsNetworkSession())
         return false;
     if (pfMessageBox("Confirmation", "Are you sure to reset this map", pfMessageBoxButtons::YesNo,
                      pfMessageBoxIcon::Warning) != pfMessageBoxAnswer::Yes)

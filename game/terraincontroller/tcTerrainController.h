@@ -118,8 +118,6 @@ public:
     static constexpr uint32_t HEIGHT_SCALE_VERSION = 32;
     // The user settings that hold [GRAPHICS] TerrainRender (read at Init; none: on).
     static void SetUserSettings(qkINI* settings);
-    // The program-wide editor flag: the editor has a single reset command.
-    static void SetEditorMode(bool on);
 
 private:
     void FillHooks();

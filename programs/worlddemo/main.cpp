@@ -8,6 +8,7 @@
 #include "fvWorldInstance.h"
 #include "fwkFrameWnd.h"
 #include "fwkGlobalSettings.h"
+#include "ovwOverlayWidgetController.h"
 #include "pfFile.h"
 #include "pfMenu.h"
 #include "pfWindowSystem.h"
@@ -18,20 +19,26 @@
 #include "qgEngineDx.h"
 #include "qgImageClass.h"
 #include "qkFileSystem.h"
+#include "qkHook.h"
 #include "qkINI.h"
 #include "qkINISection.h"
+#include "qkProgramUsage.h"
 #include "qkStreamIO.h"
+#include "qmOverlayDraw.h"
 #include "qmRay.h"
 #include "qoWin32Manager.h"
 #include "qscRuntime.h"
 #include "qseEditorHost.h"
 #include "qseMain.h"
+#include "secFrustumTest.h"
 #include "tcHeightField.h"
 #include "tcTerrainController.h"
 #include "wdControllerBase.h"
+#include "wdGameModeHooks.h"
 #include "wdModuleBase.h"
+#include "wdOverlayHooks.h"
+#include "wdProgramHooks.h"
 #include "wdWorkFolder.h"
-#include "wdWorldHooks.h"
 
 #include <chrono>
 #include <cstdio>
@@ -184,6 +191,9 @@ public:
         if (m_Kind == wdCTRL_ENTITY)
             for (const auto& entityClass : s_EntityClasses)
                 entClassRegistry::Get().Register(entityClass.m_Name, entityClass.m_Id);
+        // The demo's game mode always shows its loading screen, so that a load draws it.
+        if (m_Kind == wdCTRL_GAME_MODE)
+            wdGetGameModeHooks().m_IsLoadingScreenShown = [] { return true; };
         if (m_Kind == wdCTRL_GENERAL)
         {
             m_Scripts = std::make_unique<DemoScriptModule>(this);
@@ -210,6 +220,8 @@ public:
             m_Module->Shutdown();
         if (m_Kind == wdCTRL_ENTITY)
             entClassRegistry::Get().Clear();
+        if (m_Kind == wdCTRL_GAME_MODE)
+            wdGetGameModeHooks().m_IsLoadingScreenShown = nullptr;
         wdControllerBase::Shutdown();
     }
     void Process() override
@@ -258,23 +270,34 @@ bool WriteSnapshot(const char* file, int width, int height)
     return std::fclose(out) == 0;
 }
 
-// Every controller whose real class does not exist yet is a demo controller; the prototype controller is the
-// real one, which loads the sample design set, and so is the terrain controller.
+// The program's composition. Every controller whose real class does not exist yet is a demo controller; the
+// overlay widget controller, the terrain controller and the prototype controller are the real ones (the last
+// loads the sample design set).
 void FillHooks()
 {
-    wdWorldHooks& hooks = wdGetWorldHooks();
-    hooks.m_CreateController[wdCTRL_GENERAL] = Make<wdCTRL_GENERAL>;
-    hooks.m_CreateController[wdCTRL_ENTITY] = Make<wdCTRL_ENTITY>;
-    hooks.m_CreateController[wdCTRL_OVERLAY_WIDGET] = Make<wdCTRL_OVERLAY_WIDGET>;
+    wdProgramHooks& program = wdGetProgramHooks();
+    program.m_CreateController[wdCTRL_GENERAL] = Make<wdCTRL_GENERAL>;
+    program.m_CreateController[wdCTRL_ENTITY] = Make<wdCTRL_ENTITY>;
+    ovwOverlayWidgetController::Register();
     tcTerrainController::Register();
-    hooks.m_CreateController[wdCTRL_SECTOR] = Make<wdCTRL_SECTOR>;
-    hooks.m_CreateController[wdCTRL_ENVIRONMENT] = Make<wdCTRL_ENVIRONMENT>;
-    hooks.m_CreateController[wdCTRL_GAME_MODE] = Make<wdCTRL_GAME_MODE>;
+    program.m_CreateController[wdCTRL_SECTOR] = Make<wdCTRL_SECTOR>;
+    program.m_CreateController[wdCTRL_ENVIRONMENT] = Make<wdCTRL_ENVIRONMENT>;
+    program.m_CreateController[wdCTRL_GAME_MODE] = Make<wdCTRL_GAME_MODE>;
     proPrototypeController::Register();
-    hooks.m_CreateController[wdCTRL_UNIT] = Make<wdCTRL_UNIT>;
-    hooks.m_CreateController[wdCTRL_SIMULATION] = Make<wdCTRL_SIMULATION>;
-    hooks.m_RenderSnapshot = WriteSnapshot;
-    hooks.m_IsLoadingScreenShown = [] { return true; };
+    program.m_CreateController[wdCTRL_UNIT] = Make<wdCTRL_UNIT>;
+    program.m_CreateController[wdCTRL_SIMULATION] = Make<wdCTRL_SIMULATION>;
+    // The picture of a save stands in for the overlay's snapshot, which needs the render engine.
+    wdGetOverlayHooks().m_RenderSnapshot = WriteSnapshot;
+    // The overlay drawings cull with the sectors' sphere test until the sector controller puts it there.
+    qmGetOverlayDrawHooks().m_IsSphereInFrustum = IsSphereInFrustum;
+}
+
+// The entries of the hooks tables that no subsystem of this program filled, one line each.
+void PrintEmptyHooks()
+{
+    for (const qkHookEntry* entry = qkHookEntry::GetFirst(); entry != nullptr; entry = entry->GetNext())
+        if (!entry->IsFilled())
+            std::printf("worlddemo: hook %s.%s is empty\n", entry->GetTable(), entry->GetName());
 }
 
 // What the prototype controller loaded at the world's start; false when it holds no prototype.
@@ -335,15 +358,15 @@ std::string Absolute(const std::string& start, const char* path)
     return start + "/" + path;
 }
 
-void PrintUsage()
-{
-    std::printf("usage: worlddemo [--frames N] [--map file.vhs] [--save file.vhs] [--load file.vhs] [--cache]\n"
-                "                 [--headless]\n"
-                "Runs the world on the data folder ../DATA beside the program folder. --map loads a situation\n"
-                "before the frames run (a map made by mapmake); --save writes one after them and --load reads one\n"
-                "last. --cache starts the prototypes from the cache ../Data/Prototype.dat that an earlier run\n"
-                "wrote.\n");
-}
+const qkProgramUsage s_Usage(
+    "worlddemo",
+    "usage: worlddemo [--frames N] [--map file.vhs] [--save file.vhs] [--load file.vhs] [--cache] [--headless]\n"
+    "                 [--hooks]\n"
+    "Runs the world on the data folder ../DATA beside the program folder. --map loads a situation\n"
+    "before the frames run (a map made by mapmake); --save writes one after them and --load reads one\n"
+    "last. --cache starts the prototypes from the cache ../Data/Prototype.dat that an earlier run\n"
+    "wrote. --hooks lists the entries of the hooks tables that are still empty once the world has\n"
+    "started.\n");
 
 } // namespace
 
@@ -354,6 +377,9 @@ int main(int argc, char** argv)
     const char* load = nullptr;
     const char* map = nullptr;
     bool useCache = false;
+    bool listHooks = false;
+    if (qkProgramUsage::AsksForHelp(argc, argv))
+        return s_Usage.Help();
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
@@ -368,11 +394,10 @@ int main(int argc, char** argv)
             useCache = true;
         else if (std::strcmp(argv[i], "--headless") == 0)
             setenv("VH_WINDOW", "headless", 1);
+        else if (std::strcmp(argv[i], "--hooks") == 0)
+            listHooks = true;
         else
-        {
-            PrintUsage();
-            return 2;
-        }
+            return s_Usage.Wrong("unknown or incomplete option %s", argv[i]);
     }
     const std::string start = pfGetCurrentFolder();
     const std::string savePath = save != nullptr ? Absolute(start, save) : std::string();
@@ -426,6 +451,8 @@ int main(int argc, char** argv)
         fvEditorFrameWnd frame(pfGetMenu(fwkFrameWnd::GetMainWindow()));
         frame.Create(0);
         fwkFrameWnd::SetActiveFrame(&frame);
+        if (listHooks)
+            PrintEmptyHooks();
         fvWorldInstance::SetWorldNotReady(false);
         if (!ReportPrototypes())
             result = 1;

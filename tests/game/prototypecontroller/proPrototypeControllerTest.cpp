@@ -11,15 +11,21 @@
 #include "genModuleChrono.h"
 #include "proBuildingManager.h"
 #include "proDoodadModule.h"
+#include "proEntityHooks.h"
+#include "proGameModeHooks.h"
+#include "proGeneralHooks.h"
 #include "proModuleBuilding.h"
 #include "proModuleTree.h"
 #include "proPrototype.h"
 #include "proPrototypeCache.h"
-#include "proPrototypeControllerHooks.h"
 #include "proPuppetModule.h"
+#include "proSectorHooks.h"
+#include "proSimulationHooks.h"
+#include "proTerrainHooks.h"
 #include "proTestSupport.h"
 #include "proTreeManager.h"
 #include "qgEngineDx.h"
+#include "qkFileZipDir.h"
 #include "qkINI.h"
 #include "qkMem.h"
 #include "qkReportError.h"
@@ -27,8 +33,10 @@
 #include "qkStreamBin.h"
 #include "qpPropertyManager.h"
 #include "stCtrl.h"
+#include "stTreeInstance.h"
+#include "vhKeptHooks.h"
+#include "wdProgramHooks.h"
 #include "wdSituation.h"
-#include "wdWorldHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +79,6 @@ protected:
         entClassRegistry::Get().Register("enttree", 7);
         entClassRegistry::Get().Register("entTree", 7);
         entClassRegistry::Get().Register("entcamera", 40);
-        m_SavedHooks = proGetPrototypeControllerHooks();
         fwkSetGlobalSettings(&m_Settings);
     }
     void TearDown() override
@@ -79,7 +86,6 @@ protected:
         if (m_Controller.IsIgnited() && !m_Controller.IsShutDown())
             m_Controller.Shutdown();
         fwkSetGlobalSettings(nullptr);
-        proGetPrototypeControllerHooks() = m_SavedHooks;
         entClassRegistry::Get().Clear();
         qpPropertyManager::Stop();
         proFolderTest::TearDown();
@@ -116,7 +122,7 @@ protected:
     }
 
     qkINI m_Settings;
-    proPrototypeControllerHooks m_SavedHooks;
+    vhKeptHooks m_KeptHooks;
     proPrototypeController m_Controller;
 };
 
@@ -152,6 +158,43 @@ TEST_F(proController, IgniteMakesTheFourModulesInTheirOrderAndShutdownTakesThemD
     EXPECT_EQ(proModuleTree::Get(), nullptr);
     EXPECT_EQ(m_Controller.GetTreeController(), nullptr);
     EXPECT_TRUE(m_Controller.GetModules().empty());
+}
+
+TEST_F(proController, TheWorldsPassesReachTheTreesAndThePuppets)
+{
+    ASSERT_TRUE(m_Controller.Ignite("prototypes"));
+    // The world calls the passes through the controller base.
+    wdControllerBase& controller = m_Controller;
+    stCtrl* trees = m_Controller.GetTreeController();
+    ASSERT_NE(trees, nullptr);
+    ASSERT_EQ(trees->RegisterModel("oak.spt", nullptr), 0);
+    stTreeInstance oak(0);
+    trees->AddVisibleInstance(&oak);
+    ASSERT_EQ(trees->GetVisibleList(0).size(), 1u);
+    controller.ClearVisibleLists();
+    EXPECT_TRUE(trees->GetVisibleList(0).empty());
+
+    // The puppet manager's part of a save comes after every block, reports itself and writes nothing.
+    const std::string path = (m_Root / "city.vhs").string();
+    {
+        proReportCatch reports;
+        qkFileZipDir archive(path.c_str(), "wb");
+        EXPECT_TRUE(controller.m_bLateSaveSituation(archive));
+        EXPECT_TRUE(archive.Close());
+        EXPECT_EQ(reports.CountContaining("[proPuppetManager] Saving..."), 1u);
+    }
+    qkFileZipDir back(path.c_str(), "rb");
+    EXPECT_FALSE(back.GoToFirstFile());
+
+    // The shadow pass draws the puppets' batch, empty here.
+    controller.RenderShadows();
+    m_Controller.Shutdown();
+    // Without its modules and trees the controller passes over every pass.
+    controller.ClearVisibleLists();
+    controller.RenderShadows();
+    qkFileZipDir again((m_Root / "again.vhs").string().c_str(), "wb");
+    EXPECT_TRUE(controller.m_bLateSaveSituation(again));
+    EXPECT_TRUE(again.Close());
 }
 
 TEST_F(proController, TheFolderGivesATableSortedByNameWithEachPrototypeAtItsIndex)
@@ -341,21 +384,20 @@ TEST_F(proController, ThePostLoadStepsRunInTheirOrderAndTheCacheIsWrittenBetween
     WriteDesign("zeta.xml", Design("entBuilding"));
     static std::string s_Log;
     s_Log.clear();
-    proPrototypeControllerHooks& hooks = proGetPrototypeControllerHooks();
-    hooks.m_RebuildConstructionCatalogue = [] { s_Log += "catalogue "; };
-    hooks.m_LoadForestBrushSet = [] { s_Log += "brushes "; };
-    hooks.m_ResolveSnapAnchor = [] { s_Log += "anchor "; };
-    hooks.m_FillEntityPrototypeSlots = [] { s_Log += "slots "; };
-    hooks.m_ReadCarpetParameters = [] {
+    proGetGameModeHooks().m_RebuildConstructionCatalogue = [] { s_Log += "catalogue "; };
+    proGetTerrainHooks().m_LoadForestBrushSet = [] { s_Log += "brushes "; };
+    proGetEntityHooks().m_ResolveSnapAnchor = [] { s_Log += "anchor "; };
+    proGetEntityHooks().m_FillEntityPrototypeSlots = [] { s_Log += "slots "; };
+    proGetSectorHooks().m_ReadCarpetParameters = [] {
         s_Log += "carpets ";
         s_Log += std::filesystem::exists("../Data/Prototype.dat") ? "(cache) " : "(no cache) ";
     };
-    hooks.m_RefreshConstructionPanel = [] {
+    proGetGameModeHooks().m_RefreshConstructionPanel = [] {
         s_Log += "panel ";
         s_Log += std::filesystem::exists("../Data/Prototype.dat") ? "(cache) " : "(no cache) ";
     };
-    hooks.m_ReadLargeBuildings = [] { s_Log += "large "; };
-    hooks.m_ResolveCityHallPrototypes = [] { s_Log += "cityhall"; };
+    proGetGeneralHooks().m_ReadLargeBuildings = [] { s_Log += "large "; };
+    proGetSimulationHooks().m_ResolveCityHallPrototypes = [] { s_Log += "cityhall"; };
     UseCache(false);
     ASSERT_TRUE(m_Controller.Ignite(""));
     EXPECT_TRUE(m_Controller.PostIgnite());
@@ -369,7 +411,7 @@ TEST_F(proController, TheGameGetsTheReloadCommandAndTheEditorDoesNot)
     {
         SCOPED_TRACE(editor);
         coDebugMenu menu(nullptr, nullptr);
-        proGetPrototypeControllerHooks().m_IsWorldEditor = editor ? +[] { return true; } : nullptr;
+        wdGetProgramHooks().m_IsWorldEditor = editor ? +[] { return true; } : nullptr;
         proPrototypeController controller;
         controller.Ignite("");
         controller.PostIgnite();
@@ -561,8 +603,7 @@ TEST_F(proController, TheForestSetOfASituationIsReadFromVersion35On)
 TEST_F(proController, ProcessSetsTheTreeDistancesFromTheCamera)
 {
     ASSERT_TRUE(m_Controller.Ignite(""));
-    proPrototypeControllerHooks& hooks = proGetPrototypeControllerHooks();
-    hooks.m_GetTreeLodDistance = [](float* out) {
+    proGetGeneralHooks().m_GetTreeLodDistance = [](float* out) {
         *out = 9.0f;
         return true;
     };
@@ -597,8 +638,8 @@ TEST_F(proController, TheGridMessageRebuildsTheDoodadGrid)
 TEST(proControllerWorld, TheWorldMakesThePrototypeControllerEighth)
 {
     proReportCatch reports;
-    const wdWorldHooks saved = wdGetWorldHooks();
-    wdGetWorldHooks() = wdWorldHooks();
+    const vhKeptHooks kept;
+    vhKeptHooks::EmptyAll();
     proPrototypeController::Register();
     qgEngineDx::Create();
     fwkFrameWnd::SetCurrentMode(1024, 768, 32, false);
@@ -615,7 +656,6 @@ TEST(proControllerWorld, TheWorldMakesThePrototypeControllerEighth)
         EXPECT_EQ(proPrototypeController::Get(), nullptr);
     }
     qgEngineDx::Destroy();
-    wdGetWorldHooks() = saved;
 }
 
 TEST_F(proController, TheSampleDesignSetGivesATableOfItsEightDesigns)

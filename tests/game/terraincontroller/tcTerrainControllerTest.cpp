@@ -17,7 +17,8 @@
 #include "tcWaterModule.h"
 #include "vhTempFolder.h"
 #include "wdModuleBase.h"
-#include "wdWorldHooks.h"
+#include "wdNetworkSession.h"
+#include "wdProgramHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ protected:
         delete m_Terrain;
         EXPECT_EQ(qmGetOverlayDrawHooks().m_SnapToGround, nullptr);
         pfSetMessageBoxAnswer(pfMessageBoxAnswer::None);
-        wdGetWorldHooks().m_IsNetworkSession = nullptr;
+        wdSetNetworkSession(false);
     }
 
     std::string Path(const char* name) const { return (m_Folder.Path() / name).string(); }
@@ -179,11 +180,11 @@ TEST_F(tcTerrainControllerTest, ResetCommandsAskFirstAndNeverRunInANetworkSessio
     EXPECT_EQ(m_Terrain->GetDimensions().m_CellsX, 192u);
 
     pfSetMessageBoxAnswer(pfMessageBoxAnswer::Yes);
-    wdGetWorldHooks().m_IsNetworkSession = [] { return true; };
+    wdSetNetworkSession(true);
     EXPECT_FALSE(m_Terrain->ConfirmResetTerrain(128));
     EXPECT_EQ(m_Terrain->GetDimensions().m_CellsX, 192u);
 
-    wdGetWorldHooks().m_IsNetworkSession = nullptr;
+    wdSetNetworkSession(false);
     Hill(10, 10, 5.0f);
     EXPECT_TRUE(m_Terrain->ConfirmResetTerrain(128));
     EXPECT_EQ(m_Terrain->GetDimensions().m_CellsX, 128u);
@@ -445,7 +446,10 @@ TEST(tcTerrainControllerStart, TheSwitchTheDebugCommandsAndTheFirstFrame)
         if (k.m_Settings != nullptr)
             settings.Parse(qkString(k.m_Settings), false);
         tcTerrainController::SetUserSettings(k.m_Settings != nullptr ? &settings : nullptr);
-        tcTerrainController::SetEditorMode(k.m_Editor);
+        if (k.m_Editor)
+            wdGetProgramHooks().m_IsWorldEditor = [] { return true; };
+        else
+            wdGetProgramHooks().m_IsWorldEditor = nullptr;
         qgEngineDx* engine = qgEngineDx::Create();
         {
             coDebugMenu menu(nullptr, nullptr);
@@ -466,5 +470,5 @@ TEST(tcTerrainControllerStart, TheSwitchTheDebugCommandsAndTheFirstFrame)
         qgEngineDx::Destroy();
     }
     tcTerrainController::SetUserSettings(nullptr);
-    tcTerrainController::SetEditorMode(false);
+    wdGetProgramHooks().m_IsWorldEditor = nullptr;
 }
