@@ -5,7 +5,6 @@
 #include "qmArray2.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -170,18 +169,18 @@ inline void tcHeightField::GetHeight(float x, float y, float& out) const
     const int32_t right = col < m_LastCol ? 1 : -m_LastCol;
     const int32_t down = row < m_LastRow ? width : -m_LastRow * width;
     const uint16_t* corner = heights + col + row * width;
-    // All four corners are read and both triangles' heights made before one is taken: the points of a frame
-    // fall on either side at random, and a mispredicted branch would wait for each read in turn.
+    // All four corners are read before the triangle is chosen, and the choice is arithmetic: the points of a
+    // frame fall on either side at random, and a mispredicted branch would wait for each read in turn. On either
+    // triangle the height is a + fx * b + fy * c; the upper one's a, b and c differ from the lower one's by the
+    // same twist of the cell. The samples are whole numbers below 2^16, so a, b, c and the twist are exact.
     const float h00 = corner[0];
     const float h10 = corner[right];
     const float h01 = corner[down];
     const float h11 = corner[right + down];
-    const float fx = dx * m_InvCellSize;
-    const float fy = dy * m_InvCellSize;
-    const float lower = h00 + fx * (h10 - h00) + fy * (h01 - h00);
-    const float upper = h11 + (1.0f - fx) * (h01 - h11) + (1.0f - fy) * (h10 - h11);
-    // A mask takes one of the two; compilers turn a plain choice back into a branch.
-    const uint32_t mask = 0u - uint32_t(dx + dy < m_CellSize);
-    const uint32_t chosen = (std::bit_cast<uint32_t>(lower) & mask) | (std::bit_cast<uint32_t>(upper) & ~mask);
-    out = std::bit_cast<float>(chosen) * m_HeightScale;
+    const float upper = dx + dy < m_CellSize ? 0.0f : 1.0f;
+    const float twist = upper * ((h00 + h11) - (h10 + h01));
+    const float a = h00 - twist;
+    const float b = (h10 - h00) + twist;
+    const float c = (h01 - h00) + twist;
+    out = (a + dx * m_InvCellSize * b + dy * m_InvCellSize * c) * m_HeightScale;
 }
