@@ -4,6 +4,7 @@
 #include "tcTerrainController.h"
 #include "vhRunProgram.h"
 #include "vhTempFolder.h"
+#include "vhTestPath.h"
 
 #include <gtest/gtest.h>
 

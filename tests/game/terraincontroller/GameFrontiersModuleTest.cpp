@@ -6,6 +6,7 @@
 #include "qkINI.h"
 #include "qkStreamBin.h"
 #include "tcTerrainController.h"
+#include "vhTestPath.h"
 
 #include <gtest/gtest.h>
 
@@ -219,7 +220,7 @@ TEST_F(GameFrontiersModuleTest, TheBlockReadsBackInEachVersion)
 
 TEST_F(GameFrontiersModuleTest, TheSampleSettingsGiveEveryCameraTypeItsBand)
 {
-    std::ifstream file(VH_DATA_DIR "/GameFrontiers.ini", std::ios::binary);
+    std::ifstream file(std::string(VH_DATA_DIR) + "/GameFrontiers.ini", std::ios::binary);
     ASSERT_TRUE(file.good());
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     qkINI settings;
