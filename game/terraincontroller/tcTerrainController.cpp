@@ -255,9 +255,9 @@ void tcTerrainController::FillHooks()
 void tcTerrainController::ClearHooks()
 {
     qmOverlayDrawHooks& overlay = qmGetOverlayDrawHooks();
-    if (overlay.m_SnapToGround == &SnapToGroundHook)
+    if (overlay.m_SnapToGround.Get() == &SnapToGroundHook)
         overlay.m_SnapToGround = nullptr;
-    if (overlay.m_GetFloorHeight == &FloorHeightHook)
+    if (overlay.m_GetFloorHeight.Get() == &FloorHeightHook)
         overlay.m_GetFloorHeight = nullptr;
 }
 
