@@ -28,6 +28,7 @@
 #include "qkProgramUsage.h"
 #include "qkStreamIO.h"
 #include "qmOverlayDraw.h"
+#include "qmRay.h"
 #include "qoWin32Manager.h"
 #include "qscReport.h"
 #include "qscRuntime.h"
@@ -37,6 +38,8 @@
 #include "secGraphicVH.h"
 #include "simCity.h"
 #include "simSimulationController.h"
+#include "tcHeightField.h"
+#include "tcTerrainController.h"
 #include "wdControllerBase.h"
 #include "wdGameModeHooks.h"
 #include "wdModuleBase.h"
@@ -209,9 +212,6 @@ public:
         if (m_Kind == wdCTRL_ENTITY)
             for (const auto& entityClass : s_EntityClasses)
                 entClassRegistry::Get().Register(entityClass.m_Name, entityClass.m_Id);
-        // The demo's terrain has no map: the simulation's path-finding grids stay empty.
-        if (m_Kind == wdCTRL_TERRAIN)
-            wdGetTerrainHooks().m_GetTerrainCells = [](uint32_t&, uint32_t&, float&) { return false; };
         if (m_Kind == wdCTRL_GENERAL)
         {
             // The game clock, which the frame loop advances by the fixed frame time.
@@ -243,8 +243,6 @@ public:
             m_Chrono->Shutdown();
         if (m_Kind == wdCTRL_ENTITY)
             entClassRegistry::Get().Clear();
-        if (m_Kind == wdCTRL_TERRAIN)
-            wdGetTerrainHooks().m_GetTerrainCells = nullptr;
         wdControllerBase::Shutdown();
     }
     void Process() override
@@ -297,15 +295,15 @@ bool WriteSnapshot(const char* file, int width, int height)
 }
 
 // The program's composition. Every controller whose real class does not exist yet is a demo controller; the
-// overlay widget, game-mode, prototype and simulation controllers are the real ones: the prototypes load the
-// sample design set, and the game mode makes the city that the simulation runs.
+// overlay widget, terrain, game-mode, prototype and simulation controllers are the real ones: the prototypes load
+// the sample design set, and the game mode makes the city that the simulation runs.
 void FillHooks()
 {
     wdProgramHooks& program = wdGetProgramHooks();
     program.m_CreateController[wdCTRL_GENERAL] = Make<wdCTRL_GENERAL>;
     program.m_CreateController[wdCTRL_ENTITY] = Make<wdCTRL_ENTITY>;
     ovwOverlayWidgetController::Register();
-    program.m_CreateController[wdCTRL_TERRAIN] = Make<wdCTRL_TERRAIN>;
+    tcTerrainController::Register();
     program.m_CreateController[wdCTRL_SECTOR] = Make<wdCTRL_SECTOR>;
     program.m_CreateController[wdCTRL_ENVIRONMENT] = Make<wdCTRL_ENVIRONMENT>;
     gmoGameModeController::Register();
@@ -357,6 +355,31 @@ bool ReportPrototypes()
     return true;
 }
 
+// What the terrain answers about its map: its size, heights at three points, the land ratio, a ray from above
+// the centre and the water height. Two runs on the same map print the same line.
+void ReportTerrain(const char* when)
+{
+    const tcTerrainController* terrain = tcTerrainController::Get();
+    if (terrain == nullptr || terrain->GetHeightField() == nullptr)
+    {
+        std::printf("worlddemo: no terrain %s\n", when);
+        return;
+    }
+    const tcMapDimensions& d = terrain->GetDimensions();
+    const float x = terrain->GetWorldSizeX(), y = terrain->GetWorldSizeY();
+    qmRay ray(P3f(x / 2, y / 2, 1e5f), P3f(0.2f, 0.1f, -1.0f));
+    P3f hit;
+    bool water = false;
+    const bool picked = terrain->RayCastTerrainAndWater(ray, hit, water);
+    std::printf(
+        "worlddemo: terrain %s: %u x %u samples, heights %.1f %.1f %.1f, land %.3f, ray %s at %.0f %.0f %.0f%s, "
+        "water %.0f\n",
+        when, d.m_CellsX, d.m_CellsY, double(terrain->GetHeight(x / 2, y / 2)),
+        double(terrain->GetHeight(x / 4, y / 3)), double(terrain->GetHeight(0.0f, 0.0f)),
+        double(terrain->GetHeightField()->GetLandRatio()), picked ? "hits" : "misses", double(hit.x), double(hit.y),
+        double(hit.z), water ? " (water)" : "", double(terrain->GetWaterHeight()));
+}
+
 // A path given on the command line, made absolute against the folder the program was started in.
 std::string Absolute(const std::string& start, const char* path)
 {
@@ -365,14 +388,15 @@ std::string Absolute(const std::string& start, const char* path)
     return start + "/" + path;
 }
 
-const qkProgramUsage
-    s_Usage("worlddemo",
-            "usage: worlddemo [--frames N] [--save file.vhs] [--load file.vhs] [--cache] [--headless] [--hooks]\n"
-            "                 [--game-state N]\n"
-            "Runs the world on the data folder ../DATA beside the program folder. --cache starts the\n"
-            "prototypes from the cache ../Data/Prototype.dat that an earlier run wrote. --hooks lists the\n"
-            "entries of the hooks tables that are still empty once the world has started. --game-state sets\n"
-            "the game mode's state once the world is built (13 runs the simulation).\n");
+const qkProgramUsage s_Usage(
+    "worlddemo",
+    "usage: worlddemo [--frames N] [--map file.vhs] [--save file.vhs] [--load file.vhs] [--cache] [--headless]\n"
+    "                 [--hooks] [--game-state N]\n"
+    "Runs the world on the data folder ../DATA beside the program folder. --map loads a situation\n"
+    "before the frames run (a map made by mapmake); --save writes one after them and --load reads one\n"
+    "last. --cache starts the prototypes from the cache ../Data/Prototype.dat that an earlier run\n"
+    "wrote. --hooks lists the entries of the hooks tables that are still empty once the world has\n"
+    "started. --game-state sets the game mode's state once the world is built (13 runs the simulation).\n");
 
 } // namespace
 
@@ -381,6 +405,7 @@ int main(int argc, char** argv)
     int frames = 100;
     const char* save = nullptr;
     const char* load = nullptr;
+    const char* map = nullptr;
     bool useCache = false;
     int gameState = 0;
     bool listHooks = false;
@@ -394,6 +419,8 @@ int main(int argc, char** argv)
             save = argv[++i];
         else if (std::strcmp(argv[i], "--load") == 0 && i + 1 < argc)
             load = argv[++i];
+        else if (std::strcmp(argv[i], "--map") == 0 && i + 1 < argc)
+            map = argv[++i];
         else if (std::strcmp(argv[i], "--cache") == 0)
             useCache = true;
         else if (std::strcmp(argv[i], "--game-state") == 0 && i + 1 < argc)
@@ -408,6 +435,7 @@ int main(int argc, char** argv)
     const std::string start = pfGetCurrentFolder();
     const std::string savePath = save != nullptr ? Absolute(start, save) : std::string();
     const std::string loadPath = load != nullptr ? Absolute(start, load) : std::string();
+    const std::string mapPath = map != nullptr ? Absolute(start, map) : std::string();
 
     // The program runs in its own folder, whose ../DATA is the data folder.
     std::string self(argv[0]);
@@ -463,6 +491,14 @@ int main(int argc, char** argv)
             result = 1;
         if (s_Scripts == nullptr || s_Scripts->HasFailed())
             result = 1;
+        if (!mapPath.empty())
+        {
+            if (fvLoadSituationFile(*fvEditorFrameWnd::GetWorld(), mapPath.c_str()))
+                std::printf("worlddemo: map %s loaded\n", mapPath.c_str());
+            else
+                result = 1;
+        }
+        ReportTerrain("at the start");
         gmoGameModeController::SetGameState(gameState);
         const simSimulationController* simulation = simSimulationController::Get();
         if (simCity::Get() == nullptr || simulation == nullptr)
@@ -504,6 +540,7 @@ int main(int argc, char** argv)
                 if (s_Modules[kind] != nullptr)
                     saved[kind] = s_Modules[kind]->m_Frames;
             world->SetSituationName(qkToWideString(qkString(savePath.c_str())));
+            ReportTerrain("when saved");
             if (fvSaveSituationFile(*world, savePath.c_str()))
                 std::printf("worlddemo: saved %s after %u frames\n", savePath.c_str(), saved[wdCTRL_GENERAL]);
             else
@@ -527,6 +564,7 @@ int main(int argc, char** argv)
                 prototypes->GetPrototypeCount() != prototypeCount || !proPrototypeController::ArePrototypesLoaded())
                 result = 1;
             std::printf("worlddemo: loaded %s: %s\n", loadPath.c_str(), result == 0 ? "OK" : "FAILED");
+            ReportTerrain("when loaded");
         }
         if (const qgEngineDx* engine = qgEngineDx::Get())
             std::printf("worlddemo: the loading screen was drawn %u times\n", engine->GetCounters().m_Pictures);

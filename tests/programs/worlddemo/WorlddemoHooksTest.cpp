@@ -91,8 +91,6 @@ const struct
     {"wdTerrainHooks.RenderTerrainReflection", "terrain"},
     {"wdUnitHooks.ResetFloatingInfo", "units"},
     {"qmOverlayDrawHooks.GetCameraFrustum", "general"},
-    {"qmOverlayDrawHooks.SnapToGround", "terrain"},
-    {"qmOverlayDrawHooks.GetFloorHeight", "terrain"},
     {"qmOverlayDrawHooks.GetLabelFont", "units"},
     {"proSectorHooks.FadeAlphaHasLevel", "sectors"},
     {"proSectorHooks.CreateFadeAlphaGroup", "sectors"},
