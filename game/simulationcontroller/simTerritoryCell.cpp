@@ -2,6 +2,7 @@
 #include "simTerritoryCell.h"
 
 #include "simTerritory.h"
+#include "simTerritoryHooks.h"
 #include "simTerritoryModule.h"
 #include "simTerritorySegment.h"
 
@@ -69,9 +70,9 @@ bool simTerritoryCell::ContainsPoint(float x, float y) const
     return IsPointInPointList(m_Polygon.data(), int32_t(m_Polygon.size()), P2f(x, y), true);
 }
 
-P2f simTerritoryCell::GetCentre() const
+P3f simTerritoryCell::GetCentre() const
 {
-    P2f centre;
+    P3f centre;
     if (m_Polygon.empty())
         return centre;
     for (const P2f& point : m_Polygon)
@@ -81,6 +82,7 @@ P2f simTerritoryCell::GetCentre() const
     }
     centre.x /= float(m_Polygon.size());
     centre.y /= float(m_Polygon.size());
+    centre.z = simGetTerritoryHooks().m_GetTerrainHeight(centre.x, centre.y);
     return centre;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "P2f.h"
+#include "P3f.h"
 #include "qkString.h"
 #include "qkVector.h"
 #include "qmGeometry2D.h"
@@ -25,8 +26,8 @@ public:
     bool IsPlayerOwned() const;
     // The even-odd test against the polygon, after the inclusive bounds test.
     bool ContainsPoint(float x, float y) const;
-    // The average of the polygon points, closing point included (ground height left to the caller).
-    P2f GetCentre() const;
+    // The average of the polygon points, closing point included, on the ground.
+    P3f GetCentre() const;
     // The perimeter-weighted centre, corrected towards the inside of concave districts when asked.
     P2f GetLabelPosition(bool withCorrection) const;
     // Whether the district can leave the territory without cutting it: the neighbours that the territory

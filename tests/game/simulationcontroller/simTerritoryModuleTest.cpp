@@ -260,3 +260,24 @@ TEST_F(simTerritoryTest, DataHoldsTheTerritorySettings)
     EXPECT_TRUE(ini.GetValue("TERRITORY", "Texture", ""));
     EXPECT_STREQ(ini.GetCurrentValue().c_str(), "territory_border.tga");
 }
+
+TEST_F(simTerritoryTest, CentreStandsOnTheGround)
+{
+    m_Hooks.m_GetTerrainHeight = [](float x, float y) { return x * 0.001f + y * 0.002f; };
+    Add(0, 4000, MAX, 4000);
+    const simTerritoryCell* cell = CellAt(5000, 1000);
+    const P3f centre = cell->GetCentre();
+    // The closing point counts: five points, the first twice.
+    ASSERT_EQ(cell->m_Polygon.size(), 5u);
+    float x = 0.0f;
+    for (const P2f& p : cell->m_Polygon)
+        x += p.x;
+    EXPECT_NEAR(centre.x, x / 5.0f, 1.0f);
+    EXPECT_NEAR(centre.z, centre.x * 0.001f + centre.y * 0.002f, 0.01f);
+    // Nodes made after the hook was filled stand on the ground too.
+    for (const simTerritoryNode* node : m_Module.GetNodes())
+        if (node->m_Position.y == 4000.0f)
+        {
+            EXPECT_NEAR(node->m_Position.z, node->m_Position.x * 0.001f + 8.0f, 0.01f);
+        }
+}
