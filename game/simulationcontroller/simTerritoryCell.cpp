@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -47,7 +48,10 @@ void simTerritoryCell::SetOwner(simTerritory* owner)
 
 void simTerritoryCell::ResetCost(float costPerSquareMetre)
 {
-    m_Cost = float(int64_t(costPerSquareMetre * m_Area + 0.5f));
+    // The integer part, kept within the float range: a stored price per square metre may be anything finite.
+    const double value = std::trunc(double(costPerSquareMetre) * double(m_Area) + 0.5);
+    const double limit = double(std::numeric_limits<float>::max());
+    m_Cost = std::isfinite(value) ? float(std::clamp(value, -limit, limit)) : 0.0f;
 }
 
 bool simTerritoryCell::IsAdjacentTo(const simTerritoryCell* other) const

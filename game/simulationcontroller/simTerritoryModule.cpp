@@ -345,10 +345,15 @@ void simTerritoryModule::RedrawTerrainMapForCell(const simTerritoryCell* cell) c
     uint32_t cellsX, cellsY;
     float size;
     GetMapExtent(cellsX, cellsY, size);
-    const int32_t x0 = std::max(0, int32_t(cell->m_Bounds.xmin / size));
-    const int32_t x1 = std::min(int32_t(cellsX) - 1, int32_t(cell->m_Bounds.xmax / size) + 1);
-    const int32_t y0 = std::max(0, int32_t(cell->m_Bounds.ymin / size));
-    const int32_t y1 = std::min(int32_t(cellsY) - 1, int32_t(cell->m_Bounds.ymax / size) + 1);
+    // Bounds read from a situation may lie anywhere: the cells are clamped before they become integers.
+    auto toCell = [size](float value, int32_t add, int32_t last) {
+        const double cellIndex = std::trunc(double(value) / double(size)) + add;
+        return int32_t(std::clamp(std::isfinite(cellIndex) ? cellIndex : 0.0, 0.0, double(last)));
+    };
+    const int32_t x0 = toCell(cell->m_Bounds.xmin, 0, int32_t(cellsX) - 1);
+    const int32_t x1 = toCell(cell->m_Bounds.xmax, 1, int32_t(cellsX) - 1);
+    const int32_t y0 = toCell(cell->m_Bounds.ymin, 0, int32_t(cellsY) - 1);
+    const int32_t y1 = toCell(cell->m_Bounds.ymax, 1, int32_t(cellsY) - 1);
     simGetTerritoryHooks().m_RedrawTerritoryMap(x0, y0, x1, y1);
 }
 
