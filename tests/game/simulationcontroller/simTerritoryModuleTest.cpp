@@ -3,9 +3,11 @@
 #include "simTerritoryTestSupport.h"
 
 #include "qkINI.h"
+#include "vhTestPath.h"
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -254,7 +256,7 @@ TEST_F(simTerritoryTest, RedrawOfADistrictCoversItsHeightFieldCells)
 TEST_F(simTerritoryTest, DataHoldsTheTerritorySettings)
 {
     qkINI ini;
-    ASSERT_TRUE(ini.Load(VH_FIXTURES_DIR "/../../data/DefaultGlobal.INI", false, false));
+    ASSERT_TRUE(ini.Load((std::string(VH_DATA_DIR) + "/DefaultGlobal.INI").c_str(), false, false));
     EXPECT_EQ(ini.GetInt("TERRITORY", "WaitPeriodAtStartGame", -1), 180);
     EXPECT_FLOAT_EQ(ini.GetFloat("TERRITORY", "BorderWidth", -1.0f), 400.0f);
     EXPECT_TRUE(ini.GetValue("TERRITORY", "Texture", ""));

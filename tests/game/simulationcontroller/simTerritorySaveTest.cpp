@@ -3,6 +3,7 @@
 #include "simTerritoryTestSupport.h"
 
 #include "vhTempFolder.h"
+#include "vhTestPath.h"
 
 #include <cctype>
 #include <cmath>
@@ -344,7 +345,7 @@ TEST_F(simTerritoryTest, BlockRoundTripsThroughAFile)
 TEST_F(simTerritoryTest, StoredFiveDistrictSituationMatchesTheDrawing)
 {
     DrawFive(m_Module);
-    const std::vector<uint8_t> stored = ReadFile(VH_FIXTURES_DIR "/territory/five_districts.block");
+    const std::vector<uint8_t> stored = ReadFile(std::string(VH_FIXTURES_DIR) + "/territory/five_districts.block");
     ASSERT_FALSE(stored.empty());
     EXPECT_EQ(Save(m_Module), stored);
     simTerritoryModule loaded(nullptr);
