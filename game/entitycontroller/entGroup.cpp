@@ -1,7 +1,8 @@
-// entGroup: the action registry of animated unit groups: action names and their ids.
+// entGroup: an entity group (bridges and forests derive from it) and the action registry of animated groups.
 #include "entGroup.h"
 
 #include "qkCString.h"
+#include "qkMem.h"
 
 namespace {
 
@@ -28,4 +29,9 @@ uint32_t entGroup::GetActionCount()
 const char* entGroup::GetActionName(uint32_t index)
 {
     return index < kActionCount ? kActions[index] : nullptr;
+}
+
+entBase* entGroup::CreateInstance() const
+{
+    return qkNEW(qkMEM_CAT_DEFAULT, entGroup);
 }

@@ -1,13 +1,24 @@
-// entGroup: the action registry of animated unit groups: action names and their ids.
+// entGroup: an entity group (bridges and forests derive from it) and the action registry of animated groups.
 #pragma once
+
+#include "entBase.h"
 
 #include <cstdint>
 
-// The actions an animated unit group can play, by name (compared without regard to case) and id: idle 1,
-// attack 2, reload 3, open 4, close 5, walk 6. The group's own behaviour comes with the unit groups.
-class entGroup
+// An entity made of a group of elements; the group's own behaviour comes with the unit groups. It also names
+// the actions an animated group can play, by name (compared without regard to case) and id: idle 1, attack 2,
+// reload 3, open 4, close 5, walk 6.
+class entGroup : public entBase
 {
 public:
+    entGroup() = default;
+    ~entGroup() override = default;
+
+    uint32_t GetClassID() const override { return entCLASS_GROUP; }
+    void GetClassName(qkString& out) const override { out = "entgroup"; }
+    bool IsKindOf(uint32_t classId) const override { return classId == entCLASS_GROUP || entBase::IsKindOf(classId); }
+    entBase* CreateInstance() const override;
+
     // The number of action slots an animation set keeps (ids 0 to 6; 0 is no action).
     static constexpr uint32_t ACTION_SLOTS = 7;
 

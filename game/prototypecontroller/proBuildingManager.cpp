@@ -34,7 +34,7 @@ bool proBuildingManager::Ignite(const char* name)
 void proBuildingManager::Clear()
 {
     if (entManager* entities = entManager::Get())
-        entities->DeleteAllEntities();
+        entities->DeleteAll();
     DeleteAll();
 }
 

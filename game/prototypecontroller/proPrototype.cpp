@@ -2,7 +2,7 @@
 #include "proPrototype.h"
 
 #include "cLinkTable.h"
-#include "entClassRegistry.h"
+#include "entClassRegister.h"
 #include "lcDataHandlerL.h"
 #include "proAnimation.h"
 #include "proDummyGraph.h"
@@ -356,7 +356,7 @@ bool proPrototype::IsAvailable() const
 void proPrototype::SetEntityClassName(const qkString& name)
 {
     m_EntityClassName = name;
-    m_EntityClassID = name.IsEmpty() ? 0 : entClassRegistry::Get().GetClassId(name.c_str());
+    m_EntityClassID = name.IsEmpty() ? 0 : entClassRegister::LookUpClassID(name.c_str());
 }
 
 namespace {
@@ -463,7 +463,7 @@ bool proPrototype::LoadIni(qkINI& ini)
     if (!className.IsEmpty())
     {
         className.MakeLower();
-        m_EntityClassID = entClassRegistry::Get().GetClassId(className.c_str());
+        m_EntityClassID = entClassRegister::LookUpClassID(className.c_str());
     }
 
     // 2. The service emitter always reads its keys.

@@ -2,7 +2,7 @@
 // the sample script project, runs frames, saves and loads.
 #include "cLinkTable.h"
 #include "coRegister.h"
-#include "entClassRegistry.h"
+#include "entClassRegister.h"
 #include "fvEditorFrameWnd.h"
 #include "fvSituationFile.h"
 #include "fvWorldInstance.h"
@@ -72,14 +72,6 @@ public:
 };
 
 DemoModule* s_Modules[wdCTRL_COUNT] = {};
-
-// The entity classes of the sample designs, with the ids that make them buildings or trees. The real entity
-// controller registers the program's classes at its start, before the prototype controller reads a design.
-const struct
-{
-    const char* m_Name;
-    uint32_t m_Id;
-} s_EntityClasses[] = {{"entBuilding", 3}, {"entTree", 7}, {"entDecoration", 13}};
 
 // The script project of the data folder; its lines name the scripts relative to the data folder.
 const char* const s_DataFolder = "../DATA";
@@ -179,8 +171,12 @@ public:
         m_Module->Ignite("");
         s_Modules[m_Kind] = m_Module.get();
         if (m_Kind == wdCTRL_ENTITY)
-            for (const auto& entityClass : s_EntityClasses)
-                entClassRegistry::Get().Register(entityClass.m_Name, entityClass.m_Id);
+        {
+            // The entity controller registers the program's classes at its start, before the prototype
+            // controller reads a design.
+            m_Classes = std::make_unique<entClassRegister>();
+            m_Classes->RegisterAllKinds();
+        }
         if (m_Kind == wdCTRL_GENERAL)
         {
             m_Scripts = std::make_unique<DemoScriptModule>(this);
@@ -206,7 +202,7 @@ public:
         if (m_Module != nullptr)
             m_Module->Shutdown();
         if (m_Kind == wdCTRL_ENTITY)
-            entClassRegistry::Get().Clear();
+            m_Classes.reset();
         wdControllerBase::Shutdown();
     }
     void Process() override
@@ -220,6 +216,7 @@ public:
 private:
     int m_Kind;
     std::unique_ptr<DemoModule> m_Module;
+    std::unique_ptr<entClassRegister> m_Classes;
     std::unique_ptr<DemoScriptModule> m_Scripts;
 };
 

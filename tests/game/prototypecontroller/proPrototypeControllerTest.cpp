@@ -4,7 +4,6 @@
 #include "CustomizeGraphicsSuperClass.h"
 #include "CustomizeInstance.h"
 #include "coDebugMenu.h"
-#include "entClassRegistry.h"
 #include "fvWorldInstance.h"
 #include "fwkFrameWnd.h"
 #include "fwkGlobalSettings.h"
@@ -17,6 +16,7 @@
 #include "proPrototypeCache.h"
 #include "proPrototypeControllerHooks.h"
 #include "proPuppetModule.h"
+#include "proTestEntityClasses.h"
 #include "proTestSupport.h"
 #include "proTreeManager.h"
 #include "qgEngineDx.h"
@@ -66,11 +66,11 @@ protected:
         ASSERT_NE(manager, nullptr);
         manager->RegisterValueTypes();
         ASSERT_NE(proPrototype::GetPropertyTable(), nullptr);
-        entClassRegistry::Get().Register("entbuilding", 3);
-        entClassRegistry::Get().Register("entstanding", 13);
-        entClassRegistry::Get().Register("enttree", 7);
-        entClassRegistry::Get().Register("entTree", 7);
-        entClassRegistry::Get().Register("entcamera", 40);
+        proTestEntityClasses::Register("entbuilding", 3);
+        proTestEntityClasses::Register("entstanding", 13);
+        proTestEntityClasses::Register("enttree", 7);
+        proTestEntityClasses::Register("entTree", 7);
+        proTestEntityClasses::Register("entcamera", 40);
         m_SavedHooks = proGetPrototypeControllerHooks();
         fwkSetGlobalSettings(&m_Settings);
     }
@@ -80,7 +80,7 @@ protected:
             m_Controller.Shutdown();
         fwkSetGlobalSettings(nullptr);
         proGetPrototypeControllerHooks() = m_SavedHooks;
-        entClassRegistry::Get().Clear();
+        proTestEntityClasses::Clear();
         qpPropertyManager::Stop();
         proFolderTest::TearDown();
     }
@@ -620,7 +620,7 @@ TEST(proControllerWorld, TheWorldMakesThePrototypeControllerEighth)
 
 TEST_F(proController, TheSampleDesignSetGivesATableOfItsEightDesigns)
 {
-    entClassRegistry::Get().Register("entDecoration", 13);
+    proTestEntityClasses::Register("entDecor", 26);
     std::filesystem::remove_all(m_Root / "DATA/DESIGN");
     std::filesystem::copy(std::filesystem::path(VH_DATA_DIR) / "DESIGN", m_Root / "DATA/DESIGN",
                           std::filesystem::copy_options::recursive);
