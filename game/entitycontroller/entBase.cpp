@@ -23,9 +23,10 @@
 #include "sgNode.h"
 #include "simTransmitterActivity.h"
 #include "simTransmitterJob.h"
+#include "wdGameModeHooks.h"
 #include "wdMessageCodes.h"
-#include "wdWorldHooks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -41,8 +42,7 @@ constexpr uint32_t s_ColourDamage = 0xFFFF0000u;
 
 int32_t GetGameState()
 {
-    const wdWorldHooks& hooks = wdGetWorldHooks();
-    return hooks.m_GetGameState != nullptr ? hooks.m_GetGameState() : 0;
+    return wdGetGameModeHooks().m_GetGameState();
 }
 
 // The action table of a prototype as a bit set; the simulation's transmitter records carry no fields of their own
@@ -378,6 +378,36 @@ bool entBase::InsertInWorld()
         if (proDoodadModule* doodads = proDoodadModule::Get())
             doodads->UpdateEntity(this, 0, 0);
     return true;
+}
+
+void entBase::SnapToGround()
+{
+    if (m_Graphic == nullptr || m_Prototype == nullptr)
+        return;
+    entInterfaceHooks& ui = entGetInterfaceHooks();
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    m_Graphic->GetLocalPosition(x, y, z);
+    switch (m_Prototype->m_PosingType)
+    {
+    case E_POSING_TYPE_GROUNDMIDLE:
+        z = ui.m_GetTerrainHeight(x, y);
+        break;
+    case E_POSING_TYPE_GROUNDMINCORNER:
+    case E_POSING_TYPE_FLATTEN: {
+        P3f corners[4];
+        GetFootprint(corners, 0.0f, 0.0f);
+        z = ui.m_GetTerrainHeight(corners[0].x, corners[0].y);
+        for (int i = 1; i < 4; ++i)
+            z = std::min(z, ui.m_GetTerrainHeight(corners[i].x, corners[i].y));
+        break;
+    }
+    case E_POSING_TYPE_SEA:
+        z = ui.m_GetTerrainReferenceLevel();
+        break;
+    default:
+        return;
+    }
+    m_Graphic->SetLocalPosition(x, y, z);
 }
 
 bool entBase::IsClearable() const

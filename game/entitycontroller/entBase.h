@@ -114,6 +114,9 @@ public:
     // (min x, max y), (max x, max y), (max x, min y).
     void GetFootprint(P3f out[4], float marginX, float marginY) const;
     bool InsertInWorld();
+    // Sets the height by the prototype's posing type: 0 the terrain under the entity, 1 and 3 the lowest
+    // terrain under the footprint's corners, 2 the terrain's reference level; other types keep it.
+    void SnapToGround();
     bool IsDestroyed() const { return m_CurrentState == 2; }
     bool IsClearable() const;
     virtual void OnGraphicChanged() {}

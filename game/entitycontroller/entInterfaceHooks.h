@@ -12,26 +12,28 @@ class entBase;
 // entry is reported once and gives its default.
 struct entInterfaceHooks
 {
+    static constexpr const char* TABLE = "entInterfaceHooks";
+
     // The selection: whether the entity is the selected one; forgetting it (its pointer target and the
     // selection itself); selecting an entity.
-    qkHook<bool(const entBase*)> m_IsSelected{"entInterface", "IsSelected", false};
-    qkHook<void(entBase*)> m_Unselect{"entInterface", "Unselect"};
-    qkHook<void(entBase*)> m_Select{"entInterface", "Select"};
+    qkHook<bool(const entBase*)> m_IsSelected{TABLE, "IsSelected", false};
+    qkHook<void(entBase*)> m_Unselect{TABLE, "Unselect"};
+    qkHook<void(entBase*)> m_Select{TABLE, "Select"};
     // The information display: a model shown over an entity (a label handle, null when none), its removal,
     // the re-stacking of an entity's labels, a floating value with its colour bytes (blue, green, red, alpha)
     // and forgetting an entity.
-    qkHook<void*(entBase*, const char*)> m_AttachGraphicOverEntity{"entInterface", "AttachGraphicOverEntity", nullptr};
-    qkHook<void(void*)> m_RemoveLabel3D{"entInterface", "RemoveLabel3D"};
-    qkHook<void(entBase*)> m_PlaceLabels{"entInterface", "PlaceLabels"};
-    qkHook<void(entBase*, float, uint32_t)> m_AddFloatingValue{"entInterface", "AddFloatingValue"};
-    qkHook<void(entBase*)> m_ForgetEntity{"entInterface", "ForgetEntity"};
+    qkHook<void*(entBase*, const char*)> m_AttachGraphicOverEntity{TABLE, "AttachGraphicOverEntity", nullptr};
+    qkHook<void(void*)> m_RemoveLabel3D{TABLE, "RemoveLabel3D"};
+    qkHook<void(entBase*)> m_PlaceLabels{TABLE, "PlaceLabels"};
+    qkHook<void(entBase*, float, uint32_t)> m_AddFloatingValue{TABLE, "AddFloatingValue"};
+    qkHook<void(entBase*)> m_ForgetEntity{TABLE, "ForgetEntity"};
     // The construction panel recomputes which of its items are available.
-    qkHook<void()> m_RefreshConstructionPanel{"entInterface", "RefreshConstructionPanel"};
+    qkHook<void()> m_RefreshConstructionPanel{TABLE, "RefreshConstructionPanel"};
     // The flag of the in-game screen that offers the repair of a destroyed entity.
-    qkHook<bool()> m_IsRepairOfferedWhenDestroyed{"entInterface", "IsRepairOfferedWhenDestroyed", false};
+    qkHook<bool()> m_IsRepairOfferedWhenDestroyed{TABLE, "IsRepairOfferedWhenDestroyed", false};
     // The terrain: its height at a point and its reference level (the low ground that a sight reaches).
-    qkHook<float(float, float)> m_GetTerrainHeight{"entInterface", "GetTerrainHeight", 0.0f};
-    qkHook<float()> m_GetTerrainReferenceLevel{"entInterface", "GetTerrainReferenceLevel", 0.0f};
+    qkHook<float(float, float)> m_GetTerrainHeight{TABLE, "GetTerrainHeight", 0.0f};
+    qkHook<float()> m_GetTerrainReferenceLevel{TABLE, "GetTerrainReferenceLevel", 0.0f};
 };
 
 // The program's one table.

@@ -14,8 +14,9 @@
 #include "qkReportError.h"
 #include "qkStreamIO.h"
 #include "sgNode.h"
+#include "wdEntityHooks.h"
+#include "wdGameModeHooks.h"
 #include "wdMessageCodes.h"
-#include "wdWorldHooks.h"
 
 #include <algorithm>
 #include <cstring>
@@ -82,7 +83,7 @@ entManager::entManager()
     if (g_entManager == nullptr)
     {
         g_entManager = this;
-        wdGetWorldHooks().m_EntitiesPostLoad = HideUnplacedGraphicsOfManager;
+        wdGetEntityHooks().m_EntitiesPostLoad = HideUnplacedGraphicsOfManager;
     }
 }
 
@@ -94,8 +95,8 @@ entManager::~entManager()
     if (g_entManager == this)
     {
         g_entManager = nullptr;
-        if (wdGetWorldHooks().m_EntitiesPostLoad == HideUnplacedGraphicsOfManager)
-            wdGetWorldHooks().m_EntitiesPostLoad = nullptr;
+        if (wdGetEntityHooks().m_EntitiesPostLoad.Get() == HideUnplacedGraphicsOfManager)
+            wdGetEntityHooks().m_EntitiesPostLoad = nullptr;
     }
 }
 
@@ -382,8 +383,8 @@ bool entManager::Load(qkStreamIO& stream)
             sinceStep = 0;
             m_ProgressValue = std::min(m_ProgressValue + 1.0f, 100.0f);
             ++m_ProgressSteps;
-            if (wdGetWorldHooks().m_ShowLoadingProgress != nullptr)
-                wdGetWorldHooks().m_ShowLoadingProgress(m_ProgressValue);
+            if (wdGetGameModeHooks().m_ShowLoadingProgress)
+                wdGetGameModeHooks().m_ShowLoadingProgress(m_ProgressValue);
         }
     }
     m_IdRegister->RaiseCountersToRegistered();

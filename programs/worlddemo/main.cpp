@@ -20,15 +20,18 @@
 #include "qkFileSystem.h"
 #include "qkINI.h"
 #include "qkINISection.h"
+#include "qkProgramUsage.h"
 #include "qkStreamIO.h"
 #include "qoWin32Manager.h"
 #include "qscRuntime.h"
 #include "qseEditorHost.h"
 #include "qseMain.h"
 #include "wdControllerBase.h"
+#include "wdGameModeHooks.h"
 #include "wdModuleBase.h"
+#include "wdOverlayHooks.h"
+#include "wdProgramHooks.h"
 #include "wdWorkFolder.h"
-#include "wdWorldHooks.h"
 
 #include <chrono>
 #include <cstdio>
@@ -256,19 +259,19 @@ bool WriteSnapshot(const char* file, int width, int height)
 // real one, which loads the sample design set.
 void FillHooks()
 {
-    wdWorldHooks& hooks = wdGetWorldHooks();
-    hooks.m_CreateController[wdCTRL_GENERAL] = Make<wdCTRL_GENERAL>;
-    hooks.m_CreateController[wdCTRL_ENTITY] = Make<wdCTRL_ENTITY>;
-    hooks.m_CreateController[wdCTRL_OVERLAY_WIDGET] = Make<wdCTRL_OVERLAY_WIDGET>;
-    hooks.m_CreateController[wdCTRL_TERRAIN] = Make<wdCTRL_TERRAIN>;
-    hooks.m_CreateController[wdCTRL_SECTOR] = Make<wdCTRL_SECTOR>;
-    hooks.m_CreateController[wdCTRL_ENVIRONMENT] = Make<wdCTRL_ENVIRONMENT>;
-    hooks.m_CreateController[wdCTRL_GAME_MODE] = Make<wdCTRL_GAME_MODE>;
+    wdProgramHooks& program = wdGetProgramHooks();
+    program.m_CreateController[wdCTRL_GENERAL] = Make<wdCTRL_GENERAL>;
+    program.m_CreateController[wdCTRL_ENTITY] = Make<wdCTRL_ENTITY>;
+    program.m_CreateController[wdCTRL_OVERLAY_WIDGET] = Make<wdCTRL_OVERLAY_WIDGET>;
+    program.m_CreateController[wdCTRL_TERRAIN] = Make<wdCTRL_TERRAIN>;
+    program.m_CreateController[wdCTRL_SECTOR] = Make<wdCTRL_SECTOR>;
+    program.m_CreateController[wdCTRL_ENVIRONMENT] = Make<wdCTRL_ENVIRONMENT>;
+    program.m_CreateController[wdCTRL_GAME_MODE] = Make<wdCTRL_GAME_MODE>;
     proPrototypeController::Register();
-    hooks.m_CreateController[wdCTRL_UNIT] = Make<wdCTRL_UNIT>;
-    hooks.m_CreateController[wdCTRL_SIMULATION] = Make<wdCTRL_SIMULATION>;
-    hooks.m_RenderSnapshot = WriteSnapshot;
-    hooks.m_IsLoadingScreenShown = [] { return true; };
+    program.m_CreateController[wdCTRL_UNIT] = Make<wdCTRL_UNIT>;
+    program.m_CreateController[wdCTRL_SIMULATION] = Make<wdCTRL_SIMULATION>;
+    wdGetOverlayHooks().m_RenderSnapshot = WriteSnapshot;
+    wdGetGameModeHooks().m_IsLoadingScreenShown = [] { return true; };
 }
 
 // What the prototype controller loaded at the world's start; false when it holds no prototype.
@@ -304,12 +307,10 @@ std::string Absolute(const std::string& start, const char* path)
     return start + "/" + path;
 }
 
-void PrintUsage()
-{
-    std::printf("usage: worlddemo [--frames N] [--save file.vhs] [--load file.vhs] [--cache] [--headless]\n"
-                "Runs the world on the data folder ../DATA beside the program folder. --cache starts the\n"
-                "prototypes from the cache ../Data/Prototype.dat that an earlier run wrote.\n");
-}
+const qkProgramUsage
+    s_Usage("worlddemo", "usage: worlddemo [--frames N] [--save file.vhs] [--load file.vhs] [--cache] [--headless]\n"
+                         "Runs the world on the data folder ../DATA beside the program folder. --cache starts the\n"
+                         "prototypes from the cache ../Data/Prototype.dat that an earlier run wrote.\n");
 
 } // namespace
 
@@ -319,6 +320,8 @@ int main(int argc, char** argv)
     const char* save = nullptr;
     const char* load = nullptr;
     bool useCache = false;
+    if (qkProgramUsage::AsksForHelp(argc, argv))
+        return s_Usage.Help();
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
@@ -332,10 +335,7 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "--headless") == 0)
             setenv("VH_WINDOW", "headless", 1);
         else
-        {
-            PrintUsage();
-            return 2;
-        }
+            return s_Usage.Wrong("unknown or incomplete option %s", argv[i]);
     }
     const std::string start = pfGetCurrentFolder();
     const std::string savePath = save != nullptr ? Absolute(start, save) : std::string();

@@ -14,7 +14,7 @@
 #include "qpPropertyManager.h"
 #include "qpVariable.h"
 #include "sgNode.h"
-#include "wdWorldHooks.h"
+#include "wdGameModeHooks.h"
 
 #include <memory>
 
@@ -160,8 +160,8 @@ TEST_F(entBaseWorld, WithoutAPrototypeTheGraphicIsRefusedWithAReport)
 TEST_F(entBaseWorld, OrdersAreOfferedByOwnerClassAndState)
 {
     static int s_GameState = 0;
-    wdWorldHooks savedWorld = wdGetWorldHooks();
-    wdGetWorldHooks().m_GetGameState = [] { return s_GameState; };
+    const wdGameModeHooks savedGameMode = wdGetGameModeHooks();
+    wdGetGameModeHooks().m_GetGameState = [] { return s_GameState; };
     proPrototype* villa = Prototype("villa");
     entBase* mine = Make(entCLASS_BUILDING, "villa", 0);
     entBase* theirs = Make(entCLASS_BUILDING, "villa", 1);
@@ -211,7 +211,7 @@ TEST_F(entBaseWorld, OrdersAreOfferedByOwnerClassAndState)
     ASSERT_EQ(entTestCity::s_Sent.size(), 2u);
     EXPECT_EQ(entTestCity::s_Sent[0], "5 0 " + std::to_string(mine->GetGuid()) + " 20");
     EXPECT_EQ(entTestCity::s_Sent[1], "8 0 " + std::to_string(mine->GetGuid()) + " 1");
-    wdGetWorldHooks() = savedWorld;
+    wdGetGameModeHooks() = savedGameMode;
 }
 
 TEST_F(entBaseWorld, TheFootprintGoesAroundTheBoxInItsOrderAtTheLowestHeight)
@@ -330,4 +330,33 @@ TEST_F(entBaseWorld, ThePropertiesReadTheEntityAndOnlyTheHitPointsAreWritable)
     EXPECT_FLOAT_EQ(house->GetHitPoints(), 42.0f);
     EXPECT_EQ(house->FindVariable("Sim/Nothing"), nullptr);
     qpPropertyManager::Stop();
+}
+
+TEST_F(entBaseWorld, SnappingToTheGroundFollowsThePosingType)
+{
+    entInterfaceHooks& ui = entGetInterfaceHooks();
+    // The ground rises to the east: its height is a tenth of x.
+    ui.m_GetTerrainHeight = [](float x, float) { return x / 10.0f; };
+    ui.m_GetTerrainReferenceLevel = [] { return -50.0f; };
+    entBase* house = Make(entCLASS_BUILDING, "villa", 0, 1000.0f, 0.0f);
+    const float box[6] = {-200.0f, -100.0f, 0.0f, 200.0f, 100.0f, 300.0f};
+    house->SetBoundingBox(box);
+    const struct
+    {
+        E_POSING_TYPE m_Type;
+        float m_Z;
+    } rows[] = {
+        {E_POSING_TYPE_GROUNDMIDLE, 100.0f},
+        {E_POSING_TYPE_GROUNDMINCORNER, 80.0f},
+        {E_POSING_TYPE_SEA, -50.0f},
+        {E_POSING_TYPE_FLATTEN, 80.0f},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.m_Type);
+        Prototype("villa")->m_PosingType = row.m_Type;
+        house->SetPosition(1000.0f, 0.0f, 12345.0f);
+        house->SnapToGround();
+        EXPECT_FLOAT_EQ(house->GetPosition().z, row.m_Z);
+    }
 }

@@ -7,7 +7,7 @@
 #include "qkFileZipDir.h"
 #include "sgNode.h"
 #include "vhTempFolder.h"
-#include "wdWorldHooks.h"
+#include "wdEntityHooks.h"
 
 #include <filesystem>
 #include <fstream>
@@ -393,8 +393,8 @@ TEST_F(entManagerTest, UnplacedGraphicsAreHiddenAfterALoadAndTheDesyncWritersCou
 {
     entBase* atOrigin = Make(entCLASS_STANDING, "house", 0, 0.0f, 0.0f);
     entBase* placed = Make(entCLASS_BUILDING, "villa", 0, 10.0f, 0.0f);
-    ASSERT_NE(wdGetWorldHooks().m_EntitiesPostLoad, nullptr);
-    wdGetWorldHooks().m_EntitiesPostLoad();
+    ASSERT_TRUE(wdGetEntityHooks().m_EntitiesPostLoad);
+    wdGetEntityHooks().m_EntitiesPostLoad();
     EXPECT_TRUE(atOrigin->GetGraphic()->IsHidden());
     EXPECT_FALSE(placed->GetGraphic()->IsHidden());
     qkStreamBin check;

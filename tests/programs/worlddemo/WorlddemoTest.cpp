@@ -222,11 +222,14 @@ TEST_F(WorlddemoSituation, ALoadOfAMissingSituationFails)
     EXPECT_FALSE(Has(run, ": OK\n")) << run.m_Output;
 }
 
-TEST_F(WorlddemoSituation, AnUnknownOptionPrintsTheUsage)
+// A wrong command line is told on the error output, with the option and the usage; nothing else runs.
+TEST_F(WorlddemoSituation, AnUnknownOptionPrintsTheUsageOnTheErrorOutput)
 {
     const vhRunResult run = Worlddemo({"--frobnicate"});
     EXPECT_EQ(run.m_Exit, 2);
-    EXPECT_EQ(run.m_Output.rfind("usage: worlddemo ", 0), 0u) << run.m_Output;
+    EXPECT_EQ(run.m_Errors.rfind("worlddemo: unknown or incomplete option --frobnicate\nusage: worlddemo ", 0), 0u)
+        << run.m_Errors;
+    EXPECT_TRUE(run.m_Output.empty()) << run.m_Output;
 }
 
 TEST(WorlddemoBuild, TheBuildsDataFolderIsACopyOfTheSourcesNeverALinkToThem)
