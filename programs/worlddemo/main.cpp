@@ -8,6 +8,7 @@
 #include "fvWorldInstance.h"
 #include "fwkFrameWnd.h"
 #include "fwkGlobalSettings.h"
+#include "ovwOverlayWidgetController.h"
 #include "pfFile.h"
 #include "pfMenu.h"
 #include "pfWindowSystem.h"
@@ -18,14 +19,17 @@
 #include "qgEngineDx.h"
 #include "qgImageClass.h"
 #include "qkFileSystem.h"
+#include "qkHook.h"
 #include "qkINI.h"
 #include "qkINISection.h"
 #include "qkProgramUsage.h"
 #include "qkStreamIO.h"
+#include "qmOverlayDraw.h"
 #include "qoWin32Manager.h"
 #include "qscRuntime.h"
 #include "qseEditorHost.h"
 #include "qseMain.h"
+#include "secFrustumTest.h"
 #include "wdControllerBase.h"
 #include "wdGameModeHooks.h"
 #include "wdModuleBase.h"
@@ -180,6 +184,9 @@ public:
             m_Classes = std::make_unique<entClassRegister>();
             m_Classes->RegisterAllKinds();
         }
+        // The demo's game mode always shows its loading screen, so that a load draws it.
+        if (m_Kind == wdCTRL_GAME_MODE)
+            wdGetGameModeHooks().m_IsLoadingScreenShown = [] { return true; };
         if (m_Kind == wdCTRL_GENERAL)
         {
             m_Scripts = std::make_unique<DemoScriptModule>(this);
@@ -206,6 +213,8 @@ public:
             m_Module->Shutdown();
         if (m_Kind == wdCTRL_ENTITY)
             m_Classes.reset();
+        if (m_Kind == wdCTRL_GAME_MODE)
+            wdGetGameModeHooks().m_IsLoadingScreenShown = nullptr;
         wdControllerBase::Shutdown();
     }
     void Process() override
@@ -255,14 +264,15 @@ bool WriteSnapshot(const char* file, int width, int height)
     return std::fclose(out) == 0;
 }
 
-// Every controller whose real class does not exist yet is a demo controller; the prototype controller is the
-// real one, which loads the sample design set.
+// The program's composition. Every controller whose real class does not exist yet is a demo controller; the
+// overlay widget controller and the prototype controller are the real ones (the latter loads the sample
+// design set).
 void FillHooks()
 {
     wdProgramHooks& program = wdGetProgramHooks();
     program.m_CreateController[wdCTRL_GENERAL] = Make<wdCTRL_GENERAL>;
     program.m_CreateController[wdCTRL_ENTITY] = Make<wdCTRL_ENTITY>;
-    program.m_CreateController[wdCTRL_OVERLAY_WIDGET] = Make<wdCTRL_OVERLAY_WIDGET>;
+    ovwOverlayWidgetController::Register();
     program.m_CreateController[wdCTRL_TERRAIN] = Make<wdCTRL_TERRAIN>;
     program.m_CreateController[wdCTRL_SECTOR] = Make<wdCTRL_SECTOR>;
     program.m_CreateController[wdCTRL_ENVIRONMENT] = Make<wdCTRL_ENVIRONMENT>;
@@ -270,8 +280,18 @@ void FillHooks()
     proPrototypeController::Register();
     program.m_CreateController[wdCTRL_UNIT] = Make<wdCTRL_UNIT>;
     program.m_CreateController[wdCTRL_SIMULATION] = Make<wdCTRL_SIMULATION>;
+    // The picture of a save stands in for the overlay's snapshot, which needs the render engine.
     wdGetOverlayHooks().m_RenderSnapshot = WriteSnapshot;
-    wdGetGameModeHooks().m_IsLoadingScreenShown = [] { return true; };
+    // The overlay drawings cull with the sectors' sphere test until the sector controller puts it there.
+    qmGetOverlayDrawHooks().m_IsSphereInFrustum = IsSphereInFrustum;
+}
+
+// The entries of the hooks tables that no subsystem of this program filled, one line each.
+void PrintEmptyHooks()
+{
+    for (const qkHookEntry* entry = qkHookEntry::GetFirst(); entry != nullptr; entry = entry->GetNext())
+        if (!entry->IsFilled())
+            std::printf("worlddemo: hook %s.%s is empty\n", entry->GetTable(), entry->GetName());
 }
 
 // What the prototype controller loaded at the world's start; false when it holds no prototype.
@@ -308,9 +328,11 @@ std::string Absolute(const std::string& start, const char* path)
 }
 
 const qkProgramUsage
-    s_Usage("worlddemo", "usage: worlddemo [--frames N] [--save file.vhs] [--load file.vhs] [--cache] [--headless]\n"
-                         "Runs the world on the data folder ../DATA beside the program folder. --cache starts the\n"
-                         "prototypes from the cache ../Data/Prototype.dat that an earlier run wrote.\n");
+    s_Usage("worlddemo",
+            "usage: worlddemo [--frames N] [--save file.vhs] [--load file.vhs] [--cache] [--headless] [--hooks]\n"
+            "Runs the world on the data folder ../DATA beside the program folder. --cache starts the\n"
+            "prototypes from the cache ../Data/Prototype.dat that an earlier run wrote. --hooks lists the\n"
+            "entries of the hooks tables that are still empty once the world has started.\n");
 
 } // namespace
 
@@ -320,6 +342,7 @@ int main(int argc, char** argv)
     const char* save = nullptr;
     const char* load = nullptr;
     bool useCache = false;
+    bool listHooks = false;
     if (qkProgramUsage::AsksForHelp(argc, argv))
         return s_Usage.Help();
     for (int i = 1; i < argc; ++i)
@@ -334,6 +357,8 @@ int main(int argc, char** argv)
             useCache = true;
         else if (std::strcmp(argv[i], "--headless") == 0)
             setenv("VH_WINDOW", "headless", 1);
+        else if (std::strcmp(argv[i], "--hooks") == 0)
+            listHooks = true;
         else
             return s_Usage.Wrong("unknown or incomplete option %s", argv[i]);
     }
@@ -388,6 +413,8 @@ int main(int argc, char** argv)
         fvEditorFrameWnd frame(pfGetMenu(fwkFrameWnd::GetMainWindow()));
         frame.Create(0);
         fwkFrameWnd::SetActiveFrame(&frame);
+        if (listHooks)
+            PrintEmptyHooks();
         fvWorldInstance::SetWorldNotReady(false);
         if (!ReportPrototypes())
             result = 1;
