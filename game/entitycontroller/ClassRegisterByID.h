@@ -3,16 +3,20 @@
 
 #include "qkMem.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <map>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 // Objects by identifier: entities and citizens by their guid, entity exemplars by their class id. Identifier 0
 // means none: it is never stored and never found. Unless told to own its objects the register only refers to
-// them. The map is ordered by identifier, so that a walk over it is the same on every machine.
+// them. Lookups go through a hash map made with room for 100 identifiers; a walk over the objects is taken in
+// the order of their identifiers, so that it is the same on every machine.
 template <class T> class ClassRegisterByID
 {
 public:
-    ClassRegisterByID() = default;
+    ClassRegisterByID() { m_Objects.reserve(100); }
     ~ClassRegisterByID() { Clear(); }
     ClassRegisterByID(const ClassRegisterByID&) = delete;
     ClassRegisterByID& operator=(const ClassRegisterByID&) = delete;
@@ -47,7 +51,7 @@ public:
     // Deletes the objects when it owns them, then empties the map.
     void Clear()
     {
-        std::map<uint32_t, T*> objects;
+        std::unordered_map<uint32_t, T*> objects;
         objects.swap(m_Objects);
         if (m_Deleter != nullptr)
             for (auto& entry : objects)
@@ -55,12 +59,25 @@ public:
     }
     uint32_t GetCount() const { return static_cast<uint32_t>(m_Objects.size()); }
     // The objects in the order of their identifiers.
-    const std::map<uint32_t, T*>& GetObjects() const { return m_Objects; }
+    std::vector<std::pair<uint32_t, T*>> GetObjectsInOrder() const
+    {
+        std::vector<std::pair<uint32_t, T*>> objects(m_Objects.begin(), m_Objects.end());
+        std::sort(objects.begin(), objects.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        return objects;
+    }
+    // The highest identifier stored, 0 when none.
+    uint32_t GetHighestID() const
+    {
+        uint32_t highest = 0;
+        for (const auto& entry : m_Objects)
+            highest = std::max(highest, entry.first);
+        return highest;
+    }
 
 private:
     static void DeleteObject(T* object) { qkDELETE(object); }
 
-    std::map<uint32_t, T*> m_Objects;
+    std::unordered_map<uint32_t, T*> m_Objects;
     void (*m_Deleter)(T*) = nullptr;
     void (*m_RefusedDeleter)(T*) = nullptr;
 };

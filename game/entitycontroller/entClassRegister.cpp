@@ -66,7 +66,7 @@ uint32_t entClassRegister::FindClassIDByName(const char* name) const
     if (name == nullptr || name[0] == 0)
         return 0;
     qkString className;
-    for (const auto& entry : m_Exemplars.GetObjects())
+    for (const auto& entry : m_Exemplars.GetObjectsInOrder())
     {
         entry.second->GetClassName(className);
         if (qkStrICmp(className.c_str(), name) == 0)

@@ -10,10 +10,6 @@
 namespace {
 entIdRegister* g_entIdRegister = nullptr;
 
-template <class T> uint32_t HighestId(const ClassRegisterByID<T>& reg)
-{
-    return reg.GetObjects().empty() ? 0 : reg.GetObjects().rbegin()->first;
-}
 } // namespace
 
 entIdRegister::entIdRegister()
@@ -135,7 +131,7 @@ bool entIdRegister::Serialize(qkStreamIO& stream)
 
 void entIdRegister::RaiseCountersToRegistered()
 {
-    m_CitizenCounter = std::max(m_CitizenCounter, HighestId(m_Citizens));
-    m_SpareCounter = std::max(m_SpareCounter, HighestId(m_Spare));
-    m_EntityCounter = std::max(m_EntityCounter, HighestId(m_Entities));
+    m_CitizenCounter = std::max(m_CitizenCounter, m_Citizens.GetHighestID());
+    m_SpareCounter = std::max(m_SpareCounter, m_Spare.GetHighestID());
+    m_EntityCounter = std::max(m_EntityCounter, m_Entities.GetHighestID());
 }

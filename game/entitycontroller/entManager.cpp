@@ -21,7 +21,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
-#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -53,6 +53,38 @@ void SetVisibleRecursive(sgNode* node, bool visible)
         node->Hide();
     for (uint32_t i = 0; i < node->GetNbSons(); ++i)
         SetVisibleRecursive(node->GetSon(i), visible);
+}
+
+// The entities of one destruction step as an open-addressing table over a power of two with a multiplicative
+// hash: the step asks it some tens of thousands of times whether an entity goes.
+size_t BatchSlot(const qkVector<const entBase*>& table, const entBase* entity)
+{
+    const uint64_t key = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(entity) >> 4);
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (table.size() - 1);
+}
+
+qkVector<const entBase*> MakeBatchTable(const qkVector<entBase*>& entities)
+{
+    size_t size = 16;
+    while (size < entities.size() * 4)
+        size <<= 1;
+    qkVector<const entBase*> table(size, nullptr);
+    for (const entBase* entity : entities)
+    {
+        size_t i = BatchSlot(table, entity);
+        while (table[i] != nullptr && table[i] != entity)
+            i = (i + 1) & (size - 1);
+        table[i] = entity;
+    }
+    return table;
+}
+
+bool BatchContains(const qkVector<const entBase*>& table, const entBase* entity)
+{
+    for (size_t i = BatchSlot(table, entity); table[i] != nullptr; i = (i + 1) & (table.size() - 1))
+        if (table[i] == entity)
+            return true;
+    return false;
 }
 
 bool IsHouseName(const char* name)
@@ -278,14 +310,18 @@ void entManager::ProcessDestructions()
     for (entBase* entity : batch)
         UnregisterOutside(entity);
     // One pass over every list and map takes the whole batch out, keeping the order of what stays.
-    const std::unordered_set<const entBase*> going(batch.begin(), batch.end());
-    auto goes = [&](const entBase* entity) { return going.count(entity) != 0; };
+    const qkVector<const entBase*> going = MakeBatchTable(batch);
+    auto goes = [&](const entBase* entity) { return BatchContains(going, entity); };
     for (uint32_t list = 0; list < entLIST_COUNT; ++list)
         if (list != entLIST_PENDING_DESTRUCTION)
             m_Lists[list].erase(std::remove_if(m_Lists[list].begin(), m_Lists[list].end(), goes), m_Lists[list].end());
     for (ServiceMap& map : m_ServiceMaps)
         for (auto& entry : map)
             entry.second.erase(std::remove_if(entry.second.begin(), entry.second.end(), goes), entry.second.end());
+    // An entity that stays keeps no link to one that goes, so that nothing points at freed memory.
+    for (entBase* entity : m_Lists[entLIST_ALL])
+        if (entity->GetLinkedEntity() != nullptr && goes(entity->GetLinkedEntity()))
+            entity->SetLinkedEntity(nullptr);
     for (entBase* entity : batch)
         qkDELETE(entity);
     entGetInterfaceHooks().m_RefreshConstructionPanel();

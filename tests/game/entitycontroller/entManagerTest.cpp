@@ -109,6 +109,19 @@ TEST_F(entManagerTest, AnEntityQueuedTwiceIsDeletedOnceAtTheNextProcessStep)
     EXPECT_EQ(s_Refreshes, 1);
 }
 
+TEST_F(entManagerTest, AnEntityLinkedToOneThatGoesLosesTheLinkAndSavesNone)
+{
+    entBase* resource = Make(entCLASS_RESOURCE, "rock");
+    entBase* mine = Make(entCLASS_WORKER, "school");
+    mine->SetLinkedEntity(resource);
+    resource->Remove();
+    m_Manager.ProcessDestructions();
+    ASSERT_EQ(m_Manager.GetCount(), 1u);
+    EXPECT_EQ(mine->GetLinkedEntity(), nullptr);
+    ASSERT_TRUE(LoadBlock(SaveBlock()));
+    EXPECT_EQ(m_Manager.GetEntity(0)->GetLinkedEntity(), nullptr);
+}
+
 TEST_F(entManagerTest, TwentyThousandEntitiesSaveLoadAndSaveAgainByteForByte)
 {
     for (uint32_t i = 0; i < 20000; ++i)
