@@ -16,6 +16,7 @@
 #include "proModuleTree.h"
 #include "proPrototypeCache.h"
 #include "proPrototypeController.h"
+#include "proSectorHooks.h"
 #include "qgEngineDx.h"
 #include "qgImageClass.h"
 #include "qkFileSystem.h"
@@ -26,10 +27,12 @@
 #include "qkStreamIO.h"
 #include "qmOverlayDraw.h"
 #include "qoWin32Manager.h"
+#include "qscReport.h"
 #include "qscRuntime.h"
 #include "qseEditorHost.h"
 #include "qseMain.h"
 #include "secFrustumTest.h"
+#include "secGraphicVH.h"
 #include "wdControllerBase.h"
 #include "wdGameModeHooks.h"
 #include "wdModuleBase.h"
@@ -113,7 +116,7 @@ public:
         const uint32_t files = qseMain::Get()->GetList(qseLIST_FILES).GetRowCount();
         const qkVString& failed = m_Runtime->m_BreakPoints.GetFailedFiles();
         for (const qkString& file : failed)
-            std::fprintf(stderr, "worlddemo: the script %s did not compile\n", file.c_str());
+            std::fprintf(stderr, "worlddemo: the script %s did not compile\n", qscShownPath(file.c_str()).c_str());
         m_Failed = files == 0 || !failed.empty();
         std::printf("worlddemo: the script project %s compiled %u files%s\n", s_ScriptProject, files,
                     m_Failed ? " with errors" : "");
@@ -154,13 +157,26 @@ public:
         }
         return wdModuleBase::Shutdown();
     }
-    bool HasFailed() const { return m_Failed; }
+    // Whether the module failed to start its scripts, or a script run ended on a fault of the interpreter
+    // (told on the error output once, when it is first seen).
+    bool HasFailed()
+    {
+        if (m_Runtime != nullptr && !m_FaultTold && m_Runtime->m_Runner.GetFailedRunCount() > 0)
+        {
+            std::fflush(stdout);
+            std::fprintf(stderr, "worlddemo: a script run ended on an error: %s\n",
+                         m_Runtime->m_Runner.GetLastFailure().c_str());
+            m_FaultTold = true;
+        }
+        return m_Failed || m_FaultTold;
+    }
 
 private:
     qseEditorHost m_Host;
     qscRuntime* m_Runtime = nullptr;
     int32_t m_Frame = 0;
     bool m_Failed = false;
+    bool m_FaultTold = false;
 };
 
 DemoScriptModule* s_Scripts = nullptr;
@@ -284,6 +300,9 @@ void FillHooks()
     wdGetOverlayHooks().m_RenderSnapshot = WriteSnapshot;
     // The overlay drawings cull with the sectors' sphere test until the sector controller puts it there.
     qmGetOverlayDrawHooks().m_IsSphereInFrustum = IsSphereInFrustum;
+    // The customizable graphics load their parts' models through the sectors' loader, which the sector
+    // controller will put there in its turn.
+    proGetSectorHooks().m_LoadGraphicObject = secGraphicVH::LoadGraphicGroup;
 }
 
 // The entries of the hooks tables that no subsystem of this program filled, one line each.
@@ -433,6 +452,9 @@ int main(int argc, char** argv)
             if (!headless)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
+        // The scripts' processes ran in the frames: one that ended on an error fails the run.
+        if (s_Scripts != nullptr && s_Scripts->HasFailed())
+            result = 1;
         std::fflush(stdout);
         fvWorldInstance* world = fvEditorFrameWnd::GetWorld();
         const proPrototypeController* prototypes = proPrototypeController::Get();

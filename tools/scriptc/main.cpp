@@ -1,17 +1,13 @@
 // scriptc: compiles script files in order, as the game compiles them one after the other, and prints the
-// byte code of the code store.
+// byte code of the code store. The tables are the runtime's, with its built-ins declared as the game and
+// scriptrun declare them.
 #include "qkProgramUsage.h"
 #include "qkString.h"
 #include "qkVString.h"
-#include "qscBreakPointsCtrl.h"
-#include "qscBuiltinTypes.h"
-#include "qscByteCode.h"
 #include "qscByteCodeDump.h"
-#include "qscCompilator.h"
-#include "qscFunctionCtrl.h"
-#include "qscGlobalVariableCtrl.h"
 #include "qscProjectFiles.h"
-#include "qscTypeCtrl.h"
+#include "qscReport.h"
+#include "qscRuntime.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -64,33 +60,32 @@ int main(int argc, char** argv)
             return s_Usage.Fail("%s", error.c_str());
     }
 
-    qscTypeCtrl types;
-    qscGlobalVariableCtrl globals(types);
-    qscFunctionCtrl functions(types);
-    qscBreakPointsCtrl breakPoints;
-    qscByteCode code(breakPoints);
-    qscCompilator compiler(types, globals, functions, code, breakPoints);
-    qscRegisterBuiltinTypes(types, functions);
-
+    qscRuntime& runtime = qscInit();
+    qscCompilator& compiler = runtime.m_Compiler;
     int failed = 0;
+    // The files compile as one project: an extern that a later file defines is no fault.
+    compiler.BeginProject();
     for (const qkString& name : names)
     {
-        const int32_t before = code.Size();
+        const int32_t before = runtime.m_Code.Size();
         if (!compiler.Compile(name.c_str()))
         {
             std::fprintf(stderr, "scriptc: %s did not compile\n", name.c_str());
             ++failed;
         }
         qkString text;
-        const bool decoded =
-            qscByteCodeDump(code, functions, globals, types, breakPoints).Dump(text, before, -1, lines);
-        std::printf("; %s\n%s", compiler.GetCurrentFile().c_str(), text.c_str());
+        const bool decoded = qscByteCodeDump(runtime.m_Code, runtime.m_Functions, runtime.m_Globals, runtime.m_Types,
+                                             runtime.m_BreakPoints)
+                                 .Dump(text, before, -1, lines);
+        std::printf("; %s\n%s", qscShownPath(compiler.GetCurrentFile().c_str()).c_str(), text.c_str());
         if (!decoded)
         {
             std::fprintf(stderr, "scriptc: the code of %s does not decode\n", name.c_str());
             ++failed;
         }
     }
+    compiler.EndProject();
     std::fflush(stdout);
+    qscShutdown();
     return failed == 0 ? 0 : 1;
 }

@@ -41,6 +41,7 @@ int main(int argc, char** argv)
         return s_Usage.Fail("%s", error.c_str());
     qscRuntime& runtime = qscInit();
     int failed = 0;
+    runtime.m_Compiler.BeginProject();
     for (const qkString& file : files)
     {
         if (!runtime.m_Compiler.Compile(file.c_str()))
@@ -49,6 +50,7 @@ int main(int argc, char** argv)
             ++failed;
         }
     }
+    runtime.m_Compiler.EndProject();
     const int32_t index = runtime.m_Runner.FindFunctionByTypeNames(function, qkVString());
     if (index < 0 || !runtime.m_Functions.IsScriptFunction(index))
     {
@@ -59,6 +61,15 @@ int main(int argc, char** argv)
     for (long frame = 0; frame < frames && runtime.m_Runner.GetLatentCount() > 0; ++frame)
         runtime.m_Runner.RunLatents(frame * 40);
     std::fflush(stdout);
+    // A run that ended on a fault of the interpreter (an index out of bounds, a full stack, calls nested too
+    // deep) is the script's failure, told to the person running it.
+    const uint32_t faults = runtime.m_Runner.GetFailedRunCount();
+    if (faults > 0)
+    {
+        std::fprintf(stderr, "scriptrun: %u script run%s ended on an error; the last: %s\n", faults,
+                     faults == 1 ? "" : "s", runtime.m_Runner.GetLastFailure().c_str());
+        ++failed;
+    }
     qscShutdown();
     return failed == 0 ? 0 : 1;
 }

@@ -141,6 +141,36 @@ TEST_F(WorlddemoScripts, AScriptThatDoesNotCompileFailsTheRun)
     EXPECT_NE(run.m_Errors.find("did not compile"), std::string::npos) << run.m_Errors;
 }
 
+// A script run that ends on a fault of the interpreter, in InitGame or in a process it starts, is told on the
+// error output and fails the run.
+TEST_F(WorlddemoScripts, AScriptRunThatEndsOnAnErrorFailsTheRun)
+{
+    struct Case
+    {
+        const char* m_Name;
+        const char* m_Script;
+        const char* m_Function;
+    };
+    const Case cases[] = {
+        {"immediate", "void InitGame() { s32 t[2]; s32 i = 5; t[i] = 1; }\n", "InitGame"},
+        {"process",
+         "void Later() { WaitTrame(); s32 t[2]; s32 i = -1; t[i] = 1; }\nvoid InitGame() { AddLatent(\"Later\"); }\n",
+         "Later"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        std::ofstream(m_Root / "DATA" / "scripts" / "fault.scp", std::ios::trunc) << c.m_Script;
+        std::ofstream(m_Root / "DATA" / "scripts" / "game.spj", std::ios::trunc) << "scripts\\fault.scp\r\n";
+        const vhRunResult run = Worlddemo({"--frames", "3"});
+        EXPECT_NE(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+        EXPECT_NE(run.m_Errors.find(std::string("worlddemo: a script run ended on an error: ") + c.m_Function +
+                                    ": Script : indice de tableau hors limites"),
+                  std::string::npos)
+            << run.m_Errors;
+    }
+}
+
 TEST_F(WorlddemoSituation, ASavedSituationLoadsBackWithTheRealPrototypeController)
 {
     const vhRunResult run = Worlddemo({"--frames", "200", "--save", "a.vhs", "--load", "a.vhs"});
