@@ -708,14 +708,6 @@ float entBase::GetHeight() const
     return std::fabs(m_BoundingBox[5] - m_BoundingBox[2]);
 }
 
-P3f entBase::GetPosition() const
-{
-    P3f position;
-    if (m_Graphic != nullptr)
-        m_Graphic->GetLocalPosition(position.x, position.y, position.z);
-    return position;
-}
-
 void entBase::SetPosition(float x, float y, float z)
 {
     EnsureGraphicObject();

@@ -6,6 +6,7 @@
 #include "qkVector.h"
 #include "qmMatrix.h"
 #include "qpIteratorMaster.h"
+#include "sgNode.h"
 
 #include <cstdint>
 
@@ -17,7 +18,6 @@ class proSceneInstance;
 class qkStreamIO;
 class qpIterator;
 class qpVariable;
-class sgNode;
 class simTransmitterActivity;
 class simTransmitterJob;
 
@@ -164,7 +164,15 @@ public:
     bool ComputeSightAngle();
 
     float GetHeight() const;
-    P3f GetPosition() const;
+    // The graphic object's position (the origin without one); inline, since the prototypes' puppets and doodad
+    // grid, which sit beneath the entities, read it.
+    P3f GetPosition() const
+    {
+        P3f position;
+        if (m_Graphic != nullptr)
+            m_Graphic->GetLocalPosition(position.x, position.y, position.z);
+        return position;
+    }
     // Places the graphic object (made when missing) at the point.
     void SetPosition(float x, float y, float z);
     qmMatrix GetMatrix() const;

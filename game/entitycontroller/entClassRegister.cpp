@@ -13,6 +13,7 @@
 #include "entStanding.h"
 #include "entTree.h"
 #include "entWorker.h"
+#include "proEntityHooks.h"
 #include "qkCString.h"
 #include "qkMem.h"
 
@@ -25,14 +26,21 @@ entClassRegister::entClassRegister()
     m_Exemplars.SetOwnsObjects();
     m_Exemplars.SetDeleteRefusedObjects();
     if (g_entClassRegister == nullptr)
+    {
         g_entClassRegister = this;
+        // The prototype loader turns a design's entity class name into its class id here.
+        proGetEntityHooks().m_FindEntityClassID = LookUpClassID;
+    }
 }
 
 entClassRegister::~entClassRegister()
 {
     m_Exemplars.Clear();
     if (g_entClassRegister == this)
+    {
         g_entClassRegister = nullptr;
+        proGetEntityHooks().m_FindEntityClassID = nullptr;
+    }
 }
 
 entClassRegister* entClassRegister::Get()

@@ -7,6 +7,7 @@
 #include "entInterfaceHooks.h"
 #include "entSimulationHooks.h"
 #include "entStanding.h"
+#include "proEntityHooks.h"
 #include "proFindPrototype.h"
 #include "proPrototype.h"
 #include "qkCString.h"
@@ -31,6 +32,12 @@ void HideUnplacedGraphicsOfManager()
 {
     if (g_entManager != nullptr)
         g_entManager->HideUnplacedGraphics();
+}
+
+void DeleteAllEntitiesOfManager()
+{
+    if (g_entManager != nullptr)
+        g_entManager->DeleteAll();
 }
 
 void EraseOne(qkVector<entBase*>& list, entBase* entity)
@@ -116,6 +123,8 @@ entManager::entManager()
     {
         g_entManager = this;
         wdGetEntityHooks().m_EntitiesPostLoad = HideUnplacedGraphicsOfManager;
+        // The prototype managers delete every entity before the prototypes the entities point at.
+        proGetEntityHooks().m_DeleteAllEntities = DeleteAllEntitiesOfManager;
     }
 }
 
@@ -129,6 +138,7 @@ entManager::~entManager()
         g_entManager = nullptr;
         if (wdGetEntityHooks().m_EntitiesPostLoad.Get() == HideUnplacedGraphicsOfManager)
             wdGetEntityHooks().m_EntitiesPostLoad = nullptr;
+        proGetEntityHooks().m_DeleteAllEntities = nullptr;
     }
 }
 

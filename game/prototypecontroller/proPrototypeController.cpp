@@ -4,7 +4,6 @@
 #include "CustomizeGraphicsSuperClass.h"
 #include "cVirtualTable.h"
 #include "coDebugMenu.h"
-#include "entClassRegister.h"
 #include "fwkGlobalSettings.h"
 #include "genModuleChrono.h"
 #include "pfFile.h"
@@ -480,7 +479,7 @@ proPrototype* proPrototypeController::LoadPrototypeFromXml(const qkString& path)
 
     if (prototype->FindVariable("ENTITY/EntityClassName") != nullptr)
     {
-        prototype->m_EntityClassID = entClassRegister::LookUpClassID(prototype->m_EntityClassName.c_str());
+        prototype->m_EntityClassID = proGetEntityHooks().m_FindEntityClassID(prototype->m_EntityClassName.c_str());
         const bool tree = IsOneOf(prototype->m_EntityClassID, kTreeClasses);
         if (tree || IsOneOf(prototype->m_EntityClassID, kBuildingClasses))
         {
@@ -520,7 +519,7 @@ proPrototype* proPrototypeController::ReloadPrototypeFromXml(proPrototype* proto
     prototype->LoadXmlFile(path.c_str());
     if (prototype->FindVariable("ENTITY/EntityClassName") == nullptr)
         return nullptr;
-    prototype->m_EntityClassID = entClassRegister::LookUpClassID(prototype->m_EntityClassName.c_str());
+    prototype->m_EntityClassID = proGetEntityHooks().m_FindEntityClassID(prototype->m_EntityClassName.c_str());
     const bool tree = IsOneOf(prototype->m_EntityClassID, kTreeClasses);
     if (!tree && !IsOneOf(prototype->m_EntityClassID, kBuildingClasses))
         return nullptr;

@@ -3,6 +3,7 @@
 #include "cLinkTable.h"
 #include "coRegister.h"
 #include "entClassRegister.h"
+#include "entManager.h"
 #include "fvEditorFrameWnd.h"
 #include "fvSituationFile.h"
 #include "fvWorldInstance.h"
@@ -33,6 +34,7 @@
 #include "qseMain.h"
 #include "secFrustumTest.h"
 #include "secGraphicVH.h"
+#include "uniModulePrototype.h"
 #include "wdControllerBase.h"
 #include "wdGameModeHooks.h"
 #include "wdModuleBase.h"
@@ -199,7 +201,12 @@ public:
             // controller reads a design.
             m_Classes = std::make_unique<entClassRegister>();
             m_Classes->RegisterAllKinds();
+            // It owns the entity manager, whose post-load pass the world calls.
+            m_Entities = std::make_unique<entManager>();
         }
+        // The unit controller owns the editor's prototype tree, which the prototype managers file into.
+        if (m_Kind == wdCTRL_UNIT)
+            m_PrototypeTree = std::make_unique<uniModulePrototype>();
         // The demo's game mode always shows its loading screen, so that a load draws it.
         if (m_Kind == wdCTRL_GAME_MODE)
             wdGetGameModeHooks().m_IsLoadingScreenShown = [] { return true; };
@@ -228,7 +235,12 @@ public:
         if (m_Module != nullptr)
             m_Module->Shutdown();
         if (m_Kind == wdCTRL_ENTITY)
+        {
+            m_Entities.reset();
             m_Classes.reset();
+        }
+        if (m_Kind == wdCTRL_UNIT)
+            m_PrototypeTree.reset();
         if (m_Kind == wdCTRL_GAME_MODE)
             wdGetGameModeHooks().m_IsLoadingScreenShown = nullptr;
         wdControllerBase::Shutdown();
@@ -245,6 +257,8 @@ private:
     int m_Kind;
     std::unique_ptr<DemoModule> m_Module;
     std::unique_ptr<entClassRegister> m_Classes;
+    std::unique_ptr<entManager> m_Entities;
+    std::unique_ptr<uniModulePrototype> m_PrototypeTree;
     std::unique_ptr<DemoScriptModule> m_Scripts;
 };
 
