@@ -2,6 +2,7 @@
 #pragma once
 
 #include "P3f.h"
+#include "entRoadLink.h"
 #include "qkString.h"
 #include "qkVector.h"
 #include "qmMatrix.h"
@@ -20,6 +21,7 @@ class qpIterator;
 class qpVariable;
 class simTransmitterActivity;
 class simTransmitterJob;
+class srdMeshSegment;
 
 // The class ids of the entity kinds; a saved record is framed by its kind's id.
 enum : uint32_t
@@ -254,6 +256,13 @@ public:
     proSceneInstance* GetSceneInstance() const { return m_SceneInstance; }
     void SetSceneInstance(proSceneInstance* instance) { m_SceneInstance = instance; }
 
+    // The entity's access road and the point where it joins it.
+    const entRoadLink& GetRoadLink() const { return m_RoadLink; }
+    void SetRoadLink(const entRoadLink& link) { m_RoadLink = link; }
+    srdMeshSegment* GetRoadSegment() const { return m_RoadLink.GetSegment(); }
+    // The segment the entity is linked to is clearing its entities; the base keeps its link as it is.
+    virtual void DetachRoad(srdMeshSegment* segment) { (void)segment; }
+
 private:
     friend class entBaseDescriptor;
 
@@ -304,4 +313,5 @@ private:
     proDoodadQuad* m_DoodadQuad = nullptr;
     uint8_t m_DoodadExclusion = 0;
     qkVector<P3f> m_VirtualDummies;
+    entRoadLink m_RoadLink;
 };

@@ -5,6 +5,7 @@
 #include "fvEditorFrameWndMenu.h"
 #include "fvWin32Manager.h"
 #include "fwkGlobalSettings.h"
+#include "pfDiskPath.h"
 #include "pfDisplayMode.h"
 #include "pfFile.h"
 #include "pfMenu.h"
@@ -18,12 +19,15 @@
 #include "qgTextureBank.h"
 #include "qgTextureLoader.h"
 #include "qiInputDx8.h"
+#include "qiKeyTranslator.h"
 #include "qkFileSystem.h"
 #include "qkINI.h"
 #include "qkInstruction.h"
 #include "qkMem.h"
 #include "qkReportError.h"
+#include "qkUniDesc.h"
 #include "qoWidgetManager.h"
+#include "wdGeneralHooks.h"
 #include "wdMessageCodes.h"
 #include "wdOverlayHooks.h"
 #include "wdProgramHooks.h"
@@ -193,7 +197,7 @@ void fwkFrameWnd::LoadLoadingPicture(qgEngineDx& engine)
     // screen blank and the start goes on.
     if (!qkFileExists(disk, false))
     {
-        qkREPORT(wdMSG_WARNING, "[fwkFrameWnd] no loading picture %s", disk.c_str());
+        qkREPORT(wdMSG_WARNING, "[fwkFrameWnd] no loading picture %s", pfDisplayPath(disk.c_str()).c_str());
         return;
     }
     qgImageClass* image = qkNEW(0, qgImageClass);
@@ -204,7 +208,8 @@ void fwkFrameWnd::LoadLoadingPicture(qgEngineDx& engine)
         s_Frame.m_LoadingPicture = image;
         return;
     }
-    qkREPORT(wdMSG_WARNING, "[fwkFrameWnd] the loading picture %s could not be loaded", disk.c_str());
+    qkREPORT(wdMSG_WARNING, "[fwkFrameWnd] the loading picture %s could not be loaded",
+             pfDisplayPath(disk.c_str()).c_str());
     qkDELETE(image);
 }
 
@@ -262,6 +267,10 @@ int fwkFrameWnd::StaticIgnite(pfInstance instance, pfInstance, int showCommand, 
     qkREPORT(wdMSG_INFO, "initializing inputs...");
     if (qkInstruction::Get() == nullptr)
         InitDecodeInstruction();
+    qkUniDesc::Init();
+    // The key translator comes first, so that its instruction "qiKeyLoad" is there for start.ini.
+    if (qiKeyTranslator::Get() == nullptr)
+        qiKeyTranslator::Create();
     if (qiInputDx8::Get() == nullptr)
         qiInputDx8::Create(true, true, false);
     qkREPORT(wdMSG_INFO, "initializing inputs... OK");
@@ -310,7 +319,8 @@ int fwkFrameWnd::StaticIgnite(pfInstance instance, pfInstance, int showCommand, 
             s_Frame.m_Requested.m_Width = width;
             s_Frame.m_Requested.m_Height = height;
         }
-        SetCurrentMode(s_Frame.m_Requested.m_Width, s_Frame.m_Requested.m_Height, s_Frame.m_Requested.m_Depth, true);
+        // Only the requested size changes here: the frame's first ChangeMode then finds it differs from the
+        // current mode and changes the device's resolution to it.
     }
     else
     {
@@ -355,6 +365,7 @@ bool fwkFrameWnd::CreateDevice()
     engine->SetRenderOption(32, false);
     engine->SetRenderOption(512, true);
     engine->SetRenderOption(8, true);
+    wdGetProgramHooks().m_CreateSystemInfo();
     return true;
 }
 
@@ -466,6 +477,7 @@ void fwkFrameWnd::ShowLoadingProgress(int percent)
     if (engine == nullptr || !engine->HasLoadingPicture())
         return;
     s_Frame.m_Percent = percent;
+    wdGetGeneralHooks().m_ShowSystemCursor(false);
     engine->ClearColor();
     engine->ClearZBuffer(1.0f);
     engine->DrawLoadingPicture(0, 0);

@@ -6,6 +6,7 @@
 #include "coDebugMenu.h"
 #include "fwkGlobalSettings.h"
 #include "genModuleChrono.h"
+#include "pfDiskPath.h"
 #include "pfFile.h"
 #include "proDoodadModule.h"
 #include "proEntityHooks.h"
@@ -192,7 +193,7 @@ bool proPrototypeController::PostIgnite()
             proGetGameModeHooks().m_RebuildConstructionCatalogue();
         else
             qkREPORT(qkERR_WARNING, "The prototype cache %s is not used: the design folder %s is read instead",
-                     proPrototypeCache::CACHE_FILE, DESIGN_FOLDER);
+                     pfDisplayPath(proPrototypeCache::CACHE_FILE).c_str(), pfDisplayPath(DESIGN_FOLDER).c_str());
     }
     if (!m_LoadedFromCache)
         LoadDesignFolder();
@@ -219,7 +220,7 @@ bool proPrototypeController::PostIgnite()
     if (!g_proPrototypesLoaded)
     {
         qkREPORT(qkERR_FAILED, "No prototype could be loaded: neither the cache %s nor the design folder %s gave one",
-                 proPrototypeCache::CACHE_FILE, DESIGN_FOLDER);
+                 pfDisplayPath(proPrototypeCache::CACHE_FILE).c_str(), pfDisplayPath(DESIGN_FOLDER).c_str());
         return false;
     }
     return true;
@@ -540,7 +541,7 @@ bool proPrototypeController::SavePrototype(proPrototype* prototype, bool overwri
         qkSetFileWritable(path, true);
     if (qkFileExists(path, false) && !qkIsPathWritable(path))
     {
-        qkREPORT(qkERR_FAILED, "Unable to save '%s'.\nFile is write-protected", path.c_str());
+        qkREPORT(qkERR_FAILED, "Unable to save '%s'.\nFile is write-protected", pfDisplayPath(path.c_str()).c_str());
         return false;
     }
     return prototype->SaveXmlFile(path.c_str());

@@ -155,6 +155,14 @@ bool qgEngineDx::EndScene()
     return true;
 }
 
+bool qgEngineDx::DrawStatistics()
+{
+    if (!m_StatisticsDisplay || m_DebugFont == nullptr)
+        return false;
+    ++m_Counters.m_StatisticsDraws;
+    return true;
+}
+
 bool qgEngineDx::SwapBuffers()
 {
     ++m_Counters.m_Presents;

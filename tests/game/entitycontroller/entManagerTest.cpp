@@ -7,6 +7,7 @@
 #include "qkFileZipDir.h"
 #include "sgNode.h"
 #include "vhTempFolder.h"
+#include "vhTestPath.h"
 #include "wdEntityHooks.h"
 
 #include <filesystem>
