@@ -47,7 +47,7 @@ protected:
     {
         m_Terrain->Shutdown();
         delete m_Terrain;
-        EXPECT_EQ(qmGetOverlayDrawHooks().m_SnapToGround, nullptr);
+        EXPECT_FALSE(static_cast<bool>(qmGetOverlayDrawHooks().m_SnapToGround));
         pfSetMessageBoxAnswer(pfMessageBoxAnswer::None);
         wdSetNetworkSession(false);
     }
@@ -146,7 +146,7 @@ TEST_F(tcTerrainControllerTest, IgniteMakesTheSixModulesInOrderAndAFlatMap)
     EXPECT_FLOAT_EQ(m_Terrain->GetWaterHeight(), 3750.0f);
     EXPECT_FLOAT_EQ(m_Terrain->GetHeightField()->GetLandRatio(), 1.0f);
     // The overlay drawings stand their circles on this ground.
-    ASSERT_NE(qmGetOverlayDrawHooks().m_SnapToGround, nullptr);
+    ASSERT_TRUE(static_cast<bool>(qmGetOverlayDrawHooks().m_SnapToGround));
     P3f point(100.0f, 200.0f, -7.0f);
     qmGetOverlayDrawHooks().m_SnapToGround(point);
     EXPECT_FLOAT_EQ(point.z, 4096.0f);
