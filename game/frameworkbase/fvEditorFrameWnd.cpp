@@ -190,7 +190,9 @@ void fvEditorFrameWnd::Update()
         return;
     qgEngineDx* engine = qgEngineDx::Get();
     const wdWorldHooks& hooks = wdGetWorldHooks();
-    if (engine != nullptr && !engine->CheckDevice())
+    if (engine != nullptr)
+        engine->CheckDevice();
+    if (engine != nullptr && !engine->IsDeviceReady())
     {
         if (s_SoundOn && hooks.m_SetSoundPlay != nullptr)
             hooks.m_SetSoundPlay(false);

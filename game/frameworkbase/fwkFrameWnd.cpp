@@ -15,6 +15,7 @@
 #include "qgEngineDx.h"
 #include "qgFontDx.h"
 #include "qgImageClass.h"
+#include "qgStats.h"
 #include "qgTextureBank.h"
 #include "qgTextureLoader.h"
 #include "qiInputDx8.h"
@@ -334,29 +335,37 @@ bool fwkFrameWnd::CreateDevice()
 {
     qgEngineDx* engine = qgEngineDx::Get();
     qkREPORT(wdMSG_INFO, "create 3D device... ");
+    engine->SetWindowRect(0, 0, 1024, 768);
+    engine->SetFullScreenSize(1024, 768);
+    engine->SetDevice3D(-1, "HAL", "HW", 32, 0, 24);
     if (s_Frame.m_Requested.m_FullScreen)
         engine->SetWindowed(false);
-    engine->SetViewPort({0, 0, 1024, 768, 0.0f, 1.0f});
-    engine->SetSize(1024, 768);
-    engine->ChooseDevice(-1, "HAL", "HW", 32, 24);
+    return StartDevice();
+}
+
+bool fwkFrameWnd::StartDevice()
+{
+    qgEngineDx* engine = qgEngineDx::Get();
     qkREPORT(wdMSG_INFO, "Start 3D ...");
-    if (!engine->Start3D())
+    if (!engine->InitDirect3D())
     {
         qkREPORT(wdMSG_INFO, "create 3D device... FAILED");
-        qkREPORT(wdMSG_ERROR, "g_pEngine->Start3D() failed");
+        qkREPORT(wdMSG_ERROR, "g_pEngine->InitDirect3D() failed");
     }
-    if (!engine->Begin3D(s_Frame.m_MainWindow))
+    void* window = s_Frame.m_MainWindow;
+    if (!engine->Begin3D(&window))
     {
         qkREPORT(wdMSG_INFO, "create 3D device... FAILED");
         qkREPORT(wdMSG_ERROR, "g_pEngine->Begin3D(0x%08x) failed (error::%d)",
                  unsigned(reinterpret_cast<uintptr_t>(s_Frame.m_MainWindow)), engine->GetLastError());
         return false;
     }
-    qkREPORT(wdMSG_INFO, "create 3D device... OK");
+    qkREPORT(wdMSG_INFO, "create 3D device... OK (%s device)", engine->GetRenderSystemName());
     engine->SetDebugFont(qgFontDx::Create("Data/Fonte/debug.fnt", 256, 1, 3));
-    engine->SetRenderOption(32, false);
-    engine->SetRenderOption(512, true);
-    engine->SetRenderOption(8, true);
+    // The statistics show the memory and the textures, not the allocator's table.
+    engine->GetStats()->SetFlag(32, false);
+    engine->GetStats()->SetFlag(512, true);
+    engine->GetStats()->SetFlag(8, true);
     return true;
 }
 
@@ -367,7 +376,8 @@ bool fwkFrameWnd::FallbackMode()
     const bool fullScreen = !engine->IsWindowed();
     const qgDisplayModeDx* best = nullptr;
     int bestRefresh = 0, bestColour = 0, bestAlpha = 0, bestWidth = 0, bestAspect = 0;
-    for (const qgDisplayModeDx& mode : engine->GetModeList())
+    const std::vector<qgDisplayModeDx> modes = engine->GetModeList();
+    for (const qgDisplayModeDx& mode : modes)
     {
         const int refresh = Distance(int(mode.m_RefreshRate), int(current.m_RefreshRate));
         const int colour = Distance(ColourBitsOf(mode.m_Format), ColourBitsOf(current.m_Format));
@@ -392,7 +402,7 @@ bool fwkFrameWnd::FallbackMode()
     if (best == nullptr)
         return false;
     engine->ApplyMode(*best, fullScreen);
-    return CreateDevice();
+    return StartDevice();
 }
 
 bool fwkFrameWnd::ChangeMode(const fwkDisplaySettings& settings)

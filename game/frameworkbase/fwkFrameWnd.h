@@ -129,6 +129,8 @@ public:
 protected:
     // The device start and its fallback to the closest mode the adapter offers.
     static bool CreateDevice();
+    // Starts the engine's device with the configuration it holds (the fallback's mode among it).
+    static bool StartDevice();
     static bool FallbackMode();
     // Finds "CID.bmp" through the virtual file table, decodes it, sizes it to the screen and hands it over.
     static void LoadLoadingPicture(qgEngineDx& engine);

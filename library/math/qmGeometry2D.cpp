@@ -397,7 +397,7 @@ bool qmIsRayCrossingRect(const P2f& origin, const P2f& direction, const qmRect2f
 
 void ProjectToScreen(P4f& out, const qmMatrix& projection, const qmMatrix& view, const P4f& point)
 {
-    const qgEngineDx* engine = qgEngineDx::Get();
+    qgEngineDx* engine = qgEngineDx::Get();
     const qgViewPortDx viewport =
         engine != nullptr ? engine->GetDeviceViewPort() : qgViewPortDx{0, 0, 0, 0, 0.0f, 0.0f};
     qmMatrix m;

@@ -4,6 +4,7 @@
 #include "fvWorldInstance.h"
 #include "fwkTestSupport.h"
 #include "pfMenu.h"
+#include "pfRenderSystem.h"
 #include "pfResource.h"
 #include "qgEngineDx.h"
 #include "qgSamplerStateCache.h"
@@ -81,9 +82,12 @@ TEST_F(fvEditorFrameWndTest, UpdatePresentsExceptInStateTwoAndRightAfterALoad)
     EXPECT_EQ(m_Frame.GetPresentedFrames(), 1u);
     EXPECT_FALSE(fvWorldInstance::IsSituationJustLoaded());
 
-    qgEngineDx::Get()->SetDeviceReady(false);
+    // A lost device stops the frame until it can be reset.
+    ASSERT_NE(qgEngineDx::Get()->GetNullControl(), nullptr);
+    qgEngineDx::Get()->GetNullControl()->m_CooperativeLevel = pfD3DERR_DEVICELOST;
     m_Frame.Update();
     EXPECT_EQ(m_Frame.GetProcessedFrames(), 2u);
+    qgEngineDx::Get()->GetNullControl()->m_CooperativeLevel = pfD3D_OK;
 }
 
 TEST_F(fvEditorFrameWndTest, MessageFourWaitsForTheGameAndMessageTwoQuits)
