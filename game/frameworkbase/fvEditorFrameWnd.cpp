@@ -20,8 +20,11 @@
 #include "qoWidget.h"
 #include "qoWidgetCallbacks.h"
 #include "qoWidgetManager.h"
+#include "wdGameModeHooks.h"
+#include "wdGeneralHooks.h"
 #include "wdMessageCodes.h"
-#include "wdWorldHooks.h"
+#include "wdOverlayHooks.h"
+#include "wdSoundHooks.h"
 
 #include <chrono>
 #include <cstdio>
@@ -35,33 +38,29 @@ void (*s_ToggleScriptEditor)() = nullptr;
 
 int GameState()
 {
-    const wdWorldHooks& hooks = wdGetWorldHooks();
-    return hooks.m_GetGameState != nullptr ? hooks.m_GetGameState() : 0;
+    return wdGetGameModeHooks().m_GetGameState();
 }
 
 // Message 4: the loading screen is drawn until the game mode reaches state 2, then the game is entered.
 // Without a game mode to ask, the state could never change: that is reported instead of waiting for ever.
 void EnterGame()
 {
-    const wdWorldHooks& hooks = wdGetWorldHooks();
-    if (hooks.m_GetGameState == nullptr)
+    if (!wdGetGameModeHooks().m_GetGameState)
     {
         qkREPORT(wdMSG_ERROR, "[fvEditorFrameWnd] no game mode to wait for: the game is not entered");
         return;
     }
-    int state = hooks.m_GetGameState();
+    int state = wdGetGameModeHooks().m_GetGameState();
     while (state != 2 && s_World != nullptr)
     {
         s_World->DrawLoadingStep();
-        state = hooks.m_GetGameState();
+        state = wdGetGameModeHooks().m_GetGameState();
     }
     // Without a world nothing is drawn and nothing waited for: the game is entered only in state 2.
     if (state != 2)
         return;
-    if (hooks.m_EnterGame != nullptr)
-        hooks.m_EnterGame();
-    if (hooks.m_ClockHookB != nullptr)
-        hooks.m_ClockHookB();
+    wdGetGameModeHooks().m_EnterGame();
+    wdGetGeneralHooks().m_ClockHookB();
 }
 
 } // namespace
@@ -149,12 +148,10 @@ int fvEditorFrameWnd::Create(int)
     s_World->Ignite();
     s_World->PostIgnite();
 
-    const wdWorldHooks& hooks = wdGetWorldHooks();
     if (qoWidgetManager* widgets = qoWidgetManager::Get())
     {
         widgets->SetScreenSize(float(GetScreenWidth()), float(GetScreenHeight()), true);
-        if (hooks.m_StartGameModeInterface != nullptr)
-            hooks.m_StartGameModeInterface();
+        wdGetGameModeHooks().m_StartGameModeInterface();
         // The frame counts its buttons left, middle, right; the widgets left, right, middle.
         widgets->SetButtonMapping(0, 0);
         widgets->SetButtonMapping(1, 2);
@@ -189,21 +186,19 @@ void fvEditorFrameWnd::Update()
     if (GameState() == 2 || s_World == nullptr)
         return;
     qgEngineDx* engine = qgEngineDx::Get();
-    const wdWorldHooks& hooks = wdGetWorldHooks();
     if (engine != nullptr)
         engine->CheckDevice();
     if (engine != nullptr && !engine->IsDeviceReady())
     {
-        if (s_SoundOn && hooks.m_SetSoundPlay != nullptr)
-            hooks.m_SetSoundPlay(false);
+        if (s_SoundOn && wdGetSoundHooks().m_SetSoundPlay)
+            wdGetSoundHooks().m_SetSoundPlay(false);
         s_SoundOn = false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return;
     }
     if (!s_SoundOn)
     {
-        if (hooks.m_SetSoundPlay != nullptr)
-            hooks.m_SetSoundPlay(true);
+        wdGetSoundHooks().m_SetSoundPlay(true);
         s_SoundOn = true;
     }
     s_World->Process();
@@ -218,8 +213,8 @@ void fvEditorFrameWnd::Update()
     {
         qkPROBASE_SCOPE("SwapBuffers");
         if (const qoWidgetManager* widgets = qoWidgetManager::Get())
-            if (hooks.m_SetCursorPosition != nullptr)
-                hooks.m_SetCursorPosition(float(widgets->GetMouseState().m_X), float(widgets->GetMouseState().m_Y));
+            wdGetOverlayHooks().m_SetCursorPosition(float(widgets->GetMouseState().m_X),
+                                                    float(widgets->GetMouseState().m_Y));
         if (!justLoaded && engine != nullptr)
         {
             engine->SwapBuffers();
@@ -284,27 +279,24 @@ void fvEditorFrameWnd::OnKey(int code, bool down)
     }
     if (widgets != nullptr)
         widgets->OnKeyUp(code);
-    if (const auto keyUp = wdGetWorldHooks().m_EventKeyUp)
-        keyUp(code);
+    wdGetGeneralHooks().m_EventKeyUp(code);
 }
 
 void fvEditorFrameWnd::OnMouseMove(int x, int y)
 {
     if (qoWidgetManager* widgets = qoWidgetManager::Get())
         widgets->OnMouseMove(x, y);
-    if (const auto store = wdGetWorldHooks().m_StoreMousePosition)
-        store(x, y);
+    wdGetOverlayHooks().m_StoreMousePosition(x, y);
 }
 
 void fvEditorFrameWnd::OnMouseButton(int button, bool down)
 {
-    const wdWorldHooks& hooks = wdGetWorldHooks();
     bool goesThrough = true;
     const bool known = button >= 0 && button < 3;
-    if (hooks.m_HasModalWidgets != nullptr && hooks.m_HasModalWidgets())
+    if (wdGetOverlayHooks().m_HasModalWidgets())
     {
         const void* under = nullptr;
-        goesThrough = hooks.m_ModalClickGoesThrough == nullptr || hooks.m_ModalClickGoesThrough(under);
+        goesThrough = wdGetOverlayHooks().m_ModalClickGoesThrough(under);
         // A release over the widget of the press always ends that click, and so does the release of any
         // press that went through: the widgets never see a press without its release, whose loss would hold
         // their highlight for good, nor a release without its press.
@@ -325,8 +317,7 @@ void fvEditorFrameWnd::OnMouseButton(int button, bool down)
 
 void fvEditorFrameWnd::OnDoubleClick(int button)
 {
-    const wdWorldHooks& hooks = wdGetWorldHooks();
-    if (hooks.m_HasModalWidgets != nullptr && hooks.m_HasModalWidgets())
+    if (wdGetOverlayHooks().m_HasModalWidgets())
         return;
     if (qoWidgetManager* widgets = qoWidgetManager::Get())
         widgets->OnDoubleClick(button);
@@ -340,22 +331,18 @@ void fvEditorFrameWnd::OnWheel(int delta)
 
 void fvEditorFrameWnd::OnMouseEnter()
 {
-    const wdWorldHooks& hooks = wdGetWorldHooks();
     const qgEngineDx* engine = qgEngineDx::Get();
-    if ((engine == nullptr || !engine->IsWindowed()) && hooks.m_ShowSystemCursor != nullptr)
-        hooks.m_ShowSystemCursor(false);
-    if (hooks.m_EventCursorUpdate != nullptr)
-        hooks.m_EventCursorUpdate();
+    if ((engine == nullptr || !engine->IsWindowed()) && wdGetGeneralHooks().m_ShowSystemCursor)
+        wdGetGeneralHooks().m_ShowSystemCursor(false);
+    wdGetGeneralHooks().m_EventCursorUpdate();
 }
 
 void fvEditorFrameWnd::OnMouseLeave()
 {
-    const wdWorldHooks& hooks = wdGetWorldHooks();
     const qgEngineDx* engine = qgEngineDx::Get();
-    if ((engine == nullptr || !engine->IsWindowed()) && hooks.m_ShowSystemCursor != nullptr)
-        hooks.m_ShowSystemCursor(true);
-    if (hooks.m_EventCursorUpdate != nullptr)
-        hooks.m_EventCursorUpdate();
+    if ((engine == nullptr || !engine->IsWindowed()) && wdGetGeneralHooks().m_ShowSystemCursor)
+        wdGetGeneralHooks().m_ShowSystemCursor(true);
+    wdGetGeneralHooks().m_EventCursorUpdate();
 }
 
 void fvEditorFrameWnd::RenderViewport(qoWidget*)
@@ -371,32 +358,27 @@ bool fvEditorFrameWnd::ViewportButtonDown(qoWidget*, int32_t button, const qoMou
     const int moduleButton = ViewportButton(button);
     if (moduleButton < 0)
         return false;
-    const wdWorldHooks& hooks = wdGetWorldHooks();
     // The second press of a left double click goes to the module's double-click entry instead.
     if (moduleButton == 0 && state != nullptr && state->m_DoubleClick[0] != 0)
     {
-        if (hooks.m_EventDoubleClick != nullptr)
-            hooks.m_EventDoubleClick(moduleButton);
+        wdGetGeneralHooks().m_EventDoubleClick(moduleButton);
         return false;
     }
-    if (hooks.m_EventButton != nullptr)
-        hooks.m_EventButton(moduleButton, true);
+    wdGetGeneralHooks().m_EventButton(moduleButton, true);
     return false;
 }
 
 bool fvEditorFrameWnd::ViewportButtonUp(qoWidget*, int32_t button, const qoMouseState*)
 {
     const int moduleButton = ViewportButton(button);
-    const wdWorldHooks& hooks = wdGetWorldHooks();
-    if (moduleButton >= 0 && hooks.m_EventButton != nullptr)
-        hooks.m_EventButton(moduleButton, false);
+    if (moduleButton >= 0 && wdGetGeneralHooks().m_EventButton)
+        wdGetGeneralHooks().m_EventButton(moduleButton, false);
     return false;
 }
 
 void fvEditorFrameWnd::ViewportFocus(qoWidget*, bool focus)
 {
-    if (const auto event = wdGetWorldHooks().m_EventFocus)
-        event(focus);
+    wdGetGeneralHooks().m_EventFocus(focus);
 }
 
 void fvEditorFrameWnd::ViewportKey(qoWidget*, int32_t type, int32_t code, const qoMouseState*)
@@ -404,19 +386,16 @@ void fvEditorFrameWnd::ViewportKey(qoWidget*, int32_t type, int32_t code, const 
     // A key that the frame already delivered as a character does not reach the module a second time.
     if (s_CharPending || (type != 10 && type != 11))
         return;
-    if (const auto event = wdGetWorldHooks().m_EventKey)
-        event(uint16_t(code), type == 10);
+    wdGetGeneralHooks().m_EventKey(uint16_t(code), type == 10);
 }
 
 void fvEditorFrameWnd::ViewportMouseMove(qoWidget*, const qoMouseState* state)
 {
     if (state == nullptr)
         return;
-    const wdWorldHooks& hooks = wdGetWorldHooks();
-    if (hooks.m_EventMousePosition != nullptr)
-        hooks.m_EventMousePosition(state->m_X, state->m_Y);
-    if (state->m_Wheel != 0 && hooks.m_EventWheel != nullptr)
-        hooks.m_EventWheel(state->m_Wheel);
+    wdGetGeneralHooks().m_EventMousePosition(state->m_X, state->m_Y);
+    if (state->m_Wheel != 0 && wdGetGeneralHooks().m_EventWheel)
+        wdGetGeneralHooks().m_EventWheel(state->m_Wheel);
 }
 
 void fvEditorFrameWnd::OnCommand(int command, bool accelerator)

@@ -16,7 +16,20 @@
 #include "qmPlane.h"
 #include "qoWidget.h"
 #include "wdControllerBase.h"
+#include "wdEntityHooks.h"
+#include "wdEnvironmentHooks.h"
+#include "wdGameModeHooks.h"
+#include "wdGeneralHooks.h"
 #include "wdMessageCodes.h"
+#include "wdOverlayHooks.h"
+#include "wdProgramHooks.h"
+#include "wdRenderHooks.h"
+#include "wdSectorHooks.h"
+#include "wdShaderHooks.h"
+#include "wdSimulationHooks.h"
+#include "wdSoundHooks.h"
+#include "wdTerrainHooks.h"
+#include "wdUnitHooks.h"
 #include "wdWorkFolder.h"
 
 #include <cstring>
@@ -46,27 +59,23 @@ const wdControllerKind s_ShutdownOrder[] = {
 const char* const s_VersionEntry = "v0.1.0.40";
 const char* const s_SnapshotName = "game_snap.bmp";
 
-template <class Hook, class... Args> void Call(Hook hook, Args... args)
-{
-    if (hook != nullptr)
-        hook(args...);
-}
-
-template <class Hook> bool Ask(Hook hook, bool otherwise)
-{
-    return hook != nullptr ? hook() : otherwise;
-}
-
 int GameState()
 {
-    const wdWorldHooks& hooks = wdGetWorldHooks();
-    return hooks.m_GetGameState != nullptr ? hooks.m_GetGameState() : 0;
+    return wdGetGameModeHooks().m_GetGameState();
 }
 
 void ForEach(const wdControllerKind* order, size_t count, void (*step)(wdControllerBase&))
 {
     for (size_t i = 0; i < count; ++i)
         if (wdControllerBase* controller = s_Controllers[order[i]])
+            step(*controller);
+}
+
+// A step that belongs to every controller, in the order the world made them.
+void ForAll(void (*step)(wdControllerBase&))
+{
+    for (wdControllerBase* controller : s_Controllers)
+        if (controller != nullptr)
             step(*controller);
 }
 
@@ -110,9 +119,8 @@ void DrawCentredPicture()
     qgEngineDx* engine = qgEngineDx::Get();
     if (engine == nullptr || !engine->HasLoadingPicture())
         return;
-    const wdWorldHooks& hooks = wdGetWorldHooks();
-    Call(hooks.m_HideCursor);
-    if (qoWidget* widget = hooks.m_GetLoadingWidget != nullptr ? hooks.m_GetLoadingWidget() : nullptr)
+    wdGetOverlayHooks().m_HideCursor();
+    if (qoWidget* widget = wdGetGameModeHooks().m_GetLoadingWidget())
         widget->SetColor(255, 0, 0, 0);
     const int32_t x = (fwkFrameWnd::GetScreenWidth() - 800) / 2;
     const int32_t y = (fwkFrameWnd::GetScreenHeight() - 600) / 2;
@@ -145,14 +153,13 @@ void fvWorldInstance::Ignite()
     qkErrorManager::Get()->SetLogToFile(false);
     wdWorldInstanceBase::Ignite();
 
-    const wdWorldHooks& hooks = wdGetWorldHooks();
     for (wdControllerBase*& controller : s_Controllers)
         controller = nullptr;
     for (int kind = 0; kind < wdCTRL_COUNT; ++kind)
     {
-        if (hooks.m_CreateController[kind] != nullptr)
+        if (const wdProgramHooks& program = wdGetProgramHooks(); program.m_CreateController[kind])
         {
-            s_Controllers[kind] = hooks.m_CreateController[kind]();
+            s_Controllers[kind] = program.m_CreateController[kind]();
             if (s_Controllers[kind] != nullptr)
                 s_Controllers[kind]->Ignite("");
         }
@@ -164,11 +171,12 @@ void fvWorldInstance::Ignite()
     const int width = settings != nullptr ? settings->GetInt("Overlay", "PageTextureWidth", 2048) : 2048;
     const int height = settings != nullptr ? settings->GetInt("Overlay", "PageTextureHeight", 1024) : 1024;
     const int maxTexture = settings != nullptr ? settings->GetInt("Overlay", "MaxTexture", 200) : 200;
-    Call(hooks.m_SetUpTexturePages, "../Data/Overlay/OverlayTexturePage.dat", width, height, maxTexture * maxTexture);
+    wdGetOverlayHooks().m_SetUpTexturePages("../Data/Overlay/OverlayTexturePage.dat", width, height,
+                                            maxTexture * maxTexture);
 
     fwkFrameWnd::ShowLoadingProgress(90);
     fwkFrameWnd::ShowLoadingProgress(95);
-    Call(hooks.m_StartEventModule);
+    wdGetGeneralHooks().m_StartEventModule();
 
     static const struct
     {
@@ -180,10 +188,14 @@ void fvWorldInstance::Ignite()
     for (int i = 0; i < 3; ++i)
     {
         const int* c = s_Channels[i].m_Colour;
-        m_ProfilerChannels[i] = hooks.m_AddProfilerChannel != nullptr
-                                    ? hooks.m_AddProfilerChannel(s_Channels[i].m_Name, c[0], c[1], c[2], c[3])
-                                    : 0;
+        m_ProfilerChannels[i] = wdGetGeneralHooks().m_AddProfilerChannel(s_Channels[i].m_Name, c[0], c[1], c[2], c[3]);
     }
+
+    // Every subsystem that exists has filled its table by now; what stays empty is said once, by number.
+    int filled = 0;
+    int total = 0;
+    qkHookEntry::Count(filled, total);
+    qkREPORT(wdMSG_INFO, "hooks: %d of %d filled", filled, total);
 }
 
 void fvWorldInstance::Shutdown()
@@ -203,16 +215,15 @@ void fvWorldInstance::Shutdown()
 void fvWorldInstance::Process()
 {
     if (GameState() == 15)
-        Call(wdGetWorldHooks().m_ClearTreeVisibleLists);
+        ForAll([](wdControllerBase& c) { c.ClearVisibleLists(); });
     ForEach(s_ProcessOrder, std::size(s_ProcessOrder), [](wdControllerBase& c) { c.Process(); });
 }
 
 void fvWorldInstance::PrepareRenderAll()
 {
-    const wdWorldHooks& hooks = wdGetWorldHooks();
     const int state = GameState();
     if (HasPixelShaders11() && state != 4 && state != 15)
-        Call(hooks.m_PrepareSectorRender);
+        ForAll([](wdControllerBase& c) { c.PrepareRenderEarly(); });
     if (HasPixelShaders11() && state != 4)
         RenderReflection();
     if (state != 15)
@@ -255,13 +266,12 @@ void fvWorldInstance::RenderScene()
         RenderWorld();
         return;
     }
-    const wdWorldHooks& hooks = wdGetWorldHooks();
     engine->ClearHighResScreenShotRequest();
-    Call(hooks.m_SetClockScreenShotFlag, true);
+    wdGetGeneralHooks().m_SetClockScreenShotFlag(true);
     qkINI* settings = fwkGetGlobalSettings();
     const int scale = settings != nullptr ? settings->GetInt("SCREENSHOT_HIGHRES", "Scale", 6) : 6;
 
-    const char* profile = hooks.m_GetPlayerProfileName != nullptr ? hooks.m_GetPlayerProfileName() : "";
+    const char* profile = wdGetGeneralHooks().m_GetPlayerProfileName();
     const std::string folder = std::string("..//ScreenShot//") + MakeSafeFolderName(profile).c_str();
     pfCreateFolder("..//ScreenShot");
     pfCreateFolder(folder.c_str());
@@ -290,62 +300,60 @@ void fvWorldInstance::RenderScene()
         engine->SetProjectionMatrix(projection);
         pfSetCurrentFolder(previous.c_str());
     }
-    Call(hooks.m_SetClockScreenShotFlag, false);
+    wdGetGeneralHooks().m_SetClockScreenShotFlag(false);
 }
 
 void fvWorldInstance::RenderWorld()
 {
     if (s_WorldNotReady)
         return;
-    const wdWorldHooks& hooks = wdGetWorldHooks();
-    Call(hooks.m_PrepareSky);
+    wdGetEnvironmentHooks().m_PrepareSky();
     RenderOf(wdCTRL_TERRAIN);
-    if (Ask(hooks.m_IsTerrainShaderStepOn, false))
-        Call(hooks.m_TerrainShaderStep);
+    if (wdGetTerrainHooks().m_IsTerrainShaderStepOn())
+        wdGetTerrainHooks().m_TerrainShaderStep();
     RenderOf(wdCTRL_PROTOTYPE);
-    Call(hooks.m_RenderRoads);
-    Call(hooks.m_UpdatePlacementHighlight);
-    Call(hooks.m_RenderWater);
+    wdGetSimulationHooks().m_RenderRoads();
+    wdGetEntityHooks().m_UpdatePlacementHighlight();
+    wdGetTerrainHooks().m_RenderWater();
     RenderOf(wdCTRL_SECTOR);
-    Call(hooks.m_RenderPrototypeExtra);
-    Call(hooks.m_RenderTerrainBorder);
+    ForAll([](wdControllerBase& c) { c.RenderShadows(); });
+    wdGetTerrainHooks().m_RenderTerrainBorder();
     for (wdControllerKind kind : {wdCTRL_UNIT, wdCTRL_SIMULATION, wdCTRL_GAME_MODE, wdCTRL_ENTITY, wdCTRL_GENERAL})
         RenderOf(kind);
-    Call(hooks.m_WeatherEffects);
-    Call(hooks.m_EnvironmentPass);
-    Call(hooks.m_SectorPass);
-    Call(hooks.m_BeginPostEffects);
-    Call(hooks.m_EnvironmentLastPass);
-    Call(hooks.m_EndPostEffects);
+    wdGetEnvironmentHooks().m_WeatherEffects();
+    wdGetEnvironmentHooks().m_EnvironmentPass();
+    ForAll([](wdControllerBase& c) { c.RenderLate(); });
+    wdGetShaderHooks().m_BeginPostEffects();
+    wdGetEnvironmentHooks().m_EnvironmentLastPass();
+    wdGetShaderHooks().m_EndPostEffects();
 }
 
 void fvWorldInstance::RenderSnapshotScene()
 {
-    const wdWorldHooks& hooks = wdGetWorldHooks();
     qgEngineDx* engine = qgEngineDx::Get();
     if (engine != nullptr)
         engine->BeginScene();
-    Call(hooks.m_PrepareSky);
+    wdGetEnvironmentHooks().m_PrepareSky();
     RenderOf(wdCTRL_TERRAIN);
-    if (Ask(hooks.m_IsTerrainShaderStepOn, false))
-        Call(hooks.m_TerrainShaderStep);
+    if (wdGetTerrainHooks().m_IsTerrainShaderStepOn())
+        wdGetTerrainHooks().m_TerrainShaderStep();
     RenderOf(wdCTRL_PROTOTYPE);
-    Call(hooks.m_RenderRoads);
-    Call(hooks.m_RenderWater);
+    wdGetSimulationHooks().m_RenderRoads();
+    wdGetTerrainHooks().m_RenderWater();
     RenderOf(wdCTRL_SECTOR);
-    Call(hooks.m_RenderPrototypeExtra);
-    Call(hooks.m_RenderTerrainBorder);
+    ForAll([](wdControllerBase& c) { c.RenderShadows(); });
+    wdGetTerrainHooks().m_RenderTerrainBorder();
     RenderOf(wdCTRL_SIMULATION);
     RenderOf(wdCTRL_ENTITY);
-    Call(hooks.m_WeatherEffects);
-    Call(hooks.m_EnvironmentLastPass);
+    wdGetEnvironmentHooks().m_WeatherEffects();
+    wdGetEnvironmentHooks().m_EnvironmentLastPass();
     if (engine != nullptr)
         engine->EndScene();
 }
 
 void fvWorldInstance::RenderMinimalScene()
 {
-    Call(wdGetWorldHooks().m_PrepareSky);
+    wdGetEnvironmentHooks().m_PrepareSky();
     RenderOf(wdCTRL_PROTOTYPE);
     RenderOf(wdCTRL_SECTOR);
     RenderOf(wdCTRL_ENTITY);
@@ -353,42 +361,40 @@ void fvWorldInstance::RenderMinimalScene()
 
 void fvWorldInstance::RenderEnvironmentCapture()
 {
-    const wdWorldHooks& hooks = wdGetWorldHooks();
     RenderReflection();
     PrepareRenderOf(wdCTRL_GENERAL);
     PrepareRenderOf(wdCTRL_TERRAIN);
-    const bool weatherFlag = Ask(hooks.m_IsWeatherCaptureFlagOn, true);
-    Call(hooks.m_SetWeatherCaptureFlag, false);
-    Call(hooks.m_PrepareSky);
+    const bool weatherFlag = wdGetEnvironmentHooks().m_IsWeatherCaptureFlagOn();
+    wdGetEnvironmentHooks().m_SetWeatherCaptureFlag(false);
+    wdGetEnvironmentHooks().m_PrepareSky();
     RenderOf(wdCTRL_TERRAIN);
-    Call(hooks.m_RenderWater);
+    wdGetTerrainHooks().m_RenderWater();
     RenderOf(wdCTRL_SECTOR);
-    Call(hooks.m_WeatherEffects);
-    Call(hooks.m_BeginPostEffects);
-    Call(hooks.m_EndPostEffects);
-    Call(hooks.m_EnvironmentLastPass);
-    Call(hooks.m_SetWeatherCaptureFlag, weatherFlag);
+    wdGetEnvironmentHooks().m_WeatherEffects();
+    wdGetShaderHooks().m_BeginPostEffects();
+    wdGetShaderHooks().m_EndPostEffects();
+    wdGetEnvironmentHooks().m_EnvironmentLastPass();
+    wdGetEnvironmentHooks().m_SetWeatherCaptureFlag(weatherFlag);
 }
 
 void fvWorldInstance::RenderReflection()
 {
     qkPROBASE_SCOPE("WorldInstance RenderReflection");
-    const wdWorldHooks& hooks = wdGetWorldHooks();
     bool reflectTerrain = false;
     bool reflectBuildings = false;
-    if (hooks.m_GetCameraReflections == nullptr || !hooks.m_GetCameraReflections(reflectTerrain, reflectBuildings))
+    if (!wdGetGeneralHooks().m_GetCameraReflections(reflectTerrain, reflectBuildings))
         reflectTerrain = reflectBuildings = false;
-    if (!Ask(hooks.m_IsWaterQualityHigh, false))
+    if (!wdGetGeneralHooks().m_IsWaterQualityHigh())
         return;
-    Call(hooks.m_PrepareWater);
+    wdGetTerrainHooks().m_PrepareWater();
     qgEngineDx* engine = qgEngineDx::Get();
-    if (!Ask(hooks.m_IsWaterVisible, false) || engine == nullptr)
+    if (!wdGetTerrainHooks().m_IsWaterVisible() || engine == nullptr)
         return;
     engine->BeginScene();
 
     // The camera seen in the water: the current view after the reflection through the water plane.
     qmPlane plane;
-    if (hooks.m_GetWaterPlane == nullptr || !hooks.m_GetWaterPlane(plane))
+    if (!wdGetTerrainHooks().m_GetWaterPlane(plane))
         plane = qmPlane();
     const qmMatrix view = engine->GetViewMatrix();
     qmMatrix reflection;
@@ -400,23 +406,23 @@ void fvWorldInstance::RenderReflection()
 
     qgRenderTargetDx& target = engine->GetScaledRenderTarget(0.5f, 0xFF0000FFu);
     const bool begun = target.Begin();
-    Call(hooks.m_DrawSky, reflectedView);
+    wdGetEnvironmentHooks().m_DrawSky(reflectedView);
     engine->SetViewMatrix(reflectedView);
     engine->SetClipPlane(0, plane);
     if (reflectTerrain)
-        Call(hooks.m_RenderTerrainReflection);
+        wdGetTerrainHooks().m_RenderTerrainReflection();
     if (reflectBuildings)
     {
         qkPROBASE_SCOPE("Reflection Buildings");
-        Call(hooks.m_SetSectorReflectionCamera, reflectedView, inverse);
+        wdGetSectorHooks().m_SetSectorReflectionCamera(reflectedView, inverse);
         engine->SetReflection(true);
-        Call(hooks.m_RenderSectorReflection);
+        wdGetSectorHooks().m_RenderSectorReflection();
         engine->SetReflection(false);
     }
     engine->DisableClipPlanes();
     if (begun)
         target.End();
-    Call(hooks.m_SetReflectionTexture, target.GetTexture());
+    wdGetShaderHooks().m_SetReflectionTexture(target.GetTexture());
     engine->SetViewMatrix(view);
     engine->EndScene();
 }
@@ -428,10 +434,10 @@ void fvWorldInstance::Reset()
 
 void fvWorldInstance::DrawLoadingStep()
 {
-    if (s_Controllers[wdCTRL_OVERLAY_WIDGET] == nullptr || !Ask(wdGetWorldHooks().m_IsLoadingScreenShown, false))
+    if (s_Controllers[wdCTRL_OVERLAY_WIDGET] == nullptr || !wdGetGameModeHooks().m_IsLoadingScreenShown())
         return;
     ClearColourAndDepth();
-    Call(wdGetWorldHooks().m_RefreshNetworkPlayers);
+    wdGetGameModeHooks().m_RefreshNetworkPlayers();
     DrawCentredPicture();
     PrepareRenderOf(wdCTRL_OVERLAY_WIDGET);
     Present();
@@ -439,7 +445,7 @@ void fvWorldInstance::DrawLoadingStep()
 
 void fvWorldInstance::DrawLoadingEnd()
 {
-    if (s_Controllers[wdCTRL_OVERLAY_WIDGET] == nullptr || !Ask(wdGetWorldHooks().m_IsLoadingScreenShown, false))
+    if (s_Controllers[wdCTRL_OVERLAY_WIDGET] == nullptr || !wdGetGameModeHooks().m_IsLoadingScreenShown())
         return;
     // The shadow target is made ready once: begun, marked and cleared over a 2048 x 2048 viewport.
     qgEngineDx* engine = qgEngineDx::Get();
@@ -470,7 +476,6 @@ void fvWorldInstance::DrawLoadingPicture()
 
 bool fvWorldInstance::m_bLoadSituation(qkFileZipDir& archive)
 {
-    const wdWorldHooks& hooks = wdGetWorldHooks();
     qgEngineDx* engine = qgEngineDx::Get();
     if (engine != nullptr)
     {
@@ -481,19 +486,19 @@ bool fvWorldInstance::m_bLoadSituation(qkFileZipDir& archive)
     fwkFrameWnd::ProfileApplyRequests();
     {
         qkPROBASE_SCOPE("Preloading");
-        Call(hooks.m_StopAllSounds);
-        Call(hooks.m_SetSoundPlay, false);
+        wdGetSoundHooks().m_StopAllSounds();
+        wdGetSoundHooks().m_SetSoundPlay(false);
         s_WorldNotReady = true;
         Reset();
     }
     const bool result = wdWorldInstanceBase::m_bLoadSituation(archive);
     {
         qkPROBASE_SCOPE("Postloading");
-        Call(hooks.m_RemoveUnusedTextures);
-        Call(hooks.m_SelectSoundTrack, 1002);
-        Call(hooks.m_SetSoundPlay, true);
-        if (Ask(hooks.m_IsCityUpdateOff, false))
-            Call(hooks.m_EntitiesPostLoad);
+        wdGetRenderHooks().m_RemoveUnusedTextures();
+        wdGetSoundHooks().m_SelectSoundTrack(1002);
+        wdGetSoundHooks().m_SetSoundPlay(true);
+        if (wdGetSimulationHooks().m_IsCityUpdateOff())
+            wdGetEntityHooks().m_EntitiesPostLoad();
     }
     if (engine != nullptr)
     {
@@ -523,7 +528,7 @@ bool fvWorldInstance::m_bSaveSituation(qkFileZipDir& archive)
     if (!m_SituationName.IsEmpty())
     {
         wdWorkFolder* folder = wdWorkFolder::Get();
-        bool (*render)(const char*, int, int) = wdGetWorldHooks().m_RenderSnapshot;
+        bool (*render)(const char*, int, int) = wdGetOverlayHooks().m_RenderSnapshot.Get();
         if (folder != nullptr && render != nullptr)
         {
             snapshot = std::string(folder->GetPath().c_str()) + "/" + s_SnapshotName;
@@ -549,11 +554,10 @@ bool fvWorldInstance::m_bSaveSituation(qkFileZipDir& archive)
 
 void ResetWorld()
 {
-    const wdWorldHooks& hooks = wdGetWorldHooks();
-    Call(hooks.m_StopAllSounds);
+    wdGetSoundHooks().m_StopAllSounds();
     if (wdWorldInstanceBase* world = wdWorldInstanceBase::GetCurrent())
         world->Reset();
     if (qgEngineDx* engine = qgEngineDx::Get())
         engine->FlushAllBank();
-    Call(hooks.m_ResetFloatingInfo);
+    wdGetUnitHooks().m_ResetFloatingInfo();
 }

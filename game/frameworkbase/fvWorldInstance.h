@@ -2,7 +2,7 @@
 #pragma once
 
 #include "qkUniString.h"
-#include "wdWorldHooks.h"
+#include "wdControllerKind.h"
 #include "wdWorldInstanceBase.h"
 
 class wdControllerBase;

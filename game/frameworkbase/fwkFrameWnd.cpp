@@ -26,7 +26,8 @@
 #include "qkReportError.h"
 #include "qoWidgetManager.h"
 #include "wdMessageCodes.h"
-#include "wdWorldHooks.h"
+#include "wdOverlayHooks.h"
+#include "wdProgramHooks.h"
 
 #include <deque>
 
@@ -79,9 +80,9 @@ double Seconds()
 // Adds the loader a maker gives to the engine's texture bank; the counted reference frees it through the
 // memory manager when the bank lets it go. Null when there is no loader (a reference that cannot be made
 // has already freed it).
-qgTextureLoader* AddTextureLoader(qgEngineDx& engine, qgTextureLoader* (*maker)())
+qgTextureLoader* AddTextureLoader(qgEngineDx& engine, const qkHook<qgTextureLoader*()>& maker)
 {
-    qgTextureLoader* made = maker != nullptr ? maker() : nullptr;
+    qgTextureLoader* made = maker();
     if (made == nullptr)
         return nullptr;
     const boost::shared_ptr<qgTextureLoader> loader = qkAdoptShared(made);
@@ -283,32 +284,29 @@ int fwkFrameWnd::StaticIgnite(pfInstance instance, pfInstance, int showCommand, 
     s_Frame.m_GlobalSettings->LoadWithResolver("../Data/DefaultGlobal.INI", TranslateDataPath, false);
     fwkSetGlobalSettings(s_Frame.m_GlobalSettings);
 
-    const wdWorldHooks& hooks = wdGetWorldHooks();
-    AddTextureLoader(*engine, hooks.m_CreateTerrainTextureLoader);
-    AddTextureLoader(*engine, hooks.m_CreateEngineTextureLoader);
-    if (qgTextureLoader* shaders = AddTextureLoader(*engine, hooks.m_CreateShaderSetLoader))
-        if (hooks.m_SetUpShaderSetLoader != nullptr)
-            hooks.m_SetUpShaderSetLoader(*shaders, 2.0f, true);
+    AddTextureLoader(*engine, wdGetProgramHooks().m_CreateTerrainTextureLoader);
+    AddTextureLoader(*engine, wdGetProgramHooks().m_CreateEngineTextureLoader);
+    if (qgTextureLoader* shaders = AddTextureLoader(*engine, wdGetProgramHooks().m_CreateShaderSetLoader))
+        wdGetProgramHooks().m_SetUpShaderSetLoader(*shaders, 2.0f, true);
 
     // Without a sound engine that starts, the program runs silent.
     const fwkSoundSettings sound;
-    s_Frame.m_SoundStarted = hooks.m_StartSoundEngine != nullptr && hooks.m_StartSoundEngine(sound);
+    s_Frame.m_SoundStarted = wdGetProgramHooks().m_StartSoundEngine(sound);
 
-    if (hooks.m_IgniteGraphicsOptions != nullptr)
-        hooks.m_IgniteGraphicsOptions();
-    if (hooks.m_StartVideo != nullptr)
+    wdGetProgramHooks().m_IgniteGraphicsOptions();
+    if (wdGetProgramHooks().m_StartVideo)
     {
-        hooks.m_StartVideo();
+        wdGetProgramHooks().m_StartVideo();
         s_Frame.m_VideoStarted = true;
-        if (s_Frame.m_Requested.m_FullScreen && hooks.m_PlayIntroVideos != nullptr)
-            hooks.m_PlayIntroVideos();
+        if (s_Frame.m_Requested.m_FullScreen && wdGetProgramHooks().m_PlayIntroVideos)
+            wdGetProgramHooks().m_PlayIntroVideos();
     }
 
     if (s_Frame.m_Requested.m_FullScreen)
     {
         uint32_t width = s_Frame.m_Requested.m_Width;
         uint32_t height = s_Frame.m_Requested.m_Height;
-        if (hooks.m_GetGraphicsResolution != nullptr && hooks.m_GetGraphicsResolution(width, height))
+        if (wdGetProgramHooks().m_GetGraphicsResolution(width, height))
         {
             s_Frame.m_Requested.m_Width = width;
             s_Frame.m_Requested.m_Height = height;
@@ -548,12 +546,11 @@ uint32_t fwkFrameWnd::GetFrameMessageCount()
 int fwkFrameWnd::StaticShutdown()
 {
     qkREPORT(wdMSG_INFO, "[STATIC SHUTDOWN] Start");
-    const wdWorldHooks& hooks = wdGetWorldHooks();
-    if (s_Frame.m_VideoStarted && hooks.m_StopVideo != nullptr)
-        hooks.m_StopVideo();
+    if (s_Frame.m_VideoStarted && wdGetProgramHooks().m_StopVideo)
+        wdGetProgramHooks().m_StopVideo();
     s_Frame.m_VideoStarted = false;
-    if (s_Frame.m_SoundStarted && hooks.m_StopSoundEngine != nullptr)
-        hooks.m_StopSoundEngine();
+    if (s_Frame.m_SoundStarted && wdGetProgramHooks().m_StopSoundEngine)
+        wdGetProgramHooks().m_StopSoundEngine();
     s_Frame.m_SoundStarted = false;
     if (qgEngineDx* engine = qgEngineDx::Get())
     {
@@ -633,8 +630,7 @@ intptr_t fwkFrameWnd::FrameWindowProc(pfWnd window, uint32_t message, uintptr_t 
         return 0;
     case pfWM_SETCURSOR:
         // The overlay's cursor object answers once the frame is up; until then the message is left alone.
-        if (s_Frame.m_Ignited && wdGetWorldHooks().m_CursorOnSetCursor != nullptr &&
-            wdGetWorldHooks().m_CursorOnSetCursor())
+        if (s_Frame.m_Ignited && wdGetOverlayHooks().m_CursorOnSetCursor && wdGetOverlayHooks().m_CursorOnSetCursor())
             return 1;
         return 0;
     case pfWM_ACTIVATE:

@@ -30,12 +30,25 @@ public:
     virtual void RenderReflection();
     virtual bool PrepareRender() { return true; }
     virtual void Render() {}
+    // The passes of the game world's frame that every controller may take part in, each broadcast by the
+    // world in the order it made its controllers. PrepareRenderEarly runs before the reflection and the
+    // controllers' PrepareRender (the sectors prepare their graph); RenderShadows right after the sectors
+    // drew (the puppets' shadows); RenderLate after the environment's passes, before the post effects (the
+    // sectors' last pass); ClearVisibleLists before Process in the game state 15 (the trees forget what they
+    // listed as visible).
+    virtual void PrepareRenderEarly() {}
+    virtual void RenderShadows() {}
+    virtual void RenderLate() {}
+    virtual void ClearVisibleLists() {}
     virtual bool QueryA(int value);
     virtual bool QueryB(int value);
     // Reads every module's block; false when a module's Serialize failed or a block was refused.
     virtual bool m_bLoadSituation(qkFileZipDir& archive);
     // Writes every module's block; false when a module's Serialize failed.
     virtual bool m_bSaveSituation(qkFileZipDir& archive);
+    // What a controller writes after every controller saved its blocks (the puppets); the world does not
+    // count the result.
+    virtual bool m_bLateSaveSituation(qkFileZipDir&) { return true; }
     // m_bLinkSituation of every module; their results are not counted.
     virtual bool m_bLinkSituation();
     // m_bPostLinkSituation of every module; their results are not counted.

@@ -7,10 +7,16 @@
 #include "qkProbaseScope.h"
 #include "qkReportError.h"
 #include "wdControllerBase.h"
+#include "wdEntityHooks.h"
+#include "wdGameModeHooks.h"
+#include "wdGeneralHooks.h"
 #include "wdMessageCodes.h"
+#include "wdOverlayHooks.h"
+#include "wdSectorHooks.h"
+#include "wdSimulationHooks.h"
 #include "wdSituation.h"
+#include "wdSoundHooks.h"
 #include "wdWorkFolder.h"
-#include "wdWorldHooks.h"
 
 #include <algorithm>
 
@@ -27,12 +33,6 @@ const uint32_t s_FinalWeights[] = {2, 2, 2, 2, 2, 0, 2, 2, 0, 2, 0, 0, 4, 8, 6, 
 template <size_t N> uint32_t Weight(const uint32_t (&table)[N], uint32_t index)
 {
     return index < N ? table[index] : 0;
-}
-
-template <class Hook, class... Args> void Call(Hook hook, Args... args)
-{
-    if (hook != nullptr)
-        hook(args...);
 }
 
 } // namespace
@@ -60,11 +60,10 @@ void wdWorldInstanceBase::PostIgnite()
 {
     for (wdControllerBase* controller : m_Controllers)
         controller->PostIgnite();
-    const wdWorldHooks& hooks = wdGetWorldHooks();
-    Call(hooks.m_GiveWidgetsDefaultHandlers);
-    Call(hooks.m_SetUpProfiler);
-    Call(hooks.m_SelectSoundTrack, 1001);
-    Call(hooks.m_SetSoundPlay, true);
+    wdGetOverlayHooks().m_GiveWidgetsDefaultHandlers();
+    wdGetGeneralHooks().m_SetUpProfiler();
+    wdGetSoundHooks().m_SelectSoundTrack(1001);
+    wdGetSoundHooks().m_SetSoundPlay(true);
 }
 
 void wdWorldInstanceBase::Shutdown()
@@ -134,9 +133,8 @@ bool wdWorldInstanceBase::ArchiveQueryC(qkFileZipDir&)
 
 bool wdWorldInstanceBase::m_bLoadSituation(qkFileZipDir& archive)
 {
-    const wdWorldHooks& hooks = wdGetWorldHooks();
-    Call(hooks.m_SetSectorLoading);
-    Call(hooks.m_PrepareGameModeLoad);
+    wdGetSectorHooks().m_SetSectorLoading();
+    wdGetGameModeHooks().m_PrepareGameModeLoad();
     if (cLinkTable* links = cLinkTable::Get())
         links->Reset();
     if (wdWorkFolder* folder = wdWorkFolder::Get())
@@ -163,7 +161,6 @@ bool wdWorldInstanceBase::m_bLoadSituation(qkFileZipDir& archive)
 
 void wdWorldInstanceBase::WIBLoadSituation(bool& ok, unsigned& step, float& progress, float& extra, qkFileZipDir&)
 {
-    const wdWorldHooks& hooks = wdGetWorldHooks();
     step = 0;
     for (wdControllerBase* controller : m_Controllers)
     {
@@ -184,7 +181,7 @@ void wdWorldInstanceBase::WIBLoadSituation(bool& ok, unsigned& step, float& prog
     {
         qkPROBASE_SCOPE("End link");
         if (wdGetLoadedVersion() <= 7)
-            Call(hooks.m_ConvertOldEntities);
+            wdGetEntityHooks().m_ConvertOldEntities();
         for (int i = 0; i < 2; ++i)
         {
             progress += float(GetFinalWeight(step++));
@@ -200,24 +197,24 @@ void wdWorldInstanceBase::WIBLoadSituation(bool& ok, unsigned& step, float& prog
                 DrawLoadingStep();
             }
         }
-        Call(hooks.m_EntitiesPostLoad);
+        wdGetEntityHooks().m_EntitiesPostLoad();
         if (cLinkTable* links = cLinkTable::Get())
             links->Free();
-        Call(hooks.m_SetPathFindingLoaded);
+        wdGetSimulationHooks().m_SetPathFindingLoaded();
         progress += extra;
         ShowProgress(progress);
-        Call(hooks.m_RefreshGraphicOptions);
+        wdGetGeneralHooks().m_RefreshGraphicOptions();
         progress += float(GetFinalWeight(step++));
         ShowProgress(progress);
-        Call(hooks.m_ClearLoadingScreenFlag);
+        wdGetGameModeHooks().m_ClearLoadingScreenFlag();
         {
             qkPROBASE_SCOPE("ComputeAllActivitiesCulture");
-            Call(hooks.m_ComputeAllActivitiesCulture);
+            wdGetSimulationHooks().m_ComputeAllActivitiesCulture();
         }
         DrawLoadingStep();
         DrawLoadingEnd();
-        Call(hooks.m_RefreshMapLayers);
-        Call(hooks.m_FinishCitizenLoad);
+        wdGetSimulationHooks().m_RefreshMapLayers();
+        wdGetSimulationHooks().m_FinishCitizenLoad();
     }
     s_SituationJustLoaded = true;
 }
@@ -231,8 +228,8 @@ bool wdWorldInstanceBase::m_bSaveSituation(qkFileZipDir& archive)
     bool result = true;
     for (wdControllerBase* controller : m_Controllers)
         result = controller->m_bSaveSituation(archive) && result;
-    if (bool (*savePuppets)(qkFileZipDir&) = wdGetWorldHooks().m_SavePuppets)
-        savePuppets(archive);
+    for (wdControllerBase* controller : m_Controllers)
+        controller->m_bLateSaveSituation(archive);
     if (links != nullptr)
         links->EndSave();
     return result;
@@ -313,6 +310,5 @@ uint32_t wdWorldInstanceBase::GetFinalWeight(uint32_t step)
 
 void wdWorldInstanceBase::ShowProgress(float progress)
 {
-    if (void (*show)(float) = wdGetWorldHooks().m_ShowLoadingProgress)
-        show(progress);
+    wdGetGameModeHooks().m_ShowLoadingProgress(progress);
 }

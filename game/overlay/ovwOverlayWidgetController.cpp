@@ -5,7 +5,9 @@
 #include "qkCString.h"
 #include "qoWidget.h"
 #include "qoWidgetManager.h"
-#include "wdWorldHooks.h"
+#include "wdGameModeHooks.h"
+#include "wdOverlayHooks.h"
+#include "wdProgramHooks.h"
 
 namespace {
 
@@ -55,13 +57,6 @@ void HideCursor()
 ovwOverlayWidgetController::ovwOverlayWidgetController()
 {
     s_Controller = this;
-    wdWorldHooks& hooks = wdGetWorldHooks();
-    hooks.m_HasModalWidgets = HasModalWidgets;
-    hooks.m_ModalClickGoesThrough = ModalClickGoesThrough;
-    hooks.m_StoreMousePosition = StoreMousePosition;
-    hooks.m_SetCursorPosition = SetCursorPosition;
-    hooks.m_CursorOnSetCursor = CursorOnSetCursor;
-    hooks.m_HideCursor = HideCursor;
 }
 
 ovwOverlayWidgetController::~ovwOverlayWidgetController()
@@ -70,7 +65,44 @@ ovwOverlayWidgetController::~ovwOverlayWidgetController()
     if (s_Controller != this)
         return;
     s_Controller = nullptr;
-    wdWorldHooks& hooks = wdGetWorldHooks();
+    EmptyHooks();
+}
+
+wdControllerBase* ovwOverlayWidgetController::Create()
+{
+    return new ovwOverlayWidgetController();
+}
+
+void ovwOverlayWidgetController::Register()
+{
+    wdGetProgramHooks().m_CreateController[wdCTRL_OVERLAY_WIDGET] = &ovwOverlayWidgetController::Create;
+}
+
+bool ovwOverlayWidgetController::Ignite(const char* name)
+{
+    wdControllerBase::Ignite(name);
+    if (s_Controller != this)
+        return true;
+    wdOverlayHooks& hooks = wdGetOverlayHooks();
+    hooks.m_HasModalWidgets = HasModalWidgets;
+    hooks.m_ModalClickGoesThrough = ModalClickGoesThrough;
+    hooks.m_StoreMousePosition = StoreMousePosition;
+    hooks.m_SetCursorPosition = SetCursorPosition;
+    hooks.m_CursorOnSetCursor = CursorOnSetCursor;
+    hooks.m_HideCursor = HideCursor;
+    return true;
+}
+
+void ovwOverlayWidgetController::Shutdown()
+{
+    if (s_Controller == this)
+        EmptyHooks();
+    wdControllerBase::Shutdown();
+}
+
+void ovwOverlayWidgetController::EmptyHooks()
+{
+    wdOverlayHooks& hooks = wdGetOverlayHooks();
     hooks.m_HasModalWidgets = nullptr;
     hooks.m_ModalClickGoesThrough = nullptr;
     hooks.m_StoreMousePosition = nullptr;
@@ -87,8 +119,7 @@ ovwOverlayWidgetController* ovwOverlayWidgetController::Get()
 bool ovwOverlayWidgetController::PickModalWidget(qoWidget*& widget) const
 {
     widget = nullptr;
-    const wdWorldHooks& hooks = wdGetWorldHooks();
-    const int state = hooks.m_GetGameState != nullptr ? hooks.m_GetGameState() : 0;
+    const int state = wdGetGameModeHooks().m_GetGameState();
     const qoWidgetManager* manager = qoWidgetManager::Get();
     const qoWidget* hovered = manager != nullptr ? manager->GetHoveredWidget() : nullptr;
     const float x = float(m_MouseX);

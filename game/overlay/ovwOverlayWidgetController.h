@@ -11,17 +11,24 @@ class qoWidget;
 
 // The controller of the 2-D overlay. So far it keeps the list of modal widgets, which decides which mouse
 // buttons reach the widget manager, the mouse position that the frame stores, and the cursor object that
-// follows the mouse. There is one at a time: while it exists it answers the frame's calls through the world's
-// hook table.
+// follows the mouse. There is one at a time: from its Ignite to its Shutdown it answers the frame's calls
+// through the overlay's hooks table.
 class ovwOverlayWidgetController : public wdControllerBase
 {
 public:
     ovwOverlayWidgetController();
-    // Empties the lists and takes its calls out of the hook table; it deletes no widget and no cursor.
+    // Empties the lists and takes its calls out of the hooks table; it deletes no widget and no cursor.
     ~ovwOverlayWidgetController() override;
 
     // The program's controller, or null.
     static ovwOverlayWidgetController* Get();
+    // The maker that the world calls for its third controller, and its place in the program's table.
+    static wdControllerBase* Create();
+    static void Register();
+
+    // Puts its calls into the overlay's hooks table; Shutdown takes them out.
+    bool Ignite(const char* name) override;
+    void Shutdown() override;
 
     // The modal widgets (not owned): while the list is not empty, a click goes through only over one of them.
     qkVector<qoWidget*>& GetModalWidgets() { return m_ModalWidgets; }
@@ -44,6 +51,8 @@ public:
     void SetCursor(ovwCursor* cursor) { m_Cursor = cursor; }
 
 private:
+    static void EmptyHooks();
+
     qkVector<qoWidget*> m_ModalWidgets;
     int32_t m_MouseX = 0;
     int32_t m_MouseY = 0;

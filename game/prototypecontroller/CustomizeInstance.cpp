@@ -1,7 +1,6 @@
 // CustomizeInstance: the customization graphics of one placed building and its saved block.
 #include "CustomizeInstance.h"
 
-#include "CustomizeGraphicsHooks.h"
 #include "CustomizeGraphicsSuperClass.h"
 #include "CustomizeMeshes.h"
 #include "CustomizeRepro.h"
@@ -10,8 +9,12 @@
 #include "genModuleChrono.h"
 #include "motActorMotion.h"
 #include "motActorMotionBank.h"
+#include "proEntityHooks.h"
+#include "proEnvironmentHooks.h"
 #include "proFindPrototype.h"
 #include "proPrototype.h"
+#include "proSectorHooks.h"
+#include "proSimulationHooks.h"
 #include "qgEngineDx.h"
 #include "qkMem.h"
 #include "qkPath.h"
@@ -49,12 +52,12 @@ sgActor* FirstActor(sgNode* node)
 }
 
 // The first fade-alpha group of the subtree, in pre-order, whose level mask shares a bit with the level.
-sgNode* FindFadeGroup(sgNode* node, int32_t level, const CustomizeGraphicsHooks& hooks)
+sgNode* FindFadeGroup(sgNode* node, int32_t level)
 {
-    if (node->IsType(secGraphicVH::Type_SectorFadeAlpha) && hooks.m_FadeAlphaHasLevel(*node, level))
+    if (node->IsType(secGraphicVH::Type_SectorFadeAlpha) && proGetSectorHooks().m_FadeAlphaHasLevel(*node, level))
         return node;
     for (uint32_t i = 0; i < node->GetNbSons(); ++i)
-        if (sgNode* group = FindFadeGroup(node->GetSon(i), level, hooks))
+        if (sgNode* group = FindFadeGroup(node->GetSon(i), level))
             return group;
     return nullptr;
 }
@@ -63,13 +66,10 @@ sgNode* FindFadeGroup(sgNode* node, int32_t level, const CustomizeGraphicsHooks&
 // has none. Without the sector's fade groups the graphic hangs in the entity graph itself.
 sgNode* FadeGroupFor(sgNode& entityGraph, int32_t level)
 {
-    const CustomizeGraphicsHooks& hooks = GetCustomizeGraphicsHooks();
-    if (hooks.m_FadeAlphaHasLevel != nullptr)
-        if (sgNode* group = FindFadeGroup(&entityGraph, level, hooks))
+    if (proGetSectorHooks().m_FadeAlphaHasLevel)
+        if (sgNode* group = FindFadeGroup(&entityGraph, level))
             return group;
-    sgNode* group = hooks.m_CreateFadeAlphaGroup != nullptr
-                        ? hooks.m_CreateFadeAlphaGroup(level, entityGraph.GetWorldMatrix())
-                        : nullptr;
+    sgNode* group = proGetSectorHooks().m_CreateFadeAlphaGroup(level, entityGraph.GetWorldMatrix());
     if (group == nullptr || !group->SetFather(&entityGraph))
     {
         if (group != nullptr)
@@ -83,10 +83,9 @@ sgNode* FadeGroupFor(sgNode& entityGraph, int32_t level)
 // across it. Unchanged without weather or without wind.
 void TurnToTheWind(qmMatrix& matrix)
 {
-    const CustomizeGraphicsHooks& hooks = GetCustomizeGraphicsHooks();
     float x = 0.0f;
     float y = 0.0f;
-    if (hooks.m_GetWindVector == nullptr || !hooks.m_GetWindVector(x, y))
+    if (!proGetEnvironmentHooks().m_GetWindVector(x, y))
         return;
     const float length = std::sqrt(x * x + y * y);
     if (length == 0.0f)
@@ -138,9 +137,7 @@ void CustomizeInstance::Clear()
 {
     for (CustomizePart& part : m_Parts)
         part.ReleaseGraphic();
-    const CustomizeGraphicsHooks& hooks = GetCustomizeGraphicsHooks();
-    if (hooks.m_ReleaseLinkedParticles != nullptr)
-        hooks.m_ReleaseLinkedParticles();
+    proGetEntityHooks().m_ReleaseLinkedParticles();
     m_Parts.clear();
 }
 
@@ -220,18 +217,17 @@ void CustomizeInstance::AttachPart(sgGraphEngine& engine, sgNode* entityGraph, c
     const proPrototype* prototype = proFindPrototype(prototypeCopy.c_str());
     if (prototype == nullptr)
         return;
-    const CustomizeGraphicsHooks& hooks = GetCustomizeGraphicsHooks();
     // What the graphic is made of is built under a group of its own and moved to its place below.
     secGraphicVH* group = qkNEW(sgNode::s_MemCategory, secGraphicVH);
     if (group == nullptr)
         return;
     if (prototype->m_IsParticle)
     {
-        linkParticle* particle = hooks.m_TakeLinkedParticle != nullptr ? hooks.m_TakeLinkedParticle() : nullptr;
+        linkParticle* particle = proGetEntityHooks().m_TakeLinkedParticle();
         part.m_Particle = particle;
-        if (particle != nullptr && hooks.m_StartLinkedParticle != nullptr)
-            hooks.m_StartLinkedParticle(*particle, prototype->m_MeshState[0], dummy->GetWorldPosition(), -1.0f, *group,
-                                        1, 1);
+        if (particle != nullptr)
+            proGetEntityHooks().m_StartLinkedParticle(*particle, prototype->m_MeshState[0], dummy->GetWorldPosition(),
+                                                      -1.0f, *group, 1, 1);
     }
     else
     {
@@ -250,7 +246,7 @@ void CustomizeInstance::AttachPart(sgGraphEngine& engine, sgNode* entityGraph, c
     if (dummyCopy.IsEqual("dum_anim_helice"))
         TurnToTheWind(matrix);
 
-    const bool large = hooks.m_IsGraphicLarge != nullptr && hooks.m_IsGraphicLarge(*group);
+    const bool large = proGetSectorHooks().m_IsGraphicLarge(*group);
     const int32_t level = prototype->m_IsParticle || large ? kFadeLevelLarge : kFadeLevel;
     CustomizeGraphicsSuperClass* graphics = CustomizeGraphicsSuperClass::Get();
     const bool preview = graphics != nullptr && graphics->m_Preview != 0;
@@ -280,8 +276,8 @@ void CustomizeInstance::AttachPart(sgGraphEngine& engine, sgNode* entityGraph, c
             qkDELETE(son);
         }
     }
-    if (entityGraph->IsType(secGraphicVH::Type_SectorBuilding) && hooks.m_RefreshBuilding != nullptr)
-        hooks.m_RefreshBuilding(*entityGraph);
+    if (entityGraph->IsType(secGraphicVH::Type_SectorBuilding))
+        proGetSectorHooks().m_RefreshBuilding(*entityGraph);
     qkDELETE(group);
 }
 
@@ -318,8 +314,7 @@ void CustomizeInstance::RemoveDecorationParts()
 
 void CustomizeInstance::UpdateCultureVisibility()
 {
-    const CustomizeGraphicsHooks& hooks = GetCustomizeGraphicsHooks();
-    if (hooks.m_GetCultureCitizenCount == nullptr)
+    if (!proGetSimulationHooks().m_GetCultureCitizenCount)
         return;
     for (CustomizePart& part : m_Parts)
     {
@@ -328,7 +323,7 @@ void CustomizeInstance::UpdateCultureVisibility()
         const int32_t culture = CustomizeGraphicsSuperClass::CultureOfGraphicName(part.m_PrototypeName);
         if (culture >= CustomizeGraphicsSuperClass::NO_CULTURE)
             continue;
-        if (hooks.m_GetCultureCitizenCount(culture) != 0)
+        if (proGetSimulationHooks().m_GetCultureCitizenCount(culture) != 0)
             part.m_Node->Show();
         else
             part.m_Node->Hide();

@@ -1,8 +1,8 @@
 // CustomizePart: one graphic of a building's customization and its record in the instance block.
 #include "CustomizePart.h"
 
-#include "CustomizeGraphicsHooks.h"
 #include "CustomizeMeshes.h"
+#include "proEntityHooks.h"
 #include "qkMem.h"
 #include "qkSerializeTag.h"
 #include "qkStreamIO.h"
@@ -52,9 +52,7 @@ void CustomizePart::ReleaseGraphic()
     m_Node = nullptr;
     if (m_Particle != nullptr)
     {
-        const CustomizeGraphicsHooks& hooks = GetCustomizeGraphicsHooks();
-        if (hooks.m_GiveBackLinkedParticle != nullptr)
-            hooks.m_GiveBackLinkedParticle(*m_Particle);
+        proGetEntityHooks().m_GiveBackLinkedParticle(*m_Particle);
         m_Particle = nullptr;
     }
     m_Actor = nullptr;

@@ -6,10 +6,12 @@
 #include "lcDataHandlerL.h"
 #include "proAnimation.h"
 #include "proDummyGraph.h"
+#include "proGameModeHooks.h"
 #include "proPrototypeCache.h"
-#include "proPrototypeHooks.h"
 #include "proPuppetLink.h"
 #include "proScenePrototype.h"
+#include "proSectorHooks.h"
+#include "proSimulationHooks.h"
 #include "qkINI.h"
 #include "qkMem.h"
 #include "qkPath.h"
@@ -59,16 +61,15 @@ template <class T> struct HookedRecordOps
 
 HookedRecordOps<smoMobilierLMInfo> LightMapOps()
 {
-    const proPrototypeHooks& hooks = proGetPrototypeHooks();
-    return {hooks.m_CreateLightMapInfo, hooks.m_LoadLightMapInfo, hooks.m_SerializeLightMapInfo,
-            hooks.m_DeleteLightMapInfo};
+    return {proGetSimulationHooks().m_CreateLightMapInfo.Get(), proGetSimulationHooks().m_LoadLightMapInfo.Get(),
+            proGetSimulationHooks().m_SerializeLightMapInfo.Get(), proGetSimulationHooks().m_DeleteLightMapInfo.Get()};
 }
 
 HookedRecordOps<srdRoadBridgePattern> BridgeOps()
 {
-    const proPrototypeHooks& hooks = proGetPrototypeHooks();
-    return {hooks.m_CreateBridgePattern, hooks.m_LoadBridgePattern, hooks.m_SerializeBridgePattern,
-            hooks.m_DeleteBridgePattern};
+    return {proGetSimulationHooks().m_CreateBridgePattern.Get(), proGetSimulationHooks().m_LoadBridgePattern.Get(),
+            proGetSimulationHooks().m_SerializeBridgePattern.Get(),
+            proGetSimulationHooks().m_DeleteBridgePattern.Get()};
 }
 
 // Made empty through its subsystem when missing; stays null without the subsystem.
@@ -322,35 +323,31 @@ void proPrototype::RemoveInvalidSoil(uint32_t code)
 
 void proPrototype::SetLeafPath(const qkString& path)
 {
-    const proPrototypeHooks& hooks = proGetPrototypeHooks();
     if (m_BonusBuilding)
     {
-        if (hooks.m_AddBonusBuilding != nullptr)
-            hooks.m_AddBonusBuilding(*this);
+        proGetGameModeHooks().m_AddBonusBuilding(*this);
         return;
     }
-    if (hooks.m_MakeCatalogueLeaf != nullptr)
-        m_Leaf = hooks.m_MakeCatalogueLeaf(path);
+    if (proGetGameModeHooks().m_MakeCatalogueLeaf)
+        m_Leaf = proGetGameModeHooks().m_MakeCatalogueLeaf(path);
 }
 
 bool proPrototype::IsLocked() const
 {
-    const proPrototypeHooks& hooks = proGetPrototypeHooks();
-    if (hooks.m_IsPrototypeBlocked == nullptr)
+    if (!proGetSimulationHooks().m_IsPrototypeBlocked)
         return false;
     qkString name = m_Name;
     name.MakeLower();
-    return hooks.m_IsPrototypeBlocked(name);
+    return proGetSimulationHooks().m_IsPrototypeBlocked(name);
 }
 
 bool proPrototype::IsAvailable() const
 {
-    const proPrototypeHooks& hooks = proGetPrototypeHooks();
-    if (hooks.m_IsFreeTechnologyOn != nullptr && hooks.m_IsFreeTechnologyOn())
+    if (proGetSimulationHooks().m_IsFreeTechnologyOn())
         return true;
     if (IsLocked())
         return false;
-    return hooks.m_CheckTechnology == nullptr || hooks.m_CheckTechnology(*this);
+    return proGetSimulationHooks().m_CheckTechnology(*this);
 }
 
 void proPrototype::SetEntityClassName(const qkString& name)
@@ -391,9 +388,8 @@ int32_t CarpetCodeOf(const qkString& word)
 {
     if (word.IsEqual("UseCulture"))
         return proCARPET_USE_CULTURE;
-    const proPrototypeHooks& hooks = proGetPrototypeHooks();
-    if (hooks.m_CarpetCodeOf != nullptr)
-        return hooks.m_CarpetCodeOf(word);
+    if (proGetSectorHooks().m_CarpetCodeOf)
+        return proGetSectorHooks().m_CarpetCodeOf(word);
     uint32_t position = 0;
     int32_t code = 0;
     return word.qkParseNextInt(code, position) ? code : proCARPET_USE_CULTURE;
@@ -651,10 +647,8 @@ bool proPrototype::SerializeRecord(qkStreamIO& stream, bool linked)
     if (reading)
         SetName(name);
     // The leaf is written as its path and placed in the catalogue again on reading.
-    const proPrototypeHooks& hooks = proGetPrototypeHooks();
     qkString leafPath;
-    bool hasLeaf = !reading && m_Leaf != nullptr && hooks.m_GetCatalogueLeafPath != nullptr &&
-                   hooks.m_GetCatalogueLeafPath(*m_Leaf, leafPath);
+    bool hasLeaf = !reading && m_Leaf != nullptr && proGetGameModeHooks().m_GetCatalogueLeafPath(*m_Leaf, leafPath);
     io.Bool(hasLeaf);
     if (hasLeaf)
         io.String(leafPath);

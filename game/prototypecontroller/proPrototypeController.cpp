@@ -9,14 +9,20 @@
 #include "genModuleChrono.h"
 #include "pfFile.h"
 #include "proDoodadModule.h"
+#include "proEntityHooks.h"
 #include "proFindPrototype.h"
+#include "proGameModeHooks.h"
+#include "proGeneralHooks.h"
 #include "proModuleBuilding.h"
 #include "proModuleTree.h"
 #include "proPrototype.h"
 #include "proPrototypeCache.h"
-#include "proPrototypeControllerHooks.h"
+#include "proPuppetManager.h"
 #include "proPuppetModule.h"
 #include "proScenePrototype.h"
+#include "proSectorHooks.h"
+#include "proSimulationHooks.h"
+#include "proTerrainHooks.h"
 #include "qkFileSystem.h"
 #include "qkINI.h"
 #include "qkMem.h"
@@ -33,8 +39,8 @@
 #include "simTransmitterCulture.h"
 #include "simTransmitterJob.h"
 #include "stCtrl.h"
+#include "wdProgramHooks.h"
 #include "wdSituation.h"
-#include "wdWorldHooks.h"
 
 #include <algorithm>
 #include <set>
@@ -51,17 +57,6 @@ constexpr uint32_t kTreeClasses[] = {7, 8, 12, 17, 21, 23};
 template <size_t N> bool IsOneOf(uint32_t id, const uint32_t (&ids)[N])
 {
     return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
-}
-
-template <class Hook, class... Args> void Call(Hook hook, Args... args)
-{
-    if (hook != nullptr)
-        hook(args...);
-}
-
-template <class Hook> bool Ask(Hook hook, bool otherwise)
-{
-    return hook != nullptr ? hook() : otherwise;
 }
 
 // A name resolved through the virtual file table, or the name as written when the table does not know it.
@@ -123,7 +118,7 @@ wdControllerBase* proPrototypeController::Create()
 
 void proPrototypeController::Register()
 {
-    wdGetWorldHooks().m_CreateController[wdCTRL_PROTOTYPE] = &proPrototypeController::Create;
+    wdGetProgramHooks().m_CreateController[wdCTRL_PROTOTYPE] = &proPrototypeController::Create;
 }
 
 bool proPrototypeController::ArePrototypesLoaded()
@@ -187,7 +182,6 @@ bool proPrototypeController::Ignite(const char* name)
 
 bool proPrototypeController::PostIgnite()
 {
-    const proPrototypeControllerHooks& hooks = proGetPrototypeControllerHooks();
     qkINI* settings = fwkGetGlobalSettings();
     const bool useCache = settings != nullptr && settings->GetBool(GLOBAL_SECTION, "Use", false);
 
@@ -196,7 +190,7 @@ bool proPrototypeController::PostIgnite()
     {
         m_LoadedFromCache = ReadCache(proPrototypeCache::CACHE_FILE);
         if (m_LoadedFromCache)
-            Call(hooks.m_RebuildConstructionCatalogue);
+            proGetGameModeHooks().m_RebuildConstructionCatalogue();
         else
             qkREPORT(qkERR_WARNING, "The prototype cache %s is not used: the design folder %s is read instead",
                      proPrototypeCache::CACHE_FILE, DESIGN_FOLDER);
@@ -205,23 +199,23 @@ bool proPrototypeController::PostIgnite()
         LoadDesignFolder();
     g_proPrototypesLoaded = !m_Prototypes.empty();
 
-    if (!Ask(hooks.m_IsWorldEditor, false))
+    if (!wdGetProgramHooks().m_IsWorldEditor())
         if (coDebugMenu* menu = coDebugMenu::Get())
         {
             menu->AddCategory("Prototypes");
             menu->AddCommand("Prototypes", "Reload", &proPrototypeController::ReloadCommand);
         }
 
-    Call(hooks.m_LoadForestBrushSet);
-    Call(hooks.m_ResolveSnapAnchor);
-    Call(hooks.m_FillEntityPrototypeSlots);
-    Call(hooks.m_ReadCarpetParameters);
+    proGetTerrainHooks().m_LoadForestBrushSet();
+    proGetEntityHooks().m_ResolveSnapAnchor();
+    proGetEntityHooks().m_FillEntityPrototypeSlots();
+    proGetSectorHooks().m_ReadCarpetParameters();
     // A cache is written only from a complete folder load: never an empty one over a good one.
     if (!m_LoadedFromCache && g_proPrototypesLoaded)
         SaveCache();
-    Call(hooks.m_RefreshConstructionPanel);
-    Call(hooks.m_ReadLargeBuildings);
-    Call(hooks.m_ResolveCityHallPrototypes);
+    proGetGameModeHooks().m_RefreshConstructionPanel();
+    proGetGeneralHooks().m_ReadLargeBuildings();
+    proGetSimulationHooks().m_ResolveCityHallPrototypes();
 
     if (!g_proPrototypesLoaded)
     {
@@ -283,7 +277,6 @@ void proPrototypeController::Reset()
 
 void proPrototypeController::Process()
 {
-    const proPrototypeControllerHooks& hooks = proGetPrototypeControllerHooks();
     const genModuleChrono* clock = genModuleChrono::Get();
     const bool paused = clock != nullptr && clock->IsPaused();
     if (!paused)
@@ -310,7 +303,7 @@ void proPrototypeController::Process()
         m_pDoodadModule->Process();
     }
     float distance = 0.0f;
-    if (m_TreeController != nullptr && hooks.m_GetTreeLodDistance != nullptr && hooks.m_GetTreeLodDistance(&distance))
+    if (m_TreeController != nullptr && proGetGeneralHooks().m_GetTreeLodDistance(&distance))
         m_TreeController->SetLodDistances((distance + 1.0f) * 0.1f, distance + 0.1f);
 }
 
@@ -384,6 +377,18 @@ void proPrototypeController::RenderPuppetShadows()
         m_pPuppetModule->RenderShadows();
 }
 
+void proPrototypeController::ClearVisibleLists()
+{
+    if (m_TreeController != nullptr)
+        m_TreeController->ClearVisibleLists();
+}
+
+bool proPrototypeController::m_bLateSaveSituation(qkFileZipDir& archive)
+{
+    proPuppetManager* puppets = m_pPuppetModule != nullptr ? m_pPuppetModule->GetManager() : nullptr;
+    return puppets == nullptr || puppets->Save(archive);
+}
+
 proPrototype* proPrototypeController::FindPrototype(const char* name) const
 {
     if (name == nullptr)
@@ -453,7 +458,7 @@ bool proPrototypeController::LoadDesignFolder()
     std::stable_sort(m_Prototypes.begin(), m_Prototypes.end(), NameBefore);
     for (uint32_t i = 0; i < m_Prototypes.size(); ++i)
         m_Prototypes[i]->SetIndex(static_cast<int32_t>(i));
-    Call(proGetPrototypeControllerHooks().m_RebuildConstructionCatalogue);
+    proGetGameModeHooks().m_RebuildConstructionCatalogue();
     return !m_Prototypes.empty();
 }
 
@@ -602,16 +607,15 @@ void proPrototypeController::CreateTreeController()
 {
     if (m_TreeController != nullptr)
         qkDELETE(m_TreeController);
-    const proPrototypeControllerHooks& hooks = proGetPrototypeControllerHooks();
     stCtrlSettings settings;
     settings.m_Size0 = 128;
     settings.m_Size1 = 128;
-    settings.m_Mode = Ask(hooks.m_IsTreeFeatureOn, false) ? 2 : 0;
+    settings.m_Mode = proGetGeneralHooks().m_IsTreeFeatureOn() ? 2 : 0;
     m_TreeController = qkNEW(qkMEM_CAT_DEFAULT, stCtrl, settings);
     m_TreeController->SetLodDistances(2.0f, 25.0f);
     m_TreeController->SetLightingSetName(0, qkString("Day"));
     m_TreeController->SetLightingSetName(1, qkString("Night"));
-    const bool high = hooks.m_GetGraphicsDetailLevel != nullptr && hooks.m_GetGraphicsDetailLevel() == 2;
+    const bool high = proGetGeneralHooks().m_GetGraphicsDetailLevel() == 2;
     m_TreeController->SetHighDetail(high, high);
 }
 
@@ -656,8 +660,7 @@ void proPrototypeController::ResolveDefaultTree(qkString& name, float* height, b
         *found = false;
     if (m_DefaultTreeNames[0].IsEmpty())
     {
-        qkINI* (*current)() = proGetPrototypeControllerHooks().m_GetBrushForestSetIni;
-        if (qkINI* forest = current != nullptr ? current() : nullptr)
+        if (qkINI* forest = proGetTerrainHooks().m_GetBrushForestSetIni())
             LoadDefaultTrees(*forest);
     }
     qkString lower(name);

@@ -60,6 +60,8 @@ public:
     // The doodad module's part of a situation; the modules' own blocks are not read through the base.
     bool m_bLoadSituation(qkFileZipDir& archive) override;
     bool m_bSaveSituation(qkFileZipDir& archive) override;
+    // The puppet manager's own save, after every controller saved its blocks.
+    bool m_bLateSaveSituation(qkFileZipDir& archive) override;
     bool m_bLinkSituation() override { return true; }
     bool m_bPostLinkSituation() override { return true; }
     // The grid message 0x20001 goes to the doodad module; other ids are ignored.
@@ -68,6 +70,10 @@ public:
     void HookC(int value) override;
     // The puppet module draws its batch of puppet shadows.
     void RenderPuppetShadows();
+    // The world's shadow pass: the puppets' shadows.
+    void RenderShadows() override { RenderPuppetShadows(); }
+    // The tree controller forgets the trees it listed as visible.
+    void ClearVisibleLists() override;
 
     // The first prototype of the tree manager, then of the building manager, whose name equals the name
     // without regard to case; null when none does, or for a null name. Answered from a hashed index that

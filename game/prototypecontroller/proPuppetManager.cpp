@@ -244,9 +244,10 @@ void proPuppetManager::Reset()
         lists->Clear();
 }
 
-void proPuppetManager::Save()
+bool proPuppetManager::Save(qkFileZipDir&)
 {
     qkREPORT(wdMSG_INFO, "[proPuppetManager] Saving...");
+    return true;
 }
 
 void proPuppetManager::AddToRenderList(proPuppetIA* puppet)

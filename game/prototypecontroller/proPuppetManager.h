@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class entBase;
+class qkFileZipDir;
 class proPuppetIA;
 class proPuppetModel;
 class proPuppetObject;
@@ -64,7 +65,9 @@ public:
     void Detach(proPuppetIA* puppet);
     void DestroyAll();
     void Reset();
-    void Save();
+    // The manager's part of a situation, after every controller saved its blocks. So far the puppets are made
+    // again from their owners after a load, so nothing is written; true.
+    bool Save(qkFileZipDir& archive);
     // The debug markers of the puppets' positions, when "DEBUG/ShowPuppetPath" is set.
     void Update();
     // Advances the animation of the rendered puppets near the camera, between the shadow's frame brackets.

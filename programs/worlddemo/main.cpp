@@ -26,9 +26,11 @@
 #include "qseEditorHost.h"
 #include "qseMain.h"
 #include "wdControllerBase.h"
+#include "wdGameModeHooks.h"
 #include "wdModuleBase.h"
+#include "wdOverlayHooks.h"
+#include "wdProgramHooks.h"
 #include "wdWorkFolder.h"
-#include "wdWorldHooks.h"
 
 #include <chrono>
 #include <cstdio>
@@ -259,19 +261,19 @@ bool WriteSnapshot(const char* file, int width, int height)
 // real one, which loads the sample design set.
 void FillHooks()
 {
-    wdWorldHooks& hooks = wdGetWorldHooks();
-    hooks.m_CreateController[wdCTRL_GENERAL] = Make<wdCTRL_GENERAL>;
-    hooks.m_CreateController[wdCTRL_ENTITY] = Make<wdCTRL_ENTITY>;
-    hooks.m_CreateController[wdCTRL_OVERLAY_WIDGET] = Make<wdCTRL_OVERLAY_WIDGET>;
-    hooks.m_CreateController[wdCTRL_TERRAIN] = Make<wdCTRL_TERRAIN>;
-    hooks.m_CreateController[wdCTRL_SECTOR] = Make<wdCTRL_SECTOR>;
-    hooks.m_CreateController[wdCTRL_ENVIRONMENT] = Make<wdCTRL_ENVIRONMENT>;
-    hooks.m_CreateController[wdCTRL_GAME_MODE] = Make<wdCTRL_GAME_MODE>;
+    wdProgramHooks& program = wdGetProgramHooks();
+    program.m_CreateController[wdCTRL_GENERAL] = Make<wdCTRL_GENERAL>;
+    program.m_CreateController[wdCTRL_ENTITY] = Make<wdCTRL_ENTITY>;
+    program.m_CreateController[wdCTRL_OVERLAY_WIDGET] = Make<wdCTRL_OVERLAY_WIDGET>;
+    program.m_CreateController[wdCTRL_TERRAIN] = Make<wdCTRL_TERRAIN>;
+    program.m_CreateController[wdCTRL_SECTOR] = Make<wdCTRL_SECTOR>;
+    program.m_CreateController[wdCTRL_ENVIRONMENT] = Make<wdCTRL_ENVIRONMENT>;
+    program.m_CreateController[wdCTRL_GAME_MODE] = Make<wdCTRL_GAME_MODE>;
     proPrototypeController::Register();
-    hooks.m_CreateController[wdCTRL_UNIT] = Make<wdCTRL_UNIT>;
-    hooks.m_CreateController[wdCTRL_SIMULATION] = Make<wdCTRL_SIMULATION>;
-    hooks.m_RenderSnapshot = WriteSnapshot;
-    hooks.m_IsLoadingScreenShown = [] { return true; };
+    program.m_CreateController[wdCTRL_UNIT] = Make<wdCTRL_UNIT>;
+    program.m_CreateController[wdCTRL_SIMULATION] = Make<wdCTRL_SIMULATION>;
+    wdGetOverlayHooks().m_RenderSnapshot = WriteSnapshot;
+    wdGetGameModeHooks().m_IsLoadingScreenShown = [] { return true; };
 }
 
 // What the prototype controller loaded at the world's start; false when it holds no prototype.

@@ -18,6 +18,13 @@ public:
     const char* GetName() const { return m_Name; }
     virtual bool IsFilled() const = 0;
 
+    // The function of the entry in a form common to every signature, so that a list of entries can be kept
+    // and put back whatever their signatures (a test keeps every table of the process this way). Only what
+    // GetErased gave may be given back to SetErased of the same entry.
+    using Erased = void (*)();
+    virtual Erased GetErased() const = 0;
+    virtual void SetErased(Erased function) = 0;
+
     // An empty entry that is called logs "hook <table>.<name> is empty" the first time, then stays silent.
     void ReportEmpty() const;
     bool WasReportedEmpty() const { return m_Reported; }
@@ -74,6 +81,9 @@ public:
     }
 
     bool IsFilled() const override { return m_Function != nullptr; }
+    // A function pointer converted to another function pointer type and back is the same pointer.
+    Erased GetErased() const override { return reinterpret_cast<Erased>(m_Function); }
+    void SetErased(Erased function) override { m_Function = reinterpret_cast<Function>(function); }
     explicit operator bool() const { return m_Function != nullptr; }
     Function Get() const { return m_Function; }
     const DefaultType& GetDefault() const { return m_Default; }

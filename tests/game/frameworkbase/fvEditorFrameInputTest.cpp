@@ -12,7 +12,11 @@
 #include "qoWidget.h"
 #include "qoWidgetCallbacks.h"
 #include "qoWidgetManager.h"
-#include "wdWorldHooks.h"
+#include "vhKeptHooks.h"
+#include "wdEnvironmentHooks.h"
+#include "wdGameModeHooks.h"
+#include "wdGeneralHooks.h"
+#include "wdOverlayHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -72,40 +76,39 @@ protected:
     void SetUp() override
     {
         fwkFolderTest::SetUp();
-        m_Saved = wdGetWorldHooks();
         s_Input.clear();
         s_Modal = false;
         s_ModalWidget = nullptr;
-        wdWorldHooks& hooks = wdGetWorldHooks();
         // The overlay controller's modal list: one widget that lets only clicks over itself through.
-        hooks.m_HasModalWidgets = [] { return s_Modal; };
-        hooks.m_ModalClickGoesThrough = [](const void*& under) {
+        wdGetOverlayHooks().m_HasModalWidgets = [] { return s_Modal; };
+        wdGetOverlayHooks().m_ModalClickGoesThrough = [](const void*& under) {
             const qoWidget* hovered = qoWidgetManager::Get()->GetHoveredWidget();
             under = hovered;
             return hovered == s_ModalWidget;
         };
-        hooks.m_StoreMousePosition = [](int x, int y) {
+        wdGetOverlayHooks().m_StoreMousePosition = [](int x, int y) {
             Note("stored " + std::to_string(x) + "," + std::to_string(y));
         };
-        hooks.m_ShowSystemCursor = [](bool show) { Note(show ? "cursor shown" : "cursor hidden"); };
-        hooks.m_EventButton = [](int button, bool down) {
+        wdGetGeneralHooks().m_ShowSystemCursor = [](bool show) { Note(show ? "cursor shown" : "cursor hidden"); };
+        wdGetGeneralHooks().m_EventButton = [](int button, bool down) {
             Note("event button " + std::to_string(button) + Down(down));
         };
-        hooks.m_EventDoubleClick = [](int button) { Note("event double " + std::to_string(button)); };
-        hooks.m_EventKey = [](uint16_t code, bool down) { Note("event key " + std::to_string(code) + Down(down)); };
-        hooks.m_EventKeyUp = [](int code) { Note("event key-up " + std::to_string(code)); };
-        hooks.m_EventMousePosition = [](int x, int y) {
+        wdGetGeneralHooks().m_EventDoubleClick = [](int button) { Note("event double " + std::to_string(button)); };
+        wdGetGeneralHooks().m_EventKey = [](uint16_t code, bool down) {
+            Note("event key " + std::to_string(code) + Down(down));
+        };
+        wdGetGeneralHooks().m_EventKeyUp = [](int code) { Note("event key-up " + std::to_string(code)); };
+        wdGetGeneralHooks().m_EventMousePosition = [](int x, int y) {
             Note("event position " + std::to_string(x) + "," + std::to_string(y));
         };
-        hooks.m_EventWheel = [](int delta) { Note("event wheel " + std::to_string(delta)); };
-        hooks.m_EventCursorUpdate = [] { Note("event cursor"); };
-        hooks.m_EventFocus = [](bool focus) { Note(focus ? "event focus" : "event focus lost"); };
+        wdGetGeneralHooks().m_EventWheel = [](int delta) { Note("event wheel " + std::to_string(delta)); };
+        wdGetGeneralHooks().m_EventCursorUpdate = [] { Note("event cursor"); };
+        wdGetGeneralHooks().m_EventFocus = [](bool focus) { Note(focus ? "event focus" : "event focus lost"); };
     }
     void TearDown() override
     {
         qoDelayedScriptCalls::Destroy();
         qgEngineDx::Destroy();
-        wdGetWorldHooks() = m_Saved;
         fwkFolderTest::TearDown();
     }
 
@@ -134,7 +137,7 @@ protected:
         m_Widgets.SetButtonMapping(2, 1);
     }
 
-    wdWorldHooks m_Saved;
+    vhKeptHooks m_KeptHooks;
     qoWidgetManager m_Widgets;
     fvEditorFrameWnd m_Frame;
 };
@@ -282,8 +285,8 @@ TEST_F(fvEditorFrameInputTest, CreateBindsTheViewsAndHandsTheScreenAndButtonsToT
     qoWidget* viewport = Add("VIEWPORT", 0, 0, 640, 480);
     qoWidget* camera = Add("CAMERASCREEN", 700, 0, 100, 100);
     fwkFrameWnd::SetCurrentMode(1024, 768, 32, false);
-    wdGetWorldHooks().m_StartGameModeInterface = [] { Note("game mode start"); };
-    wdGetWorldHooks().m_PrepareSky = [] { Note("sky"); };
+    wdGetGameModeHooks().m_StartGameModeInterface = [] { Note("game mode start"); };
+    wdGetEnvironmentHooks().m_PrepareSky = [] { Note("sky"); };
     m_Frame.Create(0);
     fvWorldInstance::SetWorldNotReady(false);
     const std::vector<std::string> created = Take();
@@ -329,7 +332,7 @@ TEST_F(fvEditorFrameInputTest, CreateBindsTheViewsAndHandsTheScreenAndButtonsToT
 
 TEST_F(fvEditorFrameInputTest, TheOverlayCursorFollowsTheMouseOnceAFrame)
 {
-    wdGetWorldHooks().m_SetCursorPosition = [](float x, float y) {
+    wdGetOverlayHooks().m_SetCursorPosition = [](float x, float y) {
         Note("cursor " + std::to_string(int(x)) + "," + std::to_string(int(y)));
     };
     m_Frame.Create(0);
@@ -356,7 +359,7 @@ TEST_F(fvEditorFrameInputTest, TheShutdownDestroysTheDelayedScriptCalls)
 
 TEST_F(fvEditorFrameInputTest, TheViewsDrawCallbackRendersTheWorldsScene)
 {
-    wdGetWorldHooks().m_PrepareSky = [] { Note("sky"); };
+    wdGetEnvironmentHooks().m_PrepareSky = [] { Note("sky"); };
     fvEditorFrameWnd::RenderViewport(nullptr);
     EXPECT_TRUE(Take().empty()); // no world yet
     m_Frame.Create(0);

@@ -8,7 +8,9 @@
 #include "pfResource.h"
 #include "qgEngineDx.h"
 #include "qgSamplerStateCache.h"
-#include "wdWorldHooks.h"
+#include "vhKeptHooks.h"
+#include "wdGameModeHooks.h"
+#include "wdGeneralHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -28,9 +30,8 @@ protected:
     {
         fwkFolderTest::SetUp();
         setenv("VH_WINDOW", "headless", 1);
-        m_Saved = wdGetWorldHooks();
         s_GameState = 0;
-        wdGetWorldHooks().m_GetGameState = [] { return s_GameState; };
+        wdGetGameModeHooks().m_GetGameState = [] { return s_GameState; };
         fwkFrameWnd::SetRequestedMode(1024, 768, 32, false);
         ASSERT_EQ(fwkFrameWnd::StaticIgnite(nullptr, nullptr, 1, "", nullptr), 0);
         m_Frame.Create(0);
@@ -45,12 +46,11 @@ protected:
         m_Frame.Shutdown();
         fwkFrameWnd::FlushFrameMessages();
         fwkFrameWnd::StaticShutdown();
-        wdGetWorldHooks() = m_Saved;
         fwkFrameWnd::SetQuitRequested(false);
         fwkFolderTest::TearDown();
     }
 
-    wdWorldHooks m_Saved;
+    vhKeptHooks m_KeptHooks;
     fvEditorFrameWnd m_Frame;
 };
 
@@ -96,10 +96,9 @@ TEST_F(fvEditorFrameWndTest, MessageFourWaitsForTheGameAndMessageTwoQuits)
     static std::vector<std::string> s_Calls;
     s_Steps = 0;
     s_Calls.clear();
-    wdWorldHooks& hooks = wdGetWorldHooks();
-    hooks.m_GetGameState = [] { return ++s_Steps >= 3 ? 2 : 0; };
-    hooks.m_EnterGame = [] { s_Calls.push_back("enter@" + std::to_string(s_Steps)); };
-    hooks.m_ClockHookB = [] { s_Calls.push_back("clock"); };
+    wdGetGameModeHooks().m_GetGameState = [] { return ++s_Steps >= 3 ? 2 : 0; };
+    wdGetGameModeHooks().m_EnterGame = [] { s_Calls.push_back("enter@" + std::to_string(s_Steps)); };
+    wdGetGeneralHooks().m_ClockHookB = [] { s_Calls.push_back("clock"); };
     m_Frame.OnMessage(4, 0, 0);
     // The state is asked until it is 2; then the game is entered and the clock told, once each.
     EXPECT_EQ(s_Calls, (std::vector<std::string>{"enter@3", "clock"}));
@@ -112,18 +111,17 @@ TEST_F(fvEditorFrameWndTest, MessageFourWithoutAGameModeReportsInsteadOfWaiting)
 {
     static int s_Entries = 0;
     s_Entries = 0;
-    wdWorldHooks& hooks = wdGetWorldHooks();
-    hooks.m_GetGameState = nullptr;
-    hooks.m_EnterGame = [] { ++s_Entries; };
-    hooks.m_ClockHookB = [] { ++s_Entries; };
+    wdGetGameModeHooks().m_GetGameState = nullptr;
+    wdGetGameModeHooks().m_EnterGame = [] { ++s_Entries; };
+    wdGetGeneralHooks().m_ClockHookB = [] { ++s_Entries; };
     m_Frame.OnMessage(4, 0, 0);
     EXPECT_EQ(s_Entries, 0);
     EXPECT_EQ(m_Reports.CountContaining("[fvEditorFrameWnd] no game mode to wait for"), 1u);
 
     // With the entries empty the wait still ends in state 2.
-    hooks.m_GetGameState = [] { return 2; };
-    hooks.m_EnterGame = nullptr;
-    hooks.m_ClockHookB = nullptr;
+    wdGetGameModeHooks().m_GetGameState = [] { return 2; };
+    wdGetGameModeHooks().m_EnterGame = nullptr;
+    wdGetGeneralHooks().m_ClockHookB = nullptr;
     m_Frame.OnMessage(4, 0, 0);
     EXPECT_EQ(m_Reports.CountContaining("no game mode"), 1u);
 }

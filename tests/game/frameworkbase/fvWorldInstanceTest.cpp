@@ -17,9 +17,23 @@
 #include "qoGraphicObject.h"
 #include "qoWidget.h"
 #include "vhBmpFile.h"
+#include "vhKeptHooks.h"
+#include "wdEntityHooks.h"
+#include "wdEnvironmentHooks.h"
+#include "wdGameModeHooks.h"
+#include "wdGeneralHooks.h"
+#include "wdOverlayHooks.h"
+#include "wdProgramHooks.h"
+#include "wdSectorHooks.h"
+#include "wdShaderHooks.h"
+#include "wdSimulationHooks.h"
+#include "wdSoundHooks.h"
+#include "wdTerrainHooks.h"
 #include "wdTestWorld.h"
+#include "wdUnitHooks.h"
 #include "wdWorkFolder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -54,6 +68,19 @@ public:
             module->Shutdown();
         wdTestController::Shutdown();
     }
+    // The passes every controller may take part in; as in the game, the prototypes draw the shadows and
+    // clear the trees' lists, and the sectors prepare their graph and draw their last pass.
+    void RenderShadows() override { LogIf("prototype", "RenderShadows"); }
+    void ClearVisibleLists() override { LogIf("prototype", "ClearVisibleLists"); }
+    void PrepareRenderEarly() override { LogIf("sector", "PrepareRenderEarly"); }
+    void RenderLate() override { LogIf("sector", "RenderLate"); }
+
+private:
+    void LogIf(const char* name, const char* what)
+    {
+        if (m_Name == name)
+            Log(what);
+    }
 };
 
 template <int Kind> wdControllerBase* Make()
@@ -86,19 +113,17 @@ protected:
     {
         fwkFolderTest::SetUp();
         wdTestLog().clear();
-        m_Saved = wdGetWorldHooks();
-        wdWorldHooks& hooks = wdGetWorldHooks();
-        hooks.m_CreateController[0] = Make<0>;
-        hooks.m_CreateController[1] = Make<1>;
-        hooks.m_CreateController[2] = Make<2>;
-        hooks.m_CreateController[3] = Make<3>;
-        hooks.m_CreateController[4] = Make<4>;
-        hooks.m_CreateController[5] = Make<5>;
-        hooks.m_CreateController[6] = Make<6>;
-        hooks.m_CreateController[7] = Make<7>;
-        hooks.m_CreateController[8] = Make<8>;
-        hooks.m_CreateController[9] = Make<9>;
-        hooks.m_GetGameState = [] { return s_GameState; };
+        wdGetProgramHooks().m_CreateController[0] = Make<0>;
+        wdGetProgramHooks().m_CreateController[1] = Make<1>;
+        wdGetProgramHooks().m_CreateController[2] = Make<2>;
+        wdGetProgramHooks().m_CreateController[3] = Make<3>;
+        wdGetProgramHooks().m_CreateController[4] = Make<4>;
+        wdGetProgramHooks().m_CreateController[5] = Make<5>;
+        wdGetProgramHooks().m_CreateController[6] = Make<6>;
+        wdGetProgramHooks().m_CreateController[7] = Make<7>;
+        wdGetProgramHooks().m_CreateController[8] = Make<8>;
+        wdGetProgramHooks().m_CreateController[9] = Make<9>;
+        wdGetGameModeHooks().m_GetGameState = [] { return s_GameState; };
         s_GameState = 0;
         m_Engine = qgEngineDx::Create();
         ASSERT_TRUE(vhWriteBytes(PathOf("CID.bmp"), vhMakeBmp24(8, 6, [](uint32_t, uint32_t) { return 0x808080u; })));
@@ -115,7 +140,6 @@ protected:
         m_World.Shutdown();
         cLinkTable::Publish(nullptr);
         qgEngineDx::Destroy();
-        wdGetWorldHooks() = m_Saved;
         fwkFolderTest::TearDown();
     }
 
@@ -127,7 +151,7 @@ protected:
     static inline int s_GameState = 0;
     // The loading percentage shown before the world's start: what an earlier load of the process left.
     int m_PercentBefore = 0;
-    wdWorldHooks m_Saved;
+    vhKeptHooks m_KeptHooks;
     qgImageClass m_Picture;
     qgEngineDx* m_Engine = nullptr;
     cLinkTable m_Links;
@@ -256,7 +280,7 @@ TEST_F(fvWorldInstanceTest, ANamedSaveTakesTheSnapshotFromTheWorkFolder)
     wdWorkFolder* folder = wdWorkFolder::Create();
     ASSERT_NE(folder, nullptr);
     static std::string s_Written;
-    wdGetWorldHooks().m_RenderSnapshot = [](const char* file, int width, int height) {
+    wdGetOverlayHooks().m_RenderSnapshot = [](const char* file, int width, int height) {
         s_Written = file;
         std::FILE* out = std::fopen(file, "wb");
         std::fprintf(out, "BM%dx%d", width, height);
@@ -299,22 +323,19 @@ void Log(const std::string& entry)
 // Every step of the scenes logs its name.
 void LogTheSceneSteps()
 {
-    wdWorldHooks& hooks = wdGetWorldHooks();
-    hooks.m_PrepareSky = [] { Log(qgEngineDx::Get()->IsInScene() ? "sky in scene" : "sky"); };
-    hooks.m_IsTerrainShaderStepOn = [] { return true; };
-    hooks.m_TerrainShaderStep = [] { Log("terrain shader"); };
-    hooks.m_RenderRoads = [] { Log("roads"); };
-    hooks.m_UpdatePlacementHighlight = [] { Log("highlight"); };
-    hooks.m_RenderWater = [] { Log("water"); };
-    hooks.m_RenderPrototypeExtra = [] { Log("prototype extra"); };
-    hooks.m_RenderTerrainBorder = [] { Log("border"); };
-    hooks.m_WeatherEffects = [] { Log("weather"); };
-    hooks.m_EnvironmentPass = [] { Log("environment pass"); };
-    hooks.m_SectorPass = [] { Log("sector pass"); };
-    hooks.m_BeginPostEffects = [] { Log("post begin"); };
-    hooks.m_EndPostEffects = [] { Log("post end"); };
-    hooks.m_EnvironmentLastPass = [] { Log("last pass"); };
-    hooks.m_IsWaterQualityHigh = [] {
+    wdGetEnvironmentHooks().m_PrepareSky = [] { Log(qgEngineDx::Get()->IsInScene() ? "sky in scene" : "sky"); };
+    wdGetTerrainHooks().m_IsTerrainShaderStepOn = [] { return true; };
+    wdGetTerrainHooks().m_TerrainShaderStep = [] { Log("terrain shader"); };
+    wdGetSimulationHooks().m_RenderRoads = [] { Log("roads"); };
+    wdGetEntityHooks().m_UpdatePlacementHighlight = [] { Log("highlight"); };
+    wdGetTerrainHooks().m_RenderWater = [] { Log("water"); };
+    wdGetTerrainHooks().m_RenderTerrainBorder = [] { Log("border"); };
+    wdGetEnvironmentHooks().m_WeatherEffects = [] { Log("weather"); };
+    wdGetEnvironmentHooks().m_EnvironmentPass = [] { Log("environment pass"); };
+    wdGetShaderHooks().m_BeginPostEffects = [] { Log("post begin"); };
+    wdGetShaderHooks().m_EndPostEffects = [] { Log("post end"); };
+    wdGetEnvironmentHooks().m_EnvironmentLastPass = [] { Log("last pass"); };
+    wdGetGeneralHooks().m_IsWaterQualityHigh = [] {
         Log("reflection");
         return false;
     };
@@ -339,20 +360,86 @@ TEST_F(fvWorldInstanceTest, PrepareRenderBaseReportsAndStillBroadcasts)
     EXPECT_EQ(Filter(".PrepareRender").size(), 10u);
 }
 
+TEST_F(fvWorldInstanceTest, TheWorldSceneDrawsTheControllersPassesAmongTheSubsystemsSteps)
+{
+    LogTheSceneSteps();
+    wdTestLog().clear();
+    m_World.RenderScene();
+    EXPECT_EQ(Steps(), (Lines{"sky",
+                              "terrain.Render",
+                              "terrain shader",
+                              "prototype.Render",
+                              "roads",
+                              "highlight",
+                              "water",
+                              "sector.Render",
+                              "prototype.RenderShadows",
+                              "border",
+                              "unit.Render",
+                              "simulation.Render",
+                              "gamemode.Render",
+                              "entity.Render",
+                              "general.Render",
+                              "weather",
+                              "environment pass",
+                              "sector.RenderLate",
+                              "post begin",
+                              "last pass",
+                              "post end"}));
+}
+
+TEST_F(fvWorldInstanceTest, TheGameStatesChooseTheEarlyPreparationAndTheClearingOfTheVisibleLists)
+{
+    struct Case
+    {
+        int m_State;
+        bool m_Early;   // the sectors prepare their graph before the reflection
+        bool m_Cleared; // the trees forget their visible lists before Process
+    } cases[] = {{0, true, false}, {13, true, false}, {4, false, false}, {15, false, true}};
+    auto has = [](const char* entry) {
+        const std::vector<std::string>& log = wdTestLog();
+        return std::find(log.begin(), log.end(), entry) != log.end();
+    };
+    for (const Case& c : cases)
+    {
+        s_GameState = c.m_State;
+        wdTestLog().clear();
+        m_World.PrepareRenderAll();
+        EXPECT_EQ(has("sector.PrepareRenderEarly"), c.m_Early) << c.m_State;
+        if (c.m_Early)
+        {
+            EXPECT_EQ(Steps().front(), "sector.PrepareRenderEarly") << c.m_State;
+        }
+        wdTestLog().clear();
+        m_World.Process();
+        EXPECT_EQ(has("prototype.ClearVisibleLists"), c.m_Cleared) << c.m_State;
+        if (c.m_Cleared)
+        {
+            EXPECT_EQ(Steps().front(), "prototype.ClearVisibleLists") << c.m_State;
+        }
+    }
+    // Without pixel shaders 1.1 the sectors prepare nothing early.
+    s_GameState = 0;
+    m_Engine->SetPixelShaderVersion(0x100);
+    wdTestLog().clear();
+    m_World.PrepareRenderAll();
+    EXPECT_FALSE(has("sector.PrepareRenderEarly"));
+}
+
 TEST_F(fvWorldInstanceTest, TheSnapshotMinimalAndCaptureScenesDrawTheirSteps)
 {
     LogTheSceneSteps();
     static bool s_CaptureFlag = false;
-    wdGetWorldHooks().m_IsWeatherCaptureFlagOn = [] { return s_CaptureFlag; };
-    wdGetWorldHooks().m_SetWeatherCaptureFlag = [](bool on) { Log(on ? "capture flag on" : "capture flag off"); };
+    wdGetEnvironmentHooks().m_IsWeatherCaptureFlagOn = [] { return s_CaptureFlag; };
+    wdGetEnvironmentHooks().m_SetWeatherCaptureFlag = [](bool on) { Log(on ? "capture flag on" : "capture flag off"); };
 
     wdTestLog().clear();
     const uint32_t scenes = m_Engine->GetCounters().m_Scenes;
     m_World.RenderSnapshotScene();
     // The snapshot brackets itself with a scene and leaves out the placement highlight and half the renders.
     EXPECT_EQ(Steps(), (Lines{"sky in scene", "terrain.Render", "terrain shader", "prototype.Render", "roads", "water",
-                              "sector.Render", "prototype extra", "border", "simulation.Render", "entity.Render",
-                              "weather", "last pass"}));
+                              "sector.Render", "prototype.RenderShadows", "border", "simulation.Render",
+                              "entity.Render", "weather", "last pass"}));
     EXPECT_EQ(m_Engine->GetCounters().m_Scenes, scenes + 1);
     EXPECT_FALSE(m_Engine->IsInScene());
 
@@ -375,9 +462,8 @@ TEST_F(fvWorldInstanceTest, TheSnapshotMinimalAndCaptureScenesDrawTheirSteps)
 
 TEST_F(fvWorldInstanceTest, ResetWorldStopsTheSoundsResetsAndFlushesTheBanks)
 {
-    wdWorldHooks& hooks = wdGetWorldHooks();
-    hooks.m_StopAllSounds = [] { Log("sounds stopped"); };
-    hooks.m_ResetFloatingInfo = [] {
+    wdGetSoundHooks().m_StopAllSounds = [] { Log("sounds stopped"); };
+    wdGetUnitHooks().m_ResetFloatingInfo = [] {
         Log("floating info after " + std::to_string(qgEngineDx::Get()->GetBankFlushCount()) + " flush");
     };
     wdTestLog().clear();
@@ -412,38 +498,37 @@ TEST_F(fvWorldInstanceTest, TheReflectionIsDrawnIntoAHalfSizeTargetSeenFromTheMi
     view.LookAtRH(P3f(0.0f, -50.0f, 30.0f), P3f(0.0f, 0.0f, 10.0f), P3f(0.0f, 0.0f, 1.0f));
     m_Engine->SetViewMatrix(view);
 
-    wdWorldHooks& hooks = wdGetWorldHooks();
-    hooks.m_IsWaterQualityHigh = [] { return true; };
-    hooks.m_PrepareWater = [] { Log("water prepared"); };
-    hooks.m_IsWaterVisible = [] { return true; };
-    hooks.m_GetCameraReflections = [](bool& terrain, bool& buildings) {
+    wdGetGeneralHooks().m_IsWaterQualityHigh = [] { return true; };
+    wdGetTerrainHooks().m_PrepareWater = [] { Log("water prepared"); };
+    wdGetTerrainHooks().m_IsWaterVisible = [] { return true; };
+    wdGetGeneralHooks().m_GetCameraReflections = [](bool& terrain, bool& buildings) {
         terrain = s_Seen.m_Terrain;
         buildings = s_Seen.m_Buildings;
         return true;
     };
-    hooks.m_GetWaterPlane = [](qmPlane& plane) {
+    wdGetTerrainHooks().m_GetWaterPlane = [](qmPlane& plane) {
         plane = qmPlane(0.0f, 0.0f, 1.0f, -10.0f);
         return true;
     };
-    hooks.m_DrawSky = [](const qmMatrix& skyView) {
+    wdGetEnvironmentHooks().m_DrawSky = [](const qmMatrix& skyView) {
         Log("sky");
         s_Seen.m_SkyView = skyView;
         s_Seen.m_SkyTarget = qgEngineDx::Get()->GetCurrentRenderTarget();
     };
-    hooks.m_RenderTerrainReflection = [] {
+    wdGetTerrainHooks().m_RenderTerrainReflection = [] {
         Log("terrain");
         s_Seen.m_ClipPlanes = qgEngineDx::Get()->GetRenderState(qgEngineDx::RS_CLIPPLANEENABLE);
         s_Seen.m_TerrainView = qgEngineDx::Get()->GetViewMatrix();
     };
-    hooks.m_SetSectorReflectionCamera = [](const qmMatrix&, const qmMatrix& inverse) {
+    wdGetSectorHooks().m_SetSectorReflectionCamera = [](const qmMatrix&, const qmMatrix& inverse) {
         Log("sector camera");
         s_Seen.m_ReflectedEye = inverse.GetTranslation();
     };
-    hooks.m_RenderSectorReflection = [] {
+    wdGetSectorHooks().m_RenderSectorReflection = [] {
         Log("sector");
         s_Seen.m_SectorReflection = qgEngineDx::Get()->IsReflection();
     };
-    hooks.m_SetReflectionTexture = [](const void* texture) {
+    wdGetShaderHooks().m_SetReflectionTexture = [](const void* texture) {
         Log("texture");
         s_Seen.m_Texture = texture;
     };
@@ -508,13 +593,14 @@ TEST_F(fvWorldInstanceTest, NoReflectionWithoutHighWaterQualityOrVisibleWater)
 {
     static bool s_High = false;
     static bool s_Visible = false;
-    wdWorldHooks& hooks = wdGetWorldHooks();
-    hooks.m_IsWaterQualityHigh = [] { return s_High; };
-    hooks.m_PrepareWater = [] { Log("water prepared"); };
-    hooks.m_IsWaterVisible = [] { return s_Visible; };
-    hooks.m_DrawSky = [](const qmMatrix&) { Log("sky"); };
-    hooks.m_RenderTerrainReflection = [] { Log("terrain"); };
-    hooks.m_GetCameraReflections = [](bool& terrain, bool& buildings) { return terrain = buildings = true; };
+    wdGetGeneralHooks().m_IsWaterQualityHigh = [] { return s_High; };
+    wdGetTerrainHooks().m_PrepareWater = [] { Log("water prepared"); };
+    wdGetTerrainHooks().m_IsWaterVisible = [] { return s_Visible; };
+    wdGetEnvironmentHooks().m_DrawSky = [](const qmMatrix&) { Log("sky"); };
+    wdGetTerrainHooks().m_RenderTerrainReflection = [] { Log("terrain"); };
+    wdGetGeneralHooks().m_GetCameraReflections = [](bool& terrain, bool& buildings) {
+        return terrain = buildings = true;
+    };
     const struct
     {
         bool m_High;
@@ -533,7 +619,7 @@ TEST_F(fvWorldInstanceTest, NoReflectionWithoutHighWaterQualityOrVisibleWater)
     }
     // A camera without a record asks for no reflected terrain.
     s_High = s_Visible = true;
-    hooks.m_GetCameraReflections = nullptr;
+    wdGetGeneralHooks().m_GetCameraReflections = nullptr;
     wdTestLog().clear();
     m_World.RenderReflection();
     EXPECT_EQ(Steps(), (Lines{"water prepared", "sky"}));
@@ -551,13 +637,12 @@ protected:
         fvWorldInstanceTest::SetUp();
         s_LoadingWidget = &m_Widget;
         s_LoadingShown = true;
-        wdWorldHooks& hooks = wdGetWorldHooks();
-        hooks.m_IsLoadingScreenShown = [] { return s_LoadingShown; };
-        hooks.m_RefreshNetworkPlayers = [] {
+        wdGetGameModeHooks().m_IsLoadingScreenShown = [] { return s_LoadingShown; };
+        wdGetGameModeHooks().m_RefreshNetworkPlayers = [] {
             Log("players after " + std::to_string(qgEngineDx::Get()->GetCounters().m_ColourClears) + " clear");
         };
-        hooks.m_HideCursor = [] { Log("cursor hidden"); };
-        hooks.m_GetLoadingWidget = [] { return s_LoadingWidget; };
+        wdGetOverlayHooks().m_HideCursor = [] { Log("cursor hidden"); };
+        wdGetGameModeHooks().m_GetLoadingWidget = [] { return s_LoadingWidget; };
         m_Engine->SetViewPort({0, 0, 1024, 768, 0.0f, 1.0f});
         m_Engine->ClearDrawList();
     }
@@ -672,10 +757,9 @@ TEST_F(fvWorldInstanceTest, ATiledScreenshotDrawsEveryTileInTheProfilesFolder)
     settings.Parse("[SCREENSHOT_HIGHRES]\nScale=2\n", false);
     fwkSetGlobalSettings(&settings);
     s_TileLog.clear();
-    wdWorldHooks& hooks = wdGetWorldHooks();
-    hooks.m_GetPlayerProfileName = [] { return "Anna/../x"; };
-    hooks.m_SetClockScreenShotFlag = [](bool on) { s_TileLog.push_back(on ? "clock on" : "clock off"); };
-    hooks.m_PrepareSky = [] {
+    wdGetGeneralHooks().m_GetPlayerProfileName = [] { return "Anna/../x"; };
+    wdGetGeneralHooks().m_SetClockScreenShotFlag = [](bool on) { s_TileLog.push_back(on ? "clock on" : "clock off"); };
+    wdGetEnvironmentHooks().m_PrepareSky = [] {
         const qgRenderTargetDx* target = qgEngineDx::Get()->GetCurrentRenderTarget();
         s_TileLog.push_back(std::filesystem::current_path().filename().string() + " tile " +
                             std::to_string(qgEngineDx::Get()->GetScreenShot().GetTile()) +

@@ -15,7 +15,8 @@
 #include "qoWidget.h"
 #include "qoWidgetManager.h"
 #include "vhBmpFile.h"
-#include "wdWorldHooks.h"
+#include "vhKeptHooks.h"
+#include "wdOverlayHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -236,14 +237,13 @@ TEST_F(fwkFrameWndTest, TheCursorObjectMayTakeTheSetCursorCall)
     RecordingFrame frame;
     pfWnd window = fwkFrameWnd::GetMainWindow();
     pfSetWindowUserData(window, reinterpret_cast<intptr_t>(&frame));
-    const wdWorldHooks saved = wdGetWorldHooks();
+    const vhKeptHooks kept;
     EXPECT_EQ(fwkFrameWnd::FrameWindowProc(window, pfWM_SETCURSOR, 0, 0), 0);
-    wdGetWorldHooks().m_CursorOnSetCursor = [] { return s_CursorTakes; };
+    wdGetOverlayHooks().m_CursorOnSetCursor = [] { return s_CursorTakes; };
     s_CursorTakes = true;
     EXPECT_EQ(fwkFrameWnd::FrameWindowProc(window, pfWM_SETCURSOR, 0, 0), 1);
     s_CursorTakes = false;
     EXPECT_EQ(fwkFrameWnd::FrameWindowProc(window, pfWM_SETCURSOR, 0, 0), 0);
-    wdGetWorldHooks() = saved;
     pfSetWindowUserData(window, 0);
 }
 

@@ -9,7 +9,8 @@
 #include "qgTextureLoader.h"
 #include "qkMem.h"
 #include "vhBmpFile.h"
-#include "wdWorldHooks.h"
+#include "vhKeptHooks.h"
+#include "wdProgramHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -40,33 +41,31 @@ protected:
     {
         fwkFolderTest::SetUp();
         setenv("VH_WINDOW", "headless", 1);
-        m_Saved = wdGetWorldHooks();
         s_Calls.clear();
         s_SoundStarts = true;
-        wdWorldHooks& hooks = wdGetWorldHooks();
-        hooks.m_CreateTerrainTextureLoader = [] { return Loader("terrain"); };
-        hooks.m_CreateEngineTextureLoader = [] { return Loader("engine"); };
-        hooks.m_CreateShaderSetLoader = [] { return Loader("shaders"); };
-        hooks.m_SetUpShaderSetLoader = [](qgTextureLoader& loader, float scale, bool on) {
+        wdGetProgramHooks().m_CreateTerrainTextureLoader = [] { return Loader("terrain"); };
+        wdGetProgramHooks().m_CreateEngineTextureLoader = [] { return Loader("engine"); };
+        wdGetProgramHooks().m_CreateShaderSetLoader = [] { return Loader("shaders"); };
+        wdGetProgramHooks().m_SetUpShaderSetLoader = [](qgTextureLoader& loader, float scale, bool on) {
             static_cast<NamedLoader&>(loader).m_Scale = scale;
             static_cast<NamedLoader&>(loader).m_On = on;
         };
-        hooks.m_StartSoundEngine = [](const fwkSoundSettings& settings) {
+        wdGetProgramHooks().m_StartSoundEngine = [](const fwkSoundSettings& settings) {
             s_Calls.push_back("sound " + std::to_string(settings.m_Channels) + " " + std::to_string(settings.m_Rate) +
                               " " + std::to_string(settings.m_Bits) + " " + settings.m_Driver.c_str() +
                               (settings.m_Enabled ? " on" : " off"));
             return s_SoundStarts;
         };
-        hooks.m_StopSoundEngine = [] { s_Calls.push_back("sound stop"); };
-        hooks.m_IgniteGraphicsOptions = [] { s_Calls.push_back("options"); };
-        hooks.m_GetGraphicsResolution = [](uint32_t& width, uint32_t& height) {
+        wdGetProgramHooks().m_StopSoundEngine = [] { s_Calls.push_back("sound stop"); };
+        wdGetProgramHooks().m_IgniteGraphicsOptions = [] { s_Calls.push_back("options"); };
+        wdGetProgramHooks().m_GetGraphicsResolution = [](uint32_t& width, uint32_t& height) {
             width = 1280;
             height = 720;
             return true;
         };
-        hooks.m_StartVideo = [] { s_Calls.push_back("video"); };
-        hooks.m_PlayIntroVideos = [] { s_Calls.push_back("intro"); };
-        hooks.m_StopVideo = [] { s_Calls.push_back("video stop"); };
+        wdGetProgramHooks().m_StartVideo = [] { s_Calls.push_back("video"); };
+        wdGetProgramHooks().m_PlayIntroVideos = [] { s_Calls.push_back("intro"); };
+        wdGetProgramHooks().m_StopVideo = [] { s_Calls.push_back("video stop"); };
         std::filesystem::create_directories(m_Folder / "run");
         std::filesystem::current_path(m_Folder / "run");
     }
@@ -74,7 +73,6 @@ protected:
     {
         if (fwkFrameWnd::IsIgnited())
             fwkFrameWnd::StaticShutdown();
-        wdGetWorldHooks() = m_Saved;
         fwkFrameWnd::SetRequestedMode(640, 480, 32, false);
         fwkFrameWnd::SetCurrentMode(640, 480, 32, false);
         fwkFolderTest::TearDown();
@@ -99,7 +97,7 @@ protected:
         return fwkFrameWnd::StaticIgnite(nullptr, nullptr, 1, "", nullptr);
     }
 
-    wdWorldHooks m_Saved;
+    vhKeptHooks m_KeptHooks;
 };
 
 TEST_F(fwkStaticIgniteTest, TheLoadersSoundOptionsAndVideoComeUpInOrder)
@@ -149,7 +147,7 @@ TEST_F(fwkStaticIgniteTest, ASoundEngineThatCannotStartIsNotStoppedAgain)
 
 TEST_F(fwkStaticIgniteTest, WithoutTheSubsystemsTheStartGoesOnWithoutThem)
 {
-    wdGetWorldHooks() = m_Saved;
+    vhKeptHooks::EmptyAll();
     ASSERT_EQ(Ignite(false), 0);
     EXPECT_EQ(qgEngineDx::Get()->GetTextureBank().GetLoaderCount(), 0u);
     EXPECT_TRUE(s_Calls.empty());

@@ -4,8 +4,13 @@
 #include "fwkTestSupport.h"
 #include "qkFileZipDir.h"
 #include "qkStreamBin.h"
+#include "vhKeptHooks.h"
+#include "wdEntityHooks.h"
+#include "wdGameModeHooks.h"
+#include "wdGeneralHooks.h"
+#include "wdSectorHooks.h"
+#include "wdSimulationHooks.h"
 #include "wdSituation.h"
-#include "wdWorldHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +25,7 @@ namespace {
 class wdSituationTest : public fwkFolderTest
 {
 protected:
-    void TearDown() override
-    {
-        wdGetWorldHooks() = wdWorldHooks();
-        fwkFolderTest::TearDown();
-    }
+    vhKeptHooks m_KeptHooks;
 
     // Saves the world into a new archive; the result of the world's save.
     bool Save(wdTestWorld& test, const char* name = "city.vhs")
@@ -292,18 +293,17 @@ void InstallRecordingHooks()
 {
     s_Progress.clear();
     s_Steps.clear();
-    wdWorldHooks& hooks = wdGetWorldHooks();
-    hooks.m_ShowLoadingProgress = [](float percent) { s_Progress.push_back(percent); };
-    hooks.m_SetSectorLoading = [] { s_Steps.push_back("sector loading"); };
-    hooks.m_PrepareGameModeLoad = [] { s_Steps.push_back("game mode prepares"); };
-    hooks.m_ConvertOldEntities = [] { s_Steps.push_back("convert old entities"); };
-    hooks.m_EntitiesPostLoad = [] { s_Steps.push_back("entities post-load"); };
-    hooks.m_SetPathFindingLoaded = [] { s_Steps.push_back("path finding"); };
-    hooks.m_RefreshGraphicOptions = [] { s_Steps.push_back("graphic options"); };
-    hooks.m_ClearLoadingScreenFlag = [] { s_Steps.push_back("loading screen"); };
-    hooks.m_ComputeAllActivitiesCulture = [] { s_Steps.push_back("activities"); };
-    hooks.m_RefreshMapLayers = [] { s_Steps.push_back("map layers"); };
-    hooks.m_FinishCitizenLoad = [] { s_Steps.push_back("citizens"); };
+    wdGetGameModeHooks().m_ShowLoadingProgress = [](float percent) { s_Progress.push_back(percent); };
+    wdGetSectorHooks().m_SetSectorLoading = [] { s_Steps.push_back("sector loading"); };
+    wdGetGameModeHooks().m_PrepareGameModeLoad = [] { s_Steps.push_back("game mode prepares"); };
+    wdGetEntityHooks().m_ConvertOldEntities = [] { s_Steps.push_back("convert old entities"); };
+    wdGetEntityHooks().m_EntitiesPostLoad = [] { s_Steps.push_back("entities post-load"); };
+    wdGetSimulationHooks().m_SetPathFindingLoaded = [] { s_Steps.push_back("path finding"); };
+    wdGetGeneralHooks().m_RefreshGraphicOptions = [] { s_Steps.push_back("graphic options"); };
+    wdGetGameModeHooks().m_ClearLoadingScreenFlag = [] { s_Steps.push_back("loading screen"); };
+    wdGetSimulationHooks().m_ComputeAllActivitiesCulture = [] { s_Steps.push_back("activities"); };
+    wdGetSimulationHooks().m_RefreshMapLayers = [] { s_Steps.push_back("map layers"); };
+    wdGetSimulationHooks().m_FinishCitizenLoad = [] { s_Steps.push_back("citizens"); };
 }
 
 const char* const s_GameControllers[] = {"general",     "entity",   "overlay",   "terrain", "sector",
@@ -362,16 +362,15 @@ TEST_F(wdSituationTest, TheLoadFailsWhenAControllerFailsAndStillLinksEveryone)
 
 TEST_F(wdSituationTest, PuppetsSaveLastAndTheirResultDoesNotCount)
 {
-    static Log s_Order;
-    s_Order.clear();
-    wdGetWorldHooks().m_SavePuppets = [](qkFileZipDir&) {
-        s_Order.push_back("puppets");
-        return false;
-    };
+    // The puppets' part is written by their controller after every controller's blocks.
     wdTestWorld test;
-    test.Add("c").Add("m");
+    wdTestController& puppets = test.Add("c");
+    puppets.Add("m");
+    wdTestController& other = test.Add("d");
+    other.Add("n");
+    puppets.m_LogsLateSave = other.m_LogsLateSave = true;
+    puppets.m_LateSaveResult = false;
     wdTestLog().clear();
     EXPECT_TRUE(Save(test));
-    s_Order.insert(s_Order.begin(), wdTestLog().begin(), wdTestLog().end());
-    EXPECT_EQ(s_Order, Log({"m.Serialize", "puppets"}));
+    EXPECT_EQ(wdTestLog(), Log({"m.Serialize", "n.Serialize", "c.LateSave", "d.LateSave"}));
 }

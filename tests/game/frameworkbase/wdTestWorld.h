@@ -129,11 +129,20 @@ public:
         Log("HookD");
         wdControllerBase::HookD();
     }
+    // What a controller writes after every block (the puppets), logged only where a test asks.
+    bool m_bLateSaveSituation(qkFileZipDir&) override
+    {
+        if (m_LogsLateSave)
+            Log("LateSave");
+        return m_LateSaveResult;
+    }
 
     void Log(const char* what) { wdTestLog().push_back(m_Name + "." + what); }
 
     std::string m_Name;
     bool m_PrepareResult = true;
+    bool m_LogsLateSave = false;
+    bool m_LateSaveResult = true;
     std::vector<std::unique_ptr<wdTestModule>> m_Owned;
 };
 

@@ -4,9 +4,12 @@
 #include "fwkGlobalSettings.h"
 #include "fwkTestSupport.h"
 #include "qkINI.h"
+#include "vhKeptHooks.h"
+#include "wdGeneralHooks.h"
 #include "wdMessageCodes.h"
+#include "wdOverlayHooks.h"
 #include "wdSituation.h"
-#include "wdWorldHooks.h"
+#include "wdSoundHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -117,19 +120,17 @@ TEST(wdBroadcast, PostIgniteEndsWithTheStartUpCallsOfTheOtherSubsystems)
 {
     static Log s_Calls;
     s_Calls.clear();
-    wdWorldHooks saved = wdGetWorldHooks();
-    wdWorldHooks& hooks = wdGetWorldHooks();
-    hooks.m_GiveWidgetsDefaultHandlers = [] { s_Calls.push_back("widgets"); };
-    hooks.m_SetUpProfiler = [] { s_Calls.push_back("profiler"); };
-    hooks.m_SelectSoundTrack = [](int track) { s_Calls.push_back("track " + std::to_string(track)); };
-    hooks.m_SetSoundPlay = [](bool on) { s_Calls.push_back(on ? "play on" : "play off"); };
+    const vhKeptHooks kept;
+    wdGetOverlayHooks().m_GiveWidgetsDefaultHandlers = [] { s_Calls.push_back("widgets"); };
+    wdGetGeneralHooks().m_SetUpProfiler = [] { s_Calls.push_back("profiler"); };
+    wdGetSoundHooks().m_SelectSoundTrack = [](int track) { s_Calls.push_back("track " + std::to_string(track)); };
+    wdGetSoundHooks().m_SetSoundPlay = [](bool on) { s_Calls.push_back(on ? "play on" : "play off"); };
     {
         wdTestWorld test;
         test.Add("c1");
         test.m_World.PostIgnite();
         EXPECT_EQ(wdTestLog(), Log({"c1.PostIgnite"}));
     }
-    wdGetWorldHooks() = saved;
     EXPECT_EQ(s_Calls, Log({"widgets", "profiler", "track 1001", "play on"}));
 }
 

@@ -10,7 +10,10 @@
 #include "qoWidget.h"
 #include "qoWidgetCallbacks.h"
 #include "qoWidgetManager.h"
-#include "wdWorldHooks.h"
+#include "vhKeptHooks.h"
+#include "wdGameModeHooks.h"
+#include "wdOverlayHooks.h"
+#include "wdProgramHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -29,16 +32,15 @@ protected:
     {
         s_Clicks.clear();
         s_GameState = 13;
-        m_Saved = wdGetWorldHooks();
-        wdGetWorldHooks().m_GetGameState = [] { return s_GameState; };
+        wdGetGameModeHooks().m_GetGameState = [] { return s_GameState; };
         m_Controller = std::make_unique<ovwOverlayWidgetController>();
+        m_Controller->Ignite("");
         m_Widgets.SetButtonMapping(1, 2);
         m_Widgets.SetButtonMapping(2, 1);
     }
     ~ovwOverlayWidgetControllerTest() override
     {
         m_Controller.reset();
-        wdGetWorldHooks() = m_Saved;
         qgEngineDx::Destroy();
     }
 
@@ -75,7 +77,7 @@ protected:
         return taken;
     }
 
-    wdWorldHooks m_Saved;
+    vhKeptHooks m_KeptHooks;
     qoWidgetManager m_Widgets;
     std::unique_ptr<ovwOverlayWidgetController> m_Controller;
     fvEditorFrameWnd m_Frame;
@@ -165,9 +167,9 @@ TEST_F(ovwOverlayWidgetControllerTest, TheCursorFollowsTheMouseEachFrame)
 
     // A controller gone takes its calls out of the frame's hook table.
     m_Controller.reset();
-    EXPECT_EQ(wdGetWorldHooks().m_SetCursorPosition, nullptr);
-    EXPECT_EQ(wdGetWorldHooks().m_HideCursor, nullptr);
-    EXPECT_EQ(wdGetWorldHooks().m_HasModalWidgets, nullptr);
+    EXPECT_FALSE(wdGetOverlayHooks().m_SetCursorPosition);
+    EXPECT_FALSE(wdGetOverlayHooks().m_HideCursor);
+    EXPECT_FALSE(wdGetOverlayHooks().m_HasModalWidgets);
 }
 
 // A cursor that counts how often it was hidden.
@@ -178,14 +180,30 @@ public:
     int m_Hidden = 0;
 };
 
+TEST_F(ovwOverlayWidgetControllerTest, TheControllerAnswersFromItsIgniteToItsShutdown)
+{
+    EXPECT_TRUE(wdGetOverlayHooks().m_HasModalWidgets);
+    m_Controller->Shutdown();
+    EXPECT_FALSE(wdGetOverlayHooks().m_HasModalWidgets);
+    EXPECT_FALSE(wdGetOverlayHooks().m_StoreMousePosition);
+    EXPECT_FALSE(wdGetOverlayHooks().m_CursorOnSetCursor);
+    m_Controller->Ignite("");
+    EXPECT_TRUE(wdGetOverlayHooks().m_HideCursor);
+
+    // The program's maker is the controller's own: the world creates the real overlay controller.
+    wdGetProgramHooks().m_CreateController[wdCTRL_OVERLAY_WIDGET] = nullptr;
+    ovwOverlayWidgetController::Register();
+    EXPECT_EQ(wdGetProgramHooks().m_CreateController[wdCTRL_OVERLAY_WIDGET].Get(), &ovwOverlayWidgetController::Create);
+}
+
 TEST_F(ovwOverlayWidgetControllerTest, TheLoadingScreenHidesTheCursorObject)
 {
-    ASSERT_NE(wdGetWorldHooks().m_HideCursor, nullptr);
+    ASSERT_TRUE(wdGetOverlayHooks().m_HideCursor);
     // Without a cursor object there is nothing to hide.
-    wdGetWorldHooks().m_HideCursor();
+    wdGetOverlayHooks().m_HideCursor();
     ovwCountingCursor cursor;
     m_Controller->SetCursor(&cursor);
-    wdGetWorldHooks().m_HideCursor();
+    wdGetOverlayHooks().m_HideCursor();
     EXPECT_EQ(cursor.m_Hidden, 1);
     m_Controller->SetCursor(nullptr);
 }

@@ -1,6 +1,5 @@
 // Tests of the graphics that customization parts attach at the dummies of a building: models, motions,
 // particles, fade groups and the preview, the day and night looks, culture visibility, animations and removal.
-#include "CustomizeGraphicsHooks.h"
 #include "CustomizeGraphicsSuperClass.h"
 #include "CustomizeInstance.h"
 #include "cVirtualTable.h"
@@ -8,8 +7,12 @@
 #include "motActorMotion.h"
 #include "motActorMotionBank.h"
 #include "proBuildingManager.h"
+#include "proEntityHooks.h"
+#include "proEnvironmentHooks.h"
 #include "proFindPrototype.h"
 #include "proPrototype.h"
+#include "proSectorHooks.h"
+#include "proSimulationHooks.h"
 #include "proTestSupport.h"
 #include "qgEngineDx.h"
 #include "qkMem.h"
@@ -18,6 +21,7 @@
 #include "sgGraphEngine.h"
 #include "sgMesh.h"
 #include "sgNode.h"
+#include "vhKeptHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -124,8 +128,7 @@ protected:
     void SetUp() override
     {
         proFolderTest::SetUp();
-        m_SavedHooks = GetCustomizeGraphicsHooks();
-        GetCustomizeGraphicsHooks() = CustomizeGraphicsHooks();
+        vhKeptHooks::EmptyAll();
         s_Log = HookLog();
         s_Built.clear();
         secGraphicVH::SetHierarchyBuilder(&BuildModel);
@@ -154,7 +157,6 @@ protected:
         CustomizeGraphicsSuperClass::Publish(nullptr);
         secGraphicVH::SetHierarchyBuilder(nullptr);
         secGraphicVH::SetGraphEngine(nullptr);
-        GetCustomizeGraphicsHooks() = m_SavedHooks;
         proFolderTest::TearDown();
     }
 
@@ -213,7 +215,7 @@ protected:
         return instance;
     }
 
-    CustomizeGraphicsHooks m_SavedHooks;
+    vhKeptHooks m_KeptHooks;
     sgGraphEngine m_Engine;
     proBuildingManager m_Buildings;
     CustomizeGraphicsSuperClass m_Graphics;
@@ -222,11 +224,10 @@ protected:
 
 void InstallFadeHooks()
 {
-    CustomizeGraphicsHooks& hooks = GetCustomizeGraphicsHooks();
-    hooks.m_FadeAlphaHasLevel = [](const sgNode& group, int32_t level) {
+    proGetSectorHooks().m_FadeAlphaHasLevel = [](const sgNode& group, int32_t level) {
         return (static_cast<const TestFadeGroup&>(group).m_Level & level) != 0;
     };
-    hooks.m_CreateFadeAlphaGroup = [](int32_t level, const qmMatrix& matrix) -> sgNode* {
+    proGetSectorHooks().m_CreateFadeAlphaGroup = [](int32_t level, const qmMatrix& matrix) -> sgNode* {
         s_Log.m_CreatedLevels.push_back(level);
         s_Log.m_CreatedAt = matrix;
         TestFadeGroup* group = qkNEW(sgNode::s_MemCategory, TestFadeGroup, level);
@@ -361,7 +362,7 @@ TEST_F(CustomizeAttach, ACulturesGraphicShowsWhileTheCityHasCitizensOfIt)
     instance.UpdateCultureVisibility();
     EXPECT_FALSE(weed->IsHidden());
 
-    GetCustomizeGraphicsHooks().m_GetCultureCitizenCount = [](int32_t culture) { return s_Log.m_Citizens[culture]; };
+    proGetSimulationHooks().m_GetCultureCitizenCount = [](int32_t culture) { return s_Log.m_Citizens[culture]; };
     const struct
     {
         int32_t m_Culture;
@@ -448,12 +449,11 @@ TEST_F(CustomizeAttach, RemovalClearingAndResetDeleteTheNodes)
 TEST_F(CustomizeAttach, FadeGroupsOfTheLevelHoldTheGraphics)
 {
     InstallFadeHooks();
-    CustomizeGraphicsHooks& hooks = GetCustomizeGraphicsHooks();
     CustomizeInstance instance;
     Attach(instance, "dum_voiture_01", "deco_car_red");
     Attach(instance, "dum_deco_01", "deco_plant_pot");
     // The plant is rated large: it goes to a group of level 4.
-    hooks.m_IsGraphicLarge = [](const sgNode& graphic) {
+    proGetSectorHooks().m_IsGraphicLarge = [](const sgNode& graphic) {
         return graphic.GetNbSons() > 0 && graphic.GetSon(0)->GetName() == qkString("plant");
     };
     Attach(instance, "dum_plant_01", "deco_plant_pot");
@@ -476,9 +476,9 @@ TEST_F(CustomizeAttach, FadeGroupsOfTheLevelHoldTheGraphics)
         ExpectSameMatrix(instance.GetPart(i).m_Node->GetWorldMatrix(),
                          Dummy(instance.GetPart(i).m_DummyName.c_str())->GetWorldMatrix());
     // A group the sector code does not give leaves the graphic in the house.
-    hooks.m_IsGraphicLarge = nullptr;
-    hooks.m_CreateFadeAlphaGroup = nullptr;
-    hooks.m_FadeAlphaHasLevel = [](const sgNode&, int32_t) { return false; };
+    proGetSectorHooks().m_IsGraphicLarge = nullptr;
+    proGetSectorHooks().m_CreateFadeAlphaGroup = nullptr;
+    proGetSectorHooks().m_FadeAlphaHasLevel = [](const sgNode&, int32_t) { return false; };
     Attach(instance, "dum_plant_01", "deco_plant_pot");
     EXPECT_EQ(instance.GetPart(4).m_Node->GetFather(), m_Building);
 }
@@ -501,7 +501,7 @@ TEST_F(CustomizeAttach, TheEditorsPreviewHangsTheGraphicsInTheScenesRoot)
 
 TEST_F(CustomizeAttach, ABuildingNodeIsToldToRefreshAfterEachAttach)
 {
-    GetCustomizeGraphicsHooks().m_RefreshBuilding = [](sgNode& building) {
+    proGetSectorHooks().m_RefreshBuilding = [](sgNode& building) {
         EXPECT_EQ(building.GetType(), secGraphicVH::Type_SectorBuilding);
         ++s_Log.m_Refreshes;
     };
@@ -523,13 +523,12 @@ TEST_F(CustomizeAttach, ABuildingNodeIsToldToRefreshAfterEachAttach)
 TEST_F(CustomizeAttach, AParticlePrototypeStartsALinkedParticleAtItsDummy)
 {
     InstallFadeHooks();
-    CustomizeGraphicsHooks& hooks = GetCustomizeGraphicsHooks();
-    hooks.m_TakeLinkedParticle = []() -> linkParticle* {
+    proGetEntityHooks().m_TakeLinkedParticle = []() -> linkParticle* {
         ++s_Log.m_Taken;
         return s_Particle;
     };
-    hooks.m_StartLinkedParticle = [](linkParticle& particle, const qkString& file, const P3f& position, float value,
-                                     sgNode& group, int32_t flag1, int32_t flag2) {
+    proGetEntityHooks().m_StartLinkedParticle = [](linkParticle& particle, const qkString& file, const P3f& position,
+                                                   float value, sgNode& group, int32_t flag1, int32_t flag2) {
         EXPECT_EQ(&particle, s_Particle);
         s_Log.m_StartFile = file.c_str();
         s_Log.m_StartPosition = position;
@@ -542,11 +541,11 @@ TEST_F(CustomizeAttach, AParticlePrototypeStartsALinkedParticleAtItsDummy)
         emitter->SetName("smoke_emitter");
         emitter->SetFather(&group);
     };
-    hooks.m_GiveBackLinkedParticle = [](linkParticle& particle) {
+    proGetEntityHooks().m_GiveBackLinkedParticle = [](linkParticle& particle) {
         EXPECT_EQ(&particle, s_Particle);
         ++s_Log.m_GivenBack;
     };
-    hooks.m_ReleaseLinkedParticles = []() { ++s_Log.m_Releases; };
+    proGetEntityHooks().m_ReleaseLinkedParticles = []() { ++s_Log.m_Releases; };
 
     CustomizeInstance instance;
     Attach(instance, "dum_deco_02", "fx_smoke");
@@ -602,9 +601,9 @@ TEST_F(CustomizeAttach, APropellerFacesTheWind)
         SCOPED_TRACE(c.m_Wind[0]);
         s_Log.m_Wind[0] = c.m_Wind[0];
         s_Log.m_Wind[1] = c.m_Wind[1];
-        GetCustomizeGraphicsHooks().m_GetWindVector = nullptr;
+        proGetEnvironmentHooks().m_GetWindVector = nullptr;
         if (c.m_Weather)
-            GetCustomizeGraphicsHooks().m_GetWindVector = [](float& x, float& y) {
+            proGetEnvironmentHooks().m_GetWindVector = [](float& x, float& y) {
                 x = s_Log.m_Wind[0];
                 y = s_Log.m_Wind[1];
                 return true;

@@ -11,12 +11,17 @@
 #include "genModuleChrono.h"
 #include "proBuildingManager.h"
 #include "proDoodadModule.h"
+#include "proEntityHooks.h"
+#include "proGameModeHooks.h"
+#include "proGeneralHooks.h"
 #include "proModuleBuilding.h"
 #include "proModuleTree.h"
 #include "proPrototype.h"
 #include "proPrototypeCache.h"
-#include "proPrototypeControllerHooks.h"
 #include "proPuppetModule.h"
+#include "proSectorHooks.h"
+#include "proSimulationHooks.h"
+#include "proTerrainHooks.h"
 #include "proTestSupport.h"
 #include "proTreeManager.h"
 #include "qgEngineDx.h"
@@ -27,8 +32,9 @@
 #include "qkStreamBin.h"
 #include "qpPropertyManager.h"
 #include "stCtrl.h"
+#include "vhKeptHooks.h"
+#include "wdProgramHooks.h"
 #include "wdSituation.h"
-#include "wdWorldHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +77,6 @@ protected:
         entClassRegistry::Get().Register("enttree", 7);
         entClassRegistry::Get().Register("entTree", 7);
         entClassRegistry::Get().Register("entcamera", 40);
-        m_SavedHooks = proGetPrototypeControllerHooks();
         fwkSetGlobalSettings(&m_Settings);
     }
     void TearDown() override
@@ -79,7 +84,6 @@ protected:
         if (m_Controller.IsIgnited() && !m_Controller.IsShutDown())
             m_Controller.Shutdown();
         fwkSetGlobalSettings(nullptr);
-        proGetPrototypeControllerHooks() = m_SavedHooks;
         entClassRegistry::Get().Clear();
         qpPropertyManager::Stop();
         proFolderTest::TearDown();
@@ -116,7 +120,7 @@ protected:
     }
 
     qkINI m_Settings;
-    proPrototypeControllerHooks m_SavedHooks;
+    vhKeptHooks m_KeptHooks;
     proPrototypeController m_Controller;
 };
 
@@ -341,21 +345,20 @@ TEST_F(proController, ThePostLoadStepsRunInTheirOrderAndTheCacheIsWrittenBetween
     WriteDesign("zeta.xml", Design("entBuilding"));
     static std::string s_Log;
     s_Log.clear();
-    proPrototypeControllerHooks& hooks = proGetPrototypeControllerHooks();
-    hooks.m_RebuildConstructionCatalogue = [] { s_Log += "catalogue "; };
-    hooks.m_LoadForestBrushSet = [] { s_Log += "brushes "; };
-    hooks.m_ResolveSnapAnchor = [] { s_Log += "anchor "; };
-    hooks.m_FillEntityPrototypeSlots = [] { s_Log += "slots "; };
-    hooks.m_ReadCarpetParameters = [] {
+    proGetGameModeHooks().m_RebuildConstructionCatalogue = [] { s_Log += "catalogue "; };
+    proGetTerrainHooks().m_LoadForestBrushSet = [] { s_Log += "brushes "; };
+    proGetEntityHooks().m_ResolveSnapAnchor = [] { s_Log += "anchor "; };
+    proGetEntityHooks().m_FillEntityPrototypeSlots = [] { s_Log += "slots "; };
+    proGetSectorHooks().m_ReadCarpetParameters = [] {
         s_Log += "carpets ";
         s_Log += std::filesystem::exists("../Data/Prototype.dat") ? "(cache) " : "(no cache) ";
     };
-    hooks.m_RefreshConstructionPanel = [] {
+    proGetGameModeHooks().m_RefreshConstructionPanel = [] {
         s_Log += "panel ";
         s_Log += std::filesystem::exists("../Data/Prototype.dat") ? "(cache) " : "(no cache) ";
     };
-    hooks.m_ReadLargeBuildings = [] { s_Log += "large "; };
-    hooks.m_ResolveCityHallPrototypes = [] { s_Log += "cityhall"; };
+    proGetGeneralHooks().m_ReadLargeBuildings = [] { s_Log += "large "; };
+    proGetSimulationHooks().m_ResolveCityHallPrototypes = [] { s_Log += "cityhall"; };
     UseCache(false);
     ASSERT_TRUE(m_Controller.Ignite(""));
     EXPECT_TRUE(m_Controller.PostIgnite());
@@ -369,7 +372,7 @@ TEST_F(proController, TheGameGetsTheReloadCommandAndTheEditorDoesNot)
     {
         SCOPED_TRACE(editor);
         coDebugMenu menu(nullptr, nullptr);
-        proGetPrototypeControllerHooks().m_IsWorldEditor = editor ? +[] { return true; } : nullptr;
+        wdGetProgramHooks().m_IsWorldEditor = editor ? +[] { return true; } : nullptr;
         proPrototypeController controller;
         controller.Ignite("");
         controller.PostIgnite();
@@ -561,8 +564,7 @@ TEST_F(proController, TheForestSetOfASituationIsReadFromVersion35On)
 TEST_F(proController, ProcessSetsTheTreeDistancesFromTheCamera)
 {
     ASSERT_TRUE(m_Controller.Ignite(""));
-    proPrototypeControllerHooks& hooks = proGetPrototypeControllerHooks();
-    hooks.m_GetTreeLodDistance = [](float* out) {
+    proGetGeneralHooks().m_GetTreeLodDistance = [](float* out) {
         *out = 9.0f;
         return true;
     };
@@ -597,8 +599,8 @@ TEST_F(proController, TheGridMessageRebuildsTheDoodadGrid)
 TEST(proControllerWorld, TheWorldMakesThePrototypeControllerEighth)
 {
     proReportCatch reports;
-    const wdWorldHooks saved = wdGetWorldHooks();
-    wdGetWorldHooks() = wdWorldHooks();
+    const vhKeptHooks kept;
+    vhKeptHooks::EmptyAll();
     proPrototypeController::Register();
     qgEngineDx::Create();
     fwkFrameWnd::SetCurrentMode(1024, 768, 32, false);
@@ -615,7 +617,6 @@ TEST(proControllerWorld, TheWorldMakesThePrototypeControllerEighth)
         EXPECT_EQ(proPrototypeController::Get(), nullptr);
     }
     qgEngineDx::Destroy();
-    wdGetWorldHooks() = saved;
 }
 
 TEST_F(proController, TheSampleDesignSetGivesATableOfItsEightDesigns)

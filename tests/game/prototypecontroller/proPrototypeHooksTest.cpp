@@ -1,12 +1,15 @@
 // Tests of what a prototype asks the subsystems above it through its hooks table: the catalogue leaf, the
 // lock and the availability, the carpet codes, and the light-map and bridge records.
-#include "proPrototypeHooks.h"
+#include "proGameModeHooks.h"
 #include "proPrototype.h"
+#include "proSectorHooks.h"
+#include "proSimulationHooks.h"
 #include "proTestSupport.h"
 #include "qkINI.h"
 #include "qkSerializeTag.h"
 #include "qkStreamBin.h"
 #include "qkStreamIO.h"
+#include "vhKeptHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +41,6 @@ class proHooks : public testing::Test
 protected:
     void SetUp() override
     {
-        m_Saved = proGetPrototypeHooks();
         s_Calls.clear();
         s_Blocked.clear();
         s_FreeTechnology = false;
@@ -47,7 +49,6 @@ protected:
     }
     void TearDown() override
     {
-        proGetPrototypeHooks() = m_Saved;
         for (TestLeaf* leaf : s_Leaves)
             delete leaf;
         s_Leaves.clear();
@@ -56,50 +57,53 @@ protected:
 
     static void SetCatalogueHooks()
     {
-        proPrototypeHooks& hooks = proGetPrototypeHooks();
-        hooks.m_MakeCatalogueLeaf = [](const qkString& path) {
+        proGetGameModeHooks().m_MakeCatalogueLeaf = [](const qkString& path) {
             s_Calls.push_back(std::string("leaf ") + path.c_str());
             s_Leaves.push_back(new TestLeaf{path.c_str()});
             return reinterpret_cast<cpLeaf*>(s_Leaves.back());
         };
-        hooks.m_GetCatalogueLeafPath = [](const cpLeaf& leaf, qkString& path) {
+        proGetGameModeHooks().m_GetCatalogueLeafPath = [](const cpLeaf& leaf, qkString& path) {
             path = reinterpret_cast<const TestLeaf&>(leaf).m_Path.c_str();
             return true;
         };
-        hooks.m_AddBonusBuilding = [](proPrototype& prototype) {
+        proGetGameModeHooks().m_AddBonusBuilding = [](proPrototype& prototype) {
             s_Calls.push_back(std::string("bonus ") + prototype.m_Name.c_str());
         };
     }
     static void SetAvailabilityHooks()
     {
-        proPrototypeHooks& hooks = proGetPrototypeHooks();
-        hooks.m_IsPrototypeBlocked = [](const qkString& name) { return s_Blocked.count(name.c_str()) != 0; };
-        hooks.m_IsFreeTechnologyOn = [] { return s_FreeTechnology; };
-        hooks.m_CheckTechnology = [](const proPrototype&) { return s_TechnologyMet; };
+        proGetSimulationHooks().m_IsPrototypeBlocked = [](const qkString& name) {
+            return s_Blocked.count(name.c_str()) != 0;
+        };
+        proGetSimulationHooks().m_IsFreeTechnologyOn = [] { return s_FreeTechnology; };
+        proGetSimulationHooks().m_CheckTechnology = [](const proPrototype&) { return s_TechnologyMet; };
     }
     // Light-map records read "LIGHTMAPINFO/Size", bridge patterns "BRIDGE_STRUCTURE/MaxBridgeElt"; both carry
     // their value through a tagged block.
     static void SetRecordHooks()
     {
-        proPrototypeHooks& hooks = proGetPrototypeHooks();
-        hooks.m_CreateLightMapInfo = [] { return reinterpret_cast<smoMobilierLMInfo*>(NewRecord()); };
-        hooks.m_LoadLightMapInfo = [](smoMobilierLMInfo& info, qkINI& ini) {
+        proGetSimulationHooks().m_CreateLightMapInfo = [] { return reinterpret_cast<smoMobilierLMInfo*>(NewRecord()); };
+        proGetSimulationHooks().m_LoadLightMapInfo = [](smoMobilierLMInfo& info, qkINI& ini) {
             AsRecord(&info)->m_Value = ini.GetInt("LIGHTMAPINFO", "Size", 0);
             return true;
         };
-        hooks.m_SerializeLightMapInfo = [](smoMobilierLMInfo& info, qkStreamIO& stream) {
+        proGetSimulationHooks().m_SerializeLightMapInfo = [](smoMobilierLMInfo& info, qkStreamIO& stream) {
             return SerializeRecord(AsRecord(&info), stream);
         };
-        hooks.m_DeleteLightMapInfo = [](smoMobilierLMInfo* info) { DeleteRecord(AsRecord(info)); };
-        hooks.m_CreateBridgePattern = [] { return reinterpret_cast<srdRoadBridgePattern*>(NewRecord()); };
-        hooks.m_LoadBridgePattern = [](srdRoadBridgePattern& pattern, qkINI& ini) {
+        proGetSimulationHooks().m_DeleteLightMapInfo = [](smoMobilierLMInfo* info) { DeleteRecord(AsRecord(info)); };
+        proGetSimulationHooks().m_CreateBridgePattern = [] {
+            return reinterpret_cast<srdRoadBridgePattern*>(NewRecord());
+        };
+        proGetSimulationHooks().m_LoadBridgePattern = [](srdRoadBridgePattern& pattern, qkINI& ini) {
             AsRecord(&pattern)->m_Value = ini.GetInt("BRIDGE_STRUCTURE", "MaxBridgeElt", 0);
             return true;
         };
-        hooks.m_SerializeBridgePattern = [](srdRoadBridgePattern& pattern, qkStreamIO& stream) {
+        proGetSimulationHooks().m_SerializeBridgePattern = [](srdRoadBridgePattern& pattern, qkStreamIO& stream) {
             return SerializeRecord(AsRecord(&pattern), stream);
         };
-        hooks.m_DeleteBridgePattern = [](srdRoadBridgePattern* pattern) { DeleteRecord(AsRecord(pattern)); };
+        proGetSimulationHooks().m_DeleteBridgePattern = [](srdRoadBridgePattern* pattern) {
+            DeleteRecord(AsRecord(pattern));
+        };
     }
 
     template <class T> static TestRecord* AsRecord(T* record) { return reinterpret_cast<TestRecord*>(record); }
@@ -129,7 +133,7 @@ protected:
     static inline bool s_TechnologyMet = true;
     static inline int s_LiveRecords = 0;
 
-    proPrototypeHooks m_Saved;
+    vhKeptHooks m_KeptHooks;
 };
 
 // The record written and read back into a new prototype.
@@ -242,9 +246,9 @@ TEST_F(proHooks, CarpetWordsBecomeCodesOfTheCarpetManager)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(std::string(c.m_Text) + (c.m_WithManager ? " with the manager" : ""));
-        proGetPrototypeHooks().m_CarpetCodeOf = nullptr;
+        proGetSectorHooks().m_CarpetCodeOf = nullptr;
         if (c.m_WithManager)
-            proGetPrototypeHooks().m_CarpetCodeOf = [](const qkString& word) {
+            proGetSectorHooks().m_CarpetCodeOf = [](const qkString& word) {
                 return word.IsEqual("grass") ? 7 : word.IsEqual("4") ? 40 : -1;
             };
         qkINI ini;
@@ -352,7 +356,7 @@ TEST_F(proHooks, ALightMapBlockCannotBeReadWithoutTheStreetFurniture)
     ASSERT_TRUE(p.SerializeUnlinked(stream));
     stream.Seek(0, qkSEEK_SET);
     stream.SetMode(qkSTREAM_MODE_READ);
-    proGetPrototypeHooks() = m_Saved;
+    vhKeptHooks::EmptyAll();
     proReportCatch reports;
     proPrototype back;
     EXPECT_FALSE(back.SerializeUnlinked(stream));

@@ -16,9 +16,11 @@
 #include "proScenePrototype.h"
 #include "proTestSupport.h"
 #include "qgEngineDx.h"
+#include "qkFileZipDir.h"
 #include "qkMem.h"
 #include "qkRandom.h"
 #include "sgNode.h"
+#include "vhTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -354,11 +356,20 @@ TEST_F(proPuppetManagerTest, ResetEmptiesThePuppetsTheNodesTheScenesAndTheAnimat
     EXPECT_EQ(m_Manager.GetCount(), 0u);
 }
 
-TEST_F(proPuppetManagerTest, SavingOnlyReportsIt)
+TEST_F(proPuppetManagerTest, SavingOnlyReportsItAndWritesNothingIntoTheSituation)
 {
+    vhTempFolder folder;
+    ASSERT_TRUE(folder.Make("proPuppetManagerSave"));
+    const std::string path = (folder.Path() / "city.vhs").string();
     proReportCatch reports;
-    m_Manager.Save();
+    {
+        qkFileZipDir archive(path.c_str(), "wb");
+        EXPECT_TRUE(m_Manager.Save(archive));
+        EXPECT_TRUE(archive.Close());
+    }
     EXPECT_EQ(reports.CountContaining("[proPuppetManager] Saving..."), 1u);
+    qkFileZipDir back(path.c_str(), "rb");
+    EXPECT_FALSE(back.GoToFirstFile());
 }
 
 TEST_F(proPuppetManagerTest, ThePuppetPathsAreMarkedWhenTheParameterAsks)

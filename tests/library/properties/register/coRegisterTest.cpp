@@ -24,9 +24,10 @@
 #include "qpPropertyManager.h"
 #include "qpVariable.h"
 #include "tbmTabManager.h"
+#include "vhKeptHooks.h"
 #include "wdMessageCodes.h"
+#include "wdProgramHooks.h"
 #include "wdWorkFolder.h"
-#include "wdWorldHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -391,11 +392,11 @@ TEST_F(coRegisterStartTest, AfterTheStaticShutdownTheStopHasNothingOfTheFrameLef
     setenv("VH_WINDOW", "headless", 1);
     ASSERT_TRUE(coRegister::StartLibrary());
     fwkFrameWnd::SetRequestedMode(640, 480, 32, false);
-    const wdWorldHooks saved = wdGetWorldHooks();
+    const vhKeptHooks kept;
     static int s_VideoStops = 0;
     s_VideoStops = 0;
-    wdGetWorldHooks().m_StartVideo = [] {};
-    wdGetWorldHooks().m_StopVideo = [] { ++s_VideoStops; };
+    wdGetProgramHooks().m_StartVideo = [] {};
+    wdGetProgramHooks().m_StopVideo = [] { ++s_VideoStops; };
     ASSERT_EQ(fwkFrameWnd::StaticIgnite(nullptr, nullptr, 1, "", nullptr), 0);
     fwkFrameWnd::StaticShutdown();
     EXPECT_EQ(s_VideoStops, 1);
@@ -403,7 +404,6 @@ TEST_F(coRegisterStartTest, AfterTheStaticShutdownTheStopHasNothingOfTheFrameLef
     // A second stop finds nothing at all.
     coRegister::StopLibrary();
     EXPECT_EQ(s_VideoStops, 1);
-    wdGetWorldHooks() = saved;
 }
 
 TEST_F(coRegisterStartTest, ACorruptArchiveFailsTheStart)

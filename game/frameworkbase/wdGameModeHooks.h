@@ -1,0 +1,33 @@
+// wdGameModeHooks: the calls the framework makes into the game-mode interface.
+#pragma once
+
+#include "qkHook.h"
+
+class qoWidget;
+
+// The game-mode controller holds the one game state that everything reads, the loading screen and the
+// network players; it fills this table at Ignite and empties it at Shutdown.
+struct wdGameModeHooks
+{
+    static constexpr const char* TABLE = "wdGameModeHooks";
+
+    // The game state (0 without the game-mode interface; 13 is in game).
+    qkHook<int()> m_GetGameState{TABLE, "GetGameState", 0};
+    // Its start step, when the editor frame is created, and its in-game entry once the state reaches 2.
+    qkHook<void()> m_StartGameModeInterface{TABLE, "StartGameModeInterface"};
+    qkHook<void()> m_EnterGame{TABLE, "EnterGame"};
+
+    // A load: prepared, its progress on the loading bar (clamped to 100), the loading-screen flag cleared.
+    qkHook<void()> m_PrepareGameModeLoad{TABLE, "PrepareGameModeLoad"};
+    qkHook<void(float percent)> m_ShowLoadingProgress{TABLE, "ShowLoadingProgress"};
+    qkHook<void()> m_ClearLoadingScreenFlag{TABLE, "ClearLoadingScreenFlag"};
+
+    // The loading screen: whether a modal screen or the loading screen is up, the network players' refresh
+    // while it is drawn, and its widget (null: none).
+    qkHook<bool()> m_IsLoadingScreenShown{TABLE, "IsLoadingScreenShown", false};
+    qkHook<void()> m_RefreshNetworkPlayers{TABLE, "RefreshNetworkPlayers"};
+    qkHook<qoWidget*()> m_GetLoadingWidget{TABLE, "GetLoadingWidget", nullptr};
+};
+
+// The program's one table.
+wdGameModeHooks& wdGetGameModeHooks();

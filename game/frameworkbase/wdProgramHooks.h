@@ -1,0 +1,52 @@
+// wdProgramHooks: the services that each program's composition puts in place before the world starts.
+#pragma once
+
+#include "qkHook.h"
+#include "wdControllerKind.h"
+
+#include <cstdint>
+
+class qgTextureLoader;
+class wdControllerBase;
+struct fwkSoundSettings;
+
+// The framework starts the frame and the world without knowing which program it runs in. Each program's one
+// composition function fills this table before the frame's static start-up: the makers of the controllers it
+// has, the texture loaders, the sound engine, the graphics options and the video.
+struct wdProgramHooks
+{
+    static constexpr const char* TABLE = "wdProgramHooks";
+
+    // The game world's controllers: a controller without a maker is not created. The world deletes what the
+    // maker gave.
+    qkHook<wdControllerBase*()> m_CreateController[wdCTRL_COUNT] = {
+        {TABLE, "CreateController[general]"},  {TABLE, "CreateController[entity]"},
+        {TABLE, "CreateController[overlay]"},  {TABLE, "CreateController[terrain]"},
+        {TABLE, "CreateController[sector]"},   {TABLE, "CreateController[environment]"},
+        {TABLE, "CreateController[gamemode]"}, {TABLE, "CreateController[prototype]"},
+        {TABLE, "CreateController[unit]"},     {TABLE, "CreateController[simulation]"},
+    };
+
+    // The frame's static start-up and shutdown. Each texture loader maker gives a loader made with qkNEW,
+    // which the engine's texture bank then owns (none: no loader).
+    qkHook<qgTextureLoader*()> m_CreateTerrainTextureLoader{TABLE, "CreateTerrainTextureLoader", nullptr};
+    qkHook<qgTextureLoader*()> m_CreateEngineTextureLoader{TABLE, "CreateEngineTextureLoader", nullptr};
+    qkHook<qgTextureLoader*()> m_CreateShaderSetLoader{TABLE, "CreateShaderSetLoader", nullptr};
+    qkHook<void(qgTextureLoader& loader, float scale, bool on)> m_SetUpShaderSetLoader{TABLE, "SetUpShaderSetLoader"};
+    // The sound engine made and started with the settings; false when it could not start, in which case it
+    // is destroyed again and the program runs without sound.
+    qkHook<bool(const fwkSoundSettings& settings)> m_StartSoundEngine{TABLE, "StartSoundEngine", false};
+    qkHook<void()> m_StopSoundEngine{TABLE, "StopSoundEngine"};             // shut down and destroyed
+    qkHook<void()> m_IgniteGraphicsOptions{TABLE, "IgniteGraphicsOptions"}; // made and ignited unless it exists
+    // The resolution the graphics options hold, for a full-screen start (false: the requested one).
+    qkHook<bool(uint32_t& width, uint32_t& height)> m_GetGraphicsResolution{TABLE, "GetGraphicsResolution", false};
+    qkHook<void()> m_StartVideo{TABLE, "StartVideo"};           // the video module made and initialised
+    qkHook<void()> m_PlayIntroVideos{TABLE, "PlayIntroVideos"}; // its intro step (full screen only)
+    qkHook<void()> m_StopVideo{TABLE, "StopVideo"};             // stopped and destroyed
+
+    // Whether the program is the world editor (false: the game).
+    qkHook<bool()> m_IsWorldEditor{TABLE, "IsWorldEditor", false};
+};
+
+// The program's one table.
+wdProgramHooks& wdGetProgramHooks();

@@ -1,0 +1,19 @@
+// wdShaderHooks: the calls the framework makes into the game shader set.
+#pragma once
+
+#include "qkHook.h"
+
+// The game shader set fills this table when it is made and empties it when it goes: the post effects around
+// the world's last passes and the texture of the water reflection.
+struct wdShaderHooks
+{
+    static constexpr const char* TABLE = "wdShaderHooks";
+
+    qkHook<void()> m_BeginPostEffects{TABLE, "BeginPostEffects"};
+    qkHook<void()> m_EndPostEffects{TABLE, "EndPostEffects"};
+    // The shader-set loader's reflection texture (the reflection target's texture).
+    qkHook<void(const void* texture)> m_SetReflectionTexture{TABLE, "SetReflectionTexture"};
+};
+
+// The program's one table.
+wdShaderHooks& wdGetShaderHooks();

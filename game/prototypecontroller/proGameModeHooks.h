@@ -1,0 +1,29 @@
+// proGameModeHooks: the calls the prototypes make into the game-mode interface's construction panel.
+#pragma once
+
+#include "qkHook.h"
+
+class cpLeaf;
+class proPrototype;
+class qkString;
+
+// The construction panel of the game-mode interface lists the prototypes in its catalogue; the game-mode
+// controller fills this table at Ignite and empties it at Shutdown.
+struct proGameModeHooks
+{
+    static constexpr const char* TABLE = "proGameModeHooks";
+
+    // The catalogue leaf it makes for a path (null: no leaf), the path of a leaf for the prototype cache
+    // (false: the leaf is not written), and its bonus list.
+    qkHook<cpLeaf*(const qkString& path)> m_MakeCatalogueLeaf{TABLE, "MakeCatalogueLeaf", nullptr};
+    qkHook<bool(const cpLeaf& leaf, qkString& path)> m_GetCatalogueLeafPath{TABLE, "GetCatalogueLeafPath", false};
+    qkHook<void(proPrototype& prototype)> m_AddBonusBuilding{TABLE, "AddBonusBuilding"};
+
+    // The catalogue rebuilt after the prototype table is filled, and the panel refreshed after the cache is
+    // written.
+    qkHook<void()> m_RebuildConstructionCatalogue{TABLE, "RebuildConstructionCatalogue"};
+    qkHook<void()> m_RefreshConstructionPanel{TABLE, "RefreshConstructionPanel"};
+};
+
+// The program's one table.
+proGameModeHooks& proGetGameModeHooks();

@@ -1,0 +1,36 @@
+// proSectorHooks: the calls the prototypes and their customizable graphics make into the sectors.
+#pragma once
+
+#include "qkHook.h"
+
+#include <cstdint>
+
+class qkString;
+class qmMatrix;
+class sgNode;
+
+// The parts of a placed building reach the sector graphics' fade-alpha groups and building nodes, and a
+// prototype asks the carpet manager for its carpet codes. The sector controller fills this table at Ignite
+// and empties it at Shutdown.
+struct proSectorHooks
+{
+    static constexpr const char* TABLE = "proSectorHooks";
+
+    // The fade-alpha groups (node kind 47): whether a group's level mask shares a bit with the level; a new
+    // group of the level at the matrix (null: none made); whether the sector graphics rate a graphic as large.
+    qkHook<bool(const sgNode& group, int32_t level)> m_FadeAlphaHasLevel{TABLE, "FadeAlphaHasLevel", false};
+    qkHook<sgNode*(int32_t level, const qmMatrix& matrix)> m_CreateFadeAlphaGroup{TABLE, "CreateFadeAlphaGroup",
+                                                                                  nullptr};
+    qkHook<bool(const sgNode& graphic)> m_IsGraphicLarge{TABLE, "IsGraphicLarge", false};
+    // A sector building node (kind 46) told to refresh after its graph changed.
+    qkHook<void(sgNode& building)> m_RefreshBuilding{TABLE, "RefreshBuilding"};
+
+    // The carpet manager: the carpet code of a carpet-type word other than "UseCulture". Without it a word
+    // that is a number is taken as the code and any other word takes the carpet of the culture.
+    qkHook<int32_t(const qkString& word)> m_CarpetCodeOf{TABLE, "CarpetCodeOf", 0};
+    // Its parameters, read at the end of the prototype controller's PostIgnite.
+    qkHook<void()> m_ReadCarpetParameters{TABLE, "ReadCarpetParameters"};
+};
+
+// The program's one table.
+proSectorHooks& proGetSectorHooks();
