@@ -278,6 +278,8 @@ void qgEngineDx::MakeDetachedDevice()
     parameters.Windowed = true;
     system->CreateDevice(0, pfD3DDEVTYPE_HAL, nullptr, pfD3DCREATE_SOFTWARE_VERTEXPROCESSING, parameters, m_Detached);
     m_Device = m_Detached;
+    m_Device->GetDeviceCaps(m_Caps);
+    m_PixelShaderVersion = m_Caps.PixelShaderVersion;
 }
 
 qgEngineDx* qgEngineDx::Get()
@@ -606,14 +608,14 @@ const qmMatrix* qgEngineDx::GetWorldViewProj()
 {
     if (m_ViewProjDirty)
     {
-        m_ViewProj.SetProduct(m_View, m_Projection);
+        m_ViewProj.SetProduct(m_Projection, m_View); // view first, then the projection
         m_ViewProjDirty = false;
         m_WorldDirty = true;
         ++m_ViewProjComputations;
     }
     if (m_WorldDirty)
     {
-        m_WorldViewProj.SetProduct(m_World, m_ViewProj);
+        m_WorldViewProj.SetProduct(m_ViewProj, m_World);
         m_WorldDirty = false;
         ++m_WorldViewProjComputations;
     }

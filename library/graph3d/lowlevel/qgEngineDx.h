@@ -165,7 +165,10 @@ public:
                      int32_t stencilBits, int32_t depthBits);
     bool HasTextureFormat(uint32_t colourType) const;
     bool SupportsDXT() const;
+    // The pixel-shader version the engine's shaders choose by (0xFFFF0200 for 2.0): the device's, perhaps
+    // lowered; the setter serves callers that run a card's lowered version.
     uint32_t GetPixelShaderVersion() const { return m_PixelShaderVersion; }
+    void SetPixelShaderVersion(uint32_t version) { m_PixelShaderVersion = version; }
     const qgAdapterRecordDx& GetAdapter(uint32_t index) const { return m_Adapters[index]; }
     uint32_t GetAdapterCount() const { return m_AdapterCount; }
     int32_t GetChosenAdapter() const { return m_ChosenAdapter; }

@@ -130,7 +130,13 @@ int32_t qgEngineDx::EnumerateDevices()
     {
         // A configured adapter outside the table is searched nowhere.
         first = uint32_t(m_Config.m_Adapter);
-        end = first < MaxAdapters && first < systemCount ? first + 1 : first;
+        if (first >= MaxAdapters || first >= systemCount)
+        {
+            // An adapter outside the table is a mode the machine cannot give.
+            m_LastError = ERR_MODE;
+            return int32_t(MSG_NO_DEVICE);
+        }
+        end = first + 1;
     }
     std::vector<pfD3DDISPLAYMODE> modes;
     for (uint32_t a = first; a < end; ++a)
