@@ -99,7 +99,7 @@ public:
         MaxSamplerStates = 16,
     };
 
-private:
+protected:
     void MakeBackBuffer();
 
     pfD3DCAPS9 m_Caps;
