@@ -425,6 +425,15 @@ void qgEngineDx::SetWindowRect(int32_t x, int32_t y, int32_t width, int32_t heig
     m_Config.m_WindowHeight = height;
 }
 
+bool qgEngineDx::DrawStatistics()
+{
+    // The overlay itself comes with the statistics display; its draws are counted meanwhile.
+    if (!m_StatsDisplay || m_DebugFont == nullptr)
+        return false;
+    ++m_Counters.m_StatisticsDraws;
+    return true;
+}
+
 void qgEngineDx::SetFullScreenSize(int32_t width, int32_t height)
 {
     m_Config.m_FullScreenWidth = width;
