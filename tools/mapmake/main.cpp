@@ -3,6 +3,7 @@
 #include "qgImageClass.h"
 #include "qkFileZipDir.h"
 #include "qkINI.h"
+#include "qkProgramUsage.h"
 #include "tcHeightField.h"
 #include "tcTerrainController.h"
 #include "tcTerrainModule.h"
@@ -16,15 +17,13 @@
 
 namespace {
 
-void PrintUsage()
-{
-    std::fprintf(stderr,
-                 "usage: mapmake [--low RAW] [--high RAW] [--cell-size F] [--frontiers FILE] height.png out.vhs\n"
-                 "Makes a map of one height sample per pixel (2 to 2048 a side): grey 0 gives the raw height\n"
-                 "--low (3200), grey 255 --high (6200); the top row of the picture is the north edge. The map is\n"
-                 "written as a situation holding the terrain's entries; --frontiers reads the band sizes of a\n"
-                 "GameFrontiers.ini into the map's own sizes.\n");
-}
+const qkProgramUsage
+    s_Usage("mapmake",
+            "usage: mapmake [--low RAW] [--high RAW] [--cell-size F] [--frontiers FILE] height.png out.vhs\n"
+            "Makes a map of one height sample per pixel (2 to 2048 a side): grey 0 gives the raw height\n"
+            "--low (3200), grey 255 --high (6200); the top row of the picture is the north edge. The map is\n"
+            "written as a situation holding the terrain's entries; --frontiers reads the band sizes of a\n"
+            "GameFrontiers.ini into the map's own sizes.\n");
 
 // The grey value of a pixel: the byte of an 8-bit picture, the palette entry's red of a paletted one, the mean
 // of the colour channels otherwise.
@@ -62,6 +61,8 @@ bool ParseFloat(const char* text, float& out)
 int main(int argc, char** argv)
 {
     setenv("VH_MESSAGEBOX", "headless", 1);
+    if (qkProgramUsage::AsksForHelp(argc, argv))
+        return s_Usage.Help();
     float low = 3200.0f, high = 6200.0f, cellSize = 800.0f;
     const char* frontiers = nullptr;
     const char* files[2] = {nullptr, nullptr};
@@ -80,23 +81,14 @@ int main(int argc, char** argv)
         else if (argv[i][0] != '-' && fileCount < 2)
             files[fileCount++] = argv[i];
         else
-        {
-            PrintUsage();
-            return 2;
-        }
+            return s_Usage.Wrong("unknown, incomplete or unreadable argument %s", argv[i]);
     }
     if (fileCount != 2 || !(low >= 0.0f && high <= 65535.0f && low <= high) || !(cellSize > 0.0f))
-    {
-        PrintUsage();
-        return 2;
-    }
+        return s_Usage.Wrong();
 
     qgImageClass image;
     if (!image.Load(files[0]))
-    {
-        std::fprintf(stderr, "mapmake: cannot read the picture %s\n", files[0]);
-        return 1;
-    }
+        return s_Usage.Fail("cannot read the picture %s", files[0]);
     const uint32_t width = image.GetWidth(), height = image.GetHeight();
     if (width < tcMapDimensions::MIN_CELLS || width > tcMapDimensions::MAX_CELLS ||
         height < tcMapDimensions::MIN_CELLS || height > tcMapDimensions::MAX_CELLS || Grey(image, 0, 0) < 0.0f)
