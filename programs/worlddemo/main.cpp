@@ -391,18 +391,20 @@ std::string Absolute(const std::string& start, const char* path)
 const qkProgramUsage s_Usage(
     "worlddemo",
     "usage: worlddemo [--frames N] [--map file.vhs] [--save file.vhs] [--load file.vhs] [--cache] [--headless]\n"
-    "                 [--hooks]\n"
+    "                 [--hooks] [--screenshot FRAME file.bmp]\n"
     "Runs the world on the data folder ../DATA beside the program folder. --map loads a situation\n"
     "before the frames run (a map made by mapmake); --save writes one after them and --load reads one\n"
     "last. --cache starts the prototypes from the cache ../Data/Prototype.dat that an earlier run\n"
     "wrote. --hooks lists the entries of the hooks tables that are still empty once the world has\n"
-    "started.\n");
+    "started. --screenshot saves the picture of that frame as a 24-bit BMP.\n");
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     int frames = 100;
+    int shotFrame = -1;
+    const char* shot = nullptr;
     const char* save = nullptr;
     const char* load = nullptr;
     const char* map = nullptr;
@@ -418,6 +420,11 @@ int main(int argc, char** argv)
             save = argv[++i];
         else if (std::strcmp(argv[i], "--load") == 0 && i + 1 < argc)
             load = argv[++i];
+        else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 2 < argc)
+        {
+            shotFrame = std::atoi(argv[++i]);
+            shot = argv[++i];
+        }
         else if (std::strcmp(argv[i], "--map") == 0 && i + 1 < argc)
             map = argv[++i];
         else if (std::strcmp(argv[i], "--cache") == 0)
@@ -432,6 +439,7 @@ int main(int argc, char** argv)
     const std::string start = pfGetCurrentFolder();
     const std::string savePath = save != nullptr ? Absolute(start, save) : std::string();
     const std::string loadPath = load != nullptr ? Absolute(start, load) : std::string();
+    const std::string shotPath = shot != nullptr ? Absolute(start, shot) : std::string();
     const std::string mapPath = map != nullptr ? Absolute(start, map) : std::string();
 
     // The program runs in its own folder, whose ../DATA is the data folder.
@@ -502,6 +510,10 @@ int main(int argc, char** argv)
             int32_t exitCode = 0;
             if (qoWin32Manager::DispatchMessages(exitCode))
                 fwkFrameWnd::SetQuitRequested(true);
+            // The one-frame screenshot is taken at the end of that frame's scene.
+            if (i == shotFrame && !shotPath.empty())
+                if (qgEngineDx* engine = qgEngineDx::Get())
+                    engine->RequestScreenShot(shotPath.c_str());
             frame.Update();
             fwkFrameMessage posted;
             while (fwkFrameWnd::PopFrameMessage(posted))
@@ -551,7 +563,15 @@ int main(int argc, char** argv)
             ReportTerrain("when loaded");
         }
         if (const qgEngineDx* engine = qgEngineDx::Get())
+        {
             std::printf("worlddemo: the loading screen was drawn %u times\n", engine->GetCounters().m_Pictures);
+            std::printf("worlddemo: drawn on the %s device\n", engine->GetRenderSystemName());
+            if (!shotPath.empty() && engine->IsScreenShotPending())
+            {
+                std::fprintf(stderr, "worlddemo: no frame took the screenshot %s\n", shotPath.c_str());
+                result = 1;
+            }
+        }
         fwkFrameWnd::SetActiveFrame(nullptr);
         frame.Shutdown();
     }

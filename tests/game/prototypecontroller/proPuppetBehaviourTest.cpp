@@ -122,7 +122,7 @@ TEST_F(proPuppetShadowTest, TheBatchIsOnePassAndOneDrawOfTwoTrianglesAQuad)
     EXPECT_EQ(shadow.GetCount(), 0u);
     EXPECT_EQ(s_Lights, 1);
     const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    EXPECT_EQ(std::memcmp(m_Engine->GetWorldMatrix(), identity, sizeof identity), 0);
+    EXPECT_EQ(std::memcmp(m_Engine->GetDeviceWorldMatrix(), identity, sizeof identity), 0);
     EXPECT_EQ(m_Engine->GetTexture(0), texture.get());
     EXPECT_EQ(m_Engine->GetStreamSource(), shadow.GetVertexBuffer().get());
     // The engine's own vertex format carries no device format: SetFVF is not called.

@@ -13,6 +13,7 @@
 #include "fvEditorFrameWnd.h"
 #include "fwkFrameWnd.h"
 #include "fwkTestSupport.h"
+#include "pfRenderSystem.h"
 #include "qgEngineDx.h"
 #include "qkErrorManager.h"
 #include "qkFileZipDirTable.h"
@@ -373,7 +374,9 @@ TEST_F(coRegisterStartTest, AStartUpThatFailedHalfWayIsTakenDownByTheStop)
 {
     setenv("VH_WINDOW", "headless", 1);
     ASSERT_TRUE(coRegister::StartLibrary());
-    qgEngineDx::Create()->SetFailures(false, true, false);
+    pfNullMachine refusing = pfDefaultNullMachine();
+    refusing.m_Control->m_CreateResult = pfD3DERR_NOTAVAILABLE;
+    qgEngineDx::Create()->UseNullMachine(refusing);
     fwkFrameWnd::SetRequestedMode(640, 480, 32, false);
     ASSERT_EQ(fwkFrameWnd::StaticIgnite(nullptr, nullptr, 1, "", nullptr), 4);
     EXPECT_NE(fwkFrameWnd::GetMainWindow(), nullptr);
