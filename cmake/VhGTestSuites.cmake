@@ -19,7 +19,7 @@ foreach(line IN LISTS lines)
             string(APPEND script
                 "add_test(\"${TEST_TARGET}.${suite}\" \"${TEST_EXECUTABLE}\" \"--gtest_filter=${suite}.*\")\n"
                 "set_tests_properties(\"${TEST_TARGET}.${suite}\" PROPERTIES WORKING_DIRECTORY \"${TEST_WORKING_DIR}\""
-                " ENVIRONMENT \"VH_MESSAGEBOX=headless\")\n")
+                " ENVIRONMENT \"VH_MESSAGEBOX=headless;VH_RENDER=null\")\n")
         endif()
     endif()
 endforeach()

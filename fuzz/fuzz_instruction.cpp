@@ -1,5 +1,7 @@
-// Fuzz target of the instruction interpreter: an instruction file's text run against a registry of its own.
+// Fuzz target of the instruction interpreter: an instruction file's text run against a registry of its own,
+// with the render engine's instructions beside the counting ones.
 #include "FuzzHarness.h"
+#include "qgEngineDx.h"
 #include "qkInstruction.h"
 #include "qkString.h"
 #include "qkVString.h"
@@ -42,11 +44,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     text.GetBuffer()[size] = 0;
     text.UpdateLength();
 
+    // The engine's instructions change only its configuration (colours, sizes, window title, device
+    // choice, statistics switches); one engine serves every input.
+    static qgEngineDx* s_Engine = qgEngineDx::Create();
     qkInstruction instructions;
     instructions.RegisterTable(s_Table);
+    instructions.RegisterTable(qgEngineDx::GetInstructionTable());
     instructions.ExecuteText(text);
     instructions.ExecuteLine(text);
     qkString help;
     instructions.GetHelpText(help);
+    (void)s_Engine->GetDeviceConfig();
     return 0;
 }

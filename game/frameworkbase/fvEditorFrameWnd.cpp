@@ -192,7 +192,9 @@ void fvEditorFrameWnd::Update()
     if (s_World == nullptr)
         return;
     qgEngineDx* engine = qgEngineDx::Get();
-    if (engine != nullptr && !engine->CheckDevice())
+    if (engine != nullptr)
+        engine->CheckDevice();
+    if (engine != nullptr && !engine->IsDeviceReady())
     {
         if (s_SoundOn)
             wdGetSoundHooks().m_SetSoundPlay(false);
@@ -213,6 +215,13 @@ void fvEditorFrameWnd::Update()
     }
     s_World->PrepareRenderAll();
     s_World->DrawLoadingPicture();
+    // While the loading screen stands, each frame shows it again, with the message lines over it.
+    if (engine != nullptr && wdGetGameModeHooks().m_IsLoadingScreenShown())
+    {
+        engine->BeginScene();
+        fwkFrameWnd::DrawLoadingScreen();
+        engine->EndScene();
+    }
     if (engine != nullptr)
         engine->DrawStatistics();
     ++m_ProcessedFrames;

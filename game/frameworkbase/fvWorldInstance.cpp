@@ -95,7 +95,7 @@ void PrepareRenderOf(wdControllerKind kind)
 bool HasPixelShaders11()
 {
     qgEngineDx* engine = qgEngineDx::Get();
-    return engine != nullptr && engine->GetPixelShaderVersion() >= 0x101;
+    return engine != nullptr && (engine->GetPixelShaderVersion() & 0xFFFF) >= 0x101;
 }
 
 void Present()

@@ -16,6 +16,7 @@
 #include "qgEngineDx.h"
 #include "qgFontDx.h"
 #include "qgImageClass.h"
+#include "qgStats.h"
 #include "qgTextureBank.h"
 #include "qgTextureLoader.h"
 #include "qiInputDx8.h"
@@ -342,29 +343,37 @@ bool fwkFrameWnd::CreateDevice()
 {
     qgEngineDx* engine = qgEngineDx::Get();
     qkREPORT(wdMSG_INFO, "create 3D device... ");
+    engine->SetWindowRect(0, 0, 1024, 768);
+    engine->SetFullScreenSize(1024, 768);
+    engine->SetDevice3D(-1, "HAL", "HW", 32, 0, 24);
     if (s_Frame.m_Requested.m_FullScreen)
         engine->SetWindowed(false);
-    engine->SetViewPort({0, 0, 1024, 768, 0.0f, 1.0f});
-    engine->SetSize(1024, 768);
-    engine->ChooseDevice(-1, "HAL", "HW", 32, 24);
+    return StartDevice();
+}
+
+bool fwkFrameWnd::StartDevice()
+{
+    qgEngineDx* engine = qgEngineDx::Get();
     qkREPORT(wdMSG_INFO, "Start 3D ...");
-    if (!engine->Start3D())
+    if (!engine->InitDirect3D())
     {
         qkREPORT(wdMSG_INFO, "create 3D device... FAILED");
-        qkREPORT(wdMSG_ERROR, "g_pEngine->Start3D() failed");
+        qkREPORT(wdMSG_ERROR, "g_pEngine->InitDirect3D() failed");
     }
-    if (!engine->Begin3D(s_Frame.m_MainWindow))
+    void* window = s_Frame.m_MainWindow;
+    if (!engine->Begin3D(&window))
     {
         qkREPORT(wdMSG_INFO, "create 3D device... FAILED");
         qkREPORT(wdMSG_ERROR, "g_pEngine->Begin3D(0x%08x) failed (error::%d)",
                  unsigned(reinterpret_cast<uintptr_t>(s_Frame.m_MainWindow)), engine->GetLastError());
         return false;
     }
-    qkREPORT(wdMSG_INFO, "create 3D device... OK");
+    qkREPORT(wdMSG_INFO, "create 3D device... OK (%s device)", engine->GetRenderSystemName());
     engine->SetDebugFont(qgFontDx::Create("Data/Fonte/debug.fnt", 256, 1, 3));
-    engine->SetRenderOption(32, false);
-    engine->SetRenderOption(512, true);
-    engine->SetRenderOption(8, true);
+    // The statistics show the memory and the textures, not the allocator's table.
+    engine->GetStats()->SetFlag(32, false);
+    engine->GetStats()->SetFlag(512, true);
+    engine->GetStats()->SetFlag(8, true);
     wdGetProgramHooks().m_CreateSystemInfo();
     return true;
 }
@@ -376,7 +385,8 @@ bool fwkFrameWnd::FallbackMode()
     const bool fullScreen = !engine->IsWindowed();
     const qgDisplayModeDx* best = nullptr;
     int bestRefresh = 0, bestColour = 0, bestAlpha = 0, bestWidth = 0, bestAspect = 0;
-    for (const qgDisplayModeDx& mode : engine->GetModeList())
+    const std::vector<qgDisplayModeDx> modes = engine->GetModeList();
+    for (const qgDisplayModeDx& mode : modes)
     {
         const int refresh = Distance(int(mode.m_RefreshRate), int(current.m_RefreshRate));
         const int colour = Distance(ColourBitsOf(mode.m_Format), ColourBitsOf(current.m_Format));
@@ -401,7 +411,7 @@ bool fwkFrameWnd::FallbackMode()
     if (best == nullptr)
         return false;
     engine->ApplyMode(*best, fullScreen);
-    return CreateDevice();
+    return StartDevice();
 }
 
 bool fwkFrameWnd::ChangeMode(const fwkDisplaySettings& settings)
@@ -463,6 +473,25 @@ bool fwkFrameWnd::ChangeMode(const fwkDisplaySettings& settings)
     return result;
 }
 
+void fwkFrameWnd::DrawLoadingScreen()
+{
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (engine == nullptr || !engine->HasLoadingPicture())
+        return;
+    // The picture fills the screen from its top left; the bar lies 50 pixels above the bottom, centred, its
+    // dim 200-pixel track under the bright part that grows 2 pixels a percent.
+    engine->DrawLoadingPicture(0, 0);
+    const int32_t x = GetScreenWidth() / 2 - 100;
+    const int32_t y = GetScreenHeight() - 50;
+    engine->DrawRect(x, y, 200, 8, ColourBytes(255, 255, 0, 128), 0.04f);
+    engine->DrawRect(x, y, 2 * s_Frame.m_Percent, 8, ColourBytes(255, 255, 128, 255), 0.03f);
+}
+
+int fwkFrameWnd::GetLoadingPercent()
+{
+    return s_Frame.m_Percent;
+}
+
 void fwkFrameWnd::ShowLoadingProgress(int percent)
 {
     const double now = Seconds();
@@ -480,12 +509,8 @@ void fwkFrameWnd::ShowLoadingProgress(int percent)
     wdGetGeneralHooks().m_ShowSystemCursor(false);
     engine->ClearColor();
     engine->ClearZBuffer(1.0f);
-    engine->DrawLoadingPicture(0, 0);
-    const int32_t x = GetScreenWidth() / 2 - 100;
-    const int32_t y = GetScreenHeight() - 50;
     engine->BeginScene();
-    engine->DrawRect(x, y, 200, 8, ColourBytes(255, 255, 0, 128), 0.04f);
-    engine->DrawRect(x, y, 2 * percent, 8, ColourBytes(255, 255, 128, 255), 0.03f);
+    DrawLoadingScreen();
     engine->EndScene();
     engine->SwapBuffers();
     qkREPORT(wdMSG_INFO, "Percent Screen = %d%% Time delta:%f   Global:%f ", percent, now - s_Frame.m_PreviousTime,

@@ -82,6 +82,10 @@ public:
     static bool PopFrameMessage(fwkFrameMessage& message);
     static uint32_t GetFrameMessageCount();
     static void ShowLoadingProgress(int percent);
+    // The loading screen inside the current scene: the loading picture and the progress bar at the last
+    // percentage shown.
+    static void DrawLoadingScreen();
+    static int GetLoadingPercent();
     static intptr_t FrameWindowProc(pfWnd window, uint32_t message, uintptr_t wparam, intptr_t lparam);
 
     static void ProfileRequestStart(bool deferred);
@@ -129,6 +133,8 @@ public:
 protected:
     // The device start and its fallback to the closest mode the adapter offers.
     static bool CreateDevice();
+    // Starts the engine's device with the configuration it holds (the fallback's mode among it).
+    static bool StartDevice();
     static bool FallbackMode();
     // Finds "CID.bmp" through the virtual file table, decodes it, sizes it to the screen and hands it over.
     static void LoadLoadingPicture(qgEngineDx& engine);

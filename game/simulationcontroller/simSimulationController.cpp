@@ -3,7 +3,6 @@
 
 #include "cSimParameters.h"
 #include "coDebugMenu.h"
-#include "entManager.h"
 #include "genModuleChrono.h"
 #include "qkFileZipDir.h"
 #include "qkProbase.h"
@@ -32,8 +31,6 @@
 #include "simTitleBriefModule.h"
 #include "simTouristModule.h"
 #include "simTrafficManager.h"
-#include "smoMobilierManager.h"
-#include "srdRoadManager.h"
 #include "wdEntityHooks.h"
 #include "wdGameModeHooks.h"
 #include "wdMessageCodes.h"
@@ -408,7 +405,8 @@ bool simSimulationController::Init()
     m_CultureManager = new simCultureManager();
     CreateModules();
     for (wdModuleBase* module : m_Modules)
-        module->Ignite("");
+        if (module != nullptr)
+            module->Ignite("");
     RegisterDebugMenus();
     FillHooks();
     return true;
@@ -423,8 +421,9 @@ void simSimulationController::CreateModules()
     m_Modules[SLOT_PLAYERS] = new simPlayerManager(this);
     m_Modules[SLOT_ORDERS] = new simOrderManager(this);
     m_Modules[SLOT_RESIDENCE] = new simResidenceBuilderManager(this);
-    m_Modules[SLOT_ROADS] = new srdRoadManager(this);
-    m_Modules[SLOT_FURNITURE] = new smoMobilierManager(this);
+    // The roads' library is built on the simulation: the program makes its two modules.
+    m_Modules[SLOT_ROADS] = wdGetProgramHooks().m_CreateRoadManager(this);
+    m_Modules[SLOT_FURNITURE] = wdGetProgramHooks().m_CreateStreetFurniture(this);
     m_Modules[SLOT_MEDIA_REPORTS] = new simMediaReportManager(this);
     m_Modules[SLOT_BOOKMARKS] = new simBookmarkCitoyenManager(this);
     m_Modules[SLOT_ELECTRICITY] = new simElectricityManager(this);
@@ -778,19 +777,14 @@ wdModuleBase* simSimulationController::ReplaceModule(int32_t slot, wdModuleBase*
 
 void simSimulationController::RenderRoadModule()
 {
-    if (srdRoadManager* roads = srdRoadManager::Get())
-        roads->Render();
+    if (s_Instance != nullptr && s_Instance->m_Modules[SLOT_ROADS] != nullptr)
+        s_Instance->m_Modules[SLOT_ROADS]->Render();
 }
 
 void simSimulationController::LinkAllEntities()
 {
-    // Each entity's relink step and link operation come with the entities; the walk is here so that the
-    // world's link phase has its place.
-    entManager* entities = entManager::Get();
-    if (entities == nullptr)
-        return;
-    for (uint32_t i = 0; i < entities->GetCount(); ++i)
-        (void)entities->GetEntity(i);
+    // Each entity's relink step and link operation over the entity manager's list come with the entities, whose
+    // library is built on the simulation; the step has its place in the world's link phase already.
 }
 
 void simSimulationController::HideGameInterface()

@@ -444,6 +444,27 @@ bool pfGetClientRect(pfWnd window, pfRect& rect)
     return true;
 }
 
+bool pfGetWindowRect(pfWnd window, pfRect& rect)
+{
+    WindowRecord* record = FindWindow(window);
+    if (record == nullptr)
+    {
+        SetError(pfERROR_INVALID_WINDOW);
+        return false;
+    }
+    pfRect grown{0, 0, record->m_Width, record->m_Height};
+    pfAdjustWindowRect(grown, record->m_Style, record->m_Menu != 0);
+    rect = pfRect{record->m_X, record->m_Y, record->m_X + grown.m_Right - grown.m_Left,
+                  record->m_Y + grown.m_Bottom - grown.m_Top};
+    return true;
+}
+
+void* pfGetNativeWindow(pfWnd window)
+{
+    WindowRecord* record = FindWindow(window);
+    return record != nullptr ? static_cast<void*>(record->m_Sdl) : nullptr;
+}
+
 bool pfGetWindowPos(pfWnd window, pfPoint& position)
 {
     WindowRecord* record = FindWindow(window);

@@ -82,6 +82,10 @@ bool pfUpdateWindow(pfWnd window);
 // Moves and sizes; sends pfWM_MOVE and pfWM_SIZE when they change; repaints when asked.
 bool pfMoveWindow(pfWnd window, int32_t x, int32_t y, int32_t width, int32_t height, bool repaint);
 bool pfGetClientRect(pfWnd window, pfRect& rect);
+// The window's rectangle on the screen: its position and its client size grown by its style's frame.
+bool pfGetWindowRect(pfWnd window, pfRect& rect);
+// The SDL window behind a top-level window of the SDL form (an SDL_Window), null in the headless form.
+void* pfGetNativeWindow(pfWnd window);
 bool pfGetWindowPos(pfWnd window, pfPoint& position);
 bool pfSetWindowText(pfWnd window, const char* text);
 // Copies the title (UTF-8) into the buffer, cut to its size; the title's full length.

@@ -64,6 +64,8 @@ enum : uint32_t
     // Control messages: a check box told its new state, a tab control asked for its selection.
     pfBM_SETCHECK,
     pfTCM_GETCURSEL,
+    // The window's caption is drawn active (first value 1) or inactive (0).
+    pfWM_NCACTIVATE,
     // The first number free for a program's own messages.
     pfWM_USER = 0x400,
 };
@@ -76,6 +78,10 @@ enum : uint32_t
     pfSC_RESTORE,
     pfSC_SCREENSAVE,
     pfSC_MONITORPOWER,
+    pfSC_SIZE,
+    pfSC_MOVE,
+    pfSC_MAXIMIZE,
+    pfSC_KEYMENU,
 };
 
 // Size types (first value of pfWM_SIZE).
@@ -84,6 +90,8 @@ enum : uint32_t
     pfSIZE_RESTORED = 0,
     pfSIZE_MINIMIZED = 1,
     pfSIZE_MAXIMIZED = 2,
+    pfSIZE_MAXSHOW = 3,
+    pfSIZE_MAXHIDE = 4,
 };
 
 // Show commands.

@@ -2,7 +2,8 @@
 // the sample script project, runs frames, saves and loads.
 #include "cLinkTable.h"
 #include "coRegister.h"
-#include "entClassRegistry.h"
+#include "entClassRegister.h"
+#include "entManager.h"
 #include "fvEditorFrameWnd.h"
 #include "fvSituationFile.h"
 #include "fvWorldInstance.h"
@@ -38,8 +39,11 @@
 #include "secGraphicVH.h"
 #include "simCity.h"
 #include "simSimulationController.h"
+#include "smoMobilierManager.h"
+#include "srdRoadManager.h"
 #include "tcHeightField.h"
 #include "tcTerrainController.h"
+#include "uniModulePrototype.h"
 #include "wdControllerBase.h"
 #include "wdGameModeHooks.h"
 #include "wdModuleBase.h"
@@ -90,14 +94,6 @@ public:
 };
 
 DemoModule* s_Modules[wdCTRL_COUNT] = {};
-
-// The entity classes of the sample designs, with the ids that make them buildings or trees. The real entity
-// controller registers the program's classes at its start, before the prototype controller reads a design.
-const struct
-{
-    const char* m_Name;
-    uint32_t m_Id;
-} s_EntityClasses[] = {{"entBuilding", 3}, {"entTree", 7}, {"entDecoration", 13}};
 
 // The script project of the data folder; its lines name the scripts relative to the data folder.
 const char* const s_DataFolder = "../DATA";
@@ -210,8 +206,20 @@ public:
         m_Module->Ignite("");
         s_Modules[m_Kind] = m_Module.get();
         if (m_Kind == wdCTRL_ENTITY)
-            for (const auto& entityClass : s_EntityClasses)
-                entClassRegistry::Get().Register(entityClass.m_Name, entityClass.m_Id);
+        {
+            // The entity controller registers the program's classes at its start, before the prototype
+            // controller reads a design.
+            m_Classes = std::make_unique<entClassRegister>();
+            m_Classes->RegisterAllKinds();
+            // It owns the entity manager, whose post-load pass the world calls.
+            m_Entities = std::make_unique<entManager>();
+        }
+        // The unit controller owns the editor's prototype tree, which the prototype managers file into.
+        if (m_Kind == wdCTRL_UNIT)
+            m_PrototypeTree = std::make_unique<uniModulePrototype>();
+        // The demo's game mode always shows its loading screen, so that a load draws it.
+        if (m_Kind == wdCTRL_GAME_MODE)
+            wdGetGameModeHooks().m_IsLoadingScreenShown = [] { return true; };
         if (m_Kind == wdCTRL_GENERAL)
         {
             // The game clock, which the frame loop advances by the fixed frame time.
@@ -242,7 +250,14 @@ public:
         if (m_Chrono != nullptr)
             m_Chrono->Shutdown();
         if (m_Kind == wdCTRL_ENTITY)
-            entClassRegistry::Get().Clear();
+        {
+            m_Entities.reset();
+            m_Classes.reset();
+        }
+        if (m_Kind == wdCTRL_UNIT)
+            m_PrototypeTree.reset();
+        if (m_Kind == wdCTRL_GAME_MODE)
+            wdGetGameModeHooks().m_IsLoadingScreenShown = nullptr;
         wdControllerBase::Shutdown();
     }
     void Process() override
@@ -258,6 +273,9 @@ public:
 private:
     int m_Kind;
     std::unique_ptr<DemoModule> m_Module;
+    std::unique_ptr<entClassRegister> m_Classes;
+    std::unique_ptr<entManager> m_Entities;
+    std::unique_ptr<uniModulePrototype> m_PrototypeTree;
     std::unique_ptr<DemoScriptModule> m_Scripts;
     std::unique_ptr<genModuleChrono> m_Chrono;
 };
@@ -310,6 +328,12 @@ void FillHooks()
     proPrototypeController::Register();
     program.m_CreateController[wdCTRL_UNIT] = Make<wdCTRL_UNIT>;
     simSimulationController::Register();
+    program.m_CreateRoadManager = [](wdControllerBase* controller) -> wdModuleBase* {
+        return new srdRoadManager(controller);
+    };
+    program.m_CreateStreetFurniture = [](wdControllerBase* controller) -> wdModuleBase* {
+        return new smoMobilierManager(controller);
+    };
     // The demo always shows its loading screen, so that a load draws it; the game mode's own loading screen comes
     // with the game-mode interface.
     wdGetGameModeHooks().m_IsLoadingScreenShown = [] { return true; };
@@ -391,18 +415,21 @@ std::string Absolute(const std::string& start, const char* path)
 const qkProgramUsage s_Usage(
     "worlddemo",
     "usage: worlddemo [--frames N] [--map file.vhs] [--save file.vhs] [--load file.vhs] [--cache] [--headless]\n"
-    "                 [--hooks] [--game-state N]\n"
+    "                 [--hooks] [--screenshot FRAME file.bmp] [--game-state N]\n"
     "Runs the world on the data folder ../DATA beside the program folder. --map loads a situation\n"
     "before the frames run (a map made by mapmake); --save writes one after them and --load reads one\n"
     "last. --cache starts the prototypes from the cache ../Data/Prototype.dat that an earlier run\n"
     "wrote. --hooks lists the entries of the hooks tables that are still empty once the world has\n"
-    "started. --game-state sets the game mode's state once the world is built (13 runs the simulation).\n");
+    "started. --screenshot saves the picture of that frame as a 24-bit BMP. --game-state sets the game\n"
+    "mode's state once the world is built (13 runs the simulation).\n");
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     int frames = 100;
+    int shotFrame = -1;
+    const char* shot = nullptr;
     const char* save = nullptr;
     const char* load = nullptr;
     const char* map = nullptr;
@@ -419,6 +446,11 @@ int main(int argc, char** argv)
             save = argv[++i];
         else if (std::strcmp(argv[i], "--load") == 0 && i + 1 < argc)
             load = argv[++i];
+        else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 2 < argc)
+        {
+            shotFrame = std::atoi(argv[++i]);
+            shot = argv[++i];
+        }
         else if (std::strcmp(argv[i], "--map") == 0 && i + 1 < argc)
             map = argv[++i];
         else if (std::strcmp(argv[i], "--cache") == 0)
@@ -435,6 +467,7 @@ int main(int argc, char** argv)
     const std::string start = pfGetCurrentFolder();
     const std::string savePath = save != nullptr ? Absolute(start, save) : std::string();
     const std::string loadPath = load != nullptr ? Absolute(start, load) : std::string();
+    const std::string shotPath = shot != nullptr ? Absolute(start, shot) : std::string();
     const std::string mapPath = map != nullptr ? Absolute(start, map) : std::string();
 
     // The program runs in its own folder, whose ../DATA is the data folder.
@@ -515,6 +548,10 @@ int main(int argc, char** argv)
             int32_t exitCode = 0;
             if (qoWin32Manager::DispatchMessages(exitCode))
                 fwkFrameWnd::SetQuitRequested(true);
+            // The one-frame screenshot is taken at the end of that frame's scene.
+            if (i == shotFrame && !shotPath.empty())
+                if (qgEngineDx* engine = qgEngineDx::Get())
+                    engine->RequestScreenShot(shotPath.c_str());
             frame.Update();
             fwkFrameMessage posted;
             while (fwkFrameWnd::PopFrameMessage(posted))
@@ -567,7 +604,15 @@ int main(int argc, char** argv)
             ReportTerrain("when loaded");
         }
         if (const qgEngineDx* engine = qgEngineDx::Get())
+        {
             std::printf("worlddemo: the loading screen was drawn %u times\n", engine->GetCounters().m_Pictures);
+            std::printf("worlddemo: drawn on the %s device\n", engine->GetRenderSystemName());
+            if (!shotPath.empty() && engine->IsScreenShotPending())
+            {
+                std::fprintf(stderr, "worlddemo: no frame took the screenshot %s\n", shotPath.c_str());
+                result = 1;
+            }
+        }
         fwkFrameWnd::SetActiveFrame(nullptr);
         frame.Shutdown();
     }

@@ -15,6 +15,8 @@
 #include "qkMem.h"
 #include "qpPropertyManager.h"
 #include "simSimulationController.h"
+#include "smoMobilierManager.h"
+#include "srdRoadManager.h"
 #include "vhKeptHooks.h"
 #include "vhTempFolder.h"
 #include "wdProgramHooks.h"
@@ -131,6 +133,10 @@ public:
         proPrototypeController::Register();
         gmoGameModeController::Register();
         simSimulationController::Register();
+        program.m_CreateRoadManager = [](wdControllerBase* c) -> wdModuleBase* { return new srdRoadManager(c); };
+        program.m_CreateStreetFurniture = [](wdControllerBase* c) -> wdModuleBase* {
+            return new smoMobilierManager(c);
+        };
         qgEngineDx::Create();
         m_World = std::make_unique<fvWorldInstance>();
         m_World->Ignite();

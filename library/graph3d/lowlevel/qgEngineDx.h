@@ -1,6 +1,7 @@
-// qgEngineDx: the render engine's device: scenes, clears, presents, the viewport, display modes and options.
+// qgEngineDx: the render engine: device start-up and choice, frames, transforms, device listeners and errors.
 #pragma once
 
+#include "qgDeviceTableDx.h"
 #include "qkString.h"
 #include "qmMatrix.h"
 #include "qmPlane.h"
@@ -10,7 +11,16 @@
 #include <utility>
 #include <vector>
 
+class pfDirect3D;
+class pfRenderDevice;
+class pfRenderSurface;
+class pfRenderTexture;
+class qgCamera;
 class qgFontDx;
+class qgStats;
+class qkClock;
+struct pfNullMachine;
+struct qkErrorInfo;
 class qgImageClass;
 class qgQuadRenderer;
 class qgRenderTargetDx;
@@ -77,15 +87,25 @@ private:
     std::vector<TileView> m_Views;
 };
 
-// The device of the render engine, created once per program. This form is the null device: it keeps every
-// state the callers set and counts what they draw, so that the frame, the world and the tests run without a
-// graphics card; the OpenGL device takes its place with the same operations. Failures can be asked for, so
-// that the start-up's fallback and error paths can be exercised.
+// An object told when the device is lost and when it was reset: every owner of default-pool resources.
+class qgDeviceListener
+{
+public:
+    virtual ~qgDeviceListener() = default;
+    virtual void OnLostDevice() = 0;
+    virtual void OnResetDevice() = 0;
+};
+
+// The render engine, created once per program: it starts the device of the render system (platform/render)
+// on a window after enumerating and choosing adapter, device and mode, runs the frame operations, caches the
+// transforms, tells its device listeners of loss and reset, and reports its errors through the registry.
+// Before a device exists (and in unit tests that start none) it records into a detached null device, so
+// that its state operations always answer.
 class qgEngineDx
 {
 public:
     qgEngineDx();
-    ~qgEngineDx();
+    virtual ~qgEngineDx();
     qgEngineDx(const qgEngineDx&) = delete;
     qgEngineDx& operator=(const qgEngineDx&) = delete;
 
@@ -95,62 +115,191 @@ public:
     static qgEngineDx* Create();
     static void Destroy();
 
-    // Initialisation by the frame's start-up.
-    bool Init();
-    // The device choice: adapter (-1 default), device type, vertex processing, colour and depth bits.
-    void ChooseDevice(int32_t adapter, const char* deviceType, const char* vertexProcessing, uint32_t colourBits,
-                      uint32_t depthBits);
-    bool Start3D();
-    // Attaches the device to the window; false with the last error code when it cannot.
-    bool Begin3D(void* window);
-    void End3D();
-    bool IsStarted() const { return m_Started; }
-    int32_t GetLastError() const { return m_LastError; }
+    // Error codes of the engine, and the start-up message codes whose texts GetErrorText gives.
+    enum : uint32_t
+    {
+        ERR_GRAPH = 0x80000100,
+        ERR_BAD_VERSION = 0x80000101,
+        ERR_ENUM_DEVICE = 0x80000102,
+        ERR_MODE = 0x80000103,
+        ERR_WINDOW = 0x80000104,
+        ERR_INIT3D = 0x80000105,
+        ERR_SWITCH_TO_REF = 0x80000106,
+        ERR_DEVICE_LOST = 0x8000010C,
+        ERR_TRACE = 0x80000144,
+        MSG_NO_DIRECT3D = 0x82000001,
+        MSG_NO_DEVICE = 0x82000003,
+        MSG_NO_WINDOWED = 0x82000004,
+        MSG_NO_HARDWARE = 0x82000005,
+    };
+    static constexpr uint32_t MaxAdapters = 10;
+    static constexpr uint32_t InstructionCount = 14;
 
-    bool BeginScene();
-    bool EndScene();
-    bool SwapBuffers();
+    // The second construction step: viewports, managers, the engine instructions.
+    bool Init();
+    // The render system to start on: the null system over this machine (tests), instead of the one the
+    // setting VH_RENDER names.
+    void UseNullMachine(const pfNullMachine& machine);
+    // The run-time control of the null machine the engine runs on (null on another render system): tests
+    // lose the device or make its creation or reset fail through it.
+    struct pfNullControl* GetNullControl() const;
+
+    // Start-up: the render system and its tables, then the device on a window (null: the engine's own).
+    bool InitDirect3D();
+    int32_t EnumerateDevices();
+    bool ChooseDepthStencilFormat(uint32_t adapter, uint32_t deviceType, uint32_t displayFormat, uint32_t& format);
+    virtual bool ConfirmDevice(const pfD3DCAPS9& caps, uint32_t behaviour, uint32_t displayFormat);
+    // window: the address of the window handle to render into, or null to make the engine's own window.
+    virtual bool Begin3D(void* const* window);
+    void End3D();
+    bool IsStarted() const { return m_Device != nullptr && m_Device != m_Detached; }
+    // The name of the render system the engine runs on ("null", "gl"; "" before InitDirect3D).
+    const char* GetRenderSystemName() const;
+
+    // Device choice and creation.
+    bool ChooseDevice();
+    int32_t CreateDevice();
+    int32_t ResetDevice();
+    bool ChangeVideoMode(int32_t width, int32_t height, int32_t colourType, int32_t depthType, uint32_t maxRefresh);
+    int32_t CreateDepthSurface();
+    void SetDevice3D(int32_t adapter, const char* deviceType, const char* vertexProcessing, int32_t colourDepth,
+                     int32_t stencilBits, int32_t depthBits);
+    bool HasTextureFormat(uint32_t colourType) const;
+    bool SupportsDXT() const;
+    // The pixel-shader version the engine's shaders choose by (0xFFFF0200 for 2.0): the device's, perhaps
+    // lowered; the setter serves callers that run a card's lowered version.
+    uint32_t GetPixelShaderVersion() const { return m_PixelShaderVersion; }
+    void SetPixelShaderVersion(uint32_t version) { m_PixelShaderVersion = version; }
+    const qgAdapterRecordDx& GetAdapter(uint32_t index) const { return m_Adapters[index]; }
+    uint32_t GetAdapterCount() const { return m_AdapterCount; }
+    int32_t GetChosenAdapter() const { return m_ChosenAdapter; }
+    const qkString& GetDeviceDescription() const { return m_DeviceDescription; }
+    const pfD3DPRESENT_PARAMETERS& GetPresentParameters() const { return m_PresentParameters; }
+    const std::vector<uint32_t>& GetTextureFormats() const { return m_TextureFormats; }
+
+    // The render window (when Begin3D is given none) and its procedure.
+    bool CreateEngineWindow();
+    void AdjustWindowStyle();
+    static intptr_t WindowProc(void* window, uint32_t message, uintptr_t wparam, intptr_t lparam);
+    void* GetWindow() const { return m_Window; }
+    int32_t GetMouseX() const { return m_MouseX; }
+    int32_t GetMouseY() const { return m_MouseY; }
+    int32_t GetWheelDelta() const { return m_WheelDelta; }
+    bool IsActive() const { return m_Active; }
+    bool IsDeviceActive() const { return m_DeviceActive; }
+    void SetActivationCallbacks(void (*activate)(), void (*deactivate)());
+
+    // Frame operations.
+    void CheckDevice();
+    bool IsDeviceReady() const { return m_DeviceReady; }
     void ClearColor();
-    // The colour word ClearColor clears to: alpha in the top byte, then red, green, blue.
+    void ClearZBuffer(float z);
+    void BeginScene(bool flush = false);
+    void EndScene();
+    void SwapBuffers(const pfRECT* source = nullptr, const pfRECT* destination = nullptr, void* window = nullptr);
+    void FlushPipeline();
+    void FlushAllBank() { ++m_BankFlushes; }
+    // The frame-rate record: updated once per EndScene, recomputed when more than 1000 ms have passed.
+    float UpdateFrameRate();
+    float GetFramesPerSecond() const { return m_FramesPerSecond; }
+    float GetMillisecondsPerFrame() const { return m_MillisecondsPerFrame; }
+    // The clock of the frame rate and the text-cache sweep (null: the core's application clock).
+    void SetClock(qkClock* clock) { m_Clock = clock; }
+    uint32_t GetPrimitiveCount() const { return m_Primitives; }
+    void AddPrimitives(uint32_t count) { m_Primitives += count; }
+
+    // Transform cache (row vectors: the product applies world first).
+    void SetWorldMatrix(const qmMatrix& m, bool apply);
+    void SetViewMatrix(const qmMatrix& m, bool apply);
+    void SetProjectionMatrix(const qmMatrix& m, bool apply);
+    void SetCameraMatrices(const qmMatrix& view, const qmMatrix& projection);
+    const qmMatrix* GetWorldViewProj();
+    const qmMatrix& GetWorldMatrix() const { return m_World; }
+    const qmMatrix& GetViewMatrix() const { return m_View; }
+    const qmMatrix& GetInverseViewMatrix() const { return m_InverseView; }
+    const qmMatrix& GetProjectionMatrix() const { return m_Projection; }
+    const qmMatrix& GetViewProjMatrix() const { return m_ViewProj; }
+    const float* GetEyePosition() const { return m_Eye; }
+    // Shortcuts kept for the camera and the overlay drawings: the cache without the device.
+    void SetViewMatrix(const qmMatrix& view) { SetViewMatrix(view, false); }
+    void SetProjectionMatrix(const qmMatrix& projection) { SetProjectionMatrix(projection, false); }
+
+    // Device listeners, told in list order.
+    void* AddDynamicTextureOwner(qgDeviceListener* listener);
+    void RemoveDynamicTextureOwner(qgDeviceListener* listener);
+    uint32_t GetDeviceListenerCount() const { return uint32_t(m_Listeners.size()); }
+    virtual void OnLostDevice();
+    virtual int32_t OnResetDevice();
+
+    // Queries.
+    uint32_t GetNbTextureStages() const { return m_Caps.MaxSimultaneousTextures; }
+    uint32_t GetMaxTextureWidth() const { return m_Caps.MaxTextureWidth; }
+    uint32_t GetMaxTextureHeight() const { return m_Caps.MaxTextureHeight; }
+    uint32_t GetAvailableTextureMem() const;
+    uint32_t GetUsedTextureMem() const;
+    uint32_t GetBackBufferColorType() const;
+    uint32_t GetDepthBufferType() const;
+    const qgViewPortDx& GetDeviceViewPort();
+    void SetViewPort(const qgViewPortDx& viewport);
+    int32_t GetLastError() const { return int32_t(m_LastError); }
+    qkString GetAdapterDescription() const;
+    static qkString GetErrorText(uint32_t code, int32_t exitFlag);
+    static bool OnEngineError(const qkErrorInfo& info);
+    uint32_t GetTrackedTextureStages() const { return m_TrackedStages; }
+    const pfD3DCAPS9& GetCaps() const { return m_Caps; }
+
+    // Configuration.
+    void SetDeviceConfig(const qgDeviceConfigDx& config) { m_Config = config; }
+    const qgDeviceConfigDx& GetDeviceConfig() const { return m_Config; }
+    void SetWindowRect(int32_t x, int32_t y, int32_t width, int32_t height);
+    void SetFullScreenSize(int32_t width, int32_t height);
+    // The on-screen statistics display: the statistics categories switch it on; once a frame the frame asks
+    // for its draw, which happens only while it is on and the debug font exists (each draw is counted).
+    void SetStatsDisplay(bool on) { m_StatsDisplay = on; }
+    bool IsStatsDisplay() const { return m_StatsDisplay; }
+    void SetStatisticsDisplay(bool on) { SetStatsDisplay(on); }
+    bool IsStatisticsDisplayOn() const { return m_StatsDisplay; }
+    bool DrawStatistics();
+    void ShowFrameRate(bool on) { SwitchStats(1, on); }
+    void ShowMemory(bool on) { SwitchStats(8, on); }
+    void ShowAlloc(bool on) { SwitchStats(32, on); }
+    void ShowNodes(bool on) { SwitchStats(64, on); }
+    bool IsDebugDraw() const { return m_DebugDraw; }
+    void SetDebugDraw(bool on) { m_DebugDraw = on; }
+    const qkString& GetWindowTitle() const { return m_WindowTitle; }
+    void SetWindowTitle(const char* title) { m_WindowTitle = title; }
+    qgStats* GetStats() const { return m_Stats; }
+    // The engine instructions' table (14 entries, then the end marker).
+    static const struct qkInstructionDesc* GetInstructionTable();
+
+    // The background colour ClearColor clears to: alpha in the top byte, then red, green, blue.
     uint32_t GetBackgroundColor() const { return m_BackgroundColor; }
     void SetBackgroundColor(uint32_t colour) { m_BackgroundColor = colour; }
-    // The colour word of the last ClearColor.
     uint32_t GetLastClearColor() const { return m_LastClearColor; }
     // The engine's bank of actor motions (the graphs that actors play), looked up by name.
     motActorMotionBank& GetGraphBank();
     motActorMotionBank& GetMotionBank() { return GetGraphBank(); }
-    void ClearZBuffer(float value);
-    // Whether the device can draw now.
-    bool CheckDevice() const { return m_DeviceReady; }
-    void FlushAllBank() { ++m_BankFlushes; }
-    uint32_t GetPixelShaderVersion() const { return m_PixelShaderVersion; }
 
-    void SetViewPort(const qgViewPortDx& viewport) { m_ViewPort = viewport; }
-    const qgViewPortDx& GetDeviceViewPort() const { return m_ViewPort; }
+    // The size of the back buffer, and the window wish: the engine renders windowed unless told otherwise.
     void SetSize(uint32_t width, uint32_t height);
     uint32_t GetWidth() const { return m_Width; }
     uint32_t GetHeight() const { return m_Height; }
-    bool IsWindowed() const { return m_Windowed; }
-    void SetWindowed(bool windowed) { m_Windowed = windowed; }
+    bool IsWindowed() const { return m_Config.m_Windowed; }
+    void SetWindowed(bool windowed) { m_Config.m_Windowed = windowed; }
 
-    // The current mode, the modes the adapter offers, and applying a refresh rate and format (and size).
-    const qgDisplayModeDx& GetCurrentMode() const { return m_Mode; }
-    const std::vector<qgDisplayModeDx>& GetModeList() const { return m_Modes; }
+    // The display modes in the frame's terms (format classes): the chosen device's current mode and its
+    // mode table; ApplyMode makes a mode the wish of the next device choice.
+    qgDisplayModeDx GetCurrentMode() const;
+    std::vector<qgDisplayModeDx> GetModeList() const;
     void ApplyMode(const qgDisplayModeDx& mode, bool withSize);
-    // Changes the back buffer's size, format and refresh; false when the device refuses.
+    // ChangeVideoMode with the frame's format class.
     bool ChangeResolution(uint32_t width, uint32_t height, uint32_t format, uint32_t refreshRate);
+    static uint32_t FormatOfClass(uint32_t formatClass);
+    static uint32_t ClassOfFormat(uint32_t format);
 
-    void SetRenderOption(uint32_t option, bool on);
-    bool GetRenderOption(uint32_t option) const { return (m_RenderOptions & option) != 0; }
     // The debug font; the engine owns it from now on (made by qgFontDx::Create) and frees the one before.
     void SetDebugFont(qgFontDx* font);
     qgFontDx* GetDebugFont() const { return m_DebugFont; }
-    // The on-screen statistics display: the statistics categories switch it on; once a frame the frame asks for
-    // its draw, which happens only while it is on and the debug font exists (the overlay's tables are drawn by
-    // the statistics class of the engine; each draw is counted).
-    void SetStatisticsDisplay(bool on) { m_StatisticsDisplay = on; }
-    bool IsStatisticsDisplayOn() const { return m_StatisticsDisplay; }
-    bool DrawStatistics();
     void SetGenerateDDS(bool on) { m_GenerateDDS = on; }
     bool GetGenerateDDS() const { return m_GenerateDDS; }
 
@@ -168,24 +317,21 @@ public:
     void DrawLoadingPicture(int32_t x, int32_t y);
     // A screen rectangle in packed colour (alpha in the top byte) at a depth, through the quad renderer.
     void DrawRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colour, float depth);
-
-    // The current transforms: the camera sets the view and the projection, which the overlay drawings copy
-    // before projecting.
-    void SetViewMatrix(const qmMatrix& view) { m_View = view; }
-    const qmMatrix& GetViewMatrix() const { return m_View; }
-    void SetProjectionMatrix(const qmMatrix& projection) { m_Projection = projection; }
-    const qmMatrix& GetProjectionMatrix() const { return m_Projection; }
+    // Draws a screen rectangle on the device: pixels [x, x + width) x [y, y + height), in a colour blended by
+    // its alpha, with a texture of the device over it when one is given (its whole area).
+    void DrawScreenQuad(float x, float y, float width, float height, uint32_t colour, float depth, const void* texture);
 
     // The engine's drawers and its texture bank.
     qgQuadRenderer& GetQuadRenderer() { return *m_QuadRenderer; }
     qgShape3D& GetShape3D() { return *m_Shape3D; }
     qgTextureBank& GetTextureBank() { return *m_TextureBank; }
     qgSamplerStateCache& GetSamplerStateCache() { return *m_SamplerStateCache; }
-    // The texture controller: every texture the engine made, by name.
     qgTextureCtrl& GetTextureCtrl();
+    // The device the engine draws on: the started one, else the detached null device.
+    pfRenderDevice& GetDevice() { return *m_Device; }
 
     // Every draw of the screen and shape drawers since the list was last cleared, at most MaxRecordedDraws;
-    // later ones are only counted.
+    // later ones are only counted. Filled on every device.
     static constexpr uint32_t MaxRecordedDraws = 4096;
     void RecordDraw(const qgDrawRecord& record);
     const std::vector<qgDrawRecord>& GetDrawList() const { return m_Draws; }
@@ -197,16 +343,19 @@ public:
     bool IsHighResScreenShotRequested() const { return m_ScreenShotRequested; }
     void ClearHighResScreenShotRequest() { m_ScreenShotRequested = false; }
     qgScreenShotDx& GetScreenShot() { return m_ScreenShot; }
+    // The one-frame screenshot into a 24-bit BMP file: due at the next EndScene, taken when the frame then
+    // presents, before the buffers are swapped.
+    void RequestScreenShot(const char* fileName);
+    bool IsScreenShotPending() const { return m_ScreenShotPending; }
+    // Reads the back buffer into 0xAARRGGBB words, top row first; false without a device.
+    bool ReadBackBuffer(std::vector<uint32_t>& pixels, uint32_t& width, uint32_t& height);
 
-    // The render targets. Drawing goes to the current one (null: the back buffer). The engine's own target
-    // is the one a frame draws into; the shadow target belongs to the shadow-map control; a scaled target of
-    // the post-effect pool has the back buffer's size times the scale and is taken with its clear colour.
+    // The render targets. Drawing goes to the current one (null: the back buffer).
     qgRenderTargetDx* GetCurrentRenderTarget() const { return m_CurrentTarget; }
     void SetCurrentRenderTarget(qgRenderTargetDx* target) { m_CurrentTarget = target; }
     qgRenderTargetDx& GetRenderTarget();
     qgRenderTargetDx& GetShadowRenderTarget();
     qgRenderTargetDx& GetScaledRenderTarget(float scale, uint32_t clearColour);
-    // The viewport and the render target of the last colour or depth clear.
     const qgViewPortDx& GetLastClearViewPort() const { return m_LastClearViewPort; }
     const qgRenderTargetDx* GetLastClearTarget() const { return m_LastClearTarget; }
 
@@ -215,21 +364,11 @@ public:
     void SetClipPlane(uint32_t index, const qmPlane& plane);
     void DisableClipPlanes();
     const qmPlane& GetClipPlane() const { return m_ClipPlane; }
-    // The device state cache's reflection flag, set while the mirrored buildings are drawn.
     void SetReflection(bool on) { m_Reflection = on; }
     bool IsReflection() const { return m_Reflection; }
-    // How often the banks were flushed of what nothing holds.
     uint32_t GetBankFlushCount() const { return m_BankFlushes; }
 
-    // Settings of the null device that the tests and tools choose.
-    void SetDeviceReady(bool ready) { m_DeviceReady = ready; }
-    void SetPixelShaderVersion(uint32_t version) { m_PixelShaderVersion = version; }
-    void SetModeList(const std::vector<qgDisplayModeDx>& modes) { m_Modes = modes; }
-    void SetFailures(bool start3D, bool begin3D, bool changeResolution);
-    // Begin3D succeeds only in a mode of this format (0: any).
-    void SetRequiredFormat(uint32_t format) { m_RequiredFormat = format; }
-
-    // What was drawn.
+    // What the engine drew.
     struct Counters
     {
         uint32_t m_Scenes = 0;
@@ -241,40 +380,35 @@ public:
         uint32_t m_StatisticsDraws = 0;
     };
     const Counters& GetCounters() const { return m_Counters; }
-    // The last rectangle drawn: x, y, width, height, colour.
     const int32_t* GetLastRect() const { return m_LastRect; }
     uint32_t GetLastRectColour() const { return m_LastRectColour; }
     bool IsInScene() const { return m_InScene; }
 
-    // The device states of the fixed pipeline, kept as they were last set (render states 0 to 255, texture
-    // stage states and sampler states of stages 0 to 7).
+    // The device states of the fixed pipeline, through the device (render states 0 to 255, texture stage
+    // states and sampler states of stages 0 to 7).
     static constexpr uint32_t MAX_STAGES = 8;
     void SetRenderState(uint32_t state, uint32_t value);
-    uint32_t GetRenderState(uint32_t state) const { return state < 256 ? m_RenderStates[state] : 0; }
+    uint32_t GetRenderState(uint32_t state) const;
     void SetTextureStageState(uint32_t stage, uint32_t state, uint32_t value);
     uint32_t GetTextureStageState(uint32_t stage, uint32_t state) const;
     void SetSamplerState(uint32_t sampler, uint32_t type, uint32_t value);
     uint32_t GetSamplerState(uint32_t sampler, uint32_t type) const;
-    // The material: diffuse, ambient, specular, emissive (four floats each), then the power.
     void SetMaterial(const float* material17);
-    const float* GetMaterial() const { return m_Material; }
-    // The texture bound to a stage (null: none).
+    const float* GetMaterial() const;
     void SetTexture(uint32_t stage, const void* texture);
-    const void* GetTexture(uint32_t stage) const { return stage < MAX_STAGES ? m_Textures[stage] : nullptr; }
-    // The world matrix (sixteen floats, row vectors), set on the device.
+    const void* GetTexture(uint32_t stage) const;
+    // The device's world matrix (sixteen floats, row vectors).
     void SetWorldMatrix(const float* matrix16);
-    const float* GetWorldMatrix() const { return m_WorldMatrix; }
-    // The vertex buffer of stream 0 and the vertex format the device draws with.
+    const float* GetDeviceWorldMatrix() const;
     void SetStreamSource(uint32_t stream, const void* buffer);
-    const void* GetStreamSource() const { return m_StreamSource; }
+    const void* GetStreamSource() const;
     void SetFVF(uint32_t fvf);
-    uint32_t GetFVF() const { return m_FVF; }
-    // Draws primitives of a type (4: triangle list) from the bound stream.
+    uint32_t GetFVF() const;
     void DrawPrimitive(uint32_t type, uint32_t start, uint32_t count);
     // The debug drawer's marker: a sphere at a position, with a radius, a colour (four bytes) and flags.
     void DrawDebugMarker(const float* position, float radius, const uint8_t* colour, uint32_t flags);
 
-    // What the device received.
+    // What the engine sent to the device.
     struct DeviceCounters
     {
         uint32_t m_StateChanges = 0;
@@ -287,58 +421,128 @@ public:
     };
     const DeviceCounters& GetDeviceCounters() const { return m_DeviceCounters; }
     DeviceCounters& GetDeviceCounters() { return m_DeviceCounters; }
-    // The last draw: primitive type, start vertex, primitive count.
     const uint32_t* GetLastDraw() const { return m_LastDraw; }
-    // The last marker: x, y, z, radius; and its colour bytes.
     const float* GetLastMarker() const { return m_LastMarker; }
     const uint8_t* GetLastMarkerColour() const { return m_LastMarkerColour; }
 
+    // How often the transform cache computed view x projection and world x view x projection.
+    uint32_t GetViewProjComputations() const { return m_ViewProjComputations; }
+    uint32_t GetWorldViewProjComputations() const { return m_WorldViewProjComputations; }
+
 private:
-    bool m_Initialised = false;
-    bool m_Started = false;
+    void SwitchStats(uint32_t category, bool on);
+    void RegisterErrorCodes();
+    void MakeDetachedDevice();
+    void ReleaseDevice();
+    void ReleaseDirect3D();
+    void ReadWindowRects();
+    void BuildDeviceDescription();
+    void FillTextureFormats();
+    void TakeScreenShot();
+    void MakeLoadingTexture();
+    void ApplyViewPort(const qgViewPortDx& viewport);
+    const qgViewPortDx& ApplyClearViewPort();
+    uint64_t Now();
+
+    // Window input state and callbacks.
+    int32_t m_MouseX = 0;
+    int32_t m_MouseY = 0;
+    int32_t m_WheelDelta = 0;
+    void (*m_OnActivate)() = nullptr;
+    void (*m_OnDeactivate)() = nullptr;
     bool m_InScene = false;
+    bool m_DeviceInScene = false;
+    bool m_DebugDraw = false;
     bool m_DeviceReady = true;
-    bool m_Windowed = true;
+    // Frame rate.
+    uint64_t m_LastFrameRateTime = 0;
+    bool m_FrameRateStarted = false;
+    uint32_t m_Frames = 0;
+    float m_FramesPerSecond = 0.0f;
+    uint32_t m_TextureMemAtCreation = 0;
+    float m_MillisecondsPerFrame = 0.0f;
+    float m_ElapsedMilliseconds = 0.0f;
+    uint64_t m_LastSweepTime = 0;
+    bool m_SweepStarted = false;
+    qkClock* m_Clock = nullptr;
+    bool m_StatsDisplay = false;
+    uint32_t m_Primitives = 0;
+    bool m_Active = true;
+    qgFontDx* m_DebugFont = nullptr;
+    uint32_t m_LastError = ERR_GRAPH;
+    qgViewPortDx m_ClearViewPort;
+    qgViewPortDx m_StartViewPort;
+    qgViewPortDx m_DeviceViewPort;
+    uint32_t m_BackgroundColor = 0xFF808080;
+    // Tables and choice.
+    std::unique_ptr<qgAdapterRecordDx[]> m_Adapters;
+    uint32_t m_AdapterCount = 0;
+    int32_t m_ChosenAdapter = 0;
+    bool m_ActualWindowed = true;
+    pfRECT m_WindowRect;
+    pfRECT m_ClientRect;
+    int32_t m_ClientWidth = 0;
+    int32_t m_ClientHeight = 0;
+    pfD3DSURFACE_DESC m_BackBufferDesc;
+    pfRenderSurface* m_ExtraDepth = nullptr;
+    qkString m_DeviceDescription;
+    std::vector<uint32_t> m_TextureFormats;
+    bool m_ScreenShotPending = false;
+    bool m_ScreenShotDue = false;
+    qkString m_ScreenShotName;
+    qkString m_WindowTitle = "Engine";
+    bool m_DeviceActive = false;
+    uint32_t m_WindowStyle = 0x90CE0000;
+    qgDeviceConfigDx m_Config;
+    std::unique_ptr<pfDirect3D> m_Direct3D;
+    std::unique_ptr<pfNullMachine> m_NullMachine;
+    pfRenderDevice* m_Device = nullptr;
+    pfRenderDevice* m_Detached = nullptr;
+    pfD3DCAPS9 m_Caps;
+    uint32_t m_PixelShaderVersion = 0;
+    pfD3DPRESENT_PARAMETERS m_PresentParameters;
+    void* m_Window = nullptr;
+    void* m_FocusWindow = nullptr;
+    bool m_ClassRegistered = false;
+    qgStats* m_Stats = nullptr;
+    class qgScreenMessages* m_ScreenMessages = nullptr;
+    uint32_t m_TrackedStages = 0;
+    // Transform cache.
+    qmMatrix m_World;
+    qmMatrix m_View;
+    qmMatrix m_InverseView;
+    float m_Eye[3] = {0.0f, 0.0f, 0.0f};
+    qmMatrix m_Projection;
+    qmMatrix m_ViewProj;
+    qmMatrix m_WorldViewProj;
+    bool m_WorldDirty = true;
+    bool m_ViewProjDirty = false;
+    std::vector<qgDeviceListener*> m_Listeners;
+    uint32_t m_ViewProjComputations = 0;
+    uint32_t m_WorldViewProjComputations = 0;
+
+    // The frame's size and the engine's own helpers.
+    uint32_t m_Width = 640;
+    uint32_t m_Height = 480;
+    uint32_t m_BankFlushes = 0;
     bool m_GenerateDDS = true;
-    bool m_StatisticsDisplay = false;
     bool m_Profiling = false;
     bool m_ProfilerStartRequested = false;
     bool m_ProfilerStopRequested = false;
     bool m_ScreenShotRequested = false;
-    bool m_FailStart3D = false;
-    bool m_FailBegin3D = false;
-    bool m_FailChangeResolution = false;
-    int32_t m_LastError = 0;
-    uint32_t m_PixelShaderVersion = 0x200;
-    uint32_t m_RequiredFormat = 0;
-    uint32_t m_Width = 640;
-    uint32_t m_Height = 480;
-    uint32_t m_RenderOptions = 0;
-    uint32_t m_BankFlushes = 0;
-    int32_t m_Adapter = -1;
-    uint32_t m_ColourBits = 32;
-    uint32_t m_DepthBits = 24;
-    qkString m_DeviceType;
-    qkString m_VertexProcessing;
-    qgFontDx* m_DebugFont = nullptr;
     const qgImageClass* m_LoadingPicture = nullptr;
-    qmMatrix m_View;
-    qmMatrix m_Projection;
+    pfRenderTexture* m_LoadingTexture = nullptr;
+    const pfRenderDevice* m_LoadingTextureDevice = nullptr;
     qgQuadRenderer* m_QuadRenderer = nullptr;
     qgShape3D* m_Shape3D = nullptr;
     qgTextureBank* m_TextureBank = nullptr;
     qgSamplerStateCache* m_SamplerStateCache = nullptr;
     std::vector<qgDrawRecord> m_Draws;
     uint32_t m_DroppedDraws = 0;
-    void* m_Window = nullptr;
-    qgViewPortDx m_ViewPort;
-    qgDisplayModeDx m_Mode;
-    std::vector<qgDisplayModeDx> m_Modes;
     qgScreenShotDx m_ScreenShot;
     Counters m_Counters;
     int32_t m_LastRect[4] = {0, 0, 0, 0};
     uint32_t m_LastRectColour = 0;
-    uint32_t m_BackgroundColor = 0xFF000000;
     uint32_t m_LastClearColor = 0;
     qgRenderTargetDx* m_CurrentTarget = nullptr;
     std::unique_ptr<qgRenderTargetDx> m_Target;
@@ -350,14 +554,8 @@ private:
     bool m_Reflection = false;
     std::unique_ptr<motActorMotionBank> m_GraphBank;
     std::unique_ptr<qgTextureCtrl> m_TextureCtrl;
-    uint32_t m_RenderStates[256] = {};
-    uint32_t m_TextureStageStates[MAX_STAGES][64] = {};
-    uint32_t m_SamplerStates[MAX_STAGES][16] = {};
-    float m_Material[17] = {};
-    const void* m_Textures[MAX_STAGES] = {};
-    float m_WorldMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    const void* m_StreamSource = nullptr;
-    uint32_t m_FVF = 0;
+    mutable float m_MaterialCopy[17] = {};
+    mutable float m_WorldCopy[16] = {};
     DeviceCounters m_DeviceCounters;
     uint32_t m_LastDraw[3] = {0, 0, 0};
     float m_LastMarker[4] = {0.0f, 0.0f, 0.0f, 0.0f};

@@ -5,6 +5,7 @@
 #include "fwkTestSupport.h"
 #include "pfDebugOutput.h"
 #include "pfMenu.h"
+#include "pfRenderSystem.h"
 #include "pfResource.h"
 #include "qgEngineDx.h"
 #include "qgFontDx.h"
@@ -94,9 +95,12 @@ TEST_F(fvEditorFrameWndTest, UpdatePresentsExceptInStateTwoAndRightAfterALoad)
     EXPECT_EQ(m_Frame.GetPresentedFrames(), 2u);
     EXPECT_FALSE(fvWorldInstance::IsSituationJustLoaded());
 
-    qgEngineDx::Get()->SetDeviceReady(false);
+    // A lost device stops the frame until it can be reset.
+    ASSERT_NE(qgEngineDx::Get()->GetNullControl(), nullptr);
+    qgEngineDx::Get()->GetNullControl()->m_CooperativeLevel = pfD3DERR_DEVICELOST;
     m_Frame.Update();
     EXPECT_EQ(m_Frame.GetProcessedFrames(), 3u);
+    qgEngineDx::Get()->GetNullControl()->m_CooperativeLevel = pfD3D_OK;
 }
 
 TEST_F(fvEditorFrameWndTest, EachProcessedFrameDrawsTheStatisticsWhileTheirDisplayIsOn)

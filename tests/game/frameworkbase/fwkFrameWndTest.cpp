@@ -5,10 +5,12 @@
 #include "fwkGlobalSettings.h"
 #include "fwkTestSupport.h"
 #include "pfMessage.h"
+#include "pfRenderSystem.h"
 #include "pfWindow.h"
 #include "qgEngineDx.h"
 #include "qgFontDx.h"
 #include "qgImageClass.h"
+#include "qgStats.h"
 #include "qkINI.h"
 #include "qoWidget.h"
 #include "qoWidgetManager.h"
@@ -83,8 +85,9 @@ TEST_F(fwkFrameWndTest, TheStartUpBringsUpWindowDeviceAndSettings)
     ASSERT_NE(engine, nullptr);
     EXPECT_TRUE(engine->IsStarted());
     EXPECT_FALSE(engine->GetGenerateDDS());
-    EXPECT_TRUE(engine->GetRenderOption(512));
-    EXPECT_FALSE(engine->GetRenderOption(32));
+    EXPECT_TRUE(engine->GetStats()->IsFlag(512));
+    EXPECT_TRUE(engine->GetStats()->IsFlag(8));
+    EXPECT_FALSE(engine->GetStats()->IsFlag(32));
     ASSERT_NE(engine->GetDebugFont(), nullptr);
     EXPECT_STREQ(engine->GetDebugFont()->GetFileName().c_str(), "Data/Fonte/debug.fnt");
     EXPECT_EQ(engine->GetDebugFont()->GetTextureSize(), 256u);
@@ -148,11 +151,13 @@ TEST_F(fwkFrameWndTest, ModeChangesApplyRestoreOrDoNothing)
     EXPECT_EQ(fwkFrameWnd::GetScreenWidth(), 800);
     EXPECT_EQ(m_Reports.CountContaining("change resolution to window 800x600... "), 1u);
 
-    qgEngineDx::Get()->SetFailures(false, false, true);
+    // A device that cannot be reset to the new size refuses the change.
+    qgEngineDx::Get()->GetNullControl()->m_ResetResult = pfD3DERR_INVALIDCALL;
     fwkDisplaySettings refused{1280, 1024, 32, false, false, false};
     EXPECT_FALSE(frame.ChangeMode(refused));
     EXPECT_EQ(fwkFrameWnd::GetScreenWidth(), 800);
     EXPECT_EQ(m_Reports.CountContaining("change resolution ... FAILED"), 1u);
+    qgEngineDx::Get()->GetNullControl()->m_ResetResult = pfD3D_OK;
 }
 
 TEST_F(fwkFrameWndTest, TheLoadingScreenDrawsOnlyWithAPicture)
@@ -218,11 +223,11 @@ TEST_F(fwkFrameWndTest, AModeChangeTellsTheWidgetsTheNewSizeWithoutForcingIt)
     EXPECT_FLOAT_EQ(widgets.GetScreenHeight(), 600.0f);
     EXPECT_FLOAT_EQ(widgets.GetRoot()->GetWidth(), 800.0f);
     // A refused change leaves the widgets' size alone.
-    qgEngineDx::Get()->SetFailures(false, false, true);
+    qgEngineDx::Get()->GetNullControl()->m_ResetResult = pfD3DERR_INVALIDCALL;
     fwkDisplaySettings refused{1280, 1024, 32, false, false, false};
     EXPECT_FALSE(frame.ChangeMode(refused));
     EXPECT_FLOAT_EQ(widgets.GetScreenWidth(), 800.0f);
-    qgEngineDx::Get()->SetFailures(false, false, false);
+    qgEngineDx::Get()->GetNullControl()->m_ResetResult = pfD3D_OK;
 }
 
 bool s_CursorTakes = false;
@@ -245,22 +250,26 @@ TEST_F(fwkFrameWndTest, TheCursorObjectMayTakeTheSetCursorCall)
 TEST_F(fwkFrameWndTest, TheFallbackTakesTheClosestModeWhenTheDeviceRefusesTheFirst)
 {
     fwkFrameWnd::StaticShutdown();
-    qgEngineDx* engine = qgEngineDx::Create();
-    engine->SetModeList({{640, 480, 60, 2}, {640, 480, 75, 4}, {640, 480, 60, 4}});
-    engine->SetRequiredFormat(2);
-    // The 16-bit mode at 60 Hz is the only one the device takes; the closest is the 32-bit one at 60 Hz,
-    // so the device stays down and the start-up gives 4.
+    // A device that cannot be made in any mode stays down after the fallback: the start-up gives 4.
+    pfNullMachine refusing = pfDefaultNullMachine();
+    refusing.m_Control->m_CreateResult = pfD3DERR_NOTAVAILABLE;
+    qgEngineDx::Create()->UseNullMachine(refusing);
     EXPECT_EQ(fwkFrameWnd::StaticIgnite(nullptr, nullptr, 1, "", nullptr), 4);
     EXPECT_EQ(m_Reports.CountContaining("g_pEngine->Begin3D(0x"), 2u);
     fwkFrameWnd::StaticShutdown();
 
-    // A 16-bit current mode that the device refuses falls back to the listed 32-bit mode, which it takes.
-    engine = qgEngineDx::Create();
-    engine->ApplyMode({640, 480, 60, 2}, false);
-    engine->SetModeList({{640, 480, 60, 4}});
-    engine->SetRequiredFormat(4);
+    // Full screen at 1024 x 768 on a card that offers only 800 x 600: the fallback takes the closest mode
+    // the device lists, and the device starts in it.
+    pfNullMachine small = pfDefaultNullMachine();
+    small.m_Adapters[0].m_Modes = {{800, 600, 75, pfD3DFMT_X8R8G8B8}, {800, 600, 60, pfD3DFMT_X8R8G8B8}};
+    qgEngineDx::Create()->UseNullMachine(small);
+    fwkFrameWnd::SetRequestedMode(1024, 768, 32, true);
     EXPECT_EQ(fwkFrameWnd::StaticIgnite(nullptr, nullptr, 1, "", nullptr), 0);
+    ASSERT_TRUE(qgEngineDx::Get()->IsStarted());
+    EXPECT_FALSE(qgEngineDx::Get()->GetPresentParameters().Windowed);
+    EXPECT_EQ(qgEngineDx::Get()->GetCurrentMode().m_Width, 800u);
     EXPECT_EQ(qgEngineDx::Get()->GetCurrentMode().m_Format, 4u);
+    fwkFrameWnd::SetRequestedMode(1024, 768, 32, false);
 }
 
 } // namespace

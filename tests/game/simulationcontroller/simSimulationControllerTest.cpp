@@ -18,6 +18,8 @@
 #include "simPlayerManager.h"
 #include "simTestSupport.h"
 #include "simTrafficManager.h"
+#include "smoMobilierManager.h"
+#include "srdRoadManager.h"
 #include "vhKeptHooks.h"
 #include "wdEntityHooks.h"
 #include "wdGameModeHooks.h"
@@ -46,6 +48,13 @@ protected:
         fwkFolderTest::SetUp();
         wdGetGameModeHooks().m_GetGameState = [] { return s_GameState; };
         wdGetProgramHooks().m_IsWorldEditor = [] { return s_Editor; };
+        // The program makes the roads' two modules for the controller.
+        wdGetProgramHooks().m_CreateRoadManager = [](wdControllerBase* c) -> wdModuleBase* {
+            return new srdRoadManager(c);
+        };
+        wdGetProgramHooks().m_CreateStreetFurniture = [](wdControllerBase* c) -> wdModuleBase* {
+            return new smoMobilierManager(c);
+        };
         s_Editor = false;
         s_GameState = simSimulationController::IN_GAME_STATE;
         simTestLog().clear();

@@ -1,6 +1,7 @@
 // Tests of the start-up registration: the registration order, the version line, the memory-category names and
 // the start and stop of the core services.
 #include "coRegister.h"
+#include "entBaseDescriptor.h"
 #include "proPrototype.h"
 #include "proPrototypeDescriptor.h"
 #include "proScenePrototype.h"
@@ -13,6 +14,7 @@
 #include "fvEditorFrameWnd.h"
 #include "fwkFrameWnd.h"
 #include "fwkTestSupport.h"
+#include "pfRenderSystem.h"
 #include "qgEngineDx.h"
 #include "qkErrorManager.h"
 #include "qkFileZipDirTable.h"
@@ -373,7 +375,9 @@ TEST_F(coRegisterStartTest, AStartUpThatFailedHalfWayIsTakenDownByTheStop)
 {
     setenv("VH_WINDOW", "headless", 1);
     ASSERT_TRUE(coRegister::StartLibrary());
-    qgEngineDx::Create()->SetFailures(false, true, false);
+    pfNullMachine refusing = pfDefaultNullMachine();
+    refusing.m_Control->m_CreateResult = pfD3DERR_NOTAVAILABLE;
+    qgEngineDx::Create()->UseNullMachine(refusing);
     fwkFrameWnd::SetRequestedMode(640, 480, 32, false);
     ASSERT_EQ(fwkFrameWnd::StaticIgnite(nullptr, nullptr, 1, "", nullptr), 4);
     EXPECT_NE(fwkFrameWnd::GetMainWindow(), nullptr);
@@ -423,6 +427,8 @@ qpBasePropertySet* ExpectedDescriptorOf(const char* name)
         return proPrototype::GetPropertyTable();
     if (std::strcmp(name, "simCity") == 0)
         return simCity::GetPropertyTable();
+    if (std::strcmp(name, "entBase") == 0)
+        return entBaseDescriptor::Get();
     ADD_FAILURE() << name << " is registered but has no expected descriptor in this test";
     return nullptr;
 }

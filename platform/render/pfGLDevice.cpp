@@ -1,0 +1,623 @@
+// pfGLDevice: the GL device's framebuffer object, clears, draws through its GLSL program, textures and
+// read-back.
+#include "pfGLDevice.h"
+
+#include "pfGLContext.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// One program for the fixed-function states the engine uses: pre-transformed screen vertices (pixel
+// centres on whole coordinates, top-left origin) or transformed ones (row vectors, depth 0 to 1), with an
+// optional colour and one optional texture modulated with it, and the alpha test.
+const char* const s_VertexShader = R"(#version 330 core
+layout(location = 0) in vec4 aPosition;
+layout(location = 1) in vec4 aColour;
+layout(location = 2) in vec2 aTexCoord;
+uniform mat4 uMatrix;
+uniform vec2 uScreen;
+uniform bool uPretransformed;
+uniform bool uColoured;
+out vec4 vColour;
+out vec2 vTexCoord;
+void main()
+{
+    if (uPretransformed)
+    {
+        // Direct3D puts pixel centres on whole coordinates, GL half a pixel further; y grows downwards.
+        vec2 ndc = vec2((aPosition.x + 0.5) / uScreen.x * 2.0 - 1.0, 1.0 - (aPosition.y + 0.5) / uScreen.y * 2.0);
+        gl_Position = vec4(ndc, aPosition.z * 2.0 - 1.0, 1.0);
+    }
+    else
+    {
+        // The matrix came row-major for row vectors: read column-major it is its own transpose.
+        vec4 clip = uMatrix * vec4(aPosition.xyz, 1.0);
+        gl_Position = vec4(clip.xy, clip.z * 2.0 - clip.w, clip.w);
+    }
+    vColour = uColoured ? aColour : vec4(1.0);
+    vTexCoord = aTexCoord;
+}
+)";
+
+const char* const s_FragmentShader = R"(#version 330 core
+in vec4 vColour;
+in vec2 vTexCoord;
+uniform bool uTextured;
+uniform int uAlphaTest;
+uniform float uAlphaRef;
+uniform sampler2D uSampler;
+out vec4 oColour;
+void main()
+{
+    vec4 colour = vColour;
+    if (uTextured)
+        colour *= texture(uSampler, vTexCoord);
+    // Alpha test: 0 off, else the comparison function of Direct3D (2 less ... 8 always).
+    if (uAlphaTest == 1 || (uAlphaTest == 2 && !(colour.a < uAlphaRef)) || (uAlphaTest == 3 && colour.a != uAlphaRef) ||
+        (uAlphaTest == 4 && !(colour.a <= uAlphaRef)) || (uAlphaTest == 5 && !(colour.a > uAlphaRef)) ||
+        (uAlphaTest == 6 && colour.a == uAlphaRef) || (uAlphaTest == 7 && !(colour.a >= uAlphaRef)))
+        discard;
+    oColour = colour;
+}
+)";
+
+GLuint Compile(GLenum kind, const char* source)
+{
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok)
+    {
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLenum BlendFactor(uint32_t blend)
+{
+    switch (blend)
+    {
+    case pfD3DBLEND_ZERO:
+        return GL_ZERO;
+    case pfD3DBLEND_SRCALPHA:
+        return GL_SRC_ALPHA;
+    case pfD3DBLEND_INVSRCALPHA:
+        return GL_ONE_MINUS_SRC_ALPHA;
+    case 3:
+        return GL_SRC_COLOR;
+    case 4:
+        return GL_ONE_MINUS_SRC_COLOR;
+    case 7:
+        return GL_DST_ALPHA;
+    case 8:
+        return GL_ONE_MINUS_DST_ALPHA;
+    case 9:
+        return GL_DST_COLOR;
+    case 10:
+        return GL_ONE_MINUS_DST_COLOR;
+    default:
+        return GL_ONE;
+    }
+}
+
+GLenum DepthFunction(uint32_t function)
+{
+    static const GLenum s_Functions[] = {GL_LEQUAL,  GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
+                                         GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+    return function < 9 ? s_Functions[function] : GL_LEQUAL;
+}
+
+uint32_t CompressedBlockBytes(uint32_t format)
+{
+    return format == pfD3DFMT_DXT1 ? 8 : 16;
+}
+
+bool IsCompressed(uint32_t format)
+{
+    return format == pfD3DFMT_DXT1 || format == pfD3DFMT_DXT3 || format == pfD3DFMT_DXT5;
+}
+
+size_t LevelBytes(uint32_t format, uint32_t width, uint32_t height)
+{
+    if (IsCompressed(format))
+        return size_t((width + 3) / 4) * ((height + 3) / 4) * CompressedBlockBytes(format);
+    return size_t(width) * height * 4;
+}
+
+} // namespace
+
+void pfGLBackBuffer::GetDesc(pfD3DSURFACE_DESC& desc) const
+{
+    desc.Width = m_Device.GetWidth();
+    desc.Height = m_Device.GetHeight();
+    desc.Format = pfD3DFMT_X8R8G8B8;
+    desc.Usage = pfD3DUSAGE_RENDERTARGET;
+}
+
+pfHRESULT pfGLBackBuffer::LockRect(pfD3DLOCKED_RECT& locked, const pfRECT* rect, uint32_t flags)
+{
+    // The engine reads the back buffer (screenshots, the pipeline flush); it never writes it.
+    if (m_Locked || (flags & pfD3DLOCK_READONLY) == 0)
+        return pfD3DERR_INVALIDCALL;
+    const int32_t width = int32_t(m_Device.GetWidth());
+    const int32_t height = int32_t(m_Device.GetHeight());
+    const pfRECT whole{0, 0, width, height};
+    const pfRECT& r = rect != nullptr ? *rect : whole;
+    if (r.left < 0 || r.top < 0 || r.right > width || r.bottom > height || r.left >= r.right || r.top >= r.bottom)
+        return pfD3DERR_INVALIDCALL;
+    m_Device.ReadPixels(m_Pixels);
+    m_Locked = true;
+    locked.Pitch = width * 4;
+    locked.pBits = m_Pixels.data() + size_t(r.top) * size_t(width) + size_t(r.left);
+    return pfD3D_OK;
+}
+
+pfHRESULT pfGLBackBuffer::UnlockRect()
+{
+    if (!m_Locked)
+        return pfD3DERR_INVALIDCALL;
+    m_Locked = false;
+    return pfD3D_OK;
+}
+
+bool pfGLTexture::IsSupportedFormat(uint32_t format, bool s3tc)
+{
+    return format == pfD3DFMT_A8R8G8B8 || format == pfD3DFMT_X8R8G8B8 || (s3tc && IsCompressed(format));
+}
+
+pfGLTexture::pfGLTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t format) : m_Format(format)
+{
+    uint32_t w = std::max(width, 1u);
+    uint32_t h = std::max(height, 1u);
+    for (uint32_t level = 0; levels == 0 || level < levels; ++level)
+    {
+        Level l;
+        l.m_Width = w;
+        l.m_Height = h;
+        l.m_Bytes.assign(LevelBytes(format, w, h), 0);
+        m_Levels.push_back(std::move(l));
+        if (w == 1 && h == 1)
+            break;
+        w = std::max(w / 2, 1u);
+        h = std::max(h / 2, 1u);
+    }
+    glGenTextures(1, &m_Name);
+    glBindTexture(GL_TEXTURE_2D, m_Name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(m_Levels.size() - 1));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, m_Levels.size() > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (format == pfD3DFMT_X8R8G8B8)
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
+    for (uint32_t level = 0; level < m_Levels.size(); ++level)
+        UnlockRect(level);
+}
+
+pfGLTexture::~pfGLTexture()
+{
+    glDeleteTextures(1, &m_Name);
+}
+
+void pfGLTexture::GetLevelDesc(uint32_t level, pfD3DSURFACE_DESC& desc) const
+{
+    desc = pfD3DSURFACE_DESC();
+    if (level >= m_Levels.size())
+        return;
+    desc.Width = m_Levels[level].m_Width;
+    desc.Height = m_Levels[level].m_Height;
+    desc.Format = m_Format;
+}
+
+pfHRESULT pfGLTexture::LockRect(uint32_t level, pfD3DLOCKED_RECT& locked, const pfRECT* rect, uint32_t)
+{
+    if (level >= m_Levels.size() || m_Locked >= 0 || rect != nullptr)
+        return pfD3DERR_INVALIDCALL;
+    Level& l = m_Levels[level];
+    m_Locked = int32_t(level);
+    locked.Pitch =
+        IsCompressed(m_Format) ? int32_t((l.m_Width + 3) / 4 * CompressedBlockBytes(m_Format)) : int32_t(l.m_Width * 4);
+    locked.pBits = l.m_Bytes.data();
+    return pfD3D_OK;
+}
+
+pfHRESULT pfGLTexture::UnlockRect(uint32_t level)
+{
+    if (level >= m_Levels.size())
+        return pfD3DERR_INVALIDCALL;
+    const Level& l = m_Levels[level];
+    glBindTexture(GL_TEXTURE_2D, m_Name);
+    if (IsCompressed(m_Format))
+    {
+        const GLenum internal = m_Format == pfD3DFMT_DXT1   ? GL_COMPRESSED_RGBA_S3TC_DXT1_EXT
+                                : m_Format == pfD3DFMT_DXT3 ? GL_COMPRESSED_RGBA_S3TC_DXT3_EXT
+                                                            : GL_COMPRESSED_RGBA_S3TC_DXT5_EXT;
+        glCompressedTexImage2D(GL_TEXTURE_2D, GLint(level), internal, GLsizei(l.m_Width), GLsizei(l.m_Height), 0,
+                               GLsizei(l.m_Bytes.size()), l.m_Bytes.data());
+    }
+    else
+    {
+        // 0xAARRGGBB words are the bytes B, G, R, A in memory.
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexImage2D(GL_TEXTURE_2D, GLint(level), GL_RGBA8, GLsizei(l.m_Width), GLsizei(l.m_Height), 0, GL_BGRA,
+                     GL_UNSIGNED_BYTE, l.m_Bytes.data());
+    }
+    m_Locked = -1;
+    return pfD3D_OK;
+}
+
+pfGLDevice::pfGLDevice(std::unique_ptr<pfGLContext> context, const pfD3DCAPS9& caps,
+                       const pfD3DPRESENT_PARAMETERS& parameters, bool s3tc)
+    : pfNullDevice(caps, parameters, std::make_shared<pfNullControl>()), m_Context(std::move(context)), m_S3TC(s3tc)
+{
+    m_BackBufferSurface = std::make_unique<pfGLBackBuffer>(*this);
+    if (!m_Context->MakeCurrent())
+        return;
+    if (!MakeProgram() || !MakeFramebuffer())
+        return;
+    glGenVertexArrays(1, &m_VertexArray);
+    glGenBuffers(1, &m_VertexBuffer);
+}
+
+pfGLDevice::~pfGLDevice()
+{
+    m_Context->MakeCurrent();
+    m_GLTextures.clear();
+    DestroyFramebuffer();
+    if (m_VertexBuffer != 0)
+        glDeleteBuffers(1, &m_VertexBuffer);
+    if (m_VertexArray != 0)
+        glDeleteVertexArrays(1, &m_VertexArray);
+    if (m_Program != 0)
+        glDeleteProgram(m_Program);
+}
+
+bool pfGLDevice::MakeProgram()
+{
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, s_VertexShader);
+    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, s_FragmentShader);
+    if (vertex == 0 || fragment == 0)
+    {
+        glDeleteShader(vertex);
+        glDeleteShader(fragment);
+        return false;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok)
+    {
+        glDeleteProgram(program);
+        return false;
+    }
+    m_Program = program;
+    m_UniformMatrix = glGetUniformLocation(program, "uMatrix");
+    m_UniformScreen = glGetUniformLocation(program, "uScreen");
+    m_UniformPretransformed = glGetUniformLocation(program, "uPretransformed");
+    m_UniformTextured = glGetUniformLocation(program, "uTextured");
+    m_UniformColoured = glGetUniformLocation(program, "uColoured");
+    m_UniformAlphaTest = glGetUniformLocation(program, "uAlphaTest");
+    m_UniformAlphaRef = glGetUniformLocation(program, "uAlphaRef");
+    m_UniformSampler = glGetUniformLocation(program, "uSampler");
+    return true;
+}
+
+bool pfGLDevice::MakeFramebuffer()
+{
+    const GLsizei width = GLsizei(std::max(m_Parameters.BackBufferWidth, 1u));
+    const GLsizei height = GLsizei(std::max(m_Parameters.BackBufferHeight, 1u));
+    glGenFramebuffers(1, &m_Framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    glGenRenderbuffers(1, &m_ColourBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_ColourBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_ColourBuffer);
+    glGenRenderbuffers(1, &m_DepthBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_DepthBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_DepthBuffer);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    {
+        DestroyFramebuffer();
+        return false;
+    }
+    return true;
+}
+
+void pfGLDevice::DestroyFramebuffer()
+{
+    if (m_Framebuffer != 0)
+        glDeleteFramebuffers(1, &m_Framebuffer);
+    if (m_ColourBuffer != 0)
+        glDeleteRenderbuffers(1, &m_ColourBuffer);
+    if (m_DepthBuffer != 0)
+        glDeleteRenderbuffers(1, &m_DepthBuffer);
+    m_Framebuffer = m_ColourBuffer = m_DepthBuffer = 0;
+}
+
+pfHRESULT pfGLDevice::Reset(pfD3DPRESENT_PARAMETERS& parameters)
+{
+    ++m_Counters.m_Resets;
+    m_Context->MakeCurrent();
+    DestroyFramebuffer();
+    m_Parameters = parameters;
+    MakeBackBuffer();
+    return MakeFramebuffer() ? pfD3D_OK : pfD3DERR_OUTOFVIDEOMEMORY;
+}
+
+pfHRESULT pfGLDevice::Present(const pfRECT*, const pfRECT*, void*)
+{
+    ++m_Counters.m_Presents;
+    if (!m_Context->HasWindow())
+    {
+        glFlush();
+        return pfD3D_OK;
+    }
+    int width = 0, height = 0;
+    m_Context->GetWindowSize(width, height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, GLint(m_Parameters.BackBufferWidth), GLint(m_Parameters.BackBufferHeight), 0, 0, width,
+                      height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    m_Context->Swap();
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    return pfD3D_OK;
+}
+
+pfHRESULT pfGLDevice::Clear(uint32_t count, const pfRECT* rects, uint32_t flags, uint32_t colour, float z,
+                            uint32_t stencil)
+{
+    pfNullDevice::Clear(count, rects, flags, colour, z, stencil);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    const GLint height = GLint(m_Parameters.BackBufferHeight);
+    // Direct3D clears inside the viewport; GL's scissor counts rows from the bottom.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(GLint(m_Viewport.X), height - GLint(m_Viewport.Y + m_Viewport.Height), GLsizei(m_Viewport.Width),
+              GLsizei(m_Viewport.Height));
+    GLbitfield mask = 0;
+    if ((flags & pfD3DCLEAR_TARGET) != 0)
+    {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(float((colour >> 16) & 0xFF) / 255.0f, float((colour >> 8) & 0xFF) / 255.0f,
+                     float(colour & 0xFF) / 255.0f, float(colour >> 24) / 255.0f);
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    if ((flags & pfD3DCLEAR_ZBUFFER) != 0)
+    {
+        glDepthMask(GL_TRUE);
+        glClearDepth(double(z));
+        mask |= GL_DEPTH_BUFFER_BIT;
+    }
+    if ((flags & pfD3DCLEAR_STENCIL) != 0)
+    {
+        glClearStencil(GLint(stencil));
+        mask |= GL_STENCIL_BUFFER_BIT;
+    }
+    glClear(mask);
+    glDisable(GL_SCISSOR_TEST);
+    return pfD3D_OK;
+}
+
+pfRenderSurface* pfGLDevice::GetBackBuffer(uint32_t swapChain, uint32_t index)
+{
+    if (swapChain != 0 || index != 0)
+        return nullptr;
+    return m_BackBufferSurface.get();
+}
+
+void pfGLDevice::ReadPixels(std::vector<uint32_t>& pixels)
+{
+    const uint32_t width = m_Parameters.BackBufferWidth;
+    const uint32_t height = m_Parameters.BackBufferHeight;
+    std::vector<uint32_t> rows(size_t(width) * height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, GLsizei(width), GLsizei(height), GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
+    // GL's first row is the bottom one.
+    pixels.resize(rows.size());
+    for (uint32_t y = 0; y < height; ++y)
+        std::memcpy(pixels.data() + size_t(y) * width, rows.data() + size_t(height - 1 - y) * width, size_t(width) * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+}
+
+pfHRESULT pfGLDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t, uint32_t format,
+                                    pfRenderTexture*& texture)
+{
+    texture = nullptr;
+    if (width == 0 || height == 0 || width > m_Caps.MaxTextureWidth || height > m_Caps.MaxTextureHeight ||
+        !pfGLTexture::IsSupportedFormat(format, m_S3TC))
+        return pfD3DERR_INVALIDCALL;
+    m_GLTextures.push_back(std::make_unique<pfGLTexture>(width, height, levels, format));
+    texture = m_GLTextures.back().get();
+    return pfD3D_OK;
+}
+
+void pfGLDevice::ReleaseTexture(pfRenderTexture* texture)
+{
+    for (const void*& stage : m_StageTextures)
+        if (stage == texture)
+            stage = nullptr;
+    std::erase_if(m_GLTextures, [texture](const std::unique_ptr<pfGLTexture>& t) { return t.get() == texture; });
+}
+
+void pfGLDevice::ApplyStates(bool pretransformed)
+{
+    const uint32_t* rs = m_RenderStates;
+    // Pre-transformed screen drawing takes no depth unless asked for; a zero state is the default.
+    if (rs[pfD3DRS_ZENABLE] != 0 && !pretransformed)
+    {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(DepthFunction(rs[pfD3DRS_ZFUNC]));
+    }
+    else
+        glDisable(GL_DEPTH_TEST);
+    glDepthMask(rs[pfD3DRS_ZWRITEENABLE] != 0 && !pretransformed ? GL_TRUE : GL_FALSE);
+    if (rs[pfD3DRS_ALPHABLENDENABLE] != 0)
+    {
+        glEnable(GL_BLEND);
+        glBlendFunc(BlendFactor(rs[pfD3DRS_SRCBLEND]), BlendFactor(rs[pfD3DRS_DESTBLEND]));
+    }
+    else
+        glDisable(GL_BLEND);
+    // Direct3D culls counter-clockwise faces by default, on screen with y downwards: the winding stays
+    // because the device maps y to GL's upward y through the projection.
+    const uint32_t cull = rs[pfD3DRS_CULLMODE];
+    if (cull == pfD3DCULL_CW || cull == pfD3DCULL_CCW)
+    {
+        glEnable(GL_CULL_FACE);
+        glFrontFace(cull == pfD3DCULL_CCW ? GL_CW : GL_CCW);
+        glCullFace(GL_BACK);
+    }
+    else
+        glDisable(GL_CULL_FACE);
+    glUniform1i(m_UniformAlphaTest,
+                rs[pfD3DRS_ALPHATESTENABLE] != 0 ? GLint(std::clamp(rs[pfD3DRS_ALPHAFUNC], 1u, 8u)) : 0);
+    glUniform1f(m_UniformAlphaRef, float(rs[pfD3DRS_ALPHAREF] & 0xFF) / 255.0f);
+}
+
+pfHRESULT pfGLDevice::DrawPrimitiveUP(uint32_t type, uint32_t count, const void* vertices, uint32_t stride)
+{
+    const pfHRESULT counted = pfNullDevice::DrawPrimitiveUP(type, count, vertices, stride);
+    if (counted != pfD3D_OK || !IsReady())
+        return counted;
+    uint32_t vertexCount = 0;
+    GLenum mode = GL_TRIANGLES;
+    switch (type)
+    {
+    case pfD3DPT_POINTLIST:
+        mode = GL_POINTS;
+        vertexCount = count;
+        break;
+    case pfD3DPT_LINELIST:
+        mode = GL_LINES;
+        vertexCount = 2 * count;
+        break;
+    case pfD3DPT_LINESTRIP:
+        mode = GL_LINE_STRIP;
+        vertexCount = count + 1;
+        break;
+    case pfD3DPT_TRIANGLELIST:
+        mode = GL_TRIANGLES;
+        vertexCount = 3 * count;
+        break;
+    case pfD3DPT_TRIANGLESTRIP:
+        mode = GL_TRIANGLE_STRIP;
+        vertexCount = count + 2;
+        break;
+    case pfD3DPT_TRIANGLEFAN:
+        mode = GL_TRIANGLE_FAN;
+        vertexCount = count + 2;
+        break;
+    default:
+        return pfD3DERR_INVALIDCALL;
+    }
+    const uint32_t fvf = m_FVF;
+    const bool pretransformed = (fvf & pfD3DFVF_XYZRHW) != 0;
+    if (!pretransformed && (fvf & pfD3DFVF_XYZ) == 0)
+        return pfD3DERR_INVALIDCALL;
+    const uint32_t positionBytes = pretransformed ? 16 : 12;
+    const uint32_t colourOffset = positionBytes;
+    const bool coloured = (fvf & pfD3DFVF_DIFFUSE) != 0;
+    const uint32_t texOffset = colourOffset + (coloured ? 4 : 0);
+    const bool hasTexCoords = (fvf & pfD3DFVF_TEX1) != 0;
+    if (stride < texOffset + (hasTexCoords ? 8 : 0))
+        return pfD3DERR_INVALIDCALL;
+
+    m_Context->MakeCurrent();
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    const GLint height = GLint(m_Parameters.BackBufferHeight);
+    // Screen vertices are in pixels of the whole back buffer; the others fill the viewport.
+    if (pretransformed)
+        glViewport(0, 0, GLsizei(m_Parameters.BackBufferWidth), GLsizei(height));
+    else
+        glViewport(GLint(m_Viewport.X), height - GLint(m_Viewport.Y + m_Viewport.Height), GLsizei(m_Viewport.Width),
+                   GLsizei(m_Viewport.Height));
+    glUseProgram(m_Program);
+    glBindVertexArray(m_VertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, m_VertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(size_t(vertexCount) * stride), vertices, GL_STREAM_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, pretransformed ? 4 : 3, GL_FLOAT, GL_FALSE, GLsizei(stride), nullptr);
+    if (coloured)
+    {
+        glEnableVertexAttribArray(1);
+        // A Direct3D colour is the bytes B, G, R, A: GL reads them so with the BGRA size.
+        glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(stride),
+                              reinterpret_cast<const void*>(uintptr_t(colourOffset)));
+    }
+    else
+        glDisableVertexAttribArray(1);
+    if (hasTexCoords)
+    {
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, GLsizei(stride),
+                              reinterpret_cast<const void*>(uintptr_t(texOffset)));
+    }
+    else
+        glDisableVertexAttribArray(2);
+
+    // The texture of stage 0, when it is one of this device's and the stage is not switched off.
+    const pfGLTexture* texture = nullptr;
+    for (const auto& t : m_GLTextures)
+        if (t.get() == m_StageTextures[0])
+            texture = t.get();
+    const bool textured = texture != nullptr && hasTexCoords && m_StageStates[0][pfD3DTSS_COLOROP] != pfD3DTOP_DISABLE;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textured ? texture->GetName() : 0);
+    if (textured)
+    {
+        const GLint filter = m_SamplerStates[0][pfD3DSAMP_MAGFILTER] == pfD3DTEXF_POINT ? GL_NEAREST : GL_LINEAR;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    }
+    glUniform1i(m_UniformSampler, 0);
+    glUniform1i(m_UniformTextured, textured ? 1 : 0);
+    glUniform1i(m_UniformColoured, coloured ? 1 : 0);
+    glUniform1i(m_UniformPretransformed, pretransformed ? 1 : 0);
+    glUniform2f(m_UniformScreen, float(std::max(m_Parameters.BackBufferWidth, 1u)),
+                float(std::max(m_Parameters.BackBufferHeight, 1u)));
+    if (!pretransformed)
+    {
+        // World, then view, then projection, for row vectors.
+        float world[16], view[16], projection[16], wv[16], wvp[16];
+        GetTransform(pfD3DTS_WORLD, world);
+        GetTransform(pfD3DTS_VIEW, view);
+        GetTransform(pfD3DTS_PROJECTION, projection);
+        auto multiply = [](const float* a, const float* b, float* out) {
+            for (int r = 0; r < 4; ++r)
+                for (int c = 0; c < 4; ++c)
+                {
+                    float sum = 0.0f;
+                    for (int k = 0; k < 4; ++k)
+                        sum += a[4 * r + k] * b[4 * k + c];
+                    out[4 * r + c] = sum;
+                }
+        };
+        multiply(world, view, wv);
+        multiply(wv, projection, wvp);
+        glUniformMatrix4fv(m_UniformMatrix, 1, GL_FALSE, wvp);
+    }
+    ApplyStates(pretransformed);
+    glDrawArrays(mode, 0, GLsizei(vertexCount));
+    glBindVertexArray(0);
+    return pfD3D_OK;
+}
+
+void pfGLDevice::Finish()
+{
+    glFinish();
+}

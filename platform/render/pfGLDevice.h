@@ -1,0 +1,107 @@
+// pfGLDevice: the render device on OpenGL 3.3 core, with Direct3D's conventions converted inside.
+#pragma once
+
+#include "pfNullDevice.h"
+
+#include <memory>
+#include <set>
+#include <vector>
+
+class pfGLContext;
+class pfGLDevice;
+
+// The GL device's back buffer as a surface: a lock reads the framebuffer object back (top row first, each
+// pixel 0xAARRGGBB); the engine only reads it.
+class pfGLBackBuffer : public pfRenderSurface
+{
+public:
+    explicit pfGLBackBuffer(pfGLDevice& device) : m_Device(device) {}
+    void GetDesc(pfD3DSURFACE_DESC& desc) const override;
+    pfHRESULT LockRect(pfD3DLOCKED_RECT& locked, const pfRECT* rect, uint32_t flags) override;
+    pfHRESULT UnlockRect() override;
+
+private:
+    pfGLDevice& m_Device;
+    std::vector<uint32_t> m_Pixels;
+    bool m_Locked = false;
+};
+
+// A texture of the GL device: its levels are filled through locks of a memory copy and sent to GL at
+// each unlock (A8R8G8B8, X8R8G8B8, and DXT1, DXT3, DXT5 where S3TC is offered).
+class pfGLTexture : public pfRenderTexture
+{
+public:
+    pfGLTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t format);
+    ~pfGLTexture() override;
+    void GetLevelDesc(uint32_t level, pfD3DSURFACE_DESC& desc) const override;
+    uint32_t GetLevelCount() const override { return uint32_t(m_Levels.size()); }
+    pfHRESULT LockRect(uint32_t level, pfD3DLOCKED_RECT& locked, const pfRECT* rect, uint32_t flags) override;
+    pfHRESULT UnlockRect(uint32_t level) override;
+    uint32_t GetName() const { return m_Name; }
+    static bool IsSupportedFormat(uint32_t format, bool s3tc);
+
+private:
+    struct Level
+    {
+        uint32_t m_Width = 0;
+        uint32_t m_Height = 0;
+        std::vector<uint8_t> m_Bytes;
+    };
+    uint32_t m_Format = 0;
+    uint32_t m_Name = 0;
+    std::vector<Level> m_Levels;
+    int32_t m_Locked = -1;
+};
+
+// The GL device: keeps every state as the null device does (and answers it back), and draws the fixed
+// pipeline's pre-transformed and transformed vertices with colour and one texture through a GLSL program
+// of its own. The back buffer is a framebuffer object, blitted to the window at Present.
+class pfGLDevice : public pfNullDevice
+{
+public:
+    pfGLDevice(std::unique_ptr<pfGLContext> context, const pfD3DCAPS9& caps, const pfD3DPRESENT_PARAMETERS& parameters,
+               bool s3tc);
+    ~pfGLDevice() override;
+    bool IsReady() const { return m_Program != 0 && m_Framebuffer != 0; }
+
+    pfHRESULT Reset(pfD3DPRESENT_PARAMETERS& parameters) override;
+    pfHRESULT Present(const pfRECT* source, const pfRECT* destination, void* window) override;
+    pfHRESULT Clear(uint32_t count, const pfRECT* rects, uint32_t flags, uint32_t colour, float z,
+                    uint32_t stencil) override;
+    pfRenderSurface* GetBackBuffer(uint32_t swapChain, uint32_t index) override;
+    pfHRESULT CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format,
+                            pfRenderTexture*& texture) override;
+    void ReleaseTexture(pfRenderTexture* texture) override;
+    pfHRESULT DrawPrimitiveUP(uint32_t type, uint32_t count, const void* vertices, uint32_t stride) override;
+    void Finish() override;
+
+    uint32_t GetWidth() const { return m_Parameters.BackBufferWidth; }
+    uint32_t GetHeight() const { return m_Parameters.BackBufferHeight; }
+    // Reads the back buffer: rows top first, 0xAARRGGBB.
+    void ReadPixels(std::vector<uint32_t>& pixels);
+
+private:
+    bool MakeFramebuffer();
+    void DestroyFramebuffer();
+    bool MakeProgram();
+    void ApplyStates(bool pretransformed);
+
+    std::unique_ptr<pfGLContext> m_Context;
+    bool m_S3TC = false;
+    uint32_t m_Framebuffer = 0;
+    uint32_t m_ColourBuffer = 0;
+    uint32_t m_DepthBuffer = 0;
+    uint32_t m_Program = 0;
+    uint32_t m_VertexArray = 0;
+    uint32_t m_VertexBuffer = 0;
+    int32_t m_UniformMatrix = -1;
+    int32_t m_UniformScreen = -1;
+    int32_t m_UniformPretransformed = -1;
+    int32_t m_UniformTextured = -1;
+    int32_t m_UniformColoured = -1;
+    int32_t m_UniformAlphaTest = -1;
+    int32_t m_UniformAlphaRef = -1;
+    int32_t m_UniformSampler = -1;
+    std::unique_ptr<pfGLBackBuffer> m_BackBufferSurface;
+    std::vector<std::unique_ptr<pfGLTexture>> m_GLTextures;
+};

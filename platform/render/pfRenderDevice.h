@@ -1,0 +1,92 @@
+// pfRenderDevice: the render device interface, in the shape of the Direct3D 9 device the engine calls.
+#pragma once
+
+#include "pfRenderTypes.h"
+
+#include <cstdint>
+
+// A surface of a device (a back buffer, a depth-stencil surface): its description and a lock of its pixels.
+// The device owns its surfaces; they live until the device goes or is reset.
+class pfRenderSurface
+{
+public:
+    virtual ~pfRenderSurface() = default;
+    virtual void GetDesc(pfD3DSURFACE_DESC& desc) const = 0;
+    // Locks a rectangle (null: the whole surface). With pfD3DLOCK_READONLY the pixels are read back and
+    // nothing is written at the unlock. The lock returns once the device has run every earlier command.
+    virtual pfHRESULT LockRect(pfD3DLOCKED_RECT& locked, const pfRECT* rect, uint32_t flags) = 0;
+    virtual pfHRESULT UnlockRect() = 0;
+};
+
+// A two-dimensional texture of a device: its size, format and levels; each level is locked to be filled.
+class pfRenderTexture
+{
+public:
+    virtual ~pfRenderTexture() = default;
+    virtual void GetLevelDesc(uint32_t level, pfD3DSURFACE_DESC& desc) const = 0;
+    virtual uint32_t GetLevelCount() const = 0;
+    virtual pfHRESULT LockRect(uint32_t level, pfD3DLOCKED_RECT& locked, const pfRECT* rect, uint32_t flags) = 0;
+    virtual pfHRESULT UnlockRect(uint32_t level) = 0;
+};
+
+// The device: presentation, scenes, clears, states, transforms, textures and draws, with Direct3D 9's
+// conventions (row vectors, depth 0 to 1, top-left origin, pixel centres on whole coordinates). A device
+// keeps every state it was given and answers it back, whatever it does with it.
+class pfRenderDevice
+{
+public:
+    virtual ~pfRenderDevice() = default;
+
+    // Whether the device can draw: pfD3D_OK, pfD3DERR_DEVICELOST (wait), pfD3DERR_DEVICENOTRESET (reset).
+    virtual pfHRESULT TestCooperativeLevel() = 0;
+    // Recreates the back buffer (and its automatic depth buffer) with new presentation parameters; every
+    // default-pool resource must have been released by the caller.
+    virtual pfHRESULT Reset(pfD3DPRESENT_PARAMETERS& parameters) = 0;
+    virtual pfHRESULT Present(const pfRECT* source, const pfRECT* destination, void* window) = 0;
+    virtual pfHRESULT BeginScene() = 0;
+    virtual pfHRESULT EndScene() = 0;
+    virtual pfHRESULT Clear(uint32_t count, const pfRECT* rects, uint32_t flags, uint32_t colour, float z,
+                            uint32_t stencil) = 0;
+
+    virtual pfHRESULT GetDeviceCaps(pfD3DCAPS9& caps) const = 0;
+    virtual uint32_t GetAvailableTextureMem() const = 0;
+    // Back buffer index of swap chain 0 (there is one swap chain); null for another index.
+    virtual pfRenderSurface* GetBackBuffer(uint32_t swapChain, uint32_t index) = 0;
+    virtual pfHRESULT CreateDepthStencilSurface(uint32_t width, uint32_t height, uint32_t format, uint32_t multiSample,
+                                                uint32_t quality, bool discard, pfRenderSurface*& surface) = 0;
+    // The depth-stencil surface to draw with (null: the automatic one); the device does not take it over.
+    virtual pfHRESULT SetDepthStencilSurface(pfRenderSurface* surface) = 0;
+    virtual void ReleaseSurface(pfRenderSurface* surface) = 0;
+    virtual pfHRESULT CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format,
+                                    pfRenderTexture*& texture) = 0;
+    virtual void ReleaseTexture(pfRenderTexture* texture) = 0;
+
+    virtual pfHRESULT SetViewport(const pfD3DVIEWPORT9& viewport) = 0;
+    virtual pfHRESULT GetViewport(pfD3DVIEWPORT9& viewport) const = 0;
+    virtual pfHRESULT SetTransform(uint32_t state, const float* matrix16) = 0;
+    virtual pfHRESULT GetTransform(uint32_t state, float* matrix16) const = 0;
+    virtual pfHRESULT SetRenderState(uint32_t state, uint32_t value) = 0;
+    virtual uint32_t GetRenderState(uint32_t state) const = 0;
+    virtual pfHRESULT SetTextureStageState(uint32_t stage, uint32_t state, uint32_t value) = 0;
+    virtual uint32_t GetTextureStageState(uint32_t stage, uint32_t state) const = 0;
+    virtual pfHRESULT SetSamplerState(uint32_t sampler, uint32_t state, uint32_t value) = 0;
+    virtual uint32_t GetSamplerState(uint32_t sampler, uint32_t state) const = 0;
+    virtual pfHRESULT SetMaterial(const pfD3DMATERIAL9& material) = 0;
+    virtual pfHRESULT GetMaterial(pfD3DMATERIAL9& material) const = 0;
+    // The texture of a stage: a texture of this device, or any other object the caller names it by (kept
+    // and answered back, not drawn).
+    virtual pfHRESULT SetTexture(uint32_t stage, const void* texture) = 0;
+    virtual const void* GetTexture(uint32_t stage) const = 0;
+    virtual pfHRESULT SetFVF(uint32_t fvf) = 0;
+    virtual uint32_t GetFVF() const = 0;
+    virtual pfHRESULT SetStreamSource(uint32_t stream, const void* buffer, uint32_t offset, uint32_t stride) = 0;
+    virtual const void* GetStreamSource(uint32_t stream) const = 0;
+    // Draws from the bound stream (counted; a stream that is no buffer of the device draws nothing).
+    virtual pfHRESULT DrawPrimitive(uint32_t type, uint32_t start, uint32_t count) = 0;
+    // Draws vertices of the current vertex format from the caller's memory.
+    virtual pfHRESULT DrawPrimitiveUP(uint32_t type, uint32_t count, const void* vertices, uint32_t stride) = 0;
+
+    // Waits until the device has run every command given so far.
+    virtual void Finish() = 0;
+    virtual const pfDeviceCounters& GetCounters() const = 0;
+};

@@ -1,0 +1,215 @@
+// Tests of the render devices through their interface: the null device keeps states and real pixels, the
+// GL device clears and draws Direct3D's screen vertices where Direct3D would put them.
+#include "pfRenderDevice.h"
+#include "pfDirect3D.h"
+#include "pfRenderSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ScreenVertex
+{
+    float x, y, z, rhw;
+    uint32_t colour;
+};
+
+std::unique_ptr<pfRenderDevice> MakeDevice(pfDirect3D& system, uint32_t width, uint32_t height)
+{
+    pfD3DPRESENT_PARAMETERS p;
+    p.BackBufferWidth = width;
+    p.BackBufferHeight = height;
+    p.BackBufferFormat = pfD3DFMT_X8R8G8B8;
+    p.Windowed = true;
+    pfRenderDevice* device = nullptr;
+    if (system.CreateDevice(0, pfD3DDEVTYPE_HAL, nullptr, pfD3DCREATE_HARDWARE_VERTEXPROCESSING, p, device) != pfD3D_OK)
+        return nullptr;
+    return std::unique_ptr<pfRenderDevice>(device);
+}
+
+std::vector<uint32_t> Read(pfRenderDevice& device, uint32_t& width, uint32_t& height)
+{
+    std::vector<uint32_t> pixels;
+    pfRenderSurface* back = device.GetBackBuffer(0, 0);
+    if (back == nullptr)
+        return pixels;
+    pfD3DSURFACE_DESC desc;
+    back->GetDesc(desc);
+    width = desc.Width;
+    height = desc.Height;
+    pfD3DLOCKED_RECT locked;
+    if (back->LockRect(locked, nullptr, pfD3DLOCK_READONLY) != pfD3D_OK)
+        return pixels;
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x)
+            pixels.push_back(static_cast<const uint32_t*>(locked.pBits)[size_t(y) * uint32_t(locked.Pitch) / 4 + x]);
+    back->UnlockRect();
+    return pixels;
+}
+
+// Draws a quad of pre-transformed vertices over the pixels [x0, x1) x [y0, y1), Direct3D's way: corners
+// at the pixel edges, which are half a pixel before the centres.
+void DrawQuad(pfRenderDevice& device, float x0, float y0, float x1, float y1, uint32_t colour)
+{
+    const ScreenVertex quad[4] = {{x0 - 0.5f, y0 - 0.5f, 0.0f, 1.0f, colour},
+                                  {x1 - 0.5f, y0 - 0.5f, 0.0f, 1.0f, colour},
+                                  {x0 - 0.5f, y1 - 0.5f, 0.0f, 1.0f, colour},
+                                  {x1 - 0.5f, y1 - 0.5f, 0.0f, 1.0f, colour}};
+    device.SetFVF(pfD3DFVF_XYZRHW | pfD3DFVF_DIFFUSE);
+    device.DrawPrimitiveUP(pfD3DPT_TRIANGLESTRIP, 2, quad, sizeof(ScreenVertex));
+}
+
+TEST(pfNullDeviceTest, KeepsStatesAndClearsRealPixelsInsideTheViewport)
+{
+    std::unique_ptr<pfDirect3D> system = pfCreateNullDirect3D(pfDefaultNullMachine());
+    std::unique_ptr<pfRenderDevice> device = MakeDevice(*system, 8, 4);
+    ASSERT_TRUE(device);
+    device->SetRenderState(pfD3DRS_CULLMODE, pfD3DCULL_CW);
+    EXPECT_EQ(device->GetRenderState(pfD3DRS_CULLMODE), uint32_t(pfD3DCULL_CW));
+    EXPECT_EQ(device->SetRenderState(300, 1), pfD3DERR_INVALIDCALL);
+    device->Clear(0, nullptr, pfD3DCLEAR_TARGET, 0xFF112233u, 1.0f, 0);
+    device->SetViewport({2, 1, 3, 2, 0.0f, 1.0f});
+    device->Clear(0, nullptr, pfD3DCLEAR_TARGET, 0xFFFFFFFFu, 1.0f, 0);
+    uint32_t w = 0, h = 0;
+    const std::vector<uint32_t> pixels = Read(*device, w, h);
+    ASSERT_EQ(pixels.size(), 32u);
+    EXPECT_EQ(pixels[0], 0xFF112233u);
+    EXPECT_EQ(pixels[1 * 8 + 2], 0xFFFFFFFFu);
+    EXPECT_EQ(pixels[2 * 8 + 4], 0xFFFFFFFFu);
+    EXPECT_EQ(pixels[2 * 8 + 5], 0xFF112233u);
+    EXPECT_EQ(pixels[3 * 8 + 2], 0xFF112233u);
+    // Scenes do not nest; a second begin is refused.
+    EXPECT_EQ(device->BeginScene(), pfD3D_OK);
+    EXPECT_EQ(device->BeginScene(), pfD3DERR_INVALIDCALL);
+    EXPECT_EQ(device->EndScene(), pfD3D_OK);
+    EXPECT_EQ(device->EndScene(), pfD3DERR_INVALIDCALL);
+    EXPECT_EQ(device->GetCounters().m_Scenes, 1u);
+}
+
+TEST(pfNullDeviceTest, TheSettingChoosesTheRenderSystem)
+{
+    const char* old = std::getenv("VH_RENDER");
+    const std::string kept = old != nullptr ? old : "";
+    setenv("VH_RENDER", "null", 1);
+    std::string warning;
+    std::unique_ptr<pfDirect3D> system = pfCreateDirect3D(&warning);
+    ASSERT_TRUE(system);
+    EXPECT_STREQ(system->GetName(), "null");
+    EXPECT_TRUE(warning.empty());
+    if (old != nullptr)
+        setenv("VH_RENDER", kept.c_str(), 1);
+    else
+        unsetenv("VH_RENDER");
+}
+
+class pfGLDeviceTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string why;
+        m_System = pfCreateGLDirect3D(&why);
+        if (!m_System)
+            GTEST_SKIP() << "no OpenGL 3.3 core context can be made here: " << why;
+    }
+    std::unique_ptr<pfDirect3D> m_System;
+};
+
+TEST_F(pfGLDeviceTest, DescribesOneHardwareAdapterThatRendersInAWindow)
+{
+    EXPECT_STREQ(m_System->GetName(), "gl");
+    EXPECT_EQ(m_System->GetAdapterCount(), 1u);
+    pfD3DADAPTER_IDENTIFIER9 id;
+    ASSERT_EQ(m_System->GetAdapterIdentifier(0, 0, id), pfD3D_OK);
+    EXPECT_NE(id.Description[0], 0);
+    pfD3DDISPLAYMODE desktop;
+    ASSERT_EQ(m_System->GetAdapterDisplayMode(0, desktop), pfD3D_OK);
+    EXPECT_EQ(m_System->CheckDeviceType(0, pfD3DDEVTYPE_HAL, desktop.Format, desktop.Format, true), pfD3D_OK);
+    EXPECT_NE(m_System->CheckDeviceType(0, pfD3DDEVTYPE_REF, desktop.Format, desktop.Format, true), pfD3D_OK);
+    EXPECT_GT(m_System->GetAdapterModeCount(0, pfD3DFMT_X8R8G8B8), 0u);
+    pfD3DCAPS9 caps;
+    ASSERT_EQ(m_System->GetDeviceCaps(0, pfD3DDEVTYPE_HAL, caps), pfD3D_OK);
+    EXPECT_EQ(caps.PixelShaderVersion, 0xFFFF0200u);
+    EXPECT_GE(caps.MaxTextureWidth, 1024u);
+}
+
+TEST_F(pfGLDeviceTest, ClearsAndDrawsScreenQuadsWhereDirect3DWould)
+{
+    std::unique_ptr<pfRenderDevice> device = MakeDevice(*m_System, 64, 32);
+    ASSERT_TRUE(device);
+    device->Clear(0, nullptr, pfD3DCLEAR_TARGET | pfD3DCLEAR_ZBUFFER, 0xFF204060u, 1.0f, 0);
+    device->BeginScene();
+    DrawQuad(*device, 10, 4, 20, 12, 0xFFFF0000u);
+    device->EndScene();
+    uint32_t w = 0, h = 0;
+    const std::vector<uint32_t> pixels = Read(*device, w, h);
+    ASSERT_EQ(w, 64u);
+    ASSERT_EQ(h, 32u);
+    ASSERT_EQ(pixels.size(), 64u * 32u);
+    auto at = [&](uint32_t x, uint32_t y) { return pixels[size_t(y) * w + x] & 0x00FFFFFFu; };
+    // Row 0 is the top row; the quad covers exactly its pixels.
+    EXPECT_EQ(at(0, 0), 0x204060u);
+    EXPECT_EQ(at(10, 4), 0xFF0000u);
+    EXPECT_EQ(at(19, 11), 0xFF0000u);
+    EXPECT_EQ(at(9, 4), 0x204060u);
+    EXPECT_EQ(at(20, 4), 0x204060u);
+    EXPECT_EQ(at(10, 3), 0x204060u);
+    EXPECT_EQ(at(10, 12), 0x204060u);
+
+    // A clear inside a viewport leaves the rest.
+    device->SetViewport({0, 16, 64, 16, 0.0f, 1.0f});
+    device->Clear(0, nullptr, pfD3DCLEAR_TARGET, 0xFF00FF00u, 1.0f, 0);
+    const std::vector<uint32_t> after = Read(*device, w, h);
+    EXPECT_EQ(after[size_t(15) * w] & 0xFFFFFFu, 0x204060u);
+    EXPECT_EQ(after[size_t(16) * w] & 0xFFFFFFu, 0x00FF00u);
+}
+
+TEST_F(pfGLDeviceTest, TexturedQuadsModulateTheirColourAndResetResizes)
+{
+    std::unique_ptr<pfRenderDevice> device = MakeDevice(*m_System, 16, 16);
+    ASSERT_TRUE(device);
+    pfRenderTexture* texture = nullptr;
+    ASSERT_EQ(device->CreateTexture(2, 1, 1, 0, pfD3DFMT_A8R8G8B8, texture), pfD3D_OK);
+    pfD3DLOCKED_RECT locked;
+    ASSERT_EQ(texture->LockRect(0, locked, nullptr, 0), pfD3D_OK);
+    static_cast<uint32_t*>(locked.pBits)[0] = 0xFF0000FFu;
+    static_cast<uint32_t*>(locked.pBits)[1] = 0xFFFFFF00u;
+    ASSERT_EQ(texture->UnlockRect(0), pfD3D_OK);
+    struct TexturedVertex
+    {
+        float x, y, z, rhw;
+        uint32_t colour;
+        float u, v;
+    };
+    const TexturedVertex quad[4] = {{-0.5f, -0.5f, 0, 1, 0xFFFFFFFFu, 0, 0},
+                                    {15.5f, -0.5f, 0, 1, 0xFFFFFFFFu, 1, 0},
+                                    {-0.5f, 15.5f, 0, 1, 0xFFFFFFFFu, 0, 1},
+                                    {15.5f, 15.5f, 0, 1, 0xFFFFFFFFu, 1, 1}};
+    device->SetTexture(0, texture);
+    device->SetSamplerState(0, pfD3DSAMP_MAGFILTER, pfD3DTEXF_POINT);
+    device->SetFVF(pfD3DFVF_XYZRHW | pfD3DFVF_DIFFUSE | pfD3DFVF_TEX1);
+    device->Clear(0, nullptr, pfD3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    ASSERT_EQ(device->DrawPrimitiveUP(pfD3DPT_TRIANGLESTRIP, 2, quad, sizeof(TexturedVertex)), pfD3D_OK);
+    uint32_t w = 0, h = 0;
+    std::vector<uint32_t> pixels = Read(*device, w, h);
+    ASSERT_EQ(pixels.size(), 256u);
+    EXPECT_EQ(pixels[3] & 0xFFFFFFu, 0x0000FFu);
+    EXPECT_EQ(pixels[12] & 0xFFFFFFu, 0xFFFF00u);
+    device->ReleaseTexture(texture);
+
+    pfD3DPRESENT_PARAMETERS p;
+    p.BackBufferWidth = 40;
+    p.BackBufferHeight = 20;
+    p.BackBufferFormat = pfD3DFMT_X8R8G8B8;
+    ASSERT_EQ(device->Reset(p), pfD3D_OK);
+    pixels = Read(*device, w, h);
+    EXPECT_EQ(w, 40u);
+    EXPECT_EQ(pixels.size(), 800u);
+}
+
+} // namespace
