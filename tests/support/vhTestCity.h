@@ -2,7 +2,7 @@
 #pragma once
 
 #include "entBase.h"
-#include "entClassRegistry.h"
+#include "entClassRegister.h"
 #include "entManager.h"
 #include "fvWorldInstance.h"
 #include "fwkGlobalSettings.h"
@@ -125,7 +125,8 @@ public:
             return false;
         properties->RegisterValueTypes();
         proPrototype::GetPropertyTable();
-        entClassRegistry::Get().Register("entBuilding", entKIND_BUILDING);
+        m_Classes = std::make_unique<entClassRegister>();
+        m_Classes->RegisterAllKinds();
         fwkSetGlobalSettings(&m_Settings);
         wdProgramHooks& program = wdGetProgramHooks();
         for (auto& maker : program.m_CreateController)
@@ -150,7 +151,8 @@ public:
             proPrototype* prototype = proFindPrototype(lot.m_Prototype.c_str());
             if (prototype == nullptr)
                 return false;
-            entBase* entity = qkNEW(qkMEM_CAT_DEFAULT, entBase, prototype, entKIND_BUILDING);
+            entBase* entity = qkNEW(qkMEM_CAT_DEFAULT, entBase);
+            entity->SetPrototype(prototype, false);
             entity->SetPosition(lot.m_X, lot.m_Y, 0.0f);
             entManager::Get()->AddEntity(entity);
         }
@@ -172,13 +174,13 @@ public:
         m_Started = false;
         gmoGameModeController::SetGameState(0);
         if (entManager::Get() != nullptr)
-            entManager::Get()->DeleteAllEntities();
+            entManager::Get()->DeleteAll();
         m_Entities.reset();
         m_World->Shutdown();
         m_World.reset();
         qgEngineDx::Destroy();
         fwkSetGlobalSettings(nullptr);
-        entClassRegistry::Get().Clear();
+        m_Classes.reset();
         qpPropertyManager::Stop();
         m_KeptHooks.reset();
         std::error_code ignored;
@@ -207,6 +209,7 @@ private:
     qkINI m_Settings;
     std::unique_ptr<fvWorldInstance> m_World;
     std::unique_ptr<entManager> m_Entities;
+    std::unique_ptr<entClassRegister> m_Classes;
     std::vector<Lot> m_Lots;
     std::vector<Road> m_Roads;
     bool m_Started = false;

@@ -3,7 +3,7 @@
 #include "simSimulationController.h"
 
 #include "coDebugMenu.h"
-#include "entClassRegistry.h"
+#include "entClassRegister.h"
 #include "fwkGlobalSettings.h"
 #include "fwkTestSupport.h"
 #include "proPrototypeController.h"
@@ -135,7 +135,7 @@ TEST_F(simSimulationControllerTest, BroadcastsWalkTheirOwnOrders)
     EXPECT_EQ(simSlotsOf("Render"), std::vector<int>({0, 8, 1, 2, 3, 6, 9, 10, 11, 12, 13, 14, 15, 16}));
     simTestLog().clear();
     simSimulationController::RenderRoadModule();
-    EXPECT_TRUE(simSlotsOf("Render").empty()) << "the road slot holds a stand-in, not the road manager";
+    EXPECT_EQ(simSlotsOf("Render"), std::vector<int>({7})) << "the road layer draws the module of slot 7";
     StopController();
     EXPECT_EQ(simSlotsOf("Shutdown"),
               std::vector<int>({7, 8, 1, 0, 2, 3, 4, 5, 6, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}));
@@ -412,9 +412,8 @@ TEST_F(simSimulationControllerTest, TheZoneBuildingsOfTheDataFolderAreFound)
     qpPropertyManager* manager = qpPropertyManager::Start(true);
     ASSERT_NE(manager, nullptr);
     manager->RegisterValueTypes();
-    entClassRegistry::Get().Register("entBuilding", 3);
-    entClassRegistry::Get().Register("entTree", 7);
-    entClassRegistry::Get().Register("entDecoration", 13);
+    entClassRegister classes;
+    classes.RegisterAllKinds();
     qkINI settings;
     fwkSetGlobalSettings(&settings);
     {
@@ -431,7 +430,6 @@ TEST_F(simSimulationControllerTest, TheZoneBuildingsOfTheDataFolderAreFound)
         prototypes.Shutdown();
     }
     fwkSetGlobalSettings(nullptr);
-    entClassRegistry::Get().Clear();
     qpPropertyManager::Stop();
 }
 
