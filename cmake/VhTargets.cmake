@@ -14,6 +14,13 @@ function(vh_add_library target)
     endif()
 endfunction()
 
+# vh_add_composition_root(<target> DEPS <libs...>): the one target under library/ that may link game/ targets,
+# because it composes the programs out of them. Only programs and whole-world tests link it; tools/check-headers
+# finds it by this helper's name and fails when a library or game target links it.
+function(vh_add_composition_root target)
+    vh_add_library(${target} ${ARGN})
+endfunction()
+
 set(VH_GTEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/VhGTestSuites.cmake)
 
 # ccache caches an object built with a precompiled header only when told that the header's macros and time

@@ -190,7 +190,7 @@ void fvEditorFrameWnd::Update()
         engine->CheckDevice();
     if (engine != nullptr && !engine->IsDeviceReady())
     {
-        if (s_SoundOn && wdGetSoundHooks().m_SetSoundPlay)
+        if (s_SoundOn)
             wdGetSoundHooks().m_SetSoundPlay(false);
         s_SoundOn = false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -332,7 +332,7 @@ void fvEditorFrameWnd::OnWheel(int delta)
 void fvEditorFrameWnd::OnMouseEnter()
 {
     const qgEngineDx* engine = qgEngineDx::Get();
-    if ((engine == nullptr || !engine->IsWindowed()) && wdGetGeneralHooks().m_ShowSystemCursor)
+    if (engine == nullptr || !engine->IsWindowed())
         wdGetGeneralHooks().m_ShowSystemCursor(false);
     wdGetGeneralHooks().m_EventCursorUpdate();
 }
@@ -340,7 +340,7 @@ void fvEditorFrameWnd::OnMouseEnter()
 void fvEditorFrameWnd::OnMouseLeave()
 {
     const qgEngineDx* engine = qgEngineDx::Get();
-    if ((engine == nullptr || !engine->IsWindowed()) && wdGetGeneralHooks().m_ShowSystemCursor)
+    if (engine == nullptr || !engine->IsWindowed())
         wdGetGeneralHooks().m_ShowSystemCursor(true);
     wdGetGeneralHooks().m_EventCursorUpdate();
 }
@@ -371,7 +371,7 @@ bool fvEditorFrameWnd::ViewportButtonDown(qoWidget*, int32_t button, const qoMou
 bool fvEditorFrameWnd::ViewportButtonUp(qoWidget*, int32_t button, const qoMouseState*)
 {
     const int moduleButton = ViewportButton(button);
-    if (moduleButton >= 0 && wdGetGeneralHooks().m_EventButton)
+    if (moduleButton >= 0)
         wdGetGeneralHooks().m_EventButton(moduleButton, false);
     return false;
 }
@@ -394,7 +394,7 @@ void fvEditorFrameWnd::ViewportMouseMove(qoWidget*, const qoMouseState* state)
     if (state == nullptr)
         return;
     wdGetGeneralHooks().m_EventMousePosition(state->m_X, state->m_Y);
-    if (state->m_Wheel != 0 && wdGetGeneralHooks().m_EventWheel)
+    if (state->m_Wheel != 0)
         wdGetGeneralHooks().m_EventWheel(state->m_Wheel);
 }
 

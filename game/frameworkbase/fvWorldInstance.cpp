@@ -303,21 +303,27 @@ void fvWorldInstance::RenderScene()
     wdGetGeneralHooks().m_SetClockScreenShotFlag(false);
 }
 
-void fvWorldInstance::RenderWorld()
+void fvWorldInstance::RenderScenery(bool placementHighlight)
 {
-    if (s_WorldNotReady)
-        return;
     wdGetEnvironmentHooks().m_PrepareSky();
     RenderOf(wdCTRL_TERRAIN);
     if (wdGetTerrainHooks().m_IsTerrainShaderStepOn())
         wdGetTerrainHooks().m_TerrainShaderStep();
     RenderOf(wdCTRL_PROTOTYPE);
     wdGetSimulationHooks().m_RenderRoads();
-    wdGetEntityHooks().m_UpdatePlacementHighlight();
+    if (placementHighlight)
+        wdGetEntityHooks().m_UpdatePlacementHighlight();
     wdGetTerrainHooks().m_RenderWater();
     RenderOf(wdCTRL_SECTOR);
     ForAll([](wdControllerBase& c) { c.RenderShadows(); });
     wdGetTerrainHooks().m_RenderTerrainBorder();
+}
+
+void fvWorldInstance::RenderWorld()
+{
+    if (s_WorldNotReady)
+        return;
+    RenderScenery(true);
     for (wdControllerKind kind : {wdCTRL_UNIT, wdCTRL_SIMULATION, wdCTRL_GAME_MODE, wdCTRL_ENTITY, wdCTRL_GENERAL})
         RenderOf(kind);
     wdGetEnvironmentHooks().m_WeatherEffects();
@@ -333,16 +339,7 @@ void fvWorldInstance::RenderSnapshotScene()
     qgEngineDx* engine = qgEngineDx::Get();
     if (engine != nullptr)
         engine->BeginScene();
-    wdGetEnvironmentHooks().m_PrepareSky();
-    RenderOf(wdCTRL_TERRAIN);
-    if (wdGetTerrainHooks().m_IsTerrainShaderStepOn())
-        wdGetTerrainHooks().m_TerrainShaderStep();
-    RenderOf(wdCTRL_PROTOTYPE);
-    wdGetSimulationHooks().m_RenderRoads();
-    wdGetTerrainHooks().m_RenderWater();
-    RenderOf(wdCTRL_SECTOR);
-    ForAll([](wdControllerBase& c) { c.RenderShadows(); });
-    wdGetTerrainHooks().m_RenderTerrainBorder();
+    RenderScenery(false);
     RenderOf(wdCTRL_SIMULATION);
     RenderOf(wdCTRL_ENTITY);
     wdGetEnvironmentHooks().m_WeatherEffects();

@@ -66,6 +66,11 @@ public:
     static qkString MakeSafeFolderName(const char* profileName);
 
 private:
+    // The passes that the world's frame and the snapshot draw alike, in their one order: the sky's preparation,
+    // the terrain with its shader step, the prototypes, the roads, the placement highlight (the frame's only),
+    // the water, the sectors, every controller's shadows and the terrain's border.
+    void RenderScenery(bool placementHighlight);
+
     qkUniString m_SituationName;
     int m_ProfilerChannels[3] = {0, 0, 0};
 };

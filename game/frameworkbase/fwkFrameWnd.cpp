@@ -298,7 +298,7 @@ int fwkFrameWnd::StaticIgnite(pfInstance instance, pfInstance, int showCommand, 
     {
         wdGetProgramHooks().m_StartVideo();
         s_Frame.m_VideoStarted = true;
-        if (s_Frame.m_Requested.m_FullScreen && wdGetProgramHooks().m_PlayIntroVideos)
+        if (s_Frame.m_Requested.m_FullScreen)
             wdGetProgramHooks().m_PlayIntroVideos();
     }
 
@@ -546,10 +546,10 @@ uint32_t fwkFrameWnd::GetFrameMessageCount()
 int fwkFrameWnd::StaticShutdown()
 {
     qkREPORT(wdMSG_INFO, "[STATIC SHUTDOWN] Start");
-    if (s_Frame.m_VideoStarted && wdGetProgramHooks().m_StopVideo)
+    if (s_Frame.m_VideoStarted)
         wdGetProgramHooks().m_StopVideo();
     s_Frame.m_VideoStarted = false;
-    if (s_Frame.m_SoundStarted && wdGetProgramHooks().m_StopSoundEngine)
+    if (s_Frame.m_SoundStarted)
         wdGetProgramHooks().m_StopSoundEngine();
     s_Frame.m_SoundStarted = false;
     if (qgEngineDx* engine = qgEngineDx::Get())
@@ -630,7 +630,7 @@ intptr_t fwkFrameWnd::FrameWindowProc(pfWnd window, uint32_t message, uintptr_t 
         return 0;
     case pfWM_SETCURSOR:
         // The overlay's cursor object answers once the frame is up; until then the message is left alone.
-        if (s_Frame.m_Ignited && wdGetOverlayHooks().m_CursorOnSetCursor && wdGetOverlayHooks().m_CursorOnSetCursor())
+        if (s_Frame.m_Ignited && wdGetOverlayHooks().m_CursorOnSetCursor())
             return 1;
         return 0;
     case pfWM_ACTIVATE:

@@ -30,10 +30,26 @@ bool OpenBlock(qkFileZipDir& archive, wdModuleBase& module, qkStreamBin& stream,
     return false;
 }
 
+// How a block too short for its version word is taken: refused like a newer one, or as no situation of the
+// module (the module is told so, and the load goes on as if the block were missing).
+enum class ShortBlock
+{
+    Refused,
+    Missing,
+};
+
+// What the version word in front of a non-empty block allows.
+enum class BlockVersion
+{
+    Sound,
+    TooShort,
+    Newer,
+};
+
 // Reads the version word in front of a non-empty block, leaving the stream behind it in reading mode. A
-// block too short to hold the word, or written by a newer program than this one, is refused with a
-// message: reading a newer layout as if it were the current one would build garbage.
-bool ReadBlockVersion(qkStreamBin& stream, const qkString& blockName, uint32_t& version)
+// block too short to hold the word, or written by a newer program than this one, is reported: reading a
+// newer layout as if it were the current one would build garbage.
+BlockVersion ReadBlockVersion(qkStreamBin& stream, const qkString& blockName, uint32_t& version)
 {
     stream.Seek(0, qkSEEK_SET);
     stream.SetMode(qkSTREAM_MODE_READ);
@@ -41,25 +57,28 @@ bool ReadBlockVersion(qkStreamBin& stream, const qkString& blockName, uint32_t& 
     {
         qkREPORT(qkERR_CORRUPT_DATA, "[wdControllerBase] situation block <%s> is too short for its version",
                  blockName.c_str());
-        return false;
+        return BlockVersion::TooShort;
     }
     if (version > wdDATA_VERSION)
     {
         qkREPORT(qkERR_CORRUPT_DATA,
                  "[wdControllerBase] situation block <%s> has version %u, newer than this program's %u: not read",
                  blockName.c_str(), version, wdDATA_VERSION);
-        return false;
+        return BlockVersion::Newer;
     }
-    return true;
+    return BlockVersion::Sound;
 }
 
-// Walks the modules' situation blocks in order: a module without a block is told so, an empty block is
-// passed over, and a non-empty one whose version word is sound goes to read(module, stream, version) with
-// the stream behind the word. With sampleLoadingTime the loading time is sampled after each module when it
-// is being shown. False when a version word was refused or read failed, but every module is still walked.
+// Walks the modules' situation blocks in order, for every reader of the blocks: a module without a block is
+// told so, an empty block is passed over, and a non-empty one whose version word is sound goes to
+// read(module, stream, version) with the stream behind the word. A block newer than this program is never
+// read: it is reported, the module is left as it is and the walk fails. A block too short for its word is
+// refused the same way, or taken as missing where the caller asks. With sampleLoadingTime the loading time is
+// sampled after each module when it is being shown. False when a block was refused or read failed, but every
+// module is still walked.
 template <class Read>
 bool ReadModuleBlocks(const wdObjectList<wdModuleBase>& modules, qkFileZipDir& archive, bool sampleLoadingTime,
-                      Read read)
+                      ShortBlock shortBlock, Read read)
 {
     bool result = true;
     qkString blockName;
@@ -71,8 +90,22 @@ bool ReadModuleBlocks(const wdObjectList<wdModuleBase>& modules, qkFileZipDir& a
         else if (stream.GetLength() > 0)
         {
             uint32_t version = 0;
-            if (!ReadBlockVersion(stream, blockName, version) || !read(*module, stream, version))
+            switch (ReadBlockVersion(stream, blockName, version))
+            {
+            case BlockVersion::Sound:
+                if (!read(*module, stream, version))
+                    result = false;
+                break;
+            case BlockVersion::TooShort:
+                if (shortBlock == ShortBlock::Missing)
+                    module->NoSituation();
+                else
+                    result = false;
+                break;
+            case BlockVersion::Newer:
                 result = false;
+                break;
+            }
         }
         stream.Close();
         if (sampleLoadingTime && wdIsShowLoadingTime())
@@ -162,46 +195,24 @@ bool wdControllerBase::QueryB(int)
 
 bool wdControllerBase::m_bLoadSituation(qkFileZipDir& archive)
 {
-    return ReadModuleBlocks(m_Modules, archive, true, [](wdModuleBase& module, qkStreamBin& stream, uint32_t version) {
-        wdSetLoadedVersion(version);
-        module.ClearNoSituationData();
-        // A module that keeps nothing in the situation fails nothing.
-        return module.Serialize(stream) || module.HasNoSituationData();
-    });
+    return ReadModuleBlocks(m_Modules, archive, true, ShortBlock::Refused,
+                            [](wdModuleBase& module, qkStreamBin& stream, uint32_t version) {
+                                wdSetLoadedVersion(version);
+                                module.ClearNoSituationData();
+                                // A module that keeps nothing in the situation fails nothing.
+                                return module.Serialize(stream) || module.HasNoSituationData();
+                            });
 }
 
 bool wdControllerBase::LoadModulesSituation(qkFileZipDir& archive)
 {
-    bool result = true;
-    qkString blockName;
-    for (wdModuleBase* module : m_Modules)
-    {
-        qkStreamBin stream;
-        if (!OpenBlock(archive, *module, stream, blockName))
-            module->NoSituation();
-        else if (stream.GetLength() > 0)
-        {
-            stream.Seek(0, qkSEEK_SET);
-            stream.SetMode(qkSTREAM_MODE_READ);
-            uint32_t version = 0;
-            // A block too short for its version word is no situation of the module: reading on would leave
-            // the previous module's version in place for this one.
-            if (stream.Read(&version, 4, 1) != 1)
-            {
-                qkREPORT(qkERR_CORRUPT_DATA, "[wdControllerBase] situation block <%s> is too short for its version",
-                         blockName.c_str());
-                module->NoSituation();
-            }
-            else
-            {
-                wdSetLoadedVersion(version);
-                if (!module->Serialize(stream))
-                    result = false;
-            }
-        }
-        stream.Close();
-    }
-    return result;
+    // A block too short for its version word is no situation of the module: reading on would leave the
+    // previous module's version in place for this one.
+    return ReadModuleBlocks(m_Modules, archive, false, ShortBlock::Missing,
+                            [](wdModuleBase& module, qkStreamBin& stream, uint32_t version) {
+                                wdSetLoadedVersion(version);
+                                return module.Serialize(stream);
+                            });
 }
 
 bool wdControllerBase::m_bSaveSituation(qkFileZipDir& archive)
@@ -253,10 +264,11 @@ bool wdControllerBase::m_bPostLinkSituation()
 bool wdControllerBase::m_bLateLoadSituation(qkFileZipDir& archive)
 {
     // The late pass reads each block again from its version word.
-    return ReadModuleBlocks(m_Modules, archive, false, [](wdModuleBase& module, qkStreamBin& stream, uint32_t) {
-        stream.Seek(0, qkSEEK_SET);
-        return module.SerializeLate(stream);
-    });
+    return ReadModuleBlocks(m_Modules, archive, false, ShortBlock::Refused,
+                            [](wdModuleBase& module, qkStreamBin& stream, uint32_t) {
+                                stream.Seek(0, qkSEEK_SET);
+                                return module.SerializeLate(stream);
+                            });
 }
 
 void wdControllerBase::OnFrameMessage(int, int, int) {}

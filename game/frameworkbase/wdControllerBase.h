@@ -65,8 +65,9 @@ public:
     virtual void HookE();
 
     // Loads each module's block from a situation archive: a module without a block, or whose block is too
-    // short for its version word (reported), is told it has no situation; an empty block changes nothing;
-    // otherwise the version word becomes the loaded version and the module reads the rest. True when every
+    // short for its version word (reported), is told it has no situation; an empty block changes nothing; a
+    // block newer than this program is reported and not read, as by m_bLoadSituation; otherwise the version
+    // word becomes the loaded version and the module reads the rest. True when no block was refused and every
     // module that read its block read it.
     bool LoadModulesSituation(qkFileZipDir& archive);
 

@@ -21,7 +21,6 @@
 #include "qkReportError.h"
 #include "qkSerializeTag.h"
 #include "qkStreamIO.h"
-#include "secGraphicVH.h"
 #include "sgActor.h"
 #include "sgGraphEngine.h"
 #include "sgMesh.h"
@@ -54,7 +53,7 @@ sgActor* FirstActor(sgNode* node)
 // The first fade-alpha group of the subtree, in pre-order, whose level mask shares a bit with the level.
 sgNode* FindFadeGroup(sgNode* node, int32_t level)
 {
-    if (node->IsType(secGraphicVH::Type_SectorFadeAlpha) && proGetSectorHooks().m_FadeAlphaHasLevel(*node, level))
+    if (node->IsType(sgNode::Type_SectorFadeAlpha) && proGetSectorHooks().m_FadeAlphaHasLevel(*node, level))
         return node;
     for (uint32_t i = 0; i < node->GetNbSons(); ++i)
         if (sgNode* group = FindFadeGroup(node->GetSon(i), level))
@@ -217,12 +216,14 @@ void CustomizeInstance::AttachPart(sgGraphEngine& engine, sgNode* entityGraph, c
     const proPrototype* prototype = proFindPrototype(prototypeCopy.c_str());
     if (prototype == nullptr)
         return;
-    // What the graphic is made of is built under a group of its own and moved to its place below.
-    secGraphicVH* group = qkNEW(sgNode::s_MemCategory, secGraphicVH);
-    if (group == nullptr)
-        return;
+    // What the graphic is made of is built under a group of its own and moved to its place below: a plain
+    // node for a particle, the sectors' graphic node for a model that their loader builds.
+    sgNode* group = nullptr;
     if (prototype->m_IsParticle)
     {
+        group = qkNEW(sgNode::s_MemCategory, sgNode);
+        if (group == nullptr)
+            return;
         linkParticle* particle = proGetEntityHooks().m_TakeLinkedParticle();
         part.m_Particle = particle;
         if (particle != nullptr)
@@ -231,11 +232,9 @@ void CustomizeInstance::AttachPart(sgGraphEngine& engine, sgNode* entityGraph, c
     }
     else
     {
-        if (!secGraphicVH::LoadGraphicObject(group, prototype, 1, 0))
-        {
-            qkDELETE(group);
+        group = proGetSectorHooks().m_LoadGraphicObject(*prototype, 1, 0);
+        if (group == nullptr)
             return;
-        }
         part.m_Node = group->GetSon(0);
         StartMotion(engine, *group, *prototype, part);
         if (CustomizeGraphicsSuperClass::CultureOfGraphicName(prototypeCopy) != CustomizeGraphicsSuperClass::NO_CULTURE)
@@ -276,7 +275,7 @@ void CustomizeInstance::AttachPart(sgGraphEngine& engine, sgNode* entityGraph, c
             qkDELETE(son);
         }
     }
-    if (entityGraph->IsType(secGraphicVH::Type_SectorBuilding))
+    if (entityGraph->IsType(sgNode::Type_SectorBuilding))
         proGetSectorHooks().m_RefreshBuilding(*entityGraph);
     qkDELETE(group);
 }

@@ -1,6 +1,7 @@
 // proModuleTree: the prototype controller's module that loads and holds the tree prototypes.
 #include "proModuleTree.h"
 
+#include "pfDesktopComboBox.h"
 #include "proDesignFolder.h"
 #include "proModuleSituation.h"
 
@@ -41,7 +42,12 @@ bool proModuleTree::LoadFolder()
 
 bool proModuleTree::Serialize(qkStreamIO& stream)
 {
-    return proSerializeModuleSituation(stream, [this](qkStreamIO& s) { return m_Manager.SerializeSituation(s); });
+    return proSerializeModuleSituation(stream, [this](qkStreamIO& s) {
+        if (s.GetMode() == qkSTREAM_MODE_READ && m_EditorWindow != nullptr)
+            if (auto* list = dynamic_cast<pfDesktopComboBox*>(m_EditorWindow->FindChild(TREE_LIST_COMBO)))
+                list->Clear();
+        return m_Manager.SerializeSituation(s);
+    });
 }
 
 bool proModuleTree::SerializeLate(qkStreamIO& stream)

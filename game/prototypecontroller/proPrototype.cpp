@@ -90,6 +90,8 @@ template <class T> void DeleteHooked(T*& record, const HookedRecordOps<T>& ops)
 // The serial numbers that stand for the identities of written records while no link table exists.
 uint32_t s_NextIdentity = 1;
 
+} // namespace
+
 // The stream transfers of the cache record: each reads in mode 1 and writes otherwise, and remembers a
 // short transfer so that a cut record is refused as a whole.
 class proRecordStream
@@ -174,8 +176,6 @@ private:
     bool m_Linked;
     bool m_Ok = true;
 };
-
-} // namespace
 
 proPrototype::proPrototype() : m_NameValue("No Name")
 {
@@ -440,22 +440,26 @@ void proPrototype::UpdatePresenceFlags()
     m_HasTransmitterHotel = m_TransmitterHotel != nullptr;
 }
 
-bool proPrototype::LoadIni(qkINI& ini)
+namespace {
+// The INI readings that every step of LoadIni makes: a key's text, a key's number as unsigned.
+qkString IniText(qkINI& ini, const char* section, const char* key, const char* defaultText)
 {
-    auto text = [&ini](const char* section, const char* key, const char* defaultText) -> qkString {
-        ini.GetValue(section, key, defaultText);
-        return ini.GetCurrentValue();
-    };
-    auto u32 = [&ini](const char* section, const char* key, uint32_t defaultValue) {
-        return static_cast<uint32_t>(ini.GetInt(section, key, static_cast<int32_t>(defaultValue)));
-    };
-    auto hasKey = [&ini](const char* section, const char* key) { return ini.HasKeyWithIncludes(section, key); };
-    auto hasSection = [&ini](const char* section) { return ini.HasSectionWithIncludes(section); };
+    ini.GetValue(section, key, defaultText);
+    return ini.GetCurrentValue();
+}
 
+uint32_t IniU32(qkINI& ini, const char* section, const char* key, uint32_t defaultValue)
+{
+    return static_cast<uint32_t>(ini.GetInt(section, key, static_cast<int32_t>(defaultValue)));
+}
+} // namespace
+
+void proPrototype::LoadIniIdentity(qkINI& ini)
+{
     // 1. Identity defaults and the entity class.
     m_CursorID = 1;
     m_UserID = 0;
-    qkString className = text("ENTITY", "ClassName", "");
+    qkString className = IniText(ini, "ENTITY", "ClassName", "");
     if (!className.IsEmpty())
     {
         className.MakeLower();
@@ -466,45 +470,51 @@ bool proPrototype::LoadIni(qkINI& ini)
     CreateRecord(m_Transmitter)->LoadIni(ini);
 
     // 3. Identity keys, the icon, the subway and the shader copy.
-    m_CursorID = u32("IDENTITY", "Curseur", 1);
-    m_UserID = u32("IDENTITY", "UserID", 0);
-    m_UserID2 = u32("IDENTITY", "UserID2", 0);
-    const qkString icon = text("MENU", "icon", "");
+    m_CursorID = IniU32(ini, "IDENTITY", "Curseur", 1);
+    m_UserID = IniU32(ini, "IDENTITY", "UserID", 0);
+    m_UserID2 = IniU32(ini, "IDENTITY", "UserID2", 0);
+    const qkString icon = IniText(ini, "MENU", "icon", "");
     if (!icon.IsEmpty())
         m_Icon = icon;
     m_HasCpsSubway = ini.GetBool("COMPOSITE", "Subway", false);
     m_CloneShader = ini.GetBool("GRAPHIC", "CloneShader", false);
+}
 
+void proPrototype::LoadIniSubRecords(qkINI& ini)
+{
     // 4. Sub-records by the presence of their section or key.
-    if (hasSection("ACTION"))
+    if (ini.HasSectionWithIncludes("ACTION"))
         CreateRecord(m_TransmitterAction)->LoadIni(ini);
-    if (hasSection("PUPPETLINK"))
+    if (ini.HasSectionWithIncludes("PUPPETLINK"))
         CreateRecord(m_PuppetLink)->Load(ini);
-    if (hasKey("DUMMY", "people"))
+    if (ini.HasKeyWithIncludes("DUMMY", "people"))
         m_HasDummy = true;
-    if (hasKey("CULTURE", "Radius"))
+    if (ini.HasKeyWithIncludes("CULTURE", "Radius"))
         CreateRecord(m_TransmitterCulture)->LoadIni(ini);
-    if (hasKey("JOB", "Bobos"))
+    if (ini.HasKeyWithIncludes("JOB", "Bobos"))
         CreateRecord(m_TransmitterJob)->LoadIni(ini);
-    if (hasKey("ACTIVITY", "Shopping"))
+    if (ini.HasKeyWithIncludes("ACTIVITY", "Shopping"))
         CreateRecord(m_TransmitterActivity)->LoadIni(ini);
-    if (hasKey("EVENT", "event0"))
+    if (ini.HasKeyWithIncludes("EVENT", "event0"))
         CreateRecord(m_Events)->LoadIni(ini);
 
     // 5. Actor; an animation section makes the unit an animated actor.
     m_IsSgActor = ini.GetBool("IDENTITY", "SgActor", false);
-    if (hasSection("Animation"))
+    if (ini.HasSectionWithIncludes("Animation"))
     {
         CreateRecord(m_AnimationSet)->LoadAll(ini);
         m_IsSgActor = true;
     }
+}
 
+void proPrototype::LoadIniPosing(qkINI& ini)
+{
     // 6. Bonus building.
     m_CloseAble = ini.GetBool("SIM", "CloseAble", false);
     m_BonusBuilding = ini.GetBool("SIM", "BonusBuilding", false);
-    m_BonusBuildingMaxWorker = u32("SIM", "BonusBuildingMaxWorker", 0);
-    m_BonusBuildingTime = u32("SIM", "BonusBuildingTime", 0) * 1000u;
-    m_BonusBuildingCost = u32("SIM", "BonusBuildingCost", 0);
+    m_BonusBuildingMaxWorker = IniU32(ini, "SIM", "BonusBuildingMaxWorker", 0);
+    m_BonusBuildingTime = IniU32(ini, "SIM", "BonusBuildingTime", 0) * 1000u;
+    m_BonusBuildingCost = IniU32(ini, "SIM", "BonusBuildingCost", 0);
 
     // 7. Posing.
     if (ini.GetValue("POSING", "PosingType", nullptr))
@@ -532,7 +542,7 @@ bool proPrototype::LoadIni(qkINI& ini)
     m_SnapRotationAngle = ini.GetInt("POSING", "SnapRotationAngle", 8);
     m_LargeFlatten = ini.GetBool("POSING", "LargeFlatten", false);
     m_PosingBorderWater = ini.GetBool("POSING", "BorderWater", false);
-    const qkString influence = text("POSING", "InfluenceType", "None");
+    const qkString influence = IniText(ini, "POSING", "InfluenceType", "None");
     if (influence.IsEqual("ByRadius"))
         m_InfluenceType = E_PROTO_INFLUENCE_TYPE_RADIUS;
     else if (influence.IsEqual("ByRoad"))
@@ -544,7 +554,10 @@ bool proPrototype::LoadIni(qkINI& ini)
     m_InfluenceRange2 = ini.GetFloat("POSING", "InfluenceRange2", -1.0f);
     m_InfluenceColor2 = qgColor(ini.GetColorOr("POSING", "InfluenceColor2", 0xFF0000FFu));
     m_AboveWater = ini.GetBool("POSING", "PosingAboveWater", false);
+}
 
+void proPrototype::LoadIniSimulation(qkINI& ini)
+{
     // 8. Simulation values.
     m_ConstructionCost = ini.GetFloat("SIM", "ConstructionCost", 0.0f);
     m_DestructionCost = ini.GetFloat("SIM", "DestructionCost", 0.0f);
@@ -554,8 +567,8 @@ bool proPrototype::LoadIni(qkINI& ini)
     m_DamagePoints = ini.GetFloat("SIM", "DamagePoints", 0.0f);
     m_MaxCitoyen = static_cast<uint32_t>(ini.GetFloat("SIM", "MaxCitoyen", 0.0f));
     m_Level = static_cast<uint32_t>(ini.GetFloat("SIM", "Level", 0.0f));
-    m_SpecificType = u32("SIM", "SpecificType", 0);
-    const qkString resource = text("SIM", "ResourceType", "");
+    m_SpecificType = IniU32(ini, "SIM", "SpecificType", 0);
+    const qkString resource = IniText(ini, "SIM", "ResourceType", "");
     if (resource.IsEqual("fishing"))
         m_ResourceType = 0;
     else if (resource.IsEqual("hunting"))
@@ -566,7 +579,10 @@ bool proPrototype::LoadIni(qkINI& ini)
     m_FlyingResource = ini.GetBool("SIM", "FlyingResource", false);
     m_CantBeDemolished = ini.GetBool("SIM", "CannotBeDemolished", false);
     m_IncomeByCitoyen = ini.GetInt("SIM", "IncomeByCitoyen", 0);
+}
 
+void proPrototype::LoadIniGraphics(qkINI& ini)
+{
     // 9. Graphics.
     m_CastShadow = ini.GetBool("GRAPHIC", "CastShadow", true);
     m_ReceiveShadow = ini.GetBool("GRAPHIC", "ReceiveShadow", false);
@@ -576,46 +592,55 @@ bool proPrototype::LoadIni(qkINI& ini)
     m_ShowGabarit = ini.GetBool("GRAPHIC", "ShowGabarit", true);
     m_ShowInfos = ini.GetBool("GRAPHIC", "ShowInfo", true);
     m_SpeedTreeHeight = ini.GetFloat("GRAPHIC", "SpeedTreeHeight", 1000.0f);
-    m_SpeedTreeSeed = u32("GRAPHIC", "SpeedTreeSeed", 52000);
+    m_SpeedTreeSeed = IniU32(ini, "GRAPHIC", "SpeedTreeSeed", 52000);
 
     // 10. Light-map information, city hall, bridge pattern and the tourism and hotel emitters.
-    if (hasKey("LIGHTMAPINFO", "Size"))
+    if (ini.HasKeyWithIncludes("LIGHTMAPINFO", "Size"))
         LoadHooked(m_MobilierLMInfo, LightMapOps(), ini);
     m_IsCityHall = ini.GetBool("SIM", "CityHall", false);
-    if (hasKey("BRIDGE_STRUCTURE", "MaxBridgeElt"))
+    if (ini.HasKeyWithIncludes("BRIDGE_STRUCTURE", "MaxBridgeElt"))
         LoadHooked(m_BridgePattern, BridgeOps(), ini);
-    if (hasSection("TOURISM"))
+    if (ini.HasSectionWithIncludes("TOURISM"))
         CreateRecord(m_TransmitterTourism)->LoadIni(ini);
-    if (hasSection("HOTEL"))
+    if (ini.HasSectionWithIncludes("HOTEL"))
         CreateRecord(m_TransmitterHotel)->LoadIni(ini);
 
     // 11. Sounds and the particle system.
-    m_EmitSoundKeyName = text("SOUND", "EmitSoundKeyName", "");
-    m_EmitSoundCategoryId = u32("SOUND", "EmitSoundCategoryId", 0);
-    m_IntervalSilenceMin = u32("SOUND", "IntervalSilenceMin", 0);
-    m_IntervalSilenceMax = u32("SOUND", "IntervalSilenceMax", 0);
-    m_EmitSoundKeyNameSup = text("SOUND", "EmitSoundKeyName_sup", "");
-    m_EmitSoundCategoryIdSup = u32("SOUND", "EmitSoundCategoryId_sup", 0);
-    m_IntervalSilenceMinSup = u32("SOUND", "IntervalSilenceMin_sup", 0);
-    m_IntervalSilenceMaxSup = u32("SOUND", "IntervalSilenceMax_sup", 0);
-    m_ParticleDummy = text("PARTICLE", "dummy", "");
-    m_ParticleName = text("PARTICLE", "name", "");
+    m_EmitSoundKeyName = IniText(ini, "SOUND", "EmitSoundKeyName", "");
+    m_EmitSoundCategoryId = IniU32(ini, "SOUND", "EmitSoundCategoryId", 0);
+    m_IntervalSilenceMin = IniU32(ini, "SOUND", "IntervalSilenceMin", 0);
+    m_IntervalSilenceMax = IniU32(ini, "SOUND", "IntervalSilenceMax", 0);
+    m_EmitSoundKeyNameSup = IniText(ini, "SOUND", "EmitSoundKeyName_sup", "");
+    m_EmitSoundCategoryIdSup = IniU32(ini, "SOUND", "EmitSoundCategoryId_sup", 0);
+    m_IntervalSilenceMinSup = IniU32(ini, "SOUND", "IntervalSilenceMin_sup", 0);
+    m_IntervalSilenceMaxSup = IniU32(ini, "SOUND", "IntervalSilenceMax_sup", 0);
+    m_ParticleDummy = IniText(ini, "PARTICLE", "dummy", "");
+    m_ParticleName = IniText(ini, "PARTICLE", "name", "");
     m_HasParticleDummy = !m_ParticleName.IsEmpty() && !m_ParticleDummy.IsEmpty();
+}
+
+bool proPrototype::LoadIni(qkINI& ini)
+{
+    LoadIniIdentity(ini);
+    LoadIniSubRecords(ini);
+    LoadIniPosing(ini);
+    LoadIniSimulation(ini);
+    LoadIniGraphics(ini);
 
     // 12. The scene of the unit's people.
-    if (hasSection("SCENE"))
+    if (ini.HasSectionWithIncludes("SCENE"))
         CreateRecord(m_ScenePrototype)->LoadIni(ini);
 
     // 13. Carpet and moving parts; the smoke count is read and not used.
     ini.GetInt("GRAPHIC", "NbRandomSmoke", 0);
     m_CarpetExtraWidth = ini.GetFloat("GRAPHIC", "CarpetExtraWidth", 0.0f);
-    m_CarpetType = CarpetCodeOf(text("GRAPHIC", "CarpetType", "UseCulture"));
+    m_CarpetType = CarpetCodeOf(IniText(ini, "GRAPHIC", "CarpetType", "UseCulture"));
     m_HasMovingPart = ini.GetBool("GRAPHIC", "HasMovingPart", false);
     m_HasParticle = ini.GetBool("GRAPHIC", "HasParticle", false);
 
     // 14. The simulation building, of the receptor kind only.
     DeleteRecord(m_SimBuilding);
-    if (text("SIM", "Type", "").IsEqual("receptor"))
+    if (IniText(ini, "SIM", "Type", "").IsEqual("receptor"))
         CreateRecord(m_SimBuilding);
 
     // 15, 16.
@@ -633,13 +658,10 @@ bool proPrototype::SerializeUnlinked(qkStreamIO& stream)
     return SerializeRecord(stream, false);
 }
 
-bool proPrototype::SerializeRecord(qkStreamIO& stream, bool linked)
+// The record's identity, its name and its catalogue leaf.
+void proPrototype::SerializeIdentity(proRecordStream& io)
 {
-    qkSerializeTag tag(stream, CACHE_VERSION);
-    const uint32_t version = tag.GetVersion();
-    proRecordStream io(stream, linked);
     const bool reading = io.IsReading();
-
     io.Identity(this);
     // Read into a copy and stored through the setter, so that the change is counted.
     qkString name = m_NameValue;
@@ -658,6 +680,11 @@ bool proPrototype::SerializeRecord(qkStreamIO& stream, bool linked)
         if (hasLeaf)
             SetLeafPath(leafPath);
     }
+}
+
+// The sub-records in their order, then the model names and the presence flags of the sub-records.
+void proPrototype::SerializeSubRecords(proRecordStream& io, uint32_t version)
+{
     io.Record(m_ScenePrototype);
     io.Record(m_Transmitter);
     io.Record(m_TransmitterCulture);
@@ -688,6 +715,12 @@ bool proPrototype::SerializeRecord(qkStreamIO& stream, bool linked)
         io.Bool(m_HasMobilierLMInfo);
     if (version >= 3)
         io.Bool(m_IsCityHall);
+}
+
+// The entity class, the design file and the placement rules; false when the soil codes do not fit the stream.
+bool proPrototype::SerializePlacement(proRecordStream& io, qkStreamIO& stream)
+{
+    const bool reading = io.IsReading();
     io.String(m_EntityClassName);
     io.String(m_DesignFile);
     io.S32(m_IncomeByCitoyen);
@@ -716,6 +749,12 @@ bool proPrototype::SerializeRecord(qkStreamIO& stream, bool linked)
     io.U32(m_InfluenceColor.m_Value);
     io.F32(m_InfluenceRange2);
     io.U32(m_InfluenceColor2.m_Value);
+    return true;
+}
+
+// The simulation's figures, the graphics, the sounds, the identity numbers and the building's kinds.
+void proPrototype::SerializeFigures(proRecordStream& io)
+{
     io.F32(m_ConstructionCost);
     io.F32(m_DestructionCost);
     io.F32(m_ConstructionDuration);
@@ -794,6 +833,20 @@ bool proPrototype::SerializeRecord(qkStreamIO& stream, bool linked)
     io.Bool(m_HasTransmitterTourism);
     io.Bool(m_HasTransmitterHotel);
     io.S32(m_NbCitizen);
+}
+
+bool proPrototype::SerializeRecord(qkStreamIO& stream, bool linked)
+{
+    qkSerializeTag tag(stream, CACHE_VERSION);
+    const uint32_t version = tag.GetVersion();
+    proRecordStream io(stream, linked);
+    const bool reading = io.IsReading();
+
+    SerializeIdentity(io);
+    SerializeSubRecords(io, version);
+    if (!SerializePlacement(io, stream))
+        return false;
+    SerializeFigures(io);
     // The writer always writes six; a reader takes at most six (a shorter list leaves the rest as they are).
     uint32_t cultures = 6;
     io.U32(cultures);

@@ -18,6 +18,7 @@ class qkXMLNode;
 class qpVariable;
 template <class T> class qpPropertySet;
 class qkStreamIO;
+class proRecordStream;
 class lcDataHandlerL;
 class proDummyGraph;
 class proScenePrototype;
@@ -342,7 +343,18 @@ public:
 
 private:
     void DeleteSubRecords();
+    // The steps of LoadIni, in its order.
+    void LoadIniIdentity(qkINI& ini);
+    void LoadIniSubRecords(qkINI& ini);
+    void LoadIniPosing(qkINI& ini);
+    void LoadIniSimulation(qkINI& ini);
+    void LoadIniGraphics(qkINI& ini);
     bool SerializeRecord(qkStreamIO& stream, bool linked);
+    // The parts of SerializeRecord, in the record's order.
+    void SerializeIdentity(proRecordStream& io);
+    void SerializeSubRecords(proRecordStream& io, uint32_t version);
+    bool SerializePlacement(proRecordStream& io, qkStreamIO& stream);
+    void SerializeFigures(proRecordStream& io);
 
     static inline const lcDataHandlerL* s_Texts = nullptr;
     static inline uint64_t s_NameChanges = 0;

@@ -109,11 +109,10 @@ proPrototypeDescriptor* proPrototypeDescriptor::GetExisting()
     return s_Table;
 }
 
-void proPrototypeDescriptor::Build()
+// The entity: its name, class and presence flags of the sub-records.
+void proPrototypeDescriptor::BuildEntity()
 {
     using P = proPrototype;
-    CreateRootProperty();
-
     AddProperty<qkString>("PrototypeNameKey", &P::GetName, &P::SetName);
     AddProperty<qkString>("ENTITY/EntityClassName", &P::GetEntityClassName, &P::SetEntityClassName);
     AddProperty("ENTITY/EntityClassID", &P::m_EntityClassID, qpEFlag_READONLY);
@@ -144,7 +143,12 @@ void proPrototypeDescriptor::Build()
                       &P::SetPresence<&P::m_HasTransmitterTourism>);
     AddProperty<bool>("ENTITY/TransmitterHotel", &P::GetPresence<&P::m_HasTransmitterHotel>,
                       &P::SetPresence<&P::m_HasTransmitterHotel>);
+}
 
+// The identity numbers and kinds, then the placement rules.
+void proPrototypeDescriptor::BuildIdentityAndPosing()
+{
+    using P = proPrototype;
     AddProperty("IDENTITY/UserID", &P::m_UserID);
     AddProperty("IDENTITY/UserID2", &P::m_UserID2);
     AddProperty("IDENTITY/InternalD", &P::m_InternalID);
@@ -188,7 +192,12 @@ void proPrototypeDescriptor::Build()
     AddProperty("POSING/InfluenceColor", &P::m_InfluenceColor);
     AddProperty("POSING/fInfluenceRange2", &P::m_InfluenceRange2);
     AddProperty<float>("POSING/SlopeTolerance", &P::GetSlopeToleranceDegrees, &P::SetSlopeToleranceDegrees);
+}
 
+// The graphics, the model names and the scene, then the sounds.
+void proPrototypeDescriptor::BuildGraphicsAndSounds()
+{
+    using P = proPrototype;
     AddProperty("HasDummy", &P::m_HasDummy);
     AddProperty("GRAPHIC/ShowGabarit", &P::m_ShowGabarit);
     AddProperty("GRAPHIC/GabaritWidth", &P::m_GabaritWidth);
@@ -220,7 +229,12 @@ void proPrototypeDescriptor::Build()
     AddProperty("SOUND/EmitSoundCategoryId_sup", &P::m_EmitSoundCategoryIdSup);
     AddProperty("SOUND/IntervalSilenceMin_sup", &P::m_IntervalSilenceMinSup);
     AddProperty("SOUND/IntervalSilenceMax_sup", &P::m_IntervalSilenceMaxSup);
+}
 
+// The simulation's figures.
+void proPrototypeDescriptor::BuildSimulation()
+{
+    using P = proPrototype;
     AddProperty("SIM/SpecificType", &P::m_SpecificType);
     AddProperty("SIM/DamagePoints", &P::m_DamagePoints);
     AddProperty("SIM/CloseAble", &P::m_CloseAble);
@@ -253,7 +267,12 @@ void proPrototypeDescriptor::Build()
     AddProperty("SIM/fFireTimeResistance", &P::m_FireTimeResistance, 0, "multiplicator standard value");
     AddProperty("SIM/FireRisk", &P::m_FireRisk, 0, kFireDescription);
     AddProperty("SIM/PropagationFireThreshold", &P::m_PropagationFireThreshold, 0, kFireDescription);
+}
 
+// The construction conditions, then the design values of the INI files.
+void proPrototypeDescriptor::BuildConditions()
+{
+    using P = proPrototype;
     AddProperty("ConstructionCondition/NbCitizen", &P::m_NbCitizen);
     AddProperty<int32_t>("ConstructionCondition/PercentSuits", &P::GetCulturePercent<0>, &P::SetCulturePercent<0>);
     AddProperty<int32_t>("ConstructionCondition/PercentPreppy", &P::GetCulturePercent<1>, &P::SetCulturePercent<1>);
@@ -275,6 +294,16 @@ void proPrototypeDescriptor::Build()
     AddProperty("PARTICLE/ParticleDummy", &P::m_ParticleDummy);
     AddProperty("PARTICLE/HasParticleDummy", &P::m_HasParticleDummy);
     AddProperty("SIM/ResourceType", &P::m_ResourceType);
+}
+
+void proPrototypeDescriptor::Build()
+{
+    CreateRootProperty();
+    BuildEntity();
+    BuildIdentityAndPosing();
+    BuildGraphicsAndSounds();
+    BuildSimulation();
+    BuildConditions();
 }
 
 qpPropertySet<proPrototype>* proPrototype::GetPropertyTable()

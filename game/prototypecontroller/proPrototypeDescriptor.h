@@ -20,4 +20,12 @@ public:
 
     // Registers every entry, in order; a second registration of a path keeps the first.
     void Build();
+
+private:
+    // The steps of Build, in the order of the entries.
+    void BuildEntity();
+    void BuildIdentityAndPosing();
+    void BuildGraphicsAndSounds();
+    void BuildSimulation();
+    void BuildConditions();
 };

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class proPrototype;
 class qkString;
 class qmMatrix;
 class sgNode;
@@ -24,6 +25,11 @@ struct proSectorHooks
     qkHook<bool(const sgNode& graphic)> m_IsGraphicLarge{TABLE, "IsGraphicLarge", false};
     // A sector building node (kind 46) told to refresh after its graph changed.
     qkHook<void(sgNode& building)> m_RefreshBuilding{TABLE, "RefreshBuilding"};
+    // The sector graphic loader: a new sector graphic node holding the prototype's model for the variant,
+    // built with the load value, which the caller owns (null: nothing was loaded). The sectors are built on
+    // the prototypes, so the parts reach it here rather than by name.
+    qkHook<sgNode*(const proPrototype& prototype, int32_t loadValue, uint32_t variant)> m_LoadGraphicObject{
+        TABLE, "LoadGraphicObject", nullptr};
 
     // The carpet manager: the carpet code of a carpet-type word other than "UseCulture". Without it a word
     // that is a number is taken as the code and any other word takes the carpet of the culture.

@@ -67,6 +67,19 @@ void secGraphicVH::SwitchL3(sgNode* root, bool on)
     SwitchMeshesNamed(root, "_L3", on);
 }
 
+sgNode* secGraphicVH::LoadGraphicGroup(const proPrototype& prototype, int32_t loadValue, uint32_t variant)
+{
+    secGraphicVH* group = qkNEW(sgNode::s_MemCategory, secGraphicVH);
+    if (group == nullptr)
+        return nullptr;
+    if (!LoadGraphicObject(group, &prototype, loadValue, variant))
+    {
+        qkDELETE(group);
+        return nullptr;
+    }
+    return group;
+}
+
 bool secGraphicVH::LoadGraphicObject(secGraphicVH* target, const proPrototype* prototype, int32_t loadValue,
                                      uint32_t variant)
 {

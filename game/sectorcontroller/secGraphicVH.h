@@ -14,11 +14,6 @@ class sgGraphEngine;
 class secGraphicVH : public sgGraphic
 {
 public:
-    // The node kinds of the sector scene graph.
-    static constexpr int32_t Type_SectorGraphic = 45;
-    static constexpr int32_t Type_SectorBuilding = 46;
-    static constexpr int32_t Type_SectorFadeAlpha = 47;
-
     using VisibilityPredicate = bool (*)(const secGraphicVH& node);
     // Builds the hierarchy of a scene file under the parent (the graph builder's operation): file, parent,
     // scene-graph engine, the caller's load value; false when nothing could be built.
@@ -44,6 +39,9 @@ public:
     // a file that could not be built ("Unable to load <%s>." reported).
     static bool LoadGraphicObject(secGraphicVH* target, const proPrototype* prototype, int32_t loadValue,
                                   uint32_t variant);
+    // The loader as the layers below the sectors reach it: a new sector graphic node that holds what
+    // LoadGraphicObject loaded (the caller owns it), or null when nothing was loaded.
+    static sgNode* LoadGraphicGroup(const proPrototype& prototype, int32_t loadValue, uint32_t variant);
 
     // The scene-graph engine that actors are made in, and the graph builder of scene files; both are set by
     // the graph module when it starts (none: actors have no engine, scene files cannot be built).

@@ -14,6 +14,32 @@ const char* qsError::GetName(pfInputResult result)
         return "DIERR_NOINTERFACE";
     case pfInputResult::Generic:
         return "DIERR_GENERIC";
+    case pfInputResult::NoAggregation:
+        return "DIERR_NOAGGREGATION";
+    case pfInputResult::InsufficientPrivileges:
+        return "DIERR_INSUFFICIENTPRIVS";
+    case pfInputResult::DeviceFull:
+        return "DIERR_DEVICEFULL";
+    case pfInputResult::MoreData:
+        return "DIERR_MOREDATA";
+    case pfInputResult::NotDownloaded:
+        return "DIERR_NOTDOWNLOADED";
+    case pfInputResult::HasEffects:
+        return "DIERR_HASEFFECTS";
+    case pfInputResult::NotExclusiveAcquired:
+        return "DIERR_NOTEXCLUSIVEACQUIRED";
+    case pfInputResult::IncompleteEffect:
+        return "DIERR_INCOMPLETEEFFECT";
+    case pfInputResult::NotBuffered:
+        return "DIERR_NOTBUFFERED";
+    case pfInputResult::EffectPlaying:
+        return "DIERR_EFFECTPLAYING";
+    case pfInputResult::Unplugged:
+        return "DIERR_UNPLUGGED";
+    case pfInputResult::ReportFull:
+        return "DIERR_REPORTFULL";
+    case pfInputResult::MapFileFail:
+        return "DIERR_MAPFILEFAIL";
     case pfInputResult::OtherAppHasPriority:
         return "DIERR_OTHERAPPHASPRIO";
     case pfInputResult::NotAcquired:
@@ -26,6 +52,10 @@ const char* qsError::GetName(pfInputResult result)
         return "DIERR_INPUTLOST";
     case pfInputResult::InvalidParam:
         return "DIERR_INVALIDPARAM";
+    case pfInputResult::Acquired:
+        return "DIERR_ACQUIRED";
+    case pfInputResult::AlreadyInitialized:
+        return "DIERR_ALREADYINITIALIZED";
     default:
         return "UNKNOWN ERROR CODE";
     }

@@ -2,7 +2,6 @@
 // and the projection of world points to viewport pixels.
 #include "qmGeometry2D.h"
 
-#include "qgEngineDx.h"
 #include "qmMatrix.h"
 
 #include <algorithm>
@@ -395,11 +394,9 @@ bool qmIsRayCrossingRect(const P2f& origin, const P2f& direction, const qmRect2f
     return !(h * std::fabs(direction.x) + w * std::fabs(direction.y) < std::fabs(direction.x * dy - dx * direction.y));
 }
 
-void ProjectToScreen(P4f& out, const qmMatrix& projection, const qmMatrix& view, const P4f& point)
+void ProjectToScreen(P4f& out, const qmMatrix& projection, const qmMatrix& view, const P4f& point,
+                     const qmViewport& viewport)
 {
-    qgEngineDx* engine = qgEngineDx::Get();
-    const qgViewPortDx viewport =
-        engine != nullptr ? engine->GetDeviceViewPort() : qgViewPortDx{0, 0, 0, 0, 0.0f, 0.0f};
     qmMatrix m;
     m.SetProduct(projection, view);
     P4f p = qmTransformVector4(point, m);

@@ -20,6 +20,16 @@ struct qmRect2f
     float ymax = 0.0f;
 };
 
+// The pixel rectangle that a projection lands in: the left and top edges, the width and the height. The
+// caller passes the render engine's current viewport, so that the math library needs nothing of the engine.
+struct qmViewport
+{
+    uint32_t m_X = 0;
+    uint32_t m_Y = 0;
+    uint32_t m_Width = 0;
+    uint32_t m_Height = 0;
+};
+
 // A segment record: (x0, y0) to (x1, y1).
 struct qmSegment2f
 {
@@ -78,7 +88,7 @@ bool qmIsPolygonCrossingPolygon(const P2f* a, int32_t countA, const P2f* b, int3
 // its half-extents, so rays passing up to that far outside still count.
 bool qmIsRayCrossingRect(const P2f& origin, const P2f& direction, const qmRect2f& rect);
 
-// The point (w = 1) times view, then projection, divided by w, in pixels of the render engine's current
-// viewport: (x, y, depth, w). The half-width and half-height are whole pixels. Without an engine the
-// viewport is empty and every point lands on (0, 0).
-void ProjectToScreen(P4f& out, const qmMatrix& projection, const qmMatrix& view, const P4f& point);
+// The point (w = 1) times view, then projection, divided by w, in pixels of the viewport: (x, y, depth, w).
+// The half-width and half-height are whole pixels. An empty viewport puts every point on its corner.
+void ProjectToScreen(P4f& out, const qmMatrix& projection, const qmMatrix& view, const P4f& point,
+                     const qmViewport& viewport);

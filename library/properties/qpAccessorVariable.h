@@ -46,12 +46,12 @@ public:
     {
         if (m_Instance == nullptr)
             return false;
+        // The setter stores, so the check is the only part shared with the kinds that store at an address.
         T scratch{};
         const T* accepted = this->CheckStore(value, scratch);
-        if (accepted == nullptr)
-            return false;
-        (m_Instance->*m_Setter)(*accepted);
-        return true;
+        if (accepted != nullptr)
+            (m_Instance->*m_Setter)(*accepted);
+        return accepted != nullptr;
     }
 
 private:

@@ -38,19 +38,7 @@ public:
         return member != nullptr && member->m_Member == m_Member && member->m_Instance == m_Instance;
     }
     T* GetValuePtr() override { return m_Instance != nullptr ? &(m_Instance->*m_Member) : nullptr; }
-    bool SetValue(const T* value) override
-    {
-        T* target = GetValuePtr();
-        if (target == nullptr)
-            return false;
-        T scratch{};
-        const T* accepted = this->CheckStore(value, scratch);
-        if (accepted == nullptr)
-            return false;
-        if (accepted != target)
-            *target = *accepted;
-        return true;
-    }
+    bool SetValue(const T* value) override { return this->CheckThenStoreAt(GetValuePtr(), value); }
 
 private:
     T C::*m_Member;

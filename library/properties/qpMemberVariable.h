@@ -40,19 +40,7 @@ public:
     {
         return m_Instance != nullptr ? reinterpret_cast<T*>(static_cast<char*>(m_Instance) + m_Offset) : nullptr;
     }
-    bool SetValue(const T* value) override
-    {
-        T* target = GetValuePtr();
-        if (target == nullptr)
-            return false;
-        T scratch{};
-        const T* accepted = this->CheckStore(value, scratch);
-        if (accepted == nullptr)
-            return false;
-        if (accepted != target)
-            *target = *accepted;
-        return true;
-    }
+    bool SetValue(const T* value) override { return this->CheckThenStoreAt(GetValuePtr(), value); }
 
     uint32_t GetOffset() const { return m_Offset; }
     void* GetInstance() const { return m_Instance; }

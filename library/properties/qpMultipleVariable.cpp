@@ -1,6 +1,7 @@
 // qpMultipleVariable: the value of a merged property, read from and written to every object.
 #include "qpMultipleVariable.h"
 
+#include "qkBoost.h"
 #include "qkMem.h"
 #include "qkString.h"
 
@@ -206,7 +207,7 @@ bool qpMultipleVariable::AddObject(const qpIterator& iterator)
         {
             m_Flags = static_cast<uint8_t>(m_Flags | unbound->GetFlags());
             if (unbound->GetRestriction())
-                m_Restriction = unbound->GetRestriction();
+                SetRestriction(unbound->GetRestriction());
         }
     }
     return true;

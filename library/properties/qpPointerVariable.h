@@ -30,18 +30,7 @@ public:
         return false;
     }
     T* GetValuePtr() override { return m_Address; }
-    bool SetValue(const T* value) override
-    {
-        if (m_Address == nullptr)
-            return false;
-        T scratch{};
-        const T* accepted = this->CheckStore(value, scratch);
-        if (accepted == nullptr)
-            return false;
-        if (accepted != m_Address)
-            *m_Address = *accepted;
-        return true;
-    }
+    bool SetValue(const T* value) override { return this->CheckThenStoreAt(m_Address, value); }
 
 private:
     T* m_Address;

@@ -69,15 +69,13 @@ public:
     template <class Inner> void AddAggregation(qpPropertySet<Inner>* inner, Inner T::*member, const char* prefix)
     {
         using Method = qpAggregationAccessMethod<T, Inner>;
-        AddAggregatedSet(inner, boost::shared_ptr<qpAccessMethod>(qkSHARED_NEW(qkMEM_CAT_PROPERTIES, Method, member)),
-                         prefix);
+        AddAggregatedSet(inner, static_cast<qpAccessMethod*>(qkNEW(qkMEM_CAT_PROPERTIES, Method, member)), prefix);
     }
     // The properties of the object a pointer member points to, under the prefix.
     template <class Inner> void AddAggregation(qpPropertySet<Inner>* inner, Inner* T::*member, const char* prefix)
     {
         using Method = qpAggregationAccessMethod<T, Inner>;
-        AddAggregatedSet(inner, boost::shared_ptr<qpAccessMethod>(qkSHARED_NEW(qkMEM_CAT_PROPERTIES, Method, member)),
-                         prefix);
+        AddAggregatedSet(inner, static_cast<qpAccessMethod*>(qkNEW(qkMEM_CAT_PROPERTIES, Method, member)), prefix);
     }
 
 private:

@@ -55,20 +55,14 @@ bool qpVariable::SerializeXML(qkXMLNode& element, int32_t mode)
             char flags[16];
             std::snprintf(flags, sizeof(flags), "%u", static_cast<unsigned>(m_Flags));
             element.XML_AddAttribute("Flag", flags);
-            if (m_Restriction)
-                m_Restriction->SerializeXML(element, 3);
+            if (qpRestriction* restriction = GetRestrictionObject())
+                restriction->SerializeXML(element, 3);
         }
         return true;
     }
-    const boost::shared_ptr<qpRestriction> restriction = m_Restriction;
-    m_Restriction.reset();
-    const uint8_t flags = m_Flags;
-    m_Flags = static_cast<uint8_t>(m_Flags & ~qpEFlag_READONLY);
+    const LiftedChecks lifted(*this);
     const char* value = element.GetValue();
-    const bool read = FromString(qkString(value != nullptr ? value : ""));
-    m_Restriction = restriction;
-    m_Flags = flags;
-    return read;
+    return FromString(qkString(value != nullptr ? value : ""));
 }
 
 bool qpProperty::SerializeXML(qkXMLNode& element, int32_t mode, void* instance)

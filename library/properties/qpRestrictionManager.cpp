@@ -26,6 +26,18 @@ void ReduceDoubledBackslashes(qkString& text)
 }
 } // namespace
 
+qkString qpRestrictionManager::FolderListKey(const char* folder, qkString& text)
+{
+    text.Sprintf("%s\\", folder != nullptr ? folder : "");
+    if (!text.IsEqual(".\\"))
+        NormalizeFolder(text, false);
+    else
+        ReduceDoubledBackslashes(text);
+    qkString key;
+    key.Sprintf("%s\\*.*", text.c_str());
+    return key;
+}
+
 qpRestrictionManager::qpRestrictionManager(qpStringPool* pool) : m_Pool(pool) {}
 
 qpRestrictionManager::~qpRestrictionManager()
@@ -100,13 +112,7 @@ boost::shared_ptr<qpRestrictionFile> qpRestrictionManager::CreateFileRestriction
 boost::shared_ptr<qpRestrictionDirectory> qpRestrictionManager::CreateFolderRestriction(const char* folder)
 {
     qkString text;
-    text.Sprintf("%s\\", folder != nullptr ? folder : "");
-    if (!text.IsEqual(".\\"))
-        NormalizeFolder(text, false);
-    else
-        ReduceDoubledBackslashes(text);
-    qkString key;
-    key.Sprintf("%s\\*.*", text.c_str());
+    const qkString key = FolderListKey(folder, text);
     const boost::shared_ptr<qpFileList> list = ListFor(m_FolderLists, key);
     return qkSHARED_NEW(qkMEM_CAT_PROPERTIES, qpRestrictionDirectory, folder != nullptr ? folder : "", list);
 }
@@ -287,13 +293,7 @@ void qpRestrictionManager::RefreshFileList(const char* folder, const qkVString& 
 void qpRestrictionManager::RefreshFolderList(const char* folder)
 {
     qkString text;
-    text.Sprintf("%s\\", folder != nullptr ? folder : "");
-    if (!text.IsEqual(".\\"))
-        NormalizeFolder(text, false);
-    else
-        ReduceDoubledBackslashes(text);
-    qkString key;
-    key.Sprintf("%s\\*.*", text.c_str());
+    const qkString key = FolderListKey(folder, text);
     const boost::shared_ptr<qpFileList> list = ExistingList(m_FolderLists, key);
     if (!list)
         return;

@@ -76,6 +76,9 @@ public:
     // The normal form of a folder in the list keys: a drive path canonicalised, lower case, '\' separators,
     // no doubled separator, and (with dropTrailing) no trailing one.
     static void NormalizeFolder(qkString& folder, bool dropTrailing);
+    // The key of a folder's list, which its restrictions and its refresh share: the folder with a trailing
+    // backslash (normalised, unless it is ".\\"), given back in text, followed by "*.*".
+    static qkString FolderListKey(const char* folder, qkString& text);
 
 private:
     // One component of the tree of restrictions by path: the restriction at exactly this path, if any.

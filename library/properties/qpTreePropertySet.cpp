@@ -166,6 +166,11 @@ void InstallClone(qpProperty* target, qpProperty* visited, const qkVString& comp
 }
 } // namespace
 
+void qpTreePropertySet::AddAggregatedSet(qpTreePropertySet* inner, qpAccessMethod* method, const char* prefix)
+{
+    AddAggregatedSet(inner, qkAdoptShared(method), prefix);
+}
+
 void qpTreePropertySet::AddAggregatedSet(qpTreePropertySet* inner, const boost::shared_ptr<qpAccessMethod>& access,
                                          const char* prefix)
 {

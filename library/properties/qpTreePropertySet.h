@@ -1,7 +1,7 @@
 // qpTreePropertySet: a property set with its own tree, the part that every typed set shares.
 #pragma once
 
-#include "qkBoost.h"
+#include "qkSharedRef.h"
 #include "qkVString.h"
 #include "qpBasePropertySet.h"
 #include "qpIterator.h"
@@ -43,6 +43,9 @@ public:
     // Takes in every valued node of the inner set under the prefix, reached through the access method.
     void AddAggregatedSet(qpTreePropertySet* inner, const boost::shared_ptr<qpAccessMethod>& access,
                           const char* prefix);
+    // The same with a method made with qkNEW in the property system's category, which the set then counts. The
+    // property-set templates pass their methods so, without Boost's headers.
+    void AddAggregatedSet(qpTreePropertySet* inner, qpAccessMethod* method, const char* prefix);
     qpProperty* AddAggregatedProperty(const char* path, const boost::shared_ptr<qpAccessMethod>& access,
                                       qpProperty* source);
     // Takes in every valued node of the other set under the prefix, sharing its storage.

@@ -112,13 +112,8 @@ public:
                 return;
             T copy = *current;
             Traits::Transfer(copy, stream);
-            const boost::shared_ptr<qpRestriction> restriction = std::move(m_Restriction);
-            m_Restriction.reset();
-            const uint8_t flags = m_Flags;
-            m_Flags = static_cast<uint8_t>(m_Flags & ~qpEFlag_READONLY);
+            const LiftedChecks lifted(*this);
             SetValue(&copy);
-            m_Restriction = restriction;
-            m_Flags = flags;
             return;
         }
         const uint32_t start = stream.Tell();
@@ -205,6 +200,21 @@ public:
     virtual bool SetValue(const T* value) = 0;
 
 protected:
+    // The store of every kind that keeps its value at an address: false without an address or when the check
+    // refused the value; what it accepted is stored unless it is already the target's own value.
+    bool CheckThenStoreAt(T* target, const T* value)
+    {
+        if (target == nullptr)
+            return false;
+        T scratch{};
+        const T* accepted = CheckStore(value, scratch);
+        if (accepted == nullptr)
+            return false;
+        if (accepted != target)
+            *target = *accepted;
+        return true;
+    }
+
     // The store check: null when refused, else what to store (the value, or its correction in scratch).
     // Clears qpEFlag_INHERITED on acceptance.
     const T* CheckStore(const T* value, T& scratch)
@@ -214,9 +224,10 @@ protected:
         using R = typename Traits::Restricted;
         if constexpr (!std::is_void_v<R> && !qpIsVectorType(Traits::s_Type))
         {
-            if (m_Restriction && m_Restriction->GetType() == GetElementType())
+            const qpRestriction* own = GetRestrictionObject();
+            if (own != nullptr && own->GetType() == GetElementType())
             {
-                const auto* restriction = dynamic_cast<const qpTypedRestriction<R>*>(m_Restriction.get());
+                const auto* restriction = dynamic_cast<const qpTypedRestriction<R>*>(own);
                 if (restriction != nullptr)
                 {
                     R checked = static_cast<R>(*value);
@@ -240,7 +251,7 @@ protected:
         if (clone != nullptr)
         {
             clone->SetFlags(m_Flags);
-            clone->SetRestriction(m_Restriction);
+            clone->SetRestriction(GetRestriction());
         }
         return clone;
     }

@@ -25,16 +25,7 @@ public:
                other.IsSameBinding(*this);
     }
     T* GetValuePtr() override { return &m_Value; }
-    bool SetValue(const T* value) override
-    {
-        T scratch{};
-        const T* accepted = this->CheckStore(value, scratch);
-        if (accepted == nullptr)
-            return false;
-        if (accepted != &m_Value)
-            m_Value = *accepted;
-        return true;
-    }
+    bool SetValue(const T* value) override { return this->CheckThenStoreAt(&m_Value, value); }
 
 private:
     T m_Value;

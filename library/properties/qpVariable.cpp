@@ -1,13 +1,35 @@
 // qpVariable: the operations that every variable shares.
 #include "qpVariable.h"
 
+#include "qkBoost.h"
 #include "qkString.h"
+
+// The one instantiation of the restriction slot, which qpVariable.h declares extern.
+template class qkSharedSlot<qpRestriction>;
 
 namespace {
 qpVariable::CommonValueFinder s_Finder = nullptr;
 } // namespace
 
 qpVariable::~qpVariable() = default;
+
+qpVariable::LiftedChecks::LiftedChecks(qpVariable& variable)
+    : m_Variable(variable), m_Restriction(variable.m_Restriction), m_Flags(variable.m_Flags)
+{
+    variable.m_Restriction.Set(boost::shared_ptr<qpRestriction>());
+    variable.m_Flags = static_cast<uint8_t>(variable.m_Flags & ~qpEFlag_READONLY);
+}
+
+qpVariable::LiftedChecks::~LiftedChecks()
+{
+    m_Variable.m_Restriction = m_Restriction;
+    m_Variable.m_Flags = m_Flags;
+}
+
+qpRestriction* qpVariable::GetRestrictionObject() const
+{
+    return m_Restriction.Get().get();
+}
 
 uint32_t qpVariable::GetElementType() const
 {

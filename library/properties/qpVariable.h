@@ -2,11 +2,10 @@
 #pragma once
 
 #include "qkEnum.h"
+#include "qkSharedRef.h"
 #include "qpFlags.h"
 #include "qpRestriction.h"
 #include "qpValueTypes.h"
-
-#include "qkBoost.h"
 
 #include <cstdint>
 
@@ -71,8 +70,8 @@ public:
     uint8_t GetFlags() const { return m_Flags; }
     void SetFlags(uint8_t flags) { m_Flags = flags; }
     bool HasFlag(uint8_t flag) const { return (m_Flags & flag) != 0; }
-    const boost::shared_ptr<qpRestriction>& GetRestriction() const { return m_Restriction; }
-    void SetRestriction(const boost::shared_ptr<qpRestriction>& restriction) { m_Restriction = restriction; }
+    const boost::shared_ptr<qpRestriction>& GetRestriction() const { return m_Restriction.Get(); }
+    void SetRestriction(const boost::shared_ptr<qpRestriction>& restriction) { m_Restriction.Set(restriction); }
 
     // The element form of the value: modes 2 and 3 write the text (3 with "Type", "Flag" and the
     // restriction's attributes), modes 0 and 1 read it with the restriction and read-only flag lifted.
@@ -82,9 +81,31 @@ public:
     static CommonValueFinder GetCommonValueFinder();
 
 protected:
+    // Lifts the restriction and the read-only flag while a read stores what it read, and puts both back at
+    // the end of its scope.
+    class LiftedChecks
+    {
+    public:
+        explicit LiftedChecks(qpVariable& variable);
+        ~LiftedChecks();
+        LiftedChecks(const LiftedChecks&) = delete;
+        LiftedChecks& operator=(const LiftedChecks&) = delete;
+
+    private:
+        qpVariable& m_Variable;
+        qkSharedSlot<qpRestriction> m_Restriction;
+        uint8_t m_Flags;
+    };
+
+    // The restriction itself, or null when there is none.
+    qpRestriction* GetRestrictionObject() const;
     // Follows a multi-object source down to the variable that holds its common value, or null.
     qpVariable* FindCommonSource(qpVariable& source);
 
     uint8_t m_Flags;
-    boost::shared_ptr<qpRestriction> m_Restriction;
+    // Held in a slot, so that this header, which every variable and property set includes, stays free of
+    // Boost's headers.
+    qkSharedSlot<qpRestriction> m_Restriction;
 };
+
+extern template class qkSharedSlot<qpRestriction>;

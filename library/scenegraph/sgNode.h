@@ -25,6 +25,11 @@ public:
         Type_Target = 7,
         Type_Actor = 9,
         Type_Camera = 10,
+        // The sector graph's nodes, which the layers below the sectors recognise by their kind alone: a
+        // sector graphic, a sector building and a fade-alpha group.
+        Type_SectorGraphic = 45,
+        Type_SectorBuilding = 46,
+        Type_SectorFadeAlpha = 47,
     };
 
     // The memory category of scene-graph nodes ("SceneGraph").

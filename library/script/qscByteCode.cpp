@@ -35,7 +35,15 @@ void qscByteCode::SetCurrentFile(const char* path)
 
 void qscByteCode::Emit(uint32_t word, const qscEmitNode* node)
 {
-    m_Code.push_back(word);
+    if (m_Discarding)
+    {
+        ++m_Discarded;
+        return;
+    }
+    const uint32_t at = static_cast<uint32_t>(m_Size);
+    if ((at & (kChunkWords - 1)) == 0 && (at >> kChunkBits) == m_Chunks.size())
+        m_Chunks.push_back(std::make_unique<uint32_t[]>(kChunkWords));
+    *Word(m_Size++) = word;
     ++m_Generation;
     if (node == nullptr)
     {
@@ -96,6 +104,7 @@ const qscLineInfo& qscByteCode::LineRecord(int32_t index) const
 void qscByteCode::Reset()
 {
     m_BreakPoints.Reset();
-    m_Code.clear();
+    m_Chunks.clear();
+    m_Size = 0;
     ++m_Generation;
 }

@@ -6,6 +6,7 @@
 #include "qscLineInfo.h"
 
 #include <cstdint>
+#include <memory>
 
 class qscBreakPointsCtrl;
 
@@ -39,11 +40,16 @@ constexpr bool qscArrayHasSecondIndex(uint32_t descriptor, bool global)
 
 // Every compiled function of every script file, appended in compile order. The function table records where
 // each body starts; the breakpoint controller keeps one line record per word, so that a word's index is
-// also its index in the line table. Nothing may be appended while a script runs: constant slots point into
-// the words.
+// also its index in the line table. The words are kept in chunks that never move: frames of running calls
+// and suspended processes hold addresses of words (their constant slots), so appending may happen while
+// scripts run; only Reset gives the chunks back.
 class qscByteCode
 {
 public:
+    // Words per chunk: a power of two, so that a word's place is a shift and a mask.
+    static constexpr uint32_t kChunkBits = 12;
+    static constexpr uint32_t kChunkWords = 1u << kChunkBits;
+
     explicit qscByteCode(qscBreakPointsCtrl& breakPoints);
     qscByteCode(const qscByteCode&) = delete;
     qscByteCode& operator=(const qscByteCode&) = delete;
@@ -62,14 +68,29 @@ public:
     // OP_NAME, the name packed four characters a word (little-endian, the last word padded with spaces),
     // OP_NAME_END; returns the size afterwards, the function's entry point.
     int32_t EmitName(const qkString& name);
-    int32_t Size() const { return static_cast<int32_t>(m_Code.size()); }
-    uint32_t GetWord(int32_t index) const { return m_Code[static_cast<size_t>(index)]; }
+    int32_t Size() const { return m_Size + m_Discarded; }
+    uint32_t GetWord(int32_t index) const { return *Word(index); }
     void SetWord(int32_t index, uint32_t word)
     {
-        m_Code[static_cast<size_t>(index)] = word;
+        if (index >= m_Size)
+            return; // a discarded word
+        *Word(index) = word;
         ++m_Generation;
     }
-    uint32_t* WordAddress(int32_t index) { return m_Code.data() + index; }
+    // While discarding, emitted words are counted (Size grows, so that jumps are patched as ever) but kept
+    // nowhere: the compiler walks the code of a function that failed for its reports and keeps none of it.
+    void BeginDiscarding()
+    {
+        m_Discarded = 0;
+        m_Discarding = true;
+    }
+    void EndDiscarding()
+    {
+        m_Discarding = false;
+        m_Discarded = 0;
+    }
+    // The word's address, which stays the same until Reset.
+    uint32_t* WordAddress(int32_t index) { return Word(index); }
     const qscLineInfo& LineRecord(int32_t index) const;
     // The breakpoint controller's Reset, then the words emptied.
     void Reset();
@@ -78,8 +99,17 @@ public:
     uint32_t GetGeneration() const { return m_Generation; }
 
 private:
+    uint32_t* Word(int32_t index) const
+    {
+        const uint32_t at = static_cast<uint32_t>(index);
+        return m_Chunks[at >> kChunkBits].get() + (at & (kChunkWords - 1));
+    }
+
     qscBreakPointsCtrl& m_BreakPoints;
-    qkVector<uint32_t> m_Code;
+    qkVector<std::unique_ptr<uint32_t[]>> m_Chunks;
+    int32_t m_Size = 0;
+    int32_t m_Discarded = 0;
+    bool m_Discarding = false;
     uint32_t m_Generation = 0;
     int32_t m_CurrentFunction = -1;
     bool m_DeclarationPending = false;

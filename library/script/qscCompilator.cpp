@@ -12,8 +12,8 @@
 #include "qscByteCode.h"
 #include "qscFunctionCtrl.h"
 #include "qscGlobalVariableCtrl.h"
+#include "qscReport.h"
 #include "qscScannerSupport.h"
-#include "qscScriptRunner.h"
 #include "qscSyntaxNode.h"
 #include "qscTypeCtrl.h"
 #include "qscWrapSupport.h"
@@ -103,9 +103,8 @@ bool qscCompilator::Compile(const char* path)
 
 bool qscCompilator::CompileText(const char* path, const char* text, uint32_t size)
 {
-    // Suspended processes keep code addresses that appending may move: they are stopped first.
-    if (qscScriptRunner* runner = qscScriptRunner::Get())
-        runner->StopAllLatents();
+    // The code store's words never move, so running calls and suspended processes go on across a compile:
+    // they keep the code they run, and calls made after it reach the functions as compiled now.
     m_CurrentFile = NormalizeCompilePath(path);
     m_HasErrors = false;
     m_Functions.SetAllowRedeclare(m_Options[2] == qscOPTION_ON);
@@ -131,8 +130,15 @@ bool qscCompilator::CompileText(const char* path, const char* text, uint32_t siz
     }
     else
         m_BreakPoints.MarkFileFailed(m_CurrentFile.c_str());
-    m_Globals.ReportUndefinedExterns(*this);
+    if (m_ProjectDepth == 0)
+        m_Globals.ReportUndefinedExterns(*this);
     return !m_HasErrors;
+}
+
+void qscCompilator::EndProject()
+{
+    if (m_ProjectDepth > 0 && --m_ProjectDepth == 0)
+        m_Globals.ReportUndefinedExterns(*this);
 }
 
 void qscCompilator::Report(qscCompileHandler handler, const char* message, int32_t line)
@@ -145,7 +151,7 @@ void qscCompilator::Report(qscCompileHandler handler, const char* message, int32
         return;
     }
     qkString text;
-    text.Sprintf("%s(%d):%s\n", m_CurrentFile.c_str(), static_cast<int>(line), message);
+    text.Sprintf("%s(%d):%s\n", qscShownPath(m_CurrentFile.c_str()).c_str(), static_cast<int>(line), message);
     pfDebugOutput(text.c_str());
     std::fputs(text.c_str(), stdout);
     std::fflush(stdout);

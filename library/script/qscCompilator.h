@@ -51,6 +51,12 @@ public:
     // The same for a text already in memory (size bytes, or up to its first zero byte), named path.
     bool CompileText(const char* path, const char* text, uint32_t size);
 
+    // The files of a project compile between these two: an extern global that one file declares and a later
+    // one defines is no fault, so the externs still undefined are reported once, when the project ends,
+    // rather than after each file. Outside a project each compile reports them at its end.
+    void BeginProject() { ++m_ProjectDepth; }
+    void EndProject();
+
     // The two reports: an error marks the compile failed. With the matching handler installed it gets
     // (current file, line, message); otherwise "%s(%d):%s\n" goes to the debugger output and the standard
     // output.
@@ -134,6 +140,11 @@ private:
     void AnalyseArray(qscSyntaxNode* node);
     void AnalyseIncrement(qscSyntaxNode* node);
     void AnalyseCondition(qscSyntaxNode* statement, qscSyntaxNode* condition);
+    void AnalyseLocalDeclaration(qscSyntaxNode* node);
+    void AnalyseDeclarators(qscSyntaxNode* list, int32_t type);
+    void AnalyseArguments(qscSyntaxNode* node);
+    void AnalyseAssignment(qscSyntaxNode* node);
+    void AnalyseOperator(qscSyntaxNode* node, bool binary);
     void ResolveVariable(qscSyntaxNode* node);
     void Generate(qscSyntaxNode* node);
     void GenerateChildren(qscSyntaxNode* node);
@@ -143,6 +154,10 @@ private:
     void GenerateIncrement(qscSyntaxNode* node);
     void GenerateArrayIndexes(qscSyntaxNode* node);
     void GenerateConditionJump(qscSyntaxNode* statement, qscSyntaxNode* condition);
+    void GenerateIfElse(qscSyntaxNode* node);
+    void GenerateWhile(qscSyntaxNode* node);
+    void GenerateFor(qscSyntaxNode* node);
+    void GenerateOperator(qscSyntaxNode* node, bool binary);
     void EmitOperand(const qscSyntaxNode* node);
     void EmitLocalSlot(int32_t local, const qscSyntaxNode* node);
     void EmitIndex(const qscSyntaxNode* index, int32_t copy, const qscSyntaxNode* array);
@@ -184,4 +199,5 @@ private:
     int32_t m_CurrentFunction = -1;
     int32_t m_VoidResult = -1; // the shared result slot of void script calls
     int32_t m_ErrorCount = 0;
+    int32_t m_ProjectDepth = 0;
 };

@@ -125,9 +125,16 @@ void qscCompilator::CreateFunctionByteCode(qscSyntaxNode* function)
         }
     }
     // A function whose analysis failed keeps its frame and its return, but no code that would use names
-    // and operators nobody resolved.
+    // and operators nobody resolved; its generation still runs, discarding its words, so that the errors
+    // only generation finds (an assignment without its operator) are reported in the same compile.
     if (body != nullptr && m_ErrorCount == errorsBefore)
         Generate(body);
+    else if (body != nullptr)
+    {
+        m_Code.BeginDiscarding();
+        Generate(body);
+        m_Code.EndDiscarding();
+    }
     m_Code.Emit(OP_RETURN);
 }
 
@@ -187,12 +194,99 @@ void qscCompilator::ResolveVariable(qscSyntaxNode* node)
     node->m_Type = VoidType();
 }
 
+// A declaration of locals: its type must be known and not void; each declarator is analysed with it.
+void qscCompilator::AnalyseLocalDeclaration(qscSyntaxNode* node)
+{
+    const int32_t type = m_TypeCtrl.FindType(node->m_Name.c_str());
+    if (type < 0)
+    {
+        qkString message;
+        message.Sprintf("type %s inconnu", node->m_Name.c_str());
+        Error(message.c_str(), node->m_Line);
+        return;
+    }
+    if (type == VoidType())
+    {
+        Error("on ne peut déclarer une variable de type void", node->m_Line);
+        return;
+    }
+    node->m_IntValue = type;
+    AnalyseDeclarators(node->m_Children[0], type);
+}
+
+// Each declarator of the list, given the declared type.
+void qscCompilator::AnalyseDeclarators(qscSyntaxNode* list, int32_t type)
+{
+    qkVector<qscSyntaxNode*> declarators;
+    CollectList(list, qscNODE_DECL_LOCAL_VARIABLE_LIST, declarators);
+    for (qscSyntaxNode* declarator : declarators)
+    {
+        if (declarator == nullptr)
+            continue;
+        declarator->m_IntValue = type;
+        Analyse(declarator);
+    }
+}
+
+// The arguments of a call, whose types the call's lookup then reads.
+void qscCompilator::AnalyseArguments(qscSyntaxNode* node)
+{
+    qkVector<qscSyntaxNode*> arguments;
+    CollectArguments(node, arguments);
+    node->m_ArgTypes.clear();
+    for (qscSyntaxNode* argument : arguments)
+    {
+        Analyse(argument);
+        node->m_ArgTypes.push_back(argument->m_Type);
+    }
+    node->m_Type = VoidType();
+}
+
+// An assignment: the target, then the value (a declarator there takes the assignment's type).
+void qscCompilator::AnalyseAssignment(qscSyntaxNode* node)
+{
+    Analyse(node->m_Children[0]);
+    if (qscSyntaxNode* second = node->m_Children[1])
+    {
+        if (second->m_Kind == qscNODE_DECL_LOCAL_VARIABLE_NAME)
+            second->m_IntValue = node->m_IntValue;
+        Analyse(second);
+    }
+    ResolveVariable(node);
+}
+
+// An operator is the native function of its name for its operands' types, with a temporary for its result.
+void qscCompilator::AnalyseOperator(qscSyntaxNode* node, bool binary)
+{
+    const int32_t kind = node->m_Kind;
+    qscSyntaxNode* left = node->m_Children[0];
+    qscSyntaxNode* right = binary ? node->m_Children[1] : nullptr;
+    Analyse(left);
+    if (binary)
+        Analyse(right);
+    const int32_t function = binary ? m_Functions.FindFunction(qscNodeName(kind), Types(left->m_Type, right->m_Type))
+                                    : m_Functions.FindFunction(qscNodeName(kind), Types(left->m_Type));
+    if (function < 0)
+    {
+        qkString message;
+        if (binary && !node->m_Name.IsEmpty())
+            message.Sprintf("fonction %s inconnue", node->m_Name.c_str());
+        else
+            message.Sprintf("paramètres de %s non valides (vérifier si types identiques)", qscNodeName(kind));
+        Error(message.c_str(), node->m_Line);
+        node->m_Type = VoidType();
+        return;
+    }
+    node->m_IntValue = function;
+    node->m_Type = m_Functions.GetReturnType(function);
+    node->m_LocalIndex = m_Locals.AddTemporary(node->m_Type);
+}
+
 void qscCompilator::Analyse(qscSyntaxNode* node)
 {
     if (node == nullptr)
         return;
     const int32_t kind = node->m_Kind;
-    qkString message;
     switch (kind)
     {
     case qscNODE_STATEMENT_LIST:
@@ -215,43 +309,12 @@ void qscCompilator::Analyse(qscSyntaxNode* node)
         Analyse(node->m_Children[3]);
         node->m_Type = VoidType();
         break;
-    case qscNODE_DECL_LOCAL_VARIABLE: {
-        const int32_t type = m_TypeCtrl.FindType(node->m_Name.c_str());
-        if (type < 0)
-        {
-            message.Sprintf("type %s inconnu", node->m_Name.c_str());
-            Error(message.c_str(), node->m_Line);
-            break;
-        }
-        if (type == VoidType())
-        {
-            Error("on ne peut déclarer une variable de type void", node->m_Line);
-            break;
-        }
-        node->m_IntValue = type;
-        qkVector<qscSyntaxNode*> declarators;
-        CollectList(node->m_Children[0], qscNODE_DECL_LOCAL_VARIABLE_LIST, declarators);
-        for (qscSyntaxNode* declarator : declarators)
-        {
-            if (declarator == nullptr)
-                continue;
-            declarator->m_IntValue = type;
-            Analyse(declarator);
-        }
+    case qscNODE_DECL_LOCAL_VARIABLE:
+        AnalyseLocalDeclaration(node);
         break;
-    }
-    case qscNODE_DECL_LOCAL_VARIABLE_LIST: {
-        qkVector<qscSyntaxNode*> declarators;
-        CollectList(node, qscNODE_DECL_LOCAL_VARIABLE_LIST, declarators);
-        for (qscSyntaxNode* declarator : declarators)
-        {
-            if (declarator == nullptr)
-                continue;
-            declarator->m_IntValue = node->m_IntValue;
-            Analyse(declarator);
-        }
+    case qscNODE_DECL_LOCAL_VARIABLE_LIST:
+        AnalyseDeclarators(node, node->m_IntValue);
         break;
-    }
     case qscNODE_DECL_LOCAL_VARIABLE_NAME:
         AnalyseDeclarator(node);
         break;
@@ -264,18 +327,9 @@ void qscCompilator::Analyse(qscSyntaxNode* node)
     case qscNODE_CALL:
         AnalyseCall(node);
         break;
-    case qscNODE_LIST_ARG: {
-        qkVector<qscSyntaxNode*> arguments;
-        CollectArguments(node, arguments);
-        node->m_ArgTypes.clear();
-        for (qscSyntaxNode* argument : arguments)
-        {
-            Analyse(argument);
-            node->m_ArgTypes.push_back(argument->m_Type);
-        }
-        node->m_Type = VoidType();
+    case qscNODE_LIST_ARG:
+        AnalyseArguments(node);
         break;
-    }
     case qscNODE_VARIABLE:
         ResolveVariable(node);
         break;
@@ -296,32 +350,12 @@ void qscCompilator::Analyse(qscSyntaxNode* node)
     case qscNODE_SUB_ASSIGN:
     case qscNODE_MUL_ASSIGN:
     case qscNODE_DIV_ASSIGN:
-        Analyse(node->m_Children[0]);
-        if (qscSyntaxNode* second = node->m_Children[1])
-        {
-            if (second->m_Kind == qscNODE_DECL_LOCAL_VARIABLE_NAME)
-                second->m_IntValue = node->m_IntValue;
-            Analyse(second);
-        }
-        ResolveVariable(node);
+        AnalyseAssignment(node);
         break;
     case qscNODE_SUB_UNARY:
-    case qscNODE_NOT_UNARY: {
-        qscSyntaxNode* operand = node->m_Children[0];
-        Analyse(operand);
-        const int32_t function = m_Functions.FindFunction(qscNodeName(kind), Types(operand->m_Type));
-        if (function < 0)
-        {
-            message.Sprintf("paramètres de %s non valides (vérifier si types identiques)", qscNodeName(kind));
-            Error(message.c_str(), node->m_Line);
-            node->m_Type = VoidType();
-            break;
-        }
-        node->m_IntValue = function;
-        node->m_Type = m_Functions.GetReturnType(function);
-        node->m_LocalIndex = m_Locals.AddTemporary(node->m_Type);
+    case qscNODE_NOT_UNARY:
+        AnalyseOperator(node, false);
         break;
-    }
     case qscNODE_ADDONE_UNARY:
     case qscNODE_SUBONE_UNARY:
         AnalyseIncrement(node);
@@ -332,24 +366,7 @@ void qscCompilator::Analyse(qscSyntaxNode* node)
     default:
         if (IsBinaryOperator(kind))
         {
-            qscSyntaxNode* left = node->m_Children[0];
-            qscSyntaxNode* right = node->m_Children[1];
-            Analyse(left);
-            Analyse(right);
-            const int32_t function = m_Functions.FindFunction(qscNodeName(kind), Types(left->m_Type, right->m_Type));
-            if (function < 0)
-            {
-                if (!node->m_Name.IsEmpty())
-                    message.Sprintf("fonction %s inconnue", node->m_Name.c_str());
-                else
-                    message.Sprintf("paramètres de %s non valides (vérifier si types identiques)", qscNodeName(kind));
-                Error(message.c_str(), node->m_Line);
-                node->m_Type = VoidType();
-                break;
-            }
-            node->m_IntValue = function;
-            node->m_Type = m_Functions.GetReturnType(function);
-            node->m_LocalIndex = m_Locals.AddTemporary(node->m_Type);
+            AnalyseOperator(node, true);
             break;
         }
         if (kind < 0 || kind > qscNODE_LAST)
@@ -774,6 +791,73 @@ void qscCompilator::GenerateIncrement(qscSyntaxNode* node)
     Emit(OP_END_ARGS, node);
 }
 
+// A branch: the condition and its jump over the then part, which jumps over the else part when there is one.
+void qscCompilator::GenerateIfElse(qscSyntaxNode* node)
+{
+    Generate(node->m_Children[0]);
+    GenerateConditionJump(node, node->m_Children[0]);
+    const int32_t skipThen = m_Code.Size();
+    Emit(qscJUMP_PLACEHOLDER, node);
+    Generate(node->m_Children[1]);
+    if (node->m_Children[2] != nullptr)
+    {
+        Emit(OP_JUMP, node);
+        const int32_t skipElse = m_Code.Size();
+        Emit(qscJUMP_PLACEHOLDER, node);
+        m_Code.SetWord(skipThen, static_cast<uint32_t>(m_Code.Size()));
+        Generate(node->m_Children[2]);
+        m_Code.SetWord(skipElse, static_cast<uint32_t>(m_Code.Size()));
+    }
+    else
+        m_Code.SetWord(skipThen, static_cast<uint32_t>(m_Code.Size()));
+}
+
+// A loop that tests its condition before each pass and jumps back to it after the body.
+void qscCompilator::GenerateWhile(qscSyntaxNode* node)
+{
+    const int32_t start = m_Code.Size();
+    Generate(node->m_Children[0]);
+    GenerateConditionJump(node, node->m_Children[0]);
+    const int32_t exit = m_Code.Size();
+    Emit(qscJUMP_PLACEHOLDER, node);
+    Generate(node->m_Children[1]);
+    Emit(OP_JUMP, node);
+    Emit(static_cast<uint32_t>(start), node);
+    m_Code.SetWord(exit, static_cast<uint32_t>(m_Code.Size()));
+}
+
+// The start, then a loop over the condition, the body and the step.
+void qscCompilator::GenerateFor(qscSyntaxNode* node)
+{
+    Generate(node->m_Children[0]);
+    const int32_t start = m_Code.Size();
+    Generate(node->m_Children[1]);
+    GenerateConditionJump(node, node->m_Children[1]);
+    const int32_t exit = m_Code.Size();
+    Emit(qscJUMP_PLACEHOLDER, node);
+    Generate(node->m_Children[3]);
+    Generate(node->m_Children[2]);
+    Emit(OP_JUMP, node);
+    Emit(static_cast<uint32_t>(start), node);
+    m_Code.SetWord(exit, static_cast<uint32_t>(m_Code.Size()));
+}
+
+// An operator: its operands, then the call of its native function with the operands in reverse order of the
+// source (the right one first) and the temporary of its result.
+void qscCompilator::GenerateOperator(qscSyntaxNode* node, bool binary)
+{
+    Generate(node->m_Children[0]);
+    if (binary)
+        Generate(node->m_Children[1]);
+    Emit(OP_CALL_NATIVE, node);
+    Emit(static_cast<uint32_t>(node->m_IntValue), node);
+    if (binary)
+        EmitOperand(node->m_Children[1]);
+    EmitOperand(node->m_Children[0]);
+    EmitLocalSlot(node->m_LocalIndex, node);
+    Emit(OP_END_ARGS, node);
+}
+
 void qscCompilator::Generate(qscSyntaxNode* node)
 {
     if (node == nullptr)
@@ -800,51 +884,15 @@ void qscCompilator::Generate(qscSyntaxNode* node)
             Generate(argument);
         break;
     }
-    case qscNODE_IF_ELSE: {
-        Generate(node->m_Children[0]);
-        GenerateConditionJump(node, node->m_Children[0]);
-        const int32_t skipThen = m_Code.Size();
-        Emit(qscJUMP_PLACEHOLDER, node);
-        Generate(node->m_Children[1]);
-        if (node->m_Children[2] != nullptr)
-        {
-            Emit(OP_JUMP, node);
-            const int32_t skipElse = m_Code.Size();
-            Emit(qscJUMP_PLACEHOLDER, node);
-            m_Code.SetWord(skipThen, static_cast<uint32_t>(m_Code.Size()));
-            Generate(node->m_Children[2]);
-            m_Code.SetWord(skipElse, static_cast<uint32_t>(m_Code.Size()));
-        }
-        else
-            m_Code.SetWord(skipThen, static_cast<uint32_t>(m_Code.Size()));
+    case qscNODE_IF_ELSE:
+        GenerateIfElse(node);
         break;
-    }
-    case qscNODE_WHILE: {
-        const int32_t start = m_Code.Size();
-        Generate(node->m_Children[0]);
-        GenerateConditionJump(node, node->m_Children[0]);
-        const int32_t exit = m_Code.Size();
-        Emit(qscJUMP_PLACEHOLDER, node);
-        Generate(node->m_Children[1]);
-        Emit(OP_JUMP, node);
-        Emit(static_cast<uint32_t>(start), node);
-        m_Code.SetWord(exit, static_cast<uint32_t>(m_Code.Size()));
+    case qscNODE_WHILE:
+        GenerateWhile(node);
         break;
-    }
-    case qscNODE_FOR: {
-        Generate(node->m_Children[0]);
-        const int32_t start = m_Code.Size();
-        Generate(node->m_Children[1]);
-        GenerateConditionJump(node, node->m_Children[1]);
-        const int32_t exit = m_Code.Size();
-        Emit(qscJUMP_PLACEHOLDER, node);
-        Generate(node->m_Children[3]);
-        Generate(node->m_Children[2]);
-        Emit(OP_JUMP, node);
-        Emit(static_cast<uint32_t>(start), node);
-        m_Code.SetWord(exit, static_cast<uint32_t>(m_Code.Size()));
+    case qscNODE_FOR:
+        GenerateFor(node);
         break;
-    }
     case qscNODE_RETURN:
         if (node->m_Children[0] == nullptr)
             Emit(OP_RETURN, node);
@@ -860,12 +908,7 @@ void qscCompilator::Generate(qscSyntaxNode* node)
         break;
     case qscNODE_SUB_UNARY:
     case qscNODE_NOT_UNARY:
-        Generate(node->m_Children[0]);
-        Emit(OP_CALL_NATIVE, node);
-        Emit(static_cast<uint32_t>(node->m_IntValue), node);
-        EmitOperand(node->m_Children[0]);
-        EmitLocalSlot(node->m_LocalIndex, node);
-        Emit(OP_END_ARGS, node);
+        GenerateOperator(node, false);
         break;
     case qscNODE_ADDONE_UNARY:
     case qscNODE_SUBONE_UNARY:
@@ -888,16 +931,7 @@ void qscCompilator::Generate(qscSyntaxNode* node)
             break;
         }
         if (IsBinaryOperator(kind))
-        {
-            Generate(node->m_Children[0]);
-            Generate(node->m_Children[1]);
-            Emit(OP_CALL_NATIVE, node);
-            Emit(static_cast<uint32_t>(node->m_IntValue), node);
-            EmitOperand(node->m_Children[1]);
-            EmitOperand(node->m_Children[0]);
-            EmitLocalSlot(node->m_LocalIndex, node);
-            Emit(OP_END_ARGS, node);
-        }
+            GenerateOperator(node, true);
         break;
     }
 }

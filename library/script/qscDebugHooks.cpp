@@ -16,8 +16,8 @@ void qscHeadlessDebugHooks::OnBlockedFunction(int32_t function, const char* file
     if (file == nullptr || file[0] == 0)
         qkREPORT(qscERR_WARNING, "Script function %d not run: it has no compiled body", static_cast<int>(function));
     else
-        qkREPORT(qscERR_WARNING, "Script function %d not run: %s(%d) did not compile", static_cast<int>(function), file,
-                 static_cast<int>(line));
+        qkREPORT(qscERR_WARNING, "Script function %d not run: %s(%d) did not compile", static_cast<int>(function),
+                 qscShownPath(file).c_str(), static_cast<int>(line));
 }
 
 qscHeadlessDebugHooks& qscHeadlessDebugHooks::Get()

@@ -1,6 +1,7 @@
 // qscReport: the registry form of the compiler's reports and the script log line.
 #include "qscReport.h"
 
+#include "pfDiskPath.h"
 #include "qkCString.h"
 #include "qkReportError.h"
 
@@ -30,4 +31,11 @@ void qscLog(const char* format, ...)
     qkVSprintf(text, sizeof(text), format, args);
     va_end(args);
     qkREPORT(qkERR_WARNING, "%s", text);
+}
+
+qkString qscShownPath(const char* path)
+{
+    if (path == nullptr || path[0] == 0)
+        return qkString();
+    return qkString(pfDiskPath(path).c_str());
 }

@@ -1,6 +1,8 @@
 // qscReport: where the script tables send the compiler's warnings and errors, and the script log line.
 #pragma once
 
+#include "qkString.h"
+
 #include <cstdint>
 
 // The report codes of the script language.
@@ -35,3 +37,8 @@ public:
 
 // Writes one line to the core error log (the registry's logged "Warning" code).
 void qscLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// A script path as a person reads it in a message on this system: the disk path that the name stands for
+// ('/' between folders, a drive dropped, each existing folder in the case it has on the disk), so that it
+// can be opened as shown. The tables and the data keep the name as the code speaks it.
+qkString qscShownPath(const char* path);

@@ -74,7 +74,9 @@ void qscScriptDecoder::ReleaseObjects(size_t mark)
 
 bool qscScriptDecoder::Fail(const char* what)
 {
-    qscLog("Script : %s, PileIdx = %d, CodeIdx = %d", what, static_cast<int>(m_Sp), static_cast<int>(m_Ip));
+    m_Failure.Sprintf("Script : %s, PileIdx = %d, CodeIdx = %d", what, static_cast<int>(m_Sp), static_cast<int>(m_Ip));
+    m_Failed = true;
+    qscLog("%s", m_Failure.c_str());
     return false;
 }
 
@@ -82,6 +84,8 @@ void qscScriptDecoder::Setup(int32_t function, void* const* addresses, int32_t c
 {
     // Objects left by an interrupted run are released here rather than lost.
     ReleaseObjects(0);
+    m_Failed = false;
+    m_Failure = "";
     m_Frames.clear();
     m_Frames.push_back({count, -1, 0, 0, function});
     m_CurrentFrame = 0;
@@ -752,6 +756,10 @@ void qscScriptDecoder::LaneLayout(const Decoded& decoded, LaneOp& lane)
     lane.m_Layout[3] = static_cast<int32_t>(m_Shared->m_LayoutSelf.size()) - lane.m_Layout[2];
 }
 
+// The lane's builder and its runner stay one function each, though both are long: the builder is one switch
+// over the decoded forms, each case filling the same lane record, and the runner is the interpreter's inner
+// loop, whose dispatch, instruction pointer and frame stay in registers only while every form is handled in
+// the same function; split into calls, each step of a script would pay a call and reload its state.
 void qscScriptDecoder::BuildLane(int32_t ip, LaneOp& lane)
 {
     lane = {};
@@ -1271,9 +1279,24 @@ inline bool qscScriptDecoder::Step(bool& suspended)
             return false;
         ++m_Ip;
         return true;
-    case OP_FREE:
-        // The compiler emits no block to free: a frame's objects are released by their types at return.
-        return Fetch(value) && Fail("OP_FREE refusé");
+    case OP_FREE: {
+        // The compiler emits none: a frame's objects are released by their types at return. The block whose
+        // address the slot holds goes back to the memory manager (which reports an address it never gave),
+        // and the slot is emptied, so that a later use of it is refused instead of reaching freed memory.
+        if (!Fetch(value))
+            return false;
+        const int64_t index = static_cast<int64_t>(m_FrameBase) + static_cast<int32_t>(value);
+        if (index < 0 || index >= m_Sp)
+            return Fail("emplacement local hors de la pile");
+        qscStackEntry& entry = m_Stack[static_cast<size_t>(index)];
+        if (entry != nullptr)
+        {
+            qkMem::Get()->Free(entry, qkMEM_KIND_RAW, qkMemFileName(__FILE__), __LINE__);
+            entry = nullptr;
+            m_Frames[m_CurrentFrame].m_Known = 0;
+        }
+        return true;
+    }
     case OP_POP:
         if (m_Sp <= GetFrameBase())
             return Fail("pile vide");
@@ -1367,8 +1390,10 @@ inline bool qscScriptDecoder::Step(bool& suspended)
         suspended = true;
         return true;
     default:
-        qscLog("ByteCode inconnu = %d, PileIdx = %d, CodeIdx = %d", static_cast<int>(word), static_cast<int>(m_Sp),
-               static_cast<int>(m_Ip));
+        m_Failure.Sprintf("ByteCode inconnu = %d, PileIdx = %d, CodeIdx = %d", static_cast<int>(word),
+                          static_cast<int>(m_Sp), static_cast<int>(m_Ip));
+        m_Failed = true;
+        qscLog("%s", m_Failure.c_str());
         return false;
     }
 }

@@ -1,6 +1,7 @@
 // qscScriptDecoder: one execution context of the script interpreter, running byte code from the code store.
 #pragma once
 
+#include "qkString.h"
 #include "qkVector.h"
 #include "qscInlineOperators.h"
 #include "qscTypes.h"
@@ -57,6 +58,9 @@ public:
     void SetStepBudget(int64_t steps) { m_Steps = steps; }
     // Releases the frame objects above the mark, newest first.
     void ReleaseObjects(size_t mark);
+    // Whether the last run since Setup ended on a fault (a report of the interpreter), and its text.
+    bool HasFailed() const { return m_Failed; }
+    const qkString& GetFailure() const { return m_Failure; }
 
 private:
     bool Fail(const char* what);
@@ -251,4 +255,6 @@ private:
     Decoded m_OutsideCode;
     qscInlineOperators m_InlineOperators;
     bool m_Running = false;
+    bool m_Failed = false;
+    qkString m_Failure;
 };

@@ -7,6 +7,7 @@
 #include "qscByteCode.h"
 #include "qscFunctionCtrl.h"
 #include "qscGlobalVariableCtrl.h"
+#include "qscReport.h"
 #include "qscScriptDecoder.h"
 #include "qscTypeCtrl.h"
 
@@ -59,10 +60,12 @@ std::unique_ptr<qscScriptDecoder> qscScriptRunner::NewContext() const
 
 bool qscScriptRunner::IsBlocked(int32_t function) const
 {
-    if (function < 0 || function >= m_Functions.GetFunctionCount() || !m_Functions.IsScriptFunction(function))
+    // An index outside the table names no function that a handler could show.
+    if (function < 0 || function >= m_Functions.GetFunctionCount())
         return true;
-    if (!m_BreakPoints.IsFunctionBlocked(function))
+    if (m_Functions.IsScriptFunction(function) && !m_BreakPoints.IsFunctionBlocked(function))
         return false;
+    // A function declared without a body (or a native) has no place: it is refused as a blocked one is.
     m_BreakPoints.ReportBlockedFunction(function);
     return true;
 }
@@ -93,6 +96,7 @@ void qscScriptRunner::ExecFunction(int32_t function, void* result, void* a1, voi
     context->SetStepBudget(m_StepBudget);
     void* const addresses[7] = {result, a1, a2, a3, a4, a5, a6};
     context->Exec(function, addresses, 7);
+    NoteFailure(*context, function);
     m_Current = previous;
 }
 
@@ -132,8 +136,11 @@ void qscScriptRunner::RunLatents(int32_t time)
     {
         Process* process = it->get();
         m_CurrentLatent = process;
+        const int32_t root = process->m_Context->GetRootFunction();
         const bool suspended = process->m_Context->Run();
         m_CurrentLatent = nullptr;
+        if (!suspended)
+            NoteFailure(*process->m_Context, root);
         if (suspended && !process->m_Stopped)
             ++it;
         else
@@ -191,14 +198,41 @@ qkVector<int32_t> qscScriptRunner::GetLatentFunctions() const
     return functions;
 }
 
-void qscScriptRunner::Reset()
+void qscScriptRunner::NoteFailure(const qscScriptDecoder& context, int32_t function)
 {
+    if (!context.HasFailed())
+        return;
+    ++m_FailedRuns;
+    const char* name =
+        function >= 0 && function < m_Functions.GetFunctionCount() ? m_Functions.GetInfo(function).m_Name.c_str() : "?";
+    m_LastFailure.Sprintf("%s: %s", name, context.GetFailure().c_str());
+}
+
+bool qscScriptRunner::IsRunning() const
+{
+    return m_Main->IsRunning() || m_CurrentLatent != nullptr;
+}
+
+bool qscScriptRunner::IsNative(int32_t function) const
+{
+    return function >= 0 && function < m_Functions.GetFunctionCount() && !m_Functions.IsScriptCall(function);
+}
+
+bool qscScriptRunner::Reset()
+{
+    // The frames of a running call hold addresses of code words, which Reset gives back.
+    if (IsRunning())
+    {
+        qscLog("Script : reset refused while a script runs");
+        return false;
+    }
     StopAllLatents();
     m_CurrentLatent = nullptr;
     m_StopRequested = false;
     m_Code.Reset();
     m_Globals.Reset();
     m_Functions.ResetScriptFunctions();
+    return true;
 }
 
 void qscScriptRunner::ListLocals(qkVector<void*>& values, qkVString& names, qkVector<int32_t>& types) const
@@ -206,7 +240,8 @@ void qscScriptRunner::ListLocals(qkVector<void*>& values, qkVString& names, qkVe
     values.clear();
     names.clear();
     types.clear();
-    const qscScriptDecoder* context = m_Main.get();
+    // The context of the immediate call that started last: a nested one while a native's call runs.
+    const qscScriptDecoder* context = m_Current != nullptr ? m_Current : m_Main.get();
     if (m_InLatentRun)
         context = m_CurrentLatent != nullptr ? m_CurrentLatent->m_Context.get() : nullptr;
     if (context == nullptr || context->GetInnermostFunction() < 0)
@@ -252,7 +287,7 @@ void AddLatentNative(qscStackEntry* P)
     if (runner != nullptr)
     {
         const int32_t function = runner->FindFunctionByTypeNames(name.c_str(), qkVString());
-        if (function >= 0)
+        if (function >= 0 && !runner->IsNative(function))
             id = runner->AddLatent(function);
     }
     At<int32_t>(P, -1) = id;

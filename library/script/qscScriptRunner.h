@@ -42,8 +42,11 @@ public:
     bool IsLatentRunning(int32_t id) const;
     // Destroys the process; the one running at that moment is destroyed once its step returns.
     void StopLatent(int32_t id);
-    // Every process destroyed: done before code is appended, so that no process keeps addresses into it.
+    // Every process destroyed (the one running is destroyed once its step returns).
     void StopAllLatents();
+    // Whether an immediate call or a process is executing (a native or a debugger stop runs inside it).
+    bool IsRunning() const;
+    bool IsNative(int32_t function) const;
     void RequestStop() { m_StopRequested = true; }
     // Sets or clears the stop request that the next RunLatents carries out.
     void SetStopRequested(bool requested) { m_StopRequested = requested; }
@@ -53,10 +56,15 @@ public:
     // The processes' root functions, newest first.
     qkVector<int32_t> GetLatentFunctions() const;
     // Before every script is compiled again: processes destroyed, code, globals and script functions reset.
-    void Reset();
+    // Refused, with a report and false, while a script runs: its frames hold addresses of the code words.
+    bool Reset();
     // The locals of the innermost call of the context the debugger shows.
     void ListLocals(qkVector<void*>& values, qkVString& names, qkVector<int32_t>& types) const;
     int32_t FindFunctionByTypeNames(const char* name, const qkVString& argTypes);
+    // Runs (immediate calls and processes) that ended on a fault of the interpreter since the runner was
+    // made, and the last one's function and report: what a tool tells a person when a script run fails.
+    uint32_t GetFailedRunCount() const { return m_FailedRuns; }
+    const qkString& GetLastFailure() const { return m_LastFailure; }
     // Instructions every run of a context may execute before it ends with a report; negative for none.
     void SetStepBudget(int64_t steps) { m_StepBudget = steps; }
 
@@ -84,6 +92,7 @@ private:
 
     std::unique_ptr<qscScriptDecoder> NewContext() const;
     bool IsBlocked(int32_t function) const;
+    void NoteFailure(const qscScriptDecoder& context, int32_t function);
 
     qscTypeCtrl& m_Types;
     qscGlobalVariableCtrl& m_Globals;
@@ -99,5 +108,7 @@ private:
     int32_t m_AppTime = 0;
     int64_t m_StepBudget = -1;
     int32_t m_NextId = 1;
+    uint32_t m_FailedRuns = 0;
+    qkString m_LastFailure;
     static inline qscScriptRunner* s_Runner = nullptr;
 };

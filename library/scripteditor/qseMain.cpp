@@ -343,13 +343,14 @@ void qseMain::KeyHandler(const qseMessage& message)
     }
 }
 
-void qseMain::OnCommand(int32_t id)
+// The commands of the files: the script, the clipboard, the project and the written reports.
+qseMain::CommandResult qseMain::OnFileCommand(int32_t id)
 {
     switch (id)
     {
     case qseCMD_NEW:
         if (!ConfirmDiscard())
-            return;
+            return CommandResult::Refused;
         m_Text.SetText("");
         m_Text.SetModified(false);
         m_CurrentFile = "";
@@ -374,6 +375,32 @@ void qseMain::OnCommand(int32_t id)
     case qseCMD_PASTE:
         m_Text.ReplaceSelection(m_Host->GetClipboard().c_str());
         break;
+    case qseCMD_WRITE_COMPILE_INFO:
+        WriteCompileInfo();
+        break;
+    case qseCMD_WRITE_HISTORIC:
+        WriteHistoric();
+        break;
+    case qseCMD_OPEN_PROJECT: {
+        qkString path;
+        if (m_Host->AskOpenPath(CurrentFolder().c_str(), path) && !path.IsEmpty())
+            CompileProject(path.c_str());
+        break;
+    }
+    case qseCMD_SAVE_PROJECT:
+        SaveProject();
+        break;
+    default:
+        return CommandResult::NotOurs;
+    }
+    return CommandResult::Done;
+}
+
+// The commands of the eight lists: shown or hidden, sorted, rebuilt.
+qseMain::CommandResult qseMain::OnViewCommand(int32_t id)
+{
+    switch (id)
+    {
     case qseCMD_VIEW_LOCALS:
         ToggleView(qseLIST_LOCALS, id);
         break;
@@ -397,23 +424,6 @@ void qseMain::OnCommand(int32_t id)
         m_Lists[qseLIST_HISTORIC].Clear();
         ToggleView(qseLIST_HISTORIC, id);
         break;
-    case qseCMD_RECOMPILE_ALL:
-        RequestCompile(true);
-        break;
-    case qseCMD_COMPILE_FILE:
-        RequestCompile(false);
-        break;
-    case qseCMD_RUN_SELECTED:
-        RunSelectedFunction();
-        break;
-    case qseCMD_REMOVE_BREAKPOINTS:
-        ClearBreakPointView();
-        m_Runtime.m_BreakPoints.RemoveAllBreakPoints();
-        m_MarginRepaint = true;
-        break;
-    case qseCMD_WRITE_COMPILE_INFO:
-        WriteCompileInfo();
-        break;
     case qseCMD_FUNCTIONS_PER_FILE:
         m_FunctionsPerFile = !m_FunctionsPerFile;
         RebuildFunctionView();
@@ -432,38 +442,63 @@ void qseMain::OnCommand(int32_t id)
     case qseCMD_SORT_GLOBALS:
         m_GlobalsSorted = !m_GlobalsSorted;
         break;
-    case qseCMD_WAIT_MODE:
-        m_WaitMode = !m_WaitMode;
-        break;
     case qseCMD_UPDATE_FUNCTIONS:
         RebuildFunctionView();
         break;
     case qseCMD_UPDATE_FILES:
         RebuildFileView();
         break;
-    case qseCMD_WRITE_HISTORIC:
-        WriteHistoric();
-        break;
-    case qseCMD_OPEN_PROJECT: {
-        qkString path;
-        if (m_Host->AskOpenPath(CurrentFolder().c_str(), path) && !path.IsEmpty())
-            CompileProject(path.c_str());
-        break;
+    default:
+        return CommandResult::NotOurs;
     }
-    case qseCMD_SAVE_PROJECT:
-        SaveProject();
+    return CommandResult::Done;
+}
+
+// The commands of compiling and running: compiles, the selected function, breakpoints, the wait mode and the reset.
+qseMain::CommandResult qseMain::OnRunCommand(int32_t id)
+{
+    switch (id)
+    {
+    case qseCMD_RECOMPILE_ALL:
+        RequestCompile(true);
+        break;
+    case qseCMD_COMPILE_FILE:
+        RequestCompile(false);
+        break;
+    case qseCMD_RUN_SELECTED:
+        RunSelectedFunction();
+        break;
+    case qseCMD_REMOVE_BREAKPOINTS:
+        ClearBreakPointView();
+        m_Runtime.m_BreakPoints.RemoveAllBreakPoints();
+        m_MarginRepaint = true;
+        break;
+    case qseCMD_WAIT_MODE:
+        m_WaitMode = !m_WaitMode;
         break;
     case qseCMD_RESET_ALL:
         // Refused while a script is stopped: the stopped run still holds addresses into the code.
         if (m_BreakDepth > 0)
-            return;
+            return CommandResult::Refused;
         m_Runtime.m_Runner.Reset();
         RefreshViews(false);
         break;
     default:
-        return;
+        return CommandResult::NotOurs;
     }
-    CheckItems();
+    return CommandResult::Done;
+}
+
+void qseMain::OnCommand(int32_t id)
+{
+    CommandResult result = OnFileCommand(id);
+    if (result == CommandResult::NotOurs)
+        result = OnViewCommand(id);
+    if (result == CommandResult::NotOurs)
+        result = OnRunCommand(id);
+    // The menu's check marks follow every command that was carried out.
+    if (result == CommandResult::Done)
+        CheckItems();
 }
 
 void qseMain::OnTimer(int32_t timer)

@@ -249,6 +249,20 @@ private:
     void FillVariableRows(qseListModel& list, const qkVector<void*>& values, const qkVString& names,
                           const qkVector<int32_t>& types, bool sorted);
     static qkString CurrentFolder();
+    // What a group of commands did with a command: carried it out (the menu's check marks then follow), refused
+    // it (nothing changed), or did not know it.
+    enum class CommandResult
+    {
+        Done,
+        Refused,
+        NotOurs,
+    };
+    CommandResult OnFileCommand(int32_t id);
+    CommandResult OnViewCommand(int32_t id);
+    CommandResult OnRunCommand(int32_t id);
+    // The folder of the current file (the name up to its last backslash), where the save dialogs start; the
+    // name itself when it has no backslash.
+    qkString CurrentFileFolder() const;
 
     static inline qseMain* s_Editor = nullptr;
     static inline bool s_RecreatePending = false;

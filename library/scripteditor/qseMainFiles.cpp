@@ -32,6 +32,18 @@ qkString qseMain::CurrentFolder()
     return WithBackslashes(pfGetCurrentFolder().c_str());
 }
 
+qkString qseMain::CurrentFileFolder() const
+{
+    qkString folder = m_CurrentFile;
+    for (int32_t i = static_cast<int32_t>(folder.GetLength()) - 1; i >= 0; --i)
+        if (folder[static_cast<uint32_t>(i)] == '\\')
+        {
+            folder.AssignRange(m_CurrentFile, 0, static_cast<uint32_t>(i));
+            break;
+        }
+    return folder;
+}
+
 bool qseMain::SamePath(const char* a, const char* b)
 {
     const bool aEmpty = a == nullptr || a[0] == 0;
@@ -109,13 +121,7 @@ bool qseMain::Save()
 
 void qseMain::SaveAs()
 {
-    qkString folder = m_CurrentFile;
-    for (int32_t i = static_cast<int32_t>(folder.GetLength()) - 1; i >= 0; --i)
-        if (folder[static_cast<uint32_t>(i)] == '\\')
-        {
-            folder.AssignRange(m_CurrentFile, 0, static_cast<uint32_t>(i));
-            break;
-        }
+    const qkString folder = CurrentFileFolder();
     qkString path;
     if (!m_Host->AskSavePath(folder.c_str(), path) || path.IsEmpty())
         return;

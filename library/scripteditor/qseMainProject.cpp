@@ -39,6 +39,7 @@ void qseMain::CompileProject(const char* path)
         return;
     qscCompilator& compiler = m_Runtime.m_Compiler;
     std::string all = text.c_str();
+    compiler.BeginProject();
     size_t start = 0;
     while (start <= all.size())
     {
@@ -58,6 +59,7 @@ void qseMain::CompileProject(const char* path)
         AddOutputRow(false, file.c_str(), 1, "Compiled");
         compiler.Compile(file.c_str());
     }
+    compiler.EndProject();
     m_Runtime.m_BreakPoints.ReapplyBreakPoints();
     RefreshViews(false);
     m_ChangedFiles.clear();
@@ -121,13 +123,7 @@ qkString qseMain::BuildProject() const
 
 void qseMain::SaveProject()
 {
-    qkString folder = m_CurrentFile;
-    for (int32_t i = static_cast<int32_t>(folder.GetLength()) - 1; i >= 0; --i)
-        if (folder[static_cast<uint32_t>(i)] == '\\')
-        {
-            folder.AssignRange(m_CurrentFile, 0, static_cast<uint32_t>(i));
-            break;
-        }
+    const qkString folder = CurrentFileFolder();
     qkString path;
     if (!m_Host->AskSavePath(folder.c_str(), path) || path.IsEmpty())
         return;
@@ -157,7 +153,6 @@ void qseMain::CompileRequested()
     if (!m_CompileRequested || m_BreakDepth > 0 || m_Runtime.m_Runner.IsStopRequested())
         return;
     m_CompileRequested = false;
-    qscScriptRunner& runner = m_Runtime.m_Runner;
     qscBreakPointsCtrl& breakPoints = m_Runtime.m_BreakPoints;
     qscCompilator& compiler = m_Runtime.m_Compiler;
     if (m_RecompileAllRequested)
@@ -165,14 +160,14 @@ void qseMain::CompileRequested()
         m_RecompileAllRequested = false;
         Save();
         ClearOutput();
-        // Suspended processes hold addresses into the code that the compile appends to.
-        runner.StopAllLatents();
         const qkVString files = breakPoints.GetScriptFiles();
+        compiler.BeginProject();
         for (const qkString& file : files)
         {
             AddOutputRow(false, file.c_str(), 1, "Compiled");
             compiler.Compile(file.c_str());
         }
+        compiler.EndProject();
         breakPoints.ReapplyBreakPoints();
         m_ChangedFiles.clear();
         RefreshViews(false);
@@ -184,7 +179,6 @@ void qseMain::CompileRequested()
         return;
     ClearOutput();
     Save();
-    runner.StopAllLatents();
     AddOutputRow(false, m_CurrentFile.c_str(), 1, "Compiled");
     compiler.Compile(m_CurrentFile.c_str());
     RefreshViews(false);

@@ -3,6 +3,7 @@
 
 #include "pfDebugOutput.h"
 #include "pfFile.h"
+#include "qscReport.h"
 #include "qscRuntime.h"
 #include "qseEditorHost.h"
 
@@ -378,7 +379,8 @@ void qseMain::AddOutputRow(bool error, const char* path, int32_t line, const cha
     if (message == nullptr)
         message = "";
     qkString report;
-    report.Sprintf("%s(%d):%s\n", path, static_cast<int>(line), message);
+    // What goes to the outputs a person reads names the file as the disk does; the row keeps the editor's form.
+    report.Sprintf("%s(%d):%s\n", qscShownPath(path).c_str(), static_cast<int>(line), message);
     pfDebugOutput(report.c_str());
     std::fputs(report.c_str(), stdout);
     std::fflush(stdout);

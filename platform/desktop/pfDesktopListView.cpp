@@ -33,12 +33,9 @@ public:
         ApplyCommon();
     }
 
-    void Update(uint32_t what, int32_t first, int32_t second) override
+    bool ShowOwnChange(uint32_t what, int32_t first, int32_t second) override
     {
-        if (m_Model == nullptr)
-            return;
         const pfDesktopListView* model = Model();
-        m_Applying = true;
         switch (what)
         {
         case pfDesktopListView::ChangeColumns:
@@ -65,11 +62,9 @@ public:
             ShowSelection();
             break;
         default:
-            m_Applying = false;
-            pfDesktopWxView::Update(what, first, second);
-            return;
+            return false;
         }
-        m_Applying = false;
+        return true;
     }
 
 private:

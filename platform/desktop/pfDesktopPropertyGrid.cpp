@@ -105,11 +105,8 @@ public:
         pfDesktopWxView::Detach();
     }
 
-    void Update(uint32_t what, int32_t first, int32_t second) override
+    bool ShowOwnChange(uint32_t what, int32_t first, int32_t) override
     {
-        if (m_Model == nullptr)
-            return;
-        m_Applying = true;
         switch (what)
         {
         case pfDesktopPropertyGrid::ChangeRows:
@@ -129,11 +126,9 @@ public:
         case pfDesktopPropertyGrid::ChangeEditor:
             break;
         default:
-            m_Applying = false;
-            pfDesktopWxView::Update(what, first, second);
-            return;
+            return false;
         }
-        m_Applying = false;
+        return true;
     }
 
 private:

@@ -35,11 +35,8 @@ public:
         ApplyCommon();
     }
 
-    void Update(uint32_t what, int32_t first, int32_t second) override
+    bool ShowOwnChange(uint32_t what, int32_t first, int32_t) override
     {
-        if (m_Model == nullptr)
-            return;
-        m_Applying = true;
         switch (what)
         {
         case pfDesktopTabControl::ChangeTabInserted:
@@ -62,11 +59,9 @@ public:
                 Remove(m_Book->GetPageCount() - 1);
             break;
         default:
-            m_Applying = false;
-            pfDesktopWxView::Update(what, first, second);
-            break;
+            return false;
         }
-        m_Applying = false;
+        return true;
     }
 
 private:

@@ -61,12 +61,9 @@ public:
         ApplyCommon();
     }
 
-    void Update(uint32_t what, int32_t first, int32_t second) override
+    bool ShowOwnChange(uint32_t what, int32_t first, int32_t second) override
     {
-        if (m_Model == nullptr)
-            return;
         pfDesktopTextControl* model = Model();
-        m_Applying = true;
         switch (what)
         {
         case pfDesktopChangeText:
@@ -100,11 +97,9 @@ public:
             m_Control->HideSelection(model->IsSelectionHidden());
             break;
         default:
-            m_Applying = false;
-            pfDesktopWxView::Update(what, first, second);
-            return;
+            return false;
         }
-        m_Applying = false;
+        return true;
     }
 
 private:

@@ -42,11 +42,22 @@ void pfDesktopWxView::ApplyCommon()
     m_Applying = false;
 }
 
-void pfDesktopWxView::Update(uint32_t what, int32_t, int32_t)
+bool pfDesktopWxView::ShowOwnChange(uint32_t, int32_t, int32_t)
+{
+    return false;
+}
+
+void pfDesktopWxView::Update(uint32_t what, int32_t first, int32_t second)
 {
     if (m_Model == nullptr)
         return;
     m_Applying = true;
+    const bool shown = ShowOwnChange(what, first, second);
+    if (shown)
+    {
+        m_Applying = false;
+        return;
+    }
     switch (what)
     {
     case pfDesktopChangeText:

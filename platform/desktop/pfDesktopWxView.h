@@ -34,6 +34,10 @@ public:
     static bool TranslateKey(const wxKeyEvent& event, pfDesktopKeyKind kind, pfDesktopKey& key);
 
 protected:
+    // Shows a change of the kind's own state while m_Applying is set; false for a change that the kind does
+    // not show itself, which the common part then shows (the window's text, enabled state, visibility, place
+    // and focus). Every kind's Update ends so.
+    virtual bool ShowOwnChange(uint32_t what, int32_t first, int32_t second);
     // Shows the model's text (a label by default).
     virtual void ShowText();
     // Places the window; a frame places itself by its outer size.

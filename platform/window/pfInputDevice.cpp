@@ -8,6 +8,8 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <memory>
+#include <new>
 
 using namespace pfWindowInternal;
 
@@ -39,8 +41,12 @@ pfInputResult pfInputCreateDevice(pfInputDeviceKind kind, pfInputDevice* device)
     Choose();
     if (device == nullptr)
         return pfInputResult::InvalidParam;
+    if (kind != pfInputDeviceKind::Keyboard && kind != pfInputDeviceKind::Mouse)
+        return pfInputResult::Unsupported;
     State& state = Get();
-    auto record = std::make_unique<DeviceRecord>();
+    std::unique_ptr<DeviceRecord> record(new (std::nothrow) DeviceRecord());
+    if (!record)
+        return pfInputResult::OutOfMemory;
     record->m_Kind = kind;
     const uintptr_t id = state.m_NextId++;
     state.m_Devices[id] = std::move(record);
@@ -57,6 +63,8 @@ pfInputResult pfInputSetCooperativeLevel(pfInputDevice device, pfWnd window, uin
     const bool foreground = (flags & pfDISCL_FOREGROUND) != 0, background = (flags & pfDISCL_BACKGROUND) != 0;
     if (FindWindow(window) == nullptr || exclusive == nonExclusive || foreground == background)
         return pfInputResult::InvalidParam;
+    if (record->m_Acquired)
+        return pfInputResult::Acquired;
     record->m_Window = IdOf(window);
     record->m_Flags = flags;
     record->m_Acquired = false;

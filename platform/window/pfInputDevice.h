@@ -29,6 +29,22 @@ enum class pfInputResult : uint32_t
     NoInterface,
     Generic,
     OutOfMemory,
+    // The kinds a device of its own may answer as well, so that every result keeps its name in reports.
+    NoAggregation,
+    InsufficientPrivileges,
+    DeviceFull,
+    MoreData,
+    NotDownloaded,
+    HasEffects,
+    NotExclusiveAcquired,
+    IncompleteEffect,
+    NotBuffered,
+    EffectPlaying,
+    Unplugged,
+    ReportFull,
+    MapFileFail,
+    Acquired, // the operation cannot be done while the device is acquired
+    AlreadyInitialized,
 };
 
 // Cooperative-level flags.
@@ -58,10 +74,12 @@ enum : uint32_t
     pfMOUSE_STATE_SIZE = sizeof(pfMouseDeviceState),
 };
 
-// Makes a device; the result tells why when there is none.
+// Makes a device; the result tells why when there is none: Unsupported for a kind that is neither keyboard nor
+// mouse, OutOfMemory when its record cannot be allocated.
 pfInputResult pfInputCreateDevice(pfInputDeviceKind kind, pfInputDevice* device);
 // Binds the device to a window with the flags; InvalidParam for a handle that is no window or flags that ask
-// for neither or both of exclusive and non-exclusive, or foreground and background.
+// for neither or both of exclusive and non-exclusive, or foreground and background; Acquired while the device
+// is acquired (unacquire it first).
 pfInputResult pfInputSetCooperativeLevel(pfInputDevice device, pfWnd window, uint32_t flags);
 pfInputResult pfInputAcquire(pfInputDevice device);
 pfInputResult pfInputUnacquire(pfInputDevice device);

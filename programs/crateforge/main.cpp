@@ -4,6 +4,7 @@
 #include "qkFileSystem.h"
 #include "qkFileZipDir.h"
 #include "qkPath.h"
+#include "qkProgramUsage.h"
 #include "qkStreamBin.h"
 #include "qkString.h"
 #include "qkVString.h"
@@ -65,26 +66,27 @@ void WaitForKey()
     tcsetattr(STDIN_FILENO, TCSANOW, &saved);
 }
 
-void PrintUsage(const char* programPath)
+// The usage: on standard output when the packer is run bare or asked for help, on the error output for a
+// wrong command line.
+void PrintUsage(const char* programPath, std::FILE* out)
 {
     const char* name = ProgramName(programPath);
-    std::printf("%s directory [output name] [/store] [/ignore:'mask']\n", name);
-    std::printf("\tdirectory      : directory to compress\n");
-    std::printf("\toutput name    : filename of the compressed archive (optional)\n");
-    std::printf("\t/store         : no compression (optional)\n");
-    std::printf("\t/ignore:'mask' : ignore files matching 'mask' (optional)\n\n");
-    std::printf("%s file.pak [/store]\n", name);
-    std::printf("\tfile.pak    : file to convert in zip file\n");
-    std::printf("\t/store      : no compression (optional)\n\n");
-    std::printf("%s file.bank [/store]\n", name);
-    std::printf("\tfile.bank   : file to convert in zip file\n");
-    std::printf("\t/store      : no compression (optional)\n\n");
-    std::printf("Example : %s TextureData /store /ignore:.tga /ignore:.bmp\n\n", name);
-    std::printf("Note : You could use the explorer to make your pack files.\n");
-    std::printf("Select a folder in My Computer or Explorer and right click over it.\n");
-    std::printf("In the popup menu, select \"Convert to qkZipDir File...\".");
-    std::printf("\n\nPress any key...");
-    std::fflush(stdout);
+    std::fprintf(out, "%s directory [output name] [/store] [/ignore:'mask']\n", name);
+    std::fprintf(out, "\tdirectory      : directory to compress\n");
+    std::fprintf(out, "\toutput name    : filename of the compressed archive (optional)\n");
+    std::fprintf(out, "\t/store         : no compression (optional)\n");
+    std::fprintf(out, "\t/ignore:'mask' : ignore files matching 'mask' (optional)\n\n");
+    std::fprintf(out, "%s file.pak [/store]\n", name);
+    std::fprintf(out, "\tfile.pak    : file to convert in zip file\n");
+    std::fprintf(out, "\t/store      : no compression (optional)\n\n");
+    std::fprintf(out, "%s file.bank [/store]\n", name);
+    std::fprintf(out, "\tfile.bank   : file to convert in zip file\n");
+    std::fprintf(out, "\t/store      : no compression (optional)\n\n");
+    std::fprintf(out, "Example : %s TextureData /store /ignore:.tga /ignore:.bmp\n\n", name);
+    std::fprintf(out, "Note : You could use the explorer to make your pack files.\n");
+    std::fprintf(out, "Select a folder in My Computer or Explorer and right click over it.\n");
+    std::fprintf(out, "In the popup menu, select \"Convert to qkZipDir File...\".\n");
+    std::fflush(out);
 }
 
 // Whether the lower-cased argument begins with the option's text, after a '/' or a '-'. Only the start
@@ -330,11 +332,32 @@ int main(int argc, char** argv)
     // The packer keeps a log of what went wrong beside the archives it writes.
     if (qkErrorManager* errors = qkErrorManager::Get())
         errors->SetLogToFile(true);
+    if (qkProgramUsage::AsksForHelp(argc, argv))
+    {
+        std::printf("usage:\n");
+        PrintUsage(argv[0], stdout);
+        return s_ExitDone;
+    }
+    // A '-' option the packer does not know is a wrong command line; a '/' word may be a path, which stays one.
+    for (int i = 1; i < argc; ++i)
+    {
+        qkString lowered(argv[i]);
+        lowered.MakeLower();
+        if (argv[i][0] == '-' && (i == 1 || (!IsOption(lowered, "store") && !IsOption(lowered, "ignore:"))))
+        {
+            std::fprintf(stderr, "%s: unknown option %s\n", ProgramName(argv[0]), argv[i]);
+            std::fprintf(stderr, "usage:\n");
+            PrintUsage(argv[0], stderr);
+            return qkEXIT_USAGE;
+        }
+    }
     RegisterExplorerVerb(argv[0]);
     std::printf("\nCrateforge v1.3 <%s>\n\n", __TIMESTAMP__);
     if (argc < 2)
     {
-        PrintUsage(argv[0]);
+        PrintUsage(argv[0], stdout);
+        std::printf("\nPress any key...");
+        std::fflush(stdout);
         WaitForKey();
         std::fflush(stdout);
         return s_ExitDone;

@@ -8,6 +8,7 @@
 #include "fvWorldInstance.h"
 #include "fwkFrameWnd.h"
 #include "fwkGlobalSettings.h"
+#include "ovwOverlayWidgetController.h"
 #include "pfFile.h"
 #include "pfMenu.h"
 #include "pfWindowSystem.h"
@@ -15,16 +16,23 @@
 #include "proModuleTree.h"
 #include "proPrototypeCache.h"
 #include "proPrototypeController.h"
+#include "proSectorHooks.h"
 #include "qgEngineDx.h"
 #include "qgImageClass.h"
 #include "qkFileSystem.h"
+#include "qkHook.h"
 #include "qkINI.h"
 #include "qkINISection.h"
+#include "qkProgramUsage.h"
 #include "qkStreamIO.h"
+#include "qmOverlayDraw.h"
 #include "qoWin32Manager.h"
+#include "qscReport.h"
 #include "qscRuntime.h"
 #include "qseEditorHost.h"
 #include "qseMain.h"
+#include "secFrustumTest.h"
+#include "secGraphicVH.h"
 #include "wdControllerBase.h"
 #include "wdGameModeHooks.h"
 #include "wdModuleBase.h"
@@ -116,7 +124,7 @@ public:
         const uint32_t files = qseMain::Get()->GetList(qseLIST_FILES).GetRowCount();
         const qkVString& failed = m_Runtime->m_BreakPoints.GetFailedFiles();
         for (const qkString& file : failed)
-            std::fprintf(stderr, "worlddemo: the script %s did not compile\n", file.c_str());
+            std::fprintf(stderr, "worlddemo: the script %s did not compile\n", qscShownPath(file.c_str()).c_str());
         m_Failed = files == 0 || !failed.empty();
         std::printf("worlddemo: the script project %s compiled %u files%s\n", s_ScriptProject, files,
                     m_Failed ? " with errors" : "");
@@ -157,13 +165,26 @@ public:
         }
         return wdModuleBase::Shutdown();
     }
-    bool HasFailed() const { return m_Failed; }
+    // Whether the module failed to start its scripts, or a script run ended on a fault of the interpreter
+    // (told on the error output once, when it is first seen).
+    bool HasFailed()
+    {
+        if (m_Runtime != nullptr && !m_FaultTold && m_Runtime->m_Runner.GetFailedRunCount() > 0)
+        {
+            std::fflush(stdout);
+            std::fprintf(stderr, "worlddemo: a script run ended on an error: %s\n",
+                         m_Runtime->m_Runner.GetLastFailure().c_str());
+            m_FaultTold = true;
+        }
+        return m_Failed || m_FaultTold;
+    }
 
 private:
     qseEditorHost m_Host;
     qscRuntime* m_Runtime = nullptr;
     int32_t m_Frame = 0;
     bool m_Failed = false;
+    bool m_FaultTold = false;
 };
 
 DemoScriptModule* s_Scripts = nullptr;
@@ -183,6 +204,9 @@ public:
         if (m_Kind == wdCTRL_ENTITY)
             for (const auto& entityClass : s_EntityClasses)
                 entClassRegistry::Get().Register(entityClass.m_Name, entityClass.m_Id);
+        // The demo's game mode always shows its loading screen, so that a load draws it.
+        if (m_Kind == wdCTRL_GAME_MODE)
+            wdGetGameModeHooks().m_IsLoadingScreenShown = [] { return true; };
         if (m_Kind == wdCTRL_GENERAL)
         {
             m_Scripts = std::make_unique<DemoScriptModule>(this);
@@ -209,6 +233,8 @@ public:
             m_Module->Shutdown();
         if (m_Kind == wdCTRL_ENTITY)
             entClassRegistry::Get().Clear();
+        if (m_Kind == wdCTRL_GAME_MODE)
+            wdGetGameModeHooks().m_IsLoadingScreenShown = nullptr;
         wdControllerBase::Shutdown();
     }
     void Process() override
@@ -257,14 +283,15 @@ bool WriteSnapshot(const char* file, int width, int height)
     return std::fclose(out) == 0;
 }
 
-// Every controller whose real class does not exist yet is a demo controller; the prototype controller is the
-// real one, which loads the sample design set.
+// The program's composition. Every controller whose real class does not exist yet is a demo controller; the
+// overlay widget controller and the prototype controller are the real ones (the latter loads the sample
+// design set).
 void FillHooks()
 {
     wdProgramHooks& program = wdGetProgramHooks();
     program.m_CreateController[wdCTRL_GENERAL] = Make<wdCTRL_GENERAL>;
     program.m_CreateController[wdCTRL_ENTITY] = Make<wdCTRL_ENTITY>;
-    program.m_CreateController[wdCTRL_OVERLAY_WIDGET] = Make<wdCTRL_OVERLAY_WIDGET>;
+    ovwOverlayWidgetController::Register();
     program.m_CreateController[wdCTRL_TERRAIN] = Make<wdCTRL_TERRAIN>;
     program.m_CreateController[wdCTRL_SECTOR] = Make<wdCTRL_SECTOR>;
     program.m_CreateController[wdCTRL_ENVIRONMENT] = Make<wdCTRL_ENVIRONMENT>;
@@ -272,8 +299,21 @@ void FillHooks()
     proPrototypeController::Register();
     program.m_CreateController[wdCTRL_UNIT] = Make<wdCTRL_UNIT>;
     program.m_CreateController[wdCTRL_SIMULATION] = Make<wdCTRL_SIMULATION>;
+    // The picture of a save stands in for the overlay's snapshot, which needs the render engine.
     wdGetOverlayHooks().m_RenderSnapshot = WriteSnapshot;
-    wdGetGameModeHooks().m_IsLoadingScreenShown = [] { return true; };
+    // The overlay drawings cull with the sectors' sphere test until the sector controller puts it there.
+    qmGetOverlayDrawHooks().m_IsSphereInFrustum = IsSphereInFrustum;
+    // The customizable graphics load their parts' models through the sectors' loader, which the sector
+    // controller will put there in its turn.
+    proGetSectorHooks().m_LoadGraphicObject = secGraphicVH::LoadGraphicGroup;
+}
+
+// The entries of the hooks tables that no subsystem of this program filled, one line each.
+void PrintEmptyHooks()
+{
+    for (const qkHookEntry* entry = qkHookEntry::GetFirst(); entry != nullptr; entry = entry->GetNext())
+        if (!entry->IsFilled())
+            std::printf("worlddemo: hook %s.%s is empty\n", entry->GetTable(), entry->GetName());
 }
 
 // What the prototype controller loaded at the world's start; false when it holds no prototype.
@@ -309,12 +349,12 @@ std::string Absolute(const std::string& start, const char* path)
     return start + "/" + path;
 }
 
-void PrintUsage()
-{
-    std::printf("usage: worlddemo [--frames N] [--save file.vhs] [--load file.vhs] [--cache] [--headless]\n"
-                "Runs the world on the data folder ../DATA beside the program folder. --cache starts the\n"
-                "prototypes from the cache ../Data/Prototype.dat that an earlier run wrote.\n");
-}
+const qkProgramUsage
+    s_Usage("worlddemo",
+            "usage: worlddemo [--frames N] [--save file.vhs] [--load file.vhs] [--cache] [--headless] [--hooks]\n"
+            "Runs the world on the data folder ../DATA beside the program folder. --cache starts the\n"
+            "prototypes from the cache ../Data/Prototype.dat that an earlier run wrote. --hooks lists the\n"
+            "entries of the hooks tables that are still empty once the world has started.\n");
 
 } // namespace
 
@@ -324,6 +364,9 @@ int main(int argc, char** argv)
     const char* save = nullptr;
     const char* load = nullptr;
     bool useCache = false;
+    bool listHooks = false;
+    if (qkProgramUsage::AsksForHelp(argc, argv))
+        return s_Usage.Help();
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
@@ -336,11 +379,10 @@ int main(int argc, char** argv)
             useCache = true;
         else if (std::strcmp(argv[i], "--headless") == 0)
             setenv("VH_WINDOW", "headless", 1);
+        else if (std::strcmp(argv[i], "--hooks") == 0)
+            listHooks = true;
         else
-        {
-            PrintUsage();
-            return 2;
-        }
+            return s_Usage.Wrong("unknown or incomplete option %s", argv[i]);
     }
     const std::string start = pfGetCurrentFolder();
     const std::string savePath = save != nullptr ? Absolute(start, save) : std::string();
@@ -393,6 +435,8 @@ int main(int argc, char** argv)
         fvEditorFrameWnd frame(pfGetMenu(fwkFrameWnd::GetMainWindow()));
         frame.Create(0);
         fwkFrameWnd::SetActiveFrame(&frame);
+        if (listHooks)
+            PrintEmptyHooks();
         fvWorldInstance::SetWorldNotReady(false);
         if (!ReportPrototypes())
             result = 1;
@@ -411,6 +455,9 @@ int main(int argc, char** argv)
             if (!headless)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
+        // The scripts' processes ran in the frames: one that ended on an error fails the run.
+        if (s_Scripts != nullptr && s_Scripts->HasFailed())
+            result = 1;
         std::fflush(stdout);
         fvWorldInstance* world = fvEditorFrameWnd::GetWorld();
         const proPrototypeController* prototypes = proPrototypeController::Get();

@@ -1,5 +1,5 @@
 // Tests of the development tools on a fresh copy of the sample data folder: scriptrun runs the sample script
-// project's InitGame and its processes, protolist lists the sample design set as the game loads it.
+// project's InitGame and its processes, scriptc compiles the project, protolist lists the sample design set.
 #include "vhRunProgram.h"
 #include "vhTempFolder.h"
 
@@ -40,6 +40,7 @@ protected:
 };
 
 using ScriptrunTool = ToolsTest;
+using ScriptcTool = ToolsTest;
 using ProtolistTool = ToolsTest;
 
 } // namespace
@@ -67,12 +68,24 @@ TEST_F(ScriptrunTool, FailuresAreReportedWithTheirExitCodes)
     {
         std::ofstream(m_Root / "DATA" / "broken.scp") << "void f( { }\n";
         std::ofstream(m_Root / "DATA" / "broken.spj") << "broken.scp\r\n";
+        // Runs that end on a fault of the interpreter: in the function run, and in a process it starts.
+        std::ofstream(m_Root / "DATA" / "fault.scp")
+            << "void Deep() { Deep(); }\nvoid Index() { s32 t[2]; s32 i = 2; t[i] = 1; }\n"
+               "void Later() { WaitTrame(); Deep(); }\nvoid Starts() { AddLatent(\"Later\"); }\n";
+        std::ofstream(m_Root / "DATA" / "fault.spj") << "fault.scp\r\n";
     }
     const Case cases[] = {
         {{}, 2, "usage: scriptrun project.spj"},
         {{"missing.spj"}, 1, "scriptrun: cannot read missing.spj"},
         {{"scripts/game.spj", "NoSuchFunction"}, 1, "scriptrun: no script function NoSuchFunction"},
         {{"broken.spj"}, 1, "did not compile"},
+        {{"fault.spj", "Index"},
+         1,
+         "scriptrun: 1 script run ended on an error; the last: Index: Script : indice de tableau hors limites (2, 0)"},
+        {{"fault.spj", "Deep"}, 1, "scriptrun: 1 script run ended on an error; the last: Deep: Script : pile pleine"},
+        {{"fault.spj", "Starts"},
+         1,
+         "scriptrun: 1 script run ended on an error; the last: Later: Script : pile pleine"},
     };
     for (const Case& c : cases)
     {
@@ -80,6 +93,30 @@ TEST_F(ScriptrunTool, FailuresAreReportedWithTheirExitCodes)
         EXPECT_EQ(run.m_Exit, c.m_Exit) << c.m_Error;
         EXPECT_TRUE(Has(run.m_Errors, c.m_Error)) << run.m_Errors;
     }
+}
+
+// The sample project calls the runtime's built-ins (AddLatent, GetAppliTime): scriptc declares them as the
+// game and scriptrun do, so that the project compiles, given as the project or as its files in order.
+TEST_F(ScriptcTool, CompilesTheSampleProjectWithTheRuntimesBuiltins)
+{
+    const std::vector<std::vector<std::string>> forms = {
+        {"scripts/game.spj"},
+        {"scripts/formulaseconomy.scp", "scripts/formulaspopulation.scp", "scripts/cultures.scp",
+         "scripts/objectifs.scp", "scripts/progress.scp", "scripts/game.scp"},
+    };
+    for (const std::vector<std::string>& args : forms)
+    {
+        SCOPED_TRACE(args[0]);
+        const vhRunResult run = Run(VH_SCRIPTC, args, m_Root / "DATA");
+        EXPECT_EQ(run.m_Exit, 0) << run.m_Errors << run.m_Output;
+        EXPECT_TRUE(Has(run.m_Output, "OP_NAME InitGame_R_void\n")) << run.m_Output;
+        EXPECT_TRUE(Has(run.m_Output, "OP_CALL_NATIVE AddLatent")) << run.m_Output;
+        EXPECT_FALSE(Has(run.m_Output, "inconnue")) << run.m_Output;
+        EXPECT_FALSE(Has(run.m_Output, "never defined")) << run.m_Output;
+    }
+    const vhRunResult missing = Run(VH_SCRIPTC, {"missing.spj"}, m_Root / "DATA");
+    EXPECT_EQ(missing.m_Exit, 1);
+    EXPECT_TRUE(Has(missing.m_Errors, "scriptc: cannot read missing.spj")) << missing.m_Errors;
 }
 
 TEST_F(ProtolistTool, ListsTheTableFromTheDesignFolderAndTheIniPrototypesBesideIt)

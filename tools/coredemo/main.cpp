@@ -2,6 +2,7 @@
 #include "pfMessageBox.h"
 #include "qkMem.h"
 #include "qkMemReport.h"
+#include "qkProgramUsage.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,10 +19,19 @@ struct DemoItem
     char m_Label[20] = {};
 };
 
+const qkProgramUsage s_Usage("coredemo", "usage: coredemo\n"
+                                         "Runs a small allocation workload over a few memory categories, prints the\n"
+                                         "two memory tables and makes one error report (its box goes to the error\n"
+                                         "output).\n");
+
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (qkProgramUsage::AsksForHelp(argc, argv))
+        return s_Usage.Help();
+    if (argc > 1)
+        return s_Usage.Wrong("unknown argument %s", argv[1]);
     // Nobody answers a dialog in a demonstration: the report below prints its box to the error output.
     setenv("VH_MESSAGEBOX", "headless", 1);
     pfSetMessageBoxAnswer(pfMessageBoxAnswer::Ignore);

@@ -8,6 +8,7 @@
 #include "proPrototypeCache.h"
 #include "proPrototypeController.h"
 #include "qkErrorManager.h"
+#include "qkProgramUsage.h"
 #include "qpPropertyManager.h"
 
 #include <cstdio>
@@ -25,13 +26,11 @@ const struct
     uint32_t m_Id;
 } kClasses[] = {{"entBuilding", 3}, {"entTree", 7}, {"entDecoration", 13}};
 
-void PrintUsage()
-{
-    std::fprintf(stderr, "usage: protolist [--cache] [data folder]\n"
-                         "Lists the prototypes that the game loads from the data folder (default: data): the\n"
-                         "table from the XML design files of DESIGN, or with --cache from Prototype.dat, then\n"
-                         "the prototypes of the INI design folders. Nothing is written.\n");
-}
+const qkProgramUsage s_Usage("protolist",
+                             "usage: protolist [--cache] [data folder]\n"
+                             "Lists the prototypes that the game loads from the data folder (default: data): the\n"
+                             "table from the XML design files of DESIGN, or with --cache from Prototype.dat, then\n"
+                             "the prototypes of the INI design folders. Nothing is written.\n");
 
 void PrintList(const char* kind, const proPrototypeList& list, bool outsideOnly)
 {
@@ -51,6 +50,8 @@ int main(int argc, char** argv)
 {
     // Nobody answers a dialog in a command-line tool.
     setenv("VH_MESSAGEBOX", "headless", 1);
+    if (qkProgramUsage::AsksForHelp(argc, argv))
+        return s_Usage.Help();
     bool fromCache = false;
     const char* folder = "data";
     for (int i = 1; i < argc; ++i)
@@ -58,27 +59,17 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[i], "--cache") == 0)
             fromCache = true;
         else if (argv[i][0] == '-')
-        {
-            PrintUsage();
-            return 2;
-        }
+            return s_Usage.Wrong("unknown option %s", argv[i]);
         else
             folder = argv[i];
     }
     // The game names its data "../Data" from its program folder; from inside the data folder the same
     // name leads back to it, whatever the case of its name.
     if (!pfSetCurrentFolder(folder))
-    {
-        std::fprintf(stderr, "protolist: cannot enter the data folder %s\n", folder);
-        return 1;
-    }
+        return s_Usage.Fail("cannot enter the data folder %s", folder);
     pfFileInfo info;
     if (!pfGetFileInfo("../Data/Prototype", &info) && !pfGetFileInfo("../Data/DESIGN", &info))
-    {
-        std::fprintf(stderr, "protolist: %s holds neither DESIGN nor Prototype (the data folder must be named Data)\n",
-                     folder);
-        return 1;
-    }
+        return s_Usage.Fail("%s holds neither DESIGN nor Prototype (the data folder must be named Data)", folder);
     qkErrorManager::Get()->SetLogToFile(false);
 
     qpPropertyManager* properties = qpPropertyManager::Start(true);

@@ -3,6 +3,7 @@
 
 #include "qkCounterBlock.h"
 #include "qkMem.h"
+#include "qkSharedRef.h"
 
 #include <boost/shared_ptr.hpp>
 #include <boost/weak_ptr.hpp>
@@ -149,3 +150,37 @@ boost::shared_ptr<T> qkMakeShared(uint32_t category, const char* file, int32_t l
 
 // qkSHARED_NEW(category, T, constructor arguments...): a counted reference to a new T, created here.
 #define qkSHARED_NEW(category, T, ...) ::qkMakeShared<T>((category), ::qkMemFileName(__FILE__), __LINE__, ##__VA_ARGS__)
+
+// The slot's operations: the shared pointer lives in the slot's storage.
+template <class T> qkSharedSlot<T>::qkSharedSlot() noexcept
+{
+    static_assert(sizeof(boost::shared_ptr<T>) == sizeof(m_Storage), "a shared pointer no longer fits its slot");
+    static_assert(alignof(boost::shared_ptr<T>) <= alignof(void*), "a shared pointer needs a stricter alignment");
+    new (m_Storage) boost::shared_ptr<T>();
+}
+
+template <class T> qkSharedSlot<T>::qkSharedSlot(const qkSharedSlot& other) noexcept
+{
+    new (m_Storage) boost::shared_ptr<T>(other.Get());
+}
+
+template <class T> qkSharedSlot<T>& qkSharedSlot<T>::operator=(const qkSharedSlot& other) noexcept
+{
+    Set(other.Get());
+    return *this;
+}
+
+template <class T> qkSharedSlot<T>::~qkSharedSlot()
+{
+    std::launder(reinterpret_cast<boost::shared_ptr<T>*>(m_Storage))->~shared_ptr();
+}
+
+template <class T> const boost::shared_ptr<T>& qkSharedSlot<T>::Get() const noexcept
+{
+    return *std::launder(reinterpret_cast<const boost::shared_ptr<T>*>(m_Storage));
+}
+
+template <class T> void qkSharedSlot<T>::Set(const boost::shared_ptr<T>& value) noexcept
+{
+    *std::launder(reinterpret_cast<boost::shared_ptr<T>*>(m_Storage)) = value;
+}

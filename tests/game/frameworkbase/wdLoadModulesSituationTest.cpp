@@ -100,3 +100,37 @@ TEST_F(wdLoadModulesSituationTest, AControllerWithoutModulesLoadsAtOnce)
     qkFileZipDir archive(PathOf("city.vhs").c_str(), "rb");
     EXPECT_TRUE(controller.LoadModulesSituation(archive));
 }
+
+TEST_F(wdLoadModulesSituationTest, ABlockNewerThanTheProgramIsRefusedByBothReaders)
+{
+    // Version 39 is the layout of a newer program than this one (38): neither reader takes it for its own.
+    ASSERT_EQ(wdDATA_VERSION, 38u);
+    struct Reader
+    {
+        const char* m_Name;
+        bool (*m_Load)(wdTestController& controller, qkFileZipDir& archive);
+    };
+    const Reader readers[] = {
+        {"LoadModulesSituation", [](wdTestController& c, qkFileZipDir& a) { return c.LoadModulesSituation(a); }},
+        {"m_bLoadSituation", [](wdTestController& c, qkFileZipDir& a) { return c.m_bLoadSituation(a); }},
+    };
+    WriteArchive({{"a.situation.auto", Block(27, "first")}, {"m.situation.auto", Block(39, "newer")}});
+    for (const Reader& reader : readers)
+    {
+        SCOPED_TRACE(reader.m_Name);
+        m_Reports.Clear();
+        wdTestWorld test;
+        wdTestController& controller = test.Add("c");
+        wdTestModule& first = controller.Add("a");
+        wdTestModule& newer = controller.Add("m");
+        newer.m_Payload = "kept";
+        wdTestLog().clear();
+        qkFileZipDir archive(PathOf("city.vhs").c_str(), "rb");
+        EXPECT_FALSE(reader.m_Load(controller, archive));
+        EXPECT_EQ(wdTestLog(), (Log{"a.Serialize"}));
+        EXPECT_EQ(first.m_Payload, "first");
+        EXPECT_EQ(newer.m_Payload, "kept");
+        EXPECT_EQ(wdGetLoadedVersion(), 27u);
+        EXPECT_EQ(m_Reports.CountContaining("<m.situation.auto> has version 39, newer than this program's 38"), 1u);
+    }
+}

@@ -25,7 +25,7 @@ namespace {
 std::vector<std::string> s_Clicks;
 int s_GameState = 13;
 
-class ovwOverlayWidgetControllerTest : public testing::Test
+class ovwOverlayWidgetControllerTest : public vhHooksTest
 {
 protected:
     ovwOverlayWidgetControllerTest()
@@ -77,7 +77,6 @@ protected:
         return taken;
     }
 
-    vhKeptHooks m_KeptHooks;
     qoWidgetManager m_Widgets;
     std::unique_ptr<ovwOverlayWidgetController> m_Controller;
     fvEditorFrameWnd m_Frame;

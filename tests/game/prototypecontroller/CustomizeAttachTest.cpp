@@ -129,6 +129,7 @@ protected:
     {
         proFolderTest::SetUp();
         vhKeptHooks::EmptyAll();
+        proGetSectorHooks().m_LoadGraphicObject = secGraphicVH::LoadGraphicGroup;
         s_Log = HookLog();
         s_Built.clear();
         secGraphicVH::SetHierarchyBuilder(&BuildModel);
@@ -295,6 +296,20 @@ TEST_F(CustomizeAttach, EachPrototypeGivesItsGraphicAtItsDummy)
         }
     }
     EXPECT_EQ(m_Reports.CountContaining("Unable to load <models\\broken.sg>."), 1u);
+}
+
+// The parts reach the sectors' loader through the sectors' table only: while no sector fills it, a model part
+// keeps its names and shows nothing, and the house is left as it was.
+TEST_F(CustomizeAttach, WithoutTheSectorsLoaderAModelPartShowsNothing)
+{
+    proGetSectorHooks().m_LoadGraphicObject = nullptr;
+    CustomizeInstance instance;
+    Attach(instance, "dum_deco_01", "deco_plant_pot");
+    const CustomizePart& part = instance.GetPart(0);
+    EXPECT_STREQ(part.m_PrototypeName.c_str(), "deco_plant_pot");
+    EXPECT_EQ(part.m_Node, nullptr);
+    EXPECT_TRUE(s_Built.empty());
+    EXPECT_EQ(CountNodes(m_Building), 6u);
 }
 
 TEST_F(CustomizeAttach, WithoutTheDataOrTheEngineAGraphicPlaysNoMotion)

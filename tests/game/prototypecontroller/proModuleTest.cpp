@@ -1,6 +1,8 @@
 // Tests of the building and tree modules reading their design folders, and of the prototype managers.
 #include "entBase.h"
 #include "entManager.h"
+#include "pfDesktopComboBox.h"
+#include "pfDesktopFrame.h"
 #include "proBuildingManager.h"
 #include "proFindPrototype.h"
 #include "proModuleBuilding.h"
@@ -232,6 +234,59 @@ TEST(proModuleSituation, TheBlockIsAVersionOneSectionAndOtherVersionsAreRefused)
     old.SetMode(qkSTREAM_MODE_READ);
     EXPECT_FALSE(building.Serialize(old));
     EXPECT_EQ(old.GetRemaining(), 0u);
+}
+
+// In the editor, reading a situation empties the tree list of the editor's palette before the block is read;
+// a block of another version is refused before anything changes, and writing leaves the list alone.
+TEST(proModuleSituation, ReadingEmptiesTheEditorsTreeListFirst)
+{
+    wdControllerBase controller;
+    proModuleTree module(&controller);
+    pfDesktopFrame palette;
+    pfDesktopComboBox list(&palette, proModuleTree::TREE_LIST_COMBO);
+    pfDesktopComboBox other(&palette, 8049);
+    auto fill = [&] {
+        for (pfDesktopComboBox* box : {&list, &other})
+        {
+            box->Clear();
+            box->AddItem("oak");
+            box->AddItem("birch");
+        }
+    };
+    module.SetEditorWindow(&palette);
+    fill();
+
+    qkStreamBin out;
+    out.SetMode(qkSTREAM_MODE_WRITE);
+    ASSERT_TRUE(module.Serialize(out));
+    EXPECT_EQ(list.GetItemCount(), 2u);
+
+    const uint8_t otherVersion[] = {0x02, 0x00, 0x00, 0x80, 0xBE, 0xBE, 0xED, 0xED};
+    qkStreamBin old;
+    ASSERT_TRUE(old.CreateCopy(otherVersion, sizeof(otherVersion)));
+    old.SetMode(qkSTREAM_MODE_READ);
+    {
+        proReportCatch reports;
+        EXPECT_FALSE(module.Serialize(old));
+    }
+    EXPECT_EQ(list.GetItemCount(), 2u);
+
+    const uint8_t tree[] = {0x01, 0x00, 0x00, 0x80, 0xBE, 0xBE, 0x07, 0x00, 0x00, 0x00, 0xED, 0xED};
+    qkStreamBin in;
+    ASSERT_TRUE(in.CreateCopy(tree, sizeof(tree)));
+    in.SetMode(qkSTREAM_MODE_READ);
+    EXPECT_TRUE(module.Serialize(in));
+    EXPECT_EQ(list.GetItemCount(), 0u);
+    EXPECT_EQ(other.GetItemCount(), 2u);
+
+    // Outside the editor there is no list to empty.
+    module.SetEditorWindow(nullptr);
+    fill();
+    qkStreamBin again;
+    ASSERT_TRUE(again.CreateCopy(tree, sizeof(tree)));
+    again.SetMode(qkSTREAM_MODE_READ);
+    EXPECT_TRUE(module.Serialize(again));
+    EXPECT_EQ(list.GetItemCount(), 2u);
 }
 
 TEST(proManagers, NewPrototypesAreFiledInTheEditorsTreeSorted)

@@ -25,6 +25,7 @@
 #include "proTestSupport.h"
 #include "proTreeManager.h"
 #include "qgEngineDx.h"
+#include "qkFileZipDir.h"
 #include "qkINI.h"
 #include "qkMem.h"
 #include "qkReportError.h"
@@ -32,6 +33,7 @@
 #include "qkStreamBin.h"
 #include "qpPropertyManager.h"
 #include "stCtrl.h"
+#include "stTreeInstance.h"
 #include "vhKeptHooks.h"
 #include "wdProgramHooks.h"
 #include "wdSituation.h"
@@ -156,6 +158,43 @@ TEST_F(proController, IgniteMakesTheFourModulesInTheirOrderAndShutdownTakesThemD
     EXPECT_EQ(proModuleTree::Get(), nullptr);
     EXPECT_EQ(m_Controller.GetTreeController(), nullptr);
     EXPECT_TRUE(m_Controller.GetModules().empty());
+}
+
+TEST_F(proController, TheWorldsPassesReachTheTreesAndThePuppets)
+{
+    ASSERT_TRUE(m_Controller.Ignite("prototypes"));
+    // The world calls the passes through the controller base.
+    wdControllerBase& controller = m_Controller;
+    stCtrl* trees = m_Controller.GetTreeController();
+    ASSERT_NE(trees, nullptr);
+    ASSERT_EQ(trees->RegisterModel("oak.spt", nullptr), 0);
+    stTreeInstance oak(0);
+    trees->AddVisibleInstance(&oak);
+    ASSERT_EQ(trees->GetVisibleList(0).size(), 1u);
+    controller.ClearVisibleLists();
+    EXPECT_TRUE(trees->GetVisibleList(0).empty());
+
+    // The puppet manager's part of a save comes after every block, reports itself and writes nothing.
+    const std::string path = (m_Root / "city.vhs").string();
+    {
+        proReportCatch reports;
+        qkFileZipDir archive(path.c_str(), "wb");
+        EXPECT_TRUE(controller.m_bLateSaveSituation(archive));
+        EXPECT_TRUE(archive.Close());
+        EXPECT_EQ(reports.CountContaining("[proPuppetManager] Saving..."), 1u);
+    }
+    qkFileZipDir back(path.c_str(), "rb");
+    EXPECT_FALSE(back.GoToFirstFile());
+
+    // The shadow pass draws the puppets' batch, empty here.
+    controller.RenderShadows();
+    m_Controller.Shutdown();
+    // Without its modules and trees the controller passes over every pass.
+    controller.ClearVisibleLists();
+    controller.RenderShadows();
+    qkFileZipDir again((m_Root / "again.vhs").string().c_str(), "wb");
+    EXPECT_TRUE(controller.m_bLateSaveSituation(again));
+    EXPECT_TRUE(again.Close());
 }
 
 TEST_F(proController, TheFolderGivesATableSortedByNameWithEachPrototypeAtItsIndex)

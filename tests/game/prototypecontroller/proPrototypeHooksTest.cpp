@@ -36,7 +36,7 @@ void ParseIni(qkINI& ini, const char* text)
     ini.Parse(qkString(text), false);
 }
 
-class proHooks : public testing::Test
+class proHooks : public vhHooksTest
 {
 protected:
     void SetUp() override
@@ -132,8 +132,6 @@ protected:
     static inline bool s_FreeTechnology = false;
     static inline bool s_TechnologyMet = true;
     static inline int s_LiveRecords = 0;
-
-    vhKeptHooks m_KeptHooks;
 };
 
 // The record written and read back into a new prototype.

@@ -155,6 +155,23 @@ TEST_F(secGraphicVHTest, NothingToLoadOrAFailedBuildGivesFalseAndLeavesTheTarget
     EXPECT_FALSE(secGraphicVH::LoadGraphicObject(&m_Target, nullptr, 0, 0));
 }
 
+// The loader as the customizable graphics reach it makes its own sector graphic node, or none.
+TEST_F(secGraphicVHTest, TheLoadedGroupHoldsTheModelOrIsNotMade)
+{
+    m_Prototype.m_MeshState[0] = "house.max";
+    sgNode* group = secGraphicVH::LoadGraphicGroup(m_Prototype, 3, 0);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetType(), sgNode::Type_SectorGraphic);
+    EXPECT_EQ(group->GetNbSons(), 3u);
+    ASSERT_EQ(s_Calls.size(), 1u);
+    EXPECT_EQ(s_Calls[0].m_LoadValue, 3);
+    qkDELETE(group);
+    s_BuilderSucceeds = false;
+    qkStringTestReports reports(qkERR_FAILED);
+    EXPECT_EQ(secGraphicVH::LoadGraphicGroup(m_Prototype, 0, 0), nullptr);
+    EXPECT_EQ(reports.Messages().size(), 1u);
+}
+
 TEST_F(secGraphicVHTest, AnActorPrototypeBecomesAnActorNode)
 {
     m_Prototype.m_MeshState[0] = "people\\walker.max";

@@ -1,6 +1,5 @@
 // Tests of the two-dimensional geometry functions: their reference tables and edge cases.
 #include "qmGeometry2D.h"
-#include "qgEngineDx.h"
 
 #include "qmMathTestSupport.h"
 #include "qmMatrix.h"
@@ -198,11 +197,9 @@ TEST(qmGeometry2D, ProjectToScreenUsesWholeHalfSizes)
     view.LookAtRH(P3f(0, -10, 0), P3f(0, 0, 0), P3f(0, 0, 1));
     qmMatrix projection;
     projection.PerspectiveFovRH(1.5f, 1023.0f / 768.0f, 1.0f, 100.0f);
-    // The projection takes the render engine's current viewport.
-    qgEngineDx* engine = qgEngineDx::Create();
-    engine->SetViewPort({10, 20, 1023, 768, 0.0f, 1.0f});
+    const qmViewport viewport{10, 20, 1023, 768};
     P4f screen;
-    ProjectToScreen(screen, projection, view, P4f(0, 0, 0, 1));
+    ProjectToScreen(screen, projection, view, P4f(0, 0, 0, 1), viewport);
     // The centre of view lands at the left edge plus the whole half-width 511, not 511.5.
     EXPECT_FLOAT_EQ(screen.x, 10.0f + 511.0f);
     EXPECT_FLOAT_EQ(screen.y, 20.0f + 384.0f);
@@ -210,17 +207,15 @@ TEST(qmGeometry2D, ProjectToScreenUsesWholeHalfSizes)
     EXPECT_GT(screen.z, 0.0f);
     EXPECT_LT(screen.z, 1.0f);
     // A point up and to the right lands up and to the right on the screen.
-    ProjectToScreen(screen, projection, view, P4f(1, 0, 1, 1));
+    ProjectToScreen(screen, projection, view, P4f(1, 0, 1, 1), viewport);
     EXPECT_GT(screen.x, 521.0f);
     EXPECT_LT(screen.y, 404.0f);
     // Another viewport moves the same point with it.
-    engine->SetViewPort({0, 0, 200, 100, 0.0f, 1.0f});
-    ProjectToScreen(screen, projection, view, P4f(0, 0, 0, 1));
+    ProjectToScreen(screen, projection, view, P4f(0, 0, 0, 1), qmViewport{0, 0, 200, 100});
     EXPECT_FLOAT_EQ(screen.x, 100.0f);
     EXPECT_FLOAT_EQ(screen.y, 50.0f);
-    qgEngineDx::Destroy();
-    // Without an engine the viewport is empty.
-    ProjectToScreen(screen, projection, view, P4f(1, 0, 1, 1));
+    // An empty viewport puts every point on its corner.
+    ProjectToScreen(screen, projection, view, P4f(1, 0, 1, 1), qmViewport{});
     EXPECT_FLOAT_EQ(screen.x, 0.0f);
     EXPECT_FLOAT_EQ(screen.y, 0.0f);
 }

@@ -268,7 +268,8 @@ TEST(qscHeadlessHooks, RefusedCallsReachTheRegistryAndNothingStops)
     controller.ReportBlockedFunction(2);
     controller.ReportBlockedFunction(5);
     ASSERT_EQ(reports.Messages().size(), 2u);
-    EXPECT_EQ(reports.Messages()[0], "Script function 2 not run: c:\\game\\data\\main.scp(7) did not compile");
+    // The report names the file as this system does.
+    EXPECT_EQ(reports.Messages()[0], "Script function 2 not run: /game/data/main.scp(7) did not compile");
     EXPECT_EQ(reports.Messages()[1], "Script function 5 not run: it has no compiled body");
 }
 

@@ -331,11 +331,21 @@ TEST_F(qscCodeGenerationTest, AFailedFunctionKeepsItsFrameAndReturnButNoStatemen
                       "   6  OP_RETURN\n");
 }
 
-TEST_F(qscCodeGenerationTest, AnalysisReportsEveryUnresolvedNameOfTheFile)
+// Each function's analysis reports its names, then its generation (which keeps no code of it) the
+// assignments that found no operator for them: every error of the file in one compile.
+TEST_F(qscCodeGenerationTest, AnalysisAndGenerationReportEveryErrorOfTheFile)
 {
     EXPECT_FALSE(CompileText("void f()\n{\n    a = 1;\n}\nvoid g()\n{\n    b = 2;\n    c = 3;\n}\n"));
-    EXPECT_EQ(Errors(), (std::vector<std::string>{"E 3: Variable a inconnue", "E 7: Variable b inconnue",
-                                                  "E 8: Variable c inconnue"}));
+    EXPECT_EQ(Errors(), (std::vector<std::string>{"E 3: Variable a inconnue", "E 3: Fonction Assign inconnue",
+                                                  "E 7: Variable b inconnue", "E 8: Variable c inconnue",
+                                                  "E 7: Fonction Assign inconnue", "E 8: Fonction Assign inconnue"}));
+    EXPECT_EQ(Dump(), "   0  OP_NAME f_R_void\n"
+                      "   4  OP_CONST 1\n"
+                      "   6  OP_RETURN\n"
+                      "   7  OP_NAME g_R_void\n"
+                      "  11  OP_CONST 2\n"
+                      "  13  OP_CONST 3\n"
+                      "  15  OP_RETURN\n");
 }
 
 } // namespace

@@ -1,11 +1,15 @@
 // Tests of the compile driver: files read and marked failed or good, the report format without handlers,
 // the options, compiled-script files and the normalized paths.
+#include "qkHashString.h"
 #include "qkStreamBin.h"
 #include "qscCompilerTestSupport.h"
+#include "qscOpCode.h"
 #include "vhTempFolder.h"
 
 #include <unistd.h>
 
+#include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -94,9 +98,31 @@ TEST_F(qscCompileDriverTest, WithoutHandlersReportsGoToTheStandardOutput)
     source += "s32 a b;\n";
     testing::internal::CaptureStdout();
     EXPECT_FALSE(m_Compiler.CompileText("d:\\work\\x.scp", source.c_str(), static_cast<uint32_t>(source.size())));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "d:\\work\\x.scp(12):parse error, expecting `';'' or `',''\n"
-                                                      "d:\\work\\x.scp(12):Syntaxe element inconnue\n");
+    // The person reads the path as this system names the file: the drive goes, '/' separates.
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "/work/x.scp(12):parse error, expecting `';'' or `',''\n"
+                                                      "/work/x.scp(12):Syntaxe element inconnue\n");
     EXPECT_TRUE(m_Compiler.HasErrors());
+    EXPECT_STREQ(m_Compiler.GetCurrentFile().c_str(), "d:\\work\\x.scp");
+}
+
+// A file compiled by a name relative to the current folder is named by the compiler in lower case with '\'
+// (its table key); the report a person reads names it as the disk does, folders in their own case.
+TEST_F(qscCompileDriverTest, ReportsNameTheFileAsTheDiskDoes)
+{
+    std::filesystem::create_directories(Dir() + "/Game/Bin");
+    std::filesystem::create_directories(Dir() + "/Game/DATA/Scripts");
+    Write("Game/DATA/Scripts/Broken.scp", "s32 a b;\n");
+    CurrentFolder here(Dir() + "/Game/Bin");
+    m_Compiler.SetErrorHandler(nullptr);
+    m_Compiler.SetWarningHandler(nullptr);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(m_Compiler.Compile("..\\data\\scripts\\broken.scp"));
+    const std::string output = testing::internal::GetCapturedStdout();
+    std::string key = Dir() + "/game/data/scripts/broken.scp";
+    for (char& c : key)
+        c = c == '/' ? '\\' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(m_Compiler.GetCurrentFile().c_str(), key);
+    EXPECT_EQ(output.rfind(Dir() + "/Game/DATA/Scripts/Broken.scp(1):parse error", 0), 0u) << output;
 }
 
 TEST_F(qscCompileDriverTest, OptionsAnswerAndResetAfterEachCompileUnlessOptionZeroIsOn)
@@ -223,6 +249,92 @@ TEST_F(qscCompileDriverTest, AFileWithAZeroByteEndsThere)
     EXPECT_TRUE(m_Compiler.CompileText("c:\\z.scp", text, sizeof(text) - 1));
     EXPECT_GE(m_Globals.FindGlobal("a"), 0);
     EXPECT_LT(m_Globals.FindGlobal("b"), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The bytes of a compiled-script file, written field by field from the blocks' tables (all integers
+// little-endian, a string its count of characters plus one, its characters and a zero), so that a fault that
+// the writer and the reader share still shows.
+class GoldenBytes
+{
+public:
+    GoldenBytes& U8(uint8_t value)
+    {
+        m_Bytes.push_back(value);
+        return *this;
+    }
+    GoldenBytes& U16(uint16_t value) { return U8(value & 0xFF).U8(value >> 8); }
+    GoldenBytes& U32(uint32_t value) { return U16(value & 0xFFFF).U16(value >> 16); }
+    GoldenBytes& S32(int32_t value) { return U32(static_cast<uint32_t>(value)); }
+    GoldenBytes& Str(const std::string& text)
+    {
+        U32(static_cast<uint32_t>(text.size() + 1));
+        for (char c : text)
+            U8(static_cast<uint8_t>(c));
+        return U8(0);
+    }
+    GoldenBytes& Chars(const char four[5])
+    {
+        for (int i = 0; i < 4; ++i)
+            U8(static_cast<uint8_t>(four[i]));
+        return *this;
+    }
+    const std::vector<uint8_t>& Bytes() const { return m_Bytes; }
+
+private:
+    std::vector<uint8_t> m_Bytes;
+};
+
+TEST_F(qscCompileDriverTest, ATwoFunctionScriptWritesTheCompiledFileByteForByte)
+{
+    const char* const file = "c:\\scripts\\two.scp";
+    ASSERT_TRUE(CompileText("s32 n;\nvoid a()\n{\n}\nvoid b()\n{\n    a();\n}\n", file));
+    m_BreakPoints.AddBreakPoint(file, 7);
+    const std::string path = Dir() + "/two.scb";
+    ASSERT_TRUE(m_Compiler.WriteCompiled(path.c_str(), true));
+
+    const int32_t a = m_Functions.FindFunctionByTypeNames("a", {});
+    const int32_t b = m_Functions.FindFunctionByTypeNames("b", {});
+    ASSERT_EQ(b, a + 1);
+    const int32_t s32 = m_Types.FindType("s32");
+    const int32_t voidType = m_Types.FindType("void");
+    GoldenBytes expected;
+    // Globals: one, an s32 (no value follows a type other than the 8-bit string).
+    expected.U32(1).Str("n").S32(s32);
+    // Functions: the two script functions, natives not written; each with its name, return type, no argument
+    // types or names, operator flag 0, kind 2 (script), its entry point and an empty native slot.
+    expected.U32(2);
+    expected.Str("a").S32(voidType).U32(0).U32(0).U8(0).S32(2).S32(4).U32(0);
+    expected.Str("b").S32(voidType).U32(0).U32(0).U8(0).S32(2).S32(9).U32(0);
+    // The debug flag, then the debug block: the places in the order of their table (the key modulo its 101
+    // buckets), each a function index, its declaration line and file.
+    expected.U8(1);
+    expected.U32(2);
+    const bool aFirst =
+        static_cast<uint32_t>(a) % qkHashPrimeAtLeast(100) < static_cast<uint32_t>(b) % qkHashPrimeAtLeast(100);
+    for (int32_t f : aFirst ? std::vector<int32_t>{a, b} : std::vector<int32_t>{b, a})
+        expected.U32(static_cast<uint32_t>(f)).S32(f == a ? 4 : 8).Str(file);
+    // No function has a named local; one script file; a line record a word.
+    expected.U32(0);
+    expected.U32(1).Str(file);
+    expected.U32(16);
+    for (int32_t word = 0; word < 16; ++word)
+    {
+        const bool call = word >= 11 && word <= 14; // the words of the call a () on line 7, with its breakpoint
+        expected.U16(call ? 7 : 0).U16(0).U8(call ? 1 : 0);
+    }
+    expected.U32(1).Str(file).U32(1).U32(7).U32(1);
+    // The code: a's header and return; b's header, the frame's void temporary for the call's result slot,
+    // the call of a with that slot, and the return.
+    expected.U32(OP_NAME).Chars("a_R_").Chars("void").U32(OP_NAME_END).U32(OP_RETURN);
+    expected.U32(OP_NAME).Chars("b_R_").Chars("void").U32(OP_NAME_END);
+    expected.U32(OP_TEMP).S32(voidType);
+    expected.U32(OP_CALL_SCRIPT).S32(a).U32(0).U32(OP_END_ARGS).U32(OP_RETURN);
+
+    EXPECT_EQ(Read(path), expected.Bytes());
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -26,6 +28,20 @@ void CallBack(qscStackEntry* P)
     *static_cast<int32_t*>(P[-1]) = result;
 }
 
+// void Probe(): what the debugger's locals view would list at this moment, names and s32 values, one list a
+// call of Probe.
+std::vector<std::vector<std::string>> g_Listed;
+void Probe(qscStackEntry*)
+{
+    qkVector<void*> values;
+    qkVString names;
+    qkVector<int32_t> types;
+    qscScriptRunner::Get()->ListLocals(values, names, types);
+    std::vector<std::string>& listed = g_Listed.emplace_back();
+    for (size_t i = 0; i < names.size(); ++i)
+        listed.push_back(std::string(names[i].c_str()) + "=" + std::to_string(*static_cast<int32_t*>(values[i])));
+}
+
 class qscNestedCallTest : public testing::Test
 {
 protected:
@@ -35,6 +51,9 @@ protected:
         arguments.emplace_back("s32");
         const int32_t index = m_Runtime.m_Functions.DeclareFunction("CallBack", "s32", arguments, 0, -1);
         m_Runtime.m_Functions.SetNativeFunction(index, CallBack);
+        const int32_t probe = m_Runtime.m_Functions.DeclareFunction("Probe", "void", qkVString(), 0, -1);
+        m_Runtime.m_Functions.SetNativeFunction(probe, Probe);
+        g_Listed.clear();
         g_Depth = 0;
         g_MaxDepth = 0;
     }
@@ -105,4 +124,20 @@ TEST_F(qscNestedCallTest, CallFromAProcessLeavesTheProcessToGoOn)
     m_Runtime.m_Runner.RunLatents(4);
     EXPECT_EQ(Global("total"), 2 + 4 + 6);
     EXPECT_FALSE(m_Runtime.m_Runner.IsLatentRunning(id));
+}
+
+// Stopped inside a call that a native made, the locals view shows that call's locals, not the outer call's.
+TEST_F(qscNestedCallTest, LocalsListedInsideANestedCallAreThatCallsOwn)
+{
+    Compile("s32 inner(s32 n)\n{\n    s32 innerLocal = n + 1;\n    Probe();\n    return innerLocal;\n}\n"
+            "s32 outer(s32 a)\n{\n    s32 outerLocal = a * 2;\n    s32 got = CallBack(a);\n    Probe();\n"
+            "    return got + outerLocal;\n}\n");
+    g_Target = Function("inner", {"s32"});
+    int32_t a = 4;
+    int32_t result = 0;
+    // Probe in inner runs first, inside the native's call, then Probe in outer once inner has returned.
+    m_Runtime.m_Runner.ExecFunction(Function("outer", {"s32"}), &result, &a);
+    EXPECT_EQ(result, 5 + 8);
+    using Lists = std::vector<std::vector<std::string>>;
+    EXPECT_EQ(g_Listed, (Lists{{"innerLocal=5"}, {"outerLocal=8", "got=5"}}));
 }

@@ -1,6 +1,7 @@
 // Tests of the interpreter and the runner: immediate calls, processes, frames and the run-time checks.
 #include "qkRandom.h"
 #include "qkVString.h"
+#include "qscDebugHooks.h"
 #include "qscRuntime.h"
 #include "qscScriptTestSupport.h"
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -252,16 +254,33 @@ TEST_F(qscScriptRunnerTest, StepBudgetEndsAnEndlessImmediateCall)
 
 namespace {
 
-TEST_F(qscScriptRunnerTest, CompilingMoreCodeStopsSuspendedProcessesFirst)
+// The code store keeps its words where they are: a process started before another file compiles goes on,
+// with its constants, to its end, and the new file's functions run beside it.
+TEST_F(qscScriptRunnerTest, AProcessStartedBeforeASecondFileCompilesGoesOnToItsEnd)
 {
-    Compile("s32 frames;\nvoid p() { while (1 == 1) { frames = frames + 1; WaitTrame(); } }\n");
-    m_Runner.AddLatent(Function("p"));
+    Compile("s32 frames;\nf32 sum;\n"
+            "void p() { s32 i = 0; while (i < 3) { sum = sum + 1.5; frames = frames + 7; i = i + 1; WaitTrame(); }"
+            " frames = frames + 1000; }\n");
+    const int32_t id = m_Runner.AddLatent(Function("p"));
     m_Runner.RunLatents(1);
-    EXPECT_EQ(m_Runner.GetLatentCount(), 1);
-    Compile("void more() { }\n");
-    EXPECT_EQ(m_Runner.GetLatentCount(), 0);
-    m_Runner.RunLatents(2);
-    EXPECT_EQ(Global("frames"), 1);
+    EXPECT_EQ(Global("frames"), 7);
+    // Enough code to fill several chunks of the store, as a reallocating vector would have moved them.
+    std::string more = "s32 other;\n";
+    for (int i = 0; i < 600; ++i)
+        more += "void more" + std::to_string(i) + "() { other = other + " + std::to_string(i) + "; }\n";
+    ASSERT_TRUE(
+        m_Runtime.m_Compiler.CompileText("c:\\scripts\\more.scp", more.c_str(), static_cast<uint32_t>(more.size())));
+    ASSERT_GT(m_Runtime.m_Code.Size(), static_cast<int32_t>(2 * qscByteCode::kChunkWords));
+    EXPECT_TRUE(m_Runner.IsLatentRunning(id));
+    for (int32_t frame = 2; frame < 10 && m_Runner.IsLatentRunning(id); ++frame)
+        m_Runner.RunLatents(frame);
+    EXPECT_FALSE(m_Runner.IsLatentRunning(id));
+    EXPECT_EQ(Global("frames"), 3 * 7 + 1000);
+    const int32_t sum = m_Runtime.m_Globals.FindGlobal("sum");
+    EXPECT_EQ(*static_cast<float*>(m_Runtime.m_Globals.GetStorage(sum)), 4.5f);
+    m_Runner.ExecFunction(Function("more399"));
+    EXPECT_EQ(Global("other"), 399);
+    EXPECT_EQ(m_Runner.GetFailedRunCount(), 0u);
 }
 
 } // namespace
@@ -302,6 +321,98 @@ TEST_F(qscScriptRunnerTest, SampleProjectCompilesAndStartsTheGame)
     EXPECT_EQ(Global("g_Population"), 55);
     EXPECT_EQ(m_Runner.GetLatentCount(), 0);
     EXPECT_NE(output.find("annee 5: population 55"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// Hooks that take no stops and record the refused calls.
+class BlockedRecorder : public qscDebugHooks
+{
+public:
+    bool HandlesStops() const override { return false; }
+    bool OnBreak(const char*, uint32_t) override { return true; }
+    void OnCall(int32_t, bool) override {}
+    void OnBlockedFunction(int32_t function, const char*, int32_t) override { m_Blocked.push_back(function); }
+    std::vector<int32_t> m_Blocked;
+};
+
+// A function declared extern and never given a body is refused as a blocked one: the handler hears of each
+// immediate call and each process start, and nothing runs.
+TEST_F(qscScriptRunnerTest, ADeclaredFunctionWithoutABodyGoesToTheBlockedFunctionHandler)
+{
+    Compile("extern void Later();\nextern s32 Counted2(s32 n);\ns32 ran;\nvoid f() { ran = 1; }\n");
+    BlockedRecorder hooks;
+    m_Runtime.m_BreakPoints.SetHooks(&hooks);
+    const int32_t later = Function("Later");
+    const int32_t counted = m_Runtime.m_Functions.FindFunctionByTypeNames("Counted2", qscNames({"s32"}));
+    ASSERT_GE(later, 0);
+    ASSERT_GE(counted, 0);
+    int32_t n = 3;
+    int32_t result = 0;
+    m_Runner.ExecFunction(later);
+    m_Runner.ExecFunction(counted, &result, &n);
+    EXPECT_EQ(m_Runner.AddLatent(later), 0);
+    // An index outside the table names nothing to show; a function with a body runs.
+    m_Runner.ExecFunction(m_Runtime.m_Functions.GetFunctionCount());
+    m_Runner.ExecFunction(Function("f"));
+    m_Runtime.m_BreakPoints.SetHooks(nullptr);
+    EXPECT_EQ(hooks.m_Blocked, (std::vector<int32_t>{later, counted, later}));
+    EXPECT_EQ(m_Runner.GetLatentCount(), 0);
+    EXPECT_EQ(Global("ran"), 1);
+}
+
+// The reset a native asks for while its call runs is refused: the call's frames hold addresses of code words.
+bool g_ResetAnswer = true;
+void TryReset(qscStackEntry*)
+{
+    g_ResetAnswer = qscScriptRunner::Get()->Reset();
+}
+
+TEST_F(qscScriptRunnerTest, AResetWhileAScriptRunsIsRefusedAndTheRunGoesOn)
+{
+    const int32_t native = m_Runtime.m_Functions.DeclareFunction("TryReset", "void", qkVString(), 0, -1);
+    m_Runtime.m_Functions.SetNativeFunction(native, TryReset);
+    Compile("s32 after;\nvoid f() { s32 k = 41; TryReset(); after = k + 1; }\n");
+    const int32_t size = m_Runtime.m_Code.Size();
+    qscLogCatch log;
+    m_Runner.ExecFunction(Function("f"));
+    EXPECT_FALSE(g_ResetAnswer);
+    EXPECT_TRUE(Logged(log, "reset refused while a script runs"));
+    EXPECT_EQ(Global("after"), 42);
+    EXPECT_EQ(m_Runtime.m_Code.Size(), size);
+    EXPECT_TRUE(m_Runner.Reset());
+    EXPECT_EQ(m_Runtime.m_Code.Size(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// void CompileMore(): compiles a file of several chunks' worth of code while the script that called it runs.
+qscCompilator* g_Compiler = nullptr;
+void CompileMore(qscStackEntry*)
+{
+    std::string more = "s32 other;\n";
+    for (int i = 0; i < 600; ++i)
+        more += "void extra" + std::to_string(i) + "() { other = other + " + std::to_string(i) + "; }\n";
+    g_Compiler->CompileText("c:\\scripts\\extra.scp", more.c_str(), static_cast<uint32_t>(more.size()));
+}
+
+// An immediate call goes on after a native compiled more code: its constant slots still name their words.
+TEST_F(qscScriptRunnerTest, AnImmediateCallGoesOnAfterANativeCompiledMoreCode)
+{
+    g_Compiler = &m_Runtime.m_Compiler;
+    const int32_t native = m_Runtime.m_Functions.DeclareFunction("CompileMore", "void", qkVString(), 0, -1);
+    m_Runtime.m_Functions.SetNativeFunction(native, CompileMore);
+    Compile("s32 out;\nvoid f() { s32 k = 5; CompileMore(); out = k + 37 * 1000; }\n");
+    m_Runner.ExecFunction(Function("f"));
+    EXPECT_GT(m_Runtime.m_Code.Size(), static_cast<int32_t>(2 * qscByteCode::kChunkWords));
+    EXPECT_EQ(Global("out"), 37005);
+    EXPECT_EQ(m_Runner.GetFailedRunCount(), 0u);
+    m_Runner.ExecFunction(Function("extra599"));
+    EXPECT_EQ(Global("other"), 599);
 }
 
 } // namespace

@@ -128,7 +128,8 @@ TEST_F(qseProjectTest, ARecompileInWaitModeWaitsForTheRunnerToStopItsProcesses)
     qseMain::s_AfterRecompileAll = nullptr;
 }
 
-TEST_F(qseProjectTest, ACompileWithoutWaitModeStopsSuspendedProcessesBeforeItAppends)
+// The code store's words never move, so a compile leaves the suspended processes to go on with their code.
+TEST_F(qseProjectTest, ACompileWithoutWaitModeLeavesSuspendedProcessesRunning)
 {
     OpenLoop();
     m_Editor->OnCommand(qseCMD_WAIT_MODE);
@@ -143,10 +144,11 @@ TEST_F(qseProjectTest, ACompileWithoutWaitModeStopsSuspendedProcessesBeforeItApp
     EXPECT_EQ(m_Runtime.m_Runner.GetLatentCount(), 1);
     Nudge();
     EXPECT_FALSE(m_Editor->IsCompileRequested());
-    EXPECT_EQ(m_Runtime.m_Runner.GetLatentCount(), 0);
+    EXPECT_EQ(m_Runtime.m_Runner.GetLatentCount(), 1);
     EXPECT_EQ(Rows(qseLIST_OUTPUT).size(), 1u);
     m_Runtime.m_Runner.RunLatents(40);
-    EXPECT_EQ(Global("g_Runs"), 1);
+    EXPECT_EQ(Global("g_Runs"), 2);
+    EXPECT_EQ(m_Runtime.m_Runner.GetLatentCount(), 1);
 }
 
 TEST_F(qseProjectTest, CompileOfTheOpenedFileWithoutOneOnlyClearsTheRequest)
@@ -189,6 +191,38 @@ TEST_F(qseProjectTest, F7WhileStoppedEndsTheRunAndTheRecompileFollowsOutsideIt)
     m_Runtime.m_Runner.ExecFunction(Function("Once"));
     EXPECT_EQ(stops, 2);
     EXPECT_EQ(Global("g_Runs"), 100);
+}
+
+} // namespace
+
+namespace {
+
+// A global that one file of a project declares extern and a later one defines is no fault: only what the
+// whole project leaves undefined is named, once, when the project has compiled; the recompile of every
+// file does the same.
+TEST_F(qseProjectTest, UndefinedExternsAreNamedOnceAtTheEndOfTheProject)
+{
+    Write("uses.scp", "extern s32 shared;\nextern s32 lonely;\nvoid Use() { shared = 1; }\n");
+    Write("more.scp", "extern s32 lonely;\nvoid More() { }\n");
+    Write("defines.scp", "s32 shared;\n");
+    Write("externs.spj", "uses.scp\nmore.scp\ndefines.scp\n");
+    auto undefined = [this] {
+        std::vector<std::string> rows;
+        for (const std::string& row : Rows(qseLIST_OUTPUT))
+            if (row.find("never defined") != std::string::npos)
+            {
+                const size_t from = row.find("extern global");
+                rows.push_back(row.substr(from, row.find(" Dir:") - from));
+            }
+        return rows;
+    };
+    qseMain::OpenProject("externs.spj");
+    EXPECT_EQ(undefined(), (std::vector<std::string>{"extern global lonely is never defined"}))
+        << testing::PrintToString(Rows(qseLIST_OUTPUT));
+    m_Editor->OnCommand(qseCMD_WAIT_MODE);
+    m_Editor->OnCommand(qseCMD_RECOMPILE_ALL);
+    Nudge();
+    EXPECT_EQ(undefined().size(), 1u) << testing::PrintToString(Rows(qseLIST_OUTPUT));
 }
 
 } // namespace

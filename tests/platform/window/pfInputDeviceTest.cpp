@@ -61,6 +61,25 @@ TEST_F(pfInputDeviceTest, BadLevelsAndSizesAreRefused)
     EXPECT_EQ(pfInputGetState(m_Keyboard, 255, m_Keys), pfInputResult::InvalidParam);
 }
 
+// Each kind of failure the layer can tell apart has its own result, so that the report names it.
+TEST_F(pfInputDeviceTest, EachFailureTheLayerCanTellApartHasItsOwnResult)
+{
+    pfInputDevice other = nullptr;
+    EXPECT_EQ(pfInputCreateDevice(static_cast<pfInputDeviceKind>(7), &other), pfInputResult::Unsupported);
+    EXPECT_EQ(other, nullptr);
+    EXPECT_EQ(pfInputCreateDevice(pfInputDeviceKind::Keyboard, nullptr), pfInputResult::InvalidParam);
+    EXPECT_EQ(pfInputAcquire(nullptr), pfInputResult::NotInitialized);
+    // The level of an acquired device is not changed under it.
+    pfHeadlessFocus(m_Window, true);
+    ASSERT_EQ(pfInputAcquire(m_Keyboard), pfInputResult::Ok);
+    EXPECT_EQ(pfInputSetCooperativeLevel(m_Keyboard, m_Window, pfDISCL_NONEXCLUSIVE | pfDISCL_BACKGROUND),
+              pfInputResult::Acquired);
+    EXPECT_EQ(pfInputGetState(m_Keyboard, sizeof(m_Keys), m_Keys), pfInputResult::Ok);
+    ASSERT_EQ(pfInputUnacquire(m_Keyboard), pfInputResult::Ok);
+    EXPECT_EQ(pfInputSetCooperativeLevel(m_Keyboard, m_Window, pfDISCL_NONEXCLUSIVE | pfDISCL_BACKGROUND),
+              pfInputResult::Ok);
+}
+
 TEST_F(pfInputDeviceTest, KeysReadByScanCode)
 {
     pfHeadlessFocus(m_Window, true);

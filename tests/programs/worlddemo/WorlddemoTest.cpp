@@ -1,10 +1,9 @@
 // Tests of worlddemo: the built program runs headless on a copy of the data folder in a temporary folder laid out
 // as the build lays it out (bin/ beside DATA/), with the real prototype controller and the sample scripts.
+#include "WorlddemoFixture.h"
 #include "qkFileZipDir.h"
 #include "qkString.h"
-#include "qkZipEntryInfo.h"
 #include "vhRunProgram.h"
-#include "vhTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,65 +20,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// A program folder bin/ holding the program (a link to the built one, so that the program's own path names
-// this folder) beside a fresh copy DATA/ of the sample data folder.
-class WorlddemoTest : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_Temp.Make("WorlddemoTest"));
-        m_Root = m_Temp.Path();
-        fs::create_directories(m_Root / "bin");
-        fs::create_symlink(VH_WORLDDEMO, m_Root / "bin" / "worlddemo");
-        fs::copy(VH_DATA_DIR, m_Root / "DATA", fs::copy_options::recursive);
-    }
-    void TearDown() override { m_Temp.Remove(); }
-
-    // Runs the program headless from the temporary folder, standard input not a terminal.
-    vhRunResult Worlddemo(std::vector<std::string> args)
-    {
-        std::vector<std::string> all = {(m_Root / "bin" / "worlddemo").string(), "--headless"};
-        all.insert(all.end(), args.begin(), args.end());
-        setenv("VH_MESSAGEBOX", "headless", 1);
-        return vhRunProgram(all, m_Root, m_Root);
-    }
-
-    std::string Read(const std::string& name) const
-    {
-        std::ifstream file(m_Root / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }
-    bool Exists(const std::string& name) const { return fs::exists(m_Root / name); }
-
-    // The names of the entries of an archive in lower case, read with the core's reader.
-    std::set<std::string> Entries(const std::string& name) const
-    {
-        std::set<std::string> names;
-        qkFileZipDir zip;
-        if (!zip.Open((m_Root / name).c_str(), "rb") || !zip.GoToFirstFile())
-            return names;
-        do
-        {
-            qkZipEntryInfo info;
-            qkString entry;
-            if (!zip.GetCurrentFileInfo(info, entry))
-                break;
-            entry.MakeLower();
-            names.insert(entry.c_str());
-        } while (zip.GoToNextFile());
-        return names;
-    }
-
-    static bool Has(const vhRunResult& run, const std::string& text)
-    {
-        return run.m_Output.find(text) != std::string::npos;
-    }
-
-    vhTempFolder m_Temp;
-    fs::path m_Root;
-};
 
 const char* const kFromFolder = "worlddemo: 8 prototypes in the table, from the design folder ../DATA/DESIGN\n";
 const char* const kCacheWritten = "worlddemo: the cache ../Data/Prototype.dat was written\n";
@@ -201,6 +141,36 @@ TEST_F(WorlddemoScripts, AScriptThatDoesNotCompileFailsTheRun)
     EXPECT_NE(run.m_Errors.find("did not compile"), std::string::npos) << run.m_Errors;
 }
 
+// A script run that ends on a fault of the interpreter, in InitGame or in a process it starts, is told on the
+// error output and fails the run.
+TEST_F(WorlddemoScripts, AScriptRunThatEndsOnAnErrorFailsTheRun)
+{
+    struct Case
+    {
+        const char* m_Name;
+        const char* m_Script;
+        const char* m_Function;
+    };
+    const Case cases[] = {
+        {"immediate", "void InitGame() { s32 t[2]; s32 i = 5; t[i] = 1; }\n", "InitGame"},
+        {"process",
+         "void Later() { WaitTrame(); s32 t[2]; s32 i = -1; t[i] = 1; }\nvoid InitGame() { AddLatent(\"Later\"); }\n",
+         "Later"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        std::ofstream(m_Root / "DATA" / "scripts" / "fault.scp", std::ios::trunc) << c.m_Script;
+        std::ofstream(m_Root / "DATA" / "scripts" / "game.spj", std::ios::trunc) << "scripts\\fault.scp\r\n";
+        const vhRunResult run = Worlddemo({"--frames", "3"});
+        EXPECT_NE(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+        EXPECT_NE(run.m_Errors.find(std::string("worlddemo: a script run ended on an error: ") + c.m_Function +
+                                    ": Script : indice de tableau hors limites"),
+                  std::string::npos)
+            << run.m_Errors;
+    }
+}
+
 TEST_F(WorlddemoSituation, ASavedSituationLoadsBackWithTheRealPrototypeController)
 {
     const vhRunResult run = Worlddemo({"--frames", "200", "--save", "a.vhs", "--load", "a.vhs"});
@@ -222,11 +192,14 @@ TEST_F(WorlddemoSituation, ALoadOfAMissingSituationFails)
     EXPECT_FALSE(Has(run, ": OK\n")) << run.m_Output;
 }
 
-TEST_F(WorlddemoSituation, AnUnknownOptionPrintsTheUsage)
+// A wrong command line is told on the error output, with the option and the usage; nothing else runs.
+TEST_F(WorlddemoSituation, AnUnknownOptionPrintsTheUsageOnTheErrorOutput)
 {
     const vhRunResult run = Worlddemo({"--frobnicate"});
     EXPECT_EQ(run.m_Exit, 2);
-    EXPECT_EQ(run.m_Output.rfind("usage: worlddemo ", 0), 0u) << run.m_Output;
+    EXPECT_EQ(run.m_Errors.rfind("worlddemo: unknown or incomplete option --frobnicate\nusage: worlddemo ", 0), 0u)
+        << run.m_Errors;
+    EXPECT_TRUE(run.m_Output.empty()) << run.m_Output;
 }
 
 TEST(WorlddemoBuild, TheBuildsDataFolderIsACopyOfTheSourcesNeverALinkToThem)

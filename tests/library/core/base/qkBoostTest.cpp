@@ -143,6 +143,37 @@ TEST(qkBoost, AssignmentReleasesTheOldObjectAndCountsTheNewOne)
     EXPECT_EQ(destroyedB, 1);
 }
 
+// The slot that lean headers hold a reference in counts like the reference itself: a copy, an assignment
+// and its own end each change the count once, and the object goes with the last holder.
+TEST(qkBoost, ASlotCountsItsReferenceLikeTheReferenceItself)
+{
+    int destroyed = 0;
+    boost::shared_ptr<Tracked> object = qkSHARED_NEW(s_Category, Tracked, &destroyed, 7);
+    {
+        qkSharedSlot<Tracked> slot;
+        EXPECT_FALSE(slot.Get());
+        slot.Set(object);
+        EXPECT_EQ(object.use_count(), 2);
+        EXPECT_EQ(slot.Get()->m_Value, 7);
+        qkSharedSlot<Tracked> copy(slot);
+        EXPECT_EQ(object.use_count(), 3);
+        qkSharedSlot<Tracked> assigned;
+        assigned = copy;
+        assigned = assigned; // a self-assignment keeps the object
+        EXPECT_EQ(object.use_count(), 4);
+        copy.Set(boost::shared_ptr<Tracked>());
+        EXPECT_EQ(object.use_count(), 3);
+    }
+    EXPECT_EQ(object.use_count(), 1);
+    EXPECT_EQ(destroyed, 0);
+    qkSharedSlot<Tracked> last;
+    last.Set(object);
+    object.reset();
+    EXPECT_EQ(destroyed, 0);
+    last.Set(boost::shared_ptr<Tracked>());
+    EXPECT_EQ(destroyed, 1);
+}
+
 TEST(qkBoost, ABaseReferenceRunsTheDerivedDestructorAndFreesTheWholeObject)
 {
     qkMem* mem = qkMem::Get();

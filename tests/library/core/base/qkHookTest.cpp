@@ -2,9 +2,11 @@
 // one, the list the world counts, and copies that put a table back without being counted twice.
 #include "qkHook.h"
 #include "qkErrorTestSupport.h"
+#include "vhKeptHooks.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -102,4 +104,22 @@ TEST(qkHook, TheListCountsEachTableEntryOnceAndForgetsDestroyedTables)
     int filled = 0, total = 0;
     qkHookEntry::Count(filled, total);
     EXPECT_EQ(total, totalBefore);
+}
+
+TEST(qkHook, KeptHooksPutEveryEntryBackWhateverItsSignature)
+{
+    TestTable table;
+    table.m_Twice = &Twice;
+    auto gone = std::make_unique<TestTable>();
+    {
+        const vhKeptHooks kept;
+        vhKeptHooks::EmptyAll();
+        EXPECT_FALSE(table.m_Twice);
+        table.m_Count = &Count;
+        // A kept table that goes while the hooks are kept is not written when they are put back.
+        gone.reset();
+    }
+    EXPECT_EQ(table.m_Twice.Get(), &Twice);
+    EXPECT_FALSE(table.m_Count);
+    EXPECT_EQ(table.m_Twice(4), 8);
 }

@@ -9,6 +9,7 @@
 #include "pfDesktopListView.h"
 #include "pfDesktopPropertyGrid.h"
 #include "pfDesktopStatusBar.h"
+#include "pfDesktopTabControl.h"
 #include "pfDesktopTextControl.h"
 #include "pfDesktopView.h"
 #include "vhXvfbDesktop.h"
@@ -18,6 +19,7 @@
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
+#include <wx/notebook.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/statusbr.h>
 #include <wx/stc/stc.h>
@@ -230,6 +232,48 @@ TEST(pfDesktopXvfbTest, TheRealWindowsShowTheModelsAndTellThemWhatIsSetInThem)
     std::vector<std::string> paths;
     EXPECT_TRUE(pfDesktopFileDialog::Show(request, paths));
     EXPECT_EQ(paths, (std::vector<std::string>{"scripts/a.scp"}));
+
+    // Every kind that shows changes of its own ends its update alike: a change it does not show itself reaches
+    // the common part (enabled state, place, visibility), and after any update a person's act is taken again.
+    auto* tabs = new pfDesktopTabControl(frame, 7);
+    tabs->Move(220, 310, 300, 120);
+    tabs->InsertTab(-1, "Locals", nullptr, 0);
+    tabs->InsertTab(-1, "Globals", nullptr, 0);
+    Pump();
+    struct Kind
+    {
+        const char* name;
+        pfDesktopWindow* model;
+    };
+    const Kind kinds[] = {{"list", list}, {"text", text}, {"grid", grid}, {"tabs", tabs}};
+    for (const Kind& k : kinds)
+    {
+        wxWindow* window = k.model->GetView()->GetWxWindow();
+        k.model->Enable(false);
+        EXPECT_FALSE(window->IsEnabled()) << k.name;
+        k.model->Enable(true);
+        EXPECT_TRUE(window->IsEnabled()) << k.name;
+        k.model->Move(10, 420, 180, 50);
+        EXPECT_EQ(window->GetSize().GetWidth(), 180) << k.name;
+        k.model->Show(false);
+        EXPECT_FALSE(window->IsShown()) << k.name;
+        k.model->Show(true);
+        EXPECT_TRUE(window->IsShown()) << k.name;
+    }
+    // The tab control after a change of its own and after a common one: the page a person picks is the
+    // model's selection.
+    auto* book = ViewOf<wxNotebook>(tabs);
+    ASSERT_NE(book, nullptr);
+    tabs->Select(0);
+    tabs->Enable(true);
+    book->SetSelection(1);
+    Pump();
+    EXPECT_EQ(tabs->GetSelection(), 1);
+    tabs->SetTabText(0, "Local variables");
+    EXPECT_EQ(book->GetPageText(0), "Local variables");
+    book->SetSelection(0);
+    Pump();
+    EXPECT_EQ(tabs->GetSelection(), 0);
 
     delete frame;
     Pump();

@@ -1,4 +1,5 @@
-// qmOverlayDraw: the overlay drawings at world points, through the engine's font, quad and shape drawers.
+// qmOverlayDraw: the overlay drawings at world points, through the engine's font, quad and shape drawers,
+// which they call directly from beside the engine.
 #include "qmOverlayDraw.h"
 
 #include "P4f.h"
@@ -32,7 +33,9 @@ bool ProjectVisiblePoint(const P3f& point, P4f& screen)
     // The matrices are copied, so that a draw cannot see them change under it.
     const qmMatrix view = engine->GetViewMatrix();
     const qmMatrix projection = engine->GetProjectionMatrix();
-    ProjectToScreen(screen, projection, view, P4f(point.x, point.y, point.z, 1.0f));
+    const qgViewPortDx& viewport = engine->GetDeviceViewPort();
+    ProjectToScreen(screen, projection, view, P4f(point.x, point.y, point.z, 1.0f),
+                    qmViewport{viewport.m_X, viewport.m_Y, viewport.m_Width, viewport.m_Height});
     return true;
 }
 

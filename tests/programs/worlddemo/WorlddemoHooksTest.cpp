@@ -1,0 +1,179 @@
+// Tests of the hooks tables in the fullest world the programs build: worlddemo's composition, started headless,
+// leaves empty only the entries on the expected-empty list below.
+#include "WorlddemoFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// The entries of the hooks tables that no subsystem of worlddemo fills yet, "<table>.<name>", each with the
+// subsystem that will fill it. When a subsystem fills an entry, the entry leaves this list (the test says
+// so); no entry may join it: a new entry is filled by its subsystem when it is made.
+const struct
+{
+    const char* m_Entry;
+    const char* m_FilledBy;
+} kExpectedEmpty[] = {
+    {"wdEntityHooks.ConvertOldEntities", "entities"},
+    {"wdEntityHooks.EntitiesPostLoad", "entities"},
+    {"wdEntityHooks.UpdatePlacementHighlight", "entities"},
+    {"wdEnvironmentHooks.PrepareSky", "environment"},
+    {"wdEnvironmentHooks.WeatherEffects", "environment"},
+    {"wdEnvironmentHooks.EnvironmentPass", "environment"},
+    {"wdEnvironmentHooks.EnvironmentLastPass", "environment"},
+    {"wdEnvironmentHooks.SetWeatherCaptureFlag", "environment"},
+    {"wdEnvironmentHooks.IsWeatherCaptureFlagOn", "environment"},
+    {"wdEnvironmentHooks.DrawSky", "environment"},
+    {"wdGameModeHooks.GetGameState", "game mode"},
+    {"wdGameModeHooks.StartGameModeInterface", "game mode"},
+    {"wdGameModeHooks.EnterGame", "game mode"},
+    {"wdGameModeHooks.PrepareGameModeLoad", "game mode"},
+    {"wdGameModeHooks.ShowLoadingProgress", "game mode"},
+    {"wdGameModeHooks.ClearLoadingScreenFlag", "game mode"},
+    {"wdGameModeHooks.RefreshNetworkPlayers", "game mode"},
+    {"wdGameModeHooks.GetLoadingWidget", "game mode"},
+    {"wdGeneralHooks.SetUpProfiler", "general"},
+    {"wdGeneralHooks.AddProfilerChannel", "general"},
+    {"wdGeneralHooks.ClockHookB", "general"},
+    {"wdGeneralHooks.SetClockScreenShotFlag", "general"},
+    {"wdGeneralHooks.GetPlayerProfileName", "general"},
+    {"wdGeneralHooks.GetCameraReflections", "general"},
+    {"wdGeneralHooks.IsWaterQualityHigh", "general"},
+    {"wdGeneralHooks.RefreshGraphicOptions", "general"},
+    {"wdGeneralHooks.StartEventModule", "general"},
+    {"wdGeneralHooks.EventButton", "general"},
+    {"wdGeneralHooks.EventDoubleClick", "general"},
+    {"wdGeneralHooks.EventKey", "general"},
+    {"wdGeneralHooks.EventKeyUp", "general"},
+    {"wdGeneralHooks.EventMousePosition", "general"},
+    {"wdGeneralHooks.EventWheel", "general"},
+    {"wdGeneralHooks.EventCursorUpdate", "general"},
+    {"wdGeneralHooks.EventFocus", "general"},
+    {"wdGeneralHooks.ShowSystemCursor", "general"},
+    {"wdOverlayHooks.GiveWidgetsDefaultHandlers", "overlay widget"},
+    {"wdOverlayHooks.SetUpTexturePages", "overlay widget"},
+    {"wdProgramHooks.CreateTerrainTextureLoader", "terrain"},
+    {"wdProgramHooks.CreateEngineTextureLoader", "render"},
+    {"wdProgramHooks.CreateShaderSetLoader", "shaders"},
+    {"wdProgramHooks.SetUpShaderSetLoader", "shaders"},
+    {"wdProgramHooks.StartSoundEngine", "general"},
+    {"wdProgramHooks.StopSoundEngine", "general"},
+    {"wdProgramHooks.IgniteGraphicsOptions", "general"},
+    {"wdProgramHooks.GetGraphicsResolution", "general"},
+    {"wdProgramHooks.StartVideo", "general"},
+    {"wdProgramHooks.PlayIntroVideos", "general"},
+    {"wdProgramHooks.StopVideo", "general"},
+    {"wdProgramHooks.IsWorldEditor", "world editor"},
+    {"wdRenderHooks.RemoveUnusedTextures", "render"},
+    {"wdSectorHooks.SetSectorLoading", "sectors"},
+    {"wdSectorHooks.SetSectorReflectionCamera", "sectors"},
+    {"wdSectorHooks.RenderSectorReflection", "sectors"},
+    {"wdShaderHooks.BeginPostEffects", "shaders"},
+    {"wdShaderHooks.EndPostEffects", "shaders"},
+    {"wdShaderHooks.SetReflectionTexture", "shaders"},
+    {"wdSimulationHooks.SetPathFindingLoaded", "simulation"},
+    {"wdSimulationHooks.ComputeAllActivitiesCulture", "simulation"},
+    {"wdSimulationHooks.RefreshMapLayers", "simulation"},
+    {"wdSimulationHooks.FinishCitizenLoad", "simulation"},
+    {"wdSimulationHooks.RenderRoads", "simulation"},
+    {"wdSimulationHooks.IsCityUpdateOff", "simulation"},
+    {"wdSoundHooks.SelectSoundTrack", "general"},
+    {"wdSoundHooks.SetSoundPlay", "general"},
+    {"wdSoundHooks.StopAllSounds", "general"},
+    {"wdTerrainHooks.IsTerrainShaderStepOn", "terrain"},
+    {"wdTerrainHooks.TerrainShaderStep", "terrain"},
+    {"wdTerrainHooks.RenderWater", "terrain"},
+    {"wdTerrainHooks.RenderTerrainBorder", "terrain"},
+    {"wdTerrainHooks.PrepareWater", "terrain"},
+    {"wdTerrainHooks.IsWaterVisible", "terrain"},
+    {"wdTerrainHooks.GetWaterPlane", "terrain"},
+    {"wdTerrainHooks.RenderTerrainReflection", "terrain"},
+    {"wdUnitHooks.ResetFloatingInfo", "units"},
+    {"proSectorHooks.FadeAlphaHasLevel", "sectors"},
+    {"proSectorHooks.CreateFadeAlphaGroup", "sectors"},
+    {"proSectorHooks.IsGraphicLarge", "sectors"},
+    {"proSectorHooks.RefreshBuilding", "sectors"},
+    {"proSectorHooks.CarpetCodeOf", "sectors"},
+    {"proSectorHooks.ReadCarpetParameters", "sectors"},
+    {"proSimulationHooks.IsPrototypeBlocked", "simulation"},
+    {"proSimulationHooks.IsFreeTechnologyOn", "simulation"},
+    {"proSimulationHooks.CheckTechnology", "simulation"},
+    {"proSimulationHooks.CreateLightMapInfo", "simulation"},
+    {"proSimulationHooks.LoadLightMapInfo", "simulation"},
+    {"proSimulationHooks.SerializeLightMapInfo", "simulation"},
+    {"proSimulationHooks.DeleteLightMapInfo", "simulation"},
+    {"proSimulationHooks.CreateBridgePattern", "simulation"},
+    {"proSimulationHooks.LoadBridgePattern", "simulation"},
+    {"proSimulationHooks.SerializeBridgePattern", "simulation"},
+    {"proSimulationHooks.DeleteBridgePattern", "simulation"},
+    {"proSimulationHooks.GetCultureCitizenCount", "simulation"},
+    {"proSimulationHooks.ResolveCityHallPrototypes", "simulation"},
+    {"proTerrainHooks.GetBrushForestSetIni", "terrain"},
+    {"proTerrainHooks.LoadForestBrushSet", "terrain"},
+    {"proEntityHooks.TakeLinkedParticle", "entities"},
+    {"proEntityHooks.StartLinkedParticle", "entities"},
+    {"proEntityHooks.GiveBackLinkedParticle", "entities"},
+    {"proEntityHooks.ReleaseLinkedParticles", "entities"},
+    {"proEntityHooks.ResolveSnapAnchor", "entities"},
+    {"proEntityHooks.FillEntityPrototypeSlots", "entities"},
+    {"proEnvironmentHooks.GetWindVector", "environment"},
+    {"proGameModeHooks.MakeCatalogueLeaf", "game mode"},
+    {"proGameModeHooks.GetCatalogueLeafPath", "game mode"},
+    {"proGameModeHooks.AddBonusBuilding", "game mode"},
+    {"proGameModeHooks.RebuildConstructionCatalogue", "game mode"},
+    {"proGameModeHooks.RefreshConstructionPanel", "game mode"},
+    {"proGeneralHooks.GetTreeLodDistance", "general"},
+    {"proGeneralHooks.IsTreeFeatureOn", "general"},
+    {"proGeneralHooks.GetGraphicsDetailLevel", "general"},
+    {"proGeneralHooks.ReadLargeBuildings", "general"},
+};
+
+using WorlddemoHooks = WorlddemoTest;
+
+// The entries the program lists as empty once its world has started.
+std::set<std::string> EmptyEntries(const std::string& output)
+{
+    const std::string head = "worlddemo: hook ";
+    const std::string tail = " is empty";
+    std::set<std::string> empty;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(head, 0) == 0 && line.size() > head.size() + tail.size() &&
+            line.compare(line.size() - tail.size(), tail.size(), tail) == 0)
+            empty.insert(line.substr(head.size(), line.size() - head.size() - tail.size()));
+    return empty;
+}
+
+} // namespace
+
+TEST_F(WorlddemoHooks, OnlyTheEntriesOnTheExpectedEmptyListAreEmptyOnceTheWorldStarts)
+{
+    const vhRunResult run = Worlddemo({"--frames", "1", "--hooks"});
+    ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+    const std::set<std::string> empty = EmptyEntries(run.m_Output);
+
+    std::set<std::string> expected;
+    for (const auto& entry : kExpectedEmpty)
+    {
+        EXPECT_TRUE(expected.insert(entry.m_Entry).second) << entry.m_Entry << " is on the list twice";
+        EXPECT_TRUE(empty.count(entry.m_Entry) != 0)
+            << entry.m_Entry << " is filled now (by " << entry.m_FilledBy << "): take it off the expected-empty list";
+    }
+    for (const std::string& entry : empty)
+        EXPECT_TRUE(expected.count(entry) != 0)
+            << entry << " is empty and not on the expected-empty list: its subsystem must fill it at Ignite";
+
+    // The world's start says how many entries were filled, of all the listed ones: the rest are the empty ones.
+    const size_t at = run.m_Output.find("hooks: ");
+    ASSERT_NE(at, std::string::npos) << run.m_Output;
+    int filled = -1;
+    int total = -1;
+    ASSERT_EQ(std::sscanf(run.m_Output.c_str() + at, "hooks: %d of %d filled", &filled, &total), 2) << run.m_Output;
+    EXPECT_GE(filled, 18); // the ten controller makers, the overlay controller's six, the demo's two
+    EXPECT_EQ(size_t(total - filled), empty.size());
+}
