@@ -209,6 +209,13 @@ void fvEditorFrameWnd::Update()
     }
     s_World->PrepareRenderAll();
     s_World->DrawLoadingPicture();
+    // While the loading screen stands, each frame shows it again, with the message lines over it.
+    if (engine != nullptr && wdGetGameModeHooks().m_IsLoadingScreenShown())
+    {
+        engine->BeginScene();
+        fwkFrameWnd::DrawLoadingScreen();
+        engine->EndScene();
+    }
     ++m_ProcessedFrames;
     {
         qkPROBASE_SCOPE("SwapBuffers");

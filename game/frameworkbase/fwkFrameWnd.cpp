@@ -462,6 +462,25 @@ bool fwkFrameWnd::ChangeMode(const fwkDisplaySettings& settings)
     return result;
 }
 
+void fwkFrameWnd::DrawLoadingScreen()
+{
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (engine == nullptr || !engine->HasLoadingPicture())
+        return;
+    // The picture fills the screen from its top left; the bar lies 50 pixels above the bottom, centred, its
+    // dim 200-pixel track under the bright part that grows 2 pixels a percent.
+    engine->DrawLoadingPicture(0, 0);
+    const int32_t x = GetScreenWidth() / 2 - 100;
+    const int32_t y = GetScreenHeight() - 50;
+    engine->DrawRect(x, y, 200, 8, ColourBytes(255, 255, 0, 128), 0.04f);
+    engine->DrawRect(x, y, 2 * s_Frame.m_Percent, 8, ColourBytes(255, 255, 128, 255), 0.03f);
+}
+
+int fwkFrameWnd::GetLoadingPercent()
+{
+    return s_Frame.m_Percent;
+}
+
 void fwkFrameWnd::ShowLoadingProgress(int percent)
 {
     const double now = Seconds();
@@ -478,12 +497,8 @@ void fwkFrameWnd::ShowLoadingProgress(int percent)
     s_Frame.m_Percent = percent;
     engine->ClearColor();
     engine->ClearZBuffer(1.0f);
-    engine->DrawLoadingPicture(0, 0);
-    const int32_t x = GetScreenWidth() / 2 - 100;
-    const int32_t y = GetScreenHeight() - 50;
     engine->BeginScene();
-    engine->DrawRect(x, y, 200, 8, ColourBytes(255, 255, 0, 128), 0.04f);
-    engine->DrawRect(x, y, 2 * percent, 8, ColourBytes(255, 255, 128, 255), 0.03f);
+    DrawLoadingScreen();
     engine->EndScene();
     engine->SwapBuffers();
     qkREPORT(wdMSG_INFO, "Percent Screen = %d%% Time delta:%f   Global:%f ", percent, now - s_Frame.m_PreviousTime,

@@ -82,6 +82,10 @@ public:
     static bool PopFrameMessage(fwkFrameMessage& message);
     static uint32_t GetFrameMessageCount();
     static void ShowLoadingProgress(int percent);
+    // The loading screen inside the current scene: the loading picture and the progress bar at the last
+    // percentage shown.
+    static void DrawLoadingScreen();
+    static int GetLoadingPercent();
     static intptr_t FrameWindowProc(pfWnd window, uint32_t message, uintptr_t wparam, intptr_t lparam);
 
     static void ProfileRequestStart(bool deferred);

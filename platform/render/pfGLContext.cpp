@@ -87,6 +87,8 @@ pfGLContext::~pfGLContext()
 
 std::unique_ptr<pfGLContext> pfGLContext::CreateHeadless(std::string* why)
 {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GL_GetCurrentContext() != nullptr)
+        SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr);
     std::unique_ptr<pfGLContext> result(new pfGLContext());
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     // Mesa's surfaceless platform needs neither a display server nor a window.
@@ -134,8 +136,26 @@ std::unique_ptr<pfGLContext> pfGLContext::CreateHeadless(std::string* why)
     return nullptr;
 }
 
+namespace {
+
+// A thread holds one current context across EGL and SDL's GLX: the other kind is let go first.
+void ReleaseCurrentEgl()
+{
+    if (eglGetCurrentContext() != EGL_NO_CONTEXT)
+        eglMakeCurrent(eglGetCurrentDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+}
+
+void ReleaseCurrentSdl()
+{
+    if (SDL_GL_GetCurrentContext() != nullptr)
+        SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr);
+}
+
+} // namespace
+
 std::unique_ptr<pfGLContext> pfGLContext::CreateOnWindow(SDL_Window* window, std::string* why)
 {
+    ReleaseCurrentEgl();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -159,7 +179,15 @@ std::unique_ptr<pfGLContext> pfGLContext::CreateOnWindow(SDL_Window* window, std
 bool pfGLContext::MakeCurrent()
 {
     if (m_Window != nullptr)
+    {
+        if (SDL_GL_GetCurrentContext() == m_SdlContext)
+            return true;
+        ReleaseCurrentEgl();
         return SDL_GL_MakeCurrent(m_Window, static_cast<SDL_GLContext>(m_SdlContext)) == 0;
+    }
+    if (eglGetCurrentContext() == m_Context)
+        return true;
+    ReleaseCurrentSdl();
     return eglMakeCurrent(m_Display, m_Surface, m_Surface, m_Context) == EGL_TRUE;
 }
 

@@ -352,15 +352,19 @@ std::string Absolute(const std::string& start, const char* path)
 const qkProgramUsage
     s_Usage("worlddemo",
             "usage: worlddemo [--frames N] [--save file.vhs] [--load file.vhs] [--cache] [--headless] [--hooks]\n"
+            "       [--screenshot FRAME file.bmp]\n"
             "Runs the world on the data folder ../DATA beside the program folder. --cache starts the\n"
             "prototypes from the cache ../Data/Prototype.dat that an earlier run wrote. --hooks lists the\n"
-            "entries of the hooks tables that are still empty once the world has started.\n");
+            "entries of the hooks tables that are still empty once the world has started. --screenshot\n"
+            "saves the picture of that frame as a 24-bit BMP.\n");
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     int frames = 100;
+    int shotFrame = -1;
+    const char* shot = nullptr;
     const char* save = nullptr;
     const char* load = nullptr;
     bool useCache = false;
@@ -375,6 +379,11 @@ int main(int argc, char** argv)
             save = argv[++i];
         else if (std::strcmp(argv[i], "--load") == 0 && i + 1 < argc)
             load = argv[++i];
+        else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 2 < argc)
+        {
+            shotFrame = std::atoi(argv[++i]);
+            shot = argv[++i];
+        }
         else if (std::strcmp(argv[i], "--cache") == 0)
             useCache = true;
         else if (std::strcmp(argv[i], "--headless") == 0)
@@ -387,6 +396,7 @@ int main(int argc, char** argv)
     const std::string start = pfGetCurrentFolder();
     const std::string savePath = save != nullptr ? Absolute(start, save) : std::string();
     const std::string loadPath = load != nullptr ? Absolute(start, load) : std::string();
+    const std::string shotPath = shot != nullptr ? Absolute(start, shot) : std::string();
 
     // The program runs in its own folder, whose ../DATA is the data folder.
     std::string self(argv[0]);
@@ -448,6 +458,10 @@ int main(int argc, char** argv)
             int32_t exitCode = 0;
             if (qoWin32Manager::DispatchMessages(exitCode))
                 fwkFrameWnd::SetQuitRequested(true);
+            // The one-frame screenshot is taken at the end of that frame's scene.
+            if (i == shotFrame && !shotPath.empty())
+                if (qgEngineDx* engine = qgEngineDx::Get())
+                    engine->RequestScreenShot(shotPath.c_str());
             frame.Update();
             fwkFrameMessage posted;
             while (fwkFrameWnd::PopFrameMessage(posted))
@@ -495,7 +509,15 @@ int main(int argc, char** argv)
             std::printf("worlddemo: loaded %s: %s\n", loadPath.c_str(), result == 0 ? "OK" : "FAILED");
         }
         if (const qgEngineDx* engine = qgEngineDx::Get())
+        {
             std::printf("worlddemo: the loading screen was drawn %u times\n", engine->GetCounters().m_Pictures);
+            std::printf("worlddemo: drawn on the %s device\n", engine->GetRenderSystemName());
+            if (!shotPath.empty() && engine->IsScreenShotPending())
+            {
+                std::fprintf(stderr, "worlddemo: no frame took the screenshot %s\n", shotPath.c_str());
+                result = 1;
+            }
+        }
         fwkFrameWnd::SetActiveFrame(nullptr);
         frame.Shutdown();
     }

@@ -528,8 +528,10 @@ void qgEngineDx::EndScene()
     }
     else if (now - m_LastSweepTime > 1000)
         m_LastSweepTime = now;
+    // A frame of this program may run several scenes (the reflection, the world, the loading screen): the
+    // pending screenshot is taken after the frame's last one, when the frame presents.
     if (m_ScreenShotPending)
-        TakeScreenShot();
+        m_ScreenShotDue = true;
     m_Primitives = 0;
 }
 
@@ -557,6 +559,11 @@ void qgEngineDx::SwapBuffers(const pfRECT* source, const pfRECT* destination, vo
 {
     qkProbaseScope scope("qgEngineDx::SwapBuffers");
     ++m_Counters.m_Presents;
+    if (m_ScreenShotDue)
+    {
+        m_ScreenShotDue = false;
+        TakeScreenShot();
+    }
     // A lost device shows in the next CheckDevice, not here.
     m_Device->Present(source, destination, window);
 }

@@ -14,6 +14,7 @@
 class pfDirect3D;
 class pfRenderDevice;
 class pfRenderSurface;
+class pfRenderTexture;
 class qgCamera;
 class qgFontDx;
 class qgStats;
@@ -314,6 +315,9 @@ public:
     void DrawLoadingPicture(int32_t x, int32_t y);
     // A screen rectangle in packed colour (alpha in the top byte) at a depth, through the quad renderer.
     void DrawRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colour, float depth);
+    // Draws a screen rectangle on the device: pixels [x, x + width) x [y, y + height), in a colour blended by
+    // its alpha, with a texture of the device over it when one is given (its whole area).
+    void DrawScreenQuad(float x, float y, float width, float height, uint32_t colour, float depth, const void* texture);
 
     // The engine's drawers and its texture bank.
     qgQuadRenderer& GetQuadRenderer() { return *m_QuadRenderer; }
@@ -337,7 +341,8 @@ public:
     bool IsHighResScreenShotRequested() const { return m_ScreenShotRequested; }
     void ClearHighResScreenShotRequest() { m_ScreenShotRequested = false; }
     qgScreenShotDx& GetScreenShot() { return m_ScreenShot; }
-    // The one-frame screenshot, taken at the end of the frame's scene into a 24-bit BMP file.
+    // The one-frame screenshot into a 24-bit BMP file: due at the next EndScene, taken when the frame then
+    // presents, before the buffers are swapped.
     void RequestScreenShot(const char* fileName);
     bool IsScreenShotPending() const { return m_ScreenShotPending; }
     // Reads the back buffer into 0xAARRGGBB words, top row first; false without a device.
@@ -431,6 +436,7 @@ private:
     void BuildDeviceDescription();
     void FillTextureFormats();
     void TakeScreenShot();
+    void MakeLoadingTexture();
     void ApplyViewPort(const qgViewPortDx& viewport);
     const qgViewPortDx& ApplyClearViewPort();
     uint64_t Now();
@@ -479,6 +485,7 @@ private:
     qkString m_DeviceDescription;
     std::vector<uint32_t> m_TextureFormats;
     bool m_ScreenShotPending = false;
+    bool m_ScreenShotDue = false;
     qkString m_ScreenShotName;
     qkString m_WindowTitle = "Engine";
     bool m_DeviceActive = false;
@@ -521,6 +528,8 @@ private:
     bool m_ProfilerStopRequested = false;
     bool m_ScreenShotRequested = false;
     const qgImageClass* m_LoadingPicture = nullptr;
+    pfRenderTexture* m_LoadingTexture = nullptr;
+    const pfRenderDevice* m_LoadingTextureDevice = nullptr;
     qgQuadRenderer* m_QuadRenderer = nullptr;
     qgShape3D* m_Shape3D = nullptr;
     qgTextureBank* m_TextureBank = nullptr;

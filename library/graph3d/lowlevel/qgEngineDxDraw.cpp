@@ -39,7 +39,95 @@ void qgEngineDx::SetDebugFont(qgFontDx* font)
 
 void qgEngineDx::SetLoadingPicture(const qgImageClass* picture)
 {
-    m_LoadingPicture = picture != nullptr && !picture->IsEmpty() ? picture : nullptr;
+    const qgImageClass* taken = picture != nullptr && !picture->IsEmpty() ? picture : nullptr;
+    if (taken != m_LoadingPicture && m_LoadingTexture != nullptr && m_LoadingTextureDevice == m_Device)
+        m_Device->ReleaseTexture(m_LoadingTexture);
+    if (taken != m_LoadingPicture)
+        m_LoadingTexture = nullptr;
+    m_LoadingPicture = taken;
+}
+
+void qgEngineDx::MakeLoadingTexture()
+{
+    // The texture belongs to the device it was made on; a new device needs its own.
+    if (m_LoadingTexture != nullptr && m_LoadingTextureDevice == m_Device)
+        return;
+    m_LoadingTexture = nullptr;
+    const qgImageClass& picture = *m_LoadingPicture;
+    pfRenderTexture* texture = nullptr;
+    if (m_Device->CreateTexture(picture.GetWidth(), picture.GetHeight(), 1, 0, pfD3DFMT_A8R8G8B8, texture) != pfD3D_OK)
+        return;
+    pfD3DLOCKED_RECT locked;
+    if (texture->LockRect(0, locked, nullptr, 0) != pfD3D_OK)
+    {
+        m_Device->ReleaseTexture(texture);
+        return;
+    }
+    const uint32_t bytes = picture.GetBytesPerPixel();
+    for (uint32_t y = 0; y < picture.GetHeight(); ++y)
+    {
+        const uint8_t* row = picture.GetRow(y);
+        uint32_t* out =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + size_t(y) * uint32_t(locked.Pitch));
+        for (uint32_t x = 0; x < picture.GetWidth(); ++x)
+        {
+            const uint8_t* p = row + size_t(x) * bytes;
+            uint32_t argb = 0xFF808080u;
+            if (bytes >= 3)
+                argb = (bytes == 4 && picture.GetFormat() == qgImageClass::PixelFormat_32Alpha ? uint32_t(p[3]) << 24
+                                                                                               : 0xFF000000u) |
+                       (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
+            else if (bytes == 1 && picture.GetFormat() == qgImageClass::PixelFormat_8Palette &&
+                     picture.GetPalette().GetCount() > p[0])
+            {
+                const uint32_t c = picture.GetPalette()[p[0]];
+                argb = 0xFF000000u | (c & 0x00FFFFFFu);
+            }
+            else if (bytes == 1)
+                argb = 0xFF000000u | (uint32_t(p[0]) * 0x010101u);
+            out[x] = argb;
+        }
+    }
+    texture->UnlockRect(0);
+    m_LoadingTexture = texture;
+    m_LoadingTextureDevice = m_Device;
+}
+
+void qgEngineDx::DrawScreenQuad(float x, float y, float width, float height, uint32_t colour, float depth,
+                                const void* texture)
+{
+    struct Vertex
+    {
+        float x, y, z, rhw;
+        uint32_t colour;
+        float u, v;
+    };
+    // Direct3D's pixel centres lie on whole coordinates: the edges of pixel x are at x - 0.5 and x + 0.5.
+    const float left = x - 0.5f, top = y - 0.5f, right = x + width - 0.5f, bottom = y + height - 0.5f;
+    const Vertex quad[4] = {{left, top, depth, 1.0f, colour, 0.0f, 0.0f},
+                            {right, top, depth, 1.0f, colour, 1.0f, 0.0f},
+                            {left, bottom, depth, 1.0f, colour, 0.0f, 1.0f},
+                            {right, bottom, depth, 1.0f, colour, 1.0f, 1.0f}};
+    pfRenderDevice& device = *m_Device;
+    // The screen drawing sets what it needs and gives the states back as they were.
+    const uint32_t fvf = device.GetFVF();
+    const void* stage0 = device.GetTexture(0);
+    const uint32_t blend = device.GetRenderState(pfD3DRS_ALPHABLENDENABLE);
+    const uint32_t source = device.GetRenderState(pfD3DRS_SRCBLEND);
+    const uint32_t destination = device.GetRenderState(pfD3DRS_DESTBLEND);
+    device.SetFVF(pfD3DFVF_XYZRHW | pfD3DFVF_DIFFUSE | pfD3DFVF_TEX1);
+    device.SetTexture(0, texture);
+    const bool translucent = (colour >> 24) != 0xFF;
+    device.SetRenderState(pfD3DRS_ALPHABLENDENABLE, translucent ? 1 : 0);
+    device.SetRenderState(pfD3DRS_SRCBLEND, pfD3DBLEND_SRCALPHA);
+    device.SetRenderState(pfD3DRS_DESTBLEND, pfD3DBLEND_INVSRCALPHA);
+    device.DrawPrimitiveUP(pfD3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex));
+    m_Primitives += 2;
+    device.SetRenderState(pfD3DRS_ALPHABLENDENABLE, blend);
+    device.SetRenderState(pfD3DRS_SRCBLEND, source);
+    device.SetRenderState(pfD3DRS_DESTBLEND, destination);
+    device.SetTexture(0, stage0);
+    device.SetFVF(fvf);
 }
 
 void qgEngineDx::DrawLoadingPicture(int32_t x, int32_t y)
@@ -54,6 +142,9 @@ void qgEngineDx::DrawLoadingPicture(int32_t x, int32_t y)
     record.m_Width = float(m_LoadingPicture->GetWidth());
     record.m_Height = float(m_LoadingPicture->GetHeight());
     RecordDraw(record);
+    MakeLoadingTexture();
+    if (m_LoadingTexture != nullptr)
+        DrawScreenQuad(float(x), float(y), record.m_Width, record.m_Height, 0xFFFFFFFFu, 0.05f, m_LoadingTexture);
 }
 
 void qgEngineDx::DrawRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colour, float depth)

@@ -1,4 +1,4 @@
-// qgQuadRenderer: screen rectangles, kept in the engine's list of draws on the null device.
+// qgQuadRenderer: screen rectangles, drawn on the device and kept in the engine's list of draws.
 #include "qgQuadRenderer.h"
 
 #include "qgDrawRecord.h"
@@ -26,6 +26,8 @@ void qgQuadRenderer::DrawRect(float x, float y, float width, float height, uint3
     record.m_Depth = depth;
     record.m_Filled = true;
     Record(record);
+    if (qgEngineDx* engine = qgEngineDx::Get())
+        engine->DrawScreenQuad(x, y, width, height, colour, depth, nullptr);
 }
 
 void qgQuadRenderer::DrawRectFilledOutlined(float x, float y, float width, float height, uint32_t flags,
@@ -45,4 +47,17 @@ void qgQuadRenderer::DrawRectFilledOutlined(float x, float y, float width, float
     record.m_Colour = fillColour != nullptr ? *fillColour : 0;
     record.m_SecondColour = outlineColour != nullptr ? *outlineColour : 0;
     Record(record);
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (engine == nullptr)
+        return;
+    if (fillColour != nullptr)
+        engine->DrawScreenQuad(x, y, width, height, *fillColour, 0.0f, nullptr);
+    if (outlineColour != nullptr)
+    {
+        // The outline is one pixel wide, inside the rectangle.
+        engine->DrawScreenQuad(x, y, width, 1.0f, *outlineColour, 0.0f, nullptr);
+        engine->DrawScreenQuad(x, y + height - 1.0f, width, 1.0f, *outlineColour, 0.0f, nullptr);
+        engine->DrawScreenQuad(x, y + 1.0f, 1.0f, height - 2.0f, *outlineColour, 0.0f, nullptr);
+        engine->DrawScreenQuad(x + width - 1.0f, y + 1.0f, 1.0f, height - 2.0f, *outlineColour, 0.0f, nullptr);
+    }
 }

@@ -1,0 +1,193 @@
+// Tests of worlddemo's pictures on the GL device: the loading screen of frame 30, taken as a screenshot through
+// EGL without a display and in a window of the test's own Xvfb, matches the picture made from the loading
+// picture and the progress bar's colours within 2 per channel.
+#include "vhRunProgram.h"
+#include "vhTempFolder.h"
+#include "vhXvfb.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A 24-bit BMP read into 0xRRGGBB words, top row first; empty when the file is no such picture.
+struct Picture
+{
+    uint32_t m_Width = 0;
+    uint32_t m_Height = 0;
+    std::vector<uint32_t> m_Pixels;
+};
+
+Picture ReadBmp24(const fs::path& path)
+{
+    Picture picture;
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    auto u32 = [&bytes](size_t at) {
+        return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 |
+               uint32_t(uint8_t(bytes[at + 2])) << 16 | uint32_t(uint8_t(bytes[at + 3])) << 24;
+    };
+    if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M' || uint8_t(bytes[28]) != 24)
+        return picture;
+    const uint32_t offset = u32(10);
+    const uint32_t width = u32(18);
+    const uint32_t height = u32(22);
+    const size_t row = (size_t(width) * 3 + 3) & ~size_t(3);
+    if (width == 0 || height == 0 || bytes.size() < offset + row * height)
+        return picture;
+    picture.m_Width = width;
+    picture.m_Height = height;
+    picture.m_Pixels.resize(size_t(width) * height);
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x)
+        {
+            const size_t at = offset + size_t(height - 1 - y) * row + size_t(x) * 3;
+            picture.m_Pixels[size_t(y) * width + x] =
+                uint32_t(uint8_t(bytes[at + 2])) << 16 | uint32_t(uint8_t(bytes[at + 1])) << 8 | uint8_t(bytes[at]);
+        }
+    return picture;
+}
+
+// The loading screen as the frame draws it: the picture from the top left, then the bar 50 pixels above the
+// bottom, centred: its 200-pixel track in yellow at half opacity, and the bright part of 2 pixels a percent.
+Picture ExpectedLoadingScreen(const Picture& loading, int percent)
+{
+    Picture expected = loading;
+    const int32_t x0 = int32_t(loading.m_Width) / 2 - 100;
+    const int32_t y0 = int32_t(loading.m_Height) - 50;
+    auto blend = [](uint32_t under, uint32_t over, uint32_t alpha) {
+        uint32_t out = 0;
+        for (int shift = 0; shift < 24; shift += 8)
+        {
+            const uint32_t u = (under >> shift) & 0xFF, o = (over >> shift) & 0xFF;
+            out |= ((o * alpha + u * (255 - alpha) + 127) / 255) << shift;
+        }
+        return out;
+    };
+    for (int32_t y = y0; y < y0 + 8; ++y)
+        for (int32_t x = x0; x < x0 + 200; ++x)
+        {
+            uint32_t& p = expected.m_Pixels[size_t(y) * expected.m_Width + size_t(x)];
+            p = blend(p, 0xFFFF00u, 128);
+            if (x < x0 + 2 * percent)
+                p = 0xFFFF80u;
+        }
+    return expected;
+}
+
+// The number of pixels farther than 2 from the expected in any channel, and the first of them.
+uint32_t CountDifferences(const Picture& a, const Picture& b, std::string& first)
+{
+    uint32_t count = 0;
+    for (size_t i = 0; i < a.m_Pixels.size(); ++i)
+    {
+        bool differs = false;
+        for (int shift = 0; shift < 24; shift += 8)
+        {
+            const int d = int((a.m_Pixels[i] >> shift) & 0xFF) - int((b.m_Pixels[i] >> shift) & 0xFF);
+            differs |= d > 2 || d < -2;
+        }
+        if (differs && count++ == 0)
+            first = "at " + std::to_string(i % a.m_Width) + "," + std::to_string(i / a.m_Width);
+    }
+    return count;
+}
+
+class WorlddemoScreenshotTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Temp.Make("WorlddemoScreenshotTest"));
+        m_Root = m_Temp.Path();
+        fs::create_directories(m_Root / "bin");
+        fs::create_symlink(VH_WORLDDEMO, m_Root / "bin" / "worlddemo");
+        fs::copy(VH_DATA_DIR, m_Root / "DATA", fs::copy_options::recursive);
+        for (const char* name :
+             {"VH_RENDER", "VH_WINDOW", "DISPLAY", "WAYLAND_DISPLAY", "LSAN_OPTIONS", "ASAN_OPTIONS"})
+        {
+            const char* value = std::getenv(name);
+            m_Kept.push_back({name, value != nullptr, value != nullptr ? value : ""});
+        }
+        setenv("VH_MESSAGEBOX", "headless", 1);
+        setenv("VH_RENDER", "gl", 1);
+    }
+    void TearDown() override
+    {
+        for (const Kept& k : m_Kept)
+        {
+            if (k.m_Set)
+                setenv(k.m_Name, k.m_Value.c_str(), 1);
+            else
+                unsetenv(k.m_Name);
+        }
+        m_Temp.Remove();
+    }
+
+    // Runs 40 frames with the screenshot of frame 30 and checks it against the expected picture.
+    void RunAndCompare(const std::vector<std::string>& extra)
+    {
+        std::vector<std::string> args = {
+            (m_Root / "bin" / "worlddemo").string(), "--frames", "40", "--screenshot", "30", "shot.bmp"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const vhRunResult run = vhRunProgram(args, m_Root, m_Root);
+        if (run.m_Output.find("drawn on the null device") != std::string::npos)
+            GTEST_SKIP() << "no OpenGL context can be made here:\n" << run.m_Errors;
+        ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+        EXPECT_NE(run.m_Output.find("drawn on the gl device"), std::string::npos) << run.m_Output;
+        const Picture shot = ReadBmp24(m_Root / "shot.bmp");
+        const Picture loading = ReadBmp24(m_Root / "DATA" / "CID.bmp");
+        ASSERT_EQ(loading.m_Width, 1024u);
+        ASSERT_EQ(shot.m_Width, loading.m_Width);
+        ASSERT_EQ(shot.m_Height, loading.m_Height);
+        // The start-up's last progress step is 95 percent.
+        const Picture expected = ExpectedLoadingScreen(loading, 95);
+        std::string first;
+        EXPECT_EQ(CountDifferences(shot, expected, first), 0u) << first;
+    }
+
+    struct Kept
+    {
+        const char* m_Name;
+        bool m_Set;
+        std::string m_Value;
+    };
+    vhTempFolder m_Temp;
+    fs::path m_Root;
+    std::vector<Kept> m_Kept;
+};
+
+TEST_F(WorlddemoScreenshotTest, TheLoadingScreenHeadlessThroughEGL)
+{
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    RunAndCompare({"--headless"});
+}
+
+TEST_F(WorlddemoScreenshotTest, TheLoadingScreenInAWindowOnXvfb)
+{
+    if (!vhXvfb::IsInstalled())
+        GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs the package xvfb)";
+    vhXvfb server;
+    const std::string display = server.Start();
+    ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+    setenv("DISPLAY", display.c_str(), 1);
+    unsetenv("VH_WINDOW");
+    // SDL's video on X opens the desktop bus, whose library keeps a block it never frees, and the window's
+    // OpenGL loads Mesa's GLX driver, which keeps blocks of its own and has no frame pointers to name them
+    // by: the windowed run leaves the leak check to the headless one, which runs the same engine.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", (std::string(asan != nullptr ? asan : "") + ":detect_leaks=0").c_str(), 1);
+    RunAndCompare({});
+}
+
+} // namespace
