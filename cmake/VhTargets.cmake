@@ -44,6 +44,45 @@ function(vh_make_test_pch)
     vh_pch_launcher(vh_test_pch)
 endfunction()
 
+# The paths the tests are given live in one generated source of the build folder (tests/support/vhTestPath.h),
+# never in a compile definition: an absolute path on the compile line differs in every clone, and ccache would
+# compile every test object of a fresh clone again.
+function(vh_make_test_paths)
+    set(source ${CMAKE_BINARY_DIR}/vh_test_paths.cpp)
+    add_library(vh_test_paths STATIC ${source})
+    set(content "// The paths the tests are given, written by the build for its own folder.\n#include <cstring>\n\n")
+    string(APPEND content "namespace {\n\nstruct vhTestPathEntry\n{\n    const char* m_Name;\n    const char* m_Path;\n};\n\n")
+    string(APPEND content "const vhTestPathEntry s_Entries[] = {\n")
+    string(APPEND content "$<GENEX_EVAL:$<JOIN:$<TARGET_PROPERTY:vh_test_paths,VH_ENTRIES>,\n>>\n")
+    string(APPEND content "    {nullptr, nullptr},\n};\n\n} // namespace\n\n")
+    string(APPEND content "const char* vhTestPath(const char* name)\n{\n")
+    string(APPEND content "    for (const vhTestPathEntry* entry = s_Entries; entry->m_Name != nullptr; ++entry)\n")
+    string(APPEND content "        if (std::strcmp(entry->m_Name, name) == 0)\n            return entry->m_Path;\n")
+    string(APPEND content "    return \"\";\n}\n")
+    file(GENERATE OUTPUT ${source} CONTENT "${content}")
+endfunction()
+
+# vh_test_paths(<target> <NAME> <path> [<NAME> <path>...]): gives the test target the paths, each as the macro
+# NAME (a const char*, read through vhTestPath.h). A path may be a generator expression such as
+# $<TARGET_FILE:tool>.
+function(vh_test_paths target)
+    if(NOT TARGET vh_test_paths)
+        vh_make_test_paths()
+    endif()
+    get_property(names TARGET vh_test_paths PROPERTY VH_NAMES)
+    set(args ${ARGN})
+    while(args)
+        list(POP_FRONT args name path)
+        target_compile_definitions(${target} PRIVATE "${name}=vhTestPath(\"${name}\")")
+        if(NOT name IN_LIST names)
+            list(APPEND names ${name})
+            set_property(TARGET vh_test_paths APPEND PROPERTY VH_ENTRIES "    {\"${name}\", \"${path}\"},")
+        endif()
+    endwhile()
+    set_property(TARGET vh_test_paths PROPERTY VH_NAMES ${names})
+    target_link_libraries(${target} PRIVATE vh_test_paths)
+endfunction()
+
 # vh_add_test(<target> FOLDER <dir> LIBS <libs...>): one GoogleTest binary from the .cpp files of a
 # tests/ folder, built with the shared precompiled header; every test suite becomes one CTest entry
 # "<target>.<suite>", listed after each build of the binary.
@@ -58,7 +97,7 @@ function(vh_add_test target)
     endif()
     add_executable(${target} ${sources})
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
-    target_compile_definitions(${target} PRIVATE VH_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
+    vh_test_paths(${target} VH_FIXTURES_DIR ${PROJECT_SOURCE_DIR}/tests/fixtures)
     target_compile_options(${target} PRIVATE -Winvalid-pch)
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
     target_precompile_headers(${target} REUSE_FROM vh_test_pch)

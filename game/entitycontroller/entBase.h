@@ -2,6 +2,7 @@
 #pragma once
 
 #include "P3f.h"
+#include "entRoadLink.h"
 #include "qkVector.h"
 
 #include <cstdint>
@@ -10,6 +11,7 @@ class proPrototype;
 class proDoodadQuad;
 class proSceneInstance;
 class sgNode;
+class srdMeshSegment;
 
 // Entity kind ids of the kind test.
 enum : uint32_t
@@ -55,6 +57,13 @@ public:
     proSceneInstance* GetSceneInstance() const { return m_SceneInstance; }
     void SetSceneInstance(proSceneInstance* instance) { m_SceneInstance = instance; }
 
+    // The entity's access road and the point where it joins it.
+    const entRoadLink& GetRoadLink() const { return m_RoadLink; }
+    void SetRoadLink(const entRoadLink& link) { m_RoadLink = link; }
+    srdMeshSegment* GetRoadSegment() const { return m_RoadLink.GetSegment(); }
+    // The segment the entity is linked to is clearing its entities; the base keeps its link as it is.
+    virtual void DetachRoad(srdMeshSegment* segment) { (void)segment; }
+
 private:
     proPrototype* m_Prototype;
     uint32_t m_Kind;
@@ -65,4 +74,5 @@ private:
     sgNode* m_Graphic = nullptr;
     qkVector<P3f> m_VirtualDummies;
     proSceneInstance* m_SceneInstance = nullptr;
+    entRoadLink m_RoadLink;
 };

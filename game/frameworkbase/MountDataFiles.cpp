@@ -2,6 +2,7 @@
 #include "MountDataFiles.h"
 
 #include "cVirtualTable.h"
+#include "pfDiskPath.h"
 #include "qkFileSystem.h"
 #include "qkFileZipDirTable.h"
 #include "qkGlobals.h"
@@ -34,7 +35,8 @@ bool MountDataFiles(bool rebuild)
     {
         if (!archives->AddArchive(path.c_str()))
         {
-            qkREPORT(qkERR_CORRUPT_DATA, "Archive <%s> is corrupt.\nPlease reinstall the game.", path.c_str());
+            qkREPORT(qkERR_CORRUPT_DATA, "Archive <%s> is corrupt.\nPlease reinstall the game.",
+                     pfDisplayPath(path.c_str()).c_str());
             return false;
         }
     }

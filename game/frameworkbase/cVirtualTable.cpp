@@ -252,7 +252,7 @@ bool cVirtualTable::Save(const qkString& path)
         pfReplaceFile(pfDiskPath(path.c_str()).c_str(), reinterpret_cast<const char*>(stream.GetBuffer()),
                       stream.GetLength()) != pfREPLACE_DONE)
     {
-        qkREPORT(qkERR_CORRUPT_DATA, "failed to open file <%s>", path.c_str());
+        qkREPORT(qkERR_CORRUPT_DATA, "failed to open file <%s>", pfDisplayPath(path.c_str()).c_str());
         return false;
     }
     return true;
@@ -263,7 +263,7 @@ bool cVirtualTable::Load(const qkString& path)
     qkStreamBin stream;
     if (!qkFileExists(path, false) || !stream.Open(path.c_str()))
     {
-        qkREPORT(qkERR_CORRUPT_DATA, "failed to open file <%s>", path.c_str());
+        qkREPORT(qkERR_CORRUPT_DATA, "failed to open file <%s>", pfDisplayPath(path.c_str()).c_str());
         return false;
     }
     stream.Seek(0, qkSEEK_SET);

@@ -4,6 +4,7 @@
 #include "coDebugMenu.h"
 #include "fvEditorFrameWndMenu.h"
 #include "fvWorldInstance.h"
+#include "pfDebugOutput.h"
 #include "pfMessage.h"
 #include "pfResource.h"
 #include "pfWindow.h"
@@ -183,7 +184,12 @@ int fvEditorFrameWnd::Create(int)
 void fvEditorFrameWnd::Update()
 {
     const bool justLoaded = fvWorldInstance::IsSituationJustLoaded();
-    if (GameState() == 2 || s_World == nullptr)
+    if (GameState() == 2)
+    {
+        wdGetGameModeHooks().m_UpdateGameModeScreen();
+        return;
+    }
+    if (s_World == nullptr)
         return;
     qgEngineDx* engine = qgEngineDx::Get();
     if (engine != nullptr)
@@ -216,6 +222,8 @@ void fvEditorFrameWnd::Update()
         fwkFrameWnd::DrawLoadingScreen();
         engine->EndScene();
     }
+    if (engine != nullptr)
+        engine->DrawStatistics();
     ++m_ProcessedFrames;
     {
         qkPROBASE_SCOPE("SwapBuffers");
@@ -419,9 +427,14 @@ bool fvEditorFrameWnd::LogToErrorFile(const qkErrorInfo& info)
 {
     const char* name = info.m_Name != nullptr ? info.m_Name : "";
     const char* file = info.m_File != nullptr ? info.m_File : "";
+    // The whole record goes out under the error manager's lock, so that two threads' lines do not mix.
+    qkErrorManager* manager = qkErrorManager::Get();
+    if (manager != nullptr)
+        manager->GetLock().Enter();
     char line[1024];
     std::snprintf(line, sizeof line, "(%d) : [%s] -> %s\n", int(info.m_Line), name, info.m_Message);
-    qkErrorDebugOutput(file, info.m_Line, name, info.m_Message);
+    pfDebugOutput(file);
+    pfDebugOutput(line);
     const char* slash = std::strrchr(file, '/');
     const char* back = std::strrchr(file, '\\');
     const char* base = slash > back ? slash + 1 : (back != nullptr ? back + 1 : file);
@@ -435,6 +448,8 @@ bool fvEditorFrameWnd::LogToErrorFile(const qkErrorInfo& info)
         prefix = "$$ todo: ";
     std::printf("%s%s\n", prefix, info.m_Message);
     std::fflush(stdout);
+    if (manager != nullptr)
+        manager->GetLock().Leave();
     return true;
 }
 

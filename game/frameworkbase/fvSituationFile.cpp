@@ -1,6 +1,7 @@
 // fvSituationFile: the safe save of a situation archive through a temporary file, and the load.
 #include "fvSituationFile.h"
 
+#include "pfDiskPath.h"
 #include "pfFile.h"
 #include "pfFileLock.h"
 #include "pfFind.h"
@@ -73,7 +74,7 @@ void RemoveStaleTemporaries(const std::string& path)
             continue;
         if (!pfDeleteFile(name.c_str()))
             qkREPORT(wdMSG_WARNING, "[fvSituationFile] the leftover temporary file %s could not be removed",
-                     name.c_str());
+                     pfDisplayPath(name.c_str()).c_str());
     }
 }
 
@@ -103,7 +104,7 @@ bool fvSaveSituationFile(wdWorldInstanceBase& world, const char* path)
     if (target.empty() || temporary.empty())
     {
         qkREPORT(wdMSG_ERROR, "[fvSaveSituationFile] no temporary file beside %s; the save is not written",
-                 target.c_str());
+                 pfDisplayPath(target.c_str()).c_str());
         return false;
     }
     // The lock tells the saves and loads of other processes that this temporary file is still being written.
@@ -125,7 +126,8 @@ bool fvSaveSituationFile(wdWorldInstanceBase& world, const char* path)
         ok = pfReplaceFile(target.c_str(), data.data(), data.size()) == pfREPLACE_DONE;
     pfDeleteFile(temporary.c_str());
     if (!ok)
-        qkREPORT(wdMSG_ERROR, "[fvSaveSituationFile] %s could not be saved; the previous save is kept", target.c_str());
+        qkREPORT(wdMSG_ERROR, "[fvSaveSituationFile] %s could not be saved; the previous save is kept",
+                 pfDisplayPath(target.c_str()).c_str());
     return ok;
 }
 
@@ -138,7 +140,7 @@ bool fvLoadSituationFile(wdWorldInstanceBase& world, const char* path)
     {
         world.Reset();
         qkREPORT(wdMSG_ERROR, "[fvLoadSituationFile] %s can not be opened; the world is reset",
-                 path != nullptr ? path : "");
+                 pfDisplayPath(path).c_str());
         return false;
     }
     return world.m_bLoadSituation(archive);

@@ -3,6 +3,7 @@
 
 #include "fwkFrameWnd.h"
 #include "fwkGlobalSettings.h"
+#include "pfDiskPath.h"
 #include "pfFile.h"
 #include "qgEngineDx.h"
 #include "qgRenderTargetDx.h"
@@ -277,7 +278,8 @@ void fvWorldInstance::RenderScene()
     pfCreateFolder(folder.c_str());
     const std::string previous = pfGetCurrentFolder();
     if (!pfSetCurrentFolder(folder.c_str()))
-        qkREPORT(wdMSG_WARNING, "[fvWorldInstance::RenderScene] can not enter %s", folder.c_str());
+        qkREPORT(wdMSG_WARNING, "[fvWorldInstance::RenderScene] can not enter %s",
+                 pfDisplayPath(folder.c_str()).c_str());
     else
     {
         qgScreenShotDx& shot = engine->GetScreenShot();
@@ -544,7 +546,8 @@ bool fvWorldInstance::m_bSaveSituation(qkFileZipDir& archive)
         if (pfGetFileInfo(snapshot.c_str(), &info) && picture.Open(snapshot.c_str()))
             archive.AddFile(s_SnapshotName, picture, picture.GetLength(), false);
         if (!pfDeleteFile(snapshot.c_str()))
-            qkREPORT(wdMSG_WARNING, "[fvWorldInstance::m_bSaveSituation] can not remove %s", snapshot.c_str());
+            qkREPORT(wdMSG_WARNING, "[fvWorldInstance::m_bSaveSituation] can not remove %s",
+                     pfDisplayPath(snapshot.c_str()).c_str());
     }
     return result;
 }

@@ -5,6 +5,7 @@
 #include "fvEditorFrameWndMenu.h"
 #include "fvWin32Manager.h"
 #include "fwkGlobalSettings.h"
+#include "pfDiskPath.h"
 #include "pfDisplayMode.h"
 #include "pfFile.h"
 #include "pfMenu.h"
@@ -19,12 +20,15 @@
 #include "qgTextureBank.h"
 #include "qgTextureLoader.h"
 #include "qiInputDx8.h"
+#include "qiKeyTranslator.h"
 #include "qkFileSystem.h"
 #include "qkINI.h"
 #include "qkInstruction.h"
 #include "qkMem.h"
 #include "qkReportError.h"
+#include "qkUniDesc.h"
 #include "qoWidgetManager.h"
+#include "wdGeneralHooks.h"
 #include "wdMessageCodes.h"
 #include "wdOverlayHooks.h"
 #include "wdProgramHooks.h"
@@ -194,7 +198,7 @@ void fwkFrameWnd::LoadLoadingPicture(qgEngineDx& engine)
     // screen blank and the start goes on.
     if (!qkFileExists(disk, false))
     {
-        qkREPORT(wdMSG_WARNING, "[fwkFrameWnd] no loading picture %s", disk.c_str());
+        qkREPORT(wdMSG_WARNING, "[fwkFrameWnd] no loading picture %s", pfDisplayPath(disk.c_str()).c_str());
         return;
     }
     qgImageClass* image = qkNEW(0, qgImageClass);
@@ -205,7 +209,8 @@ void fwkFrameWnd::LoadLoadingPicture(qgEngineDx& engine)
         s_Frame.m_LoadingPicture = image;
         return;
     }
-    qkREPORT(wdMSG_WARNING, "[fwkFrameWnd] the loading picture %s could not be loaded", disk.c_str());
+    qkREPORT(wdMSG_WARNING, "[fwkFrameWnd] the loading picture %s could not be loaded",
+             pfDisplayPath(disk.c_str()).c_str());
     qkDELETE(image);
 }
 
@@ -263,6 +268,10 @@ int fwkFrameWnd::StaticIgnite(pfInstance instance, pfInstance, int showCommand, 
     qkREPORT(wdMSG_INFO, "initializing inputs...");
     if (qkInstruction::Get() == nullptr)
         InitDecodeInstruction();
+    qkUniDesc::Init();
+    // The key translator comes first, so that its instruction "qiKeyLoad" is there for start.ini.
+    if (qiKeyTranslator::Get() == nullptr)
+        qiKeyTranslator::Create();
     if (qiInputDx8::Get() == nullptr)
         qiInputDx8::Create(true, true, false);
     qkREPORT(wdMSG_INFO, "initializing inputs... OK");
@@ -311,7 +320,8 @@ int fwkFrameWnd::StaticIgnite(pfInstance instance, pfInstance, int showCommand, 
             s_Frame.m_Requested.m_Width = width;
             s_Frame.m_Requested.m_Height = height;
         }
-        SetCurrentMode(s_Frame.m_Requested.m_Width, s_Frame.m_Requested.m_Height, s_Frame.m_Requested.m_Depth, true);
+        // Only the requested size changes here: the frame's first ChangeMode then finds it differs from the
+        // current mode and changes the device's resolution to it.
     }
     else
     {
@@ -364,6 +374,7 @@ bool fwkFrameWnd::StartDevice()
     engine->GetStats()->SetFlag(32, false);
     engine->GetStats()->SetFlag(512, true);
     engine->GetStats()->SetFlag(8, true);
+    wdGetProgramHooks().m_CreateSystemInfo();
     return true;
 }
 
@@ -495,6 +506,7 @@ void fwkFrameWnd::ShowLoadingProgress(int percent)
     if (engine == nullptr || !engine->HasLoadingPicture())
         return;
     s_Frame.m_Percent = percent;
+    wdGetGeneralHooks().m_ShowSystemCursor(false);
     engine->ClearColor();
     engine->ClearZBuffer(1.0f);
     engine->BeginScene();

@@ -7,6 +7,7 @@
 #include "pfDesktopPanel.h"
 #include "pfDesktopTabControl.h"
 #include "pfDesktopWorkArea.h"
+#include "pfDiskPath.h"
 #include "pfDisplayMode.h"
 #include "pfFile.h"
 #include "qkINI.h"
@@ -221,12 +222,12 @@ void tbmTabManager::SavePlace() const
         std::FILE* file = std::fopen(s_UsersIni, "wt");
         if (file == nullptr)
         {
-            qkREPORT(qkERR_FILE_WRITE, "[tbmTabManager] cannot write %s", s_UsersIni);
+            qkREPORT(qkERR_FILE_WRITE, "[tbmTabManager] cannot write %s", pfDisplayPath(s_UsersIni).c_str());
             return;
         }
         const bool written = std::fputs(text, file) >= 0;
         if (std::fclose(file) != 0 || !written)
-            qkREPORT(qkERR_FILE_WRITE, "[tbmTabManager] cannot write %s", s_UsersIni);
+            qkREPORT(qkERR_FILE_WRITE, "[tbmTabManager] cannot write %s", pfDisplayPath(s_UsersIni).c_str());
         return;
     }
     qkIniEditable users;

@@ -16,6 +16,8 @@ struct wdGameModeHooks
     // Its start step, when the editor frame is created, and its in-game entry once the state reaches 2.
     qkHook<void()> m_StartGameModeInterface{TABLE, "StartGameModeInterface"};
     qkHook<void()> m_EnterGame{TABLE, "EnterGame"};
+    // In state 2 the frame's update does nothing else than update the current game-mode screen.
+    qkHook<void()> m_UpdateGameModeScreen{TABLE, "UpdateGameModeScreen"};
 
     // A load: prepared, its progress on the loading bar (clamped to 100), the loading-screen flag cleared.
     qkHook<void()> m_PrepareGameModeLoad{TABLE, "PrepareGameModeLoad"};

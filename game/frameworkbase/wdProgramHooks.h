@@ -43,6 +43,9 @@ struct wdProgramHooks
     qkHook<void()> m_StartVideo{TABLE, "StartVideo"};           // the video module made and initialised
     qkHook<void()> m_PlayIntroVideos{TABLE, "PlayIntroVideos"}; // its intro step (full screen only)
     qkHook<void()> m_StopVideo{TABLE, "StopVideo"};             // stopped and destroyed
+    // Once the device is up: the benchmark's system information is created, registered as a library
+    // singleton and filled, unless it exists already.
+    qkHook<void()> m_CreateSystemInfo{TABLE, "CreateSystemInfo"};
 
     // Whether the program is the world editor (false: the game).
     qkHook<bool()> m_IsWorldEditor{TABLE, "IsWorldEditor", false};

@@ -4,6 +4,7 @@
 #include "CustomizeCategory.h"
 #include "CustomizeInstance.h"
 #include "CustomizeReproElement.h"
+#include "pfDiskPath.h"
 #include "proFindPrototype.h"
 #include "proPrototype.h"
 #include "qkFile.h"
@@ -148,10 +149,12 @@ void CustomizeGraphicsSuperClass::Load()
 {
     qkStreamBin templates;
     if (ReadFile(TEMPLATE_FILE, templates) && !ReadTemplates(templates))
-        qkREPORT(qkERR_FAILED, "Unable to read '%s': the templates held before are kept", TEMPLATE_FILE);
+        qkREPORT(qkERR_FAILED, "Unable to read '%s': the templates held before are kept",
+                 pfDisplayPath(TEMPLATE_FILE).c_str());
     qkStreamBin categories;
     if (ReadFile(CATEGORY_FILE, categories) && !ReadCategories(categories))
-        qkREPORT(qkERR_FAILED, "Unable to read '%s': the categories held before are kept", CATEGORY_FILE);
+        qkREPORT(qkERR_FAILED, "Unable to read '%s': the categories held before are kept",
+                 pfDisplayPath(CATEGORY_FILE).c_str());
     DropUnsuppliedElements();
 }
 
@@ -264,26 +267,26 @@ bool CustomizeGraphicsSuperClass::Save()
 {
     if (!MayWrite(qkString(TEMPLATE_FILE)))
     {
-        qkREPORT(qkERR_FAILED, "Unable to save '%s'.\nFile is write-protected", TEMPLATE_FILE);
+        qkREPORT(qkERR_FAILED, "Unable to save '%s'.\nFile is write-protected", pfDisplayPath(TEMPLATE_FILE).c_str());
         return false;
     }
     qkStreamBin templates;
     WriteTemplates(templates);
     if (!WriteFile(TEMPLATE_FILE, templates))
     {
-        qkREPORT(qkERR_FAILED, "Unable to save '%s'", TEMPLATE_FILE);
+        qkREPORT(qkERR_FAILED, "Unable to save '%s'", pfDisplayPath(TEMPLATE_FILE).c_str());
         return false;
     }
     if (!MayWrite(qkString(CATEGORY_FILE)))
     {
-        qkREPORT(qkERR_FAILED, "Unable to save '%s'.\nFile is write-protected", CATEGORY_FILE);
+        qkREPORT(qkERR_FAILED, "Unable to save '%s'.\nFile is write-protected", pfDisplayPath(CATEGORY_FILE).c_str());
         return false;
     }
     qkStreamBin categories;
     WriteCategories(categories);
     if (!WriteFile(CATEGORY_FILE, categories))
     {
-        qkREPORT(qkERR_FAILED, "Unable to save '%s'", CATEGORY_FILE);
+        qkREPORT(qkERR_FAILED, "Unable to save '%s'", pfDisplayPath(CATEGORY_FILE).c_str());
         return false;
     }
     return true;

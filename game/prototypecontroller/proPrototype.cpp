@@ -440,6 +440,12 @@ void proPrototype::UpdatePresenceFlags()
     m_HasTransmitterHotel = m_TransmitterHotel != nullptr;
 }
 
+void proPrototype::LinkEventsIntoAction()
+{
+    if (m_TransmitterAction != nullptr && m_Events != nullptr)
+        m_TransmitterAction->LinkEvents(*m_Events);
+}
+
 namespace {
 // The INI readings that every step of LoadIni makes: a key's text, a key's number as unsigned.
 qkString IniText(qkINI& ini, const char* section, const char* key, const char* defaultText)
@@ -497,6 +503,7 @@ void proPrototype::LoadIniSubRecords(qkINI& ini)
         CreateRecord(m_TransmitterActivity)->LoadIni(ini);
     if (ini.HasKeyWithIncludes("EVENT", "event0"))
         CreateRecord(m_Events)->LoadIni(ini);
+    LinkEventsIntoAction();
 
     // 5. Actor; an animation section makes the unit an animated actor.
     m_IsSgActor = ini.GetBool("IDENTITY", "SgActor", false);
@@ -692,6 +699,8 @@ void proPrototype::SerializeSubRecords(proRecordStream& io, uint32_t version)
     io.Record(m_TransmitterJob);
     io.Record(m_TransmitterActivity);
     io.Record(m_Events);
+    if (io.IsReading() && io.Ok())
+        LinkEventsIntoAction();
     io.Record(m_AnimationSet);
     io.Record(m_PuppetLink);
     io.Entries(m_EntryList1, 1);

@@ -343,6 +343,8 @@ public:
 
 private:
     void DeleteSubRecords();
+    // The event list, once read from the design file or the cache, gives the action emitter its event actions.
+    void LinkEventsIntoAction();
     // The steps of LoadIni, in its order.
     void LoadIniIdentity(qkINI& ini);
     void LoadIniSubRecords(qkINI& ini);

@@ -185,7 +185,7 @@ bool proPrototypeCache::Write(const char* path)
         ok = result == pfREPLACE_DONE;
     }
     if (!ok)
-        qkREPORT(qkERR_FAILED, "The prototype cache %s cannot be written", path);
+        qkREPORT(qkERR_FAILED, "The prototype cache %s cannot be written", pfDisplayPath(path).c_str());
     return ok;
 }
 
@@ -223,7 +223,8 @@ bool proPrototypeCache::Read(qkStreamIO& stream, qkVector<proPrototype*>& table,
     if (!ok)
     {
         table.clear();
-        qkREPORT(qkERR_CORRUPT_DATA, "The prototype cache %s is damaged and is not used", source);
+        qkREPORT(qkERR_CORRUPT_DATA, "The prototype cache %s is damaged and is not used",
+                 pfDisplayPath(source).c_str());
     }
     return ok;
 }

@@ -7,6 +7,7 @@
 #include "entClassRegistry.h"
 #include "fwkGlobalSettings.h"
 #include "genModuleChrono.h"
+#include "pfDiskPath.h"
 #include "pfFile.h"
 #include "proDoodadModule.h"
 #include "proEntityHooks.h"
@@ -193,7 +194,7 @@ bool proPrototypeController::PostIgnite()
             proGetGameModeHooks().m_RebuildConstructionCatalogue();
         else
             qkREPORT(qkERR_WARNING, "The prototype cache %s is not used: the design folder %s is read instead",
-                     proPrototypeCache::CACHE_FILE, DESIGN_FOLDER);
+                     pfDisplayPath(proPrototypeCache::CACHE_FILE).c_str(), pfDisplayPath(DESIGN_FOLDER).c_str());
     }
     if (!m_LoadedFromCache)
         LoadDesignFolder();
@@ -220,7 +221,7 @@ bool proPrototypeController::PostIgnite()
     if (!g_proPrototypesLoaded)
     {
         qkREPORT(qkERR_FAILED, "No prototype could be loaded: neither the cache %s nor the design folder %s gave one",
-                 proPrototypeCache::CACHE_FILE, DESIGN_FOLDER);
+                 pfDisplayPath(proPrototypeCache::CACHE_FILE).c_str(), pfDisplayPath(DESIGN_FOLDER).c_str());
         return false;
     }
     return true;
@@ -541,7 +542,7 @@ bool proPrototypeController::SavePrototype(proPrototype* prototype, bool overwri
         qkSetFileWritable(path, true);
     if (qkFileExists(path, false) && !qkIsPathWritable(path))
     {
-        qkREPORT(qkERR_FAILED, "Unable to save '%s'.\nFile is write-protected", path.c_str());
+        qkREPORT(qkERR_FAILED, "Unable to save '%s'.\nFile is write-protected", pfDisplayPath(path.c_str()).c_str());
         return false;
     }
     return prototype->SaveXmlFile(path.c_str());

@@ -1,6 +1,7 @@
 // proPrototypeDescriptor: the property table of the prototypes, its enumerations and the XML design files.
 #include "proPrototypeDescriptor.h"
 
+#include "pfDiskPath.h"
 #include "proPrototype.h"
 #include "proScenePrototype.h"
 #include "qkMem.h"
@@ -340,7 +341,8 @@ bool proPrototype::ReadXml(qkXMLNode& document, const char* source)
     qpPropertySet<proPrototype>* table = GetPropertyTable();
     if (table == nullptr || table->GetRoot() == nullptr)
     {
-        qkREPORT(qkERR_FAILED, "Design file %s: the prototype properties are not registered", source);
+        qkREPORT(qkERR_FAILED, "Design file %s: the prototype properties are not registered",
+                 pfDisplayPath(source).c_str());
         return false;
     }
     // Every value is checked before the first is stored, so that a file with a bad value changes nothing.
@@ -348,12 +350,13 @@ bool proPrototype::ReadXml(qkXMLNode& document, const char* source)
     if (!CheckElements(table->GetRoot(), document, failed))
     {
         qkREPORT(qkERR_CORRUPT_DATA, "Design file %s: the value of %s cannot be read; the prototype is unchanged",
-                 source, failed.c_str());
+                 pfDisplayPath(source).c_str(), failed.c_str());
         return false;
     }
     if (!ReadElements(table->GetRoot(), document, this, failed))
     {
-        qkREPORT(qkERR_CORRUPT_DATA, "Design file %s: the value of %s could not be stored", source, failed.c_str());
+        qkREPORT(qkERR_CORRUPT_DATA, "Design file %s: the value of %s could not be stored",
+                 pfDisplayPath(source).c_str(), failed.c_str());
         return false;
     }
     return true;
@@ -372,7 +375,8 @@ bool proPrototype::LoadXmlFile(const char* path)
     qkXML document;
     if (!document.XML_InitFromFile(path))
     {
-        qkREPORT(qkERR_CORRUPT_DATA, "Design file %s cannot be read as XML; the prototype is unchanged", path);
+        qkREPORT(qkERR_CORRUPT_DATA, "Design file %s cannot be read as XML; the prototype is unchanged",
+                 pfDisplayPath(path).c_str());
         return false;
     }
     return ReadXml(document, path);
@@ -385,7 +389,7 @@ bool proPrototype::SaveXmlFile(const char* path)
         return false;
     if (!document.XML_SaveAs(path))
     {
-        qkREPORT(qkERR_FILE_WRITE, "Design file %s could not be written", path);
+        qkREPORT(qkERR_FILE_WRITE, "Design file %s could not be written", pfDisplayPath(path).c_str());
         return false;
     }
     return true;

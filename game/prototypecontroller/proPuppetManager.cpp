@@ -5,6 +5,7 @@
 #include "entBase.h"
 #include "genCameraModule.h"
 #include "genModuleChrono.h"
+#include "pfDiskPath.h"
 #include "proAnimPlayer.h"
 #include "proAnimationLists.h"
 #include "proPuppetIA.h"
@@ -53,7 +54,8 @@ bool proPuppetManager::LoadModelFile(const qkString& path)
     qkINI ini;
     if (!ini.Load(path, true, false))
     {
-        qkREPORT(wdMSG_WARNING, "[proPuppetManager] cannot read the puppet models of %s", path.c_str());
+        qkREPORT(wdMSG_WARNING, "[proPuppetManager] cannot read the puppet models of %s",
+                 pfDisplayPath(path.c_str()).c_str());
         return false;
     }
     for (uint32_t i = 0; i < ini.GetSectionCount(); ++i)

@@ -102,7 +102,10 @@ bool qoWin32Manager::Create(const qoWin32ManagerParams& params)
                 m_MainWindow = main->GetWindow();
                 pfSetMainWindow(m_MainWindow);
                 main->Subclass(ControlProc);
-                created = params.m_MenuResource == 0 || main->SetMenu(params.m_MenuResource);
+                // A missing menu resource shows the last-error box and the window goes on without a menu.
+                if (params.m_MenuResource != 0)
+                    main->SetMenu(params.m_MenuResource);
+                created = true;
                 main->Show(params.m_ShowCommand);
                 main->Update();
             }

@@ -20,7 +20,9 @@ bool qoWin32Menu::Setup(pfWnd window, uint32_t resourceId)
         qoWin32Api::DestroyMenu(old);
     qoWin32Manager* manager = qoWin32Manager::Get();
     m_Menu = manager != nullptr ? manager->LoadMenuResource(resourceId) : nullptr;
-    if (m_Menu == nullptr)
-        return false;
-    return qoWin32Api::SetMenu(window, m_Menu);
+    // A menu that cannot be loaded has shown the last-error box already; the window goes on without a menu,
+    // and the set-up still answers true, so that the main window's creation is not refused for it.
+    if (m_Menu != nullptr)
+        qoWin32Api::SetMenu(window, m_Menu);
+    return true;
 }

@@ -15,7 +15,8 @@ public:
     qoWin32Menu& operator=(const qoWin32Menu&) = delete;
 
     // Destroys any menu the window still has, loads the menu resource from the program's instance (through
-    // the window manager) and sets it on the window. False when the menu cannot be loaded or set.
+    // the window manager) and sets it on the window. Always true: a menu that cannot be loaded or set has shown
+    // the last-error box, and the window keeps no menu.
     bool Setup(pfWnd window, uint32_t resourceId);
     pfMenu GetMenu() const { return m_Menu; }
 

@@ -61,15 +61,11 @@ void qoWin32Window::ReleaseMenu()
 bool qoWin32Window::SetMenu(uint32_t resourceId)
 {
     ReleaseMenu();
+    // Without a holder the window keeps no menu; the answer is true either way, as the holder's set-up answers.
     m_MenuHolder = qkNEW(29, qoWin32Menu);
     if (m_MenuHolder == nullptr)
-        return false;
-    if (!m_MenuHolder->Setup(m_Window, resourceId))
-    {
-        ReleaseMenu();
-        return false;
-    }
-    return true;
+        return true;
+    return m_MenuHolder->Setup(m_Window, resourceId);
 }
 
 pfMenu qoWin32Window::GetMenu() const

@@ -22,8 +22,8 @@ public:
                      bool visible, const char16_t* className, uint32_t style, uint32_t exStyle, pfMenu menu);
 
     // Releases the current menu, then makes a new holder that destroys any menu the window still has, loads
-    // the resource and sets it. False when the holder cannot be made or the menu cannot be loaded or set (the
-    // window then has no menu).
+    // the resource and sets it. True in every case: when the holder cannot be made or the menu cannot be loaded
+    // (the last-error box is shown) the window has no menu.
     bool SetMenu(uint32_t resourceId);
     pfMenu GetMenu() const;
 

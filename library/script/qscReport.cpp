@@ -35,7 +35,5 @@ void qscLog(const char* format, ...)
 
 qkString qscShownPath(const char* path)
 {
-    if (path == nullptr || path[0] == 0)
-        return qkString();
-    return qkString(pfDiskPath(path).c_str());
+    return qkString(pfDisplayPath(path).c_str());
 }

@@ -690,3 +690,10 @@ void pfDiskPathFlushCache()
     std::lock_guard<std::mutex> guard(C().m_Lock);
     FlushLocked();
 }
+
+std::string pfDisplayPath(const char* name)
+{
+    if (name == nullptr || name[0] == 0)
+        return std::string();
+    return pfDiskPath(name);
+}

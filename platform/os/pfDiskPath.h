@@ -16,6 +16,13 @@
 // cache up to date first (one call), so a file created or renamed a moment ago is found.
 std::string pfDiskPath(const char* name);
 
+// The name as a person reads it in a message on this platform: its disk path ('/' between folders, a drive
+// dropped, each existing component in the case it has on the disk), so that it can be opened as shown;
+// "..\data\x.ini" reads "../Data/x.ini" when the folder is "Data". Empty for null. For paths of files and
+// folders only: names inside the data and the archives (archive entries, virtual names, keys) are shown as
+// they are stored.
+std::string pfDisplayPath(const char* name);
+
 // True when the name exists on the disk (any kind of entry, following symbolic links), with its disk path
 // in path (when not null) either way. The cache is brought up to date first.
 bool pfDiskPathExists(const char* name, std::string* path = nullptr);

@@ -2,6 +2,7 @@
 // wrong line, and a script project run from any folder.
 #include "vhRunProgram.h"
 #include "vhTempFolder.h"
+#include "vhTestPath.h"
 
 #include <gtest/gtest.h>
 

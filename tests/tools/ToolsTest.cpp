@@ -2,6 +2,7 @@
 // project's InitGame and its processes, scriptc compiles the project, protolist lists the sample design set.
 #include "vhRunProgram.h"
 #include "vhTempFolder.h"
+#include "vhTestPath.h"
 
 #include <gtest/gtest.h>
 

@@ -426,6 +426,14 @@ void qgEngineDx::SetWindowRect(int32_t x, int32_t y, int32_t width, int32_t heig
     m_Config.m_WindowHeight = height;
 }
 
+bool qgEngineDx::DrawStatistics()
+{
+    if (!m_StatisticsDisplay || m_DebugFont == nullptr)
+        return false;
+    ++m_Counters.m_StatisticsDraws;
+    return true;
+}
+
 void qgEngineDx::SetFullScreenSize(int32_t width, int32_t height)
 {
     m_Config.m_FullScreenWidth = width;

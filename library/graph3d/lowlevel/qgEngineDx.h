@@ -298,6 +298,12 @@ public:
     // The debug font; the engine owns it from now on (made by qgFontDx::Create) and frees the one before.
     void SetDebugFont(qgFontDx* font);
     qgFontDx* GetDebugFont() const { return m_DebugFont; }
+    // The on-screen statistics display: the statistics categories switch it on; once a frame the frame asks for
+    // its draw, which happens only while it is on and the debug font exists (the overlay's tables are drawn by
+    // the statistics class of the engine; each draw is counted).
+    void SetStatisticsDisplay(bool on) { m_StatisticsDisplay = on; }
+    bool IsStatisticsDisplayOn() const { return m_StatisticsDisplay; }
+    bool DrawStatistics();
     void SetGenerateDDS(bool on) { m_GenerateDDS = on; }
     bool GetGenerateDDS() const { return m_GenerateDDS; }
 
@@ -375,6 +381,7 @@ public:
         uint32_t m_DepthClears = 0;
         uint32_t m_Pictures = 0;
         uint32_t m_Rects = 0;
+        uint32_t m_StatisticsDraws = 0;
     };
     const Counters& GetCounters() const { return m_Counters; }
     const int32_t* GetLastRect() const { return m_LastRect; }
@@ -523,6 +530,7 @@ private:
     uint32_t m_Height = 480;
     uint32_t m_BankFlushes = 0;
     bool m_GenerateDDS = true;
+    bool m_StatisticsDisplay = false;
     bool m_Profiling = false;
     bool m_ProfilerStartRequested = false;
     bool m_ProfilerStopRequested = false;

@@ -8,6 +8,7 @@
 #include "qkFileZipDir.h"
 #include "qkFileZipDirTable.h"
 #include "qkStreamBin.h"
+#include "vhTestPath.h"
 #include "wdWorkFolder.h"
 
 #include <gtest/gtest.h>
@@ -118,7 +119,7 @@ TEST_F(MountDataFilesTest, ACorruptArchiveIsReportedAndStopsTheMount)
     EXPECT_FALSE(MountDataFiles(false));
     ASSERT_EQ(m_Reports.Count(), 1u);
     EXPECT_EQ(m_Reports.All()[0].m_Code, 0x80000020u);
-    EXPECT_EQ(m_Reports.All()[0].m_Message, "Archive <..\\data\\b.pak> is corrupt.\nPlease reinstall the game.");
+    EXPECT_EQ(m_Reports.All()[0].m_Message, "Archive <../data/b.pak> is corrupt.\nPlease reinstall the game.");
     // What was mounted before stays readable; nothing after the corrupt archive is built.
     EXPECT_TRUE(qkFile("..\\data\\a\\a.txt", "rb").IsOpen());
     EXPECT_FALSE(qkFile("..\\data\\c\\c.txt", "rb").IsOpen());

@@ -172,7 +172,10 @@ TEST_F(cVirtualTableTest, AFileThatCannotBeWrittenIsReported)
     cVirtualTable table;
     EXPECT_FALSE(table.Save(qkString("no/such/folder/virtual.vit")));
     EXPECT_FALSE(table.Load(qkString("missing.vit")));
-    ASSERT_EQ(m_Reports.Count(), 2u);
+    // A person reads the path in the platform's form, however the code or the data spell it.
+    EXPECT_FALSE(table.Load(qkString("..\\data\\missing.vit")));
+    ASSERT_EQ(m_Reports.Count(), 3u);
     EXPECT_EQ(m_Reports.All()[0].m_Message, "failed to open file <no/such/folder/virtual.vit>");
     EXPECT_EQ(m_Reports.All()[1].m_Message, "failed to open file <missing.vit>");
+    EXPECT_EQ(m_Reports.All()[2].m_Message, "failed to open file <../data/missing.vit>");
 }

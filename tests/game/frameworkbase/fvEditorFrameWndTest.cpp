@@ -3,14 +3,18 @@
 #include "fvEditorFrameWndMenu.h"
 #include "fvWorldInstance.h"
 #include "fwkTestSupport.h"
+#include "pfDebugOutput.h"
 #include "pfMenu.h"
 #include "pfRenderSystem.h"
 #include "pfResource.h"
 #include "qgEngineDx.h"
+#include "qgFontDx.h"
 #include "qgSamplerStateCache.h"
+#include "qkErrorInfo.h"
 #include "vhKeptHooks.h"
 #include "wdGameModeHooks.h"
 #include "wdGeneralHooks.h"
+#include "wdMessageCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -71,23 +75,92 @@ TEST_F(fvEditorFrameWndTest, UpdatePresentsExceptInStateTwoAndRightAfterALoad)
     EXPECT_EQ(m_Frame.GetProcessedFrames(), 1u);
     EXPECT_EQ(m_Frame.GetPresentedFrames(), 1u);
 
+    // In state 2 only the game-mode screen is updated.
+    static int s_ScreenUpdates = 0;
+    s_ScreenUpdates = 0;
+    wdGetGameModeHooks().m_UpdateGameModeScreen = [] { ++s_ScreenUpdates; };
     s_GameState = 2;
     m_Frame.Update();
     EXPECT_EQ(m_Frame.GetProcessedFrames(), 1u);
+    EXPECT_EQ(m_Frame.GetPresentedFrames(), 1u);
+    EXPECT_EQ(s_ScreenUpdates, 1);
     s_GameState = 0;
+    m_Frame.Update();
+    EXPECT_EQ(s_ScreenUpdates, 1);
+    EXPECT_EQ(m_Frame.GetProcessedFrames(), 2u);
 
     fvWorldInstance::SetSituationJustLoaded(true);
     m_Frame.Update();
-    EXPECT_EQ(m_Frame.GetProcessedFrames(), 2u);
-    EXPECT_EQ(m_Frame.GetPresentedFrames(), 1u);
+    EXPECT_EQ(m_Frame.GetProcessedFrames(), 3u);
+    EXPECT_EQ(m_Frame.GetPresentedFrames(), 2u);
     EXPECT_FALSE(fvWorldInstance::IsSituationJustLoaded());
 
     // A lost device stops the frame until it can be reset.
     ASSERT_NE(qgEngineDx::Get()->GetNullControl(), nullptr);
     qgEngineDx::Get()->GetNullControl()->m_CooperativeLevel = pfD3DERR_DEVICELOST;
     m_Frame.Update();
-    EXPECT_EQ(m_Frame.GetProcessedFrames(), 2u);
+    EXPECT_EQ(m_Frame.GetProcessedFrames(), 3u);
     qgEngineDx::Get()->GetNullControl()->m_CooperativeLevel = pfD3D_OK;
+}
+
+TEST_F(fvEditorFrameWndTest, EachProcessedFrameDrawsTheStatisticsWhileTheirDisplayIsOn)
+{
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (engine->GetDebugFont() == nullptr)
+        engine->SetDebugFont(qgFontDx::Create("Data/Fonte/debug.fnt", 256, 1, 3));
+    const uint32_t before = engine->GetCounters().m_StatisticsDraws;
+    m_Frame.Update();
+    EXPECT_EQ(engine->GetCounters().m_StatisticsDraws, before);
+    engine->SetStatisticsDisplay(true);
+    m_Frame.Update();
+    m_Frame.Update();
+    EXPECT_EQ(engine->GetCounters().m_StatisticsDraws, before + 2);
+    // Not in state 2, which draws nothing of the world.
+    s_GameState = 2;
+    m_Frame.Update();
+    EXPECT_EQ(engine->GetCounters().m_StatisticsDraws, before + 2);
+    s_GameState = 0;
+    engine->SetStatisticsDisplay(false);
+}
+
+std::vector<std::string> s_DebugTexts;
+void KeepDebugText(const char* text, void*)
+{
+    s_DebugTexts.push_back(text);
+}
+
+TEST_F(fvEditorFrameWndTest, TheErrorLogSendsTheSourceAndOneLineOfAtMost1023CharactersToTheDebugger)
+{
+    const pfDebugOutputMode mode = pfSetDebugOutputMode(pfDebugOutputMode::ForcedOn);
+    const pfDebugOutputSink sink = pfSetDebugOutputSink(KeepDebugText);
+    const std::string longName(1200, 'n');
+    const struct
+    {
+        const char* m_Name;
+        int32_t m_Line;
+        const char* m_Text;
+        std::string m_Expected;
+    } cases[] = {
+        {"b$E", 12, "disk full", "(12) : [b$E] -> disk full\n"},
+        {"bt", -3, "", "(-3) : [bt] -> \n"},
+        {nullptr, 7, "no name", "(7) : [] -> no name\n"},
+        {longName.c_str(), 1, "cut", ("(1) : [" + longName).substr(0, 1023)},
+    };
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.m_Expected.substr(0, 40));
+        s_DebugTexts.clear();
+        qkErrorInfo info;
+        info.m_Code = wdMSG_ERROR;
+        info.m_Name = row.m_Name;
+        info.m_File = "game/frameworkbase/part.cpp";
+        info.m_Line = row.m_Line;
+        info.Format("%s", row.m_Text);
+        EXPECT_TRUE(fvEditorFrameWnd::LogToErrorFile(info));
+        EXPECT_EQ(s_DebugTexts, (std::vector<std::string>{"game/frameworkbase/part.cpp", row.m_Expected}));
+    }
+    pfSetDebugOutputSink(sink);
+    pfSetDebugOutputMode(mode);
 }
 
 TEST_F(fvEditorFrameWndTest, MessageFourWaitsForTheGameAndMessageTwoQuits)

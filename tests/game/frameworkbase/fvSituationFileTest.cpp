@@ -201,6 +201,9 @@ TEST_F(fvSituationFileTest, AMissingFileResetsTheWorldAndFails)
     EXPECT_FALSE(fvLoadSituationFile(world.m_World.m_World, "missing.vhs"));
     EXPECT_EQ(m_Reports.CountContaining("missing.vhs can not be opened; the world is reset"), 1u);
     EXPECT_EQ(std::count(wdTestLog().begin(), wdTestLog().end(), "city.Reset"), 1);
+    // The message shows the path in the platform's form.
+    EXPECT_FALSE(fvLoadSituationFile(world.m_World.m_World, "saves\\missing.vhs"));
+    EXPECT_EQ(m_Reports.CountContaining("] saves/missing.vhs can not be opened"), 1u);
 }
 
 } // namespace

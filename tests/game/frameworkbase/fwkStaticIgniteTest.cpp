@@ -1,5 +1,6 @@
 // Tests of the later steps of the frame's static start-up: texture loaders, sound, graphics options, video,
 // the screen size and the loading picture, and what the shutdown takes down.
+#include "fvEditorFrameWnd.h"
 #include "fwkFrameWnd.h"
 #include "fwkTestSupport.h"
 #include "qgDrawRecord.h"
@@ -7,9 +8,13 @@
 #include "qgImageClass.h"
 #include "qgTextureBank.h"
 #include "qgTextureLoader.h"
+#include "qiKeyTranslator.h"
+#include "qkInstruction.h"
 #include "qkMem.h"
+#include "qkUniDesc.h"
 #include "vhBmpFile.h"
 #include "vhKeptHooks.h"
+#include "wdGeneralHooks.h"
 #include "wdProgramHooks.h"
 
 #include <gtest/gtest.h>
@@ -126,13 +131,48 @@ TEST_F(fwkStaticIgniteTest, TheLoadersSoundOptionsAndVideoComeUpInOrder)
     EXPECT_EQ(s_Calls, down);
 }
 
-TEST_F(fwkStaticIgniteTest, FullScreenTakesTheOptionsResolutionAndPlaysTheIntro)
+TEST_F(fwkStaticIgniteTest, FullScreenTakesTheOptionsResolutionAndTheFramesFirstModeChangeAppliesIt)
 {
     ASSERT_EQ(Ignite(true), 0);
     EXPECT_NE(std::find(s_Calls.begin(), s_Calls.end(), "intro"), s_Calls.end());
     EXPECT_EQ(fwkFrameWnd::GetRequestedWidth(), 1280u);
     EXPECT_EQ(fwkFrameWnd::GetRequestedHeight(), 720u);
+    // Only the requested size is set at start-up; the device still has the size it was created with.
+    EXPECT_EQ(fwkFrameWnd::GetScreenWidth(), 640);
+    qgEngineDx* engine = qgEngineDx::Get();
+    EXPECT_EQ(engine->GetWidth(), 1024u);
+
+    // The frame's creation changes the mode to the requested one, which reaches the device.
+    {
+        fvEditorFrameWnd frame;
+        frame.Create(0);
+        frame.Shutdown();
+    }
+    EXPECT_EQ(engine->GetWidth(), 1280u);
+    EXPECT_EQ(engine->GetHeight(), 720u);
+    EXPECT_EQ(engine->GetCurrentMode().m_Width, 1280u);
     EXPECT_EQ(fwkFrameWnd::GetScreenWidth(), 1280);
+    EXPECT_EQ(fwkFrameWnd::GetScreenHeight(), 720);
+    EXPECT_EQ(m_Reports.CountContaining("change resolution to fullscreen 1280x720... "), 1u);
+    EXPECT_EQ(m_Reports.CountContaining("change resolution ... OK"), 1u);
+}
+
+TEST_F(fwkStaticIgniteTest, TheInputsStartWithTheDescriptionsAndTheKeyTranslatorThatStartIniCanUse)
+{
+    static int s_SystemInfos = 0;
+    s_SystemInfos = 0;
+    wdGetProgramHooks().m_CreateSystemInfo = [] { ++s_SystemInfos; };
+    Write("data/start.ini", "qiKeyLoad keys.txt\n");
+    Write("run/keys.txt", "0x1E x x Key_Start x x 1 s S\n");
+    ASSERT_EQ(Ignite(false), 0);
+    ASSERT_NE(qiKeyTranslator::Get(), nullptr);
+    EXPECT_STREQ(qiKeyTranslator::Get()->GetDescription(0x1E).c_str(), "Key_Start");
+    EXPECT_EQ(qiKeyTranslator::Get()->GetCharacter(0x1E, 1), 'S');
+    ASSERT_NE(qkUniDesc::Get(), nullptr);
+    EXPECT_NE(qkInstruction::Get()->Find("qkSetLanguage"), nullptr);
+    EXPECT_EQ(m_Reports.CountContaining("Can't read"), 0u);
+    // The device is up: its system information was asked for once.
+    EXPECT_EQ(s_SystemInfos, 1);
 }
 
 TEST_F(fwkStaticIgniteTest, ASoundEngineThatCannotStartIsNotStoppedAgain)
@@ -181,7 +221,12 @@ TEST_F(fwkStaticIgniteTest, TheProgressScreenDrawsThePictureTheFrameAndTheBar)
     qgEngineDx* engine = qgEngineDx::Get();
     engine->ClearDrawList();
     const uint32_t presents = engine->GetCounters().m_Presents;
+    static std::vector<bool> s_Cursor;
+    s_Cursor.clear();
+    wdGetGeneralHooks().m_ShowSystemCursor = [](bool show) { s_Cursor.push_back(show); };
     fwkFrameWnd::ShowLoadingProgress(25);
+    // The cursor is hidden while the progress screen is drawn.
+    EXPECT_EQ(s_Cursor, std::vector<bool>{false});
     const std::vector<qgDrawRecord>& draws = engine->GetDrawList();
     ASSERT_EQ(draws.size(), 3u);
     EXPECT_EQ(draws[0].m_Kind, qgDrawRecord::Kind_Picture);
@@ -231,8 +276,12 @@ TEST_F(fwkStaticIgniteTest, AMissingOrDamagedPictureLeavesTheLoadingScreenBlank)
         EXPECT_FALSE(qgEngineDx::Get()->HasLoadingPicture());
         EXPECT_EQ(m_Reports.CountContaining(c.m_Report), 1u);
         qgEngineDx::Get()->ClearDrawList();
+        static int s_CursorCalls = 0;
+        s_CursorCalls = 0;
+        wdGetGeneralHooks().m_ShowSystemCursor = [](bool) { ++s_CursorCalls; };
         fwkFrameWnd::ShowLoadingProgress(50);
         EXPECT_TRUE(qgEngineDx::Get()->GetDrawList().empty());
+        EXPECT_EQ(s_CursorCalls, 0);
         fwkFrameWnd::StaticShutdown();
     }
 }

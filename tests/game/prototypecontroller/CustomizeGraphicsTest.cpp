@@ -325,9 +325,8 @@ TEST_F(CustomizeFiles, AWriteProtectedTemplateFileStopsTheWholeSave)
     CustomizeGraphicsSuperClass graphics;
     FillCatalogue(graphics);
     EXPECT_FALSE(graphics.Save());
-    EXPECT_EQ(
-        m_Reports.CountContaining("Unable to save '..\\data\\customGraphicsTemplate.cg'.\nFile is write-protected"),
-        1u);
+    EXPECT_EQ(m_Reports.CountContaining("Unable to save '../data/customGraphicsTemplate.cg'.\nFile is write-protected"),
+              1u);
     EXPECT_FALSE(Exists(kCategoryFile));
     EXPECT_EQ(Read(kTemplateFile), "old");
 }
@@ -339,7 +338,7 @@ TEST_F(CustomizeFiles, AFolderInPlaceOfTheTemplateFileStopsTheWholeSave)
     CustomizeGraphicsSuperClass graphics;
     FillCatalogue(graphics);
     EXPECT_FALSE(graphics.Save());
-    EXPECT_EQ(m_Reports.CountContaining("Unable to save '..\\data\\customGraphicsTemplate.cg'"), 1u);
+    EXPECT_EQ(m_Reports.CountContaining("Unable to save '../data/customGraphicsTemplate.cg'"), 1u);
     EXPECT_FALSE(Exists(kCategoryFile));
     EXPECT_TRUE(std::filesystem::is_directory(m_Root / kTemplateFile));
     EXPECT_TRUE(std::filesystem::is_empty(m_Root / kTemplateFile));
@@ -421,8 +420,7 @@ TEST_F(CustomizeFiles, WithoutADataFolderNeitherFileIsWritten)
     CustomizeGraphicsSuperClass graphics;
     FillCatalogue(graphics);
     EXPECT_FALSE(graphics.Save());
-    EXPECT_EQ(
-        m_Reports.CountContaining("Unable to save '..\\data\\customGraphicsTemplate.cg'.\nFile is write-protected"),
-        1u);
+    EXPECT_EQ(m_Reports.CountContaining("Unable to save '../data/customGraphicsTemplate.cg'.\nFile is write-protected"),
+              1u);
     EXPECT_FALSE(Exists("data"));
 }

@@ -35,6 +35,7 @@
 #include "stCtrl.h"
 #include "stTreeInstance.h"
 #include "vhKeptHooks.h"
+#include "vhTestPath.h"
 #include "wdProgramHooks.h"
 #include "wdSituation.h"
 

@@ -6,6 +6,8 @@
 #include "qkStreamBin.h"
 #include "simBuilding.h"
 #include "simEventScript.h"
+#include "simEvents.h"
+#include "simTransmitterAction.h"
 #include "simTransmitterHotel.h"
 
 #include <gtest/gtest.h>
@@ -405,4 +407,47 @@ TEST(proPrototype, ReadingARecordDropsTheSubRecordsItDoesNotHold)
     EXPECT_EQ(l.m_Prototype.m_SimBuilding, nullptr);
     EXPECT_EQ(l.m_Prototype.m_Transmitter, nullptr);
     EXPECT_FALSE(l.m_Prototype.m_HasTransmitterHotel);
+}
+
+TEST(proPrototype, TheEventListReachesTheActionEmitterFromTheDesignFileAndFromTheCache)
+{
+    const struct
+    {
+        const char* m_Text;
+        uint32_t m_Events;
+    } cases[] = {
+        {"[SIM]\nType = receptor\n[ACTION]\nRepair = 1\n[EVENT]\nevent0 = Fire\nevent1 = Parade\n", 2},
+        {"[SIM]\nType = receptor\n[ACTION]\n[EVENT]\nevent0 = a\nevent1 = b\nevent2 = c\nevent3 = d\nevent4 = e\n"
+         "event5 = f\n",
+         6},
+        {"[SIM]\nType = receptor\n[ACTION]\n[EVENT]\nevent0 = Fire\nevent2 = Gap\n", 1},
+        {"[SIM]\nType = receptor\n[ACTION]\n", 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Text);
+        proLoaded l;
+        LoadFromText(l, c.m_Text);
+        qkStreamBin record;
+        Write(l.m_Prototype, record);
+        record.Seek(0, qkSEEK_SET);
+        record.SetMode(qkSTREAM_MODE_READ);
+        proPrototype cached;
+        ASSERT_TRUE(cached.Serialize(record));
+        EXPECT_EQ(record.GetRemaining(), 0u);
+        for (const proPrototype* p : {&l.m_Prototype, &cached})
+        {
+            SCOPED_TRACE(p == &cached ? "from the cache" : "from the design file");
+            ASSERT_NE(p->m_TransmitterAction, nullptr);
+            EXPECT_EQ(p->m_Events != nullptr, c.m_Events > 0);
+            if (p->m_Events != nullptr)
+            {
+                ASSERT_EQ(p->m_Events->GetEventCount(), c.m_Events);
+                EXPECT_STREQ(p->m_Events->GetEvent(0).c_str(), c.m_Events == 6 ? "a" : "Fire");
+            }
+            // Event i gives action 4 + i, for the first five events; no action past the ninth.
+            for (uint32_t action = 4; action < 10; ++action)
+                EXPECT_EQ(p->m_TransmitterAction->IsPossible(action), action < 9 && action - 4 < c.m_Events) << action;
+        }
+    }
 }

@@ -21,6 +21,7 @@
 #include "qkRandom.h"
 #include "sgNode.h"
 #include "vhTempFolder.h"
+#include "vhTestPath.h"
 
 #include <gtest/gtest.h>
 
@@ -432,7 +433,7 @@ TEST_F(proPuppetManagerTest, RenderAdvancesThePuppetsNearTheCameraByTheGameTimeT
 
 TEST_F(proPuppetManagerTest, TheSampleModelFileRegistersModelsAndObjects)
 {
-    ASSERT_TRUE(m_Manager.LoadModelFile(qkString(VH_DATA_DIR "/Prototype/PuppetModels.ini")));
+    ASSERT_TRUE(m_Manager.LoadModelFile(qkString((std::string(VH_DATA_DIR) + "/Prototype/PuppetModels.ini").c_str())));
     EXPECT_EQ(m_Manager.GetModelCount(), 5u);
     const proPuppetModel* farmer = m_Manager.FindModel(qkString("Farmer"), false);
     ASSERT_NE(farmer, nullptr);

@@ -9,6 +9,7 @@
 #include "proPrototype.h"
 #include "proTestSupport.h"
 #include "qkMem.h"
+#include "vhTestPath.h"
 #include "wdControllerBase.h"
 
 #include <gtest/gtest.h>

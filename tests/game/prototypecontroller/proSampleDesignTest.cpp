@@ -7,6 +7,7 @@
 #include "qkString.h"
 #include "qkXML.h"
 #include "qpPropertyManager.h"
+#include "vhTestPath.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include "qkInstruction.h"
 #include "qkMemTestSupport.h"
 #include "qkReportError.h"
+#include "vhTestPath.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // Tests of the sample localisation files of the data folder, in both languages and both byte orders.
 #include "lcDataHandlerL.h"
 #include "lcTestSupport.h"
+#include "vhTestPath.h"
 
 #include <gtest/gtest.h>
 

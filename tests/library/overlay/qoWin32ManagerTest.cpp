@@ -284,13 +284,17 @@ TEST_F(qoWin32ManagerTest, AFailedRegistrationShowsTheErrorAndMakesNoWindow)
     EXPECT_EQ(caption, "FormatErrorMessage");
 }
 
-TEST_F(qoWin32ManagerTest, AMissingMenuFailsTheCreationAndAGivenOneIsSet)
+TEST_F(qoWin32ManagerTest, AMissingMenuShowsTheErrorAndCreatesTheWindowWithoutOneAndAGivenOneIsSet)
 {
     qoWin32ManagerParams params = MainParams();
     params.m_MenuResource = 102;
     m_Manager = std::make_unique<TestManager>();
-    EXPECT_FALSE(m_Manager->Create(params));
+    EXPECT_TRUE(m_Manager->Create(params));
     EXPECT_EQ(BoxesShown(), 1u);
+    ASSERT_NE(m_Manager->GetMainWindow(), nullptr);
+    EXPECT_TRUE(pfIsWindowVisible(m_Manager->GetMainWindow()));
+    EXPECT_EQ(pfGetMenu(m_Manager->GetMainWindow()), nullptr);
+    EXPECT_EQ(m_Manager->GetMainObject()->GetMenu(), nullptr);
     m_Manager.reset();
     pfWindowShutdown();
     const pfMenuTemplateItem items[] = {{0, pfMF_POPUP, 0, "&File"}, {1, 0, 40006, "E&xit\tAlt+F4"}};

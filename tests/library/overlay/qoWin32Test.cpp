@@ -140,7 +140,10 @@ TEST_F(qoWin32Test, ASecondMenuDestroysTheFirstBeforeItIsLoaded)
     EXPECT_FALSE(pfIsMenu(one));
     EXPECT_EQ(pfGetMenuItemCount(pfGetMenu(window.GetWindow())), 2);
     EXPECT_EQ(pfGetMenuCount(), 1u);
-    EXPECT_FALSE(window.SetMenu(3));
+    // A missing resource shows the last-error box; the answer stays true and the window has no menu.
+    EXPECT_EQ(BoxesShown(), 0u);
+    EXPECT_TRUE(window.SetMenu(3));
+    EXPECT_EQ(BoxesShown(), 1u);
     EXPECT_EQ(pfGetMenu(window.GetWindow()), nullptr);
     EXPECT_EQ(window.GetMenu(), nullptr);
 }

@@ -4,6 +4,7 @@
 #include "qscDebugHooks.h"
 #include "qscRuntime.h"
 #include "qscScriptTestSupport.h"
+#include "vhTestPath.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // Tests of script projects (read, written and read again, the sample project of the data folder) and of
 // the deferred compile requests.
 #include "qseEditorTestSupport.h"
+#include "vhTestPath.h"
 
 #include <gtest/gtest.h>
 

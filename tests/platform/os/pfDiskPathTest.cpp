@@ -197,3 +197,24 @@ TEST_P(pfDiskPathTest, FlushingForgetsTheListings)
 
 INSTANTIATE_TEST_SUITE_P(Listings, pfDiskPathTest, testing::Values(true, false),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Watched" : "Timed"; });
+
+TEST_P(pfDiskPathTest, AMessageShowsThePathAsTheDiskHasIt)
+{
+    const struct
+    {
+        const char* m_Name;
+        const char* m_Shown;
+    } cases[] = {
+        {"\\data\\maps\\x.ini", "/Data/Maps/X.ini"},
+        {"/data\\Maps/none.ini", "/Data/Maps/none.ini"},
+        {"\\no such\\Folder\\ANY.case", "/no such/Folder/ANY.case"},
+    };
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.m_Name);
+        EXPECT_EQ(pfDisplayPath((Root() + row.m_Name).c_str()), Root() + row.m_Shown);
+    }
+    EXPECT_EQ(pfDisplayPath("C:\\Games\\Save 1.vhs"), "/Games/Save 1.vhs");
+    EXPECT_EQ(pfDisplayPath(""), "");
+    EXPECT_EQ(pfDisplayPath(nullptr), "");
+}

@@ -5,6 +5,7 @@
 #include "qkZipEntryInfo.h"
 #include "vhRunProgram.h"
 #include "vhTempFolder.h"
+#include "vhTestPath.h"
 #include "vhTextShape.h"
 
 #include <gtest/gtest.h>

@@ -6,6 +6,7 @@
 #include "qkZipEntryInfo.h"
 #include "vhRunProgram.h"
 #include "vhTempFolder.h"
+#include "vhTestPath.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include "qkFileZipDir.h"
 #include "qkString.h"
 #include "vhRunProgram.h"
+#include "vhTestPath.h"
 
 #include <gtest/gtest.h>
 

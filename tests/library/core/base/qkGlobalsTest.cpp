@@ -13,6 +13,7 @@
 #include "qkVString.h"
 #include "qkVirtualBase.h"
 #include "vhTempFolder.h"
+#include "vhTestPath.h"
 
 #include <gtest/gtest.h>
 

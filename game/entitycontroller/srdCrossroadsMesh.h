@@ -1,0 +1,88 @@
+// srdCrossroadsMesh: the crossroads record of a road point, the geometry of the paved area where its segments
+// meet.
+#pragma once
+
+#include "P2f.h"
+#include "qkVector.h"
+
+#include <cstdint>
+
+class srdMeshSegment;
+class srdRoadMeshPoint;
+
+enum : int32_t
+{
+    srdKERB_POINTS = 7,
+    srdKERB_PIECES = 6,
+};
+
+// The corner of two neighbouring segments X (segment i) and O (segment i + 1).
+struct srdCrossroadsCorner
+{
+    P2f m_E0;                 // O's kerb-line point
+    P2f m_E1;                 // O's outer edge point
+    P2f m_C;                  // the outer corner
+    P2f m_E3;                 // X's outer edge point
+    P2f m_E4;                 // X's kerb-line point
+    P2f m_Ko[srdKERB_POINTS]; // kerb curve, Ko[0] next to X
+    P2f m_Ki[srdKERB_POINTS]; // pavement-edge curve
+    float m_Lk[srdKERB_PIECES] = {0, 0, 0, 0, 0, 0};
+    uint8_t m_bConvex = 0;         // A
+    uint8_t m_bPavementCorner = 0; // B
+    uint8_t m_bJoinedEdges = 0;    // J
+    uint8_t m_bLevelJoin = 0;      // D
+};
+
+// The medians' curves of a two-segment junction of boulevards.
+struct srdCrossroadsSpecial
+{
+    P2f m_Points[2][2 + srdKERB_POINTS];
+    float m_Lengths[2][srdKERB_PIECES] = {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}};
+};
+
+// The marker of a square four-way crossing.
+struct srdSquareCrossing
+{
+    int32_t m_nZero = 0;
+    float m_fX = 0.0f;
+    float m_fY = 0.0f;
+};
+
+// Owned by its point. The passes run in the road renderer's sweeps for a point whose rebuild flag is set:
+// ComputeCorners, then (after the segments rebuilt their corners) ComputeKerbs and LowerTerrain. No result is
+// NaN or infinite: a bisector or corner denominator below 1e-6, as two roads at almost one angle give, takes
+// the factor 1.
+class srdCrossroadsMesh
+{
+public:
+    explicit srdCrossroadsMesh(srdRoadMeshPoint* owner) : m_pOwner(owner) {}
+    ~srdCrossroadsMesh();
+    srdCrossroadsMesh(const srdCrossroadsMesh&) = delete;
+    srdCrossroadsMesh& operator=(const srdCrossroadsMesh&) = delete;
+
+    void ComputeCorners();
+    void ComputeKerbs();
+    // Lowers the height field under the crossroads to 10 below its lowest road height; never raises, and tells
+    // the terrain the changed rectangle once.
+    void LowerTerrain();
+    // Adds the layer's vertex and index counts of the crossroads to the running counts.
+    void CountVertices(int32_t layer, int32_t& indices, int32_t& vertices) const;
+
+    // The outer corner C of the record whose X is the segment (flag clear) or whose O is it (flag set); record
+    // 0's C when none matches; false while the records do not match the point's segments.
+    bool GetCornerRecord(const srdMeshSegment* segment, bool asO, P2f& out) const;
+    // The record points of the segment: (C, Ko[3]) of the record whose O it is, then (Ko[3], C) of the record
+    // whose X it is, and for each side the mean trim height of the record's two segments; false as above.
+    bool GetCornerPointsAndHeight(const srdMeshSegment* segment, P2f out[4], float heights[2]) const;
+
+    srdRoadMeshPoint* m_pOwner;
+    int32_t m_nComplete = 1;
+    qkVector<P2f> m_InnerCorners;
+    qkVector<srdCrossroadsCorner> m_Corners;
+    srdCrossroadsSpecial* m_pSpecial = nullptr;
+    int32_t m_nCount = 0;
+    qkVector<srdSquareCrossing> m_SquareCrossings;
+
+private:
+    bool IsSized() const;
+};

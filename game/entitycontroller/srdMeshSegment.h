@@ -1,0 +1,188 @@
+// srdMeshSegment: a road segment, the straight edge of the road graph between two road points, with its plan
+// geometry and its height profile.
+#pragma once
+
+#include "P2f.h"
+#include "P3f.h"
+#include "qkVector.h"
+#include "srdProfilePoint.h"
+
+#include <cstdint>
+
+class entBase;
+class proPrototype;
+class simTrafficRoadSegment;
+class smoMobilierSet;
+class srdRoadBridge;
+class srdRoadDecalList;
+class srdRoadMeshPoint;
+struct srdRoadSubPiece;
+
+// A frontage span of the segment's surface.
+struct srdRoadSpan
+{
+    int32_t kind = 0; // 0 frontage, 1 open road
+    float from = 0.0f;
+    float to = 0.0f;
+};
+
+// A point decal of the segment's decal layer.
+struct srdRoadPointMark
+{
+    int32_t kind = 0;
+    float along = 0.0f;
+    float lateral = 0.0f;
+};
+
+// One straight road between two road points: its type, trims at the crossroads, corner points and outline,
+// its height profile along the chord, the entities that reach the network by it, and the data the traffic,
+// the mesh and the renderer keep on it. Positions along it are start + d × the unit chord direction, d the
+// plan distance from the start. Owned by the road manager. Geometry is computed in 32-bit floats in one fixed
+// order of operations, so that every machine of a network game builds the same roads; no result is NaN or
+// infinite, even for a segment without length.
+class srdMeshSegment
+{
+public:
+    srdMeshSegment();
+    ~srdMeshSegment();
+    srdMeshSegment(const srdMeshSegment&) = delete;
+    srdMeshSegment& operator=(const srdMeshSegment&) = delete;
+
+    // Plan geometry.
+    void SetPoints(srdRoadMeshPoint* start, srdRoadMeshPoint* end);
+    void SetPoint(int32_t index, srdRoadMeshPoint* point);
+    void UpdateGeometry();
+    void UpdateBounds();
+    void MarkDirty();
+    srdRoadMeshPoint* GetOtherPoint(const srdRoadMeshPoint* point) const;
+    float GetDirectionAt(const srdRoadMeshPoint* point) const;
+    float GetTrimHeight(const srdRoadMeshPoint* point) const;
+    float GetTrimDepth(const srdRoadMeshPoint* point) const;
+    void ResetTrim(const srdRoadMeshPoint* point);
+    void ExtendTrim(const srdRoadMeshPoint* point, const P2f& position, float margin);
+    // Both trims at their mean when they would cross, then the eight corner points.
+    void UpdateCorners();
+    P2f GetCorner(const srdRoadMeshPoint* point, int32_t side, int32_t kind) const;
+    P2f GetMedianPoint(const srdRoadMeshPoint* point, int32_t side) const;
+    P2f GetJointCorner(int32_t k) const;
+    void GetEdge(int32_t k, P2f out[2], bool reversed) const;
+    void GetAdjacentEdge(int32_t k, P2f out[2], bool forward) const;
+    void GetSurfaceOutline(P2f out[4], int32_t& count) const;
+    void GetOutline3D(P3f out[10], int32_t& count) const;
+    void GetOutlinePolygon(P2f out[10], int32_t& count) const;
+    bool IntersectEdges(const P2f& origin, int32_t& edge, bool& side, const P2f& a, const P2f& b, const P2f& direction,
+                        bool bridge) const;
+    // The unit chord direction start → end ((1, 0) turned by the heading for a segment without length).
+    P2f GetChordDirection() const;
+    // The plan distance of a position's projection on the chord.
+    float Project(const P2f& position) const;
+    // The kind of the first span (start point) or the last (end point); without spans the neighbouring
+    // segment at the other end answers.
+    int32_t GetSpanKindAt(const srdRoadMeshPoint* point, int32_t side, int32_t depth) const;
+
+    // Costs.
+    float GetUpkeepCost() const;
+    float GetDestructionCost() const;
+    float GetPosingCost(int32_t type) const;
+
+    // Linked entities.
+    void LinkEntity(entBase* entity);
+    void UnlinkEntity(entBase* entity);
+    void ClearEntities();
+    void CompactEntities();
+    const qkVector<entBase*>* GetEntities() const { return m_pEntities; }
+
+    // Draw cells.
+    void AddDrawCell(int32_t index);
+    void ClearDrawCells() { m_DrawCells.clear(); }
+
+    // After loading: the saved start, end and decal-owner serial numbers become the loaded objects; data of
+    // older versions is brought up to date.
+    void Link(uint32_t dataVersion);
+
+    // Height profile.
+    void SampleProfile();
+    float GetHeightAt(float distance, bool extrapolate, P3f* normal = nullptr) const;
+    float GetPointAtProjection(const P2f& position, bool extrapolate, P3f* normal = nullptr) const;
+    float GetFlatHeight(float distance, float landing) const;
+    void UpdateTrimHeights();
+    void ListBreaks(float from, float to, qkVector<float>& out) const;
+    int32_t GetProfileCount() const { return static_cast<int32_t>(m_Profile.size()); }
+    bool GetProfilePoint(srdProfilePoint& out, int32_t index, const srdRoadMeshPoint* from) const;
+    void CutProfile(const srdRoadMeshPoint* kept, const srdRoadMeshPoint* newPoint);
+    void CopyProfileFrom(const srdRoadMeshPoint* common, const srdMeshSegment& other);
+    void AbsorbProfile(const srdRoadMeshPoint* common, const srdMeshSegment& other);
+    void GetProfileOverlap(qkVector<srdProfilePoint>& out, P3f& a, P3f& b) const;
+    // Makes the segment a bridge segment: the profile becomes the two deck ends, and the bridge object is made.
+    void BuildBridge(proPrototype* prototype, const srdRoadSubPiece& piece, const qkVector<int32_t>& parts,
+                     const qkVector<P2f>& piers);
+
+    // Debug displays.
+    void DebugDraw() const;
+    void DebugDrawProfile() const;
+    void DebugDrawEntities() const;
+    void DebugDrawBridge() const;
+    void DebugDrawChord() const;
+    // The simulation's two chord lines: a plain one, and one raised by 100 × the factor in the colour.
+    void DebugDrawPlainChord() const;
+    void DebugDrawRaisedChord(float factor, uint32_t colour) const;
+
+    // Access.
+    srdRoadMeshPoint* GetStart() const { return m_pStart; }
+    srdRoadMeshPoint* GetEnd() const { return m_pEnd; }
+    int32_t GetType() const { return m_nType; }
+    void SetType(int32_t type) { m_nType = type; }
+    float GetLength() const { return m_fLength; }
+    float GetHeading() const { return m_fHeading; }
+    float GetTrimStart() const { return m_fTrimStart; }
+    float GetTrimEnd() const { return m_fTrimEnd; }
+    const float* GetBounds() const { return m_Bounds; }
+    bool IsBridge() const { return m_pBridge != nullptr; }
+    srdRoadBridge* GetBridge() const { return m_pBridge; }
+    const P2f& GetCornerPoint(int32_t index) const { return m_Corners[index & 7]; }
+    qkVector<srdProfilePoint>& GetProfile() { return m_Profile; }
+    const qkVector<srdProfilePoint>& GetProfile() const { return m_Profile; }
+
+    uint8_t m_bVisited = 0;
+    uint8_t m_abViewMarks[6] = {0, 0, 0, 0, 0, 0};
+    int32_t m_nType = 0;
+    srdRoadMeshPoint* m_pStart = nullptr;
+    srdRoadMeshPoint* m_pEnd = nullptr;
+    srdRoadDecalList* m_pDecals = nullptr;
+    srdRoadBridge* m_pBridge = nullptr;
+    qkVector<srdRoadSpan> m_Spans;
+    qkVector<srdProfilePoint> m_Profile;
+    qkVector<srdRoadPointMark> m_PointMarks;
+    qkVector<entBase*>* m_pEntities = nullptr;
+    smoMobilierSet* m_pFurniture = nullptr;
+    simTrafficRoadSegment* m_pTraffic = nullptr;
+    int32_t m_nCulture = -1;
+    float m_fCultureStrength = 0.0f;
+    float m_fHeading = 0.0f;
+    float m_fLength = 0.0f;
+    float m_Bounds[4];
+    uint8_t m_bDirty = 1;
+    qkVector<int32_t> m_DrawCells;
+    float m_fTrimStart = 0.0f;
+    float m_fTrimEnd = 0.0f;
+    float m_fTrimStartHeight = 0.0f;
+    float m_fTrimEndHeight = 0.0f;
+    P2f m_Corners[8];
+    uint32_t m_nTraffic = 0;
+    uint32_t m_anCultureTraffic[6] = {0, 0, 0, 0, 0, 0};
+    float m_fTrafficLoad = 0.0f;
+    float m_fTravelTime = 0.0f;
+    uint8_t m_abLines[6] = {0, 0, 0, 0, 0, 0};
+
+private:
+    // The plan point at distance d along the chord and offset o to the left.
+    P2f PlanPoint(float d, float offset) const;
+    // Whether the crossroads at the point supplies this segment's corners (two or more segments, built).
+    bool UsesCrossroads(const srdRoadMeshPoint* point) const;
+    // Whether the profile point takes part in evaluation (kept interior points).
+    bool IsKept(const srdProfilePoint& point) const;
+    // The first and last kept interior points, or false when there is none.
+    bool GetKeptRange(int32_t& first, int32_t& last) const;
+    float StartZ() const;
+    float EndZ() const;
+};

@@ -1,0 +1,89 @@
+// srdRoadMeshPoint: a road point, the node of the road graph where segments meet, with its crossroads.
+#pragma once
+
+#include "P3f.h"
+#include "qkVector.h"
+#include "srdRoadOverlayVertex.h"
+
+#include <cstdint>
+
+class srdCrossroadsMesh;
+class srdMeshSegment;
+
+enum : int32_t
+{
+    srdPOINT_VALUE_COUNT = 30, // 5 kinds × 6 cultures, kind k and culture c at 6k + c
+};
+
+// What the crossroads overlay colours with: the road network's preview state and culture, whether a colour
+// view is on, the default influence colour and, for the colour views, each segment's colour.
+struct srdCrossroadsOverlayView
+{
+    int32_t m_nPreviewState = 1;
+    int32_t m_nCulture = 0;
+    bool m_bColourMode = false;
+    uint32_t m_InfluenceColour = 0;
+    uint32_t (*m_SegmentColour)(const srdMeshSegment& segment, void* context) = nullptr;
+    void* m_pContext = nullptr;
+};
+
+// A position, the segments that meet there sorted by their direction angle at the point, the service values
+// spread along the roads, and the crossroads record of the paved area where the segments meet.
+class srdRoadMeshPoint
+{
+public:
+    srdRoadMeshPoint();
+    ~srdRoadMeshPoint();
+    srdRoadMeshPoint(const srdRoadMeshPoint&) = delete;
+    srdRoadMeshPoint& operator=(const srdRoadMeshPoint&) = delete;
+
+    // Appends the segment when it is not in the list and sorts the list by direction angle (stable).
+    void AddSegment(srdMeshSegment* segment);
+    void RemoveSegment(srdMeshSegment* segment);
+    bool HasNoSegment() const { return m_Segments.empty(); }
+    int32_t GetSegmentCount() const { return static_cast<int32_t>(m_Segments.size()); }
+    srdMeshSegment* GetSegment(int32_t index) const { return m_Segments[static_cast<size_t>(index)]; }
+    const qkVector<srdMeshSegment*>& GetSegments() const { return m_Segments; }
+    // The segment's index in the list, or −1.
+    int32_t IndexOf(const srdMeshSegment* segment) const;
+
+    void MarkForRebuild() { m_bRebuild = 1; }
+    bool NeedsRebuild() const { return m_bRebuild != 0; }
+    void ClearRebuild() { m_bRebuild = 0; }
+
+    float GetValue(int32_t culture, int32_t kind) const;
+    void SetValue(int32_t culture, int32_t kind, float value);
+
+    const P3f& GetPosition() const { return m_Position; }
+    void SetPosition(const P3f& position) { m_Position = position; }
+
+    // Exactly two segments, both of type 3.
+    bool IsTypeThreeJunction() const;
+    // The segment after the given one in the angular list (before it with the flag), wrapping; null when the
+    // list is empty or does not hold it.
+    srdMeshSegment* GetNeighbourSegment(const srdMeshSegment* segment, bool previous) const;
+    // The segment whose direction at the point is nearest the angle; the first on ties; null for none.
+    srdMeshSegment* GetSegmentNearestAngle(float angle) const;
+    // The span kind of the neighbouring segment at this point, 0 below depth 0 or without a neighbour.
+    int32_t WalkNeighbour(const srdMeshSegment* segment, bool previous, int32_t depth) const;
+
+    srdCrossroadsMesh& GetCrossroads() { return *m_pCrossroads; }
+    const srdCrossroadsMesh& GetCrossroads() const { return *m_pCrossroads; }
+
+    // Colours the crossroads into the work list for the overlay (emptied first); true when there is something
+    // for the overlay renderer. Nothing for a point of fewer than two segments or with a pending rebuild.
+    bool AddOverlay(const srdCrossroadsOverlayView& view, qkVector<srdRoadOverlayVertex>& workList) const;
+
+    int32_t m_nSpare = 0;
+    float m_fWorkDistance = 0.0f;
+    float m_fSpreadDistance = 0.0f;
+    float m_afValues[srdPOINT_VALUE_COUNT];
+    float m_afSources[srdPOINT_VALUE_COUNT];
+    int32_t m_nDrawCell = -1;
+
+private:
+    srdCrossroadsMesh* m_pCrossroads;
+    qkVector<srdMeshSegment*> m_Segments;
+    P3f m_Position;
+    uint8_t m_bRebuild = 1;
+};
