@@ -3,6 +3,7 @@
 // picture and the progress bar's colours within 2 per channel.
 #include "vhRunProgram.h"
 #include "vhTempFolder.h"
+#include "vhTestPath.h"
 #include "vhXvfb.h"
 
 #include <gtest/gtest.h>
