@@ -123,8 +123,15 @@ public:
 protected:
     // A new empty object, through the core memory manager.
     virtual Ref Create() { return qkSHARED_NEW(qkMEM_CAT_DEFAULT, T); }
-    // The load step of the bank class: false when the object cannot be loaded from the upper-cased name.
-    virtual bool Load(T& object, const qkString& name) { return object.Load(name); }
+    // The load step of the bank class: false when the object cannot be loaded from the upper-cased name. By
+    // default the object's own Load(name) answers; a type without one loads nothing.
+    virtual bool Load(T& object, const qkString& name)
+    {
+        if constexpr (requires { object.Load(name); })
+            return object.Load(name);
+        else
+            return false;
+    }
 
 private:
     std::unordered_map<std::string, Ref, qgBankKeyHash> m_Table;
