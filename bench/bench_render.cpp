@@ -84,9 +84,14 @@ void main() { oColour = uTextured ? texture(uSampler, vTexCoord) : uColour; }
 // The peer: what a plain GL program does for the same picture, with nothing of the engine's.
 void BM_PlainGLLoadingFrame(benchmark::State& state)
 {
-    EGLDisplay display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+    // Mesa's surfaceless platform, as a plain program without a display would take it.
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    EGLDisplay display = getPlatformDisplay != nullptr
+                             ? getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, nullptr, nullptr)
+                             : eglGetDisplay(EGL_DEFAULT_DISPLAY);
     EGLint major = 0, minor = 0;
-    const EGLint config[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
+    const EGLint config[] = {EGL_SURFACE_TYPE, 0, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
     EGLConfig chosen = nullptr;
     EGLint count = 0;
     const EGLint attributes[] = {
@@ -101,7 +106,9 @@ void BM_PlainGLLoadingFrame(benchmark::State& state)
     }
     EGLContext context = eglCreateContext(display, chosen, EGL_NO_CONTEXT, attributes);
     EGLSurface surface = eglCreatePbufferSurface(display, chosen, pbuffer);
-    if (context == EGL_NO_CONTEXT || !eglMakeCurrent(display, surface, surface, context))
+    (void)pbuffer;
+    if (context == EGL_NO_CONTEXT || (!eglMakeCurrent(display, surface, surface, context) &&
+                                      !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)))
     {
         state.SkipWithError("no GL context");
         return;

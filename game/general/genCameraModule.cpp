@@ -1,6 +1,9 @@
 // genCameraModule: the camera module: the current camera that the game views the world through.
 #include "genCameraModule.h"
 
+#include "P4f.h"
+#include "qmRay.h"
+
 namespace {
 
 genCameraModule* s_Camera = nullptr;
@@ -21,4 +24,39 @@ genCameraModule::~genCameraModule()
 genCameraModule* genCameraModule::Get()
 {
     return s_Camera;
+}
+
+const char* genCameraModule::GetCameraTypeName(int32_t type)
+{
+    static const char* const s_Names[GCM_CAMERA_COUNT] = {"STREET",      "NEIGHBOUR",   "GAME",       "MAPPY",
+                                                          "FIRSTPERSON", "SEVENDOLLAR", "POSTALCARD", "FREE",
+                                                          "THIRDPERSON", "HIGHGAME",    "UP",         "FPS"};
+    return type >= 0 && type < GCM_CAMERA_COUNT ? s_Names[type] : nullptr;
+}
+
+void genCameraModule::SetView(const qmMatrix& view, const qmMatrix& projection)
+{
+    m_View = view;
+    m_Projection = projection;
+}
+
+bool genCameraModule::GetWorldRay(float x, float y, float width, float height, qmRay& ray) const
+{
+    if (!(width > 0.0f && height > 0.0f))
+        return false;
+    qmMatrix viewProjection;
+    viewProjection.SetProduct(m_Projection, m_View);
+    qmMatrix inverse;
+    if (!inverse.Inverse(viewProjection))
+        return false;
+    const float nx = 2.0f * x / width - 1.0f;
+    const float ny = 1.0f - 2.0f * y / height;
+    const P4f nearPoint = qmTransformVector4(P4f(nx, ny, 0.0f, 1.0f), inverse);
+    const P4f farPoint = qmTransformVector4(P4f(nx, ny, 1.0f, 1.0f), inverse);
+    if (nearPoint.w == 0.0f || farPoint.w == 0.0f)
+        return false;
+    const P3f from(nearPoint.x / nearPoint.w, nearPoint.y / nearPoint.w, nearPoint.z / nearPoint.w);
+    const P3f to(farPoint.x / farPoint.w, farPoint.y / farPoint.w, farPoint.z / farPoint.w);
+    ray = qmRay(from, to - from);
+    return true;
 }

@@ -2,10 +2,34 @@
 #pragma once
 
 #include "P3f.h"
+#include "qmMatrix.h"
 #include "wdModuleBase.h"
 
-// Holds the current camera; so far only its position, which the puppets measure their distance from. It is
-// published through a program-wide pointer while it lives.
+#include <cstdint>
+
+class qmRay;
+
+// The twelve camera types of the camera module, in the order of its enumeration.
+enum E_GCM_CameraParam : int32_t
+{
+    GCM_CAMERA_STREET,
+    GCM_CAMERA_NEIGHBOUR,
+    GCM_CAMERA_GAME,
+    GCM_CAMERA_MAPPY,
+    GCM_CAMERA_FIRST_PERSON,
+    GCM_CAMERA_SEVEN_DOLLAR,
+    GCM_CAMERA_POSTAL_CARD,
+    GCM_CAMERA_FREE,
+    GCM_CAMERA_THIRD_PERSON,
+    GCM_CAMERA_HIGH_GAME,
+    GCM_CAMERA_UP,
+    GCM_CAMERA_FPS,
+    GCM_CAMERA_COUNT,
+};
+
+// Holds the current camera: its type, its position (which the puppets measure their distance from), its target
+// and its view and projection, through which a screen point becomes a ray into the world. It is published
+// through a program-wide pointer while it lives.
 class genCameraModule : public wdModuleBase
 {
 public:
@@ -19,7 +43,24 @@ public:
 
     const P3f& GetCurrentCameraPosition() const { return m_Position; }
     void SetCurrentCameraPosition(const P3f& position) { m_Position = position; }
+    const P3f& GetCurrentCameraTarget() const { return m_Target; }
+    void SetCurrentCameraTarget(const P3f& target) { m_Target = target; }
+    E_GCM_CameraParam GetCurrentCameraType() const { return m_Type; }
+    void SetCurrentCameraType(E_GCM_CameraParam type) { m_Type = type; }
+    // The upper-case name of a camera type as the enumeration registry gives it ("STREET", ..., "FPS"); null
+    // outside the twelve.
+    static const char* GetCameraTypeName(int32_t type);
+
+    // The current camera's view and projection (row vectors, depth 0 to 1).
+    void SetView(const qmMatrix& view, const qmMatrix& projection);
+    // The world ray through a screen point of a viewport of the size given: from the near plane towards the
+    // far plane. False when the view cannot be inverted or the viewport is empty.
+    bool GetWorldRay(float x, float y, float width, float height, qmRay& ray) const;
 
 private:
     P3f m_Position;
+    P3f m_Target;
+    E_GCM_CameraParam m_Type = GCM_CAMERA_GAME;
+    qmMatrix m_View{true};
+    qmMatrix m_Projection{true};
 };

@@ -2,15 +2,22 @@
 #include "proPuppetStateRiot.h"
 
 #include "fwkGlobalSettings.h"
-#include "proGroundHeight.h"
 #include "proPuppetMaster.h"
 #include "proPuppetModule.h"
 #include "qkINI.h"
 #include "qkRandom.h"
+#include "tcTerrainController.h"
 
 #include <cmath>
 
 namespace {
+
+// The terrain's height under the point; the ground is at 0 while there is no terrain.
+float GroundHeight(float x, float y)
+{
+    const tcTerrainController* terrain = tcTerrainController::Get();
+    return terrain != nullptr ? terrain->GetHeight(x, y) : 0.0f;
+}
 
 int64_t DrawMilliseconds(float range)
 {
@@ -111,7 +118,7 @@ bool proPuppetStateRiot::FindHotCell(P3f& out, const P3f& from) const
     if (!found)
         return false;
     CellToWorld(bestCol, bestRow, out.x, out.y);
-    out.z = proGetGroundHeight(out.x, out.y);
+    out.z = GroundHeight(out.x, out.y);
     return true;
 }
 

@@ -2,7 +2,6 @@
 #include "proSceneInstance.h"
 
 #include "entBase.h"
-#include "proGroundHeight.h"
 #include "proPrototype.h"
 #include "proPuppetIA.h"
 #include "proPuppetManager.h"
@@ -10,9 +9,21 @@
 #include "qkMem.h"
 #include "qkRandom.h"
 #include "sgNode.h"
+#include "tcTerrainController.h"
 
 #include <cmath>
 #include <cstdio>
+
+namespace {
+
+// The terrain's height under the point; the ground is at 0 while there is no terrain.
+float GroundHeight(float x, float y)
+{
+    const tcTerrainController* terrain = tcTerrainController::Get();
+    return terrain != nullptr ? terrain->GetHeight(x, y) : 0.0f;
+}
+
+} // namespace
 
 proSceneInstance::proSceneInstance()
 {
@@ -61,7 +72,7 @@ void proSceneInstance::Create(entBase* entity)
                 puppet->SetModel(model);
             puppet->m_Heading = static_cast<float>(qkGetRandom().Next() % 20000);
             m_Puppets.push_back(puppet);
-            puppet->SetPosition(point.x, point.y, proGetGroundHeight(point.x, point.y));
+            puppet->SetPosition(point.x, point.y, GroundHeight(point.x, point.y));
             RequestAction(puppet, scene->m_Actions);
         }
         return;

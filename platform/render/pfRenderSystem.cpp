@@ -13,7 +13,12 @@ pfNullMachine pfDefaultNullMachine()
     pfNullMachine machine;
     pfNullAdapter adapter;
     for (const uint32_t format : {uint32_t(pfD3DFMT_X8R8G8B8), uint32_t(pfD3DFMT_R5G6B5)})
-        for (const auto& size : {std::pair<uint32_t, uint32_t>{640, 480}, {800, 600}, {1024, 768}})
+        for (const auto& size : {std::pair<uint32_t, uint32_t>{640, 480},
+                                 {800, 600},
+                                 {1024, 768},
+                                 {1280, 720},
+                                 {1280, 1024},
+                                 {1920, 1080}})
             adapter.m_Modes.push_back({size.first, size.second, 60, format});
     adapter.m_Caps.DevCaps = pfD3DDEVCAPS_HWTRANSFORMANDLIGHT;
     adapter.m_Caps.PresentationIntervals = pfD3DPRESENT_INTERVAL_ONE | pfD3DPRESENT_INTERVAL_IMMEDIATE;

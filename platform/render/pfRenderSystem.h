@@ -48,7 +48,8 @@ struct pfNullMachine
     std::shared_ptr<pfNullControl> m_Control = std::make_shared<pfNullControl>();
 };
 
-// One adapter "Null device" with 640x480, 800x600 and 1024x768 at 60 Hz in X8R8G8B8 and R5G6B5, a desktop
+// One adapter "Null device" with the headless window layer's modes (640x480, 800x600, 1024x768, 1280x720,
+// 1280x1024, 1920x1080) at 60 Hz in X8R8G8B8 and R5G6B5, a desktop
 // of 1024x768 X8R8G8B8, hardware and reference devices with hardware vertex processing, pixel shaders 2.0,
 // 8 texture stages, textures up to 4096, and the usual texture and depth formats (DXT among them).
 pfNullMachine pfDefaultNullMachine();

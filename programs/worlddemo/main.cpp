@@ -26,6 +26,7 @@
 #include "qkProgramUsage.h"
 #include "qkStreamIO.h"
 #include "qmOverlayDraw.h"
+#include "qmRay.h"
 #include "qoWin32Manager.h"
 #include "qscReport.h"
 #include "qscRuntime.h"
@@ -33,6 +34,8 @@
 #include "qseMain.h"
 #include "secFrustumTest.h"
 #include "secGraphicVH.h"
+#include "tcHeightField.h"
+#include "tcTerrainController.h"
 #include "wdControllerBase.h"
 #include "wdGameModeHooks.h"
 #include "wdModuleBase.h"
@@ -284,15 +287,15 @@ bool WriteSnapshot(const char* file, int width, int height)
 }
 
 // The program's composition. Every controller whose real class does not exist yet is a demo controller; the
-// overlay widget controller and the prototype controller are the real ones (the latter loads the sample
-// design set).
+// overlay widget controller, the terrain controller and the prototype controller are the real ones (the last
+// loads the sample design set).
 void FillHooks()
 {
     wdProgramHooks& program = wdGetProgramHooks();
     program.m_CreateController[wdCTRL_GENERAL] = Make<wdCTRL_GENERAL>;
     program.m_CreateController[wdCTRL_ENTITY] = Make<wdCTRL_ENTITY>;
     ovwOverlayWidgetController::Register();
-    program.m_CreateController[wdCTRL_TERRAIN] = Make<wdCTRL_TERRAIN>;
+    tcTerrainController::Register();
     program.m_CreateController[wdCTRL_SECTOR] = Make<wdCTRL_SECTOR>;
     program.m_CreateController[wdCTRL_ENVIRONMENT] = Make<wdCTRL_ENVIRONMENT>;
     program.m_CreateController[wdCTRL_GAME_MODE] = Make<wdCTRL_GAME_MODE>;
@@ -341,6 +344,31 @@ bool ReportPrototypes()
     return true;
 }
 
+// What the terrain answers about its map: its size, heights at three points, the land ratio, a ray from above
+// the centre and the water height. Two runs on the same map print the same line.
+void ReportTerrain(const char* when)
+{
+    const tcTerrainController* terrain = tcTerrainController::Get();
+    if (terrain == nullptr || terrain->GetHeightField() == nullptr)
+    {
+        std::printf("worlddemo: no terrain %s\n", when);
+        return;
+    }
+    const tcMapDimensions& d = terrain->GetDimensions();
+    const float x = terrain->GetWorldSizeX(), y = terrain->GetWorldSizeY();
+    qmRay ray(P3f(x / 2, y / 2, 1e5f), P3f(0.2f, 0.1f, -1.0f));
+    P3f hit;
+    bool water = false;
+    const bool picked = terrain->RayCastTerrainAndWater(ray, hit, water);
+    std::printf(
+        "worlddemo: terrain %s: %u x %u samples, heights %.1f %.1f %.1f, land %.3f, ray %s at %.0f %.0f %.0f%s, "
+        "water %.0f\n",
+        when, d.m_CellsX, d.m_CellsY, double(terrain->GetHeight(x / 2, y / 2)),
+        double(terrain->GetHeight(x / 4, y / 3)), double(terrain->GetHeight(0.0f, 0.0f)),
+        double(terrain->GetHeightField()->GetLandRatio()), picked ? "hits" : "misses", double(hit.x), double(hit.y),
+        double(hit.z), water ? " (water)" : "", double(terrain->GetWaterHeight()));
+}
+
 // A path given on the command line, made absolute against the folder the program was started in.
 std::string Absolute(const std::string& start, const char* path)
 {
@@ -349,14 +377,15 @@ std::string Absolute(const std::string& start, const char* path)
     return start + "/" + path;
 }
 
-const qkProgramUsage
-    s_Usage("worlddemo",
-            "usage: worlddemo [--frames N] [--save file.vhs] [--load file.vhs] [--cache] [--headless] [--hooks]\n"
-            "       [--screenshot FRAME file.bmp]\n"
-            "Runs the world on the data folder ../DATA beside the program folder. --cache starts the\n"
-            "prototypes from the cache ../Data/Prototype.dat that an earlier run wrote. --hooks lists the\n"
-            "entries of the hooks tables that are still empty once the world has started. --screenshot\n"
-            "saves the picture of that frame as a 24-bit BMP.\n");
+const qkProgramUsage s_Usage(
+    "worlddemo",
+    "usage: worlddemo [--frames N] [--map file.vhs] [--save file.vhs] [--load file.vhs] [--cache] [--headless]\n"
+    "                 [--hooks] [--screenshot FRAME file.bmp]\n"
+    "Runs the world on the data folder ../DATA beside the program folder. --map loads a situation\n"
+    "before the frames run (a map made by mapmake); --save writes one after them and --load reads one\n"
+    "last. --cache starts the prototypes from the cache ../Data/Prototype.dat that an earlier run\n"
+    "wrote. --hooks lists the entries of the hooks tables that are still empty once the world has\n"
+    "started. --screenshot saves the picture of that frame as a 24-bit BMP.\n");
 
 } // namespace
 
@@ -367,6 +396,7 @@ int main(int argc, char** argv)
     const char* shot = nullptr;
     const char* save = nullptr;
     const char* load = nullptr;
+    const char* map = nullptr;
     bool useCache = false;
     bool listHooks = false;
     if (qkProgramUsage::AsksForHelp(argc, argv))
@@ -384,6 +414,8 @@ int main(int argc, char** argv)
             shotFrame = std::atoi(argv[++i]);
             shot = argv[++i];
         }
+        else if (std::strcmp(argv[i], "--map") == 0 && i + 1 < argc)
+            map = argv[++i];
         else if (std::strcmp(argv[i], "--cache") == 0)
             useCache = true;
         else if (std::strcmp(argv[i], "--headless") == 0)
@@ -397,6 +429,7 @@ int main(int argc, char** argv)
     const std::string savePath = save != nullptr ? Absolute(start, save) : std::string();
     const std::string loadPath = load != nullptr ? Absolute(start, load) : std::string();
     const std::string shotPath = shot != nullptr ? Absolute(start, shot) : std::string();
+    const std::string mapPath = map != nullptr ? Absolute(start, map) : std::string();
 
     // The program runs in its own folder, whose ../DATA is the data folder.
     std::string self(argv[0]);
@@ -452,6 +485,14 @@ int main(int argc, char** argv)
             result = 1;
         if (s_Scripts == nullptr || s_Scripts->HasFailed())
             result = 1;
+        if (!mapPath.empty())
+        {
+            if (fvLoadSituationFile(*fvEditorFrameWnd::GetWorld(), mapPath.c_str()))
+                std::printf("worlddemo: map %s loaded\n", mapPath.c_str());
+            else
+                result = 1;
+        }
+        ReportTerrain("at the start");
         for (int i = 0; i < frames && !fwkFrameWnd::IsQuitRequested(); ++i)
         {
             // The window's messages, and the desktop's windows (the script editor's) when the desktop runs.
@@ -484,6 +525,7 @@ int main(int argc, char** argv)
                 if (s_Modules[kind] != nullptr)
                     saved[kind] = s_Modules[kind]->m_Frames;
             world->SetSituationName(qkToWideString(qkString(savePath.c_str())));
+            ReportTerrain("when saved");
             if (fvSaveSituationFile(*world, savePath.c_str()))
                 std::printf("worlddemo: saved %s after %u frames\n", savePath.c_str(), saved[wdCTRL_GENERAL]);
             else
@@ -507,6 +549,7 @@ int main(int argc, char** argv)
                 prototypes->GetPrototypeCount() != prototypeCount || !proPrototypeController::ArePrototypesLoaded())
                 result = 1;
             std::printf("worlddemo: loaded %s: %s\n", loadPath.c_str(), result == 0 ? "OK" : "FAILED");
+            ReportTerrain("when loaded");
         }
         if (const qgEngineDx* engine = qgEngineDx::Get())
         {

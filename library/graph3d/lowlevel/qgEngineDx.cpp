@@ -428,7 +428,8 @@ void qgEngineDx::SetWindowRect(int32_t x, int32_t y, int32_t width, int32_t heig
 
 bool qgEngineDx::DrawStatistics()
 {
-    if (!m_StatisticsDisplay || m_DebugFont == nullptr)
+    // The overlay itself comes with the statistics display; its draws are counted meanwhile.
+    if (!m_StatsDisplay || m_DebugFont == nullptr)
         return false;
     ++m_Counters.m_StatisticsDraws;
     return true;

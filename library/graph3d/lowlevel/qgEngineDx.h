@@ -255,8 +255,13 @@ public:
     const qgDeviceConfigDx& GetDeviceConfig() const { return m_Config; }
     void SetWindowRect(int32_t x, int32_t y, int32_t width, int32_t height);
     void SetFullScreenSize(int32_t width, int32_t height);
+    // The on-screen statistics display: the statistics categories switch it on; once a frame the frame asks
+    // for its draw, which happens only while it is on and the debug font exists (each draw is counted).
     void SetStatsDisplay(bool on) { m_StatsDisplay = on; }
     bool IsStatsDisplay() const { return m_StatsDisplay; }
+    void SetStatisticsDisplay(bool on) { SetStatsDisplay(on); }
+    bool IsStatisticsDisplayOn() const { return m_StatsDisplay; }
+    bool DrawStatistics();
     void ShowFrameRate(bool on) { SwitchStats(1, on); }
     void ShowMemory(bool on) { SwitchStats(8, on); }
     void ShowAlloc(bool on) { SwitchStats(32, on); }
@@ -298,12 +303,6 @@ public:
     // The debug font; the engine owns it from now on (made by qgFontDx::Create) and frees the one before.
     void SetDebugFont(qgFontDx* font);
     qgFontDx* GetDebugFont() const { return m_DebugFont; }
-    // The on-screen statistics display: the statistics categories switch it on; once a frame the frame asks for
-    // its draw, which happens only while it is on and the debug font exists (the overlay's tables are drawn by
-    // the statistics class of the engine; each draw is counted).
-    void SetStatisticsDisplay(bool on) { m_StatisticsDisplay = on; }
-    bool IsStatisticsDisplayOn() const { return m_StatisticsDisplay; }
-    bool DrawStatistics();
     void SetGenerateDDS(bool on) { m_GenerateDDS = on; }
     bool GetGenerateDDS() const { return m_GenerateDDS; }
 
@@ -530,7 +529,6 @@ private:
     uint32_t m_Height = 480;
     uint32_t m_BankFlushes = 0;
     bool m_GenerateDDS = true;
-    bool m_StatisticsDisplay = false;
     bool m_Profiling = false;
     bool m_ProfilerStartRequested = false;
     bool m_ProfilerStopRequested = false;

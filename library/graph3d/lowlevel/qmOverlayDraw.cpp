@@ -26,9 +26,8 @@ bool ProjectVisiblePoint(const P3f& point, P4f& screen)
     qgEngineDx* engine = qgEngineDx::Get();
     if (engine == nullptr)
         return false;
-    const qmFrustum* frustum = s_Hooks.m_GetCameraFrustum != nullptr ? s_Hooks.m_GetCameraFrustum() : nullptr;
-    if (frustum != nullptr && s_Hooks.m_IsSphereInFrustum != nullptr &&
-        !s_Hooks.m_IsSphereInFrustum(*frustum, point, CullRadius))
+    const qmFrustum* frustum = s_Hooks.m_GetCameraFrustum();
+    if (frustum != nullptr && !s_Hooks.m_IsSphereInFrustum(*frustum, point, CullRadius))
         return false;
     // The matrices are copied, so that a draw cannot see them change under it.
     const qmMatrix view = engine->GetViewMatrix();
@@ -57,7 +56,7 @@ void qmDrawTextAtWorldPoint(const P3f& point, const P2f& offset, const char* tex
 
 void qmDrawLabelAtWorldPoint(const P3f& point, const P2f& offset, float depth, const char* text, uint32_t colour)
 {
-    qgFontDx* font = s_Hooks.m_GetLabelFont != nullptr ? s_Hooks.m_GetLabelFont() : nullptr;
+    qgFontDx* font = s_Hooks.m_GetLabelFont();
     P4f screen;
     if (font == nullptr || !ProjectVisiblePoint(point, screen))
         return;
@@ -107,8 +106,9 @@ void qmDrawGroundCircle(const P3f& centre, float radius, uint32_t colour, bool s
     points.reserve(PointCount + 1);
     if (startAtCentre)
         points.push_back(P3f(centre.x, centre.y, centre.z + heightOffset));
-    const bool onTerrain = followTerrain && s_Hooks.m_SnapToGround != nullptr;
-    const float floor = onTerrain && s_Hooks.m_GetFloorHeight != nullptr ? s_Hooks.m_GetFloorHeight() : -INFINITY;
+    // Without the terrain's snap the circle keeps the centre's height (and says nothing of it).
+    const bool onTerrain = followTerrain && static_cast<bool>(s_Hooks.m_SnapToGround);
+    const float floor = onTerrain ? s_Hooks.m_GetFloorHeight() : -INFINITY;
     for (int i = 0; i < PointCount; ++i)
     {
         const float angle = float(i) * Step;

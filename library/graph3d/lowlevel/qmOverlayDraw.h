@@ -3,24 +3,29 @@
 
 #include "P2f.h"
 #include "P3f.h"
+#include "qkHook.h"
 
+#include <cmath>
 #include <cstdint>
 
 class qgFontDx;
 class qmFrustum;
 class qmMatrix;
 
-// What the overlay drawings take from subsystems built on the math helpers: the graphics options' frustum of
-// the current camera, the sectors' sphere test, the terrain's ground snap and floor height, and the
-// placement tool's label font. Each subsystem puts its part here when it starts; a missing part leaves out
-// what it serves (no frustum or no sphere test: nothing is culled; no label font: no label is drawn).
+// What the overlay drawings take from subsystems built on the render engine: the graphics options' frustum of
+// the current camera, the sectors' sphere test, the terrain's ground snap and floor height, and the placement
+// tool's label font. Each subsystem fills its entries when it starts; an empty entry leaves out what it serves
+// (no frustum or no sphere test: nothing is culled; no ground snap: circles keep the centre's height; no label
+// font: no label is drawn).
 struct qmOverlayDrawHooks
 {
-    const qmFrustum* (*m_GetCameraFrustum)() = nullptr;
-    bool (*m_IsSphereInFrustum)(const qmFrustum& frustum, const P3f& centre, float radius) = nullptr;
-    void (*m_SnapToGround)(P3f& point) = nullptr; // z := the terrain height under x and y
-    float (*m_GetFloorHeight)() = nullptr;        // the lowest z the terrain has
-    qgFontDx* (*m_GetLabelFont)() = nullptr;
+    static constexpr const char* TABLE = "qmOverlayDrawHooks";
+    qkHook<const qmFrustum*()> m_GetCameraFrustum{TABLE, "GetCameraFrustum", nullptr}; // graphics options
+    qkHook<bool(const qmFrustum& frustum, const P3f& centre, float radius)> m_IsSphereInFrustum{
+        TABLE, "IsSphereInFrustum", true};                                // sectors
+    qkHook<void(P3f& point)> m_SnapToGround{TABLE, "SnapToGround"};       // terrain: z := the height under x, y
+    qkHook<float()> m_GetFloorHeight{TABLE, "GetFloorHeight", -INFINITY}; // terrain: the lowest z it has
+    qkHook<qgFontDx*()> m_GetLabelFont{TABLE, "GetLabelFont", nullptr};   // placement tool
 };
 
 // The program's one table.

@@ -6,7 +6,6 @@
 #include "genModuleChrono.h"
 #include "proAnimPlayer.h"
 #include "proAnimationLists.h"
-#include "proGroundHeight.h"
 #include "proPrototype.h"
 #include "proPuppetIA.h"
 #include "proPuppetModel.h"
@@ -20,6 +19,8 @@
 #include "qkMem.h"
 #include "qkRandom.h"
 #include "sgNode.h"
+#include "tcHeightField.h"
+#include "tcTerrainController.h"
 #include "vhTempFolder.h"
 #include "vhTestPath.h"
 
@@ -468,7 +469,6 @@ protected:
     {
         m_Scene.Clear();
         qkDELETE(m_Graphic);
-        proSetGroundHeightFunction(nullptr);
         qkGetRandom().Seed(1);
     }
 
@@ -560,7 +560,16 @@ TEST_F(proSceneTest, ASceneWithoutActionsRequestsNone)
 
 TEST_F(proSceneTest, VirtualDummiesStandOnTheGround)
 {
-    proSetGroundHeightFunction([](float x, float y) { return x + y; });
+    // Ground whose height is x + y: a plane of raw heights col + row one unit apart.
+    tcTerrainController terrain;
+    terrain.Ignite("");
+    tcMapDimensions dimensions = terrain.GetDimensions();
+    dimensions.m_CellsX = dimensions.m_CellsY = 16;
+    dimensions.m_CellSize = 1.0f;
+    terrain.SetMapDimensions(dimensions);
+    for (uint32_t row = 0; row < 16; ++row)
+        for (uint32_t col = 0; col < 16; ++col)
+            terrain.GetHeightField()->GetHeights().At(col, row) = uint16_t(col + row);
     Scene().m_UseVirtualDummy = 1;
     AddDummy("DUMMY_PEOPLE1", P3f());
     m_Entity.GetVirtualDummies().push_back(P3f(1.0f, 2.0f, 50.0f));
@@ -578,6 +587,7 @@ TEST_F(proSceneTest, VirtualDummiesStandOnTheGround)
     ASSERT_EQ(m_Scene.GetMilitary().size(), 1u);
     m_Scene.Remove(instance);
     EXPECT_TRUE(m_Scene.GetMilitary().empty());
+    terrain.Shutdown();
 }
 
 TEST_F(proSceneTest, AnEntityWithoutASceneOrGraphicGetsNoPuppets)

@@ -96,6 +96,8 @@ const struct
     {"wdTerrainHooks.GetWaterPlane", "terrain"},
     {"wdTerrainHooks.RenderTerrainReflection", "terrain"},
     {"wdUnitHooks.ResetFloatingInfo", "units"},
+    {"qmOverlayDrawHooks.GetCameraFrustum", "general"},
+    {"qmOverlayDrawHooks.GetLabelFont", "units"},
     {"proSectorHooks.FadeAlphaHasLevel", "sectors"},
     {"proSectorHooks.CreateFadeAlphaGroup", "sectors"},
     {"proSectorHooks.IsGraphicLarge", "sectors"},

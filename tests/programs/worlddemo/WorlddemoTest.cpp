@@ -215,3 +215,29 @@ TEST(WorlddemoBuild, TheBuildsDataFolderIsACopyOfTheSourcesNeverALinkToThem)
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(source), std::istreambuf_iterator<char>()),
               std::string(std::istreambuf_iterator<char>(copy), std::istreambuf_iterator<char>()));
 }
+
+TEST_F(WorlddemoSituation, TheSampleMapLoadsAnswersSavesAndReloadsAlike)
+{
+    const vhRunResult run =
+        Worlddemo({"--frames", "3", "--map", "DATA/maps/sample.vhs", "--save", "m.vhs", "--load", "m.vhs"});
+    ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+    auto line = [&](const std::string& when) {
+        const std::string head = "worlddemo: terrain " + when + ": ";
+        const size_t at = run.m_Output.find(head);
+        if (at == std::string::npos)
+            return std::string();
+        const size_t end = run.m_Output.find('\n', at);
+        return run.m_Output.substr(at + head.size(), end - at - head.size());
+    };
+    const std::string start = line("at the start");
+    EXPECT_NE(start.find("192 x 192 samples"), std::string::npos) << run.m_Output;
+    // The coast lies under the water: not all of the map is land.
+    EXPECT_NE(start.find("land 0.8"), std::string::npos) << start;
+    EXPECT_NE(start.find("ray hits"), std::string::npos) << start;
+    EXPECT_EQ(line("when saved"), start);
+    EXPECT_EQ(line("when loaded"), start);
+    const std::set<std::string> entries = Entries("m.vhs");
+    EXPECT_EQ(entries.count("terraincontroller.situation"), 1u);
+    EXPECT_EQ(entries.count("tcterrainmodule.situation.auto"), 1u);
+    EXPECT_EQ(entries.count("gamefrontiersmodule.situation.auto"), 1u);
+}

@@ -350,10 +350,11 @@ TEST_F(qgEngineDxTest, TheEnumerationKeepsLargeEnoughModesAndNamesTwinCards)
     EXPECT_STREQ(m_Engine->GetAdapter(1).m_Identifier.Description, "Null device #1");
     const qgDeviceRecordDx& hal = m_Engine->GetAdapter(0).m_Devices[0];
     EXPECT_EQ(hal.m_DeviceType, 1);
-    // Six modes of at least 640 x 400, formats in descending order: the 16-bit ones (23) first.
-    ASSERT_EQ(hal.m_ModeCount, 6u);
+    // Twelve modes of at least 640 x 400 (the 320 x 240 one is left out), formats in descending order: the
+    // 16-bit ones (23) first.
+    ASSERT_EQ(hal.m_ModeCount, 12u);
     EXPECT_EQ(hal.m_Modes[0].m_Format, uint32_t(pfD3DFMT_R5G6B5));
-    EXPECT_EQ(hal.m_Modes[3].m_Format, uint32_t(pfD3DFMT_X8R8G8B8));
+    EXPECT_EQ(hal.m_Modes[6].m_Format, uint32_t(pfD3DFMT_X8R8G8B8));
     // The current mode is the first 640 x 480 in a 16-bit format.
     EXPECT_EQ(hal.m_CurrentMode, 0u);
     EXPECT_EQ(hal.m_Modes[0].m_DepthStencilFormat, uint32_t(pfD3DFMT_D16));

@@ -9,6 +9,8 @@
 #include "qmMatrix.h"
 #include "secFrustumTest.h"
 
+#include "vhKeptHooks.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -39,7 +41,6 @@ protected:
         m_Debug = qgFontDx::Create("Data/Fonte/debug.fnt", 256, 1, 3);
         m_Engine->SetDebugFont(m_Debug);
         s_LabelFont = qgFontDx::Create("label.fnt", 256, 1, 3);
-        m_Saved = qmGetOverlayDrawHooks();
         qmOverlayDrawHooks& hooks = qmGetOverlayDrawHooks();
         hooks.m_GetCameraFrustum = [] { return static_cast<const qmFrustum*>(&s_Frustum); };
         hooks.m_IsSphereInFrustum = IsSphereInFrustum;
@@ -47,7 +48,6 @@ protected:
     }
     void TearDown() override
     {
-        qmGetOverlayDrawHooks() = m_Saved;
         qkDELETE(s_LabelFont);
         s_LabelFont = nullptr;
         qgEngineDx::Destroy();
@@ -57,7 +57,7 @@ protected:
 
     qgEngineDx* m_Engine = nullptr;
     qgFontDx* m_Debug = nullptr;
-    qmOverlayDrawHooks m_Saved;
+    vhKeptHooks m_Kept; // every table as it was, put back after the test
 };
 
 TEST_F(qmOverlayDrawTest, TextLandsAtTheProjectedPointPlusTheOffset)
