@@ -1,0 +1,147 @@
+// simTerritoryModule: the territory module: the districts of the map, their borders and owners (slot 3 of the
+// simulation controller).
+#pragma once
+
+#include "P2f.h"
+#include "P3f.h"
+#include "qkVector.h"
+#include "wdModuleBase.h"
+
+#include <cstdint>
+
+class qkStreamIO;
+class simPlayer;
+class simTerritory;
+class simTerritoryCell;
+class simTerritoryNode;
+class simTerritorySegment;
+struct qmRect2f;
+
+// Keeps the territories and the puzzle whose faces are the districts: border segments drawn between nodes,
+// split where they cross, and the faces walked again after each edit. Placement asks it whether a footprint
+// or a road reaches a district the player does not own; the district screen buys and sells through it for the
+// acting player. The one instance is published through a global pointer while it lives.
+class simTerritoryModule : public wdModuleBase
+{
+public:
+    // Same place: |dx| + |dy| below this.
+    static constexpr float SAME_PLACE = 4.0f;
+    // A face walk stops after this many steps.
+    static constexpr uint32_t WALK_LIMIT = 10000;
+
+    explicit simTerritoryModule(wdControllerBase* controller);
+    ~simTerritoryModule() override;
+
+    // The published instance, or null.
+    static simTerritoryModule* Get();
+
+    bool Ignite(const char* name) override;
+    bool Shutdown() override;
+    void Reset() override;
+    void Render() override;
+    // The module block; a damaged block clears the module and answers false ("damaged save").
+    bool Serialize(qkStreamIO& stream) override;
+    bool SerializeLate(qkStreamIO&) override { return true; }
+    bool m_bLinkSituation() override;
+    bool m_bPostLinkSituation() override;
+    const char* GetName() override { return "simTerritoryModule"; }
+
+    // Territories and districts.
+    simTerritory* GetPlayerTerritory() const;
+    void EnsurePlayerTerritory();
+    bool HasFewCells() const { return m_Cells.size() < 2; }
+    bool PlayerHasNoCell() const;
+    simTerritoryCell* FindCellByName(const char* name) const;
+    void SetCellBlocked(const char* name, bool blocked);
+    // A district not owned by the player under the unit's footprint (from the placement code), or null.
+    simTerritoryCell* FindForeignCellUnderFootprint(const void* unit) const;
+    simTerritoryCell* FindForeignCellUnderFootprint(const qmRect2f& bounds, const qkVector<P2f>& footprint) const;
+    // A district not owned by the player that the road's polyline of that width crosses, or null.
+    simTerritoryCell* FindForeignCellUnderRoad(const void* road, float width) const;
+    simTerritoryCell* FindForeignCellUnderRoad(const qkVector<P2f>& points, float width) const;
+    // The selected district goes to, or leaves, the player territory; false when refused.
+    bool BuySelectedCell(const simPlayer* player);
+    bool SellSelectedCell(const simPlayer* player);
+    void GiveAllCellsToPlayer(const simPlayer* player);
+    void ResetAllCosts();
+    void OnTerrainChanged(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+    void SetNeedUpdate() { m_NeedUpdate = true; }
+    bool IsNeedUpdate() const { return m_NeedUpdate; }
+    void RebuildDisplay();
+    void UpdateOccupied(simTerritoryCell* cell) const;
+    void RedrawTerrainMapForCell(const simTerritoryCell* cell) const;
+    void ClearAll();
+
+    // The puzzle.
+    simTerritoryNode* FindOrCreateNode(const P3f& point, bool snap);
+    simTerritoryNode* FindNodeAt(const P2f& point) const;
+    void InsertSegment(simTerritoryNode* node, simTerritorySegment* segment);
+    void DetachSegment(simTerritoryNode* node, simTerritorySegment* segment);
+    simTerritorySegment* NeighbourSegment(const simTerritoryNode* node, const simTerritorySegment* segment,
+                                          int32_t flag) const;
+    void SplitSegment(simTerritorySegment* segment, const P3f& point);
+    void AddSegment(const P3f& start, const P3f& end);
+    // -1 when refused (a map edge).
+    int32_t RemoveSegment(simTerritorySegment* segment);
+    void RebuildCells();
+    // False after "ComputeConnectivity() problem": nothing was walked.
+    bool ComputeConnectivity(const qkVector<simTerritorySegment*>& segments);
+    // False when the walk hit the step limit.
+    bool WalkFace(simTerritorySegment* segment, int32_t side, simTerritoryCell* cell);
+    bool IsNewFace(simTerritorySegment* segment, int32_t side);
+    void CreateDefaultPuzzle();
+    void RemoveOrphanCells();
+    void DeleteCell(simTerritoryCell* cell);
+    void DeleteSegment(simTerritorySegment* segment);
+    void DeleteNode(simTerritoryNode* node);
+    void AddBoundarySegment(simTerritoryCell* cell, simTerritorySegment* segment, const simTerritoryNode* node);
+    float FindNearestNode(const P3f& point, P3f& position, simTerritoryNode*& node) const;
+    float FindNearestSegmentPoint(const P3f& point, P3f& position, simTerritorySegment*& segment) const;
+    // Whether the puzzle holds together: lists agree, sides name districts or the outside, every face
+    // closes within the step limit, every value is finite.
+    bool IsPuzzleConsistent() const;
+
+    const qkVector<simTerritory*>& GetTerritories() const { return m_Territories; }
+    const qkVector<simTerritoryCell*>& GetCells() const { return m_Cells; }
+    const qkVector<simTerritorySegment*>& GetSegments() const { return m_Segments; }
+    const qkVector<simTerritoryNode*>& GetNodes() const { return m_Nodes; }
+    simTerritory* AddTerritory();
+    float GetCostPerSquareMetre() const { return m_CostPerSquareMetre; }
+    void SetCostPerSquareMetre(float cost) { m_CostPerSquareMetre = cost; }
+    uint32_t GetCellCounter() const { return m_CellCounter; }
+    void SetCellCounter(uint32_t counter) { m_CellCounter = counter; }
+    simTerritoryCell* GetSelectedCell() const { return m_SelectedCell; }
+    void SetSelectedCell(simTerritoryCell* cell) { m_SelectedCell = cell; }
+    int64_t GetWaitPeriod() const { return m_WaitPeriod; }
+    bool IsSituationLoading() const { return m_SituationLoading; }
+    // The ground rectangle of the map: x and y from 0 to these.
+    float GetMapMaxX() const;
+    float GetMapMaxY() const;
+
+private:
+    simTerritoryCell* NewCell();
+    simTerritorySegment* NewSegment(simTerritoryNode* a, simTerritoryNode* b);
+    void ReadSettings();
+    void GetMapExtent(uint32_t& cellsX, uint32_t& cellsY, float& cellSize) const;
+    // Collects the face on the segment's side without assigning; false when it does not close in time.
+    bool CollectFace(simTerritorySegment* segment, int32_t side, qkVector<simTerritorySegment*>& out) const;
+    bool ReadBlock(qkStreamIO& stream);
+    bool WriteBlock(qkStreamIO& stream);
+    bool Relink();
+
+    qkVector<simTerritory*> m_Territories;
+    qkVector<simTerritoryCell*> m_Cells;
+    qkVector<simTerritorySegment*> m_Segments;
+    qkVector<simTerritoryNode*> m_Nodes;
+    qkVector<simTerritorySegment*> m_ToReconnect;
+    qkVector<simTerritoryCell*> m_ToRebuild;
+    qkVector<simTerritorySegment*> m_FaceScratch;
+    float m_CostPerSquareMetre = 0.1f;
+    uint32_t m_CellCounter = 0;
+    uint32_t m_SegmentSerial = 0;
+    bool m_NeedUpdate = true;
+    int64_t m_WaitPeriod = 180000;
+    simTerritory* m_CurrentTerritory = nullptr;
+    simTerritoryCell* m_SelectedCell = nullptr;
+    bool m_SituationLoading = false;
+};
