@@ -1,7 +1,7 @@
 // bench_protocache: loading 2,000 generated designs from the design folder against loading them from the
 // prototype cache, and 1,000,000 lookups by name through the prototype controller against a hash map and an
 // ordered map keyed by the case-folded name.
-#include "entClassRegistry.h"
+#include "entClassRegister.h"
 #include "pfFile.h"
 #include "proModuleBuilding.h"
 #include "proModuleTree.h"
@@ -74,8 +74,7 @@ public:
         pfSetCurrentFolder((m_Root / "bin").c_str());
         qpPropertyManager::Start(true)->RegisterValueTypes();
         proPrototype::GetPropertyTable();
-        entClassRegistry::Get().Register("entBuilding", 3);
-        entClassRegistry::Get().Register("entTree", 7);
+        m_Classes.RegisterAllKinds();
 
         m_Controller = std::make_unique<proPrototypeController>();
         m_Controller->Ignite("");
@@ -86,7 +85,6 @@ public:
     {
         m_Controller->Shutdown();
         m_Controller.reset();
-        entClassRegistry::Get().Clear();
         qpPropertyManager::Stop();
         pfSetCurrentFolder(m_Previous.c_str());
         std::error_code ignored;
@@ -102,6 +100,7 @@ public:
     fs::path m_Root;
     std::string m_Previous;
     std::vector<std::string> m_Names;
+    entClassRegister m_Classes;
     std::unique_ptr<proPrototypeController> m_Controller;
 };
 

@@ -2,7 +2,7 @@
 // table; a refused file must leave the prototype as it was, and what an accepted file gave must write, read
 // back and write again the same text.
 #include "FuzzHarness.h"
-#include "entClassRegistry.h"
+#include "entClassRegister.h"
 #include "proPrototype.h"
 #include "qkString.h"
 #include "qkXML.h"
@@ -26,8 +26,9 @@ bool SetUpOnce()
     if (manager == nullptr)
         return false;
     manager->RegisterValueTypes();
-    entClassRegistry::Get().Register("entbuilding", 3);
-    entClassRegistry::Get().Register("entstanding", 13);
+    // The register lives as long as the process; the loader names its classes through it.
+    static entClassRegister s_Classes;
+    s_Classes.RegisterAllKinds();
     s_Ready = proPrototype::GetPropertyTable() != nullptr;
     return s_Ready;
 }

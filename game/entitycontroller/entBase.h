@@ -1,59 +1,258 @@
-// entBase: the placed object of the world, as far as the prototypes and the doodad grid need it so far.
+// entBase: the base of every object placed in the world, its kinds, its orders and its saved record.
 #pragma once
 
 #include "P3f.h"
 #include "entRoadLink.h"
+#include "qkString.h"
 #include "qkVector.h"
+#include "qmMatrix.h"
+#include "qpIteratorMaster.h"
+#include "sgNode.h"
 
 #include <cstdint>
 
+class CustomizeInstance;
+class entDummyRecord;
 class proPrototype;
 class proDoodadQuad;
 class proSceneInstance;
-class sgNode;
+class qkStreamIO;
+class qpIterator;
+class qpVariable;
+class simTransmitterActivity;
+class simTransmitterJob;
 class srdMeshSegment;
 
-// Entity kind ids of the kind test.
+// The class ids of the entity kinds; a saved record is framed by its kind's id.
 enum : uint32_t
 {
-    entKIND_BUILDING = 3,
+    entCLASS_BASE = 1,
+    entCLASS_BRIDGE = 2,
+    entCLASS_BUILDING = 3,
+    entCLASS_FEATURE = 4,
+    entCLASS_TREE = 7,
+    entCLASS_GROUP = 9,
+    entCLASS_WORKER = 10,
+    entCLASS_STANDING = 11,
+    entCLASS_FOREST = 20,
+    entCLASS_RESOURCE = 21,
+    entCLASS_DECOR = 26,
+    entCLASS_HOTEL = 28,
+    // The kind test of the prototype managers names buildings so.
+    entKIND_BUILDING = entCLASS_BUILDING,
 };
 
-// One placed unit, made from a prototype. It knows its position, its kind, and the doodad quad it is
-// filed in; an entity whose exclusion byte is set is kept out of every quad.
-class entBase
+// The orders of the selection panel: 0 demolish, 1 close, 2 open, 3 repair, 4 to 8 the prototype's events.
+enum : int32_t
+{
+    entORDER_DEMOLISH = 0,
+    entORDER_CLOSE = 1,
+    entORDER_OPEN = 2,
+    entORDER_REPAIR = 3,
+    entORDER_EVENT0 = 4,
+    entORDER_LAST = 8,
+};
+
+// The pick record handed to the graphic object, so that picking a node leads back to its entity.
+struct entPickRecord
+{
+    void* m_Owner = nullptr;
+    uint32_t m_OwnerKind = 2;
+    uint32_t m_Zero = 0;
+};
+
+// One object placed in the world: it ties a prototype to a graphic object in the sector scene graph, to the
+// simulation records the prototype asks for and to its owning player, and keeps its hit points, its damage and
+// open state, its orders and its saved record. The entity manager owns every entity; kinds derive from here and
+// answer their class id, class name and kind test.
+class entBase : public qpIteratorMaster
 {
 public:
-    entBase(proPrototype* prototype, uint32_t kind) : m_Prototype(prototype), m_Kind(kind) {}
-    virtual ~entBase() = default;
+    // The version of the record this code writes, and the oldest one it reads fields of.
+    static constexpr uint32_t RECORD_VERSION = 22;
+    static constexpr uint32_t OLDEST_RECORD_VERSION = 15;
+
+    entBase();
+    // The property set of the class, bound to this entity ("Sim/CurrentState", "Sim/Opened", "Sim/PlayerID",
+    // "Sim/PDV", "Sim/Guid"); invalid while no property manager runs.
+    virtual qpIterator GetIterator();
+    virtual qpVariable* FindVariable(const char* path);
+    virtual qpIteratorMaster* GetIteratorMaster() { return this; }
+    ~entBase() override;
     entBase(const entBase&) = delete;
     entBase& operator=(const entBase&) = delete;
 
+    // The kind: its class id, its lower-case class name, and whether it is of a kind (its own or a base's).
+    virtual uint32_t GetClassID() const { return entCLASS_BASE; }
+    virtual void GetClassName(qkString& out) const { out = "entbase"; }
+    virtual bool IsKindOf(uint32_t classId) const { return classId == entCLASS_BASE; }
+    // A new, default-constructed entity of the same kind.
+    virtual entBase* CreateInstance() const;
+
+    // Binds the prototype: hit points from it and the records it asks for (see the source).
+    virtual void SetPrototype(proPrototype* prototype, bool makeRecords);
+    virtual void ReleasePrototypeData() {}
+    // Rebuilds the entity on another prototype and variant; false without a current or new prototype.
+    virtual bool ChangePrototype(proPrototype* prototype, uint32_t variant);
+    // Unless free, charges the player "SIM/ConstructionCost" when above 0 and shows the amount; always true.
+    virtual bool PayConstructionCost(bool free, int32_t player);
+    virtual float GetRepairCost() const { return -1.0f; }
     proPrototype* GetPrototype() const { return m_Prototype; }
-    bool IsKindOf(uint32_t kind) const { return m_Kind == kind; }
+    // Stores the prototype without binding it (the record reader does so).
+    void StorePrototype(proPrototype* prototype) { m_Prototype = prototype; }
+
+    // The graphic object for a variant: "No prototype defined." without prototype. In the world the variant
+    // is drawn from the simulation's stream, for a preview from the cosmetic one.
+    virtual void CreateGraphic(uint32_t variant);
+    void CreateGraphicAndNotify(uint32_t variant);
+    // Adopts an already loaded graphic object (the entity owns it from then on).
+    void AttachGraphic(sgNode* graphic);
+    // An empty graphic node when there is none.
+    void EnsureGraphicObject();
+    bool SetState(uint32_t state, bool force);
+    void RefreshInfo();
+    float GetConstructionCost() const;
+    // The four ground corners of the box enlarged by the margins, in world space: (min x, min y),
+    // (min x, max y), (max x, max y), (max x, min y).
+    void GetFootprint(P3f out[4], float marginX, float marginY) const;
+    bool InsertInWorld();
+    // Sets the height by the prototype's posing type: 0 the terrain under the entity, 1 and 3 the lowest
+    // terrain under the footprint's corners, 2 the terrain's reference level; other types keep it.
+    void SnapToGround();
+    bool IsDestroyed() const { return m_CurrentState == 2; }
+    bool IsClearable() const;
+    virtual void OnGraphicChanged() {}
+    virtual void OnConstructionFinished() {}
+    // Removal: the entity leaves the conversion list and the selection, is queued for deletion, hidden, and
+    // marked.
+    virtual void Remove();
+    virtual bool Serialize(qkStreamIO& stream);
+    virtual bool LinkSituation();
+    void CreateGraphicAt(const qmMatrix& matrix);
+    void RefreshState();
+    // Detaches the entity from everything outside the manager before deletion.
+    virtual void Unregister();
+
+    float GetMaxHitPoints() const;
+    virtual void OnHitPointsChanged(float previous, float current)
+    {
+        (void)previous;
+        (void)current;
+    }
+    // The damage state from the hit points: 0 above 60 % of the maximum, 1 above 10 %, else 2.
+    void UpdateDamageState(bool force);
+    bool IsOrderShown(int32_t order) const;
+    bool IsOrderEnabled(int32_t order) const;
+    bool IssueOrder(int32_t order);
+    void RestoreHitPoints();
+    bool HasConstruction() const { return m_Construction != nullptr; }
+    void ShowWorkerShortage();
+    void HideWorkerShortage();
+    void ShowGranaryShortage();
+    void HideGranaryShortage();
+    void HideShortages();
+    // The worker icon for kind 4, the granary icon for kind 3, else null.
+    void* GetShortageIcon(int32_t kind) const;
+    float GetConstructionDuration() const;
+    float GetDestructionDuration() const;
+    float GetDestructionCost() const;
+    void EnsureDummyRecord();
+    virtual void OnLinkedEntityOpened(bool opened) { (void)opened; }
+    virtual void OnLinkedEntityRemoved(entBase* entity) { (void)entity; }
+    bool IsOperational() const;
+    bool IsActive() const { return m_Active; }
+    void SetActive(bool active);
+    // The elevation angle from the model top to the nearest low ground; true when low ground was found.
+    bool ComputeSightAngle();
+
+    float GetHeight() const;
+    // The graphic object's position (the origin without one); inline, since the prototypes' puppets and doodad
+    // grid, which sit beneath the entities, read it.
+    P3f GetPosition() const
+    {
+        P3f position;
+        if (m_Graphic != nullptr)
+            m_Graphic->GetLocalPosition(position.x, position.y, position.z);
+        return position;
+    }
+    // Places the graphic object (made when missing) at the point.
+    void SetPosition(float x, float y, float z);
+    qmMatrix GetMatrix() const;
+    qmMatrix GetWorldMatrix() const;
+    void SetMatrix(const qmMatrix& matrix);
+    void ShowGraphics();
+    void HideGraphics();
+    bool ContainsFootprintPoint(float x, float y) const;
+    static entBase* GetEntityOfNode(const sgNode* node);
+
+    void AddHitPoints(float delta, bool showLabel);
+    void Close();
+    void Open();
+    void StartReconstruction();
+    void FinishConversion();
+    // The conversion started by the construction manager: progress 0, the step clock's time, the target.
+    void StartConversion(const qkString& target);
+    void UpdateNoWorkerTime();
+    void MakeJobRecord();
+    void MakeActivityRecord();
+
+    // Plain fields.
+    sgNode* GetGraphic() const { return m_Graphic; }
+    // Adopts a graphic node without loading anything into it (the entity owns it from then on).
+    void SetGraphic(sgNode* graphic);
+    uint32_t GetCurrentState() const { return m_CurrentState; }
+    bool IsInWorld() const { return m_InWorld; }
+    void SetInWorld(bool inWorld) { m_InWorld = inWorld; }
+    bool IsGhost() const { return m_Ghost; }
+    void SetGhost(bool ghost) { m_Ghost = ghost; }
+    bool IsOpened() const { return m_Opened; }
+    bool IsRemoving() const { return m_Removing; }
+    bool IsPendingDestruction() const { return m_PendingDestruction; }
+    void SetPendingDestruction(bool pending) { m_PendingDestruction = pending; }
+    int32_t GetPlayerID() const { return m_PlayerID; }
+    void SetPlayerID(int32_t player) { m_PlayerID = player; }
+    const qkString& GetInstanceName() const { return m_InstanceName; }
+    void SetInstanceName(const qkString& name) { m_InstanceName = name; }
+    float GetHitPoints() const { return m_HitPoints; }
+    void SetHitPoints(float hitPoints) { m_HitPoints = hitPoints; }
+    void* GetConstruction() const { return m_Construction; }
+    void SetConstruction(void* construction) { m_Construction = construction; }
+    entBase* GetLinkedEntity() const { return m_LinkedEntity; }
+    void SetLinkedEntity(entBase* entity) { m_LinkedEntity = entity; }
+    simTransmitterJob* GetJobRecord() const { return m_JobRecord; }
+    simTransmitterActivity* GetActivityRecord() const { return m_ActivityRecord; }
+    entDummyRecord* GetDummyRecord() const { return m_DummyRecord; }
+    CustomizeInstance* GetCustomizedGraphic() const { return m_CustomizedGraphic; }
+    float GetModelTop() const { return m_ModelTop; }
+    int32_t GetConversionMarker() const { return m_ConversionMarker; }
+    void SetConversionMarker(int32_t marker) { m_ConversionMarker = marker; }
+    uint64_t GetConversionStart() const { return m_ConversionStart; }
+    const qkString& GetConversionTarget() const { return m_ConversionTarget; }
+    int32_t GetReconstructionMarker() const { return m_ReconstructionMarker; }
+    void SetReconstructionMarker(int32_t marker) { m_ReconstructionMarker = marker; }
+    uint64_t GetReconstructionStart() const { return m_ReconstructionStart; }
+    uint32_t GetGuid() const { return m_Guid; }
+    void SetGuid(uint32_t guid) { m_Guid = guid; }
+    float GetSightAngle() const { return m_SightAngle; }
+    uint64_t GetNoWorkerSince() const { return m_NoWorkerSince; }
     uint32_t GetVariant() const { return m_Variant; }
     void SetVariant(uint32_t variant) { m_Variant = variant; }
+    const float* GetBoundingBox() const { return m_BoundingBox; }
+    void SetBoundingBox(const float box[6]);
+    void* GetGroundCarpet() const { return m_GroundCarpet; }
+    bool GetReservedFlag1() const { return m_ReservedFlag1; }
+    bool GetReservedFlag2() const { return m_ReservedFlag2; }
+    uint32_t GetReservedWord() const { return m_ReservedWord; }
 
-    void SetPosition(float x, float y, float z)
-    {
-        m_Position[0] = x;
-        m_Position[1] = y;
-        m_Position[2] = z;
-    }
-    const float* GetPosition() const { return m_Position; }
-
+    // The doodad grid's filing of the entity: its quad, and the exclusion that keeps it out of every quad.
     proDoodadQuad* GetDoodadQuad() const { return m_DoodadQuad; }
     void SetDoodadQuad(proDoodadQuad* quad) { m_DoodadQuad = quad; }
     bool IsDoodadExcluded() const { return m_DoodadExclusion != 0; }
     void SetDoodadExclusion(bool excluded) { m_DoodadExclusion = excluded ? 1 : 0; }
-
-    // The entity's graphic: the root node of its model, or null while it has none.
-    sgNode* GetGraphic() const { return m_Graphic; }
-    void SetGraphic(sgNode* graphic) { m_Graphic = graphic; }
     // The points where the people of a scene that uses virtual dummies stand.
     const qkVector<P3f>& GetVirtualDummies() const { return m_VirtualDummies; }
     qkVector<P3f>& GetVirtualDummies() { return m_VirtualDummies; }
-    // The entity's scene instance (owned by the scene registry), or null.
+    // The entity's puppet scene (owned by the scene registry), or null.
     proSceneInstance* GetSceneInstance() const { return m_SceneInstance; }
     void SetSceneInstance(proSceneInstance* instance) { m_SceneInstance = instance; }
 
@@ -65,14 +264,54 @@ public:
     virtual void DetachRoad(srdMeshSegment* segment) { (void)segment; }
 
 private:
-    proPrototype* m_Prototype;
-    uint32_t m_Kind;
+    friend class entBaseDescriptor;
+
+    bool SerializeFields(qkStreamIO& stream, uint32_t version);
+    void DestroyGraphicObject();
+    void RecomputeModelTop();
+    int32_t DrawVariantRandom() const;
+
+    sgNode* m_Graphic = nullptr;
+    proPrototype* m_Prototype = nullptr;
+    float m_BoundingBox[6] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    uint32_t m_CurrentState = 0;
+    bool m_InWorld = true;
+    bool m_Ghost = false;
+    bool m_Opened = true;
+    bool m_Removing = false;
+    bool m_Active = true;
+    bool m_ReservedFlag1 = false;
+    bool m_PendingDestruction = false;
+    bool m_ReservedFlag2 = false;
+    qkVector<sgNode*> m_AttachedNodes;
+    int32_t m_PlayerID = -1;
+    qkString m_InstanceName;
+    entPickRecord* m_PickRecord = nullptr;
+    float m_HitPoints = 0.0f;
+    CustomizeInstance* m_CustomizedGraphic = nullptr;
+    void* m_Construction = nullptr;
+    entBase* m_LinkedEntity = nullptr;
+    simTransmitterJob* m_JobRecord = nullptr;
+    simTransmitterActivity* m_ActivityRecord = nullptr;
+    void* m_WorkerShortageIcon = nullptr;
+    void* m_GranaryShortageIcon = nullptr;
+    entDummyRecord* m_DummyRecord = nullptr;
+    float m_ModelTop = 0.0f;
+    proSceneInstance* m_SceneInstance = nullptr;
+    void* m_GroundCarpet = nullptr;
+    int32_t m_ConversionMarker = -1;
+    uint64_t m_ConversionStart = 0;
+    qkString m_ConversionTarget;
+    int32_t m_ReconstructionMarker = -1;
+    uint64_t m_ReconstructionStart = 0;
+    uint32_t m_Guid = 0;
+    uint32_t m_ReservedWord = 0;
+    float m_SightAngle = 0.0f;
+    uint64_t m_NoWorkerSince = ~uint64_t{0};
     uint32_t m_Variant = 0;
-    float m_Position[3] = {0.0f, 0.0f, 0.0f};
+
     proDoodadQuad* m_DoodadQuad = nullptr;
     uint8_t m_DoodadExclusion = 0;
-    sgNode* m_Graphic = nullptr;
     qkVector<P3f> m_VirtualDummies;
-    proSceneInstance* m_SceneInstance = nullptr;
     entRoadLink m_RoadLink;
 };

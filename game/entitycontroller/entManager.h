@@ -1,15 +1,67 @@
-// entManager: the list of placed entities, as far as the prototype managers need it so far.
+// entManager: the owner of every entity, its lists and service maps, and the entity block of a situation.
 #pragma once
 
+#include "qkString.h"
 #include "qkVector.h"
 
-class entBase;
+#include <cstdint>
+#include <map>
 
-// Owns the placed entities. The one instance is published through a global pointer, so that the
-// prototype managers can delete every entity before they delete the prototypes the entities point at.
+class entBase;
+class entIdRegister;
+class proPrototype;
+class qkStreamIO;
+
+// The lists the manager keeps, each in insertion order; an entity may sit in several.
+enum entList : uint32_t
+{
+    entLIST_ALL,
+    entLIST_BUILDINGS,
+    entLIST_TREES,
+    entLIST_GROUPS,
+    entLIST_BRIDGES,
+    entLIST_PENDING_DESTRUCTION,
+    entLIST_WORKERS,
+    entLIST_HOUSING,
+    entLIST_FORESTS,
+    entLIST_RESOURCES,
+    entLIST_DECORATIONS,
+    entLIST_HOTELS,
+    entLIST_WORKPLACES,
+    entLIST_JOB_ENTITIES,
+    entLIST_CULTURE_EMITTERS,
+    entLIST_TAXI_STATIONS,
+    entLIST_BUS_STATIONS,
+    entLIST_METRO_STATIONS,
+    entLIST_GANG_LORDS,
+    entLIST_TRAINING_WITH_FLAGS,
+    entLIST_TRAINING_WITHOUT_FLAGS,
+    entLIST_ACTIVITY0,
+    entLIST_ACTIVITY1,
+    entLIST_ACTIVITY2,
+    entLIST_COUNT,
+};
+
+// Owns every entity of the current city. It keeps the list of all entities in creation order, lists by kind
+// and by role, and per service kind a map from prototype to that prototype's entities (ordered by prototype
+// index, so that every machine walks them alike); it registers and unregisters entities with the rest of the
+// game, deletes removed entities once per frame, saves and loads the entity block, relinks entities after a
+// load, and answers the counting queries. One instance, published while it lives; it owns the identifier
+// register.
 class entManager
 {
 public:
+    static constexpr uint32_t SERVICE_KIND_COUNT = 17;
+    // The progress bar of a load rises once per this fraction of the records.
+    static constexpr uint32_t PROGRESS_DIVISOR = 26;
+
+    // A service map's key: the prototype, ordered by its index, then its name.
+    struct PrototypeOrder
+    {
+        bool operator()(const proPrototype* a, const proPrototype* b) const;
+    };
+    using ServiceMap = std::map<const proPrototype*, qkVector<entBase*>, PrototypeOrder>;
+
     entManager();
     ~entManager();
     entManager(const entManager&) = delete;
@@ -18,19 +70,89 @@ public:
     // The published instance, or null.
     static entManager* Get();
 
-    // Takes ownership of the entity.
+    // Registers an entity (which the manager owns from then on) in its lists, maps and with the game.
     void AddEntity(entBase* entity);
-    // Deletes every entity, with the notify flag set while they go, and empties the list.
-    void DeleteAllEntities();
-    // Empties the list without deleting the entities.
-    void ClearList() { m_Entities.clear(); }
+    // Unregisters an entity everywhere; it leaves the list of all entities only when fromAllList is true.
+    void RemoveEntity(entBase* entity, bool fromAllList);
+    // Queues an entity for deletion at the next ProcessDestructions; nothing for null or one already queued.
+    void QueueDestruction(entBase* entity);
+    // Unregisters, deletes and frees every queued entity, in queue order.
+    void ProcessDestructions();
+    // Destroys and frees every entity of the list of all entities (with the notify flag set meanwhile).
+    void DeleteAll();
+    // Empties every list and map without deleting the entities.
+    void ClearAllManager();
+    // The reset before a load and of the world: every entity deleted, the lists and the identifiers emptied.
+    void Reset();
+    // The entity block: a u32 count, then per entity its class id and its record.
+    bool Save(qkStreamIO& stream);
+    // Reads the entity block after a reset. An unknown class id ends the block with
+    // "EntBase Not found  ClassID:%d": the entities read so far stay, and the load fails.
+    bool Load(qkStreamIO& stream);
+    // Relinks every entity, in the order of the list of all entities.
+    void Link();
+    // After a situation is loaded: hides the graphic of every entity left at the origin.
+    void HideUnplacedGraphics();
 
-    uint32_t GetCount() const { return static_cast<uint32_t>(m_Entities.size()); }
-    entBase* GetEntity(uint32_t index) const { return index < m_Entities.size() ? m_Entities[index] : nullptr; }
-    // Set while every entity is being deleted, so that an entity's destructor does not edit the list.
+    // The executors of game commands 5 and 8, run on every machine with the acting player and every
+    // parameter. Demolition charges the player's demolition cost (budget category 2) and removes the entity;
+    // a building order closes, opens (charging the player through PayConstructionCost), repairs or starts an
+    // event. An unknown guid, an entity the player does not own, or an order outside 0 to 8 is dropped with a
+    // log line (false).
+    bool DestroyEntity(int32_t player, uint32_t guid);
+    bool ExecBuildingOrder(int32_t player, uint32_t guid, int32_t order);
+    // Turns a building into another prototype: the old one is removed, the new one stands at its place, for
+    // the old owner, and is selected when the old one was. Null unless both are given and it is a building.
+    entBase* ReplaceBuilding(entBase* entity, proPrototype* prototype);
+
+    // The first entity whose instance name equals the name without regard to case, or null.
+    entBase* FindByName(const char* name) const;
+    entBase* GetCityHall() const;
+    uint32_t CountBuildings(const char* prototypeName, int32_t minLevel) const;
+    uint32_t GetHouseLevel(uint32_t percent) const;
+    void ClearBuildingHighlights();
+    void RebuildDummyRecords();
+    void RestoreAllHitPoints();
+    // The parts of the desynchronisation check: the housing entities' check bytes and occupant counts, and the
+    // number of all entities.
+    void WriteHousingCheck(qkStreamIO& stream) const;
+    void WriteEntityCountCheck(qkStreamIO& stream) const;
+
+    // The job list is filled by the entities that make a job record.
+    void AddJobEntity(entBase* entity);
+    // The service maps take or drop one entity (a prototype change goes through them).
+    void AddToServiceMaps(entBase* entity);
+    void RemoveFromServiceMaps(entBase* entity);
+
+    const qkVector<entBase*>& GetList(entList list) const { return m_Lists[list]; }
+    const ServiceMap& GetServiceMap(uint32_t kind) const { return m_ServiceMaps[kind]; }
+    uint32_t GetCount() const { return static_cast<uint32_t>(m_Lists[entLIST_ALL].size()); }
+    entBase* GetEntity(uint32_t index) const
+    {
+        return index < m_Lists[entLIST_ALL].size() ? m_Lists[entLIST_ALL][index] : nullptr;
+    }
+    entIdRegister* GetIdRegister() const { return m_IdRegister; }
+    // Set while every entity is being deleted, so that an entity's destructor does not edit the lists.
     bool IsNotifying() const { return m_Notify; }
+    uint32_t GetLoadCounter() const { return m_LoadCounter; }
+    // How often the last load raised its progress value, and that value.
+    uint32_t GetProgressSteps() const { return m_ProgressSteps; }
+    float GetProgressValue() const { return m_ProgressValue; }
+
+    bool m_ShowDebugInfo = false;
+    bool m_ViewDumpCitoyen = false;
 
 private:
-    qkVector<entBase*> m_Entities;
+    void AddToKindLists(entBase* entity);
+    void RemoveFromLists(entBase* entity, bool fromAllList);
+    void UnregisterOutside(entBase* entity);
+    entBase* FindOwned(int32_t player, uint32_t guid, const char* command) const;
+
+    qkVector<entBase*> m_Lists[entLIST_COUNT];
+    ServiceMap m_ServiceMaps[SERVICE_KIND_COUNT];
+    entIdRegister* m_IdRegister = nullptr;
+    uint32_t m_LoadCounter = 0;
+    uint32_t m_ProgressSteps = 0;
+    float m_ProgressValue = 0.0f;
     bool m_Notify = false;
 };

@@ -908,9 +908,9 @@ void srdMeshSegment::DebugDrawEntities() const
     {
         if (entity == nullptr)
             continue;
-        const float* p = entity->GetPosition();
+        const P3f p = entity->GetPosition();
         const P3f& access = entity->GetRoadLink().GetAccessPoint();
-        engine->GetShape3D().DrawLine(P3f(p[0], p[1], p[2] + 10.0f * rank), P3f(access.x, access.y, access.z + 10.0f),
+        engine->GetShape3D().DrawLine(P3f(p.x, p.y, p.z + 10.0f * rank), P3f(access.x, access.y, access.z + 10.0f),
                                       s_Blue, s_Blue);
         rank += 1.0f;
     }

@@ -1,24 +1,49 @@
 // uniModulePrototype: the editor's tree of prototypes.
 #include "uniModulePrototype.h"
 
+#include "proEntityHooks.h"
+
 #include <algorithm>
 
 namespace {
 uniModulePrototype* g_uniModulePrototype = nullptr;
+
+uint32_t GetTreeParent(bool trees)
+{
+    return trees ? g_uniModulePrototype->GetTreesItem() : g_uniModulePrototype->GetBuildingsItem();
 }
+
+// A prototype's name filed under its parent; both parents stay sorted.
+void FilePrototype(const qkString& name, uint32_t parent)
+{
+    uniModulePrototype& tree = *g_uniModulePrototype;
+    const uint32_t item = tree.InsertItem(name, parent);
+    tree.SortChildren(tree.GetTreesItem());
+    tree.SortChildren(tree.GetBuildingsItem());
+    tree.m_PrototypeItems.push_back(item);
+}
+} // namespace
 
 uniModulePrototype::uniModulePrototype()
 {
     m_TreesItem = NewItem("trees", 0);
     m_BuildingsItem = NewItem("buildings", 0);
     if (g_uniModulePrototype == nullptr)
+    {
         g_uniModulePrototype = this;
+        proGetEntityHooks().m_GetPrototypeTreeParent = GetTreeParent;
+        proGetEntityHooks().m_FilePrototypeInTree = FilePrototype;
+    }
 }
 
 uniModulePrototype::~uniModulePrototype()
 {
     if (g_uniModulePrototype == this)
+    {
         g_uniModulePrototype = nullptr;
+        proGetEntityHooks().m_GetPrototypeTreeParent = nullptr;
+        proGetEntityHooks().m_FilePrototypeInTree = nullptr;
+    }
 }
 
 uniModulePrototype* uniModulePrototype::Get()

@@ -1,8 +1,7 @@
 // proBuildingManager: the owner of the building prototypes.
 #include "proBuildingManager.h"
 
-#include "entManager.h"
-#include "uniModulePrototype.h"
+#include "proEntityHooks.h"
 
 namespace {
 proBuildingManager* g_proBuildingManager = nullptr;
@@ -33,8 +32,7 @@ bool proBuildingManager::Ignite(const char* name)
 
 void proBuildingManager::Clear()
 {
-    if (entManager* entities = entManager::Get())
-        entities->DeleteAllEntities();
+    proGetEntityHooks().m_DeleteAllEntities();
     DeleteAll();
 }
 
@@ -46,6 +44,5 @@ bool proBuildingManager::SerializeSituation(qkStreamIO& stream)
 
 uint32_t proBuildingManager::GetTreeViewParent() const
 {
-    const uniModulePrototype* tree = uniModulePrototype::Get();
-    return tree != nullptr ? tree->GetBuildingsItem() : 0;
+    return proGetEntityHooks().m_GetPrototypeTreeParent(false);
 }

@@ -130,7 +130,7 @@ void proDoodadModule::UpdateEntity(entBase* entity, int a, int b)
 {
     if (entity == nullptr)
         return;
-    proDoodadQuad* quad = QuadAt(entity->GetPosition()[0], entity->GetPosition()[1]);
+    proDoodadQuad* quad = QuadAt(entity->GetPosition().x, entity->GetPosition().y);
     if (quad == nullptr)
         return;
     proDoodadQuad* filed = entity->GetDoodadQuad();

@@ -30,6 +30,15 @@ struct proEntityHooks
     // entity controller's slots and gauge texture.
     qkHook<void()> m_ResolveSnapAnchor{TABLE, "ResolveSnapAnchor"};
     qkHook<void()> m_FillEntityPrototypeSlots{TABLE, "FillEntityPrototypeSlots"};
+
+    // The entity manager deletes every entity before the prototypes they point at go; the class register
+    // gives the class id of an entity class name (0: none).
+    qkHook<void()> m_DeleteAllEntities{TABLE, "DeleteAllEntities"};
+    qkHook<uint32_t(const char* className)> m_FindEntityClassID{TABLE, "FindEntityClassID", 0u};
+    // The editor's prototype tree: its parent item of trees (true) or of buildings (false), 0 without the tree;
+    // filing a prototype's name under a parent item.
+    qkHook<uint32_t(bool trees)> m_GetPrototypeTreeParent{TABLE, "GetPrototypeTreeParent", 0u};
+    qkHook<void(const qkString& name, uint32_t parent)> m_FilePrototypeInTree{TABLE, "FilePrototypeInTree"};
 };
 
 // The program's one table.

@@ -1,8 +1,8 @@
 // proPrototype: the design record of one kind of unit, with its defaults, its INI reader and its cache record.
 #include "proPrototype.h"
+#include "proEntityHooks.h"
 
 #include "cLinkTable.h"
-#include "entClassRegistry.h"
 #include "lcDataHandlerL.h"
 #include "proAnimation.h"
 #include "proDummyGraph.h"
@@ -353,7 +353,7 @@ bool proPrototype::IsAvailable() const
 void proPrototype::SetEntityClassName(const qkString& name)
 {
     m_EntityClassName = name;
-    m_EntityClassID = name.IsEmpty() ? 0 : entClassRegistry::Get().GetClassId(name.c_str());
+    m_EntityClassID = name.IsEmpty() ? 0 : proGetEntityHooks().m_FindEntityClassID(name.c_str());
 }
 
 namespace {
@@ -469,7 +469,7 @@ void proPrototype::LoadIniIdentity(qkINI& ini)
     if (!className.IsEmpty())
     {
         className.MakeLower();
-        m_EntityClassID = entClassRegistry::Get().GetClassId(className.c_str());
+        m_EntityClassID = proGetEntityHooks().m_FindEntityClassID(className.c_str());
     }
 
     // 2. The service emitter always reads its keys.

@@ -4,7 +4,6 @@
 #include "CustomizeGraphicsSuperClass.h"
 #include "cVirtualTable.h"
 #include "coDebugMenu.h"
-#include "entClassRegistry.h"
 #include "fwkGlobalSettings.h"
 #include "genModuleChrono.h"
 #include "pfDiskPath.h"
@@ -481,7 +480,7 @@ proPrototype* proPrototypeController::LoadPrototypeFromXml(const qkString& path)
 
     if (prototype->FindVariable("ENTITY/EntityClassName") != nullptr)
     {
-        prototype->m_EntityClassID = entClassRegistry::Get().GetClassId(prototype->m_EntityClassName.c_str());
+        prototype->m_EntityClassID = proGetEntityHooks().m_FindEntityClassID(prototype->m_EntityClassName.c_str());
         const bool tree = IsOneOf(prototype->m_EntityClassID, kTreeClasses);
         if (tree || IsOneOf(prototype->m_EntityClassID, kBuildingClasses))
         {
@@ -521,7 +520,7 @@ proPrototype* proPrototypeController::ReloadPrototypeFromXml(proPrototype* proto
     prototype->LoadXmlFile(path.c_str());
     if (prototype->FindVariable("ENTITY/EntityClassName") == nullptr)
         return nullptr;
-    prototype->m_EntityClassID = entClassRegistry::Get().GetClassId(prototype->m_EntityClassName.c_str());
+    prototype->m_EntityClassID = proGetEntityHooks().m_FindEntityClassID(prototype->m_EntityClassName.c_str());
     const bool tree = IsOneOf(prototype->m_EntityClassID, kTreeClasses);
     if (!tree && !IsOneOf(prototype->m_EntityClassID, kBuildingClasses))
         return nullptr;

@@ -1,12 +1,13 @@
 // proPrototypeList: the owned list of prototypes that both prototype managers keep.
 #include "proPrototypeList.h"
 
+#include "proEntityHooks.h"
+
 #include "proPrototype.h"
 #include "qkMem.h"
 #include "qkReportError.h"
 #include "qkSerializeTag.h"
 #include "qkStreamIO.h"
-#include "uniModulePrototype.h"
 
 #include <cstring>
 
@@ -56,13 +57,10 @@ void proPrototypeList::AddPrototype(proPrototype* prototype)
 {
     if (prototype == nullptr)
         return;
-    if (uniModulePrototype* tree = uniModulePrototype::Get())
-    {
-        const uint32_t item = tree->InsertItem(prototype->m_Name, GetTreeViewParent());
-        tree->SortChildren(tree->GetTreesItem());
-        tree->SortChildren(tree->GetBuildingsItem());
-        tree->m_PrototypeItems.push_back(item);
-    }
+    // The editor's tree, when there is one, files the name (nothing happens without it).
+    proEntityHooks& hooks = proGetEntityHooks();
+    if (hooks.m_FilePrototypeInTree)
+        hooks.m_FilePrototypeInTree(prototype->m_Name, GetTreeViewParent());
     m_Prototypes.push_back(prototype);
     CountChange();
 }

@@ -164,8 +164,8 @@ proPuppetIA* proPuppetManager::CreatePuppet(entBase* owner, bool forScene)
     m_PuppetList.push_back(puppet);
     if (owner != nullptr && owner->IsKindOf(entKIND_BUILDING))
     {
-        const float* position = owner->GetPosition();
-        puppet->SetPosition(position[0], position[1], position[2]);
+        const P3f position = owner->GetPosition();
+        puppet->SetPosition(position.x, position.y, position.z);
     }
     return puppet;
 }

@@ -1,8 +1,9 @@
 // proTreeManager: the owner of the tree prototypes.
 #include "proTreeManager.h"
 
+#include "proEntityHooks.h"
+
 #include "qkStreamIO.h"
-#include "uniModulePrototype.h"
 
 #include <cstdint>
 
@@ -45,6 +46,5 @@ bool proTreeManager::SerializeSituation(qkStreamIO& stream)
 
 uint32_t proTreeManager::GetTreeViewParent() const
 {
-    const uniModulePrototype* tree = uniModulePrototype::Get();
-    return tree != nullptr ? tree->GetTreesItem() : 0;
+    return proGetEntityHooks().m_GetPrototypeTreeParent(true);
 }

@@ -2,7 +2,8 @@
 // the sample script project, runs frames, saves and loads.
 #include "cLinkTable.h"
 #include "coRegister.h"
-#include "entClassRegistry.h"
+#include "entClassRegister.h"
+#include "entManager.h"
 #include "fvEditorFrameWnd.h"
 #include "fvSituationFile.h"
 #include "fvWorldInstance.h"
@@ -36,6 +37,7 @@
 #include "secGraphicVH.h"
 #include "tcHeightField.h"
 #include "tcTerrainController.h"
+#include "uniModulePrototype.h"
 #include "wdControllerBase.h"
 #include "wdGameModeHooks.h"
 #include "wdModuleBase.h"
@@ -85,14 +87,6 @@ public:
 };
 
 DemoModule* s_Modules[wdCTRL_COUNT] = {};
-
-// The entity classes of the sample designs, with the ids that make them buildings or trees. The real entity
-// controller registers the program's classes at its start, before the prototype controller reads a design.
-const struct
-{
-    const char* m_Name;
-    uint32_t m_Id;
-} s_EntityClasses[] = {{"entBuilding", 3}, {"entTree", 7}, {"entDecoration", 13}};
 
 // The script project of the data folder; its lines name the scripts relative to the data folder.
 const char* const s_DataFolder = "../DATA";
@@ -205,8 +199,17 @@ public:
         m_Module->Ignite("");
         s_Modules[m_Kind] = m_Module.get();
         if (m_Kind == wdCTRL_ENTITY)
-            for (const auto& entityClass : s_EntityClasses)
-                entClassRegistry::Get().Register(entityClass.m_Name, entityClass.m_Id);
+        {
+            // The entity controller registers the program's classes at its start, before the prototype
+            // controller reads a design.
+            m_Classes = std::make_unique<entClassRegister>();
+            m_Classes->RegisterAllKinds();
+            // It owns the entity manager, whose post-load pass the world calls.
+            m_Entities = std::make_unique<entManager>();
+        }
+        // The unit controller owns the editor's prototype tree, which the prototype managers file into.
+        if (m_Kind == wdCTRL_UNIT)
+            m_PrototypeTree = std::make_unique<uniModulePrototype>();
         // The demo's game mode always shows its loading screen, so that a load draws it.
         if (m_Kind == wdCTRL_GAME_MODE)
             wdGetGameModeHooks().m_IsLoadingScreenShown = [] { return true; };
@@ -235,7 +238,12 @@ public:
         if (m_Module != nullptr)
             m_Module->Shutdown();
         if (m_Kind == wdCTRL_ENTITY)
-            entClassRegistry::Get().Clear();
+        {
+            m_Entities.reset();
+            m_Classes.reset();
+        }
+        if (m_Kind == wdCTRL_UNIT)
+            m_PrototypeTree.reset();
         if (m_Kind == wdCTRL_GAME_MODE)
             wdGetGameModeHooks().m_IsLoadingScreenShown = nullptr;
         wdControllerBase::Shutdown();
@@ -251,6 +259,9 @@ public:
 private:
     int m_Kind;
     std::unique_ptr<DemoModule> m_Module;
+    std::unique_ptr<entClassRegister> m_Classes;
+    std::unique_ptr<entManager> m_Entities;
+    std::unique_ptr<uniModulePrototype> m_PrototypeTree;
     std::unique_ptr<DemoScriptModule> m_Scripts;
 };
 

@@ -1,6 +1,6 @@
 // protolist: lists the prototypes of a data folder as the game loads them: the table from the XML design
 // folder (or from the prototype cache) and the prototypes of the INI design folders.
-#include "entClassRegistry.h"
+#include "entClassRegister.h"
 #include "pfFile.h"
 #include "proModuleBuilding.h"
 #include "proModuleTree.h"
@@ -8,6 +8,7 @@
 #include "proPrototypeCache.h"
 #include "proPrototypeController.h"
 #include "qkErrorManager.h"
+#include "qkMem.h"
 #include "qkProgramUsage.h"
 #include "qpPropertyManager.h"
 
@@ -17,14 +18,6 @@
 #include <string>
 
 namespace {
-
-// The entity classes of the sample designs, with the ids that make them buildings or trees. The entity
-// controller registers the program's classes at its start; this tool runs without it.
-const struct
-{
-    const char* m_Name;
-    uint32_t m_Id;
-} kClasses[] = {{"entBuilding", 3}, {"entTree", 7}, {"entDecoration", 13}};
 
 const qkProgramUsage s_Usage("protolist",
                              "usage: protolist [--cache] [data folder]\n"
@@ -75,8 +68,9 @@ int main(int argc, char** argv)
     qpPropertyManager* properties = qpPropertyManager::Start(true);
     properties->RegisterValueTypes();
     proPrototype::GetPropertyTable();
-    for (const auto& c : kClasses)
-        entClassRegistry::Get().Register(c.m_Name, c.m_Id);
+    // The entity controller registers the program's classes at its start; this tool runs without it.
+    entClassRegister* classes = qkNEW(qkMEM_CAT_DEFAULT, entClassRegister);
+    classes->RegisterAllKinds();
 
     int result = 0;
     {
@@ -106,7 +100,7 @@ int main(int argc, char** argv)
         }
         controller.Shutdown();
     }
-    entClassRegistry::Get().Clear();
+    qkDELETE(classes);
     qpPropertyManager::Stop();
     return result;
 }

@@ -1,6 +1,7 @@
 // coRegisterTable: the registration tables; a group or class built later fills its function in at its place.
 #include "coRegisterTable.h"
 
+#include "entBaseDescriptor.h"
 #include "proPrototype.h"
 #include "proScenePrototype.h"
 #include "qpPropertySet.h"
@@ -38,7 +39,7 @@ const coClassEntry s_GameClasses[] = {
     {"simTransmitterAction", nullptr},
     {"smoMobilierLMInfo", nullptr},
     {"proPrototype", []() -> qpBasePropertySet* { return proPrototype::GetPropertyTable(); }},
-    {"entBase", nullptr},
+    {"entBase", []() -> qpBasePropertySet* { return entBaseDescriptor::Get(); }},
     {"entBuilding", nullptr},
     {"entStanding", nullptr},
     {"(scheduled sim function record)", nullptr},

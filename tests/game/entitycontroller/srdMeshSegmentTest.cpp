@@ -4,6 +4,7 @@
 
 #include "cLinkTable.h"
 #include "entBase.h"
+#include "entBuilding.h"
 #include "qgDrawRecord.h"
 #include "qgEngineDx.h"
 #include "qgFontDx.h"
@@ -341,10 +342,10 @@ TEST(srdMeshSegment, CostsOfRoadsAndBridges)
 }
 
 // An entity that records when its road goes.
-class RoadUser : public entBase
+class RoadUser : public entBuilding
 {
 public:
-    RoadUser() : entBase(nullptr, 3) {}
+    RoadUser() = default;
     void DetachRoad(srdMeshSegment* segment) override { m_DetachedFrom.push_back(segment); }
     std::vector<srdMeshSegment*> m_DetachedFrom;
 };

@@ -1,6 +1,7 @@
 // Tests of the doodad grid: its size, its clamps and the filing of entities in quads and groups.
 #include "proDoodadModule.h"
 #include "entBase.h"
+#include "entBuilding.h"
 #include "proDoodadGroup.h"
 #include "proDoodadQuad.h"
 #include "wdControllerBase.h"
@@ -95,7 +96,7 @@ TEST_F(proDoodadGrid, ABoxBeyondTheLastRowCollectsRowsUpToTheLastOnly)
 TEST_F(proDoodadGrid, EntitiesMoveBetweenQuadsAndStayInTheirGroupWithinOne)
 {
     Build(24, 24);
-    entBase house(nullptr, entKIND_BUILDING);
+    entBuilding house;
     house.SetPosition(100.0f, 100.0f, 0.0f);
     m_Module.UpdateEntity(&house, 0, 0);
     proDoodadQuad* first = m_Module.GetQuad(0, 0);
@@ -126,8 +127,7 @@ TEST_F(proDoodadGrid, EntitiesMoveBetweenQuadsAndStayInTheirGroupWithinOne)
 TEST_F(proDoodadGrid, ArgumentsOtherThanZeroMakeANewGroupEachTime)
 {
     Build(24, 24);
-    entBase a(nullptr, entKIND_BUILDING), b(nullptr, entKIND_BUILDING), c(nullptr, entKIND_BUILDING),
-        d(nullptr, entKIND_BUILDING);
+    entBuilding a, b, c, d;
     proDoodadQuad* quad = m_Module.GetQuad(0, 0);
     quad->AddEntity(&a, 0, 0);
     quad->AddEntity(&b, 1, 0);
@@ -151,7 +151,7 @@ TEST_F(proDoodadGrid, ArgumentsOtherThanZeroMakeANewGroupEachTime)
 TEST_F(proDoodadGrid, ExcludedEntitiesAreNeverFiled)
 {
     Build(24, 24);
-    entBase tree(nullptr, 1);
+    entBase tree;
     tree.SetDoodadExclusion(true);
     m_Module.UpdateEntity(&tree, 0, 0);
     EXPECT_EQ(tree.GetDoodadQuad(), nullptr);
@@ -163,7 +163,7 @@ TEST_F(proDoodadGrid, ExcludedEntitiesAreNeverFiled)
 TEST_F(proDoodadGrid, RebuildingFilesEveryEntityNowhereAndFollowsTheShowFlag)
 {
     Build(24, 24);
-    entBase house(nullptr, entKIND_BUILDING);
+    entBuilding house;
     m_Module.UpdateEntity(&house, 0, 0);
     ASSERT_NE(house.GetDoodadQuad(), nullptr);
     proDoodadModule::s_ShowDoodads = 0;
@@ -181,7 +181,7 @@ TEST(proDoodadModule, WithoutATerrainTheGridIsEmpty)
     proDoodadModule module(&controller);
     module.Ignite("");
     EXPECT_EQ(module.QuadAt(10.0f, 10.0f), nullptr);
-    entBase house(nullptr, entKIND_BUILDING);
+    entBuilding house;
     module.UpdateEntity(&house, 0, 0);
     EXPECT_EQ(house.GetDoodadQuad(), nullptr);
     qkVector<proDoodadQuad*> quads;

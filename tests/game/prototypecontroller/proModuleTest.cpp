@@ -1,5 +1,6 @@
 // Tests of the building and tree modules reading their design folders, and of the prototype managers.
 #include "entBase.h"
+#include "entBuilding.h"
 #include "entManager.h"
 #include "pfDesktopComboBox.h"
 #include "pfDesktopFrame.h"
@@ -146,8 +147,8 @@ TEST(proManagers, ClearingDeletesThePlacedEntitiesFirst)
     proBuildingManager buildings;
     proPrototype* prototype = qkNEW(qkMEM_CAT_DEFAULT, proPrototype);
     buildings.AddPrototype(prototype);
-    entities.AddEntity(qkNEW(qkMEM_CAT_DEFAULT, entBase, prototype, entKIND_BUILDING));
-    entities.AddEntity(qkNEW(qkMEM_CAT_DEFAULT, entBase, prototype, entKIND_BUILDING));
+    entities.AddEntity(qkNEW(qkMEM_CAT_DEFAULT, entBuilding));
+    entities.AddEntity(qkNEW(qkMEM_CAT_DEFAULT, entBuilding));
     buildings.Clear();
     EXPECT_EQ(entities.GetCount(), 0u);
     EXPECT_EQ(buildings.GetCount(), 0u);

@@ -4,7 +4,6 @@
 #include "CustomizeGraphicsSuperClass.h"
 #include "CustomizeInstance.h"
 #include "coDebugMenu.h"
-#include "entClassRegistry.h"
 #include "fvWorldInstance.h"
 #include "fwkFrameWnd.h"
 #include "fwkGlobalSettings.h"
@@ -22,6 +21,7 @@
 #include "proSectorHooks.h"
 #include "proSimulationHooks.h"
 #include "proTerrainHooks.h"
+#include "proTestEntityClasses.h"
 #include "proTestSupport.h"
 #include "proTreeManager.h"
 #include "qgEngineDx.h"
@@ -75,11 +75,11 @@ protected:
         ASSERT_NE(manager, nullptr);
         manager->RegisterValueTypes();
         ASSERT_NE(proPrototype::GetPropertyTable(), nullptr);
-        entClassRegistry::Get().Register("entbuilding", 3);
-        entClassRegistry::Get().Register("entstanding", 13);
-        entClassRegistry::Get().Register("enttree", 7);
-        entClassRegistry::Get().Register("entTree", 7);
-        entClassRegistry::Get().Register("entcamera", 40);
+        proTestEntityClasses::Register("entbuilding", 3);
+        proTestEntityClasses::Register("entstanding", 13);
+        proTestEntityClasses::Register("enttree", 7);
+        proTestEntityClasses::Register("entTree", 7);
+        proTestEntityClasses::Register("entcamera", 40);
         fwkSetGlobalSettings(&m_Settings);
     }
     void TearDown() override
@@ -87,7 +87,7 @@ protected:
         if (m_Controller.IsIgnited() && !m_Controller.IsShutDown())
             m_Controller.Shutdown();
         fwkSetGlobalSettings(nullptr);
-        entClassRegistry::Get().Clear();
+        proTestEntityClasses::Clear();
         qpPropertyManager::Stop();
         proFolderTest::TearDown();
     }
@@ -661,7 +661,7 @@ TEST(proControllerWorld, TheWorldMakesThePrototypeControllerEighth)
 
 TEST_F(proController, TheSampleDesignSetGivesATableOfItsEightDesigns)
 {
-    entClassRegistry::Get().Register("entDecoration", 13);
+    proTestEntityClasses::Register("entDecor", 26);
     std::filesystem::remove_all(m_Root / "DATA/DESIGN");
     std::filesystem::copy(std::filesystem::path(VH_DATA_DIR) / "DESIGN", m_Root / "DATA/DESIGN",
                           std::filesystem::copy_options::recursive);

@@ -1,9 +1,9 @@
 // Tests of the prototype property descriptor: every field by its path, the enumerations, the presence and soil
 // entries, and the XML design files.
 #include "proPrototypeDescriptor.h"
-#include "entClassRegistry.h"
 #include "proPrototype.h"
 #include "proScenePrototype.h"
+#include "proTestEntityClasses.h"
 #include "proTestSupport.h"
 #include "qkXML.h"
 #include "qpIterator.h"
@@ -97,12 +97,12 @@ protected:
         ASSERT_NE(manager, nullptr);
         manager->RegisterValueTypes();
         ASSERT_NE(proPrototype::GetPropertyTable(), nullptr);
-        entClassRegistry::Get().Register("entbuilding", 3);
-        entClassRegistry::Get().Register("entstanding", 13);
+        proTestEntityClasses::Register("entbuilding", 3);
+        proTestEntityClasses::Register("entstanding", 13);
     }
     void TearDown() override
     {
-        entClassRegistry::Get().Clear();
+        proTestEntityClasses::Clear();
         qpPropertyManager::Stop();
     }
 

@@ -1,6 +1,6 @@
 // Tests of the prototype record: its defaults, its INI reader and its cache record.
 #include "proPrototype.h"
-#include "entClassRegistry.h"
+#include "proTestEntityClasses.h"
 #include "proTestSupport.h"
 #include "qkINI.h"
 #include "qkStreamBin.h"
@@ -210,7 +210,7 @@ TEST(proPrototype, AReloadDropsTheOldSimulationBuilding)
 
 TEST(proPrototype, TheEntityClassComesFromTheRegistryAndTheNameFieldStaysEmpty)
 {
-    entClassRegistry::Get().Register("entbuilding", 12);
+    proTestEntityClasses::Register("entbuilding", 12);
     proLoaded l;
     LoadFromText(l, "[ENTITY]\nClassName = EntBuilding\n");
     EXPECT_EQ(l.m_Prototype.m_EntityClassID, 12u);
@@ -218,7 +218,7 @@ TEST(proPrototype, TheEntityClassComesFromTheRegistryAndTheNameFieldStaysEmpty)
     proLoaded unknown;
     LoadFromText(unknown, "[ENTITY]\nClassName = entNothing\n");
     EXPECT_EQ(unknown.m_Prototype.m_EntityClassID, 0u);
-    entClassRegistry::Get().Clear();
+    proTestEntityClasses::Clear();
 }
 
 class proPrototypeFiles : public proFolderTest

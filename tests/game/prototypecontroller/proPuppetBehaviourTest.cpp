@@ -1,5 +1,6 @@
 // Tests of the puppet shadow batch, the puppet settings, the behaviour states and the puppet module.
 #include "entBase.h"
+#include "entBuilding.h"
 #include "fwkGlobalSettings.h"
 #include "genModuleChrono.h"
 #include "proAnimationLists.h"
@@ -273,11 +274,13 @@ protected:
     {
         m_Chrono.SetGameTime(1000);
         proPuppetMaster::SetSectorRoot(&m_Root);
-        m_House.SetLocalPosition(100.0f, 200.0f, 0.0f);
+        m_House = qkNEW(qkMEM_CAT_DEFAULT, sgNode, "house");
+        m_House->SetLocalPosition(100.0f, 200.0f, 0.0f);
         sgNode* door = qkNEW(qkMEM_CAT_DEFAULT, sgNode, "dum_door");
         door->SetLocalPosition(10.0f, 0.0f, 0.0f);
-        door->SetFather(&m_House);
-        m_Home.SetGraphic(&m_House);
+        door->SetFather(m_House);
+        // The home owns its graphic from here on.
+        m_Home.SetGraphic(m_House);
         m_Node = qkNEW(qkMEM_CAT_DEFAULT, sgNode, "puppet");
     }
     void TearDown() override
@@ -292,8 +295,8 @@ protected:
     proPuppetModule m_Module;
     genModuleChrono m_Chrono;
     sgNode m_Root{"sector root"};
-    sgNode m_House{"house"};
-    entBase m_Home{nullptr, entKIND_BUILDING};
+    sgNode* m_House = nullptr;
+    entBuilding m_Home;
     sgNode* m_Node = nullptr;
 };
 
@@ -397,13 +400,13 @@ TEST_F(proWalkerTest, GoingOutWalksFromTheHouseToTheDoorAndGoingInBackAndHides)
 
 TEST_F(proWalkerTest, GoingOutOfAnythingButABuildingKeepsTheStateWithoutWalking)
 {
-    entBase tree(nullptr, 1);
+    entBase tree;
     proPuppetMaster walker(m_Node, &tree);
     EXPECT_TRUE(State(proSTATE_GOOUT)->Enter(walker));
     EXPECT_TRUE(walker.m_Path.empty());
     EXPECT_EQ(walker.m_Walking, 0);
     // A building without a door has nowhere to go.
-    entBase shed(nullptr, entKIND_BUILDING);
+    entBuilding shed;
     proPuppetMaster stuck(m_Node, &shed);
     EXPECT_FALSE(State(proSTATE_GOOUT)->Enter(stuck));
 }

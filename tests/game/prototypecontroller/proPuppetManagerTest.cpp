@@ -2,6 +2,7 @@
 #include "proPuppetManager.h"
 #include "cSimParameters.h"
 #include "entBase.h"
+#include "entBuilding.h"
 #include "genCameraModule.h"
 #include "genModuleChrono.h"
 #include "proAnimPlayer.h"
@@ -289,9 +290,9 @@ TEST_F(proPuppetManagerTest, APuppetWithoutAModelTakesNoFurtherDraw)
 
 TEST_F(proPuppetManagerTest, APuppetOfABuildingStandsAtTheBuilding)
 {
-    entBase building(nullptr, entKIND_BUILDING);
+    entBuilding building;
     building.SetPosition(10.0f, 20.0f, 30.0f);
-    entBase tree(nullptr, 1);
+    entBase tree;
     tree.SetPosition(1.0f, 2.0f, 3.0f);
     proPuppetIA* atBuilding = m_Manager.CreatePuppet(&building, false);
     EXPECT_FLOAT_EQ(atBuilding->m_Position[0], 10.0f);
@@ -338,7 +339,8 @@ TEST_F(proPuppetManagerTest, ResetEmptiesThePuppetsTheNodesTheScenesAndTheAnimat
     proAnimationLists lists;
     proPrototype prototype;
     prototype.m_ScenePrototype = qkNEW(qkMEM_CAT_DEFAULT, proScenePrototype);
-    entBase entity(&prototype, entKIND_BUILDING);
+    entBuilding entity;
+    entity.StorePrototype(&prototype);
     scene.CreateCivil(&entity);
     int marker = 0;
     lists.m_First.push_back(&marker);
@@ -462,13 +464,14 @@ protected:
         m_Prototype.m_ScenePrototype = qkNEW(qkMEM_CAT_DEFAULT, proScenePrototype);
         m_Prototype.m_ScenePrototype->m_Actions = {1};
         ASSERT_TRUE(m_Manager.RegisterModel(MakeModel("SOLDIER", 0)));
+        m_Entity.StorePrototype(&m_Prototype);
         m_Graphic = qkNEW(qkMEM_CAT_DEFAULT, sgNode, "house");
+        // The entity owns its graphic from here on.
         m_Entity.SetGraphic(m_Graphic);
     }
     void TearDown() override
     {
         m_Scene.Clear();
-        qkDELETE(m_Graphic);
         qkGetRandom().Seed(1);
     }
 
@@ -484,7 +487,7 @@ protected:
     proPuppetManager m_Manager;
     proScene m_Scene;
     proPrototype m_Prototype;
-    entBase m_Entity{&m_Prototype, entKIND_BUILDING};
+    entBuilding m_Entity;
     sgNode* m_Graphic = nullptr;
 };
 
@@ -593,7 +596,8 @@ TEST_F(proSceneTest, VirtualDummiesStandOnTheGround)
 TEST_F(proSceneTest, AnEntityWithoutASceneOrGraphicGetsNoPuppets)
 {
     proPrototype plain;
-    entBase bare(&plain, entKIND_BUILDING);
+    entBuilding bare;
+    bare.StorePrototype(&plain);
     EXPECT_TRUE(m_Scene.CreateCivil(&bare)->m_Puppets.empty());
     m_Entity.SetGraphic(nullptr);
     EXPECT_TRUE(m_Scene.CreateCivil(&m_Entity)->m_Puppets.empty());

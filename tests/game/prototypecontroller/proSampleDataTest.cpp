@@ -2,11 +2,11 @@
 #include "CustomizeCategory.h"
 #include "CustomizeGraphicsSuperClass.h"
 #include "CustomizeRepro.h"
-#include "entClassRegistry.h"
 #include "lcDataHandlerL.h"
 #include "proModuleBuilding.h"
 #include "proModuleTree.h"
 #include "proPrototype.h"
+#include "proTestEntityClasses.h"
 #include "proTestSupport.h"
 #include "qkMem.h"
 #include "vhTestPath.h"
@@ -96,7 +96,7 @@ TEST_F(proSampleData, TheCustomizationFilesLoadAndSaveByteForByte)
 TEST_F(proSampleData, TheDesignFoldersLoadIntoTheManagers)
 {
     std::filesystem::copy(kData / "Prototype", m_Root / "data" / "Prototype", std::filesystem::copy_options::recursive);
-    entClassRegistry::Get().Register("entbuilding", 3);
+    proTestEntityClasses::Register("entbuilding", 3);
     wdControllerBase controller;
     proModuleBuilding buildings(&controller);
     proModuleTree trees(&controller);
@@ -136,7 +136,7 @@ TEST_F(proSampleData, TheDesignFoldersLoadIntoTheManagers)
     EXPECT_EQ(oak->m_SnapRotationAngle, 16);
     buildings.Shutdown();
     trees.Shutdown();
-    entClassRegistry::Get().Clear();
+    proTestEntityClasses::Clear();
 }
 
 TEST(proSampleTexts, VariantNamesComeFromTheLocalisedTexts)

@@ -1,8 +1,8 @@
 // Tests over the XML design files of the sample data set: they are what the property writer makes of the
 // sample prototypes, and they read back into the same prototypes.
-#include "entClassRegistry.h"
 #include "proPrototype.h"
 #include "proScenePrototype.h"
+#include "proTestEntityClasses.h"
 #include "proTestSupport.h"
 #include "qkString.h"
 #include "qkXML.h"
@@ -33,7 +33,7 @@ struct SampleDesign
 void Decoration(proPrototype& p, const char* name, const char* mesh)
 {
     p.SetName(qkString(name));
-    p.SetEntityClassName(qkString("entDecoration"));
+    p.SetEntityClassName(qkString("entDecor"));
     p.m_MeshState[0] = mesh;
     p.m_CastShadow = false;
     p.m_ShowGabarit = false;
@@ -153,13 +153,13 @@ protected:
         qpPropertyManager* manager = qpPropertyManager::Start(true);
         ASSERT_NE(manager, nullptr);
         manager->RegisterValueTypes();
-        entClassRegistry::Get().Register("entbuilding", 3);
-        entClassRegistry::Get().Register("enttree", 7);
-        entClassRegistry::Get().Register("entdecoration", 13);
+        proTestEntityClasses::Register("entbuilding", 3);
+        proTestEntityClasses::Register("enttree", 7);
+        proTestEntityClasses::Register("entdecor", 26);
     }
     void TearDown() override
     {
-        entClassRegistry::Get().Clear();
+        proTestEntityClasses::Clear();
         qpPropertyManager::Stop();
         proFolderTest::TearDown();
     }

@@ -20,7 +20,6 @@ const struct
     const char* m_FilledBy;
 } kExpectedEmpty[] = {
     {"wdEntityHooks.ConvertOldEntities", "entities"},
-    {"wdEntityHooks.EntitiesPostLoad", "entities"},
     {"wdEntityHooks.UpdatePlacementHighlight", "entities"},
     {"wdEnvironmentHooks.PrepareSky", "environment"},
     {"wdEnvironmentHooks.WeatherEffects", "environment"},

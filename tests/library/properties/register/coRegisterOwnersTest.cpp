@@ -36,7 +36,6 @@ const std::map<std::string, std::string>& WaitingEntries()
         {"simBuilding", "simulation: emitters"},
         {"simTransmitterAction", "simulation: emitters"},
         {"smoMobilierLMInfo", "street furniture"},
-        {"entBase", "entities"},
         {"entBuilding", "entities: buildings"},
         {"entStanding", "entities: buildings"},
         {"(scheduled sim function record)", "simulation: scheduler"},

@@ -1,6 +1,7 @@
 // Tests of the start-up registration: the registration order, the version line, the memory-category names and
 // the start and stop of the core services.
 #include "coRegister.h"
+#include "entBaseDescriptor.h"
 #include "proPrototype.h"
 #include "proPrototypeDescriptor.h"
 #include "proScenePrototype.h"
@@ -423,6 +424,8 @@ qpBasePropertySet* ExpectedDescriptorOf(const char* name)
         return proScenePrototype::GetPropertySet();
     if (std::strcmp(name, "proPrototype") == 0)
         return proPrototype::GetPropertyTable();
+    if (std::strcmp(name, "entBase") == 0)
+        return entBaseDescriptor::Get();
     ADD_FAILURE() << name << " is registered but has no expected descriptor in this test";
     return nullptr;
 }

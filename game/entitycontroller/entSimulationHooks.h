@@ -1,0 +1,70 @@
+// entSimulationHooks: what the entities ask of the city simulation, which fills this table when it starts.
+#pragma once
+
+#include "qkHook.h"
+
+#include <cstdint>
+
+class entBase;
+class proPrototype;
+class simTransmitterJob;
+
+// The simulation controller is built above the entities, so the entities reach the city, its players, its step
+// clock and its random stream through these entries. The simulation fills them in its Ignite and empties them
+// in its Shutdown; an empty entry is reported once and gives its default.
+struct entSimulationHooks
+{
+    static constexpr const char* TABLE = "entSimulationHooks";
+
+    // The step clock of the city in simulated milliseconds (read by the timers of the simulation).
+    qkHook<uint64_t()> m_GetStepTime{TABLE, "GetStepTime", 0};
+    // A draw of the simulation's own stream (0 to 32767), for lock-step choices.
+    qkHook<int32_t()> m_SimRandom{TABLE, "SimRandom", 0};
+    // A draw of the cosmetic stream, for what only one client sees (previews).
+    qkHook<int32_t()> m_FxRandom{TABLE, "FxRandom", 0};
+    // The player of this client; only the interface asks (the orders offered on the selection panel).
+    qkHook<int32_t()> m_GetCurrentPlayer{TABLE, "GetCurrentPlayer", -1};
+    // Whether a player of that id exists.
+    qkHook<bool(int32_t)> m_PlayerExists{TABLE, "PlayerExists", false};
+    qkHook<float(int32_t)> m_GetPlayerMoney{TABLE, "GetPlayerMoney", 0.0f};
+    // Whether the player can afford the cost (the free-price cheat counts).
+    qkHook<bool(int32_t, float)> m_CanAfford{TABLE, "CanAfford", false};
+    // Adds the amount (negative: a charge) to the player's money.
+    qkHook<void(int32_t, float)> m_AddPlayerMoney{TABLE, "AddPlayerMoney"};
+    // Books the amount to a budget category of the player (2: demolitions).
+    qkHook<void(int32_t, int32_t, float)> m_AddToBudget{TABLE, "AddToBudget"};
+    // The player of that id adds or drops one of its entities.
+    qkHook<void(int32_t, entBase*)> m_PlayerAddEntity{TABLE, "PlayerAddEntity"};
+    qkHook<void(int32_t, entBase*)> m_PlayerRemoveEntity{TABLE, "PlayerRemoveEntity"};
+    // The game commands 5 (demolish: player, guid, cost) and 8 (building order: player, guid, order), sent
+    // through the game-command manager, which runs them on every machine.
+    qkHook<void(int32_t, uint32_t, float)> m_SendDestroyEntity{TABLE, "SendDestroyEntity"};
+    qkHook<void(int32_t, uint32_t, int32_t)> m_SendBuildingOrder{TABLE, "SendBuildingOrder"};
+    // The service kinds 0 to 16 that a prototype's transmitters mark, one bit each: the kinds of a transmitter
+    // of type 1, and 7 + culture for each culture its culture transmitter covers.
+    qkHook<uint32_t(const proPrototype*)> m_GetServiceKinds{TABLE, "GetServiceKinds", 0u};
+    // The three activity flags of a prototype's activity transmitter (bits 0 to 2).
+    qkHook<uint32_t(const proPrototype*)> m_GetActivityFlags{TABLE, "GetActivityFlags", 0u};
+    // The flag word of a prototype's job transmitter that sorts training buildings.
+    qkHook<uint32_t(const proPrototype*)> m_GetJobFlagWord{TABLE, "GetJobFlagWord", 0u};
+    // The workers of an entity's job record.
+    qkHook<uint32_t(const simTransmitterJob*)> m_GetWorkerCount{TABLE, "GetWorkerCount", 0u};
+    // The scoring module counts (true) or uncounts (false) an entity.
+    qkHook<void(entBase*, bool)> m_ScoringUpdateBuilding{TABLE, "ScoringUpdateBuilding"};
+    // The event of the prototype's event list at a position 0 to 4, or -1; whether an event exists in the
+    // event table; starting it at an entity.
+    qkHook<int32_t(const proPrototype*, int32_t)> m_GetPrototypeEvent{TABLE, "GetPrototypeEvent", -1};
+    qkHook<bool(int32_t)> m_EventExists{TABLE, "EventExists", false};
+    qkHook<void(entBase*, int32_t)> m_StartEvent{TABLE, "StartEvent"};
+    // The town-services manager takes an entity that uses or produces electricity or waste, drops it, and
+    // recounts its totals.
+    qkHook<void(entBase*)> m_RegisterTownServices{TABLE, "RegisterTownServices"};
+    qkHook<void(entBase*)> m_UnregisterTownServices{TABLE, "UnregisterTownServices"};
+    qkHook<void()> m_RecountTownServices{TABLE, "RecountTownServices"};
+    // The group manager takes and drops an entity.
+    qkHook<void(entBase*)> m_GroupAddEntity{TABLE, "GroupAddEntity"};
+    qkHook<void(entBase*)> m_GroupRemoveEntity{TABLE, "GroupRemoveEntity"};
+};
+
+// The program's one table.
+entSimulationHooks& entGetSimulationHooks();
