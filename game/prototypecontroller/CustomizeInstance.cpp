@@ -115,7 +115,7 @@ void StartMotion(sgGraphEngine& engine, sgNode& group, const proPrototype& proto
     if (path == nullptr || actor == nullptr)
         return;
     boost::shared_ptr<motActorMotion> motion;
-    device->GetGraphBank().Get(motion, *path, false);
+    device->GetMotionBank().Get(motion, *path, false);
     // An actor never plays an empty motion.
     if (!motion)
         return;

@@ -271,6 +271,34 @@ void qmMatrix::PerspectiveFovRH(float fovX, float aspect, float nearZ, float far
     m_Elements[14] = nearZ * farZ / (nearZ - farZ);
 }
 
+void qmMatrix::PerspectiveFovYRH(float fovY, float aspect, float nearZ, float farZ)
+{
+    const float yScale = 1.0f / std::tan(fovY * 0.5f);
+    std::memset(m_Elements, 0, sizeof(m_Elements));
+    m_Elements[0] = yScale / aspect;
+    m_Elements[5] = yScale;
+    m_Elements[10] = farZ / (nearZ - farZ);
+    m_Elements[11] = -1.0f;
+    m_Elements[14] = nearZ * farZ / (nearZ - farZ);
+}
+
+void qmMatrix::OrthoRH(float width, float height, float nearZ, float farZ)
+{
+    OrthoOffCenterRH(-width * 0.5f, width * 0.5f, -height * 0.5f, height * 0.5f, nearZ, farZ);
+}
+
+void qmMatrix::OrthoOffCenterRH(float left, float right, float bottom, float top, float nearZ, float farZ)
+{
+    std::memset(m_Elements, 0, sizeof(m_Elements));
+    m_Elements[0] = 2.0f / (right - left);
+    m_Elements[5] = 2.0f / (top - bottom);
+    m_Elements[10] = 1.0f / (nearZ - farZ);
+    m_Elements[12] = (left + right) / (left - right);
+    m_Elements[13] = (top + bottom) / (bottom - top);
+    m_Elements[14] = nearZ / (nearZ - farZ);
+    m_Elements[15] = 1.0f;
+}
+
 void qmMatrix::ShiftNearFar(float nearOffset, float farOffset)
 {
     const float nearZ = m_Elements[14] / m_Elements[10];

@@ -68,6 +68,12 @@ public:
     void LookAtRH(const P3f& eye, const P3f& at, const P3f& up);
     // The right-handed perspective projection from the horizontal field of view (depth 0 to 1).
     void PerspectiveFovRH(float fovX, float aspect, float nearZ, float farZ);
+    // The right-handed perspective projection from the vertical field of view (depth 0 to 1).
+    void PerspectiveFovYRH(float fovY, float aspect, float nearZ, float farZ);
+    // The right-handed orthographic projection of a view volume width by height centred on the view axis.
+    void OrthoRH(float width, float height, float nearZ, float farZ);
+    // The right-handed orthographic projection of the view-space box from (left, bottom) to (right, top).
+    void OrthoOffCenterRH(float left, float right, float bottom, float top, float nearZ, float farZ);
     // Moves the near and far clip planes of a right-handed perspective projection by the two offsets.
     void ShiftNearFar(float nearOffset, float farOffset);
     // Reflection through the plane (normalised first).

@@ -27,6 +27,17 @@ void motActorMotionBank::Add(const boost::shared_ptr<motActorMotion>& motion)
         m_Motions[motion->GetName()] = motion;
 }
 
+void motActorMotionBank::RemoveUnused()
+{
+    for (auto entry = m_Motions.begin(); entry != m_Motions.end();)
+    {
+        if (entry->second && entry->second.use_count() == 1)
+            entry = m_Motions.erase(entry);
+        else
+            ++entry;
+    }
+}
+
 void motActorMotionBank::SetUniqueCounterForTests(int32_t last)
 {
     s_UniqueCounter = last;

@@ -32,6 +32,8 @@ public:
     // Adds the motion under its name; one already there under that name is replaced.
     void Add(const boost::shared_ptr<motActorMotion>& motion);
     size_t GetCount() const { return m_Motions.size(); }
+    // Drops every motion that only the bank references; names whose file failed stay.
+    void RemoveUnused();
 
 private:
     std::map<qkString, boost::shared_ptr<motActorMotion>, qkStringLess> m_Motions;

@@ -246,7 +246,7 @@ void CreateActor(qscStackEntry* P)
     actor->SetName(name);
     boost::shared_ptr<motActorMotion> motion;
     if (qgEngineDx* engine = qgEngineDx::Get())
-        motion = engine->GetGraphBank().Get(motionName);
+        motion = engine->GetMotionBank().Get(motionName);
     // An actor never plays an empty motion: one the bank does not have leaves the actor still.
     if (motion)
         actor->SetMotion(motion);

@@ -8,6 +8,7 @@
 #include "pfRenderSystem.h"
 #include "qgColorType.h"
 #include "qgDrawRecord.h"
+#include "qgEngineBank.h"
 #include "qgFontDx.h"
 #include "qgQuadRenderer.h"
 #include "qgRenderTargetDx.h"
@@ -658,6 +659,8 @@ void qgEngineDx::OnLostDevice()
     }
     if (m_Stats != nullptr)
         m_Stats->OnLostDevice();
+    if (m_EngineBank)
+        m_EngineBank->OnLostDevice();
     // A listener may unregister another while it is told: the list is walked over a copy.
     const std::vector<qgDeviceListener*> listeners = m_Listeners;
     for (qgDeviceListener* listener : listeners)
@@ -668,6 +671,8 @@ int32_t qgEngineDx::OnResetDevice()
 {
     if (m_Stats != nullptr)
         m_Stats->OnResetDevice();
+    if (m_EngineBank)
+        m_EngineBank->OnResetDevice();
     const std::vector<qgDeviceListener*> listeners = m_Listeners;
     for (qgDeviceListener* listener : listeners)
         listener->OnResetDevice();
@@ -783,11 +788,23 @@ void qgEngineDx::DisableClipPlanes()
     SetRenderState(RS_CLIPPLANEENABLE, 0);
 }
 
-motActorMotionBank& qgEngineDx::GetGraphBank()
+qgEngineBank& qgEngineDx::GetEngineBank()
 {
-    if (!m_GraphBank)
-        m_GraphBank = std::make_unique<motActorMotionBank>();
-    return *m_GraphBank;
+    if (!m_EngineBank)
+        m_EngineBank = std::make_unique<qgEngineBank>();
+    return *m_EngineBank;
+}
+
+motActorMotionBank& qgEngineDx::GetMotionBank()
+{
+    return GetEngineBank().GetMotionBank();
+}
+
+void qgEngineDx::FlushAllBank()
+{
+    ++m_BankFlushes;
+    if (m_EngineBank)
+        m_EngineBank->RemoveUnused();
 }
 
 qgTextureCtrl& qgEngineDx::GetTextureCtrl()

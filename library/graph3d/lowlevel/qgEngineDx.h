@@ -30,6 +30,7 @@ class qgTextureBank;
 class qgTextureCtrl;
 struct qgDrawRecord;
 class motActorMotionBank;
+class qgEngineBank;
 
 // One display mode the adapter offers: size, refresh rate and the format class (1: 15-bit, 2 and 3: 16-bit,
 // 4: 32-bit, 5 to 7: 24-bit; the alpha bits follow from the same class).
@@ -198,7 +199,8 @@ public:
     void EndScene();
     void SwapBuffers(const pfRECT* source = nullptr, const pfRECT* destination = nullptr, void* window = nullptr);
     void FlushPipeline();
-    void FlushAllBank() { ++m_BankFlushes; }
+    // Every bank of the engine drops the resources that only it holds.
+    void FlushAllBank();
     // The frame-rate record: updated once per EndScene, recomputed when more than 1000 ms have passed.
     float UpdateFrameRate();
     float GetFramesPerSecond() const { return m_FramesPerSecond; }
@@ -276,9 +278,10 @@ public:
     uint32_t GetBackgroundColor() const { return m_BackgroundColor; }
     void SetBackgroundColor(uint32_t colour) { m_BackgroundColor = colour; }
     uint32_t GetLastClearColor() const { return m_LastClearColor; }
-    // The engine's bank of actor motions (the graphs that actors play), looked up by name.
-    motActorMotionBank& GetGraphBank();
-    motActorMotionBank& GetMotionBank() { return GetGraphBank(); }
+    // The engine's banks of shared named resources, made at the first request; among them the bank of actor
+    // motions (the graphs that actors play), looked up by name.
+    qgEngineBank& GetEngineBank();
+    motActorMotionBank& GetMotionBank();
 
     // The size of the back buffer, and the window wish: the engine renders windowed unless told otherwise.
     void SetSize(uint32_t width, uint32_t height);
@@ -552,7 +555,7 @@ private:
     const qgRenderTargetDx* m_LastClearTarget = nullptr;
     qmPlane m_ClipPlane;
     bool m_Reflection = false;
-    std::unique_ptr<motActorMotionBank> m_GraphBank;
+    std::unique_ptr<qgEngineBank> m_EngineBank;
     std::unique_ptr<qgTextureCtrl> m_TextureCtrl;
     mutable float m_MaterialCopy[17] = {};
     mutable float m_WorldCopy[16] = {};

@@ -1,10 +1,14 @@
-// qgShape3D: lines and line strips, kept in the engine's list of draws on the null device.
+// qgShape3D: the engine's drawer of debugging shapes in the 3-D scene: lines, cubes, boxes and solids.
 #include "qgShape3D.h"
 
 #include "qgDrawRecord.h"
 #include "qgEngineDx.h"
 
+#include <cmath>
+
 namespace {
+
+constexpr float s_Pi = 3.14159265358979f;
 
 void Record(const qgDrawRecord& record)
 {
@@ -12,7 +16,151 @@ void Record(const qgDrawRecord& record)
         engine->RecordDraw(record);
 }
 
+bool IsVisible(uint32_t colour)
+{
+    return (colour >> 24) != 0;
+}
+
+void AddQuad(qgShape3D::Mesh& mesh, uint16_t a, uint16_t b, uint16_t c, uint16_t d)
+{
+    mesh.m_Indices.insert(mesh.m_Indices.end(), {a, b, c, a, c, d});
+}
+
+// The sphere of radius 1 about the origin: the poles on the Z axis, a ring of slices vertices at each inner
+// stack; every normal is the position.
+qgShape3D::Mesh MakeSphere(uint32_t slices, uint32_t stacks)
+{
+    qgShape3D::Mesh mesh;
+    mesh.m_Positions.push_back(P3f(0.0f, 0.0f, 1.0f));
+    for (uint32_t stack = 1; stack < stacks; ++stack)
+    {
+        const float theta = s_Pi * float(stack) / float(stacks);
+        for (uint32_t slice = 0; slice < slices; ++slice)
+        {
+            const float phi = 2.0f * s_Pi * float(slice) / float(slices);
+            mesh.m_Positions.push_back(
+                P3f(std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi), std::cos(theta)));
+        }
+    }
+    mesh.m_Positions.push_back(P3f(0.0f, 0.0f, -1.0f));
+    mesh.m_Normals = mesh.m_Positions;
+    const uint16_t bottom = uint16_t(mesh.m_Positions.size() - 1);
+    auto ring = [slices](uint32_t stack, uint32_t slice) {
+        return uint16_t(1 + (stack - 1) * slices + slice % slices);
+    };
+    for (uint32_t slice = 0; slice < slices; ++slice)
+    {
+        mesh.m_Indices.insert(mesh.m_Indices.end(), {uint16_t(0), ring(1, slice), ring(1, slice + 1)});
+        mesh.m_Indices.insert(mesh.m_Indices.end(), {bottom, ring(stacks - 1, slice + 1), ring(stacks - 1, slice)});
+    }
+    for (uint32_t stack = 1; stack + 1 < stacks; ++stack)
+        for (uint32_t slice = 0; slice < slices; ++slice)
+            AddQuad(mesh, ring(stack, slice), ring(stack + 1, slice), ring(stack + 1, slice + 1),
+                    ring(stack, slice + 1));
+    return mesh;
+}
+
+// The torus about the Z axis: a tube of radius inner around the circle of radius outer.
+qgShape3D::Mesh MakeTorus(float inner, float outer, uint32_t sides, uint32_t rings)
+{
+    qgShape3D::Mesh mesh;
+    for (uint32_t ring = 0; ring < rings; ++ring)
+    {
+        const float phi = 2.0f * s_Pi * float(ring) / float(rings);
+        const P3f axis(std::cos(phi), std::sin(phi), 0.0f);
+        for (uint32_t side = 0; side < sides; ++side)
+        {
+            const float theta = 2.0f * s_Pi * float(side) / float(sides);
+            const P3f normal = axis * std::cos(theta) + P3f(0.0f, 0.0f, std::sin(theta));
+            mesh.m_Positions.push_back(axis * outer + normal * inner);
+            mesh.m_Normals.push_back(normal);
+        }
+    }
+    auto at = [sides, rings](uint32_t ring, uint32_t side) { return uint16_t((ring % rings) * sides + side % sides); };
+    for (uint32_t ring = 0; ring < rings; ++ring)
+        for (uint32_t side = 0; side < sides; ++side)
+            AddQuad(mesh, at(ring, side), at(ring + 1, side), at(ring + 1, side + 1), at(ring, side + 1));
+    return mesh;
+}
+
+// The unit box about the origin: four vertices a face, so that each face has its own normal.
+qgShape3D::Mesh MakeBox()
+{
+    qgShape3D::Mesh mesh;
+    const P3f normals[6] = {P3f(1, 0, 0), P3f(-1, 0, 0), P3f(0, 1, 0), P3f(0, -1, 0), P3f(0, 0, 1), P3f(0, 0, -1)};
+    for (const P3f& n : normals)
+    {
+        // Two directions across the face, so that the corners run counter-clockwise seen from outside.
+        const P3f u = std::fabs(n.z) > 0.5f ? P3f(1, 0, 0) : P3f(0, 0, 1);
+        const P3f v = n.Cross(u);
+        const uint16_t first = uint16_t(mesh.m_Positions.size());
+        const P3f corners[4] = {n * 0.5f - u * 0.5f - v * 0.5f, n * 0.5f + u * 0.5f - v * 0.5f,
+                                n * 0.5f + u * 0.5f + v * 0.5f, n * 0.5f - u * 0.5f + v * 0.5f};
+        for (const P3f& corner : corners)
+        {
+            mesh.m_Positions.push_back(corner);
+            mesh.m_Normals.push_back(n);
+        }
+        AddQuad(mesh, first, uint16_t(first + 1), uint16_t(first + 2), uint16_t(first + 3));
+    }
+    return mesh;
+}
+
+// The cylinder along Z from -length/2 to length/2: the side with outward normals, and two caps.
+qgShape3D::Mesh MakeCylinder(float radius, float length, uint32_t slices)
+{
+    qgShape3D::Mesh mesh;
+    const float h = length * 0.5f;
+    for (uint32_t slice = 0; slice < slices; ++slice)
+    {
+        const float phi = 2.0f * s_Pi * float(slice) / float(slices);
+        const P3f n(std::cos(phi), std::sin(phi), 0.0f);
+        mesh.m_Positions.push_back(n * radius + P3f(0, 0, -h));
+        mesh.m_Positions.push_back(n * radius + P3f(0, 0, h));
+        mesh.m_Normals.push_back(n);
+        mesh.m_Normals.push_back(n);
+    }
+    for (uint32_t slice = 0; slice < slices; ++slice)
+    {
+        const uint16_t a = uint16_t(2 * slice);
+        const uint16_t b = uint16_t(2 * ((slice + 1) % slices));
+        AddQuad(mesh, a, b, uint16_t(b + 1), uint16_t(a + 1));
+    }
+    for (int cap = 0; cap < 2; ++cap)
+    {
+        const float z = cap == 0 ? -h : h;
+        const P3f n(0.0f, 0.0f, cap == 0 ? -1.0f : 1.0f);
+        const uint16_t centre = uint16_t(mesh.m_Positions.size());
+        mesh.m_Positions.push_back(P3f(0, 0, z));
+        mesh.m_Normals.push_back(n);
+        for (uint32_t slice = 0; slice < slices; ++slice)
+        {
+            const float phi = 2.0f * s_Pi * float(slice) / float(slices);
+            mesh.m_Positions.push_back(P3f(std::cos(phi) * radius, std::sin(phi) * radius, z));
+            mesh.m_Normals.push_back(n);
+        }
+        for (uint32_t slice = 0; slice < slices; ++slice)
+        {
+            const uint16_t a = uint16_t(centre + 1 + slice);
+            const uint16_t b = uint16_t(centre + 1 + (slice + 1) % slices);
+            if (cap == 0)
+                mesh.m_Indices.insert(mesh.m_Indices.end(), {centre, b, a});
+            else
+                mesh.m_Indices.insert(mesh.m_Indices.end(), {centre, a, b});
+        }
+    }
+    return mesh;
+}
+
 } // namespace
+
+qgShape3D::qgShape3D()
+    : m_Sphere(MakeSphere(8, 8)), m_Torus(MakeTorus(0.05f, 0.55f, 4, 16)), m_Box(MakeBox()),
+      m_Cylinder(MakeCylinder(1.0f, 1.0f, 12))
+{
+    m_Outline.reserve(10);
+    m_Triangles.reserve(36);
+}
 
 void qgShape3D::DrawLine(const P3f& from, const P3f& to, uint32_t fromColour, uint32_t toColour)
 {
@@ -33,4 +181,72 @@ void qgShape3D::DrawLineStrip(const std::vector<P3f>& points, uint32_t colour)
     record.m_Points = points;
     record.m_Colour = colour;
     Record(record);
+}
+
+void qgShape3D::DrawTriangles(const std::vector<P3f>& points, uint32_t colour)
+{
+    const size_t count = points.size() - points.size() % 3;
+    if (count == 0)
+        return;
+    qgDrawRecord record;
+    record.m_Kind = qgDrawRecord::Kind_Triangles;
+    record.m_Points.assign(points.begin(), points.begin() + std::ptrdiff_t(count));
+    record.m_Colour = colour;
+    Record(record);
+}
+
+void qgShape3D::DrawSphere(const P3f& centre, float radius, uint32_t colour)
+{
+    m_Triangles.clear();
+    for (uint16_t index : m_Sphere.m_Indices)
+        m_Triangles.push_back(centre + m_Sphere.m_Positions[index] * radius);
+    DrawTriangles(m_Triangles, colour);
+}
+
+void qgShape3D::DrawWireCube(const P3f& centre, float edge, uint32_t lineColour, uint32_t fillColour)
+{
+    const float h = edge / 2.0f;
+    DrawBox(centre - P3f(h, h, h), centre + P3f(h, h, h), lineColour, fillColour, true);
+}
+
+void qgShape3D::DrawWireBox(const P3f& minimum, const P3f& maximum, uint32_t lineColour, uint32_t fillColour)
+{
+    DrawBox(minimum, maximum, lineColour, fillColour, false);
+}
+
+void qgShape3D::DrawBox(const P3f& low, const P3f& high, uint32_t lineColour, uint32_t fillColour, bool facesFirst)
+{
+    // The eight corners: the ring at the low z, then the ring at the high z, each (x0,y0) (x1,y0) (x1,y1) (x0,y1).
+    const P3f c[8] = {P3f(low.x, low.y, low.z),    P3f(high.x, low.y, low.z), P3f(high.x, high.y, low.z),
+                      P3f(low.x, high.y, low.z),   P3f(low.x, low.y, high.z), P3f(high.x, low.y, high.z),
+                      P3f(high.x, high.y, high.z), P3f(low.x, high.y, high.z)};
+    auto faces = [&] {
+        if (!IsVisible(fillColour))
+            return;
+        static constexpr int s_Faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4},
+                                              {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+        m_Triangles.clear();
+        for (const auto& f : s_Faces)
+            for (int i : {f[0], f[1], f[2], f[0], f[2], f[3]})
+                m_Triangles.push_back(c[i]);
+        DrawTriangles(m_Triangles, fillColour);
+    };
+    auto edges = [&] {
+        if (!IsVisible(lineColour))
+            return;
+        m_Outline.assign({c[0], c[1], c[2], c[3], c[0], c[4], c[5], c[6], c[7], c[4]});
+        DrawLineStrip(m_Outline, lineColour);
+        for (int i = 1; i < 4; ++i)
+            DrawLine(c[i], c[i + 4], lineColour, lineColour);
+    };
+    if (facesFirst)
+    {
+        faces();
+        edges();
+    }
+    else
+    {
+        edges();
+        faces();
+    }
 }

@@ -1,4 +1,4 @@
-// qgShape3D: the engine's drawer of debugging shapes in the 3-D scene: lines and line strips.
+// qgShape3D: the engine's drawer of debugging shapes in the 3-D scene: lines, cubes, boxes and solids.
 #pragma once
 
 #include "P3f.h"
@@ -6,13 +6,53 @@
 #include <cstdint>
 #include <vector>
 
-// Lines through the world, drawn with the current view and projection. The null device keeps each line and
-// strip, with its points and colours, in the engine's list of draws.
+// Lines, wire-frame cubes and boxes and lit solids through the world, drawn with the current view and
+// projection, for the editor's tools, placement feedback and carpet outlines. The null device keeps each draw,
+// with its points and colours, in the engine's list of draws. Colours are packed, alpha in the top byte; a
+// fully transparent colour draws nothing of its part.
 class qgShape3D
 {
 public:
+    // An indexed triangle mesh with a unit normal at each vertex.
+    struct Mesh
+    {
+        std::vector<P3f> m_Positions;
+        std::vector<P3f> m_Normals;
+        std::vector<uint16_t> m_Indices;
+        uint32_t GetTriangleCount() const { return uint32_t(m_Indices.size() / 3); }
+    };
+
+    // Builds the solids: a sphere of radius 1 (8 slices, 8 stacks), a torus of inner radius 0.05 and outer
+    // radius 0.55 (4 sides, 16 rings), a unit box and a cylinder of radius 1 and length 1 (12 slices).
+    qgShape3D();
+
     // A line with a colour at each end.
     void DrawLine(const P3f& from, const P3f& to, uint32_t fromColour, uint32_t toColour);
     // A connected polyline through the points in one colour; fewer than two points draw nothing.
     void DrawLineStrip(const std::vector<P3f>& points, uint32_t colour);
+    // A triangle list in one colour (three points a triangle; a last incomplete triangle is dropped).
+    void DrawTriangles(const std::vector<P3f>& points, uint32_t colour);
+    // The sphere solid at a centre and radius.
+    void DrawSphere(const P3f& centre, float radius, uint32_t colour);
+    // A cube of an edge length about its centre: its twelve edges in the line colour, its six faces (twelve
+    // triangles) in the fill colour.
+    void DrawWireCube(const P3f& centre, float edge, uint32_t lineColour, uint32_t fillColour);
+    // The axis-aligned box between two corners, edges first, then faces.
+    void DrawWireBox(const P3f& minimum, const P3f& maximum, uint32_t lineColour, uint32_t fillColour);
+
+    const Mesh& GetSphere() const { return m_Sphere; }
+    const Mesh& GetTorus() const { return m_Torus; }
+    const Mesh& GetBox() const { return m_Box; }
+    const Mesh& GetCylinder() const { return m_Cylinder; }
+
+private:
+    // The outline and faces of the box between two corners, rings at the low and the high z.
+    void DrawBox(const P3f& low, const P3f& high, uint32_t lineColour, uint32_t fillColour, bool facesFirst);
+
+    std::vector<P3f> m_Outline;
+    std::vector<P3f> m_Triangles;
+    Mesh m_Sphere;
+    Mesh m_Torus;
+    Mesh m_Box;
+    Mesh m_Cylinder;
 };

@@ -395,7 +395,7 @@ TEST_F(CustomizeAttach, ACulturesGraphicShowsWhileTheCityHasCitizensOfIt)
 
 TEST_F(CustomizeAttach, AnimationsAdvanceByTheClocksTimeFactor)
 {
-    qgEngineDx::Get()->GetGraphBank().Add(qkSHARED_NEW(qkMEM_CAT_DEFAULT, motActorMotion, "CAR_RED.ANIM", 1000));
+    qgEngineDx::Get()->GetMotionBank().Add(qkSHARED_NEW(qkMEM_CAT_DEFAULT, motActorMotion, "CAR_RED.ANIM", 1000));
     m_Engine.SetCurrentTime(500);
     CustomizeInstance* instance = Registered();
     Attach(*instance, "dum_voiture_01", "deco_car_red");

@@ -181,6 +181,49 @@ TEST(qmMatrix, CameraMatricesMatchGlm)
     }
 }
 
+TEST(qmMatrix, VerticalAndOrthographicProjectionsMatchGlm)
+{
+    qmTestRandom random;
+    for (int i = 0; i < s_Rounds; ++i)
+    {
+        const float fovY = random.Uniform(0.3f, 2.5f);
+        const float aspect = random.Uniform(0.5f, 2.5f);
+        const float nearZ = random.Uniform(0.1f, 5.0f);
+        const float farZ = nearZ + random.Uniform(10.0f, 5000.0f);
+        qmMatrix m;
+        m.PerspectiveFovYRH(fovY, aspect, nearZ, farZ);
+        EXPECT_TRUE(qmMatricesNear(m, glm::perspectiveRH_ZO(fovY, aspect, nearZ, farZ), s_Tolerance));
+
+        const float width = random.Uniform(1.0f, 500.0f);
+        const float height = random.Uniform(1.0f, 500.0f);
+        m.OrthoRH(width, height, nearZ, farZ);
+        EXPECT_TRUE(qmMatricesNear(
+            m, glm::orthoRH_ZO(-width * 0.5f, width * 0.5f, -height * 0.5f, height * 0.5f, nearZ, farZ), 1e-5f));
+
+        const float left = random.Uniform(-300.0f, 100.0f);
+        const float right = left + random.Uniform(1.0f, 300.0f);
+        const float bottom = random.Uniform(-300.0f, 100.0f);
+        const float top = bottom + random.Uniform(1.0f, 300.0f);
+        m.OrthoOffCenterRH(left, right, bottom, top, nearZ, farZ);
+        EXPECT_TRUE(qmMatricesNear(m, glm::orthoRH_ZO(left, right, bottom, top, nearZ, farZ), 1e-4f));
+    }
+}
+
+TEST(qmMatrix, OrthographicProjectionMapsTheVolumeOntoTheClipCube)
+{
+    // The corners of the view-space box land on the corners of x, y in [-1, 1] and depth in [0, 1].
+    qmMatrix m;
+    m.OrthoOffCenterRH(-20.0f, 40.0f, 5.0f, 25.0f, 1.0f, 11.0f);
+    const P3f low = qmTransformPoint(P3f(-20.0f, 5.0f, -1.0f), m);
+    const P3f high = qmTransformPoint(P3f(40.0f, 25.0f, -11.0f), m);
+    EXPECT_NEAR(low.x, -1.0f, 1e-6f);
+    EXPECT_NEAR(low.y, -1.0f, 1e-6f);
+    EXPECT_NEAR(low.z, 0.0f, 1e-6f);
+    EXPECT_NEAR(high.x, 1.0f, 1e-6f);
+    EXPECT_NEAR(high.y, 1.0f, 1e-6f);
+    EXPECT_NEAR(high.z, 1.0f, 1e-6f);
+}
+
 TEST(qmMatrix, InverseAndTransposeMatchGlm)
 {
     qmTestRandom random;

@@ -219,7 +219,7 @@ TEST_F(qscgCtrlTest, CameraSettersNeedTheCameraAndTheTarget)
 TEST_F(qscgCtrlTest, ActorPlaysTheBankMotionWhichTheLibraryHolds)
 {
     boost::shared_ptr<motActorMotion> walk = qkMakeShared<motActorMotion>(35, __FILE__, __LINE__, "Walk", 1200);
-    m_Engine->GetGraphBank().Add(walk);
+    m_Engine->GetMotionBank().Add(walk);
     qscLogCatch log;
     Run("sgCreateActor(\"Bob\", \"data\\people\\man01.sg\", \"walk\");\n"
         "sgCreateActor(\"Ann\", \"woman.sg\", \"dance\");");
@@ -234,7 +234,7 @@ TEST_F(qscgCtrlTest, ActorPlaysTheBankMotionWhichTheLibraryHolds)
     EXPECT_EQ(m_Library->GetMotions()[0], walk);
     EXPECT_EQ(log.Lines().size(), 1u);
     walk.reset();
-    m_Engine->GetGraphBank().Add(qkMakeShared<motActorMotion>(35, __FILE__, __LINE__, "Walk", 10));
+    m_Engine->GetMotionBank().Add(qkMakeShared<motActorMotion>(35, __FILE__, __LINE__, "Walk", 10));
     EXPECT_EQ(m_Library->GetMotions()[0]->GetLength(), 1200); // held though the bank let it go
 }
 

@@ -1,6 +1,7 @@
 // Tests of the DXT1 block codec, the surface steps, texture loads through real image files, dynamic
 // textures and the DDS cache of the texture controller.
 #include "qgTextureCtrl.h"
+#include "qgEngineBank.h"
 #include "qgEngineDx.h"
 #include "qgSurface.h"
 #include "qgTextureDx.h"
@@ -530,5 +531,6 @@ TEST(qgEngineDx, KeepsOneTextureControllerAndOneMotionBank)
     qgEngineDx engine;
     qgTextureCtrl& ctrl = engine.GetTextureCtrl();
     EXPECT_EQ(&engine.GetTextureCtrl(), &ctrl);
-    EXPECT_EQ(&engine.GetMotionBank(), &engine.GetGraphBank());
+    EXPECT_EQ(&engine.GetMotionBank(), &engine.GetEngineBank().GetMotionBank());
+    EXPECT_EQ(&engine.GetMotionBank(), &engine.GetMotionBank());
 }
