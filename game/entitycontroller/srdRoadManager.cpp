@@ -1,4 +1,4 @@
-// srdRoadManager: the road manager's parameters, settings and piece sampling.
+// srdRoadManager: the road network module: its parameters, settings and piece sampling.
 #include "srdRoadManager.h"
 
 #include "fwkGlobalSettings.h"
@@ -8,16 +8,30 @@
 
 #include <cmath>
 
-srdRoadManager::srdRoadManager()
+namespace {
+
+srdRoadManager* s_Instance = nullptr;
+
+} // namespace
+
+srdRoadManager::srdRoadManager(wdControllerBase* controller) : wdModuleBase(controller)
 {
     m_Grid.m_Scale = m_Parameters.m_RoadScale;
     srdRoadParameters::Publish(&m_Parameters);
+    s_Instance = this;
 }
 
 srdRoadManager::~srdRoadManager()
 {
     if (&srdRoadParameters::GetActive() == &m_Parameters)
         srdRoadParameters::Publish(nullptr);
+    if (s_Instance == this)
+        s_Instance = nullptr;
+}
+
+srdRoadManager* srdRoadManager::Get()
+{
+    return s_Instance;
 }
 
 void srdRoadManager::ReadSettings(qkINI* settings)

@@ -1,24 +1,33 @@
-// srdRoadManager: the road network's manager, so far its road parameters, its grid and the sampling of planned
-// pieces.
+// srdRoadManager: the road network module (slot 7 of the simulation controller), so far its road parameters,
+// its grid and the sampling of planned pieces.
 #pragma once
 
 #include "srdRoadGrid.h"
 #include "srdRoadParameters.h"
+#include "wdModuleBase.h"
 
 #include <cstdint>
 
 class qkINI;
 struct srdRoadSubPiece;
 
-// Holds the road parameters block and the road grid of the network. While it lives its parameters are the
-// ones every road uses (srdRoadParameters::GetActive).
-class srdRoadManager
+// The road network's module, made by the simulation controller in its slot 7. It holds the road parameters block
+// and the road grid of the network; while it lives its parameters are the ones every road uses
+// (srdRoadParameters::GetActive). Its Render runs only through the world's road layer (RenderRoadModule), never
+// in the controller's own render. The one instance is published through a global pointer while it lives.
+class srdRoadManager : public wdModuleBase
 {
 public:
-    srdRoadManager();
-    ~srdRoadManager();
+    // Without a controller (the road tests) the manager stands alone and registers nowhere.
+    explicit srdRoadManager(wdControllerBase* controller = nullptr);
+    ~srdRoadManager() override;
     srdRoadManager(const srdRoadManager&) = delete;
     srdRoadManager& operator=(const srdRoadManager&) = delete;
+
+    // The published instance, or null.
+    static srdRoadManager* Get();
+
+    const char* GetName() override { return "srdRoadManager"; }
 
     // The start's settings: the road costs of section "ROAD_PARAMETERS" and the default influence colour
     // ("ROAD_DEFAULT", "InfluenceColor"), from the given settings or, with none, the program's global ones;

@@ -118,6 +118,11 @@ bool ReadModuleBlocks(const wdObjectList<wdModuleBase>& modules, qkFileZipDir& a
 
 wdControllerBase::wdControllerBase() = default;
 
+bool wdControllerBase::ReadBlockVersion(qkStreamBin& stream, const qkString& blockName, uint32_t& version)
+{
+    return ::ReadBlockVersion(stream, blockName, version) == BlockVersion::Sound;
+}
+
 wdControllerBase::~wdControllerBase()
 {
     if (m_Registered)

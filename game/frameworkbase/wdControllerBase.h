@@ -3,7 +3,11 @@
 
 #include "wdObjectList.h"
 
+#include <cstdint>
+
 class qkFileZipDir;
+class qkStreamBin;
+class qkString;
 class wdModuleBase;
 
 // A controller registers with the current world when ignited and holds the modules that registered with
@@ -70,6 +74,11 @@ public:
     // word becomes the loaded version and the module reads the rest. True when no block was refused and every
     // module that read its block read it.
     bool LoadModulesSituation(qkFileZipDir& archive);
+
+    // Reads the version word in front of a non-empty block, leaving the stream behind it in reading mode. A
+    // block too short to hold the word, or written by a newer program than this one, is refused with a
+    // message: reading a newer layout as if it were the current one would build garbage.
+    static bool ReadBlockVersion(qkStreamBin& stream, const qkString& blockName, uint32_t& version);
 
     // Appends the module; false, with a warning, when it is already registered.
     bool AddModule(wdModuleBase* module);

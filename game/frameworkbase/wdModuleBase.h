@@ -45,6 +45,9 @@ public:
     virtual void HookE() {}
     // The module's name: its block name and its profiler label.
     virtual const char* GetName() = 0;
+    // The second start step that a few modules need once every controller exists (the controller's
+    // PostIgnite calls it); false when the module could not start.
+    virtual bool LateIgnite() { return true; }
 
     wdControllerBase* GetController() const { return m_Controller; }
     bool IsRegistered() const { return m_Registered; }

@@ -8,6 +8,7 @@
 
 class qgTextureLoader;
 class wdControllerBase;
+class wdModuleBase;
 struct fwkSoundSettings;
 
 // The framework starts the frame and the world without knowing which program it runs in. Each program's one
@@ -26,6 +27,12 @@ struct wdProgramHooks
         {TABLE, "CreateController[gamemode]"}, {TABLE, "CreateController[prototype]"},
         {TABLE, "CreateController[unit]"},     {TABLE, "CreateController[simulation]"},
     };
+
+    // The simulation controller's road and street-furniture modules (slots 7 and 8), which the roads' library,
+    // built on the simulation, defines: the program makes them for the controller (none: the slot stays empty).
+    qkHook<wdModuleBase*(wdControllerBase* controller)> m_CreateRoadManager{TABLE, "CreateRoadManager", nullptr};
+    qkHook<wdModuleBase*(wdControllerBase* controller)> m_CreateStreetFurniture{TABLE, "CreateStreetFurniture",
+                                                                                nullptr};
 
     // The frame's static start-up and shutdown. Each texture loader maker gives a loader made with qkNEW,
     // which the engine's texture bank then owns (none: no loader).

@@ -3,6 +3,8 @@
 
 #include "qkHook.h"
 
+#include <cstdint>
+
 class qmPlane;
 
 // The terrain controller fills this table at Ignite and empties it at Shutdown: the steps of its shader,
@@ -22,6 +24,10 @@ struct wdTerrainHooks
     // The plane of the water module (false without water: the ground plane z = 0 is taken).
     qkHook<bool(qmPlane& plane)> m_GetWaterPlane{TABLE, "GetWaterPlane", false};
     qkHook<void()> m_RenderTerrainReflection{TABLE, "RenderTerrainReflection"};
+    // The map's size: its number of cells in x and in y and the cell size in world units (false without a
+    // map); the simulation's path-finding grids follow it.
+    qkHook<bool(uint32_t& cellsX, uint32_t& cellsY, float& cellSize)> m_GetTerrainCells{TABLE, "GetTerrainCells",
+                                                                                        false};
 };
 
 // The program's one table.

@@ -25,6 +25,7 @@ genModuleChrono* genModuleChrono::Get()
 
 void genModuleChrono::Advance(int64_t milliseconds)
 {
+    m_PlayTime += milliseconds;
     if (!m_Paused)
         m_GameTime += static_cast<int64_t>(static_cast<double>(milliseconds) * m_TimeFactor);
 }

@@ -21,7 +21,11 @@ public:
 
     int64_t GetGameTime() const { return m_GameTime; }
     void SetGameTime(int64_t milliseconds) { m_GameTime = milliseconds; }
-    // Advances the game time by real milliseconds times the time factor, unless paused.
+    // The in-game real time: real milliseconds, not scaled, paused or not; the city takes its steps from it.
+    int64_t GetPlayTime() const { return m_PlayTime; }
+    void SetPlayTime(int64_t milliseconds) { m_PlayTime = milliseconds; }
+    // Advances the game time by real milliseconds times the time factor, unless paused, and the play time by the
+    // real milliseconds.
     void Advance(int64_t milliseconds);
     bool IsPaused() const { return m_Paused; }
     void SetPaused(bool paused) { m_Paused = paused; }
@@ -30,6 +34,7 @@ public:
 
 private:
     int64_t m_GameTime = 0;
+    int64_t m_PlayTime = 0;
     float m_TimeFactor = 1.0f;
     bool m_Paused = false;
 };

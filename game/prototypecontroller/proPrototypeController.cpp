@@ -40,6 +40,7 @@
 #include "simTransmitterJob.h"
 #include "stCtrl.h"
 #include "wdProgramHooks.h"
+#include "wdPrototypeHooks.h"
 #include "wdSituation.h"
 
 #include <algorithm>
@@ -158,6 +159,9 @@ bool proPrototypeController::GetEvolutionState(const qkString& name, int32_t& co
 bool proPrototypeController::Ignite(const char* name)
 {
     wdControllerBase::Ignite("");
+    wdGetPrototypeHooks().m_HasPrototype = [](const char* prototypeName) {
+        return proFindPrototype(prototypeName) != nullptr;
+    };
     m_pModuleTree = qkNEW(qkMEM_CAT_DEFAULT, proModuleTree, this);
     m_pModuleBuilding = qkNEW(qkMEM_CAT_DEFAULT, proModuleBuilding, this);
     m_pDoodadModule = qkNEW(qkMEM_CAT_DEFAULT, proDoodadModule, this);
@@ -255,6 +259,7 @@ void proPrototypeController::ClearModules()
 
 void proPrototypeController::Shutdown()
 {
+    wdGetPrototypeHooks().m_HasPrototype = nullptr;
     ClearModules();
     wdControllerBase::Shutdown();
     if (m_TreeController != nullptr)

@@ -41,3 +41,8 @@ float cSimParameters::GetFloat(const char* path, float defaultValue) const
             return entry.m_Value;
     return defaultValue;
 }
+
+bool cSimParameters::Load()
+{
+    return true;
+}

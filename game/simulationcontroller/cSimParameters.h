@@ -18,6 +18,9 @@ public:
     // The program's parameters, or null.
     static cSimParameters* Get();
 
+    // Reads the parameters of the city; so far every value keeps its default (the caller's), as without the file.
+    bool Load();
+
     void SetFloat(const char* path, float value);
     float GetFloat(const char* path, float defaultValue) const;
     void SetBool(const char* path, bool value) { SetFloat(path, value ? 1.0f : 0.0f); }

@@ -27,6 +27,8 @@
 #include "wdProgramHooks.h"
 #include "wdSituation.h"
 
+#include "wdTerrainHooks.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -243,6 +245,22 @@ void tcTerrainController::AddDebugCommands()
     menu->AddCommand(s_ResetCategory, "512x512", &ResetCommand<512>);
 }
 
+namespace {
+
+bool TerrainCellsHook(uint32_t& cellsX, uint32_t& cellsY, float& cellSize)
+{
+    const tcTerrainController* terrain = tcTerrainController::Get();
+    if (terrain == nullptr)
+        return false;
+    const tcMapDimensions& dimensions = terrain->GetDimensions();
+    cellsX = dimensions.m_CellsX;
+    cellsY = dimensions.m_CellsY;
+    cellSize = dimensions.m_CellSize;
+    return true;
+}
+
+} // namespace
+
 void tcTerrainController::FillHooks()
 {
     // The world's water, border, shader-step and reflection entries stay empty until the water and the
@@ -250,6 +268,8 @@ void tcTerrainController::FillHooks()
     qmOverlayDrawHooks& overlay = qmGetOverlayDrawHooks();
     overlay.m_SnapToGround = &SnapToGroundHook;
     overlay.m_GetFloorHeight = &FloorHeightHook;
+    // The map's size, which the simulation's path-finding grids follow.
+    wdGetTerrainHooks().m_GetTerrainCells = &TerrainCellsHook;
 }
 
 void tcTerrainController::ClearHooks()
@@ -259,6 +279,8 @@ void tcTerrainController::ClearHooks()
         overlay.m_SnapToGround = nullptr;
     if (overlay.m_GetFloorHeight.Get() == &FloorHeightHook)
         overlay.m_GetFloorHeight = nullptr;
+    if (wdGetTerrainHooks().m_GetTerrainCells.Get() == &TerrainCellsHook)
+        wdGetTerrainHooks().m_GetTerrainCells = nullptr;
 }
 
 bool tcTerrainController::PostIgnite()

@@ -5,6 +5,7 @@
 
 namespace {
 
+qkRandom* s_Current = nullptr;
 bool s_HasTestSeed = false;
 uint32_t s_TestSeed = 0;
 
@@ -14,6 +15,18 @@ qkRandom& qkGetRandom()
 {
     static qkRandom random;
     return random;
+}
+
+qkRandom& qkGetCurrentRandom()
+{
+    return s_Current != nullptr ? *s_Current : qkGetRandom();
+}
+
+qkRandom* qkSetCurrentRandom(qkRandom* random)
+{
+    qkRandom* previous = s_Current;
+    s_Current = random;
+    return previous;
 }
 
 uint32_t qkGetStartSeed()

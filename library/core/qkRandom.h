@@ -28,6 +28,14 @@ private:
 // The process-wide stream that stands where the design draws from the C library's rand and srand.
 qkRandom& qkGetRandom();
 
+// The stream that code shared by the simulation's steps and the views draws from (the script function Random,
+// ties between equal candidates): the simulation's own stream while a step runs, the process-wide one otherwise,
+// so that a step draws the same numbers on every machine of a network game whatever the views drew before it.
+qkRandom& qkGetCurrentRandom();
+// Makes the stream current (null: the process-wide one again) and gives the stream that was current before
+// (null when that was the process-wide one).
+qkRandom* qkSetCurrentRandom(qkRandom* random);
+
 // The seed of a program's start: the start time in seconds, so that two starts draw different sequences,
 // unless a test has injected a seed (qkSetRandomSeedForTests).
 uint32_t qkGetStartSeed();

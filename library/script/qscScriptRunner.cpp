@@ -318,7 +318,7 @@ void GetAppliTime(qscStackEntry* P)
 void RandomNative(qscStackEntry* P)
 {
     const int32_t n = At<int32_t>(P, -2);
-    At<int32_t>(P, -1) = n <= 0 ? 0 : qkGetRandom().Next() % n;
+    At<int32_t>(P, -1) = n <= 0 ? 0 : qkGetCurrentRandom().Next() % n;
 }
 
 void Bind(qscFunctionCtrl& functions, const char* name, const char* result, const char* argument,

@@ -9,6 +9,8 @@
 #include "fvWorldInstance.h"
 #include "fwkFrameWnd.h"
 #include "fwkGlobalSettings.h"
+#include "genModuleChrono.h"
+#include "gmoGameModeController.h"
 #include "ovwOverlayWidgetController.h"
 #include "pfFile.h"
 #include "pfMenu.h"
@@ -35,6 +37,10 @@
 #include "qseMain.h"
 #include "secFrustumTest.h"
 #include "secGraphicVH.h"
+#include "simCity.h"
+#include "simSimulationController.h"
+#include "smoMobilierManager.h"
+#include "srdRoadManager.h"
 #include "tcHeightField.h"
 #include "tcTerrainController.h"
 #include "uniModulePrototype.h"
@@ -43,6 +49,7 @@
 #include "wdModuleBase.h"
 #include "wdOverlayHooks.h"
 #include "wdProgramHooks.h"
+#include "wdTerrainHooks.h"
 #include "wdWorkFolder.h"
 
 #include <chrono>
@@ -215,6 +222,9 @@ public:
             wdGetGameModeHooks().m_IsLoadingScreenShown = [] { return true; };
         if (m_Kind == wdCTRL_GENERAL)
         {
+            // The game clock, which the frame loop advances by the fixed frame time.
+            m_Chrono = std::make_unique<genModuleChrono>(this);
+            m_Chrono->Ignite("");
             m_Scripts = std::make_unique<DemoScriptModule>(this);
             m_Scripts->Ignite("");
             s_Scripts = m_Scripts.get();
@@ -237,6 +247,8 @@ public:
         }
         if (m_Module != nullptr)
             m_Module->Shutdown();
+        if (m_Chrono != nullptr)
+            m_Chrono->Shutdown();
         if (m_Kind == wdCTRL_ENTITY)
         {
             m_Entities.reset();
@@ -251,6 +263,8 @@ public:
     void Process() override
     {
         m_Module->Process();
+        if (m_Chrono != nullptr)
+            m_Chrono->Advance(s_FrameTime);
         if (m_Scripts != nullptr)
             m_Scripts->Process();
     }
@@ -263,6 +277,7 @@ private:
     std::unique_ptr<entManager> m_Entities;
     std::unique_ptr<uniModulePrototype> m_PrototypeTree;
     std::unique_ptr<DemoScriptModule> m_Scripts;
+    std::unique_ptr<genModuleChrono> m_Chrono;
 };
 
 template <int Kind> wdControllerBase* Make()
@@ -298,8 +313,8 @@ bool WriteSnapshot(const char* file, int width, int height)
 }
 
 // The program's composition. Every controller whose real class does not exist yet is a demo controller; the
-// overlay widget controller, the terrain controller and the prototype controller are the real ones (the last
-// loads the sample design set).
+// overlay widget, terrain, game-mode, prototype and simulation controllers are the real ones: the prototypes load
+// the sample design set, and the game mode makes the city that the simulation runs.
 void FillHooks()
 {
     wdProgramHooks& program = wdGetProgramHooks();
@@ -309,10 +324,19 @@ void FillHooks()
     tcTerrainController::Register();
     program.m_CreateController[wdCTRL_SECTOR] = Make<wdCTRL_SECTOR>;
     program.m_CreateController[wdCTRL_ENVIRONMENT] = Make<wdCTRL_ENVIRONMENT>;
-    program.m_CreateController[wdCTRL_GAME_MODE] = Make<wdCTRL_GAME_MODE>;
+    gmoGameModeController::Register();
     proPrototypeController::Register();
     program.m_CreateController[wdCTRL_UNIT] = Make<wdCTRL_UNIT>;
-    program.m_CreateController[wdCTRL_SIMULATION] = Make<wdCTRL_SIMULATION>;
+    simSimulationController::Register();
+    program.m_CreateRoadManager = [](wdControllerBase* controller) -> wdModuleBase* {
+        return new srdRoadManager(controller);
+    };
+    program.m_CreateStreetFurniture = [](wdControllerBase* controller) -> wdModuleBase* {
+        return new smoMobilierManager(controller);
+    };
+    // The demo always shows its loading screen, so that a load draws it; the game mode's own loading screen comes
+    // with the game-mode interface.
+    wdGetGameModeHooks().m_IsLoadingScreenShown = [] { return true; };
     // The picture of a save stands in for the overlay's snapshot, which needs the render engine.
     wdGetOverlayHooks().m_RenderSnapshot = WriteSnapshot;
     // The overlay drawings cull with the sectors' sphere test until the sector controller puts it there.
@@ -391,12 +415,13 @@ std::string Absolute(const std::string& start, const char* path)
 const qkProgramUsage s_Usage(
     "worlddemo",
     "usage: worlddemo [--frames N] [--map file.vhs] [--save file.vhs] [--load file.vhs] [--cache] [--headless]\n"
-    "                 [--hooks] [--screenshot FRAME file.bmp]\n"
+    "                 [--hooks] [--screenshot FRAME file.bmp] [--game-state N]\n"
     "Runs the world on the data folder ../DATA beside the program folder. --map loads a situation\n"
     "before the frames run (a map made by mapmake); --save writes one after them and --load reads one\n"
     "last. --cache starts the prototypes from the cache ../Data/Prototype.dat that an earlier run\n"
     "wrote. --hooks lists the entries of the hooks tables that are still empty once the world has\n"
-    "started. --screenshot saves the picture of that frame as a 24-bit BMP.\n");
+    "started. --screenshot saves the picture of that frame as a 24-bit BMP. --game-state sets the game\n"
+    "mode's state once the world is built (13 runs the simulation).\n");
 
 } // namespace
 
@@ -409,6 +434,7 @@ int main(int argc, char** argv)
     const char* load = nullptr;
     const char* map = nullptr;
     bool useCache = false;
+    int gameState = 0;
     bool listHooks = false;
     if (qkProgramUsage::AsksForHelp(argc, argv))
         return s_Usage.Help();
@@ -429,6 +455,8 @@ int main(int argc, char** argv)
             map = argv[++i];
         else if (std::strcmp(argv[i], "--cache") == 0)
             useCache = true;
+        else if (std::strcmp(argv[i], "--game-state") == 0 && i + 1 < argc)
+            gameState = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--headless") == 0)
             setenv("VH_WINDOW", "headless", 1);
         else if (std::strcmp(argv[i], "--hooks") == 0)
@@ -504,6 +532,16 @@ int main(int argc, char** argv)
                 result = 1;
         }
         ReportTerrain("at the start");
+        gmoGameModeController::SetGameState(gameState);
+        const simSimulationController* simulation = simSimulationController::Get();
+        if (simCity::Get() == nullptr || simulation == nullptr)
+        {
+            std::printf("worlddemo: the city was not made\n");
+            result = 1;
+        }
+        else
+            std::printf("worlddemo: the city was made; the simulation holds %d modules\n",
+                        simSimulationController::MODULE_COUNT);
         for (int i = 0; i < frames && !fwkFrameWnd::IsQuitRequested(); ++i)
         {
             // The window's messages, and the desktop's windows (the script editor's) when the desktop runs.
@@ -524,6 +562,9 @@ int main(int argc, char** argv)
         // The scripts' processes ran in the frames: one that ended on an error fails the run.
         if (s_Scripts != nullptr && s_Scripts->HasFailed())
             result = 1;
+        if (simulation != nullptr && simCity::Get() != nullptr)
+            std::printf("worlddemo: in game state %d the simulation ran its modules in %u frames, the city %u steps\n",
+                        gameState, simulation->GetProcessedFrames(), simCity::Get()->m_FrameCounter);
         std::fflush(stdout);
         fvWorldInstance* world = fvEditorFrameWnd::GetWorld();
         const proPrototypeController* prototypes = proPrototypeController::Get();

@@ -5,6 +5,7 @@
 #include "proPrototype.h"
 #include "proScenePrototype.h"
 #include "qpPropertySet.h"
+#include "simCity.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ const coClassEntry s_GameClasses[] = {
     {"simDemography", nullptr},
     {"simCityLandscapeParam", nullptr},
     {"cSimParameters", nullptr},
-    {"simCity", nullptr},
+    {"simCity", []() -> qpBasePropertySet* { return simCity::GetPropertyTable(); }},
     {"EnvBonusSpecificToLevel", nullptr},
     {"(level-specific record)", nullptr},
     {"envDayEffect", nullptr},

@@ -44,6 +44,38 @@ void Decoration(proPrototype& p, const char* name, const char* mesh)
     p.m_DestructionDuration = 0.0f;
 }
 
+// The zone buildings that the simulation's debug menu places: houses of levels 0 to 2, and an industry and an
+// entertainment of each culture.
+void ZoneBuilding(proPrototype& p, const std::string& name)
+{
+    p.SetName(qkString(name.c_str()));
+    p.SetEntityClassName(qkString("entBuilding"));
+    p.m_MeshState[0] = (name + ".sg").c_str();
+    p.m_Icon = ("menu_" + name + ".tga").c_str();
+    p.m_PosingType = E_POSING_TYPE_FLATTEN;
+    p.m_ConstructionDuration = 10.0f;
+}
+
+void ZoneHouse(proPrototype& p, int level)
+{
+    ZoneBuilding(p, "house" + std::to_string(level));
+    p.SetPresence<&proPrototype::m_HasSimBuilding>(true);
+    p.m_Level = level;
+    p.m_MaxCitoyen = 4 * (level + 1);
+    p.m_ConstructionCost = 1000.0f * float(level + 1);
+}
+
+void ZoneWorkplace(proPrototype& p, const char* culture, bool entertainment)
+{
+    ZoneBuilding(p, std::string(culture) + (entertainment ? "_Entertainment0" : "_industry0"));
+    p.SetPresence<&proPrototype::m_HasTransmitter>(true);
+    if (entertainment)
+        p.SetPresence<&proPrototype::m_HasTransmitterActivity>(true);
+    else
+        p.SetPresence<&proPrototype::m_HasTransmitterJob>(true);
+    p.m_ConstructionCost = entertainment ? 3000.0f : 4000.0f;
+}
+
 const std::vector<SampleDesign>& SampleDesigns()
 {
     static const std::vector<SampleDesign> designs = {
@@ -132,6 +164,21 @@ const std::vector<SampleDesign>& SampleDesigns()
         {"Decoration/Plants/deco_plant_pot.xml", [](proPrototype& p) { Decoration(p, "deco_plant_pot", "pot.sg"); }},
         {"Decoration/Plants/lowlife_plant_weed.xml",
          [](proPrototype& p) { Decoration(p, "lowlife_plant_weed", "weed.sg"); }},
+        {"Building/Zone/house0.xml", [](proPrototype& p) { ZoneHouse(p, 0); }},
+        {"Building/Zone/house1.xml", [](proPrototype& p) { ZoneHouse(p, 1); }},
+        {"Building/Zone/house2.xml", [](proPrototype& p) { ZoneHouse(p, 2); }},
+        {"Building/Zone/Preppy_industry0.xml", [](proPrototype& p) { ZoneWorkplace(p, "Preppy", false); }},
+        {"Building/Zone/Preppy_Entertainment0.xml", [](proPrototype& p) { ZoneWorkplace(p, "Preppy", true); }},
+        {"Building/Zone/AllAm_industry0.xml", [](proPrototype& p) { ZoneWorkplace(p, "AllAm", false); }},
+        {"Building/Zone/AllAm_Entertainment0.xml", [](proPrototype& p) { ZoneWorkplace(p, "AllAm", true); }},
+        {"Building/Zone/Bobos_industry0.xml", [](proPrototype& p) { ZoneWorkplace(p, "Bobos", false); }},
+        {"Building/Zone/Bobos_Entertainment0.xml", [](proPrototype& p) { ZoneWorkplace(p, "Bobos", true); }},
+        {"Building/Zone/Fringe_industry0.xml", [](proPrototype& p) { ZoneWorkplace(p, "Fringe", false); }},
+        {"Building/Zone/Fringe_Entertainment0.xml", [](proPrototype& p) { ZoneWorkplace(p, "Fringe", true); }},
+        {"Building/Zone/LowLife_industry0.xml", [](proPrototype& p) { ZoneWorkplace(p, "LowLife", false); }},
+        {"Building/Zone/LowLife_Entertainment0.xml", [](proPrototype& p) { ZoneWorkplace(p, "LowLife", true); }},
+        {"Building/Zone/Suits_industry0.xml", [](proPrototype& p) { ZoneWorkplace(p, "Suits", false); }},
+        {"Building/Zone/Suits_Entertainment0.xml", [](proPrototype& p) { ZoneWorkplace(p, "Suits", true); }},
         // A design file with an INI file of the same name beside it, which the design folder's reader skips.
         {"Decoration/deco_bench.xml", [](proPrototype& p) { Decoration(p, "deco_bench", "bench.sg"); }},
     };

@@ -22,12 +22,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kFromFolder = "worlddemo: 8 prototypes in the table, from the design folder ../DATA/DESIGN\n";
+const char* const kFromFolder = "worlddemo: 23 prototypes in the table, from the design folder ../DATA/DESIGN\n";
 const char* const kCacheWritten = "worlddemo: the cache ../Data/Prototype.dat was written\n";
-const char* const kFromCache = "worlddemo: 8 prototypes in the table, from the cache ../Data/Prototype.dat\n";
+const char* const kFromCache = "worlddemo: 23 prototypes in the table, from the cache ../Data/Prototype.dat\n";
 const char* const kCache = "DATA/Prototype.dat";
-// The eight XML designs in the table, and the six INI designs besides them in the managers, each once.
-const char* const kManagers = "worlddemo: the managers hold 3 trees and 11 buildings\n";
+// The 23 XML designs in the table, and the six INI designs besides them in the managers, each once.
+const char* const kManagers = "worlddemo: the managers hold 3 trees and 26 buildings\n";
 
 // The cache begins with the data version word 38 and holds more than its two empty blocks (28 bytes).
 void ExpectCache(const std::string& cache)
@@ -240,4 +240,39 @@ TEST_F(WorlddemoSituation, TheSampleMapLoadsAnswersSavesAndReloadsAlike)
     EXPECT_EQ(entries.count("terraincontroller.situation"), 1u);
     EXPECT_EQ(entries.count("tcterrainmodule.situation.auto"), 1u);
     EXPECT_EQ(entries.count("gamefrontiersmodule.situation.auto"), 1u);
+}
+
+using WorlddemoSimulation = WorlddemoTest;
+
+TEST_F(WorlddemoSimulation, InGameTheCityIsMadeAndTheModulesRunEveryFrame)
+{
+    const struct
+    {
+        const char* m_State;
+        const char* m_Line;
+    } cases[] = {
+        // 200 frames of 40 ms are 8 seconds of play time: 39 steps of 200 ms after the first update.
+        {"13", "worlddemo: in game state 13 the simulation ran its modules in 200 frames, the city 39 steps\n"},
+        {"10", "worlddemo: in game state 10 the simulation ran its modules in 0 frames, the city 0 steps\n"},
+        {"15", "worlddemo: in game state 15 the simulation ran its modules in 0 frames, the city 0 steps\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_State);
+        const vhRunResult run = Worlddemo({"--frames", "200", "--game-state", c.m_State});
+        EXPECT_EQ(run.m_Exit, 0) << run.m_Output;
+        EXPECT_TRUE(Has(run, "worlddemo: the city was made; the simulation holds 19 modules\n")) << run.m_Output;
+        EXPECT_TRUE(Has(run, c.m_Line)) << run.m_Output;
+    }
+}
+
+TEST_F(WorlddemoSimulation, ASavedGameCarriesTheCultureEntryAndTheSimulationBlocks)
+{
+    const vhRunResult run =
+        Worlddemo({"--frames", "5", "--game-state", "13", "--save", "city.vhs", "--load", "city.vhs"});
+    ASSERT_EQ(run.m_Exit, 0) << run.m_Output;
+    const std::set<std::string> entries = Entries("city.vhs");
+    EXPECT_EQ(entries.count("simculturemanager.situation.auto"), 1u);
+    EXPECT_EQ(entries.count("gmoingamescreenmodule.situation.auto"), 1u);
+    EXPECT_TRUE(Has(run, "loaded")) << run.m_Output;
 }

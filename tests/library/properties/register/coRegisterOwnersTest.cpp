@@ -42,7 +42,6 @@ const std::map<std::string, std::string>& WaitingEntries()
         {"simDemography", "simulation: demography"},
         {"simCityLandscapeParam", "simulation: city parameters"},
         {"cSimParameters", "simulation: city parameters"},
-        {"simCity", "simulation: city"},
         {"EnvBonusSpecificToLevel", "environment"},
         {"(level-specific record)", "environment"},
         {"envDayEffect", "environment"},

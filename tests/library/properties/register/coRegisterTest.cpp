@@ -5,6 +5,7 @@
 #include "proPrototype.h"
 #include "proPrototypeDescriptor.h"
 #include "proScenePrototype.h"
+#include "simCity.h"
 
 #include "cLinkTable.h"
 #include "cVirtualTable.h"
@@ -424,6 +425,8 @@ qpBasePropertySet* ExpectedDescriptorOf(const char* name)
         return proScenePrototype::GetPropertySet();
     if (std::strcmp(name, "proPrototype") == 0)
         return proPrototype::GetPropertyTable();
+    if (std::strcmp(name, "simCity") == 0)
+        return simCity::GetPropertyTable();
     if (std::strcmp(name, "entBase") == 0)
         return entBaseDescriptor::Get();
     ADD_FAILURE() << name << " is registered but has no expected descriptor in this test";

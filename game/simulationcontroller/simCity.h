@@ -1,0 +1,209 @@
+// simCity: the city model of a game in progress: its owned objects, its state and its property table.
+#pragma once
+
+#include "qkRandom.h"
+#include "qkString.h"
+#include "qkUniString.h"
+#include "qkVString.h"
+#include "qkVector.h"
+#include "qmArray2.h"
+#include "qpIteratorMaster.h"
+#include "simCityLandscapeParam.h"
+#include "simCultureManager.h"
+#include "simService.h"
+
+#include <cstdint>
+#include <unordered_set>
+
+class cSimParameters;
+class lcDataHandlerL;
+class qpIterator;
+class qpVariable;
+class qscFunctionCtrl;
+class SimEvents;
+class simCitizenRevaluation;
+class simCitoyenManager;
+class simCityCata;
+class simCityVar;
+class simDemography;
+class simDifficulty;
+class simEmpruntManager;
+class simEventScript;
+class simFunction;
+class simObjectifManager;
+class simScenarioE3;
+class simTownSettings;
+template <class T> class qpPropertySet;
+
+// The one city of a game in progress. The in-game screen makes it when it starts and deletes it when it stops; the
+// city owns the simulation's city-wide objects (made in a fixed order), keeps the city's own state and publishes
+// it as a property table. The simulation draws its random numbers from the city's own stream, simRandom, which
+// Step makes current; displays and debug commands draw from the process-wide stream (fxRandom).
+class simCity : public qpIteratorMaster
+{
+public:
+    static constexpr uint32_t SERIES_SIZE = 60;
+    static constexpr uint32_t CULTURE_SERIES_ARRAYS = 5;
+    static constexpr uint32_t LAYER_COUNT = 17;
+    // The game time between two simulation steps, in milliseconds of in-game real time.
+    static constexpr int64_t STEP_PERIOD = 200;
+
+    simCity();
+    ~simCity() override;
+    simCity(const simCity&) = delete;
+    simCity& operator=(const simCity&) = delete;
+
+    // The property table's iterator bound to this city, a property's variable by path, the iterator list.
+    virtual qpIterator GetPropertySet();
+    virtual qpVariable* FindVariable(const char* path);
+    virtual qpIteratorMaster* GetIteratorMaster() { return this; }
+    // The class's property table (built on first use and owned by the property manager).
+    static qpPropertySet<simCity>* GetPropertyTable();
+
+    // The city of the game, or null.
+    static simCity* Get();
+    // The in-game screen clears the pointer after deleting the city.
+    static void ClearInstance();
+    // Where the city takes its localised texts ("RANGE_CITY"); without one the widget manager's table.
+    static void SetTextTable(const lcDataHandlerL* texts);
+    // Declares the script functions of the city ("AddDebugSimHint") in a script function table.
+    static void RegisterScriptFunctions(qscFunctionCtrl& functions);
+
+    // The reset of a game.
+    void Reset();
+    // The per-frame update with the in-game real time (milliseconds) and the clock's speed factor: every 200 ms
+    // one simulation step of 200 ms times the factor.
+    void Update(int64_t playTime, float speedFactor);
+    // One simulation step of that many simulated milliseconds; the simulation's state changes only here.
+    void Step(int64_t elapsed);
+
+    // Money of a player (the player is always a parameter).
+    void AddMoney(uint32_t player, float amount);
+
+    // The debug hints.
+    void EnableDebugHints() { m_DebugHints = true; }
+    bool IsDebugHintOn() const { return m_DebugHints; }
+    void AddDebugSimHint(const qkString& name, float value);
+    void UpdateDebugSimHints();
+    const qkUniString& GetDebugHintText() const { return m_DebugHintText; }
+    const qkVString& GetDebugHintNames() const { return m_DebugHintNames; }
+
+    // The rise of a house's cultural peace booked against its culture, and the monthly spread of the penalties
+    // over the houses of each culture (a culture without houses spreads nothing); every penalty is 0 after.
+    void AddSocialPeaceMalus(int32_t culture, float rise);
+    void DispatchSocialPeaceMalus();
+
+    // The cheats of the console and the debug menu.
+    void ToggleTopStanding();
+    bool IsTopStanding() const { return m_TopStanding; }
+    // "falzot3": free technology on and logged once; nothing when it is on already.
+    static void CheatFreeTechnology();
+
+    // The debug menu's reloads.
+    void ReloadParameters();
+    void ReloadScenario();
+
+    qkRandom& GetRandom() { return m_SimRandom; }
+    void SeedRandom(uint32_t seed) { m_SimRandom.Seed(seed); }
+
+    // The owned objects, in the order of construction.
+    simDemography* GetDemography() const { return m_Demography; }
+    SimEvents* GetEvents() const { return m_Events; }
+    cSimParameters* GetParameters() const { return m_Parameters; }
+    qmArray2<float>& GetGrid() { return m_Grid; }
+    simCityVar* GetCityVar() const { return m_CityVar; }
+    simDifficulty* GetDifficulty() const { return m_Difficulty; }
+    simCityCata* GetCityCata() const { return m_CityCata; }
+    simFunction* GetFunctions() const { return m_Functions; }
+    simTownSettings* GetTownSettings() const { return m_TownSettings; }
+    simCitoyenManager* GetCitizens() const { return m_Citizens; }
+    simEmpruntManager* GetLoans() const { return m_Loans; }
+    simObjectifManager* GetObjectives() const { return m_Objectives; }
+    simEventScript* GetEventScript() const { return m_EventScript; }
+    simCitizenRevaluation* GetRevaluation() const { return m_Revaluation; }
+    simScenarioE3* GetScenario() const { return m_Scenario; }
+
+    const simService& GetCitySeries() const { return m_CitySeries; }
+    const simServiceInt& GetCityIntSeries() const { return m_CityIntSeries; }
+    simService& GetCultureSeries(uint32_t array, int32_t culture) { return m_CultureSeries[array][culture]; }
+
+    // The accessor-backed properties.
+    float GetTimeSeconds() const { return m_ElapsedTime; }
+    void SetTimeSeconds(float seconds) { m_ElapsedTime = seconds; }
+    float GetTimeYear() const;
+    void SetTimeYear(float years);
+    bool GetScenarioFlag() const { return m_ScenarioFlag; }
+    void SetScenarioFlag(bool scenario);
+    float GetPercentUnworker(int32_t culture) const;
+    int32_t GetTotalCitoyens() const;
+    int32_t GetTotalWorkers() const;
+    int32_t GetTotalUnworkers() const;
+    // The read-only properties' getters by culture, and the setter that stores nothing.
+    template <int32_t Culture> float GetUnworker() const { return GetPercentUnworker(Culture); }
+    template <class V> void SetReadOnly(V) {}
+
+    // Members, in order.
+    EnvBonusSpecificToLevel envBonus;
+    float tourismMapAttraction = 1.0f;
+    uint32_t m_MapScreenIndex = 22;
+    qkString m_ScenarioName;
+    uint32_t m_ReservedCounter = 0;
+    uint64_t m_ReservedTime = 0;
+    uint32_t m_FrameCounter = 0;
+    int32_t m_DayNumber = 0;
+    int32_t m_RememberedDay = 1;
+    int32_t MisionID = -1;
+    int32_t SubMisionID = -1;
+    uint32_t GoldAtBegin = 0;
+    uint32_t m_ReservedWord = 0;
+    float m_ElapsedTime = 0.0f;
+    bool m_ScenarioFlag = false;
+    uint64_t m_LastStepTime = 0;
+    uint32_t TaxeChoice = 2;
+    uint32_t m_ReservedWords[9] = {};
+    qkString KeyHistory;
+    qkString KeyTitle;
+    int32_t m_CityLevel = 0;
+    float m_AllTownFactors[LAYER_COUNT] = {};
+    float m_AllTownTotals[LAYER_COUNT] = {};
+    qkUniString cityName;
+    bool cityNameEditable = true;
+    float m_SocialPeaceMalus[simCULTURE_COUNT] = {};
+    float m_CultureSatisfaction[simCULTURE_COUNT] = {};
+    uint32_t m_CultureCap[simCULTURE_COUNT] = {};
+    // The step clock: simulated milliseconds since the city began, advanced only by Step.
+    int64_t m_StepClock = 0;
+
+private:
+    static void RegisterConsoleCommands();
+
+    simDemography* m_Demography = nullptr;
+    SimEvents* m_Events = nullptr;
+    cSimParameters* m_Parameters = nullptr;
+    qmArray2<float> m_Grid;
+    simCityVar* m_CityVar = nullptr;
+    simDifficulty* m_Difficulty = nullptr;
+    simCityCata* m_CityCata = nullptr;
+    simFunction* m_Functions = nullptr;
+    simTownSettings* m_TownSettings = nullptr;
+    simCitoyenManager* m_Citizens = nullptr;
+    simEmpruntManager* m_Loans = nullptr;
+    simObjectifManager* m_Objectives = nullptr;
+    simEventScript* m_EventScript = nullptr;
+    simCitizenRevaluation* m_Revaluation = nullptr;
+    simScenarioE3* m_Scenario = nullptr;
+
+    simService m_CitySeries;
+    simServiceInt m_CityIntSeries;
+    simService m_CultureSeries[CULTURE_SERIES_ARRAYS][simCULTURE_COUNT];
+    std::unordered_set<std::string> m_LockedPrototypes;
+    bool m_DebugHints = false;
+    qkVString m_DebugHintNames;
+    qkVector<float> m_DebugHintValues;
+    qkUniString m_DebugHintText;
+    bool m_TopStanding = false;
+    // The in-game real time of the last update, and whether one was seen.
+    int64_t m_LastUpdateTime = 0;
+    bool m_HasUpdated = false;
+    qkRandom m_SimRandom;
+};

@@ -1,0 +1,18 @@
+// simTitleBriefModule: the title and briefing of the level (slot 18 of the simulation controller).
+#pragma once
+
+#include "wdModuleBase.h"
+
+// Holds the localisation keys of the level's title and briefing; they come with the city rules.
+// The one instance is published through a global pointer while it lives.
+class simTitleBriefModule : public wdModuleBase
+{
+public:
+    explicit simTitleBriefModule(wdControllerBase* controller);
+    ~simTitleBriefModule() override;
+
+    // The published instance, or null.
+    static simTitleBriefModule* Get();
+
+    const char* GetName() override { return "simTitleBriefModule"; }
+};
