@@ -497,7 +497,7 @@ bool fvWorldInstance::m_bLoadSituation(qkFileZipDir& archive)
         wdGetSoundHooks().m_SelectSoundTrack(1002);
         wdGetSoundHooks().m_SetSoundPlay(true);
         if (wdGetSimulationHooks().m_IsCityUpdateOff())
-            wdGetEntityHooks().m_EntitiesPostLoad();
+            wdGetSimulationHooks().m_LinkAllEntities();
     }
     if (engine != nullptr)
     {

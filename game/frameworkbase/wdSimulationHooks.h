@@ -14,6 +14,9 @@ struct wdSimulationHooks
     qkHook<void()> m_RefreshMapLayers{TABLE, "RefreshMapLayers"};
     qkHook<void()> m_FinishCitizenLoad{TABLE, "FinishCitizenLoad"}; // the citizen manager's last load step
     qkHook<void()> m_RenderRoads{TABLE, "RenderRoads"};             // the road manager
+    // The controller's pass over the entities after a load while the city update is off (the entity
+    // manager's own post-load pass is wdEntityHooks::m_EntitiesPostLoad, at the end of the link phase).
+    qkHook<void()> m_LinkAllEntities{TABLE, "LinkAllEntities"};
     // The debug toggle "City Update" is off.
     qkHook<bool()> m_IsCityUpdateOff{TABLE, "IsCityUpdateOff", false};
 };

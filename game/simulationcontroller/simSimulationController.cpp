@@ -31,7 +31,6 @@
 #include "simTitleBriefModule.h"
 #include "simTouristModule.h"
 #include "simTrafficManager.h"
-#include "wdEntityHooks.h"
 #include "wdGameModeHooks.h"
 #include "wdMessageCodes.h"
 #include "wdProgramHooks.h"
@@ -506,9 +505,9 @@ void simSimulationController::FillHooks()
     hooks.m_SetPathFindingLoaded = SetPathFindingLoaded;
     hooks.m_ComputeAllActivitiesCulture = ComputeAllActivitiesCulture;
     hooks.m_IsCityUpdateOff = IsCityUpdateOff;
-    // The world's post-load pass over the entities, while the city update is off, is the controller's
-    // LinkAllEntities.
-    wdGetEntityHooks().m_EntitiesPostLoad = LinkAllEntities;
+    // The world's post-load pass over the entities while the city update is off; the entity manager keeps its
+    // own pass at the end of the link phase.
+    hooks.m_LinkAllEntities = LinkAllEntities;
 }
 
 void simSimulationController::ClearHooks()
@@ -518,7 +517,7 @@ void simSimulationController::ClearHooks()
     hooks.m_SetPathFindingLoaded = nullptr;
     hooks.m_ComputeAllActivitiesCulture = nullptr;
     hooks.m_IsCityUpdateOff = nullptr;
-    wdGetEntityHooks().m_EntitiesPostLoad = nullptr;
+    hooks.m_LinkAllEntities = nullptr;
 }
 
 bool simSimulationController::PostIgnite()

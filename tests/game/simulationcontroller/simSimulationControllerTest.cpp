@@ -21,7 +21,6 @@
 #include "smoMobilierManager.h"
 #include "srdRoadManager.h"
 #include "vhKeptHooks.h"
-#include "wdEntityHooks.h"
 #include "wdGameModeHooks.h"
 #include "wdProgramHooks.h"
 #include "wdSimulationHooks.h"
@@ -185,7 +184,7 @@ TEST_F(simSimulationControllerTest, TheRealModulesAreNamedAndPublished)
     // The hooks the controller fills while it runs.
     const wdSimulationHooks& hooks = wdGetSimulationHooks();
     EXPECT_TRUE(hooks.m_RenderRoads);
-    EXPECT_TRUE(wdGetEntityHooks().m_EntitiesPostLoad);
+    EXPECT_TRUE(hooks.m_LinkAllEntities);
     EXPECT_TRUE(hooks.m_ComputeAllActivitiesCulture);
     ASSERT_TRUE(hooks.m_IsCityUpdateOff);
     EXPECT_FALSE(hooks.m_IsCityUpdateOff());

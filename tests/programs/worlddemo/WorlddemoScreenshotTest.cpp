@@ -140,6 +140,12 @@ protected:
         std::vector<std::string> args = {
             (m_Root / "bin" / "worlddemo").string(), "--frames", "40", "--screenshot", "30", "shot.bmp"};
         args.insert(args.end(), extra.begin(), extra.end());
+        // The GL runs leave the leak check to the engine's runs on the null device (worlddemo's other tests):
+        // SDL's video on X opens the desktop bus, whose library keeps a block it never frees, Mesa's drivers keep
+        // blocks of their own without frame pointers to name them by, and llvmpipe's threads may still be
+        // stopping when the check stops the world, which on a loaded machine can fail the run by itself.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        setenv("ASAN_OPTIONS", (std::string(asan != nullptr ? asan : "") + ":detect_leaks=0").c_str(), 1);
         const vhRunResult run = vhRunProgram(args, m_Root, m_Root);
         if (run.m_Output.find("drawn on the null device") != std::string::npos)
             GTEST_SKIP() << "no OpenGL context can be made here:\n" << run.m_Errors;
@@ -183,11 +189,6 @@ TEST_F(WorlddemoScreenshotTest, TheLoadingScreenInAWindowOnXvfb)
     ASSERT_FALSE(display.empty()) << "Xvfb did not start";
     setenv("DISPLAY", display.c_str(), 1);
     unsetenv("VH_WINDOW");
-    // SDL's video on X opens the desktop bus, whose library keeps a block it never frees, and the window's
-    // OpenGL loads Mesa's GLX driver, which keeps blocks of its own and has no frame pointers to name them
-    // by: the windowed run leaves the leak check to the headless one, which runs the same engine.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    setenv("ASAN_OPTIONS", (std::string(asan != nullptr ? asan : "") + ":detect_leaks=0").c_str(), 1);
     RunAndCompare({});
 }
 
