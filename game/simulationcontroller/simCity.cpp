@@ -1,7 +1,6 @@
 // simCity: the city model of a game in progress: its owned objects, its state and its property table.
 #include "simCity.h"
 
-#include "SimEvents.h"
 #include "cSimParameters.h"
 #include "fwkConsoleText.h"
 #include "lcDataHandlerL.h"
@@ -20,6 +19,7 @@
 #include "simDifficulty.h"
 #include "simEmpruntManager.h"
 #include "simEventScript.h"
+#include "simEventTable.h"
 #include "simFunction.h"
 #include "simObjectifManager.h"
 #include "simPlayer.h"
@@ -97,7 +97,7 @@ simCity::simCity()
     m_SimRandom.Seed(qkGetStartSeed());
 
     m_Demography = new simDemography();
-    m_Events = new SimEvents();
+    m_Events = new simEventTable();
     m_Events->LoadEventFiles("..\\data\\events\\");
     m_Parameters = new cSimParameters();
     m_Parameters->Load();

@@ -20,7 +20,7 @@ class lcDataHandlerL;
 class qpIterator;
 class qpVariable;
 class qscFunctionCtrl;
-class SimEvents;
+class simEventTable;
 class simCitizenRevaluation;
 class simCitoyenManager;
 class simCityCata;
@@ -108,7 +108,7 @@ public:
 
     // The owned objects, in the order of construction.
     simDemography* GetDemography() const { return m_Demography; }
-    SimEvents* GetEvents() const { return m_Events; }
+    simEventTable* GetEvents() const { return m_Events; }
     cSimParameters* GetParameters() const { return m_Parameters; }
     qmArray2<float>& GetGrid() { return m_Grid; }
     simCityVar* GetCityVar() const { return m_CityVar; }
@@ -178,7 +178,7 @@ private:
     static void RegisterConsoleCommands();
 
     simDemography* m_Demography = nullptr;
-    SimEvents* m_Events = nullptr;
+    simEventTable* m_Events = nullptr;
     cSimParameters* m_Parameters = nullptr;
     qmArray2<float> m_Grid;
     simCityVar* m_CityVar = nullptr;

@@ -2,7 +2,6 @@
 // cheats, the debug hints and the social-peace penalties.
 #include "simCity.h"
 
-#include "SimEvents.h"
 #include "cSimParameters.h"
 #include "fwkConsoleText.h"
 #include "fwkTestSupport.h"
@@ -16,6 +15,7 @@
 #include "simDemography.h"
 #include "simDifficulty.h"
 #include "simEventScript.h"
+#include "simEventTable.h"
 #include "simScenarioE3.h"
 #include "simSimulationController.h"
 #include "simTownSettings.h"
@@ -85,7 +85,7 @@ TEST_F(simCityTest, ANewCityHasItsDefaults)
         }
     // The owned objects exist and are published while the city lives.
     EXPECT_EQ(simDemography::Get(), city.GetDemography());
-    EXPECT_EQ(SimEvents::Get(), city.GetEvents());
+    EXPECT_EQ(simEventTable::Get(), city.GetEvents());
     EXPECT_EQ(cSimParameters::Get(), city.GetParameters());
     EXPECT_EQ(simDifficulty::Get(), city.GetDifficulty());
     EXPECT_EQ(simCitoyenManager::Get(), city.GetCitizens());

@@ -1,31 +1,31 @@
-// SimEvents: the city events, read from the event files of the data folder.
-#include "SimEvents.h"
+// simEventTable: the city events, read from the event files of the data folder.
+#include "simEventTable.h"
 
 #include "qkFileSystem.h"
 
 namespace {
 
-SimEvents* s_Instance = nullptr;
+simEventTable* s_Instance = nullptr;
 
 } // namespace
 
-SimEvents::SimEvents()
+simEventTable::simEventTable()
 {
     s_Instance = this;
 }
 
-SimEvents::~SimEvents()
+simEventTable::~simEventTable()
 {
     if (s_Instance == this)
         s_Instance = nullptr;
 }
 
-SimEvents* SimEvents::Get()
+simEventTable* simEventTable::Get()
 {
     return s_Instance;
 }
 
-uint32_t SimEvents::LoadEventFiles(const char* folder)
+uint32_t simEventTable::LoadEventFiles(const char* folder)
 {
     m_Files.clear();
     qkListFiles(m_Files, qkString(folder), qkString("*.evt"), false, true, false);

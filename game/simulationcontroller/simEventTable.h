@@ -1,4 +1,4 @@
-// SimEvents: the city events, read from the event files of the data folder.
+// simEventTable: the city events, read from the event files of the data folder.
 #pragma once
 
 #include "qkVString.h"
@@ -6,16 +6,16 @@
 // The events that can befall the city's buildings, made by the city as its second object; it then reads the
 // event files ..\data\events\*.evt. So far it keeps the list of the files it found; the event table and the
 // effects of each event come with the city events. The one instance is published through a global pointer.
-class SimEvents
+class simEventTable
 {
 public:
-    SimEvents();
-    ~SimEvents();
-    SimEvents(const SimEvents&) = delete;
-    SimEvents& operator=(const SimEvents&) = delete;
+    simEventTable();
+    ~simEventTable();
+    simEventTable(const simEventTable&) = delete;
+    simEventTable& operator=(const simEventTable&) = delete;
 
     // The published instance, or null.
-    static SimEvents* Get();
+    static simEventTable* Get();
 
     // Lists the event files of the folder; their number.
     uint32_t LoadEventFiles(const char* folder);
