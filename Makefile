@@ -1,7 +1,8 @@
 # Quick start: `make run` builds the programs, packs the bundled data with Crateforge and runs the world demo
-# (headless when there is no display) twice on the build's copy of the data folder, the second time from the
-# prototype cache that the first run wrote; `make test` checks the headers and the layout of the sources, builds
-# with the sanitizers and with warnings as errors, and runs every test through CTest.
+# (headless when there is no display) twice on the build's copy of the data folder: first on the sample map with
+# the simulation running, saving and loading the city, then from the prototype cache that the first run wrote;
+# `make test` checks the headers and the layout of the sources, builds with the sanitizers and with warnings as
+# errors, and runs every test through CTest.
 .PHONY: all run test bench deps clean
 
 JOBS ?= $(shell nproc)
@@ -20,7 +21,8 @@ run: deps build/release/build.ninja
 	build/release/bin/Crateforge data build/release/data.pak
 	build/release/bin/Crateforge build/release/data.pak
 	unzip -l build/release/data.zip
-	build/release/bin/worlddemo --frames 200 --save build/release/worlddemo.vhs --load build/release/worlddemo.vhs
+	build/release/bin/worlddemo --frames 200 --map data/maps/sample.vhs --game-state 13 \
+		--save build/release/worlddemo.vhs --load build/release/worlddemo.vhs
 	build/release/bin/worlddemo --frames 10 --cache
 
 test: deps
