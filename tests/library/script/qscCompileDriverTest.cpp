@@ -97,12 +97,12 @@ TEST_F(qscCompileDriverTest, WithoutHandlersReportsGoToTheStandardOutput)
         source += "\n";
     source += "s32 a b;\n";
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(m_Compiler.CompileText("d:\\work\\x.scp", source.c_str(), static_cast<uint32_t>(source.size())));
+    EXPECT_FALSE(m_Compiler.CompileText("d:\\city\\x.scp", source.c_str(), static_cast<uint32_t>(source.size())));
     // The person reads the path as this system names the file: the drive goes, '/' separates.
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "/work/x.scp(12):parse error, expecting `';'' or `',''\n"
-                                                      "/work/x.scp(12):Syntaxe element inconnue\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "/city/x.scp(12):parse error, expecting `';'' or `',''\n"
+                                                      "/city/x.scp(12):Syntaxe element inconnue\n");
     EXPECT_TRUE(m_Compiler.HasErrors());
-    EXPECT_STREQ(m_Compiler.GetCurrentFile().c_str(), "d:\\work\\x.scp");
+    EXPECT_STREQ(m_Compiler.GetCurrentFile().c_str(), "d:\\city\\x.scp");
 }
 
 // A file compiled by a name relative to the current folder is named by the compiler in lower case with '\'
