@@ -1334,6 +1334,19 @@ bool simTerritoryModule::Relink()
         }
         return object;
     };
+    // A district's and a node's segment lists: every saved identifier must name a segment (none may be empty).
+    auto relinkSegments = [&](qkVector<uint32_t>& saved, qkVector<simTerritorySegment*>& out) {
+        out.clear();
+        for (uint32_t identifier : saved)
+        {
+            auto* segment = static_cast<simTerritorySegment*>(find(identifier, segments));
+            if (segment == nullptr)
+                ok = false;
+            else
+                out.push_back(segment);
+        }
+        saved.clear();
+    };
     for (simTerritory* territory : m_Territories)
     {
         territory->m_Cells.clear();
@@ -1346,16 +1359,7 @@ bool simTerritoryModule::Relink()
     for (simTerritoryCell* cell : m_Cells)
     {
         cell->m_Owner = static_cast<simTerritory*>(find(cell->m_LoadOwner, territories));
-        cell->m_Segments.clear();
-        for (uint32_t identifier : cell->m_LoadSegments)
-        {
-            auto* segment = static_cast<simTerritorySegment*>(find(identifier, segments));
-            if (segment == nullptr)
-                ok = false;
-            else
-                cell->m_Segments.push_back(segment);
-        }
-        cell->m_LoadSegments.clear();
+        relinkSegments(cell->m_LoadSegments, cell->m_Segments);
     }
     for (simTerritorySegment* segment : m_Segments)
     {
@@ -1368,16 +1372,7 @@ bool simTerritoryModule::Relink()
     }
     for (simTerritoryNode* node : m_Nodes)
     {
-        node->m_Segments.clear();
-        for (uint32_t identifier : node->m_LoadSegments)
-        {
-            auto* segment = static_cast<simTerritorySegment*>(find(identifier, segments));
-            if (segment == nullptr)
-                ok = false;
-            else
-                node->m_Segments.push_back(segment);
-        }
-        node->m_LoadSegments.clear();
+        relinkSegments(node->m_LoadSegments, node->m_Segments);
     }
     return ok;
 }
