@@ -11,6 +11,7 @@
 #include "pfWindowSystem.h"
 #include "qgEngineDx.h"
 #include "qgSamplerStateCache.h"
+#include "qgScreenMessages.h"
 #include "qkErrorManager.h"
 #include "qkFileZipDir.h"
 #include "qkMem.h"
@@ -215,12 +216,21 @@ void fvEditorFrameWnd::Update()
     }
     s_World->PrepareRenderAll();
     s_World->DrawLoadingPicture();
-    // While the loading screen stands, each frame shows it again, with the message lines over it.
-    if (engine != nullptr && wdGetGameModeHooks().m_IsLoadingScreenShown())
+    // While the loading screen stands, each frame shows it again; the message lines go over the picture in
+    // every frame.
+    if (engine != nullptr)
     {
-        engine->BeginScene();
-        fwkFrameWnd::DrawLoadingScreen();
-        engine->EndScene();
+        const bool loading = wdGetGameModeHooks().m_IsLoadingScreenShown();
+        qgScreenMessages* messages = qgScreenMessages::Get();
+        if (loading || messages != nullptr)
+        {
+            engine->BeginScene();
+            if (loading)
+                fwkFrameWnd::DrawLoadingScreen();
+            if (messages != nullptr)
+                messages->Draw();
+            engine->EndScene();
+        }
     }
     if (engine != nullptr)
         engine->DrawStatistics();

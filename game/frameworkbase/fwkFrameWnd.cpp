@@ -214,6 +214,17 @@ void fwkFrameWnd::LoadLoadingPicture(qgEngineDx& engine)
     qkDELETE(image);
 }
 
+// The debug font "Data/Fonte/debug.fnt", found in the data folder by its name as the loading picture is; null
+// when it cannot be read (the font has reported why), and then the debug texts are not drawn.
+qgFontDx* fwkFrameWnd::LoadDebugFont()
+{
+    qkString font = "Data/Fonte/debug.fnt";
+    if (cVirtualTable* table = cVirtualTable::Get())
+        if (const qkString* found = table->Find("debug.fnt"))
+            font = *found;
+    return qgFontDx::Create(font.c_str(), 256, 1, 3);
+}
+
 const qgImageClass* fwkFrameWnd::GetLoadingPicture()
 {
     return s_Frame.m_LoadingPicture;
@@ -369,7 +380,7 @@ bool fwkFrameWnd::StartDevice()
         return false;
     }
     qkREPORT(wdMSG_INFO, "create 3D device... OK (%s device)", engine->GetRenderSystemName());
-    engine->SetDebugFont(qgFontDx::Create("Data/Fonte/debug.fnt", 256, 1, 3));
+    engine->SetDebugFont(LoadDebugFont());
     // The statistics show the memory and the textures, not the allocator's table.
     engine->GetStats()->SetFlag(32, false);
     engine->GetStats()->SetFlag(512, true);

@@ -138,6 +138,8 @@ protected:
     static bool FallbackMode();
     // Finds "CID.bmp" through the virtual file table, decodes it, sizes it to the screen and hands it over.
     static void LoadLoadingPicture(qgEngineDx& engine);
+    // Makes the debug font from "debug.fnt" of the data folder; null when it cannot be read.
+    static class qgFontDx* LoadDebugFont();
 
     qkString m_SettingsName = "noname";
     qkString m_SettingsSecond;

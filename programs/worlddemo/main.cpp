@@ -22,6 +22,8 @@
 #include "proSectorHooks.h"
 #include "qgEngineDx.h"
 #include "qgImageClass.h"
+#include "qgScreenMessages.h"
+#include "qkClock.h"
 #include "qkFileSystem.h"
 #include "qkHook.h"
 #include "qkINI.h"
@@ -30,6 +32,7 @@
 #include "qkStreamIO.h"
 #include "qmOverlayDraw.h"
 #include "qmRay.h"
+#include "qoOverlayScript.h"
 #include "qoWin32Manager.h"
 #include "qscReport.h"
 #include "qscRuntime.h"
@@ -101,6 +104,20 @@ const char* const s_ScriptProject = "scripts\\game.spj";
 // The time a frame advances the scripts' clock by, in milliseconds: a fixed step keeps the runs alike.
 const int32_t s_FrameTime = 40;
 
+// The script of the two message lines, compiled after the project, and its process.
+const char* const s_ConsoleScript = "scripts\\console.scp";
+
+// The frames run so far; the message lines' clock reads them.
+int32_t s_FramesRun = 0;
+
+// The message lines' clock: the fixed frame time of each frame run, so that which lines are still shown in a
+// frame does not hang on how fast the machine draws.
+class FrameClock : public qkClock
+{
+public:
+    uint64_t GetTime() override { return uint64_t(s_FramesRun) * uint64_t(s_FrameTime); }
+};
+
 // Stands in for the general controller's script module: at its start it loads the script project through
 // the script editor, as the game does whether the editor window is shown or not; once the world is built it
 // runs InitGame, and then the scripts' processes once a frame.
@@ -114,6 +131,8 @@ public:
     {
         wdModuleBase::Ignite(name);
         m_Runtime = &qscInit();
+        // The scripts call the widget functions too (the console script's PrintConsole among them).
+        qoOverlayScript::RegisterFunctions(m_Runtime->m_Functions);
         // The editor stays hidden: its headless host answers boxes by the message box's policy.
         qseMain::Create(*m_Runtime, &m_Host);
         const std::string programFolder = pfGetCurrentFolder();
@@ -124,12 +143,15 @@ public:
             return true;
         }
         qseMain::OpenProject(s_ScriptProject);
+        const bool console = m_Runtime->m_Compiler.Compile(s_ConsoleScript);
         pfSetCurrentFolder(programFolder.c_str());
+        if (!console)
+            std::fprintf(stderr, "worlddemo: the script %s did not compile\n", s_ConsoleScript);
         const uint32_t files = qseMain::Get()->GetList(qseLIST_FILES).GetRowCount();
         const qkVString& failed = m_Runtime->m_BreakPoints.GetFailedFiles();
         for (const qkString& file : failed)
             std::fprintf(stderr, "worlddemo: the script %s did not compile\n", qscShownPath(file.c_str()).c_str());
-        m_Failed = files == 0 || !failed.empty();
+        m_Failed = files == 0 || !failed.empty() || !console;
         std::printf("worlddemo: the script project %s compiled %u files%s\n", s_ScriptProject, files,
                     m_Failed ? " with errors" : "");
         return true;
@@ -149,6 +171,12 @@ public:
         }
         runner.ExecFunction(function);
         std::fflush(stdout);
+        const int32_t lines = runner.FindFunctionByTypeNames("ConsoleLines", qkVString());
+        if (lines < 0 || runner.AddLatent(lines) == 0)
+        {
+            std::fprintf(stderr, "worlddemo: the scripts have no process ConsoleLines ()\n");
+            m_Failed = true;
+        }
     }
     void Process() override
     {
@@ -488,10 +516,13 @@ int main(int argc, char** argv)
         return -1;
     }
 
+    // The message lines, made before the engine would make them, run on the frames' clock.
+    auto messages = std::make_unique<qgScreenMessages>(std::make_unique<FrameClock>());
     fwkFrameWnd::SetRequestedMode(1024, 768, 32, false);
     if (fwkFrameWnd::StaticIgnite(nullptr, nullptr, 1, "", nullptr) != 0)
     {
         std::fprintf(stderr, "worlddemo: no 3-D device could be created\n");
+        messages.reset();
         coRegister::StopLibrary();
         return 4;
     }
@@ -553,6 +584,7 @@ int main(int argc, char** argv)
                 if (qgEngineDx* engine = qgEngineDx::Get())
                     engine->RequestScreenShot(shotPath.c_str());
             frame.Update();
+            ++s_FramesRun;
             fwkFrameMessage posted;
             while (fwkFrameWnd::PopFrameMessage(posted))
                 frame.OnMessage(posted.m_Id, posted.m_Type, 0);
@@ -617,6 +649,7 @@ int main(int argc, char** argv)
         frame.Shutdown();
     }
     std::fflush(stdout);
+    messages.reset();
     coRegister::StopLibrary();
     return result;
 }

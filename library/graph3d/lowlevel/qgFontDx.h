@@ -1,33 +1,121 @@
-// qgFontDx: a bitmap font of the render engine that draws 8-bit texts at screen positions.
+// qgFontDx: a bitmap font of the render engine that reads a font file and draws texts at screen positions.
 #pragma once
 
 #include "qkString.h"
+#include "qkVector.h"
 
 #include <cstdint>
+#include <unordered_map>
 
-// A font made from a font file (the engine's debug font among them). The null device draws nothing on the
-// screen; it keeps each text drawn, with its place, depth and colour, in the engine's list of draws.
+class qkClock;
+class qkFile;
+class pfRenderDevice;
+class pfRenderTexture;
+class qgFontPage;
+
+// One character of a font: its rectangle in the file's picture (right and bottom exclusive), the top-left pixel
+// of its cell on a page (0, 0 while it has no page), when it was last used (all bits set: its cell may be taken
+// back) and the open file and page it lives on.
+struct qgFontGlyph
+{
+    uint16_t m_Left = 0;
+    uint16_t m_Top = 0;
+    uint16_t m_Right = 0;
+    uint16_t m_Bottom = 0;
+    uint16_t m_X = 0;
+    uint16_t m_Y = 0;
+    uint64_t m_LastUse = 0;
+    qkFile* m_File = nullptr;
+    qgFontPage* m_Page = nullptr;
+
+    uint32_t GetWidth() const { return m_Right > m_Left ? uint32_t(m_Right - m_Left) : 0; }
+    uint32_t GetHeight() const { return m_Bottom > m_Top ? uint32_t(m_Bottom - m_Top) : 0; }
+};
+
+// A page of glyph cells: a texture of the device the font draws on, its size and the scale its glyphs are
+// drawn with. The page is a 32-bit texture, each 4-bit channel of the file's pixels widened to 8 bits, as the
+// GL device takes no 16-bit textures.
+class qgFontPage
+{
+public:
+    pfRenderDevice* m_Device = nullptr;
+    pfRenderTexture* m_Texture = nullptr;
+    uint32_t m_Width = 0;
+    uint32_t m_Height = 0;
+    float m_Scale = 1.0f;
+};
+
+// A font made from a font file (the engine's debug font among them). The file stays open: a glyph is copied
+// from it into a cell of a page only when it is first drawn, and when every allowed page is full the cells of
+// glyphs not drawn for five seconds are taken back. Text is drawn as screen quads, two triangles a character.
+// Every text drawn is also kept, with its place, depth and colour, in the engine's list of draws.
 class qgFontDx
 {
 public:
-    qgFontDx() = default;
-    ~qgFontDx();
-    // Makes a font (with qkNEW: free it with qkDELETE) from the file with the font's texture size and its two
-    // style values.
-    static qgFontDx* Create(const char* fileName, uint32_t textureSize, uint32_t first, uint32_t second);
+    // An empty font whose pages are pageSize pixels a side, at most maxPages of them.
+    qgFontDx(uint32_t pageSize, uint32_t style, uint32_t maxPages);
+    virtual ~qgFontDx();
     qgFontDx(const qgFontDx&) = delete;
     qgFontDx& operator=(const qgFontDx&) = delete;
 
-    // Draws the text at the screen position (pixels) and depth in the packed colour; an empty text draws
-    // nothing.
+    // Makes a font (with qkNEW: free it with qkDELETE) and loads the file; null when the file cannot be read
+    // (the font has reported why).
+    static qgFontDx* Create(const char* fileName, uint32_t pageSize, uint32_t style, uint32_t maxPages);
+
+    // Reads a font file: its sizes, its characters and their rectangles. False, after a report, when it cannot
+    // be opened or is not of version 1, and quietly when its cells have no size.
+    bool Load(const char* fileName);
+    // Puts the glyph of a character of the font on a page; false when no cell can be had.
+    bool LoadChar(uint16_t code);
+
+    // Draws the text (each byte a character code 0 to 255) at the screen position (pixels, the top left of the
+    // first glyph) and depth in the packed colour, at the nominal size; an empty text draws nothing.
     void DrawTxt(float x, float y, float depth, uint32_t colour, const char* text, uint32_t flags);
+    // The glyphs of the text at the size (0: the nominal size): a line feed or a carriage return goes back to
+    // x and one cell height down; codes below 32 and characters the font lacks are passed over.
+    void DrawGlyphs(float x, float y, float depth, uint32_t colour, const char* text, uint32_t size);
+    // The width of the widest line and the height of all lines in pixels, at most maxCharacters read (-1: to
+    // the end); 0x80004005 for a null text or extent, 0 otherwise. Glyphs are not loaded for it.
+    uint32_t GetTextExtent(const char* text, uint32_t extent[2], uint32_t size, uint32_t maxCharacters) const;
+    // The character height at the size (0: as stored).
+    uint32_t GetCharHeight(uint32_t size) const;
 
     const qkString& GetFileName() const { return m_FileName; }
-    uint32_t GetTextureSize() const { return m_TextureSize; }
+    uint32_t GetTextureSize() const { return m_PageWidth; }
+    uint32_t GetStyle() const { return m_Style; }
+    uint32_t GetNominalSize() const { return m_NominalSize; }
+    uint32_t GetCellWidth() const { return m_CellWidth; }
+    uint32_t GetCellHeight() const { return m_CellHeight; }
+    uint32_t GetCellsPerPage() const { return m_CellsPerPage; }
+    uint32_t GetPageCount() const { return uint32_t(m_Pages.size()); }
+    const qgFontPage* GetPage(uint32_t index) const { return index < m_Pages.size() ? m_Pages[index] : nullptr; }
+    // The glyph of a character, or null when the font lacks it.
+    const qgFontGlyph* FindGlyph(uint16_t code) const;
+    // The clock of the glyphs' last uses (null: the core's application clock).
+    void SetClock(qkClock* clock) { m_Clock = clock; }
 
 private:
+    bool CreateTexture(qgFontPage& page);
+    // Forgets the pages of a device that is no longer the engine's: their glyphs are placed again when drawn.
+    void ForgetPagesOfOtherDevices();
+    void FreePages();
+    uint64_t Now() const;
+
+    uint32_t m_NominalSize = 0;
+    uint32_t m_Style = 0;
+    uint32_t m_CellWidth = 0;
+    uint32_t m_CellHeight = 0;
+    uint32_t m_CharHeight = 0;
+    qgFontPage* m_CurrentPage = nullptr;
+    uint32_t m_NextCell = 0;
+    uint32_t m_CellsPerPage = 0;
+    uint32_t m_PageWidth = 0;
+    uint32_t m_PageHeight = 0;
+    float m_Scale = 1.0f;
+    uint32_t m_MaxPages = 0;
+    std::unordered_map<uint16_t, qgFontGlyph> m_Glyphs;
+    qkVector<qgFontPage*> m_Pages;
+    qkVector<qkFile*> m_Files;
     qkString m_FileName;
-    uint32_t m_TextureSize = 0;
-    uint32_t m_First = 0;
-    uint32_t m_Second = 0;
+    qkClock* m_Clock = nullptr;
 };

@@ -1,6 +1,8 @@
 // qgScreenMessages: adding the lines and the object's clock.
 #include "qgScreenMessages.h"
 
+#include "qgEngineDx.h"
+#include "qgFontDx.h"
 #include "qkPerformanceClock.h"
 
 namespace {
@@ -42,4 +44,20 @@ void qgScreenMessages::Add(const qkString& text, int64_t duration)
     m_Lines[m_WriteIndex] = text;
     m_Expiry[m_WriteIndex] = Now() + duration;
     m_WriteIndex = (m_WriteIndex + 1) % s_LineCount;
+}
+
+void qgScreenMessages::Draw()
+{
+    qgEngineDx* engine = qgEngineDx::Get();
+    qgFontDx* font = engine != nullptr ? engine->GetDebugFont() : nullptr;
+    if (font == nullptr)
+        return;
+    const int64_t now = Now();
+    for (uint32_t i = 0; i < s_LineCount; ++i)
+    {
+        if (m_Expiry[i] <= now || i == m_WriteIndex)
+            continue;
+        const uint32_t colour = (i + 1) % s_LineCount == m_WriteIndex ? 0xFFFFFFFFu : 0xFF00FF00u;
+        font->DrawTxt(25.0f, 100.0f + 18.0f * float(i), 0.0f, colour, m_Lines[i].c_str(), 0);
+    }
 }

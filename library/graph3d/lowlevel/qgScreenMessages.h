@@ -26,6 +26,10 @@ public:
 
     // An empty text does nothing.
     void Add(const qkString& text, int64_t duration);
+    // Draws the lines not yet expired with the engine's debug font, each at the place of its slot (25, 100 +
+    // 18 x slot): the newest in white, the others in green; the slot the next line goes to is not drawn.
+    // Nothing without a debug font.
+    void Draw();
     const qkString& GetLine(uint32_t index) const { return m_Lines[index]; }
     int64_t GetExpiry(uint32_t index) const { return m_Expiry[index]; }
     uint32_t GetWriteIndex() const { return m_WriteIndex; }

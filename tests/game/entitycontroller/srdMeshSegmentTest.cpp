@@ -8,6 +8,7 @@
 #include "qgDrawRecord.h"
 #include "qgEngineDx.h"
 #include "qgFontDx.h"
+#include "qkMem.h"
 #include "qkStreamBin.h"
 #include "smoMobilierSet.h"
 #include "srdRoadDecalList.h"
@@ -443,7 +444,7 @@ TEST(srdMeshSegment, LinkReplacesSavedSerialNumbersAndBringsOldDataUpToDate)
 TEST(srdMeshSegment, DebugDisplaysDrawTheChordProfileEntitiesAndLabels)
 {
     qgEngineDx* engine = qgEngineDx::Create();
-    qgFontDx* font = qgFontDx::Create("Data/Fonte/debug.fnt", 256, 1, 3);
+    qgFontDx* font = qkNEW(qkMEM_CAT_DEFAULT, qgFontDx, 256, 1, 3);
     engine->SetDebugFont(font);
     {
         srdTestNetwork net;

@@ -9,6 +9,7 @@
 #include "pfResource.h"
 #include "qgEngineDx.h"
 #include "qgFontDx.h"
+#include "qkMem.h"
 #include "qgSamplerStateCache.h"
 #include "qkErrorInfo.h"
 #include "vhKeptHooks.h"
@@ -107,7 +108,7 @@ TEST_F(fvEditorFrameWndTest, EachProcessedFrameDrawsTheStatisticsWhileTheirDispl
 {
     qgEngineDx* engine = qgEngineDx::Get();
     if (engine->GetDebugFont() == nullptr)
-        engine->SetDebugFont(qgFontDx::Create("Data/Fonte/debug.fnt", 256, 1, 3));
+        engine->SetDebugFont(qkNEW(qkMEM_CAT_DEFAULT, qgFontDx, 256, 1, 3));
     const uint32_t before = engine->GetCounters().m_StatisticsDraws;
     m_Frame.Update();
     EXPECT_EQ(engine->GetCounters().m_StatisticsDraws, before);

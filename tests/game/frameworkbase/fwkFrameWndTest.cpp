@@ -15,6 +15,7 @@
 #include "qoWidget.h"
 #include "qoWidgetManager.h"
 #include "vhBmpFile.h"
+#include "vhFontFile.h"
 #include "vhKeptHooks.h"
 #include "wdOverlayHooks.h"
 
@@ -65,6 +66,8 @@ protected:
         Write("Data/DefaultGlobal.INI", "[SCREENSHOT_HIGHRES]\nScale=3\n");
         std::filesystem::create_directories(m_Folder / "run");
         std::filesystem::current_path(m_Folder / "run");
+        // The debug font, where the frame looks for it when no virtual table names it.
+        ASSERT_TRUE(vhFontFile::TwoLetters().Write(m_Folder / "run" / "Data" / "Fonte" / "debug.fnt"));
         fwkFrameWnd::SetRequestedMode(800, 600, 32, false);
         ASSERT_EQ(fwkFrameWnd::StaticIgnite(nullptr, nullptr, 1, "", nullptr), 0);
     }

@@ -30,7 +30,7 @@ protected:
 
 TEST_F(qgEngineDxDrawTest, EachDrawerKeepsWhatItDrew)
 {
-    qgFontDx* font = qgFontDx::Create("Data/Fonte/debug.fnt", 256, 1, 3);
+    qgFontDx* font = qkNEW(qkMEM_CAT_DEFAULT, qgFontDx, 256, 1, 3);
     m_Engine->SetDebugFont(font);
     font->DrawTxt(10.0f, 20.0f, 0.01f, 0xFFFFFF00u, "label", 4);
     font->DrawTxt(0.0f, 0.0f, 0.0f, 0u, "", 0);

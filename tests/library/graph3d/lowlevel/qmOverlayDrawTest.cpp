@@ -38,9 +38,9 @@ protected:
         m_Engine->SetProjectionMatrix(projection);
         s_Frustum = qmFrustum();
         s_Frustum.FromMatrices(view, projection, false);
-        m_Debug = qgFontDx::Create("Data/Fonte/debug.fnt", 256, 1, 3);
+        m_Debug = qkNEW(qkMEM_CAT_DEFAULT, qgFontDx, 256, 1, 3);
         m_Engine->SetDebugFont(m_Debug);
-        s_LabelFont = qgFontDx::Create("label.fnt", 256, 1, 3);
+        s_LabelFont = qkNEW(qkMEM_CAT_DEFAULT, qgFontDx, 256, 1, 3);
         qmOverlayDrawHooks& hooks = qmGetOverlayDrawHooks();
         hooks.m_GetCameraFrustum = [] { return static_cast<const qmFrustum*>(&s_Frustum); };
         hooks.m_IsSphereInFrustum = IsSphereInFrustum;
