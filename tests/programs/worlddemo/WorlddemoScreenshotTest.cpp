@@ -1,6 +1,7 @@
 // Tests of worlddemo's pictures on the GL device: the loading screen of frame 30, taken as a screenshot through
 // EGL without a display and in a window of the test's own Xvfb, matches the picture made from the loading
-// picture and the progress bar's colours within 2 per channel.
+// picture, the progress bar's colours and the console script's two message lines in the debug font's glyphs
+// within 2 per channel.
 #include "vhRunProgram.h"
 #include "vhTempFolder.h"
 #include "vhTestPath.h"
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,96 @@ Picture ReadBmp24(const fs::path& path)
     return picture;
 }
 
+// The glyphs of a font file: each character's rectangle in the picture of 16-bit pixels (4 bits of alpha on
+// top, then red, green and blue).
+struct FontFile
+{
+    struct Glyph
+    {
+        uint32_t m_Left = 0, m_Top = 0, m_Right = 0, m_Bottom = 0;
+    };
+    uint32_t m_Width = 0;
+    std::vector<std::pair<uint16_t, Glyph>> m_Glyphs;
+    std::vector<uint16_t> m_Pixels;
+
+    const Glyph* Find(uint16_t code) const
+    {
+        for (const auto& [c, g] : m_Glyphs)
+            if (c == code)
+                return &g;
+        return nullptr;
+    }
+};
+
+FontFile ReadFont(const fs::path& path)
+{
+    FontFile font;
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    auto u16 = [&bytes](size_t at) { return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8; };
+    auto u32 = [&u16](size_t at) { return u16(at) | u16(at + 2) << 16; };
+    if (bytes.size() < 36 || u32(0) != 1)
+        return font;
+    const uint32_t width = u32(4), height = u32(8), count = u32(28);
+    const size_t picture = 36 + 10 * size_t(count);
+    if (bytes.size() < picture + 2 * size_t(width) * height || u32(32 + 2 * size_t(count)) != count)
+        return font;
+    font.m_Width = width;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const size_t at = 36 + 2 * size_t(count) + 8 * size_t(i);
+        font.m_Glyphs.push_back({uint16_t(u16(32 + 2 * size_t(i))), {u16(at), u16(at + 2), u16(at + 4), u16(at + 6)}});
+    }
+    for (size_t i = 0; i < size_t(width) * height; ++i)
+        font.m_Pixels.push_back(uint16_t(u16(picture + 2 * i)));
+    return font;
+}
+
+// The texts of the PrintConsole lines of a script, in order.
+std::vector<std::string> ConsoleLines(const fs::path& script)
+{
+    std::ifstream file(script);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<std::string> lines;
+    const std::regex call("PrintConsole\\(\"([^\"]*)\"\\)");
+    for (auto m = std::sregex_iterator(text.begin(), text.end(), call); m != std::sregex_iterator(); ++m)
+        lines.push_back((*m)[1].str());
+    return lines;
+}
+
+// Over a picture, one part of a colour (0xRRGGBB) in alpha / 255.
+uint32_t Blend(uint32_t under, uint32_t over, uint32_t alpha)
+{
+    uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+    {
+        const uint32_t u = (under >> shift) & 0xFF, o = (over >> shift) & 0xFF;
+        out |= ((o * alpha + u * (255 - alpha) + 127) / 255) << shift;
+    }
+    return out;
+}
+
+// A text drawn as the font draws it: from (x, y) each glyph's rectangle one pixel to a pixel, its ink in the
+// colour by the glyph's alpha (each 4-bit step 17 of 255), the next glyph where the last one ends.
+void DrawText(Picture& picture, const FontFile& font, int32_t x, int32_t y, uint32_t colour, const std::string& text)
+{
+    for (const char c : text)
+    {
+        const FontFile::Glyph* glyph = font.Find(uint8_t(c));
+        if (glyph == nullptr)
+            continue;
+        for (uint32_t row = glyph->m_Top; row < glyph->m_Bottom; ++row)
+            for (uint32_t col = glyph->m_Left; col < glyph->m_Right; ++col)
+            {
+                const uint32_t alpha = (font.m_Pixels[size_t(row) * font.m_Width + col] >> 12) * 17;
+                uint32_t& p = picture.m_Pixels[size_t(y + int32_t(row - glyph->m_Top)) * picture.m_Width +
+                                               size_t(x + int32_t(col - glyph->m_Left))];
+                p = Blend(p, colour, alpha);
+            }
+        x += int32_t(glyph->m_Right - glyph->m_Left);
+    }
+}
+
 // The loading screen as the frame draws it: the picture from the top left, then the bar 50 pixels above the
 // bottom, centred: its 200-pixel track in yellow at half opacity, and the bright part of 2 pixels a percent.
 Picture ExpectedLoadingScreen(const Picture& loading, int percent)
@@ -65,20 +157,11 @@ Picture ExpectedLoadingScreen(const Picture& loading, int percent)
     Picture expected = loading;
     const int32_t x0 = int32_t(loading.m_Width) / 2 - 100;
     const int32_t y0 = int32_t(loading.m_Height) - 50;
-    auto blend = [](uint32_t under, uint32_t over, uint32_t alpha) {
-        uint32_t out = 0;
-        for (int shift = 0; shift < 24; shift += 8)
-        {
-            const uint32_t u = (under >> shift) & 0xFF, o = (over >> shift) & 0xFF;
-            out |= ((o * alpha + u * (255 - alpha) + 127) / 255) << shift;
-        }
-        return out;
-    };
     for (int32_t y = y0; y < y0 + 8; ++y)
         for (int32_t x = x0; x < x0 + 200; ++x)
         {
             uint32_t& p = expected.m_Pixels[size_t(y) * expected.m_Width + size_t(x)];
-            p = blend(p, 0xFFFF00u, 128);
+            p = Blend(p, 0xFFFF00u, 128);
             if (x < x0 + 2 * percent)
                 p = 0xFFFF80u;
         }
@@ -157,7 +240,19 @@ protected:
         ASSERT_EQ(shot.m_Width, loading.m_Width);
         ASSERT_EQ(shot.m_Height, loading.m_Height);
         // The start-up's last progress step is 95 percent.
-        const Picture expected = ExpectedLoadingScreen(loading, 95);
+        Picture expected = ExpectedLoadingScreen(loading, 95);
+        // Over it the message lines of the console script, put up in the first frame and shown for 45 frames
+        // of the fixed frame time: slot i at (25, 100 + 18 i), the newest white, the others green.
+        const FontFile font = ReadFont(m_Root / "DATA" / "Fonte" / "debug.fnt");
+        ASSERT_FALSE(font.m_Glyphs.empty());
+        const std::vector<std::string> lines = ConsoleLines(m_Root / "DATA" / "scripts" / "console.scp");
+        ASSERT_EQ(lines.size(), 2u);
+        for (size_t i = 0; i < lines.size(); ++i)
+            DrawText(expected, font, 25, 100 + 18 * int32_t(i), i + 1 == lines.size() ? 0xFFFFFFu : 0x00FF00u,
+                     lines[i]);
+        std::string firstInk;
+        EXPECT_GT(CountDifferences(expected, ExpectedLoadingScreen(loading, 95), firstInk), 400u)
+            << "the lines' glyphs leave the loading screen as it was";
         std::string first;
         EXPECT_EQ(CountDifferences(shot, expected, first), 0u) << first;
     }
