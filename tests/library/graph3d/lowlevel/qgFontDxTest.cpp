@@ -1,0 +1,209 @@
+// Tests of the bitmap font: reading a font file, placing glyphs on pages from the file, taking cells back,
+// measuring texts, and the files it refuses.
+#include "qgFontDx.h"
+#include "pfRenderDevice.h"
+#include "qgEngineDx.h"
+#include "qkClock.h"
+#include "qkMem.h"
+#include "qkStringTestReports.h"
+#include "vhFontFile.h"
+#include "vhTempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A clock that the test moves by hand.
+class HandClock : public qkClock
+{
+public:
+    uint64_t GetTime() override { return m_Now; }
+    uint64_t m_Now = 1000;
+};
+
+// The engine on its detached null device, and a folder for the font files.
+class qgFontDxTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Temp.Make("qgFontDxTest"));
+        m_Engine = qgEngineDx::Create();
+    }
+    void TearDown() override { qgEngineDx::Destroy(); }
+
+    std::string Write(const vhFontFile& font, const char* name) const
+    {
+        const std::string path = (m_Temp.Path() / name).string();
+        EXPECT_TRUE(font.Write(path));
+        return path;
+    }
+    // The 32-bit texel of a page.
+    static uint32_t Texel(const qgFontPage& page, uint32_t x, uint32_t y)
+    {
+        pfD3DLOCKED_RECT locked;
+        if (page.m_Texture->LockRect(0, locked, nullptr, 0) != pfD3D_OK)
+            return 0xDEADBEEFu;
+        const uint32_t texel =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) + size_t(y) * locked.Pitch)[x];
+        page.m_Texture->UnlockRect(0);
+        return texel;
+    }
+    uint32_t DrawCalls() { return m_Engine->GetDevice().GetCounters().m_DrawCalls; }
+    uint32_t Primitives() { return m_Engine->GetDevice().GetCounters().m_Primitives; }
+
+    vhTempFolder m_Temp;
+    qgEngineDx* m_Engine = nullptr;
+    HandClock m_Clock;
+};
+
+} // namespace
+
+TEST_F(qgFontDxTest, LoadsTheFileAndKeepsItsGlyphsOffThePagesUntilDrawn)
+{
+    const std::string path = Write(vhFontFile::TwoLetters(), "two.fnt");
+    qgFontDx* font = qgFontDx::Create(path.c_str(), 32, 1, 3);
+    ASSERT_NE(font, nullptr);
+    EXPECT_STREQ(font->GetFileName().c_str(), path.c_str());
+    EXPECT_EQ(font->GetStyle(), 1u);
+    EXPECT_EQ(font->GetNominalSize(), 8u);
+    EXPECT_EQ(font->GetCellWidth(), 8u);
+    EXPECT_EQ(font->GetCellHeight(), 8u);
+    EXPECT_EQ(font->GetCellsPerPage(), 16u);
+    const qgFontGlyph* b = font->FindGlyph('B');
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->m_Left, 8);
+    EXPECT_EQ(b->m_Right, 14);
+    EXPECT_EQ(b->GetHeight(), 7u);
+    EXPECT_EQ(b->m_Page, nullptr);
+    EXPECT_EQ(font->FindGlyph('C'), nullptr);
+    EXPECT_EQ(font->GetPageCount(), 0u);
+    qkDELETE(font);
+}
+
+TEST_F(qgFontDxTest, RefusesAFileItCannotUse)
+{
+    vhFontFile badVersion = vhFontFile::TwoLetters();
+    badVersion.m_Version = 2;
+    vhFontFile noCells = vhFontFile::TwoLetters();
+    noCells.m_CellWidth = noCells.m_CellHeight = 0;
+    vhFontFile noHeight = vhFontFile::TwoLetters();
+    noHeight.m_CellHeight = 0;
+    const std::string missing = (m_Temp.Path() / "missing.fnt").string();
+    struct Case
+    {
+        const char* m_Name;
+        std::string m_Path;
+        std::string m_Report; // empty: refused without a report
+    } cases[] = {
+        {"missing", missing, "can't open file " + missing},
+        {"version 2", Write(badVersion, "v2.fnt"), "Incorrect font version, (" + Write(badVersion, "v2.fnt") + ")"},
+        {"no cells", Write(noCells, "nocells.fnt"), ""},
+        // A cell of no height would make a grid of no cells.
+        {"no cell height", Write(noHeight, "noheight.fnt"), ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        qkStringTestReports reports(0x8000010A);
+        EXPECT_EQ(qgFontDx::Create(c.m_Path.c_str(), 256, 1, 3), nullptr);
+        if (c.m_Report.empty())
+            EXPECT_TRUE(reports.Messages().empty());
+        else
+            EXPECT_EQ(reports.Messages(), std::vector<std::string>{c.m_Report});
+    }
+}
+
+TEST_F(qgFontDxTest, TheFirstDrawCopiesEachGlyphIntoACellOfANewPage)
+{
+    qgFontDx* font = qgFontDx::Create(Write(vhFontFile::TwoLetters(), "two.fnt").c_str(), 32, 1, 3);
+    ASSERT_NE(font, nullptr);
+    m_Engine->SetDebugFont(font);
+    const uint32_t calls = DrawCalls(), primitives = Primitives();
+    // A line feed, a control code and an unknown character draw nothing; the two letters share one page and
+    // one draw.
+    font->DrawTxt(10.0f, 20.0f, 0.0f, 0xFFFFFFFFu, "A\n\x01" "CB", 0);
+    EXPECT_EQ(DrawCalls(), calls + 1);
+    EXPECT_EQ(Primitives(), primitives + 4);
+    ASSERT_EQ(font->GetPageCount(), 1u);
+    const qgFontPage& page = *font->GetPage(0);
+    EXPECT_EQ(page.m_Width, 32u);
+    const qgFontGlyph& a = *font->FindGlyph('A');
+    const qgFontGlyph& b = *font->FindGlyph('B');
+    EXPECT_EQ(a.m_Page, &page);
+    EXPECT_EQ(b.m_Page, &page);
+    EXPECT_EQ(a.m_X, 0);
+    EXPECT_EQ(b.m_X, 8);
+    EXPECT_EQ(b.m_Y, 0);
+    // Each 4-bit channel widened to 8 bits; B's cell is filled with empty pixels past its 6 columns, and the row
+    // below its 7 is left as it was.
+    EXPECT_EQ(Texel(page, 3, 5), 0xFF003355u);
+    EXPECT_EQ(Texel(page, 8, 0), 0xFF0000FFu);
+    EXPECT_EQ(Texel(page, 13, 6), 0xFF0000FFu);
+    EXPECT_EQ(Texel(page, 14, 0), 0u);
+    EXPECT_EQ(Texel(page, 8, 7), 0u);
+    // Drawn again, nothing is copied and the page stays.
+    font->DrawTxt(0.0f, 0.0f, 0.0f, 0xFFFFFFFFu, "BA", 0);
+    EXPECT_EQ(font->GetPageCount(), 1u);
+    EXPECT_EQ(DrawCalls(), calls + 2);
+}
+
+TEST_F(qgFontDxTest, WithEveryPageFullAGlyphUnusedForFiveSecondsGivesItsCellUp)
+{
+    // One 8-pixel page of one cell.
+    qgFontDx* font = qkNEW(qkMEM_CAT_DEFAULT, qgFontDx, 8, 0, 1);
+    font->SetClock(&m_Clock);
+    ASSERT_TRUE(font->Load(Write(vhFontFile::TwoLetters(), "two.fnt").c_str()));
+    m_Engine->SetDebugFont(font);
+    font->DrawTxt(0.0f, 0.0f, 0.0f, 0xFFFFFFFFu, "A", 0);
+    ASSERT_NE(font->FindGlyph('A')->m_Page, nullptr);
+    {
+        qkStringTestReports reports(0x80000107);
+        m_Clock.m_Now += 5000;
+        font->DrawTxt(0.0f, 0.0f, 0.0f, 0xFFFFFFFFu, "B", 0);
+        EXPECT_EQ(reports.Messages(),
+                  std::vector<std::string>{"qgFontDx::LoadChar -> unable to find a free position in any texture"});
+        EXPECT_EQ(font->FindGlyph('B')->m_Page, nullptr);
+    }
+    m_Clock.m_Now += 5001;
+    font->DrawTxt(0.0f, 0.0f, 0.0f, 0xFFFFFFFFu, "B", 0);
+    EXPECT_EQ(font->GetPageCount(), 1u);
+    EXPECT_EQ(font->FindGlyph('A')->m_Page, nullptr);
+    EXPECT_EQ(font->FindGlyph('B')->m_Page, font->GetPage(0));
+    EXPECT_EQ(Texel(*font->GetPage(0), 0, 0), 0xFF0000FFu);
+}
+
+TEST_F(qgFontDxTest, MeasuresLinesWithoutLoadingGlyphs)
+{
+    qgFontDx* font = qgFontDx::Create(Write(vhFontFile::TwoLetters(), "two.fnt").c_str(), 32, 1, 3);
+    ASSERT_NE(font, nullptr);
+    struct Case
+    {
+        const char* m_Text;
+        uint32_t m_Size;
+        uint32_t m_Max;
+        uint32_t m_Width, m_Height;
+    } cases[] = {
+        {"", 0, uint32_t(-1), 0, 8},         {"AB", 0, uint32_t(-1), 14, 8}, {"AB", 16, uint32_t(-1), 28, 8},
+        {"A\nB", 0, uint32_t(-1), 8, 16},    {"A\r\nB", 0, uint32_t(-1), 8, 24}, {"ABAB", 0, 1, 8, 8},
+        {"\x01" "C A", 0, uint32_t(-1), 8, 8},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_Text);
+        uint32_t extent[2] = {99, 99};
+        EXPECT_EQ(font->GetTextExtent(c.m_Text, extent, c.m_Size, c.m_Max), 0u);
+        EXPECT_EQ(extent[0], c.m_Width);
+        EXPECT_EQ(extent[1], c.m_Height);
+    }
+    uint32_t extent[2] = {0, 0};
+    EXPECT_EQ(font->GetTextExtent(nullptr, extent, 0, uint32_t(-1)), 0x80004005u);
+    EXPECT_EQ(font->GetCharHeight(0), 8u);
+    EXPECT_EQ(font->GetCharHeight(12), 12u);
+    EXPECT_EQ(font->GetPageCount(), 0u);
+    qkDELETE(font);
+}
