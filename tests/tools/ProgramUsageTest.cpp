@@ -57,8 +57,7 @@ struct Program
 
 const Program kPrograms[] = {
     {"worlddemo", VH_WORLDDEMO}, {"Crateforge", VH_CRATEFORGE}, {"scriptc", VH_SCRIPTC}, {"scriptrun", VH_SCRIPTRUN},
-    {"protolist", VH_PROTOLIST}, {"coredemo", VH_COREDEMO},     {"mapmake", VH_MAPMAKE},
-    {"fntmake", VH_FNTMAKE},
+    {"protolist", VH_PROTOLIST}, {"coredemo", VH_COREDEMO},     {"mapmake", VH_MAPMAKE}, {"fntmake", VH_FNTMAKE},
 };
 
 } // namespace

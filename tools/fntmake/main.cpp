@@ -13,15 +13,15 @@
 
 namespace {
 
-const qkProgramUsage s_Usage(
-    "fntmake",
-    "usage: fntmake [--size PIXELS] [--width PIXELS] [--range FIRST-LAST]... font.ttf out.fnt\n"
-    "Renders each character of the ranges (codes 32-126 and 160-255 unless a --range is given, codes\n"
-    "written in decimal or as 0x hexadecimal, at most 0xFFFF) at --size pixels (12) into one picture\n"
-    "--width pixels wide (256): white ink whose 4-bit alpha is the coverage. Characters the font lacks\n"
-    "are left out. Each glyph's rectangle is its advance wide and one line high; the cells are the\n"
-    "widest glyph by the line height. The engine's debug font is remade from the Debian font with\n"
-    "  fntmake /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf data/Fonte/debug.fnt\n");
+const qkProgramUsage
+    s_Usage("fntmake",
+            "usage: fntmake [--size PIXELS] [--width PIXELS] [--range FIRST-LAST]... font.ttf out.fnt\n"
+            "Renders each character of the ranges (codes 32-126 and 160-255 unless a --range is given, codes\n"
+            "written in decimal or as 0x hexadecimal, at most 0xFFFF) at --size pixels (12) into one picture\n"
+            "--width pixels wide (256): white ink whose 4-bit alpha is the coverage. Characters the font lacks\n"
+            "are left out. Each glyph's rectangle is its advance wide and one line high; the cells are the\n"
+            "widest glyph by the line height. The engine's debug font is remade from the Debian font with\n"
+            "  fntmake /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf data/Fonte/debug.fnt\n");
 
 // One glyph of the picture: its character code, its rectangle in the picture and its coverage (one byte a
 // pixel, the rectangle's size).
@@ -145,9 +145,8 @@ int main(int argc, char** argv)
                 continue;
             const FT_GlyphSlot slot = face->glyph;
             const uint32_t advance = uint32_t(std::max<FT_Pos>(1, (slot->advance.x + 32) >> 6));
-            if (advance > width || std::any_of(glyphs.begin(), glyphs.end(), [code](const Glyph& g) {
-                    return g.m_Code == code;
-                }))
+            if (advance > width ||
+                std::any_of(glyphs.begin(), glyphs.end(), [code](const Glyph& g) { return g.m_Code == code; }))
                 continue;
             if (x + advance > width)
             {

@@ -48,11 +48,10 @@ struct TextState
 // glyph's alpha, no lighting, no culling. The alpha test of the text pass (reference 1 under Direct3D's
 // default comparison, which passes everything) changes no pixel and is left to the device's defaults.
 const TextState s_TextStates[] = {
-    {StateKind::Stage, 1, 4},     {StateKind::Stage, 2, 2},     {StateKind::Stage, 3, 0},
-    {StateKind::Stage, 4, 4},     {StateKind::Stage, 5, 2},     {StateKind::Stage, 6, 0},
-    {StateKind::Sampler, 5, 1},   {StateKind::Sampler, 6, 1},   {StateKind::Render, 14, 1},
-    {StateKind::Render, 27, 1},   {StateKind::Render, 19, 5},   {StateKind::Render, 20, 6},
-    {StateKind::Render, 137, 0},  {StateKind::Render, 22, 1},
+    {StateKind::Stage, 1, 4},    {StateKind::Stage, 2, 2},   {StateKind::Stage, 3, 0},   {StateKind::Stage, 4, 4},
+    {StateKind::Stage, 5, 2},    {StateKind::Stage, 6, 0},   {StateKind::Sampler, 5, 1}, {StateKind::Sampler, 6, 1},
+    {StateKind::Render, 14, 1},  {StateKind::Render, 27, 1}, {StateKind::Render, 19, 5}, {StateKind::Render, 20, 6},
+    {StateKind::Render, 137, 0}, {StateKind::Render, 22, 1},
 };
 constexpr size_t s_TextStateCount = sizeof(s_TextStates) / sizeof(s_TextStates[0]);
 
@@ -392,14 +391,14 @@ bool qgFontDx::LoadChar(uint16_t code)
     std::vector<uint8_t> row(size_t(width) * 2);
     for (uint32_t r = 0; r < height && y + r < page.m_Height; ++r)
     {
-        const uint64_t at = s_PictureOffset + 2 * (5 * uint64_t(count) + uint64_t(glyph.m_Top + r) * pictureWidth +
-                                                   glyph.m_Left);
+        const uint64_t at =
+            s_PictureOffset + 2 * (5 * uint64_t(count) + uint64_t(glyph.m_Top + r) * pictureWidth + glyph.m_Left);
         std::fill(row.begin(), row.end(), uint8_t(0));
         // Rows beyond the file or beyond a seek's reach read as empty pixels.
         if (at <= uint64_t(INT32_MAX) && file.Seek(int32_t(at), qkSEEK_SET) == 0)
             file.Read(row.data(), 1, uint32_t(row.size()));
-        uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) +
-                                                    size_t(y + r) * uint32_t(locked.Pitch));
+        uint32_t* out =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + size_t(y + r) * uint32_t(locked.Pitch));
         for (uint32_t c = 0; c < m_CellWidth && x + c < page.m_Width; ++c)
             out[x + c] = c < width ? Widen(uint16_t(row[2 * c] | row[2 * c + 1] << 8)) : 0;
     }

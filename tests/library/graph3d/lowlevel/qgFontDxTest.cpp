@@ -126,7 +126,7 @@ TEST_F(qgFontDxTest, TheFirstDrawCopiesEachGlyphIntoACellOfANewPage)
     const uint32_t calls = DrawCalls(), primitives = Primitives();
     // A line feed, a control code and an unknown character draw nothing; the two letters share one page and
     // one draw.
-    font->DrawTxt(10.0f, 20.0f, 0.0f, 0xFFFFFFFFu, "A\n\x01" "CB", 0);
+    font->DrawTxt(10.0f, 20.0f, 0.0f, 0xFFFFFFFFu, "A\n\001CB", 0);
     EXPECT_EQ(DrawCalls(), calls + 1);
     EXPECT_EQ(Primitives(), primitives + 4);
     ASSERT_EQ(font->GetPageCount(), 1u);
@@ -188,9 +188,9 @@ TEST_F(qgFontDxTest, MeasuresLinesWithoutLoadingGlyphs)
         uint32_t m_Max;
         uint32_t m_Width, m_Height;
     } cases[] = {
-        {"", 0, uint32_t(-1), 0, 8},         {"AB", 0, uint32_t(-1), 14, 8}, {"AB", 16, uint32_t(-1), 28, 8},
-        {"A\nB", 0, uint32_t(-1), 8, 16},    {"A\r\nB", 0, uint32_t(-1), 8, 24}, {"ABAB", 0, 1, 8, 8},
-        {"\x01" "C A", 0, uint32_t(-1), 8, 8},
+        {"", 0, uint32_t(-1), 0, 8},        {"AB", 0, uint32_t(-1), 14, 8},     {"AB", 16, uint32_t(-1), 28, 8},
+        {"A\nB", 0, uint32_t(-1), 8, 16},   {"A\r\nB", 0, uint32_t(-1), 8, 24}, {"ABAB", 0, 1, 8, 8},
+        {"\001C A", 0, uint32_t(-1), 8, 8},
     };
     for (const Case& c : cases)
     {
