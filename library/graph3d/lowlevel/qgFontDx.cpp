@@ -144,6 +144,17 @@ uint32_t Widen(uint16_t pixel)
     return out;
 }
 
+// A measure truncated to a whole number of pixels; one beyond 32 bits (a file's huge sizes) is cut to the
+// largest, rather than converted without a meaning.
+uint32_t Truncate(float value)
+{
+    if (!(value > 0.0f))
+        return 0;
+    if (value >= 4294967040.0f)
+        return UINT32_MAX;
+    return uint32_t(value);
+}
+
 } // namespace
 
 qgFontDx::qgFontDx(uint32_t pageSize, uint32_t style, uint32_t maxPages)
@@ -516,8 +527,8 @@ uint32_t qgFontDx::GetTextExtent(const char* text, uint32_t extent[2], uint32_t 
         x += float(glyph->GetWidth()) / m_Scale * k;
         widest = std::max(widest, x);
     }
-    extent[0] = uint32_t(widest);
-    extent[1] = uint32_t(height);
+    extent[0] = Truncate(widest);
+    extent[1] = Truncate(height);
     return 0;
 }
 
@@ -525,5 +536,5 @@ uint32_t qgFontDx::GetCharHeight(uint32_t size) const
 {
     if (size == 0 || m_NominalSize == 0)
         return m_CharHeight;
-    return uint32_t(float(m_CharHeight) * (float(size) / float(m_NominalSize)));
+    return Truncate(float(m_CharHeight) * (float(size) / float(m_NominalSize)));
 }

@@ -11,7 +11,7 @@ class qkClock;
 class qkFile;
 class pfRenderDevice;
 class pfRenderTexture;
-class qgFontPage;
+struct qgFontPage;
 
 // One character of a font: its rectangle in the file's picture (right and bottom exclusive), the top-left pixel
 // of its cell on a page (0, 0 while it has no page), when it was last used (all bits set: its cell may be taken
@@ -35,9 +35,8 @@ struct qgFontGlyph
 // A page of glyph cells: a texture of the device the font draws on, its size and the scale its glyphs are
 // drawn with. The page is a 32-bit texture, each 4-bit channel of the file's pixels widened to 8 bits, as the
 // GL device takes no 16-bit textures.
-class qgFontPage
+struct qgFontPage
 {
-public:
     pfRenderDevice* m_Device = nullptr;
     pfRenderTexture* m_Texture = nullptr;
     uint32_t m_Width = 0;
