@@ -103,6 +103,9 @@ public:
     void ReloadParameters();
     void ReloadScenario();
 
+    // The simulated milliseconds since the city began (advanced only by Step).
+    int64_t GetStepClock() const { return m_StepClock; }
+
     qkRandom& GetRandom() { return m_SimRandom; }
     void SeedRandom(uint32_t seed) { m_SimRandom.Seed(seed); }
 
