@@ -420,16 +420,18 @@ void simFunction::Process(float elapsed)
     const uint32_t n = uint32_t(m_Entries.size());
     if (n > 0)
     {
-        m_Rotation %= n;
+        // Each entry is examined once per pass, starting at the rotation cursor; after a run the cursor moves
+        // past the entry that ran, so that entries of equal periods take turns at running first.
+        const uint32_t first = m_Rotation % n;
         for (uint32_t i = 0; i < n; ++i)
         {
-            simFunctionRef& entry = *m_Entries[(i + m_Rotation) % n];
+            simFunctionRef& entry = *m_Entries[(i + first) % n];
             const bool due = entry.m_Open && entry.m_Accumulator >= entry.m_PeriodSeconds;
             if (!due || (ran && entry.m_Accumulator < 1.3f * entry.m_PeriodSeconds))
                 continue;
             entry.m_Accumulator -= entry.m_PeriodSeconds;
             Run(entry);
-            m_Rotation = (m_Rotation + i + 1) % n;
+            m_Rotation = (first + i + 1) % n;
             ran = true;
         }
     }
@@ -503,13 +505,13 @@ bool simFunction::SaveSettingsTo(const char* path)
     qkIniEditable ini;
     if (!ini.Load(qkString(path), true, false))
         return false;
-    for (uint32_t i = 0; i < m_Entries.size(); ++i)
+    // Each entry goes back into the section it was read from, so that the sections of names this program does not
+    // know keep their place and their contents.
+    for (const simFunctionRef* saved : m_Entries)
     {
-        const simFunctionRef& entry = *m_Entries[i];
+        const simFunctionRef& entry = *saved;
         char section[24];
-        std::snprintf(section, sizeof section, "COMPUTE%u", i);
-        if (!ini.HasSection(section))
-            ini.AddSection(section);
+        std::snprintf(section, sizeof section, "COMPUTE%d", entry.m_Index);
         ini.SetFloat(section, "time", entry.m_PeriodYears);
         ini.SetFloat(section, "start", entry.m_StartOffset);
         ini.SetBool(section, "open", entry.m_Open);

@@ -93,7 +93,8 @@ public:
     bool IsLayerPending(int32_t layer) const;
     // The monthly refresh: player income and upkeep, loans, electricity, construction panel.
     void MonthlyRefresh();
-    // Writes the entries back to SimFunctions.ini (false when it is not found or cannot be written).
+    // Writes each entry back into its own COMPUTE section of SimFunctions.ini (false when the file is not found or
+    // cannot be written).
     bool SaveSettings();
     bool SaveSettingsTo(const char* path);
     void ReloadScriptFunctions();
