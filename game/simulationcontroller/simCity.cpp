@@ -417,13 +417,17 @@ int32_t simCity::ToInteger(double value)
     return int32_t(truncated);
 }
 
-void simCity::GetDate(int32_t& day, int32_t& month, int32_t& year) const
+int32_t simCity::DayCount() const
 {
     const float years = m_ElapsedTime / SecondsPerYear(m_Parameters);
     const float days = years * 360.0f;
-    int32_t count = ToInteger(double(std::ceil(days)));
-    if (count < 0)
-        count = 0;
+    const int32_t count = ToInteger(double(std::ceil(days)));
+    return count < 0 ? 0 : count;
+}
+
+void simCity::GetDate(int32_t& day, int32_t& month, int32_t& year) const
+{
+    const int32_t count = DayCount();
     year = count / 360;
     month = (count % 360) / 30 + 1;
     day = (count % 360) % 30 + 1;
@@ -441,7 +445,12 @@ float simCity::DaysToYears(int32_t days)
 
 void simCity::SetDate(int32_t day, int32_t month, int32_t year)
 {
-    m_ElapsedTime = float(GetDayNumber(day, month, year)) * (1.0f / 360.0f) * SecondsPerYear(m_Parameters);
+    const int32_t number = GetDayNumber(day, month, year);
+    m_ElapsedTime = float(number) * (1.0f / 360.0f) * SecondsPerYear(m_Parameters);
+    // In f32 the product lands a few units of the last place above the day, and the date's ceiling would then give
+    // the next day (15 March became the 16th): the time is brought down to the last value that still is that day.
+    for (int32_t i = 0; i < 64 && m_ElapsedTime > 0.0f && DayCount() > number; ++i)
+        m_ElapsedTime = std::nextafter(m_ElapsedTime, 0.0f);
     int32_t newMonth = 1;
     int32_t newYear = 0;
     GetDate(m_RememberedDay, newMonth, newYear);

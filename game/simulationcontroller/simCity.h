@@ -230,6 +230,8 @@ public:
 
 private:
     static void RegisterConsoleCommands();
+    // The whole days of the elapsed time, rounded up (0 is the first day).
+    int32_t DayCount() const;
 
     simDemography* m_Demography = nullptr;
     simEventTable* m_Events = nullptr;
