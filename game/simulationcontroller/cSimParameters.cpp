@@ -398,8 +398,7 @@ namespace {
 
 float* HelicoNumber(simHelicoSettings& record, int32_t field)
 {
-    float* const fields[] = {&record.m_TimeStay, &record.m_Speed, &record.m_Range, &record.m_Height,
-                             &record.m_Offset};
+    float* const fields[] = {&record.m_TimeStay, &record.m_Speed, &record.m_Range, &record.m_Height, &record.m_Offset};
     return fields[field];
 }
 
@@ -531,8 +530,7 @@ void AddHelico(qpPropertySet<C>* table)
 {
     table->AddProperty<bool>("Helico/IsStartHelicoModeAuto", &C::IsHelicoStartMode<0>, &C::SetHelicoStartMode<0>);
     table->AddProperty<bool>("Helico/IsStartHelicoModeManual", &C::IsHelicoStartMode<1>, &C::SetHelicoStartMode<1>);
-    table->AddProperty<bool>("Helico/IsStartHelicoModeStayBase", &C::IsHelicoStartMode<2>,
-                             &C::SetHelicoStartMode<2>);
+    table->AddProperty<bool>("Helico/IsStartHelicoModeStayBase", &C::IsHelicoStartMode<2>, &C::SetHelicoStartMode<2>);
     AddHelicoKind<0>(table, "Police", true);
     AddHelicoKind<1>(table, "Swat", true);
     AddHelicoKind<2>(table, "FireMen", true);

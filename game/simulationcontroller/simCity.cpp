@@ -15,15 +15,15 @@
 #include "simCitizenRevaluation.h"
 #include "simCitoyenManager.h"
 #include "simCityCata.h"
+#include "simCityHooks.h"
 #include "simCityVar.h"
 #include "simDemography.h"
 #include "simDifficulty.h"
 #include "simEmpruntManager.h"
 #include "simEventScript.h"
 #include "simEventTable.h"
-#include "simCityHooks.h"
-#include "simMapManagerModule.h"
 #include "simFunction.h"
+#include "simMapManagerModule.h"
 #include "simObjectifManager.h"
 #include "simPlayer.h"
 #include "simPlayerManager.h"
@@ -547,8 +547,8 @@ int32_t simCity::ComputeDisplayPopulation(int32_t citizens) const
             // The loader keeps only rising steps, so the span is never empty.
             const double span = double(step.m_Citizens) - previousCitizens;
             const float share = float((double(citizens) - previousCitizens) / span);
-            return ToInteger(previousDisplay + double(ToInteger(double(share * float(double(step.m_Display) -
-                                                                                     previousDisplay)))));
+            return ToInteger(previousDisplay +
+                             double(ToInteger(double(share * float(double(step.m_Display) - previousDisplay)))));
         }
         previousCitizens = double(step.m_Citizens);
         previousDisplay = double(step.m_Display);

@@ -76,9 +76,9 @@ const struct
     int32_t m_Layer;
     const char* m_Function;
 } s_PendingLayers[simFunction::PENDING_LAYERS] = {
-    {1, "Compute_Safety"},         {3, "Compute_Education"},      {2, "Compute_Novelty"},
-    {0, "Compute_Land"},           {5, "Compute_Health"},         {4, "Compute_Luxury"},
-    {6, "Compute_Procurement"},    {15, "Compute_CalmingCulture"}, {16, "Compute_FireProtect"}};
+    {1, "Compute_Safety"},      {3, "Compute_Education"},       {2, "Compute_Novelty"},
+    {0, "Compute_Land"},        {5, "Compute_Health"},          {4, "Compute_Luxury"},
+    {6, "Compute_Procurement"}, {15, "Compute_CalmingCulture"}, {16, "Compute_FireProtect"}};
 
 // The functions that subsystems bound by name, and the runs of the names still unbound.
 simFunctionRef::Callback s_Bound[simFunction::FUNCTION_COUNT] = {};

@@ -103,7 +103,8 @@ TEST_F(cSimParametersTest, TheSampleFileLoadsAndLoadSetsFactorDomination)
     cSimParameters copy;
     ASSERT_TRUE(copy.ApplyFile((std::string(VH_DATA_DIR) + "/system/city.xml").c_str()));
     EXPECT_EQ(Text(copy, "SIM/DelayOfEmmigrationMax"), "120000");
-    EXPECT_EQ(Text(copy, "District/DistrictCultureSupremacyFactor"), Text(parameters, "District/DistrictCultureSupremacyFactor"));
+    EXPECT_EQ(Text(copy, "District/DistrictCultureSupremacyFactor"),
+              Text(parameters, "District/DistrictCultureSupremacyFactor"));
 }
 
 TEST_F(cSimParametersTest, ADamagedFileChangesNothing)
@@ -145,11 +146,11 @@ TEST_F(cSimParametersTest, TheDisplayStepsStopAtTheFirstGap)
         size_t m_Steps;
     } cases[] = {
         {"two", "[POP0]\ncitizens=10\ndisplay=20\n[POP1]\ncitizens=20\ndisplay=30\n", 2},
-        {"display 0", "[POP0]\ncitizens=10\ndisplay=20\n[POP1]\ncitizens=20\ndisplay=0\n[POP2]\ncitizens=30\ndisplay=5\n",
-         1},
+        {"display 0",
+         "[POP0]\ncitizens=10\ndisplay=20\n[POP1]\ncitizens=20\ndisplay=0\n[POP2]\ncitizens=30\ndisplay=5\n", 1},
         {"gap", "[POP0]\ncitizens=10\ndisplay=20\n[POP2]\ncitizens=20\ndisplay=30\n", 1},
-        {"falling", "[POP0]\ncitizens=10\ndisplay=20\n[POP1]\ncitizens=5\ndisplay=30\n[POP2]\ncitizens=40\ndisplay=50\n",
-         2},
+        {"falling",
+         "[POP0]\ncitizens=10\ndisplay=20\n[POP1]\ncitizens=5\ndisplay=30\n[POP2]\ncitizens=40\ndisplay=50\n", 2},
         {"none", "", 0},
     };
     for (const auto& c : cases)

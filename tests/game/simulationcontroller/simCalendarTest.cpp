@@ -80,9 +80,8 @@ TEST_F(simCalendarTest, TheDateOfAnElapsedTime)
         float m_Elapsed;
         int32_t m_Day, m_Month, m_Year;
     } cases[] = {
-        {0.0f, 1, 1, 0},   {0.001f, 2, 1, 0}, {1.0f, 2, 1, 0},      {1.001f, 3, 1, 0},
-        {29.5f, 1, 2, 0},  {359.5f, 1, 1, 1}, {360.0f, 1, 1, 1},    {719.9f, 1, 1, 2},
-        {794.0f, 15, 3, 2}, {-5.0f, 1, 1, 0},
+        {0.0f, 1, 1, 0},   {0.001f, 2, 1, 0}, {1.0f, 2, 1, 0},   {1.001f, 3, 1, 0},  {29.5f, 1, 2, 0},
+        {359.5f, 1, 1, 1}, {360.0f, 1, 1, 1}, {719.9f, 1, 1, 2}, {794.0f, 15, 3, 2}, {-5.0f, 1, 1, 0},
     };
     for (const auto& c : cases)
     {
@@ -129,11 +128,8 @@ TEST_F(simCalendarTest, AMonthBeginsWhenTheDayFallsFromAboveFifteenToBelow)
         int64_t m_Step;
         int32_t m_Refreshes;
     } cases[] = {
-        {"30 to 1", 30, 1000, 1},
-        {"16 to 1", 16, 15000, 1},
-        {"15 to 1", 15, 16000, 0},
-        {"16 to 15", 16, 29000, 0},
-        {"20 to 25", 20, 5000, 0},
+        {"30 to 1", 30, 1000, 1},   {"16 to 1", 16, 15000, 1}, {"15 to 1", 15, 16000, 0},
+        {"16 to 15", 16, 29000, 0}, {"20 to 25", 20, 5000, 0},
     };
     for (const auto& c : cases)
     {

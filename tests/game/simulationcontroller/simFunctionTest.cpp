@@ -13,8 +13,8 @@
 
 #include <cmath>
 #include <cstring>
-#include <iterator>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -132,7 +132,7 @@ TEST_F(simFunctionTest, TheFileBecomesEntriesInSectionOrder)
                                       {"Compute_Health", nullptr, "0", "1"},
                                       {"Compute_Land", "1", "0", "1"}},
                                      "[DEFAULT]\ntimeNextCultureActivity=4\n")
-                                .c_str());
+                               .c_str());
     // The unknown name keeps its number; the section without "time" ends the list.
     ASSERT_EQ(functions.GetEntryCount(), 2u);
     const simFunctionRef* safety = functions.GetEntry(0);
@@ -224,7 +224,9 @@ TEST_F(simFunctionTest, OneFunctionPerStepUnlessThirtyPercentOverdue)
          {"Safety", "Health"}},
         // ... and one 30 % overdue runs in the same step (its half second of arrears stays).
         {"overdue",
-         {{"Compute_Safety", "0.01", "0", "1"}, {"Compute_Land", "1", "0", "1"}, {"Compute_Health", "0.01", "-0.5", "1"}},
+         {{"Compute_Safety", "0.01", "0", "1"},
+          {"Compute_Land", "1", "0", "1"},
+          {"Compute_Health", "0.01", "-0.5", "1"}},
          1000.0f,
          {"Safety+Health", "Safety+Health"}},
         // A start offset of 3 s delays the first run until 3 s plus the period have passed.
@@ -303,9 +305,8 @@ TEST_F(simFunctionTest, TheCultureActivityRefreshWalksTheCulturesAndWaitsBehindA
 
 TEST_F(simFunctionTest, TheSettingsGoBackIntoTheirOwnSections)
 {
-    const std::string path = WriteFile({{"Compute_Land", "0.5", "1", "1"},
-                                        {"OldFunction", "2", "7", "1"},
-                                        {"Compute_Safety", "0.25", "0", "1"}});
+    const std::string path = WriteFile(
+        {{"Compute_Land", "0.5", "1", "1"}, {"OldFunction", "2", "7", "1"}, {"Compute_Safety", "0.25", "0", "1"}});
     simFunction functions;
     functions.InitFromFile(path.c_str());
     ASSERT_EQ(functions.GetEntryCount(), 2u);
