@@ -87,7 +87,7 @@ void AddDebugSimHintNative(qscStackEntry* P)
     *static_cast<int32_t*>(P[-1]) = 0;
 }
 
-// "SetDateInGame" (day, month, year) and "GetDateInGame" (three out-parameters).
+// "SetDateInGame" (day, month, year) and "GetDateInGame" (day, month, year written into the arguments' storage).
 void SetDateInGameNative(qscStackEntry* P)
 {
     if (simCity* city = simCity::Get())
@@ -105,6 +105,14 @@ void GetDateInGameNative(qscStackEntry* P)
     *static_cast<int32_t*>(P[-2]) = day;
     *static_cast<int32_t*>(P[-3]) = month;
     *static_cast<int32_t*>(P[-4]) = year;
+    *static_cast<int32_t*>(P[-1]) = 0;
+}
+
+// "LockPrototypeDestruction" (prototype name, flag): the city's locked set gains or loses the name.
+void LockPrototypeDestructionNative(qscStackEntry* P)
+{
+    if (simCity* city = simCity::Get())
+        city->LockPrototype(*static_cast<qkString*>(P[-2]), *static_cast<int32_t*>(P[-3]) != 0);
     *static_cast<int32_t*>(P[-1]) = 0;
 }
 
@@ -319,12 +327,18 @@ void simCity::RegisterScriptFunctions(qscFunctionCtrl& functions)
     if (set >= 0)
         functions.SetNativeFunction(set, SetDateInGameNative);
     qkVString out;
-    out.emplace_back("s32&");
-    out.emplace_back("s32&");
-    out.emplace_back("s32&");
+    out.emplace_back("s32");
+    out.emplace_back("s32");
+    out.emplace_back("s32");
     const int32_t get = functions.DeclareFunction("GetDateInGame", "s32", out, 0, -1);
     if (get >= 0)
         functions.SetNativeFunction(get, GetDateInGameNative);
+    qkVString lock;
+    lock.emplace_back("qkString");
+    lock.emplace_back("s32");
+    const int32_t locker = functions.DeclareFunction("LockPrototypeDestruction", "s32", lock, 0, -1);
+    if (locker >= 0)
+        functions.SetNativeFunction(locker, LockPrototypeDestructionNative);
 }
 
 void simCity::Reset()

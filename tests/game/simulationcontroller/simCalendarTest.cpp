@@ -6,6 +6,7 @@
 #include "cSimParameters.h"
 #include "fwkTestSupport.h"
 #include "qkStreamBin.h"
+#include "qscRuntime.h"
 #include "simCityHooks.h"
 #include "simFunction.h"
 #include "simMapManagerModule.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -390,6 +392,57 @@ TEST_F(simStepStateTest, RecordsAreFoundByIdAndCheckedByLength)
         EXPECT_EQ(city.GetStepState().Read(city, input), c.m_Read);
         EXPECT_EQ(s_Extra, c.m_Extra);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The date natives called from a script.
+class simDateNativeTest : public simCalendarTest
+{
+protected:
+    void SetUp() override
+    {
+        simCalendarTest::SetUp();
+        m_Runtime = &qscInit();
+        simCity::RegisterScriptFunctions(m_Runtime->m_Functions);
+    }
+    void TearDown() override
+    {
+        qscShutdown();
+        simCalendarTest::TearDown();
+    }
+    qscRuntime* m_Runtime = nullptr;
+};
+
+TEST_F(simDateNativeTest, SetDateInGameSetsTheDayNumber)
+{
+    const std::string text = "void SetIt()\n{\n    SetDateInGame(15, 3, 2);\n}\n";
+    ASSERT_TRUE(m_Runtime->m_Compiler.CompileText("c:\\scripts\\date.scp", text.c_str(), uint32_t(text.size())));
+    const int32_t function = m_Runtime->m_Runner.FindFunctionByTypeNames("SetIt", qkVString());
+    ASSERT_GE(function, 0);
+    m_Runtime->m_Runner.ExecFunction(function);
+    int32_t day = 0, month = 0, year = 0;
+    Date(day, month, year);
+    EXPECT_EQ(day, 15);
+    EXPECT_EQ(month, 3);
+    EXPECT_EQ(year, 2);
+    m_City->Update(200, 1.0f, true);
+    EXPECT_EQ(m_City->GetDayCount(), 794);
+    m_City->Update(400, 1.0f);
+    EXPECT_EQ(s_Refreshes, 0);
+}
+
+TEST_F(simDateNativeTest, LockPrototypeDestructionFillsTheLockedSet)
+{
+    const std::string text = "void LockIt()\n{\n    LockPrototypeDestruction(\"Town_Hall\", 1);\n}\n"
+                             "void FreeIt()\n{\n    LockPrototypeDestruction(\"TOWN_HALL\", 0);\n}\n";
+    ASSERT_TRUE(m_Runtime->m_Compiler.CompileText("c:\\scripts\\lock.scp", text.c_str(), uint32_t(text.size())));
+    m_Runtime->m_Runner.ExecFunction(m_Runtime->m_Runner.FindFunctionByTypeNames("LockIt", qkVString()));
+    EXPECT_TRUE(m_City->IsPrototypeLocked(qkString("town_hall")));
+    m_Runtime->m_Runner.ExecFunction(m_Runtime->m_Runner.FindFunctionByTypeNames("FreeIt", qkVString()));
+    EXPECT_FALSE(m_City->IsPrototypeLocked(qkString("town_hall")));
 }
 
 } // namespace

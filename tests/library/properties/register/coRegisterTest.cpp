@@ -68,7 +68,7 @@ const char* const s_GameClassOrder[] = {
     "entBase",
     "entBuilding",
     "entStanding",
-    "(scheduled sim function record)",
+    "simFunctionRef",
     "simDemography",
     "simCityLandscapeParam",
     "cSimParameters",
