@@ -356,6 +356,7 @@ void simCity::Reset()
     m_LastStepTime = 0;
     m_StepClock = 0;
     m_DayNumber = 0;
+    m_LastCalendarDay = 0;
     if (m_Functions != nullptr)
         m_Functions->ResetRotation();
     // The loans, the network game's current player and the scenario's objective conditions are reset by their
@@ -405,6 +406,14 @@ void simCity::Step(int64_t elapsed)
     if (m_Functions != nullptr)
         m_Functions->Process(float(elapsed));
     // The culture manager's Process, the player history and the demography's update come with their objects.
+    // The calendar's day-based work: every fifth game day the city level of each player.
+    const int32_t today = DayCount();
+    for (int32_t d = m_LastCalendarDay + 1; d <= today && d - m_LastCalendarDay <= 360; ++d)
+        if (d % 5 == 0)
+            if (const simPlayerManager* players = simPlayerManager::Get())
+                for (uint32_t player = 0; player < players->GetPlayerCount(); ++player)
+                    UpdateCityLevel(player);
+    m_LastCalendarDay = today;
     int32_t day = 1;
     int32_t month = 1;
     int32_t year = 0;
@@ -468,6 +477,7 @@ void simCity::SetDate(int32_t day, int32_t month, int32_t year)
     int32_t newMonth = 1;
     int32_t newYear = 0;
     GetDate(m_RememberedDay, newMonth, newYear);
+    m_LastCalendarDay = DayCount();
 }
 
 void simCity::SetTimeSeconds(float seconds)
@@ -476,11 +486,13 @@ void simCity::SetTimeSeconds(float seconds)
     int32_t month = 1;
     int32_t year = 0;
     GetDate(m_RememberedDay, month, year);
+    m_LastCalendarDay = DayCount();
 }
 
 void simCity::OnSituationLoaded()
 {
     m_LastStepTime = 0;
+    m_LastCalendarDay = DayCount();
     int32_t month = 1;
     int32_t year = 0;
     GetDate(m_RememberedDay, month, year);
@@ -577,6 +589,18 @@ void simCity::AddMoney(uint32_t player, float amount)
     if (target != nullptr)
         target->AddMoney(amount);
     simGetCityHooks().m_UpdateConstructionAvailability();
+}
+
+void simCity::AddCurrentMoney(float amount)
+{
+    const simPlayerManager* players = simPlayerManager::Get();
+    AddMoney(players != nullptr ? players->GetCurrentPlayer() : 0, amount);
+}
+
+void simCity::SetCurrentMoney(float amount)
+{
+    const simPlayerManager* players = simPlayerManager::Get();
+    SetMoney(players != nullptr ? players->GetCurrentPlayer() : 0, amount);
 }
 
 void simCity::SetMoney(uint32_t player, float amount)

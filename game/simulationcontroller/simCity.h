@@ -130,6 +130,9 @@ public:
     // Money of a player (the player is always a parameter), then the construction panel's refresh.
     void AddMoney(uint32_t player, float amount);
     void SetMoney(uint32_t player, float amount);
+    // The same for the current player of the local interface (panels and cheats only).
+    void AddCurrentMoney(float amount);
+    void SetCurrentMoney(float amount);
 
     // The debug hints.
     void EnableDebugHints() { m_DebugHints = true; }
@@ -260,5 +263,7 @@ private:
     bool m_TopStanding = false;
     qkRandom m_SimRandom;
     simStepState m_StepState;
+    // The day count the calendar's day-based work last saw.
+    int32_t m_LastCalendarDay = 0;
     uint32_t m_LoadedBlockCrc = 0;
 };

@@ -10,6 +10,8 @@
 #include "simCityHooks.h"
 #include "simFunction.h"
 #include "simMapManagerModule.h"
+#include "simPlayer.h"
+#include "simPlayerManager.h"
 #include "simSimulationController.h"
 #include "simStepState.h"
 
@@ -243,6 +245,49 @@ TEST_F(simCalendarTest, TheDisplayedPopulationFollowsTheSteps)
     m_City->GetParameters()->LoadDisplaySteps(PathOf("PopDisplaySteps.ini").c_str());
     for (const auto& c : cases)
         EXPECT_EQ(m_City->ComputeDisplayPopulation(c.m_Citizens), c.m_Display) << c.m_Citizens;
+}
+
+int32_t s_LevelCalls = 0;
+int32_t CityLevel(uint32_t player, float)
+{
+    ++s_LevelCalls;
+    return int32_t(player) + 3;
+}
+
+TEST_F(simCalendarTest, EveryFifthDayTheCityLevelOfEachPlayer)
+{
+    simPlayerManager players(nullptr);
+    players.AddPlayer();
+    players.AddPlayer();
+    simCityHooks& hooks = simGetCityHooks();
+    const qkHookEntry::Erased saved = hooks.m_ComputeCityLevel.GetErased();
+    hooks.m_ComputeCityLevel = CityLevel;
+    s_LevelCalls = 0;
+    m_City->Reset();
+    for (int32_t i = 0; i < 10; ++i)
+        m_City->Step(1000);
+    EXPECT_EQ(s_LevelCalls, 4) << "days 5 and 10, two players";
+    EXPECT_EQ(m_City->m_CityLevel, 4);
+    // A step over many days (the fastest speed) misses no fifth day; a date set is no day passed.
+    m_City->Step(12000);
+    EXPECT_EQ(s_LevelCalls, 8);
+    m_City->SetDate(1, 6, 3);
+    m_City->Step(0);
+    EXPECT_EQ(s_LevelCalls, 8);
+    hooks.m_ComputeCityLevel.SetErased(saved);
+}
+
+TEST_F(simCalendarTest, TheCurrentPlayersMoney)
+{
+    simPlayerManager players(nullptr);
+    players.AddPlayer();
+    players.AddPlayer();
+    players.SetCurrentPlayer(1);
+    m_City->SetCurrentMoney(100.0f);
+    m_City->AddCurrentMoney(-30.0f);
+    EXPECT_FLOAT_EQ(players.GetPlayer(1)->GetMoney(), 70.0f);
+    EXPECT_FLOAT_EQ(players.GetPlayer(0)->GetMoney(), 0.0f);
+    EXPECT_EQ(s_Refreshes, 2) << "each change refreshes the construction panel";
 }
 
 TEST_F(simCalendarTest, LockedPrototypesIgnoreCase)
