@@ -47,7 +47,7 @@ void gmoInGameScreenModule::Process()
     const genModuleChrono* clock = genModuleChrono::Get();
     if (city == nullptr || clock == nullptr)
         return;
-    city->Update(clock->GetPlayTime(), clock->GetTimeFactor());
+    city->Update(clock->GetPlayTime(), clock->GetTimeFactor(), clock->IsPaused());
     ++m_Updates;
 }
 

@@ -31,10 +31,20 @@ public:
     void SetPaused(bool paused) { m_Paused = paused; }
     float GetTimeFactor() const { return m_TimeFactor; }
     void SetTimeFactor(float factor) { m_TimeFactor = factor; }
+    // The game time the last Advance added: 0 while paused.
+    int64_t GetGameFrameTime() const { return m_GameFrameTime; }
+    // The speed modes: 0 pause, 1 x1, 2 x3, 3 x5, 4 x0.25, 5 x0.5, 10 x10, 20 x20, 30 x30. A mode that is already
+    // the current one is applied again only when forced; an unknown mode changes nothing (false).
+    bool SetSpeed(int32_t mode, bool force);
+    int32_t GetSpeedMode() const { return m_SpeedMode; }
+    // The factor of a speed mode, or a negative value for an unknown mode.
+    static float GetSpeedFactor(int32_t mode);
 
 private:
     int64_t m_GameTime = 0;
     int64_t m_PlayTime = 0;
+    int64_t m_GameFrameTime = 0;
     float m_TimeFactor = 1.0f;
+    int32_t m_SpeedMode = 1;
     bool m_Paused = false;
 };

@@ -19,7 +19,7 @@
 #include "qkSerializeTag.h"
 #include "qkStreamIO.h"
 #include "simBuilding.h"
-#include "simEventScript.h"
+#include "simCity.h"
 #include "simEvents.h"
 #include "simTransmitter.h"
 #include "simTransmitterAction.h"
@@ -267,8 +267,8 @@ bool proPrototype::IsProtectedFromDemolition() const
 {
     if (m_CantBeDemolished)
         return true;
-    const simEventScript* script = simEventScript::Get();
-    return script != nullptr && script->IsUndemolishable(m_Name);
+    const simCity* city = simCity::Get();
+    return city != nullptr && city->IsPrototypeLocked(m_Name);
 }
 
 float proPrototype::GetSlopeToleranceDegrees() const

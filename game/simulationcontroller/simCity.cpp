@@ -3,6 +3,7 @@
 
 #include "cSimParameters.h"
 #include "fwkConsoleText.h"
+#include "genModuleChrono.h"
 #include "lcDataHandlerL.h"
 #include "qkReportError.h"
 #include "qoWidgetManager.h"
@@ -14,6 +15,7 @@
 #include "simCitizenRevaluation.h"
 #include "simCitoyenManager.h"
 #include "simCityCata.h"
+#include "simCityHooks.h"
 #include "simCityVar.h"
 #include "simDemography.h"
 #include "simDifficulty.h"
@@ -21,6 +23,7 @@
 #include "simEventScript.h"
 #include "simEventTable.h"
 #include "simFunction.h"
+#include "simMapManagerModule.h"
 #include "simObjectifManager.h"
 #include "simPlayer.h"
 #include "simPlayerManager.h"
@@ -29,6 +32,7 @@
 #include "simTownSettings.h"
 #include "wdMessageCodes.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -83,6 +87,93 @@ void AddDebugSimHintNative(qscStackEntry* P)
     *static_cast<int32_t*>(P[-1]) = 0;
 }
 
+// "SetDateInGame" (day, month, year) and "GetDateInGame" (day, month, year written into the arguments' storage).
+void SetDateInGameNative(qscStackEntry* P)
+{
+    if (simCity* city = simCity::Get())
+        city->SetDate(*static_cast<int32_t*>(P[-2]), *static_cast<int32_t*>(P[-3]), *static_cast<int32_t*>(P[-4]));
+    *static_cast<int32_t*>(P[-1]) = 0;
+}
+
+void GetDateInGameNative(qscStackEntry* P)
+{
+    int32_t day = 1;
+    int32_t month = 1;
+    int32_t year = 0;
+    if (const simCity* city = simCity::Get())
+        city->GetDate(day, month, year);
+    *static_cast<int32_t*>(P[-2]) = day;
+    *static_cast<int32_t*>(P[-3]) = month;
+    *static_cast<int32_t*>(P[-4]) = year;
+    *static_cast<int32_t*>(P[-1]) = 0;
+}
+
+// "LockPrototypeDestruction" (prototype name, flag): the city's locked set gains or loses the name.
+void LockPrototypeDestructionNative(qscStackEntry* P)
+{
+    if (simCity* city = simCity::Get())
+        city->LockPrototype(*static_cast<qkString*>(P[-2]), *static_cast<int32_t*>(P[-3]) != 0);
+    *static_cast<int32_t*>(P[-1]) = 0;
+}
+
+float SecondsPerYear(const cSimParameters* parameters)
+{
+    return parameters != nullptr ? parameters->GetSecondsPerYear() : cSimParameters::DEFAULT_YEAR;
+}
+
+// The step-state records of the city: the step clock, the simulation's random stream and the scheduler.
+bool SaveStepClock(simCity& city, qkStreamIO& out)
+{
+    return out.Write(&city.m_StepClock, 8, 1) == 1;
+}
+
+bool LoadStepClock(simCity& city, qkStreamIO& in)
+{
+    int64_t clock = 0;
+    if (in.Read(&clock, 8, 1) != 1 || clock < 0)
+        return false;
+    city.m_StepClock = clock;
+    return true;
+}
+
+bool SaveRandom(simCity& city, qkStreamIO& out)
+{
+    const uint32_t state = city.GetRandom().GetState();
+    return out.Write(&state, 4, 1) == 1;
+}
+
+bool LoadRandom(simCity& city, qkStreamIO& in)
+{
+    uint32_t state = 0;
+    if (in.Read(&state, 4, 1) != 1)
+        return false;
+    city.SeedRandom(state);
+    return true;
+}
+
+// Without the record the stream starts from the saved city block itself, so that two loads of one save agree.
+void SeedRandomFromBlock(simCity& city)
+{
+    city.SeedRandom(city.GetLoadedBlockCrc());
+}
+
+bool SaveScheduler(simCity& city, qkStreamIO& out)
+{
+    return city.GetFunctions() != nullptr && city.GetFunctions()->SaveState(out);
+}
+
+bool LoadScheduler(simCity& city, qkStreamIO& in)
+{
+    return city.GetFunctions() != nullptr && city.GetFunctions()->LoadState(in);
+}
+
+// Without the record the schedule starts again from the file's start offsets.
+void RestartScheduler(simCity& city)
+{
+    if (simFunction* functions = city.GetFunctions())
+        functions->Init();
+}
+
 } // namespace
 
 simCity::simCity()
@@ -115,9 +206,9 @@ simCity::simCity()
     m_CityCata = new simCityCata();
     m_CityCata->Init();
     m_Functions = new simFunction();
-    m_Functions->Start();
+    m_Functions->Start(this);
     m_TownSettings = new simTownSettings();
-    m_TownSettings->Load(simTownSettings::FILE, m_Parameters->GetFloat("SIM/TimeOnYear", 0.0f));
+    m_TownSettings->Load(simTownSettings::FILE, m_Parameters->GetSecondsPerYear());
     m_Citizens = new simCitoyenManager();
     m_Loans = new simEmpruntManager();
     m_Objectives = new simObjectifManager();
@@ -158,6 +249,9 @@ simCity::simCity()
         m_CultureSatisfaction[c] = 100.0f;
         m_CultureCap[c] = 100000;
     }
+    m_StepState.Register(simStepState::RECORD_STEP_CLOCK, SaveStepClock, LoadStepClock);
+    m_StepState.Register(simStepState::RECORD_RANDOM, SaveRandom, LoadRandom, SeedRandomFromBlock);
+    m_StepState.Register(simStepState::RECORD_SCHEDULER, SaveScheduler, LoadScheduler, RestartScheduler);
 }
 
 simCity::~simCity()
@@ -225,43 +319,267 @@ void simCity::RegisterScriptFunctions(qscFunctionCtrl& functions)
     const int32_t index = functions.DeclareFunction("AddDebugSimHint", "s32", arguments, 0, -1);
     if (index >= 0)
         functions.SetNativeFunction(index, AddDebugSimHintNative);
+    qkVString date;
+    date.emplace_back("s32");
+    date.emplace_back("s32");
+    date.emplace_back("s32");
+    const int32_t set = functions.DeclareFunction("SetDateInGame", "s32", date, 0, -1);
+    if (set >= 0)
+        functions.SetNativeFunction(set, SetDateInGameNative);
+    qkVString out;
+    out.emplace_back("s32");
+    out.emplace_back("s32");
+    out.emplace_back("s32");
+    const int32_t get = functions.DeclareFunction("GetDateInGame", "s32", out, 0, -1);
+    if (get >= 0)
+        functions.SetNativeFunction(get, GetDateInGameNative);
+    qkVString lock;
+    lock.emplace_back("qkString");
+    lock.emplace_back("s32");
+    const int32_t locker = functions.DeclareFunction("LockPrototypeDestruction", "s32", lock, 0, -1);
+    if (locker >= 0)
+        functions.SetNativeFunction(locker, LockPrototypeDestructionNative);
 }
 
 void simCity::Reset()
 {
-    // The reset of the update cycle comes with the calendar rules; the clocks of the steps start again.
+    m_ScenarioName.Assign("NONE");
+    m_ElapsedTime = 0.0f;
+    m_RememberedDay = 1;
+    MisionID = -1;
+    SubMisionID = -1;
+    GoldAtBegin = 0;
+    KeyHistory.Assign("");
+    KeyTitle.Assign("");
+    m_LockedPrototypes.clear();
     m_FrameCounter = 0;
-    m_HasUpdated = false;
     m_LastStepTime = 0;
+    m_StepClock = 0;
+    m_DayNumber = 0;
+    m_LastCalendarDay = 0;
+    if (m_Functions != nullptr)
+        m_Functions->ResetRotation();
+    // The loans, the network game's current player and the scenario's objective conditions are reset by their
+    // own objects when they come.
 }
 
-void simCity::Update(int64_t playTime, float speedFactor)
+void simCity::Update()
 {
-    if (!m_HasUpdated)
-    {
-        m_HasUpdated = true;
-        m_LastUpdateTime = playTime;
+    const genModuleChrono* clock = genModuleChrono::Get();
+    if (clock != nullptr)
+        Update(clock->GetPlayTime(), clock->GetTimeFactor(), clock->IsPaused());
+}
+
+void simCity::Update(int64_t playTime, float speedFactor, bool paused)
+{
+    if (!simSimulationController::IsCityUpdateOn())
         return;
-    }
-    // At most a few steps catch up a long frame, so that a stalled frame cannot freeze the game in steps.
-    for (int32_t steps = 0; playTime - m_LastUpdateTime >= STEP_PERIOD && steps < 5; ++steps)
-    {
-        m_LastUpdateTime += STEP_PERIOD;
-        Step(int64_t(float(STEP_PERIOD) * speedFactor));
-    }
-    if (playTime - m_LastUpdateTime >= STEP_PERIOD)
-        m_LastUpdateTime = playTime;
+    int32_t day = 1;
+    int32_t month = 1;
+    int32_t year = 0;
+    GetDate(day, month, year);
+    m_DayNumber = (month + 12 * year - 1) * 30 + day - 1;
+    // While paused only the cosmetic work of the citizens runs (traffic, street scenes, the followed citizen);
+    // it comes with the citizen manager.
+    if (paused)
+        return;
+    if (simMapManagerModule::Get() == nullptr)
+        return;
+    // A clock that went back delays the next step until the time of the last one is passed again.
+    const int64_t since = playTime - int64_t(m_LastStepTime);
+    if (since < STEP_PERIOD)
+        return;
+    m_LastStepTime = uint64_t(playTime);
+    Step(ToInteger(double(float(STEP_PERIOD) * speedFactor)));
 }
 
 void simCity::Step(int64_t elapsed)
 {
+    if (elapsed < 0)
+        elapsed = 0;
     qkRandom* previous = qkSetCurrentRandom(&m_SimRandom);
+    ++m_FrameCounter;
     m_StepClock += elapsed;
     m_ElapsedTime += float(elapsed) * 0.001f;
-    m_LastStepTime = uint64_t(m_LastUpdateTime);
-    ++m_FrameCounter;
-    // The scheduler, the culture manager, the player history and the demography come with the update cycle.
+    // The scenario's step, the event script and the citizens' consistency repairs run here once per step, with
+    // its elapsed time, when they come; then the scheduler and the other per-step updates.
+    if (m_Functions != nullptr)
+        m_Functions->Process(float(elapsed));
+    // The culture manager's Process, the player history and the demography's update come with their objects.
+    // The calendar's day-based work: every fifth game day the city level of each player.
+    const int32_t today = DayCount();
+    for (int32_t d = m_LastCalendarDay + 1; d <= today && d - m_LastCalendarDay <= 360; ++d)
+        if (d % 5 == 0)
+            if (const simPlayerManager* players = simPlayerManager::Get())
+                for (uint32_t player = 0; player < players->GetPlayerCount(); ++player)
+                    UpdateCityLevel(player);
+    m_LastCalendarDay = today;
+    int32_t day = 1;
+    int32_t month = 1;
+    int32_t year = 0;
+    GetDate(day, month, year);
+    if (day < 15 && m_RememberedDay > 15)
+    {
+        if (m_Functions != nullptr)
+            m_Functions->MonthlyRefresh();
+        DemolishEmptyWorkplaces();
+    }
+    m_RememberedDay = day;
     qkSetCurrentRandom(previous);
+}
+
+int32_t simCity::ToInteger(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    const double truncated = std::trunc(value);
+    if (truncated <= -2147483648.0)
+        return INT32_MIN;
+    if (truncated >= 2147483647.0)
+        return INT32_MAX;
+    return int32_t(truncated);
+}
+
+int32_t simCity::DayCount() const
+{
+    const float years = m_ElapsedTime / SecondsPerYear(m_Parameters);
+    const float days = years * 360.0f;
+    const int32_t count = ToInteger(double(std::ceil(days)));
+    return count < 0 ? 0 : count;
+}
+
+void simCity::GetDate(int32_t& day, int32_t& month, int32_t& year) const
+{
+    const int32_t count = DayCount();
+    year = count / 360;
+    month = (count % 360) / 30 + 1;
+    day = (count % 360) % 30 + 1;
+}
+
+int32_t simCity::GetDayNumber(int32_t day, int32_t month, int32_t year)
+{
+    return year * 360 + month * 30 + day - 31;
+}
+
+float simCity::DaysToYears(int32_t days)
+{
+    return float(days) * (1.0f / 360.0f);
+}
+
+void simCity::SetDate(int32_t day, int32_t month, int32_t year)
+{
+    const int32_t number = GetDayNumber(day, month, year);
+    m_ElapsedTime = float(number) * (1.0f / 360.0f) * SecondsPerYear(m_Parameters);
+    // In f32 the product lands a few units of the last place above the day, and the date's ceiling would then give
+    // the next day (15 March became the 16th): the time is brought down to the last value that still is that day.
+    for (int32_t i = 0; i < 64 && m_ElapsedTime > 0.0f && DayCount() > number; ++i)
+        m_ElapsedTime = std::nextafter(m_ElapsedTime, 0.0f);
+    int32_t newMonth = 1;
+    int32_t newYear = 0;
+    GetDate(m_RememberedDay, newMonth, newYear);
+    m_LastCalendarDay = DayCount();
+}
+
+void simCity::SetTimeSeconds(float seconds)
+{
+    m_ElapsedTime = seconds;
+    int32_t month = 1;
+    int32_t year = 0;
+    GetDate(m_RememberedDay, month, year);
+    m_LastCalendarDay = DayCount();
+}
+
+void simCity::OnSituationLoaded()
+{
+    m_LastStepTime = 0;
+    m_LastCalendarDay = DayCount();
+    int32_t month = 1;
+    int32_t year = 0;
+    GetDate(m_RememberedDay, month, year);
+}
+
+void simCity::DemolishEmptyWorkplaces()
+{
+    simCityHooks& hooks = simGetCityHooks();
+    qkVector<simWorkplaceState> workplaces;
+    hooks.m_ListWorkplaces(workplaces);
+    const double limit = double(m_Parameters != nullptr ? m_Parameters->m_DurationEmptyBuildingDestroy : 1.0f) *
+                         double(SecondsPerYear(m_Parameters));
+    qkVector<void*> collected;
+    for (const simWorkplaceState& workplace : workplaces)
+    {
+        if (!workplace.m_HasJobAndPrototype || workplace.m_IsCityHall || workplace.m_EmptySince <= 0)
+            continue;
+        const int64_t seconds = (m_StepClock - workplace.m_EmptySince) / 1000;
+        if (limit < double(seconds) && !workplace.m_MarkedForDemolition)
+            collected.push_back(workplace.m_Entity);
+    }
+    for (void* entity : collected)
+        hooks.m_DemolishWorkplace(entity);
+}
+
+void simCity::CollectPlayerIncome()
+{
+    // For every player but player 0, in index order, the month's income of its buildings is booked and added to
+    // its money; the income comes with the players' budget records.
+}
+
+void simCity::PayPlayerUpkeep()
+{
+    // For every player but player 0, in index order, the upkeep of its buildings; it comes with the players'
+    // budget records.
+}
+
+void simCity::UpdateCityLevel(uint32_t player)
+{
+    // The percentage of the city-variation object comes with its level rules; the level itself is the entities'.
+    m_CityLevel = simGetCityHooks().m_ComputeCityLevel(player, 0.0f);
+}
+
+void simCity::LockPrototype(const qkString& name, bool locked)
+{
+    qkString key(name);
+    key.MakeLower();
+    if (locked)
+        m_LockedPrototypes.insert(key.c_str());
+    else
+        m_LockedPrototypes.erase(key.c_str());
+}
+
+bool simCity::IsPrototypeLocked(const qkString& name) const
+{
+    qkString key(name);
+    key.MakeLower();
+    return m_LockedPrototypes.count(key.c_str()) != 0;
+}
+
+void simCity::WriteFunctionsCheckState(qkStreamIO& stream) const
+{
+    if (m_Functions != nullptr)
+        m_Functions->WriteCheckState(stream);
+}
+
+int32_t simCity::ComputeDisplayPopulation(int32_t citizens) const
+{
+    if (m_Parameters == nullptr || m_Parameters->GetDisplaySteps().empty())
+        return citizens;
+    const qkVector<cSimParameters::DisplayStep>& steps = m_Parameters->GetDisplaySteps();
+    double previousCitizens = 0.0;
+    double previousDisplay = 0.0;
+    for (const cSimParameters::DisplayStep& step : steps)
+    {
+        if (double(step.m_Citizens) >= double(citizens))
+        {
+            // The loader keeps only rising steps, so the span is never empty.
+            const double span = double(step.m_Citizens) - previousCitizens;
+            const float share = float((double(citizens) - previousCitizens) / span);
+            return ToInteger(previousDisplay +
+                             double(ToInteger(double(share * float(double(step.m_Display) - previousDisplay)))));
+        }
+        previousCitizens = double(step.m_Citizens);
+        previousDisplay = double(step.m_Display);
+    }
+    return ToInteger(double(steps.back().m_Display));
 }
 
 void simCity::AddMoney(uint32_t player, float amount)
@@ -270,7 +588,28 @@ void simCity::AddMoney(uint32_t player, float amount)
     simPlayer* target = players != nullptr ? players->GetPlayer(player) : nullptr;
     if (target != nullptr)
         target->AddMoney(amount);
-    // The construction panel refreshes its availability after every money change when it comes.
+    simGetCityHooks().m_UpdateConstructionAvailability();
+}
+
+void simCity::AddCurrentMoney(float amount)
+{
+    const simPlayerManager* players = simPlayerManager::Get();
+    AddMoney(players != nullptr ? players->GetCurrentPlayer() : 0, amount);
+}
+
+void simCity::SetCurrentMoney(float amount)
+{
+    const simPlayerManager* players = simPlayerManager::Get();
+    SetMoney(players != nullptr ? players->GetCurrentPlayer() : 0, amount);
+}
+
+void simCity::SetMoney(uint32_t player, float amount)
+{
+    simPlayerManager* players = simPlayerManager::Get();
+    simPlayer* target = players != nullptr ? players->GetPlayer(player) : nullptr;
+    if (target != nullptr)
+        target->SetMoney(amount);
+    simGetCityHooks().m_UpdateConstructionAvailability();
 }
 
 void simCity::AddDebugSimHint(const qkString& name, float value)
@@ -328,6 +667,7 @@ void simCity::CheatFreeTechnology()
 {
     if (!simSimulationController::SwitchFreeTechnologyOn())
         return;
+    simGetCityHooks().m_UpdateConstructionAvailability();
     qkREPORT(wdMSG_INFO, "CheatFreeTechno : %d", 1);
 }
 
@@ -336,7 +676,7 @@ void simCity::ReloadParameters()
     if (m_Parameters != nullptr)
         m_Parameters->Load();
     if (m_TownSettings != nullptr)
-        m_TownSettings->Load(simTownSettings::FILE, m_Parameters->GetFloat("SIM/TimeOnYear", 0.0f));
+        m_TownSettings->Load(simTownSettings::FILE, m_Parameters->GetSecondsPerYear());
 }
 
 void simCity::ReloadScenario()
@@ -347,14 +687,12 @@ void simCity::ReloadScenario()
 
 float simCity::GetTimeYear() const
 {
-    const float year = m_Parameters != nullptr ? m_Parameters->GetFloat("SIM/TimeOnYear", 0.0f) : 0.0f;
-    return year > 0.0f ? m_ElapsedTime / year : 0.0f;
+    return m_ElapsedTime / SecondsPerYear(m_Parameters);
 }
 
 void simCity::SetTimeYear(float years)
 {
-    const float year = m_Parameters != nullptr ? m_Parameters->GetFloat("SIM/TimeOnYear", 0.0f) : 0.0f;
-    m_ElapsedTime = years * year;
+    SetTimeSeconds(years * SecondsPerYear(m_Parameters));
 }
 
 void simCity::SetScenarioFlag(bool scenario)

@@ -11,6 +11,7 @@
 #include "simCityLandscapeParam.h"
 #include "simCultureManager.h"
 #include "simService.h"
+#include "simStepState.h"
 
 #include <cstdint>
 #include <unordered_set>
@@ -18,6 +19,7 @@
 class cSimParameters;
 class lcDataHandlerL;
 class qpIterator;
+class qkStreamIO;
 class qpVariable;
 class qscFunctionCtrl;
 class simEventTable;
@@ -71,14 +73,66 @@ public:
 
     // The reset of a game.
     void Reset();
-    // The per-frame update with the in-game real time (milliseconds) and the clock's speed factor: every 200 ms
-    // one simulation step of 200 ms times the factor.
-    void Update(int64_t playTime, float speedFactor);
-    // One simulation step of that many simulated milliseconds; the simulation's state changes only here.
+    // The per-frame update from the game clock (the in-game real time, its speed factor and its pause).
+    void Update();
+    // The same with the clock's readings given: the date every frame, and every 200 ms of play time one
+    // simulation step of 200 ms times the factor; nothing of the city's state changes outside Step.
+    void Update(int64_t playTime, float speedFactor, bool paused = false);
+    // One simulation step of that many simulated milliseconds: the scheduler, the culture manager, the player
+    // history and the demography, then the monthly refresh when a month has begun.
     void Step(int64_t elapsed);
 
-    // Money of a player (the player is always a parameter).
+    // The calendar: 360 days a year, twelve months of 30 days; days 1 to 30, months 1 to 12, years from 0.
+    float GetTime() const { return m_ElapsedTime; }
+    float GetTimeInYears() const { return GetTimeYear(); }
+    void GetDate(int32_t& day, int32_t& month, int32_t& year) const;
+    // Sets the elapsed time to that date; the jump does not count as a change of month.
+    void SetDate(int32_t day, int32_t month, int32_t year);
+    static int32_t GetDayNumber(int32_t day, int32_t month, int32_t year);
+    static float DaysToYears(int32_t days);
+    // Whole days since the city began, as of the last update.
+    int32_t GetDayCount() const { return m_DayNumber; }
+
+    // The monthly work of the update cycle.
+    void DemolishEmptyWorkplaces();
+    void CollectPlayerIncome();
+    void PayPlayerUpkeep();
+    // The calendar's city level of a player, every fifth game day.
+    void UpdateCityLevel(uint32_t player);
+
+    // The prototypes that the scenario forbids to demolish, by lower-cased name.
+    void LockPrototype(const qkString& name, bool locked);
+    bool IsPrototypeLocked(const qkString& name) const;
+
+    // The scheduler's share of the desynchronisation check.
+    void WriteFunctionsCheckState(qkStreamIO& stream) const;
+
+    // The population shown to the player for that many citizens, over the parameters' display steps.
+    int32_t ComputeDisplayPopulation(int32_t citizens) const;
+    int32_t GetCitizenCount() const { return GetTotalCitoyens(); }
+    int32_t GetDisplayPopulation() const { return ComputeDisplayPopulation(GetCitizenCount()); }
+    // A float entering an integer: truncated toward zero, NaN as 0, kept within the range of s32.
+    static int32_t ToInteger(double value);
+
+    // The step-state entry's records: modules register theirs here (see simStepState).
+    simStepState& GetStepState() { return m_StepState; }
+    bool RegisterStepRecord(uint32_t id, simStepState::SaveFunction save, simStepState::LoadFunction load,
+                            simStepState::AbsentFunction absent = nullptr)
+    {
+        return m_StepState.Register(id, save, load, absent);
+    }
+    // The CRC-32 of the city block last read, from which a situation without a step-state entry seeds simRandom.
+    void SetLoadedBlockCrc(uint32_t crc) { m_LoadedBlockCrc = crc; }
+    uint32_t GetLoadedBlockCrc() const { return m_LoadedBlockCrc; }
+    // After a load: the steps start from the loaded time, and no month change is seen.
+    void OnSituationLoaded();
+
+    // Money of a player (the player is always a parameter), then the construction panel's refresh.
     void AddMoney(uint32_t player, float amount);
+    void SetMoney(uint32_t player, float amount);
+    // The same for the current player of the local interface (panels and cheats only).
+    void AddCurrentMoney(float amount);
+    void SetCurrentMoney(float amount);
 
     // The debug hints.
     void EnableDebugHints() { m_DebugHints = true; }
@@ -102,6 +156,9 @@ public:
     // The debug menu's reloads.
     void ReloadParameters();
     void ReloadScenario();
+
+    // The simulated milliseconds since the city began (advanced only by Step).
+    int64_t GetStepClock() const { return m_StepClock; }
 
     qkRandom& GetRandom() { return m_SimRandom; }
     void SeedRandom(uint32_t seed) { m_SimRandom.Seed(seed); }
@@ -129,7 +186,7 @@ public:
 
     // The accessor-backed properties.
     float GetTimeSeconds() const { return m_ElapsedTime; }
-    void SetTimeSeconds(float seconds) { m_ElapsedTime = seconds; }
+    void SetTimeSeconds(float seconds);
     float GetTimeYear() const;
     void SetTimeYear(float years);
     bool GetScenarioFlag() const { return m_ScenarioFlag; }
@@ -176,6 +233,8 @@ public:
 
 private:
     static void RegisterConsoleCommands();
+    // The whole days of the elapsed time, rounded up (0 is the first day).
+    int32_t DayCount() const;
 
     simDemography* m_Demography = nullptr;
     simEventTable* m_Events = nullptr;
@@ -202,8 +261,9 @@ private:
     qkVector<float> m_DebugHintValues;
     qkUniString m_DebugHintText;
     bool m_TopStanding = false;
-    // The in-game real time of the last update, and whether one was seen.
-    int64_t m_LastUpdateTime = 0;
-    bool m_HasUpdated = false;
     qkRandom m_SimRandom;
+    simStepState m_StepState;
+    // The day count the calendar's day-based work last saw.
+    int32_t m_LastCalendarDay = 0;
+    uint32_t m_LoadedBlockCrc = 0;
 };

@@ -1,16 +1,42 @@
-// simCityLandscapeParam: one set of landscape parameters of the city, and the per-map override of them.
+// simCityLandscapeParam: one set of landscape attractiveness values, and the city's per-map override of three sets.
 #pragma once
 
-// A set of landscape parameters (the sets "TOPOGRAPHY/Env", "Leisure" and "Health" of the city parameters); its
-// values come with the city parameters.
-struct simCityLandscapeParam
+#include "qpIteratorMaster.h"
+
+class qpIterator;
+class qpVariable;
+template <class T> class qpPropertySet;
+
+// One set of landscape values ("TOPOGRAPHY/Env", "Leisure", "Health" of the parameters): a base value, a bonus on
+// hills between two heights and a bonus near the sea, then the working values the layer computation keeps.
+class simCityLandscapeParam : public qpIteratorMaster
 {
-    float m_Values[4] = {};
+public:
+    virtual qpIterator GetPropertySet();
+    virtual qpVariable* FindVariable(const char* path);
+    virtual qpIteratorMaster* GetIteratorMaster() { return this; }
+    static qpPropertySet<simCityLandscapeParam>* GetPropertyTable();
+
+    void Set(float base, float hillValue, float hillZmin, float hillZmax, float seaValue, float seaDistMax);
+
+    float m_BaseValue = 0.0f;
+    float m_BonusHillValue = 0.0f;
+    float m_BonusHillZmin = 0.0f;
+    float m_BonusHillZmax = 0.0f;
+    float m_BonusSeaValue = 0.0f;
+    float m_BonusSeaDistMax = 0.0f;
+    float m_Working[6] = {};
 };
 
-// The per-map landscape override: used instead of the parameters' sets while OverrideDefault is set.
-struct EnvBonusSpecificToLevel
+// The city's per-map override: while OverrideDefault is set its three sets stand for the parameters' own.
+class EnvBonusSpecificToLevel : public qpIteratorMaster
 {
+public:
+    virtual qpIterator GetPropertySet();
+    virtual qpVariable* FindVariable(const char* path);
+    virtual qpIteratorMaster* GetIteratorMaster() { return this; }
+    static qpPropertySet<EnvBonusSpecificToLevel>* GetPropertyTable();
+
     bool m_OverrideDefault = false;
     simCityLandscapeParam m_Env;
     simCityLandscapeParam m_Leisure;

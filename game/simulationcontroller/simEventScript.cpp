@@ -1,4 +1,4 @@
-// simEventScript: the simulation's event script, as far as the prototypes need it so far.
+// simEventScript: the simulation's event script, so far its instance.
 #include "simEventScript.h"
 
 namespace {
@@ -20,18 +20,4 @@ simEventScript::~simEventScript()
 simEventScript* simEventScript::Get()
 {
     return g_simEventScript;
-}
-
-void simEventScript::AddUndemolishable(const qkString& prototypeName)
-{
-    if (!IsUndemolishable(prototypeName))
-        m_Undemolishable.push_back(prototypeName);
-}
-
-bool simEventScript::IsUndemolishable(const qkString& prototypeName) const
-{
-    for (const qkString& name : m_Undemolishable)
-        if (name == prototypeName)
-            return true;
-    return false;
 }

@@ -1,11 +1,7 @@
-// simEventScript: the simulation's event script, as far as the prototypes need it so far.
+// simEventScript: the simulation's event script, so far its instance.
 #pragma once
 
-#include "qkString.h"
-#include "qkVString.h"
-
-// The event script of the running scenario. So far it knows the buildings that the scenario forbids to
-// demolish; the one instance is published through a global pointer while it lives.
+// The event script of the running scenario; the one instance is published through a global pointer while it lives.
 class simEventScript
 {
 public:
@@ -16,12 +12,4 @@ public:
 
     // The published instance, or null when no event script exists.
     static simEventScript* Get();
-
-    void AddUndemolishable(const qkString& prototypeName);
-    // Whether the script names the prototype (without regard to case) among the buildings that may not be
-    // demolished.
-    bool IsUndemolishable(const qkString& prototypeName) const;
-
-private:
-    qkVString m_Undemolishable;
 };

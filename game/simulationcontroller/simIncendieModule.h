@@ -21,6 +21,10 @@ public:
     bool IsWindDirectionShown() const { return m_ShowWindDirection; }
     void SetWindDirectionShown(bool shown) { m_ShowWindDirection = shown; }
 
+    // The map factor of the fires, by address for the parameters' property.
+    float* GetFireMapFactor() { return &m_FireMapFactor; }
+
 private:
     bool m_ShowWindDirection = false;
+    float m_FireMapFactor = 0.0f;
 };

@@ -718,8 +718,40 @@ bool simSimulationController::m_bLoadSituation(qkFileZipDir& archive)
     if (!read && m_CultureManager != nullptr)
         m_CultureManager->ResetStreams();
     const bool result = LoadModulesSituation(archive);
+    LoadStepState(archive);
     qkProbase::StopSample();
     return result;
+}
+
+void simSimulationController::LoadStepState(qkFileZipDir& archive)
+{
+    simCity* city = simCity::Get();
+    if (city == nullptr)
+        return;
+    city->OnSituationLoaded();
+    qkStreamBin stream;
+    if (archive.OpenEntry(simStepState::ENTRY, stream))
+    {
+        stream.SetMode(qkSTREAM_MODE_READ);
+        city->GetStepState().Read(*city, stream);
+    }
+    else
+        city->GetStepState().Absent(*city);
+    stream.Close();
+}
+
+void simSimulationController::SaveStepState(qkFileZipDir& archive)
+{
+    simCity* city = simCity::Get();
+    if (city == nullptr)
+        return;
+    qkStreamBin stream;
+    stream.SetMode(qkSTREAM_MODE_WRITE);
+    city->GetStepState().Write(*city, stream);
+    stream.Seek(0, qkSEEK_SET);
+    stream.SetMode(qkSTREAM_MODE_READ);
+    archive.AddFile(simStepState::ENTRY, stream, stream.GetLength(), false);
+    stream.Close();
 }
 
 bool simSimulationController::m_bSaveSituation(qkFileZipDir& archive)
@@ -736,6 +768,7 @@ bool simSimulationController::m_bSaveSituation(qkFileZipDir& archive)
     stream.SetMode(qkSTREAM_MODE_READ);
     archive.AddFile(CULTURE_ENTRY, stream, stream.GetLength(), false);
     stream.Close();
+    SaveStepState(archive);
     return wdControllerBase::m_bSaveSituation(archive);
 }
 

@@ -98,6 +98,9 @@ public:
 
 private:
     void CreateModules();
+    // The step-state entry of the city, written after the culture entry and read after the modules.
+    static void SaveStepState(qkFileZipDir& archive);
+    static void LoadStepState(qkFileZipDir& archive);
     void RegisterDebugMenus();
     void FillHooks();
     void ClearHooks();

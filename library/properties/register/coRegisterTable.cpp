@@ -1,11 +1,14 @@
 // coRegisterTable: the registration tables; a group or class built later fills its function in at its place.
 #include "coRegisterTable.h"
 
+#include "cSimParameters.h"
 #include "entBaseDescriptor.h"
 #include "proPrototype.h"
 #include "proScenePrototype.h"
 #include "qpPropertySet.h"
 #include "simCity.h"
+#include "simCityLandscapeParam.h"
+#include "simFunction.h"
 
 namespace {
 
@@ -43,12 +46,12 @@ const coClassEntry s_GameClasses[] = {
     {"entBase", []() -> qpBasePropertySet* { return entBaseDescriptor::Get(); }},
     {"entBuilding", nullptr},
     {"entStanding", nullptr},
-    {"(scheduled sim function record)", nullptr},
+    {"simFunctionRef", []() -> qpBasePropertySet* { return simFunctionRef::GetPropertyTable(); }},
     {"simDemography", nullptr},
-    {"simCityLandscapeParam", nullptr},
-    {"cSimParameters", nullptr},
+    {"simCityLandscapeParam", []() -> qpBasePropertySet* { return simCityLandscapeParam::GetPropertyTable(); }},
+    {"cSimParameters", []() -> qpBasePropertySet* { return cSimParameters::GetPropertyTable(); }},
     {"simCity", []() -> qpBasePropertySet* { return simCity::GetPropertyTable(); }},
-    {"EnvBonusSpecificToLevel", nullptr},
+    {"EnvBonusSpecificToLevel", []() -> qpBasePropertySet* { return EnvBonusSpecificToLevel::GetPropertyTable(); }},
     {"(level-specific record)", nullptr},
     {"envDayEffect", nullptr},
     {"simEmpruntManager", nullptr},

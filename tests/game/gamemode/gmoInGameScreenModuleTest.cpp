@@ -7,6 +7,7 @@
 #include "proSimulationHooks.h"
 #include "qkStreamBin.h"
 #include "simCity.h"
+#include "simMapManagerModule.h"
 #include "simSimulationController.h"
 #include "vhKeptHooks.h"
 #include "wdGameModeHooks.h"
@@ -53,6 +54,8 @@ TEST_F(gmoGameModeTest, TheCityIsUpdatedOnlyInGameFromThePlayTime)
 {
     wdControllerBase general;
     genModuleChrono clock(&general);
+    // The city steps only once the map manager exists.
+    simMapManagerModule maps(nullptr);
     gmoGameModeController controller;
     controller.Ignite("");
     const struct

@@ -5,7 +5,7 @@
 #include "qkINI.h"
 #include "qkStreamBin.h"
 #include "simBuilding.h"
-#include "simEventScript.h"
+#include "simCity.h"
 #include "simEvents.h"
 #include "simTransmitterAction.h"
 #include "simTransmitterHotel.h"
@@ -376,16 +376,19 @@ TEST(proPrototype, ACutCacheRecordIsRefused)
     }
 }
 
-TEST(proPrototype, DemolitionIsForbiddenByTheDesignOrByTheEventScript)
+TEST(proPrototype, DemolitionIsForbiddenByTheDesignOrByTheCitysLockedSet)
 {
     proPrototype p;
     p.SetName(qkString("town_hall"));
     EXPECT_FALSE(p.IsProtectedFromDemolition());
     {
-        simEventScript script;
+        simCity city;
         EXPECT_FALSE(p.IsProtectedFromDemolition());
-        script.AddUndemolishable(qkString("TOWN_HALL"));
+        city.LockPrototype(qkString("TOWN_HALL"), true);
         EXPECT_TRUE(p.IsProtectedFromDemolition());
+        city.LockPrototype(qkString("Town_Hall"), false);
+        EXPECT_FALSE(p.IsProtectedFromDemolition());
+        city.LockPrototype(qkString("TOWN_HALL"), true);
     }
     EXPECT_FALSE(p.IsProtectedFromDemolition());
     p.m_CantBeDemolished = true;

@@ -16,6 +16,7 @@
 #include "simDifficulty.h"
 #include "simEventScript.h"
 #include "simEventTable.h"
+#include "simMapManagerModule.h"
 #include "simScenarioE3.h"
 #include "simSimulationController.h"
 #include "simTownSettings.h"
@@ -258,14 +259,16 @@ TEST_F(simDebugHintTest, NoHintOrNoFunctionGivesAnEmptyText)
 
 TEST_F(simCityTest, StepsDrawFromTheCityStreamAndLeaveTheOtherAlone)
 {
+    simMapManagerModule maps(nullptr);
     simCity city;
     city.SeedRandom(7);
     qkRandom expected(7);
     EXPECT_EQ(&qkGetCurrentRandom(), &qkGetRandom());
-    // Steps every 200 ms of play time, with the speed factor applied to the simulated time.
+    // Steps every 200 ms of play time (the first at once: no step was taken yet), with the speed factor applied to
+    // the simulated time.
     city.Update(1000, 2.0f);
     city.Update(1199, 2.0f);
-    EXPECT_EQ(city.m_FrameCounter, 0u);
+    EXPECT_EQ(city.m_FrameCounter, 1u);
     city.Update(1400, 2.0f);
     EXPECT_EQ(city.m_FrameCounter, 2u);
     EXPECT_EQ(city.m_StepClock, 800);

@@ -251,8 +251,8 @@ TEST_F(WorlddemoSimulation, InGameTheCityIsMadeAndTheModulesRunEveryFrame)
         const char* m_State;
         const char* m_Line;
     } cases[] = {
-        // 200 frames of 40 ms are 8 seconds of play time: 39 steps of 200 ms after the first update.
-        {"13", "worlddemo: in game state 13 the simulation ran its modules in 200 frames, the city 39 steps\n"},
+        // 200 frames of 40 ms are 8 seconds of play time: a step of 200 ms at every fifth frame.
+        {"13", "worlddemo: in game state 13 the simulation ran its modules in 200 frames, the city 40 steps\n"},
         {"10", "worlddemo: in game state 10 the simulation ran its modules in 0 frames, the city 0 steps\n"},
         {"15", "worlddemo: in game state 15 the simulation ran its modules in 0 frames, the city 0 steps\n"},
     };

@@ -1,11 +1,14 @@
 // Tests of the start-up registration: the registration order, the version line, the memory-category names and
 // the start and stop of the core services.
 #include "coRegister.h"
+#include "cSimParameters.h"
 #include "entBaseDescriptor.h"
 #include "proPrototype.h"
 #include "proPrototypeDescriptor.h"
 #include "proScenePrototype.h"
 #include "simCity.h"
+#include "simCityLandscapeParam.h"
+#include "simFunction.h"
 
 #include "cLinkTable.h"
 #include "cVirtualTable.h"
@@ -68,7 +71,7 @@ const char* const s_GameClassOrder[] = {
     "entBase",
     "entBuilding",
     "entStanding",
-    "(scheduled sim function record)",
+    "simFunctionRef",
     "simDemography",
     "simCityLandscapeParam",
     "cSimParameters",
@@ -429,6 +432,14 @@ qpBasePropertySet* ExpectedDescriptorOf(const char* name)
         return simCity::GetPropertyTable();
     if (std::strcmp(name, "entBase") == 0)
         return entBaseDescriptor::Get();
+    if (std::strcmp(name, "simFunctionRef") == 0)
+        return simFunctionRef::GetPropertyTable();
+    if (std::strcmp(name, "simCityLandscapeParam") == 0)
+        return simCityLandscapeParam::GetPropertyTable();
+    if (std::strcmp(name, "cSimParameters") == 0)
+        return cSimParameters::GetPropertyTable();
+    if (std::strcmp(name, "EnvBonusSpecificToLevel") == 0)
+        return EnvBonusSpecificToLevel::GetPropertyTable();
     ADD_FAILURE() << name << " is registered but has no expected descriptor in this test";
     return nullptr;
 }

@@ -1,0 +1,41 @@
+// simCityHooks: the calls the city's update cycle and its scheduler make into subsystems the simulation does not link.
+#pragma once
+
+#include "qkHook.h"
+#include "qkVector.h"
+
+#include <cstdint>
+
+// A workplace as the monthly removal of long-empty workplaces sees it.
+struct simWorkplaceState
+{
+    void* m_Entity = nullptr;
+    bool m_HasJobAndPrototype = false;
+    bool m_IsCityHall = false;
+    bool m_MarkedForDemolition = false;
+    // The step-clock time at which it was first seen without workers; -1 while it has workers.
+    int64_t m_EmptySince = -1;
+};
+
+// Filled by the entities, the roads, the game-mode interface and the render engine at their Ignite and emptied at
+// their Shutdown. Every entry's default is the answer of a world without that subsystem.
+struct simCityHooks
+{
+    static constexpr const char* TABLE = "simCityHooks";
+
+    // Entities: the entity manager's workplace list, and the demolition of one (a construction site, or the
+    // entity's own removal when none is made).
+    qkHook<void(qkVector<simWorkplaceState>& workplaces)> m_ListWorkplaces{TABLE, "ListWorkplaces"};
+    qkHook<void(void* entity)> m_DemolishWorkplace{TABLE, "DemolishWorkplace"};
+    // Entities: the city level that the standing houses of a player reach, given the kept percentage.
+    qkHook<int32_t(uint32_t player, float percent)> m_ComputeCityLevel{TABLE, "ComputeCityLevel", 0};
+    // Roads: the culture-activity refresh of the road network.
+    qkHook<void(int32_t activity, int32_t culture)> m_RefreshCultureActivity{TABLE, "RefreshCultureActivity"};
+    // Game-mode interface: the construction panel's availability refresh after a money change.
+    qkHook<void()> m_UpdateConstructionAvailability{TABLE, "UpdateConstructionAvailability"};
+    // Render engine: a line of the on-screen message list, shown for that many milliseconds.
+    qkHook<void(const char* text, int32_t milliseconds)> m_ShowScreenMessage{TABLE, "ShowScreenMessage"};
+};
+
+// The program's one table; made on its first use.
+simCityHooks& simGetCityHooks();
