@@ -633,8 +633,8 @@ bool simCitoyenManager::Serialize(qkStreamIO& stream)
     if (!reading)
     {
         simDemography* demography = simDemography::Get();
-        simDemography none;
-        (demography != nullptr ? demography : &none)->Serialize(stream);
+        bool none[simCULTURE_COUNT] = {};
+        simDemography::SerializeFlags(stream, demography != nullptr ? demography->m_ImmigrationStarted : none);
         simBlockWriter out(stream);
         out.U32(uint32_t(m_Citizens.size()));
         for (simCitoyen* citizen : m_Citizens)
@@ -650,8 +650,8 @@ bool simCitoyenManager::Serialize(qkStreamIO& stream)
     if (version == 1)
     {
         simDemography* demography = simDemography::Get();
-        simDemography scratch;
-        ok = (demography != nullptr ? demography : &scratch)->Serialize(stream);
+        bool scratch[simCULTURE_COUNT] = {};
+        ok = simDemography::SerializeFlags(stream, demography != nullptr ? demography->m_ImmigrationStarted : scratch);
     }
     simBlockReader in(stream);
     // The smallest citizen block (version 0, empty strings) holds 73 bytes: the count must fit in what is left.

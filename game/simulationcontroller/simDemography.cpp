@@ -26,11 +26,11 @@ simDemography* simDemography::Get()
     return s_Instance;
 }
 
-bool simDemography::Serialize(qkStreamIO& stream)
+bool simDemography::SerializeFlags(qkStreamIO& stream, bool (&flags)[6])
 {
     qkSerializeTag tag(stream, 0);
     if (tag.GetVersion() == 0)
-        for (bool& started : m_ImmigrationStarted)
+        for (bool& started : flags)
         {
             uint8_t flag = started ? 1 : 0;
             if (stream.Serialize(&flag, 1, 1) != 1)

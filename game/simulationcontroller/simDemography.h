@@ -24,5 +24,7 @@ public:
     // The start thresholds by culture (m_ImmigrationStartThresholdSuit ... in culture order).
     int32_t m_ImmigrationStartThreshold[6] = {20, 20, 0, 0, 0, 20};
     // The flags' block: a tagged section of version 0 with the six flags; false when a read found it damaged.
-    bool Serialize(qkStreamIO& stream);
+    bool Serialize(qkStreamIO& stream) { return SerializeFlags(stream, m_ImmigrationStarted); }
+    // The same block over any six flags (the citizen manager's block without a city has its own).
+    static bool SerializeFlags(qkStreamIO& stream, bool (&started)[6]);
 };

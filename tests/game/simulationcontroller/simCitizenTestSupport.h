@@ -98,7 +98,11 @@ public:
             path.push_back(Segment(n));
         return path;
     }
-    int32_t Traffic(int32_t segment, int32_t culture) { return m_Traffic[Segment(segment)][size_t(culture)]; }
+    int32_t Traffic(int32_t segment, int32_t culture)
+    {
+        auto at = m_Traffic.find(Segment(segment));
+        return at != m_Traffic.end() && at->second.size() > size_t(culture) ? at->second[size_t(culture)] : 0;
+    }
     int32_t TotalTraffic()
     {
         int32_t total = 0;
