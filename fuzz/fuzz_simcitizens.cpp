@@ -36,7 +36,9 @@ FuzzBuilding* Of(const entBase* entity)
 struct FuzzTown
 {
     FuzzBuilding m_Buildings[3];
-    char m_Segments[3] = {};
+    // The segments are objects of the same shape: the link table does not know kinds, so a damaged block may
+    // name a segment where a building stands, and the town must answer for it as the entity side would have to.
+    FuzzBuilding m_Segments[3];
     simTransmitterJob m_JobData;
     simTransmitterActivity m_ActivityData;
     simJobComponent m_Job{&m_JobData};
@@ -52,6 +54,8 @@ struct FuzzTown
         m_Buildings[1].m_ClassId = 10;
         m_Buildings[1].m_Job = &m_Job;
         m_Buildings[2].m_Activity = &m_Activity;
+        for (FuzzBuilding& segment : m_Segments)
+            segment.m_ClassId = 0;
         for (int32_t c = 0; c < 6; ++c)
             m_JobData.m_JobCulture[c] = 2;
         m_JobData.m_TotalJob = 12;
@@ -69,7 +73,7 @@ void FillHooks()
     simCitizenHooks& h = simGetCitizenHooks();
     h.m_GetJobComponent = [](entBase* e) { return Of(e)->m_Job; };
     h.m_GetActivityComponent = [](entBase* e) { return Of(e)->m_Activity; };
-    h.m_GetEntityId = [](const entBase* e) { return uint32_t(Of(e) - s_Town->m_Buildings) + 1; };
+    h.m_GetEntityId = [](const entBase* e) { return uint32_t(uintptr_t(e) & 0xFFFFu); };
     h.m_GetClassId = [](const entBase* e) { return Of(e)->m_ClassId; };
     h.m_GetResidents = [](const entBase* e) -> const qkVector<simCitoyen*>* { return &Of(e)->m_Residents; };
     h.m_HouseAcceptsCulture = [](const entBase*, int32_t culture) { return culture != 3; };

@@ -8,6 +8,19 @@
 #include <cstring>
 #include <vector>
 
+// A float as an integer, truncated toward zero; not-a-number gives 0 and values beyond the range its bound,
+// so that no float from a save or a formula makes an undefined conversion.
+inline int32_t simFloatToInt(float value)
+{
+    if (!(value == value))
+        return 0;
+    if (value >= 2147483647.0f)
+        return INT32_MAX;
+    if (value <= -2147483648.0f)
+        return INT32_MIN;
+    return int32_t(value);
+}
+
 // Reads the fields of a saved block and remembers the first failure: a field cut short by the end of the
 // stream, or a count that claims more elements than the bytes left could hold. After a failure every read
 // gives 0 and touches nothing, so a caller checks Ok() once at the end.

@@ -2,10 +2,13 @@
 #include "simCitoyen.h"
 
 #include "cLinkTable.h"
+#include "qkMem.h"
 #include "qkProbase.h"
 #include "qkReportError.h"
 #include "qkSerializeTag.h"
 #include "qkStreamIO.h"
+#include "qpPropertyManager.h"
+#include "qpPropertySet.h"
 #include "simBlockReader.h"
 #include "simCitizenHooks.h"
 #include "simCitoyenManager.h"
@@ -19,6 +22,21 @@
 #include <cstring>
 
 namespace {
+
+qpPropertySet<simCitoyen>* s_Table = nullptr;
+
+// The property table of the citizens; the manager owns it, and its destruction lets the next request build it
+// again.
+class simCitoyenTable : public qpPropertySet<simCitoyen>
+{
+public:
+    simCitoyenTable() { s_Table = this; }
+    ~simCitoyenTable() override
+    {
+        if (s_Table == this)
+            s_Table = nullptr;
+    }
+};
 
 const char* const s_SlotLabels[simSLOT_COUNT] = {"Shopping", "Entertainment", "Social", "Job"};
 const uint8_t s_SlotColours[simSLOT_COUNT][4] = {{0, 0, 255, 255}, {0, 255, 0, 255}, {255, 255, 255, 255},
@@ -463,4 +481,57 @@ void simCitoyen::DrawPaths() const
         std::snprintf(label, sizeof label, "%s - %f", s_SlotLabels[slot], double(m_PlaceCost[slot]));
         hooks.m_DrawLabelAtBuilding(m_Place[slot], label, 100 + 20 * slot);
     }
+}
+
+int32_t simCitoyen::GetJobId() const
+{
+    return m_Place[simSLOT_JOB] != nullptr ? int32_t(simGetCitizenHooks().m_GetEntityId(m_Place[simSLOT_JOB])) : 0;
+}
+
+int32_t simCitoyen::GetHomeId() const
+{
+    return m_Home != nullptr ? int32_t(simGetCitizenHooks().m_GetEntityId(m_Home)) : 0;
+}
+
+int32_t simCitoyen::GetLoisirId() const
+{
+    const entBase* place = m_Place[simSLOT_ENTERTAINMENT];
+    return place != nullptr ? int32_t(simGetCitizenHooks().m_GetEntityId(place)) : 0;
+}
+
+qpPropertySet<simCitoyen>* simCitoyen::GetPropertyTable()
+{
+    if (s_Table != nullptr)
+        return s_Table;
+    qpPropertyManager* manager = qpPropertyManager::Get();
+    if (manager == nullptr)
+        return nullptr;
+    simCitoyenTable* table = qkNEW(qkMEM_CAT_PROPERTIES, simCitoyenTable);
+    if (table == nullptr)
+        return nullptr;
+    using C = simCitoyen;
+    table->CreateRootProperty();
+    table->AddProperty<float>("Satisfaction", &C::GetSatisfaction, &C::SetNothing<float>, qpEFlag_READONLY);
+    table->AddProperty("Time Current Job", &C::m_TimeCurrentJob);
+    table->AddProperty("Time Current Jobless", &C::m_TimeCurrentJobless);
+    table->AddProperty<int32_t>("Guid", &C::GetGuidValue, &C::SetNothing<int32_t>, qpEFlag_READONLY);
+    table->AddProperty<int32_t>("Job", &C::GetJobId, &C::SetNothing<int32_t>);
+    table->AddProperty<int32_t>("Home", &C::GetHomeId, &C::SetNothing<int32_t>);
+    table->AddProperty<int32_t>("Loisir", &C::GetLoisirId, &C::SetNothing<int32_t>);
+    table->AddProperty<int32_t>("CultureID", &C::GetCultureId, &C::SetNothing<int32_t>);
+    manager->RegisterClass(table);
+    return table;
+}
+
+qpIterator simCitoyen::GetPropertySet()
+{
+    qpPropertySet<simCitoyen>* table = GetPropertyTable();
+    return table != nullptr ? table->GetIterator(this) : qpIterator();
+}
+
+qpVariable* simCitoyen::FindVariable(const char* path)
+{
+    qpPropertySet<simCitoyen>* table = GetPropertyTable();
+    qpProperty* node = table != nullptr ? table->FindProperty(path) : nullptr;
+    return node != nullptr ? node->GetVariable(this) : nullptr;
 }

@@ -2,12 +2,16 @@
 #pragma once
 
 #include "qkVector.h"
+#include "qpIteratorMaster.h"
 
 #include <cstdint>
 
 class entBase;
 class qkStreamIO;
+class qpIterator;
+class qpVariable;
 class srdMeshSegment;
+template <class T> class qpPropertySet;
 
 // The place slots of a citizen: three activity slots and the job slot.
 enum : int32_t
@@ -34,8 +38,10 @@ struct simPlaceCandidate
 // One inhabitant of the town, owned by the citizen manager. It references its culture by identifier, its
 // buildings and its road segments without owning them; the buildings list it among their residents, workers or
 // customers, and the operations here keep both sides of each link together. While it holds a job, each segment of
-// its job path counts it once in the segment's citizen traffic of its culture.
-class simCitoyen
+// its job path counts it once in the segment's citizen traffic of its culture. It publishes a few values through
+// the property system ("Satisfaction", "Time Current Job", "Time Current Jobless", "Guid", "Job", "Home", "Loisir",
+// "CultureID").
+class simCitoyen : public qpIteratorMaster
 {
 public:
     // The version of the save block this code writes.
@@ -45,9 +51,14 @@ public:
 
     // A citizen of that culture (-1: none yet, as before a block is read).
     explicit simCitoyen(int32_t culture = -1);
-    virtual ~simCitoyen() = default;
+    // The property table's iterator bound to this citizen, a property's variable by path, the iterator list.
+    virtual qpIterator GetPropertySet();
+    virtual qpVariable* FindVariable(const char* path);
+    virtual qpIteratorMaster* GetIteratorMaster() { return this; }
+    ~simCitoyen() override = default;
     simCitoyen(const simCitoyen&) = delete;
     simCitoyen& operator=(const simCitoyen&) = delete;
+    static qpPropertySet<simCitoyen>* GetPropertyTable();
 
     void SetPlace(int32_t slot, entBase* building, float value);
     void ClearPlace(int32_t slot, bool keepLink);
@@ -106,6 +117,14 @@ public:
     static const uint8_t* GetSlotColour(int32_t slot);
 
 private:
+    // The published values that are computed, and the setter of the read-only ones, which stores nothing.
+    int32_t GetJobId() const;
+    int32_t GetHomeId() const;
+    int32_t GetLoisirId() const;
+    int32_t GetCultureId() const { return m_Culture; }
+    int32_t GetGuidValue() const { return int32_t(m_Guid); }
+    template <class V> void SetNothing(V) {}
+
     bool ReadBlock(qkStreamIO& stream, uint32_t version);
     void WriteBlock(qkStreamIO& stream);
     void AddJobTraffic(int32_t delta);

@@ -129,7 +129,7 @@ int32_t simPlayer::CollectIncome()
     AddIncome(INCOME_HOUSING, housing);
     AddIncome(INCOME_JOB, job);
     AddIncome(INCOME_ACTIVITY, activity);
-    return int32_t(result);
+    return simFloatToInt(result);
 }
 
 void simPlayer::PayUpkeep()
@@ -145,7 +145,7 @@ void simPlayer::PayUpkeep()
     }
     if (m_Index == 1)
     {
-        const float roads = float(int32_t(hooks.m_GetRoadUpkeep() + 0.5f));
+        const float roads = float(simFloatToInt(hooks.m_GetRoadUpkeep() + 0.5f));
         m_Money -= roads;
         total += roads;
     }

@@ -119,7 +119,7 @@ void simPlayerManager::CreatePlayers(int32_t count)
     {
         simPlayer* player = AddPlayer();
         if (parameters != nullptr)
-            player->SetMoney(float(uint32_t(parameters->GetFloat("SIM/StartMoney", 50000.0f))));
+            player->SetMoney(float(uint32_t(std::max(0, simFloatToInt(parameters->GetFloat("SIM/StartMoney", 50000.0f))))));
     }
     m_PlayerCount = count;
 }
@@ -188,7 +188,7 @@ void simPlayerManager::WriteCheckState(qkStreamIO& stream) const
 {
     simBlockWriter out(stream);
     for (const simPlayer* player : m_Players)
-        out.I32(int32_t(std::floor(player->GetMoney())));
+        out.I32(simFloatToInt(std::floor(player->GetMoney())));
 }
 
 uint32_t simPlayerManager::GetColour(int32_t index) const
