@@ -3,6 +3,8 @@
 #include "simCitizenTestSupport.h"
 
 #include "qkSerializeTag.h"
+#include "qpPropertyManager.h"
+#include "simPlayer.h"
 
 #include <cstring>
 
@@ -371,6 +373,26 @@ TEST_F(simCitoyenTest, TheCheckStateHoldsCultureHomeAndTheThreeActivitySlots)
     std::memcpy(words, stream.GetBuffer(), 8);
     EXPECT_EQ(words[0], 3u);
     EXPECT_EQ(words[1], house.m_Id);
+}
+
+} // namespace
+
+namespace {
+
+TEST(simCitoyenProperties, CitizensAndPlayersPublishTheirValues)
+{
+    ASSERT_NE(qpPropertyManager::Start(false), nullptr);
+    {
+        simCitoyen citizen(1);
+        for (const char* name : {"Satisfaction", "Time Current Job", "Time Current Jobless", "Guid", "Job", "Home",
+                                 "Loisir", "CultureID"})
+            EXPECT_NE(citizen.FindVariable(name), nullptr) << name;
+        EXPECT_EQ(citizen.FindVariable("Money"), nullptr);
+        simPlayer player;
+        EXPECT_NE(player.FindVariable("Money"), nullptr);
+        EXPECT_EQ(player.FindVariable("Satisfaction"), nullptr);
+    }
+    qpPropertyManager::Stop();
 }
 
 } // namespace
