@@ -121,8 +121,8 @@ void Register(cLinkTable& links, FuzzTown& town)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FuzzSilenceReports({qkERR_TRACE, qkERR_FAILED, qkERR_WARNING_ZERO, qkERR_WARNING, qkERR_CORRUPT_DATA,
-                        0x10000003u, 0x10000004u});
+    FuzzSilenceReports(
+        {qkERR_TRACE, qkERR_FAILED, qkERR_WARNING_ZERO, qkERR_WARNING, qkERR_CORRUPT_DATA, 0x10000003u, 0x10000004u});
     if (size > 0x100000)
         return 0;
     FillHooks();

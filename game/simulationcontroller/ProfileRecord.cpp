@@ -18,8 +18,7 @@ bool ProfileRecord::Save(const char* path) const
         int32_t value = m_Value;
         stream.Write(&value, 4, 1);
     }
-    return pfReplaceFile(path, reinterpret_cast<const char*>(stream.GetBuffer()), stream.GetLength()) ==
-           pfREPLACE_DONE;
+    return pfReplaceFile(path, reinterpret_cast<const char*>(stream.GetBuffer()), stream.GetLength()) == pfREPLACE_DONE;
 }
 
 bool ProfileRecord::Load(const char* path)

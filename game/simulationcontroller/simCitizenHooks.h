@@ -31,8 +31,7 @@ struct simCitizenHooks
     qkHook<const qkVector<simCitoyen*>*(const entBase* house)> m_GetResidents{TABLE, "GetResidents", nullptr};
     qkHook<int32_t(const entBase* house)> m_GetHouseCulture{TABLE, "GetHouseCulture", -1};
     qkHook<bool(const entBase* house, int32_t culture)> m_HouseAcceptsCulture{TABLE, "HouseAcceptsCulture", true};
-    qkHook<float(const entBase* house, int32_t culture)> m_GetHomeAttractiveness{TABLE, "GetHomeAttractiveness",
-                                                                                 0.0f};
+    qkHook<float(const entBase* house, int32_t culture)> m_GetHomeAttractiveness{TABLE, "GetHomeAttractiveness", 0.0f};
     // The housing adds or drops a resident; loading: without the house's own side effects.
     qkHook<void(entBase* house, simCitoyen* citizen, bool loading)> m_AddResident{TABLE, "AddResident"};
     qkHook<void(entBase* house, simCitoyen* citizen, bool loading)> m_RemoveResident{TABLE, "RemoveResident"};
@@ -56,13 +55,13 @@ struct simCitizenHooks
     // Roads: the citizen traffic of a segment for a culture rises or falls by delta; every segment clears its
     // citizen traffic; the road network's monthly upkeep.
     qkHook<void(srdMeshSegment* segment, int32_t culture, int32_t delta)> m_AddSegmentTraffic{TABLE,
-                                                                                            "AddSegmentTraffic"};
+                                                                                              "AddSegmentTraffic"};
     qkHook<void()> m_ClearAllSegmentTraffic{TABLE, "ClearAllSegmentTraffic"};
     qkHook<float()> m_GetRoadUpkeep{TABLE, "GetRoadUpkeep", 0.0f};
     // The job path of a culture from the home's road access to the workplace's (the road manager spreads the
     // workplace's values first); false when either building has no road access.
-    qkHook<bool(entBase* home, entBase* workplace, int32_t culture, qkVector<srdMeshSegment*>& path)>
-        m_ComputeJobPath{TABLE, "ComputeJobPath", false};
+    qkHook<bool(entBase* home, entBase* workplace, int32_t culture, qkVector<srdMeshSegment*>& path)> m_ComputeJobPath{
+        TABLE, "ComputeJobPath", false};
 
     // The identifier register takes the citizen under a guid, gives it a new one (0: none), and drops it.
     qkHook<void(simCitoyen* citizen, uint32_t guid)> m_RegisterCitizen{TABLE, "RegisterCitizen"};
@@ -76,14 +75,13 @@ struct simCitizenHooks
     qkHook<float(simCitoyen* citizen)> m_ComputeSatisfaction{TABLE, "ComputeSatisfaction", 0.0f};
     // The home's best place at its door for the culture (kind 3 any reachable workplace, kind 4 the one
     // workplace the caller prepared); false when none.
-    qkHook<bool(entBase* home, int32_t kind, int32_t culture, uint32_t& identifier, float& score)>
-        m_FindPlaceFromHome{TABLE, "FindPlaceFromHome", false};
+    qkHook<bool(entBase* home, int32_t kind, int32_t culture, uint32_t& identifier, float& score)> m_FindPlaceFromHome{
+        TABLE, "FindPlaceFromHome", false};
     // The citizens' companions forget a citizen that leaves the town or is destroyed (the followed citizen,
     // the citizen panel, the bookmarks); the identity manager fills an identity slot of the bookmark overlay.
     qkHook<void(simCitoyen* citizen)> m_ForgetCitizen{TABLE, "ForgetCitizen"};
-    qkHook<bool(int32_t slot, simCitoyen* citizen, int32_t mode)> m_FillIdentityForCitizen{TABLE,
-                                                                                         "FillIdentityForCitizen",
-                                                                                         false};
+    qkHook<bool(int32_t slot, simCitoyen* citizen, int32_t mode)> m_FillIdentityForCitizen{
+        TABLE, "FillIdentityForCitizen", false};
     // The town's utility balance is marked for recomputation (a change of workers); the construction panel
     // refreshes what the player can afford.
     qkHook<void()> m_MarkUtilityBalance{TABLE, "MarkUtilityBalance"};
@@ -91,7 +89,7 @@ struct simCitizenHooks
     // label in the engine's debug font at a building's screen position raised by some pixels.
     qkHook<void(srdMeshSegment* segment, uint32_t colour)> m_DrawSegment{TABLE, "DrawSegment"};
     qkHook<void(entBase* building, const char* text, int32_t raise)> m_DrawLabelAtBuilding{TABLE,
-                                                                                        "DrawLabelAtBuilding"};
+                                                                                           "DrawLabelAtBuilding"};
     qkHook<void(int32_t x, int32_t y, const char* text, uint32_t colour)> m_DrawDebugText{TABLE, "DrawDebugText"};
     // Whether the housing is the entity the player selected.
     qkHook<bool(const entBase* house)> m_IsSelectedHousing{TABLE, "IsSelectedHousing", false};

@@ -39,8 +39,8 @@ public:
 };
 
 const char* const s_SlotLabels[simSLOT_COUNT] = {"Shopping", "Entertainment", "Social", "Job"};
-const uint8_t s_SlotColours[simSLOT_COUNT][4] = {{0, 0, 255, 255}, {0, 255, 0, 255}, {255, 255, 255, 255},
-                                                 {0, 255, 255, 255}};
+const uint8_t s_SlotColours[simSLOT_COUNT][4] = {
+    {0, 0, 255, 255}, {0, 255, 0, 255}, {255, 255, 255, 255}, {0, 255, 255, 255}};
 
 float CityYears()
 {

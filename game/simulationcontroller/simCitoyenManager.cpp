@@ -39,7 +39,7 @@ const struct
 {
     const char* m_Key;
     int32_t m_Index;
-} s_MaxPopKeys[] = {{"suits", 0}, {"preppy", 1}, {"bobos", 5},   {"allam", 2},
+} s_MaxPopKeys[] = {{"suits", 0},  {"preppy", 1},  {"bobos", 5},   {"allam", 2},
                     {"fringe", 4}, {"lowlife", 3}, {"maxtotal", 6}};
 
 bool IsCulture(int32_t culture)

@@ -204,7 +204,8 @@ float simActivityComponent::GetIncome() const
 
 float simActivityComponent::GetSatisfaction(int32_t kind, int32_t culture) const
 {
-    if (m_ActivityData == nullptr || kind < 0 || kind > 2 || !IsCulture(culture) || !m_ActivityData->m_ActivityType[kind])
+    if (m_ActivityData == nullptr || kind < 0 || kind > 2 || !IsCulture(culture) ||
+        !m_ActivityData->m_ActivityType[kind])
         return 0.0f;
     return m_ActivityData->m_Satisfaction[culture];
 }
@@ -298,8 +299,9 @@ int32_t simGetWorkerCountOfCulture(entBase* entity, int32_t culture)
 int32_t simGetFreeJobsOfCulture(entBase* entity, int32_t culture)
 {
     const simJobComponent* job = JobOf(entity);
-    return job != nullptr && IsCulture(culture) ? job->GetJobsOfCulture(culture) - job->GetWorkersOfCultureCount(culture)
-                                                : 0;
+    return job != nullptr && IsCulture(culture)
+               ? job->GetJobsOfCulture(culture) - job->GetWorkersOfCultureCount(culture)
+               : 0;
 }
 
 int32_t simGetWorkerCount(entBase* entity)

@@ -119,7 +119,8 @@ void simPlayerManager::CreatePlayers(int32_t count)
     {
         simPlayer* player = AddPlayer();
         if (parameters != nullptr)
-            player->SetMoney(float(uint32_t(std::max(0, simFloatToInt(parameters->GetFloat("SIM/StartMoney", 50000.0f))))));
+            player->SetMoney(
+                float(uint32_t(std::max(0, simFloatToInt(parameters->GetFloat("SIM/StartMoney", 50000.0f))))));
     }
     m_PlayerCount = count;
 }

@@ -86,7 +86,8 @@ TEST_F(simCitoyenManagerTest, WithTheDefaultMaximaTheDebugModeRefusesASecondCiti
     Citizen(0);
     for (int32_t culture = 0; culture < simCULTURE_COUNT; ++culture)
         EXPECT_TRUE(m_Manager.IsMaxPopReached(culture)) << culture;
-    EXPECT_STREQ(m_Manager.GetCultureIcon(2).c_str(), "DATA/..\\..\\DATA\\INTERFACE\\OVERLAY_GRAPH\\CULTURE_ALL-AM.PNG");
+    EXPECT_STREQ(m_Manager.GetCultureIcon(2).c_str(),
+                 "DATA/..\\..\\DATA\\INTERFACE\\OVERLAY_GRAPH\\CULTURE_ALL-AM.PNG");
 }
 
 TEST_F(simCitoyenManagerTest, TheSampleCitoyenIniGivesItsMaxima)

@@ -384,8 +384,8 @@ TEST(simCitoyenProperties, CitizensAndPlayersPublishTheirValues)
     ASSERT_NE(qpPropertyManager::Start(false), nullptr);
     {
         simCitoyen citizen(1);
-        for (const char* name : {"Satisfaction", "Time Current Job", "Time Current Jobless", "Guid", "Job", "Home",
-                                 "Loisir", "CultureID"})
+        for (const char* name :
+             {"Satisfaction", "Time Current Job", "Time Current Jobless", "Guid", "Job", "Home", "Loisir", "CultureID"})
             EXPECT_NE(citizen.FindVariable(name), nullptr) << name;
         EXPECT_EQ(citizen.FindVariable("Money"), nullptr);
         simPlayer player;

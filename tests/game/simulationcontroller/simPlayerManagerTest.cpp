@@ -2,8 +2,8 @@
 // temporary save root: listing, refused names, deletion that follows no link, curprofile.txt and the saves.
 #include "simCitizenTestSupport.h"
 
-#include "pfFile.h"
 #include "ProfileRecord.h"
+#include "pfFile.h"
 #include "simPlayer.h"
 #include "simPlayerManager.h"
 #include "simTerritoryTestSupport.h"
@@ -149,9 +149,18 @@ TEST_F(simPlayerManagerTest, RefusedNamesMakeNoFolder)
     {
         const char16_t* m_Name;
         bool m_Valid;
-    } cases[] = {{u"Anna", true},   {u"", false},      {u".", false},        {u"..", false},     {u"a/b", false},
-                 {u"a\\b", false},  {u"a\tb", false},  {u"a\x7F", false},    {tooLong, false},   {u"\u012F", false},
-                 {u"J\u00E9r\u00F4me", true}, {u"a.b", true}};
+    } cases[] = {{u"Anna", true},
+                 {u"", false},
+                 {u".", false},
+                 {u"..", false},
+                 {u"a/b", false},
+                 {u"a\\b", false},
+                 {u"a\tb", false},
+                 {u"a\x7F", false},
+                 {tooLong, false},
+                 {u"\u012F", false},
+                 {u"J\u00E9r\u00F4me", true},
+                 {u"a.b", true}};
     for (const auto& c : cases)
     {
         const qkUniString name(c.m_Name);
@@ -195,7 +204,9 @@ TEST_F(simPlayerManagerTest, ASelectedProfileIsRememberedInCurprofileAsUtf16)
     ASSERT_TRUE(m_Players.GetCurrentProfileName(current));
     EXPECT_STREQ(qkToNarrow(current).c_str(), "Bob");
     const std::string bytes = ReadFile(m_Work / "curprofile.txt");
-    EXPECT_EQ(bytes, std::string("\xFF\xFE" "B\0O\0B\0", 8));
+    EXPECT_EQ(bytes, std::string("\xFF\xFE"
+                                 "B\0O\0B\0",
+                                 8));
     qkUniString read;
     ASSERT_TRUE(m_Players.ReadCurrentProfileFile(read));
     EXPECT_STREQ(qkToNarrow(read).c_str(), "BOB");
@@ -213,10 +224,16 @@ TEST_F(simPlayerManagerTest, BrokenCurprofileFilesAreRefused)
         const char* m_Name;
         std::string m_Bytes;
     } cases[] = {{"no mark", std::string("B\0o\0b\0", 6)},
-                 {"odd size", std::string("\xFF\xFE" "B\0o", 5)},
+                 {"odd size", std::string("\xFF\xFE"
+                                          "B\0o",
+                                          5)},
                  {"1 MB", std::string("\xFF\xFE", 2) + std::string(1 << 20, 'a')},
-                 {"slash", std::string("\xFF\xFE" "/\0", 4)},
-                 {"dot dot", std::string("\xFF\xFE" ".\0.\0", 6)},
+                 {"slash", std::string("\xFF\xFE"
+                                       "/\0",
+                                       4)},
+                 {"dot dot", std::string("\xFF\xFE"
+                                         ".\0.\0",
+                                         6)},
                  {"mark only", std::string("\xFF\xFE", 2)}};
     for (const auto& c : cases)
     {
