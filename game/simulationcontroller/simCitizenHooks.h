@@ -78,7 +78,8 @@ struct simCitizenHooks
     qkHook<bool(entBase* home, int32_t kind, int32_t culture, uint32_t& identifier, float& score)> m_FindPlaceFromHome{
         TABLE, "FindPlaceFromHome", false};
     // The citizens' companions forget a citizen that leaves the town or is destroyed (the followed citizen,
-    // the citizen panel, the bookmarks); the identity manager fills an identity slot of the bookmark overlay.
+    // the citizen panel, the bookmarks), or every citizen for null (a reset clears the selection); the identity
+    // manager fills an identity slot of the bookmark overlay.
     qkHook<void(simCitoyen* citizen)> m_ForgetCitizen{TABLE, "ForgetCitizen"};
     qkHook<bool(int32_t slot, simCitoyen* citizen, int32_t mode)> m_FillIdentityForCitizen{
         TABLE, "FillIdentityForCitizen", false};

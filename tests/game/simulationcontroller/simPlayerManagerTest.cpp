@@ -5,11 +5,15 @@
 #include "ProfileRecord.h"
 #include "pfFile.h"
 #include "simPlayer.h"
+#include "simPlayerHistory.h"
 #include "simPlayerManager.h"
 #include "simTerritoryTestSupport.h"
 #include "vhTempFolder.h"
+#include "wdGeneralHooks.h"
 #include "wdSituation.h"
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -71,6 +75,43 @@ TEST_F(simPlayerManagerTest, EightPlayersWithPlayerOneCurrentAndTheTurnWraps)
     m_Players.PreviousPlayer();
     EXPECT_EQ(m_Players.GetCurrentPlayer(), 7u);
     EXPECT_EQ(m_Players.GetColour(12), simPlayerManager::FALLBACK_COLOUR) << "no player.ini entry: the fallback";
+}
+
+TEST_F(simPlayerManagerTest, IgniteMakesEightPlayersListsTheProfilesAndNamesTheChosenOne)
+{
+    fs::create_directories(m_Root / "SAVE" / "Bob");
+    simPlayerManager players(nullptr);
+    players.SetFolders(qkString(m_Root.string().c_str()), qkString(m_Work.string().c_str()));
+    ASSERT_TRUE(players.Ignite(""));
+    EXPECT_EQ(players.GetPlayerCount(), 8u);
+    EXPECT_EQ(players.GetCurrentPlayer(), 1u);
+    EXPECT_EQ(Names(players.GetProfiles()), std::vector<std::string>{"Bob"});
+    EXPECT_STREQ(wdGetGeneralHooks().m_GetPlayerProfileName(), "");
+    players.SelectProfile(Wide("bob"));
+    EXPECT_STREQ(wdGetGeneralHooks().m_GetPlayerProfileName(), "Bob");
+    players.Shutdown();
+    EXPECT_FALSE(wdGetGeneralHooks().m_GetPlayerProfileName) << "the hook goes with the manager";
+}
+
+TEST_F(simPlayerManagerTest, TheDailyHistoryAndTheCheckStateCoverEveryPlayer)
+{
+    m_Players.UpdateHistoric();
+    ASSERT_NE(m_Players.GetCurrentPlayerHistory(), nullptr);
+    EXPECT_EQ(m_Players.GetCurrentPlayerHistory()->GetPosition(), 1u);
+    m_Players.GetPlayer(0)->SetMoney(12.75f);
+    m_Players.GetPlayer(1)->SetMoney(-0.5f);
+    m_Players.GetPlayer(2)->SetMoney(std::nanf(""));
+    m_Players.GetPlayer(3)->SetMoney(1e30f);
+    qkStreamBin stream;
+    stream.SetMode(qkSTREAM_MODE_WRITE);
+    m_Players.WriteCheckState(stream);
+    ASSERT_EQ(stream.GetLength(), 32u);
+    int32_t words[8];
+    std::memcpy(words, stream.GetBuffer(), 32);
+    EXPECT_EQ(words[0], 12);
+    EXPECT_EQ(words[1], -1) << "the floor";
+    EXPECT_EQ(words[2], 0) << "not a number";
+    EXPECT_EQ(words[3], INT32_MAX);
 }
 
 std::vector<uint8_t> SaveModule(simPlayerManager& players)

@@ -194,6 +194,52 @@ TEST_F(simPlayerTest, BlocksOfVersionsZeroToTwoAreRead)
     }
 }
 
+TEST(simServiceBlock, ASeriesWithItsLevelsIsReadBackAndDamagedOnesChangeNothing)
+{
+    simService series;
+    series.SetSize(4);
+    series.AddLevel();
+    for (int i = 0; i < 6; ++i)
+        series.Push(float(i));
+    qkStreamBin out;
+    out.SetMode(qkSTREAM_MODE_WRITE);
+    ASSERT_TRUE(series.Serialize(out));
+    const std::vector<uint8_t> good(out.GetBuffer(), out.GetBuffer() + out.GetLength());
+    {
+        simService back;
+        qkStreamBin in;
+        in.CreateCopy(good.data(), uint32_t(good.size()));
+        in.SetMode(qkSTREAM_MODE_READ);
+        ASSERT_TRUE(back.Serialize(in));
+        EXPECT_EQ(back.GetPosition(), series.GetPosition());
+        EXPECT_EQ(back.GetValues(), series.GetValues());
+        ASSERT_NE(back.GetLevel(), nullptr);
+        EXPECT_EQ(back.GetLevel()->GetValues(), series.GetLevel()->GetValues());
+    }
+    // The count of values differs from the size; a version 2; a chain of levels deeper than the limit.
+    std::vector<uint8_t> count = good;
+    count[16] = 5;
+    std::vector<uint8_t> version = good;
+    version[0] = 2;
+    std::vector<uint8_t> deep;
+    for (uint32_t level = 0; level < simService::MAX_LEVELS + 1; ++level)
+    {
+        const uint8_t head[] = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+        deep.insert(deep.end(), head, head + sizeof head);
+    }
+    for (const std::vector<uint8_t>* bytes : {&count, &version, &deep})
+    {
+        simService back;
+        back.SetSize(3);
+        qkStreamBin in;
+        in.CreateCopy(bytes->data(), uint32_t(bytes->size()));
+        in.SetMode(qkSTREAM_MODE_READ);
+        EXPECT_FALSE(back.Serialize(in));
+        EXPECT_EQ(back.GetSize(), 3u);
+        EXPECT_EQ(back.GetLevel(), nullptr);
+    }
+}
+
 TEST_F(simPlayerTest, DamagedNewerOrOverlongBlocksAreRefused)
 {
     simCaughtReports reports;
