@@ -391,7 +391,6 @@ void simCitoyenManager::OnRoadSegmentRemoved(srdMeshSegment* segment)
 
 void simCitoyenManager::OnRoadSegmentChanged(srdMeshSegment* segment)
 {
-    bool cut = false;
     for (simCitoyen* citizen : m_Citizens)
     {
         if (!Holds(citizen->GetPath(simSLOT_JOB), segment))
@@ -399,9 +398,7 @@ void simCitoyenManager::OnRoadSegmentChanged(srdMeshSegment* segment)
         RemovePathTraffic(citizen->GetPath(simSLOT_JOB), citizen->GetCulture());
         citizen->SetPath(simSLOT_JOB, simPath());
         citizen->SetJobPathDirty(true);
-        cut = true;
     }
-    (void)cut;
     if (!Holds(m_ChangedSegments, segment))
         m_ChangedSegments.push_back(segment);
 }
@@ -662,6 +659,7 @@ bool simCitoyenManager::Serialize(qkStreamIO& stream)
         simCitoyen* citizen = new simCitoyen();
         if (!citizen->Serialize(stream))
         {
+            simGetCitizenHooks().m_UnregisterCitizen(citizen);
             delete citizen;
             ok = false;
             break;
@@ -672,6 +670,9 @@ bool simCitoyenManager::Serialize(qkStreamIO& stream)
     if (!ok)
     {
         qkREPORT(qkERR_CORRUPT_DATA, "[simCitoyenManager] damaged save: the citizen block cannot be read");
+        // The citizens read so far leave the identifier register before they go.
+        for (simCitoyen* citizen : m_Citizens)
+            simGetCitizenHooks().m_UnregisterCitizen(citizen);
         DestroyAll();
         return false;
     }

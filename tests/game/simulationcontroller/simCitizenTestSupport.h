@@ -184,7 +184,10 @@ protected:
             return true;
         };
         h.m_RegisterCitizen = [](simCitoyen* c, uint32_t) { T::Current()->m_Registered.push_back(c); };
-        h.m_UnregisterCitizen = [](simCitoyen*) {};
+        h.m_UnregisterCitizen = [](simCitoyen* c) {
+            auto& r = T::Current()->m_Registered;
+            r.erase(std::remove(r.begin(), r.end(), c), r.end());
+        };
         h.m_RemoveFromGroup = [](simCitoyen*) {};
         h.m_RefreshJobReach = [] { ++T::Current()->m_JobReachRefreshes; };
         h.m_ComputeSatisfaction = [](simCitoyen* c) { return 0.25f * float(c->GetCulture() + 1); };

@@ -3,8 +3,8 @@
 #include "simCitizenTestSupport.h"
 
 #include "cVirtualTable.h"
+#include "fwkTestSupport.h"
 #include "simDemography.h"
-#include "simTerritoryTestSupport.h"
 #include "vhTempFolder.h"
 #include "vhTestPath.h"
 
@@ -265,9 +265,9 @@ TEST_F(simCitoyenManagerTest, TheBlockCarriesTheCitizensAndTheImmigrationFlags)
 
 TEST_F(simCitoyenManagerTest, ACutOrNewerBlockFailsTheLoadAndLeavesNoCitizen)
 {
-    simCaughtReports reports;
+    fwkReportCatch reports;
     for (int32_t i = 0; i < 4; ++i)
-        Citizen(i);
+        Citizen(i)->SetGuid(uint32_t(100 + i));
     const std::vector<uint8_t> bytes = SaveManager(m_Manager, m_Links);
     std::vector<uint8_t> newer = bytes;
     newer[0] = 2;
@@ -286,16 +286,17 @@ TEST_F(simCitoyenManagerTest, ACutOrNewerBlockFailsTheLoadAndLeavesNoCitizen)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.m_Name);
-        simCaughtReports::Messages().clear();
+        reports.Clear();
         EXPECT_FALSE(LoadManager(m_Manager, c.m_Bytes));
         EXPECT_TRUE(m_Manager.GetCitizenList().empty());
-        EXPECT_TRUE(simCaughtReports::Contains(c.m_Report));
+        EXPECT_TRUE(m_Town.m_Registered.empty()) << "no destroyed citizen stays in the identifier register";
+        EXPECT_TRUE(reports.CountContaining(c.m_Report) > 0);
     }
 }
 
 TEST_F(simCitoyenManagerTest, TheFirstCheckAfterALoadRepairsAWrongJobLinkAndLaterOnesOnlyReport)
 {
-    simCaughtReports reports;
+    fwkReportCatch reports;
     simCitoyenManager::s_CheckJobLinks = true;
     simFakeBuilding& house = m_Town.AddHouse(0);
     simFakeBuilding& work = m_Town.AddWorkplace({3});
@@ -318,6 +319,7 @@ TEST_F(simCitoyenManagerTest, TheFirstCheckAfterALoadRepairsAWrongJobLinkAndLate
 
 TEST_F(simCitoyenManagerTest, ACitizenInAHouseOfAnotherCultureIsMadeHomeless)
 {
+    fwkReportCatch reports;
     simCitoyenManager::s_CheckCultures = true;
     simFakeBuilding& house = m_Town.AddHouse(2);
     simCitoyen* a = Citizen(0, &house);
@@ -326,6 +328,7 @@ TEST_F(simCitoyenManagerTest, ACitizenInAHouseOfAnotherCultureIsMadeHomeless)
     EXPECT_EQ(a->GetHome(), nullptr);
     EXPECT_TRUE(house.m_Residents.empty());
     EXPECT_EQ(m_Manager.GetHomeless(0).size(), 1u);
+    EXPECT_EQ(reports.CountContaining("citizen of invalid culture"), 1u);
     simCitoyenManager::s_CheckCultures = false;
 }
 

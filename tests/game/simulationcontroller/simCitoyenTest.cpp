@@ -2,6 +2,8 @@
 // link steps after a load and the save block of every version.
 #include "simCitizenTestSupport.h"
 
+#include "fwkTestSupport.h"
+
 #include "qkSerializeTag.h"
 #include "qpPropertyManager.h"
 #include "simPlayer.h"
@@ -326,6 +328,7 @@ TEST_F(simCitoyenTest, RelinkTurnsSavedReferencesIntoLiveObjectsAndRestoresTheLi
 
 TEST_F(simCitoyenTest, DamagedAndNewerBlocksAreRefusedAndChangeNothing)
 {
+    fwkReportCatch reports;
     const std::vector<uint8_t> good = OldCitizenBlock(6).m_Bytes;
     struct Case
     {

@@ -3,11 +3,11 @@
 #include "simCitizenTestSupport.h"
 
 #include "ProfileRecord.h"
+#include "fwkTestSupport.h"
 #include "pfFile.h"
 #include "simPlayer.h"
 #include "simPlayerHistory.h"
 #include "simPlayerManager.h"
-#include "simTerritoryTestSupport.h"
 #include "vhTempFolder.h"
 #include "wdGeneralHooks.h"
 #include "wdSituation.h"
@@ -79,6 +79,7 @@ TEST_F(simPlayerManagerTest, EightPlayersWithPlayerOneCurrentAndTheTurnWraps)
 
 TEST_F(simPlayerManagerTest, IgniteMakesEightPlayersListsTheProfilesAndNamesTheChosenOne)
 {
+    fwkReportCatch reports;
     fs::create_directories(m_Root / "SAVE" / "Bob");
     simPlayerManager players(nullptr);
     players.SetFolders(qkString(m_Root.string().c_str()), qkString(m_Work.string().c_str()));
@@ -150,7 +151,7 @@ TEST_F(simPlayerManagerTest, TheBlockCarriesEveryPlayerAndTheCurrentOneIsPlayerO
 
 TEST_F(simPlayerManagerTest, MorePlayerBlocksThanPlayersOrANewerVersionFailTheLoad)
 {
-    simCaughtReports reports;
+    fwkReportCatch reports;
     const std::vector<uint8_t> bytes = SaveModule(m_Players);
     const uint32_t counts[] = {9, 1000};
     for (uint32_t count : counts)
@@ -158,16 +159,16 @@ TEST_F(simPlayerManagerTest, MorePlayerBlocksThanPlayersOrANewerVersionFailTheLo
         SCOPED_TRACE(count);
         std::vector<uint8_t> more = bytes;
         std::memcpy(&more[6 + 8], &count, 4);
-        simCaughtReports::Messages().clear();
+        reports.Clear();
         EXPECT_FALSE(LoadModule(m_Players, more));
-        EXPECT_TRUE(simCaughtReports::Contains("damaged save"));
+        EXPECT_TRUE(reports.CountContaining("damaged save") > 0);
         EXPECT_EQ(m_Players.GetPlayerCount(), 8u) << "no player is made";
     }
     std::vector<uint8_t> newer = bytes;
     newer[0] = 1;
-    simCaughtReports::Messages().clear();
+    reports.Clear();
     EXPECT_FALSE(LoadModule(m_Players, newer));
-    EXPECT_TRUE(simCaughtReports::Contains("newer version"));
+    EXPECT_TRUE(reports.CountContaining("newer version") > 0);
     EXPECT_FALSE(LoadModule(m_Players, std::vector<uint8_t>(bytes.begin(), bytes.end() - 30)));
 }
 

@@ -2,9 +2,9 @@
 // and the save block of every version.
 #include "simCitizenTestSupport.h"
 
+#include "fwkTestSupport.h"
 #include "simPlayer.h"
 #include "simPlayerHistory.h"
-#include "simTerritoryTestSupport.h"
 
 #include <cstring>
 
@@ -242,7 +242,7 @@ TEST(simServiceBlock, ASeriesWithItsLevelsIsReadBackAndDamagedOnesChangeNothing)
 
 TEST_F(simPlayerTest, DamagedNewerOrOverlongBlocksAreRefused)
 {
-    simCaughtReports reports;
+    fwkReportCatch reports;
     simPlayer source;
     source.CreateHistory();
     const std::vector<uint8_t> good = SavePlayer(source);
