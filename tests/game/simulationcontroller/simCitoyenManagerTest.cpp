@@ -332,6 +332,45 @@ TEST_F(simCitoyenManagerTest, ACitizenInAHouseOfAnotherCultureIsMadeHomeless)
     simCitoyenManager::s_CheckCultures = false;
 }
 
+TEST_F(simCitoyenManagerTest, TheCheckStateHoldsTheCountAndEveryCitizen)
+{
+    simFakeBuilding& house = m_Town.AddHouse(2);
+    Citizen(2, &house);
+    Citizen(4);
+    qkStreamBin stream;
+    stream.SetMode(qkSTREAM_MODE_WRITE);
+    m_Manager.WriteCheckState(stream);
+    ASSERT_EQ(stream.GetLength(), 4u + 2u * 44u);
+    uint32_t words[4];
+    std::memcpy(words, stream.GetBuffer(), 16);
+    EXPECT_EQ(words[0], 2u);
+    EXPECT_EQ(words[1], 2u);
+    EXPECT_EQ(words[2], house.m_Id);
+}
+
+TEST_F(simCitoyenManagerTest, TheHomeAnswersForItsAttractionAndItsBestPlace)
+{
+    simFakeBuilding& house = m_Town.AddHouse(3);
+    house.m_Attraction[3] = 0.75f;
+    simCitoyen* homeless = Citizen(3);
+    simCitoyen* housed = Citizen(3, &house);
+    EXPECT_FLOAT_EQ(homeless->GetHomeAttractiveness(), 0.0f);
+    EXPECT_FLOAT_EQ(housed->GetHomeAttractiveness(), 0.75f);
+    uint32_t id = 7;
+    float score = 5.0f;
+    EXPECT_FALSE(homeless->FindPlaceFromHome(id, score, false));
+    m_Hooks.m_FindPlaceFromHome = [](entBase*, int32_t kind, int32_t, uint32_t& identifier, float& value) {
+        identifier = 0x55;
+        value = float(kind);
+        return kind == 4;
+    };
+    EXPECT_FALSE(housed->FindPlaceFromHome(id, score, false));
+    EXPECT_FLOAT_EQ(score, 0.0f) << "no place found: the score is 0";
+    EXPECT_TRUE(housed->FindPlaceFromHome(id, score, true));
+    EXPECT_EQ(id, 0x55u);
+    EXPECT_FLOAT_EQ(score, 4.0f);
+}
+
 class simCitoyenDumpTest : public simCitizenTest
 {
 protected:
