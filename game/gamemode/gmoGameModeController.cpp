@@ -3,6 +3,7 @@
 
 #include "gmoInGameScreenModule.h"
 #include "proSimulationHooks.h"
+#include "simCitoyenManager.h"
 #include "simSimulationController.h"
 #include "wdGameModeHooks.h"
 #include "wdProgramHooks.h"
@@ -11,6 +12,13 @@ namespace {
 
 gmoGameModeController* s_Instance = nullptr;
 int s_GameState = 0;
+
+// The citizens of a culture in the town, for the culture parts of the customizable graphics.
+int32_t CultureCitizenCount(int32_t culture)
+{
+    const simCitoyenManager* citizens = simCitoyenManager::Get();
+    return citizens != nullptr ? int32_t(citizens->GetCitizenCount(culture)) : 0;
+}
 
 } // namespace
 
@@ -45,6 +53,7 @@ bool gmoGameModeController::Ignite(const char* name)
     // The free-technology switch that the cheat turns on frees the construction of every prototype; the
     // simulation keeps it, beneath the prototypes, and the game mode, above both, hands it to them.
     proGetSimulationHooks().m_IsFreeTechnologyOn = simSimulationController::IsFreeTechnologyOn;
+    proGetSimulationHooks().m_GetCultureCitizenCount = CultureCitizenCount;
     m_InGameScreen = new gmoInGameScreenModule(this);
     m_InGameScreen->Ignite("");
     return true;
@@ -60,6 +69,7 @@ void gmoGameModeController::Shutdown()
     }
     wdGetGameModeHooks().m_GetGameState = nullptr;
     proGetSimulationHooks().m_IsFreeTechnologyOn = nullptr;
+    proGetSimulationHooks().m_GetCultureCitizenCount = nullptr;
     wdControllerBase::Shutdown();
 }
 

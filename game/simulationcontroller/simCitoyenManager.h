@@ -1,39 +1,130 @@
-// simCitoyenManager: the citizens of the city, as far as the controller and the city need it so far.
+// simCitoyenManager: every citizen of the town, the counts and lists around them, road changes and their checks.
 #pragma once
 
+#include "qkString.h"
+#include "qkVector.h"
+#include "simCitoyen.h"
 #include "simCultureManager.h"
 
 #include <cstdint>
+#include <cstdio>
 
-// Owned by the city, it reads citoyen.ini at the controller's late start, is reset with the game and relinks the
-// citizens after a load. So far it keeps the counts of citizens and leavers per culture that the debug display
-// shows; the citizens themselves come with the citizen manager.
+class entBase;
+class qkStreamIO;
+class simJobComponent;
+class srdMeshSegment;
+
+// Owned by the city and published while it lives. It owns the citizens (in order of arrival), counts them by
+// culture, lists the homeless of each culture and those leaving the town, queues the road segments whose change
+// cut job paths and recomputes those paths after a delay of steps, and checks the links between citizens and
+// buildings after each step. The companions of the citizens (traffic, street scenes, identities, the followed
+// citizen) are reached through the citizen hooks until they come.
 class simCitoyenManager
 {
 public:
+    // The version of the manager's save block, and the road-change countdown's start.
+    static constexpr uint32_t BLOCK_VERSION = 1;
+    static constexpr int32_t ROAD_COUNTDOWN = 2;
+    // The step-state record of the manager: its identifier (the four bytes "CITM") and version.
+    static constexpr uint32_t STEP_STATE_ID = 0x4D544943u;
+    static constexpr uint32_t STEP_STATE_VERSION = 1;
+    // How many identity slots PickRandomCitizens fills at most.
+    static constexpr int32_t PICK_SLOTS = 20;
+
     simCitoyenManager();
-    ~simCitoyenManager();
+    virtual ~simCitoyenManager();
     simCitoyenManager(const simCitoyenManager&) = delete;
     simCitoyenManager& operator=(const simCitoyenManager&) = delete;
 
     // The published instance, or null.
     static simCitoyenManager* Get();
 
-    // Reads citoyen.ini; true when it was read.
+    // Reads citoyen.ini (the debug maxima) and sets the culture icons; false when the file is not found.
     bool Init();
+    // Empties the lists and the queued road changes; the citizens are not destroyed. The countdown starts again.
     void Reset();
+    // Reads or writes the manager's block; false when a read found it newer or damaged, and then the manager
+    // holds no citizen (a cut save never loads as a town of fewer citizens).
+    bool Serialize(qkStreamIO& stream);
     void PostLink();
+    void RelinkAll();
 
+    // The step state that the city's step-state entry carries: the road-change countdown (u32 version, s32
+    // countdown). Load checks the length it is given and changes nothing on a bad record.
+    void SaveStepState(qkStreamIO& stream) const;
+    bool LoadStepState(qkStreamIO& stream, uint32_t length);
+
+    // Citizens.
+    simCitoyen* CreateCitizen(int32_t culture) const;
+    void AddCitizen(simCitoyen* citizen);
+    bool Contains(const simCitoyen* citizen) const;
+    void ChangeCultureCount(int32_t oldCulture, int32_t newCulture);
+    bool IsMaxPopReached(int32_t culture) const;
+    void MakeHomeless(simCitoyen* citizen);
+    void RemoveFromHomelessLists(const simCitoyen* citizen);
+    void MarkLeaving(simCitoyen* citizen);
+    void DeleteLeavingCitizens();
+    void UpdateAllSatisfactions();
+    // Fills up to 20 identity slots with different citizens of the culture (any culture outside 0 to 5),
+    // drawing the start of each search from the cosmetic stream; the number of slots filled.
+    int32_t PickRandomCitizens(int32_t culture, bool flag1, bool flag2);
+    const qkString& GetCultureIcon(int32_t culture) const;
+    float GetJoblessCount() const;
+    float GetJoblessPercentOfCulture(int32_t culture) const;
+    void WriteCheckState(qkStreamIO& stream) const;
+
+    // Jobs, paths and traffic.
+    static void AddPathTraffic(const simPath& path, int32_t culture);
+    static void RemovePathTraffic(const simPath& path, int32_t culture);
+    void NoteHire(simJobComponent* job);
+    void ResetHires();
+    void OnRoadSegmentRemoved(srdMeshSegment* segment);
+    void OnRoadSegmentChanged(srdMeshSegment* segment);
+    void ProcessChangedSegments();
+    void RecomputeDirtyJobPaths();
+    void RefreshAllJobTraffic();
+
+    // Checks, debug and dumps.
+    void CheckConsistency();
+    void Render();
+    void Dump(std::FILE* file) const;
+    // Writes the first free "DumpCitoyen%d.txt" of the working folder; false when it cannot be opened.
+    bool DumpCitoyen() const;
+
+    const qkVector<simCitoyen*>& GetCitizenList() const { return m_Citizens; }
+    const qkVector<simCitoyen*>& GetLeaving() const { return m_Leaving; }
+    const qkVector<simCitoyen*>& GetHomeless(int32_t culture) const { return m_Homeless[culture]; }
+    const qkVector<srdMeshSegment*>& GetChangedSegments() const { return m_ChangedSegments; }
+    const qkVector<simJobComponent*>& GetHiredThisPass() const { return m_HiredThisPass; }
+    int32_t GetRoadCountdown() const { return m_RoadCountdown; }
+    int32_t GetDebugMaxPop(int32_t index) const { return m_DebugMaxPop[index]; }
+    bool IsPostLinked() const { return m_PostLinked; }
+    // The citizens of a culture in the town and not leaving, and those of it on the leaving list.
     uint32_t GetCitizenCount(int32_t culture) const;
     uint32_t GetLeaverCount(int32_t culture) const;
-    void SetCounts(int32_t culture, uint32_t citizens, uint32_t leavers);
 
-    uint32_t GetResetCount() const { return m_Resets; }
-    uint32_t GetPostLinkCount() const { return m_PostLinks; }
+    // The debug switches: "Job Perdu" and "Wrong Culture" (settings, off by default, whatever the window mode),
+    // the debug mode that refuses citizens beyond the maxima, and "ShowAllPaths Citoyen".
+    static bool s_CheckJobLinks;
+    static bool s_CheckCultures;
+    bool m_BlockCitizens = false;
+    bool m_ShowAllPaths = false;
 
 private:
-    uint32_t m_Citizens[simCULTURE_COUNT] = {};
-    uint32_t m_Leavers[simCULTURE_COUNT] = {};
-    uint32_t m_Resets = 0;
-    uint32_t m_PostLinks = 0;
+    void DestroyAll();
+    void CheckJobLinks();
+    void CheckCultures();
+
+    qkVector<srdMeshSegment*> m_ChangedSegments;
+    qkVector<simCitoyen*> m_Citizens;
+    qkVector<simCitoyen*> m_Leaving;
+    qkVector<simCitoyen*> m_Homeless[simCULTURE_COUNT];
+    qkVector<simJobComponent*> m_HiredThisPass;
+    qkString m_CultureIcons[simCULTURE_COUNT];
+    int32_t m_DebugMaxPop[simCULTURE_COUNT + 1] = {};
+    uint32_t m_CountPerCulture[simCULTURE_COUNT] = {};
+    bool m_PostLinked = false;
+    int32_t m_RoadCountdown = ROAD_COUNTDOWN;
+    // Set by a load until the citizens' references are live objects again.
+    bool m_NeedsRelink = false;
 };

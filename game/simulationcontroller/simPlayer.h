@@ -1,19 +1,106 @@
-// simPlayer: one player of the game, as far as the controller and the cheats need it so far.
+// simPlayer: one player of the city: its money, buildings, income and expense totals and statistics series.
 #pragma once
 
-// A player of the game, owned by the player manager. So far it holds its money; its records, history and
-// statistics come with the player records.
-class simPlayer
+#include "qkString.h"
+#include "qkVector.h"
+#include "qpIteratorMaster.h"
+#include "simService.h"
+
+#include <cstdint>
+
+class entBase;
+class qkStreamIO;
+class qpIterator;
+class qpVariable;
+class simPlayerHistory;
+template <class T> class qpPropertySet;
+
+// A player of the city, owned by the player manager. It references its entities, owns its daily history and
+// its statistics series, keeps running totals of its income and expenses by category and publishes its money
+// ("Money") through the property system.
+class simPlayer : public qpIteratorMaster
 {
 public:
-    simPlayer() = default;
+    static constexpr uint32_t CATEGORIES = 5;
+    static constexpr uint32_t SERIES_SIZE = 60;
+    static constexpr uint32_t BLOCK_VERSION = 2;
+    // The income categories this record books itself, and the expense category of the upkeep.
+    enum : uint32_t
+    {
+        INCOME_HOUSING = 0,
+        INCOME_JOB = 1,
+        INCOME_ACTIVITY = 2,
+        EXPENSE_UPKEEP = 1,
+    };
+
+    simPlayer();
+    ~simPlayer() override;
     simPlayer(const simPlayer&) = delete;
     simPlayer& operator=(const simPlayer&) = delete;
 
+    // The property table's iterator bound to this player, a property's variable by path, the iterator list.
+    virtual qpIterator GetPropertySet();
+    virtual qpVariable* FindVariable(const char* path);
+    virtual qpIteratorMaster* GetIteratorMaster() { return this; }
+    static qpPropertySet<simPlayer>* GetPropertyTable();
+
     float GetMoney() const { return m_Money; }
-    void SetMoney(float money) { m_Money = money; }
-    void AddMoney(float amount) { m_Money += amount; }
+    void AddMoney(float amount);
+    void SetMoney(float amount);
+    void AddToBudget(uint32_t category, float amount);
+    void AddIncome(uint32_t category, float amount);
+    int32_t CollectIncome();
+    // The upkeep of the player's buildings, booked to its own budget; player 1 also pays the road network's
+    // monthly upkeep (one total without owner, charged once).
+    void PayUpkeep();
+    void AddBuilding(entBase* entity);
+    bool RemoveBuilding(entBase* entity);
+    int32_t CountInhabitants() const;
+    int32_t CountInhabitantsOfCulture(int32_t culture) const;
+    void CountInhabitantsByCulture(int32_t (&counts)[6]) const;
+    int32_t CountWorkers() const;
+    uint32_t GetColour() const;
+    void Reset();
+    void CreateHistory();
+    // Reads or writes the block (version 2); false when a read found it newer, cut short or damaged.
+    bool Serialize(qkStreamIO& stream);
+
+    int32_t GetIndex() const { return m_Index; }
+    void SetIndex(int32_t index) { m_Index = index; }
+    const qkString& GetName() const { return m_Name; }
+    void SetName(const qkString& name) { m_Name = name; }
+    simPlayerHistory* GetHistory() const { return m_History; }
+    const qkVector<entBase*>& GetBuildings() const { return m_Buildings; }
+    const qkVector<entBase*>& GetHouses() const { return m_Houses; }
+    float GetIncome(uint32_t category) const { return m_Income[category]; }
+    float GetExpense(uint32_t category) const { return m_Expense[category]; }
+    float GetIncomeTotal() const { return m_IncomeTotal; }
+    float GetExpenseTotal() const { return m_ExpenseTotal; }
+    const simService& GetIncomeHistory(uint32_t category) const { return m_IncomeHistory[category]; }
+    const simService& GetExpenseHistory(uint32_t category) const { return m_ExpenseHistory[category]; }
+    const simService& GetIncomeTotalHistory() const { return m_IncomeTotalHistory; }
+    const simService& GetExpenseTotalHistory() const { return m_ExpenseTotalHistory; }
 
 private:
-    float m_Money = 0.0f;
+    bool ReadBlock(qkStreamIO& stream, uint32_t version);
+    void WriteBlock(qkStreamIO& stream);
+
+    int32_t m_Index = -1;
+    float m_Money = 50000.0f;
+    uint32_t m_SpareWord = 0;
+    qkString m_Name;
+    qkVector<entBase*> m_Buildings;
+    qkVector<entBase*> m_Houses;
+    simPlayerHistory* m_History = nullptr;
+    float m_Income[CATEGORIES] = {};
+    float m_Expense[CATEGORIES] = {};
+    float m_IncomeTotal = 0.0f;
+    float m_ExpenseTotal = 0.0f;
+    simService m_IncomeHistory[CATEGORIES];
+    simService m_ExpenseHistory[CATEGORIES];
+    simService m_IncomeTotalHistory;
+    simService m_ExpenseTotalHistory;
+    simService m_EighthSeries;
+    simServiceInt m_CultureSeriesA[6];
+    simServiceInt m_CultureSeriesB[6];
 };

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class qkStreamIO;
+
 // A ring of a fixed number of values with a write position. A series may own a coarser level of the same size:
 // at the moment the second entry of a new cycle is written, the mean of the whole series is pushed into it, so that
 // the coarser level receives one value per full cycle (and may pass a mean on in the same way). The city and the
@@ -63,6 +65,12 @@ public:
             m_Level->Clear();
     }
 
+    // Reads or writes the series' block with its chain of coarser levels (version 1). A read refuses, leaving the
+    // series as it was, a block cut short, a version above 1, a count of values other than the stored size or
+    // above the bytes left, and a chain deeper than MAX_LEVELS.
+    bool Serialize(qkStreamIO& stream);
+    static constexpr uint32_t MAX_LEVELS = 8;
+
     uint32_t GetPosition() const { return m_Position; }
     uint32_t GetSize() const { return m_Size; }
     simServiceOf* GetLevel() const { return m_Level; }
@@ -71,6 +79,9 @@ public:
     T m_Pending = T(0);
 
 private:
+    bool Read(qkStreamIO& stream, uint32_t depth);
+    bool Write(qkStreamIO& stream) const;
+
     uint32_t m_Position = 0;
     uint32_t m_Size = 0;
     // Saved and loaded; nothing else uses it.

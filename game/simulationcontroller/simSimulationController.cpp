@@ -104,6 +104,13 @@ bool PickTerrain(float&, float&)
     return false;
 }
 
+// The citizen manager's last load step: every resident's satisfaction from its culture's formula.
+void FinishCitizenLoad()
+{
+    if (simCitoyenManager* citizens = simCitoyenManager::Get())
+        citizens->UpdateAllSatisfactions();
+}
+
 // The editor program registers fewer debug menus.
 bool IsEditor()
 {
@@ -508,6 +515,7 @@ void simSimulationController::FillHooks()
     // The world's post-load pass over the entities while the city update is off; the entity manager keeps its
     // own pass at the end of the link phase.
     hooks.m_LinkAllEntities = LinkAllEntities;
+    hooks.m_FinishCitizenLoad = FinishCitizenLoad;
 }
 
 void simSimulationController::ClearHooks()
@@ -518,6 +526,7 @@ void simSimulationController::ClearHooks()
     hooks.m_ComputeAllActivitiesCulture = nullptr;
     hooks.m_IsCityUpdateOff = nullptr;
     hooks.m_LinkAllEntities = nullptr;
+    hooks.m_FinishCitizenLoad = nullptr;
 }
 
 bool simSimulationController::PostIgnite()

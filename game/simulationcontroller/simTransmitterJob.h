@@ -1,6 +1,8 @@
 // simTransmitterJob: the job emitter of a prototype, as far as the prototypes need it so far.
 #pragma once
 
+#include <cstdint>
+
 class qkINI;
 class qkStreamIO;
 
@@ -19,4 +21,13 @@ public:
     virtual bool LoadIni(qkINI& ini);
     // The record's block of the prototype cache: an empty tagged section of version 0.
     virtual bool Serialize(qkStreamIO& stream);
+
+    // What the job components and the culture queries read (the design keys come with the emitter's keys):
+    // jobs offered to each culture ("JobCulture_SUITS" ...), their sum ("TotalJob"), the pay per worker
+    // ("IncomeByCitoyen"), the emitter's culture (-1 none) and the job satisfaction of each culture.
+    int32_t m_JobCulture[6] = {};
+    int32_t m_TotalJob = 0;
+    int32_t m_IncomeByCitoyen = 0;
+    int32_t m_Culture = -1;
+    float m_JobSatisfaction[6] = {};
 };

@@ -6,9 +6,11 @@
 #include "proPrototype.h"
 #include "proScenePrototype.h"
 #include "qpPropertySet.h"
+#include "simCitoyen.h"
 #include "simCity.h"
 #include "simCityLandscapeParam.h"
 #include "simFunction.h"
+#include "simPlayer.h"
 
 namespace {
 
@@ -31,8 +33,8 @@ const coClassEntry s_GameClasses[] = {
     {"genCameraOptionGraph", nullptr},
     {"genCameraEx", nullptr},
     {"genCameraParams", nullptr},
-    {"simCitoyen", nullptr},
-    {"simPlayer", nullptr},
+    {"simCitoyen", []() -> qpBasePropertySet* { return simCitoyen::GetPropertyTable(); }},
+    {"simPlayer", []() -> qpBasePropertySet* { return simPlayer::GetPropertyTable(); }},
     {"gmoLeaf", nullptr},
     {"proScenePrototype", []() -> qpBasePropertySet* { return proScenePrototype::GetPropertySet(); }},
     {"simTransmitter", nullptr},

@@ -26,8 +26,6 @@ const std::map<std::string, std::string>& WaitingEntries()
         {"genCameraOptionGraph", "general: cameras"},
         {"genCameraEx", "general: cameras"},
         {"genCameraParams", "general: cameras"},
-        {"simCitoyen", "simulation: citizens"},
-        {"simPlayer", "simulation: players"},
         {"gmoLeaf", "game mode"},
         {"simTransmitter", "simulation: emitters"},
         {"simTransmitterJob", "simulation: emitters"},

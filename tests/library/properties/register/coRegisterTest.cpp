@@ -6,9 +6,11 @@
 #include "proPrototype.h"
 #include "proPrototypeDescriptor.h"
 #include "proScenePrototype.h"
+#include "simCitoyen.h"
 #include "simCity.h"
 #include "simCityLandscapeParam.h"
 #include "simFunction.h"
+#include "simPlayer.h"
 
 #include "cLinkTable.h"
 #include "cVirtualTable.h"
@@ -430,6 +432,10 @@ qpBasePropertySet* ExpectedDescriptorOf(const char* name)
         return proPrototype::GetPropertyTable();
     if (std::strcmp(name, "simCity") == 0)
         return simCity::GetPropertyTable();
+    if (std::strcmp(name, "simCitoyen") == 0)
+        return simCitoyen::GetPropertyTable();
+    if (std::strcmp(name, "simPlayer") == 0)
+        return simPlayer::GetPropertyTable();
     if (std::strcmp(name, "entBase") == 0)
         return entBaseDescriptor::Get();
     if (std::strcmp(name, "simFunctionRef") == 0)

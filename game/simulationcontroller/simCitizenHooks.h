@@ -1,0 +1,108 @@
+// simCitizenHooks: the calls the citizens, the players and the culture queries make into the entities and roads.
+#pragma once
+
+#include "qkHook.h"
+#include "qkVector.h"
+
+#include <cstdint>
+
+class entBase;
+class simActivityComponent;
+class simCitoyen;
+class simJobComponent;
+class srdMeshSegment;
+
+// The entities and the roads are built on the simulation, so the citizen records reach the buildings they live,
+// work and play in, and the road segments of their paths, through these entries. The entity controller and the
+// road manager fill them at their Ignite and empty them at their Shutdown; every default is the answer of a
+// town without buildings or roads.
+struct simCitizenHooks
+{
+    static constexpr const char* TABLE = "simCitizenHooks";
+
+    // The building's job and activity components (owned by the building), or null.
+    qkHook<simJobComponent*(entBase* building)> m_GetJobComponent{TABLE, "GetJobComponent", nullptr};
+    qkHook<simActivityComponent*(entBase* building)> m_GetActivityComponent{TABLE, "GetActivityComponent", nullptr};
+    // The building's identifier in the identifier register (0 when none), its class identifier (11: housing).
+    qkHook<uint32_t(const entBase* building)> m_GetEntityId{TABLE, "GetEntityId", 0u};
+    qkHook<uint32_t(const entBase* building)> m_GetClassId{TABLE, "GetClassId", 0u};
+    // A housing's residents (null for another entity), the housing data's culture (-1 none), whether it
+    // accepts a culture, and its attraction for a culture.
+    qkHook<const qkVector<simCitoyen*>*(const entBase* house)> m_GetResidents{TABLE, "GetResidents", nullptr};
+    qkHook<int32_t(const entBase* house)> m_GetHouseCulture{TABLE, "GetHouseCulture", -1};
+    qkHook<bool(const entBase* house, int32_t culture)> m_HouseAcceptsCulture{TABLE, "HouseAcceptsCulture", true};
+    qkHook<float(const entBase* house, int32_t culture)> m_GetHomeAttractiveness{TABLE, "GetHomeAttractiveness", 0.0f};
+    // The housing adds or drops a resident; loading: without the house's own side effects.
+    qkHook<void(entBase* house, simCitoyen* citizen, bool loading)> m_AddResident{TABLE, "AddResident"};
+    qkHook<void(entBase* house, simCitoyen* citizen, bool loading)> m_RemoveResident{TABLE, "RemoveResident"};
+    // The entity manager's lists of workplaces and of housing entities (null when there are none), and
+    // whether a building is still in the workplace list.
+    qkHook<const qkVector<entBase*>*()> m_GetWorkplaces{TABLE, "GetWorkplaces", nullptr};
+    qkHook<const qkVector<entBase*>*()> m_GetHousings{TABLE, "GetHousings", nullptr};
+    qkHook<bool(const entBase* building)> m_IsListedWorkplace{TABLE, "IsListedWorkplace", false};
+    // The building refreshes its appearance after a change of its workers.
+    qkHook<void(entBase* building)> m_RefreshAppearance{TABLE, "RefreshAppearance"};
+    // The trace texts at a building while the trace display is on, and whether the trace display follows
+    // this citizen.
+    qkHook<void(entBase* building, const char* text)> m_ShowTrace{TABLE, "ShowTrace"};
+    qkHook<bool(const simCitoyen* citizen)> m_IsTraceAttachedTo{TABLE, "IsTraceAttachedTo", false};
+    // A building's income of the month (total and its housing, job and activity parts; false when it reports
+    // none) and its upkeep.
+    qkHook<bool(entBase* building, float& total, float& housing, float& job, float& activity)> m_ComputeIncome{
+        TABLE, "ComputeIncome", false};
+    qkHook<float(entBase* building)> m_GetUpkeepCost{TABLE, "GetUpkeepCost", 0.0f};
+
+    // Roads: the citizen traffic of a segment for a culture rises or falls by delta; every segment clears its
+    // citizen traffic; the road network's monthly upkeep.
+    qkHook<void(srdMeshSegment* segment, int32_t culture, int32_t delta)> m_AddSegmentTraffic{TABLE,
+                                                                                              "AddSegmentTraffic"};
+    qkHook<void()> m_ClearAllSegmentTraffic{TABLE, "ClearAllSegmentTraffic"};
+    qkHook<float()> m_GetRoadUpkeep{TABLE, "GetRoadUpkeep", 0.0f};
+    // The job path of a culture from the home's road access to the workplace's (the road manager spreads the
+    // workplace's values first); false when either building has no road access.
+    qkHook<bool(entBase* home, entBase* workplace, int32_t culture, qkVector<srdMeshSegment*>& path)> m_ComputeJobPath{
+        TABLE, "ComputeJobPath", false};
+
+    // The identifier register takes the citizen under a guid, gives it a new one (0: none), and drops it.
+    qkHook<void(simCitoyen* citizen, uint32_t guid)> m_RegisterCitizen{TABLE, "RegisterCitizen"};
+    qkHook<uint32_t(simCitoyen* citizen)> m_RegisterNewCitizen{TABLE, "RegisterNewCitizen", 0u};
+    qkHook<void(simCitoyen* citizen)> m_UnregisterCitizen{TABLE, "UnregisterCitizen"};
+    // The group manager drops the citizen from its revaluation group, and recomputes the job reach of its
+    // groups after a recomputation of cut job paths.
+    qkHook<void(simCitoyen* citizen)> m_RemoveFromGroup{TABLE, "RemoveFromGroup"};
+    qkHook<void()> m_RefreshJobReach{TABLE, "RefreshJobReach"};
+    // The culture's satisfaction formula evaluated for the citizen (the citizen is the scripts' current one).
+    qkHook<float(simCitoyen* citizen)> m_ComputeSatisfaction{TABLE, "ComputeSatisfaction", 0.0f};
+    // The home's best place at its door for the culture (kind 3 any reachable workplace, kind 4 the one
+    // workplace the caller prepared); false when none.
+    qkHook<bool(entBase* home, int32_t kind, int32_t culture, uint32_t& identifier, float& score)> m_FindPlaceFromHome{
+        TABLE, "FindPlaceFromHome", false};
+    // The citizens' companions forget a citizen that leaves the town or is destroyed (the followed citizen,
+    // the citizen panel, the bookmarks), or every citizen for null (a reset clears the selection); the identity
+    // manager fills an identity slot of the bookmark overlay.
+    qkHook<void(simCitoyen* citizen)> m_ForgetCitizen{TABLE, "ForgetCitizen"};
+    qkHook<bool(int32_t slot, simCitoyen* citizen, int32_t mode)> m_FillIdentityForCitizen{
+        TABLE, "FillIdentityForCitizen", false};
+    // The town's utility balance is marked for recomputation (a change of workers); the construction panel
+    // refreshes what the player can afford.
+    qkHook<void()> m_MarkUtilityBalance{TABLE, "MarkUtilityBalance"};
+    // The debug drawing of "ShowAllPaths Citoyen": a road segment in a colour (bytes in memory order), and a
+    // label in the engine's debug font at a building's screen position raised by some pixels.
+    qkHook<void(srdMeshSegment* segment, uint32_t colour)> m_DrawSegment{TABLE, "DrawSegment"};
+    qkHook<void(entBase* building, const char* text, int32_t raise)> m_DrawLabelAtBuilding{TABLE,
+                                                                                           "DrawLabelAtBuilding"};
+    qkHook<void(int32_t x, int32_t y, const char* text, uint32_t colour)> m_DrawDebugText{TABLE, "DrawDebugText"};
+    // Whether the housing is the entity the player selected.
+    qkHook<bool(const entBase* house)> m_IsSelectedHousing{TABLE, "IsSelectedHousing", false};
+    // The players: the sound module switches its music to a profile's folder; the profile screen refreshes its
+    // list; the network game's index of the local player.
+    qkHook<void(const char* folder)> m_SetProfileMusic{TABLE, "SetProfileMusic"};
+    qkHook<void()> m_RefreshProfileScreen{TABLE, "RefreshProfileScreen"};
+    qkHook<int32_t()> m_GetLocalNetworkPlayer{TABLE, "GetLocalNetworkPlayer", 0};
+    // The scheduler's current simulation function, named in the consistency messages ("" between functions).
+    qkHook<const char*()> m_GetCurrentFunctionName{TABLE, "GetCurrentFunctionName", ""};
+    qkHook<void()> m_RefreshConstructionPanel{TABLE, "RefreshConstructionPanel"};
+};
+
+// The program's one table.
+simCitizenHooks& simGetCitizenHooks();
