@@ -174,6 +174,20 @@ void RestartScheduler(simCity& city)
         functions->Init();
 }
 
+// The citizen manager's road-change countdown.
+bool SaveCitizens(simCity& city, qkStreamIO& out)
+{
+    if (city.GetCitizens() == nullptr)
+        return false;
+    city.GetCitizens()->SaveStepState(out);
+    return true;
+}
+
+bool LoadCitizens(simCity& city, qkStreamIO& in)
+{
+    return city.GetCitizens() != nullptr && city.GetCitizens()->LoadStepState(in, in.GetRemaining());
+}
+
 } // namespace
 
 simCity::simCity()
@@ -252,6 +266,7 @@ simCity::simCity()
     m_StepState.Register(simStepState::RECORD_STEP_CLOCK, SaveStepClock, LoadStepClock);
     m_StepState.Register(simStepState::RECORD_RANDOM, SaveRandom, LoadRandom, SeedRandomFromBlock);
     m_StepState.Register(simStepState::RECORD_SCHEDULER, SaveScheduler, LoadScheduler, RestartScheduler);
+    m_StepState.Register(simCitoyenManager::STEP_STATE_ID, SaveCitizens, LoadCitizens);
 }
 
 simCity::~simCity()
@@ -401,11 +416,15 @@ void simCity::Step(int64_t elapsed)
     ++m_FrameCounter;
     m_StepClock += elapsed;
     m_ElapsedTime += float(elapsed) * 0.001f;
-    // The scenario's step, the event script and the citizens' consistency repairs run here once per step, with
-    // its elapsed time, when they come; then the scheduler and the other per-step updates.
+    // The scenario's step and the event script run here once per step, with its elapsed time, when they come;
+    // then the citizens' consistency repairs, the scheduler and the other per-step updates.
+    if (m_Citizens != nullptr)
+        m_Citizens->CheckConsistency();
     if (m_Functions != nullptr)
         m_Functions->Process(float(elapsed));
-    // The culture manager's Process, the player history and the demography's update come with their objects.
+    // The culture manager's Process and the demography's update come with their objects.
+    if (simPlayerManager* players = simPlayerManager::Get())
+        players->UpdateHistoric();
     // The calendar's day-based work: every fifth game day the city level of each player.
     const int32_t today = DayCount();
     for (int32_t d = m_LastCalendarDay + 1; d <= today && d - m_LastCalendarDay <= 360; ++d)
@@ -520,14 +539,29 @@ void simCity::DemolishEmptyWorkplaces()
 
 void simCity::CollectPlayerIncome()
 {
-    // For every player but player 0, in index order, the month's income of its buildings is booked and added to
-    // its money; the income comes with the players' budget records.
+    // For every player but player 0, in index order: the month's income of its buildings is booked in its budget
+    // and added to its money.
+    simPlayerManager* players = simPlayerManager::Get();
+    if (players == nullptr)
+        return;
+    for (uint32_t index = 1; index < players->GetPlayerCount(); ++index)
+        if (simPlayer* player = players->GetPlayer(index))
+        {
+            const int32_t income = player->CollectIncome();
+            if (income != 0)
+                player->AddMoney(float(income));
+        }
 }
 
 void simCity::PayPlayerUpkeep()
 {
-    // For every player but player 0, in index order, the upkeep of its buildings; it comes with the players'
-    // budget records.
+    // For every player but player 0, in index order, the upkeep of its buildings (and player 1 the roads').
+    simPlayerManager* players = simPlayerManager::Get();
+    if (players == nullptr)
+        return;
+    for (uint32_t index = 1; index < players->GetPlayerCount(); ++index)
+        if (simPlayer* player = players->GetPlayer(index))
+            player->PayUpkeep();
 }
 
 void simCity::UpdateCityLevel(uint32_t player)

@@ -11,10 +11,12 @@
 #include "qkString.h"
 #include "simArbreTechnoModule.h"
 #include "simBookmarkCitoyenManager.h"
+#include "simCitizenHooks.h"
 #include "simCitoyenManager.h"
 #include "simCity.h"
 #include "simCultureManager.h"
 #include "simElectricityManager.h"
+#include "simFunction.h"
 #include "simGangLordModule.h"
 #include "simIncendieModule.h"
 #include "simMapManagerModule.h"
@@ -105,6 +107,13 @@ bool PickTerrain(float&, float&)
 }
 
 // The citizen manager's last load step: every resident's satisfaction from its culture's formula.
+const char* CurrentFunctionName()
+{
+    const simCity* city = simCity::Get();
+    const simFunction* functions = city != nullptr ? city->GetFunctions() : nullptr;
+    return functions != nullptr ? functions->GetCurrentFunctionName().c_str() : "";
+}
+
 void FinishCitizenLoad()
 {
     if (simCitoyenManager* citizens = simCitoyenManager::Get())
@@ -516,6 +525,7 @@ void simSimulationController::FillHooks()
     // own pass at the end of the link phase.
     hooks.m_LinkAllEntities = LinkAllEntities;
     hooks.m_FinishCitizenLoad = FinishCitizenLoad;
+    simGetCitizenHooks().m_GetCurrentFunctionName = CurrentFunctionName;
 }
 
 void simSimulationController::ClearHooks()
@@ -527,6 +537,7 @@ void simSimulationController::ClearHooks()
     hooks.m_IsCityUpdateOff = nullptr;
     hooks.m_LinkAllEntities = nullptr;
     hooks.m_FinishCitizenLoad = nullptr;
+    simGetCitizenHooks().m_GetCurrentFunctionName = nullptr;
 }
 
 bool simSimulationController::PostIgnite()

@@ -7,7 +7,9 @@
 #include "fwkTestSupport.h"
 #include "qkStreamBin.h"
 #include "qscRuntime.h"
+#include "simCitizenHooks.h"
 #include "simCityHooks.h"
+#include "simCitoyenManager.h"
 #include "simFunction.h"
 #include "simMapManagerModule.h"
 #include "simPlayer.h"
@@ -283,11 +285,47 @@ TEST_F(simCalendarTest, TheCurrentPlayersMoney)
     players.AddPlayer();
     players.AddPlayer();
     players.SetCurrentPlayer(1);
+    const float untouched = players.GetPlayer(0)->GetMoney();
     m_City->SetCurrentMoney(100.0f);
     m_City->AddCurrentMoney(-30.0f);
     EXPECT_FLOAT_EQ(players.GetPlayer(1)->GetMoney(), 70.0f);
-    EXPECT_FLOAT_EQ(players.GetPlayer(0)->GetMoney(), 0.0f);
+    EXPECT_FLOAT_EQ(players.GetPlayer(0)->GetMoney(), untouched);
     EXPECT_EQ(s_Refreshes, 2) << "each change refreshes the construction panel";
+}
+
+TEST_F(simCalendarTest, AMonthBooksTheIncomeAndUpkeepOfEveryPlayerButPlayerZero)
+{
+    simPlayerManager players(nullptr);
+    for (int32_t i = 0; i < 3; ++i)
+        players.AddPlayer();
+    int32_t buildings[3] = {};
+    for (uint32_t i = 0; i < 3; ++i)
+    {
+        players.GetPlayer(i)->SetMoney(1000.0f);
+        players.GetPlayer(i)->AddBuilding(reinterpret_cast<entBase*>(&buildings[i]));
+    }
+    simCitizenHooks& hooks = simGetCitizenHooks();
+    const qkHookEntry::Erased saved[] = {hooks.m_ComputeIncome.GetErased(), hooks.m_GetUpkeepCost.GetErased(),
+                                         hooks.m_GetRoadUpkeep.GetErased(),
+                                         hooks.m_RefreshConstructionPanel.GetErased()};
+    hooks.m_ComputeIncome = [](entBase*, float& total, float& housing, float& job, float& activity) {
+        housing = 50.0f;
+        job = activity = 0.0f;
+        total = 50.0f;
+        return true;
+    };
+    hooks.m_GetUpkeepCost = [](entBase*) { return 20.0f; };
+    hooks.m_GetRoadUpkeep = [] { return 7.4f; };
+    hooks.m_RefreshConstructionPanel = [] {};
+    m_City->CollectPlayerIncome();
+    m_City->PayPlayerUpkeep();
+    EXPECT_FLOAT_EQ(players.GetPlayer(0)->GetMoney(), 1000.0f) << "player 0 neither earns nor pays";
+    EXPECT_FLOAT_EQ(players.GetPlayer(1)->GetMoney(), 1000.0f + 50.0f - 20.0f - 7.0f) << "and the roads";
+    EXPECT_FLOAT_EQ(players.GetPlayer(2)->GetMoney(), 1000.0f + 50.0f - 20.0f);
+    hooks.m_ComputeIncome.SetErased(saved[0]);
+    hooks.m_GetUpkeepCost.SetErased(saved[1]);
+    hooks.m_GetRoadUpkeep.SetErased(saved[2]);
+    hooks.m_RefreshConstructionPanel.SetErased(saved[3]);
 }
 
 TEST_F(simCalendarTest, LockedPrototypesIgnoreCase)
@@ -362,6 +400,28 @@ TEST_F(simStepStateTest, ALoadGoesOnAsTheSavedGameWould)
         EXPECT_EQ(city.GetFunctions()->GetEntry(i)->m_Accumulator, accumulators[i]);
         EXPECT_EQ(city.GetFunctions()->GetEntry(i)->m_Count, counts[i]);
     }
+}
+
+TEST_F(simStepStateTest, TheCitizensRoadCountdownCrossesASaveAndALoad)
+{
+    std::vector<uint8_t> bytes;
+    {
+        simCity city;
+        Start(city);
+        int32_t segment = 0;
+        city.GetCitizens()->OnRoadSegmentChanged(reinterpret_cast<srdMeshSegment*>(&segment));
+        city.GetCitizens()->ProcessChangedSegments();
+        ASSERT_EQ(city.GetCitizens()->GetRoadCountdown(), simCitoyenManager::ROAD_COUNTDOWN - 1);
+        bytes = Saved(city);
+    }
+    simCity city;
+    Start(city);
+    EXPECT_EQ(city.GetCitizens()->GetRoadCountdown(), simCitoyenManager::ROAD_COUNTDOWN);
+    qkStreamBin stream;
+    ASSERT_TRUE(stream.CreateCopy(bytes.data(), uint32_t(bytes.size())));
+    stream.SetMode(qkSTREAM_MODE_READ);
+    ASSERT_TRUE(city.GetStepState().Read(city, stream));
+    EXPECT_EQ(city.GetCitizens()->GetRoadCountdown(), simCitoyenManager::ROAD_COUNTDOWN - 1);
 }
 
 TEST_F(simStepStateTest, WithoutTheEntryTheScheduleStartsFromTheFile)
