@@ -66,6 +66,7 @@ void sgNode::RemoveSon(sgNode* son)
 void sgNode::SetLocalPosition(float x, float y, float z)
 {
     m_LocalMatrix.SetTranslation(P3f(x, y, z));
+    m_LocalIdentity = m_LocalMatrix.IsEqual(qmMatrix());
     MarkDirty();
 }
 
@@ -80,8 +81,21 @@ void sgNode::GetLocalPosition(float& x, float& y, float& z) const
 void sgNode::SetLocalMatrix(const qmMatrix& matrix)
 {
     m_LocalMatrix.Copy(matrix);
+    m_LocalIdentity = m_LocalMatrix.IsEqual(qmMatrix());
     MarkDirty();
 }
+
+void sgNode::UpdateWorldMatrix(const qmMatrix& fatherWorld)
+{
+    // Most nodes of a city's graph sit where their father is: the copy spares them the product.
+    if (m_LocalIdentity)
+        m_WorldMatrix.Copy(fatherWorld);
+    else
+        m_WorldMatrix.SetProduct(fatherWorld, m_LocalMatrix);
+    m_WorldDirty = false;
+}
+
+void sgNode::Draw(qgRenderContext&) {}
 
 // Pre-order with a work list of its own (sons pushed last first), so that a deep tree cannot exhaust the stack.
 sgNode* sgNode::FindNode(const qkString& name)
