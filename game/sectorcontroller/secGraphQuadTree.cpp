@@ -53,7 +53,7 @@ uint32_t secGraphQuadTree::LeafKey(float minX, float minY, float mapHeight)
 void secGraphQuadTree::Build(int32_t depth, float minX, float minY, float maxX, float maxY, float margin,
                              float mapHeight)
 {
-    depth = std::clamp(depth, 0, MAX_DEPTH);
+    depth = ClampDepth(depth);
     m_MinX = minX;
     m_MinY = minY;
     m_MaxX = maxX;

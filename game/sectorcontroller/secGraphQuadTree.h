@@ -51,6 +51,8 @@ public:
     secGraphQuadTree* GetChild(uint32_t index) const { return index < m_Children.size() ? m_Children[index] : nullptr; }
     // The nodes of the subtree, this one included.
     uint32_t CountNodes() const;
+    // The depth that Build makes of a depth asked for: 0 to MAX_DEPTH.
+    static int32_t ClampDepth(int32_t depth) { return depth < 0 ? 0 : depth > MAX_DEPTH ? MAX_DEPTH : depth; }
     // The leaf key of a widened square's corner: H x floor(minY / 6400) + floor(minX / 6400), truncated.
     static uint32_t LeafKey(float minX, float minY, float mapHeight);
 
