@@ -15,8 +15,6 @@ struct secGeneralHooks
 
     // The graphics detail level: 0 High, 1 Medium, 2 Low.
     qkHook<int32_t()> m_GetDetailLevel{TABLE, "GetDetailLevel", 0};
-    // The graphics options' debug-display flag (the shadow debug display is drawn while it is set).
-    qkHook<bool()> m_IsDebugDisplay{TABLE, "IsDebugDisplay", false};
     // The camera type of an entry of the current camera controller's parameter list (2, Game, without one).
     qkHook<int32_t(int32_t entry)> m_GetParamType{TABLE, "GetParamType", 2};
     // The current camera controller's camera (null: none).

@@ -10,6 +10,7 @@
 #include "qgMatrixAttribute.h"
 #include "qgNodeAttribute.h"
 #include "qgPointerAttribute.h"
+#include "qgRenderContext.h"
 #include "qgShadowAttribute.h"
 #include "qkMem.h"
 #include "qkProbaseScope.h"
@@ -68,6 +69,12 @@ template <class T, class... Args> boost::shared_ptr<qgRenderAttribute> MakeAttri
 
 } // namespace
 
+struct secGraphModule::KeptAttributes
+{
+    boost::shared_ptr<qgRenderAttribute> m_Attribute3;
+    boost::shared_ptr<qgRenderAttribute> m_Attribute2;
+};
+
 bool secGraphModule::s_HideMobilier = false;
 bool secGraphModule::s_CullSwitch = false;
 
@@ -86,13 +93,16 @@ private:
     secGraphModule& m_Module;
 };
 
-secGraphModule::secGraphModule(wdControllerBase* controller) : wdModuleBase(controller)
+secGraphModule::secGraphModule(wdControllerBase* controller)
+    : wdModuleBase(controller), m_KeptAttributes(qkNEW(7, KeptAttributes)), m_RenderContext(qkNEW(7, qgRenderContext))
 {
     s_Instance = this;
 }
 
 secGraphModule::~secGraphModule()
 {
+    qkDELETE(m_RenderContext);
+    qkDELETE(m_KeptAttributes);
     if (m_PassListener != nullptr)
         qkDELETE(m_PassListener);
     if (m_ReflectionCulling != nullptr)
@@ -154,23 +164,23 @@ bool secGraphModule::Ignite(const char*)
 
 void secGraphModule::AttachAttributes()
 {
-    m_RenderContext.SetNbAttributes(qgRenderContext::AttributeKinds);
-    m_Attribute3 = MakeAttribute<qgNodeAttribute>();
-    m_Attribute2 = MakeAttribute<qgListAttribute>();
-    m_RenderContext.SetAttribute(MakeAttribute<qgShadowAttribute>());
-    m_RenderContext.SetAttribute(m_Attribute3);
-    m_RenderContext.SetAttribute(m_Attribute2);
-    m_RenderContext.SetAttribute(MakeAttribute<secPerfViewEnable>());
-    m_RenderContext.SetAttribute(MakeAttribute<secPerfViewBatchLimit>());
-    m_RenderContext.SetAttribute(MakeAttribute<secPerfViewDrawCalls>());
-    m_RenderContext.SetAttribute(MakeAttribute<secPerfViewTextureSize>());
-    m_RenderContext.SetAttribute(MakeAttribute<secPerfViewTextureDelta>());
-    m_RenderContext.SetAttribute(MakeAttribute<secPerfViewWireframe>());
-    m_RenderContext.SetAttribute(MakeAttribute<qgLightsAttribute>());
-    m_RenderContext.SetAttribute(MakeAttribute<qgMatrixAttribute>());
+    m_RenderContext->SetNbAttributes(qgRenderContext::AttributeKinds);
+    m_KeptAttributes->m_Attribute3 = MakeAttribute<qgNodeAttribute>();
+    m_KeptAttributes->m_Attribute2 = MakeAttribute<qgListAttribute>();
+    m_RenderContext->SetAttribute(MakeAttribute<qgShadowAttribute>());
+    m_RenderContext->SetAttribute(m_KeptAttributes->m_Attribute3);
+    m_RenderContext->SetAttribute(m_KeptAttributes->m_Attribute2);
+    m_RenderContext->SetAttribute(MakeAttribute<secPerfViewEnable>());
+    m_RenderContext->SetAttribute(MakeAttribute<secPerfViewBatchLimit>());
+    m_RenderContext->SetAttribute(MakeAttribute<secPerfViewDrawCalls>());
+    m_RenderContext->SetAttribute(MakeAttribute<secPerfViewTextureSize>());
+    m_RenderContext->SetAttribute(MakeAttribute<secPerfViewTextureDelta>());
+    m_RenderContext->SetAttribute(MakeAttribute<secPerfViewWireframe>());
+    m_RenderContext->SetAttribute(MakeAttribute<qgLightsAttribute>());
+    m_RenderContext->SetAttribute(MakeAttribute<qgMatrixAttribute>());
     boost::shared_ptr<qgRenderAttribute> pointer = MakeAttribute<qgPointerAttribute>();
     static_cast<qgPointerAttribute*>(pointer.get())->m_Pointer = nullptr;
-    m_RenderContext.SetAttribute(pointer);
+    m_RenderContext->SetAttribute(pointer);
 }
 
 bool secGraphModule::Shutdown()
@@ -197,9 +207,9 @@ bool secGraphModule::Shutdown()
         m_PassListener = nullptr;
     }
     m_PassList.clear();
-    m_RenderContext.SetNbAttributes(0);
-    m_Attribute3.reset();
-    m_Attribute2.reset();
+    m_RenderContext->SetNbAttributes(0);
+    m_KeptAttributes->m_Attribute3.reset();
+    m_KeptAttributes->m_Attribute2.reset();
     return result;
 }
 
@@ -368,8 +378,8 @@ void secGraphModule::Render()
     qkPROBASE_SCOPE("secGraphModule::Render");
     // The camera module keeps the context for the views it draws; the main view is the ordinary one.
     SetLodCamera(secLodCamera::MODE_ORDINARY, secGetGeneralHooks().m_GetCurrentCamera());
-    m_RenderContext.m_Eye = CurrentCameraPosition();
-    m_RenderContext.m_CullMode = s_CullSwitch ? 0u : 2u;
+    m_RenderContext->m_Eye = CurrentCameraPosition();
+    m_RenderContext->m_CullMode = s_CullSwitch ? 0u : 2u;
     // The view volume of what the engine draws: its current view and projection.
     if (const qgEngineDx* engine = qgEngineDx::Get())
     {
@@ -379,7 +389,7 @@ void secGraphModule::Render()
         volume.ComputePlanes();
         m_Engine->SetViewVolume(volume);
     }
-    m_Engine->Draw(m_RenderContext, m_PassList, nullptr);
+    m_Engine->Draw(*m_RenderContext, m_PassList, nullptr);
     if (m_SunLight != nullptr)
     {
         // A directional light shines along the negative Z axis of its node.
@@ -396,7 +406,7 @@ void secGraphModule::RenderReflection()
         return;
     SetLodCamera(secLodCamera::MODE_REFLECTION, secGetGeneralHooks().m_GetCurrentCamera());
     m_ReflectionCulling->Traverse(m_Graph, m_ReflectionVolume);
-    m_Engine->DrawList(m_RenderContext, m_PassList, m_ReflectionCulling->GetCollected());
+    m_Engine->DrawList(*m_RenderContext, m_PassList, m_ReflectionCulling->GetCollected());
     secGetEnvironmentHooks().m_EndTreeReflection();
 }
 
@@ -404,7 +414,7 @@ uint32_t secGraphModule::OnPassBegin(qgRenderContext& context, uint32_t passKind
 {
     if (passKind == 1)
     {
-        secGetEnvironmentHooks().m_SetSceneLighting(m_RenderContext);
+        secGetEnvironmentHooks().m_SetSceneLighting(*m_RenderContext);
         secGetEnvironmentHooks().m_BeginTreeFrame();
     }
     (void)context;

@@ -2,8 +2,6 @@
 #pragma once
 
 #include "P3f.h"
-#include "qgRenderContext.h"
-#include "qkBoost.h"
 #include "qkString.h"
 #include "qmFrustum.h"
 #include "sgPassList.h"
@@ -12,7 +10,7 @@
 #include <cstdint>
 
 class qgCamera;
-class qgRenderAttribute;
+class qgRenderContext;
 class sgActionController;
 class sgActionCulling;
 class sgGraphEngine;
@@ -95,7 +93,7 @@ public:
     sgNode* GetGraph() const { return m_Graph; }
     secGraphQuadTree* GetQuadRoot() const { return m_QuadRoot; }
     sgLight* GetSunLight() const { return m_SunLight; }
-    qgRenderContext& GetRenderContext() { return m_RenderContext; }
+    qgRenderContext& GetRenderContext() { return *m_RenderContext; }
     const sgPassList& GetPassList() const { return m_PassList; }
     const secLodCamera& GetLodCamera() const { return m_LodCamera; }
     qmFrustum& GetReflectionVolume() { return m_ReflectionVolume; }
@@ -112,12 +110,14 @@ public:
 
 private:
     class PassListener;
+    // The two counted references to the attributes of kinds 3 and 2, kept beside the context's table.
+    struct KeptAttributes;
 
     void AttachAttributes();
 
-    boost::shared_ptr<qgRenderAttribute> m_Attribute3;
-    boost::shared_ptr<qgRenderAttribute> m_Attribute2;
-    qgRenderContext m_RenderContext;
+    KeptAttributes* m_KeptAttributes = nullptr;
+    // Owned; made by the constructor, so that the context is there for the module's whole life.
+    qgRenderContext* m_RenderContext = nullptr;
     sgActionController* m_Actions = nullptr;
     sgGraphEngine* m_Engine = nullptr;
     sgNode* m_Graph = nullptr;

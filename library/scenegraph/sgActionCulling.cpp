@@ -4,12 +4,6 @@
 #include "qmMatrix.h"
 #include "sgNode.h"
 
-namespace {
-
-const qmMatrix s_Identity;
-
-} // namespace
-
 void sgActionCulling::Traverse(sgNode* start, const qmFrustum& volume)
 {
     m_Collected.clear();
@@ -18,7 +12,9 @@ void sgActionCulling::Traverse(sgNode* start, const qmFrustum& volume)
         return;
     // The father's world matrix is the start of the walk's chain; a walk from the root has none.
     if (sgNode* father = start->GetFather())
-        father->UpdateWorldMatrix(father->GetWorldMatrix());
+    {
+        father->UpdateWorldMatrix(father->GetFather() != nullptr ? father->GetFather()->GetWorldMatrix() : qmMatrix());
+    }
     // A work list rather than recursion, so that a deep graph cannot exhaust the stack. Sons are pushed last
     // first, so that they are visited in their order.
     m_Work.clear();
@@ -27,11 +23,7 @@ void sgActionCulling::Traverse(sgNode* start, const qmFrustum& volume)
     {
         sgNode* node = m_Work.back();
         m_Work.pop_back();
-        const sgNode* father = node->GetFather();
-        if (father != nullptr)
-            node->UpdateWorldMatrix(father->GetCachedWorldMatrix());
-        else
-            node->UpdateWorldMatrix(s_Identity);
+        node->UpdateWorldMatrixFrom(node->GetFather());
         if (Callback callback = m_Callbacks.GetTypeCallback(node->GetType()))
         {
             ++m_Tested;
@@ -42,7 +34,16 @@ void sgActionCulling::Traverse(sgNode* start, const qmFrustum& volume)
             continue;
         if (node->IsDrawable())
             m_Collected.push_back(node);
+        // The walk is bound by the memory of nodes scattered over the heap: each son is fetched while the
+        // nodes before it are visited.
         for (uint32_t i = node->GetNbSons(); i > 0; --i)
-            m_Work.push_back(node->GetSon(i - 1));
+        {
+            sgNode* son = node->GetSon(i - 1);
+            const char* bytes = reinterpret_cast<const char*>(son);
+            __builtin_prefetch(bytes);
+            __builtin_prefetch(bytes + 64);
+            __builtin_prefetch(bytes + 128);
+            m_Work.push_back(son);
+        }
     }
 }

@@ -91,11 +91,14 @@ public:
     // The world matrix a walk of the graph keeps: local x the father's world, computed from the father's that
     // the walk gives. The cached matrix is what the last walk (or UpdateWorldMatrix) left.
     void UpdateWorldMatrix(const qmMatrix& fatherWorld);
+    // The same from the father's cached matrix (none: the identity), sparing the product where the local
+    // matrix and the father's world are translations alone, as for most objects of a city.
+    void UpdateWorldMatrixFrom(const sgNode* father);
     const qmMatrix& GetCachedWorldMatrix() const { return m_WorldMatrix; }
 
     // Drawing: a drawable node is listed by the culling walk and drawn in the passes whose kind its pass mask
     // holds (bit value = pass kind). The base draws nothing.
-    virtual bool IsDrawable() const { return false; }
+    bool IsDrawable() const { return m_Drawable; }
     virtual uint32_t GetPassMask() const { return 1; }
     virtual void Draw(qgRenderContext& context);
 
@@ -123,6 +126,8 @@ public:
 
 protected:
     void MarkDirty() { m_WorldDirty = true; }
+    // A drawable class says so when it has something to draw.
+    void SetDrawable(bool drawable) { m_Drawable = drawable; }
 
 private:
     void* m_UserData = nullptr;
@@ -132,7 +137,11 @@ private:
     uint32_t m_UserValue = 0;
     void* m_Attachment = nullptr;
     int32_t m_AttachType = 0;
-    bool m_LocalIdentity = true;
+    // What the local matrix is (0 the identity, 1 a translation alone, 2 anything else) and whether the
+    // cached world matrix is a translation alone.
+    uint8_t m_LocalKind = 0;
+    bool m_WorldTranslation = true;
+    bool m_Drawable = false;
     qmMatrix m_LocalMatrix;
     qmMatrix m_WorldMatrix;
     bool m_WorldDirty = true;

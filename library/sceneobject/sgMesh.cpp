@@ -22,6 +22,7 @@ bool sgMesh::SetGeometry(const Vertex* vertices, uint32_t vertexCount, const uin
             return false;
     m_Vertices.assign(vertices, vertices + vertexCount);
     m_Indices.assign(indices, indices + indexCount);
+    SetDrawable(indexCount > 0);
     m_DrawList.clear();
     m_DrawList.reserve(indexCount);
     for (uint32_t i = 0; i < indexCount; ++i)

@@ -40,12 +40,11 @@ public:
 
     // Copies the vertices and the triangles' indices (three a triangle; an index past the vertices, or a
     // count that is not a multiple of three, is refused with nothing changed). The bounding sphere becomes
-    // the one around the vertices.
+    // the one around the vertices; a mesh with triangles is drawable.
     bool SetGeometry(const Vertex* vertices, uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount);
     uint32_t GetVertexCount() const { return uint32_t(m_Vertices.size()); }
     uint32_t GetTriangleCount() const { return uint32_t(m_Indices.size() / 3); }
 
-    bool IsDrawable() const override { return !m_Indices.empty(); }
     uint32_t GetPassMask() const override { return m_HasAlpha && m_Alpha < 1.0f ? 2u : 1u; }
     // Sets the world matrix the last walk kept and draws the triangles as one list.
     void Draw(qgRenderContext& context) override;

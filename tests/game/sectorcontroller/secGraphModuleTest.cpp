@@ -2,12 +2,15 @@
 // context, the cull switch, and the draw of a city's grid of boxes against a brute-force sphere test.
 #include "secGraphModule.h"
 
+#include "coDebugMenu.h"
 #include "genCameraModule.h"
 #include "pfRenderDevice.h"
 #include "qgCamera.h"
 #include "qgEngineDx.h"
 #include "qgRenderAttribute.h"
+#include "qgRenderContext.h"
 #include "qkStreamBin.h"
+#include "secEnvironmentHooks.h"
 #include "secFrustumTest.h"
 #include "secGraphQuadTree.h"
 #include "secGraphicVH.h"
@@ -16,6 +19,8 @@
 #include "sgLight.h"
 #include "sgMesh.h"
 #include "vhKeptHooks.h"
+#include "wdProgramHooks.h"
+#include "wdSectorHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +31,7 @@
 namespace {
 
 std::vector<std::string> s_Built;
+int s_Lightings = 0;
 
 bool RecordBuild(const qkString& file, sgNode*, sgGraphEngine*, int32_t, secGraphicVH::NodeFilter)
 {
@@ -220,6 +226,8 @@ TEST_F(secGraphModuleTest, LoadedMeshesAreLitByTheSun)
 // the boxes drawn are exactly those whose sphere the brute-force test finds in the view.
 TEST_F(secGraphModuleTest, TheGridOfBoxesDrawnIsTheOneABruteForceSphereTestFinds)
 {
+    s_Lightings = 0;
+    secGetEnvironmentHooks().m_SetSceneLighting = [](qgRenderContext&) { ++s_Lightings; };
     qgEngineDx* engine = qgEngineDx::Create();
     ASSERT_NE(engine, nullptr);
     const sgMesh::Vertex corners[8] = {{-100, -100, 0, 0xFFFF0000},   {100, -100, 0, 0xFFFF0000},
@@ -277,6 +285,44 @@ TEST_F(secGraphModuleTest, TheGridOfBoxesDrawnIsTheOneABruteForceSphereTestFinds
         EXPECT_EQ(m_Module->GetGraphEngine()->GetDrawnCount(), expected) << view.what;
         EXPECT_GT(expected, 0u) << view.what;
         EXPECT_LT(expected, 1600u) << view.what;
+
+        // The reflection pass draws the same boxes from the volume the world hands it.
+        ASSERT_TRUE(wdGetSectorHooks().m_SetSectorReflectionCamera);
+        wdGetSectorHooks().m_SetSectorReflectionCamera(camera.m_View, camera.m_View);
+        const uint32_t beforeReflection = engine->GetDevice().GetCounters().m_DrawCalls;
+        wdGetSectorHooks().m_RenderSectorReflection();
+        EXPECT_EQ(engine->GetDevice().GetCounters().m_DrawCalls - beforeReflection, expected) << view.what;
+        EXPECT_EQ(m_Module->GetLodCamera().m_Mode, secLodCamera::MODE_REFLECTION);
     }
+    // The ordinary pass began in each of the six draws (three views, each also reflected), handing the scene's
+    // lighting to the shaders each time.
+    EXPECT_EQ(s_Lightings, 6);
     qgEngineDx::Destroy();
+}
+
+namespace {
+
+bool s_IsEditor = false;
+
+bool IsEditor()
+{
+    return s_IsEditor;
+}
+
+} // namespace
+
+TEST(secGraphModule, TheHideMobilierToggleIsOfferedOutsideTheEditorOnly)
+{
+    vhKeptHooks kept;
+    wdGetProgramHooks().m_IsWorldEditor = &IsEditor;
+    for (bool editor : {true, false})
+    {
+        s_IsEditor = editor;
+        coDebugMenu menu(nullptr, nullptr);
+        secSectorController controller;
+        controller.Ignite("");
+        EXPECT_EQ(menu.GetToggleCount(), editor ? 0u : 1u) << editor;
+        EXPECT_FALSE(secGraphModule::s_HideMobilier);
+        controller.Shutdown();
+    }
 }

@@ -26,8 +26,11 @@ std::vector<std::string> s_Log;
 class LoggedDrawable : public sgGraphic
 {
 public:
-    explicit LoggedDrawable(const char* name, uint32_t mask = 1) : m_Mask(mask) { SetName(name); }
-    bool IsDrawable() const override { return true; }
+    explicit LoggedDrawable(const char* name, uint32_t mask = 1) : m_Mask(mask)
+    {
+        SetName(name);
+        SetDrawable(true);
+    }
     uint32_t GetPassMask() const override { return m_Mask; }
     void Draw(qgRenderContext& context) override
     {

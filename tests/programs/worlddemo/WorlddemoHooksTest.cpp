@@ -101,7 +101,6 @@ const struct
     {"qmOverlayDrawHooks.GetCameraFrustum", "general"},
     {"qmOverlayDrawHooks.GetLabelFont", "units"},
     {"secGeneralHooks.GetDetailLevel", "general"},
-    {"secGeneralHooks.IsDebugDisplay", "general"},
     {"secGeneralHooks.GetParamType", "general"},
     {"secGeneralHooks.GetCurrentCamera", "general"},
     {"secEnvironmentHooks.GetWeatherLight", "environment"},
