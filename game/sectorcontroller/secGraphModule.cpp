@@ -17,6 +17,7 @@
 #include "qkReportError.h"
 #include "qkStreamIO.h"
 #include "secEnvironmentHooks.h"
+#include "secFrustumTest.h"
 #include "secGeneralHooks.h"
 #include "secGraphEngine.h"
 #include "secGraphQuadTree.h"
@@ -383,10 +384,8 @@ void secGraphModule::Render()
     // The view volume of what the engine draws: its current view and projection.
     if (const qgEngineDx* engine = qgEngineDx::Get())
     {
-        const qmMatrix& projection = engine->GetProjectionMatrix();
         qmFrustum volume;
-        volume.FromMatrices(engine->GetViewMatrix(), projection, projection.At(3, 3) == 1.0f);
-        volume.ComputePlanes();
+        secMakeViewVolume(volume, engine->GetViewMatrix(), engine->GetProjectionMatrix());
         m_Engine->SetViewVolume(volume);
     }
     m_Engine->Draw(*m_RenderContext, m_PassList, nullptr);

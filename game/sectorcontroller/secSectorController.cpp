@@ -42,10 +42,7 @@ void SetSectorReflectionCamera(const qmMatrix& view, const qmMatrix&)
     const qgEngineDx* engine = qgEngineDx::Get();
     if (module == nullptr || engine == nullptr)
         return;
-    const qmMatrix& projection = engine->GetProjectionMatrix();
-    qmFrustum& volume = module->GetReflectionVolume();
-    volume.FromMatrices(view, projection, projection.At(3, 3) == 1.0f);
-    volume.ComputePlanes();
+    secMakeViewVolume(module->GetReflectionVolume(), view, engine->GetProjectionMatrix());
 }
 
 void RenderSectorReflection()

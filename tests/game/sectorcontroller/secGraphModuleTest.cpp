@@ -294,9 +294,31 @@ TEST_F(secGraphModuleTest, TheGridOfBoxesDrawnIsTheOneABruteForceSphereTestFinds
         EXPECT_EQ(engine->GetDevice().GetCounters().m_DrawCalls - beforeReflection, expected) << view.what;
         EXPECT_EQ(m_Module->GetLodCamera().m_Mode, secLodCamera::MODE_REFLECTION);
     }
-    // The ordinary pass began in each of the six draws (three views, each also reflected), handing the scene's
-    // lighting to the shaders each time.
-    EXPECT_EQ(s_Lightings, 6);
+    // Straight down through an orthographic projection: the squares beside the eye's lines are seen too.
+    {
+        qmMatrix view;
+        view.LookAtRH(P3f(36000, 42000, 50000), P3f(36000, 42000, 0), P3f(0, 1, 0));
+        qmMatrix projection;
+        projection.OrthoRH(32000.0f, 24000.0f, 100.0f, 100000.0f);
+        engine->SetViewMatrix(view);
+        engine->SetProjectionMatrix(projection);
+        qmFrustum volume;
+        secMakeViewVolume(volume, view, projection);
+        EXPECT_GT(volume.m_Width, 0.0f);
+        uint32_t expected = 0;
+        for (const secGraphicVH* box : boxes)
+        {
+            const qmSphere sphere = box->GetFatherBoundingSphere();
+            expected += IsSphereInFrustum(volume, sphere.m_Center, sphere.m_Radius) ? 1u : 0u;
+        }
+        m_Module->Render();
+        // About 9 x 7 boxes lie under the window.
+        EXPECT_EQ(m_Module->GetGraphEngine()->GetDrawnCount(), expected);
+        EXPECT_GE(expected, 56u);
+    }
+    // The ordinary pass began in each of the seven draws (three views, each also reflected, and the view from
+    // above), handing the scene's lighting to the shaders each time.
+    EXPECT_EQ(s_Lightings, 7);
     qgEngineDx::Destroy();
 }
 
