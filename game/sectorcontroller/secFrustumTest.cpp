@@ -2,6 +2,7 @@
 #include "secFrustumTest.h"
 
 #include "qmFrustum.h"
+#include "qmMatrix.h"
 
 bool IsSphereInFrustum(const qmFrustum& frustum, const P3f& centre, float radius)
 {
@@ -18,4 +19,15 @@ bool IsSphereInFrustum(const qmFrustum& frustum, const P3f& centre, float radius
             return false;
     }
     return true;
+}
+
+void secMakeViewVolume(qmFrustum& out, const qmMatrix& view, const qmMatrix& projection)
+{
+    const bool orthographic = projection.At(3, 3) == 1.0f;
+    out.FromMatrices(view, projection, orthographic);
+    out.ComputePlanes();
+    if (!orthographic)
+        return;
+    for (int side = 0; side < 4; ++side)
+        out.m_Planes[side].m_Distance = out.m_Side[side].Dot(side % 2 == 0 ? out.m_CornerA : out.m_CornerB);
 }

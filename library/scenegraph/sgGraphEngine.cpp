@@ -1,11 +1,21 @@
-// sgGraphEngine: the root's life and the search by name.
+// sgGraphEngine: the root's life, the search by name and the draw through the action set.
 #include "sgGraphEngine.h"
 
+#include "qgNodeAttribute.h"
+#include "qgRenderContext.h"
 #include "qkMem.h"
 #include "qkVector.h"
+#include "sgActionController.h"
 #include "sgRoot.h"
 
-sgGraphEngine::sgGraphEngine() : m_Root(qkNEW(sgNode::s_MemCategory, sgRoot)) {}
+#include <algorithm>
+
+sgGraphEngine::sgGraphEngine(sgActionController* actions)
+    : m_Root(qkNEW(sgNode::s_MemCategory, sgRoot)), m_Actions(actions)
+{
+}
+
+sgGraphEngine::sgGraphEngine() : sgGraphEngine(nullptr) {}
 
 sgGraphEngine::~sgGraphEngine()
 {
@@ -20,4 +30,74 @@ sgNode* sgGraphEngine::GetRoot() const
 sgNode* sgGraphEngine::FindNode(const qkString& name, sgNode* subtree) const
 {
     return (subtree != nullptr ? subtree : m_Root)->FindNode(name);
+}
+
+bool sgGraphEngine::Draw(qgRenderContext& context, const sgPassList& passes, sgNode* start)
+{
+    m_Drawn = 0;
+    if (m_Actions == nullptr)
+        return false;
+    sgActionCulling& culling = m_Actions->GetCulling();
+    culling.Traverse(start != nullptr ? start : m_Root, m_ViewVolume);
+    return DrawList(context, passes, culling.GetCollected());
+}
+
+bool sgGraphEngine::DrawList(qgRenderContext& context, const sgPassList& passes, const qkVector<sgNode*>& list)
+{
+    m_Drawn = 0;
+    if (m_Actions == nullptr)
+        return false;
+    const float eye[3] = {context.m_Eye.x, context.m_Eye.y, context.m_Eye.z};
+    m_Actions->GetDepthSort().Run(list, eye, m_Entries);
+    // The node attribute (kind 3) names the node being drawn to the shaders.
+    qgRenderAttribute* attribute = context.GetAttribute(qgNodeAttribute::Kind);
+    qgNodeAttribute* drawing = attribute != nullptr && attribute->GetKind() == qgNodeAttribute::Kind
+                                   ? static_cast<qgNodeAttribute*>(attribute)
+                                   : nullptr;
+    for (const sgPassDescriptor& pass : passes)
+    {
+        const uint32_t kind =
+            pass.m_Listener != nullptr ? pass.m_Listener->OnPassBegin(context, pass.m_Kind) : pass.m_Kind;
+        m_PassEntries.clear();
+        for (const sgActionDepthSort::Entry& entry : m_Entries)
+            if ((entry.m_Node->GetPassMask() & kind) != 0)
+                m_PassEntries.push_back(&entry);
+        // The sorted pass draws from the farthest; entries that keep the walk's order (a negative depth) keep
+        // it among themselves, ahead of the sorted ones.
+        if (pass.m_Flag)
+            std::stable_sort(m_PassEntries.begin(), m_PassEntries.end(),
+                             [](const sgActionDepthSort::Entry* a, const sgActionDepthSort::Entry* b) {
+                                 const bool aKept = a->m_Depth < 0.0f, bKept = b->m_Depth < 0.0f;
+                                 if (aKept != bKept)
+                                     return aKept;
+                                 return !aKept && a->m_Depth > b->m_Depth;
+                             });
+        for (const sgActionDepthSort::Entry* entry : m_PassEntries)
+        {
+            if (drawing != nullptr)
+                drawing->m_Node = entry->m_Node;
+            entry->m_Node->Draw(context);
+            ++m_Drawn;
+        }
+        if (drawing != nullptr)
+            drawing->m_Node = nullptr;
+        if (pass.m_Listener != nullptr)
+            pass.m_Listener->OnPassEnd(context, kind);
+    }
+    return true;
+}
+
+void sgGraphEngine::RunTypeCallbacks(int32_t kind, qkVector<sgNode*>& out, sgNode* subtree) const
+{
+    qkVector<sgNode*> work;
+    work.push_back(subtree != nullptr ? subtree : m_Root);
+    while (!work.empty())
+    {
+        sgNode* node = work.back();
+        work.pop_back();
+        if (node->IsType(kind))
+            out.push_back(node);
+        for (uint32_t i = node->GetNbSons(); i > 0; --i)
+            work.push_back(node->GetSon(i - 1));
+    }
 }

@@ -2,16 +2,26 @@
 #pragma once
 
 #include "qkString.h"
+#include "qkVector.h"
+#include "qmFrustum.h"
+#include "sgActionDepthSort.h"
+#include "sgPassList.h"
 
 #include <cstdint>
 
+class qgRenderContext;
+class sgActionController;
 class sgNode;
 class sgRoot;
 
-// Owns the root of the scene graph (and with it every node attached below it) and finds nodes by name.
+// Owns the root of the scene graph (and with it every node attached below it), finds nodes by name and draws
+// the graph through its action set: the culling action lists the drawables inside the view volume, the
+// depth-sort action gives them their depth, and each pass of the pass list draws the drawables of its kind.
 class sgGraphEngine
 {
 public:
+    // The engine draws through the action set it is given (not owned; none: nothing is drawn).
+    explicit sgGraphEngine(sgActionController* actions);
     sgGraphEngine();
     ~sgGraphEngine();
     sgGraphEngine(const sgGraphEngine&) = delete;
@@ -22,11 +32,35 @@ public:
     // given one without regard to case; null when there is none.
     sgNode* FindNode(const qkString& name, sgNode* subtree = nullptr) const;
 
+    sgActionController* GetActionController() const { return m_Actions; }
+    void SetActionController(sgActionController* actions) { m_Actions = actions; }
+    // The view volume the next Draw culls with (the camera's frustum).
+    void SetViewVolume(const qmFrustum& volume) { m_ViewVolume = volume; }
+    const qmFrustum& GetViewVolume() const { return m_ViewVolume; }
+
+    // Culls from the start node (the root when none is given) and draws what is listed; false without an
+    // action set.
+    bool Draw(qgRenderContext& context, const sgPassList& passes, sgNode* start = nullptr);
+    // Draws a list that another walk collected (its world matrices kept), pass by pass: each pass begins
+    // through its listener, which answers the kind it runs as, draws the drawables whose pass mask holds that
+    // kind (farthest first when the pass's flag is set) and ends through its listener.
+    bool DrawList(qgRenderContext& context, const sgPassList& passes, const qkVector<sgNode*>& list);
+    // How many draws the last Draw or DrawList made (a drawable drawn in two passes counts twice).
+    uint32_t GetDrawnCount() const { return m_Drawn; }
+    // Appends the nodes of the subtree (the root when none is given), in pre-order, whose kind test answers
+    // the kind.
+    void RunTypeCallbacks(int32_t kind, qkVector<sgNode*>& out, sgNode* subtree = nullptr) const;
+
     // The scene time in milliseconds, which the motions of actors follow.
     int64_t GetCurrentTime() const { return m_CurrentTime; }
     void SetCurrentTime(int64_t time) { m_CurrentTime = time; }
 
 private:
     sgRoot* m_Root;
+    sgActionController* m_Actions = nullptr;
+    qmFrustum m_ViewVolume;
+    qkVector<sgActionDepthSort::Entry> m_Entries;
+    qkVector<const sgActionDepthSort::Entry*> m_PassEntries;
+    uint32_t m_Drawn = 0;
     int64_t m_CurrentTime = 0;
 };

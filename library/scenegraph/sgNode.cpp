@@ -5,6 +5,23 @@
 
 #include <algorithm>
 
+namespace {
+
+// 0 for the identity, 1 for a translation alone, 2 for anything else.
+uint8_t KindOf(const qmMatrix& m)
+{
+    const float* e = m.GetElements();
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 4; ++column)
+            if (e[4 * row + column] != (row == column ? 1.0f : 0.0f))
+                return 2;
+    if (e[15] != 1.0f)
+        return 2;
+    return e[12] == 0.0f && e[13] == 0.0f && e[14] == 0.0f ? 0 : 1;
+}
+
+} // namespace
+
 sgNode::sgNode() = default;
 
 sgNode::sgNode(const char* name) : m_Name(name) {}
@@ -66,6 +83,7 @@ void sgNode::RemoveSon(sgNode* son)
 void sgNode::SetLocalPosition(float x, float y, float z)
 {
     m_LocalMatrix.SetTranslation(P3f(x, y, z));
+    m_LocalKind = KindOf(m_LocalMatrix);
     MarkDirty();
 }
 
@@ -80,8 +98,47 @@ void sgNode::GetLocalPosition(float& x, float& y, float& z) const
 void sgNode::SetLocalMatrix(const qmMatrix& matrix)
 {
     m_LocalMatrix.Copy(matrix);
+    m_LocalKind = KindOf(m_LocalMatrix);
     MarkDirty();
 }
+
+void sgNode::UpdateWorldMatrix(const qmMatrix& fatherWorld)
+{
+    if (m_LocalKind == 0)
+        m_WorldMatrix.Copy(fatherWorld);
+    else
+        m_WorldMatrix.SetProduct(fatherWorld, m_LocalMatrix);
+    m_WorldTranslation = KindOf(m_WorldMatrix) < 2;
+    m_WorldDirty = false;
+}
+
+void sgNode::UpdateWorldMatrixFrom(const sgNode* father)
+{
+    static const qmMatrix s_Identity;
+    const qmMatrix& fatherWorld = father != nullptr ? father->m_WorldMatrix : s_Identity;
+    const bool fatherTranslation = father == nullptr || father->m_WorldTranslation;
+    if (m_LocalKind == 0)
+    {
+        m_WorldMatrix.Copy(fatherWorld);
+        m_WorldTranslation = fatherTranslation;
+    }
+    else if (m_LocalKind == 1 && fatherTranslation)
+    {
+        // Two translations: the sum of their offsets, exactly what the product would give.
+        m_WorldMatrix.Copy(fatherWorld);
+        const P3f offset = fatherWorld.GetTranslation() + m_LocalMatrix.GetTranslation();
+        m_WorldMatrix.SetTranslation(offset);
+        m_WorldTranslation = true;
+    }
+    else
+    {
+        m_WorldMatrix.SetProduct(fatherWorld, m_LocalMatrix);
+        m_WorldTranslation = false;
+    }
+    m_WorldDirty = false;
+}
+
+void sgNode::Draw(qgRenderContext&) {}
 
 // Pre-order with a work list of its own (sons pushed last first), so that a deep tree cannot exhaust the stack.
 sgNode* sgNode::FindNode(const qkString& name)

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+class qgRenderContext;
+
 // A node of a scene-graph tree: it owns its sons, knows its father, has a name (compared without regard to
 // case) and a local transform relative to its father. Every node class reports its type id; IsType answers
 // for the id of the class and of each of its bases.
@@ -25,12 +27,20 @@ public:
         Type_Target = 7,
         Type_Actor = 9,
         Type_Camera = 10,
+        Type_Billboard = 18,
+        Type_SpeedTree = 23,
+        // The sector quad tree's nodes and the doodad quads.
+        Type_SectorQuadTree = 30,
+        Type_DoodadQuad = 33,
         // The sector graph's nodes, which the layers below the sectors recognise by their kind alone: a
         // sector graphic, a sector building and a fade-alpha group.
         Type_SectorGraphic = 45,
         Type_SectorBuilding = 46,
         Type_SectorFadeAlpha = 47,
+        Type_SectorBridge = 48,
     };
+    // The attachment record type that names the entity owning a subtree.
+    static constexpr int32_t ATTACH_OWNER = 2;
 
     // The memory category of scene-graph nodes ("SceneGraph").
     static constexpr uint32_t s_MemCategory = 37;
@@ -76,6 +86,31 @@ public:
     // The world matrix: the local matrix applied first, then each father's in turn (row vectors).
     qmMatrix GetWorldMatrix() const;
     P3f GetWorldPosition() const { return GetWorldMatrix().GetTranslation(); }
+    // Marks the cached world data stale (the node moved, or its father changed).
+    void Invalidate() { MarkDirty(); }
+    // The world matrix a walk of the graph keeps: local x the father's world, computed from the father's that
+    // the walk gives. The cached matrix is what the last walk (or UpdateWorldMatrix) left.
+    void UpdateWorldMatrix(const qmMatrix& fatherWorld);
+    // The same from the father's cached matrix (none: the identity), sparing the product where the local
+    // matrix and the father's world are translations alone, as for most objects of a city.
+    void UpdateWorldMatrixFrom(const sgNode* father);
+    const qmMatrix& GetCachedWorldMatrix() const { return m_WorldMatrix; }
+
+    // Drawing: a drawable node is listed by the culling walk and drawn in the passes whose kind its pass mask
+    // holds (bit value = pass kind). The base draws nothing.
+    bool IsDrawable() const { return m_Drawable; }
+    virtual uint32_t GetPassMask() const { return 1; }
+    virtual void Draw(qgRenderContext& context);
+
+    // The attachment record: a type and a record pointer that the node's owner sets (the sectors name the
+    // owning entity with type 2); the node never reads the record.
+    void SetAttachment(int32_t type, void* record)
+    {
+        m_AttachType = type;
+        m_Attachment = record;
+    }
+    int32_t GetAttachmentType() const { return m_AttachType; }
+    void* GetAttachment() const { return m_Attachment; }
 
     void Hide() { m_Hidden = true; }
     void Show() { m_Hidden = false; }
@@ -91,6 +126,8 @@ public:
 
 protected:
     void MarkDirty() { m_WorldDirty = true; }
+    // A drawable class says so when it has something to draw.
+    void SetDrawable(bool drawable) { m_Drawable = drawable; }
 
 private:
     void* m_UserData = nullptr;
@@ -98,6 +135,13 @@ private:
     qkVector<sgNode*> m_Sons;
     qkString m_Name;
     uint32_t m_UserValue = 0;
+    void* m_Attachment = nullptr;
+    int32_t m_AttachType = 0;
+    // What the local matrix is (0 the identity, 1 a translation alone, 2 anything else) and whether the
+    // cached world matrix is a translation alone.
+    uint8_t m_LocalKind = 0;
+    bool m_WorldTranslation = true;
+    bool m_Drawable = false;
     qmMatrix m_LocalMatrix;
     qmMatrix m_WorldMatrix;
     bool m_WorldDirty = true;

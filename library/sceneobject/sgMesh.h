@@ -1,13 +1,35 @@
-// sgMesh: a graphic node that draws a mesh read from a mesh file.
+// sgMesh: a graphic node that draws a mesh: its file's name and the vertex and index buffers it draws from.
 #pragma once
 
 #include "qkString.h"
+#include "qkVector.h"
 #include "sgGraphic.h"
 
-// A mesh node: the mesh file it was loaded from and its shading record (tint switch, tint colour, flags).
+#include <cstdint>
+
+class lgtLightMdl;
+class sgNode;
+
+// A mesh node: the mesh file it was loaded from, its geometry (positions with a packed colour, and the
+// triangles' indices), its lights with their weights, its alpha attribute and its shading record (tint switch,
+// tint colour, flags). It draws its triangles through the engine's device with its world matrix; a mesh whose
+// alpha is below 1 draws in the translucent pass (kind 2), others in the ordinary pass (kind 1).
 class sgMesh : public sgGraphic
 {
 public:
+    // One vertex as the device takes it (position, then the colour, alpha in the top byte).
+    struct Vertex
+    {
+        float m_X, m_Y, m_Z;
+        uint32_t m_Colour;
+    };
+    // One light of the mesh and its weight.
+    struct LightEntry
+    {
+        sgNode* m_Light = nullptr;
+        float m_Weight = 1.0f;
+    };
+
     int32_t GetType() const override { return Type_Mesh; }
     bool IsType(int32_t type) const override { return type == Type_Mesh || sgGraphic::IsType(type); }
     const char* GetClassName() const override { return "sgMesh"; }
@@ -16,10 +38,48 @@ public:
     bool Load(const qkString& meshFile);
     const qkString& GetMeshFile() const { return m_MeshFile; }
 
+    // Copies the vertices and the triangles' indices (three a triangle; an index past the vertices, or a
+    // count that is not a multiple of three, is refused with nothing changed). The bounding sphere becomes
+    // the one around the vertices; a mesh with triangles is drawable.
+    bool SetGeometry(const Vertex* vertices, uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount);
+    uint32_t GetVertexCount() const { return uint32_t(m_Vertices.size()); }
+    uint32_t GetTriangleCount() const { return uint32_t(m_Indices.size() / 3); }
+
+    uint32_t GetPassMask() const override { return m_HasAlpha && m_Alpha < 1.0f ? 2u : 1u; }
+    // Sets the world matrix the last walk kept and draws the triangles as one list.
+    void Draw(qgRenderContext& context) override;
+
+    void ClearLight() { m_Lights.clear(); }
+    void AddLight(sgNode* light, float weight) { m_Lights.push_back({light, weight}); }
+    const qkVector<LightEntry>& GetLights() const { return m_Lights; }
+
+    // The alpha attribute: absent until made; its value is the mesh's alpha.
+    bool HasAlphaAttribute() const { return m_HasAlpha; }
+    void CreateAlphaAttribute(float value)
+    {
+        m_HasAlpha = true;
+        m_Alpha = value;
+    }
+    float GetAlpha() const { return m_HasAlpha ? m_Alpha : 1.0f; }
+    void SetAlpha(float alpha) { m_Alpha = alpha; }
+
+    // The shading sub-record: present or not, and its flag.
+    bool HasSubRecord() const { return m_HasSubRecord; }
+    void SetHasSubRecord(bool present) { m_HasSubRecord = present; }
+    bool m_SubRecordFlag = false;
+
     uint8_t m_Tint = 0;
     uint32_t m_TintColor = 0xFFFFFFFF;
     uint8_t m_ShadingFlags = 0;
 
 private:
     qkString m_MeshFile;
+    qkVector<Vertex> m_Vertices;
+    qkVector<uint16_t> m_Indices;
+    // The triangles' vertices one after another, as the device draws them from memory.
+    qkVector<Vertex> m_DrawList;
+    qkVector<LightEntry> m_Lights;
+    float m_Alpha = 1.0f;
+    bool m_HasAlpha = false;
+    bool m_HasSubRecord = false;
 };

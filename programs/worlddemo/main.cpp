@@ -19,7 +19,6 @@
 #include "proModuleTree.h"
 #include "proPrototypeCache.h"
 #include "proPrototypeController.h"
-#include "proSectorHooks.h"
 #include "qgEngineDx.h"
 #include "qgImageClass.h"
 #include "qgScreenMessages.h"
@@ -30,7 +29,6 @@
 #include "qkINISection.h"
 #include "qkProgramUsage.h"
 #include "qkStreamIO.h"
-#include "qmOverlayDraw.h"
 #include "qmRay.h"
 #include "qoOverlayScript.h"
 #include "qoWin32Manager.h"
@@ -38,8 +36,7 @@
 #include "qscRuntime.h"
 #include "qseEditorHost.h"
 #include "qseMain.h"
-#include "secFrustumTest.h"
-#include "secGraphicVH.h"
+#include "secSectorController.h"
 #include "simCity.h"
 #include "simSimulationController.h"
 #include "smoMobilierManager.h"
@@ -341,8 +338,8 @@ bool WriteSnapshot(const char* file, int width, int height)
 }
 
 // The program's composition. Every controller whose real class does not exist yet is a demo controller; the
-// overlay widget, terrain, game-mode, prototype and simulation controllers are the real ones: the prototypes load
-// the sample design set, and the game mode makes the city that the simulation runs.
+// overlay widget, terrain, sector, game-mode, prototype and simulation controllers are the real ones: the prototypes
+// load the sample design set, and the game mode makes the city that the simulation runs.
 void FillHooks()
 {
     wdProgramHooks& program = wdGetProgramHooks();
@@ -350,7 +347,7 @@ void FillHooks()
     program.m_CreateController[wdCTRL_ENTITY] = Make<wdCTRL_ENTITY>;
     ovwOverlayWidgetController::Register();
     tcTerrainController::Register();
-    program.m_CreateController[wdCTRL_SECTOR] = Make<wdCTRL_SECTOR>;
+    secSectorController::Register();
     program.m_CreateController[wdCTRL_ENVIRONMENT] = Make<wdCTRL_ENVIRONMENT>;
     gmoGameModeController::Register();
     proPrototypeController::Register();
@@ -367,11 +364,6 @@ void FillHooks()
     wdGetGameModeHooks().m_IsLoadingScreenShown = [] { return true; };
     // The picture of a save stands in for the overlay's snapshot, which needs the render engine.
     wdGetOverlayHooks().m_RenderSnapshot = WriteSnapshot;
-    // The overlay drawings cull with the sectors' sphere test until the sector controller puts it there.
-    qmGetOverlayDrawHooks().m_IsSphereInFrustum = IsSphereInFrustum;
-    // The customizable graphics load their parts' models through the sectors' loader, which the sector
-    // controller will put there in its turn.
-    proGetSectorHooks().m_LoadGraphicObject = secGraphicVH::LoadGraphicGroup;
 }
 
 // The entries of the hooks tables that no subsystem of this program filled, one line each.

@@ -43,7 +43,8 @@ sgMesh* AddMesh(sgNode* father, const char* name)
 
 // What the scene files of the test's models hold: a car whose actor carries day and night meshes, a plant,
 // and a file that does not build.
-bool BuildModel(const qkString& file, sgNode* parent, sgGraphEngine* engine, int32_t loadValue)
+bool BuildModel(const qkString& file, sgNode* parent, sgGraphEngine* engine, int32_t loadValue,
+                secGraphicVH::NodeFilter)
 {
     s_Built.push_back(std::string(file.c_str()) + "/" + std::to_string(loadValue));
     const std::string name = file.c_str();

@@ -77,3 +77,27 @@ TEST(secFrustumTest, OrthographicSidesPassThroughTheCorners)
 }
 
 } // namespace
+
+// The limits along the view direction, set by hand so that the distances are exact: a sphere that touches
+// a face counts as inside.
+TEST(secFrustumTest, SpheresTouchingTheNearAndFarLimits)
+{
+    qmFrustum frustum;
+    frustum.m_Eye = P3f(0, 0, 0);
+    frustum.m_Direction = P3f(0, 1, 0);
+    frustum.m_Near = 10.0f;
+    frustum.m_Far = 100.0f;
+    // Side normals that no sphere of these cases crosses.
+    frustum.m_Side[0] = P3f(0, -1, 0);
+    frustum.m_Side[1] = P3f(0, -1, 0);
+    frustum.m_Side[2] = P3f(0, -1, 0);
+    frustum.m_Side[3] = P3f(0, -1, 0);
+    const Case cases[] = {
+        {P3f(0, 8, 0), 2.0f, true, "at near - r"},
+        {P3f(0, 7.5f, 0), 2.0f, false, "before near - r"},
+        {P3f(0, 102, 0), 2.0f, true, "at far + r"},
+        {P3f(0, 102.5f, 0), 2.0f, false, "beyond far + r"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsSphereInFrustum(frustum, c.m_Centre, c.m_Radius), c.m_Inside) << c.m_What;
+}

@@ -26,7 +26,8 @@ std::vector<BuildCall> s_Calls;
 bool s_BuilderSucceeds = true;
 
 // Builds what a scene file of a house would hold: a body and its two detail levels.
-bool BuildHouse(const qkString& file, sgNode* parent, sgGraphEngine* engine, int32_t loadValue)
+bool BuildHouse(const qkString& file, sgNode* parent, sgGraphEngine* engine, int32_t loadValue,
+                secGraphicVH::NodeFilter)
 {
     s_Calls.push_back({file.c_str(), engine, loadValue});
     if (!s_BuilderSucceeds)
@@ -89,10 +90,10 @@ TEST_F(secGraphicVHTest, TheBuiltHierarchyMovesUnderTheTargetWithItsDetailMeshes
     for (uint32_t i = 0; i < 3; ++i)
         EXPECT_EQ(m_Target.GetSon(i)->GetFather(), &m_Target);
 
-    secGraphicVH::SwitchL2(&m_Target, true);
+    secGraphicVH::ShowLevelMeshesL2(&m_Target, true);
     EXPECT_FALSE(m_Target.GetSon(1)->IsHidden());
     EXPECT_TRUE(m_Target.GetSon(2)->IsHidden());
-    secGraphicVH::SwitchL3(&m_Target, true);
+    secGraphicVH::ShowLevelMeshesL3(&m_Target, true);
     EXPECT_FALSE(m_Target.GetSon(2)->IsHidden());
 }
 
@@ -125,24 +126,27 @@ TEST_F(secGraphicVHTest, NothingToLoadOrAFailedBuildGivesFalseAndLeavesTheTarget
         EXPECT_TRUE(reports.Messages().empty());
         EXPECT_TRUE(s_Calls.empty());
     }
-    m_Prototype.m_MeshState[0] = "broken.max";
-    m_Prototype.m_MeshState[1] = "forest\\oak.spt";
     struct Case
     {
         const char* name;
+        const char* firstModel;
         uint32_t variant;
         bool builderSucceeds;
         bool builderInstalled;
         const char* message;
     };
     const Case cases[] = {
-        {"the builder fails", 0, false, true, "Unable to load <broken.sg>."},
-        {"no builder", 0, true, false, "Unable to load <broken.sg>."},
-        // The tree runtime's scene node does not exist yet, so a tree cannot be built.
-        {"a tree", 1, true, true, "Unable to load <forest\\oak.spt>."},
+        {"the builder fails", "broken.max", 0, false, true, "Unable to load <broken.sg>."},
+        {"no builder", "broken.max", 0, true, false, "Unable to load <broken.sg>."},
+        // The tree runtime's scene node does not exist yet, so a tree cannot be built. The first model's
+        // extension makes every model of the prototype a tree.
+        {"a tree", "forest\\oak.spt", 0, true, true, "Unable to load <forest\\oak.spt>."},
+        {"a tree's second model", "forest\\oak.spt", 1, true, true, "Unable to load <forest\\pine.spt>."},
     };
+    m_Prototype.m_MeshState[1] = "forest\\pine.max";
     for (const Case& c : cases)
     {
+        m_Prototype.m_MeshState[0] = c.firstModel;
         s_BuilderSucceeds = c.builderSucceeds;
         secGraphicVH::SetHierarchyBuilder(c.builderInstalled ? &BuildHouse : nullptr);
         qkStringTestReports reports(qkERR_FAILED);

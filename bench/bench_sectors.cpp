@@ -1,0 +1,133 @@
+// bench_sectors: the sector quad tree of a large city (20,000 objects on a 24-patch map): inserting the objects,
+// and the cull and depth sort of a frame, against a brute-force sphere test of every object.
+#include "qmFrustum.h"
+#include "qmMatrix.h"
+#include "secFrustumTest.h"
+#include "secGraphModule.h"
+#include "secGraphicVH.h"
+#include "secSectorController.h"
+#include "sgActionController.h"
+#include "sgGraphEngine.h"
+#include "sgMesh.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+// The city: 2,000 buildings, 15,000 pieces of street furniture and 3,000 road pieces spread over the map by a
+// fixed linear congruential sequence, each a sector graphic with one mesh.
+struct City
+{
+    secSectorController m_Controller;
+    secGraphModule* m_Module = nullptr;
+    std::vector<secGraphicVH*> m_Objects;
+    qmFrustum m_Volume;
+
+    City()
+    {
+        m_Controller.Ignite("");
+        m_Module = GetSecGraphModule();
+        uint32_t state = 12345;
+        auto next = [&state](float range) {
+            state = state * 214013u + 2531011u;
+            return float((state >> 16) & 0x7FFF) / 32767.0f * range;
+        };
+        const sgMesh::Vertex vertices[3] = {{0, 0, 0, 0xFFFFFFFF}, {10, 0, 0, 0xFFFFFFFF}, {0, 10, 0, 0xFFFFFFFF}};
+        const uint16_t triangle[3] = {0, 1, 2};
+        const struct
+        {
+            int count;
+            float radius;
+        } kinds[] = {{2000, 1500.0f}, {15000, 120.0f}, {3000, 800.0f}};
+        const float size = 192.0f * 800.0f;
+        for (const auto& kind : kinds)
+            for (int i = 0; i < kind.count; ++i)
+            {
+                secGraphicVH* object = qkNEW(sgNode::s_MemCategory, secGraphicVH);
+                object->SetLocalPosition(next(size), next(size), 3750.0f);
+                object->SetBoundingSphere(0, 0, 0, kind.radius);
+                sgMesh* mesh = qkNEW(sgNode::s_MemCategory, sgMesh);
+                mesh->SetGeometry(vertices, 3, triangle, 3);
+                mesh->SetFather(object);
+                m_Module->InsertInQuadTree(object);
+                m_Objects.push_back(object);
+            }
+        // The game camera above the city, looking across a quarter of it.
+        qmMatrix view;
+        view.LookAtRH(P3f(40000, 40000, 30000), P3f(70000, 70000, 3750), P3f(0, 0, 1));
+        qmMatrix projection;
+        projection.PerspectiveFovYRH(0.8f, 4.0f / 3.0f, 100.0f, 100000.0f);
+        m_Volume.FromMatrices(view, projection, false);
+        m_Volume.ComputePlanes();
+    }
+    ~City() { m_Controller.Shutdown(); }
+};
+
+City& TheCity()
+{
+    static City* s_City = new City;
+    return *s_City;
+}
+
+// The module's rebuild: a new tree of 341 squares, and every object of the old one inserted into it.
+void BM_InsertAll(benchmark::State& state)
+{
+    City& city = TheCity();
+    for (auto _ : state)
+        city.m_Module->RebuildQuadTree();
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(city.m_Objects.size()));
+}
+BENCHMARK(BM_InsertAll)->Unit(benchmark::kMillisecond);
+
+// A frame's cull (the culling walk through the quad tree and the objects' sphere tests) and depth sort.
+void BM_CullAndSort(benchmark::State& state)
+{
+    City& city = TheCity();
+    sgActionController& actions = *city.m_Module->GetActionController();
+    qkVector<sgActionDepthSort::Entry> entries;
+    const float eye[3] = {40000, 40000, 30000};
+    for (auto _ : state)
+    {
+        actions.GetCulling().Traverse(city.m_Module->GetGraph(), city.m_Volume);
+        actions.GetDepthSort().Run(actions.GetCulling().GetCollected(), eye, entries);
+        benchmark::DoNotOptimize(entries.data());
+    }
+    state.counters["drawn"] = double(entries.size());
+}
+BENCHMARK(BM_CullAndSort)->Unit(benchmark::kMillisecond);
+
+// The peer: every object's world sphere tested against the view volume, from a flat list.
+void BM_BruteForceSpheres(benchmark::State& state)
+{
+    City& city = TheCity();
+    struct Sphere
+    {
+        P3f m_Centre;
+        float m_Radius;
+    };
+    std::vector<Sphere> spheres;
+    for (const secGraphicVH* object : city.m_Objects)
+    {
+        const qmSphere sphere = object->GetFatherBoundingSphere();
+        spheres.push_back({sphere.m_Center, sphere.m_Radius});
+    }
+    std::vector<const Sphere*> visible;
+    visible.reserve(spheres.size());
+    for (auto _ : state)
+    {
+        visible.clear();
+        for (const Sphere& sphere : spheres)
+            if (IsSphereInFrustum(city.m_Volume, sphere.m_Centre, sphere.m_Radius))
+                visible.push_back(&sphere);
+        benchmark::DoNotOptimize(visible.data());
+    }
+    state.counters["drawn"] = double(visible.size());
+}
+BENCHMARK(BM_BruteForceSpheres)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

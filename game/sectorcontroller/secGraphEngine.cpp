@@ -1,0 +1,62 @@
+// secGraphEngine: the sector engine's making, its callbacks and its end.
+#include "secGraphEngine.h"
+
+#include "qkMem.h"
+#include "secFadeAlphaVH.h"
+#include "secGraphQuadTree.h"
+#include "secGraphicVH.h"
+#include "sgActionController.h"
+#include "sgGraphEngine.h"
+
+namespace {
+
+secGraphEngine* s_Instance = nullptr;
+
+} // namespace
+
+void secGraphEngine::RegisterCallbacks(sgActionController& actions)
+{
+    sgActionCulling& culling = actions.GetCulling();
+    culling.SetTypeCallback(sgNode::Type_SectorQuadTree, &secGraphQuadTree::CullCallback);
+    culling.SetTypeCallback(sgNode::Type_SectorGraphic, &secGraphicVH::OnCull);
+    culling.SetTypeCallback(sgNode::Type_SectorFadeAlpha, &secFadeAlphaVH::OnCull);
+    sgActionDepthSort& sort = actions.GetDepthSort();
+    sort.SetTypeCallback(sgNode::Type_SectorQuadTree, &secGraphQuadTree::SortCallback);
+    sort.SetTypeCallback(sgNode::Type_SectorGraphic, &secGraphicVH::SortCallback);
+    sort.SetTypeCallback(sgNode::Type_SectorFadeAlpha, &secFadeAlphaVH::SortCallback);
+    actions.SetKindParent(sgNode::Type_SectorGraphic, sgNode::Type_Graphic);
+    actions.SetKindParent(sgNode::Type_SectorFadeAlpha, sgNode::Type_Graphic);
+    // Buildings and bridges are sector graphics: until their own callbacks are registered they are culled
+    // and sorted as such.
+    actions.SetKindParent(sgNode::Type_SectorBuilding, sgNode::Type_SectorGraphic);
+    actions.SetKindParent(sgNode::Type_SectorBridge, sgNode::Type_SectorGraphic);
+}
+
+secGraphEngine* secGraphEngine::Create()
+{
+    if (s_Instance != nullptr)
+        return s_Instance;
+    secGraphEngine* object = qkNEW(sgNode::s_MemCategory, secGraphEngine);
+    object->m_Actions = qkNEW(sgNode::s_MemCategory, sgActionController, KIND_COUNT);
+    RegisterCallbacks(*object->m_Actions);
+    object->m_Engine = qkNEW(sgNode::s_MemCategory, sgGraphEngine, object->m_Actions);
+    object->m_Graph = object->m_Engine->GetRoot();
+    s_Instance = object;
+    return object;
+}
+
+void secGraphEngine::Destroy()
+{
+    if (s_Instance == nullptr)
+        return;
+    secGraphEngine* object = s_Instance;
+    s_Instance = nullptr;
+    qkDELETE(object->m_Engine);
+    qkDELETE(object->m_Actions);
+    qkDELETE(object);
+}
+
+secGraphEngine* secGraphEngine::Get()
+{
+    return s_Instance;
+}

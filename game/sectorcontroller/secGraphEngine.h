@@ -1,0 +1,40 @@
+// secGraphEngine: the one scene-graph engine of the sectors, with its action set of 49 node kinds.
+#pragma once
+
+#include <cstdint>
+
+class sgActionController;
+class sgGraphEngine;
+class sgNode;
+
+// The sector's scene-graph engine and the action controller it draws through, whose culling and depth-sort
+// callbacks are the sector's node classes' (quad tree, graphic, fade-alpha; buildings and bridges answer as
+// graphics until their own come). Reached through a program-wide pointer between Create and Destroy.
+class secGraphEngine
+{
+public:
+    static constexpr uint32_t KIND_COUNT = 49;
+
+    // Makes the object when there is none; the existing one otherwise.
+    static secGraphEngine* Create();
+    static void Destroy();
+    static secGraphEngine* Get();
+
+    sgActionController* GetActionController() const { return m_Actions; }
+    sgGraphEngine* GetEngine() const { return m_Engine; }
+    // The engine's graph: its root node.
+    sgNode* GetGraph() const { return m_Graph; }
+
+    // Registers the sector's callbacks and kind parents on an action set.
+    static void RegisterCallbacks(sgActionController& actions);
+
+    secGraphEngine() = default;
+    ~secGraphEngine() = default;
+    secGraphEngine(const secGraphEngine&) = delete;
+    secGraphEngine& operator=(const secGraphEngine&) = delete;
+
+private:
+    sgGraphEngine* m_Engine = nullptr;
+    sgActionController* m_Actions = nullptr;
+    sgNode* m_Graph = nullptr;
+};

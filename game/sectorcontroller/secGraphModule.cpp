@@ -1,0 +1,423 @@
+// secGraphModule: the sector graph module's life, quad tree, scene loads, camera context and draws.
+#include "secGraphModule.h"
+
+#include "coDebugMenu.h"
+#include "genCameraModule.h"
+#include "qgCamera.h"
+#include "qgEngineDx.h"
+#include "qgLightsAttribute.h"
+#include "qgListAttribute.h"
+#include "qgMatrixAttribute.h"
+#include "qgNodeAttribute.h"
+#include "qgPointerAttribute.h"
+#include "qgRenderContext.h"
+#include "qgShadowAttribute.h"
+#include "qkMem.h"
+#include "qkProbaseScope.h"
+#include "qkReportError.h"
+#include "qkStreamIO.h"
+#include "secEnvironmentHooks.h"
+#include "secFrustumTest.h"
+#include "secGeneralHooks.h"
+#include "secGraphEngine.h"
+#include "secGraphQuadTree.h"
+#include "secGraphicVH.h"
+#include "secPerfViewAttributes.h"
+#include "secSectorController.h"
+#include "sgActionController.h"
+#include "sgGraphEngine.h"
+#include "sgLight.h"
+#include "tcTerrainController.h"
+#include "wdProgramHooks.h"
+
+#include <cmath>
+
+namespace {
+
+secGraphModule* s_Instance = nullptr;
+
+// The map measures the quad tree is built over: the terrain's, or a default map's while there is no terrain.
+tcMapDimensions MapDimensions()
+{
+    const tcTerrainController* terrain = tcTerrainController::Get();
+    return terrain != nullptr ? terrain->GetDimensions() : tcMapDimensions();
+}
+
+P3f CurrentCameraPosition()
+{
+    const genCameraModule* camera = genCameraModule::Get();
+    return camera != nullptr ? camera->GetCurrentCameraPosition() : P3f(0.0f, 0.0f, 0.0f);
+}
+
+// The quad nodes of a tree, and the objects that hang in them.
+void CollectObjects(sgNode* node, qkVector<sgNode*>& objects)
+{
+    for (uint32_t i = 0; i < node->GetNbSons(); ++i)
+    {
+        sgNode* son = node->GetSon(i);
+        if (son->GetType() == sgNode::Type_SectorQuadTree)
+            CollectObjects(son, objects);
+        else
+            objects.push_back(son);
+    }
+}
+
+template <class T, class... Args> boost::shared_ptr<qgRenderAttribute> MakeAttribute(Args&&... args)
+{
+    return boost::shared_ptr<qgRenderAttribute>(qkNEW(7, T, std::forward<Args>(args)...),
+                                                [](qgRenderAttribute* attribute) { qkDELETE(attribute); });
+}
+
+} // namespace
+
+struct secGraphModule::KeptAttributes
+{
+    boost::shared_ptr<qgRenderAttribute> m_Attribute3;
+    boost::shared_ptr<qgRenderAttribute> m_Attribute2;
+};
+
+bool secGraphModule::s_HideMobilier = false;
+bool secGraphModule::s_CullSwitch = false;
+
+// Forwards the passes' begin and end to the module.
+class secGraphModule::PassListener : public sgPassListener
+{
+public:
+    explicit PassListener(secGraphModule& module) : m_Module(module) {}
+    uint32_t OnPassBegin(qgRenderContext& context, uint32_t passKind) override
+    {
+        return m_Module.OnPassBegin(context, passKind);
+    }
+    void OnPassEnd(qgRenderContext& context, uint32_t passKind) override { m_Module.OnPassEnd(context, passKind); }
+
+private:
+    secGraphModule& m_Module;
+};
+
+secGraphModule::secGraphModule(wdControllerBase* controller)
+    : wdModuleBase(controller), m_KeptAttributes(qkNEW(7, KeptAttributes)), m_RenderContext(qkNEW(7, qgRenderContext))
+{
+    s_Instance = this;
+}
+
+secGraphModule::~secGraphModule()
+{
+    qkDELETE(m_RenderContext);
+    qkDELETE(m_KeptAttributes);
+    if (m_PassListener != nullptr)
+        qkDELETE(m_PassListener);
+    if (m_ReflectionCulling != nullptr)
+        qkDELETE(m_ReflectionCulling);
+    if (s_Instance == this)
+        s_Instance = nullptr;
+}
+
+secGraphModule* secGraphModule::Get()
+{
+    return s_Instance;
+}
+
+bool secGraphModule::Ignite(const char*)
+{
+    wdModuleBase::Ignite("");
+    if (!wdGetProgramHooks().m_IsWorldEditor())
+        if (coDebugMenu* menu = coDebugMenu::Get())
+            menu->AddView2Toggle("Graphique", "Hide Mobilier", &s_HideMobilier, nullptr);
+    m_SceneName = " ";
+    m_SceneLoadPending = false;
+
+    const secGraphEngine* sector = secGraphEngine::Create();
+    m_Actions = sector->GetActionController();
+    m_Engine = sector->GetEngine();
+    m_Graph = sector->GetGraph();
+    secGraphicVH::SetGraphEngine(m_Engine);
+
+    m_LodCamera = secLodCamera();
+    RebuildQuadTree();
+
+    if (m_PassListener == nullptr)
+        m_PassListener = qkNEW(7, PassListener, *this);
+    m_PassList.clear();
+    m_PassList.push_back({1, false, m_PassListener});
+    m_PassList.push_back({2, true, nullptr});
+    m_PassList.push_back({4, false, nullptr});
+
+    AttachAttributes();
+
+    m_SunLight = qkNEW(sgNode::s_MemCategory, sgLight);
+    m_SunLight->SetName("secSunLight");
+    m_SunLight->GetModel().SetLightType(lgtLightMdl::Directional);
+    m_SunLight->SetFather(m_Graph);
+
+    if (m_ReflectionCulling == nullptr)
+    {
+        // The reflection's own walk culls the squares and the sector graphics as the main one does.
+        m_ReflectionCulling = qkNEW(7, sgActionCulling, secGraphEngine::KIND_COUNT);
+        m_ReflectionCulling->SetTypeCallback(sgNode::Type_SectorQuadTree, &secGraphQuadTree::CullCallback);
+        m_ReflectionCulling->SetTypeCallback(sgNode::Type_SectorGraphic, &secGraphicVH::OnCull);
+        m_ReflectionCulling->SetKindParent(sgNode::Type_SectorBuilding, sgNode::Type_SectorGraphic);
+        m_ReflectionCulling->SetKindParent(sgNode::Type_SectorBridge, sgNode::Type_SectorGraphic);
+    }
+
+    secGraphicVH::LoadLodDistances();
+    return true;
+}
+
+void secGraphModule::AttachAttributes()
+{
+    m_RenderContext->SetNbAttributes(qgRenderContext::AttributeKinds);
+    m_KeptAttributes->m_Attribute3 = MakeAttribute<qgNodeAttribute>();
+    m_KeptAttributes->m_Attribute2 = MakeAttribute<qgListAttribute>();
+    m_RenderContext->SetAttribute(MakeAttribute<qgShadowAttribute>());
+    m_RenderContext->SetAttribute(m_KeptAttributes->m_Attribute3);
+    m_RenderContext->SetAttribute(m_KeptAttributes->m_Attribute2);
+    m_RenderContext->SetAttribute(MakeAttribute<secPerfViewEnable>());
+    m_RenderContext->SetAttribute(MakeAttribute<secPerfViewBatchLimit>());
+    m_RenderContext->SetAttribute(MakeAttribute<secPerfViewDrawCalls>());
+    m_RenderContext->SetAttribute(MakeAttribute<secPerfViewTextureSize>());
+    m_RenderContext->SetAttribute(MakeAttribute<secPerfViewTextureDelta>());
+    m_RenderContext->SetAttribute(MakeAttribute<secPerfViewWireframe>());
+    m_RenderContext->SetAttribute(MakeAttribute<qgLightsAttribute>());
+    m_RenderContext->SetAttribute(MakeAttribute<qgMatrixAttribute>());
+    boost::shared_ptr<qgRenderAttribute> pointer = MakeAttribute<qgPointerAttribute>();
+    static_cast<qgPointerAttribute*>(pointer.get())->m_Pointer = nullptr;
+    m_RenderContext->SetAttribute(pointer);
+}
+
+bool secGraphModule::Shutdown()
+{
+    const bool result = wdModuleBase::Shutdown();
+    // The engine's root holds the quad tree and the sun: both go with it.
+    m_QuadRoot = nullptr;
+    m_SunLight = nullptr;
+    if (secGraphicVH::GetGraphEngine() == m_Engine)
+        secGraphicVH::SetGraphEngine(nullptr);
+    secGraphEngine::Destroy();
+    m_Actions = nullptr;
+    m_Engine = nullptr;
+    m_Graph = nullptr;
+    m_LodCamera = secLodCamera();
+    if (m_ReflectionCulling != nullptr)
+    {
+        qkDELETE(m_ReflectionCulling);
+        m_ReflectionCulling = nullptr;
+    }
+    if (m_PassListener != nullptr)
+    {
+        qkDELETE(m_PassListener);
+        m_PassListener = nullptr;
+    }
+    m_PassList.clear();
+    m_RenderContext->SetNbAttributes(0);
+    m_KeptAttributes->m_Attribute3.reset();
+    m_KeptAttributes->m_Attribute2.reset();
+    return result;
+}
+
+void secGraphModule::Reset()
+{
+    if (m_Graph == nullptr)
+        return;
+    qkVector<sgNode*> sons;
+    while (m_Graph->GetNbSons() > 0)
+    {
+        sgNode* son = m_Graph->GetSon(0);
+        son->SetFather(nullptr);
+        sons.push_back(son);
+    }
+    for (sgNode* son : sons)
+    {
+        // Kind tests 29 and 33 (the doodad quads) and 30: a quad node answers none of them.
+        if (son->IsType(29) || son->IsType(sgNode::Type_DoodadQuad) || son->IsType(sgNode::Type_SectorQuadTree))
+            qkDELETE(son);
+        else
+            son->SetFather(m_Graph);
+    }
+    RebuildQuadTree();
+}
+
+void secGraphModule::Process()
+{
+    m_Loading = false;
+    if (m_SceneLoadPending)
+    {
+        m_SceneLoadPending = false;
+        LoadScene(m_SceneName);
+    }
+}
+
+bool secGraphModule::Serialize(qkStreamIO& stream)
+{
+    if (stream.GetMode() == qkSTREAM_MODE_READ)
+        Reset();
+    // The base marks the module as one without situation data: the controller's save writes no block for it
+    // and does not count it as a failure.
+    return wdModuleBase::Serialize(stream);
+}
+
+bool secGraphModule::SerializeLate(qkStreamIO& stream)
+{
+    return Serialize(stream);
+}
+
+void secGraphModule::OnEvent(int32_t code, int32_t, int32_t)
+{
+    if (code == EVENT_REBUILD_QUAD_TREE)
+        RebuildQuadTree();
+}
+
+int32_t secGraphModule::ComputeQuadDepth(uint32_t patchesPerSide)
+{
+    if (patchesPerSide == 0)
+        return 0;
+    const double depth = std::log(double(patchesPerSide)) / std::log(2.0) + 0.01;
+    return int32_t(depth);
+}
+
+void secGraphModule::RebuildQuadTree()
+{
+    if (m_Graph == nullptr)
+        return;
+    secGraphQuadTree* old = m_QuadRoot;
+    m_QuadRoot = qkNEW(sgNode::s_MemCategory, secGraphQuadTree);
+    PrepareQuadTree();
+    if (old == nullptr)
+        return;
+    // The objects are the scene graph's, not the tree's: they move to the new tree before the old one goes.
+    qkVector<sgNode*> objects;
+    CollectObjects(old, objects);
+    for (sgNode* object : objects)
+        if (!m_QuadRoot->Insert(object))
+            object->SetFather(m_Graph);
+    qkDELETE(old);
+}
+
+void secGraphModule::PrepareQuadTree()
+{
+    if (m_QuadRoot == nullptr || m_Graph == nullptr)
+        return;
+    m_QuadRoot->SetFather(m_Graph);
+    const tcMapDimensions map = MapDimensions();
+    const int32_t depth = ComputeQuadDepth(map.m_PatchesX);
+    const float width = float(map.m_CellsX) * map.m_CellSize;
+    const float height = float(map.m_CellsY) * map.m_CellSize;
+    if (secSectorController* controller = secSectorController::Get())
+        controller->ClearQuadLeaves();
+    m_QuadRoot->Build(depth, -3200.0f, -3200.0f, width + 3200.0f, height + 3200.0f, 0.0f, height);
+}
+
+bool secGraphModule::InsertInQuadTree(sgNode* node)
+{
+    return m_QuadRoot != nullptr && m_QuadRoot->Insert(node);
+}
+
+bool secGraphModule::LoadScene(const qkString& name)
+{
+    if (m_Graph == nullptr || name.IsEmpty())
+        return false;
+    const qkString file = name == qkString(" ") ? qkString(DEFAULT_SCENE) : name;
+    secGraphicVH::HierarchyBuilder builder = secGraphicVH::GetHierarchyBuilder();
+    if (builder == nullptr || !builder(file, m_Graph, m_Engine, 0, nullptr))
+    {
+        qkREPORT(qkERR_FAILED, "Unable to load <%s>.", file.c_str());
+        return false;
+    }
+    return true;
+}
+
+void secGraphModule::RequestSceneLoad(const qkString& name)
+{
+    m_SceneName = name;
+    m_SceneLoadPending = true;
+}
+
+void secGraphModule::DeleteSunLight()
+{
+    if (m_SunLight != nullptr)
+        qkDELETE(m_SunLight);
+    m_SunLight = nullptr;
+}
+
+void secGraphModule::SetLodCamera(int32_t mode, qgCamera* camera)
+{
+    m_LodCamera.m_Mode = mode;
+    m_LodCamera.m_Camera = camera;
+    if (camera != nullptr)
+    {
+        const float halfFov = camera->m_Fov * 0.5f;
+        m_LodCamera.m_ViewScale =
+            camera->m_Ortho ? camera->m_OrthoDistance * 0.6666667f : std::tan(halfFov) * camera->m_Near;
+        m_LodCamera.m_CameraPosition = camera->m_Eye;
+        if (mode == secLodCamera::MODE_REFLECTION)
+        {
+            P3f d = camera->m_Target - camera->m_Eye;
+            d = d.Normalized();
+            const P3f up = camera->GetUp();
+            P3f v = d + up * std::tan(halfFov);
+            v = v.Normalized();
+            const float pitch = std::asin(-v.z);
+            m_LodCamera.m_ViewPitch = pitch < 0.0f ? 0.0f : pitch;
+        }
+    }
+    m_LodCamera.m_EyePosition = CurrentCameraPosition();
+}
+
+void secGraphModule::SetVisibleRecursive(sgNode* node, bool visible)
+{
+    if (node == nullptr)
+        return;
+    if (node->IsType(sgNode::Type_Graphic))
+        static_cast<sgGraphic*>(node)->SetVisible(visible);
+    for (uint32_t i = 0; i < node->GetNbSons(); ++i)
+        SetVisibleRecursive(node->GetSon(i), visible);
+}
+
+void secGraphModule::Render()
+{
+    if (m_Engine == nullptr)
+        return;
+    qkPROBASE_SCOPE("secGraphModule::Render");
+    // The camera module keeps the context for the views it draws; the main view is the ordinary one.
+    SetLodCamera(secLodCamera::MODE_ORDINARY, secGetGeneralHooks().m_GetCurrentCamera());
+    m_RenderContext->m_Eye = CurrentCameraPosition();
+    m_RenderContext->m_CullMode = s_CullSwitch ? 0u : 2u;
+    // The view volume of what the engine draws: its current view and projection.
+    if (const qgEngineDx* engine = qgEngineDx::Get())
+    {
+        qmFrustum volume;
+        secMakeViewVolume(volume, engine->GetViewMatrix(), engine->GetProjectionMatrix());
+        m_Engine->SetViewVolume(volume);
+    }
+    m_Engine->Draw(*m_RenderContext, m_PassList, nullptr);
+    if (m_SunLight != nullptr)
+    {
+        // A directional light shines along the negative Z axis of its node.
+        P3f direction = m_SunLight->GetWorldMatrix().GetAxisZ() * -1.0f;
+        direction = direction.Normalized();
+        const float negated[3] = {-direction.x, -direction.y, -direction.z};
+        secGetEnvironmentHooks().m_SetTreeLightDirection(negated);
+    }
+}
+
+void secGraphModule::RenderReflection()
+{
+    if (m_Engine == nullptr || m_ReflectionCulling == nullptr)
+        return;
+    SetLodCamera(secLodCamera::MODE_REFLECTION, secGetGeneralHooks().m_GetCurrentCamera());
+    m_ReflectionCulling->Traverse(m_Graph, m_ReflectionVolume);
+    m_Engine->DrawList(*m_RenderContext, m_PassList, m_ReflectionCulling->GetCollected());
+    secGetEnvironmentHooks().m_EndTreeReflection();
+}
+
+uint32_t secGraphModule::OnPassBegin(qgRenderContext& context, uint32_t passKind)
+{
+    if (passKind == 1)
+    {
+        secGetEnvironmentHooks().m_SetSceneLighting(*m_RenderContext);
+        secGetEnvironmentHooks().m_BeginTreeFrame();
+    }
+    (void)context;
+    return passKind;
+}
+
+void secGraphModule::OnPassEnd(qgRenderContext&, uint32_t) {}

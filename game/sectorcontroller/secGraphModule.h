@@ -1,0 +1,134 @@
+// secGraphModule: the sector controller's module that owns the sector scene graph, its quad tree and its draws.
+#pragma once
+
+#include "P3f.h"
+#include "qkString.h"
+#include "qmFrustum.h"
+#include "sgPassList.h"
+#include "wdModuleBase.h"
+
+#include <cstdint>
+
+class qgCamera;
+class qgRenderContext;
+class sgActionController;
+class sgActionCulling;
+class sgGraphEngine;
+class sgLight;
+class sgNode;
+class secGraphQuadTree;
+
+// The camera context that the levels of detail and the fades read: the view mode, the camera in use and what
+// follows from it.
+struct secLodCamera
+{
+    static constexpr int32_t MODE_ORDINARY = 1;
+    static constexpr int32_t MODE_REFLECTION = 2;
+
+    int32_t m_Mode = 0;
+    qgCamera* m_Camera = nullptr;
+    P3f m_CameraPosition = P3f(0.0f, 0.0f, 0.0f);
+    P3f m_EyePosition = P3f(0.0f, 0.0f, 0.0f);
+    float m_ViewScale = 1.0f;
+    // Radians, in the reflection view only: the pitch below the horizon of the view's upper edge.
+    float m_ViewPitch = 0.0f;
+};
+
+// Owns the sector scene graph: every drawn city object hangs in its quad tree under the graph's root. It keeps
+// the sun light, the render context the graph is drawn with and its pass list, and draws the graph in the main
+// pass and in the water's reflection. One instance exists, published program-wide by its constructor.
+class secGraphModule : public wdModuleBase
+{
+public:
+    // The world event on which the quad tree is rebuilt.
+    static constexpr int32_t EVENT_REBUILD_QUAD_TREE = 0x20001;
+    // The scene that the name " " stands for.
+    static constexpr const char* DEFAULT_SCENE = "../Data/_Scene/SnowGarden.sg";
+
+    explicit secGraphModule(wdControllerBase* controller);
+    ~secGraphModule() override;
+
+    // The program's graph module, or null.
+    static secGraphModule* Get();
+
+    bool Ignite(const char* name) override;
+    bool Shutdown() override;
+    // Drops the doodad quads and the old quad trees from under the graph's root and rebuilds the quad tree.
+    void Reset() override;
+    void Process() override;
+    void RenderReflection() override;
+    void Render() override;
+    // Reading resets the module; nothing is written, and the module says it has no situation data.
+    bool Serialize(qkStreamIO& stream) override;
+    bool SerializeLate(qkStreamIO& stream) override;
+    const char* GetName() override { return "secGraphModule"; }
+
+    // The pass listener's two operations; OnPassBegin answers its kind.
+    uint32_t OnPassBegin(qgRenderContext& context, uint32_t passKind);
+    void OnPassEnd(qgRenderContext& context, uint32_t passKind);
+    // A world event: 0x20001 rebuilds the quad tree, any other code changes nothing.
+    void OnEvent(int32_t code, int32_t argument1, int32_t argument2);
+
+    // Deletes the quad tree and builds a new one (PrepareQuadTree); the objects that hung in the old tree are
+    // inserted into the new one, and those it refuses hang under the graph's root.
+    void RebuildQuadTree();
+    // Hangs the new quad root under the graph's root and builds it over the terrain's map widened by 3200.
+    void PrepareQuadTree();
+    bool InsertInQuadTree(sgNode* node);
+    // floor(log2(patches) + 0.01), the depth of the tree over a map of that many patches per side.
+    static int32_t ComputeQuadDepth(uint32_t patchesPerSide);
+
+    // Builds the scene file under the graph's root; " " (without regard to case) stands for DEFAULT_SCENE.
+    bool LoadScene(const qkString& name);
+    // Asks for the scene to be loaded at the next Process.
+    void RequestSceneLoad(const qkString& name);
+    void DeleteSunLight();
+    void SetLodCamera(int32_t mode, qgCamera* camera);
+    static void SetCullSwitch(bool on) { s_CullSwitch = on; }
+    // Sets the visible flag of the node and of every node of its subtree that is a graphic.
+    static void SetVisibleRecursive(sgNode* node, bool visible);
+
+    sgGraphEngine* GetGraphEngine() const { return m_Engine; }
+    sgActionController* GetActionController() const { return m_Actions; }
+    sgNode* GetGraph() const { return m_Graph; }
+    secGraphQuadTree* GetQuadRoot() const { return m_QuadRoot; }
+    sgLight* GetSunLight() const { return m_SunLight; }
+    qgRenderContext& GetRenderContext() { return *m_RenderContext; }
+    const sgPassList& GetPassList() const { return m_PassList; }
+    const secLodCamera& GetLodCamera() const { return m_LodCamera; }
+    qmFrustum& GetReflectionVolume() { return m_ReflectionVolume; }
+    sgActionCulling* GetReflectionCulling() const { return m_ReflectionCulling; }
+    const qkString& GetSceneName() const { return m_SceneName; }
+    // Set when the world prepares a situation load; cleared by the next Process.
+    void SetLoading(bool loading) { m_Loading = loading; }
+    bool IsLoading() const { return m_Loading; }
+    bool IsSceneLoadPending() const { return m_SceneLoadPending; }
+
+    // The debug toggle "Hide Mobilier", and the cull switch (the main pass culls no faces while it is set).
+    static bool s_HideMobilier;
+    static bool s_CullSwitch;
+
+private:
+    class PassListener;
+    // The two counted references to the attributes of kinds 3 and 2, kept beside the context's table.
+    struct KeptAttributes;
+
+    void AttachAttributes();
+
+    KeptAttributes* m_KeptAttributes = nullptr;
+    // Owned; made by the constructor, so that the context is there for the module's whole life.
+    qgRenderContext* m_RenderContext = nullptr;
+    sgActionController* m_Actions = nullptr;
+    sgGraphEngine* m_Engine = nullptr;
+    sgNode* m_Graph = nullptr;
+    secGraphQuadTree* m_QuadRoot = nullptr;
+    sgPassList m_PassList;
+    PassListener* m_PassListener = nullptr;
+    sgLight* m_SunLight = nullptr;
+    qkString m_SceneName;
+    bool m_SceneLoadPending = false;
+    bool m_Loading = false;
+    qmFrustum m_ReflectionVolume;
+    sgActionCulling* m_ReflectionCulling = nullptr;
+    secLodCamera m_LodCamera;
+};

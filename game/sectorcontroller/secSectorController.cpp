@@ -1,0 +1,278 @@
+// secSectorController: the sector controller's modules, steps, situation, events and hooks.
+#include "secSectorController.h"
+
+#include "proSectorHooks.h"
+#include "qgEngineDx.h"
+#include "qkMem.h"
+#include "qkProbaseScope.h"
+#include "qmFrustum.h"
+#include "qmMatrix.h"
+#include "qmOverlayDraw.h"
+#include "scaCarpetManager.h"
+#include "scaMotifCarpetManager.h"
+#include "secFadeAlphaVH.h"
+#include "secFireParticleController.h"
+#include "secFrustumTest.h"
+#include "secGraphModule.h"
+#include "secGraphicVH.h"
+#include "secLifeController.h"
+#include "tcTerrainController.h"
+#include "wdControllerKind.h"
+#include "wdProgramHooks.h"
+#include "wdSectorHooks.h"
+
+namespace {
+
+secSectorController* s_Controller = nullptr;
+scaCarpetManager* s_CarpetManager = nullptr;
+secGraphModule* s_GraphModule = nullptr;
+scaMotifCarpetManager* s_MotifManager = nullptr;
+secFireParticleController* s_FireController = nullptr;
+
+// The hooks' functions.
+void SetSectorLoading()
+{
+    if (secGraphModule* module = secGraphModule::Get())
+        module->SetLoading(true);
+}
+
+void SetSectorReflectionCamera(const qmMatrix& view, const qmMatrix&)
+{
+    secGraphModule* module = secGraphModule::Get();
+    const qgEngineDx* engine = qgEngineDx::Get();
+    if (module == nullptr || engine == nullptr)
+        return;
+    secMakeViewVolume(module->GetReflectionVolume(), view, engine->GetProjectionMatrix());
+}
+
+void RenderSectorReflection()
+{
+    if (s_Controller != nullptr)
+        s_Controller->RenderReflection();
+}
+
+bool FadeAlphaHasLevel(const sgNode& group, int32_t level)
+{
+    return group.GetType() == sgNode::Type_SectorFadeAlpha &&
+           static_cast<const secFadeAlphaVH&>(group).HasFlags(uint32_t(level));
+}
+
+// The group hangs under the entity's graph, whose world matrix places it: its sphere sits at its own origin.
+sgNode* CreateFadeAlphaGroup(int32_t level, const qmMatrix&)
+{
+    return secFadeAlphaVH::Create(uint32_t(level), P3f(0.0f, 0.0f, 0.0f));
+}
+
+bool IsGraphicLarge(const sgNode& graphic)
+{
+    return secFadeAlphaVH::IsBigMobilier(const_cast<sgNode*>(&graphic));
+}
+
+} // namespace
+
+secGraphModule* GetSecGraphModule()
+{
+    return s_GraphModule;
+}
+
+scaCarpetManager* GetScaCarpetManager()
+{
+    return s_CarpetManager;
+}
+
+scaMotifCarpetManager* GetScaMotifCarpetManager()
+{
+    return s_MotifManager;
+}
+
+secFireParticleController* GetSecFireParticleController()
+{
+    return s_FireController;
+}
+
+secSectorController::secSectorController() : m_Leaves(100, false, false)
+{
+    s_Controller = this;
+}
+
+secSectorController::~secSectorController()
+{
+    m_Leaves.Clear();
+    if (s_Controller == this)
+        s_Controller = nullptr;
+}
+
+secSectorController* secSectorController::Get()
+{
+    return s_Controller;
+}
+
+wdControllerBase* secSectorController::Create()
+{
+    // The world deletes its controllers with delete.
+    return new secSectorController;
+}
+
+void secSectorController::Register()
+{
+    wdGetProgramHooks().m_CreateController[wdCTRL_SECTOR] = &secSectorController::Create;
+}
+
+bool secSectorController::Ignite(const char* name)
+{
+    wdControllerBase::Ignite("");
+    s_CarpetManager = qkNEW(7, scaCarpetManager, this);
+    m_ModuleArray[MODULE_CARPETS] = s_CarpetManager;
+    s_GraphModule = qkNEW(7, secGraphModule, this);
+    m_ModuleArray[MODULE_GRAPH] = s_GraphModule;
+    s_MotifManager = qkNEW(7, scaMotifCarpetManager, this);
+    m_ModuleArray[MODULE_MOTIFS] = s_MotifManager;
+    s_FireController = qkNEW(7, secFireParticleController, this);
+    m_ModuleArray[MODULE_FIRE] = s_FireController;
+    m_ModuleArray[MODULE_LIFE] = qkNEW(7, secLifeController, this);
+    for (wdModuleBase* module : m_ModuleArray)
+        module->Ignite(name);
+    FillHooks();
+    return true;
+}
+
+bool secSectorController::PostIgnite()
+{
+    if (s_CarpetManager != nullptr)
+        s_CarpetManager->PostIgnite();
+    return true;
+}
+
+void secSectorController::Shutdown()
+{
+    ClearHooks();
+    for (wdModuleBase* module : m_ModuleArray)
+        if (module != nullptr)
+            module->Shutdown();
+    for (wdModuleBase*& module : m_ModuleArray)
+    {
+        if (module != nullptr)
+            qkDELETE(module);
+        module = nullptr;
+    }
+    m_Leaves.Clear();
+    wdControllerBase::Shutdown();
+}
+
+void secSectorController::Reset()
+{
+    for (wdModuleBase* module : m_ModuleArray)
+        if (module != nullptr)
+            module->Reset();
+}
+
+void secSectorController::Process()
+{
+    for (wdModuleBase* module : m_ModuleArray)
+        if (module != nullptr)
+            module->Process();
+}
+
+void secSectorController::RenderReflection()
+{
+    for (wdModuleBase* module : m_ModuleArray)
+        if (module != nullptr)
+            module->RenderReflection();
+}
+
+bool secSectorController::PrepareRender()
+{
+    for (wdModuleBase* module : m_ModuleArray)
+        if (module != nullptr)
+            module->PrepareRender();
+    return true;
+}
+
+void secSectorController::Render()
+{
+    for (wdModuleBase* module : m_ModuleArray)
+        if (module != nullptr)
+            module->Render();
+}
+
+bool secSectorController::m_bLoadSituation(qkFileZipDir& archive)
+{
+    qkPROBASE_SCOPE("Sector_load");
+    if (m_ModuleArray[MODULE_GRAPH] != nullptr)
+        m_ModuleArray[MODULE_GRAPH]->Reset();
+    return wdControllerBase::m_bLoadSituation(archive);
+}
+
+bool secSectorController::m_bLinkSituation()
+{
+    qkPROBASE_SCOPE("secSectorController::m_bLinkSituation");
+    for (wdModuleBase* module : m_ModuleArray)
+        if (module != nullptr)
+            module->m_bLinkSituation();
+    return true;
+}
+
+void secSectorController::OnFrameMessage(int id, int type, int data)
+{
+    if (id == secGraphModule::EVENT_REBUILD_QUAD_TREE && m_ModuleArray[MODULE_GRAPH] != nullptr)
+        static_cast<secGraphModule*>(m_ModuleArray[MODULE_GRAPH])->OnEvent(id, type, data);
+}
+
+void secSectorController::HookB()
+{
+    for (wdModuleBase* module : m_ModuleArray)
+        if (module != nullptr)
+            module->HookB();
+}
+
+void secSectorController::HookC(int value)
+{
+    for (wdModuleBase* module : m_ModuleArray)
+        if (module != nullptr)
+            module->HookC(value);
+}
+
+bool secSectorController::GetGroundHeight(const float& x, const float& y, float& out) const
+{
+    const tcTerrainController* terrain = tcTerrainController::Get();
+    out = terrain != nullptr ? terrain->GetHeight(x, y) : 0.0f;
+    return true;
+}
+
+bool secSectorController::RegisterQuadLeaf(uint32_t cellId, sgNode* leaf)
+{
+    return m_Leaves.Register(cellId, leaf);
+}
+
+void secSectorController::ClearQuadLeaves()
+{
+    m_Leaves.Clear();
+}
+
+void secSectorController::FillHooks()
+{
+    wdSectorHooks& world = wdGetSectorHooks();
+    world.m_SetSectorLoading = &SetSectorLoading;
+    world.m_SetSectorReflectionCamera = &SetSectorReflectionCamera;
+    world.m_RenderSectorReflection = &RenderSectorReflection;
+    proSectorHooks& prototypes = proGetSectorHooks();
+    prototypes.m_FadeAlphaHasLevel = &FadeAlphaHasLevel;
+    prototypes.m_CreateFadeAlphaGroup = &CreateFadeAlphaGroup;
+    prototypes.m_IsGraphicLarge = &IsGraphicLarge;
+    prototypes.m_LoadGraphicObject = &secGraphicVH::LoadGraphicGroup;
+    qmGetOverlayDrawHooks().m_IsSphereInFrustum = &IsSphereInFrustum;
+}
+
+void secSectorController::ClearHooks()
+{
+    wdSectorHooks& world = wdGetSectorHooks();
+    world.m_SetSectorLoading = nullptr;
+    world.m_SetSectorReflectionCamera = nullptr;
+    world.m_RenderSectorReflection = nullptr;
+    proSectorHooks& prototypes = proGetSectorHooks();
+    prototypes.m_FadeAlphaHasLevel = nullptr;
+    prototypes.m_CreateFadeAlphaGroup = nullptr;
+    prototypes.m_IsGraphicLarge = nullptr;
+    prototypes.m_LoadGraphicObject = nullptr;
+    qmGetOverlayDrawHooks().m_IsSphereInFrustum = nullptr;
+}

@@ -1,0 +1,40 @@
+// sgActionCulling: the culling action, which walks a subtree against a view volume and lists what is drawn.
+#pragma once
+
+#include "qkVector.h"
+#include "sgActionCallback.h"
+
+#include <cstdint>
+
+class qmFrustum;
+class sgNode;
+
+// Walks the graph from a node, depth first, sons in order. A node whose kind has a culling callback is entered
+// when the callback answers true; a node without one is entered unless it is hidden. Every drawable node
+// entered is listed. The walk keeps the world matrix of every node it enters, so that the callbacks and the
+// draws read world positions without climbing to the root.
+class sgActionCulling
+{
+public:
+    // Answers whether the walk enters the node (and draws it when it is drawable).
+    using Callback = bool (*)(sgNode* node, const qmFrustum& volume);
+
+    explicit sgActionCulling(uint32_t kindCount) : m_Callbacks(kindCount) {}
+
+    bool SetTypeCallback(int32_t kind, Callback callback) { return m_Callbacks.SetTypeCallback(kind, callback); }
+    bool SetKindParent(int32_t kind, int32_t parent) { return m_Callbacks.SetKindParent(kind, parent); }
+    Callback GetTypeCallback(int32_t kind) const { return m_Callbacks.GetTypeCallback(kind); }
+
+    // Empties the collected list and walks from the start node (which is entered like any other; its father's
+    // world matrix is computed once).
+    void Traverse(sgNode* start, const qmFrustum& volume);
+    const qkVector<sgNode*>& GetCollected() const { return m_Collected; }
+    // The nodes whose callback the last walk asked (entered or not).
+    uint32_t GetTestedCount() const { return m_Tested; }
+
+private:
+    sgActionCallback<Callback> m_Callbacks;
+    qkVector<sgNode*> m_Collected;
+    qkVector<sgNode*> m_Work;
+    uint32_t m_Tested = 0;
+};

@@ -1,0 +1,36 @@
+// sgActionDepthSort: the depth-sort action, which gives each listed drawable its depth or drops it.
+#pragma once
+
+#include "qkVector.h"
+#include "sgActionCallback.h"
+
+#include <cstdint>
+
+class sgNode;
+
+// For each drawable of a list, the callback of its own kind, else of its nearest father whose kind has one,
+// writes the depth and answers whether it is drawn. A negative depth keeps the walk's order; a drawable whose
+// line has no callback takes its distance from the eye.
+class sgActionDepthSort
+{
+public:
+    using Callback = bool (*)(float& depth, sgNode* node);
+
+    struct Entry
+    {
+        sgNode* m_Node = nullptr;
+        float m_Depth = -1.0f;
+    };
+
+    explicit sgActionDepthSort(uint32_t kindCount) : m_Callbacks(kindCount) {}
+
+    bool SetTypeCallback(int32_t kind, Callback callback) { return m_Callbacks.SetTypeCallback(kind, callback); }
+    bool SetKindParent(int32_t kind, int32_t parent) { return m_Callbacks.SetKindParent(kind, parent); }
+    Callback GetTypeCallback(int32_t kind) const { return m_Callbacks.GetTypeCallback(kind); }
+
+    // Fills the entries from the list, in its order, leaving out the drawables a callback drops.
+    void Run(const qkVector<sgNode*>& list, const float eye[3], qkVector<Entry>& out) const;
+
+private:
+    sgActionCallback<Callback> m_Callbacks;
+};

@@ -1,0 +1,350 @@
+// Tests of the sector graph module: its start, the scene loads, the reset, the situation steps, the camera
+// context, the cull switch, and the draw of a city's grid of boxes against a brute-force sphere test.
+#include "secGraphModule.h"
+
+#include "coDebugMenu.h"
+#include "genCameraModule.h"
+#include "pfRenderDevice.h"
+#include "qgCamera.h"
+#include "qgEngineDx.h"
+#include "qgRenderAttribute.h"
+#include "qgRenderContext.h"
+#include "qkStreamBin.h"
+#include "secEnvironmentHooks.h"
+#include "secFrustumTest.h"
+#include "secGraphQuadTree.h"
+#include "secGraphicVH.h"
+#include "secSectorController.h"
+#include "sgGraphEngine.h"
+#include "sgLight.h"
+#include "sgMesh.h"
+#include "vhKeptHooks.h"
+#include "wdProgramHooks.h"
+#include "wdSectorHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> s_Built;
+int s_Lightings = 0;
+
+bool RecordBuild(const qkString& file, sgNode*, sgGraphEngine*, int32_t, secGraphicVH::NodeFilter)
+{
+    s_Built.push_back(file.c_str());
+    return true;
+}
+
+// A node whose kind test answers the kind it is made with.
+class KindNode : public sgNode
+{
+public:
+    explicit KindNode(int32_t kind) : m_Kind(kind) {}
+    bool IsType(int32_t type) const override { return type == m_Kind || sgNode::IsType(type); }
+
+private:
+    int32_t m_Kind;
+};
+
+class secGraphModuleTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        s_Built.clear();
+        m_Controller.Ignite("");
+        m_Module = GetSecGraphModule();
+        ASSERT_NE(m_Module, nullptr);
+    }
+    void TearDown() override
+    {
+        m_Controller.Shutdown();
+        secGraphModule::SetCullSwitch(false);
+        secGraphicVH::SetHierarchyBuilder(nullptr);
+    }
+
+    vhKeptHooks m_KeptHooks;
+    secSectorController m_Controller;
+    secGraphModule* m_Module = nullptr;
+};
+
+} // namespace
+
+TEST_F(secGraphModuleTest, IgniteBuildsTheTreeThePassesTheAttributesAndTheSun)
+{
+    EXPECT_EQ(m_Module->GetSceneName(), qkString(" "));
+    EXPECT_FALSE(m_Module->IsSceneLoadPending());
+    ASSERT_NE(m_Module->GetQuadRoot(), nullptr);
+    // The default map has 24 patches per side: 341 squares.
+    EXPECT_EQ(m_Module->GetQuadRoot()->CountNodes(), 341u);
+    EXPECT_EQ(m_Module->GetQuadRoot()->GetFather(), m_Module->GetGraph());
+    EXPECT_EQ(m_Controller.GetQuadLeafCount() > 0, true);
+    ASSERT_NE(m_Module->GetSunLight(), nullptr);
+    EXPECT_EQ(m_Module->GetSunLight()->GetFather(), m_Module->GetGraph());
+
+    const sgPassList& passes = m_Module->GetPassList();
+    ASSERT_EQ(passes.size(), 3u);
+    EXPECT_EQ(passes[0].m_Kind, 1u);
+    EXPECT_FALSE(passes[0].m_Flag);
+    EXPECT_NE(passes[0].m_Listener, nullptr);
+    EXPECT_EQ(passes[1].m_Kind, 2u);
+    EXPECT_TRUE(passes[1].m_Flag);
+    EXPECT_EQ(passes[1].m_Listener, nullptr);
+    EXPECT_EQ(passes[2].m_Kind, 4u);
+    EXPECT_FALSE(passes[2].m_Flag);
+
+    qgRenderContext& context = m_Module->GetRenderContext();
+    ASSERT_EQ(context.GetNbAttributes(), 14u);
+    for (uint32_t kind = 0; kind < 14; ++kind)
+    {
+        const bool empty = kind == 4 || kind == 13;
+        qgRenderAttribute* attribute = context.GetAttribute(kind);
+        EXPECT_EQ(attribute == nullptr, empty) << kind;
+        if (attribute != nullptr)
+        {
+            EXPECT_EQ(attribute->GetKind(), int32_t(kind));
+        }
+    }
+    EXPECT_EQ(context.m_CullMode, 2u);
+}
+
+TEST_F(secGraphModuleTest, TheBlankSceneNameLoadsTheSnowGarden)
+{
+    secGraphicVH::SetHierarchyBuilder(&RecordBuild);
+    EXPECT_TRUE(m_Module->LoadScene(qkString(" ")));
+    EXPECT_TRUE(m_Module->LoadScene(qkString("../Data/_Scene/Harbour.sg")));
+    EXPECT_FALSE(m_Module->LoadScene(qkString("")));
+    // A request is served by the next Process, once.
+    m_Module->RequestSceneLoad(qkString(" "));
+    EXPECT_TRUE(m_Module->IsSceneLoadPending());
+    m_Module->Process();
+    m_Module->Process();
+    EXPECT_FALSE(m_Module->IsSceneLoadPending());
+    const std::vector<std::string> expected = {"../Data/_Scene/SnowGarden.sg", "../Data/_Scene/Harbour.sg",
+                                               "../Data/_Scene/SnowGarden.sg"};
+    EXPECT_EQ(s_Built, expected);
+}
+
+TEST_F(secGraphModuleTest, ResetDropsTheDoodadQuadsAndOldTreesAndKeepsTheRestInOrder)
+{
+    sgNode* graph = m_Module->GetGraph();
+    sgNode* first = qkNEW(sgNode::s_MemCategory, sgNode, "first");
+    first->SetFather(graph);
+    qkNEW(sgNode::s_MemCategory, KindNode, 33)->SetFather(graph);
+    qkNEW(sgNode::s_MemCategory, KindNode, 29)->SetFather(graph);
+    qkNEW(sgNode::s_MemCategory, KindNode, 30)->SetFather(graph);
+    sgNode* last = qkNEW(sgNode::s_MemCategory, sgNode, "last");
+    last->SetFather(graph);
+    m_Module->Reset();
+    std::vector<const sgNode*> sons;
+    for (uint32_t i = 0; i < graph->GetNbSons(); ++i)
+        if (graph->GetSon(i)->GetType() != sgNode::Type_SectorQuadTree)
+            sons.push_back(graph->GetSon(i));
+    const std::vector<const sgNode*> expected = {m_Module->GetSunLight(), first, last};
+    EXPECT_EQ(sons, expected);
+    EXPECT_EQ(m_Module->GetQuadRoot()->GetFather(), graph);
+}
+
+TEST_F(secGraphModuleTest, SerializeWritesNothingAndAReadResetsTheGraph)
+{
+    qkStreamBin stream;
+    stream.SetMode(qkSTREAM_MODE_WRITE);
+    m_Module->ClearNoSituationData();
+    EXPECT_FALSE(m_Module->Serialize(stream));
+    EXPECT_TRUE(m_Module->HasNoSituationData());
+    EXPECT_EQ(stream.GetLength(), 0u);
+
+    const uint32_t counter = secGraphQuadTree::GetNameCounter();
+    stream.SetMode(qkSTREAM_MODE_READ);
+    m_Module->Serialize(stream);
+    EXPECT_EQ(secGraphQuadTree::GetNameCounter(), counter + 341);
+}
+
+TEST_F(secGraphModuleTest, TheCullSwitchTurnsFaceCullingOffInTheMainPass)
+{
+    m_Module->Render();
+    EXPECT_EQ(m_Module->GetRenderContext().m_CullMode, 2u);
+    secGraphModule::SetCullSwitch(true);
+    m_Module->Render();
+    EXPECT_EQ(m_Module->GetRenderContext().m_CullMode, 0u);
+    secGraphModule::SetCullSwitch(false);
+    m_Module->Render();
+    EXPECT_EQ(m_Module->GetRenderContext().m_CullMode, 2u);
+}
+
+TEST_F(secGraphModuleTest, TheLodCameraKeepsItsCameraWithoutOneAndAlwaysTakesTheEye)
+{
+    genCameraModule cameras(nullptr);
+    cameras.SetCurrentCameraPosition(P3f(10, 20, 30));
+    qgCamera camera;
+    camera.m_Eye = P3f(0, 0, 1000);
+    camera.m_Target = P3f(1000, 0, 0);
+    camera.m_Up = P3f(0, 0, 1);
+    camera.SetFovDegrees(60.0f);
+    camera.m_Near = 50.0f;
+    m_Module->SetLodCamera(secLodCamera::MODE_REFLECTION, &camera);
+    const secLodCamera& lod = m_Module->GetLodCamera();
+    EXPECT_EQ(lod.m_Mode, 2);
+    EXPECT_EQ(lod.m_Camera, &camera);
+    EXPECT_FLOAT_EQ(lod.m_ViewScale, std::tan(30.0f * 3.14159265f / 180.0f) * 50.0f);
+    EXPECT_EQ(lod.m_CameraPosition.z, 1000.0f);
+    // Looking down by 45 degrees, the view's upper edge is 15 degrees below the horizon.
+    EXPECT_NEAR(lod.m_ViewPitch, 15.0f * 3.14159265f / 180.0f, 1e-4f);
+    EXPECT_EQ(lod.m_EyePosition.y, 20.0f);
+
+    cameras.SetCurrentCameraPosition(P3f(1, 2, 3));
+    m_Module->SetLodCamera(secLodCamera::MODE_ORDINARY, nullptr);
+    EXPECT_EQ(lod.m_Mode, 1);
+    EXPECT_EQ(lod.m_Camera, nullptr);
+    EXPECT_EQ(lod.m_CameraPosition.z, 1000.0f);
+    EXPECT_NEAR(lod.m_ViewPitch, 15.0f * 3.14159265f / 180.0f, 1e-4f);
+    EXPECT_EQ(lod.m_EyePosition.z, 3.0f);
+
+    // Looking above the horizon, the pitch is 0.
+    camera.m_Target = P3f(1000, 0, 1000);
+    m_Module->SetLodCamera(secLodCamera::MODE_REFLECTION, &camera);
+    EXPECT_EQ(lod.m_ViewPitch, 0.0f);
+}
+
+TEST_F(secGraphModuleTest, LoadedMeshesAreLitByTheSun)
+{
+    sgMesh mesh;
+    secGraphicVH::PrepareMeshes(&mesh, nullptr);
+    ASSERT_EQ(mesh.GetLights().size(), 1u);
+    EXPECT_EQ(mesh.GetLights()[0].m_Light, m_Module->GetSunLight());
+    m_Module->DeleteSunLight();
+    EXPECT_EQ(m_Module->GetSunLight(), nullptr);
+    secGraphicVH::PrepareMeshes(&mesh, nullptr);
+    EXPECT_TRUE(mesh.GetLights().empty());
+}
+
+// A 40 x 40 grid of boxes over the map, drawn through the engine's null device from a camera above one corner:
+// the boxes drawn are exactly those whose sphere the brute-force test finds in the view.
+TEST_F(secGraphModuleTest, TheGridOfBoxesDrawnIsTheOneABruteForceSphereTestFinds)
+{
+    s_Lightings = 0;
+    secGetEnvironmentHooks().m_SetSceneLighting = [](qgRenderContext&) { ++s_Lightings; };
+    qgEngineDx* engine = qgEngineDx::Create();
+    ASSERT_NE(engine, nullptr);
+    const sgMesh::Vertex corners[8] = {{-100, -100, 0, 0xFFFF0000},   {100, -100, 0, 0xFFFF0000},
+                                       {100, 100, 0, 0xFFFF0000},     {-100, 100, 0, 0xFFFF0000},
+                                       {-100, -100, 200, 0xFF00FF00}, {100, -100, 200, 0xFF00FF00},
+                                       {100, 100, 200, 0xFF00FF00},   {-100, 100, 200, 0xFF00FF00}};
+    const uint16_t faces[36] = {0, 1, 2, 0, 2, 3, 4, 6, 5, 4, 7, 6, 0, 4, 5, 0, 5, 1,
+                                1, 5, 6, 1, 6, 2, 2, 6, 7, 2, 7, 3, 3, 7, 4, 3, 4, 0};
+    std::vector<secGraphicVH*> boxes;
+    for (int row = 0; row < 40; ++row)
+        for (int column = 0; column < 40; ++column)
+        {
+            secGraphicVH* box = qkNEW(sgNode::s_MemCategory, secGraphicVH);
+            box->SetLocalPosition(1900.0f + 3800.0f * float(column), 1900.0f + 3800.0f * float(row), 3750.0f);
+            sgMesh* mesh = qkNEW(sgNode::s_MemCategory, sgMesh);
+            ASSERT_TRUE(mesh->SetGeometry(corners, 8, faces, 36));
+            mesh->SetFather(box);
+            const qmSphere& sphere = mesh->GetBoundingSphere();
+            box->SetBoundingSphere(sphere.m_Center.x, sphere.m_Center.y, sphere.m_Center.z, sphere.m_Radius);
+            ASSERT_TRUE(m_Module->InsertInQuadTree(box));
+            boxes.push_back(box);
+        }
+
+    struct View
+    {
+        const char* what;
+        P3f eye, target;
+    } views[] = {{"over a corner", P3f(-5000, -5000, 20000), P3f(30000, 30000, 3750)},
+                 {"along a street", P3f(76000, 100, 5000), P3f(76000, 150000, 3750)},
+                 {"from above the middle", P3f(76000, 76000, 60000), P3f(76001, 76000, 3750)}};
+    for (const View& view : views)
+    {
+        qgCamera camera;
+        camera.m_Eye = view.eye;
+        camera.m_Target = view.target;
+        camera.m_Up = P3f(0, 0, 1);
+        camera.SetProjection(60.0f * 3.14159265f / 180.0f, 4.0f / 3.0f, 100.0f, 300000.0f);
+        camera.UpdateMatrices();
+        engine->SetViewMatrix(camera.m_View);
+        engine->SetProjectionMatrix(camera.m_Projection);
+        qmFrustum volume;
+        volume.FromMatrices(camera.m_View, camera.m_Projection, false);
+        volume.ComputePlanes();
+        uint32_t expected = 0;
+        for (const secGraphicVH* box : boxes)
+        {
+            const qmSphere sphere = box->GetFatherBoundingSphere();
+            expected += IsSphereInFrustum(volume, sphere.m_Center, sphere.m_Radius) ? 1u : 0u;
+        }
+
+        const uint32_t before = engine->GetDevice().GetCounters().m_DrawCalls;
+        m_Module->Render();
+        const uint32_t drawn = engine->GetDevice().GetCounters().m_DrawCalls - before;
+        EXPECT_EQ(drawn, expected) << view.what;
+        EXPECT_EQ(m_Module->GetGraphEngine()->GetDrawnCount(), expected) << view.what;
+        EXPECT_GT(expected, 0u) << view.what;
+        EXPECT_LT(expected, 1600u) << view.what;
+
+        // The reflection pass draws the same boxes from the volume the world hands it.
+        ASSERT_TRUE(wdGetSectorHooks().m_SetSectorReflectionCamera);
+        wdGetSectorHooks().m_SetSectorReflectionCamera(camera.m_View, camera.m_View);
+        const uint32_t beforeReflection = engine->GetDevice().GetCounters().m_DrawCalls;
+        wdGetSectorHooks().m_RenderSectorReflection();
+        EXPECT_EQ(engine->GetDevice().GetCounters().m_DrawCalls - beforeReflection, expected) << view.what;
+        EXPECT_EQ(m_Module->GetLodCamera().m_Mode, secLodCamera::MODE_REFLECTION);
+    }
+    // Straight down through an orthographic projection: the squares beside the eye's lines are seen too.
+    {
+        qmMatrix view;
+        view.LookAtRH(P3f(36000, 42000, 50000), P3f(36000, 42000, 0), P3f(0, 1, 0));
+        qmMatrix projection;
+        projection.OrthoRH(32000.0f, 24000.0f, 100.0f, 100000.0f);
+        engine->SetViewMatrix(view);
+        engine->SetProjectionMatrix(projection);
+        qmFrustum volume;
+        secMakeViewVolume(volume, view, projection);
+        EXPECT_GT(volume.m_Width, 0.0f);
+        uint32_t expected = 0;
+        for (const secGraphicVH* box : boxes)
+        {
+            const qmSphere sphere = box->GetFatherBoundingSphere();
+            expected += IsSphereInFrustum(volume, sphere.m_Center, sphere.m_Radius) ? 1u : 0u;
+        }
+        m_Module->Render();
+        // About 9 x 7 boxes lie under the window.
+        EXPECT_EQ(m_Module->GetGraphEngine()->GetDrawnCount(), expected);
+        EXPECT_GE(expected, 56u);
+    }
+    // The ordinary pass began in each of the seven draws (three views, each also reflected, and the view from
+    // above), handing the scene's lighting to the shaders each time.
+    EXPECT_EQ(s_Lightings, 7);
+    qgEngineDx::Destroy();
+}
+
+namespace {
+
+bool s_IsEditor = false;
+
+bool IsEditor()
+{
+    return s_IsEditor;
+}
+
+} // namespace
+
+TEST(secGraphModule, TheHideMobilierToggleIsOfferedOutsideTheEditorOnly)
+{
+    vhKeptHooks kept;
+    wdGetProgramHooks().m_IsWorldEditor = &IsEditor;
+    for (bool editor : {true, false})
+    {
+        s_IsEditor = editor;
+        coDebugMenu menu(nullptr, nullptr);
+        secSectorController controller;
+        controller.Ignite("");
+        EXPECT_EQ(menu.GetToggleCount(), editor ? 0u : 1u) << editor;
+        EXPECT_FALSE(secGraphModule::s_HideMobilier);
+        controller.Shutdown();
+    }
+}

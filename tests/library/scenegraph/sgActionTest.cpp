@@ -1,0 +1,241 @@
+// Tests of the scene graph's actions and draw: per-kind callbacks with kind parents, the culling walk, the
+// depth sort and the passes of a draw.
+#include "pfRenderDevice.h"
+#include "pfRenderTypes.h"
+#include "qgEngineDx.h"
+#include "qgNodeAttribute.h"
+#include "qgRenderContext.h"
+#include "qkMem.h"
+#include "qmFrustum.h"
+#include "sgActionController.h"
+#include "sgGraphEngine.h"
+#include "sgGraphic.h"
+#include "sgMesh.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> s_Log;
+
+// A drawable that logs its draws and the node the context names; its pass mask is set by the test.
+class LoggedDrawable : public sgGraphic
+{
+public:
+    explicit LoggedDrawable(const char* name, uint32_t mask = 1) : m_Mask(mask)
+    {
+        SetName(name);
+        SetDrawable(true);
+    }
+    uint32_t GetPassMask() const override { return m_Mask; }
+    void Draw(qgRenderContext& context) override
+    {
+        const qgRenderAttribute* attribute = context.GetAttribute(qgNodeAttribute::Kind);
+        const bool named = attribute != nullptr && static_cast<const qgNodeAttribute*>(attribute)->m_Node == this;
+        s_Log.push_back(std::string("draw ") + GetName().c_str() + (named ? "" : " (not named)"));
+    }
+
+    uint32_t m_Mask;
+};
+
+// A graphic of kind 40 whose culling callback answers its flag.
+class Gate : public sgGraphic
+{
+public:
+    explicit Gate(bool open) : m_Open(open) {}
+    int32_t GetType() const override { return 40; }
+    bool m_Open;
+};
+
+bool GateCallback(sgNode* node, const qmFrustum&)
+{
+    s_Log.push_back("gate");
+    return static_cast<Gate*>(node)->m_Open;
+}
+
+// The depth of a drawable is its user value; one whose value is 0 is dropped.
+bool DepthFromValue(float& depth, sgNode* node)
+{
+    depth = float(node->GetUserValue());
+    return node->GetUserValue() != 0;
+}
+
+class Listener : public sgPassListener
+{
+public:
+    uint32_t OnPassBegin(qgRenderContext&, uint32_t kind) override
+    {
+        s_Log.push_back("begin " + std::to_string(kind));
+        return m_Answer != 0 ? m_Answer : kind;
+    }
+    void OnPassEnd(qgRenderContext&, uint32_t kind) override { s_Log.push_back("end " + std::to_string(kind)); }
+    uint32_t m_Answer = 0;
+};
+
+} // namespace
+
+TEST(sgActionCallback, AKindWithoutItsOwnCallbackTakesItsParentsAndLoopsAreRefused)
+{
+    sgActionCulling culling(49);
+    EXPECT_TRUE(culling.SetTypeCallback(4, &GateCallback));
+    EXPECT_FALSE(culling.SetTypeCallback(49, &GateCallback));
+    EXPECT_FALSE(culling.SetTypeCallback(-1, &GateCallback));
+    EXPECT_EQ(culling.GetTypeCallback(45), nullptr);
+    EXPECT_TRUE(culling.SetKindParent(45, 4));
+    EXPECT_TRUE(culling.SetKindParent(46, 45));
+    EXPECT_EQ(culling.GetTypeCallback(46), &GateCallback);
+    EXPECT_FALSE(culling.SetKindParent(4, 46)) << "a loop";
+    EXPECT_FALSE(culling.SetKindParent(4, 60));
+    EXPECT_EQ(culling.GetTypeCallback(100), nullptr);
+}
+
+// root
+//   open gate (kind 40)
+//     a, hidden h (with son c), b
+//   closed gate (kind 40)
+//     d
+//   e (with son f)
+class sgDrawTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        s_Log.clear();
+        m_Actions.GetCulling().SetTypeCallback(40, &GateCallback);
+        sgNode* root = m_Engine.GetRoot();
+        Gate* open = Add(qkNEW(sgNode::s_MemCategory, Gate, true), root);
+        open->SetLocalPosition(100, 0, 0);
+        Add(qkNEW(sgNode::s_MemCategory, LoggedDrawable, "a"), open);
+        LoggedDrawable* hidden = Add(qkNEW(sgNode::s_MemCategory, LoggedDrawable, "h"), open);
+        hidden->Hide();
+        Add(qkNEW(sgNode::s_MemCategory, LoggedDrawable, "c"), hidden);
+        m_B = Add(qkNEW(sgNode::s_MemCategory, LoggedDrawable, "b"), open);
+        m_B->SetLocalPosition(0, 10, 0);
+        Gate* closed = Add(qkNEW(sgNode::s_MemCategory, Gate, false), root);
+        Add(qkNEW(sgNode::s_MemCategory, LoggedDrawable, "d"), closed);
+        LoggedDrawable* e = Add(qkNEW(sgNode::s_MemCategory, LoggedDrawable, "e"), root);
+        Add(qkNEW(sgNode::s_MemCategory, LoggedDrawable, "f"), e);
+        m_Context.SetNbAttributes(qgRenderContext::AttributeKinds);
+        m_Context.SetAttribute(boost::shared_ptr<qgRenderAttribute>(new qgNodeAttribute));
+    }
+    template <class T> T* Add(T* node, sgNode* father)
+    {
+        node->SetFather(father);
+        return node;
+    }
+
+    sgActionController m_Actions{49};
+    sgGraphEngine m_Engine{&m_Actions};
+    qgRenderContext m_Context;
+    LoggedDrawable* m_B = nullptr;
+};
+
+TEST_F(sgDrawTest, TheWalkEntersWhatItsCallbacksOpenAndSkipsHiddenNodesWithoutOne)
+{
+    sgPassList passes = {{1, false, nullptr}};
+    ASSERT_TRUE(m_Engine.Draw(m_Context, passes));
+    const std::vector<std::string> expected = {"gate", "gate", "draw a", "draw b", "draw e", "draw f"};
+    EXPECT_EQ(s_Log, expected);
+    EXPECT_EQ(m_Engine.GetDrawnCount(), 4u);
+    EXPECT_EQ(m_Actions.GetCulling().GetTestedCount(), 2u);
+    // The walk kept the world matrices: b sits at its gate's place plus its own.
+    const P3f b = m_B->GetCachedWorldMatrix().GetTranslation();
+    EXPECT_EQ(b.x, 100.0f);
+    EXPECT_EQ(b.y, 10.0f);
+    // After the draw no node is named any more.
+    EXPECT_EQ(static_cast<qgNodeAttribute*>(m_Context.GetAttribute(qgNodeAttribute::Kind))->m_Node, nullptr);
+}
+
+TEST_F(sgDrawTest, EachPassDrawsItsKindBetweenItsListenersCallsAndTheFlaggedOneSortsFromTheFarthest)
+{
+    Listener listener;
+    // Drawables of the translucent pass at increasing distance, and one that keeps the walk's order.
+    sgNode* root = m_Engine.GetRoot();
+    for (const auto& [name, x] : std::vector<std::pair<const char*, float>>{{"t1", 10}, {"t3", 30}, {"t2", 20}})
+    {
+        LoggedDrawable* node = Add(qkNEW(sgNode::s_MemCategory, LoggedDrawable, name, 2u), root);
+        node->SetLocalPosition(x, 0, 0);
+    }
+    sgPassList passes = {{1, false, &listener}, {2, true, nullptr}, {4, false, nullptr}};
+    ASSERT_TRUE(m_Engine.Draw(m_Context, passes));
+    const std::vector<std::string> expected = {"gate",   "gate",  "begin 1", "draw a",  "draw b", "draw e",
+                                               "draw f", "end 1", "draw t3", "draw t2", "draw t1"};
+    EXPECT_EQ(s_Log, expected);
+
+    // A listener may run its pass as another kind.
+    s_Log.clear();
+    listener.m_Answer = 2;
+    passes = {{1, false, &listener}};
+    ASSERT_TRUE(m_Engine.Draw(m_Context, passes));
+    const std::vector<std::string> asTwo = {"gate", "gate", "begin 1", "draw t1", "draw t3", "draw t2", "end 2"};
+    EXPECT_EQ(s_Log, asTwo);
+}
+
+TEST_F(sgDrawTest, TheDepthSortAsksTheNearestFatherWithACallbackAndDropsWhatItRefuses)
+{
+    m_Actions.GetDepthSort().SetTypeCallback(40, &DepthFromValue);
+    sgPassList passes = {{1, false, nullptr}};
+    // The open gate's value is 0: its drawables are dropped; e and f have no callback in their line.
+    ASSERT_TRUE(m_Engine.Draw(m_Context, passes));
+    EXPECT_EQ(s_Log, (std::vector<std::string>{"gate", "gate", "draw e", "draw f"}));
+    s_Log.clear();
+    m_Engine.GetRoot()->GetSon(0)->SetUserValue(5);
+    ASSERT_TRUE(m_Engine.Draw(m_Context, passes));
+    EXPECT_EQ(s_Log, (std::vector<std::string>{"gate", "gate", "draw a", "draw b", "draw e", "draw f"}));
+}
+
+TEST_F(sgDrawTest, AStartNodeAndTheCollectingQuery)
+{
+    sgPassList passes = {{1, false, nullptr}};
+    ASSERT_TRUE(m_Engine.Draw(m_Context, passes, m_Engine.GetRoot()->GetSon(2)));
+    EXPECT_EQ(s_Log, (std::vector<std::string>{"draw e", "draw f"}));
+    qkVector<sgNode*> graphics;
+    m_Engine.RunTypeCallbacks(sgNode::Type_Graphic, graphics);
+    EXPECT_EQ(graphics.size(), 9u);
+    graphics.clear();
+    m_Engine.RunTypeCallbacks(40, graphics);
+    EXPECT_EQ(graphics.size(), 0u) << "a kind test, and the gates' answers only the graphic kinds";
+    // Without an action set nothing is drawn.
+    sgGraphEngine bare;
+    EXPECT_FALSE(bare.Draw(m_Context, passes));
+}
+
+TEST(sgMesh, TheGeometryIsCheckedAndBoundedAndTheDrawReachesTheDevice)
+{
+    const sgMesh::Vertex vertices[3] = {{0, 0, 0, 0xFFFFFFFF}, {10, 0, 0, 0xFFFFFFFF}, {0, 10, 0, 0xFFFFFFFF}};
+    const uint16_t triangle[3] = {0, 1, 2};
+    const uint16_t beyond[3] = {0, 1, 3};
+    sgMesh mesh;
+    EXPECT_FALSE(mesh.IsDrawable());
+    EXPECT_FALSE(mesh.SetGeometry(vertices, 3, beyond, 3));
+    EXPECT_FALSE(mesh.SetGeometry(vertices, 3, triangle, 2));
+    EXPECT_EQ(mesh.GetTriangleCount(), 0u);
+    ASSERT_TRUE(mesh.SetGeometry(vertices, 3, triangle, 3));
+    EXPECT_TRUE(mesh.IsDrawable());
+    EXPECT_EQ(mesh.GetBoundingSphere().m_Center.x, 5.0f);
+    EXPECT_FLOAT_EQ(mesh.GetBoundingSphere().m_Radius, std::sqrt(50.0f));
+    EXPECT_EQ(mesh.GetPassMask(), 1u);
+    mesh.CreateAlphaAttribute(0.5f);
+    EXPECT_EQ(mesh.GetPassMask(), 2u);
+
+    // One draw of its triangle list through the engine's device, with the world matrix the walk kept.
+    qgEngineDx* engine = qgEngineDx::Create();
+    ASSERT_NE(engine, nullptr);
+    mesh.SetLocalPosition(1, 2, 3);
+    mesh.UpdateWorldMatrix(qmMatrix());
+    const pfDeviceCounters before = engine->GetDevice().GetCounters();
+    qgRenderContext context;
+    mesh.Draw(context);
+    const pfDeviceCounters& after = engine->GetDevice().GetCounters();
+    EXPECT_EQ(after.m_DrawCalls, before.m_DrawCalls + 1);
+    EXPECT_EQ(after.m_Primitives, before.m_Primitives + 1);
+    float world[16];
+    engine->GetDevice().GetTransform(pfD3DTS_WORLD, world);
+    EXPECT_EQ(world[12], 1.0f);
+    EXPECT_EQ(world[14], 3.0f);
+    qgEngineDx::Destroy();
+}
