@@ -17,6 +17,7 @@
 #include "srdRoadParameters.h"
 #include "srdRoadSubPiece.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -94,10 +95,12 @@ P2f srdRoadBridge::DeckPoint(float a, float offset) const
 void srdRoadBridge::BuildChunks()
 {
     DestroyChunks();
+    // No chunk holds more than 10000 units of deck: a deck of exactly 10000 units is one chunk, one unit more
+    // makes two.
     const float quotient = m_fLength / s_ChunkLength;
     if (!(quotient >= 0.0f && quotient < s_MaxChunks))
         return;
-    const int32_t n = 1 + static_cast<int32_t>(quotient);
+    const int32_t n = std::max(1, static_cast<int32_t>(std::ceil(quotient)));
     const float h = m_fLength / (2.0f * static_cast<float>(n));
     const float r = h + s_ChunkMargin;
     for (int32_t i = 0; i < n; ++i)
