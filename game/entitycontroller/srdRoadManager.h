@@ -126,6 +126,9 @@ public:
     void AddBridge(const srdRoadSubPiece& description, const qkVector<int32_t>& parts, const qkVector<P2f>& piers);
     void RetypeSegment(srdMeshSegment* segment, int32_t type);
     void RemoveCurrentSegment();
+    // The removal of RemoveCurrentSegment for any segment of the network (the world edit's, by identifier);
+    // the current segment is forgotten only when it is the one removed. Nothing for a segment not in the list.
+    void RemoveSegment(srdMeshSegment* segment);
     void DestroyAll(bool merge);
     void AnalysePiece(const PosingRoadPiece& piece, qkVector<srdRoadSubPiece>& out, bool keepTypes);
     static void OrientPiece(const PosingRoadPiece& reference, PosingRoadPiece& piece);

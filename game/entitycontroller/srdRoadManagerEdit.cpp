@@ -585,7 +585,11 @@ void srdRoadManager::SeedCarpets(const srdMeshSegment& segment) const
 
 void srdRoadManager::RemoveCurrentSegment()
 {
-    srdMeshSegment* segment = m_pCurrentSegment;
+    RemoveSegment(m_pCurrentSegment);
+}
+
+void srdRoadManager::RemoveSegment(srdMeshSegment* segment)
+{
     if (segment == nullptr || std::find(m_Segments.begin(), m_Segments.end(), segment) == m_Segments.end())
         return;
     RemoveSegmentFromList(segment);
@@ -600,7 +604,6 @@ void srdRoadManager::RemoveCurrentSegment()
     if (m_pRoadDraw != nullptr)
         m_pRoadDraw->RemoveSegment(segment);
     delete segment;
-    m_pCurrentSegment = nullptr;
     RemoveOrphanPoints();
     MergeStraightPoints();
     RebuildTouched();

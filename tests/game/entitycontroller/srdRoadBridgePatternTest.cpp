@@ -8,6 +8,7 @@
 #include "qkSerializeTag.h"
 #include "qkStreamBin.h"
 #include "vhKeptHooks.h"
+#include "vhTestPath.h"
 
 #include <gtest/gtest.h>
 
@@ -227,6 +228,30 @@ TEST(srdRoadBridgePattern, ThePrototypeKeepsOnlyAPatternItCanLayOut)
         prototype.LoadIni(ini);
         EXPECT_EQ(prototype.m_BridgePattern != nullptr, c.kept);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(srdRoadBridgePattern, TheSampleStoneBridgeLaysOutWithItsFourParts)
+{
+    qkINI ini;
+    ASSERT_TRUE(ini.Load(qkString((std::string(VH_DATA_DIR) +
+                                   "/Prototype/design/Unit/Building/Transmitter/bridge_stone.ini")
+                                      .c_str()),
+                         true, true));
+    ASSERT_TRUE(ini.HasKeyWithIncludes("BRIDGE_STRUCTURE", "MaxBridgeElt"));
+    srdRoadBridgePattern pattern;
+    ASSERT_TRUE(pattern.Read(ini));
+    EXPECT_EQ(pattern.m_nRoadSegmentType, 1);
+    EXPECT_EQ(pattern.GetPart(srdBRIDGE_MAINPIER).m_Prototype, qkString("bridge_stone_mainpier"));
+    qkVector<int32_t> parts;
+    qkVector<P2f> piers;
+    // The longest bridge: R = 20000; capacity(3) = (4 + 4)·2000 + 3000 + 3000 = 22000 > 20000, seven decks.
+    EXPECT_EQ(pattern.Layout(24000.0f, parts, piers), 24000.0f);
+    EXPECT_EQ(Kinds(parts), "BDPDDPDMDPDDB");
+    EXPECT_EQ(piers.size(), 2u + 3u + 1u);
 }
 
 } // namespace
