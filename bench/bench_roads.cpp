@@ -248,7 +248,8 @@ void BM_RoadQueriesPerMouseMove(benchmark::State& state)
         srdMeshSegment* nearest = nullptr;
         P3f at;
         benchmark::DoNotOptimize(roads.GetNearestSegment(nearest, at, p, true));
-        benchmark::DoNotOptimize(roads.GetSegmentsInRect(p.x - 2000.0f, p.y - 2000.0f, p.x + 2000.0f, p.y + 2000.0f).size());
+        benchmark::DoNotOptimize(
+            roads.GetSegmentsInRect(p.x - 2000.0f, p.y - 2000.0f, p.x + 2000.0f, p.y + 2000.0f).size());
         benchmark::DoNotOptimize(roads.GetSegmentAt(P2f(p.x, p.y), true));
     }
     state.counters["segments"] = static_cast<double>(roads.GetSegments().size());

@@ -18,8 +18,8 @@ void Book(int32_t player, float cost)
 
 } // namespace
 
-bool entWorldEdit::LayRoadChain(int32_t player, const qkVector<PosingRoadPiece>& pieces, int32_t roadType,
-                                bool extend, bool keepStart, bool keepTypes, float cost)
+bool entWorldEdit::LayRoadChain(int32_t player, const qkVector<PosingRoadPiece>& pieces, int32_t roadType, bool extend,
+                                bool keepStart, bool keepTypes, float cost)
 {
     srdRoadManager* roads = srdRoadManager::Get();
     if (roads == nullptr)

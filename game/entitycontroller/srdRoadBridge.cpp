@@ -113,7 +113,7 @@ void srdRoadBridge::BuildChunks()
         chunk.m_BoxMin = P3f(c.x - r, c.y - r, 0.0f);
         chunk.m_BoxMax = P3f(c.x + r, c.y + r, s_ChunkTop);
         srdGetRoadHooks().m_InsertInQuadTree(chunk.m_pNode, chunk.m_Centre, chunk.m_fRadius, chunk.m_BoxMin,
-                                            chunk.m_BoxMax);
+                                             chunk.m_BoxMax);
         m_Chunks.push_back(chunk);
     }
 }

@@ -54,10 +54,10 @@ void srdRoadDraw::ResetGrid()
 {
     ClearCells();
     const srdRoadGround* ground = srdRoadGround::Get();
-    m_nTerrainCellsX = ground != nullptr ? static_cast<uint32_t>(std::max(ground->GetSamplesX(), 0))
-                                         : s_DefaultTerrainCells;
-    m_nTerrainCellsY = ground != nullptr ? static_cast<uint32_t>(std::max(ground->GetSamplesY(), 0))
-                                         : s_DefaultTerrainCells;
+    m_nTerrainCellsX =
+        ground != nullptr ? static_cast<uint32_t>(std::max(ground->GetSamplesX(), 0)) : s_DefaultTerrainCells;
+    m_nTerrainCellsY =
+        ground != nullptr ? static_cast<uint32_t>(std::max(ground->GetSamplesY(), 0)) : s_DefaultTerrainCells;
     m_fTerrainCellSize = ground != nullptr ? ground->GetCellSize() : s_DefaultTerrainCellSize;
     m_nColumns = CellCount(m_nTerrainCellsX);
     m_nRows = CellCount(m_nTerrainCellsY);
@@ -257,7 +257,7 @@ bool srdRoadDraw::Serialize(qkStreamIO& stream, uint32_t dataVersion)
         return false;
     }
     if (reading)
-        m_fTerrainCellSize = srdRoadGround::Get() != nullptr ? srdRoadGround::Get()->GetCellSize()
-                                                             : s_DefaultTerrainCellSize;
+        m_fTerrainCellSize =
+            srdRoadGround::Get() != nullptr ? srdRoadGround::Get()->GetCellSize() : s_DefaultTerrainCellSize;
     return ok;
 }

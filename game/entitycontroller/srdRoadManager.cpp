@@ -214,8 +214,8 @@ float srdRoadManager::GetNearestSegment(srdMeshSegment*& segment, P3f& nearest, 
     return GetNearestSegmentIn(segment, nearest, position, skipBridges, m_Segments);
 }
 
-float srdRoadManager::GetNearestSegmentIn(srdMeshSegment*& segment, P3f& nearest, const P3f& position,
-                                          bool skipBridges, const qkVector<srdMeshSegment*>& list) const
+float srdRoadManager::GetNearestSegmentIn(srdMeshSegment*& segment, P3f& nearest, const P3f& position, bool skipBridges,
+                                          const qkVector<srdMeshSegment*>& list) const
 {
     segment = nullptr;
     float best = 0.0f;
@@ -385,8 +385,7 @@ void srdRoadManager::RefreshRoadsNear(const entBase& entity)
         const float dx = f.x - n.x;
         const float dy = f.y - n.y;
         const float length = std::sqrt(dx * dx + dy * dy);
-        nearEnd->m_fWorkDistance =
-            length > 0.0f ? ((position.x - n.x) * dx + (position.y - n.y) * dy) / length : 0.0f;
+        nearEnd->m_fWorkDistance = length > 0.0f ? ((position.x - n.x) * dx + (position.y - n.y) * dy) / length : 0.0f;
         m_Touched.push_back(nearEnd);
         for (; walk < m_Touched.size(); ++walk)
         {

@@ -207,9 +207,10 @@ void srdRoadManager::HitTestPiece(const PosingRoadPiece& piece, srdRoadHitRecord
         }
         else if (hi + 1.0f > length)
         {
-            const float ds = (piece.m_Start.x - s.x) * (piece.m_Start.x - s.x) +
-                             (piece.m_Start.y - s.y) * (piece.m_Start.y - s.y);
-            const float de = (piece.m_End.x - s.x) * (piece.m_End.x - s.x) + (piece.m_End.y - s.y) * (piece.m_End.y - s.y);
+            const float ds =
+                (piece.m_Start.x - s.x) * (piece.m_Start.x - s.x) + (piece.m_Start.y - s.y) * (piece.m_Start.y - s.y);
+            const float de =
+                (piece.m_End.x - s.x) * (piece.m_End.x - s.x) + (piece.m_End.y - s.y) * (piece.m_End.y - s.y);
             hit.m_OverlapStart = ds <= de ? piece.m_Start : piece.m_End;
             hit.m_OverlapEnd = ds <= de ? piece.m_End : piece.m_Start;
         }
@@ -220,8 +221,8 @@ void srdRoadManager::HitTestPiece(const PosingRoadPiece& piece, srdRoadHitRecord
             hit.m_OverlapStart = piece.m_Start;
             hit.m_OverlapEnd = farEnd;
         }
-        hit.m_Flags |= (keepTypes || segment->GetType() == m_nCurrentRoadType) ? srdRoadHitRecord::KEEP
-                                                                               : srdRoadHitRecord::RETYPE;
+        hit.m_Flags |=
+            (keepTypes || segment->GetType() == m_nCurrentRoadType) ? srdRoadHitRecord::KEEP : srdRoadHitRecord::RETYPE;
         const float ox = hit.m_OverlapEnd.x - hit.m_OverlapStart.x;
         const float oy = hit.m_OverlapEnd.y - hit.m_OverlapStart.y;
         if (ox * (e.x - s.x) + oy * (e.y - s.y) < 0.0f)
@@ -233,7 +234,8 @@ void srdRoadManager::HitTestPiece(const PosingRoadPiece& piece, srdRoadHitRecord
 bool srdRoadManager::FindCrossings(const PosingRoadPiece& piece)
 {
     const float tolerance = m_Parameters.m_PointTolerance;
-    if (std::fabs(piece.m_End.x - piece.m_Start.x) < tolerance && std::fabs(piece.m_End.y - piece.m_Start.y) < tolerance)
+    if (std::fabs(piece.m_End.x - piece.m_Start.x) < tolerance &&
+        std::fabs(piece.m_End.y - piece.m_Start.y) < tolerance)
         return false;
     bool found = false;
     const P2f a0 = Flat(piece.m_Start);
@@ -493,7 +495,8 @@ void srdRoadManager::MergeStraightPoints()
         srdMeshSegment* s = point->GetSegment(0);
         srdMeshSegment* r = point->GetSegment(1);
         if (s->GetType() != r->GetType() || s->IsBridge() || r->IsBridge() ||
-            !(AngleDistance(s->GetDirectionAt(s->GetOtherPoint(point)), r->GetDirectionAt(point)) < s_ParallelTolerance))
+            !(AngleDistance(s->GetDirectionAt(s->GetOtherPoint(point)), r->GetDirectionAt(point)) <
+              s_ParallelTolerance))
         {
             ++i;
             continue;

@@ -197,7 +197,8 @@ TEST(srdRoadBridgePattern, TheCacheFormReadsBackAndRefusesNewerOrCutRecords)
     {
         SCOPED_TRACE(cut);
         srdRoadBridgePattern refused;
-        EXPECT_FALSE(Read(std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut)), refused));
+        EXPECT_FALSE(
+            Read(std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut)), refused));
     }
     // A cached pattern that could not be laid out is refused like one read from a design file.
     srdRoadBridgePattern broken;
@@ -237,10 +238,9 @@ namespace {
 TEST(srdRoadBridgePattern, TheSampleStoneBridgeLaysOutWithItsFourParts)
 {
     qkINI ini;
-    ASSERT_TRUE(ini.Load(qkString((std::string(VH_DATA_DIR) +
-                                   "/Prototype/design/Unit/Building/Transmitter/bridge_stone.ini")
-                                      .c_str()),
-                         true, true));
+    ASSERT_TRUE(ini.Load(
+        qkString((std::string(VH_DATA_DIR) + "/Prototype/design/Unit/Building/Transmitter/bridge_stone.ini").c_str()),
+        true, true));
     ASSERT_TRUE(ini.HasKeyWithIncludes("BRIDGE_STRUCTURE", "MaxBridgeElt"));
     srdRoadBridgePattern pattern;
     ASSERT_TRUE(pattern.Read(ini));

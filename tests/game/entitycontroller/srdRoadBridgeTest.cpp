@@ -71,8 +71,8 @@ protected:
 
     srdMeshSegment* Bridge(float length, const qkVector<int32_t>& parts, const qkVector<P2f>& piers)
     {
-        srdMeshSegment* segment = m_Net.Segment(m_Net.Point(1000.0f, 2000.0f, 500.0f),
-                                                m_Net.Point(1000.0f + length, 2000.0f, 500.0f));
+        srdMeshSegment* segment =
+            m_Net.Segment(m_Net.Point(1000.0f, 2000.0f, 500.0f), m_Net.Point(1000.0f + length, 2000.0f, 500.0f));
         srdRoadSubPiece deck;
         deck.m_Start = P3f(1000.0f, 2000.0f, 500.0f);
         deck.m_End = P3f(1000.0f + length, 2000.0f, 500.0f);
@@ -233,7 +233,8 @@ TEST_F(srdRoadBridgeTest, TheSaveFormReadsBackAndANameWithoutPrototypeKeepsNoGra
     for (size_t cut : {size_t(10), bytes.size() - 3})
     {
         srdRoadBridge broken(m_Net.m_Segments.back().get());
-        EXPECT_FALSE(read(std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut)), broken));
+        EXPECT_FALSE(
+            read(std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut)), broken));
         EXPECT_TRUE(broken.GetParts().empty());
     }
 }

@@ -20,7 +20,8 @@ namespace {
 class SizedGround : public srdTestGround
 {
 public:
-    SizedGround(int32_t x, int32_t y) : srdTestGround(4, 800.0f, 1.0f, [](float, float) { return 0.0f; }), m_X(x), m_Y(y)
+    SizedGround(int32_t x, int32_t y)
+        : srdTestGround(4, 800.0f, 1.0f, [](float, float) { return 0.0f; }), m_X(x), m_Y(y)
     {
     }
     int32_t GetSamplesX() const override { return m_X; }
@@ -80,7 +81,8 @@ TEST(srdRoadDraw, ASegmentIsPrimaryInItsMidpointsCellAndOverlapsTheCellsItsFootp
     draw.Init();
     srdTestNetwork net;
     // Midpoint in cell 0, 500 units from cell 1: the half width of 1000 reaches into it.
-    srdMeshSegment* segment = net.Segment(net.Point(1000.0f, 1000.0f), net.Point(2.0f * (s_Cell - 500.0f) - 1000.0f, 1000.0f));
+    srdMeshSegment* segment =
+        net.Segment(net.Point(1000.0f, 1000.0f), net.Point(2.0f * (s_Cell - 500.0f) - 1000.0f, 1000.0f));
     for (int32_t i = 0; i < draw.GetCellCount(); ++i)
         draw.GetCell(i)->m_bDirty = 0;
     draw.UpdateSegment(segment);

@@ -313,9 +313,9 @@ std::string LayRandomNetwork()
         const float length = 2000.0f + next() * 0.3f;
         const float angle = (i % 3 == 0) ? 0.0f : next() / 32767.0f * 6.2831853f;
         roads.SetCurrentRoadType(static_cast<int32_t>(next()) % 4);
-        roads.AddStraightRoad(PosingRoadPiece{P3f(x0, y0, 0),
-                                              P3f(x0 + length * std::cos(angle), y0 + length * std::sin(angle), 0)},
-                              i % 2 == 0, false, false);
+        roads.AddStraightRoad(
+            PosingRoadPiece{P3f(x0, y0, 0), P3f(x0 + length * std::cos(angle), y0 + length * std::sin(angle), 0)},
+            i % 2 == 0, false, false);
     }
     return Dump(roads);
 }
@@ -334,9 +334,10 @@ TEST(srdRoadDeterminism, TheSamePiecesGiveTheSameNetworkInTwoProcesses)
     ASSERT_TRUE(folder.Make("srdRoadDeterminism"));
     const std::string dumpFile = (folder.Path() / "dump.txt").string();
     setenv("VH_ROAD_DUMP", dumpFile.c_str(), 1);
-    const vhRunResult run = vhRunProgram(
-        {std::filesystem::read_symlink("/proc/self/exe").string(), "--gtest_filter=srdRoadDeterminism.TheSamePiecesGiveTheSameNetworkInTwoProcesses"},
-        folder.Path(), folder.Path());
+    const vhRunResult run =
+        vhRunProgram({std::filesystem::read_symlink("/proc/self/exe").string(),
+                      "--gtest_filter=srdRoadDeterminism.TheSamePiecesGiveTheSameNetworkInTwoProcesses"},
+                     folder.Path(), folder.Path());
     unsetenv("VH_ROAD_DUMP");
     ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
     std::ifstream file(dumpFile);
