@@ -203,22 +203,24 @@ void BuildLattice(srdRoadManager& roads)
 
 void BM_RoadChainAcrossACity(benchmark::State& state)
 {
+    std::unique_ptr<srdRoadManager> roads;
     for (auto _ : state)
     {
+        // A fresh city for every chain; building and freeing it is not timed.
         state.PauseTiming();
-        srdRoadManager roads;
-        BuildLattice(roads);
-        state.counters["segments"] = static_cast<double>(roads.GetSegments().size());
+        roads.reset();
+        roads = std::make_unique<srdRoadManager>();
+        BuildLattice(*roads);
+        state.counters["segments"] = static_cast<double>(roads->GetSegments().size());
         state.ResumeTiming();
-        // Ten pieces of a zigzag road across the city, each crossing about ten lattice roads.
+        // Ten pieces of a zigzag road across the city, each crossing several lattice roads.
         P3f from(300.0f, 300.0f, 0.0f);
         for (int32_t i = 0; i < 10; ++i)
         {
             const P3f to(from.x + 7000.0f, from.y + (i % 2 == 0 ? 5000.0f : 2000.0f), 0.0f);
-            roads.AddStraightRoad(PosingRoadPiece{from, to}, true, false, false);
+            roads->AddStraightRoad(PosingRoadPiece{from, to}, true, false, false);
             from = to;
         }
-        state.PauseTiming();
     }
 }
 BENCHMARK(BM_RoadChainAcrossACity)->Iterations(10)->Unit(benchmark::kMillisecond);

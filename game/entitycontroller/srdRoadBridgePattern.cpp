@@ -3,14 +3,19 @@
 
 #include "proSimulationHooks.h"
 #include "qkINI.h"
+#include "qkMem.h"
 #include "qkReportError.h"
 #include "qkSerializeTag.h"
 #include "qkStreamIO.h"
+#include "qpPropertyManager.h"
+#include "qpPropertySet.h"
 #include "srdRoadParameters.h"
 
 #include <cmath>
 
 namespace {
+
+qpPropertySet<srdRoadBridgePattern>* s_PropertySet = nullptr;
 
 const char* const s_PartSections[srdBRIDGE_PART_COUNT] = {"BRIDGE_BEGIN", "BRIDGE_DECK", "BRIDGE_PIER",
                                                           "BRIDGE_MAINPIER"};
@@ -39,6 +44,65 @@ void AppendDecks(qkVector<int32_t>& parts, int64_t count)
 
 srdRoadBridgePattern::srdRoadBridgePattern() = default;
 
+const srdRoadBridgePatternElt& srdRoadBridgePattern::GetPart(int32_t kind) const
+{
+    return const_cast<srdRoadBridgePattern*>(this)->GetPart(kind);
+}
+
+srdRoadBridgePatternElt& srdRoadBridgePattern::GetPart(int32_t kind)
+{
+    switch (kind & 3)
+    {
+    case srdBRIDGE_BEGIN:
+        return m_Begin;
+    case srdBRIDGE_DECK:
+        return m_Deck;
+    case srdBRIDGE_PIER:
+        return m_Pier;
+    default:
+        return m_MainPier;
+    }
+}
+
+qpPropertySet<srdRoadBridgePattern>* srdRoadBridgePattern::GetPropertySet()
+{
+    qpPropertyManager* manager = qpPropertyManager::Get();
+    qpPropertySet<srdRoadBridgePatternElt>* part = srdRoadBridgePatternElt::GetPropertySet();
+    if (manager == nullptr || part == nullptr)
+        return nullptr;
+    // The manager owns the set and frees it when it stops; a later start needs a new one.
+    for (qpBasePropertySet* registered : manager->GetClasses())
+        if (registered == s_PropertySet)
+            return s_PropertySet;
+    using P = srdRoadBridgePattern;
+    auto* set = qkNEW(qkMEM_CAT_PROPERTIES, qpPropertySet<P>);
+    set->EnsureRoot();
+    set->AddProperty("RoadSegmentType", &P::m_nRoadSegmentType);
+    set->AddProperty("BridgeZDecal", &P::m_fDeckHeight);
+    set->AddProperty("RoadBufferLength", &P::m_fRoadBufferLength);
+    set->AddProperty("MaxBridgeLength", &P::m_fMaxBridgeLength);
+    set->AddProperty("MinAltitude", &P::m_fMinAltitude, 0, "Altitude minimum par rapport au terrain");
+    set->AddProperty("MinAltitudeBegin", &P::m_fMinAltitudeBegin, 0,
+                     "Altitude minimum par rapport au terrain en début et fin de pont");
+    set->AddProperty("MaxAltitude", &P::m_fMaxAltitude, 0, "Altitude maximum par rapport au terrain");
+    set->AddProperty("AboveCollisionSpace", &P::m_fAboveCollisionSpace, 0,
+                     "Hauteur nécessaire au dessus du pont pour la collision avec un autre pont");
+    set->AddProperty("BeneathCollisionSpace", &P::m_fBeneathCollisionSpace, 0,
+                     "Hauteur nécessaire sous le pont pour la collision avec d'autres objets");
+    set->AddProperty("MaxDeckBeforePier", &P::m_nMaxDeckBeforePier);
+    set->AddProperty("MaxDeckBetweenPier", &P::m_nMaxDeckBetweenPier);
+    set->AddProperty("ConstructionCost", &P::m_fConstructionCost);
+    set->AddProperty("UpkeepCost", &P::m_fUpkeepCost);
+    set->AddProperty("DestructionCost", &P::m_fDestructionCost);
+    set->AddAggregation(part, &P::m_Begin, "BEGIN");
+    set->AddAggregation(part, &P::m_Deck, "DECK");
+    set->AddAggregation(part, &P::m_Pier, "PIER");
+    set->AddAggregation(part, &P::m_MainPier, "MAINPIER");
+    manager->RegisterClass(set);
+    s_PropertySet = set;
+    return set;
+}
+
 bool srdRoadBridgePattern::Read(qkINI& ini)
 {
     const char* s = "BRIDGE_STRUCTURE";
@@ -57,8 +121,8 @@ bool srdRoadBridgePattern::Read(qkINI& ini)
     m_fUpkeepCost = ini.GetFloat(s, "LinearUpkeepCost", 1.0f);
     m_fDestructionCost = ini.GetFloat(s, "LinearDestructionCost", 2.0f);
     for (int32_t k = 0; k < srdBRIDGE_PART_COUNT; ++k)
-        m_Parts[k].Read(ini, s_PartSections[k]);
-    m_fMinSpan = 2.0f * m_Parts[srdBRIDGE_BEGIN].m_fLength;
+        GetPart(k).Read(ini, s_PartSections[k]);
+    m_fMinSpan = 2.0f * m_Begin.m_fLength;
     if (IsValid())
         return true;
     qkREPORT(qkERR_CORRUPT_DATA,
@@ -69,25 +133,24 @@ bool srdRoadBridgePattern::Read(qkINI& ini)
 
 bool srdRoadBridgePattern::IsValid() const
 {
-    for (const srdRoadBridgePatternElt& part : m_Parts)
-        if (!std::isfinite(part.m_fLength) || part.m_fLength < 0.0f || !std::isfinite(part.m_fPierWidth))
+    for (const srdRoadBridgePatternElt* part : {&m_Begin, &m_Deck, &m_Pier, &m_MainPier})
+        if (!std::isfinite(part->m_fLength) || part->m_fLength < 0.0f || !std::isfinite(part->m_fPierWidth))
             return false;
-    const float deck = m_Parts[srdBRIDGE_DECK].m_fLength;
+    const float deck = m_Deck.m_fLength;
     if (!(deck > 0.0f) || m_nMaxDeckBeforePier < 1 || m_nMaxDeckBetweenPier < 0)
         return false;
     // Each further pier must add length, or the search for the pier count would not end.
-    return m_nMaxDeckBetweenPier > 0 || m_Parts[srdBRIDGE_PIER].m_fLength > 0.0f ||
-           m_Parts[srdBRIDGE_MAINPIER].m_fLength > 0.0f;
+    return m_nMaxDeckBetweenPier > 0 || m_Pier.m_fLength > 0.0f || m_MainPier.m_fLength > 0.0f;
 }
 
 float srdRoadBridgePattern::Layout(float length, qkVector<int32_t>& parts, qkVector<P2f>& piers) const
 {
     parts.clear();
     piers.clear();
-    const float b = m_Parts[srdBRIDGE_BEGIN].m_fLength;
-    const float d = m_Parts[srdBRIDGE_DECK].m_fLength;
-    const float p = m_Parts[srdBRIDGE_PIER].m_fLength;
-    const float m = m_Parts[srdBRIDGE_MAINPIER].m_fLength;
+    const float b = m_Begin.m_fLength;
+    const float d = m_Deck.m_fLength;
+    const float p = m_Pier.m_fLength;
+    const float m = m_MainPier.m_fLength;
     const float r = length - 2.0f * b;
     if (!(r >= 0.0f) || !IsValid())
         return 0.0f;
@@ -139,7 +202,7 @@ float srdRoadBridgePattern::Layout(float length, qkVector<int32_t>& parts, qkVec
     float a = 0.0f;
     for (size_t j = 0; j < parts.size(); ++j)
     {
-        const srdRoadBridgePatternElt& e = m_Parts[parts[j]];
+        const srdRoadBridgePatternElt& e = GetPart(parts[j]);
         const float w = e.m_fPierWidth;
         if (w >= 0.01f)
         {
@@ -157,7 +220,7 @@ float srdRoadBridgePattern::Layout(float length, qkVector<int32_t>& parts, qkVec
             x += d;
     else
         for (size_t j = 1; j + 1 < parts.size(); ++j)
-            x += m_Parts[parts[j]].m_fLength;
+            x += GetPart(parts[j]).m_fLength;
     return x + b;
 }
 
@@ -207,7 +270,7 @@ bool srdRoadBridgePattern::Serialize(qkStreamIO& stream)
     field(&m_nMaxDeckBeforePier);
     field(&m_nMaxDeckBetweenPier);
     for (int32_t k = 0; k < srdBRIDGE_PART_COUNT && ok; ++k)
-        ok = m_Parts[k].Serialize(stream) && ok;
+        ok = GetPart(k).Serialize(stream) && ok;
     ok = tag.CheckSectionTag() && ok && !stream.HasDataError();
     if (ok && reading && !IsValid())
     {

@@ -9,6 +9,7 @@
 
 class qkINI;
 class qkStreamIO;
+template <class T> class qpPropertySet;
 
 // The part kinds of a bridge, in the pattern's order.
 enum : int32_t
@@ -23,10 +24,14 @@ enum : int32_t
 // What a bridge prototype's design file says of its bridges: the four part kinds, the road type of the bridge
 // segment, the heights and clearances that placement tests, the deck limits between piers and the linear cost
 // factors. Layout fills a span between two abutments with as few piers as the deck limits allow.
-class srdRoadBridgePattern
+class srdRoadBridgePattern : public qpIteratorMaster
 {
 public:
     static constexpr uint32_t VERSION = 2;
+
+    // The class's properties, with the parts' properties aggregated under "BEGIN", "DECK", "PIER" and
+    // "MAINPIER"; registered with the property manager, null without one.
+    static qpPropertySet<srdRoadBridgePattern>* GetPropertySet();
 
     srdRoadBridgePattern();
 
@@ -52,7 +57,9 @@ public:
     // that is not valid.
     bool Serialize(qkStreamIO& stream);
 
-    const srdRoadBridgePatternElt& GetPart(int32_t kind) const { return m_Parts[kind & 3]; }
+    // The part of a kind (0 BEGIN, 1 DECK, 2 PIER, 3 MAINPIER; taken modulo 4).
+    const srdRoadBridgePatternElt& GetPart(int32_t kind) const;
+    srdRoadBridgePatternElt& GetPart(int32_t kind);
 
     int32_t m_nRoadSegmentType = 0;
     float m_fDeckHeight = 500.0f;
@@ -69,7 +76,10 @@ public:
     float m_fConstructionCost = 5.0f;
     float m_fUpkeepCost = 1.0f;
     float m_fDestructionCost = 2.0f;
-    srdRoadBridgePatternElt m_Parts[srdBRIDGE_PART_COUNT];
+    srdRoadBridgePatternElt m_Begin;
+    srdRoadBridgePatternElt m_Deck;
+    srdRoadBridgePatternElt m_Pier;
+    srdRoadBridgePatternElt m_MainPier;
 };
 
 // The prototype loader's four bridge-pattern entries (proSimulationHooks): made, read from a design file,

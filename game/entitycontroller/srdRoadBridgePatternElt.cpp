@@ -2,8 +2,36 @@
 #include "srdRoadBridgePatternElt.h"
 
 #include "qkINI.h"
+#include "qkMem.h"
 #include "qkSerializeTag.h"
 #include "qkStreamIO.h"
+#include "qpPropertyManager.h"
+#include "qpPropertySet.h"
+
+namespace {
+
+qpPropertySet<srdRoadBridgePatternElt>* s_PropertySet = nullptr;
+
+} // namespace
+
+qpPropertySet<srdRoadBridgePatternElt>* srdRoadBridgePatternElt::GetPropertySet()
+{
+    qpPropertyManager* manager = qpPropertyManager::Get();
+    if (manager == nullptr)
+        return nullptr;
+    // The manager owns the set and frees it when it stops; a later start needs a new one.
+    for (qpBasePropertySet* registered : manager->GetClasses())
+        if (registered == s_PropertySet)
+            return s_PropertySet;
+    auto* set = qkNEW(qkMEM_CAT_PROPERTIES, qpPropertySet<srdRoadBridgePatternElt>);
+    set->EnsureRoot();
+    set->AddProperty("Prototype", &srdRoadBridgePatternElt::m_Prototype);
+    set->AddProperty("Length", &srdRoadBridgePatternElt::m_fLength);
+    set->AddProperty("PierWidth", &srdRoadBridgePatternElt::m_fPierWidth);
+    manager->RegisterClass(set);
+    s_PropertySet = set;
+    return set;
+}
 
 void srdRoadBridgePatternElt::Read(qkINI& ini, const char* section)
 {

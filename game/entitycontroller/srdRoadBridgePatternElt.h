@@ -2,16 +2,22 @@
 #pragma once
 
 #include "qkString.h"
+#include "qpIteratorMaster.h"
 
 class qkINI;
 class qkStreamIO;
+template <class T> class qpPropertySet;
 
 // A part kind of a bridge: the prototype that shows it, its length along the bridge and the length of its
 // ground footprint (a pier width below 0.01 does not touch the ground).
-class srdRoadBridgePatternElt
+class srdRoadBridgePatternElt : public qpIteratorMaster
 {
 public:
     static constexpr uint32_t VERSION = 1;
+
+    // The class's properties ("Prototype", "Length", "PierWidth"), registered with the property manager;
+    // null without one.
+    static qpPropertySet<srdRoadBridgePatternElt>* GetPropertySet();
 
     // Reads "Proto", "Length" and "PierWidth" of the part's section.
     void Read(qkINI& ini, const char* section);

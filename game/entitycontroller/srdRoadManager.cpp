@@ -127,6 +127,7 @@ void srdRoadManager::Clear()
     }
     m_Points.clear();
     m_Segments.clear();
+    m_bPackedValid = false;
     m_Touched.clear();
     m_Results.clear();
     m_Crossings.clear();
@@ -172,6 +173,32 @@ void srdRoadManager::SampleSubPieceProfile(srdRoadSubPiece& piece) const
 
 // Queries.
 
+const qkVector<srdRoadManager::PackedSegment>& srdRoadManager::GetPacked() const
+{
+    if (m_bPackedValid)
+        return m_Packed;
+    m_Packed.clear();
+    m_Packed.reserve(m_Segments.size());
+    for (srdMeshSegment* segment : m_Segments)
+    {
+        const P3f& a = segment->GetStart()->GetPosition();
+        const P3f& b = segment->GetEnd()->GetPosition();
+        const float* r = segment->GetBounds();
+        m_Packed.push_back(PackedSegment{a.x,
+                                         a.y,
+                                         a.z,
+                                         b.x,
+                                         b.y,
+                                         b.z,
+                                         {r[0], r[1], r[2], r[3]},
+                                         segment,
+                                         segment->IsBridge(),
+                                         segment->GetStart() == segment->GetEnd()});
+    }
+    m_bPackedValid = true;
+    return m_Packed;
+}
+
 srdRoadMeshPoint* srdRoadManager::FindPointNear(const P3f& position) const
 {
     const float tolerance = m_Parameters.m_PointTolerance;
@@ -211,7 +238,25 @@ bool srdRoadManager::PointsEqual(const P3f& a, const P3f& b) const
 float srdRoadManager::GetNearestSegment(srdMeshSegment*& segment, P3f& nearest, const P3f& position,
                                         bool skipBridges) const
 {
-    return GetNearestSegmentIn(segment, nearest, position, skipBridges, m_Segments);
+    // The scan of GetNearestSegmentIn over the packed chords: the same arithmetic in the same order.
+    segment = nullptr;
+    float best = 0.0f;
+    for (const PackedSegment& s : GetPacked())
+    {
+        if ((skipBridges && s.bridge) || s.loop)
+            continue;
+        const P3f a(s.ax, s.ay, s.az);
+        const P3f b(s.bx, s.by, s.bz);
+        float t = 0.0f;
+        const float d2 = ChordDistanceSquared(position, a, b, t);
+        if (segment == nullptr || d2 < best)
+        {
+            segment = s.segment;
+            best = d2;
+            nearest = Along(a, b, t);
+        }
+    }
+    return segment != nullptr ? std::sqrt(best) : NONE_DISTANCE;
 }
 
 float srdRoadManager::GetNearestSegmentIn(srdMeshSegment*& segment, P3f& nearest, const P3f& position, bool skipBridges,
@@ -276,30 +321,30 @@ void srdRoadManager::GetNearestSegments(const P3f& position, int32_t k, bool ski
 const qkVector<srdMeshSegment*>& srdRoadManager::GetSegmentsInRect(float minX, float minY, float maxX, float maxY)
 {
     m_Results.clear();
-    for (srdMeshSegment* segment : m_Segments)
+    for (const PackedSegment& s : GetPacked())
     {
-        const float* r = segment->GetBounds();
+        const float* r = s.bounds;
         if (r[2] < minX || r[0] > maxX || r[3] < minY || r[1] > maxY)
             continue;
-        m_Results.push_back(segment);
+        m_Results.push_back(s.segment);
     }
     return m_Results;
 }
 
 srdMeshSegment* srdRoadManager::GetSegmentAt(const P2f& position, bool skipBridges) const
 {
-    for (srdMeshSegment* segment : m_Segments)
+    for (const PackedSegment& s : GetPacked())
     {
-        if (skipBridges && segment->IsBridge())
+        if (skipBridges && s.bridge)
             continue;
-        const float* r = segment->GetBounds();
+        const float* r = s.bounds;
         if (position.x < r[0] || position.x > r[2] || position.y < r[1] || position.y > r[3])
             continue;
         P2f outline[10];
         int32_t count = 10;
-        segment->GetOutlinePolygon(outline, count);
+        s.segment->GetOutlinePolygon(outline, count);
         if (count >= 3 && IsPointInPointList(outline, count, position, false))
-            return segment;
+            return s.segment;
     }
     return nullptr;
 }

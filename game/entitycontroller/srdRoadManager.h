@@ -152,6 +152,10 @@ public:
     srdMeshSegment* FindSegmentBySerial(uint32_t serial) const;
     srdRoadMeshPoint* FindPointBySerial(uint32_t serial) const;
 
+    // Every edit of the manager keeps its query tables up to date by itself; code that moves points or
+    // segments in place (a loader) says so here.
+    void NetworkChanged() { m_bPackedValid = false; }
+
     const qkVector<srdRoadMeshPoint*>& GetPoints() const { return m_Points; }
     const qkVector<srdMeshSegment*>& GetSegments() const { return m_Segments; }
     const qkVector<srdRoadMeshPoint*>& GetTouched() const { return m_Touched; }
@@ -188,6 +192,17 @@ public:
     uint32_t m_nGridWord = 0;
 
 private:
+    // A segment's chord and bounds, packed in list order for the queries that scan every segment.
+    struct PackedSegment
+    {
+        float ax, ay, az, bx, by, bz;
+        float bounds[4];
+        srdMeshSegment* segment;
+        bool bridge;
+        bool loop;
+    };
+    const qkVector<PackedSegment>& GetPacked() const;
+
     srdMeshSegment* NewSegment(srdRoadMeshPoint* start, srdRoadMeshPoint* end, int32_t type);
     void Touch(srdRoadMeshPoint* point);
     void Untouch(srdRoadMeshPoint* point);
@@ -213,6 +228,8 @@ private:
 
     qkVector<srdRoadMeshPoint*> m_Points;
     qkVector<srdMeshSegment*> m_Segments;
+    mutable qkVector<PackedSegment> m_Packed;
+    mutable bool m_bPackedValid = false;
     uint32_t m_nNextPointSerial = 1;
     uint32_t m_nNextSegmentSerial = 1;
 

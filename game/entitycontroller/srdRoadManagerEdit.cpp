@@ -76,6 +76,7 @@ srdMeshSegment* srdRoadManager::NewSegment(srdRoadMeshPoint* start, srdRoadMeshP
     start->AddSegment(segment);
     end->AddSegment(segment);
     m_Segments.push_back(segment);
+    m_bPackedValid = false;
     return segment;
 }
 
@@ -122,6 +123,7 @@ void srdRoadManager::RemoveSegmentFromList(srdMeshSegment* segment)
     auto at = std::find(m_Segments.begin(), m_Segments.end(), segment);
     if (at != m_Segments.end())
         m_Segments.erase(at);
+    m_bPackedValid = false;
 }
 
 void srdRoadManager::OrientPiece(const PosingRoadPiece& reference, PosingRoadPiece& piece)
@@ -273,6 +275,7 @@ bool srdRoadManager::SplitSegmentAt(srdMeshSegment* segment, const P3f& position
     end->RemoveSegment(segment);
     segment->CutProfile(start, p);
     segment->SetPoint(1, p);
+    m_bPackedValid = false;
     p->AddSegment(segment);
     Touch(p);
     segment->ClearEntities();
@@ -301,6 +304,7 @@ uint32_t srdRoadManager::AddStraightPiece(const PosingRoadPiece& piece, bool ext
             oldStart->RemoveSegment(s);
             s->CutProfile(s->GetEnd(), e);
             s->SetPoint(0, e);
+            m_bPackedValid = false;
             e->AddSegment(s);
         }
         srdRoadMeshPoint* m = FindOrCreatePoint(hit.m_OverlapEnd, true);
@@ -319,6 +323,7 @@ uint32_t srdRoadManager::AddStraightPiece(const PosingRoadPiece& piece, bool ext
             from->RemoveSegment(s);
             s->CutProfile(s->GetEnd(), m);
             s->SetPoint(0, m);
+            m_bPackedValid = false;
             m->AddSegment(s);
         }
         OfferToEntities(s);
@@ -418,6 +423,7 @@ int32_t srdRoadManager::AddBridgeSegment(const srdRoadSubPiece& description, con
     {
         srdMeshSegment* segment = NewSegment(g, h, m_nCurrentRoadType);
         segment->BuildBridge(m_pCurrentRoadPrototype, description, parts, piers);
+        m_bPackedValid = false;
         OfferToEntities(segment);
     }
     for (srdMeshSegment* crossed : m_Crossed)
@@ -505,11 +511,13 @@ void srdRoadManager::MergeStraightPoints()
         s->AbsorbProfile(point, *r);
         point->RemoveSegment(s);
         s->SetPoint(s->GetStart() == point ? 0 : 1, q);
+        m_bPackedValid = false;
         q->AddSegment(s);
         point->RemoveSegment(r);
         q->RemoveSegment(r);
         r->m_pStart = nullptr;
         r->m_pEnd = nullptr;
+        m_bPackedValid = false;
         if (m_pRoadDraw != nullptr)
         {
             m_pRoadDraw->RemoveSegment(r);
@@ -619,6 +627,7 @@ void srdRoadManager::DestroyAll(bool merge)
     m_Touched.clear();
     qkVector<srdMeshSegment*> going;
     going.swap(m_Segments);
+    m_bPackedValid = false;
     for (srdMeshSegment* segment : going)
     {
         Touch(segment->GetStart());

@@ -6,6 +6,7 @@
 #include "proScenePrototype.h"
 #include "qpPropertySet.h"
 #include "simCity.h"
+#include "srdRoadBridgePattern.h"
 
 namespace {
 
@@ -23,8 +24,8 @@ const coGroupEntry s_EngineGroups[] = {
 const coClassEntry s_GameClasses[] = {
     {"simTransmitterTourism", nullptr},
     {"simTransmitterHotel", nullptr},
-    {"srdRoadBridgePatternElt", nullptr},
-    {"srdRoadBridgePattern", nullptr},
+    {"srdRoadBridgePatternElt", []() -> qpBasePropertySet* { return srdRoadBridgePatternElt::GetPropertySet(); }},
+    {"srdRoadBridgePattern", []() -> qpBasePropertySet* { return srdRoadBridgePattern::GetPropertySet(); }},
     {"genCameraOptionGraph", nullptr},
     {"genCameraEx", nullptr},
     {"genCameraParams", nullptr},

@@ -7,6 +7,10 @@
 #include "qkINI.h"
 #include "qkSerializeTag.h"
 #include "qkStreamBin.h"
+#include "qpProperty.h"
+#include "qpPropertyManager.h"
+#include "qpPropertySet.h"
+#include "qpVariable.h"
 #include "vhKeptHooks.h"
 #include "vhTestPath.h"
 
@@ -202,7 +206,7 @@ TEST(srdRoadBridgePattern, TheCacheFormReadsBackAndRefusesNewerOrCutRecords)
     }
     // A cached pattern that could not be laid out is refused like one read from a design file.
     srdRoadBridgePattern broken;
-    broken.m_Parts[srdBRIDGE_DECK].m_fLength = 0.0f;
+    broken.GetPart(srdBRIDGE_DECK).m_fLength = 0.0f;
     srdRoadBridgePattern refused;
     EXPECT_FALSE(Read(Write(broken), refused));
 }
@@ -252,6 +256,52 @@ TEST(srdRoadBridgePattern, TheSampleStoneBridgeLaysOutWithItsFourParts)
     EXPECT_EQ(pattern.Layout(24000.0f, parts, piers), 24000.0f);
     EXPECT_EQ(Kinds(parts), "BDPDDPDMDPDDB");
     EXPECT_EQ(piers.size(), 2u + 3u + 1u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(srdRoadBridgePattern, ThePropertiesReachTheFieldsAndThePartsUnderTheirKinds)
+{
+    qpPropertyManager* manager = qpPropertyManager::Start(true);
+    ASSERT_NE(manager, nullptr);
+    manager->RegisterValueTypes();
+    qpPropertySet<srdRoadBridgePattern>* set = srdRoadBridgePattern::GetPropertySet();
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(srdRoadBridgePattern::GetPropertySet(), set);
+    srdRoadBridgePattern pattern;
+    const struct
+    {
+        const char* path;
+        const char* text;
+        float (*field)(const srdRoadBridgePattern&);
+    } cases[] = {
+        {"BridgeZDecal", "650", [](const srdRoadBridgePattern& p) { return p.m_fDeckHeight; }},
+        {"ConstructionCost", "9.5", [](const srdRoadBridgePattern& p) { return p.m_fConstructionCost; }},
+        {"MaxDeckBetweenPier", "3", [](const srdRoadBridgePattern& p) { return float(p.m_nMaxDeckBetweenPier); }},
+        {"BEGIN/Length", "2500", [](const srdRoadBridgePattern& p) { return p.GetPart(srdBRIDGE_BEGIN).m_fLength; }},
+        {"MAINPIER/PierWidth", "1200",
+         [](const srdRoadBridgePattern& p) { return p.GetPart(srdBRIDGE_MAINPIER).m_fPierWidth; }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        qpProperty* property = set->FindProperty(c.path);
+        ASSERT_NE(property, nullptr);
+        qpVariable* variable = property->GetVariable(&pattern);
+        ASSERT_NE(variable, nullptr);
+        ASSERT_TRUE(variable->FromString(qkString(c.text)));
+        EXPECT_EQ(c.field(pattern), std::stof(c.text));
+    }
+    qpVariable* name = set->FindProperty("DECK/Prototype")->GetVariable(&pattern);
+    ASSERT_TRUE(name->FromString(qkString("pont_tablier")));
+    EXPECT_EQ(pattern.GetPart(srdBRIDGE_DECK).m_Prototype, qkString("pont_tablier"));
+    const qkString* help = set->FindProperty("MaxAltitude")->GetDescription();
+    ASSERT_NE(help, nullptr);
+    EXPECT_STREQ(help->c_str(), "Altitude maximum par rapport au terrain");
+    EXPECT_EQ(set->FindProperty("MinSpan"), nullptr);
+    qpPropertyManager::Stop();
 }
 
 } // namespace

@@ -58,7 +58,7 @@ protected:
         m_Bridge.m_BridgePattern = new srdRoadBridgePattern;
         const char* names[] = {"part_begin", "part_deck", "part_pier", "part_main"};
         for (int32_t k = 0; k < 4; ++k)
-            m_Bridge.m_BridgePattern->m_Parts[k].m_Prototype = names[k];
+            m_Bridge.m_BridgePattern->GetPart(k).m_Prototype = names[k];
         m_Buildings.AddPrototype(&m_Bridge);
     }
     void TearDown() override
@@ -135,7 +135,7 @@ TEST_F(srdRoadBridgeTest, TheSecondHalfOfThePartsFacesTheOtherBank)
 
 TEST_F(srdRoadBridgeTest, APartWithoutAGraphicIsLeftOutAndItsLengthStillCounted)
 {
-    m_Bridge.m_BridgePattern->m_Parts[srdBRIDGE_PIER].m_Prototype = "no_such_part";
+    m_Bridge.m_BridgePattern->GetPart(srdBRIDGE_PIER).m_Prototype = "no_such_part";
     const srdRoadBridge* bridge = Bridge(6000.0f, {0, 2, 0}, {})->GetBridge();
     ASSERT_EQ(bridge->GetChunks().size(), 1u);
     const sgNode* chunk = bridge->GetChunks()[0].m_pNode;

@@ -6,6 +6,7 @@
 #include "proPrototypeDescriptor.h"
 #include "proScenePrototype.h"
 #include "simCity.h"
+#include "srdRoadBridgePattern.h"
 
 #include "cLinkTable.h"
 #include "cVirtualTable.h"
@@ -429,6 +430,10 @@ qpBasePropertySet* ExpectedDescriptorOf(const char* name)
         return simCity::GetPropertyTable();
     if (std::strcmp(name, "entBase") == 0)
         return entBaseDescriptor::Get();
+    if (std::strcmp(name, "srdRoadBridgePatternElt") == 0)
+        return srdRoadBridgePatternElt::GetPropertySet();
+    if (std::strcmp(name, "srdRoadBridgePattern") == 0)
+        return srdRoadBridgePattern::GetPropertySet();
     ADD_FAILURE() << name << " is registered but has no expected descriptor in this test";
     return nullptr;
 }
