@@ -78,9 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (float length = 0.0f; length <= 30000.0f; length += 1500.0f)
     {
         const float covered = pattern->Layout(length, parts, piers);
-        if (covered == 0.0f)
+        // Nothing laid out (a span shorter than two abutments, or a layout beyond any bridge).
+        if (parts.empty())
         {
-            if (!parts.empty() || !piers.empty())
+            if (covered != 0.0f || !piers.empty())
                 std::abort();
             continue;
         }
@@ -93,10 +94,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 std::abort();
             sum += pattern->GetPart(kind).m_fLength;
         }
+        // The covered length is the parts' lengths summed in their order.
+        if (sum != covered)
+            std::abort();
         for (const P2f& pier : piers)
             if (!(pier.x <= pier.y) || !std::isfinite(pier.x) || !std::isfinite(pier.y))
                 std::abort();
-        (void)sum;
     }
 
     // A bridge of the last layout over a fixture road.

@@ -23,6 +23,7 @@ const char* const s_PartSections[srdBRIDGE_PART_COUNT] = {"BRIDGE_BEGIN", "BRIDG
 // A layout longer than this many parts is no bridge any placement asks for; it is refused rather than
 // letting a damaged pattern or length fill the memory.
 constexpr int64_t s_MaxLayoutParts = 100000;
+constexpr float s_MaxPartLength = 1.0e9f;
 
 // The length that a layout with n piers holds before another pier is needed.
 float Capacity(int64_t n, int64_t before, int64_t between, float deck, float pier, float mainPier)
@@ -133,8 +134,10 @@ bool srdRoadBridgePattern::Read(qkINI& ini)
 
 bool srdRoadBridgePattern::IsValid() const
 {
+    // A part longer than any map is damage; it would also make the running sums of a layout overflow.
     for (const srdRoadBridgePatternElt* part : {&m_Begin, &m_Deck, &m_Pier, &m_MainPier})
-        if (!std::isfinite(part->m_fLength) || part->m_fLength < 0.0f || !std::isfinite(part->m_fPierWidth))
+        if (!(part->m_fLength >= 0.0f && part->m_fLength <= s_MaxPartLength) ||
+            !(std::fabs(part->m_fPierWidth) <= s_MaxPartLength))
             return false;
     const float deck = m_Deck.m_fLength;
     if (!(deck > 0.0f) || m_nMaxDeckBeforePier < 1 || m_nMaxDeckBetweenPier < 0)
@@ -166,11 +169,13 @@ float srdRoadBridgePattern::Layout(float length, qkVector<int32_t>& parts, qkVec
     }
     const int64_t mains = n == 0 ? 0 : (n - 1) / 2;
     const float decksLength = (r - static_cast<float>(n) * p - static_cast<float>(mains) * m) / d;
-    // A pier longer than the span leaves no deck; the count is never negative.
+    // A pier longer than the span leaves no deck; the count is never negative, and a count beyond any bridge
+    // is refused before it is turned into an integer.
+    if (!(decksLength <= static_cast<float>(s_MaxLayoutParts)))
+        return 0.0f;
     int64_t decks = decksLength > 0.0f ? static_cast<int64_t>(decksLength) : 0;
     if (decks + 2 * n + 2 > s_MaxLayoutParts)
         return 0.0f;
-    const int64_t totalDecks = decks;
 
     parts.reserve(static_cast<size_t>(decks + 2 * n + 2));
     parts.push_back(srdBRIDGE_BEGIN);
@@ -215,12 +220,8 @@ float srdRoadBridgePattern::Layout(float length, qkVector<int32_t>& parts, qkVec
     }
     // The covered length, summed in the order of the parts.
     float x = b;
-    if (n == 0)
-        for (int64_t i = 0; i < totalDecks; ++i)
-            x += d;
-    else
-        for (size_t j = 1; j + 1 < parts.size(); ++j)
-            x += GetPart(parts[j]).m_fLength;
+    for (size_t j = 1; j + 1 < parts.size(); ++j)
+        x += GetPart(parts[j]).m_fLength;
     return x + b;
 }
 

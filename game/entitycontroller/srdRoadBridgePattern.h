@@ -36,9 +36,9 @@ public:
     srdRoadBridgePattern();
 
     // Reads section "BRIDGE_STRUCTURE" and the four part sections. False (reported) when the pattern cannot
-    // be laid out: a part length negative or not finite, a DECK length not above 0, fewer than one deck
-    // before a pier or fewer than none between piers, or piers that add no length; the fields then keep
-    // what was read.
+    // be laid out: a part length negative, not finite or above 1e9 (a pier width likewise, in size), a DECK
+    // length not above 0, fewer than one deck before a pier or fewer than none between piers, or piers that
+    // add no length; the fields then keep what was read.
     bool Read(qkINI& ini);
     // Whether the fields describe a pattern whose layout ends; the rules of Read.
     bool IsValid() const;

@@ -215,6 +215,32 @@ TEST_F(srdRoadEditTest, RemovingTheOnlySegmentRemovesItsPointsAndRetypingChanges
     }
 }
 
+TEST_F(srdRoadEditTest, TheQueriesSeeEveryEditAtOnce)
+{
+    // Each query after each edit answers with the network as it now is, never with a segment that went.
+    Lay(0, 0, 5000, 0);
+    srdMeshSegment* found = nullptr;
+    P3f at;
+    m_Roads.GetNearestSegment(found, at, P3f(2500, 10, 0), false);
+    ASSERT_EQ(found, m_Roads.GetSegments()[0]);
+    Lay(5000, 0, 10000, 0); // merged into one road from 0 to 10000
+    ASSERT_EQ(m_Roads.GetSegments().size(), 1u);
+    EXPECT_EQ(m_Roads.GetNearestSegment(found, at, P3f(9000, 100, 0), false), 100.0f);
+    EXPECT_EQ(found, m_Roads.GetSegments()[0]);
+    EXPECT_EQ(m_Roads.GetSegmentsInRect(7000, -10, 8000, 10).size(), 1u);
+    EXPECT_EQ(m_Roads.GetSegmentAt(P2f(8000, 0), false), m_Roads.GetSegments()[0]);
+    Lay(4000, -3000, 4000, 3000); // splits it at x = 4000
+    ASSERT_EQ(m_Roads.GetSegments().size(), 4u);
+    m_Roads.GetNearestSegment(found, at, P3f(9000, 100, 0), false);
+    EXPECT_EQ(found->GetStart()->GetPosition().x, 4000.0f);
+    ASSERT_TRUE(m_Roads.SelectSegmentAt(P2f(9000, 0)));
+    m_Roads.RemoveCurrentSegment();
+    EXPECT_EQ(m_Roads.GetSegmentAt(P2f(9000, 0), false), nullptr);
+    EXPECT_EQ(m_Roads.GetSegmentsInRect(8000, -10, 9000, 10).size(), 0u);
+    m_Roads.DestroyAll(false);
+    EXPECT_EQ(m_Roads.GetNearestSegment(found, at, P3f(0, 0, 0), false), srdRoadManager::NONE_DISTANCE);
+}
+
 TEST_F(srdRoadEditTest, DestroyAllEmptiesTheNetworkAndTheGrid)
 {
     Lay(0, 0, 60000, 60000);
