@@ -1,8 +1,11 @@
 // Benchmark of the road segment's height along its profile, against a linear interpolation in a plain array of
-// the same vertices, and of the crossroads passes for the points one road edit touches.
+// the same vertices; of the crossroads passes for the points one road edit touches; of a road chain laid across
+// a city of 5000 segments with its after-edit passes; and of the road queries of one mouse move, against a plain
+// loop over a packed array of the segments' rectangles and chords.
 #include "srdCrossroadsMesh.h"
 #include "srdMeshSegment.h"
 #include "srdRoadGround.h"
+#include "srdRoadManager.h"
 #include "srdRoadMeshPoint.h"
 #include "srdRoadParameters.h"
 
@@ -182,6 +185,150 @@ void BM_CrossroadsPassesOfEightPoints(benchmark::State& state)
     srdRoadGround::Publish(nullptr);
 }
 BENCHMARK(BM_CrossroadsPassesOfEightPoints)->Unit(benchmark::kMicrosecond);
+
+// A city of 5100 segments: a lattice of 50 roads along x and 50 along y, 1600 apart, each crossing all the
+// others, laid through the road manager's edits as a player would lay them.
+void BuildLattice(srdRoadManager& roads)
+{
+    constexpr int32_t lines = 50;
+    constexpr float step = 1600.0f;
+    const float end = step * static_cast<float>(lines);
+    for (int32_t i = 0; i < lines; ++i)
+    {
+        const float at = step * (static_cast<float>(i) + 0.5f);
+        roads.AddStraightRoad(PosingRoadPiece{P3f(0, at, 0), P3f(end, at, 0)}, false, false, false);
+        roads.AddStraightRoad(PosingRoadPiece{P3f(at, 0, 0), P3f(at, end, 0)}, false, false, false);
+    }
+}
+
+void BM_RoadChainAcrossACity(benchmark::State& state)
+{
+    std::unique_ptr<srdRoadManager> roads;
+    for (auto _ : state)
+    {
+        // A fresh city for every chain; building and freeing it is not timed.
+        state.PauseTiming();
+        roads.reset();
+        roads = std::make_unique<srdRoadManager>();
+        BuildLattice(*roads);
+        state.counters["segments"] = static_cast<double>(roads->GetSegments().size());
+        state.ResumeTiming();
+        // Ten pieces of a zigzag road across the city, each crossing several lattice roads.
+        P3f from(300.0f, 300.0f, 0.0f);
+        for (int32_t i = 0; i < 10; ++i)
+        {
+            const P3f to(from.x + 7000.0f, from.y + (i % 2 == 0 ? 5000.0f : 2000.0f), 0.0f);
+            roads->AddStraightRoad(PosingRoadPiece{from, to}, true, false, false);
+            from = to;
+        }
+    }
+}
+BENCHMARK(BM_RoadChainAcrossACity)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// Mouse positions over the lattice.
+std::vector<P3f> MousePositions()
+{
+    std::mt19937 engine(11);
+    std::uniform_real_distribution<float> coordinate(0.0f, 80000.0f);
+    std::vector<P3f> list(256);
+    for (P3f& p : list)
+        p = P3f(coordinate(engine), coordinate(engine), 0.0f);
+    return list;
+}
+
+// The three queries of one mouse move: the nearest segment, the segments in a 4000-unit square around the
+// cursor and the segment under it.
+void BM_RoadQueriesPerMouseMove(benchmark::State& state)
+{
+    srdRoadManager roads;
+    BuildLattice(roads);
+    const std::vector<P3f> mouse = MousePositions();
+    size_t i = 0;
+    for (auto _ : state)
+    {
+        const P3f& p = mouse[i++ & 255];
+        srdMeshSegment* nearest = nullptr;
+        P3f at;
+        benchmark::DoNotOptimize(roads.GetNearestSegment(nearest, at, p, true));
+        benchmark::DoNotOptimize(
+            roads.GetSegmentsInRect(p.x - 2000.0f, p.y - 2000.0f, p.x + 2000.0f, p.y + 2000.0f).size());
+        benchmark::DoNotOptimize(roads.GetSegmentAt(P2f(p.x, p.y), true));
+    }
+    state.counters["segments"] = static_cast<double>(roads.GetSegments().size());
+}
+BENCHMARK(BM_RoadQueriesPerMouseMove)->Unit(benchmark::kMicrosecond);
+
+// The peer: the same segments as one packed array of rectangles and chords, and the same three answers by
+// plain loops (the nearest chord, the rectangles that meet the square, the first rectangle that holds the
+// point and whose chord lies within the road's half width).
+struct PackedSegment
+{
+    float minX, minY, maxX, maxY;
+    float ax, ay, bx, by;
+};
+
+void BM_PlainLoopPerMouseMove(benchmark::State& state)
+{
+    srdRoadManager roads;
+    BuildLattice(roads);
+    std::vector<PackedSegment> packed;
+    for (const srdMeshSegment* s : roads.GetSegments())
+    {
+        const float* r = s->GetBounds();
+        const P3f& a = s->GetStart()->GetPosition();
+        const P3f& b = s->GetEnd()->GetPosition();
+        packed.push_back(PackedSegment{r[0], r[1], r[2], r[3], a.x, a.y, b.x, b.y});
+    }
+    std::vector<const PackedSegment*> inRect;
+    inRect.reserve(packed.size());
+    const std::vector<P3f> mouse = MousePositions();
+    size_t i = 0;
+    for (auto _ : state)
+    {
+        const P3f& p = mouse[i++ & 255];
+        float best = 3.4e38f;
+        const PackedSegment* nearest = nullptr;
+        for (const PackedSegment& s : packed)
+        {
+            const float dx = s.bx - s.ax;
+            const float dy = s.by - s.ay;
+            float t = ((p.x - s.ax) * dx + (p.y - s.ay) * dy) / (dx * dx + dy * dy);
+            t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+            const float ex = p.x - (s.ax + t * dx);
+            const float ey = p.y - (s.ay + t * dy);
+            const float d2 = ex * ex + ey * ey;
+            if (d2 < best)
+            {
+                best = d2;
+                nearest = &s;
+            }
+        }
+        benchmark::DoNotOptimize(nearest);
+        benchmark::DoNotOptimize(std::sqrt(best));
+        inRect.clear();
+        for (const PackedSegment& s : packed)
+            if (!(s.maxX < p.x - 2000.0f || s.minX > p.x + 2000.0f || s.maxY < p.y - 2000.0f || s.minY > p.y + 2000.0f))
+                inRect.push_back(&s);
+        benchmark::DoNotOptimize(inRect.size());
+        const PackedSegment* under = nullptr;
+        for (const PackedSegment& s : packed)
+        {
+            if (p.x < s.minX || p.x > s.maxX || p.y < s.minY || p.y > s.maxY)
+                continue;
+            const float dx = s.bx - s.ax;
+            const float dy = s.by - s.ay;
+            const float cross = (p.x - s.ax) * dy - (p.y - s.ay) * dx;
+            if (cross * cross <= 1000.0f * 1000.0f * (dx * dx + dy * dy))
+            {
+                under = &s;
+                break;
+            }
+        }
+        benchmark::DoNotOptimize(under);
+    }
+    state.counters["segments"] = static_cast<double>(packed.size());
+}
+BENCHMARK(BM_PlainLoopPerMouseMove)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

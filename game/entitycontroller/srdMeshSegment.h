@@ -143,6 +143,8 @@ public:
     qkVector<srdProfilePoint>& GetProfile() { return m_Profile; }
     const qkVector<srdProfilePoint>& GetProfile() const { return m_Profile; }
 
+    // The serial identifier the road manager gave it, in creation order (0 outside a manager).
+    uint32_t m_nSerial = 0;
     uint8_t m_bVisited = 0;
     uint8_t m_abViewMarks[6] = {0, 0, 0, 0, 0, 0};
     int32_t m_nType = 0;

@@ -1,13 +1,50 @@
-// srdRoadBridge: the bridge's record, costs and footprint outline.
+// srdRoadBridge: the bridge's record, chunks and parts, costs, footprint outline and save form.
 #include "srdRoadBridge.h"
 
+#include "proFindPrototype.h"
+#include "proPrototype.h"
+#include "qkMem.h"
+#include "qkReportError.h"
+#include "qkSerializeTag.h"
+#include "qkStreamIO.h"
+#include "qkString.h"
 #include "qmGeometry2D.h"
+#include "secGraphicVH.h"
 #include "srdMeshSegment.h"
+#include "srdRoadBridgePattern.h"
 #include "srdRoadFunctions.h"
+#include "srdRoadHooks.h"
 #include "srdRoadParameters.h"
 #include "srdRoadSubPiece.h"
 
+#include <algorithm>
 #include <cmath>
+
+namespace {
+
+constexpr float s_ChunkLength = 10000.0f;
+constexpr float s_ChunkMargin = 1000.0f;
+constexpr float s_ChunkTop = 65536.0f;
+// A chunk count beyond this is no bridge of any map; it keeps a damaged length from filling the memory.
+constexpr float s_MaxChunks = 4096.0f;
+
+} // namespace
+
+srdRoadBridge::~srdRoadBridge()
+{
+    DestroyChunks();
+}
+
+void srdRoadBridge::DestroyChunks()
+{
+    for (srdRoadBridgeChunk& chunk : m_Chunks)
+    {
+        srdGetRoadHooks().m_RemoveFromQuadTree(chunk.m_pNode);
+        // Deleting the node detaches it from its father and takes the part graphics with it.
+        qkDELETE(chunk.m_pNode);
+    }
+    m_Chunks.clear();
+}
 
 void srdRoadBridge::Create(proPrototype* prototype, const srdRoadSubPiece& piece, const qkVector<int32_t>& parts,
                            const qkVector<P2f>& piers)
@@ -18,31 +55,106 @@ void srdRoadBridge::Create(proPrototype* prototype, const srdRoadSubPiece& piece
     m_Start = piece.m_Start;
     m_End = piece.m_End;
     m_fLength = piece.GetLength();
+    BuildChunks();
+    BuildParts();
+}
+
+const srdRoadBridgePattern* srdRoadBridge::GetPattern() const
+{
+    return m_pPrototype != nullptr ? m_pPrototype->m_BridgePattern : nullptr;
 }
 
 float srdRoadBridge::GetUpkeepCost(float length) const
 {
-    return m_fUpkeepFactor * length / srdRoadParameters::GetActive().m_RoadScale;
+    if (const srdRoadBridgePattern* pattern = GetPattern())
+        return pattern->GetUpkeepCost(length);
+    return length / srdRoadParameters::GetActive().m_RoadScale;
 }
 
 float srdRoadBridge::GetDestructionCost(float length) const
 {
-    return m_fDestructionFactor * length / srdRoadParameters::GetActive().m_RoadScale;
+    if (const srdRoadBridgePattern* pattern = GetPattern())
+        return pattern->GetDestructionCost(length);
+    return 2.0f * length / srdRoadParameters::GetActive().m_RoadScale;
 }
 
-void srdRoadBridge::SetCostFactors(float upkeep, float destruction)
+P2f srdRoadBridge::Direction() const
 {
-    m_fUpkeepFactor = upkeep;
-    m_fDestructionFactor = destruction;
+    if (m_fLength >= 1e-6f)
+        return P2f((m_End.x - m_Start.x) / m_fLength, (m_End.y - m_Start.y) / m_fLength);
+    return P2f(1.0f, 0.0f);
 }
 
 P2f srdRoadBridge::DeckPoint(float a, float offset) const
 {
-    P2f d(1.0f, 0.0f);
-    if (m_fLength >= 1e-6f)
-        d = P2f((m_End.x - m_Start.x) / m_fLength, (m_End.y - m_Start.y) / m_fLength);
+    const P2f d = Direction();
     const P2f n(-d.y, d.x);
     return P2f(m_Start.x + a * d.x + offset * n.x, m_Start.y + a * d.y + offset * n.y);
+}
+
+void srdRoadBridge::BuildChunks()
+{
+    DestroyChunks();
+    // No chunk holds more than 10000 units of deck: a deck of exactly 10000 units is one chunk, one unit more
+    // makes two.
+    const float quotient = m_fLength / s_ChunkLength;
+    if (!(quotient >= 0.0f && quotient < s_MaxChunks))
+        return;
+    const int32_t n = std::max(1, static_cast<int32_t>(std::ceil(quotient)));
+    const float h = m_fLength / (2.0f * static_cast<float>(n));
+    const float r = h + s_ChunkMargin;
+    for (int32_t i = 0; i < n; ++i)
+    {
+        const P2f c = DeckPoint(static_cast<float>(2 * i + 1) * h, 0.0f);
+        srdRoadBridgeChunk chunk;
+        chunk.m_pNode = qkNEW(sgNode::s_MemCategory, secGraphicVH);
+        chunk.m_Centre = P3f(c.x, c.y, m_Start.z);
+        chunk.m_fRadius = r;
+        chunk.m_BoxMin = P3f(c.x - r, c.y - r, 0.0f);
+        chunk.m_BoxMax = P3f(c.x + r, c.y + r, s_ChunkTop);
+        srdGetRoadHooks().m_InsertInQuadTree(chunk.m_pNode, chunk.m_Centre, chunk.m_fRadius, chunk.m_BoxMin,
+                                             chunk.m_BoxMax);
+        m_Chunks.push_back(chunk);
+    }
+}
+
+void srdRoadBridge::BuildParts()
+{
+    const srdRoadBridgePattern* pattern = GetPattern();
+    if (pattern == nullptr || m_Chunks.empty())
+        return;
+    const int32_t count = static_cast<int32_t>(m_Parts.size());
+    const int32_t chunks = static_cast<int32_t>(m_Chunks.size());
+    const P2f d = Direction();
+    const P2f n(-d.y, d.x);
+    const float depth = srdRoadParameters::GetActive().m_CarriagewayDepth;
+    float a = 0.0f;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const srdRoadBridgePatternElt& e = pattern->GetPart(m_Parts[i]);
+        const float along = a + e.m_fLength * 0.5f;
+        a += e.m_fLength;
+        const proPrototype* prototype = proFindPrototype(e.m_Prototype.c_str());
+        secGraphicVH* graphic = qkNEW(sgNode::s_MemCategory, secGraphicVH);
+        if (prototype == nullptr || !secGraphicVH::LoadGraphicObject(graphic, prototype, 1, 0))
+        {
+            // Nothing to place: the part is left out, its length still counted.
+            qkDELETE(graphic);
+            qkREPORT(qkERR_FAILED, "Cannot load graphic object");
+            continue;
+        }
+        const P2f c = DeckPoint(along, 0.0f);
+        const bool back = i >= count / 2;
+        const P3f x = back ? P3f(-d.x, -d.y, 0.0f) : P3f(d.x, d.y, 0.0f);
+        const P3f y = back ? P3f(-n.x, -n.y, 0.0f) : P3f(n.x, n.y, 0.0f);
+        qmMatrix matrix(true);
+        matrix.SetAxes(x, y, P3f(0.0f, 0.0f, 1.0f), P3f(c.x, c.y, m_Start.z - depth));
+        graphic->SetLocalMatrix(matrix);
+        const float share = m_fLength > 0.0f ? ((c.x - m_Start.x) * d.x + (c.y - m_Start.y) * d.y) / m_fLength : 0.0f;
+        const float slot = share * static_cast<float>(chunks);
+        const int32_t index = slot > 0.0f ? ClampInt(static_cast<int32_t>(std::fmin(slot, 1.0e9f)), 0, chunks - 1) : 0;
+        m_Chunks[static_cast<size_t>(index)].m_pNode->AddSon(graphic);
+    }
 }
 
 P2f srdRoadBridge::GetQuadCorner(int32_t quad, int32_t corner) const
@@ -103,4 +215,59 @@ bool srdRoadBridge::IntersectLine(const P2f& p0, int32_t& edge, bool& side, cons
         side = direction.Dot(ends[1] - p0) <= 0.0f;
     }
     return hit;
+}
+
+bool srdRoadBridge::Serialize(qkStreamIO& stream)
+{
+    qkSerializeTag tag(stream, VERSION);
+    if (tag.GetVersion() != VERSION)
+        return tag.CheckSectionTag() && false;
+    const bool fromStream = stream.GetMode() == qkSTREAM_MODE_READ;
+    qkString name;
+    if (!fromStream && m_pPrototype != nullptr)
+        name = m_pPrototype->GetName();
+    bool ok = name.Serialize(stream);
+    if (ok && fromStream)
+        m_pPrototype = proFindPrototype(name.c_str());
+    ok = ok && stream.Serialize(&m_Start, 4, 3) == 3 && stream.Serialize(&m_End, 4, 3) == 3;
+    ok = ok && stream.Serialize(&m_fLength, 4, 1) == 1;
+    uint32_t parts = static_cast<uint32_t>(m_Parts.size());
+    ok = ok && stream.Serialize(&parts, 4, 1) == 1;
+    if (ok && fromStream)
+    {
+        ok = parts <= stream.GetRemaining() / 4;
+        if (ok)
+            m_Parts.resize(parts);
+    }
+    for (uint32_t i = 0; ok && i < parts; ++i)
+        ok = stream.Serialize(&m_Parts[i], 4, 1) == 1;
+    uint32_t piers = static_cast<uint32_t>(m_Piers.size());
+    ok = ok && stream.Serialize(&piers, 4, 1) == 1;
+    if (ok && fromStream)
+    {
+        ok = piers <= stream.GetRemaining() / 8;
+        if (ok)
+            m_Piers.resize(piers);
+    }
+    for (uint32_t i = 0; ok && i < piers; ++i)
+        ok = stream.Serialize(&m_Piers[i].x, 4, 1) == 1 && stream.Serialize(&m_Piers[i].y, 4, 1) == 1;
+    ok = tag.CheckSectionTag() && ok && !stream.HasDataError();
+    if (fromStream)
+    {
+        if (!ok)
+        {
+            // Nothing of a damaged record is built on.
+            m_Parts.clear();
+            m_Piers.clear();
+            stream.SetDataError();
+            return false;
+        }
+        // Part kinds name one of the four pattern parts; anything else is taken as a deck.
+        for (int32_t& kind : m_Parts)
+            if (kind < 0 || kind > 3)
+                kind = 1;
+        BuildChunks();
+        BuildParts();
+    }
+    return ok;
 }

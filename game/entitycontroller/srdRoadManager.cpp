@@ -1,16 +1,58 @@
-// srdRoadManager: the road network module: its parameters, settings and piece sampling.
+// srdRoadManager: the road network module: its lifecycle, settings, piece sampling and queries. The edits are
+// in srdRoadManagerEdit.cpp.
 #include "srdRoadManager.h"
 
+#include "entBase.h"
 #include "fwkGlobalSettings.h"
 #include "qkINI.h"
+#include "qmGeometry2D.h"
+#include "srdMeshSegment.h"
+#include "srdRoadDraw.h"
 #include "srdRoadGround.h"
-#include "srdRoadSubPiece.h"
+#include "srdRoadHooks.h"
+#include "srdRoadMeshPoint.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 srdRoadManager* s_Instance = nullptr;
+
+// The squared 2-D distance from the position to the chord a–b, t clamped to [0, 1]; a chord without length
+// is its start.
+float ChordDistanceSquared(const P3f& p, const P3f& a, const P3f& b, float& t)
+{
+    const float dx = b.x - a.x;
+    const float dy = b.y - a.y;
+    const float length2 = dx * dx + dy * dy;
+    t = length2 > 0.0f ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2 : 0.0f;
+    const P3f* to = nullptr;
+    if (!(t > 0.0f))
+    {
+        t = 0.0f;
+        to = &a;
+    }
+    else if (t >= 1.0f)
+    {
+        t = 1.0f;
+        to = &b;
+    }
+    if (to != nullptr)
+    {
+        const float ex = p.x - to->x;
+        const float ey = p.y - to->y;
+        return ex * ex + ey * ey;
+    }
+    const float ex = p.x - (a.x + t * dx);
+    const float ey = p.y - (a.y + t * dy);
+    return ex * ex + ey * ey;
+}
+
+P3f Along(const P3f& a, const P3f& b, float t)
+{
+    return P3f(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z));
+}
 
 } // namespace
 
@@ -23,6 +65,9 @@ srdRoadManager::srdRoadManager(wdControllerBase* controller) : wdModuleBase(cont
 
 srdRoadManager::~srdRoadManager()
 {
+    delete m_pRoadDraw;
+    m_pRoadDraw = nullptr;
+    Clear();
     if (&srdRoadParameters::GetActive() == &m_Parameters)
         srdRoadParameters::Publish(nullptr);
     if (s_Instance == this)
@@ -32,6 +77,64 @@ srdRoadManager::~srdRoadManager()
 srdRoadManager* srdRoadManager::Get()
 {
     return s_Instance;
+}
+
+bool srdRoadManager::Ignite(const char* name)
+{
+    (void)name;
+    wdModuleBase::Ignite("");
+    ReadSettings(nullptr);
+    if (m_pRoadDraw == nullptr)
+        m_pRoadDraw = new srdRoadDraw;
+    return true;
+}
+
+bool srdRoadManager::LateIgnite()
+{
+    if (m_pRoadDraw == nullptr)
+        m_pRoadDraw = new srdRoadDraw;
+    m_pRoadDraw->Init();
+    return true;
+}
+
+bool srdRoadManager::Shutdown()
+{
+    delete m_pRoadDraw;
+    m_pRoadDraw = nullptr;
+    Clear();
+    return wdModuleBase::Shutdown();
+}
+
+void srdRoadManager::Reset()
+{
+    Clear();
+    if (m_pRoadDraw != nullptr)
+        m_pRoadDraw->ResetGrid();
+    m_pCurrentSegment = nullptr;
+}
+
+void srdRoadManager::Clear()
+{
+    // The renderer's cells would keep pointers to what goes: their lists go first.
+    if (m_pRoadDraw != nullptr && m_pRoadDraw->GetCellCount() != 0)
+        m_pRoadDraw->ResetGrid();
+    for (srdRoadMeshPoint* point : m_Points)
+        delete point;
+    for (srdMeshSegment* segment : m_Segments)
+    {
+        segment->ClearEntities();
+        delete segment;
+    }
+    m_Points.clear();
+    m_Segments.clear();
+    m_bPackedValid = false;
+    m_Touched.clear();
+    m_Results.clear();
+    m_Crossings.clear();
+    m_FloodList.clear();
+    m_pCurrentSegment = nullptr;
+    m_nNextPointSerial = 1;
+    m_nNextSegmentSerial = 1;
 }
 
 void srdRoadManager::ReadSettings(qkINI* settings)
@@ -66,4 +169,301 @@ void srdRoadManager::SampleSubPieceProfile(srdRoadSubPiece& piece) const
         piece.m_Profile.push_back(srdProfilePoint{terrain + m_Parameters.m_PointLift, distance});
     }
     srdThinProfile(piece.m_Profile, piece.m_Start.z, piece.m_End.z, length);
+}
+
+// Queries.
+
+const qkVector<srdRoadManager::PackedSegment>& srdRoadManager::GetPacked() const
+{
+    if (m_bPackedValid)
+        return m_Packed;
+    m_Packed.clear();
+    m_Packed.reserve(m_Segments.size());
+    for (srdMeshSegment* segment : m_Segments)
+    {
+        const P3f& a = segment->GetStart()->GetPosition();
+        const P3f& b = segment->GetEnd()->GetPosition();
+        const float* r = segment->GetBounds();
+        m_Packed.push_back(PackedSegment{a.x,
+                                         a.y,
+                                         a.z,
+                                         b.x,
+                                         b.y,
+                                         b.z,
+                                         {r[0], r[1], r[2], r[3]},
+                                         segment,
+                                         segment->IsBridge(),
+                                         segment->GetStart() == segment->GetEnd()});
+    }
+    m_bPackedValid = true;
+    return m_Packed;
+}
+
+srdRoadMeshPoint* srdRoadManager::FindPointNear(const P3f& position) const
+{
+    const float tolerance = m_Parameters.m_PointTolerance;
+    for (size_t i = m_Points.size(); i-- > 0;)
+    {
+        const P3f& p = m_Points[i]->GetPosition();
+        if (std::fabs(p.x - position.x) < tolerance && std::fabs(p.y - position.y) < tolerance)
+            return m_Points[i];
+    }
+    return nullptr;
+}
+
+srdRoadMeshPoint* srdRoadManager::FindOrCreatePoint(const P3f& position, bool snap)
+{
+    if (srdRoadMeshPoint* found = FindPointNear(position))
+        return found;
+    P3f at = position;
+    if (snap)
+    {
+        const srdRoadGround* ground = srdRoadGround::Get();
+        at.z = ground != nullptr ? ground->GetHeight(at.x, at.y) : 0.0f;
+    }
+    at.z += m_Parameters.m_PointLift;
+    srdRoadMeshPoint* point = new srdRoadMeshPoint;
+    point->SetPosition(at);
+    point->m_nSerial = m_nNextPointSerial++;
+    m_Points.push_back(point);
+    return point;
+}
+
+bool srdRoadManager::PointsEqual(const P3f& a, const P3f& b) const
+{
+    const float tolerance = m_Parameters.m_PointTolerance;
+    return std::fabs(a.x - b.x) < tolerance && std::fabs(a.y - b.y) < tolerance;
+}
+
+float srdRoadManager::GetNearestSegment(srdMeshSegment*& segment, P3f& nearest, const P3f& position,
+                                        bool skipBridges) const
+{
+    // The scan of GetNearestSegmentIn over the packed chords: the same arithmetic in the same order.
+    segment = nullptr;
+    float best = 0.0f;
+    for (const PackedSegment& s : GetPacked())
+    {
+        if ((skipBridges && s.bridge) || s.loop)
+            continue;
+        const P3f a(s.ax, s.ay, s.az);
+        const P3f b(s.bx, s.by, s.bz);
+        float t = 0.0f;
+        const float d2 = ChordDistanceSquared(position, a, b, t);
+        if (segment == nullptr || d2 < best)
+        {
+            segment = s.segment;
+            best = d2;
+            nearest = Along(a, b, t);
+        }
+    }
+    return segment != nullptr ? std::sqrt(best) : NONE_DISTANCE;
+}
+
+float srdRoadManager::GetNearestSegmentIn(srdMeshSegment*& segment, P3f& nearest, const P3f& position, bool skipBridges,
+                                          const qkVector<srdMeshSegment*>& list) const
+{
+    segment = nullptr;
+    float best = 0.0f;
+    for (srdMeshSegment* candidate : list)
+    {
+        if (candidate == nullptr || (skipBridges && candidate->IsBridge()) ||
+            candidate->GetStart() == candidate->GetEnd() || candidate->GetStart() == nullptr)
+            continue;
+        const P3f& a = candidate->GetStart()->GetPosition();
+        const P3f& b = candidate->GetEnd()->GetPosition();
+        float t = 0.0f;
+        const float d2 = ChordDistanceSquared(position, a, b, t);
+        if (segment == nullptr || d2 < best)
+        {
+            segment = candidate;
+            best = d2;
+            nearest = Along(a, b, t);
+        }
+    }
+    return segment != nullptr ? std::sqrt(best) : NONE_DISTANCE;
+}
+
+void srdRoadManager::GetNearestSegments(const P3f& position, int32_t k, bool skipBridges, bool bridgeEnds,
+                                        qkVector<srdRoadNearRecord>& list) const
+{
+    list.clear();
+    if (k <= 0)
+        return;
+    const size_t capacity = static_cast<size_t>(k);
+    for (srdMeshSegment* segment : m_Segments)
+    {
+        if (skipBridges && segment->IsBridge())
+            continue;
+        const P3f& a = segment->GetStart()->GetPosition();
+        const P3f& b = segment->GetEnd()->GetPosition();
+        float t = 0.0f;
+        float d2 = 0.0f;
+        if (segment->IsBridge() && bridgeEnds)
+        {
+            const float da = (position.x - a.x) * (position.x - a.x) + (position.y - a.y) * (position.y - a.y);
+            const float db = (position.x - b.x) * (position.x - b.x) + (position.y - b.y) * (position.y - b.y);
+            t = da <= db ? 0.0f : 1.0f;
+            d2 = da <= db ? da : db;
+        }
+        else
+            d2 = ChordDistanceSquared(position, a, b, t);
+        if (list.size() >= capacity && d2 > list.back().m_fDistanceSquared)
+            continue;
+        auto at = std::find_if(list.begin(), list.end(),
+                               [d2](const srdRoadNearRecord& r) { return r.m_fDistanceSquared > d2; });
+        const P3f p = Along(a, b, t);
+        list.insert(at, srdRoadNearRecord{segment, d2, p.x, p.y});
+        if (list.size() > capacity)
+            list.pop_back();
+    }
+}
+
+const qkVector<srdMeshSegment*>& srdRoadManager::GetSegmentsInRect(float minX, float minY, float maxX, float maxY)
+{
+    m_Results.clear();
+    for (const PackedSegment& s : GetPacked())
+    {
+        const float* r = s.bounds;
+        if (r[2] < minX || r[0] > maxX || r[3] < minY || r[1] > maxY)
+            continue;
+        m_Results.push_back(s.segment);
+    }
+    return m_Results;
+}
+
+srdMeshSegment* srdRoadManager::GetSegmentAt(const P2f& position, bool skipBridges) const
+{
+    for (const PackedSegment& s : GetPacked())
+    {
+        if (skipBridges && s.bridge)
+            continue;
+        const float* r = s.bounds;
+        if (position.x < r[0] || position.x > r[2] || position.y < r[1] || position.y > r[3])
+            continue;
+        P2f outline[10];
+        int32_t count = 10;
+        s.segment->GetOutlinePolygon(outline, count);
+        if (count >= 3 && IsPointInPointList(outline, count, position, false))
+            return s.segment;
+    }
+    return nullptr;
+}
+
+bool srdRoadManager::SelectSegmentAt(const P2f& position)
+{
+    m_pCurrentSegment = GetSegmentAt(position, false);
+    return m_pCurrentSegment != nullptr;
+}
+
+bool srdRoadManager::SelectSegmentAtScreen(int32_t x, int32_t y)
+{
+    P3f picked;
+    if (!srdGetRoadHooks().m_PickScreenPoint(x, y, picked))
+        return false;
+    return SelectSegmentAt(P2f(picked.x, picked.y));
+}
+
+bool srdRoadManager::GetRoadHeightAt(const P2f& position, float& height) const
+{
+    const srdMeshSegment* segment = GetSegmentAt(position, false);
+    if (segment == nullptr)
+        return false;
+    height = segment->GetPointAtProjection(position, false);
+    return true;
+}
+
+int32_t srdRoadManager::SetPointDistances(float value)
+{
+    for (srdRoadMeshPoint* point : m_Points)
+        point->m_fWorkDistance = value;
+    return static_cast<int32_t>(m_Points.size());
+}
+
+void srdRoadManager::FloodRoadDistances(srdMeshSegment* segment, const P3f& position)
+{
+    m_FloodList.clear();
+    if (segment == nullptr)
+        return;
+    for (srdRoadMeshPoint* end : {segment->GetStart(), segment->GetEnd()})
+    {
+        const P3f& p = end->GetPosition();
+        const float d = std::sqrt((position.x - p.x) * (position.x - p.x) + (position.y - p.y) * (position.y - p.y));
+        if (d < end->m_fWorkDistance)
+        {
+            end->m_fWorkDistance = d;
+            m_FloodList.push_back(end);
+        }
+    }
+    for (size_t i = 0; i < m_FloodList.size(); ++i)
+    {
+        srdRoadMeshPoint* current = m_FloodList[i];
+        for (srdMeshSegment* next : current->GetSegments())
+        {
+            srdRoadMeshPoint* other = next->GetOtherPoint(current);
+            const float t = next->GetLength() + current->m_fWorkDistance;
+            if (other != current && t < other->m_fWorkDistance)
+            {
+                other->m_fWorkDistance = t;
+                m_FloodList.push_back(other);
+            }
+        }
+    }
+}
+
+void srdRoadManager::RefreshRoadsNear(const entBase& entity)
+{
+    srdMeshSegment* access = entity.GetRoadSegment();
+    if (access == nullptr || access->GetStart() == nullptr || access->GetEnd() == nullptr)
+        return;
+    const P3f position = entity.GetPosition();
+    const float* box = entity.GetBoundingBox();
+    const float reach = (std::max(box[3] - box[0], box[4] - box[1]) + 8000.0f) * 0.5f;
+    m_Touched.clear();
+    size_t walk = 0;
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        srdRoadMeshPoint* nearEnd = pass == 0 ? access->GetStart() : access->GetEnd();
+        srdRoadMeshPoint* farEnd = access->GetOtherPoint(nearEnd);
+        SetPointDistances(reach);
+        const P3f& n = nearEnd->GetPosition();
+        const P3f& f = farEnd->GetPosition();
+        const float dx = f.x - n.x;
+        const float dy = f.y - n.y;
+        const float length = std::sqrt(dx * dx + dy * dy);
+        nearEnd->m_fWorkDistance = length > 0.0f ? ((position.x - n.x) * dx + (position.y - n.y) * dy) / length : 0.0f;
+        m_Touched.push_back(nearEnd);
+        for (; walk < m_Touched.size(); ++walk)
+        {
+            srdRoadMeshPoint* current = m_Touched[walk];
+            for (srdMeshSegment* next : current->GetSegments())
+            {
+                if (next == access)
+                    continue;
+                srdRoadMeshPoint* other = next->GetOtherPoint(current);
+                const float t = next->GetLength() + current->m_fWorkDistance;
+                if (other != current && t < other->m_fWorkDistance)
+                {
+                    other->m_fWorkDistance = t;
+                    m_Touched.push_back(other);
+                }
+            }
+        }
+    }
+    RebuildTouched();
+}
+
+srdMeshSegment* srdRoadManager::FindSegmentBySerial(uint32_t serial) const
+{
+    for (srdMeshSegment* segment : m_Segments)
+        if (segment->m_nSerial == serial)
+            return segment;
+    return nullptr;
+}
+
+srdRoadMeshPoint* srdRoadManager::FindPointBySerial(uint32_t serial) const
+{
+    for (srdRoadMeshPoint* point : m_Points)
+        if (point->m_nSerial == serial)
+            return point;
+    return nullptr;
 }

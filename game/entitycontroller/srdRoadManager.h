@@ -1,23 +1,75 @@
-// srdRoadManager: the road network module (slot 7 of the simulation controller), so far its road parameters,
-// its grid and the sampling of planned pieces.
+// srdRoadManager: the road network module (slot 7 of the simulation controller): the graph of road points and
+// segments, its queries and its edits.
 #pragma once
 
+#include "P2f.h"
+#include "P3f.h"
+#include "PosingRoadPiece.h"
+#include "qkVector.h"
 #include "srdRoadGrid.h"
 #include "srdRoadParameters.h"
+#include "srdRoadSubPiece.h"
 #include "wdModuleBase.h"
 
 #include <cstdint>
 
+class entBase;
+class proPrototype;
 class qkINI;
-struct srdRoadSubPiece;
+class srdMeshSegment;
+class srdRoadDraw;
+class srdRoadMeshPoint;
 
-// The road network's module, made by the simulation controller in its slot 7. It holds the road parameters block
-// and the road grid of the network; while it lives its parameters are the ones every road uses
-// (srdRoadParameters::GetActive). Its Render runs only through the world's road layer (RenderRoadModule), never
-// in the controller's own render. The one instance is published through a global pointer while it lives.
+// The result of HitTestPiece: the segment that runs along the piece, the part of the piece that overlaps
+// it (in the segment's direction) and the parts before and after it.
+struct srdRoadHitRecord
+{
+    enum : uint32_t
+    {
+        FIRST_REMAINDER = 0x1,
+        SECOND_REMAINDER = 0x10,
+        RETYPE = 0x100,
+        KEEP = 0x1000,
+    };
+
+    srdMeshSegment* m_pSegment = nullptr;
+    P3f m_OverlapStart;
+    P3f m_OverlapEnd;
+    PosingRoadPiece m_First;
+    PosingRoadPiece m_Second;
+    uint32_t m_Flags = 0;
+};
+
+// A crossing of a planned piece with a segment's chord, t along the piece.
+struct srdRoadCrossing
+{
+    srdMeshSegment* m_pSegment = nullptr;
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    float t = 0.0f;
+};
+
+// A record of GetNearestSegments: the squared distance and the nearest point.
+struct srdRoadNearRecord
+{
+    srdMeshSegment* m_pSegment = nullptr;
+    float m_fDistanceSquared = 0.0f;
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+// The road network's module, made by the simulation controller in its slot 7. It owns every road point and
+// segment, in creation order, answers the geometric questions about roads, and carries out every edit of the
+// network; edits take all they need as arguments and break ties by list order, so that every machine of a
+// network game builds the same network. Points and segments get serial identifiers in creation order. Its
+// Render runs only through the world's road layer (RenderRoadModule). While it lives its parameters are the
+// ones every road uses (srdRoadParameters::GetActive), and it is published through a global pointer.
 class srdRoadManager : public wdModuleBase
 {
 public:
+    static constexpr float NONE_DISTANCE = 3.4028235e38f;
+
     // Without a controller (the road tests) the manager stands alone and registers nowhere.
     explicit srdRoadManager(wdControllerBase* controller = nullptr);
     ~srdRoadManager() override;
@@ -29,6 +81,16 @@ public:
 
     const char* GetName() override { return "srdRoadManager"; }
 
+    // Lifecycle: Ignite registers, reads the settings and makes the road renderer; LateIgnite (the
+    // controller's late start) lets the renderer build its grid; Shutdown deletes the renderer and the
+    // network; Reset empties the network and the grid.
+    bool Ignite(const char* name) override;
+    bool LateIgnite() override;
+    bool Shutdown() override;
+    void Reset() override;
+    // Destroys every point, then every segment; nobody is told.
+    void Clear();
+
     // The start's settings: the road costs of section "ROAD_PARAMETERS" and the default influence colour
     // ("ROAD_DEFAULT", "InfluenceColor"), from the given settings or, with none, the program's global ones;
     // without settings the defaults stay.
@@ -38,14 +100,144 @@ public:
     // away the samples that lie on the slope of their neighbours.
     void SampleSubPieceProfile(srdRoadSubPiece& piece) const;
 
+    // Queries. With skipBridges, segments that carry a bridge are left out.
+    srdRoadMeshPoint* FindPointNear(const P3f& position) const;
+    srdRoadMeshPoint* FindOrCreatePoint(const P3f& position, bool snap);
+    bool PointsEqual(const P3f& a, const P3f& b) const;
+    float GetNearestSegment(srdMeshSegment*& segment, P3f& nearest, const P3f& position, bool skipBridges) const;
+    float GetNearestSegmentIn(srdMeshSegment*& segment, P3f& nearest, const P3f& position, bool skipBridges,
+                              const qkVector<srdMeshSegment*>& list) const;
+    // Ascending by squared distance, at most k records; equal distances keep list order.
+    void GetNearestSegments(const P3f& position, int32_t k, bool skipBridges, bool bridgeEnds,
+                            qkVector<srdRoadNearRecord>& list) const;
+    // The segments whose bounding rectangle meets the rectangle, touching included; the list is the
+    // manager's and holds until the next query or edit that uses it.
+    const qkVector<srdMeshSegment*>& GetSegmentsInRect(float minX, float minY, float maxX, float maxY);
+    srdMeshSegment* GetSegmentAt(const P2f& position, bool skipBridges) const;
+    bool SelectSegmentAt(const P2f& position);
+    bool SelectSegmentAtScreen(int32_t x, int32_t y);
+    bool GetRoadHeightAt(const P2f& position, float& height) const;
+    int32_t SetPointDistances(float value);
+    void FloodRoadDistances(srdMeshSegment* segment, const P3f& position);
+    void RefreshRoadsNear(const entBase& entity);
+
+    // Edits, each followed by its after-edit passes.
+    void AddStraightRoad(const PosingRoadPiece& piece, bool extend, bool keepStart, bool keepTypes);
+    void AddBridge(const srdRoadSubPiece& description, const qkVector<int32_t>& parts, const qkVector<P2f>& piers);
+    void RetypeSegment(srdMeshSegment* segment, int32_t type);
+    void RemoveCurrentSegment();
+    // The removal of RemoveCurrentSegment for any segment of the network (the world edit's, by identifier);
+    // the current segment is forgotten only when it is the one removed. Nothing for a segment not in the list.
+    void RemoveSegment(srdMeshSegment* segment);
+    void DestroyAll(bool merge);
+    void AnalysePiece(const PosingRoadPiece& piece, qkVector<srdRoadSubPiece>& out, bool keepTypes);
+    static void OrientPiece(const PosingRoadPiece& reference, PosingRoadPiece& piece);
+
+    // The inner steps of the edits.
+    void HitTestPiece(const PosingRoadPiece& piece, srdRoadHitRecord& hit, bool keepTypes) const;
+    void ExtendPiece(PosingRoadPiece& piece, bool keepStart) const;
+    bool FindCrossings(const PosingRoadPiece& piece);
+    bool SplitSegmentAt(srdMeshSegment* segment, const P3f& position);
+    uint32_t AddStraightPiece(const PosingRoadPiece& piece, bool extend, bool keepStart, bool keepTypes);
+    int32_t AddBridgeSegment(const srdRoadSubPiece& description, const qkVector<int32_t>& parts,
+                             const qkVector<P2f>& piers);
+    void RemoveOrphanPoints();
+    void DeleteSegment(srdMeshSegment* segment);
+    void MergeStraightPoints();
+    void RebuildTouched();
+    void UpdateTotals();
+    void SeedCarpets(const srdMeshSegment& segment) const;
+
+    // Identifiers: the segment or point of a serial number, or null.
+    srdMeshSegment* FindSegmentBySerial(uint32_t serial) const;
+    srdRoadMeshPoint* FindPointBySerial(uint32_t serial) const;
+
+    // Every edit of the manager keeps its query tables up to date by itself; code that moves points or
+    // segments in place (a loader) says so here.
+    void NetworkChanged() { m_bPackedValid = false; }
+
+    const qkVector<srdRoadMeshPoint*>& GetPoints() const { return m_Points; }
+    const qkVector<srdMeshSegment*>& GetSegments() const { return m_Segments; }
+    const qkVector<srdRoadMeshPoint*>& GetTouched() const { return m_Touched; }
+    const qkVector<srdRoadCrossing>& GetCrossings() const { return m_Crossings; }
+    qkVector<srdRoadCrossing>& GetCrossings() { return m_Crossings; }
+    const qkVector<srdMeshSegment*>& GetResults() const { return m_Results; }
+    qkVector<int32_t>& GetBridgeParts() { return m_BridgeParts; }
+    qkVector<P2f>& GetBridgePiers() { return m_BridgePiers; }
+    srdRoadDraw* GetRoadDraw() const { return m_pRoadDraw; }
+
+    int32_t GetCurrentRoadType() const { return m_nCurrentRoadType; }
+    void SetCurrentRoadType(int32_t type) { m_nCurrentRoadType = type; }
+    proPrototype* GetCurrentRoadPrototype() const { return m_pCurrentRoadPrototype; }
+    void SetCurrentRoadPrototype(proPrototype* prototype) { m_pCurrentRoadPrototype = prototype; }
+    srdMeshSegment* GetCurrentSegment() const { return m_pCurrentSegment; }
+    void SetCurrentSegment(srdMeshSegment* segment) { m_pCurrentSegment = segment; }
+
+    float GetUpkeepTotal() const { return m_fUpkeepTotal; }
+    float GetLargestBridgeValue() const { return m_fLargestBridgeValue; }
+    float GetBridgeValueSum() const { return m_fBridgeValueSum; }
+
     const srdRoadParameters& GetParameters() const { return m_Parameters; }
     srdRoadParameters& GetParameters() { return m_Parameters; }
     const srdRoadGrid& GetGrid() const { return m_Grid; }
     srdRoadGrid& GetGrid() { return m_Grid; }
     uint32_t GetInfluenceColour() const { return m_InfluenceColour; }
 
+    uint8_t m_bDrawGrid = 0;
+    uint8_t m_bAllDirty = 0;
+    uint8_t m_bColourProbe = 0;
+    int32_t m_nRequestedColourMode = -1;
+    int32_t m_nColourMode = -1;
+    float m_fColourTimer = 0.0f;
+    uint32_t m_nGridWord = 0;
+
 private:
+    // A segment's chord and bounds, packed in list order for the queries that scan every segment.
+    struct PackedSegment
+    {
+        float ax, ay, az, bx, by, bz;
+        float bounds[4];
+        srdMeshSegment* segment;
+        bool bridge;
+        bool loop;
+    };
+    const qkVector<PackedSegment>& GetPacked() const;
+
+    srdMeshSegment* NewSegment(srdRoadMeshPoint* start, srdRoadMeshPoint* end, int32_t type);
+    void Touch(srdRoadMeshPoint* point);
+    void Untouch(srdRoadMeshPoint* point);
+    // The traffic, street furniture, simulation map and citizens forget a segment that goes.
+    void TellSegmentGone(srdMeshSegment* segment);
+    void OfferToEntities(srdMeshSegment* segment);
+    void RecomputeValues();
+    void RemovePointFromList(srdRoadMeshPoint* point);
+    void RemoveSegmentFromList(srdMeshSegment* segment);
+
+    srdRoadDraw* m_pRoadDraw = nullptr;
     srdRoadParameters m_Parameters;
     srdRoadGrid m_Grid;
     uint32_t m_InfluenceColour = 0;
+
+    qkVector<srdRoadCrossing> m_Crossings;
+    qkVector<srdRoadMeshPoint*> m_Touched;
+    qkVector<srdMeshSegment*> m_Results;
+    qkVector<int32_t> m_BridgeParts;
+    qkVector<P2f> m_BridgePiers;
+    qkVector<srdRoadMeshPoint*> m_FloodList;
+    qkVector<srdMeshSegment*> m_Crossed;
+
+    qkVector<srdRoadMeshPoint*> m_Points;
+    qkVector<srdMeshSegment*> m_Segments;
+    mutable qkVector<PackedSegment> m_Packed;
+    mutable bool m_bPackedValid = false;
+    uint32_t m_nNextPointSerial = 1;
+    uint32_t m_nNextSegmentSerial = 1;
+
+    int32_t m_nCurrentRoadType = 0;
+    proPrototype* m_pCurrentRoadPrototype = nullptr;
+    srdMeshSegment* m_pCurrentSegment = nullptr;
+
+    float m_fUpkeepTotal = 0.0f;
+    float m_fLargestBridgeValue = 0.0f;
+    float m_fBridgeValueSum = 0.0f;
 };

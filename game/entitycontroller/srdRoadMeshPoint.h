@@ -74,6 +74,8 @@ public:
     // for the overlay renderer. Nothing for a point of fewer than two segments or with a pending rebuild.
     bool AddOverlay(const srdCrossroadsOverlayView& view, qkVector<srdRoadOverlayVertex>& workList) const;
 
+    // The serial identifier the road manager gave it, in creation order (0 outside a manager).
+    uint32_t m_nSerial = 0;
     int32_t m_nSpare = 0;
     float m_fWorkDistance = 0.0f;
     float m_fSpreadDistance = 0.0f;

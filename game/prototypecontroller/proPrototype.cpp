@@ -376,10 +376,11 @@ template <class T> void ApplyHookedPresence(T*& record, const HookedRecordOps<T>
 }
 
 // Made through its subsystem when missing, then reading its own keys from the design file.
+// A record that its subsystem refuses to read is not kept: the prototype goes on without it.
 template <class T> void LoadHooked(T*& record, const HookedRecordOps<T>& ops, qkINI& ini)
 {
-    if (CreateHooked(record, ops) != nullptr && ops.m_Load != nullptr)
-        ops.m_Load(*record, ini);
+    if (CreateHooked(record, ops) != nullptr && ops.m_Load != nullptr && !ops.m_Load(*record, ini))
+        DeleteHooked(record, ops);
 }
 
 // The carpet code of a GRAPHIC/CarpetType word: "UseCulture" takes the carpet of the culture; the carpet

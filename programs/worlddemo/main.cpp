@@ -40,6 +40,7 @@
 #include "simCity.h"
 #include "simSimulationController.h"
 #include "smoMobilierManager.h"
+#include "srdRoadBridgePattern.h"
 #include "srdRoadManager.h"
 #include "tcHeightField.h"
 #include "tcTerrainController.h"
@@ -351,6 +352,8 @@ void FillHooks()
     program.m_CreateController[wdCTRL_ENVIRONMENT] = Make<wdCTRL_ENVIRONMENT>;
     gmoGameModeController::Register();
     proPrototypeController::Register();
+    // The prototypes read their bridge patterns before the simulation controller exists.
+    srdFillBridgePatternHooks();
     program.m_CreateController[wdCTRL_UNIT] = Make<wdCTRL_UNIT>;
     simSimulationController::Register();
     program.m_CreateRoadManager = [](wdControllerBase* controller) -> wdModuleBase* {

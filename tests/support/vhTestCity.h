@@ -16,6 +16,7 @@
 #include "qpPropertyManager.h"
 #include "simSimulationController.h"
 #include "smoMobilierManager.h"
+#include "srdRoadBridgePattern.h"
 #include "srdRoadManager.h"
 #include "vhKeptHooks.h"
 #include "vhTempFolder.h"
@@ -132,6 +133,7 @@ public:
         for (auto& maker : program.m_CreateController)
             maker = nullptr;
         proPrototypeController::Register();
+        srdFillBridgePatternHooks();
         gmoGameModeController::Register();
         simSimulationController::Register();
         program.m_CreateRoadManager = [](wdControllerBase* c) -> wdModuleBase* { return new srdRoadManager(c); };

@@ -11,6 +11,7 @@
 #include "simCityLandscapeParam.h"
 #include "simFunction.h"
 #include "simPlayer.h"
+#include "srdRoadBridgePattern.h"
 
 namespace {
 
@@ -28,8 +29,8 @@ const coGroupEntry s_EngineGroups[] = {
 const coClassEntry s_GameClasses[] = {
     {"simTransmitterTourism", nullptr},
     {"simTransmitterHotel", nullptr},
-    {"srdRoadBridgePatternElt", nullptr},
-    {"srdRoadBridgePattern", nullptr},
+    {"srdRoadBridgePatternElt", []() -> qpBasePropertySet* { return srdRoadBridgePatternElt::GetPropertySet(); }},
+    {"srdRoadBridgePattern", []() -> qpBasePropertySet* { return srdRoadBridgePattern::GetPropertySet(); }},
     {"genCameraOptionGraph", nullptr},
     {"genCameraEx", nullptr},
     {"genCameraParams", nullptr},

@@ -104,7 +104,7 @@ TEST_F(proSampleData, TheDesignFoldersLoadIntoTheManagers)
     trees.Ignite("");
     EXPECT_EQ(m_Reports.Count(), 0u);
 
-    ASSERT_EQ(buildings.GetManager().GetCount(), 4u);
+    ASSERT_EQ(buildings.GetManager().GetCount(), 9u);
     const proPrototype* house = buildings.GetManager().FindByName("house_small");
     ASSERT_NE(house, nullptr);
     EXPECT_EQ(house->m_EntityClassID, 3u);

@@ -21,8 +21,6 @@ const std::map<std::string, std::string>& WaitingEntries()
         {"stRegisterClasses", "environment and trees"},
         {"simTransmitterTourism", "simulation: tourism"},
         {"simTransmitterHotel", "simulation: tourism"},
-        {"srdRoadBridgePatternElt", "roads: bridges"},
-        {"srdRoadBridgePattern", "roads: bridges"},
         {"genCameraOptionGraph", "general: cameras"},
         {"genCameraEx", "general: cameras"},
         {"genCameraParams", "general: cameras"},

@@ -11,6 +11,7 @@
 #include "simCityLandscapeParam.h"
 #include "simFunction.h"
 #include "simPlayer.h"
+#include "srdRoadBridgePattern.h"
 
 #include "cLinkTable.h"
 #include "cVirtualTable.h"
@@ -446,6 +447,10 @@ qpBasePropertySet* ExpectedDescriptorOf(const char* name)
         return cSimParameters::GetPropertyTable();
     if (std::strcmp(name, "EnvBonusSpecificToLevel") == 0)
         return EnvBonusSpecificToLevel::GetPropertyTable();
+    if (std::strcmp(name, "srdRoadBridgePatternElt") == 0)
+        return srdRoadBridgePatternElt::GetPropertySet();
+    if (std::strcmp(name, "srdRoadBridgePattern") == 0)
+        return srdRoadBridgePattern::GetPropertySet();
     ADD_FAILURE() << name << " is registered but has no expected descriptor in this test";
     return nullptr;
 }

@@ -1,0 +1,72 @@
+// entWorldEdit: the roads' world edits: road chains, bridges, retyping and removing a segment.
+#include "entWorldEdit.h"
+
+#include "entSimulationHooks.h"
+#include "proPrototype.h"
+#include "srdMeshSegment.h"
+#include "srdRoadBridgePattern.h"
+#include "srdRoadManager.h"
+#include "srdRoadSubPiece.h"
+
+namespace {
+
+void Book(int32_t player, float cost)
+{
+    if (cost != 0.0f)
+        entGetSimulationHooks().m_AddPlayerMoney(player, -cost);
+}
+
+} // namespace
+
+bool entWorldEdit::LayRoadChain(int32_t player, const qkVector<PosingRoadPiece>& pieces, int32_t roadType, bool extend,
+                                bool keepStart, bool keepTypes, float cost)
+{
+    srdRoadManager* roads = srdRoadManager::Get();
+    if (roads == nullptr)
+        return false;
+    roads->SetCurrentRoadType(roadType);
+    for (const PosingRoadPiece& piece : pieces)
+        roads->AddStraightRoad(piece, extend, keepStart, keepTypes);
+    Book(player, cost);
+    return true;
+}
+
+bool entWorldEdit::LayBridge(int32_t player, proPrototype* bridge, int32_t roadType, const srdRoadSubPiece& deck,
+                             float cost)
+{
+    srdRoadManager* roads = srdRoadManager::Get();
+    const srdRoadBridgePattern* pattern = bridge != nullptr ? bridge->m_BridgePattern : nullptr;
+    if (roads == nullptr || pattern == nullptr)
+        return false;
+    // The parts come from the pattern itself, never from the lists a placement preview left behind.
+    qkVector<int32_t>& parts = roads->GetBridgeParts();
+    qkVector<P2f>& piers = roads->GetBridgePiers();
+    pattern->Layout(deck.GetLength(), parts, piers);
+    roads->SetCurrentRoadType(roadType);
+    roads->SetCurrentRoadPrototype(bridge);
+    roads->AddBridge(deck, parts, piers);
+    Book(player, cost);
+    return true;
+}
+
+bool entWorldEdit::RetypeRoadSegment(int32_t player, uint32_t segment, int32_t roadType, float cost)
+{
+    srdRoadManager* roads = srdRoadManager::Get();
+    srdMeshSegment* found = roads != nullptr ? roads->FindSegmentBySerial(segment) : nullptr;
+    if (found == nullptr)
+        return false;
+    roads->RetypeSegment(found, roadType);
+    Book(player, cost);
+    return true;
+}
+
+bool entWorldEdit::RemoveRoadSegment(int32_t player, uint32_t segment, float cost)
+{
+    srdRoadManager* roads = srdRoadManager::Get();
+    srdMeshSegment* found = roads != nullptr ? roads->FindSegmentBySerial(segment) : nullptr;
+    if (found == nullptr)
+        return false;
+    roads->RemoveSegment(found);
+    Book(player, cost);
+    return true;
+}
