@@ -27,7 +27,7 @@ int s_Inserted = 0;
 int s_Removed = 0;
 
 // Every model is one node named after its file.
-bool BuildPart(const qkString& file, sgNode* parent, sgGraphEngine*, int32_t)
+bool BuildPart(const qkString& file, sgNode* parent, sgGraphEngine*, int32_t, secGraphicVH::NodeFilter)
 {
     sgNode* node = qkNEW(sgNode::s_MemCategory, sgNode);
     node->SetName(file);
