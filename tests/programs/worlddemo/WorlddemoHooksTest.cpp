@@ -148,7 +148,6 @@ const struct
     {"simCitizenHooks.ForgetCitizen", "simulation"},
     {"simCitizenHooks.GetActivityComponent", "entities"},
     {"simCitizenHooks.GetClassId", "entities"},
-    {"simCitizenHooks.GetCurrentFunctionName", "simulation"},
     {"simCitizenHooks.GetEntityId", "entities"},
     {"simCitizenHooks.GetHomeAttractiveness", "entities"},
     {"simCitizenHooks.GetHouseCulture", "entities"},
