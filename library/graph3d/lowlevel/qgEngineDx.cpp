@@ -13,6 +13,8 @@
 #include "qgQuadRenderer.h"
 #include "qgRenderTargetDx.h"
 #include "qgSamplerStateCache.h"
+#include "dispDev.h"
+#include "qgVBCtrl.h"
 #include "qgShape3D.h"
 #include "qgStats.h"
 #include "qgTextureBank.h"
@@ -246,6 +248,7 @@ qgEngineDx::qgEngineDx() : m_Adapters(new qgAdapterRecordDx[MaxAdapters])
     m_Shape3D = qkNEW(qkMEM_CAT_DEFAULT, qgShape3D);
     m_TextureBank = qkNEW(qkMEM_CAT_DEFAULT, qgTextureBank);
     m_SamplerStateCache = qkNEW(qkMEM_CAT_DEFAULT, qgSamplerStateCache);
+    m_VBCtrl = std::make_unique<qgVBCtrl>();
     MakeDetachedDevice();
 }
 
@@ -260,6 +263,8 @@ qgEngineDx::~qgEngineDx()
     qkDELETE(m_QuadRenderer);
     qkDELETE(m_DebugFont);
     qkDELETE(m_Stats);
+    m_VBCtrl.reset();
+    m_DispDev.reset();
     m_Device = nullptr;
     delete m_Detached;
     m_Listeners.clear();
@@ -281,6 +286,15 @@ void qgEngineDx::MakeDetachedDevice()
     m_Device = m_Detached;
     m_Device->GetDeviceCaps(m_Caps);
     m_PixelShaderVersion = m_Caps.PixelShaderVersion;
+    MakeDispDev();
+}
+
+void qgEngineDx::MakeDispDev()
+{
+    // The new cache is made before the old one goes, so that the current one is never none.
+    const uint32_t stages = m_Device == m_Detached ? 8u : m_TrackedStages;
+    std::unique_ptr<dispDev> next = std::make_unique<dispDev>(*m_Device, stages);
+    m_DispDev = std::move(next);
 }
 
 qgEngineDx* qgEngineDx::Get()
@@ -661,6 +675,8 @@ void qgEngineDx::OnLostDevice()
         m_Stats->OnLostDevice();
     if (m_EngineBank)
         m_EngineBank->OnLostDevice();
+    if (m_VBCtrl)
+        m_VBCtrl->OnLostDevice();
     // A listener may unregister another while it is told: the list is walked over a copy.
     const std::vector<qgDeviceListener*> listeners = m_Listeners;
     for (qgDeviceListener* listener : listeners)
@@ -669,6 +685,10 @@ void qgEngineDx::OnLostDevice()
 
 int32_t qgEngineDx::OnResetDevice()
 {
+    if (m_DispDev)
+        m_DispDev->ResetStates();
+    if (m_VBCtrl)
+        m_VBCtrl->OnResetDevice();
     if (m_Stats != nullptr)
         m_Stats->OnResetDevice();
     if (m_EngineBank)
@@ -934,6 +954,20 @@ void qgEngineDx::DrawPrimitive(uint32_t type, uint32_t start, uint32_t count)
     m_DeviceCounters.m_Primitives += count;
     m_Primitives += count;
     m_Device->DrawPrimitive(type, start, count);
+}
+
+void qgEngineDx::CountDraw(uint32_t primitives)
+{
+    ++m_DeviceCounters.m_DrawCalls;
+    m_DeviceCounters.m_Primitives += primitives;
+    m_Primitives += primitives;
+}
+
+void qgEngineDx::DrawIndexedPrimitive(int32_t baseVertex, uint32_t minIndex, uint32_t vertexCount,
+                                      uint32_t startIndex, uint32_t primitiveCount, uint32_t primitiveType)
+{
+    m_Device->DrawIndexedPrimitive(primitiveType, baseVertex, minIndex, vertexCount, startIndex, primitiveCount);
+    CountDraw(primitiveCount);
 }
 
 void qgEngineDx::DrawDebugMarker(const float* position, float radius, const uint8_t* colour, uint32_t flags)
