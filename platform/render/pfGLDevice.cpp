@@ -354,7 +354,7 @@ pfHRESULT pfGLDevice::Reset(pfD3DPRESENT_PARAMETERS& parameters)
 {
     ++m_Counters.m_Resets;
     // As on a card, a reset is refused while a resource of the default pool is still held.
-    if (GetDefaultPoolBufferCount() != 0)
+    if (GetBufferCount(true) != 0)
         return pfD3DERR_INVALIDCALL;
     m_Context->MakeCurrent();
     DestroyFramebuffer();

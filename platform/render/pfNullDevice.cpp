@@ -107,7 +107,7 @@ pfHRESULT pfNullDevice::Reset(pfD3DPRESENT_PARAMETERS& parameters)
     ++m_Control->m_Resets;
     ++m_Counters.m_Resets;
     // As on a card, a reset is refused while a resource of the default pool is still held.
-    if (GetDefaultPoolBufferCount() != 0)
+    if (GetBufferCount(true) != 0)
         return pfD3DERR_INVALIDCALL;
     if (m_Control->m_ResetResult != pfD3D_OK)
         return m_Control->m_ResetResult;

@@ -55,8 +55,8 @@ public:
     pfHRESULT Lock(uint32_t offset, uint32_t size, void*& data, uint32_t flags) override;
     pfHRESULT Unlock() override;
     bool IsIndexBuffer() const { return m_Index; }
-    bool IsLocked() const { return m_Locked; }
-    uint32_t GetLastLockFlags() const { return m_LastLockFlags; }
+    bool IsLocked() const override { return m_Locked; }
+    uint32_t GetLastLockFlags() const override { return m_LastLockFlags; }
     const uint8_t* GetBytes() const { return m_Bytes.data(); }
 
 protected:
@@ -85,30 +85,6 @@ public:
 
 private:
     std::vector<pfD3DVERTEXELEMENT9> m_Elements;
-};
-
-// One call the null device was given while it records: its kind and up to three arguments (states and
-// values, light indices, primitive types and counts).
-struct pfDeviceCall
-{
-    enum Kind : uint32_t
-    {
-        RenderState = 1,
-        StageState,
-        SamplerState,
-        SetLight,
-        LightEnable,
-        ClipPlane,
-        Draw,
-        DrawIndexed,
-        Viewport,
-        Material,
-    };
-    uint32_t m_Kind = 0;
-    uint32_t m_A = 0;
-    uint32_t m_B = 0;
-    uint32_t m_C = 0;
-    bool operator==(const pfDeviceCall&) const = default;
 };
 
 // The null device: every state is kept and answered back, every call is counted, the back buffer is real
@@ -185,17 +161,12 @@ public:
     pfHRESULT SetRenderTarget(uint32_t index, pfRenderSurface* surface) override;
     pfHRESULT GetDepthStencilSurface(pfRenderSurface*& surface) override;
     pfHRESULT SetSoftwareVertexProcessing(bool software) override;
-    bool IsSoftwareVertexProcessing() const { return m_SoftwareVertexProcessing; }
-
-    // The calls of the kinds above, in order, while recording is on (off when the device is made).
-    void RecordCalls(bool on) { m_Recording = on; }
-    const std::vector<pfDeviceCall>& GetCalls() const { return m_Calls; }
-    void ClearCalls() { m_Calls.clear(); }
-    // The buffers of the default pool that the device still holds (a reset is refused while there are any).
-    uint32_t GetDefaultPoolBufferCount() const;
-    uint32_t GetBufferCount() const { return uint32_t(m_Buffers.size()); }
-    // The device's buffer that a stream or index binding names, or null.
-    pfNullBuffer* FindBuffer(const void* buffer) const;
+    bool GetSoftwareVertexProcessing() const override { return m_SoftwareVertexProcessing; }
+    void RecordCalls(bool on) override { m_Recording = on; }
+    const std::vector<pfDeviceCall>& GetCalls() const override { return m_Calls; }
+    void ClearCalls() override { m_Calls.clear(); }
+    uint32_t GetBufferCount(bool defaultPoolOnly) const override;
+    pfNullBuffer* FindBuffer(const void* binding) const override;
 
     enum : uint32_t
     {

@@ -91,10 +91,10 @@ pfNullBuffer* pfNullDevice::FindBuffer(const void* buffer) const
     return nullptr;
 }
 
-uint32_t pfNullDevice::GetDefaultPoolBufferCount() const
+uint32_t pfNullDevice::GetBufferCount(bool defaultPoolOnly) const
 {
-    return uint32_t(std::count_if(m_Buffers.begin(), m_Buffers.end(), [](const std::unique_ptr<pfNullBuffer>& b) {
-        return b->GetPool() == pfD3DPOOL_DEFAULT;
+    return uint32_t(std::count_if(m_Buffers.begin(), m_Buffers.end(), [=](const std::unique_ptr<pfNullBuffer>& b) {
+        return !defaultPoolOnly || b->GetPool() == pfD3DPOOL_DEFAULT;
     }));
 }
 
@@ -126,9 +126,8 @@ void pfNullDevice::ReleaseVertexDeclaration(pfRenderVertexDeclaration* declarati
         return;
     if (m_Declaration == declaration)
         m_Declaration = nullptr;
-    std::erase_if(m_Declarations, [declaration](const std::unique_ptr<pfNullVertexDeclaration>& d) {
-        return d.get() == declaration;
-    });
+    std::erase_if(m_Declarations,
+                  [declaration](const std::unique_ptr<pfNullVertexDeclaration>& d) { return d.get() == declaration; });
 }
 
 pfHRESULT pfNullDevice::SetVertexDeclaration(pfRenderVertexDeclaration* declaration)

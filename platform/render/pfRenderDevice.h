@@ -4,6 +4,7 @@
 #include "pfRenderTypes.h"
 
 #include <cstdint>
+#include <vector>
 
 // A surface of a device (a back buffer, a depth-stencil surface): its description and a lock of its pixels.
 // The device owns its surfaces; they live until the device goes or is reset.
@@ -42,6 +43,9 @@ public:
     // Locks size bytes from the offset (a size of 0: to the end); refused when locked already or past the end.
     virtual pfHRESULT Lock(uint32_t offset, uint32_t size, void*& data, uint32_t flags) = 0;
     virtual pfHRESULT Unlock() = 0;
+    virtual bool IsLocked() const = 0;
+    // The flags of the last lock, kept for the engine's checks and tests.
+    virtual uint32_t GetLastLockFlags() const = 0;
 };
 
 // A vertex declaration of a device: the elements it was made from, end marker included.
@@ -142,6 +146,16 @@ public:
     virtual pfHRESULT SetRenderTarget(uint32_t index, pfRenderSurface* surface) = 0;
     virtual pfHRESULT GetDepthStencilSurface(pfRenderSurface*& surface) = 0;
     virtual pfHRESULT SetSoftwareVertexProcessing(bool software) = 0;
+    virtual bool GetSoftwareVertexProcessing() const = 0;
+
+    // What tests read back: the calls of the kinds of pfDeviceCall in order while recording is on (off when
+    // the device is made), the buffers the device holds (those of the default pool only, when asked: a reset
+    // is refused while there are any) and the device's own buffer that a binding names (null for another).
+    virtual void RecordCalls(bool on) = 0;
+    virtual const std::vector<pfDeviceCall>& GetCalls() const = 0;
+    virtual void ClearCalls() = 0;
+    virtual uint32_t GetBufferCount(bool defaultPoolOnly) const = 0;
+    virtual pfRenderBuffer* FindBuffer(const void* binding) const = 0;
 
     // Waits until the device has run every command given so far.
     virtual void Finish() = 0;

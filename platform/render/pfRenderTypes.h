@@ -235,6 +235,30 @@ struct pfD3DLIGHT9
     float Phi = 0.0f;
 };
 
+// One call a device was given while it records: its kind and up to three arguments (states and
+// values, light indices, primitive types and counts).
+struct pfDeviceCall
+{
+    enum Kind : uint32_t
+    {
+        RenderState = 1,
+        StageState,
+        SamplerState,
+        SetLight,
+        LightEnable,
+        ClipPlane,
+        Draw,
+        DrawIndexed,
+        Viewport,
+        Material,
+    };
+    uint32_t m_Kind = 0;
+    uint32_t m_A = 0;
+    uint32_t m_B = 0;
+    uint32_t m_C = 0;
+    bool operator==(const pfDeviceCall&) const = default;
+};
+
 // A rectangle of pixels: left and top inside, right and bottom outside.
 struct pfRECT
 {

@@ -59,7 +59,9 @@ lgtLightMdl::~lgtLightMdl()
 void lgtLightMdl::FillDeviceLight(pfD3DLIGHT9& light) const
 {
     light = pfD3DLIGHT9();
-    light.Type = m_LightType == Point ? pfD3DLIGHT_POINT : m_LightType == Spot ? pfD3DLIGHT_SPOT : pfD3DLIGHT_DIRECTIONAL;
+    light.Type = m_LightType == Point  ? pfD3DLIGHT_POINT
+                 : m_LightType == Spot ? pfD3DLIGHT_SPOT
+                                       : pfD3DLIGHT_DIRECTIONAL;
     ToFloats(m_Diffuse, light.Diffuse);
     ToFloats(m_Specular, light.Specular);
     ToFloats(m_Ambient, light.Ambient);

@@ -42,16 +42,16 @@ constexpr uint32_t SamplerGroup(uint32_t state)
 // The render states the flush puts back, in their groups' order. Ambient (139), the clip-plane switch (152)
 // and the fog values (34, 36 to 38) have owners of their own and are not among them.
 const uint8_t s_RestoredRender[] = {
-    7,   8,   9,   14,  15,                                                                  // group 0
-    16,  19,  20,  22,  23,  24,  25,  26,  27,  28,  29,                                    // group 1
-    35,                                                                                      // group 2
-    48,  52,  53,  54,  55,  56,  57,  58,  59,  60,                                         // group 3
-    128, 129, 130, 131, 132, 133, 134, 135, 136, 137, 140, 141, 142, 143,                    // group 8
-    145, 146, 147, 148, 151, 154, 155, 156, 157, 158, 159,                                   // group 9
-    160, 161, 162, 163, 165, 166, 167, 168, 170, 171, 172, 173, 174, 175,                    // group 10
-    176, 178, 179, 180, 181, 182, 183, 184, 185, 186, 187, 188, 189, 190, 191,               // group 11
-    192, 193, 194, 195, 198, 199, 200, 201, 202, 203, 204, 205, 206, 207,                    // group 12
-    208, 209,                                                                                // group 13
+    7,   8,   9,   14,  15,                                                    // group 0
+    16,  19,  20,  22,  23,  24,  25,  26,  27,  28,  29,                      // group 1
+    35,                                                                        // group 2
+    48,  52,  53,  54,  55,  56,  57,  58,  59,  60,                           // group 3
+    128, 129, 130, 131, 132, 133, 134, 135, 136, 137, 140, 141, 142, 143,      // group 8
+    145, 146, 147, 148, 151, 154, 155, 156, 157, 158, 159,                     // group 9
+    160, 161, 162, 163, 165, 166, 167, 168, 170, 171, 172, 173, 174, 175,      // group 10
+    176, 178, 179, 180, 181, 182, 183, 184, 185, 186, 187, 188, 189, 190, 191, // group 11
+    192, 193, 194, 195, 198, 199, 200, 201, 202, 203, 204, 205, 206, 207,      // group 12
+    208, 209,                                                                  // group 13
 };
 const uint8_t s_RestoredStage[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 22, 23, 24, 26, 27, 28, 32};
 // The level-of-detail bias (8) is not put back.
@@ -313,14 +313,7 @@ void dispDev::ApplyStateSet(const shdStateSet& set)
     for (const shdStateSet::StageEntry& e : set.GetTextureStageStates())
         SetTextureStageState(e.m_Stage, e.m_State, e.m_Value);
     for (const shdStateSet::StageEntry& e : set.GetSamplerStates())
-    {
-        uint32_t& mirror = m_Mirror.m_Sampler[e.m_Stage][e.m_State];
-        if (mirror == e.m_Value)
-            continue;
-        m_Device.SetSamplerState(e.m_Stage, e.m_State, e.m_Value);
-        mirror = e.m_Value;
-        m_Dirty[9 + e.m_Stage] |= SamplerGroup(e.m_State);
-    }
+        SetSamplerState(e.m_Stage, e.m_State, e.m_Value);
 }
 
 void dispDev::SetTextureStageState(uint32_t stage, uint32_t state, uint32_t value)
@@ -336,6 +329,21 @@ void dispDev::SetTextureStageState(uint32_t stage, uint32_t state, uint32_t valu
     m_Device.SetTextureStageState(stage, state, value);
     mirror = value;
     m_Dirty[1 + stage] |= StageGroup(state);
+}
+
+void dispDev::SetSamplerState(uint32_t sampler, uint32_t state, uint32_t value)
+{
+    if (!qgStateImage::IsSamplerState(sampler, state))
+    {
+        qkREPORT(qkERR_FAILED, "dispDev: sampler %u state %u is beyond the table", sampler, state);
+        return;
+    }
+    uint32_t& mirror = m_Mirror.m_Sampler[sampler][state];
+    if (mirror == value)
+        return;
+    m_Device.SetSamplerState(sampler, state, value);
+    mirror = value;
+    m_Dirty[9 + sampler] |= SamplerGroup(state);
 }
 
 void dispDev::SetFog(const qgFog& fog)
@@ -378,8 +386,8 @@ void dispDev::GetAmbient(float* rgba) const
 
 void dispDev::SetViewPort(const qgViewPort& viewport)
 {
-    const pfD3DVIEWPORT9 v{viewport.m_X, viewport.m_Y, viewport.m_Width, viewport.m_Height, viewport.m_MinZ,
-                           viewport.m_MaxZ};
+    const pfD3DVIEWPORT9 v{viewport.m_X,      viewport.m_Y,    viewport.m_Width,
+                           viewport.m_Height, viewport.m_MinZ, viewport.m_MaxZ};
     m_Device.SetViewport(v);
 }
 
@@ -511,8 +519,7 @@ void dispDev::AddLight(lgtLightMdl* light, bool enableOnDevice)
             {
                 // Every device index is taken: this light is not sent rather than borrowing another's.
                 if (!m_ReportedFull)
-                    qkREPORT(qkERR_WARNING, "dispDev: all %u device lights are taken; a light is not sent",
-                             MaxLights);
+                    qkREPORT(qkERR_WARNING, "dispDev: all %u device lights are taken; a light is not sent", MaxLights);
                 m_ReportedFull = true;
             }
             else

@@ -66,6 +66,8 @@ public:
     void ApplyStateSet(const shdStateSet& set);
     // An immediate texture-stage state: sent (and its group marked) only when it differs from the mirror.
     void SetTextureStageState(uint32_t stage, uint32_t state, uint32_t value);
+    // The same for a sampler state (the editor's level-of-detail bias goes so, keeping the mirror true).
+    void SetSamplerState(uint32_t sampler, uint32_t state, uint32_t value);
     // Copies enable, type, colour, density, start and end into the scene fog.
     void SetFog(const qgFog& fog);
     const qgFog& GetFog() const { return m_SceneFog; }
@@ -104,10 +106,7 @@ public:
     uint32_t GetShaderLightCount() const { return uint32_t(m_ShaderLights.size()); }
     lgtLightMdl* GetShaderLight(uint32_t i) const { return i < m_ShaderLights.size() ? m_ShaderLights[i] : nullptr; }
     uint32_t GetShadowCasterCount() const { return uint32_t(m_ShadowCasters.size()); }
-    lgtLightMdl* GetShadowCaster(uint32_t i) const
-    {
-        return i < m_ShadowCasters.size() ? m_ShadowCasters[i] : nullptr;
-    }
+    lgtLightMdl* GetShadowCaster(uint32_t i) const { return i < m_ShadowCasters.size() ? m_ShadowCasters[i] : nullptr; }
     uint32_t GetUsedLightIndexCount() const { return uint32_t(m_LightSlots.count()); }
 
     void BeginScene();
@@ -115,8 +114,7 @@ public:
     bool IsInScene() const { return m_InScene; }
 
     int32_t CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, uint32_t pool, pfRenderBuffer*& buffer);
-    int32_t CreateIndexBuffer(uint32_t length, uint32_t usage, uint32_t format, uint32_t pool,
-                              pfRenderBuffer*& buffer);
+    int32_t CreateIndexBuffer(uint32_t length, uint32_t usage, uint32_t format, uint32_t pool, pfRenderBuffer*& buffer);
 
 private:
     static void FillDefaults(qgStateImage& image, uint32_t stages);

@@ -1,6 +1,7 @@
 // qgEngineDx: the engine's construction, errors, instructions, frames, transforms, listeners and queries.
 #include "qgEngineDx.h"
 
+#include "dispDev.h"
 #include "motActorMotionBank.h"
 #include "pfDirect3D.h"
 #include "pfMessageBox.h"
@@ -12,13 +13,11 @@
 #include "qgFontDx.h"
 #include "qgQuadRenderer.h"
 #include "qgRenderTargetDx.h"
-#include "qgSamplerStateCache.h"
-#include "dispDev.h"
-#include "qgVBCtrl.h"
 #include "qgShape3D.h"
 #include "qgStats.h"
 #include "qgTextureBank.h"
 #include "qgTextureCtrl.h"
+#include "qgVBCtrl.h"
 #include "qkClock.h"
 #include "qkErrorManager.h"
 #include "qkGlobals.h"
@@ -247,7 +246,6 @@ qgEngineDx::qgEngineDx() : m_Adapters(new qgAdapterRecordDx[MaxAdapters])
     m_QuadRenderer = qkNEW(qkMEM_CAT_DEFAULT, qgQuadRenderer);
     m_Shape3D = qkNEW(qkMEM_CAT_DEFAULT, qgShape3D);
     m_TextureBank = qkNEW(qkMEM_CAT_DEFAULT, qgTextureBank);
-    m_SamplerStateCache = qkNEW(qkMEM_CAT_DEFAULT, qgSamplerStateCache);
     m_VBCtrl = std::make_unique<qgVBCtrl>();
     MakeDetachedDevice();
 }
@@ -258,7 +256,6 @@ qgEngineDx::~qgEngineDx()
         End3D();
     // The loaders go before the drawers, as they were added after them.
     qkDELETE(m_TextureBank);
-    qkDELETE(m_SamplerStateCache);
     qkDELETE(m_Shape3D);
     qkDELETE(m_QuadRenderer);
     qkDELETE(m_DebugFont);
@@ -963,8 +960,8 @@ void qgEngineDx::CountDraw(uint32_t primitives)
     m_Primitives += primitives;
 }
 
-void qgEngineDx::DrawIndexedPrimitive(int32_t baseVertex, uint32_t minIndex, uint32_t vertexCount,
-                                      uint32_t startIndex, uint32_t primitiveCount, uint32_t primitiveType)
+void qgEngineDx::DrawIndexedPrimitive(int32_t baseVertex, uint32_t minIndex, uint32_t vertexCount, uint32_t startIndex,
+                                      uint32_t primitiveCount, uint32_t primitiveType)
 {
     m_Device->DrawIndexedPrimitive(primitiveType, baseVertex, minIndex, vertexCount, startIndex, primitiveCount);
     CountDraw(primitiveCount);

@@ -24,7 +24,6 @@ struct qkErrorInfo;
 class qgImageClass;
 class qgQuadRenderer;
 class qgRenderTargetDx;
-class qgSamplerStateCache;
 class qgShape3D;
 class qgTextureBank;
 class qgTextureCtrl;
@@ -330,7 +329,6 @@ public:
     qgQuadRenderer& GetQuadRenderer() { return *m_QuadRenderer; }
     qgShape3D& GetShape3D() { return *m_Shape3D; }
     qgTextureBank& GetTextureBank() { return *m_TextureBank; }
-    qgSamplerStateCache& GetSamplerStateCache() { return *m_SamplerStateCache; }
     qgTextureCtrl& GetTextureCtrl();
     // The device the engine draws on: the started one, else the detached null device.
     pfRenderDevice& GetDevice() { return *m_Device; }
@@ -555,7 +553,6 @@ private:
     qgQuadRenderer* m_QuadRenderer = nullptr;
     qgShape3D* m_Shape3D = nullptr;
     qgTextureBank* m_TextureBank = nullptr;
-    qgSamplerStateCache* m_SamplerStateCache = nullptr;
     std::vector<qgDrawRecord> m_Draws;
     uint32_t m_DroppedDraws = 0;
     qgScreenShotDx m_ScreenShot;

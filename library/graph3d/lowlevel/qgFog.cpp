@@ -43,8 +43,8 @@ qpPropertySet<qgFog>* qgFog::GetPropertySet()
             return s_PropertySet;
     // The restriction goes first, so that the variables bound below take it.
     if (qpRestrictionManager* restrictions = qpRestrictionManager::Get())
-        restrictions->AddRestriction("Density", qkMakeShared<qpRestrictionLimit<float>>(
-                                                    qkMEM_CAT_PROPERTIES, qkMEM_FILE, __LINE__, 0.0f, 1.0f));
+        restrictions->AddRestriction(
+            "Density", qkMakeShared<qpRestrictionLimit<float>>(qkMEM_CAT_PROPERTIES, qkMEM_FILE, __LINE__, 0.0f, 1.0f));
     auto* set = qkNEW(qkMEM_CAT_PROPERTIES, qpPropertySet<qgFog>);
     set->EnsureRoot();
     set->AddProperty("Enable", &qgFog::m_Enable);

@@ -33,7 +33,8 @@ qgVBCtrl::Ref qgVBCtrl::CreateVBFromDeclarationStream(uint32_t count, uint32_t u
                                                       uint32_t primitiveType)
 {
     Ref buffer = qkSHARED_NEW(qkMEM_CAT_DEFAULT, qgVBDx);
-    return Adopt(buffer, buffer && buffer->CreateFromDeclaration(count, usage, declaration, streamIndex, primitiveType));
+    return Adopt(buffer,
+                 buffer && buffer->CreateFromDeclaration(count, usage, declaration, streamIndex, primitiveType));
 }
 
 qgVBCtrl::Ref qgVBCtrl::CreateVBFromStream(qkStreamIO& stream)

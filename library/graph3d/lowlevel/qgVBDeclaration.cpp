@@ -194,8 +194,7 @@ bool qgVBDeclaration::Serialize(qkStreamIO& stream)
     if (stream.Read(sizes, 4, Streams) != Streams || stream.Read(&count, 4, 1) != 1 || count == 0 ||
         count > MaxElements || count > stream.GetRemaining() / 8)
     {
-        qkREPORT(qkERR_CORRUPT_DATA, "qgVBDeclaration: the declaration block is cut short or holds %u elements",
-                 count);
+        qkREPORT(qkERR_CORRUPT_DATA, "qgVBDeclaration: the declaration block is cut short or holds %u elements", count);
         return false;
     }
     qkVector<pfD3DVERTEXELEMENT9> elements(count);

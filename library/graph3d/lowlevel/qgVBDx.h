@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-class P3f;
+struct P3f;
 class pfRenderBuffer;
 class qkStreamIO;
 class qmRay;
@@ -43,8 +43,8 @@ public:
     // for more than 8 texture sets, blend weights without a 3-D position, or a buffer the device refuses.
     bool Create(uint32_t count, uint32_t usage, uint32_t mask, uint32_t primitiveType);
     // The same from a declaration's stream; the locked bytes are zero.
-    bool CreateFromDeclaration(uint32_t count, uint32_t usage, const qgVBDeclaration& declaration,
-                               uint32_t streamIndex, uint32_t primitiveType);
+    bool CreateFromDeclaration(uint32_t count, uint32_t usage, const qgVBDeclaration& declaration, uint32_t streamIndex,
+                               uint32_t primitiveType);
     virtual void Destroy();
     // The block "QGVB", version 100. Loading checks every field and makes the buffer only from a whole,
     // sound block (false otherwise, with a report).

@@ -19,9 +19,8 @@ bool IsFogValue(uint32_t state)
 void Record(qkVector<shdStateSet::StageEntry>& list, uint32_t stage, uint32_t state, uint32_t value,
             uint32_t defaultValue, bool removeAtDefault)
 {
-    auto it = std::find_if(list.begin(), list.end(), [&](const shdStateSet::StageEntry& e) {
-        return e.m_Stage == stage && e.m_State == state;
-    });
+    auto it = std::find_if(list.begin(), list.end(),
+                           [&](const shdStateSet::StageEntry& e) { return e.m_Stage == stage && e.m_State == state; });
     if (it != list.end())
     {
         if (value == defaultValue && removeAtDefault)

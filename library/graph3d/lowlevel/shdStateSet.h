@@ -24,8 +24,9 @@ public:
     };
 
     // An existing entry takes the new value (a texture-stage entry set back to its default goes); a value
-    // that differs from the default gets a new entry at the tail. A render state of fog colour, start, end or density is never recorded: the scene fog owns them. A
-    // stage or sampler above 7 or a state beyond its table is reported and refused.
+    // that differs from the default gets a new entry at the tail. A render state of fog colour, start, end or density
+    // is never recorded: the scene fog owns them. A stage or sampler above 7 or a state beyond its table is reported
+    // and refused.
     void SetRenderState(uint32_t state, uint32_t value);
     void SetTextureStageState(uint32_t stage, uint32_t state, uint32_t value);
     void SetSamplerState(uint32_t sampler, uint32_t state, uint32_t value);

@@ -25,8 +25,7 @@ void shdPass::SetBlend(uint32_t source, uint32_t destination)
     m_StateSet.SetRenderState(20, destination);
 }
 
-void shdPass::SetColorOp(uint32_t stage, uint32_t operation, uint32_t argument1, uint32_t argument2,
-                         uint32_t argument0)
+void shdPass::SetColorOp(uint32_t stage, uint32_t operation, uint32_t argument1, uint32_t argument2, uint32_t argument0)
 {
     m_StateSet.SetTextureStageState(stage, 1, operation);
     m_StateSet.SetTextureStageState(stage, 2, argument1);
@@ -34,8 +33,7 @@ void shdPass::SetColorOp(uint32_t stage, uint32_t operation, uint32_t argument1,
     m_StateSet.SetTextureStageState(stage, 26, argument0);
 }
 
-void shdPass::SetAlphaOp(uint32_t stage, uint32_t operation, uint32_t argument1, uint32_t argument2,
-                         uint32_t argument0)
+void shdPass::SetAlphaOp(uint32_t stage, uint32_t operation, uint32_t argument1, uint32_t argument2, uint32_t argument0)
 {
     m_StateSet.SetTextureStageState(stage, 4, operation);
     m_StateSet.SetTextureStageState(stage, 5, argument1);

@@ -3,7 +3,8 @@
 #include "dispDev.h"
 
 #include "lgtLightMdl.h"
-#include "pfNullDevice.h"
+#include "pfDirect3D.h"
+#include "pfRenderDevice.h"
 #include "pfRenderSystem.h"
 #include "qgReportCatch.h"
 #include "qgViewPort.h"
@@ -34,8 +35,13 @@ protected:
         parameters.BackBufferWidth = 64;
         parameters.BackBufferHeight = 32;
         parameters.BackBufferFormat = pfD3DFMT_X8R8G8B8;
-        m_Device = std::make_unique<pfNullDevice>(pfDefaultNullMachine().m_Adapters[0].m_Caps, parameters,
-                                                  std::make_shared<pfNullControl>());
+        parameters.Windowed = true;
+        m_System = pfCreateNullDirect3D(pfDefaultNullMachine());
+        pfRenderDevice* device = nullptr;
+        ASSERT_EQ(m_System->CreateDevice(0, pfD3DDEVTYPE_HAL, nullptr, pfD3DCREATE_HARDWARE_VERTEXPROCESSING,
+                                         parameters, device),
+                  pfD3D_OK);
+        m_Device.reset(device);
         m_Device->RecordCalls(true);
         m_Dev = std::make_unique<dispDev>(*m_Device, 3);
         m_Device->ClearCalls();
@@ -47,7 +53,8 @@ protected:
     }
     const std::vector<Call>& Calls() const { return m_Device->GetCalls(); }
 
-    std::unique_ptr<pfNullDevice> m_Device;
+    std::unique_ptr<pfDirect3D> m_System;
+    std::unique_ptr<pfRenderDevice> m_Device;
     std::unique_ptr<dispDev> m_Dev;
 };
 
@@ -66,7 +73,7 @@ TEST_F(dispDevTest, ConstructionSendsTheDefaultsAndSwitchesEveryLightOff)
     // Stage 3 is not tracked: nothing was sent to it.
     EXPECT_EQ(m_Device->GetTextureStageState(3, 11), 0u);
     EXPECT_FALSE(m_Device->GetLightEnable(1023));
-    EXPECT_FALSE(m_Device->IsSoftwareVertexProcessing());
+    EXPECT_FALSE(m_Device->GetSoftwareVertexProcessing());
     for (uint32_t i = 0; i < dispDev::MaskCount; ++i)
         EXPECT_EQ(m_Dev->GetDirtyMask(i), 0xFFFFFFFFu) << i;
     EXPECT_EQ(std::memcmp(&m_Dev->GetMirror(), &m_Dev->GetDefaults(), sizeof(qgStateImage)), 0);

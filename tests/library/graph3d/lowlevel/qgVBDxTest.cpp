@@ -2,7 +2,7 @@
 // locks, writers, draws, picking, the saved block and device loss.
 #include "qgVBDx.h"
 
-#include "pfNullDevice.h"
+#include "pfRenderDevice.h"
 #include "pfRenderSystem.h"
 #include "pfWindowSystem.h"
 #include "qgEngineDx.h"
@@ -19,12 +19,24 @@
 
 namespace {
 
+// The bytes of a device buffer, read through a lock.
+std::vector<uint8_t> Bytes(pfRenderBuffer* buffer)
+{
+    std::vector<uint8_t> bytes;
+    void* data = nullptr;
+    if (buffer == nullptr || buffer->Lock(0, 0, data, pfD3DLOCK_READONLY) != pfD3D_OK)
+        return bytes;
+    bytes.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + buffer->GetLength());
+    buffer->Unlock();
+    return bytes;
+}
+
 class qgVBDxTest : public testing::Test
 {
 protected:
     void SetUp() override { m_Engine = qgEngineDx::Create(); }
     void TearDown() override { qgEngineDx::Destroy(); }
-    pfNullDevice& Device() { return dynamic_cast<pfNullDevice&>(m_Engine->GetDevice()); }
+    pfRenderDevice& Device() { return m_Engine->GetDevice(); }
     qgVBCtrl& Bank() { return m_Engine->GetVBCtrl(); }
 
     qgEngineDx* m_Engine = nullptr;
@@ -106,7 +118,7 @@ TEST_F(qgVBDxTest, CreationLaysOutCreatesLockedAndChoosesThePool)
     EXPECT_EQ(a->GetDiffuseOffset(), 12u);
     EXPECT_EQ(a->GetFVF(), 0x42u);
     EXPECT_TRUE(a->IsLocked());
-    pfNullBuffer* buffer = Device().FindBuffer(a->GetDeviceBuffer());
+    pfRenderBuffer* buffer = Device().FindBuffer(a->GetDeviceBuffer());
     ASSERT_NE(buffer, nullptr);
     EXPECT_EQ(buffer->GetLength(), 64u);
     EXPECT_EQ(buffer->GetUsage(), 0x8u);
@@ -167,8 +179,8 @@ TEST_F(qgVBDxTest, LocksStayInsideTheBuffer)
     // Start 10, count 0: vertices 10 to 99.
     uint8_t* locked = static_cast<uint8_t*>(vb->Lock(10, 0, qgVBDx::LOCK_DISCARD));
     ASSERT_NE(locked, nullptr);
-    pfNullBuffer* buffer = Device().FindBuffer(vb->GetDeviceBuffer());
-    EXPECT_EQ(locked, buffer->GetBytes() + 160);
+    pfRenderBuffer* buffer = Device().FindBuffer(vb->GetDeviceBuffer());
+    ASSERT_NE(buffer, nullptr);
     // A static buffer drops the discard flag.
     EXPECT_EQ(buffer->GetLastLockFlags(), 0u);
     vb->SetColor(89, 0x11223344);
@@ -176,7 +188,7 @@ TEST_F(qgVBDxTest, LocksStayInsideTheBuffer)
     EXPECT_TRUE(reports.Has("vertex 90"));
     vb->Unlock();
     uint32_t colour = 0;
-    std::memcpy(&colour, buffer->GetBytes() + 99 * 16 + 12, 4);
+    std::memcpy(&colour, Bytes(buffer).data() + 99 * 16 + 12, 4);
     EXPECT_EQ(colour, 0x11223344u);
     EXPECT_EQ(vb->Lock(100, 0, 0), nullptr);
     EXPECT_EQ(vb->Lock(90, 11, 0), nullptr);
@@ -228,11 +240,11 @@ TEST_F(qgVBDxTest, DrawsAreCountedAndStayInsideTheBuffer)
     ib.SetIndex(6, 0);
     EXPECT_TRUE(reports.Has("index 6"));
     ib.Unlock();
-    pfNullBuffer* indices = Device().FindBuffer(ib.GetDeviceBuffer());
+    pfRenderBuffer* indices = Device().FindBuffer(ib.GetDeviceBuffer());
     ASSERT_NE(indices, nullptr);
     EXPECT_EQ(indices->GetLength(), 12u);
     uint16_t first = 0;
-    std::memcpy(&first, indices->GetBytes(), 2);
+    std::memcpy(&first, Bytes(indices).data(), 2);
     EXPECT_EQ(first, 5u);
     ib.Activate();
     m_Engine->DrawIndexedPrimitive(0, 0, 6, 0, 2, 4);
@@ -289,19 +301,19 @@ TEST_F(qgVBDxTest, TheBankDropsOnlyWhatNobodyElseHolds)
     qgVBCtrl::Ref kept = Bank().CreateVB(3, 0, 0x1, 4);
     Bank().CreateVB(3, 0, 0x1, 4);
     EXPECT_EQ(Bank().GetCount(), 2u);
-    EXPECT_EQ(Device().GetBufferCount(), 2u);
+    EXPECT_EQ(Device().GetBufferCount(false), 2u);
     Bank().RemoveUnused();
     EXPECT_EQ(Bank().GetCount(), 1u);
-    EXPECT_EQ(Device().GetBufferCount(), 1u);
+    EXPECT_EQ(Device().GetBufferCount(false), 1u);
     // A buffer that is not in the bank changes nothing.
     qgVBCtrl::Ref stranger = qkSHARED_NEW(qkMEM_CAT_DEFAULT, qgVBDx);
     Bank().Destroy(stranger);
     EXPECT_EQ(Bank().GetCount(), 1u);
     Bank().Destroy(kept);
     EXPECT_EQ(Bank().GetCount(), 0u);
-    EXPECT_EQ(Device().GetBufferCount(), 1u);
+    EXPECT_EQ(Device().GetBufferCount(false), 1u);
     kept.reset();
-    EXPECT_EQ(Device().GetBufferCount(), 0u);
+    EXPECT_EQ(Device().GetBufferCount(false), 0u);
 }
 
 TEST_F(qgVBDxTest, ASavedBufferLoadsBackWhole)
@@ -331,9 +343,8 @@ TEST_F(qgVBDxTest, ASavedBufferLoadsBackWhole)
         EXPECT_EQ(loaded->GetPrimitiveType(), 6u);
         EXPECT_EQ(loaded->GetStride(), 16u);
         EXPECT_FALSE(loaded->IsLocked());
-        const uint8_t* a = Device().FindBuffer(vb->GetDeviceBuffer())->GetBytes();
-        const uint8_t* b = Device().FindBuffer(loaded->GetDeviceBuffer())->GetBytes();
-        EXPECT_EQ(std::memcmp(a, b, 48), 0);
+        EXPECT_EQ(Bytes(Device().FindBuffer(vb->GetDeviceBuffer())),
+                  Bytes(Device().FindBuffer(loaded->GetDeviceBuffer())));
     }
 }
 
@@ -364,8 +375,8 @@ TEST_F(qgVBDxTest, ABrokenBlockGivesNoBuffer)
     };
     // The tag, the version, the element count, the end marker, a too-large count of vertices, a mask of
     // nine texture sets, a primitive type of 7, and a block cut in its vertices.
-    const Patch patches[] = {{0, 0x42564751u + 1}, {4, 101}, {12 + 40, 66}, {12 + 44 + 2, 0x11FF},
-                             {12 + 52 + 4, 1000}, {8, 0x901}, {12 + 52 + 8, 7}};
+    const Patch patches[] = {{0, 0x42564751u + 1}, {4, 101},   {12 + 40, 66},   {12 + 44 + 2, 0x11FF},
+                             {12 + 52 + 4, 1000},  {8, 0x901}, {12 + 52 + 8, 7}};
     for (const Patch& p : patches)
     {
         std::vector<uint8_t> bad = good;
@@ -384,13 +395,13 @@ TEST(qgVBDxLoss, DynamicBuffersAreReleasedAndRestoredAcrossAReset)
     engine->UseNullMachine(pfDefaultNullMachine());
     ASSERT_TRUE(engine->InitDirect3D() && engine->Begin3D(nullptr));
     {
-        auto& device = dynamic_cast<pfNullDevice&>(engine->GetDevice());
+        pfRenderDevice& device = engine->GetDevice();
         qgVBCtrl::Ref dynamic = engine->GetVBCtrl().CreateVB(8, 0x208, 0x21, 4);
         qgVBCtrl::Ref managed = engine->GetVBCtrl().CreateVB(8, 0, 0x21, 4);
         dynamic->Unlock();
         managed->Unlock();
         pfRenderBuffer* kept = managed->GetDeviceBuffer();
-        EXPECT_EQ(device.GetDefaultPoolBufferCount(), 1u);
+        EXPECT_EQ(device.GetBufferCount(true), 1u);
         // The device refuses a reset while a default-pool buffer lives: the engine releases it first.
         ASSERT_EQ(engine->ResetDevice(), pfD3D_OK);
         EXPECT_EQ(managed->GetDeviceBuffer(), kept);
