@@ -357,6 +357,7 @@ pfHRESULT pfGLDevice::Reset(pfD3DPRESENT_PARAMETERS& parameters)
     if (GetBufferCount(true) != 0)
         return pfD3DERR_INVALIDCALL;
     m_Context->MakeCurrent();
+    LeaveFixedState();
     DestroyFramebuffer();
     m_Parameters = parameters;
     MakeBackBuffer();
@@ -387,6 +388,7 @@ pfHRESULT pfGLDevice::Clear(uint32_t count, const pfRECT* rects, uint32_t flags,
                             uint32_t stencil)
 {
     pfNullDevice::Clear(count, rects, flags, colour, z, stencil);
+    LeaveFixedState();
     glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
     const GLint height = GLint(m_Parameters.BackBufferHeight);
     // Direct3D clears inside the viewport; GL's scissor counts rows from the bottom.
@@ -505,6 +507,7 @@ pfHRESULT pfGLDevice::DrawPrimitiveUP(uint32_t type, uint32_t count, const void*
     const pfHRESULT counted = pfNullDevice::DrawPrimitiveUP(type, count, vertices, stride);
     if (counted != pfD3D_OK || !IsReady())
         return counted;
+    LeaveFixedState();
     uint32_t vertexCount = 0;
     GLenum mode = GL_TRIANGLES;
     switch (type)

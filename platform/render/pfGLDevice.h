@@ -97,6 +97,10 @@ private:
     void ApplyFixedFunction(bool pretransformed);
     void ApplyRasterStates(bool pretransformed);
     void DestroyDrawObjects();
+    // The screen draws and clears change what the buffer draws set: the next buffer draw sets it all again.
+    void LeaveFixedState();
+    // Binds the vertex input and applies the states when either changed since the last buffer draw.
+    bool PrepareFixedDraw();
     bool MakeFramebuffer();
     void DestroyFramebuffer();
     bool MakeProgram();
@@ -121,6 +125,10 @@ private:
     pfGLFixedProgram m_Fixed;
     uint32_t m_DrawVertexArray = 0;
     bool m_FixedFailed = false;
+    bool m_FixedBound = false;
+    bool m_BoundPretransformed = false;
+    uint64_t m_BoundInputSerial = 0;
+    uint64_t m_AppliedStateSerial = 0;
     std::unique_ptr<pfGLBackBuffer> m_BackBufferSurface;
     std::vector<std::unique_ptr<pfGLTexture>> m_GLTextures;
 };

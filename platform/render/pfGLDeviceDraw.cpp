@@ -224,6 +224,53 @@ void pfGLDevice::DestroyDrawObjects()
     m_DrawVertexArray = 0;
 }
 
+void pfGLDevice::LeaveFixedState()
+{
+    if (!m_FixedBound)
+        return;
+    m_FixedBound = false;
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDisable(GL_CLIP_DISTANCE0);
+    glBindVertexArray(0);
+}
+
+bool pfGLDevice::PrepareFixedDraw()
+{
+    if (!EnsureFixedProgram())
+        return false;
+    const bool inputChanged = !m_FixedBound || m_BoundInputSerial != m_InputSerial;
+    if (inputChanged)
+    {
+        m_FixedBound = false;
+        if (!BindVertexInput(m_BoundPretransformed))
+            return false;
+        m_BoundInputSerial = m_InputSerial;
+    }
+    if (inputChanged || m_AppliedStateSerial != m_StateSerial)
+    {
+        ApplyFixedFunction(m_BoundPretransformed);
+        m_AppliedStateSerial = m_StateSerial;
+    }
+    else
+    {
+        // Texture uploads bind on the first unit: the stages' textures are bound again.
+        for (uint32_t s = 0; s < 2; ++s)
+        {
+            const pfGLTexture* texture = nullptr;
+            for (const auto& t : m_GLTextures)
+                if (t.get() == m_StageTextures[s])
+                    texture = t.get();
+            glActiveTexture(GL_TEXTURE0 + s);
+            glBindTexture(GL_TEXTURE_2D, texture != nullptr ? texture->GetName() : 0);
+        }
+        glActiveTexture(GL_TEXTURE0);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    }
+    m_FixedBound = true;
+    return true;
+}
+
 bool pfGLDevice::BindVertexInput(bool& pretransformed)
 {
     std::vector<Attribute> attributes;
@@ -400,17 +447,13 @@ pfHRESULT pfGLDevice::DrawPrimitive(uint32_t type, uint32_t start, uint32_t coun
     uint32_t vertices = 0;
     if (counted != pfD3D_OK || !PrimitiveMode(type, count, mode, vertices))
         return counted != pfD3D_OK ? counted : pfD3DERR_INVALIDCALL;
-    m_Context->MakeCurrent();
-    bool pretransformed = false;
-    if (!EnsureFixedProgram() || !BindVertexInput(pretransformed))
+    // A buffer draw right after another of this device finds its context current still: asking EGL costs a
+    // system call a draw.
+    if (!m_FixedBound)
+        m_Context->MakeCurrent();
+    if (!PrepareFixedDraw())
         return pfD3DERR_INVALIDCALL;
-    ApplyFixedFunction(pretransformed);
     glDrawArrays(mode, GLint(start), GLsizei(vertices));
-    // The screen draws expect the defaults of what this draw may have changed.
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDisable(GL_CLIP_DISTANCE0);
-    glBindVertexArray(0);
     return pfD3D_OK;
 }
 
@@ -428,17 +471,14 @@ pfHRESULT pfGLDevice::DrawIndexedPrimitive(uint32_t type, int32_t baseVertex, ui
     // The indices read must lie inside the index buffer.
     if ((uint64_t(startIndex) + indices) * size > indexBuffer->GetLength())
         return pfD3DERR_INVALIDCALL;
-    m_Context->MakeCurrent();
-    bool pretransformed = false;
-    if (!EnsureFixedProgram() || !BindVertexInput(pretransformed))
+    // A buffer draw right after another of this device finds its context current still: asking EGL costs a
+    // system call a draw.
+    if (!m_FixedBound)
+        m_Context->MakeCurrent();
+    if (!PrepareFixedDraw())
         return pfD3DERR_INVALIDCALL;
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, static_cast<const pfGLBuffer*>(indexBuffer)->GetName());
-    ApplyFixedFunction(pretransformed);
     glDrawElementsBaseVertex(mode, GLsizei(indices), size == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
                              reinterpret_cast<const void*>(uintptr_t(startIndex) * size), GLint(baseVertex));
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDisable(GL_CLIP_DISTANCE0);
-    glBindVertexArray(0);
     return pfD3D_OK;
 }

@@ -224,6 +224,7 @@ void pfNullDevice::ReleaseTexture(pfRenderTexture* texture)
 pfHRESULT pfNullDevice::SetViewport(const pfD3DVIEWPORT9& viewport)
 {
     m_Viewport = viewport;
+    ++m_StateSerial;
     Record(pfDeviceCall::Viewport, viewport.Width, viewport.Height);
     return pfD3D_OK;
 }
@@ -238,6 +239,7 @@ pfHRESULT pfNullDevice::SetTransform(uint32_t state, const float* matrix16)
 {
     std::array<float, 16>& m = m_Transforms[state];
     std::memcpy(m.data(), matrix16, sizeof(float) * 16);
+    ++m_StateSerial;
     if (state == pfD3DTS_WORLD)
         ++m_Counters.m_WorldMatrixSets;
     return pfD3D_OK;
@@ -257,6 +259,7 @@ pfHRESULT pfNullDevice::SetRenderState(uint32_t state, uint32_t value)
         return pfD3DERR_INVALIDCALL;
     m_RenderStates[state] = value;
     ++m_Counters.m_StateChanges;
+    ++m_StateSerial;
     Record(pfDeviceCall::RenderState, state, value);
     return pfD3D_OK;
 }
@@ -272,6 +275,7 @@ pfHRESULT pfNullDevice::SetTextureStageState(uint32_t stage, uint32_t state, uin
         return pfD3DERR_INVALIDCALL;
     m_StageStates[stage][state] = value;
     ++m_Counters.m_StateChanges;
+    ++m_StateSerial;
     Record(pfDeviceCall::StageState, stage, state, value);
     return pfD3D_OK;
 }
@@ -287,6 +291,7 @@ pfHRESULT pfNullDevice::SetSamplerState(uint32_t sampler, uint32_t state, uint32
         return pfD3DERR_INVALIDCALL;
     m_SamplerStates[sampler][state] = value;
     ++m_Counters.m_StateChanges;
+    ++m_StateSerial;
     Record(pfDeviceCall::SamplerState, sampler, state, value);
     return pfD3D_OK;
 }
@@ -300,6 +305,7 @@ pfHRESULT pfNullDevice::SetMaterial(const pfD3DMATERIAL9& material)
 {
     m_Material = material;
     ++m_Counters.m_StateChanges;
+    ++m_StateSerial;
     Record(pfDeviceCall::Material, 0);
     return pfD3D_OK;
 }
@@ -316,6 +322,7 @@ pfHRESULT pfNullDevice::SetTexture(uint32_t stage, const void* texture)
         return pfD3DERR_INVALIDCALL;
     m_StageTextures[stage] = texture;
     ++m_Counters.m_StateChanges;
+    ++m_StateSerial;
     return pfD3D_OK;
 }
 
@@ -326,6 +333,8 @@ const void* pfNullDevice::GetTexture(uint32_t stage) const
 
 pfHRESULT pfNullDevice::SetFVF(uint32_t fvf)
 {
+    if (m_FVF != fvf)
+        ++m_InputSerial;
     m_FVF = fvf;
     ++m_Counters.m_FVFSets;
     return pfD3D_OK;
@@ -335,6 +344,8 @@ pfHRESULT pfNullDevice::SetStreamSource(uint32_t stream, const void* buffer, uin
 {
     if (stream >= pfMaxStreams)
         return pfD3DERR_INVALIDCALL;
+    if (m_Streams[stream] != buffer || m_StreamOffsets[stream] != offset || m_StreamStrides[stream] != stride)
+        ++m_InputSerial;
     m_Streams[stream] = buffer;
     m_StreamOffsets[stream] = offset;
     m_StreamStrides[stream] = stride;

@@ -218,4 +218,8 @@ protected:
     bool m_SoftwareVertexProcessing = false;
     bool m_Recording = false;
     std::vector<pfDeviceCall> m_Calls;
+    // Counted up whenever a state a draw reads changes (the vertex input apart), so that a device that
+    // draws can keep what it set for the previous draw.
+    uint64_t m_StateSerial = 1;
+    uint64_t m_InputSerial = 1;
 };

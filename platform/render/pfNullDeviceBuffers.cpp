@@ -78,6 +78,7 @@ void pfNullDevice::ReleaseBuffer(pfRenderBuffer* buffer)
             m_Streams[stream] = nullptr;
     if (m_Indices == buffer)
         m_Indices = nullptr;
+    ++m_InputSerial;
     std::erase_if(m_Buffers, [buffer](const std::unique_ptr<pfNullBuffer>& b) { return b.get() == buffer; });
 }
 
@@ -126,12 +127,15 @@ void pfNullDevice::ReleaseVertexDeclaration(pfRenderVertexDeclaration* declarati
         return;
     if (m_Declaration == declaration)
         m_Declaration = nullptr;
+    ++m_InputSerial;
     std::erase_if(m_Declarations,
                   [declaration](const std::unique_ptr<pfNullVertexDeclaration>& d) { return d.get() == declaration; });
 }
 
 pfHRESULT pfNullDevice::SetVertexDeclaration(pfRenderVertexDeclaration* declaration)
 {
+    if (m_Declaration != declaration)
+        ++m_InputSerial;
     m_Declaration = declaration;
     // A declaration replaces the vertex format, as on a card.
     if (declaration != nullptr)
@@ -166,6 +170,7 @@ pfHRESULT pfNullDevice::SetLight(uint32_t index, const pfD3DLIGHT9& light)
     if (index >= pfMaxLights)
         return pfD3DERR_INVALIDCALL;
     m_Lights[index] = light;
+    ++m_StateSerial;
     Record(pfDeviceCall::SetLight, index);
     return pfD3D_OK;
 }
@@ -184,6 +189,7 @@ pfHRESULT pfNullDevice::LightEnable(uint32_t index, bool enable)
     if (index >= pfMaxLights)
         return pfD3DERR_INVALIDCALL;
     m_LightEnabled[index] = enable;
+    ++m_StateSerial;
     Record(pfDeviceCall::LightEnable, index, enable ? 1 : 0);
     return pfD3D_OK;
 }
@@ -198,6 +204,7 @@ pfHRESULT pfNullDevice::SetClipPlane(uint32_t index, const float* plane4)
     if (index >= pfMaxClipPlanes || plane4 == nullptr)
         return pfD3DERR_INVALIDCALL;
     std::memcpy(m_ClipPlanes[index], plane4, sizeof(float) * 4);
+    ++m_StateSerial;
     Record(pfDeviceCall::ClipPlane, index);
     return pfD3D_OK;
 }

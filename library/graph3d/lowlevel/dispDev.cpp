@@ -84,8 +84,8 @@ dispDev::~dispDev()
         lgtLightMdl::SetReleaseHook(nullptr);
     }
     // Lights that outlive the wrapper hold no device index any more.
-    for (lgtLightMdl* list : m_DeviceLights)
-        list->SetDeviceLightIndex(-1);
+    for (lgtLightMdl* light : m_DeviceLights)
+        light->SetDeviceLightIndex(-1);
 }
 
 dispDev* dispDev::GetCurrent()
