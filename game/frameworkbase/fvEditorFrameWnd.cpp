@@ -2,6 +2,7 @@
 #include "fvEditorFrameWnd.h"
 
 #include "coDebugMenu.h"
+#include "dispDev.h"
 #include "fvEditorFrameWndMenu.h"
 #include "fvWorldInstance.h"
 #include "pfDebugOutput.h"
@@ -10,7 +11,6 @@
 #include "pfWindow.h"
 #include "pfWindowSystem.h"
 #include "qgEngineDx.h"
-#include "qgSamplerStateCache.h"
 #include "qgScreenMessages.h"
 #include "qkErrorManager.h"
 #include "qkFileZipDir.h"
@@ -175,10 +175,16 @@ int fvEditorFrameWnd::Create(int)
         if (archive.OpenZip(start, "rb"))
             s_World->ArchiveQueryA(archive);
     }
-    // Textures are sampled one mip-map level sharper than the device would choose.
+    // Textures are sampled one mip-map level sharper than the device would choose: the level-of-detail bias
+    // (sampler state 8, a float), which the state cache never puts back.
     if (qgEngineDx* engine = qgEngineDx::Get())
-        for (uint32_t stage = 0; stage < qgSamplerStateCache::StageCount; ++stage)
-            engine->GetSamplerStateCache().SetFloat(stage, qgSamplerStateCache::MipMapLodBias, -1.0f);
+    {
+        const float bias = -1.0f;
+        uint32_t bits = 0;
+        std::memcpy(&bits, &bias, 4);
+        for (uint32_t stage = 0; stage < qgStateImage::Stages; ++stage)
+            engine->GetDispDev().SetSamplerState(stage, 8, bits);
+    }
     return 0;
 }
 

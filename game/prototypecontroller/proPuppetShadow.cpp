@@ -144,7 +144,10 @@ void proPuppetShadow::EnsureCapacity(uint32_t vertices)
     if (m_VertexBuffer && vertices <= m_Capacity)
         return;
     const uint32_t capacity = m_VertexBuffer ? vertices : (vertices > MIN_CAPACITY ? vertices : MIN_CAPACITY);
-    boost::shared_ptr<qgVBDx> buffer = qgVBCtrl::CreateVB(capacity, USAGE, FORMAT_MASK, TRIANGLE_LIST);
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (engine == nullptr)
+        return;
+    boost::shared_ptr<qgVBDx> buffer = engine->GetVBCtrl().CreateVB(capacity, USAGE, FORMAT_MASK, TRIANGLE_LIST);
     if (!buffer)
         return;
     buffer->Unlock();

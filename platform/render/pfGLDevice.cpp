@@ -272,6 +272,7 @@ pfGLDevice::~pfGLDevice()
 {
     m_Context->MakeCurrent();
     m_GLTextures.clear();
+    DestroyDrawObjects();
     DestroyFramebuffer();
     if (m_VertexBuffer != 0)
         glDeleteBuffers(1, &m_VertexBuffer);
@@ -352,7 +353,11 @@ void pfGLDevice::DestroyFramebuffer()
 pfHRESULT pfGLDevice::Reset(pfD3DPRESENT_PARAMETERS& parameters)
 {
     ++m_Counters.m_Resets;
+    // As on a card, a reset is refused while a resource of the default pool is still held.
+    if (GetBufferCount(true) != 0)
+        return pfD3DERR_INVALIDCALL;
     m_Context->MakeCurrent();
+    LeaveFixedState();
     DestroyFramebuffer();
     m_Parameters = parameters;
     MakeBackBuffer();
@@ -383,6 +388,7 @@ pfHRESULT pfGLDevice::Clear(uint32_t count, const pfRECT* rects, uint32_t flags,
                             uint32_t stencil)
 {
     pfNullDevice::Clear(count, rects, flags, colour, z, stencil);
+    LeaveFixedState();
     glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
     const GLint height = GLint(m_Parameters.BackBufferHeight);
     // Direct3D clears inside the viewport; GL's scissor counts rows from the bottom.
@@ -457,6 +463,15 @@ void pfGLDevice::ReleaseTexture(pfRenderTexture* texture)
 
 void pfGLDevice::ApplyStates(bool pretransformed)
 {
+    ApplyRasterStates(pretransformed);
+    const uint32_t* rs = m_RenderStates;
+    glUniform1i(m_UniformAlphaTest,
+                rs[pfD3DRS_ALPHATESTENABLE] != 0 ? GLint(std::clamp(rs[pfD3DRS_ALPHAFUNC], 1u, 8u)) : 0);
+    glUniform1f(m_UniformAlphaRef, float(rs[pfD3DRS_ALPHAREF] & 0xFF) / 255.0f);
+}
+
+void pfGLDevice::ApplyRasterStates(bool pretransformed)
+{
     const uint32_t* rs = m_RenderStates;
     // Pre-transformed screen drawing takes no depth unless asked for; a zero state is the default.
     if (rs[pfD3DRS_ZENABLE] != 0 && !pretransformed)
@@ -485,9 +500,6 @@ void pfGLDevice::ApplyStates(bool pretransformed)
     }
     else
         glDisable(GL_CULL_FACE);
-    glUniform1i(m_UniformAlphaTest,
-                rs[pfD3DRS_ALPHATESTENABLE] != 0 ? GLint(std::clamp(rs[pfD3DRS_ALPHAFUNC], 1u, 8u)) : 0);
-    glUniform1f(m_UniformAlphaRef, float(rs[pfD3DRS_ALPHAREF] & 0xFF) / 255.0f);
 }
 
 pfHRESULT pfGLDevice::DrawPrimitiveUP(uint32_t type, uint32_t count, const void* vertices, uint32_t stride)
@@ -495,6 +507,7 @@ pfHRESULT pfGLDevice::DrawPrimitiveUP(uint32_t type, uint32_t count, const void*
     const pfHRESULT counted = pfNullDevice::DrawPrimitiveUP(type, count, vertices, stride);
     if (counted != pfD3D_OK || !IsReady())
         return counted;
+    LeaveFixedState();
     uint32_t vertexCount = 0;
     GLenum mode = GL_TRIANGLES;
     switch (type)

@@ -1,6 +1,7 @@
 // pfGLDevice: the render device on OpenGL 3.3 core, with Direct3D's conventions converted inside.
 #pragma once
 
+#include "pfGLFixedProgram.h"
 #include "pfNullDevice.h"
 
 #include <memory>
@@ -74,13 +75,32 @@ public:
     void ReleaseTexture(pfRenderTexture* texture) override;
     pfHRESULT DrawPrimitiveUP(uint32_t type, uint32_t count, const void* vertices, uint32_t stride) override;
     void Finish() override;
+    // Buffer draws, through the fixed-function program (pfGLDeviceDraw.cpp).
+    pfHRESULT DrawPrimitive(uint32_t type, uint32_t start, uint32_t count) override;
+    pfHRESULT DrawIndexedPrimitive(uint32_t type, int32_t baseVertex, uint32_t minIndex, uint32_t vertices,
+                                   uint32_t startIndex, uint32_t count) override;
 
     uint32_t GetWidth() const { return m_Parameters.BackBufferWidth; }
     uint32_t GetHeight() const { return m_Parameters.BackBufferHeight; }
     // Reads the back buffer: rows top first, 0xAARRGGBB.
     void ReadPixels(std::vector<uint32_t>& pixels);
 
+protected:
+    std::unique_ptr<pfNullBuffer> MakeBuffer(uint32_t length, uint32_t usage, uint32_t format, uint32_t pool,
+                                             bool index) override;
+
 private:
+    // The buffer draws' part (pfGLDeviceDraw.cpp): the program made on first use, the vertex arrays of the
+    // bound streams from the vertex format or the declaration, and the fixed-function states.
+    bool EnsureFixedProgram();
+    bool BindVertexInput(bool& pretransformed);
+    void ApplyFixedFunction(bool pretransformed);
+    void ApplyRasterStates(bool pretransformed);
+    void DestroyDrawObjects();
+    // The screen draws and clears change what the buffer draws set: the next buffer draw sets it all again.
+    void LeaveFixedState();
+    // Binds the vertex input and applies the states when either changed since the last buffer draw.
+    bool PrepareFixedDraw();
     bool MakeFramebuffer();
     void DestroyFramebuffer();
     bool MakeProgram();
@@ -102,6 +122,13 @@ private:
     int32_t m_UniformAlphaTest = -1;
     int32_t m_UniformAlphaRef = -1;
     int32_t m_UniformSampler = -1;
+    pfGLFixedProgram m_Fixed;
+    uint32_t m_DrawVertexArray = 0;
+    bool m_FixedFailed = false;
+    bool m_FixedBound = false;
+    bool m_BoundPretransformed = false;
+    uint64_t m_BoundInputSerial = 0;
+    uint64_t m_AppliedStateSerial = 0;
     std::unique_ptr<pfGLBackBuffer> m_BackBufferSurface;
     std::vector<std::unique_ptr<pfGLTexture>> m_GLTextures;
 };

@@ -106,6 +106,9 @@ pfHRESULT pfNullDevice::Reset(pfD3DPRESENT_PARAMETERS& parameters)
 {
     ++m_Control->m_Resets;
     ++m_Counters.m_Resets;
+    // As on a card, a reset is refused while a resource of the default pool is still held.
+    if (GetBufferCount(true) != 0)
+        return pfD3DERR_INVALIDCALL;
     if (m_Control->m_ResetResult != pfD3D_OK)
         return m_Control->m_ResetResult;
     // A reset device draws again; it keeps its states, as the engine sets them again anyway.
@@ -221,6 +224,8 @@ void pfNullDevice::ReleaseTexture(pfRenderTexture* texture)
 pfHRESULT pfNullDevice::SetViewport(const pfD3DVIEWPORT9& viewport)
 {
     m_Viewport = viewport;
+    ++m_StateSerial;
+    Record(pfDeviceCall::Viewport, viewport.Width, viewport.Height);
     return pfD3D_OK;
 }
 
@@ -234,6 +239,7 @@ pfHRESULT pfNullDevice::SetTransform(uint32_t state, const float* matrix16)
 {
     std::array<float, 16>& m = m_Transforms[state];
     std::memcpy(m.data(), matrix16, sizeof(float) * 16);
+    ++m_StateSerial;
     if (state == pfD3DTS_WORLD)
         ++m_Counters.m_WorldMatrixSets;
     return pfD3D_OK;
@@ -253,6 +259,8 @@ pfHRESULT pfNullDevice::SetRenderState(uint32_t state, uint32_t value)
         return pfD3DERR_INVALIDCALL;
     m_RenderStates[state] = value;
     ++m_Counters.m_StateChanges;
+    ++m_StateSerial;
+    Record(pfDeviceCall::RenderState, state, value);
     return pfD3D_OK;
 }
 
@@ -267,6 +275,8 @@ pfHRESULT pfNullDevice::SetTextureStageState(uint32_t stage, uint32_t state, uin
         return pfD3DERR_INVALIDCALL;
     m_StageStates[stage][state] = value;
     ++m_Counters.m_StateChanges;
+    ++m_StateSerial;
+    Record(pfDeviceCall::StageState, stage, state, value);
     return pfD3D_OK;
 }
 
@@ -281,6 +291,8 @@ pfHRESULT pfNullDevice::SetSamplerState(uint32_t sampler, uint32_t state, uint32
         return pfD3DERR_INVALIDCALL;
     m_SamplerStates[sampler][state] = value;
     ++m_Counters.m_StateChanges;
+    ++m_StateSerial;
+    Record(pfDeviceCall::SamplerState, sampler, state, value);
     return pfD3D_OK;
 }
 
@@ -293,6 +305,8 @@ pfHRESULT pfNullDevice::SetMaterial(const pfD3DMATERIAL9& material)
 {
     m_Material = material;
     ++m_Counters.m_StateChanges;
+    ++m_StateSerial;
+    Record(pfDeviceCall::Material, 0);
     return pfD3D_OK;
 }
 
@@ -308,6 +322,7 @@ pfHRESULT pfNullDevice::SetTexture(uint32_t stage, const void* texture)
         return pfD3DERR_INVALIDCALL;
     m_StageTextures[stage] = texture;
     ++m_Counters.m_StateChanges;
+    ++m_StateSerial;
     return pfD3D_OK;
 }
 
@@ -318,28 +333,35 @@ const void* pfNullDevice::GetTexture(uint32_t stage) const
 
 pfHRESULT pfNullDevice::SetFVF(uint32_t fvf)
 {
+    if (m_FVF != fvf)
+        ++m_InputSerial;
     m_FVF = fvf;
     ++m_Counters.m_FVFSets;
     return pfD3D_OK;
 }
 
-pfHRESULT pfNullDevice::SetStreamSource(uint32_t stream, const void* buffer, uint32_t, uint32_t)
+pfHRESULT pfNullDevice::SetStreamSource(uint32_t stream, const void* buffer, uint32_t offset, uint32_t stride)
 {
-    if (stream >= 4)
+    if (stream >= pfMaxStreams)
         return pfD3DERR_INVALIDCALL;
+    if (m_Streams[stream] != buffer || m_StreamOffsets[stream] != offset || m_StreamStrides[stream] != stride)
+        ++m_InputSerial;
     m_Streams[stream] = buffer;
+    m_StreamOffsets[stream] = offset;
+    m_StreamStrides[stream] = stride;
     return pfD3D_OK;
 }
 
 const void* pfNullDevice::GetStreamSource(uint32_t stream) const
 {
-    return stream < 4 ? m_Streams[stream] : nullptr;
+    return stream < pfMaxStreams ? m_Streams[stream] : nullptr;
 }
 
-pfHRESULT pfNullDevice::DrawPrimitive(uint32_t, uint32_t, uint32_t count)
+pfHRESULT pfNullDevice::DrawPrimitive(uint32_t type, uint32_t start, uint32_t count)
 {
     ++m_Counters.m_DrawCalls;
     m_Counters.m_Primitives += count;
+    Record(pfDeviceCall::Draw, type, start, count);
     return pfD3D_OK;
 }
 

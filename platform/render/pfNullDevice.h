@@ -42,6 +42,51 @@ private:
     std::vector<std::unique_ptr<pfNullSurface>> m_Levels;
 };
 
+// A vertex or index buffer of the null device: its bytes in memory. A device that draws them (the GL
+// device) is told at every unlock which bytes changed.
+class pfNullBuffer : public pfRenderBuffer
+{
+public:
+    pfNullBuffer(uint32_t length, uint32_t usage, uint32_t format, uint32_t pool, bool index);
+    uint32_t GetLength() const override { return uint32_t(m_Bytes.size()); }
+    uint32_t GetUsage() const override { return m_Usage; }
+    uint32_t GetPool() const override { return m_Pool; }
+    uint32_t GetFormat() const override { return m_Format; }
+    pfHRESULT Lock(uint32_t offset, uint32_t size, void*& data, uint32_t flags) override;
+    pfHRESULT Unlock() override;
+    bool IsIndexBuffer() const { return m_Index; }
+    bool IsLocked() const override { return m_Locked; }
+    uint32_t GetLastLockFlags() const override { return m_LastLockFlags; }
+    const uint8_t* GetBytes() const { return m_Bytes.data(); }
+
+protected:
+    // The bytes [offset, offset + size) may have changed.
+    virtual void OnUnlock(uint32_t, uint32_t) {}
+
+private:
+    std::vector<uint8_t> m_Bytes;
+    uint32_t m_Usage;
+    uint32_t m_Format;
+    uint32_t m_Pool;
+    bool m_Index;
+    bool m_Locked = false;
+    uint32_t m_LockOffset = 0;
+    uint32_t m_LockSize = 0;
+    uint32_t m_LastLockFlags = 0;
+};
+
+// A vertex declaration of the null device: a copy of its elements.
+class pfNullVertexDeclaration : public pfRenderVertexDeclaration
+{
+public:
+    explicit pfNullVertexDeclaration(std::vector<pfD3DVERTEXELEMENT9> elements) : m_Elements(std::move(elements)) {}
+    uint32_t GetElementCount() const override { return uint32_t(m_Elements.size()); }
+    const pfD3DVERTEXELEMENT9* GetElements() const override { return m_Elements.data(); }
+
+private:
+    std::vector<pfD3DVERTEXELEMENT9> m_Elements;
+};
+
 // The null device: every state is kept and answered back, every call is counted, the back buffer is real
 // memory; nothing is shown. Its cooperative level, resets and creation follow the machine's control.
 class pfNullDevice : public pfRenderDevice
@@ -91,6 +136,38 @@ public:
     void Finish() override {}
     const pfDeviceCounters& GetCounters() const override { return m_Counters; }
 
+    pfHRESULT CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, uint32_t pool,
+                                 pfRenderBuffer*& buffer) override;
+    pfHRESULT CreateIndexBuffer(uint32_t length, uint32_t usage, uint32_t format, uint32_t pool,
+                                pfRenderBuffer*& buffer) override;
+    void ReleaseBuffer(pfRenderBuffer* buffer) override;
+    pfHRESULT CreateVertexDeclaration(const pfD3DVERTEXELEMENT9* elements,
+                                      pfRenderVertexDeclaration*& declaration) override;
+    void ReleaseVertexDeclaration(pfRenderVertexDeclaration* declaration) override;
+    pfHRESULT SetVertexDeclaration(pfRenderVertexDeclaration* declaration) override;
+    pfRenderVertexDeclaration* GetVertexDeclaration() const override { return m_Declaration; }
+    pfHRESULT SetIndices(pfRenderBuffer* indices) override;
+    pfRenderBuffer* GetIndices() const override { return m_Indices; }
+    uint32_t GetStreamStride(uint32_t stream) const override;
+    pfHRESULT DrawIndexedPrimitive(uint32_t type, int32_t baseVertex, uint32_t minIndex, uint32_t vertices,
+                                   uint32_t startIndex, uint32_t count) override;
+    pfHRESULT SetLight(uint32_t index, const pfD3DLIGHT9& light) override;
+    pfHRESULT GetLight(uint32_t index, pfD3DLIGHT9& light) const override;
+    pfHRESULT LightEnable(uint32_t index, bool enable) override;
+    bool GetLightEnable(uint32_t index) const override;
+    pfHRESULT SetClipPlane(uint32_t index, const float* plane4) override;
+    pfHRESULT GetClipPlane(uint32_t index, float* plane4) const override;
+    pfHRESULT GetRenderTarget(uint32_t index, pfRenderSurface*& surface) override;
+    pfHRESULT SetRenderTarget(uint32_t index, pfRenderSurface* surface) override;
+    pfHRESULT GetDepthStencilSurface(pfRenderSurface*& surface) override;
+    pfHRESULT SetSoftwareVertexProcessing(bool software) override;
+    bool GetSoftwareVertexProcessing() const override { return m_SoftwareVertexProcessing; }
+    void RecordCalls(bool on) override { m_Recording = on; }
+    const std::vector<pfDeviceCall>& GetCalls() const override { return m_Calls; }
+    void ClearCalls() override { m_Calls.clear(); }
+    uint32_t GetBufferCount(bool defaultPoolOnly) const override;
+    pfNullBuffer* FindBuffer(const void* binding) const override;
+
     enum : uint32_t
     {
         MaxStages = 8,
@@ -101,6 +178,14 @@ public:
 
 protected:
     void MakeBackBuffer();
+    void Record(uint32_t kind, uint32_t a, uint32_t b = 0, uint32_t c = 0)
+    {
+        if (m_Recording)
+            m_Calls.push_back({kind, a, b, c});
+    }
+    // Makes a buffer of this device (the GL device's also live in GL).
+    virtual std::unique_ptr<pfNullBuffer> MakeBuffer(uint32_t length, uint32_t usage, uint32_t format, uint32_t pool,
+                                                     bool index);
 
     pfD3DCAPS9 m_Caps;
     pfD3DPRESENT_PARAMETERS m_Parameters;
@@ -118,6 +203,23 @@ protected:
     pfD3DMATERIAL9 m_Material;
     const void* m_StageTextures[MaxStages] = {};
     uint32_t m_FVF = 0;
-    const void* m_Streams[4] = {};
+    const void* m_Streams[pfMaxStreams] = {};
+    uint32_t m_StreamStrides[pfMaxStreams] = {};
+    uint32_t m_StreamOffsets[pfMaxStreams] = {};
     pfDeviceCounters m_Counters;
+    std::vector<std::unique_ptr<pfNullBuffer>> m_Buffers;
+    std::vector<std::unique_ptr<pfNullVertexDeclaration>> m_Declarations;
+    pfRenderVertexDeclaration* m_Declaration = nullptr;
+    pfRenderBuffer* m_Indices = nullptr;
+    std::map<uint32_t, pfD3DLIGHT9> m_Lights;
+    std::vector<bool> m_LightEnabled = std::vector<bool>(pfMaxLights, false);
+    float m_ClipPlanes[pfMaxClipPlanes][4] = {};
+    pfRenderSurface* m_RenderTargets[4] = {};
+    bool m_SoftwareVertexProcessing = false;
+    bool m_Recording = false;
+    std::vector<pfDeviceCall> m_Calls;
+    // Counted up whenever a state a draw reads changes (the vertex input apart), so that a device that
+    // draws can keep what it set for the previous draw.
+    uint64_t m_StateSerial = 1;
+    uint64_t m_InputSerial = 1;
 };

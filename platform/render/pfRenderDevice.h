@@ -4,6 +4,7 @@
 #include "pfRenderTypes.h"
 
 #include <cstdint>
+#include <vector>
 
 // A surface of a device (a back buffer, a depth-stencil surface): its description and a lock of its pixels.
 // The device owns its surfaces; they live until the device goes or is reset.
@@ -27,6 +28,33 @@ public:
     virtual uint32_t GetLevelCount() const = 0;
     virtual pfHRESULT LockRect(uint32_t level, pfD3DLOCKED_RECT& locked, const pfRECT* rect, uint32_t flags) = 0;
     virtual pfHRESULT UnlockRect(uint32_t level) = 0;
+};
+
+// A vertex or index buffer of a device: bytes that are locked to be filled or read. Its description is
+// the length, usage, pool and its vertex format (vertex buffers) or index format (index buffers).
+class pfRenderBuffer
+{
+public:
+    virtual ~pfRenderBuffer() = default;
+    virtual uint32_t GetLength() const = 0;
+    virtual uint32_t GetUsage() const = 0;
+    virtual uint32_t GetPool() const = 0;
+    virtual uint32_t GetFormat() const = 0;
+    // Locks size bytes from the offset (a size of 0: to the end); refused when locked already or past the end.
+    virtual pfHRESULT Lock(uint32_t offset, uint32_t size, void*& data, uint32_t flags) = 0;
+    virtual pfHRESULT Unlock() = 0;
+    virtual bool IsLocked() const = 0;
+    // The flags of the last lock, kept for the engine's checks and tests.
+    virtual uint32_t GetLastLockFlags() const = 0;
+};
+
+// A vertex declaration of a device: the elements it was made from, end marker included.
+class pfRenderVertexDeclaration
+{
+public:
+    virtual ~pfRenderVertexDeclaration() = default;
+    virtual uint32_t GetElementCount() const = 0;
+    virtual const pfD3DVERTEXELEMENT9* GetElements() const = 0;
 };
 
 // The device: presentation, scenes, clears, states, transforms, textures and draws, with Direct3D 9's
@@ -85,6 +113,49 @@ public:
     virtual pfHRESULT DrawPrimitive(uint32_t type, uint32_t start, uint32_t count) = 0;
     // Draws vertices of the current vertex format from the caller's memory.
     virtual pfHRESULT DrawPrimitiveUP(uint32_t type, uint32_t count, const void* vertices, uint32_t stride) = 0;
+
+    // Vertex and index buffers and vertex declarations: made by the device, owned by it until released.
+    virtual pfHRESULT CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, uint32_t pool,
+                                         pfRenderBuffer*& buffer) = 0;
+    virtual pfHRESULT CreateIndexBuffer(uint32_t length, uint32_t usage, uint32_t format, uint32_t pool,
+                                        pfRenderBuffer*& buffer) = 0;
+    virtual void ReleaseBuffer(pfRenderBuffer* buffer) = 0;
+    // The elements end with the end marker (stream 255); at most 65 are read.
+    virtual pfHRESULT CreateVertexDeclaration(const pfD3DVERTEXELEMENT9* elements,
+                                              pfRenderVertexDeclaration*& declaration) = 0;
+    virtual void ReleaseVertexDeclaration(pfRenderVertexDeclaration* declaration) = 0;
+    virtual pfHRESULT SetVertexDeclaration(pfRenderVertexDeclaration* declaration) = 0;
+    virtual pfRenderVertexDeclaration* GetVertexDeclaration() const = 0;
+    virtual pfHRESULT SetIndices(pfRenderBuffer* indices) = 0;
+    virtual pfRenderBuffer* GetIndices() const = 0;
+    virtual uint32_t GetStreamStride(uint32_t stream) const = 0;
+    // Draws indexed primitives from the bound streams and indices.
+    virtual pfHRESULT DrawIndexedPrimitive(uint32_t type, int32_t baseVertex, uint32_t minIndex, uint32_t vertices,
+                                           uint32_t startIndex, uint32_t count) = 0;
+
+    // Lights (indices 0 to 1023), clip planes (0 to 31), render targets and vertex processing.
+    virtual pfHRESULT SetLight(uint32_t index, const pfD3DLIGHT9& light) = 0;
+    virtual pfHRESULT GetLight(uint32_t index, pfD3DLIGHT9& light) const = 0;
+    virtual pfHRESULT LightEnable(uint32_t index, bool enable) = 0;
+    virtual bool GetLightEnable(uint32_t index) const = 0;
+    virtual pfHRESULT SetClipPlane(uint32_t index, const float* plane4) = 0;
+    virtual pfHRESULT GetClipPlane(uint32_t index, float* plane4) const = 0;
+    // The render target of an index (0: the back buffer unless another was set) and the depth-stencil
+    // surface drawn with (null: the automatic one).
+    virtual pfHRESULT GetRenderTarget(uint32_t index, pfRenderSurface*& surface) = 0;
+    virtual pfHRESULT SetRenderTarget(uint32_t index, pfRenderSurface* surface) = 0;
+    virtual pfHRESULT GetDepthStencilSurface(pfRenderSurface*& surface) = 0;
+    virtual pfHRESULT SetSoftwareVertexProcessing(bool software) = 0;
+    virtual bool GetSoftwareVertexProcessing() const = 0;
+
+    // What tests read back: the calls of the kinds of pfDeviceCall in order while recording is on (off when
+    // the device is made), the buffers the device holds (those of the default pool only, when asked: a reset
+    // is refused while there are any) and the device's own buffer that a binding names (null for another).
+    virtual void RecordCalls(bool on) = 0;
+    virtual const std::vector<pfDeviceCall>& GetCalls() const = 0;
+    virtual void ClearCalls() = 0;
+    virtual uint32_t GetBufferCount(bool defaultPoolOnly) const = 0;
+    virtual pfRenderBuffer* FindBuffer(const void* binding) const = 0;
 
     // Waits until the device has run every command given so far.
     virtual void Finish() = 0;

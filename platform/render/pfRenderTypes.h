@@ -80,6 +80,19 @@ enum : uint32_t
     pfD3DCLEAR_STENCIL = 4,
 
     pfD3DLOCK_READONLY = 0x10,
+    pfD3DLOCK_NOSYSLOCK = 0x800,
+    pfD3DLOCK_NOOVERWRITE = 0x1000,
+    pfD3DLOCK_DISCARD = 0x2000,
+
+    pfD3DUSAGE_WRITEONLY = 0x8,
+    pfD3DUSAGE_DYNAMIC = 0x200,
+
+    pfD3DPOOL_DEFAULT = 0,
+    pfD3DPOOL_MANAGED = 1,
+    pfD3DPOOL_SYSTEMMEM = 2,
+
+    pfD3DFMT_INDEX16 = 101,
+    pfD3DFMT_INDEX32 = 102,
 
     pfD3DTS_VIEW = 2,
     pfD3DTS_PROJECTION = 3,
@@ -155,6 +168,95 @@ enum : uint32_t
     pfD3DSAMP_MINFILTER = 6,
     pfD3DTEXF_POINT = 1,
     pfD3DTEXF_LINEAR = 2,
+};
+
+// What a device does with the lights, clip planes and stages it is given.
+enum : uint32_t
+{
+    pfMaxLights = 1024,
+    pfMaxClipPlanes = 32,
+    pfMaxStreams = 8,
+    pfD3DLIGHT_POINT = 1,
+    pfD3DLIGHT_SPOT = 2,
+    pfD3DLIGHT_DIRECTIONAL = 3,
+};
+
+// One element of a vertex declaration, as Direct3D 9 lays it out (8 bytes); the end marker is stream 255,
+// type 17 (unused).
+struct pfD3DVERTEXELEMENT9
+{
+    uint16_t Stream = 0;
+    uint16_t Offset = 0;
+    uint8_t Type = 0;
+    uint8_t Method = 0;
+    uint8_t Usage = 0;
+    uint8_t UsageIndex = 0;
+};
+
+// Declaration types and usages the GL device reads (the others are kept only).
+enum : uint8_t
+{
+    pfD3DDECLTYPE_FLOAT1 = 0,
+    pfD3DDECLTYPE_FLOAT2 = 1,
+    pfD3DDECLTYPE_FLOAT3 = 2,
+    pfD3DDECLTYPE_FLOAT4 = 3,
+    pfD3DDECLTYPE_D3DCOLOR = 4,
+    pfD3DDECLTYPE_UBYTE4 = 5,
+    pfD3DDECLTYPE_SHORT2 = 6,
+    pfD3DDECLTYPE_SHORT4 = 7,
+    pfD3DDECLTYPE_UBYTE4N = 8,
+    pfD3DDECLTYPE_UNUSED = 17,
+
+    pfD3DDECLUSAGE_POSITION = 0,
+    pfD3DDECLUSAGE_BLENDWEIGHT = 1,
+    pfD3DDECLUSAGE_BLENDINDICES = 2,
+    pfD3DDECLUSAGE_NORMAL = 3,
+    pfD3DDECLUSAGE_PSIZE = 4,
+    pfD3DDECLUSAGE_TEXCOORD = 5,
+    pfD3DDECLUSAGE_POSITIONT = 9,
+    pfD3DDECLUSAGE_COLOR = 10,
+};
+
+// A light of the fixed pipeline: its type (1 point, 2 spot, 3 directional), colours, place and reach.
+struct pfD3DLIGHT9
+{
+    uint32_t Type = pfD3DLIGHT_DIRECTIONAL;
+    float Diffuse[4] = {};
+    float Specular[4] = {};
+    float Ambient[4] = {};
+    float Position[3] = {};
+    float Direction[3] = {0.0f, 0.0f, 1.0f};
+    float Range = 0.0f;
+    float Falloff = 0.0f;
+    float Attenuation0 = 0.0f;
+    float Attenuation1 = 0.0f;
+    float Attenuation2 = 0.0f;
+    float Theta = 0.0f;
+    float Phi = 0.0f;
+};
+
+// One call a device was given while it records: its kind and up to three arguments (states and
+// values, light indices, primitive types and counts).
+struct pfDeviceCall
+{
+    enum Kind : uint32_t
+    {
+        RenderState = 1,
+        StageState,
+        SamplerState,
+        SetLight,
+        LightEnable,
+        ClipPlane,
+        Draw,
+        DrawIndexed,
+        Viewport,
+        Material,
+    };
+    uint32_t m_Kind = 0;
+    uint32_t m_A = 0;
+    uint32_t m_B = 0;
+    uint32_t m_C = 0;
+    bool operator==(const pfDeviceCall&) const = default;
 };
 
 // A rectangle of pixels: left and top inside, right and bottom outside.

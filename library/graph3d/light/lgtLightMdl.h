@@ -1,13 +1,15 @@
 // lgtLightMdl: the light model that a light node owns: its type, colours, positions and target name.
 #pragma once
 
+#include "pfRenderTypes.h"
 #include "qkString.h"
 
 #include <cstdint>
 
 // What a light is, apart from its place in the scene graph: its type, its packed colours (alpha in the top
-// byte), its base and world positions and the name of the node it aims at. A change sets the changed flag,
-// which the renderer clears when it has taken the light's new values.
+// byte), its base and world positions, its direction and the name of the node it aims at, whether it emits
+// and casts a shadow, and the device light index the device wrapper gave it. A change sets the changed
+// flag, which the renderer clears when it has taken the light's new values.
 class lgtLightMdl
 {
 public:
@@ -16,7 +18,43 @@ public:
         Point = 0,
         Spot = 1,
         Directional = 2,
+        // Lit by the shaders only: it never reaches the fixed-function device.
+        ShaderOnly = 3,
     };
+
+    // Told when a light goes, so that whoever gave it a device light index takes it back and forgets it.
+    using ReleaseHook = void (*)(lgtLightMdl* light);
+    static void SetReleaseHook(ReleaseHook hook);
+
+    lgtLightMdl() = default;
+    // A copy is a light of its own: it holds no device index until it is given one.
+    lgtLightMdl(const lgtLightMdl& other);
+    lgtLightMdl& operator=(const lgtLightMdl& other);
+    ~lgtLightMdl();
+
+    bool IsEmitting() const { return m_Emit; }
+    void SetEmit(bool on) { m_Emit = on; }
+    bool IsCastingShadow() const { return m_CastShadow; }
+    void SetCastShadow(bool on) { m_CastShadow = on; }
+    int32_t GetDeviceLightIndex() const { return m_DeviceLightIndex; }
+    void SetDeviceLightIndex(int32_t index) { m_DeviceLightIndex = index; }
+    const float* GetDirection() const { return m_Direction; }
+    void SetDirection(float x, float y, float z)
+    {
+        m_Direction[0] = x;
+        m_Direction[1] = y;
+        m_Direction[2] = z;
+        m_Changed = true;
+    }
+    float GetRange() const { return m_Range; }
+    void SetRange(float range)
+    {
+        m_Range = range;
+        m_Changed = true;
+    }
+    // The device's description of the light: its type (point 1, spot 2, directional 3), its colours as
+    // floats, world position, direction and range, with constant attenuation.
+    void FillDeviceLight(pfD3DLIGHT9& light) const;
 
     int32_t GetLightType() const { return m_LightType; }
     void SetLightType(int32_t type)
@@ -73,6 +111,11 @@ private:
     uint32_t m_Ambient = 0xFF000000;
     uint32_t m_Specular = 0xFF000000;
     bool m_Changed = true;
+    bool m_Emit = true;
+    bool m_CastShadow = false;
+    int32_t m_DeviceLightIndex = -1;
+    float m_Direction[3] = {0.0f, 0.0f, -1.0f};
+    float m_Range = 100000.0f;
     float m_BasePosition[3] = {0.0f, 0.0f, 0.0f};
     float m_WorldPosition[3] = {0.0f, 0.0f, 0.0f};
     qkString m_TargetName;

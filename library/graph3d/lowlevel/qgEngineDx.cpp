@@ -1,6 +1,7 @@
 // qgEngineDx: the engine's construction, errors, instructions, frames, transforms, listeners and queries.
 #include "qgEngineDx.h"
 
+#include "dispDev.h"
 #include "motActorMotionBank.h"
 #include "pfDirect3D.h"
 #include "pfMessageBox.h"
@@ -12,11 +13,11 @@
 #include "qgFontDx.h"
 #include "qgQuadRenderer.h"
 #include "qgRenderTargetDx.h"
-#include "qgSamplerStateCache.h"
 #include "qgShape3D.h"
 #include "qgStats.h"
 #include "qgTextureBank.h"
 #include "qgTextureCtrl.h"
+#include "qgVBCtrl.h"
 #include "qkClock.h"
 #include "qkErrorManager.h"
 #include "qkGlobals.h"
@@ -245,7 +246,7 @@ qgEngineDx::qgEngineDx() : m_Adapters(new qgAdapterRecordDx[MaxAdapters])
     m_QuadRenderer = qkNEW(qkMEM_CAT_DEFAULT, qgQuadRenderer);
     m_Shape3D = qkNEW(qkMEM_CAT_DEFAULT, qgShape3D);
     m_TextureBank = qkNEW(qkMEM_CAT_DEFAULT, qgTextureBank);
-    m_SamplerStateCache = qkNEW(qkMEM_CAT_DEFAULT, qgSamplerStateCache);
+    m_VBCtrl = std::make_unique<qgVBCtrl>();
     MakeDetachedDevice();
 }
 
@@ -255,11 +256,12 @@ qgEngineDx::~qgEngineDx()
         End3D();
     // The loaders go before the drawers, as they were added after them.
     qkDELETE(m_TextureBank);
-    qkDELETE(m_SamplerStateCache);
     qkDELETE(m_Shape3D);
     qkDELETE(m_QuadRenderer);
     qkDELETE(m_DebugFont);
     qkDELETE(m_Stats);
+    m_VBCtrl.reset();
+    m_DispDev.reset();
     m_Device = nullptr;
     delete m_Detached;
     m_Listeners.clear();
@@ -281,6 +283,15 @@ void qgEngineDx::MakeDetachedDevice()
     m_Device = m_Detached;
     m_Device->GetDeviceCaps(m_Caps);
     m_PixelShaderVersion = m_Caps.PixelShaderVersion;
+    MakeDispDev();
+}
+
+void qgEngineDx::MakeDispDev()
+{
+    // The new cache is made before the old one goes, so that the current one is never none.
+    const uint32_t stages = m_Device == m_Detached ? 8u : m_TrackedStages;
+    std::unique_ptr<dispDev> next = std::make_unique<dispDev>(*m_Device, stages);
+    m_DispDev = std::move(next);
 }
 
 qgEngineDx* qgEngineDx::Get()
@@ -661,6 +672,8 @@ void qgEngineDx::OnLostDevice()
         m_Stats->OnLostDevice();
     if (m_EngineBank)
         m_EngineBank->OnLostDevice();
+    if (m_VBCtrl)
+        m_VBCtrl->OnLostDevice();
     // A listener may unregister another while it is told: the list is walked over a copy.
     const std::vector<qgDeviceListener*> listeners = m_Listeners;
     for (qgDeviceListener* listener : listeners)
@@ -669,6 +682,10 @@ void qgEngineDx::OnLostDevice()
 
 int32_t qgEngineDx::OnResetDevice()
 {
+    if (m_DispDev)
+        m_DispDev->ResetStates();
+    if (m_VBCtrl)
+        m_VBCtrl->OnResetDevice();
     if (m_Stats != nullptr)
         m_Stats->OnResetDevice();
     if (m_EngineBank)
@@ -934,6 +951,20 @@ void qgEngineDx::DrawPrimitive(uint32_t type, uint32_t start, uint32_t count)
     m_DeviceCounters.m_Primitives += count;
     m_Primitives += count;
     m_Device->DrawPrimitive(type, start, count);
+}
+
+void qgEngineDx::CountDraw(uint32_t primitives)
+{
+    ++m_DeviceCounters.m_DrawCalls;
+    m_DeviceCounters.m_Primitives += primitives;
+    m_Primitives += primitives;
+}
+
+void qgEngineDx::DrawIndexedPrimitive(int32_t baseVertex, uint32_t minIndex, uint32_t vertexCount, uint32_t startIndex,
+                                      uint32_t primitiveCount, uint32_t primitiveType)
+{
+    m_Device->DrawIndexedPrimitive(primitiveType, baseVertex, minIndex, vertexCount, startIndex, primitiveCount);
+    CountDraw(primitiveCount);
 }
 
 void qgEngineDx::DrawDebugMarker(const float* position, float radius, const uint8_t* colour, uint32_t flags)

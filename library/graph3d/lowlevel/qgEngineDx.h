@@ -24,13 +24,14 @@ struct qkErrorInfo;
 class qgImageClass;
 class qgQuadRenderer;
 class qgRenderTargetDx;
-class qgSamplerStateCache;
 class qgShape3D;
 class qgTextureBank;
 class qgTextureCtrl;
 struct qgDrawRecord;
 class motActorMotionBank;
 class qgEngineBank;
+class dispDev;
+class qgVBCtrl;
 
 // One display mode the adapter offers: size, refresh rate and the format class (1: 15-bit, 2 and 3: 16-bit,
 // 4: 32-bit, 5 to 7: 24-bit; the alpha bits follow from the same class).
@@ -328,10 +329,19 @@ public:
     qgQuadRenderer& GetQuadRenderer() { return *m_QuadRenderer; }
     qgShape3D& GetShape3D() { return *m_Shape3D; }
     qgTextureBank& GetTextureBank() { return *m_TextureBank; }
-    qgSamplerStateCache& GetSamplerStateCache() { return *m_SamplerStateCache; }
     qgTextureCtrl& GetTextureCtrl();
     // The device the engine draws on: the started one, else the detached null device.
     pfRenderDevice& GetDevice() { return *m_Device; }
+    // The device state cache over that device (remade when the device changes).
+    dispDev& GetDispDev() { return *m_DispDev; }
+    // The bank of vertex buffers, released and restored around device loss.
+    qgVBCtrl& GetVBCtrl() { return *m_VBCtrl; }
+    // DrawIndexedPrimitive on the device from the active vertex and index buffers, counted in the frame's
+    // primitives and draw calls.
+    void DrawIndexedPrimitive(int32_t baseVertex, uint32_t minIndex, uint32_t vertexCount, uint32_t startIndex,
+                              uint32_t primitiveCount, uint32_t primitiveType);
+    // One draw of primitives, counted in the frame's statistics (the buffers' draws call it).
+    void CountDraw(uint32_t primitives);
 
     // Every draw of the screen and shape drawers since the list was last cleared, at most MaxRecordedDraws;
     // later ones are only counted. Filled on every device.
@@ -436,6 +446,8 @@ private:
     void SwitchStats(uint32_t category, bool on);
     void RegisterErrorCodes();
     void MakeDetachedDevice();
+    // Makes the device state cache over the current device.
+    void MakeDispDev();
     void ReleaseDevice();
     void ReleaseDirect3D();
     void ReadWindowRects();
@@ -501,6 +513,8 @@ private:
     std::unique_ptr<pfNullMachine> m_NullMachine;
     pfRenderDevice* m_Device = nullptr;
     pfRenderDevice* m_Detached = nullptr;
+    std::unique_ptr<dispDev> m_DispDev;
+    std::unique_ptr<qgVBCtrl> m_VBCtrl;
     pfD3DCAPS9 m_Caps;
     uint32_t m_PixelShaderVersion = 0;
     pfD3DPRESENT_PARAMETERS m_PresentParameters;
@@ -539,7 +553,6 @@ private:
     qgQuadRenderer* m_QuadRenderer = nullptr;
     qgShape3D* m_Shape3D = nullptr;
     qgTextureBank* m_TextureBank = nullptr;
-    qgSamplerStateCache* m_SamplerStateCache = nullptr;
     std::vector<qgDrawRecord> m_Draws;
     uint32_t m_DroppedDraws = 0;
     qgScreenShotDx m_ScreenShot;

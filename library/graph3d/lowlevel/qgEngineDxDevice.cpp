@@ -1,6 +1,7 @@
 // qgEngineDxDevice: the engine's start-up: the render system, its tables, the choice and creation of the
 // device, its reset and the change of video mode.
 #include "qgEngineDx.h"
+#include "qgVBCtrl.h"
 
 #include "pfDirect3D.h"
 #include "pfRenderDevice.h"
@@ -454,6 +455,7 @@ bool qgEngineDx::Begin3D(void* const* window)
     m_ClearViewPort = viewport;
     SetSize(viewport.m_Width, viewport.m_Height);
     m_TrackedStages = std::min(m_Caps.MaxSimultaneousTextures + 1, 8u);
+    MakeDispDev();
     if (m_Stats != nullptr)
         m_Stats->OnResetDevice();
     qkREPORT(qkERR_TRACE, "Begin3D  Success");
@@ -467,9 +469,13 @@ void qgEngineDx::ReleaseDevice()
         if (m_ExtraDepth != nullptr)
             m_Device->ReleaseSurface(m_ExtraDepth);
         m_ExtraDepth = nullptr;
+        // The buffers of the bank and the cache go with the device they live on.
+        if (m_VBCtrl)
+            m_VBCtrl->ReleaseAll();
         delete m_Device;
         m_Device = m_Detached;
         m_DeviceInScene = false;
+        MakeDispDev();
     }
 }
 

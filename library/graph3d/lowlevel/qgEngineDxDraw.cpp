@@ -115,6 +115,9 @@ void qgEngineDx::DrawScreenQuad(float x, float y, float width, float height, uin
     const uint32_t blend = device.GetRenderState(pfD3DRS_ALPHABLENDENABLE);
     const uint32_t source = device.GetRenderState(pfD3DRS_SRCBLEND);
     const uint32_t destination = device.GetRenderState(pfD3DRS_DESTBLEND);
+    // The state cache's default culls clockwise triangles, which a screen quad's first one is.
+    const uint32_t cull = device.GetRenderState(pfD3DRS_CULLMODE);
+    device.SetRenderState(pfD3DRS_CULLMODE, pfD3DCULL_NONE);
     device.SetFVF(pfD3DFVF_XYZRHW | pfD3DFVF_DIFFUSE | pfD3DFVF_TEX1);
     device.SetTexture(0, texture);
     const bool translucent = (colour >> 24) != 0xFF;
@@ -126,6 +129,7 @@ void qgEngineDx::DrawScreenQuad(float x, float y, float width, float height, uin
     device.SetRenderState(pfD3DRS_ALPHABLENDENABLE, blend);
     device.SetRenderState(pfD3DRS_SRCBLEND, source);
     device.SetRenderState(pfD3DRS_DESTBLEND, destination);
+    device.SetRenderState(pfD3DRS_CULLMODE, cull);
     device.SetTexture(0, stage0);
     device.SetFVF(fvf);
 }

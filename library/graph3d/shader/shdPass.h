@@ -3,12 +3,12 @@
 
 #include "qgTexture.h"
 #include "qkBoost.h"
-#include "qkVector.h"
+#include "shdStateSet.h"
 
 #include <cstdint>
 
-// A pass of the fixed pipeline: the render, texture-stage and sampler states it sets, in the order they were
-// given, the textures of its stages and its material. Applying it sends all of them to the engine's device.
+// A pass of the fixed pipeline: its state set (the states in which it differs from the device defaults),
+// the textures of its stages and its material. Applying it goes through the engine's device state cache.
 class shdPass
 {
 public:
@@ -17,6 +17,18 @@ public:
     void SetRenderState(uint32_t state, uint32_t value);
     void SetTextureStageState(uint32_t stage, uint32_t state, uint32_t value);
     void SetSamplerState(uint32_t sampler, uint32_t type, uint32_t value);
+    // Render states 19 and 20.
+    void SetBlend(uint32_t source, uint32_t destination);
+    // A stage's colour or alpha operation with its arguments (argument 0 is the third of three-argument
+    // operations).
+    void SetColorOp(uint32_t stage, uint32_t operation, uint32_t argument1, uint32_t argument2, uint32_t argument0 = 1);
+    void SetAlphaOp(uint32_t stage, uint32_t operation, uint32_t argument1, uint32_t argument2, uint32_t argument0 = 1);
+    // Every stage's texture-coordinate index becomes the stage number.
+    void ResetTexCoordIndices();
+    // The colour-write mask (render state 168) from a text of the letters r, g, b and a.
+    void SetColorWrite(const char* channels);
+    const shdStateSet& GetStateSet() const { return m_StateSet; }
+    shdStateSet& GetStateSet() { return m_StateSet; }
     // The texture of a stage's record (an empty reference: none).
     void SetTexture(uint32_t stage, const boost::shared_ptr<qgTexture>& texture);
     const boost::shared_ptr<qgTexture>& GetTexture(uint32_t stage) const;
@@ -27,14 +39,7 @@ public:
     void Apply() const;
 
 private:
-    struct State
-    {
-        uint8_t m_Kind; // 0 render, 1 texture stage, 2 sampler
-        uint32_t m_Stage;
-        uint32_t m_State;
-        uint32_t m_Value;
-    };
-    qkVector<State> m_States;
+    shdStateSet m_StateSet;
     boost::shared_ptr<qgTexture> m_Textures[MAX_STAGES];
     float m_Material[17] = {};
 };

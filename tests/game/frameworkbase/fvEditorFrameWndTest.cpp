@@ -1,15 +1,16 @@
 // Tests of the editor frame: the per-frame update, frame messages, the menu and its commands.
 #include "fvEditorFrameWnd.h"
+#include "dispDev.h"
 #include "fvEditorFrameWndMenu.h"
 #include "fvWorldInstance.h"
 #include "fwkTestSupport.h"
 #include "pfDebugOutput.h"
 #include "pfMenu.h"
+#include "pfRenderDevice.h"
 #include "pfRenderSystem.h"
 #include "pfResource.h"
 #include "qgEngineDx.h"
 #include "qgFontDx.h"
-#include "qgSamplerStateCache.h"
 #include "qkErrorInfo.h"
 #include "qkMem.h"
 #include "vhKeptHooks.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -61,11 +63,16 @@ protected:
 
 TEST_F(fvEditorFrameWndTest, CreateSharpensTheMipMapsOfEveryStage)
 {
-    qgSamplerStateCache& samplers = qgEngineDx::Get()->GetSamplerStateCache();
-    for (uint32_t stage = 0; stage < qgSamplerStateCache::StageCount; ++stage)
+    // The level-of-detail bias is sampler state 8, a float, on the device and in the state cache's mirror.
+    const float bias = -1.0f;
+    uint32_t bits = 0;
+    std::memcpy(&bits, &bias, 4);
+    dispDev& dev = qgEngineDx::Get()->GetDispDev();
+    for (uint32_t stage = 0; stage < qgStateImage::Stages; ++stage)
     {
-        EXPECT_FLOAT_EQ(samplers.GetFloat(stage, qgSamplerStateCache::MipMapLodBias), -1.0f) << stage;
-        EXPECT_TRUE(samplers.IsDirty(stage)) << stage;
+        EXPECT_EQ(dev.GetMirror().m_Sampler[stage][8], bits) << stage;
+        EXPECT_EQ(dev.GetDevice().GetSamplerState(stage, 8), bits) << stage;
+        EXPECT_NE(dev.GetDirtyMask(9 + stage) & (1u << 8), 0u) << stage;
     }
 }
 

@@ -124,9 +124,8 @@ TEST_F(proPuppetShadowTest, TheBatchIsOnePassAndOneDrawOfTwoTrianglesAQuad)
     const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     EXPECT_EQ(std::memcmp(m_Engine->GetDeviceWorldMatrix(), identity, sizeof identity), 0);
     EXPECT_EQ(m_Engine->GetTexture(0), texture.get());
-    EXPECT_EQ(m_Engine->GetStreamSource(), shadow.GetVertexBuffer().get());
-    // The engine's own vertex format carries no device format: SetFVF is not called.
-    EXPECT_EQ(m_Engine->GetDeviceCounters().m_FVFSets, 0u);
+    EXPECT_EQ(m_Engine->GetStreamSource(), shadow.GetVertexBuffer()->GetDeviceBuffer());
+    EXPECT_EQ(m_Engine->GetDeviceCounters().m_FVFSets, 1u);
     EXPECT_EQ(m_Engine->GetDeviceCounters().m_DrawCalls, 1u);
     EXPECT_EQ(m_Engine->GetLastDraw()[0], 4u);
     EXPECT_EQ(m_Engine->GetLastDraw()[1], 0u);
@@ -148,11 +147,10 @@ TEST_F(proPuppetShadowTest, TheBatchIsOnePassAndOneDrawOfTwoTrianglesAQuad)
         EXPECT_FLOAT_EQ(material[i], 1.0f);
         EXPECT_FLOAT_EQ(material[8 + i], 0.0f);
     }
-    // A buffer that carries a device format hands it to the device.
-    shadow.GetVertexBuffer()->SetFVF(0x142);
+    // The buffer hands the device the vertex format of its mask: a position and one set of two floats.
     shadow.SetCount(1);
     shadow.Render();
-    EXPECT_EQ(m_Engine->GetFVF(), 0x142u);
+    EXPECT_EQ(m_Engine->GetFVF(), 0x102u);
     EXPECT_EQ(m_Engine->GetDeviceCounters().m_DrawCalls, 2u);
     EXPECT_EQ(m_Engine->GetLastDraw()[2], 2u);
 }

@@ -5,7 +5,6 @@
 #include "qgFontDx.h"
 #include "qgImageClass.h"
 #include "qgQuadRenderer.h"
-#include "qgSamplerStateCache.h"
 #include "qgShape3D.h"
 #include "qgTextureBank.h"
 #include "qgTextureLoader.h"
@@ -155,29 +154,6 @@ TEST_F(qgImageResizeTest, ImpossibleSizesLeaveTheImageAsItWas)
         EXPECT_EQ(image.GetHeight(), 2u);
         EXPECT_EQ(RedAt(image, 3, 1), 30u);
     }
-}
-
-} // namespace
-
-namespace {
-
-TEST(qgSamplerStateCache, OnlyAChangedValueMarksItsStageDirty)
-{
-    qgSamplerStateCache cache;
-    EXPECT_FALSE(cache.Set(2, 5, 0)); // the value it already holds
-    EXPECT_FALSE(cache.IsDirty(2));
-    EXPECT_TRUE(cache.SetFloat(2, qgSamplerStateCache::MipMapLodBias, -1.0f));
-    EXPECT_TRUE(cache.IsDirty(2));
-    EXPECT_FALSE(cache.IsDirty(3));
-    EXPECT_FLOAT_EQ(cache.GetFloat(2, qgSamplerStateCache::MipMapLodBias), -1.0f);
-    cache.MarkClean(2);
-    EXPECT_FALSE(cache.SetFloat(2, qgSamplerStateCache::MipMapLodBias, -1.0f));
-    EXPECT_FALSE(cache.IsDirty(2));
-    // Outside the table nothing changes.
-    EXPECT_FALSE(cache.Set(qgSamplerStateCache::StageCount, 1, 7));
-    EXPECT_FALSE(cache.Set(0, qgSamplerStateCache::TypeCount, 7));
-    EXPECT_EQ(cache.Get(qgSamplerStateCache::StageCount, 1), 0u);
-    EXPECT_FALSE(cache.IsDirty(qgSamplerStateCache::StageCount));
 }
 
 } // namespace

@@ -1,0 +1,160 @@
+// Benchmark of 10,000 small draws through qgVBDx::Draw on the GL device (llvmpipe without a GPU), each
+// binding its buffer and drawing one triangle, against a plain OpenGL program with one vertex array doing
+// the same through EGL (the physical peer). Both wait for the device at the end of the batch.
+#include "dispDev.h"
+#include "pfRenderDevice.h"
+#include "pfWindowSystem.h"
+#include "qgEngineDx.h"
+#include "qgVBCtrl.h"
+#include "shdStateSet.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GL/glcorearb.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr uint32_t s_Draws = 10000;
+
+void BM_EngineBufferDraws(benchmark::State& state)
+{
+    setenv("VH_RENDER", "gl", 1);
+    setenv("VH_WINDOW", "headless", 1);
+    qgEngineDx* engine = qgEngineDx::Create();
+    engine->SetWindowRect(0, 0, 256, 256);
+    if (!engine->InitDirect3D() || !engine->Begin3D(nullptr) || std::string(engine->GetRenderSystemName()) != "gl")
+    {
+        state.SkipWithError("no GL device");
+        qgEngineDx::Destroy();
+        return;
+    }
+    pfRenderDevice& device = engine->GetDevice();
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    device.SetTransform(pfD3DTS_WORLD, identity);
+    device.SetTransform(pfD3DTS_VIEW, identity);
+    device.SetTransform(pfD3DTS_PROJECTION, identity);
+    qgVBCtrl::Ref vb = engine->GetVBCtrl().CreateVB(3, 0, 0x21, 4);
+    const float corners[3][2] = {{-0.01f, -0.01f}, {-0.01f, 0.01f}, {0.01f, -0.01f}};
+    for (uint32_t i = 0; i < 3; ++i)
+    {
+        vb->SetPosition(i, corners[i][0], corners[i][1], 0.5f);
+        vb->SetColor(i, 0xFF40C080);
+    }
+    vb->Unlock();
+    shdStateSet set;
+    set.SetRenderState(22, 1);
+    set.SetRenderState(137, 0);
+    set.SetTextureStageState(0, 1, 3);
+    set.SetTextureStageState(0, 4, 3);
+    engine->GetDispDev().ApplyStateSet(set);
+    for (auto _ : state)
+    {
+        for (uint32_t i = 0; i < s_Draws; ++i)
+        {
+            vb->Activate(0);
+            vb->Draw(0, 1);
+        }
+        device.Finish();
+    }
+    state.counters["us/draw"] = benchmark::Counter(double(state.iterations()) * s_Draws,
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    vb.reset();
+    qgEngineDx::Destroy();
+    pfWindowShutdown();
+}
+BENCHMARK(BM_EngineBufferDraws)->Unit(benchmark::kMillisecond);
+
+const char* const s_Vertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColour;
+out vec4 vColour;
+void main() { gl_Position = vec4(aPosition, 1.0); vColour = aColour; }
+)";
+const char* const s_Fragment = R"(#version 330 core
+in vec4 vColour;
+out vec4 oColour;
+void main() { oColour = vColour; }
+)";
+
+// The peer: one program, one vertex array of the same three vertices, 10,000 glDrawArrays.
+void BM_PlainGLDraws(benchmark::State& state)
+{
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    EGLDisplay display = getPlatformDisplay != nullptr
+                             ? getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, nullptr, nullptr)
+                             : eglGetDisplay(EGL_DEFAULT_DISPLAY);
+    EGLint major = 0, minor = 0;
+    const EGLint config[] = {EGL_SURFACE_TYPE, 0, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
+    EGLConfig chosen = nullptr;
+    EGLint count = 0;
+    const EGLint attributes[] = {
+        EGL_CONTEXT_MAJOR_VERSION,           3,       EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
+        EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+    if (!eglInitialize(display, &major, &minor) || !eglChooseConfig(display, config, &chosen, 1, &count) || count < 1 ||
+        !eglBindAPI(EGL_OPENGL_API))
+    {
+        state.SkipWithError("no EGL");
+        return;
+    }
+    EGLContext context = eglCreateContext(display, chosen, EGL_NO_CONTEXT, attributes);
+    if (context == EGL_NO_CONTEXT || !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context))
+    {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    GLuint fbo = 0, colour = 0, vao = 0, vbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glGenRenderbuffers(1, &colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 256, 256);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    glViewport(0, 0, 256, 256);
+    auto compile = [](GLenum kind, const char* source) {
+        GLuint s = glCreateShader(kind);
+        glShaderSource(s, 1, &source, nullptr);
+        glCompileShader(s);
+        return s;
+    };
+    GLuint program = glCreateProgram();
+    glAttachShader(program, compile(GL_VERTEX_SHADER, s_Vertex));
+    glAttachShader(program, compile(GL_FRAGMENT_SHADER, s_Fragment));
+    glLinkProgram(program);
+    glUseProgram(program);
+    struct Vertex
+    {
+        float x, y, z;
+        uint32_t colour;
+    } vertices[3] = {
+        {-0.01f, -0.01f, 0.5f, 0xFF40C080}, {-0.01f, 0.01f, 0.5f, 0xFF40C080}, {0.01f, -0.01f, 0.5f, 0xFF40C080}};
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(1, &vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof vertices, vertices, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 16, nullptr);
+    glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, 16, reinterpret_cast<void*>(12));
+    for (auto _ : state)
+    {
+        for (uint32_t i = 0; i < s_Draws; ++i)
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        glFinish();
+    }
+    state.counters["us/draw"] = benchmark::Counter(double(state.iterations()) * s_Draws,
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroyContext(display, context);
+}
+BENCHMARK(BM_PlainGLDraws)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

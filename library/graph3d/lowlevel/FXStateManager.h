@@ -1,0 +1,18 @@
+// FXStateManager: the effect state manager through which compiled effects change device states.
+#pragma once
+
+#include <cstdint>
+
+class dispDev;
+
+// Handed to every compiled effect: the states an effect pass sets go through the device wrapper, so that
+// its mirror and its dirty groups stay true.
+class FXStateManager
+{
+public:
+    explicit FXStateManager(dispDev& dev) : m_Dev(dev) {}
+    void SetTextureStageState(uint32_t stage, uint32_t state, uint32_t value);
+
+private:
+    dispDev& m_Dev;
+};

@@ -1,0 +1,484 @@
+// pfGLDeviceDraw: the GL device's vertex and index buffers and its buffer draws through the fixed-function
+// program: vertex arrays from the vertex format or the declaration, stage operations, lights, fog, the clip
+// plane and the raster states.
+#include "pfGLContext.h"
+#include "pfGLDevice.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// A buffer of the GL device: its bytes in memory (locks read and write them there) and a GL buffer that
+// each unlock brings up to date.
+class pfGLBuffer : public pfNullBuffer
+{
+public:
+    pfGLBuffer(uint32_t length, uint32_t usage, uint32_t format, uint32_t pool, bool index)
+        : pfNullBuffer(length, usage, format, pool, index)
+    {
+        glGenBuffers(1, &m_Name);
+        glBindBuffer(GL_COPY_WRITE_BUFFER, m_Name);
+        glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(length), GetBytes(),
+                     (usage & pfD3DUSAGE_DYNAMIC) != 0 ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+    }
+    ~pfGLBuffer() override { glDeleteBuffers(1, &m_Name); }
+    GLuint GetName() const { return m_Name; }
+
+protected:
+    void OnUnlock(uint32_t offset, uint32_t size) override
+    {
+        glBindBuffer(GL_COPY_WRITE_BUFFER, m_Name);
+        glBufferSubData(GL_COPY_WRITE_BUFFER, GLintptr(offset), GLsizeiptr(size), GetBytes() + offset);
+    }
+
+private:
+    GLuint m_Name = 0;
+};
+
+// The GL form of a primitive type and the vertices a count of primitives takes; false for another type.
+bool PrimitiveMode(uint32_t type, uint32_t count, GLenum& mode, uint32_t& vertices)
+{
+    switch (type)
+    {
+    case pfD3DPT_POINTLIST:
+        mode = GL_POINTS, vertices = count;
+        return true;
+    case pfD3DPT_LINELIST:
+        mode = GL_LINES, vertices = 2 * count;
+        return true;
+    case pfD3DPT_LINESTRIP:
+        mode = GL_LINE_STRIP, vertices = count == 0 ? 0 : count + 1;
+        return true;
+    case pfD3DPT_TRIANGLELIST:
+        mode = GL_TRIANGLES, vertices = 3 * count;
+        return true;
+    case pfD3DPT_TRIANGLESTRIP:
+        mode = GL_TRIANGLE_STRIP, vertices = count == 0 ? 0 : count + 2;
+        return true;
+    case pfD3DPT_TRIANGLEFAN:
+        mode = GL_TRIANGLE_FAN, vertices = count == 0 ? 0 : count + 2;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// One vertex attribute: where it lies and how GL reads it.
+struct Attribute
+{
+    uint32_t m_Location = 0;
+    uint32_t m_Stream = 0;
+    uint32_t m_Offset = 0;
+    GLint m_Size = 0;
+    GLenum m_Type = GL_FLOAT;
+    GLboolean m_Normalized = GL_FALSE;
+};
+
+// How GL reads a declaration type; false for one it does not draw.
+bool DeclarationType(uint32_t type, Attribute& a)
+{
+    switch (type)
+    {
+    case pfD3DDECLTYPE_FLOAT1:
+    case pfD3DDECLTYPE_FLOAT2:
+    case pfD3DDECLTYPE_FLOAT3:
+    case pfD3DDECLTYPE_FLOAT4:
+        a.m_Size = GLint(type) + 1, a.m_Type = GL_FLOAT, a.m_Normalized = GL_FALSE;
+        return true;
+    case pfD3DDECLTYPE_D3DCOLOR:
+        // A Direct3D colour is the bytes B, G, R, A: GL reads them so with the BGRA size.
+        a.m_Size = GL_BGRA, a.m_Type = GL_UNSIGNED_BYTE, a.m_Normalized = GL_TRUE;
+        return true;
+    case pfD3DDECLTYPE_UBYTE4:
+    case pfD3DDECLTYPE_UBYTE4N:
+        a.m_Size = 4, a.m_Type = GL_UNSIGNED_BYTE, a.m_Normalized = type == pfD3DDECLTYPE_UBYTE4N;
+        return true;
+    case pfD3DDECLTYPE_SHORT2:
+    case pfD3DDECLTYPE_SHORT4:
+        a.m_Size = type == pfD3DDECLTYPE_SHORT2 ? 2 : 4, a.m_Type = GL_SHORT, a.m_Normalized = GL_FALSE;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The attributes a vertex format describes, all in stream 0; the position's kind in pretransformed.
+bool FromFVF(uint32_t fvf, std::vector<Attribute>& out, bool& pretransformed)
+{
+    const uint32_t position = fvf & 0xE;
+    if (position == 0)
+        return false;
+    pretransformed = position == pfD3DFVF_XYZRHW;
+    out.push_back({0, 0, 0, pretransformed ? 4 : 3, GL_FLOAT, GL_FALSE});
+    uint32_t offset = pretransformed ? 16 : 12;
+    if (position >= 6)
+        offset += 4 * ((position - 4) / 2);
+    if ((fvf & 0x10) != 0)
+        out.push_back({1, 0, offset, 3, GL_FLOAT, GL_FALSE}), offset += 12;
+    if ((fvf & 0x20) != 0)
+        offset += 4;
+    if ((fvf & 0x40) != 0)
+        out.push_back({2, 0, offset, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE}), offset += 4;
+    if ((fvf & 0x80) != 0)
+        out.push_back({3, 0, offset, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE}), offset += 4;
+    const uint32_t sets = std::min((fvf >> 8) & 0xF, 8u);
+    for (uint32_t i = 0; i < sets; ++i)
+    {
+        // The size codes 0, 1, 2, 3 are 2, 3, 4 and 1 floats.
+        static const GLint s_Floats[4] = {2, 3, 4, 1};
+        const GLint floats = s_Floats[(fvf >> (16 + 2 * i)) & 3];
+        if (i < 2)
+            out.push_back({4 + i, 0, offset, floats, GL_FLOAT, GL_FALSE});
+        offset += 4 * uint32_t(floats);
+    }
+    return true;
+}
+
+// The attributes of a declaration's elements the program reads.
+bool FromDeclaration(const pfRenderVertexDeclaration& declaration, std::vector<Attribute>& out, bool& pretransformed)
+{
+    bool positioned = false;
+    const pfD3DVERTEXELEMENT9* e = declaration.GetElements();
+    for (uint32_t i = 0; i < declaration.GetElementCount() && e[i].Stream != 0xFF; ++i)
+    {
+        Attribute a;
+        a.m_Stream = e[i].Stream;
+        a.m_Offset = e[i].Offset;
+        if (!DeclarationType(e[i].Type, a))
+            continue;
+        if ((e[i].Usage == pfD3DDECLUSAGE_POSITION || e[i].Usage == pfD3DDECLUSAGE_POSITIONT) && e[i].UsageIndex == 0)
+        {
+            a.m_Location = 0;
+            pretransformed = e[i].Usage == pfD3DDECLUSAGE_POSITIONT;
+            positioned = true;
+        }
+        else if (e[i].Usage == pfD3DDECLUSAGE_NORMAL && e[i].UsageIndex == 0)
+            a.m_Location = 1;
+        else if (e[i].Usage == pfD3DDECLUSAGE_COLOR && e[i].UsageIndex < 2)
+            a.m_Location = 2 + e[i].UsageIndex;
+        else if (e[i].Usage == pfD3DDECLUSAGE_TEXCOORD && e[i].UsageIndex < 2)
+            a.m_Location = 4 + e[i].UsageIndex;
+        else
+            continue;
+        out.push_back(a);
+    }
+    return positioned;
+}
+
+float AsFloat(uint32_t bits)
+{
+    float value;
+    std::memcpy(&value, &bits, 4);
+    return value;
+}
+
+void Colour(uint32_t argb, float* out)
+{
+    out[0] = float((argb >> 16) & 0xFF) / 255.0f;
+    out[1] = float((argb >> 8) & 0xFF) / 255.0f;
+    out[2] = float(argb & 0xFF) / 255.0f;
+    out[3] = float(argb >> 24) / 255.0f;
+}
+
+// a (row vector) times the upper 3 x 3 of a row-major matrix, with w for the fourth row.
+void Transform(const float* v, float w, const float* m, float* out)
+{
+    for (int c = 0; c < 3; ++c)
+        out[c] = v[0] * m[c] + v[1] * m[4 + c] + v[2] * m[8 + c] + w * m[12 + c];
+}
+
+} // namespace
+
+std::unique_ptr<pfNullBuffer> pfGLDevice::MakeBuffer(uint32_t length, uint32_t usage, uint32_t format, uint32_t pool,
+                                                     bool index)
+{
+    // Without a context the buffer stays in memory; nothing draws from it then (no program is ready).
+    if (!IsReady() || !m_Context->MakeCurrent())
+        return pfNullDevice::MakeBuffer(length, usage, format, pool, index);
+    return std::make_unique<pfGLBuffer>(length, usage, format, pool, index);
+}
+
+bool pfGLDevice::EnsureFixedProgram()
+{
+    if (m_Fixed.m_Program != 0)
+        return true;
+    if (m_FixedFailed || !IsReady())
+        return false;
+    m_FixedFailed = !m_Fixed.Make();
+    if (!m_FixedFailed)
+        glGenVertexArrays(1, &m_DrawVertexArray);
+    return !m_FixedFailed;
+}
+
+void pfGLDevice::DestroyDrawObjects()
+{
+    // The buffers' GL names go while the context is current.
+    m_Buffers.clear();
+    m_Fixed.Destroy();
+    if (m_DrawVertexArray != 0)
+        glDeleteVertexArrays(1, &m_DrawVertexArray);
+    m_DrawVertexArray = 0;
+}
+
+void pfGLDevice::LeaveFixedState()
+{
+    if (!m_FixedBound)
+        return;
+    m_FixedBound = false;
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDisable(GL_CLIP_DISTANCE0);
+    glBindVertexArray(0);
+}
+
+bool pfGLDevice::PrepareFixedDraw()
+{
+    if (!EnsureFixedProgram())
+        return false;
+    const bool inputChanged = !m_FixedBound || m_BoundInputSerial != m_InputSerial;
+    if (inputChanged)
+    {
+        m_FixedBound = false;
+        if (!BindVertexInput(m_BoundPretransformed))
+            return false;
+        m_BoundInputSerial = m_InputSerial;
+    }
+    if (inputChanged || m_AppliedStateSerial != m_StateSerial)
+    {
+        ApplyFixedFunction(m_BoundPretransformed);
+        m_AppliedStateSerial = m_StateSerial;
+    }
+    else
+    {
+        // Texture uploads bind on the first unit: the stages' textures are bound again.
+        for (uint32_t s = 0; s < 2; ++s)
+        {
+            const pfGLTexture* texture = nullptr;
+            for (const auto& t : m_GLTextures)
+                if (t.get() == m_StageTextures[s])
+                    texture = t.get();
+            glActiveTexture(GL_TEXTURE0 + s);
+            glBindTexture(GL_TEXTURE_2D, texture != nullptr ? texture->GetName() : 0);
+        }
+        glActiveTexture(GL_TEXTURE0);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    }
+    m_FixedBound = true;
+    return true;
+}
+
+bool pfGLDevice::BindVertexInput(bool& pretransformed)
+{
+    std::vector<Attribute> attributes;
+    pretransformed = false;
+    const bool described = m_Declaration != nullptr ? FromDeclaration(*m_Declaration, attributes, pretransformed)
+                                                    : FromFVF(m_FVF, attributes, pretransformed);
+    if (!described)
+        return false;
+    glBindVertexArray(m_DrawVertexArray);
+    for (GLuint location = 0; location < 6; ++location)
+        glDisableVertexAttribArray(location);
+    bool has[6] = {};
+    for (const Attribute& a : attributes)
+    {
+        const pfNullBuffer* buffer = a.m_Stream < pfMaxStreams ? FindBuffer(m_Streams[a.m_Stream]) : nullptr;
+        if (buffer == nullptr || buffer->IsIndexBuffer())
+        {
+            if (a.m_Location == 0)
+                return false;
+            continue;
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, static_cast<const pfGLBuffer*>(buffer)->GetName());
+        glEnableVertexAttribArray(a.m_Location);
+        glVertexAttribPointer(a.m_Location, a.m_Size, a.m_Type, a.m_Normalized, GLsizei(m_StreamStrides[a.m_Stream]),
+                              reinterpret_cast<const void*>(uintptr_t(a.m_Offset + m_StreamOffsets[a.m_Stream])));
+        has[a.m_Location] = true;
+    }
+    glUseProgram(m_Fixed.m_Program);
+    glUniform1i(m_Fixed.m_HasNormal, has[1] ? 1 : 0);
+    glUniform1i(m_Fixed.m_HasDiffuse, has[2] ? 1 : 0);
+    glUniform1i(m_Fixed.m_HasSpecular, has[3] ? 1 : 0);
+    return true;
+}
+
+void pfGLDevice::ApplyFixedFunction(bool pretransformed)
+{
+    const uint32_t* rs = m_RenderStates;
+    const pfGLFixedProgram& p = m_Fixed;
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    const GLint height = GLint(m_Parameters.BackBufferHeight);
+    if (pretransformed)
+        glViewport(0, 0, GLsizei(m_Parameters.BackBufferWidth), GLsizei(height));
+    else
+        glViewport(GLint(m_Viewport.X), height - GLint(m_Viewport.Y + m_Viewport.Height), GLsizei(m_Viewport.Width),
+                   GLsizei(m_Viewport.Height));
+    glUniform1i(p.m_Pretransformed, pretransformed ? 1 : 0);
+    glUniform2f(p.m_Screen, float(std::max(m_Parameters.BackBufferWidth, 1u)),
+                float(std::max(m_Parameters.BackBufferHeight, 1u)));
+    float world[16], view[16], projection[16];
+    GetTransform(pfD3DTS_WORLD, world);
+    GetTransform(pfD3DTS_VIEW, view);
+    GetTransform(pfD3DTS_PROJECTION, projection);
+    glUniformMatrix4fv(p.m_World, 1, GL_FALSE, world);
+    glUniformMatrix4fv(p.m_View, 1, GL_FALSE, view);
+    glUniformMatrix4fv(p.m_Projection, 1, GL_FALSE, projection);
+
+    // Lights: the enabled ones of the device, at most eight, in view space.
+    const bool lighting = rs[137] != 0 && !pretransformed;
+    glUniform1i(p.m_Lighting, lighting ? 1 : 0);
+    if (lighting)
+    {
+        glUniform1i(p.m_Normalize, rs[143] != 0 ? 1 : 0);
+        glUniform4fv(p.m_Material, 4, m_Material.Values);
+        float ambient[4];
+        Colour(rs[139], ambient);
+        glUniform4fv(p.m_Ambient, 1, ambient);
+        const bool vertexColour = rs[141] != 0;
+        glUniform1i(p.m_DiffuseSource, vertexColour ? GLint(rs[145]) : 0);
+        glUniform1i(p.m_AmbientSource, vertexColour ? GLint(rs[147]) : 0);
+        glUniform1i(p.m_EmissiveSource, vertexColour ? GLint(rs[148]) : 0);
+        GLint types[pfGLFixedProgram::MaxLights] = {};
+        float diffuse[pfGLFixedProgram::MaxLights][4] = {}, ambients[pfGLFixedProgram::MaxLights][4] = {};
+        float positions[pfGLFixedProgram::MaxLights][3] = {}, directions[pfGLFixedProgram::MaxLights][3] = {};
+        float attenuation[pfGLFixedProgram::MaxLights][4] = {};
+        GLint count = 0;
+        for (const auto& [index, light] : m_Lights)
+        {
+            if (count == GLint(pfGLFixedProgram::MaxLights))
+                break;
+            if (!m_LightEnabled[index])
+                continue;
+            types[count] = GLint(light.Type);
+            std::memcpy(diffuse[count], light.Diffuse, 16);
+            std::memcpy(ambients[count], light.Ambient, 16);
+            Transform(light.Position, 1.0f, view, positions[count]);
+            Transform(light.Direction, 0.0f, view, directions[count]);
+            attenuation[count][0] = light.Attenuation0;
+            attenuation[count][1] = light.Attenuation1;
+            attenuation[count][2] = light.Attenuation2;
+            attenuation[count][3] = light.Range;
+            ++count;
+        }
+        glUniform1i(p.m_LightCount, count);
+        glUniform1iv(p.m_LightType, count, types);
+        glUniform4fv(p.m_LightDiffuse, count, &diffuse[0][0]);
+        glUniform4fv(p.m_LightAmbient, count, &ambients[0][0]);
+        glUniform3fv(p.m_LightPosition, count, &positions[0][0]);
+        glUniform3fv(p.m_LightDirection, count, &directions[0][0]);
+        glUniform4fv(p.m_LightAttenuation, count, &attenuation[0][0]);
+    }
+
+    // Fog: linear, by vertex or table mode, on transformed vertices.
+    const bool fog = rs[28] != 0 && !pretransformed && (rs[140] == 3 || rs[35] == 3);
+    glUniform1i(p.m_Fog, fog ? 1 : 0);
+    if (fog)
+    {
+        glUniform2f(p.m_FogRange, AsFloat(rs[36]), AsFloat(rs[37]));
+        float colour[4];
+        Colour(rs[34], colour);
+        glUniform3fv(p.m_FogColour, 1, colour);
+    }
+
+    // The user clip plane: the lowest one switched on, in world space.
+    const uint32_t clip = rs[152];
+    glUniform1i(p.m_Clip, clip != 0 && !pretransformed ? 1 : 0);
+    if (clip != 0 && !pretransformed)
+    {
+        uint32_t index = 0;
+        while ((clip & (1u << index)) == 0)
+            ++index;
+        glUniform4fv(p.m_ClipPlane, 1, m_ClipPlanes[index]);
+        glEnable(GL_CLIP_DISTANCE0);
+    }
+    else
+        glDisable(GL_CLIP_DISTANCE0);
+
+    // Two texture stages: their operations, textures and coordinate sets.
+    GLint colourOps[2][4] = {}, alphaOps[2][4] = {}, textured[2] = {}, texIndex[2] = {};
+    for (uint32_t s = 0; s < 2; ++s)
+    {
+        colourOps[s][0] = GLint(m_StageStates[s][1]);
+        colourOps[s][1] = GLint(m_StageStates[s][2]);
+        colourOps[s][2] = GLint(m_StageStates[s][3]);
+        alphaOps[s][0] = GLint(m_StageStates[s][4]);
+        alphaOps[s][1] = GLint(m_StageStates[s][5]);
+        alphaOps[s][2] = GLint(m_StageStates[s][6]);
+        texIndex[s] = GLint(m_StageStates[s][11] & 0xFFFF);
+        const pfGLTexture* texture = nullptr;
+        for (const auto& t : m_GLTextures)
+            if (t.get() == m_StageTextures[s])
+                texture = t.get();
+        glActiveTexture(GL_TEXTURE0 + s);
+        glBindTexture(GL_TEXTURE_2D, texture != nullptr ? texture->GetName() : 0);
+        if (texture != nullptr)
+        {
+            textured[s] = 1;
+            const GLint filter = m_SamplerStates[s][pfD3DSAMP_MAGFILTER] == pfD3DTEXF_POINT ? GL_NEAREST : GL_LINEAR;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        }
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glUniform4iv(p.m_ColourOps, 2, &colourOps[0][0]);
+    glUniform4iv(p.m_AlphaOps, 2, &alphaOps[0][0]);
+    glUniform2iv(p.m_Textured, 1, textured);
+    glUniform2iv(p.m_TexIndex, 1, texIndex);
+    float factor[4];
+    Colour(rs[60], factor);
+    glUniform4fv(p.m_Factor, 1, factor);
+    glUniform1i(p.m_SpecularAdd, rs[29] != 0 && !lighting ? 1 : 0);
+    glUniform1i(p.m_AlphaTest, rs[pfD3DRS_ALPHATESTENABLE] != 0 ? GLint(std::clamp(rs[pfD3DRS_ALPHAFUNC], 1u, 8u)) : 0);
+    glUniform1f(p.m_AlphaRef, float(rs[pfD3DRS_ALPHAREF] & 0xFF) / 255.0f);
+
+    // Depth, blending and culling as the screen draws have them; then fill and the colour writes.
+    ApplyRasterStates(pretransformed);
+    glPolygonMode(GL_FRONT_AND_BACK, rs[8] == 1 ? GL_POINT : rs[8] == 2 ? GL_LINE : GL_FILL);
+    const uint32_t writes = rs[168];
+    glColorMask((writes & 1) != 0, (writes & 2) != 0, (writes & 4) != 0, (writes & 8) != 0);
+}
+
+pfHRESULT pfGLDevice::DrawPrimitive(uint32_t type, uint32_t start, uint32_t count)
+{
+    const pfHRESULT counted = pfNullDevice::DrawPrimitive(type, start, count);
+    GLenum mode = GL_TRIANGLES;
+    uint32_t vertices = 0;
+    if (counted != pfD3D_OK || !PrimitiveMode(type, count, mode, vertices))
+        return counted != pfD3D_OK ? counted : pfD3DERR_INVALIDCALL;
+    // A buffer draw right after another of this device finds its context current still: asking EGL costs a
+    // system call a draw.
+    if (!m_FixedBound)
+        m_Context->MakeCurrent();
+    if (!PrepareFixedDraw())
+        return pfD3DERR_INVALIDCALL;
+    glDrawArrays(mode, GLint(start), GLsizei(vertices));
+    return pfD3D_OK;
+}
+
+pfHRESULT pfGLDevice::DrawIndexedPrimitive(uint32_t type, int32_t baseVertex, uint32_t minIndex, uint32_t vertices,
+                                           uint32_t startIndex, uint32_t count)
+{
+    const pfHRESULT counted =
+        pfNullDevice::DrawIndexedPrimitive(type, baseVertex, minIndex, vertices, startIndex, count);
+    GLenum mode = GL_TRIANGLES;
+    uint32_t indices = 0;
+    if (counted != pfD3D_OK || !PrimitiveMode(type, count, mode, indices))
+        return counted != pfD3D_OK ? counted : pfD3DERR_INVALIDCALL;
+    const pfNullBuffer* indexBuffer = FindBuffer(m_Indices);
+    const uint32_t size = indexBuffer->GetFormat() == pfD3DFMT_INDEX32 ? 4 : 2;
+    // The indices read must lie inside the index buffer.
+    if ((uint64_t(startIndex) + indices) * size > indexBuffer->GetLength())
+        return pfD3DERR_INVALIDCALL;
+    // A buffer draw right after another of this device finds its context current still: asking EGL costs a
+    // system call a draw.
+    if (!m_FixedBound)
+        m_Context->MakeCurrent();
+    if (!PrepareFixedDraw())
+        return pfD3DERR_INVALIDCALL;
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, static_cast<const pfGLBuffer*>(indexBuffer)->GetName());
+    glDrawElementsBaseVertex(mode, GLsizei(indices), size == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                             reinterpret_cast<const void*>(uintptr_t(startIndex) * size), GLint(baseVertex));
+    return pfD3D_OK;
+}

@@ -1,0 +1,298 @@
+// pfGLFixedProgram: the GLSL text of the fixed-function program and its linking.
+#include "pfGLFixedProgram.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+
+namespace {
+
+// Row vectors: a matrix handed over row by row reads in GLSL as its transpose, so that M * v is v times M.
+// Positions, normals and lights are lit in view space; fog is linear in the view-space depth.
+const char* const s_VertexShader = R"(#version 330 core
+layout(location = 0) in vec4 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aDiffuse;
+layout(location = 3) in vec4 aSpecular;
+layout(location = 4) in vec4 aTex0;
+layout(location = 5) in vec4 aTex1;
+uniform mat4 uWorld;
+uniform mat4 uView;
+uniform mat4 uProjection;
+uniform vec2 uScreen;
+uniform bool uPretransformed;
+uniform bool uHasNormal;
+uniform bool uHasDiffuse;
+uniform bool uHasSpecular;
+uniform bool uLighting;
+uniform bool uNormalize;
+uniform vec4 uMaterial[4];
+uniform vec4 uAmbient;
+uniform int uDiffuseSource;
+uniform int uAmbientSource;
+uniform int uEmissiveSource;
+uniform int uLightCount;
+uniform int uLightType[8];
+uniform vec4 uLightDiffuse[8];
+uniform vec4 uLightAmbient[8];
+uniform vec3 uLightPosition[8];
+uniform vec3 uLightDirection[8];
+uniform vec4 uLightAttenuation[8];
+uniform bool uFog;
+uniform vec2 uFogRange;
+uniform bool uClip;
+uniform vec4 uClipPlane;
+uniform ivec2 uTexIndex;
+out vec4 vDiffuse;
+out vec4 vSpecular;
+out vec2 vTex0;
+out vec2 vTex1;
+out float vFog;
+
+vec4 Source(int source, vec4 material)
+{
+    if (source == 1 && uHasDiffuse)
+        return aDiffuse;
+    if (source == 2 && uHasSpecular)
+        return aSpecular;
+    return material;
+}
+
+void main()
+{
+    vFog = 1.0;
+    gl_ClipDistance[0] = 1.0;
+    vec3 viewPosition = vec3(0.0);
+    if (uPretransformed)
+    {
+        // Direct3D puts pixel centres on whole coordinates, GL half a pixel further; y grows downwards.
+        vec2 ndc = vec2((aPosition.x + 0.5) / uScreen.x * 2.0 - 1.0, 1.0 - (aPosition.y + 0.5) / uScreen.y * 2.0);
+        gl_Position = vec4(ndc, aPosition.z * 2.0 - 1.0, 1.0);
+    }
+    else
+    {
+        vec4 world = uWorld * vec4(aPosition.xyz, 1.0);
+        vec4 view = uView * world;
+        vec4 clip = uProjection * view;
+        gl_Position = vec4(clip.xy, clip.z * 2.0 - clip.w, clip.w);
+        viewPosition = view.xyz;
+        if (uClip)
+            gl_ClipDistance[0] = dot(uClipPlane, world);
+        if (uFog)
+            vFog = clamp((uFogRange.y - abs(view.z)) / max(uFogRange.y - uFogRange.x, 1e-6), 0.0, 1.0);
+    }
+    vec4 diffuse = uHasDiffuse ? aDiffuse : vec4(1.0);
+    vec4 specular = uHasSpecular ? aSpecular : vec4(0.0);
+    if (uLighting && !uPretransformed)
+    {
+        vec4 md = Source(uDiffuseSource, uMaterial[0]);
+        vec4 ma = Source(uAmbientSource, uMaterial[1]);
+        vec4 me = Source(uEmissiveSource, uMaterial[3]);
+        vec3 n = uHasNormal ? mat3(uView * uWorld) * aNormal : vec3(0.0);
+        if (uNormalize && dot(n, n) > 0.0)
+            n = normalize(n);
+        vec3 lit = vec3(0.0);
+        vec3 ambient = uAmbient.rgb;
+        for (int i = 0; i < uLightCount; ++i)
+        {
+            vec3 toLight;
+            float attenuation = 1.0;
+            if (uLightType[i] == 3)
+                toLight = -normalize(uLightDirection[i]);
+            else
+            {
+                vec3 d = uLightPosition[i] - viewPosition;
+                float distance = length(d);
+                toLight = distance > 0.0 ? d / distance : vec3(0.0, 0.0, 1.0);
+                vec4 a = uLightAttenuation[i];
+                attenuation = distance > a.w ? 0.0 : 1.0 / max(a.x + a.y * distance + a.z * distance * distance, 1e-6);
+            }
+            lit += uLightDiffuse[i].rgb * max(dot(n, toLight), 0.0) * attenuation;
+            ambient += uLightAmbient[i].rgb * attenuation;
+        }
+        diffuse = vec4(clamp(md.rgb * lit + ma.rgb * ambient + me.rgb, 0.0, 1.0), md.a);
+        specular = vec4(0.0);
+    }
+    vDiffuse = diffuse;
+    vSpecular = specular;
+    vTex0 = uTexIndex.x == 1 ? aTex1.xy : aTex0.xy;
+    vTex1 = uTexIndex.y == 0 ? aTex0.xy : aTex1.xy;
+}
+)";
+
+// Two texture stages with Direct3D's operations and arguments (diffuse 0, current 1, texture 2, factor 3,
+// specular 4; 0x10 takes the complement, 0x20 the alpha).
+const char* const s_FragmentShader = R"(#version 330 core
+in vec4 vDiffuse;
+in vec4 vSpecular;
+in vec2 vTex0;
+in vec2 vTex1;
+in float vFog;
+uniform sampler2D uSampler0;
+uniform sampler2D uSampler1;
+uniform ivec2 uTextured;
+uniform ivec4 uColourOps[2];
+uniform ivec4 uAlphaOps[2];
+uniform vec4 uFactor;
+uniform int uAlphaTest;
+uniform float uAlphaRef;
+uniform bool uFog;
+uniform vec3 uFogColour;
+uniform bool uSpecularAdd;
+out vec4 oColour;
+
+vec4 Arg(int a, vec4 current, vec4 tex)
+{
+    int which = a & 7;
+    vec4 v = which == 0 ? vDiffuse : which == 1 ? current : which == 2 ? tex : which == 3 ? uFactor
+           : which == 4 ? vSpecular : vec4(1.0);
+    if ((a & 0x10) != 0)
+        v = vec4(1.0) - v;
+    if ((a & 0x20) != 0)
+        v = vec4(v.a);
+    return v;
+}
+
+vec4 Op(ivec4 op, vec4 current, vec4 tex)
+{
+    vec4 a1 = Arg(op.y, current, tex);
+    vec4 a2 = Arg(op.z, current, tex);
+    if (op.x == 2) return a1;
+    if (op.x == 3) return a2;
+    if (op.x == 4) return a1 * a2;
+    if (op.x == 5) return clamp(2.0 * a1 * a2, 0.0, 1.0);
+    if (op.x == 6) return clamp(4.0 * a1 * a2, 0.0, 1.0);
+    if (op.x == 7) return clamp(a1 + a2, 0.0, 1.0);
+    if (op.x == 8) return clamp(a1 + a2 - 0.5, 0.0, 1.0);
+    if (op.x == 9) return clamp(2.0 * (a1 + a2 - 0.5), 0.0, 1.0);
+    if (op.x == 10) return clamp(a1 - a2, 0.0, 1.0);
+    if (op.x == 11) return clamp(a1 + a2 - a1 * a2, 0.0, 1.0);
+    if (op.x == 12) return mix(a2, a1, vDiffuse.a);
+    if (op.x == 13) return mix(a2, a1, tex.a);
+    if (op.x == 14) return mix(a2, a1, uFactor.a);
+    if (op.x == 16) return mix(a2, a1, current.a);
+    return current;
+}
+
+void main()
+{
+    vec4 current = vDiffuse;
+    for (int s = 0; s < 2; ++s)
+    {
+        // A stage whose colour operation is off ends the cascade.
+        if (uColourOps[s].x <= 1)
+            break;
+        vec4 tex = vec4(1.0);
+        if (s == 0 && uTextured.x != 0)
+            tex = texture(uSampler0, vTex0);
+        if (s == 1 && uTextured.y != 0)
+            tex = texture(uSampler1, vTex1);
+        vec4 colour = Op(uColourOps[s], current, tex);
+        float alpha = uAlphaOps[s].x <= 1 ? current.a : Op(uAlphaOps[s], current, tex).a;
+        current = vec4(colour.rgb, alpha);
+    }
+    if (uSpecularAdd)
+        current.rgb = clamp(current.rgb + vSpecular.rgb, 0.0, 1.0);
+    // Alpha test: 0 off, else the comparison function of Direct3D (2 less ... 8 always).
+    float a = current.a;
+    if (uAlphaTest == 1 || (uAlphaTest == 2 && !(a < uAlphaRef)) || (uAlphaTest == 3 && a != uAlphaRef) ||
+        (uAlphaTest == 4 && !(a <= uAlphaRef)) || (uAlphaTest == 5 && !(a > uAlphaRef)) ||
+        (uAlphaTest == 6 && a == uAlphaRef) || (uAlphaTest == 7 && !(a >= uAlphaRef)))
+        discard;
+    if (uFog)
+        current.rgb = mix(uFogColour, current.rgb, vFog);
+    oColour = current;
+}
+)";
+
+GLuint CompileStage(GLenum kind, const char* source)
+{
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok)
+    {
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+} // namespace
+
+bool pfGLFixedProgram::Make()
+{
+    const GLuint vertex = CompileStage(GL_VERTEX_SHADER, s_VertexShader);
+    const GLuint fragment = CompileStage(GL_FRAGMENT_SHADER, s_FragmentShader);
+    if (vertex == 0 || fragment == 0)
+    {
+        glDeleteShader(vertex);
+        glDeleteShader(fragment);
+        return false;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok)
+    {
+        glDeleteProgram(program);
+        return false;
+    }
+    m_Program = program;
+    auto at = [program](const char* name) { return glGetUniformLocation(program, name); };
+    m_World = at("uWorld");
+    m_View = at("uView");
+    m_Projection = at("uProjection");
+    m_Screen = at("uScreen");
+    m_Pretransformed = at("uPretransformed");
+    m_HasNormal = at("uHasNormal");
+    m_HasDiffuse = at("uHasDiffuse");
+    m_HasSpecular = at("uHasSpecular");
+    m_Lighting = at("uLighting");
+    m_Normalize = at("uNormalize");
+    m_Material = at("uMaterial");
+    m_Ambient = at("uAmbient");
+    m_DiffuseSource = at("uDiffuseSource");
+    m_AmbientSource = at("uAmbientSource");
+    m_EmissiveSource = at("uEmissiveSource");
+    m_LightCount = at("uLightCount");
+    m_LightType = at("uLightType");
+    m_LightDiffuse = at("uLightDiffuse");
+    m_LightAmbient = at("uLightAmbient");
+    m_LightPosition = at("uLightPosition");
+    m_LightDirection = at("uLightDirection");
+    m_LightAttenuation = at("uLightAttenuation");
+    m_Fog = at("uFog");
+    m_FogRange = at("uFogRange");
+    m_FogColour = at("uFogColour");
+    m_Clip = at("uClip");
+    m_ClipPlane = at("uClipPlane");
+    m_TexIndex = at("uTexIndex");
+    m_Textured = at("uTextured");
+    m_Sampler0 = at("uSampler0");
+    m_Sampler1 = at("uSampler1");
+    m_ColourOps = at("uColourOps");
+    m_AlphaOps = at("uAlphaOps");
+    m_Factor = at("uFactor");
+    m_AlphaTest = at("uAlphaTest");
+    m_AlphaRef = at("uAlphaRef");
+    m_SpecularAdd = at("uSpecularAdd");
+    glUseProgram(program);
+    glUniform1i(m_Sampler0, 0);
+    glUniform1i(m_Sampler1, 1);
+    glUseProgram(0);
+    return true;
+}
+
+void pfGLFixedProgram::Destroy()
+{
+    if (m_Program != 0)
+        glDeleteProgram(m_Program);
+    m_Program = 0;
+}
