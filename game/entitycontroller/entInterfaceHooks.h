@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class entBase;
+class proPrototype;
 class sgNode;
 class srdMeshSegment;
 struct P3f;
@@ -30,6 +31,8 @@ struct entInterfaceHooks
     qkHook<void(entBase*)> m_PlaceLabels{TABLE, "PlaceLabels"};
     qkHook<void(entBase*, float, uint32_t)> m_AddFloatingValue{TABLE, "AddFloatingValue"};
     qkHook<void(entBase*)> m_ForgetEntity{TABLE, "ForgetEntity"};
+    // Placement starts placing a prototype in a mode, free of charge or not.
+    qkHook<void(proPrototype*, int32_t mode, bool free)> m_StartPosing{TABLE, "StartPosing"};
     // The construction panel recomputes which of its items are available.
     qkHook<void()> m_RefreshConstructionPanel{TABLE, "RefreshConstructionPanel"};
     // The flag of the in-game screen that offers the repair of a destroyed entity.

@@ -166,11 +166,9 @@ void linkParticle::DeleteFinished()
 
 void linkParticle::Reset()
 {
+    // Each link clears its owner's field as it goes.
     for (linkParticleLink* link : m_Links)
-    {
-        link->SetOwner(nullptr);
         qkDELETE(link);
-    }
     m_Links.clear();
     m_Finished.clear();
 }
