@@ -100,6 +100,10 @@ entBase::entBase() = default;
 
 entBase::~entBase()
 {
+    // However the entity goes, no site, decay record or gauge of the construction manager outlives it.
+    if (entConstructionManager* manager = entConstructionManager::Get())
+        manager->ForgetEntity(this);
+    m_Construction = nullptr;
     if (m_ParticleLink != nullptr)
         m_ParticleLink->ForgetOwner();
     HideShortages();
