@@ -62,8 +62,7 @@ void entBuilding::CreateGraphicWithVariant(uint32_t variant)
 {
     const proPrototype* prototype = GetPrototype();
     const uint32_t count = prototype != nullptr ? prototype->m_MaxPrototypeNameForPlayer : 0;
-    m_RandomVariant =
-        count > 0 ? static_cast<uint32_t>(entGetSimulationHooks().m_SimRandom()) % count + 1 : 0;
+    m_RandomVariant = count > 0 ? static_cast<uint32_t>(entGetSimulationHooks().m_SimRandom()) % count + 1 : 0;
     CreateGraphicAndNotify(variant);
 }
 

@@ -156,8 +156,8 @@ void entConstruction::Draw(entScaffolding& scaffolding)
     if (prototype == nullptr)
         return;
     const bool house = m_Owner->IsKindOf(entCLASS_STANDING);
-    const bool takesScaffold = house ? m_Kind == KIND_LEVEL_CHANGE
-                                     : m_Owner->IsKindOf(entCLASS_BUILDING) && !prototype->m_IsCarpetMotif;
+    const bool takesScaffold =
+        house ? m_Kind == KIND_LEVEL_CHANGE : m_Owner->IsKindOf(entCLASS_BUILDING) && !prototype->m_IsCarpetMotif;
     if (!takesScaffold)
         return;
     const float height = m_Owner->GetHeight();

@@ -69,7 +69,10 @@ public:
     const qkVector<entDamageRecord*>& GetDamageRecords() const { return m_DamageRecords; }
     const qkVector<entBase*>& GetConversions() const { return m_Conversions; }
     const qkVector<entBase*>& GetReconstructions() const { return m_Reconstructions; }
-    proPrototype* GetBuildingStatePrototype(uint32_t index) const { return index < 4 ? m_StatePrototypes[index] : nullptr; }
+    proPrototype* GetBuildingStatePrototype(uint32_t index) const
+    {
+        return index < 4 ? m_StatePrototypes[index] : nullptr;
+    }
     bool HasGaugeTexture() const { return m_GaugeTexture; }
     entScaffolding& GetScaffolding() { return m_Scaffolding; }
     // The gauges the last Render drew: the entity's conversion or reconstruction percent and its colour class

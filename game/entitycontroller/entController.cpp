@@ -344,9 +344,9 @@ bool entController::m_bSaveSituation(qkFileZipDir& archive)
 
 void entController::Shutdown()
 {
-    for (wdModuleBase* module : {static_cast<wdModuleBase*>(m_CityHallModule), static_cast<wdModuleBase*>(m_ForestModule),
-                                 static_cast<wdModuleBase*>(m_ResourceModule),
-                                 static_cast<wdModuleBase*>(m_PlayerActionModule)})
+    for (wdModuleBase* module :
+         {static_cast<wdModuleBase*>(m_CityHallModule), static_cast<wdModuleBase*>(m_ForestModule),
+          static_cast<wdModuleBase*>(m_ResourceModule), static_cast<wdModuleBase*>(m_PlayerActionModule)})
         if (module != nullptr)
             module->Shutdown();
     proEntityHooks& hooks = proGetEntityHooks();

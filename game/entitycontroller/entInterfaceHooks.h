@@ -58,7 +58,7 @@ struct entInterfaceHooks
     // The ground carpet of a building's footprint (a handle, null: none) and its release; the terrain's marks
     // under a footprint rectangle (corners, value).
     qkHook<void*(entBase*, const P3f* corners, float height)> m_CreateGroundCarpet{TABLE, "CreateGroundCarpet",
-                                                                                 nullptr};
+                                                                                   nullptr};
     qkHook<void(void* carpet)> m_ReleaseGroundCarpet{TABLE, "ReleaseGroundCarpet"};
     qkHook<void(const P3f* corners, uint8_t value)> m_MarkTerrain{TABLE, "MarkTerrain"};
 };

@@ -37,10 +37,7 @@ public:
     // "POSING_ITEM%d", "POSING_RESOURCE%d" or "POSING_ENEMY%d" for the index; empty outside 0 to 79.
     static qkString GetSectionName(int32_t index);
 
-    proPrototype* GetItem(int32_t index) const
-    {
-        return index >= 0 && index < ITEM_COUNT ? m_Items[index] : nullptr;
-    }
+    proPrototype* GetItem(int32_t index) const { return index >= 0 && index < ITEM_COUNT ? m_Items[index] : nullptr; }
     const qkVString& GetFlags() const { return m_Flags; }
 
 private:

@@ -68,8 +68,9 @@ void entStanding::ApplyCustomGraphic()
     const int32_t answer = static_cast<int32_t>(entGetSimulationHooks().m_GetPreferredCultureForNewBuilding(this));
     m_PreferredCulture = ValidCulture(answer) ? answer : -1;
     if (m_PreferredCulture != -1 && m_PreferredCulture != CULTURE_LOWLIFE)
-        m_PreferenceTime = NowSeconds() + static_cast<int64_t>(Parameter("SIM/TimeOnYear") *
-                                                               Parameter("SIM/StandingPreferencePeriodAfterConstruction"));
+        m_PreferenceTime =
+            NowSeconds() + static_cast<int64_t>(Parameter("SIM/TimeOnYear") *
+                                                Parameter("SIM/StandingPreferencePeriodAfterConstruction"));
 }
 
 void entStanding::Unregister()
@@ -138,8 +139,8 @@ bool entStanding::IsAGoodCandidate(simCitoyen* citizen, float& satisfaction, Dec
     const int32_t culture = sim.m_GetCitizenCulture(citizen);
     if (NowSeconds() < m_PreferenceTime && culture != m_PreferredCulture)
         return false;
-    satisfaction = sim.m_GetCitizenHome(citizen) != nullptr ? sim.m_EvaluateHouse(citizen, this)
-                                                            : GetCultureSatisfaction(culture);
+    satisfaction =
+        sim.m_GetCitizenHome(citizen) != nullptr ? sim.m_EvaluateHouse(citizen, this) : GetCultureSatisfaction(culture);
     if (satisfaction < sim.m_GetCultureMinSatisfaction(culture))
         return false;
     if (m_Occupants.empty())
@@ -195,7 +196,8 @@ simCitoyen* entStanding::FindCitoyenToEjectFriendCulture(simCitoyen* citizen, fl
         const int32_t other = sim.m_GetCitizenCulture(occupant);
         if (other == culture)
             continue;
-        if (satisfaction > sim.m_GetCultureStrength(other) / strength * expulsion * sim.m_GetCitizenSatisfaction(occupant))
+        if (satisfaction >
+            sim.m_GetCultureStrength(other) / strength * expulsion * sim.m_GetCitizenSatisfaction(occupant))
             return occupant;
     }
     return nullptr;
@@ -373,8 +375,8 @@ void entStanding::SetCulture(int32_t culture, bool evict)
         return;
     m_Culture = culture;
     SetVariant(static_cast<uint32_t>(-1));
-    m_EvolutionTarget = ValidCulture(culture) ? sim.m_GetCultureHouse(culture, GetPrototypeLevel(), GetSecondByte())
-                                              : nullptr;
+    m_EvolutionTarget =
+        ValidCulture(culture) ? sim.m_GetCultureHouse(culture, GetPrototypeLevel(), GetSecondByte()) : nullptr;
     m_PreferenceTime = NowSeconds() + static_cast<int64_t>(Parameter("SIM/TimeOnYear") *
                                                            Parameter("SIM/StandingPreferencePeriodAfterCultureChange"));
     m_PreferredCulture = culture;
@@ -615,6 +617,10 @@ bool entStanding::SerializeStanding(qkStreamIO& stream, uint32_t version)
         uint32_t count = m_HistoryCount;
         bool ok = history.GetVersion() == 0 && stream.Serialize(m_History, 4, HISTORY_SIZE) == HISTORY_SIZE &&
                   SerializeValue(stream, count) && SerializeValue(stream, m_HistoryCursor);
+        // Values outside 0 to 100 read as 0 at once, so that a record that stops later keeps no such value.
+        for (uint32_t& value : m_History)
+            if (reading && value > 100)
+                value = 0;
         if (!history.CheckSectionTag() || !ok)
             return false;
         m_HistoryCount = std::min(count, HISTORY_COUNT_LIMIT);
@@ -639,11 +645,6 @@ bool entStanding::SerializeStanding(qkStreamIO& stream, uint32_t version)
             m_History[i] = value <= 100 ? value : 0;
     }
     if (reading)
-    {
         m_HistoryCount = std::min(count, HISTORY_COUNT_LIMIT);
-        for (uint32_t& value : m_History)
-            if (value > 100)
-                value = 0;
-    }
     return SerializeValue(stream, m_CurrentLevel);
 }

@@ -1,9 +1,9 @@
 // Tests of the buildings and hotels: the door side, the road link to a new segment, the random variant, the fire
 // look, the records of every version and the hotel's guests.
-#include "entBuilder.h"
 #include "entBuilding.h"
-#include "entHotel.h"
 #include "cSimParameters.h"
+#include "entBuilder.h"
+#include "entHotel.h"
 #include "entTestSupport.h"
 #include "srdTestNetwork.h"
 #include "vhTestPath.h"
@@ -40,14 +40,14 @@ TEST_F(entBuildingTest, TheDoorSideFollowsTheDoorsDirectionWithTheQuarterBoundsO
     {
         float m_Degrees;
         int32_t m_Side;
-    } rows[] = {{0.0f, 0}, {45.0f, 0}, {-45.0f, 0}, {46.0f, -1}, {90.0f, -1}, {135.0f, -1},
+    } rows[] = {{0.0f, 0},   {45.0f, 0},  {-45.0f, 0}, {46.0f, -1}, {90.0f, -1},  {135.0f, -1},
                 {136.0f, 2}, {180.0f, 2}, {-46.0f, 1}, {-90.0f, 1}, {-135.0f, 1}, {-136.0f, 2}};
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.m_Degrees);
         const double radians = row.m_Degrees * 3.14159265358979323846 / 180.0;
         EXPECT_EQ(entBuilding::GetDoorSideOfDirection(static_cast<float>(std::cos(radians)),
-                                                     static_cast<float>(std::sin(radians))),
+                                                      static_cast<float>(std::sin(radians))),
                   row.m_Side);
     }
     EXPECT_EQ(MakeBuilding(0.0f, 0.0f)->GetDoorSide(), 0);
@@ -67,8 +67,8 @@ TEST_F(entBuildingTest, ANewSegmentLinksADoorNearerThanFifteenHundredUnitsAndThe
         SCOPED_TRACE(row.m_RoadY);
         entBuilding* building = MakeBuilding(0.0f, 0.0f);
         EXPECT_FLOAT_EQ(building->GetDoorPosition().y, 1000.0f);
-        srdMeshSegment* segment = m_Roads.Segment(m_Roads.Point(-5000.0f, row.m_RoadY, 10.0f),
-                                                  m_Roads.Point(5000.0f, row.m_RoadY, 30.0f));
+        srdMeshSegment* segment =
+            m_Roads.Segment(m_Roads.Point(-5000.0f, row.m_RoadY, 10.0f), m_Roads.Point(5000.0f, row.m_RoadY, 30.0f));
         building->ConnectToSegment(segment);
         EXPECT_EQ(building->GetRoadSegment() == segment, row.m_Linked);
         if (row.m_Linked)

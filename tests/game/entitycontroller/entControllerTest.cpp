@@ -1,11 +1,11 @@
 // Tests of the entity controller: its file "entController.situation" in a situation archive, the data versions
 // of older situations, the posing items and flags, and a house's road from its site to a saved and loaded city.
+#include "entController.h"
 #include "cLinkTable.h"
 #include "cSimParameters.h"
 #include "entClassRegister.h"
 #include "entConstruction.h"
 #include "entConstructionManager.h"
-#include "entController.h"
 #include "entIdRegister.h"
 #include "entManager.h"
 #include "entPosingItems.h"
@@ -194,9 +194,10 @@ TEST_F(entControllerTest, OlderDataVersionsReadOnlyTheBlocksTheyHold)
 TEST_F(entControllerTest, ThePosingFlagsStopAtTheFirstMissingNumberAndANamelessItemDoesNothing)
 {
     qkINI settings;
-    settings.Parse(qkString("[POSING_FLAGS]\nFlag0 = Stop\nFlag1 = Yield\nFlag3 = Lost\n"
-                            "[POSING_ITEM1]\nName = villa\n[POSING_ITEM2]\nOther = 1\n[POSING_RESOURCE1]\nName = none\n"),
-                   false);
+    settings.Parse(
+        qkString("[POSING_FLAGS]\nFlag0 = Stop\nFlag1 = Yield\nFlag3 = Lost\n"
+                 "[POSING_ITEM1]\nName = villa\n[POSING_ITEM2]\nOther = 1\n[POSING_RESOURCE1]\nName = none\n"),
+        false);
     entPosingItems* items = entPosingItems::Get();
     ASSERT_NE(items, nullptr);
     items->SetSettings(&settings);

@@ -1,9 +1,9 @@
 // Tests of the houses: availability, candidates, levels, culture changes, conflicts and the records of every
 // version.
+#include "entStanding.h"
 #include "cSimParameters.h"
 #include "entConstruction.h"
 #include "entConstructionManager.h"
-#include "entStanding.h"
 #include "entTestSupport.h"
 #include "vhTestPath.h"
 

@@ -1,7 +1,7 @@
 // Tests of the linked particles: life times, finishing, deletion once, the file formats and the owner's field.
+#include "linkParticle.h"
 #include "entBuilding.h"
 #include "entParticleHooks.h"
-#include "linkParticle.h"
 #include "linkParticleLink.h"
 #include "qkErrorManager.h"
 #include "qmMatrix.h"

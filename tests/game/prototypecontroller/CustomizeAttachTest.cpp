@@ -542,8 +542,9 @@ TEST_F(CustomizeAttach, AParticlePrototypeStartsALinkedParticleAtItsDummy)
         ++s_Log.m_Taken;
         return s_Particle;
     };
-    proGetEntityHooks().m_StartLinkedParticle = [](linkParticleLink& particle, const qkString& file, const P3f& position,
-                                                   float value, sgNode& group, int32_t flag1, int32_t flag2) {
+    proGetEntityHooks().m_StartLinkedParticle = [](linkParticleLink& particle, const qkString& file,
+                                                   const P3f& position, float value, sgNode& group, int32_t flag1,
+                                                   int32_t flag2) {
         EXPECT_EQ(&particle, s_Particle);
         s_Log.m_StartFile = file.c_str();
         s_Log.m_StartPosition = position;
