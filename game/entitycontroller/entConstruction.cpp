@@ -217,15 +217,18 @@ bool entConstruction::Serialize(qkStreamIO& stream)
         }
         m_Owner = static_cast<entBase*>(owner);
     }
+    const int32_t kindBefore = m_Kind;
     uint8_t half = m_HalfWay ? 1 : 0;
     ok = ok && SerializeValue(stream, m_ReservedValue) && SerializeValue(stream, m_Elapsed) &&
          SerializeValue(stream, m_Progress) && SerializeValue(stream, m_Kind) && SerializeValue(stream, half);
     m_HalfWay = half != 0;
     if (!tag.CheckSectionTag())
         ok = false;
-    if (reading && ok && (m_Kind < KIND_DEMOLITION || m_Kind > KIND_LEVEL_CHANGE))
+    if (reading && (m_Kind < KIND_DEMOLITION || m_Kind > KIND_LEVEL_CHANGE))
     {
         qkREPORT(qkERR_CORRUPT_DATA, "entConstruction: a site of kind %d", m_Kind);
+        // The site keeps the kind of its list, so that what was read still saves as a site.
+        m_Kind = kindBefore;
         stream.SetDataError();
         ok = false;
     }
