@@ -35,6 +35,15 @@ bool SerializePoint(qkStreamIO& stream, P3f& point)
 
 } // namespace
 
+uint64_t entToMilliseconds(float seconds)
+{
+    // Negative, not-a-number and absurd times count as nothing or as a bounded time.
+    if (!(seconds > 0.0f))
+        return 0;
+    const double milliseconds = static_cast<double>(seconds) * 1000.0;
+    return milliseconds >= 1e15 ? uint64_t{1000000000000000} : static_cast<uint64_t>(std::llround(milliseconds));
+}
+
 entConstruction::entConstruction(int32_t kind) : m_Kind(kind) {}
 
 entConstruction::~entConstruction()
@@ -94,6 +103,11 @@ void entConstruction::ShowOwner()
 
 void entConstruction::Advance(float seconds)
 {
+    AdvanceMilliseconds(entToMilliseconds(seconds));
+}
+
+void entConstruction::AdvanceMilliseconds(uint64_t milliseconds)
+{
     entConstructionManager* manager = entConstructionManager::Get();
     if (m_Owner == nullptr)
     {
@@ -111,8 +125,9 @@ void entConstruction::Advance(float seconds)
         return;
     }
     if (manager != nullptr && manager->IsInstant())
-        m_Elapsed = m_Duration;
-    m_Elapsed += seconds;
+        m_ElapsedMilliseconds = entToMilliseconds(m_Duration);
+    m_ElapsedMilliseconds += milliseconds;
+    m_Elapsed = static_cast<float>(static_cast<double>(m_ElapsedMilliseconds) * 0.001);
     // A site without a duration is complete at its first step, and shows its owner in the same step.
     const bool noDuration = !(m_Duration > 0.0f);
     const float progress = noDuration ? 1.0f : std::min(m_Elapsed / m_Duration, 1.0f);
@@ -222,6 +237,8 @@ bool entConstruction::Serialize(qkStreamIO& stream)
     ok = ok && SerializeValue(stream, m_ReservedValue) && SerializeValue(stream, m_Elapsed) &&
          SerializeValue(stream, m_Progress) && SerializeValue(stream, m_Kind) && SerializeValue(stream, half);
     m_HalfWay = half != 0;
+    if (reading)
+        m_ElapsedMilliseconds = entToMilliseconds(m_Elapsed);
     if (!tag.CheckSectionTag())
         ok = false;
     if (reading && (m_Kind < KIND_DEMOLITION || m_Kind > KIND_LEVEL_CHANGE))

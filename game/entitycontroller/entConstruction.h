@@ -11,6 +11,9 @@ class entScaffolding;
 class linkParticleLink;
 class qkStreamIO;
 
+// Seconds of simulated time as whole milliseconds (0 for no time, bounded for absurd ones).
+uint64_t entToMilliseconds(float seconds);
+
 // A site that advances with the simulation's time: it raises its owner out of the ground, shows it half-way and
 // tells it at the end that it is built (kind 1), applies a house's new level at 75 percent (kind 2), or removes
 // its owner at its first step (kind 0). The construction manager owns every site.
@@ -34,8 +37,10 @@ public:
     void Attach(entBase* owner);
     // Takes the owner's construction duration and its destruction duration and costs.
     void TakeOwnerValues();
-    // One step of the site by that many seconds of simulated time.
+    // One step of the site by that many seconds of simulated time (counted in whole milliseconds, so that the
+    // site advances alike however the time is cut into steps).
     void Advance(float seconds);
+    void AdvanceMilliseconds(uint64_t milliseconds);
     // The footprint outline and, for buildings that take one, the scaffold; lowers the graphic while it rises.
     void Draw(entScaffolding& scaffolding);
     // After a load: the saved owner reference becomes the entity again, which becomes this site's owner.
@@ -81,6 +86,7 @@ private:
     entBase* m_Owner = nullptr;
     float m_ReservedValue = 0.0f;
     float m_Elapsed = 0.0f;
+    uint64_t m_ElapsedMilliseconds = 0;
     float m_Progress = 0.0f;
     int32_t m_Kind = KIND_CONSTRUCTION;
     bool m_HalfWay = false;

@@ -58,6 +58,11 @@ bool entDamageRecord::Serialize(qkStreamIO& stream)
         ok = stream.Serialize(&m_HalfTime, 4, 1) == 1 && stream.Serialize(&m_Elapsed, 4, 1) == 1 &&
              stream.Serialize32(&m_HalfFlag) == 1;
     ok = ok && stream.Serialize(&m_Cycle, 4, 1) == 1 && stream.Serialize(&m_Rate, 4, 1) == 1;
+    if (reading)
+    {
+        m_CycleMilliseconds = entToMilliseconds(m_Cycle);
+        m_ElapsedMilliseconds = entToMilliseconds(m_Elapsed);
+    }
     if (ok)
     {
         void* entity = m_Entity;
@@ -239,10 +244,15 @@ void entConstructionManager::ProcessStepClock(uint64_t stepMilliseconds)
         return;
     const uint64_t advanced = stepMilliseconds - m_LastStepTime;
     m_LastStepTime = stepMilliseconds;
-    Process(static_cast<float>(static_cast<double>(advanced) * 0.001));
+    ProcessMilliseconds(advanced);
 }
 
 void entConstructionManager::Process(float seconds)
+{
+    ProcessMilliseconds(entToMilliseconds(seconds));
+}
+
+void entConstructionManager::ProcessMilliseconds(uint64_t milliseconds)
 {
     for (entConstruction* site : m_RemovalQueue)
     {
@@ -253,21 +263,32 @@ void entConstructionManager::Process(float seconds)
     const qkVector<entConstruction*> sites = m_Sites;
     for (entConstruction* site : sites)
         if (!Contains(m_RemovalQueue, site))
-            site->Advance(seconds);
+            site->AdvanceMilliseconds(milliseconds);
     const qkVector<entConstruction*> demolitions = m_Demolitions;
     for (entConstruction* site : demolitions)
         if (!Contains(m_RemovalQueue, site))
-            site->Advance(seconds);
+            site->AdvanceMilliseconds(milliseconds);
+    // A record loses its rate at every full second of its cycle, at the moment the second is full, however
+    // the time is cut into calls.
     for (entDamageRecord* record : m_DamageRecords)
     {
-        record->m_Elapsed += seconds;
-        record->m_Cycle += seconds;
-        if (record->m_Cycle >= 1.0f)
+        uint64_t remaining = milliseconds;
+        while (record->m_CycleMilliseconds + remaining >= 1000)
         {
+            // A saved cycle of a second or more completes at once.
+            const uint64_t part = record->m_CycleMilliseconds >= 1000 ? 0 : 1000 - record->m_CycleMilliseconds;
+            remaining -= part;
+            record->m_ElapsedMilliseconds += part;
+            record->m_CycleMilliseconds = 0;
+            record->m_Elapsed = static_cast<float>(static_cast<double>(record->m_ElapsedMilliseconds) * 0.001);
+            record->m_Cycle = 0.0f;
             if (record->m_Entity != nullptr)
                 record->m_Entity->ApplyDamage(*record);
-            record->m_Cycle = 0.0f;
         }
+        record->m_ElapsedMilliseconds += remaining;
+        record->m_CycleMilliseconds += remaining;
+        record->m_Elapsed = static_cast<float>(static_cast<double>(record->m_ElapsedMilliseconds) * 0.001);
+        record->m_Cycle = static_cast<float>(static_cast<double>(record->m_CycleMilliseconds) * 0.001);
     }
     for (entConstruction* site : m_RemovalQueue)
     {

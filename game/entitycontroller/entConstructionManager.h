@@ -51,8 +51,10 @@ public:
     // Advances by the step clock's progress since the last call (nothing when it did not advance); the first
     // call after a creation, a clear or a link only takes the clock.
     void ProcessStepClock(uint64_t stepMilliseconds);
-    // One step of that many seconds: the sites, the decay records, the queue, the conversions.
+    // One step of that many seconds: the sites, the decay records, the queue, the conversions. The time counts
+    // in whole milliseconds.
     void Process(float seconds);
+    void ProcessMilliseconds(uint64_t milliseconds);
     void Render();
     // After a load: the owners and entities of the saved references; a site or record whose owner no longer
     // resolves is dropped.

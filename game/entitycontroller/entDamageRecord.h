@@ -18,6 +18,10 @@ struct entDamageRecord
     float m_Rate = 0.0f;
     uint32_t m_HalfFlag = 0;
     float m_HalfTime = 0.0f;
+    // The cycle and the elapsed time in whole milliseconds, from which the two floats above are taken, so that
+    // the record advances alike however the simulation's time is cut into calls.
+    uint64_t m_CycleMilliseconds = 0;
+    uint64_t m_ElapsedMilliseconds = 0;
 
     // A tagged block of version 1: half time, elapsed and half flag (version 1 only), cycle, rate, and the
     // entity reference that the link pass resolves.

@@ -338,3 +338,52 @@ TEST_F(entConstructionTest, RenderLowersARisingBuildingAndDrawsItsScaffoldOnlyWh
     EXPECT_EQ(m_Sites.GetScaffolding().GetFlushedScaffolds(), 1u);
     (void)site;
 }
+
+TEST_F(entConstructionTest, SitesAndDecayRecordsAdvanceAlikeInOneCallOrInManySteps)
+{
+    // The simulation's time seen in steps of 200 ms, or in calls of 1400 ms: the sites end alike.
+    Prototype("school")->m_ConstructionDuration = 10.0f;
+    entConstruction* fineSite = Make(entCLASS_BUILDING, "villa")->StartConstruction();
+    entConstruction* coarseSite = Make(entCLASS_BUILDING, "school")->StartConstruction();
+    for (int call = 0; call < 3; ++call)
+    {
+        for (int step = 0; step < 7; ++step)
+            fineSite->AdvanceMilliseconds(200);
+        coarseSite->AdvanceMilliseconds(1400);
+        EXPECT_EQ(fineSite->GetElapsed(), coarseSite->GetElapsed());
+        EXPECT_EQ(fineSite->GetPercent(), coarseSite->GetPercent());
+    }
+
+    // A closed building (a period of 20 s, 50 hit points a second) loses the same in nine calls of 300 ms as in
+    // one of 2700 ms: twice its rate, and the cycle keeps the 700 ms beyond.
+    Prototype("rock")->m_ErosionRatio = 200.0f;
+    Prototype("rock")->m_ConstructionDuration = 10.0f;
+    Prototype("rock")->m_DamagePoints = 1000.0f;
+    entBase* building = Make(entCLASS_BUILDING, "rock");
+    struct Outcome
+    {
+        float m_HitPoints;
+        uint64_t m_Cycle;
+        uint64_t m_Elapsed;
+        uint32_t m_Half;
+    };
+    auto run = [&](uint64_t call, int calls) {
+        building->SetHitPoints(1000.0f);
+        building->Close();
+        for (int i = 0; i < calls; ++i)
+            m_Sites.ProcessMilliseconds(call);
+        const entDamageRecord& record = *m_Sites.GetDamageRecords().back();
+        const Outcome outcome{building->GetHitPoints(), record.m_CycleMilliseconds, record.m_ElapsedMilliseconds,
+                              record.m_HalfFlag};
+        building->Open();
+        return outcome;
+    };
+    const Outcome fine = run(300, 9);
+    const Outcome coarse = run(2700, 1);
+    EXPECT_FLOAT_EQ(fine.m_HitPoints, 900.0f);
+    EXPECT_EQ(fine.m_HitPoints, coarse.m_HitPoints);
+    EXPECT_EQ(fine.m_Cycle, 700u);
+    EXPECT_EQ(coarse.m_Cycle, 700u);
+    EXPECT_EQ(fine.m_Elapsed, coarse.m_Elapsed);
+    EXPECT_EQ(fine.m_Half, coarse.m_Half);
+}
