@@ -403,9 +403,9 @@ bool entBuilding::LinkSituation()
     const bool ok = entBase::LinkSituation();
     entRoadLink link = GetRoadLink();
     link.Link();
+    // The segment keeps its own list of buildings in its record; the link table gives the saved reference back
+    // without its kind, so it is not touched here.
     entBase::SetRoadLink(link);
-    if (srdMeshSegment* segment = link.GetSegment())
-        segment->LinkEntity(this);
     if (GetSightAngle() == -1.0f)
         ComputeSightAngle();
     if (m_Burning)
