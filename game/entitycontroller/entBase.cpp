@@ -4,11 +4,16 @@
 #include "CustomizeInstance.h"
 #include "cLinkTable.h"
 #include "entBaseDescriptor.h"
+#include "entConstruction.h"
+#include "entConstructionManager.h"
+#include "entDamageRecord.h"
 #include "entDummyRecord.h"
 #include "entIdRegister.h"
 #include "entInterfaceHooks.h"
 #include "entManager.h"
 #include "entSimulationHooks.h"
+#include "linkParticle.h"
+#include "linkParticleLink.h"
 #include "proDoodadModule.h"
 #include "proFindPrototype.h"
 #include "proPrototype.h"
@@ -95,6 +100,12 @@ entBase::entBase() = default;
 
 entBase::~entBase()
 {
+    // However the entity goes, no site, decay record or gauge of the construction manager outlives it.
+    if (entConstructionManager* manager = entConstructionManager::Get())
+        manager->ForgetEntity(this);
+    m_Construction = nullptr;
+    if (m_ParticleLink != nullptr)
+        m_ParticleLink->ForgetOwner();
     HideShortages();
     DestroyGraphicObject();
     if (m_DummyRecord != nullptr)
@@ -418,6 +429,8 @@ bool entBase::IsClearable() const
 
 void entBase::Remove()
 {
+    if (entConstructionManager* manager = entConstructionManager::Get())
+        manager->RemoveConversion(this);
     m_ConversionMarker = -1;
     m_ConversionStart = 0;
     m_ConversionTarget = "";
@@ -426,7 +439,66 @@ void entBase::Remove()
         manager->QueueDestruction(this);
     if (m_Graphic != nullptr)
         m_Graphic->Hide();
+    if (m_ParticleLink != nullptr)
+        m_ParticleLink->Stop();
     m_Removing = true;
+}
+
+entConstruction* entBase::StartConstruction()
+{
+    entConstructionManager* manager = entConstructionManager::Get();
+    if (manager == nullptr || GetGameState() == s_GameStateNoSites)
+        return nullptr;
+    entConstruction* site = qkNEW(qkMEM_CAT_DEFAULT, entConstruction, entConstruction::KIND_CONSTRUCTION);
+    site->Attach(this);
+    m_Construction = site;
+    manager->AddSite(site);
+    HideShortages();
+    return site;
+}
+
+entConstruction* entBase::CreateConstruction()
+{
+    entConstructionManager* manager = entConstructionManager::Get();
+    if (manager == nullptr || GetGameState() == s_GameStateNoSites)
+        return nullptr;
+    m_Removing = true;
+    if (m_Construction != nullptr)
+        manager->RemoveSite(m_Construction);
+    entConstruction* site = qkNEW(qkMEM_CAT_DEFAULT, entConstruction, entConstruction::KIND_DEMOLITION);
+    site->Attach(this);
+    m_Construction = site;
+    manager->AddDemolition(site);
+    HideShortages();
+    if (m_Graphic != nullptr)
+        m_Graphic->Hide();
+    return site;
+}
+
+void entBase::EndConstruction(bool finished)
+{
+    m_Construction = nullptr;
+    if (finished)
+    {
+        QueryDestroyed();
+        EnsureDummyRecord();
+        OnConstructionFinished();
+        return;
+    }
+    if (m_ParticleLink != nullptr)
+    {
+        if (linkParticle* particles = linkParticle::Get())
+            particles->PushFinished(m_ParticleLink);
+        m_ParticleLink->ForgetOwner();
+        m_ParticleLink = nullptr;
+    }
+}
+
+void entBase::ApplyDamage(entDamageRecord& record)
+{
+    AddHitPoints(-record.m_Rate, true);
+    if (record.m_HalfFlag == 0 && record.m_Elapsed >= record.m_HalfTime)
+        record.m_HalfFlag = 1;
 }
 
 void entBase::CreateGraphicAt(const qmMatrix& matrix)
@@ -451,6 +523,9 @@ void entBase::Unregister()
         m_LinkedEntity->OnLinkedEntityRemoved(this);
         m_LinkedEntity = nullptr;
     }
+    // The construction manager drops the entity's sites, decay record and gauges, so that none outlives it.
+    if (entConstructionManager* manager = entConstructionManager::Get())
+        manager->ForgetEntity(this);
     m_Construction = nullptr;
     if (m_CustomizedGraphic != nullptr && m_Graphic != nullptr)
     {
@@ -751,16 +826,22 @@ void entBase::ShowGraphics()
         return;
     if (m_Graphic != nullptr)
         m_Graphic->Show();
+    if (m_ParticleLink != nullptr)
+        m_ParticleLink->Start();
 }
 
 void entBase::HideGraphics()
 {
     if (m_Graphic != nullptr)
         m_Graphic->Hide();
+    if (m_ParticleLink != nullptr)
+        m_ParticleLink->Stop();
 }
 
 void entBase::Close()
 {
+    if (entConstructionManager* manager = entConstructionManager::Get())
+        manager->AddDamageRecord(this);
     m_Opened = false;
     if (m_LinkedEntity != nullptr && m_LinkedEntity->IsKindOf(entCLASS_RESOURCE))
         m_LinkedEntity->OnLinkedEntityOpened(false);
@@ -768,6 +849,8 @@ void entBase::Close()
 
 void entBase::Open()
 {
+    if (entConstructionManager* manager = entConstructionManager::Get())
+        manager->RemoveEntity(this);
     PayConstructionCost(true, m_PlayerID);
     UpdateDamageState(true);
     m_ReconstructionMarker = -1;
@@ -781,6 +864,8 @@ void entBase::StartReconstruction()
 {
     m_ReconstructionMarker = 0;
     m_ReconstructionStart = entGetSimulationHooks().m_GetStepTime();
+    if (entConstructionManager* manager = entConstructionManager::Get())
+        manager->AddReconstruction(this);
 }
 
 void entBase::StartConversion(const qkString& target)
@@ -788,6 +873,8 @@ void entBase::StartConversion(const qkString& target)
     m_ConversionMarker = 0;
     m_ConversionStart = entGetSimulationHooks().m_GetStepTime();
     m_ConversionTarget = target;
+    if (entConstructionManager* manager = entConstructionManager::Get())
+        manager->AddConversion(this);
 }
 
 void entBase::FinishConversion()
@@ -969,6 +1056,13 @@ bool entBase::LinkSituation()
     LinkReference(linked);
     m_LinkedEntity = static_cast<entBase*>(linked);
     RefreshState();
+    if (entConstructionManager* manager = entConstructionManager::Get())
+    {
+        if (m_ConversionMarker != -1)
+            manager->AddConversion(this);
+        if (m_ReconstructionMarker != -1)
+            manager->AddReconstruction(this);
+    }
     const float maximum = GetMaxHitPoints();
     if (maximum > 0.0f && maximum < m_HitPoints)
         m_HitPoints = maximum;

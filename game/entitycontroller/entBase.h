@@ -12,7 +12,10 @@
 #include <cstdint>
 
 class CustomizeInstance;
+class entConstruction;
+struct entDamageRecord;
 class entDummyRecord;
+class linkParticleLink;
 class proPrototype;
 class proDoodadQuad;
 class proSceneInstance;
@@ -123,6 +126,19 @@ public:
     bool IsClearable() const;
     virtual void OnGraphicChanged() {}
     virtual void OnConstructionFinished() {}
+    // The customized graphic and what a kind lays with it once its graphic stands (road link, carpet, marks).
+    virtual void ApplyCustomGraphic() {}
+    // A construction site for the entity, registered with the construction manager; null in the game state 11
+    // or without a manager. CreateConstruction makes a demolition site in its place and marks the entity as
+    // being removed.
+    entConstruction* StartConstruction();
+    entConstruction* CreateConstruction();
+    // The construction manager ends the site: built (true) or abandoned (false).
+    virtual void EndConstruction(bool finished);
+    bool QueryDestroyed() const { return IsDestroyed(); }
+    // One cycle of a closed building's decay: the record's rate in hit points, and its half flag once its
+    // elapsed time reached its half time.
+    void ApplyDamage(entDamageRecord& record);
     // Removal: the entity leaves the conversion list and the selection, is queued for deletion, hidden, and
     // marked.
     virtual void Remove();
@@ -215,8 +231,11 @@ public:
     void SetInstanceName(const qkString& name) { m_InstanceName = name; }
     float GetHitPoints() const { return m_HitPoints; }
     void SetHitPoints(float hitPoints) { m_HitPoints = hitPoints; }
-    void* GetConstruction() const { return m_Construction; }
-    void SetConstruction(void* construction) { m_Construction = construction; }
+    entConstruction* GetConstruction() const { return m_Construction; }
+    void SetConstruction(entConstruction* construction) { m_Construction = construction; }
+    // The entity's own emitter in the linked-particle manager, or null; the link clears it when it goes.
+    linkParticleLink* GetParticleLink() const { return m_ParticleLink; }
+    void SetParticleLink(linkParticleLink* link) { m_ParticleLink = link; }
     entBase* GetLinkedEntity() const { return m_LinkedEntity; }
     void SetLinkedEntity(entBase* entity) { m_LinkedEntity = entity; }
     simTransmitterJob* GetJobRecord() const { return m_JobRecord; }
@@ -240,6 +259,7 @@ public:
     const float* GetBoundingBox() const { return m_BoundingBox; }
     void SetBoundingBox(const float box[6]);
     void* GetGroundCarpet() const { return m_GroundCarpet; }
+    void SetGroundCarpet(void* carpet) { m_GroundCarpet = carpet; }
     bool GetReservedFlag1() const { return m_ReservedFlag1; }
     bool GetReservedFlag2() const { return m_ReservedFlag2; }
     uint32_t GetReservedWord() const { return m_ReservedWord; }
@@ -289,7 +309,8 @@ private:
     entPickRecord* m_PickRecord = nullptr;
     float m_HitPoints = 0.0f;
     CustomizeInstance* m_CustomizedGraphic = nullptr;
-    void* m_Construction = nullptr;
+    entConstruction* m_Construction = nullptr;
+    linkParticleLink* m_ParticleLink = nullptr;
     entBase* m_LinkedEntity = nullptr;
     simTransmitterJob* m_JobRecord = nullptr;
     simTransmitterActivity* m_ActivityRecord = nullptr;

@@ -2,14 +2,22 @@
 #pragma once
 
 #include "entBase.h"
+#include "qkVector.h"
 
-// A building: the base of workplaces, houses, decorations and hotels. Its road link, carpets and fires come
-// with the buildings.
+#include <cstdint>
+
+// A building: it reaches the road network through its door, lays its ground carpet and its terrain marks,
+// draws a random graphic variant, and burns. The base of workplaces, houses, decorations and hotels.
 class entBuilding : public entBase
 {
 public:
+    static constexpr uint32_t BUILDING_VERSION = 6;
+    // A door links to a new segment only when nearer than this (the bound is strict), squared.
+    static constexpr float CONNECT_DISTANCE_SQUARED = 2250000.0f;
+    static constexpr float NEAREST_ROAD_LIMIT = 10000.0f;
+
     entBuilding() = default;
-    ~entBuilding() override = default;
+    ~entBuilding() override;
 
     uint32_t GetClassID() const override { return entCLASS_BUILDING; }
     void GetClassName(qkString& out) const override { out = "entbuilding"; }
@@ -18,4 +26,90 @@ public:
         return classId == entCLASS_BUILDING || entBase::IsKindOf(classId);
     }
     entBase* CreateInstance() const override;
+
+    // Draws the random variant (1 to n when the prototype has n variants, else 0), then builds the graphic.
+    void CreateGraphicWithVariant(uint32_t variant);
+    // The road link to the nearest road, the ground carpet, the terrain marks and the sight angle.
+    void ApplyCustomGraphic() override;
+    // Unlinks from the road, releases the carpet and the marks, then goes as any entity.
+    void Remove() override;
+    bool Serialize(qkStreamIO& stream) override;
+    bool LinkSituation() override;
+    void DetachRoad(srdMeshSegment* segment) override { OnSegmentRemoved(segment); }
+
+    // The road link.
+    srdMeshSegment* GetRoadSegment() const { return entBase::GetRoadSegment(); }
+    const P3f& GetRoadLinkPoint() const { return GetRoadLink().GetAccessPoint(); }
+    using entBase::SetRoadLink;
+    void SetRoadLink(srdMeshSegment* segment, const P3f& point);
+    P3f GetDoorPosition() const;
+    // -1, 0, 1 or 2 by the door's direction; 0 without a door.
+    int32_t GetDoorSide() const;
+    static int32_t GetDoorSideOfDirection(float x, float y);
+    virtual void RelinkToNearestRoad();
+    // Links to the new segment when the door is nearer than 1500 units, else keeps no segment.
+    virtual void ConnectToSegment(srdMeshSegment* segment);
+    void OnSegmentRemoved(srdMeshSegment* segment);
+
+    // The ground carpet and the terrain marks.
+    void MarkTerrain();
+    void UnmarkTerrain();
+    void CreateGroundCarpet();
+    void ReleaseGroundCarpet();
+
+    // Fire, in simulated milliseconds.
+    void StartFire();
+    void StopFire(bool notify);
+    int64_t GetFireElapsed() const;
+    float GetFireDuration() const;
+    float GetFireProgress() const;
+    void UpdateFireLook();
+    void SetBurntLook(bool on);
+    bool IsBurning() const { return m_Burning; }
+    bool IsBurntLook() const { return m_BurntLook; }
+    uint32_t GetFireHeat() const { return m_FireHeat; }
+    void SetFireHeat(uint32_t heat) { m_FireHeat = heat; }
+    uint64_t GetCollapseStart() const { return m_CollapseStart; }
+    void SetCollapseStart(uint64_t start) { m_CollapseStart = start; }
+    uint64_t GetRuinTime() const { return m_RuinTime; }
+    void SetRuinTime(uint64_t time) { m_RuinTime = time; }
+
+    uint32_t GetPrototypeLevel() const;
+    void AppendPrototypeName(qkString& out) const;
+    bool IsPickeable() const { return m_Flags[2] != 0; }
+    uint32_t GetRandomVariant() const { return m_RandomVariant; }
+    uint8_t GetFirstByte() const { return m_FirstByte; }
+    uint8_t GetSecondByte() const { return m_SecondByte; }
+    void SetSecondByte(uint8_t value) { m_SecondByte = value; }
+    qkVector<uint32_t>& GetIdentifiers() { return m_Identifiers; }
+    uint32_t GetCounter1() const { return m_Counter1; }
+    uint32_t GetCounter2() const { return m_Counter2; }
+    void SetCounters(uint32_t counter1, uint32_t counter2, uint8_t flag)
+    {
+        m_Counter1 = counter1;
+        m_Counter2 = counter2;
+        m_CounterFlag = flag;
+    }
+    const uint8_t* GetFlags() const { return m_Flags; }
+
+private:
+    bool SerializeBuilding(qkStreamIO& stream, uint32_t version);
+    void LinkTo(srdMeshSegment* segment, const P3f& point);
+
+    uint8_t m_Flags[4] = {0, 0, 1, 0};
+    qkVector<uint32_t> m_Identifiers;
+    uint32_t m_Counter1 = 0;
+    uint32_t m_Counter2 = 0;
+    uint8_t m_CounterFlag = 0;
+    void* m_HelicoLink = nullptr;
+    bool m_Burning = false;
+    int64_t m_FireStart = 0;
+    void* m_FireEmitters[2] = {nullptr, nullptr};
+    bool m_BurntLook = false;
+    uint32_t m_FireHeat = 0;
+    uint64_t m_CollapseStart = 0;
+    uint64_t m_RuinTime = 0;
+    uint8_t m_FirstByte = 1;
+    uint8_t m_SecondByte = 0;
+    uint32_t m_RandomVariant = 0;
 };

@@ -6,6 +6,10 @@
 #include <cstdint>
 
 class entBase;
+class proPrototype;
+class sgNode;
+class srdMeshSegment;
+struct P3f;
 
 // The unit controller (selection and information display), the game-mode interface and the terrain are built
 // above the entities; each fills its entries here when it starts and empties them at its shutdown. An empty
@@ -27,6 +31,8 @@ struct entInterfaceHooks
     qkHook<void(entBase*)> m_PlaceLabels{TABLE, "PlaceLabels"};
     qkHook<void(entBase*, float, uint32_t)> m_AddFloatingValue{TABLE, "AddFloatingValue"};
     qkHook<void(entBase*)> m_ForgetEntity{TABLE, "ForgetEntity"};
+    // Placement starts placing a prototype in a mode, free of charge or not.
+    qkHook<void(proPrototype*, int32_t mode, bool free)> m_StartPosing{TABLE, "StartPosing"};
     // The construction panel recomputes which of its items are available.
     qkHook<void()> m_RefreshConstructionPanel{TABLE, "RefreshConstructionPanel"};
     // The flag of the in-game screen that offers the repair of a destroyed entity.
@@ -34,6 +40,27 @@ struct entInterfaceHooks
     // The terrain: its height at a point and its reference level (the low ground that a sight reaches).
     qkHook<float(float, float)> m_GetTerrainHeight{TABLE, "GetTerrainHeight", 0.0f};
     qkHook<float()> m_GetTerrainReferenceLevel{TABLE, "GetTerrainReferenceLevel", 0.0f};
+    // The road manager: the segment nearest to a point, with the point on it and the distance measure (null:
+    // none), and its re-evaluation of the roads around a building that goes.
+    qkHook<srdMeshSegment*(const P3f& from, P3f& point, float& distance)> m_FindNearestRoadSegment{
+        TABLE, "FindNearestRoadSegment", nullptr};
+    qkHook<void(entBase*)> m_ReevaluateRoadsAround{TABLE, "ReevaluateRoadsAround"};
+    // The fire particle manager: a flame emitter placed on a building with an intensity (null: none), its
+    // intensity, and its return; the burnt state of a graphic object's materials.
+    qkHook<void*(entBase*, float intensity)> m_TakeFireEmitter{TABLE, "TakeFireEmitter", nullptr};
+    qkHook<void(void* emitter, float intensity)> m_SetFireIntensity{TABLE, "SetFireIntensity"};
+    qkHook<void(void* emitter)> m_GiveBackFireEmitter{TABLE, "GiveBackFireEmitter"};
+    qkHook<void(sgNode* graphic, bool burnt)> m_SetBurntMaterials{TABLE, "SetBurntMaterials"};
+    // The fire module cools a building down after its fire stopped; the saynetes, the building colours and
+    // the media reports are told of a new fire.
+    qkHook<void(entBase*)> m_CoolDown{TABLE, "CoolDown"};
+    qkHook<void(entBase*)> m_OnFireStarted{TABLE, "OnFireStarted"};
+    // The ground carpet of a building's footprint (a handle, null: none) and its release; the terrain's marks
+    // under a footprint rectangle (corners, value).
+    qkHook<void*(entBase*, const P3f* corners, float height)> m_CreateGroundCarpet{TABLE, "CreateGroundCarpet",
+                                                                                   nullptr};
+    qkHook<void(void* carpet)> m_ReleaseGroundCarpet{TABLE, "ReleaseGroundCarpet"};
+    qkHook<void(const P3f* corners, uint8_t value)> m_MarkTerrain{TABLE, "MarkTerrain"};
 };
 
 // The program's one table.

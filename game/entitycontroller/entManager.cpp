@@ -3,10 +3,12 @@
 
 #include "entBase.h"
 #include "entClassRegister.h"
+#include "entConstructionManager.h"
 #include "entIdRegister.h"
 #include "entInterfaceHooks.h"
 #include "entSimulationHooks.h"
 #include "entStanding.h"
+#include "linkParticle.h"
 #include "proEntityHooks.h"
 #include "proFindPrototype.h"
 #include "proPrototype.h"
@@ -361,6 +363,11 @@ void entManager::ClearAllManager()
 void entManager::Reset()
 {
     m_LoadCounter = 0;
+    // The sites and the particle links point at entities: they go first.
+    if (entConstructionManager* construction = entConstructionManager::Get())
+        construction->Clear();
+    if (linkParticle* particles = linkParticle::Get())
+        particles->Reset();
     DeleteAll();
     ClearAllManager();
     m_IdRegister->Reset();

@@ -6,6 +6,8 @@
 #include <cstdint>
 
 class entBase;
+class entStanding;
+class simCitoyen;
 class proPrototype;
 class simTransmitterJob;
 
@@ -64,6 +66,43 @@ struct entSimulationHooks
     // The group manager takes and drops an entity.
     qkHook<void(entBase*)> m_GroupAddEntity{TABLE, "GroupAddEntity"};
     qkHook<void(entBase*)> m_GroupRemoveEntity{TABLE, "GroupRemoveEntity"};
+
+    // The citizens of the houses: a citizen's culture (0 to 5, -1 none), its satisfaction, its evaluation of a
+    // house, its job, its home and its move in or out (the citizen manager's counts follow), the arrival the
+    // citizen manager records, and the city's population-changed flag.
+    qkHook<int32_t(const simCitoyen*)> m_GetCitizenCulture{TABLE, "GetCitizenCulture", -1};
+    qkHook<float(const simCitoyen*)> m_GetCitizenSatisfaction{TABLE, "GetCitizenSatisfaction", 0.0f};
+    qkHook<float(simCitoyen*, entStanding*)> m_EvaluateHouse{TABLE, "EvaluateHouse", 0.0f};
+    qkHook<bool(const simCitoyen*)> m_HasJob{TABLE, "HasJob", false};
+    qkHook<entStanding*(const simCitoyen*)> m_GetCitizenHome{TABLE, "GetCitizenHome", nullptr};
+    qkHook<void(simCitoyen*, entStanding*)> m_SetCitizenHome{TABLE, "SetCitizenHome"};
+    qkHook<void(simCitoyen*)> m_MakeHomeless{TABLE, "MakeHomeless"};
+    qkHook<void(simCitoyen*)> m_RecordArrival{TABLE, "RecordArrival"};
+    qkHook<void()> m_SetPopulationChanged{TABLE, "SetPopulationChanged"};
+    // The cultures: strength, the least satisfaction for moving in, whether a culture accepts another, their
+    // relation (negative: hostile), the culture's house prototype for a level and the building's second byte,
+    // whether a prototype is one of the culture houses, and a culture-neutral house of a level.
+    qkHook<float(int32_t)> m_GetCultureStrength{TABLE, "GetCultureStrength", 0.0f};
+    qkHook<float(int32_t)> m_GetCultureMinSatisfaction{TABLE, "GetCultureMinSatisfaction", 0.0f};
+    qkHook<bool(int32_t, int32_t)> m_CultureAccepts{TABLE, "CultureAccepts", false};
+    qkHook<float(int32_t, int32_t)> m_GetCultureRelation{TABLE, "GetCultureRelation", 0.0f};
+    qkHook<proPrototype*(int32_t, uint32_t, uint8_t)> m_GetCultureHouse{TABLE, "GetCultureHouse", nullptr};
+    qkHook<bool(const proPrototype*)> m_IsCultureHouse{TABLE, "IsCultureHouse", false};
+    qkHook<proPrototype*(uint32_t)> m_GetNeutralHouse{TABLE, "GetNeutralHouse", nullptr};
+    // Whether the prototype's activity transmitter lists the culture.
+    qkHook<bool(const proPrototype*, int32_t)> m_ActivityListsCulture{TABLE, "ActivityListsCulture", false};
+    // The city's cheat that holds every satisfaction at its maximum; a conflict change booked to a culture;
+    // a media report request about an entity.
+    qkHook<bool()> m_IsTopStanding{TABLE, "IsTopStanding", false};
+    qkHook<void(int32_t, float)> m_AddSocialPeaceMalus{TABLE, "AddSocialPeaceMalus"};
+    qkHook<void(entBase*)> m_RequestMediaReport{TABLE, "RequestMediaReport"};
+    // The formula "GetPreferedCultureForNewBuilding_RandomBetweenMax" with the house as the current subject
+    // (-1 when the script function does not exist).
+    qkHook<float(entBase*)> m_GetPreferredCultureForNewBuilding{TABLE, "GetPreferredCultureForNewBuilding", -1.0f};
+    // The helicopters: whether a media helicopter acts at the entity, and the recall of the police, SWAT and
+    // media helicopters acting there.
+    qkHook<bool(const entBase*)> m_HasMediaHelicoOver{TABLE, "HasMediaHelicoOver", false};
+    qkHook<void(entBase*)> m_RecallHelicosFrom{TABLE, "RecallHelicosFrom"};
 };
 
 // The program's one table.

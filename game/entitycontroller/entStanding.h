@@ -1,13 +1,35 @@
-// entStanding: a house, whose occupants, culture and level come with the housing.
+// entStanding: a house, its occupants, its culture, its level and its cultural conflict.
 #pragma once
 
 #include "entBuilding.h"
+#include "qkVector.h"
 
-// A house, whose occupants, culture and level come with the housing.
+#include <cstdint>
+
+class proPrototype;
+class simCitoyen;
+
+// A building in which citizens live. It keeps its occupants in order of arrival, the culture that owns it, the
+// level it is built to (its variant 0, 1 or 2), its availability for newcomers, a culture preference period
+// after it is built or changes culture, and a conflict value with its level. The citizens and the cultures
+// belong to the simulation, which the house asks through the simulation hooks.
 class entStanding : public entBuilding
 {
 public:
-    entStanding() = default;
+    static constexpr uint32_t STANDING_VERSION = 4;
+    static constexpr uint32_t HISTORY_SIZE = 12;
+    static constexpr uint32_t HISTORY_COUNT_LIMIT = 11;
+    static constexpr int32_t CULTURE_COUNT = 6;
+    static constexpr int32_t CULTURE_LOWLIFE = 3;
+
+    // The answer of the candidate test.
+    struct Decision
+    {
+        bool m_Accepted = false;
+        bool m_Attack = false;
+    };
+
+    entStanding();
     ~entStanding() override = default;
 
     uint32_t GetClassID() const override { return entCLASS_STANDING; }
@@ -17,15 +39,96 @@ public:
         return classId == entCLASS_STANDING || entBuilding::IsKindOf(classId);
     }
     entBase* CreateInstance() const override;
+    bool PayConstructionCost(bool free, int32_t player) override;
+    // The building's, then the culture preference period.
+    void ApplyCustomGraphic() override;
+    bool Serialize(qkStreamIO& stream) override;
+    void Unregister() override;
 
-    // The house level 0 to 8, kept by the housing.
-    uint32_t GetHouseLevel() const { return m_HouseLevel; }
-    void SetHouseLevel(uint32_t level) { m_HouseLevel = level; }
-    // The byte of the housing data that the desynchronisation check compares (255: none yet), and the number of
-    // occupants.
+    // Destroyed at any level: the graphic states 2, 6, 10, ..., 30.
+    bool IsHouseDestroyed() const { return GetCurrentState() % 4 == 2 && GetCurrentState() <= 30; }
+
+    bool ComputeAvailable(int32_t culture);
+    bool IsAGoodCandidate(simCitoyen* citizen, float& satisfaction, Decision& decision);
+    simCitoyen* FindCitoyenToEjectFriendCulture(simCitoyen* citizen, float satisfaction);
+    void AddOccupant(simCitoyen* citizen, bool loading);
+    void RemoveOccupant(simCitoyen* citizen, bool recomputeCulture);
+    void MoveOut(simCitoyen* citizen);
+    void EvictAll();
+    void EvictIncompatible(int32_t culture);
+    // The culture the house takes (or -1 when it keeps its own).
+    int32_t RecomputeCulture(simCitoyen* newcomer);
+    void SetCulture(int32_t culture, bool evict);
+    void UpdateLevel();
+    void ChangeLevel(uint32_t level);
+    void ApplyEvolution();
+    uint32_t SetConflictValue(float value, bool report);
+    void DeescalateConflict();
+    static uint32_t GetConflictLevel(float value);
+    bool IsPreferenceOver() const;
+    float GetBestSatisfaction(int32_t culture) const;
+    uint32_t CountEmployed() const;
+    uint32_t CountCulture(int32_t culture) const;
+    void RefreshSatisfactions();
+
+    // Fields.
+    int32_t GetCulture() const { return m_Culture; }
+    const qkVector<simCitoyen*>& GetOccupants() const { return m_Occupants; }
+    uint32_t GetOccupantCount() const { return static_cast<uint32_t>(m_Occupants.size()); }
+    uint32_t GetCapacity() const;
+    bool IsAvailable() const { return m_Available; }
+    float GetSatisfaction() const { return m_Satisfaction; }
+    void SetSatisfaction(float value) { m_Satisfaction = value; }
+    // The culture's satisfaction value (0 outside 0 to 5).
+    float GetCultureSatisfaction(int32_t culture) const;
+    void SetCultureSatisfaction(int32_t culture, float value);
+    int64_t GetPreferenceTime() const { return m_PreferenceTime; }
+    int32_t GetPreferredCulture() const { return m_PreferredCulture; }
+    float GetConflictValue() const { return m_ConflictValue; }
+    uint32_t GetStoredConflictLevel() const { return m_ConflictLevel; }
+    int64_t GetNextEntryTime() const { return m_NextEntryTime; }
+    proPrototype* GetEvolutionTarget() const { return m_EvolutionTarget; }
+    void SetEvolutionTarget(proPrototype* target) { m_EvolutionTarget = target; }
+    const uint32_t* GetHistory() const { return m_History; }
+    uint32_t GetHistoryCount() const { return m_HistoryCount; }
+    int32_t GetHistoryCursor() const { return m_HistoryCursor; }
+    void SetHistory(const uint32_t* values, uint32_t count, int32_t cursor);
+    uint64_t GetFirstStamp() const { return m_FirstStamp; }
+    uint64_t GetSecondStamp() const { return m_SecondStamp; }
+    void SetStamps(uint64_t first, uint64_t second)
+    {
+        m_FirstStamp = first;
+        m_SecondStamp = second;
+    }
+
+    // The current level that the simulation sets (the housing statistics read it).
+    uint32_t GetHouseLevel() const { return m_CurrentLevel; }
+    void SetHouseLevel(uint32_t level) { m_CurrentLevel = level; }
+    // The byte of the housing data that the desynchronisation check compares (255: none yet).
     uint8_t GetHousingCheckByte() const { return 255; }
-    uint32_t GetOccupantCount() const { return 0; }
 
 private:
-    uint32_t m_HouseLevel = 0;
+    bool SerializeStanding(qkStreamIO& stream, uint32_t version);
+    void ShowTrace(const char* format, simCitoyen* citizen, entBase* where) const;
+    int32_t CountPerCulture(uint32_t counts[CULTURE_COUNT]) const;
+    bool IsHostile(int32_t a, int32_t b) const;
+
+    uint32_t m_History[HISTORY_SIZE] = {};
+    uint32_t m_HistoryCount = 0;
+    int32_t m_HistoryCursor = -1;
+    float m_Satisfaction = 0.0f;
+    uint32_t m_CurrentLevel = 0;
+    uint64_t m_FirstStamp = 0;
+    int32_t m_Culture = -1;
+    qkVector<simCitoyen*> m_Occupants;
+    uint64_t m_SecondStamp = 0;
+    void* m_Labels[6] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    float m_CultureSatisfaction[CULTURE_COUNT] = {};
+    bool m_Available = false;
+    int64_t m_PreferenceTime = 0;
+    int32_t m_PreferredCulture = -1;
+    float m_ConflictValue = 0.0f;
+    uint32_t m_ConflictLevel = 0;
+    int64_t m_NextEntryTime = 0;
+    proPrototype* m_EvolutionTarget = nullptr;
 };

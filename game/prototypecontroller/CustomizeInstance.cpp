@@ -224,7 +224,7 @@ void CustomizeInstance::AttachPart(sgGraphEngine& engine, sgNode* entityGraph, c
         group = qkNEW(sgNode::s_MemCategory, sgNode);
         if (group == nullptr)
             return;
-        linkParticle* particle = proGetEntityHooks().m_TakeLinkedParticle();
+        linkParticleLink* particle = proGetEntityHooks().m_TakeLinkedParticle();
         part.m_Particle = particle;
         if (particle != nullptr)
             proGetEntityHooks().m_StartLinkedParticle(*particle, prototype->m_MeshState[0], dummy->GetWorldPosition(),

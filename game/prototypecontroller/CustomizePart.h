@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-class linkParticle;
+class linkParticleLink;
 class motActorMotion;
 class qkStreamIO;
 class sgActor;
@@ -47,7 +47,7 @@ public:
     int32_t m_Category = -1;
     int32_t m_List = -1;
     qkString m_PrototypeName;
-    linkParticle* m_Particle = nullptr;
+    linkParticleLink* m_Particle = nullptr;
     boost::shared_ptr<motActorMotion> m_Motion;
     sgActor* m_Actor = nullptr;
     int32_t m_Kind = KIND_TEMPLATE;

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-class linkParticle;
+class linkParticleLink;
 class qkString;
 class sgNode;
 
@@ -19,11 +19,11 @@ struct proEntityHooks
     // The linked-particle manager: a free particle (null: none), its start at a world position with the
     // graphic file, the value and the two flags, under the group its nodes go to; a particle handed back, and
     // the manager's release of what was handed back.
-    qkHook<linkParticle*()> m_TakeLinkedParticle{TABLE, "TakeLinkedParticle", nullptr};
-    qkHook<void(linkParticle& particle, const qkString& file, const P3f& position, float value, sgNode& group,
+    qkHook<linkParticleLink*()> m_TakeLinkedParticle{TABLE, "TakeLinkedParticle", nullptr};
+    qkHook<void(linkParticleLink& particle, const qkString& file, const P3f& position, float value, sgNode& group,
                 int32_t flag1, int32_t flag2)>
         m_StartLinkedParticle{TABLE, "StartLinkedParticle"};
-    qkHook<void(linkParticle& particle)> m_GiveBackLinkedParticle{TABLE, "GiveBackLinkedParticle"};
+    qkHook<void(linkParticleLink& particle)> m_GiveBackLinkedParticle{TABLE, "GiveBackLinkedParticle"};
     qkHook<void()> m_ReleaseLinkedParticles{TABLE, "ReleaseLinkedParticles"};
 
     // At the end of the prototype controller's PostIgnite: placement's snapping anchor prototype, and the

@@ -694,3 +694,10 @@ void proPrototypeController::LoadForestSet(qkStreamIO& stream)
     if (stream.Serialize32(&set) == 1)
         SetForestSet(set);
 }
+
+bool proPrototypeController::SaveForestSet(qkStreamIO& stream)
+{
+    qkSerializeTag tag(stream, 100);
+    int32_t set = m_ForestSet;
+    return stream.Serialize32(&set) == 1;
+}

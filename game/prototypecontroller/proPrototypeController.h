@@ -112,6 +112,8 @@ public:
     void LoadDefaultTrees(qkINI& ini);
     void ResolveDefaultTree(qkString& name, float* height, bool* found);
     void LoadForestSet(qkStreamIO& stream);
+    // The block LoadForestSet reads: a tagged section of version 100 with the forest set in use.
+    bool SaveForestSet(qkStreamIO& stream);
     int32_t GetForestSet() const { return m_ForestSet; }
     const qkString& GetDefaultTreeName(int index) const { return m_DefaultTreeNames[index]; }
     float GetDefaultTreeHeight(int index) const { return m_DefaultTreeHeights[index]; }

@@ -2,8 +2,7 @@
 // the sample script project, runs frames, saves and loads.
 #include "cLinkTable.h"
 #include "coRegister.h"
-#include "entClassRegister.h"
-#include "entManager.h"
+#include "entController.h"
 #include "fvEditorFrameWnd.h"
 #include "fvSituationFile.h"
 #include "fvWorldInstance.h"
@@ -219,8 +218,7 @@ private:
 
 DemoScriptModule* s_Scripts = nullptr;
 
-// A controller of the demo world with its one module; the general one also holds the script module, and the
-// entity one registers the entity classes.
+// A controller of the demo world with its one module; the general one also holds the script module.
 class DemoController : public wdControllerBase
 {
 public:
@@ -231,15 +229,6 @@ public:
         m_Module = std::make_unique<DemoModule>(this, std::string(s_Names[m_Kind]) + "Demo");
         m_Module->Ignite("");
         s_Modules[m_Kind] = m_Module.get();
-        if (m_Kind == wdCTRL_ENTITY)
-        {
-            // The entity controller registers the program's classes at its start, before the prototype
-            // controller reads a design.
-            m_Classes = std::make_unique<entClassRegister>();
-            m_Classes->RegisterAllKinds();
-            // It owns the entity manager, whose post-load pass the world calls.
-            m_Entities = std::make_unique<entManager>();
-        }
         // The unit controller owns the editor's prototype tree, which the prototype managers file into.
         if (m_Kind == wdCTRL_UNIT)
             m_PrototypeTree = std::make_unique<uniModulePrototype>();
@@ -275,11 +264,6 @@ public:
             m_Module->Shutdown();
         if (m_Chrono != nullptr)
             m_Chrono->Shutdown();
-        if (m_Kind == wdCTRL_ENTITY)
-        {
-            m_Entities.reset();
-            m_Classes.reset();
-        }
         if (m_Kind == wdCTRL_UNIT)
             m_PrototypeTree.reset();
         if (m_Kind == wdCTRL_GAME_MODE)
@@ -299,8 +283,6 @@ public:
 private:
     int m_Kind;
     std::unique_ptr<DemoModule> m_Module;
-    std::unique_ptr<entClassRegister> m_Classes;
-    std::unique_ptr<entManager> m_Entities;
     std::unique_ptr<uniModulePrototype> m_PrototypeTree;
     std::unique_ptr<DemoScriptModule> m_Scripts;
     std::unique_ptr<genModuleChrono> m_Chrono;
@@ -345,7 +327,7 @@ void FillHooks()
 {
     wdProgramHooks& program = wdGetProgramHooks();
     program.m_CreateController[wdCTRL_GENERAL] = Make<wdCTRL_GENERAL>;
-    program.m_CreateController[wdCTRL_ENTITY] = Make<wdCTRL_ENTITY>;
+    entController::Register();
     ovwOverlayWidgetController::Register();
     tcTerrainController::Register();
     secSectorController::Register();
@@ -599,7 +581,7 @@ int main(int argc, char** argv)
         uint32_t saved[wdCTRL_COUNT] = {};
         if (result == 0 && !savePath.empty())
         {
-            s_Modules[wdCTRL_ENTITY]->m_Partner = s_Modules[wdCTRL_GENERAL];
+            s_Modules[wdCTRL_SECTOR]->m_Partner = s_Modules[wdCTRL_GENERAL];
             for (int kind = 0; kind < wdCTRL_COUNT; ++kind)
                 if (s_Modules[kind] != nullptr)
                     saved[kind] = s_Modules[kind]->m_Frames;
@@ -612,7 +594,7 @@ int main(int argc, char** argv)
         }
         if (result == 0 && !loadPath.empty())
         {
-            s_Modules[wdCTRL_ENTITY]->m_Partner = nullptr;
+            s_Modules[wdCTRL_SECTOR]->m_Partner = nullptr;
             if (!fvLoadSituationFile(*world, loadPath.c_str()))
                 result = 1;
             else if (!savePath.empty() && loadPath == savePath)
@@ -620,7 +602,7 @@ int main(int argc, char** argv)
                 for (int kind = 0; kind < wdCTRL_COUNT; ++kind)
                     if (s_Modules[kind] != nullptr && s_Modules[kind]->m_Frames != saved[kind])
                         result = 1;
-                if (s_Modules[wdCTRL_ENTITY]->m_Partner != s_Modules[wdCTRL_GENERAL])
+                if (s_Modules[wdCTRL_SECTOR]->m_Partner != s_Modules[wdCTRL_GENERAL])
                     result = 1;
             }
             // The prototypes are design data, not part of a situation: a load keeps the controller and its table.

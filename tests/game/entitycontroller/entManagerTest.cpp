@@ -219,8 +219,9 @@ TEST_F(entManagerTest, TheFixtureRecordsReadTheirVersionsDefaults)
         uint32_t m_Variant;
         uint32_t m_Guid;
     } rows[] = {
-        {"entities_v15.bin", -1.0f, ~uint64_t{0}, 0, 0}, {"entities_v18.bin", -1.0f, ~uint64_t{0}, 0, 2001},
-        {"entities_v20.bin", 0.25f, 5000, 0, 2001},      {"entities_v21.bin", 0.25f, 5000, 0, 2001},
+        // Records older than 19 hold no sight angle: the building computes it at link (0 on the flat ground).
+        {"entities_v15.bin", 0.0f, ~uint64_t{0}, 0, 0}, {"entities_v18.bin", 0.0f, ~uint64_t{0}, 0, 2001},
+        {"entities_v20.bin", 0.25f, 5000, 0, 2001},     {"entities_v21.bin", 0.25f, 5000, 0, 2001},
         {"entities_v22.bin", 0.25f, 5000, 1, 2001},
     };
     // The variant read is kept when the prototype has a model for it.

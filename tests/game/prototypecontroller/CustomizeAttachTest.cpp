@@ -107,7 +107,7 @@ struct HookLog
 
 HookLog s_Log;
 char s_ParticleStorage[4];
-linkParticle* const s_Particle = reinterpret_cast<linkParticle*>(s_ParticleStorage);
+linkParticleLink* const s_Particle = reinterpret_cast<linkParticleLink*>(s_ParticleStorage);
 
 void ExpectSameMatrix(const qmMatrix& actual, const qmMatrix& expected)
 {
@@ -539,12 +539,13 @@ TEST_F(CustomizeAttach, ABuildingNodeIsToldToRefreshAfterEachAttach)
 TEST_F(CustomizeAttach, AParticlePrototypeStartsALinkedParticleAtItsDummy)
 {
     InstallFadeHooks();
-    proGetEntityHooks().m_TakeLinkedParticle = []() -> linkParticle* {
+    proGetEntityHooks().m_TakeLinkedParticle = []() -> linkParticleLink* {
         ++s_Log.m_Taken;
         return s_Particle;
     };
-    proGetEntityHooks().m_StartLinkedParticle = [](linkParticle& particle, const qkString& file, const P3f& position,
-                                                   float value, sgNode& group, int32_t flag1, int32_t flag2) {
+    proGetEntityHooks().m_StartLinkedParticle = [](linkParticleLink& particle, const qkString& file,
+                                                   const P3f& position, float value, sgNode& group, int32_t flag1,
+                                                   int32_t flag2) {
         EXPECT_EQ(&particle, s_Particle);
         s_Log.m_StartFile = file.c_str();
         s_Log.m_StartPosition = position;
@@ -557,7 +558,7 @@ TEST_F(CustomizeAttach, AParticlePrototypeStartsALinkedParticleAtItsDummy)
         emitter->SetName("smoke_emitter");
         emitter->SetFather(&group);
     };
-    proGetEntityHooks().m_GiveBackLinkedParticle = [](linkParticle& particle) {
+    proGetEntityHooks().m_GiveBackLinkedParticle = [](linkParticleLink& particle) {
         EXPECT_EQ(&particle, s_Particle);
         ++s_Log.m_GivenBack;
     };

@@ -1,0 +1,379 @@
+// entController: the world controller of the entities and its file "entController.situation".
+#include "entController.h"
+
+#include "entBuilder.h"
+#include "entCityHallModule.h"
+#include "entClassRegister.h"
+#include "entConstructionManager.h"
+#include "entForestModule.h"
+#include "entIdRegister.h"
+#include "entManager.h"
+#include "entParticleHooks.h"
+#include "entPlayerActionModule.h"
+#include "entPosingItems.h"
+#include "entResourceModule.h"
+#include "entSimulationHooks.h"
+#include "genModuleChrono.h"
+#include "linkParticle.h"
+#include "linkParticleLink.h"
+#include "proEntityHooks.h"
+#include "proPrototypeController.h"
+#include "qkFileZipDir.h"
+#include "qkMem.h"
+#include "qkProbaseScope.h"
+#include "qkReportError.h"
+#include "qkSerializeTag.h"
+#include "qkStreamBin.h"
+#include "qmMatrix.h"
+#include "wdMessageCodes.h"
+#include "wdProgramHooks.h"
+#include "wdSituation.h"
+
+#include <memory>
+
+namespace {
+
+entController* g_entController = nullptr;
+
+// The data versions from which the blocks are present.
+constexpr uint32_t s_PrototypeBlockVersion = 35;
+constexpr uint32_t s_ConstructionBlockVersion = 2;
+constexpr uint32_t s_IdentifierBlockVersion = 26;
+constexpr uint32_t s_CityHallStateVersion = 33;
+constexpr uint32_t s_PrototypeBlockTag = 100;
+
+// The prototype block: the prototype controller's forest set, or, without that controller, the same layout
+// with set 0 (and a read that drops it).
+bool SerializePrototypeBlock(qkStreamIO& stream)
+{
+    proPrototypeController* prototypes = proPrototypeController::Get();
+    if (stream.GetMode() != qkSTREAM_MODE_READ)
+        return prototypes != nullptr ? prototypes->SaveForestSet(stream) : [&stream] {
+            qkSerializeTag tag(stream, s_PrototypeBlockTag);
+            int32_t set = 0;
+            return stream.Serialize32(&set) == 1;
+        }();
+    if (prototypes != nullptr)
+    {
+        prototypes->LoadForestSet(stream);
+        return !stream.HasDataError();
+    }
+    qkSerializeTag tag(stream, s_PrototypeBlockTag);
+    int32_t set = 0;
+    const bool ok = stream.Serialize32(&set) == 1;
+    return tag.CheckSectionTag() && ok && !stream.HasDataError();
+}
+
+// The data version the situation was saved with: the version word of the resource module's block, which every
+// save of this controller writes; without that block the version of the block read last.
+uint32_t SavedDataVersion(qkFileZipDir& archive)
+{
+    qkString name;
+    wdGetSituationBlockName(name, "entResourceModule");
+    qkStreamBin block;
+    uint8_t bytes[4];
+    if (archive.OpenEntry(name.c_str(), block) && block.Read(bytes, 1, 4) == 4)
+        return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+    return wdGetLoadedVersion();
+}
+
+// The prototypes' linked particles: a new link, its start at a world position, its return and the release of
+// what was returned.
+linkParticleLink* TakeLinkedParticle()
+{
+    linkParticle* particles = linkParticle::Get();
+    return particles != nullptr ? particles->NewLink() : nullptr;
+}
+
+void StartLinkedParticle(linkParticleLink& link, const qkString& file, const P3f& position, float value, sgNode& group,
+                         int32_t withWind, int32_t withGravity)
+{
+    linkParticle* particles = linkParticle::Get();
+    if (particles == nullptr)
+        return;
+    qmMatrix matrix;
+    matrix.SetIdentity();
+    float* m = matrix.GetElements();
+    m[12] = position.x;
+    m[13] = position.y;
+    m[14] = position.z;
+    particles->Setup(link, file.c_str(), matrix, value, &group, withWind != 0, withGravity != 0);
+}
+
+void GiveBackLinkedParticle(linkParticleLink& link)
+{
+    if (linkParticle* particles = linkParticle::Get())
+        particles->PushFinished(&link);
+}
+
+void ReleaseLinkedParticles()
+{
+    if (linkParticle* particles = linkParticle::Get())
+        particles->DeleteFinished();
+}
+
+void FillEntityPrototypeSlots()
+{
+    if (entPosingItems* items = entPosingItems::Get())
+        items->LoadItems();
+    if (entConstructionManager* construction = entConstructionManager::Get())
+        construction->LoadResources();
+}
+
+} // namespace
+
+entController::entController()
+{
+    g_entController = this;
+}
+
+entController::~entController()
+{
+    DeleteObjects();
+    if (g_entController == this)
+        g_entController = nullptr;
+}
+
+entController* entController::Get()
+{
+    return g_entController;
+}
+
+wdControllerBase* entController::Create()
+{
+    // The world deletes its controllers with delete.
+    return new entController;
+}
+
+void entController::Register()
+{
+    wdGetProgramHooks().m_CreateController[wdCTRL_ENTITY] = &entController::Create;
+}
+
+bool entController::Ignite(const char* name)
+{
+    wdControllerBase::Ignite(name);
+    m_Manager = qkNEW(qkMEM_CAT_DEFAULT, entManager);
+    m_Classes = qkNEW(qkMEM_CAT_DEFAULT, entClassRegister);
+    m_Builder = qkNEW(qkMEM_CAT_DEFAULT, entBuilder);
+    m_ForestModule = qkNEW(qkMEM_CAT_DEFAULT, entForestModule, this);
+    m_ForestModule->Ignite("");
+    m_ResourceModule = qkNEW(qkMEM_CAT_DEFAULT, entResourceModule, this);
+    m_ResourceModule->Ignite("");
+    // The group animations come with the groups.
+    m_Particles = qkNEW(qkMEM_CAT_DEFAULT, linkParticle);
+    // Placement comes with its own controller work.
+    m_PosingItems = qkNEW(qkMEM_CAT_DEFAULT, entPosingItems);
+    m_PosingItems->LoadFlags();
+    m_PlayerActionModule = qkNEW(qkMEM_CAT_DEFAULT, entPlayerActionModule, this);
+    m_PlayerActionModule->Ignite("");
+    m_Construction = qkNEW(qkMEM_CAT_DEFAULT, entConstructionManager);
+    m_CityHallModule = qkNEW(qkMEM_CAT_DEFAULT, entCityHallModule, this);
+    m_CityHallModule->Ignite("");
+
+    // The particle nodes' table is made now, so that the world counts its empty entries with the others.
+    entGetParticleHooks();
+    proEntityHooks& hooks = proGetEntityHooks();
+    hooks.m_TakeLinkedParticle = TakeLinkedParticle;
+    hooks.m_StartLinkedParticle = StartLinkedParticle;
+    hooks.m_GiveBackLinkedParticle = GiveBackLinkedParticle;
+    hooks.m_ReleaseLinkedParticles = ReleaseLinkedParticles;
+    hooks.m_FillEntityPrototypeSlots = FillEntityPrototypeSlots;
+    return true;
+}
+
+void entController::RegisterEntityClasses()
+{
+    if (m_Classes != nullptr)
+        m_Classes->RegisterAllKinds();
+}
+
+bool entController::PostIgnite()
+{
+    RegisterEntityClasses();
+    if (m_Particles != nullptr)
+        m_Particles->CreateDefaultGravity();
+    return true;
+}
+
+void entController::Process()
+{
+    {
+        qkPROBASE_SCOPE("entController Begin");
+        if (m_Manager != nullptr)
+            m_Manager->ProcessDestructions();
+    }
+    {
+        qkPROBASE_SCOPE("entController Particle/Construction");
+        const genModuleChrono* chrono = genModuleChrono::Get();
+        const int64_t now = chrono != nullptr ? chrono->GetPlayTime() : 0;
+        const int64_t frame = m_LastPlayTime >= 0 && now >= m_LastPlayTime ? now - m_LastPlayTime : 0;
+        m_LastPlayTime = now;
+        if (m_Particles != nullptr)
+            m_Particles->UpdateAll(static_cast<float>(frame), static_cast<double>(now));
+        // The sites follow the simulation's step clock, so that they end at the same step on every machine.
+        if (m_Construction != nullptr)
+            m_Construction->ProcessStepClock(entGetSimulationHooks().m_GetStepTime());
+    }
+}
+
+void entController::Render()
+{
+    if (m_Construction != nullptr)
+        m_Construction->Render();
+}
+
+void entController::EntControllerReset()
+{
+    if (m_CityHallModule != nullptr)
+        m_CityHallModule->Reset();
+    if (m_ForestModule != nullptr)
+        m_ForestModule->Reset();
+    if (m_ResourceModule != nullptr)
+        m_ResourceModule->Reset();
+    if (m_Manager != nullptr)
+        m_Manager->Reset();
+}
+
+void entController::EntControllerLink()
+{
+    qkPROBASE_SCOPE("entController::EntControllerLink");
+    if (m_Manager != nullptr)
+    {
+        qkPROBASE_SCOPE("entManager::Link");
+        m_Manager->Link();
+    }
+    if (m_ForestModule != nullptr)
+        m_ForestModule->m_bLinkSituation();
+    if (m_ResourceModule != nullptr)
+        m_ResourceModule->m_bLinkSituation();
+    if (m_Construction != nullptr)
+        m_Construction->Link();
+    if (m_CityHallModule != nullptr)
+        m_CityHallModule->m_bLinkSituation();
+}
+
+bool entController::m_bLinkSituation()
+{
+    EntControllerLink();
+    return true;
+}
+
+bool entController::m_bPostLinkSituation()
+{
+    qkPROBASE_SCOPE("entController::m_bPostLinkSituation");
+    // Only the helicopter module takes part, which comes with the helicopters.
+    return true;
+}
+
+bool entController::WriteSituationEntry(qkStreamIO& stream)
+{
+    const uint32_t version = wdDATA_VERSION;
+    bool ok = SerializePrototypeBlock(stream);
+    ok = ok && m_Manager != nullptr && m_Manager->Save(stream);
+    ok = ok && m_Construction != nullptr && m_Construction->Serialize(stream);
+    if (ok && version >= s_IdentifierBlockVersion)
+        ok = m_Manager->GetIdRegister()->Serialize(stream);
+    if (ok && version >= s_CityHallStateVersion)
+        ok = m_CityHallModule != nullptr && m_CityHallModule->SerializeState(stream);
+    return ok;
+}
+
+bool entController::ReadSituationEntry(qkStreamIO& stream, uint32_t dataVersion)
+{
+    if (m_Manager == nullptr || m_Construction == nullptr)
+        return false;
+    stream.Seek(0, 0);
+    const uint32_t previous = wdGetLoadedVersion();
+    wdSetLoadedVersion(dataVersion);
+    bool ok = true;
+    if (dataVersion >= s_PrototypeBlockVersion)
+        ok = SerializePrototypeBlock(stream);
+    if (ok)
+    {
+        qkPROBASE_SCOPE("EntMgr_load");
+        ok = m_Manager->Load(stream) && !stream.HasDataError();
+    }
+    if (ok)
+    {
+        qkPROBASE_SCOPE("ConstructionMgr_load");
+        if (dataVersion >= s_ConstructionBlockVersion)
+            ok = m_Construction->Serialize(stream);
+        if (ok && dataVersion >= s_IdentifierBlockVersion)
+            ok = m_Manager->GetIdRegister()->Serialize(stream);
+    }
+    wdSetLoadedVersion(previous);
+    if (!ok)
+        qkREPORT(qkERR_CORRUPT_DATA, "[entController] the entry %s stopped early or is damaged", ENTRY_NAME);
+    return ok;
+}
+
+bool entController::m_bLoadSituation(qkFileZipDir& archive)
+{
+    qkPROBASE_SCOPE("Entity_load");
+    bool ok = true;
+    std::unique_ptr<qkStreamBin> stream(new qkStreamBin);
+    if (archive.OpenEntry(ENTRY_NAME, *stream))
+    {
+        stream->SetMode(qkSTREAM_MODE_READ);
+        ok = ReadSituationEntry(*stream, SavedDataVersion(archive));
+    }
+    stream.reset();
+    // The modules are read even when the entry failed, and the load then fails.
+    const bool modules = wdControllerBase::m_bLoadSituation(archive);
+    return ok && modules;
+}
+
+bool entController::m_bSaveSituation(qkFileZipDir& archive)
+{
+    qkREPORT(wdMSG_INFO, "[entController] Saving...");
+    qkStreamBin stream;
+    stream.SetMode(qkSTREAM_MODE_WRITE);
+    bool ok = WriteSituationEntry(stream);
+    if (ok)
+    {
+        stream.Seek(0, 0);
+        ok = archive.AddFile(ENTRY_NAME, stream, stream.GetLength(), false);
+    }
+    if (!ok)
+        qkREPORT(wdMSG_ERROR, "[entController] the entry %s could not be written", ENTRY_NAME);
+    // The modules are asked to save even when the entry failed.
+    const bool modules = wdControllerBase::m_bSaveSituation(archive);
+    return ok && modules;
+}
+
+void entController::Shutdown()
+{
+    for (wdModuleBase* module :
+         {static_cast<wdModuleBase*>(m_CityHallModule), static_cast<wdModuleBase*>(m_ForestModule),
+          static_cast<wdModuleBase*>(m_ResourceModule), static_cast<wdModuleBase*>(m_PlayerActionModule)})
+        if (module != nullptr)
+            module->Shutdown();
+    proEntityHooks& hooks = proGetEntityHooks();
+    hooks.m_TakeLinkedParticle = nullptr;
+    hooks.m_StartLinkedParticle = nullptr;
+    hooks.m_GiveBackLinkedParticle = nullptr;
+    hooks.m_ReleaseLinkedParticles = nullptr;
+    hooks.m_FillEntityPrototypeSlots = nullptr;
+    DeleteObjects();
+    wdControllerBase::Shutdown();
+}
+
+void entController::DeleteObjects()
+{
+    auto drop = [](auto*& object) {
+        if (object != nullptr)
+            qkDELETE(object);
+        object = nullptr;
+    };
+    drop(m_CityHallModule);
+    drop(m_ForestModule);
+    drop(m_ResourceModule);
+    drop(m_PlayerActionModule);
+    drop(m_Manager);
+    drop(m_Classes);
+    drop(m_PosingItems);
+    drop(m_Builder);
+    drop(m_Particles);
+    drop(m_Construction);
+}

@@ -1,0 +1,279 @@
+// Tests of the entity controller: its file "entController.situation" in a situation archive, the data versions
+// of older situations, the posing items and flags, and a house's road from its site to a saved and loaded city.
+#include "entController.h"
+#include "cLinkTable.h"
+#include "cSimParameters.h"
+#include "entClassRegister.h"
+#include "entConstruction.h"
+#include "entConstructionManager.h"
+#include "entIdRegister.h"
+#include "entManager.h"
+#include "entPosingItems.h"
+#include "entStanding.h"
+#include "entTestSupport.h"
+#include "proBuildingManager.h"
+#include "qkFileZipDir.h"
+#include "qkINI.h"
+#include "qkStreamBin.h"
+#include "vhTempFolder.h"
+#include "wdSituation.h"
+
+#include <filesystem>
+#include <set>
+
+namespace {
+
+// The names of an archive's entries, lower case as the archive keeps them.
+std::set<std::string> Entries(const std::string& path)
+{
+    std::set<std::string> names;
+    qkFileZipDir archive;
+    if (!archive.Open(path.c_str(), "rb"))
+        return names;
+    for (bool more = archive.GoToFirstFile(); more; more = archive.GoToNextFile())
+    {
+        std::string name = archive.GetCurrentFileName().c_str();
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        names.insert(name);
+    }
+    return names;
+}
+
+} // namespace
+
+class entControllerTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        entTestCity::Install();
+        cLinkTable::Publish(&m_Links);
+        for (const char* name : {"house", "house2", "villa"})
+        {
+            proPrototype* prototype = qkNEW(qkMEM_CAT_DEFAULT, proPrototype);
+            prototype->SetName(qkString(name));
+            prototype->SetIndex(static_cast<int32_t>(m_Buildings.GetCount()));
+            prototype->m_DamagePoints = 100.0f;
+            prototype->m_ConstructionDuration = 10.0f;
+            prototype->m_MaxCitoyen = 4;
+            m_Buildings.AddPrototype(prototype);
+        }
+        ASSERT_TRUE(m_Temp.Make("entController"));
+        m_Previous = std::filesystem::current_path();
+        std::filesystem::current_path(m_Temp.Path());
+        ASSERT_TRUE(m_Controller.Ignite(""));
+        ASSERT_TRUE(m_Controller.PostIgnite());
+    }
+    void TearDown() override
+    {
+        m_Controller.Shutdown();
+        std::filesystem::current_path(m_Previous);
+        cLinkTable::Publish(nullptr);
+        entTestCity::Uninstall();
+    }
+
+    bool Save(const std::string& name)
+    {
+        qkFileZipDir archive;
+        if (!archive.Open(name.c_str(), "wb"))
+            return false;
+        m_Links.BeginSave();
+        const bool ok = m_Controller.m_bSaveSituation(archive);
+        m_Links.EndSave();
+        return archive.Close() && ok;
+    }
+    bool Load(const std::string& name)
+    {
+        qkFileZipDir archive;
+        if (!archive.Open(name.c_str(), "rb"))
+            return false;
+        m_Controller.EntControllerReset();
+        m_Links.Reset();
+        const bool ok = m_Controller.m_bLoadSituation(archive);
+        m_Controller.m_bLinkSituation();
+        m_Links.Free();
+        return ok;
+    }
+    // The entry's bytes written by the controller.
+    std::vector<uint8_t> EntryBytes()
+    {
+        qkStreamBin out;
+        out.SetMode(qkSTREAM_MODE_WRITE);
+        m_Links.BeginSave();
+        EXPECT_TRUE(m_Controller.WriteSituationEntry(out));
+        m_Links.EndSave();
+        return std::vector<uint8_t>(out.GetBuffer(), out.GetBuffer() + out.GetLength());
+    }
+
+    proBuildingManager m_Buildings;
+    cLinkTable m_Links;
+    vhTempFolder m_Temp;
+    std::filesystem::path m_Previous;
+    entController m_Controller;
+};
+
+TEST_F(entControllerTest, AnEmptyWorldSavesItsFiveBlocksWithoutATemporaryFileAndLoadsBack)
+{
+    ASSERT_TRUE(Save("empty.vhs"));
+    const std::set<std::string> entries = Entries("empty.vhs");
+    EXPECT_EQ(entries.count("entcontroller.situation"), 1u);
+    EXPECT_EQ(entries.count("entresourcemodule.situation.auto"), 1u);
+    EXPECT_EQ(entries.count("entcityhallmodule.situation.auto"), 1u);
+    EXPECT_FALSE(std::filesystem::exists(m_Temp.Path() / "tmp"));
+    // The five blocks: prototype (a tagged block of version 100), entities (a count), construction (three
+    // counts in a tagged block), identifiers, city hall state (a tagged block of one word).
+    const std::vector<uint8_t> bytes = EntryBytes();
+    EXPECT_EQ(bytes[0] | bytes[1] << 8, 100);
+    EXPECT_EQ(bytes[3], 0x80);
+    qkStreamBin in;
+    in.CreateCopy(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    in.SetMode(qkSTREAM_MODE_READ);
+    EXPECT_TRUE(m_Controller.ReadSituationEntry(in, wdDATA_VERSION));
+    // The city hall's state (a header, two tags and one word) is left unread.
+    EXPECT_EQ(in.GetRemaining(), 12u);
+    ASSERT_TRUE(Load("empty.vhs"));
+    EXPECT_EQ(entManager::Get()->GetCount(), 0u);
+}
+
+TEST_F(entControllerTest, ARefusedEntryMakesTheSaveFalse)
+{
+    ASSERT_TRUE(Save("first.vhs"));
+    // An archive open for reading takes no entry.
+    qkFileZipDir archive;
+    ASSERT_TRUE(archive.Open("first.vhs", "rb"));
+    m_Links.BeginSave();
+    EXPECT_FALSE(m_Controller.m_bSaveSituation(archive));
+    m_Links.EndSave();
+}
+
+TEST_F(entControllerTest, OlderDataVersionsReadOnlyTheBlocksTheyHold)
+{
+    entBase* villa = entClassRegister::Get()->FindByClassID(entCLASS_BUILDING)->CreateInstance();
+    villa->SetPrototype(m_Buildings.FindByName("villa"), true);
+    villa->CreateGraphicAndNotify(0);
+    entManager::Get()->GetIdRegister()->AssignEntityId(villa);
+    entManager::Get()->AddEntity(villa);
+    // Version 1: the entity block alone. Version 25: no identifier block. Both from the same writer's blocks.
+    qkStreamBin entities;
+    entities.SetMode(qkSTREAM_MODE_WRITE);
+    m_Links.BeginSave();
+    ASSERT_TRUE(entManager::Get()->Save(entities));
+    qkStreamBin withSites;
+    withSites.SetMode(qkSTREAM_MODE_WRITE);
+    ASSERT_TRUE(entManager::Get()->Save(withSites));
+    ASSERT_TRUE(entConstructionManager::Get()->Serialize(withSites));
+    m_Links.EndSave();
+    const struct
+    {
+        qkStreamBin* m_Stream;
+        uint32_t m_Version;
+    } rows[] = {{&entities, 1}, {&withSites, 25}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.m_Version);
+        qkStreamBin in;
+        in.CreateCopy(row.m_Stream->GetBuffer(), row.m_Stream->GetLength());
+        in.SetMode(qkSTREAM_MODE_READ);
+        m_Links.Reset();
+        EXPECT_TRUE(m_Controller.ReadSituationEntry(in, row.m_Version));
+        m_Controller.EntControllerLink();
+        m_Links.Free();
+        EXPECT_EQ(in.GetRemaining(), 0u);
+        EXPECT_EQ(entManager::Get()->GetCount(), 1u);
+    }
+    // A block that stops early fails the read.
+    qkStreamBin cut;
+    cut.CreateCopy(withSites.GetBuffer(), withSites.GetLength() - 3);
+    cut.SetMode(qkSTREAM_MODE_READ);
+    m_Links.Reset();
+    EXPECT_FALSE(m_Controller.ReadSituationEntry(cut, 25));
+    m_Links.Free();
+}
+
+TEST_F(entControllerTest, ThePosingFlagsStopAtTheFirstMissingNumberAndANamelessItemDoesNothing)
+{
+    qkINI settings;
+    settings.Parse(
+        qkString("[POSING_FLAGS]\nFlag0 = Stop\nFlag1 = Yield\nFlag3 = Lost\n"
+                 "[POSING_ITEM1]\nName = villa\n[POSING_ITEM2]\nOther = 1\n[POSING_RESOURCE1]\nName = none\n"),
+        false);
+    entPosingItems* items = entPosingItems::Get();
+    ASSERT_NE(items, nullptr);
+    items->SetSettings(&settings);
+    items->LoadFlags();
+    ASSERT_EQ(items->GetFlags().size(), 2u);
+    EXPECT_EQ(items->GetFlags()[1], qkString("Yield"));
+    items->LoadItems();
+    qkString name;
+    items->GetItemName(0, name);
+    EXPECT_EQ(name, qkString("villa"));
+    items->GetItemName(1, name);
+    EXPECT_EQ(name, qkString(""));
+    items->GetItemName(55, name);
+    EXPECT_EQ(name, qkString(""));
+    static int s_Started = 0;
+    entGetInterfaceHooks().m_StartPosing = [](proPrototype*, int32_t, bool) { ++s_Started; };
+    items->StartPosingItem(1);
+    items->StartPosingItem(79);
+    EXPECT_EQ(s_Started, 0);
+    items->StartPosingItem(0);
+    EXPECT_EQ(s_Started, 1);
+    EXPECT_EQ(entPosingItems::GetSectionName(54), qkString("POSING_ITEM55"));
+    EXPECT_EQ(entPosingItems::GetSectionName(69), qkString("POSING_RESOURCE15"));
+    EXPECT_EQ(entPosingItems::GetSectionName(70), qkString("POSING_ENEMY1"));
+    EXPECT_EQ(entPosingItems::GetSectionName(80), qkString(""));
+    items->SetSettings(nullptr);
+}
+
+TEST_F(entControllerTest, AHouseRisesThroughItsSiteTakesACitizenAndComesBackFromASave)
+{
+    // The city's side: one citizen of culture 1 whose home the house becomes.
+    static entStanding* s_Home = nullptr;
+    entSimulationHooks& sim = entGetSimulationHooks();
+    sim.m_GetCitizenCulture = [](const simCitoyen*) { return 1; };
+    sim.m_SetCitizenHome = [](simCitoyen*, entStanding* home) { s_Home = home; };
+    sim.m_GetCitizenHome = [](const simCitoyen*) { return s_Home; };
+    sim.m_CultureAccepts = [](int32_t a, int32_t b) { return a == b; };
+    entStanding* house =
+        static_cast<entStanding*>(entClassRegister::Get()->FindByClassID(entCLASS_STANDING)->CreateInstance());
+    house->SetPlayerID(0);
+    house->SetPrototype(m_Buildings.FindByName("house"), true);
+    house->CreateGraphicAndNotify(0);
+    entManager::Get()->GetIdRegister()->AssignEntityId(house);
+    entManager::Get()->AddEntity(house);
+    ASSERT_NE(house->StartConstruction(), nullptr);
+    EXPECT_FALSE(house->ComputeAvailable(1));
+    // The simulation steps by 200 ms; the controller follows the step clock each frame.
+    for (int frame = 0; frame < 200 && house->HasConstruction(); ++frame)
+    {
+        entTestCity::s_StepTime = static_cast<uint64_t>(frame / 2) * 200;
+        m_Controller.Process();
+    }
+    EXPECT_FALSE(house->HasConstruction());
+    house->ApplyCustomGraphic();
+    ASSERT_TRUE(house->ComputeAvailable(1));
+    simCitoyen* citizen = reinterpret_cast<simCitoyen*>(uintptr_t{0x10});
+    float satisfaction = 0.0f;
+    entStanding::Decision decision;
+    ASSERT_TRUE(house->IsAGoodCandidate(citizen, satisfaction, decision));
+    house->AddOccupant(citizen, false);
+    EXPECT_EQ(s_Home, house);
+    EXPECT_EQ(house->GetCulture(), 1);
+    // The first occupant starts a level change to level 0, which the next steps complete.
+    ASSERT_NE(house->GetConstruction(), nullptr);
+    EXPECT_EQ(house->GetConstruction()->GetKind(), entConstruction::KIND_LEVEL_CHANGE);
+    house->SetHouseLevel(1);
+
+    ASSERT_TRUE(Save("city.vhs"));
+    ASSERT_TRUE(Load("city.vhs"));
+    ASSERT_EQ(entManager::Get()->GetCount(), 1u);
+    const entStanding* loaded = static_cast<const entStanding*>(entManager::Get()->GetEntity(0));
+    ASSERT_EQ(loaded->GetClassID(), entCLASS_STANDING);
+    EXPECT_EQ(loaded->GetCulture(), 1);
+    EXPECT_EQ(loaded->GetHouseLevel(), 1u);
+    ASSERT_EQ(entConstructionManager::Get()->GetSites().size(), 1u);
+    EXPECT_EQ(entConstructionManager::Get()->GetSites()[0]->GetOwner(), loaded);
+    EXPECT_EQ(loaded->GetConstruction(), entConstructionManager::Get()->GetSites()[0]);
+    s_Home = nullptr;
+}

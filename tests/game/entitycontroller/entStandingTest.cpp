@@ -1,0 +1,272 @@
+// Tests of the houses: availability, candidates, levels, culture changes, conflicts and the records of every
+// version.
+#include "entStanding.h"
+#include "cSimParameters.h"
+#include "entConstruction.h"
+#include "entConstructionManager.h"
+#include "entTestSupport.h"
+#include "vhTestPath.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+std::vector<uint8_t> ReadFixture(const std::string& name)
+{
+    std::ifstream file(std::filesystem::path(VH_FIXTURES_DIR) / "entity" / name, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The citizens of the tests: each a number standing for a citizen, with its culture, satisfaction, job and home.
+struct Citizens
+{
+    struct Record
+    {
+        int32_t m_Culture = 0;
+        float m_Satisfaction = 50.0f;
+        bool m_Job = false;
+        entStanding* m_Home = nullptr;
+    };
+    static inline std::vector<Record> s_Records;
+    static inline float s_Strength[6] = {1, 1, 1, 1, 1, 1};
+    // Culture a accepts culture b (by default every culture accepts itself only).
+    static inline bool s_Accepts[6][6] = {};
+    static inline float s_Relation[6][6] = {};
+    static inline bool s_Lists = true;
+
+    static simCitoyen* Make(int32_t culture, float satisfaction = 50.0f, bool job = false)
+    {
+        s_Records.push_back({culture, satisfaction, job, nullptr});
+        return reinterpret_cast<simCitoyen*>(s_Records.size());
+    }
+    static Record& Of(const simCitoyen* citizen) { return s_Records[reinterpret_cast<size_t>(citizen) - 1]; }
+
+    static void Install()
+    {
+        s_Records.clear();
+        s_Records.reserve(64);
+        for (int a = 0; a < 6; ++a)
+        {
+            s_Strength[a] = 1.0f;
+            for (int b = 0; b < 6; ++b)
+            {
+                s_Accepts[a][b] = a == b;
+                s_Relation[a][b] = 0.0f;
+            }
+        }
+        s_Lists = true;
+        entSimulationHooks& sim = entGetSimulationHooks();
+        sim.m_GetCitizenCulture = [](const simCitoyen* c) { return Of(c).m_Culture; };
+        sim.m_GetCitizenSatisfaction = [](const simCitoyen* c) { return Of(c).m_Satisfaction; };
+        sim.m_EvaluateHouse = [](simCitoyen* c, entStanding*) { return Of(c).m_Satisfaction; };
+        sim.m_HasJob = [](const simCitoyen* c) { return Of(c).m_Job; };
+        sim.m_GetCitizenHome = [](const simCitoyen* c) { return Of(c).m_Home; };
+        sim.m_SetCitizenHome = [](simCitoyen* c, entStanding* home) { Of(c).m_Home = home; };
+        sim.m_GetCultureStrength = [](int32_t culture) { return s_Strength[culture]; };
+        sim.m_CultureAccepts = [](int32_t a, int32_t b) { return s_Accepts[a][b]; };
+        sim.m_GetCultureRelation = [](int32_t a, int32_t b) { return s_Relation[a][b]; };
+        sim.m_ActivityListsCulture = [](const proPrototype*, int32_t) { return s_Lists; };
+    }
+};
+
+} // namespace
+
+class entStandingTest : public entWorldTest
+{
+protected:
+    void SetUp() override
+    {
+        entWorldTest::SetUp();
+        Citizens::Install();
+        Prototype("house")->m_MaxCitoyen = 8;
+    }
+    entStanding* MakeHouse(const char* prototype = "house")
+    {
+        return static_cast<entStanding*>(Make(entCLASS_STANDING, prototype));
+    }
+
+    cSimParameters m_Parameters;
+    entConstructionManager m_Sites;
+};
+
+TEST_F(entStandingTest, AHouseOfEightStaysAvailableAtSevenAndIsFullAtEightForAnyFactor)
+{
+    for (float factor : {1.0f, 50.0f, 100.0f})
+    {
+        SCOPED_TRACE(factor);
+        m_Parameters.SetFloat("SIM/AvailableFactorStanding", factor);
+        entStanding* house = MakeHouse();
+        for (int i = 0; i < 7; ++i)
+            house->AddOccupant(Citizens::Make(0), true);
+        EXPECT_TRUE(house->ComputeAvailable(1));
+        house->AddOccupant(Citizens::Make(0), true);
+        EXPECT_FALSE(house->ComputeAvailable(1));
+        EXPECT_FALSE(house->IsAvailable());
+    }
+}
+
+TEST_F(entStandingTest, AHouseWithoutPlacesIsNeverAvailableAndABurningOneKeepsItsAnswer)
+{
+    Prototype("house2")->m_MaxCitoyen = 0;
+    entStanding* empty = MakeHouse("house2");
+    EXPECT_FALSE(empty->ComputeAvailable(0));
+    entStanding* house = MakeHouse();
+    EXPECT_TRUE(house->ComputeAvailable(0));
+    static int s_Emitter = 0;
+    entGetInterfaceHooks().m_TakeFireEmitter = [](entBase*, float) -> void* { return &s_Emitter; };
+    house->StartFire();
+    house->AddOccupant(Citizens::Make(0), true);
+    EXPECT_FALSE(house->ComputeAvailable(0));
+    EXPECT_TRUE(house->IsAvailable());
+}
+
+TEST_F(entStandingTest, OccupantCountsGiveTheirLevelsAndARepeatedCountStartsNoSite)
+{
+    entStanding* house = MakeHouse();
+    const uint32_t levels[] = {0, 1, 1, 2, 2};
+    house->SetVariant(9);
+    entConstruction* previous = nullptr;
+    for (uint32_t n = 1; n <= 5; ++n)
+    {
+        SCOPED_TRACE(n);
+        house->AddOccupant(Citizens::Make(0), true);
+        house->UpdateLevel();
+        EXPECT_EQ(house->GetVariant(), levels[n - 1]);
+        const bool changed = n == 1 || levels[n - 1] != levels[n - 2];
+        EXPECT_EQ(house->GetConstruction() != previous, changed);
+        ASSERT_NE(house->GetConstruction(), nullptr);
+        EXPECT_EQ(house->GetConstruction()->GetKind(), entConstruction::KIND_LEVEL_CHANGE);
+        previous = house->GetConstruction();
+        m_Sites.Process(0.0f);
+    }
+}
+
+TEST_F(entStandingTest, AnEmptyHouseAcceptsAnyCultureThatPassesItsMinimumAndAStrengthOfZeroRefuses)
+{
+    entStanding* house = MakeHouse();
+    house->SetCultureSatisfaction(4, 70.0f);
+    float satisfaction = 0.0f;
+    entStanding::Decision decision;
+    EXPECT_TRUE(house->IsAGoodCandidate(Citizens::Make(4), satisfaction, decision));
+    EXPECT_TRUE(decision.m_Accepted);
+    EXPECT_FLOAT_EQ(satisfaction, 70.0f);
+    entGetSimulationHooks().m_GetCultureMinSatisfaction = [](int32_t) { return 80.0f; };
+    EXPECT_FALSE(house->IsAGoodCandidate(Citizens::Make(4), satisfaction, decision));
+    entGetSimulationHooks().m_GetCultureMinSatisfaction = nullptr;
+
+    // An occupied house of culture 0: a newcomer of a culture without strength cannot be weighed.
+    house->AddOccupant(Citizens::Make(0), true);
+    house->SetCulture(0, false);
+    Citizens::s_Strength[2] = 0.0f;
+    EXPECT_FALSE(house->IsAGoodCandidate(Citizens::Make(2, 99.0f), satisfaction, decision));
+    EXPECT_FALSE(decision.m_Accepted);
+    // An accepted culture with a free place moves in.
+    Citizens::s_Accepts[0][1] = true;
+    simCitoyen* friendly = Citizens::Make(1);
+    Citizens::Of(friendly).m_Home = MakeHouse();
+    EXPECT_TRUE(house->IsAGoodCandidate(friendly, satisfaction, decision));
+    EXPECT_TRUE(decision.m_Accepted);
+    EXPECT_FALSE(decision.m_Attack);
+}
+
+TEST_F(entStandingTest, AHostileArrivalWithATieLeavesTheHouseToTheNewcomersCulture)
+{
+    Prototype("house")->m_MaxCitoyen = 8;
+    entStanding* house = MakeHouse();
+    Citizens::s_Accepts[3][0] = Citizens::s_Accepts[3][1] = true;
+    Citizens::s_Accepts[0][3] = Citizens::s_Accepts[1][3] = true;
+    house->AddOccupant(Citizens::Make(0), true);
+    house->AddOccupant(Citizens::Make(1), true);
+    house->SetCulture(0, false);
+    Citizens::s_Relation[3][0] = Citizens::s_Relation[0][3] = -1.0f;
+    simCitoyen* newcomer = Citizens::Make(3);
+    house->AddOccupant(newcomer, false);
+    // One of each culture: no culture has the most, so the newcomer's takes the house.
+    EXPECT_EQ(house->GetCulture(), 3);
+    EXPECT_EQ(house->GetOccupantCount(), 3u);
+}
+
+TEST_F(entStandingTest, AConflictAtTheGunfightThresholdRisesAboveItWithoutAMediaHelicopter)
+{
+    m_Parameters.SetFloat("Conflict/ConflictBorneMin", 0.0f);
+    m_Parameters.SetFloat("Conflict/ConflictBorneMax", 100.0f);
+    m_Parameters.SetFloat("Conflict/ConflictStartValue", 80.0f);
+    m_Parameters.SetFloat("Conflict/ConflictThresholdHarassment", 60.0f);
+    m_Parameters.SetFloat("Conflict/ConflictThresholdFight", 40.0f);
+    m_Parameters.SetFloat("Conflict/ConflictThresholdGunFight", 20.0f);
+    m_Parameters.SetFloat("Conflict/ConflictThresholdFire", 10.0f);
+    entStanding* house = MakeHouse();
+    EXPECT_EQ(house->SetConflictValue(50.0f, false), 1u);
+    EXPECT_EQ(house->SetConflictValue(20.0f, false), 2u);
+    EXPECT_FLOAT_EQ(house->GetConflictValue(), 21.0f);
+    EXPECT_EQ(house->SetConflictValue(-5.0f, false), 2u);
+    entGetSimulationHooks().m_HasMediaHelicoOver = [](const entBase*) { return true; };
+    EXPECT_EQ(house->SetConflictValue(15.0f, false), 3u);
+    EXPECT_EQ(house->SetConflictValue(-5.0f, false), 4u);
+    EXPECT_FLOAT_EQ(house->GetConflictValue(), 0.0f);
+    EXPECT_EQ(entStanding::GetConflictLevel(61.0f), 0u);
+}
+
+TEST_F(entStandingTest, ALowLifePreferenceLeavesNoPreferencePeriod)
+{
+    m_Parameters.SetFloat("SIM/TimeOnYear", 100.0f);
+    m_Parameters.SetFloat("SIM/StandingPreferencePeriodAfterConstruction", 2.0f);
+    const struct
+    {
+        float m_Answer;
+        int64_t m_Time;
+    } rows[] = {{3.0f, 0}, {-1.0f, 0}, {1.0f, 200}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.m_Answer);
+        static float s_Answer = 0.0f;
+        s_Answer = row.m_Answer;
+        entGetSimulationHooks().m_GetPreferredCultureForNewBuilding = [](entBase*) { return s_Answer; };
+        entStanding* house = MakeHouse();
+        house->ApplyCustomGraphic();
+        EXPECT_EQ(house->GetPreferenceTime(), row.m_Time);
+    }
+}
+
+TEST_F(entStandingTest, EveryHouseRecordVersionReadsItsFieldsKeepsSixCulturesAndTwelveHistoryValues)
+{
+    m_Parameters.SetFloat("Conflict/ConflictStartValue", 55.0f);
+    for (uint32_t version = 0; version <= 4; ++version)
+    {
+        SCOPED_TRACE(version);
+        ASSERT_TRUE(LoadBlock(ReadFixture("standing_v" + std::to_string(version) + ".bin")));
+        ASSERT_EQ(m_Manager.GetCount(), 1u);
+        const entStanding* h = static_cast<const entStanding*>(m_Manager.GetEntity(0));
+        ASSERT_EQ(h->GetClassID(), entCLASS_STANDING);
+        EXPECT_EQ(h->GetHouseLevel(), 1u);
+        EXPECT_EQ(h->GetFirstStamp(), 111u);
+        EXPECT_EQ(h->GetSecondStamp(), 222u);
+        // The second history copy of fourteen values: the first twelve kept, 250 out of range read as 0.
+        EXPECT_EQ(h->GetHistory()[0], 50u);
+        EXPECT_EQ(h->GetHistory()[1], 0u);
+        EXPECT_EQ(h->GetHistory()[11], 12u);
+        EXPECT_EQ(h->GetHistoryCount(), 11u);
+        EXPECT_EQ(h->GetHistoryCursor(), 3);
+        EXPECT_EQ(h->GetCulture(), version >= 1 ? 2 : -1);
+        EXPECT_FLOAT_EQ(h->GetCultureSatisfaction(5), version >= 1 ? 15.0f : 0.0f);
+        EXPECT_EQ(h->GetPreferenceTime(), version >= 2 ? 3600 : 0);
+        EXPECT_EQ(h->GetPreferredCulture(), version >= 2 ? 2 : -1);
+        EXPECT_FLOAT_EQ(h->GetConflictValue(), version >= 3 ? 42.5f : 55.0f);
+        EXPECT_EQ(h->GetStoredConflictLevel(), entStanding::GetConflictLevel(h->GetConflictValue()));
+        EXPECT_EQ(h->GetEvolutionTarget(), nullptr);
+        EXPECT_EQ(CountReports("Invalid tag"), 0u);
+        const std::vector<uint8_t> saved = SaveBlock();
+        ASSERT_TRUE(LoadBlock(saved));
+        EXPECT_EQ(SaveBlock(), saved);
+    }
+}
+
+TEST_F(entStandingTest, AnEvolutionTargetIsSavedByName)
+{
+    entStanding* house = MakeHouse();
+    house->SetEvolutionTarget(Prototype("house3"));
+    ASSERT_TRUE(LoadBlock(SaveBlock()));
+    EXPECT_EQ(static_cast<const entStanding*>(m_Manager.GetEntity(0))->GetEvolutionTarget(), Prototype("house3"));
+}
