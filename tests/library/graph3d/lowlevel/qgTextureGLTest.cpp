@@ -1,10 +1,10 @@
 // Tests of textures on the GL device: a DXT1, a DXT5 and a 32-bit texture drawn side by side give the
 // pictures the engine's decoder gives, with S3TC and with the decoder the setting VH_GL_DXT forces.
-#include "qgDXTCoder.h"
-#include "qgSurface.h"
 #include "pfDirect3D.h"
 #include "pfRenderDevice.h"
 #include "pfRenderSystem.h"
+#include "qgDXTCoder.h"
+#include "qgSurface.h"
 
 #include <gtest/gtest.h>
 
