@@ -12,6 +12,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -566,53 +567,50 @@ bool qgImageClass::Convert(const qgImageClass& source, uint32_t colourType)
     return argb.ConvertToARGB(source) && FromARGB(argb, colourType);
 }
 
-bool qgImageClass::ResizeARGB(qgImageClass& argb, uint32_t width, uint32_t height) const
+bool qgImageClass::ResizeARGB(const qgImageClass& argb, uint32_t width, uint32_t height, qgImageClass& out)
 {
-    uint32_t sw = argb.GetWidth();
-    uint32_t sh = argb.GetHeight();
-    // Halving by pairs: first along the rows, then the rows themselves.
-    if (sw == 2 * width)
+    const uint32_t sw = argb.GetWidth();
+    const uint32_t sh = argb.GetHeight();
+    out.m_Palette.Free();
+    const bool halfX = sw == 2 * width, halfY = sh == 2 * height;
+    if (halfX || halfY)
     {
+        // Halving by pairs: first along the rows, then the rows themselves; what is left is resampled.
+        const uint32_t w = halfX ? width : sw, h = halfY ? height : sh;
         qgImageClass half;
-        if (!half.SetSize(width, sh, 10))
+        qgImageClass& target = w == width && h == height ? out : half;
+        if (!target.SetSize(w, h, 10))
             return false;
-        for (uint32_t y = 0; y < sh; ++y)
+        for (uint32_t y = 0; y < h; ++y)
         {
-            const uint8_t* in = argb.GetRow(y);
-            uint8_t* out = half.GetRow(y);
-            for (uint32_t i = 0; i < width * 4; ++i)
-                out[i] = uint8_t((in[(i / 4) * 8 + i % 4] + in[(i / 4) * 8 + 4 + i % 4]) >> 1);
+            const uint8_t* top = argb.GetRow(halfY ? 2 * y : y);
+            const uint8_t* bottom = argb.GetRow(halfY ? 2 * y + 1 : y);
+            uint8_t* row = target.GetRow(y);
+            for (uint32_t x = 0; x < w; ++x)
+                for (uint32_t c = 0; c < 4; ++c)
+                {
+                    const uint32_t a = halfX ? (top[x * 8 + c] + top[x * 8 + 4 + c]) >> 1 : top[x * 4 + c];
+                    const uint32_t b = halfX ? (bottom[x * 8 + c] + bottom[x * 8 + 4 + c]) >> 1 : bottom[x * 4 + c];
+                    row[x * 4 + c] = uint8_t(halfY ? (a + b) >> 1 : a);
+                }
         }
-        if (!argb.Copy(half))
-            return false;
-        sw = width;
+        return &target == &out || ResizeARGB(half, width, height, out);
     }
-    if (sh == 2 * height)
-    {
-        qgImageClass half;
-        if (!half.SetSize(sw, height, 10))
-            return false;
-        for (uint32_t y = 0; y < height; ++y)
-        {
-            const uint8_t* top = argb.GetRow(2 * y);
-            const uint8_t* bottom = argb.GetRow(2 * y + 1);
-            uint8_t* out = half.GetRow(y);
-            for (uint32_t i = 0; i < sw * 4; ++i)
-                out[i] = uint8_t((top[i] + bottom[i]) >> 1);
-        }
-        if (!argb.Copy(half))
-            return false;
-        sh = height;
-    }
-    if (sw == width && sh == height)
-        return true;
 
-    // Bilinear resampling in 16.16 fixed point from the top-left corner of each pixel.
-    qgImageClass scaled;
-    if (!scaled.SetSize(width, height, 10))
+    // Bilinear resampling in 16.16 fixed point from the top-left corner of each pixel; the columns' sources
+    // and fractions are found once.
+    if (!out.SetSize(width, height, 10))
         return false;
     const uint64_t stepX = uint64_t(sw) * 65536 / width;
     const uint64_t stepY = uint64_t(sh) * 65536 / height;
+    std::vector<uint32_t> left(width), right(width), fractions(width);
+    for (uint32_t x = 0; x < width; ++x)
+    {
+        const uint64_t px = x * stepX;
+        left[x] = uint32_t(px >> 16) * 4;
+        right[x] = (uint32_t(px >> 16) + 1 < sw ? uint32_t(px >> 16) + 1 : uint32_t(px >> 16)) * 4;
+        fractions[x] = uint32_t(px & 0xFFFF);
+    }
     for (uint32_t y = 0; y < height; ++y)
     {
         const uint64_t py = y * stepY;
@@ -621,26 +619,26 @@ bool qgImageClass::ResizeARGB(qgImageClass& argb, uint32_t width, uint32_t heigh
         const uint64_t fy = py & 0xFFFF;
         const uint8_t* row0 = argb.GetRow(y0);
         const uint8_t* row1 = argb.GetRow(y1);
-        uint8_t* out = scaled.GetRow(y);
+        uint8_t* row = out.GetRow(y);
         for (uint32_t x = 0; x < width; ++x)
         {
-            const uint64_t px = x * stepX;
-            const uint32_t x0 = uint32_t(px >> 16);
-            const uint32_t x1 = x0 + 1 < sw ? x0 + 1 : x0;
-            const uint64_t fx = px & 0xFFFF;
-            const uint64_t w00 = ((65536 - fx) * (65536 - fy)) >> 16;
-            const uint64_t w10 = (fx * (65536 - fy)) >> 16;
-            const uint64_t w01 = ((65536 - fx) * fy) >> 16;
-            const uint64_t w11 = (fx * fy) >> 16;
-            for (uint32_t c = 0; c < 4; ++c)
+            const uint64_t fx = fractions[x];
+            const uint32_t w00 = uint32_t(((65536 - fx) * (65536 - fy)) >> 16);
+            const uint32_t w10 = uint32_t((fx * (65536 - fy)) >> 16);
+            const uint32_t w01 = uint32_t(((65536 - fx) * fy) >> 16);
+            const uint32_t w11 = uint32_t((fx * fy) >> 16);
+            const uint8_t* a = row0 + left[x];
+            const uint8_t* b = row0 + right[x];
+            const uint8_t* c = row1 + left[x];
+            const uint8_t* d = row1 + right[x];
+            for (uint32_t k = 0; k < 4; ++k)
             {
-                const uint64_t sum =
-                    w00 * row0[x0 * 4 + c] + w10 * row0[x1 * 4 + c] + w01 * row1[x0 * 4 + c] + w11 * row1[x1 * 4 + c];
-                out[x * 4 + c] = uint8_t(std::min<uint64_t>((sum + 0x8000) >> 16, 255));
+                const uint32_t sum = w00 * a[k] + w10 * b[k] + w01 * c[k] + w11 * d[k];
+                row[x * 4 + k] = uint8_t(std::min<uint32_t>((sum + 0x8000) >> 16, 255));
             }
         }
     }
-    return argb.Copy(scaled);
+    return true;
 }
 
 bool qgImageClass::Resize(const qgImageClass& source, uint32_t width, uint32_t height)
@@ -650,14 +648,22 @@ bool qgImageClass::Resize(const qgImageClass& source, uint32_t width, uint32_t h
         return false;
     if (source.GetWidth() == width && source.GetHeight() == height)
         return Copy(source);
-    qgImageClass argb;
-    if (!argb.ConvertToARGB(source) || !ResizeARGB(argb, width, height))
+    qgImageClass converted;
+    const qgImageClass* argb = &source;
+    if (source.m_ColorType != 10)
+    {
+        if (!converted.ConvertToARGB(source))
+            return false;
+        argb = &converted;
+    }
+    qgImageClass scaled;
+    if (!ResizeARGB(*argb, width, height, source.m_ColorType == 10 && &source != this ? *this : scaled))
         return false;
     if (source.m_ColorType == 10)
-        return Copy(argb);
+        return &source != this || Copy(scaled);
     // The paletted types cannot be made again from ARGB: the resize fails for them.
     qgImageClass back;
-    return back.Convert(argb, source.m_ColorType) && Copy(back);
+    return back.FromARGB(scaled, source.m_ColorType) && Copy(back);
 }
 
 namespace {

@@ -100,7 +100,7 @@ private:
     void FreePixels();
     bool LoadStream(qkStreamIO& stream, const char* fileName, bool byContent);
     bool FromARGB(const qgImageClass& argb, uint32_t colourType);
-    bool ResizeARGB(qgImageClass& argb, uint32_t width, uint32_t height) const;
+    static bool ResizeARGB(const qgImageClass& argb, uint32_t width, uint32_t height, qgImageClass& out);
 
     qmArray2<uint8_t> m_Pixels;
     qkArray1<uint32_t> m_Palette;
