@@ -4,6 +4,8 @@
 #include "pfWindowSystem.h"
 #include "qgEngineDx.h"
 #include "qgImageClass.h"
+#include "qgSurface.h"
+#include "qgTextureUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -84,4 +86,21 @@ TEST_F(qgEngineDxImageTest, AnImageWiderThanTheBackBufferIsClippedOnBothSides)
     m_Engine->CopyImageToBackBuffer(image, 0, 0);
     m_Engine->EndScene();
     EXPECT_EQ(BackPixel(0, 0) & 0xFFFFFF, 0u);
+}
+
+TEST_F(qgEngineDxImageTest, TheBackBufferIsCopiedIntoAScratchSurface)
+{
+    qgImageClass image;
+    ASSERT_TRUE(image.SetSize(3, 1, qgImageClass::PixelFormat_32));
+    const uint8_t pixels[12] = {1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0};
+    std::memcpy(image.GetRow(0), pixels, sizeof(pixels));
+    m_Engine->CopyImageToBackBuffer(image, 5, 7);
+    qgTextureUtils::Surface copy = qgTextureUtils::CopyBackBuffer();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetWidth(), m_Desc.Width);
+    EXPECT_EQ(copy->GetHeight(), m_Desc.Height);
+    EXPECT_EQ(copy->GetPixel(6, 7) & 0xFFFFFF, 0x060504u);
+    // The copy is the engine's own: the back buffer changing later leaves it.
+    m_Engine->CopyImageToBackBuffer(image, 4, 7);
+    EXPECT_EQ(copy->GetPixel(6, 7) & 0xFFFFFF, 0x060504u);
 }
