@@ -291,9 +291,6 @@ bool qgTextureDx::CreateFromStream(qkStreamIO& stream, uint32_t levels)
 {
     qkPROBASE_SCOPE("qgTextureDx::CreateFromStream");
     Release();
-    qgImageInfo info;
-    if (!qgUtils::GetImageInfoFromStream(stream, info, GetName().c_str()))
-        return false;
     qkPROBASE_SCOPE("D3DXCreateTextureFromFileInMemoryEx");
     std::vector<uint8_t> bytes(stream.GetLength());
     stream.Seek(0, SEEK_SET);
@@ -333,7 +330,9 @@ bool qgTextureDx::CreateFromStream(qkStreamIO& stream, uint32_t levels)
         }
         return true;
     }
-    qgTextureUtils::Surface picture = qgUtils::LoadSurfaceFromStreamBin(stream, GetName().c_str());
+    // The image's description and pixels come from one decoding of its bytes.
+    qgImageInfo info;
+    qgTextureUtils::Surface picture = qgUtils::LoadImage(stream, GetName().c_str(), &info);
     if (!picture || !MakeTexture(info.m_Width, info.m_Height, info.m_Format, levels))
         return false;
     FillLevelsFrom(*picture, 0);

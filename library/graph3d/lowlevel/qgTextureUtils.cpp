@@ -282,10 +282,8 @@ Surface qgTextureUtils::LoadSurfaceFromFile(const char* fileName)
     qkStreamBin stream;
     if (fileName == nullptr || !stream.Open(fileName))
         return Surface();
-    qgImageInfo info;
-    if (!qgUtils::GetImageInfoFromStream(stream, info, fileName))
-        return Surface();
-    return LoadSurfaceFromStream(fileName, &stream, info);
+    // The description and the pixels come from one decoding of the file.
+    return qgUtils::LoadImage(stream, fileName, nullptr);
 }
 
 Surface qgTextureUtils::LoadSurfaceFromStream(const char* fileName, qkStreamIO* stream, const qgImageInfo& info)
@@ -298,7 +296,8 @@ Surface qgTextureUtils::LoadSurfaceFromStream(const char* fileName, qkStreamIO* 
         stream = &own;
     }
     Surface loaded = qgUtils::LoadSurfaceFromStreamBin(*stream, fileName);
-    if (!loaded)
+    if (!loaded || (loaded->GetWidth() == info.m_Width && loaded->GetHeight() == info.m_Height &&
+                    loaded->GetFormat() == info.m_Format))
         return loaded;
     Surface target = qgSurface::CreateShared(info.m_Width, info.m_Height, info.m_Format);
     if (!target || !CopySurface(*target, *loaded, Filter_Triangle, nullptr, nullptr))

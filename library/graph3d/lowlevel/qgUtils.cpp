@@ -69,19 +69,7 @@ bool qgUtils::GetImageInfoFromStream(qkStreamIO& stream, qgImageInfo& info, cons
         info = qgImageInfo{dds.m_Width, dds.m_Height, 1, dds.m_Levels, dds.m_Format, pfD3DRTYPE_TEXTURE, 4};
         return true;
     }
-    qgImageClass image;
-    if (!image.LoadFromStream(stream, name))
-        return false;
-    stream.Seek(0, SEEK_SET);
-    const uint32_t type = GetImageFileType(name);
-    info = qgImageInfo{image.GetWidth(),
-                       image.GetHeight(),
-                       1,
-                       1,
-                       FormatOfImage(image),
-                       pfD3DRTYPE_TEXTURE,
-                       type == 0x7FFFFFFF ? 0 : type};
-    return true;
+    return bool(LoadImage(stream, name, &info));
 }
 
 bool qgUtils::ParseInfoFile(const uint8_t* bytes, uint32_t size, qgImageInfo& info)
@@ -126,10 +114,18 @@ bool qgUtils::GetImageInfo(const char* fileName, qgImageInfo& info)
 
 qgUtils::Surface qgUtils::LoadSurfaceFromStreamBin(qkStreamIO& stream, const char* fileName)
 {
+    return LoadImage(stream, fileName, nullptr);
+}
+
+qgUtils::Surface qgUtils::LoadImage(qkStreamIO& stream, const char* fileName, qgImageInfo* info)
+{
     const char* name = fileName != nullptr ? fileName : "";
     std::vector<uint8_t> bytes;
     if (!ReadAll(stream, bytes))
+    {
+        qkREPORT(qkERR_FAILED, "qgUtils: %s cannot be read", name);
         return Surface();
+    }
     if (qgDDSFile::HasMark(bytes.data(), bytes.size()))
     {
         qgDDSFile::Info dds;
@@ -138,13 +134,35 @@ qgUtils::Surface qgUtils::LoadSurfaceFromStreamBin(qkStreamIO& stream, const cha
         Surface surface = qgSurface::CreateShared(dds.m_Width, dds.m_Height, dds.m_Format);
         if (surface)
             std::memcpy(surface->GetData(), bytes.data() + dds.m_DataOffset, surface->GetSize());
+        if (surface && info != nullptr)
+            *info = qgImageInfo{dds.m_Width, dds.m_Height, 1, dds.m_Levels, dds.m_Format, pfD3DRTYPE_TEXTURE, 4};
         return surface;
     }
     qgImageClass image;
     if (!image.LoadFromStream(stream, name))
         return Surface();
     stream.Seek(0, SEEK_SET);
-    return qgTextureUtils::SurfaceFromImage(image);
+    // The image's own format: its rows are the surface's; the paletted types go through 32 bits.
+    const uint32_t format = FormatOfImage(image);
+    Surface surface = qgSurface::CreateShared(image.GetWidth(), image.GetHeight(), format);
+    if (!surface)
+        return surface;
+    if (format == qgColorTypeDx::ToD3DFormat(image.GetColorType()) &&
+        surface->GetSize() == size_t(image.GetPitch()) * image.GetHeight())
+        std::memcpy(surface->GetData(), image.GetRow(0), surface->GetSize());
+    else
+    {
+        Surface argb = qgTextureUtils::SurfaceFromImage(image);
+        if (!argb || !qgTextureUtils::CopySurface(*surface, *argb, qgTextureUtils::Filter_None, nullptr, nullptr))
+            return Surface();
+    }
+    if (info != nullptr)
+    {
+        const uint32_t type = GetImageFileType(name);
+        *info = qgImageInfo{
+            image.GetWidth(), image.GetHeight(), 1, 1, format, pfD3DRTYPE_TEXTURE, type == 0x7FFFFFFF ? 0 : type};
+    }
+    return surface;
 }
 
 qgUtils::Surface qgUtils::CreateSurfaceFromStreamBin(qkStreamIO& stream, uint32_t width, uint32_t height,

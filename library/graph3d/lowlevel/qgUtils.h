@@ -27,11 +27,14 @@ public:
     // The information of the image file whose bytes the stream holds (a DDS file, or any type the image
     // library reads); the name, when given, helps tell the type. False, reported, when it cannot be read.
     static bool GetImageInfoFromStream(qkStreamIO& stream, qgImageInfo& info, const char* fileName = nullptr);
+    // The image file in the stream, decoded once, as a surface of its own size and format (a DDS file's top
+    // level; the paletted types in X8R8G8B8), with its information when asked. Empty, reported, when it
+    // cannot be read.
+    static Surface LoadImage(qkStreamIO& stream, const char* fileName, qgImageInfo* info);
     // A scratch surface of the size and format filled from the image file in the stream; empty when the
     // image cannot be read.
     static Surface CreateSurfaceFromStreamBin(qkStreamIO& stream, uint32_t width, uint32_t height, uint32_t format);
-    // The image file in the stream as a surface of its own size: a DDS file's top level in its format, any
-    // other image in A8R8G8B8. Empty when it cannot be read.
+    // The image file in the stream as a surface of its own size and format (LoadImage without information).
     static Surface LoadSurfaceFromStreamBin(qkStreamIO& stream, const char* fileName = nullptr);
     // A8R8G8B8 of the size: the colour of the colour source, the alpha of the alpha source's red channel.
     // A source is a file, or a constant written as colour text ("@ r g b a"), or opaque white when empty.
