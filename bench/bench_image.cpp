@@ -1,6 +1,7 @@
 // bench_image: loading a 512 x 512 picture as BMP and PNG with the image class, against FreeImage's own
 // file loading with the same row copy into a buffer of its own, which is the work the class adds to the
-// library's.
+// library's; and a bilinear resize of a 2048 x 2048 32-bit picture to 1536 x 1536 with the image class,
+// against FreeImage's rescale with its bilinear filter.
 #include "qgImageClass.h"
 
 #include <FreeImage.h>
@@ -84,8 +85,48 @@ void FreeImageDirect(benchmark::State& state, FREE_IMAGE_FORMAT format)
     }
 }
 
+const uint32_t s_Large = 2048;
+const uint32_t s_Resized = 1536;
+
+void FillLarge(uint8_t* row, uint32_t y)
+{
+    for (uint32_t x = 0; x < s_Large * 4; ++x)
+        row[x] = uint8_t((x * 7 + y * 3) ^ (y >> 3));
+}
+
+void ResizeImageClass(benchmark::State& state)
+{
+    qgImageClass large;
+    large.SetSize(s_Large, s_Large, qgImageClass::PixelFormat_32Alpha);
+    for (uint32_t y = 0; y < s_Large; ++y)
+        FillLarge(large.GetRow(y), y);
+    for (auto _ : state)
+    {
+        qgImageClass resized;
+        benchmark::DoNotOptimize(resized.Resize(large, s_Resized, s_Resized));
+        benchmark::DoNotOptimize(resized.GetRow(0)[0]);
+    }
+}
+
+void ResizeFreeImage(benchmark::State& state)
+{
+    FreeImage_Initialise(FALSE);
+    FIBITMAP* large = FreeImage_Allocate(int(s_Large), int(s_Large), 32);
+    for (uint32_t y = 0; y < s_Large; ++y)
+        FillLarge(FreeImage_GetScanLine(large, int(y)), y);
+    for (auto _ : state)
+    {
+        FIBITMAP* resized = FreeImage_Rescale(large, int(s_Resized), int(s_Resized), FILTER_BILINEAR);
+        benchmark::DoNotOptimize(FreeImage_GetBits(resized)[0]);
+        FreeImage_Unload(resized);
+    }
+    FreeImage_Unload(large);
+}
+
 } // namespace
 
+BENCHMARK(ResizeImageClass)->Unit(benchmark::kMillisecond);
+BENCHMARK(ResizeFreeImage)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ImageClass, bmp, FIF_BMP);
 BENCHMARK_CAPTURE(FreeImageDirect, bmp, FIF_BMP);
 BENCHMARK_CAPTURE(ImageClass, png, FIF_PNG);

@@ -1,10 +1,12 @@
-// Fuzz target of the texture cache's DDS reader: the input is a cached DDS file; a texture it accepts must
-// have every level whole, and compressing and decoding its first block must not fail.
+// Fuzz target of the DDS reader of textures: the input is a DDS file made into a texture on the null device;
+// a texture it accepts has every level readable in its format and can be saved again.
+#include "qgDDSFile.h"
+#include "qgEngineDx.h"
 #include "qgSurface.h"
 #include "qgTextureDx.h"
-#include "qgTextureUtils.h"
 #include "qkErrorManager.h"
 #include "qkReportError.h"
+#include "qkStreamBin.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -16,19 +18,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         qkErrorManager::Get()->SetDefaultHandler(nullptr);
         qkErrorManager::Get()->SetHandler({qkERR_FAILED, "Failed", nullptr});
+        qkErrorManager::Get()->SetHandler({qkERR_OUT_OF_MEMORY, "Out of memory", nullptr});
+        qgEngineDx::Create();
         s_Ready = true;
     }
-    qgTextureDx texture("fuzz.dds");
-    if (!texture.ReadDDS(data, size, "fuzz.dds"))
+    if (size > 0x400000 || !qgDDSFile::HasMark(data, size))
         return 0;
-    for (uint32_t level = 0; level < texture.GetMipCount(); ++level)
-        if (texture.GetLevelSize(level) != qgSurface::GetLevelBytes(qgSurface::Format_DXT1,
-                                                                    texture.GetLevelWidth(level),
-                                                                    texture.GetLevelHeight(level)))
+    qgDDSFile::Info info;
+    const bool valid = qgDDSFile::ReadInfo(data, size, "fuzz.dds", info);
+    qkStreamBin stream;
+    if (!stream.CreateCopy(data, uint32_t(size)))
+        return 0;
+    qgTextureDx texture("fuzz.dds");
+    const bool made = texture.CreateFromStream(stream, 0);
+    if (made != valid)
+        std::abort();
+    if (!made)
+        return 0;
+    if (texture.GetWidth() != info.m_Width || texture.GetHeight() != info.m_Height)
+        std::abort();
+    for (uint32_t level = 0; level < texture.GetLevelCount(); ++level)
+    {
+        qgSurface surface;
+        if (!texture.ReadLevel(level, surface))
             std::abort();
-    uint8_t pixels[64];
-    uint8_t block[8];
-    qgTextureUtils::DecodeDXT1Block(texture.GetLevelData(0), pixels);
-    qgTextureUtils::EncodeDXT1Block(pixels, block);
+    }
+    qkStreamBin saved;
+    texture.SaveToStream(saved);
+    qgDDSFile::Info again;
+    if (!qgDDSFile::ReadInfo(saved.GetBuffer(), saved.GetLength(), "saved.dds", again) ||
+        again.m_Width != info.m_Width || again.m_Height != info.m_Height)
+        std::abort();
     return 0;
 }

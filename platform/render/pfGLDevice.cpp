@@ -116,23 +116,6 @@ GLenum DepthFunction(uint32_t function)
     return function < 9 ? s_Functions[function] : GL_LEQUAL;
 }
 
-uint32_t CompressedBlockBytes(uint32_t format)
-{
-    return format == pfD3DFMT_DXT1 ? 8 : 16;
-}
-
-bool IsCompressed(uint32_t format)
-{
-    return format == pfD3DFMT_DXT1 || format == pfD3DFMT_DXT3 || format == pfD3DFMT_DXT5;
-}
-
-size_t LevelBytes(uint32_t format, uint32_t width, uint32_t height)
-{
-    if (IsCompressed(format))
-        return size_t((width + 3) / 4) * ((height + 3) / 4) * CompressedBlockBytes(format);
-    return size_t(width) * height * 4;
-}
-
 } // namespace
 
 void pfGLBackBuffer::GetDesc(pfD3DSURFACE_DESC& desc) const
@@ -166,92 +149,6 @@ pfHRESULT pfGLBackBuffer::UnlockRect()
     if (!m_Locked)
         return pfD3DERR_INVALIDCALL;
     m_Locked = false;
-    return pfD3D_OK;
-}
-
-bool pfGLTexture::IsSupportedFormat(uint32_t format, bool s3tc)
-{
-    return format == pfD3DFMT_A8R8G8B8 || format == pfD3DFMT_X8R8G8B8 || (s3tc && IsCompressed(format));
-}
-
-pfGLTexture::pfGLTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t format) : m_Format(format)
-{
-    uint32_t w = std::max(width, 1u);
-    uint32_t h = std::max(height, 1u);
-    for (uint32_t level = 0; levels == 0 || level < levels; ++level)
-    {
-        Level l;
-        l.m_Width = w;
-        l.m_Height = h;
-        l.m_Bytes.assign(LevelBytes(format, w, h), 0);
-        m_Levels.push_back(std::move(l));
-        if (w == 1 && h == 1)
-            break;
-        w = std::max(w / 2, 1u);
-        h = std::max(h / 2, 1u);
-    }
-    glGenTextures(1, &m_Name);
-    glBindTexture(GL_TEXTURE_2D, m_Name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(m_Levels.size() - 1));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, m_Levels.size() > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    if (format == pfD3DFMT_X8R8G8B8)
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
-    for (uint32_t level = 0; level < m_Levels.size(); ++level)
-        UnlockRect(level);
-}
-
-pfGLTexture::~pfGLTexture()
-{
-    glDeleteTextures(1, &m_Name);
-}
-
-void pfGLTexture::GetLevelDesc(uint32_t level, pfD3DSURFACE_DESC& desc) const
-{
-    desc = pfD3DSURFACE_DESC();
-    if (level >= m_Levels.size())
-        return;
-    desc.Width = m_Levels[level].m_Width;
-    desc.Height = m_Levels[level].m_Height;
-    desc.Format = m_Format;
-}
-
-pfHRESULT pfGLTexture::LockRect(uint32_t level, pfD3DLOCKED_RECT& locked, const pfRECT* rect, uint32_t)
-{
-    if (level >= m_Levels.size() || m_Locked >= 0 || rect != nullptr)
-        return pfD3DERR_INVALIDCALL;
-    Level& l = m_Levels[level];
-    m_Locked = int32_t(level);
-    locked.Pitch =
-        IsCompressed(m_Format) ? int32_t((l.m_Width + 3) / 4 * CompressedBlockBytes(m_Format)) : int32_t(l.m_Width * 4);
-    locked.pBits = l.m_Bytes.data();
-    return pfD3D_OK;
-}
-
-pfHRESULT pfGLTexture::UnlockRect(uint32_t level)
-{
-    if (level >= m_Levels.size())
-        return pfD3DERR_INVALIDCALL;
-    const Level& l = m_Levels[level];
-    glBindTexture(GL_TEXTURE_2D, m_Name);
-    if (IsCompressed(m_Format))
-    {
-        const GLenum internal = m_Format == pfD3DFMT_DXT1   ? GL_COMPRESSED_RGBA_S3TC_DXT1_EXT
-                                : m_Format == pfD3DFMT_DXT3 ? GL_COMPRESSED_RGBA_S3TC_DXT3_EXT
-                                                            : GL_COMPRESSED_RGBA_S3TC_DXT5_EXT;
-        glCompressedTexImage2D(GL_TEXTURE_2D, GLint(level), internal, GLsizei(l.m_Width), GLsizei(l.m_Height), 0,
-                               GLsizei(l.m_Bytes.size()), l.m_Bytes.data());
-    }
-    else
-    {
-        // 0xAARRGGBB words are the bytes B, G, R, A in memory.
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexImage2D(GL_TEXTURE_2D, GLint(level), GL_RGBA8, GLsizei(l.m_Width), GLsizei(l.m_Height), 0, GL_BGRA,
-                     GL_UNSIGNED_BYTE, l.m_Bytes.data());
-    }
-    m_Locked = -1;
     return pfD3D_OK;
 }
 
@@ -448,7 +345,7 @@ pfHRESULT pfGLDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t le
     if (width == 0 || height == 0 || width > m_Caps.MaxTextureWidth || height > m_Caps.MaxTextureHeight ||
         !pfGLTexture::IsSupportedFormat(format, m_S3TC))
         return pfD3DERR_INVALIDCALL;
-    m_GLTextures.push_back(std::make_unique<pfGLTexture>(width, height, levels, format));
+    m_GLTextures.push_back(std::make_unique<pfGLTexture>(width, height, levels, format, m_S3TC));
     texture = m_GLTextures.back().get();
     return pfD3D_OK;
 }

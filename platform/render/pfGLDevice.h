@@ -2,6 +2,7 @@
 #pragma once
 
 #include "pfGLFixedProgram.h"
+#include "pfGLTexture.h"
 #include "pfNullDevice.h"
 
 #include <memory>
@@ -25,33 +26,6 @@ private:
     pfGLDevice& m_Device;
     std::vector<uint32_t> m_Pixels;
     bool m_Locked = false;
-};
-
-// A texture of the GL device: its levels are filled through locks of a memory copy and sent to GL at
-// each unlock (A8R8G8B8, X8R8G8B8, and DXT1, DXT3, DXT5 where S3TC is offered).
-class pfGLTexture : public pfRenderTexture
-{
-public:
-    pfGLTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t format);
-    ~pfGLTexture() override;
-    void GetLevelDesc(uint32_t level, pfD3DSURFACE_DESC& desc) const override;
-    uint32_t GetLevelCount() const override { return uint32_t(m_Levels.size()); }
-    pfHRESULT LockRect(uint32_t level, pfD3DLOCKED_RECT& locked, const pfRECT* rect, uint32_t flags) override;
-    pfHRESULT UnlockRect(uint32_t level) override;
-    uint32_t GetName() const { return m_Name; }
-    static bool IsSupportedFormat(uint32_t format, bool s3tc);
-
-private:
-    struct Level
-    {
-        uint32_t m_Width = 0;
-        uint32_t m_Height = 0;
-        std::vector<uint8_t> m_Bytes;
-    };
-    uint32_t m_Format = 0;
-    uint32_t m_Name = 0;
-    std::vector<Level> m_Levels;
-    int32_t m_Locked = -1;
 };
 
 // The GL device: keeps every state as the null device does (and answers it back), and draws the fixed

@@ -1,11 +1,15 @@
 // pfNullDevice: the null render device, its surfaces and textures.
 #include "pfNullDevice.h"
 
+#include "pfDXTDecoder.h"
+
 #include <algorithm>
 #include <cstring>
 
 pfNullSurface::pfNullSurface(uint32_t width, uint32_t height, uint32_t format, uint32_t usage)
-    : m_Pixels(size_t(width) * height, 0u)
+    : m_Pixels(
+          std::max(size_t(width) * height, size_t((width + 3) / 4) * ((height + 3) / 4) * pfDXTBlockBytes(format) / 4),
+          0u)
 {
     m_Desc.Width = width;
     m_Desc.Height = height;

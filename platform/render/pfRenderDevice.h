@@ -28,6 +28,17 @@ public:
     virtual uint32_t GetLevelCount() const = 0;
     virtual pfHRESULT LockRect(uint32_t level, pfD3DLOCKED_RECT& locked, const pfRECT* rect, uint32_t flags) = 0;
     virtual pfHRESULT UnlockRect(uint32_t level) = 0;
+    // The most detailed level drawn (a managed texture's level of detail); answers the previous one.
+    virtual uint32_t SetLOD(uint32_t level)
+    {
+        const uint32_t previous = m_LOD;
+        m_LOD = level;
+        return previous;
+    }
+    uint32_t GetLOD() const { return m_LOD; }
+
+private:
+    uint32_t m_LOD = 0;
 };
 
 // A vertex or index buffer of a device: bytes that are locked to be filled or read. Its description is

@@ -319,6 +319,11 @@ public:
     bool HasLoadingPicture() const { return m_LoadingPicture != nullptr; }
     const qgImageClass* GetLoadingPicture() const { return m_LoadingPicture; }
     void DrawLoadingPicture(int32_t x, int32_t y);
+    // The image in the colour type of the back buffer's format (true).
+    bool ConvertToBackBufferFormat(qgImageClass& image);
+    // Copies the image into the back buffer at (x, y), clipped to it; nothing inside a scene, for an image of
+    // another colour type, or at a position at or past the back buffer's size.
+    void CopyImageToBackBuffer(const qgImageClass& image, int32_t x, int32_t y);
     // A screen rectangle in packed colour (alpha in the top byte) at a depth, through the quad renderer.
     void DrawRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colour, float depth);
     // Draws a screen rectangle on the device: pixels [x, x + width) x [y, y + height), in a colour blended by

@@ -1,13 +1,18 @@
-// qgImageClass: loading an image through FreeImage's stream callbacks over the core file stream.
+// qgImageClass: the image in main memory: its conversions, resizing, and loading and saving through FreeImage.
 #include "qgImageClass.h"
 
+#include "qgColorType.h"
 #include "qkFile.h"
+#include "qkMem.h"
 #include "qkReportError.h"
 
 #include <FreeImage.h>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <new>
+#include <vector>
 
 namespace {
 
@@ -15,7 +20,7 @@ namespace {
 // complained, which is how a truncated file shows (some loaders return a partial picture without failing).
 struct LoadContext
 {
-    qkFile* m_File = nullptr;
+    qkStreamIO* m_File = nullptr;
     bool m_ShortRead = false;
 };
 
@@ -68,15 +73,16 @@ void InitialiseLibrary()
     });
 }
 
-// The image class's pixel format for the picture's depth, or PixelFormat_None for an unsupported one.
-uint32_t FormatOf(FIBITMAP* bitmap)
+// The image class's colour type for the picture's depth, or 0xFFFFFFFF for an unsupported one.
+uint32_t ColourTypeOf(FIBITMAP* bitmap)
 {
     const bool transparent = FreeImage_IsTransparent(bitmap) != FALSE;
     switch (FreeImage_GetBPP(bitmap))
     {
     case 8:
-        return FreeImage_GetPalette(bitmap) != nullptr ? qgImageClass::PixelFormat_8Palette
-                                                       : qgImageClass::PixelFormat_8;
+        // A palette that is a plain grey ramp is no palette of colours: the picture is grey.
+        return FreeImage_GetColorType(bitmap) == FIC_MINISBLACK ? qgImageClass::PixelFormat_8
+                                                                : qgImageClass::PixelFormat_8Palette;
     case 15:
     case 16:
         if (transparent)
@@ -87,7 +93,7 @@ uint32_t FormatOf(FIBITMAP* bitmap)
     case 32:
         return transparent ? qgImageClass::PixelFormat_32Alpha : qgImageClass::PixelFormat_32;
     default:
-        return qgImageClass::PixelFormat_None;
+        return 0xFFFFFFFF;
     }
 }
 
@@ -104,20 +110,6 @@ struct BitmapHolder
 
 } // namespace
 
-qgImageClass::qgImageClass() = default;
-
-qgImageClass::~qgImageClass() = default;
-
-void qgImageClass::Clear()
-{
-    m_Pixels.Free();
-    m_Palette.Free();
-    m_Width = 0;
-    m_Height = 0;
-    m_Format = PixelFormat_None;
-    m_BytesPerPixel = 0;
-}
-
 bool qgImageClass::Load(const char* fileName)
 {
     Clear();
@@ -129,6 +121,19 @@ bool qgImageClass::Load(const char* fileName)
         qkREPORT(qkERR_FAILED, "qgImageClass::Load: cannot open %s", name);
         return false;
     }
+    return LoadStream(file, name, false);
+}
+
+bool qgImageClass::LoadFromStream(qkStreamIO& stream, const char* fileName)
+{
+    return LoadStream(stream, fileName, true);
+}
+
+bool qgImageClass::LoadStream(qkStreamIO& file, const char* fileName, bool byContent)
+{
+    Clear();
+    InitialiseLibrary();
+    const char* name = fileName != nullptr ? fileName : "";
 
     FreeImageIO io;
     io.read_proc = &ReadProc;
@@ -140,11 +145,16 @@ bool qgImageClass::Load(const char* fileName)
 
     t_Context = &context;
     t_LibraryComplained = false;
-    const FREE_IMAGE_FORMAT type = FreeImage_GetFileTypeFromHandle(&io, &context, 0);
+    FREE_IMAGE_FORMAT type = FreeImage_GetFIFFromFilename(name);
+    if (type == FIF_UNKNOWN && byContent)
+    {
+        file.Seek(0, SEEK_SET);
+        type = FreeImage_GetFileTypeFromHandle(&io, &context, 0);
+    }
     if (type == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(type))
     {
         t_Context = nullptr;
-        qkREPORT(qkERR_FAILED, "qgImageClass::Load: %s is not an image of a known type", name);
+        qkREPORT(qkERR_FAILED, "qgImageClass::Load: %s does not name an image type the engine reads", name);
         return false;
     }
     // A picture of the targa type is sized by the library from the file's length less its 18-byte header and
@@ -203,8 +213,8 @@ bool qgImageClass::Load(const char* fileName)
         qkREPORT(qkERR_FAILED, "qgImageClass::Load: %s holds no standard bitmap", name);
         return false;
     }
-    const uint32_t format = FormatOf(bitmap);
-    if (format == PixelFormat_None)
+    const uint32_t format = ColourTypeOf(bitmap);
+    if (format == 0xFFFFFFFF)
     {
         qkREPORT(qkERR_FAILED, "qgImageClass::Load: %s has an unsupported depth of %u bits", name,
                  FreeImage_GetBPP(bitmap));
@@ -221,7 +231,8 @@ bool qgImageClass::Load(const char* fileName)
         return false;
     }
 
-    if (FreeImage_GetPalette(bitmap) != nullptr && FreeImage_GetColorsUsed(bitmap) > 0)
+    if (format == PixelFormat_8Palette && FreeImage_GetPalette(bitmap) != nullptr &&
+        FreeImage_GetColorsUsed(bitmap) > 0)
     {
         const uint32_t colours = FreeImage_GetColorsUsed(bitmap);
         if (!m_Palette.Resize(colours))
@@ -242,47 +253,495 @@ bool qgImageClass::Load(const char* fileName)
     for (uint32_t y = 0; y < height; ++y)
         std::memcpy(m_Pixels.GetData() + size_t(y) * rowBytes, FreeImage_GetScanLine(bitmap, int(height - 1 - y)),
                     rowBytes);
-    m_Width = width;
-    m_Height = height;
-    m_Format = format;
-    m_BytesPerPixel = bytesPerPixel;
+    m_ColorType = format;
     return true;
 }
 
-bool qgImageClass::Resize(uint32_t width, uint32_t height)
+qgImageClass::qgImageClass() = default;
+
+qgImageClass::~qgImageClass()
 {
-    if (IsEmpty() || width == 0 || height == 0 || width > MaxSide || height > MaxSide ||
-        uint64_t(width) * height * m_BytesPerPixel > MaxBytes)
-        return false;
-    if (width == m_Width && height == m_Height)
-        return true;
-    qmArray2<uint8_t> scaled;
-    if (!scaled.Resize(width * m_BytesPerPixel, height))
+    Clear();
+}
+
+void qgImageClass::FreePixels()
+{
+    uint8_t* attached = m_OwnsAttached ? m_Pixels.GetData() : nullptr;
+    m_Pixels.Free();
+    if (attached != nullptr)
+        qkMem::Get()->Free(attached, qkMEM_KIND_RAW, __FILE__, __LINE__);
+    m_OwnsAttached = false;
+}
+
+void qgImageClass::Clear()
+{
+    FreePixels();
+    m_Palette.Free();
+    m_ColorType = 0;
+}
+
+uint32_t qgImageClass::GetBitsPerPixel() const
+{
+    return qgColorTypeDx::GetBitsPerPixel(m_ColorType);
+}
+
+uint32_t qgImageClass::GetWidth() const
+{
+    const uint32_t bits = GetBitsPerPixel();
+    return bits == 0 ? 0 : uint32_t(uint64_t(m_Pixels.GetWidth()) * 8 / bits);
+}
+
+bool qgImageClass::SetSize(uint32_t width, uint32_t height, uint32_t colourType)
+{
+    FreePixels();
+    const uint32_t bits = qgColorTypeDx::GetBitsPerPixel(colourType);
+    const uint64_t pitch = uint64_t(width) * bits / 8;
+    if (bits == 0 || width == 0 || height == 0 || width > MaxSide || height > MaxSide || pitch * height > MaxBytes)
     {
-        qkREPORT(qkERR_OUT_OF_MEMORY, "qgImageClass::Resize: no room for a picture of %u x %u", width, height);
+        m_ColorType = 0;
         return false;
     }
-    const size_t rowBytes = size_t(width) * m_BytesPerPixel;
+    if (!m_Pixels.Resize(uint32_t(pitch), height))
+    {
+        qkREPORT(qkERR_OUT_OF_MEMORY, "qgImageClass::SetSize: no room for a picture of %u x %u", width, height);
+        m_ColorType = 0;
+        return false;
+    }
+    m_ColorType = colourType;
+    return true;
+}
+
+bool qgImageClass::Attach(uint8_t* data, uint32_t width, uint32_t height, uint32_t colourType, bool owns)
+{
+    FreePixels();
+    const uint32_t bits = qgColorTypeDx::GetBitsPerPixel(colourType);
+    if (data == nullptr || bits == 0 || width == 0 || height == 0 || uint64_t(width) * (bits / 8) > 0xFFFFFFFFu)
+        return false;
+    m_Pixels.~qmArray2<uint8_t>();
+    new (&m_Pixels) qmArray2<uint8_t>(data, width * (bits / 8), height);
+    m_OwnsAttached = owns;
+    m_ColorType = colourType;
+    return true;
+}
+
+bool qgImageClass::SetPalette(const uint32_t* colours, uint32_t count)
+{
+    if (count == 0)
+    {
+        m_Palette.Free();
+        return true;
+    }
+    if (colours == nullptr || !m_Palette.Resize(count))
+        return false;
+    std::memcpy(m_Palette.GetData(), colours, size_t(count) * 4);
+    return true;
+}
+
+bool qgImageClass::Copy(const qgImageClass& other)
+{
+    if (&other == this)
+        return true;
+    Clear();
+    if (!SetPalette(other.m_Palette.GetData(), other.m_Palette.GetCount()))
+        return false;
+    m_ColorType = other.m_ColorType;
+    if (other.IsEmpty())
+        return true;
+    if (!m_Pixels.Resize(other.GetPitch(), other.GetHeight()))
+    {
+        qkREPORT(qkERR_OUT_OF_MEMORY, "qgImageClass::Copy: no room for a picture of %u rows", other.GetHeight());
+        Clear();
+        return false;
+    }
+    std::memcpy(m_Pixels.GetData(), other.m_Pixels.GetData(), size_t(other.GetPitch()) * other.GetHeight());
+    return true;
+}
+
+namespace {
+
+uint16_t Word(const uint8_t* p)
+{
+    return uint16_t(p[0] | (p[1] << 8));
+}
+
+// One pixel of the colour type into the bytes blue, green, red, alpha.
+void PixelToARGB(uint32_t type, const uint8_t* p, const uint32_t* palette, uint32_t paletteCount, uint8_t* out)
+{
+    switch (type)
+    {
+    case 0:
+        out[0] = out[1] = out[2] = 0;
+        out[3] = p[0];
+        break;
+    case 1:
+        out[0] = out[1] = out[2] = p[0];
+        out[3] = 255;
+        break;
+    case 2:
+        out[0] = out[1] = out[2] = p[0];
+        out[3] = p[1];
+        break;
+    case 3:
+        out[0] = out[1] = out[2] = uint8_t(p[0] << 4);
+        out[3] = uint8_t(p[0] & 0xF0);
+        break;
+    case 4: {
+        const uint16_t w = Word(p);
+        out[0] = uint8_t(p[0] << 3);
+        out[1] = uint8_t((w >> 3) & 0xFC);
+        out[2] = uint8_t(p[1] & 0xF8);
+        out[3] = 255;
+        break;
+    }
+    case 5:
+    case 6: {
+        const uint16_t w = Word(p);
+        out[0] = uint8_t(p[0] << 3);
+        out[1] = uint8_t((w >> 2) & 0xF8);
+        out[2] = uint8_t((w >> 7) & 0xF8);
+        out[3] = type == 6 || (w & 0x8000) != 0 ? 255 : 0;
+        break;
+    }
+    case 7:
+    case 8:
+        out[0] = uint8_t(p[0] << 4);
+        out[1] = uint8_t(p[0] & 0xF0);
+        out[2] = uint8_t((Word(p) >> 4) & 0xF0);
+        out[3] = type == 8 ? 255 : uint8_t(p[1] & 0xF0);
+        break;
+    case 9:
+    case 11:
+        out[0] = p[0];
+        out[1] = p[1];
+        out[2] = p[2];
+        out[3] = 255;
+        break;
+    case 10:
+        std::memcpy(out, p, 4);
+        break;
+    default: // 13: the palette entry (an index past the palette is black)
+    {
+        const uint32_t entry = p[0] < paletteCount ? palette[p[0]] : 0;
+        out[0] = uint8_t(entry);
+        out[1] = uint8_t(entry >> 8);
+        out[2] = uint8_t(entry >> 16);
+        out[3] = 255;
+        break;
+    }
+    }
+}
+
+// The bytes blue, green, red, alpha into one pixel of the colour type (0 to 11).
+void PixelFromARGB(uint32_t type, const uint8_t* in, uint8_t* p)
+{
+    const uint8_t b = in[0], g = in[1], r = in[2], a = in[3];
+    uint16_t w = 0;
+    switch (type)
+    {
+    case 0:
+        p[0] = a;
+        return;
+    case 1:
+        p[0] = b;
+        return;
+    case 2:
+        p[0] = b;
+        p[1] = a;
+        return;
+    case 3:
+        p[0] = uint8_t((a & 0xF0) | (b >> 4));
+        return;
+    case 4:
+        w = uint16_t((b >> 3) | ((g & 0xFC) << 3) | ((r & 0xF8) << 8));
+        break;
+    case 5:
+    case 6:
+        w = uint16_t((b >> 3) | ((g & 0xF8) << 2) | ((r & 0xF8) << 7) | (type == 5 && a > 128 ? 0x8000 : 0));
+        break;
+    case 7:
+    case 8:
+        w = uint16_t((b >> 4) | (g & 0xF0) | ((r & 0xF0) << 4) | (type == 7 ? (a >> 4) << 12 : 0));
+        break;
+    case 9:
+        p[0] = b;
+        p[1] = g;
+        p[2] = r;
+        return;
+    case 10:
+        std::memcpy(p, in, 4);
+        return;
+    default: // 11
+        p[0] = b;
+        p[1] = g;
+        p[2] = r;
+        p[3] = 0;
+        return;
+    }
+    p[0] = uint8_t(w);
+    p[1] = uint8_t(w >> 8);
+}
+
+} // namespace
+
+bool qgImageClass::ConvertToARGB(const qgImageClass& source)
+{
+    const uint32_t type = source.m_ColorType;
+    if (type == 12)
+    {
+        qkREPORT(qkERR_WARNING_ZERO, "Indexed format with alpha are not implemented");
+        return false;
+    }
+    if (type > 13)
+    {
+        qkREPORT(qkERR_WARNING_ZERO, "case impossible in ChangeToColorA8R8G8B8");
+        return false;
+    }
+    if (&source == this && type == 10)
+        return true;
+    if (source.IsEmpty())
+        return false;
+    const uint32_t width = source.GetWidth();
+    const uint32_t height = source.GetHeight();
+    const uint32_t bytes = source.GetBytesPerPixel();
+    qgImageClass result;
+    if (!result.SetSize(width, height, 10) ||
+        !result.SetPalette(source.m_Palette.GetData(), source.m_Palette.GetCount()))
+        return false;
     for (uint32_t y = 0; y < height; ++y)
     {
-        // The centre of each new pixel, mapped back onto the old picture.
-        const uint32_t sourceY = uint32_t((uint64_t(y) * 2 + 1) * m_Height / (uint64_t(height) * 2));
-        const uint8_t* source = GetRow(sourceY);
-        uint8_t* target = scaled.GetData() + size_t(y) * rowBytes;
+        const uint8_t* in = source.GetRow(y);
+        uint8_t* out = result.GetRow(y);
         for (uint32_t x = 0; x < width; ++x)
-        {
-            const uint32_t sourceX = uint32_t((uint64_t(x) * 2 + 1) * m_Width / (uint64_t(width) * 2));
-            std::memcpy(target + size_t(x) * m_BytesPerPixel, source + size_t(sourceX) * m_BytesPerPixel,
-                        m_BytesPerPixel);
-        }
+            PixelToARGB(type, in + size_t(x) * bytes, source.m_Palette.GetData(), source.m_Palette.GetCount(),
+                        out + size_t(x) * 4);
     }
-    if (!m_Pixels.Resize(uint32_t(rowBytes), height))
+    return Copy(result);
+}
+
+bool qgImageClass::FromARGB(const qgImageClass& argb, uint32_t colourType)
+{
+    if (colourType == 12 || colourType == 13)
     {
-        qkREPORT(qkERR_OUT_OF_MEMORY, "qgImageClass::Resize: no room for a picture of %u x %u", width, height);
+        qkREPORT(qkERR_WARNING_ZERO, "Indexed format are not implemented");
         return false;
     }
-    std::memcpy(m_Pixels.GetData(), scaled.GetData(), rowBytes * height);
-    m_Width = width;
-    m_Height = height;
+    if (colourType > 13)
+    {
+        qkREPORT(qkERR_WARNING_ZERO, "case impossible in ChangeFromColorA8R8G8B8");
+        return false;
+    }
+    const uint32_t sourceType = argb.m_ColorType;
+    const uint32_t width = argb.GetWidth();
+    const uint32_t height = argb.GetHeight();
+    qgImageClass result;
+    if (argb.IsEmpty() || !result.SetSize(width, height, colourType) ||
+        !result.SetPalette(argb.m_Palette.GetData(), argb.m_Palette.GetCount()))
+        return false;
+    const uint32_t bytes = result.GetBytesPerPixel();
+    for (uint32_t y = 0; y < height; ++y)
+    {
+        const uint8_t* in = argb.GetRow(y);
+        uint8_t* out = result.GetRow(y);
+        for (uint32_t x = 0; x < width; ++x)
+        {
+            uint8_t pixel[4];
+            std::memcpy(pixel, in + size_t(x) * 4, 4);
+            if (sourceType == 11)
+                pixel[3] = 255;
+            PixelFromARGB(colourType, pixel, out + size_t(x) * bytes);
+        }
+    }
+    return Copy(result);
+}
+
+bool qgImageClass::Convert(const qgImageClass& source, uint32_t colourType)
+{
+    if (source.m_ColorType == colourType)
+        return Copy(source);
+    if (colourType == 10)
+        return ConvertToARGB(source);
+    if (source.m_ColorType == 10 ||
+        (source.m_ColorType == 11 && (colourType == 6 || colourType == 8 || colourType == 9)))
+        return FromARGB(source, colourType);
+    qgImageClass argb;
+    return argb.ConvertToARGB(source) && FromARGB(argb, colourType);
+}
+
+bool qgImageClass::ResizeARGB(const qgImageClass& argb, uint32_t width, uint32_t height, qgImageClass& out)
+{
+    const uint32_t sw = argb.GetWidth();
+    const uint32_t sh = argb.GetHeight();
+    out.m_Palette.Free();
+    const bool halfX = sw == 2 * width, halfY = sh == 2 * height;
+    if (halfX || halfY)
+    {
+        // Halving by pairs: first along the rows, then the rows themselves; what is left is resampled.
+        const uint32_t w = halfX ? width : sw, h = halfY ? height : sh;
+        qgImageClass half;
+        qgImageClass& target = w == width && h == height ? out : half;
+        if (!target.SetSize(w, h, 10))
+            return false;
+        for (uint32_t y = 0; y < h; ++y)
+        {
+            const uint8_t* top = argb.GetRow(halfY ? 2 * y : y);
+            const uint8_t* bottom = argb.GetRow(halfY ? 2 * y + 1 : y);
+            uint8_t* row = target.GetRow(y);
+            for (uint32_t x = 0; x < w; ++x)
+                for (uint32_t c = 0; c < 4; ++c)
+                {
+                    const uint32_t a = halfX ? (top[x * 8 + c] + top[x * 8 + 4 + c]) >> 1 : top[x * 4 + c];
+                    const uint32_t b = halfX ? (bottom[x * 8 + c] + bottom[x * 8 + 4 + c]) >> 1 : bottom[x * 4 + c];
+                    row[x * 4 + c] = uint8_t(halfY ? (a + b) >> 1 : a);
+                }
+        }
+        return &target == &out || ResizeARGB(half, width, height, out);
+    }
+
+    // Bilinear resampling in 16.16 fixed point from the top-left corner of each pixel; the columns' sources
+    // and fractions are found once.
+    if (!out.SetSize(width, height, 10))
+        return false;
+    const uint64_t stepX = uint64_t(sw) * 65536 / width;
+    const uint64_t stepY = uint64_t(sh) * 65536 / height;
+    std::vector<uint32_t> left(width), right(width), fractions(width);
+    for (uint32_t x = 0; x < width; ++x)
+    {
+        const uint64_t px = x * stepX;
+        left[x] = uint32_t(px >> 16) * 4;
+        right[x] = (uint32_t(px >> 16) + 1 < sw ? uint32_t(px >> 16) + 1 : uint32_t(px >> 16)) * 4;
+        fractions[x] = uint32_t(px & 0xFFFF);
+    }
+    for (uint32_t y = 0; y < height; ++y)
+    {
+        const uint64_t py = y * stepY;
+        const uint32_t y0 = uint32_t(py >> 16);
+        const uint32_t y1 = y0 + 1 < sh ? y0 + 1 : y0;
+        const uint64_t fy = py & 0xFFFF;
+        const uint8_t* row0 = argb.GetRow(y0);
+        const uint8_t* row1 = argb.GetRow(y1);
+        uint8_t* row = out.GetRow(y);
+        for (uint32_t x = 0; x < width; ++x)
+        {
+            const uint64_t fx = fractions[x];
+            const uint32_t w00 = uint32_t(((65536 - fx) * (65536 - fy)) >> 16);
+            const uint32_t w10 = uint32_t((fx * (65536 - fy)) >> 16);
+            const uint32_t w01 = uint32_t(((65536 - fx) * fy) >> 16);
+            const uint32_t w11 = uint32_t((fx * fy) >> 16);
+            const uint8_t* a = row0 + left[x];
+            const uint8_t* b = row0 + right[x];
+            const uint8_t* c = row1 + left[x];
+            const uint8_t* d = row1 + right[x];
+            for (uint32_t k = 0; k < 4; ++k)
+            {
+                const uint32_t sum = w00 * a[k] + w10 * b[k] + w01 * c[k] + w11 * d[k];
+                row[x * 4 + k] = uint8_t(std::min<uint32_t>((sum + 0x8000) >> 16, 255));
+            }
+        }
+    }
+    return true;
+}
+
+bool qgImageClass::Resize(const qgImageClass& source, uint32_t width, uint32_t height)
+{
+    if (source.IsEmpty() || width == 0 || height == 0 || width > MaxSide || height > MaxSide ||
+        uint64_t(width) * height * 4 > MaxBytes)
+        return false;
+    if (source.GetWidth() == width && source.GetHeight() == height)
+        return Copy(source);
+    qgImageClass converted;
+    const qgImageClass* argb = &source;
+    if (source.m_ColorType != 10)
+    {
+        if (!converted.ConvertToARGB(source))
+            return false;
+        argb = &converted;
+    }
+    qgImageClass scaled;
+    if (!ResizeARGB(*argb, width, height, source.m_ColorType == 10 && &source != this ? *this : scaled))
+        return false;
+    if (source.m_ColorType == 10)
+        return &source != this || Copy(scaled);
+    // The paletted types cannot be made again from ARGB: the resize fails for them.
+    qgImageClass back;
+    return back.FromARGB(scaled, source.m_ColorType) && Copy(back);
+}
+
+namespace {
+
+// The channel masks (red, green, blue) an image of the colour type is saved with.
+void MasksOf(uint32_t type, uint32_t& red, uint32_t& green, uint32_t& blue)
+{
+    static const uint32_t s_Masks[14][3] = {
+        {0, 0, 0},
+        {0xFF, 0xFF, 0xFF},
+        {0xFF, 0xFF, 0xFF},
+        {0xF, 0xF, 0xF},
+        {0xF800, 0x7E0, 0x1F},
+        {0x7C00, 0x3E0, 0x1F},
+        {0x7C00, 0x3E0, 0x1F},
+        {0xF00, 0xF0, 0xF},
+        {0xF00, 0xF0, 0xF},
+        {0xFF0000, 0xFF00, 0xFF},
+        {0xFF0000, 0xFF00, 0xFF},
+        {0xFF0000, 0xFF00, 0xFF},
+        {0, 0, 0},
+        {0, 0, 0},
+    };
+    red = type < 14 ? s_Masks[type][0] : 0;
+    green = type < 14 ? s_Masks[type][1] : 0;
+    blue = type < 14 ? s_Masks[type][2] : 0;
+}
+
+} // namespace
+
+bool qgImageClass::Save(const char* fileName) const
+{
+    InitialiseLibrary();
+    const char* name = fileName != nullptr ? fileName : "";
+    const uint32_t bits = GetBitsPerPixel();
+    const FREE_IMAGE_FORMAT type = FreeImage_GetFIFFromFilename(name);
+    if (IsEmpty() || m_ColorType > 13)
+    {
+        qkREPORT(qkERR_FAILED, "qgImageClass::Save: %s: the image holds no picture that can be saved", name);
+        return false;
+    }
+    if (type == FIF_UNKNOWN || !FreeImage_FIFSupportsWriting(type) || !FreeImage_FIFSupportsExportBPP(type, int(bits)))
+    {
+        qkREPORT(qkERR_FAILED, "qgImageClass::Save: %s: that file type cannot hold a picture of %u bits", name, bits);
+        return false;
+    }
+    uint32_t red = 0, green = 0, blue = 0;
+    MasksOf(m_ColorType, red, green, blue);
+    const uint32_t width = GetWidth();
+    const uint32_t height = GetHeight();
+    BitmapHolder holder;
+    holder.m_Bitmap = FreeImage_Allocate(int(width), int(height), int(bits), red, green, blue);
+    if (holder.m_Bitmap == nullptr)
+    {
+        qkREPORT(qkERR_OUT_OF_MEMORY, "qgImageClass::Save: %s: no room for a picture of %u x %u", name, width, height);
+        return false;
+    }
+    if (RGBQUAD* palette = FreeImage_GetPalette(holder.m_Bitmap))
+    {
+        const uint32_t entries = FreeImage_GetColorsUsed(holder.m_Bitmap);
+        for (uint32_t i = 0; i < entries; ++i)
+        {
+            // Without colours of its own, an 8-bit image is saved with a grey ramp.
+            const uint32_t colour =
+                m_Palette.GetCount() > 0 ? (i < m_Palette.GetCount() ? m_Palette[i] : 0) : i * 0x010101u;
+            palette[i].rgbBlue = BYTE(colour);
+            palette[i].rgbGreen = BYTE(colour >> 8);
+            palette[i].rgbRed = BYTE(colour >> 16);
+            palette[i].rgbReserved = 0;
+        }
+    }
+    const size_t rowBytes = GetPitch();
+    for (uint32_t i = 0; i < height; ++i)
+        std::memcpy(FreeImage_GetScanLine(holder.m_Bitmap, int(i)), GetRow(height - 1 - i), rowBytes);
+    if (FreeImage_Save(type, holder.m_Bitmap, name, 0) == FALSE)
+    {
+        qkREPORT(qkERR_FAILED, "qgImageClass::Save: %s was not written", name);
+        return false;
+    }
     return true;
 }

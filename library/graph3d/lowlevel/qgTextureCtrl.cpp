@@ -52,7 +52,7 @@ const qgTextureCtrl::Texture& qgTextureCtrl::GetDefaultTexture()
         Texture texture = qkSHARED_NEW(qkMEM_CAT_DEFAULT, qgTextureDx, "***Default");
         // One DXT1 block whose two ends are mid grey and every index 0.
         const uint8_t grey[8] = {0x10, 0x84, 0x10, 0x84, 0, 0, 0, 0};
-        if (texture && texture->Create(4, 4, qgSurface::Format_DXT1, 1, grey))
+        if (texture && texture->CreateWithData(4, 4, qgSurface::Format_DXT1, 1, grey))
             m_DefaultTexture = texture;
     }
     return m_DefaultTexture;
@@ -94,16 +94,16 @@ bool qgTextureCtrl::TryToLoadDDSFile(const qkString& fileName, qgTextureDx& text
         if (cacheTime.IsEarlier(imageTime))
             return false;
     }
-    return texture.LoadDDS(cacheName.c_str());
+    return qkFileExists(cacheName, true) && texture.CreateFromFile(cacheName.c_str(), 0);
 }
 
-void qgTextureCtrl::GenerateDDS(const qkString& fileName, const qgTextureDx& texture, const qkString& cacheName)
+void qgTextureCtrl::GenerateDDS(const qkString& fileName, qgTextureDx& texture, const qkString& cacheName)
 {
     if (!IsCacheEnabled() || cacheName.IsEmpty())
         return;
     qkREPORT(qkERR_TRACE, "Generate DDS %s", fileName.c_str());
     qkMakeDirectory(m_CacheFolder);
-    texture.SaveDDS(cacheName.c_str());
+    texture.SaveToFile(cacheName.c_str());
 }
 
 void qgTextureCtrl::LoadTexture(Texture& result, const qkString& fileName, uint32_t mipCount)
@@ -125,13 +125,13 @@ void qgTextureCtrl::LoadTexture(Texture& result, const qkString& fileName, uint3
     qkString cacheName;
     if (!TryToLoadDDSFile(fileName, *texture, cacheName))
     {
-        qgTextureUtils::Surface surface = qgTextureUtils::LoadSurface(fileName.c_str());
+        qgTextureUtils::Surface surface = qgTextureUtils::LoadSurfaceFromFile(fileName.c_str());
         if (surface)
             surface = qgTextureUtils::ScaleSurface(surface, m_SizeScale);
         if (surface)
-            surface = qgTextureUtils::MakePowerOfTwo(surface);
+            surface = qgTextureUtils::ResizeToPowerOfTwo(surface);
         if (surface)
-            surface = qgTextureUtils::ConvertSurface(surface, qgSurface::Format_DXT1);
+            surface = qgTextureUtils::ConvertSurface(qgSurface::Format_DXT1, surface);
         if (!surface || !texture->CreateFromSurface(*surface, mipCount))
         {
             result = GetDefaultTexture();
@@ -152,7 +152,7 @@ void qgTextureCtrl::CreateDynamicTexture(Texture& result, uint32_t width, uint32
     name.Sprintf("%s[%d]", "***Dynamic_", s_DynamicCounter++);
     result.reset();
     Texture texture = qkSHARED_NEW(qkMEM_CAT_DEFAULT, qgTextureDx, name.c_str());
-    if (!texture || !texture->Create(width, height, format, mipCount, initialData))
+    if (!texture || !texture->CreateWithData(width, height, format, mipCount, initialData))
         return;
     Texture* entry = GetEntry(name);
     if (entry != nullptr)

@@ -57,7 +57,7 @@ public:
     // either way (empty while the cache is off). A cache file older than its image is not used.
     bool TryToLoadDDSFile(const qkString& fileName, qgTextureDx& texture, qkString& cacheName);
     // Writes the texture's DDS form to the cache name while the cache is enabled (trace "Generate DDS %s").
-    void GenerateDDS(const qkString& fileName, const qgTextureDx& texture, const qkString& cacheName);
+    void GenerateDDS(const qkString& fileName, qgTextureDx& texture, const qkString& cacheName);
 
     // Empties the table (users keep their references).
     void Clear();

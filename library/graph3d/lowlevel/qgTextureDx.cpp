@@ -1,14 +1,77 @@
-// qgTextureDx: creation of the texture's levels, empty or from a surface.
+// qgTextureDx: creation of the device texture and its levels, regions, saves, level of detail and locks.
 #include "qgTextureDx.h"
 
+#include "pfRenderDevice.h"
+#include "qgColorType.h"
+#include "qgDDSFile.h"
+#include "qgDXTCoder.h"
+#include "qgEngineDx.h"
 #include "qgSurface.h"
-#include "qgTextureUtils.h"
+#include "qgUtils.h"
+#include "qkCString.h"
 #include "qkFile.h"
 #include "qkProbaseScope.h"
 #include "qkReportError.h"
+#include "qkStreamBin.h"
 
 #include <algorithm>
 #include <cstring>
+
+namespace {
+
+bool HasAlpha(uint32_t format)
+{
+    switch (format)
+    {
+    case qgSurface::Format_X8R8G8B8:
+    case qgSurface::Format_R8G8B8:
+    case qgSurface::Format_R5G6B5:
+    case qgSurface::Format_X1R5G5B5:
+    case qgSurface::Format_X4R4G4B4:
+    case qgSurface::Format_L8:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// The rows of a level in memory: block rows for the DXT formats.
+uint32_t LevelRows(uint32_t format, uint32_t height)
+{
+    return qgDXTCoder::IsDXTFormat(format) ? (height + 3) / 4 : height;
+}
+
+qgTextureUtils::Surface RegionSource(qgTextureRegion& region, uint32_t& filter)
+{
+    filter = qgTextureUtils::Filter_Triangle;
+    if (region.m_Surface)
+        return region.m_Surface;
+    if (region.m_AlphaName.IsEmpty())
+    {
+        qgTextureUtils::Surface colour = qgTextureUtils::LoadSurfaceFromFile(region.m_ColorName.c_str());
+        qgTextureUtils::Surface merged =
+            qgTextureUtils::CombineColorAndAlpha(colour, qgTextureUtils::CreateColorSurface(0xFFFFFFFFu));
+        if (colour)
+        {
+            region.m_Width = colour->GetWidth();
+            region.m_Height = colour->GetHeight();
+        }
+        return merged;
+    }
+    filter = qgTextureUtils::Filter_Default;
+    if (!region.m_ColorName.IsEmpty() && qkStrICmp(region.m_ColorName.c_str(), region.m_AlphaName.c_str()) == 0)
+        return qgTextureUtils::LoadSurfaceFromFile(region.m_ColorName.c_str());
+    return qgUtils::CreateSurfaceFromColorAndAlpha(region.m_ColorName, region.m_AlphaName, region.m_Width,
+                                                   region.m_Height);
+}
+
+} // namespace
+
+qgTextureDx::~qgTextureDx()
+{
+    qkPROBASE_SCOPE("qgTextureDx::Destroy");
+    Release();
+}
 
 uint32_t qgTextureDx::GetFullMipCount(uint32_t width, uint32_t height)
 {
@@ -18,222 +81,388 @@ uint32_t qgTextureDx::GetFullMipCount(uint32_t width, uint32_t height)
     return count;
 }
 
-uint32_t qgTextureDx::GetLevelWidth(uint32_t level) const
-{
-    return level < 32 ? std::max(1u, m_Width >> level) : 1u;
-}
-
-uint32_t qgTextureDx::GetLevelHeight(uint32_t level) const
-{
-    return level < 32 ? std::max(1u, m_Height >> level) : 1u;
-}
-
-const uint8_t* qgTextureDx::GetLevelData(uint32_t level) const
-{
-    return level < m_Levels.size() ? m_Levels[level].data() : nullptr;
-}
-
-uint8_t* qgTextureDx::GetLevelData(uint32_t level)
-{
-    return level < m_Levels.size() ? m_Levels[level].data() : nullptr;
-}
-
 void qgTextureDx::Release()
 {
-    m_Levels.clear();
-    m_Width = m_Height = m_Format = 0;
+    UnlockSurface();
+    if (m_Texture != nullptr)
+    {
+        qkPROBASE_SCOPE("Release");
+        // A device that is no longer the engine's took its textures with it.
+        qgEngineDx* engine = qgEngineDx::Get();
+        if (m_Device != nullptr && engine != nullptr && &engine->GetDevice() == m_Device)
+            m_Device->ReleaseTexture(m_Texture);
+    }
+    m_Texture = nullptr;
+    m_Device = nullptr;
+    m_LevelCount = 0;
+    m_LOD = 0;
+    m_DescStale = true;
 }
 
-bool qgTextureDx::Create(uint32_t width, uint32_t height, uint32_t format, uint32_t mipCount, const void* initialData)
+void qgTextureDx::AttachDeviceTexture(pfRenderTexture* texture, pfRenderDevice* owner)
 {
     Release();
-    const uint64_t levelBytes = qgSurface::GetLevelBytes(format, width, height);
-    if (levelBytes == 0 || width > qgSurface::MaxSide || height > qgSurface::MaxSide ||
-        levelBytes > qgSurface::MaxBytes)
+    m_Texture = texture;
+    m_Device = owner;
+    m_DescStale = true;
+}
+
+bool qgTextureDx::MakeTexture(uint32_t width, uint32_t height, uint32_t format, uint32_t levels)
+{
+    Release();
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (engine == nullptr)
     {
-        qkREPORT(qkERR_FAILED, "qgTextureDx::Create: %s: no texture of %u x %u in format %u", GetName().c_str(), width,
-                 height, format);
+        qkREPORT(qkERR_FAILED, "qgTextureDx: %s: no engine to make the texture on", GetName().c_str());
         return false;
     }
-    const uint32_t fullCount = GetFullMipCount(width, height);
-    const uint32_t count = mipCount == 0 ? fullCount : std::min(mipCount, fullCount);
-    m_Width = width;
-    m_Height = height;
-    m_Format = format;
-    m_Levels.resize(count);
-    for (uint32_t level = 0; level < count; ++level)
-        m_Levels[level].assign(size_t(qgSurface::GetLevelBytes(format, GetLevelWidth(level), GetLevelHeight(level))),
-                               0);
-    if (initialData != nullptr)
-        std::memcpy(m_Levels[0].data(), initialData, m_Levels[0].size());
+    pfRenderDevice& device = engine->GetDevice();
+    const uint32_t full = GetFullMipCount(width, height);
+    const uint32_t count = levels == 0 ? full : std::min(levels, full);
+    pfRenderTexture* texture = nullptr;
+    if (width == 0 || height == 0 || width > qgSurface::MaxSide || height > qgSurface::MaxSide ||
+        qgSurface::GetLevelBytes(format, width, height) == 0)
+        texture = nullptr;
+    else if (device.CreateTexture(width, height, count, 0, format, texture) != pfD3D_OK || texture == nullptr)
+    {
+        // As the device's texture maker does, the closest format the device takes: 32 bits.
+        const uint32_t closest = HasAlpha(format) ? qgSurface::Format_A8R8G8B8 : qgSurface::Format_X8R8G8B8;
+        if (device.CreateTexture(width, height, count, 0, closest, texture) != pfD3D_OK)
+            texture = nullptr;
+    }
+    if (texture == nullptr)
+    {
+        qkREPORT(qkERR_FAILED, "qgTextureDx: %s: no texture of %u x %u in format %u", GetName().c_str(), width, height,
+                 format);
+        return false;
+    }
+    m_Texture = texture;
+    m_Device = &device;
+    RefreshDescription();
     return true;
 }
 
-bool qgTextureDx::CreateFromSurface(const qgSurface& surface, uint32_t mipCount)
+void qgTextureDx::RefreshDescription()
+{
+    if (m_Texture == nullptr)
+        return;
+    m_Texture->GetLevelDesc(0, m_Desc);
+    m_LevelCount = m_Texture->GetLevelCount();
+    m_DescStale = false;
+    ++m_DescriptionReads;
+}
+
+uint32_t qgTextureDx::GetWidth()
+{
+    if (m_DescStale)
+        RefreshDescription();
+    return m_Desc.Width;
+}
+
+uint32_t qgTextureDx::GetHeight()
+{
+    if (m_DescStale)
+        RefreshDescription();
+    return m_Desc.Height;
+}
+
+void qgTextureDx::GetSize(uint32_t& width, uint32_t& height)
+{
+    width = GetWidth();
+    height = GetHeight();
+}
+
+uint32_t qgTextureDx::GetFormat()
+{
+    if (m_DescStale)
+        RefreshDescription();
+    return m_Desc.Format;
+}
+
+uint32_t qgTextureDx::GetColorType()
+{
+    return qgColorTypeDx::ToColorType(GetFormat());
+}
+
+uint32_t qgTextureDx::GetLevelCount() const
+{
+    return m_Texture != nullptr ? m_Texture->GetLevelCount() : 0;
+}
+
+bool qgTextureDx::ReadLevel(uint32_t level, qgSurface& surface) const
+{
+    if (m_Texture == nullptr || level >= m_Texture->GetLevelCount())
+        return false;
+    pfD3DSURFACE_DESC desc;
+    m_Texture->GetLevelDesc(level, desc);
+    if (!surface.Create(desc.Width, desc.Height, desc.Format))
+        return false;
+    pfD3DLOCKED_RECT locked;
+    if (m_Texture->LockRect(level, locked, nullptr, pfD3DLOCK_READONLY) != pfD3D_OK)
+        return false;
+    const size_t rowBytes = size_t(qgSurface::GetRowBytes(desc.Format, desc.Width));
+    for (uint32_t row = 0; row < LevelRows(desc.Format, desc.Height); ++row)
+        std::memcpy(surface.GetData() + row * rowBytes, static_cast<const uint8_t*>(locked.pBits) + row * locked.Pitch,
+                    rowBytes);
+    m_Texture->UnlockRect(level);
+    return true;
+}
+
+bool qgTextureDx::WriteLevel(uint32_t level, const qgSurface& surface)
+{
+    if (m_Texture == nullptr || level >= m_Texture->GetLevelCount())
+        return false;
+    pfD3DSURFACE_DESC desc;
+    m_Texture->GetLevelDesc(level, desc);
+    if (surface.GetWidth() != desc.Width || surface.GetHeight() != desc.Height || surface.GetFormat() != desc.Format)
+        return false;
+    pfD3DLOCKED_RECT locked;
+    if (m_Texture->LockRect(level, locked, nullptr, 0) != pfD3D_OK)
+        return false;
+    const size_t rowBytes = size_t(qgSurface::GetRowBytes(desc.Format, desc.Width));
+    for (uint32_t row = 0; row < LevelRows(desc.Format, desc.Height); ++row)
+        std::memcpy(static_cast<uint8_t*>(locked.pBits) + row * locked.Pitch, surface.GetData() + row * rowBytes,
+                    rowBytes);
+    m_Texture->UnlockRect(level);
+    return true;
+}
+
+bool qgTextureDx::FillLevelsFrom(const qgSurface& source, uint32_t firstLevel)
+{
+    for (uint32_t level = firstLevel; level < GetLevelCount(); ++level)
+    {
+        pfD3DSURFACE_DESC desc;
+        m_Texture->GetLevelDesc(level, desc);
+        qgSurface target;
+        if (!target.Create(desc.Width, desc.Height, desc.Format) ||
+            !qgTextureUtils::CopySurface(target, source, qgTextureUtils::Filter_Triangle, nullptr, nullptr) ||
+            !WriteLevel(level, target))
+            return false;
+    }
+    return true;
+}
+
+bool qgTextureDx::Create(uint32_t width, uint32_t height, uint32_t colourType, uint32_t levels, bool)
+{
+    return MakeTexture(width, height, qgColorTypeDx::ToD3DFormat(colourType), levels);
+}
+
+bool qgTextureDx::CreateWithData(uint32_t width, uint32_t height, uint32_t format, uint32_t levels, const void* data)
+{
+    if (!MakeTexture(width, height, format, levels))
+        return false;
+    if (data == nullptr)
+        return true;
+    qgSurface level0;
+    if (!level0.Create(width, height, format))
+        return false;
+    std::memcpy(level0.GetData(), data, level0.GetSize());
+    if (GetFormat() == format)
+        return WriteLevel(0, level0);
+    return FillLevelsFrom(level0, 0);
+}
+
+bool qgTextureDx::CreateFromSurface(const qgSurface& surface, uint32_t levels)
 {
     qkPROBASE_SCOPE("qgTextureDx::CreateFromSurface");
-    if (surface.IsEmpty() || !Create(surface.GetWidth(), surface.GetHeight(), surface.GetFormat(), mipCount, nullptr))
+    if (surface.IsEmpty() || !MakeTexture(surface.GetWidth(), surface.GetHeight(), surface.GetFormat(), levels))
         return false;
-    std::memcpy(m_Levels[0].data(), surface.GetData(), m_Levels[0].size());
-    if (m_Levels.size() == 1)
-        return true;
-
-    // The further levels are halved from an uncompressed picture, so that a compressed texture's small levels
-    // are not made of the errors of the large ones.
-    const bool compressed = m_Format == qgSurface::Format_DXT1;
-    qgTextureUtils::Surface picture = qkSHARED_NEW(qkMEM_CAT_DEFAULT, qgSurface);
-    if (!picture || !picture->Create(surface.GetWidth(), surface.GetHeight(), surface.GetFormat()))
+    if (!FillLevelsFrom(surface, 0))
     {
+        qkREPORT(qkERR_FAILED, "qgTextureDx::CreateFromSurface: %s: the levels cannot be filled", GetName().c_str());
         Release();
         return false;
     }
-    std::memcpy(picture->GetData(), surface.GetData(), surface.GetSize());
-    if (compressed)
-        picture = qgTextureUtils::ConvertSurface(picture, qgSurface::Format_A8R8G8B8);
-    for (uint32_t level = 1; level < m_Levels.size(); ++level)
+    return true;
+}
+
+bool qgTextureDx::CreateFromFile(const char* fileName, uint32_t levels)
+{
+    qkPROBASE_SCOPE("qgTextureDx::CreateFromFile");
+    qkStreamBin stream;
+    if (fileName == nullptr || !stream.Open(fileName))
+        return false;
+    const bool made = CreateFromStream(stream, levels);
+    stream.Close();
+    return made;
+}
+
+bool qgTextureDx::CreateFromStream(qkStreamIO& stream, uint32_t levels)
+{
+    qkPROBASE_SCOPE("qgTextureDx::CreateFromStream");
+    Release();
+    qkPROBASE_SCOPE("D3DXCreateTextureFromFileInMemoryEx");
+    std::vector<uint8_t> bytes(stream.GetLength());
+    stream.Seek(0, SEEK_SET);
+    if (!bytes.empty() && stream.Read(bytes.data(), 1, uint32_t(bytes.size())) != bytes.size())
+        return false;
+    stream.Seek(0, SEEK_SET);
+    qgDDSFile::Info dds;
+    if (qgDDSFile::HasMark(bytes.data(), bytes.size()))
     {
-        picture = qgTextureUtils::HalveSurface(picture);
-        qgTextureUtils::Surface stored = compressed ? qgTextureUtils::ConvertSurface(picture, m_Format) : picture;
-        if (!stored || stored->GetSize() != m_Levels[level].size())
-        {
-            qkREPORT(qkERR_FAILED, "qgTextureDx::CreateFromSurface: %s: level %u of format %u cannot be made",
-                     GetName().c_str(), level, m_Format);
-            Release();
+        // A DDS file's own levels go in as they are; the levels it lacks are filtered from its top one.
+        if (!qgDDSFile::ReadInfo(bytes.data(), bytes.size(), GetName().c_str(), dds) ||
+            !MakeTexture(dds.m_Width, dds.m_Height, dds.m_Format, levels))
             return false;
+        size_t offset = dds.m_DataOffset;
+        qgSurface top;
+        for (uint32_t level = 0; level < GetLevelCount(); ++level)
+        {
+            pfD3DSURFACE_DESC desc;
+            m_Texture->GetLevelDesc(level, desc);
+            qgSurface source;
+            if (level < dds.m_Levels)
+            {
+                const uint32_t w = std::max(1u, dds.m_Width >> level), h = std::max(1u, dds.m_Height >> level);
+                source.Create(w, h, dds.m_Format);
+                std::memcpy(source.GetData(), bytes.data() + offset, source.GetSize());
+                offset += source.GetSize();
+                if (level == 0 && top.Create(w, h, dds.m_Format))
+                    std::memcpy(top.GetData(), source.GetData(), source.GetSize());
+            }
+            const qgSurface& from = level < dds.m_Levels ? source : top;
+            qgSurface target;
+            if (desc.Format == from.GetFormat() && desc.Width == from.GetWidth() && desc.Height == from.GetHeight())
+                WriteLevel(level, from);
+            else if (target.Create(desc.Width, desc.Height, desc.Format) &&
+                     qgTextureUtils::CopySurface(target, from, qgTextureUtils::Filter_Triangle, nullptr, nullptr))
+                WriteLevel(level, target);
         }
-        std::memcpy(m_Levels[level].data(), stored->GetData(), stored->GetSize());
+        return true;
+    }
+    // The image's description and pixels come from one decoding of its bytes.
+    qgImageInfo info;
+    qgTextureUtils::Surface picture = qgUtils::LoadImage(stream, GetName().c_str(), &info);
+    if (!picture || !MakeTexture(info.m_Width, info.m_Height, info.m_Format, levels))
+        return false;
+    FillLevelsFrom(*picture, 0);
+    return true;
+}
+
+bool qgTextureDx::CreateFromRegions(uint32_t width, uint32_t height, uint32_t colourType,
+                                    std::vector<qgTextureRegion>& regions, uint32_t levels)
+{
+    if (!Create(width, height, colourType, levels, false))
+        return false;
+    for (uint32_t level = 0; level < GetLevelCount(); ++level)
+    {
+        qgSurface surface;
+        if (!ReadLevel(level, surface))
+            return false;
+        const uint32_t w = surface.GetWidth(), h = surface.GetHeight();
+        for (qgTextureRegion& region : regions)
+        {
+            pfRECT destination;
+            destination.left = int32_t(float(region.m_X) * float(w) / float(width));
+            destination.right = destination.left + int32_t(float(w) * float(region.m_Width) / float(width));
+            destination.top = int32_t(float(region.m_Y) * float(h) / float(height));
+            destination.bottom = destination.top + int32_t(float(h) * float(region.m_Height) / float(height));
+            uint32_t filter = 0;
+            qgTextureUtils::Surface source = RegionSource(region, filter);
+            if (source)
+                qgTextureUtils::CopySurface(surface, *source, filter, nullptr, &destination);
+        }
+        WriteLevel(level, surface);
     }
     return true;
 }
 
-namespace {
-
-constexpr uint32_t DDS_HEADER_BYTES = 124;
-constexpr uint32_t DDS_PIXEL_FORMAT_BYTES = 32;
-constexpr uint32_t DDSD_CAPS = 0x1, DDSD_HEIGHT = 0x2, DDSD_WIDTH = 0x4, DDSD_PIXELFORMAT = 0x1000;
-constexpr uint32_t DDSD_MIPMAPCOUNT = 0x20000, DDSD_LINEARSIZE = 0x80000;
-constexpr uint32_t DDPF_FOURCC = 0x4;
-constexpr uint32_t DDSCAPS_COMPLEX = 0x8, DDSCAPS_TEXTURE = 0x1000, DDSCAPS_MIPMAP = 0x400000;
-
-void Put32(std::vector<uint8_t>& out, uint32_t value)
+bool qgTextureDx::LoadRegionFromFile(const char* fileName, const qgRect& source, const qgRect& destination)
 {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(uint8_t(value >> (8 * i)));
-}
-
-uint32_t Get32(const uint8_t* bytes)
-{
-    return uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) | (uint32_t(bytes[2]) << 16) | (uint32_t(bytes[3]) << 24);
-}
-
-} // namespace
-
-bool qgTextureDx::SaveDDS(const char* path) const
-{
-    if (path == nullptr || !IsCreated() || m_Format != qgSurface::Format_DXT1)
+    qkStreamBin stream;
+    if (m_Texture == nullptr || fileName == nullptr || !stream.Open(fileName))
         return false;
-    std::vector<uint8_t> out = {'D', 'D', 'S', ' '};
-    Put32(out, DDS_HEADER_BYTES);
-    Put32(out, DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH | DDSD_PIXELFORMAT | DDSD_MIPMAPCOUNT | DDSD_LINEARSIZE);
-    Put32(out, m_Height);
-    Put32(out, m_Width);
-    Put32(out, uint32_t(m_Levels[0].size()));
-    Put32(out, 0); // depth
-    Put32(out, GetMipCount());
-    for (int i = 0; i < 11; ++i)
-        Put32(out, 0);
-    Put32(out, DDS_PIXEL_FORMAT_BYTES);
-    Put32(out, DDPF_FOURCC);
-    Put32(out, qgSurface::Format_DXT1);
-    for (int i = 0; i < 5; ++i)
-        Put32(out, 0); // bit count and masks
-    Put32(out, DDSCAPS_TEXTURE | (GetMipCount() > 1 ? DDSCAPS_COMPLEX | DDSCAPS_MIPMAP : 0));
-    for (int i = 0; i < 4; ++i)
-        Put32(out, 0); // caps 2 to 4 and the reserved word
-    for (const std::vector<uint8_t>& level : m_Levels)
-        out.insert(out.end(), level.begin(), level.end());
+    qgTextureUtils::Surface picture = qgUtils::LoadSurfaceFromStreamBin(stream, fileName);
+    qgSurface level;
+    if (!picture || !ReadLevel(0, level))
+        return false;
+    const pfRECT from{int32_t(source.m_X), int32_t(source.m_Y), int32_t(source.m_X + source.m_Width),
+                      int32_t(source.m_Y + source.m_Height)};
+    const pfRECT to{int32_t(destination.m_X), int32_t(destination.m_Y), int32_t(destination.m_X + destination.m_Width),
+                    int32_t(destination.m_Y + destination.m_Height)};
+    return qgTextureUtils::CopySurface(level, *picture, qgTextureUtils::Filter_Triangle, &from, &to) &&
+           WriteLevel(0, level);
+}
 
-    qkFile file;
-    if (!file.Open(path, "wb"))
+bool qgTextureDx::SaveLevelAsBmp(const char* fileName, const pfRECT* rect, uint32_t level)
+{
+    qgTextureUtils::Surface surface = qkSHARED_NEW(qkMEM_CAT_DEFAULT, qgSurface);
+    return surface && ReadLevel(level, *surface) && qgTextureUtils::SaveSurfaceAsBmp(fileName, surface, rect);
+}
+
+bool qgTextureDx::SaveLevelAsDds(const char* fileName, const pfRECT* rect, uint32_t level)
+{
+    qgTextureUtils::Surface surface = qkSHARED_NEW(qkMEM_CAT_DEFAULT, qgSurface);
+    return surface && ReadLevel(level, *surface) && qgTextureUtils::SaveSurfaceAsDds(fileName, surface, rect);
+}
+
+bool qgTextureDx::SaveToStream(qkStreamIO& stream)
+{
+    if (m_Texture == nullptr)
+        return true;
+    std::vector<qgSurface> levels(GetLevelCount());
+    std::vector<const uint8_t*> data;
+    for (uint32_t level = 0; level < levels.size(); ++level)
     {
-        qkREPORT(qkERR_FAILED, "qgTextureDx::SaveDDS: cannot write %s", path);
-        return false;
+        if (!ReadLevel(level, levels[level]))
+            return true;
+        data.push_back(levels[level].GetData());
     }
-    const bool whole = file.Write(out.data(), 1, uint32_t(out.size())) == out.size();
+    std::vector<uint8_t> bytes;
+    qgDDSFile::Write(bytes, levels[0].GetWidth(), levels[0].GetHeight(), levels[0].GetFormat(), data);
+    stream.Write(bytes.data(), 1, uint32_t(bytes.size()));
+    return true;
+}
+
+bool qgTextureDx::SaveToFile(const char* fileName)
+{
+    if (m_Texture == nullptr || fileName == nullptr)
+        return false;
+    qkStreamBin bytes;
+    SaveToStream(bytes);
+    qkFile file;
+    if (bytes.GetLength() == 0 || !file.Open(fileName, "wb"))
+        return false;
+    const bool whole = file.Write(bytes.GetBuffer(), 1, bytes.GetLength()) == bytes.GetLength();
     file.Close();
-    if (!whole)
-        qkREPORT(qkERR_FAILED, "qgTextureDx::SaveDDS: %s was not written whole", path);
     return whole;
 }
 
-bool qgTextureDx::LoadDDS(const char* path)
+void qgTextureDx::SetLOD(uint32_t level)
 {
-    Release();
-    qkFile file;
-    if (path == nullptr || !file.Open(path, "rb"))
-        return false;
-    const uint32_t length = file.GetLength();
-    // The largest texture and its chain stay within a third more than the largest level.
-    if (length > qgSurface::MaxBytes / 2 * 3 + 4 + DDS_HEADER_BYTES)
-    {
-        qkREPORT(qkERR_FAILED, "qgTextureDx::LoadDDS: %s is too large for a texture", path);
-        return false;
-    }
-    std::vector<uint8_t> bytes(length);
-    if (length > 0 && file.Read(bytes.data(), 1, length) != length)
-    {
-        qkREPORT(qkERR_FAILED, "qgTextureDx::LoadDDS: %s cannot be read", path);
-        return false;
-    }
-    return ReadDDS(bytes.data(), bytes.size(), path);
+    if (m_Texture == nullptr || level == m_LOD)
+        return;
+    m_Texture->SetLOD(level);
+    m_LOD = level;
 }
 
-bool qgTextureDx::ReadDDS(const uint8_t* bytes, size_t size, const char* source)
+void qgTextureDx::Activate(uint32_t stage)
 {
-    Release();
-    const char* name = source != nullptr ? source : "";
-    if (bytes == nullptr || size < 4 + DDS_HEADER_BYTES || std::memcmp(bytes, "DDS ", 4) != 0 ||
-        Get32(bytes + 4) != DDS_HEADER_BYTES)
-    {
-        qkREPORT(qkERR_FAILED, "qgTextureDx::ReadDDS: %s is not a DDS file", name);
+    if (qgEngineDx* engine = qgEngineDx::Get())
+        engine->GetDevice().SetTexture(stage, m_Texture);
+}
+
+bool qgTextureDx::LockSurface(uint32_t level, void*& bits, int32_t& pitch, pfD3DSURFACE_DESC& desc)
+{
+    desc = pfD3DSURFACE_DESC();
+    bits = nullptr;
+    pitch = 0;
+    if (m_Texture == nullptr || m_LockedLevel >= 0 || level >= GetLevelCount())
         return false;
-    }
-    const uint8_t* header = bytes + 4;
-    const uint32_t flags = Get32(header + 4);
-    const uint32_t height = Get32(header + 8);
-    const uint32_t width = Get32(header + 12);
-    const uint32_t mipCount = (flags & DDSD_MIPMAPCOUNT) != 0 ? std::max(1u, Get32(header + 24)) : 1u;
-    const uint8_t* pixelFormat = header + 72;
-    if (Get32(pixelFormat) != DDS_PIXEL_FORMAT_BYTES || (Get32(pixelFormat + 4) & DDPF_FOURCC) == 0 ||
-        Get32(pixelFormat + 8) != qgSurface::Format_DXT1)
-    {
-        qkREPORT(qkERR_FAILED, "qgTextureDx::ReadDDS: %s does not hold DXT1 blocks", name);
+    pfD3DLOCKED_RECT locked;
+    if (m_Texture->LockRect(level, locked, nullptr, 0) != pfD3D_OK)
         return false;
-    }
-    if (width == 0 || height == 0 || width > qgSurface::MaxSide || height > qgSurface::MaxSide ||
-        mipCount > GetFullMipCount(width, height))
-    {
-        qkREPORT(qkERR_FAILED, "qgTextureDx::ReadDDS: %s claims a texture of %u x %u with %u levels", name, width,
-                 height, mipCount);
-        return false;
-    }
-    // The sizes are known before anything is allocated: the file must hold every level whole.
-    uint64_t needed = 0;
-    for (uint32_t level = 0; level < mipCount; ++level)
-        needed += qgSurface::GetLevelBytes(qgSurface::Format_DXT1, std::max(1u, width >> level),
-                                           std::max(1u, height >> level));
-    if (size - 4 - DDS_HEADER_BYTES < needed)
-    {
-        qkREPORT(qkERR_FAILED, "qgTextureDx::ReadDDS: %s is truncated", name);
-        return false;
-    }
-    if (!Create(width, height, qgSurface::Format_DXT1, mipCount, nullptr))
-        return false;
-    const uint8_t* data = bytes + 4 + DDS_HEADER_BYTES;
-    for (std::vector<uint8_t>& level : m_Levels)
-    {
-        std::memcpy(level.data(), data, level.size());
-        data += level.size();
-    }
+    m_Texture->GetLevelDesc(level, desc);
+    m_LockedLevel = int32_t(level);
+    bits = locked.pBits;
+    pitch = locked.Pitch;
     return true;
+}
+
+void qgTextureDx::UnlockSurface()
+{
+    qkPROBASE_SCOPE("qgTextureDx::UnlockSurface");
+    if (m_LockedLevel >= 0 && m_Texture != nullptr)
+        m_Texture->UnlockRect(uint32_t(m_LockedLevel));
+    m_LockedLevel = -1;
 }

@@ -1,66 +1,118 @@
-// qgTextureDx: an engine texture on the device: its size, colour format and every mip level's bytes.
+// qgTextureDx: the engine's 2-D texture: one device texture with its level chain, made and saved several ways.
 #pragma once
 
+#include "pfRenderTypes.h"
 #include "qgTexture.h"
+#include "qgTextureUtils.h"
 #include "qkBoost.h"
+#include "qkString.h"
 
 #include <cstdint>
 #include <vector>
 
+class pfRenderDevice;
+class pfRenderTexture;
 class qgSurface;
+class qkStreamIO;
 
-// A managed texture of the device. The null device keeps each level's bytes in memory, so that what a
-// texture was made from can be read back; the OpenGL device uploads the same levels.
+// One picture of a region texture: the colour and alpha image files (or a surface in their place) and the
+// rectangle it covers in pixels of the top level.
+struct qgTextureRegion
+{
+    qkString m_ColorName;
+    qkString m_AlphaName;
+    uint32_t m_X = 0;
+    uint32_t m_Y = 0;
+    uint32_t m_Width = 0;
+    uint32_t m_Height = 0;
+    qgTextureUtils::Surface m_Surface;
+};
+
+// A managed texture of the engine's device. It is made from an image file or stream, an empty description,
+// a surface or a list of regions; its level description is read from the device only when a size or format
+// is asked after a creation. A failed creation is reported and leaves the object without a device texture.
 class qgTextureDx : public qgTexture
 {
 public:
     explicit qgTextureDx(const char* name) : qgTexture(name) {}
+    virtual ~qgTextureDx();
     qgTextureDx(const qgTextureDx&) = delete;
     qgTextureDx& operator=(const qgTextureDx&) = delete;
 
     // The number of levels of a full chain for that size, down to 1 x 1.
     static uint32_t GetFullMipCount(uint32_t width, uint32_t height);
 
-    // An empty texture of the size, format and level count (0: the full chain; more than the full chain is
-    // cut to it). The initial data, when given, fills level 0 (its level's bytes in the format); the other
-    // levels start zero. False, with the texture left empty, for an unknown format, a zero side or a size
-    // beyond the surface limits.
-    bool Create(uint32_t width, uint32_t height, uint32_t format, uint32_t mipCount, const void* initialData);
-    // A texture of the surface's size and format whose level 0 is the surface and whose further levels are
-    // halved from it (a DXT1 surface is decoded, halved and encoded again for each level). Level counts as
-    // for Create.
-    bool CreateFromSurface(const qgSurface& surface, uint32_t mipCount);
-    // Frees the levels.
+    // The image file (mounted archives or disk) at its own size and format with the level count (0: the
+    // full chain); a DDS file gives its own levels, the others are filtered from the top one.
+    virtual bool CreateFromFile(const char* fileName, uint32_t levels);
+    virtual bool CreateFromStream(qkStreamIO& stream, uint32_t levels);
+    // A level (or its rectangle, null: whole) as a BMP or a DDS file; false without a texture, for a level
+    // past the chain, or when the file was not written.
+    virtual bool SaveLevelAsBmp(const char* fileName, const pfRECT* rect, uint32_t level);
+    virtual bool SaveLevelAsDds(const char* fileName, const pfRECT* rect, uint32_t level);
+    // The whole texture as a DDS file appended to the stream (nothing without a texture; true either way).
+    virtual bool SaveToStream(qkStreamIO& stream);
+    virtual bool SaveToFile(const char* fileName);
+    // The most detailed level drawn; the device is told only of a change.
+    virtual void SetLOD(uint32_t level);
+    virtual uint32_t GetLOD() const { return m_LOD; }
+    // The texture on a stage of the device.
+    virtual void Activate(uint32_t stage);
+    virtual pfRenderTexture* GetD3DTexture() const { return m_Texture; }
+    virtual void OnLostDevice() {}
+    virtual void OnResetDevice() {}
+    virtual uint32_t GetTextureType() const { return 0; }
+
+    // An empty texture of the size, colour type and level count (the device's closest format where it lacks
+    // the type's own); scratch textures are kept in system memory by the device as any other here.
+    bool Create(uint32_t width, uint32_t height, uint32_t colourType, uint32_t levels, bool scratch);
+    // A texture of the surface's size and format whose every level is filtered from the whole surface.
+    bool CreateFromSurface(const qgSurface& surface, uint32_t levels);
+    // A texture of the size and colour type whose levels are assembled from the regions (see the region
+    // record); a region with no alpha name takes its image's own size into its record.
+    bool CreateFromRegions(uint32_t width, uint32_t height, uint32_t colourType, std::vector<qgTextureRegion>& regions,
+                           uint32_t levels);
+    // The source rectangle of the image file into the destination rectangle of level 0, both clipped.
+    bool LoadRegionFromFile(const char* fileName, const qgRect& source, const qgRect& destination);
+    // An empty texture of the size, device format and level count whose level 0 takes the data (the level's
+    // bytes in the format) when given.
+    bool CreateWithData(uint32_t width, uint32_t height, uint32_t format, uint32_t levels, const void* data);
+
+    uint32_t GetWidth();
+    uint32_t GetHeight();
+    void GetSize(uint32_t& width, uint32_t& height);
+    uint32_t GetColorType();
+    uint32_t GetFormat();
+    uint32_t GetLevelCount() const;
+    uint32_t GetMipCount() const { return GetLevelCount(); }
+    bool IsCreated() const { return m_Texture != nullptr; }
+    // The times the level description was read from the device.
+    uint32_t GetDescriptionReads() const { return m_DescriptionReads; }
+
+    // Locks a whole level: its bits, pitch in bytes and description, until UnlockSurface.
+    bool LockSurface(uint32_t level, void*& bits, int32_t& pitch, pfD3DSURFACE_DESC& desc);
+    void UnlockSurface();
+    // A level's pixels as a surface of its size and format, and back; false past the chain.
+    bool ReadLevel(uint32_t level, qgSurface& surface) const;
+    bool WriteLevel(uint32_t level, const qgSurface& surface);
+
+    // Uses a device texture made elsewhere; the owner device releases it at the end (null: not released).
+    void AttachDeviceTexture(pfRenderTexture* texture, pfRenderDevice* owner);
     void Release();
 
-    // The DDS form of a DXT1 texture: the "DDS " mark, the 124-byte header (size, format "DXT1", level
-    // count) and every level's blocks. Only DXT1 textures are written; false when the file cannot be written
-    // whole.
-    bool SaveDDS(const char* path) const;
-    // Reads a DDS file of DXT1 blocks (from the mounted archives or the disk); a missing file gives false
-    // quietly, a damaged or unsupported one is reported. Either way the texture is left empty on failure.
-    bool LoadDDS(const char* path);
-    // The same from the file's bytes; the source names the file in the report.
-    bool ReadDDS(const uint8_t* bytes, size_t size, const char* source);
-
-    bool IsCreated() const { return !m_Levels.empty(); }
-    uint32_t GetWidth() const { return m_Width; }
-    uint32_t GetHeight() const { return m_Height; }
-    uint32_t GetFormat() const { return m_Format; }
-    uint32_t GetMipCount() const { return uint32_t(m_Levels.size()); }
-    // The side of a level (level 0 the full size, each next one halved, at least 1).
-    uint32_t GetLevelWidth(uint32_t level) const;
-    uint32_t GetLevelHeight(uint32_t level) const;
-    // A level's bytes, or null past the last level.
-    const uint8_t* GetLevelData(uint32_t level) const;
-    uint8_t* GetLevelData(uint32_t level);
-    size_t GetLevelSize(uint32_t level) const { return level < m_Levels.size() ? m_Levels[level].size() : 0; }
-
 private:
-    std::vector<std::vector<uint8_t>> m_Levels;
-    uint32_t m_Width = 0;
-    uint32_t m_Height = 0;
-    uint32_t m_Format = 0;
+    bool MakeTexture(uint32_t width, uint32_t height, uint32_t format, uint32_t levels);
+    void RefreshDescription();
+    bool FillLevelsFrom(const qgSurface& source, uint32_t firstLevel);
+
+    pfRenderTexture* m_Texture = nullptr;
+    pfRenderDevice* m_Device = nullptr;
+    pfD3DSURFACE_DESC m_Desc;
+    uint32_t m_LOD = 0;
+    uint32_t m_LevelCount = 0;
+    uint32_t m_DescriptionReads = 0;
+    int32_t m_LockedLevel = -1;
+    bool m_DescStale = true;
 };
 
 qkSHARED_DECLARE(qgTextureDx);

@@ -1,427 +1,660 @@
-// qgTextureUtils: image loading into surfaces, nearest-pixel scaling, mip halving and the DXT1 block codec.
+// qgTextureUtils: loading, filtered copies and format changes of surfaces, and the pixel tools.
 #include "qgTextureUtils.h"
 
+#include "pfRenderDevice.h"
+#include "qgColorType.h"
+#include "qgDDSFile.h"
+#include "qgDXTCoder.h"
+#include "qgEngineDx.h"
 #include "qgImageClass.h"
 #include "qgSurface.h"
+#include "qgUtils.h"
+#include "qkFile.h"
 #include "qkMem.h"
 #include "qkReportError.h"
+#include "qkStreamBin.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
 using Surface = qgTextureUtils::Surface;
-
-Surface NewSurface(uint32_t width, uint32_t height, uint32_t format)
-{
-    Surface surface = qkSHARED_NEW(qkMEM_CAT_DEFAULT, qgSurface);
-    if (surface && !surface->Create(width, height, format))
-    {
-        qkREPORT(qkERR_FAILED, "qgTextureUtils: cannot make a surface of %u x %u in format %u", width, height, format);
-        surface.reset();
-    }
-    return surface;
-}
+using Pixels = std::vector<uint8_t>; // bytes blue, green, red, alpha per pixel
 
 bool IsFourByteFormat(uint32_t format)
 {
     return format == qgSurface::Format_A8R8G8B8 || format == qgSurface::Format_X8R8G8B8;
 }
 
-// A copy of the source at the new size, each pixel taken from the nearest source pixel.
-Surface Resample(const Surface& source, uint32_t width, uint32_t height)
+// The whole surface as 32-bit pixels; false for a format the engine cannot read.
+bool ToARGB(const qgSurface& surface, Pixels& out)
 {
-    Surface target = NewSurface(width, height, source->GetFormat());
+    const uint32_t width = surface.GetWidth(), height = surface.GetHeight(), format = surface.GetFormat();
+    out.assign(size_t(width) * height * 4, 0);
+    if (surface.IsEmpty())
+        return false;
+    if (qgDXTCoder::IsDXTFormat(format))
+    {
+        qgDXTCoder::DecodeLevel(format, width, height, surface.GetData(), out.data(), size_t(width) * 4);
+        return true;
+    }
+    if (format == qgSurface::Format_A8R8G8B8)
+    {
+        std::memcpy(out.data(), surface.GetData(), out.size());
+        return true;
+    }
+    qgImageClass image;
+    qgImageClass argb;
+    if (!image.Attach(const_cast<uint8_t*>(surface.GetData()), width, height, qgColorTypeDx::ToColorType(format),
+                      false) ||
+        !argb.ConvertToARGB(image))
+        return false;
+    std::memcpy(out.data(), argb.GetRow(0), out.size());
+    return true;
+}
+
+// 32-bit pixels into the surface's format, the whole surface.
+bool FromARGB(const Pixels& pixels, qgSurface& surface)
+{
+    const uint32_t width = surface.GetWidth(), height = surface.GetHeight(), format = surface.GetFormat();
+    if (surface.IsEmpty() || pixels.size() != size_t(width) * height * 4)
+        return false;
+    if (qgDXTCoder::IsDXTFormat(format))
+    {
+        qgDXTCoder::EncodeLevel(format, width, height, pixels.data(), size_t(width) * 4, surface.GetData());
+        return true;
+    }
+    if (format == qgSurface::Format_A8R8G8B8)
+    {
+        std::memcpy(surface.GetData(), pixels.data(), pixels.size());
+        return true;
+    }
+    qgImageClass argb;
+    qgImageClass converted;
+    if (!argb.Attach(const_cast<uint8_t*>(pixels.data()), width, height, 10, false) ||
+        !converted.Convert(argb, qgColorTypeDx::ToColorType(format)) ||
+        converted.GetPitch() * size_t(height) != surface.GetSize())
+        return false;
+    std::memcpy(surface.GetData(), converted.GetRow(0), surface.GetSize());
+    return true;
+}
+
+// The weights of the triangle filter along one side: for each target position the source positions and
+// their weights, the tent as wide as one source pixel or one target pixel, whichever is wider.
+struct Tap
+{
+    uint32_t m_Source;
+    float m_Weight;
+};
+
+std::vector<std::vector<Tap>> Taps(uint32_t sourceSide, uint32_t targetSide, bool point)
+{
+    std::vector<std::vector<Tap>> taps(targetSide);
+    const double ratio = double(sourceSide) / double(targetSide);
+    const double radius = std::max(1.0, ratio);
+    for (uint32_t i = 0; i < targetSide; ++i)
+    {
+        const double centre = (i + 0.5) * ratio;
+        if (point)
+        {
+            taps[i].push_back({std::min(uint32_t(centre), sourceSide - 1), 1.0f});
+            continue;
+        }
+        const int64_t first = int64_t(std::floor(centre - radius));
+        const int64_t last = int64_t(std::ceil(centre + radius));
+        double total = 0;
+        for (int64_t s = first; s <= last; ++s)
+        {
+            const double weight = 1.0 - std::fabs(double(s) + 0.5 - centre) / radius;
+            if (weight <= 0)
+                continue;
+            const uint32_t clamped = uint32_t(std::clamp<int64_t>(s, 0, int64_t(sourceSide) - 1));
+            taps[i].push_back({clamped, float(weight)});
+            total += weight;
+        }
+        for (Tap& tap : taps[i])
+            tap.m_Weight = float(tap.m_Weight / total);
+    }
+    return taps;
+}
+
+// A rectangle of 32-bit pixels resampled to another size (rows of their own widths).
+Pixels Resample(const Pixels& source, uint32_t sw, uint32_t sh, uint32_t dw, uint32_t dh, uint32_t filter)
+{
+    if (sw == dw && sh == dh)
+        return source;
+    const bool point = filter == qgTextureUtils::Filter_Point || filter == qgTextureUtils::Filter_None;
+    const std::vector<std::vector<Tap>> across = Taps(sw, dw, point);
+    const std::vector<std::vector<Tap>> down = Taps(sh, dh, point);
+    std::vector<float> rows(size_t(dw) * sh * 4);
+    for (uint32_t y = 0; y < sh; ++y)
+        for (uint32_t x = 0; x < dw; ++x)
+            for (uint32_t c = 0; c < 4; ++c)
+            {
+                float sum = 0;
+                for (const Tap& tap : across[x])
+                    sum += tap.m_Weight * source[(size_t(y) * sw + tap.m_Source) * 4 + c];
+                rows[(size_t(y) * dw + x) * 4 + c] = sum;
+            }
+    Pixels out(size_t(dw) * dh * 4);
+    for (uint32_t y = 0; y < dh; ++y)
+        for (uint32_t x = 0; x < dw; ++x)
+            for (uint32_t c = 0; c < 4; ++c)
+            {
+                float sum = 0;
+                for (const Tap& tap : down[y])
+                    sum += tap.m_Weight * rows[(size_t(tap.m_Source) * dw + x) * 4 + c];
+                out[(size_t(y) * dw + x) * 4 + c] = uint8_t(std::clamp(sum + 0.5f, 0.0f, 255.0f));
+            }
+    return out;
+}
+
+// A rectangle kept within a surface; false when nothing of it is left.
+bool Clip(const pfRECT* rect, uint32_t width, uint32_t height, pfRECT& out)
+{
+    out = pfRECT{0, 0, int32_t(width), int32_t(height)};
+    if (rect != nullptr)
+    {
+        out.left = std::max(rect->left, 0);
+        out.top = std::max(rect->top, 0);
+        out.right = std::min(rect->right, int32_t(width));
+        out.bottom = std::min(rect->bottom, int32_t(height));
+    }
+    return out.left < out.right && out.top < out.bottom;
+}
+
+uint8_t StoreChannel(float f)
+{
+    if (f >= 1.0f)
+        return 255;
+    if (f <= 0.0f)
+        return 0;
+    return uint8_t(f * 255.0f + 0.5f);
+}
+
+uint32_t Pack(const qgColorF& c)
+{
+    return uint32_t(StoreChannel(c.m_Alpha)) << 24 | uint32_t(StoreChannel(c.m_Red)) << 16 |
+           uint32_t(StoreChannel(c.m_Green)) << 8 | StoreChannel(c.m_Blue);
+}
+
+// A new 32-bit surface of the source's size in A8R8G8B8 (the source converted), or empty.
+Surface ARGBCopy(const Surface& source)
+{
+    if (!source || source->IsEmpty())
+        return Surface();
+    return qgTextureUtils::ConvertSurface(qgSurface::Format_A8R8G8B8, source) == source
+               ? qgTextureUtils::CloneSurface(source)
+               : qgTextureUtils::ConvertSurface(qgSurface::Format_A8R8G8B8, source);
+}
+
+// A copy in the same format (32-bit) whose pixels the function maps; other formats go through A8R8G8B8.
+template <typename Map> Surface MapPixels(const Surface& source, Map map)
+{
+    Surface target =
+        IsFourByteFormat(source ? source->GetFormat() : 0) ? qgTextureUtils::CloneSurface(source) : ARGBCopy(source);
     if (!target)
         return target;
-    const uint32_t sourceWidth = source->GetWidth();
-    const uint32_t sourceHeight = source->GetHeight();
-    for (uint32_t y = 0; y < height; ++y)
-    {
-        const uint32_t sy = uint32_t(uint64_t(y) * sourceHeight / height);
-        const uint8_t* sourceRow = source->GetData() + size_t(sy) * sourceWidth * 4;
-        uint8_t* targetRow = target->GetData() + size_t(y) * width * 4;
-        for (uint32_t x = 0; x < width; ++x)
-        {
-            const uint32_t sx = uint32_t(uint64_t(x) * sourceWidth / width);
-            std::memcpy(targetRow + size_t(x) * 4, sourceRow + size_t(sx) * 4, 4);
-        }
-    }
+    target->Lock();
+    uint32_t* bits = target->GetBits();
+    const size_t count = size_t(target->GetWidth()) * target->GetHeight();
+    for (size_t i = 0; i < count; ++i)
+        bits[i] = map(bits[i]);
+    target->Unlock();
     return target;
 }
 
-uint32_t NextPowerOfTwo(uint32_t side)
+uint32_t PowerOfTwoAtLeast(uint32_t n)
 {
-    uint32_t power = 4;
-    while (power < side)
+    uint32_t power = 1;
+    while (power < n)
         power <<= 1;
     return power;
 }
 
-// The four colours of a block (blue, green, red, alpha each) from its two end colours, in the order the
-// index bits choose them.
-void BlockPalette(uint16_t c0, uint16_t c1, uint8_t palette[4][4])
+bool SaveSurface(const char* fileName, const Surface& surface, const pfRECT* rect, bool dds)
 {
-    const uint16_t ends[2] = {c0, c1};
-    for (int i = 0; i < 2; ++i)
+    pfRECT clipped;
+    if (fileName == nullptr || !surface || surface->IsEmpty() ||
+        !Clip(rect, surface->GetWidth(), surface->GetHeight(), clipped))
+        return false;
+    const uint32_t width = uint32_t(clipped.right - clipped.left), height = uint32_t(clipped.bottom - clipped.top);
+    const uint32_t format = dds ? surface->GetFormat() : qgSurface::Format_A8R8G8B8;
+    Surface part = qgSurface::CreateShared(width, height, format);
+    if (!part || !qgTextureUtils::CopySurface(*part, *surface, qgTextureUtils::Filter_None, &clipped, nullptr))
+        return false;
+    if (dds)
     {
-        const uint32_t r = (ends[i] >> 11) & 31, g = (ends[i] >> 5) & 63, b = ends[i] & 31;
-        palette[i][0] = uint8_t((b << 3) | (b >> 2));
-        palette[i][1] = uint8_t((g << 2) | (g >> 4));
-        palette[i][2] = uint8_t((r << 3) | (r >> 2));
-        palette[i][3] = 255;
+        std::vector<uint8_t> bytes;
+        qgDDSFile::Write(bytes, width, height, format, {part->GetData()});
+        qkFile file;
+        if (!file.Open(fileName, "wb"))
+            return false;
+        const bool whole = file.Write(bytes.data(), 1, uint32_t(bytes.size())) == bytes.size();
+        file.Close();
+        return whole;
     }
-    for (int c = 0; c < 3; ++c)
-    {
-        const uint32_t a = palette[0][c], b = palette[1][c];
-        if (c0 > c1)
-        {
-            palette[2][c] = uint8_t((2 * a + b) / 3);
-            palette[3][c] = uint8_t((a + 2 * b) / 3);
-        }
-        else
-        {
-            palette[2][c] = uint8_t((a + b) / 2);
-            palette[3][c] = 0;
-        }
-    }
-    palette[2][3] = 255;
-    palette[3][3] = c0 > c1 ? 255 : 0;
-}
-
-uint16_t Quantize565(const float rgb[3])
-{
-    auto channel = [](float value, int maximum) {
-        const float clamped = std::min(255.0f, std::max(0.0f, value));
-        return uint32_t(std::lround(clamped * float(maximum) / 255.0f));
-    };
-    return uint16_t((channel(rgb[0], 31) << 11) | (channel(rgb[1], 63) << 5) | channel(rgb[2], 31));
+    qgImageClass image;
+    return image.Attach(part->GetData(), width, height, 10, false) && image.Save(fileName);
 }
 
 } // namespace
 
-void qgTextureUtils::EncodeDXT1Block(const uint8_t* pixels64, uint8_t* block8)
+bool qgTextureUtils::CopySurface(qgSurface& destination, const qgSurface& source, uint32_t filter,
+                                 const pfRECT* sourceRect, const pfRECT* destinationRect)
 {
-    // The opaque pixels as red, green, blue points.
-    float points[16][3];
-    bool opaque[16];
-    uint32_t count = 0;
-    bool transparent = false;
-    for (int i = 0; i < 16; ++i)
+    pfRECT from, to;
+    if (!Clip(sourceRect, source.GetWidth(), source.GetHeight(), from) ||
+        !Clip(destinationRect, destination.GetWidth(), destination.GetHeight(), to))
+        return false;
+    Pixels whole;
+    if (!ToARGB(source, whole))
+        return false;
+    const uint32_t sw = uint32_t(from.right - from.left), sh = uint32_t(from.bottom - from.top);
+    const uint32_t dw = uint32_t(to.right - to.left), dh = uint32_t(to.bottom - to.top);
+    Pixels part(size_t(sw) * sh * 4);
+    for (uint32_t y = 0; y < sh; ++y)
+        std::memcpy(part.data() + size_t(y) * sw * 4,
+                    whole.data() + (size_t(from.top + int32_t(y)) * source.GetWidth() + size_t(from.left)) * 4,
+                    size_t(sw) * 4);
+    const Pixels scaled = Resample(part, sw, sh, dw, dh, filter);
+    const uint32_t width = destination.GetWidth();
+    Pixels target;
+    const bool covers = dw == width && dh == destination.GetHeight();
+    if (covers)
+        target = scaled;
+    else
     {
-        const uint8_t* pixel = pixels64 + i * 4;
-        opaque[i] = pixel[3] >= 128;
-        if (!opaque[i])
-        {
-            transparent = true;
-            continue;
-        }
-        points[count][0] = pixel[2];
-        points[count][1] = pixel[1];
-        points[count][2] = pixel[0];
-        ++count;
+        if (!ToARGB(destination, target))
+            return false;
+        for (uint32_t y = 0; y < dh; ++y)
+            std::memcpy(target.data() + (size_t(to.top + int32_t(y)) * width + size_t(to.left)) * 4,
+                        scaled.data() + size_t(y) * dw * 4, size_t(dw) * 4);
     }
-    if (count == 0)
-    {
-        // Both ends black (so the three-colour form) and every index 3: all transparent.
-        std::memset(block8, 0, 4);
-        std::memset(block8 + 4, 0xFF, 4);
-        return;
-    }
-
-    // The main axis of the colours: the mean, the covariance and a few steps of the power iteration.
-    float mean[3] = {0, 0, 0};
-    for (uint32_t i = 0; i < count; ++i)
-        for (int c = 0; c < 3; ++c)
-            mean[c] += points[i][c];
-    for (float& m : mean)
-        m /= float(count);
-    float covariance[3][3] = {};
-    for (uint32_t i = 0; i < count; ++i)
-        for (int a = 0; a < 3; ++a)
-            for (int b = 0; b < 3; ++b)
-                covariance[a][b] += (points[i][a] - mean[a]) * (points[i][b] - mean[b]);
-    // The iteration starts from the covariance's column of the widest channel: a fixed start such as the grey
-    // axis can be at right angles to the main axis (red against blue) and would never leave it.
-    int widest = 0;
-    for (int a = 1; a < 3; ++a)
-        if (covariance[a][a] > covariance[widest][widest])
-            widest = a;
-    float axis[3] = {1, 1, 1};
-    if (covariance[widest][widest] > 1e-3f)
-        for (int a = 0; a < 3; ++a)
-            axis[a] = covariance[a][widest];
-    for (int step = 0; step < 8; ++step)
-    {
-        float next[3];
-        for (int a = 0; a < 3; ++a)
-            next[a] = covariance[a][0] * axis[0] + covariance[a][1] * axis[1] + covariance[a][2] * axis[2];
-        const float largest = std::max({std::fabs(next[0]), std::fabs(next[1]), std::fabs(next[2])});
-        if (largest < 1e-6f)
-            break; // one colour only: any axis will do
-        for (int a = 0; a < 3; ++a)
-            axis[a] = next[a] / largest;
-    }
-    const float length = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
-    for (float& a : axis)
-        a /= length;
-
-    // The range of the colours along the axis gives the two ends.
-    float low = 0, high = 0;
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        const float t = (points[i][0] - mean[0]) * axis[0] + (points[i][1] - mean[1]) * axis[1] +
-                        (points[i][2] - mean[2]) * axis[2];
-        low = std::min(low, t);
-        high = std::max(high, t);
-    }
-    float start[3], end[3];
-    for (int c = 0; c < 3; ++c)
-    {
-        start[c] = mean[c] + low * axis[c];
-        end[c] = mean[c] + high * axis[c];
-    }
-    uint16_t c0 = Quantize565(end);
-    uint16_t c1 = Quantize565(start);
-    // The order of the ends chooses the form: c0 > c1 four colours, c0 <= c1 three and transparency.
-    if (transparent ? c0 > c1 : c0 < c1)
-        std::swap(c0, c1);
-
-    uint8_t palette[4][4];
-    BlockPalette(c0, c1, palette);
-    const int choices = c0 > c1 ? 4 : 3;
-    uint32_t indices = 0;
-    for (int i = 0; i < 16; ++i)
-    {
-        uint32_t best = 3;
-        if (opaque[i])
-        {
-            const uint8_t* pixel = pixels64 + i * 4;
-            int32_t bestDistance = INT32_MAX;
-            for (int choice = 0; choice < choices; ++choice)
-            {
-                int32_t distance = 0;
-                for (int c = 0; c < 3; ++c)
-                {
-                    const int32_t d = int32_t(pixel[c]) - int32_t(palette[choice][c]);
-                    distance += d * d;
-                }
-                if (distance < bestDistance)
-                {
-                    bestDistance = distance;
-                    best = uint32_t(choice);
-                }
-            }
-        }
-        indices |= best << (2 * i);
-    }
-    block8[0] = uint8_t(c0);
-    block8[1] = uint8_t(c0 >> 8);
-    block8[2] = uint8_t(c1);
-    block8[3] = uint8_t(c1 >> 8);
-    for (int i = 0; i < 4; ++i)
-        block8[4 + i] = uint8_t(indices >> (8 * i));
+    return FromARGB(target, destination);
 }
 
-void qgTextureUtils::DecodeDXT1Block(const uint8_t* block8, uint8_t* pixels64)
+Surface qgTextureUtils::LoadSurfaceFromFile(const char* fileName)
 {
-    const uint16_t c0 = uint16_t(block8[0] | (block8[1] << 8));
-    const uint16_t c1 = uint16_t(block8[2] | (block8[3] << 8));
-    uint8_t palette[4][4];
-    BlockPalette(c0, c1, palette);
-    const uint32_t indices =
-        uint32_t(block8[4]) | (uint32_t(block8[5]) << 8) | (uint32_t(block8[6]) << 16) | (uint32_t(block8[7]) << 24);
-    for (int i = 0; i < 16; ++i)
-        std::memcpy(pixels64 + i * 4, palette[(indices >> (2 * i)) & 3], 4);
+    qkStreamBin stream;
+    if (fileName == nullptr || !stream.Open(fileName))
+        return Surface();
+    // The description and the pixels come from one decoding of the file.
+    return qgUtils::LoadImage(stream, fileName, nullptr);
+}
+
+Surface qgTextureUtils::LoadSurfaceFromStream(const char* fileName, qkStreamIO* stream, const qgImageInfo& info)
+{
+    qkStreamBin own;
+    if (stream == nullptr)
+    {
+        if (fileName == nullptr || !own.Open(fileName))
+            return Surface();
+        stream = &own;
+    }
+    Surface loaded = qgUtils::LoadSurfaceFromStreamBin(*stream, fileName);
+    if (!loaded || (loaded->GetWidth() == info.m_Width && loaded->GetHeight() == info.m_Height &&
+                    loaded->GetFormat() == info.m_Format))
+        return loaded;
+    Surface target = qgSurface::CreateShared(info.m_Width, info.m_Height, info.m_Format);
+    if (!target || !CopySurface(*target, *loaded, Filter_Triangle, nullptr, nullptr))
+        return Surface();
+    return target;
+}
+
+Surface qgTextureUtils::CloneSurface(const Surface& source)
+{
+    if (!source || source->IsEmpty())
+        return Surface();
+    Surface target = qgSurface::CreateShared(source->GetWidth(), source->GetHeight(), source->GetFormat());
+    if (target)
+        std::memcpy(target->GetData(), source->GetData(), source->GetSize());
+    return target;
+}
+
+Surface qgTextureUtils::ResizeSurface(uint32_t width, uint32_t height, const Surface& source, uint32_t filter)
+{
+    if (!source || source->IsEmpty())
+        return Surface();
+    if (source->GetWidth() == width && source->GetHeight() == height)
+        return source;
+    Surface target = qgSurface::CreateShared(width, height, source->GetFormat());
+    if (target && !CopySurface(*target, *source, filter, nullptr, nullptr))
+        target.reset();
+    return target;
+}
+
+Surface qgTextureUtils::ScaleSurface(const Surface& source, float scale)
+{
+    if (!source || scale == 1.0f)
+        return source;
+    const uint32_t width = std::max(4u, uint32_t(std::max(0.0f, float(source->GetWidth()) * scale)));
+    const uint32_t height = std::max(4u, uint32_t(std::max(0.0f, float(source->GetHeight()) * scale)));
+    return ResizeSurface(width, height, source, Filter_Triangle);
+}
+
+Surface qgTextureUtils::ResizeToPowerOfTwo(const Surface& source)
+{
+    if (!source)
+        return source;
+    const uint32_t width = std::max(4u, PowerOfTwoAtLeast(source->GetWidth() - 1));
+    const uint32_t height = std::max(4u, PowerOfTwoAtLeast(source->GetHeight() - 1));
+    return ResizeSurface(width, height, source, Filter_Triangle);
+}
+
+Surface qgTextureUtils::ConvertSurface(uint32_t format, const Surface& source)
+{
+    if (!source || source->GetFormat() == format)
+        return source;
+    Surface sized = qgDXTCoder::IsDXTFormat(format) ? ResizeToPowerOfTwo(source) : source;
+    if (!sized)
+        return sized;
+    Surface target = qgSurface::CreateShared(sized->GetWidth(), sized->GetHeight(), format);
+    if (target && !CopySurface(*target, *sized, Filter_Triangle, nullptr, nullptr))
+        target.reset();
+    return target;
+}
+
+Surface qgTextureUtils::CombineColorAndAlpha(const Surface& colour, const Surface& alpha)
+{
+    if (!colour || !alpha)
+        return Surface();
+    const uint32_t width = std::max(colour->GetWidth(), alpha->GetWidth());
+    const uint32_t height = std::max(colour->GetHeight(), alpha->GetHeight());
+    Surface c = ConvertSurface(qgSurface::Format_A8R8G8B8, ResizeSurface(width, height, colour, Filter_Triangle));
+    Surface a = ConvertSurface(qgSurface::Format_A8R8G8B8, ResizeSurface(width, height, alpha, Filter_Triangle));
+    Surface target = qgSurface::CreateShared(width, height, qgSurface::Format_A8R8G8B8);
+    if (!c || !a || !target)
+        return Surface();
+    c->Lock();
+    a->Lock();
+    target->Lock();
+    for (size_t i = 0; i < size_t(width) * height; ++i)
+    {
+        const uint32_t ap = a->GetBits()[i];
+        const float value = 0.5f * float((ap >> 16) & 0xFF) + 0.3f * float((ap >> 8) & 0xFF) + 0.2f * float(ap & 0xFF);
+        target->GetBits()[i] = (c->GetBits()[i] & 0xFFFFFF) | uint32_t(StoreChannel(value / 255.0f)) << 24;
+    }
+    c->Unlock();
+    a->Unlock();
+    target->Unlock();
+    return target;
+}
+
+Surface qgTextureUtils::GreyFromGreen(const Surface& source)
+{
+    Surface target = ARGBCopy(source);
+    if (!target)
+        return target;
+    target->Lock();
+    for (size_t i = 0; i < size_t(target->GetWidth()) * target->GetHeight(); ++i)
+    {
+        const uint32_t g = (target->GetBits()[i] >> 8) & 0xFF;
+        target->GetBits()[i] = 0xFF000000u | g << 16 | g << 8 | g;
+    }
+    target->Unlock();
+    return target;
+}
+
+Surface qgTextureUtils::MoveRedToAlpha(const Surface& source)
+{
+    return MapPixels(source, [](uint32_t p) { return (p & 0x0000FFFFu) | ((p >> 16) & 0xFF) << 24; });
+}
+
+Surface qgTextureUtils::Threshold(const Surface& source, uint8_t level)
+{
+    return MapPixels(source, [level](uint32_t p) {
+        const uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        return uint32_t(level) < (r >> 1) + (g >> 2) + (b >> 2) ? 0xFFFFFFFFu : 0u;
+    });
+}
+
+Surface qgTextureUtils::Invert(const Surface& source)
+{
+    return MapPixels(source, [](uint32_t p) { return ~p; });
+}
+
+Surface qgTextureUtils::MakeNormalMap(const Surface& source, float scale)
+{
+    Surface input = IsFourByteFormat(source ? source->GetFormat() : 0) ? source : ARGBCopy(source);
+    Surface target = CloneSurface(input);
+    if (!target)
+        return target;
+    std::vector<qgKernelEntry> kernelX, kernelY;
+    for (int32_t dy = -1; dy <= 1; ++dy)
+    {
+        kernelX.push_back({-1, dy, 1.0f / 6.0f});
+        kernelX.push_back({1, dy, -1.0f / 6.0f});
+        kernelY.push_back({dy, -1, 1.0f / 6.0f});
+        kernelY.push_back({dy, 1, -1.0f / 6.0f});
+    }
+    input->Lock();
+    target->Lock();
+    const uint32_t width = target->GetWidth(), height = target->GetHeight();
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x)
+        {
+            const float gx = input->SampleKernel(int32_t(x), int32_t(y), kernelX).m_Red * scale;
+            const float gy = input->SampleKernel(int32_t(x), int32_t(y), kernelY).m_Red * scale;
+            const float length = std::sqrt(gx * gx + gy * gy + 1.0f);
+            qgColorF n;
+            n.m_Red = gx / length * 0.5f + 0.5f;
+            n.m_Green = gy / length * 0.5f + 0.5f;
+            n.m_Blue = 1.0f / length * 0.5f + 0.5f;
+            n.m_Alpha = 1.0f;
+            target->GetBits()[size_t(y) * width + x] = Pack(n);
+        }
+    input->Unlock();
+    target->Unlock();
+    return target;
+}
+
+Surface qgTextureUtils::Blur(const Surface& source)
+{
+    Surface input = IsFourByteFormat(source ? source->GetFormat() : 0) ? source : ARGBCopy(source);
+    Surface target = CloneSurface(input);
+    if (!target)
+        return target;
+    std::vector<qgKernelEntry> kernel;
+    for (int32_t dy = -1; dy <= 1; ++dy)
+        for (int32_t dx = -1; dx <= 1; ++dx)
+        {
+            const float weight = dx == 0 && dy == 0 ? 2.0f : (dx == 0 || dy == 0 ? 0.75f : 0.25f);
+            kernel.push_back({dx, dy, weight / 6.0f});
+        }
+    input->Lock();
+    target->Lock();
+    const uint32_t width = target->GetWidth(), height = target->GetHeight();
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x)
+            target->GetBits()[size_t(y) * width + x] = Pack(input->SampleKernel(int32_t(x), int32_t(y), kernel));
+    input->Unlock();
+    target->Unlock();
+    return target;
+}
+
+Surface qgTextureUtils::FillKeyColor(const Surface& source, uint32_t key, bool keepAlpha)
+{
+    Surface input = IsFourByteFormat(source ? source->GetFormat() : 0) ? source : ARGBCopy(source);
+    Surface target = CloneSurface(input);
+    if (!target)
+        return target;
+    const uint32_t width = target->GetWidth(), height = target->GetHeight();
+    const uint8_t* in = input->GetData();
+    auto pixel = [in, width](uint32_t x, uint32_t y) {
+        const uint8_t* p = in + (size_t(y) * width + x) * 4;
+        return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    };
+    target->Lock();
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x)
+        {
+            const uint32_t own = pixel(x, y);
+            if (own != key)
+                continue;
+            const uint32_t neighbours[4] = {pixel((x + width - 1) % width, y), pixel((x + 1) % width, y),
+                                            pixel(x, (y + height - 1) % height), pixel(x, (y + 1) % height)};
+            qgColorF sum;
+            uint32_t count = 0;
+            for (uint32_t n : neighbours)
+            {
+                if (n == key)
+                    continue;
+                sum.m_Red += float((n >> 16) & 0xFF) / 255.0f;
+                sum.m_Green += float((n >> 8) & 0xFF) / 255.0f;
+                sum.m_Blue += float(n & 0xFF) / 255.0f;
+                sum.m_Alpha += float(n >> 24) / 255.0f;
+                ++count;
+            }
+            if (count == 0)
+                continue;
+            qgColorF average{sum.m_Red / float(count), sum.m_Green / float(count), sum.m_Blue / float(count),
+                             sum.m_Alpha / float(count)};
+            uint32_t result = Pack(average);
+            if (keepAlpha)
+                result = (result & 0xFFFFFF) | (own & 0xFF000000u);
+            target->GetBits()[size_t(y) * width + x] = result;
+        }
+    target->Unlock();
+    return target;
+}
+
+qgRect qgTextureUtils::FindContentRect(const Surface& source, uint32_t key)
+{
+    Surface input = IsFourByteFormat(source ? source->GetFormat() : 0) ? source : ARGBCopy(source);
+    if (!input)
+        return qgRect();
+    const uint32_t width = input->GetWidth(), height = input->GetHeight();
+    auto rowIsKey = [&](uint32_t y) {
+        for (uint32_t x = 0; x < width; ++x)
+            if (input->GetPixel(x, y) != key)
+                return false;
+        return true;
+    };
+    auto columnIsKey = [&](uint32_t x) {
+        for (uint32_t y = 0; y < height; ++y)
+            if (input->GetPixel(x, y) != key)
+                return false;
+        return true;
+    };
+    // A picture wholly of the key colour has no content.
+    uint32_t first = 0;
+    while (first < height && rowIsKey(first))
+        ++first;
+    if (first == height)
+        return qgRect();
+    uint32_t top = 0, bottom = height - 1, left = 0, right = width - 1;
+    for (uint32_t y = 0; y < height && rowIsKey(y); ++y)
+        top = y;
+    for (uint32_t y = height; y-- > 0 && rowIsKey(y);)
+        bottom = y;
+    for (uint32_t x = 0; x < width && columnIsKey(x); ++x)
+        left = x;
+    for (uint32_t x = width; x-- > 0 && columnIsKey(x);)
+        right = x;
+    return qgRect{left, top, right - left, bottom - top};
+}
+
+Surface qgTextureUtils::CropSurface(const Surface& source, const qgRect& rect)
+{
+    if (!source || source->IsEmpty() || rect.m_Width == 0 || rect.m_Height == 0)
+        return Surface();
+    Surface input = IsFourByteFormat(source->GetFormat()) ? source : ARGBCopy(source);
+    Surface target = qgSurface::CreateShared(rect.m_Width, rect.m_Height, qgSurface::Format_A8R8G8B8);
+    if (!input || !target)
+        return Surface();
+    const uint32_t sw = input->GetWidth(), sh = input->GetHeight();
+    target->Lock();
+    for (uint64_t row = rect.m_Y; row <= uint64_t(rect.m_Y) + rect.m_Height; ++row)
+        for (uint64_t column = rect.m_X; column <= uint64_t(rect.m_X) + rect.m_Width; ++column)
+        {
+            const uint32_t ox = uint32_t((column - rect.m_X) % rect.m_Width);
+            const uint32_t oy = uint32_t((row - rect.m_Y) % rect.m_Height);
+            target->GetBits()[size_t(oy) * rect.m_Width + ox] =
+                input->GetPixel(uint32_t(column % sw), uint32_t(row % sh));
+        }
+    target->Unlock();
+    return target;
+}
+
+Surface qgTextureUtils::FillSurface(const Surface& surface, uint32_t colour)
+{
+    if (!surface || !IsFourByteFormat(surface->GetFormat()))
+        return surface;
+    surface->Lock();
+    std::fill(surface->GetBits(), surface->GetBits() + size_t(surface->GetWidth()) * surface->GetHeight(), colour);
+    surface->Unlock();
+    return surface;
+}
+
+Surface qgTextureUtils::CreateColorSurface(uint32_t colour)
+{
+    return FillSurface(qgSurface::CreateShared(4, 4, qgSurface::Format_A8R8G8B8), colour);
+}
+
+uint32_t qgTextureUtils::GetFirstPixel(const Surface& surface)
+{
+    if (!surface || surface->IsEmpty())
+        return 0;
+    if (IsFourByteFormat(surface->GetFormat()))
+        return surface->GetPixel(0, 0);
+    Pixels pixels;
+    ToARGB(*surface, pixels);
+    return uint32_t(pixels[0]) | uint32_t(pixels[1]) << 8 | uint32_t(pixels[2]) << 16 | uint32_t(pixels[3]) << 24;
+}
+
+Surface qgTextureUtils::CopyBackBuffer()
+{
+    qgEngineDx* engine = qgEngineDx::Get();
+    pfRenderSurface* back = engine != nullptr ? engine->GetDevice().GetBackBuffer(0, 0) : nullptr;
+    if (back == nullptr)
+        return Surface();
+    pfD3DSURFACE_DESC desc;
+    back->GetDesc(desc);
+    pfD3DLOCKED_RECT locked;
+    Surface copy = qgSurface::CreateShared(desc.Width, desc.Height, desc.Format);
+    if (!copy || back->LockRect(locked, nullptr, pfD3DLOCK_READONLY) != pfD3D_OK)
+        return Surface();
+    const size_t rowBytes = size_t(qgSurface::GetRowBytes(desc.Format, desc.Width));
+    for (uint32_t y = 0; y < desc.Height; ++y)
+        std::memcpy(copy->GetData() + y * rowBytes,
+                    static_cast<const uint8_t*>(locked.pBits) + size_t(y) * locked.Pitch, rowBytes);
+    back->UnlockRect();
+    return copy;
+}
+
+bool qgTextureUtils::SaveSurfaceAsBmp(const char* fileName, const Surface& surface, const pfRECT* rect)
+{
+    return SaveSurface(fileName, surface, rect, false);
+}
+
+bool qgTextureUtils::SaveSurfaceAsDds(const char* fileName, const Surface& surface, const pfRECT* rect)
+{
+    return SaveSurface(fileName, surface, rect, true);
 }
 
 Surface qgTextureUtils::SurfaceFromImage(const qgImageClass& image)
 {
     if (image.IsEmpty())
         return Surface();
-    const uint32_t width = image.GetWidth(), height = image.GetHeight();
-    Surface surface = NewSurface(width, height, qgSurface::Format_A8R8G8B8);
-    if (!surface)
-        return surface;
-    const qkArray1<uint32_t>& palette = image.GetPalette();
-    for (uint32_t y = 0; y < height; ++y)
-    {
-        const uint8_t* row = image.GetRow(y);
-        uint8_t* out = surface->GetData() + size_t(y) * width * 4;
-        for (uint32_t x = 0; x < width; ++x, out += 4)
-        {
-            uint32_t b = 0, g = 0, r = 0, a = 255;
-            switch (image.GetFormat())
-            {
-            case qgImageClass::PixelFormat_8Palette:
-                // Palette entries keep blue, green, red and a reserved byte.
-                if (row[x] < palette.GetCount())
-                {
-                    const uint32_t colour = palette.GetData()[row[x]];
-                    b = colour & 0xFF, g = (colour >> 8) & 0xFF, r = (colour >> 16) & 0xFF;
-                }
-                break;
-            case qgImageClass::PixelFormat_8:
-                b = g = r = row[x];
-                break;
-            case qgImageClass::PixelFormat_16:
-            case qgImageClass::PixelFormat_16Alpha:
-            case qgImageClass::PixelFormat_15: {
-                const uint32_t v = uint32_t(row[2 * x]) | (uint32_t(row[2 * x + 1]) << 8);
-                if (image.GetFormat() == qgImageClass::PixelFormat_16)
-                {
-                    r = (v >> 11) & 31, g = (v >> 5) & 63, b = v & 31;
-                    r = (r << 3) | (r >> 2), g = (g << 2) | (g >> 4), b = (b << 3) | (b >> 2);
-                }
-                else
-                {
-                    r = (v >> 10) & 31, g = (v >> 5) & 31, b = v & 31;
-                    r = (r << 3) | (r >> 2), g = (g << 3) | (g >> 2), b = (b << 3) | (b >> 2);
-                    if (image.GetFormat() == qgImageClass::PixelFormat_16Alpha)
-                        a = (v & 0x8000) != 0 ? 255 : 0;
-                }
-                break;
-            }
-            case qgImageClass::PixelFormat_24:
-                b = row[3 * x], g = row[3 * x + 1], r = row[3 * x + 2];
-                break;
-            case qgImageClass::PixelFormat_32Alpha:
-            case qgImageClass::PixelFormat_32:
-                b = row[4 * x], g = row[4 * x + 1], r = row[4 * x + 2];
-                // An opaque 32-bit file may leave its fourth byte zero.
-                a = image.GetFormat() == qgImageClass::PixelFormat_32Alpha ? row[4 * x + 3] : 255;
-                break;
-            default:
-                qkREPORT(qkERR_FAILED, "qgTextureUtils: images of pixel format %u cannot become surfaces",
-                         image.GetFormat());
-                return Surface();
-            }
-            out[0] = uint8_t(b), out[1] = uint8_t(g), out[2] = uint8_t(r), out[3] = uint8_t(a);
-        }
-    }
+    qgImageClass argb;
+    if (!argb.ConvertToARGB(image))
+        return Surface();
+    Surface surface = qgSurface::CreateShared(argb.GetWidth(), argb.GetHeight(), qgSurface::Format_A8R8G8B8);
+    if (surface)
+        std::memcpy(surface->GetData(), argb.GetRow(0), surface->GetSize());
     return surface;
 }
 
-Surface qgTextureUtils::LoadSurface(const char* fileName)
+void qgTextureUtils::EncodeDXT1Block(const uint8_t* pixels64, uint8_t* block8)
 {
-    // The image reports why a file cannot be read.
-    qgImageClass image;
-    if (fileName == nullptr || !image.Load(fileName))
-        return Surface();
-    return SurfaceFromImage(image);
+    qgDXTCoder::EncodeBlock(qgSurface::Format_DXT1, pixels64, block8);
 }
 
-Surface qgTextureUtils::ScaleSurface(const Surface& source, float scale)
+void qgTextureUtils::DecodeDXT1Block(const uint8_t* block8, uint8_t* pixels64)
 {
-    if (!source || !IsFourByteFormat(source->GetFormat()))
-        return source;
-    if (!(scale > 0.0f) || !std::isfinite(scale))
-    {
-        qkREPORT(qkERR_WARNING, "qgTextureUtils::ScaleSurface: a scale of %g is ignored", double(scale));
-        return source;
-    }
-    auto side = [scale](uint32_t value) {
-        const double scaled = std::round(double(value) * double(scale));
-        return uint32_t(std::min(double(qgSurface::MaxSide), std::max(1.0, scaled)));
-    };
-    const uint32_t width = side(source->GetWidth()), height = side(source->GetHeight());
-    if (width == source->GetWidth() && height == source->GetHeight())
-        return source;
-    return Resample(source, width, height);
-}
-
-Surface qgTextureUtils::MakePowerOfTwo(const Surface& source)
-{
-    if (!source || !IsFourByteFormat(source->GetFormat()))
-        return source;
-    const uint32_t width = NextPowerOfTwo(source->GetWidth()), height = NextPowerOfTwo(source->GetHeight());
-    if (width == source->GetWidth() && height == source->GetHeight())
-        return source;
-    return Resample(source, width, height);
-}
-
-Surface qgTextureUtils::HalveSurface(const Surface& source)
-{
-    if (!source || !IsFourByteFormat(source->GetFormat()))
-        return Surface();
-    const uint32_t width = source->GetWidth(), height = source->GetHeight();
-    const uint32_t halfWidth = std::max(1u, width / 2), halfHeight = std::max(1u, height / 2);
-    Surface target = NewSurface(halfWidth, halfHeight, source->GetFormat());
-    if (!target)
-        return target;
-    for (uint32_t y = 0; y < halfHeight; ++y)
-        for (uint32_t x = 0; x < halfWidth; ++x)
-        {
-            uint32_t sums[4] = {0, 0, 0, 0}, taken = 0;
-            for (uint32_t dy = 0; dy < 2; ++dy)
-                for (uint32_t dx = 0; dx < 2; ++dx)
-                {
-                    const uint32_t sx = 2 * x + dx, sy = 2 * y + dy;
-                    if (sx >= width || sy >= height)
-                        continue;
-                    const uint8_t* pixel = source->GetData() + (size_t(sy) * width + sx) * 4;
-                    for (int c = 0; c < 4; ++c)
-                        sums[c] += pixel[c];
-                    ++taken;
-                }
-            uint8_t* out = target->GetData() + (size_t(y) * halfWidth + x) * 4;
-            for (int c = 0; c < 4; ++c)
-                out[c] = uint8_t((sums[c] + taken / 2) / taken);
-        }
-    return target;
-}
-
-Surface qgTextureUtils::ConvertSurface(const Surface& source, uint32_t format)
-{
-    if (!source || source->GetFormat() == format)
-        return source;
-    const uint32_t width = source->GetWidth(), height = source->GetHeight();
-    const uint32_t blocksWide = (width + 3) / 4, blocksHigh = (height + 3) / 4;
-    if (IsFourByteFormat(source->GetFormat()) && format == qgSurface::Format_DXT1)
-    {
-        Surface target = NewSurface(width, height, format);
-        if (!target)
-            return target;
-        const bool keepsAlpha = source->GetFormat() == qgSurface::Format_A8R8G8B8;
-        uint8_t pixels[64];
-        for (uint32_t by = 0; by < blocksHigh; ++by)
-            for (uint32_t bx = 0; bx < blocksWide; ++bx)
-            {
-                // A block reaching past the picture's edge repeats the edge pixels.
-                for (uint32_t i = 0; i < 16; ++i)
-                {
-                    const uint32_t x = std::min(width - 1, bx * 4 + i % 4);
-                    const uint32_t y = std::min(height - 1, by * 4 + i / 4);
-                    std::memcpy(pixels + i * 4, source->GetData() + (size_t(y) * width + x) * 4, 4);
-                    if (!keepsAlpha)
-                        pixels[i * 4 + 3] = 255;
-                }
-                EncodeDXT1Block(pixels, target->GetData() + (size_t(by) * blocksWide + bx) * 8);
-            }
-        return target;
-    }
-    if (source->GetFormat() == qgSurface::Format_DXT1 && IsFourByteFormat(format))
-    {
-        Surface target = NewSurface(width, height, format);
-        if (!target)
-            return target;
-        uint8_t pixels[64];
-        for (uint32_t by = 0; by < blocksHigh; ++by)
-            for (uint32_t bx = 0; bx < blocksWide; ++bx)
-            {
-                DecodeDXT1Block(source->GetData() + (size_t(by) * blocksWide + bx) * 8, pixels);
-                for (uint32_t i = 0; i < 16; ++i)
-                {
-                    const uint32_t x = bx * 4 + i % 4, y = by * 4 + i / 4;
-                    if (x < width && y < height)
-                        std::memcpy(target->GetData() + (size_t(y) * width + x) * 4, pixels + i * 4, 4);
-                }
-            }
-        return target;
-    }
-    qkREPORT(qkERR_FAILED, "qgTextureUtils::ConvertSurface: no conversion from format %u to format %u",
-             source->GetFormat(), format);
-    return Surface();
+    qgDXTCoder::DecodeBlock(qgSurface::Format_DXT1, block8, pixels64);
 }

@@ -202,14 +202,17 @@ TEST_F(fwkStaticIgniteTest, TheLoadingPictureIsDecodedAndSizedToTheScreen)
     EXPECT_EQ(picture->GetWidth(), 1024u);
     EXPECT_EQ(picture->GetHeight(), 768u);
     EXPECT_EQ(picture->GetFormat(), uint32_t(qgImageClass::PixelFormat_24));
-    // Nearest pixels: the left half stays red and the right half blue (blue, green, red bytes).
+    // Resampled bilinearly from each new pixel's top-left corner: the left part stays red and the right half
+    // blue (blue, green, red bytes); only the columns just before the middle blend the two.
     const uint8_t* top = picture->GetRow(0);
     EXPECT_EQ(top[0], 0x00);
     EXPECT_EQ(top[2], 0xFF);
     EXPECT_EQ(top[1023 * 3], 0xFF);
     EXPECT_EQ(top[1023 * 3 + 2], 0x00);
-    EXPECT_EQ(picture->GetRow(767)[511 * 3 + 2], 0xFF);
+    EXPECT_EQ(picture->GetRow(767)[480 * 3 + 2], 0xFF);
     EXPECT_EQ(picture->GetRow(767)[512 * 3], 0xFF);
+    EXPECT_GT(picture->GetRow(767)[511 * 3], 0x00);
+    EXPECT_LT(picture->GetRow(767)[511 * 3], 0xFF);
     EXPECT_EQ(qgEngineDx::Get()->GetLoadingPicture(), picture);
 }
 

@@ -112,7 +112,7 @@ protected:
     vhTempFolder m_Temp;
 };
 
-TEST_F(qgImageResizeTest, EachNewPixelTakesTheNearestOldOne)
+TEST_F(qgImageResizeTest, HalvedSidesAverageByPairsAndOthersSampleBilinearly)
 {
     struct Case
     {
@@ -121,10 +121,12 @@ TEST_F(qgImageResizeTest, EachNewPixelTakesTheNearestOldOne)
         std::vector<uint32_t> m_Greens; // green of column 0, top to bottom
     };
     const Case cases[] = {
-        {8, 4, {0, 0, 10, 10, 20, 20, 30, 30}, {0, 0, 100, 100}},
-        {2, 1, {10, 30}, {100}},
+        // Sampled from each new pixel's top-left corner in 16.16 steps; the last column and row repeat.
+        {8, 4, {0, 5, 10, 15, 20, 25, 30, 30}, {0, 50, 100, 100}},
+        // Both sides halved: pairs of pixels and of rows averaged.
+        {2, 1, {5, 25}, {50}},
         {4, 2, {0, 10, 20, 30}, {0, 100}},
-        {3, 3, {0, 20, 30}, {0, 100, 100}},
+        {3, 3, {0, 13, 27}, {0, 67, 100}},
     };
     for (const Case& c : cases)
     {

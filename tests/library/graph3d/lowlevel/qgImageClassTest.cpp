@@ -8,6 +8,7 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -279,4 +280,174 @@ TEST_F(qgImageClassTest, BadFilesFailWithAReportAndLeaveTheImageEmpty)
         EXPECT_EQ(image.GetFormat(), 0u) << c.name;
         EXPECT_EQ(image.GetPalette().GetCount(), 0u) << c.name;
     }
+}
+
+TEST_F(qgImageClassTest, EightBitPicturesArePalettedUnlessTheirColoursAreAGreyRamp)
+{
+    std::vector<uint32_t> ramp(256);
+    for (uint32_t i = 0; i < 256; ++i)
+        ramp[i] = i * 0x010101u;
+    struct Case
+    {
+        const char* name;
+        std::vector<uint32_t> palette;
+        uint32_t type;
+        uint32_t colours;
+    };
+    const Case cases[] = {
+        {"colours", {0x00000000, 0x00FF0000, 0x0000FF00, 0x000000FF}, qgImageClass::PixelFormat_8Palette, 256},
+        {"grey ramp", ramp, qgImageClass::PixelFormat_8, 0},
+    };
+    for (const Case& c : cases)
+    {
+        qgImageClass image;
+        ASSERT_TRUE(image.Load(Write("eight.bmp", MakeBmp(2, 8, {Row({3, 2})}, c.palette)).c_str())) << c.name;
+        EXPECT_EQ(image.GetColorType(), c.type) << c.name;
+        EXPECT_EQ(image.GetPalette().GetCount(), c.colours) << c.name;
+        ExpectRow(image, 0, Row({3, 2}));
+    }
+    // A 32-bit picture whose alpha is everywhere opaque is X8R8G8B8.
+    qgImageClass opaque;
+    ASSERT_TRUE(opaque.Load(Write("opaque.bmp", MakeBmp(1, 32, {Row({1, 2, 3, 255})})).c_str()));
+    EXPECT_EQ(opaque.GetColorType(), qgImageClass::PixelFormat_32);
+}
+
+TEST(qgImageClass, ConvertsEachTypeToAndFromARGB)
+{
+    struct Case
+    {
+        uint32_t type;
+        Bytes pixel;
+        uint32_t argb; // as the packed word
+        Bytes back;    // the pixel made again from that colour
+    };
+    const Case cases[] = {
+        {0, {0x80}, 0x80000000u, {0x80}},
+        {1, {0x40}, 0xFF404040u, {0x40}},
+        {2, {0x40, 0x80}, 0x80404040u, {0x40, 0x80}},
+        {3, {0x5A}, 0x50A0A0A0u, {0x5A}},
+        // Every bit set: channels expanded without copying their high bits into the low ones.
+        {4, {0xFF, 0xFF}, 0xFFF8FCF8u, {0xFF, 0xFF}},
+        {5, {0xFF, 0xFF}, 0xFFF8F8F8u, {0xFF, 0xFF}},
+        {5, {0xFF, 0x7F}, 0x00F8F8F8u, {0xFF, 0x7F}},
+        {6, {0xFF, 0x7F}, 0xFFF8F8F8u, {0xFF, 0x7F}},
+        {7, {0x21, 0x43}, 0x40302010u, {0x21, 0x43}},
+        {8, {0x21, 0x03}, 0xFF302010u, {0x21, 0x03}},
+        {9, {1, 2, 3}, 0xFF030201u, {1, 2, 3}},
+        {10, {1, 2, 3, 4}, 0x04030201u, {1, 2, 3, 4}},
+        {11, {1, 2, 3, 9}, 0xFF030201u, {1, 2, 3, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        qgImageClass image;
+        ASSERT_TRUE(image.SetSize(1, 1, c.type)) << c.type;
+        std::memcpy(image.GetRow(0), c.pixel.data(), c.pixel.size());
+        qgImageClass argb;
+        ASSERT_TRUE(argb.Convert(image, 10)) << c.type;
+        uint32_t word = 0;
+        std::memcpy(&word, argb.GetRow(0), 4);
+        EXPECT_EQ(word, c.argb) << c.type;
+        qgImageClass back;
+        ASSERT_TRUE(back.Convert(argb, c.type)) << c.type;
+        EXPECT_EQ(Bytes(back.GetRow(0), back.GetRow(0) + c.back.size()), c.back) << c.type;
+    }
+}
+
+TEST(qgImageClass, PalettedImagesConvertOneWayOnly)
+{
+    qgImageClass paletted;
+    ASSERT_TRUE(paletted.SetSize(2, 1, qgImageClass::PixelFormat_8Palette));
+    const uint32_t palette[2] = {0x00112233u, 0x00AABBCCu};
+    ASSERT_TRUE(paletted.SetPalette(palette, 2));
+    paletted.GetRow(0)[0] = 1;
+    paletted.GetRow(0)[1] = 0;
+    qgImageClass argb;
+    ASSERT_TRUE(argb.ConvertToARGB(paletted));
+    uint32_t words[2];
+    std::memcpy(words, argb.GetRow(0), 8);
+    EXPECT_EQ(words[0], 0xFFAABBCCu);
+    EXPECT_EQ(words[1], 0xFF112233u);
+
+    qkStringTestReports reports(qkERR_WARNING_ZERO);
+    qgImageClass again;
+    EXPECT_FALSE(again.Convert(argb, qgImageClass::PixelFormat_8Palette));
+    qgImageClass withAlpha;
+    ASSERT_TRUE(withAlpha.SetSize(1, 1, qgImageClass::PixelFormat_A8P8));
+    EXPECT_FALSE(again.ConvertToARGB(withAlpha));
+    ASSERT_EQ(reports.Messages().size(), 2u);
+    EXPECT_EQ(reports.Messages()[0], "Indexed format are not implemented");
+    EXPECT_EQ(reports.Messages()[1], "Indexed format with alpha are not implemented");
+    // A paletted image cannot be resized (it would have to be made again from ARGB).
+    EXPECT_FALSE(paletted.Resize(4, 2));
+}
+
+TEST(qgImageClass, HalvesByPairsAndResamplesOtherSizesBilinearly)
+{
+    // A checkerboard: pairs average to 127 everywhere, where sampling would give 0 or 255.
+    qgImageClass board;
+    ASSERT_TRUE(board.SetSize(256, 256, qgImageClass::PixelFormat_32Alpha));
+    for (uint32_t y = 0; y < 256; ++y)
+        for (uint32_t x = 0; x < 256; ++x)
+            std::memset(board.GetRow(y) + x * 4, (x + y) % 2 == 0 ? 0 : 255, 4);
+    qgImageClass half;
+    ASSERT_TRUE(half.Resize(board, 128, 128));
+    for (uint32_t y = 0; y < 128; ++y)
+        for (uint32_t x = 0; x < 128 * 4; ++x)
+            ASSERT_EQ(half.GetRow(y)[x], 127) << x << "," << y;
+
+    // A gradient resampled to 100: each pixel the value under its top-left corner, within rounding.
+    qgImageClass gradient;
+    ASSERT_TRUE(gradient.SetSize(256, 256, qgImageClass::PixelFormat_24));
+    for (uint32_t y = 0; y < 256; ++y)
+        for (uint32_t x = 0; x < 256; ++x)
+        {
+            uint8_t* p = gradient.GetRow(y) + x * 3;
+            p[0] = uint8_t(x);
+            p[1] = uint8_t(y);
+            p[2] = 7;
+        }
+    qgImageClass hundred;
+    ASSERT_TRUE(hundred.Resize(gradient, 100, 100));
+    EXPECT_EQ(hundred.GetColorType(), qgImageClass::PixelFormat_24);
+    for (uint32_t i = 0; i < 100; ++i)
+    {
+        EXPECT_NEAR(hundred.GetRow(0)[i * 3], i * 2.56, 1.0) << i;
+        EXPECT_NEAR(hundred.GetRow(i)[1], i * 2.56, 1.0) << i;
+        EXPECT_EQ(hundred.GetRow(i)[i * 3 + 2], 7) << i;
+    }
+    // The same size is a copy.
+    qgImageClass copy;
+    ASSERT_TRUE(copy.Resize(gradient, 256, 256));
+    EXPECT_EQ(Bytes(copy.GetRow(255), copy.GetRow(255) + 768), Bytes(gradient.GetRow(255), gradient.GetRow(255) + 768));
+}
+
+TEST_F(qgImageClassTest, SavesKeepThePaletteAndAnswerWhetherTheFileWasWritten)
+{
+    qgImageClass image;
+    ASSERT_TRUE(image.SetSize(4, 2, qgImageClass::PixelFormat_8Palette));
+    std::vector<uint32_t> palette(256, 0);
+    palette[1] = 0x00FF8000u;
+    palette[2] = 0x000080FFu;
+    ASSERT_TRUE(image.SetPalette(palette.data(), 256));
+    const uint8_t indices[8] = {1, 2, 1, 2, 0, 0, 2, 1};
+    std::memcpy(image.GetRow(0), indices, 4);
+    std::memcpy(image.GetRow(1), indices + 4, 4);
+    const std::string path = (m_Temp.Path() / "saved.bmp").string();
+    ASSERT_TRUE(image.Save(path.c_str()));
+    qgImageClass back;
+    ASSERT_TRUE(back.Load(path.c_str()));
+    EXPECT_EQ(back.GetColorType(), qgImageClass::PixelFormat_8Palette);
+    ExpectRow(back, 0, Row({1, 2, 1, 2}));
+    ExpectRow(back, 1, Row({0, 0, 2, 1}));
+    ASSERT_GE(back.GetPalette().GetCount(), 3u);
+    EXPECT_EQ(back.GetPalette()[1] & 0xFFFFFF, 0xFF8000u);
+    EXPECT_EQ(back.GetPalette()[2] & 0xFFFFFF, 0x0080FFu);
+
+    // A file that cannot be written, and a type that cannot hold the depth, answer false.
+    qkStringTestReports reports(qkERR_FAILED);
+    EXPECT_FALSE(image.Save((m_Temp.Path() / "no" / "folder.bmp").string().c_str()));
+    qgImageClass deep;
+    ASSERT_TRUE(deep.SetSize(2, 2, qgImageClass::PixelFormat_32Alpha));
+    EXPECT_FALSE(deep.Save((m_Temp.Path() / "deep.jpg").string().c_str()));
+    EXPECT_EQ(reports.Messages().size(), 2u);
 }

@@ -1,0 +1,144 @@
+// pfGLTexture: GL texture creation, level locks and uploads as 32-bit pixels, S3TC or decoded DXT.
+#include "pfGLTexture.h"
+
+#include "pfDXTDecoder.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool IsCompressed(uint32_t format)
+{
+    return format == pfD3DFMT_DXT1 || format == pfD3DFMT_DXT3 || format == pfD3DFMT_DXT5;
+}
+
+size_t LevelBytes(uint32_t format, uint32_t width, uint32_t height)
+{
+    if (IsCompressed(format))
+        return size_t((width + 3) / 4) * ((height + 3) / 4) * pfDXTBlockBytes(format);
+    return size_t(width) * height * 4;
+}
+
+} // namespace
+
+bool pfGLTexture::IsSupportedFormat(uint32_t format, bool)
+{
+    return format == pfD3DFMT_A8R8G8B8 || format == pfD3DFMT_X8R8G8B8 || IsCompressed(format);
+}
+
+bool pfGLTexture::IsDecoderForced()
+{
+    const char* setting = std::getenv("VH_GL_DXT");
+    return setting != nullptr && std::strcmp(setting, "decode") == 0;
+}
+
+pfGLTexture::pfGLTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t format, bool s3tc)
+    : m_Format(format), m_Decode(IsCompressed(format) && (!s3tc || IsDecoderForced()))
+{
+    uint32_t w = std::max(width, 1u);
+    uint32_t h = std::max(height, 1u);
+    for (uint32_t level = 0; levels == 0 || level < levels; ++level)
+    {
+        Level l;
+        l.m_Width = w;
+        l.m_Height = h;
+        l.m_Bytes.assign(LevelBytes(format, w, h), 0);
+        m_Levels.push_back(std::move(l));
+        if (w == 1 && h == 1)
+            break;
+        w = std::max(w / 2, 1u);
+        h = std::max(h / 2, 1u);
+    }
+    glGenTextures(1, &m_Name);
+    glBindTexture(GL_TEXTURE_2D, m_Name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(m_Levels.size() - 1));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, m_Levels.size() > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (format == pfD3DFMT_X8R8G8B8)
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
+    for (uint32_t level = 0; level < m_Levels.size(); ++level)
+        Upload(level);
+}
+
+pfGLTexture::~pfGLTexture()
+{
+    glDeleteTextures(1, &m_Name);
+}
+
+void pfGLTexture::GetLevelDesc(uint32_t level, pfD3DSURFACE_DESC& desc) const
+{
+    desc = pfD3DSURFACE_DESC();
+    if (level >= m_Levels.size())
+        return;
+    desc.Width = m_Levels[level].m_Width;
+    desc.Height = m_Levels[level].m_Height;
+    desc.Format = m_Format;
+}
+
+pfHRESULT pfGLTexture::LockRect(uint32_t level, pfD3DLOCKED_RECT& locked, const pfRECT* rect, uint32_t flags)
+{
+    if (level >= m_Levels.size() || m_Locked >= 0 || rect != nullptr)
+        return pfD3DERR_INVALIDCALL;
+    Level& l = m_Levels[level];
+    m_Locked = int32_t(level);
+    m_ReadOnly = (flags & pfD3DLOCK_READONLY) != 0;
+    locked.Pitch =
+        IsCompressed(m_Format) ? int32_t((l.m_Width + 3) / 4 * pfDXTBlockBytes(m_Format)) : int32_t(l.m_Width * 4);
+    locked.pBits = l.m_Bytes.data();
+    return pfD3D_OK;
+}
+
+pfHRESULT pfGLTexture::UnlockRect(uint32_t level)
+{
+    if (level >= m_Levels.size() || m_Locked != int32_t(level))
+        return pfD3DERR_INVALIDCALL;
+    // A read-only lock changed nothing: nothing is sent.
+    if (!m_ReadOnly)
+        Upload(level);
+    m_Locked = -1;
+    m_ReadOnly = false;
+    return pfD3D_OK;
+}
+
+uint32_t pfGLTexture::SetLOD(uint32_t level)
+{
+    const uint32_t previous = pfRenderTexture::SetLOD(level);
+    glBindTexture(GL_TEXTURE_2D, m_Name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, GLint(std::min<size_t>(level, m_Levels.size() - 1)));
+    return previous;
+}
+
+void pfGLTexture::Upload(uint32_t level)
+{
+    const Level& l = m_Levels[level];
+    glBindTexture(GL_TEXTURE_2D, m_Name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    if (IsCompressed(m_Format) && !m_Decode)
+    {
+        const GLenum internal = m_Format == pfD3DFMT_DXT1   ? GL_COMPRESSED_RGBA_S3TC_DXT1_EXT
+                                : m_Format == pfD3DFMT_DXT3 ? GL_COMPRESSED_RGBA_S3TC_DXT3_EXT
+                                                            : GL_COMPRESSED_RGBA_S3TC_DXT5_EXT;
+        glCompressedTexImage2D(GL_TEXTURE_2D, GLint(level), internal, GLsizei(l.m_Width), GLsizei(l.m_Height), 0,
+                               GLsizei(l.m_Bytes.size()), l.m_Bytes.data());
+        return;
+    }
+    // 0xAARRGGBB words are the bytes B, G, R, A in memory.
+    const uint8_t* pixels = l.m_Bytes.data();
+    std::vector<uint8_t> decoded;
+    if (m_Decode)
+    {
+        decoded.resize(size_t(l.m_Width) * l.m_Height * 4);
+        pfDecodeDXTLevel(m_Format, l.m_Width, l.m_Height, l.m_Bytes.data(), decoded.data(), size_t(l.m_Width) * 4);
+        pixels = decoded.data();
+    }
+    glTexImage2D(GL_TEXTURE_2D, GLint(level), GL_RGBA8, GLsizei(l.m_Width), GLsizei(l.m_Height), 0, GL_BGRA,
+                 GL_UNSIGNED_BYTE, pixels);
+}

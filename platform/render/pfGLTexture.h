@@ -1,0 +1,46 @@
+// pfGLTexture: a texture of the GL device: its levels in memory, sent to GL at each unlock.
+#pragma once
+
+#include "pfRenderDevice.h"
+
+#include <cstdint>
+#include <vector>
+
+// A texture of the GL device: its levels are filled through locks of a memory copy and sent to GL at each
+// unlock. A8R8G8B8 and X8R8G8B8 go as 32-bit pixels; DXT1, DXT3 and DXT5 go as S3TC where the context
+// offers it, else (or when the setting VH_GL_DXT=decode forces it) decoded into 32-bit pixels by the
+// engine's own decoder. Either way the levels keep the blocks the engine wrote.
+class pfGLTexture : public pfRenderTexture
+{
+public:
+    pfGLTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t format, bool s3tc);
+    ~pfGLTexture() override;
+    void GetLevelDesc(uint32_t level, pfD3DSURFACE_DESC& desc) const override;
+    uint32_t GetLevelCount() const override { return uint32_t(m_Levels.size()); }
+    pfHRESULT LockRect(uint32_t level, pfD3DLOCKED_RECT& locked, const pfRECT* rect, uint32_t flags) override;
+    pfHRESULT UnlockRect(uint32_t level) override;
+    uint32_t SetLOD(uint32_t level) override;
+    uint32_t GetName() const { return m_Name; }
+    // Whether the DXT levels are decoded rather than sent as S3TC.
+    bool IsDecoded() const { return m_Decode; }
+    // The formats the GL device makes textures of (the DXT formats always: decoded without S3TC).
+    static bool IsSupportedFormat(uint32_t format, bool s3tc);
+    // True when the setting VH_GL_DXT is "decode": DXT textures are decoded even where S3TC is offered.
+    static bool IsDecoderForced();
+
+private:
+    struct Level
+    {
+        uint32_t m_Width = 0;
+        uint32_t m_Height = 0;
+        std::vector<uint8_t> m_Bytes;
+    };
+    void Upload(uint32_t level);
+
+    uint32_t m_Format = 0;
+    uint32_t m_Name = 0;
+    std::vector<Level> m_Levels;
+    int32_t m_Locked = -1;
+    bool m_ReadOnly = false;
+    bool m_Decode = false;
+};
