@@ -581,7 +581,7 @@ int main(int argc, char** argv)
         uint32_t saved[wdCTRL_COUNT] = {};
         if (result == 0 && !savePath.empty())
         {
-            s_Modules[wdCTRL_SECTOR]->m_Partner = s_Modules[wdCTRL_GENERAL];
+            s_Modules[wdCTRL_ENVIRONMENT]->m_Partner = s_Modules[wdCTRL_GENERAL];
             for (int kind = 0; kind < wdCTRL_COUNT; ++kind)
                 if (s_Modules[kind] != nullptr)
                     saved[kind] = s_Modules[kind]->m_Frames;
@@ -594,7 +594,7 @@ int main(int argc, char** argv)
         }
         if (result == 0 && !loadPath.empty())
         {
-            s_Modules[wdCTRL_SECTOR]->m_Partner = nullptr;
+            s_Modules[wdCTRL_ENVIRONMENT]->m_Partner = nullptr;
             if (!fvLoadSituationFile(*world, loadPath.c_str()))
                 result = 1;
             else if (!savePath.empty() && loadPath == savePath)
@@ -602,7 +602,7 @@ int main(int argc, char** argv)
                 for (int kind = 0; kind < wdCTRL_COUNT; ++kind)
                     if (s_Modules[kind] != nullptr && s_Modules[kind]->m_Frames != saved[kind])
                         result = 1;
-                if (s_Modules[wdCTRL_SECTOR]->m_Partner != s_Modules[wdCTRL_GENERAL])
+                if (s_Modules[wdCTRL_ENVIRONMENT]->m_Partner != s_Modules[wdCTRL_GENERAL])
                     result = 1;
             }
             // The prototypes are design data, not part of a situation: a load keeps the controller and its table.
