@@ -40,7 +40,7 @@ struct srdRoadHooks
     // The terrain: the ground point under a screen point, false when the pick misses.
     qkHook<bool(int32_t x, int32_t y, P3f& out)> m_PickScreenPoint{TABLE, "PickScreenPoint", false};
     // The sectors: a bridge chunk node goes into the sector quad tree with its bounding sphere and box, and
-    // leaves it before it is destroyed.
+    // leaves it before it is destroyed (the road manager fills both with the sector graph module's tree).
     qkHook<void(sgNode* node, const P3f& centre, float radius, const P3f& boxMin, const P3f& boxMax)>
         m_InsertInQuadTree{TABLE, "InsertInQuadTree"};
     qkHook<void(sgNode* node)> m_RemoveFromQuadTree{TABLE, "RemoveFromQuadTree"};

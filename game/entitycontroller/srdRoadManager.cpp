@@ -6,6 +6,11 @@
 #include "fwkGlobalSettings.h"
 #include "qkINI.h"
 #include "qmGeometry2D.h"
+#include "secGraphModule.h"
+#include "secGraphQuadTree.h"
+#include "secSectorController.h"
+#include "sgGraphic.h"
+#include "simCitoyenManager.h"
 #include "srdMeshSegment.h"
 #include "srdRoadDraw.h"
 #include "srdRoadGround.h"
@@ -18,6 +23,35 @@
 namespace {
 
 srdRoadManager* s_Instance = nullptr;
+
+// A bridge chunk takes its bounds and hangs in the sector quad tree, when the sectors run.
+void InsertBridgeChunk(sgNode* node, const P3f& centre, float radius, const P3f& boxMin, const P3f& boxMax)
+{
+    if (node == nullptr || !node->IsType(sgNode::Type_Graphic))
+        return;
+    sgGraphic* graphic = static_cast<sgGraphic*>(node);
+    graphic->SetBoundingSphere(centre.x, centre.y, centre.z, radius);
+    graphic->SetLocalBoundingBox(boxMin.x, boxMin.y, boxMin.z, boxMax.x, boxMax.y, boxMax.z);
+    if (secGraphModule* graph = GetSecGraphModule())
+        graph->InsertInQuadTree(node);
+}
+
+void RemoveBridgeChunk(sgNode* node)
+{
+    secGraphQuadTree::Remove(node);
+}
+
+// The citizens' paths over a segment that changed or went are recomputed.
+void TellCitizens(srdMeshSegment* segment, bool removed)
+{
+    simCitoyenManager* citizens = simCitoyenManager::Get();
+    if (citizens == nullptr || segment == nullptr)
+        return;
+    if (removed)
+        citizens->OnRoadSegmentRemoved(segment);
+    else
+        citizens->OnRoadSegmentChanged(segment);
+}
 
 // The squared 2-D distance from the position to the chord a–b, t clamped to [0, 1]; a chord without length
 // is its start.
@@ -86,6 +120,10 @@ bool srdRoadManager::Ignite(const char* name)
     ReadSettings(nullptr);
     if (m_pRoadDraw == nullptr)
         m_pRoadDraw = new srdRoadDraw;
+    srdRoadHooks& hooks = srdGetRoadHooks();
+    hooks.m_InsertInQuadTree = InsertBridgeChunk;
+    hooks.m_RemoveFromQuadTree = RemoveBridgeChunk;
+    hooks.m_SegmentChanged = TellCitizens;
     return true;
 }
 
@@ -99,6 +137,10 @@ bool srdRoadManager::LateIgnite()
 
 bool srdRoadManager::Shutdown()
 {
+    srdRoadHooks& hooks = srdGetRoadHooks();
+    hooks.m_InsertInQuadTree = nullptr;
+    hooks.m_RemoveFromQuadTree = nullptr;
+    hooks.m_SegmentChanged = nullptr;
     delete m_pRoadDraw;
     m_pRoadDraw = nullptr;
     Clear();

@@ -125,6 +125,17 @@ bool secGraphQuadTree::Insert(sgNode* node)
     return true;
 }
 
+void secGraphQuadTree::Remove(sgNode* node)
+{
+    if (node == nullptr || node->GetType() == Type_SectorQuadTree)
+        return;
+    sgNode* father = node->GetFather();
+    if (father == nullptr || father->GetType() != Type_SectorQuadTree)
+        return;
+    static_cast<secGraphQuadTree*>(father)->DecrementObjectCount();
+    node->SetFather(nullptr);
+}
+
 void secGraphQuadTree::IncrementObjectCount()
 {
     for (secGraphQuadTree* walk = this; walk != nullptr;)

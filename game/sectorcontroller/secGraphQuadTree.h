@@ -35,6 +35,9 @@ public:
     // is inside), counting it in that square and the squares above; false, with the node left where it was,
     // when the circle does not fit this square.
     bool Insert(sgNode* node);
+    // Takes a node out of the square it hangs under, counting it off that square and the squares above; a node
+    // that hangs under no square is left as it is.
+    static void Remove(sgNode* node);
 
     // The callbacks of kind 30: the square's box (z 0 to 65536) against the view volume's six planes, with
     // the answer kept in the visible flag; and the depth -1 with the visible flag.

@@ -34,10 +34,11 @@ protected:
     {
         s_Changed = 0;
         s_Offered = 0;
-        srdGetRoadHooks().m_SegmentChanged = [](srdMeshSegment*, bool) { ++s_Changed; };
-        srdGetRoadHooks().m_OfferSegment = [](srdMeshSegment*) { ++s_Offered; };
         m_Roads.Ignite("");
         m_Roads.LateIgnite();
+        // After the manager's start, which fills the citizens' entry with the real citizen manager.
+        srdGetRoadHooks().m_SegmentChanged = [](srdMeshSegment*, bool) { ++s_Changed; };
+        srdGetRoadHooks().m_OfferSegment = [](srdMeshSegment*) { ++s_Offered; };
     }
 
     void Lay(float x0, float y0, float x1, float y1, int32_t type = 0, bool extend = false)

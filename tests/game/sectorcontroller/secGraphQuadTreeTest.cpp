@@ -166,6 +166,24 @@ TEST_F(QuadTreeTest, CountsShowTheSquaresUpToTheRootAndAMoveCountsTheObjectOff)
     EXPECT_EQ(m_Root.GetObjectCount(), 1);
 }
 
+TEST_F(QuadTreeTest, ARemovedObjectIsCountedOffAndItsSquaresHideAgain)
+{
+    secGraphicVH* object = MakeObject(100, 100, 10);
+    ASSERT_TRUE(m_Root.Insert(object));
+    secGraphQuadTree* leaf = static_cast<secGraphQuadTree*>(object->GetFather());
+    secGraphQuadTree::Remove(object);
+    EXPECT_EQ(object->GetFather(), nullptr);
+    for (const secGraphQuadTree* square : {leaf, m_Root.GetChild(0), &m_Root})
+    {
+        EXPECT_EQ(square->GetObjectCount(), 0);
+        EXPECT_TRUE(square->IsHidden());
+    }
+    // A node under no square, and a second removal, change nothing.
+    secGraphQuadTree::Remove(object);
+    EXPECT_EQ(m_Root.GetObjectCount(), 0);
+    qkDELETE(object);
+}
+
 TEST_F(QuadTreeTest, AQuadNodeInsertedCountsNothing)
 {
     secGraphQuadTree* square = qkNEW(sgNode::s_MemCategory, secGraphQuadTree);
