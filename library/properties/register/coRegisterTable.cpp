@@ -5,7 +5,13 @@
 #include "proPrototype.h"
 #include "proScenePrototype.h"
 #include "qpPropertySet.h"
+#include "simBuilding.h"
 #include "simCity.h"
+#include "simTransmitter.h"
+#include "simTransmitterAction.h"
+#include "simTransmitterActivity.h"
+#include "simTransmitterCulture.h"
+#include "simTransmitterJob.h"
 
 namespace {
 
@@ -32,12 +38,12 @@ const coClassEntry s_GameClasses[] = {
     {"simPlayer", nullptr},
     {"gmoLeaf", nullptr},
     {"proScenePrototype", []() -> qpBasePropertySet* { return proScenePrototype::GetPropertySet(); }},
-    {"simTransmitter", nullptr},
-    {"simTransmitterJob", nullptr},
-    {"simTransmitterCulture", nullptr},
-    {"simTransmitterActivity", nullptr},
-    {"simBuilding", nullptr},
-    {"simTransmitterAction", nullptr},
+    {"simTransmitter", []() -> qpBasePropertySet* { return simTransmitter::GetPropertyTable(); }},
+    {"simTransmitterJob", []() -> qpBasePropertySet* { return simTransmitterJob::GetPropertyTable(); }},
+    {"simTransmitterCulture", []() -> qpBasePropertySet* { return simTransmitterCulture::GetPropertyTable(); }},
+    {"simTransmitterActivity", []() -> qpBasePropertySet* { return simTransmitterActivity::GetPropertyTable(); }},
+    {"simBuilding", []() -> qpBasePropertySet* { return simBuilding::GetPropertyTable(); }},
+    {"simTransmitterAction", []() -> qpBasePropertySet* { return simTransmitterAction::GetPropertyTable(); }},
     {"smoMobilierLMInfo", nullptr},
     {"proPrototype", []() -> qpBasePropertySet* { return proPrototype::GetPropertyTable(); }},
     {"entBase", []() -> qpBasePropertySet* { return entBaseDescriptor::Get(); }},
