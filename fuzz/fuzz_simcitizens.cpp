@@ -59,7 +59,7 @@ struct FuzzTown
         for (int32_t c = 0; c < 6; ++c)
             m_JobData.m_JobCulture[c] = 2;
         m_JobData.m_TotalJob = 12;
-        m_JobData.m_Culture = 1;
+        m_JobData.m_DominantCulture = 1;
         m_ActivityData.m_CustomerMax = 3;
         m_Houses.push_back(reinterpret_cast<entBase*>(&m_Buildings[0]));
         m_Workplaces.push_back(reinterpret_cast<entBase*>(&m_Buildings[1]));

@@ -649,7 +649,7 @@ bool proPrototype::LoadIni(qkINI& ini)
     // 14. The simulation building, of the receptor kind only.
     DeleteRecord(m_SimBuilding);
     if (IniText(ini, "SIM", "Type", "").IsEqual("receptor"))
-        CreateRecord(m_SimBuilding);
+        m_SimBuilding = qkNEW(qkMEM_CAT_DEFAULT, simBuildingReceptor);
 
     // 15, 16.
     UpdatePresenceFlags();
@@ -851,6 +851,13 @@ bool proPrototype::SerializeRecord(qkStreamIO& stream, bool linked)
     const uint32_t version = tag.GetVersion();
     proRecordStream io(stream, linked);
     const bool reading = io.IsReading();
+    // Records before version 5 carry the emitters' empty stand-in blocks: they cannot be read as emitters, and the
+    // cache is rebuilt from the design files.
+    if (reading && version < 5)
+    {
+        qkREPORT(qkERR_FAILED, "Prototype cache: a record of version %u holds no emitters", version);
+        return false;
+    }
 
     SerializeIdentity(io);
     SerializeSubRecords(io, version);

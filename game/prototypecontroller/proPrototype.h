@@ -85,7 +85,7 @@ class proPrototype : public qpIteratorMaster
 {
 public:
     // The version of the cache record this code writes.
-    static constexpr uint32_t CACHE_VERSION = 4;
+    static constexpr uint32_t CACHE_VERSION = 5;
 
     proPrototype();
     // An iterator over the prototype's properties, bound to this prototype (invalid without a descriptor).

@@ -13,6 +13,12 @@
 #include "qpProperty.h"
 #include "qpPropertyManager.h"
 #include "qpVariable.h"
+#include "simBuilding.h"
+#include "simTransmitter.h"
+#include "simTransmitterAction.h"
+#include "simTransmitterActivity.h"
+#include "simTransmitterCulture.h"
+#include "simTransmitterJob.h"
 
 namespace {
 
@@ -240,9 +246,20 @@ void proPrototypeDescriptor::BuildSimulation()
     AddProperty("SIM/DamagePoints", &P::m_DamagePoints);
     AddProperty("SIM/CloseAble", &P::m_CloseAble);
     AddProperty("SIM/CantBeDemolished", &P::m_CantBeDemolished);
+    // The emitters' own properties, present while the prototype has the emitter.
+    if (qpPropertySet<simTransmitter>* transmitter = simTransmitter::GetPropertyTable())
+        AddAggregation(transmitter, &P::m_Transmitter, "SIM/SimTansmitter");
+    if (qpPropertySet<simTransmitterCulture>* culture = simTransmitterCulture::GetPropertyTable())
+        AddAggregation(culture, &P::m_TransmitterCulture, "SIM/SimTansmitterCulture");
+    if (qpPropertySet<simTransmitterActivity>* activity = simTransmitterActivity::GetPropertyTable())
+        AddAggregation(activity, &P::m_TransmitterActivity, "SIM/SimTransmitterActivity");
     AddProperty("COMPOSITE/HasCpsSubway", &P::m_HasCpsSubway);
     AddProperty("SIM/MaxCitoyen", &P::m_MaxCitoyen);
     AddProperty("SIM/Level", &P::m_Level);
+    if (qpPropertySet<simTransmitterJob>* job = simTransmitterJob::GetPropertyTable())
+        AddAggregation(job, &P::m_TransmitterJob, "SIM/SimTransmitterJob");
+    if (qpPropertySet<simBuilding>* building = simBuilding::GetPropertyTable())
+        AddAggregation(building, &P::m_SimBuilding, "SIM/SimBuilding");
     AddProperty("SIM/IncomeByCitoyen", &P::m_IncomeByCitoyen);
     AddProperty("SIM/IncomeMaxByDemography", &P::m_IncomeMaxByDemography);
     AddProperty("SIM/ConstructionCost", &P::m_ConstructionCost);
@@ -250,6 +267,8 @@ void proPrototypeDescriptor::BuildSimulation()
     AddProperty("SIM/ConstructionDuration", &P::m_ConstructionDuration);
     AddProperty("SIM/DestructionDuration", &P::m_DestructionDuration);
     AddProperty("SIM/ErosionRatio", &P::m_ErosionRatio);
+    if (qpPropertySet<simTransmitterAction>* action = simTransmitterAction::GetPropertyTable())
+        AddAggregation(action, &P::m_TransmitterAction, "SIM/TransmitterAction");
     AddProperty("SIM/ResourceRangeInfluence", &P::m_ResourceRangeInfluence);
     AddProperty("SIM/FlyingResource", &P::m_FlyingResource);
     AddProperty("SIM/BonusBuilding", &P::m_BonusBuilding);

@@ -81,7 +81,7 @@ float simJobComponent::GetJobSatisfaction(int32_t culture, bool raw) const
         return 0.0f;
     if (raw)
         return m_JobData->m_JobSatisfaction[culture];
-    const int32_t own = m_JobData->m_Culture;
+    const int32_t own = m_JobData->m_DominantCulture;
     if (!IsCulture(own))
         return 0.0f;
     if (culture != own && m_WorkersByCulture[culture] >= m_WorkersByCulture[own])
@@ -153,7 +153,7 @@ void simJobComponent::Reset()
 
 bool simActivityComponent::IsFull() const
 {
-    return m_CustomerCount >= (m_ActivityData != nullptr ? m_ActivityData->m_CustomerMax : 0);
+    return uint32_t(m_CustomerCount) >= (m_ActivityData != nullptr ? m_ActivityData->m_CustomerMax : 0u);
 }
 
 bool simActivityComponent::AddCustomer(simCitoyen* citizen)
@@ -228,7 +228,7 @@ int32_t simGetActivityCulture(const simTransmitterActivity* activity)
 int32_t simGetPrototypeCulture(const simTransmitterJob* job, const simTransmitterActivity* activity)
 {
     if (job != nullptr)
-        return job->m_Culture;
+        return job->m_DominantCulture;
     return simGetActivityCulture(activity);
 }
 
@@ -240,7 +240,7 @@ int32_t simGetEntityCulture(entBase* entity)
     if (hooks.m_GetClassId(entity) == 11)
         return hooks.m_GetHouseCulture(entity);
     if (const simJobComponent* job = hooks.m_GetJobComponent(entity))
-        return job->GetJobData() != nullptr ? job->GetJobData()->m_Culture : -1;
+        return job->GetJobData() != nullptr ? job->GetJobData()->m_DominantCulture : -1;
     if (const simActivityComponent* activity = hooks.m_GetActivityComponent(entity))
         return simGetActivityCulture(activity->GetActivityData());
     return -1;

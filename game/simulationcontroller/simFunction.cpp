@@ -471,7 +471,7 @@ void simFunction::RequestLayersOf(const simTransmitter* transmitter)
     if (transmitter == nullptr)
         return;
     for (const auto& pending : s_PendingLayers)
-        if (transmitter->Emits(pending.m_Layer))
+        if (pending.m_Layer >= 0 && transmitter->GetEmits(uint32_t(pending.m_Layer)))
             RequestLayer(pending.m_Layer);
 }
 

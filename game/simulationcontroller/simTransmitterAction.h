@@ -1,17 +1,20 @@
-// simTransmitterAction: the action emitter of a prototype, as far as the prototypes need it so far.
+// simTransmitterAction: the action emitter of a prototype: the player actions possible on its buildings.
 #pragma once
+
+#include "qpIteratorMaster.h"
 
 #include <cstdint>
 
 class qkINI;
 class qkStreamIO;
+class qpIterator;
+class qpVariable;
 class simEvents;
+template <class T> class qpPropertySet;
 
-// The action emitter of a prototype: the actions a player may take at a unit, nine flags (0 destroy, 1 close, 2 open,
-// 3 repair, 4 to 8 trigger event 0 to 4 of the prototype). It is created by its prototype when the design file has
-// its section, reads its own keys from that file and carries its block through the prototype cache; the prototype
-// links its event list into it after reading that list. Its other fields come with the simulation itself.
-class simTransmitterAction
+// The actions a player may take at a unit, nine flags in one word (0 destroy, 1 close, 2 open, 3 repair, 4 to 8
+// trigger event 0 to 4 of the prototype). The prototype links its event list into it after reading that list.
+class simTransmitterAction : public qpIteratorMaster
 {
 public:
     enum : uint32_t
@@ -19,22 +22,32 @@ public:
         ActionCount = 9,
         FirstEventAction = 4,
         EventActionCount = 5,
+        RecordSize = 9,
     };
 
     simTransmitterAction() = default;
-    virtual ~simTransmitterAction() = default;
     simTransmitterAction(const simTransmitterAction&) = delete;
     simTransmitterAction& operator=(const simTransmitterAction&) = delete;
 
-    // Reads the record's own keys from a design file; true when the file describes one.
-    virtual bool LoadIni(qkINI& ini);
-    // The record's block of the prototype cache: an empty tagged section of version 0.
-    virtual bool Serialize(qkStreamIO& stream);
+    virtual qpIterator GetIterator();
+    virtual qpVariable* FindVariable(const char* path);
+    virtual qpIteratorMaster* GetIteratorMaster() { return this; }
+    static qpPropertySet<simTransmitterAction>* GetPropertyTable();
+
+    // Reads the section "ACTION" of a design file: all flags are cleared first; OpenBuilding sets flags 2 and 1,
+    // Repair flag 3, Destroy flag 0; the event flags stay clear.
+    bool LoadIni(qkINI& ini);
+    // The 9-byte record, one byte per flag; false when it ends early.
+    bool Serialize(qkStreamIO& stream);
 
     // Whether action index (0 to 8) is possible; false for any other index.
     bool IsPossible(uint32_t index) const { return index < ActionCount && (m_Flags & (1u << index)) != 0; }
+    void SetPossible(uint32_t index, bool value);
+    template <uint32_t I> bool GetFlag() const { return IsPossible(I); }
+    template <uint32_t I> void SetFlag(bool value) { SetPossible(I, value); }
     // Sets the flag 4 + i for each event i of the list, i from 0 to 4; the other flags stay as they are.
     void LinkEvents(const simEvents& events);
+    uint32_t GetFlags() const { return m_Flags; }
 
 private:
     uint32_t m_Flags = 0;

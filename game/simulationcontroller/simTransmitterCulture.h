@@ -1,22 +1,46 @@
-// simTransmitterCulture: the culture emitter of a prototype, as far as the prototypes need it so far.
+// simTransmitterCulture: the culture emitter of a prototype: the cultures a building radiates and admits.
 #pragma once
+
+#include "qpIteratorMaster.h"
+
+#include <cstdint>
 
 class qkINI;
 class qkStreamIO;
+class qpIterator;
+class qpVariable;
+template <class T> class qpPropertySet;
 
-// The culture emitter of a prototype: the culture a unit spreads around it. It is created by its prototype when the
-// design file has its section, reads its own keys from that file and carries its block through the prototype cache; its
-// fields come with the simulation itself.
-class simTransmitterCulture
+// The cultures a building radiates into the culture layers (layer 7 + culture) and admits as residents, with one
+// radius and one intensity; a negative intensity lowers the layers.
+class simTransmitterCulture : public qpIteratorMaster
 {
 public:
-    simTransmitterCulture() = default;
-    virtual ~simTransmitterCulture() = default;
+    enum : uint32_t
+    {
+        CultureCount = 6,
+        RecordSize = 14,
+    };
+
+    simTransmitterCulture();
     simTransmitterCulture(const simTransmitterCulture&) = delete;
     simTransmitterCulture& operator=(const simTransmitterCulture&) = delete;
 
-    // Reads the record's own keys from a design file; true when the file describes one.
-    virtual bool LoadIni(qkINI& ini);
-    // The record's block of the prototype cache: an empty tagged section of version 0.
-    virtual bool Serialize(qkStreamIO& stream);
+    virtual qpIterator GetIterator();
+    virtual qpVariable* FindVariable(const char* path);
+    virtual qpIteratorMaster* GetIteratorMaster() { return this; }
+    static qpPropertySet<simTransmitterCulture>* GetPropertyTable();
+
+    // Reads the section "CULTURE" of a design file; missing keys give the defaults.
+    bool LoadIni(qkINI& ini);
+    // The 14-byte record; false when it ends early.
+    bool Serialize(qkStreamIO& stream);
+
+    bool EmitsCulture(uint32_t culture) const { return culture < CultureCount && m_Cultures[culture] != 0; }
+    template <uint32_t C> bool GetCulture() const { return EmitsCulture(C); }
+    template <uint32_t C> void SetCulture(bool value) { m_Cultures[C] = value ? 1 : 0; }
+
+    uint8_t m_Cultures[CultureCount];
+    float m_Radius = 0.0f;
+    float m_Intensity = 0.0f;
 };

@@ -1,33 +1,54 @@
-// simTransmitterJob: the job emitter of a prototype, as far as the prototypes need it so far.
+// simTransmitterJob: the job emitter of a prototype: a workplace, its jobs per culture and what it gives its workers.
 #pragma once
+
+#include "qpIteratorMaster.h"
 
 #include <cstdint>
 
 class qkINI;
 class qkStreamIO;
+class qpIterator;
+class qpVariable;
+template <class T> class qpPropertySet;
 
-// The job emitter of a prototype: the jobs a unit offers. It is created by its prototype when the design file has its
-// section, reads its own keys from that file and carries its block through the prototype cache; its fields come with
-// the simulation itself.
-class simTransmitterJob
+// A workplace: its jobs per culture and their total, the income per worker, the satisfaction it gives to workers
+// of each culture, and its dominant culture (the culture it satisfies most, -1 for none).
+class simTransmitterJob : public qpIteratorMaster
 {
 public:
-    simTransmitterJob() = default;
-    virtual ~simTransmitterJob() = default;
+    enum : uint32_t
+    {
+        CultureCount = 6,
+        RecordSize = 64,
+    };
+
+    simTransmitterJob();
     simTransmitterJob(const simTransmitterJob&) = delete;
     simTransmitterJob& operator=(const simTransmitterJob&) = delete;
 
-    // Reads the record's own keys from a design file; true when the file describes one.
-    virtual bool LoadIni(qkINI& ini);
-    // The record's block of the prototype cache: an empty tagged section of version 0.
-    virtual bool Serialize(qkStreamIO& stream);
+    virtual qpIterator GetIterator();
+    virtual qpVariable* FindVariable(const char* path);
+    virtual qpIteratorMaster* GetIteratorMaster() { return this; }
+    static qpPropertySet<simTransmitterJob>* GetPropertyTable();
 
-    // What the job components and the culture queries read (the design keys come with the emitter's keys):
-    // jobs offered to each culture ("JobCulture_SUITS" ...), their sum ("TotalJob"), the pay per worker
-    // ("IncomeByCitoyen"), the emitter's culture (-1 none) and the job satisfaction of each culture.
-    int32_t m_JobCulture[6] = {};
+    // Reads the section "JOB" of a design file; TotalJob becomes the sum of the jobs per culture.
+    bool LoadIni(qkINI& ini);
+    // The 64-byte record. Writing recomputes DominantCulture first; after the transfer TotalJob is the sum of the
+    // jobs per culture whatever the record held. False when the record ends early or its count exceeds 6.
+    bool Serialize(qkStreamIO& stream);
+
+    // The culture whose satisfaction is greatest, later cultures winning ties; -1 when all are negative.
+    void ComputeDominantCulture();
+    int32_t SumJobs() const;
+
+    template <uint32_t C> int32_t GetJobCulture() const { return m_JobCulture[C]; }
+    template <uint32_t C> void SetJobCulture(int32_t value) { m_JobCulture[C] = value; }
+    template <uint32_t C> float GetJobSatisfaction() const { return m_JobSatisfaction[C]; }
+    template <uint32_t C> void SetJobSatisfaction(float value) { m_JobSatisfaction[C] = value; }
+
+    int32_t m_JobCulture[CultureCount];
     int32_t m_TotalJob = 0;
     int32_t m_IncomeByCitoyen = 0;
-    int32_t m_Culture = -1;
-    float m_JobSatisfaction[6] = {};
+    int32_t m_DominantCulture = -1;
+    float m_JobSatisfaction[CultureCount];
 };

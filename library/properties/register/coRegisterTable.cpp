@@ -6,11 +6,17 @@
 #include "proPrototype.h"
 #include "proScenePrototype.h"
 #include "qpPropertySet.h"
+#include "simBuilding.h"
 #include "simCitoyen.h"
 #include "simCity.h"
 #include "simCityLandscapeParam.h"
 #include "simFunction.h"
 #include "simPlayer.h"
+#include "simTransmitter.h"
+#include "simTransmitterAction.h"
+#include "simTransmitterActivity.h"
+#include "simTransmitterCulture.h"
+#include "simTransmitterJob.h"
 #include "srdRoadBridgePattern.h"
 
 namespace {
@@ -38,12 +44,12 @@ const coClassEntry s_GameClasses[] = {
     {"simPlayer", []() -> qpBasePropertySet* { return simPlayer::GetPropertyTable(); }},
     {"gmoLeaf", nullptr},
     {"proScenePrototype", []() -> qpBasePropertySet* { return proScenePrototype::GetPropertySet(); }},
-    {"simTransmitter", nullptr},
-    {"simTransmitterJob", nullptr},
-    {"simTransmitterCulture", nullptr},
-    {"simTransmitterActivity", nullptr},
-    {"simBuilding", nullptr},
-    {"simTransmitterAction", nullptr},
+    {"simTransmitter", []() -> qpBasePropertySet* { return simTransmitter::GetPropertyTable(); }},
+    {"simTransmitterJob", []() -> qpBasePropertySet* { return simTransmitterJob::GetPropertyTable(); }},
+    {"simTransmitterCulture", []() -> qpBasePropertySet* { return simTransmitterCulture::GetPropertyTable(); }},
+    {"simTransmitterActivity", []() -> qpBasePropertySet* { return simTransmitterActivity::GetPropertyTable(); }},
+    {"simBuilding", []() -> qpBasePropertySet* { return simBuilding::GetPropertyTable(); }},
+    {"simTransmitterAction", []() -> qpBasePropertySet* { return simTransmitterAction::GetPropertyTable(); }},
     {"smoMobilierLMInfo", nullptr},
     {"proPrototype", []() -> qpBasePropertySet* { return proPrototype::GetPropertyTable(); }},
     {"entBase", []() -> qpBasePropertySet* { return entBaseDescriptor::Get(); }},

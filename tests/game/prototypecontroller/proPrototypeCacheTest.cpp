@@ -9,7 +9,13 @@
 #include "qkINI.h"
 #include "qkMem.h"
 #include "qkStreamBin.h"
+#include "simBuilding.h"
+#include "simTransmitter.h"
+#include "simTransmitterAction.h"
+#include "simTransmitterActivity.h"
+#include "simTransmitterCulture.h"
 #include "simTransmitterHotel.h"
+#include "simTransmitterJob.h"
 #include "wdSituation.h"
 
 #include <gtest/gtest.h>
@@ -33,8 +39,9 @@ proPrototype* Make(const char* name, int32_t index)
 void FillEveryField(proPrototype& p)
 {
     qkINI ini;
-    ini.Parse(qkString("[SIM]\nType = receptor\n[HOTEL]\nRooms = 1\n[CULTURE]\nRadius = 1\n[EVENT]\nevent0 = x\n"
-                       "[JOB]\nBobos = 1\n[ACTIVITY]\nShopping = 1\n[TOURISM]\nx = 1\n"),
+    ini.Parse(qkString("[SIM]\nType = receptor\nWaterLevelRuine = 7\n[HOTEL]\nRooms = 1\n[CULTURE]\nRadius = 1\n"
+                       "Suits = 1\nIntensity = -4\n[EVENT]\nevent0 = x\n[JOB]\nBobos = 1\nHappy_Bobos = 3\n"
+                       "[ACTIVITY]\nShopping = 1\nCustomersMax = 7\n[ACTION]\nRepair = 1\n[TOURISM]\nx = 1\n"),
               false);
     ASSERT_TRUE(p.LoadIni(ini));
     p.SetName(qkString("house_small"));
@@ -216,6 +223,20 @@ TEST_F(proCache, EveryFieldOfARecordComesBackAndWritesTheSameBytes)
     EXPECT_NE(back.m_TransmitterActivity, nullptr);
     EXPECT_NE(back.m_Events, nullptr);
     EXPECT_EQ(back.m_BridgePattern, nullptr);
+    // The emitters come back with their values.
+    ASSERT_NE(back.m_TransmitterCulture, nullptr);
+    EXPECT_TRUE(back.m_TransmitterCulture->EmitsCulture(0));
+    EXPECT_EQ(back.m_TransmitterCulture->m_Intensity, -4.0f);
+    EXPECT_EQ(back.m_TransmitterJob->m_JobCulture[5], 1);
+    EXPECT_EQ(back.m_TransmitterJob->m_DominantCulture, 5);
+    EXPECT_EQ(back.m_TransmitterActivity->m_CustomerMax, 7u);
+    ASSERT_NE(back.m_TransmitterAction, nullptr);
+    EXPECT_TRUE(back.m_TransmitterAction->IsPossible(3));
+    EXPECT_TRUE(back.m_TransmitterAction->IsPossible(4));
+    ASSERT_NE(back.m_SimBuilding, nullptr);
+    EXPECT_EQ(back.m_SimBuilding->m_WaterLevelRuine, 7.0f);
+    ASSERT_NE(back.m_Transmitter, nullptr);
+    EXPECT_EQ(back.m_Transmitter->m_Type, 1);
     ASSERT_EQ(back.m_EntryList1.size(), 2u);
     EXPECT_STREQ(back.m_EntryList1[0].m_Name.c_str(), "first");
     EXPECT_EQ(back.m_EntryList1[1].m_A, 5u);
@@ -317,7 +338,7 @@ TEST_F(proCache, ADamagedCacheIsRefusedAndTheManagersKeepWhatTheyHeld)
     newer[0] = 39;
     std::string cut = good.substr(0, good.size() / 2);
     std::string recordVersion = good;
-    recordVersion[4 + 6 + 4] = 5; // the first record's version above 4
+    recordVersion[4 + 6 + 4] = 6; // the first record's version above 5
     const Case cases[] = {
         {"a bad start tag", badStart},
         {"a bad end tag", badEnd},
@@ -479,35 +500,25 @@ TEST_F(proCache, WritingReplacesTheOldFileWhole)
     EXPECT_EQ(files, 1u);
 }
 
-TEST(proCacheRecord, ARecordOfVersionTwoHasNoCityHallByte)
+TEST(proCacheRecord, ARecordBeforeTheEmittersIsRefused)
 {
     proPrototype written;
     written.m_IsCityHall = true;
-    written.m_HasMobilierLMInfo = true;
-    written.m_MaxPrototypeNameForPlayer = 9;
     qkStreamBin out;
     out.SetMode(qkSTREAM_MODE_WRITE);
     ASSERT_TRUE(written.Serialize(out));
-    std::string bytes(reinterpret_cast<const char*>(out.GetBuffer()), out.GetLength());
-    // Tag 6, identity 4, the name "No Name" 12, ten presence bytes, two entry counts 8, the simulation
-    // building, light-map, bridge, tourism and hotel bytes, three empty strings 15, seven presence flags,
-    // the light-map flag: the city-hall byte follows at 68.
-    const size_t cityHall = 6 + 4 + 12 + 10 + 8 + 5 + 15 + 7 + 1;
-    ASSERT_EQ(bytes[cityHall], 1);
-    ASSERT_EQ(bytes[cityHall - 1], 1);
-    bytes.erase(cityHall, 1);
-    bytes[0] = 2;
-
-    qkStreamBin in;
-    ASSERT_TRUE(in.CreateCopy(bytes.data(), static_cast<uint32_t>(bytes.size())));
-    in.SetMode(qkSTREAM_MODE_READ);
-    proPrototype back;
-    ASSERT_TRUE(back.Serialize(in));
-    EXPECT_FALSE(in.HasDataError());
-    EXPECT_EQ(in.GetRemaining(), 0u);
-    EXPECT_FALSE(back.m_IsCityHall);
-    EXPECT_TRUE(back.m_HasMobilierLMInfo);
-    EXPECT_EQ(back.m_MaxPrototypeNameForPlayer, 9u);
+    const std::string bytes(reinterpret_cast<const char*>(out.GetBuffer()), out.GetLength());
+    // Records of versions 0 to 4 hold the emitters' empty stand-in blocks: the cache is rebuilt instead.
+    for (char version : {0, 2, 4})
+    {
+        std::string older = bytes;
+        older[0] = version;
+        qkStreamBin in;
+        ASSERT_TRUE(in.CreateCopy(older.data(), static_cast<uint32_t>(older.size())));
+        in.SetMode(qkSTREAM_MODE_READ);
+        proPrototype back;
+        EXPECT_FALSE(back.Serialize(in)) << int(version);
+    }
 }
 
 // The managers already hold the prototypes of the INI design folders when the cache, which holds them too,

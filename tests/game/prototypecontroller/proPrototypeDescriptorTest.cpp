@@ -11,6 +11,9 @@
 #include "qpPropertyManager.h"
 #include "qpVariable.h"
 #include "simBuilding.h"
+#include "simTransmitter.h"
+#include "simTransmitterAction.h"
+#include "simTransmitterCulture.h"
 #include "simTransmitterHotel.h"
 
 #include <gtest/gtest.h>
@@ -279,6 +282,11 @@ void FillThroughPaths(proPrototype& p)
         ASSERT_TRUE(Write(p, c.m_Path, c.m_Written)) << c.m_Path;
 }
 
+// The paths under which the prototype aggregates its emitters and its building data.
+const char* const kEmitterPrefixes[] = {
+    "SIM/SimTansmitter/",     "SIM/SimTansmitterCulture/", "SIM/SimTransmitterActivity/",
+    "SIM/SimTransmitterJob/", "SIM/SimBuilding/",          "SIM/TransmitterAction/"};
+
 std::string SavedText(proPrototype& p)
 {
     qkXML document;
@@ -290,6 +298,28 @@ std::string SavedText(proPrototype& p)
 
 } // namespace
 
+TEST_F(proDescriptor, TheEmittersAreReachedUnderTheirPathsWhilePresent)
+{
+    proPrototype p;
+    EXPECT_EQ(p.FindVariable("SIM/SimTansmitter/HealthImpact"), nullptr);
+    ASSERT_TRUE(Write(p, "ENTITY/SimTransmitter", "1"));
+    ASSERT_TRUE(Write(p, "ENTITY/SimBuilding", "1"));
+    ASSERT_TRUE(Write(p, "ENTITY/TransmitterCulture", "1"));
+    ASSERT_TRUE(Write(p, "ENTITY/TransmitterAction", "1"));
+    ASSERT_TRUE(Write(p, "SIM/SimTansmitter/HealthImpact", "40"));
+    ASSERT_TRUE(Write(p, "SIM/SimTansmitterCulture/SUITS", "1"));
+    ASSERT_TRUE(Write(p, "SIM/TransmitterAction/ActionPossible_Repair", "1"));
+    ASSERT_NE(p.m_Transmitter, nullptr);
+    EXPECT_EQ(p.m_Transmitter->m_Impact[5], 40.0f);
+    EXPECT_TRUE(p.m_Transmitter->GetEmits(5));
+    EXPECT_TRUE(p.m_TransmitterCulture->EmitsCulture(0));
+    EXPECT_TRUE(p.m_TransmitterAction->IsPossible(3));
+    // A building made by its flag has the construction defaults.
+    ASSERT_NE(p.m_SimBuilding, nullptr);
+    EXPECT_EQ(p.m_SimBuilding->m_WaterLevelDegradation1, 50.0f);
+    EXPECT_EQ(p.m_SimBuilding->m_WaterLevelRuine, 200.0f);
+}
+
 TEST_F(proDescriptor, EveryFieldIsReachedByItsPath)
 {
     // The table above names every path of the descriptor, once.
@@ -300,6 +330,13 @@ TEST_F(proDescriptor, EveryFieldIsReachedByItsPath)
         EXPECT_TRUE(tested.insert(c.m_Path).second) << c.m_Path;
     tested.insert("ENTITY/EntityClassID"); // read-only: its own test below
     const std::vector<std::string> paths = ValuedPaths();
+    // The emitters' properties, of their own tables: counted here, reached in their own test below.
+    size_t emitterPaths = 0;
+    for (const std::string& path : paths)
+        for (const char* prefix : kEmitterPrefixes)
+            if (path.rfind(prefix, 0) == 0 && tested.insert(path).second)
+                ++emitterPaths;
+    EXPECT_EQ(emitterPaths, 75u + 8u + 18u + 14u + 18u + 9u);
     EXPECT_EQ(paths.size(), tested.size());
     for (const std::string& path : paths)
         EXPECT_EQ(tested.count(path), 1u) << path;

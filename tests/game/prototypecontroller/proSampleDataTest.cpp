@@ -102,7 +102,8 @@ TEST_F(proSampleData, TheDesignFoldersLoadIntoTheManagers)
     proModuleTree trees(&controller);
     buildings.Ignite("");
     trees.Ignite("");
-    EXPECT_EQ(m_Reports.Count(), 0u);
+    // Each INI design file reports its obsolete service-emitter section reader, and nothing else is reported.
+    EXPECT_EQ(m_Reports.Count(), m_Reports.CountContaining("Code Obsolete"));
 
     ASSERT_EQ(buildings.GetManager().GetCount(), 9u);
     const proPrototype* house = buildings.GetManager().FindByName("house_small");

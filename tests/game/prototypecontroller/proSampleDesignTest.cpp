@@ -7,10 +7,12 @@
 #include "qkString.h"
 #include "qkXML.h"
 #include "qpPropertyManager.h"
+#include "qpVariable.h"
 #include "vhTestPath.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -56,10 +58,32 @@ void ZoneBuilding(proPrototype& p, const std::string& name)
     p.m_ConstructionDuration = 10.0f;
 }
 
+// Sets a value through its path, as the design files do.
+void SetPath(proPrototype& p, const std::string& path, const char* value)
+{
+    qpVariable* variable = p.FindVariable(path.c_str());
+    ASSERT_NE(variable, nullptr) << path;
+    ASSERT_TRUE(variable->FromString(qkString(value))) << path;
+}
+
+// The property name of a culture's values in the emitters: "Suits" gives "SUITS".
+std::string UpperCulture(const char* culture)
+{
+    std::string upper = culture;
+    for (char& c : upper)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return upper;
+}
+
 void ZoneHouse(proPrototype& p, int level)
 {
     ZoneBuilding(p, "house" + std::to_string(level));
     p.SetPresence<&proPrototype::m_HasSimBuilding>(true);
+    // The houses radiate the cultures of their dwellers.
+    p.SetPresence<&proPrototype::m_HasTransmitterCulture>(true);
+    SetPath(p, "SIM/SimTansmitterCulture/Radius", "2000");
+    SetPath(p, "SIM/SimTansmitterCulture/Intensity", "10");
+    SetPath(p, level == 2 ? "SIM/SimTansmitterCulture/BOBOS" : "SIM/SimTansmitterCulture/SUITS", "1");
     p.m_Level = level;
     p.m_MaxCitoyen = 4 * (level + 1);
     p.m_ConstructionCost = 1000.0f * float(level + 1);
@@ -69,10 +93,30 @@ void ZoneWorkplace(proPrototype& p, const char* culture, bool entertainment)
 {
     ZoneBuilding(p, std::string(culture) + (entertainment ? "_Entertainment0" : "_industry0"));
     p.SetPresence<&proPrototype::m_HasTransmitter>(true);
+    const std::string upper = UpperCulture(culture);
     if (entertainment)
+    {
+        // Each culture's leisure place offers one kind of activity, the kinds in turn.
+        static const char* const kinds[] = {"Shopping", "Entertainment", "Social"};
         p.SetPresence<&proPrototype::m_HasTransmitterActivity>(true);
+        SetPath(p, "SIM/SimTransmitterActivity/CustomerMax", "20");
+        SetPath(p, "SIM/SimTransmitterActivity/IncomeByCitoyen", "3");
+        SetPath(p, "SIM/SimTransmitterActivity/WaitingTimeByCitoyen", "5");
+        SetPath(p, "SIM/SimTransmitterActivity/CultureAdmit_" + upper, "1");
+        SetPath(p, "SIM/SimTransmitterActivity/Satisfaction_" + upper, "4");
+        SetPath(p, std::string("SIM/SimTransmitterActivity/ActivityType_") + kinds[upper.size() % 3], "1");
+        SetPath(p, "SIM/SimTansmitter/NoveltyImpact", "5");
+    }
     else
+    {
         p.SetPresence<&proPrototype::m_HasTransmitterJob>(true);
+        SetPath(p, "SIM/SimTransmitterJob/JobCulture_" + upper, "10");
+        SetPath(p, "SIM/SimTransmitterJob/JobSatisfaction_" + upper, "3");
+        SetPath(p, "SIM/SimTransmitterJob/IncomeByCitoyen", "6");
+        SetPath(p, "SIM/SimTransmitterJob/TotalJob", "10");
+        // Industry lowers the land value around it.
+        SetPath(p, "SIM/SimTansmitter/LandImpact", "-10");
+    }
     p.m_ConstructionCost = entertainment ? 3000.0f : 4000.0f;
 }
 
@@ -122,6 +166,11 @@ const std::vector<SampleDesign>& SampleDesigns()
              p.SetPresence<&proPrototype::m_HasTransmitter>(true);
              p.SetPresence<&proPrototype::m_HasTransmitterJob>(true);
              p.m_IsHelicoFireMenBuilding = true;
+             SetPath(p, "SIM/SimTansmitter/FireProtectImpact", "60");
+             SetPath(p, "SIM/SimTansmitter/FireProtectImpactRangeMin", "8000");
+             SetPath(p, "SIM/SimTansmitter/SafetyAllTownAdd", "2");
+             SetPath(p, "SIM/SimTansmitter/Transmit_UpkeepCost", "50");
+             SetPath(p, "SIM/SimTransmitterJob/JobCulture_ALLAM", "4");
              p.m_InfluenceType = E_PROTO_INFLUENCE_TYPE_ROAD;
              p.m_InfluenceRange = 8000.0f;
              p.m_InfluenceColor = qgColor(255, 64, 0, 255);

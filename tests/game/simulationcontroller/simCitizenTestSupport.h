@@ -72,7 +72,7 @@ public:
             total += jobs[c];
         }
         b.m_JobData->m_TotalJob = total;
-        b.m_JobData->m_Culture = culture;
+        b.m_JobData->m_DominantCulture = culture;
         b.m_Job = std::make_unique<simJobComponent>(b.m_JobData.get());
         m_Workplaces.push_back(b.Entity());
         return b;

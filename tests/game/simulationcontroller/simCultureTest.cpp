@@ -44,7 +44,7 @@ TEST_F(simCultureTest, AForeignCultureLosesItsJobSatisfactionOnceItHasAsManyWork
     work.m_Job->AddWorker(Citizen(0));
     EXPECT_FLOAT_EQ(work.m_Job->GetJobSatisfaction(2, false), 0.7f);
     EXPECT_FLOAT_EQ(work.m_Job->GetJobSatisfaction(4, true), 0.9f);
-    work.m_JobData->m_Culture = -1;
+    work.m_JobData->m_DominantCulture = -1;
     EXPECT_FLOAT_EQ(work.m_Job->GetJobSatisfaction(0, false), 0.0f);
 }
 
@@ -52,7 +52,7 @@ TEST_F(simCultureTest, TheCultureOfBuildingsAndEmitters)
 {
     simFakeBuilding& house = m_Town.AddHouse(-1);
     house.m_JobData = std::make_unique<simTransmitterJob>();
-    house.m_JobData->m_Culture = 3;
+    house.m_JobData->m_DominantCulture = 3;
     house.m_Job = std::make_unique<simJobComponent>(house.m_JobData.get());
     EXPECT_EQ(simGetEntityCulture(house.Entity()), -1) << "a housing without culture, even with a job component";
     simFakeBuilding& work = m_Town.AddWorkplace({1}, 4);

@@ -273,8 +273,8 @@ TEST_F(simFunctionTest, PendingLayersRunOnePerStepSafetyBeforeHealth)
     simFunction functions;
     functions.InitFromFile(PathOf("missing.ini").c_str());
     simTransmitter emitter;
-    emitter.SetEmits(5, true);
-    emitter.SetEmits(1, true);
+    emitter.SetValue(simTransmitter::GroupImpact, 5, 1.0f);
+    emitter.SetValue(simTransmitter::GroupImpact, 1, 1.0f);
     functions.RequestLayersOf(&emitter);
     functions.RequestLayersOf(nullptr);
     EXPECT_TRUE(functions.IsLayerPending(1));

@@ -6,11 +6,17 @@
 #include "proPrototype.h"
 #include "proPrototypeDescriptor.h"
 #include "proScenePrototype.h"
+#include "simBuilding.h"
 #include "simCitoyen.h"
 #include "simCity.h"
 #include "simCityLandscapeParam.h"
 #include "simFunction.h"
 #include "simPlayer.h"
+#include "simTransmitter.h"
+#include "simTransmitterAction.h"
+#include "simTransmitterActivity.h"
+#include "simTransmitterCulture.h"
+#include "simTransmitterJob.h"
 #include "srdRoadBridgePattern.h"
 
 #include "cLinkTable.h"
@@ -451,6 +457,18 @@ qpBasePropertySet* ExpectedDescriptorOf(const char* name)
         return srdRoadBridgePatternElt::GetPropertySet();
     if (std::strcmp(name, "srdRoadBridgePattern") == 0)
         return srdRoadBridgePattern::GetPropertySet();
+    if (std::strcmp(name, "simTransmitter") == 0)
+        return simTransmitter::GetPropertyTable();
+    if (std::strcmp(name, "simTransmitterJob") == 0)
+        return simTransmitterJob::GetPropertyTable();
+    if (std::strcmp(name, "simTransmitterCulture") == 0)
+        return simTransmitterCulture::GetPropertyTable();
+    if (std::strcmp(name, "simTransmitterActivity") == 0)
+        return simTransmitterActivity::GetPropertyTable();
+    if (std::strcmp(name, "simBuilding") == 0)
+        return simBuilding::GetPropertyTable();
+    if (std::strcmp(name, "simTransmitterAction") == 0)
+        return simTransmitterAction::GetPropertyTable();
     ADD_FAILURE() << name << " is registered but has no expected descriptor in this test";
     return nullptr;
 }
