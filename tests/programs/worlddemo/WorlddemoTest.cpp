@@ -29,7 +29,8 @@ const char* const kCache = "DATA/Prototype.dat";
 // The 23 XML designs in the table, and the six INI designs besides them in the managers, each once.
 const char* const kManagers = "worlddemo: the managers hold 3 trees and 31 buildings\n";
 // The default terrain (24 x 24 patches) gives a grid of 12 x 12 quads, all in the sector graph.
-const char* const kDoodads = "worlddemo: the doodad grid holds 12 x 12 quads, 144 of them in the sector graph's quad tree\n";
+const char* const kDoodads =
+    "worlddemo: the doodad grid holds 12 x 12 quads, 144 of them in the sector graph's quad tree\n";
 
 // The cache begins with the data version word 38 and holds more than its two empty blocks (28 bytes).
 void ExpectCache(const std::string& cache)
