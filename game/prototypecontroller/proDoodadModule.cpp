@@ -3,7 +3,9 @@
 
 #include "entBase.h"
 #include "proDoodadQuad.h"
+#include "proSectorHooks.h"
 #include "qkMem.h"
+#include "tcTerrainController.h"
 
 namespace {
 proDoodadModule* g_proDoodadModule = nullptr;
@@ -17,6 +19,12 @@ uint32_t ClampedIndex(float value, float inverseSize, uint32_t count)
     if (!(index < static_cast<float>(count - 1)))
         return count - 1;
     return static_cast<uint32_t>(index);
+}
+
+float TerrainHeightAt(float x, float y)
+{
+    const tcTerrainController* terrain = tcTerrainController::Get();
+    return terrain != nullptr ? terrain->GetHeight(x, y) : 0.0f;
 }
 } // namespace
 
@@ -71,34 +79,73 @@ void proDoodadModule::OnMessage(uint32_t id, uint32_t a, uint32_t b)
 
 void proDoodadModule::FreeGrid()
 {
-    // Without the scene graph to hold them, the quads belong to the grid.
+    // The quads the sector graph deleted have left the grid already; the others go with it (a quad being
+    // deleted leaves its father).
     for (uint32_t i = 0; i < m_Grid.GetWidth() * m_Grid.GetHeight(); ++i)
-        if (m_Grid[i] != nullptr)
-            qkDELETE(m_Grid[i]);
+        if (proDoodadQuad* quad = m_Grid[i])
+        {
+            m_Grid[i] = nullptr;
+            quad->ForgetModule();
+            qkDELETE(quad);
+        }
     m_Grid.Free();
+}
+
+void proDoodadModule::ForgetQuad(proDoodadQuad* quad)
+{
+    for (uint32_t i = 0; i < m_Grid.GetWidth() * m_Grid.GetHeight(); ++i)
+        if (m_Grid[i] == quad)
+            m_Grid[i] = nullptr;
+}
+
+proDoodadTerrain proDoodadModule::CurrentTerrain() const
+{
+    if (m_TerrainGiven)
+        return m_Terrain;
+    proDoodadTerrain terrain;
+    const tcTerrainController* controller = tcTerrainController::Get();
+    if (controller == nullptr)
+        return terrain;
+    const tcMapDimensions& map = controller->GetDimensions();
+    terrain.m_Width = map.m_CellsX;
+    terrain.m_Height = map.m_CellsY;
+    terrain.m_CellSize = map.m_CellSize;
+    terrain.m_PatchSize = map.m_PatchSize;
+    terrain.m_PatchesX = map.m_PatchesX;
+    terrain.m_PatchesY = map.m_PatchesY;
+    terrain.m_HeightAt = TerrainHeightAt;
+    return terrain;
 }
 
 proDoodadModule* proDoodadModule::BuildGrid()
 {
     FreeGrid();
-    const uint32_t columns = m_Terrain.m_PatchesX / 2;
-    const uint32_t rows = m_Terrain.m_PatchesY / 2;
-    const float s = m_Terrain.m_CellSize;
-    m_WorldWidth = static_cast<float>(m_Terrain.m_Width) * s;
-    m_WorldHeight = static_cast<float>(m_Terrain.m_Height) * s;
-    m_CellWidth = m_CellHeight = 2.0f * static_cast<float>(m_Terrain.m_PatchSize) * s;
+    const proDoodadTerrain terrain = CurrentTerrain();
+    const uint32_t columns = terrain.m_PatchesX / 2;
+    const uint32_t rows = terrain.m_PatchesY / 2;
+    const float s = terrain.m_CellSize;
+    m_WorldWidth = static_cast<float>(terrain.m_Width) * s;
+    m_WorldHeight = static_cast<float>(terrain.m_Height) * s;
+    m_CellWidth = m_CellHeight = 2.0f * static_cast<float>(terrain.m_PatchSize) * s;
     m_InvCellWidth = m_InvCellHeight = m_CellWidth > 0.0f ? 1.0f / m_CellWidth : 0.0f;
     if (columns == 0 || rows == 0 || !m_Grid.Resize(columns, rows))
         return this;
+    proSectorHooks& sectors = proGetSectorHooks();
+    sgNode* root = sectors.m_GetGraphRoot();
     for (uint32_t i = 0; i < rows; ++i)
         for (uint32_t j = 0; j < columns; ++j)
         {
-            proDoodadQuad* quad = qkNEW(qkMEM_CAT_DEFAULT, proDoodadQuad);
+            proDoodadQuad* quad = qkNEW(sgNode::s_MemCategory, proDoodadQuad, this);
             const float x = m_CellWidth * (static_cast<float>(j) + 0.5f);
             const float y = m_CellHeight * (static_cast<float>(i) + 0.5f);
-            const float z = m_Terrain.m_HeightAt != nullptr ? m_Terrain.m_HeightAt(x, y) : 0.0f;
+            const float z = terrain.m_HeightAt != nullptr ? terrain.m_HeightAt(x, y) : 0.0f;
             quad->SetBounds(x, y, z, m_CellWidth * 0.7072f);
             m_Grid.At(j, i) = quad;
+            if (root != nullptr)
+            {
+                quad->SetFather(root);
+                sectors.m_InsertInQuadTree(quad);
+            }
         }
     ShowAll(s_ShowDoodads != 0);
     return this;
@@ -158,17 +205,25 @@ void proDoodadModule::CollectQuads(qkVector<proDoodadQuad*>& out, const float co
     const uint32_t r1 = RowOf(corner1[1]);
     for (uint32_t c = c0; c <= c1 && c1 >= c0; ++c)
         for (uint32_t r = r0; r <= r1 && r1 >= r0; ++r)
-            out.push_back(m_Grid.At(c, r));
+            if (m_Grid.At(c, r) != nullptr)
+                out.push_back(m_Grid.At(c, r));
 }
 
 void proDoodadModule::ShowAll(bool shown)
 {
     for (uint32_t i = 0; i < m_Grid.GetWidth() * m_Grid.GetHeight(); ++i)
-        m_Grid[i]->Show(shown);
+        if (proDoodadQuad* quad = m_Grid[i])
+        {
+            if (shown)
+                quad->Show();
+            else
+                quad->Hide();
+        }
 }
 
 void proDoodadModule::RefreshAll()
 {
     for (uint32_t i = 0; i < m_Grid.GetWidth() * m_Grid.GetHeight(); ++i)
-        m_Grid[i]->Refresh();
+        if (m_Grid[i] != nullptr)
+            m_Grid[i]->Refresh();
 }

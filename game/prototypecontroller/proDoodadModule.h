@@ -47,10 +47,19 @@ public:
     const char* GetName() override { return "proDoodadModule"; }
     void OnMessage(uint32_t id, uint32_t a, uint32_t b);
 
-    // The terrain the next BuildGrid lays the grid over (the terrain controller gives it).
-    void SetTerrain(const proDoodadTerrain& terrain) { m_Terrain = terrain; }
-    // Frees the old quads (their entities are filed nowhere then) and lays a new grid.
+    // The terrain the next BuildGrid lays the grid over in place of the terrain controller's map (a grid
+    // laid without a terrain controller).
+    void SetTerrain(const proDoodadTerrain& terrain)
+    {
+        m_Terrain = terrain;
+        m_TerrainGiven = true;
+    }
+    // Deletes the old quads that still exist (their entities are filed nowhere then) and lays a new grid over
+    // the terrain controller's map, or the terrain given; each quad hangs under the sector graph's root and in
+    // its quad tree when the sectors are there.
     proDoodadModule* BuildGrid();
+    // A quad being deleted (by the sector graph that owns it) leaves the grid.
+    void ForgetQuad(proDoodadQuad* quad);
     // The quad under the point, or null while the grid is empty.
     proDoodadQuad* QuadAt(float x, float y) const;
     void UpdateEntity(entBase* entity, int a, int b);
@@ -72,7 +81,10 @@ private:
     uint32_t ColumnOf(float x) const;
     uint32_t RowOf(float y) const;
 
+    proDoodadTerrain CurrentTerrain() const;
+
     proDoodadTerrain m_Terrain;
+    bool m_TerrainGiven = false;
     qmArray2<proDoodadQuad*> m_Grid;
     float m_WorldWidth = 0.0f;
     float m_WorldHeight = 0.0f;

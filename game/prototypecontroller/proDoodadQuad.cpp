@@ -3,10 +3,13 @@
 
 #include "entBase.h"
 #include "proDoodadGroup.h"
+#include "proDoodadModule.h"
 #include "qkMem.h"
 
 proDoodadQuad::~proDoodadQuad()
 {
+    if (m_Module != nullptr)
+        m_Module->ForgetQuad(this);
     for (proDoodadGroup* group : m_Groups)
     {
         for (entBase* entity : group->GetEntities())

@@ -2,26 +2,37 @@
 #pragma once
 
 #include "qkVector.h"
+#include "sgGraphic.h"
 
 #include <cstdint>
 
 class entBase;
 class proDoodadGroup;
+class proDoodadModule;
 
 // A cell of the coarse grid laid over the terrain, through which culling, showing and hiding work per cell;
-// it owns its groups of entities.
-class proDoodadQuad
+// it owns its groups of entities. It is a group node of the sector scene graph, which owns it once it hangs
+// there: it is a kind of graphic (4) whose bounding sphere covers its cell.
+class proDoodadQuad : public sgGraphic
 {
 public:
     // The node type id of the quads, and the class name.
-    static constexpr uint32_t TYPE_ID = 33;
+    static constexpr uint32_t TYPE_ID = Type_DoodadQuad;
     static constexpr const char* CLASS_NAME = "proDoodadQuad";
 
-    proDoodadQuad() = default;
-    // Forgets the quad in every entity filed in it, then deletes the groups.
-    ~proDoodadQuad();
-    proDoodadQuad(const proDoodadQuad&) = delete;
-    proDoodadQuad& operator=(const proDoodadQuad&) = delete;
+    // The grid that holds the quad (null: none) is told when the quad is deleted.
+    explicit proDoodadQuad(proDoodadModule* module = nullptr) : m_Module(module) {}
+    // Forgets the quad in every entity filed in it and in its grid, then deletes the groups.
+    ~proDoodadQuad() override;
+
+    int32_t GetType() const override { return Type_DoodadQuad; }
+    bool IsType(int32_t type) const override
+    {
+        return type == Type_DoodadQuad || type == Type_Graphic || sgGraphic::IsType(type);
+    }
+    const char* GetClassName() const override { return CLASS_NAME; }
+    // The grid forgets the quad before it deletes it.
+    void ForgetModule() { m_Module = nullptr; }
 
     // Offers the entity to each group (the first that accepts it ends the search); else a new group takes
     // it. Nothing for no entity or an excluded one.
@@ -32,23 +43,15 @@ public:
     void CollectEntities(qkVector<entBase*>& out) const;
     void Refresh();
 
-    void SetBounds(float x, float y, float z, float radius)
-    {
-        m_Centre[0] = x;
-        m_Centre[1] = y;
-        m_Centre[2] = z;
-        m_Radius = radius;
-    }
-    const float* GetCentre() const { return m_Centre; }
-    float GetRadius() const { return m_Radius; }
+    // The cell's centre and radius: the bounding sphere, in the space of the node's father.
+    void SetBounds(float x, float y, float z, float radius) { SetBoundingSphere(x, y, z, radius); }
+    const P3f& GetCentre() const { return GetBoundingSphere().m_Center; }
+    float GetRadius() const { return GetBoundingSphere().m_Radius; }
     uint32_t GetGroupCount() const { return static_cast<uint32_t>(m_Groups.size()); }
     proDoodadGroup* GetGroup(uint32_t index) const { return index < m_Groups.size() ? m_Groups[index] : nullptr; }
-    void Show(bool shown) { m_Shown = shown; }
-    bool IsShown() const { return m_Shown; }
+    bool IsShown() const { return !IsHidden(); }
 
 private:
-    float m_Centre[3] = {0.0f, 0.0f, 0.0f};
-    float m_Radius = 0.0f;
+    proDoodadModule* m_Module = nullptr;
     qkVector<proDoodadGroup*> m_Groups;
-    bool m_Shown = true;
 };

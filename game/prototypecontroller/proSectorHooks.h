@@ -36,6 +36,11 @@ struct proSectorHooks
     qkHook<int32_t(const qkString& word)> m_CarpetCodeOf{TABLE, "CarpetCodeOf", 0};
     // Its parameters, read at the end of the prototype controller's PostIgnite.
     qkHook<void()> m_ReadCarpetParameters{TABLE, "ReadCarpetParameters"};
+
+    // The sector graph module: the root of the sector scene graph (null: no graph), and the insertion of a
+    // node into its quad tree (false: the node stays where it hangs). The doodad quads hang there.
+    qkHook<sgNode*()> m_GetGraphRoot{TABLE, "GetGraphRoot", nullptr};
+    qkHook<bool(sgNode* node)> m_InsertInQuadTree{TABLE, "InsertInQuadTree", false};
 };
 
 // The program's one table.

@@ -68,6 +68,18 @@ bool IsGraphicLarge(const sgNode& graphic)
     return secFadeAlphaVH::IsBigMobilier(const_cast<sgNode*>(&graphic));
 }
 
+sgNode* GraphRoot()
+{
+    const secGraphModule* graph = secGraphModule::Get();
+    return graph != nullptr ? graph->GetGraph() : nullptr;
+}
+
+bool InsertInQuadTree(sgNode* node)
+{
+    secGraphModule* graph = secGraphModule::Get();
+    return graph != nullptr && graph->InsertInQuadTree(node);
+}
+
 } // namespace
 
 secGraphModule* GetSecGraphModule()
@@ -260,6 +272,8 @@ void secSectorController::FillHooks()
     prototypes.m_CreateFadeAlphaGroup = &CreateFadeAlphaGroup;
     prototypes.m_IsGraphicLarge = &IsGraphicLarge;
     prototypes.m_LoadGraphicObject = &secGraphicVH::LoadGraphicGroup;
+    prototypes.m_GetGraphRoot = &GraphRoot;
+    prototypes.m_InsertInQuadTree = &InsertInQuadTree;
     qmGetOverlayDrawHooks().m_IsSphereInFrustum = &IsSphereInFrustum;
 }
 
@@ -274,5 +288,7 @@ void secSectorController::ClearHooks()
     prototypes.m_CreateFadeAlphaGroup = nullptr;
     prototypes.m_IsGraphicLarge = nullptr;
     prototypes.m_LoadGraphicObject = nullptr;
+    prototypes.m_GetGraphRoot = nullptr;
+    prototypes.m_InsertInQuadTree = nullptr;
     qmGetOverlayDrawHooks().m_IsSphereInFrustum = nullptr;
 }

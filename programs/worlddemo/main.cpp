@@ -14,6 +14,7 @@
 #include "pfFile.h"
 #include "pfMenu.h"
 #include "pfWindowSystem.h"
+#include "proDoodadModule.h"
 #include "proModuleBuilding.h"
 #include "proModuleTree.h"
 #include "proPrototypeCache.h"
@@ -35,6 +36,8 @@
 #include "qscRuntime.h"
 #include "qseEditorHost.h"
 #include "qseMain.h"
+#include "secGraphModule.h"
+#include "secGraphQuadTree.h"
 #include "secSectorController.h"
 #include "simCity.h"
 #include "simSimulationController.h"
@@ -359,6 +362,15 @@ void PrintEmptyHooks()
             std::printf("worlddemo: hook %s.%s is empty\n", entry->GetTable(), entry->GetName());
 }
 
+// The doodad quads in the subtree of the node.
+uint32_t CountDoodadQuads(const sgNode* node)
+{
+    uint32_t count = node->GetType() == sgNode::Type_DoodadQuad ? 1u : 0u;
+    for (uint32_t i = 0; i < node->GetNbSons(); ++i)
+        count += CountDoodadQuads(node->GetSon(i));
+    return count;
+}
+
 // What the prototype controller loaded at the world's start; false when it holds no prototype.
 bool ReportPrototypes()
 {
@@ -381,6 +393,13 @@ bool ReportPrototypes()
     std::printf("worlddemo: the managers hold %u trees and %u buildings\n",
                 prototypes->GetModuleTree()->GetManager().GetCount(),
                 prototypes->GetModuleBuilding()->GetManager().GetCount());
+    if (const proDoodadModule* doodads = prototypes->GetDoodadModule())
+    {
+        const secGraphModule* graph = GetSecGraphModule();
+        std::printf("worlddemo: the doodad grid holds %u x %u quads, %u of them in the sector graph's quad tree\n",
+                    doodads->GetColumns(), doodads->GetRows(),
+                    graph != nullptr && graph->GetQuadRoot() != nullptr ? CountDoodadQuads(graph->GetQuadRoot()) : 0u);
+    }
     return true;
 }
 

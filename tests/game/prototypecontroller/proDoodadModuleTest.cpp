@@ -49,9 +49,9 @@ TEST_F(proDoodadGrid, TheDefaultTerrainGivesTwelveByTwelveQuads)
     EXPECT_FLOAT_EQ(m_Module.GetWorldWidth(), 19200.0f);
     const proDoodadQuad* quad = m_Module.GetQuad(2, 1);
     ASSERT_NE(quad, nullptr);
-    EXPECT_FLOAT_EQ(quad->GetCentre()[0], 4000.0f);
-    EXPECT_FLOAT_EQ(quad->GetCentre()[1], 2400.0f);
-    EXPECT_FLOAT_EQ(quad->GetCentre()[2], HeightAt(4000.0f, 2400.0f));
+    EXPECT_FLOAT_EQ(quad->GetCentre().x, 4000.0f);
+    EXPECT_FLOAT_EQ(quad->GetCentre().y, 2400.0f);
+    EXPECT_FLOAT_EQ(quad->GetCentre().z, HeightAt(4000.0f, 2400.0f));
     EXPECT_FLOAT_EQ(quad->GetRadius(), 1600.0f * 0.7072f);
     EXPECT_TRUE(quad->IsShown());
 }

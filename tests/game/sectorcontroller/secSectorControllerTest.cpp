@@ -82,6 +82,8 @@ TEST_F(secSectorControllerTest, ShutdownFreesTheModulesAndEmptiesTheHooks)
     EXPECT_TRUE(wdGetSectorHooks().m_RenderSectorReflection);
     EXPECT_TRUE(proGetSectorHooks().m_LoadGraphicObject);
     EXPECT_TRUE(proGetSectorHooks().m_CreateFadeAlphaGroup);
+    EXPECT_EQ(proGetSectorHooks().m_GetGraphRoot(), Graph().GetGraph());
+    EXPECT_TRUE(proGetSectorHooks().m_InsertInQuadTree);
     EXPECT_TRUE(qmGetOverlayDrawHooks().m_IsSphereInFrustum);
     m_Controller.Shutdown();
     for (uint32_t i = 0; i < secSectorController::MODULE_COUNT; ++i)
@@ -89,6 +91,8 @@ TEST_F(secSectorControllerTest, ShutdownFreesTheModulesAndEmptiesTheHooks)
     EXPECT_TRUE(m_Controller.GetModules().empty());
     EXPECT_FALSE(wdGetSectorHooks().m_RenderSectorReflection);
     EXPECT_FALSE(proGetSectorHooks().m_LoadGraphicObject);
+    EXPECT_FALSE(proGetSectorHooks().m_GetGraphRoot);
+    EXPECT_FALSE(proGetSectorHooks().m_InsertInQuadTree);
     EXPECT_FALSE(qmGetOverlayDrawHooks().m_IsSphereInFrustum);
     // A second shutdown (the world's) finds nothing left to do.
     m_Controller.Shutdown();

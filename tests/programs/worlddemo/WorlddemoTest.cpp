@@ -28,6 +28,9 @@ const char* const kFromCache = "worlddemo: 23 prototypes in the table, from the 
 const char* const kCache = "DATA/Prototype.dat";
 // The 23 XML designs in the table, and the six INI designs besides them in the managers, each once.
 const char* const kManagers = "worlddemo: the managers hold 3 trees and 31 buildings\n";
+// The default terrain (24 x 24 patches) gives a grid of 12 x 12 quads, all in the sector graph.
+const char* const kDoodads =
+    "worlddemo: the doodad grid holds 12 x 12 quads, 144 of them in the sector graph's quad tree\n";
 
 // The cache begins with the data version word 38 and holds more than its two empty blocks (28 bytes).
 void ExpectCache(const std::string& cache)
@@ -51,6 +54,7 @@ TEST_F(WorlddemoPrototypes, AFirstRunLoadsTheSampleDesignsAndWritesTheCacheIntoT
     EXPECT_TRUE(Has(run, kFromFolder)) << run.m_Output;
     EXPECT_TRUE(Has(run, kCacheWritten)) << run.m_Output;
     EXPECT_TRUE(Has(run, kManagers)) << run.m_Output;
+    EXPECT_TRUE(Has(run, kDoodads)) << run.m_Output;
     ExpectCache(Read(kCache));
 }
 
