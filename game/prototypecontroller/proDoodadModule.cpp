@@ -86,6 +86,8 @@ void proDoodadModule::FreeGrid()
         {
             m_Grid[i] = nullptr;
             quad->ForgetModule();
+            // Counted off its square first, so that an emptied square hides again.
+            proGetSectorHooks().m_RemoveFromQuadTree(quad);
             qkDELETE(quad);
         }
     m_Grid.Free();

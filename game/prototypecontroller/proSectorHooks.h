@@ -41,6 +41,8 @@ struct proSectorHooks
     // node into its quad tree (false: the node stays where it hangs). The doodad quads hang there.
     qkHook<sgNode*()> m_GetGraphRoot{TABLE, "GetGraphRoot", nullptr};
     qkHook<bool(sgNode* node)> m_InsertInQuadTree{TABLE, "InsertInQuadTree", false};
+    // Takes a node out of the quad-tree square it hangs under, counting it off (nothing when it hangs under none).
+    qkHook<void(sgNode* node)> m_RemoveFromQuadTree{TABLE, "RemoveFromQuadTree"};
 };
 
 // The program's one table.

@@ -2,6 +2,7 @@
 #include "secSectorController.h"
 
 #include "proSectorHooks.h"
+#include "secGraphQuadTree.h"
 #include "qgEngineDx.h"
 #include "qkMem.h"
 #include "qkProbaseScope.h"
@@ -78,6 +79,11 @@ bool InsertInQuadTree(sgNode* node)
 {
     secGraphModule* graph = secGraphModule::Get();
     return graph != nullptr && graph->InsertInQuadTree(node);
+}
+
+void RemoveFromQuadTree(sgNode* node)
+{
+    secGraphQuadTree::Remove(node);
 }
 
 } // namespace
@@ -274,6 +280,7 @@ void secSectorController::FillHooks()
     prototypes.m_LoadGraphicObject = &secGraphicVH::LoadGraphicGroup;
     prototypes.m_GetGraphRoot = &GraphRoot;
     prototypes.m_InsertInQuadTree = &InsertInQuadTree;
+    prototypes.m_RemoveFromQuadTree = &RemoveFromQuadTree;
     qmGetOverlayDrawHooks().m_IsSphereInFrustum = &IsSphereInFrustum;
 }
 
@@ -290,5 +297,6 @@ void secSectorController::ClearHooks()
     prototypes.m_LoadGraphicObject = nullptr;
     prototypes.m_GetGraphRoot = nullptr;
     prototypes.m_InsertInQuadTree = nullptr;
+    prototypes.m_RemoveFromQuadTree = nullptr;
     qmGetOverlayDrawHooks().m_IsSphereInFrustum = nullptr;
 }

@@ -110,6 +110,8 @@ TEST_F(secDoodadQuads, ARebuildReplacesTheQuadsInTheGraphRatherThanAddingToThem)
     m_Doodads.OnMessage(proDoodadModule::MSG_REBUILD_GRID, 0, 0);
     EXPECT_EQ(QuadsInGraph().size(), 144u);
     EXPECT_EQ(QuadsInGrid(), 144u);
+    // The old quads were counted off the squares they hung in.
+    EXPECT_EQ(GetSecGraphModule()->GetQuadRoot()->GetObjectCount(), 144);
 }
 
 TEST_F(secDoodadQuads, AQuadTheGraphDeletesLeavesTheGridAndTheGridsResetLaysNewOnes)
