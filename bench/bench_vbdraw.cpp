@@ -1,6 +1,7 @@
 // Benchmark of 10,000 small draws through qgVBDx::Draw on the GL device (llvmpipe without a GPU), each
 // binding its buffer and drawing one triangle, against a plain OpenGL program with one vertex array doing
-// the same through EGL (the physical peer). Both wait for the device at the end of the batch.
+// the same through EGL (the physical peer). Both draw into a back buffer of the same size with a depth and
+// stencil buffer, depth test on, as a player's frame has, and wait for the device at the end of the batch.
 #include "dispDev.h"
 #include "pfRenderDevice.h"
 #include "pfWindowSystem.h"
@@ -20,16 +21,26 @@
 namespace {
 
 constexpr uint32_t s_Draws = 10000;
+constexpr int s_Width = 256;
+constexpr int s_Height = 256;
 
 void BM_EngineBufferDraws(benchmark::State& state)
 {
     setenv("VH_RENDER", "gl", 1);
     setenv("VH_WINDOW", "headless", 1);
     qgEngineDx* engine = qgEngineDx::Create();
-    engine->SetWindowRect(0, 0, 256, 256);
+    engine->SetWindowRect(0, 0, s_Width, s_Height);
     if (!engine->InitDirect3D() || !engine->Begin3D(nullptr) || std::string(engine->GetRenderSystemName()) != "gl")
     {
         state.SkipWithError("no GL device");
+        qgEngineDx::Destroy();
+        return;
+    }
+    const pfD3DPRESENT_PARAMETERS& parameters = engine->GetPresentParameters();
+    if (parameters.BackBufferWidth != uint32_t(s_Width) || parameters.BackBufferHeight != uint32_t(s_Height) ||
+        !parameters.EnableAutoDepthStencil)
+    {
+        state.SkipWithError("the engine's back buffer is not the peer's");
         qgEngineDx::Destroy();
         return;
     }
@@ -108,14 +119,22 @@ void BM_PlainGLDraws(benchmark::State& state)
         state.SkipWithError("no GL context");
         return;
     }
-    GLuint fbo = 0, colour = 0, vao = 0, vbo = 0;
+    GLuint fbo = 0, colour = 0, depth = 0, vao = 0, vbo = 0;
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glGenRenderbuffers(1, &colour);
     glBindRenderbuffer(GL_RENDERBUFFER, colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 256, 256);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, s_Width, s_Height);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-    glViewport(0, 0, 256, 256);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, s_Width, s_Height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    glViewport(0, 0, s_Width, s_Height);
+    // The engine's default depth states: test less-or-equal, write on.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
     auto compile = [](GLenum kind, const char* source) {
         GLuint s = glCreateShader(kind);
         glShaderSource(s, 1, &source, nullptr);

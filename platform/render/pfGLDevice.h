@@ -5,6 +5,7 @@
 #include "pfGLTexture.h"
 #include "pfNullDevice.h"
 
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -68,7 +69,10 @@ private:
     // bound streams from the vertex format or the declaration, and the fixed-function states.
     bool EnsureFixedProgram();
     bool BindVertexInput(bool& pretransformed);
-    void ApplyFixedFunction(bool pretransformed);
+    // Chooses the program of the states in force (made on its first use) and sets its uniforms; false when
+    // GL refuses that program.
+    bool ApplyFixedFunction(bool pretransformed);
+    pfGLFixedProgram* FixedProgram(const pfGLFixedKey& key);
     void ApplyRasterStates(bool pretransformed);
     void DestroyDrawObjects();
     // The screen draws and clears change what the buffer draws set: the next buffer draw sets it all again.
@@ -96,7 +100,10 @@ private:
     int32_t m_UniformAlphaTest = -1;
     int32_t m_UniformAlphaRef = -1;
     int32_t m_UniformSampler = -1;
-    pfGLFixedProgram m_Fixed;
+    // The fixed-function programs by key (a null one GL refused), and the one in use.
+    std::map<pfGLFixedKey, std::unique_ptr<pfGLFixedProgram>> m_FixedPrograms;
+    pfGLFixedProgram* m_Fixed = nullptr;
+    bool m_BoundHas[3] = {};
     uint32_t m_DrawVertexArray = 0;
     bool m_FixedFailed = false;
     bool m_FixedBound = false;

@@ -204,21 +204,43 @@ std::unique_ptr<pfNullBuffer> pfGLDevice::MakeBuffer(uint32_t length, uint32_t u
 
 bool pfGLDevice::EnsureFixedProgram()
 {
-    if (m_Fixed.m_Program != 0)
-        return true;
     if (m_FixedFailed || !IsReady())
         return false;
-    m_FixedFailed = !m_Fixed.Make();
-    if (!m_FixedFailed)
+    if (m_DrawVertexArray == 0)
         glGenVertexArrays(1, &m_DrawVertexArray);
-    return !m_FixedFailed;
+    return true;
+}
+
+pfGLFixedProgram* pfGLDevice::FixedProgram(const pfGLFixedKey& key)
+{
+    auto found = m_FixedPrograms.find(key);
+    if (found != m_FixedPrograms.end())
+        return found->second.get();
+    // The states a game uses make a few dozen programs; a run that makes many more starts the cache over.
+    constexpr size_t s_MaxPrograms = 256;
+    if (m_FixedPrograms.size() >= s_MaxPrograms)
+    {
+        glUseProgram(0);
+        for (auto& [k, program] : m_FixedPrograms)
+            if (program != nullptr)
+                program->Destroy();
+        m_FixedPrograms.clear();
+    }
+    auto program = std::make_unique<pfGLFixedProgram>();
+    if (!program->Make(key))
+        program.reset();
+    return m_FixedPrograms.emplace(key, std::move(program)).first->second.get();
 }
 
 void pfGLDevice::DestroyDrawObjects()
 {
     // The buffers' GL names go while the context is current.
     m_Buffers.clear();
-    m_Fixed.Destroy();
+    for (auto& [key, program] : m_FixedPrograms)
+        if (program != nullptr)
+            program->Destroy();
+    m_FixedPrograms.clear();
+    m_Fixed = nullptr;
     if (m_DrawVertexArray != 0)
         glDeleteVertexArrays(1, &m_DrawVertexArray);
     m_DrawVertexArray = 0;
@@ -249,7 +271,8 @@ bool pfGLDevice::PrepareFixedDraw()
     }
     if (inputChanged || m_AppliedStateSerial != m_StateSerial)
     {
-        ApplyFixedFunction(m_BoundPretransformed);
+        if (!ApplyFixedFunction(m_BoundPretransformed))
+            return false;
         m_AppliedStateSerial = m_StateSerial;
     }
     else
@@ -298,17 +321,78 @@ bool pfGLDevice::BindVertexInput(bool& pretransformed)
                               reinterpret_cast<const void*>(uintptr_t(a.m_Offset + m_StreamOffsets[a.m_Stream])));
         has[a.m_Location] = true;
     }
-    glUseProgram(m_Fixed.m_Program);
-    glUniform1i(m_Fixed.m_HasNormal, has[1] ? 1 : 0);
-    glUniform1i(m_Fixed.m_HasDiffuse, has[2] ? 1 : 0);
-    glUniform1i(m_Fixed.m_HasSpecular, has[3] ? 1 : 0);
+    for (uint32_t i = 0; i < 3; ++i)
+        m_BoundHas[i] = has[1 + i];
     return true;
 }
 
-void pfGLDevice::ApplyFixedFunction(bool pretransformed)
+bool pfGLDevice::ApplyFixedFunction(bool pretransformed)
 {
     const uint32_t* rs = m_RenderStates;
-    const pfGLFixedProgram& p = m_Fixed;
+    const bool lighting = rs[137] != 0 && !pretransformed;
+    const bool fog = rs[28] != 0 && !pretransformed && (rs[140] == 3 || rs[35] == 3);
+    const uint32_t clip = pretransformed ? 0 : rs[152];
+
+    // Two texture stages: their textures first, for the key tells a textured stage.
+    const pfGLTexture* textures[2] = {};
+    for (uint32_t s = 0; s < 2; ++s)
+    {
+        for (const auto& t : m_GLTextures)
+            if (t.get() == m_StageTextures[s])
+                textures[s] = t.get();
+        glActiveTexture(GL_TEXTURE0 + s);
+        glBindTexture(GL_TEXTURE_2D, textures[s] != nullptr ? textures[s]->GetName() : 0);
+        if (textures[s] != nullptr)
+        {
+            const GLint filter = m_SamplerStates[s][pfD3DSAMP_MAGFILTER] == pfD3DTEXF_POINT ? GL_NEAREST : GL_LINEAR;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        }
+    }
+    glActiveTexture(GL_TEXTURE0);
+
+    // The program of these states. Values the program does not tell apart share one key: an operation
+    // beyond the last it knows leaves the current colour as 15 does, an argument keeps its six bits, a
+    // colour source beyond 2 is the material's.
+    pfGLFixedKey key;
+    auto& k = key.m_Values;
+    k[pfGLFixedKey::Pretransformed] = pretransformed;
+    k[pfGLFixedKey::HasNormal] = m_BoundHas[0];
+    k[pfGLFixedKey::HasDiffuse] = m_BoundHas[1];
+    k[pfGLFixedKey::HasSpecular] = m_BoundHas[2];
+    k[pfGLFixedKey::Lighting] = lighting;
+    if (lighting)
+    {
+        const bool vertexColour = rs[141] != 0;
+        k[pfGLFixedKey::Normalize] = rs[143] != 0;
+        k[pfGLFixedKey::DiffuseSource] = vertexColour ? int32_t(std::min(rs[145], 3u)) : 0;
+        k[pfGLFixedKey::AmbientSource] = vertexColour ? int32_t(std::min(rs[147], 3u)) : 0;
+        k[pfGLFixedKey::EmissiveSource] = vertexColour ? int32_t(std::min(rs[148], 3u)) : 0;
+    }
+    k[pfGLFixedKey::Fog] = fog;
+    k[pfGLFixedKey::Clip] = clip != 0;
+    k[pfGLFixedKey::TexIndex] = (m_StageStates[0][11] & 0xFFFF) == 1 ? 1 : 0;
+    k[pfGLFixedKey::TexIndex + 1] = (m_StageStates[1][11] & 0xFFFF) == 0 ? 0 : 1;
+    for (uint32_t s = 0; s < 2; ++s)
+    {
+        k[pfGLFixedKey::Textured + s] = textures[s] != nullptr;
+        auto operation = [](uint32_t op) { return int32_t(op == 15 || op > 16 ? 17 : op); };
+        k[pfGLFixedKey::ColourOps + 3 * s] = operation(m_StageStates[s][1]);
+        k[pfGLFixedKey::ColourOps + 3 * s + 1] = int32_t(m_StageStates[s][2] & 0x3F);
+        k[pfGLFixedKey::ColourOps + 3 * s + 2] = int32_t(m_StageStates[s][3] & 0x3F);
+        k[pfGLFixedKey::AlphaOps + 3 * s] = operation(m_StageStates[s][4]);
+        k[pfGLFixedKey::AlphaOps + 3 * s + 1] = int32_t(m_StageStates[s][5] & 0x3F);
+        k[pfGLFixedKey::AlphaOps + 3 * s + 2] = int32_t(m_StageStates[s][6] & 0x3F);
+    }
+    k[pfGLFixedKey::AlphaTest] =
+        rs[pfD3DRS_ALPHATESTENABLE] != 0 ? int32_t(std::clamp(rs[pfD3DRS_ALPHAFUNC], 1u, 8u)) : 0;
+    k[pfGLFixedKey::SpecularAdd] = rs[29] != 0 && !lighting;
+    pfGLFixedProgram* program = FixedProgram(key);
+    if (program == nullptr)
+        return false;
+    glUseProgram(program->m_Program);
+    m_Fixed = program;
+    const pfGLFixedProgram& p = *program;
+
     glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
     const GLint height = GLint(m_Parameters.BackBufferHeight);
     if (pretransformed)
@@ -316,7 +400,6 @@ void pfGLDevice::ApplyFixedFunction(bool pretransformed)
     else
         glViewport(GLint(m_Viewport.X), height - GLint(m_Viewport.Y + m_Viewport.Height), GLsizei(m_Viewport.Width),
                    GLsizei(m_Viewport.Height));
-    glUniform1i(p.m_Pretransformed, pretransformed ? 1 : 0);
     glUniform2f(p.m_Screen, float(std::max(m_Parameters.BackBufferWidth, 1u)),
                 float(std::max(m_Parameters.BackBufferHeight, 1u)));
     float world[16], view[16], projection[16];
@@ -328,19 +411,12 @@ void pfGLDevice::ApplyFixedFunction(bool pretransformed)
     glUniformMatrix4fv(p.m_Projection, 1, GL_FALSE, projection);
 
     // Lights: the enabled ones of the device, at most eight, in view space.
-    const bool lighting = rs[137] != 0 && !pretransformed;
-    glUniform1i(p.m_Lighting, lighting ? 1 : 0);
     if (lighting)
     {
-        glUniform1i(p.m_Normalize, rs[143] != 0 ? 1 : 0);
         glUniform4fv(p.m_Material, 4, m_Material.Values);
         float ambient[4];
         Colour(rs[139], ambient);
         glUniform4fv(p.m_Ambient, 1, ambient);
-        const bool vertexColour = rs[141] != 0;
-        glUniform1i(p.m_DiffuseSource, vertexColour ? GLint(rs[145]) : 0);
-        glUniform1i(p.m_AmbientSource, vertexColour ? GLint(rs[147]) : 0);
-        glUniform1i(p.m_EmissiveSource, vertexColour ? GLint(rs[148]) : 0);
         GLint types[pfGLFixedProgram::MaxLights] = {};
         float diffuse[pfGLFixedProgram::MaxLights][4] = {}, ambients[pfGLFixedProgram::MaxLights][4] = {};
         float positions[pfGLFixedProgram::MaxLights][3] = {}, directions[pfGLFixedProgram::MaxLights][3] = {};
@@ -373,8 +449,6 @@ void pfGLDevice::ApplyFixedFunction(bool pretransformed)
     }
 
     // Fog: linear, by vertex or table mode, on transformed vertices.
-    const bool fog = rs[28] != 0 && !pretransformed && (rs[140] == 3 || rs[35] == 3);
-    glUniform1i(p.m_Fog, fog ? 1 : 0);
     if (fog)
     {
         glUniform2f(p.m_FogRange, AsFloat(rs[36]), AsFloat(rs[37]));
@@ -384,9 +458,7 @@ void pfGLDevice::ApplyFixedFunction(bool pretransformed)
     }
 
     // The user clip plane: the lowest one switched on, in world space.
-    const uint32_t clip = rs[152];
-    glUniform1i(p.m_Clip, clip != 0 && !pretransformed ? 1 : 0);
-    if (clip != 0 && !pretransformed)
+    if (clip != 0)
     {
         uint32_t index = 0;
         while ((clip & (1u << index)) == 0)
@@ -397,40 +469,9 @@ void pfGLDevice::ApplyFixedFunction(bool pretransformed)
     else
         glDisable(GL_CLIP_DISTANCE0);
 
-    // Two texture stages: their operations, textures and coordinate sets.
-    GLint colourOps[2][4] = {}, alphaOps[2][4] = {}, textured[2] = {}, texIndex[2] = {};
-    for (uint32_t s = 0; s < 2; ++s)
-    {
-        colourOps[s][0] = GLint(m_StageStates[s][1]);
-        colourOps[s][1] = GLint(m_StageStates[s][2]);
-        colourOps[s][2] = GLint(m_StageStates[s][3]);
-        alphaOps[s][0] = GLint(m_StageStates[s][4]);
-        alphaOps[s][1] = GLint(m_StageStates[s][5]);
-        alphaOps[s][2] = GLint(m_StageStates[s][6]);
-        texIndex[s] = GLint(m_StageStates[s][11] & 0xFFFF);
-        const pfGLTexture* texture = nullptr;
-        for (const auto& t : m_GLTextures)
-            if (t.get() == m_StageTextures[s])
-                texture = t.get();
-        glActiveTexture(GL_TEXTURE0 + s);
-        glBindTexture(GL_TEXTURE_2D, texture != nullptr ? texture->GetName() : 0);
-        if (texture != nullptr)
-        {
-            textured[s] = 1;
-            const GLint filter = m_SamplerStates[s][pfD3DSAMP_MAGFILTER] == pfD3DTEXF_POINT ? GL_NEAREST : GL_LINEAR;
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-        }
-    }
-    glActiveTexture(GL_TEXTURE0);
-    glUniform4iv(p.m_ColourOps, 2, &colourOps[0][0]);
-    glUniform4iv(p.m_AlphaOps, 2, &alphaOps[0][0]);
-    glUniform2iv(p.m_Textured, 1, textured);
-    glUniform2iv(p.m_TexIndex, 1, texIndex);
     float factor[4];
     Colour(rs[60], factor);
     glUniform4fv(p.m_Factor, 1, factor);
-    glUniform1i(p.m_SpecularAdd, rs[29] != 0 && !lighting ? 1 : 0);
-    glUniform1i(p.m_AlphaTest, rs[pfD3DRS_ALPHATESTENABLE] != 0 ? GLint(std::clamp(rs[pfD3DRS_ALPHAFUNC], 1u, 8u)) : 0);
     glUniform1f(p.m_AlphaRef, float(rs[pfD3DRS_ALPHAREF] & 0xFF) / 255.0f);
 
     // Depth, blending and culling as the screen draws have them; then fill and the colour writes.
@@ -438,6 +479,7 @@ void pfGLDevice::ApplyFixedFunction(bool pretransformed)
     glPolygonMode(GL_FRONT_AND_BACK, rs[8] == 1 ? GL_POINT : rs[8] == 2 ? GL_LINE : GL_FILL);
     const uint32_t writes = rs[168];
     glColorMask((writes & 1) != 0, (writes & 2) != 0, (writes & 4) != 0, (writes & 8) != 0);
+    return true;
 }
 
 pfHRESULT pfGLDevice::DrawPrimitive(uint32_t type, uint32_t start, uint32_t count)

@@ -1,15 +1,18 @@
-// pfGLFixedProgram: the GLSL text of the fixed-function program and its linking.
+// pfGLFixedProgram: the GLSL text of the fixed-function programs and their linking for a key.
 #include "pfGLFixedProgram.h"
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 
+#include <string>
+
 namespace {
 
+// The choices a key fixes are constants of the program (the compiler drops what they switch off); the rest
+// are uniforms.
 // Row vectors: a matrix handed over row by row reads in GLSL as its transpose, so that M * v is v times M.
 // Positions, normals and lights are lit in view space; fog is linear in the view-space depth.
-const char* const s_VertexShader = R"(#version 330 core
-layout(location = 0) in vec4 aPosition;
+const char* const s_VertexShader = R"(layout(location = 0) in vec4 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aDiffuse;
 layout(location = 3) in vec4 aSpecular;
@@ -19,17 +22,8 @@ uniform mat4 uWorld;
 uniform mat4 uView;
 uniform mat4 uProjection;
 uniform vec2 uScreen;
-uniform bool uPretransformed;
-uniform bool uHasNormal;
-uniform bool uHasDiffuse;
-uniform bool uHasSpecular;
-uniform bool uLighting;
-uniform bool uNormalize;
 uniform vec4 uMaterial[4];
 uniform vec4 uAmbient;
-uniform int uDiffuseSource;
-uniform int uAmbientSource;
-uniform int uEmissiveSource;
 uniform int uLightCount;
 uniform int uLightType[8];
 uniform vec4 uLightDiffuse[8];
@@ -37,11 +31,8 @@ uniform vec4 uLightAmbient[8];
 uniform vec3 uLightPosition[8];
 uniform vec3 uLightDirection[8];
 uniform vec4 uLightAttenuation[8];
-uniform bool uFog;
 uniform vec2 uFogRange;
-uniform bool uClip;
 uniform vec4 uClipPlane;
-uniform ivec2 uTexIndex;
 out vec4 vDiffuse;
 out vec4 vSpecular;
 out vec2 vTex0;
@@ -121,23 +112,16 @@ void main()
 
 // Two texture stages with Direct3D's operations and arguments (diffuse 0, current 1, texture 2, factor 3,
 // specular 4; 0x10 takes the complement, 0x20 the alpha).
-const char* const s_FragmentShader = R"(#version 330 core
-in vec4 vDiffuse;
+const char* const s_FragmentShader = R"(in vec4 vDiffuse;
 in vec4 vSpecular;
 in vec2 vTex0;
 in vec2 vTex1;
 in float vFog;
 uniform sampler2D uSampler0;
 uniform sampler2D uSampler1;
-uniform ivec2 uTextured;
-uniform ivec4 uColourOps[2];
-uniform ivec4 uAlphaOps[2];
 uniform vec4 uFactor;
-uniform int uAlphaTest;
 uniform float uAlphaRef;
-uniform bool uFog;
 uniform vec3 uFogColour;
-uniform bool uSpecularAdd;
 out vec4 oColour;
 
 vec4 Arg(int a, vec4 current, vec4 tex)
@@ -204,10 +188,11 @@ void main()
 }
 )";
 
-GLuint CompileStage(GLenum kind, const char* source)
+GLuint CompileStage(GLenum kind, const std::string& preamble, const char* source)
 {
     const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* const sources[2] = {preamble.c_str(), source};
+    glShaderSource(shader, 2, sources, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -219,12 +204,41 @@ GLuint CompileStage(GLenum kind, const char* source)
     return shader;
 }
 
+// The key's choices as GLSL constants, after the version line.
+std::string Preamble(const pfGLFixedKey& key)
+{
+    const auto& k = key.m_Values;
+    auto flag = [&](const char* name, uint32_t at) {
+        return std::string("const bool ") + name + (k[at] != 0 ? " = true;\n" : " = false;\n");
+    };
+    auto number = [&](const char* name, uint32_t at) {
+        return std::string("const int ") + name + " = " + std::to_string(k[at]) + ";\n";
+    };
+    auto ops = [&](const char* name, uint32_t at) {
+        return std::string("const ivec4 ") + name + "[2] = ivec4[2](ivec4(" + std::to_string(k[at]) + ", " +
+               std::to_string(k[at + 1]) + ", " + std::to_string(k[at + 2]) + ", 0), ivec4(" +
+               std::to_string(k[at + 3]) + ", " + std::to_string(k[at + 4]) + ", " + std::to_string(k[at + 5]) +
+               ", 0));\n";
+    };
+    using K = pfGLFixedKey;
+    return "#version 330 core\n" + flag("uPretransformed", K::Pretransformed) + flag("uHasNormal", K::HasNormal) +
+           flag("uHasDiffuse", K::HasDiffuse) + flag("uHasSpecular", K::HasSpecular) + flag("uLighting", K::Lighting) +
+           flag("uNormalize", K::Normalize) + number("uDiffuseSource", K::DiffuseSource) +
+           number("uAmbientSource", K::AmbientSource) + number("uEmissiveSource", K::EmissiveSource) +
+           flag("uFog", K::Fog) + flag("uClip", K::Clip) + "const ivec2 uTexIndex = ivec2(" +
+           std::to_string(k[K::TexIndex]) + ", " + std::to_string(k[K::TexIndex + 1]) + ");\n" +
+           "const ivec2 uTextured = ivec2(" + std::to_string(k[K::Textured]) + ", " +
+           std::to_string(k[K::Textured + 1]) + ");\n" + ops("uColourOps", K::ColourOps) +
+           ops("uAlphaOps", K::AlphaOps) + number("uAlphaTest", K::AlphaTest) + flag("uSpecularAdd", K::SpecularAdd);
+}
+
 } // namespace
 
-bool pfGLFixedProgram::Make()
+bool pfGLFixedProgram::Make(const pfGLFixedKey& key)
 {
-    const GLuint vertex = CompileStage(GL_VERTEX_SHADER, s_VertexShader);
-    const GLuint fragment = CompileStage(GL_FRAGMENT_SHADER, s_FragmentShader);
+    const std::string preamble = Preamble(key);
+    const GLuint vertex = CompileStage(GL_VERTEX_SHADER, preamble, s_VertexShader);
+    const GLuint fragment = CompileStage(GL_FRAGMENT_SHADER, preamble, s_FragmentShader);
     if (vertex == 0 || fragment == 0)
     {
         glDeleteShader(vertex);
@@ -250,17 +264,8 @@ bool pfGLFixedProgram::Make()
     m_View = at("uView");
     m_Projection = at("uProjection");
     m_Screen = at("uScreen");
-    m_Pretransformed = at("uPretransformed");
-    m_HasNormal = at("uHasNormal");
-    m_HasDiffuse = at("uHasDiffuse");
-    m_HasSpecular = at("uHasSpecular");
-    m_Lighting = at("uLighting");
-    m_Normalize = at("uNormalize");
     m_Material = at("uMaterial");
     m_Ambient = at("uAmbient");
-    m_DiffuseSource = at("uDiffuseSource");
-    m_AmbientSource = at("uAmbientSource");
-    m_EmissiveSource = at("uEmissiveSource");
     m_LightCount = at("uLightCount");
     m_LightType = at("uLightType");
     m_LightDiffuse = at("uLightDiffuse");
@@ -268,21 +273,13 @@ bool pfGLFixedProgram::Make()
     m_LightPosition = at("uLightPosition");
     m_LightDirection = at("uLightDirection");
     m_LightAttenuation = at("uLightAttenuation");
-    m_Fog = at("uFog");
     m_FogRange = at("uFogRange");
     m_FogColour = at("uFogColour");
-    m_Clip = at("uClip");
     m_ClipPlane = at("uClipPlane");
-    m_TexIndex = at("uTexIndex");
-    m_Textured = at("uTextured");
     m_Sampler0 = at("uSampler0");
     m_Sampler1 = at("uSampler1");
-    m_ColourOps = at("uColourOps");
-    m_AlphaOps = at("uAlphaOps");
     m_Factor = at("uFactor");
-    m_AlphaTest = at("uAlphaTest");
     m_AlphaRef = at("uAlphaRef");
-    m_SpecularAdd = at("uSpecularAdd");
     glUseProgram(program);
     glUniform1i(m_Sampler0, 0);
     glUniform1i(m_Sampler1, 1);

@@ -1,27 +1,58 @@
-// pfGLFixedProgram: the GL device's GLSL program for the fixed-function states of buffer draws.
+// pfGLFixedProgram: the GL device's GLSL programs for the fixed-function states of buffer draws.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
-// The program that draws vertex and index buffers as the fixed pipeline would: transformed or
+// What a fixed-function program is made for: the vertex input it has, whether it lights, fogs and clips,
+// the two stages' operations, the alpha test. The device keeps one program a key, so that a draw runs no
+// code for what its states switch off.
+struct pfGLFixedKey
+{
+    enum : uint32_t
+    {
+        Pretransformed,
+        HasNormal,
+        HasDiffuse,
+        HasSpecular,
+        Lighting,
+        Normalize,
+        DiffuseSource,
+        AmbientSource,
+        EmissiveSource,
+        Fog,
+        Clip,
+        TexIndex,                 // two: stage 0 reads set 1 (1) or 0; stage 1 reads set 0 (0) or 1
+        Textured = TexIndex + 2,  // two: a texture is bound on the stage
+        ColourOps = Textured + 2, // six: operation and two arguments of each stage
+        AlphaOps = ColourOps + 6, // six
+        AlphaTest = AlphaOps + 6, // 0 off, else the comparison function
+        SpecularAdd,
+        Count
+    };
+    std::array<int32_t, Count> m_Values = {};
+    bool operator<(const pfGLFixedKey& other) const { return m_Values < other.m_Values; }
+    bool operator==(const pfGLFixedKey& other) const { return m_Values == other.m_Values; }
+};
+
+// A program that draws vertex and index buffers as the fixed pipeline would: transformed or
 // pre-transformed positions, vertex colours or lights with a material, two texture stages with their colour
-// and alpha operations, the texture factor, the alpha test, linear fog and one user clip plane. Its uniform
-// locations are read once when it is linked.
+// and alpha operations, the texture factor, the alpha test, linear fog and one user clip plane, with the
+// choices of its key made constant. Its uniform locations are read once when it is linked.
 struct pfGLFixedProgram
 {
     static constexpr uint32_t MaxLights = 8;
 
-    // Compiles and links; false (and no program) when GL refuses it.
-    bool Make();
+    // Compiles and links for the key; false (and no program) when GL refuses it.
+    bool Make(const pfGLFixedKey& key);
     void Destroy();
 
     uint32_t m_Program = 0;
-    int32_t m_World = -1, m_View = -1, m_Projection = -1, m_Screen = -1, m_Pretransformed = -1;
-    int32_t m_HasNormal = -1, m_HasDiffuse = -1, m_HasSpecular = -1, m_Lighting = -1, m_Normalize = -1;
-    int32_t m_Material = -1, m_Ambient = -1, m_DiffuseSource = -1, m_AmbientSource = -1, m_EmissiveSource = -1;
+    int32_t m_World = -1, m_View = -1, m_Projection = -1, m_Screen = -1;
+    int32_t m_Material = -1, m_Ambient = -1;
     int32_t m_LightCount = -1, m_LightType = -1, m_LightDiffuse = -1, m_LightAmbient = -1, m_LightPosition = -1;
     int32_t m_LightDirection = -1, m_LightAttenuation = -1;
-    int32_t m_Fog = -1, m_FogRange = -1, m_FogColour = -1, m_Clip = -1, m_ClipPlane = -1;
-    int32_t m_TexIndex = -1, m_Textured = -1, m_Sampler0 = -1, m_Sampler1 = -1, m_ColourOps = -1, m_AlphaOps = -1;
-    int32_t m_Factor = -1, m_AlphaTest = -1, m_AlphaRef = -1, m_SpecularAdd = -1;
+    int32_t m_FogRange = -1, m_FogColour = -1, m_ClipPlane = -1;
+    int32_t m_Sampler0 = -1, m_Sampler1 = -1;
+    int32_t m_Factor = -1, m_AlphaRef = -1;
 };
