@@ -1,6 +1,7 @@
 // qgEngineDxDevice: the engine's start-up: the render system, its tables, the choice and creation of the
 // device, its reset and the change of video mode.
 #include "qgEngineDx.h"
+#include "qgShape3D.h"
 #include "qgVBCtrl.h"
 
 #include "pfDirect3D.h"
@@ -456,6 +457,8 @@ bool qgEngineDx::Begin3D(void* const* window)
     SetSize(viewport.m_Width, viewport.m_Height);
     m_TrackedStages = std::min(m_Caps.MaxSimultaneousTextures + 1, 8u);
     MakeDispDev();
+    if (m_Shape3D != nullptr)
+        m_Shape3D->Init();
     if (m_Stats != nullptr)
         m_Stats->OnResetDevice();
     qkREPORT(qkERR_TRACE, "Begin3D  Success");

@@ -1,14 +1,27 @@
 // qgShape3D: the engine's drawer of debugging shapes in the 3-D scene: lines, cubes, boxes and solids.
 #include "qgShape3D.h"
 
+#include "dispDev.h"
 #include "qgDrawRecord.h"
 #include "qgEngineDx.h"
+#include "qgVBCtrl.h"
+#include "qgVBDx.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 constexpr float s_Pi = 3.14159265358979f;
+// The device states the passes set.
+constexpr uint32_t RS_FILLMODE = 8, RS_SRCBLEND = 19, RS_DESTBLEND = 20, RS_CULLMODE = 22, RS_ALPHABLENDENABLE = 27,
+                   RS_LIGHTING = 137, RS_COLORVERTEX = 141, RS_DIFFUSEMATERIALSOURCE = 145,
+                   RS_SPECULARMATERIALSOURCE = 146, RS_AMBIENTMATERIALSOURCE = 147, RS_EMISSIVEMATERIALSOURCE = 148,
+                   RS_COLORWRITEENABLE = 168;
+constexpr uint32_t TSS_COLOROP = 1, TSS_COLORARG1 = 2, TSS_ALPHAOP = 4, TSS_ALPHAARG1 = 5;
+constexpr uint32_t TOP_DISABLE = 1, TOP_SELECTARG1 = 2, TA_DIFFUSE = 0, WRITE_RGB = 7;
+constexpr uint32_t s_BufferVertices = 512;
+constexpr uint32_t PT_LINESTRIP = 3, PT_TRIANGLELIST = 4;
 
 void Record(const qgDrawRecord& record)
 {
@@ -162,6 +175,112 @@ qgShape3D::qgShape3D()
     m_Triangles.reserve(36);
 }
 
+struct qgShape3D::Buffers
+{
+    qgVBCtrl::Ref m_Line;
+    qgVBCtrl::Ref m_Triangle;
+};
+
+qgShape3D::~qgShape3D() = default;
+
+const qgVBDx* qgShape3D::GetLineBuffer() const
+{
+    return m_Buffers ? m_Buffers->m_Line.get() : nullptr;
+}
+
+const qgVBDx* qgShape3D::GetTriangleBuffer() const
+{
+    return m_Buffers ? m_Buffers->m_Triangle.get() : nullptr;
+}
+
+void qgShape3D::Init()
+{
+    m_LinePass = shdStateSet();
+    m_LinePass.SetRenderState(RS_COLORWRITEENABLE, WRITE_RGB);
+    m_LinePass.SetRenderState(RS_ALPHABLENDENABLE, 1);
+    m_LinePass.SetRenderState(RS_SRCBLEND, 5);
+    m_LinePass.SetRenderState(RS_DESTBLEND, 6);
+    m_LinePass.SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG1);
+    m_LinePass.SetTextureStageState(0, TSS_COLORARG1, TA_DIFFUSE);
+    m_LinePass.SetTextureStageState(0, TSS_ALPHAOP, TOP_SELECTARG1);
+    m_LinePass.SetTextureStageState(0, TSS_ALPHAARG1, TA_DIFFUSE);
+    m_LinePass.SetRenderState(RS_LIGHTING, 0);
+
+    m_SolidPass = shdStateSet();
+    m_SolidPass.SetRenderState(RS_COLORWRITEENABLE, WRITE_RGB);
+    m_SolidPass.SetRenderState(RS_LIGHTING, 1);
+    for (uint32_t source :
+         {RS_DIFFUSEMATERIALSOURCE, RS_SPECULARMATERIALSOURCE, RS_AMBIENTMATERIALSOURCE, RS_EMISSIVEMATERIALSOURCE})
+        m_SolidPass.SetRenderState(source, 0);
+    m_SolidPass.SetRenderState(RS_COLORVERTEX, 0);
+    m_SolidPass.SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG1);
+    m_SolidPass.SetTextureStageState(0, TSS_ALPHAOP, TOP_SELECTARG1);
+    m_SolidPass.SetTextureStageState(1, TSS_COLOROP, TOP_DISABLE);
+    m_SolidPass.SetRenderState(RS_SRCBLEND, 2);
+    m_SolidPass.SetRenderState(RS_DESTBLEND, 1);
+
+    m_WirePass = m_SolidPass;
+    m_WirePass.SetRenderState(RS_CULLMODE, 1);
+    m_WirePass.SetRenderState(RS_FILLMODE, 2);
+
+    m_Buffers.reset();
+    m_WritePosition = 0;
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (engine == nullptr)
+        return;
+    constexpr uint32_t usage = qgVBDx::USAGE_DYNAMIC | qgVBDx::USAGE_WRITEONLY;
+    auto buffers = std::make_unique<Buffers>();
+    buffers->m_Line = engine->GetVBCtrl().CreateVB(s_BufferVertices, usage, 0x21, PT_LINESTRIP);
+    buffers->m_Triangle = engine->GetVBCtrl().CreateVB(s_BufferVertices, usage, 0x21, PT_TRIANGLELIST);
+    if (!buffers->m_Line || !buffers->m_Triangle)
+        return;
+    // The buffers come back locked over their whole length.
+    buffers->m_Line->Unlock();
+    buffers->m_Triangle->Unlock();
+    m_Buffers = std::move(buffers);
+}
+
+void qgShape3D::Submit(qgVBDx& buffer, const P3f* points, uint32_t count, uint32_t fromColour, uint32_t toColour)
+{
+    // A strip goes on from the last point of the previous piece; a list breaks at whole triangles.
+    const bool strip = buffer.GetPrimitiveType() == PT_LINESTRIP;
+    const uint32_t piece = strip ? s_BufferVertices : s_BufferVertices - s_BufferVertices % 3;
+    uint32_t first = 0;
+    while (first + (strip ? 1u : 0u) < count)
+    {
+        const uint32_t n = std::min(piece, count - first);
+        Stream(buffer, points + first, n, first == 0 ? fromColour : toColour, toColour);
+        first += strip ? n - 1 : n;
+    }
+}
+
+void qgShape3D::Stream(qgVBDx& buffer, const P3f* points, uint32_t count, uint32_t fromColour, uint32_t toColour)
+{
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (engine == nullptr || buffer.GetDeviceBuffer() == nullptr)
+        return;
+    uint32_t flags = qgVBDx::LOCK_NOOVERWRITE;
+    if (m_WritePosition + count > s_BufferVertices)
+    {
+        m_WritePosition = 0;
+        flags = qgVBDx::LOCK_DISCARD;
+    }
+    if (buffer.Lock(m_WritePosition, count, flags) == nullptr)
+        return;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        buffer.SetPosition(i, points[i].x, points[i].y, points[i].z);
+        buffer.SetColor(i, i == 0 ? fromColour : toColour);
+    }
+    buffer.Unlock();
+    static constexpr float s_Identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    engine->SetWorldMatrix(s_Identity);
+    engine->GetDispDev().ApplyStateSet(m_LinePass);
+    buffer.Activate(0);
+    buffer.Draw(m_WritePosition, qgVBDx::GetPrimitiveCount(buffer.GetPrimitiveType(), count));
+    m_WritePosition += count;
+}
+
 void qgShape3D::DrawLine(const P3f& from, const P3f& to, uint32_t fromColour, uint32_t toColour)
 {
     qgDrawRecord record;
@@ -170,6 +289,8 @@ void qgShape3D::DrawLine(const P3f& from, const P3f& to, uint32_t fromColour, ui
     record.m_Colour = fromColour;
     record.m_SecondColour = toColour;
     Record(record);
+    if (m_Buffers)
+        Submit(*m_Buffers->m_Line, record.m_Points.data(), 2, fromColour, toColour);
 }
 
 void qgShape3D::DrawLineStrip(const std::vector<P3f>& points, uint32_t colour)
@@ -181,6 +302,8 @@ void qgShape3D::DrawLineStrip(const std::vector<P3f>& points, uint32_t colour)
     record.m_Points = points;
     record.m_Colour = colour;
     Record(record);
+    if (m_Buffers)
+        Submit(*m_Buffers->m_Line, points.data(), uint32_t(points.size()), colour, colour);
 }
 
 void qgShape3D::DrawTriangles(const std::vector<P3f>& points, uint32_t colour)
@@ -193,6 +316,8 @@ void qgShape3D::DrawTriangles(const std::vector<P3f>& points, uint32_t colour)
     record.m_Points.assign(points.begin(), points.begin() + std::ptrdiff_t(count));
     record.m_Colour = colour;
     Record(record);
+    if (m_Buffers)
+        Submit(*m_Buffers->m_Triangle, points.data(), uint32_t(count), colour, colour);
 }
 
 void qgShape3D::DrawSphere(const P3f& centre, float radius, uint32_t colour)

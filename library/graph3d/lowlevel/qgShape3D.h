@@ -2,13 +2,18 @@
 #pragma once
 
 #include "P3f.h"
+#include "shdStateSet.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+class qgVBDx;
+
 // Lines, wire-frame cubes and boxes and lit solids through the world, drawn with the current view and
-// projection, for the editor's tools, placement feedback and carpet outlines. The null device keeps each draw,
-// with its points and colours, in the engine's list of draws. Colours are packed, alpha in the top byte; a
+// projection, for the editor's tools, placement feedback and carpet outlines. Every draw is kept, with its
+// points and colours, in the engine's list of draws; after Init it also goes to the device through two dynamic
+// 512-vertex buffers, in the line pass's states. Colours are packed, alpha in the top byte; a
 // fully transparent colour draws nothing of its part.
 class qgShape3D
 {
@@ -25,6 +30,24 @@ public:
     // Builds the solids: a sphere of radius 1 (8 slices, 8 stacks), a torus of inner radius 0.05 and outer
     // radius 0.55 (4 sides, 16 rings), a unit box and a cylinder of radius 1 and length 1 (12 slices).
     qgShape3D();
+    ~qgShape3D();
+    qgShape3D(const qgShape3D&) = delete;
+    qgShape3D& operator=(const qgShape3D&) = delete;
+
+    // Makes the three passes (line, solid, wire frame) and, through the engine's vertex-buffer bank, the line
+    // and triangle buffers (512 vertices each, dynamic and write-only, position and colour, line strip and
+    // triangle list). Begin3D calls it once the device state cache exists; calling it again remakes them.
+    void Init();
+    bool IsInitialised() const { return m_Buffers != nullptr; }
+    // The passes' states: the line pass blends the vertex colour by its alpha, unlit; the solid pass is lit
+    // from the material, unblended; the wire-frame pass is the solid one, unculled and in wire frame.
+    const shdStateSet& GetLinePass() const { return m_LinePass; }
+    const shdStateSet& GetSolidPass() const { return m_SolidPass; }
+    const shdStateSet& GetWirePass() const { return m_WirePass; }
+    // The buffers, null before Init.
+    const qgVBDx* GetLineBuffer() const;
+    const qgVBDx* GetTriangleBuffer() const;
+    uint32_t GetWritePosition() const { return m_WritePosition; }
 
     // A line with a colour at each end.
     void DrawLine(const P3f& from, const P3f& to, uint32_t fromColour, uint32_t toColour);
@@ -49,6 +72,18 @@ private:
     // The outline and faces of the box between two corners, rings at the low and the high z.
     void DrawBox(const P3f& low, const P3f& high, uint32_t lineColour, uint32_t fillColour, bool facesFirst);
 
+    // Writes the vertices into the buffer behind the write position (from 0, discarding, when they do not
+    // fit) and draws them in the line pass; vertices beyond one buffer go in several draws.
+    void Submit(qgVBDx& buffer, const P3f* points, uint32_t count, uint32_t fromColour, uint32_t toColour);
+    void Stream(qgVBDx& buffer, const P3f* points, uint32_t count, uint32_t fromColour, uint32_t toColour);
+
+    shdStateSet m_LinePass;
+    shdStateSet m_SolidPass;
+    shdStateSet m_WirePass;
+    // The shared references of the two buffers (kept out of this header).
+    struct Buffers;
+    std::unique_ptr<Buffers> m_Buffers;
+    uint32_t m_WritePosition = 0;
     std::vector<P3f> m_Outline;
     std::vector<P3f> m_Triangles;
     Mesh m_Sphere;

@@ -3,6 +3,7 @@
 
 #include "qgDrawRecord.h"
 #include "qgEngineDx.h"
+#include "shdStateSet.h"
 
 #include <gtest/gtest.h>
 
@@ -178,3 +179,44 @@ TEST_F(qgShape3DTest, SpheresAndTrianglesDrawTheirPoints)
 }
 
 } // namespace
+
+TEST_F(qgShape3DTest, InitGivesThePassesTheirStates)
+{
+    qgShape3D& shapes = m_Engine->GetShape3D();
+    shapes.Init();
+    auto value = [](const shdStateSet& set, uint32_t state) -> int64_t {
+        for (const shdStateSet::RenderEntry& e : set.GetRenderStates())
+            if (e.m_State == state)
+                return e.m_Value;
+        return -1;
+    };
+    const struct
+    {
+        const char* m_Name;
+        const shdStateSet& m_Set;
+        uint32_t m_State;
+        int64_t m_Value;
+    } cases[] = {
+        // Colour writes of red, green and blue; blending by the source's alpha (blending is on by default); unlit.
+        {"line colour writes", shapes.GetLinePass(), 168, 7},
+        {"line source", shapes.GetLinePass(), 19, 5},
+        {"line destination", shapes.GetLinePass(), 20, 6},
+        {"line lighting", shapes.GetLinePass(), 137, 0},
+        // The solid pass is lit (the default) with vertex colours off, and keeps culling.
+        {"solid colour writes", shapes.GetSolidPass(), 168, 7},
+        {"solid vertex colours", shapes.GetSolidPass(), 141, 0},
+        {"solid culling", shapes.GetSolidPass(), 22, -1},
+        // The wire-frame pass: the solid one, unculled, in wire frame.
+        {"wire culling", shapes.GetWirePass(), 22, 1},
+        {"wire fill", shapes.GetWirePass(), 8, 2},
+        {"wire vertex colours", shapes.GetWirePass(), 141, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(value(c.m_Set, c.m_State), c.m_Value) << c.m_Name;
+    // Stage 0 selects the diffuse colour in the line pass (its alpha operation selects by default).
+    uint32_t selects = 0;
+    for (const shdStateSet::StageEntry& e : shapes.GetLinePass().GetTextureStageStates())
+        if (e.m_Stage == 0 && e.m_State == 1 && e.m_Value == 2)
+            ++selects;
+    EXPECT_EQ(selects, 1u);
+}

@@ -396,12 +396,15 @@ TEST(qgVBDxLoss, DynamicBuffersAreReleasedAndRestoredAcrossAReset)
     ASSERT_TRUE(engine->InitDirect3D() && engine->Begin3D(nullptr));
     {
         pfRenderDevice& device = engine->GetDevice();
+        // The debug shapes' two dynamic buffers are there already.
+        const uint32_t before = device.GetBufferCount(true);
+        EXPECT_EQ(before, 2u);
         qgVBCtrl::Ref dynamic = engine->GetVBCtrl().CreateVB(8, 0x208, 0x21, 4);
         qgVBCtrl::Ref managed = engine->GetVBCtrl().CreateVB(8, 0, 0x21, 4);
         dynamic->Unlock();
         managed->Unlock();
         pfRenderBuffer* kept = managed->GetDeviceBuffer();
-        EXPECT_EQ(device.GetBufferCount(true), 1u);
+        EXPECT_EQ(device.GetBufferCount(true), before + 1u);
         // The device refuses a reset while a default-pool buffer lives: the engine releases it first.
         ASSERT_EQ(engine->ResetDevice(), pfD3D_OK);
         EXPECT_EQ(managed->GetDeviceBuffer(), kept);

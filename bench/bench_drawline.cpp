@@ -1,0 +1,163 @@
+// Benchmark of a frame of 5,000 qgShape3D::DrawLine calls (editor outlines, placement feedback) on the GL
+// device (llvmpipe without a GPU), each line streamed through the debug shapes' dynamic buffer and drawn on its
+// own, against a plain OpenGL program drawing the same lines in one call through EGL (the physical peer). Both
+// wait for the device at the end of the frame.
+#include "P3f.h"
+#include "pfRenderDevice.h"
+#include "pfWindowSystem.h"
+#include "qgEngineDx.h"
+#include "qgShape3D.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GL/glcorearb.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t s_Lines = 5000;
+
+// Short lines spread over the picture.
+P3f From(uint32_t i)
+{
+    return P3f(-0.9f + 1.8f * float(i % 100) / 100.0f, -0.9f + 1.8f * float(i / 100) / 50.0f, 0.5f);
+}
+P3f To(uint32_t i)
+{
+    return From(i) + P3f(0.015f, 0.02f, 0.0f);
+}
+
+void BM_EngineDrawLines(benchmark::State& state)
+{
+    setenv("VH_RENDER", "gl", 1);
+    setenv("VH_WINDOW", "headless", 1);
+    qgEngineDx* engine = qgEngineDx::Create();
+    engine->SetWindowRect(0, 0, 256, 256);
+    if (!engine->InitDirect3D() || !engine->Begin3D(nullptr) || std::string(engine->GetRenderSystemName()) != "gl")
+    {
+        state.SkipWithError("no GL device");
+        qgEngineDx::Destroy();
+        return;
+    }
+    pfRenderDevice& device = engine->GetDevice();
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    device.SetTransform(pfD3DTS_VIEW, identity);
+    device.SetTransform(pfD3DTS_PROJECTION, identity);
+    qgShape3D& shapes = engine->GetShape3D();
+    for (auto _ : state)
+    {
+        for (uint32_t i = 0; i < s_Lines; ++i)
+            shapes.DrawLine(From(i), To(i), 0xFF40C080, 0xFF40C080);
+        device.Finish();
+        engine->ClearDrawList();
+    }
+    state.counters["us/line"] = benchmark::Counter(double(state.iterations()) * s_Lines,
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    qgEngineDx::Destroy();
+    pfWindowShutdown();
+}
+BENCHMARK(BM_EngineDrawLines)->Unit(benchmark::kMillisecond);
+
+const char* const s_Vertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColour;
+out vec4 vColour;
+void main() { gl_Position = vec4(aPosition, 1.0); vColour = aColour; }
+)";
+const char* const s_Fragment = R"(#version 330 core
+in vec4 vColour;
+out vec4 oColour;
+void main() { oColour = vColour; }
+)";
+
+// The peer: one program and one vertex array, the frame's 10,000 line vertices written into it and drawn
+// as lines in one call.
+void BM_PlainGLLines(benchmark::State& state)
+{
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    EGLDisplay display = getPlatformDisplay != nullptr
+                             ? getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, nullptr, nullptr)
+                             : eglGetDisplay(EGL_DEFAULT_DISPLAY);
+    EGLint major = 0, minor = 0;
+    const EGLint config[] = {EGL_SURFACE_TYPE, 0, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
+    EGLConfig chosen = nullptr;
+    EGLint count = 0;
+    const EGLint attributes[] = {
+        EGL_CONTEXT_MAJOR_VERSION,           3,       EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
+        EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+    if (!eglInitialize(display, &major, &minor) || !eglChooseConfig(display, config, &chosen, 1, &count) || count < 1 ||
+        !eglBindAPI(EGL_OPENGL_API))
+    {
+        state.SkipWithError("no EGL");
+        return;
+    }
+    EGLContext context = eglCreateContext(display, chosen, EGL_NO_CONTEXT, attributes);
+    if (context == EGL_NO_CONTEXT || !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context))
+    {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    GLuint fbo = 0, colour = 0, vao = 0, vbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glGenRenderbuffers(1, &colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 256, 256);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    glViewport(0, 0, 256, 256);
+    auto compile = [](GLenum kind, const char* source) {
+        GLuint s = glCreateShader(kind);
+        glShaderSource(s, 1, &source, nullptr);
+        glCompileShader(s);
+        return s;
+    };
+    GLuint program = glCreateProgram();
+    glAttachShader(program, compile(GL_VERTEX_SHADER, s_Vertex));
+    glAttachShader(program, compile(GL_FRAGMENT_SHADER, s_Fragment));
+    glLinkProgram(program);
+    glUseProgram(program);
+    struct Vertex
+    {
+        float x, y, z;
+        uint32_t colour;
+    };
+    std::vector<Vertex> vertices(2 * s_Lines);
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(1, &vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), nullptr, GL_DYNAMIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 16, nullptr);
+    glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, 16, reinterpret_cast<void*>(12));
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    for (auto _ : state)
+    {
+        for (uint32_t i = 0; i < s_Lines; ++i)
+        {
+            const P3f from = From(i), to = To(i);
+            vertices[2 * i] = {from.x, from.y, from.z, 0xFF40C080};
+            vertices[2 * i + 1] = {to.x, to.y, to.z, 0xFF40C080};
+        }
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), GL_DYNAMIC_DRAW);
+        glDrawArrays(GL_LINES, 0, GLsizei(vertices.size()));
+        glFinish();
+    }
+    state.counters["us/line"] = benchmark::Counter(double(state.iterations()) * s_Lines,
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroyContext(display, context);
+}
+BENCHMARK(BM_PlainGLLines)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

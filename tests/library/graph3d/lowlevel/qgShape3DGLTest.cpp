@@ -1,0 +1,154 @@
+// Tests of the debug shapes drawn on the GL device through their dynamic buffers, headless through EGL: the
+// picture is read back and compared with the expected colours, each channel within 2.
+#include "pfRenderDevice.h"
+#include "pfWindowSystem.h"
+#include "qgEngineDx.h"
+#include "qgShape3D.h"
+#include "qgVBDx.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr uint32_t s_Clear = 0xFF102030;
+
+class qgShape3DGLTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const char* render = std::getenv("VH_RENDER");
+        m_HadRender = render != nullptr;
+        m_Render = render != nullptr ? render : "";
+        setenv("VH_RENDER", "gl", 1);
+        setenv("VH_WINDOW", "headless", 1);
+        m_Engine = qgEngineDx::Create();
+        if (!m_Engine->InitDirect3D() || !m_Engine->Begin3D(nullptr) ||
+            std::string(m_Engine->GetRenderSystemName()) != "gl")
+            GTEST_SKIP() << "no OpenGL 3.3 core context can be made here";
+        pfRenderDevice& device = m_Engine->GetDevice();
+        const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        device.SetTransform(pfD3DTS_VIEW, identity);
+        device.SetTransform(pfD3DTS_PROJECTION, identity);
+        Clear();
+        m_Engine->ReadBackBuffer(m_Pixels, m_Width, m_Height);
+        ASSERT_GT(m_Width, 8u);
+        ASSERT_GT(m_Height, 8u);
+    }
+    void TearDown() override
+    {
+        qgEngineDx::Destroy();
+        pfWindowShutdown();
+        if (m_HadRender)
+            setenv("VH_RENDER", m_Render.c_str(), 1);
+        else
+            unsetenv("VH_RENDER");
+    }
+
+    void Clear() { m_Engine->GetDevice().Clear(0, nullptr, pfD3DCLEAR_TARGET | pfD3DCLEAR_ZBUFFER, s_Clear, 1.0f, 0); }
+    // The centre of a pixel column or row in clip coordinates (row 0 at the top).
+    float X(uint32_t column) const { return (2.0f * float(column) + 1.0f) / float(m_Width) - 1.0f; }
+    float Y(uint32_t row) const { return 1.0f - (2.0f * float(row) + 1.0f) / float(m_Height); }
+    uint32_t Pixel(uint32_t column, uint32_t row)
+    {
+        m_Engine->ReadBackBuffer(m_Pixels, m_Width, m_Height);
+        return m_Pixels[size_t(row) * m_Width + column];
+    }
+
+    qgEngineDx* m_Engine = nullptr;
+    std::vector<uint32_t> m_Pixels;
+    uint32_t m_Width = 0;
+    uint32_t m_Height = 0;
+    bool m_HadRender = false;
+    std::string m_Render;
+};
+
+testing::AssertionResult Near(uint32_t actual, uint32_t expected)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+    {
+        const int a = int((actual >> shift) & 0xFF), e = int((expected >> shift) & 0xFF);
+        if (std::abs(a - e) > 2)
+        {
+            char text[64];
+            std::snprintf(text, sizeof text, "0x%08X is not near 0x%08X", actual, expected);
+            return testing::AssertionFailure() << text;
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+} // namespace
+
+TEST_F(qgShape3DGLTest, InitMakesTheTwoDynamicBuffersAndTheThreePasses)
+{
+    qgShape3D& shapes = m_Engine->GetShape3D();
+    ASSERT_TRUE(shapes.IsInitialised());
+    for (const qgVBDx* buffer : {shapes.GetLineBuffer(), shapes.GetTriangleBuffer()})
+    {
+        ASSERT_NE(buffer, nullptr);
+        EXPECT_EQ(buffer->GetVertexCount(), 512u);
+        EXPECT_EQ(buffer->GetUsage(), 0x208u);
+        EXPECT_EQ(buffer->GetFormatMask(), 0x21u);
+        EXPECT_FALSE(buffer->IsLocked());
+    }
+    EXPECT_EQ(shapes.GetLineBuffer()->GetPrimitiveType(), 3u);
+    EXPECT_EQ(shapes.GetTriangleBuffer()->GetPrimitiveType(), 4u);
+    EXPECT_EQ(shapes.GetWritePosition(), 0u);
+}
+
+TEST_F(qgShape3DGLTest, AFilledBoxAWireCubeAndLinesReachThePicture)
+{
+    qgShape3D& shapes = m_Engine->GetShape3D();
+    const uint32_t cx = m_Width / 2, cy = m_Height / 2;
+
+    // A box over the middle half of the picture, its faces only: the middle takes the fill colour (blended
+    // by its alpha over the clear colour), a corner keeps the clear colour.
+    Clear();
+    shapes.DrawWireBox(P3f(-0.5f, -0.5f, 0.25f), P3f(0.5f, 0.5f, 0.75f), 0x00FFFFFF, 0xFF00FF00);
+    EXPECT_TRUE(Near(Pixel(cx, cy), 0xFF00FF00));
+    EXPECT_TRUE(Near(Pixel(1, 1), s_Clear));
+    Clear();
+    shapes.DrawWireBox(P3f(-0.5f, -0.5f, 0.25f), P3f(0.5f, 0.5f, 0.75f), 0x00FFFFFF, 0x80FF0000);
+    EXPECT_TRUE(Near(Pixel(cx, cy), 0xFF871018));
+
+    // A wire cube whose edges run through pixel centres: its edges show, its unfilled middle does not.
+    Clear();
+    const uint32_t left = m_Width / 4, right = m_Width - 1 - m_Width / 4;
+    const uint32_t top = m_Height / 4, bottom = m_Height - 1 - m_Height / 4;
+    const float hx = (X(right) - X(left)) / 2.0f, hy = (Y(top) - Y(bottom)) / 2.0f;
+    const P3f centre((X(left) + X(right)) / 2.0f, (Y(top) + Y(bottom)) / 2.0f, 0.5f);
+    // A box of the edges' extent (the picture is not square), drawn as a wire cube is: edges only.
+    shapes.DrawWireBox(centre - P3f(hx, hy, 0.25f), centre + P3f(hx, hy, 0.25f), 0xFFFF00FF, 0x00000000);
+    EXPECT_TRUE(Near(Pixel(left, cy), 0xFFFF00FF));
+    EXPECT_TRUE(Near(Pixel(right, cy), 0xFFFF00FF));
+    EXPECT_TRUE(Near(Pixel(cx, top), 0xFFFF00FF));
+    EXPECT_TRUE(Near(Pixel(cx, bottom), 0xFFFF00FF));
+    EXPECT_TRUE(Near(Pixel(cx, cy), s_Clear));
+    Clear();
+    shapes.DrawWireCube(P3f(0.0f, 0.0f, 0.5f), 0.5f, 0xFFFFFFFF, 0xFF0000FF);
+    EXPECT_TRUE(Near(Pixel(cx, cy), 0xFF0000FF));
+
+    // More lines than one buffer holds: the write position wraps and every line is drawn.
+    Clear();
+    for (uint32_t i = 0; i < 600; ++i)
+        shapes.DrawLine(P3f(-1.0f, Y(cy), 0.5f), P3f(1.0f, Y(cy), 0.5f), 0xFF00FFFF, 0xFF00FFFF);
+    EXPECT_LE(shapes.GetWritePosition(), 512u);
+    shapes.DrawLine(P3f(X(3), -1.0f, 0.5f), P3f(X(3), 1.0f, 0.5f), 0xFFFFFF00, 0xFFFFFF00);
+    EXPECT_TRUE(Near(Pixel(cx, cy), 0xFF00FFFF));
+    EXPECT_TRUE(Near(Pixel(3, 1), 0xFFFFFF00));
+    EXPECT_TRUE(Near(Pixel(cx, 1), s_Clear));
+
+    // A polyline longer than the buffer is drawn in pieces that join.
+    Clear();
+    std::vector<P3f> strip;
+    for (uint32_t i = 0; i <= 1200; ++i)
+        strip.push_back(P3f(-1.0f + 2.0f * float(i) / 1200.0f, Y(2), 0.5f));
+    shapes.DrawLineStrip(strip, 0xFF00FF00);
+    for (uint32_t column : {1u, m_Width / 3, m_Width / 2, m_Width - 2})
+        EXPECT_TRUE(Near(Pixel(column, 2), 0xFF00FF00)) << column;
+}
