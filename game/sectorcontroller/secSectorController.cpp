@@ -2,7 +2,6 @@
 #include "secSectorController.h"
 
 #include "proSectorHooks.h"
-#include "secGraphQuadTree.h"
 #include "qgEngineDx.h"
 #include "qkMem.h"
 #include "qkProbaseScope.h"
@@ -15,6 +14,7 @@
 #include "secFireParticleController.h"
 #include "secFrustumTest.h"
 #include "secGraphModule.h"
+#include "secGraphQuadTree.h"
 #include "secGraphicVH.h"
 #include "secLifeController.h"
 #include "tcTerrainController.h"
