@@ -16,6 +16,7 @@
 #include "simCity.h"
 #include "simDemography.h"
 #include "simIncendieModule.h"
+#include "simPropertyTable.h"
 #include "simTitleBriefModule.h"
 #include "wdMessageCodes.h"
 
@@ -28,7 +29,6 @@
 namespace {
 
 cSimParameters* s_Parameters = nullptr;
-qpPropertySet<cSimParameters>* s_Table = nullptr;
 simHelicoTable* s_Helico = nullptr;
 
 const char* const s_InYearShare = "en proportion d'ann\xc3\xa9"
@@ -182,16 +182,7 @@ bool ReadElements(qpProperty* node, qkXMLNode& element, cSimParameters* paramete
     return true;
 }
 
-class cSimParametersTable : public qpPropertySet<cSimParameters>
-{
-public:
-    cSimParametersTable() { s_Table = this; }
-    ~cSimParametersTable() override
-    {
-        if (s_Table == this)
-            s_Table = nullptr;
-    }
-};
+using cSimParametersTable = simPropertyTable<cSimParameters>;
 
 } // namespace
 
@@ -638,8 +629,8 @@ void AddGroupFireMap(qpPropertySet<C>* table)
 
 qpPropertySet<cSimParameters>* cSimParameters::GetPropertyTable()
 {
-    if (s_Table != nullptr)
-        return s_Table;
+    if (qpPropertySet<cSimParameters>* current = cSimParametersTable::Current())
+        return current;
     qpPropertyManager* manager = qpPropertyManager::Get();
     if (manager == nullptr)
         return nullptr;

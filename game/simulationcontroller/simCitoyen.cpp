@@ -15,6 +15,7 @@
 #include "simCity.h"
 #include "simCulture.h"
 #include "simCultureManager.h"
+#include "simPropertyTable.h"
 #include "wdMessageCodes.h"
 
 #include <cstdint>
@@ -23,20 +24,7 @@
 
 namespace {
 
-qpPropertySet<simCitoyen>* s_Table = nullptr;
-
-// The property table of the citizens; the manager owns it, and its destruction lets the next request build it
-// again.
-class simCitoyenTable : public qpPropertySet<simCitoyen>
-{
-public:
-    simCitoyenTable() { s_Table = this; }
-    ~simCitoyenTable() override
-    {
-        if (s_Table == this)
-            s_Table = nullptr;
-    }
-};
+using simCitoyenTable = simPropertyTable<simCitoyen>;
 
 const char* const s_SlotLabels[simSLOT_COUNT] = {"Shopping", "Entertainment", "Social", "Job"};
 const uint8_t s_SlotColours[simSLOT_COUNT][4] = {
@@ -501,8 +489,8 @@ int32_t simCitoyen::GetLoisirId() const
 
 qpPropertySet<simCitoyen>* simCitoyen::GetPropertyTable()
 {
-    if (s_Table != nullptr)
-        return s_Table;
+    if (qpPropertySet<simCitoyen>* current = simCitoyenTable::Current())
+        return current;
     qpPropertyManager* manager = qpPropertyManager::Get();
     if (manager == nullptr)
         return nullptr;

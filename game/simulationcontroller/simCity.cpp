@@ -27,6 +27,7 @@
 #include "simObjectifManager.h"
 #include "simPlayer.h"
 #include "simPlayerManager.h"
+#include "simPropertyTable.h"
 #include "simScenarioE3.h"
 #include "simSimulationController.h"
 #include "simTownSettings.h"
@@ -40,19 +41,8 @@ namespace {
 
 simCity* s_Instance = nullptr;
 const lcDataHandlerL* s_Texts = nullptr;
-qpPropertySet<simCity>* s_Table = nullptr;
 
-// The property table of the city; the manager owns it, and its destruction lets the next request build it again.
-class simCityTable : public qpPropertySet<simCity>
-{
-public:
-    simCityTable() { s_Table = this; }
-    ~simCityTable() override
-    {
-        if (s_Table == this)
-            s_Table = nullptr;
-    }
-};
+using simCityTable = simPropertyTable<simCity>;
 
 // The culture of each "Percent_Unworker_" property, in the table's order.
 const struct
@@ -763,8 +753,8 @@ int32_t simCity::GetTotalUnworkers() const
 
 qpPropertySet<simCity>* simCity::GetPropertyTable()
 {
-    if (s_Table != nullptr)
-        return s_Table;
+    if (qpPropertySet<simCity>* current = simCityTable::Current())
+        return current;
     qpPropertyManager* manager = qpPropertyManager::Get();
     if (manager == nullptr)
         return nullptr;

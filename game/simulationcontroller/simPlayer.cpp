@@ -11,25 +11,13 @@
 #include "simCitoyen.h"
 #include "simPlayerHistory.h"
 #include "simPlayerManager.h"
+#include "simPropertyTable.h"
 
 #include <algorithm>
 
 namespace {
 
-qpPropertySet<simPlayer>* s_Table = nullptr;
-
-// The property table of the players; the manager owns it, and its destruction lets the next request build it
-// again.
-class simPlayerTable : public qpPropertySet<simPlayer>
-{
-public:
-    simPlayerTable() { s_Table = this; }
-    ~simPlayerTable() override
-    {
-        if (s_Table == this)
-            s_Table = nullptr;
-    }
-};
+using simPlayerTable = simPropertyTable<simPlayer>;
 
 // Two levels below a series, each of the same size.
 void SizeWithLevels(simService& series, uint32_t size)
@@ -323,8 +311,8 @@ bool simPlayer::ReadBlock(qkStreamIO& stream, uint32_t version)
 
 qpPropertySet<simPlayer>* simPlayer::GetPropertyTable()
 {
-    if (s_Table != nullptr)
-        return s_Table;
+    if (qpPropertySet<simPlayer>* current = simPlayerTable::Current())
+        return current;
     qpPropertyManager* manager = qpPropertyManager::Get();
     if (manager == nullptr)
         return nullptr;
