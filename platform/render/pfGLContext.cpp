@@ -191,6 +191,18 @@ bool pfGLContext::MakeCurrent()
     return eglMakeCurrent(m_Display, m_Surface, m_Surface, m_Context) == EGL_TRUE;
 }
 
+void pfGLContext::ReleaseCurrent()
+{
+    if (m_Window != nullptr)
+    {
+        if (SDL_GL_GetCurrentContext() == m_SdlContext)
+            SDL_GL_MakeCurrent(m_Window, nullptr);
+        return;
+    }
+    if (eglGetCurrentContext() == m_Context)
+        eglMakeCurrent(m_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+}
+
 void pfGLContext::Swap()
 {
     if (m_Window != nullptr)

@@ -21,6 +21,9 @@ public:
     static std::unique_ptr<pfGLContext> CreateOnWindow(SDL_Window* window, std::string* why);
 
     bool MakeCurrent();
+    // Lets the context go when it is this thread's current one, so that another kind (SDL's GLX on a window
+    // made later) can be made current; MakeCurrent takes it up again.
+    void ReleaseCurrent();
     void Swap();
     bool HasWindow() const { return m_Window != nullptr; }
     // The window's drawable size (0 x 0 without one).

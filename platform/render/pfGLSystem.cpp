@@ -65,6 +65,9 @@ public:
             if (pfGetDisplayMode(i, m))
                 m_Modes.push_back({m.m_Width, m.m_Height, m.m_Refresh, FormatOfBits(m.m_Bits)});
         }
+        // A window made after this (on X, through SDL's GLX) must not find the probe's EGL context current:
+        // GLX refuses to make its own current then. A headless device takes the context up again.
+        m_Headless->ReleaseCurrent();
     }
 
     const char* GetName() const override { return "gl"; }

@@ -1,5 +1,6 @@
-// Tests of buffer draws on the GL device through the engine, its state cache and its vertex buffers,
-// headless through EGL: each case draws a triangle over the whole picture and reads its middle back.
+// Tests of buffer draws on the GL device through the engine, its state cache and its vertex buffers, headless
+// through EGL and again in a window on the test's own Xvfb: each case draws a triangle over the whole picture
+// and reads its middle back.
 #include "dispDev.h"
 #include "lgtLightMdl.h"
 #include "pfRenderDevice.h"
@@ -8,6 +9,9 @@
 #include "qgIBDx.h"
 #include "qgVBCtrl.h"
 #include "shdStateSet.h"
+#include "vhRunProgram.h"
+#include "vhTempFolder.h"
+#include "vhXvfb.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +35,8 @@ constexpr uint32_t s_Clear = 0xFF102030;
 // The texture: red 128, green 64, blue 32, alpha 128; the vertices' colour: red 64, green 128, blue 192.
 constexpr uint32_t s_Texel = 0x80804020;
 constexpr uint32_t s_Diffuse = 0xFF4080C0;
+// Set in the child that runs the cases in a window.
+constexpr const char* s_WindowedSetting = "VH_TEST_GL_WINDOWED";
 
 class qgGLDrawTest : public testing::Test
 {
@@ -41,10 +47,16 @@ protected:
         m_HadRender = render != nullptr;
         m_Render = render != nullptr ? render : "";
         setenv("VH_RENDER", "gl", 1);
-        setenv("VH_WINDOW", "headless", 1);
+        // The windowed run (a child of the Xvfb case below) draws into a window on the display it was given.
+        const bool windowed = std::getenv(s_WindowedSetting) != nullptr;
+        if (!windowed)
+            setenv("VH_WINDOW", "headless", 1);
         m_Engine = qgEngineDx::Create();
-        if (!m_Engine->InitDirect3D() || !m_Engine->Begin3D(nullptr) ||
-            std::string(m_Engine->GetRenderSystemName()) != "gl")
+        const bool made = m_Engine->InitDirect3D() && m_Engine->Begin3D(nullptr) &&
+                          std::string(m_Engine->GetRenderSystemName()) == "gl";
+        if (!made && windowed)
+            FAIL() << "no OpenGL 3.3 core context in a window on " << std::getenv("DISPLAY");
+        if (!made)
             GTEST_SKIP() << "no OpenGL 3.3 core context can be made here";
         pfRenderDevice& device = m_Engine->GetDevice();
         const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -270,4 +282,44 @@ TEST_F(qgGLDrawTest, IndexedDrawsAndDeclarationsAndAResetKeepDrawing)
     std::tie(bottom, top) = drawQuad();
     EXPECT_TRUE(Near(bottom, 0xFFFF0000));
     EXPECT_TRUE(Near(top, 0xFFFF0000));
+}
+
+// The same cases in a window on an X server, run again in a child process that takes the display and the
+// windowed mode from its settings. The engine makes its window after the render system looked at the machine
+// through EGL; GLX refused the window's context (BadAccess) while the probe's context was still current.
+TEST(qgGLDrawXvfbTest, TheSameDrawsPassInAWindowOnXvfb)
+{
+    if (!vhXvfb::IsInstalled())
+        GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs the package xvfb)";
+    vhTempFolder temp;
+    ASSERT_TRUE(temp.Make("qgGLDrawXvfbTest"));
+    vhXvfb server;
+    const std::string display = server.Start();
+    ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+
+    // The child's settings: its display, the windowed mode, no leak check (X's and Mesa's libraries keep blocks
+    // of their own, which worlddemo's runs on the null device leave out as well).
+    const std::vector<std::string> names = {"DISPLAY", "WAYLAND_DISPLAY", "VH_WINDOW", s_WindowedSetting,
+                                            "ASAN_OPTIONS"};
+    std::vector<std::pair<bool, std::string>> kept;
+    for (const std::string& name : names)
+    {
+        const char* value = std::getenv(name.c_str());
+        kept.emplace_back(value != nullptr, value != nullptr ? value : "");
+    }
+    setenv("DISPLAY", display.c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("VH_WINDOW");
+    setenv(s_WindowedSetting, "1", 1);
+    setenv("ASAN_OPTIONS", (kept[4].second + ":detect_leaks=0").c_str(), 1);
+    const vhRunResult run = vhRunProgram({"/proc/self/exe", "--gtest_filter=qgGLDrawTest.*"}, temp.Path(), temp.Path());
+    for (size_t i = 0; i < names.size(); ++i)
+        if (kept[i].first)
+            setenv(names[i].c_str(), kept[i].second.c_str(), 1);
+        else
+            unsetenv(names[i].c_str());
+
+    EXPECT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+    EXPECT_NE(run.m_Output.find("[  PASSED  ] 3 tests"), std::string::npos) << run.m_Output;
+    EXPECT_EQ(run.m_Output.find("SKIPPED"), std::string::npos) << run.m_Output;
 }
