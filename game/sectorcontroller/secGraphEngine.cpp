@@ -2,6 +2,8 @@
 #include "secGraphEngine.h"
 
 #include "qkMem.h"
+#include "secBridgeVH.h"
+#include "secBuildingVH.h"
 #include "secFadeAlphaVH.h"
 #include "secGraphQuadTree.h"
 #include "secGraphicVH.h"
@@ -26,8 +28,9 @@ void secGraphEngine::RegisterCallbacks(sgActionController& actions)
     sort.SetTypeCallback(sgNode::Type_SectorFadeAlpha, &secFadeAlphaVH::SortCallback);
     actions.SetKindParent(sgNode::Type_SectorGraphic, sgNode::Type_Graphic);
     actions.SetKindParent(sgNode::Type_SectorFadeAlpha, sgNode::Type_Graphic);
-    // Buildings and bridges are sector graphics: until their own callbacks are registered they are culled
-    // and sorted as such.
+    // Buildings and bridges cull by their own tests and sort as sector graphics.
+    culling.SetTypeCallback(sgNode::Type_SectorBuilding, &secBuildingVH::BuildingCullCallback);
+    culling.SetTypeCallback(sgNode::Type_SectorBridge, &secBridgeVH::BridgeCullCallback);
     actions.SetKindParent(sgNode::Type_SectorBuilding, sgNode::Type_SectorGraphic);
     actions.SetKindParent(sgNode::Type_SectorBridge, sgNode::Type_SectorGraphic);
 }

@@ -8,8 +8,8 @@ class sgGraphEngine;
 class sgNode;
 
 // The sector's scene-graph engine and the action controller it draws through, whose culling and depth-sort
-// callbacks are the sector's node classes' (quad tree, graphic, fade-alpha; buildings and bridges answer as
-// graphics until their own come). Reached through a program-wide pointer between Create and Destroy.
+// callbacks are the sector's node classes' (quad tree, graphic, building, fade-alpha, bridge). Reached
+// through a program-wide pointer between Create and Destroy.
 class secGraphEngine
 {
 public:

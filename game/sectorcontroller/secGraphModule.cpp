@@ -16,6 +16,7 @@
 #include "qkProbaseScope.h"
 #include "qkReportError.h"
 #include "qkStreamIO.h"
+#include "secActionReflectionCulling.h"
 #include "secEnvironmentHooks.h"
 #include "secFrustumTest.h"
 #include "secGeneralHooks.h"
@@ -151,12 +152,8 @@ bool secGraphModule::Ignite(const char*)
 
     if (m_ReflectionCulling == nullptr)
     {
-        // The reflection's own walk culls the squares and the sector graphics as the main one does.
-        m_ReflectionCulling = qkNEW(7, sgActionCulling, secGraphEngine::KIND_COUNT);
-        m_ReflectionCulling->SetTypeCallback(sgNode::Type_SectorQuadTree, &secGraphQuadTree::CullCallback);
-        m_ReflectionCulling->SetTypeCallback(sgNode::Type_SectorGraphic, &secGraphicVH::OnCull);
-        m_ReflectionCulling->SetKindParent(sgNode::Type_SectorBuilding, sgNode::Type_SectorGraphic);
-        m_ReflectionCulling->SetKindParent(sgNode::Type_SectorBridge, sgNode::Type_SectorGraphic);
+        // The reflection's own walk, in which street furniture and particles never show.
+        m_ReflectionCulling = qkNEW(7, secActionReflectionCulling, m_Engine);
     }
 
     secGraphicVH::LoadLodDistances();
@@ -404,7 +401,7 @@ void secGraphModule::RenderReflection()
     if (m_Engine == nullptr || m_ReflectionCulling == nullptr)
         return;
     SetLodCamera(secLodCamera::MODE_REFLECTION, secGetGeneralHooks().m_GetCurrentCamera());
-    m_ReflectionCulling->Traverse(m_Graph, m_ReflectionVolume);
+    m_ReflectionCulling->Run(m_ReflectionVolume, m_Graph);
     m_Engine->DrawList(*m_RenderContext, m_PassList, m_ReflectionCulling->GetCollected());
     secGetEnvironmentHooks().m_EndTreeReflection();
 }

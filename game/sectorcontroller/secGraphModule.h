@@ -12,7 +12,7 @@
 class qgCamera;
 class qgRenderContext;
 class sgActionController;
-class sgActionCulling;
+class secActionReflectionCulling;
 class sgGraphEngine;
 class sgLight;
 class sgNode;
@@ -97,7 +97,7 @@ public:
     const sgPassList& GetPassList() const { return m_PassList; }
     const secLodCamera& GetLodCamera() const { return m_LodCamera; }
     qmFrustum& GetReflectionVolume() { return m_ReflectionVolume; }
-    sgActionCulling* GetReflectionCulling() const { return m_ReflectionCulling; }
+    secActionReflectionCulling* GetReflectionCulling() const { return m_ReflectionCulling; }
     const qkString& GetSceneName() const { return m_SceneName; }
     // Set when the world prepares a situation load; cleared by the next Process.
     void SetLoading(bool loading) { m_Loading = loading; }
@@ -129,6 +129,6 @@ private:
     bool m_SceneLoadPending = false;
     bool m_Loading = false;
     qmFrustum m_ReflectionVolume;
-    sgActionCulling* m_ReflectionCulling = nullptr;
+    secActionReflectionCulling* m_ReflectionCulling = nullptr;
     secLodCamera m_LodCamera;
 };

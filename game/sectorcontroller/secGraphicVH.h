@@ -19,6 +19,12 @@ struct secOwnerLink
 {
     entBase* m_Entity = nullptr;
     bool m_AlphaLock = false;
+    // The prototype the entity was placed from (null: none), and the variant number it was placed with (0:
+    // the prototype itself); a building graphic reads its variant's dummy graph through them.
+    proPrototype* m_Prototype = nullptr;
+    uint32_t m_Variant = 0;
+    // Radians: in the water's reflection the graphic is not drawn when the view's pitch is at or above it.
+    float m_ReflectionPitchLimit = 3.4028235e38f;
 };
 
 // A drawn city object in the sector scene graph: a graphic node that a prototype's model is loaded into.

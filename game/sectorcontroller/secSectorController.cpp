@@ -10,6 +10,7 @@
 #include "qmOverlayDraw.h"
 #include "scaCarpetManager.h"
 #include "scaMotifCarpetManager.h"
+#include "secBuildingVH.h"
 #include "secFadeAlphaVH.h"
 #include "secFireParticleController.h"
 #include "secFrustumTest.h"
@@ -67,6 +68,16 @@ sgNode* CreateFadeAlphaGroup(int32_t level, const qmMatrix&)
 bool IsGraphicLarge(const sgNode& graphic)
 {
     return secFadeAlphaVH::IsBigMobilier(const_cast<sgNode*>(&graphic));
+}
+
+// After its parts changed a building sorts its level groups again and collects its street furniture.
+void RefreshBuilding(sgNode& building)
+{
+    if (building.GetType() != sgNode::Type_SectorBuilding)
+        return;
+    secBuildingVH& graphic = static_cast<secBuildingVH&>(building);
+    graphic.RefreshLevels();
+    graphic.CollectFadeSons();
 }
 
 sgNode* GraphRoot()
@@ -277,6 +288,7 @@ void secSectorController::FillHooks()
     prototypes.m_FadeAlphaHasLevel = &FadeAlphaHasLevel;
     prototypes.m_CreateFadeAlphaGroup = &CreateFadeAlphaGroup;
     prototypes.m_IsGraphicLarge = &IsGraphicLarge;
+    prototypes.m_RefreshBuilding = &RefreshBuilding;
     prototypes.m_LoadGraphicObject = &secGraphicVH::LoadGraphicGroup;
     prototypes.m_GetGraphRoot = &GraphRoot;
     prototypes.m_InsertInQuadTree = &InsertInQuadTree;
@@ -294,6 +306,7 @@ void secSectorController::ClearHooks()
     prototypes.m_FadeAlphaHasLevel = nullptr;
     prototypes.m_CreateFadeAlphaGroup = nullptr;
     prototypes.m_IsGraphicLarge = nullptr;
+    prototypes.m_RefreshBuilding = nullptr;
     prototypes.m_LoadGraphicObject = nullptr;
     prototypes.m_GetGraphRoot = nullptr;
     prototypes.m_InsertInQuadTree = nullptr;

@@ -63,6 +63,11 @@ public:
     float GetAlpha() const { return m_HasAlpha ? m_Alpha : 1.0f; }
     void SetAlpha(float alpha) { m_Alpha = alpha; }
 
+    // The mesh of the farthest level that stands for this one (null: none); the building graphics link their
+    // "_L1" and "_L2" meshes to their "_L3" namesakes, which live and die with them.
+    sgMesh* GetLevelLink() const { return m_LevelLink; }
+    void SetLevelLink(sgMesh* mesh) { m_LevelLink = mesh; }
+
     // The shading sub-record: present or not, and its flag.
     bool HasSubRecord() const { return m_HasSubRecord; }
     void SetHasSubRecord(bool present) { m_HasSubRecord = present; }
@@ -80,6 +85,7 @@ private:
     qkVector<Vertex> m_DrawList;
     qkVector<LightEntry> m_Lights;
     float m_Alpha = 1.0f;
+    sgMesh* m_LevelLink = nullptr;
     bool m_HasAlpha = false;
     bool m_HasSubRecord = false;
 };

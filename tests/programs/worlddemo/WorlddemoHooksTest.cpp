@@ -117,7 +117,6 @@ const struct
     {"secEnvironmentHooks.BeginTreeFrame", "environment"},
     {"secEnvironmentHooks.EndTreeReflection", "environment"},
     {"secEnvironmentHooks.SetSceneLighting", "shaders"},
-    {"proSectorHooks.RefreshBuilding", "sectors"},
     {"proSectorHooks.CarpetCodeOf", "sectors"},
     {"proSectorHooks.ReadCarpetParameters", "sectors"},
     {"proSimulationHooks.IsPrototypeBlocked", "simulation"},
