@@ -24,14 +24,22 @@ uniform mat4 uMatrix;
 uniform vec2 uScreen;
 uniform bool uPretransformed;
 uniform bool uColoured;
+uniform bool uHasTexCoords;
 out vec4 vColour;
 out vec2 vTexCoord;
 void main()
 {
     if (uPretransformed)
     {
-        // Direct3D puts pixel centres on whole coordinates, GL half a pixel further; y grows downwards.
-        vec2 ndc = vec2((aPosition.x + 0.5) / uScreen.x * 2.0 - 1.0, 1.0 - (aPosition.y + 0.5) / uScreen.y * 2.0);
+        // Direct3D puts pixel centres on whole coordinates, GL half a pixel further; y grows downwards. Edges
+        // and lines through pixel centres take the pixels right of and below them, as Direct3D's top-left
+        // rule does: with y turned over, GL's own rule would take the row above. Untextured, a 256th of a
+        // pixel towards the top left settles every such tie without moving another edge across a centre;
+        // textured draws are left in place, where the shift would blend a 256th of the next texel into
+        // pixel-exact pictures (their edges lie between pixel centres).
+        float tie = uHasTexCoords ? 0.0 : 0.00390625;
+        vec2 ndc = vec2((aPosition.x + 0.5 - tie) / uScreen.x * 2.0 - 1.0,
+                        1.0 - (aPosition.y + 0.5 - tie) / uScreen.y * 2.0);
         gl_Position = vec4(ndc, aPosition.z * 2.0 - 1.0, 1.0);
     }
     else
@@ -206,6 +214,7 @@ bool pfGLDevice::MakeProgram()
     m_UniformMatrix = glGetUniformLocation(program, "uMatrix");
     m_UniformScreen = glGetUniformLocation(program, "uScreen");
     m_UniformPretransformed = glGetUniformLocation(program, "uPretransformed");
+    m_UniformHasTexCoords = glGetUniformLocation(program, "uHasTexCoords");
     m_UniformTextured = glGetUniformLocation(program, "uTextured");
     m_UniformColoured = glGetUniformLocation(program, "uColoured");
     m_UniformAlphaTest = glGetUniformLocation(program, "uAlphaTest");
@@ -498,6 +507,7 @@ pfHRESULT pfGLDevice::DrawPrimitiveUP(uint32_t type, uint32_t count, const void*
     glUniform1i(m_UniformTextured, textured ? 1 : 0);
     glUniform1i(m_UniformColoured, coloured ? 1 : 0);
     glUniform1i(m_UniformPretransformed, pretransformed ? 1 : 0);
+    glUniform1i(m_UniformHasTexCoords, hasTexCoords ? 1 : 0);
     glUniform2f(m_UniformScreen, float(std::max(m_Parameters.BackBufferWidth, 1u)),
                 float(std::max(m_Parameters.BackBufferHeight, 1u)));
     if (!pretransformed)

@@ -95,6 +95,7 @@ private:
     int32_t m_UniformMatrix = -1;
     int32_t m_UniformScreen = -1;
     int32_t m_UniformPretransformed = -1;
+    int32_t m_UniformHasTexCoords = -1;
     int32_t m_UniformTextured = -1;
     int32_t m_UniformColoured = -1;
     int32_t m_UniformAlphaTest = -1;
@@ -104,6 +105,7 @@ private:
     std::map<pfGLFixedKey, std::unique_ptr<pfGLFixedProgram>> m_FixedPrograms;
     pfGLFixedProgram* m_Fixed = nullptr;
     bool m_BoundHas[3] = {};
+    bool m_BoundHasTexCoords = false;
     uint32_t m_DrawVertexArray = 0;
     bool m_FixedFailed = false;
     bool m_FixedBound = false;

@@ -323,6 +323,7 @@ bool pfGLDevice::BindVertexInput(bool& pretransformed)
     }
     for (uint32_t i = 0; i < 3; ++i)
         m_BoundHas[i] = has[1 + i];
+    m_BoundHasTexCoords = has[4] || has[5];
     return true;
 }
 
@@ -386,6 +387,7 @@ bool pfGLDevice::ApplyFixedFunction(bool pretransformed)
     k[pfGLFixedKey::AlphaTest] =
         rs[pfD3DRS_ALPHATESTENABLE] != 0 ? int32_t(std::clamp(rs[pfD3DRS_ALPHAFUNC], 1u, 8u)) : 0;
     k[pfGLFixedKey::SpecularAdd] = rs[29] != 0 && !lighting;
+    k[pfGLFixedKey::HasTexCoords] = m_BoundHasTexCoords;
     pfGLFixedProgram* program = FixedProgram(key);
     if (program == nullptr)
         return false;

@@ -55,8 +55,15 @@ void main()
     vec3 viewPosition = vec3(0.0);
     if (uPretransformed)
     {
-        // Direct3D puts pixel centres on whole coordinates, GL half a pixel further; y grows downwards.
-        vec2 ndc = vec2((aPosition.x + 0.5) / uScreen.x * 2.0 - 1.0, 1.0 - (aPosition.y + 0.5) / uScreen.y * 2.0);
+        // Direct3D puts pixel centres on whole coordinates, GL half a pixel further; y grows downwards. Edges
+        // and lines through pixel centres take the pixels right of and below them, as Direct3D's top-left
+        // rule does: with y turned over, GL's own rule would take the row above. Untextured, a 256th of a
+        // pixel towards the top left settles every such tie without moving another edge across a centre;
+        // textured draws are left in place, where the shift would blend a 256th of the next texel into
+        // pixel-exact pictures (their edges lie between pixel centres).
+        float tie = uHasTexCoords ? 0.0 : 0.00390625;
+        vec2 ndc = vec2((aPosition.x + 0.5 - tie) / uScreen.x * 2.0 - 1.0,
+                        1.0 - (aPosition.y + 0.5 - tie) / uScreen.y * 2.0);
         gl_Position = vec4(ndc, aPosition.z * 2.0 - 1.0, 1.0);
     }
     else
@@ -229,7 +236,8 @@ std::string Preamble(const pfGLFixedKey& key)
            std::to_string(k[K::TexIndex]) + ", " + std::to_string(k[K::TexIndex + 1]) + ");\n" +
            "const ivec2 uTextured = ivec2(" + std::to_string(k[K::Textured]) + ", " +
            std::to_string(k[K::Textured + 1]) + ");\n" + ops("uColourOps", K::ColourOps) +
-           ops("uAlphaOps", K::AlphaOps) + number("uAlphaTest", K::AlphaTest) + flag("uSpecularAdd", K::SpecularAdd);
+           ops("uAlphaOps", K::AlphaOps) + number("uAlphaTest", K::AlphaTest) + flag("uSpecularAdd", K::SpecularAdd) +
+           flag("uHasTexCoords", K::HasTexCoords);
 }
 
 } // namespace

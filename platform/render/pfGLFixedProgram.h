@@ -28,6 +28,7 @@ struct pfGLFixedKey
         AlphaOps = ColourOps + 6, // six
         AlphaTest = AlphaOps + 6, // 0 off, else the comparison function
         SpecularAdd,
+        HasTexCoords, // the vertices carry texture coordinates
         Count
     };
     std::array<int32_t, Count> m_Values = {};

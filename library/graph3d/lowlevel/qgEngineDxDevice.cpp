@@ -1,6 +1,7 @@
 // qgEngineDxDevice: the engine's start-up: the render system, its tables, the choice and creation of the
 // device, its reset and the change of video mode.
 #include "qgEngineDx.h"
+#include "qgQuadRenderer.h"
 #include "qgShape3D.h"
 #include "qgVBCtrl.h"
 
@@ -459,6 +460,8 @@ bool qgEngineDx::Begin3D(void* const* window)
     MakeDispDev();
     if (m_Shape3D != nullptr)
         m_Shape3D->Init();
+    if (m_QuadRenderer != nullptr)
+        m_QuadRenderer->CreateDeviceObjects();
     if (m_Stats != nullptr)
         m_Stats->OnResetDevice();
     qkREPORT(qkERR_TRACE, "Begin3D  Success");

@@ -159,7 +159,7 @@ void qgEngineDx::DrawRect(int32_t x, int32_t y, int32_t width, int32_t height, u
     m_LastRect[2] = width;
     m_LastRect[3] = height;
     m_LastRectColour = colour;
-    m_QuadRenderer->DrawRect(float(x), float(y), float(width), float(height), colour, depth);
+    m_QuadRenderer->DrawRect(qgScreenRect{float(x), float(y), float(width), float(height)}, depth, colour, true);
 }
 
 void qgEngineDx::RequestScreenShot(const char* fileName)
