@@ -289,6 +289,8 @@ public:
     uint32_t GetWidth() const { return m_Width; }
     uint32_t GetHeight() const { return m_Height; }
     bool IsWindowed() const { return m_Config.m_Windowed; }
+    // Whether the device chosen draws in a window (the configuration may ask for full screen and not get it).
+    bool IsActualWindowed() const { return m_ActualWindowed; }
     void SetWindowed(bool windowed) { m_Config.m_Windowed = windowed; }
 
     // The display modes in the frame's terms (format classes): the chosen device's current mode and its

@@ -1,9 +1,14 @@
 // qgScreenMessages: adding the lines and the object's clock.
 #include "qgScreenMessages.h"
 
+#include "pfMessageBox.h"
 #include "qgEngineDx.h"
 #include "qgFontDx.h"
+#include "qkErrorManager.h"
 #include "qkPerformanceClock.h"
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -19,12 +24,88 @@ qgScreenMessages::qgScreenMessages(std::unique_ptr<qkClock> clock) : m_Clock(std
     for (qkString& line : m_Lines)
         line = " ";
     s_Messages = this;
+    // A handler the program installed before keeps its place; the core's own dialog gives way.
+    if (qkErrorManager* errors = qkErrorManager::Get())
+    {
+        m_PreviousHandler = errors->SetDefaultHandler(&qgScreenMessages::ShowError);
+        if (m_PreviousHandler != &qkErrorDialogHandler)
+            errors->SetDefaultHandler(m_PreviousHandler);
+    }
 }
 
 qgScreenMessages::~qgScreenMessages()
 {
+    if (qkErrorManager* errors = qkErrorManager::Get())
+        errors->SetDefaultHandler(m_PreviousHandler);
     if (s_Messages == this)
         s_Messages = nullptr;
+}
+
+namespace {
+
+// The engine draws in a window (in full screen the reports are shown as lines instead of boxes).
+bool InAWindow()
+{
+    const qgEngineDx* engine = qgEngineDx::Get();
+    return engine != nullptr && engine->IsActualWindowed();
+}
+
+class RegistryLock
+{
+public:
+    RegistryLock() : m_Manager(qkErrorManager::Get())
+    {
+        if (m_Manager != nullptr)
+            m_Manager->GetLock().Enter();
+    }
+    ~RegistryLock()
+    {
+        if (m_Manager != nullptr)
+            m_Manager->GetLock().Leave();
+    }
+    RegistryLock(const RegistryLock&) = delete;
+    RegistryLock& operator=(const RegistryLock&) = delete;
+
+private:
+    qkErrorManager* m_Manager;
+};
+
+} // namespace
+
+bool qgScreenMessages::LogError(const qkErrorInfo& info)
+{
+    RegistryLock lock;
+    char code[16];
+    std::snprintf(code, sizeof code, "%d", int32_t(info.m_Code));
+    qkErrorLogWrite(qkERROR_LOG_NAME, qkFileNameOfPath(info.m_File), info.m_Line, code, info.m_Message);
+    qkErrorDebugOutput(info.m_File, info.m_Line, code, info.m_Message);
+    if (!InAWindow())
+        if (qgScreenMessages* messages = Get())
+            messages->Add(qkString(info.m_Message), 5000);
+    return true;
+}
+
+bool qgScreenMessages::ShowError(const qkErrorInfo& info)
+{
+    LogError(info);
+    if (!InAWindow())
+        return true;
+    char caption[512];
+    char text[1024];
+    {
+        RegistryLock lock;
+        const char* file = qkFileNameOfPath(info.m_File);
+        if (info.m_Expression != nullptr)
+            std::snprintf(caption, sizeof caption, "Assertion failed : %s", info.m_Expression);
+        else
+            std::snprintf(caption, sizeof caption, "Error %d", int32_t(info.m_Code));
+        std::snprintf(text, sizeof text, "%s(%d):\n%s", file != nullptr ? file : "", info.m_Line, info.m_Message);
+    }
+    // The box is shown after the lock is left, so that other threads can report while it is open.
+    if (pfMessageBox(caption, text, pfMessageBoxButtons::AbortRetryIgnore, pfMessageBoxIcon::Error) ==
+        pfMessageBoxAnswer::Abort)
+        std::exit(-1);
+    return true;
 }
 
 qgScreenMessages* qgScreenMessages::Get()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "qkClock.h"
+#include "qkErrorInfo.h"
 #include "qkString.h"
 
 #include <cstdint>
@@ -9,7 +10,9 @@
 
 // The one set of on-screen message lines of the program: a line goes into the current slot with an expiry
 // of now + its duration and the slot advances modulo 20. Times come from the object's own clock (a
-// performance clock unless one is given), in milliseconds since the object was made.
+// performance clock unless one is given), in milliseconds since the object was made. While it lives its
+// ShowError is the error registry's default handler, unless the program had put a handler of its own there
+// first, which then stays in charge.
 class qgScreenMessages
 {
 public:
@@ -36,7 +39,18 @@ public:
     // Milliseconds of the object's clock since it was made.
     int64_t Now();
 
+    // Writes the report as a line of "ErrorLog.txt" and to the debug output, its code as decimal text; in
+    // full screen (no engine in a window) it is also shown as a line for 5 seconds. True.
+    static bool LogError(const qkErrorInfo& info);
+    // LogError, then in a window a box over the program with Abort, Retry and Ignore, captioned "Assertion
+    // failed : <expression>" for an assertion, else "Error <code>", its text "<file>(<line>):\n<message>";
+    // Abort ends the program with exit code -1. True.
+    static bool ShowError(const qkErrorInfo& info);
+    // The default handler that was in place before this object took the place.
+    qkErrorHandler GetPreviousHandler() const { return m_PreviousHandler; }
+
 private:
+    qkErrorHandler m_PreviousHandler = nullptr;
     std::unique_ptr<qkClock> m_Clock;
     uint64_t m_Start = 0;
     uint32_t m_WriteIndex = 0;
