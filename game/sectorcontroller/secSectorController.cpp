@@ -5,6 +5,7 @@
 #include "qgEngineDx.h"
 #include "qkMem.h"
 #include "qkProbaseScope.h"
+#include "qkString.h"
 #include "qmFrustum.h"
 #include "qmMatrix.h"
 #include "qmOverlayDraw.h"
@@ -84,6 +85,22 @@ bool InsertInQuadTree(sgNode* node)
 void RemoveFromQuadTree(sgNode* node)
 {
     secGraphQuadTree::Remove(node);
+}
+
+// A carpet-type word of a design file: a number is the type itself, a name is looked up among the carpet types.
+int32_t CarpetCodeOf(const qkString& word)
+{
+    uint32_t position = 0;
+    int32_t code = 0;
+    if (word.qkParseNextInt(code, position) && position == word.GetLength())
+        return code;
+    return scaCarpetManager::ParseCarpetType(word.c_str());
+}
+
+void ReadCarpetParameters()
+{
+    if (s_CarpetManager != nullptr)
+        s_CarpetManager->LoadParameters();
 }
 
 } // namespace
@@ -281,6 +298,8 @@ void secSectorController::FillHooks()
     prototypes.m_GetGraphRoot = &GraphRoot;
     prototypes.m_InsertInQuadTree = &InsertInQuadTree;
     prototypes.m_RemoveFromQuadTree = &RemoveFromQuadTree;
+    prototypes.m_CarpetCodeOf = &CarpetCodeOf;
+    prototypes.m_ReadCarpetParameters = &ReadCarpetParameters;
     qmGetOverlayDrawHooks().m_IsSphereInFrustum = &IsSphereInFrustum;
 }
 
@@ -298,5 +317,7 @@ void secSectorController::ClearHooks()
     prototypes.m_GetGraphRoot = nullptr;
     prototypes.m_InsertInQuadTree = nullptr;
     prototypes.m_RemoveFromQuadTree = nullptr;
+    prototypes.m_CarpetCodeOf = nullptr;
+    prototypes.m_ReadCarpetParameters = nullptr;
     qmGetOverlayDrawHooks().m_IsSphereInFrustum = nullptr;
 }
