@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -98,7 +99,7 @@ TEST_F(secSectorControllerTest, ShutdownFreesTheModulesAndEmptiesTheHooks)
     m_Controller.Shutdown();
 }
 
-TEST_F(secSectorControllerTest, ASaveWritesTheMotifBlockAloneAndSucceeds)
+TEST_F(secSectorControllerTest, ASaveWritesTheMotifAndCarpetBlocksAndSucceeds)
 {
     {
         qkFileZipDir archive(PathOf("city.vhs").c_str(), "wb");
@@ -109,7 +110,7 @@ TEST_F(secSectorControllerTest, ASaveWritesTheMotifBlockAloneAndSucceeds)
                                                               {"secGraphModule", false},
                                                               {"secFireParticleController", false},
                                                               {"secLifeController", false},
-                                                              {"scaCarpetManager", false}};
+                                                              {"scaCarpetManager", true}};
     for (const auto& [name, present] : blocks)
     {
         qkString block;
@@ -122,6 +123,18 @@ TEST_F(secSectorControllerTest, ASaveWritesTheMotifBlockAloneAndSucceeds)
     qkStreamBin stream;
     ASSERT_TRUE(archive.OpenEntry(block.c_str(), stream));
     EXPECT_EQ(stream.GetLength(), 4u);
+    // The carpet block of an empty map after the framework's version word: the manager's version 3, two zero
+    // totals, no seed, no carpet of either kind, then the drawer's version.
+    wdGetSituationBlockName(block, "scaCarpetManager");
+    qkStreamBin carpets;
+    ASSERT_TRUE(archive.OpenEntry(block.c_str(), carpets));
+    ASSERT_GE(carpets.GetLength(), 32u);
+    uint32_t words[8] = {};
+    std::memcpy(words, carpets.GetBuffer(), sizeof(words));
+    EXPECT_EQ(words[1], 3u);
+    for (int i = 2; i < 7; ++i)
+        EXPECT_EQ(words[i], 0u) << i;
+    EXPECT_EQ(words[7], 1u);
 }
 
 TEST_F(secSectorControllerTest, ALoadResetsTheGraphAndDropsTheDoodadQuads)
