@@ -215,18 +215,20 @@ P2f scaMotifCarpetManager::GetPolygonCentroid(const qkVector<P2f>& polygon)
         closed.push_back(closed.front());
     qkVector<P2f> triangles;
     qmPolygonFunc::Triangulate(triangles, closed);
-    P2f weighted(0.0f, 0.0f);
-    float total = 0.0f;
+    // The sums are kept in double: the tile grid hangs on this point.
+    double weightedX = 0.0, weightedY = 0.0, total = 0.0;
     for (size_t i = 0; i + 2 < triangles.size(); i += 3)
     {
         const P2f& a = triangles[i];
         const P2f& b = triangles[i + 1];
         const P2f& c = triangles[i + 2];
-        const float area = std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
-        weighted += (a + b + c) * (area / 3.0f);
+        const double area =
+            std::fabs((double(b.x) - a.x) * (double(c.y) - a.y) - (double(c.x) - a.x) * (double(b.y) - a.y)) * 0.5;
+        weightedX += (double(a.x) + b.x + c.x) * area / 3.0;
+        weightedY += (double(a.y) + b.y + c.y) * area / 3.0;
         total += area;
     }
-    if (!(total > 0.0f))
+    if (!(total > 0.0) || !std::isfinite(total))
     {
         // An outline of no area has no weighted centre: the mean of its points stands for it.
         P2f sum(0.0f, 0.0f);
@@ -234,7 +236,7 @@ P2f scaMotifCarpetManager::GetPolygonCentroid(const qkVector<P2f>& polygon)
             sum += p;
         return sum * (1.0f / float(n));
     }
-    return weighted * (1.0f / total);
+    return P2f(float(weightedX / total), float(weightedY / total));
 }
 
 bool scaMotifCarpetManager::FindBorderCrossing(const P2f& a, const P2f& b, const qkVector<P2f>& polygon, P2f* out)
