@@ -44,22 +44,27 @@ const char* const s_CarpetEnumTable[] = {
 };
 
 const scaCarpetTypeName s_CarpetTypeNames[] = {
-    {"UseCulture", -2},        {"None", -1},          {"AllAm_1", 0},
-    {"AllAm_2", 1},            {"Bobo_1", 2},         {"Bobo_2", 3},
-    {"Fringe_1", 4},           {"Fringe_2", 5},       {"Low_1", 6},
-    {"Low_2", 7},              {"Preppy_1", 8},       {"Preppy_2", 9},
-    {"Suit_1", 10},            {"Suit_2", 11},        {"AllAm_3", 12},
-    {"Bobo_3", 13},            {"Fringe_3", 14},      {"Low_3", 15},
-    {"Preppy_3", 16},          {"Suit_3", 17},        {"Ground_Last", 18},
-    {"Foundation_First", 18},  {"Foundation_1", 18},  {"Foundation_2", 19},
-    {"Foundation_3", 20},      {"Foundation_4", 21},  {"Last", 23},
+    {"UseCulture", -2},   {"None", -1},
+    {"AllAm_1", 0},       {"AllAm_2", 1},
+    {"Bobo_1", 2},        {"Bobo_2", 3},
+    {"Fringe_1", 4},      {"Fringe_2", 5},
+    {"Low_1", 6},         {"Low_2", 7},
+    {"Preppy_1", 8},      {"Preppy_2", 9},
+    {"Suit_1", 10},       {"Suit_2", 11},
+    {"AllAm_3", 12},      {"Bobo_3", 13},
+    {"Fringe_3", 14},     {"Low_3", 15},
+    {"Preppy_3", 16},     {"Suit_3", 17},
+    {"Ground_Last", 18},  {"Foundation_First", 18},
+    {"Foundation_1", 18}, {"Foundation_2", 19},
+    {"Foundation_3", 20}, {"Foundation_4", 21},
+    {"Last", 23},
 };
 
 } // namespace
 
 qkDEFINE_ENUM_DESCRIPTOR(E_SCA_Carpet, "E_SCA_Carpet_", s_CarpetEnumTable)
 
-const scaCarpetTypeName* scaGetCarpetTypeNames(uint32_t& count)
+    const scaCarpetTypeName* scaGetCarpetTypeNames(uint32_t& count)
 {
     count = uint32_t(sizeof(s_CarpetTypeNames) / sizeof(s_CarpetTypeNames[0]));
     return s_CarpetTypeNames;

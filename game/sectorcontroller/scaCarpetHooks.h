@@ -19,7 +19,7 @@ struct scaEntityCarpetLink
     const proPrototype* m_Prototype = nullptr;
 };
 
-// The entities, the placement, the street furniture, the city, the saynetes and the input-event module are
+// The entities, the placement, the street furniture, the saynetes and the input-event module are
 // built above the sectors; each fills its entries here when it starts and empties them when it stops. An
 // empty entry is reported once and gives its default.
 struct scaCarpetHooks
@@ -42,11 +42,9 @@ struct scaCarpetHooks
     // The placement: mode 2 is the manual surface-carpet placement; the stop ends any placement mode.
     qkHook<void(int32_t mode)> m_StartPosing{TABLE, "StartPosing"};
     qkHook<void()> m_StopPosing{TABLE, "StopPosing"};
-    // The street furniture's update request, the saynetes' refresh and the city's carpet coverage (the total
-    // carpet area in square metres).
+    // The street furniture's update request and the saynetes' refresh.
     qkHook<void()> m_RequestFurnitureUpdate{TABLE, "RequestFurnitureUpdate"};
     qkHook<void()> m_RefreshSaynetes{TABLE, "RefreshSaynetes"};
-    qkHook<void(float squareMetres)> m_ReportCarpetArea{TABLE, "ReportCarpetArea"};
     // The input-event module: an action bound to a callback, the restoring of the default bindings, and the
     // mouse position in screen pixels (false without a mouse).
     qkHook<void(const char* action, void (*callback)())> m_SetActionEventCallback{TABLE, "SetActionEventCallback"};

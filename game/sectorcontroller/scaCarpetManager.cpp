@@ -9,6 +9,7 @@
 #include "scaCarpetEntity.h"
 #include "scaCarpetHooks.h"
 #include "scaCarpetSurface.h"
+#include "simScoringModule.h"
 #include "tcTerrainController.h"
 
 #include <algorithm>
@@ -119,7 +120,8 @@ void scaCarpetManager::DeleteAllCarpets()
 
 void scaCarpetManager::ReportArea()
 {
-    scaGetCarpetHooks().m_ReportCarpetArea(m_EntityArea + m_SurfaceArea);
+    if (simScoringModule* scoring = simScoringModule::Get())
+        scoring->SetConstructedSurface(m_EntityArea + m_SurfaceArea);
 }
 
 void scaCarpetManager::RecomputeTotals()
@@ -319,9 +321,8 @@ void scaCarpetManager::RecalcAll()
     for (const scaEntityCarpetLink& link : links)
     {
         // Only carpets of this manager are touched, whatever the entities hold.
-        if (link.m_Carpet == nullptr ||
-            std::find(m_EntityCarpets.begin(), m_EntityCarpets.end(), static_cast<scaCarpet*>(link.m_Carpet)) ==
-                m_EntityCarpets.end())
+        if (link.m_Carpet == nullptr || std::find(m_EntityCarpets.begin(), m_EntityCarpets.end(),
+                                                  static_cast<scaCarpet*>(link.m_Carpet)) == m_EntityCarpets.end())
             continue;
         const int32_t type = GetDressingType(link.m_Prototype);
         if (type == link.m_Carpet->GetType())

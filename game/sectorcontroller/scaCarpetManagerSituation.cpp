@@ -99,8 +99,9 @@ bool scaCarpetManager::Serialize(qkStreamIO& stream)
         RecomputeTotals();
     if (!whole)
     {
-        qkREPORT(qkERR_WARNING, "The carpet block of the situation ends early or holds a bad carpet: %u surface and "
-                                "%u entity carpets were read",
+        qkREPORT(qkERR_WARNING,
+                 "The carpet block of the situation ends early or holds a bad carpet: %u surface and "
+                 "%u entity carpets were read",
                  uint32_t(m_SurfaceCarpets.size()), uint32_t(m_EntityCarpets.size()));
         // The carpets read stay, registered afresh, and none of them points at what the block left unread.
         RecomputeTotals();

@@ -304,8 +304,7 @@ bool scaCarpetSurface::Serialize(qkStreamIO& stream)
     }
     if (version >= 1)
     {
-        if (stream.Serialize32(&m_Desc.m_Height) != 1 ||
-            !SerializeU32List(stream, m_Triangles, 3 * MAX_POINTS))
+        if (stream.Serialize32(&m_Desc.m_Height) != 1 || !SerializeU32List(stream, m_Triangles, 3 * MAX_POINTS))
             return false;
     }
     uint32_t count = uint32_t(m_Desc.m_Polygon.size());

@@ -184,7 +184,8 @@ int32_t scaMotifCarpetManager::GetMotifTextureIndex() const
     uint32_t count = 0;
     const scaCarpetTypeName* names = scaGetCarpetTypeNames(count);
     for (uint32_t i = 0; i < count; ++i)
-        if (names[i].m_Value >= 0 && names[i].m_Value <= E_SCA_Carpet_Suit_3 && qkStrICmp(names[i].m_Name, texture) == 0)
+        if (names[i].m_Value >= 0 && names[i].m_Value <= E_SCA_Carpet_Suit_3 &&
+            qkStrICmp(names[i].m_Name, texture) == 0)
             return names[i].m_Value;
     return -1;
 }
@@ -328,9 +329,8 @@ void scaMotifCarpetManager::FillPolygon(const qkVector<P2f>& polygon, qkVector<p
                         const P3f link(x - e.m_X + t.m_X, y - e.m_Y + t.m_Y, t.m_Z);
                         P2f crossing;
                         const bool crosses = FindBorderCrossing(P2f(x, y), P2f(link.x, link.y), polygon, &crossing);
-                        const bool fits = link.x - MARGIN > minX && link.y - MARGIN > minY &&
-                                          link.x + MARGIN < maxX && link.y + MARGIN < maxY &&
-                                          FiveInside(polygon, link.x, link.y);
+                        const bool fits = link.x - MARGIN > minX && link.y - MARGIN > minY && link.x + MARGIN < maxX &&
+                                          link.y + MARGIN < maxY && FiveInside(polygon, link.x, link.y);
                         if (fits && !crosses)
                             links.back().push_back(link);
                         else if (crosses)

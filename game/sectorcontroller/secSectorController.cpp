@@ -7,8 +7,10 @@
 #include "qkProbaseScope.h"
 #include "qkString.h"
 #include "qmFrustum.h"
+#include "qmGeometry2D.h"
 #include "qmMatrix.h"
 #include "qmOverlayDraw.h"
+#include "scaCarpet.h"
 #include "scaCarpetManager.h"
 #include "scaMotifCarpetManager.h"
 #include "secFadeAlphaVH.h"
@@ -18,6 +20,7 @@
 #include "secGraphQuadTree.h"
 #include "secGraphicVH.h"
 #include "secLifeController.h"
+#include "simTerritoryHooks.h"
 #include "tcTerrainController.h"
 #include "wdControllerKind.h"
 #include "wdProgramHooks.h"
@@ -101,6 +104,26 @@ void ReadCarpetParameters()
 {
     if (s_CarpetManager != nullptr)
         s_CarpetManager->LoadParameters();
+}
+
+// Whether a carpet whose box meets the bounds overlaps the polygon (its own outline, or its four corners).
+bool IsCarpetOverlapping(const qmRect2f& bounds, const qkVector<P2f>& polygon)
+{
+    if (s_CarpetManager == nullptr || polygon.size() < 3)
+        return false;
+    qkVector<P2f> outline;
+    for (const scaCarpet* carpet :
+         s_CarpetManager->GetCarpetsInRect(bounds.xmin, bounds.ymin, bounds.xmax, bounds.ymax))
+    {
+        outline.clear();
+        for (uint32_t i = 0; i < carpet->GetPointCount(); ++i)
+            outline.push_back(carpet->GetPoint(i));
+        const int32_t a = int32_t(outline.size()), b = int32_t(polygon.size());
+        if (qmIsPolygonCrossingPolygon(outline.data(), a, polygon.data(), b, false, false) ||
+            qmIsPolygonCrossingPolygon(polygon.data(), b, outline.data(), a, false, false))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -300,6 +323,7 @@ void secSectorController::FillHooks()
     prototypes.m_RemoveFromQuadTree = &RemoveFromQuadTree;
     prototypes.m_CarpetCodeOf = &CarpetCodeOf;
     prototypes.m_ReadCarpetParameters = &ReadCarpetParameters;
+    simGetTerritoryHooks().m_IsCarpetOverlapping = &IsCarpetOverlapping;
     qmGetOverlayDrawHooks().m_IsSphereInFrustum = &IsSphereInFrustum;
 }
 
@@ -319,5 +343,6 @@ void secSectorController::ClearHooks()
     prototypes.m_RemoveFromQuadTree = nullptr;
     prototypes.m_CarpetCodeOf = nullptr;
     prototypes.m_ReadCarpetParameters = nullptr;
+    simGetTerritoryHooks().m_IsCarpetOverlapping = nullptr;
     qmGetOverlayDrawHooks().m_IsSphereInFrustum = nullptr;
 }

@@ -12,6 +12,7 @@
 #include "scaCarpetEntity.h"
 #include "scaCarpetHooks.h"
 #include "scaCarpetSurface.h"
+#include "simScoringModule.h"
 #include "simTransmitterCulture.h"
 #include "tcTerrainController.h"
 #include "vhKeptHooks.h"
@@ -32,8 +33,6 @@ protected:
     void SetUp() override
     {
         cLinkTable::Publish(&m_Links);
-        scaGetCarpetHooks().m_ReportCarpetArea = [](float area) { s_Reported = area; };
-        s_Reported = -1.0f;
         m_Manager.Ignite("");
         m_Manager.PostIgnite();
     }
@@ -83,15 +82,16 @@ protected:
         return read;
     }
 
-    static float s_Reported;
+    float Reported() const { return m_Scoring.GetConstructedSurface(); }
+
     vhKeptHooks m_KeptHooks;
+    wdControllerBase m_Simulation;
+    simScoringModule m_Scoring{&m_Simulation};
     cLinkTable m_Links;
     tcTerrainController m_Terrain;
     wdControllerBase m_Sectors;
     scaCarpetManager m_Manager{&m_Sectors};
 };
-
-float scaCarpetManagerTest::s_Reported = 0.0f;
 
 void Put32(std::vector<uint8_t>& bytes, uint32_t value)
 {
@@ -159,10 +159,9 @@ TEST(scaCarpetDressing, CarpetTypeNamesIgnoreUnderscoresSpacesAndCase)
         const char* m_Name;
         int32_t m_Type;
     } cases[] = {
-        {"AllAm_1", 0},        {"allam 1", 0},           {"ALLAM1", 0},      {"_Suit_3_", 17},
-        {"Preppy 2", 9},       {"UseCulture", -2},       {"None", -1},       {"Foundation_4", 21},
-        {"Foundation_1", 18},  {"Ground Last", 18},      {"Grass", -2},      {"", -2},
-        {"AllAm_4", -2},       {"E_SCA_Carpet_Low_1", -2},
+        {"AllAm_1", 0},     {"allam 1", 0}, {"ALLAM1", 0},        {"_Suit_3_", 17},           {"Preppy 2", 9},
+        {"UseCulture", -2}, {"None", -1},   {"Foundation_4", 21}, {"Foundation_1", 18},       {"Ground Last", 18},
+        {"Grass", -2},      {"", -2},       {"AllAm_4", -2},      {"E_SCA_Carpet_Low_1", -2},
     };
     for (const auto& c : cases)
         EXPECT_EQ(scaCarpetManager::ParseCarpetType(c.m_Name), c.m_Type) << c.m_Name;
@@ -172,19 +171,32 @@ TEST_F(scaCarpetManagerTest, TotalsFollowAddAndRemoveAndNeverGoBelowZero)
 {
     scaCarpetEntity* entity = m_Manager.AddEntityCarpet(Rect(1000, 1000, 2000, 3000), nullptr);
     EXPECT_FLOAT_EQ(m_Manager.GetEntityArea(), 600.0f);
-    EXPECT_FLOAT_EQ(s_Reported, 600.0f);
+    EXPECT_FLOAT_EQ(Reported(), 600.0f);
     scaCarpetSurface* surface = m_Manager.AddSurfaceCarpet(Square(10000, 10000, 5000));
     EXPECT_FLOAT_EQ(m_Manager.GetSurfaceArea(), 2500.0f);
-    EXPECT_FLOAT_EQ(s_Reported, 3100.0f);
+    EXPECT_FLOAT_EQ(Reported(), 3100.0f);
     EXPECT_TRUE(m_Manager.HaveCarpetsChanged());
 
-    // A total that drifted below a carpet's area stops at 0.
     m_Manager.RemoveEntityCarpet(entity);
     EXPECT_EQ(m_Manager.GetEntityArea(), 0.0f);
-    qkVector<uint8_t> unused;
     m_Manager.RemoveSurfaceCarpet(surface);
     EXPECT_EQ(m_Manager.GetSurfaceArea(), 0.0f);
-    EXPECT_EQ(s_Reported, 0.0f);
+    EXPECT_EQ(Reported(), 0.0f);
+
+    // Totals read from a situation below the carpets' areas stop at 0 when the carpets go.
+    m_Manager.AddEntityCarpet(Rect(1000, 1000, 2000, 3000), nullptr);
+    m_Manager.AddSurfaceCarpet(Square(10000, 10000, 5000));
+    std::vector<uint8_t> bytes = Save();
+    const float small = 1.0f;
+    std::memcpy(bytes.data() + 4, &small, 4);
+    std::memcpy(bytes.data() + 8, &small, 4);
+    ASSERT_TRUE(Load(bytes));
+    EXPECT_EQ(m_Manager.GetEntityArea(), 1.0f);
+    m_Manager.RemoveEntityCarpet(static_cast<scaCarpetEntity*>(m_Manager.GetEntityCarpets()[0]));
+    m_Manager.RemoveSurfaceCarpet(static_cast<scaCarpetSurface*>(m_Manager.GetSurfaceCarpets()[0]));
+    EXPECT_EQ(m_Manager.GetEntityArea(), 0.0f);
+    EXPECT_EQ(m_Manager.GetSurfaceArea(), 0.0f);
+    EXPECT_EQ(Reported(), 0.0f);
     EXPECT_TRUE(m_Manager.GetEntityCarpets().empty());
     EXPECT_TRUE(m_Manager.GetSurfaceCarpets().empty());
 
@@ -241,7 +253,8 @@ TEST_F(scaCarpetManagerTest, RectangleQueriesIncludeTouchingBoxesEntityCarpetsFi
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.m_Name);
-        const qkVector<scaCarpet*>& found = m_Manager.GetCarpetsInRect(c.m_Rect[0], c.m_Rect[1], c.m_Rect[2], c.m_Rect[3]);
+        const qkVector<scaCarpet*>& found =
+            m_Manager.GetCarpetsInRect(c.m_Rect[0], c.m_Rect[1], c.m_Rect[2], c.m_Rect[3]);
         EXPECT_EQ(std::vector<scaCarpet*>(found.begin(), found.end()), c.m_Expected);
     }
 }
@@ -435,6 +448,26 @@ TEST_F(scaCarpetManagerTest, TheDressingTableReadsTheMobSections)
     const scaCarpetDressing& suit = m_Manager.GetDressing(E_SCA_Carpet_Suit_3);
     EXPECT_EQ(suit.m_Spacing, 1000.0f);
     EXPECT_TRUE(suit.m_Prototypes.empty());
+}
+
+TEST_F(scaCarpetManagerTest, DestroyingAllSurfaceCarpetsDropsTheirAreaAndFreesTheirOwners)
+{
+    static void* s_Owner = reinterpret_cast<void*>(uintptr_t(1));
+    scaGetCarpetHooks().m_SetSurfaceCarpet = [](entBase*, scaCarpetSurface* carpet) { s_Owner = carpet; };
+    m_Manager.AddEntityCarpet(Rect(0, 0, 1000, 1000), nullptr);
+    scaCarpetSurface* a = m_Manager.AddSurfaceCarpet(Square(5000, 5000, 1000));
+    m_Manager.AddSurfaceCarpet(Square(9000, 9000, 1000));
+    a->SetOwner(reinterpret_cast<entBase*>(uintptr_t(32)));
+    EXPECT_EQ(s_Owner, a);
+    ASSERT_TRUE(m_Manager.SelectCarpetAt(P2f(5500, 5500)));
+    m_Manager.DestroyAllSurfaceCarpets();
+    EXPECT_TRUE(m_Manager.GetSurfaceCarpets().empty());
+    EXPECT_EQ(m_Manager.GetSelectedCarpet(), nullptr);
+    EXPECT_EQ(s_Owner, nullptr);
+    EXPECT_EQ(m_Manager.GetSurfaceArea(), 0.0f);
+    EXPECT_FLOAT_EQ(Reported(), 100.0f);
+    for (uint32_t i = 0; i < m_Manager.GetDraw()->GetCellCount(); ++i)
+        EXPECT_EQ(m_Manager.GetDraw()->GetCell(i)->m_Home.size(), i == 0 ? 1u : 0u) << i;
 }
 
 TEST_F(scaCarpetManagerTest, RecalcAllGivesEveryBuildingCarpetItsDressingType)

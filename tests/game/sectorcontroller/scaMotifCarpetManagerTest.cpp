@@ -48,8 +48,8 @@ class scaMotifCarpets : public ::testing::Test
 protected:
     void SetUp() override
     {
-        for (const char* name : {"pot_a", "pot_b", "deco_bench", "deco_plant_pot", "lowlife_plant_weed",
-                                 "deco_car_red", "deco_car_blue", "deco_car_wreck"})
+        for (const char* name : {"pot_a", "pot_b", "deco_bench", "deco_plant_pot", "lowlife_plant_weed", "deco_car_red",
+                                 "deco_car_blue", "deco_car_wreck"})
         {
             proPrototype* prototype = qkNEW(qkMEM_CAT_DEFAULT, proPrototype);
             prototype->SetName(qkString(name));

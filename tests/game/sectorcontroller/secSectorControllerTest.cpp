@@ -5,7 +5,9 @@
 #include "proSectorHooks.h"
 #include "qkFileZipDir.h"
 #include "qkStreamBin.h"
+#include "qmGeometry2D.h"
 #include "qmOverlayDraw.h"
+#include "scaCarpetDesc.h"
 #include "scaCarpetManager.h"
 #include "scaMotifCarpetManager.h"
 #include "secFireParticleController.h"
@@ -14,6 +16,7 @@
 #include "secGraphicVH.h"
 #include "secLifeController.h"
 #include "sgGraphEngine.h"
+#include "simTerritoryHooks.h"
 #include "vhKeptHooks.h"
 #include "vhTempFolder.h"
 #include "wdSectorHooks.h"
@@ -227,4 +230,33 @@ TEST(utClassRegisterByID, AnOwningRegisterFreesItsObjectsAndARejectingOneTheRefu
     EXPECT_FALSE(owning.Register(2, nullptr));
     owning.Clear();
     EXPECT_EQ(owning.GetCount(), 0u);
+}
+
+TEST_F(secSectorControllerTest, TheCarpetEntriesOfThePrototypesAndTheTerritoryAreFilled)
+{
+    // Carpet-type words of the design files: numbers stand for themselves, names are carpet types.
+    const struct
+    {
+        const char* m_Word;
+        int32_t m_Code;
+    } words[] = {{"Bobo_2", 3}, {"suit 3", 17}, {"7", 7}, {"-1", -1}, {"Grass", -2}, {"7a", -2}};
+    for (const auto& w : words)
+        EXPECT_EQ(proGetSectorHooks().m_CarpetCodeOf(qkString(w.m_Word)), w.m_Code) << w.m_Word;
+    ASSERT_TRUE(proGetSectorHooks().m_ReadCarpetParameters);
+
+    // A district polygon meets a carpet only where their outlines overlap, not where their boxes do.
+    scaCarpetDesc desc;
+    desc.m_Polygon = {P2f(0, 0), P2f(0, 1000), P2f(1000, 0)};
+    GetScaCarpetManager()->AddSurfaceCarpet(desc);
+    const qkVector<P2f> inside = {P2f(100, 100), P2f(100, 300), P2f(300, 300), P2f(300, 100)};
+    const qkVector<P2f> corner = {P2f(800, 800), P2f(800, 1000), P2f(1000, 1000), P2f(1000, 800)};
+    const qkVector<P2f> around = {P2f(-10, -10), P2f(-10, 2000), P2f(2000, 2000), P2f(2000, -10)};
+    const qmRect2f bounds{-100.0f, -100.0f, 3000.0f, 3000.0f};
+    EXPECT_TRUE(simGetTerritoryHooks().m_IsCarpetOverlapping(bounds, inside));
+    EXPECT_FALSE(simGetTerritoryHooks().m_IsCarpetOverlapping(bounds, corner));
+    EXPECT_TRUE(simGetTerritoryHooks().m_IsCarpetOverlapping(bounds, around));
+    m_Controller.Shutdown();
+    EXPECT_FALSE(simGetTerritoryHooks().m_IsCarpetOverlapping);
+    EXPECT_FALSE(proGetSectorHooks().m_CarpetCodeOf);
+    m_Controller.Ignite("");
 }
