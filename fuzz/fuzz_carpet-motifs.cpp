@@ -71,8 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const qkVector<uint32_t>& list : neighbours)
             for (uint32_t index : list)
                 FUZZ_REQUIRE(index < waypoints.size());
+        // Every prop keeps its margin of 300 from the box (a point on the far edge may count as inside).
         for (const P3f& p : positions)
-            FUZZ_REQUIRE(p.x > 300.0f && p.x < 2100.0f && p.y > 300.0f && p.y < 1500.0f);
+            FUZZ_REQUIRE(p.x > 300.0f && p.x <= 2100.0f && p.y > 300.0f && p.y <= 1500.0f);
         const size_t placed = prototypes.size();
         prototypes.clear();
         positions.clear();

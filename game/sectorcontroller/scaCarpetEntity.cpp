@@ -8,6 +8,7 @@
 #include "scaCarpetHooks.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -190,12 +191,13 @@ void scaCarpetEntity::UpdateBounds()
 
 float scaCarpetEntity::GetArea() const
 {
-    float twice = 0.0f;
+    // In double, and at most the largest float: a finite outline never has an area that is not a number.
+    double twice = 0.0;
     for (int i = 0; i < 4; ++i)
     {
         const P3f& a = m_Corners[i];
         const P3f& b = m_Corners[(i + 1) % 4];
-        twice += a.x * b.y - b.x * a.y;
+        twice += double(a.x) * b.y - double(b.x) * a.y;
     }
-    return std::fabs(twice) * 0.5f;
+    return float(std::fmin(std::fabs(twice) * 0.5, double(std::numeric_limits<float>::max())));
 }

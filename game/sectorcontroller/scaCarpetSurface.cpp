@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -393,12 +394,13 @@ void scaCarpetSurface::UpdateBounds()
 float scaCarpetSurface::GetArea() const
 {
     const uint32_t n = uint32_t(m_Desc.m_Polygon.size());
-    float twice = 0.0f;
+    // In double, and at most the largest float: a finite outline never has an area that is not a number.
+    double twice = 0.0;
     for (uint32_t i = 0; i < n; ++i)
     {
         const P2f& a = m_Desc.m_Polygon[i];
         const P2f& b = m_Desc.m_Polygon[(i + 1) % n];
-        twice += a.x * b.y - b.x * a.y;
+        twice += double(a.x) * b.y - double(b.x) * a.y;
     }
-    return std::fabs(twice) * 0.5f;
+    return float(std::fmin(std::fabs(twice) * 0.5, double(std::numeric_limits<float>::max())));
 }

@@ -3,7 +3,9 @@
 #include "scaCarpetManager.h"
 
 #include "cLinkTable.h"
+#include "coDebugMenu.h"
 #include "proPrototype.h"
+#include "qkEnum.h"
 #include "qkINI.h"
 #include "qkStreamBin.h"
 #include "scaCarpetDesc.h"
@@ -17,6 +19,7 @@
 #include "tcTerrainController.h"
 #include "vhKeptHooks.h"
 #include "wdControllerBase.h"
+#include "wdProgramHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +168,14 @@ TEST(scaCarpetDressing, CarpetTypeNamesIgnoreUnderscoresSpacesAndCase)
     };
     for (const auto& c : cases)
         EXPECT_EQ(scaCarpetManager::ParseCarpetType(c.m_Name), c.m_Type) << c.m_Name;
+    // The enumeration's descriptor names the values without the prefix.
+    const qkEnum* names = qkEnumOf<E_SCA_Carpet>();
+    ASSERT_NE(names, nullptr);
+    ASSERT_NE(names->GetName(uint32_t(E_SCA_Carpet_UseCulture)), nullptr);
+    EXPECT_EQ(*names->GetName(uint32_t(E_SCA_Carpet_UseCulture)), qkString("UseCulture"));
+    EXPECT_EQ(*names->GetName(uint32_t(E_SCA_Carpet_Suit_3)), qkString("Suit_3"));
+    EXPECT_EQ(*names->GetName(uint32_t(E_SCA_Carpet_Foundation_4)), qkString("Foundation_4"));
+    EXPECT_EQ(*names->GetName(uint32_t(E_SCA_Carpet_Last)), qkString("Last"));
 }
 
 TEST_F(scaCarpetManagerTest, TotalsFollowAddAndRemoveAndNeverGoBelowZero)
@@ -487,4 +498,41 @@ TEST_F(scaCarpetManagerTest, RecalcAllGivesEveryBuildingCarpetItsDressingType)
     m_Manager.RecalcAll();
     EXPECT_EQ(s_Carpet->GetType(), E_SCA_Carpet_Bobo_2);
     EXPECT_EQ(s_Carpet->GetDrawCells().size(), 1u);
+}
+
+TEST(scaCarpetCommands, TheGameRegistersTheCarpetCommandsAndTheEditorDoesNot)
+{
+    vhKeptHooks kept;
+    static bool s_Editor = false;
+    wdGetProgramHooks().m_IsWorldEditor = [] { return s_Editor; };
+    for (bool editor : {false, true})
+    {
+        SCOPED_TRACE(editor);
+        s_Editor = editor;
+        coDebugMenu menu(nullptr, nullptr);
+        tcTerrainController terrain;
+        wdControllerBase sectors;
+        scaCarpetManager manager(&sectors);
+        manager.Ignite("");
+        manager.PostIgnite();
+        EXPECT_EQ(menu.GetCategoryCount(), editor ? 0u : 1u);
+        EXPECT_EQ(menu.GetCommandCount(), editor ? 0u : 6u);
+        if (!editor)
+        {
+            scaCarpetDesc desc;
+            desc.m_Polygon = {P2f(0, 0), P2f(0, 1000), P2f(1000, 1000)};
+            manager.AddSurfaceCarpet(desc);
+            // The third command destroys every surface carpet; the sixth flips the fill toggle.
+            EXPECT_TRUE(menu.OnCommand(coDEBUG_FIRST_COMMAND_ID + 2));
+            EXPECT_TRUE(manager.GetSurfaceCarpets().empty());
+            EXPECT_TRUE(menu.OnCommand(coDEBUG_FIRST_COMMAND_ID + 5));
+            EXPECT_TRUE(manager.IsFillAlgorithmToggled());
+            // The reload keeps every surface carpet, set again.
+            manager.AddSurfaceCarpet(desc);
+            EXPECT_TRUE(menu.OnCommand(coDEBUG_FIRST_COMMAND_ID + 4));
+            ASSERT_EQ(manager.GetSurfaceCarpets().size(), 1u);
+            EXPECT_EQ(manager.GetSurfaceCarpets()[0]->GetDrawCells().size(), 1u);
+        }
+        manager.Shutdown();
+    }
 }
