@@ -28,10 +28,20 @@ void PutQuadIndices(uint16_t*& indices, uint32_t v)
 bool IsValidDiagonal(const qkVector<P2f>& points, uint32_t a, uint32_t c, uint32_t d)
 {
     const uint32_t n = uint32_t(points.size());
+    // An edge whose box misses the diagonal's cannot meet it: the box test spares most intersection tests.
+    const P2f& pa = points[a];
+    const P2f& pc = points[c];
+    const float minX = std::fmin(pa.x, pc.x), maxX = std::fmax(pa.x, pc.x);
+    const float minY = std::fmin(pa.y, pc.y), maxY = std::fmax(pa.y, pc.y);
     for (uint32_t i = 0; i < n; ++i)
     {
-        const uint32_t j = (i + 1) % n;
+        const uint32_t j = i + 1 < n ? i + 1 : 0;
         if (i == a || i == c || j == a || j == c)
+            continue;
+        const P2f& pi = points[i];
+        const P2f& pj = points[j];
+        if ((pi.x < minX && pj.x < minX) || (pi.x > maxX && pj.x > maxX) || (pi.y < minY && pj.y < minY) ||
+            (pi.y > maxY && pj.y > maxY))
             continue;
         P2f hit;
         if (qmSegmentIntersection2D(hit, points[a], points[c], points[i], points[j]))
