@@ -260,6 +260,9 @@ public:
     void SetBoundingBox(const float box[6]);
     void* GetGroundCarpet() const { return m_GroundCarpet; }
     void SetGroundCarpet(void* carpet) { m_GroundCarpet = carpet; }
+    // The surface carpet the entity is attached to (the carpet keeps the other end of the link).
+    void* GetSurfaceCarpet() const { return m_SurfaceCarpet; }
+    void SetSurfaceCarpet(void* carpet) { m_SurfaceCarpet = carpet; }
     bool GetReservedFlag1() const { return m_ReservedFlag1; }
     bool GetReservedFlag2() const { return m_ReservedFlag2; }
     uint32_t GetReservedWord() const { return m_ReservedWord; }
@@ -320,6 +323,7 @@ private:
     float m_ModelTop = 0.0f;
     proSceneInstance* m_SceneInstance = nullptr;
     void* m_GroundCarpet = nullptr;
+    void* m_SurfaceCarpet = nullptr;
     int32_t m_ConversionMarker = -1;
     uint64_t m_ConversionStart = 0;
     qkString m_ConversionTarget;

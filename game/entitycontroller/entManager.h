@@ -8,6 +8,7 @@
 #include <map>
 
 class entBase;
+struct P2f;
 class entIdRegister;
 class proPrototype;
 class qkStreamIO;
@@ -84,6 +85,9 @@ public:
     void ClearAllManager();
     // The reset before a load and of the world: every entity deleted, the lists and the identifiers emptied.
     void Reset();
+    // Lowers every terrain sample inside the polygon to at most the height less 10 height-field units (the
+    // ground under a carpet); centre and size give the box to look in, the polygon already enlarged.
+    static void FlattenGround(const qkVector<P2f>& polygon, const P2f& centre, const P2f& size, float height);
     // The entity block: a u32 count, then per entity its class id and its record.
     bool Save(qkStreamIO& stream);
     // Reads the entity block after a reset. An unknown class id ends the block with

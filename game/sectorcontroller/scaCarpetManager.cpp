@@ -1,19 +1,49 @@
-// scaCarpetManager: the module's life.
+// scaCarpetManager: the module's life, the carpets' Add and Remove, the queries and the selection.
 #include "scaCarpetManager.h"
+
+#include "P3f.h"
+#include "qkMem.h"
+#include "qmGeometry2D.h"
+#include "scaCarpetDesc.h"
+#include "scaCarpetDraw.h"
+#include "scaCarpetEntity.h"
+#include "scaCarpetHooks.h"
+#include "scaCarpetSurface.h"
+#include "simScoringModule.h"
+#include "tcTerrainController.h"
+
+#include <algorithm>
 
 namespace {
 
 scaCarpetManager* s_Instance = nullptr;
 
+// Square world units to square metres.
+constexpr float SQUARE_METRES = 0.0001f;
+
+template <class T> bool EraseFrom(qkVector<scaCarpet*>& list, T* carpet)
+{
+    const auto found = std::find(list.begin(), list.end(), static_cast<scaCarpet*>(carpet));
+    if (found == list.end())
+        return false;
+    list.erase(found);
+    return true;
+}
+
 } // namespace
 
 scaCarpetManager::scaCarpetManager(wdControllerBase* controller) : wdModuleBase(controller)
 {
+    m_Quad.resize(4);
     s_Instance = this;
 }
 
 scaCarpetManager::~scaCarpetManager()
 {
+    // Carpets left by a manager that was never shut down go with it.
+    DeleteAllCarpets();
+    if (m_Draw != nullptr)
+        qkDELETE(m_Draw);
     if (s_Instance == this)
         s_Instance = nullptr;
 }
@@ -25,10 +55,280 @@ scaCarpetManager* scaCarpetManager::Get()
 
 bool scaCarpetManager::Ignite(const char*)
 {
-    return wdModuleBase::Ignite("");
+    wdModuleBase::Ignite("");
+    if (m_Draw == nullptr)
+        m_Draw = qkNEW(7, scaCarpetDraw);
+    AddDebugCommands();
+    scaGetCarpetHooks().m_SetActionEventCallback("Ed_OnMouseClickCarpet", [] {
+        scaCarpetManager* manager = scaCarpetManager::Get();
+        int32_t x = 0, y = 0;
+        if (manager != nullptr && scaGetCarpetHooks().m_GetMousePosition(x, y))
+            manager->OnMouseClickCarpet(x, y);
+        else if (manager != nullptr)
+        {
+            manager->ClearClickedCarpet();
+            scaGetCarpetHooks().m_RestoreDefaultBindings();
+        }
+    });
+    m_FillToggle = false;
+    m_DrawerRefresh = false;
+    m_EntityArea = m_SurfaceArea = 0.0f;
+    m_CarpetsChanged = true;
+    return true;
 }
 
 bool scaCarpetManager::PostIgnite()
 {
+    if (m_Draw != nullptr)
+        m_Draw->BuildCells();
     return true;
+}
+
+bool scaCarpetManager::Shutdown()
+{
+    if (m_Draw != nullptr)
+        qkDELETE(m_Draw);
+    m_Draw = nullptr;
+    DeleteAllCarpets();
+    return wdModuleBase::Shutdown();
+}
+
+void scaCarpetManager::Reset()
+{
+    DeleteAllCarpets();
+    if (m_Draw != nullptr)
+        m_Draw->BuildCells();
+    m_Seeds.clear();
+}
+
+void scaCarpetManager::Render()
+{
+    for (scaCarpet* carpet : m_SurfaceCarpets)
+        static_cast<scaCarpetSurface*>(carpet)->DrawOutline();
+}
+
+void scaCarpetManager::DeleteAllCarpets()
+{
+    for (scaCarpet* carpet : m_EntityCarpets)
+        qkDELETE(carpet);
+    for (scaCarpet* carpet : m_SurfaceCarpets)
+        qkDELETE(carpet);
+    m_EntityCarpets.clear();
+    m_SurfaceCarpets.clear();
+    m_Selected = m_Clicked = nullptr;
+}
+
+void scaCarpetManager::ReportArea()
+{
+    if (simScoringModule* scoring = simScoringModule::Get())
+        scoring->SetConstructedSurface(m_EntityArea + m_SurfaceArea);
+}
+
+void scaCarpetManager::RecomputeTotals()
+{
+    m_EntityArea = m_SurfaceArea = 0.0f;
+    for (const scaCarpet* carpet : m_EntityCarpets)
+        m_EntityArea += carpet->GetArea() * SQUARE_METRES;
+    for (const scaCarpet* carpet : m_SurfaceCarpets)
+        m_SurfaceArea += carpet->GetArea() * SQUARE_METRES;
+}
+
+void scaCarpetManager::CollectAll(qkVector<scaCarpet*>& out) const
+{
+    out.clear();
+    out.insert(out.end(), m_EntityCarpets.begin(), m_EntityCarpets.end());
+    out.insert(out.end(), m_SurfaceCarpets.begin(), m_SurfaceCarpets.end());
+}
+
+scaCarpetEntity* scaCarpetManager::AddEntityCarpet(const scaCarpetRect& rect, entBase* entity)
+{
+    scaCarpetEntity* carpet = qkNEW(7, scaCarpetEntity);
+    carpet->Set(rect, entity);
+    m_EntityCarpets.push_back(carpet);
+    if (m_Draw != nullptr)
+        m_Draw->AddCarpet(*carpet);
+    for (int i = 0; i < 4; ++i)
+        m_Quad[size_t(i)] = P2f(rect.m_Corners[i].x, rect.m_Corners[i].y);
+    m_EntityArea += carpet->GetArea() * SQUARE_METRES;
+    ReportArea();
+    return carpet;
+}
+
+void scaCarpetManager::RemoveEntityCarpet(scaCarpetEntity* carpet)
+{
+    if (carpet == nullptr || !EraseFrom(m_EntityCarpets, carpet))
+        return;
+    if (m_Draw != nullptr)
+        m_Draw->RemoveCarpet(*carpet);
+    m_EntityArea = std::max(0.0f, m_EntityArea - carpet->GetArea() * SQUARE_METRES);
+    ReportArea();
+    qkDELETE(carpet);
+}
+
+scaCarpetSurface* scaCarpetManager::AddSurfaceCarpet(const scaCarpetDesc& desc)
+{
+    scaCarpetSurface* carpet = qkNEW(7, scaCarpetSurface);
+    carpet->Set(desc);
+    m_SurfaceCarpets.push_back(carpet);
+    if (m_Draw != nullptr)
+        m_Draw->AddCarpet(*carpet);
+    // The ground under the carpet and a margin around it is lowered below the carpet's surface.
+    const tcTerrainController* terrain = tcTerrainController::Get();
+    const float width = 1.5f * (terrain != nullptr ? terrain->GetDimensions().m_CellSize : 0.0f);
+    qmOffsetPolygonInto(carpet->GetDesc().m_Polygon, m_WorkPolygon, width, false);
+    const float* bounds = carpet->GetBounds();
+    const P2f centre((bounds[0] + bounds[2]) * 0.5f, (bounds[1] + bounds[3]) * 0.5f);
+    const P2f size(bounds[2] - bounds[0], bounds[3] - bounds[1]);
+    scaGetCarpetHooks().m_FlattenGround(m_WorkPolygon, centre, size, carpet->GetHeight());
+    scaGetCarpetHooks().m_RequestFurnitureUpdate();
+    m_CarpetsChanged = true;
+    m_SurfaceArea += carpet->GetArea() * SQUARE_METRES;
+    ReportArea();
+    return carpet;
+}
+
+void scaCarpetManager::RemoveSurfaceCarpet(scaCarpetSurface* carpet)
+{
+    if (carpet == nullptr || !EraseFrom(m_SurfaceCarpets, carpet))
+        return;
+    if (m_Draw != nullptr)
+        m_Draw->RemoveCarpet(*carpet);
+    scaGetCarpetHooks().m_RefreshSaynetes();
+    if (m_Selected == carpet)
+        m_Selected = nullptr;
+    if (m_Clicked == carpet)
+        m_Clicked = nullptr;
+    m_SurfaceArea = std::max(0.0f, m_SurfaceArea - carpet->GetArea() * SQUARE_METRES);
+    ReportArea();
+    // The entity a carpet is attached to must not keep pointing at it.
+    carpet->ClearOwner();
+    qkDELETE(carpet);
+    scaGetCarpetHooks().m_RequestFurnitureUpdate();
+    m_CarpetsChanged = true;
+}
+
+const qkVector<scaCarpet*>& scaCarpetManager::GetCarpetsInRect(float minX, float minY, float maxX, float maxY)
+{
+    m_InRect.clear();
+    for (scaCarpet* carpet : m_EntityCarpets)
+        if (carpet->Overlaps(minX, minY, maxX, maxY))
+            m_InRect.push_back(carpet);
+    for (scaCarpet* carpet : m_SurfaceCarpets)
+        if (carpet->Overlaps(minX, minY, maxX, maxY))
+            m_InRect.push_back(carpet);
+    return m_InRect;
+}
+
+scaCarpetSurface* scaCarpetManager::FirstSurfaceAt(const P2f& point) const
+{
+    for (scaCarpet* carpet : m_SurfaceCarpets)
+        if (carpet->Contains(point))
+            return static_cast<scaCarpetSurface*>(carpet);
+    return nullptr;
+}
+
+scaCarpet* scaCarpetManager::FindCarpetAt(const P2f& point, bool surfaceOnly)
+{
+    if (scaCarpetSurface* surface = FirstSurfaceAt(point))
+        return surface;
+    if (surfaceOnly)
+        return nullptr;
+    for (scaCarpet* carpet : m_EntityCarpets)
+        if (carpet->Contains(point))
+            return carpet;
+    return nullptr;
+}
+
+bool scaCarpetManager::GetCarpetHeightAt(const P2f& point, float& height)
+{
+    const scaCarpet* carpet = FindCarpetAt(point, false);
+    if (carpet == nullptr)
+        return false;
+    if (!carpet->IsSurface() && static_cast<const scaCarpetEntity*>(carpet)->GetBorder() == E_SCA_Carpet_None)
+        return false;
+    height = carpet->GetHeight();
+    return true;
+}
+
+bool scaCarpetManager::SelectCarpetAt(const P2f& groundPoint)
+{
+    m_Selected = FirstSurfaceAt(groundPoint);
+    return m_Selected != nullptr;
+}
+
+bool scaCarpetManager::PickCarpet(int32_t screenX, int32_t screenY)
+{
+    const tcTerrainController* terrain = tcTerrainController::Get();
+    P3f ground;
+    if (terrain == nullptr || !terrain->PickScreenPoint(screenX, screenY, ground))
+        return false;
+    return SelectCarpetAt(P2f(ground.x, ground.y));
+}
+
+void scaCarpetManager::ClearSelection()
+{
+    if (m_Selected != nullptr)
+        m_Selected->ClearAlpha();
+    m_Selected = nullptr;
+}
+
+void scaCarpetManager::DeleteSelectedCarpet()
+{
+    scaCarpetSurface* selected = m_Selected;
+    m_Selected = nullptr;
+    RemoveSurfaceCarpet(selected);
+}
+
+void scaCarpetManager::ClearHighlights()
+{
+    for (scaCarpet* carpet : m_SurfaceCarpets)
+        static_cast<scaCarpetSurface*>(carpet)->SetHighlight(false);
+}
+
+void scaCarpetManager::DestroyAllSurfaceCarpets()
+{
+    for (scaCarpet* carpet : m_SurfaceCarpets)
+    {
+        if (m_Draw != nullptr)
+            m_Draw->RemoveCarpet(*carpet);
+        // The entity a carpet is attached to must not keep pointing at it.
+        static_cast<scaCarpetSurface*>(carpet)->ClearOwner();
+        qkDELETE(carpet);
+    }
+    m_SurfaceCarpets.clear();
+    m_Selected = m_Clicked = nullptr;
+    // The surface carpets are gone, and so is their area.
+    m_SurfaceArea = 0.0f;
+    ReportArea();
+    scaGetCarpetHooks().m_RequestFurnitureUpdate();
+    m_CarpetsChanged = true;
+}
+
+void scaCarpetManager::OnMouseClickCarpet(int32_t screenX, int32_t screenY)
+{
+    m_Clicked = nullptr;
+    const tcTerrainController* terrain = tcTerrainController::Get();
+    P3f ground;
+    if (terrain != nullptr && terrain->PickScreenPoint(screenX, screenY, ground))
+        m_Clicked = FirstSurfaceAt(P2f(ground.x, ground.y));
+    scaGetCarpetHooks().m_RestoreDefaultBindings();
+}
+
+void scaCarpetManager::RecalcAll()
+{
+    qkVector<scaEntityCarpetLink> links;
+    scaGetCarpetHooks().m_CollectEntityCarpets(links);
+    for (const scaEntityCarpetLink& link : links)
+    {
+        // Only carpets of this manager are touched, whatever the entities hold.
+        if (link.m_Carpet == nullptr || std::find(m_EntityCarpets.begin(), m_EntityCarpets.end(),
+                                                  static_cast<scaCarpet*>(link.m_Carpet)) == m_EntityCarpets.end())
+            continue;
+        const int32_t type = GetDressingType(link.m_Prototype);
+        if (type == link.m_Carpet->GetType())
+            continue;
+        link.m_Carpet->SetType(type);
+        if (m_Draw != nullptr)
+            m_Draw->AddCarpet(*link.m_Carpet);
+    }
 }

@@ -1,22 +1,137 @@
 // scaCarpetManager: the sector controller's module of the ground carpets.
 #pragma once
 
+#include "P2f.h"
+#include "qkVector.h"
+#include "scaCarpetParameters.h"
 #include "wdModuleBase.h"
 
-// Holds the ground carpets that cover the free ground between roads and buildings. So far it takes part in the
-// sector controller's lifecycle under its block name; the carpets, their drawer and their situation block come
-// with the carpet manager's own work (its Serialize is the base's until then: no block, no failure).
+#include <cstdint>
+
+class entBase;
+class proPrototype;
+class qkINI;
+class scaCarpet;
+class scaCarpetDraw;
+class scaCarpetEntity;
+class scaCarpetSurface;
+struct scaCarpetDesc;
+struct scaCarpetRect;
+
+// Owns every ground carpet of the map: the entity carpets under buildings and the surface carpets on free
+// ground, the drawer's cells they are registered in, the carpet parameters, the dressing table by ground type,
+// the pending automatic-carpet seeds and the totals of carpet area it reports to the city. Carpets come and go
+// through its Add and Remove operations; placement, roads and the simulation query it by rectangle and point.
+// Its constructor publishes it program-wide.
 class scaCarpetManager : public wdModuleBase
 {
 public:
+    // The version of the situation block this code writes.
+    static constexpr uint32_t VERSION = 3;
+    static constexpr uint32_t DRESSING_COUNT = 18;
+
     explicit scaCarpetManager(wdControllerBase* controller);
     ~scaCarpetManager() override;
 
     // The program's instance, or null.
     static scaCarpetManager* Get();
 
+    // Makes the drawer's cells, registers the debug commands and the click action, zeroes the totals.
     bool Ignite(const char* name) override;
-    // The post-ignite step the sector controller calls (the drawer's start once the drawer exists).
-    bool PostIgnite();
+    // Destroys the drawer, then every carpet (entity carpets first).
+    bool Shutdown() override;
+    // Deletes every carpet, rebuilds the drawer's empty cells, clears the selection and the seeds.
+    void Reset() override;
+    // The outlines of the highlighted surface carpets.
+    void Render() override;
+    // The situation block, version 3 (reads versions 0 to 3).
+    bool Serialize(qkStreamIO& stream) override;
+    // Relinks every carpet, then the drawer's cells.
+    bool m_bLinkSituation() override;
     const char* GetName() override { return "scaCarpetManager"; }
+    // The post-ignite step the sector controller calls.
+    bool PostIgnite();
+
+    // The dressing from the global settings, then CarpetParameters.ini (the defaults when it is missing).
+    void LoadParameters();
+    // The 18 "MOB_" sections of the file, or of the global settings without one.
+    void LoadDressing(qkINI* ini);
+
+    scaCarpetEntity* AddEntityCarpet(const scaCarpetRect& rect, entBase* entity);
+    void RemoveEntityCarpet(scaCarpetEntity* carpet);
+    scaCarpetSurface* AddSurfaceCarpet(const scaCarpetDesc& desc);
+    void RemoveSurfaceCarpet(scaCarpetSurface* carpet);
+    // Every carpet (entity carpets first) whose bounds meet the rectangle, touching included. The list is the
+    // manager's and stays valid until the next call.
+    const qkVector<scaCarpet*>& GetCarpetsInRect(float minX, float minY, float maxX, float maxY);
+    // The first surface carpet containing the point, else (unless surfaceOnly) the first entity carpet.
+    scaCarpet* FindCarpetAt(const P2f& point, bool surfaceOnly);
+    // The height of the carpet at the point; false for none and for an entity carpet without border.
+    bool GetCarpetHeightAt(const P2f& point, float& height);
+    bool SelectCarpetAt(const P2f& groundPoint);
+    bool PickCarpet(int32_t screenX, int32_t screenY);
+    void ClearSelection();
+    void DeleteSelectedCarpet();
+    void ClearHighlights();
+    // The ground type of a building of the prototype: its own carpet type, else its first culture's (level 2
+    // and up takes the second of the culture's types).
+    static int32_t GetDressingType(const proPrototype* prototype);
+    // The type whose name, without underscores and spaces and ignoring case, equals the name's; else -2.
+    static int32_t ParseCarpetType(const char* name);
+    // Gives every building's carpet its dressing type again.
+    void RecalcAll();
+    void DestroyAllSurfaceCarpets();
+    // The editor's click: the first surface carpet under the screen point becomes the clicked one.
+    void OnMouseClickCarpet(int32_t screenX, int32_t screenY);
+    // Reloads the dressing from CarpetHabillage.ini and sets every surface carpet again.
+    void ReloadDressing();
+
+    // A carpet's colour changed: the drawer's value stream is refilled once.
+    void RequestDrawerRefresh() { m_DrawerRefresh = true; }
+    bool IsDrawerRefreshPending() const { return m_DrawerRefresh; }
+    bool HaveCarpetsChanged() const { return m_CarpetsChanged; }
+    void ClearCarpetsChanged() { m_CarpetsChanged = false; }
+    bool IsFillAlgorithmToggled() const { return m_FillToggle; }
+    void ToggleFillAlgorithm() { m_FillToggle = !m_FillToggle; }
+
+    scaCarpetDraw* GetDraw() const { return m_Draw; }
+    const scaCarpetParameters& GetParameters() const { return m_Parameters; }
+    const scaCarpetDressing& GetDressing(uint32_t type) const { return m_Dressing[type % DRESSING_COUNT]; }
+    const qkVector<scaCarpet*>& GetEntityCarpets() const { return m_EntityCarpets; }
+    const qkVector<scaCarpet*>& GetSurfaceCarpets() const { return m_SurfaceCarpets; }
+    qkVector<scaCarpetSeed>& GetSeeds() { return m_Seeds; }
+    float GetEntityArea() const { return m_EntityArea; }
+    float GetSurfaceArea() const { return m_SurfaceArea; }
+    scaCarpetSurface* GetSelectedCarpet() const { return m_Selected; }
+    scaCarpetSurface* GetClickedCarpet() const { return m_Clicked; }
+    void ClearClickedCarpet() { m_Clicked = nullptr; }
+    const qkVector<P2f>& GetWidenedPolygon() const { return m_WorkPolygon; }
+    qkVector<uint32_t>& GetTriangulationWork() { return m_TriangulationWork; }
+
+private:
+    void DeleteAllCarpets();
+    void ReportArea();
+    void RecomputeTotals();
+    scaCarpetSurface* FirstSurfaceAt(const P2f& point) const;
+    // The carpets in the manager's order, entity carpets first.
+    void CollectAll(qkVector<scaCarpet*>& out) const;
+    void AddDebugCommands();
+
+    scaCarpetDraw* m_Draw = nullptr;
+    qkVector<scaCarpet*> m_InRect;
+    qkVector<P2f> m_WorkPolygon;
+    qkVector<uint32_t> m_TriangulationWork;
+    scaCarpetParameters m_Parameters;
+    qkVector<scaCarpetSeed> m_Seeds;
+    float m_SurfaceArea = 0.0f;
+    float m_EntityArea = 0.0f;
+    qkVector<P2f> m_Quad;
+    qkVector<scaCarpet*> m_EntityCarpets;
+    qkVector<scaCarpet*> m_SurfaceCarpets;
+    scaCarpetDressing m_Dressing[DRESSING_COUNT];
+    scaCarpetSurface* m_Selected = nullptr;
+    scaCarpetSurface* m_Clicked = nullptr;
+    bool m_DrawerRefresh = false;
+    bool m_FillToggle = false;
+    bool m_CarpetsChanged = false;
 };

@@ -5,9 +5,12 @@
 #include "qgEngineDx.h"
 #include "qkMem.h"
 #include "qkProbaseScope.h"
+#include "qkString.h"
 #include "qmFrustum.h"
+#include "qmGeometry2D.h"
 #include "qmMatrix.h"
 #include "qmOverlayDraw.h"
+#include "scaCarpet.h"
 #include "scaCarpetManager.h"
 #include "scaMotifCarpetManager.h"
 #include "secBuildingVH.h"
@@ -18,6 +21,7 @@
 #include "secGraphQuadTree.h"
 #include "secGraphicVH.h"
 #include "secLifeController.h"
+#include "simTerritoryHooks.h"
 #include "tcTerrainController.h"
 #include "wdControllerKind.h"
 #include "wdProgramHooks.h"
@@ -95,6 +99,42 @@ bool InsertInQuadTree(sgNode* node)
 void RemoveFromQuadTree(sgNode* node)
 {
     secGraphQuadTree::Remove(node);
+}
+
+// A carpet-type word of a design file: a number is the type itself, a name is looked up among the carpet types.
+int32_t CarpetCodeOf(const qkString& word)
+{
+    uint32_t position = 0;
+    int32_t code = 0;
+    if (word.qkParseNextInt(code, position) && position == word.GetLength())
+        return code;
+    return scaCarpetManager::ParseCarpetType(word.c_str());
+}
+
+void ReadCarpetParameters()
+{
+    if (s_CarpetManager != nullptr)
+        s_CarpetManager->LoadParameters();
+}
+
+// Whether a carpet whose box meets the bounds overlaps the polygon (its own outline, or its four corners).
+bool IsCarpetOverlapping(const qmRect2f& bounds, const qkVector<P2f>& polygon)
+{
+    if (s_CarpetManager == nullptr || polygon.size() < 3)
+        return false;
+    qkVector<P2f> outline;
+    for (const scaCarpet* carpet :
+         s_CarpetManager->GetCarpetsInRect(bounds.xmin, bounds.ymin, bounds.xmax, bounds.ymax))
+    {
+        outline.clear();
+        for (uint32_t i = 0; i < carpet->GetPointCount(); ++i)
+            outline.push_back(carpet->GetPoint(i));
+        const int32_t a = int32_t(outline.size()), b = int32_t(polygon.size());
+        if (qmIsPolygonCrossingPolygon(outline.data(), a, polygon.data(), b, false, false) ||
+            qmIsPolygonCrossingPolygon(polygon.data(), b, outline.data(), a, false, false))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -293,6 +333,9 @@ void secSectorController::FillHooks()
     prototypes.m_GetGraphRoot = &GraphRoot;
     prototypes.m_InsertInQuadTree = &InsertInQuadTree;
     prototypes.m_RemoveFromQuadTree = &RemoveFromQuadTree;
+    prototypes.m_CarpetCodeOf = &CarpetCodeOf;
+    prototypes.m_ReadCarpetParameters = &ReadCarpetParameters;
+    simGetTerritoryHooks().m_IsCarpetOverlapping = &IsCarpetOverlapping;
     qmGetOverlayDrawHooks().m_IsSphereInFrustum = &IsSphereInFrustum;
 }
 
@@ -311,5 +354,8 @@ void secSectorController::ClearHooks()
     prototypes.m_GetGraphRoot = nullptr;
     prototypes.m_InsertInQuadTree = nullptr;
     prototypes.m_RemoveFromQuadTree = nullptr;
+    prototypes.m_CarpetCodeOf = nullptr;
+    prototypes.m_ReadCarpetParameters = nullptr;
+    simGetTerritoryHooks().m_IsCarpetOverlapping = nullptr;
     qmGetOverlayDrawHooks().m_IsSphereInFrustum = nullptr;
 }

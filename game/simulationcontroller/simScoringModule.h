@@ -15,4 +15,12 @@ public:
     static simScoringModule* Get();
 
     const char* GetName() override { return "simScoringModule"; }
+
+    // The surface the ground carpets cover, in square metres, which the carpet manager reports after every
+    // change of its totals; the victory of the constructed surface reads it.
+    void SetConstructedSurface(float squareMetres) { m_ConstructedSurface = squareMetres; }
+    float GetConstructedSurface() const { return m_ConstructedSurface; }
+
+private:
+    float m_ConstructedSurface = 0.0f;
 };

@@ -5,7 +5,9 @@
 #include "proSectorHooks.h"
 #include "qkFileZipDir.h"
 #include "qkStreamBin.h"
+#include "qmGeometry2D.h"
 #include "qmOverlayDraw.h"
+#include "scaCarpetDesc.h"
 #include "scaCarpetManager.h"
 #include "scaMotifCarpetManager.h"
 #include "secFireParticleController.h"
@@ -14,6 +16,7 @@
 #include "secGraphicVH.h"
 #include "secLifeController.h"
 #include "sgGraphEngine.h"
+#include "simTerritoryHooks.h"
 #include "vhKeptHooks.h"
 #include "vhTempFolder.h"
 #include "wdSectorHooks.h"
@@ -21,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -98,7 +102,7 @@ TEST_F(secSectorControllerTest, ShutdownFreesTheModulesAndEmptiesTheHooks)
     m_Controller.Shutdown();
 }
 
-TEST_F(secSectorControllerTest, ASaveWritesTheMotifBlockAloneAndSucceeds)
+TEST_F(secSectorControllerTest, ASaveWritesTheMotifAndCarpetBlocksAndSucceeds)
 {
     {
         qkFileZipDir archive(PathOf("city.vhs").c_str(), "wb");
@@ -109,7 +113,7 @@ TEST_F(secSectorControllerTest, ASaveWritesTheMotifBlockAloneAndSucceeds)
                                                               {"secGraphModule", false},
                                                               {"secFireParticleController", false},
                                                               {"secLifeController", false},
-                                                              {"scaCarpetManager", false}};
+                                                              {"scaCarpetManager", true}};
     for (const auto& [name, present] : blocks)
     {
         qkString block;
@@ -122,6 +126,18 @@ TEST_F(secSectorControllerTest, ASaveWritesTheMotifBlockAloneAndSucceeds)
     qkStreamBin stream;
     ASSERT_TRUE(archive.OpenEntry(block.c_str(), stream));
     EXPECT_EQ(stream.GetLength(), 4u);
+    // The carpet block of an empty map after the framework's version word: the manager's version 3, two zero
+    // totals, no seed, no carpet of either kind, then the drawer's version.
+    wdGetSituationBlockName(block, "scaCarpetManager");
+    qkStreamBin carpets;
+    ASSERT_TRUE(archive.OpenEntry(block.c_str(), carpets));
+    ASSERT_GE(carpets.GetLength(), 32u);
+    uint32_t words[8] = {};
+    std::memcpy(words, carpets.GetBuffer(), sizeof(words));
+    EXPECT_EQ(words[1], 3u);
+    for (int i = 2; i < 7; ++i)
+        EXPECT_EQ(words[i], 0u) << i;
+    EXPECT_EQ(words[7], 1u);
 }
 
 TEST_F(secSectorControllerTest, ALoadResetsTheGraphAndDropsTheDoodadQuads)
@@ -214,4 +230,33 @@ TEST(utClassRegisterByID, AnOwningRegisterFreesItsObjectsAndARejectingOneTheRefu
     EXPECT_FALSE(owning.Register(2, nullptr));
     owning.Clear();
     EXPECT_EQ(owning.GetCount(), 0u);
+}
+
+TEST_F(secSectorControllerTest, TheCarpetEntriesOfThePrototypesAndTheTerritoryAreFilled)
+{
+    // Carpet-type words of the design files: numbers stand for themselves, names are carpet types.
+    const struct
+    {
+        const char* m_Word;
+        int32_t m_Code;
+    } words[] = {{"Bobo_2", 3}, {"suit 3", 17}, {"7", 7}, {"-1", -1}, {"Grass", -2}, {"7a", -2}};
+    for (const auto& w : words)
+        EXPECT_EQ(proGetSectorHooks().m_CarpetCodeOf(qkString(w.m_Word)), w.m_Code) << w.m_Word;
+    ASSERT_TRUE(proGetSectorHooks().m_ReadCarpetParameters);
+
+    // A district polygon meets a carpet only where their outlines overlap, not where their boxes do.
+    scaCarpetDesc desc;
+    desc.m_Polygon = {P2f(0, 0), P2f(0, 1000), P2f(1000, 0)};
+    GetScaCarpetManager()->AddSurfaceCarpet(desc);
+    const qkVector<P2f> inside = {P2f(100, 100), P2f(100, 300), P2f(300, 300), P2f(300, 100)};
+    const qkVector<P2f> corner = {P2f(800, 800), P2f(800, 1000), P2f(1000, 1000), P2f(1000, 800)};
+    const qkVector<P2f> around = {P2f(-10, -10), P2f(-10, 2000), P2f(2000, 2000), P2f(2000, -10)};
+    const qmRect2f bounds{-100.0f, -100.0f, 3000.0f, 3000.0f};
+    EXPECT_TRUE(simGetTerritoryHooks().m_IsCarpetOverlapping(bounds, inside));
+    EXPECT_FALSE(simGetTerritoryHooks().m_IsCarpetOverlapping(bounds, corner));
+    EXPECT_TRUE(simGetTerritoryHooks().m_IsCarpetOverlapping(bounds, around));
+    m_Controller.Shutdown();
+    EXPECT_FALSE(simGetTerritoryHooks().m_IsCarpetOverlapping);
+    EXPECT_FALSE(proGetSectorHooks().m_CarpetCodeOf);
+    m_Controller.Ignite("");
 }

@@ -1,0 +1,67 @@
+// scaCarpetDraw: the carpet drawer's cells over the map and the registration of carpets in them.
+#pragma once
+
+#include "qkVector.h"
+
+#include <cstdint>
+#include <unordered_set>
+
+class qkStreamIO;
+class scaCarpet;
+class scaCarpetDrawCell;
+
+// Divides the map into cells of 64 x 64 terrain cells, row by row (index = row x cellsX + column), and files
+// every carpet in the cell of its reference point (its home, where its geometry is built) and in every other
+// cell its bounds overlap. A carpet keeps the list of its cells, home first.
+class scaCarpetDraw
+{
+public:
+    // Terrain cells per drawer cell side.
+    static constexpr int32_t CELL_SPAN = 64;
+    // The version of the drawer block this code writes.
+    static constexpr uint32_t VERSION = 1;
+
+    scaCarpetDraw() = default;
+    ~scaCarpetDraw();
+    scaCarpetDraw(const scaCarpetDraw&) = delete;
+    scaCarpetDraw& operator=(const scaCarpetDraw&) = delete;
+
+    // Empty cells for the terrain's current size (none without a terrain).
+    void BuildCells();
+    void ClearCells();
+
+    // Registers the carpet in its cells (taking it out of its old ones first); the home cell becomes dirty.
+    void AddCarpet(scaCarpet& carpet);
+    // Takes the carpet out of every cell of its list; the home cell becomes dirty.
+    void RemoveCarpet(scaCarpet& carpet);
+    // Replaces the saved identifiers of every cell by the live carpets of the link table; an identifier that
+    // names no carpet of the set is dropped.
+    void LinkCells(const std::unordered_set<const scaCarpet*>& carpets);
+    // The link step after a situation was read: the cells are linked, and when they do not fit the terrain or
+    // disagree with the carpets' own lists, every carpet is registered afresh. The carpets in the manager's
+    // order (entity carpets, then surface carpets).
+    void LinkSituation(const qkVector<scaCarpet*>& carpets);
+
+    // The drawer block: version, the cells, then the terrain's and the drawer's sizes. Reading clears the
+    // cells first; a newer version is skipped after its version word. False on a short read or a bad cell.
+    bool Serialize(qkStreamIO& stream);
+
+    uint32_t GetCellCount() const { return uint32_t(m_Cells.size()); }
+    scaCarpetDrawCell* GetCell(uint32_t index) const { return index < m_Cells.size() ? m_Cells[index] : nullptr; }
+    int32_t GetCellsX() const { return m_CellsX; }
+    int32_t GetCellsY() const { return m_CellsY; }
+    int32_t GetTerrainCellsX() const { return m_TerrainCellsX; }
+    int32_t GetTerrainCellsY() const { return m_TerrainCellsY; }
+
+private:
+    // Whether every carpet's list and every cell's lists agree, with the cells fitting the drawer's size.
+    bool IsConsistent(const qkVector<scaCarpet*>& carpets) const;
+
+    qkVector<scaCarpetDrawCell*> m_Cells;
+    int32_t m_TerrainCellsX = 0;
+    int32_t m_TerrainCellsY = 0;
+    int32_t m_CellsX = 0;
+    int32_t m_CellsY = 0;
+    // The terrain's cell size when the cells were built.
+    float m_CellSize = 0.0f;
+};

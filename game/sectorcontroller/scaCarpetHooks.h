@@ -1,0 +1,56 @@
+// scaCarpetHooks: the calls the ground carpets make into the entities, the city, the saynetes and the input.
+#pragma once
+
+#include "P2f.h"
+#include "qkHook.h"
+#include "qkVector.h"
+
+#include <cstdint>
+
+class entBase;
+class proPrototype;
+class scaCarpetEntity;
+class scaCarpetSurface;
+
+// An entity carpet of the entity manager with the prototype of the entity that owns it.
+struct scaEntityCarpetLink
+{
+    scaCarpetEntity* m_Carpet = nullptr;
+    const proPrototype* m_Prototype = nullptr;
+};
+
+// The entities, the placement, the street furniture, the saynetes and the input-event module are
+// built above the sectors; each fills its entries here when it starts and empties them when it stops. An
+// empty entry is reported once and gives its default.
+struct scaCarpetHooks
+{
+    static constexpr const char* TABLE = "scaCarpetHooks";
+
+    // The entities: whether a pointer is a live entity (a saved reference may name anything), the kind test,
+    // the prototype, the float value the placement reads, the back-pointer to a surface carpet, and every
+    // entity carpet of the manager's entities with their prototypes.
+    qkHook<bool(const void* object)> m_IsEntity{TABLE, "IsEntity", false};
+    qkHook<bool(const entBase* entity, uint32_t kind)> m_IsEntityKind{TABLE, "IsEntityKind", false};
+    qkHook<const proPrototype*(const entBase* entity)> m_GetEntityPrototype{TABLE, "GetEntityPrototype", nullptr};
+    qkHook<float(const entBase* entity)> m_GetEntityValue{TABLE, "GetEntityValue", 0.0f};
+    qkHook<void(entBase* entity, scaCarpetSurface* carpet)> m_SetSurfaceCarpet{TABLE, "SetSurfaceCarpet"};
+    qkHook<void(qkVector<scaEntityCarpetLink>& out)> m_CollectEntityCarpets{TABLE, "CollectEntityCarpets"};
+    // The entity manager's ground flattening: every terrain sample inside the polygon is lowered to at most
+    // the height less 10 height-field units; centre and size give the carpet's bounding box.
+    qkHook<void(const qkVector<P2f>& polygon, const P2f& centre, const P2f& size, float height)> m_FlattenGround{
+        TABLE, "FlattenGround"};
+    // The placement: mode 2 is the manual surface-carpet placement; the stop ends any placement mode.
+    qkHook<void(int32_t mode)> m_StartPosing{TABLE, "StartPosing"};
+    qkHook<void()> m_StopPosing{TABLE, "StopPosing"};
+    // The street furniture's update request and the saynetes' refresh.
+    qkHook<void()> m_RequestFurnitureUpdate{TABLE, "RequestFurnitureUpdate"};
+    qkHook<void()> m_RefreshSaynetes{TABLE, "RefreshSaynetes"};
+    // The input-event module: an action bound to a callback, the restoring of the default bindings, and the
+    // mouse position in screen pixels (false without a mouse).
+    qkHook<void(const char* action, void (*callback)())> m_SetActionEventCallback{TABLE, "SetActionEventCallback"};
+    qkHook<void()> m_RestoreDefaultBindings{TABLE, "RestoreDefaultBindings"};
+    qkHook<bool(int32_t& x, int32_t& y)> m_GetMousePosition{TABLE, "GetMousePosition", false};
+};
+
+// The program's one table.
+scaCarpetHooks& scaGetCarpetHooks();

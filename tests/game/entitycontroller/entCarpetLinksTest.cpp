@@ -1,0 +1,121 @@
+// Tests of the links between the entities and the ground carpets: a building's carpet made and released through
+// the carpet manager, the entities' answers to the carpets, and the lowering of the ground under a carpet.
+#include "entCarpetLinks.h"
+
+#include "P2f.h"
+#include "cLinkTable.h"
+#include "entBuilding.h"
+#include "entController.h"
+#include "entInterfaceHooks.h"
+#include "entManager.h"
+#include "proPrototype.h"
+#include "scaCarpetDesc.h"
+#include "scaCarpetEntity.h"
+#include "scaCarpetHooks.h"
+#include "scaCarpetManager.h"
+#include "scaCarpetSurface.h"
+#include "tcTerrainController.h"
+#include "vhKeptHooks.h"
+#include "wdControllerBase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class entCarpetLinks : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        cLinkTable::Publish(&m_Links);
+        m_Terrain.Ignite("");
+        tcMapDimensions dimensions = m_Terrain.GetDimensions();
+        dimensions.m_CellsX = dimensions.m_CellsY = 64;
+        dimensions.m_CellSize = 100.0f;
+        m_Terrain.SetMapDimensions(dimensions);
+        ASSERT_NE(m_Terrain.GetHeightField(), nullptr);
+        ASSERT_TRUE(m_Controller.Ignite(""));
+        m_Carpets.Ignite("");
+        m_Carpets.PostIgnite();
+    }
+    void TearDown() override
+    {
+        m_Carpets.Shutdown();
+        m_Controller.Shutdown();
+        m_Terrain.Shutdown();
+        cLinkTable::Publish(nullptr);
+    }
+
+    vhKeptHooks m_KeptHooks;
+    cLinkTable m_Links;
+    tcTerrainController m_Terrain;
+    entController m_Controller;
+    wdControllerBase m_Sectors;
+    scaCarpetManager m_Carpets{&m_Sectors};
+};
+
+} // namespace
+
+TEST_F(entCarpetLinks, ABuildingsCarpetIsMadeWithItsDressingTypeAndReleased)
+{
+    proPrototype prototype;
+    prototype.m_CarpetType = E_SCA_Carpet_Suit_3;
+    entBuilding building;
+    building.SetPrototype(&prototype, false);
+    const P3f corners[4] = {P3f(0, 0, 5), P3f(0, 1000, 5), P3f(2000, 1000, 5), P3f(2000, 0, 5)};
+    void* handle = entGetInterfaceHooks().m_CreateGroundCarpet(&building, corners, 5.0f);
+    ASSERT_NE(handle, nullptr);
+    ASSERT_EQ(m_Carpets.GetEntityCarpets().size(), 1u);
+    const scaCarpetEntity* carpet = static_cast<const scaCarpetEntity*>(m_Carpets.GetEntityCarpets()[0]);
+    EXPECT_EQ(static_cast<const void*>(static_cast<const scaCarpet*>(carpet)), handle);
+    EXPECT_EQ(carpet->GetType(), E_SCA_Carpet_Suit_3);
+    EXPECT_EQ(carpet->GetEntity(), &building);
+    EXPECT_FLOAT_EQ(m_Carpets.GetEntityArea(), 200.0f);
+    entGetInterfaceHooks().m_ReleaseGroundCarpet(handle);
+    EXPECT_TRUE(m_Carpets.GetEntityCarpets().empty());
+    EXPECT_EQ(m_Carpets.GetEntityArea(), 0.0f);
+}
+
+TEST_F(entCarpetLinks, TheEntitiesAnswerTheCarpets)
+{
+    scaCarpetHooks& hooks = scaGetCarpetHooks();
+    entBuilding building;
+    // An entity the manager does not hold is not taken for one (a saved reference may name anything).
+    EXPECT_FALSE(hooks.m_IsEntity(&building));
+    EXPECT_FALSE(hooks.m_IsEntity(nullptr));
+    EXPECT_TRUE(hooks.m_IsEntityKind(&building, entCLASS_BUILDING));
+    EXPECT_FALSE(hooks.m_IsEntityKind(&building, entCLASS_DECOR));
+    scaCarpetSurface carpet;
+    carpet.SetOwner(&building);
+    EXPECT_EQ(building.GetSurfaceCarpet(), &carpet);
+    carpet.ClearOwner();
+    EXPECT_EQ(building.GetSurfaceCarpet(), nullptr);
+    // Shutdown empties the entries.
+    m_Controller.Shutdown();
+    EXPECT_FALSE(hooks.m_IsEntity);
+    EXPECT_FALSE(entGetInterfaceHooks().m_CreateGroundCarpet);
+    ASSERT_TRUE(m_Controller.Ignite(""));
+}
+
+TEST_F(entCarpetLinks, ASurfaceCarpetLowersTheGroundInsideItsWidenedOutline)
+{
+    qmArray2<uint16_t>& heights = m_Terrain.GetHeightField()->GetHeights();
+    for (uint32_t row = 0; row < 64; ++row)
+        for (uint32_t col = 0; col < 64; ++col)
+            heights.At(col, row) = 5000;
+    scaCarpetDesc desc;
+    desc.m_Polygon = {P2f(2000, 2000), P2f(2000, 3000), P2f(3000, 3000), P2f(3000, 2000)};
+    desc.m_Height = 4000.0f;
+    m_Carpets.AddSurfaceCarpet(desc);
+    // The outline grown by 1.5 samples (150): samples 19 to 31 lie inside, each at most 4000 - 10.
+    for (uint32_t i = 0; i < 64; ++i)
+    {
+        const bool inside = i >= 19 && i <= 31;
+        EXPECT_EQ(heights.At(i, 25), inside ? 3990 : 5000) << i;
+        EXPECT_EQ(heights.At(25, i), inside ? 3990 : 5000) << i;
+    }
+    // Ground already below the limit stays.
+    heights.At(25, 25) = 100;
+    m_Carpets.AddSurfaceCarpet(desc);
+    EXPECT_EQ(heights.At(25, 25), 100);
+}
