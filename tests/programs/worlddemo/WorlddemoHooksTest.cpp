@@ -81,6 +81,13 @@ const struct
     {"srdRoadHooks.SeedCarpets", "carpets"},
     {"srdRoadHooks.SetBridgeObjectives", "scoring"},
     {"srdRoadHooks.PickScreenPoint", "terrain"},
+    // The city's table is made once the roads fill its culture-activity refresh; these entries of it were
+    // there before, unseen.
+    {"simCityHooks.ListWorkplaces", "entities"},
+    {"simCityHooks.DemolishWorkplace", "entities"},
+    {"simCityHooks.ComputeCityLevel", "entities"},
+    {"simCityHooks.UpdateConstructionAvailability", "game mode"},
+    {"simCityHooks.ShowScreenMessage", "render"},
     {"wdSimulationHooks.RefreshMapLayers", "simulation"},
     {"simTerritoryHooks.GetMapExtent", "terrain"},
     {"simTerritoryHooks.GetRoadPoints", "roads"},
