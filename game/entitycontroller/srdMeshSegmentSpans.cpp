@@ -159,8 +159,8 @@ void srdMeshSegment::ComputeSpans()
         }
         MergeSpans();
     }
-    const bool whole = m_Spans.size() == 1 && m_Spans[0].kind == 0 && m_Spans[0].from == m_fTrimStart &&
-                       m_Spans[0].to == m_fTrimEnd;
+    const bool whole =
+        m_Spans.size() == 1 && m_Spans[0].kind == 0 && m_Spans[0].from == m_fTrimStart && m_Spans[0].to == m_fTrimEnd;
     srdRoadManager* roads = srdRoadManager::Get();
     if (!whole)
     {

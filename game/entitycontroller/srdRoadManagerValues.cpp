@@ -408,8 +408,7 @@ int32_t srdRoadManager::GetStationKind(const entBase* entity)
     return 3;
 }
 
-float srdRoadManager::StationReachAt(srdMeshSegment* segment, srdRoadMeshPoint* end, const P2f& station,
-                                     int32_t kind)
+float srdRoadManager::StationReachAt(srdMeshSegment* segment, srdRoadMeshPoint* end, const P2f& station, int32_t kind)
 {
     const float reach = GetStationReach(kind);
     const float distance = Distance(station, end->GetPosition());

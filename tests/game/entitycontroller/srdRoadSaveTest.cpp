@@ -123,32 +123,32 @@ protected:
     Bytes HandBlock()
     {
         Bytes b;
-        b.I(3).F(7.0f).F(9.0f).F(12.5f);                           // version, bridge values, upkeep
-        b.U(0).F(1).F(0).F(0).F(1).F(0).F(0);                      // grid word, axes, origin
-        b.I(0).I(0);                                               // reserved
-        b.I(2);                                                    // points
-        Point(b, 1, 4000.0f, 2);                                   // point A, its segment 2
-        Point(b, 3, 14000.0f, 2);                                  // point B
-        b.I(1);                                                    // segments
-        b.Open(13).U(2);                                           // segment 2
-        b.U(1).I(0);                                               // draw cells: cell 0
-        b.F(160.0f).F(161.0f);                                     // trim heights
-        b.B(0);                                                    // no bridge
-        b.I(-1).F(0.0f);                                           // culture
-        b.B(0).B(0).B(0);                                          // lines
-        b.F(0.0f);                                                 // traffic load
-        b.U(1).F(170.0f).F(5000.0f);                               // profile
-        b.F(300.0f).F(9700.0f);                                    // trims
+        b.I(3).F(7.0f).F(9.0f).F(12.5f);      // version, bridge values, upkeep
+        b.U(0).F(1).F(0).F(0).F(1).F(0).F(0); // grid word, axes, origin
+        b.I(0).I(0);                          // reserved
+        b.I(2);                               // points
+        Point(b, 1, 4000.0f, 2);              // point A, its segment 2
+        Point(b, 3, 14000.0f, 2);             // point B
+        b.I(1);                               // segments
+        b.Open(13).U(2);                      // segment 2
+        b.U(1).I(0);                          // draw cells: cell 0
+        b.F(160.0f).F(161.0f);                // trim heights
+        b.B(0);                               // no bridge
+        b.I(-1).F(0.0f);                      // culture
+        b.B(0).B(0).B(0);                     // lines
+        b.F(0.0f);                            // traffic load
+        b.U(1).F(170.0f).F(5000.0f);          // profile
+        b.F(300.0f).F(9700.0f);               // trims
         for (int32_t i = 0; i < 8; ++i)
             b.F(static_cast<float>(100 * i)).F(static_cast<float>(-100 * i));
         b.U(2).U(0).I(1).F(300.0f).F(5000.0f).U(0).I(0).F(5000.0f).F(9700.0f); // spans
-        b.F(2000.0f).F(2000.0f).F(16000.0f).F(6000.0f);            // bounds
-        b.U(2).U(0).U(0).U(0);                                     // legacy words
-        b.U(0).B(0);                                               // no entity list, legacy byte
-        b.U(1).U(3);                                               // ends
-        b.F(0.0f).F(10000.0f).I(1);                                // heading, length, type
-        b.Open(2).U(2).U(1).F(9000.0f).F(9700.0f).I(0).I(1).Close(); // decal list
-        b.I(0);                                                    // legacy draw cell
+        b.F(2000.0f).F(2000.0f).F(16000.0f).F(6000.0f);                        // bounds
+        b.U(2).U(0).U(0).U(0);                                                 // legacy words
+        b.U(0).B(0);                                                           // no entity list, legacy byte
+        b.U(1).U(3);                                                           // ends
+        b.F(0.0f).F(10000.0f).I(1);                                            // heading, length, type
+        b.Open(2).U(2).U(1).F(9000.0f).F(9700.0f).I(0).I(1).Close();           // decal list
+        b.I(0);                                                                // legacy draw cell
         b.Close();
         return b;
     }
@@ -293,7 +293,7 @@ TEST_F(srdRoadSaveTest, AVersionFourSegmentRecordLeavesTheProfileEmptyAndTheSegm
     EXPECT_EQ(segment.m_bDirty, 1);
     EXPECT_EQ(segment.m_nCulture, -1);
     EXPECT_FALSE(segment.IsBridge());
-    EXPECT_EQ(segment.m_fTrafficLoad, 0.0f); // recomputed from the counters
+    EXPECT_EQ(segment.m_fTrafficLoad, 0.0f);  // recomputed from the counters
     EXPECT_TRUE(segment.m_DrawCells.empty()); // the legacy draw cell -1: no cell
     m_Links.Free();
 }
