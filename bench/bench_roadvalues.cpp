@@ -106,6 +106,10 @@ void BM_RecomputeAllStations(benchmark::State& state)
         city.roads.RecomputeAll();
     state.counters["segments"] = static_cast<double>(city.roads.GetSegments().size());
     state.counters["stations"] = 300;
+    int32_t lined = 0;
+    for (const srdMeshSegment* s : city.roads.GetSegments())
+        lined += s->HasLine(0) || s->HasLine(1) || s->HasLine(2) ? 1 : 0;
+    state.counters["lined"] = lined;
 }
 BENCHMARK(BM_RecomputeAllStations)->Unit(benchmark::kMillisecond);
 
@@ -115,6 +119,11 @@ void BM_ComputeDistrictCulture(benchmark::State& state)
     for (auto _ : state)
         city.roads.ComputeDistrictCulture();
     state.counters["houses"] = 10000;
+    int32_t cultured = 0;
+    for (const srdRoadMeshPoint* p : city.roads.GetPoints())
+        for (float value : p->m_afDistrict)
+            cultured += value > 0.0f ? 1 : 0;
+    state.counters["point_cultures"] = cultured;
 }
 BENCHMARK(BM_ComputeDistrictCulture)->Unit(benchmark::kMillisecond);
 
@@ -258,3 +267,5 @@ void BM_FwriteFreadOfTheSameBytes(benchmark::State& state)
 BENCHMARK(BM_FwriteFreadOfTheSameBytes)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+BENCHMARK_MAIN();

@@ -194,6 +194,8 @@ public:
     void SpreadStation(entBase* station);
     void FloodStation(entBase* station);
     void ProbeStation(srdMeshSegment* segment, int32_t kind, const P2f& position);
+    // One house's flood. Alone it clears the marks of every segment and point first; within
+    // ComputeDistrictCulture, which clears them all once, it clears only those the previous house's flood reached.
     void DistrictFlood(entBase* housing);
     const qkVector<entBase*>& GetProbeResults() const { return m_ProbeResults; }
 
@@ -321,6 +323,10 @@ private:
         srdRoadMeshPoint* point;
     };
     qkVector<Step> m_Steps;
+    // The segments and points the last district flood reached, and whether their marks alone need clearing.
+    qkVector<srdMeshSegment*> m_DistrictSegments;
+    qkVector<srdRoadMeshPoint*> m_DistrictPoints;
+    bool m_bDistrictPass = false;
     qkVector<entBase*> m_ProbeResults;
     P2f m_ProbePosition;
     entBase* m_pSelectedEntity = nullptr;

@@ -601,13 +601,18 @@ void srdRoadManager::DistrictFlood(entBase* housing)
     const float reach = p != nullptr ? p->m_DistrictCultureJobEmitDistance : 10000.0f;
     if (!Usable(segment) || c < 0 || c > 5 || !(reach > 0.0f))
         return;
-    for (srdMeshSegment* g : m_Segments)
+    // Only the previous flood's segments and points carry marks within a pass; alone, any may.
+    const qkVector<srdMeshSegment*>& marked = m_bDistrictPass ? m_DistrictSegments : m_Segments;
+    const qkVector<srdRoadMeshPoint*>& sourced = m_bDistrictPass ? m_DistrictPoints : m_Points;
+    for (srdMeshSegment* g : marked)
         std::fill(g->m_abViewMarks, g->m_abViewMarks + 6, uint8_t{0});
-    for (srdRoadMeshPoint* q : m_Points)
+    for (srdRoadMeshPoint* q : sourced)
     {
         q->m_fDistrictContribution = 0.0f;
         q->m_nDistrictSource = -1;
     }
+    m_DistrictSegments.clear();
+    m_DistrictPoints.clear();
     const int32_t self = IdOf(housing);
     const float residents = static_cast<float>(n);
     const P3f position = housing->GetPosition();
@@ -628,6 +633,7 @@ void srdRoadManager::DistrictFlood(entBase* housing)
         {
             end->m_fWorkDistance = remainder;
             segment->m_abViewMarks[c] = 1;
+            m_DistrictSegments.push_back(segment);
             collect(end, segment);
         }
     }
@@ -642,6 +648,7 @@ void srdRoadManager::DistrictFlood(entBase* housing)
         if (!(remainder > 0.0f))
             continue;
         g->m_abViewMarks[c] = 1;
+        m_DistrictSegments.push_back(g);
         f->m_fWorkDistance = remainder;
         const float contribution = remainder * residents / reach;
         if (f->m_nDistrictSource == self)
@@ -651,6 +658,7 @@ void srdRoadManager::DistrictFlood(entBase* housing)
             {
                 f->m_afDistrict[c] += contribution - stored;
                 f->m_fDistrictContribution = contribution;
+                m_DistrictPoints.push_back(f);
             }
         }
         else
@@ -658,6 +666,7 @@ void srdRoadManager::DistrictFlood(entBase* housing)
             f->m_afDistrict[c] += contribution;
             f->m_fDistrictContribution = contribution;
             f->m_nDistrictSource = self;
+            m_DistrictPoints.push_back(f);
         }
         collect(f, g);
     }
@@ -673,10 +682,14 @@ void srdRoadManager::ComputeDistrictCulture()
         q->m_fDistrictContribution = 0.0f;
         q->m_nDistrictSource = -1;
     }
+    m_DistrictSegments.clear();
+    m_DistrictPoints.clear();
+    m_bDistrictPass = true;
     if (const entManager* entities = entManager::Get())
         for (entBase* entity : entities->GetList(entLIST_ALL))
             if (entity != nullptr && entity->IsInWorld() && !entity->IsGhost() && ResidentCount(entity) > 0)
                 DistrictFlood(entity);
+    m_bDistrictPass = false;
     for (srdMeshSegment* g : m_Segments)
         g->ComputeDominantCulture();
 }

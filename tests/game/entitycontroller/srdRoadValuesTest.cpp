@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -238,6 +239,58 @@ TEST_F(srdRoadValuesTest, TheDistrictFloodSpreadsResidentsAndTheSegmentsTakeThei
     EXPECT_EQ(s->m_nCulture, 2);
     for (srdRoadMeshPoint* point : p)
         EXPECT_EQ(point->m_afValues[6 + 2], 33.0f);
+}
+
+TEST_F(srdRoadValuesTest, ThePassOverAllHousesGivesWhatEachHousesFloodAloneGives)
+{
+    // Houses of two cultures on four of the chain's segments, their floods overlapping.
+    const std::vector<srdRoadMeshPoint*> p = Chain({0, 4000, 8000, 12000, 16000, 20000}, 1000.0f);
+    static std::vector<const entBase*> s_Houses;
+    s_Houses.clear();
+    static qkVector<simCitoyen*> s_Residents;
+    s_Residents.assign(3, nullptr);
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        srdRoadMeshPoint* a = p[static_cast<size_t>(i)];
+        srdMeshSegment* s = nullptr;
+        for (int32_t k = 0; k < a->GetSegmentCount(); ++k)
+            if (a->GetSegment(k)->GetOtherPoint(a) == p[static_cast<size_t>(i) + 1])
+                s = a->GetSegment(k);
+        ASSERT_NE(s, nullptr);
+        const float x = 4000.0f * static_cast<float>(i) + 1500.0f;
+        entBase* house = Make(entCLASS_BUILDING, "house", 0, x, 100.0f);
+        entRoadLink link;
+        link.SetSegment(s);
+        link.SetAccessPoint(P3f(x, 100.0f, 0.0f));
+        house->SetRoadLink(link);
+        s_Houses.push_back(house);
+    }
+    auto isHouse = [](const entBase* e) { return std::find(s_Houses.begin(), s_Houses.end(), e) != s_Houses.end(); };
+    static bool (*s_IsHouse)(const entBase*) = nullptr;
+    s_IsHouse = isHouse;
+    simGetCitizenHooks().m_GetResidents = [](const entBase* e) -> const qkVector<simCitoyen*>* {
+        return s_IsHouse(e) ? &s_Residents : nullptr;
+    };
+    simGetCitizenHooks().m_GetHouseCulture = [](const entBase* e) {
+        return s_IsHouse(e)
+                   ? static_cast<int32_t>(std::find(s_Houses.begin(), s_Houses.end(), e) - s_Houses.begin()) % 2
+                   : -1;
+    };
+    m_Roads.ComputeDistrictCulture();
+    std::vector<float> pass;
+    for (srdRoadMeshPoint* point : p)
+        pass.insert(pass.end(), point->m_afDistrict, point->m_afDistrict + 6);
+    for (srdRoadMeshPoint* point : p)
+        std::fill(point->m_afDistrict, point->m_afDistrict + 6, 0.0f);
+    for (const entBase* house : s_Houses)
+        m_Roads.DistrictFlood(const_cast<entBase*>(house));
+    std::vector<float> alone;
+    for (srdRoadMeshPoint* point : p)
+        alone.insert(alone.end(), point->m_afDistrict, point->m_afDistrict + 6);
+    EXPECT_EQ(pass, alone);
+    EXPECT_GT(pass[6 * 2 + 0], 0.0f); // both cultures reach the middle point
+    EXPECT_GT(pass[6 * 2 + 1], 0.0f);
+    s_Houses.clear();
 }
 
 } // namespace
