@@ -285,6 +285,13 @@ void srdCrossroadsMesh::ComputeKerbs()
         }
     }
 
+    RebuildSquareCrossings();
+}
+
+void srdCrossroadsMesh::RebuildSquareCrossings()
+{
+    const srdRoadMeshPoint& point = *m_pOwner;
+    const int32_t n = point.GetSegmentCount();
     m_SquareCrossings.clear();
     if (n == 4)
     {
@@ -483,4 +490,41 @@ bool srdCrossroadsMesh::GetCornerPointsAndHeight(const srdMeshSegment* segment, 
     heights[0] = (point->GetSegment(asO)->GetTrimHeight(point) + hSegment) * 0.5f;
     heights[1] = (hSegment + point->GetSegment(PositiveModulo(index + 1, n))->GetTrimHeight(point)) * 0.5f;
     return true;
+}
+
+float srdCrossroadsMesh::GetKerbClearance(const srdMeshSegment* segment, float limit) const
+{
+    const srdRoadMeshPoint& point = *m_pOwner;
+    const int32_t n = point.GetSegmentCount();
+    const srdRoadMeshPoint* far = segment != nullptr ? segment->GetOtherPoint(&point) : nullptr;
+    if (m_Corners.empty() || far == nullptr || n < 2 || static_cast<int32_t>(m_Corners.size()) != n ||
+        !(segment->GetLength() > 0.0f))
+        return 0.0f;
+    const P3f& p = point.GetPosition();
+    const P3f& q = far->GetPosition();
+    const float f = (p.y - q.y) / segment->GetLength();
+    const float g = (p.x - q.x) / segment->GetLength();
+    float m = 0.0f;
+    float o = 0.0f;
+    for (int32_t i = 0; i < n; ++i)
+    {
+        const srdCrossroadsCorner& corner = m_Corners[static_cast<size_t>(i)];
+        if (point.GetSegment((i + 1) % n) == segment)
+            for (int32_t k = srdKERB_POINTS - 1; k >= 0; --k)
+            {
+                const P2f w = corner.m_Ko[k] - corner.m_E0;
+                if (-f * w.x + g * w.y > limit)
+                    break;
+                m = f * w.y + g * w.x;
+            }
+        if (point.GetSegment(i) == segment)
+            for (int32_t k = 0; k < srdKERB_POINTS; ++k)
+            {
+                const P2f w = corner.m_Ko[k] - corner.m_E4;
+                if (f * w.x - g * w.y > limit)
+                    break;
+                o = f * w.y + g * w.x;
+            }
+    }
+    return std::min(m, o);
 }

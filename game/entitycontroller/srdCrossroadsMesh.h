@@ -62,6 +62,9 @@ public:
 
     void ComputeCorners();
     void ComputeKerbs();
+    // The square-crossing marker of a four-way crossing of two matching road kinds at right angles (the last
+    // step of ComputeKerbs; a loaded situation of an older data version runs it alone).
+    void RebuildSquareCrossings();
     // Lowers the height field under the crossroads to 10 below its lowest road height; never raises, and tells
     // the terrain the changed rectangle once.
     void LowerTerrain();
@@ -74,6 +77,10 @@ public:
     // The record points of the segment: (C, Ko[3]) of the record whose O it is, then (Ko[3], C) of the record
     // whose X it is, and for each side the mean trim height of the record's two segments; false as above.
     bool GetCornerPointsAndHeight(const srdMeshSegment* segment, P2f out[4], float heights[2]) const;
+
+    // How far the kerb curves next to the segment reach along it (towards the point) while they stay within
+    // the lateral limit of its centre line: the smaller of the two sides; 0 without corner records.
+    float GetKerbClearance(const srdMeshSegment* segment, float limit) const;
 
     srdRoadMeshPoint* m_pOwner;
     int32_t m_nComplete = 1;

@@ -11,12 +11,14 @@
 
 class entBase;
 class proPrototype;
+class qkStreamIO;
 class simTrafficRoadSegment;
 class smoMobilierSet;
 class srdRoadBridge;
 class srdRoadDecalList;
 class srdRoadMeshPoint;
 struct srdRoadSubPiece;
+struct srdRoadOverlayVertex;
 
 // A frontage span of the segment's surface.
 struct srdRoadSpan
@@ -117,6 +119,66 @@ public:
     void BuildBridge(proPrototype* prototype, const srdRoadSubPiece& piece, const qkVector<int32_t>& parts,
                      const qkVector<P2f>& piers);
 
+    // Traffic, transport lines and colours. Line kinds: 0 taxi, 1 bus, 2 metro. While the road manager
+    // recolours, marks go to the evaluation set and a mark reads set when either set holds it.
+    bool HasBusLine() const { return HasLine(1); }
+    bool HasTaxiLine() const { return HasLine(0); }
+    bool HasMetroLine() const { return HasLine(2); }
+    void SetBusLine(uint8_t value) { SetLine(1, value); }
+    void SetTaxiLine(uint8_t value) { SetLine(0, value); }
+    void SetMetroLine(uint8_t value) { SetLine(2, value); }
+    bool HasLine(int32_t kind) const;
+    void SetLine(int32_t kind, uint8_t value);
+    void MarkLine(int32_t kind) { SetLine(kind, 1); }
+    // One set only: 0 the committed set, 1 the evaluation set.
+    uint8_t GetLineMark(int32_t kind, int32_t set) const;
+    // The line's colour when the segment has the line; the output is left as it is otherwise.
+    void GetLineColour(int32_t kind, uint32_t& colour) const;
+    void AddTraffic(uint32_t count, int32_t culture);
+    void RemoveTraffic(uint32_t count, int32_t culture);
+    void ClearTraffic();
+    void RecomputeTraffic();
+    void UpdateTrafficLoad();
+    float ComputeTrafficLoad() const;
+    float GetSpeed(float load) const;
+    void ComputeDominantCulture();
+    // Clears the source of the value index along every segment it reached (from this one on), setting the
+    // value to the reset value; the other sources met and the points where they begin are collected once each.
+    void ClearSource(int32_t index, int32_t source, float resetValue, qkVector<int32_t>& sources,
+                     qkVector<srdRoadMeshPoint*>& boundary);
+    void GetCultureColour(uint32_t& colour) const;
+    void GetViewColour(uint32_t& colour) const;
+    // The covered part of the segment for the service coverage view: 0 none, 1 all, 2 up to out[0], 3 from
+    // out[0], 4 between out[0] and out[1].
+    int32_t GetCoverage(float range[2]) const;
+    // Fills the road manager's overlay vertex list with the segment's coloured quads; false when there is
+    // nothing to draw.
+    bool AddOverlay() const;
+    void AddOverlayQuad(qkVector<srdRoadOverlayVertex>& list, float from, float to, uint32_t colourFrom,
+                        uint32_t colourTo) const;
+
+    // Frontage spans and decals.
+    void ComputeSpans();
+    void AddSpan(const srdRoadSpan& span);
+    void MergeSpans();
+    void FillGaps();
+    void SplitAtProfile();
+    void UpdateDecals();
+    void CountDecals(int32_t& indices, int32_t& vertices) const;
+
+    // The segment record of a situation: reads or writes, as the stream's mode says. dataVersion is the
+    // global data version of the situation being read.
+    bool Serialize(qkStreamIO& stream, uint32_t dataVersion);
+    // The link after loading a record: the saved ends, decal owner and entities become the loaded objects;
+    // false, with the ends left null, when the ends do not name two different loaded points.
+    bool LinkLoaded(uint32_t dataVersion);
+    // A segment taken out of a damaged network names no points.
+    void SetEndsUnlinked()
+    {
+        m_pStart = nullptr;
+        m_pEnd = nullptr;
+    }
+
     // Debug displays.
     void DebugDraw() const;
     void DebugDrawProfile() const;
@@ -175,6 +237,8 @@ public:
     float m_fTrafficLoad = 0.0f;
     float m_fTravelTime = 0.0f;
     uint8_t m_abLines[6] = {0, 0, 0, 0, 0, 0};
+    // The road view's colour of the segment, recomputed when its transport lines change.
+    uint32_t m_nViewColour = 0;
 
 private:
     // The plan point at distance d along the chord and offset o to the left.

@@ -1,12 +1,14 @@
 // srdRoadFunctions: the shared road functions.
 #include "srdRoadFunctions.h"
 
+#include "cSimParameters.h"
 #include "qgColor.h"
 #include "qgEngineDx.h"
 #include "qgShape3D.h"
 #include "srdMeshSegment.h"
 #include "srdRoadMeshPoint.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -107,6 +109,21 @@ float SqDistPointSegment2D(const P2f& p, const P2f& a, const P2f& b, float& t)
 float Distance2D(const P2f& p, const P2f& q)
 {
     return (q - p).Length();
+}
+
+float srdRoadSpeed(int32_t type, float load)
+{
+    const cSimParameters* p = cSimParameters::Get();
+    if (p == nullptr)
+        return 0.0f;
+    const int32_t index = type == 1 ? 1 : (type == 2 ? 2 : 0);
+    const float normal = p->m_SpeedNormal[index] * 27.777779f;
+    const float span = p->m_CongestionMax - p->m_CongestionMin;
+    // An empty congestion range is a step: free up to its bound, congested beyond.
+    const float v = span > 0.0f ? normal * (1.0f - (load - p->m_CongestionMin) / span)
+                                : (load <= p->m_CongestionMin ? normal : 0.0f);
+    const float floored = v > 100.0f ? v : 100.0f;
+    return std::min(floored, normal);
 }
 
 uint32_t TrafficLoadColour(float t)

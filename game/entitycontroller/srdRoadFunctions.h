@@ -25,6 +25,10 @@ P4f& ColorToP4f(P4f& out, uint32_t colour);
 // The squared distance from p to the segment a–b, and in t the parameter of the nearest point (0 at a).
 float SqDistPointSegment2D(const P2f& p, const P2f& a, const P2f& b, float& t);
 float Distance2D(const P2f& p, const P2f& q);
+// The speed (world units per second) of a road of a type under a traffic load, from the city parameters'
+// normal speeds and congestion range: the normal speed on a free road, falling linearly to 100; 0 without
+// parameters.
+float srdRoadSpeed(int32_t type, float load);
 // The colour of a traffic load: green through yellow to red, half transparent.
 uint32_t TrafficLoadColour(float t);
 

@@ -10,9 +10,12 @@
 #include "secGraphQuadTree.h"
 #include "secSectorController.h"
 #include "sgGraphic.h"
+#include "simCitizenHooks.h"
 #include "simCitoyenManager.h"
+#include "simCityHooks.h"
 #include "srdMeshSegment.h"
 #include "srdRoadDraw.h"
+#include "srdRoadFunctions.h"
 #include "srdRoadGround.h"
 #include "srdRoadHooks.h"
 #include "srdRoadMeshPoint.h"
@@ -88,6 +91,63 @@ P3f Along(const P3f& a, const P3f& b, float t)
     return P3f(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z));
 }
 
+// The values along roads after an edit, and the culture-activity refresh of the simulation's scheduler.
+void RecomputeValuesOfInstance()
+{
+    if (s_Instance != nullptr)
+        s_Instance->RecomputeAll();
+}
+
+void RefreshCultureActivity(int32_t kind, int32_t culture)
+{
+    if (s_Instance != nullptr)
+        s_Instance->RecomputeKind(kind, culture);
+}
+
+// The citizens' traffic on a segment: one car more (delta > 0) or fewer per unit of delta.
+void AddSegmentTraffic(srdMeshSegment* segment, int32_t culture, int32_t delta)
+{
+    if (segment == nullptr || delta == 0)
+        return;
+    if (delta > 0)
+        segment->AddTraffic(static_cast<uint32_t>(delta), culture);
+    else
+        segment->RemoveTraffic(static_cast<uint32_t>(-static_cast<int64_t>(delta)), culture);
+}
+
+void ClearAllSegmentTraffic()
+{
+    if (s_Instance == nullptr)
+        return;
+    for (srdMeshSegment* segment : s_Instance->GetSegments())
+    {
+        segment->ClearTraffic();
+        segment->RecomputeTraffic();
+    }
+}
+
+float GetRoadUpkeep()
+{
+    return s_Instance != nullptr ? s_Instance->GetUpkeepTotal() : 0.0f;
+}
+
+// The job path: the workplace's raw job satisfaction for the culture is spread alone (the preview row), and
+// the home's road climbs it.
+bool ComputeJobPath(entBase* home, entBase* workplace, int32_t culture, qkVector<srdMeshSegment*>& path)
+{
+    path.clear();
+    if (s_Instance == nullptr || home == nullptr || workplace == nullptr || culture < 0 || culture > 5)
+        return false;
+    srdMeshSegment* from = home->GetRoadSegment();
+    srdMeshSegment* to = workplace->GetRoadSegment();
+    if (from == nullptr || to == nullptr)
+        return false;
+    s_Instance->ResetValues(4, culture);
+    s_Instance->TransmitEntity(3, culture, workplace, true);
+    s_Instance->FollowValuesToSegment(path, from, to, 24 + culture, home, workplace);
+    return true;
+}
+
 } // namespace
 
 srdRoadManager::srdRoadManager(wdControllerBase* controller) : wdModuleBase(controller)
@@ -124,6 +184,14 @@ bool srdRoadManager::Ignite(const char* name)
     hooks.m_InsertInQuadTree = InsertBridgeChunk;
     hooks.m_RemoveFromQuadTree = RemoveBridgeChunk;
     hooks.m_SegmentChanged = TellCitizens;
+    hooks.m_RecomputeValues = RecomputeValuesOfInstance;
+    hooks.m_GetRoadSpeed = srdRoadSpeed;
+    simGetCityHooks().m_RefreshCultureActivity = RefreshCultureActivity;
+    simCitizenHooks& citizens = simGetCitizenHooks();
+    citizens.m_AddSegmentTraffic = AddSegmentTraffic;
+    citizens.m_ClearAllSegmentTraffic = ClearAllSegmentTraffic;
+    citizens.m_GetRoadUpkeep = GetRoadUpkeep;
+    citizens.m_ComputeJobPath = ComputeJobPath;
     return true;
 }
 
@@ -141,6 +209,14 @@ bool srdRoadManager::Shutdown()
     hooks.m_InsertInQuadTree = nullptr;
     hooks.m_RemoveFromQuadTree = nullptr;
     hooks.m_SegmentChanged = nullptr;
+    hooks.m_RecomputeValues = nullptr;
+    hooks.m_GetRoadSpeed = nullptr;
+    simGetCityHooks().m_RefreshCultureActivity = nullptr;
+    simCitizenHooks& citizens = simGetCitizenHooks();
+    citizens.m_AddSegmentTraffic = nullptr;
+    citizens.m_ClearAllSegmentTraffic = nullptr;
+    citizens.m_GetRoadUpkeep = nullptr;
+    citizens.m_ComputeJobPath = nullptr;
     delete m_pRoadDraw;
     m_pRoadDraw = nullptr;
     Clear();
@@ -167,8 +243,14 @@ void srdRoadManager::Clear()
         segment->ClearEntities();
         delete segment;
     }
+    for (srdMeshSegment* segment : m_Orphans)
+    {
+        segment->ClearEntities();
+        delete segment;
+    }
     m_Points.clear();
     m_Segments.clear();
+    m_Orphans.clear();
     m_bPackedValid = false;
     m_Touched.clear();
     m_Results.clear();

@@ -5,8 +5,10 @@
 #include "P2f.h"
 #include "P3f.h"
 #include "PosingRoadPiece.h"
+#include "entRoadLink.h"
 #include "qkVector.h"
 #include "srdRoadGrid.h"
+#include "srdRoadOverlayVertex.h"
 #include "srdRoadParameters.h"
 #include "srdRoadSubPiece.h"
 #include "wdModuleBase.h"
@@ -16,6 +18,7 @@
 class entBase;
 class proPrototype;
 class qkINI;
+class qkStreamIO;
 class srdMeshSegment;
 class srdRoadDraw;
 class srdRoadMeshPoint;
@@ -48,6 +51,16 @@ struct srdRoadCrossing
     float y = 0.0f;
     float z = 0.0f;
     float t = 0.0f;
+};
+
+// The route a citizen takes to the source found along the roads.
+struct srdRoadRouteRecord
+{
+    entBase* m_pSource = nullptr;
+    float m_fTravelTime = 0.0f;
+    int32_t m_nZero = 0;
+    float m_fValue = 0.0f;
+    qkVector<srdMeshSegment*> m_Route;
 };
 
 // A record of GetNearestSegments: the squared distance and the nearest point.
@@ -148,6 +161,59 @@ public:
     void UpdateTotals();
     void SeedCarpets(const srdMeshSegment& segment) const;
 
+    // The road network's block of a situation and the link after loading (the module slots).
+    static constexpr int32_t BLOCK_VERSION = 3;
+    bool Serialize(qkStreamIO& stream) override;
+    bool m_bLinkSituation() override;
+    // The data version of the situation being read (the loaded version word, else the current one).
+    static uint32_t GetSituationDataVersion();
+
+    // Values spread along roads. A value index is 6 × kind + culture.
+    void TransmitPoint(srdRoadMeshPoint* point, float value, int32_t source, int32_t index);
+    void SpreadFromLink(int32_t kind, int32_t culture, int32_t source, const entRoadLink& link, float value);
+    void TransmitEntity(int32_t kind, int32_t culture, entBase* entity, bool preview);
+    void ResetValues(int32_t kind, int32_t culture);
+    void RecomputeKind(int32_t kind, int32_t culture);
+    void RetransmitAround(entBase* entity);
+    void SelectEntity(entBase* entity);
+    void SetPreviewLink(const entRoadLink& link, float value);
+    void SetPreviewKind(int32_t culture, int32_t source);
+    void SetPreviewActive(bool active);
+    void UpdatePreview();
+    bool FindSourceAlongRoads(int32_t kind, int32_t culture, srdMeshSegment* segment, srdRoadRouteRecord& route,
+                              entBase* start, int32_t preferred);
+    float FollowValuesToSegment(qkVector<srdMeshSegment*>& route, srdMeshSegment* segment, srdMeshSegment* target,
+                                int32_t index, entBase* start, entBase* target2);
+    void RecomputeAll();
+    void ComputeDistrictCulture();
+    // The transport stations: reach of a kind (0 taxi, 1 bus, 2 metro) and the four station operations.
+    static float GetStationReach(int32_t kind);
+    static int32_t GetStationKind(const entBase* entity);
+    float StationReachAt(srdMeshSegment* segment, srdRoadMeshPoint* end, const P2f& station, int32_t kind);
+    float ReachSegment(srdMeshSegment* segment, srdRoadMeshPoint* entering, int32_t kind, const P2f* station);
+    void SpreadStation(entBase* station);
+    void FloodStation(entBase* station);
+    void ProbeStation(srdMeshSegment* segment, int32_t kind, const P2f& position);
+    // One house's flood. Alone it clears the marks of every segment and point first; within
+    // ComputeDistrictCulture, which clears them all once, it clears only those the previous house's flood reached.
+    void DistrictFlood(entBase* housing);
+    const qkVector<entBase*>& GetProbeResults() const { return m_ProbeResults; }
+
+    // The preview and selection state of the values.
+    entBase* GetSelectedEntity() const { return m_pSelectedEntity; }
+    const entRoadLink& GetPreviewLinkRecord() const { return m_PreviewLink; }
+    int32_t GetPreviewIndex() const { return m_nPreviewIndex; }
+    float GetPreviewValue() const { return m_fPreviewValue; }
+    int32_t GetPreviewSource() const { return m_nPreviewSource; }
+    int32_t GetDisplayIndex() const { return m_nDisplayIndex; }
+    int32_t GetPreviewState() const { return m_nPreviewState; }
+    bool NeedsPreviewUpdate() const { return m_bReevaluate != 0; }
+    // The prototype being placed (null when none), which decides the station kind of the road views.
+    void SetPlacedPrototype(const proPrototype* prototype) { m_pPlacedPrototype = prototype; }
+    int32_t GetPlacementStationKind() const;
+    // The overlay vertices of the segment coloured last.
+    qkVector<srdRoadOverlayVertex>& GetOverlayVertices() const { return m_OverlayVertices; }
+
     // Identifiers: the segment or point of a serial number, or null.
     srdMeshSegment* FindSegmentBySerial(uint32_t serial) const;
     srdRoadMeshPoint* FindPointBySerial(uint32_t serial) const;
@@ -190,6 +256,8 @@ public:
     int32_t m_nColourMode = -1;
     float m_fColourTimer = 0.0f;
     uint32_t m_nGridWord = 0;
+    // Set while the road renderer recolours: line marks go to the segments' evaluation set.
+    uint8_t m_bRecolouring = 0;
 
 private:
     // A segment's chord and bounds, packed in list order for the queries that scan every segment.
@@ -212,6 +280,9 @@ private:
     void RecomputeValues();
     void RemovePointFromList(srdRoadMeshPoint* point);
     void RemoveSegmentFromList(srdMeshSegment* segment);
+    // After a damaged load: takes the segments that do not link, or that their ends do not list, out of the
+    // graph; false when there were any.
+    bool DropBrokenSegments(qkVector<srdMeshSegment*>& broken);
 
     srdRoadDraw* m_pRoadDraw = nullptr;
     srdRoadParameters m_Parameters;
@@ -228,6 +299,8 @@ private:
 
     qkVector<srdRoadMeshPoint*> m_Points;
     qkVector<srdMeshSegment*> m_Segments;
+    // Segments of a damaged save taken out of the graph, kept until the network is cleared.
+    qkVector<srdMeshSegment*> m_Orphans;
     mutable qkVector<PackedSegment> m_Packed;
     mutable bool m_bPackedValid = false;
     uint32_t m_nNextPointSerial = 1;
@@ -240,4 +313,30 @@ private:
     float m_fUpkeepTotal = 0.0f;
     float m_fLargestBridgeValue = 0.0f;
     float m_fBridgeValueSum = 0.0f;
+
+    // Values along roads.
+    qkVector<srdRoadMeshPoint*> m_ValueFlood;
+    qkVector<srdRoadMeshPoint*> m_ValueTouched;
+    struct Step
+    {
+        srdMeshSegment* segment;
+        srdRoadMeshPoint* point;
+    };
+    qkVector<Step> m_Steps;
+    // The segments and points the last district flood reached, and whether their marks alone need clearing.
+    qkVector<srdMeshSegment*> m_DistrictSegments;
+    qkVector<srdRoadMeshPoint*> m_DistrictPoints;
+    bool m_bDistrictPass = false;
+    qkVector<entBase*> m_ProbeResults;
+    P2f m_ProbePosition;
+    entBase* m_pSelectedEntity = nullptr;
+    entRoadLink m_PreviewLink;
+    int32_t m_nPreviewIndex = -1;
+    float m_fPreviewValue = 0.0f;
+    int32_t m_nPreviewSource = -1;
+    int32_t m_nDisplayIndex = -1;
+    int32_t m_nPreviewState = -1;
+    uint8_t m_bReevaluate = 0;
+    const proPrototype* m_pPlacedPrototype = nullptr;
+    mutable qkVector<srdRoadOverlayVertex> m_OverlayVertices;
 };

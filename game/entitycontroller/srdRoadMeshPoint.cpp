@@ -10,7 +10,7 @@
 srdRoadMeshPoint::srdRoadMeshPoint() : m_pCrossroads(new srdCrossroadsMesh(this))
 {
     std::fill(m_afValues, m_afValues + srdPOINT_VALUE_COUNT, 0.0f);
-    std::fill(m_afSources, m_afSources + srdPOINT_VALUE_COUNT, 0.0f);
+    std::fill(m_anSources, m_anSources + srdPOINT_VALUE_COUNT, 0);
 }
 
 srdRoadMeshPoint::~srdRoadMeshPoint()

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class qkStreamIO;
 class srdCrossroadsMesh;
 class srdMeshSegment;
 
@@ -40,6 +41,8 @@ public:
     // Appends the segment when it is not in the list and sorts the list by direction angle (stable).
     void AddSegment(srdMeshSegment* segment);
     void RemoveSegment(srdMeshSegment* segment);
+    // Appends without sorting: a loaded list keeps its saved order.
+    void AppendLoadedSegment(srdMeshSegment* segment) { m_Segments.push_back(segment); }
     bool HasNoSegment() const { return m_Segments.empty(); }
     int32_t GetSegmentCount() const { return static_cast<int32_t>(m_Segments.size()); }
     srdMeshSegment* GetSegment(int32_t index) const { return m_Segments[static_cast<size_t>(index)]; }
@@ -74,14 +77,30 @@ public:
     // for the overlay renderer. Nothing for a point of fewer than two segments or with a pending rebuild.
     bool AddOverlay(const srdCrossroadsOverlayView& view, qkVector<srdRoadOverlayVertex>& workList) const;
 
+    // The point record and its crossroads record of a situation (reading or writing, as the stream's mode
+    // says). Reading leaves the saved segment identifiers in the list until Link.
+    bool Serialize(qkStreamIO& stream);
+    bool SerializeCrossroads(qkStreamIO& stream);
+    // After loading: the saved segment identifiers become the loaded segments (unresolved ones are dropped,
+    // false when any was) and the crossroads belongs to the point.
+    bool Link();
+
     // The serial identifier the road manager gave it, in creation order (0 outside a manager).
     uint32_t m_nSerial = 0;
     int32_t m_nSpare = 0;
     float m_fWorkDistance = 0.0f;
     float m_fSpreadDistance = 0.0f;
     float m_afValues[srdPOINT_VALUE_COUNT];
-    float m_afSources[srdPOINT_VALUE_COUNT];
+    // The identifier of the entity whose spread set each value (0 none); kept as integers, since identifiers
+    // above 2^24 would no longer compare as floats.
+    int32_t m_anSources[srdPOINT_VALUE_COUNT];
     int32_t m_nDrawCell = -1;
+    // The remaining reach of the transport stations of kinds 0 to 2 and the district-culture flood: kept
+    // apart from the attraction values, which the simulation reads.
+    float m_afStationReach[3] = {0.0f, 0.0f, 0.0f};
+    float m_afDistrict[6] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    float m_fDistrictContribution = 0.0f;
+    int32_t m_nDistrictSource = -1;
 
 private:
     srdCrossroadsMesh* m_pCrossroads;

@@ -60,3 +60,16 @@ bool genCameraModule::GetWorldRay(float x, float y, float width, float height, q
     ray = qmRay(from, to - from);
     return true;
 }
+
+float genCameraModule::GetCultureViewAlpha() const
+{
+    const int32_t type = static_cast<int32_t>(m_Type);
+    return type >= 0 && type < 12 ? m_CultureViewAlpha[type] : 1.0f;
+}
+
+void genCameraModule::SetCultureViewAlpha(E_GCM_CameraParam type, float factor)
+{
+    const int32_t index = static_cast<int32_t>(type);
+    if (index >= 0 && index < 12)
+        m_CultureViewAlpha[index] = factor;
+}

@@ -51,6 +51,11 @@ public:
     // outside the twelve.
     static const char* GetCameraTypeName(int32_t type);
 
+    // The factor of the current camera type's record that scales the alpha of the roads' culture view
+    // (1 unless the camera settings give another).
+    float GetCultureViewAlpha() const;
+    void SetCultureViewAlpha(E_GCM_CameraParam type, float factor);
+
     // The current camera's view and projection (row vectors, depth 0 to 1).
     void SetView(const qmMatrix& view, const qmMatrix& projection);
     // The world ray through a screen point of a viewport of the size given: from the near plane towards the
@@ -61,6 +66,7 @@ private:
     P3f m_Position;
     P3f m_Target;
     E_GCM_CameraParam m_Type = GCM_CAMERA_GAME;
+    float m_CultureViewAlpha[12] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     qmMatrix m_View{true};
     qmMatrix m_Projection{true};
 };

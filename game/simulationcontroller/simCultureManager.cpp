@@ -62,3 +62,21 @@ bool simCultureManager::Serialize(qkStreamIO& stream)
     // A block cut short or with a wrong tag marks the stream; such a block is refused as a whole.
     return tag.CheckSectionTag() && !stream.HasDataError();
 }
+
+namespace {
+
+uint32_t s_CultureColours[simCULTURE_COUNT] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu,
+                                               0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+
+} // namespace
+
+uint32_t simCultureManager::GetCultureColour(int32_t culture)
+{
+    return culture >= 0 && culture < simCULTURE_COUNT ? s_CultureColours[culture] : 0xFFFFFFFFu;
+}
+
+void simCultureManager::SetCultureColour(int32_t culture, uint32_t colour)
+{
+    if (culture >= 0 && culture < simCULTURE_COUNT)
+        s_CultureColours[culture] = colour;
+}

@@ -35,6 +35,11 @@ public:
     // The names "eCulture_SUITS" to "eCulture_BOBOS" of the culture index; null outside 0 to 5.
     static const char* GetCultureName(int32_t culture);
 
+    // The colour of a culture (packed ARGB) that the road views and markers paint with; white outside 0 to 5.
+    // The culture records set it when they are read.
+    static uint32_t GetCultureColour(int32_t culture);
+    static void SetCultureColour(int32_t culture, uint32_t colour);
+
     // Reads cultures.ini; true when the file was read.
     bool LoadCultures();
     void CreateStates();

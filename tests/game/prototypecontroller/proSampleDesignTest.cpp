@@ -188,6 +188,42 @@ const std::vector<SampleDesign>& SampleDesigns()
              p.m_NbBuilding1 = 1;
              p.m_CategorySoundInterfaceSelection = 4;
          }},
+        {"Building/Municipal/taxi_station.xml",
+         [](proPrototype& p) {
+             // A transport station: its line runs along the roads within the station's reach.
+             p.SetName(qkString("taxi_station"));
+             p.SetEntityClassName(qkString("entBuilding"));
+             p.m_IsStationTaxi = true;
+             p.m_MeshState[0] = "taxi_station.sg";
+             p.m_Icon = "menu_taxi_station.tga";
+             p.m_ConstructionCost = 3000.0f;
+             p.m_ConstructionDuration = 15.0f;
+             p.m_DestructionDuration = 5.0f;
+         }},
+        {"Building/Municipal/bus_station.xml",
+         [](proPrototype& p) {
+             // A transport station: its line runs along the roads within the station's reach.
+             p.SetName(qkString("bus_station"));
+             p.SetEntityClassName(qkString("entBuilding"));
+             p.m_IsStationBus = true;
+             p.m_MeshState[0] = "bus_station.sg";
+             p.m_Icon = "menu_bus_station.tga";
+             p.m_ConstructionCost = 4500.0f;
+             p.m_ConstructionDuration = 15.0f;
+             p.m_DestructionDuration = 5.0f;
+         }},
+        {"Building/Municipal/metro_station.xml",
+         [](proPrototype& p) {
+             // A transport station: its line runs along the roads within the station's reach.
+             p.SetName(qkString("metro_station"));
+             p.SetEntityClassName(qkString("entBuilding"));
+             p.m_IsStationMetro = true;
+             p.m_MeshState[0] = "metro_station.sg";
+             p.m_Icon = "menu_metro_station.tga";
+             p.m_ConstructionCost = 12000.0f;
+             p.m_ConstructionDuration = 15.0f;
+             p.m_DestructionDuration = 5.0f;
+         }},
         {"Tree/birch.xml",
          [](proPrototype& p) {
              p.SetName(qkString("birch"));

@@ -1,0 +1,695 @@
+// srdRoadManager: the values spread along roads: service floods, the preview, the place search, the transport
+// stations' reach and the district culture.
+#include "cSimParameters.h"
+#include "entBase.h"
+#include "entIdRegister.h"
+#include "entManager.h"
+#include "proPrototype.h"
+#include "qkProbaseScope.h"
+#include "simCitizenHooks.h"
+#include "simCulture.h"
+#include "simTransmitterActivity.h"
+#include "srdMeshSegment.h"
+#include "srdRoadManager.h"
+#include "srdRoadMeshPoint.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The cost factor of travel time: CoefTrafic / TMaxTrafic (0 without parameters or without a maximum).
+float CostFactor()
+{
+    const cSimParameters* p = cSimParameters::Get();
+    if (p == nullptr || !(p->m_TMaxTrafic > 0.0f))
+        return 0.0f;
+    return p->m_CoefTrafic / p->m_TMaxTrafic;
+}
+
+float Distance(const P3f& a, const P3f& b)
+{
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+float Distance(const P2f& a, const P3f& b)
+{
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+int32_t IdOf(const entBase* entity)
+{
+    return entity != nullptr ? static_cast<int32_t>(entity->GetGuid()) : 0;
+}
+
+entBase* FindEntity(int32_t identifier)
+{
+    const entIdRegister* ids = entIdRegister::Get();
+    return ids != nullptr && identifier > 0 ? ids->FindEntity(static_cast<uint32_t>(identifier)) : nullptr;
+}
+
+bool IsBuilt(const entBase* entity)
+{
+    return !entity->IsGhost() && !entity->HasConstruction() && entity->IsInWorld();
+}
+
+bool IsDisabled(const entBase* entity)
+{
+    return !entity->IsOpened() || !entity->IsActive();
+}
+
+bool Usable(const srdMeshSegment* segment)
+{
+    return segment != nullptr && segment->GetStart() != nullptr && segment->GetEnd() != nullptr;
+}
+
+simJobComponent* JobOf(entBase* entity)
+{
+    return simGetCitizenHooks().m_GetJobComponent(entity);
+}
+
+simActivityComponent* ActivityOf(entBase* entity)
+{
+    return simGetCitizenHooks().m_GetActivityComponent(entity);
+}
+
+int32_t ResidentCount(const entBase* entity)
+{
+    const qkVector<simCitoyen*>* residents = simGetCitizenHooks().m_GetResidents(entity);
+    return residents != nullptr ? static_cast<int32_t>(residents->size()) : 0;
+}
+
+} // namespace
+
+void srdRoadManager::TransmitPoint(srdRoadMeshPoint* point, float value, int32_t source, int32_t index)
+{
+    if (!(value > 0.0f) || point == nullptr || index < 0 || index >= srdPOINT_VALUE_COUNT)
+        return;
+    qkPROBASE_SCOPE("TransmitPoint");
+    const float factor = CostFactor();
+    m_ValueFlood.clear();
+    m_ValueTouched.clear();
+    m_ValueFlood.push_back(point);
+    for (size_t i = 0; i < m_ValueFlood.size(); ++i)
+    {
+        srdRoadMeshPoint* q = m_ValueFlood[i];
+        for (srdMeshSegment* g : q->GetSegments())
+        {
+            srdRoadMeshPoint* e = g->GetOtherPoint(q);
+            if (e == nullptr || e == q)
+                continue;
+            const float cost = g->m_fTravelTime + q->m_fSpreadDistance;
+            const float w = value - cost * factor;
+            if (!(w > 0.0f))
+                continue;
+            if (w > e->m_afValues[index])
+            {
+                e->m_fSpreadDistance = cost;
+                e->m_afValues[index] = w;
+                e->m_anSources[index] = source;
+                m_ValueFlood.push_back(e);
+                m_ValueTouched.push_back(e);
+            }
+        }
+    }
+    for (srdRoadMeshPoint* touched : m_ValueTouched)
+        touched->m_fSpreadDistance = 0.0f;
+    point->m_fSpreadDistance = 0.0f;
+}
+
+void srdRoadManager::SpreadFromLink(int32_t kind, int32_t culture, int32_t source, const entRoadLink& link, float value)
+{
+    srdMeshSegment* segment = link.GetSegment();
+    if (!Usable(segment) || kind < 0 || kind > 4 || culture < 0 || culture > 5)
+        return;
+    if (kind == 4 && culture == m_nPreviewIndex)
+        m_bReevaluate = 1;
+    srdRoadMeshPoint* ends[2] = {segment->GetStart(), segment->GetEnd()};
+    ends[0]->m_fWorkDistance = 0.0f;
+    ends[1]->m_fWorkDistance = 0.0f;
+    const float perLength = segment->GetLength() > 0.0f ? segment->m_fTravelTime / segment->GetLength() : 0.0f;
+    const float factor = CostFactor();
+    const int32_t index = 6 * kind + culture;
+    float w[2];
+    for (int32_t k = 0; k < 2; ++k)
+        w[k] = value - Distance(link.GetAccessPoint(), ends[k]->GetPosition()) * perLength * factor;
+    for (int32_t k = 0; k < 2; ++k)
+    {
+        if (!(w[k] > 0.0f))
+            continue;
+        ends[k]->m_afValues[index] = w[k];
+        ends[k]->m_anSources[index] = source;
+        TransmitPoint(ends[k], w[k], source, index);
+    }
+}
+
+void srdRoadManager::TransmitEntity(int32_t kind, int32_t culture, entBase* entity, bool preview)
+{
+    if (entity == nullptr)
+        return;
+    float v = 100.0f;
+    // Work (kind 3) is a workplace's job satisfaction, raw for the preview; the services give their
+    // satisfaction of the kind.
+    if (simJobComponent* job = JobOf(entity))
+        v = job->GetJobSatisfaction(culture, preview);
+    else if (simActivityComponent* activity = ActivityOf(entity))
+        v = activity->GetSatisfaction(kind, culture);
+    if (IsBuilt(entity) && (v < 0.0f || IsDisabled(entity)))
+        v = 0.0f;
+    else if (v < 0.0f)
+        v = 0.0f;
+    SpreadFromLink(preview ? 4 : kind, culture, IdOf(entity), entity->GetRoadLink(), v);
+}
+
+void srdRoadManager::ResetValues(int32_t kind, int32_t culture)
+{
+    qkPROBASE_SCOPE("ResetValues");
+    const int32_t index = 6 * kind + culture;
+    if (index < 0 || index >= srdPOINT_VALUE_COUNT)
+        return;
+    for (srdRoadMeshPoint* point : m_Points)
+    {
+        point->m_afValues[index] = 0.0f;
+        point->m_anSources[index] = 0;
+    }
+}
+
+void srdRoadManager::RecomputeKind(int32_t kind, int32_t culture)
+{
+    ResetValues(kind, culture);
+    const entManager* entities = entManager::Get();
+    if (entities == nullptr || kind < 0 || kind > 3)
+        return;
+    if (kind == 3)
+    {
+        for (entBase* entity : entities->GetList(entLIST_WORKPLACES))
+        {
+            const simJobComponent* job = JobOf(entity);
+            if (job != nullptr && job->HasFreeJob(culture))
+                TransmitEntity(3, culture, entity, false);
+        }
+        return;
+    }
+    for (entBase* entity : entities->GetList(static_cast<entList>(entLIST_ACTIVITY0 + kind)))
+    {
+        const simActivityComponent* activity = ActivityOf(entity);
+        if (activity != nullptr && !activity->IsFull())
+            TransmitEntity(kind, culture, entity, false);
+    }
+}
+
+void srdRoadManager::RetransmitAround(entBase* entity)
+{
+    if (entity == nullptr || !IsBuilt(entity))
+        return;
+    simJobComponent* job = JobOf(entity);
+    simActivityComponent* activity = ActivityOf(entity);
+    srdMeshSegment* segment = entity->GetRoadSegment();
+    if ((job == nullptr && activity == nullptr) || !Usable(segment))
+        return;
+    const int32_t self = IdOf(entity);
+    qkVector<srdRoadMeshPoint*> boundary;
+    auto again = [&](int32_t kind, int32_t culture) {
+        qkVector<int32_t> sources;
+        segment->ClearSource(6 * kind + culture, self, 0.0f, sources, boundary);
+        for (int32_t source : sources)
+            TransmitEntity(kind, culture, FindEntity(source), false);
+    };
+    if (activity != nullptr && activity->GetActivityData() != nullptr)
+    {
+        const simTransmitterActivity& data = *activity->GetActivityData();
+        for (int32_t c = 0; c < 6; ++c)
+            for (int32_t k = 0; k < 3; ++k)
+                if (data.m_CultureAdmit[c] != 0 && data.HasActivityType(static_cast<uint32_t>(k)))
+                    again(k, c);
+    }
+    if (job != nullptr)
+        for (int32_t c = 0; c < 6; ++c)
+            again(3, c);
+    for (srdRoadMeshPoint* point : boundary)
+        for (int32_t index = 0; index < 18; ++index)
+        {
+            const int32_t source = point->m_anSources[index];
+            if (FindEntity(source) != nullptr)
+                TransmitPoint(point, point->m_afValues[index], source, index);
+        }
+}
+
+void srdRoadManager::SelectEntity(entBase* entity)
+{
+    m_pSelectedEntity = nullptr;
+    m_nPreviewState = -1;
+    if (entity == nullptr || !IsBuilt(entity))
+        return;
+    m_pSelectedEntity = entity;
+    m_PreviewLink = entity->GetRoadLink();
+    // The entity's preview: its workplace's culture of lowest job satisfaction, with that value.
+    float value = 0.0f;
+    const int32_t index = simGetLowestSatisfactionCulture(entity->GetJobRecord(), value);
+    if (index == -1)
+        return;
+    m_nPreviewIndex = index;
+    m_nPreviewSource = IdOf(entity);
+    m_nDisplayIndex = 24 + index;
+    m_fPreviewValue = value;
+    m_nPreviewState = 0;
+    UpdatePreview();
+}
+
+void srdRoadManager::SetPreviewLink(const entRoadLink& link, float value)
+{
+    m_PreviewLink = link;
+    m_fPreviewValue = value;
+    m_bReevaluate = 1;
+}
+
+void srdRoadManager::SetPreviewKind(int32_t culture, int32_t source)
+{
+    m_nPreviewIndex = culture >= 0 && culture < 6 ? culture : -1;
+    m_nDisplayIndex = m_nPreviewIndex >= 0 ? 24 + m_nPreviewIndex : -1;
+    m_nPreviewSource = source;
+}
+
+void srdRoadManager::SetPreviewActive(bool active)
+{
+    m_nPreviewState = active ? 0 : -1;
+}
+
+void srdRoadManager::UpdatePreview()
+{
+    if (m_nPreviewIndex != -1)
+    {
+        ResetValues(4, m_nPreviewIndex);
+        if (m_pSelectedEntity != nullptr)
+            TransmitEntity(3, m_nPreviewIndex, m_pSelectedEntity, true);
+        else
+            SpreadFromLink(4, m_nPreviewIndex, m_nPreviewSource, m_PreviewLink, m_fPreviewValue);
+    }
+    m_bReevaluate = 0;
+}
+
+int32_t srdRoadManager::GetPlacementStationKind() const
+{
+    const proPrototype* p = m_pPlacedPrototype;
+    if (p == nullptr)
+        return 3;
+    return p->m_IsStationTaxi ? 0 : p->m_IsStationBus ? 1 : p->m_IsStationMetro ? 2 : 3;
+}
+
+bool srdRoadManager::FindSourceAlongRoads(int32_t kind, int32_t culture, srdMeshSegment* segment,
+                                          srdRoadRouteRecord& route, entBase* start, int32_t preferred)
+{
+    const int32_t index = 6 * kind + culture;
+    if (!Usable(segment) || index < 0 || index >= srdPOINT_VALUE_COUNT)
+        return false;
+    const srdRoadMeshPoint* s = segment->GetStart();
+    const srdRoadMeshPoint* e = segment->GetEnd();
+    const bool fromStart = s->m_anSources[index] == preferred;
+    const int32_t identifier = fromStart ? s->m_anSources[index] : e->m_anSources[index];
+    const float value = fromStart ? s->m_afValues[index] : e->m_afValues[index];
+    entBase* source = FindEntity(identifier);
+    if (source == nullptr || ResidentCount(source) > 0)
+        return false;
+    const float time = FollowValuesToSegment(route.m_Route, segment, source->GetRoadSegment(), index, start, source);
+    if (route.m_Route.empty())
+        return false;
+    route.m_pSource = source;
+    route.m_fTravelTime = time;
+    route.m_nZero = 0;
+    route.m_fValue = value;
+    return true;
+}
+
+float srdRoadManager::FollowValuesToSegment(qkVector<srdMeshSegment*>& route, srdMeshSegment* segment,
+                                            srdMeshSegment* target, int32_t index, entBase* start, entBase* target2)
+{
+    if (target == nullptr || !Usable(segment) || index < 0 || index >= srdPOINT_VALUE_COUNT)
+        return 0.0f;
+    route.clear();
+    route.push_back(segment);
+    auto perLength = [](const srdMeshSegment* g) {
+        return g->GetLength() > 0.0f ? g->m_fTravelTime / g->GetLength() : 0.0f;
+    };
+    const P3f from = start != nullptr ? start->GetRoadLink().GetAccessPoint() : segment->GetStart()->GetPosition();
+    const P3f to = target2 != nullptr ? target2->GetRoadLink().GetAccessPoint() : target->GetStart()->GetPosition();
+    srdRoadMeshPoint* e = segment->GetStart()->m_afValues[index] > segment->GetEnd()->m_afValues[index]
+                              ? segment->GetStart()
+                              : segment->GetEnd();
+    float time = perLength(segment) * Distance(from, e->GetPosition());
+    // Each step climbs to a strictly higher value or stops, so the walk ends; the bound guards a damaged state.
+    for (size_t steps = 0; steps <= m_Segments.size() + 1; ++steps)
+    {
+        if (e->IndexOf(target) >= 0)
+        {
+            if (segment == target)
+                return perLength(target) * Distance(from, to);
+            route.push_back(target);
+            return time + perLength(target) * Distance(e->GetPosition(), to);
+        }
+        srdMeshSegment* chosen = nullptr;
+        srdRoadMeshPoint* next = nullptr;
+        float best = e->m_afValues[index];
+        for (srdMeshSegment* g : e->GetSegments())
+        {
+            srdRoadMeshPoint* f = g->GetOtherPoint(e);
+            if (f == nullptr || f == e)
+                continue;
+            if (f->m_afValues[index] > best)
+            {
+                best = f->m_afValues[index];
+                chosen = g;
+                next = f;
+            }
+        }
+        if (chosen == nullptr)
+            return time;
+        route.push_back(chosen);
+        time += chosen->m_fTravelTime;
+        e = next;
+    }
+    return time;
+}
+
+// Transport stations.
+
+float srdRoadManager::GetStationReach(int32_t kind)
+{
+    const cSimParameters* p = cSimParameters::Get();
+    if (p == nullptr)
+        return 10000.0f;
+    switch (kind)
+    {
+    case 0:
+        return p->m_TaxiStationDistance;
+    case 1:
+        return p->m_BusStationDistance;
+    case 2:
+        return p->m_MetroStationDistance;
+    default:
+        return 0.0f;
+    }
+}
+
+int32_t srdRoadManager::GetStationKind(const entBase* entity)
+{
+    const proPrototype* prototype = entity != nullptr ? entity->GetPrototype() : nullptr;
+    if (prototype == nullptr)
+        return 3;
+    if (prototype->m_IsStationTaxi)
+        return 0;
+    if (prototype->m_IsStationBus)
+        return 1;
+    if (prototype->m_IsStationMetro)
+        return 2;
+    return 3;
+}
+
+float srdRoadManager::StationReachAt(srdMeshSegment* segment, srdRoadMeshPoint* end, const P2f& station, int32_t kind)
+{
+    const float reach = GetStationReach(kind);
+    const float distance = Distance(station, end->GetPosition());
+    float r = reach - distance;
+    if (!(r > 0.0f))
+        r = reach - (segment->GetLength() - distance);
+    if (!(r > 0.0f))
+        return 0.0f;
+    segment->MarkLine(kind);
+    return r;
+}
+
+float srdRoadManager::ReachSegment(srdMeshSegment* segment, srdRoadMeshPoint* entering, int32_t kind,
+                                   const P2f* station)
+{
+    if (!Usable(segment) || kind < 0 || kind > 2 || segment->HasLine(kind))
+        return 0.0f;
+    srdRoadMeshPoint* far = segment->GetOtherPoint(entering);
+    const float a = entering->m_afStationReach[kind];
+    const float b = far->m_afStationReach[kind];
+    if (!(a > 0.0f || b > 0.0f))
+        return 0.0f;
+    const float reach = GetStationReach(kind);
+    auto atStation = [&](const P2f& position) {
+        if (segment->GetLength() < reach)
+        {
+            segment->MarkLine(kind);
+            return reach - segment->GetLength() / 2.0f;
+        }
+        return StationReachAt(segment, entering, position, kind);
+    };
+    if (station != nullptr)
+    {
+        const float r = atStation(*station);
+        if (r > 0.0f)
+            return r;
+    }
+    if (const qkVector<entBase*>* entities = segment->GetEntities())
+        for (entBase* entity : *entities)
+        {
+            if (entity == nullptr || GetStationKind(entity) != kind)
+                continue;
+            const P3f p = entity->GetPosition();
+            const float r = atStation(P2f(p.x, p.y));
+            if (r > 0.0f)
+                return r;
+        }
+    if (b > a)
+    {
+        segment->MarkLine(kind);
+        return b;
+    }
+    return 0.0f;
+}
+
+void srdRoadManager::SpreadStation(entBase* station)
+{
+    const int32_t kind = GetStationKind(station);
+    srdMeshSegment* segment = station != nullptr ? station->GetRoadSegment() : nullptr;
+    if (kind > 2 || !Usable(segment))
+        return;
+    ReachSegment(segment, segment->GetStart(), kind, nullptr);
+    segment->GetViewColour(segment->m_nViewColour);
+    m_Steps.clear();
+    auto collect = [this](srdRoadMeshPoint* point, const srdMeshSegment* except) {
+        for (srdMeshSegment* g : point->GetSegments())
+            if (g != except)
+                m_Steps.push_back(Step{g, point});
+    };
+    collect(segment->GetStart(), segment);
+    collect(segment->GetEnd(), segment);
+    for (size_t i = 0; i < m_Steps.size(); ++i)
+    {
+        const Step step = m_Steps[i];
+        if (ReachSegment(step.segment, step.point, kind, nullptr) > 0.0f)
+        {
+            step.segment->GetViewColour(step.segment->m_nViewColour);
+            collect(step.segment->GetOtherPoint(step.point), step.segment);
+        }
+    }
+}
+
+void srdRoadManager::FloodStation(entBase* station)
+{
+    const int32_t kind = GetStationKind(station);
+    srdMeshSegment* segment = station != nullptr ? station->GetRoadSegment() : nullptr;
+    if (kind > 2 || !Usable(segment))
+        return;
+    const float reach = GetStationReach(kind);
+    const P3f position = station->GetPosition();
+    m_Steps.clear();
+    auto collect = [this](srdRoadMeshPoint* point, const srdMeshSegment* except) {
+        for (srdMeshSegment* g : point->GetSegments())
+            if (g != except)
+                m_Steps.push_back(Step{g, point});
+    };
+    for (srdRoadMeshPoint* end : {segment->GetStart(), segment->GetEnd()})
+    {
+        const float r = reach - Distance(position, end->GetPosition());
+        if (r > 0.0f && r > end->m_afStationReach[kind])
+        {
+            end->m_afStationReach[kind] = r;
+            collect(end, segment);
+        }
+    }
+    for (size_t i = 0; i < m_Steps.size(); ++i)
+    {
+        const Step step = m_Steps[i];
+        srdRoadMeshPoint* f = step.segment->GetOtherPoint(step.point);
+        if (f == nullptr || f == step.point)
+            continue;
+        const float t = step.point->m_afStationReach[kind] - step.segment->GetLength();
+        if (t > 0.0f && t > f->m_afStationReach[kind])
+        {
+            f->m_afStationReach[kind] = t;
+            collect(f, step.segment);
+        }
+    }
+}
+
+void srdRoadManager::ProbeStation(srdMeshSegment* segment, int32_t kind, const P2f& position)
+{
+    m_ProbeResults.clear();
+    if (!Usable(segment) || kind < 0 || kind > 2)
+        return;
+    m_ProbePosition = position;
+    qkVector<srdMeshSegment*> reached;
+    if (ReachSegment(segment, segment->GetStart(), kind, &position) > 0.0f)
+        reached.push_back(segment);
+    m_Steps.clear();
+    auto collect = [this](srdRoadMeshPoint* point, const srdMeshSegment* except) {
+        for (srdMeshSegment* g : point->GetSegments())
+            if (g != except)
+                m_Steps.push_back(Step{g, point});
+    };
+    collect(segment->GetStart(), segment);
+    collect(segment->GetEnd(), segment);
+    for (size_t i = 0; i < m_Steps.size(); ++i)
+    {
+        const Step step = m_Steps[i];
+        if (ReachSegment(step.segment, step.point, kind, nullptr) > 0.0f)
+        {
+            step.segment->GetViewColour(step.segment->m_nViewColour);
+            reached.push_back(step.segment);
+            collect(step.segment->GetOtherPoint(step.point), step.segment);
+        }
+    }
+    if (kind != 2)
+        return;
+    for (srdMeshSegment* g : reached)
+        if (const qkVector<entBase*>* entities = g->GetEntities())
+            for (entBase* entity : *entities)
+                if (entity != nullptr && GetStationKind(entity) == 2 &&
+                    std::find(m_ProbeResults.begin(), m_ProbeResults.end(), entity) == m_ProbeResults.end())
+                    m_ProbeResults.push_back(entity);
+}
+
+void srdRoadManager::RecomputeAll()
+{
+    for (srdMeshSegment* segment : m_Segments)
+    {
+        for (int32_t kind = 0; kind < 3; ++kind)
+            segment->SetLine(kind, 0);
+        segment->GetViewColour(segment->m_nViewColour);
+    }
+    for (srdRoadMeshPoint* point : m_Points)
+        std::fill(point->m_afStationReach, point->m_afStationReach + 3, 0.0f);
+    const entManager* entities = entManager::Get();
+    if (entities == nullptr)
+        return;
+    for (entList list : {entLIST_TAXI_STATIONS, entLIST_BUS_STATIONS, entLIST_METRO_STATIONS})
+        for (entBase* station : entities->GetList(list))
+        {
+            if (station == nullptr || station->GetPrototype() == nullptr)
+                continue;
+            // The station's own reach is flooded first: its spread reads the values the flood leaves.
+            FloodStation(station);
+            SpreadStation(station);
+        }
+}
+
+// District culture.
+
+void srdRoadManager::DistrictFlood(entBase* housing)
+{
+    srdMeshSegment* segment = housing != nullptr ? housing->GetRoadSegment() : nullptr;
+    const int32_t c = simGetCitizenHooks().m_GetHouseCulture(housing);
+    const int32_t n = ResidentCount(housing);
+    const cSimParameters* p = cSimParameters::Get();
+    const float reach = p != nullptr ? p->m_DistrictCultureJobEmitDistance : 10000.0f;
+    if (!Usable(segment) || c < 0 || c > 5 || !(reach > 0.0f))
+        return;
+    // Only the previous flood's segments and points carry marks within a pass; alone, any may.
+    const qkVector<srdMeshSegment*>& marked = m_bDistrictPass ? m_DistrictSegments : m_Segments;
+    const qkVector<srdRoadMeshPoint*>& sourced = m_bDistrictPass ? m_DistrictPoints : m_Points;
+    for (srdMeshSegment* g : marked)
+        std::fill(g->m_abViewMarks, g->m_abViewMarks + 6, uint8_t{0});
+    for (srdRoadMeshPoint* q : sourced)
+    {
+        q->m_fDistrictContribution = 0.0f;
+        q->m_nDistrictSource = -1;
+    }
+    m_DistrictSegments.clear();
+    m_DistrictPoints.clear();
+    const int32_t self = IdOf(housing);
+    const float residents = static_cast<float>(n);
+    const P3f position = housing->GetPosition();
+    srdRoadMeshPoint* ends[2] = {segment->GetStart(), segment->GetEnd()};
+    if (Distance(position, ends[1]->GetPosition()) < Distance(position, ends[0]->GetPosition()))
+        std::swap(ends[0], ends[1]);
+    m_Steps.clear();
+    auto collect = [this](srdRoadMeshPoint* point, const srdMeshSegment* except) {
+        for (srdMeshSegment* g : point->GetSegments())
+            if (g != except)
+                m_Steps.push_back(Step{g, point});
+    };
+    for (srdRoadMeshPoint* end : ends)
+    {
+        end->m_afDistrict[c] += residents;
+        const float remainder = reach - Distance(position, end->GetPosition());
+        if (remainder > 0.0f)
+        {
+            end->m_fWorkDistance = remainder;
+            segment->m_abViewMarks[c] = 1;
+            m_DistrictSegments.push_back(segment);
+            collect(end, segment);
+        }
+    }
+    for (size_t i = 0; i < m_Steps.size(); ++i)
+    {
+        const Step step = m_Steps[i];
+        srdMeshSegment* g = step.segment;
+        srdRoadMeshPoint* f = g->GetOtherPoint(step.point);
+        if (f == nullptr || f == step.point || g->m_abViewMarks[c] != 0)
+            continue;
+        const float remainder = step.point->m_fWorkDistance - g->GetLength();
+        if (!(remainder > 0.0f))
+            continue;
+        g->m_abViewMarks[c] = 1;
+        m_DistrictSegments.push_back(g);
+        f->m_fWorkDistance = remainder;
+        const float contribution = remainder * residents / reach;
+        if (f->m_nDistrictSource == self)
+        {
+            const float stored = f->m_fDistrictContribution;
+            if (contribution > stored)
+            {
+                f->m_afDistrict[c] += contribution - stored;
+                f->m_fDistrictContribution = contribution;
+                m_DistrictPoints.push_back(f);
+            }
+        }
+        else
+        {
+            f->m_afDistrict[c] += contribution;
+            f->m_fDistrictContribution = contribution;
+            f->m_nDistrictSource = self;
+            m_DistrictPoints.push_back(f);
+        }
+        collect(f, g);
+    }
+}
+
+void srdRoadManager::ComputeDistrictCulture()
+{
+    for (srdMeshSegment* g : m_Segments)
+        std::fill(g->m_abViewMarks, g->m_abViewMarks + 6, uint8_t{0});
+    for (srdRoadMeshPoint* q : m_Points)
+    {
+        std::fill(q->m_afDistrict, q->m_afDistrict + 6, 0.0f);
+        q->m_fDistrictContribution = 0.0f;
+        q->m_nDistrictSource = -1;
+    }
+    m_DistrictSegments.clear();
+    m_DistrictPoints.clear();
+    m_bDistrictPass = true;
+    if (const entManager* entities = entManager::Get())
+        for (entBase* entity : entities->GetList(entLIST_ALL))
+            if (entity != nullptr && entity->IsInWorld() && !entity->IsGhost() && ResidentCount(entity) > 0)
+                DistrictFlood(entity);
+    m_bDistrictPass = false;
+    for (srdMeshSegment* g : m_Segments)
+        g->ComputeDominantCulture();
+}

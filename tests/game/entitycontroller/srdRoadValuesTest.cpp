@@ -1,0 +1,296 @@
+// Tests of the values spread along roads: the flood from a point and its cost, competing sources, the preview of a
+// selection, the climb to a source, the transport stations' reach and the district culture.
+#include "srdRoadManager.h"
+
+#include "cSimParameters.h"
+#include "entTestSupport.h"
+#include "simCitizenHooks.h"
+#include "srdMeshSegment.h"
+#include "srdRoadMeshPoint.h"
+#include "srdTestGround.h"
+#include "vhKeptHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A road manager over flat ground in a world of entities, with city parameters whose cost of travel is
+// CoefTrafic / TMaxTrafic = 0.01.
+class srdRoadValuesTest : public entWorldTest
+{
+protected:
+    srdRoadValuesTest() : m_Ground(192, 800.0f, 1.0f, [](float, float) { return 0.0f; })
+    {
+        m_Parameters.m_CoefTrafic = 1.0f;
+        m_Parameters.m_TMaxTrafic = 100.0f;
+        m_Parameters.m_TaxiStationDistance = 10000.0f;
+        m_Parameters.m_DistrictCultureJobEmitDistance = 10000.0f;
+    }
+
+    // A chain of straight roads along x through the given x positions, each turned slightly so that the
+    // edits keep every point; every segment takes the travel time given.
+    std::vector<srdRoadMeshPoint*> Chain(const std::vector<float>& xs, float travelTime)
+    {
+        std::vector<srdRoadMeshPoint*> points;
+        for (size_t i = 0; i + 1 < xs.size(); ++i)
+        {
+            const float y0 = (i % 2) == 0 ? 0.0f : 500.0f;
+            const float y1 = (i % 2) == 0 ? 500.0f : 0.0f;
+            m_Roads.AddStraightRoad(PosingRoadPiece{P3f(xs[i], y0, 0), P3f(xs[i + 1], y1, 0)}, false, false, false);
+        }
+        for (size_t i = 0; i < xs.size(); ++i)
+            points.push_back(m_Roads.FindPointNear(P3f(xs[i], (i % 2) == 0 ? 0.0f : 500.0f, 0)));
+        for (srdMeshSegment* s : m_Roads.GetSegments())
+            s->m_fTravelTime = travelTime;
+        return points;
+    }
+
+    vhKeptHooks m_Hooks;
+    srdTestGround m_Ground;
+    cSimParameters m_Parameters;
+    srdRoadManager m_Roads;
+};
+
+TEST_F(srdRoadValuesTest, AFloodReachesAsFarAsItsValuePaysForTheTravelTime)
+{
+    // Segments of travel time 2500: a value of 100 pays 0.01 per unit, so it reaches 10000 of travel time.
+    const std::vector<srdRoadMeshPoint*> p = Chain({0, 10000, 20000, 30000, 40000, 50000, 60000}, 2500.0f);
+    for (srdRoadMeshPoint* point : p)
+        ASSERT_NE(point, nullptr);
+    const int32_t index = 6 * 1 + 3;
+    p[0]->m_afValues[index] = 100.0f; // the caller seeds the point itself
+    m_Roads.TransmitPoint(p[0], 100.0f, 1234, index);
+    const float expected[] = {0.0f, 75.0f, 50.0f, 25.0f, 0.0f, 0.0f, 0.0f};
+    for (size_t i = 1; i < p.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_FLOAT_EQ(p[i]->m_afValues[index], expected[i]);
+        EXPECT_EQ(p[i]->m_anSources[index], expected[i] > 0.0f ? 1234 : 0);
+        EXPECT_EQ(p[i]->m_fSpreadDistance, 0.0f); // reset after the flood
+    }
+    // A value of 0 or less is never spread.
+    m_Roads.ResetValues(1, 3);
+    m_Roads.TransmitPoint(p[0], 0.0f, 99, index);
+    m_Roads.TransmitPoint(p[0], -5.0f, 99, index);
+    for (srdRoadMeshPoint* point : p)
+        EXPECT_EQ(point->m_anSources[index], 0);
+}
+
+TEST_F(srdRoadValuesTest, AWeakerSourceLeavesAStrongerOnesPointsAndDoesNotPassThem)
+{
+    const std::vector<srdRoadMeshPoint*> p = Chain({0, 10000, 20000, 30000}, 1000.0f);
+    const int32_t index = 2;
+    p[1]->m_afValues[index] = 100.0f;
+    p[1]->m_anSources[index] = 7;
+    m_Roads.TransmitPoint(p[1], 100.0f, 7, index);
+    // Source 8 starts at p[3] with 95: p[2] already holds 90 from source 7, so 85 does not replace it.
+    m_Roads.TransmitPoint(p[3], 95.0f, 8, index);
+    EXPECT_FLOAT_EQ(p[2]->m_afValues[index], 90.0f);
+    EXPECT_EQ(p[2]->m_anSources[index], 7);
+    EXPECT_EQ(p[1]->m_anSources[index], 7);
+    EXPECT_FLOAT_EQ(p[0]->m_afValues[index], 90.0f);
+    EXPECT_EQ(p[0]->m_anSources[index], 7);
+}
+
+TEST_F(srdRoadValuesTest, SpreadFromALinkSeedsBothEndsByTheDistanceAlongTheSegment)
+{
+    const std::vector<srdRoadMeshPoint*> p = Chain({0, 10000, 20000}, 1000.0f);
+    srdMeshSegment* s = p[0]->GetSegment(0);
+    entRoadLink link;
+    link.SetSegment(s);
+    const P3f& a = p[0]->GetPosition();
+    const P3f& b = p[1]->GetPosition();
+    link.SetAccessPoint(P3f(a.x + 0.25f * (b.x - a.x), a.y + 0.25f * (b.y - a.y), 0.0f));
+    m_Roads.SpreadFromLink(2, 1, 501, link, 50.0f);
+    const int32_t index = 13;
+    // A quarter of the segment costs 250 of travel time, three quarters 750, at 0.01 each.
+    EXPECT_NEAR(p[0]->m_afValues[index], 47.5f, 1e-3f);
+    EXPECT_NEAR(p[1]->m_afValues[index], 42.5f, 1e-3f);
+    EXPECT_NEAR(p[2]->m_afValues[index], 32.5f, 1e-3f);
+    EXPECT_EQ(p[2]->m_anSources[index], 501);
+}
+
+TEST_F(srdRoadValuesTest, SelectingAnUnbuiltEntityClearsThePreview)
+{
+    Chain({0, 10000}, 1000.0f);
+    m_Roads.SetPreviewActive(true);
+    EXPECT_EQ(m_Roads.GetPreviewState(), 0);
+    entBase* ghost = Make(entCLASS_BUILDING, "villa");
+    ghost->SetGhost(true);
+    m_Roads.SelectEntity(ghost);
+    EXPECT_EQ(m_Roads.GetPreviewState(), -1);
+    EXPECT_EQ(m_Roads.GetSelectedEntity(), nullptr);
+    m_Roads.SelectEntity(nullptr);
+    EXPECT_EQ(m_Roads.GetPreviewState(), -1);
+    // The placement's preview: its link and value mark it for the next frame, which spreads it once.
+    srdMeshSegment* s = m_Roads.GetSegments()[0];
+    entRoadLink link;
+    link.SetSegment(s);
+    link.SetAccessPoint(s->GetStart()->GetPosition());
+    m_Roads.SetPreviewKind(3, -1);
+    m_Roads.SetPreviewLink(link, 60.0f);
+    EXPECT_TRUE(m_Roads.NeedsPreviewUpdate());
+    m_Roads.UpdatePreview();
+    EXPECT_FALSE(m_Roads.NeedsPreviewUpdate());
+    EXPECT_FLOAT_EQ(s->GetStart()->m_afValues[24 + 3], 60.0f);
+    EXPECT_FLOAT_EQ(s->GetEnd()->m_afValues[24 + 3], 50.0f);
+}
+
+TEST_F(srdRoadValuesTest, TheClimbFollowsRisingValuesToTheSourcesSegment)
+{
+    const std::vector<srdRoadMeshPoint*> p = Chain({0, 10000, 20000, 30000, 40000}, 1000.0f);
+    srdMeshSegment* first = p[0]->GetSegment(0);
+    srdMeshSegment* last = p[4]->GetSegment(0);
+    entBase* home = Make(entCLASS_BUILDING, "house");
+    entBase* work = Make(entCLASS_BUILDING, "school");
+    entRoadLink homeLink;
+    homeLink.SetSegment(first);
+    homeLink.SetAccessPoint(p[0]->GetPosition());
+    home->SetRoadLink(homeLink);
+    entRoadLink workLink;
+    workLink.SetSegment(last);
+    workLink.SetAccessPoint(p[4]->GetPosition());
+    work->SetRoadLink(workLink);
+    m_Roads.TransmitEntity(0, 2, work, false);
+    ASSERT_GT(p[1]->m_afValues[2], 0.0f);
+    EXPECT_EQ(p[1]->m_anSources[2], static_cast<int32_t>(work->GetGuid()));
+    srdRoadRouteRecord route;
+    ASSERT_TRUE(m_Roads.FindSourceAlongRoads(0, 2, first, route, home, -1));
+    EXPECT_EQ(route.m_pSource, work);
+    ASSERT_EQ(route.m_Route.size(), 4u);
+    EXPECT_EQ(route.m_Route.front(), first);
+    EXPECT_EQ(route.m_Route.back(), last);
+    EXPECT_NEAR(route.m_fTravelTime, 4000.0f, 1.0f);
+    // A source of another kind is not found.
+    srdRoadRouteRecord none;
+    EXPECT_FALSE(m_Roads.FindSourceAlongRoads(1, 2, first, none, home, -1));
+}
+
+TEST_F(srdRoadValuesTest, AStationMarksItsShortSegmentAndItsFloodLeavesTheAttractionValues)
+{
+    const std::vector<srdRoadMeshPoint*> p = Chain({0, 6000, 20000}, 1000.0f);
+    srdMeshSegment* own = p[0]->GetSegment(0);
+    srdMeshSegment* next = p[2]->GetSegment(0);
+    ASSERT_NE(own, next);
+    Prototype("temple")->m_IsStationTaxi = true;
+    entBase* station = Make(entCLASS_BUILDING, "temple", 0, 3000.0f, 250.0f);
+    entRoadLink link;
+    link.SetSegment(own);
+    link.SetAccessPoint(P3f(3000.0f, 250.0f, 0.0f));
+    station->SetRoadLink(link);
+    own->LinkEntity(station);
+    ASSERT_EQ(m_Manager.GetList(entLIST_TAXI_STATIONS).size(), 1u);
+    // Attraction of kind 0 for cultures 0 to 2 shares no cell with the station reach.
+    for (srdRoadMeshPoint* point : p)
+        for (int32_t c = 0; c < 3; ++c)
+            point->m_afValues[c] = 42.0f;
+
+    m_Roads.RecomputeAll();
+    EXPECT_TRUE(own->HasTaxiLine());
+    EXPECT_FALSE(own->HasBusLine());
+    for (srdRoadMeshPoint* point : p)
+        for (int32_t c = 0; c < 3; ++c)
+            EXPECT_EQ(point->m_afValues[c], 42.0f);
+    const float half = own->GetLength() / 2.0f;
+    EXPECT_NEAR(p[0]->m_afStationReach[0], 10000.0f - half, 1.0f);
+    EXPECT_NEAR(p[1]->m_afStationReach[0], 10000.0f - half, 1.0f);
+    EXPECT_EQ(p[2]->m_afStationReach[0], 0.0f); // the next segment is longer than what is left
+    // The own segment, shorter than the reach, gives R − length / 2 to its neighbours.
+    own->SetLine(0, 0);
+    const P2f at(3000.0f, 250.0f);
+    EXPECT_NEAR(m_Roads.ReachSegment(own, p[0], 0, &at), 10000.0f - half, 1e-2f);
+    EXPECT_TRUE(own->HasTaxiLine());
+    EXPECT_EQ(m_Roads.ReachSegment(own, p[0], 0, &at), 0.0f); // already marked
+    own->UnlinkEntity(station); // the world deletes its entities without telling the roads
+}
+
+TEST_F(srdRoadValuesTest, TheDistrictFloodSpreadsResidentsAndTheSegmentsTakeTheirCulture)
+{
+    const std::vector<srdRoadMeshPoint*> p = Chain({0, 4000, 8000, 30000}, 1000.0f);
+    srdMeshSegment* s = p[0]->GetSegment(0);
+    entBase* house = Make(entCLASS_BUILDING, "house", 0, 1000.0f, 100.0f);
+    entRoadLink link;
+    link.SetSegment(s);
+    link.SetAccessPoint(P3f(1000.0f, 100.0f, 0.0f));
+    house->SetRoadLink(link);
+    static qkVector<simCitoyen*> s_Residents;
+    s_Residents.assign(4, nullptr);
+    static const entBase* s_House = nullptr;
+    s_House = house;
+    simGetCitizenHooks().m_GetResidents = [](const entBase* e) -> const qkVector<simCitoyen*>* {
+        return e == s_House ? &s_Residents : nullptr;
+    };
+    simGetCitizenHooks().m_GetHouseCulture = [](const entBase* e) { return e == s_House ? 2 : -1; };
+    entGetSimulationHooks().m_GetCultureRelation = [](int32_t a, int32_t b) { return a == b ? 0.0f : -2.0f; };
+    for (srdRoadMeshPoint* point : p)
+        point->m_afValues[6 + 2] = 33.0f; // attraction of kind 1 stays
+    m_Roads.ComputeDistrictCulture();
+    // Both ends of the house's segment count its residents; the next point gets the remainder's share.
+    EXPECT_FLOAT_EQ(p[0]->m_afDistrict[2], 4.0f);
+    const float atNext = 10000.0f - std::sqrt(3000.0f * 3000.0f + 400.0f * 400.0f);
+    EXPECT_NEAR(p[1]->m_afDistrict[2], 4.0f, 1e-3f);
+    const float remainder = atNext - p[1]->GetSegment(1)->GetLength();
+    EXPECT_NEAR(p[2]->m_afDistrict[2], remainder * 4.0f / 10000.0f, 1e-3f);
+    EXPECT_EQ(p[3]->m_afDistrict[2], 0.0f);
+    EXPECT_EQ(p[2]->m_nDistrictSource, static_cast<int32_t>(house->GetGuid()));
+    EXPECT_EQ(s->m_nCulture, 2);
+    for (srdRoadMeshPoint* point : p)
+        EXPECT_EQ(point->m_afValues[6 + 2], 33.0f);
+}
+
+TEST_F(srdRoadValuesTest, ThePassOverAllHousesGivesWhatEachHousesFloodAloneGives)
+{
+    // Houses of two cultures on four of the chain's segments, their floods overlapping.
+    const std::vector<srdRoadMeshPoint*> p = Chain({0, 4000, 8000, 12000, 16000, 20000}, 1000.0f);
+    static std::vector<const entBase*> s_Houses;
+    s_Houses.clear();
+    static qkVector<simCitoyen*> s_Residents;
+    s_Residents.assign(3, nullptr);
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        srdRoadMeshPoint* a = p[static_cast<size_t>(i)];
+        srdMeshSegment* s = nullptr;
+        for (int32_t k = 0; k < a->GetSegmentCount(); ++k)
+            if (a->GetSegment(k)->GetOtherPoint(a) == p[static_cast<size_t>(i) + 1])
+                s = a->GetSegment(k);
+        ASSERT_NE(s, nullptr);
+        const float x = 4000.0f * static_cast<float>(i) + 1500.0f;
+        entBase* house = Make(entCLASS_BUILDING, "house", 0, x, 100.0f);
+        entRoadLink link;
+        link.SetSegment(s);
+        link.SetAccessPoint(P3f(x, 100.0f, 0.0f));
+        house->SetRoadLink(link);
+        s_Houses.push_back(house);
+    }
+    auto isHouse = [](const entBase* e) { return std::find(s_Houses.begin(), s_Houses.end(), e) != s_Houses.end(); };
+    static bool (*s_IsHouse)(const entBase*) = nullptr;
+    s_IsHouse = isHouse;
+    simGetCitizenHooks().m_GetResidents = [](const entBase* e) -> const qkVector<simCitoyen*>* {
+        return s_IsHouse(e) ? &s_Residents : nullptr;
+    };
+    simGetCitizenHooks().m_GetHouseCulture = [](const entBase* e) {
+        return s_IsHouse(e)
+                   ? static_cast<int32_t>(std::find(s_Houses.begin(), s_Houses.end(), e) - s_Houses.begin()) % 2
+                   : -1;
+    };
+    m_Roads.ComputeDistrictCulture();
+    std::vector<float> pass;
+    for (srdRoadMeshPoint* point : p)
+        pass.insert(pass.end(), point->m_afDistrict, point->m_afDistrict + 6);
+    for (srdRoadMeshPoint* point : p)
+        std::fill(point->m_afDistrict, point->m_afDistrict + 6, 0.0f);
+    for (const entBase* house : s_Houses)
+        m_Roads.DistrictFlood(const_cast<entBase*>(house));
+    std::vector<float> alone;
+    for (srdRoadMeshPoint* point : p)
+        alone.insert(alone.end(), point->m_afDistrict, point->m_afDistrict + 6);
+    EXPECT_EQ(pass, alone);
+    EXPECT_GT(pass[6 * 2 + 0], 0.0f); // both cultures reach the middle point
+    EXPECT_GT(pass[6 * 2 + 1], 0.0f);
+    s_Houses.clear();
+}
+
+} // namespace
