@@ -2,6 +2,7 @@
 #include "entController.h"
 
 #include "entBuilder.h"
+#include "entCitizenLink.h"
 #include "entCityHallModule.h"
 #include "entClassRegister.h"
 #include "entConstructionManager.h"
@@ -179,6 +180,7 @@ bool entController::Ignite(const char* name)
     hooks.m_GiveBackLinkedParticle = GiveBackLinkedParticle;
     hooks.m_ReleaseLinkedParticles = ReleaseLinkedParticles;
     hooks.m_FillEntityPrototypeSlots = FillEntityPrototypeSlots;
+    entCitizenLink::Fill();
     return true;
 }
 
@@ -355,6 +357,7 @@ void entController::Shutdown()
     hooks.m_GiveBackLinkedParticle = nullptr;
     hooks.m_ReleaseLinkedParticles = nullptr;
     hooks.m_FillEntityPrototypeSlots = nullptr;
+    entCitizenLink::Empty();
     DeleteObjects();
     wdControllerBase::Shutdown();
 }

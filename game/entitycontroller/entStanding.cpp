@@ -252,12 +252,17 @@ void entStanding::MoveOut(simCitoyen* citizen)
 {
     if (entGetSimulationHooks().m_HasJob(citizen))
     {
-        auto found = std::find(m_Occupants.begin(), m_Occupants.end(), citizen);
-        if (found != m_Occupants.end())
-            m_Occupants.erase(found);
+        ForgetOccupant(citizen);
         return;
     }
     RemoveOccupant(citizen, false);
+}
+
+void entStanding::ForgetOccupant(simCitoyen* citizen)
+{
+    auto found = std::find(m_Occupants.begin(), m_Occupants.end(), citizen);
+    if (found != m_Occupants.end())
+        m_Occupants.erase(found);
 }
 
 void entStanding::EvictAll()
@@ -546,8 +551,9 @@ uint32_t entStanding::CountCulture(int32_t culture) const
 
 void entStanding::RefreshSatisfactions()
 {
+    entSimulationHooks& sim = entGetSimulationHooks();
     for (simCitoyen* occupant : m_Occupants)
-        entGetSimulationHooks().m_EvaluateHouse(occupant, this);
+        sim.m_SetCitizenSatisfaction(occupant, sim.m_EvaluateHouse(occupant, this));
 }
 
 bool entStanding::Serialize(qkStreamIO& stream)

@@ -54,6 +54,8 @@ public:
     void AddOccupant(simCitoyen* citizen, bool loading);
     void RemoveOccupant(simCitoyen* citizen, bool recomputeCulture);
     void MoveOut(simCitoyen* citizen);
+    // The citizen leaves the occupant list and nothing else changes (a citizen whose own side handles the move).
+    void ForgetOccupant(simCitoyen* citizen);
     void EvictAll();
     void EvictIncompatible(int32_t culture);
     // The culture the house takes (or -1 when it keeps its own).

@@ -15,6 +15,9 @@
 #include "qkFileZipDir.h"
 #include "qkINI.h"
 #include "qkStreamBin.h"
+#include "simCitizenHooks.h"
+#include "simCitoyen.h"
+#include "simCitoyenManager.h"
 #include "vhTempFolder.h"
 #include "wdSituation.h"
 
@@ -228,13 +231,13 @@ TEST_F(entControllerTest, ThePosingFlagsStopAtTheFirstMissingNumberAndANamelessI
 
 TEST_F(entControllerTest, AHouseRisesThroughItsSiteTakesACitizenAndComesBackFromASave)
 {
-    // The city's side: one citizen of culture 1 whose home the house becomes.
-    static entStanding* s_Home = nullptr;
-    entSimulationHooks& sim = entGetSimulationHooks();
-    sim.m_GetCitizenCulture = [](const simCitoyen*) { return 1; };
-    sim.m_SetCitizenHome = [](simCitoyen*, entStanding* home) { s_Home = home; };
-    sim.m_GetCitizenHome = [](const simCitoyen*) { return s_Home; };
-    sim.m_CultureAccepts = [](int32_t a, int32_t b) { return a == b; };
+    // The city's side: the citizen manager with one citizen of culture 1, whose culture accepts only its own.
+    entGetSimulationHooks().m_CultureAccepts = [](int32_t a, int32_t b) { return a == b; };
+    simCitoyenManager citizens;
+    simCitoyen* citizen = citizens.CreateCitizen(1);
+    citizens.AddCitizen(citizen);
+    citizen->SetGuid(simGetCitizenHooks().m_RegisterNewCitizen(citizen));
+    ASSERT_NE(citizen->GetGuid(), 0u);
     entStanding* house =
         static_cast<entStanding*>(entClassRegister::Get()->FindByClassID(entCLASS_STANDING)->CreateInstance());
     house->SetPlayerID(0);
@@ -253,27 +256,71 @@ TEST_F(entControllerTest, AHouseRisesThroughItsSiteTakesACitizenAndComesBackFrom
     EXPECT_FALSE(house->HasConstruction());
     house->ApplyCustomGraphic();
     ASSERT_TRUE(house->ComputeAvailable(1));
-    simCitoyen* citizen = reinterpret_cast<simCitoyen*>(uintptr_t{0x10});
-    float satisfaction = 0.0f;
+    float satisfaction = -1.0f;
     entStanding::Decision decision;
     ASSERT_TRUE(house->IsAGoodCandidate(citizen, satisfaction, decision));
+    EXPECT_TRUE(decision.m_Accepted);
     house->AddOccupant(citizen, false);
-    EXPECT_EQ(s_Home, house);
+    EXPECT_EQ(citizen->GetHome(), house);
+    ASSERT_EQ(house->GetOccupantCount(), 1u);
     EXPECT_EQ(house->GetCulture(), 1);
+    // The citizen side sees the house through its hooks: residents, culture, acceptance.
+    simCitizenHooks& hooks = simGetCitizenHooks();
+    EXPECT_EQ(hooks.m_GetResidents(house), &house->GetOccupants());
+    EXPECT_EQ(hooks.m_GetHouseCulture(house), 1);
+    EXPECT_FALSE(hooks.m_HouseAcceptsCulture(house, 2));
+    EXPECT_EQ(hooks.m_GetClassId(house), entCLASS_STANDING);
     // The first occupant starts a level change to level 0, which the next steps complete.
     ASSERT_NE(house->GetConstruction(), nullptr);
     EXPECT_EQ(house->GetConstruction()->GetKind(), entConstruction::KIND_LEVEL_CHANGE);
     house->SetHouseLevel(1);
 
-    ASSERT_TRUE(Save("city.vhs"));
-    ASSERT_TRUE(Load("city.vhs"));
+    // The entity file and the citizens' block are written in one pass of the link table, as a save does.
+    {
+        qkFileZipDir archive;
+        ASSERT_TRUE(archive.Open("city.vhs", "wb"));
+        m_Links.BeginSave();
+        ASSERT_TRUE(m_Controller.m_bSaveSituation(archive));
+        qkStreamBin block;
+        block.SetMode(qkSTREAM_MODE_WRITE);
+        ASSERT_TRUE(citizens.Serialize(block));
+        block.Seek(0, 0);
+        ASSERT_TRUE(archive.AddFile("citizens.bin", block, block.GetLength(), false));
+        m_Links.EndSave();
+        ASSERT_TRUE(archive.Close());
+    }
+    {
+        qkFileZipDir archive;
+        ASSERT_TRUE(archive.Open("city.vhs", "rb"));
+        m_Links.Reset();
+        qkStreamBin block;
+        ASSERT_TRUE(archive.OpenEntry("citizens.bin", block));
+        block.SetMode(qkSTREAM_MODE_READ);
+        // The world's reset deletes the entities and then the citizens, neither side asking the other.
+        m_Controller.EntControllerReset();
+        ASSERT_TRUE(citizens.Serialize(block));
+        ASSERT_TRUE(m_Controller.m_bLoadSituation(archive));
+        m_Controller.m_bLinkSituation();
+        citizens.PostLink();
+        m_Links.Free();
+    }
     ASSERT_EQ(entManager::Get()->GetCount(), 1u);
     const entStanding* loaded = static_cast<const entStanding*>(entManager::Get()->GetEntity(0));
     ASSERT_EQ(loaded->GetClassID(), entCLASS_STANDING);
     EXPECT_EQ(loaded->GetCulture(), 1);
     EXPECT_EQ(loaded->GetHouseLevel(), 1u);
+    ASSERT_EQ(citizens.GetCitizenList().size(), 1u);
+    simCitoyen* back = citizens.GetCitizenList()[0];
+    EXPECT_EQ(back->GetHome(), loaded);
+    ASSERT_EQ(loaded->GetOccupantCount(), 1u);
+    EXPECT_EQ(loaded->GetOccupants()[0], back);
+    EXPECT_EQ(back->GetCulture(), 1);
     ASSERT_EQ(entConstructionManager::Get()->GetSites().size(), 1u);
     EXPECT_EQ(entConstructionManager::Get()->GetSites()[0]->GetOwner(), loaded);
     EXPECT_EQ(loaded->GetConstruction(), entConstructionManager::Get()->GetSites()[0]);
-    s_Home = nullptr;
+    // The loaded citizen moves out: it is homeless, and the empty house starts no new level change.
+    const_cast<entStanding*>(loaded)->RemoveOccupant(back, true);
+    EXPECT_EQ(back->GetHome(), nullptr);
+    ASSERT_EQ(citizens.GetHomeless(1).size(), 1u);
+    EXPECT_EQ(citizens.GetHomeless(1)[0], back);
 }
