@@ -107,10 +107,18 @@ void entBuilding::LinkTo(srdMeshSegment* segment, const P3f& point)
         segment->LinkEntity(this);
 }
 
+sgNode* entBuilding::GetDoorDummy() const
+{
+    sgNode* graphic = GetGraphic();
+    return graphic != nullptr ? graphic->FindNode(DOOR_DUMMY) : nullptr;
+}
+
 P3f entBuilding::GetDoorPosition() const
 {
-    // The model's door dummy comes with the dummy graph of the graphic objects; until then the door is the
-    // middle of the front: the centre moved by half the prototype's depth along the facing direction.
+    // The model's door dummy where it has one; else the middle of the front: the centre moved by half the
+    // prototype's depth along the facing direction.
+    if (const sgNode* door = GetDoorDummy())
+        return door->GetWorldPosition();
     const qmMatrix matrix = GetMatrix();
     const float* m = matrix.GetElements();
     const proPrototype* prototype = GetPrototype();
@@ -133,8 +141,13 @@ int32_t entBuilding::GetDoorSideOfDirection(float x, float y)
 
 int32_t entBuilding::GetDoorSide() const
 {
-    // Without the door dummy the side is 0.
-    return 0;
+    // The dummy's direction is the first axis of its world matrix; without the door dummy the side is 0.
+    const sgNode* door = GetDoorDummy();
+    if (door == nullptr)
+        return 0;
+    const qmMatrix world = door->GetWorldMatrix();
+    const float* m = world.GetElements();
+    return GetDoorSideOfDirection(m[0], m[1]);
 }
 
 void entBuilding::RelinkToNearestRoad()

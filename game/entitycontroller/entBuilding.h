@@ -15,6 +15,8 @@ public:
     // A door links to a new segment only when nearer than this (the bound is strict), squared.
     static constexpr float CONNECT_DISTANCE_SQUARED = 2250000.0f;
     static constexpr float NEAREST_ROAD_LIMIT = 10000.0f;
+    // The dummy of a building's model that marks its door.
+    static constexpr const char* DOOR_DUMMY = "dum_door";
 
     entBuilding() = default;
     ~entBuilding() override;
@@ -42,6 +44,8 @@ public:
     const P3f& GetRoadLinkPoint() const { return GetRoadLink().GetAccessPoint(); }
     using entBase::SetRoadLink;
     void SetRoadLink(srdMeshSegment* segment, const P3f& point);
+    // The door: the world position of the model's door dummy, else the middle of the building's front.
+    sgNode* GetDoorDummy() const;
     P3f GetDoorPosition() const;
     // -1, 0, 1 or 2 by the door's direction; 0 without a door.
     int32_t GetDoorSide() const;
