@@ -11,7 +11,9 @@
 #include "qkSerializeTag.h"
 #include "qkStreamIO.h"
 #include "qmMatrix.h"
+#include "qpPropertyManager.h"
 #include "sgNode.h"
+#include "simPropertyTable.h"
 #include "srdMeshSegment.h"
 #include "srdRoadMeshPoint.h"
 
@@ -111,6 +113,36 @@ sgNode* entBuilding::GetDoorDummy() const
 {
     sgNode* graphic = GetGraphic();
     return graphic != nullptr ? graphic->FindNode(DOOR_DUMMY) : nullptr;
+}
+
+qpPropertySet<entBuilding>* entBuilding::GetPropertyTable()
+{
+    using Table = simPropertyTable<entBuilding>;
+    if (qpPropertySet<entBuilding>* current = Table::Current())
+        return current;
+    qpPropertyManager* manager = qpPropertyManager::Get();
+    if (manager == nullptr)
+        return nullptr;
+    Table* table = qkNEW(qkMEM_CAT_PROPERTIES, Table);
+    if (table == nullptr)
+        return nullptr;
+    table->CreateRootProperty();
+    table->AddProperty<bool>("User/Pickeable", &entBuilding::IsPickeable, &entBuilding::SetPickeable);
+    manager->RegisterClass(table);
+    return table;
+}
+
+qpIterator entBuilding::GetIterator()
+{
+    qpPropertySet<entBuilding>* table = GetPropertyTable();
+    return table != nullptr ? table->GetIterator(this) : qpIterator();
+}
+
+qpVariable* entBuilding::FindVariable(const char* path)
+{
+    qpPropertySet<entBuilding>* table = GetPropertyTable();
+    qpProperty* node = table != nullptr ? table->FindProperty(path) : nullptr;
+    return node != nullptr ? node->GetVariable(this) : entBase::FindVariable(path);
 }
 
 P3f entBuilding::GetDoorPosition() const

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+template <class T> class qpPropertySet;
+
 // A building: it reaches the road network through its door, lays its ground carpet and its terrain marks,
 // draws a random graphic variant, and burns. The base of workplaces, houses, decorations and hotels.
 class entBuilding : public entBase
@@ -20,6 +22,12 @@ public:
 
     entBuilding() = default;
     ~entBuilding() override;
+
+    // The property set of the class, "User/Pickeable" ("Bool"), built on first use while a property manager runs
+    // and owned by it; a path it does not hold is looked up in the entity's set.
+    static qpPropertySet<entBuilding>* GetPropertyTable();
+    qpIterator GetIterator() override;
+    qpVariable* FindVariable(const char* path) override;
 
     uint32_t GetClassID() const override { return entCLASS_BUILDING; }
     void GetClassName(qkString& out) const override { out = "entbuilding"; }
@@ -81,6 +89,7 @@ public:
     uint32_t GetPrototypeLevel() const;
     void AppendPrototypeName(qkString& out) const;
     bool IsPickeable() const { return m_Flags[2] != 0; }
+    void SetPickeable(bool pickeable) { m_Flags[2] = pickeable ? 1 : 0; }
     uint32_t GetRandomVariant() const { return m_RandomVariant; }
     uint8_t GetFirstByte() const { return m_FirstByte; }
     uint8_t GetSecondByte() const { return m_SecondByte; }

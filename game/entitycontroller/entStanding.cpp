@@ -12,6 +12,8 @@
 #include "qkReportError.h"
 #include "qkSerializeTag.h"
 #include "qkStreamIO.h"
+#include "qpPropertyManager.h"
+#include "simPropertyTable.h"
 #include "wdMessageCodes.h"
 
 #include <algorithm>
@@ -48,6 +50,47 @@ bool ValidCulture(int32_t culture)
 } // namespace
 
 entStanding::entStanding() : m_ConflictValue(Parameter("Conflict/ConflictStartValue")) {}
+
+qpPropertySet<entStanding>* entStanding::GetPropertyTable()
+{
+    using Table = simPropertyTable<entStanding>;
+    if (qpPropertySet<entStanding>* current = Table::Current())
+        return current;
+    qpPropertyManager* manager = qpPropertyManager::Get();
+    if (manager == nullptr)
+        return nullptr;
+    Table* table = qkNEW(qkMEM_CAT_PROPERTIES, Table);
+    if (table == nullptr)
+        return nullptr;
+    using S = entStanding;
+    table->CreateRootProperty();
+    table->AddProperty("Standing/Available", &S::m_Available);
+    table->AddProperty("Standing/Satisfaction", &S::m_Satisfaction);
+    table->AddProperty("Standing/CurrentLevel", &S::m_CurrentLevel);
+    table->AddProperty<float>("Standing/Suits", &S::GetCultureValue<0>, &S::SetCultureValue<0>);
+    table->AddProperty<float>("Standing/Preppy", &S::GetCultureValue<1>, &S::SetCultureValue<1>);
+    table->AddProperty<float>("Standing/AllAm", &S::GetCultureValue<2>, &S::SetCultureValue<2>);
+    table->AddProperty<float>("Standing/LowLife", &S::GetCultureValue<3>, &S::SetCultureValue<3>);
+    table->AddProperty<float>("Standing/Fringe", &S::GetCultureValue<4>, &S::SetCultureValue<4>);
+    table->AddProperty<float>("Standing/Bobos", &S::GetCultureValue<5>, &S::SetCultureValue<5>);
+    table->AddProperty("CulturePreference/Time", &S::m_PreferenceTime);
+    table->AddProperty("CulturePreference/Prefered", &S::m_PreferredCulture);
+    manager->RegisterClass(table);
+    return table;
+}
+
+qpIterator entStanding::GetIterator()
+{
+    qpPropertySet<entStanding>* table = GetPropertyTable();
+    return table != nullptr ? table->GetIterator(this) : qpIterator();
+}
+
+qpVariable* entStanding::FindVariable(const char* path)
+{
+    qpPropertySet<entStanding>* table = GetPropertyTable();
+    qpProperty* node = table != nullptr ? table->FindProperty(path) : nullptr;
+    return node != nullptr ? node->GetVariable(this) : entBuilding::FindVariable(path);
+}
 
 entBase* entStanding::CreateInstance() const
 {

@@ -32,6 +32,13 @@ public:
     entStanding();
     ~entStanding() override = default;
 
+    // The property set of the class: "Standing/Available", "Standing/Satisfaction", "Standing/CurrentLevel", the
+    // six values "Standing/Suits" to "Standing/Bobos", "CulturePreference/Time" and "CulturePreference/Prefered";
+    // a path it does not hold is looked up in the building's set.
+    static qpPropertySet<entStanding>* GetPropertyTable();
+    qpIterator GetIterator() override;
+    qpVariable* FindVariable(const char* path) override;
+
     uint32_t GetClassID() const override { return entCLASS_STANDING; }
     void GetClassName(qkString& out) const override { out = "entstanding"; }
     bool IsKindOf(uint32_t classId) const override
@@ -110,6 +117,8 @@ public:
     uint8_t GetHousingCheckByte() const { return 255; }
 
 private:
+    template <int32_t Culture> float GetCultureValue() const { return m_CultureSatisfaction[Culture]; }
+    template <int32_t Culture> void SetCultureValue(float value) { m_CultureSatisfaction[Culture] = value; }
     bool SerializeStanding(qkStreamIO& stream, uint32_t version);
     void ShowTrace(const char* format, simCitoyen* citizen, entBase* where) const;
     int32_t CountPerCulture(uint32_t counts[CULTURE_COUNT]) const;
