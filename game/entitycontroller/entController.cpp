@@ -17,7 +17,9 @@
 #include "genModuleChrono.h"
 #include "linkParticle.h"
 #include "linkParticleLink.h"
+#include "CustomizeGraphicsSuperClass.h"
 #include "proEntityHooks.h"
+#include "proPuppetManager.h"
 #include "proPrototypeController.h"
 #include "qkFileZipDir.h"
 #include "qkMem.h"
@@ -202,8 +204,21 @@ void entController::Process()
 {
     {
         qkPROBASE_SCOPE("entController Begin");
+        // The puppets released by the entities going are destroyed before and after them.
+        proPuppetManager* puppets = proPuppetManager::Get();
+        if (puppets != nullptr)
+            puppets->FlushReleased();
         if (m_Manager != nullptr)
             m_Manager->ProcessDestructions();
+        if (puppets != nullptr)
+            puppets->FlushReleased();
+    }
+    {
+        // Stages without work of their own.
+        qkPROBASE_SCOPE("EntBuilder Process");
+    }
+    {
+        qkPROBASE_SCOPE("AnimationManager Process");
     }
     {
         qkPROBASE_SCOPE("entController Particle/Construction");
@@ -213,6 +228,8 @@ void entController::Process()
         m_LastPlayTime = now;
         if (m_Particles != nullptr)
             m_Particles->UpdateAll(static_cast<float>(frame), static_cast<double>(now));
+        if (CustomizeGraphicsSuperClass* graphics = CustomizeGraphicsSuperClass::Get())
+            graphics->UpdateAnimations(chrono != nullptr ? chrono->GetGameTime() : 0);
         // The sites follow the simulation's step clock, so that they end at the same step on every machine.
         if (m_Construction != nullptr)
             m_Construction->ProcessStepClock(entGetSimulationHooks().m_GetStepTime());
@@ -233,6 +250,8 @@ void entController::EntControllerReset()
         m_ForestModule->Reset();
     if (m_ResourceModule != nullptr)
         m_ResourceModule->Reset();
+    if (proPuppetManager* puppets = proPuppetManager::Get())
+        puppets->DestroyAll();
     if (m_Manager != nullptr)
         m_Manager->Reset();
 }
@@ -313,6 +332,10 @@ bool entController::ReadSituationEntry(qkStreamIO& stream, uint32_t dataVersion)
 bool entController::m_bLoadSituation(qkFileZipDir& archive)
 {
     qkPROBASE_SCOPE("Entity_load");
+    if (proPuppetManager* puppets = proPuppetManager::Get())
+        puppets->DestroyAll();
+    // The loading time is not a frame of the particles: the next one starts from the clock as it is then.
+    m_LastPlayTime = -1;
     bool ok = true;
     std::unique_ptr<qkStreamBin> stream(new qkStreamBin);
     if (archive.OpenEntry(ENTRY_NAME, *stream))
