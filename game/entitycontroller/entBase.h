@@ -107,7 +107,7 @@ public:
     // The graphic object for a variant: "No prototype defined." without prototype. In the world the variant
     // is drawn from the simulation's stream, for a preview from the cosmetic one.
     virtual void CreateGraphic(uint32_t variant);
-    void CreateGraphicAndNotify(uint32_t variant);
+    virtual void CreateGraphicAndNotify(uint32_t variant);
     // Adopts an already loaded graphic object (the entity owns it from then on).
     void AttachGraphic(sgNode* graphic);
     // An empty graphic node when there is none.
@@ -289,8 +289,12 @@ private:
     bool SerializeFields(qkStreamIO& stream, uint32_t version);
     void DestroyGraphicObject();
     void RecomputeModelTop();
+
+protected:
+    // A draw for a graphic choice: from the simulation's stream for a part of the city, else the cosmetic one.
     int32_t DrawVariantRandom() const;
 
+private:
     sgNode* m_Graphic = nullptr;
     proPrototype* m_Prototype = nullptr;
     float m_BoundingBox[6] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};

@@ -60,12 +60,12 @@ entBase* entBuilding::CreateInstance() const
     return qkNEW(qkMEM_CAT_DEFAULT, entBuilding);
 }
 
-void entBuilding::CreateGraphicWithVariant(uint32_t variant)
+void entBuilding::CreateGraphicAndNotify(uint32_t variant)
 {
     const proPrototype* prototype = GetPrototype();
     const uint32_t count = prototype != nullptr ? prototype->m_MaxPrototypeNameForPlayer : 0;
-    m_RandomVariant = count > 0 ? static_cast<uint32_t>(entGetSimulationHooks().m_SimRandom()) % count + 1 : 0;
-    CreateGraphicAndNotify(variant);
+    m_RandomVariant = count > 0 ? static_cast<uint32_t>(DrawVariantRandom()) % count + 1 : 0;
+    entBase::CreateGraphicAndNotify(variant);
 }
 
 void entBuilding::ApplyCustomGraphic()

@@ -38,7 +38,8 @@ public:
     entBase* CreateInstance() const override;
 
     // Draws the random variant (1 to n when the prototype has n variants, else 0), then builds the graphic.
-    void CreateGraphicWithVariant(uint32_t variant);
+    void CreateGraphicAndNotify(uint32_t variant) override;
+    void CreateGraphicWithVariant(uint32_t variant) { CreateGraphicAndNotify(variant); }
     // The road link to the nearest road, the ground carpet, the terrain marks and the sight angle.
     void ApplyCustomGraphic() override;
     // Unlinks from the road, releases the carpet and the marks, then goes as any entity.

@@ -134,11 +134,19 @@ TEST_F(entBuildingTest, TheRandomVariantIsZeroWithoutVariantsAndOneToNWithThem)
     plain->CreateGraphicWithVariant(0);
     EXPECT_EQ(plain->GetRandomVariant(), 0u);
     Prototype("school")->m_MaxPrototypeNameForPlayer = 3;
+    // Both streams count up, so that the building's own draw is the last one made when its graphic is built.
+    static int32_t s_Draw = 0;
+    entSimulationHooks& sim = entGetSimulationHooks();
+    sim.m_SimRandom = [] { return s_Draw++; };
+    sim.m_FxRandom = [] { return s_Draw++; };
     std::set<uint32_t> seen;
     for (int i = 0; i < 12; ++i)
     {
         entBuilding* building = MakeBuilding(0.0f, 0.0f, "school");
+        s_Draw = i;
+        const int32_t next = s_Draw;
         building->CreateGraphicWithVariant(0);
+        EXPECT_EQ(building->GetRandomVariant(), static_cast<uint32_t>(next % 3 + 1));
         seen.insert(building->GetRandomVariant());
     }
     EXPECT_EQ(seen, (std::set<uint32_t>{1, 2, 3}));
