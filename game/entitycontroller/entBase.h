@@ -122,7 +122,7 @@ public:
     // Sets the height by the prototype's posing type: 0 the terrain under the entity, 1 and 3 the lowest
     // terrain under the footprint's corners, 2 the terrain's reference level; other types keep it.
     void SnapToGround();
-    bool IsDestroyed() const { return m_CurrentState == 2; }
+    virtual bool IsDestroyed() const { return m_CurrentState == 2; }
     bool IsClearable() const;
     virtual void OnGraphicChanged() {}
     virtual void OnConstructionFinished() {}
@@ -156,7 +156,7 @@ public:
         (void)current;
     }
     // The damage state from the hit points: 0 above 60 % of the maximum, 1 above 10 %, else 2.
-    void UpdateDamageState(bool force);
+    virtual void UpdateDamageState(bool force);
     bool IsOrderShown(int32_t order) const;
     bool IsOrderEnabled(int32_t order) const;
     bool IssueOrder(int32_t order);

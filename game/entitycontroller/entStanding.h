@@ -54,6 +54,9 @@ public:
 
     // Destroyed at any level: the graphic states 2, 6, 10, ..., 30.
     bool IsHouseDestroyed() const { return GetCurrentState() % 4 == 2 && GetCurrentState() <= 30; }
+    bool IsDestroyed() const override { return IsHouseDestroyed(); }
+    // A house's states are its level times 4 plus its damage: hit points do not change them.
+    void UpdateDamageState(bool) override {}
 
     bool ComputeAvailable(int32_t culture);
     bool IsAGoodCandidate(simCitoyen* citizen, float& satisfaction, Decision& decision);

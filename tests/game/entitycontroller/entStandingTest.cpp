@@ -7,6 +7,7 @@
 #include "entTestSupport.h"
 #include "qpPropertyManager.h"
 #include "qpVariable.h"
+#include "sgNode.h"
 #include "vhTestPath.h"
 
 #include <filesystem>
@@ -326,4 +327,34 @@ TEST_F(entStandingTest, AHouseAndABuildingPublishTheirPropertySetsOverTheEntitys
     EXPECT_EQ(entStanding::GetPropertyTable(), entStanding::GetPropertyTable());
     EXPECT_NE(static_cast<void*>(entStanding::GetPropertyTable()), static_cast<void*>(entBuilding::GetPropertyTable()));
     qpPropertyManager::Stop();
+}
+
+TEST_F(entStandingTest, AHouseIsDestroyedAtEveryLevelAndItsHitPointsLeaveItsStateAlone)
+{
+    entStanding* house = MakeHouse();
+    // A graphic with a part takes the states.
+    sgNode* part = qkNEW(sgNode::s_MemCategory, sgNode);
+    ASSERT_TRUE(part->SetFather(house->GetGraphic()));
+    const struct
+    {
+        uint32_t m_State;
+        bool m_Destroyed;
+    } rows[] = {{0, false}, {1, false}, {2, true},  {4, false}, {6, true},
+                {9, false}, {10, true}, {30, true}, {34, false}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.m_State);
+        ASSERT_TRUE(house->SetState(row.m_State, true));
+        EXPECT_EQ(house->IsDestroyed(), row.m_Destroyed);
+    }
+    // Restored hit points give another building its intact state; a house keeps its level's.
+    ASSERT_TRUE(house->SetState(5, true));
+    house->RestoreHitPoints();
+    EXPECT_EQ(house->GetCurrentState(), 5u);
+    entBase* villa = Make(entCLASS_BUILDING, "villa");
+    sgNode* villaPart = qkNEW(sgNode::s_MemCategory, sgNode);
+    ASSERT_TRUE(villaPart->SetFather(villa->GetGraphic()));
+    ASSERT_TRUE(villa->SetState(1, true));
+    villa->RestoreHitPoints();
+    EXPECT_EQ(villa->GetCurrentState(), 0u);
 }
