@@ -290,6 +290,8 @@ void entBuilding::StartFire()
         m_Burning = true;
         m_FireStart = static_cast<int64_t>(entGetSimulationHooks().m_GetStepTime());
         ui.m_OnFireStarted(this);
+        // A media report request about the burning building.
+        entGetSimulationHooks().m_RequestMediaReport(this);
     }
     m_FireHeat = 0;
     const float progress = GetFireProgress();

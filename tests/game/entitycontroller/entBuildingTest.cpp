@@ -162,9 +162,14 @@ TEST_F(entBuildingTest, TheBurntLookSwitchesAboveAndBelowATenthOfTheFireAndNotAt
     entGetInterfaceHooks().m_TakeFireEmitter = [](entBase*, float) -> void* { return &s_Emitters; };
     entBuilding* building = MakeBuilding(0.0f, 0.0f);
     EXPECT_FLOAT_EQ(building->GetFireProgress(), 0.0f);
+    static int s_Reports = 0;
+    entGetSimulationHooks().m_RequestMediaReport = [](entBase*) { ++s_Reports; };
     entTestCity::s_StepTime = 5000;
     building->StartFire();
     EXPECT_TRUE(building->IsBurning());
+    // The fire files one media report request; a fire started again on a burning building files none.
+    building->StartFire();
+    EXPECT_EQ(s_Reports, 1);
     EXPECT_FLOAT_EQ(building->GetFireDuration(), 10000.0f);
     const struct
     {
