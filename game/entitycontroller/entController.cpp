@@ -1,6 +1,7 @@
 // entController: the world controller of the entities and its file "entController.situation".
 #include "entController.h"
 
+#include "CustomizeGraphicsSuperClass.h"
 #include "entBuilder.h"
 #include "entCitizenLink.h"
 #include "entCityHallModule.h"
@@ -17,10 +18,9 @@
 #include "genModuleChrono.h"
 #include "linkParticle.h"
 #include "linkParticleLink.h"
-#include "CustomizeGraphicsSuperClass.h"
 #include "proEntityHooks.h"
-#include "proPuppetManager.h"
 #include "proPrototypeController.h"
+#include "proPuppetManager.h"
 #include "qkFileZipDir.h"
 #include "qkMem.h"
 #include "qkProbaseScope.h"
