@@ -138,6 +138,16 @@ bool HasJob(const simCitoyen* citizen)
     return citizen->HasJob();
 }
 
+entBase* CitizenJob(const simCitoyen* citizen)
+{
+    return citizen->GetJob();
+}
+
+uint32_t CitizenGuid(const simCitoyen* citizen)
+{
+    return citizen->GetGuid();
+}
+
 entStanding* CitizenHome(const simCitoyen* citizen)
 {
     return AsHouse(citizen->GetHome());
@@ -316,6 +326,8 @@ void entCitizenLink::Link(bool fill)
     Set(sim.m_SetCitizenSatisfaction, SetCitizenSatisfaction, fill);
     Set(sim.m_EvaluateHouse, EvaluateHouse, fill);
     Set(sim.m_HasJob, HasJob, fill);
+    Set(sim.m_GetCitizenJob, CitizenJob, fill);
+    Set(sim.m_GetCitizenGuid, CitizenGuid, fill);
     Set(sim.m_GetCitizenHome, CitizenHome, fill);
     Set(sim.m_SetCitizenHome, SetCitizenHome, fill);
     Set(sim.m_MakeHomeless, MakeHomeless, fill);

@@ -76,6 +76,9 @@ struct entSimulationHooks
     qkHook<void(simCitoyen*, float)> m_SetCitizenSatisfaction{TABLE, "SetCitizenSatisfaction"};
     qkHook<float(simCitoyen*, entStanding*)> m_EvaluateHouse{TABLE, "EvaluateHouse", 0.0f};
     qkHook<bool(const simCitoyen*)> m_HasJob{TABLE, "HasJob", false};
+    // The citizen's workplace (null without a job) and guid, which the trace texts name.
+    qkHook<entBase*(const simCitoyen*)> m_GetCitizenJob{TABLE, "GetCitizenJob", nullptr};
+    qkHook<uint32_t(const simCitoyen*)> m_GetCitizenGuid{TABLE, "GetCitizenGuid", 0u};
     qkHook<entStanding*(const simCitoyen*)> m_GetCitizenHome{TABLE, "GetCitizenHome", nullptr};
     qkHook<void(simCitoyen*, entStanding*)> m_SetCitizenHome{TABLE, "SetCitizenHome"};
     qkHook<void(simCitoyen*)> m_MakeHomeless{TABLE, "MakeHomeless"};

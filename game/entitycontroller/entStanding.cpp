@@ -13,10 +13,13 @@
 #include "qkSerializeTag.h"
 #include "qkStreamIO.h"
 #include "qpPropertyManager.h"
+#include "simCitizenHooks.h"
+#include "simCultureManager.h"
 #include "simPropertyTable.h"
 #include "wdMessageCodes.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -246,13 +249,18 @@ simCitoyen* entStanding::FindCitoyenToEjectFriendCulture(simCitoyen* citizen, fl
     return nullptr;
 }
 
-void entStanding::ShowTrace(const char* format, simCitoyen* citizen, entBase* where) const
+void entStanding::ShowTrace(const char* format, simCitoyen* citizen, entBase* where, bool unlessTraced) const
 {
-    // The trace texts of the information display ("-1 %s (?) 0x%x") are shown only while its trace display
-    // is on, which comes with the information display.
-    (void)format;
-    (void)citizen;
-    (void)where;
+    entSimulationHooks& sim = entGetSimulationHooks();
+    simCitizenHooks& display = simGetCitizenHooks();
+    if (where == nullptr)
+        where = sim.m_GetCitizenJob(citizen);
+    if (where == nullptr || (unlessTraced && display.m_IsTraceAttachedTo(citizen)))
+        return;
+    const char* culture = simCultureManager::GetCultureName(sim.m_GetCitizenCulture(citizen));
+    char text[96];
+    std::snprintf(text, sizeof text, format, culture != nullptr ? culture : "", sim.m_GetCitizenGuid(citizen));
+    display.m_ShowTrace(where, text);
 }
 
 void entStanding::AddOccupant(simCitoyen* citizen, bool loading)
@@ -277,7 +285,7 @@ void entStanding::AddOccupant(simCitoyen* citizen, bool loading)
 void entStanding::RemoveOccupant(simCitoyen* citizen, bool recomputeCulture)
 {
     entSimulationHooks& sim = entGetSimulationHooks();
-    ShowTrace("-1 %s (?) 0x%x", citizen, this);
+    ShowTrace("-1 %s (?) 0x%x", citizen, this, true);
     if (sim.m_HasJob(citizen))
         ShowTrace("Job -1 %s (hmls) 0x%x", citizen, nullptr);
     sim.m_SetCitizenHome(citizen, nullptr);

@@ -123,7 +123,9 @@ private:
     template <int32_t Culture> float GetCultureValue() const { return m_CultureSatisfaction[Culture]; }
     template <int32_t Culture> void SetCultureValue(float value) { m_CultureSatisfaction[Culture] = value; }
     bool SerializeStanding(qkStreamIO& stream, uint32_t version);
-    void ShowTrace(const char* format, simCitoyen* citizen, entBase* where) const;
+    // The trace text of the format (culture name, citizen guid) at the building (null: the citizen's workplace),
+    // shown by the information display while its trace display is on; unless traced, not for its traced citizen.
+    void ShowTrace(const char* format, simCitoyen* citizen, entBase* where, bool unlessTraced = false) const;
     int32_t CountPerCulture(uint32_t counts[CULTURE_COUNT]) const;
     bool IsHostile(int32_t a, int32_t b) const;
 

@@ -18,9 +18,11 @@
 #include "simCitizenHooks.h"
 #include "simCitoyen.h"
 #include "simCitoyenManager.h"
+#include "simCultureManager.h"
 #include "vhTempFolder.h"
 #include "wdSituation.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <set>
 
@@ -318,8 +320,16 @@ TEST_F(entControllerTest, AHouseRisesThroughItsSiteTakesACitizenAndComesBackFrom
     ASSERT_EQ(entConstructionManager::Get()->GetSites().size(), 1u);
     EXPECT_EQ(entConstructionManager::Get()->GetSites()[0]->GetOwner(), loaded);
     EXPECT_EQ(loaded->GetConstruction(), entConstructionManager::Get()->GetSites()[0]);
-    // The loaded citizen moves out: it is homeless, and the empty house starts no new level change.
+    // The loaded citizen moves out: it is homeless, and the trace display shows its departure at the house.
+    static std::vector<std::pair<const entBase*, std::string>> s_Traces;
+    hooks.m_ShowTrace = [](entBase* at, const char* text) { s_Traces.push_back({at, text}); };
     const_cast<entStanding*>(loaded)->RemoveOccupant(back, true);
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "-1 %s (?) 0x%x", simCultureManager::GetCultureName(1), back->GetGuid());
+    ASSERT_EQ(s_Traces.size(), 1u);
+    EXPECT_EQ(s_Traces[0].first, loaded);
+    EXPECT_EQ(s_Traces[0].second, expected);
+    hooks.m_ShowTrace = nullptr;
     EXPECT_EQ(back->GetHome(), nullptr);
     ASSERT_EQ(citizens.GetHomeless(1).size(), 1u);
     EXPECT_EQ(citizens.GetHomeless(1)[0], back);
