@@ -334,3 +334,24 @@ TEST_F(entControllerTest, AHouseRisesThroughItsSiteTakesACitizenAndComesBackFrom
     ASSERT_EQ(citizens.GetHomeless(1).size(), 1u);
     EXPECT_EQ(citizens.GetHomeless(1)[0], back);
 }
+
+TEST(entCitizenLink, TheControllerFillsTheEmptyEntriesKeepsTheFilledOnesAndEmptiesOnlyItsOwn)
+{
+    // A test's own step clock stands before the controller starts; the citizen entries are empty.
+    entSimulationHooks& sim = entGetSimulationHooks();
+    sim.m_GetStepTime = [] { return uint64_t{77}; };
+    const auto own = sim.m_GetStepTime.Get();
+    {
+        entController controller;
+        ASSERT_TRUE(controller.Ignite(""));
+        EXPECT_EQ(sim.m_GetStepTime.Get(), own);
+        EXPECT_TRUE(sim.m_GetCitizenCulture.IsFilled());
+        EXPECT_TRUE(simGetCitizenHooks().m_AddResident.IsFilled());
+        EXPECT_TRUE(simGetCitizenHooks().m_RecomputeHouseCulture.IsFilled());
+        controller.Shutdown();
+    }
+    EXPECT_EQ(sim.m_GetStepTime.Get(), own);
+    EXPECT_FALSE(sim.m_GetCitizenCulture.IsFilled());
+    EXPECT_FALSE(simGetCitizenHooks().m_AddResident.IsFilled());
+    sim.m_GetStepTime = nullptr;
+}
