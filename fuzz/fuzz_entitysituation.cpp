@@ -1,23 +1,42 @@
-// Fuzz target of the entity controller's file "entController.situation": the input is read whole by the entity
-// controller (prototype, entity, construction and identifier blocks) into a world of the least services (every
-// entity kind, a few prototypes, the link table), linked, and written again; the written file must read back
-// whole and write the same bytes.
+// Fuzz target of the entity controller's file "entController.situation": the input is the entry of a situation
+// archive (held in an in-memory file), which the entity controller's load reads whole (prototype, entity,
+// construction and identifier blocks, then the modules' blocks) into a world of the least services (every entity
+// kind, a few prototypes, the link table) and links; the controller's save writes the archive again, and the
+// entry it wrote must load back whole and save the same bytes.
 #include "FuzzHarness.h"
 #include "cLinkTable.h"
 #include "entController.h"
 #include "entManager.h"
 #include "proBuildingManager.h"
 #include "proPrototype.h"
+#include "qkFileZipDir.h"
 #include "qkMem.h"
 #include "qkStreamBin.h"
 #include "wdMessageCodes.h"
 #include "wdSituation.h"
 
+#include <sys/mman.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 namespace {
+
+// The archive layer works on files: the archive goes into one in-memory file, named through /proc.
+const std::string& ArchivePath()
+{
+    static std::string s_Path;
+    if (s_Path.empty())
+    {
+        const int fd = memfd_create("fuzz_entitysituation", 0);
+        if (fd < 0)
+            std::abort();
+        s_Path = "/proc/self/fd/" + std::to_string(fd);
+    }
+    return s_Path;
+}
 
 // The world lives as long as the process.
 struct World
@@ -48,28 +67,47 @@ World& GetWorld()
     return s_World;
 }
 
+// The controller's save into the archive, and the entry it wrote.
 std::string Save(World& world)
 {
-    qkStreamBin out;
-    out.SetMode(qkSTREAM_MODE_WRITE);
-    world.m_Links.BeginSave();
-    FUZZ_REQUIRE(world.m_Controller.WriteSituationEntry(out));
-    world.m_Links.EndSave();
-    return std::string(reinterpret_cast<const char*>(out.GetBuffer()), out.GetLength());
+    {
+        qkFileZipDir archive(ArchivePath().c_str(), "wb");
+        world.m_Links.BeginSave();
+        FUZZ_REQUIRE(world.m_Controller.m_bSaveSituation(archive));
+        world.m_Links.EndSave();
+        FUZZ_REQUIRE(archive.Close());
+    }
+    qkFileZipDir archive(ArchivePath().c_str(), "rb");
+    qkStreamBin entry;
+    FUZZ_REQUIRE(archive.OpenEntry(entController::ENTRY_NAME, entry));
+    return std::string(reinterpret_cast<const char*>(entry.GetBuffer()), entry.GetLength());
 }
 
-bool Load(World& world, const void* data, size_t size)
+// The archive read by the controller's load and linked.
+bool LoadArchive(World& world)
 {
-    qkStreamBin in;
-    if (size > 0)
-        in.CreateCopy(data, static_cast<uint32_t>(size));
-    in.SetMode(qkSTREAM_MODE_READ);
+    qkFileZipDir archive(ArchivePath().c_str(), "rb");
     world.m_Controller.EntControllerReset();
     world.m_Links.Reset();
-    const bool ok = world.m_Controller.ReadSituationEntry(in, wdDATA_VERSION);
-    world.m_Controller.EntControllerLink();
+    const bool ok = world.m_Controller.m_bLoadSituation(archive);
+    world.m_Controller.m_bLinkSituation();
     world.m_Links.Free();
     return ok;
+}
+
+// The bytes as the entry of an archive that holds nothing else, loaded.
+bool Load(World& world, const void* data, size_t size)
+{
+    {
+        qkFileZipDir archive(ArchivePath().c_str(), "wb");
+        qkStreamBin entry;
+        if (size > 0)
+            entry.CreateCopy(data, static_cast<uint32_t>(size));
+        entry.SetMode(qkSTREAM_MODE_READ);
+        FUZZ_REQUIRE(archive.AddFile(entController::ENTRY_NAME, entry, size, false));
+        FUZZ_REQUIRE(archive.Close());
+    }
+    return LoadArchive(world);
 }
 
 } // namespace
@@ -80,10 +118,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     World& world = GetWorld();
     Load(world, data, size);
-    // Whatever was read, also from a damaged file, writes; the file reads back whole and writes the same.
+    // Whatever was read, also from a damaged entry, saves; the saved archive loads back whole and saves the
+    // same entry.
     const std::string first = Save(world);
     const uint32_t count = entManager::Get()->GetCount();
-    FUZZ_REQUIRE(Load(world, first.data(), first.size()));
+    FUZZ_REQUIRE(LoadArchive(world));
     FUZZ_REQUIRE(entManager::Get()->GetCount() == count);
     FUZZ_REQUIRE(Save(world) == first);
     world.m_Controller.EntControllerReset();

@@ -107,7 +107,7 @@ public:
     // The graphic object for a variant: "No prototype defined." without prototype. In the world the variant
     // is drawn from the simulation's stream, for a preview from the cosmetic one.
     virtual void CreateGraphic(uint32_t variant);
-    void CreateGraphicAndNotify(uint32_t variant);
+    virtual void CreateGraphicAndNotify(uint32_t variant);
     // Adopts an already loaded graphic object (the entity owns it from then on).
     void AttachGraphic(sgNode* graphic);
     // An empty graphic node when there is none.
@@ -122,7 +122,7 @@ public:
     // Sets the height by the prototype's posing type: 0 the terrain under the entity, 1 and 3 the lowest
     // terrain under the footprint's corners, 2 the terrain's reference level; other types keep it.
     void SnapToGround();
-    bool IsDestroyed() const { return m_CurrentState == 2; }
+    virtual bool IsDestroyed() const { return m_CurrentState == 2; }
     bool IsClearable() const;
     virtual void OnGraphicChanged() {}
     virtual void OnConstructionFinished() {}
@@ -156,7 +156,7 @@ public:
         (void)current;
     }
     // The damage state from the hit points: 0 above 60 % of the maximum, 1 above 10 %, else 2.
-    void UpdateDamageState(bool force);
+    virtual void UpdateDamageState(bool force);
     bool IsOrderShown(int32_t order) const;
     bool IsOrderEnabled(int32_t order) const;
     bool IssueOrder(int32_t order);
@@ -292,8 +292,12 @@ private:
     bool SerializeFields(qkStreamIO& stream, uint32_t version);
     void DestroyGraphicObject();
     void RecomputeModelTop();
+
+protected:
+    // A draw for a graphic choice: from the simulation's stream for a part of the city, else the cosmetic one.
     int32_t DrawVariantRandom() const;
 
+private:
     sgNode* m_Graphic = nullptr;
     proPrototype* m_Prototype = nullptr;
     float m_BoundingBox[6] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};

@@ -11,7 +11,9 @@
 #include "qkSerializeTag.h"
 #include "qkStreamIO.h"
 #include "qmMatrix.h"
+#include "qpPropertyManager.h"
 #include "sgNode.h"
+#include "simPropertyTable.h"
 #include "srdMeshSegment.h"
 #include "srdRoadMeshPoint.h"
 
@@ -58,12 +60,12 @@ entBase* entBuilding::CreateInstance() const
     return qkNEW(qkMEM_CAT_DEFAULT, entBuilding);
 }
 
-void entBuilding::CreateGraphicWithVariant(uint32_t variant)
+void entBuilding::CreateGraphicAndNotify(uint32_t variant)
 {
     const proPrototype* prototype = GetPrototype();
     const uint32_t count = prototype != nullptr ? prototype->m_MaxPrototypeNameForPlayer : 0;
-    m_RandomVariant = count > 0 ? static_cast<uint32_t>(entGetSimulationHooks().m_SimRandom()) % count + 1 : 0;
-    CreateGraphicAndNotify(variant);
+    m_RandomVariant = count > 0 ? static_cast<uint32_t>(DrawVariantRandom()) % count + 1 : 0;
+    entBase::CreateGraphicAndNotify(variant);
 }
 
 void entBuilding::ApplyCustomGraphic()
@@ -107,10 +109,48 @@ void entBuilding::LinkTo(srdMeshSegment* segment, const P3f& point)
         segment->LinkEntity(this);
 }
 
+sgNode* entBuilding::GetDoorDummy() const
+{
+    sgNode* graphic = GetGraphic();
+    return graphic != nullptr ? graphic->FindNode(DOOR_DUMMY) : nullptr;
+}
+
+qpPropertySet<entBuilding>* entBuilding::GetPropertyTable()
+{
+    using Table = simPropertyTable<entBuilding>;
+    if (qpPropertySet<entBuilding>* current = Table::Current())
+        return current;
+    qpPropertyManager* manager = qpPropertyManager::Get();
+    if (manager == nullptr)
+        return nullptr;
+    Table* table = qkNEW(qkMEM_CAT_PROPERTIES, Table);
+    if (table == nullptr)
+        return nullptr;
+    table->CreateRootProperty();
+    table->AddProperty<bool>("User/Pickeable", &entBuilding::IsPickeable, &entBuilding::SetPickeable);
+    manager->RegisterClass(table);
+    return table;
+}
+
+qpIterator entBuilding::GetIterator()
+{
+    qpPropertySet<entBuilding>* table = GetPropertyTable();
+    return table != nullptr ? table->GetIterator(this) : qpIterator();
+}
+
+qpVariable* entBuilding::FindVariable(const char* path)
+{
+    qpPropertySet<entBuilding>* table = GetPropertyTable();
+    qpProperty* node = table != nullptr ? table->FindProperty(path) : nullptr;
+    return node != nullptr ? node->GetVariable(this) : entBase::FindVariable(path);
+}
+
 P3f entBuilding::GetDoorPosition() const
 {
-    // The model's door dummy comes with the dummy graph of the graphic objects; until then the door is the
-    // middle of the front: the centre moved by half the prototype's depth along the facing direction.
+    // The model's door dummy where it has one; else the middle of the front: the centre moved by half the
+    // prototype's depth along the facing direction.
+    if (const sgNode* door = GetDoorDummy())
+        return door->GetWorldPosition();
     const qmMatrix matrix = GetMatrix();
     const float* m = matrix.GetElements();
     const proPrototype* prototype = GetPrototype();
@@ -133,8 +173,13 @@ int32_t entBuilding::GetDoorSideOfDirection(float x, float y)
 
 int32_t entBuilding::GetDoorSide() const
 {
-    // Without the door dummy the side is 0.
-    return 0;
+    // The dummy's direction is the first axis of its world matrix; without the door dummy the side is 0.
+    const sgNode* door = GetDoorDummy();
+    if (door == nullptr)
+        return 0;
+    const qmMatrix world = door->GetWorldMatrix();
+    const float* m = world.GetElements();
+    return GetDoorSideOfDirection(m[0], m[1]);
 }
 
 void entBuilding::RelinkToNearestRoad()
@@ -245,6 +290,8 @@ void entBuilding::StartFire()
         m_Burning = true;
         m_FireStart = static_cast<int64_t>(entGetSimulationHooks().m_GetStepTime());
         ui.m_OnFireStarted(this);
+        // A media report request about the burning building.
+        entGetSimulationHooks().m_RequestMediaReport(this);
     }
     m_FireHeat = 0;
     const float progress = GetFireProgress();

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+template <class T> class qpPropertySet;
+
 // A building: it reaches the road network through its door, lays its ground carpet and its terrain marks,
 // draws a random graphic variant, and burns. The base of workplaces, houses, decorations and hotels.
 class entBuilding : public entBase
@@ -15,9 +17,17 @@ public:
     // A door links to a new segment only when nearer than this (the bound is strict), squared.
     static constexpr float CONNECT_DISTANCE_SQUARED = 2250000.0f;
     static constexpr float NEAREST_ROAD_LIMIT = 10000.0f;
+    // The dummy of a building's model that marks its door.
+    static constexpr const char* DOOR_DUMMY = "dum_door";
 
     entBuilding() = default;
     ~entBuilding() override;
+
+    // The property set of the class, "User/Pickeable" ("Bool"), built on first use while a property manager runs
+    // and owned by it; a path it does not hold is looked up in the entity's set.
+    static qpPropertySet<entBuilding>* GetPropertyTable();
+    qpIterator GetIterator() override;
+    qpVariable* FindVariable(const char* path) override;
 
     uint32_t GetClassID() const override { return entCLASS_BUILDING; }
     void GetClassName(qkString& out) const override { out = "entbuilding"; }
@@ -28,7 +38,8 @@ public:
     entBase* CreateInstance() const override;
 
     // Draws the random variant (1 to n when the prototype has n variants, else 0), then builds the graphic.
-    void CreateGraphicWithVariant(uint32_t variant);
+    void CreateGraphicAndNotify(uint32_t variant) override;
+    void CreateGraphicWithVariant(uint32_t variant) { CreateGraphicAndNotify(variant); }
     // The road link to the nearest road, the ground carpet, the terrain marks and the sight angle.
     void ApplyCustomGraphic() override;
     // Unlinks from the road, releases the carpet and the marks, then goes as any entity.
@@ -42,6 +53,8 @@ public:
     const P3f& GetRoadLinkPoint() const { return GetRoadLink().GetAccessPoint(); }
     using entBase::SetRoadLink;
     void SetRoadLink(srdMeshSegment* segment, const P3f& point);
+    // The door: the world position of the model's door dummy, else the middle of the building's front.
+    sgNode* GetDoorDummy() const;
     P3f GetDoorPosition() const;
     // -1, 0, 1 or 2 by the door's direction; 0 without a door.
     int32_t GetDoorSide() const;
@@ -77,6 +90,7 @@ public:
     uint32_t GetPrototypeLevel() const;
     void AppendPrototypeName(qkString& out) const;
     bool IsPickeable() const { return m_Flags[2] != 0; }
+    void SetPickeable(bool pickeable) { m_Flags[2] = pickeable ? 1 : 0; }
     uint32_t GetRandomVariant() const { return m_RandomVariant; }
     uint8_t GetFirstByte() const { return m_FirstByte; }
     uint8_t GetSecondByte() const { return m_SecondByte; }

@@ -1,8 +1,10 @@
 // entController: the world controller of the entities and its file "entController.situation".
 #include "entController.h"
 
+#include "CustomizeGraphicsSuperClass.h"
 #include "entBuilder.h"
 #include "entCarpetLinks.h"
+#include "entCitizenLink.h"
 #include "entCityHallModule.h"
 #include "entClassRegister.h"
 #include "entConstructionManager.h"
@@ -19,6 +21,7 @@
 #include "linkParticleLink.h"
 #include "proEntityHooks.h"
 #include "proPrototypeController.h"
+#include "proPuppetManager.h"
 #include "qkFileZipDir.h"
 #include "qkMem.h"
 #include "qkProbaseScope.h"
@@ -181,6 +184,7 @@ bool entController::Ignite(const char* name)
     hooks.m_ReleaseLinkedParticles = ReleaseLinkedParticles;
     hooks.m_FillEntityPrototypeSlots = FillEntityPrototypeSlots;
     entFillCarpetLinks();
+    entCitizenLink::Fill();
     return true;
 }
 
@@ -202,8 +206,21 @@ void entController::Process()
 {
     {
         qkPROBASE_SCOPE("entController Begin");
+        // The puppets released by the entities going are destroyed before and after them.
+        proPuppetManager* puppets = proPuppetManager::Get();
+        if (puppets != nullptr)
+            puppets->FlushReleased();
         if (m_Manager != nullptr)
             m_Manager->ProcessDestructions();
+        if (puppets != nullptr)
+            puppets->FlushReleased();
+    }
+    {
+        // Stages without work of their own.
+        qkPROBASE_SCOPE("EntBuilder Process");
+    }
+    {
+        qkPROBASE_SCOPE("AnimationManager Process");
     }
     {
         qkPROBASE_SCOPE("entController Particle/Construction");
@@ -213,6 +230,8 @@ void entController::Process()
         m_LastPlayTime = now;
         if (m_Particles != nullptr)
             m_Particles->UpdateAll(static_cast<float>(frame), static_cast<double>(now));
+        if (CustomizeGraphicsSuperClass* graphics = CustomizeGraphicsSuperClass::Get())
+            graphics->UpdateAnimations(chrono != nullptr ? chrono->GetGameTime() : 0);
         // The sites follow the simulation's step clock, so that they end at the same step on every machine.
         if (m_Construction != nullptr)
             m_Construction->ProcessStepClock(entGetSimulationHooks().m_GetStepTime());
@@ -233,6 +252,8 @@ void entController::EntControllerReset()
         m_ForestModule->Reset();
     if (m_ResourceModule != nullptr)
         m_ResourceModule->Reset();
+    if (proPuppetManager* puppets = proPuppetManager::Get())
+        puppets->DestroyAll();
     if (m_Manager != nullptr)
         m_Manager->Reset();
 }
@@ -313,6 +334,10 @@ bool entController::ReadSituationEntry(qkStreamIO& stream, uint32_t dataVersion)
 bool entController::m_bLoadSituation(qkFileZipDir& archive)
 {
     qkPROBASE_SCOPE("Entity_load");
+    if (proPuppetManager* puppets = proPuppetManager::Get())
+        puppets->DestroyAll();
+    // The loading time is not a frame of the particles: the next one starts from the clock as it is then.
+    m_LastPlayTime = -1;
     bool ok = true;
     std::unique_ptr<qkStreamBin> stream(new qkStreamBin);
     if (archive.OpenEntry(ENTRY_NAME, *stream))
@@ -358,6 +383,7 @@ void entController::Shutdown()
     hooks.m_ReleaseLinkedParticles = nullptr;
     hooks.m_FillEntityPrototypeSlots = nullptr;
     entClearCarpetLinks();
+    entCitizenLink::Empty();
     DeleteObjects();
     wdControllerBase::Shutdown();
 }

@@ -78,6 +78,12 @@ void entIdRegister::UnregisterCitizen(simCitoyen* citizen, uint32_t citizenId)
         m_Citizens.Unregister(citizenId);
 }
 
+void entIdRegister::RegisterCitizen(simCitoyen* citizen, uint32_t citizenId)
+{
+    if (citizen != nullptr && citizenId != 0 && m_Citizens.FindByID(citizenId) == nullptr)
+        m_Citizens.Register(citizenId, citizen);
+}
+
 bool entIdRegister::SerializeCitizenId(qkStreamIO& stream, simCitoyen* citizen, uint32_t& citizenId)
 {
     uint32_t id = citizenId;

@@ -42,6 +42,8 @@ public:
     void AssignCitizenId(simCitoyen* citizen, uint32_t& citizenId);
     simCitoyen* FindCitizen(uint32_t id) const { return m_Citizens.FindByID(id); }
     void UnregisterCitizen(simCitoyen* citizen, uint32_t citizenId);
+    // Registers the citizen under the guid it holds; a guid already taken keeps its first citizen.
+    void RegisterCitizen(simCitoyen* citizen, uint32_t citizenId);
     bool SerializeCitizenId(qkStreamIO& stream, simCitoyen* citizen, uint32_t& citizenId);
 
     // Counters back to 1000 and every register emptied.

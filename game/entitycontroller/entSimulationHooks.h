@@ -11,9 +11,10 @@ class simCitoyen;
 class proPrototype;
 class simTransmitterJob;
 
-// The simulation controller is built above the entities, so the entities reach the city, its players, its step
-// clock and its random stream through these entries. The simulation fills them in its Ignite and empties them
-// in its Shutdown; an empty entry is reported once and gives its default.
+// The entities reach the city, its players, its step clock and its random stream through these entries, so that
+// their tests can stand in a small city. The entity controller, which is built on the simulation, fills at its
+// Ignite the entries that the city and its citizens answer (entCitizenLink) and empties them at its Shutdown;
+// an empty entry is reported once and gives its default.
 struct entSimulationHooks
 {
     static constexpr const char* TABLE = "entSimulationHooks";
@@ -72,8 +73,12 @@ struct entSimulationHooks
     // citizen manager records, and the city's population-changed flag.
     qkHook<int32_t(const simCitoyen*)> m_GetCitizenCulture{TABLE, "GetCitizenCulture", -1};
     qkHook<float(const simCitoyen*)> m_GetCitizenSatisfaction{TABLE, "GetCitizenSatisfaction", 0.0f};
+    qkHook<void(simCitoyen*, float)> m_SetCitizenSatisfaction{TABLE, "SetCitizenSatisfaction"};
     qkHook<float(simCitoyen*, entStanding*)> m_EvaluateHouse{TABLE, "EvaluateHouse", 0.0f};
     qkHook<bool(const simCitoyen*)> m_HasJob{TABLE, "HasJob", false};
+    // The citizen's workplace (null without a job) and guid, which the trace texts name.
+    qkHook<entBase*(const simCitoyen*)> m_GetCitizenJob{TABLE, "GetCitizenJob", nullptr};
+    qkHook<uint32_t(const simCitoyen*)> m_GetCitizenGuid{TABLE, "GetCitizenGuid", 0u};
     qkHook<entStanding*(const simCitoyen*)> m_GetCitizenHome{TABLE, "GetCitizenHome", nullptr};
     qkHook<void(simCitoyen*, entStanding*)> m_SetCitizenHome{TABLE, "SetCitizenHome"};
     qkHook<void(simCitoyen*)> m_MakeHomeless{TABLE, "MakeHomeless"};

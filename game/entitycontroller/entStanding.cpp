@@ -12,9 +12,14 @@
 #include "qkReportError.h"
 #include "qkSerializeTag.h"
 #include "qkStreamIO.h"
+#include "qpPropertyManager.h"
+#include "simCitizenHooks.h"
+#include "simCultureManager.h"
+#include "simPropertyTable.h"
 #include "wdMessageCodes.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -48,6 +53,47 @@ bool ValidCulture(int32_t culture)
 } // namespace
 
 entStanding::entStanding() : m_ConflictValue(Parameter("Conflict/ConflictStartValue")) {}
+
+qpPropertySet<entStanding>* entStanding::GetPropertyTable()
+{
+    using Table = simPropertyTable<entStanding>;
+    if (qpPropertySet<entStanding>* current = Table::Current())
+        return current;
+    qpPropertyManager* manager = qpPropertyManager::Get();
+    if (manager == nullptr)
+        return nullptr;
+    Table* table = qkNEW(qkMEM_CAT_PROPERTIES, Table);
+    if (table == nullptr)
+        return nullptr;
+    using S = entStanding;
+    table->CreateRootProperty();
+    table->AddProperty("Standing/Available", &S::m_Available);
+    table->AddProperty("Standing/Satisfaction", &S::m_Satisfaction);
+    table->AddProperty("Standing/CurrentLevel", &S::m_CurrentLevel);
+    table->AddProperty<float>("Standing/Suits", &S::GetCultureValue<0>, &S::SetCultureValue<0>);
+    table->AddProperty<float>("Standing/Preppy", &S::GetCultureValue<1>, &S::SetCultureValue<1>);
+    table->AddProperty<float>("Standing/AllAm", &S::GetCultureValue<2>, &S::SetCultureValue<2>);
+    table->AddProperty<float>("Standing/LowLife", &S::GetCultureValue<3>, &S::SetCultureValue<3>);
+    table->AddProperty<float>("Standing/Fringe", &S::GetCultureValue<4>, &S::SetCultureValue<4>);
+    table->AddProperty<float>("Standing/Bobos", &S::GetCultureValue<5>, &S::SetCultureValue<5>);
+    table->AddProperty("CulturePreference/Time", &S::m_PreferenceTime);
+    table->AddProperty("CulturePreference/Prefered", &S::m_PreferredCulture);
+    manager->RegisterClass(table);
+    return table;
+}
+
+qpIterator entStanding::GetIterator()
+{
+    qpPropertySet<entStanding>* table = GetPropertyTable();
+    return table != nullptr ? table->GetIterator(this) : qpIterator();
+}
+
+qpVariable* entStanding::FindVariable(const char* path)
+{
+    qpPropertySet<entStanding>* table = GetPropertyTable();
+    qpProperty* node = table != nullptr ? table->FindProperty(path) : nullptr;
+    return node != nullptr ? node->GetVariable(this) : entBuilding::FindVariable(path);
+}
 
 entBase* entStanding::CreateInstance() const
 {
@@ -203,13 +249,18 @@ simCitoyen* entStanding::FindCitoyenToEjectFriendCulture(simCitoyen* citizen, fl
     return nullptr;
 }
 
-void entStanding::ShowTrace(const char* format, simCitoyen* citizen, entBase* where) const
+void entStanding::ShowTrace(const char* format, simCitoyen* citizen, entBase* where, bool unlessTraced) const
 {
-    // The trace texts of the information display ("-1 %s (?) 0x%x") are shown only while its trace display
-    // is on, which comes with the information display.
-    (void)format;
-    (void)citizen;
-    (void)where;
+    entSimulationHooks& sim = entGetSimulationHooks();
+    simCitizenHooks& display = simGetCitizenHooks();
+    if (where == nullptr)
+        where = sim.m_GetCitizenJob(citizen);
+    if (where == nullptr || (unlessTraced && display.m_IsTraceAttachedTo(citizen)))
+        return;
+    const char* culture = simCultureManager::GetCultureName(sim.m_GetCitizenCulture(citizen));
+    char text[96];
+    std::snprintf(text, sizeof text, format, culture != nullptr ? culture : "", sim.m_GetCitizenGuid(citizen));
+    display.m_ShowTrace(where, text);
 }
 
 void entStanding::AddOccupant(simCitoyen* citizen, bool loading)
@@ -234,7 +285,7 @@ void entStanding::AddOccupant(simCitoyen* citizen, bool loading)
 void entStanding::RemoveOccupant(simCitoyen* citizen, bool recomputeCulture)
 {
     entSimulationHooks& sim = entGetSimulationHooks();
-    ShowTrace("-1 %s (?) 0x%x", citizen, this);
+    ShowTrace("-1 %s (?) 0x%x", citizen, this, true);
     if (sim.m_HasJob(citizen))
         ShowTrace("Job -1 %s (hmls) 0x%x", citizen, nullptr);
     sim.m_SetCitizenHome(citizen, nullptr);
@@ -252,12 +303,17 @@ void entStanding::MoveOut(simCitoyen* citizen)
 {
     if (entGetSimulationHooks().m_HasJob(citizen))
     {
-        auto found = std::find(m_Occupants.begin(), m_Occupants.end(), citizen);
-        if (found != m_Occupants.end())
-            m_Occupants.erase(found);
+        ForgetOccupant(citizen);
         return;
     }
     RemoveOccupant(citizen, false);
+}
+
+void entStanding::ForgetOccupant(simCitoyen* citizen)
+{
+    auto found = std::find(m_Occupants.begin(), m_Occupants.end(), citizen);
+    if (found != m_Occupants.end())
+        m_Occupants.erase(found);
 }
 
 void entStanding::EvictAll()
@@ -546,8 +602,9 @@ uint32_t entStanding::CountCulture(int32_t culture) const
 
 void entStanding::RefreshSatisfactions()
 {
+    entSimulationHooks& sim = entGetSimulationHooks();
     for (simCitoyen* occupant : m_Occupants)
-        entGetSimulationHooks().m_EvaluateHouse(occupant, this);
+        sim.m_SetCitizenSatisfaction(occupant, sim.m_EvaluateHouse(occupant, this));
 }
 
 bool entStanding::Serialize(qkStreamIO& stream)

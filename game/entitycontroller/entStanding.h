@@ -32,6 +32,13 @@ public:
     entStanding();
     ~entStanding() override = default;
 
+    // The property set of the class: "Standing/Available", "Standing/Satisfaction", "Standing/CurrentLevel", the
+    // six values "Standing/Suits" to "Standing/Bobos", "CulturePreference/Time" and "CulturePreference/Prefered";
+    // a path it does not hold is looked up in the building's set.
+    static qpPropertySet<entStanding>* GetPropertyTable();
+    qpIterator GetIterator() override;
+    qpVariable* FindVariable(const char* path) override;
+
     uint32_t GetClassID() const override { return entCLASS_STANDING; }
     void GetClassName(qkString& out) const override { out = "entstanding"; }
     bool IsKindOf(uint32_t classId) const override
@@ -47,6 +54,9 @@ public:
 
     // Destroyed at any level: the graphic states 2, 6, 10, ..., 30.
     bool IsHouseDestroyed() const { return GetCurrentState() % 4 == 2 && GetCurrentState() <= 30; }
+    bool IsDestroyed() const override { return IsHouseDestroyed(); }
+    // A house's states are its level times 4 plus its damage: hit points do not change them.
+    void UpdateDamageState(bool) override {}
 
     bool ComputeAvailable(int32_t culture);
     bool IsAGoodCandidate(simCitoyen* citizen, float& satisfaction, Decision& decision);
@@ -54,6 +64,8 @@ public:
     void AddOccupant(simCitoyen* citizen, bool loading);
     void RemoveOccupant(simCitoyen* citizen, bool recomputeCulture);
     void MoveOut(simCitoyen* citizen);
+    // The citizen leaves the occupant list and nothing else changes (a citizen whose own side handles the move).
+    void ForgetOccupant(simCitoyen* citizen);
     void EvictAll();
     void EvictIncompatible(int32_t culture);
     // The culture the house takes (or -1 when it keeps its own).
@@ -108,8 +120,12 @@ public:
     uint8_t GetHousingCheckByte() const { return 255; }
 
 private:
+    template <int32_t Culture> float GetCultureValue() const { return m_CultureSatisfaction[Culture]; }
+    template <int32_t Culture> void SetCultureValue(float value) { m_CultureSatisfaction[Culture] = value; }
     bool SerializeStanding(qkStreamIO& stream, uint32_t version);
-    void ShowTrace(const char* format, simCitoyen* citizen, entBase* where) const;
+    // The trace text of the format (culture name, citizen guid) at the building (null: the citizen's workplace),
+    // shown by the information display while its trace display is on; unless traced, not for its traced citizen.
+    void ShowTrace(const char* format, simCitoyen* citizen, entBase* where, bool unlessTraced = false) const;
     int32_t CountPerCulture(uint32_t counts[CULTURE_COUNT]) const;
     bool IsHostile(int32_t a, int32_t b) const;
 

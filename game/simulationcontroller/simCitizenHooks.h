@@ -102,6 +102,8 @@ struct simCitizenHooks
     // The scheduler's current simulation function, named in the consistency messages ("" between functions).
     qkHook<const char*()> m_GetCurrentFunctionName{TABLE, "GetCurrentFunctionName", ""};
     qkHook<void()> m_RefreshConstructionPanel{TABLE, "RefreshConstructionPanel"};
+    // The home recomputes its culture with no arriving or leaving citizen (after a change of activity).
+    qkHook<void(entBase* house)> m_RecomputeHouseCulture{TABLE, "RecomputeHouseCulture"};
 };
 
 // The program's one table.

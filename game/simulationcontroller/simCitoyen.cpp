@@ -9,6 +9,7 @@
 #include "qkStreamIO.h"
 #include "qpPropertyManager.h"
 #include "qpPropertySet.h"
+#include "simActivity.h"
 #include "simBlockReader.h"
 #include "simCitizenHooks.h"
 #include "simCitoyenManager.h"
@@ -328,6 +329,8 @@ void simCitoyen::WriteCheckState(qkStreamIO& stream) const
         out.F32(m_PlaceValue[slot]);
         out.F32(m_PlaceCost[slot]);
     }
+    out.I32(m_Activity);
+    out.F32(m_LastActivityChange);
 }
 
 bool simCitoyen::Serialize(qkStreamIO& stream)
@@ -522,4 +525,31 @@ qpVariable* simCitoyen::FindVariable(const char* path)
     qpPropertySet<simCitoyen>* table = GetPropertyTable();
     qpProperty* node = table != nullptr ? table->FindProperty(path) : nullptr;
     return node != nullptr ? node->GetVariable(this) : nullptr;
+}
+
+const simActivity& simCitoyen::GetActivityRecord() const
+{
+    return simCity::GetActivityRecordOf(simCity::Get(), m_Activity);
+}
+
+void simCitoyen::SetActivity(int32_t index)
+{
+    const simCity* city = simCity::Get();
+    SetActivity(index, city != nullptr ? city->GetTimeInYears() : 0.0f);
+}
+
+void simCitoyen::SetActivity(int32_t index, float nowInYears)
+{
+    if (index < 0 || index >= simActivity::COUNT)
+        return;
+    if (simCitoyenManager* manager = simCitoyenManager::Get())
+        manager->ChangeActivityCount(m_Activity, index);
+    m_Activity = index;
+    m_LastActivityChange = nowInYears;
+}
+
+void simCitoyen::RestoreActivity(int32_t index, float lastChange)
+{
+    m_Activity = index >= 0 && index < simActivity::COUNT ? index : 0;
+    m_LastActivityChange = lastChange;
 }

@@ -11,6 +11,7 @@ class qkStreamIO;
 class qpIterator;
 class qpVariable;
 class srdMeshSegment;
+struct simActivity;
 template <class T> class qpPropertySet;
 
 // The place slots of a citizen: three activity slots and the job slot.
@@ -106,6 +107,17 @@ public:
     int64_t GetDepartureTimer() const { return m_DepartureTimer; }
     void SetDepartureTimer(int64_t time) { m_DepartureTimer = time; }
 
+    // The current activity (0 to 5), its record in the city's activity table, and the city's time in years of
+    // the last change. A change moves one citizen between the citizen manager's counts of the two activities;
+    // without a time given, it is the city's time now.
+    int32_t GetActivity() const { return m_Activity; }
+    const simActivity& GetActivityRecord() const;
+    float GetLastActivityChange() const { return m_LastActivityChange; }
+    void SetActivity(int32_t index);
+    void SetActivity(int32_t index, float nowInYears);
+    // A load puts back what a save held, the counts aside (the citizen manager recounts them).
+    void RestoreActivity(int32_t index, float lastChange);
+
     // The published values (read-only ones have no setter).
     float m_TimeCurrentJob = 0.0f;
     float m_TimeCurrentJobless = 0.0f;
@@ -140,4 +152,6 @@ private:
     entBase* m_Home = nullptr;
     int64_t m_DepartureTimer = -1;
     bool m_JobPathDirty = false;
+    int32_t m_Activity = 0;
+    float m_LastActivityChange = 0.0f;
 };

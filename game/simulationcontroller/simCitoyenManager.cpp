@@ -19,7 +19,9 @@
 #include "wdProgramHooks.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -124,6 +126,8 @@ void simCitoyenManager::DestroyAll()
     m_Leaving.clear();
     for (auto& list : m_Homeless)
         list.clear();
+    for (uint32_t& count : m_CountPerActivity)
+        count = 0;
 }
 
 bool simCitoyenManager::Init()
@@ -161,6 +165,8 @@ void simCitoyenManager::Reset()
 {
     m_ChangedSegments.clear();
     m_Citizens.clear();
+    for (uint32_t& count : m_CountPerActivity)
+        count = 0;
     m_Leaving.clear();
     for (auto& list : m_Homeless)
         list.clear();
@@ -184,7 +190,23 @@ void simCitoyenManager::AddCitizen(simCitoyen* citizen)
         ++m_CountPerCulture[culture];
         ImmigrationStartTest(culture, m_CountPerCulture[culture]);
     }
+    ++m_CountPerActivity[citizen->GetActivity()];
     m_Citizens.push_back(citizen);
+}
+
+void simCitoyenManager::ChangeActivityCount(int32_t oldActivity, int32_t newActivity)
+{
+    const int32_t count = static_cast<int32_t>(std::size(m_CountPerActivity));
+    if (oldActivity >= 0 && oldActivity < count && m_CountPerActivity[oldActivity] > 0)
+        --m_CountPerActivity[oldActivity];
+    if (newActivity >= 0 && newActivity < count)
+        ++m_CountPerActivity[newActivity];
+}
+
+uint32_t simCitoyenManager::GetActivityCount(int32_t activity) const
+{
+    const int32_t count = static_cast<int32_t>(std::size(m_CountPerActivity));
+    return activity >= 0 && activity < count ? m_CountPerActivity[activity] : 0;
 }
 
 bool simCitoyenManager::Contains(const simCitoyen* citizen) const
@@ -252,6 +274,7 @@ void simCitoyenManager::DeleteLeavingCitizens()
     for (simCitoyen* citizen : leaving)
     {
         EraseFirst(m_Citizens, citizen);
+        ChangeActivityCount(citizen->GetActivity(), -1);
         citizen->OnDeleted();
         simGetCitizenHooks().m_ForgetCitizen(citizen);
         delete citizen;
@@ -613,6 +636,48 @@ bool simCitoyenManager::LoadStepState(qkStreamIO& stream, uint32_t length)
     return true;
 }
 
+void simCitoyenManager::SaveActivityState(qkStreamIO& stream) const
+{
+    simBlockWriter out(stream);
+    out.U32(ACTIVITY_STATE_VERSION);
+    out.U32(uint32_t(m_Citizens.size()));
+    for (const simCitoyen* citizen : m_Citizens)
+    {
+        out.I32(citizen->GetActivity());
+        out.F32(citizen->GetLastActivityChange());
+    }
+}
+
+bool simCitoyenManager::LoadActivityState(qkStreamIO& stream, uint32_t length)
+{
+    if (length < 8 || stream.GetRemaining() < length)
+        return false;
+    simBlockReader in(stream);
+    const uint32_t version = in.U32();
+    const uint32_t count = in.U32();
+    if (!in.Ok() || version != ACTIVITY_STATE_VERSION || count != m_Citizens.size() ||
+        uint64_t(length) != 8 + uint64_t(count) * 8)
+        return false;
+    qkVector<std::pair<int32_t, float>> values;
+    values.reserve(count);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const int32_t activity = in.I32();
+        const float lastChange = in.F32();
+        if (!in.Ok() || activity < 0 || activity >= int32_t(std::size(m_CountPerActivity)))
+            return false;
+        values.push_back({activity, lastChange});
+    }
+    for (uint32_t& value : m_CountPerActivity)
+        value = 0;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        m_Citizens[i]->RestoreActivity(values[i].first, values[i].second);
+        ++m_CountPerActivity[values[i].first];
+    }
+    return true;
+}
+
 bool simCitoyenManager::Serialize(qkStreamIO& stream)
 {
     const bool reading = stream.GetMode() == qkSTREAM_MODE_READ;
@@ -697,8 +762,11 @@ void simCitoyenManager::PostLink()
     RelinkAll();
     for (uint32_t& count : m_CountPerCulture)
         count = 0;
+    for (uint32_t& count : m_CountPerActivity)
+        count = 0;
     for (simCitoyen* citizen : m_Citizens)
     {
+        ++m_CountPerActivity[citizen->GetActivity()];
         citizen->PostLink();
         if (IsCulture(citizen->GetCulture()))
             ++m_CountPerCulture[citizen->GetCulture()];

@@ -53,12 +53,22 @@ public:
     // countdown). Load checks the length it is given and changes nothing on a bad record.
     void SaveStepState(qkStreamIO& stream) const;
     bool LoadStepState(qkStreamIO& stream, uint32_t length);
+    // The step-state record of the citizens' activities (identifier "CACT", u32 version 1, u32 count, then per
+    // citizen in list order its activity s32 and the time of its last change f32), which the citizen block
+    // lacks. Load takes it only when it matches the citizens read (count, activities 0 to 5, length).
+    static constexpr uint32_t ACTIVITY_STATE_ID = 0x54434143u;
+    static constexpr uint32_t ACTIVITY_STATE_VERSION = 1;
+    void SaveActivityState(qkStreamIO& stream) const;
+    bool LoadActivityState(qkStreamIO& stream, uint32_t length);
 
     // Citizens.
     simCitoyen* CreateCitizen(int32_t culture) const;
     void AddCitizen(simCitoyen* citizen);
     bool Contains(const simCitoyen* citizen) const;
     void ChangeCultureCount(int32_t oldCulture, int32_t newCulture);
+    // The citizens in each of the six activities: a change moves one from the old count to the new.
+    void ChangeActivityCount(int32_t oldActivity, int32_t newActivity);
+    uint32_t GetActivityCount(int32_t activity) const;
     bool IsMaxPopReached(int32_t culture) const;
     void MakeHomeless(simCitoyen* citizen);
     void RemoveFromHomelessLists(const simCitoyen* citizen);
@@ -123,6 +133,7 @@ private:
     qkString m_CultureIcons[simCULTURE_COUNT];
     int32_t m_DebugMaxPop[simCULTURE_COUNT + 1] = {};
     uint32_t m_CountPerCulture[simCULTURE_COUNT] = {};
+    uint32_t m_CountPerActivity[6] = {};
     bool m_PostLinked = false;
     int32_t m_RoadCountdown = ROAD_COUNTDOWN;
     // Set by a load until the citizens' references are live objects again.

@@ -12,6 +12,7 @@
 #include "qscFunctionCtrl.h"
 #include "qscScriptRunner.h"
 #include "qscTypes.h"
+#include "simActivitySwitcher.h"
 #include "simCitizenRevaluation.h"
 #include "simCitoyenManager.h"
 #include "simCityCata.h"
@@ -178,6 +179,19 @@ bool LoadCitizens(simCity& city, qkStreamIO& in)
     return city.GetCitizens() != nullptr && city.GetCitizens()->LoadStepState(in, in.GetRemaining());
 }
 
+bool SaveActivities(simCity& city, qkStreamIO& out)
+{
+    if (city.GetCitizens() == nullptr)
+        return false;
+    city.GetCitizens()->SaveActivityState(out);
+    return true;
+}
+
+bool LoadActivities(simCity& city, qkStreamIO& in)
+{
+    return city.GetCitizens() != nullptr && city.GetCitizens()->LoadActivityState(in, in.GetRemaining());
+}
+
 } // namespace
 
 simCity::simCity()
@@ -219,6 +233,12 @@ simCity::simCity()
     m_Objectives->Reset();
     m_EventScript = new simEventScript();
     m_Revaluation = new simCitizenRevaluation();
+    m_ActivitySwitcher = new simActivitySwitcher();
+    for (int32_t i = 0; i < simActivity::COUNT; ++i)
+    {
+        m_Activities[i].m_Index = i;
+        m_Activities[i].m_WorkingDuration = &m_WorkingDurations[i];
+    }
 
     MisionID = -1;
     SubMisionID = -1;
@@ -257,6 +277,7 @@ simCity::simCity()
     m_StepState.Register(simStepState::RECORD_RANDOM, SaveRandom, LoadRandom, SeedRandomFromBlock);
     m_StepState.Register(simStepState::RECORD_SCHEDULER, SaveScheduler, LoadScheduler, RestartScheduler);
     m_StepState.Register(simCitoyenManager::STEP_STATE_ID, SaveCitizens, LoadCitizens);
+    m_StepState.Register(simCitoyenManager::ACTIVITY_STATE_ID, SaveActivities, LoadActivities);
 }
 
 simCity::~simCity()
@@ -279,9 +300,35 @@ simCity::~simCity()
     delete m_Objectives;
     delete m_Scenario;
     delete m_EventScript;
+    delete m_ActivitySwitcher;
     // The in-game screen clears the pointer too; clearing it here leaves no dangling city behind any owner.
     if (s_Instance == this)
         s_Instance = nullptr;
+}
+
+const simActivity& simCity::GetActivityRecord(int32_t index) const
+{
+    return m_Activities[index >= 0 && index < simActivity::COUNT ? index : 0];
+}
+
+const simActivity& simCity::GetActivityRecordOf(const simCity* city, int32_t index)
+{
+    if (city != nullptr)
+        return city->GetActivityRecord(index);
+    // Without a city every activity lasts a year, working or not.
+    static const float s_Year = 1.0f;
+    static const simActivity s_Defaults[simActivity::COUNT] = {{0, 1.0f, &s_Year}, {1, 1.0f, &s_Year},
+                                                               {2, 1.0f, &s_Year}, {3, 1.0f, &s_Year},
+                                                               {4, 1.0f, &s_Year}, {5, 1.0f, &s_Year}};
+    return s_Defaults[index >= 0 && index < simActivity::COUNT ? index : 0];
+}
+
+void simCity::SetActivityDurations(int32_t index, float duration, float workingDuration)
+{
+    if (index < 0 || index >= simActivity::COUNT)
+        return;
+    m_Activities[index].m_Duration = duration;
+    m_WorkingDurations[index] = workingDuration;
 }
 
 simCity* simCity::Get()

@@ -8,6 +8,7 @@
 #include "qkVector.h"
 #include "qmArray2.h"
 #include "qpIteratorMaster.h"
+#include "simActivity.h"
 #include "simCityLandscapeParam.h"
 #include "simCultureManager.h"
 #include "simService.h"
@@ -23,6 +24,7 @@ class qkStreamIO;
 class qpVariable;
 class qscFunctionCtrl;
 class simEventTable;
+class simActivitySwitcher;
 class simCitizenRevaluation;
 class simCitoyenManager;
 class simCityCata;
@@ -179,6 +181,13 @@ public:
     simEventScript* GetEventScript() const { return m_EventScript; }
     simCitizenRevaluation* GetRevaluation() const { return m_Revaluation; }
     simScenarioE3* GetScenario() const { return m_Scenario; }
+    simActivitySwitcher* GetActivitySwitcher() const { return m_ActivitySwitcher; }
+
+    // The table of the six citizen activities: a record by index (an index outside 0 to 5 gives record 0),
+    // also without a city (a table of the defaults), and the durations of a record in years.
+    const simActivity& GetActivityRecord(int32_t index) const;
+    static const simActivity& GetActivityRecordOf(const simCity* city, int32_t index);
+    void SetActivityDurations(int32_t index, float duration, float workingDuration);
 
     const simService& GetCitySeries() const { return m_CitySeries; }
     const simServiceInt& GetCityIntSeries() const { return m_CityIntSeries; }
@@ -251,6 +260,9 @@ private:
     simEventScript* m_EventScript = nullptr;
     simCitizenRevaluation* m_Revaluation = nullptr;
     simScenarioE3* m_Scenario = nullptr;
+    simActivitySwitcher* m_ActivitySwitcher = nullptr;
+    simActivity m_Activities[simActivity::COUNT];
+    float m_WorkingDurations[simActivity::COUNT] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
 
     simService m_CitySeries;
     simServiceInt m_CityIntSeries;

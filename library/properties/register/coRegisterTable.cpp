@@ -3,6 +3,8 @@
 
 #include "cSimParameters.h"
 #include "entBaseDescriptor.h"
+#include "entBuilding.h"
+#include "entStanding.h"
 #include "proPrototype.h"
 #include "proScenePrototype.h"
 #include "qpPropertySet.h"
@@ -53,8 +55,8 @@ const coClassEntry s_GameClasses[] = {
     {"smoMobilierLMInfo", nullptr},
     {"proPrototype", []() -> qpBasePropertySet* { return proPrototype::GetPropertyTable(); }},
     {"entBase", []() -> qpBasePropertySet* { return entBaseDescriptor::Get(); }},
-    {"entBuilding", nullptr},
-    {"entStanding", nullptr},
+    {"entBuilding", []() -> qpBasePropertySet* { return entBuilding::GetPropertyTable(); }},
+    {"entStanding", []() -> qpBasePropertySet* { return entStanding::GetPropertyTable(); }},
     {"simFunctionRef", []() -> qpBasePropertySet* { return simFunctionRef::GetPropertyTable(); }},
     {"simDemography", nullptr},
     {"simCityLandscapeParam", []() -> qpBasePropertySet* { return simCityLandscapeParam::GetPropertyTable(); }},

@@ -5,6 +5,8 @@
 #include "entBuilder.h"
 #include "entHotel.h"
 #include "entTestSupport.h"
+#include "qmMatrix.h"
+#include "sgNode.h"
 #include "srdTestNetwork.h"
 #include "vhTestPath.h"
 
@@ -51,6 +53,36 @@ TEST_F(entBuildingTest, TheDoorSideFollowsTheDoorsDirectionWithTheQuarterBoundsO
                   row.m_Side);
     }
     EXPECT_EQ(MakeBuilding(0.0f, 0.0f)->GetDoorSide(), 0);
+}
+
+TEST_F(entBuildingTest, TheDoorDummyGivesTheDoorsPositionAndItsDirectionTheSide)
+{
+    // Without the dummy the door is the middle of the front; the model's "dum_door" takes its place.
+    Prototype("villa")->m_GabaritHeight = 2000.0f;
+    entBuilding* building = MakeBuilding(100.0f, 100.0f);
+    ASSERT_NE(building->GetGraphic(), nullptr);
+    EXPECT_FLOAT_EQ(building->GetDoorPosition().y, 1100.0f);
+    sgNode* door = qkNEW(sgNode::s_MemCategory, sgNode);
+    door->SetName(qkString(entBuilding::DOOR_DUMMY));
+    ASSERT_TRUE(door->SetFather(building->GetGraphic()));
+    const struct
+    {
+        float m_Degrees;
+        int32_t m_Side;
+    } rows[] = {{0.0f, 0}, {45.0f, 0}, {90.0f, -1}, {-90.0f, 1}, {180.0f, 2}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.m_Degrees);
+        qmMatrix matrix;
+        matrix.SetIdentity();
+        matrix.PreRotateZ(static_cast<float>(row.m_Degrees * 3.14159265358979323846 / 180.0));
+        matrix.SetTranslation(P3f(0.0f, 300.0f, 0.0f));
+        door->SetLocalMatrix(matrix);
+        EXPECT_EQ(building->GetDoorSide(), row.m_Side);
+        const P3f position = building->GetDoorPosition();
+        EXPECT_FLOAT_EQ(position.x, 100.0f);
+        EXPECT_FLOAT_EQ(position.y, 400.0f);
+    }
 }
 
 TEST_F(entBuildingTest, ANewSegmentLinksADoorNearerThanFifteenHundredUnitsAndTheBoundIsStrict)
@@ -102,11 +134,19 @@ TEST_F(entBuildingTest, TheRandomVariantIsZeroWithoutVariantsAndOneToNWithThem)
     plain->CreateGraphicWithVariant(0);
     EXPECT_EQ(plain->GetRandomVariant(), 0u);
     Prototype("school")->m_MaxPrototypeNameForPlayer = 3;
+    // Both streams count up, so that the building's own draw is the last one made when its graphic is built.
+    static int32_t s_Draw = 0;
+    entSimulationHooks& sim = entGetSimulationHooks();
+    sim.m_SimRandom = [] { return s_Draw++; };
+    sim.m_FxRandom = [] { return s_Draw++; };
     std::set<uint32_t> seen;
     for (int i = 0; i < 12; ++i)
     {
         entBuilding* building = MakeBuilding(0.0f, 0.0f, "school");
+        s_Draw = i;
+        const int32_t next = s_Draw;
         building->CreateGraphicWithVariant(0);
+        EXPECT_EQ(building->GetRandomVariant(), static_cast<uint32_t>(next % 3 + 1));
         seen.insert(building->GetRandomVariant());
     }
     EXPECT_EQ(seen, (std::set<uint32_t>{1, 2, 3}));
@@ -122,9 +162,14 @@ TEST_F(entBuildingTest, TheBurntLookSwitchesAboveAndBelowATenthOfTheFireAndNotAt
     entGetInterfaceHooks().m_TakeFireEmitter = [](entBase*, float) -> void* { return &s_Emitters; };
     entBuilding* building = MakeBuilding(0.0f, 0.0f);
     EXPECT_FLOAT_EQ(building->GetFireProgress(), 0.0f);
+    static int s_Reports = 0;
+    entGetSimulationHooks().m_RequestMediaReport = [](entBase*) { ++s_Reports; };
     entTestCity::s_StepTime = 5000;
     building->StartFire();
     EXPECT_TRUE(building->IsBurning());
+    // The fire files one media report request; a fire started again on a burning building files none.
+    building->StartFire();
+    EXPECT_EQ(s_Reports, 1);
     EXPECT_FLOAT_EQ(building->GetFireDuration(), 10000.0f);
     const struct
     {

@@ -15,9 +15,14 @@
 #include "qkFileZipDir.h"
 #include "qkINI.h"
 #include "qkStreamBin.h"
+#include "simCitizenHooks.h"
+#include "simCitoyen.h"
+#include "simCitoyenManager.h"
+#include "simCultureManager.h"
 #include "vhTempFolder.h"
 #include "wdSituation.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <set>
 
@@ -228,13 +233,13 @@ TEST_F(entControllerTest, ThePosingFlagsStopAtTheFirstMissingNumberAndANamelessI
 
 TEST_F(entControllerTest, AHouseRisesThroughItsSiteTakesACitizenAndComesBackFromASave)
 {
-    // The city's side: one citizen of culture 1 whose home the house becomes.
-    static entStanding* s_Home = nullptr;
-    entSimulationHooks& sim = entGetSimulationHooks();
-    sim.m_GetCitizenCulture = [](const simCitoyen*) { return 1; };
-    sim.m_SetCitizenHome = [](simCitoyen*, entStanding* home) { s_Home = home; };
-    sim.m_GetCitizenHome = [](const simCitoyen*) { return s_Home; };
-    sim.m_CultureAccepts = [](int32_t a, int32_t b) { return a == b; };
+    // The city's side: the citizen manager with one citizen of culture 1, whose culture accepts only its own.
+    entGetSimulationHooks().m_CultureAccepts = [](int32_t a, int32_t b) { return a == b; };
+    simCitoyenManager citizens;
+    simCitoyen* citizen = citizens.CreateCitizen(1);
+    citizens.AddCitizen(citizen);
+    citizen->SetGuid(simGetCitizenHooks().m_RegisterNewCitizen(citizen));
+    ASSERT_NE(citizen->GetGuid(), 0u);
     entStanding* house =
         static_cast<entStanding*>(entClassRegister::Get()->FindByClassID(entCLASS_STANDING)->CreateInstance());
     house->SetPlayerID(0);
@@ -253,27 +258,100 @@ TEST_F(entControllerTest, AHouseRisesThroughItsSiteTakesACitizenAndComesBackFrom
     EXPECT_FALSE(house->HasConstruction());
     house->ApplyCustomGraphic();
     ASSERT_TRUE(house->ComputeAvailable(1));
-    simCitoyen* citizen = reinterpret_cast<simCitoyen*>(uintptr_t{0x10});
-    float satisfaction = 0.0f;
+    float satisfaction = -1.0f;
     entStanding::Decision decision;
     ASSERT_TRUE(house->IsAGoodCandidate(citizen, satisfaction, decision));
+    EXPECT_TRUE(decision.m_Accepted);
     house->AddOccupant(citizen, false);
-    EXPECT_EQ(s_Home, house);
+    EXPECT_EQ(citizen->GetHome(), house);
+    ASSERT_EQ(house->GetOccupantCount(), 1u);
     EXPECT_EQ(house->GetCulture(), 1);
+    // The citizen side sees the house through its hooks: residents, culture, acceptance.
+    simCitizenHooks& hooks = simGetCitizenHooks();
+    EXPECT_EQ(hooks.m_GetResidents(house), &house->GetOccupants());
+    EXPECT_EQ(hooks.m_GetHouseCulture(house), 1);
+    EXPECT_FALSE(hooks.m_HouseAcceptsCulture(house, 2));
+    EXPECT_EQ(hooks.m_GetClassId(house), entCLASS_STANDING);
     // The first occupant starts a level change to level 0, which the next steps complete.
     ASSERT_NE(house->GetConstruction(), nullptr);
     EXPECT_EQ(house->GetConstruction()->GetKind(), entConstruction::KIND_LEVEL_CHANGE);
     house->SetHouseLevel(1);
 
-    ASSERT_TRUE(Save("city.vhs"));
-    ASSERT_TRUE(Load("city.vhs"));
+    // The entity file and the citizens' block are written in one pass of the link table, as a save does.
+    {
+        qkFileZipDir archive;
+        ASSERT_TRUE(archive.Open("city.vhs", "wb"));
+        m_Links.BeginSave();
+        ASSERT_TRUE(m_Controller.m_bSaveSituation(archive));
+        qkStreamBin block;
+        block.SetMode(qkSTREAM_MODE_WRITE);
+        ASSERT_TRUE(citizens.Serialize(block));
+        block.Seek(0, 0);
+        ASSERT_TRUE(archive.AddFile("citizens.bin", block, block.GetLength(), false));
+        m_Links.EndSave();
+        ASSERT_TRUE(archive.Close());
+    }
+    {
+        qkFileZipDir archive;
+        ASSERT_TRUE(archive.Open("city.vhs", "rb"));
+        m_Links.Reset();
+        qkStreamBin block;
+        ASSERT_TRUE(archive.OpenEntry("citizens.bin", block));
+        block.SetMode(qkSTREAM_MODE_READ);
+        // The world's reset deletes the entities and then the citizens, neither side asking the other.
+        m_Controller.EntControllerReset();
+        ASSERT_TRUE(citizens.Serialize(block));
+        ASSERT_TRUE(m_Controller.m_bLoadSituation(archive));
+        m_Controller.m_bLinkSituation();
+        citizens.PostLink();
+        m_Links.Free();
+    }
     ASSERT_EQ(entManager::Get()->GetCount(), 1u);
     const entStanding* loaded = static_cast<const entStanding*>(entManager::Get()->GetEntity(0));
     ASSERT_EQ(loaded->GetClassID(), entCLASS_STANDING);
     EXPECT_EQ(loaded->GetCulture(), 1);
     EXPECT_EQ(loaded->GetHouseLevel(), 1u);
+    ASSERT_EQ(citizens.GetCitizenList().size(), 1u);
+    simCitoyen* back = citizens.GetCitizenList()[0];
+    EXPECT_EQ(back->GetHome(), loaded);
+    ASSERT_EQ(loaded->GetOccupantCount(), 1u);
+    EXPECT_EQ(loaded->GetOccupants()[0], back);
+    EXPECT_EQ(back->GetCulture(), 1);
     ASSERT_EQ(entConstructionManager::Get()->GetSites().size(), 1u);
     EXPECT_EQ(entConstructionManager::Get()->GetSites()[0]->GetOwner(), loaded);
     EXPECT_EQ(loaded->GetConstruction(), entConstructionManager::Get()->GetSites()[0]);
-    s_Home = nullptr;
+    // The loaded citizen moves out: it is homeless, and the trace display shows its departure at the house.
+    static std::vector<std::pair<const entBase*, std::string>> s_Traces;
+    hooks.m_ShowTrace = [](entBase* at, const char* text) { s_Traces.push_back({at, text}); };
+    const_cast<entStanding*>(loaded)->RemoveOccupant(back, true);
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "-1 %s (?) 0x%x", simCultureManager::GetCultureName(1), back->GetGuid());
+    ASSERT_EQ(s_Traces.size(), 1u);
+    EXPECT_EQ(s_Traces[0].first, loaded);
+    EXPECT_EQ(s_Traces[0].second, expected);
+    hooks.m_ShowTrace = nullptr;
+    EXPECT_EQ(back->GetHome(), nullptr);
+    ASSERT_EQ(citizens.GetHomeless(1).size(), 1u);
+    EXPECT_EQ(citizens.GetHomeless(1)[0], back);
+}
+
+TEST(entCitizenLink, TheControllerFillsTheEmptyEntriesKeepsTheFilledOnesAndEmptiesOnlyItsOwn)
+{
+    // A test's own step clock stands before the controller starts; the citizen entries are empty.
+    entSimulationHooks& sim = entGetSimulationHooks();
+    sim.m_GetStepTime = [] { return uint64_t{77}; };
+    const auto own = sim.m_GetStepTime.Get();
+    {
+        entController controller;
+        ASSERT_TRUE(controller.Ignite(""));
+        EXPECT_EQ(sim.m_GetStepTime.Get(), own);
+        EXPECT_TRUE(sim.m_GetCitizenCulture.IsFilled());
+        EXPECT_TRUE(simGetCitizenHooks().m_AddResident.IsFilled());
+        EXPECT_TRUE(simGetCitizenHooks().m_RecomputeHouseCulture.IsFilled());
+        controller.Shutdown();
+    }
+    EXPECT_EQ(sim.m_GetStepTime.Get(), own);
+    EXPECT_FALSE(sim.m_GetCitizenCulture.IsFilled());
+    EXPECT_FALSE(simGetCitizenHooks().m_AddResident.IsFilled());
+    sim.m_GetStepTime = nullptr;
 }

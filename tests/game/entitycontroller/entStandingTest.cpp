@@ -5,6 +5,9 @@
 #include "entConstruction.h"
 #include "entConstructionManager.h"
 #include "entTestSupport.h"
+#include "qpPropertyManager.h"
+#include "qpVariable.h"
+#include "sgNode.h"
 #include "vhTestPath.h"
 
 #include <filesystem>
@@ -269,4 +272,89 @@ TEST_F(entStandingTest, AnEvolutionTargetIsSavedByName)
     house->SetEvolutionTarget(Prototype("house3"));
     ASSERT_TRUE(LoadBlock(SaveBlock()));
     EXPECT_EQ(static_cast<const entStanding*>(m_Manager.GetEntity(0))->GetEvolutionTarget(), Prototype("house3"));
+}
+
+TEST_F(entStandingTest, AHouseAndABuildingPublishTheirPropertySetsOverTheEntitysOne)
+{
+    qpPropertyManager* manager = qpPropertyManager::Start(false);
+    ASSERT_NE(manager, nullptr);
+    manager->RegisterValueTypes();
+    entStanding* house = MakeHouse();
+    house->SetCultureSatisfaction(4, 12.5f);
+    const struct
+    {
+        const char* m_Path;
+        const char* m_Type;
+        std::string m_Value;
+    } rows[] = {
+        {"Standing/Available", "qkBool", "0"},
+        {"Standing/Satisfaction", "f32", "0"},
+        {"Standing/CurrentLevel", "u32", "0"},
+        {"Standing/Suits", "f32", "0"},
+        {"Standing/Preppy", "f32", "0"},
+        {"Standing/AllAm", "f32", "0"},
+        {"Standing/LowLife", "f32", "0"},
+        {"Standing/Fringe", "f32", "12.5"},
+        {"Standing/Bobos", "f32", "0"},
+        {"CulturePreference/Time", "s64", "0"},
+        {"CulturePreference/Prefered", "s32", "-1"},
+        {"User/Pickeable", "qkBool", "1"},
+        {"Sim/PDV", "f32", "100"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.m_Path);
+        qpVariable* variable = house->FindVariable(row.m_Path);
+        ASSERT_NE(variable, nullptr);
+        EXPECT_STREQ(variable->GetTypeName(), row.m_Type);
+        qkString text;
+        ASSERT_TRUE(variable->ToString(text));
+        EXPECT_EQ(std::string(text.c_str()), row.m_Value);
+    }
+    // Written through the properties, the values reach the house.
+    ASSERT_TRUE(house->FindVariable("Standing/Bobos")->FromString(qkString("7.25")));
+    EXPECT_FLOAT_EQ(house->GetCultureSatisfaction(5), 7.25f);
+    ASSERT_TRUE(house->FindVariable("Standing/CurrentLevel")->FromString(qkString("2")));
+    EXPECT_EQ(house->GetHouseLevel(), 2u);
+    ASSERT_TRUE(house->FindVariable("User/Pickeable")->FromString(qkString("0")));
+    EXPECT_FALSE(house->IsPickeable());
+    // A plain building has the building's property but not the house's.
+    entBase* villa = Make(entCLASS_BUILDING, "villa");
+    EXPECT_NE(villa->FindVariable("User/Pickeable"), nullptr);
+    EXPECT_EQ(villa->FindVariable("Standing/Available"), nullptr);
+    EXPECT_NE(villa->FindVariable("Sim/PDV"), nullptr);
+    // Each class's set is its own, built once.
+    EXPECT_EQ(entStanding::GetPropertyTable(), entStanding::GetPropertyTable());
+    EXPECT_NE(static_cast<void*>(entStanding::GetPropertyTable()), static_cast<void*>(entBuilding::GetPropertyTable()));
+    qpPropertyManager::Stop();
+}
+
+TEST_F(entStandingTest, AHouseIsDestroyedAtEveryLevelAndItsHitPointsLeaveItsStateAlone)
+{
+    entStanding* house = MakeHouse();
+    // A graphic with a part takes the states.
+    sgNode* part = qkNEW(sgNode::s_MemCategory, sgNode);
+    ASSERT_TRUE(part->SetFather(house->GetGraphic()));
+    const struct
+    {
+        uint32_t m_State;
+        bool m_Destroyed;
+    } rows[] = {{0, false}, {1, false}, {2, true},  {4, false}, {6, true},
+                {9, false}, {10, true}, {30, true}, {34, false}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.m_State);
+        ASSERT_TRUE(house->SetState(row.m_State, true));
+        EXPECT_EQ(house->IsDestroyed(), row.m_Destroyed);
+    }
+    // Restored hit points give another building its intact state; a house keeps its level's.
+    ASSERT_TRUE(house->SetState(5, true));
+    house->RestoreHitPoints();
+    EXPECT_EQ(house->GetCurrentState(), 5u);
+    entBase* villa = Make(entCLASS_BUILDING, "villa");
+    sgNode* villaPart = qkNEW(sgNode::s_MemCategory, sgNode);
+    ASSERT_TRUE(villaPart->SetFather(villa->GetGraphic()));
+    ASSERT_TRUE(villa->SetState(1, true));
+    villa->RestoreHitPoints();
+    EXPECT_EQ(villa->GetCurrentState(), 0u);
 }

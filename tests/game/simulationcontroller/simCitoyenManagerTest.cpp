@@ -340,7 +340,7 @@ TEST_F(simCitoyenManagerTest, TheCheckStateHoldsTheCountAndEveryCitizen)
     qkStreamBin stream;
     stream.SetMode(qkSTREAM_MODE_WRITE);
     m_Manager.WriteCheckState(stream);
-    ASSERT_EQ(stream.GetLength(), 4u + 2u * 44u);
+    ASSERT_EQ(stream.GetLength(), 4u + 2u * 52u);
     uint32_t words[4];
     std::memcpy(words, stream.GetBuffer(), 16);
     EXPECT_EQ(words[0], 2u);

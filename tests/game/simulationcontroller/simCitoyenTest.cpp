@@ -364,18 +364,22 @@ TEST_F(simCitoyenTest, DamagedAndNewerBlocksAreRefusedAndChangeNothing)
     }
 }
 
-TEST_F(simCitoyenTest, TheCheckStateHoldsCultureHomeAndTheThreeActivitySlots)
+TEST_F(simCitoyenTest, TheCheckStateHoldsCultureHomeTheThreeActivitySlotsAndTheActivity)
 {
     simFakeBuilding& house = m_Town.AddHouse(3);
     simCitoyen* c = Citizen(3, &house);
     qkStreamBin stream;
     stream.SetMode(qkSTREAM_MODE_WRITE);
     c->WriteCheckState(stream);
-    ASSERT_EQ(stream.GetLength(), 8u + 3u * 12u);
+    ASSERT_EQ(stream.GetLength(), 8u + 3u * 12u + 8u);
     uint32_t words[2];
     std::memcpy(words, stream.GetBuffer(), 8);
     EXPECT_EQ(words[0], 3u);
     EXPECT_EQ(words[1], house.m_Id);
+    // The activity and the time of its last change close the citizen's state.
+    int32_t activity = -1;
+    std::memcpy(&activity, stream.GetBuffer() + 44, 4);
+    EXPECT_EQ(activity, 0);
 }
 
 } // namespace

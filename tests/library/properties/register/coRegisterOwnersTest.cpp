@@ -26,8 +26,6 @@ const std::map<std::string, std::string>& WaitingEntries()
         {"genCameraParams", "general: cameras"},
         {"gmoLeaf", "game mode"},
         {"smoMobilierLMInfo", "street furniture"},
-        {"entBuilding", "entities: buildings"},
-        {"entStanding", "entities: buildings"},
         {"simDemography", "simulation: demography"},
         {"(level-specific record)", "environment"},
         {"envDayEffect", "environment"},

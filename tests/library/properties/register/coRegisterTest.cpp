@@ -3,6 +3,8 @@
 #include "coRegister.h"
 #include "cSimParameters.h"
 #include "entBaseDescriptor.h"
+#include "entBuilding.h"
+#include "entStanding.h"
 #include "proPrototype.h"
 #include "proPrototypeDescriptor.h"
 #include "proScenePrototype.h"
@@ -445,6 +447,10 @@ qpBasePropertySet* ExpectedDescriptorOf(const char* name)
         return simPlayer::GetPropertyTable();
     if (std::strcmp(name, "entBase") == 0)
         return entBaseDescriptor::Get();
+    if (std::strcmp(name, "entBuilding") == 0)
+        return entBuilding::GetPropertyTable();
+    if (std::strcmp(name, "entStanding") == 0)
+        return entStanding::GetPropertyTable();
     if (std::strcmp(name, "simFunctionRef") == 0)
         return simFunctionRef::GetPropertyTable();
     if (std::strcmp(name, "simCityLandscapeParam") == 0)

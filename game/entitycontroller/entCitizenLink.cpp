@@ -1,0 +1,354 @@
+// entCitizenLink: the entity controller's filling of the hooks between the houses and the city's citizens.
+#include "entCitizenLink.h"
+
+#include "entIdRegister.h"
+#include "entManager.h"
+#include "entSimulationHooks.h"
+#include "entStanding.h"
+#include "qkRandom.h"
+#include "simCitizenHooks.h"
+#include "simCitoyen.h"
+#include "simCitoyenManager.h"
+#include "simCity.h"
+#include "simPlayer.h"
+#include "simPlayerManager.h"
+
+namespace {
+
+// Fills an empty entry, or empties an entry that holds this function.
+template <class Hook> void Set(Hook& hook, typename Hook::Function function, bool fill)
+{
+    if (fill)
+    {
+        if (!hook.IsFilled())
+            hook = function;
+    }
+    else if (hook.Get() == function)
+        hook = nullptr;
+}
+
+entStanding* AsHouse(const entBase* entity)
+{
+    return entity != nullptr && entity->IsKindOf(entCLASS_STANDING)
+               ? static_cast<entStanding*>(const_cast<entBase*>(entity))
+               : nullptr;
+}
+
+// The simulation's side, answered by the city and its citizens.
+uint64_t StepTime()
+{
+    const simCity* city = simCity::Get();
+    return city != nullptr && city->GetStepClock() > 0 ? static_cast<uint64_t>(city->GetStepClock()) : 0;
+}
+
+int32_t SimRandom()
+{
+    simCity* city = simCity::Get();
+    return city != nullptr ? city->GetRandom().Next() : 0;
+}
+
+int32_t FxRandom()
+{
+    return qkGetRandom().Next();
+}
+
+// The players, by index.
+simPlayer* Player(int32_t index)
+{
+    const simPlayerManager* players = simPlayerManager::Get();
+    return players != nullptr && index >= 0 ? players->GetPlayer(static_cast<uint32_t>(index)) : nullptr;
+}
+
+int32_t CurrentPlayer()
+{
+    const simPlayerManager* players = simPlayerManager::Get();
+    return players != nullptr && Player(static_cast<int32_t>(players->GetCurrentPlayer())) != nullptr
+               ? static_cast<int32_t>(players->GetCurrentPlayer())
+               : -1;
+}
+
+bool PlayerExists(int32_t index)
+{
+    return Player(index) != nullptr;
+}
+
+float PlayerMoney(int32_t index)
+{
+    const simPlayer* player = Player(index);
+    return player != nullptr ? player->GetMoney() : 0.0f;
+}
+
+bool CanAfford(int32_t index, float cost)
+{
+    const simPlayer* player = Player(index);
+    return cost <= 0.0f || (player != nullptr && player->GetMoney() >= cost);
+}
+
+void AddPlayerMoney(int32_t index, float amount)
+{
+    if (simPlayer* player = Player(index))
+        player->AddMoney(amount);
+}
+
+void AddToBudget(int32_t index, int32_t category, float amount)
+{
+    if (simPlayer* player = Player(index); player != nullptr && category >= 0)
+        player->AddToBudget(static_cast<uint32_t>(category), amount);
+}
+
+void PlayerAddEntity(int32_t index, entBase* entity)
+{
+    if (simPlayer* player = Player(index))
+        player->AddBuilding(entity);
+}
+
+void PlayerRemoveEntity(int32_t index, entBase* entity)
+{
+    if (simPlayer* player = Player(index))
+        player->RemoveBuilding(entity);
+}
+
+int32_t CitizenCulture(const simCitoyen* citizen)
+{
+    return citizen->GetCulture();
+}
+
+float CitizenSatisfaction(const simCitoyen* citizen)
+{
+    return citizen->GetSatisfaction();
+}
+
+void SetCitizenSatisfaction(simCitoyen* citizen, float value)
+{
+    citizen->SetSatisfaction(value);
+}
+
+// The citizen's satisfaction formula with the house as its home, whatever its home is.
+float EvaluateHouse(simCitoyen* citizen, entStanding* house)
+{
+    entBase* home = citizen->GetHome();
+    citizen->SetHome(house);
+    const float value = citizen->ComputeSatisfaction();
+    citizen->SetHome(home);
+    return value;
+}
+
+bool HasJob(const simCitoyen* citizen)
+{
+    return citizen->HasJob();
+}
+
+entBase* CitizenJob(const simCitoyen* citizen)
+{
+    return citizen->GetJob();
+}
+
+uint32_t CitizenGuid(const simCitoyen* citizen)
+{
+    return citizen->GetGuid();
+}
+
+entStanding* CitizenHome(const simCitoyen* citizen)
+{
+    return AsHouse(citizen->GetHome());
+}
+
+void SetCitizenHome(simCitoyen* citizen, entStanding* house)
+{
+    citizen->SetHome(house);
+}
+
+void MakeHomeless(simCitoyen* citizen)
+{
+    if (simCitoyenManager* manager = simCitoyenManager::Get())
+        manager->MakeHomeless(citizen);
+    else
+        citizen->SetHome(nullptr);
+}
+
+void RecordArrival(simCitoyen* citizen)
+{
+    if (simCitoyenManager* manager = simCitoyenManager::Get())
+        manager->RemoveFromHomelessLists(citizen);
+}
+
+bool IsTopStanding()
+{
+    const simCity* city = simCity::Get();
+    return city != nullptr && city->IsTopStanding();
+}
+
+void AddSocialPeaceMalus(int32_t culture, float rise)
+{
+    if (simCity* city = simCity::Get())
+        city->AddSocialPeaceMalus(culture, rise);
+}
+
+// The entities' side, answered by the buildings, the houses and the manager.
+uint32_t EntityId(const entBase* building)
+{
+    return building->GetGuid();
+}
+
+uint32_t ClassId(const entBase* building)
+{
+    return building->GetClassID();
+}
+
+const qkVector<simCitoyen*>* Residents(const entBase* house)
+{
+    const entStanding* standing = AsHouse(house);
+    return standing != nullptr ? &standing->GetOccupants() : nullptr;
+}
+
+int32_t HouseCulture(const entBase* house)
+{
+    const entStanding* standing = AsHouse(house);
+    return standing != nullptr ? standing->GetCulture() : -1;
+}
+
+bool HouseAcceptsCulture(const entBase* house, int32_t culture)
+{
+    const int32_t own = HouseCulture(house);
+    entSimulationHooks& sim = entGetSimulationHooks();
+    // A house without culture, or before the cultures answer, takes everybody.
+    if (own < 0 || !sim.m_CultureAccepts)
+        return true;
+    return sim.m_CultureAccepts(own, culture);
+}
+
+float HomeAttractiveness(const entBase* house, int32_t culture)
+{
+    const entStanding* standing = AsHouse(house);
+    return standing != nullptr ? standing->GetCultureSatisfaction(culture) : 0.0f;
+}
+
+void AddResident(entBase* house, simCitoyen* citizen, bool loading)
+{
+    if (entStanding* standing = AsHouse(house))
+        standing->AddOccupant(citizen, loading);
+}
+
+// Loading: the citizen only leaves the list; otherwise it leaves as an occupant does, the culture recomputed.
+void RemoveResident(entBase* house, simCitoyen* citizen, bool loading)
+{
+    entStanding* standing = AsHouse(house);
+    if (standing == nullptr)
+        return;
+    if (loading)
+        standing->ForgetOccupant(citizen);
+    else
+        standing->RemoveOccupant(citizen, true);
+}
+
+void RecomputeHouseCulture(entBase* house)
+{
+    if (entStanding* standing = AsHouse(house))
+        standing->RecomputeCulture(nullptr);
+}
+
+const qkVector<entBase*>* ListOf(entList list)
+{
+    const entManager* manager = entManager::Get();
+    return manager != nullptr ? &manager->GetList(list) : nullptr;
+}
+
+const qkVector<entBase*>* Housings()
+{
+    return ListOf(entLIST_HOUSING);
+}
+
+const qkVector<entBase*>* Workplaces()
+{
+    return ListOf(entLIST_WORKPLACES);
+}
+
+bool IsListedWorkplace(const entBase* building)
+{
+    const qkVector<entBase*>* list = Workplaces();
+    if (list == nullptr)
+        return false;
+    for (const entBase* entity : *list)
+        if (entity == building)
+            return true;
+    return false;
+}
+
+void RegisterCitizen(simCitoyen* citizen, uint32_t guid)
+{
+    if (entIdRegister* ids = entIdRegister::Get())
+        ids->RegisterCitizen(citizen, guid);
+}
+
+uint32_t RegisterNewCitizen(simCitoyen* citizen)
+{
+    entIdRegister* ids = entIdRegister::Get();
+    uint32_t id = 0;
+    if (ids != nullptr)
+        ids->AssignCitizenId(citizen, id);
+    return id;
+}
+
+void UnregisterCitizen(simCitoyen* citizen)
+{
+    if (entIdRegister* ids = entIdRegister::Get())
+        ids->UnregisterCitizen(citizen, citizen->GetGuid());
+}
+
+} // namespace
+
+void entCitizenLink::Fill()
+{
+    Link(true);
+}
+
+void entCitizenLink::Empty()
+{
+    Link(false);
+}
+
+void entCitizenLink::Link(bool fill)
+{
+    entSimulationHooks& sim = entGetSimulationHooks();
+    Set(sim.m_GetStepTime, StepTime, fill);
+    Set(sim.m_SimRandom, SimRandom, fill);
+    Set(sim.m_FxRandom, FxRandom, fill);
+    Set(sim.m_GetCurrentPlayer, CurrentPlayer, fill);
+    Set(sim.m_PlayerExists, PlayerExists, fill);
+    Set(sim.m_GetPlayerMoney, PlayerMoney, fill);
+    Set(sim.m_CanAfford, CanAfford, fill);
+    Set(sim.m_AddPlayerMoney, AddPlayerMoney, fill);
+    Set(sim.m_AddToBudget, AddToBudget, fill);
+    Set(sim.m_PlayerAddEntity, PlayerAddEntity, fill);
+    Set(sim.m_PlayerRemoveEntity, PlayerRemoveEntity, fill);
+    Set(sim.m_GetCitizenCulture, CitizenCulture, fill);
+    Set(sim.m_GetCitizenSatisfaction, CitizenSatisfaction, fill);
+    Set(sim.m_SetCitizenSatisfaction, SetCitizenSatisfaction, fill);
+    Set(sim.m_EvaluateHouse, EvaluateHouse, fill);
+    Set(sim.m_HasJob, HasJob, fill);
+    Set(sim.m_GetCitizenJob, CitizenJob, fill);
+    Set(sim.m_GetCitizenGuid, CitizenGuid, fill);
+    Set(sim.m_GetCitizenHome, CitizenHome, fill);
+    Set(sim.m_SetCitizenHome, SetCitizenHome, fill);
+    Set(sim.m_MakeHomeless, MakeHomeless, fill);
+    Set(sim.m_RecordArrival, RecordArrival, fill);
+    Set(sim.m_IsTopStanding, IsTopStanding, fill);
+    Set(sim.m_AddSocialPeaceMalus, AddSocialPeaceMalus, fill);
+
+    simCitizenHooks& citizens = simGetCitizenHooks();
+    Set(citizens.m_GetEntityId, EntityId, fill);
+    Set(citizens.m_GetClassId, ClassId, fill);
+    Set(citizens.m_GetResidents, Residents, fill);
+    Set(citizens.m_GetHouseCulture, HouseCulture, fill);
+    Set(citizens.m_HouseAcceptsCulture, HouseAcceptsCulture, fill);
+    Set(citizens.m_GetHomeAttractiveness, HomeAttractiveness, fill);
+    Set(citizens.m_AddResident, AddResident, fill);
+    Set(citizens.m_RemoveResident, RemoveResident, fill);
+    Set(citizens.m_RecomputeHouseCulture, RecomputeHouseCulture, fill);
+    Set(citizens.m_GetHousings, Housings, fill);
+    Set(citizens.m_GetWorkplaces, Workplaces, fill);
+    Set(citizens.m_IsListedWorkplace, IsListedWorkplace, fill);
+    Set(citizens.m_RegisterCitizen, RegisterCitizen, fill);
+    Set(citizens.m_RegisterNewCitizen, RegisterNewCitizen, fill);
+    Set(citizens.m_UnregisterCitizen, UnregisterCitizen, fill);
+}
