@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_REQUIRE(players.GetPlayerCount() == uint32_t(simPlayerManager::PLAYERS));
         FUZZ_REQUIRE(players.GetCurrentPlayerRecord() == players.GetPlayer(1));
         for (uint32_t i = 0; i < players.GetPlayerCount(); ++i)
-            FUZZ_REQUIRE(players.GetPlayer(i)->GetHistory() != nullptr);
+            FUZZ_REQUIRE(players.GetPlayer(i)->GetHistoric() != nullptr);
         if (ok)
         {
             wdSetLoadedVersion(wdDATA_VERSION);
