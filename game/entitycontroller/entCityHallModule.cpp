@@ -24,14 +24,13 @@
 
 #include <algorithm>
 
-const char* const entCityHallModule::PART_NAMES[PART_COUNT] = {
-    "townhall_01",          "mairie",
-    "mairie_etage_central", "mairie_roof_base",
-    "mairie_roof_frinallam", "mairie_roof_bobsuit",
-    "mairie_roof_preppy",   "mairie_etage_level01",
-    "mairie_rdc_level01",   "mairie_roof_level01",
-    "mairie_etage_level02", "mairie_rdc_level02",
-    "mairie_roof_level02",  "mairie_obelisque"};
+const char* const entCityHallModule::PART_NAMES[PART_COUNT] = {"townhall_01",           "mairie",
+                                                               "mairie_etage_central",  "mairie_roof_base",
+                                                               "mairie_roof_frinallam", "mairie_roof_bobsuit",
+                                                               "mairie_roof_preppy",    "mairie_etage_level01",
+                                                               "mairie_rdc_level01",    "mairie_roof_level01",
+                                                               "mairie_etage_level02",  "mairie_rdc_level02",
+                                                               "mairie_roof_level02",   "mairie_obelisque"};
 
 entCityHallModule::Look entCityHallModule::s_Look;
 bool entCityHallModule::s_FrameRead = false;
@@ -127,12 +126,12 @@ const struct
     const char* m_Label;
     coDebugCommandCallback m_Callback;
 } s_Commands[] = {
-    {"AddObelisque", &AddObelisque},         {"RemoveObelisque", &RemoveObelisque},
-    {"AddStageCentral", &AddStageCentral},   {"RemoveStageCentral", &RemoveStageCentral},
-    {"AddStageWing1", &AddStageWing1},       {"RemoveStageWing1", &RemoveStageWing1},
-    {"AddStageWing2", &AddStageWing2},       {"RemoveStageWing2", &RemoveStageWing2},
+    {"AddObelisque", &AddObelisque},           {"RemoveObelisque", &RemoveObelisque},
+    {"AddStageCentral", &AddStageCentral},     {"RemoveStageCentral", &RemoveStageCentral},
+    {"AddStageWing1", &AddStageWing1},         {"RemoveStageWing1", &RemoveStageWing1},
+    {"AddStageWing2", &AddStageWing2},         {"RemoveStageWing2", &RemoveStageWing2},
     {"SetCultureLowLife", &SetCultureLowLife}, {"SetCultureAllAm", &SetCultureAllAm},
-    {"SetCultureSuits", &SetCultureSuits},   {"SetCulturePreppy", &SetCulturePreppy},
+    {"SetCultureSuits", &SetCultureSuits},     {"SetCulturePreppy", &SetCulturePreppy},
 };
 
 } // namespace

@@ -86,8 +86,7 @@ public:
     void LoadPartPrototypes();
     // A part graphic of the prototype at a position of the city hall's local space under its transform, in the
     // sector quad tree and owned by the city hall; null when the prototype's graphic cannot be loaded.
-    secGraphicVH* CreatePart(entBase* hall, const proPrototype* prototype, const qmMatrix& transform,
-                             const P3f& local);
+    secGraphicVH* CreatePart(entBase* hall, const proPrototype* prototype, const qmMatrix& transform, const P3f& local);
     // The city hall entity's highlight, on every part graphic.
     void SetHighlight(uint32_t colour, bool on);
     void ClearHighlight();

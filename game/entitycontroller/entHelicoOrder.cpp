@@ -30,8 +30,7 @@ void entHelicoOrder::RelinkTarget()
 
 bool entHelicoOrder::Equals(const entHelicoOrder& other) const
 {
-    return m_Type == other.m_Type && m_StartPosition == other.m_StartPosition &&
-           m_Destination == other.m_Destination;
+    return m_Type == other.m_Type && m_StartPosition == other.m_StartPosition && m_Destination == other.m_Destination;
 }
 
 bool entHelicoOrder::Serialize(qkStreamIO& stream)

@@ -29,8 +29,7 @@ P2f Flat(const P3f& p)
 }
 
 // The crossing of the path's line with the outline edge that the segment's edge test reported last.
-bool CrossSegment(const srdMeshSegment& segment, const P2f& start, const P2f& end, const P2f& direction,
-                  P2f& crossing)
+bool CrossSegment(const srdMeshSegment& segment, const P2f& start, const P2f& end, const P2f& direction, P2f& crossing)
 {
     int32_t edge = -1;
     bool side = false;
@@ -193,8 +192,8 @@ void entHelicoPath::ComputeTangents()
             key.m_Tangent = P3f(0.0f, 0.0f, -(m_Length - m_Keys[n - 2].m_Distance) * 0.5f);
         else
         {
-            const float span = (key.m_Distance - m_Keys[i - 1].m_Distance) +
-                               (m_Keys[i + 1].m_Distance - key.m_Distance);
+            const float span =
+                (key.m_Distance - m_Keys[i - 1].m_Distance) + (m_Keys[i + 1].m_Distance - key.m_Distance);
             key.m_Tangent = (m_Keys[i + 1].m_Position - m_Keys[i - 1].m_Position).Normalized() * (span * 0.5f * 0.5f);
         }
     }

@@ -14,12 +14,12 @@ public:
     static constexpr int32_t CULTURES = 6;
     static constexpr const char* MODEL = "helico01.sg";
     static constexpr const char* ANIMATION = "helico01.anim";
-    static constexpr const char* TELEVISION_MODELS[CULTURES] = {
-        "Veh_Helico_TV_Sui.sg", "Veh_Helico_TV_pre.sg", "Veh_Helico_TV_All.sg",
-        "Veh_Helico_TV_low.sg", "Veh_Helico_TV_fri.sg", "Veh_Helico_TV_Bob.sg"};
-    static constexpr const char* TELEVISION_ANIMATIONS[CULTURES] = {
-        "Veh_Helico_TV_Sui.anim", "Veh_Helico_TV_pre.anim", "Veh_Helico_TV_All.anim",
-        "Veh_Helico_TV_low.anim", "Veh_Helico_TV_fri.anim", "Veh_Helico_TV_Bob.anim"};
+    static constexpr const char* TELEVISION_MODELS[CULTURES] = {"Veh_Helico_TV_Sui.sg", "Veh_Helico_TV_pre.sg",
+                                                                "Veh_Helico_TV_All.sg", "Veh_Helico_TV_low.sg",
+                                                                "Veh_Helico_TV_fri.sg", "Veh_Helico_TV_Bob.sg"};
+    static constexpr const char* TELEVISION_ANIMATIONS[CULTURES] = {"Veh_Helico_TV_Sui.anim", "Veh_Helico_TV_pre.anim",
+                                                                    "Veh_Helico_TV_All.anim", "Veh_Helico_TV_low.anim",
+                                                                    "Veh_Helico_TV_fri.anim", "Veh_Helico_TV_Bob.anim"};
 
     explicit entHelicoType(int32_t kind) : m_Kind(kind) {}
     virtual ~entHelicoType() = default;

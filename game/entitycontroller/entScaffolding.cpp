@@ -9,6 +9,7 @@
 #include "qgTextureDx.h"
 #include "qgVBCtrl.h"
 #include "qgVBDx.h"
+#include "qkBoost.h"
 #include "qkMem.h"
 #include "qkReportError.h"
 #include "qkString.h"
@@ -28,6 +29,9 @@ constexpr uint32_t s_RenderStateFog = 28;
 
 } // namespace
 
+template class qkSharedSlot<qgVBDx>;
+template class qkSharedSlot<qgTextureDx>;
+
 entScaffolding::entScaffolding() = default;
 
 entScaffolding::~entScaffolding()
@@ -37,17 +41,17 @@ entScaffolding::~entScaffolding()
 
 void entScaffolding::Release()
 {
-    if (m_VertexBuffer && m_Write != nullptr)
-        m_VertexBuffer->Unlock();
+    if (m_VertexBuffer.Get() && m_Write != nullptr)
+        m_VertexBuffer.Get()->Unlock();
     m_Write = nullptr;
-    m_VertexBuffer.reset();
+    m_VertexBuffer.Set(boost::shared_ptr<qgVBDx>());
     if (m_IndexBuffer != nullptr)
         qkDELETE(m_IndexBuffer);
     m_IndexBuffer = nullptr;
     if (m_RenderStates != nullptr)
         qkDELETE(m_RenderStates);
     m_RenderStates = nullptr;
-    m_Texture.reset();
+    m_Texture.Set(boost::shared_ptr<qgTextureDx>());
     m_Capacity = 0;
     m_Count = 0;
 }
@@ -58,8 +62,8 @@ bool entScaffolding::Create(uint32_t capacity, const char* textureName)
     qgEngineDx* engine = qgEngineDx::Get();
     if (engine == nullptr || capacity == 0 || capacity > MAX_CAPACITY)
         return false;
-    boost::shared_ptr<qgVBDx> vertices = engine->GetVBCtrl().CreateVB(capacity * 4, VERTEX_USAGE, VERTEX_MASK,
-                                                                      s_TriangleList);
+    boost::shared_ptr<qgVBDx> vertices =
+        engine->GetVBCtrl().CreateVB(capacity * 4, VERTEX_USAGE, VERTEX_MASK, s_TriangleList);
     if (!vertices)
         return false;
     vertices->Unlock();
@@ -74,13 +78,17 @@ bool entScaffolding::Create(uint32_t capacity, const char* textureName)
     for (uint32_t k = 0; index != nullptr && k < capacity; ++k)
     {
         const uint16_t c = static_cast<uint16_t>(4 * k);
-        const uint16_t quad[6] = {c, static_cast<uint16_t>(c + 1), static_cast<uint16_t>(c + 2),
-                                  static_cast<uint16_t>(c + 2), static_cast<uint16_t>(c + 3), c};
+        const uint16_t quad[6] = {c,
+                                  static_cast<uint16_t>(c + 1),
+                                  static_cast<uint16_t>(c + 2),
+                                  static_cast<uint16_t>(c + 2),
+                                  static_cast<uint16_t>(c + 3),
+                                  c};
         for (uint32_t i = 0; i < 6; ++i)
             index[6 * k + i] = quad[i];
     }
     indices->Unlock();
-    m_VertexBuffer = vertices;
+    m_VertexBuffer.Set(vertices);
     m_IndexBuffer = indices;
     m_Capacity = capacity;
 
@@ -112,21 +120,35 @@ bool entScaffolding::Create(uint32_t capacity, const char* textureName)
     cVirtualTable* files = cVirtualTable::Get();
     const qkString* path = files != nullptr && textureName != nullptr ? files->Find(textureName) : nullptr;
     if (path != nullptr)
-        engine->GetTextureCtrl().LoadTexture(m_Texture, *path, 0);
+    {
+        boost::shared_ptr<qgTextureDx> texture;
+        engine->GetTextureCtrl().LoadTexture(texture, *path, 0);
+        m_Texture.Set(texture);
+    }
     else
         qkREPORT(wdMSG_WARNING, "entScaffolding: texture <%s> not found", textureName != nullptr ? textureName : "");
     return true;
 }
 
+bool entScaffolding::IsCreated() const
+{
+    return m_VertexBuffer.Get() != nullptr;
+}
+
+const qgTextureDx* entScaffolding::GetTexture() const
+{
+    return m_Texture.Get().get();
+}
+
 void entScaffolding::AddQuad(const P3f& centre, const P3f& a, const P3f& b, float tileA, float tileB)
 {
-    if (!m_VertexBuffer)
+    if (!m_VertexBuffer.Get())
         return;
     if (m_Count >= m_Capacity)
         Flush();
     if (m_Write == nullptr)
     {
-        m_Write = static_cast<Vertex*>(m_VertexBuffer->Lock(0, 0, qgVBDx::LOCK_DISCARD));
+        m_Write = static_cast<Vertex*>(m_VertexBuffer.Get()->Lock(0, 0, qgVBDx::LOCK_DISCARD));
         if (m_Write == nullptr)
             return;
     }
@@ -144,20 +166,20 @@ void entScaffolding::AddQuad(const P3f& centre, const P3f& a, const P3f& b, floa
 
 void entScaffolding::Flush()
 {
-    if (m_VertexBuffer && m_Write != nullptr)
-        m_VertexBuffer->Unlock();
+    if (m_VertexBuffer.Get() && m_Write != nullptr)
+        m_VertexBuffer.Get()->Unlock();
     m_Write = nullptr;
     qgEngineDx* engine = qgEngineDx::Get();
-    if (m_Count == 0 || engine == nullptr || !m_VertexBuffer || m_IndexBuffer == nullptr)
+    if (m_Count == 0 || engine == nullptr || !m_VertexBuffer.Get() || m_IndexBuffer == nullptr)
     {
         m_Count = 0;
         return;
     }
     static const float s_Identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     engine->SetWorldMatrix(s_Identity);
-    m_VertexBuffer->Activate(0);
-    if (m_Texture)
-        m_Texture->Activate(0);
+    m_VertexBuffer.Get()->Activate(0);
+    if (m_Texture.Get())
+        m_Texture.Get()->Activate(0);
     else
         engine->SetTexture(0, nullptr);
     m_IndexBuffer->Activate();

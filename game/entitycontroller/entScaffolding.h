@@ -2,7 +2,7 @@
 #pragma once
 
 #include "P3f.h"
-#include "qkBoost.h"
+#include "qkSharedRef.h"
 
 #include <cstdint>
 
@@ -45,25 +45,28 @@ public:
 
     uint32_t GetCapacity() const { return m_Capacity; }
     uint32_t GetCount() const { return m_Count; }
-    bool IsCreated() const { return m_VertexBuffer != nullptr; }
+    bool IsCreated() const;
     bool IsLocked() const { return m_Write != nullptr; }
     // What the batch drew since it was made: indexed draws and quads.
     uint32_t GetDraws() const { return m_Draws; }
     uint32_t GetDrawnQuads() const { return m_DrawnQuads; }
-    const boost::shared_ptr<qgVBDx>& GetVertexBuffer() const { return m_VertexBuffer; }
+    const boost::shared_ptr<qgVBDx>& GetVertexBuffer() const { return m_VertexBuffer.Get(); }
     const shdShader* GetRenderStates() const { return m_RenderStates; }
-    const qgTextureDx* GetTexture() const { return m_Texture.get(); }
+    const qgTextureDx* GetTexture() const;
 
 private:
     void Release();
 
     uint32_t m_Capacity = 0;
-    boost::shared_ptr<qgVBDx> m_VertexBuffer;
+    qkSharedSlot<qgVBDx> m_VertexBuffer;
     qgIBDx* m_IndexBuffer = nullptr;
     shdShader* m_RenderStates = nullptr;
-    boost::shared_ptr<qgTextureDx> m_Texture;
+    qkSharedSlot<qgTextureDx> m_Texture;
     uint32_t m_Count = 0;
     Vertex* m_Write = nullptr;
     uint32_t m_Draws = 0;
     uint32_t m_DrawnQuads = 0;
 };
+
+extern template class qkSharedSlot<qgVBDx>;
+extern template class qkSharedSlot<qgTextureDx>;

@@ -162,9 +162,14 @@ TEST_F(entCityHallModuleTest, ChangingTheCultureReplacesOnlyTheRoof)
     {
         int32_t m_Culture;
         const char* m_Roof;
-    } cases[] = {{0, "mairie_roof_bobsuit.sg"}, {1, "mairie_roof_preppy.sg"},  {2, "mairie_roof_frinallam.sg"},
-                 {3, "mairie_roof_base.sg"},    {4, "mairie_roof_frinallam.sg"}, {5, "mairie_roof_bobsuit.sg"},
-                 {6, ""},                       {-1, ""}};
+    } cases[] = {{0, "mairie_roof_bobsuit.sg"},
+                 {1, "mairie_roof_preppy.sg"},
+                 {2, "mairie_roof_frinallam.sg"},
+                 {3, "mairie_roof_base.sg"},
+                 {4, "mairie_roof_frinallam.sg"},
+                 {5, "mairie_roof_bobsuit.sg"},
+                 {6, ""},
+                 {-1, ""}};
     m_Module.Build(2, 1, 0, 3, 0);
     const qkVector<secGraphicVH*> floors = m_Module.GetCentralFloors();
     for (const auto& c : cases)
@@ -356,8 +361,8 @@ TEST_F(entCityHallModuleTest, IgniteRegistersTheCommandsOutsideTheEditorAndThePr
         uint32_t m_Command;
         entCityHallModule::Look m_Look;
     } steps[] = {
-        {0, {0, 0, 0, 0, 1}}, {2, {1, 0, 0, 0, 1}}, {2, {2, 0, 0, 0, 1}}, {3, {1, 0, 0, 0, 1}}, {4, {1, 1, 0, 0, 1}},
-        {6, {1, 1, 1, 0, 1}}, {7, {1, 1, 0, 0, 1}}, {7, {1, 1, 0, 0, 1}}, {5, {1, 0, 0, 0, 1}}, {8, {1, 0, 0, 3, 1}},
+        {0, {0, 0, 0, 0, 1}}, {2, {1, 0, 0, 0, 1}},  {2, {2, 0, 0, 0, 1}},  {3, {1, 0, 0, 0, 1}}, {4, {1, 1, 0, 0, 1}},
+        {6, {1, 1, 1, 0, 1}}, {7, {1, 1, 0, 0, 1}},  {7, {1, 1, 0, 0, 1}},  {5, {1, 0, 0, 0, 1}}, {8, {1, 0, 0, 3, 1}},
         {9, {1, 0, 0, 2, 1}}, {11, {1, 0, 0, 1, 1}}, {10, {1, 0, 0, 0, 1}}, {1, {1, 0, 0, 0, 0}},
     };
     for (const auto& step : steps)

@@ -50,8 +50,7 @@ public:
     }
     bool Contains(const entHelicoCarpet& carpet, const P2f& p) const override
     {
-        return p.x >= carpet.m_Rect[0] && p.x <= carpet.m_Rect[2] && p.y >= carpet.m_Rect[1] &&
-               p.y <= carpet.m_Rect[3];
+        return p.x >= carpet.m_Rect[0] && p.x <= carpet.m_Rect[2] && p.y >= carpet.m_Rect[1] && p.y <= carpet.m_Rect[3];
     }
 
     void Add(float x0, float x1, int32_t kind, float first, float second)

@@ -5,6 +5,7 @@
 #include "pfRenderDevice.h"
 #include "qgEngineDx.h"
 #include "qgVBDx.h"
+#include "qkBoost.h"
 #include "qkMemTestSupport.h"
 #include "wdMessageCodes.h"
 
@@ -118,10 +119,8 @@ TEST_F(entScaffoldingTest, StoreysFollowTheHeightWithAPlatformEveryFourth)
         uint32_t m_Platforms;
         uint32_t m_Frames;
     } cases[] = {
-        {"height 0: one storey", 0.0f, 1, 4},
-        {"just below one storey", 999.0f, 1, 4},
-        {"one storey height", 1000.0f, 1, 8},
-        {"4 storeys' height: 5 storeys", 4000.0f, 2, 20},
+        {"height 0: one storey", 0.0f, 1, 4},  {"just below one storey", 999.0f, 1, 4},
+        {"one storey height", 1000.0f, 1, 8},  {"4 storeys' height: 5 storeys", 4000.0f, 2, 20},
         {"8 storeys' height", 8000.0f, 3, 36},
     };
     for (const auto& c : cases)
@@ -183,8 +182,8 @@ TEST_F(entScaffoldingTest, AHeightThatIsNoFiniteNumberOfStoreysAddsNothing)
         SCOPED_TRACE(height);
         entScaffoldingSet set;
         set.AddScaffolding(P3f(0, 0, 0), P3f(100, 0, 0), P3f(0, 100, 0), height);
-        const uint32_t quads = set.GetWalls().GetCount() + set.GetPlatforms().GetCount() +
-                               set.GetFrames().GetCount() + set.GetFrames().GetDrawnQuads();
+        const uint32_t quads = set.GetWalls().GetCount() + set.GetPlatforms().GetCount() + set.GetFrames().GetCount() +
+                               set.GetFrames().GetDrawnQuads();
         if (std::isfinite(height))
             EXPECT_EQ(set.GetFrames().GetDrawnQuads() + set.GetFrames().GetCount(),
                       4u * uint32_t(entScaffoldingSet::MAX_STOREYS));

@@ -1,9 +1,9 @@
 // Tests of the player's statistics history: monthly samples, the falling population, the roll-over and the block
 // of every version.
+#include "simPlayerHistoric.h"
 #include "fwkTestSupport.h"
 #include "qkStreamBin.h"
 #include "simPlayer.h"
-#include "simPlayerHistoric.h"
 
 #include <gtest/gtest.h>
 
@@ -156,12 +156,9 @@ TEST(simPlayerHistoricTest, ThePopulationFallsOnlyWhenTheLastFourSamplesStrictly
         uint32_t m_Position;
         bool m_Falling;
     } cases[] = {
-        {"after a reset", {0, 0, 0, 0}, 0, false},
-        {"10 9 8 7", {10, 9, 8, 7}, 4, true},
-        {"10 9 9 7", {10, 9, 9, 7}, 4, false},
-        {"rising", {7, 8, 9, 10}, 4, false},
-        {"round the ring", {10, 9, 8, 7}, 2, true},
-        {"at the end of the ring", {10, 9, 8, 7}, 60, true},
+        {"after a reset", {0, 0, 0, 0}, 0, false},  {"10 9 8 7", {10, 9, 8, 7}, 4, true},
+        {"10 9 9 7", {10, 9, 9, 7}, 4, false},      {"rising", {7, 8, 9, 10}, 4, false},
+        {"round the ring", {10, 9, 8, 7}, 2, true}, {"at the end of the ring", {10, 9, 8, 7}, 60, true},
     };
     for (const auto& c : cases)
     {
