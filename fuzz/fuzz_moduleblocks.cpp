@@ -1,9 +1,11 @@
 // Fuzz target of the simulation's module blocks and their files: the first byte picks the reader, the rest is its
 // input: the step-state entry of a situation (read into a city, written and read back to the same bytes), the
-// scheduler's SimFunctions.ini or the population display steps.
+// scheduler's SimFunctions.ini, the population display steps, or the city hall module's block (read, built without a
+// city hall, written and read back to the same numbers).
 #include "FuzzHarness.h"
 
 #include "cSimParameters.h"
+#include "entCityHallModule.h"
 #include "qkStreamBin.h"
 #include "simCity.h"
 #include "simFunction.h"
@@ -97,6 +99,32 @@ void DisplaySteps(const uint8_t* data, size_t size)
     parameters.GetDisplaySteps().clear();
 }
 
+void CityHall(const uint8_t* data, size_t size)
+{
+    qkStreamBin input;
+    if (!FuzzAttachInput(input, data, size, 1u << 16))
+        return;
+    entCityHallModule module(nullptr);
+    entCityHallModule::SetLook(entCityHallModule::Look());
+    const bool read = module.Serialize(input);
+    const entCityHallModule::Look look = entCityHallModule::GetLook();
+    for (int32_t count : {look.m_Central, look.m_Wing1, look.m_Wing2})
+        FUZZ_REQUIRE(count >= 0 && count <= entCityHallModule::MAX_FLOORS);
+    FUZZ_REQUIRE(module.m_bLinkSituation());
+    FUZZ_REQUIRE(module.GetParts().empty());
+    if (!read)
+        return;
+    qkStreamBin out;
+    out.SetMode(qkSTREAM_MODE_WRITE);
+    FUZZ_REQUIRE(module.Serialize(out));
+    qkStreamBin again;
+    FUZZ_REQUIRE(again.CreateCopy(out.GetBuffer(), out.GetLength()));
+    again.SetMode(qkSTREAM_MODE_READ);
+    entCityHallModule::SetLook(entCityHallModule::Look());
+    FUZZ_REQUIRE(module.Serialize(again));
+    FUZZ_REQUIRE(entCityHallModule::GetLook() == look);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -104,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzSilenceReaderReports();
     if (size < 1 || size > (1u << 16))
         return 0;
-    switch (data[0] % 3)
+    switch (data[0] % 4)
     {
     case 0:
         StepState(data + 1, size - 1);
@@ -112,8 +140,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 1:
         Schedule(data + 1, size - 1);
         break;
-    default:
+    case 2:
         DisplaySteps(data + 1, size - 1);
+        break;
+    default:
+        CityHall(data + 1, size - 1);
         break;
     }
     return 0;

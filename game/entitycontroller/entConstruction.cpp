@@ -4,7 +4,7 @@
 #include "cLinkTable.h"
 #include "entBase.h"
 #include "entConstructionManager.h"
-#include "entScaffolding.h"
+#include "entScaffoldingSet.h"
 #include "entStanding.h"
 #include "linkParticleLink.h"
 #include "proPrototype.h"
@@ -156,7 +156,7 @@ void entConstruction::AdvanceMilliseconds(uint64_t milliseconds)
     }
 }
 
-void entConstruction::Draw(entScaffolding& scaffolding)
+void entConstruction::Draw(entScaffoldingSet& scaffolding)
 {
     if (m_Owner == nullptr)
         return;
@@ -191,9 +191,11 @@ void entConstruction::Draw(entScaffolding& scaffolding)
     }
     const qmMatrix matrix = m_Owner->GetMatrix();
     const float* m = matrix.GetElements();
+    // The footprint's axes, as long as its sides: the width along the building's x axis, the depth along y.
     const float heading = std::atan2(m[1], m[0]);
-    scaffolding.AddScaffold(m_Position, heading, prototype->m_GabaritWidth, prototype->m_GabaritHeight,
-                            factor * height);
+    const P3f u(std::cos(heading) * prototype->m_GabaritWidth, std::sin(heading) * prototype->m_GabaritWidth, 0.0f);
+    const P3f v(-std::sin(heading) * prototype->m_GabaritHeight, std::cos(heading) * prototype->m_GabaritHeight, 0.0f);
+    scaffolding.AddScaffolding(m_Position, u, v, factor * height);
 }
 
 bool entConstruction::Relink()

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 class entBase;
-class entScaffolding;
+class entScaffoldingSet;
 class linkParticleLink;
 class qkStreamIO;
 
@@ -42,7 +42,7 @@ public:
     void Advance(float seconds);
     void AdvanceMilliseconds(uint64_t milliseconds);
     // The footprint outline and, for buildings that take one, the scaffold; lowers the graphic while it rises.
-    void Draw(entScaffolding& scaffolding);
+    void Draw(entScaffoldingSet& scaffolding);
     // After a load: the saved owner reference becomes the entity again, which becomes this site's owner.
     // False when the owner no longer resolves.
     bool Relink();

@@ -84,6 +84,7 @@ bool entDamageRecord::Serialize(qkStreamIO& stream)
 entConstructionManager::entConstructionManager()
 {
     g_entConstructionManager = this;
+    m_Scaffolding.SetTiling(SCAFFOLDING_TILE, SCAFFOLDING_STOREY);
 }
 
 entConstructionManager::~entConstructionManager()
@@ -326,7 +327,7 @@ void entConstructionManager::Render()
         site->Draw(m_Scaffolding);
     for (entConstruction* site : m_Demolitions)
         site->Draw(m_Scaffolding);
-    m_Scaffolding.Flush();
+    m_Scaffolding.FlushAll();
     // The gauges are drawn by the general module's gauge drawing (width 50, scale 5.0, step 0.01) when it
     // comes; the frame's gauges are kept for it.
     for (entBase* entity : m_Conversions)

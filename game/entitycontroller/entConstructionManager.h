@@ -2,7 +2,7 @@
 #pragma once
 
 #include "entDamageRecord.h"
-#include "entScaffolding.h"
+#include "entScaffoldingSet.h"
 #include "qkVector.h"
 
 #include <cstdint>
@@ -23,6 +23,9 @@ class entConstructionManager
 public:
     static constexpr uint32_t BLOCK_VERSION = 0;
     static constexpr const char* GAUGE_TEXTURE = "buildings_jauge.tga";
+    // The scaffolding's texture tile length and storey height.
+    static constexpr float SCAFFOLDING_TILE = 500.0f;
+    static constexpr float SCAFFOLDING_STOREY = 1000.0f;
 
     entConstructionManager();
     ~entConstructionManager();
@@ -76,7 +79,7 @@ public:
         return index < 4 ? m_StatePrototypes[index] : nullptr;
     }
     bool HasGaugeTexture() const { return m_GaugeTexture; }
-    entScaffolding& GetScaffolding() { return m_Scaffolding; }
+    entScaffoldingSet& GetScaffolding() { return m_Scaffolding; }
     // The gauges the last Render drew: the entity's conversion or reconstruction percent and its colour class
     // (0 from 67 percent on, 1 below 34, 2 between).
     struct Gauge
@@ -102,7 +105,7 @@ private:
     qkVector<entBase*> m_Conversions;
     qkVector<entBase*> m_Reconstructions;
     bool m_GaugesVisible = true;
-    entScaffolding m_Scaffolding;
+    entScaffoldingSet m_Scaffolding;
     qkVector<Gauge> m_DrawnGauges;
     uint64_t m_LastStepTime = 0;
     bool m_StepTimeKnown = false;

@@ -61,6 +61,8 @@ struct entInterfaceHooks
                                                                                    nullptr};
     qkHook<void(void* carpet)> m_ReleaseGroundCarpet{TABLE, "ReleaseGroundCarpet"};
     qkHook<void(const P3f* corners, uint8_t value)> m_MarkTerrain{TABLE, "MarkTerrain"};
+    // The game-mode interface's town panel is told that the city hall's look changed (its refresh flag cleared).
+    qkHook<void()> m_ClearTownPanelRefresh{TABLE, "ClearTownPanelRefresh"};
 };
 
 // The program's one table.

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class entBase;
+struct P3f;
 class entStanding;
 class simCitoyen;
 class proPrototype;
@@ -101,6 +102,8 @@ struct entSimulationHooks
     qkHook<bool()> m_IsTopStanding{TABLE, "IsTopStanding", false};
     qkHook<void(int32_t, float)> m_AddSocialPeaceMalus{TABLE, "AddSocialPeaceMalus"};
     qkHook<void(entBase*)> m_RequestMediaReport{TABLE, "RequestMediaReport"};
+    // A media report requested by its key at a position (the city hall's growth); nothing in unrestricted mode.
+    qkHook<void(const char*, const P3f&)> m_RequestMediaReportAt{TABLE, "RequestMediaReportAt"};
     // The formula "GetPreferedCultureForNewBuilding_RandomBetweenMax" with the house as the current subject
     // (-1 when the script function does not exist).
     qkHook<float(entBase*)> m_GetPreferredCultureForNewBuilding{TABLE, "GetPreferredCultureForNewBuilding", -1.0f};

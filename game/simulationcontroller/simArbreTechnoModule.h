@@ -3,7 +3,10 @@
 
 #include "wdModuleBase.h"
 
-// Decides which constructions the player may build; its tree comes with the city rules.
+#include <cstdint>
+
+// Decides which constructions the player may build; its tree comes with the city rules. It holds the city's budget
+// balance as the budget panel last computed it, which the technology checks and the media reports compare with.
 // The one instance is published through a global pointer while it lives.
 class simArbreTechnoModule : public wdModuleBase
 {
@@ -15,4 +18,13 @@ public:
     static simArbreTechnoModule* Get();
 
     const char* GetName() override { return "simArbreTechnoModule"; }
+    // The reset of a game clears the budget balance, and nothing else.
+    void Reset() override { m_BudgetBalance = 0; }
+
+    int32_t GetBudgetBalance() const { return m_BudgetBalance; }
+    // The budget panel stores the balance it shows.
+    void SetBudgetBalance(int32_t balance) { m_BudgetBalance = balance; }
+
+private:
+    int32_t m_BudgetBalance = 0;
 };

@@ -479,6 +479,8 @@ void simCity::Step(int64_t elapsed)
         if (m_Functions != nullptr)
             m_Functions->MonthlyRefresh();
         DemolishEmptyWorkplaces();
+        if (simPlayerManager* players = simPlayerManager::Get())
+            players->RollHistoric();
     }
     m_RememberedDay = day;
     qkSetCurrentRandom(previous);

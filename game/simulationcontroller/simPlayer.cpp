@@ -9,7 +9,7 @@
 #include "simBlockReader.h"
 #include "simCitizenHooks.h"
 #include "simCitoyen.h"
-#include "simPlayerHistory.h"
+#include "simPlayerHistoric.h"
 #include "simPlayerManager.h"
 #include "simPropertyTable.h"
 
@@ -60,7 +60,7 @@ simPlayer::simPlayer()
 
 simPlayer::~simPlayer()
 {
-    delete m_History;
+    delete m_Historic;
 }
 
 void simPlayer::AddMoney(float amount)
@@ -208,20 +208,21 @@ void simPlayer::Reset()
         m_Income[i] = m_Expense[i] = 0.0f;
     m_IncomeTotal = 0.0f;
     m_ExpenseTotal = 0.0f;
-    CreateHistory();
+    CreateHistoric();
 }
 
-void simPlayer::CreateHistory()
+void simPlayer::CreateHistoric()
 {
-    delete m_History;
-    m_History = new simPlayerHistory(this);
+    delete m_Historic;
+    m_Historic = new simPlayerHistoric();
+    m_Historic->SetPlayer(this);
 }
 
 bool simPlayer::Serialize(qkStreamIO& stream)
 {
     const bool reading = stream.GetMode() == qkSTREAM_MODE_READ;
     if (reading)
-        CreateHistory();
+        CreateHistoric();
     qkSerializeTag tag(stream, BLOCK_VERSION);
     if (!reading)
     {
@@ -262,9 +263,9 @@ void simPlayer::WriteBlock(qkStreamIO& stream)
         m_CultureSeriesA[c].Serialize(stream);
         m_CultureSeriesB[c].Serialize(stream);
     }
-    if (m_History == nullptr)
-        CreateHistory();
-    m_History->Serialize(stream);
+    if (m_Historic == nullptr)
+        CreateHistoric();
+    m_Historic->Serialize(stream);
     out.String(m_Name);
     out.U32(m_SpareWord);
     out.I32(m_Index);
@@ -293,7 +294,7 @@ bool simPlayer::ReadBlock(qkStreamIO& stream, uint32_t version)
         if (!series)
             return false;
     }
-    if (version >= 1 && in.Ok() && !m_History->Serialize(stream))
+    if (version >= 1 && in.Ok() && !m_Historic->Serialize(stream))
         return false;
     qkString name;
     in.String(name);

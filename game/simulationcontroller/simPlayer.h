@@ -12,7 +12,7 @@ class entBase;
 class qkStreamIO;
 class qpIterator;
 class qpVariable;
-class simPlayerHistory;
+class simPlayerHistoric;
 template <class T> class qpPropertySet;
 
 // A player of the city, owned by the player manager. It references its entities, owns its daily history and
@@ -61,7 +61,7 @@ public:
     int32_t CountWorkers() const;
     uint32_t GetColour() const;
     void Reset();
-    void CreateHistory();
+    void CreateHistoric();
     // Reads or writes the block (version 2); false when a read found it newer, cut short or damaged.
     bool Serialize(qkStreamIO& stream);
 
@@ -69,7 +69,7 @@ public:
     void SetIndex(int32_t index) { m_Index = index; }
     const qkString& GetName() const { return m_Name; }
     void SetName(const qkString& name) { m_Name = name; }
-    simPlayerHistory* GetHistory() const { return m_History; }
+    simPlayerHistoric* GetHistoric() const { return m_Historic; }
     const qkVector<entBase*>& GetBuildings() const { return m_Buildings; }
     const qkVector<entBase*>& GetHouses() const { return m_Houses; }
     float GetIncome(uint32_t category) const { return m_Income[category]; }
@@ -91,7 +91,7 @@ private:
     qkString m_Name;
     qkVector<entBase*> m_Buildings;
     qkVector<entBase*> m_Houses;
-    simPlayerHistory* m_History = nullptr;
+    simPlayerHistoric* m_Historic = nullptr;
     float m_Income[CATEGORIES] = {};
     float m_Expense[CATEGORIES] = {};
     float m_IncomeTotal = 0.0f;

@@ -20,7 +20,7 @@
 #include "simCitizenHooks.h"
 #include "simCity.h"
 #include "simPlayer.h"
-#include "simPlayerHistory.h"
+#include "simPlayerHistoric.h"
 #include "wdGeneralHooks.h"
 #include "wdNetworkSession.h"
 #include "wdSituation.h"
@@ -130,7 +130,7 @@ simPlayer* simPlayerManager::AddPlayer()
     simPlayer* player = new simPlayer();
     player->SetIndex(int32_t(m_Players.size()));
     m_Players.push_back(player);
-    player->CreateHistory();
+    player->CreateHistoric();
     return player;
 }
 
@@ -172,17 +172,35 @@ void simPlayerManager::PreviousPlayer()
 void simPlayerManager::UpdateHistoric()
 {
     qkProbase::StartSample("PlayerManager::UpdateHistoric");
-    const simCity* city = simCity::Get();
-    const int32_t day = city != nullptr ? city->m_DayNumber : 0;
+    // The calendar's month counter, 0 to 11: the histories sample once per month.
+    int32_t day = 1;
+    int32_t month = 1;
+    int32_t year = 0;
+    if (const simCity* city = simCity::Get())
+        city->GetDate(day, month, year);
     for (simPlayer* player : m_Players)
-        if (player->GetHistory() != nullptr)
-            player->GetHistory()->SampleDay(day);
+        if (player->GetHistoric() != nullptr)
+            player->GetHistoric()->Sample(month - 1);
     qkProbase::StopSample();
 }
 
-simPlayerHistory* simPlayerManager::GetCurrentPlayerHistory() const
+void simPlayerManager::RollHistoric()
 {
-    return m_CurrentPlayer != nullptr ? m_CurrentPlayer->GetHistory() : nullptr;
+    for (simPlayer* player : m_Players)
+        if (simPlayerHistoric* historic = player->GetHistoric())
+        {
+            historic->RollCounterC();
+            historic->ClearTaggedList();
+            historic->RollCounterB();
+            historic->RollCounterA();
+            historic->ClearEntryLists();
+            historic->RollMoney(simFloatToInt(player->GetMoney()));
+        }
+}
+
+simPlayerHistoric* simPlayerManager::GetCurrentPlayerHistoric() const
+{
+    return m_CurrentPlayer != nullptr ? m_CurrentPlayer->GetHistoric() : nullptr;
 }
 
 void simPlayerManager::WriteCheckState(qkStreamIO& stream) const

@@ -12,7 +12,7 @@
 class ProfileRecord;
 class qkStreamIO;
 class simPlayer;
-class simPlayerHistory;
+class simPlayerHistoric;
 
 // Owns the players and knows the current one: the player the local panels, cheats and debug commands act for;
 // the simulation itself never reads it and takes the player as a parameter. It also keeps the profiles: one
@@ -55,8 +55,11 @@ public:
     void SetCurrentPlayer(uint32_t index);
     void NextPlayer();
     void PreviousPlayer();
+    // Every player's history takes the sample of the calendar month, once per month.
     void UpdateHistoric();
-    simPlayerHistory* GetCurrentPlayerHistory() const;
+    // The calendar's roll-over at the start of a month, for every player in player order.
+    void RollHistoric();
+    simPlayerHistoric* GetCurrentPlayerHistoric() const;
     void WriteCheckState(qkStreamIO& stream) const;
     int32_t GetPlayerCountSetting() const { return m_PlayerCount; }
     uint32_t GetColour(int32_t index) const;

@@ -502,6 +502,7 @@ pfHRESULT pfGLDevice::DrawPrimitiveUP(uint32_t type, uint32_t count, const void*
     {
         const GLint filter = m_SamplerStates[0][pfD3DSAMP_MAGFILTER] == pfD3DTEXF_POINT ? GL_NEAREST : GL_LINEAR;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        pfGLTexture::SetAddressing(m_SamplerStates[0][pfD3DSAMP_ADDRESSU], m_SamplerStates[0][pfD3DSAMP_ADDRESSV]);
     }
     glUniform1i(m_UniformSampler, 0);
     glUniform1i(m_UniformTextured, textured ? 1 : 0);

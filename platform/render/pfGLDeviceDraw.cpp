@@ -347,6 +347,7 @@ bool pfGLDevice::ApplyFixedFunction(bool pretransformed)
         {
             const GLint filter = m_SamplerStates[s][pfD3DSAMP_MAGFILTER] == pfD3DTEXF_POINT ? GL_NEAREST : GL_LINEAR;
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+            pfGLTexture::SetAddressing(m_SamplerStates[s][pfD3DSAMP_ADDRESSU], m_SamplerStates[s][pfD3DSAMP_ADDRESSV]);
         }
     }
     glActiveTexture(GL_TEXTURE0);

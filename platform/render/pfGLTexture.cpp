@@ -68,6 +68,23 @@ pfGLTexture::pfGLTexture(uint32_t width, uint32_t height, uint32_t levels, uint3
         Upload(level);
 }
 
+void pfGLTexture::SetAddressing(uint32_t addressU, uint32_t addressV)
+{
+    const auto mode = [](uint32_t address) -> GLint {
+        switch (address)
+        {
+        case pfD3DTADDRESS_WRAP:
+            return GL_REPEAT;
+        case pfD3DTADDRESS_MIRROR:
+            return GL_MIRRORED_REPEAT;
+        default:
+            return GL_CLAMP_TO_EDGE;
+        }
+    };
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, mode(addressU));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, mode(addressV));
+}
+
 pfGLTexture::~pfGLTexture()
 {
     glDeleteTextures(1, &m_Name);

@@ -27,6 +27,9 @@ public:
     static bool IsSupportedFormat(uint32_t format, bool s3tc);
     // True when the setting VH_GL_DXT is "decode": DXT textures are decoded even where S3TC is offered.
     static bool IsDecoderForced();
+    // Sets the bound texture's addressing from a stage's two address states: wrap, mirror or clamp as named,
+    // and clamp to the edge for a state never set.
+    static void SetAddressing(uint32_t addressU, uint32_t addressV);
 
 private:
     struct Level

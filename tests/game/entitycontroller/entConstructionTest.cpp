@@ -332,10 +332,10 @@ TEST_F(entConstructionTest, RenderLowersARisingBuildingAndDrawsItsScaffoldOnlyWh
     m_Sites.Render();
     const float height = building->GetHeight();
     EXPECT_NEAR(building->GetPosition().z, -(1.0f - 30.0f * 0.013333334f) * height, 1e-3f);
-    EXPECT_EQ(m_Sites.GetScaffolding().GetFlushedScaffolds(), 1u);
+    EXPECT_EQ(m_Sites.GetScaffolding().GetScaffoldingCount(), 1u);
     m_Sites.SetGaugesVisible(false);
     m_Sites.Render();
-    EXPECT_EQ(m_Sites.GetScaffolding().GetFlushedScaffolds(), 1u);
+    EXPECT_EQ(m_Sites.GetScaffolding().GetScaffoldingCount(), 1u);
     (void)site;
 }
 

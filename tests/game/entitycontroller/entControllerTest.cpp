@@ -127,7 +127,7 @@ TEST_F(entControllerTest, AnEmptyWorldSavesItsFiveBlocksWithoutATemporaryFileAnd
     EXPECT_EQ(entries.count("entcityhallmodule.situation.auto"), 1u);
     EXPECT_FALSE(std::filesystem::exists(m_Temp.Path() / "tmp"));
     // The five blocks: prototype (a tagged block of version 100), entities (a count), construction (three
-    // counts in a tagged block), identifiers, city hall state (a tagged block of one word).
+    // counts in a tagged block), identifiers, city hall state (a tagged block of its five numbers).
     const std::vector<uint8_t> bytes = EntryBytes();
     EXPECT_EQ(bytes[0] | bytes[1] << 8, 100);
     EXPECT_EQ(bytes[3], 0x80);
@@ -135,8 +135,8 @@ TEST_F(entControllerTest, AnEmptyWorldSavesItsFiveBlocksWithoutATemporaryFileAnd
     in.CreateCopy(bytes.data(), static_cast<uint32_t>(bytes.size()));
     in.SetMode(qkSTREAM_MODE_READ);
     EXPECT_TRUE(m_Controller.ReadSituationEntry(in, wdDATA_VERSION));
-    // The city hall's state (a header, two tags and one word) is left unread.
-    EXPECT_EQ(in.GetRemaining(), 12u);
+    // The city hall's state (a header, two tags, four words and the obelisk's byte) is left unread.
+    EXPECT_EQ(in.GetRemaining(), 25u);
     ASSERT_TRUE(Load("empty.vhs"));
     EXPECT_EQ(entManager::Get()->GetCount(), 0u);
 }

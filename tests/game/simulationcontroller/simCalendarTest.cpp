@@ -13,6 +13,7 @@
 #include "simFunction.h"
 #include "simMapManagerModule.h"
 #include "simPlayer.h"
+#include "simPlayerHistoric.h"
 #include "simPlayerManager.h"
 #include "simSimulationController.h"
 #include "simStepState.h"
@@ -148,6 +149,48 @@ TEST_F(simCalendarTest, AMonthBeginsWhenTheDayFallsFromAboveFifteenToBelow)
         m_City->Step(0);
         EXPECT_EQ(s_Refreshes, c.m_Refreshes);
     }
+}
+
+TEST_F(simCalendarTest, TheHistorySamplesOncePerMonthAndRollsOverAtTheMonthsStart)
+{
+    simPlayerManager players(nullptr);
+    players.AddPlayer();
+    players.AddPlayer();
+    simPlayer& player = *players.GetPlayer(1);
+    simCitizenHooks& hooks = simGetCitizenHooks();
+    const qkHookEntry::Erased saved[] = {hooks.m_ComputeIncome.GetErased(), hooks.m_GetRoadUpkeep.GetErased(),
+                                         hooks.m_RefreshConstructionPanel.GetErased()};
+    hooks.m_ComputeIncome = [](entBase*, float& total, float&, float&, float&) {
+        total = 0.0f;
+        return false;
+    };
+    hooks.m_GetRoadUpkeep = [] { return 0.0f; };
+    hooks.m_RefreshConstructionPanel = [] {};
+    player.SetMoney(1234.75f);
+    player.GetHistoric()->m_CounterB = 6;
+    // Days 1 to 29 of the first month: no sample (a fresh history counts month 0 as sampled), no roll-over.
+    m_City->SetDate(1, 1, 0);
+    for (int32_t day = 1; day < 30; ++day)
+        m_City->Step(1000);
+    EXPECT_EQ(player.GetHistoric()->GetWritePosition(), 0u);
+    EXPECT_EQ(player.GetHistoric()->GetMoneyAtMonthStart(), 0);
+    // Into the second month: the roll-over at its first step, and the month's one sample.
+    for (int32_t day = 0; day < 20; ++day)
+        m_City->Step(1000);
+    EXPECT_EQ(player.GetHistoric()->GetMoneyAtMonthStart(), 1234);
+    EXPECT_EQ(player.GetHistoric()->m_CounterBLast, 6u);
+    EXPECT_EQ(player.GetHistoric()->GetWritePosition(), 1u);
+    EXPECT_EQ(player.GetHistoric()->GetLastMonth(), 1);
+    EXPECT_FLOAT_EQ(player.GetHistoric()->GetValue(simPlayerHistoric::SERIES_MONEY, 0), 1234.75f);
+    // A year on: twelve samples more, and the money of the last roll-over.
+    player.SetMoney(-10.5f);
+    for (int32_t day = 0; day < 360; ++day)
+        m_City->Step(1000);
+    EXPECT_EQ(player.GetHistoric()->GetWritePosition(), 13u);
+    EXPECT_EQ(player.GetHistoric()->GetMoneyAtMonthStart(), -10);
+    hooks.m_ComputeIncome.SetErased(saved[0]);
+    hooks.m_GetRoadUpkeep.SetErased(saved[1]);
+    hooks.m_RefreshConstructionPanel.SetErased(saved[2]);
 }
 
 TEST_F(simCalendarTest, AStepPerTwoHundredMillisecondsOfPlay)

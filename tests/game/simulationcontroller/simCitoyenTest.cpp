@@ -6,9 +6,11 @@
 
 #include "qkSerializeTag.h"
 #include "qpPropertyManager.h"
+#include "qpVariable.h"
 #include "simPlayer.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -260,6 +262,45 @@ TEST_F(simCitoyenTest, BlocksOfEveryVersionFromZeroToSixAreRead)
         EXPECT_EQ(citizen.GetDepartureTimer(), version >= 5 ? 0x11 : -1);
         EXPECT_FLOAT_EQ(citizen.m_TimeCurrentJob, version >= 1 ? 1.5f : 0.0f);
     }
+}
+
+TEST_F(simCitoyenTest, HomeAndCultureIdGiveTheHomesIdentifierAndTheCultureAndIgnoreWrites)
+{
+    ASSERT_NE(qpPropertyManager::Start(false), nullptr);
+    {
+        simFakeBuilding& house = m_Town.AddHouse(4);
+        const struct
+        {
+            const char* m_Name;
+            int32_t m_Culture;
+            simFakeBuilding* m_Home;
+            const char* m_HomeText;
+        } cases[] = {{"homeless", 2, nullptr, "0"}, {"housed", 4, &house, nullptr}, {"first culture", 0, nullptr, "0"}};
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.m_Name);
+            simCitoyen* citizen = Citizen(c.m_Culture, c.m_Home);
+            qpVariable* home = citizen->FindVariable("Home");
+            qpVariable* culture = citizen->FindVariable("CultureID");
+            ASSERT_NE(home, nullptr);
+            ASSERT_NE(culture, nullptr);
+            auto text = [](qpVariable* variable) {
+                qkString out;
+                EXPECT_TRUE(variable->ToString(out));
+                return std::string(out.c_str());
+            };
+            const std::string homeText = c.m_HomeText != nullptr ? c.m_HomeText : std::to_string(house.m_Id);
+            EXPECT_EQ(text(home), homeText);
+            EXPECT_EQ(text(culture), std::to_string(c.m_Culture));
+            // Writing either changes nothing.
+            home->FromString(qkString("77"));
+            culture->FromString(qkString("5"));
+            EXPECT_EQ(citizen->GetCulture(), c.m_Culture);
+            EXPECT_EQ(text(home), homeText);
+            EXPECT_EQ(text(culture), std::to_string(c.m_Culture));
+        }
+    }
+    qpPropertyManager::Stop();
 }
 
 TEST_F(simCitoyenTest, ACitizenWrittenAndReadBackKeepsItsFields)

@@ -6,7 +6,7 @@
 #include "fwkTestSupport.h"
 #include "pfFile.h"
 #include "simPlayer.h"
-#include "simPlayerHistory.h"
+#include "simPlayerHistoric.h"
 #include "simPlayerManager.h"
 #include "vhTempFolder.h"
 #include "wdGeneralHooks.h"
@@ -94,11 +94,27 @@ TEST_F(simPlayerManagerTest, IgniteMakesEightPlayersListsTheProfilesAndNamesTheC
     EXPECT_FALSE(wdGetGeneralHooks().m_GetPlayerProfileName) << "the hook goes with the manager";
 }
 
-TEST_F(simPlayerManagerTest, TheDailyHistoryAndTheCheckStateCoverEveryPlayer)
+TEST_F(simPlayerManagerTest, TheMonthlyHistoryAndTheCheckStateCoverEveryPlayer)
 {
+    // Without a city the calendar stands in month 0, which a fresh history counts as sampled.
     m_Players.UpdateHistoric();
-    ASSERT_NE(m_Players.GetCurrentPlayerHistory(), nullptr);
-    EXPECT_EQ(m_Players.GetCurrentPlayerHistory()->GetPosition(), 1u);
+    ASSERT_NE(m_Players.GetCurrentPlayerHistoric(), nullptr);
+    EXPECT_EQ(m_Players.GetCurrentPlayerHistoric()->GetWritePosition(), 0u);
+    // The month's roll-over reaches every player with its own money.
+    for (uint32_t i = 0; i < m_Players.GetPlayerCount(); ++i)
+    {
+        m_Players.GetPlayer(i)->SetMoney(float(100 * i) + 0.75f);
+        m_Players.GetPlayer(i)->GetHistoric()->m_CounterB = i;
+    }
+    m_Players.RollHistoric();
+    for (uint32_t i = 0; i < m_Players.GetPlayerCount(); ++i)
+    {
+        SCOPED_TRACE(i);
+        const simPlayerHistoric& historic = *m_Players.GetPlayer(i)->GetHistoric();
+        EXPECT_EQ(historic.GetMoneyAtMonthStart(), int32_t(100 * i));
+        EXPECT_EQ(historic.m_CounterBLast, i);
+        EXPECT_EQ(historic.m_CounterB, 0u);
+    }
     m_Players.GetPlayer(0)->SetMoney(12.75f);
     m_Players.GetPlayer(1)->SetMoney(-0.5f);
     m_Players.GetPlayer(2)->SetMoney(std::nanf(""));

@@ -1,10 +1,10 @@
-// Tests of the player record: money and budget, income and upkeep, buildings and inhabitants, the daily history
+// Tests of the player record: money and budget, income and upkeep, buildings and inhabitants, the monthly history
 // and the save block of every version.
 #include "simCitizenTestSupport.h"
 
 #include "fwkTestSupport.h"
 #include "simPlayer.h"
-#include "simPlayerHistory.h"
+#include "simPlayerHistoric.h"
 
 #include <cstring>
 
@@ -120,18 +120,19 @@ TEST_F(simPlayerTest, BuildingsHousesAndInhabitants)
     EXPECT_TRUE(p.GetHouses().empty());
 }
 
-TEST_F(simPlayerTest, TheDailyHistorySamplesEachDayOnce)
+TEST_F(simPlayerTest, TheHistorySamplesEachMonthOnce)
 {
     simPlayer p;
-    p.CreateHistory();
+    p.CreateHistoric();
+    ASSERT_EQ(p.GetHistoric()->GetPlayer(), &p);
     p.SetMoney(250.0f);
-    p.GetHistory()->SampleDay(1);
+    p.GetHistoric()->Sample(1);
     p.SetMoney(300.0f);
-    p.GetHistory()->SampleDay(1);
-    p.GetHistory()->SampleDay(2);
-    EXPECT_EQ(p.GetHistory()->GetPosition(), 2u);
-    EXPECT_FLOAT_EQ(p.GetHistory()->GetValue(0, 0), 250.0f);
-    EXPECT_FLOAT_EQ(p.GetHistory()->GetValue(0, 1), 300.0f);
+    p.GetHistoric()->Sample(1);
+    p.GetHistoric()->Sample(2);
+    EXPECT_EQ(p.GetHistoric()->GetWritePosition(), 2u);
+    EXPECT_FLOAT_EQ(p.GetHistoric()->GetValue(0, 0), 250.0f);
+    EXPECT_FLOAT_EQ(p.GetHistoric()->GetValue(0, 1), 300.0f);
 }
 
 std::vector<uint8_t> SavePlayer(simPlayer& p)
@@ -164,7 +165,7 @@ std::vector<uint8_t> OldPlayerBlock(uint32_t version, const std::vector<uint8_t>
 TEST_F(simPlayerTest, BlocksOfVersionsZeroToTwoAreRead)
 {
     simPlayer source;
-    source.CreateHistory();
+    source.CreateHistoric();
     source.AddIncome(1, 4.0f);
     source.SetName(qkString("Bob"));
     source.SetIndex(3);
@@ -173,7 +174,7 @@ TEST_F(simPlayerTest, BlocksOfVersionsZeroToTwoAreRead)
     // Version 1 is the history and the tail: the bytes of version 2 after its totals and series.
     qkStreamBin history;
     history.SetMode(qkSTREAM_MODE_WRITE);
-    source.GetHistory()->Serialize(history);
+    source.GetHistoric()->Serialize(history);
     const std::vector<uint8_t> historyBytes(history.GetBuffer(), history.GetBuffer() + history.GetLength());
     const struct
     {
@@ -190,7 +191,7 @@ TEST_F(simPlayerTest, BlocksOfVersionsZeroToTwoAreRead)
         EXPECT_EQ(p.GetIndex(), 3);
         EXPECT_FLOAT_EQ(p.GetMoney(), 1000.0f);
         EXPECT_FLOAT_EQ(p.GetIncome(1), c.m_Income);
-        EXPECT_NE(p.GetHistory(), nullptr);
+        EXPECT_NE(p.GetHistoric(), nullptr);
     }
 }
 
@@ -244,7 +245,7 @@ TEST_F(simPlayerTest, DamagedNewerOrOverlongBlocksAreRefused)
 {
     fwkReportCatch reports;
     simPlayer source;
-    source.CreateHistory();
+    source.CreateHistoric();
     const std::vector<uint8_t> good = SavePlayer(source);
     std::vector<uint8_t> newer = good;
     newer[0] = 3;

@@ -127,7 +127,6 @@ const struct
     {"proSimulationHooks.LoadLightMapInfo", "simulation"},
     {"proSimulationHooks.SerializeLightMapInfo", "simulation"},
     {"proSimulationHooks.DeleteLightMapInfo", "simulation"},
-    {"proSimulationHooks.ResolveCityHallPrototypes", "simulation"},
     {"proTerrainHooks.GetBrushForestSetIni", "terrain"},
     {"proTerrainHooks.LoadForestBrushSet", "terrain"},
     {"proEntityHooks.ResolveSnapAnchor", "entities"},
