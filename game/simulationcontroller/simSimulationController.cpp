@@ -19,6 +19,7 @@
 #include "simFunction.h"
 #include "simGangLordModule.h"
 #include "simIncendieModule.h"
+#include "simGroupManager.h"
 #include "simMapManagerModule.h"
 #include "simMediaBuildingModule.h"
 #include "simMediaReportManager.h"
@@ -418,6 +419,13 @@ bool simSimulationController::Init()
 {
     wdControllerBase::Ignite("");
     m_CultureManager = new simCultureManager();
+    // The revaluation groups: 24 of each family.
+    if (simGroupManager::Get() == nullptr)
+    {
+        m_GroupManager = new simGroupManager();
+        m_GroupManager->CreateGroups(simGroupManager::GROUP_COUNT);
+    }
+    BindSimulationFunctions();
     CreateModules();
     for (wdModuleBase* module : m_Modules)
         if (module != nullptr)
@@ -526,6 +534,14 @@ void simSimulationController::FillHooks()
     hooks.m_LinkAllEntities = LinkAllEntities;
     hooks.m_FinishCitizenLoad = FinishCitizenLoad;
     simGetCitizenHooks().m_GetCurrentFunctionName = CurrentFunctionName;
+    simGetCitizenHooks().m_RemoveFromGroup = [](simCitoyen* citizen) {
+        if (simGroupManager* groups = simGroupManager::Get())
+            groups->RemoveCitizen(citizen);
+    };
+    simGetCitizenHooks().m_RefreshJobReach = [] {
+        if (simGroupManager* groups = simGroupManager::Get())
+            groups->RefreshJobReach();
+    };
 }
 
 void simSimulationController::ClearHooks()
@@ -538,6 +554,32 @@ void simSimulationController::ClearHooks()
     hooks.m_LinkAllEntities = nullptr;
     hooks.m_FinishCitizenLoad = nullptr;
     simGetCitizenHooks().m_GetCurrentFunctionName = nullptr;
+    simGetCitizenHooks().m_RemoveFromGroup = nullptr;
+    simGetCitizenHooks().m_RefreshJobReach = nullptr;
+}
+
+void simSimulationController::BindSimulationFunctions()
+{
+    simFunction::Bind("Compute_CultureIncoloreWorker", [] {
+        if (simCultureManager* cultures = simCultureManager::Get())
+            cultures->ChooseWorkerStreamCulture();
+    });
+    simFunction::Bind("Compute_CultureIncoloreHouse", [] {
+        if (simCultureManager* cultures = simCultureManager::Get())
+            cultures->ChooseHouseStreamCulture();
+    });
+    simFunction::Bind("Compute_RevaluationHouse", [] {
+        if (simGroupManager* groups = simGroupManager::Get())
+            groups->ReviseNextHouseGroup();
+    });
+    simFunction::Bind("Compute_RevaluationIndustry", [] {
+        if (simGroupManager* groups = simGroupManager::Get())
+            groups->ReviseNextWorkGroup();
+    });
+    simFunction::Bind("Compute_RevaluationCitoyen", [] {
+        if (simGroupManager* groups = simGroupManager::Get())
+            groups->ReviseNextCitizenGroup();
+    });
 }
 
 bool simSimulationController::PostIgnite()
@@ -570,6 +612,8 @@ void simSimulationController::Shutdown()
     }
     delete m_CultureManager;
     m_CultureManager = nullptr;
+    delete m_GroupManager;
+    m_GroupManager = nullptr;
     wdControllerBase::Shutdown();
 }
 

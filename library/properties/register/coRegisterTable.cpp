@@ -10,6 +10,7 @@
 #include "simCitoyen.h"
 #include "simCity.h"
 #include "simCityLandscapeParam.h"
+#include "simDemography.h"
 #include "simFunction.h"
 #include "simPlayer.h"
 #include "simTransmitter.h"
@@ -56,7 +57,7 @@ const coClassEntry s_GameClasses[] = {
     {"entBuilding", nullptr},
     {"entStanding", nullptr},
     {"simFunctionRef", []() -> qpBasePropertySet* { return simFunctionRef::GetPropertyTable(); }},
-    {"simDemography", nullptr},
+    {"simDemography", []() -> qpBasePropertySet* { return simDemography::GetPropertyTable(); }},
     {"simCityLandscapeParam", []() -> qpBasePropertySet* { return simCityLandscapeParam::GetPropertyTable(); }},
     {"cSimParameters", []() -> qpBasePropertySet* { return cSimParameters::GetPropertyTable(); }},
     {"simCity", []() -> qpBasePropertySet* { return simCity::GetPropertyTable(); }},

@@ -28,7 +28,6 @@ const std::map<std::string, std::string>& WaitingEntries()
         {"smoMobilierLMInfo", "street furniture"},
         {"entBuilding", "entities: buildings"},
         {"entStanding", "entities: buildings"},
-        {"simDemography", "simulation: demography"},
         {"(level-specific record)", "environment"},
         {"envDayEffect", "environment"},
         {"simEmpruntManager", "city rules: loans"},

@@ -1,0 +1,184 @@
+// simRawSimulationMap: one simulation map (a layer): a grid of signed 16-bit cells over the terrain.
+#include "simRawSimulationMap.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int32_t s_NextId = 0;
+
+int16_t ClampCell(double cell)
+{
+    if (!(cell > -double(simRawSimulationMap::CELL_MAX)))
+        return int16_t(-simRawSimulationMap::CELL_MAX);
+    if (cell >= double(simRawSimulationMap::CELL_MAX))
+        return int16_t(simRawSimulationMap::CELL_MAX);
+    return int16_t(std::trunc(cell));
+}
+
+// Cells of an extent: the number of whole and part cells, at most the largest side.
+uint32_t CellsOf(float extent, float cellSize)
+{
+    if (!(extent > 0.0f) || !(cellSize >= 1.0f))
+        return 0;
+    const double cells = std::ceil(double(extent) / double(cellSize));
+    return cells >= double(simRawSimulationMap::MAX_SIDE) ? simRawSimulationMap::MAX_SIDE : uint32_t(cells);
+}
+
+uint32_t Channel(uint32_t colour, int shift)
+{
+    return (colour >> shift) & 0xFFu;
+}
+
+} // namespace
+
+simRawSimulationMap::simRawSimulationMap() : m_Id(s_NextId++) {}
+
+bool simRawSimulationMap::Size(float cellSize, uint32_t positive, uint32_t negative, float extentX, float extentY)
+{
+    if (!(cellSize >= 1.0f) || !std::isfinite(cellSize))
+        return false;
+    m_CellSizeX = cellSize;
+    m_CellSizeY = cellSize;
+    m_PositiveColor = positive;
+    m_NegativeColor = negative;
+    ResizeAndClear(extentX, extentY);
+    return true;
+}
+
+void simRawSimulationMap::ResizeAndClear(float extentX, float extentY)
+{
+    m_Width = CellsOf(extentX, m_CellSizeX);
+    m_Height = CellsOf(extentY, m_CellSizeY);
+    m_Cells.assign(size_t(m_Width) * m_Height, int16_t(0));
+    SetModified();
+}
+
+void simRawSimulationMap::SetRange(float min, float max)
+{
+    m_Min = min;
+    m_Max = max;
+}
+
+void simRawSimulationMap::Clear(float value)
+{
+    std::fill(m_Cells.begin(), m_Cells.end(), ClampCell(double(value) * CELL_MAX));
+}
+
+float simRawSimulationMap::CellToValue(int32_t cell) const
+{
+    return m_Min + float(double(cell + CELL_MAX) * double(m_Max - m_Min) / 32766.0);
+}
+
+int16_t simRawSimulationMap::GetCell(uint32_t column, uint32_t row) const
+{
+    return column < m_Width && row < m_Height ? m_Cells[size_t(row) * m_Width + column] : int16_t(0);
+}
+
+float simRawSimulationMap::GetValue(float x, float y) const
+{
+    const double cx = std::trunc(double(x) / double(m_CellSizeX));
+    const double cy = std::trunc(double(y) / double(m_CellSizeY));
+    // Negative, too large and not-a-number indices all lie outside the map.
+    if (!(cx >= 0.0 && cx < double(m_Width) && cy >= 0.0 && cy < double(m_Height)))
+        return 0.0f;
+    return CellToValue(m_Cells[size_t(cy) * m_Width + size_t(cx)]);
+}
+
+int16_t simRawSimulationMap::ValueToCell(float value) const
+{
+    if (!(value > m_Min))
+        return int16_t(-CELL_MAX);
+    if (value >= m_Max)
+        return int16_t(CELL_MAX);
+    return ClampCell((double(value) - double(m_Min)) * 32766.0 / (double(m_Max) - double(m_Min)) - CELL_MAX);
+}
+
+void simRawSimulationMap::SetCell(uint32_t column, uint32_t row, float value)
+{
+    if (column < m_Width && row < m_Height)
+        m_Cells[size_t(row) * m_Width + column] = ValueToCell(value);
+}
+
+void simRawSimulationMap::SetCellAt(float x, float y, float value)
+{
+    const double cx = std::trunc(double(x) / double(m_CellSizeX));
+    const double cy = std::trunc(double(y) / double(m_CellSizeY));
+    if (cx >= 0.0 && cx < double(m_Width) && cy >= 0.0 && cy < double(m_Height))
+        SetCell(uint32_t(cx), uint32_t(cy), value);
+}
+
+void simRawSimulationMap::AddToAll(float value)
+{
+    const double range = double(m_Max) - double(m_Min);
+    if (!(range > 0.0))
+        return;
+    const double delta = double(value) * 32766.0 / range;
+    if (!std::isfinite(delta))
+        return;
+    for (int16_t& cell : m_Cells)
+        cell = ClampCell(double(cell) + std::trunc(delta));
+}
+
+void simRawSimulationMap::Smooth()
+{
+    if (m_Width == 0 || m_Height == 0)
+        return;
+    const qkVector<int16_t> source = m_Cells;
+    const uint32_t w = m_Width;
+    for (uint32_t y = 0; y < m_Height; ++y)
+        for (uint32_t x = 0; x < w; ++x)
+        {
+            int16_t& out = m_Cells[size_t(y) * w + x];
+            if (x == 0 || y == 0 || x + 1 == w || y + 1 == m_Height)
+            {
+                out = 0;
+                continue;
+            }
+            auto at = [&](uint32_t cx, uint32_t cy) { return int32_t(source[size_t(cy) * w + cx]); };
+            const int32_t sum = 4 * at(x, y) + 3 * (at(x - 1, y) + at(x + 1, y) + at(x, y - 1) + at(x, y + 1)) +
+                                2 * (at(x - 1, y - 1) + at(x + 1, y - 1) + at(x - 1, y + 1) + at(x + 1, y + 1));
+            out = int16_t(sum / 24);
+        }
+}
+
+bool simRawSimulationMap::Draw(qkVector<uint32_t>& pixels) const
+{
+    pixels.assign(m_Cells.size(), 0u);
+    if (m_Id >= 0 && m_Id <= 20)
+    {
+        for (size_t i = 0; i < m_Cells.size(); ++i)
+        {
+            const int32_t cell = m_Cells[i];
+            if (cell == 0)
+                continue;
+            const uint32_t alpha = uint32_t(std::abs(cell)) * 255u / uint32_t(CELL_MAX);
+            pixels[i] = (alpha << 24) | ((cell > 0 ? m_PositiveColor : m_NegativeColor) & 0x00FFFFFFu);
+        }
+        return true;
+    }
+    if (m_Id == 21 || m_Id == 22)
+    {
+        for (size_t i = 0; i < m_Cells.size(); ++i)
+        {
+            const double a = (double(m_Cells[i]) + CELL_MAX) / 32766.0;
+            uint32_t pixel = 0;
+            for (int shift = 0; shift < 32; shift += 8)
+            {
+                const double mixed = a * Channel(m_PositiveColor, shift) + (1.0 - a) * Channel(m_NegativeColor, shift);
+                pixel |= (uint32_t(mixed) & 0xFFu) << shift;
+            }
+            pixels[i] = pixel;
+        }
+        return true;
+    }
+    return false;
+}
+
+void simRawSimulationMap::SetModified()
+{
+    m_Changed = true;
+    if (m_Id == 0)
+        m_LandTextureMark = true;
+}
