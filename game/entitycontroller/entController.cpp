@@ -13,6 +13,7 @@
 #include "entPosingItems.h"
 #include "entResourceModule.h"
 #include "entSimulationHooks.h"
+#include "entSimulationQueries.h"
 #include "genModuleChrono.h"
 #include "linkParticle.h"
 #include "linkParticleLink.h"
@@ -179,6 +180,7 @@ bool entController::Ignite(const char* name)
     hooks.m_GiveBackLinkedParticle = GiveBackLinkedParticle;
     hooks.m_ReleaseLinkedParticles = ReleaseLinkedParticles;
     hooks.m_FillEntityPrototypeSlots = FillEntityPrototypeSlots;
+    entFillSimulationQueries();
     return true;
 }
 
@@ -355,6 +357,7 @@ void entController::Shutdown()
     hooks.m_GiveBackLinkedParticle = nullptr;
     hooks.m_ReleaseLinkedParticles = nullptr;
     hooks.m_FillEntityPrototypeSlots = nullptr;
+    entClearSimulationQueries();
     DeleteObjects();
     wdControllerBase::Shutdown();
 }

@@ -108,8 +108,7 @@ struct simCitizenHooks
     qkHook<bool(const entBase* house, int32_t culture)> m_HouseHasRoomFor{TABLE, "HouseHasRoomFor", false};
     qkHook<int32_t(const entBase* house, int32_t culture)> m_GetHouseCapacity{TABLE, "GetHouseCapacity", 0};
     qkHook<int32_t(const entBase* building)> m_GetOwnerPlayer{TABLE, "GetOwnerPlayer", -1};
-    qkHook<bool(entBase* house, simCitoyen* citizen, float score)> m_IsAGoodCandidate{TABLE, "IsAGoodCandidate",
-                                                                                       false};
+    qkHook<bool(entBase* house, simCitoyen* citizen, float score)> m_IsAGoodCandidate{TABLE, "IsAGoodCandidate", false};
     qkHook<entBase*(uint32_t identifier)> m_FindEntityById{TABLE, "FindEntityById", nullptr};
     qkHook<void(entBase* entity)> m_SetAsCurrentSubject{TABLE, "SetAsCurrentSubject"};
     // A building's ground position (world units); false when it has none.

@@ -5,8 +5,8 @@
 #include "cSimParameters.h"
 #include "cVirtualTable.h"
 #include "genFuncScript.h"
-#include "qkCString.h"
 #include "lcDataHandlerL.h"
+#include "qkCString.h"
 #include "qkINI.h"
 #include "qkProbase.h"
 #include "qkReportError.h"
@@ -454,8 +454,8 @@ void simCultureManager::FillCulturePanel(simCulturePanel& panel) const
     for (int32_t c = 0; c < simCULTURE_COUNT; ++c)
     {
         if (const simCultureState* state = GetState(c))
-            panel.m_SecondsLeft[c] = simCity::ToInteger(double(state->threshold)) -
-                                     simCity::ToInteger(std::floor(double(state->counter)));
+            panel.m_SecondsLeft[c] =
+                simCity::ToInteger(double(state->threshold)) - simCity::ToInteger(std::floor(double(state->counter)));
         panel.m_Satisfaction[c] = std::clamp(simGetMeanSatisfaction(c), 0.0f, 100.0f);
     }
     // The widgets of the population panel take these figures once the panel exists.
@@ -469,6 +469,10 @@ bool simCultureManager::Serialize(qkStreamIO& stream)
     if (tag.GetVersion() == 0)
     {
         const bool reading = Reading(stream);
+        // The target is chosen again by the next culture choice of the simulation functions (the step state brings
+        // it back when the situation carries it), also when the block is cut short.
+        if (reading)
+            workerStream.target = houseStream.target = nullptr;
         for (simImmigrationStream* s : {&workerStream, &houseStream})
         {
             float elapsed = s->elapsed;
@@ -485,9 +489,6 @@ bool simCultureManager::Serialize(qkStreamIO& stream)
                 // A stored value that is no time is taken as the stream's start.
                 s->elapsed = std::isfinite(elapsed) && elapsed >= 0.0f ? elapsed : 0.0f;
                 s->period = std::isfinite(period) && period > 0.0f ? period : simImmigrationStream::NO_RATE;
-                // The target is chosen again by the next culture choice of the simulation functions (the step
-                // state brings it back when the situation carries it).
-                s->target = nullptr;
             }
         }
     }

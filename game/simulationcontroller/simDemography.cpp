@@ -146,8 +146,8 @@ void simDemography::Update(float elapsedMilliseconds)
 {
     if (!wdIsNetworkHost())
         return;
-    const float t = std::isfinite(elapsedMilliseconds) && elapsedMilliseconds > 0.0f ? elapsedMilliseconds * 0.001f
-                                                                                        : 0.0f;
+    const float t =
+        std::isfinite(elapsedMilliseconds) && elapsedMilliseconds > 0.0f ? elapsedMilliseconds * 0.001f : 0.0f;
     BirthTimer += t;
     MortalityTimer += t;
     const simCitoyenManager* citizens = simCitoyenManager::Get();

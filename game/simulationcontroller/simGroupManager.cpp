@@ -5,8 +5,8 @@
 #include "simCitizenHooks.h"
 #include "simCitoyen.h"
 #include "simCitoyenManager.h"
-#include "simCulture.h"
 #include "simCityHooks.h"
+#include "simCulture.h"
 
 #include <algorithm>
 

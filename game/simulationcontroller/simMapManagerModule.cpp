@@ -24,13 +24,12 @@ const struct
 {
     const char* m_Name;
     int32_t m_Id;
-} s_LayerCommands[] = {{"MAP_LAND", 0},          {"MAP_SAFETY", 1},   {"MAP_NOVELTY", 2},
-                       {"MAP_EDUCATION", 3},     {"MAP_LUXURY", 4},   {"MAP_HEALTH", 5},
-                       {"MAP_PROCUREMENT", 6},   {"MAP_SUITS", 7},    {"MAP_PREPPY", 8},
-                       {"MAP_ALL_AM", 9},        {"MAP_LOW_LIFE", 10}, {"MAP_FRINGE", 11},
-                       {"MAP_BOBOS", 12},        {"MAP_POPULATION", 13}, {"MAP_WORKER", 14},
-                       {"MAP_CALMING_CULTURE", 15}, {"MAP_FIRE_PROTECT", 16}, {"MAP_HEIGHTS", 21},
-                       {"MAP_SLOPES", 22}};
+} s_LayerCommands[] = {
+    {"MAP_LAND", 0},          {"MAP_SAFETY", 1},      {"MAP_NOVELTY", 2},     {"MAP_EDUCATION", 3},
+    {"MAP_LUXURY", 4},        {"MAP_HEALTH", 5},      {"MAP_PROCUREMENT", 6}, {"MAP_SUITS", 7},
+    {"MAP_PREPPY", 8},        {"MAP_ALL_AM", 9},      {"MAP_LOW_LIFE", 10},   {"MAP_FRINGE", 11},
+    {"MAP_BOBOS", 12},        {"MAP_POPULATION", 13}, {"MAP_WORKER", 14},     {"MAP_CALMING_CULTURE", 15},
+    {"MAP_FIRE_PROTECT", 16}, {"MAP_HEIGHTS", 21},    {"MAP_SLOPES", 22}};
 
 // A colour key of 3 or 4 integers (alpha 255 when absent); the default when the key is missing or malformed.
 uint32_t ReadColour(qkINI& ini, const char* section, const char* key, uint32_t fallback)
@@ -169,8 +168,8 @@ bool simMapManagerModule::LoadMaps(qkINI& ini, const char* fileName)
         }
         if (id != -1 && m_Layers[id] != nullptr)
         {
-            qkREPORT(wdMSG_WARNING, "%s [%s]: ID %d is taken by [%s]; the map is reachable by its name only",
-                     fileName, name, id, m_Layers[id]->m_Name.c_str());
+            qkREPORT(wdMSG_WARNING, "%s [%s]: ID %d is taken by [%s]; the map is reachable by its name only", fileName,
+                     name, id, m_Layers[id]->m_Name.c_str());
             id = -1;
         }
         map->m_Id = id;
@@ -185,8 +184,7 @@ bool simMapManagerModule::LoadMaps(qkINI& ini, const char* fileName)
     for (int32_t layer = 0; layer < LAYER_SLOTS; ++layer)
         if (IsRequiredLayer(layer) && m_Layers[layer] == nullptr)
         {
-            qkREPORT(qkERR_CORRUPT_DATA, "%s: no section gives layer %d; the simulation does not run", fileName,
-                     layer);
+            qkREPORT(qkERR_CORRUPT_DATA, "%s: no section gives layer %d; the simulation does not run", fileName, layer);
             m_LayersComplete = false;
         }
     m_LoadFailed = !m_LayersComplete;

@@ -90,6 +90,10 @@ public:
     // The terrain base arrays of layers 0, 4 and 5 (any other identifier gets the Land one).
     qkVector<int16_t>& GetBaseArray(int32_t layer);
 
+    // The water level the terrain layers are measured from (the terrain's, once it tells it).
+    float GetWaterLevel() const { return m_WaterLevel; }
+    void SetWaterLevel(float level) { m_WaterLevel = level; }
+
     int32_t GetColorMinForMap() const { return m_ColorMinForMap; }
     int32_t GetColorMinForRoad() const { return m_ColorMinForRoad; }
     bool m_UseHardwareForMaps = false;
@@ -117,6 +121,7 @@ private:
     uint32_t m_SurfaceHeight = 0;
     float m_QueryX = 0.0f;
     float m_QueryY = 0.0f;
+    float m_WaterLevel = 0.0f;
     int32_t m_ColorMinForMap = 64;
     int32_t m_ColorMinForRoad = 64;
     std::unique_ptr<simMapRenderCtrl> m_RenderCtrl;

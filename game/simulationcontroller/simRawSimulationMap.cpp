@@ -8,8 +8,11 @@ namespace {
 
 int32_t s_NextId = 0;
 
+// The one conversion of a value into a cell: within +-16383, truncated toward zero, and 0 for not a number.
 int16_t ClampCell(double cell)
 {
+    if (std::isnan(cell))
+        return 0;
     if (!(cell > -double(simRawSimulationMap::CELL_MAX)))
         return int16_t(-simRawSimulationMap::CELL_MAX);
     if (cell >= double(simRawSimulationMap::CELL_MAX))
@@ -88,6 +91,8 @@ float simRawSimulationMap::GetValue(float x, float y) const
 
 int16_t simRawSimulationMap::ValueToCell(float value) const
 {
+    if (std::isnan(value))
+        return 0;
     if (!(value > m_Min))
         return int16_t(-CELL_MAX);
     if (value >= m_Max)
@@ -181,4 +186,67 @@ void simRawSimulationMap::SetModified()
     m_Changed = true;
     if (m_Id == 0)
         m_LandTextureMark = true;
+}
+
+template <class Visit> void simRawSimulationMap::ForDisc(float x, float y, float r2, Visit&& visit) const
+{
+    if (m_Width == 0 || m_Height == 0 || !std::isfinite(x) || !std::isfinite(y) || !(r2 >= 0.0f))
+        return;
+    // The disc is rasterised in cell units around the centre cell.
+    const double cx = std::trunc(double(x) / double(m_CellSizeX));
+    const double cy = std::trunc(double(y) / double(m_CellSizeY));
+    const double radius = double(r2) / double(m_CellSizeX);
+    if (!std::isfinite(radius))
+        return;
+    const double x0 = std::max(0.0, std::floor(cx - radius));
+    const double x1 = std::min(double(m_Width) - 1.0, std::ceil(cx + radius));
+    const double y0 = std::max(0.0, std::floor(cy - radius));
+    const double y1 = std::min(double(m_Height) - 1.0, std::ceil(cy + radius));
+    for (double row = y0; row <= y1; row += 1.0)
+        for (double column = x0; column <= x1; column += 1.0)
+        {
+            const double d = std::sqrt((column - cx) * (column - cx) + (row - cy) * (row - cy)) * m_CellSizeX;
+            if (d <= double(r2))
+                visit(size_t(row) * m_Width + size_t(column), d);
+        }
+}
+
+void simRawSimulationMap::AddFlatDisc(float x, float y, float value, float r1, float r2)
+{
+    const double amount = double(value) * CELL_MAX;
+    if (!std::isfinite(amount))
+        return;
+    ForDisc(x, y, std::max(r1, r2), [&](size_t at, double d) {
+        double scaled = amount;
+        if (d > double(r1) && r2 > r1)
+            scaled *= 1.0 - (d - double(r1)) / (double(r2) - double(r1));
+        m_Cells[at] = ClampCell(double(m_Cells[at]) + std::trunc(scaled));
+    });
+}
+
+void simRawSimulationMap::ClearCoverage(float x, float y, float radius)
+{
+    if (m_Coverage.size() != m_Cells.size())
+        m_Coverage.assign(m_Cells.size(), int16_t(0));
+    ForDisc(x, y, radius, [&](size_t at, double) { m_Coverage[at] = 0; });
+}
+
+void simRawSimulationMap::AddCoverage(float x, float y, float target, float value, float r1, float r2)
+{
+    if (!(value > 0.0f))
+        return;
+    if (m_Coverage.size() != m_Cells.size())
+        m_Coverage.assign(m_Cells.size(), int16_t(0));
+    const int32_t limit = int32_t(std::trunc(double(std::min(target, 1.0f)) * CELL_MAX));
+    const double amount = double(std::min(value, 1.0f)) * CELL_MAX;
+    ForDisc(x, y, std::max(r1, r2), [&](size_t at, double d) {
+        double scaled = amount;
+        if (d > double(r1) && r2 > r1)
+            scaled *= 1.0 - (d - double(r1)) / (double(r2) - double(r1));
+        const int32_t gain = std::min(int32_t(std::trunc(scaled)), limit - int32_t(m_Coverage[at]));
+        if (gain <= 0)
+            return;
+        m_Coverage[at] = int16_t(m_Coverage[at] + gain);
+        m_Cells[at] = ClampCell(double(m_Cells[at]) + gain);
+    });
 }

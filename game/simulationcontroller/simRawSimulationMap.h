@@ -45,6 +45,15 @@ public:
     // Every inner cell becomes (4 x itself + 3 x each edge neighbour + 2 x each diagonal one) / 24 of the
     // unsmoothed cells; the outermost rows and columns become 0.
     void Smooth();
+    // Every cell whose centre lies within r1 (world units) of the disc's centre cell gains v x 16383, a cell
+    // between r1 and r2 that amount scaled by 1 - (d - r1) / (r2 - r1); cells stay within +-16383.
+    void AddFlatDisc(float x, float y, float value, float r1, float r2);
+    // Makes the coverage mask (at the map's size) when there is none and clears it within the radius.
+    void ClearCoverage(float x, float y, float radius);
+    // Within the disc each cell gains only what brings its coverage up to t x 16383 (t above 1 counts as 1):
+    // min(amount, t - mask), and the mask rises by as much; v above 0 only.
+    void AddCoverage(float x, float y, float target, float value, float r1, float r2);
+    void DropCoverage() { m_Coverage.clear(); }
     // One pixel (A8R8G8B8) per cell into a buffer of width x height; false for an identifier that draws nothing.
     bool Draw(qkVector<uint32_t>& pixels) const;
 
@@ -68,7 +77,11 @@ public:
 private:
     int16_t ValueToCell(float value) const;
 
+    // The cells of a disc: the first and last column and row, clipped to the map, and the centre in cells.
+    template <class Visit> void ForDisc(float x, float y, float r2, Visit&& visit) const;
+
     qkVector<int16_t> m_Cells;
+    qkVector<int16_t> m_Coverage;
     uint32_t m_Width = 0;
     uint32_t m_Height = 0;
     float m_Min = -1.0f;

@@ -18,8 +18,9 @@
 #include "simElectricityManager.h"
 #include "simFunction.h"
 #include "simGangLordModule.h"
-#include "simIncendieModule.h"
 #include "simGroupManager.h"
+#include "simIncendieModule.h"
+#include "simLayerUpdate.h"
 #include "simMapManagerModule.h"
 #include "simMediaBuildingModule.h"
 #include "simMediaReportManager.h"
@@ -119,6 +120,23 @@ void FinishCitizenLoad()
 {
     if (simCitoyenManager* citizens = simCitoyenManager::Get())
         citizens->UpdateAllSatisfactions();
+}
+
+// The culture layers, then the population and the workers that sum them.
+void RefreshCultureLayers()
+{
+    for (int32_t layer = 7; layer <= 12; ++layer)
+        ComputeLayer_Culture(layer);
+    ComputeLayer_Population();
+    ComputeLayer_Worker();
+}
+
+// After a load every layer is computed again (the layers are not saved), the terrain bases too.
+void RefreshAllLayers()
+{
+    for (int32_t layer : {0, 1, 2, 3, 4, 5, 6, 15, 16})
+        ComputeLayer(layer, true);
+    RefreshCultureLayers();
 }
 
 // The editor program registers fewer debug menus.
@@ -534,6 +552,7 @@ void simSimulationController::FillHooks()
     hooks.m_LinkAllEntities = LinkAllEntities;
     hooks.m_FinishCitizenLoad = FinishCitizenLoad;
     simGetCitizenHooks().m_GetCurrentFunctionName = CurrentFunctionName;
+    hooks.m_RefreshMapLayers = RefreshAllLayers;
     simGetCitizenHooks().m_RemoveFromGroup = [](simCitoyen* citizen) {
         if (simGroupManager* groups = simGroupManager::Get())
             groups->RemoveCitizen(citizen);
@@ -554,6 +573,7 @@ void simSimulationController::ClearHooks()
     hooks.m_LinkAllEntities = nullptr;
     hooks.m_FinishCitizenLoad = nullptr;
     simGetCitizenHooks().m_GetCurrentFunctionName = nullptr;
+    hooks.m_RefreshMapLayers = nullptr;
     simGetCitizenHooks().m_RemoveFromGroup = nullptr;
     simGetCitizenHooks().m_RefreshJobReach = nullptr;
 }
@@ -568,6 +588,18 @@ void simSimulationController::BindSimulationFunctions()
         if (simCultureManager* cultures = simCultureManager::Get())
             cultures->ChooseHouseStreamCulture();
     });
+    // The layers: each service layer through the layer computation, the cultures with the population and the
+    // workers after them.
+    simFunction::Bind("Compute_Land", [] { ComputeLayer(0, false); });
+    simFunction::Bind("Compute_Safety", [] { ComputeLayer(1, false); });
+    simFunction::Bind("Compute_Novelty", [] { ComputeLayer(2, false); });
+    simFunction::Bind("Compute_Education", [] { ComputeLayer(3, false); });
+    simFunction::Bind("Compute_Luxury", [] { ComputeLayer(4, false); });
+    simFunction::Bind("Compute_Health", [] { ComputeLayer(5, false); });
+    simFunction::Bind("Compute_Procurement", [] { ComputeLayer(6, false); });
+    simFunction::Bind("Compute_CalmingCulture", [] { ComputeLayer(15, false); });
+    simFunction::Bind("Compute_FireProtect", [] { ComputeLayer(16, false); });
+    simFunction::Bind("Compute_CulturesAttraction", RefreshCultureLayers);
     simFunction::Bind("Compute_RevaluationHouse", [] {
         if (simGroupManager* groups = simGroupManager::Get())
             groups->ReviseNextHouseGroup();

@@ -194,9 +194,12 @@ TEST_F(simCultureManagerTest, TheArrivalCommandRefusesAlikeWhatItCannotHouse)
         uint32_t m_Housing;
         int32_t m_Culture;
         bool m_Done;
-    } cases[] = {{"culture -1", house.m_Id, -1, false},      {"culture 6", house.m_Id, 6, false},
-                 {"no housing", 0, 1, false},                {"unknown identifier", 0x7777, 1, false},
-                 {"a workplace", workplace.m_Id, 1, false},  {"a housing without room", full.m_Id, 1, false},
+    } cases[] = {{"culture -1", house.m_Id, -1, false},
+                 {"culture 6", house.m_Id, 6, false},
+                 {"no housing", 0, 1, false},
+                 {"unknown identifier", 0x7777, 1, false},
+                 {"a workplace", workplace.m_Id, 1, false},
+                 {"a housing without room", full.m_Id, 1, false},
                  {"a housing with room", house.m_Id, 5, true}};
     for (const auto& c : cases)
     {
@@ -263,11 +266,11 @@ TEST(simCultureShares, ThePanelSharesAddUpToAHundred)
         int32_t m_Counts[6];
         int32_t m_Shares[6];
     } cases[] = {
-        {{1, 0, 999, 0, 0, 0}, {1, 0, 99, 0, 0, 0}},       // Suits raised from 0.1 %
-        {{0, 0, 999, 1, 0, 0}, {0, 0, 100, 0, 0, 0}},      // LowLife stays 0, AllAm takes the rest
-        {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}},          // nobody
-        {{1, 1, 1, 0, 0, 0}, {34, 33, 33, 0, 0, 0}},       // the first of the largest takes the rest
-        {{0, 1, 998, 0, 0, 1}, {0, 1, 99, 0, 0, 1}},       // Preppy and Bobos raised, total 101
+        {{1, 0, 999, 0, 0, 0}, {1, 0, 99, 0, 0, 0}},  // Suits raised from 0.1 %
+        {{0, 0, 999, 1, 0, 0}, {0, 0, 100, 0, 0, 0}}, // LowLife stays 0, AllAm takes the rest
+        {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}},     // nobody
+        {{1, 1, 1, 0, 0, 0}, {34, 33, 33, 0, 0, 0}},  // the first of the largest takes the rest
+        {{0, 1, 998, 0, 0, 1}, {0, 1, 99, 0, 0, 1}},  // Preppy and Bobos raised, total 101
         {{10, 10, 10, 10, 10, 10}, {20, 16, 16, 16, 16, 16}},
     };
     for (const auto& c : cases)
@@ -281,8 +284,8 @@ TEST(simCultureShares, ThePanelSharesAddUpToAHundred)
 
 TEST_F(simCultureManagerTest, TheStreamsTakeTheirPeriodsFromTheSave)
 {
-    ASSERT_TRUE(Scripts(std::string(kRateFour) +
-                        "f32 ComputeRateImmigrationIncoloreWorker()\n{\n    return 2.0;\n}\n"));
+    ASSERT_TRUE(
+        Scripts(std::string(kRateFour) + "f32 ComputeRateImmigrationIncoloreWorker()\n{\n    return 2.0;\n}\n"));
     ASSERT_TRUE(Load(simSampleCultures()));
     EXPECT_EQ(m_Cultures.workerStream.period, 360.0f) << "a year over the rate";
     EXPECT_EQ(m_Cultures.houseStream.period, simImmigrationStream::NO_RATE) << "no rate function";
@@ -332,8 +335,7 @@ TEST_F(simCultureManagerTest, TheWorkerStreamGoesToTheCultureWithTheMostFreeHous
 TEST_F(simCultureManagerTest, TheHouseStreamGoesToTheMostAttractedCultureOfTheOpenWorkplaces)
 {
     ASSERT_TRUE(Scripts("f32 CultureA()\n{\n    return 30.7;\n}\nf32 CultureB()\n{\n    return 55.0;\n}\n"));
-    ASSERT_TRUE(Load(simSampleCultures("FuncNameCulture=CultureA\n") +
-                     "[FRINGE]\nFuncNameCulture=CultureB\n"));
+    ASSERT_TRUE(Load(simSampleCultures("FuncNameCulture=CultureA\n") + "[FRINGE]\nFuncNameCulture=CultureB\n"));
     m_Town.AddWorkplace({1, 0, 0, 0, 0, 0});
     m_Cultures.ChooseHouseStreamCulture();
     EXPECT_EQ(m_Cultures.houseStream.target, m_Cultures.states[4]);

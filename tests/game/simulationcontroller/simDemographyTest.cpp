@@ -1,12 +1,12 @@
 // Tests of the demography: the births' choice of culture, the timers, the conflict impacts, its property table
 // and its step-state record.
+#include "simDemography.h"
 #include "qkStreamBin.h"
 #include "qpIterator.h"
 #include "qpPropertyManager.h"
 #include "qpPropertySet.h"
 #include "qpVariable.h"
 #include "simCultureTestSupport.h"
-#include "simDemography.h"
 #include "simMapManagerModule.h"
 #include "simRawSimulationMap.h"
 
@@ -51,7 +51,7 @@ TEST_F(simDemographyTest, TheBirthCultureFollowsTheEducationAndTheCultureLayers)
     {
         float m_Education, m_AllAm, m_Fringe, m_Bobos, m_Suits;
         int32_t m_Culture;
-    } cases[] = {{10.0f, 0, 0, 0, 0, 3},    {20.0f, 0, 0, 0, 0, 3},       {20.5f, 0.1f, 0.2f, 0, 0, 4},
+    } cases[] = {{10.0f, 0, 0, 0, 0, 3},       {20.0f, 0, 0, 0, 0, 3},       {20.5f, 0.1f, 0.2f, 0, 0, 4},
                  {60.0f, 0.2f, 0.2f, 0, 0, 2}, {60.0f, 0.3f, 0.2f, 0, 0, 2}, {61.0f, 0, 0, 0.1f, 0.2f, 0},
                  {61.0f, 0, 0, 0.2f, 0.2f, 5}, {99.0f, 0, 0, 0.3f, 0.2f, 5}};
     for (const auto& c : cases)
@@ -133,8 +133,8 @@ TEST(simDemographyConflict, TheImpactRisesFromTheThreshold)
     {
         int32_t m_Relation;
         float m_Percent, m_Impact;
-    } cases[] = {{-2, 20.0f, 0.0f}, {-2, 60.0f, -15.0f}, {-2, 100.0f, -25.0f}, {-2, 10.0f, 0.0f},
-                 {2, 100.0f, 10.0f}, {7, 75.0f, 5.0f},  {1, 100.0f, 0.0f}};
+    } cases[] = {{-2, 20.0f, 0.0f},  {-2, 60.0f, -15.0f}, {-2, 100.0f, -25.0f}, {-2, 10.0f, 0.0f},
+                 {2, 100.0f, 10.0f}, {7, 75.0f, 5.0f},    {1, 100.0f, 0.0f}};
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(demography.GetConflictImpact(c.m_Relation, c.m_Percent), c.m_Impact)
             << c.m_Relation << " at " << c.m_Percent;

@@ -1,8 +1,8 @@
 // Tests of the revaluation groups: the least-loaded group, the loads, the cyclic hand-over and the step-state
 // record of the groups.
+#include "simGroupManager.h"
 #include "qkStreamBin.h"
 #include "simCitizenTestSupport.h"
-#include "simGroupManager.h"
 
 #include <gtest/gtest.h>
 

@@ -69,10 +69,14 @@ TEST_F(simMapManagerTest, BadIdentifiersAndCellSizesAreReportedAndLeftOut)
         const char* m_Section;
         bool m_Made;
         int32_t m_Id;
-    } cases[] = {{"[BAD]\nID=-2\n", true, -1},       {"[BAD]\nID=23\n", true, -1},
-                 {"[BAD]\nID=99\n", true, -1},       {"[BAD]\nID=4\n", true, -1},
-                 {"[BAD]\nSizeCell=0\nID=18\n", false, 0}, {"[BAD]\nSizeCell=-800\n", false, 0},
-                 {"[BAD]\nSizeCell=0.5\n", false, 0}, {"[BAD]\nID=18\nSizeCell=1\n", true, 18}};
+    } cases[] = {{"[BAD]\nID=-2\n", true, -1},
+                 {"[BAD]\nID=23\n", true, -1},
+                 {"[BAD]\nID=99\n", true, -1},
+                 {"[BAD]\nID=4\n", true, -1},
+                 {"[BAD]\nSizeCell=0\nID=18\n", false, 0},
+                 {"[BAD]\nSizeCell=-800\n", false, 0},
+                 {"[BAD]\nSizeCell=0.5\n", false, 0},
+                 {"[BAD]\nID=18\nSizeCell=1\n", true, 18}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.m_Section);
@@ -110,10 +114,9 @@ TEST_F(simMapManagerTest, AValueIsReadAtTheCellOfTheTruncatedPosition)
     const struct
     {
         float m_X, m_Y, m_Value;
-    } cases[] = {{0.0f, 0.0f, 0.5f},          {-1.0f, -799.0f, 0.5f},   {-800.0f, 0.0f, 0.0f},
-                 {0.0f, -800.0f, 0.0f},        {799.9f, 0.0f, 0.5f},     {800.0f, 0.0f, 0.25f},
-                 {25599.0f, 25599.0f, -1.0f},  {25600.0f, 0.0f, 0.0f},   {1.0e30f, 0.0f, 0.0f},
-                 {-1.0e30f, 0.0f, 0.0f}};
+    } cases[] = {{0.0f, 0.0f, 0.5f},    {-1.0f, -799.0f, 0.5f}, {-800.0f, 0.0f, 0.0f},       {0.0f, -800.0f, 0.0f},
+                 {799.9f, 0.0f, 0.5f},  {800.0f, 0.0f, 0.25f},  {25599.0f, 25599.0f, -1.0f}, {25600.0f, 0.0f, 0.0f},
+                 {1.0e30f, 0.0f, 0.0f}, {-1.0e30f, 0.0f, 0.0f}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(std::to_string(c.m_X) + " " + std::to_string(c.m_Y));
