@@ -5,6 +5,7 @@
 #include "qscRuntime.h"
 #include "simCitizenHooks.h"
 #include "simCitoyenManager.h"
+#include "simCultureInfo.h"
 #include "simCultureManager.h"
 #include "simCultureState.h"
 
