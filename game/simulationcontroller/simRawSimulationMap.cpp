@@ -192,23 +192,34 @@ template <class Visit> void simRawSimulationMap::ForDisc(float x, float y, float
 {
     if (m_Width == 0 || m_Height == 0 || !std::isfinite(x) || !std::isfinite(y) || !(r2 >= 0.0f))
         return;
-    // The disc is rasterised in cell units around the centre cell.
+    // The disc is rasterised in cell units around the centre cell, row by row over the columns it can reach; a
+    // cell is inside when its squared distance in cells is at most the squared radius in cells.
     const double cx = std::trunc(double(x) / double(m_CellSizeX));
     const double cy = std::trunc(double(y) / double(m_CellSizeY));
     const double radius = double(r2) / double(m_CellSizeX);
-    if (!std::isfinite(radius))
+    if (!std::isfinite(radius) || !std::isfinite(cx) || !std::isfinite(cy))
         return;
-    const double x0 = std::max(0.0, std::floor(cx - radius));
-    const double x1 = std::min(double(m_Width) - 1.0, std::ceil(cx + radius));
+    const double limit = radius * radius;
     const double y0 = std::max(0.0, std::floor(cy - radius));
     const double y1 = std::min(double(m_Height) - 1.0, std::ceil(cy + radius));
     for (double row = y0; row <= y1; row += 1.0)
+    {
+        const double dy2 = (row - cy) * (row - cy);
+        if (dy2 > limit)
+            continue;
+        const double span = std::ceil(std::sqrt(limit - dy2));
+        const double x0 = std::max(0.0, cx - span);
+        const double x1 = std::min(double(m_Width) - 1.0, cx + span);
+        if (x0 > x1)
+            continue;
+        const size_t base = size_t(row) * m_Width;
         for (double column = x0; column <= x1; column += 1.0)
         {
-            const double d = std::sqrt((column - cx) * (column - cx) + (row - cy) * (row - cy)) * m_CellSizeX;
-            if (d <= double(r2))
-                visit(size_t(row) * m_Width + size_t(column), d);
+            const double q = (column - cx) * (column - cx) + dy2;
+            if (q <= limit)
+                visit(base + size_t(column), q);
         }
+    }
 }
 
 void simRawSimulationMap::AddFlatDisc(float x, float y, float value, float r1, float r2)
@@ -216,10 +227,16 @@ void simRawSimulationMap::AddFlatDisc(float x, float y, float value, float r1, f
     const double amount = double(value) * CELL_MAX;
     if (!std::isfinite(amount))
         return;
-    ForDisc(x, y, std::max(r1, r2), [&](size_t at, double d) {
+    const double cell = double(m_CellSizeX);
+    ForDisc(x, y, std::max(r1, r2), [&](size_t at, double q) {
         double scaled = amount;
-        if (d > double(r1) && r2 > r1)
-            scaled *= 1.0 - (d - double(r1)) / (double(r2) - double(r1));
+        if (r2 > r1)
+        {
+            // Only a disc with a fading rim needs the distance itself, in world units.
+            const double d = std::sqrt(q) * cell;
+            if (d > double(r1))
+                scaled *= 1.0 - (d - double(r1)) / (double(r2) - double(r1));
+        }
         m_Cells[at] = ClampCell(double(m_Cells[at]) + std::trunc(scaled));
     });
 }
@@ -239,14 +256,23 @@ void simRawSimulationMap::AddCoverage(float x, float y, float target, float valu
         m_Coverage.assign(m_Cells.size(), int16_t(0));
     const int32_t limit = int32_t(std::trunc(double(std::min(target, 1.0f)) * CELL_MAX));
     const double amount = double(std::min(value, 1.0f)) * CELL_MAX;
-    ForDisc(x, y, std::max(r1, r2), [&](size_t at, double d) {
-        double scaled = amount;
-        if (d > double(r1) && r2 > r1)
-            scaled *= 1.0 - (d - double(r1)) / (double(r2) - double(r1));
-        const int32_t gain = std::min(int32_t(std::trunc(scaled)), limit - int32_t(m_Coverage[at]));
+    const double cell = double(m_CellSizeX);
+    const int32_t full = int32_t(std::trunc(amount));
+    int16_t* cells = m_Cells.data();
+    int16_t* coverage = m_Coverage.data();
+    ForDisc(x, y, std::max(r1, r2), [&](size_t at, double q) {
+        int32_t scaled = full;
+        if (r2 > r1)
+        {
+            // Only a disc with a fading rim needs the distance itself, in world units.
+            const double d = std::sqrt(q) * cell;
+            if (d > double(r1))
+                scaled = int32_t(std::trunc(amount * (1.0 - (d - double(r1)) / (double(r2) - double(r1)))));
+        }
+        const int32_t gain = std::min(scaled, limit - int32_t(coverage[at]));
         if (gain <= 0)
             return;
-        m_Coverage[at] = int16_t(m_Coverage[at] + gain);
-        m_Cells[at] = ClampCell(double(m_Cells[at]) + gain);
+        coverage[at] = int16_t(coverage[at] + gain);
+        cells[at] = int16_t(std::min(int32_t(cells[at]) + gain, CELL_MAX));
     });
 }

@@ -77,7 +77,8 @@ public:
 private:
     int16_t ValueToCell(float value) const;
 
-    // The cells of a disc: the first and last column and row, clipped to the map, and the centre in cells.
+    // Visits each cell of the disc of radius r2 (world units) around the centre cell, clipped to the map, with
+    // its squared distance from the centre in cells.
     template <class Visit> void ForDisc(float x, float y, float r2, Visit&& visit) const;
 
     qkVector<int16_t> m_Cells;
