@@ -1,14 +1,22 @@
 // Fuzz target of the simulation's module blocks and their files: the first byte picks the reader, the rest is its
-// input: the step-state entry of a situation (read into a city, written and read back to the same bytes), the
-// scheduler's SimFunctions.ini, the population display steps, or the city hall module's block (read, built without a
-// city hall, written and read back to the same numbers).
+// input: the step-state entry of a situation (read into a city with its cultures and groups, written and read back
+// to the same bytes), the scheduler's SimFunctions.ini, the population display steps, the culture block, the map
+// manager's block, RUDSimMap.ini, cultures.ini, or the city hall module's block (read, built without a city hall,
+// written and read back to the same numbers).
 #include "FuzzHarness.h"
 
 #include "cSimParameters.h"
 #include "entCityHallModule.h"
+#include "qkINI.h"
 #include "qkStreamBin.h"
 #include "simCity.h"
+#include "simCultureInfo.h"
+#include "simCultureManager.h"
+#include "simCultureState.h"
 #include "simFunction.h"
+#include "simGroupManager.h"
+#include "simMapManagerModule.h"
+#include "simRawSimulationMap.h"
 #include "simStepState.h"
 
 #include <cmath>
@@ -19,12 +27,39 @@
 
 namespace {
 
-// One city for the process, in the process's own folder, with a small schedule of three entries.
+const char kCultures[] = "[SUITS]\n[PREPPY]\nTimeToComing=3\n[ALLAM]\n[LOWLIFE]\n[FRINGE]\n[BOBOS]\n";
+
+bool LoadIni(qkINI& ini, const std::string& path, const uint8_t* data, size_t size)
+{
+    return FuzzWriteFile(path, data, size) && ini.Load(qkString(path.c_str()), true, true);
+}
+
+// The culture manager of the process, with six cultures read from a small file.
+simCultureManager& Cultures()
+{
+    static simCultureManager* s_Cultures = nullptr;
+    if (s_Cultures == nullptr)
+    {
+        s_Cultures = new simCultureManager();
+        qkINI ini;
+        const std::string path = FuzzProcessFolder("fuzz_moduleblocks") + "/cultures.ini";
+        LoadIni(ini, path, reinterpret_cast<const uint8_t*>(kCultures), sizeof kCultures - 1);
+        s_Cultures->LoadCultures(ini, "cultures.ini");
+        s_Cultures->CreateStates();
+    }
+    return *s_Cultures;
+}
+
+// One city for the process, in the process's own folder, with a small schedule of three entries, the cultures and
+// the revaluation groups.
 simCity& City()
 {
     static simCity* s_City = nullptr;
     if (s_City == nullptr)
     {
+        Cultures();
+        static simGroupManager s_Groups;
+        s_Groups.CreateGroups(simGroupManager::GROUP_COUNT);
         const std::string folder = FuzzProcessFolder("fuzz_moduleblocks");
         const std::string path = folder + "/SimFunctions.ini";
         const char text[] = "[COMPUTE0]\nfunc=Compute_Land\ntime=0.01\n[COMPUTE1]\nfunc=Compute_Health\ntime=0.02\n"
@@ -56,6 +91,12 @@ void StepState(const uint8_t* data, size_t size)
     FUZZ_REQUIRE(functions.GetEntryCount() == 0 || functions.GetRotation() < functions.GetEntryCount());
     FUZZ_REQUIRE(functions.GetCultureCursor() >= 0 && functions.GetCultureCursor() <= 5);
     FUZZ_REQUIRE(std::isfinite(functions.GetCultureActivityAccumulator()));
+    const simCultureManager& cultures = Cultures();
+    FUZZ_REQUIRE(cultures.secondClock >= 0.0f && cultures.secondClock < 1.0f);
+    for (const simCultureState* state : cultures.states)
+        FUZZ_REQUIRE(state->counter >= 0.0f && std::isfinite(state->counter) && !std::isnan(state->threshold));
+    for (uint32_t f = 0; f < simGroupManager::FAMILY_COUNT; ++f)
+        FUZZ_REQUIRE(simGroupManager::Get()->GetCursor(simGroupManager::Family(f)) < simGroupManager::GROUP_COUNT);
     city.Step(200);
     if (!read)
         return;
@@ -125,6 +166,93 @@ void CityHall(const uint8_t* data, size_t size)
     FUZZ_REQUIRE(entCityHallModule::GetLook() == look);
 }
 
+// The culture block of a situation read into the manager: every stream keeps a time and a period, no target.
+void CultureBlock(const uint8_t* data, size_t size)
+{
+    simCultureManager& cultures = Cultures();
+    qkStreamBin input;
+    if (!FuzzAttachInput(input, data, size, 1u << 16))
+        return;
+    cultures.Serialize(input);
+    for (const simImmigrationStream* stream : {&cultures.workerStream, &cultures.houseStream})
+    {
+        FUZZ_REQUIRE(std::isfinite(stream->elapsed) && stream->elapsed >= 0.0f);
+        FUZZ_REQUIRE(std::isfinite(stream->period) && stream->period > 0.0f);
+        FUZZ_REQUIRE(stream->target == nullptr);
+    }
+    cultures.Process(1000.0f);
+}
+
+// The map manager of the process, over a file of every layer.
+simMapManagerModule& Maps()
+{
+    static simMapManagerModule* s_Maps = nullptr;
+    if (s_Maps == nullptr)
+    {
+        s_Maps = new simMapManagerModule(nullptr);
+        std::string text;
+        for (int32_t id = 0; id <= 22; ++id)
+            text += "[L" + std::to_string(id) + "]\nID=" + std::to_string(id) + "\n";
+        qkINI ini;
+        LoadIni(ini, FuzzProcessFolder("fuzz_moduleblocks") + "/maps.ini",
+                reinterpret_cast<const uint8_t*>(text.data()), text.size());
+        s_Maps->LoadMaps(ini, "maps.ini");
+    }
+    return *s_Maps;
+}
+
+void MapBlock(const uint8_t* data, size_t size)
+{
+    simMapManagerModule& maps = Maps();
+    qkStreamBin input;
+    if (!FuzzAttachInput(input, data, size, 1u << 16))
+        return;
+    maps.Serialize(input);
+    FUZZ_REQUIRE(maps.GetShownMap() == nullptr || maps.GetShownMap() == maps.GetLayer(0));
+    for (int32_t id = 0; id <= 22; ++id)
+        FUZZ_REQUIRE(maps.GetLayer(id) != nullptr && maps.GetLayer(id)->GetCell(1, 1) == 0);
+}
+
+void MapFile(const uint8_t* data, size_t size)
+{
+    simMapManagerModule maps(nullptr);
+    qkINI ini;
+    if (!LoadIni(ini, FuzzProcessFolder("fuzz_moduleblocks") + "/fuzzed-maps.ini", data, size))
+        return;
+    maps.LoadMaps(ini, "fuzzed-maps.ini");
+    for (int32_t id = -1; id <= 23; ++id)
+    {
+        const simRawSimulationMap* layer = maps.GetLayer(id);
+        FUZZ_REQUIRE((id >= 0 && id <= 22) || layer == nullptr);
+        if (layer == nullptr)
+            continue;
+        FUZZ_REQUIRE(layer->m_Id == id && layer->GetCellSize() >= 1.0f);
+        FUZZ_REQUIRE(layer->GetWidth() <= simRawSimulationMap::MAX_SIDE &&
+                     layer->GetHeight() <= simRawSimulationMap::MAX_SIDE);
+        FUZZ_REQUIRE(layer->GetCells().size() == size_t(layer->GetWidth()) * layer->GetHeight());
+        (void)maps.GetValue(id, -1.0f, 1.0e9f);
+    }
+    maps.ShowMapById(3);
+    maps.RefreshDisplay();
+    FUZZ_REQUIRE(maps.GetSurface().size() == size_t(maps.GetSurfaceWidth()) * maps.GetSurfaceHeight());
+}
+
+void CultureFile(const uint8_t* data, size_t size)
+{
+    simCultureManager cultures;
+    qkINI ini;
+    if (!LoadIni(ini, FuzzProcessFolder("fuzz_moduleblocks") + "/fuzzed-cultures.ini", data, size))
+        return;
+    const bool read = cultures.LoadCultures(ini, "fuzzed-cultures.ini");
+    cultures.CreateStates();
+    FUZZ_REQUIRE(read == (cultures.infos.size() == 6));
+    for (const simCultureInfo* info : cultures.infos)
+        for (int32_t rank = 0; rank < 3; ++rank)
+            FUZZ_REQUIRE(info->activityOrder[rank] >= -1 && info->activityOrder[rank] <= 2);
+    for (int i = 0; i < 4; ++i)
+        cultures.Process(2500.0f);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -132,7 +260,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzSilenceReaderReports();
     if (size < 1 || size > (1u << 16))
         return 0;
-    switch (data[0] % 4)
+    switch (data[0] % 8)
     {
     case 0:
         StepState(data + 1, size - 1);
@@ -142,6 +270,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         break;
     case 2:
         DisplaySteps(data + 1, size - 1);
+        break;
+    case 3:
+        CultureBlock(data + 1, size - 1);
+        break;
+    case 4:
+        MapBlock(data + 1, size - 1);
+        break;
+    case 5:
+        MapFile(data + 1, size - 1);
+        break;
+    case 6:
+        CultureFile(data + 1, size - 1);
         break;
     default:
         CityHall(data + 1, size - 1);

@@ -16,6 +16,7 @@
 #include "entPosingItems.h"
 #include "entResourceModule.h"
 #include "entSimulationHooks.h"
+#include "entSimulationQueries.h"
 #include "genModuleChrono.h"
 #include "linkParticle.h"
 #include "linkParticleLink.h"
@@ -185,6 +186,7 @@ bool entController::Ignite(const char* name)
     hooks.m_FillEntityPrototypeSlots = FillEntityPrototypeSlots;
     entFillCarpetLinks();
     entCitizenLink::Fill();
+    entFillSimulationQueries();
     return true;
 }
 
@@ -384,6 +386,7 @@ void entController::Shutdown()
     hooks.m_FillEntityPrototypeSlots = nullptr;
     entClearCarpetLinks();
     entCitizenLink::Empty();
+    entClearSimulationQueries();
     DeleteObjects();
     wdControllerBase::Shutdown();
 }

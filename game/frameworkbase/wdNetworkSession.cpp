@@ -4,6 +4,7 @@
 namespace {
 
 bool s_NetworkSession = false;
+bool s_NetworkHost = true;
 
 } // namespace
 
@@ -15,4 +16,14 @@ bool wdIsNetworkSession()
 void wdSetNetworkSession(bool on)
 {
     s_NetworkSession = on;
+}
+
+bool wdIsNetworkHost()
+{
+    return !s_NetworkSession || s_NetworkHost;
+}
+
+void wdSetNetworkHost(bool host)
+{
+    s_NetworkHost = host;
 }

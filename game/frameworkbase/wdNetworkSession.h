@@ -6,3 +6,8 @@
 // while it is set, since every machine of a session must keep the same city.
 bool wdIsNetworkSession();
 void wdSetNetworkSession(bool on);
+
+// Whether this machine is the host of the network game (true outside a network game). Only the host runs the
+// arrivals of citizens and the demography, which reach the other machines as game commands.
+bool wdIsNetworkHost();
+void wdSetNetworkHost(bool host);

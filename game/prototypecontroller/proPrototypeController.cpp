@@ -162,6 +162,7 @@ bool proPrototypeController::Ignite(const char* name)
     wdGetPrototypeHooks().m_HasPrototype = [](const char* prototypeName) {
         return proFindPrototype(prototypeName) != nullptr;
     };
+    wdGetPrototypeHooks().m_FindPrototype = [](const char* prototypeName) { return proFindPrototype(prototypeName); };
     m_pModuleTree = qkNEW(qkMEM_CAT_DEFAULT, proModuleTree, this);
     m_pModuleBuilding = qkNEW(qkMEM_CAT_DEFAULT, proModuleBuilding, this);
     m_pDoodadModule = qkNEW(qkMEM_CAT_DEFAULT, proDoodadModule, this);
@@ -260,6 +261,7 @@ void proPrototypeController::ClearModules()
 void proPrototypeController::Shutdown()
 {
     wdGetPrototypeHooks().m_HasPrototype = nullptr;
+    wdGetPrototypeHooks().m_FindPrototype = nullptr;
     ClearModules();
     wdControllerBase::Shutdown();
     if (m_TreeController != nullptr)

@@ -573,9 +573,11 @@ void AddGroupTransport(qpPropertySet<C>* table)
             table->AddProperty(Paths().m_Transport[m][c], &s_Transport[m][c]);
 }
 
-void AddGroupDemography(qpPropertySet<C>*)
+void AddGroupDemography(qpPropertySet<C>* table)
 {
-    // "DEMOGRAPHY" aggregates the demography object's own table, which comes with the demography parameters.
+    // "DEMOGRAPHY" aggregates the table of the demography object the parameters were made with.
+    if (qpPropertySet<simDemography>* demography = simDemography::GetPropertyTable())
+        table->AddAggregation(demography, &C::m_Demography, "DEMOGRAPHY");
 }
 
 void AddGroupTopography(qpPropertySet<C>* table)

@@ -101,6 +101,18 @@ struct simCitizenHooks
     qkHook<int32_t()> m_GetLocalNetworkPlayer{TABLE, "GetLocalNetworkPlayer", 0};
     // The scheduler's current simulation function, named in the consistency messages ("" between functions).
     qkHook<const char*()> m_GetCurrentFunctionName{TABLE, "GetCurrentFunctionName", ""};
+    // The housing search of the arrivals: whether a housing has room for a culture, its capacity for a culture,
+    // a building's owner player (-1 none), whether the housing takes the citizen against a score, the entity of
+    // an identifier of the identifier register (null when none), and the entity that becomes the subject of the
+    // formulas (its position the map manager's query point).
+    qkHook<bool(const entBase* house, int32_t culture)> m_HouseHasRoomFor{TABLE, "HouseHasRoomFor", false};
+    qkHook<int32_t(const entBase* house, int32_t culture)> m_GetHouseCapacity{TABLE, "GetHouseCapacity", 0};
+    qkHook<int32_t(const entBase* building)> m_GetOwnerPlayer{TABLE, "GetOwnerPlayer", -1};
+    qkHook<bool(entBase* house, simCitoyen* citizen, float score)> m_IsAGoodCandidate{TABLE, "IsAGoodCandidate", false};
+    qkHook<entBase*(uint32_t identifier)> m_FindEntityById{TABLE, "FindEntityById", nullptr};
+    qkHook<void(entBase* entity)> m_SetAsCurrentSubject{TABLE, "SetAsCurrentSubject"};
+    // A building's ground position (world units); false when it has none.
+    qkHook<bool(const entBase* building, float& x, float& y)> m_GetGroundPosition{TABLE, "GetGroundPosition", false};
     qkHook<void()> m_RefreshConstructionPanel{TABLE, "RefreshConstructionPanel"};
     // The home recomputes its culture with no arriving or leaving citizen (after a change of activity).
     qkHook<void(entBase* house)> m_RecomputeHouseCulture{TABLE, "RecomputeHouseCulture"};

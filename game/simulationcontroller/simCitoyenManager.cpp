@@ -77,7 +77,7 @@ void ImmigrationStartTest(int32_t culture, uint32_t count)
     simDemography* demography = simDemography::Get();
     if (demography == nullptr || !IsCulture(culture) || demography->m_ImmigrationStarted[culture])
         return;
-    if (int64_t(count) >= int64_t(demography->m_ImmigrationStartThreshold[culture]))
+    if (int64_t(count) >= int64_t(demography->GetImmigrationStartThreshold(culture)))
         demography->m_ImmigrationStarted[culture] = true;
 }
 
@@ -773,4 +773,32 @@ void simCitoyenManager::PostLink()
     }
     m_PostLinked = true;
     qkProbase::StopSample();
+}
+
+entBase* simCitoyenManager::FindBestHouse(simCitoyen* citizen, float& best, int32_t owner) const
+{
+    if (citizen == nullptr)
+        return nullptr;
+    const int32_t culture = citizen->GetCulture();
+    simCitizenHooks& hooks = simGetCitizenHooks();
+    const qkVector<entBase*>* houses = hooks.m_GetHousings();
+    entBase* result = nullptr;
+    if (houses == nullptr || !IsCulture(culture))
+        return result;
+    for (entBase* house : *houses)
+    {
+        if (!hooks.m_HouseHasRoomFor(house, culture))
+            continue;
+        if (owner != -1 && hooks.m_GetOwnerPlayer(house) != owner)
+            continue;
+        if (!hooks.m_IsAGoodCandidate(house, citizen, citizen->GetSatisfaction()))
+            continue;
+        const float attraction = hooks.m_GetHomeAttractiveness(house, culture);
+        if (attraction > best)
+        {
+            best = attraction;
+            result = house;
+        }
+    }
+    return result;
 }

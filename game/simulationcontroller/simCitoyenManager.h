@@ -75,6 +75,10 @@ public:
     void MarkLeaving(simCitoyen* citizen);
     void DeleteLeavingCitizens();
     void UpdateAllSatisfactions();
+    // The housing of greatest attraction for the citizen's culture above best among those with room for it, of
+    // that owner player (any for -1), that take the citizen against its satisfaction; best becomes that
+    // attraction. The first of the housing list wins ties; null, best unchanged, when none qualifies.
+    entBase* FindBestHouse(simCitoyen* citizen, float& best, int32_t owner) const;
     // Fills up to 20 identity slots with different citizens of the culture (any culture outside 0 to 5),
     // drawing the start of each search from the cosmetic stream; the number of slots filled.
     int32_t PickRandomCitizens(int32_t culture, bool flag1, bool flag2);

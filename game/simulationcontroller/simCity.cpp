@@ -24,6 +24,7 @@
 #include "simEventScript.h"
 #include "simEventTable.h"
 #include "simFunction.h"
+#include "simGroupManager.h"
 #include "simMapManagerModule.h"
 #include "simObjectifManager.h"
 #include "simPlayer.h"
@@ -192,6 +193,63 @@ bool LoadActivities(simCity& city, qkStreamIO& in)
     return city.GetCitizens() != nullptr && city.GetCitizens()->LoadActivityState(in, in.GetRemaining());
 }
 
+// The culture clocks and the groups live beside the city (in the controller and the group manager); a city
+// without them writes an empty record, which reads back as nothing to apply.
+bool SaveCultures(simCity&, qkStreamIO& out)
+{
+    if (const simCultureManager* cultures = simCultureManager::Get(); cultures != nullptr && cultures->IsReady())
+        cultures->SaveStepState(out);
+    return true;
+}
+
+bool LoadCultures(simCity&, qkStreamIO& in)
+{
+    const uint32_t length = in.GetRemaining();
+    simCultureManager* cultures = simCultureManager::Get();
+    return length == 0 || cultures == nullptr || cultures->LoadStepState(in, length);
+}
+
+bool SaveDemography(simCity& city, qkStreamIO& out)
+{
+    if (city.GetDemography() != nullptr)
+        city.GetDemography()->SaveStepState(out);
+    return true;
+}
+
+bool LoadDemography(simCity& city, qkStreamIO& in)
+{
+    const uint32_t length = in.GetRemaining();
+    return length == 0 || (city.GetDemography() != nullptr && city.GetDemography()->LoadStepState(in, length));
+}
+
+bool SaveGroups(simCity&, qkStreamIO& out)
+{
+    if (const simGroupManager* groups = simGroupManager::Get())
+        groups->SaveStepState(out);
+    return true;
+}
+
+bool LoadGroups(simCity&, qkStreamIO& in)
+{
+    const uint32_t length = in.GetRemaining();
+    simGroupManager* groups = simGroupManager::Get();
+    if (groups == nullptr)
+        return true;
+    if (length == 0)
+    {
+        groups->JoinUngroupedCitizens();
+        return true;
+    }
+    return groups->LoadStepState(in, length);
+}
+
+// A loaded city without the groups' record: its citizens join groups in the citizen list's order.
+void GroupsAbsent(simCity&)
+{
+    if (simGroupManager* groups = simGroupManager::Get())
+        groups->JoinUngroupedCitizens();
+}
+
 } // namespace
 
 simCity::simCity()
@@ -278,6 +336,9 @@ simCity::simCity()
     m_StepState.Register(simStepState::RECORD_SCHEDULER, SaveScheduler, LoadScheduler, RestartScheduler);
     m_StepState.Register(simCitoyenManager::STEP_STATE_ID, SaveCitizens, LoadCitizens);
     m_StepState.Register(simCitoyenManager::ACTIVITY_STATE_ID, SaveActivities, LoadActivities);
+    m_StepState.Register(simCultureManager::STEP_STATE_ID, SaveCultures, LoadCultures);
+    m_StepState.Register(simDemography::STEP_STATE_ID, SaveDemography, LoadDemography);
+    m_StepState.Register(simGroupManager::STEP_STATE_ID, SaveGroups, LoadGroups, GroupsAbsent);
 }
 
 simCity::~simCity()
@@ -445,8 +506,21 @@ void simCity::Update(int64_t playTime, float speedFactor, bool paused)
     Step(ToInteger(double(float(STEP_PERIOD) * speedFactor)));
 }
 
+bool simCity::CanStep()
+{
+    // Without the six cultures, or without a layer the formulas read, the simulation would compute a city that
+    // is not the designed one: it does not run (the loads reported why).
+    const simCultureManager* cultures = simCultureManager::Get();
+    if (cultures != nullptr && cultures->HasLoadFailed())
+        return false;
+    const simMapManagerModule* maps = simMapManagerModule::Get();
+    return maps == nullptr || !maps->HasLoadFailed();
+}
+
 void simCity::Step(int64_t elapsed)
 {
+    if (!CanStep())
+        return;
     if (elapsed < 0)
         elapsed = 0;
     qkRandom* previous = qkSetCurrentRandom(&m_SimRandom);
@@ -459,9 +533,12 @@ void simCity::Step(int64_t elapsed)
         m_Citizens->CheckConsistency();
     if (m_Functions != nullptr)
         m_Functions->Process(float(elapsed));
-    // The culture manager's Process and the demography's update come with their objects.
+    if (simCultureManager* cultures = simCultureManager::Get())
+        cultures->Process(float(elapsed));
     if (simPlayerManager* players = simPlayerManager::Get())
         players->UpdateHistoric();
+    if (m_Demography != nullptr)
+        m_Demography->Update(float(elapsed));
     // The calendar's day-based work: every fifth game day the city level of each player.
     const int32_t today = DayCount();
     for (int32_t d = m_LastCalendarDay + 1; d <= today && d - m_LastCalendarDay <= 360; ++d)

@@ -83,6 +83,8 @@ public:
     // One simulation step of that many simulated milliseconds: the scheduler, the culture manager, the player
     // history and the demography, then the monthly refresh when a month has begun.
     void Step(int64_t elapsed);
+    // Whether a step may run: the cultures and the layers that the simulation reads were all read.
+    static bool CanStep();
 
     // The calendar: 360 days a year, twelve months of 30 days; days 1 to 30, months 1 to 12, years from 0.
     float GetTime() const { return m_ElapsedTime; }

@@ -6,6 +6,10 @@
 
 #include <cstdint>
 
+class entBase;
+class simTransmitter;
+class simTransmitterCulture;
+
 // A workplace as the monthly removal of long-empty workplaces sees it.
 struct simWorkplaceState
 {
@@ -33,6 +37,14 @@ struct simCityHooks
     qkHook<void(int32_t activity, int32_t culture)> m_RefreshCultureActivity{TABLE, "RefreshCultureActivity"};
     // Game-mode interface: the construction panel's availability refresh after a money change.
     qkHook<void()> m_UpdateConstructionAvailability{TABLE, "UpdateConstructionAvailability"};
+    // Entities: the emitters of a layer grouped by prototype (in the service map's order of prototypes), the
+    // buildings of the entity manager, and a building's transmitter and culture transmitter (null when its
+    // prototype has none).
+    qkHook<void(uint32_t layer, qkVector<qkVector<entBase*>>& groups)> m_ListLayerEmitters{TABLE, "ListLayerEmitters"};
+    qkHook<void(qkVector<entBase*>& buildings)> m_ListBuildings{TABLE, "ListBuildings"};
+    qkHook<const simTransmitter*(const entBase* building)> m_GetTransmitter{TABLE, "GetTransmitter", nullptr};
+    qkHook<const simTransmitterCulture*(const entBase* building)> m_GetCultureTransmitter{
+        TABLE, "GetCultureTransmitter", nullptr};
     // Render engine: a line of the on-screen message list, shown for that many milliseconds.
     qkHook<void(const char* text, int32_t milliseconds)> m_ShowScreenMessage{TABLE, "ShowScreenMessage"};
 };

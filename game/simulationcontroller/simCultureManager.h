@@ -1,9 +1,17 @@
-// simCultureManager: the six cultures of the city and their immigration, as far as the controller needs it so far.
+// simCultureManager: the six cultures of the city, their arrival clocks and immigration streams, and the culture
+// queries of the simulation.
 #pragma once
+
+#include "qkString.h"
+#include "qkVector.h"
 
 #include <cstdint>
 
+class proPrototype;
+class qkINI;
 class qkStreamIO;
+class simCultureInfo;
+class simCultureState;
 
 // The culture index runs from 0 to 5 in this order.
 enum simCultureIndex : int32_t
@@ -17,13 +25,41 @@ enum simCultureIndex : int32_t
     simCULTURE_COUNT,
 };
 
+// One of the two culture-less immigration streams: every period seconds it brings in a citizen of its target.
+struct simImmigrationStream
+{
+    static constexpr float NO_RATE = 1000000.0f;
+    float elapsed = 0.0f;
+    float period = NO_RATE;
+    simCultureState* target = nullptr;
+};
+
+// The culture figures of the population panel, as FillCulturePanel computes them.
+struct simCulturePanel
+{
+    int32_t m_Counts[simCULTURE_COUNT] = {};
+    int32_t m_Displayed[simCULTURE_COUNT] = {};
+    int32_t m_Shares[simCULTURE_COUNT] = {};
+    int32_t m_SecondsLeft[simCULTURE_COUNT] = {};
+    float m_Satisfaction[simCULTURE_COUNT] = {};
+    int32_t m_Sum = 0;
+};
+
 // Created by the simulation controller before its modules, it reads cultures.ini, creates the culture states and
-// carries their immigration streams in the situation entry "simCultureManager.situation.auto". So far it knows
-// whether the cultures were read and the states made, and its block is the empty tagged section of version 0;
-// the culture records and immigration come with the culture manager itself.
+// runs immigration: every culture has its own arrival clock, counted in whole seconds of simulated time, and two
+// streams bring in citizens of the culture the city's state chooses. Its block (the streams) travels in the
+// situation entry "simCultureManager.situation.auto"; the clocks travel in the city's step-state entry.
 class simCultureManager
 {
 public:
+    static constexpr const char* FILE = "cultures.ini";
+    // The step-state record of the clocks: the bytes "CULT", and its version.
+    static constexpr uint32_t STEP_STATE_ID = 0x544C5543u;
+    static constexpr uint32_t STEP_STATE_VERSION = 1;
+    static constexpr uint32_t STEP_STATE_SIZE = 4 + 4 + simCULTURE_COUNT * 12 + 8;
+    // The seconds counted in one tick at most (a step of a sound game stays far below).
+    static constexpr int32_t MAX_SECONDS_PER_TICK = 3600;
+
     simCultureManager();
     ~simCultureManager();
     simCultureManager(const simCultureManager&) = delete;
@@ -34,30 +70,73 @@ public:
 
     // The names "eCulture_SUITS" to "eCulture_BOBOS" of the culture index; null outside 0 to 5.
     static const char* GetCultureName(int32_t culture);
+    // The section names "SUITS" to "BOBOS".
+    static const char* GetSectionName(int32_t culture);
 
     // The colour of a culture (packed ARGB) that the road views and markers paint with; white outside 0 to 5.
-    // The culture records set it when they are read.
     static uint32_t GetCultureColour(int32_t culture);
     static void SetCultureColour(int32_t culture, uint32_t colour);
 
-    // Reads cultures.ini; true when the file was read.
+    // Reads cultures.ini through the virtual file table; false, with a report, when it is missing or does not
+    // define the six cultures: the manager then keeps no culture and the city runs no step.
     bool LoadCultures();
+    bool LoadCultures(qkINI& ini, const char* fileName);
     void CreateStates();
+    // One simulation tick of that many milliseconds.
+    void Process(float elapsedMilliseconds);
     // The immigration streams at their start, as for a situation without the culture block.
     void ResetStreams();
-    // The culture block: a tagged section of version 0.
+    // The culture block: a tagged section of version 0 with the two streams.
     bool Serialize(qkStreamIO& stream);
+    // The clocks' step-state record; Load changes nothing on a record of the wrong size, version or values.
+    void SaveStepState(qkStreamIO& stream) const;
+    bool LoadStepState(qkStreamIO& stream, uint32_t length);
+
+    // The simulation functions "Compute_CultureIncoloreWorker" and "Compute_CultureIncoloreHouse".
+    void ChooseWorkerStreamCulture();
+    void ChooseHouseStreamCulture();
+    void CountFreeHousing();
+    int32_t GetMostContentCulture() const;
+    int32_t GetLeastContentCulture() const;
+    proPrototype* GetRandomNeutralPrototype(int32_t level) const;
+    bool IsNeutralPrototype(const proPrototype* prototype) const;
+    // Computes the culture figures of the local player's population panel and hands the population and the
+    // shares to the scoring objectives.
+    void FillCulturePanel(simCulturePanel& panel) const;
+    // The shares of the panel from six counts (a share below 1 % is raised to 1 for Suits, Bobos and Preppy;
+    // the largest share takes what is missing to 100).
+    static void ComputeShares(const int32_t (&counts)[simCULTURE_COUNT], int32_t (&shares)[simCULTURE_COUNT]);
 
     bool AreCulturesLoaded() const { return m_CulturesLoaded; }
     bool AreStatesCreated() const { return m_StatesCreated; }
-    // How often the streams were reset, and whether the last situation carried the block.
+    // Whether the six cultures were read and their states made.
+    bool IsReady() const { return m_CulturesLoaded && m_StatesCreated && states.size() == simCULTURE_COUNT; }
+    // Whether the last reading of cultures.ini failed (missing, or fewer than six cultures): no step runs then.
+    bool HasLoadFailed() const { return m_LoadFailed; }
+    // How often the streams were reset.
     uint32_t GetStreamResets() const { return m_StreamResets; }
+    simCultureInfo* GetInfo(int32_t culture) const;
+    simCultureState* GetState(int32_t culture) const;
+    // The culture of a state (-1 for none).
+    int32_t IndexOf(const simCultureState* state) const;
 
+    // Members, in order.
+    qkString names[simCULTURE_COUNT];
+    qkVector<simCultureInfo*> infos;
+    qkVector<simCultureState*> states;
     // The debug display of the departures ("ShowCulture Debug").
     bool m_ShowDepartures = false;
+    qkVector<proPrototype*> neutral[3];
+    float secondClock = 0.0f;
+    simImmigrationStream workerStream;
+    simImmigrationStream houseStream;
 
 private:
+    void DeleteCultures();
+    static void RunStream(simImmigrationStream& stream, float seconds);
+
     bool m_CulturesLoaded = false;
     bool m_StatesCreated = false;
+    bool m_LoadFailed = false;
     uint32_t m_StreamResets = 0;
 };

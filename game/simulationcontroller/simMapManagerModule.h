@@ -2,15 +2,31 @@
 // controller).
 #pragma once
 
+#include "qkString.h"
+#include "qkVector.h"
 #include "wdModuleBase.h"
 
 #include <cstdint>
+#include <map>
+#include <memory>
 
-// Holds the simulation's map layers; the layers themselves come with the map records. The query point is the terrain
-// point whose cell the debug displays read. The one instance is published through a global pointer while it lives.
+class qkINI;
+class simMapRenderCtrl;
+class simRawSimulationMap;
+class srdMeshSegment;
+
+// Owns the simulation's layers: one map per section of RUDSimMap.ini, kept by name and, when the section gives an
+// identifier 0 to 22, by layer identifier. Every formula reads layer values through it at the query point, the
+// layer computation fills the maps, and one map at a time is shown (a temporary map, while a building is placed
+// or selected, stands in front of the current one). The one instance is published through a global pointer.
 class simMapManagerModule : public wdModuleBase
 {
 public:
+    static constexpr const char* FILE = "RUDSimMap.ini";
+    static constexpr int32_t LAYER_SLOTS = 23;
+    // The block's version word.
+    static constexpr uint32_t BLOCK_VERSION = 2;
+
     explicit simMapManagerModule(wdControllerBase* controller);
     ~simMapManagerModule() override;
 
@@ -18,8 +34,48 @@ public:
     static simMapManagerModule* Get();
 
     const char* GetName() override { return "simMapManagerModule"; }
+    bool Ignite(const char* name) override;
+    bool Shutdown() override;
+    void Process() override { RefreshDisplay(); }
+    bool Serialize(qkStreamIO& stream) override;
 
-    // The terrain point whose cell the debug displays read (world units).
+    // Reads the maps of an INI file (found by the virtual file table for Ignite); false, with a report, when the
+    // file is missing or lacks a layer that the simulation reads. The maps read stay either way.
+    bool LoadMaps(const qkString& path);
+    bool LoadMaps(qkINI& ini, const char* fileName);
+    void DeleteMaps();
+    // Whether the last load found every layer the simulation reads (0 to 16), and whether a load failed (the
+    // file missing or a layer lacking): the city runs no step then.
+    bool AreLayersComplete() const { return m_LayersComplete; }
+    bool HasLoadFailed() const { return m_LoadFailed; }
+    static bool IsRequiredLayer(int32_t layer) { return layer >= 0 && layer <= 16; }
+
+    // The layer's value at a world position; 0 for a missing layer and outside the map.
+    float GetValue(int32_t layer, float x, float y) const;
+    float GetValueAtQueryCell(int32_t layer) const { return GetValue(layer, m_QueryX, m_QueryY); }
+    simRawSimulationMap* GetLayer(int32_t layer) const;
+    simRawSimulationMap* FindMapById(int32_t id) const;
+    simRawSimulationMap* FindMapByName(const qkString& name) const;
+    uint32_t GetMapCount() const { return uint32_t(m_Maps.size()); }
+
+    // The display.
+    void ShowMap(const qkString& name);
+    void ShowMapById(int32_t id);
+    void ShowTemporaryMapById(int32_t id);
+    void HideTemporaryMap();
+    void HideMap();
+    bool IsMapShown(int32_t mode) const { return m_DisplayOn && m_DisplayMode == mode; }
+    simRawSimulationMap* GetShownMap() const { return m_TemporaryMap != nullptr ? m_TemporaryMap : m_CurrentMap; }
+    bool IsDisplayOn() const { return m_DisplayOn; }
+    // Whether the terrain shows the display surface (the shown map's RenderByMap).
+    bool IsTerrainMapDisplayOn() const { return m_TerrainDisplay; }
+    void RefreshDisplay();
+    // The display surface: one A8R8G8B8 pixel per cell of the shown map.
+    const qkVector<uint32_t>& GetSurface() const { return m_Surface; }
+    uint32_t GetSurfaceWidth() const { return m_SurfaceWidth; }
+    uint32_t GetSurfaceHeight() const { return m_SurfaceHeight; }
+
+    // The query point at which the formulas read the layers (world units), and the subject's road segment.
     void SetQueryPoint(float x, float y)
     {
         m_QueryX = x;
@@ -27,10 +83,46 @@ public:
     }
     float GetQueryX() const { return m_QueryX; }
     float GetQueryY() const { return m_QueryY; }
-    // The value of a layer (0 to 22) at the query cell, in the layer's range; 0 while no map exists.
-    float GetValueAtQueryCell(int32_t layer) const;
+    void SetSubjectRoadSegment(srdMeshSegment* segment) { m_SubjectSegment = segment; }
+    srdMeshSegment* GetSubjectRoadSegment() const { return m_SubjectSegment; }
+    void ForgetRoadSegment(const srdMeshSegment* segment);
+
+    // The terrain base arrays of layers 0, 4 and 5 (any other identifier gets the Land one).
+    qkVector<int16_t>& GetBaseArray(int32_t layer);
+
+    // The water level the terrain layers are measured from (the terrain's, once it tells it).
+    float GetWaterLevel() const { return m_WaterLevel; }
+    void SetWaterLevel(float level) { m_WaterLevel = level; }
+
+    int32_t GetColorMinForMap() const { return m_ColorMinForMap; }
+    int32_t GetColorMinForRoad() const { return m_ColorMinForRoad; }
+    bool m_UseHardwareForMaps = false;
+
+    // The world extent (world units) that the maps are sized to: the terrain's, else 256 cells of 100.
+    static void GetTerrainExtent(float& x, float& y);
 
 private:
+    void ResizeAllMaps();
+
+    std::map<qkString, std::unique_ptr<simRawSimulationMap>> m_Maps;
+    simRawSimulationMap* m_Layers[LAYER_SLOTS] = {};
+    simRawSimulationMap* m_CurrentMap = nullptr;
+    simRawSimulationMap* m_TemporaryMap = nullptr;
+    int32_t m_DisplayMode = 0;
+    bool m_DisplayOn = false;
+    bool m_TerrainDisplay = false;
+    bool m_ExternalSurface = false;
+    bool m_LayersComplete = false;
+    bool m_LoadFailed = false;
+    srdMeshSegment* m_SubjectSegment = nullptr;
+    qkVector<int16_t> m_BaseArrays[3];
+    qkVector<uint32_t> m_Surface;
+    uint32_t m_SurfaceWidth = 0;
+    uint32_t m_SurfaceHeight = 0;
     float m_QueryX = 0.0f;
     float m_QueryY = 0.0f;
+    float m_WaterLevel = 0.0f;
+    int32_t m_ColorMinForMap = 64;
+    int32_t m_ColorMinForRoad = 64;
+    std::unique_ptr<simMapRenderCtrl> m_RenderCtrl;
 };

@@ -18,7 +18,9 @@
 #include "simElectricityManager.h"
 #include "simFunction.h"
 #include "simGangLordModule.h"
+#include "simGroupManager.h"
 #include "simIncendieModule.h"
+#include "simLayerUpdate.h"
 #include "simMapManagerModule.h"
 #include "simMediaBuildingModule.h"
 #include "simMediaReportManager.h"
@@ -118,6 +120,23 @@ void FinishCitizenLoad()
 {
     if (simCitoyenManager* citizens = simCitoyenManager::Get())
         citizens->UpdateAllSatisfactions();
+}
+
+// The culture layers, then the population and the workers that sum them.
+void RefreshCultureLayers()
+{
+    for (int32_t layer = 7; layer <= 12; ++layer)
+        ComputeLayer_Culture(layer);
+    ComputeLayer_Population();
+    ComputeLayer_Worker();
+}
+
+// After a load every layer is computed again (the layers are not saved), the terrain bases too.
+void RefreshAllLayers()
+{
+    for (int32_t layer : {0, 1, 2, 3, 4, 5, 6, 15, 16})
+        ComputeLayer(layer, true);
+    RefreshCultureLayers();
 }
 
 // The editor program registers fewer debug menus.
@@ -418,6 +437,13 @@ bool simSimulationController::Init()
 {
     wdControllerBase::Ignite("");
     m_CultureManager = new simCultureManager();
+    // The revaluation groups: 24 of each family.
+    if (simGroupManager::Get() == nullptr)
+    {
+        m_GroupManager = new simGroupManager();
+        m_GroupManager->CreateGroups(simGroupManager::GROUP_COUNT);
+    }
+    BindSimulationFunctions();
     CreateModules();
     for (wdModuleBase* module : m_Modules)
         if (module != nullptr)
@@ -526,6 +552,15 @@ void simSimulationController::FillHooks()
     hooks.m_LinkAllEntities = LinkAllEntities;
     hooks.m_FinishCitizenLoad = FinishCitizenLoad;
     simGetCitizenHooks().m_GetCurrentFunctionName = CurrentFunctionName;
+    hooks.m_RefreshMapLayers = RefreshAllLayers;
+    simGetCitizenHooks().m_RemoveFromGroup = [](simCitoyen* citizen) {
+        if (simGroupManager* groups = simGroupManager::Get())
+            groups->RemoveCitizen(citizen);
+    };
+    simGetCitizenHooks().m_RefreshJobReach = [] {
+        if (simGroupManager* groups = simGroupManager::Get())
+            groups->RefreshJobReach();
+    };
 }
 
 void simSimulationController::ClearHooks()
@@ -538,6 +573,45 @@ void simSimulationController::ClearHooks()
     hooks.m_LinkAllEntities = nullptr;
     hooks.m_FinishCitizenLoad = nullptr;
     simGetCitizenHooks().m_GetCurrentFunctionName = nullptr;
+    hooks.m_RefreshMapLayers = nullptr;
+    simGetCitizenHooks().m_RemoveFromGroup = nullptr;
+    simGetCitizenHooks().m_RefreshJobReach = nullptr;
+}
+
+void simSimulationController::BindSimulationFunctions()
+{
+    simFunction::Bind("Compute_CultureIncoloreWorker", [] {
+        if (simCultureManager* cultures = simCultureManager::Get())
+            cultures->ChooseWorkerStreamCulture();
+    });
+    simFunction::Bind("Compute_CultureIncoloreHouse", [] {
+        if (simCultureManager* cultures = simCultureManager::Get())
+            cultures->ChooseHouseStreamCulture();
+    });
+    // The layers: each service layer through the layer computation, the cultures with the population and the
+    // workers after them.
+    simFunction::Bind("Compute_Land", [] { ComputeLayer(0, false); });
+    simFunction::Bind("Compute_Safety", [] { ComputeLayer(1, false); });
+    simFunction::Bind("Compute_Novelty", [] { ComputeLayer(2, false); });
+    simFunction::Bind("Compute_Education", [] { ComputeLayer(3, false); });
+    simFunction::Bind("Compute_Luxury", [] { ComputeLayer(4, false); });
+    simFunction::Bind("Compute_Health", [] { ComputeLayer(5, false); });
+    simFunction::Bind("Compute_Procurement", [] { ComputeLayer(6, false); });
+    simFunction::Bind("Compute_CalmingCulture", [] { ComputeLayer(15, false); });
+    simFunction::Bind("Compute_FireProtect", [] { ComputeLayer(16, false); });
+    simFunction::Bind("Compute_CulturesAttraction", RefreshCultureLayers);
+    simFunction::Bind("Compute_RevaluationHouse", [] {
+        if (simGroupManager* groups = simGroupManager::Get())
+            groups->ReviseNextHouseGroup();
+    });
+    simFunction::Bind("Compute_RevaluationIndustry", [] {
+        if (simGroupManager* groups = simGroupManager::Get())
+            groups->ReviseNextWorkGroup();
+    });
+    simFunction::Bind("Compute_RevaluationCitoyen", [] {
+        if (simGroupManager* groups = simGroupManager::Get())
+            groups->ReviseNextCitizenGroup();
+    });
 }
 
 bool simSimulationController::PostIgnite()
@@ -570,6 +644,8 @@ void simSimulationController::Shutdown()
     }
     delete m_CultureManager;
     m_CultureManager = nullptr;
+    delete m_GroupManager;
+    m_GroupManager = nullptr;
     wdControllerBase::Shutdown();
 }
 

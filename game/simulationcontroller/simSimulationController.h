@@ -8,6 +8,7 @@
 
 class qkString;
 class simCultureManager;
+class simGroupManager;
 class wdModuleBase;
 
 // The last controller of the world: it owns the culture manager and the nineteen simulation modules, drives them
@@ -52,6 +53,7 @@ public:
     // The module of a slot, null outside 0 to 18 or before Init.
     wdModuleBase* GetModule(int32_t slot) const;
     simCultureManager* GetCultureManager() const { return m_CultureManager; }
+    simGroupManager* GetGroupManager() const { return m_GroupManager; }
     // Puts another module into a slot and gives the one that was there, which the caller then owns (tests watch
     // the controller's orders through modules of their own).
     wdModuleBase* ReplaceModule(int32_t slot, wdModuleBase* module);
@@ -104,9 +106,11 @@ private:
     void RegisterDebugMenus();
     void FillHooks();
     void ClearHooks();
+    static void BindSimulationFunctions();
     void DrawLines(const qkVString& lines, int32_t firstY, int32_t step) const;
 
     wdModuleBase* m_Modules[MODULE_COUNT] = {};
     simCultureManager* m_CultureManager = nullptr;
+    simGroupManager* m_GroupManager = nullptr;
     uint32_t m_ProcessedFrames = 0;
 };

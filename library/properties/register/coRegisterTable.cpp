@@ -12,6 +12,7 @@
 #include "simCitoyen.h"
 #include "simCity.h"
 #include "simCityLandscapeParam.h"
+#include "simDemography.h"
 #include "simFunction.h"
 #include "simPlayer.h"
 #include "simTransmitter.h"
@@ -58,7 +59,7 @@ const coClassEntry s_GameClasses[] = {
     {"entBuilding", []() -> qpBasePropertySet* { return entBuilding::GetPropertyTable(); }},
     {"entStanding", []() -> qpBasePropertySet* { return entStanding::GetPropertyTable(); }},
     {"simFunctionRef", []() -> qpBasePropertySet* { return simFunctionRef::GetPropertyTable(); }},
-    {"simDemography", nullptr},
+    {"simDemography", []() -> qpBasePropertySet* { return simDemography::GetPropertyTable(); }},
     {"simCityLandscapeParam", []() -> qpBasePropertySet* { return simCityLandscapeParam::GetPropertyTable(); }},
     {"cSimParameters", []() -> qpBasePropertySet* { return cSimParameters::GetPropertyTable(); }},
     {"simCity", []() -> qpBasePropertySet* { return simCity::GetPropertyTable(); }},

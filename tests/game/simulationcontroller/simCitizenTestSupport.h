@@ -35,6 +35,14 @@ struct simFakeBuilding
     bool m_Listed = true;
     bool m_RoadAccess = true;
     float m_Attraction[6] = {};
+    // The housing search: room for any culture, the capacity by culture (6: the whole), the owner, whether the
+    // house takes a candidate, and the ground position.
+    bool m_Room = true;
+    int32_t m_Capacity[7] = {};
+    int32_t m_Owner = 0;
+    bool m_Good = true;
+    float m_X = 0.0f;
+    float m_Y = 0.0f;
     entBase* Entity() { return reinterpret_cast<entBase*>(this); }
 };
 
@@ -123,6 +131,7 @@ public:
     // The path the road manager finds for a recomputed job path.
     simPath m_NextPath;
     int32_t m_PathComputations = 0;
+    std::vector<entBase*> m_Subjects;
     int32_t m_JobReachRefreshes = 0;
 
 private:
@@ -199,6 +208,28 @@ protected:
         h.m_MarkUtilityBalance = [] {};
         h.m_RefreshConstructionPanel = [] {};
         h.m_GetCurrentFunctionName = [] { return ""; };
+        h.m_HouseHasRoomFor = [](const entBase* e, int32_t) { return T::Of(e)->m_ClassId == 11 && T::Of(e)->m_Room; };
+        h.m_GetHouseCapacity = [](const entBase* e, int32_t c) {
+            return c >= 0 && c <= 6 ? T::Of(e)->m_Capacity[c] : 0;
+        };
+        h.m_GetOwnerPlayer = [](const entBase* e) { return T::Of(e)->m_Owner; };
+        h.m_IsAGoodCandidate = [](entBase* e, simCitoyen*, float) { return T::Of(e)->m_Good; };
+        h.m_FindEntityById = [](uint32_t id) -> entBase* {
+            for (simFakeBuilding& b : T::Current()->m_Buildings)
+                if (b.m_Id == id)
+                    return b.Entity();
+            return nullptr;
+        };
+        h.m_SetAsCurrentSubject = [](entBase* e) { T::Current()->m_Subjects.push_back(e); };
+        h.m_GetGroundPosition = [](const entBase* e, float& x, float& y) {
+            x = T::Of(e)->m_X;
+            y = T::Of(e)->m_Y;
+            return true;
+        };
+        h.m_RegisterNewCitizen = [](simCitoyen* c) {
+            T::Current()->m_Registered.push_back(c);
+            return uint32_t(0x1000 + T::Current()->m_Registered.size());
+        };
     }
     void TearDown() override
     {

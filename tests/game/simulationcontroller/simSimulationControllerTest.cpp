@@ -357,9 +357,10 @@ TEST_F(simCultureEntryTest, AnEntryThatCannotBeReadGivesDefaultStreams)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.m_Name);
-        m_Reports.Clear();
         WriteArchive(c.m_Entry);
         StartController(false);
+        // The start's own reports (a folder without cultures.ini and RUDSimMap.ini) are not the load's.
+        m_Reports.Clear();
         const uint32_t resets = m_Controller->GetCultureManager()->GetStreamResets();
         qkFileZipDir archive(PathOf("city.vhs").c_str(), "rb");
         EXPECT_TRUE(m_Controller->m_bLoadSituation(archive));

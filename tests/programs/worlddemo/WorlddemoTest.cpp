@@ -119,7 +119,7 @@ TEST_F(WorlddemoScripts, TheSampleProjectCompilesInitGameRunsOnceAndTheProcessSt
         EXPECT_TRUE(Has(run, "worlddemo: the script project scripts\\game.spj compiled 6 files\n")) << run.m_Output;
         EXPECT_EQ(run.m_Output.find("game.scp(1):Compiled\n") != std::string::npos, true) << run.m_Output;
         // InitGame and the two init functions it calls print once.
-        const std::string init = "cultures: 4\nobjectifs: population 500, argent 3000\nmaisons: 5\n";
+        const std::string init = "cultures: 6\nobjectifs: population 500, argent 3000\nmaisons: 5\n";
         const size_t at = run.m_Output.find(init);
         ASSERT_NE(at, std::string::npos) << run.m_Output;
         EXPECT_EQ(run.m_Output.find(init, at + 1), std::string::npos) << run.m_Output;

@@ -26,7 +26,6 @@ const std::map<std::string, std::string>& WaitingEntries()
         {"genCameraParams", "general: cameras"},
         {"gmoLeaf", "game mode"},
         {"smoMobilierLMInfo", "street furniture"},
-        {"simDemography", "simulation: demography"},
         {"(level-specific record)", "environment"},
         {"envDayEffect", "environment"},
         {"simEmpruntManager", "city rules: loans"},

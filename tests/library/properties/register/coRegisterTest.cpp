@@ -12,6 +12,7 @@
 #include "simCitoyen.h"
 #include "simCity.h"
 #include "simCityLandscapeParam.h"
+#include "simDemography.h"
 #include "simFunction.h"
 #include "simPlayer.h"
 #include "simTransmitter.h"
@@ -475,6 +476,8 @@ qpBasePropertySet* ExpectedDescriptorOf(const char* name)
         return simBuilding::GetPropertyTable();
     if (std::strcmp(name, "simTransmitterAction") == 0)
         return simTransmitterAction::GetPropertyTable();
+    if (std::strcmp(name, "simDemography") == 0)
+        return simDemography::GetPropertyTable();
     ADD_FAILURE() << name << " is registered but has no expected descriptor in this test";
     return nullptr;
 }

@@ -1,0 +1,262 @@
+// simGroupManager: the revaluation groups of housings, workplaces and citizens, handed in turn to their passes.
+#include "simGroupManager.h"
+
+#include "qkStreamIO.h"
+#include "simCitizenHooks.h"
+#include "simCitoyen.h"
+#include "simCitoyenManager.h"
+#include "simCityHooks.h"
+#include "simCulture.h"
+
+#include <algorithm>
+
+namespace {
+
+simGroupManager* s_Instance = nullptr;
+
+template <class T> void Erase(qkVector<T>& list, T item)
+{
+    auto at = std::find(list.begin(), list.end(), item);
+    if (at != list.end())
+        list.erase(at);
+}
+
+} // namespace
+
+simGroupManager::simGroupManager()
+{
+    s_Instance = this;
+    Reset();
+}
+
+simGroupManager::~simGroupManager()
+{
+    for (auto& family : m_Groups)
+        for (simRevaluationGroup* group : family)
+            delete group;
+    if (s_Instance == this)
+        s_Instance = nullptr;
+}
+
+simGroupManager* simGroupManager::Get()
+{
+    return s_Instance;
+}
+
+void simGroupManager::CreateGroups(uint32_t count)
+{
+    for (auto& family : m_Groups)
+    {
+        for (simRevaluationGroup* group : family)
+            delete group;
+        family.clear();
+        for (uint32_t i = 0; i < count; ++i)
+            family.push_back(new simRevaluationGroup());
+    }
+    m_Buildings.clear();
+    for (uint32_t& cursor : m_Cursors)
+        cursor = 0;
+}
+
+void simGroupManager::Reset()
+{
+    for (auto& family : m_Groups)
+        for (simRevaluationGroup* group : family)
+        {
+            for (simCitoyen* citizen : group->citizens)
+                citizen->m_Group = nullptr;
+            group->load = 0;
+            group->buildings.clear();
+            group->citizens.clear();
+        }
+    m_Buildings.clear();
+    for (uint32_t& cursor : m_Cursors)
+        cursor = 0;
+}
+
+const simRevaluationGroup* simGroupManager::GetGroup(Family family, uint32_t index) const
+{
+    return index < m_Groups[family].size() ? m_Groups[family][index] : nullptr;
+}
+
+uint32_t simGroupManager::LeastLoaded(Family family) const
+{
+    uint32_t best = 0;
+    for (uint32_t i = 1; i < m_Groups[family].size(); ++i)
+        if (m_Groups[family][i]->load < m_Groups[family][best]->load)
+            best = i;
+    return best;
+}
+
+void simGroupManager::AddBuilding(entBase* entity)
+{
+    if (entity == nullptr || m_Buildings.count(entity) != 0 || m_Groups[FAMILY_HOUSE].empty())
+        return;
+    simCitizenHooks& hooks = simGetCitizenHooks();
+    Family family = FAMILY_HOUSE;
+    uint32_t load = 0;
+    if (hooks.m_GetClassId(entity) == 11)
+        load = uint32_t(std::max(0, hooks.m_GetHouseCapacity(entity, simCULTURE_COUNT)));
+    else if (hooks.m_GetJobComponent(entity) != nullptr)
+    {
+        family = FAMILY_WORK;
+        load = uint32_t(std::max(0, simGetJobCount(entity)));
+    }
+    else
+        return;
+    const uint32_t index = LeastLoaded(family);
+    simRevaluationGroup* group = m_Groups[family][index];
+    group->buildings.push_back(entity);
+    group->load += load;
+    m_Buildings[entity] = {family, index, load};
+}
+
+void simGroupManager::RemoveBuilding(entBase* entity)
+{
+    auto at = m_Buildings.find(entity);
+    if (at == m_Buildings.end())
+        return;
+    simRevaluationGroup* group = m_Groups[at->second.m_Family][at->second.m_Group];
+    Erase(group->buildings, entity);
+    group->load -= std::min(group->load, at->second.m_Load);
+    m_Buildings.erase(at);
+}
+
+void simGroupManager::AddCitizen(simCitoyen* citizen)
+{
+    if (citizen == nullptr || citizen->m_Group != nullptr || m_Groups[FAMILY_CITIZEN].empty())
+        return;
+    simRevaluationGroup* group = m_Groups[FAMILY_CITIZEN][LeastLoaded(FAMILY_CITIZEN)];
+    group->citizens.push_back(citizen);
+    ++group->load;
+    citizen->m_Group = group;
+}
+
+void simGroupManager::RemoveCitizen(simCitoyen* citizen)
+{
+    if (citizen == nullptr || citizen->m_Group == nullptr)
+        return;
+    simRevaluationGroup* group = static_cast<simRevaluationGroup*>(citizen->m_Group);
+    Erase(group->citizens, citizen);
+    if (group->load > 0)
+        --group->load;
+    citizen->m_Group = nullptr;
+}
+
+int32_t simGroupManager::GetBuildingGroup(const entBase* entity) const
+{
+    auto at = m_Buildings.find(entity);
+    return at != m_Buildings.end() ? int32_t(at->second.m_Group) : -1;
+}
+
+int32_t simGroupManager::GetCitizenGroup(const simCitoyen* citizen) const
+{
+    if (citizen == nullptr || citizen->m_Group == nullptr)
+        return -1;
+    const auto& family = m_Groups[FAMILY_CITIZEN];
+    auto at = std::find(family.begin(), family.end(), static_cast<simRevaluationGroup*>(citizen->m_Group));
+    return at != family.end() ? int32_t(at - family.begin()) : -1;
+}
+
+void simGroupManager::Advance(Family family)
+{
+    if (++m_Cursors[family] >= m_Groups[family].size())
+        m_Cursors[family] = 0;
+}
+
+void simGroupManager::ReviseNextHouseGroup()
+{
+    if (m_Groups[FAMILY_HOUSE].empty())
+        return;
+    if (m_HousePass != nullptr)
+        m_HousePass(m_Groups[FAMILY_HOUSE][m_Cursors[FAMILY_HOUSE]]->buildings);
+    Advance(FAMILY_HOUSE);
+}
+
+void simGroupManager::ReviseNextWorkGroup()
+{
+    if (m_Groups[FAMILY_WORK].empty())
+        return;
+    if (m_WorkPass != nullptr)
+        m_WorkPass(m_Groups[FAMILY_WORK][m_Cursors[FAMILY_WORK]]->buildings);
+    Advance(FAMILY_WORK);
+}
+
+void simGroupManager::ReviseNextCitizenGroup()
+{
+    if (m_Groups[FAMILY_CITIZEN].empty())
+        return;
+    if (m_CitizenPass != nullptr)
+        m_CitizenPass(m_Groups[FAMILY_CITIZEN][m_Cursors[FAMILY_CITIZEN]]->citizens);
+    Advance(FAMILY_CITIZEN);
+}
+
+void simGroupManager::RefreshJobReach()
+{
+    // For each culture the road network clears its work values, then every workplace spreads its job
+    // satisfaction for each culture along the roads (activity kind 3).
+    for (int32_t culture = 0; culture < simCULTURE_COUNT; ++culture)
+        simGetCityHooks().m_RefreshCultureActivity(3, culture);
+}
+
+void simGroupManager::SaveStepState(qkStreamIO& stream) const
+{
+    const uint32_t head[4] = {STEP_STATE_VERSION, m_Cursors[0], m_Cursors[1], m_Cursors[2]};
+    stream.Write(head, 4, 4);
+    const simCitoyenManager* citizens = simCitoyenManager::Get();
+    const uint32_t count = citizens != nullptr ? uint32_t(citizens->GetCitizenList().size()) : 0u;
+    stream.Write(&count, 4, 1);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const int32_t group = GetCitizenGroup(citizens->GetCitizenList()[i]);
+        stream.Write(&group, 4, 1);
+    }
+}
+
+bool simGroupManager::LoadStepState(qkStreamIO& stream, uint32_t length)
+{
+    uint32_t head[5] = {};
+    if (length < 20 || stream.Read(head, 4, 5) != 5 || head[0] != STEP_STATE_VERSION)
+        return false;
+    const simCitoyenManager* citizens = simCitoyenManager::Get();
+    const uint32_t count = head[4];
+    const uint32_t groups = GetGroupCount();
+    if (citizens == nullptr || count != citizens->GetCitizenList().size() || uint64_t(length) != 20u + 4u * count)
+        return false;
+    for (int i = 1; i <= 3; ++i)
+        if (groups == 0 ? head[i] != 0 : head[i] >= groups)
+            return false;
+    qkVector<int32_t> members(count, -1);
+    if (count > 0 && stream.Read(members.data(), 4, count) != count)
+        return false;
+    for (int32_t member : members)
+        if (member < -1 || member >= int32_t(groups))
+            return false;
+    for (simRevaluationGroup* group : m_Groups[FAMILY_CITIZEN])
+    {
+        for (simCitoyen* citizen : group->citizens)
+            citizen->m_Group = nullptr;
+        group->citizens.clear();
+        group->load = 0;
+    }
+    for (uint32_t i = 0; i < count; ++i)
+        if (members[i] >= 0)
+        {
+            simRevaluationGroup* group = m_Groups[FAMILY_CITIZEN][uint32_t(members[i])];
+            simCitoyen* citizen = citizens->GetCitizenList()[i];
+            citizen->m_Group = group;
+            group->citizens.push_back(citizen);
+            ++group->load;
+        }
+    for (int i = 0; i < 3; ++i)
+        m_Cursors[i] = head[i + 1];
+    return true;
+}
+
+void simGroupManager::JoinUngroupedCitizens()
+{
+    if (const simCitoyenManager* citizens = simCitoyenManager::Get())
+        for (simCitoyen* citizen : citizens->GetCitizenList())
+            if (citizen->m_Group == nullptr)
+                AddCitizen(citizen);
+}
