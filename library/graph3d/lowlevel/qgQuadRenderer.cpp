@@ -3,6 +3,7 @@
 
 #include "qgDrawRecord.h"
 #include "qgEngineDx.h"
+#include "qgTextureDx.h"
 
 namespace {
 
@@ -60,4 +61,22 @@ void qgQuadRenderer::DrawRectFilledOutlined(float x, float y, float width, float
         engine->DrawScreenQuad(x, y + 1.0f, 1.0f, height - 2.0f, *outlineColour, 0.0f, nullptr);
         engine->DrawScreenQuad(x + width - 1.0f, y + 1.0f, 1.0f, height - 2.0f, *outlineColour, 0.0f, nullptr);
     }
+}
+
+void qgQuadRenderer::DrawTexturedRectWH(float x, float y, float width, float height, float depth,
+                                        const qgTextureDx& texture, bool, const uint32_t* colour)
+{
+    qgDrawRecord record;
+    record.m_Kind = qgDrawRecord::Kind_TexturedRect;
+    record.m_X = x;
+    record.m_Y = y;
+    record.m_Width = width;
+    record.m_Height = height;
+    record.m_Colour = colour != nullptr ? *colour : 0xFFFFFFFFu;
+    record.m_Depth = depth;
+    record.m_Filled = true;
+    record.m_Texture = texture.GetD3DTexture();
+    Record(record);
+    if (qgEngineDx* engine = qgEngineDx::Get())
+        engine->DrawScreenQuad(x, y, width, height, record.m_Colour, depth, record.m_Texture);
 }

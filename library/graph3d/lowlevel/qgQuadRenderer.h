@@ -3,8 +3,10 @@
 
 #include <cstdint>
 
-// Screen rectangles in packed colours (alpha in the top byte), filled, outlined or both. The null device
-// keeps each rectangle in the engine's list of draws.
+class qgTextureDx;
+
+// Screen rectangles in packed colours (alpha in the top byte), filled, outlined or both, and textured ones. The null
+// device keeps each rectangle in the engine's list of draws.
 class qgQuadRenderer
 {
 public:
@@ -14,4 +16,9 @@ public:
     // part out. The flag passes through to the drawing.
     void DrawRectFilledOutlined(float x, float y, float width, float height, uint32_t flags,
                                 const uint32_t* outlineColour, const uint32_t* fillColour);
+    // The whole texture on the rectangle (x, y, width, height) at a depth, modulated by the colour (opaque
+    // white when none). Each texel is one pixel with pixelExact only where the rectangle has the texture's
+    // size; the texture is stretched over the rectangle otherwise.
+    void DrawTexturedRectWH(float x, float y, float width, float height, float depth, const qgTextureDx& texture,
+                            bool pixelExact, const uint32_t* colour = nullptr);
 };

@@ -56,6 +56,8 @@ public:
     // Erases every entry whose texture only the table holds.
     void RemoveUnused();
     uint32_t GetCount() const { return m_Table.Size(); }
+    // The stored textures by key.
+    const qkStringHashTable<Texture>& GetTable() const { return m_Table; }
     // Empties the table (users keep their references).
     void Clear();
     // Device loss and reset for every texture of the table (only render-target textures act on them).
@@ -85,8 +87,7 @@ public:
     void LoadNormalMap(Texture& result, const qkString& name, float bumpScale, uint32_t levels, bool unique);
     // Loaders that convert nothing.
     void GetTexture(Texture& result, const qkString& name, uint32_t levels, bool unique);
-    void LoadTextureFromStream(Texture& result, qkStreamIO& stream, const qkString& name, uint32_t levels,
-                               bool unique);
+    void LoadTextureFromStream(Texture& result, qkStreamIO& stream, const qkString& name, uint32_t levels, bool unique);
     void LoadCubeTexture(Texture& result, const std::vector<qkString>& faces, uint32_t levels, uint32_t usage,
                          uint32_t format, uint32_t pool);
     // Creators: a named one gives the stored texture of the name unchanged; the dynamic ones are never shared.
