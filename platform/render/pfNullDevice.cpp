@@ -178,8 +178,8 @@ pfHRESULT pfNullDevice::Clear(uint32_t count, const pfRECT* rects, uint32_t flag
     const pfRECT viewport{int32_t(m_Viewport.X), int32_t(m_Viewport.Y), int32_t(m_Viewport.X + m_Viewport.Width),
                           int32_t(m_Viewport.Y + m_Viewport.Height)};
     // The pixels of render target 0: the back buffer, or a texture level of this device.
-    pfNullSurface* target = m_RenderTargets[0] != nullptr ? dynamic_cast<pfNullSurface*>(m_RenderTargets[0])
-                                                          : m_BackBuffer.get();
+    pfNullSurface* target =
+        m_RenderTargets[0] != nullptr ? dynamic_cast<pfNullSurface*>(m_RenderTargets[0]) : m_BackBuffer.get();
     if (target == nullptr)
         return pfD3D_OK;
     if (count == 0 || rects == nullptr)
@@ -187,8 +187,8 @@ pfHRESULT pfNullDevice::Clear(uint32_t count, const pfRECT* rects, uint32_t flag
     else
         for (uint32_t i = 0; i < count; ++i)
             target->Fill({std::max(rects[i].left, viewport.left), std::max(rects[i].top, viewport.top),
-                                std::min(rects[i].right, viewport.right), std::min(rects[i].bottom, viewport.bottom)},
-                               colour);
+                          std::min(rects[i].right, viewport.right), std::min(rects[i].bottom, viewport.bottom)},
+                         colour);
     return pfD3D_OK;
 }
 

@@ -186,7 +186,8 @@ public:
 
     // What tests read back: the calls of the kinds of pfDeviceCall in order while recording is on (off when
     // the device is made), the buffers the device holds (those of the default pool only, when asked: a reset
-    // is refused while there are any, nor while a render-target texture lives) and the device's own buffer that a binding names (null for another).
+    // is refused while there are any, nor while a render-target texture lives) and the device's own buffer that a
+    // binding names (null for another).
     virtual void RecordCalls(bool on) = 0;
     virtual const std::vector<pfDeviceCall>& GetCalls() const = 0;
     virtual void ClearCalls() = 0;

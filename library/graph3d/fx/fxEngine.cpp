@@ -36,8 +36,7 @@ boost::shared_ptr<fxRenderTarget> fxEngine::GetRenderTarget(std::pair<uint32_t, 
         }
     boost::shared_ptr<fxRenderTarget> target = qkSHARED_NEW(qkMEM_CAT_DEFAULT, fxRenderTarget);
     boost::shared_ptr<qgRenderTextureDx> texture = qkSHARED_NEW(qkMEM_CAT_DEFAULT, qgRenderTextureDx, "fxRenderTarget");
-    if (!target || !texture ||
-        !texture->Create(size.first, size.second, qgRenderTextureDx::DisplayColorType, 0))
+    if (!target || !texture || !texture->Create(size.first, size.second, qgRenderTextureDx::DisplayColorType, 0))
         return boost::shared_ptr<fxRenderTarget>();
     target->SetTexture(texture);
     target->m_Value = value;

@@ -51,7 +51,8 @@ bool qgCubeTextureDx::Create(uint32_t edge, uint32_t levels, uint32_t usage, uin
 {
     Release();
     qgEngineDx* engine = qgEngineDx::Get();
-    if (engine == nullptr || edge == 0 || edge > qgSurface::MaxSide || qgSurface::GetLevelBytes(format, edge, edge) == 0)
+    if (engine == nullptr || edge == 0 || edge > qgSurface::MaxSide ||
+        qgSurface::GetLevelBytes(format, edge, edge) == 0)
     {
         qkREPORT(qkERR_FAILED, "qgCubeTextureDx: %s: no cube of edge %u in format %u", GetName().c_str(), edge, format);
         return false;

@@ -193,8 +193,8 @@ void qgDDSFile::WriteCube(std::vector<uint8_t>& out, uint32_t edge, uint32_t for
         out.insert(out.end(), faces[i], faces[i] + LevelBytes(format, edge, edge, i % count));
 }
 
-void qgDDSFile::WriteHeader(std::vector<uint8_t>& out, uint32_t width, uint32_t height, uint32_t format,
-                            uint32_t count, bool cube)
+void qgDDSFile::WriteHeader(std::vector<uint8_t>& out, uint32_t width, uint32_t height, uint32_t format, uint32_t count,
+                            bool cube)
 {
     const bool compressed = IsFourCC(format);
     out.insert(out.end(), {'D', 'D', 'S', ' '});

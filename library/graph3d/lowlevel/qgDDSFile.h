@@ -46,6 +46,6 @@ public:
 
 private:
     static bool Read(const uint8_t* bytes, size_t size, const char* source, Info& info, bool cube);
-    static void WriteHeader(std::vector<uint8_t>& out, uint32_t width, uint32_t height, uint32_t format,
-                            uint32_t count, bool cube);
+    static void WriteHeader(std::vector<uint8_t>& out, uint32_t width, uint32_t height, uint32_t format, uint32_t count,
+                            bool cube);
 };

@@ -54,9 +54,8 @@ bool qgRenderTextureDx::Create(uint32_t width, uint32_t height, uint32_t colourT
     m_Surface = texture->GetSurfaceLevel(0);
     m_SurfaceDevice = &device;
     RefreshDescription();
-    if (depthType != 0 &&
-        device.CreateDepthStencilSurface(width, height, qgColorTypeDx::ToDepthFormat(depthType), 0, 0, true,
-                                         m_DepthSurface) != pfD3D_OK)
+    if (depthType != 0 && device.CreateDepthStencilSurface(width, height, qgColorTypeDx::ToDepthFormat(depthType), 0, 0,
+                                                           true, m_DepthSurface) != pfD3D_OK)
         m_DepthSurface = nullptr;
     return true;
 }

@@ -160,11 +160,10 @@ bool qgTextureCtrl::AdjustToDeviceRequirements(qgImageInfo& info) const
 {
     const qgImageInfo before = info;
     qgEngineDx* engine = qgEngineDx::Get();
-    const uint32_t maxWidth = engine != nullptr && engine->GetMaxTextureWidth() != 0 ? engine->GetMaxTextureWidth()
-                                                                                     : qgSurface::MaxSide;
-    const uint32_t maxHeight = engine != nullptr && engine->GetMaxTextureHeight() != 0
-                                   ? engine->GetMaxTextureHeight()
-                                   : qgSurface::MaxSide;
+    const uint32_t maxWidth =
+        engine != nullptr && engine->GetMaxTextureWidth() != 0 ? engine->GetMaxTextureWidth() : qgSurface::MaxSide;
+    const uint32_t maxHeight =
+        engine != nullptr && engine->GetMaxTextureHeight() != 0 ? engine->GetMaxTextureHeight() : qgSurface::MaxSide;
     info.m_Width = std::clamp(info.m_Width, 1u, maxWidth);
     info.m_Height = std::clamp(info.m_Height, 1u, maxHeight);
     // A format the device lacks becomes 32 bits, with alpha when the image has some.

@@ -62,8 +62,7 @@ bool qgTextureCtrl::TryToLoadDDSFile(const qkString& source, qgTextureDx& textur
     return false;
 }
 
-bool qgTextureCtrl::TryToLoadDDSFileMulti(const std::vector<qkString>& sources, qgTextureDx& texture,
-                                          qkString& entry)
+bool qgTextureCtrl::TryToLoadDDSFileMulti(const std::vector<qkString>& sources, qgTextureDx& texture, qkString& entry)
 {
     qkPROBASE_SCOPE("qgTextureCtrl::TryToLoadDDSFile");
     const qgTextureLoadOptions& options = GetLoadOptions();

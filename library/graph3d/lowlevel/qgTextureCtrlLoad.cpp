@@ -191,8 +191,8 @@ void qgTextureCtrl::LoadTextureWithAlphaMap(Texture& result, const qkString& col
     LoadConverted(result, key, {colourName, alphaName}, ToAlphaMapDXT5, 0, 0.0f, levels, true);
 }
 
-void qgTextureCtrl::LoadTextureWithAlphaMapRGBA(Texture& result, const qkString& colourName,
-                                                const qkString& alphaName, uint32_t levels)
+void qgTextureCtrl::LoadTextureWithAlphaMapRGBA(Texture& result, const qkString& colourName, const qkString& alphaName,
+                                                uint32_t levels)
 {
     qkString key = Title(colourName);
     key.Append(Title(alphaName));
@@ -206,8 +206,7 @@ void qgTextureCtrl::LoadTextureWithAlphaMapRGBA(Texture& result, const qkString&
     LoadConverted(result, key, {colourName, alphaName}, ToAlphaMapRGBA, 0, 0.0f, levels, true);
 }
 
-void qgTextureCtrl::LoadTextureWithConstantAlpha(Texture& result, const qkString& name, uint32_t alpha,
-                                                 uint32_t levels)
+void qgTextureCtrl::LoadTextureWithConstantAlpha(Texture& result, const qkString& name, uint32_t alpha, uint32_t levels)
 {
     const uint32_t a = alpha & 0xFF;
     qkString key = Title(name);
@@ -256,8 +255,7 @@ void qgTextureCtrl::CreateColorTexture(Texture& result, float red, float green, 
     CreateColorTexture(result, channel(alpha) << 24 | channel(red) << 16 | channel(green) << 8 | channel(blue));
 }
 
-void qgTextureCtrl::LoadNormalMap(Texture& result, const qkString& name, float bumpScale, uint32_t levels,
-                                  bool unique)
+void qgTextureCtrl::LoadNormalMap(Texture& result, const qkString& name, float bumpScale, uint32_t levels, bool unique)
 {
     qkString key = Title(name);
     key.Append("_nmap");

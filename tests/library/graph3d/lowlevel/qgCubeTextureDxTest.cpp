@@ -92,8 +92,7 @@ TEST_F(qgCubeTextureDxTest, EachFaceIsTurnedAsTheDeviceOrderWantsIt)
         {D, B, C, A}, // transposed about the other diagonal
         {C, D, A, B}, // upside down
         {B, A, D, C}, // mirrored
-        {C, D, A, B},
-        {B, A, D, C},
+        {C, D, A, B}, {B, A, D, C},
     };
     for (uint32_t face = 0; face < 6; ++face)
     {

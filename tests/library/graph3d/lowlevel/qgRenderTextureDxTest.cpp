@@ -1,12 +1,12 @@
 // Tests of render-target textures on the started null device: creation, rendering into them with their
 // clears and viewports, loss and reset, copies and saves.
+#include "qgRenderTextureDx.h"
 #include "dispDev.h"
 #include "pfRenderDevice.h"
 #include "pfRenderSystem.h"
 #include "qgColorType.h"
 #include "qgEngineDx.h"
 #include "qgRenderTargetDx.h"
-#include "qgRenderTextureDx.h"
 #include "qgSurface.h"
 #include "qgTextureCtrl.h"
 #include "qgViewPort.h"
@@ -58,10 +58,8 @@ TEST_F(qgRenderTextureDxTest, BeginRenderRedirectsTheDeviceAndClearsOnlyWhatTheT
     };
     const Case cases[] = {
         {0, false, true, true, 0}, // no depth surface: neither depth nor stencil is cleared
-        {0, true, true, true, 1},
-        {5, false, true, false, 1},
-        {5, false, false, true, 1}, // D24S8 has a stencil
-        {6, false, false, true, 0}, // D24X8 has none
+        {0, true, true, true, 1},   {5, false, true, false, 1}, {5, false, false, true, 1}, // D24S8 has a stencil
+        {6, false, false, true, 0},                                                         // D24X8 has none
     };
     for (const Case& c : cases)
     {

@@ -131,7 +131,9 @@ TEST_F(qgTextureCtrlTest, EachLoaderStoresUnderItsKeyInItsFormat)
     };
     const Case cases[] = {
         {"rock_DXT1", qgSurface::Format_DXT1,
-         [](qgTextureCtrl& c, Texture& t, const std::string& r, const std::string&) { c.LoadTexture(t, r.c_str(), 0); }},
+         [](qgTextureCtrl& c, Texture& t, const std::string& r, const std::string&) {
+             c.LoadTexture(t, r.c_str(), 0);
+         }},
         {"rock_RGBX", qgSurface::Format_X8R8G8B8,
          [](qgTextureCtrl& c, Texture& t, const std::string& r, const std::string&) {
              c.LoadTextureRGBX(t, r.c_str(), 0);
@@ -199,12 +201,10 @@ TEST_F(qgTextureCtrlTest, ConvertedSidesFollowTheScaleAndThePowerOfTwoStep)
         uint32_t m_ExpectedWidth, m_ExpectedHeight;
     };
     const Case cases[] = {
-        {6, 6, 0.5f, false, 4, 4},      // at least 4 a side
-        {1, 1, 1.0f, false, 4, 4},      // DXT1: the power-of-two step
-        {1, 1, 1.0f, true, 1, 1},       // 32 bits keep the size
-        {300, 200, 1.0f, false, 512, 256},
-        {257, 129, 1.0f, false, 256, 128},
-        {32, 16, 0.5f, true, 16, 8},
+        {6, 6, 0.5f, false, 4, 4}, // at least 4 a side
+        {1, 1, 1.0f, false, 4, 4}, // DXT1: the power-of-two step
+        {1, 1, 1.0f, true, 1, 1},  // 32 bits keep the size
+        {300, 200, 1.0f, false, 512, 256}, {257, 129, 1.0f, false, 256, 128}, {32, 16, 0.5f, true, 16, 8},
     };
     int n = 0;
     for (const Case& c : cases)
@@ -264,9 +264,9 @@ TEST_F(qgTextureCtrlTest, EachFormatOfASourceHasItsOwnEntry)
     m_Ctrl->LoadTextureWithConstantAlpha(half, rock.c_str(), 128, 0);
     m_Ctrl->LoadTextureWithConstantAlpha(quarter, rock.c_str(), 64, 0);
     EXPECT_EQ(dxt5->GetFormat(), uint32_t(qgSurface::Format_DXT5));
-    EXPECT_EQ(Entries(Archive()), (std::vector<std::string>{"rock_dxt1.dds", "rock_dxt5.dds",
-                                                            "rock_dxt5a[128.128.128.128].dds",
-                                                            "rock_dxt5a[64.64.64.64].dds"}));
+    EXPECT_EQ(Entries(Archive()),
+              (std::vector<std::string>{"rock_dxt1.dds", "rock_dxt5.dds", "rock_dxt5a[128.128.128.128].dds",
+                                        "rock_dxt5a[64.64.64.64].dds"}));
 
     // A second run is served from the archive: nothing is converted again.
     qgTextureCtrl second;

@@ -1,9 +1,9 @@
 // Tests of the standard material record and the texture-map records: defaults, the stored forms of every
 // version read from bytes laid out by hand, writing and reading back, and refused data.
+#include "shdStdmat.h"
 #include "qkReportError.h"
 #include "qkStreamBin.h"
 #include "qkStringTestReports.h"
-#include "shdStdmat.h"
 #include "shdTexmapBitmap.h"
 #include "shdTexmapCube.h"
 #include "shdTexmapUtil.h"
@@ -235,10 +235,10 @@ TEST(shdTexmap, BitmapRecordsByVersion)
     };
     const Case cases[] = {
         {100, 0, 42, 0, 0}, // neither frames nor flag nor list; the second field cleared
-        {101, 0, 3, 0, 0},
-        {102, 5, 3, 0, 0},
-        {103, 5, 3, 1, 0}, // the flag, no list
-        {104, 5, 3, 1, 1},
+        {101, 0, 3, 0, 0},  // the frames; the second field still cleared
+        {102, 5, 3, 0, 0},  // the second field kept
+        {103, 5, 3, 1, 0},  // the flag, no list
+        {104, 5, 3, 1, 1},  // the list
     };
     for (const Case& c : cases)
     {
