@@ -20,7 +20,7 @@ struct qgDrawRecord
         Kind_Line,               // a 3-D line with a colour at each end
         Kind_LineStrip,          // a connected 3-D polyline in one colour
         Kind_Triangles,          // a 3-D triangle list in one colour, three points a triangle
-        Kind_TexturedRect,       // a texture on a screen rectangle
+        Kind_TexturedQuad,       // a texture on a screen rectangle (its corners, the texture in m_Font)
     };
 
     Kind m_Kind = Kind_Rect;
@@ -35,7 +35,6 @@ struct qgDrawRecord
     bool m_Outlined = false;
     uint32_t m_Flags = 0;
     qkString m_Text;
-    std::vector<P3f> m_Points;       // the line's ends, the strip's or the triangles' points
-    const void* m_Font = nullptr;    // the font that drew a text
-    const void* m_Texture = nullptr; // the device texture of a textured rectangle
+    std::vector<P3f> m_Points;    // the line's ends, the strip's or the triangles' points
+    const void* m_Font = nullptr; // the font that drew a text, the texture of a textured quad
 };

@@ -63,20 +63,18 @@ void qgQuadRenderer::DrawRectFilledOutlined(float x, float y, float width, float
     }
 }
 
-void qgQuadRenderer::DrawTexturedRectWH(float x, float y, float width, float height, float depth,
-                                        const qgTextureDx& texture, bool, const uint32_t* colour)
+void qgQuadRenderer::DrawTexturedRectWH(const qgScreenRect& rect, float z, qgTextureDx& texture, bool,
+                                        const uint32_t* colours)
 {
+    const float x0 = rect.x - 0.5f, y0 = rect.y - 0.5f;
+    const float x1 = rect.x + rect.width - 0.5f, y1 = rect.y + rect.height - 0.5f;
     qgDrawRecord record;
-    record.m_Kind = qgDrawRecord::Kind_TexturedRect;
-    record.m_X = x;
-    record.m_Y = y;
-    record.m_Width = width;
-    record.m_Height = height;
-    record.m_Colour = colour != nullptr ? *colour : 0xFFFFFFFFu;
-    record.m_Depth = depth;
-    record.m_Filled = true;
-    record.m_Texture = texture.GetD3DTexture();
+    record.m_Kind = qgDrawRecord::Kind_TexturedQuad;
+    record.m_Depth = z;
+    record.m_Colour = colours != nullptr ? colours[0] : 0xFFFFFFFFu;
+    record.m_Points = {P3f(x0, y0, z), P3f(x1, y0, z), P3f(x1, y1, z), P3f(x0, y1, z)};
+    record.m_Font = &texture;
     Record(record);
     if (qgEngineDx* engine = qgEngineDx::Get())
-        engine->DrawScreenQuad(x, y, width, height, record.m_Colour, depth, record.m_Texture);
+        engine->DrawScreenQuad(rect.x, rect.y, rect.width, rect.height, record.m_Colour, z, texture.GetD3DTexture());
 }

@@ -5,8 +5,17 @@
 
 class qgTextureDx;
 
-// Screen rectangles in packed colours (alpha in the top byte), filled, outlined or both, and textured ones. The null
-// device keeps each rectangle in the engine's list of draws.
+// A screen rectangle in pixels: its top-left corner, its width and its height.
+struct qgScreenRect
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+};
+
+// Screen rectangles in packed colours (alpha in the top byte), filled, outlined or both. The null device
+// keeps each rectangle in the engine's list of draws.
 class qgQuadRenderer
 {
 public:
@@ -16,9 +25,9 @@ public:
     // part out. The flag passes through to the drawing.
     void DrawRectFilledOutlined(float x, float y, float width, float height, uint32_t flags,
                                 const uint32_t* outlineColour, const uint32_t* fillColour);
-    // The whole texture on the rectangle (x, y, width, height) at a depth, modulated by the colour (opaque
-    // white when none). Each texel is one pixel with pixelExact only where the rectangle has the texture's
-    // size; the texture is stretched over the rectangle otherwise.
-    void DrawTexturedRectWH(float x, float y, float width, float height, float depth, const qgTextureDx& texture,
-                            bool pixelExact, const uint32_t* colour = nullptr);
+    // The whole texture on the rectangle, corners half a pixel out from the pixel centres, modulated by the
+    // colour of the top-left corner (white when colours is null). Stretched over the rectangle: one texel a
+    // pixel where the rectangle has the texture's size, whatever pixelExact says.
+    void DrawTexturedRectWH(const qgScreenRect& rect, float z, qgTextureDx& texture, bool pixelExact,
+                            const uint32_t* colours);
 };

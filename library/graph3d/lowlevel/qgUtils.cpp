@@ -363,7 +363,8 @@ void qgUtils::WarmUpTextures(uint32_t maxSize, bool manageScene)
         qgTextureDx* texture = node.m_Value.get();
         if (texture != nullptr && texture->GetWidth() <= maxSize && texture->GetHeight() <= maxSize)
         {
-            engine->GetQuadRenderer().DrawTexturedRectWH(0.0f, 0.0f, 100.0f, 100.0f, depth, *texture, false);
+            engine->GetQuadRenderer().DrawTexturedRectWH(qgScreenRect{0.0f, 0.0f, 100.0f, 100.0f}, depth, *texture,
+                                                         false, nullptr);
             depth -= step;
         }
         if (count % 50 == 0)

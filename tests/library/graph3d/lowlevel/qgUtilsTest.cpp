@@ -136,7 +136,7 @@ protected:
     {
         std::vector<qgDrawRecord> rects;
         for (const qgDrawRecord& record : m_Engine->GetDrawList())
-            if (record.m_Kind == qgDrawRecord::Kind_TexturedRect)
+            if (record.m_Kind == qgDrawRecord::Kind_TexturedQuad)
                 rects.push_back(record);
         return rects;
     }
@@ -181,13 +181,16 @@ TEST_F(qgUtilsEngineTest, WarmUpDrawsEveryTextureNotAboveTheSizeAtFallingDepths)
     for (uint32_t i = 0; i < rects.size(); ++i)
     {
         SCOPED_TRACE(i);
-        EXPECT_EQ(rects[i].m_X, 0.0f);
-        EXPECT_EQ(rects[i].m_Y, 0.0f);
-        EXPECT_EQ(rects[i].m_Width, 100.0f);
-        EXPECT_EQ(rects[i].m_Height, 100.0f);
+        ASSERT_EQ(rects[i].m_Points.size(), 4u);
+        EXPECT_EQ(rects[i].m_Points[0].x, -0.5f);
+        EXPECT_EQ(rects[i].m_Points[0].y, -0.5f);
+        EXPECT_EQ(rects[i].m_Points[2].x, 99.5f);
+        EXPECT_EQ(rects[i].m_Points[2].y, 99.5f);
         EXPECT_EQ(rects[i].m_Colour, 0xFFFFFFFFu);
         EXPECT_FLOAT_EQ(rects[i].m_Depth, 1.0f - 0.25f * float(i));
-        EXPECT_NE(rects[i].m_Texture, nullptr);
+        const qgTextureDx* drawn = static_cast<const qgTextureDx*>(rects[i].m_Font);
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_NE(drawn, textures[2].get());
     }
     EXPECT_FALSE(m_Engine->GetDispDev().IsInScene());
     EXPECT_EQ(m_Engine->GetCounters().m_Presents, before.m_Presents + 2);
