@@ -3,7 +3,7 @@
 #include "fxCopyLayer.h"
 #include "fxEngine.h"
 #include "fxRenderTarget.h"
-#include "pfNullDevice.h"
+#include "pfRenderDevice.h"
 #include "pfRenderSystem.h"
 #include "qgEngineDx.h"
 #include "qgRenderTextureDx.h"
@@ -104,11 +104,13 @@ TEST_F(fxCopyLayerTest, TheCopySamplesTexelCentresAndKeepsNoSource)
     EXPECT_FALSE(layer.GetSource());
     EXPECT_EQ(source.use_count(), 1);
 
-    const auto* buffer =
-        dynamic_cast<const pfNullBuffer*>(m_Engine->GetDevice().FindBuffer(layer.GetBuffer()->GetDeviceBuffer()));
+    pfRenderBuffer* buffer = m_Engine->GetDevice().FindBuffer(layer.GetBuffer()->GetDeviceBuffer());
     ASSERT_NE(buffer, nullptr);
+    void* bytes = nullptr;
+    ASSERT_EQ(buffer->Lock(0, 24 * sizeof(float), bytes, 0x10), 0); // read-only
     float v[24];
-    std::memcpy(v, buffer->GetBytes(), sizeof v);
+    std::memcpy(v, bytes, sizeof v);
+    buffer->Unlock();
     // Corners top-left, top-right, bottom-right, bottom-left, each half a texel into its texel.
     const float expected[24] = {0,   0,   0, 1, 0.001953125f, 0.001953125f, 256, 0,   0, 1, 1.001953125f, 0.001953125f,
                                 256, 256, 0, 1, 1.001953125f, 1.001953125f, 0,   256, 0, 1, 0.001953125f, 1.001953125f};
