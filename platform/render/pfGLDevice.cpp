@@ -295,8 +295,10 @@ pfHRESULT pfGLDevice::Clear(uint32_t count, const pfRECT* rects, uint32_t flags,
 {
     pfNullDevice::Clear(count, rects, flags, colour, z, stencil);
     LeaveFixedState();
-    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
-    const GLint height = GLint(m_Parameters.BackBufferHeight);
+    m_Context->MakeCurrent();
+    uint32_t targetWidth = 0, targetHeight = 0;
+    BindTarget(targetWidth, targetHeight);
+    const GLint height = GLint(targetHeight);
     // Direct3D clears inside the viewport; GL's scissor counts rows from the bottom.
     glEnable(GL_SCISSOR_TEST);
     glScissor(GLint(m_Viewport.X), height - GLint(m_Viewport.Y + m_Viewport.Height), GLsizei(m_Viewport.Width),
@@ -347,14 +349,18 @@ void pfGLDevice::ReadPixels(std::vector<uint32_t>& pixels)
     glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
 }
 
-pfHRESULT pfGLDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t, uint32_t format,
+pfHRESULT pfGLDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format,
                                     pfRenderTexture*& texture)
 {
     texture = nullptr;
     if (width == 0 || height == 0 || width > m_Caps.MaxTextureWidth || height > m_Caps.MaxTextureHeight ||
         !pfGLTexture::IsSupportedFormat(format, m_S3TC))
         return pfD3DERR_INVALIDCALL;
-    m_GLTextures.push_back(std::make_unique<pfGLTexture>(width, height, levels, format, m_S3TC));
+    // A render target is drawn by GL into 32-bit pixels.
+    if ((usage & pfD3DUSAGE_RENDERTARGET) != 0 && format != pfD3DFMT_A8R8G8B8 && format != pfD3DFMT_X8R8G8B8)
+        return pfD3DERR_INVALIDCALL;
+    m_Context->MakeCurrent();
+    m_GLTextures.push_back(std::make_unique<pfGLTexture>(width, height, levels, format, m_S3TC, usage));
     texture = m_GLTextures.back().get();
     return pfD3D_OK;
 }
@@ -364,7 +370,54 @@ void pfGLDevice::ReleaseTexture(pfRenderTexture* texture)
     for (const void*& stage : m_StageTextures)
         if (stage == texture)
             stage = nullptr;
+    if (m_RenderTargets[0] != nullptr)
+    {
+        ForgetTargetsOf(texture);
+        if (m_RenderTargets[0] == nullptr)
+        {
+            LeaveFixedState();
+            ++m_StateSerial;
+        }
+    }
+    m_Context->MakeCurrent();
     std::erase_if(m_GLTextures, [texture](const std::unique_ptr<pfGLTexture>& t) { return t.get() == texture; });
+}
+
+uint32_t pfGLDevice::GetRenderTargetTextureCount() const
+{
+    return uint32_t(std::count_if(m_GLTextures.begin(), m_GLTextures.end(), [](const std::unique_ptr<pfGLTexture>& t) {
+        return (t->GetUsage() & pfD3DUSAGE_RENDERTARGET) != 0;
+    }));
+}
+
+pfHRESULT pfGLDevice::SetRenderTarget(uint32_t index, pfRenderSurface* surface)
+{
+    const pfHRESULT result = pfNullDevice::SetRenderTarget(index, surface);
+    if (result == pfD3D_OK && index == 0)
+    {
+        // The next draw binds the target's framebuffer and counts its viewport in the target's size.
+        LeaveFixedState();
+        ++m_StateSerial;
+    }
+    return result;
+}
+
+void pfGLDevice::BindTarget(uint32_t& width, uint32_t& height)
+{
+    auto* surface = dynamic_cast<pfGLTextureSurface*>(m_RenderTargets[0]);
+    const uint32_t framebuffer = surface != nullptr ? surface->GetFramebuffer() : 0;
+    if (framebuffer != 0)
+    {
+        pfD3DSURFACE_DESC desc;
+        surface->GetDesc(desc);
+        width = desc.Width;
+        height = desc.Height;
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        return;
+    }
+    width = m_Parameters.BackBufferWidth;
+    height = m_Parameters.BackBufferHeight;
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
 }
 
 void pfGLDevice::ApplyStates(bool pretransformed)
@@ -458,11 +511,12 @@ pfHRESULT pfGLDevice::DrawPrimitiveUP(uint32_t type, uint32_t count, const void*
         return pfD3DERR_INVALIDCALL;
 
     m_Context->MakeCurrent();
-    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
-    const GLint height = GLint(m_Parameters.BackBufferHeight);
-    // Screen vertices are in pixels of the whole back buffer; the others fill the viewport.
+    uint32_t targetWidth = 0, targetHeight = 0;
+    BindTarget(targetWidth, targetHeight);
+    const GLint height = GLint(targetHeight);
+    // Screen vertices are in pixels of the whole target; the others fill the viewport.
     if (pretransformed)
-        glViewport(0, 0, GLsizei(m_Parameters.BackBufferWidth), GLsizei(height));
+        glViewport(0, 0, GLsizei(targetWidth), GLsizei(height));
     else
         glViewport(GLint(m_Viewport.X), height - GLint(m_Viewport.Y + m_Viewport.Height), GLsizei(m_Viewport.Width),
                    GLsizei(m_Viewport.Height));
@@ -509,8 +563,7 @@ pfHRESULT pfGLDevice::DrawPrimitiveUP(uint32_t type, uint32_t count, const void*
     glUniform1i(m_UniformColoured, coloured ? 1 : 0);
     glUniform1i(m_UniformPretransformed, pretransformed ? 1 : 0);
     glUniform1i(m_UniformHasTexCoords, hasTexCoords ? 1 : 0);
-    glUniform2f(m_UniformScreen, float(std::max(m_Parameters.BackBufferWidth, 1u)),
-                float(std::max(m_Parameters.BackBufferHeight, 1u)));
+    glUniform2f(m_UniformScreen, float(std::max(targetWidth, 1u)), float(std::max(targetHeight, 1u)));
     if (!pretransformed)
     {
         // World, then view, then projection, for row vectors.

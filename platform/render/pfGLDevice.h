@@ -48,6 +48,7 @@ public:
     pfHRESULT CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format,
                             pfRenderTexture*& texture) override;
     void ReleaseTexture(pfRenderTexture* texture) override;
+    pfHRESULT SetRenderTarget(uint32_t index, pfRenderSurface* surface) override;
     pfHRESULT DrawPrimitiveUP(uint32_t type, uint32_t count, const void* vertices, uint32_t stride) override;
     void Finish() override;
     // Buffer draws, through the fixed-function program (pfGLDeviceDraw.cpp).
@@ -63,8 +64,12 @@ public:
 protected:
     std::unique_ptr<pfNullBuffer> MakeBuffer(uint32_t length, uint32_t usage, uint32_t format, uint32_t pool,
                                              bool index) override;
+    uint32_t GetRenderTargetTextureCount() const override;
 
 private:
+    // Binds the framebuffer that render target 0 names (the back buffer's, or a texture level's) and gives
+    // its size, in which viewports and screen vertices count.
+    void BindTarget(uint32_t& width, uint32_t& height);
     // The buffer draws' part (pfGLDeviceDraw.cpp): the program made on first use, the vertex arrays of the
     // bound streams from the vertex format or the declaration, and the fixed-function states.
     bool EnsureFixedProgram();

@@ -288,7 +288,8 @@ bool pfGLDevice::PrepareFixedDraw()
             glBindTexture(GL_TEXTURE_2D, texture != nullptr ? texture->GetName() : 0);
         }
         glActiveTexture(GL_TEXTURE0);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+        uint32_t targetWidth = 0, targetHeight = 0;
+        BindTarget(targetWidth, targetHeight);
     }
     m_FixedBound = true;
     return true;
@@ -396,15 +397,15 @@ bool pfGLDevice::ApplyFixedFunction(bool pretransformed)
     m_Fixed = program;
     const pfGLFixedProgram& p = *program;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
-    const GLint height = GLint(m_Parameters.BackBufferHeight);
+    uint32_t targetWidth = 0, targetHeight = 0;
+    BindTarget(targetWidth, targetHeight);
+    const GLint height = GLint(targetHeight);
     if (pretransformed)
-        glViewport(0, 0, GLsizei(m_Parameters.BackBufferWidth), GLsizei(height));
+        glViewport(0, 0, GLsizei(targetWidth), GLsizei(height));
     else
         glViewport(GLint(m_Viewport.X), height - GLint(m_Viewport.Y + m_Viewport.Height), GLsizei(m_Viewport.Width),
                    GLsizei(m_Viewport.Height));
-    glUniform2f(p.m_Screen, float(std::max(m_Parameters.BackBufferWidth, 1u)),
-                float(std::max(m_Parameters.BackBufferHeight, 1u)));
+    glUniform2f(p.m_Screen, float(std::max(targetWidth, 1u)), float(std::max(targetHeight, 1u)));
     float world[16], view[16], projection[16];
     GetTransform(pfD3DTS_WORLD, world);
     GetTransform(pfD3DTS_VIEW, view);

@@ -38,8 +38,57 @@ bool pfGLTexture::IsDecoderForced()
     return setting != nullptr && std::strcmp(setting, "decode") == 0;
 }
 
-pfGLTexture::pfGLTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t format, bool s3tc)
-    : m_Format(format), m_Decode(IsCompressed(format) && (!s3tc || IsDecoderForced()))
+pfGLTextureSurface::~pfGLTextureSurface()
+{
+    if (m_Framebuffer != 0)
+        glDeleteFramebuffers(1, &m_Framebuffer);
+    if (m_DepthBuffer != 0)
+        glDeleteRenderbuffers(1, &m_DepthBuffer);
+}
+
+void pfGLTextureSurface::GetDesc(pfD3DSURFACE_DESC& desc) const
+{
+    m_Texture.GetLevelDesc(m_Level, desc);
+    desc.Usage = m_Texture.GetUsage();
+}
+
+pfHRESULT pfGLTextureSurface::LockRect(pfD3DLOCKED_RECT& locked, const pfRECT* rect, uint32_t flags)
+{
+    return m_Texture.LockRect(m_Level, locked, rect, flags);
+}
+
+pfHRESULT pfGLTextureSurface::UnlockRect()
+{
+    return m_Texture.UnlockRect(m_Level);
+}
+
+uint32_t pfGLTextureSurface::GetFramebuffer()
+{
+    if (m_Framebuffer != 0)
+        return m_Framebuffer;
+    pfD3DSURFACE_DESC desc;
+    GetDesc(desc);
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glGenFramebuffers(1, &m_Framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_Texture.GetName(), GLint(m_Level));
+    glGenRenderbuffers(1, &m_DepthBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_DepthBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, GLsizei(desc.Width), GLsizei(desc.Height));
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_DepthBuffer);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    {
+        glDeleteFramebuffers(1, &m_Framebuffer);
+        glDeleteRenderbuffers(1, &m_DepthBuffer);
+        m_Framebuffer = m_DepthBuffer = 0;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    return m_Framebuffer;
+}
+
+pfGLTexture::pfGLTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t format, bool s3tc, uint32_t usage)
+    : m_Format(format), m_Decode(IsCompressed(format) && (!s3tc || IsDecoderForced())), m_Usage(usage)
 {
     uint32_t w = std::max(width, 1u);
     uint32_t h = std::max(height, 1u);
@@ -87,7 +136,27 @@ void pfGLTexture::SetAddressing(uint32_t addressU, uint32_t addressV)
 
 pfGLTexture::~pfGLTexture()
 {
+    m_Surfaces.clear();
     glDeleteTextures(1, &m_Name);
+}
+
+pfRenderSurface* pfGLTexture::GetSurfaceLevel(uint32_t level)
+{
+    if (level >= m_Levels.size())
+        return nullptr;
+    if (m_Surfaces.size() < m_Levels.size())
+        m_Surfaces.resize(m_Levels.size());
+    if (!m_Surfaces[level])
+        m_Surfaces[level] = std::make_unique<pfGLTextureSurface>(*this, level);
+    return m_Surfaces[level].get();
+}
+
+void pfGLTexture::ReadBack(uint32_t level)
+{
+    Level& l = m_Levels[level];
+    glBindTexture(GL_TEXTURE_2D, m_Name);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glGetTexImage(GL_TEXTURE_2D, GLint(level), GL_BGRA, GL_UNSIGNED_BYTE, l.m_Bytes.data());
 }
 
 void pfGLTexture::GetLevelDesc(uint32_t level, pfD3DSURFACE_DESC& desc) const
@@ -107,6 +176,8 @@ pfHRESULT pfGLTexture::LockRect(uint32_t level, pfD3DLOCKED_RECT& locked, const 
     Level& l = m_Levels[level];
     m_Locked = int32_t(level);
     m_ReadOnly = (flags & pfD3DLOCK_READONLY) != 0;
+    if ((m_Usage & pfD3DUSAGE_RENDERTARGET) != 0 && !IsCompressed(m_Format))
+        ReadBack(level);
     locked.Pitch =
         IsCompressed(m_Format) ? int32_t((l.m_Width + 3) / 4 * pfDXTBlockBytes(m_Format)) : int32_t(l.m_Width * 4);
     locked.pBits = l.m_Bytes.data();

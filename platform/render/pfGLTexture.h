@@ -4,22 +4,50 @@
 #include "pfRenderDevice.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+class pfGLTexture;
+
+// A level of a GL texture as a surface: locks go to the texture's level; a texture of render-target usage is
+// drawn into through the framebuffer object the device makes for the surface on its first use as target.
+class pfGLTextureSurface : public pfRenderSurface
+{
+public:
+    pfGLTextureSurface(pfGLTexture& texture, uint32_t level) : m_Texture(texture), m_Level(level) {}
+    ~pfGLTextureSurface() override;
+    void GetDesc(pfD3DSURFACE_DESC& desc) const override;
+    pfHRESULT LockRect(pfD3DLOCKED_RECT& locked, const pfRECT* rect, uint32_t flags) override;
+    pfHRESULT UnlockRect() override;
+    pfGLTexture& GetTexture() const { return m_Texture; }
+    uint32_t GetLevel() const { return m_Level; }
+    // The framebuffer object with the level as colour and a depth-stencil buffer of its size (made once).
+    uint32_t GetFramebuffer();
+
+private:
+    pfGLTexture& m_Texture;
+    uint32_t m_Level;
+    uint32_t m_Framebuffer = 0;
+    uint32_t m_DepthBuffer = 0;
+};
 
 // A texture of the GL device: its levels are filled through locks of a memory copy and sent to GL at each
 // unlock. A8R8G8B8 and X8R8G8B8 go as 32-bit pixels; DXT1, DXT3 and DXT5 go as S3TC where the context
 // offers it, else (or when the setting VH_GL_DXT=decode forces it) decoded into 32-bit pixels by the
-// engine's own decoder. Either way the levels keep the blocks the engine wrote.
+// engine's own decoder. Either way the levels keep the blocks the engine wrote. A texture of render-target
+// usage (32-bit) is drawn into by GL, and a lock of one of its levels reads the level back first.
 class pfGLTexture : public pfRenderTexture
 {
 public:
-    pfGLTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t format, bool s3tc);
+    pfGLTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t format, bool s3tc, uint32_t usage = 0);
     ~pfGLTexture() override;
     void GetLevelDesc(uint32_t level, pfD3DSURFACE_DESC& desc) const override;
     uint32_t GetLevelCount() const override { return uint32_t(m_Levels.size()); }
     pfHRESULT LockRect(uint32_t level, pfD3DLOCKED_RECT& locked, const pfRECT* rect, uint32_t flags) override;
     pfHRESULT UnlockRect(uint32_t level) override;
     uint32_t SetLOD(uint32_t level) override;
+    pfRenderSurface* GetSurfaceLevel(uint32_t level) override;
+    uint32_t GetUsage() const { return m_Usage; }
     uint32_t GetName() const { return m_Name; }
     // Whether the DXT levels are decoded rather than sent as S3TC.
     bool IsDecoded() const { return m_Decode; }
@@ -39,6 +67,8 @@ private:
         std::vector<uint8_t> m_Bytes;
     };
     void Upload(uint32_t level);
+    // A render target's level is drawn by GL: its pixels are read back before a lock hands them out.
+    void ReadBack(uint32_t level);
 
     uint32_t m_Format = 0;
     uint32_t m_Name = 0;
@@ -46,4 +76,6 @@ private:
     int32_t m_Locked = -1;
     bool m_ReadOnly = false;
     bool m_Decode = false;
+    uint32_t m_Usage = 0;
+    std::vector<std::unique_ptr<pfGLTextureSurface>> m_Surfaces;
 };

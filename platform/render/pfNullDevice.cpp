@@ -49,6 +49,7 @@ void pfNullSurface::Fill(const pfRECT& rect, uint32_t value)
 }
 
 pfNullTexture::pfNullTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format)
+    : m_Usage(usage)
 {
     // Levels 0 makes the whole chain down to 1 x 1, as on a card.
     uint32_t w = std::max(width, 1u);
@@ -83,6 +84,29 @@ pfHRESULT pfNullTexture::UnlockRect(uint32_t level)
     if (level >= m_Levels.size())
         return pfD3DERR_INVALIDCALL;
     return m_Levels[level]->UnlockRect();
+}
+
+pfRenderSurface* pfNullTexture::GetSurfaceLevel(uint32_t level)
+{
+    return level < m_Levels.size() ? m_Levels[level].get() : nullptr;
+}
+
+pfNullCubeTexture::pfNullCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage, uint32_t format)
+{
+    m_Faces.reserve(6);
+    for (int face = 0; face < 6; ++face)
+        m_Faces.emplace_back(edge, edge, levels, usage, format);
+}
+
+pfHRESULT pfNullCubeTexture::LockRect(uint32_t face, uint32_t level, pfD3DLOCKED_RECT& locked, const pfRECT* rect,
+                                      uint32_t flags)
+{
+    return face < 6 ? m_Faces[face].LockRect(level, locked, rect, flags) : pfD3DERR_INVALIDCALL;
+}
+
+pfHRESULT pfNullCubeTexture::UnlockRect(uint32_t face, uint32_t level)
+{
+    return face < 6 ? m_Faces[face].UnlockRect(level) : pfD3DERR_INVALIDCALL;
 }
 
 pfNullDevice::pfNullDevice(const pfD3DCAPS9& caps, const pfD3DPRESENT_PARAMETERS& parameters,
@@ -153,13 +177,18 @@ pfHRESULT pfNullDevice::Clear(uint32_t count, const pfRECT* rects, uint32_t flag
         return pfD3D_OK;
     const pfRECT viewport{int32_t(m_Viewport.X), int32_t(m_Viewport.Y), int32_t(m_Viewport.X + m_Viewport.Width),
                           int32_t(m_Viewport.Y + m_Viewport.Height)};
+    // The pixels of render target 0: the back buffer, or a texture level of this device.
+    pfNullSurface* target =
+        m_RenderTargets[0] != nullptr ? dynamic_cast<pfNullSurface*>(m_RenderTargets[0]) : m_BackBuffer.get();
+    if (target == nullptr)
+        return pfD3D_OK;
     if (count == 0 || rects == nullptr)
-        m_BackBuffer->Fill(viewport, colour);
+        target->Fill(viewport, colour);
     else
         for (uint32_t i = 0; i < count; ++i)
-            m_BackBuffer->Fill({std::max(rects[i].left, viewport.left), std::max(rects[i].top, viewport.top),
-                                std::min(rects[i].right, viewport.right), std::min(rects[i].bottom, viewport.bottom)},
-                               colour);
+            target->Fill({std::max(rects[i].left, viewport.left), std::max(rects[i].top, viewport.top),
+                          std::min(rects[i].right, viewport.right), std::min(rects[i].bottom, viewport.bottom)},
+                         colour);
     return pfD3D_OK;
 }
 
@@ -217,11 +246,58 @@ pfHRESULT pfNullDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t 
     return pfD3D_OK;
 }
 
+void pfNullDevice::ForgetTargetsOf(pfRenderTexture* texture)
+{
+    for (uint32_t level = 0; texture != nullptr && level < texture->GetLevelCount(); ++level)
+        for (pfRenderSurface*& target : m_RenderTargets)
+            if (target != nullptr && target == texture->GetSurfaceLevel(level))
+                target = nullptr;
+}
+
+uint32_t pfNullDevice::GetRenderTargetTextureCount() const
+{
+    return uint32_t(std::count_if(m_Textures.begin(), m_Textures.end(), [](const std::unique_ptr<pfNullTexture>& t) {
+        return (t->GetUsage() & pfD3DUSAGE_RENDERTARGET) != 0;
+    }));
+}
+
+pfHRESULT pfNullDevice::CreateCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage, uint32_t format,
+                                          pfRenderCubeTexture*& texture)
+{
+    texture = nullptr;
+    if (edge == 0 || edge > m_Caps.MaxTextureWidth || edge > m_Caps.MaxTextureHeight)
+        return pfD3DERR_INVALIDCALL;
+    m_CubeTextures.push_back(std::make_unique<pfNullCubeTexture>(edge, levels, usage, format));
+    texture = m_CubeTextures.back().get();
+    return pfD3D_OK;
+}
+
+void pfNullDevice::ReleaseCubeTexture(pfRenderCubeTexture* texture)
+{
+    for (const void*& stage : m_StageTextures)
+        if (stage == texture)
+            stage = nullptr;
+    std::erase_if(m_CubeTextures,
+                  [texture](const std::unique_ptr<pfNullCubeTexture>& t) { return t.get() == texture; });
+}
+
+pfHRESULT pfNullDevice::GetDisplayMode(uint32_t swapChain, pfD3DDISPLAYMODE& mode) const
+{
+    if (swapChain != 0)
+        return pfD3DERR_INVALIDCALL;
+    mode.Width = m_Parameters.BackBufferWidth;
+    mode.Height = m_Parameters.BackBufferHeight;
+    mode.RefreshRate = m_Parameters.FullScreen_RefreshRateInHz;
+    mode.Format = m_Parameters.BackBufferFormat == pfD3DFMT_UNKNOWN ? pfD3DFMT_X8R8G8B8 : m_Parameters.BackBufferFormat;
+    return pfD3D_OK;
+}
+
 void pfNullDevice::ReleaseTexture(pfRenderTexture* texture)
 {
     for (const void*& stage : m_StageTextures)
         if (stage == texture)
             stage = nullptr;
+    ForgetTargetsOf(texture);
     std::erase_if(m_Textures, [texture](const std::unique_ptr<pfNullTexture>& t) { return t.get() == texture; });
 }
 

@@ -37,9 +37,27 @@ public:
     uint32_t GetLevelCount() const override { return uint32_t(m_Levels.size()); }
     pfHRESULT LockRect(uint32_t level, pfD3DLOCKED_RECT& locked, const pfRECT* rect, uint32_t flags) override;
     pfHRESULT UnlockRect(uint32_t level) override;
+    pfRenderSurface* GetSurfaceLevel(uint32_t level) override;
+    uint32_t GetUsage() const { return m_Usage; }
 
 private:
     std::vector<std::unique_ptr<pfNullSurface>> m_Levels;
+    uint32_t m_Usage = 0;
+};
+
+// A cube texture of the null device: six faces of levels in memory.
+class pfNullCubeTexture : public pfRenderCubeTexture
+{
+public:
+    pfNullCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage, uint32_t format);
+    void GetLevelDesc(uint32_t level, pfD3DSURFACE_DESC& desc) const override { m_Faces[0].GetLevelDesc(level, desc); }
+    uint32_t GetLevelCount() const override { return m_Faces[0].GetLevelCount(); }
+    pfHRESULT LockRect(uint32_t face, uint32_t level, pfD3DLOCKED_RECT& locked, const pfRECT* rect,
+                       uint32_t flags) override;
+    pfHRESULT UnlockRect(uint32_t face, uint32_t level) override;
+
+private:
+    std::vector<pfNullTexture> m_Faces;
 };
 
 // A vertex or index buffer of the null device: its bytes in memory. A device that draws them (the GL
@@ -113,6 +131,10 @@ public:
     pfHRESULT CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format,
                             pfRenderTexture*& texture) override;
     void ReleaseTexture(pfRenderTexture* texture) override;
+    pfHRESULT CreateCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage, uint32_t format,
+                                pfRenderCubeTexture*& texture) override;
+    void ReleaseCubeTexture(pfRenderCubeTexture* texture) override;
+    pfHRESULT GetDisplayMode(uint32_t swapChain, pfD3DDISPLAYMODE& mode) const override;
     pfHRESULT SetViewport(const pfD3DVIEWPORT9& viewport) override;
     pfHRESULT GetViewport(pfD3DVIEWPORT9& viewport) const override;
     pfHRESULT SetTransform(uint32_t state, const float* matrix16) override;
@@ -186,6 +208,10 @@ protected:
     // Makes a buffer of this device (the GL device's also live in GL).
     virtual std::unique_ptr<pfNullBuffer> MakeBuffer(uint32_t length, uint32_t usage, uint32_t format, uint32_t pool,
                                                      bool index);
+    // The render-target textures the device holds (they live in the default pool).
+    virtual uint32_t GetRenderTargetTextureCount() const;
+    // The render targets that name a surface of the texture go back to the back buffer.
+    void ForgetTargetsOf(pfRenderTexture* texture);
 
     pfD3DCAPS9 m_Caps;
     pfD3DPRESENT_PARAMETERS m_Parameters;
@@ -193,6 +219,7 @@ protected:
     std::unique_ptr<pfNullSurface> m_BackBuffer;
     std::vector<std::unique_ptr<pfNullSurface>> m_Surfaces;
     std::vector<std::unique_ptr<pfNullTexture>> m_Textures;
+    std::vector<std::unique_ptr<pfNullCubeTexture>> m_CubeTextures;
     pfRenderSurface* m_DepthStencil = nullptr;
     bool m_InScene = false;
     pfD3DVIEWPORT9 m_Viewport;

@@ -94,9 +94,11 @@ pfNullBuffer* pfNullDevice::FindBuffer(const void* buffer) const
 
 uint32_t pfNullDevice::GetBufferCount(bool defaultPoolOnly) const
 {
-    return uint32_t(std::count_if(m_Buffers.begin(), m_Buffers.end(), [=](const std::unique_ptr<pfNullBuffer>& b) {
-        return !defaultPoolOnly || b->GetPool() == pfD3DPOOL_DEFAULT;
-    }));
+    return uint32_t(std::count_if(m_Buffers.begin(), m_Buffers.end(),
+                                  [=](const std::unique_ptr<pfNullBuffer>& b) {
+                                      return !defaultPoolOnly || b->GetPool() == pfD3DPOOL_DEFAULT;
+                                  })) +
+           (defaultPoolOnly ? GetRenderTargetTextureCount() : 0u);
 }
 
 pfHRESULT pfNullDevice::CreateVertexDeclaration(const pfD3DVERTEXELEMENT9* elements,

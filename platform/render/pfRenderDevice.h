@@ -36,9 +36,25 @@ public:
         return previous;
     }
     uint32_t GetLOD() const { return m_LOD; }
+    // The surface of a level, owned by the texture: a texture made with render-target usage is drawn into
+    // through it (SetRenderTarget), any other one is only locked through it. Null past the chain.
+    virtual pfRenderSurface* GetSurfaceLevel(uint32_t) { return nullptr; }
 
 private:
     uint32_t m_LOD = 0;
+};
+
+// A cube texture of a device: six square faces (+X, -X, +Y, -Y, +Z, -Z, faces 0 to 5) of one edge, each
+// with the same level chain; each face's level is locked to be filled.
+class pfRenderCubeTexture
+{
+public:
+    virtual ~pfRenderCubeTexture() = default;
+    virtual void GetLevelDesc(uint32_t level, pfD3DSURFACE_DESC& desc) const = 0;
+    virtual uint32_t GetLevelCount() const = 0;
+    virtual pfHRESULT LockRect(uint32_t face, uint32_t level, pfD3DLOCKED_RECT& locked, const pfRECT* rect,
+                               uint32_t flags) = 0;
+    virtual pfHRESULT UnlockRect(uint32_t face, uint32_t level) = 0;
 };
 
 // A vertex or index buffer of a device: bytes that are locked to be filled or read. Its description is
@@ -99,6 +115,14 @@ public:
     virtual pfHRESULT CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format,
                                     pfRenderTexture*& texture) = 0;
     virtual void ReleaseTexture(pfRenderTexture* texture) = 0;
+    // A cube texture of the edge, level count (0: the full chain), usage and format; kept in memory by both
+    // devices and bound to a stage by SetTexture (kept and answered back; the GL device's programs sample
+    // two-dimensional textures only).
+    virtual pfHRESULT CreateCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage, uint32_t format,
+                                        pfRenderCubeTexture*& texture) = 0;
+    virtual void ReleaseCubeTexture(pfRenderCubeTexture* texture) = 0;
+    // The display mode the device presents in: the back buffer's size and format.
+    virtual pfHRESULT GetDisplayMode(uint32_t swapChain, pfD3DDISPLAYMODE& mode) const = 0;
 
     virtual pfHRESULT SetViewport(const pfD3DVIEWPORT9& viewport) = 0;
     virtual pfHRESULT GetViewport(pfD3DVIEWPORT9& viewport) const = 0;
@@ -151,8 +175,9 @@ public:
     virtual bool GetLightEnable(uint32_t index) const = 0;
     virtual pfHRESULT SetClipPlane(uint32_t index, const float* plane4) = 0;
     virtual pfHRESULT GetClipPlane(uint32_t index, float* plane4) const = 0;
-    // The render target of an index (0: the back buffer unless another was set) and the depth-stencil
-    // surface drawn with (null: the automatic one).
+    // The render target of an index (0: the back buffer unless another was set: the level surface of a
+    // texture made with render-target usage) and the depth-stencil surface drawn with (null: the automatic
+    // one). Clears and draws go to render target 0, in its size.
     virtual pfHRESULT GetRenderTarget(uint32_t index, pfRenderSurface*& surface) = 0;
     virtual pfHRESULT SetRenderTarget(uint32_t index, pfRenderSurface* surface) = 0;
     virtual pfHRESULT GetDepthStencilSurface(pfRenderSurface*& surface) = 0;
@@ -161,7 +186,8 @@ public:
 
     // What tests read back: the calls of the kinds of pfDeviceCall in order while recording is on (off when
     // the device is made), the buffers the device holds (those of the default pool only, when asked: a reset
-    // is refused while there are any) and the device's own buffer that a binding names (null for another).
+    // is refused while there are any, nor while a render-target texture lives) and the device's own buffer that a
+    // binding names (null for another).
     virtual void RecordCalls(bool on) = 0;
     virtual const std::vector<pfDeviceCall>& GetCalls() const = 0;
     virtual void ClearCalls() = 0;

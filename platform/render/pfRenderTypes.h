@@ -74,6 +74,7 @@ enum : uint32_t
 
     pfD3DRTYPE_SURFACE = 1,
     pfD3DRTYPE_TEXTURE = 3,
+    pfD3DRTYPE_CUBETEXTURE = 5,
 
     pfD3DCLEAR_TARGET = 1,
     pfD3DCLEAR_ZBUFFER = 2,
@@ -90,6 +91,7 @@ enum : uint32_t
     pfD3DPOOL_DEFAULT = 0,
     pfD3DPOOL_MANAGED = 1,
     pfD3DPOOL_SYSTEMMEM = 2,
+    pfD3DPOOL_SCRATCH = 3,
 
     pfD3DFMT_INDEX16 = 101,
     pfD3DFMT_INDEX32 = 102,

@@ -15,7 +15,7 @@ constexpr uint32_t DDSD_DEPTH = 0x800000;
 constexpr uint32_t DDPF_ALPHAPIXELS = 0x1, DDPF_ALPHA = 0x2, DDPF_FOURCC = 0x4, DDPF_RGB = 0x40;
 constexpr uint32_t DDPF_LUMINANCE = 0x20000;
 constexpr uint32_t DDSCAPS_COMPLEX = 0x8, DDSCAPS_TEXTURE = 0x1000, DDSCAPS_MIPMAP = 0x400000;
-constexpr uint32_t DDSCAPS2_CUBEMAP = 0x200, DDSCAPS2_VOLUME = 0x200000;
+constexpr uint32_t DDSCAPS2_CUBEMAP = 0x200, DDSCAPS2_VOLUME = 0x200000, DDSCAPS2_ALLFACES = 0xFC00;
 
 // The pixel formats without four-character codes: flags, bits and the red, green, blue and alpha masks.
 struct MaskFormat
@@ -80,7 +80,22 @@ size_t qgDDSFile::LevelBytes(uint32_t format, uint32_t width, uint32_t height, u
     return size_t(qgSurface::GetLevelBytes(format, w, h));
 }
 
+bool qgDDSFile::IsCube(const uint8_t* bytes, size_t size)
+{
+    return HasMark(bytes, size) && size >= 4 + HeaderBytes && (Get32(bytes + 4 + 108) & DDSCAPS2_CUBEMAP) != 0;
+}
+
 bool qgDDSFile::ReadInfo(const uint8_t* bytes, size_t size, const char* source, Info& info)
+{
+    return Read(bytes, size, source, info, false);
+}
+
+bool qgDDSFile::ReadCubeInfo(const uint8_t* bytes, size_t size, const char* source, Info& info)
+{
+    return Read(bytes, size, source, info, true);
+}
+
+bool qgDDSFile::Read(const uint8_t* bytes, size_t size, const char* source, Info& info, bool cube)
 {
     info = Info();
     const char* name = source != nullptr ? source : "";
@@ -97,9 +112,15 @@ bool qgDDSFile::ReadInfo(const uint8_t* bytes, size_t size, const char* source, 
     const uint8_t* pixelFormat = header + 72;
     const uint32_t pfFlags = Get32(pixelFormat + 4);
     const uint32_t caps2 = Get32(header + 108);
-    if ((flags & DDSD_DEPTH) != 0 || (caps2 & (DDSCAPS2_CUBEMAP | DDSCAPS2_VOLUME)) != 0)
+    if (!cube && ((flags & DDSD_DEPTH) != 0 || (caps2 & (DDSCAPS2_CUBEMAP | DDSCAPS2_VOLUME)) != 0))
     {
         qkREPORT(qkERR_FAILED, "qgDDSFile: %s is no 2-D texture", name);
+        return false;
+    }
+    if (cube && ((flags & DDSD_DEPTH) != 0 || (caps2 & DDSCAPS2_VOLUME) != 0 || (caps2 & DDSCAPS2_CUBEMAP) == 0 ||
+                 (caps2 & DDSCAPS2_ALLFACES) != DDSCAPS2_ALLFACES || width != height))
+    {
+        qkREPORT(qkERR_FAILED, "qgDDSFile: %s is no cube of six square faces", name);
         return false;
     }
     uint32_t format = 0;
@@ -139,6 +160,8 @@ bool qgDDSFile::ReadInfo(const uint8_t* bytes, size_t size, const char* source, 
     uint64_t needed = 0;
     for (uint32_t level = 0; level < levels; ++level)
         needed += LevelBytes(format, width, height, level);
+    const uint32_t faces = cube ? 6u : 1u;
+    needed *= faces;
     if (size - 4 - HeaderBytes < needed)
     {
         qkREPORT(qkERR_FAILED, "qgDDSFile: %s is truncated", name);
@@ -149,14 +172,31 @@ bool qgDDSFile::ReadInfo(const uint8_t* bytes, size_t size, const char* source, 
     info.m_Format = format;
     info.m_Levels = levels;
     info.m_DataOffset = 4 + HeaderBytes;
+    info.m_Faces = faces;
     return true;
 }
 
 void qgDDSFile::Write(std::vector<uint8_t>& out, uint32_t width, uint32_t height, uint32_t format,
                       const std::vector<const uint8_t*>& levels)
 {
+    WriteHeader(out, width, height, format, uint32_t(levels.size()), false);
+    for (uint32_t level = 0; level < levels.size(); ++level)
+        out.insert(out.end(), levels[level], levels[level] + LevelBytes(format, width, height, level));
+}
+
+void qgDDSFile::WriteCube(std::vector<uint8_t>& out, uint32_t edge, uint32_t format,
+                          const std::vector<const uint8_t*>& faces)
+{
+    const uint32_t count = uint32_t(faces.size() / 6);
+    WriteHeader(out, edge, edge, format, count, true);
+    for (uint32_t i = 0; i < count * 6; ++i)
+        out.insert(out.end(), faces[i], faces[i] + LevelBytes(format, edge, edge, i % count));
+}
+
+void qgDDSFile::WriteHeader(std::vector<uint8_t>& out, uint32_t width, uint32_t height, uint32_t format, uint32_t count,
+                            bool cube)
+{
     const bool compressed = IsFourCC(format);
-    const uint32_t count = uint32_t(levels.size());
     out.insert(out.end(), {'D', 'D', 'S', ' '});
     Put32(out, HeaderBytes);
     Put32(out, DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH | DDSD_PIXELFORMAT | (count > 1 ? DDSD_MIPMAPCOUNT : 0) |
@@ -189,9 +229,8 @@ void qgDDSFile::Write(std::vector<uint8_t>& out, uint32_t width, uint32_t height
         for (uint32_t mask : entry->m_Masks)
             Put32(out, mask);
     }
-    Put32(out, DDSCAPS_TEXTURE | (count > 1 ? DDSCAPS_COMPLEX | DDSCAPS_MIPMAP : 0));
-    for (int i = 0; i < 4; ++i)
+    Put32(out, DDSCAPS_TEXTURE | (count > 1 ? DDSCAPS_COMPLEX | DDSCAPS_MIPMAP : 0) | (cube ? DDSCAPS_COMPLEX : 0));
+    Put32(out, cube ? DDSCAPS2_CUBEMAP | DDSCAPS2_ALLFACES : 0);
+    for (int i = 0; i < 3; ++i)
         Put32(out, 0);
-    for (uint32_t level = 0; level < count; ++level)
-        out.insert(out.end(), levels[level], levels[level] + LevelBytes(format, width, height, level));
 }

@@ -674,6 +674,9 @@ void qgEngineDx::OnLostDevice()
         m_EngineBank->OnLostDevice();
     if (m_VBCtrl)
         m_VBCtrl->OnLostDevice();
+    ReleaseTargetTextures();
+    if (m_TextureCtrl)
+        m_TextureCtrl->OnLostDevice();
     // A listener may unregister another while it is told: the list is walked over a copy.
     const std::vector<qgDeviceListener*> listeners = m_Listeners;
     for (qgDeviceListener* listener : listeners)
@@ -690,6 +693,8 @@ int32_t qgEngineDx::OnResetDevice()
         m_Stats->OnResetDevice();
     if (m_EngineBank)
         m_EngineBank->OnResetDevice();
+    if (m_TextureCtrl)
+        m_TextureCtrl->OnResetDevice();
     const std::vector<qgDeviceListener*> listeners = m_Listeners;
     for (qgDeviceListener* listener : listeners)
         listener->OnResetDevice();
@@ -761,6 +766,16 @@ void qgEngineDx::SetSize(uint32_t width, uint32_t height)
     m_Height = height;
 }
 
+void qgEngineDx::ReleaseTargetTextures()
+{
+    if (m_Target)
+        m_Target->ReleaseTexture();
+    if (m_ShadowTarget)
+        m_ShadowTarget->ReleaseTexture();
+    for (auto& entry : m_ScaledTargets)
+        entry.second->ReleaseTexture();
+}
+
 qgRenderTargetDx& qgEngineDx::GetRenderTarget()
 {
     if (!m_Target)
@@ -822,6 +837,8 @@ void qgEngineDx::FlushAllBank()
     ++m_BankFlushes;
     if (m_EngineBank)
         m_EngineBank->RemoveUnused();
+    if (m_TextureCtrl)
+        m_TextureCtrl->RemoveUnused();
 }
 
 qgTextureCtrl& qgEngineDx::GetTextureCtrl()

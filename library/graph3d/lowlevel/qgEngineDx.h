@@ -370,6 +370,9 @@ public:
     // Reads the back buffer into 0xAARRGGBB words, top row first; false without a device.
     bool ReadBackBuffer(std::vector<uint32_t>& pixels, uint32_t& width, uint32_t& height);
 
+    // Set while a render-target texture is drawn into (between its BeginRender and EndRender).
+    void SetRenderToTexture(bool on) { m_RenderToTexture = on; }
+    bool IsRenderToTexture() const { return m_RenderToTexture; }
     // The render targets. Drawing goes to the current one (null: the back buffer).
     qgRenderTargetDx* GetCurrentRenderTarget() const { return m_CurrentTarget; }
     void SetCurrentRenderTarget(qgRenderTargetDx* target) { m_CurrentTarget = target; }
@@ -456,6 +459,8 @@ private:
     // Makes the device state cache over the current device.
     void MakeDispDev();
     void ReleaseDevice();
+    // The engine's render targets let their default-pool textures go (device loss and end).
+    void ReleaseTargetTextures();
     void ReleaseDirect3D();
     void ReadWindowRects();
     void BuildDeviceDescription();
@@ -575,6 +580,7 @@ private:
     const qgRenderTargetDx* m_LastClearTarget = nullptr;
     qmPlane m_ClipPlane;
     bool m_Reflection = false;
+    bool m_RenderToTexture = false;
     std::unique_ptr<qgEngineBank> m_EngineBank;
     std::unique_ptr<qgTextureCtrl> m_TextureCtrl;
     mutable float m_MaterialCopy[17] = {};

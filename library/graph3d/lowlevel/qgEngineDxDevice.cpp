@@ -10,8 +10,10 @@
 #include "pfRenderSystem.h"
 #include "pfWindow.h"
 #include "qgColorType.h"
+#include "qgRenderTargetDx.h"
 #include "qgScreenMessages.h"
 #include "qgStats.h"
+#include "qgTextureCtrl.h"
 #include "qkMem.h"
 #include "qkReportError.h"
 
@@ -464,6 +466,9 @@ bool qgEngineDx::Begin3D(void* const* window)
         m_QuadRenderer->CreateDeviceObjects();
     if (m_Stats != nullptr)
         m_Stats->OnResetDevice();
+    // The texture manager's stand-in for unreadable images, and its colour depth, on this device.
+    GetTextureCtrl().CreateMissingTexture();
+    GetTextureCtrl().SetColorDepth(SupportsDXT() ? 2 : 1);
     qkREPORT(qkERR_TRACE, "Begin3D  Success");
     return true;
 }
@@ -475,9 +480,12 @@ void qgEngineDx::ReleaseDevice()
         if (m_ExtraDepth != nullptr)
             m_Device->ReleaseSurface(m_ExtraDepth);
         m_ExtraDepth = nullptr;
-        // The buffers of the bank and the cache go with the device they live on.
+        // The buffers of the bank and the cache go with the device they live on, and so do the textures.
         if (m_VBCtrl)
             m_VBCtrl->ReleaseAll();
+        ReleaseTargetTextures();
+        if (m_TextureCtrl)
+            m_TextureCtrl->OnDeviceEnd();
         delete m_Device;
         m_Device = m_Detached;
         m_DeviceInScene = false;

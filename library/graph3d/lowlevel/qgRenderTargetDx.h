@@ -5,14 +5,20 @@
 #include "qkString.h"
 
 #include <cstdint>
+#include <memory>
 
-// A render target of the engine: a texture of its own size that the drawing goes to between Begin and End,
-// with the viewport covering it. The null device keeps what the callers did with it (how often it was begun
-// and ended, its ready mark), so that they and the tests can read it back.
+class qgRenderTextureDx;
+
+// A render target of the engine: a render-target texture of its own size (in the display's format, with a
+// depth surface of the engine's depth type) that the drawing goes to between Begin and End, with the
+// viewport covering it. The texture is made at the first Begin of a started engine and again after a size
+// change or a device reset. The target keeps what the callers did with it (how often it was begun and
+// ended, its ready mark), so that they and the tests can read it back.
 class qgRenderTargetDx
 {
 public:
     qgRenderTargetDx(qgEngineDx& engine, const char* name);
+    ~qgRenderTargetDx();
     qgRenderTargetDx(const qgRenderTargetDx&) = delete;
     qgRenderTargetDx& operator=(const qgRenderTargetDx&) = delete;
 
@@ -32,8 +38,12 @@ public:
     // The mark of a target that has been made ready (the shadow target is made ready once).
     void MarkReady() { m_Ready = true; }
     bool IsReady() const { return m_Ready; }
-    // The texture the target renders into, as the shaders that read it take it.
-    const void* GetTexture() const { return this; }
+    // The texture the target renders into, as the shaders that read it take it (the device texture once
+    // made, the target itself before).
+    const void* GetTexture() const;
+    qgRenderTextureDx* GetRenderTexture() const { return m_Texture.get(); }
+    // The device goes or is lost: the texture of the default pool is let go (made again at the next Begin).
+    void ReleaseTexture();
 
     uint32_t GetBeginCount() const { return m_Begins; }
     uint32_t GetEndCount() const { return m_Ends; }
@@ -50,4 +60,6 @@ private:
     uint32_t m_Ends = 0;
     qgRenderTargetDx* m_Previous = nullptr;
     qgViewPortDx m_PreviousViewPort;
+    std::unique_ptr<qgRenderTextureDx> m_Texture;
+    bool m_Rendering = false;
 };

@@ -1,43 +1,111 @@
-// qgTextureCtrl: the texture table, loading image files as DXT1 textures, dynamic textures and the DDS cache.
+// qgTextureCtrl: the option stack, the name table, the missing texture, loss and reset, and the creators.
 #include "qgTextureCtrl.h"
 
+#include "qgColorType.h"
+#include "qgCubeTextureDx.h"
+#include "qgEngineDx.h"
 #include "qgSurface.h"
+#include "qgTextureCacheSet.h"
 #include "qgTextureDx.h"
 #include "qgTextureUtils.h"
-#include "qkDateTime.h"
-#include "qkFileSystem.h"
 #include "qkMem.h"
 #include "qkPath.h"
 #include "qkProbaseScope.h"
-#include "qkReportError.h"
 
-#include <cstring>
+#include <algorithm>
 
 namespace {
 
-int32_t s_DynamicCounter = 0;
+int32_t s_UniqueCounter = 0;
+
+bool IsOpaque(uint32_t format)
+{
+    return format == qgSurface::Format_X8R8G8B8 || format == qgSurface::Format_R8G8B8 ||
+           format == qgSurface::Format_R5G6B5 || format == qgSurface::Format_X1R5G5B5 ||
+           format == qgSurface::Format_X4R4G4B4 || format == qgSurface::Format_L8;
+}
 
 } // namespace
 
-qgTextureCtrl::qgTextureCtrl() = default;
-
-qgTextureCtrl::~qgTextureCtrl() = default;
-
-void qgTextureCtrl::SetDynamicCounterForTests(int32_t next)
+qgTextureCtrl::qgTextureCtrl() : m_CacheSet(std::make_unique<qgTextureCacheSet>())
 {
-    s_DynamicCounter = next;
+    // The graphics options and the engine's start-up set the colour depth the same way.
+    qgEngineDx* engine = qgEngineDx::Get();
+    m_Default.m_ColorDepth = engine != nullptr && engine->SupportsDXT() ? 2 : 1;
+    PushLoadOptions();
+}
+
+qgTextureCtrl::~qgTextureCtrl()
+{
+    m_Table.Clear();
+    m_CacheSet.reset();
+    m_Options.clear();
+    m_Missing.reset();
+}
+
+void qgTextureCtrl::PushLoadOptions()
+{
+    m_Options.push_back(m_Options.empty() ? m_Default : m_Options.back());
+}
+
+void qgTextureCtrl::PopLoadOptions()
+{
+    if (!m_Options.empty())
+        m_Options.pop_back();
+}
+
+qgTextureLoadOptions& qgTextureCtrl::GetLoadOptions()
+{
+    // Callers pop what they pushed; should one pop too often, the default record stands in.
+    if (m_Options.empty())
+        PushLoadOptions();
+    return m_Options.back();
+}
+
+void qgTextureCtrl::SetCacheFolder(const qkString& folder)
+{
+    qgTextureLoadOptions& options = GetLoadOptions();
+    if (&folder != &options.m_CacheFolder)
+        options.m_CacheFolder = folder;
 }
 
 qgTextureCtrl::Texture qgTextureCtrl::Find(const qkString& key) const
 {
     const auto* node = m_Table.Find(key);
-    return node != nullptr ? node->m_Value : Texture();
+    return node != nullptr ? node->m_Value : m_Empty;
 }
 
-qgTextureCtrl::Texture* qgTextureCtrl::GetEntry(const qkString& key)
+void qgTextureCtrl::SetTexture(const qkString& name, const Texture& texture)
 {
-    auto* node = m_Table.FindOrInsert(key);
-    return node != nullptr ? &node->m_Value : nullptr;
+    Store(name, texture);
+}
+
+void qgTextureCtrl::Store(const qkString& key, const Texture& texture)
+{
+    if (auto* node = m_Table.FindOrInsert(key))
+        node->m_Value = texture;
+}
+
+void qgTextureCtrl::Unregister(const Texture& texture)
+{
+    for (auto& node : m_Table)
+        if (node.m_Value == texture)
+        {
+            const qkString key = node.m_Key;
+            m_Table.Remove(key);
+            return;
+        }
+}
+
+void qgTextureCtrl::RemoveUnused()
+{
+    qkPROBASE_SCOPE("qgTextureCtrl::RemoveUnused");
+    std::vector<qkString> unused;
+    for (const auto& node : m_Table)
+        if (node.m_Value && node.m_Value.use_count() == 1)
+            unused.push_back(node.m_Key);
+    for (const qkString& key : unused)
+        m_Table.Remove(key);
 }
 
 void qgTextureCtrl::Clear()
@@ -45,117 +113,170 @@ void qgTextureCtrl::Clear()
     m_Table.Clear();
 }
 
-const qgTextureCtrl::Texture& qgTextureCtrl::GetDefaultTexture()
+void qgTextureCtrl::OnLostDevice()
 {
-    if (!m_DefaultTexture)
-    {
-        Texture texture = qkSHARED_NEW(qkMEM_CAT_DEFAULT, qgTextureDx, "***Default");
-        // One DXT1 block whose two ends are mid grey and every index 0.
-        const uint8_t grey[8] = {0x10, 0x84, 0x10, 0x84, 0, 0, 0, 0};
-        if (texture && texture->CreateWithData(4, 4, qgSurface::Format_DXT1, 1, grey))
-            m_DefaultTexture = texture;
-    }
-    return m_DefaultTexture;
+    for (const auto& node : m_Table)
+        if (Texture texture = node.m_Value)
+            texture->OnLostDevice();
 }
 
-qkString qgTextureCtrl::GetCacheName(const qkString& fileName) const
+void qgTextureCtrl::OnResetDevice()
 {
-    if (!IsCacheEnabled())
-        return qkString();
-    qkString stem;
-    qkRemoveExtension(stem, fileName);
-    qkString flat;
-    for (uint32_t i = 0; i < stem.GetLength(); ++i)
-    {
-        const char c = stem[i];
-        flat.AppendChar(c == '\\' || c == '/' || c == ':' ? '_' : c);
-    }
-    qkString name = m_CacheFolder;
-    const char last = name[name.GetLength() - 1];
-    if (last != '\\' && last != '/')
-        name.AppendChar('\\');
-    name.Append(flat);
-    name.Append("_dxt1.dds");
-    return name;
+    for (const auto& node : m_Table)
+        if (Texture texture = node.m_Value)
+            texture->OnResetDevice();
 }
 
-bool qgTextureCtrl::TryToLoadDDSFile(const qkString& fileName, qgTextureDx& texture, qkString& cacheName)
+void qgTextureCtrl::OnDeviceEnd()
 {
-    qkPROBASE_SCOPE("qgTextureCtrl::TryToLoadDDSFile");
-    cacheName = GetCacheName(fileName);
-    if (cacheName.IsEmpty())
-        return false;
-    // A cache file older than its image was made from an earlier picture: the image is loaded again.
-    if (qkFileExists(fileName, true) && qkFileExists(cacheName, true))
-    {
-        qkDateTime imageTime, cacheTime;
-        qkGetFileTime(imageTime, fileName, true);
-        qkGetFileTime(cacheTime, cacheName, true);
-        if (cacheTime.IsEarlier(imageTime))
-            return false;
-    }
-    return qkFileExists(cacheName, true) && texture.CreateFromFile(cacheName.c_str(), 0);
+    for (const auto& node : m_Table)
+        if (Texture texture = node.m_Value)
+            texture->Release();
+    if (m_Missing)
+        m_Missing->Release();
 }
 
-void qgTextureCtrl::GenerateDDS(const qkString& fileName, qgTextureDx& texture, const qkString& cacheName)
+qgTextureCtrl::Texture qgTextureCtrl::NewTexture(const qkString& name)
 {
-    if (!IsCacheEnabled() || cacheName.IsEmpty())
+    return qkSHARED_NEW(qkMEM_CAT_DEFAULT, qgTextureDx, name.c_str());
+}
+
+void qgTextureCtrl::CreateMissingTexture()
+{
+    Texture texture = NewTexture("***Missing");
+    qgTextureUtils::Surface magenta = qgTextureUtils::CreateColorSurface(0xFFFF00FFu);
+    if (texture && magenta && texture->CreateFromSurface(*magenta, 1))
+        m_Missing = texture;
+}
+
+const qgTextureCtrl::Texture& qgTextureCtrl::GetMissingTexture()
+{
+    if (!m_Missing || !m_Missing->IsCreated())
+        CreateMissingTexture();
+    return m_Missing;
+}
+
+bool qgTextureCtrl::AdjustToDeviceRequirements(qgImageInfo& info) const
+{
+    const qgImageInfo before = info;
+    qgEngineDx* engine = qgEngineDx::Get();
+    const uint32_t maxWidth =
+        engine != nullptr && engine->GetMaxTextureWidth() != 0 ? engine->GetMaxTextureWidth() : qgSurface::MaxSide;
+    const uint32_t maxHeight =
+        engine != nullptr && engine->GetMaxTextureHeight() != 0 ? engine->GetMaxTextureHeight() : qgSurface::MaxSide;
+    info.m_Width = std::clamp(info.m_Width, 1u, maxWidth);
+    info.m_Height = std::clamp(info.m_Height, 1u, maxHeight);
+    // A format the device lacks becomes 32 bits, with alpha when the image has some.
+    const uint32_t colourType = qgColorTypeDx::ToColorType(info.m_Format);
+    if (engine != nullptr && !engine->GetTextureFormats().empty() && !engine->HasTextureFormat(colourType))
+        info.m_Format = IsOpaque(info.m_Format) ? qgSurface::Format_X8R8G8B8 : qgSurface::Format_A8R8G8B8;
+    const uint32_t full = qgTextureDx::GetFullMipCount(info.m_Width, info.m_Height);
+    if (info.m_MipLevels > full)
+        info.m_MipLevels = full;
+    return info.m_Width == before.m_Width && info.m_Height == before.m_Height && info.m_Format == before.m_Format &&
+           info.m_MipLevels == before.m_MipLevels;
+}
+
+void qgTextureCtrl::BuildCubeFaceNames(std::vector<qkString>& names, const qkString& folder, const qkString& base,
+                                       const qkString& extension)
+{
+    static const char* const s_Suffixes[6] = {"_rt", "_lf", "_bk", "_fr", "_up", "_dn"};
+    names.resize(6);
+    qkString prefix = folder;
+    if (!prefix.IsEmpty() && prefix[prefix.GetLength() - 1] != '\\' && prefix[prefix.GetLength() - 1] != '/')
+        prefix.AppendChar('\\');
+    for (uint32_t i = 0; i < 6; ++i)
+    {
+        names[i] = prefix;
+        names[i].Append(base);
+        names[i].Append(s_Suffixes[i]);
+        names[i].Append(extension);
+    }
+}
+
+qkString qgTextureCtrl::MakeUniqueName(const qkString& name)
+{
+    qkString unique;
+    unique.Sprintf("%s[%d]", name.c_str(), s_UniqueCounter++);
+    return unique;
+}
+
+void qgTextureCtrl::SetUniqueCounterForTests(int32_t next)
+{
+    s_UniqueCounter = next;
+}
+
+qkString qgTextureCtrl::ColorKeyText(uint32_t colour)
+{
+    qkString text;
+    text.Sprintf("[%d.%d.%d.%d]", int32_t((colour >> 16) & 0xFF), int32_t((colour >> 8) & 0xFF), int32_t(colour & 0xFF),
+                 int32_t(colour >> 24));
+    return text;
+}
+
+void qgTextureCtrl::CreateCubeTexture(Texture& result, const qkString& name, uint32_t edge, uint32_t levels,
+                                      uint32_t usage, uint32_t format, uint32_t pool)
+{
+    const qkString key = name.IsEmpty() ? MakeUniqueName("***Cube_") : name;
+    if (Texture stored = Find(key))
+    {
+        result = stored;
         return;
-    qkREPORT(qkERR_TRACE, "Generate DDS %s", fileName.c_str());
-    qkMakeDirectory(m_CacheFolder);
-    texture.SaveToFile(cacheName.c_str());
-}
-
-void qgTextureCtrl::LoadTexture(Texture& result, const qkString& fileName, uint32_t mipCount)
-{
-    qkString key = fileName;
-    key.Append("_DXT1");
-    if (const auto* node = m_Table.Find(key); node != nullptr && node->m_Value)
-    {
-        result = node->m_Value;
-        return;
     }
-
-    Texture texture = qkSHARED_NEW(qkMEM_CAT_DEFAULT, qgTextureDx, fileName.c_str());
-    if (!texture)
-    {
-        result = GetDefaultTexture();
-        return;
-    }
-    qkString cacheName;
-    if (!TryToLoadDDSFile(fileName, *texture, cacheName))
-    {
-        qgTextureUtils::Surface surface = qgTextureUtils::LoadSurfaceFromFile(fileName.c_str());
-        if (surface)
-            surface = qgTextureUtils::ScaleSurface(surface, m_SizeScale);
-        if (surface)
-            surface = qgTextureUtils::ResizeToPowerOfTwo(surface);
-        if (surface)
-            surface = qgTextureUtils::ConvertSurface(qgSurface::Format_DXT1, surface);
-        if (!surface || !texture->CreateFromSurface(*surface, mipCount))
-        {
-            result = GetDefaultTexture();
-            return;
-        }
-        GenerateDDS(fileName, *texture, cacheName);
-    }
-    Texture* entry = GetEntry(key);
-    if (entry != nullptr)
-        *entry = texture;
-    result = texture;
-}
-
-void qgTextureCtrl::CreateDynamicTexture(Texture& result, uint32_t width, uint32_t height, uint32_t format,
-                                         uint32_t mipCount, const void* initialData)
-{
-    qkString name;
-    name.Sprintf("%s[%d]", "***Dynamic_", s_DynamicCounter++);
     result.reset();
-    Texture texture = qkSHARED_NEW(qkMEM_CAT_DEFAULT, qgTextureDx, name.c_str());
-    if (!texture || !texture->CreateWithData(width, height, format, mipCount, initialData))
+    boost::shared_ptr<qgCubeTextureDx> cube = qkSHARED_NEW(qkMEM_CAT_DEFAULT, qgCubeTextureDx, key.c_str());
+    if (!cube || !cube->Create(edge, levels, usage, format, pool))
         return;
-    Texture* entry = GetEntry(name);
-    if (entry != nullptr)
-        *entry = texture;
+    result = cube;
+    Store(key, result);
+}
+
+void qgTextureCtrl::CreateTexture(Texture& result, const qkString& name, uint32_t width, uint32_t height,
+                                  uint32_t colourType, uint32_t levels, bool scratch)
+{
+    if (Texture stored = Find(name))
+    {
+        result = stored;
+        return;
+    }
+    result.reset();
+    Texture texture = NewTexture(name);
+    if (!texture || !texture->Create(width, height, colourType, levels, scratch))
+        return;
     result = texture;
+    Store(name, result);
+}
+
+void qgTextureCtrl::CreateDynamicTexture(Texture& result, uint32_t width, uint32_t height, uint32_t colourType,
+                                         uint32_t levels, bool scratch)
+{
+    CreateTexture(result, MakeUniqueName("***Dynamic_"), width, height, colourType, levels, scratch);
+}
+
+void qgTextureCtrl::CreateTextureFromSurface(Texture& result, const qkString& name, const qgSurface& surface,
+                                             uint32_t levels)
+{
+    if (Texture stored = Find(name))
+    {
+        result = stored;
+        return;
+    }
+    result.reset();
+    Texture texture = NewTexture(name);
+    if (!texture || !texture->CreateFromSurface(surface, levels))
+        return;
+    result = texture;
+    Store(name, result);
+}
+
+void qgTextureCtrl::CreateTextureFromRegions(Texture& result, uint32_t width, uint32_t height, uint32_t colourType,
+                                             std::vector<qgTextureRegion>& regions, uint32_t levels)
+{
+    const qkString key = MakeUniqueName("***Dynamic_");
+    result.reset();
+    Texture texture = NewTexture(key);
+    if (!texture || !texture->CreateFromRegions(width, height, colourType, regions, levels))
+        return;
+    result = texture;
+    Store(key, result);
 }

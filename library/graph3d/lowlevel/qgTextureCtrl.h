@@ -1,74 +1,139 @@
-// qgTextureCtrl: the engine's texture controller: the table of textures by name, texture loads and the cache.
+// qgTextureCtrl: the engine's texture manager: shared textures by key, conversions, the cache and creators.
 #pragma once
 
+#include "qgTextureLoadOptions.h"
 #include "qkBoost.h"
 #include "qkString.h"
 #include "qkStringHashTable.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
+class qgSurface;
+class qgTextureCacheSet;
 class qgTextureDx;
+class qkStreamIO;
+struct qgImageInfo;
+struct qgTextureRegion;
 
-// Keeps every texture the engine made under its key, so that a file is loaded once however many users ask
-// for it. Image files become DXT1 textures; their compressed form can be kept in a cache folder as DDS files
-// and read from there on later runs. Dynamic textures (made empty, filled by their owner) get unique names.
+// Every texture loaded or created by name goes through the one manager of the engine. A texture is stored
+// once under a key made of the file title and a format suffix and shared by reference; source images are
+// converted to the format a request asks for and kept in the current cache folder's Cache.pak, from which
+// a later request (also of a later run) is served while the entry is not older than its sources. Loading
+// is steered by a stack of load-option records. A source that cannot be read gives the magenta missing
+// texture, and nothing is stored, so a later request tries again.
 class qgTextureCtrl
 {
 public:
     using Texture = boost::shared_ptr<qgTextureDx>;
 
     qgTextureCtrl();
-    ~qgTextureCtrl();
+    virtual ~qgTextureCtrl();
     qgTextureCtrl(const qgTextureCtrl&) = delete;
     qgTextureCtrl& operator=(const qgTextureCtrl&) = delete;
 
-    // The texture stored under the key, or an empty reference.
+    // The option stack: a push copies the current record (the default one on an empty stack) and makes the
+    // copy current; callers pop what they pushed. The setters change the current record.
+    void PushLoadOptions();
+    void PopLoadOptions();
+    qgTextureLoadOptions& GetLoadOptions();
+    uint32_t GetLoadOptionDepth() const { return uint32_t(m_Options.size()); }
+    void SetSizeScale(float scale) { GetLoadOptions().m_SizeScale = scale; }
+    float GetSizeScale() { return GetLoadOptions().m_SizeScale; }
+    void SetColorDepth(int32_t depth) { GetLoadOptions().m_ColorDepth = depth; }
+    void SetMipSetting(int32_t setting) { GetLoadOptions().m_MipSetting = setting; }
+    void SetGenerateDDS(bool on) { GetLoadOptions().m_GenerateDDS = on; }
+    void SetUseDDSCache(bool on) { GetLoadOptions().m_UseDDSCache = on; }
+    void SetCacheFolder(const qkString& folder);
+    const qkString& GetCacheFolder() { return GetLoadOptions().m_CacheFolder; }
+
+    // Lookup and registration.
     Texture Find(const qkString& key) const;
-    // The table's slot for the key, created empty when absent; storing a reference replaces the old one.
-    // Null only when the memory manager refuses the slot.
-    Texture* GetEntry(const qkString& key);
+    void SetTexture(const qkString& name, const Texture& texture);
+    // Removes the first entry (in table order) that holds the texture.
+    void Unregister(const Texture& texture);
+    // Erases every entry whose texture only the table holds.
+    void RemoveUnused();
     uint32_t GetCount() const { return m_Table.Size(); }
-
-    // The DXT1 texture of the image file with that many mip levels (0: the full chain), under the key
-    // "<file>_DXT1". A file that cannot be read gives the default texture (the image has reported why), and
-    // the key is not stored, so a file that appears later still loads.
-    void LoadTexture(Texture& result, const qkString& fileName, uint32_t mipCount);
-    // A new empty texture of the size, format and level count, level 0 filled from the data when given,
-    // stored under "***Dynamic_[n]" with a counter of the process starting at 0. Empty when the texture
-    // cannot be made (reported).
-    void CreateDynamicTexture(Texture& result, uint32_t width, uint32_t height, uint32_t format, uint32_t mipCount,
-                              const void* initialData);
-
-    // The scale applied to the sides of textures loaded from then on (1.0: full size).
-    void SetSizeScale(float scale) { m_SizeScale = scale; }
-    float GetSizeScale() const { return m_SizeScale; }
-    // A 4 x 4 grey texture, made on the first request, for files that cannot be read.
-    const Texture& GetDefaultTexture();
-
-    // The texture cache: a folder of DDS files, used while enabled and named.
-    void SetCacheFolder(const qkString& folder) { m_CacheFolder = folder; }
-    const qkString& GetCacheFolder() const { return m_CacheFolder; }
-    void EnableCache(bool on) { m_CacheEnabled = on; }
-    bool IsCacheEnabled() const { return m_CacheEnabled && !m_CacheFolder.IsEmpty(); }
-    // The cache file of an image file: the cache folder, then the file's name with its folders kept as '_'
-    // (so no name leads out of the folder), its extension replaced by "_dxt1.dds".
-    qkString GetCacheName(const qkString& fileName) const;
-    // True when the texture was made from the file's DDS form in the cache; the cache name is given back
-    // either way (empty while the cache is off). A cache file older than its image is not used.
-    bool TryToLoadDDSFile(const qkString& fileName, qgTextureDx& texture, qkString& cacheName);
-    // Writes the texture's DDS form to the cache name while the cache is enabled (trace "Generate DDS %s").
-    void GenerateDDS(const qkString& fileName, qgTextureDx& texture, const qkString& cacheName);
-
+    // The stored textures by key.
+    const qkStringHashTable<Texture>& GetTable() const { return m_Table; }
     // Empties the table (users keep their references).
     void Clear();
+    // Device loss and reset for every texture of the table (only render-target textures act on them).
+    void OnLostDevice();
+    void OnResetDevice();
+    // The device goes: every texture of the table lets its device texture go with it.
+    void OnDeviceEnd();
+    // The 4 x 4 opaque magenta stand-in for images that cannot be read (made again on the engine's device).
+    void CreateMissingTexture();
+    const Texture& GetMissingTexture();
+    // Adjusts the description's sides, levels and format to what the engine's device takes; true when
+    // nothing changed.
+    bool AdjustToDeviceRequirements(qgImageInfo& info) const;
 
-    // Sets the counter of dynamic texture names, so that tests can name the next one.
-    static void SetDynamicCounterForTests(int32_t next);
+    // Converting loaders (keys and cache entries: key + ".dds" in the cache folder; levels 0: a full chain).
+    void LoadTexture(Texture& result, const qkString& name, uint32_t levels);
+    void LoadTextureRGBX(Texture& result, const qkString& name, uint32_t levels);
+    void LoadTextureDXT5(Texture& result, const qkString& name, uint32_t levels);
+    void LoadTextureWithAlphaMap(Texture& result, const qkString& colourName, const qkString& alphaName,
+                                 uint32_t levels);
+    void LoadTextureWithAlphaMapRGBA(Texture& result, const qkString& colourName, const qkString& alphaName,
+                                     uint32_t levels);
+    void LoadTextureWithConstantAlpha(Texture& result, const qkString& name, uint32_t alpha, uint32_t levels);
+    void LoadTextureWithColor(Texture& result, const qkString& name, uint32_t colour, uint32_t levels);
+    void CreateColorTexture(Texture& result, uint32_t colour);
+    void CreateColorTexture(Texture& result, float red, float green, float blue, float alpha);
+    void LoadNormalMap(Texture& result, const qkString& name, float bumpScale, uint32_t levels, bool unique);
+    // Loaders that convert nothing.
+    void GetTexture(Texture& result, const qkString& name, uint32_t levels, bool unique);
+    void LoadTextureFromStream(Texture& result, qkStreamIO& stream, const qkString& name, uint32_t levels, bool unique);
+    void LoadCubeTexture(Texture& result, const std::vector<qkString>& faces, uint32_t levels, uint32_t usage,
+                         uint32_t format, uint32_t pool);
+    // Creators: a named one gives the stored texture of the name unchanged; the dynamic ones are never shared.
+    // Empty when the texture cannot be made (reported).
+    void CreateCubeTexture(Texture& result, const qkString& name, uint32_t edge, uint32_t levels, uint32_t usage,
+                           uint32_t format, uint32_t pool);
+    void CreateTexture(Texture& result, const qkString& name, uint32_t width, uint32_t height, uint32_t colourType,
+                       uint32_t levels, bool scratch);
+    void CreateDynamicTexture(Texture& result, uint32_t width, uint32_t height, uint32_t colourType, uint32_t levels,
+                              bool scratch);
+    void CreateTextureFromSurface(Texture& result, const qkString& name, const qgSurface& surface, uint32_t levels);
+    void CreateTextureFromRegions(Texture& result, uint32_t width, uint32_t height, uint32_t colourType,
+                                  std::vector<qgTextureRegion>& regions, uint32_t levels);
+
+    // The six face names folder + base + suffix + extension, suffixes "_rt", "_lf", "_bk", "_fr", "_up", "_dn".
+    static void BuildCubeFaceNames(std::vector<qkString>& names, const qkString& folder, const qkString& base,
+                                   const qkString& extension);
+    // "%s[%d]" with the program's counter of unique names (from 0, one more at every call).
+    static qkString MakeUniqueName(const qkString& name);
+    static void SetUniqueCounterForTests(int32_t next);
+    // The key text of a colour: "[%d.%d.%d.%d]" of red, green, blue and alpha.
+    static qkString ColorKeyText(uint32_t colour);
+
+    // The cache (an empty entry name becomes the default one in the caller's string: cache folder + the
+    // sources' titles + ".dds").
+    bool TryToLoadDDSFile(const qkString& source, qgTextureDx& texture, qkString& entry);
+    bool TryToLoadDDSFileMulti(const std::vector<qkString>& sources, qgTextureDx& texture, qkString& entry);
+    void GenerateDDS(const qkString& entry, qgTextureDx& texture, const qkString& source);
+    void GenerateDDSMulti(const qkString& entry, qgTextureDx& texture, const std::vector<qkString>& sources);
+    qgTextureCacheSet& GetCacheSet() { return *m_CacheSet; }
 
 private:
-    qkStringHashTable<Texture> m_Table;
-    Texture m_DefaultTexture;
-    qkString m_CacheFolder;
-    float m_SizeScale = 1.0f;
-    bool m_CacheEnabled = false;
+    // A conversion of the sources' surfaces (all read already) into the texture's surface.
+    using Convert = boost::shared_ptr<qgSurface> (*)(float scale, const std::vector<boost::shared_ptr<qgSurface>>& in,
+                                                     uint32_t value, float number);
+    // The converting loaders' steps: lookup, cache, conversion, texture, cache write, store.
+    void LoadConverted(Texture& result, const qkString& key, const std::vector<qkString>& sources, Convert convert,
+                       uint32_t value, float number, uint32_t levels, bool lookup);
+    qkString CacheEntryOf(const qkString& key);
+    void Store(const qkString& key, const Texture& texture);
+    Texture NewTexture(const qkString& name);
+
+    Texture m_Empty;
+    Texture m_Missing;
+    qkStringHashTable<Texture> m_Table{100};
+    std::unique_ptr<qgTextureCacheSet> m_CacheSet;
+    std::vector<qgTextureLoadOptions> m_Options;
+    qgTextureLoadOptions m_Default;
 };

@@ -152,6 +152,12 @@ void qgTextureDx::RefreshDescription()
     ++m_DescriptionReads;
 }
 
+void qgTextureDx::SetDescription(const pfD3DSURFACE_DESC& desc)
+{
+    m_Desc = desc;
+    m_DescStale = false;
+}
+
 uint32_t qgTextureDx::GetWidth()
 {
     if (m_DescStale)

@@ -83,7 +83,7 @@ public:
     void GetSize(uint32_t& width, uint32_t& height);
     uint32_t GetColorType();
     uint32_t GetFormat();
-    uint32_t GetLevelCount() const;
+    virtual uint32_t GetLevelCount() const;
     uint32_t GetMipCount() const { return GetLevelCount(); }
     bool IsCreated() const { return m_Texture != nullptr; }
     // The times the level description was read from the device.
@@ -98,11 +98,17 @@ public:
 
     // Uses a device texture made elsewhere; the owner device releases it at the end (null: not released).
     void AttachDeviceTexture(pfRenderTexture* texture, pfRenderDevice* owner);
-    void Release();
+    // Lets the device texture go (on the engine's device; a device that went took its textures with it).
+    virtual void Release();
+
+protected:
+    // The level description read from the device texture now.
+    void RefreshDescription();
+    // Takes a size and format in place of a device texture's (render targets without texture, cubes).
+    void SetDescription(const pfD3DSURFACE_DESC& desc);
 
 private:
     bool MakeTexture(uint32_t width, uint32_t height, uint32_t format, uint32_t levels);
-    void RefreshDescription();
     bool FillLevelsFrom(const qgSurface& source, uint32_t firstLevel);
 
     pfRenderTexture* m_Texture = nullptr;

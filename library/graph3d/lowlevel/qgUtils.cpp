@@ -1,10 +1,16 @@
 // qgUtils: image information with side files, surfaces from streams, colour and alpha surfaces, colour text.
 #include "qgUtils.h"
 
+#include "dispDev.h"
+#include "pfRenderDevice.h"
 #include "qgColorType.h"
 #include "qgDDSFile.h"
+#include "qgEngineDx.h"
 #include "qgImageClass.h"
+#include "qgQuadRenderer.h"
 #include "qgSurface.h"
+#include "qgTextureCtrl.h"
+#include "qgTextureDx.h"
 #include "qkCString.h"
 #include "qkFile.h"
 #include "qkFileSystem.h"
@@ -327,4 +333,53 @@ const char* qgUtils::GetFormatName(uint32_t format)
         if (entry.m_Format == format)
             return entry.m_Name;
     return "Unknown format";
+}
+
+void qgUtils::SetRenderTargetFromTexture(uint32_t index, const qgTextureDx& texture)
+{
+    qgEngineDx* engine = qgEngineDx::Get();
+    pfRenderTexture* deviceTexture = texture.GetD3DTexture();
+    if (engine == nullptr || deviceTexture == nullptr)
+        return;
+    if (pfRenderSurface* surface = deviceTexture->GetSurfaceLevel(0))
+        engine->GetDevice().SetRenderTarget(index, surface);
+}
+
+void qgUtils::WarmUpTextures(uint32_t maxSize, bool manageScene)
+{
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (engine == nullptr || !engine->IsStarted())
+        return;
+    dispDev& cache = engine->GetDispDev();
+    if (manageScene && !cache.IsInScene())
+        cache.BeginScene();
+    const qgTextureCtrl& ctrl = engine->GetTextureCtrl();
+    const float step = ctrl.GetCount() > 0 ? 1.0f / float(ctrl.GetCount()) : 0.0f;
+    float depth = 1.0f;
+    uint32_t count = 0;
+    for (const auto& node : ctrl.GetTable())
+    {
+        ++count;
+        qgTextureDx* texture = node.m_Value.get();
+        if (texture != nullptr && texture->GetWidth() <= maxSize && texture->GetHeight() <= maxSize)
+        {
+            engine->GetQuadRenderer().DrawTexturedRectWH(qgScreenRect{0.0f, 0.0f, 100.0f, 100.0f}, depth, *texture,
+                                                         false, nullptr);
+            depth -= step;
+        }
+        if (count % 50 == 0)
+        {
+            cache.EndScene();
+            cache.BeginScene();
+        }
+    }
+    if (manageScene)
+    {
+        cache.EndScene();
+        for (int i = 0; i < 2; ++i)
+        {
+            engine->ClearColor();
+            engine->SwapBuffers();
+        }
+    }
 }

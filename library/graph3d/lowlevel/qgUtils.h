@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class qgSurface;
+class qgTextureDx;
 class qkStreamIO;
 
 // Free-standing image utilities of the engine.
@@ -53,4 +54,13 @@ public:
     static uint32_t GetImageFileType(const char* fileName);
     // The Direct3D identifier of a format ("D3DFMT_DXT1"), or "Unknown format".
     static const char* GetFormatName(uint32_t format);
+
+    // Surface level 0 of the texture becomes the device's render target of the index; nothing for a texture
+    // without a device texture or one that cannot be drawn into.
+    static void SetRenderTargetFromTexture(uint32_t index, const qgTextureDx& texture);
+    // Draws every texture of the texture manager not wider nor higher than maxSize once, on (0, 0, 100, 100)
+    // at depths from 1 down by 1 / count, so that the driver has them where they are drawn; the scene is
+    // ended and begun again after every 50th texture. With manageScene the scene is begun when none is open,
+    // and afterwards ended, then the screen is cleared and presented twice.
+    static void WarmUpTextures(uint32_t maxSize, bool manageScene);
 };

@@ -1,7 +1,15 @@
 // Tests of the image utilities: side files of image information, colour text, file types, format names and
 // surfaces made of a colour and an alpha source.
 #include "qgUtils.h"
+#include "dispDev.h"
+#include "pfRenderDevice.h"
+#include "pfRenderSystem.h"
+#include "qgDrawRecord.h"
+#include "qgEngineDx.h"
+#include "qgRenderTextureDx.h"
 #include "qgSurface.h"
+#include "qgTextureCtrl.h"
+#include "qgTextureDx.h"
 #include "qkReportError.h"
 #include "qkStringTestReports.h"
 #include "vhBmpFile.h"
@@ -110,4 +118,109 @@ TEST_F(qgUtilsTest, AConstantColourTakesTheAlphaOfTheAlphaPicturesRed)
     EXPECT_EQ(qgUtils::CreateSurfaceFromColorAndAlpha("", "", 4, 4)->GetPixel(3, 3), 0xFFFFFFFFu);
     EXPECT_EQ(qgUtils::CreateSurfaceFromColorAndAlpha("", "@ 0 0 0 77", 4, 4)->GetPixel(0, 0), 0x4DFFFFFFu);
     EXPECT_FALSE(qgUtils::CreateSurfaceFromColorAndAlpha(Path("missing.bmp").c_str(), "", 4, 4));
+}
+
+namespace {
+
+class qgUtilsEngineTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Engine = qgEngineDx::Create();
+        m_Engine->UseNullMachine(m_Machine);
+        ASSERT_TRUE(m_Engine->InitDirect3D() && m_Engine->Begin3D(nullptr));
+    }
+    void TearDown() override { qgEngineDx::Destroy(); }
+    std::vector<qgDrawRecord> TexturedRects() const
+    {
+        std::vector<qgDrawRecord> rects;
+        for (const qgDrawRecord& record : m_Engine->GetDrawList())
+            if (record.m_Kind == qgDrawRecord::Kind_TexturedQuad)
+                rects.push_back(record);
+        return rects;
+    }
+
+    pfNullMachine m_Machine = pfDefaultNullMachine();
+    qgEngineDx* m_Engine = nullptr;
+};
+
+} // namespace
+
+TEST_F(qgUtilsEngineTest, ARenderTargetTexturesFirstLevelBecomesTheDevicesTarget)
+{
+    qgRenderTextureDx target("target");
+    ASSERT_TRUE(target.Create(64, 32, 10, 0));
+    qgUtils::SetRenderTargetFromTexture(0, target);
+    pfRenderSurface* surface = nullptr;
+    m_Engine->GetDevice().GetRenderTarget(0, surface);
+    EXPECT_EQ(surface, target.GetD3DTexture()->GetSurfaceLevel(0));
+
+    // A texture without a device texture changes nothing.
+    qgTextureDx empty("empty");
+    qgUtils::SetRenderTargetFromTexture(0, empty);
+    m_Engine->GetDevice().GetRenderTarget(0, surface);
+    EXPECT_EQ(surface, target.GetD3DTexture()->GetSurfaceLevel(0));
+}
+
+TEST_F(qgUtilsEngineTest, WarmUpDrawsEveryTextureNotAboveTheSizeAtFallingDepths)
+{
+    qgTextureCtrl& ctrl = m_Engine->GetTextureCtrl();
+    ctrl.Clear();
+    std::vector<qgTextureCtrl::Texture> textures(4);
+    const uint32_t sides[4] = {8, 16, 64, 16};
+    for (uint32_t i = 0; i < 4; ++i)
+        ctrl.CreateTexture(textures[i], ("warm" + std::to_string(i)).c_str(), sides[i], sides[i], 10, 1, false);
+    ASSERT_EQ(ctrl.GetCount(), 4u);
+    m_Engine->ClearDrawList();
+    const auto before = m_Engine->GetCounters();
+    qgUtils::WarmUpTextures(16, true);
+    const std::vector<qgDrawRecord> rects = TexturedRects();
+    // The 64 x 64 texture is left out; the others are drawn on (0, 0, 100, 100), in white, 1/4 apart.
+    ASSERT_EQ(rects.size(), 3u);
+    for (uint32_t i = 0; i < rects.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(rects[i].m_Points.size(), 4u);
+        EXPECT_EQ(rects[i].m_Points[0].x, -0.5f);
+        EXPECT_EQ(rects[i].m_Points[0].y, -0.5f);
+        EXPECT_EQ(rects[i].m_Points[2].x, 99.5f);
+        EXPECT_EQ(rects[i].m_Points[2].y, 99.5f);
+        EXPECT_EQ(rects[i].m_Colour, 0xFFFFFFFFu);
+        EXPECT_FLOAT_EQ(rects[i].m_Depth, 1.0f - 0.25f * float(i));
+        const qgTextureDx* drawn = static_cast<const qgTextureDx*>(rects[i].m_Font);
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_NE(drawn, textures[2].get());
+    }
+    EXPECT_FALSE(m_Engine->GetDispDev().IsInScene());
+    EXPECT_EQ(m_Engine->GetCounters().m_Presents, before.m_Presents + 2);
+    EXPECT_EQ(m_Engine->GetCounters().m_ColourClears, before.m_ColourClears + 2);
+
+    // Without managing the scene an open scene stays open, and nothing is presented.
+    m_Engine->GetDispDev().BeginScene();
+    m_Engine->ClearDrawList();
+    const auto open = m_Engine->GetCounters();
+    qgUtils::WarmUpTextures(64, false);
+    EXPECT_EQ(TexturedRects().size(), 4u);
+    EXPECT_TRUE(m_Engine->GetDispDev().IsInScene());
+    EXPECT_EQ(m_Engine->GetCounters().m_Presents, open.m_Presents);
+    m_Engine->GetDispDev().EndScene();
+}
+
+TEST_F(qgUtilsEngineTest, WarmUpBeginsTheSceneAgainAfterEveryFiftiethTexture)
+{
+    qgTextureCtrl& ctrl = m_Engine->GetTextureCtrl();
+    ctrl.Clear();
+    std::vector<qgTextureCtrl::Texture> textures(120);
+    for (uint32_t i = 0; i < textures.size(); ++i)
+        ctrl.CreateTexture(textures[i], ("many" + std::to_string(i)).c_str(), 4, 4, 10, 1, false);
+    m_Engine->ClearDrawList();
+    const uint32_t scenes = m_Engine->GetDevice().GetCounters().m_Scenes;
+    qgUtils::WarmUpTextures(4, true);
+    // One scene begun by the warm-up, begun again after the 50th and the 100th texture.
+    EXPECT_EQ(m_Engine->GetDevice().GetCounters().m_Scenes, scenes + 3);
+    const std::vector<qgDrawRecord> rects = TexturedRects();
+    ASSERT_EQ(rects.size(), 120u);
+    EXPECT_NEAR(rects.back().m_Depth, 1.0f - 119.0f / 120.0f, 1e-5f);
+    EXPECT_FALSE(m_Engine->GetDispDev().IsInScene());
 }

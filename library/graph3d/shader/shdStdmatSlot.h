@@ -1,0 +1,23 @@
+// shdStdmatSlot: one texture slot of a standard material: an amount and an optional texture-map record.
+#pragma once
+
+#include "shdTexmap.h"
+
+#include <memory>
+
+class qkStreamIO;
+
+// A slot of a standard material; it owns its texture-map record.
+class shdStdmatSlot
+{
+public:
+    static constexpr uint32_t Version = 100;
+
+    // The slot version (100 written), the amount, the has-map flag and, with a map, its kind and record; a
+    // record of the stored kind is made by the factory when the slot holds none of that kind. False on a
+    // short stream or a kind the factory makes no record of (reported).
+    bool Serialize(qkStreamIO& stream);
+
+    float m_Amount = 1.0f;
+    std::unique_ptr<shdTexmap> m_Map;
+};

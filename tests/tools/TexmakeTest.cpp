@@ -1,0 +1,155 @@
+// Tests of texmake: the sample textures and material it makes are the sample data's, read back by the image
+// loader and the material record; a second run of its loader is served from the cache folder's Cache.pak.
+#include "qgImageClass.h"
+#include "qkStreamBin.h"
+#include "shdStdmat.h"
+#include "shdTexmapBitmap.h"
+#include "shdTexmapCube.h"
+#include "vhRunProgram.h"
+#include "vhTempFolder.h"
+#include "vhTestPath.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const s_Faces[6] = {"sky_rt.png", "sky_lf.png", "sky_bk.png", "sky_fr.png", "sky_up.png", "sky_dn.png"};
+
+std::vector<uint8_t> Bytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The pixels of a picture file as the image loader gives them, empty when it cannot be read.
+std::vector<uint8_t> Pixels(const fs::path& path, uint32_t& type)
+{
+    qgImageClass image;
+    if (!image.Load(path.string().c_str()))
+        return {};
+    type = image.GetColorType();
+    const uint8_t* first = image.GetRow(0);
+    return std::vector<uint8_t>(first, first + size_t(image.GetPitch()) * image.GetHeight());
+}
+
+class TexmakeTool : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Temp.Make("TexmakeTool"));
+        m_Root = m_Temp.Path();
+        setenv("VH_MESSAGEBOX", "headless", 1);
+    }
+    vhRunResult Run(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), VH_TEXMAKE);
+        return vhRunProgram(args, m_Root, m_Root);
+    }
+    vhTempFolder m_Temp;
+    fs::path m_Root;
+};
+
+} // namespace
+
+// The sample data's textures and material are what the tool makes.
+TEST_F(TexmakeTool, MakesTheSampleTexturesAndMaterial)
+{
+    fs::create_directories(m_Root / "made");
+    const vhRunResult run = Run({"samples", "made"});
+    ASSERT_EQ(run.m_Exit, 0) << run.m_Errors;
+    const fs::path data = fs::path(VH_DATA_DIR) / "Textures";
+
+    uint32_t type = 0;
+    const std::vector<uint8_t> rock = Pixels(m_Root / "made" / "rock.tga", type);
+    ASSERT_EQ(rock.size(), 128u * 128u * 4u);
+    EXPECT_EQ(type, uint32_t(qgImageClass::PixelFormat_32Alpha));
+    // The alpha picture has transparent holes, opaque rock and a fading rim between them.
+    uint32_t clear = 0, opaque = 0, between = 0;
+    for (size_t i = 3; i < rock.size(); i += 4)
+        (rock[i] == 0 ? clear : rock[i] == 255 ? opaque : between) += 1;
+    EXPECT_GT(clear, 128u * 128u / 20);
+    EXPECT_GT(opaque, 128u * 128u / 2);
+    EXPECT_GT(between, 0u);
+    uint32_t dataType = 0;
+    EXPECT_EQ(Pixels(data / "rock.tga", dataType), rock);
+
+    for (const char* face : s_Faces)
+    {
+        SCOPED_TRACE(face);
+        uint32_t faceType = 0, sampleType = 0;
+        const std::vector<uint8_t> made = Pixels(m_Root / "made" / face, faceType);
+        EXPECT_EQ(made.size(), 64u * 64u * 3u);
+        EXPECT_EQ(Pixels(data / face, sampleType), made);
+    }
+
+    EXPECT_EQ(Bytes(m_Root / "made" / "rock.stdmat"), Bytes(data / "rock.stdmat"));
+    qkStreamBin stream;
+    ASSERT_TRUE(stream.Open((m_Root / "made" / "rock.stdmat").string().c_str()));
+    stream.SetMode(qkSTREAM_MODE_READ);
+    shdStdmat material;
+    ASSERT_TRUE(material.Serialize(stream));
+    EXPECT_EQ(std::string(material.m_Name.c_str()), "rock");
+    auto* bitmap = static_cast<shdTexmapBitmap*>(material.GetBitmapMap(0));
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(std::string(bitmap->m_Path.c_str()), "Textures\\rock.tga");
+    auto* cube = static_cast<shdTexmapCube*>(material.GetCubeMap(5));
+    ASSERT_NE(cube, nullptr);
+    qkVString faces;
+    cube->BuildFaceNames(faces, cube->m_Path);
+    ASSERT_EQ(faces.size(), 6u);
+    for (uint32_t i = 0; i < 6; ++i)
+        EXPECT_EQ(std::string(faces[i].c_str()), std::string("Textures\\") + s_Faces[i]);
+}
+
+// The first run converts the sample material's two textures into the cache folder; a second process is served
+// from its Cache.pak and leaves it as it was.
+TEST_F(TexmakeTool, ASecondProcessIsServedFromTheCache)
+{
+    fs::create_directories(m_Root / "data");
+    fs::copy(fs::path(VH_DATA_DIR) / "Textures", m_Root / "data" / "Textures");
+    fs::create_directories(m_Root / "cache");
+    const vhRunResult first = Run({"load", "--cache", "cache", "data", "Textures/rock.stdmat"});
+    ASSERT_EQ(first.m_Exit, 0) << first.m_Errors;
+    EXPECT_NE(first.m_Output.find("Textures\\rock.tga: 128 x 128, 8 levels, converted"), std::string::npos)
+        << first.m_Output;
+    EXPECT_NE(first.m_Output.find("Textures\\sky (cube): 64 x 64, 7 levels, converted"), std::string::npos)
+        << first.m_Output;
+    const std::vector<uint8_t> archive = Bytes(m_Root / "cache" / "Cache.pak");
+    ASSERT_FALSE(archive.empty());
+
+    const vhRunResult second = Run({"load", "--cache", "cache", "data", "Textures/rock.stdmat"});
+    ASSERT_EQ(second.m_Exit, 0) << second.m_Errors;
+    EXPECT_NE(second.m_Output.find("Textures\\rock.tga: 128 x 128, 8 levels, served"), std::string::npos)
+        << second.m_Output;
+    EXPECT_NE(second.m_Output.find("Textures\\sky (cube): 64 x 64, 7 levels, served"), std::string::npos)
+        << second.m_Output;
+    EXPECT_EQ(Bytes(m_Root / "cache" / "Cache.pak"), archive);
+
+    // Without a cache folder every run converts, and nothing is written.
+    const vhRunResult plain = Run({"load", "data", "Textures/rock.stdmat"});
+    ASSERT_EQ(plain.m_Exit, 0) << plain.m_Errors;
+    EXPECT_EQ(plain.m_Output.find("served"), std::string::npos) << plain.m_Output;
+}
+
+TEST_F(TexmakeTool, RefusesAMissingOrForeignMaterial)
+{
+    const vhRunResult missing = Run({"load", ".", "none.stdmat"});
+    EXPECT_EQ(missing.m_Exit, 1);
+    EXPECT_NE(missing.m_Errors.find("texmake: cannot read ./none.stdmat"), std::string::npos) << missing.m_Errors;
+    std::ofstream(m_Root / "foreign.stdmat") << "not a material";
+    const vhRunResult foreign = Run({"load", ".", "foreign.stdmat"});
+    EXPECT_EQ(foreign.m_Exit, 1);
+    EXPECT_NE(foreign.m_Errors.find("is no material file"), std::string::npos) << foreign.m_Errors;
+    EXPECT_EQ(Run({"samples"}).m_Exit, 2);
+}

@@ -1,0 +1,317 @@
+// texmake: makes the sample data's textures (a rock picture with an alpha picture, six sky box faces) and their
+// material file, and loads a material's textures through the texture manager with a cache folder, telling for
+// each whether it was converted or served from the folder's Cache.pak.
+#include "qgCubeTextureDx.h"
+#include "qgEngineDx.h"
+#include "qgImageClass.h"
+#include "qgSurface.h"
+#include "qgTextureCtrl.h"
+#include "qgTextureDx.h"
+#include "qkErrorManager.h"
+#include "qkFile.h"
+#include "qkProgramUsage.h"
+#include "qkReportError.h"
+#include "qkStreamBin.h"
+#include "shdStdmat.h"
+#include "shdTexmapBitmap.h"
+#include "shdTexmapCube.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const qkProgramUsage
+    s_Usage("texmake",
+            "usage: texmake samples FOLDER\n"
+            "       texmake load [--cache FOLDER] DATA MATERIAL\n"
+            "samples writes rock.tga (a rock picture with an alpha picture), the sky box faces sky_rt.png,\n"
+            "sky_lf.png, sky_bk.png, sky_fr.png, sky_up.png and sky_dn.png, and rock.stdmat, the material of\n"
+            "the rock with the sky as its cube map, into FOLDER. load reads the material (DATA/MATERIAL) and\n"
+            "loads its bitmap maps as DXT5 and its cube maps from their six faces, the maps' paths taken from\n"
+            "DATA, on the null device; with --cache the textures are kept in FOLDER's Cache.pak. Each texture\n"
+            "is told as converted or served (from the cache; without --cache every texture is converted).\n");
+
+const char* const s_Faces[6] = {"_rt", "_lf", "_bk", "_fr", "_up", "_dn"};
+
+// A smooth value noise of the integer lattice, 0 to 1.
+float Lattice(int32_t x, int32_t y, uint32_t seed)
+{
+    uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u + seed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return float((h ^ (h >> 16)) & 0xFFFF) / 65535.0f;
+}
+
+// Noise of period `period` pixels, wrapping at `side` so that the texture tiles.
+float Noise(float x, float y, uint32_t period, uint32_t side, uint32_t seed)
+{
+    const int32_t cells = int32_t(side / period);
+    const float fx = x / float(period), fy = y / float(period);
+    const int32_t x0 = int32_t(std::floor(fx)), y0 = int32_t(std::floor(fy));
+    const float tx = fx - float(x0), ty = fy - float(y0);
+    const float sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
+    auto at = [&](int32_t cx, int32_t cy) { return Lattice(cx % cells, cy % cells, seed); };
+    const float a = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
+    const float b = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * sx;
+    return a + (b - a) * sy;
+}
+
+float Octaves(float x, float y, uint32_t side, uint32_t seed)
+{
+    float sum = 0, weight = 0, amplitude = 1;
+    for (uint32_t period = side / 2; period >= 4; period /= 2, amplitude *= 0.55f)
+    {
+        sum += amplitude * Noise(x, y, period, side, seed);
+        weight += amplitude;
+    }
+    return sum / weight;
+}
+
+uint8_t Byte(float value)
+{
+    return uint8_t(std::lround(std::fmin(std::fmax(value, 0.0f), 1.0f) * 255.0f));
+}
+
+// 128 x 128 grey-brown rock with darker cracks; its alpha is opaque rock with moss-like holes fading out.
+bool MakeRock(const std::string& path)
+{
+    const uint32_t side = 128;
+    qgImageClass image;
+    if (!image.SetSize(side, side, qgImageClass::PixelFormat_32Alpha))
+        return false;
+    // The holes' noise spread to 0 to 1 over the picture: above 0.7 clear, below 0.5 opaque.
+    std::vector<float> holes(size_t(side) * side);
+    float low = 1.0f, high = 0.0f;
+    for (uint32_t y = 0; y < side; ++y)
+        for (uint32_t x = 0; x < side; ++x)
+        {
+            const float hole = Octaves(float(x), float(y), side, 3);
+            holes[size_t(y) * side + x] = hole;
+            low = std::fmin(low, hole);
+            high = std::fmax(high, hole);
+        }
+    for (uint32_t y = 0; y < side; ++y)
+    {
+        uint8_t* row = image.GetRow(y);
+        for (uint32_t x = 0; x < side; ++x)
+        {
+            const float base = Octaves(float(x), float(y), side, 1);
+            const float crack = std::fabs(Noise(float(x), float(y), 16, side, 2) - 0.5f) < 0.03f ? 0.55f : 1.0f;
+            const float shade = (0.35f + 0.5f * base) * crack;
+            const float hole = (holes[size_t(y) * side + x] - low) / (high - low);
+            row[x * 4 + 0] = Byte(shade * 0.85f);
+            row[x * 4 + 1] = Byte(shade * 0.92f);
+            row[x * 4 + 2] = Byte(shade);
+            row[x * 4 + 3] = Byte((0.7f - hole) * 5.0f);
+        }
+    }
+    return image.Save(path.c_str());
+}
+
+// 64 x 64 sky face: deep blue overhead, paler to the horizon, grey ground below; the side faces run from the
+// horizon (bottom rows paler) up, each tinted a little apart so that their places can be told.
+bool MakeSkyFace(const std::string& path, uint32_t face)
+{
+    const uint32_t side = 64;
+    qgImageClass image;
+    if (!image.SetSize(side, side, qgImageClass::PixelFormat_24))
+        return false;
+    for (uint32_t y = 0; y < side; ++y)
+    {
+        uint8_t* row = image.GetRow(y);
+        for (uint32_t x = 0; x < side; ++x)
+        {
+            float r, g, b;
+            const float cloud = Octaves(float(x), float(y), side, 10 + face);
+            if (face == 4) // up
+                r = 0.18f, g = 0.35f, b = 0.78f;
+            else if (face == 5) // down
+                r = g = b = 0.3f + 0.1f * cloud;
+            else
+            {
+                const float height = 1.0f - float(y) / float(side - 1);
+                r = 0.75f - 0.55f * height + 0.04f * float(face);
+                g = 0.85f - 0.5f * height;
+                b = 0.95f - 0.17f * height;
+            }
+            if (face != 5 && cloud > 0.6f)
+            {
+                const float white = (cloud - 0.6f) * 2.5f;
+                r += (1 - r) * white, g += (1 - g) * white, b += (1 - b) * white;
+            }
+            row[x * 3 + 0] = Byte(b);
+            row[x * 3 + 1] = Byte(g);
+            row[x * 3 + 2] = Byte(r);
+        }
+    }
+    return image.Save(path.c_str());
+}
+
+// The rock's material: the rock picture in slot 0, the sky box in slot 5 (the reflection).
+bool MakeMaterial(const std::string& path)
+{
+    shdStdmat material;
+    material.m_Name = "rock";
+    material.m_Gloss = 0.25f;
+    auto bitmap = std::make_unique<shdTexmapBitmap>();
+    bitmap->m_Path = "Textures\\rock.tga";
+    material.m_Slots[0].m_Map = std::move(bitmap);
+    auto cube = std::make_unique<shdTexmapCube>();
+    cube->m_Path = "Textures\\sky";
+    for (const char* face : s_Faces)
+        cube->m_FaceSuffixes.push_back(qkString(face) + ".png");
+    material.m_Slots[5].m_Amount = 0.3f;
+    material.m_Slots[5].m_Map = std::move(cube);
+    qkStreamBin stream;
+    stream.SetMode(qkSTREAM_MODE_WRITE);
+    if (!material.Serialize(stream))
+        return false;
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    const bool written = std::fwrite(stream.GetBuffer(), 1, stream.GetLength(), file) == stream.GetLength();
+    return std::fclose(file) == 0 && written;
+}
+
+// Conversions report "Generate DDS <entry>" as traces; they are counted while a texture loads.
+uint32_t s_Generated = 0;
+bool CountGenerated(const qkErrorInfo& info)
+{
+    if (std::strncmp(info.m_Message, "Generate DDS", 12) == 0)
+        ++s_Generated;
+    return false;
+}
+
+// A map's path under the data folder, with '/' between its parts.
+qkString DataPath(const std::string& data, const qkString& path)
+{
+    std::string joined = data + "/" + path.c_str();
+    for (char& c : joined)
+        if (c == '\\')
+            c = '/';
+    return qkString(joined.c_str());
+}
+
+int Samples(const std::string& folder)
+{
+    if (!MakeRock(folder + "/rock.tga"))
+        return s_Usage.Fail("cannot write %s/rock.tga", folder.c_str());
+    for (uint32_t i = 0; i < 6; ++i)
+    {
+        const std::string face = folder + "/sky" + s_Faces[i] + ".png";
+        if (!MakeSkyFace(face, i))
+            return s_Usage.Fail("cannot write %s", face.c_str());
+    }
+    if (!MakeMaterial(folder + "/rock.stdmat"))
+        return s_Usage.Fail("cannot write %s/rock.stdmat", folder.c_str());
+    std::printf("texmake: %s: rock.tga, sky_rt.png to sky_dn.png, rock.stdmat\n", folder.c_str());
+    return qkEXIT_DONE;
+}
+
+int Load(const std::string& data, const std::string& materialName, const char* cache)
+{
+    qkStreamBin stream;
+    const std::string materialPath = data + "/" + materialName;
+    if (!stream.Open(materialPath.c_str()))
+        return s_Usage.Fail("cannot read %s", materialPath.c_str());
+    stream.SetMode(qkSTREAM_MODE_READ);
+    shdStdmat material;
+    if (!material.Serialize(stream))
+        return s_Usage.Fail("%s is no material file", materialPath.c_str());
+
+    qgEngineDx::Create();
+    int result = qkEXIT_DONE;
+    {
+        qgTextureCtrl ctrl;
+        if (cache != nullptr)
+        {
+            std::string folder = cache;
+            if (folder.empty() || folder.back() != '/')
+                folder += '/';
+            ctrl.SetCacheFolder(folder.c_str());
+        }
+        qkErrorManager* manager = qkErrorManager::Get();
+        qkErrorEntry saved;
+        const bool registered = manager->IsRegistered(qkERR_TRACE);
+        qkErrorHandler previous = nullptr;
+        if (registered)
+        {
+            manager->GetError(qkERR_TRACE, saved);
+            qkErrorEntry counting = saved;
+            counting.m_Handler = &CountGenerated;
+            manager->SetHandler(counting);
+        }
+        else
+            previous = manager->SetDefaultHandler(&CountGenerated);
+
+        for (uint32_t i = 0; i < shdStdmat::SlotCount; ++i)
+        {
+            qgTextureCtrl::Texture texture;
+            qkString shown;
+            s_Generated = 0;
+            if (auto* cube = static_cast<shdTexmapCube*>(material.GetCubeMap(i)))
+            {
+                qkVString names;
+                cube->BuildFaceNames(names, cube->m_Path);
+                std::vector<qkString> faces;
+                for (const qkString& name : names)
+                    faces.push_back(DataPath(data, name));
+                ctrl.LoadCubeTexture(texture, faces, 0, 0, qgSurface::Format_DXT1, 1);
+                shown = cube->m_Path + " (cube)";
+            }
+            else if (auto* bitmap = static_cast<shdTexmapBitmap*>(material.GetBitmapMap(i)))
+            {
+                ctrl.LoadTextureDXT5(texture, DataPath(data, bitmap->m_Path), 0);
+                shown = bitmap->m_Path;
+            }
+            else
+                continue;
+            if (!texture || texture == ctrl.GetMissingTexture())
+            {
+                std::fprintf(stderr, "texmake: %s: missing\n", shown.c_str());
+                result = qkEXIT_FAILED;
+                continue;
+            }
+            std::printf("texmake: %s: %u x %u, %u levels, %s\n", shown.c_str(), texture->GetWidth(),
+                        texture->GetHeight(), texture->GetLevelCount(),
+                        cache == nullptr || s_Generated > 0 ? "converted" : "served");
+        }
+        if (registered)
+            manager->SetHandler(saved);
+        else
+            manager->SetDefaultHandler(previous);
+    }
+    qgEngineDx::Destroy();
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("VH_MESSAGEBOX", "headless", 1);
+    if (qkProgramUsage::AsksForHelp(argc, argv))
+        return s_Usage.Help();
+    const char* cache = nullptr;
+    std::vector<const char*> words;
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strcmp(argv[i], "--cache") == 0 && i + 1 < argc)
+            cache = argv[++i];
+        else if (argv[i][0] != '-')
+            words.push_back(argv[i]);
+        else
+            return s_Usage.Wrong("unknown or incomplete argument %s", argv[i]);
+    }
+    if (words.size() == 2 && std::strcmp(words[0], "samples") == 0 && cache == nullptr)
+        return Samples(words[1]);
+    if (words.size() == 3 && std::strcmp(words[0], "load") == 0)
+        return Load(words[1], words[2], cache);
+    return s_Usage.Wrong();
+}
