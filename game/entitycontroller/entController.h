@@ -13,6 +13,8 @@ class entForestModule;
 class entManager;
 class entPlayerActionModule;
 class entPosingItems;
+class entAnimationManager;
+class entApproachRegistry;
 class entResourceModule;
 class linkParticle;
 class qkStreamBin;
@@ -62,6 +64,8 @@ public:
     entResourceModule* GetResourceModule() const { return m_ResourceModule; }
     entPlayerActionModule* GetPlayerActionModule() const { return m_PlayerActionModule; }
     entCityHallModule* GetCityHallModule() const { return m_CityHallModule; }
+    entAnimationManager* GetAnimationManager() const { return m_AnimationManager; }
+    entApproachRegistry* GetApproachRegistry() const { return m_ApproachRegistry; }
 
 private:
     void DeleteObjects();
@@ -78,4 +82,6 @@ private:
     entPosingItems* m_PosingItems = nullptr;
     entConstructionManager* m_Construction = nullptr;
     int64_t m_LastPlayTime = -1;
+    entAnimationManager* m_AnimationManager = nullptr;
+    entApproachRegistry* m_ApproachRegistry = nullptr;
 };

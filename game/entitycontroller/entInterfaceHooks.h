@@ -30,6 +30,8 @@ struct entInterfaceHooks
     qkHook<void(void*)> m_RemoveLabel3D{TABLE, "RemoveLabel3D"};
     qkHook<void(entBase*)> m_PlaceLabels{TABLE, "PlaceLabels"};
     qkHook<void(entBase*, float, uint32_t)> m_AddFloatingValue{TABLE, "AddFloatingValue"};
+    // A floating value at a point of the world ("%.0f", nothing for 0) in its colour bytes.
+    qkHook<void(const P3f& point, float value, uint32_t colour)> m_AddFloatingValueAt{TABLE, "AddFloatingValueAt"};
     qkHook<void(entBase*)> m_ForgetEntity{TABLE, "ForgetEntity"};
     // Placement starts placing a prototype in a mode, free of charge or not.
     qkHook<void(proPrototype*, int32_t mode, bool free)> m_StartPosing{TABLE, "StartPosing"};
@@ -61,6 +63,9 @@ struct entInterfaceHooks
                                                                                    nullptr};
     qkHook<void(void* carpet)> m_ReleaseGroundCarpet{TABLE, "ReleaseGroundCarpet"};
     qkHook<void(const P3f* corners, uint8_t value)> m_MarkTerrain{TABLE, "MarkTerrain"};
+    // The game-mode interface's advisor pop-up: a text key, a graphic name and its two durations (milliseconds).
+    qkHook<void(const char* text, const char* graphic, uint32_t shown, uint32_t fading)> m_ShowAdvisorPopup{
+        TABLE, "ShowAdvisorPopup"};
 };
 
 // The program's one table.
