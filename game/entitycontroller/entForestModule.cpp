@@ -5,6 +5,7 @@
 #include "coDebugMenu.h"
 #include "entClassRegister.h"
 #include "entForest.h"
+#include "TreeRemovalEntry.h"
 #include "entForestSelection.h"
 #include "entManager.h"
 #include "qkMem.h"
@@ -373,6 +374,27 @@ void entForestModule::RemoveMarkedTrees(entForestSelection& selection)
 {
     if (selection.m_Owner != nullptr)
         selection.m_Owner->RemoveMarkedTrees();
+}
+
+uint32_t entForestModule::ClearTreesAlongSegment(const P3f& p0, const P3f& p1, float halfWidth)
+{
+    qkVector<entForestSelection*> selections;
+    qkVector<TreeRemovalEntry> entries;
+    const float dx = p1.x - p0.x, dy = p1.y - p0.y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    const float ux = length > 0.0f ? dx / length : 1.0f, uy = length > 0.0f ? dy / length : 0.0f;
+    const float ax = ux * halfWidth, ay = uy * halfWidth;
+    const P2f corners[4] = {P2f(p0.x - ax - ay, p0.y - ay + ax), P2f(p0.x - ax + ay, p0.y - ay - ax),
+                            P2f(p1.x + ax + ay, p1.y + ay - ax), P2f(p1.x + ax - ay, p1.y + ay + ax)};
+    const qkVector<entForest*> forests = ForestsIn(GetCellRange(corners, 4));
+    for (entForest* forest : forests)
+    {
+        forest->GetSelection().m_Indices.clear();
+        forest->MarkAlongSegment(P2f(p0.x, p0.y), P2f(p1.x, p1.y), halfWidth, selections, entries, false);
+    }
+    for (entForestSelection* selection : selections)
+        RemoveMarkedTrees(*selection);
+    return static_cast<uint32_t>(entries.size());
 }
 
 void entForestModule::ForgetForest(const entForest* forest)

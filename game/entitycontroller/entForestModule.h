@@ -72,6 +72,9 @@ public:
     void FindTreesInPolygon(const qkVector<P2f>& polygon, qkVector<entForestSelection*>& forests,
                             qkVector<TreeRemovalEntry>& entries, bool skipUnderwater);
     void RemoveMarkedTrees(entForestSelection& selection);
+    // The edit that lays a road or a bridge: the trees of the band are found afresh (whatever a preview
+    // marked is dropped first) and removed, the same on every machine; the number of trees removed.
+    uint32_t ClearTreesAlongSegment(const P3f& p0, const P3f& p1, float halfWidth);
     // The forest leaves every cell that holds it and the entity manager.
     void RemoveForest(entForest* forest);
     void RemoveAllForests();

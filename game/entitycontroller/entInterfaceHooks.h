@@ -2,6 +2,7 @@
 #pragma once
 
 #include "qkHook.h"
+#include "qkVector.h"
 
 #include <cstdint>
 
@@ -10,6 +11,7 @@ class proPrototype;
 class sgNode;
 class srdMeshSegment;
 struct P3f;
+struct entPosingCarpet;
 
 // The unit controller (selection and information display), the game-mode interface and the terrain are built
 // above the entities; each fills its entries here when it starts and empties them at its shutdown. An empty
@@ -66,6 +68,12 @@ struct entInterfaceHooks
     // The game-mode interface's advisor pop-up: a text key, a graphic name and its two durations (milliseconds).
     qkHook<void(const char* text, const char* graphic, uint32_t shown, uint32_t fading)> m_ShowAdvisorPopup{
         TABLE, "ShowAdvisorPopup"};
+    // The ground carpets whose area meets the rectangle (min x, min y, max x, max y), appended as the placement
+    // tests see them; the game-mode interface's selected building prototype, and the game's unrestricted flag.
+    qkHook<void(float, float, float, float, qkVector<entPosingCarpet>& out)> m_GetCarpetsInRect{TABLE,
+                                                                                            "GetCarpetsInRect"};
+    qkHook<bool()> m_HasSelectedBuildingPrototype{TABLE, "HasSelectedBuildingPrototype", false};
+    qkHook<bool()> m_IsGameUnrestricted{TABLE, "IsGameUnrestricted", false};
 };
 
 // The program's one table.

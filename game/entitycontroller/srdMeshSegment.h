@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class entBase;
+class entOrientedRect;
 class proPrototype;
 class simTrafficRoadSegment;
 class smoMobilierSet;
@@ -116,6 +117,12 @@ public:
     // Makes the segment a bridge segment: the profile becomes the two deck ends, and the bridge object is made.
     void BuildBridge(proPrototype* prototype, const srdRoadSubPiece& piece, const qkVector<int32_t>& parts,
                      const qkVector<P2f>& piers);
+
+    // The ground boxes of the segment's bridge as placement tests them: start point to deck start, one per
+    // pier range, deck end to end point, each along its chord, lengthened by the margin at both ends and
+    // reaching the outer half width − 100 + margin to each side; the deck height (the deck start's z) and the
+    // pattern's clearance beneath. An empty list (and zeros) for a segment without a bridge.
+    void GetBridgeFootprint(qkVector<entOrientedRect>& boxes, float& deckHeight, float& clearance, float margin) const;
 
     // Debug displays.
     void DebugDraw() const;

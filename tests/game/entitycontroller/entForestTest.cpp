@@ -8,7 +8,7 @@
 #include "qkSerializeTag.h"
 #include "secGraphicVH.h"
 #include "sgNode.h"
-#include "srdTestGround.h"
+#include "entTestGround.h"
 #include "vhKeptHooks.h"
 
 #include <gtest/gtest.h>
@@ -18,21 +18,6 @@
 #include <vector>
 
 namespace {
-
-// A ground of 64 × 64 samples 800 apart (eight forest cells a side), flat at 100 unless a test reshapes it,
-// with its water at a level the test sets.
-// The shape is made before the ground samples it.
-struct entForestShape
-{
-    std::function<float(float, float)> m_Shape = [](float, float) { return 100.0f; };
-};
-class entForestGround : public entForestShape, public srdTestGround
-{
-public:
-    entForestGround() : srdTestGround(64, 800.0f, 1.0f, [this](float x, float y) { return m_Shape(x, y); }) {}
-    float GetWaterHeight() const override { return m_Water; }
-    float m_Water = 0.0f;
-};
 
 // Every model is one node named after its file.
 bool BuildNode(const qkString& file, sgNode* parent, sgGraphEngine*, int32_t, secGraphicVH::NodeFilter)
@@ -100,8 +85,11 @@ protected:
     };
     static inline std::vector<Shown> s_Shown;
 
+    // The table is made first, so that the kept entries include it.
+    entInterfaceHooks& m_InterfaceTable = entGetInterfaceHooks();
     vhKeptHooks m_Hooks;
-    entForestGround m_Ground;
+    // 64 × 64 samples 800 apart: eight forest cells a side, flat at 100.
+    entTestGround m_Ground{64, 100.0f};
     entForestModule m_Module{nullptr};
     proPrototype* m_Oak = nullptr;
     proPrototype* m_Reed = nullptr;

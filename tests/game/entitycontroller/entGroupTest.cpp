@@ -81,6 +81,9 @@ protected:
     }
 
     static inline std::vector<std::string> s_Popups;
+    // The tables are made first, so that the kept entries include them.
+    wdGameModeHooks& m_GameModeTable = wdGetGameModeHooks();
+    entInterfaceHooks& m_InterfaceTable = entGetInterfaceHooks();
     vhKeptHooks m_Hooks;
 };
 
