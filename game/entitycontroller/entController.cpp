@@ -1,6 +1,8 @@
 // entController: the world controller of the entities and its file "entController.situation".
 #include "entController.h"
 
+#include "entAnimationManager.h"
+#include "entApproachRegistry.h"
 #include "entBuilder.h"
 #include "entCityHallModule.h"
 #include "entClassRegister.h"
@@ -11,8 +13,6 @@
 #include "entParticleHooks.h"
 #include "entPlayerActionModule.h"
 #include "entPosingItems.h"
-#include "entAnimationManager.h"
-#include "entApproachRegistry.h"
 #include "entResourceModule.h"
 #include "entSimulationHooks.h"
 #include "genModuleChrono.h"

@@ -134,8 +134,7 @@ bool entForest::IsSpotFree(const P2f& point, float radius) const
     return true;
 }
 
-void entForest::MarkTree(uint32_t index, const P3f& position, qkVector<TreeRemovalEntry>& entries,
-                         bool skipUnderwater)
+void entForest::MarkTree(uint32_t index, const P3f& position, qkVector<TreeRemovalEntry>& entries, bool skipUnderwater)
 {
     qkVector<int32_t>& marked = m_Selection->m_Indices;
     if (std::find(marked.begin(), marked.end(), static_cast<int32_t>(index)) != marked.end())
@@ -160,9 +159,8 @@ void entForest::FinishMarking(uint32_t markedBefore, qkVector<entForestSelection
         forests.push_back(m_Selection);
 }
 
-void entForest::MarkAlongSegment(const P2f& p0, const P2f& p1, float halfWidth,
-                                 qkVector<entForestSelection*>& forests, qkVector<TreeRemovalEntry>& entries,
-                                 bool skipUnderwater)
+void entForest::MarkAlongSegment(const P2f& p0, const P2f& p1, float halfWidth, qkVector<entForestSelection*>& forests,
+                                 qkVector<TreeRemovalEntry>& entries, bool skipUnderwater)
 {
     const uint32_t before = static_cast<uint32_t>(m_Selection->m_Indices.size());
     const float minX = std::min(p0.x, p1.x) - halfWidth, maxX = std::max(p0.x, p1.x) + halfWidth;

@@ -1,11 +1,11 @@
 // entForestModule: the grid of forest cells, its save block, and the tree queries of placement and brushes.
 #include "entForestModule.h"
 
+#include "TreeRemovalEntry.h"
 #include "cLinkTable.h"
 #include "coDebugMenu.h"
 #include "entClassRegister.h"
 #include "entForest.h"
-#include "TreeRemovalEntry.h"
 #include "entForestSelection.h"
 #include "entManager.h"
 #include "qkMem.h"
@@ -144,8 +144,8 @@ bool entForestModule::Serialize(qkStreamIO& stream)
                columns != terrainColumns / cellSizeInCells || rows != terrainRows / cellSizeInCells ||
                cellWorldSize != static_cast<float>(cellSizeInCells) * terrainCellSize))
     {
-        qkREPORT(qkERR_CORRUPT_DATA, "entForestModule: a grid of %d x %d cells of %d does not fit the terrain",
-                 columns, rows, cellSizeInCells);
+        qkREPORT(qkERR_CORRUPT_DATA, "entForestModule: a grid of %d x %d cells of %d does not fit the terrain", columns,
+                 rows, cellSizeInCells);
         ok = false;
     }
     const uint64_t cells = ok ? static_cast<uint64_t>(columns) * static_cast<uint64_t>(rows) : 0;
@@ -246,7 +246,7 @@ entForest* entForestModule::CreateForest(int32_t column, int32_t row)
     forest->SetInWorld(false);
     forest->SetMatrix(qmMatrix(true));
     const float w = m_CellWorldSize;
-    const float box[6] = {static_cast<float>(column) * w,       static_cast<float>(row) * w,       0.0f,
+    const float box[6] = {static_cast<float>(column) * w,     static_cast<float>(row) * w,     0.0f,
                           static_cast<float>(column + 1) * w, static_cast<float>(row + 1) * w, 0.0f};
     forest->SetBoundingBox(box);
     m_Grid[static_cast<size_t>(column + row * m_Columns)] = forest;
@@ -327,8 +327,8 @@ void entForestModule::SnapTreesInRect(int32_t minColumn, int32_t minRow, int32_t
 }
 
 void entForestModule::FindTreesAlongSegment(const P3f& p0, const P3f& p1, float halfWidth,
-                                            qkVector<entForestSelection*>& forests,
-                                            qkVector<TreeRemovalEntry>& entries, bool skipUnderwater)
+                                            qkVector<entForestSelection*>& forests, qkVector<TreeRemovalEntry>& entries,
+                                            bool skipUnderwater)
 {
     const float dx = p1.x - p0.x, dy = p1.y - p0.y;
     const float length = std::sqrt(dx * dx + dy * dy);

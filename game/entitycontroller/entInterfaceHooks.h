@@ -71,7 +71,7 @@ struct entInterfaceHooks
     // The ground carpets whose area meets the rectangle (min x, min y, max x, max y), appended as the placement
     // tests see them; the game-mode interface's selected building prototype, and the game's unrestricted flag.
     qkHook<void(float, float, float, float, qkVector<entPosingCarpet>& out)> m_GetCarpetsInRect{TABLE,
-                                                                                            "GetCarpetsInRect"};
+                                                                                                "GetCarpetsInRect"};
     qkHook<bool()> m_HasSelectedBuildingPrototype{TABLE, "HasSelectedBuildingPrototype", false};
     qkHook<bool()> m_IsGameUnrestricted{TABLE, "IsGameUnrestricted", false};
 };

@@ -307,8 +307,7 @@ void entPosing::TestValidPosingBridge()
         }
         else
         {
-            const entOrientedRect rect =
-                RectOfCorners(carpet.m_Outline, w - m_Params.m_BuildingCollisionTolerance);
+            const entOrientedRect rect = RectOfCorners(carpet.m_Outline, w - m_Params.m_BuildingCollisionTolerance);
             qkVector<P2f> corners(4);
             for (int k = 0; k < 4; ++k)
                 corners[static_cast<size_t>(k)] = rect.GetCorner(k);
@@ -327,8 +326,8 @@ void entPosing::TestValidPosingBridge()
     {
         bool met = false;
         for (const PosingNode& node : nodes)
-            met = met || node.m_pSegment == segment ||
-                  (node.m_pPoint != nullptr && node.m_pPoint->IndexOf(segment) >= 0);
+            met =
+                met || node.m_pSegment == segment || (node.m_pPoint != nullptr && node.m_pPoint->IndexOf(segment) >= 0);
         if (met)
             continue;
         P2f outline[4];

@@ -4,9 +4,9 @@
 
 #include "entForestSelection.h"
 #include "fwkGlobalSettings.h"
-#include "qkMem.h"
 #include "proPrototype.h"
 #include "qkINI.h"
+#include "qkMem.h"
 #include "qmGeometry2D.h"
 #include "qmPolygonFunc.h"
 #include "sgNode.h"

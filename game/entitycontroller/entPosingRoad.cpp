@@ -215,8 +215,7 @@ void entPosing::MergePieces(const qkVector<PosingRoadPiece>& chain, qkVector<Pos
         const P3f joint(piece.m_Start.x, piece.m_Start.y, previousEnd.z);
         if (joined)
         {
-            const bool shortRun =
-                std::fabs(joint.x - runStart.x) < 2.0f && std::fabs(joint.y - runStart.y) < 2.0f;
+            const bool shortRun = std::fabs(joint.x - runStart.x) < 2.0f && std::fabs(joint.y - runStart.y) < 2.0f;
             const float pieceAngle = std::atan2(piece.m_End.y - piece.m_Start.y, piece.m_End.x - piece.m_Start.x);
             const float runAngle = std::atan2(joint.y - runStart.y, joint.x - runStart.x);
             if (shortRun || std::fabs(pieceAngle - runAngle) < 0.05f)

@@ -85,8 +85,8 @@ void entResource::NotifyExhausted()
     if (m_Hut == nullptr)
         return;
     m_Hut->Stop();
-    const char* text = GetKindFromName(GetPrototype()) == KIND_HUNTING ? "NOMORERESSOURCESHUNTING_HUT"
-                                                                       : "NOMORERESSOURCESFISHING_HUT";
+    const char* text =
+        GetKindFromName(GetPrototype()) == KIND_HUNTING ? "NOMORERESSOURCESHUNTING_HUT" : "NOMORERESSOURCESFISHING_HUT";
     entGetInterfaceHooks().m_ShowAdvisorPopup(text, "GFX_ADVISOR_POP_UP_SELECTION", 5000u, 5000u);
 }
 

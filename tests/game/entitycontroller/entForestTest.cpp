@@ -1,14 +1,14 @@
 // Tests of forests: the grid of forest cells, the four mark queries and their costs, the removal of marked
 // trees, the trees following the ground, free spots, and the module's save block with its link pass.
-#include "TreeRemovalEntry.h"
 #include "entForest.h"
+#include "TreeRemovalEntry.h"
 #include "entForestModule.h"
 #include "entForestSelection.h"
+#include "entTestGround.h"
 #include "entTestSupport.h"
 #include "qkSerializeTag.h"
 #include "secGraphicVH.h"
 #include "sgNode.h"
-#include "entTestGround.h"
 #include "vhKeptHooks.h"
 
 #include <gtest/gtest.h>
@@ -185,8 +185,7 @@ TEST_F(entForestTest, TheFourShapesFindTheirTrees)
         switch (c.kind)
         {
         case 0:
-            m_Module.FindTreesAlongSegment(P3f(900, 1000, 0), P3f(1600, 1000, 0), 100.0f, m_Forests, m_Entries,
-                                           c.skip);
+            m_Module.FindTreesAlongSegment(P3f(900, 1000, 0), P3f(1600, 1000, 0), 100.0f, m_Forests, m_Entries, c.skip);
             break;
         case 1:
             m_Module.FindTreesInPolygon(polygon, m_Forests, m_Entries, c.skip);
@@ -362,8 +361,7 @@ TEST_F(entForestSaveTest, BadBlocksLeaveTheGridEmpty)
         {"a grid of another width", withWord(columnsAt, 9), false},
         {"a grid of rows the bytes cannot hold", withWord(columnsAt + 4, 0x7FFFFFFF), false},
         {"a cell naming a building", withWord(firstCellAt, villaReference), true},
-        {"cut short", std::vector<uint8_t>(block.begin(), block.begin() + static_cast<long>(firstCellAt + 12)),
-         false},
+        {"cut short", std::vector<uint8_t>(block.begin(), block.begin() + static_cast<long>(firstCellAt + 12)), false},
     };
     for (const auto& c : cases)
     {

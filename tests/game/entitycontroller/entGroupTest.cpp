@@ -1,9 +1,9 @@
 // Tests of group and resource entities and the entity side records: a group's parts and its record, a
 // resource's amount, hut and notices, the animation-name registry, approach points and marker points.
+#include "entGroup.h"
 #include "entAnimationManager.h"
 #include "entApproachPoints.h"
 #include "entApproachRegistry.h"
-#include "entGroup.h"
 #include "entMarkerPoint.h"
 #include "entResource.h"
 #include "entTestSupport.h"
@@ -57,10 +57,8 @@ protected:
         Prototype("hunting_ground")->m_ResourceType = entResource::KIND_HUNTING;
         Prototype("fishing_ground")->m_ResourceInitialAmount = 40;
         s_Popups.clear();
-        entGetInterfaceHooks().m_ShowAdvisorPopup = [](const char* text, const char* graphic, uint32_t a,
-                                                       uint32_t b) {
-            s_Popups.push_back(std::string(text) + " " + graphic + " " + std::to_string(a) + " " +
-                               std::to_string(b));
+        entGetInterfaceHooks().m_ShowAdvisorPopup = [](const char* text, const char* graphic, uint32_t a, uint32_t b) {
+            s_Popups.push_back(std::string(text) + " " + graphic + " " + std::to_string(a) + " " + std::to_string(b));
         };
     }
     void TearDown() override
@@ -240,8 +238,8 @@ TEST(entAnimationManagerTest, NamesKeepTheirNumbers)
     {
         const char* name;
         int32_t id;
-    } cases[] = {{"idle", 1}, {"ATTACK", 2}, {"reload", 3}, {"open", 4}, {"close", 5}, {"walk", 6}, {"run", 0},
-                 {"", 0},     {nullptr, 0}};
+    } cases[] = {{"idle", 1}, {"ATTACK", 2}, {"reload", 3}, {"open", 4}, {"close", 5},
+                 {"walk", 6}, {"run", 0},    {"", 0},       {nullptr, 0}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name != nullptr ? c.name : "(null)");

@@ -1,16 +1,20 @@
 // Tests of the placement's road, field and bridge rules: snapping, the planned pieces, the road-piece test and
 // its crossroads tests, the field outline's tests and the bridge's layout and tests, over fixture networks laid
 // through the road edits; one table reaches every code these rules give.
+#include "entPosing.h"
 #include "entForest.h"
 #include "entForestModule.h"
 #include "entForestSelection.h"
 #include "entInterfaceHooks.h"
-#include "entPosing.h"
 #include "entPosingCarpet.h"
 #include "entTestGround.h"
 #include "proPrototype.h"
 #include "qkMem.h"
 #include "sgNode.h"
+#include "simTerritory.h"
+#include "simTerritoryCell.h"
+#include "simTerritoryHooks.h"
+#include "simTerritoryModule.h"
 #include "srdMeshSegment.h"
 #include "srdRoadBridgePattern.h"
 #include "srdRoadManager.h"
@@ -22,6 +26,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -103,6 +108,7 @@ protected:
 
     // The table is made first, so that the kept entries include it.
     entInterfaceHooks& m_Table = entGetInterfaceHooks();
+    simTerritoryHooks& m_TerritoryTable = simGetTerritoryHooks();
     vhKeptHooks m_Hooks;
     entTestGround m_Ground{192, 0.0f};
     srdRoadManager m_Roads;
@@ -232,12 +238,14 @@ TEST_F(entPosingTest, PlannedPiecesFollowTheGrid)
         bool grid;
         std::vector<float> points; // x, y of each piece's start, then the last end
     } cases[] = {
-        {"without the grid, one piece back to the start", P3f(0, 0, 0), P3f(6000, 4000, 0), false,
-         {6000, 4000, 0, 0}},
+        {"without the grid, one piece back to the start", P3f(0, 0, 0), P3f(6000, 4000, 0), false, {6000, 4000, 0, 0}},
         {"an L along the first axis first", P3f(0, 0, 0), P3f(8000, 4000, 0), true, {0, 0, 8000, 0, 8000, 4000}},
         {"an L along the second axis first", P3f(0, 0, 0), P3f(4000, 8000, 0), true, {0, 0, 0, 8000, 4000, 8000}},
         {"a straight line", P3f(0, 0, 0), P3f(8000, 0, 0), true, {0, 0, 8000, 0}},
-        {"a Z between two points off the grid in x", P3f(1000, 0, 0), P3f(9000, 8000, 0), true,
+        {"a Z between two points off the grid in x",
+         P3f(1000, 0, 0),
+         P3f(9000, 8000, 0),
+         true,
          {1000, 0, 6000, 0, 6000, 8000, 9000, 8000}},
     };
     for (const auto& c : cases)
@@ -317,8 +325,12 @@ TEST_F(entPosingFieldTest, OutlinesAndTheirCodes)
     } cases[] = {
         {"a sliver, open", {sliver[0], sliver[1], sliver[2], sliver[0]}, false, entPOSING_FIELDACUTEANGLE, true, true},
         {"a sliver, closed", sliver, true, entPOSING_FIELDACUTEANGLE, true, false},
-        {"a bow tie", {P2f(0, 0), P2f(10000, 10000), P2f(10000, 0), P2f(0, 10000)}, true,
-         entPOSING_FIELDSELFINTERSECTION, false, false},
+        {"a bow tie",
+         {P2f(0, 0), P2f(10000, 10000), P2f(10000, 0), P2f(0, 10000)},
+         true,
+         entPOSING_FIELDSELFINTERSECTION,
+         false,
+         false},
         {"99 square metres", Rect(0, 0, 1000, 990), true, entPOSING_FIELDTOOSMALL, true, false},
         {"8001 square metres", Rect(0, 0, 8001, 10000), true, entPOSING_FIELDTOOBIG, true, false},
         {"a good field", Rect(0, 0, 5000, 5000), true, -1, false, true},
@@ -538,6 +550,29 @@ TEST_F(entPosingBridgeTest, CrossingAHigherBridge)
 TEST_F(entPosingBridgeTest, EveryCodeOnce)
 {
     const float a = 30.0f * s_Degree;
+    // The territory of the two cases that need one: the map split at x = 4000, the player owning the west.
+    std::unique_ptr<simTerritoryModule> territory;
+    const auto split = [&territory](bool blocked) {
+        simGetTerritoryHooks().m_GetMapExtent = [](uint32_t& x, uint32_t& y, float& size) {
+            x = 201;
+            y = 201;
+            size = 800.0f;
+            return true;
+        };
+        territory = std::make_unique<simTerritoryModule>(nullptr);
+        territory->Reset();
+        territory->AddSegment(P3f(4000, 0, 0), P3f(4000, 160000, 0));
+        for (simTerritoryCell* cell : territory->GetCells())
+        {
+            if (cell->ContainsPoint(1000, 5000))
+            {
+                cell->SetOwner(territory->GetPlayerTerritory());
+                territory->GetPlayerTerritory()->AddCell(cell);
+            }
+            else
+                cell->m_Blocked = blocked ? 1 : 0;
+        }
+    };
     const struct
     {
         const char* name;
@@ -547,26 +582,64 @@ TEST_F(entPosingBridgeTest, EveryCodeOnce)
         std::vector<P2f> field;
         int32_t code;
     } cases[] = {
-        {"1 a road under water", 0, [this] { m_Ground.m_Water = 50.0f; },
-         {Piece(0, 0, 8000, 0)}, {}, entPOSING_INVALIDTERRAINTYPE},
-        {"2 a road up a cliff", 0,
+        {"1 a road under water",
+         0,
+         [this] { m_Ground.m_Water = 50.0f; },
+         {Piece(0, 0, 8000, 0)},
+         {},
+         entPOSING_INVALIDTERRAINTYPE},
+        {"2 a road up a cliff",
+         0,
          [this] { m_Ground.m_Shape = [](float x, float) { return x; }; },
-         {Piece(0, 0, 8000, 0)}, {}, entPOSING_SLOPETOOHIGH},
+         {Piece(0, 0, 8000, 0)},
+         {},
+         entPOSING_SLOPETOOHIGH},
         {"3 a piece too short", 0, nullptr, {Piece(0, 0, 1000, 0)}, {}, entPOSING_NOROOM},
-        {"9 a deck too high", 2, [this] { m_Pattern.m_fMaxAltitude = 100.0f; }, {}, {},
-         entPOSING_BRIDGETOOHIGH},
+        {"9 a deck too high", 2, [this] { m_Pattern.m_fMaxAltitude = 100.0f; }, {}, {}, entPOSING_BRIDGETOOHIGH},
         {"10 a field too big", 1, nullptr, {}, RectPoints(0, 0, 9000, 9000), entPOSING_FIELDTOOBIG},
         {"11 a field too small", 1, nullptr, {}, RectPoints(0, 0, 900, 900), entPOSING_FIELDTOOSMALL},
-        {"12 a sliver field", 1, nullptr, {}, {P2f(0, 0), P2f(20000, 0), P2f(19975, 999.6f)},
+        {"12 a sliver field",
+         1,
+         nullptr,
+         {},
+         {P2f(0, 0), P2f(20000, 0), P2f(19975, 999.6f)},
          entPOSING_FIELDACUTEANGLE},
-        {"13 a bow tie", 1, nullptr, {}, {P2f(0, 0), P2f(10000, 10000), P2f(10000, 0), P2f(0, 10000)},
+        {"13 a bow tie",
+         1,
+         nullptr,
+         {},
+         {P2f(0, 0), P2f(10000, 10000), P2f(10000, 0), P2f(0, 10000)},
          entPOSING_FIELDSELFINTERSECTION},
-        {"20 an unconnected road", 0, [this] { Lay(0, 0, 8000, 0); },
-         {Piece(0, 20000, 8000, 20000)}, {}, entPOSING_UNCONNECTEDROAD},
-        {"24 a bridge too short", 2, [this] { m_Pattern.GetPart(0).m_fLength = 1.0e6f; }, {},
-         {}, entPOSING_BRIDGETOOSHORT},
-        {"40 a narrow crossing", 0, [this] { Lay(0, 0, 20000, 0); },
-         {Through(10000, 0, a, 6000)}, {}, entPOSING_CROSSROADSANGLE},
+        {"20 an unconnected road",
+         0,
+         [this] { Lay(0, 0, 8000, 0); },
+         {Piece(0, 20000, 8000, 20000)},
+         {},
+         entPOSING_UNCONNECTEDROAD},
+        {"24 a bridge too short",
+         2,
+         [this] { m_Pattern.GetPart(0).m_fLength = 1.0e6f; },
+         {},
+         {},
+         entPOSING_BRIDGETOOSHORT},
+        {"35 a road into a cell not bought",
+         0,
+         [&split] { split(false); },
+         {Piece(0, 5000, 8000, 5000)},
+         {},
+         entPOSING_DISTRICTBUYFIRST},
+        {"36 a field in a restricted cell",
+         1,
+         [&split] { split(true); },
+         {},
+         RectPoints(5000, 5000, 3000, 3000),
+         entPOSING_DISTRICTRESTRICTEDZONE},
+        {"40 a narrow crossing",
+         0,
+         [this] { Lay(0, 0, 20000, 0); },
+         {Through(10000, 0, a, 6000)},
+         {},
+         entPOSING_CROSSROADSANGLE},
     };
     for (const auto& c : cases)
     {
@@ -602,6 +675,7 @@ TEST_F(entPosingBridgeTest, EveryCodeOnce)
             Place(P3f(0, 10000, 0), P3f(14000, 10000, 0));
             EXPECT_EQ(m_Posing.m_Error, c.code);
         }
+        territory.reset();
     }
 }
 
