@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class entAnimationManager;
+class entApproachRegistry;
 class entBuilder;
 class entCityHallModule;
 class entClassRegister;
@@ -13,8 +15,6 @@ class entForestModule;
 class entManager;
 class entPlayerActionModule;
 class entPosingItems;
-class entAnimationManager;
-class entApproachRegistry;
 class entResourceModule;
 class linkParticle;
 class qkStreamBin;
@@ -60,12 +60,12 @@ public:
     bool WriteSituationEntry(qkStreamIO& stream);
     bool ReadSituationEntry(qkStreamIO& stream, uint32_t dataVersion);
 
+    entAnimationManager* GetAnimationManager() const { return m_AnimationManager; }
+    entApproachRegistry* GetApproachRegistry() const { return m_ApproachRegistry; }
     entForestModule* GetForestModule() const { return m_ForestModule; }
     entResourceModule* GetResourceModule() const { return m_ResourceModule; }
     entPlayerActionModule* GetPlayerActionModule() const { return m_PlayerActionModule; }
     entCityHallModule* GetCityHallModule() const { return m_CityHallModule; }
-    entAnimationManager* GetAnimationManager() const { return m_AnimationManager; }
-    entApproachRegistry* GetApproachRegistry() const { return m_ApproachRegistry; }
 
 private:
     void DeleteObjects();
@@ -74,6 +74,8 @@ private:
     entCityHallModule* m_CityHallModule = nullptr;
     entResourceModule* m_ResourceModule = nullptr;
     entPlayerActionModule* m_PlayerActionModule = nullptr;
+    entAnimationManager* m_AnimationManager = nullptr;
+    entApproachRegistry* m_ApproachRegistry = nullptr;
 
     entManager* m_Manager = nullptr;
     entClassRegister* m_Classes = nullptr;
@@ -82,6 +84,4 @@ private:
     entPosingItems* m_PosingItems = nullptr;
     entConstructionManager* m_Construction = nullptr;
     int64_t m_LastPlayTime = -1;
-    entAnimationManager* m_AnimationManager = nullptr;
-    entApproachRegistry* m_ApproachRegistry = nullptr;
 };

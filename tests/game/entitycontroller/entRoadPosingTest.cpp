@@ -1,11 +1,11 @@
 // Tests of the placement's road, field and bridge rules: snapping, the planned pieces, the road-piece test and
 // its crossroads tests, the field outline's tests and the bridge's layout and tests, over fixture networks laid
 // through the road edits; one table reaches every code these rules give.
-#include "entPosing.h"
 #include "entForest.h"
 #include "entForestModule.h"
 #include "entForestSelection.h"
 #include "entInterfaceHooks.h"
+#include "entPosing.h"
 #include "entPosingCarpet.h"
 #include "entTestGround.h"
 #include "proPrototype.h"
@@ -43,10 +43,10 @@ std::vector<P2f> RectPoints(float x, float y, float w, float h)
 // The carpets the placement sees, set by each test.
 std::vector<entPosingCarpet> s_Carpets;
 
-class entPosingTest : public ::testing::Test
+class entRoadPosingTest : public ::testing::Test
 {
 protected:
-    entPosingTest()
+    entRoadPosingTest()
     {
         m_Roads.Ignite("");
         m_Roads.LateIgnite();
@@ -69,7 +69,7 @@ protected:
         m_Bridge.SetName(qkString("test_bridge"));
         m_Bridge.m_BridgePattern = &m_Pattern;
     }
-    ~entPosingTest() override
+    ~entRoadPosingTest() override
     {
         m_Roads.Clear();
         m_Bridge.m_BridgePattern = nullptr;
@@ -117,7 +117,7 @@ protected:
     proPrototype m_Bridge;
 };
 
-TEST_F(entPosingTest, TheFirstRoadIsFreeAndTheNextMustConnect)
+TEST_F(entRoadPosingTest, TheFirstRoadIsFreeAndTheNextMustConnect)
 {
     EXPECT_EQ(Test({Piece(0, 0, 8000, 0)}), -1);
     Lay(0, 0, 8000, 0);
@@ -128,7 +128,7 @@ TEST_F(entPosingTest, TheFirstRoadIsFreeAndTheNextMustConnect)
     EXPECT_EQ(Test({Piece(0, 20000, 8000, 20000)}), -1);
 }
 
-TEST_F(entPosingTest, ACrossedBridgeGivesNoConnection)
+TEST_F(entRoadPosingTest, ACrossedBridgeGivesNoConnection)
 {
     LayBridge(0, 0, 20000, 0, 1500.0f);
     EXPECT_EQ(Test({Piece(10000, -6000, 10000, 6000)}), entPOSING_UNCONNECTEDROAD);
@@ -137,7 +137,7 @@ TEST_F(entPosingTest, ACrossedBridgeGivesNoConnection)
     EXPECT_EQ(Test({Piece(10000, -6000, 10000, 6000)}), entPOSING_NOROOM);
 }
 
-TEST_F(entPosingTest, RoadsMeetAtWideAnglesOrNearlyAlong)
+TEST_F(entRoadPosingTest, RoadsMeetAtWideAnglesOrNearlyAlong)
 {
     Lay(0, 0, 20000, 0);
     const struct
@@ -160,7 +160,7 @@ TEST_F(entPosingTest, RoadsMeetAtWideAnglesOrNearlyAlong)
     EXPECT_EQ(Test({Piece(20000, 0, 20000, 8000)}), -1);
 }
 
-TEST_F(entPosingTest, BendsOfThePlannedChain)
+TEST_F(entRoadPosingTest, BendsOfThePlannedChain)
 {
     const float a = 20.0f * s_Degree;
     const struct
@@ -183,7 +183,7 @@ TEST_F(entPosingTest, BendsOfThePlannedChain)
     }
 }
 
-TEST_F(entPosingTest, ShortPiecesAndPiecesAlongRoads)
+TEST_F(entRoadPosingTest, ShortPiecesAndPiecesAlongRoads)
 {
     EXPECT_EQ(Test({Piece(0, 0, 1999.9f, 0)}), entPOSING_NOROOM) << "under one grid step less 0.025";
     EXPECT_EQ(Test({Piece(0, 0, 2000, 0)}), -1);
@@ -195,7 +195,7 @@ TEST_F(entPosingTest, ShortPiecesAndPiecesAlongRoads)
     EXPECT_EQ(Test({Piece(2000, 20000, 16000, 20000)}), entPOSING_NOROOM) << "along a bridge";
 }
 
-TEST_F(entPosingTest, TheCursorSnapsToTheGridToSegmentsAndBackToTheFirstPoint)
+TEST_F(entRoadPosingTest, TheCursorSnapsToTheGridToSegmentsAndBackToTheFirstPoint)
 {
     Lay(0, 0, 20000, 20000);
     const struct
@@ -229,7 +229,7 @@ TEST_F(entPosingTest, TheCursorSnapsToTheGridToSegmentsAndBackToTheFirstPoint)
     EXPECT_EQ(m_Posing.m_Error, 7);
 }
 
-TEST_F(entPosingTest, PlannedPiecesFollowTheGrid)
+TEST_F(entRoadPosingTest, PlannedPiecesFollowTheGrid)
 {
     const struct
     {
@@ -270,7 +270,7 @@ TEST_F(entPosingTest, PlannedPiecesFollowTheGrid)
     }
 }
 
-TEST(entPosingMergeTest, RunsMergeAlongOneDirection)
+TEST(entRoadMergeTest, RunsMergeAlongOneDirection)
 {
     qkVector<PosingRoadPiece> chain, out;
     chain.push_back(PosingRoadPiece{P3f(0, 0, 0), P3f(1000, 0, 1)});
@@ -287,7 +287,7 @@ TEST(entPosingMergeTest, RunsMergeAlongOneDirection)
 }
 
 // The field rules: a fixture field drawn by its clicked points.
-class entPosingFieldTest : public entPosingTest
+class entFieldPosingTest : public entRoadPosingTest
 {
 protected:
     void Field(const std::vector<P2f>& points, bool closed)
@@ -311,7 +311,7 @@ protected:
     static std::vector<P2f> Rect(float x, float y, float w, float h) { return RectPoints(x, y, w, h); }
 };
 
-TEST_F(entPosingFieldTest, OutlinesAndTheirCodes)
+TEST_F(entFieldPosingTest, OutlinesAndTheirCodes)
 {
     const float a = 0.05f;
     const std::vector<P2f> sliver = {P2f(0, 0), P2f(20000, 0), P2f(20000 * std::cos(a), 20000 * std::sin(a))};
@@ -346,7 +346,7 @@ TEST_F(entPosingFieldTest, OutlinesAndTheirCodes)
     }
 }
 
-TEST_F(entPosingFieldTest, ASharpBowTieReportsTheAngle)
+TEST_F(entFieldPosingTest, ASharpBowTieReportsTheAngle)
 {
     m_Posing.m_Params.m_MinManualCarpetFieldArea = 0.0f;
     Field({P2f(0, 0), P2f(10000, 0), P2f(0, 500), P2f(10000, 400)}, true);
@@ -354,7 +354,7 @@ TEST_F(entPosingFieldTest, ASharpBowTieReportsTheAngle)
     EXPECT_TRUE(m_Posing.m_bSoftError);
 }
 
-TEST_F(entPosingFieldTest, WaterUnderAnEdge)
+TEST_F(entFieldPosingTest, WaterUnderAnEdge)
 {
     m_Ground.m_Water = 50.0f;
     const struct
@@ -377,7 +377,7 @@ TEST_F(entPosingFieldTest, WaterUnderAnEdge)
     EXPECT_EQ(m_Posing.m_Error, entPOSING_INVALIDTERRAINTYPE);
 }
 
-TEST_F(entPosingFieldTest, RoadsCarpetsAndBridgesBesideAField)
+TEST_F(entFieldPosingTest, RoadsCarpetsAndBridgesBesideAField)
 {
     Lay(0, 20000, 10000, 20000);
     Field(Rect(2000, 19000, 4000, 4000), true);
@@ -398,7 +398,7 @@ TEST_F(entPosingFieldTest, RoadsCarpetsAndBridgesBesideAField)
     EXPECT_EQ(m_Posing.m_Error, entPOSING_NOROOM);
 }
 
-TEST_F(entPosingFieldTest, OneClickTestsItsEdgeAndNoneIsAlwaysValid)
+TEST_F(entFieldPosingTest, OneClickTestsItsEdgeAndNoneIsAlwaysValid)
 {
     Lay(0, 20000, 10000, 20000);
     m_Posing.m_Mode = 2;
@@ -416,7 +416,7 @@ TEST_F(entPosingFieldTest, OneClickTestsItsEdgeAndNoneIsAlwaysValid)
     EXPECT_TRUE(m_Posing.m_bValid);
 }
 
-TEST_F(entPosingFieldTest, TheLongestSharedBorderChoosesTheNeighbour)
+TEST_F(entFieldPosingTest, TheLongestSharedBorderChoosesTheNeighbour)
 {
     auto click = [](float x, float y, int32_t a, int32_t b) {
         entPosingClick c;
@@ -448,10 +448,10 @@ TEST_F(entPosingFieldTest, TheLongestSharedBorderChoosesTheNeighbour)
 
 // The bridge rules: a bridge prototype with the default pattern (begin and deck parts of 2000, no pier
 // footprints), banks clicked on flat ground.
-class entPosingBridgeTest : public entPosingTest
+class entBridgePosingTest : public entRoadPosingTest
 {
 protected:
-    entPosingBridgeTest()
+    entBridgePosingTest()
     {
         m_Posing.m_Mode = 1;
         m_Posing.m_Prototype = &m_Bridge;
@@ -469,7 +469,7 @@ protected:
     }
 };
 
-TEST_F(entPosingBridgeTest, TheSecondBankIsHeldWithinThePatternsLimits)
+TEST_F(entBridgePosingTest, TheSecondBankIsHeldWithinThePatternsLimits)
 {
     const struct
     {
@@ -491,7 +491,7 @@ TEST_F(entPosingBridgeTest, TheSecondBankIsHeldWithinThePatternsLimits)
     }
 }
 
-TEST_F(entPosingBridgeTest, TheLayoutPlansThreePiecesOrOneWithCode24)
+TEST_F(entBridgePosingTest, TheLayoutPlansThreePiecesOrOneWithCode24)
 {
     ASSERT_TRUE([&] {
         m_Posing.m_Points.assign(1, P3f(0, 10000, 0));
@@ -509,7 +509,7 @@ TEST_F(entPosingBridgeTest, TheLayoutPlansThreePiecesOrOneWithCode24)
     EXPECT_FALSE(m_Posing.m_bValid);
 }
 
-TEST_F(entPosingBridgeTest, BanksDeckAndWhatLiesBelow)
+TEST_F(entBridgePosingTest, BanksDeckAndWhatLiesBelow)
 {
     Place(P3f(0, 10000, 0), P3f(14000, 10000, 0));
     EXPECT_EQ(m_Posing.m_Error, -1);
@@ -531,7 +531,7 @@ TEST_F(entPosingBridgeTest, BanksDeckAndWhatLiesBelow)
     EXPECT_EQ(m_Posing.m_Error, -1);
 }
 
-TEST_F(entPosingBridgeTest, CrossingAHigherBridge)
+TEST_F(entBridgePosingTest, CrossingAHigherBridge)
 {
     // The higher bridge's deck at 3000, its clearance beneath 1000; this one's deck at 500, clearance above
     // 2000: 3000 − (500 + 2000) = 500 is below 1000.
@@ -547,7 +547,7 @@ TEST_F(entPosingBridgeTest, CrossingAHigherBridge)
 }
 
 // Every code these rules give, reached once: a table of pieces (or a field, or a bridge) and its code.
-TEST_F(entPosingBridgeTest, EveryCodeOnce)
+TEST_F(entBridgePosingTest, EveryCodeOnce)
 {
     const float a = 30.0f * s_Degree;
     // The territory of the two cases that need one: the map split at x = 4000, the player owning the west.
@@ -680,7 +680,7 @@ TEST_F(entPosingBridgeTest, EveryCodeOnce)
 }
 
 // The trees along a planned road are priced, not removed; the road's edit removes them.
-TEST_F(entPosingTest, TreesAlongARoadArePricedAndEachTestPricesAfresh)
+TEST_F(entRoadPosingTest, TreesAlongARoadArePricedAndEachTestPricesAfresh)
 {
     entForestModule forests(nullptr);
     forests.Reset();
