@@ -97,7 +97,7 @@ struct City
             m_Forests.GetForestAt(p)->AddPart(node, &m_Tree);
             m_Trees.push_back(p);
         }
-        m_Posing.m_Mode = 9;
+        m_Posing.m_Mode = entPOSING_ROAD;
         m_Posing.m_bGrid = true;
     }
     ~City()
@@ -192,8 +192,8 @@ void BM_TestRoadPiecesPerMouseMove(benchmark::State& state)
         city.m_Posing.m_Position = drag.second;
         city.m_Posing.TestValidPosingRoad();
         benchmark::DoNotOptimize(city.m_Posing.m_Error);
-        valid += city.m_Posing.m_Error == entPOSING_NONE ? 1.0 : 0.0;
-        pieces += static_cast<double>(city.m_Posing.m_PlannedPieces.size());
+        valid += city.m_Posing.m_Error == entPOSINGERROR_NONE ? 1.0 : 0.0;
+        pieces += static_cast<double>(city.m_Posing.m_ConnectionPieces.size());
         trees += static_cast<double>(city.m_Posing.m_DestroyedEntries.size());
     }
     state.counters["segments"] = static_cast<double>(city.m_Roads->GetSegments().size());
@@ -220,7 +220,7 @@ void BM_BruteForcePerMouseMove(benchmark::State& state)
         city.m_Posing.BuildRoadPieces();
         int32_t hits = 0;
         costs.clear();
-        for (const PosingRoadPiece& piece : city.m_Posing.m_PlannedPieces)
+        for (const PosingRoadPiece& piece : city.m_Posing.m_ConnectionPieces)
         {
             const P2f a(piece.m_Start.x, piece.m_Start.y), b(piece.m_End.x, piece.m_End.y);
             entOrientedRect box;

@@ -3,6 +3,7 @@
 
 #include "P2f.h"
 #include "P3f.h"
+#include "PosingParams.h"
 #include "PosingRoadPiece.h"
 #include "TreeRemovalEntry.h"
 #include "entOrientedRect.h"
@@ -11,7 +12,6 @@
 #include <cstdint>
 
 class proPrototype;
-class qkINI;
 class sgNode;
 class srdMeshSegment;
 class srdRoadBridgePattern;
@@ -20,39 +20,48 @@ struct entForestSelection;
 struct entPosingCarpet;
 struct srdRoadSubPiece;
 
-// The placement error codes these tests give (the index of the text key "POSINGERROR_" + name; −1 none).
+// The placement modes; -1 is no placement.
 enum : int32_t
 {
     entPOSING_NONE = -1,
-    entPOSING_INVALIDTERRAINTYPE = 1,
-    entPOSING_SLOPETOOHIGH = 2,
-    entPOSING_NOROOM = 3,
-    entPOSING_BRIDGETOOHIGH = 9,
-    entPOSING_FIELDTOOBIG = 10,
-    entPOSING_FIELDTOOSMALL = 11,
-    entPOSING_FIELDACUTEANGLE = 12,
-    entPOSING_FIELDSELFINTERSECTION = 13,
-    entPOSING_UNCONNECTEDROAD = 20,
-    entPOSING_BRIDGETOOSHORT = 24,
-    entPOSING_DISTRICTBUYFIRST = 35,
-    entPOSING_DISTRICTRESTRICTEDZONE = 36,
-    entPOSING_CROSSROADSANGLE = 40,
+    entPOSING_ENTITY = 0,
+    entPOSING_BRIDGE = 1,
+    entPOSING_CARPET = 2,
+    entPOSING_DISTRICT = 3,
+    entPOSING_BORDER = 4,
+    entPOSING_RESOURCE = 5,
+    entPOSING_TERRAIN = 6,
+    entPOSING_ENTITY_AT_ONCE = 7,
+    entPOSING_DRAG = 8,
+    entPOSING_ROAD = 9,
+    entPOSING_CARPET_FIELD = 10,
+    entPOSING_HOUSING_BLOCK = 11,
 };
 
-// The settings of section "POSING" that these tests read, with their defaults, and the fixed values.
-struct PosingParams
+// The placement error codes (entPosingError); -1 is none.
+enum entPosingError : int32_t
 {
-    float m_BBoxCollisionDoodadExt = 800.0f;
-    float m_BuildingCollisionTolerance = 20.0f;
-    float m_FieldCollisionTolerance = 20.0f;
-    float m_MinManualCarpetFieldArea = 100.0f;
-    float m_MaxManualCarpetFieldArea = 8000.0f;
-    // Fixed: the distance within which the road snap takes a segment, and the slope limit (30 degrees).
-    float m_SegmentSnapDistance = 1000.0f;
-    float m_MaxRoadSlope = 0.5235988f;
-
-    // From the given settings (the program's global ones when none); missing keys keep the defaults.
-    void PosingParamsInit(qkINI* settings);
+    entPOSINGERROR_NONE = -1,
+    entPOSINGERROR_NOTENOUGHGOLD = 0,
+    entPOSINGERROR_INVALIDTERRAINTYPE = 1,
+    entPOSINGERROR_SLOPETOOHIGH = 2,
+    entPOSINGERROR_NOROOM = 3,
+    entPOSINGERROR_ROADSTOOFAR = 4,
+    entPOSINGERROR_BRIDGETOOHIGH = 9,
+    entPOSINGERROR_FIELDTOOBIG = 10,
+    entPOSINGERROR_FIELDTOOSMALL = 11,
+    entPOSINGERROR_FIELDACUTEANGLE = 12,
+    entPOSINGERROR_FIELDSELFINTERSECTION = 13,
+    entPOSINGERROR_UNCONNECTEDROAD = 20,
+    entPOSINGERROR_BRIDGETOOSHORT = 24,
+    entPOSINGERROR_INVALIDPOSINGDUMMYWATER = 27,
+    entPOSINGERROR_DISTRICTISNOTFORSALE = 33,
+    entPOSINGERROR_DISTRICTISTOOFAR = 34,
+    entPOSINGERROR_DISTRICTBUYFIRST = 35,
+    entPOSINGERROR_DISTRICTRESTRICTEDZONE = 36,
+    entPOSINGERROR_DISTRICTCLEANBEFORESELL = 37,
+    entPOSINGERROR_CROSSROADSANGLE = 40,
+    entPOSINGERROR_COUNT = 41,
 };
 
 // A click of the placement: its snap, the segment it reached, its level value and two neighbour ids.
@@ -121,23 +130,23 @@ public:
     void RebuildFieldOutline();
 
     // The state.
-    int32_t m_Mode = -1;
+    int32_t m_Mode = entPOSING_NONE;
     bool m_bGrid = false;
-    bool m_bValid = false;
+    bool m_Valid = false;
     bool m_bSoftError = false;
-    int32_t m_Error = entPOSING_NONE;
+    int32_t m_Error = entPOSINGERROR_NONE;
     P3f m_Position;
     qkVector<P3f> m_Points;
     qkVector<entPosingClick> m_Clicks;
     proPrototype* m_Prototype = nullptr;
-    qkVector<PosingRoadPiece> m_CandidatePieces;
-    qkVector<PosingRoadPiece> m_PlannedPieces;
+    qkVector<PosingRoadPiece> m_RoadPieces;
+    qkVector<PosingRoadPiece> m_ConnectionPieces;
     // The trees and resources a placement would clear, with their costs (priced, not removed).
     qkVector<entForestSelection*> m_DestroyedForests;
     qkVector<TreeRemovalEntry> m_DestroyedEntries;
-    bool m_bClosed = false;
-    float m_FieldArea = 0.0f;
-    qkVector<P2f> m_FieldOutline;
+    bool m_PolygonClosed = false;
+    float m_PolygonArea = 0.0f;
+    qkVector<P2f> m_Polygon;
     qkVector<P2f> m_SegmentOutline;
     qkVector<P2f> m_CarpetOutline;
     // The bridge's part graphics, grouped by kind: kind k holds the entries from m_BridgeEnds[k − 1] (0 for

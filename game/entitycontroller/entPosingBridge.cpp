@@ -159,11 +159,11 @@ bool entPosing::LayoutBridge()
     if (covered == 0.0f)
     {
         HideBridgeGraphics();
-        m_PlannedPieces.clear();
-        m_PlannedPieces.push_back(PosingRoadPiece{s, e});
+        m_ConnectionPieces.clear();
+        m_ConnectionPieces.push_back(PosingRoadPiece{s, e});
         subPieces.clear();
-        subPieces.push_back(PlainSubPiece(m_PlannedPieces[0]));
-        m_Error = entPOSING_BRIDGETOOSHORT;
+        subPieces.push_back(PlainSubPiece(m_ConnectionPieces[0]));
+        m_Error = entPOSINGERROR_BRIDGETOOSHORT;
         return false;
     }
     LoadBridgeGraphics();
@@ -199,36 +199,36 @@ bool entPosing::LayoutBridge()
         a += length;
     }
     const P3f de(ds.x + u.x * a, ds.y + u.y * a, h);
-    m_PlannedPieces.clear();
-    m_PlannedPieces.push_back(PosingRoadPiece{s, ds});
-    m_PlannedPieces.push_back(PosingRoadPiece{ds, de});
-    m_PlannedPieces.push_back(PosingRoadPiece{de, e});
+    m_ConnectionPieces.clear();
+    m_ConnectionPieces.push_back(PosingRoadPiece{s, ds});
+    m_ConnectionPieces.push_back(PosingRoadPiece{ds, de});
+    m_ConnectionPieces.push_back(PosingRoadPiece{de, e});
     return true;
 }
 
 int32_t entPosing::TestBridgePieces()
 {
     srdRoadManager* roads = srdRoadManager::Get();
-    if (roads == nullptr || m_PlannedPieces.size() < 3)
-        return entPOSING_NONE;
+    if (roads == nullptr || m_ConnectionPieces.size() < 3)
+        return entPOSINGERROR_NONE;
     qkVector<srdRoadSubPiece>& subPieces = roads->GetSubPieces();
     subPieces.clear();
-    for (const PosingRoadPiece& piece : m_PlannedPieces)
+    for (const PosingRoadPiece& piece : m_ConnectionPieces)
         subPieces.push_back(PlainSubPiece(piece));
     for (size_t end : {size_t(0), size_t(2)})
     {
         const int32_t code = TestPieceSlope(subPieces[end], false);
-        if (code != entPOSING_NONE)
+        if (code != entPOSINGERROR_NONE)
             return code;
     }
-    return TestCrossroadsAtEnds(PosingRoadPiece{m_PlannedPieces[0].m_Start, m_PlannedPieces[2].m_End});
+    return TestCrossroadsAtEnds(PosingRoadPiece{m_ConnectionPieces[0].m_Start, m_ConnectionPieces[2].m_End});
 }
 
 void entPosing::TestValidPosingBridge()
 {
     if (m_Points.empty())
     {
-        m_bValid = true;
+        m_Valid = true;
         return;
     }
     srdRoadManager* roads = srdRoadManager::Get();
@@ -239,17 +239,17 @@ void entPosing::TestValidPosingBridge()
     roads->GetPosingNodes().clear();
     if (!LayoutBridge())
         return;
-    const P3f s = m_PlannedPieces[0].m_Start;
-    const P3f ds = m_PlannedPieces[1].m_Start;
-    const P3f de = m_PlannedPieces[1].m_End;
-    const P3f e = m_PlannedPieces[2].m_End;
+    const P3f s = m_ConnectionPieces[0].m_Start;
+    const P3f ds = m_ConnectionPieces[1].m_Start;
+    const P3f de = m_ConnectionPieces[1].m_End;
+    const P3f e = m_ConnectionPieces[2].m_End;
     const float h = ds.z;
     const float w = roads->GetParameters().m_OuterHalfWidth;
     if (entForestModule* forests = entForestModule::Get())
         forests->FindTreesAlongSegment(s, e, w + m_Params.m_BBoxCollisionDoodadExt, m_DestroyedForests,
                                        m_DestroyedEntries, false);
     const int32_t pieces = TestBridgePieces();
-    if (pieces != entPOSING_NONE)
+    if (pieces != entPOSINGERROR_NONE)
     {
         m_Error = pieces;
         return;
@@ -260,18 +260,18 @@ void entPosing::TestValidPosingBridge()
     P2f spanQuad[4];
     for (int k = 0; k < 4; ++k)
         spanQuad[k] = span.GetCorner(k);
-    if (TestTerritoryInBox(span) != entPOSING_NONE)
+    if (TestTerritoryInBox(span) != entPOSINGERROR_NONE)
         return;
     const P2f g = Unit(ds, de);
     const float water = WaterLevel();
     if (GroundHeight(s.x, s.y) < water || GroundHeight(s.x + s_BankProbe * g.x, s.y + s_BankProbe * g.y) < water ||
         GroundHeight(e.x - s_BankProbe * g.x, e.y - s_BankProbe * g.y) < water || GroundHeight(e.x, e.y) < water)
     {
-        m_Error = entPOSING_INVALIDTERRAINTYPE;
+        m_Error = entPOSINGERROR_INVALIDTERRAINTYPE;
         return;
     }
     const int32_t profile = TestBridgeDeckProfile(PosingRoadPiece{ds, de}, s_DeckStep);
-    if (profile != entPOSING_NONE)
+    if (profile != entPOSINGERROR_NONE)
     {
         m_Error = profile;
         return;
@@ -298,7 +298,7 @@ void entPosing::TestValidPosingBridge()
     entGetInterfaceHooks().m_GetCarpetsInRect(minX, minY, maxX, maxY, carpets);
     for (const entPosingCarpet& carpet : carpets)
     {
-        int32_t code = entPOSING_NONE;
+        int32_t code = entPOSINGERROR_NONE;
         if (carpet.m_Kind == 1)
         {
             if (qmIsQuadCrossingQmPolygon(carpet.m_Outline, spanQuad, false))
@@ -314,7 +314,7 @@ void entPosing::TestValidPosingBridge()
             if (qmIsSegmentCrossingPointVector(corners, sa, ea, false))
                 code = TestBoxesClearance(m_BridgeBoxes, h, beneath, rect, carpet.m_Height);
         }
-        if (code != entPOSING_NONE)
+        if (code != entPOSINGERROR_NONE)
         {
             m_Error = code;
             return;
@@ -336,7 +336,7 @@ void entPosing::TestValidPosingBridge()
         if (count <= 0 || !(qmIsQuadCrossingPolygon(outline, count, spanQuad, false) ||
                             IsPointInPointList(spanQuad, 4, outline[0], false)))
             continue;
-        int32_t code = entPOSING_NONE;
+        int32_t code = entPOSINGERROR_NONE;
         m_SegmentOutline.assign(outline, outline + count);
         if (segment->IsBridge())
         {
@@ -351,11 +351,11 @@ void entPosing::TestValidPosingBridge()
         }
         else
             code = TestBoxesClearancePolygon(m_BridgeBoxes, h, beneath, m_SegmentOutline, 0.0f);
-        if (code != entPOSING_NONE)
+        if (code != entPOSINGERROR_NONE)
         {
             m_Error = code;
             return;
         }
     }
-    m_bValid = true;
+    m_Valid = true;
 }

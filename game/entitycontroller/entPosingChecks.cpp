@@ -3,9 +3,7 @@
 #include "entPosing.h"
 
 #include "entForestSelection.h"
-#include "fwkGlobalSettings.h"
 #include "proPrototype.h"
-#include "qkINI.h"
 #include "qkMem.h"
 #include "qmGeometry2D.h"
 #include "qmPolygonFunc.h"
@@ -43,18 +41,6 @@ void Corners(const entOrientedRect& box, P2f out[4])
 }
 
 } // namespace
-
-void PosingParams::PosingParamsInit(qkINI* settings)
-{
-    qkINI* ini = settings != nullptr ? settings : fwkGetGlobalSettings();
-    if (ini == nullptr)
-        return;
-    m_BBoxCollisionDoodadExt = ini->GetFloat("POSING", "BBox_Collision_Doodad_Ext", 800.0f);
-    m_BuildingCollisionTolerance = ini->GetFloat("POSING", "Building_Collision_Tolerance", 20.0f);
-    m_FieldCollisionTolerance = ini->GetFloat("POSING", "Field_Collision_Tolerance", 20.0f);
-    m_MinManualCarpetFieldArea = ini->GetFloat("POSING", "MinManualCarpetFieldArea_M2", 100.0f);
-    m_MaxManualCarpetFieldArea = ini->GetFloat("POSING", "MaxManualCarpetFieldArea_M2", 8000.0f);
-}
 
 entPosing::entPosing()
 {
@@ -115,7 +101,7 @@ int32_t entPosing::TestPieceSlope(const srdRoadSubPiece& piece, bool checkWater)
             float d = 0.0f, h = 0.0f;
             sample(i, d, h);
             if (GroundHeight(a.x + u.x * d, a.y + u.y * d) < water)
-                return entPOSING_INVALIDTERRAINTYPE;
+                return entPOSINGERROR_INVALIDTERRAINTYPE;
         }
     }
     const float limit = std::tan(m_Params.m_MaxRoadSlope);
@@ -126,36 +112,36 @@ int32_t entPosing::TestPieceSlope(const srdRoadSubPiece& piece, bool checkWater)
         sample(i, d1, h1);
         const float run = d1 - d0;
         if (run > 0.0f && std::fabs(h1 - h0) > limit * run)
-            return entPOSING_SLOPETOOHIGH;
+            return entPOSINGERROR_SLOPETOOHIGH;
     }
-    return entPOSING_NONE;
+    return entPOSINGERROR_NONE;
 }
 
 int32_t entPosing::TestBoxesClearance(const qkVector<entOrientedRect>& boxes, float top, float clearance,
                                       const entOrientedRect& box, float floor)
 {
     if (top - floor < clearance)
-        return entPOSING_NOROOM;
+        return entPOSINGERROR_NOROOM;
     for (const entOrientedRect& b : boxes)
         if (b.Overlaps(box))
-            return entPOSING_NOROOM;
-    return entPOSING_NONE;
+            return entPOSINGERROR_NOROOM;
+    return entPOSINGERROR_NONE;
 }
 
 int32_t entPosing::TestBoxesClearancePolygon(const qkVector<entOrientedRect>& boxes, float top, float clearance,
                                              const qkVector<P2f>& polygon, float floor)
 {
     if (top - floor < clearance)
-        return entPOSING_NOROOM;
+        return entPOSINGERROR_NOROOM;
     for (const entOrientedRect& b : boxes)
     {
         P2f quad[4];
         Corners(b, quad);
         if (qmIsQuadCrossingQmPolygon(polygon, quad, false) ||
             (!polygon.empty() && IsPointInPointList(quad, 4, polygon[0], false)))
-            return entPOSING_NOROOM;
+            return entPOSINGERROR_NOROOM;
     }
-    return entPOSING_NONE;
+    return entPOSINGERROR_NONE;
 }
 
 int32_t entPosing::TestBridgeDeckProfile(const PosingRoadPiece& deck, float step) const
@@ -164,7 +150,7 @@ int32_t entPosing::TestBridgeDeckProfile(const PosingRoadPiece& deck, float step
     const float dx = deck.m_End.x - deck.m_Start.x, dy = deck.m_End.y - deck.m_Start.y;
     const float length = std::sqrt(dx * dx + dy * dy);
     if (pattern == nullptr || !(length > 0.0f) || !(step > 0.0f))
-        return entPOSING_NONE;
+        return entPOSINGERROR_NONE;
     const float ux = dx / length, uy = dy / length;
     const float mean = (deck.m_Start.z + deck.m_End.z) * 0.5f;
     const float halfBegin = pattern->GetPart(0).m_fLength * 0.5f;
@@ -175,26 +161,26 @@ int32_t entPosing::TestBridgeDeckProfile(const PosingRoadPiece& deck, float step
         const float above = mean - GroundHeight(deck.m_Start.x + ux * d, deck.m_Start.y + uy * d);
         const bool nearEnd = at <= halfBegin || at >= length - halfBegin;
         if (above < (nearEnd ? pattern->m_fMinAltitudeBegin : pattern->m_fMinAltitude))
-            return entPOSING_NOROOM;
+            return entPOSINGERROR_NOROOM;
         if (above > pattern->m_fMaxAltitude)
-            return entPOSING_BRIDGETOOHIGH;
+            return entPOSINGERROR_BRIDGETOOHIGH;
         if (!(d < length))
             break;
     }
-    return entPOSING_NONE;
+    return entPOSINGERROR_NONE;
 }
 
 int32_t entPosing::TestTerritoryInPolygon(const qkVector<P2f>& polygon)
 {
     const simTerritoryModule* territory = simTerritoryModule::Get();
     if (territory == nullptr || polygon.empty())
-        return entPOSING_NONE;
+        return entPOSINGERROR_NONE;
     qmRect2f bounds;
     GetPointListBounds(polygon, bounds, 0.0f);
     const simTerritoryCell* cell = territory->FindForeignCellUnderFootprint(bounds, polygon);
     if (cell == nullptr)
-        return entPOSING_NONE;
-    m_Error = cell->m_Blocked != 0 ? entPOSING_DISTRICTRESTRICTEDZONE : entPOSING_DISTRICTBUYFIRST;
+        return entPOSINGERROR_NONE;
+    m_Error = cell->m_Blocked != 0 ? entPOSINGERROR_DISTRICTRESTRICTEDZONE : entPOSINGERROR_DISTRICTBUYFIRST;
     return m_Error;
 }
 
@@ -208,24 +194,24 @@ int32_t entPosing::TestTerritoryInBox(const entOrientedRect& box)
 
 void entPosing::RebuildFieldOutline()
 {
-    m_FieldOutline.clear();
+    m_Polygon.clear();
     // A single clicked point has no outline yet: its edge to the cursor is tested alone.
     if (m_Points.size() < 2)
     {
-        m_FieldArea = 0.0f;
+        m_PolygonArea = 0.0f;
         return;
     }
     for (const P3f& p : m_Points)
-        m_FieldOutline.push_back(P2f(p.x, p.y));
+        m_Polygon.push_back(P2f(p.x, p.y));
     if (!m_Points.empty())
     {
-        if (m_bClosed)
-            m_FieldOutline.push_back(P2f(m_Points[0].x, m_Points[0].y));
+        if (m_PolygonClosed)
+            m_Polygon.push_back(P2f(m_Points[0].x, m_Points[0].y));
         else
-            m_FieldOutline.push_back(P2f(m_Position.x, m_Position.y));
+            m_Polygon.push_back(P2f(m_Position.x, m_Position.y));
     }
     // Square metres: the area in square world units (centimetres) times 0.0001.
-    m_FieldArea = m_FieldOutline.size() >= 3 ? qmPolygonFunc::GetArea(m_FieldOutline) * 0.0001f : 0.0f;
+    m_PolygonArea = m_Polygon.size() >= 3 ? qmPolygonFunc::GetArea(m_Polygon) * 0.0001f : 0.0f;
 }
 
 void entPosing::ClearDestroyedLists()

@@ -83,7 +83,7 @@ bool entPosing::TestFieldEdge(const P3f& p, const P3f& q)
             qmOffsetPolygonInto(m_SegmentOutline, shrunk, -s_EdgeMargin, false);
             if (qmIsSegmentCrossingPointVector(shrunk, a, b, false))
             {
-                m_Error = entPOSING_NOROOM;
+                m_Error = entPOSINGERROR_NOROOM;
                 return false;
             }
         }
@@ -96,13 +96,13 @@ bool entPosing::TestFieldEdge(const P3f& p, const P3f& q)
         qmOffsetPolygonInto(carpet.m_Outline, m_CarpetOutline, -s_EdgeMargin, false);
         if (qmIsSegmentCrossingPointVector(m_CarpetOutline, a, b, false))
         {
-            m_Error = entPOSING_NOROOM;
+            m_Error = entPOSINGERROR_NOROOM;
             return false;
         }
     }
     if (!IsSegmentDry(a, d, 0.0f, length))
     {
-        m_Error = entPOSING_INVALIDTERRAINTYPE;
+        m_Error = entPOSINGERROR_INVALIDTERRAINTYPE;
         return false;
     }
     return true;
@@ -113,19 +113,19 @@ void entPosing::TestValidPosingCarpetField()
     qkPROBASE_SCOPE("TestValidPosingCarpetField");
     ClearDestroyedLists();
     RebuildFieldOutline();
-    const qkVector<P2f>& outline = m_FieldOutline;
+    const qkVector<P2f>& outline = m_Polygon;
     const size_t k = outline.size();
     if (k == 0)
     {
         if (!m_Points.empty())
-            m_bValid = TestFieldEdge(m_Points[0], m_Position);
+            m_Valid = TestFieldEdge(m_Points[0], m_Position);
         else
-            m_bValid = true;
+            m_Valid = true;
         return;
     }
     if (entForestModule* forests = entForestModule::Get())
         forests->FindTreesInPolygon(outline, m_DestroyedForests, m_DestroyedEntries, false);
-    if (TestTerritoryInPolygon(outline) != entPOSING_NONE)
+    if (TestTerritoryInPolygon(outline) != entPOSINGERROR_NONE)
         return;
     const size_t n = k - 1;
     bool acute = false;
@@ -145,7 +145,7 @@ void entPosing::TestValidPosingCarpetField()
                     P2f at;
                     if (qmSegmentIntersection2DStrict(at, outline[j], outline[j + 1], outline[m], outline[m + 1]))
                     {
-                        m_Error = entPOSING_FIELDSELFINTERSECTION;
+                        m_Error = entPOSINGERROR_FIELDSELFINTERSECTION;
                         return;
                     }
                 }
@@ -157,7 +157,7 @@ void entPosing::TestValidPosingCarpetField()
         const P2f d = length > 0.0f ? P2f(dx / length, dy / length) : P2f(1.0f, 0.0f);
         if (!IsSegmentDry(outline[i], d, 0.0f, length))
         {
-            m_Error = entPOSING_INVALIDTERRAINTYPE;
+            m_Error = entPOSINGERROR_INVALIDTERRAINTYPE;
             return;
         }
     }
@@ -179,13 +179,13 @@ void entPosing::TestValidPosingCarpetField()
                 continue;
             if (!segment->IsBridge())
             {
-                m_Error = entPOSING_NOROOM;
+                m_Error = entPOSINGERROR_NOROOM;
                 return;
             }
             float deck = 0.0f, clearance = 0.0f;
             segment->GetBridgeFootprint(m_ScratchBoxes, deck, clearance, -tolerance);
             const int32_t code = TestBoxesClearancePolygon(m_ScratchBoxes, deck, clearance, outline, -3.4028235e38f);
-            if (code != entPOSING_NONE)
+            if (code != entPOSINGERROR_NONE)
             {
                 m_Error = code;
                 return;
@@ -202,26 +202,26 @@ void entPosing::TestValidPosingCarpetField()
                                                qmIsQuadCrossingQmPolygon(outline, m_CarpetOutline.data(), false));
         if (hit)
         {
-            m_Error = entPOSING_NOROOM;
+            m_Error = entPOSINGERROR_NOROOM;
             return;
         }
     }
     if (acute)
     {
-        m_Error = entPOSING_FIELDACUTEANGLE;
+        m_Error = entPOSINGERROR_FIELDACUTEANGLE;
         m_bSoftError = true;
     }
-    if (m_FieldArea < m_Params.m_MinManualCarpetFieldArea)
+    if (m_PolygonArea < m_Params.m_MinManualCarpetFieldArea)
     {
-        m_Error = entPOSING_FIELDTOOSMALL;
+        m_Error = entPOSINGERROR_FIELDTOOSMALL;
         m_bSoftError = true;
     }
-    else if (m_FieldArea > m_Params.m_MaxManualCarpetFieldArea)
+    else if (m_PolygonArea > m_Params.m_MaxManualCarpetFieldArea)
     {
-        m_Error = entPOSING_FIELDTOOBIG;
+        m_Error = entPOSINGERROR_FIELDTOOBIG;
         m_bSoftError = true;
     }
-    m_bValid = !(m_bClosed && m_bSoftError);
+    m_Valid = !(m_PolygonClosed && m_bSoftError);
 }
 
 int32_t entPosing::GetDominantNeighbourId() const

@@ -20,6 +20,8 @@ namespace {
 
 constexpr float s_TwoPi = 6.2831855f;
 constexpr float s_Pi = 3.1415927f;
+// The distance within which the road snap takes a segment (a fixed value, not a setting).
+constexpr float s_SegmentSnapDistance = 1000.0f;
 // The narrowest angle two roads may meet at, and the angle under which they count as one line.
 constexpr float s_CrossroadsAngle = 0.7753982f;
 constexpr float s_SameAngle = 0.01f;
@@ -103,7 +105,7 @@ void entPosing::SnapRoadPosition()
     P3f nearest;
     const float distance = roads->GetNearestSegment(segment, nearest, m_Position, true);
     P2f crossing;
-    if (segment != nullptr && distance < m_Params.m_SegmentSnapDistance &&
+    if (segment != nullptr && distance < s_SegmentSnapDistance &&
         FindGridCrossingOnSegment(*segment, P2f(m_Position.x, m_Position.y), crossing))
     {
         m_Position = P3f(crossing.x, crossing.y, segment->GetPointAtProjection(crossing, false));
@@ -133,7 +135,7 @@ void entPosing::SnapRoadPosition()
 
 void entPosing::BuildRoadPieces()
 {
-    m_PlannedPieces.clear();
+    m_ConnectionPieces.clear();
     const srdRoadManager* roads = srdRoadManager::Get();
     if (roads == nullptr || m_Points.empty())
         return;
@@ -143,7 +145,7 @@ void entPosing::BuildRoadPieces()
     if (!m_bGrid)
     {
         chain.push_back(PosingRoadPiece{e, s});
-        MergePieces(chain, m_PlannedPieces);
+        MergePieces(chain, m_ConnectionPieces);
         return;
     }
     const srdRoadGrid& grid = roads->GetGrid();
@@ -194,7 +196,7 @@ void entPosing::BuildRoadPieces()
         chain.push_back(PosingRoadPiece{s, c});
         chain.push_back(PosingRoadPiece{c, e});
     }
-    MergePieces(chain, m_PlannedPieces);
+    MergePieces(chain, m_ConnectionPieces);
 }
 
 void entPosing::MergePieces(const qkVector<PosingRoadPiece>& chain, qkVector<PosingRoadPiece>& out)
@@ -244,7 +246,7 @@ int32_t entPosing::TestCrossroadsAlongPiece(const srdRoadSubPiece& piece)
 {
     srdRoadManager* roads = srdRoadManager::Get();
     if (roads == nullptr)
-        return entPOSING_NONE;
+        return entPOSINGERROR_NONE;
     qkVector<srdRoadCrossing>& crossings = roads->GetCrossings();
     qkVector<PosingNode>& nodes = roads->GetPosingNodes();
     const P3f& p0 = piece.m_Start;
@@ -272,11 +274,11 @@ int32_t entPosing::TestCrossroadsAlongPiece(const srdRoadSubPiece& piece)
                 const float dir = atStart ? a : b;
                 if (const srdMeshSegment* nearest = point->GetSegmentNearestAngle(dir))
                     if (IsNarrow(AngleDistance(nearest->GetDirectionAt(point), dir)))
-                        return entPOSING_CROSSROADSANGLE;
+                        return entPOSINGERROR_CROSSROADSANGLE;
                 if (!atStart && !atEnd)
                     if (const srdMeshSegment* nearest = point->GetSegmentNearestAngle(a))
                         if (IsNarrow(AngleDistance(nearest->GetDirectionAt(point), a)))
-                            return entPOSING_CROSSROADSANGLE;
+                            return entPOSINGERROR_CROSSROADSANGLE;
             }
             nodes.push_back(PosingNode{point, nullptr, q.x, q.y, q.z});
         }
@@ -289,20 +291,20 @@ int32_t entPosing::TestCrossroadsAlongPiece(const srdRoadSubPiece& piece)
             const float f = std::fmod(e + s_Pi, s_TwoPi);
             const float h = AngleDistance(e, a), g = AngleDistance(f, a);
             if ((h < s_CrossroadsAngle || g < s_CrossroadsAngle) && h > s_SameAngle && g > s_SameAngle)
-                return entPOSING_CROSSROADSANGLE;
+                return entPOSINGERROR_CROSSROADSANGLE;
             nodes.push_back(PosingNode{nullptr, crossing.m_pSegment, crossing.x, crossing.y, crossing.z});
         }
         else
             nodes.push_back(PosingNode{nullptr, nullptr, crossing.x, crossing.y, crossing.z});
     }
-    return entPOSING_NONE;
+    return entPOSINGERROR_NONE;
 }
 
 int32_t entPosing::TestCrossroadsAtEnds(const PosingRoadPiece& span)
 {
     srdRoadManager* roads = srdRoadManager::Get();
     if (roads == nullptr)
-        return entPOSING_NONE;
+        return entPOSINGERROR_NONE;
     qkVector<srdRoadCrossing>& crossings = roads->GetCrossings();
     qkVector<PosingNode>& nodes = roads->GetPosingNodes();
     const float tolerance = roads->GetParameters().m_PointTolerance;
@@ -335,7 +337,7 @@ int32_t entPosing::TestCrossroadsAtEnds(const PosingRoadPiece& span)
                 const float dir = !atStart ? b : a;
                 if (const srdMeshSegment* nearest = point->GetSegmentNearestAngle(dir))
                     if (IsNarrow(AngleDistance(nearest->GetDirectionAt(point), dir)))
-                        return entPOSING_CROSSROADSANGLE;
+                        return entPOSINGERROR_CROSSROADSANGLE;
             }
             nodes.push_back(PosingNode{point, nullptr, q.x, q.y, q.z});
         }
@@ -346,35 +348,35 @@ int32_t entPosing::TestCrossroadsAtEnds(const PosingRoadPiece& span)
             const float f = std::fmod(e + s_Pi, s_TwoPi);
             const float h = AngleDistance(e, a), g = AngleDistance(f, a);
             if ((h < s_CrossroadsAngle || g < s_CrossroadsAngle) && h > s_SameAngle && g > s_SameAngle)
-                return entPOSING_CROSSROADSANGLE;
+                return entPOSINGERROR_CROSSROADSANGLE;
             nodes.push_back(PosingNode{nullptr, crossing.m_pSegment, crossing.x, crossing.y, crossing.z});
         }
         else
             nodes.push_back(PosingNode{nullptr, nullptr, crossing.x, crossing.y, crossing.z});
     }
-    return entPOSING_NONE;
+    return entPOSINGERROR_NONE;
 }
 
 int32_t entPosing::TestRoadPieces()
 {
     srdRoadManager* roads = srdRoadManager::Get();
     if (roads == nullptr)
-        return entPOSING_NONE;
+        return entPOSINGERROR_NONE;
     const srdRoadParameters& parameters = roads->GetParameters();
     const float w = parameters.m_OuterHalfWidth;
     const float g = parameters.m_RoadScale;
     qkVector<PosingNode>& nodes = roads->GetPosingNodes();
     nodes.clear();
     if (entForestModule* forests = entForestModule::Get())
-        for (const PosingRoadPiece& piece : m_PlannedPieces)
+        for (const PosingRoadPiece& piece : m_ConnectionPieces)
             forests->FindTreesAlongSegment(piece.m_Start, piece.m_End, w + m_Params.m_BBoxCollisionDoodadExt,
                                            m_DestroyedForests, m_DestroyedEntries, false);
     qkVector<srdRoadSubPiece>& subPieces = roads->GetSubPieces();
     subPieces.clear();
-    for (const PosingRoadPiece& piece : m_PlannedPieces)
-        roads->AnalysePiece(piece, subPieces, m_Mode != 9);
+    for (const PosingRoadPiece& piece : m_ConnectionPieces)
+        roads->AnalysePiece(piece, subPieces, m_Mode != entPOSING_ROAD);
     if (s_RoadPosingEverywhere)
-        return entPOSING_NONE;
+        return entPOSINGERROR_NONE;
 
     qkVector<entPosingCarpet> carpets;
     qkVector<P2f> grown;
@@ -383,7 +385,7 @@ int32_t entPosing::TestRoadPieces()
         if ((sub.m_Flags & (0x100u | 0x1000u)) != 0)
         {
             if ((sub.m_Flags & 0x10000u) != 0)
-                return entPOSING_NOROOM;
+                return entPOSINGERROR_NOROOM;
             continue;
         }
         const P2f a(sub.m_Start.x, sub.m_Start.y), b(sub.m_End.x, sub.m_End.y);
@@ -393,14 +395,14 @@ int32_t entPosing::TestRoadPieces()
         for (int k = 0; k < 4; ++k)
             quad[k] = box.GetCorner(k);
         const int32_t territory = TestTerritoryInBox(box);
-        if (territory != entPOSING_NONE)
+        if (territory != entPOSINGERROR_NONE)
             return territory;
         const size_t firstNode = nodes.size();
         const int32_t crossroads = TestCrossroadsAlongPiece(sub);
-        if (crossroads != entPOSING_NONE)
+        if (crossroads != entPOSINGERROR_NONE)
             return crossroads;
         if (sub.GetLength() < g - 0.025f)
-            return entPOSING_NOROOM;
+            return entPOSINGERROR_NOROOM;
         const float minX = std::min(a.x, b.x) - w, maxX = std::max(a.x, b.x) + w;
         const float minY = std::min(a.y, b.y) - w, maxY = std::max(a.y, b.y) + w;
         carpets.clear();
@@ -410,12 +412,12 @@ int32_t entPosing::TestRoadPieces()
             if (carpet.m_Kind == 1)
             {
                 if (qmIsQuadCrossingQmPolygon(carpet.m_Outline, quad, false))
-                    return entPOSING_NOROOM;
+                    return entPOSINGERROR_NOROOM;
                 continue;
             }
             qmOffsetPolygonInto(carpet.m_Outline, grown, w - m_Params.m_BuildingCollisionTolerance, false);
             if (qmIsSegmentCrossingPointVector(grown, a, b, false))
-                return entPOSING_NOROOM;
+                return entPOSINGERROR_NOROOM;
         }
         const qkVector<srdMeshSegment*> segments = roads->GetSegmentsInRect(minX, minY, maxX, maxY);
         for (srdMeshSegment* segment : segments)
@@ -432,15 +434,15 @@ int32_t entPosing::TestRoadPieces()
             if (!OutlineMeetsQuad(outline, count, quad))
                 continue;
             if (!segment->IsBridge())
-                return entPOSING_NOROOM;
+                return entPOSINGERROR_NOROOM;
             float deck = 0.0f, clearance = 0.0f;
             segment->GetBridgeFootprint(m_ScratchBoxes, deck, clearance, 0.0f);
             const int32_t code = TestBoxesClearance(m_ScratchBoxes, deck, clearance, box, 0.0f);
-            if (code != entPOSING_NONE)
+            if (code != entPOSINGERROR_NONE)
                 return code;
         }
         const int32_t slope = TestPieceSlope(sub, true);
-        if (slope != entPOSING_NONE)
+        if (slope != entPOSINGERROR_NONE)
             return slope;
     }
 
@@ -451,21 +453,21 @@ int32_t entPosing::TestRoadPieces()
         for (const PosingNode& node : nodes)
             connected = connected || node.m_pPoint != nullptr || node.m_pSegment != nullptr;
         if (!connected)
-            return entPOSING_UNCONNECTEDROAD;
+            return entPOSINGERROR_UNCONNECTEDROAD;
     }
 
-    for (size_t i = 0; i + 1 < m_PlannedPieces.size(); ++i)
+    for (size_t i = 0; i + 1 < m_ConnectionPieces.size(); ++i)
     {
-        const PosingRoadPiece& first = m_PlannedPieces[i];
-        const PosingRoadPiece& second = m_PlannedPieces[i + 1];
+        const PosingRoadPiece& first = m_ConnectionPieces[i];
+        const PosingRoadPiece& second = m_ConnectionPieces[i + 1];
         if (!(std::fabs(first.m_End.x - second.m_Start.x) < 1.0f && std::fabs(first.m_End.y - second.m_Start.y) < 1.0f))
             continue;
         const float back = Direction(first.m_End.x, first.m_End.y, first.m_Start.x, first.m_Start.y);
         const float ahead = Direction(second.m_Start.x, second.m_Start.y, second.m_End.x, second.m_End.y);
         if (IsNarrow(AngleDistance(back, ahead)))
-            return entPOSING_CROSSROADSANGLE;
+            return entPOSINGERROR_CROSSROADSANGLE;
     }
-    return entPOSING_NONE;
+    return entPOSINGERROR_NONE;
 }
 
 void entPosing::TestValidPosingRoad()
@@ -478,5 +480,5 @@ void entPosing::TestValidPosingRoad()
     ClearDestroyedLists();
     BuildRoadPieces();
     m_Error = TestRoadPieces();
-    m_bValid = m_Error == entPOSING_NONE;
+    m_Valid = m_Error == entPOSINGERROR_NONE;
 }

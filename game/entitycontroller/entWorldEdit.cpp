@@ -4,6 +4,7 @@
 #include "entForestModule.h"
 #include "entPosing.h"
 #include "entSimulationHooks.h"
+#include "fwkGlobalSettings.h"
 #include "proPrototype.h"
 #include "srdMeshSegment.h"
 #include "srdRoadBridgePattern.h"
@@ -20,7 +21,7 @@ void ClearTreesAlong(const PosingRoadPiece& piece, float roadHalfWidth)
     if (forests == nullptr)
         return;
     PosingParams params;
-    params.PosingParamsInit(nullptr);
+    params.PosingParamsInit(fwkGetGlobalSettings());
     forests->ClearTreesAlongSegment(piece.m_Start, piece.m_End, roadHalfWidth + params.m_BBoxCollisionDoodadExt);
 }
 

@@ -63,7 +63,7 @@ protected:
             }
         };
         m_Ground.m_Water = -100.0f;
-        m_Posing.m_Mode = 9;
+        m_Posing.m_Mode = entPOSING_ROAD;
         m_Posing.m_bGrid = true;
         m_Pattern.m_fBeneathCollisionSpace = 1000.0f;
         m_Bridge.SetName(qkString("test_bridge"));
@@ -92,7 +92,7 @@ protected:
     }
     int32_t Test(const std::vector<PosingRoadPiece>& pieces)
     {
-        m_Posing.m_PlannedPieces.assign(pieces.begin(), pieces.end());
+        m_Posing.m_ConnectionPieces.assign(pieces.begin(), pieces.end());
         return m_Posing.TestRoadPieces();
     }
     static PosingRoadPiece Piece(float x0, float y0, float x1, float y1, float z = 0.0f)
@@ -121,7 +121,7 @@ TEST_F(entRoadPosingTest, TheFirstRoadIsFreeAndTheNextMustConnect)
 {
     EXPECT_EQ(Test({Piece(0, 0, 8000, 0)}), -1);
     Lay(0, 0, 8000, 0);
-    EXPECT_EQ(Test({Piece(0, 20000, 8000, 20000)}), entPOSING_UNCONNECTEDROAD);
+    EXPECT_EQ(Test({Piece(0, 20000, 8000, 20000)}), entPOSINGERROR_UNCONNECTEDROAD);
     EXPECT_EQ(Test({Piece(8000, 0, 8000, 8000)}), -1) << "from the road's end point";
     // With a building prototype in the interface, or in an unrestricted game, no connection is asked.
     entGetInterfaceHooks().m_HasSelectedBuildingPrototype = [] { return true; };
@@ -131,10 +131,10 @@ TEST_F(entRoadPosingTest, TheFirstRoadIsFreeAndTheNextMustConnect)
 TEST_F(entRoadPosingTest, ACrossedBridgeGivesNoConnection)
 {
     LayBridge(0, 0, 20000, 0, 1500.0f);
-    EXPECT_EQ(Test({Piece(10000, -6000, 10000, 6000)}), entPOSING_UNCONNECTEDROAD);
+    EXPECT_EQ(Test({Piece(10000, -6000, 10000, 6000)}), entPOSINGERROR_UNCONNECTEDROAD);
     // Under a deck lower than the clearance the road has no room.
     m_Pattern.m_fBeneathCollisionSpace = 2000.0f;
-    EXPECT_EQ(Test({Piece(10000, -6000, 10000, 6000)}), entPOSING_NOROOM);
+    EXPECT_EQ(Test({Piece(10000, -6000, 10000, 6000)}), entPOSINGERROR_NOROOM);
 }
 
 TEST_F(entRoadPosingTest, RoadsMeetAtWideAnglesOrNearlyAlong)
@@ -150,13 +150,13 @@ TEST_F(entRoadPosingTest, RoadsMeetAtWideAnglesOrNearlyAlong)
         SCOPED_TRACE(c.degrees);
         const int32_t code = Test({Through(10000.0f, 0.0f, c.degrees * s_Degree, 6000.0f)});
         if (c.narrow)
-            EXPECT_EQ(code, entPOSING_CROSSROADSANGLE);
+            EXPECT_EQ(code, entPOSINGERROR_CROSSROADSANGLE);
         else
-            EXPECT_NE(code, entPOSING_CROSSROADSANGLE);
+            EXPECT_NE(code, entPOSINGERROR_CROSSROADSANGLE);
     }
     // At a road point, the arm nearest the new road's direction decides.
     const float a = 20.0f * s_Degree;
-    EXPECT_EQ(Test({Piece(20000, 0, 20000 - 8000 * std::cos(a), 8000 * std::sin(a))}), entPOSING_CROSSROADSANGLE);
+    EXPECT_EQ(Test({Piece(20000, 0, 20000 - 8000 * std::cos(a), 8000 * std::sin(a))}), entPOSINGERROR_CROSSROADSANGLE);
     EXPECT_EQ(Test({Piece(20000, 0, 20000, 8000)}), -1);
 }
 
@@ -172,7 +172,7 @@ TEST_F(entRoadPosingTest, BendsOfThePlannedChain)
         {"perpendicular legs", {Piece(0, 0, 8000, 0), Piece(8000, 0, 8000, 8000)}, -1},
         {"folding back at 20 degrees",
          {Piece(0, 0, 8000, 0), Piece(8000, 0, 8000 - 8000 * std::cos(a), 8000 * std::sin(a))},
-         entPOSING_CROSSROADSANGLE},
+         entPOSINGERROR_CROSSROADSANGLE},
         {"straight on", {Piece(0, 0, 8000, 0), Piece(8000, 0, 16000, 0)}, -1},
         {"pieces apart", {Piece(0, 0, 8000, 0), Piece(8000, 100, 0, 200)}, -1},
     };
@@ -185,14 +185,14 @@ TEST_F(entRoadPosingTest, BendsOfThePlannedChain)
 
 TEST_F(entRoadPosingTest, ShortPiecesAndPiecesAlongRoads)
 {
-    EXPECT_EQ(Test({Piece(0, 0, 1999.9f, 0)}), entPOSING_NOROOM) << "under one grid step less 0.025";
+    EXPECT_EQ(Test({Piece(0, 0, 1999.9f, 0)}), entPOSINGERROR_NOROOM) << "under one grid step less 0.025";
     EXPECT_EQ(Test({Piece(0, 0, 2000, 0)}), -1);
     Lay(0, 0, 10000, 0);
     EXPECT_EQ(Test({Piece(2000, 0, 16000, 0)}), -1) << "along the road, then on from its end";
-    EXPECT_EQ(Test({Piece(2000, 3000, 16000, 3000)}), entPOSING_UNCONNECTEDROAD);
-    EXPECT_EQ(Test({Piece(2000, 1000, 16000, 1000)}), entPOSING_NOROOM) << "beside the road, on it";
+    EXPECT_EQ(Test({Piece(2000, 3000, 16000, 3000)}), entPOSINGERROR_UNCONNECTEDROAD);
+    EXPECT_EQ(Test({Piece(2000, 1000, 16000, 1000)}), entPOSINGERROR_NOROOM) << "beside the road, on it";
     LayBridge(0, 20000, 10000, 20000, 1500.0f);
-    EXPECT_EQ(Test({Piece(2000, 20000, 16000, 20000)}), entPOSING_NOROOM) << "along a bridge";
+    EXPECT_EQ(Test({Piece(2000, 20000, 16000, 20000)}), entPOSINGERROR_NOROOM) << "along a bridge";
 }
 
 TEST_F(entRoadPosingTest, TheCursorSnapsToTheGridToSegmentsAndBackToTheFirstPoint)
@@ -222,10 +222,10 @@ TEST_F(entRoadPosingTest, TheCursorSnapsToTheGridToSegmentsAndBackToTheFirstPoin
         EXPECT_EQ(m_Posing.m_Clicks[c.clicked.size()].m_pSegment != nullptr, c.onSegment);
     }
     // On the first point the handler leaves the placement as it was.
-    m_Posing.m_bValid = false;
+    m_Posing.m_Valid = false;
     m_Posing.m_Error = 7;
     m_Posing.TestValidPosingRoad();
-    EXPECT_FALSE(m_Posing.m_bValid);
+    EXPECT_FALSE(m_Posing.m_Valid);
     EXPECT_EQ(m_Posing.m_Error, 7);
 }
 
@@ -256,15 +256,15 @@ TEST_F(entRoadPosingTest, PlannedPiecesFollowTheGrid)
         m_Posing.m_Position = c.end;
         m_Posing.BuildRoadPieces();
         std::vector<float> points;
-        for (const PosingRoadPiece& piece : m_Posing.m_PlannedPieces)
+        for (const PosingRoadPiece& piece : m_Posing.m_ConnectionPieces)
         {
             points.push_back(piece.m_Start.x);
             points.push_back(piece.m_Start.y);
         }
-        if (!m_Posing.m_PlannedPieces.empty())
+        if (!m_Posing.m_ConnectionPieces.empty())
         {
-            points.push_back(m_Posing.m_PlannedPieces.back().m_End.x);
-            points.push_back(m_Posing.m_PlannedPieces.back().m_End.y);
+            points.push_back(m_Posing.m_ConnectionPieces.back().m_End.x);
+            points.push_back(m_Posing.m_ConnectionPieces.back().m_End.y);
         }
         EXPECT_EQ(points, c.points);
     }
@@ -292,11 +292,11 @@ class entFieldPosingTest : public entRoadPosingTest
 protected:
     void Field(const std::vector<P2f>& points, bool closed)
     {
-        m_Posing.m_Mode = 2;
+        m_Posing.m_Mode = entPOSING_CARPET;
         m_Posing.m_Points.clear();
         for (const P2f& p : points)
             m_Posing.m_Points.push_back(P3f(p.x, p.y, 0.0f));
-        m_Posing.m_bClosed = closed;
+        m_Posing.m_PolygonClosed = closed;
         m_Posing.m_Position = closed ? m_Posing.m_Points[0] : m_Posing.m_Points.back();
         if (!closed && points.size() >= 2)
         {
@@ -304,7 +304,7 @@ protected:
             m_Posing.m_Points.pop_back();
         }
         m_Posing.m_Error = -1;
-        m_Posing.m_bValid = false;
+        m_Posing.m_Valid = false;
         m_Posing.m_bSoftError = false;
         m_Posing.TestValidPosingCarpetField();
     }
@@ -323,18 +323,23 @@ TEST_F(entFieldPosingTest, OutlinesAndTheirCodes)
         int32_t code;
         bool soft, valid;
     } cases[] = {
-        {"a sliver, open", {sliver[0], sliver[1], sliver[2], sliver[0]}, false, entPOSING_FIELDACUTEANGLE, true, true},
-        {"a sliver, closed", sliver, true, entPOSING_FIELDACUTEANGLE, true, false},
+        {"a sliver, open",
+         {sliver[0], sliver[1], sliver[2], sliver[0]},
+         false,
+         entPOSINGERROR_FIELDACUTEANGLE,
+         true,
+         true},
+        {"a sliver, closed", sliver, true, entPOSINGERROR_FIELDACUTEANGLE, true, false},
         {"a bow tie",
          {P2f(0, 0), P2f(10000, 10000), P2f(10000, 0), P2f(0, 10000)},
          true,
-         entPOSING_FIELDSELFINTERSECTION,
+         entPOSINGERROR_FIELDSELFINTERSECTION,
          false,
          false},
-        {"99 square metres", Rect(0, 0, 1000, 990), true, entPOSING_FIELDTOOSMALL, true, false},
-        {"8001 square metres", Rect(0, 0, 8001, 10000), true, entPOSING_FIELDTOOBIG, true, false},
+        {"99 square metres", Rect(0, 0, 1000, 990), true, entPOSINGERROR_FIELDTOOSMALL, true, false},
+        {"8001 square metres", Rect(0, 0, 8001, 10000), true, entPOSINGERROR_FIELDTOOBIG, true, false},
         {"a good field", Rect(0, 0, 5000, 5000), true, -1, false, true},
-        {"a field still open, too small", Rect(0, 0, 100, 100), false, entPOSING_FIELDTOOSMALL, true, true},
+        {"a field still open, too small", Rect(0, 0, 100, 100), false, entPOSINGERROR_FIELDTOOSMALL, true, true},
     };
     for (const auto& c : cases)
     {
@@ -342,7 +347,7 @@ TEST_F(entFieldPosingTest, OutlinesAndTheirCodes)
         Field(c.points, c.closed);
         EXPECT_EQ(m_Posing.m_Error, c.code);
         EXPECT_EQ(m_Posing.m_bSoftError, c.soft);
-        EXPECT_EQ(m_Posing.m_bValid, c.valid);
+        EXPECT_EQ(m_Posing.m_Valid, c.valid);
     }
 }
 
@@ -350,7 +355,7 @@ TEST_F(entFieldPosingTest, ASharpBowTieReportsTheAngle)
 {
     m_Posing.m_Params.m_MinManualCarpetFieldArea = 0.0f;
     Field({P2f(0, 0), P2f(10000, 0), P2f(0, 500), P2f(10000, 400)}, true);
-    EXPECT_EQ(m_Posing.m_Error, entPOSING_FIELDACUTEANGLE);
+    EXPECT_EQ(m_Posing.m_Error, entPOSINGERROR_FIELDACUTEANGLE);
     EXPECT_TRUE(m_Posing.m_bSoftError);
 }
 
@@ -374,46 +379,46 @@ TEST_F(entFieldPosingTest, WaterUnderAnEdge)
     }
     m_Ground.m_Shape = [](float x, float) { return x >= 1190.0f && x <= 1210.0f ? 0.0f : 100.0f; };
     Field(Rect(0, 0, 5000, 5000), true);
-    EXPECT_EQ(m_Posing.m_Error, entPOSING_INVALIDTERRAINTYPE);
+    EXPECT_EQ(m_Posing.m_Error, entPOSINGERROR_INVALIDTERRAINTYPE);
 }
 
 TEST_F(entFieldPosingTest, RoadsCarpetsAndBridgesBesideAField)
 {
     Lay(0, 20000, 10000, 20000);
     Field(Rect(2000, 19000, 4000, 4000), true);
-    EXPECT_EQ(m_Posing.m_Error, entPOSING_NOROOM);
+    EXPECT_EQ(m_Posing.m_Error, entPOSINGERROR_NOROOM);
     // Under a bridge's deck, away from its ends, a field has room.
     LayBridge(20000, 20000, 40000, 20000, 1500.0f);
     Field(Rect(28000, 19000, 4000, 4000), true);
     EXPECT_EQ(m_Posing.m_Error, -1);
-    EXPECT_TRUE(m_Posing.m_bValid);
+    EXPECT_TRUE(m_Posing.m_Valid);
     Field(Rect(19000, 19000, 4000, 4000), true);
-    EXPECT_EQ(m_Posing.m_Error, entPOSING_NOROOM) << "over the bridge's end";
+    EXPECT_EQ(m_Posing.m_Error, entPOSINGERROR_NOROOM) << "over the bridge's end";
     entPosingCarpet carpet;
     carpet.m_Kind = 1;
     for (const P2f& p : Rect(50000, 50000, 3000, 3000))
         carpet.m_Outline.push_back(p);
     s_Carpets.push_back(carpet);
     Field(Rect(52000, 52000, 3000, 3000), true);
-    EXPECT_EQ(m_Posing.m_Error, entPOSING_NOROOM);
+    EXPECT_EQ(m_Posing.m_Error, entPOSINGERROR_NOROOM);
 }
 
 TEST_F(entFieldPosingTest, OneClickTestsItsEdgeAndNoneIsAlwaysValid)
 {
     Lay(0, 20000, 10000, 20000);
-    m_Posing.m_Mode = 2;
+    m_Posing.m_Mode = entPOSING_CARPET;
     m_Posing.m_Points.clear();
-    m_Posing.m_bValid = false;
+    m_Posing.m_Valid = false;
     m_Posing.TestValidPosingCarpetField();
-    EXPECT_TRUE(m_Posing.m_bValid);
+    EXPECT_TRUE(m_Posing.m_Valid);
     m_Posing.m_Points.assign(1, P3f(5000, 15000, 0));
     m_Posing.m_Position = P3f(5000, 25000, 0);
     m_Posing.TestValidPosingCarpetField();
-    EXPECT_FALSE(m_Posing.m_bValid);
-    EXPECT_EQ(m_Posing.m_Error, entPOSING_NOROOM);
+    EXPECT_FALSE(m_Posing.m_Valid);
+    EXPECT_EQ(m_Posing.m_Error, entPOSINGERROR_NOROOM);
     m_Posing.m_Position = P3f(5000, 17000, 0);
     m_Posing.TestValidPosingCarpetField();
-    EXPECT_TRUE(m_Posing.m_bValid);
+    EXPECT_TRUE(m_Posing.m_Valid);
 }
 
 TEST_F(entFieldPosingTest, TheLongestSharedBorderChoosesTheNeighbour)
@@ -453,7 +458,7 @@ class entBridgePosingTest : public entRoadPosingTest
 protected:
     entBridgePosingTest()
     {
-        m_Posing.m_Mode = 1;
+        m_Posing.m_Mode = entPOSING_BRIDGE;
         m_Posing.m_Prototype = &m_Bridge;
         m_Pattern.m_fMinAltitude = 0.0f;
         m_Pattern.m_fMinAltitudeBegin = 0.0f;
@@ -464,7 +469,7 @@ protected:
         m_Posing.m_Points.assign(1, s);
         m_Posing.m_Position = e;
         m_Posing.m_Error = -1;
-        m_Posing.m_bValid = false;
+        m_Posing.m_Valid = false;
         m_Posing.TestValidPosingBridge();
     }
 };
@@ -498,34 +503,34 @@ TEST_F(entBridgePosingTest, TheLayoutPlansThreePiecesOrOneWithCode24)
         m_Posing.m_Position = P3f(13000, 10000, 100);
         return m_Posing.LayoutBridge();
     }());
-    ASSERT_EQ(m_Posing.m_PlannedPieces.size(), 3u);
-    const PosingRoadPiece& deck = m_Posing.m_PlannedPieces[1];
+    ASSERT_EQ(m_Posing.m_ConnectionPieces.size(), 3u);
+    const PosingRoadPiece& deck = m_Posing.m_ConnectionPieces[1];
     EXPECT_FLOAT_EQ(deck.m_Start.z, 600.0f) << "the higher bank plus the deck height";
     EXPECT_FLOAT_EQ(deck.m_Start.x + deck.m_End.x, 13000.0f) << "centred between the banks";
     m_Pattern.GetPart(0).m_fLength = 1.0e6f;
     Place(P3f(0, 10000, 0), P3f(13000, 10000, 0));
-    EXPECT_EQ(m_Posing.m_Error, entPOSING_BRIDGETOOSHORT);
-    EXPECT_EQ(m_Posing.m_PlannedPieces.size(), 1u);
-    EXPECT_FALSE(m_Posing.m_bValid);
+    EXPECT_EQ(m_Posing.m_Error, entPOSINGERROR_BRIDGETOOSHORT);
+    EXPECT_EQ(m_Posing.m_ConnectionPieces.size(), 1u);
+    EXPECT_FALSE(m_Posing.m_Valid);
 }
 
 TEST_F(entBridgePosingTest, BanksDeckAndWhatLiesBelow)
 {
     Place(P3f(0, 10000, 0), P3f(14000, 10000, 0));
     EXPECT_EQ(m_Posing.m_Error, -1);
-    EXPECT_TRUE(m_Posing.m_bValid);
+    EXPECT_TRUE(m_Posing.m_Valid);
     // A bank in the water: the bank is raised to it, but the ground inside the span must be dry.
     m_Ground.m_Water = 50.0f;
     m_Ground.m_Shape = [](float x, float) { return x > 1500.0f ? 0.0f : 100.0f; };
     Place(P3f(0, 10000, 100), P3f(14000, 10000, 50));
-    EXPECT_EQ(m_Posing.m_Error, entPOSING_INVALIDTERRAINTYPE);
+    EXPECT_EQ(m_Posing.m_Error, entPOSINGERROR_INVALIDTERRAINTYPE);
     m_Ground.m_Water = -100.0f;
     m_Ground.m_Shape = [](float, float) { return 0.0f; };
     // A road beneath: room only when the deck clears the pattern's clearance beneath.
     Lay(7000, 0, 7000, 20000);
     m_Pattern.m_fBeneathCollisionSpace = 1000.0f;
     Place(P3f(0, 10000, 0), P3f(14000, 10000, 0));
-    EXPECT_EQ(m_Posing.m_Error, entPOSING_NOROOM);
+    EXPECT_EQ(m_Posing.m_Error, entPOSINGERROR_NOROOM);
     m_Pattern.m_fDeckHeight = 1000.0f;
     Place(P3f(0, 10000, 0), P3f(14000, 10000, 0));
     EXPECT_EQ(m_Posing.m_Error, -1);
@@ -539,7 +544,7 @@ TEST_F(entBridgePosingTest, CrossingAHigherBridge)
     m_Pattern.m_fBeneathCollisionSpace = 1000.0f;
     m_Pattern.m_fAboveCollisionSpace = 2000.0f;
     Place(P3f(0, 10000, 0), P3f(14000, 10000, 0));
-    EXPECT_EQ(m_Posing.m_Error, entPOSING_NOROOM);
+    EXPECT_EQ(m_Posing.m_Error, entPOSINGERROR_NOROOM);
     m_Pattern.m_fAboveCollisionSpace = 1000.0f;
     m_Pattern.m_fBeneathCollisionSpace = 500.0f;
     Place(P3f(0, 10000, 0), P3f(14000, 10000, 0));
@@ -587,59 +592,59 @@ TEST_F(entBridgePosingTest, EveryCodeOnce)
          [this] { m_Ground.m_Water = 50.0f; },
          {Piece(0, 0, 8000, 0)},
          {},
-         entPOSING_INVALIDTERRAINTYPE},
+         entPOSINGERROR_INVALIDTERRAINTYPE},
         {"2 a road up a cliff",
          0,
          [this] { m_Ground.m_Shape = [](float x, float) { return x; }; },
          {Piece(0, 0, 8000, 0)},
          {},
-         entPOSING_SLOPETOOHIGH},
-        {"3 a piece too short", 0, nullptr, {Piece(0, 0, 1000, 0)}, {}, entPOSING_NOROOM},
-        {"9 a deck too high", 2, [this] { m_Pattern.m_fMaxAltitude = 100.0f; }, {}, {}, entPOSING_BRIDGETOOHIGH},
-        {"10 a field too big", 1, nullptr, {}, RectPoints(0, 0, 9000, 9000), entPOSING_FIELDTOOBIG},
-        {"11 a field too small", 1, nullptr, {}, RectPoints(0, 0, 900, 900), entPOSING_FIELDTOOSMALL},
+         entPOSINGERROR_SLOPETOOHIGH},
+        {"3 a piece too short", 0, nullptr, {Piece(0, 0, 1000, 0)}, {}, entPOSINGERROR_NOROOM},
+        {"9 a deck too high", 2, [this] { m_Pattern.m_fMaxAltitude = 100.0f; }, {}, {}, entPOSINGERROR_BRIDGETOOHIGH},
+        {"10 a field too big", 1, nullptr, {}, RectPoints(0, 0, 9000, 9000), entPOSINGERROR_FIELDTOOBIG},
+        {"11 a field too small", 1, nullptr, {}, RectPoints(0, 0, 900, 900), entPOSINGERROR_FIELDTOOSMALL},
         {"12 a sliver field",
          1,
          nullptr,
          {},
          {P2f(0, 0), P2f(20000, 0), P2f(19975, 999.6f)},
-         entPOSING_FIELDACUTEANGLE},
+         entPOSINGERROR_FIELDACUTEANGLE},
         {"13 a bow tie",
          1,
          nullptr,
          {},
          {P2f(0, 0), P2f(10000, 10000), P2f(10000, 0), P2f(0, 10000)},
-         entPOSING_FIELDSELFINTERSECTION},
+         entPOSINGERROR_FIELDSELFINTERSECTION},
         {"20 an unconnected road",
          0,
          [this] { Lay(0, 0, 8000, 0); },
          {Piece(0, 20000, 8000, 20000)},
          {},
-         entPOSING_UNCONNECTEDROAD},
+         entPOSINGERROR_UNCONNECTEDROAD},
         {"24 a bridge too short",
          2,
          [this] { m_Pattern.GetPart(0).m_fLength = 1.0e6f; },
          {},
          {},
-         entPOSING_BRIDGETOOSHORT},
+         entPOSINGERROR_BRIDGETOOSHORT},
         {"35 a road into a cell not bought",
          0,
          [&split] { split(false); },
          {Piece(0, 5000, 8000, 5000)},
          {},
-         entPOSING_DISTRICTBUYFIRST},
+         entPOSINGERROR_DISTRICTBUYFIRST},
         {"36 a field in a restricted cell",
          1,
          [&split] { split(true); },
          {},
          RectPoints(5000, 5000, 3000, 3000),
-         entPOSING_DISTRICTRESTRICTEDZONE},
+         entPOSINGERROR_DISTRICTRESTRICTEDZONE},
         {"40 a narrow crossing",
          0,
          [this] { Lay(0, 0, 20000, 0); },
          {Through(10000, 0, a, 6000)},
          {},
-         entPOSING_CROSSROADSANGLE},
+         entPOSINGERROR_CROSSROADSANGLE},
     };
     for (const auto& c : cases)
     {
@@ -655,23 +660,23 @@ TEST_F(entBridgePosingTest, EveryCodeOnce)
             c.setUp();
         if (c.kind == 0)
         {
-            m_Posing.m_Mode = 9;
+            m_Posing.m_Mode = entPOSING_ROAD;
             EXPECT_EQ(Test(c.pieces), c.code);
         }
         else if (c.kind == 1)
         {
-            m_Posing.m_Mode = 2;
+            m_Posing.m_Mode = entPOSING_CARPET;
             m_Posing.m_Points.clear();
             for (const P2f& p : c.field)
                 m_Posing.m_Points.push_back(P3f(p.x, p.y, 0));
-            m_Posing.m_bClosed = true;
+            m_Posing.m_PolygonClosed = true;
             m_Posing.m_Error = -1;
             m_Posing.TestValidPosingCarpetField();
             EXPECT_EQ(m_Posing.m_Error, c.code);
         }
         else
         {
-            m_Posing.m_Mode = 1;
+            m_Posing.m_Mode = entPOSING_BRIDGE;
             Place(P3f(0, 10000, 0), P3f(14000, 10000, 0));
             EXPECT_EQ(m_Posing.m_Error, c.code);
         }
@@ -699,7 +704,7 @@ TEST_F(entRoadPosingTest, TreesAlongARoadArePricedAndEachTestPricesAfresh)
     {
         SCOPED_TRACE(pass);
         m_Posing.TestValidPosingRoad();
-        EXPECT_TRUE(m_Posing.m_bValid);
+        EXPECT_TRUE(m_Posing.m_Valid);
         ASSERT_EQ(m_Posing.m_DestroyedEntries.size(), 2u);
         EXPECT_FLOAT_EQ(m_Posing.m_DestroyedEntries[1].m_Cost, 12.0f);
         EXPECT_EQ(forest->GetTreeCount(), 2u);
