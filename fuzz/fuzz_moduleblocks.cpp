@@ -1,12 +1,16 @@
 // Fuzz target of the simulation's module blocks and their files: the first byte picks the reader, the rest is its
 // input: the step-state entry of a situation (read into a city with its cultures and groups, written and read back
 // to the same bytes), the scheduler's SimFunctions.ini, the population display steps, the culture block, the map
-// manager's block, RUDSimMap.ini, cultures.ini, or the city hall module's block (read, built without a city hall,
-// written and read back to the same numbers).
+// manager's block, RUDSimMap.ini, cultures.ini, the city hall module's block (read, built without a city hall,
+// written and read back to the same numbers), or the forest module's block (read over the default terrain,
+// linked, written, and read back to the same bytes).
 #include "FuzzHarness.h"
 
+#include "cLinkTable.h"
 #include "cSimParameters.h"
 #include "entCityHallModule.h"
+#include "entForest.h"
+#include "entForestModule.h"
 #include "qkINI.h"
 #include "qkStreamBin.h"
 #include "simCity.h"
@@ -253,6 +257,51 @@ void CultureFile(const uint8_t* data, size_t size)
         cultures.Process(2500.0f);
 }
 
+std::vector<uint8_t> WrittenForests(entForestModule& module, cLinkTable& links)
+{
+    qkStreamBin out;
+    out.SetMode(qkSTREAM_MODE_WRITE);
+    links.BeginSave();
+    FUZZ_REQUIRE(module.Serialize(out));
+    links.EndSave();
+    return std::vector<uint8_t>(out.GetBuffer(), out.GetBuffer() + out.GetLength());
+}
+
+bool ReadForests(entForestModule& module, cLinkTable& links, const uint8_t* data, size_t size)
+{
+    qkStreamBin input;
+    if (size > 0)
+        input.CreateCopy(data, static_cast<uint32_t>(size));
+    input.SetMode(qkSTREAM_MODE_READ);
+    module.Reset();
+    links.Reset();
+    const bool read = module.Serialize(input);
+    module.m_bLinkSituation();
+    links.Free();
+    return read;
+}
+
+void ForestBlock(const uint8_t* data, size_t size)
+{
+    static cLinkTable s_Links;
+    static entForestModule s_Module(nullptr);
+    cLinkTable::Publish(&s_Links);
+    const bool read = ReadForests(s_Module, s_Links, data, size);
+    // A block that fails leaves the grid the terrain gives, empty; one that reads links no cell (no forest
+    // entity exists here), and what is written reads back to the same bytes.
+    FUZZ_REQUIRE(s_Module.GetColumns() >= 0 && s_Module.GetRows() >= 0);
+    for (int32_t r = 0; r < s_Module.GetRows(); ++r)
+        for (int32_t c = 0; c < s_Module.GetColumns(); ++c)
+            FUZZ_REQUIRE(s_Module.GetCell(c, r) == nullptr);
+    if (read)
+    {
+        const std::vector<uint8_t> first = WrittenForests(s_Module, s_Links);
+        FUZZ_REQUIRE(ReadForests(s_Module, s_Links, first.data(), first.size()));
+        FUZZ_REQUIRE(WrittenForests(s_Module, s_Links) == first);
+    }
+    cLinkTable::Publish(nullptr);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -260,7 +309,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzSilenceReaderReports();
     if (size < 1 || size > (1u << 16))
         return 0;
-    switch (data[0] % 8)
+    switch (data[0] % 9)
     {
     case 0:
         StepState(data + 1, size - 1);
@@ -282,6 +331,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         break;
     case 6:
         CultureFile(data + 1, size - 1);
+        break;
+    case 8:
+        ForestBlock(data + 1, size - 1);
         break;
     default:
         CityHall(data + 1, size - 1);

@@ -157,9 +157,9 @@ public:
     }
     // The damage state from the hit points: 0 above 60 % of the maximum, 1 above 10 %, else 2.
     virtual void UpdateDamageState(bool force);
-    bool IsOrderShown(int32_t order) const;
-    bool IsOrderEnabled(int32_t order) const;
-    bool IssueOrder(int32_t order);
+    virtual bool IsOrderShown(int32_t order) const;
+    virtual bool IsOrderEnabled(int32_t order) const;
+    virtual bool IssueOrder(int32_t order);
     void RestoreHitPoints();
     bool HasConstruction() const { return m_Construction != nullptr; }
     void ShowWorkerShortage();
@@ -223,6 +223,7 @@ public:
     void SetGhost(bool ghost) { m_Ghost = ghost; }
     bool IsOpened() const { return m_Opened; }
     bool IsRemoving() const { return m_Removing; }
+    void MarkRemoving() { m_Removing = true; }
     bool IsPendingDestruction() const { return m_PendingDestruction; }
     void SetPendingDestruction(bool pending) { m_PendingDestruction = pending; }
     int32_t GetPlayerID() const { return m_PlayerID; }
@@ -285,6 +286,12 @@ public:
     srdMeshSegment* GetRoadSegment() const { return m_RoadLink.GetSegment(); }
     // The segment the entity is linked to is clearing its entities; the base keeps its link as it is.
     virtual void DetachRoad(srdMeshSegment* segment) { (void)segment; }
+    // The exploiting building of a resource stops working when the resource runs out; the base has no work.
+    virtual void Stop() {}
+    // Forgets a link to the entity and returns it; the base holds no such link.
+    virtual entBase* Unlink(entBase* entity) { return entity; }
+    // A loaded resource tells the building that exploits it to take up its link again; the base exploits none.
+    virtual void RefreshResourceLink(entBase* resource) { (void)resource; }
 
 private:
     friend class entBaseDescriptor;

@@ -2,6 +2,8 @@
 #include "entController.h"
 
 #include "CustomizeGraphicsSuperClass.h"
+#include "entAnimationManager.h"
+#include "entApproachRegistry.h"
 #include "entBuilder.h"
 #include "entCarpetLinks.h"
 #include "entCitizenLink.h"
@@ -165,7 +167,8 @@ bool entController::Ignite(const char* name)
     m_ForestModule->Ignite("");
     m_ResourceModule = qkNEW(qkMEM_CAT_DEFAULT, entResourceModule, this);
     m_ResourceModule->Ignite("");
-    // The group animations come with the groups.
+    m_AnimationManager = qkNEW(qkMEM_CAT_DEFAULT, entAnimationManager);
+    m_ApproachRegistry = qkNEW(qkMEM_CAT_DEFAULT, entApproachRegistry);
     m_Particles = qkNEW(qkMEM_CAT_DEFAULT, linkParticle);
     // Placement comes with its own controller work.
     m_PosingItems = qkNEW(qkMEM_CAT_DEFAULT, entPosingItems);
@@ -258,6 +261,8 @@ void entController::EntControllerReset()
         puppets->DestroyAll();
     if (m_Manager != nullptr)
         m_Manager->Reset();
+    if (m_ApproachRegistry != nullptr)
+        m_ApproachRegistry->Reset();
 }
 
 void entController::EntControllerLink()
@@ -408,4 +413,6 @@ void entController::DeleteObjects()
     drop(m_Builder);
     drop(m_Particles);
     drop(m_Construction);
+    drop(m_ApproachRegistry);
+    drop(m_AnimationManager);
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class entAnimationManager;
+class entApproachRegistry;
 class entBuilder;
 class entCityHallModule;
 class entClassRegister;
@@ -58,6 +60,8 @@ public:
     bool WriteSituationEntry(qkStreamIO& stream);
     bool ReadSituationEntry(qkStreamIO& stream, uint32_t dataVersion);
 
+    entAnimationManager* GetAnimationManager() const { return m_AnimationManager; }
+    entApproachRegistry* GetApproachRegistry() const { return m_ApproachRegistry; }
     entForestModule* GetForestModule() const { return m_ForestModule; }
     entResourceModule* GetResourceModule() const { return m_ResourceModule; }
     entPlayerActionModule* GetPlayerActionModule() const { return m_PlayerActionModule; }
@@ -70,6 +74,8 @@ private:
     entCityHallModule* m_CityHallModule = nullptr;
     entResourceModule* m_ResourceModule = nullptr;
     entPlayerActionModule* m_PlayerActionModule = nullptr;
+    entAnimationManager* m_AnimationManager = nullptr;
+    entApproachRegistry* m_ApproachRegistry = nullptr;
 
     entManager* m_Manager = nullptr;
     entClassRegister* m_Classes = nullptr;

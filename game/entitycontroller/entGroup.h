@@ -1,43 +1,64 @@
-// entGroup: an entity group (bridges and forests derive from it) and the action registry of animated groups.
+// entGroup: an entity drawn as a set of separately placed part objects (bridges and forests derive from it).
 #pragma once
 
 #include "entBase.h"
-#include "qkCString.h"
+#include "qkVector.h"
 
 #include <cstdint>
 
-// An entity made of a group of elements; the group's own behaviour comes with the unit groups. It also names
-// the actions an animated group can play, by name (compared without regard to case) and id: idle 1, attack 2,
-// reload 3, open 4, close 5, walk 6.
+class proPrototype;
+class qkStreamIO;
+class sgNode;
+
+// An entity drawn as a set of part objects, each placed by its own transform and made from its own prototype:
+// two parallel vectors, in the same order. The group owns the part objects; each carries an owner link that
+// names the group (kind 2), so that picking a part leads to the group. Its record adds the parts to the
+// entity section: their count, prototype ids, prototype names and transforms.
 class entGroup : public entBase
 {
 public:
     entGroup() = default;
-    ~entGroup() override = default;
+    ~entGroup() override;
 
     uint32_t GetClassID() const override { return entCLASS_GROUP; }
     void GetClassName(qkString& out) const override { out = "entgroup"; }
     bool IsKindOf(uint32_t classId) const override { return classId == entCLASS_GROUP || entBase::IsKindOf(classId); }
     entBase* CreateInstance() const override;
 
-    // The number of action slots an animation set keeps (ids 0 to 6; 0 is no action).
-    static constexpr uint32_t ACTION_SLOTS = 7;
+    // A group neither changes its prototype nor pays a construction cost.
+    bool ChangePrototype(proPrototype* prototype, uint32_t variant) override;
+    bool PayConstructionCost(bool free, int32_t player) override;
+    // Unselects the group, queues it for deletion, hides its graphics and marks it removed.
+    void Remove() override;
+    // The entity section, then a word (0; any other value ends the record there) and the parts.
+    bool Serialize(qkStreamIO& stream) override;
 
-    // The id of an action name; 0 for an unknown name. The registry is read by the prototypes' animation
-    // sets, which sit beneath the entities, so it lives in this header alone.
-    static int32_t GetActionId(const char* name)
-    {
-        if (name == nullptr)
-            return 0;
-        for (uint32_t i = 0; i < GetActionCount(); ++i)
-            if (qkStrICmp(name, s_Actions[i]) == 0)
-                return static_cast<int32_t>(i + 1);
-        return 0;
-    }
-    // The number of named actions and the name of each, in the registry's iteration order.
-    static uint32_t GetActionCount() { return sizeof s_Actions / sizeof s_Actions[0]; }
-    static const char* GetActionName(uint32_t index) { return index < GetActionCount() ? s_Actions[index] : nullptr; }
+    // Appends the part, gives it its owner link and puts it into the sector quad tree.
+    void AddPart(sgNode* graphic, proPrototype* prototype);
+    // Takes every part out of the quad tree, frees its owner link, detaches and deletes it.
+    void RemoveAllParts();
+    // Re-inserts the main graphic and every part into the sector quad tree (a built group's graphics moved).
+    void ReinsertGraphics();
+    // The animation state of a group is only a number: it is stored and the graphics are left alone.
+    bool SetAnimationState(uint32_t state);
+    uint32_t GetAnimationState() const { return m_AnimationState; }
+
+    uint32_t GetPartCount() const { return static_cast<uint32_t>(m_Parts.size()); }
+    sgNode* GetPart(uint32_t index) const { return m_Parts[index]; }
+    proPrototype* GetPartPrototype(uint32_t index) const { return m_PartPrototypes[index]; }
+
+protected:
+    // Takes part i out of both vectors and deletes its object (with its owner link); the parts after it move
+    // down by one.
+    void RemovePart(uint32_t index);
+    // What a group's record holds after the entity section; a forest adds its own word after it.
+    bool SerializeParts(qkStreamIO& stream);
+
+    qkVector<sgNode*> m_Parts;
+    qkVector<proPrototype*> m_PartPrototypes;
 
 private:
-    static constexpr const char* s_Actions[] = {"idle", "attack", "reload", "open", "close", "walk"};
+    void DeletePartObject(sgNode* part);
+
+    uint32_t m_AnimationState = 0;
 };

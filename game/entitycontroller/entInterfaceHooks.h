@@ -2,6 +2,7 @@
 #pragma once
 
 #include "qkHook.h"
+#include "qkVector.h"
 
 #include <cstdint>
 
@@ -10,6 +11,7 @@ class proPrototype;
 class sgNode;
 class srdMeshSegment;
 struct P3f;
+struct entPosingCarpet;
 
 // The unit controller (selection and information display), the game-mode interface and the terrain are built
 // above the entities; each fills its entries here when it starts and empties them at its shutdown. An empty
@@ -30,6 +32,8 @@ struct entInterfaceHooks
     qkHook<void(void*)> m_RemoveLabel3D{TABLE, "RemoveLabel3D"};
     qkHook<void(entBase*)> m_PlaceLabels{TABLE, "PlaceLabels"};
     qkHook<void(entBase*, float, uint32_t)> m_AddFloatingValue{TABLE, "AddFloatingValue"};
+    // A floating value at a point of the world ("%.0f", nothing for 0) in its colour bytes.
+    qkHook<void(const P3f& point, float value, uint32_t colour)> m_AddFloatingValueAt{TABLE, "AddFloatingValueAt"};
     qkHook<void(entBase*)> m_ForgetEntity{TABLE, "ForgetEntity"};
     // Placement starts placing a prototype in a mode, free of charge or not.
     qkHook<void(proPrototype*, int32_t mode, bool free)> m_StartPosing{TABLE, "StartPosing"};
@@ -63,6 +67,15 @@ struct entInterfaceHooks
     qkHook<void(const P3f* corners, uint8_t value)> m_MarkTerrain{TABLE, "MarkTerrain"};
     // The game-mode interface's town panel is told that the city hall's look changed (its refresh flag cleared).
     qkHook<void()> m_ClearTownPanelRefresh{TABLE, "ClearTownPanelRefresh"};
+    // The game-mode interface's advisor pop-up: a text key, a graphic name and its two durations (milliseconds).
+    qkHook<void(const char* text, const char* graphic, uint32_t shown, uint32_t fading)> m_ShowAdvisorPopup{
+        TABLE, "ShowAdvisorPopup"};
+    // The ground carpets whose area meets the rectangle (min x, min y, max x, max y), appended as the placement
+    // tests see them; the game-mode interface's selected building prototype, and the game's unrestricted flag.
+    qkHook<void(float, float, float, float, qkVector<entPosingCarpet>& out)> m_GetCarpetsInRect{TABLE,
+                                                                                                "GetCarpetsInRect"};
+    qkHook<bool()> m_HasSelectedBuildingPrototype{TABLE, "HasSelectedBuildingPrototype", false};
+    qkHook<bool()> m_IsGameUnrestricted{TABLE, "IsGameUnrestricted", false};
 };
 
 // The program's one table.

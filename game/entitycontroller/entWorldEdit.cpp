@@ -1,7 +1,10 @@
 // entWorldEdit: the roads' world edits: road chains, bridges, retyping and removing a segment.
 #include "entWorldEdit.h"
 
+#include "entForestModule.h"
+#include "entPosing.h"
 #include "entSimulationHooks.h"
+#include "fwkGlobalSettings.h"
 #include "proPrototype.h"
 #include "srdMeshSegment.h"
 #include "srdRoadBridgePattern.h"
@@ -9,6 +12,18 @@
 #include "srdRoadSubPiece.h"
 
 namespace {
+
+// The trees of the band a new road takes (the road's half width widened as placement widens it) go, found by
+// the forest queries here on every machine rather than taken from a preview's marks.
+void ClearTreesAlong(const PosingRoadPiece& piece, float roadHalfWidth)
+{
+    entForestModule* forests = entForestModule::Get();
+    if (forests == nullptr)
+        return;
+    PosingParams params;
+    params.PosingParamsInit(fwkGetGlobalSettings());
+    forests->ClearTreesAlongSegment(piece.m_Start, piece.m_End, roadHalfWidth + params.m_BBoxCollisionDoodadExt);
+}
 
 void Book(int32_t player, float cost)
 {
@@ -26,7 +41,10 @@ bool entWorldEdit::LayRoadChain(int32_t player, const qkVector<PosingRoadPiece>&
         return false;
     roads->SetCurrentRoadType(roadType);
     for (const PosingRoadPiece& piece : pieces)
+    {
         roads->AddStraightRoad(piece, extend, keepStart, keepTypes);
+        ClearTreesAlong(piece, roads->GetParameters().m_OuterHalfWidth);
+    }
     Book(player, cost);
     return true;
 }
@@ -45,6 +63,7 @@ bool entWorldEdit::LayBridge(int32_t player, proPrototype* bridge, int32_t roadT
     roads->SetCurrentRoadType(roadType);
     roads->SetCurrentRoadPrototype(bridge);
     roads->AddBridge(deck, parts, piers);
+    ClearTreesAlong(PosingRoadPiece{deck.m_Start, deck.m_End}, roads->GetParameters().m_OuterHalfWidth);
     Book(player, cost);
     return true;
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class entBase;
+class entOrientedRect;
 class proPrototype;
 class qkStreamIO;
 class simTrafficRoadSegment;
@@ -178,6 +179,12 @@ public:
         m_pStart = nullptr;
         m_pEnd = nullptr;
     }
+
+    // The ground boxes of the segment's bridge as placement tests them: start point to deck start, one per
+    // pier range, deck end to end point, each along its chord, lengthened by the margin at both ends and
+    // reaching the outer half width − 100 + margin to each side; the deck height (the deck start's z) and the
+    // pattern's clearance beneath. An empty list (and zeros) for a segment without a bridge.
+    void GetBridgeFootprint(qkVector<entOrientedRect>& boxes, float& deckHeight, float& clearance, float margin) const;
 
     // Debug displays.
     void DebugDraw() const;

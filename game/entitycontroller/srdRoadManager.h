@@ -4,6 +4,7 @@
 
 #include "P2f.h"
 #include "P3f.h"
+#include "PosingNode.h"
 #include "PosingRoadPiece.h"
 #include "entRoadLink.h"
 #include "qkVector.h"
@@ -231,6 +232,9 @@ public:
     qkVector<int32_t>& GetBridgeParts() { return m_BridgeParts; }
     qkVector<P2f>& GetBridgePiers() { return m_BridgePiers; }
     srdRoadDraw* GetRoadDraw() const { return m_pRoadDraw; }
+    // The placement's road-piece test: its node list and its sub-piece list, refilled on every test.
+    qkVector<PosingNode>& GetPosingNodes() { return m_PosingNodes; }
+    qkVector<srdRoadSubPiece>& GetSubPieces() { return m_SubPieces; }
 
     int32_t GetCurrentRoadType() const { return m_nCurrentRoadType; }
     void SetCurrentRoadType(int32_t type) { m_nCurrentRoadType = type; }
@@ -296,6 +300,8 @@ private:
     qkVector<P2f> m_BridgePiers;
     qkVector<srdRoadMeshPoint*> m_FloodList;
     qkVector<srdMeshSegment*> m_Crossed;
+    qkVector<PosingNode> m_PosingNodes;
+    qkVector<srdRoadSubPiece> m_SubPieces;
 
     qkVector<srdRoadMeshPoint*> m_Points;
     qkVector<srdMeshSegment*> m_Segments;

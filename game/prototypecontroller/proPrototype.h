@@ -279,6 +279,8 @@ public:
     uint32_t m_SpecificType = 0xFFFFFFFFu;
     int32_t m_ResourceType = 0;
     float m_ResourceRangeInfluence = 0.0f;
+    // The amount a new resource entity of this prototype starts with.
+    int32_t m_ResourceInitialAmount = 0;
     bool m_FlyingResource = false;
     bool m_ShowInfos = false;
     float m_DamagePoints = 0.0f;

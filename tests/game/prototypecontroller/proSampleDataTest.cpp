@@ -135,6 +135,8 @@ TEST_F(proSampleData, TheDesignFoldersLoadIntoTheManagers)
     ASSERT_NE(oak, nullptr);
     EXPECT_EQ(oak->m_SpeedTreeSeed, 11u);
     EXPECT_EQ(oak->m_SnapRotationAngle, 16);
+    // Every tree is priced when a placement clears it.
+    EXPECT_EQ(oak->m_DestructionCost, 10.0f);
     buildings.Shutdown();
     trees.Shutdown();
     proTestEntityClasses::Clear();

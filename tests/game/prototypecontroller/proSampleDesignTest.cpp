@@ -231,6 +231,7 @@ const std::vector<SampleDesign>& SampleDesigns()
              p.m_MeshState[0] = "Birch.spt";
              p.m_SpeedTreeHeight = 1400.0f;
              p.m_SpeedTreeSeed = 23;
+             p.m_DestructionCost = 25.0f;
              p.m_SnapRotationAngle = 16;
              p.m_GabaritWidth = 600.0f;
              p.m_GabaritHeight = 600.0f;

@@ -1,0 +1,16 @@
+// entPosingCarpet: a ground carpet as the placement tests see it.
+#pragma once
+
+#include "P2f.h"
+#include "qkVector.h"
+
+#include <cstdint>
+
+// A carpet met by a placement test: its kind (1 an outlined field), its outline (the field's polygon for kind 1,
+// the four corners of its rectangle for the others) and its height.
+struct entPosingCarpet
+{
+    int32_t m_Kind = 0;
+    qkVector<P2f> m_Outline;
+    float m_Height = 0.0f;
+};
