@@ -136,8 +136,8 @@ void pfGLBackBuffer::GetDesc(pfD3DSURFACE_DESC& desc) const
 
 pfHRESULT pfGLBackBuffer::LockRect(pfD3DLOCKED_RECT& locked, const pfRECT* rect, uint32_t flags)
 {
-    // The engine reads the back buffer (screenshots, the pipeline flush); it never writes it.
-    if (m_Locked || (flags & pfD3DLOCK_READONLY) == 0)
+    // The pixels are read into memory; a lock that may write sends its rectangle back at the unlock.
+    if (m_Locked)
         return pfD3DERR_INVALIDCALL;
     const int32_t width = int32_t(m_Device.GetWidth());
     const int32_t height = int32_t(m_Device.GetHeight());
@@ -147,6 +147,8 @@ pfHRESULT pfGLBackBuffer::LockRect(pfD3DLOCKED_RECT& locked, const pfRECT* rect,
         return pfD3DERR_INVALIDCALL;
     m_Device.ReadPixels(m_Pixels);
     m_Locked = true;
+    m_Written = (flags & pfD3DLOCK_READONLY) == 0;
+    m_Rect = r;
     locked.Pitch = width * 4;
     locked.pBits = m_Pixels.data() + size_t(r.top) * size_t(width) + size_t(r.left);
     return pfD3D_OK;
@@ -157,6 +159,9 @@ pfHRESULT pfGLBackBuffer::UnlockRect()
     if (!m_Locked)
         return pfD3DERR_INVALIDCALL;
     m_Locked = false;
+    if (m_Written)
+        m_Device.WritePixels(m_Pixels, m_Rect);
+    m_Written = false;
     return pfD3D_OK;
 }
 
@@ -347,6 +352,51 @@ void pfGLDevice::ReadPixels(std::vector<uint32_t>& pixels)
     for (uint32_t y = 0; y < height; ++y)
         std::memcpy(pixels.data() + size_t(y) * width, rows.data() + size_t(height - 1 - y) * width, size_t(width) * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+}
+
+void pfGLDevice::WritePixels(const std::vector<uint32_t>& pixels, const pfRECT& rect)
+{
+    const uint32_t width = m_Parameters.BackBufferWidth;
+    const GLsizei columns = GLsizei(rect.right - rect.left);
+    const GLsizei rows = GLsizei(rect.bottom - rect.top);
+    if (pixels.size() < size_t(width) * m_Parameters.BackBufferHeight || columns <= 0 || rows <= 0)
+        return;
+    m_Context->MakeCurrent();
+    // GL's first row is the bottom one.
+    std::vector<uint32_t> flipped(size_t(columns) * size_t(rows));
+    for (GLsizei y = 0; y < rows; ++y)
+        std::memcpy(flipped.data() + size_t(rows - 1 - y) * size_t(columns),
+                    pixels.data() + size_t(rect.top + y) * width + size_t(rect.left), size_t(columns) * 4);
+    // The rectangle goes through a texture of its own and is blitted into the back buffer, with the scissor
+    // and the colour mask set aside, as a direct write to the surface would be.
+    GLint boundTexture = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
+    GLboolean mask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    GLuint texture = 0;
+    GLuint source = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, columns, rows, 0, GL_BGRA, GL_UNSIGNED_BYTE, flipped.data());
+    glGenFramebuffers(1, &source);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_Framebuffer);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    const GLint bottom = GLint(m_Parameters.BackBufferHeight) - GLint(rect.bottom);
+    glBlitFramebuffer(0, 0, columns, rows, rect.left, bottom, rect.right, bottom + rows, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glColorMask(mask[0], mask[1], mask[2], mask[3]);
+    if (scissor == GL_TRUE)
+        glEnable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    glDeleteFramebuffers(1, &source);
+    glDeleteTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, GLuint(boundTexture));
 }
 
 pfHRESULT pfGLDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format,

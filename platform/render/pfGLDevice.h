@@ -26,7 +26,9 @@ public:
 private:
     pfGLDevice& m_Device;
     std::vector<uint32_t> m_Pixels;
+    pfRECT m_Rect{};
     bool m_Locked = false;
+    bool m_Written = false;
 };
 
 // The GL device: keeps every state as the null device does (and answers it back), and draws the fixed
@@ -60,6 +62,8 @@ public:
     uint32_t GetHeight() const { return m_Parameters.BackBufferHeight; }
     // Reads the back buffer: rows top first, 0xAARRGGBB.
     void ReadPixels(std::vector<uint32_t>& pixels);
+    // The rectangle of the pixels (the whole back buffer's, top row first) written into the back buffer.
+    void WritePixels(const std::vector<uint32_t>& pixels, const pfRECT& rect);
 
 protected:
     std::unique_ptr<pfNullBuffer> MakeBuffer(uint32_t length, uint32_t usage, uint32_t format, uint32_t pool,

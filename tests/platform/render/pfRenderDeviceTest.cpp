@@ -213,3 +213,42 @@ TEST_F(pfGLDeviceTest, TexturedQuadsModulateTheirColourAndResetResizes)
 }
 
 } // namespace
+
+TEST_F(pfGLDeviceTest, AWritableLockOfTheBackBufferSendsItsRectangleBackAtTheUnlock)
+{
+    std::unique_ptr<pfRenderDevice> device = MakeDevice(*m_System, 32, 16);
+    ASSERT_TRUE(device);
+    device->Clear(0, nullptr, pfD3DCLEAR_TARGET, 0xFF204060u, 1.0f, 0);
+    pfRenderSurface* back = device->GetBackBuffer(0, 0);
+    ASSERT_NE(back, nullptr);
+    const pfRECT rect{4, 2, 10, 7};
+    pfD3DLOCKED_RECT locked;
+    ASSERT_EQ(back->LockRect(locked, &rect, 0), pfD3D_OK);
+    // A second lock before the unlock is refused.
+    pfD3DLOCKED_RECT again;
+    EXPECT_NE(back->LockRect(again, nullptr, pfD3DLOCK_READONLY), pfD3D_OK);
+    for (int32_t y = 0; y < rect.bottom - rect.top; ++y)
+        for (int32_t x = 0; x < rect.right - rect.left; ++x)
+            static_cast<uint32_t*>(locked.pBits)[size_t(y) * uint32_t(locked.Pitch) / 4 + size_t(x)] =
+                0xFF000000u | uint32_t(x << 16) | uint32_t(y << 8) | 0x80u;
+    ASSERT_EQ(back->UnlockRect(), pfD3D_OK);
+
+    uint32_t w = 0, h = 0;
+    const std::vector<uint32_t> pixels = Read(*device, w, h);
+    ASSERT_EQ(pixels.size(), 32u * 16u);
+    auto at = [&](uint32_t x, uint32_t y) { return pixels[size_t(y) * w + x] & 0x00FFFFFFu; };
+    EXPECT_EQ(at(4, 2), 0x000080u);
+    EXPECT_EQ(at(9, 6), 0x050480u);
+    EXPECT_EQ(at(5, 3), 0x010180u);
+    for (const auto& outside : {std::pair{3u, 2u}, {10u, 2u}, {4u, 1u}, {4u, 7u}, {0u, 0u}, {31u, 15u}})
+        EXPECT_EQ(at(outside.first, outside.second), 0x204060u) << outside.first << "," << outside.second;
+
+    // What a read-only lock changes stays in memory.
+    ASSERT_EQ(back->LockRect(locked, nullptr, pfD3DLOCK_READONLY), pfD3D_OK);
+    static_cast<uint32_t*>(locked.pBits)[0] = 0xFFFFFFFFu;
+    ASSERT_EQ(back->UnlockRect(), pfD3D_OK);
+    EXPECT_EQ(Read(*device, w, h)[0] & 0xFFFFFFu, 0x204060u);
+    // A rectangle outside the buffer is refused.
+    const pfRECT outside{30, 0, 40, 4};
+    EXPECT_NE(back->LockRect(locked, &outside, 0), pfD3D_OK);
+}
