@@ -10,6 +10,7 @@
 #include "entManager.h"
 #include "entParticleHooks.h"
 #include "entPlayerActionModule.h"
+#include "entPosing.h"
 #include "entPosingItems.h"
 #include "entResourceModule.h"
 #include "entSimulationHooks.h"
@@ -120,6 +121,12 @@ void FillEntityPrototypeSlots()
         construction->LoadResources();
 }
 
+void ResolveSnapAnchor()
+{
+    if (entPosing* posing = entPosing::Get())
+        posing->CreateSnapAnchor();
+}
+
 } // namespace
 
 entController::entController()
@@ -165,6 +172,8 @@ bool entController::Ignite(const char* name)
     // Placement comes with its own controller work.
     m_PosingItems = qkNEW(qkMEM_CAT_DEFAULT, entPosingItems);
     m_PosingItems->LoadFlags();
+    m_Posing = qkNEW(qkMEM_CAT_DEFAULT, entPosing);
+    m_Posing->Ignite();
     m_PlayerActionModule = qkNEW(qkMEM_CAT_DEFAULT, entPlayerActionModule, this);
     m_PlayerActionModule->Ignite("");
     m_Construction = qkNEW(qkMEM_CAT_DEFAULT, entConstructionManager);
@@ -179,6 +188,7 @@ bool entController::Ignite(const char* name)
     hooks.m_GiveBackLinkedParticle = GiveBackLinkedParticle;
     hooks.m_ReleaseLinkedParticles = ReleaseLinkedParticles;
     hooks.m_FillEntityPrototypeSlots = FillEntityPrototypeSlots;
+    hooks.m_ResolveSnapAnchor = ResolveSnapAnchor;
     return true;
 }
 
@@ -215,6 +225,11 @@ void entController::Process()
         if (m_Construction != nullptr)
             m_Construction->ProcessStepClock(entGetSimulationHooks().m_GetStepTime());
     }
+    {
+        qkPROBASE_SCOPE("EntPosing Process");
+        if (m_Posing != nullptr)
+            m_Posing->Process();
+    }
 }
 
 void entController::Render()
@@ -225,6 +240,8 @@ void entController::Render()
 
 void entController::EntControllerReset()
 {
+    if (m_Posing != nullptr)
+        m_Posing->Reset();
     if (m_CityHallModule != nullptr)
         m_CityHallModule->Reset();
     if (m_ForestModule != nullptr)
@@ -355,6 +372,7 @@ void entController::Shutdown()
     hooks.m_GiveBackLinkedParticle = nullptr;
     hooks.m_ReleaseLinkedParticles = nullptr;
     hooks.m_FillEntityPrototypeSlots = nullptr;
+    hooks.m_ResolveSnapAnchor = nullptr;
     DeleteObjects();
     wdControllerBase::Shutdown();
 }
@@ -366,6 +384,7 @@ void entController::DeleteObjects()
             qkDELETE(object);
         object = nullptr;
     };
+    drop(m_Posing);
     drop(m_CityHallModule);
     drop(m_ForestModule);
     drop(m_ResourceModule);

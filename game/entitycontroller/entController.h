@@ -12,6 +12,7 @@ class entConstructionManager;
 class entForestModule;
 class entManager;
 class entPlayerActionModule;
+class entPosing;
 class entPosingItems;
 class entResourceModule;
 class linkParticle;
@@ -62,6 +63,7 @@ public:
     entResourceModule* GetResourceModule() const { return m_ResourceModule; }
     entPlayerActionModule* GetPlayerActionModule() const { return m_PlayerActionModule; }
     entCityHallModule* GetCityHallModule() const { return m_CityHallModule; }
+    entPosing* GetPosing() const { return m_Posing; }
 
 private:
     void DeleteObjects();
@@ -76,6 +78,7 @@ private:
     entBuilder* m_Builder = nullptr;
     linkParticle* m_Particles = nullptr;
     entPosingItems* m_PosingItems = nullptr;
+    entPosing* m_Posing = nullptr;
     entConstructionManager* m_Construction = nullptr;
     int64_t m_LastPlayTime = -1;
 };

@@ -13,7 +13,10 @@ namespace {
 void Book(int32_t player, float cost)
 {
     if (cost != 0.0f)
+    {
         entGetSimulationHooks().m_AddPlayerMoney(player, -cost);
+        entGetSimulationHooks().m_AddToBudget(player, 0, cost);
+    }
 }
 
 } // namespace

@@ -1,0 +1,331 @@
+// entPosing: the placement object: its twelve modes, its input, its snaps and tests, its commit and its cost.
+#pragma once
+
+#include "P2f.h"
+#include "P3f.h"
+#include "PosingParams.h"
+#include "PosingRoadPiece.h"
+#include "entFootprintRect.h"
+#include "qkString.h"
+#include "qkVector.h"
+#include "qmMatrix.h"
+
+#include <cstdint>
+
+class entBase;
+class entGhostManager;
+class entPosingCommand;
+class entPosingRules;
+class proPrototype;
+class qkUniString;
+class srdMeshSegment;
+class srdRoadMeshPoint;
+
+// The placement modes; -1 is no placement.
+enum : int32_t
+{
+    entPOSING_NONE = -1,
+    entPOSING_ENTITY = 0,
+    entPOSING_BRIDGE = 1,
+    entPOSING_CARPET = 2,
+    entPOSING_DISTRICT = 3,
+    entPOSING_BORDER = 4,
+    entPOSING_RESOURCE = 5,
+    entPOSING_TERRAIN = 6,
+    entPOSING_ENTITY_AT_ONCE = 7,
+    entPOSING_DRAG = 8,
+    entPOSING_ROAD = 9,
+    entPOSING_CARPET_FIELD = 10,
+    entPOSING_HOUSING_BLOCK = 11,
+};
+
+// The placement error codes (entPosingError); -1 is none.
+enum entPosingError : int32_t
+{
+    entPOSINGERROR_NONE = -1,
+    entPOSINGERROR_NOTENOUGHGOLD = 0,
+    entPOSINGERROR_INVALIDTERRAINTYPE = 1,
+    entPOSINGERROR_SLOPETOOHIGH = 2,
+    entPOSINGERROR_NOROOM = 3,
+    entPOSINGERROR_ROADSTOOFAR = 4,
+    entPOSINGERROR_BRIDGETOOHIGH = 9,
+    entPOSINGERROR_FIELDTOOBIG = 10,
+    entPOSINGERROR_FIELDTOOSMALL = 11,
+    entPOSINGERROR_FIELDACUTEANGLE = 12,
+    entPOSINGERROR_FIELDSELFINTERSECTION = 13,
+    entPOSINGERROR_UNCONNECTEDROAD = 20,
+    entPOSINGERROR_BRIDGETOOSHORT = 24,
+    entPOSINGERROR_INVALIDPOSINGDUMMYWATER = 27,
+    entPOSINGERROR_DISTRICTISNOTFORSALE = 33,
+    entPOSINGERROR_DISTRICTISTOOFAR = 34,
+    entPOSINGERROR_DISTRICTBUYFIRST = 35,
+    entPOSINGERROR_DISTRICTRESTRICTEDZONE = 36,
+    entPOSINGERROR_DISTRICTCLEANBEFORESELL = 37,
+    entPOSINGERROR_CROSSROADSANGLE = 40,
+    entPOSINGERROR_COUNT = 41,
+};
+
+// One snap record: the snapped flag and two flag bytes, the point, the road point and segment reached, a spare
+// float (-1 when not set) and two further references.
+struct entPosingSnap
+{
+    bool m_Snapped = false;
+    uint8_t m_Flag2 = 0;
+    uint8_t m_Flag3 = 0;
+    P3f m_Point;
+    srdRoadMeshPoint* m_RoadPoint = nullptr;
+    srdMeshSegment* m_Segment = nullptr;
+    float m_Spare = -1.0f;
+    void* m_Ref1 = nullptr;
+    void* m_Ref2 = nullptr;
+    void Reset() { *this = entPosingSnap(); }
+};
+
+// A cost that a test adds, drawn where it applies.
+struct entPosingCostItem
+{
+    float m_Cost = 0.0f;
+    P3f m_Position;
+};
+
+// A snap candidate: a point, two references and the distance (candidate lists are sorted by distance).
+struct entPosingCandidate
+{
+    P2f m_Point;
+    void* m_Ref1 = nullptr;
+    void* m_Ref2 = nullptr;
+    float m_Distance = 0.0f;
+};
+
+// A road piece with the intermediate (height, distance) points of its profile, for the slope test.
+struct entPosingProfilePiece
+{
+    P3f m_Start;
+    P3f m_End;
+    qkVector<P2f> m_Points; // x: height, y: distance from the start
+};
+
+// The one placement object. The entity controller makes it at its ignite, calls its step and render, resets
+// it and deletes it; the construction panel, the posing-item catalogue, the editor and debug entries start its
+// modes. While a mode runs it owns the mouse: every move snaps, tests and prices the ghost, and a click either
+// edits the world for the current player (through entWorldEdit) or sends the placement command, which every
+// machine runs (ExecPlacementCommand). Everything runs on the main thread.
+class entPosing
+{
+public:
+    // The nine input actions: name, event, modifier (empty: none).
+    struct Action
+    {
+        const char* m_Name;
+        const char* m_Event;
+        const char* m_Modifier;
+    };
+    static const Action ACTIONS[9];
+    // The key of an error code's text; null outside 0..40.
+    static const char* GetErrorKey(int32_t code);
+    static constexpr uint32_t RESERVED_POINTS = 30;
+
+    entPosing();
+    ~entPosing();
+    entPosing(const entPosing&) = delete;
+    entPosing& operator=(const entPosing&) = delete;
+
+    // The published instance, or null.
+    static entPosing* Get();
+
+    // Life cycle (the entity controller).
+    void Ignite();
+    void PosingIgnite();
+    void PostIgnite();
+    void CreateSnapAnchor();
+    void Reset();
+    void Unload();
+
+    // Placement control.
+    void StartPosing(int32_t mode, bool free);
+    void SetPrototype(proPrototype* prototype);
+    void StopPosing(bool force, bool refreshPanel, bool resetColouring);
+    // Writes the localised text of the code's key; a code outside 0..40 leaves the text as it is.
+    static void GetErrorText(qkUniString& text, int32_t code);
+    void GetCurrentErrorText(qkUniString& text) const;
+    void Process();
+    // Game command 3, run on every machine (see the source for the checks of its inputs). The created entity,
+    // or null when the command was refused.
+    entBase* ExecPlacementCommand(const entPosingCommand& command);
+
+    // Input (mouse points in screen pixels).
+    void OnMouseMove(int32_t x, int32_t y, bool shift);
+    void Click(int32_t x, int32_t y, bool answered);
+    void Release(int32_t x, int32_t y);
+    void Cancel();
+    // The answer to the resource question.
+    void AnswerQuestion(bool yes);
+    // The callbacks of the nine actions (on the published instance).
+    static void OnDownLeft(int32_t x, int32_t y);
+    static void OnDownLeftWithShift(int32_t x, int32_t y);
+    static void OnDoubleClickLeft(int32_t x, int32_t y);
+    static void OnUpLeft(int32_t x, int32_t y);
+    static void OnDownRight(int32_t x, int32_t y);
+    static void OnDragLeft(int32_t x, int32_t y);
+    static void OnMouseMoveNoShift(int32_t x, int32_t y);
+    static void OnMouseMoveWithShift(int32_t x, int32_t y);
+    static void OnDownMiddle(int32_t x, int32_t y);
+
+    // Snapping and validity.
+    void SnapPosition(float angle);
+    void TestValidPosing();
+    // The rotation index of a mouse direction (radians) for N steps: the nearer of the two neighbouring steps,
+    // then turned by a quarter (N div 4).
+    static int32_t RotationIndexForAngle(float angle, int32_t steps);
+
+    // Mode tests and snaps.
+    bool SnapDistrict();
+    void TestDistrict();
+    void SnapBorder();
+    void TestBorder();
+    void TestResource();
+    void TestTerrain();
+    void TestEntity();
+    void TestCarpetField();
+    void SnapCarpetPolygon();
+    void UpdatePolygonHeight(bool snapped);
+    // Shared tests.
+    bool TestFootprint(const entFootprintRect& footprint);
+    int32_t TestMapMargin(const P2f corners[4]) const;
+    bool TestAboveWater(const P3f& start, const P2f& direction, float from, float to) const;
+    int32_t TestRoadSlope(const entPosingProfilePiece& piece, bool allowUnderWater) const;
+    int32_t TestBridgeClearance(const PosingRoadPiece& piece, float step) const;
+    int32_t TestCarpetsAndRoads(const entFootprintRect& footprint, const P2f corners[4]);
+    void CollectFootprintEntities(entBase* entity);
+    // The entity query of placement: the entities of the manager standing in the rectangle, trees, decorations
+    // and features into the removal list, resources into the second list; the count of the others (buildings),
+    // which stand in the way. Ghosts and entities being removed are skipped.
+    uint32_t CollectEntitiesInRect(const entFootprintRect& rect, qkVector<entBase*>& toRemove,
+                                   qkVector<entBase*>& resources) const;
+    // Geometric operations.
+    static void InsertSnapCandidate(const entPosingCandidate& candidate, uint32_t& count, entPosingCandidate* list,
+                                    uint32_t capacity, float distance);
+    static uint32_t SimplifyPolyline(const PosingRoadPiece* pieces, PosingRoadPiece* out, uint32_t count);
+    static bool IntersectOrProject(P2f& out, const P2f& a0, const P2f& a1, const P2f& b0, const P2f& b1);
+
+    // Commit and cost.
+    void PlaceEntity(int32_t x, int32_t y);
+    void CommitRoadConnections();
+    void SetHousingPrototype();
+    // The block laid out along two drag axes from the corner point.
+    void LayoutHousingBlock(const P2f& axis1, const P2f& axis2);
+    void BuildHousingBlock(bool preview);
+    // The block's cost before its road pieces.
+    float GetHousingBlockCost() const;
+    // The transforms of the houses of the laid-out block, each facing its road.
+    void GetHousingBlockHouses(qkVector<qmMatrix>& out) const;
+    bool ComputeCost();
+    // Builds the placement command of the prototype at the transform for the current player and sends it.
+    void SendPlacementCommand(proPrototype* prototype, const qmMatrix& transform, float cost, void* carpet);
+
+    // Queries of the renderer and the other Parts.
+    float GetSnapHeight() const;
+    static void SegmentBounds(const PosingRoadPiece& segment, float margin, float box[6]);
+    bool NeedsDisplay() const;
+    void HideAnchors();
+    void ShowAnchors();
+    void SetGhostEntity(entBase* ghost);
+    void SetRules(entPosingRules* rules) { m_Rules = rules; }
+    // The terrain the tests and edits read: the one given (tests, tools), else the terrain controller's.
+    entFootprintRect::Terrain GetTerrain() const;
+    void SetTerrain(const entFootprintRect::Terrain* terrain);
+    // The prototype at an index of the prototype table, or null.
+    static proPrototype* FindPrototypeByIndex(int32_t index);
+    entPosingRules* GetRules() const { return m_Rules; }
+
+    // State (read and written by the snapping and validity routines).
+    bool m_Active = false;
+    bool m_Free = false;
+    int32_t m_Mode = entPOSING_NONE;
+    bool m_Valid = false;
+    bool m_Pick = false;
+    bool m_Rotating = false;
+    bool m_Moved = false;
+    bool m_Blocked = false;
+    bool m_DoubleClick = false;
+    bool m_PendingDoubleClick = false;
+    bool m_AnchorsHidden = false;
+    bool m_ErrorShown = false;
+    int32_t m_Error = entPOSINGERROR_NONE;
+    int32_t m_SavedMouseX = 0;
+    int32_t m_SavedMouseY = 0;
+    P3f m_Position;
+    P3f m_LastPick;
+    qkVector<P3f> m_Points;
+    uint32_t m_PointCount = 0;
+    qkVector<entPosingSnap> m_Snaps;
+    entPosingSnap m_CurrentSnap;
+    int64_t m_FirstClickTime = -1;
+    bool m_FirstPointTaken = false;
+    bool m_ChainFinished = false;
+    proPrototype* m_Prototype = nullptr;
+    int32_t m_RotationIndex = 0;
+    float m_RotationAngle = 0.0f;
+    qkVector<PosingRoadPiece> m_ConnectionPieces;
+    qkVector<PosingRoadPiece> m_RoadPieces;
+    qkVector<entBase*> m_BridgeElements;
+    qkVector<P2f> m_Polygon;
+    bool m_PolygonClosed = false;
+    float m_PolygonArea = 0.0f;
+    float m_PolygonHeight = 0.0f;
+    void* m_Carpet = nullptr;
+    qkString m_CarpetMotif;
+    qkVector<entBase*> m_ToRemove;
+    qkVector<entBase*> m_ResourcesDestroyed;
+    qkVector<entPosingCostItem> m_CostItems;
+    qkVector<entPosingCostItem> m_CostItems2;
+    float m_Cost = 0.0f;
+    P3f m_CostPosition;
+    entFootprintRect m_Footprint;
+    entBase* m_Ghost = nullptr;
+    entBase* m_Anchor = nullptr;
+    bool m_AnchorShown = false;
+    // The housing block.
+    entBase* m_HousePreview = nullptr;
+    int32_t m_HouseOrientation = 0;
+    float m_LotWidth = 0.0f;
+    float m_LotDepth = 0.0f;
+    P2f m_BlockAxis1;
+    P2f m_BlockAxis2;
+    float m_BlockLength1 = 0.0f;
+    float m_BlockLength2 = 0.0f;
+    int32_t m_HousesPerRow = 0;
+    float m_RowPitch = 0.0f;
+    int32_t m_DoubleRows = 0;
+    bool m_SingleRow = false;
+    qkVector<entFootprintRect> m_Lots;
+    // The armed press of mode 0.
+    bool m_Armed = false;
+    P2f m_PressPoint;
+    bool m_LeftHeld = false;
+    int32_t m_PlacementFrames = 0;
+    bool m_ShiftWasDown = false;
+    int32_t m_LastMouseX = 0;
+    int32_t m_LastMouseY = 0;
+    PosingParams m_Params;
+    qkVector<P3f> m_DebugPoints;
+
+private:
+    void ClearCollisionLists();
+    void ClearPoints();
+    void ResetSnaps();
+    void CreateGhost();
+    void PlaceAnchor();
+    void RemoveCollected();
+    void AfterClick();
+    bool PickTerrain(int32_t x, int32_t y, P3f& out) const;
+    void ClickByMode(int32_t x, int32_t y);
+    void FinishForced();
+    int32_t GetRotationSteps() const;
+
+    entPosingRules* m_Rules = nullptr;
+    entPosingRules* m_DefaultRules = nullptr;
+    entGhostManager* m_GhostManager = nullptr;
+    bool m_HasTerrain = false;
+    entFootprintRect::Terrain m_Terrain;
+};
