@@ -173,6 +173,14 @@ void entPosing::OnMouseMove(int32_t x, int32_t y, bool shift)
         m_Mode = entPOSING_HOUSING_BLOCK;
         m_Valid = true;
         Click(x, y, false);
+        // The block's corner is where the press began.
+        if (!m_Points.empty())
+        {
+            const entFootprintRect::Terrain ground = GetTerrain();
+            m_Points[0] = P3f(m_PressPoint.x, m_PressPoint.y,
+                              ground.m_Field != nullptr ? ground.m_Field->GetHeight(m_PressPoint.x, m_PressPoint.y)
+                                                        : m_Position.z);
+        }
         if (m_Ghost != nullptr)
             m_Ghost->SetPosition(0.0f, 0.0f, -1000.0f);
     }

@@ -54,6 +54,11 @@ void entPosingRules::TestRoad(entPosing& posing)
         piece.m_Start = posing.m_Points.back();
         piece.m_End = posing.m_Position;
         posing.m_RoadPieces.push_back({piece.m_Start, piece.m_End});
+        // What the new road would clear: the entities within its half width and the clearing margin.
+        entFootprintRect band;
+        band.InitFromSegment(P2f(piece.m_Start.x, piece.m_Start.y), P2f(piece.m_End.x, piece.m_End.y), 0.0f,
+                             1000.0f + posing.m_Params.m_BBoxCollisionDoodadExt);
+        posing.CollectEntitiesInRect(band, posing.m_ToRemove, posing.m_ResourcesDestroyed);
         const int32_t code = posing.TestRoadSlope(piece, false);
         if (code != entPOSINGERROR_NONE)
         {

@@ -35,10 +35,12 @@ bool Finite(const P3f& p)
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
-// The checks every edit shares; the reason of a refusal, or null.
+// The checks every edit shares (the player is checked when a simulation answers); the reason of a refusal, or
+// null.
 const char* CheckCommon(int32_t player, float cost)
 {
-    if (!entGetSimulationHooks().m_PlayerExists(player))
+    const entSimulationHooks& sim = entGetSimulationHooks();
+    if (sim.m_PlayerExists.IsFilled() && !sim.m_PlayerExists(player))
         return "unknown player";
     if (!std::isfinite(cost) || cost < 0.0f)
         return "cost not finite or negative";
