@@ -11,15 +11,22 @@
 #include "entParticleHooks.h"
 #include "entPlayerActionModule.h"
 #include "entPosing.h"
+#include "entPosingHooks.h"
 #include "entPosingItems.h"
 #include "entResourceModule.h"
 #include "entSimulationHooks.h"
+#include "genCameraModule.h"
 #include "genModuleChrono.h"
 #include "linkParticle.h"
 #include "linkParticleLink.h"
 #include "proEntityHooks.h"
 #include "proPrototypeController.h"
+#include "lcDataHandlerL.h"
+#include "qgEngineDx.h"
 #include "qkFileZipDir.h"
+#include "qkUniString.h"
+#include "qoWidgetManager.h"
+#include "tcTerrainController.h"
 #include "qkMem.h"
 #include "qkProbaseScope.h"
 #include "qkReportError.h"
@@ -30,6 +37,7 @@
 #include "wdProgramHooks.h"
 #include "wdSituation.h"
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -121,6 +129,32 @@ void FillEntityPrototypeSlots()
         construction->LoadResources();
 }
 
+bool PickScreenPoint(int32_t x, int32_t y, P3f& out)
+{
+    const tcTerrainController* terrain = tcTerrainController::Get();
+    return terrain != nullptr && terrain->PickScreenPoint(x, y, out);
+}
+
+bool ProjectToScreen(const P3f& world, int32_t& x, int32_t& y)
+{
+    const genCameraModule* camera = genCameraModule::Get();
+    const qgEngineDx* engine = qgEngineDx::Get();
+    float fx = 0.0f, fy = 0.0f;
+    if (camera == nullptr || engine == nullptr ||
+        !camera->ProjectToScreen(world, float(engine->GetWidth()), float(engine->GetHeight()), fx, fy) ||
+        !(std::fabs(fx) < 1.0e9f && std::fabs(fy) < 1.0e9f))
+        return false;
+    x = int32_t(std::lround(fx));
+    y = int32_t(std::lround(fy));
+    return true;
+}
+
+const char16_t* GetWidgetText(const char* key)
+{
+    const qoWidgetManager* widgets = qoWidgetManager::Get();
+    return widgets != nullptr ? widgets->GetTextTable().GetText(key).c_str() : u"";
+}
+
 void ResolveSnapAnchor()
 {
     if (entPosing* posing = entPosing::Get())
@@ -189,6 +223,11 @@ bool entController::Ignite(const char* name)
     hooks.m_ReleaseLinkedParticles = ReleaseLinkedParticles;
     hooks.m_FillEntityPrototypeSlots = FillEntityPrototypeSlots;
     hooks.m_ResolveSnapAnchor = ResolveSnapAnchor;
+    // Placement reaches the ground and the texts through services already here.
+    entPosingHooks& posing = entGetPosingHooks();
+    posing.m_PickScreenPoint = PickScreenPoint;
+    posing.m_ProjectToScreen = ProjectToScreen;
+    posing.m_GetText = GetWidgetText;
     return true;
 }
 
@@ -373,6 +412,9 @@ void entController::Shutdown()
     hooks.m_ReleaseLinkedParticles = nullptr;
     hooks.m_FillEntityPrototypeSlots = nullptr;
     hooks.m_ResolveSnapAnchor = nullptr;
+    entGetPosingHooks().m_PickScreenPoint = nullptr;
+    entGetPosingHooks().m_ProjectToScreen = nullptr;
+    entGetPosingHooks().m_GetText = nullptr;
     DeleteObjects();
     wdControllerBase::Shutdown();
 }

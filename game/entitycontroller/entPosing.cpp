@@ -1,6 +1,7 @@
 // entPosing: the placement object's life cycle, its modes, its error texts and its per-frame step.
 #include "entPosing.h"
 
+#include "coDebugMenu.h"
 #include "entBase.h"
 #include "entClassRegister.h"
 #include "entGhostManager.h"
@@ -120,6 +121,11 @@ entPosing* entPosing::Get()
 void entPosing::Ignite()
 {
     PosingIgnite();
+    if (coDebugMenu* menu = coDebugMenu::Get())
+    {
+        menu->AddCategory("Module Road2");
+        menu->AddCommand("Module Road2", "_Road2 posing everywhere", [] { s_PosingEverywhere = !s_PosingEverywhere; });
+    }
 }
 
 void entPosing::PosingIgnite()
@@ -127,7 +133,14 @@ void entPosing::PosingIgnite()
     m_Params.PosingParamsInit(fwkGetGlobalSettings());
 }
 
-void entPosing::PostIgnite() {}
+void entPosing::PostIgnite()
+{
+    if (coDebugMenu* menu = coDebugMenu::Get())
+    {
+        menu->AddView2ToggleGroup("Building");
+        menu->AddView2Toggle("Building", "Draw building gabarit", &s_DrawGabarit, nullptr);
+    }
+}
 
 void entPosing::CreateSnapAnchor()
 {

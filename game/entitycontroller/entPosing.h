@@ -202,11 +202,30 @@ public:
     // which stand in the way. Ghosts and entities being removed are skipped.
     uint32_t CollectEntitiesInRect(const entFootprintRect& rect, qkVector<entBase*>& toRemove,
                                    qkVector<entBase*>& resources) const;
+    // The buildings of the grid cells of placed objects that the area's bounds cover (no duplicates check), and
+    // the same query sorted: buildings (and other entities but class 13 and forests), groups once each, the
+    // resources that do not fly.
+    void CollectBuildingsInArea(const entFootprintRect& area, qkVector<entBase*>& result) const;
+    void SortEntitiesInArea(const entFootprintRect& area, qkVector<entBase*>& buildings, qkVector<entBase*>& groups,
+                            qkVector<entBase*>& resources) const;
     // Geometric operations.
     static void InsertSnapCandidate(const entPosingCandidate& candidate, uint32_t& count, entPosingCandidate* list,
                                     uint32_t capacity, float distance);
     static uint32_t SimplifyPolyline(const PosingRoadPiece* pieces, PosingRoadPiece* out, uint32_t count);
     static bool IntersectOrProject(P2f& out, const P2f& a0, const P2f& a1, const P2f& b0, const P2f& b1);
+    // The crossing of a road segment with the borders of the road grid cell that holds the point nearest to it.
+    static bool NearestCellBorderCrossing(const srdMeshSegment& segment, const P3f& point, P3f& out);
+    // The lane test: 3 when h1 minus the top height is below h2 or a lane overlaps the footprint (or, for the
+    // corner form, the polygon); else -1.
+    static int32_t TestLanes(const qkVector<entFootprintRect>& lanes, float h1, float h2,
+                             const entFootprintRect& footprint, float topHeight);
+    static int32_t TestLaneCorners(const qkVector<entFootprintRect>& lanes, float h1, float h2, const P2f* polygon,
+                                   uint32_t count, float topHeight);
+    // The ghost against a side of a host building that others may snap against (candidate: the host entity in
+    // its first reference); true when it was placed there.
+    bool MetaSnap(const entPosingCandidate& candidate);
+    // The five points of a housing block's frame along a road segment, on the current position's side.
+    void FrameBlockOnRoad(const srdMeshSegment& segment);
 
     // Commit and cost.
     void PlaceEntity(int32_t x, int32_t y);
@@ -309,6 +328,9 @@ public:
     int32_t m_LastMouseY = 0;
     PosingParams m_Params;
     qkVector<P3f> m_DebugPoints;
+    // The debug flags: the housing-block lot tests pass everywhere; the renderer draws the building outlines.
+    static inline bool s_PosingEverywhere = false;
+    static inline bool s_DrawGabarit = false;
 
 private:
     void ClearCollisionLists();

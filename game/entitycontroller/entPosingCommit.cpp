@@ -23,6 +23,7 @@
 #include "srdRoadManager.h"
 #include "tcHeightField.h"
 #include "wdMessageCodes.h"
+#include "wdNetworkSession.h"
 
 #include <cmath>
 
@@ -172,9 +173,8 @@ void entPosing::SendPlacementCommand(proPrototype* prototype, const qmMatrix& tr
     command.m_CarpetFlag = carpet != nullptr ? 1u : 0u;
     if (m_GhostManager != nullptr)
         m_GhostManager->AddGhost(command);
-    entPosingHooks& hooks = entGetPosingHooks();
-    if (hooks.m_IsNetworkSession())
-        hooks.m_SendPlacementCommand(command);
+    if (wdIsNetworkSession())
+        entGetPosingHooks().m_SendPlacementCommand(command);
     else
         ExecPlacementCommand(command);
 }

@@ -49,10 +49,6 @@ struct entPosingHooks
     qkHook<bool(int32_t x, int32_t y, P3f& out)> m_PickScreenPoint{TABLE, "PickScreenPoint", false};
     // The screen point of a world point (the view and projection of the current camera).
     qkHook<bool(const P3f& world, int32_t& x, int32_t& y)> m_ProjectToScreen{TABLE, "ProjectToScreen", false};
-    // Whether the current camera is the free camera (type 7).
-    qkHook<bool()> m_IsFreeCamera{TABLE, "IsFreeCamera", false};
-    // The game clock in milliseconds.
-    qkHook<int64_t()> m_GetGameTime{TABLE, "GetGameTime", 0};
     // The shadow map is recomputed on the next frame.
     qkHook<void()> m_InvalidateShadows{TABLE, "InvalidateShadows"};
     // The media-report request object: the first city hall's report, a new entity, the housing-block flag.
@@ -83,9 +79,8 @@ struct entPosingHooks
     qkHook<void()> m_ClearMapMarks{TABLE, "ClearMapMarks"};
     qkHook<void()> m_ResetBuildingColouring{TABLE, "ResetBuildingColouring"};
     qkHook<void()> m_RefreshTerrainShader{TABLE, "RefreshTerrainShader"};
-    // The command stream: whether a network session runs, and sending a command 3 into the frame's buffer
-    // (every machine runs it at that frame).
-    qkHook<bool()> m_IsNetworkSession{TABLE, "IsNetworkSession", false};
+    // The command stream of a network session: a command 3 sent into the frame's buffer (every machine runs
+    // it at that frame).
     qkHook<void(const entPosingCommand&)> m_SendPlacementCommand{TABLE, "SendPlacementCommand"};
 };
 

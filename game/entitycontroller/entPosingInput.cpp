@@ -6,6 +6,8 @@
 #include "entPosingRules.h"
 #include "entSimulationHooks.h"
 #include "entWorldEdit.h"
+#include "genCameraModule.h"
+#include "genModuleChrono.h"
 #include "pfAsyncInput.h"
 #include "proPrototype.h"
 #include "qkMem.h"
@@ -24,6 +26,18 @@
 namespace {
 
 constexpr float TWO_PI = 6.2831853f;
+
+int64_t GameTime()
+{
+    const genModuleChrono* chrono = genModuleChrono::Get();
+    return chrono != nullptr ? chrono->GetGameTime() : 0;
+}
+
+bool IsFreeCamera()
+{
+    const genCameraModule* cameras = genCameraModule::Get();
+    return cameras != nullptr && cameras->GetCurrentCameraType() == GCM_CAMERA_FREE;
+}
 
 bool NeedsFirstPoint(int32_t mode)
 {
@@ -134,7 +148,7 @@ void entPosing::OnMouseMove(int32_t x, int32_t y, bool shift)
         }
         const tcTerrainController* controller = tcTerrainController::Get();
         if (controller != nullptr && controller->GetFrontiersModule() != nullptr &&
-            !controller->GetFrontiersModule()->IsInside(point) && !entGetPosingHooks().m_IsFreeCamera())
+            !controller->GetFrontiersModule()->IsInside(point) && !IsFreeCamera())
         {
             m_Error = entPOSINGERROR_INVALIDTERRAINTYPE;
             return;
@@ -335,7 +349,7 @@ void entPosing::Click(int32_t x, int32_t y, bool answered)
         m_PointCount = 1;
         m_Valid = false;
         m_Moved = false;
-        m_FirstClickTime = hooks.m_GetGameTime();
+        m_FirstClickTime = GameTime();
         m_FirstPointTaken = false;
         return;
     }
@@ -551,7 +565,7 @@ void entPosing::Release(int32_t x, int32_t y)
             return;
         if (m_FirstClickTime >= 0)
         {
-            if (entGetPosingHooks().m_GetGameTime() - m_FirstClickTime > 400)
+            if (GameTime() - m_FirstClickTime > 400)
             {
                 Click(x, y, false);
                 return;

@@ -6,6 +6,8 @@
 #include "entManager.h"
 #include "entPosingHooks.h"
 #include "entSimulationHooks.h"
+#include "proDoodadModule.h"
+#include "proDoodadQuad.h"
 #include "proPrototype.h"
 #include "qmGeometry2D.h"
 #include "simTerritoryCell.h"
@@ -47,8 +49,24 @@ uint32_t entPosing::CollectEntitiesInRect(const entFootprintRect& rect, qkVector
         return 0;
     float minX, minY, maxX, maxY;
     rect.GetBounds(minX, minY, maxX, maxY, 0.0f);
+    // The grid of placed objects gives the entities of the quads the bounds touch; without one, every entity
+    // is looked at. The scratch list is kept between calls, emptied and not freed.
+    static qkVector<entBase*> s_Candidates;
+    static qkVector<proDoodadQuad*> s_Quads;
+    s_Candidates.clear();
+    const proDoodadModule* doodads = proDoodadModule::Get();
+    const bool grid = doodads != nullptr && doodads->GetColumns() > 0 && doodads->GetRows() > 0;
+    if (grid)
+    {
+        const float corner0[3] = {minX, minY, 0.0f};
+        const float corner1[3] = {maxX, maxY, 0.0f};
+        doodads->CollectQuads(s_Quads, corner0, corner1);
+        for (const proDoodadQuad* quad : s_Quads)
+            quad->CollectEntities(s_Candidates);
+    }
+    const qkVector<entBase*>& candidates = grid ? s_Candidates : manager->GetList(entLIST_ALL);
     uint32_t blocking = 0;
-    for (entBase* entity : manager->GetList(entLIST_ALL))
+    for (entBase* entity : candidates)
     {
         if (entity == nullptr || entity->IsGhost() || entity->IsRemoving() || entity->IsPendingDestruction())
             continue;
@@ -64,6 +82,63 @@ uint32_t entPosing::CollectEntitiesInRect(const entFootprintRect& rect, qkVector
             ++blocking;
     }
     return blocking;
+}
+
+void entPosing::CollectBuildingsInArea(const entFootprintRect& area, qkVector<entBase*>& result) const
+{
+    const proDoodadModule* doodads = proDoodadModule::Get();
+    if (doodads == nullptr)
+        return;
+    float box[6] = {0, 0, 0, 0, 0, 0};
+    area.GetBoundsInBox(box, 0.0f);
+    static qkVector<proDoodadQuad*> s_Quads;
+    static qkVector<entBase*> s_Entities;
+    doodads->CollectQuads(s_Quads, box, box + 3);
+    for (const proDoodadQuad* quad : s_Quads)
+    {
+        s_Entities.clear();
+        quad->CollectEntities(s_Entities);
+        for (entBase* entity : s_Entities)
+            if (entity != nullptr && entity->IsKindOf(entCLASS_BUILDING))
+                result.push_back(entity);
+    }
+}
+
+void entPosing::SortEntitiesInArea(const entFootprintRect& area, qkVector<entBase*>& buildings,
+                                   qkVector<entBase*>& groups, qkVector<entBase*>& resources) const
+{
+    const proDoodadModule* doodads = proDoodadModule::Get();
+    if (doodads == nullptr)
+        return;
+    float box[6] = {0, 0, 0, 0, 0, 0};
+    area.GetBoundsInBox(box, 0.0f);
+    static qkVector<proDoodadQuad*> s_Quads;
+    static qkVector<entBase*> s_Entities;
+    doodads->CollectQuads(s_Quads, box, box + 3);
+    for (const proDoodadQuad* quad : s_Quads)
+    {
+        s_Entities.clear();
+        quad->CollectEntities(s_Entities);
+        for (entBase* entity : s_Entities)
+        {
+            if (entity == nullptr)
+                continue;
+            if (entity->IsKindOf(entCLASS_BUILDING))
+                buildings.push_back(entity);
+            else if (entity->IsKindOf(entCLASS_GROUP))
+            {
+                if (std::find(groups.begin(), groups.end(), entity) == groups.end())
+                    groups.push_back(entity);
+            }
+            else if (entity->IsKindOf(entCLASS_RESOURCE))
+            {
+                if (entity->GetPrototype() == nullptr || !entity->GetPrototype()->m_FlyingResource)
+                    resources.push_back(entity);
+            }
+            else if (entity->GetClassID() != 13 && !entity->IsKindOf(entCLASS_FOREST))
+                buildings.push_back(entity);
+        }
+    }
 }
 
 bool entPosing::SnapDistrict()

@@ -4,6 +4,8 @@
 #include "P4f.h"
 #include "qmRay.h"
 
+#include <cmath>
+
 namespace {
 
 genCameraModule* s_Camera = nullptr;
@@ -59,4 +61,18 @@ bool genCameraModule::GetWorldRay(float x, float y, float width, float height, q
     const P3f to(farPoint.x / farPoint.w, farPoint.y / farPoint.w, farPoint.z / farPoint.w);
     ray = qmRay(from, to - from);
     return true;
+}
+
+bool genCameraModule::ProjectToScreen(const P3f& world, float width, float height, float& x, float& y) const
+{
+    if (!(width > 0.0f && height > 0.0f))
+        return false;
+    qmMatrix viewProjection;
+    viewProjection.SetProduct(m_Projection, m_View);
+    const P4f h = qmTransformVector4(P4f(world.x, world.y, world.z, 1.0f), viewProjection);
+    if (!(h.w > 0.0f))
+        return false;
+    x = (h.x / h.w + 1.0f) * 0.5f * width;
+    y = (1.0f - h.y / h.w) * 0.5f * height;
+    return std::isfinite(x) && std::isfinite(y);
 }

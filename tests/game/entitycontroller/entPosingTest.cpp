@@ -15,6 +15,7 @@
 #include "srdRoadManager.h"
 #include "tcHeightField.h"
 #include "vhKeptHooks.h"
+#include "wdNetworkSession.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -32,8 +33,6 @@ struct Seen
     static inline std::vector<entPosingCommand> s_Commands;
     static inline int32_t s_Questions = 0;
     static inline bool s_Forced = false;
-    static inline bool s_Network = false;
-    static inline int64_t s_Time = 0;
     static inline std::vector<std::string> s_Shown;
     static inline std::map<std::string, std::u16string> s_Texts;
 };
@@ -56,8 +55,7 @@ protected:
         Seen::s_Commands.clear();
         Seen::s_Questions = 0;
         Seen::s_Forced = false;
-        Seen::s_Network = false;
-        Seen::s_Time = 0;
+        wdSetNetworkSession(false);
         Seen::s_Shown.clear();
         entPosingHooks& hooks = entGetPosingHooks();
         // The camera looks straight down: a screen pixel is 100 world units.
@@ -65,12 +63,10 @@ protected:
             out = P3f(float(x) * 100.0f, float(y) * 100.0f, 0.0f);
             return x >= 0 && y >= 0;
         };
-        hooks.m_IsNetworkSession = [] { return Seen::s_Network; };
         hooks.m_SendPlacementCommand = [](const entPosingCommand& command) { Seen::s_Commands.push_back(command); };
         hooks.m_AskYesNo = [](const char16_t*, const char16_t*, const char16_t*) { ++Seen::s_Questions; };
         hooks.m_HasForcedPrototype = [] { return Seen::s_Forced; };
         hooks.m_ClearForcedPrototype = [] { Seen::s_Forced = false; };
-        hooks.m_GetGameTime = [] { return Seen::s_Time; };
         hooks.m_GetText = TextOf;
         hooks.m_ShowConstructionText = [](const char* key) { Seen::s_Shown.push_back(key); };
         m_Field.SetGeometry(800.0f, 1.0f);
@@ -87,6 +83,7 @@ protected:
     void TearDown() override
     {
         m_Posing.StopPosing(true, false, false);
+        wdSetNetworkSession(false);
         m_Roads.DestroyAll(false);
         entWorldTest::TearDown();
     }
@@ -100,7 +97,7 @@ protected:
 
 TEST_F(entPosingTest, AHeadlessScriptOfMovesAndAClickGivesOnePlacementCommand)
 {
-    Seen::s_Network = true;
+    wdSetNetworkSession(true);
     m_Posing.StartPosing(entPOSING_ENTITY, false);
     m_Posing.SetPrototype(Prototype("villa"));
     ASSERT_NE(m_Posing.m_Ghost, nullptr);
