@@ -199,7 +199,9 @@ void entFootprintRect::Flatten(const Terrain& terrain, float margin, float smoot
                     sum += inside ? heights.At(uint32_t(ni), uint32_t(nj)) : h;
                 }
             const float s = float(sum) / 8.0f - float(h);
-            const int32_t change = int32_t(smoothing * s);
+            // The change is bounded by the height range before it becomes an integer, whatever the smoothing.
+            const float wanted = smoothing * s;
+            const int32_t change = std::isfinite(wanted) ? int32_t(std::clamp(wanted, -65535.0f, 65535.0f)) : 0;
             if (mask.At(uint32_t(i), uint32_t(j)) == 0 || change < 1)
                 h = uint16_t(std::clamp(int32_t(h) + change, 0, 65535));
         }

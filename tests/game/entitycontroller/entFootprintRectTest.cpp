@@ -215,6 +215,20 @@ TEST_F(entFootprintTerrainTest, SmoothingPullsTheMarginTowardsItsNeighbours)
     EXPECT_EQ(H(7, 7), 1200);
 }
 
+TEST_F(entFootprintTerrainTest, AHugeSmoothingKeepsEveryHeightInItsRange)
+{
+    H(2, 2) = 60000;
+    H(12, 12) = 0;
+    for (const float smoothing : {1.0e30f, -1.0e30f})
+    {
+        Rect(400, 400, 0, 0).Flatten(m_Terrain, 300, smoothing, -1.0f);
+        Rect(1200, 1200, 0, 0).Flatten(m_Terrain, 300, smoothing, -1.0f);
+    }
+    for (int j = 0; j < 16; ++j)
+        for (int i = 0; i < 16; ++i)
+            ASSERT_LE(H(i, j), 65535);
+}
+
 TEST_F(entFootprintTerrainTest, LoweringEarthworkWaterSlopeAndMarks)
 {
     const entFootprintRect r = Rect(200, 200, 200, 200);

@@ -12,11 +12,13 @@
 #include "pfWindowSystem.h"
 #include "qkUniString.h"
 #include "srdMeshSegment.h"
+#include "srdRoadMeshPoint.h"
 #include "srdRoadManager.h"
 #include "tcHeightField.h"
 #include "vhKeptHooks.h"
 #include "wdNetworkSession.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -647,3 +649,74 @@ TEST_F(entPosingTest, ATreeTakesItsTurnFromTheCosmeticStreamAndIsNotPaid)
 }
 
 } // namespace
+
+TEST_F(entPosingTest, TheLaneTestsRefuseALowTopAnOverlapAndACrossingPolygon)
+{
+    qkVector<entFootprintRect> lanes(1);
+    lanes[0].InitAxisAligned(P2f(0.0f, 0.0f), 1000.0f, 1000.0f);
+    entFootprintRect far, near;
+    far.InitAxisAligned(P2f(5000.0f, 0.0f), 1000.0f, 1000.0f);
+    near.InitAxisAligned(P2f(200.0f, 0.0f), 1000.0f, 1000.0f);
+    EXPECT_EQ(entPosing::TestLanes(lanes, 1000.0f, 100.0f, far, 500.0f), entPOSINGERROR_NONE);
+    EXPECT_EQ(entPosing::TestLanes(lanes, 1000.0f, 100.0f, near, 500.0f), entPOSINGERROR_NOROOM);
+    EXPECT_EQ(entPosing::TestLanes(lanes, 1000.0f, 100.0f, far, 950.0f), entPOSINGERROR_NOROOM);
+
+    const P2f away[4] = {{4000, 4000}, {6000, 4000}, {6000, 6000}, {4000, 6000}};
+    const P2f around[4] = {{-3000, -3000}, {3000, -3000}, {3000, 3000}, {-3000, 3000}};
+    const P2f crossing[4] = {{300, -2000}, {2000, -2000}, {2000, 2000}, {300, 2000}};
+    EXPECT_EQ(entPosing::TestLaneCorners(lanes, 1000.0f, 100.0f, away, 4, 0.0f), entPOSINGERROR_NONE);
+    EXPECT_EQ(entPosing::TestLaneCorners(lanes, 1000.0f, 100.0f, around, 4, 0.0f), entPOSINGERROR_NOROOM);
+    EXPECT_EQ(entPosing::TestLaneCorners(lanes, 1000.0f, 100.0f, crossing, 4, 0.0f), entPOSINGERROR_NOROOM);
+    EXPECT_EQ(entPosing::TestLaneCorners(lanes, 100.0f, 100.0f, away, 4, 50.0f), entPOSINGERROR_NOROOM);
+}
+
+TEST_F(entPosingTest, ARoadCrossesTheBorderOfTheGridCellNearestThePoint)
+{
+    m_Roads.AddStraightRoad(PosingRoadPiece{P3f(1000, 3000, 0), P3f(9000, 3000, 0)}, false, false, false);
+    ASSERT_FALSE(m_Roads.GetSegments().empty());
+    const float scale = m_Roads.GetGrid().m_Scale;
+    bool tried = false;
+    for (const srdMeshSegment* segment : m_Roads.GetSegments())
+    {
+        const float x0 = std::min(segment->GetStart()->GetPosition().x, segment->GetEnd()->GetPosition().x);
+        const float x1 = std::max(segment->GetStart()->GetPosition().x, segment->GetEnd()->GetPosition().x);
+        // The point lies a quarter into its cell: the nearer border is the cell's low x side.
+        const float px = std::floor(0.5f * (x0 + x1) / scale) * scale + 0.25f * scale;
+        if (!(x0 < px - 0.25f * scale && px - 0.25f * scale < x1))
+            continue;
+        P3f out;
+        ASSERT_TRUE(entPosing::NearestCellBorderCrossing(*segment, P3f(px, 3200.0f, 0.0f), out));
+        EXPECT_FLOAT_EQ(out.x, px - 0.25f * scale);
+        EXPECT_FLOAT_EQ(out.y, 3000.0f);
+        tried = true;
+    }
+    EXPECT_TRUE(tried);
+}
+
+TEST_F(entPosingTest, AHousingBlockIsFramedAlongTheRoadOnTheCursorsSide)
+{
+    m_Roads.AddStraightRoad(PosingRoadPiece{P3f(0, 0, 0), P3f(10000, 0, 0)}, false, false, false);
+    ASSERT_FALSE(m_Roads.GetSegments().empty());
+    const srdMeshSegment& segment = *m_Roads.GetSegments()[0];
+    const float half = m_Roads.GetParameters().m_OuterHalfWidth;
+    m_Posing.m_LotWidth = 500.0f;
+    for (const float side : {1.0f, -1.0f})
+    {
+        m_Posing.m_PressPoint = P2f(2000.0f, side * 3000.0f);
+        m_Posing.m_Position = P3f(6000.0f, side * 4000.0f, 0.0f);
+        m_Posing.FrameBlockOnRoad(segment);
+        ASSERT_EQ(m_Posing.m_PointCount, 5u);
+        ASSERT_EQ(m_Posing.m_Points.size(), 5u);
+        const float depth = std::max(4000.0f - half, 500.0f);
+        const P2f expected[5] = {{2000, side * half},
+                                 {6000, side * half},
+                                 {6000, side * (half + depth)},
+                                 {2000, side * (half + depth)},
+                                 {2000, side * half}};
+        for (int i = 0; i < 5; ++i)
+        {
+            EXPECT_NEAR(m_Posing.m_Points[i].x, expected[i].x, 0.01f) << i;
+            EXPECT_NEAR(m_Posing.m_Points[i].y, expected[i].y, 0.01f) << i;
+        }
+    }
+}
