@@ -28,14 +28,14 @@ namespace {
 constexpr uint32_t s_Entities = 20000;
 constexpr uint32_t s_Moves = 1000;
 constexpr float s_Cell = 800.0f;
-constexpr uint32_t s_Cells = 128;
+constexpr uint32_t s_Cells = 512;
 
 bool Silent(const qkErrorInfo&)
 {
     return false;
 }
 
-// The city: a lattice of 50 by 50 roads 1600 apart, 20,000 trees, decorations and buildings between them, a flat
+// The city: a lattice of 50 by 50 roads 8000 apart, 20,000 trees, decorations and buildings between them, a flat
 // terrain and the grid of placed objects.
 struct City
 {
@@ -47,7 +47,7 @@ struct City
         sim.m_CanAfford = [](int32_t, float) { return true; };
         sim.m_GetCurrentPlayer = [] { return 0; };
         entGetPosingHooks().m_PickScreenPoint = [](int32_t x, int32_t y, P3f& out) {
-            out = P3f(float(x) * 10.0f, float(y) * 10.0f, 0.0f);
+            out = P3f(float(x) * 20.0f, float(y) * 20.0f, 0.0f);
             return true;
         };
         m_Classes.RegisterAllKinds();
@@ -75,20 +75,21 @@ struct City
         m_Terrain.m_Field = &m_Field;
         m_Terrain.m_NotifyRegions = false;
         m_Doodads.SetTerrain(proDoodadTerrain{s_Cells, s_Cells, s_Cell, 8, s_Cells / 8, s_Cells / 8, nullptr});
-        m_Doodads.BuildGrid();
+        // Started, the grid is published and laid; the entities file themselves in its quads as they come.
+        m_Doodads.Ignite("");
         for (int32_t i = 0; i < 50; ++i)
         {
-            const float at = 1600.0f * (float(i) + 0.5f);
-            m_Roads.AddStraightRoad(PosingRoadPiece{P3f(0, at, 100), P3f(80000, at, 100)}, false, false, false);
-            m_Roads.AddStraightRoad(PosingRoadPiece{P3f(at, 0, 100), P3f(at, 80000, 100)}, false, false, false);
+            const float at = 8000.0f * (float(i) + 0.5f);
+            m_Roads.AddStraightRoad(PosingRoadPiece{P3f(0, at, 100), P3f(400000, at, 100)}, false, false, false);
+            m_Roads.AddStraightRoad(PosingRoadPiece{P3f(at, 0, 100), P3f(at, 400000, 100)}, false, false, false);
         }
         uint32_t seed = 12345;
         for (uint32_t i = 0; i < s_Entities; ++i)
         {
             seed = seed * 214013u + 2531011u;
-            const float x = 1000.0f + float((seed >> 8) % 78000);
+            const float x = 1000.0f + float((seed >> 8) % 398000);
             seed = seed * 214013u + 2531011u;
-            const float y = 1000.0f + float((seed >> 8) % 78000);
+            const float y = 1000.0f + float((seed >> 8) % 398000);
             proPrototype* prototype = m_Buildings.GetPrototype(i % 4);
             entBase* entity = m_Classes.FindByClassID(prototype->m_EntityClassID)->CreateInstance();
             entity->SetPlayerID(0);
@@ -100,9 +101,12 @@ struct City
             entity->InsertInWorld();
         }
         m_Posing.SetTerrain(&m_Terrain);
-        // The recorded moves: a slow sweep across the city, one pixel being ten units.
+        // The recorded moves: a slow sweep across the city, one pixel being twenty units.
         for (uint32_t i = 0; i < s_Moves; ++i)
-            m_Path.push_back({int32_t(500 + (i * 37) % 6000), int32_t(500 + (i * 53) % 6000)});
+            m_Path.push_back({int32_t(500 + (i * 37) % 19000), int32_t(500 + (i * 53) % 19000)});
+        // A housing block is dragged from a corner of a square between the roads (5000 to 11000) within it, its corner 600 from the roads.
+        for (uint32_t i = 0; i < s_Moves; ++i)
+            m_BlockPath.push_back({int32_t(300 + (i * 7) % 240), int32_t(300 + (i * 11) % 240)});
     }
     ~City()
     {
@@ -127,6 +131,7 @@ struct City
     entFootprintRect::Terrain m_Terrain;
     entPosing m_Posing;
     std::vector<Pixel> m_Path;
+    std::vector<Pixel> m_BlockPath;
 };
 
 City& GetCity()
@@ -135,47 +140,58 @@ City& GetCity()
     return *s_City;
 }
 
-void RunMoves(benchmark::State& state, int32_t mode, const char* prototype)
+void RunMoves(benchmark::State& state, int32_t mode, const char* prototype, const City::Pixel& start,
+              const std::vector<City::Pixel>& path)
 {
     City& city = GetCity();
     entPosing& posing = city.m_Posing;
+    int64_t valid = 0;
+    uint32_t points = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
         posing.StopPosing(true, false, false);
-        posing.StartPosing(mode, false);
+        // A housing block begins as a house pressed at the corner and dragged: the drag switches the mode.
+        posing.StartPosing(mode == entPOSING_HOUSING_BLOCK ? entPOSING_ENTITY : mode, false);
         posing.SetPrototype(prototype != nullptr ? city.m_Buildings.FindByName(prototype) : nullptr);
-        posing.OnMouseMove(400, 400, false);
-        if (mode != entPOSING_ENTITY)
+        posing.OnMouseMove(start.x, start.y, false);
+        if (mode == entPOSING_HOUSING_BLOCK)
+            entPosing::OnDownLeft(start.x, start.y);
+        else if (mode != entPOSING_ENTITY)
         {
             posing.m_Valid = true;
-            posing.Click(400, 400, false);
+            posing.Click(start.x, start.y, false);
         }
         state.ResumeTiming();
-        for (const City::Pixel& pixel : city.m_Path)
+        for (const City::Pixel& pixel : path)
+        {
             posing.OnMouseMove(pixel.x, pixel.y, false);
+            valid += posing.m_Valid ? 1 : 0;
+            points = posing.m_PointCount;
+        }
         benchmark::DoNotOptimize(posing.m_Cost);
     }
-    state.counters["per_move_us"] =
-        benchmark::Counter(double(s_Moves) * double(state.iterations()) * 1e-6,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // How many moves found a valid placement, and the points the placement held at the end.
+    state.counters["valid_share"] = double(valid) / double(int64_t(s_Moves) * int64_t(state.iterations()));
+    state.counters["points"] = double(points);
+    state.SetItemsProcessed(int64_t(s_Moves) * int64_t(state.iterations()));
 }
 
 void BM_MovesBuilding(benchmark::State& state)
 {
-    RunMoves(state, entPOSING_ENTITY, "villa");
+    RunMoves(state, entPOSING_ENTITY, "villa", {400, 400}, GetCity().m_Path);
 }
 BENCHMARK(BM_MovesBuilding)->Unit(benchmark::kMillisecond);
 
 void BM_MovesRoadChain(benchmark::State& state)
 {
-    RunMoves(state, entPOSING_ROAD, nullptr);
+    RunMoves(state, entPOSING_ROAD, nullptr, {400, 400}, GetCity().m_Path);
 }
 BENCHMARK(BM_MovesRoadChain)->Unit(benchmark::kMillisecond);
 
 void BM_MovesHousingBlock(benchmark::State& state)
 {
-    RunMoves(state, entPOSING_HOUSING_BLOCK, "house");
+    RunMoves(state, entPOSING_HOUSING_BLOCK, "house", {280, 280}, GetCity().m_BlockPath);
 }
 BENCHMARK(BM_MovesHousingBlock)->Unit(benchmark::kMillisecond);
 
@@ -190,7 +206,7 @@ void BM_ScanAllEntitiesPerMove(benchmark::State& state)
         for (const City::Pixel& pixel : city.m_Path)
         {
             entFootprintRect footprint;
-            footprint.InitAxisAligned(P2f(float(pixel.x) * 10.0f, float(pixel.y) * 10.0f), 1000.0f, 1200.0f);
+            footprint.InitAxisAligned(P2f(float(pixel.x) * 20.0f, float(pixel.y) * 20.0f), 1000.0f, 1200.0f);
             for (const entBase* entity : all)
             {
                 const P3f p = entity->GetPosition();
@@ -199,9 +215,7 @@ void BM_ScanAllEntitiesPerMove(benchmark::State& state)
         }
         benchmark::DoNotOptimize(covered);
     }
-    state.counters["per_move_us"] =
-        benchmark::Counter(double(s_Moves) * double(state.iterations()) * 1e-6,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetItemsProcessed(int64_t(s_Moves) * int64_t(state.iterations()));
 }
 BENCHMARK(BM_ScanAllEntitiesPerMove)->Unit(benchmark::kMillisecond);
 

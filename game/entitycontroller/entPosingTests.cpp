@@ -58,9 +58,44 @@ uint32_t entPosing::CollectEntitiesInRect(const entFootprintRect& rect, qkVector
     const bool grid = doodads != nullptr && doodads->GetColumns() > 0 && doodads->GetRows() > 0;
     if (grid)
     {
-        const float corner0[3] = {minX, minY, 0.0f};
-        const float corner1[3] = {maxX, maxY, 0.0f};
-        doodads->CollectQuads(s_Quads, corner0, corner1);
+        // A long slanted band (a road) is cut along its length into pieces about as long as it is wide, so
+        // that only the quads along it are looked at, not all those of its bounds; a quad met twice counts once.
+        static qkVector<proDoodadQuad*> s_Piece;
+        s_Quads.clear();
+        const bool alongU = rect.m_Width >= rect.m_Depth;
+        const P2f axis = alongU ? rect.m_U : rect.m_V;
+        const P2f across = alongU ? rect.m_V * rect.m_Depth : rect.m_U * rect.m_Width;
+        const float length = alongU ? rect.m_Width : rect.m_Depth;
+        const float breadth = std::max(alongU ? rect.m_Depth : rect.m_Width, 1000.0f);
+        const float slices = std::isfinite(length) ? std::clamp(std::ceil(length / breadth), 1.0f, 256.0f) : 1.0f;
+        const uint32_t count = slices > 1.0f ? uint32_t(slices) : 1u;
+        for (uint32_t k = 0; k < count; ++k)
+        {
+            float corner0[3] = {minX, minY, 0.0f};
+            float corner1[3] = {maxX, maxY, 0.0f};
+            if (count > 1)
+            {
+                const P2f a = rect.m_Origin + axis * (length * float(k) / float(count));
+                const P2f b = rect.m_Origin + axis * (length * float(k + 1) / float(count));
+                const P2f points[4] = {a, b, a + across, b + across};
+                corner0[0] = corner1[0] = a.x;
+                corner0[1] = corner1[1] = a.y;
+                for (const P2f& q : points)
+                {
+                    corner0[0] = std::min(corner0[0], q.x);
+                    corner0[1] = std::min(corner0[1], q.y);
+                    corner1[0] = std::max(corner1[0], q.x);
+                    corner1[1] = std::max(corner1[1], q.y);
+                }
+            }
+            doodads->CollectQuads(s_Piece, corner0, corner1);
+            s_Quads.insert(s_Quads.end(), s_Piece.begin(), s_Piece.end());
+        }
+        if (count > 1)
+        {
+            std::sort(s_Quads.begin(), s_Quads.end());
+            s_Quads.erase(std::unique(s_Quads.begin(), s_Quads.end()), s_Quads.end());
+        }
         for (const proDoodadQuad* quad : s_Quads)
             quad->CollectEntities(s_Candidates);
     }
@@ -425,9 +460,11 @@ void entPosing::UpdatePolygonHeight(bool snapped)
 
 bool entPosing::TestFootprint(const entFootprintRect& footprint)
 {
-    if (m_Ghost == nullptr)
+    // A housing block started as such has no ghost: its house preview stands for it.
+    const entBase* subject = m_Ghost != nullptr ? m_Ghost : m_HousePreview;
+    if (subject == nullptr)
         return false;
-    const bool decor = m_Ghost->IsKindOf(entCLASS_DECOR);
+    const bool decor = subject->IsKindOf(entCLASS_DECOR);
     P2f outline[4];
     footprint.GetCorners(outline);
     if (!decor)

@@ -720,3 +720,61 @@ TEST_F(entPosingTest, AHousingBlockIsFramedAlongTheRoadOnTheCursorsSide)
         }
     }
 }
+
+TEST_F(entPosingTest, AHouseAWorkplaceAndARoadChainArePlacedOnTheirSitesClearedAndPaid)
+{
+    AddPrototype("oak")->m_EntityClassID = entCLASS_TREE;
+    for (const char* name : {"house", "school"})
+    {
+        Prototype(name)->m_GabaritWidth = 2000.0f;
+        Prototype(name)->m_GabaritHeight = 2000.0f;
+    }
+    entBase* underHouse = Make(entCLASS_TREE, "oak", -1, 5300.0f, 4200.0f);
+    entBase* beside = Make(entCLASS_TREE, "oak", -1, 9000.0f, 9000.0f);
+    float paid = 0.0f;
+    // The house, then the workplace: each where the mouse let go, its cells marked, what it covers gone.
+    const struct
+    {
+        const char* m_Name;
+        int32_t m_X;
+        int32_t m_Y;
+    } sites[] = {{"house", 50, 40}, {"school", 150, 40}};
+    for (const auto& site : sites)
+    {
+        SCOPED_TRACE(site.m_Name);
+        m_Posing.StartPosing(entPOSING_ENTITY, false);
+        m_Posing.SetPrototype(Prototype(site.m_Name));
+        entPosing::OnMouseMoveNoShift(site.m_X, site.m_Y);
+        ASSERT_TRUE(m_Posing.m_Valid) << m_Posing.m_Error;
+        paid += m_Posing.m_Cost;
+        const size_t before = m_Manager.GetList(entLIST_ALL).size();
+        entPosing::OnDownLeft(site.m_X, site.m_Y);
+        entPosing::OnUpLeft(site.m_X, site.m_Y);
+        ASSERT_EQ(m_Manager.GetList(entLIST_ALL).size(), before + 1);
+        const entBase* placed = m_Manager.GetList(entLIST_ALL).back();
+        EXPECT_EQ(placed->GetPrototype(), Prototype(site.m_Name));
+        EXPECT_EQ(placed->GetPlayerID(), 0);
+        EXPECT_FLOAT_EQ(placed->GetPosition().x, float(site.m_X) * 100.0f);
+        EXPECT_FLOAT_EQ(placed->GetPosition().y, float(site.m_Y) * 100.0f);
+        const uint32_t i = uint32_t(float(site.m_X) * 100.0f / m_Field.GetCellSize());
+        const uint32_t j = uint32_t(float(site.m_Y) * 100.0f / m_Field.GetCellSize());
+        EXPECT_NE(m_Field.GetOccupationMap().At(i, j), 0u);
+        EXPECT_EQ(entTestCity::s_Money[0], 1000.0f - paid);
+        m_Posing.StopPosing(true, false, false);
+    }
+    EXPECT_TRUE(underHouse->IsRemoving());
+    EXPECT_FALSE(beside->IsRemoving());
+
+    // The road chain: two clicks lay it and it is paid as priced.
+    m_Posing.StartPosing(entPOSING_ROAD, false);
+    entPosing::OnMouseMoveNoShift(50, 100);
+    entPosing::OnDownLeft(50, 100);
+    entPosing::OnUpLeft(50, 100);
+    entPosing::OnMouseMoveNoShift(150, 100);
+    ASSERT_TRUE(m_Posing.m_Valid) << m_Posing.m_Error;
+    paid += m_Posing.m_Cost;
+    EXPECT_GT(m_Posing.m_Cost, 0.0f);
+    entPosing::OnDownLeft(150, 100);
+    EXPECT_FALSE(m_Roads.GetSegments().empty());
+    EXPECT_EQ(entTestCity::s_Money[0], 1000.0f - paid);
+}
