@@ -56,7 +56,9 @@ struct City
         {
             const char* m_Name;
             uint32_t m_Class;
-        } kinds[] = {{"villa", entCLASS_BUILDING}, {"house", entCLASS_STANDING}, {"oak", entCLASS_TREE},
+        } kinds[] = {{"villa", entCLASS_BUILDING},
+                     {"house", entCLASS_STANDING},
+                     {"oak", entCLASS_TREE},
                      {"bench", entCLASS_DECOR}};
         for (const auto& kind : kinds)
         {
@@ -104,7 +106,8 @@ struct City
         // The recorded moves: a slow sweep across the city, one pixel being twenty units.
         for (uint32_t i = 0; i < s_Moves; ++i)
             m_Path.push_back({int32_t(500 + (i * 37) % 19000), int32_t(500 + (i * 53) % 19000)});
-        // A housing block is dragged from a corner of a square between the roads (5000 to 11000) within it, its corner 600 from the roads.
+        // A housing block is dragged from a corner of a square between the roads (5000 to 11000) within it, its corner
+        // 600 from the roads.
         for (uint32_t i = 0; i < s_Moves; ++i)
             m_BlockPath.push_back({int32_t(300 + (i * 7) % 240), int32_t(300 + (i * 11) % 240)});
     }

@@ -59,8 +59,13 @@ struct World
         sim.m_FxRandom = [] { return int32_t(11); };
         m_Classes.RegisterAllKinds();
         cLinkTable::Publish(&m_Links);
-        const uint32_t classes[] = {entCLASS_BUILDING, entCLASS_STANDING, entCLASS_TREE, entCLASS_DECOR,
-                                    entCLASS_RESOURCE, entCLASS_WORKER, 99};
+        const uint32_t classes[] = {entCLASS_BUILDING,
+                                    entCLASS_STANDING,
+                                    entCLASS_TREE,
+                                    entCLASS_DECOR,
+                                    entCLASS_RESOURCE,
+                                    entCLASS_WORKER,
+                                    99};
         for (uint32_t i = 0; i < sizeof classes / sizeof classes[0]; ++i)
         {
             proPrototype* prototype = qkNEW(qkMEM_CAT_DEFAULT, proPrototype);
@@ -116,21 +121,18 @@ bool RunEdit(uint8_t kind, Reader& in)
     const float cost = in.Float();
     switch (kind % 7)
     {
-    case 0:
-    {
+    case 0: {
         qkVector<P2f> polygon(in.Take<uint8_t>() % 12);
         for (P2f& p : polygon)
             p = P2f(in.Float(), in.Float());
         return entWorldEdit::LayCarpet(player, polygon, in.Float(), qkString("motif"), in.Take<int8_t>(), in.Float(),
                                        (in.Take<uint8_t>() & 1) != 0, cost);
     }
-    case 1:
-    {
+    case 1: {
         const entFootprintRect rect = ReadRect(in);
         return entWorldEdit::FlattenTerrain(player, rect, in.Float(), in.Float(), in.Float(), cost);
     }
-    case 2:
-    {
+    case 2: {
         qkVector<qmMatrix> houses(in.Take<uint8_t>() % 6, qmMatrix(true));
         for (qmMatrix& m : houses)
             m.SetTranslation(in.Point());
@@ -139,15 +141,13 @@ bool RunEdit(uint8_t kind, Reader& in)
     }
     case 3:
         return entWorldEdit::PlantTree(player, in.Take<int8_t>(), in.Point(), in.Float());
-    case 4:
-    {
+    case 4: {
         const PosingRoadPiece piece{in.Point(), in.Point()};
         return entWorldEdit::RemoveCoveredEntities(player, piece, in.Float());
     }
     case 5:
         return entWorldEdit::RemoveEntity(player, in.Take<uint32_t>());
-    default:
-    {
+    default: {
         // Roads inside the map only: the road network's own reader and edits are fuzzed elsewhere.
         qkVector<PosingRoadPiece> pieces(in.Take<uint8_t>() % 3);
         for (PosingRoadPiece& piece : pieces)

@@ -17,22 +17,22 @@
 #include "entSimulationHooks.h"
 #include "genCameraModule.h"
 #include "genModuleChrono.h"
+#include "lcDataHandlerL.h"
 #include "linkParticle.h"
 #include "linkParticleLink.h"
 #include "proEntityHooks.h"
 #include "proPrototypeController.h"
-#include "lcDataHandlerL.h"
 #include "qgEngineDx.h"
 #include "qkFileZipDir.h"
-#include "qkUniString.h"
-#include "qoWidgetManager.h"
-#include "tcTerrainController.h"
 #include "qkMem.h"
 #include "qkProbaseScope.h"
 #include "qkReportError.h"
 #include "qkSerializeTag.h"
 #include "qkStreamBin.h"
+#include "qkUniString.h"
 #include "qmMatrix.h"
+#include "qoWidgetManager.h"
+#include "tcTerrainController.h"
 #include "wdMessageCodes.h"
 #include "wdProgramHooks.h"
 #include "wdSituation.h"
@@ -214,8 +214,10 @@ bool entController::Ignite(const char* name)
     m_CityHallModule = qkNEW(qkMEM_CAT_DEFAULT, entCityHallModule, this);
     m_CityHallModule->Ignite("");
 
-    // The particle nodes' table is made now, so that the world counts its empty entries with the others.
+    // The particle nodes' and the simulation's tables are made now, so that the world counts their empty
+    // entries with the others.
     entGetParticleHooks();
+    entGetSimulationHooks();
     proEntityHooks& hooks = proGetEntityHooks();
     hooks.m_TakeLinkedParticle = TakeLinkedParticle;
     hooks.m_StartLinkedParticle = StartLinkedParticle;

@@ -39,7 +39,8 @@ bool entPosingCommand::Serialize(qkStreamIO& stream)
         return true;
     }
     uint32_t count = static_cast<uint32_t>(m_Points.size());
-    bool ok = stream.Serialize(&m_PrototypeIndex, 4, 1) == 1 && stream.Serialize(m_Transform.GetElements(), 4, 16) == 16;
+    bool ok =
+        stream.Serialize(&m_PrototypeIndex, 4, 1) == 1 && stream.Serialize(m_Transform.GetElements(), 4, 16) == 16;
     ok = ok && stream.Serialize(&m_Owner, 4, 1) == 1 && stream.Serialize(&m_Value, 4, 1) == 1;
     ok = ok && stream.Serialize(&count, 4, 1) == 1;
     for (P3f& p : m_Points)

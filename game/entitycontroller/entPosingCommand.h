@@ -19,8 +19,8 @@ public:
     // The most points a record may carry; a longer list is refused when read.
     static constexpr uint32_t MAX_POINTS = 64;
 
-    void Set(int32_t prototypeIndex, const qmMatrix& transform, int32_t owner, float value,
-             const qkVector<P3f>& points, float cost);
+    void Set(int32_t prototypeIndex, const qmMatrix& transform, int32_t owner, float value, const qkVector<P3f>& points,
+             float cost);
     // The record, in the order prototype index, transform, owner, float, point list (u32 count, then three
     // floats each), cost, carpet flag word, state. Reading refuses (false, the command unchanged) a stream that
     // ends early or a list longer than MAX_POINTS.

@@ -167,8 +167,8 @@ void entPosing::SendPlacementCommand(proPrototype* prototype, const qmMatrix& tr
     if (prototype == nullptr)
         return;
     entPosingCommand command;
-    command.Set(prototype->m_InternalID, transform, entGetSimulationHooks().m_GetCurrentPlayer(), 0.0f,
-                qkVector<P3f>(), cost);
+    command.Set(prototype->m_InternalID, transform, entGetSimulationHooks().m_GetCurrentPlayer(), 0.0f, qkVector<P3f>(),
+                cost);
     command.m_Carpet = carpet;
     command.m_CarpetFlag = carpet != nullptr ? 1u : 0u;
     if (m_GhostManager != nullptr)
@@ -425,8 +425,7 @@ bool entPosing::ComputeCost()
         m_CostPosition.z += 1000.0f;
         break;
     case entPOSING_CARPET:
-    case entPOSING_CARPET_FIELD:
-    {
+    case entPOSING_CARPET_FIELD: {
         cost = unit * m_PolygonArea;
         P2f centre;
         if (m_Polygon.size() >= 3)
@@ -457,13 +456,12 @@ bool entPosing::ComputeCost()
             }
         break;
     case entPOSING_ROAD:
-        linear = parameters.m_PosingCost[srdRoadParameters::ClampType(roads != nullptr ? roads->GetCurrentRoadType()
-                                                                                        : 0)];
+        linear =
+            parameters.m_PosingCost[srdRoadParameters::ClampType(roads != nullptr ? roads->GetCurrentRoadType() : 0)];
         if (!m_RoadPieces.empty())
             m_CostPosition = m_RoadPieces.back().m_End + P3f(0.0f, 0.0f, 1000.0f);
         break;
-    case entPOSING_HOUSING_BLOCK:
-    {
+    case entPOSING_HOUSING_BLOCK: {
         cost = GetHousingBlockCost();
         if (!m_Points.empty())
         {

@@ -1,6 +1,7 @@
 // entPosingInput: the placement object's mouse move, click, release, cancel, question and its snap and test steps.
 #include "entPosing.h"
 
+#include "GameFrontiersModule.h"
 #include "entBase.h"
 #include "entPosingHooks.h"
 #include "entPosingRules.h"
@@ -12,14 +13,13 @@
 #include "proPrototype.h"
 #include "qkMem.h"
 #include "qkUniString.h"
+#include "simTerritoryCell.h"
+#include "simTerritoryModule.h"
 #include "srdRoadBridgePattern.h"
 #include "srdRoadManager.h"
 #include "srdRoadSubPiece.h"
-#include "simTerritoryCell.h"
-#include "simTerritoryModule.h"
 #include "tcHeightField.h"
 #include "tcTerrainController.h"
-#include "GameFrontiersModule.h"
 
 #include <cmath>
 
@@ -411,8 +411,8 @@ void entPosing::ClickByMode(int32_t x, int32_t y)
             for (uint32_t i = 0; i + 1 < m_Points.size(); ++i)
                 polygon.emplace_back(m_Points[i].x, m_Points[i].y);
             entWorldEdit::LayCarpet(player, polygon, m_PolygonHeight, m_CarpetMotif,
-                                    m_Prototype != nullptr ? m_Prototype->m_InternalID : -1, m_RotationAngle,
-                                    false, m_Cost);
+                                    m_Prototype != nullptr ? m_Prototype->m_InternalID : -1, m_RotationAngle, false,
+                                    m_Cost);
             ClearPoints();
             m_Polygon.clear();
             hooks.m_InvalidateShadows();
@@ -429,8 +429,7 @@ void entPosing::ClickByMode(int32_t x, int32_t y)
         m_Snaps.push_back(m_CurrentSnap);
         m_PointCount = uint32_t(m_Points.size());
         return;
-    case entPOSING_DISTRICT:
-    {
+    case entPOSING_DISTRICT: {
         simTerritoryModule* territory = simTerritoryModule::Get();
         simTerritoryCell* cell = territory != nullptr ? territory->GetSelectedCell() : nullptr;
         if (m_Valid && cell != nullptr && cell->ContainsPoint(m_Position.x, m_Position.y))
@@ -464,8 +463,7 @@ void entPosing::ClickByMode(int32_t x, int32_t y)
         break;
     case entPOSING_DRAG:
         return;
-    case entPOSING_ROAD:
-    {
+    case entPOSING_ROAD: {
         srdRoadManager* roads = srdRoadManager::Get();
         const int32_t type = roads != nullptr ? roads->GetCurrentRoadType() : 0;
         if (entWorldEdit::LayRoadChain(player, m_RoadPieces, type, false, false, false, m_Cost))
@@ -492,10 +490,8 @@ void entPosing::ClickByMode(int32_t x, int32_t y)
         OnMouseMove(x, y, false);
         return;
     }
-    case entPOSING_CARPET_FIELD:
-    {
-        entWorldEdit::LayCarpet(player, m_Polygon, m_PolygonHeight,
-                                m_Prototype != nullptr ? m_CarpetMotif : qkString(),
+    case entPOSING_CARPET_FIELD: {
+        entWorldEdit::LayCarpet(player, m_Polygon, m_PolygonHeight, m_Prototype != nullptr ? m_CarpetMotif : qkString(),
                                 m_Prototype != nullptr ? m_Prototype->m_InternalID : -1, m_RotationAngle, true, m_Cost);
         ClearPoints();
         m_Polygon.clear();

@@ -242,7 +242,8 @@ void entPosing::TestDistrict()
     const simTerritory* mine = territory->GetPlayerTerritory();
     bool adjacent = false;
     for (const simTerritoryCell* other : territory->GetCells())
-        adjacent = adjacent || (other != nullptr && other->m_Owner == mine && mine != nullptr && other->IsAdjacentTo(cell));
+        adjacent =
+            adjacent || (other != nullptr && other->m_Owner == mine && mine != nullptr && other->IsAdjacentTo(cell));
     if (!adjacent)
     {
         m_Error = entPOSINGERROR_DISTRICTISTOOFAR;
@@ -428,8 +429,7 @@ void entPosing::SnapCarpetPolygon()
             m_CurrentSnap.m_Point = snapped;
         }
     }
-    if (m_Points.size() >= 2 &&
-        (m_Points.size() == 14 || Distance2D(m_Position, m_Points[0]) < 400.0f))
+    if (m_Points.size() >= 2 && (m_Points.size() == 14 || Distance2D(m_Position, m_Points[0]) < 400.0f))
     {
         m_Position = m_Points[0];
         m_CurrentSnap.m_Snapped = true;
@@ -475,7 +475,8 @@ bool entPosing::TestFootprint(const entFootprintRect& footprint)
             const qkVector<P2f> corners(outline, outline + 4);
             if (const simTerritoryCell* cell = territory->FindForeignCellUnderFootprint(bounds, corners))
             {
-                m_Error = cell->m_Blocked != 0 ? entPOSINGERROR_DISTRICTRESTRICTEDZONE : entPOSINGERROR_DISTRICTBUYFIRST;
+                m_Error =
+                    cell->m_Blocked != 0 ? entPOSINGERROR_DISTRICTRESTRICTEDZONE : entPOSINGERROR_DISTRICTBUYFIRST;
                 return false;
             }
         }
@@ -554,8 +555,7 @@ int32_t entPosing::TestRoadSlope(const entPosingProfilePiece& piece, bool allowU
     const float limit = std::tan(m_Params.m_MaxRoadSlope);
     const P2f axis(piece.m_End.x - piece.m_Start.x, piece.m_End.y - piece.m_Start.y);
     const float length = axis.Length();
-    if (!allowUnderWater && length > 0.0f &&
-        !TestAboveWater(piece.m_Start, axis * (1.0f / length), 0.0f, length))
+    if (!allowUnderWater && length > 0.0f && !TestAboveWater(piece.m_Start, axis * (1.0f / length), 0.0f, length))
         return entPOSINGERROR_INVALIDTERRAINTYPE;
     float lastHeight = piece.m_Start.z;
     float lastDistance = 0.0f;

@@ -149,7 +149,8 @@ bool entWorldEdit::TradeDistrict(int32_t player, const char* district, bool buy,
     if (const char* why = CheckCommon(player, price))
         return Refuse("TradeDistrict", why, player);
     simTerritoryModule* territory = simTerritoryModule::Get();
-    simTerritoryCell* cell = territory != nullptr && district != nullptr ? territory->FindCellByName(district) : nullptr;
+    simTerritoryCell* cell =
+        territory != nullptr && district != nullptr ? territory->FindCellByName(district) : nullptr;
     if (cell == nullptr)
         return Refuse("TradeDistrict", "no such district", player);
     const simPlayerManager* players = simPlayerManager::Get();
@@ -226,9 +227,9 @@ bool entWorldEdit::FlattenTerrain(int32_t player, const entFootprintRect& footpr
 {
     if (const char* why = CheckCommon(player, cost))
         return Refuse("FlattenTerrain", why, player);
-    const float values[] = {footprint.m_Origin.x, footprint.m_Origin.y, footprint.m_U.x, footprint.m_U.y,
-                            footprint.m_V.x,      footprint.m_V.y,      footprint.m_Width, footprint.m_Depth,
-                            margin,               smoothing,            height};
+    const float values[] = {
+        footprint.m_Origin.x, footprint.m_Origin.y, footprint.m_U.x, footprint.m_U.y, footprint.m_V.x, footprint.m_V.y,
+        footprint.m_Width,    footprint.m_Depth,    margin,          smoothing,       height};
     for (float v : values)
         if (!std::isfinite(v))
             return Refuse("FlattenTerrain", "value not finite", player);
@@ -299,8 +300,9 @@ bool entWorldEdit::RemoveEntity(int32_t player, uint32_t guid)
     if (const char* why = CheckCommon(player, 0.0f))
         return Refuse("RemoveEntity", why, player);
     entManager* manager = entManager::Get();
-    entBase* entity =
-        manager != nullptr && manager->GetIdRegister() != nullptr ? manager->GetIdRegister()->FindEntity(guid) : nullptr;
+    entBase* entity = manager != nullptr && manager->GetIdRegister() != nullptr
+                          ? manager->GetIdRegister()->FindEntity(guid)
+                          : nullptr;
     if (entity == nullptr || entity->IsRemoving())
         return Refuse("RemoveEntity", "no such entity", player);
     entity->Remove();

@@ -82,7 +82,7 @@ TEST(entFootprintRectTest, ContainmentIncludesTheBoundary)
         P2f m_Point;
         bool m_Inside;
     };
-    const Row rows[] = {{{0, 0}, true},         {{100, 50}, true},   {{100, 0}, true},   {{50, 25}, true},
+    const Row rows[] = {{{0, 0}, true},         {{100, 50}, true},      {{100, 0}, true},      {{50, 25}, true},
                         {{-0.001f, 10}, false}, {{100.01f, 10}, false}, {{10, 50.01f}, false}, {{10, -0.01f}, false}};
     for (const Row& row : rows)
     {

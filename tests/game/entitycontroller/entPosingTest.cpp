@@ -12,8 +12,8 @@
 #include "pfWindowSystem.h"
 #include "qkUniString.h"
 #include "srdMeshSegment.h"
-#include "srdRoadMeshPoint.h"
 #include "srdRoadManager.h"
+#include "srdRoadMeshPoint.h"
 #include "tcHeightField.h"
 #include "vhKeptHooks.h"
 #include "wdNetworkSession.h"
@@ -544,8 +544,10 @@ TEST_F(entPosingTest, BorderAndCandidateAndPolylineRules)
     EXPECT_EQ(list[1].m_Distance, 2.0f);
     EXPECT_EQ(list[2].m_Distance, 2.0f);
 
-    const PosingRoadPiece pieces[] = {{P3f(0, 0, 0), P3f(100, 0, 0)},   {P3f(100, 0, 0), P3f(101, 1, 0)},
-                                      {P3f(101, 1, 0), P3f(200, 1, 0)}, {P3f(200, 1, 0), P3f(300, 2, 0)},
+    const PosingRoadPiece pieces[] = {{P3f(0, 0, 0), P3f(100, 0, 0)},
+                                      {P3f(100, 0, 0), P3f(101, 1, 0)},
+                                      {P3f(101, 1, 0), P3f(200, 1, 0)},
+                                      {P3f(200, 1, 0), P3f(300, 2, 0)},
                                       {P3f(300, 2, 0), P3f(300, 100, 0)}};
     PosingRoadPiece out[5];
     ASSERT_EQ(entPosing::SimplifyPolyline(pieces, out, 5), 2u);

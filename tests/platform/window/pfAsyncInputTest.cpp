@@ -56,9 +56,12 @@ TEST_F(pfAsyncInputTest, TheKeyStateIsThatOfTheKeysWhateverTheQueueHolds)
         int32_t m_Scancode;
         uint32_t m_Asked;
     };
-    const Row rows[] = {{SDL_SCANCODE_LSHIFT, pfVK_SHIFT},   {SDL_SCANCODE_RSHIFT, pfVK_SHIFT},
-                        {SDL_SCANCODE_LSHIFT, pfVK_LSHIFT},  {SDL_SCANCODE_LCTRL, pfVK_CONTROL},
-                        {SDL_SCANCODE_A, 'A'},               {SDL_SCANCODE_RSHIFT, pfVK_RSHIFT}};
+    const Row rows[] = {{SDL_SCANCODE_LSHIFT, pfVK_SHIFT},
+                        {SDL_SCANCODE_RSHIFT, pfVK_SHIFT},
+                        {SDL_SCANCODE_LSHIFT, pfVK_LSHIFT},
+                        {SDL_SCANCODE_LCTRL, pfVK_CONTROL},
+                        {SDL_SCANCODE_A, 'A'},
+                        {SDL_SCANCODE_RSHIFT, pfVK_RSHIFT}};
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.m_Asked);
