@@ -15,13 +15,17 @@
 #include "proBuildingManager.h"
 #include "proPrototype.h"
 #include "qkMem.h"
+#include "srdMeshSegment.h"
 #include "srdRoadManager.h"
+#include "srdRoadMeshPoint.h"
 #include "tcHeightField.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -92,6 +96,26 @@ struct World
         for (uint32_t i = 0; i < h.GetWidth() * h.GetHeight(); ++i)
             hash = (hash ^ h.GetData()[i]) * 1099511628211ull;
         return hash;
+    }
+
+    // The road network's lists agree: every segment's ends are listed points, every point's segments are listed.
+    bool RoadsWhole() const
+    {
+        std::vector<const void*> segments(m_Roads.GetSegments().begin(), m_Roads.GetSegments().end());
+        std::vector<const void*> points(m_Roads.GetPoints().begin(), m_Roads.GetPoints().end());
+        std::sort(segments.begin(), segments.end());
+        std::sort(points.begin(), points.end());
+        auto listed = [](const std::vector<const void*>& list, const void* item) {
+            return std::binary_search(list.begin(), list.end(), item);
+        };
+        for (const srdMeshSegment* segment : m_Roads.GetSegments())
+            if (!listed(points, segment->GetStart()) || !listed(points, segment->GetEnd()))
+                return false;
+        for (const srdRoadMeshPoint* point : m_Roads.GetPoints())
+            for (const srdMeshSegment* segment : point->GetSegments())
+                if (!listed(segments, segment))
+                    return false;
+        return true;
     }
 
     proBuildingManager m_Buildings;
@@ -208,6 +232,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_REQUIRE(world.m_Roads.GetSegments().size() == segments);
         FUZZ_REQUIRE(s_Money[0] == 1000.0f && s_Money[1] == 1000.0f);
     }
+    FUZZ_REQUIRE(world.RoadsWhole());
     FUZZ_REQUIRE(s_Money.size() == 2);
     for (const entBase* entity : world.m_Manager.GetList(entLIST_ALL))
         FUZZ_REQUIRE(entity->GetPlayerID() >= -1 && entity->GetPlayerID() <= 1);
