@@ -15,27 +15,36 @@
 #include "entManager.h"
 #include "entParticleHooks.h"
 #include "entPlayerActionModule.h"
+#include "entPosing.h"
+#include "entPosingHooks.h"
 #include "entPosingItems.h"
 #include "entResourceModule.h"
 #include "entSimulationHooks.h"
 #include "entSimulationQueries.h"
+#include "genCameraModule.h"
 #include "genModuleChrono.h"
+#include "lcDataHandlerL.h"
 #include "linkParticle.h"
 #include "linkParticleLink.h"
 #include "proEntityHooks.h"
 #include "proPrototypeController.h"
 #include "proPuppetManager.h"
+#include "qgEngineDx.h"
 #include "qkFileZipDir.h"
 #include "qkMem.h"
 #include "qkProbaseScope.h"
 #include "qkReportError.h"
 #include "qkSerializeTag.h"
 #include "qkStreamBin.h"
+#include "qkUniString.h"
 #include "qmMatrix.h"
+#include "qoWidgetManager.h"
+#include "tcTerrainController.h"
 #include "wdMessageCodes.h"
 #include "wdProgramHooks.h"
 #include "wdSituation.h"
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -127,6 +136,38 @@ void FillEntityPrototypeSlots()
         construction->LoadResources();
 }
 
+bool PickScreenPoint(int32_t x, int32_t y, P3f& out)
+{
+    const tcTerrainController* terrain = tcTerrainController::Get();
+    return terrain != nullptr && terrain->PickScreenPoint(x, y, out);
+}
+
+bool ProjectToScreen(const P3f& world, int32_t& x, int32_t& y)
+{
+    const genCameraModule* camera = genCameraModule::Get();
+    const qgEngineDx* engine = qgEngineDx::Get();
+    float fx = 0.0f, fy = 0.0f;
+    if (camera == nullptr || engine == nullptr ||
+        !camera->ProjectToScreen(world, float(engine->GetWidth()), float(engine->GetHeight()), fx, fy) ||
+        !(std::fabs(fx) < 1.0e9f && std::fabs(fy) < 1.0e9f))
+        return false;
+    x = int32_t(std::lround(fx));
+    y = int32_t(std::lround(fy));
+    return true;
+}
+
+const char16_t* GetWidgetText(const char* key)
+{
+    const qoWidgetManager* widgets = qoWidgetManager::Get();
+    return widgets != nullptr ? widgets->GetTextTable().GetText(key).c_str() : u"";
+}
+
+void ResolveSnapAnchor()
+{
+    if (entPosing* posing = entPosing::Get())
+        posing->CreateSnapAnchor();
+}
+
 } // namespace
 
 entController::entController()
@@ -173,14 +214,18 @@ bool entController::Ignite(const char* name)
     // Placement comes with its own controller work.
     m_PosingItems = qkNEW(qkMEM_CAT_DEFAULT, entPosingItems);
     m_PosingItems->LoadFlags();
+    m_Posing = qkNEW(qkMEM_CAT_DEFAULT, entPosing);
+    m_Posing->Ignite();
     m_PlayerActionModule = qkNEW(qkMEM_CAT_DEFAULT, entPlayerActionModule, this);
     m_PlayerActionModule->Ignite("");
     m_Construction = qkNEW(qkMEM_CAT_DEFAULT, entConstructionManager);
     m_CityHallModule = qkNEW(qkMEM_CAT_DEFAULT, entCityHallModule, this);
     m_CityHallModule->Ignite("");
 
-    // The particle nodes' table is made now, so that the world counts its empty entries with the others.
+    // The particle nodes' and the simulation's tables are made now, so that the world counts their empty
+    // entries with the others.
     entGetParticleHooks();
+    entGetSimulationHooks();
     proEntityHooks& hooks = proGetEntityHooks();
     hooks.m_TakeLinkedParticle = TakeLinkedParticle;
     hooks.m_StartLinkedParticle = StartLinkedParticle;
@@ -190,6 +235,12 @@ bool entController::Ignite(const char* name)
     entFillCarpetLinks();
     entCitizenLink::Fill();
     entFillSimulationQueries();
+    hooks.m_ResolveSnapAnchor = ResolveSnapAnchor;
+    // Placement reaches the ground and the texts through services already here.
+    entPosingHooks& posing = entGetPosingHooks();
+    posing.m_PickScreenPoint = PickScreenPoint;
+    posing.m_ProjectToScreen = ProjectToScreen;
+    posing.m_GetText = GetWidgetText;
     return true;
 }
 
@@ -241,6 +292,11 @@ void entController::Process()
         if (m_Construction != nullptr)
             m_Construction->ProcessStepClock(entGetSimulationHooks().m_GetStepTime());
     }
+    {
+        qkPROBASE_SCOPE("EntPosing Process");
+        if (m_Posing != nullptr)
+            m_Posing->Process();
+    }
 }
 
 void entController::Render()
@@ -251,6 +307,8 @@ void entController::Render()
 
 void entController::EntControllerReset()
 {
+    if (m_Posing != nullptr)
+        m_Posing->Reset();
     if (m_CityHallModule != nullptr)
         m_CityHallModule->Reset();
     if (m_ForestModule != nullptr)
@@ -392,6 +450,10 @@ void entController::Shutdown()
     entClearCarpetLinks();
     entCitizenLink::Empty();
     entClearSimulationQueries();
+    hooks.m_ResolveSnapAnchor = nullptr;
+    entGetPosingHooks().m_PickScreenPoint = nullptr;
+    entGetPosingHooks().m_ProjectToScreen = nullptr;
+    entGetPosingHooks().m_GetText = nullptr;
     DeleteObjects();
     wdControllerBase::Shutdown();
 }
@@ -403,6 +465,7 @@ void entController::DeleteObjects()
             qkDELETE(object);
         object = nullptr;
     };
+    drop(m_Posing);
     drop(m_CityHallModule);
     drop(m_ForestModule);
     drop(m_ResourceModule);

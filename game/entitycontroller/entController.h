@@ -14,6 +14,7 @@ class entConstructionManager;
 class entForestModule;
 class entManager;
 class entPlayerActionModule;
+class entPosing;
 class entPosingItems;
 class entResourceModule;
 class linkParticle;
@@ -66,6 +67,7 @@ public:
     entResourceModule* GetResourceModule() const { return m_ResourceModule; }
     entPlayerActionModule* GetPlayerActionModule() const { return m_PlayerActionModule; }
     entCityHallModule* GetCityHallModule() const { return m_CityHallModule; }
+    entPosing* GetPosing() const { return m_Posing; }
 
 private:
     void DeleteObjects();
@@ -82,6 +84,7 @@ private:
     entBuilder* m_Builder = nullptr;
     linkParticle* m_Particles = nullptr;
     entPosingItems* m_PosingItems = nullptr;
+    entPosing* m_Posing = nullptr;
     entConstructionManager* m_Construction = nullptr;
     int64_t m_LastPlayTime = -1;
 };

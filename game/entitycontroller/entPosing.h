@@ -1,4 +1,5 @@
-// entPosing: the placement object's road, field and bridge snapping and validity tests, with the state they use.
+// entPosing: the placement object: its twelve modes, its input, its snaps and tests (with the road, field and
+// bridge rules), its commit and its cost.
 #pragma once
 
 #include "P2f.h"
@@ -6,16 +7,25 @@
 #include "PosingParams.h"
 #include "PosingRoadPiece.h"
 #include "TreeRemovalEntry.h"
+#include "entFootprintRect.h"
 #include "entOrientedRect.h"
+#include "qkString.h"
 #include "qkVector.h"
+#include "qmMatrix.h"
 
 #include <cstdint>
 
+class entBase;
+class entGhostManager;
+class entPosingCommand;
+class entPosingRules;
 class proPrototype;
+class qkUniString;
 class sgNode;
 class srdMeshSegment;
 class srdRoadBridgePattern;
 class srdRoadManager;
+class srdRoadMeshPoint;
 struct entForestSelection;
 struct entPosingCarpet;
 struct srdRoadSubPiece;
@@ -64,6 +74,22 @@ enum entPosingError : int32_t
     entPOSINGERROR_COUNT = 41,
 };
 
+// One snap record: the snapped flag and two flag bytes, the point, the road point and segment reached, a spare
+// float (-1 when not set) and two further references.
+struct entPosingSnap
+{
+    bool m_Snapped = false;
+    uint8_t m_Flag2 = 0;
+    uint8_t m_Flag3 = 0;
+    P3f m_Point;
+    srdRoadMeshPoint* m_RoadPoint = nullptr;
+    srdMeshSegment* m_Segment = nullptr;
+    float m_Spare = -1.0f;
+    void* m_Ref1 = nullptr;
+    void* m_Ref2 = nullptr;
+    void Reset() { *this = entPosingSnap(); }
+};
+
 // A click of the placement: its snap, the segment it reached, its level value and two neighbour ids.
 struct entPosingClick
 {
@@ -75,24 +101,183 @@ struct entPosingClick
     int32_t m_Neighbours[2] = {-1, -1};
 };
 
-// The placement object as its road (mode 9), field (mode 2) and bridge (mode 1) rules see it: the mode and the
-// grid flag, the result of the tests (valid flag, soft-error flag, error code), the current position, the
-// clicked points and their click records, the candidate and planned road pieces, the field outline, the
-// bridge's part graphics, boxes and prototype, and the two lists that price the trees a placement would clear.
-// The tests change neither the network, nor the terrain, nor the entities: they refill scratch lists of the
-// road manager and of the placement on every call and stop at their first failure, in a fixed float order, so
-// that every machine shows the same code for the same state.
+// A cost that a test adds, drawn where it applies.
+struct entPosingCostItem
+{
+    float m_Cost = 0.0f;
+    P3f m_Position;
+};
+
+// A snap candidate: a point, two references and the distance (candidate lists are sorted by distance).
+struct entPosingCandidate
+{
+    P2f m_Point;
+    void* m_Ref1 = nullptr;
+    void* m_Ref2 = nullptr;
+    float m_Distance = 0.0f;
+};
+
+// A road piece with the intermediate (height, distance) points of its profile, for the slope test.
+struct entPosingProfilePiece
+{
+    P3f m_Start;
+    P3f m_End;
+    qkVector<P2f> m_Points; // x: height, y: distance from the start
+};
+
+// The one placement object. The entity controller makes it at its ignite, calls its step and render, resets
+// it and deletes it; the construction panel, the posing-item catalogue, the editor and debug entries start its
+// modes. While a mode runs it owns the mouse: every move snaps, tests and prices the ghost, and a click either
+// edits the world for the current player (through entWorldEdit) or sends the placement command, which every
+// machine runs (ExecPlacementCommand). Everything runs on the main thread.
 class entPosing
 {
 public:
+    // The nine input actions: name, event, modifier (empty: none).
+    struct Action
+    {
+        const char* m_Name;
+        const char* m_Event;
+        const char* m_Modifier;
+    };
+    static const Action ACTIONS[9];
+    // The key of an error code's text; null outside 0..40.
+    static const char* GetErrorKey(int32_t code);
+    static constexpr uint32_t RESERVED_POINTS = 30;
+
     entPosing();
     ~entPosing();
     entPosing(const entPosing&) = delete;
     entPosing& operator=(const entPosing&) = delete;
 
-    // The program's placement object, or null.
+    // The published instance, or null.
     static entPosing* Get();
 
+    // Life cycle (the entity controller).
+    void Ignite();
+    void PosingIgnite();
+    void PostIgnite();
+    void CreateSnapAnchor();
+    void Reset();
+    void Unload();
+
+    // Placement control.
+    void StartPosing(int32_t mode, bool free);
+    void SetPrototype(proPrototype* prototype);
+    void StopPosing(bool force, bool refreshPanel, bool resetColouring);
+    // Writes the localised text of the code's key; a code outside 0..40 leaves the text as it is.
+    static void GetErrorText(qkUniString& text, int32_t code);
+    void GetCurrentErrorText(qkUniString& text) const;
+    void Process();
+    // Game command 3, run on every machine (see the source for the checks of its inputs). The created entity,
+    // or null when the command was refused.
+    entBase* ExecPlacementCommand(const entPosingCommand& command);
+
+    // Input (mouse points in screen pixels).
+    void OnMouseMove(int32_t x, int32_t y, bool shift);
+    void Click(int32_t x, int32_t y, bool answered);
+    void Release(int32_t x, int32_t y);
+    void Cancel();
+    // The answer to the resource question.
+    void AnswerQuestion(bool yes);
+    // The callbacks of the nine actions (on the published instance).
+    static void OnDownLeft(int32_t x, int32_t y);
+    static void OnDownLeftWithShift(int32_t x, int32_t y);
+    static void OnDoubleClickLeft(int32_t x, int32_t y);
+    static void OnUpLeft(int32_t x, int32_t y);
+    static void OnDownRight(int32_t x, int32_t y);
+    static void OnDragLeft(int32_t x, int32_t y);
+    static void OnMouseMoveNoShift(int32_t x, int32_t y);
+    static void OnMouseMoveWithShift(int32_t x, int32_t y);
+    static void OnDownMiddle(int32_t x, int32_t y);
+
+    // Snapping and validity.
+    void SnapPosition(float angle);
+    void TestValidPosing();
+    // The rotation index of a mouse direction (radians) for N steps: the nearer of the two neighbouring steps,
+    // then turned by a quarter (N div 4).
+    static int32_t RotationIndexForAngle(float angle, int32_t steps);
+
+    // Mode tests and snaps.
+    bool SnapDistrict();
+    void TestDistrict();
+    void SnapBorder();
+    void TestBorder();
+    void TestResource();
+    void TestTerrain();
+    void TestEntity();
+    void TestCarpetField();
+    void SnapCarpetPolygon();
+    void UpdatePolygonHeight(bool snapped);
+    // Shared tests.
+    bool TestFootprint(const entFootprintRect& footprint);
+    int32_t TestMapMargin(const P2f corners[4]) const;
+    bool TestAboveWater(const P3f& start, const P2f& direction, float from, float to) const;
+    int32_t TestRoadSlope(const entPosingProfilePiece& piece, bool allowUnderWater) const;
+    int32_t TestBridgeClearance(const PosingRoadPiece& piece, float step) const;
+    int32_t TestCarpetsAndRoads(const entFootprintRect& footprint, const P2f corners[4]);
+    void CollectFootprintEntities(entBase* entity);
+    // The entity query of placement: the entities of the manager standing in the rectangle, trees, decorations
+    // and features into the removal list, resources into the second list; the count of the others (buildings),
+    // which stand in the way. Ghosts and entities being removed are skipped.
+    uint32_t CollectEntitiesInRect(const entFootprintRect& rect, qkVector<entBase*>& toRemove,
+                                   qkVector<entBase*>& resources) const;
+    // The buildings of the grid cells of placed objects that the area's bounds cover (no duplicates check), and
+    // the same query sorted: buildings (and other entities but class 13 and forests), groups once each, the
+    // resources that do not fly.
+    void CollectBuildingsInArea(const entFootprintRect& area, qkVector<entBase*>& result) const;
+    void SortEntitiesInArea(const entFootprintRect& area, qkVector<entBase*>& buildings, qkVector<entBase*>& groups,
+                            qkVector<entBase*>& resources) const;
+    // Geometric operations.
+    static void InsertSnapCandidate(const entPosingCandidate& candidate, uint32_t& count, entPosingCandidate* list,
+                                    uint32_t capacity, float distance);
+    static uint32_t SimplifyPolyline(const PosingRoadPiece* pieces, PosingRoadPiece* out, uint32_t count);
+    static bool IntersectOrProject(P2f& out, const P2f& a0, const P2f& a1, const P2f& b0, const P2f& b1);
+    // The crossing of a road segment with the borders of the road grid cell that holds the point nearest to it.
+    static bool NearestCellBorderCrossing(const srdMeshSegment& segment, const P3f& point, P3f& out);
+    // The lane test: 3 when h1 minus the top height is below h2 or a lane overlaps the footprint (or, for the
+    // corner form, the polygon); else -1.
+    static int32_t TestLanes(const qkVector<entFootprintRect>& lanes, float h1, float h2,
+                             const entFootprintRect& footprint, float topHeight);
+    static int32_t TestLaneCorners(const qkVector<entFootprintRect>& lanes, float h1, float h2, const P2f* polygon,
+                                   uint32_t count, float topHeight);
+    // The ghost against a side of a host building that others may snap against (candidate: the host entity in
+    // its first reference); true when it was placed there.
+    bool MetaSnap(const entPosingCandidate& candidate);
+    // The five points of a housing block's frame along a road segment, on the current position's side.
+    void FrameBlockOnRoad(const srdMeshSegment& segment);
+
+    // Commit and cost.
+    void PlaceEntity(int32_t x, int32_t y);
+    void CommitRoadConnections();
+    void SetHousingPrototype();
+    // The block laid out along two drag axes from the corner point.
+    void LayoutHousingBlock(const P2f& axis1, const P2f& axis2);
+    void BuildHousingBlock(bool preview);
+    // The block's cost before its road pieces.
+    float GetHousingBlockCost() const;
+    // The transforms of the houses of the laid-out block, each facing its road.
+    void GetHousingBlockHouses(qkVector<qmMatrix>& out) const;
+    bool ComputeCost();
+    // Builds the placement command of the prototype at the transform for the current player and sends it.
+    void SendPlacementCommand(proPrototype* prototype, const qmMatrix& transform, float cost, void* carpet);
+
+    // Queries of the renderer and the other Parts.
+    float GetSnapHeight() const;
+    static void SegmentBounds(const PosingRoadPiece& segment, float margin, float box[6]);
+    bool NeedsDisplay() const;
+    void HideAnchors();
+    void ShowAnchors();
+    void SetGhostEntity(entBase* ghost);
+    void SetRules(entPosingRules* rules) { m_Rules = rules; }
+    // The terrain the tests and edits read: the one given (tests, tools), else the terrain controller's.
+    entFootprintRect::Terrain GetTerrain() const;
+    void SetTerrain(const entFootprintRect::Terrain* terrain);
+    // The prototype at an index of the prototype table, or null.
+    static proPrototype* FindPrototypeByIndex(int32_t index);
+    entPosingRules* GetRules() const { return m_Rules; }
+
+    // State (read and written by the snapping and validity routines).
     // Mode 9: the snap of the cursor, the planned pieces, their test and the handler.
     void SnapRoadPosition();
     bool FindGridCrossingOnSegment(const srdMeshSegment& segment, const P2f& point, P2f& crossing) const;
@@ -129,24 +314,87 @@ public:
     // again; empty below two clicked points), and its area in square metres.
     void RebuildFieldOutline();
 
-    // The state.
+    bool m_Active = false;
+    bool m_Free = false;
     int32_t m_Mode = entPOSING_NONE;
-    bool m_bGrid = false;
     bool m_Valid = false;
-    bool m_bSoftError = false;
+    bool m_Pick = false;
+    bool m_Rotating = false;
+    bool m_Moved = false;
+    bool m_Blocked = false;
+    bool m_DoubleClick = false;
+    bool m_PendingDoubleClick = false;
+    bool m_AnchorsHidden = false;
+    bool m_ErrorShown = false;
     int32_t m_Error = entPOSINGERROR_NONE;
+    int32_t m_SavedMouseX = 0;
+    int32_t m_SavedMouseY = 0;
     P3f m_Position;
+    P3f m_LastPick;
     qkVector<P3f> m_Points;
-    qkVector<entPosingClick> m_Clicks;
+    uint32_t m_PointCount = 0;
+    qkVector<entPosingSnap> m_Snaps;
+    entPosingSnap m_CurrentSnap;
+    int64_t m_FirstClickTime = -1;
+    bool m_FirstPointTaken = false;
+    bool m_ChainFinished = false;
     proPrototype* m_Prototype = nullptr;
-    qkVector<PosingRoadPiece> m_RoadPieces;
+    int32_t m_RotationIndex = 0;
+    float m_RotationAngle = 0.0f;
     qkVector<PosingRoadPiece> m_ConnectionPieces;
+    qkVector<PosingRoadPiece> m_RoadPieces;
+    qkVector<entBase*> m_BridgeElements;
+    qkVector<P2f> m_Polygon;
+    bool m_PolygonClosed = false;
+    float m_PolygonArea = 0.0f;
+    float m_PolygonHeight = 0.0f;
+    void* m_Carpet = nullptr;
+    qkString m_CarpetMotif;
+    qkVector<entBase*> m_ToRemove;
+    qkVector<entBase*> m_ResourcesDestroyed;
+    qkVector<entPosingCostItem> m_CostItems;
+    qkVector<entPosingCostItem> m_CostItems2;
+    float m_Cost = 0.0f;
+    P3f m_CostPosition;
+    entFootprintRect m_Footprint;
+    entBase* m_Ghost = nullptr;
+    entBase* m_Anchor = nullptr;
+    bool m_AnchorShown = false;
+    // The housing block.
+    entBase* m_HousePreview = nullptr;
+    int32_t m_HouseOrientation = 0;
+    float m_LotWidth = 0.0f;
+    float m_LotDepth = 0.0f;
+    P2f m_BlockAxis1;
+    P2f m_BlockAxis2;
+    float m_BlockLength1 = 0.0f;
+    float m_BlockLength2 = 0.0f;
+    int32_t m_HousesPerRow = 0;
+    float m_RowPitch = 0.0f;
+    int32_t m_DoubleRows = 0;
+    bool m_SingleRow = false;
+    qkVector<entFootprintRect> m_Lots;
+    // The armed press of mode 0.
+    bool m_Armed = false;
+    P2f m_PressPoint;
+    bool m_LeftHeld = false;
+    int32_t m_PlacementFrames = 0;
+    bool m_ShiftWasDown = false;
+    int32_t m_LastMouseX = 0;
+    int32_t m_LastMouseY = 0;
+    PosingParams m_Params;
+    qkVector<P3f> m_DebugPoints;
+    // The debug flags: the housing-block lot tests pass everywhere; the renderer draws the building outlines.
+    static inline bool s_PosingEverywhere = false;
+    static inline bool s_DrawGabarit = false;
+
+    // The road, field and bridge rules' state.
+    bool m_bGrid = false;
+    bool m_bSoftError = false;
+    qkVector<entPosingClick> m_Clicks;
     // The trees and resources a placement would clear, with their costs (priced, not removed).
     qkVector<entForestSelection*> m_DestroyedForests;
     qkVector<TreeRemovalEntry> m_DestroyedEntries;
-    bool m_PolygonClosed = false;
-    float m_PolygonArea = 0.0f;
-    qkVector<P2f> m_Polygon;
     qkVector<P2f> m_SegmentOutline;
     qkVector<P2f> m_CarpetOutline;
     // The bridge's part graphics, grouped by kind: kind k holds the entries from m_BridgeEnds[k − 1] (0 for
@@ -155,7 +403,6 @@ public:
     int32_t m_BridgeEnds[4] = {0, 0, 0, 0};
     qkVector<entOrientedRect> m_BridgeBoxes;
     qkVector<entOrientedRect> m_ScratchBoxes;
-    PosingParams m_Params;
     // The debug toggle "_Road2 posing everywhere": every piece is accepted once split.
     static inline bool s_RoadPosingEverywhere = false;
 
@@ -167,4 +414,21 @@ private:
     void HideBridgeGraphics();
     // The marks of the previous test are dropped and both lists emptied, so that each test prices afresh.
     void ClearDestroyedLists();
+    void ClearCollisionLists();
+    void ClearPoints();
+    void ResetSnaps();
+    void CreateGhost();
+    void PlaceAnchor();
+    void RemoveCollected();
+    void AfterClick();
+    bool PickTerrain(int32_t x, int32_t y, P3f& out) const;
+    void ClickByMode(int32_t x, int32_t y);
+    void FinishForced();
+    int32_t GetRotationSteps() const;
+
+    entPosingRules* m_Rules = nullptr;
+    entPosingRules* m_DefaultRules = nullptr;
+    entGhostManager* m_GhostManager = nullptr;
+    bool m_HasTerrain = false;
+    entFootprintRect::Terrain m_Terrain;
 };

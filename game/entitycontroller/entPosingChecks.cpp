@@ -1,5 +1,4 @@
-// entPosing: the placement object's construction, its settings, and the tests the road, field and bridge rules
-// share (slope, water, clearance, deck height, territory).
+// entPosing: the tests the road, field and bridge rules share (slope, water, clearance, deck height, territory).
 #include "entPosing.h"
 
 #include "entForestSelection.h"
@@ -18,8 +17,6 @@
 #include <cmath>
 
 namespace {
-
-entPosing* g_entPosing = nullptr;
 
 float GroundHeight(float x, float y)
 {
@@ -41,28 +38,6 @@ void Corners(const entOrientedRect& box, P2f out[4])
 }
 
 } // namespace
-
-entPosing::entPosing()
-{
-    m_Points.reserve(30);
-    m_Clicks.reserve(30);
-    if (g_entPosing == nullptr)
-        g_entPosing = this;
-}
-
-entPosing::~entPosing()
-{
-    HideBridgeGraphics();
-    for (sgNode* graphic : m_BridgeGraphics)
-        qkDELETE(graphic);
-    if (g_entPosing == this)
-        g_entPosing = nullptr;
-}
-
-entPosing* entPosing::Get()
-{
-    return g_entPosing;
-}
 
 const srdRoadBridgePattern* entPosing::GetBridgePattern() const
 {

@@ -6,10 +6,14 @@
 #include "entSimulationHooks.h"
 #include "fwkGlobalSettings.h"
 #include "proPrototype.h"
+#include "qkReportError.h"
 #include "srdMeshSegment.h"
 #include "srdRoadBridgePattern.h"
 #include "srdRoadManager.h"
 #include "srdRoadSubPiece.h"
+#include "wdMessageCodes.h"
+
+#include <cmath>
 
 namespace {
 
@@ -28,7 +32,29 @@ void ClearTreesAlong(const PosingRoadPiece& piece, float roadHalfWidth)
 void Book(int32_t player, float cost)
 {
     if (cost != 0.0f)
+    {
         entGetSimulationHooks().m_AddPlayerMoney(player, -cost);
+        entGetSimulationHooks().m_AddToBudget(player, 0, cost);
+    }
+}
+
+// The checks of every edit where it runs: a known player (when a simulation answers), a finite cost of 0 or more.
+bool Accepted(const char* edit, int32_t player, float cost)
+{
+    entSimulationHooks& sim = entGetSimulationHooks();
+    const char* why = nullptr;
+    if (sim.m_PlayerExists.IsFilled() && !sim.m_PlayerExists(player))
+        why = "unknown player";
+    else if (!std::isfinite(cost) || cost < 0.0f)
+        why = "cost not finite or negative";
+    if (why != nullptr)
+        qkREPORT(wdMSG_INFO, "entWorldEdit::%s refused for player %d: %s", edit, player, why);
+    return why == nullptr;
+}
+
+bool Finite(const P3f& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
 } // namespace
@@ -37,8 +63,11 @@ bool entWorldEdit::LayRoadChain(int32_t player, const qkVector<PosingRoadPiece>&
                                 bool keepStart, bool keepTypes, float cost)
 {
     srdRoadManager* roads = srdRoadManager::Get();
-    if (roads == nullptr)
+    if (roads == nullptr || !Accepted("LayRoadChain", player, cost))
         return false;
+    for (const PosingRoadPiece& piece : pieces)
+        if (!Finite(piece.m_Start) || !Finite(piece.m_End))
+            return Accepted("LayRoadChain", player, NAN);
     roads->SetCurrentRoadType(roadType);
     for (const PosingRoadPiece& piece : pieces)
     {
@@ -54,8 +83,10 @@ bool entWorldEdit::LayBridge(int32_t player, proPrototype* bridge, int32_t roadT
 {
     srdRoadManager* roads = srdRoadManager::Get();
     const srdRoadBridgePattern* pattern = bridge != nullptr ? bridge->m_BridgePattern : nullptr;
-    if (roads == nullptr || pattern == nullptr)
+    if (roads == nullptr || pattern == nullptr || !Accepted("LayBridge", player, cost))
         return false;
+    if (!Finite(deck.m_Start) || !Finite(deck.m_End))
+        return Accepted("LayBridge", player, NAN);
     // The parts come from the pattern itself, never from the lists a placement preview left behind.
     qkVector<int32_t>& parts = roads->GetBridgeParts();
     qkVector<P2f>& piers = roads->GetBridgePiers();
@@ -72,7 +103,7 @@ bool entWorldEdit::RetypeRoadSegment(int32_t player, uint32_t segment, int32_t r
 {
     srdRoadManager* roads = srdRoadManager::Get();
     srdMeshSegment* found = roads != nullptr ? roads->FindSegmentBySerial(segment) : nullptr;
-    if (found == nullptr)
+    if (found == nullptr || !Accepted("RetypeRoadSegment", player, cost))
         return false;
     roads->RetypeSegment(found, roadType);
     Book(player, cost);
@@ -83,7 +114,7 @@ bool entWorldEdit::RemoveRoadSegment(int32_t player, uint32_t segment, float cos
 {
     srdRoadManager* roads = srdRoadManager::Get();
     srdMeshSegment* found = roads != nullptr ? roads->FindSegmentBySerial(segment) : nullptr;
-    if (found == nullptr)
+    if (found == nullptr || !Accepted("RemoveRoadSegment", player, cost))
         return false;
     roads->RemoveSegment(found);
     Book(player, cost);

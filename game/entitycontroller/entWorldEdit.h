@@ -1,11 +1,16 @@
 // entWorldEdit: the changes of the world that a player makes, one function per edit kind; so far the roads'.
 #pragma once
 
+#include "P2f.h"
+#include "P3f.h"
 #include "PosingRoadPiece.h"
+#include "qkString.h"
 #include "qkVector.h"
+#include "qmMatrix.h"
 
 #include <cstdint>
 
+class entFootprintRect;
 class proPrototype;
 struct srdRoadSubPiece;
 
@@ -27,4 +32,32 @@ public:
     static bool RetypeRoadSegment(int32_t player, uint32_t segment, int32_t roadType, float cost);
     // Removes the segment of that serial identifier, with the passes after a removal.
     static bool RemoveRoadSegment(int32_t player, uint32_t segment, float cost);
+
+    // Placement's edits. Each checks its inputs where it runs and refuses (false, with a log line, nothing
+    // changed or booked) an unknown player, a point, height, rotation or cost that is not a finite number, a
+    // negative cost or a prototype index outside the table; the cost is taken from the acting player's money
+    // and booked to its budget category 0.
+    // A ground carpet of the polygon (at least 3 points) with the motif at the height; with a prototype index
+    // (-1: none) a building of it at the polygon's mean point, turned by the rotation, placed for the player by
+    // the placement command; removeInside first removes the entities inside the polygon.
+    static bool LayCarpet(int32_t player, const qkVector<P2f>& polygon, float height, const qkString& motif,
+                          int32_t prototypeIndex, float rotation, bool removeInside, float cost);
+    // The district of that identifier is bought (its price paid) or sold (its price earned) by the player.
+    static bool TradeDistrict(int32_t player, const char* district, bool buy, float price);
+    // A territory border line between two points.
+    static bool LayBorder(int32_t player, const P3f& from, const P3f& to);
+    // A tree of the prototype at the position (raised to the water when the prototype asks), turned about z.
+    static bool PlantTree(int32_t player, int32_t prototypeIndex, const P3f& position, float rotation);
+    // Flattens the ground under the footprint (margin, smoothing; a height below 0 levels to the mean).
+    static bool FlattenTerrain(int32_t player, const entFootprintRect& footprint, float margin, float smoothing,
+                               float height, float cost);
+    // A housing block: its roads of the type, one house of the prototype at each transform (placement
+    // commands of cost 0, the ground under each lowered to it), the entities inside the block removed.
+    static bool BuildHousingBlock(int32_t player, int32_t prototypeIndex, const qkVector<PosingRoadPiece>& roads,
+                                  int32_t roadType, const qkVector<qmMatrix>& houses, const entFootprintRect& block,
+                                  float cost);
+    // Removes the trees, decorations, features and resources within the half width of a road piece.
+    static bool RemoveCoveredEntities(int32_t player, const PosingRoadPiece& piece, float halfWidth);
+    // Removes one covered entity by its guid (no demolition cost: it is cleared for a placement).
+    static bool RemoveEntity(int32_t player, uint32_t guid);
 };

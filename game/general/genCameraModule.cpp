@@ -4,6 +4,8 @@
 #include "P4f.h"
 #include "qmRay.h"
 
+#include <cmath>
+
 namespace {
 
 genCameraModule* s_Camera = nullptr;
@@ -72,4 +74,18 @@ void genCameraModule::SetCultureViewAlpha(E_GCM_CameraParam type, float factor)
     const int32_t index = static_cast<int32_t>(type);
     if (index >= 0 && index < 12)
         m_CultureViewAlpha[index] = factor;
+}
+
+bool genCameraModule::ProjectToScreen(const P3f& world, float width, float height, float& x, float& y) const
+{
+    if (!(width > 0.0f && height > 0.0f))
+        return false;
+    qmMatrix viewProjection;
+    viewProjection.SetProduct(m_Projection, m_View);
+    const P4f h = qmTransformVector4(P4f(world.x, world.y, world.z, 1.0f), viewProjection);
+    if (!(h.w > 0.0f))
+        return false;
+    x = (h.x / h.w + 1.0f) * 0.5f * width;
+    y = (1.0f - h.y / h.w) * 0.5f * height;
+    return std::isfinite(x) && std::isfinite(y);
 }

@@ -61,6 +61,9 @@ public:
     // The world ray through a screen point of a viewport of the size given: from the near plane towards the
     // far plane. False when the view cannot be inverted or the viewport is empty.
     bool GetWorldRay(float x, float y, float width, float height, qmRay& ray) const;
+    // The screen point of a world point in a viewport of the size given (pixels from the top-left corner).
+    // False when the point is behind the camera or the viewport is empty.
+    bool ProjectToScreen(const P3f& world, float width, float height, float& x, float& y) const;
 
 private:
     P3f m_Position;

@@ -138,3 +138,10 @@ bool ovwOverlayWidgetController::PickModalWidget(qoWidget*& widget) const
     }
     return false;
 }
+
+void ovwOverlayWidgetController::SelectCursor(int32_t image)
+{
+    m_SelectedCursor = image;
+    if (m_Cursor != nullptr)
+        m_Cursor->Select(image);
+}

@@ -49,6 +49,10 @@ public:
     // The cursor object (owned by the overlay module that makes it); null while there is none.
     ovwCursor* GetCursor() const { return m_Cursor; }
     void SetCursor(ovwCursor* cursor) { m_Cursor = cursor; }
+    // Chooses the cursor image by its index in the overlay's cursor set (placement's 0, 1, 2, 6 and 7); the
+    // choice is kept for a cursor object that arrives later.
+    void SelectCursor(int32_t image);
+    int32_t GetSelectedCursor() const { return m_SelectedCursor; }
 
 private:
     static void EmptyHooks();
@@ -57,4 +61,5 @@ private:
     int32_t m_MouseX = 0;
     int32_t m_MouseY = 0;
     ovwCursor* m_Cursor = nullptr;
+    int32_t m_SelectedCursor = 0;
 };

@@ -659,9 +659,10 @@ TEST(proControllerWorld, TheWorldMakesThePrototypeControllerEighth)
     qgEngineDx::Destroy();
 }
 
-TEST_F(proController, TheSampleDesignSetGivesATableOfItsTwentySixDesigns)
+TEST_F(proController, TheSampleDesignSetGivesATableOfItsThirtyFourDesigns)
 {
     proTestEntityClasses::Register("entDecor", 26);
+    proTestEntityClasses::Register("entBase", 1);
     std::filesystem::remove_all(m_Root / "DATA/DESIGN");
     std::filesystem::copy(std::filesystem::path(VH_DATA_DIR) / "DESIGN", m_Root / "DATA/DESIGN",
                           std::filesystem::copy_options::recursive);
@@ -670,10 +671,12 @@ TEST_F(proController, TheSampleDesignSetGivesATableOfItsTwentySixDesigns)
     EXPECT_EQ(m_Reports.CountContaining("Design file"), 0u);
     // deco_bench.xml has an INI design beside it.
     EXPECT_EQ(TableNames(), "allam_entertainment0 allam_industry0 birch bobos_entertainment0 bobos_industry0 "
-                            "bus_station deco_car_blue deco_car_red deco_car_wreck deco_plant_pot fire_station "
-                            "fringe_entertainment0 fringe_industry0 house0 house1 house2 lowlife_entertainment0 "
-                            "lowlife_industry0 lowlife_plant_weed metro_station preppy_entertainment0 "
-                            "preppy_industry0 suits_entertainment0 suits_industry0 taxi_station villa");
+                            "building_state1 building_state2 building_state3 building_state4 bus_station "
+                            "carpet_paving city_hall deco_car_blue deco_car_red deco_car_wreck deco_plant_pot "
+                            "fire_station fringe_entertainment0 fringe_industry0 ground_track house0 house1 "
+                            "house2 lowlife_entertainment0 lowlife_industry0 lowlife_plant_weed metro_station "
+                            "preppy_entertainment0 preppy_industry0 snapanchor suits_entertainment0 "
+                            "suits_industry0 taxi_station villa");
     ExpectIndicesArePositions();
     EXPECT_EQ(m_Controller.FindPrototype("deco_bench"), nullptr);
     EXPECT_EQ(m_Controller.GetModuleTree()->GetManager().GetCount(), 1u);

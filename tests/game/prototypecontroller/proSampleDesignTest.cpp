@@ -46,6 +46,19 @@ void Decoration(proPrototype& p, const char* name, const char* mesh)
     p.m_DestructionDuration = 0.0f;
 }
 
+// A prototype of the program's own markers (the snap anchor, a construction state, the first road): a model
+// without shadow or gabarit.
+void SystemMarker(proPrototype& p, const char* name, const char* mesh)
+{
+    p.SetName(qkString(name));
+    p.SetEntityClassName(qkString("entBase"));
+    p.m_MeshState[0] = mesh;
+    p.m_CastShadow = false;
+    p.m_CarpetType = -1;
+    p.m_ConstructionDuration = 0.0f;
+    p.m_DestructionDuration = 0.0f;
+}
+
 // The zone buildings that the simulation's debug menu places: houses of levels 0 to 2, and an industry and an
 // entertainment of each culture.
 void ZoneBuilding(proPrototype& p, const std::string& name)
@@ -265,6 +278,37 @@ const std::vector<SampleDesign>& SampleDesigns()
         {"Building/Zone/LowLife_Entertainment0.xml", [](proPrototype& p) { ZoneWorkplace(p, "LowLife", true); }},
         {"Building/Zone/Suits_industry0.xml", [](proPrototype& p) { ZoneWorkplace(p, "Suits", false); }},
         {"Building/Zone/Suits_Entertainment0.xml", [](proPrototype& p) { ZoneWorkplace(p, "Suits", true); }},
+        // Placement's prototypes: the snap anchor, the four construction states, the first road, the city hall
+        // and a ground carpet's motif (the bridge is among the INI designs).
+        {"System/SnapAnchor.xml", [](proPrototype& p) { SystemMarker(p, "SnapAnchor", "snap_anchor.sg"); }},
+        {"System/BUILDING_STATE1.xml", [](proPrototype& p) { SystemMarker(p, "BUILDING_STATE1", "site1.sg"); }},
+        {"System/BUILDING_STATE2.xml", [](proPrototype& p) { SystemMarker(p, "BUILDING_STATE2", "site2.sg"); }},
+        {"System/BUILDING_STATE3.xml", [](proPrototype& p) { SystemMarker(p, "BUILDING_STATE3", "site3.sg"); }},
+        {"System/BUILDING_STATE4.xml", [](proPrototype& p) { SystemMarker(p, "BUILDING_STATE4", "site4.sg"); }},
+        {"Road/Ground_Track.xml",
+         [](proPrototype& p) {
+             SystemMarker(p, "Ground_Track", "ground_track.sg");
+             p.m_Icon = "menu_ground_track.tga";
+         }},
+        {"Building/Municipal/city_hall.xml",
+         [](proPrototype& p) {
+             p.SetName(qkString("city_hall"));
+             p.SetEntityClassName(qkString("entBuilding"));
+             p.SetPresence<&proPrototype::m_IsCityHall>(true);
+             p.m_PosingType = E_POSING_TYPE_FLATTEN;
+             p.m_MeshState[0] = "city_hall.sg";
+             p.m_Icon = "menu_city_hall.tga";
+             p.m_GabaritWidth = 3000.0f;
+             p.m_GabaritHeight = 3000.0f;
+             p.m_ConstructionCost = 0.0f;
+             p.m_ConstructionDuration = 10.0f;
+             p.m_CantBeDemolished = true;
+         }},
+        {"Decoration/Carpet/carpet_paving.xml",
+         [](proPrototype& p) {
+             Decoration(p, "carpet_paving", "paving.sg");
+             p.m_IsCarpetMotif = true;
+         }},
         // A design file with an INI file of the same name beside it, which the design folder's reader skips.
         {"Decoration/deco_bench.xml", [](proPrototype& p) { Decoration(p, "deco_bench", "bench.sg"); }},
     };
@@ -286,6 +330,7 @@ protected:
         qpPropertyManager* manager = qpPropertyManager::Start(true);
         ASSERT_NE(manager, nullptr);
         manager->RegisterValueTypes();
+        proTestEntityClasses::Register("entbase", 1);
         proTestEntityClasses::Register("entbuilding", 3);
         proTestEntityClasses::Register("enttree", 7);
         proTestEntityClasses::Register("entdecor", 26);

@@ -1,0 +1,248 @@
+// Fuzz target of the game commands and the world edits: the input's first byte chooses a command 3 record, a
+// command 5 or 8, or one of placement's edits, whose parameters the rest of the input gives; each runs on a
+// world of two players. Nothing may crash, no entity may belong to a player that does not exist, and an edit
+// that is refused changes nothing: no entity, no money, no height, no road.
+#include "FuzzHarness.h"
+#include "cLinkTable.h"
+#include "entBase.h"
+#include "entClassRegister.h"
+#include "entFootprintRect.h"
+#include "entManager.h"
+#include "entPosing.h"
+#include "entPosingCommand.h"
+#include "entSimulationHooks.h"
+#include "entWorldEdit.h"
+#include "proBuildingManager.h"
+#include "proPrototype.h"
+#include "qkMem.h"
+#include "srdMeshSegment.h"
+#include "srdRoadManager.h"
+#include "srdRoadMeshPoint.h"
+#include "tcHeightField.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <vector>
+
+namespace {
+
+std::map<int32_t, float> s_Money;
+
+// The parameters of an edit, read from the input in order; zeros once it is used up.
+struct Reader
+{
+    const uint8_t* m_Data;
+    size_t m_Size;
+    size_t m_At = 0;
+    template <class T> T Take()
+    {
+        T value{};
+        if (m_At + sizeof(T) <= m_Size)
+            std::memcpy(&value, m_Data + m_At, sizeof(T));
+        m_At += sizeof(T);
+        return value;
+    }
+    float Float() { return Take<float>(); }
+    P3f Point() { return P3f(Float(), Float(), Float()); }
+};
+
+struct World
+{
+    World()
+    {
+        entSimulationHooks& sim = entGetSimulationHooks();
+        sim.m_PlayerExists = [](int32_t player) { return player == 0 || player == 1; };
+        sim.m_GetCurrentPlayer = [] { return 0; };
+        sim.m_CanAfford = [](int32_t, float) { return true; };
+        sim.m_AddPlayerMoney = [](int32_t player, float amount) { s_Money[player] += amount; };
+        sim.m_AddToBudget = [](int32_t, int32_t, float) {};
+        sim.m_SimRandom = [] { return int32_t(7); };
+        sim.m_FxRandom = [] { return int32_t(11); };
+        m_Classes.RegisterAllKinds();
+        cLinkTable::Publish(&m_Links);
+        const uint32_t classes[] = {entCLASS_BUILDING,
+                                    entCLASS_STANDING,
+                                    entCLASS_TREE,
+                                    entCLASS_DECOR,
+                                    entCLASS_RESOURCE,
+                                    entCLASS_WORKER,
+                                    99};
+        for (uint32_t i = 0; i < sizeof classes / sizeof classes[0]; ++i)
+        {
+            proPrototype* prototype = qkNEW(qkMEM_CAT_DEFAULT, proPrototype);
+            prototype->SetName(qkString("proto") + qkString(std::to_string(i).c_str()));
+            prototype->SetIndex(int32_t(i));
+            prototype->m_EntityClassID = classes[i];
+            prototype->m_DamagePoints = 100.0f;
+            prototype->m_ConstructionCost = 20.0f;
+            prototype->m_PosingType = i % 2 == 0 ? E_POSING_TYPE_FLATTEN : E_POSING_TYPE_GROUNDMIDLE;
+            m_Buildings.AddPrototype(prototype);
+        }
+        m_Field.SetGeometry(800.0f, 1.0f);
+        m_Field.Reset(32, 32, 4000.0f);
+        m_Terrain.m_Field = &m_Field;
+        m_Terrain.m_WaterLevel = 3750;
+        m_Terrain.m_NotifyRegions = false;
+        m_Posing.SetTerrain(&m_Terrain);
+    }
+
+    uint64_t HeightsHash() const
+    {
+        uint64_t hash = 1469598103934665603ull;
+        const qmArray2<uint16_t>& h = m_Field.GetHeights();
+        for (uint32_t i = 0; i < h.GetWidth() * h.GetHeight(); ++i)
+            hash = (hash ^ h.GetData()[i]) * 1099511628211ull;
+        return hash;
+    }
+
+    // The road network's lists agree: every segment's ends are listed points, every point's segments are listed.
+    bool RoadsWhole() const
+    {
+        std::vector<const void*> segments(m_Roads.GetSegments().begin(), m_Roads.GetSegments().end());
+        std::vector<const void*> points(m_Roads.GetPoints().begin(), m_Roads.GetPoints().end());
+        std::sort(segments.begin(), segments.end());
+        std::sort(points.begin(), points.end());
+        auto listed = [](const std::vector<const void*>& list, const void* item) {
+            return std::binary_search(list.begin(), list.end(), item);
+        };
+        for (const srdMeshSegment* segment : m_Roads.GetSegments())
+            if (!listed(points, segment->GetStart()) || !listed(points, segment->GetEnd()))
+                return false;
+        for (const srdRoadMeshPoint* point : m_Roads.GetPoints())
+            for (const srdMeshSegment* segment : point->GetSegments())
+                if (!listed(segments, segment))
+                    return false;
+        return true;
+    }
+
+    proBuildingManager m_Buildings;
+    entClassRegister m_Classes;
+    cLinkTable m_Links;
+    entManager m_Manager;
+    srdRoadManager m_Roads;
+    tcHeightField m_Field;
+    entFootprintRect::Terrain m_Terrain;
+    entPosing m_Posing;
+};
+
+entFootprintRect ReadRect(Reader& in)
+{
+    entFootprintRect rect;
+    rect.m_Origin = P2f(in.Float(), in.Float());
+    rect.m_U = P2f(in.Float(), in.Float());
+    rect.m_V = P2f(in.Float(), in.Float());
+    rect.m_Width = in.Float();
+    rect.m_Depth = in.Float();
+    return rect;
+}
+
+bool RunEdit(uint8_t kind, Reader& in)
+{
+    const int32_t player = in.Take<int8_t>();
+    const float cost = in.Float();
+    switch (kind % 7)
+    {
+    case 0: {
+        qkVector<P2f> polygon(in.Take<uint8_t>() % 12);
+        for (P2f& p : polygon)
+            p = P2f(in.Float(), in.Float());
+        return entWorldEdit::LayCarpet(player, polygon, in.Float(), qkString("motif"), in.Take<int8_t>(), in.Float(),
+                                       (in.Take<uint8_t>() & 1) != 0, cost);
+    }
+    case 1: {
+        const entFootprintRect rect = ReadRect(in);
+        return entWorldEdit::FlattenTerrain(player, rect, in.Float(), in.Float(), in.Float(), cost);
+    }
+    case 2: {
+        qkVector<qmMatrix> houses(in.Take<uint8_t>() % 6, qmMatrix(true));
+        for (qmMatrix& m : houses)
+            m.SetTranslation(in.Point());
+        const entFootprintRect block = ReadRect(in);
+        return entWorldEdit::BuildHousingBlock(player, in.Take<int8_t>(), {}, 0, houses, block, cost);
+    }
+    case 3:
+        return entWorldEdit::PlantTree(player, in.Take<int8_t>(), in.Point(), in.Float());
+    case 4: {
+        const PosingRoadPiece piece{in.Point(), in.Point()};
+        return entWorldEdit::RemoveCoveredEntities(player, piece, in.Float());
+    }
+    case 5:
+        return entWorldEdit::RemoveEntity(player, in.Take<uint32_t>());
+    default: {
+        // Roads inside the map only: the road network's own reader and edits are fuzzed elsewhere.
+        qkVector<PosingRoadPiece> pieces(in.Take<uint8_t>() % 3);
+        for (PosingRoadPiece& piece : pieces)
+        {
+            piece.m_Start = P3f(float(in.Take<uint16_t>() % 24000), float(in.Take<uint16_t>() % 24000), 4000.0f);
+            piece.m_End = P3f(float(in.Take<uint16_t>() % 24000), float(in.Take<uint16_t>() % 24000), 4000.0f);
+        }
+        return entWorldEdit::LayRoadChain(player, pieces, in.Take<uint8_t>() % 4, false, false, false, cost);
+    }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzSilenceReaderReports({{0x10000002u, "Info", FuzzSilentHandler}, {0x10000003u, "Error", FuzzSilentHandler}});
+    if (size == 0 || size > 4096)
+        return 0;
+    static World* s_World = new World;
+    World& world = *s_World;
+    s_Money = {{0, 1000.0f}, {1, 1000.0f}};
+    const uint8_t kind = data[0];
+    Reader in{data + 1, size - 1};
+    const uint32_t entities = world.m_Manager.GetCount();
+    const uint64_t heights = world.HeightsHash();
+    const size_t segments = world.m_Roads.GetSegments().size();
+    if (kind < 64)
+    {
+        qkStreamBin stream;
+        FuzzAttachInput(stream, data + 1, size - 1, 4096);
+        stream.SetMode(qkSTREAM_MODE_READ);
+        entPosingCommand command;
+        if (command.Serialize(stream))
+        {
+            entBase* entity = world.m_Posing.ExecPlacementCommand(command);
+            FUZZ_REQUIRE(entity == nullptr || entity->GetPlayerID() == command.m_Owner);
+            if (entity == nullptr)
+                FUZZ_REQUIRE(world.m_Manager.GetCount() == entities);
+        }
+    }
+    else if (kind < 96)
+    {
+        const int32_t player = in.Take<int32_t>();
+        const uint32_t guid = in.Take<uint32_t>();
+        world.m_Manager.DestroyEntity(player, guid);
+    }
+    else if (kind < 128)
+    {
+        const int32_t player = in.Take<int32_t>();
+        const uint32_t guid = in.Take<uint32_t>();
+        world.m_Manager.ExecBuildingOrder(player, guid, in.Take<int32_t>());
+    }
+    else if (!RunEdit(kind, in))
+    {
+        FUZZ_REQUIRE(world.m_Manager.GetCount() == entities);
+        FUZZ_REQUIRE(world.HeightsHash() == heights);
+        FUZZ_REQUIRE(world.m_Roads.GetSegments().size() == segments);
+        FUZZ_REQUIRE(s_Money[0] == 1000.0f && s_Money[1] == 1000.0f);
+    }
+    FUZZ_REQUIRE(world.RoadsWhole());
+    FUZZ_REQUIRE(s_Money.size() == 2);
+    for (const entBase* entity : world.m_Manager.GetList(entLIST_ALL))
+        FUZZ_REQUIRE(entity->GetPlayerID() >= -1 && entity->GetPlayerID() <= 1);
+    // The world is cleared now and then so that a long run does not fill it.
+    world.m_Manager.ProcessDestructions();
+    if (world.m_Manager.GetCount() > 200)
+    {
+        world.m_Manager.Reset();
+        world.m_Roads.DestroyAll(false);
+        world.m_Field.Reset(32, 32, 4000.0f);
+    }
+    return 0;
+}

@@ -1,0 +1,17 @@
+// pfAsyncInput: the keyboard as it is now, outside the message queue, and the system cursor's place and warp.
+#pragma once
+
+#include "pfWindowTypes.h"
+
+#include <cstdint>
+
+// Whether the virtual key is physically down now, as the high bit of a 16-bit value: read from SDL's keyboard
+// state in the SDL form and from the headless keys otherwise, whatever messages still wait in the queue. The
+// generic keys (pfVK_SHIFT, pfVK_CONTROL, pfVK_MENU) are down while either of their two keys is.
+int16_t pfGetAsyncKeyState(uint32_t virtualKey);
+// The system cursor in screen pixels: a top-level window's client area starts at its position. Warping moves
+// the cursor to the point: the window under it gets the mouse move a person's move would give (the SDL form
+// warps the real mouse, whose motion event follows). False when no window lies under the point.
+bool pfSetCursorPos(int32_t x, int32_t y);
+// The last cursor position, from the window the mouse is in (else the main window); false without a window.
+bool pfGetCursorPos(pfPoint& out);
