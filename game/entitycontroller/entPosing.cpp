@@ -302,6 +302,7 @@ void entPosing::ClearPoints()
     m_Points.clear();
     m_PointCount = 0;
     m_Snaps.clear();
+    m_Clicks.clear();
 }
 
 void entPosing::StopPosing(bool force, bool refreshPanel, bool resetColouring)
