@@ -7,6 +7,7 @@
 #include "entGhostManager.h"
 #include "entInterfaceHooks.h"
 #include "entPosingHooks.h"
+#include "entPosingNetworkRules.h"
 #include "entPosingRules.h"
 #include "fwkGlobalSettings.h"
 #include "ovwOverlayWidgetController.h"
@@ -100,7 +101,7 @@ entPosing::entPosing()
     m_Points.reserve(RESERVED_POINTS);
     m_Snaps.reserve(RESERVED_POINTS);
     m_Clicks.reserve(RESERVED_POINTS);
-    m_DefaultRules = qkNEW(qkMEM_CAT_DEFAULT, entPosingRules);
+    m_DefaultRules = qkNEW(qkMEM_CAT_DEFAULT, entPosingNetworkRules);
     m_GhostManager = qkNEW(qkMEM_CAT_DEFAULT, entGhostManager);
     m_Rules = m_DefaultRules;
     s_Posing = this;

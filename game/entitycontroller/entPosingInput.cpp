@@ -482,6 +482,11 @@ void entPosing::ClickByMode(int32_t x, int32_t y)
             m_Snaps.resize(1);
         m_Snaps.resize(1);
         m_Snaps[0] = m_CurrentSnap;
+        // The click record of the laid end becomes the chain's first.
+        if (m_Clicks.size() > 1)
+            m_Clicks[0] = m_Clicks[1];
+        if (m_Clicks.size() > 1)
+            m_Clicks.resize(1);
         m_PointCount = 1;
         if (!m_FirstPointTaken)
             m_ChainFinished = true;

@@ -780,3 +780,37 @@ TEST_F(entPosingTest, AHouseAWorkplaceAndARoadChainArePlacedOnTheirSitesClearedA
     EXPECT_FALSE(m_Roads.GetSegments().empty());
     EXPECT_EQ(entTestCity::s_Money[0], 1000.0f - paid);
 }
+
+TEST_F(entPosingTest, ARoadChainSnapsToTheNetworkAndContinuesFromItsLaidEnd)
+{
+    // A first road from (5000, 10000) to (15000, 10000).
+    m_Posing.StartPosing(entPOSING_ROAD, false);
+    entPosing::OnMouseMoveNoShift(50, 100);
+    entPosing::OnDownLeft(50, 100);
+    entPosing::OnUpLeft(50, 100);
+    entPosing::OnMouseMoveNoShift(150, 100);
+    ASSERT_TRUE(m_Posing.m_Valid) << m_Posing.m_Error;
+    ASSERT_FALSE(m_Posing.m_RoadPieces.empty());
+    entPosing::OnDownLeft(150, 100);
+    ASSERT_FALSE(m_Roads.GetSegments().empty());
+    // The chain goes on from the laid end (snapped to the road grid), whose click record is now the first.
+    ASSERT_EQ(m_Posing.m_Points.size(), 1u);
+    EXPECT_NEAR(m_Posing.m_Points[0].x, 15000.0f, 1000.0f);
+    ASSERT_FALSE(m_Posing.m_Clicks.empty());
+    EXPECT_TRUE(m_Posing.m_Clicks[0].m_Snapped);
+    EXPECT_FLOAT_EQ(m_Posing.m_Clicks[0].m_Position.x, m_Posing.m_Points[0].x);
+    m_Posing.StopPosing(true, false, false);
+
+    // A new chain started 300 units beside the road snaps onto it, with the segment in its click record.
+    m_Posing.StartPosing(entPOSING_ROAD, false);
+    entPosing::OnMouseMoveNoShift(100, 103);
+    EXPECT_NEAR(m_Posing.m_Position.y, 10000.0f, 1.0f);
+    ASSERT_FALSE(m_Posing.m_Clicks.empty());
+    EXPECT_NE(m_Posing.m_Clicks[0].m_pSegment, nullptr);
+    // Far from every road it snaps to the grid instead, and names no segment.
+    entPosing::OnMouseMoveNoShift(100, 400);
+    EXPECT_EQ(m_Posing.m_Clicks[0].m_pSegment, nullptr);
+    m_Posing.StopPosing(true, false, false);
+    // Stopping forgets the click records with the points.
+    EXPECT_TRUE(m_Posing.m_Clicks.empty());
+}

@@ -1,0 +1,19 @@
+// entPosingNetworkRules: placement's rules for roads, bridges and carpet fields, which test against the network.
+#pragma once
+
+#include "entPosingRules.h"
+
+// The road chain (mode 9) snaps to segments and the grid and tests its planned pieces against the network, the
+// crossroads, the slope and the water; the bridge (mode 1) lays its pattern between the banks and tests its
+// pieces and clearances; the carpet field (mode 2) tests its outline's edges. The planned pieces become the
+// pieces the click lays (a bridge's as one span from bank to bank), and what they would clear is collected as
+// the least rules collect it. Buildings and housing blocks keep the footprint rules.
+class entPosingNetworkRules : public entPosingRules
+{
+public:
+    void SnapBridge(entPosing& posing) override;
+    void TestBridge(entPosing& posing) override;
+    void SnapRoad(entPosing& posing) override;
+    void TestRoad(entPosing& posing) override;
+    void TestCarpetPolygon(entPosing& posing) override;
+};
