@@ -1,10 +1,11 @@
-// entCarpetLinks: the building carpets, and the entities' answers to the ground carpets.
+// entCarpetLinks: the building carpets, the entities' answers to the ground carpets, and the carpets placement meets.
 #include "entCarpetLinks.h"
 
 #include "P3f.h"
 #include "entBase.h"
 #include "entInterfaceHooks.h"
 #include "entManager.h"
+#include "entPosingCarpet.h"
 #include "scaCarpetEntity.h"
 #include "scaCarpetHooks.h"
 #include "scaCarpetManager.h"
@@ -76,6 +77,23 @@ void CollectEntityCarpets(qkVector<scaEntityCarpetLink>& out)
     }
 }
 
+// The ground carpets met by the rectangle as placement tests them: a laid field with its polygon, any other
+// carpet with its rectangle's corners, each with its height.
+void GetCarpetsInRect(float minX, float minY, float maxX, float maxY, qkVector<entPosingCarpet>& out)
+{
+    scaCarpetManager* manager = scaCarpetManager::Get();
+    if (manager == nullptr)
+        return;
+    for (const scaCarpet* carpet : manager->GetCarpetsInRect(minX, minY, maxX, maxY))
+    {
+        entPosingCarpet& met = out.emplace_back();
+        met.m_Kind = carpet->IsSurface() ? 1 : 0;
+        for (uint32_t i = 0; i < carpet->GetPointCount(); ++i)
+            met.m_Outline.push_back(carpet->GetPoint(i));
+        met.m_Height = carpet->GetHeight();
+    }
+}
+
 void StartPosing(int32_t mode)
 {
     entGetInterfaceHooks().m_StartPosing(nullptr, mode, false);
@@ -88,6 +106,7 @@ void entFillCarpetLinks()
     entInterfaceHooks& entities = entGetInterfaceHooks();
     entities.m_CreateGroundCarpet = &CreateGroundCarpet;
     entities.m_ReleaseGroundCarpet = &ReleaseGroundCarpet;
+    entities.m_GetCarpetsInRect = &GetCarpetsInRect;
     scaCarpetHooks& carpets = scaGetCarpetHooks();
     carpets.m_IsEntity = &IsEntity;
     carpets.m_IsEntityKind = &IsEntityKind;
@@ -103,6 +122,7 @@ void entClearCarpetLinks()
     entInterfaceHooks& entities = entGetInterfaceHooks();
     entities.m_CreateGroundCarpet = nullptr;
     entities.m_ReleaseGroundCarpet = nullptr;
+    entities.m_GetCarpetsInRect = nullptr;
     scaCarpetHooks& carpets = scaGetCarpetHooks();
     carpets.m_IsEntity = nullptr;
     carpets.m_IsEntityKind = nullptr;

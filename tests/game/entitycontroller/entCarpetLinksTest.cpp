@@ -1,5 +1,6 @@
 // Tests of the links between the entities and the ground carpets: a building's carpet made and released through
-// the carpet manager, the entities' answers to the carpets, and the lowering of the ground under a carpet.
+// the carpet manager, the entities' answers to the carpets, the carpets placement meets, and the lowering of the
+// ground under a carpet.
 #include "entCarpetLinks.h"
 
 #include "P2f.h"
@@ -8,6 +9,7 @@
 #include "entController.h"
 #include "entInterfaceHooks.h"
 #include "entManager.h"
+#include "entPosingCarpet.h"
 #include "proPrototype.h"
 #include "scaCarpetDesc.h"
 #include "scaCarpetEntity.h"
@@ -118,4 +120,37 @@ TEST_F(entCarpetLinks, ASurfaceCarpetLowersTheGroundInsideItsWidenedOutline)
     heights.At(25, 25) = 100;
     m_Carpets.AddSurfaceCarpet(desc);
     EXPECT_EQ(heights.At(25, 25), 100);
+}
+
+TEST_F(entCarpetLinks, PlacementMeetsTheCarpetsInItsRectangleWithTheirOutlines)
+{
+    proPrototype prototype;
+    entBuilding building;
+    building.SetPrototype(&prototype, false);
+    const P3f corners[4] = {P3f(0, 0, 5), P3f(0, 1000, 5), P3f(2000, 1000, 5), P3f(2000, 0, 5)};
+    void* handle = entGetInterfaceHooks().m_CreateGroundCarpet(&building, corners, 5.0f);
+    ASSERT_NE(handle, nullptr);
+    scaCarpetDesc desc;
+    desc.m_Polygon = {P2f(4000, 4000), P2f(4000, 5000), P2f(5000, 4500)};
+    desc.m_Height = 300.0f;
+    m_Carpets.AddSurfaceCarpet(desc);
+
+    qkVector<entPosingCarpet> met;
+    entGetInterfaceHooks().m_GetCarpetsInRect(-100.0f, -100.0f, 6000.0f, 6000.0f, met);
+    ASSERT_EQ(met.size(), 2u);
+    // The building's rectangle first, with its four corners; then the laid field with its polygon.
+    EXPECT_EQ(met[0].m_Kind, 0);
+    ASSERT_EQ(met[0].m_Outline.size(), 4u);
+    EXPECT_EQ(met[1].m_Kind, 1);
+    ASSERT_EQ(met[1].m_Outline.size(), 3u);
+    EXPECT_EQ(met[1].m_Outline[2], P2f(5000, 4500));
+    EXPECT_FLOAT_EQ(met[1].m_Height, 300.0f);
+
+    // A rectangle meeting only the field, and one meeting nothing; what is met is appended.
+    entGetInterfaceHooks().m_GetCarpetsInRect(4500.0f, 4500.0f, 4600.0f, 4600.0f, met);
+    EXPECT_EQ(met.size(), 3u);
+    met.clear();
+    entGetInterfaceHooks().m_GetCarpetsInRect(10000.0f, 10000.0f, 11000.0f, 11000.0f, met);
+    EXPECT_TRUE(met.empty());
+    entGetInterfaceHooks().m_ReleaseGroundCarpet(handle);
 }

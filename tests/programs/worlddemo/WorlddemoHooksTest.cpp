@@ -245,7 +245,6 @@ const struct
     {"entInterfaceHooks.ShowAdvisorPopup", "game mode"},
     {"entInterfaceHooks.HasSelectedBuildingPrototype", "game mode"},
     {"entInterfaceHooks.IsGameUnrestricted", "game mode"},
-    {"entInterfaceHooks.GetCarpetsInRect", "carpets"},
     {"entInterfaceHooks.IsRepairOfferedWhenDestroyed", "game mode"},
     {"entInterfaceHooks.GetTerrainHeight", "terrain"},
     {"entInterfaceHooks.GetTerrainReferenceLevel", "terrain"},
