@@ -1,0 +1,208 @@
+// Benchmark of 30,000 particle vertices a frame through the particle draw control on the GL device (llvmpipe
+// without a GPU): 100 systems of 300 vertices each allocate, write and commit their vertices in the pooled
+// buffer and the shader slot draws them. The physical peer is a plain OpenGL program through EGL that maps one
+// buffer range per system without synchronising, writes the same vertices and draws them in one call.
+#include "pfRenderDevice.h"
+#include "pfWindowSystem.h"
+#include "qgEngineDx.h"
+#include "qgRenderContext.h"
+#include "qkMem.h"
+#include "shdPass.h"
+#include "shdShader.h"
+#include "sysCtrl.h"
+#include "sysFRShaderSlot.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GL/glcorearb.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr uint32_t s_Systems = 100;
+constexpr uint32_t s_PerSystem = 300;
+constexpr int s_Width = 256;
+constexpr int s_Height = 256;
+
+struct Vertex
+{
+    float x, y, z;
+    uint32_t colour;
+    float u, v;
+};
+
+// Vertex i of system s: small triangles spread over the view.
+Vertex Make(uint32_t s, uint32_t i)
+{
+    const float x = float(s % 10) / 5.0f - 1.0f + float(i % 3) * 0.01f;
+    const float y = float(s / 10) / 5.0f - 1.0f + float(i % 2) * 0.01f;
+    return Vertex{x, y, 0.5f, 0x80FFA040u, float(i % 2), float(i % 3) * 0.5f};
+}
+
+void BM_SysCtrlParticles(benchmark::State& state)
+{
+    setenv("VH_RENDER", "gl", 1);
+    setenv("VH_WINDOW", "headless", 1);
+    qgEngineDx* engine = qgEngineDx::Create();
+    engine->SetWindowRect(0, 0, s_Width, s_Height);
+    if (!engine->InitDirect3D() || !engine->Begin3D(nullptr) || std::string(engine->GetRenderSystemName()) != "gl")
+    {
+        state.SkipWithError("no GL device");
+        qgEngineDx::Destroy();
+        return;
+    }
+    pfRenderDevice& device = engine->GetDevice();
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    device.SetTransform(pfD3DTS_VIEW, identity);
+    device.SetTransform(pfD3DTS_PROJECTION, identity);
+    {
+        sysCtrl control;
+        sysFRShaderSlot* slot = control.GetShaderSlot("Data/Shader/Fire.fx", true, false);
+        boost::shared_ptr<shdShader> shader = qkSHARED_NEW(qkMEM_CAT_DEFAULT, shdShader);
+        shader->SetPassMask(2);
+        boost::shared_ptr<shdPass> pass = qkSHARED_NEW(qkMEM_CAT_DEFAULT, shdPass);
+        pass->SetRenderState(22, 1);
+        pass->SetRenderState(137, 0);
+        shader->AddPass(pass);
+        slot->SetShader(shader);
+        qgRenderContext context;
+        context.m_PassKind = 2;
+        for (auto _ : state)
+        {
+            control.BeginFrame();
+            for (uint32_t s = 0; s < s_Systems; ++s)
+            {
+                uint32_t written = 0;
+                while (written < s_PerSystem)
+                {
+                    const sysCtrl::Allocation a = control.Allocate(s_PerSystem - written);
+                    if (a.m_Pointer == nullptr)
+                        break;
+                    Vertex* out = static_cast<Vertex*>(a.m_Pointer);
+                    for (uint32_t i = 0; i < a.m_Granted; ++i)
+                        out[i] = Make(s, written + i);
+                    control.Commit(a.m_Slot, a.m_Granted);
+                    slot->AddRange(a.m_Slot, a.m_Start, a.m_Granted);
+                    written += a.m_Granted;
+                }
+            }
+            control.Render(context);
+            device.Finish();
+        }
+    }
+    state.counters["time/vertex"] = benchmark::Counter(double(state.iterations()) * s_Systems * s_PerSystem,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    qgEngineDx::Destroy();
+    pfWindowShutdown();
+}
+BENCHMARK(BM_SysCtrlParticles)->Unit(benchmark::kMillisecond);
+
+const char* const s_Vertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColour;
+out vec4 vColour;
+void main() { gl_Position = vec4(aPosition, 1.0); vColour = aColour; }
+)";
+const char* const s_Fragment = R"(#version 330 core
+in vec4 vColour;
+out vec4 oColour;
+void main() { oColour = vColour; }
+)";
+
+// The peer: one dynamic buffer, one unsynchronised mapped range per system, one draw of all vertices.
+void BM_PlainGLParticles(benchmark::State& state)
+{
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    EGLDisplay display = getPlatformDisplay != nullptr
+                             ? getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, nullptr, nullptr)
+                             : eglGetDisplay(EGL_DEFAULT_DISPLAY);
+    EGLint major = 0, minor = 0;
+    const EGLint config[] = {EGL_SURFACE_TYPE, 0, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
+    EGLConfig chosen = nullptr;
+    EGLint count = 0;
+    const EGLint attributes[] = {
+        EGL_CONTEXT_MAJOR_VERSION,           3,       EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
+        EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+    if (!eglInitialize(display, &major, &minor) || !eglChooseConfig(display, config, &chosen, 1, &count) || count < 1 ||
+        !eglBindAPI(EGL_OPENGL_API))
+    {
+        state.SkipWithError("no EGL");
+        return;
+    }
+    EGLContext context = eglCreateContext(display, chosen, EGL_NO_CONTEXT, attributes);
+    if (context == EGL_NO_CONTEXT || !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context))
+    {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    GLuint fbo = 0, colour = 0, depth = 0, vao = 0, vbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glGenRenderbuffers(1, &colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, s_Width, s_Height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, s_Width, s_Height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    glViewport(0, 0, s_Width, s_Height);
+    // The engine's default depth states: test less-or-equal, write on.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    auto compile = [](GLenum kind, const char* source) {
+        GLuint s = glCreateShader(kind);
+        glShaderSource(s, 1, &source, nullptr);
+        glCompileShader(s);
+        return s;
+    };
+    GLuint program = glCreateProgram();
+    glAttachShader(program, compile(GL_VERTEX_SHADER, s_Vertex));
+    glAttachShader(program, compile(GL_FRAGMENT_SHADER, s_Fragment));
+    glLinkProgram(program);
+    glUseProgram(program);
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(1, &vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    const GLsizeiptr bytes = GLsizeiptr(s_Systems * s_PerSystem * sizeof(Vertex));
+    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_DYNAMIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+    glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(12));
+    for (auto _ : state)
+    {
+        for (uint32_t s = 0; s < s_Systems; ++s)
+        {
+            const GLbitfield flags = GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT |
+                                     (s == 0 ? GL_MAP_INVALIDATE_BUFFER_BIT : GL_MAP_INVALIDATE_RANGE_BIT);
+            Vertex* out =
+                static_cast<Vertex*>(glMapBufferRange(GL_ARRAY_BUFFER, GLintptr(s * s_PerSystem * sizeof(Vertex)),
+                                                      GLsizeiptr(s_PerSystem * sizeof(Vertex)), flags));
+            if (out == nullptr)
+                break;
+            for (uint32_t i = 0; i < s_PerSystem; ++i)
+                out[i] = Make(s, i);
+            glUnmapBuffer(GL_ARRAY_BUFFER);
+        }
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(s_Systems * s_PerSystem));
+        glFinish();
+    }
+    state.counters["time/vertex"] = benchmark::Counter(double(state.iterations()) * s_Systems * s_PerSystem,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroyContext(display, context);
+}
+BENCHMARK(BM_PlainGLParticles)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,228 @@
+// qgBillboardCtrl: the process-wide control that draws the frame's billboards batched by shader and texture.
+#include "qgBillboardCtrl.h"
+
+#include "qgEngineDx.h"
+#include "qgRenderContext.h"
+#include "qgTextureDx.h"
+#include "qgVBCtrl.h"
+#include "qgVBDeclaration.h"
+#include "qgVBDx.h"
+#include "qkGlobals.h"
+#include "qkMem.h"
+#include "qkSingletonList.h"
+#include "sgBillboard.h"
+#include "shdPass.h"
+#include "shdShader.h"
+
+namespace {
+
+// The device states the billboard shaders set (Direct3D 9 numbering).
+enum : uint32_t
+{
+    RS_ZENABLE = 7,
+    RS_FILLMODE = 8,
+    RS_ZWRITEENABLE = 14,
+    RS_ALPHATESTENABLE = 15,
+    RS_CULLMODE = 22,
+    RS_ALPHAREF = 24,
+    RS_ALPHAFUNC = 25,
+    RS_ALPHABLENDENABLE = 27,
+    RS_FOGENABLE = 28,
+    RS_STENCILENABLE = 52,
+    RS_CLIPPING = 136,
+    RS_LIGHTING = 137,
+    RS_COLORVERTEX = 141,
+    RS_DIFFUSEMATERIALSOURCE = 145,
+    RS_SPECULARMATERIALSOURCE = 146,
+    RS_AMBIENTMATERIALSOURCE = 147,
+    RS_EMISSIVEMATERIALSOURCE = 148,
+    RS_CLIPPLANEENABLE = 152,
+    SAMP_ADDRESSU = 1,
+    SAMP_ADDRESSV = 2,
+    ADDRESS_CLAMP = 3,
+    BLEND_ONE = 2,
+    BLEND_SRCALPHA = 5,
+    BLEND_INVSRCALPHA = 6,
+    TOP_MODULATE = 4,
+    TA_DIFFUSE = 0,
+    TA_TEXTURE = 2,
+    PRIMITIVE_TRIANGLELIST = 4,
+};
+
+boost::shared_ptr<shdShader> MakeShader(uint32_t passMask, bool blended)
+{
+    boost::shared_ptr<shdShader> shader = qkSHARED_NEW(qkMEM_CAT_DEFAULT, shdShader);
+    boost::shared_ptr<shdPass> pass = qkSHARED_NEW(qkMEM_CAT_DEFAULT, shdPass);
+    shader->SetPassMask(passMask);
+    pass->SetRenderState(RS_FILLMODE, 3);
+    pass->SetRenderState(RS_ALPHABLENDENABLE, 1);
+    pass->SetRenderState(RS_LIGHTING, 0);
+    pass->SetRenderState(RS_COLORVERTEX, 1);
+    pass->SetRenderState(RS_ZENABLE, 1);
+    pass->SetRenderState(RS_ZWRITEENABLE, 0);
+    pass->SetSamplerState(0, SAMP_ADDRESSU, ADDRESS_CLAMP);
+    pass->SetSamplerState(0, SAMP_ADDRESSV, ADDRESS_CLAMP);
+    pass->SetRenderState(RS_ALPHAFUNC, 7);
+    pass->SetRenderState(RS_CULLMODE, 1);
+    if (blended)
+    {
+        // Blended, fogged billboards.
+        pass->SetRenderState(RS_ALPHATESTENABLE, 0);
+        pass->SetRenderState(RS_FOGENABLE, 1);
+        pass->SetRenderState(RS_DIFFUSEMATERIALSOURCE, 1);
+        pass->SetRenderState(RS_SPECULARMATERIALSOURCE, 2);
+        pass->SetRenderState(RS_EMISSIVEMATERIALSOURCE, 0);
+        pass->SetRenderState(RS_AMBIENTMATERIALSOURCE, 2);
+        pass->SetRenderState(RS_STENCILENABLE, 0);
+        pass->SetRenderState(RS_CLIPPING, 1);
+        pass->SetRenderState(RS_CLIPPLANEENABLE, 0);
+        pass->SetBlend(BLEND_SRCALPHA, BLEND_INVSRCALPHA);
+        pass->SetTextureStageState(0, 4, TOP_MODULATE); // ALPHAOP
+        pass->SetTextureStageState(0, 5, TA_TEXTURE);   // ALPHAARG1
+        pass->SetTextureStageState(0, 6, TA_DIFFUSE);   // ALPHAARG2
+    }
+    else
+    {
+        // Additive billboards.
+        pass->SetRenderState(RS_ALPHATESTENABLE, 1);
+        pass->SetRenderState(RS_ALPHAREF, 0);
+        pass->SetRenderState(RS_FOGENABLE, 0);
+        pass->SetBlend(BLEND_SRCALPHA, BLEND_ONE);
+        pass->SetTextureStageState(0, 1, TOP_MODULATE); // COLOROP
+        pass->SetTextureStageState(0, 2, TA_TEXTURE);   // COLORARG1
+        pass->SetTextureStageState(0, 3, TA_DIFFUSE);   // COLORARG2
+    }
+    shader->AddPass(pass);
+    return shader;
+}
+
+} // namespace
+
+qgBillboardCtrl* qgBillboardCtrl::s_Instance = nullptr;
+
+qgBillboardCtrl* qgBillboardCtrl::GetInstance()
+{
+    if (s_Instance == nullptr)
+    {
+        s_Instance = qkNEW(qkMEM_CAT_DEFAULT, qgBillboardCtrl);
+        qkGlobals::GetSingletonList().Add(s_Instance);
+    }
+    return s_Instance;
+}
+
+qgBillboardCtrl::qgBillboardCtrl()
+{
+    m_Shaders[2] = MakeShader(2, true);
+    m_Shaders[0] = MakeShader(4, false);
+    m_Shaders[1] = m_Shaders[0];
+}
+
+qgBillboardCtrl::~qgBillboardCtrl()
+{
+    if (s_Instance == this)
+        s_Instance = nullptr;
+}
+
+const boost::shared_ptr<shdShader>& qgBillboardCtrl::GetShaderSlot(uint32_t slot) const
+{
+    return m_Shaders[slot < SHADER_SLOTS ? slot : 0];
+}
+
+void qgBillboardCtrl::Register(sgBillboard& node)
+{
+    const uint32_t kind = node.m_ShaderKind < SHADER_SLOTS ? node.m_ShaderKind : 0;
+    for (size_t i = 0; i < m_Batches.size(); ++i)
+        if (m_Batches[i].m_ShaderKind == kind && m_Batches[i].m_Texture == node.m_Texture)
+        {
+            node.m_BatchIndex = int32_t(i);
+            return;
+        }
+    Batch batch;
+    batch.m_ShaderKind = kind;
+    batch.m_Texture = node.m_Texture;
+    m_Batches.push_back(std::move(batch));
+    node.m_BatchIndex = int32_t(m_Batches.size() - 1);
+}
+
+void qgBillboardCtrl::AddToFrame(sgBillboard& node)
+{
+    if (node.m_BatchIndex < 0 || size_t(node.m_BatchIndex) >= m_Batches.size())
+        return;
+    m_Batches[size_t(node.m_BatchIndex)].m_FrameList.push_back(&node);
+}
+
+bool qgBillboardCtrl::Accepts(const Batch& batch, const qgRenderContext& context) const
+{
+    const boost::shared_ptr<shdShader>& shader = m_Shaders[batch.m_ShaderKind];
+    return shader && shader->AcceptsPass(context.m_PassKind);
+}
+
+void qgBillboardCtrl::ClearFrameLists(const qgRenderContext& context)
+{
+    for (Batch& batch : m_Batches)
+        if (Accepts(batch, context))
+            batch.m_FrameList.clear();
+}
+
+void qgBillboardCtrl::Fill(const qgRenderContext& context)
+{
+    for (Batch& batch : m_Batches)
+        if (Accepts(batch, context))
+            FillBatch(batch);
+}
+
+uint32_t qgBillboardCtrl::GetCapacity(const Batch& batch)
+{
+    return batch.m_Buffer ? batch.m_Buffer->GetVertexCount() / sgBillboard::VERTICES : 0;
+}
+
+void qgBillboardCtrl::FillBatch(Batch& batch)
+{
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (engine == nullptr)
+        return;
+    const uint32_t n = uint32_t(batch.m_FrameList.size());
+    const uint32_t capacity = GetCapacity(batch);
+    if (capacity < n)
+    {
+        if (batch.m_Buffer)
+            engine->GetVBCtrl().Destroy(batch.m_Buffer);
+        batch.m_Buffer.reset();
+        batch.m_Locked = false;
+        qgVBDeclaration declaration;
+        declaration.Add(pfD3DDECLTYPE_FLOAT3, pfD3DDECLUSAGE_POSITION);
+        declaration.Add(pfD3DDECLTYPE_D3DCOLOR, pfD3DDECLUSAGE_COLOR);
+        declaration.Add(pfD3DDECLTYPE_FLOAT2, pfD3DDECLUSAGE_TEXCOORD);
+        const uint32_t billboards = n > capacity + GROWTH ? n : capacity + GROWTH;
+        batch.m_Buffer = engine->GetVBCtrl().CreateVBFromDeclarationStream(billboards * sgBillboard::VERTICES, VB_USAGE,
+                                                                           declaration, 0, PRIMITIVE_TRIANGLELIST);
+        batch.m_Locked = batch.m_Buffer && batch.m_Buffer->IsLocked();
+    }
+    if (!batch.m_Buffer)
+        return;
+    if (!batch.m_Locked && n != 0)
+        batch.m_Locked = batch.m_Buffer->Lock(0, n * sgBillboard::VERTICES, LOCK_DISCARD_NOSYSLOCK) != nullptr;
+    if (!batch.m_Locked)
+        return;
+    for (uint32_t i = 0; i < n; ++i)
+        batch.m_FrameList[i]->WriteVertices(*batch.m_Buffer, i * sgBillboard::VERTICES);
+    batch.m_Buffer->Unlock();
+    batch.m_Locked = false;
+}
+
+void qgBillboardCtrl::Draw(const qgRenderContext& context)
+{
+    if (!m_Enabled)
+        return;
+    for (Batch& batch : m_Batches)
+    {
+        if (!batch.m_Buffer || batch.m_FrameList.empty() || !Accepts(batch, context))
+            continue;
+        const shdShader& shader = *m_Shaders[batch.m_ShaderKind];
+        shader.RenderPass(0);
+        if (batch.m_Texture)
+            batch.m_Texture->Activate(0);
+        batch.m_Buffer->Activate(0);
+        batch.m_Buffer->Draw(0, 2 * uint32_t(batch.m_FrameList.size()));
+    }
+}

@@ -1,0 +1,65 @@
+// sysCtrl: the particle draw control: pooled dynamic vertex buffers that the particle systems fill each frame
+// and the table of particle shader slots that draw them.
+#pragma once
+
+#include "qkBoost.h"
+#include "qkString.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+class qgRenderContext;
+class sysFRShaderSlot;
+class sysVBSlot;
+
+class sysCtrl
+{
+public:
+    // What Allocate grants: the locked memory, how many vertices, in which slot and from which vertex.
+    struct Allocation
+    {
+        void* m_Pointer = nullptr;
+        uint32_t m_Granted = 0;
+        uint32_t m_Slot = 0;
+        uint32_t m_Start = 0;
+    };
+
+    sysCtrl();
+    ~sysCtrl();
+    sysCtrl(const sysCtrl&) = delete;
+    sysCtrl& operator=(const sysCtrl&) = delete;
+
+    void AddVBSlot();
+    // Releases every slot and shader slot, then adds one slot.
+    void Reset();
+    // Rewinds the slots used last frame and empties the shader slots' ranges.
+    void BeginFrame();
+    // Up to the requested vertices from the current slot, moving on (and adding a slot) when it is full; the
+    // caller asks again for the rest.
+    Allocation Allocate(uint32_t requested);
+    void Commit(uint32_t slot, uint32_t count);
+    void BindSlot(uint32_t slot);
+    sysFRShaderSlot* GetShaderSlot(const char* name, bool flag1, bool flag2);
+    void Render(const qgRenderContext& context);
+
+    // The key of a shader file and its variant: the file title, "_#FB" for the first flag, "_#G" for the
+    // second.
+    static qkString MakeKey(const char* name, bool flag1, bool flag2);
+
+    bool IsFrameStarted() const { return m_FrameStarted; }
+    uint32_t GetVBSlotCount() const { return uint32_t(m_Slots.size()); }
+    sysVBSlot* GetVBSlot(uint32_t slot) const { return slot < m_Slots.size() ? m_Slots[slot].get() : nullptr; }
+    uint32_t GetCurrentSlot() const { return m_Current; }
+    uint32_t GetShaderSlotCount() const { return uint32_t(m_Shaders.size()); }
+
+    // Read by the particle systems.
+    float m_Scale = 1.0f;
+    bool m_Enabled = true;
+
+private:
+    bool m_FrameStarted = false;
+    std::vector<boost::shared_ptr<sysVBSlot>> m_Slots;
+    uint32_t m_Current = 0;
+    std::unordered_map<std::string, boost::shared_ptr<sysFRShaderSlot>> m_Shaders;
+};

@@ -1,0 +1,200 @@
+// Tests of the billboard control on the null device: batching, buffer growth, the passes drawn and disabling.
+#include "qgBillboardCtrl.h"
+#include "pfRenderDevice.h"
+#include "qgEngineDx.h"
+#include "qgRenderContext.h"
+#include "qgTextureDx.h"
+#include "qgVBDx.h"
+#include "qkMem.h"
+#include "sgBillboard.h"
+#include "shdShader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The control is one per process and keeps its batches: every test makes textures of its own, and the one
+// engine lives for the whole suite so that the batches' buffers stay valid.
+class qgBillboardCtrlTest : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { qgEngineDx::Create(); }
+    static void TearDownTestSuite() { qgEngineDx::Destroy(); }
+    void SetUp() override
+    {
+        m_Control = qgBillboardCtrl::GetInstance();
+        Device().RecordCalls(true);
+        Device().ClearCalls();
+    }
+    void TearDown() override
+    {
+        Device().RecordCalls(false);
+        m_Control->SetEnabled(true);
+    }
+    static pfRenderDevice& Device() { return qgEngineDx::Get()->GetDevice(); }
+    static boost::shared_ptr<qgTextureDx> Texture() { return qkSHARED_NEW(qkMEM_CAT_DEFAULT, qgTextureDx, "tree"); }
+    // The draw calls recorded since the last clear.
+    static std::vector<pfDeviceCall> Draws()
+    {
+        std::vector<pfDeviceCall> draws;
+        for (const pfDeviceCall& call : Device().GetCalls())
+            if (call.m_Kind == pfDeviceCall::Draw)
+                draws.push_back(call);
+        return draws;
+    }
+    // n billboards of one kind and texture submitted in a pass, filled and drawn.
+    void Frame(std::vector<std::unique_ptr<sgBillboard>>& nodes, qgRenderContext& context)
+    {
+        m_Control->ClearFrameLists(context);
+        for (auto& node : nodes)
+            node->Draw(context);
+        m_Control->Fill(context);
+        m_Control->Draw(context);
+    }
+    static std::vector<std::unique_ptr<sgBillboard>> Nodes(uint32_t n, uint32_t kind,
+                                                           const boost::shared_ptr<qgTextureDx>& texture)
+    {
+        std::vector<std::unique_ptr<sgBillboard>> nodes;
+        for (uint32_t i = 0; i < n; ++i)
+        {
+            nodes.push_back(std::make_unique<sgBillboard>());
+            nodes.back()->m_ShaderKind = kind;
+            nodes.back()->m_Texture = texture;
+            nodes.back()->m_Centre = P3f(float(i) * 100.0f, 0.0f, 0.0f);
+        }
+        return nodes;
+    }
+
+    qgBillboardCtrl* m_Control = nullptr;
+};
+
+} // namespace
+
+TEST_F(qgBillboardCtrlTest, BatchesByShaderKindAndTexture)
+{
+    struct Case
+    {
+        uint32_t kind1;
+        bool sameTexture;
+        uint32_t kind2;
+        uint32_t newBatches;
+    };
+    const Case cases[] = {
+        {0, true, 0, 1},  // one kind and texture share a batch
+        {0, true, 1, 2},  // kinds 0 and 1 make two, though their shader is the same
+        {2, false, 2, 2}, // two textures make two
+    };
+    for (const Case& c : cases)
+    {
+        const boost::shared_ptr<qgTextureDx> t1 = Texture();
+        const boost::shared_ptr<qgTextureDx> t2 = c.sameTexture ? t1 : Texture();
+        const uint32_t before = m_Control->GetBatchCount();
+        sgBillboard first;
+        first.m_ShaderKind = c.kind1;
+        first.m_Texture = t1;
+        sgBillboard second;
+        second.m_ShaderKind = c.kind2;
+        second.m_Texture = t2;
+        EXPECT_EQ(first.m_BatchIndex, -1);
+        m_Control->Register(first);
+        m_Control->Register(second);
+        EXPECT_EQ(m_Control->GetBatchCount() - before, c.newBatches);
+        EXPECT_EQ(first.m_BatchIndex, int32_t(before));
+        EXPECT_EQ(second.m_BatchIndex, int32_t(before + c.newBatches - 1));
+        EXPECT_EQ(m_Control->GetBatch(uint32_t(second.m_BatchIndex)).m_ShaderKind, c.kind2);
+    }
+    EXPECT_EQ(m_Control->GetShaderSlot(0), m_Control->GetShaderSlot(1));
+    EXPECT_EQ(m_Control->GetShaderSlot(0)->GetPassMask(), 4u);
+    EXPECT_EQ(m_Control->GetShaderSlot(2)->GetPassMask(), 2u);
+}
+
+TEST_F(qgBillboardCtrlTest, FillGrowsTheBufferAndDrawsOneCallABatch)
+{
+    qgRenderContext additive;
+    additive.m_PassKind = 4;
+    const boost::shared_ptr<qgTextureDx> texture = Texture();
+    auto three = Nodes(3, 0, texture);
+    Frame(three, additive);
+    const qgBillboardCtrl::Batch& batch = m_Control->GetBatch(uint32_t(three[0]->m_BatchIndex));
+    EXPECT_EQ(qgBillboardCtrl::GetCapacity(batch), 50u); // max(3, 0 + 50)
+    EXPECT_FALSE(batch.m_Locked);
+    EXPECT_FALSE(batch.m_Buffer->IsLocked());
+    EXPECT_EQ(Draws(), (std::vector<pfDeviceCall>{{pfDeviceCall::Draw, 4, 0, 6}}));
+    EXPECT_EQ(Device().GetStreamSource(0), batch.m_Buffer->GetDeviceBuffer());
+
+    // The same buffer again: locked with discard for the three.
+    Device().ClearCalls();
+    Frame(three, additive);
+    EXPECT_EQ(batch.m_Buffer->GetLastLockFlags(), qgBillboardCtrl::LOCK_DISCARD_NOSYSLOCK);
+    EXPECT_EQ(qgBillboardCtrl::GetCapacity(batch), 50u);
+
+    // Sixty outgrow it: max(60, 50 + 50).
+    Device().ClearCalls();
+    auto sixty = Nodes(60, 0, texture);
+    Frame(sixty, additive);
+    const qgBillboardCtrl::Batch& grown = m_Control->GetBatch(uint32_t(sixty[0]->m_BatchIndex));
+    EXPECT_EQ(sixty[0]->m_BatchIndex, three[0]->m_BatchIndex);
+    EXPECT_EQ(qgBillboardCtrl::GetCapacity(grown), 100u);
+    EXPECT_EQ(Draws(), (std::vector<pfDeviceCall>{{pfDeviceCall::Draw, 4, 0, 120}}));
+    // The vertices the nodes wrote, 24 bytes each: the second billboard's first corner is its centre less
+    // both half-axes, white, at texture coordinates (0, 1).
+    ASSERT_EQ(grown.m_Buffer->GetDeclaration().GetStreamSize(0), 24u);
+    pfRenderBuffer* buffer = grown.m_Buffer->GetDeviceBuffer();
+    void* data = nullptr;
+    ASSERT_EQ(buffer->Lock(0, 0, data, pfD3DLOCK_READONLY), pfD3D_OK);
+    float vertex[6];
+    std::memcpy(vertex, static_cast<const uint8_t*>(data) + 6 * 24, sizeof(vertex));
+    buffer->Unlock();
+    EXPECT_EQ(std::vector<float>(vertex, vertex + 3), (std::vector<float>{50.0f, 0.0f, -50.0f}));
+    uint32_t colour = 0;
+    std::memcpy(&colour, &vertex[3], 4);
+    EXPECT_EQ(colour, 0xFFFFFFFFu);
+    EXPECT_EQ(vertex[4], 0.0f);
+    EXPECT_EQ(vertex[5], 1.0f);
+}
+
+TEST_F(qgBillboardCtrlTest, NothingIsDrawnForAnEmptyListAnotherPassOrWhenDisabled)
+{
+    qgRenderContext blended;
+    blended.m_PassKind = 2;
+    qgRenderContext additive;
+    additive.m_PassKind = 4;
+    auto nodes = Nodes(2, 2, Texture());
+    Frame(nodes, blended);
+    ASSERT_EQ(Draws().size(), 1u);
+    const uint32_t index = uint32_t(nodes[0]->m_BatchIndex);
+
+    struct Case
+    {
+        const char* what;
+        bool submit;
+        bool enabled;
+        qgRenderContext* context;
+        size_t draws;
+    };
+    Case cases[] = {
+        {"submitted again", true, true, &blended, 1},
+        {"an empty frame list, though the batch has a buffer", false, true, &blended, 0},
+        {"the additive pass does not draw the blended kind", true, true, &additive, 0},
+        {"disabled", true, false, &blended, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Device().ClearCalls();
+        m_Control->SetEnabled(c.enabled);
+        m_Control->ClearFrameLists(*c.context);
+        if (c.submit)
+            for (auto& node : nodes)
+                node->Draw(*c.context);
+        m_Control->Fill(*c.context);
+        m_Control->Draw(*c.context);
+        EXPECT_EQ(Draws().size(), c.draws);
+        // Registration and frame lists go on while disabled.
+        EXPECT_EQ(m_Control->GetBatch(index).m_FrameList.size(), c.submit ? 2u : 0u);
+    }
+}

@@ -1,0 +1,163 @@
+// Tests of the particle draw control on the null device: allocation across slots, lock flags, shader keys
+// and the draws of a shader slot's ranges.
+#include "sysCtrl.h"
+#include "pfRenderDevice.h"
+#include "qgEngineDx.h"
+#include "qgRenderContext.h"
+#include "qgVBDx.h"
+#include "qkMem.h"
+#include "shdPass.h"
+#include "shdShader.h"
+#include "sysFRShaderSlot.h"
+#include "sysVBSlot.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class sysCtrlTest : public testing::Test
+{
+protected:
+    void SetUp() override { m_Engine = qgEngineDx::Create(); }
+    void TearDown() override { qgEngineDx::Destroy(); }
+    pfRenderDevice& Device() { return m_Engine->GetDevice(); }
+    std::vector<pfDeviceCall> Draws()
+    {
+        std::vector<pfDeviceCall> draws;
+        for (const pfDeviceCall& call : Device().GetCalls())
+            if (call.m_Kind == pfDeviceCall::Draw)
+                draws.push_back(call);
+        return draws;
+    }
+    qgEngineDx* m_Engine = nullptr;
+};
+
+} // namespace
+
+TEST_F(sysCtrlTest, AFreshControlHasOneRewoundSlot)
+{
+    sysCtrl control;
+    EXPECT_EQ(control.GetVBSlotCount(), 1u);
+    EXPECT_EQ(control.GetCurrentSlot(), 0u);
+    EXPECT_FALSE(control.IsFrameStarted());
+    EXPECT_FLOAT_EQ(control.m_Scale, 1.0f);
+    EXPECT_TRUE(control.m_Enabled);
+    const sysVBSlot& slot = *control.GetVBSlot(0);
+    EXPECT_EQ(slot.GetCapacity(), 30000u);
+    EXPECT_EQ(slot.GetFill(), 0u);
+    EXPECT_FALSE(slot.GetBuffer()->IsLocked());
+    EXPECT_TRUE(slot.GetBuffer()->IsDynamic());
+    EXPECT_EQ(slot.GetBuffer()->GetDeclaration().GetStreamSize(0), 24u);
+}
+
+TEST_F(sysCtrlTest, AllocateGrantsWhatTheSlotHoldsThenMovesToANewSlot)
+{
+    sysCtrl control;
+    control.BeginFrame();
+    struct Step
+    {
+        uint32_t requested;
+        uint32_t granted;
+        uint32_t slot;
+        uint32_t start;
+        uint32_t lockFlags;
+    };
+    const Step steps[] = {
+        {40000, 30000, 0, 0, sysVBSlot::LOCK_DISCARD_NOSYSLOCK},     // a fresh slot: all it holds, discarding
+        {10000, 10000, 1, 0, sysVBSlot::LOCK_DISCARD_NOSYSLOCK},     // the rest from a second slot, added
+        {600, 600, 1, 10000, sysVBSlot::LOCK_NOOVERWRITE_NOSYSLOCK}, // after the start: no overwrite
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.requested);
+        const sysCtrl::Allocation a = control.Allocate(step.requested);
+        EXPECT_NE(a.m_Pointer, nullptr);
+        EXPECT_EQ(a.m_Granted, step.granted);
+        EXPECT_EQ(a.m_Slot, step.slot);
+        EXPECT_EQ(a.m_Start, step.start);
+        EXPECT_EQ(control.GetVBSlot(a.m_Slot)->GetBuffer()->GetLastLockFlags(), step.lockFlags);
+        control.Commit(a.m_Slot, a.m_Granted);
+        EXPECT_FALSE(control.GetVBSlot(a.m_Slot)->GetBuffer()->IsLocked());
+    }
+    EXPECT_EQ(control.GetVBSlotCount(), 2u);
+    EXPECT_EQ(control.GetVBSlot(1)->GetFill(), 10600u);
+
+    // The next frame rewinds both slots and starts again from the first; no slot is added.
+    control.BeginFrame();
+    EXPECT_EQ(control.GetCurrentSlot(), 0u);
+    EXPECT_EQ(control.GetVBSlot(0)->GetFill(), 0u);
+    EXPECT_EQ(control.GetVBSlot(1)->GetFill(), 0u);
+    const sysCtrl::Allocation again = control.Allocate(100);
+    EXPECT_EQ(again.m_Slot, 0u);
+    EXPECT_EQ(again.m_Start, 0u);
+    control.Commit(again.m_Slot, again.m_Granted);
+
+    control.Reset();
+    EXPECT_EQ(control.GetVBSlotCount(), 1u);
+    EXPECT_EQ(control.GetShaderSlotCount(), 0u);
+}
+
+TEST_F(sysCtrlTest, ShaderKeysFromFileTitlesAndVariants)
+{
+    struct Case
+    {
+        const char* name;
+        bool flag1;
+        bool flag2;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"Data/Shader/Fire.fx", true, false, "Fire_#FB"},
+        {"Fire.fx", true, false, "Fire_#FB"},
+        {"Data\\Shader\\Fire.fx", false, true, "Fire_#G"},
+        {"Fire", true, true, "Fire_#FB_#G"},
+        {"/Fire.fx", false, false, "/Fire"}, // the only separator first: an empty folder
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(sysCtrl::MakeKey(c.name, c.flag1, c.flag2).c_str(), c.key) << c.name;
+
+    sysCtrl control;
+    sysFRShaderSlot* withFolder = control.GetShaderSlot("Data/Shader/Smoke.fx", true, false);
+    sysFRShaderSlot* bare = control.GetShaderSlot("Smoke.fx", true, false);
+    EXPECT_EQ(withFolder, bare);
+    EXPECT_NE(control.GetShaderSlot("Smoke.fx", false, false), bare);
+    EXPECT_EQ(control.GetShaderSlotCount(), 2u);
+}
+
+TEST_F(sysCtrlTest, RenderDrawsAdjacentRangesOfASlotTogether)
+{
+    sysCtrl control;
+    control.BeginFrame();
+    sysFRShaderSlot* fire = control.GetShaderSlot("Fire.fx", false, false);
+    sysFRShaderSlot* other = control.GetShaderSlot("Other.fx", false, false);
+    boost::shared_ptr<shdShader> shader = qkSHARED_NEW(qkMEM_CAT_DEFAULT, shdShader);
+    shader->SetPassMask(2);
+    shader->AddPass(qkSHARED_NEW(qkMEM_CAT_DEFAULT, shdPass));
+    fire->SetShader(shader);
+    // Fire 0-600 and 600-900 join; another shader's 900-1200 lies between them and fire's 1200-1500.
+    const uint32_t counts[] = {600, 300, 300, 300};
+    sysFRShaderSlot* owners[] = {fire, fire, other, fire};
+    for (uint32_t i = 0; i < 4; ++i)
+    {
+        const sysCtrl::Allocation a = control.Allocate(counts[i]);
+        owners[i]->AddRange(a.m_Slot, a.m_Start, a.m_Granted);
+        control.Commit(a.m_Slot, a.m_Granted);
+    }
+    qgRenderContext context;
+    context.m_PassKind = 2;
+    Device().RecordCalls(true);
+    control.Render(context);
+    EXPECT_EQ(Draws(),
+              (std::vector<pfDeviceCall>{{pfDeviceCall::Draw, 4, 0, 300}, {pfDeviceCall::Draw, 4, 1200, 100}}));
+    EXPECT_EQ(Device().GetStreamSource(0), control.GetVBSlot(0)->GetBuffer()->GetDeviceBuffer());
+
+    // Another pass kind draws nothing; the next frame forgets the ranges.
+    Device().ClearCalls();
+    context.m_PassKind = 4;
+    control.Render(context);
+    EXPECT_TRUE(Draws().empty());
+    control.BeginFrame();
+    EXPECT_TRUE(fire->GetRanges().empty());
+}
