@@ -22,17 +22,6 @@ constexpr float s_TerrainCutFactor = 0.9f;
 constexpr float s_DecalReach = 0.2f;
 constexpr float s_MinLength = 1e-3f;
 
-// The edge normal as stored: truncated from x × 32767, clamped; a value that is not finite stores 0.
-int16_t PackNormal(float value)
-{
-    const float scaled = value * 32767.0f;
-    if (!(scaled > -32767.0f))
-        return scaled <= -32767.0f ? static_cast<int16_t>(-32767) : static_cast<int16_t>(0);
-    if (!(scaled < 32767.0f))
-        return 32767;
-    return static_cast<int16_t>(scaled);
-}
-
 P3f Unit(const P3f& v)
 {
     const float length = v.Length();
@@ -45,8 +34,8 @@ srdRoadVertex Vertex(const P2f& position, float z, const P3f& normal, float u0, 
     v.x = position.x;
     v.y = position.y;
     v.z = z;
-    v.nx = PackNormal(normal.x);
-    v.ny = PackNormal(normal.y);
+    v.nx = srdPackNormal(normal.x);
+    v.ny = srdPackNormal(normal.y);
     v.u0 = u0;
     v.v0 = v0;
     v.u1 = u1;

@@ -19,3 +19,15 @@ struct srdRoadVertex
 };
 
 static_assert(sizeof(srdRoadVertex) == 32, "the road vertex is 32 bytes");
+
+// An edge normal component as stored: truncated from value × 32767 and clamped to ±32767; a value that is not
+// a number stores 0.
+inline int16_t srdPackNormal(float value)
+{
+    const float scaled = value * 32767.0f;
+    if (scaled <= -32767.0f)
+        return -32767;
+    if (scaled >= 32767.0f)
+        return 32767;
+    return scaled == scaled ? static_cast<int16_t>(scaled) : static_cast<int16_t>(0);
+}
