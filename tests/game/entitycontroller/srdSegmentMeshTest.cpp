@@ -2,6 +2,8 @@
 // transitions of spans, end normals, texture bands, bridge decks, dead-end caps, point marks and decals.
 #include "srdMeshSegment.h"
 
+#include "qkStreamHelpers.h"
+#include "srdCrossroadsMesh.h"
 #include "srdRoadBridge.h"
 #include "srdRoadDecalList.h"
 #include "srdRoadMeshPoint.h"
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -406,6 +409,120 @@ TEST_F(srdSegmentMeshTest, ASegmentWithoutLengthWritesNothing)
     {
         EXPECT_EQ(Count(*s, layer, false), 0);
         Build(*s, layer, "zero length");
+    }
+}
+
+// Writes the layer's triangles seen from above as an SVG picture, for the eye.
+void WritePicture(const std::string& name, const std::vector<Layer>& layers)
+{
+    const std::string path = ::testing::TempDir() + "roadmesh-" + name + ".svg";
+    FILE* file = std::fopen(path.c_str(), "w");
+    if (file == nullptr)
+        return;
+    std::fprintf(file, "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 40000 40000\">\n");
+    const char* colours[3] = {"#555", "#c90", "#06c"};
+    for (size_t l = 0; l < layers.size() && l < 3; ++l)
+    {
+        const Layer& layer = layers[l];
+        for (size_t k = 0; k + 2 < layer.indices.size(); k += 3)
+        {
+            std::fprintf(file, "<polygon fill=\"none\" stroke=\"%s\" stroke-width=\"8\" points=\"", colours[l]);
+            for (size_t c = 0; c < 3; ++c)
+            {
+                const srdRoadVertex& v = layer.vertices[layer.indices[k + c]];
+                std::fprintf(file, "%.0f,%.0f ", v.x, 40000.0f - v.y);
+            }
+            std::fprintf(file, "\"/>\n");
+        }
+    }
+    std::fprintf(file, "</svg>\n");
+    std::fclose(file);
+}
+
+TEST(srdRoadMeshGolden, EveryLayerOfEveryFixtureKeepsItsBytes)
+{
+    vhKeptHooks hooks;
+    srdTestGround ground(64, 800.0f, 1.0f, [](float x, float y) { return 400.0f + 0.01f * x + 0.005f * y; });
+    struct Fixture
+    {
+        const char* name;
+        std::vector<float> angles;
+        std::vector<int32_t> types;
+        bool bridge;
+        uint32_t crc[3];
+    };
+    const Fixture fixtures[] = {
+        {"straight", {0.0f, s_Pi}, {0, 0}, false, {0x44ed8f8b, 0xec8ced17, 0}},
+        {"bend", {0.0f, 2.0f}, {1, 1}, false, {0x6cb9a995, 0x304b604, 0}},
+        {"T", {0.0f, s_Pi / 2, s_Pi}, {0, 1, 2}, false, {0xc27de9af, 0x630da67, 0x2195961a}},
+        {"X", {0.0f, s_Pi / 2, s_Pi, 3 * s_Pi / 2}, {1, 1, 1, 1}, false, {0x379d8794, 0x2520e3bf, 0x5e1a9439}},
+        {"five-arms", {0.0f, 1.2f, 2.5f, 3.7f, 5.0f}, {0, 1, 2, 3, 0}, false, {0xaa47f265, 0xaf7901f4, 0xa39e50fb}},
+        {"dead-end", {0.0f}, {2}, false, {0xca828680, 0x3f8db200, 0}},
+        {"two-boulevards", {0.0f, s_Pi}, {3, 3}, false, {0x45efe52, 0x8cd016fa, 0}},
+        {"four-boulevards",
+         {0.0f, s_Pi / 2, s_Pi, 3 * s_Pi / 2},
+         {3, 3, 3, 3},
+         false,
+         {0xa4945ca9, 0x39fa9fea, 0x5e1a9439}},
+        {"bridge-deck", {0.0f, s_Pi}, {1, 1}, true, {0x32e123d0, 0x66c3a3bf, 0}},
+    };
+    for (const Fixture& f : fixtures)
+    {
+        srdTestNetwork net;
+        net.Star(P3f(20000, 20000, 600), f.angles, f.types, 12000.0f);
+        if (f.bridge)
+        {
+            // The first arm is a bridge segment whose deck covers its whole length.
+            srdMeshSegment* s = net.m_Segments.front().get();
+            s->m_pBridge = new srdRoadBridge(s);
+            s->GetProfile().push_back(srdProfilePoint{600.0f, 0.0f});
+            s->GetProfile().push_back(srdProfilePoint{600.0f, s->GetLength()});
+        }
+        net.BuildCrossroads();
+        std::vector<Layer> pictures(3);
+        for (int32_t layer = 0; layer < 3; ++layer)
+        {
+            std::vector<uint8_t> bytes;
+            int32_t base = 0;
+            auto add = [&](const Layer& built) {
+                const auto* v = reinterpret_cast<const uint8_t*>(built.vertices.data());
+                bytes.insert(bytes.end(), v, v + built.vertices.size() * sizeof(srdRoadVertex));
+                const auto* i = reinterpret_cast<const uint8_t*>(built.indices.data());
+                bytes.insert(bytes.end(), i, i + built.indices.size() * sizeof(uint16_t));
+                const uint16_t offset = static_cast<uint16_t>(pictures[static_cast<size_t>(layer)].vertices.size());
+                for (const srdRoadVertex& v : built.vertices)
+                    pictures[static_cast<size_t>(layer)].vertices.push_back(v);
+                for (uint16_t i : built.indices)
+                    pictures[static_cast<size_t>(layer)].indices.push_back(static_cast<uint16_t>(i - base + offset));
+                base += static_cast<int32_t>(built.vertices.size());
+            };
+            for (auto& segment : net.m_Segments)
+            {
+                if (layer == 0)
+                {
+                    segment->UpdateMesh(0);
+                    segment->UpdateMesh(2);
+                }
+                add(Build(*segment, layer, f.name, base));
+            }
+            for (auto& point : net.m_Points)
+            {
+                int32_t indexCount = 0;
+                int32_t vertexCount = 0;
+                point->GetCrossroads().CountVertices(layer, indexCount, vertexCount);
+                Layer built;
+                built.vertices.resize(static_cast<size_t>(vertexCount));
+                built.indices.resize(static_cast<size_t>(indexCount));
+                srdRoadMeshCursor cursor{built.vertices.data(), built.indices.data(), base};
+                point->BuildVertices(layer, cursor);
+                ASSERT_EQ(cursor.vertices - built.vertices.data(), vertexCount) << f.name;
+                ASSERT_EQ(cursor.indices - built.indices.data(), indexCount) << f.name;
+                add(built);
+            }
+            const uint32_t crc = qkCrc32(bytes.data(), static_cast<uint32_t>(bytes.size()));
+            EXPECT_EQ(crc, f.crc[layer]) << f.name << " layer " << layer << std::hex << " crc 0x" << crc;
+        }
+        WritePicture(f.name, pictures);
     }
 }
 
