@@ -218,4 +218,47 @@ TEST_F(srdCrossroadsMeshTest, CornerPointsOfASegment)
     EXPECT_FALSE(x.GetCornerPoints(&stranger, points));
 }
 
+TEST_F(srdCrossroadsMeshTest, JunctionKindAndNeighbourWalk)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int32_t> types;
+        bool typeThree;
+    };
+    const Case cases[] = {
+        {"two boulevards", {3, 3}, true},
+        {"a boulevard and a narrow road", {3, 0}, false},
+        {"three boulevards", {3, 3, 3}, false},
+        {"one boulevard", {3}, false},
+    };
+    for (const Case& c : cases)
+    {
+        srdTestNetwork net;
+        std::vector<float> angles;
+        for (size_t k = 0; k < c.types.size(); ++k)
+            angles.push_back(2.0f * s_Pi * static_cast<float>(k) / static_cast<float>(c.types.size()));
+        srdRoadMeshPoint* middle = net.Star(P3f(20000, 20000, 0), angles, c.types, 12000.0f);
+        EXPECT_EQ(middle->IsTypeThreeJunction(), c.typeThree) << c.name;
+    }
+    // The neighbour's span kind at the point: open road (1) once spans exist; 0 below depth 0, without a
+    // neighbour or when the neighbour is the segment itself.
+    srdTestNetwork net;
+    srdRoadMeshPoint* middle = net.Star(P3f(20000, 20000, 0), {0.0f, 2.0f, 4.0f}, {0, 0, 0}, 12000.0f);
+    net.BuildCrossroads();
+    for (auto& segment : net.m_Segments)
+    {
+        segment->m_Spans.clear();
+        segment->m_Spans.push_back(srdRoadSpan{1, segment->GetTrimStart(), segment->GetTrimEnd()});
+    }
+    srdMeshSegment* first = middle->GetSegment(0);
+    EXPECT_EQ(middle->WalkNeighbour(first, false, 1), 1);
+    EXPECT_EQ(middle->WalkNeighbour(first, true, 1), 1);
+    EXPECT_EQ(middle->WalkNeighbour(first, false, -1), 0);
+    srdMeshSegment stranger;
+    EXPECT_EQ(middle->WalkNeighbour(&stranger, false, 1), 0);
+    srdRoadMeshPoint* far = first->GetOtherPoint(middle);
+    EXPECT_EQ(far->WalkNeighbour(first, false, 1), 0);
+}
+
 } // namespace
