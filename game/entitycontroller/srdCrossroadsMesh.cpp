@@ -394,7 +394,8 @@ void srdCrossroadsMesh::CountVertices(int32_t layer, int32_t& indices, int32_t& 
 {
     const srdRoadMeshPoint& point = *m_pOwner;
     const int32_t n = point.GetSegmentCount();
-    if (n < 2)
+    // An unsized record (a rebuild pending) writes nothing, so it counts nothing.
+    if (n < 2 || !IsSized())
         return;
     if (layer == 2)
     {

@@ -9,6 +9,7 @@
 
 class srdMeshSegment;
 class srdRoadMeshPoint;
+struct srdRoadMeshCursor;
 
 enum : int32_t
 {
@@ -71,9 +72,24 @@ public:
     // Adds the layer's vertex and index counts of the crossroads to the running counts.
     void CountVertices(int32_t layer, int32_t& indices, int32_t& vertices) const;
 
+    // Writes the layer's geometry, exactly what CountVertices announces: layer 0 the skirts, the surface and
+    // the corner fills, layer 1 the pavements and the medians, layer 2 the square-crossing marks.
+    void BuildVertices(int32_t layer, srdRoadMeshCursor& cursor) const;
+    void BuildSkirts(srdRoadMeshCursor& cursor) const;
+    void BuildSurface(srdRoadMeshCursor& cursor) const;
+    void BuildCornerFills(srdRoadMeshCursor& cursor) const;
+    void BuildPavements(srdRoadMeshCursor& cursor) const;
+    void BuildMedians(srdRoadMeshCursor& cursor) const;
+    void BuildCrossingMarks(srdRoadMeshCursor& cursor) const;
+    // The pavement band of corner record i: 1 when the crossroads is all open road, else by the dominant
+    // cultures of its two segments (0 when neither has one).
+    int32_t GetPavementBand(int32_t i) const;
+
     // The outer corner C of the record whose X is the segment (flag clear) or whose O is it (flag set); record
     // 0's C when none matches; false while the records do not match the point's segments.
     bool GetCornerRecord(const srdMeshSegment* segment, bool asO, P2f& out) const;
+    // The record points of the segment without the heights; false as above.
+    bool GetCornerPoints(const srdMeshSegment* segment, P2f out[4]) const;
     // The record points of the segment: (C, Ko[3]) of the record whose O it is, then (Ko[3], C) of the record
     // whose X it is, and for each side the mean trim height of the record's two segments; false as above.
     bool GetCornerPointsAndHeight(const srdMeshSegment* segment, P2f out[4], float heights[2]) const;

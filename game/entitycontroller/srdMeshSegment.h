@@ -20,6 +20,7 @@ class srdRoadDecalList;
 class srdRoadMeshPoint;
 struct srdRoadSubPiece;
 struct srdRoadOverlayVertex;
+struct srdRoadVertex;
 
 // A frontage span of the segment's surface.
 struct srdRoadSpan
@@ -27,6 +28,27 @@ struct srdRoadSpan
     int32_t kind = 0; // 0 frontage, 1 open road
     float from = 0.0f;
     float to = 0.0f;
+};
+
+// A piece of a span as the mesh builders lay it: a distance range and, per end (0 at p0, 1 at p1), the edge
+// code (4 level, 5 lowered by the edge drop), the band code (0 pavement, 1 verge) and the detail code (2 plain,
+// 3 lateral gradient).
+struct srdRoadMeshPiece
+{
+    float p0 = 0.0f;
+    float p1 = 0.0f;
+    int32_t edge[2] = {4, 4};
+    int32_t band[2] = {0, 0};
+    int32_t detail[2] = {2, 2};
+};
+
+// Where a mesh builder writes: the vertex and index cursors, which advance, and the running vertex count of
+// the batch that the 16-bit indices are relative to.
+struct srdRoadMeshCursor
+{
+    srdRoadVertex* vertices = nullptr;
+    uint16_t* indices = nullptr;
+    int32_t base = 0;
 };
 
 // A point decal of the segment's decal layer.
@@ -166,6 +188,22 @@ public:
     void SplitAtProfile();
     void UpdateDecals();
     void CountDecals(int32_t& indices, int32_t& vertices) const;
+
+    // Road layers: 0 base, 1 pavement, 2 decals. UpdateMesh prepares a layer (layer 0 only when dirty: trims,
+    // corners, trim heights, spans, bounds, the terrain cut under the road); CountLayer adds exactly what
+    // BuildMesh then writes. A segment without length counts and writes nothing.
+    void UpdateMesh(int32_t layer);
+    void CountLayer(int32_t layer, int32_t& indices, int32_t& vertices) const;
+    void BuildMesh(int32_t layer, srdRoadMeshCursor& cursor) const;
+    void BuildBasePiece(const srdRoadMeshPiece& piece, srdRoadMeshCursor& cursor) const;
+    void BuildPavementPiece(const srdRoadMeshPiece& piece, srdRoadMeshCursor& cursor) const;
+    void BuildDeadEndCaps(srdRoadMeshCursor& cursor) const;
+    void BuildPointMarks(srdRoadMeshCursor& cursor) const;
+    void BuildDecals(srdRoadMeshCursor& cursor) const;
+    // The pieces BuildMesh lays for span i (a transition at either end, then the main piece); returns how many.
+    int32_t ListPieces(int32_t i, srdRoadMeshPiece out[3]) const;
+    // Whether a piece lies on the deck of a bridge segment (between its two profile distances).
+    bool IsOnDeck(float from, float to) const;
 
     // The segment record of a situation: reads or writes, as the stream's mode says. dataVersion is the
     // global data version of the situation being read.

@@ -10,6 +10,7 @@
 class qkStreamIO;
 class srdCrossroadsMesh;
 class srdMeshSegment;
+struct srdRoadMeshCursor;
 
 enum : int32_t
 {
@@ -69,6 +70,9 @@ public:
     srdMeshSegment* GetSegmentNearestAngle(float angle) const;
     // The span kind of the neighbouring segment at this point, 0 below depth 0 or without a neighbour.
     int32_t WalkNeighbour(const srdMeshSegment* segment, bool previous, int32_t depth) const;
+
+    // Writes the crossroads' geometry of the layer (the count is the crossroads' CountVertices).
+    void BuildVertices(int32_t layer, srdRoadMeshCursor& cursor) const;
 
     srdCrossroadsMesh& GetCrossroads() { return *m_pCrossroads; }
     const srdCrossroadsMesh& GetCrossroads() const { return *m_pCrossroads; }
