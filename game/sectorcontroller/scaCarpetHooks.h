@@ -2,6 +2,7 @@
 #pragma once
 
 #include "P2f.h"
+#include "P3f.h"
 #include "qkHook.h"
 #include "qkVector.h"
 
@@ -65,6 +66,12 @@ struct scaCarpetHooks
         m_CrossRoadSegment{TABLE, "CrossRoadSegment", false};
     qkHook<bool(const void* segment, const P2f& point, float& height)> m_GetRoadHeightAt{TABLE, "GetRoadHeightAt",
                                                                                          false};
+    // The placement: one object of the prototype placed at the point with the automatic carpet attached to
+    // it, made at once inside the simulation step on every machine; and the graphics options' request to
+    // redraw the shadows.
+    qkHook<void(const proPrototype* prototype, const P3f& position, scaCarpetSurface* carpet)> m_PlaceCarpetObject{
+        TABLE, "PlaceCarpetObject"};
+    qkHook<void()> m_InvalidateShadows{TABLE, "InvalidateShadows"};
     // A segment's outline on the ground (its corners and its end nodes), at most ten points; the count.
     qkHook<int32_t(const void* segment, P2f* outline)> m_GetRoadSegmentOutline{TABLE, "GetRoadSegmentOutline", 0};
 };

@@ -94,6 +94,10 @@ public:
     // Whether the point lies on one of the road segments (inside its bounds, then its outline) or in a carpet.
     static bool IsPointBlocked(const P2f& point, const qkVector<const void*>& roads,
                                const qkVector<scaCarpet*>& carpets);
+    // Ages the seeds by the simulation step's seconds (nothing while the game stands) and grows at most one
+    // ripe seed into an automatic carpet; a blocked seed or one that grows no region is dropped. Called inside
+    // the simulation step, so that the prototype is drawn from the step's random stream on every machine.
+    void UpdateAutoCarpets(float stepSeconds);
     // The builder of the player's carpet placement and the one of the automatic carpets.
     scaCarpetRegionBuilder& GetManualBuilder() { return m_ManualBuilder; }
     scaCarpetRegionBuilder& GetAutoBuilder() { return m_AutoBuilder; }

@@ -2,8 +2,13 @@
 #include "scaCarpetHooks.h"
 #include "scaCarpetManager.h"
 
+#include "proPrototype.h"
+#include "qkRandom.h"
 #include "qmGeometry2D.h"
 #include "scaCarpet.h"
+#include "scaCarpetDesc.h"
+#include "scaCarpetSurface.h"
+#include "scaMotifCarpetManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -88,4 +93,64 @@ bool scaCarpetManager::IsPointBlocked(const P2f& point, const qkVector<const voi
         if (carpet->Contains(point))
             return true;
     return false;
+}
+
+void scaCarpetManager::UpdateAutoCarpets(float stepSeconds)
+{
+    if (!(stepSeconds > 0.0f))
+        return;
+    for (size_t i = 0; i < m_Seeds.size();)
+    {
+        scaCarpetSeed& seed = m_Seeds[i];
+        seed.m_Timer -= stepSeconds;
+        if (seed.m_Timer > 0.0f)
+        {
+            ++i;
+            continue;
+        }
+        const P2f point(seed.m_X, seed.m_Y);
+        // The player is placing a carpet over the seed: it waits.
+        const qkVector<P2f>& placing = m_ManualBuilder.GetCurrentRegion().m_Polygon;
+        if (m_ManualBuilder.IsActive() && IsPointInPointList(placing.data(), int32_t(placing.size()), point, false))
+        {
+            ++i;
+            continue;
+        }
+        m_SeedRoads.clear();
+        const float minX = point.x - SEED_REACH;
+        const float minY = point.y - SEED_REACH;
+        const float maxX = point.x + SEED_REACH;
+        const float maxY = point.y + SEED_REACH;
+        scaGetCarpetHooks().m_GetRoadSegmentsInRect(minX, minY, maxX, maxY, m_SeedRoads);
+        if (IsPointBlocked(point, m_SeedRoads, GetCarpetsInRect(minX, minY, maxX, maxY)) ||
+            !m_AutoBuilder.TryGrow(point, m_Parameters.m_MinAutoCarpetArea, m_Parameters.m_MaxAutoCarpetArea, true))
+        {
+            m_Seeds.erase(m_Seeds.begin() + ptrdiff_t(i));
+            continue;
+        }
+        scaCarpetDesc desc;
+        desc.m_Polygon = m_AutoBuilder.GetCurrentRegion().m_Polygon;
+        desc.m_Height = m_AutoBuilder.GetCurrentRegion().m_Height;
+        desc.m_Type = E_SCA_Carpet_AllAm_1;
+        const proPrototype* prototype = nullptr;
+        const qkVector<proPrototype*>& prototypes = m_Parameters.m_AutoPrototypes;
+        if (!prototypes.empty())
+            prototype = prototypes[size_t(qkGetCurrentRandom().Next()) % prototypes.size()];
+        if (scaMotifCarpetManager* motifs = scaMotifCarpetManager::Get())
+            motifs->SetMotif(prototype != nullptr && prototype->m_IsCarpetMotif ? prototype->GetName().c_str() : "");
+        if (prototype != nullptr)
+            desc.m_Type = GetDressingType(prototype);
+        scaCarpetSurface* carpet = AddSurfaceCarpet(desc);
+        if (prototype != nullptr && carpet != nullptr)
+        {
+            float x = 0.0f;
+            float y = 0.0f;
+            float z = 0.0f;
+            carpet->GetCentroid(x, y, z);
+            scaGetCarpetHooks().m_PlaceCarpetObject(prototype, P3f(x, y, z), carpet);
+            scaGetCarpetHooks().m_InvalidateShadows();
+        }
+        m_Seeds.erase(m_Seeds.begin() + ptrdiff_t(i));
+        return;
+    }
 }

@@ -4,6 +4,7 @@
 #include "cLinkTable.h"
 #include "scaCarpetDesc.h"
 #include "scaCarpetHooks.h"
+#include "scaCarpetSurface.h"
 #include "simScoringModule.h"
 #include "tcTerrainController.h"
 #include "vhKeptHooks.h"
@@ -133,4 +134,94 @@ TEST_F(scaCarpetSeedsTest, ASeedOnARoadOrACarpetIsLeftOut)
         EXPECT_GT(seed.m_X, -10.0f);
         EXPECT_LT(seed.m_X, 2510.0f);
     }
+}
+
+namespace {
+
+int s_Placed = 0;
+
+// A free block of 60 x 60 m (x0 to x0 + 6000, 0 to 6000) ringed by four carpet strips 5 m wide.
+void AddCarpetBlock(scaCarpetManager& manager, float x0)
+{
+    const float strips[4][4] = {{x0 - 500, -500, x0 + 6500, 0},
+                                {x0 - 500, 6000, x0 + 6500, 6500},
+                                {x0 - 500, 0, x0, 6000},
+                                {x0 + 6000, 0, x0 + 6500, 6000}};
+    for (const auto& r : strips)
+    {
+        scaCarpetDesc desc;
+        desc.m_Polygon = {P2f(r[0], r[1]), P2f(r[0], r[3]), P2f(r[2], r[3]), P2f(r[2], r[1])};
+        desc.m_Height = 80.0f;
+        manager.AddSurfaceCarpet(desc);
+    }
+}
+
+scaCarpetSeed Seed(float x, float y, float timer)
+{
+    scaCarpetSeed seed;
+    seed.m_X = x;
+    seed.m_Y = y;
+    seed.m_Timer = timer;
+    return seed;
+}
+
+} // namespace
+
+TEST_F(scaCarpetSeedsTest, ARipeSeedGrowsOneCarpetAFrameWhileTheGameRuns)
+{
+    s_Placed = 0;
+    scaGetCarpetHooks().m_PlaceCarpetObject = [](const proPrototype*, const P3f&, scaCarpetSurface*) { ++s_Placed; };
+    AddCarpetBlock(m_Manager, 0.0f);
+    AddCarpetBlock(m_Manager, 10000.0f);
+    ASSERT_EQ(m_Manager.GetSurfaceCarpets().size(), 8u);
+    qkVector<scaCarpetSeed>& seeds = m_Manager.GetSeeds();
+    seeds.push_back(Seed(2000, 2500, 0.5f));
+    seeds.push_back(Seed(12000, 2500, 0.5f));
+
+    // A standing game ages nothing.
+    m_Manager.UpdateAutoCarpets(0.0f);
+    ASSERT_EQ(seeds.size(), 2u);
+    EXPECT_FLOAT_EQ(seeds[0].m_Timer, 0.5f);
+
+    // Both ripen in one step; the first grows its block's carpet, of ground type 0 without an object (no
+    // automatic prototypes), the second waits for the next step.
+    m_Manager.UpdateAutoCarpets(1.0f);
+    ASSERT_EQ(m_Manager.GetSurfaceCarpets().size(), 9u);
+    const scaCarpetSurface* grown = static_cast<const scaCarpetSurface*>(m_Manager.GetSurfaceCarpets().back());
+    EXPECT_EQ(grown->GetType(), E_SCA_Carpet_AllAm_1);
+    EXPECT_TRUE(grown->GetDesc().m_Motif.IsEmpty());
+    EXPECT_NEAR(grown->GetArea() * 0.0001f, 3600.0f, 1.0f);
+    EXPECT_FLOAT_EQ(grown->GetHeight(), 80.0f);
+    EXPECT_TRUE(grown->Contains(P2f(2000, 2500)));
+    EXPECT_EQ(s_Placed, 0);
+    ASSERT_EQ(seeds.size(), 1u);
+    EXPECT_FLOAT_EQ(seeds[0].m_X, 12000.0f);
+
+    m_Manager.UpdateAutoCarpets(1.0f);
+    EXPECT_EQ(m_Manager.GetSurfaceCarpets().size(), 10u);
+    EXPECT_TRUE(seeds.empty());
+
+    // A seed in a carpet is dropped without a carpet.
+    seeds.push_back(Seed(3000, 3000, 0.1f));
+    m_Manager.UpdateAutoCarpets(1.0f);
+    EXPECT_TRUE(seeds.empty());
+    EXPECT_EQ(m_Manager.GetSurfaceCarpets().size(), 10u);
+}
+
+TEST_F(scaCarpetSeedsTest, ARipeSeedWaitsUnderTheCarpetThePlayerIsPlacing)
+{
+    AddCarpetBlock(m_Manager, 0.0f);
+    scaCarpetRegionBuilder& manual = m_Manager.GetManualBuilder();
+    ASSERT_TRUE(manual.TryGrow(P2f(3000, 3000), 200.0f, 6400.0f, false));
+    m_Manager.GetSeeds().push_back(Seed(2000, 2500, 0.5f));
+    m_Manager.UpdateAutoCarpets(1.0f);
+    ASSERT_EQ(m_Manager.GetSeeds().size(), 1u);
+    EXPECT_FLOAT_EQ(m_Manager.GetSeeds()[0].m_Timer, -0.5f);
+    EXPECT_EQ(m_Manager.GetSurfaceCarpets().size(), 4u);
+
+    // Once the placement ends the seed grows.
+    manual.SetActive(false);
+    m_Manager.UpdateAutoCarpets(1.0f);
+    EXPECT_TRUE(m_Manager.GetSeeds().empty());
+    EXPECT_EQ(m_Manager.GetSurfaceCarpets().size(), 5u);
 }
