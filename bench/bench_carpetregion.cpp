@@ -1,6 +1,7 @@
 // bench_carpetregion: the carpet region builder in a dense block (200 road segments and 100 carpets within reach),
 // as the manual placement asks it every cursor move, against the same rays (40 plus 16 per gap) cast by a plain
-// loop over an array of the segments' and carpets' edges.
+// loop over an array of the segments' and carpets' edges; and a frame of the automatic carpets with 5,000 seeds
+// waiting, against a plain loop ageing as many timers.
 #include "P2f.h"
 #include "qmGeometry2D.h"
 #include "scaCarpetDesc.h"
@@ -176,6 +177,36 @@ void BM_PlainRayLoop(benchmark::State& state)
     state.counters["rays"] = double(rays);
 }
 BENCHMARK(BM_PlainRayLoop)->Unit(benchmark::kMicrosecond);
+
+// A frame of the automatic carpets with 5,000 seeds still waiting, against a plain loop ageing as many timers.
+void BM_UpdateAutoCarpets(benchmark::State& state)
+{
+    Block block;
+    for (int i = 0; i < 5000; ++i)
+    {
+        scaCarpetSeed seed;
+        seed.m_X = float(i % 100) * 300.0f;
+        seed.m_Y = float(i / 100) * 600.0f;
+        seed.m_Timer = 1e30f;
+        block.m_Manager.GetSeeds().push_back(seed);
+    }
+    for (auto _ : state)
+        block.m_Manager.UpdateAutoCarpets(0.2f);
+    state.counters["seeds"] = double(block.m_Manager.GetSeeds().size());
+}
+BENCHMARK(BM_UpdateAutoCarpets)->Unit(benchmark::kMicrosecond);
+
+void BM_PlainTimerLoop(benchmark::State& state)
+{
+    std::vector<float> timers(5000, 1e30f);
+    for (auto _ : state)
+    {
+        for (float& timer : timers)
+            timer -= 0.2f;
+        benchmark::DoNotOptimize(timers.data());
+    }
+}
+BENCHMARK(BM_PlainTimerLoop)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -27,8 +27,10 @@ constexpr int32_t MAX_LEVEL = 4;
 // Crossings of one ray with one road segment or carpet tried before the nearest is taken.
 constexpr int32_t MAX_CROSSINGS = 8;
 
-// The road segments and carpets near the seed of the running TryGrow.
+// The road segments and carpets near the seed of the running TryGrow, and the segments' bounds, four
+// floats each.
 qkVector<const void*> s_Roads;
+qkVector<float> s_RoadBounds;
 qkVector<scaCarpet*> s_Carpets;
 
 float SqDistPointSegment(const P2f& p, const P2f& a, const P2f& b, float& t)
@@ -80,8 +82,8 @@ bool RayMeetsRect(const P2f& o, const P2f& d, float tMax, const float* bounds)
         float t2 = (mx - origin[axis]) / dir[axis];
         if (t1 > t2)
             std::swap(t1, t2);
-        lo = std::fmax(lo, t1);
-        hi = std::fmin(hi, t2);
+        lo = t1 > lo ? t1 : lo;
+        hi = t2 < hi ? t2 : hi;
         if (lo > hi)
             return false;
     }
@@ -119,12 +121,19 @@ void scaCarpetRegionBuilder::Reset()
 
 void scaCarpetRegionBuilder::CastRay(const P2f& origin, const P2f& direction, scaCarpetRegionItem& item, P2f& hit) const
 {
-    CastRayInLists(s_Roads, s_Carpets, REACH, origin, direction, item, hit);
+    CastRayWithBounds(s_Roads, s_RoadBounds.data(), s_Carpets, REACH, origin, direction, item, hit);
 }
 
 void scaCarpetRegionBuilder::CastRayInLists(const qkVector<const void*>& roads, const qkVector<scaCarpet*>& carpets,
                                             float halfSize, const P2f& origin, const P2f& direction,
                                             scaCarpetRegionItem& item, P2f& hit)
+{
+    CastRayWithBounds(roads, nullptr, carpets, halfSize, origin, direction, item, hit);
+}
+
+void scaCarpetRegionBuilder::CastRayWithBounds(const qkVector<const void*>& roads, const float* roadBounds,
+                                               const qkVector<scaCarpet*>& carpets, float halfSize, const P2f& origin,
+                                               const P2f& direction, scaCarpetRegionItem& item, P2f& hit)
 {
     item = scaCarpetRegionItem();
     item.m_Kind = E_SCA_RegionItem_Nothing;
@@ -148,11 +157,15 @@ void scaCarpetRegionBuilder::CastRayInLists(const qkVector<const void*>& roads, 
     P2f end = origin + direction * t;
     hit = end;
     scaCarpetHooks& hooks = scaGetCarpetHooks();
-    for (const void* road : roads)
+    float length = t;
+    for (size_t r = 0; r < roads.size(); ++r)
     {
-        float bounds[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        hooks.m_GetRoadSegmentBounds(road, bounds);
-        if (!RayMeetsRect(origin, direction, (end - origin).Length(), bounds))
+        const void* road = roads[r];
+        float own[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        const float* bounds = roadBounds != nullptr ? roadBounds + 4 * r : own;
+        if (roadBounds == nullptr)
+            hooks.m_GetRoadSegmentBounds(road, own);
+        if (!RayMeetsRect(origin, direction, length, bounds))
             continue;
         // A segment may cross several of its edges: shorten to each crossing until none is nearer.
         P2f query = end;
@@ -164,6 +177,7 @@ void scaCarpetRegionBuilder::CastRayInLists(const qkVector<const void*>& roads, 
             if (!hooks.m_CrossRoadSegment(road, origin, direction, origin, query, crossing, edge, side))
                 break;
             end = crossing;
+            length = (end - origin).Length();
             item.m_Kind = E_SCA_RegionItem_Road;
             item.m_Edge = edge;
             item.m_Object = road;
@@ -173,7 +187,7 @@ void scaCarpetRegionBuilder::CastRayInLists(const qkVector<const void*>& roads, 
     }
     for (const scaCarpet* carpet : carpets)
     {
-        if (!RayMeetsRect(origin, direction, (end - origin).Length(), carpet->GetBounds()))
+        if (!RayMeetsRect(origin, direction, length, carpet->GetBounds()))
             continue;
         P2f query = end;
         for (int32_t k = 0; k < MAX_CROSSINGS; ++k)
@@ -184,6 +198,7 @@ void scaCarpetRegionBuilder::CastRayInLists(const qkVector<const void*>& roads, 
             if (!carpet->FindCrossedEdge(crossing, edge, side, origin, query))
                 break;
             end = crossing;
+            length = (end - origin).Length();
             item.m_Kind = E_SCA_RegionItem_Carpet;
             item.m_Edge = edge;
             item.m_Object = carpet;
@@ -608,6 +623,9 @@ bool scaCarpetRegionBuilder::TryGrow(const P2f& seed, float minArea, float maxAr
     const float maxY = seed.y + REACH;
     s_Roads.clear();
     scaGetCarpetHooks().m_GetRoadSegmentsInRect(minX, minY, maxX, maxY, s_Roads);
+    s_RoadBounds.assign(4 * s_Roads.size(), 0.0f);
+    for (size_t r = 0; r < s_Roads.size(); ++r)
+        scaGetCarpetHooks().m_GetRoadSegmentBounds(s_Roads[r], s_RoadBounds.data() + 4 * r);
     s_Carpets.clear();
     if (scaCarpetManager* manager = scaCarpetManager::Get())
     {

@@ -45,6 +45,10 @@ public:
     const qkVector<scaCarpetRegion>& GetRegions() const { return m_Regions; }
 
 private:
+    // The ray test with the segments' bounds given (four floats each), or asked of the roads when null.
+    static void CastRayWithBounds(const qkVector<const void*>& roads, const float* roadBounds,
+                                  const qkVector<scaCarpet*>& carpets, float halfSize, const P2f& origin,
+                                  const P2f& direction, scaCarpetRegionItem& item, P2f& hit);
     void Trace(int32_t index, bool single);
     // Refines the corner of the gap between the region's previous item and the new one; the two boundary
     // points bound the gap.

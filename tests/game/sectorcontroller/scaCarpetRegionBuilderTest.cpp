@@ -309,3 +309,38 @@ TEST(scaCarpetRegionLists, AnItemIsNotRepeatedAndCornersWithinOneUnitMerge)
         EXPECT_EQ(scaCarpetRegionBuilder::AddPoint(region, p.m_Point), p.m_Added) << p.m_Point.x << ", " << p.m_Point.y;
     EXPECT_EQ(region.m_Polygon.size(), 4u);
 }
+
+TEST_F(scaCarpetRegionBuilderTest, TheRayOfTheListsMeetsTheNearestEdgeWithinTheCallersSquare)
+{
+    // Two roads across the ray's path, at 5000 and 8000; the nearer one's near edge is met whatever the order.
+    s_Roads = {Box(8000, -1000, 9000, 1000), Box(5000, -1000, 6000, 1000)};
+    qkVector<const void*> roads;
+    for (const TestRoad& road : s_Roads)
+        roads.push_back(&road);
+    const qkVector<scaCarpet*> carpets;
+    const struct
+    {
+        const char* m_Name;
+        float m_HalfSize;
+        int32_t m_Kind;
+        float m_HitX;
+    } cases[] = {
+        {"beyond the square", 4000.0f, E_SCA_RegionItem_Nothing, 4000.0f},
+        {"within it", 15000.0f, E_SCA_RegionItem_Road, 5000.0f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        scaCarpetRegionItem item;
+        P2f hit;
+        scaCarpetRegionBuilder::CastRayInLists(roads, carpets, c.m_HalfSize, P2f(0, 0), P2f(1, 0), item, hit);
+        EXPECT_EQ(item.m_Kind, c.m_Kind);
+        EXPECT_NEAR(hit.x, c.m_HitX, 0.01f);
+        EXPECT_NEAR(hit.y, 0.0f, 0.01f);
+        if (c.m_Kind == E_SCA_RegionItem_Road)
+        {
+            EXPECT_EQ(item.m_Object, &s_Roads[1]);
+            EXPECT_EQ(item.m_Edge, 3);
+        }
+    }
+}
