@@ -5,6 +5,7 @@
 #include "scaCarpetDesc.h"
 #include "scaCarpetHooks.h"
 #include "scaCarpetSurface.h"
+#include "simCityHooks.h"
 #include "simScoringModule.h"
 #include "tcTerrainController.h"
 #include "vhKeptHooks.h"
@@ -224,4 +225,16 @@ TEST_F(scaCarpetSeedsTest, ARipeSeedWaitsUnderTheCarpetThePlayerIsPlacing)
     m_Manager.UpdateAutoCarpets(1.0f);
     EXPECT_TRUE(m_Manager.GetSeeds().empty());
     EXPECT_EQ(m_Manager.GetSurfaceCarpets().size(), 5u);
+}
+
+TEST_F(scaCarpetSeedsTest, TheSimulationStepAgesTheSeedsByItsOwnTime)
+{
+    m_Manager.GetSeeds().push_back(Seed(2000, 2500, 30.0f));
+    // A step of 200 ms, as every machine of a game runs it; the frame time of a machine plays no part.
+    simGetCityHooks().m_StepGroundCarpets(0.2f);
+    ASSERT_EQ(m_Manager.GetSeeds().size(), 1u);
+    EXPECT_FLOAT_EQ(m_Manager.GetSeeds()[0].m_Timer, 29.8f);
+    m_Manager.Shutdown();
+    EXPECT_FALSE(bool(simGetCityHooks().m_StepGroundCarpets));
+    m_Manager.Ignite("");
 }
