@@ -344,3 +344,35 @@ TEST_F(scaCarpetRegionBuilderTest, TheRayOfTheListsMeetsTheNearestEdgeWithinTheC
         }
     }
 }
+
+TEST_F(scaCarpetRegionBuilderTest, ASubRegionIsMergedOnlyWhileTheAreaStaysWithinTheMaximum)
+{
+    // The root outline of the first block reaches through the opening to the far road, with two gaps; behind
+    // them lie 700 and 976 m2 more.
+    const struct
+    {
+        float m_MaxArea;
+        bool m_Grown;
+        int32_t m_ClosedRegions;
+        float m_Area;
+    } cases[] = {
+        {5000.0f, false, 0, 0.0f},
+        {6000.0f, true, 2, 5923.75f},
+        {8000.0f, true, 0, 7600.0f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_MaxArea);
+        s_Roads = TwoBlocks(2000, 4000, 6000);
+        EXPECT_EQ(m_Builder.TryGrow(P2f(3000, 2500), 200.0f, c.m_MaxArea, false), c.m_Grown);
+        ASSERT_EQ(m_Builder.GetRegions().size(), 3u);
+        int32_t closed = 0;
+        for (const scaCarpetRegion& region : m_Builder.GetRegions())
+            closed += region.m_Closed ? 1 : 0;
+        EXPECT_EQ(closed, c.m_ClosedRegions);
+        if (c.m_Grown)
+        {
+            EXPECT_NEAR(m_Builder.GetCurrentRegion().m_Area, c.m_Area, 0.5f);
+        }
+    }
+}
