@@ -6,9 +6,12 @@
 #include "entInterfaceHooks.h"
 #include "entManager.h"
 #include "entPosingCarpet.h"
+#include "qmGeometry2D.h"
 #include "scaCarpetEntity.h"
 #include "scaCarpetHooks.h"
 #include "scaCarpetManager.h"
+#include "srdMeshSegment.h"
+#include "srdRoadManager.h"
 
 namespace {
 
@@ -99,6 +102,60 @@ void StartPosing(int32_t mode)
     entGetInterfaceHooks().m_StartPosing(nullptr, mode, false);
 }
 
+// The roads as the carpet region builder sees them.
+const srdMeshSegment* Segment(const void* segment)
+{
+    return static_cast<const srdMeshSegment*>(segment);
+}
+
+void GetRoadSegmentsInRect(float minX, float minY, float maxX, float maxY, qkVector<const void*>& out)
+{
+    srdRoadManager* roads = srdRoadManager::Get();
+    if (roads == nullptr)
+        return;
+    for (srdMeshSegment* segment : roads->GetSegmentsInRect(minX, minY, maxX, maxY))
+        out.push_back(segment);
+}
+
+void GetRoadSegmentBounds(const void* segment, float* bounds)
+{
+    for (int i = 0; i < 4; ++i)
+        bounds[i] = Segment(segment)->GetBounds()[i];
+}
+
+void GetRoadSegmentEdge(const void* segment, int32_t edge, P2f* ends, bool reversed)
+{
+    Segment(segment)->GetEdge(edge, ends, reversed);
+}
+
+bool CrossRoadSegment(const void* segment, const P2f& origin, const P2f& direction, const P2f& a, const P2f& b,
+                      P2f& crossing, int32_t& edge, bool& side)
+{
+    bool roadSide = false;
+    if (!Segment(segment)->IntersectEdges(origin, edge, roadSide, a, b, direction, false))
+        return false;
+    P2f ends[2];
+    Segment(segment)->GetEdge(edge, ends, false);
+    if (!qmSegmentIntersection2D(crossing, a, b, ends[0], ends[1]))
+        return false;
+    // As the carpets' crossing: whether the edge's end lies off the left of the ray.
+    side = !((ends[1] - crossing).Dot(P2f(-direction.y, direction.x)) > 0.0f);
+    return true;
+}
+
+bool GetRoadHeightAt(const void* segment, const P2f& point, float& height)
+{
+    height = Segment(segment)->GetHeightAt(Segment(segment)->Project(point), false);
+    return true;
+}
+
+int32_t GetRoadSegmentOutline(const void* segment, P2f* outline)
+{
+    int32_t count = 0;
+    Segment(segment)->GetOutlinePolygon(outline, count);
+    return count;
+}
+
 } // namespace
 
 void entFillCarpetLinks()
@@ -115,6 +172,12 @@ void entFillCarpetLinks()
     carpets.m_CollectEntityCarpets = &CollectEntityCarpets;
     carpets.m_FlattenGround = &entManager::FlattenGround;
     carpets.m_StartPosing = &StartPosing;
+    carpets.m_GetRoadSegmentsInRect = &GetRoadSegmentsInRect;
+    carpets.m_GetRoadSegmentBounds = &GetRoadSegmentBounds;
+    carpets.m_GetRoadSegmentEdge = &GetRoadSegmentEdge;
+    carpets.m_CrossRoadSegment = &CrossRoadSegment;
+    carpets.m_GetRoadHeightAt = &GetRoadHeightAt;
+    carpets.m_GetRoadSegmentOutline = &GetRoadSegmentOutline;
 }
 
 void entClearCarpetLinks()
@@ -131,4 +194,10 @@ void entClearCarpetLinks()
     carpets.m_CollectEntityCarpets = nullptr;
     carpets.m_FlattenGround = nullptr;
     carpets.m_StartPosing = nullptr;
+    carpets.m_GetRoadSegmentsInRect = nullptr;
+    carpets.m_GetRoadSegmentBounds = nullptr;
+    carpets.m_GetRoadSegmentEdge = nullptr;
+    carpets.m_CrossRoadSegment = nullptr;
+    carpets.m_GetRoadHeightAt = nullptr;
+    carpets.m_GetRoadSegmentOutline = nullptr;
 }

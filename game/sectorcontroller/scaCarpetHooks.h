@@ -2,6 +2,7 @@
 #pragma once
 
 #include "P2f.h"
+#include "P3f.h"
 #include "qkHook.h"
 #include "qkVector.h"
 
@@ -50,6 +51,29 @@ struct scaCarpetHooks
     qkHook<void(const char* action, void (*callback)())> m_SetActionEventCallback{TABLE, "SetActionEventCallback"};
     qkHook<void()> m_RestoreDefaultBindings{TABLE, "RestoreDefaultBindings"};
     qkHook<bool(int32_t& x, int32_t& y)> m_GetMousePosition{TABLE, "GetMousePosition", false};
+    // The roads, for the region builder: the road segments whose bounding rectangle meets the rectangle, a
+    // segment's bounds (minx, miny, maxx, maxy), its edge k (0 to 3) oriented by the flag, the crossing of the
+    // segment ab of a ray from origin along direction with one of its edges (the crossing point, the edge,
+    // and as the carpets' crossing whether the edge's end lies off the left of the ray), and its surface
+    // height at a point (false: the terrain's counts).
+    qkHook<void(float minX, float minY, float maxX, float maxY, qkVector<const void*>& out)> m_GetRoadSegmentsInRect{
+        TABLE, "GetRoadSegmentsInRect"};
+    qkHook<void(const void* segment, float* bounds)> m_GetRoadSegmentBounds{TABLE, "GetRoadSegmentBounds"};
+    qkHook<void(const void* segment, int32_t edge, P2f* ends, bool reversed)> m_GetRoadSegmentEdge{
+        TABLE, "GetRoadSegmentEdge"};
+    qkHook<bool(const void* segment, const P2f& origin, const P2f& direction, const P2f& a, const P2f& b, P2f& crossing,
+                int32_t& edge, bool& side)>
+        m_CrossRoadSegment{TABLE, "CrossRoadSegment", false};
+    qkHook<bool(const void* segment, const P2f& point, float& height)> m_GetRoadHeightAt{TABLE, "GetRoadHeightAt",
+                                                                                         false};
+    // The placement: one object of the prototype placed at the point with the automatic carpet attached to
+    // it, made at once inside the simulation step on every machine; and the graphics options' request to
+    // redraw the shadows.
+    qkHook<void(const proPrototype* prototype, const P3f& position, scaCarpetSurface* carpet)> m_PlaceCarpetObject{
+        TABLE, "PlaceCarpetObject"};
+    qkHook<void()> m_InvalidateShadows{TABLE, "InvalidateShadows"};
+    // A segment's outline on the ground (its corners and its end nodes), at most ten points; the count.
+    qkHook<int32_t(const void* segment, P2f* outline)> m_GetRoadSegmentOutline{TABLE, "GetRoadSegmentOutline", 0};
 };
 
 // The program's one table.

@@ -9,6 +9,7 @@
 #include "scaCarpetEntity.h"
 #include "scaCarpetHooks.h"
 #include "scaCarpetSurface.h"
+#include "simCityHooks.h"
 #include "simScoringModule.h"
 #include "tcTerrainController.h"
 
@@ -56,6 +57,10 @@ scaCarpetManager* scaCarpetManager::Get()
 bool scaCarpetManager::Ignite(const char*)
 {
     wdModuleBase::Ignite("");
+    simGetCityHooks().m_StepGroundCarpets = [](float seconds) {
+        if (scaCarpetManager* manager = scaCarpetManager::Get())
+            manager->UpdateAutoCarpets(seconds);
+    };
     if (m_Draw == nullptr)
         m_Draw = qkNEW(7, scaCarpetDraw);
     AddDebugCommands();
@@ -86,6 +91,7 @@ bool scaCarpetManager::PostIgnite()
 
 bool scaCarpetManager::Shutdown()
 {
+    simGetCityHooks().m_StepGroundCarpets = nullptr;
     if (m_Draw != nullptr)
         qkDELETE(m_Draw);
     m_Draw = nullptr;

@@ -4,6 +4,7 @@
 #include "P2f.h"
 #include "qkVector.h"
 #include "scaCarpetParameters.h"
+#include "scaCarpetRegionBuilder.h"
 #include "wdModuleBase.h"
 
 #include <cstdint>
@@ -86,6 +87,21 @@ public:
     // Reloads the dressing from CarpetHabillage.ini and sets every surface carpet again.
     void ReloadDressing();
 
+    // Seeds of automatic carpets 50 units outside each side of a new building, and beside the two long sides
+    // of a new road segment, one every 1000 units at least once a side; a seed on a road or carpet is left out.
+    void AddSeedsAroundBuilding(const P2f corners[4]);
+    void AddSeedsAlongRoad(const P2f corners[4]);
+    // Whether the point lies on one of the road segments (inside its bounds, then its outline) or in a carpet.
+    static bool IsPointBlocked(const P2f& point, const qkVector<const void*>& roads,
+                               const qkVector<scaCarpet*>& carpets);
+    // Ages the seeds by the simulation step's seconds (nothing while the game stands) and grows at most one
+    // ripe seed into an automatic carpet; a blocked seed or one that grows no region is dropped. Called inside
+    // the simulation step, so that the prototype is drawn from the step's random stream on every machine.
+    void UpdateAutoCarpets(float stepSeconds);
+    // The builder of the player's carpet placement and the one of the automatic carpets.
+    scaCarpetRegionBuilder& GetManualBuilder() { return m_ManualBuilder; }
+    scaCarpetRegionBuilder& GetAutoBuilder() { return m_AutoBuilder; }
+
     // A carpet's colour changed: the drawer's value stream is refilled once.
     void RequestDrawerRefresh() { m_DrawerRefresh = true; }
     bool IsDrawerRefreshPending() const { return m_DrawerRefresh; }
@@ -116,6 +132,7 @@ private:
     // The carpets in the manager's order, entity carpets first.
     void CollectAll(qkVector<scaCarpet*>& out) const;
     void AddDebugCommands();
+    void AddSeedsAlongEdges(const P2f corners[4], bool road);
 
     scaCarpetDraw* m_Draw = nullptr;
     qkVector<scaCarpet*> m_InRect;
@@ -134,4 +151,7 @@ private:
     bool m_DrawerRefresh = false;
     bool m_FillToggle = false;
     bool m_CarpetsChanged = false;
+    scaCarpetRegionBuilder m_ManualBuilder;
+    scaCarpetRegionBuilder m_AutoBuilder;
+    qkVector<const void*> m_SeedRoads;
 };

@@ -47,6 +47,8 @@ struct simCityHooks
         TABLE, "GetCultureTransmitter", nullptr};
     // Render engine: a line of the on-screen message list, shown for that many milliseconds.
     qkHook<void(const char* text, int32_t milliseconds)> m_ShowScreenMessage{TABLE, "ShowScreenMessage"};
+    // Ground carpets: the automatic carpets' seeds age by the step's seconds and may grow inside the step.
+    qkHook<void(float seconds)> m_StepGroundCarpets{TABLE, "StepGroundCarpets"};
 };
 
 // The program's one table; made on its first use.

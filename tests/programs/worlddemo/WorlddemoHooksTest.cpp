@@ -264,6 +264,8 @@ const struct
     {"scaCarpetHooks.RefreshSaynetes", "saynetes"},
     {"scaCarpetHooks.RequestFurnitureUpdate", "street furniture"},
     {"scaCarpetHooks.StopPosing", "placement"},
+    {"scaCarpetHooks.PlaceCarpetObject", "placement"},
+    {"scaCarpetHooks.InvalidateShadows", "general"},
 };
 
 using WorlddemoHooks = WorlddemoTest;
