@@ -239,7 +239,7 @@ void EncodeColours(const uint8_t* pixels64, bool dxt1, uint8_t* block8)
 
     // One colour only: the ends whose entry between them gives it most exactly.
     float singleError = -1;
-    uint8_t singleBlock[8];
+    uint8_t singleBlock[8] = {};
     bool single = true;
     for (int i = 0; i < 16 && single; ++i)
         for (int c = 0; c < 3; ++c)
