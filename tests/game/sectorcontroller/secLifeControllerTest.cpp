@@ -2,7 +2,9 @@
 // the plane over a flat ground, a ground that every ray misses, models that do not load, and the plane's view.
 #include "secLifeController.h"
 
+#include "qkMem.h"
 #include "qkRandom.h"
+#include "qmMatrix.h"
 #include "qmRay.h"
 #include "secGraphModule.h"
 #include "secGraphicVH.h"
@@ -334,6 +336,56 @@ TEST_F(secLifeControllerTest, WithoutTerrainTheFlyersAimAtTheDefaultPoint)
     EXPECT_FLOAT_EQ(m_Life.GetFlock(0).m_Position.z, 25000.0f);
     const P3f drawn = m_Life.GetPlane().m_Node->GetLocalMatrix().GetTranslation();
     EXPECT_FLOAT_EQ(drawn.z, 15000.0f);
+}
+
+TEST_F(secLifeControllerTest, TheSeagullsWobbleWithTheGameTimeAndStopInAPause)
+{
+    sgNode* actor = m_Life.GetFlock(1).m_Node;
+    ASSERT_TRUE(actor->IsType(sgNode::Type_Actor));
+    sgNode* child = qkNEW(sgNode::s_MemCategory, sgNode, "wings");
+    child->SetFather(actor);
+    const FlatGround ground(0.0f);
+    const float phase = static_cast<float>(m_Life.GetFlockPhase(1));
+    m_Life.Update(FrameLookingAt(0.0f, 0.0f, 0.02f, 3000), ground);
+    const float first = 500.0f * std::sin(0.0001f * 3000.0f + phase);
+    EXPECT_NEAR(child->GetLocalMatrix().GetTranslation().y, first, 1e-2f);
+    m_Life.Update(FrameLookingAt(0.0f, 0.0f, 0.0f, 9000), ground);
+    EXPECT_NEAR(child->GetLocalMatrix().GetTranslation().y, first, 1e-2f);
+    m_Life.Update(FrameLookingAt(0.0f, 0.0f, 0.02f, 9000), ground);
+    EXPECT_NEAR(child->GetLocalMatrix().GetTranslation().y, first + 500.0f * std::sin(0.9f + phase), 1e-2f);
+}
+
+TEST_F(secLifeControllerTest, ThePlaneIsDrawnAlongTheLightAboveItsGroundPoint)
+{
+    struct Case
+    {
+        P3f light;
+        float ground;
+    };
+    const Case cases[] = {
+        {P3f(0.0f, 0.0f, -1.0f), 0.0f}, {P3f(1.0f, 0.0f, -1.0f), 0.0f}, {P3f(0.0f, -2.0f, -1.0f), 700.0f}};
+    for (const Case& c : cases)
+    {
+        secLifeController life(nullptr);
+        life.CreateFlyers(nullptr, 0.0f);
+        const FlatGround ground(c.ground);
+        secLifeFrame frame = FrameLookingAt(500000.0f, 0.0f, 0.1f, 0);
+        frame.m_LightDirection = c.light;
+        life.Update(frame, ground);
+        const float length = std::sqrt(c.light.x * c.light.x + c.light.y * c.light.y + c.light.z * c.light.z);
+        const P3f light = c.light * (1.0f / length);
+        // The ray through the plane's position (at height 0) meets the ground, then the plane is drawn back
+        // along the light.
+        const P3f hit = P3f(2000.0f, 0.0f, 0.0f) + light * (c.ground / light.z);
+        const P3f expected = hit - light * 15000.0f;
+        const qmMatrix& matrix = life.GetPlane().m_Node->GetLocalMatrix();
+        EXPECT_NEAR(matrix.GetTranslation().x, expected.x, 0.5f);
+        EXPECT_NEAR(matrix.GetTranslation().y, expected.y, 0.5f);
+        EXPECT_NEAR(matrix.GetTranslation().z, expected.z, 0.5f);
+        // Forward (the model's front, -Y) along the heading, up along +z.
+        EXPECT_NEAR(matrix.GetAxisYNegated().x, std::cos(life.GetPlane().m_Heading), 1e-4f);
+        EXPECT_NEAR(matrix.GetAxisZ().z, 1.0f, 1e-4f);
+    }
 }
 
 TEST_F(secLifeControllerTest, ProcessWithoutAClockChangesNothing)
