@@ -14,6 +14,7 @@
 #include "secFrustumTest.h"
 #include "secGraphQuadTree.h"
 #include "secGraphicVH.h"
+#include "secLifeController.h"
 #include "secSectorController.h"
 #include "sgGraphEngine.h"
 #include "sgLight.h"
@@ -144,7 +145,16 @@ TEST_F(secGraphModuleTest, ResetDropsTheDoodadQuadsAndOldTreesAndKeepsTheRestInO
     for (uint32_t i = 0; i < graph->GetNbSons(); ++i)
         if (graph->GetSon(i)->GetType() != sgNode::Type_SectorQuadTree)
             sons.push_back(graph->GetSon(i));
-    const std::vector<const sgNode*> expected = {m_Module->GetSunLight(), first, last};
+    // The ambient life's plane and flocks hang under the root from the controller's start and stay.
+    std::vector<const sgNode*> expected = {m_Module->GetSunLight()};
+    if (secLifeController* life = secLifeController::Get())
+    {
+        expected.push_back(life->GetPlane().m_Node);
+        for (int32_t i = 0; i < secLifeController::FLOCK_COUNT; ++i)
+            expected.push_back(life->GetFlock(i).m_Node);
+    }
+    expected.push_back(first);
+    expected.push_back(last);
     EXPECT_EQ(sons, expected);
     EXPECT_EQ(m_Module->GetQuadRoot()->GetFather(), graph);
 }
