@@ -1,5 +1,6 @@
 // Tests of the statistics overlay: its parts and their places, the published switches, the log and the queries.
 #include "qgStats.h"
+#include "pfRenderDevice.h"
 #include "qgDrawRecord.h"
 #include "qgEngineDx.h"
 #include "qgFontDx.h"
@@ -227,6 +228,23 @@ TEST_F(qgStatsTest, TheQueriesAreReleasedAtALossAndMadeAgainAtAReset)
     EXPECT_TRUE(query->GetData());
     // A completed fetch allows the next issue; a fetch without one gives nothing.
     EXPECT_FALSE(query->GetData());
+}
+
+TEST_F(qgStatsTest, TheResourceQueryAnswersFromWhatTheDeviceHolds)
+{
+    qgResourceManagerQuery* query = m_Stats->GetResourceQuery();
+    const uint32_t before = m_Engine->GetDevice().GetBufferCount(false);
+    pfRenderBuffer* buffer = nullptr;
+    ASSERT_EQ(m_Engine->GetDevice().CreateVertexBuffer(64, 0, 0, pfD3DPOOL_MANAGED, buffer), pfD3D_OK);
+    query->Issue();
+    ASSERT_TRUE(query->GetData());
+    EXPECT_EQ(query->GetStats(6).m_TotalManaged, before + 1);
+    EXPECT_EQ(query->GetStats(3).m_WorkingSetBytes, m_Engine->GetUsedTextureMem());
+    EXPECT_EQ(query->GetStats(1).m_TotalBytes, 0u);
+    m_Engine->GetDevice().ReleaseBuffer(buffer);
+    query->Issue();
+    ASSERT_TRUE(query->GetData());
+    EXPECT_EQ(query->GetStats(6).m_TotalManaged, before);
 }
 
 TEST(qgResourceManagerQueryTest, TheReportOfATypeGroupsItsByteCounts)
