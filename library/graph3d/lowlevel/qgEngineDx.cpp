@@ -439,7 +439,7 @@ void qgEngineDx::SetWindowRect(int32_t x, int32_t y, int32_t width, int32_t heig
 
 bool qgEngineDx::DrawStatistics()
 {
-    // The overlay itself comes with the statistics display; its draws are counted meanwhile.
+    // EndScene draws the overlay itself; the frame's requests for it are counted here.
     if (!m_StatsDisplay || m_DebugFont == nullptr)
         return false;
     ++m_Counters.m_StatisticsDraws;
@@ -534,6 +534,9 @@ void qgEngineDx::EndScene()
 {
     qkProbaseScope scope("qgEngineDx::EndScene()");
     UpdateFrameRate();
+    // The statistics overlay goes into the scene before the device ends it.
+    if (m_StatsDisplay && m_Stats != nullptr && m_DebugFont != nullptr)
+        m_Stats->Draw();
     m_InScene = false;
     if (m_DeviceInScene)
     {
@@ -708,7 +711,9 @@ uint32_t qgEngineDx::GetAvailableTextureMem() const
 
 uint32_t qgEngineDx::GetUsedTextureMem() const
 {
-    return m_TextureMemAtCreation - m_Device->GetAvailableTextureMem();
+    // Before the first device (or over the detached one) nothing was measured: nothing is in use.
+    const uint32_t available = m_Device->GetAvailableTextureMem();
+    return m_TextureMemAtCreation > available ? m_TextureMemAtCreation - available : 0;
 }
 
 uint32_t qgEngineDx::GetBackBufferColorType() const

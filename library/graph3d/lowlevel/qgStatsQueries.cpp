@@ -1,0 +1,78 @@
+// qgStatsQueries: the statistics queries' answers and the resource report text.
+#include "qgStatsQueries.h"
+
+#include "pfRenderDevice.h"
+#include "qgEngineDx.h"
+#include "qkMemReport.h"
+
+namespace {
+
+const char* const s_TypeNames[qgResourceManagerQuery::TypeCount] = {
+    "",
+    "D3DRTYPE_SURFACE",
+    "D3DRTYPE_VOLUME",
+    "D3DRTYPE_TEXTURE",
+    "D3DRTYPE_VOLUMETEXTURE",
+    "D3DRTYPE_CUBETEXTURE",
+    "D3DRTYPE_VERTEXBUFFER",
+    "D3DRTYPE_INDEXBUFFER",
+};
+
+} // namespace
+
+void qgStatsQuery::Issue()
+{
+    if (m_Created && !m_Issued)
+        m_Issued = true;
+}
+
+bool qgStatsQuery::GetData()
+{
+    if (!m_Created || !m_Issued)
+        return false;
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (engine == nullptr)
+        return false;
+    Answer(engine);
+    m_Issued = false;
+    return true;
+}
+
+void qgVertexStatsQuery::Answer(qgEngineDx* engine)
+{
+    m_Rendered = engine->GetPrimitiveCount();
+    m_ExtraClipping = 0;
+}
+
+void qgResourceManagerQuery::Answer(qgEngineDx* engine)
+{
+    for (qgResourceStats& stats : m_Stats)
+        stats = qgResourceStats();
+    qgResourceStats& textures = m_Stats[3];
+    textures.m_WorkingSetBytes = engine->GetUsedTextureMem();
+    textures.m_TotalBytes = textures.m_WorkingSetBytes;
+    qgResourceStats& buffers = m_Stats[6];
+    buffers.m_TotalManaged = engine->GetDevice().GetBufferCount(false);
+    buffers.m_WorkingSet = buffers.m_TotalManaged;
+}
+
+const char* qgResourceManagerQuery::GetTypeName(uint32_t type)
+{
+    return type < TypeCount ? s_TypeNames[type] : "";
+}
+
+void qgResourceManagerQuery::FormatStats(uint32_t type, qkString& out) const
+{
+    const qgResourceStats& stats = GetStats(type);
+    char downloaded[qkMEM_NUMBER_TEXT_SIZE];
+    char workingSet[qkMEM_NUMBER_TEXT_SIZE];
+    char total[qkMEM_NUMBER_TEXT_SIZE];
+    qkString text;
+    text.Sprintf(
+        "Type : %s\nBytesDownloaded : %s bytes\nNumUsed         : %d\nNumUsedInVidMem : %d\nWorkingSet      : %d "
+        "(%s bytes)\nTotalManaged    : %d (%s bytes)\n\n",
+        GetTypeName(type), qkMemFormatNumber(downloaded, stats.m_ApproxBytesDownloaded), int(stats.m_NumUsed),
+        int(stats.m_NumUsedInVidMem), int(stats.m_WorkingSet), qkMemFormatNumber(workingSet, stats.m_WorkingSetBytes),
+        int(stats.m_TotalManaged), qkMemFormatNumber(total, stats.m_TotalBytes));
+    out.Append(text);
+}
