@@ -132,7 +132,7 @@ void BM_PlainGLBillboards(benchmark::State& state)
         state.SkipWithError("no GL context");
         return;
     }
-    GLuint fbo = 0, colour = 0, depth = 0, vao = 0, vbo = 0;
+    GLuint fbo = 0, colour = 0, depth = 0, vao = 0;
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glGenRenderbuffers(1, &colour);
