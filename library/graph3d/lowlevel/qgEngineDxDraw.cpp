@@ -1,6 +1,6 @@
 // qgEngineDxDraw: the engine's list of draws, its debug font, the loading picture, its rectangles and screenshots.
-#include "pfRenderDevice.h"
 #include "pfDiskPath.h"
+#include "pfRenderDevice.h"
 #include "qgColorType.h"
 #include "qgDrawRecord.h"
 #include "qgEngineDx.h"
@@ -230,8 +230,8 @@ void qgEngineDx::CaptureScreenshot()
     const size_t pixelBytes = image.GetBytesPerPixel();
     for (uint32_t y = 0; y < height; ++y)
         std::memcpy(image.GetRow(y),
-                    static_cast<const uint8_t*>(locked.pBits) + size_t(uint32_t(rect.top) + y) * uint32_t(locked.Pitch) +
-                        size_t(rect.left) * pixelBytes,
+                    static_cast<const uint8_t*>(locked.pBits) +
+                        size_t(uint32_t(rect.top) + y) * uint32_t(locked.Pitch) + size_t(rect.left) * pixelBytes,
                     pixelBytes * width);
     back->UnlockRect();
     auto picture = std::make_unique<qgImageClass>();

@@ -6,6 +6,7 @@
 #include "qgCameraMdl.h"
 #include "qgEngineDx.h"
 #include "qgImageClass.h"
+#include "qgSurface.h"
 #include "qgTextureUtils.h"
 #include "qkPath.h"
 #include "qkReportError.h"
@@ -39,6 +40,10 @@ bool Fits(uint64_t tiles, uint32_t width, uint32_t height)
 }
 
 } // namespace
+
+qgScreenshooter::qgScreenshooter() = default;
+
+qgScreenshooter::~qgScreenshooter() = default;
 
 uint32_t qgScreenshooter::FitTilesPerSide(uint32_t tilesPerSide, uint32_t width, uint32_t height)
 {
@@ -83,9 +88,17 @@ bool qgScreenshooter::Start(const char* folder, const char* baseName, uint32_t t
     m_FileName = path + (baseName != nullptr ? baseName : "") + suffix;
     m_TilesPerSide = tiles;
     m_TileIndex = 0;
-    m_Picture = qgSurface::CreateShared(tiles * m_ScreenWidth, tiles * m_ScreenHeight, qgSurface::Format_A8R8G8B8);
-    m_Active = bool(m_Picture);
-    return m_Active;
+    // The picture is held by this screenshooter alone, so it goes as soon as it is written.
+    auto picture = std::make_unique<qgSurface>();
+    if (!picture->Create(tiles * m_ScreenWidth, tiles * m_ScreenHeight, qgSurface::Format_A8R8G8B8))
+    {
+        qkREPORT(qkERR_WARNING, "qgScreenshooter::Start: no room for a picture of %u x %u", tiles * m_ScreenWidth,
+                 tiles * m_ScreenHeight);
+        return false;
+    }
+    m_Picture = std::move(picture);
+    m_Active = true;
+    return true;
 }
 
 const qmMatrix& qgScreenshooter::SetTileProjection(const qgCameraMdl& camera, bool apply)

@@ -1,15 +1,16 @@
 // qgScreenshooter: the high-resolution screenshot, a picture of N x N screens rendered one tile a frame.
 #pragma once
 
-#include "qgSurface.h"
 #include "qkString.h"
 #include "qmMatrix.h"
 
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <memory>
 
 class qgCameraMdl;
+class qgSurface;
 
 // A picture larger than the screen: cut into N x N tiles counted row by row from the top left, each tile
 // rendered full-screen with an off-centre projection that shows only its part of the view, the back buffer of
@@ -17,8 +18,8 @@ class qgCameraMdl;
 class qgScreenshooter
 {
 public:
-    qgScreenshooter() = default;
-    virtual ~qgScreenshooter() = default;
+    qgScreenshooter();
+    virtual ~qgScreenshooter();
     qgScreenshooter(const qgScreenshooter&) = delete;
     qgScreenshooter& operator=(const qgScreenshooter&) = delete;
 
@@ -44,7 +45,8 @@ public:
     const qkString& GetFileName() const { return m_FileName; }
     uint32_t GetTilesPerSide() const { return m_TilesPerSide; }
     uint32_t GetTileIndex() const { return m_TileIndex; }
-    const boost::shared_ptr<qgSurface>& GetPicture() const { return m_Picture; }
+    // The picture being made (A8R8G8B8), null when idle.
+    const qgSurface* GetPicture() const { return m_Picture.get(); }
     const qmMatrix& GetTileProjection() const { return m_TileProjection; }
     const qmMatrix& GetFullProjection() const { return m_FullProjection; }
     // The clock the file name is stamped from (the system's by default).
@@ -54,7 +56,7 @@ private:
     qkString m_FileName;
     uint32_t m_TilesPerSide = 1;
     uint32_t m_TileIndex = 0;
-    boost::shared_ptr<qgSurface> m_Picture;
+    std::unique_ptr<qgSurface> m_Picture;
     qmMatrix m_TileProjection;
     qmMatrix m_FullProjection;
     bool m_Active = false;

@@ -1,11 +1,12 @@
 // Tests of the screenshots on the null device: one-frame captures of the back buffer and tiled pictures.
+#include "qgScreenshooter.h"
 #include "pfRenderDevice.h"
 #include "pfRenderSystem.h"
 #include "pfWindowSystem.h"
 #include "qgCameraMdl.h"
 #include "qgEngineDx.h"
 #include "qgImageClass.h"
-#include "qgScreenshooter.h"
+#include "qgSurface.h"
 #include "vhTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +77,8 @@ TEST_F(qgScreenshotTest, TheWholeBackBufferIsSavedAs24BitsWhenTheFramePresents)
 {
     Fill([](uint32_t x, uint32_t y) { return Pattern(x, y, 7); });
     const std::string file = PathOf("shot.bmp");
+    // A new request replaces the pending one.
+    m_Engine->RequestScreenshot(PathOf("replaced.bmp").c_str(), nullptr, 1);
     m_Engine->RequestScreenshot(file.c_str(), nullptr, 1);
     EXPECT_TRUE(m_Engine->IsScreenShotPending());
     m_Engine->BeginScene(false);
@@ -83,6 +86,7 @@ TEST_F(qgScreenshotTest, TheWholeBackBufferIsSavedAs24BitsWhenTheFramePresents)
     EXPECT_FALSE(std::filesystem::exists(file));
     m_Engine->SwapBuffers();
     EXPECT_FALSE(m_Engine->IsScreenShotPending());
+    EXPECT_FALSE(std::filesystem::exists(PathOf("replaced.bmp")));
 
     qgImageClass image;
     ASSERT_TRUE(image.Load(file.c_str()));
@@ -183,7 +187,7 @@ TEST_F(qgScreenshooterTest, OneTileIsOneScreenWithTheFullProjection)
     Fill([](uint32_t x, uint32_t y) { return Pattern(x, y, 3); });
     m_Shooter.CaptureTile();
     EXPECT_FALSE(m_Shooter.IsActive());
-    EXPECT_FALSE(m_Shooter.GetPicture());
+    EXPECT_EQ(m_Shooter.GetPicture(), nullptr);
     qgImageClass image;
     ASSERT_TRUE(image.Load((m_Temp.Path() / "Varnholm - 2006.06.21 14.05.09.bmp").string().c_str()));
     ASSERT_EQ(image.GetWidth(), m_Desc.Width);
@@ -199,7 +203,7 @@ TEST_F(qgScreenshooterTest, TwoTilesASideAreTakenRowByRowIntoTheirPlaces)
     ASSERT_TRUE(m_Shooter.Start(folder.c_str(), "Varnholm", 2));
     EXPECT_TRUE(std::string(m_Shooter.GetFileName().c_str()).ends_with("Varnholm - 2006.06.21 14.05.09.bmp"))
         << m_Shooter.GetFileName().c_str();
-    ASSERT_TRUE(m_Shooter.GetPicture());
+    ASSERT_NE(m_Shooter.GetPicture(), nullptr);
     EXPECT_EQ(m_Shooter.GetPicture()->GetWidth(), 2 * m_Desc.Width);
     EXPECT_EQ(m_Shooter.GetPicture()->GetHeight(), 2 * m_Desc.Height);
     const P4f point(0.3f, -0.2f, -10.0f, 1.0f);
@@ -248,7 +252,7 @@ TEST_F(qgScreenshooterTest, APictureThatCannotBeWrittenIsDroppedAndReported)
     ASSERT_TRUE(m_Shooter.Start(folder.c_str(), "Varnholm", 1));
     m_Shooter.CaptureTile();
     EXPECT_FALSE(m_Shooter.IsActive());
-    EXPECT_FALSE(m_Shooter.GetPicture());
+    EXPECT_EQ(m_Shooter.GetPicture(), nullptr);
     EXPECT_FALSE(m_Shooter.Save());
     EXPECT_TRUE(std::filesystem::is_empty(m_Temp.Path()));
 }
@@ -260,13 +264,13 @@ TEST(qgScreenshooterScaleTest, AScaleWhosePicturePassesTheLimitsIsLoweredToTheLa
         uint32_t m_Asked, m_Width, m_Height, m_Expected;
     };
     const Case cases[] = {
-        {6, 1024, 768, 6},   // 113 MB
-        {0, 64, 48, 1},      // no scale is one screen
-        {20, 1024, 768, 9},  // 256 MiB holds 85 screens of 1024 x 768
-        {6, 4096, 4096, 2},  // 8192 x 8192 is exactly 256 MiB
-        {30, 600, 10, 27},   // 16384 pixels a side
-        {3, 20000, 10, 1},   // one screen is never refused here
-        {147, 64, 48, 147},  // 9408 x 7056 just fits
+        {6, 1024, 768, 6},  // 113 MB
+        {0, 64, 48, 1},     // no scale is one screen
+        {20, 1024, 768, 9}, // 256 MiB holds 85 screens of 1024 x 768
+        {6, 4096, 4096, 2}, // 8192 x 8192 is exactly 256 MiB
+        {30, 600, 10, 27},  // 16384 pixels a side
+        {3, 20000, 10, 1},  // one screen is never refused here
+        {147, 64, 48, 147}, // 9408 x 7056 just fits
         {148, 64, 48, 147},
     };
     for (const Case& c : cases)
