@@ -578,7 +578,7 @@ int main(int argc, char** argv)
             // The one-frame screenshot is taken at the end of that frame's scene.
             if (i == shotFrame && !shotPath.empty())
                 if (qgEngineDx* engine = qgEngineDx::Get())
-                    engine->RequestScreenShot(shotPath.c_str());
+                    engine->RequestScreenshot(shotPath.c_str(), nullptr, 1);
             frame.Update();
             ++s_FramesRun;
             fwkFrameMessage posted;

@@ -11,6 +11,7 @@
 #include "qgDrawRecord.h"
 #include "qgEngineBank.h"
 #include "qgFontDx.h"
+#include "qgImageClass.h"
 #include "qgQuadRenderer.h"
 #include "qgRenderTargetDx.h"
 #include "qgShape3D.h"
@@ -553,7 +554,7 @@ void qgEngineDx::EndScene()
         m_LastSweepTime = now;
     // A frame of this program may run several scenes (the reflection, the world, the loading screen): the
     // pending screenshot is taken after the frame's last one, when the frame presents.
-    if (m_ScreenShotPending)
+    if (m_ScreenShotMode != 0)
         m_ScreenShotDue = true;
     m_Primitives = 0;
 }
@@ -585,7 +586,7 @@ void qgEngineDx::SwapBuffers(const pfRECT* source, const pfRECT* destination, vo
     if (m_ScreenShotDue)
     {
         m_ScreenShotDue = false;
-        TakeScreenShot();
+        CaptureScreenshot();
     }
     // A lost device shows in the next CheckDevice, not here.
     m_Device->Present(source, destination, window);

@@ -363,10 +363,17 @@ public:
     bool IsHighResScreenShotRequested() const { return m_ScreenShotRequested; }
     void ClearHighResScreenShotRequest() { m_ScreenShotRequested = false; }
     qgScreenShotDx& GetScreenShot() { return m_ScreenShot; }
-    // The one-frame screenshot into a 24-bit BMP file: due at the next EndScene, taken when the frame then
-    // presents, before the buffers are swapped.
-    void RequestScreenShot(const char* fileName);
-    bool IsScreenShotPending() const { return m_ScreenShotPending; }
+    // The one-frame screenshot: a file name, a rectangle of the back buffer (null: all of it; right and
+    // bottom exclusive) and a mode (0 none, 1 saved to the file as a 24-bit picture, any other value kept in
+    // the list of captured images). Due at the next EndScene, taken when the frame then presents, before the
+    // buffers are swapped. A new request replaces a pending one.
+    void RequestScreenshot(const char* fileName, const pfRECT* rect, int32_t mode);
+    bool IsScreenShotPending() const { return m_ScreenShotMode != 0; }
+    // Takes the pending request now: the rectangle, clipped to the back buffer, as a 24-bit image, saved or
+    // kept. A request whose back buffer cannot be read or whose rectangle lies outside it is dropped.
+    void CaptureScreenshot();
+    // The images of the requests of a mode other than 0 and 1, kept until the engine goes.
+    const std::vector<std::unique_ptr<qgImageClass>>& GetCapturedImages() const { return m_CapturedImages; }
     // Reads the back buffer into 0xAARRGGBB words, top row first; false without a device.
     bool ReadBackBuffer(std::vector<uint32_t>& pixels, uint32_t& width, uint32_t& height);
 
@@ -465,7 +472,6 @@ private:
     void ReadWindowRects();
     void BuildDeviceDescription();
     void FillTextureFormats();
-    void TakeScreenShot();
     void MakeLoadingTexture();
     void ApplyViewPort(const qgViewPortDx& viewport);
     const qgViewPortDx& ApplyClearViewPort();
@@ -514,9 +520,12 @@ private:
     pfRenderSurface* m_ExtraDepth = nullptr;
     qkString m_DeviceDescription;
     std::vector<uint32_t> m_TextureFormats;
-    bool m_ScreenShotPending = false;
+    int32_t m_ScreenShotMode = 0;
     bool m_ScreenShotDue = false;
     qkString m_ScreenShotName;
+    pfRECT m_ScreenShotRect;
+    bool m_ScreenShotWhole = true;
+    std::vector<std::unique_ptr<qgImageClass>> m_CapturedImages;
     qkString m_WindowTitle = "Engine";
     bool m_DeviceActive = false;
     uint32_t m_WindowStyle = 0x90CE0000;

@@ -1,5 +1,7 @@
 // qgEngineDxDraw: the engine's list of draws, its debug font, the loading picture, its rectangles and screenshots.
+#include "pfDiskPath.h"
 #include "pfRenderDevice.h"
+#include "qgColorType.h"
 #include "qgDrawRecord.h"
 #include "qgEngineDx.h"
 #include "qgFontDx.h"
@@ -9,6 +11,7 @@
 #include "qkMem.h"
 #include "qkReportError.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -162,10 +165,13 @@ void qgEngineDx::DrawRect(int32_t x, int32_t y, int32_t width, int32_t height, u
     m_QuadRenderer->DrawRect(qgScreenRect{float(x), float(y), float(width), float(height)}, depth, colour, true);
 }
 
-void qgEngineDx::RequestScreenShot(const char* fileName)
+void qgEngineDx::RequestScreenshot(const char* fileName, const pfRECT* rect, int32_t mode)
 {
     m_ScreenShotName = fileName != nullptr ? fileName : "";
-    m_ScreenShotPending = !m_ScreenShotName.IsEmpty();
+    m_ScreenShotWhole = rect == nullptr;
+    m_ScreenShotRect = rect != nullptr ? *rect : pfRECT();
+    m_ScreenShotMode = mode;
+    m_ScreenShotDue = false;
 }
 
 bool qgEngineDx::ReadBackBuffer(std::vector<uint32_t>& pixels, uint32_t& width, uint32_t& height)
@@ -188,47 +194,54 @@ bool qgEngineDx::ReadBackBuffer(std::vector<uint32_t>& pixels, uint32_t& width, 
     return true;
 }
 
-void qgEngineDx::TakeScreenShot()
+void qgEngineDx::CaptureScreenshot()
 {
-    // A one-frame screenshot: the back buffer as it stands after the scene, before it is presented, in a
-    // 24-bit BMP (rows bottom up, padded to four bytes).
-    m_ScreenShotPending = false;
-    std::vector<uint32_t> pixels;
-    uint32_t width = 0, height = 0;
-    if (!ReadBackBuffer(pixels, width, height))
+    const int32_t mode = m_ScreenShotMode;
+    m_ScreenShotMode = 0;
+    m_ScreenShotDue = false;
+    if (mode == 0)
+        return;
+    pfRenderSurface* back = m_Device->GetBackBuffer(0, 0);
+    if (back == nullptr)
+        return;
+    pfD3DSURFACE_DESC desc;
+    back->GetDesc(desc);
+    // The rectangle is clipped to the back buffer, so that no row is read outside the locked pixels.
+    pfRECT rect = m_ScreenShotWhole ? pfRECT{0, 0, int32_t(desc.Width), int32_t(desc.Height)} : m_ScreenShotRect;
+    rect.left = std::max(rect.left, 0);
+    rect.top = std::max(rect.top, 0);
+    rect.right = int32_t(std::min<int64_t>(rect.right, int64_t(desc.Width)));
+    rect.bottom = int32_t(std::min<int64_t>(rect.bottom, int64_t(desc.Height)));
+    if (rect.right <= rect.left || rect.bottom <= rect.top)
+    {
+        qkREPORT(qkERR_WARNING, "screenshot: the rectangle of %s lies outside the back buffer",
+                 m_ScreenShotName.c_str());
+        return;
+    }
+    const uint32_t width = uint32_t(rect.right - rect.left), height = uint32_t(rect.bottom - rect.top);
+    qgImageClass image;
+    pfD3DLOCKED_RECT locked;
+    if (!image.SetSize(width, height, qgColorTypeDx::ToColorType(desc.Format)) ||
+        back->LockRect(locked, nullptr, pfD3DLOCK_READONLY) != pfD3D_OK)
     {
         qkREPORT(0x80000142, "screenshot: the back buffer cannot be read");
         return;
     }
-    const uint32_t rowBytes = (width * 3 + 3) & ~3u;
-    const uint32_t imageBytes = rowBytes * height;
-    uint8_t header[54] = {'B', 'M'};
-    auto put32 = [&header](uint32_t at, uint32_t value) {
-        for (uint32_t i = 0; i < 4; ++i)
-            header[at + i] = uint8_t(value >> (8 * i));
-    };
-    put32(2, 54 + imageBytes);
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, width);
-    put32(22, height);
-    header[26] = 1;
-    header[28] = 24;
-    put32(34, imageBytes);
-    std::vector<uint8_t> image(imageBytes, 0);
+    const size_t pixelBytes = image.GetBytesPerPixel();
     for (uint32_t y = 0; y < height; ++y)
+        std::memcpy(image.GetRow(y),
+                    static_cast<const uint8_t*>(locked.pBits) +
+                        size_t(uint32_t(rect.top) + y) * uint32_t(locked.Pitch) + size_t(rect.left) * pixelBytes,
+                    pixelBytes * width);
+    back->UnlockRect();
+    auto picture = std::make_unique<qgImageClass>();
+    if (!picture->Convert(image, qgImageClass::PixelFormat_24))
     {
-        uint8_t* row = image.data() + size_t(height - 1 - y) * rowBytes;
-        for (uint32_t x = 0; x < width; ++x)
-        {
-            const uint32_t p = pixels[size_t(y) * width + x];
-            row[3 * x + 0] = uint8_t(p);
-            row[3 * x + 1] = uint8_t(p >> 8);
-            row[3 * x + 2] = uint8_t(p >> 16);
-        }
+        qkREPORT(0x80000142, "screenshot: the back buffer's format cannot be converted");
+        return;
     }
-    qkFile file;
-    if (!file.Open(m_ScreenShotName.c_str(), "wb") || file.Write(header, 1, 54) != 54 ||
-        file.Write(image.data(), 1, imageBytes) != imageBytes)
-        qkREPORT(0x80000142, "screenshot: cannot write %s", m_ScreenShotName.c_str());
+    if (mode == 1)
+        picture->Save(pfDiskPath(m_ScreenShotName.c_str()).c_str());
+    else
+        m_CapturedImages.push_back(std::move(picture));
 }
