@@ -1,0 +1,215 @@
+// sayChoreElt: starting, playing and stopping one element of a choreography.
+#include "sayChoreElt.h"
+
+#include "P3f.h"
+#include "motActorMotionBank.h"
+#include "pfDiskPath.h"
+#include "qkBoost.h"
+#include "qkFileSystem.h"
+#include "qkMem.h"
+#include "qkReportError.h"
+#include "qmMatrix.h"
+#include "sayActorType.h"
+#include "sayCastActor.h"
+#include "sayChoreEltDscr.h"
+#include "saySaynete.h"
+#include "saySayneteListener.h"
+#include "sgActor.h"
+#include "sgMesh.h"
+
+#include <cstring>
+
+struct sayChoreElt::Animation
+{
+    boost::shared_ptr<motActorMotion> m_Motion;
+};
+
+sayChoreElt::sayChoreElt(const sayChoreEltDscr& description, saySaynete* owner)
+    : m_Description(description), m_Duration(description.m_EndTime - description.m_StartTime),
+      m_Animation(std::make_unique<Animation>()), m_Owner(owner)
+{
+}
+
+sayChoreElt::~sayChoreElt()
+{
+    if (m_State == STATE_PLAYING)
+        Stop();
+}
+
+qkString sayChoreElt::GetAnimationFile(const qkString& name, const sayActorType* type)
+{
+    if (name.IsEmpty())
+        return qkString();
+    qkString file(ANIMATION_FOLDER);
+    if (std::strstr(name.c_str(), ".anim") != nullptr)
+    {
+        file.Append(name);
+        return file;
+    }
+    if (type != nullptr && std::strcmp(name.c_str(), "WALK_NEU") == 0)
+        file.Append(type->m_WalkAnimation);
+    else if (type != nullptr && std::strcmp(name.c_str(), "RUN") == 0)
+        file.Append(type->m_RunPanicAnimation);
+    else
+        file.Append(name);
+    file.Append(".anim");
+    return file;
+}
+
+void sayChoreElt::SetWeight(float weight)
+{
+    m_Actor->m_Weight = weight;
+    for (sgNode* node : m_Actor->m_Meshes)
+        static_cast<sgMesh*>(node)->SetAlpha(weight);
+}
+
+bool sayChoreElt::Update(float elapsed, sayCastActor* actor, saySayneteListener* listener)
+{
+    if (m_State == STATE_DONE)
+        return false;
+    if (m_State == STATE_WAITING)
+    {
+        if (elapsed >= m_Description.m_StartTime)
+        {
+            m_State = STATE_PLAYING;
+            Start(actor);
+        }
+        else
+        {
+            if (actor->m_Weight < 0.1f)
+                actor->m_Node->SetLocalPosition(0.0f, 0.0f, WAIT_HEIGHT);
+            return true;
+        }
+    }
+    Apply(elapsed, listener);
+    if (elapsed >= m_Description.m_EndTime)
+    {
+        m_State = STATE_DONE;
+        Stop();
+        return false;
+    }
+    // The sound step waits for the sound engine: without it no sound plays.
+    return true;
+}
+
+void sayChoreElt::Start(sayCastActor* actor)
+{
+    m_Actor = actor;
+    sgActor* node = actor->m_Node;
+    const qkString file = GetAnimationFile(m_Description.m_AnimName, actor->m_Type);
+    motActorMotionBank* bank = m_Owner != nullptr ? m_Owner->GetMotionBank() : nullptr;
+    if (!file.IsEmpty() && bank != nullptr)
+        bank->Get(m_Animation->m_Motion, file, false);
+
+    for (uint32_t i = 0; i < 3; ++i)
+    {
+        m_StartPos[i] = m_Description.m_StartPos[i];
+        m_EndPos[i] = m_Description.m_EndPos[i];
+    }
+    // Without a start position of its own the element starts where the actor stands.
+    if (!m_Description.HasStartPosition())
+    {
+        const P3f here = node->GetWorldPosition();
+        m_StartPos[0] = here.x;
+        m_StartPos[1] = here.y;
+        m_StartPos[2] = here.z;
+    }
+    if (m_Animation->m_Motion && m_Animation->m_Motion != node->GetMotion())
+    {
+        node->SetMotion(m_Animation->m_Motion);
+        m_AnimationOffset = 0;
+    }
+    else
+        m_AnimationOffset = static_cast<int32_t>(node->GetMotionTime());
+    if (m_Description.m_EndPos[0] == sayChoreEltDscr::UNSET_POSITION)
+        for (uint32_t i = 0; i < 3; ++i)
+            m_EndPos[i] = m_StartPos[i];
+
+    for (size_t i = 0; i + 1 < m_Description.m_Links.size(); i += 2)
+    {
+        const qkString& linked = m_Description.m_Links[i];
+        const qkString& parentName = m_Description.m_Links[i + 1];
+        sgNode* parent = node->FindNode(parentName);
+        if (parent == nullptr)
+        {
+            qkREPORT(qkERR_FAILED, "sayChoreElt::Start : Parent node <%s> not found. Skipping.", parentName.c_str());
+            continue;
+        }
+        if (!qkFileExists(linked, true))
+        {
+            qkREPORT(qkERR_CORRUPT_DATA, "sayChoreElt::Start : Link Element <%s> not found. Skipping.", linked.c_str());
+            continue;
+        }
+        qkString extension;
+        const char* dot = std::strrchr(linked.c_str(), '.');
+        extension = dot != nullptr ? dot + 1 : "";
+        extension.MakeLower();
+        // Particle systems come from the linked-particle manager of the entities, which the saynetes do not
+        // reach yet: such a link is passed over.
+        if (extension == "pcloud" || extension == "sspray")
+            continue;
+        sgMesh* mesh = qkNEW(sgNode::s_MemCategory, sgMesh);
+        mesh->Load(linked);
+        mesh->SetFather(parent);
+        mesh->SetShadowCast(true);
+        mesh->CreateAlphaAttribute(1.0f);
+        m_LinkedNodes.push_back(mesh);
+    }
+
+    if (m_Owner != nullptr)
+    {
+        if (m_Description.m_Behaviour != sayChoreEltDscr::BEHAVIOUR_NONE)
+            m_Owner->SetBehavior(m_Description.m_Behaviour);
+        if (m_Description.m_BehaviourDist >= 0.0f)
+            m_Owner->SetBehaviorDist(m_Description.m_BehaviourDist);
+        if (m_Description.m_BehaviourPos[1] >= 0.0f)
+            m_Owner->SetBehaviorPos(m_Description.m_BehaviourPos[0], m_Description.m_BehaviourPos[1]);
+    }
+}
+
+void sayChoreElt::Apply(float elapsed, saySayneteListener* listener)
+{
+    const float d = elapsed - m_Description.m_StartTime;
+    if (m_Actor->m_Weight < 1.0f && d > 0.0f)
+    {
+        float weight =
+            (m_Description.m_Flags & sayChoreEltDscr::FLAG_FADE_IN) != 0 ? m_Actor->m_Weight + 0.1f * d : 1.0f;
+        SetWeight(weight > 1.0f ? 1.0f : weight);
+    }
+    if (m_Description.m_Kind == sayChoreEltDscr::KIND_FADE_OUT)
+    {
+        if (m_Actor->m_Weight > 0.0f && d > 0.0f)
+        {
+            const float weight = m_Actor->m_Weight - d;
+            SetWeight(weight < 0.0f ? 0.0f : weight);
+        }
+        return;
+    }
+    float a = m_Duration != 0.0f ? 1.0f - d / m_Duration : 0.0f;
+    a = a < 0.0f ? 0.0f : (a > 1.0f ? 1.0f : a);
+    qmMatrix matrix;
+    matrix.RotationZ((1.0f - a) * m_Description.m_EndAngle + a * m_Description.m_StartAngle);
+    matrix.SetTranslation(P3f((1.0f - a) * m_EndPos[0] + a * m_StartPos[0],
+                              (1.0f - a) * m_EndPos[1] + a * m_StartPos[1],
+                              (1.0f - a) * m_EndPos[2] + a * m_StartPos[2]));
+    sgActor* node = m_Actor->m_Node;
+    node->SetLocalMatrix(matrix);
+    node->SetMotionStartTime(0);
+    node->UpdateMotions(static_cast<int64_t>(d * 1000.0f) + m_AnimationOffset);
+    if (listener != nullptr)
+        listener->OnActorAnimated(node);
+}
+
+void sayChoreElt::Stop()
+{
+    if (m_Actor != nullptr && m_Description.m_Kind == sayChoreEltDscr::KIND_FADE_OUT)
+        m_Actor->m_Node->SetLocalPosition(0.0f, 0.0f, GONE_HEIGHT);
+    m_Sound = -1;
+    for (sgNode* node : m_LinkedNodes)
+    {
+        node->SetFather(nullptr);
+        qkDELETE(node);
+    }
+    m_LinkedNodes.clear();
+    m_Animation->m_Motion.reset();
+}

@@ -1,0 +1,71 @@
+// sayChoreElt: one element of a playing choreography: its state, its actor, its animation and attached nodes.
+#pragma once
+
+#include "qkString.h"
+#include "qkVector.h"
+
+#include <cstdint>
+#include <memory>
+
+class sayCastActor;
+class saySaynete;
+class saySayneteListener;
+class sgNode;
+struct sayActorType;
+struct sayChoreEltDscr;
+
+// The running copy of an element description: it waits for its start time, then moves and animates its
+// actor until its end time, fading it in or out, and releases what it attached when it stops.
+class sayChoreElt
+{
+public:
+    enum State : int32_t
+    {
+        STATE_WAITING = 0,
+        STATE_PLAYING = 1,
+        STATE_DONE = 2,
+    };
+    // Where an actor waits, out of sight, before its first element starts; where a faded-out actor goes.
+    static constexpr float WAIT_HEIGHT = -1000.0f;
+    static constexpr float GONE_HEIGHT = -100000.0f;
+    static constexpr const char* ANIMATION_FOLDER = "../Data/Game_data/Civilians_Anim/";
+
+    sayChoreElt(const sayChoreEltDscr& description, saySaynete* owner);
+    ~sayChoreElt();
+    sayChoreElt(const sayChoreElt&) = delete;
+    sayChoreElt& operator=(const sayChoreElt&) = delete;
+
+    // The animation file of the name for an actor of the type: a name holding ".anim" as it is, "WALK_NEU"
+    // and "RUN" the type's walk and run-panic animations (the name itself for an actor without a type), any
+    // other name followed by ".anim"; all in the animation folder. Empty for an empty name.
+    static qkString GetAnimationFile(const qkString& name, const sayActorType* type);
+
+    // Plays the element at the elapsed time of its choreography; false once it is done.
+    bool Update(float elapsed, sayCastActor* actor, saySayneteListener* listener);
+    void Start(sayCastActor* actor);
+    void Stop();
+
+    int32_t GetState() const { return m_State; }
+    float GetDuration() const { return m_Duration; }
+    const qkVector<sgNode*>& GetLinkedNodes() const { return m_LinkedNodes; }
+
+private:
+    void Apply(float elapsed, saySayneteListener* listener);
+    void SetWeight(float weight);
+
+    // The animation the element plays, kept referenced in the engine's motion bank while the element lives.
+    struct Animation;
+
+    const sayChoreEltDscr& m_Description;
+    int32_t m_State = STATE_WAITING;
+    float m_Duration = 0.0f;
+    std::unique_ptr<Animation> m_Animation;
+    int32_t m_AnimationOffset = 0;
+    sayCastActor* m_Actor = nullptr;
+    qkVector<sgNode*> m_LinkedNodes;
+    saySaynete* m_Owner = nullptr;
+    int16_t m_Sound = -1;
+    // The positions the element plays between, the unset ones completed when it starts.
+    float m_StartPos[3] = {};
+    float m_EndPos[3] = {};
+};

@@ -1,0 +1,81 @@
+// saySaynete: casting a saynete's actors, playing its choreographies and taking it down.
+#include "saySaynete.h"
+
+#include "qkMem.h"
+#include "qmMatrix.h"
+#include "sayCastActor.h"
+#include "sayCastingManager.h"
+#include "sayChoreEltDscr.h"
+#include "sayChoregraphy.h"
+#include "sayChoregraphyDscr.h"
+#include "saySayneteDscr.h"
+#include "sgActor.h"
+#include "sgGraphEngine.h"
+#include "sgNode.h"
+
+saySaynete::saySaynete() : m_Root(qkNEW(sgNode::s_MemCategory, sgNode, "Saynete")) {}
+
+saySaynete::~saySaynete()
+{
+    // The elements release what they attached to the actors before the actors go.
+    m_Choregraphies.clear();
+    m_Actors.clear();
+    m_Root->SetFather(nullptr);
+    qkDELETE(m_Root);
+}
+
+void saySaynete::Init(const saySayneteDscr& description, const sayCastingManager* casting, const qkVString* names)
+{
+    m_Engine = casting != nullptr ? casting->GetGraphEngine() : nullptr;
+    if (m_Engine != nullptr)
+        m_Root->SetFather(m_Engine->GetRoot());
+    m_InStreet = description.m_InStreet;
+    for (uint32_t i = 0; i < description.GetActorCount(); ++i)
+    {
+        const qkString& own = description.GetActorName(i);
+        qkString discarded;
+        const bool isType = casting != nullptr && casting->PickModel(own, discarded) != nullptr;
+        const qkString& name = isType && names != nullptr && names->size() > i ? (*names)[i] : own;
+        std::unique_ptr<sayCastActor> actor;
+        if (casting != nullptr)
+            actor = casting->CastActor(name);
+        else
+        {
+            actor = std::make_unique<sayCastActor>();
+            actor->m_Node = qkNEW(sgNode::s_MemCategory, sgActor, name, nullptr, nullptr, nullptr);
+        }
+        sgNode* holder = qkNEW(sgNode::s_MemCategory, sgNode, "SayneteActor");
+        actor->m_Node->SetFather(holder);
+        holder->SetFather(m_Root);
+        actor->m_CastsShadow = description.CastsShadow(i) ? 1 : 0;
+        m_Actors.push_back(std::move(actor));
+    }
+    for (uint32_t c = 0; c < description.GetChoregraphyCount(); ++c)
+        m_Choregraphies.push_back(std::make_unique<sayChoregraphy>(description.GetChoregraphy(c), this));
+    if (description.GetChoregraphyCount() == 0)
+        return;
+    const sayChoregraphyDscr& first = description.GetChoregraphy(0);
+    for (uint32_t i = 0; i < GetActorCount() && i < first.GetTrackCount(); ++i)
+    {
+        const sayChoreTrackDscr& track = first.GetTrack(i);
+        if (track.empty() || !track.front()->HasStartPosition())
+            continue;
+        const float* p = track.front()->m_StartPos;
+        m_Actors[i]->m_Node->SetLocalPosition(p[0], p[1], p[2]);
+    }
+}
+
+bool saySaynete::Update(float step)
+{
+    if (m_Choregraphies.empty())
+        return false;
+    m_LastStep = step;
+    if (!m_Choregraphies.front()->Update(step, m_Actors, m_Listener))
+        m_Choregraphies.erase(m_Choregraphies.begin());
+    return true;
+}
+
+void saySaynete::SetTransform(const qmMatrix& matrix)
+{
+    m_Root->SetLocalMatrix(matrix);
+}
