@@ -61,6 +61,12 @@ void qgVBDeclaration::AddElement(uint32_t stream, uint32_t type, uint32_t method
     for (const pfD3DVERTEXELEMENT9& e : m_Elements)
         if (!IsEndMarker(e) && e.Type == type && e.Method == method && e.Usage == usage && e.UsageIndex == usageIndex)
             return;
+    if (type >= 17)
+    {
+        // The device has no layout for an unknown type: the element is refused, the declaration kept.
+        qkREPORT(qkERR_ASSERT, "unknwon D3DDECLTYPE");
+        return;
+    }
     if (m_Elements.size() >= MaxElements)
     {
         qkREPORT(qkERR_FAILED, "qgVBDeclaration: a declaration holds at most %u elements", MaxElements - 1);
@@ -73,10 +79,7 @@ void qgVBDeclaration::AddElement(uint32_t stream, uint32_t type, uint32_t method
     e.Method = uint8_t(method);
     e.Usage = uint8_t(usage);
     e.UsageIndex = uint8_t(usageIndex);
-    if (type >= 17)
-        qkREPORT(qkERR_ASSERT, "unknwon D3DDECLTYPE");
-    else
-        m_StreamSize[stream] += s_TypeSizes[type];
+    m_StreamSize[stream] += s_TypeSizes[type];
     m_Elements.push_back(EndMarker());
     ReleaseD3DDeclaration();
 }

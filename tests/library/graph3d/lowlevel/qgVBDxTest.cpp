@@ -71,13 +71,14 @@ TEST(qgVBDeclaration, ElementsTakeTheirStreamsRunningSize)
     d.AddToStream(1, pfD3DDECLTYPE_D3DCOLOR, pfD3DDECLUSAGE_COLOR, 0);
     EXPECT_EQ(d.GetElements().size(), 4u);
     EXPECT_EQ(d.GetStreamSize(1), 0u);
-    // An unknown type is added at its offset without growing the stream; a stream above 7 is refused.
+    // An unknown type and a stream above 7 are reported and refused; the declaration keeps its elements.
     d.AddToStream(1, 17, pfD3DDECLUSAGE_NORMAL, 0);
     EXPECT_TRUE(reports.Has("unknwon D3DDECLTYPE"));
-    EXPECT_EQ(d.GetElements().size(), 5u);
+    EXPECT_EQ(d.GetElements().size(), 4u);
     EXPECT_EQ(d.GetStreamSize(1), 0u);
+    EXPECT_EQ(d.GetType(pfD3DDECLUSAGE_NORMAL, 0), 17u);
     d.AddToStream(8, pfD3DDECLTYPE_FLOAT1, pfD3DDECLUSAGE_PSIZE, 0);
-    EXPECT_EQ(d.GetElements().size(), 5u);
+    EXPECT_EQ(d.GetElements().size(), 4u);
     EXPECT_EQ(qgVBDeclaration::GetTypeSize(16), 8u);
     EXPECT_EQ(qgVBDeclaration::GetTypeSize(17), 0u);
 }
