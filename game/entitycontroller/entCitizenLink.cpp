@@ -5,13 +5,19 @@
 #include "entManager.h"
 #include "entSimulationHooks.h"
 #include "entStanding.h"
+#include "proPrototype.h"
 #include "qkRandom.h"
 #include "simCitizenHooks.h"
 #include "simCitoyen.h"
 #include "simCitoyenManager.h"
 #include "simCity.h"
+#include "simCultureInfo.h"
+#include "simCultureManager.h"
+#include "simGroupManager.h"
 #include "simPlayer.h"
 #include "simPlayerManager.h"
+#include "simTownSettings.h"
+#include "simTransmitterActivity.h"
 
 namespace {
 
@@ -184,6 +190,78 @@ void AddSocialPeaceMalus(int32_t culture, float rise)
         city->AddSocialPeaceMalus(culture, rise);
 }
 
+// The cultures, answered by the culture manager once it has read them; a culture outside 0 to 5 is none.
+const simCultureInfo* Culture(int32_t culture)
+{
+    const simCultureManager* cultures = simCultureManager::Get();
+    return cultures != nullptr && culture >= 0 && culture < simCULTURE_COUNT ? cultures->GetInfo(culture) : nullptr;
+}
+
+// A culture's strength is its purchasing power, the one weight cultures.ini gives each culture.
+float CultureStrength(int32_t culture)
+{
+    const simCultureInfo* info = Culture(culture);
+    return info != nullptr ? info->powerPurchase : 0.0f;
+}
+
+// The least satisfaction for moving in: the culture's stay threshold of the town settings.
+float CultureMinSatisfaction(int32_t culture)
+{
+    const simCity* city = simCity::Get();
+    const simTownSettings* town = city != nullptr ? city->GetTownSettings() : nullptr;
+    return town != nullptr ? town->GetStayThreshold(culture) : 0.0f;
+}
+
+// A culture accepts another that its friendly flags name (always itself).
+bool CultureAccepts(int32_t culture, int32_t other)
+{
+    const simCultureInfo* info = Culture(culture);
+    return info != nullptr && info->IsFriendly(other);
+}
+
+// The culture's house of the level, from its alternative list when the building's second byte asks.
+proPrototype* CultureHouse(int32_t culture, uint32_t level, uint8_t secondByte)
+{
+    const simCultureInfo* info = Culture(culture);
+    return info != nullptr && level < 3 ? info->GetRandomPrototype(int32_t(level), secondByte != 0) : nullptr;
+}
+
+bool IsCultureHouse(const proPrototype* prototype)
+{
+    for (int32_t culture = 0; culture < simCULTURE_COUNT && prototype != nullptr; ++culture)
+        if (const simCultureInfo* info = Culture(culture))
+            for (const qkVector<proPrototype*>& level : info->levels)
+                for (const proPrototype* house : level)
+                    if (house == prototype)
+                        return true;
+    return false;
+}
+
+proPrototype* NeutralHouse(uint32_t level)
+{
+    const simCultureManager* cultures = simCultureManager::Get();
+    return cultures != nullptr && level < 3 ? cultures->GetRandomNeutralPrototype(int32_t(level)) : nullptr;
+}
+
+bool ActivityListsCulture(const proPrototype* prototype, int32_t culture)
+{
+    const simTransmitterActivity* activity = prototype != nullptr ? prototype->m_TransmitterActivity : nullptr;
+    return activity != nullptr && culture >= 0 && culture < simCULTURE_COUNT && activity->m_CultureAdmit[culture] != 0;
+}
+
+// The revaluation groups take the buildings of the world and drop them.
+void GroupAddEntity(entBase* entity)
+{
+    if (simGroupManager* groups = simGroupManager::Get())
+        groups->AddBuilding(entity);
+}
+
+void GroupRemoveEntity(entBase* entity)
+{
+    if (simGroupManager* groups = simGroupManager::Get())
+        groups->RemoveBuilding(entity);
+}
+
 // The entities' side, answered by the buildings, the houses and the manager.
 uint32_t EntityId(const entBase* building)
 {
@@ -334,6 +412,15 @@ void entCitizenLink::Link(bool fill)
     Set(sim.m_RecordArrival, RecordArrival, fill);
     Set(sim.m_IsTopStanding, IsTopStanding, fill);
     Set(sim.m_AddSocialPeaceMalus, AddSocialPeaceMalus, fill);
+    Set(sim.m_GetCultureStrength, CultureStrength, fill);
+    Set(sim.m_GetCultureMinSatisfaction, CultureMinSatisfaction, fill);
+    Set(sim.m_CultureAccepts, CultureAccepts, fill);
+    Set(sim.m_GetCultureHouse, CultureHouse, fill);
+    Set(sim.m_IsCultureHouse, IsCultureHouse, fill);
+    Set(sim.m_GetNeutralHouse, NeutralHouse, fill);
+    Set(sim.m_ActivityListsCulture, ActivityListsCulture, fill);
+    Set(sim.m_GroupAddEntity, GroupAddEntity, fill);
+    Set(sim.m_GroupRemoveEntity, GroupRemoveEntity, fill);
 
     simCitizenHooks& citizens = simGetCitizenHooks();
     Set(citizens.m_GetEntityId, EntityId, fill);

@@ -397,6 +397,23 @@ uint32_t entForestModule::ClearTreesAlongSegment(const P3f& p0, const P3f& p1, f
     return static_cast<uint32_t>(entries.size());
 }
 
+uint32_t entForestModule::ClearTreesInPolygon(const qkVector<P2f>& polygon)
+{
+    if (polygon.empty())
+        return 0;
+    qkVector<entForestSelection*> selections;
+    qkVector<TreeRemovalEntry> entries;
+    const qkVector<entForest*> forests = ForestsIn(GetCellRange(polygon.data(), static_cast<uint32_t>(polygon.size())));
+    for (entForest* forest : forests)
+    {
+        forest->GetSelection().m_Indices.clear();
+        forest->MarkInPolygon(polygon, selections, entries, false);
+    }
+    for (entForestSelection* selection : selections)
+        RemoveMarkedTrees(*selection);
+    return static_cast<uint32_t>(entries.size());
+}
+
 void entForestModule::ForgetForest(const entForest* forest)
 {
     for (entForest*& cell : m_Grid)

@@ -75,6 +75,8 @@ public:
     // The edit that lays a road or a bridge: the trees of the band are found afresh (whatever a preview
     // marked is dropped first) and removed, the same on every machine; the number of trees removed.
     uint32_t ClearTreesAlongSegment(const P3f& p0, const P3f& p1, float halfWidth);
+    // The edit that lays a carpet or a field: the same for the trees inside the polygon.
+    uint32_t ClearTreesInPolygon(const qkVector<P2f>& polygon);
     // The forest leaves every cell that holds it and the entity manager.
     void RemoveForest(entForest* forest);
     void RemoveAllForests();

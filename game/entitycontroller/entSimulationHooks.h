@@ -14,8 +14,8 @@ class simTransmitterJob;
 
 // The entities reach the city, its players, its step clock and its random stream through these entries, so that
 // their tests can stand in a small city. The entity controller, which is built on the simulation, fills at its
-// Ignite the entries that the city and its citizens answer (entCitizenLink) and empties them at its Shutdown;
-// an empty entry is reported once and gives its default.
+// Ignite the entries that the city, its citizens, its cultures and its revaluation groups answer (entCitizenLink)
+// and empties them at its Shutdown; an empty entry is reported once and gives its default.
 struct entSimulationHooks
 {
     static constexpr const char* TABLE = "entSimulationHooks";

@@ -39,7 +39,8 @@ public:
     // and booked to its budget category 0.
     // A ground carpet of the polygon (at least 3 points) with the motif at the height; with a prototype index
     // (-1: none) a building of it at the polygon's mean point, turned by the rotation, placed for the player by
-    // the placement command; removeInside first removes the entities inside the polygon.
+    // the placement command; removeInside first removes the entities inside the polygon. The forests' trees
+    // inside the polygon are cleared in every case, as a road clears those of its band.
     static bool LayCarpet(int32_t player, const qkVector<P2f>& polygon, float height, const qkString& motif,
                           int32_t prototypeIndex, float rotation, bool removeInside, float cost);
     // The district of that identifier is bought (its price paid) or sold (its price earned) by the player.

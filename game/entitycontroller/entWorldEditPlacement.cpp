@@ -4,6 +4,7 @@
 #include "entBase.h"
 #include "entClassRegister.h"
 #include "entFootprintRect.h"
+#include "entForestModule.h"
 #include "entIdRegister.h"
 #include "entManager.h"
 #include "entPosing.h"
@@ -117,6 +118,10 @@ bool entWorldEdit::LayCarpet(int32_t player, const qkVector<P2f>& polygon, float
         for (entBase* entity : inside)
             entity->Remove();
     }
+    // The forests' trees inside the field go whatever removeInside says, found by the forest query here on every
+    // machine; the preview's marks only priced them.
+    if (entForestModule* forests = entForestModule::Get())
+        forests->ClearTreesInPolygon(polygon);
     qkVector<float> xy;
     for (const P2f& p : polygon)
     {

@@ -8,6 +8,7 @@
 #include "entPosing.h"
 #include "entPosingCarpet.h"
 #include "entTestGround.h"
+#include "entWorldEdit.h"
 #include "proPrototype.h"
 #include "qkMem.h"
 #include "sgNode.h"
@@ -711,6 +712,52 @@ TEST_F(entRoadPosingTest, TreesAlongARoadArePricedAndEachTestPricesAfresh)
     }
     EXPECT_EQ(forests.ClearTreesAlongSegment(P3f(0, 0, 0), P3f(8000, 0, 0), 1800.0f), 2u);
     EXPECT_EQ(forest->GetTreeCount(), 0u);
+    m_Posing.m_DestroyedForests.clear();
+    qkVector<entForest*> all;
+    forests.CollectForests(0.0f, 0.0f, 1.0e9f, 1.0e9f, all);
+    for (entForest* made : all)
+        qkDELETE(made);
+}
+
+// A field's test prices the trees of its outline and removes none; the field's edit finds the trees inside its
+// own polygon afresh and clears those only, whatever an earlier preview marked.
+TEST_F(entRoadPosingTest, TreesInAFieldArePricedByItsTestAndClearedByItsEdit)
+{
+    entForestModule forests(nullptr);
+    forests.Reset();
+    proPrototype oak;
+    oak.m_DestructionCost = 12.0f;
+    // Two trees inside the field, one outside it in the same forest cell.
+    for (const P2f& at : {P2f(3000, 3000), P2f(4000, 4000), P2f(5500, 3000)})
+    {
+        sgNode* node = qkNEW(sgNode::s_MemCategory, sgNode);
+        node->SetLocalPosition(at.x, at.y, 0.0f);
+        forests.GetForestAt(at)->AddPart(node, &oak);
+    }
+    entForest* forest = forests.GetForestAt(P2f(3000, 3000));
+    ASSERT_EQ(forest->GetTreeCount(), 3u);
+    // The preview of a wider outline marks all three and removes none.
+    m_Posing.m_Mode = entPOSING_CARPET;
+    m_Posing.m_Points.clear();
+    for (const P2f& p : RectPoints(2000, 2000, 4000, 4000))
+        m_Posing.m_Points.push_back(P3f(p.x, p.y, 0));
+    m_Posing.m_PolygonClosed = true;
+    m_Posing.TestValidPosingCarpetField();
+    ASSERT_EQ(m_Posing.m_DestroyedEntries.size(), 3u);
+    EXPECT_FLOAT_EQ(m_Posing.m_DestroyedEntries[0].m_Cost, 12.0f);
+    EXPECT_EQ(forest->GetTreeCount(), 3u);
+
+    // The field laid is smaller: its edit clears the two trees inside it and keeps the marked one outside.
+    const std::vector<P2f> square = RectPoints(2000, 2000, 2500, 2500);
+    const qkVector<P2f> field(square.begin(), square.end());
+    ASSERT_TRUE(entWorldEdit::LayCarpet(0, field, 0.0f, qkString(), -1, 0.0f, false, 0.0f));
+    ASSERT_EQ(forest->GetTreeCount(), 1u);
+    EXPECT_FLOAT_EQ(forest->GetTreePosition(0).x, 5500.0f);
+    EXPECT_TRUE(forest->GetSelection().m_Indices.empty());
+    // A field over no tree clears nothing.
+    EXPECT_EQ(forests.ClearTreesInPolygon(field), 0u);
+    EXPECT_EQ(forest->GetTreeCount(), 1u);
+
     m_Posing.m_DestroyedForests.clear();
     qkVector<entForest*> all;
     forests.CollectForests(0.0f, 0.0f, 1.0e9f, 1.0e9f, all);

@@ -659,10 +659,11 @@ TEST(proControllerWorld, TheWorldMakesThePrototypeControllerEighth)
     qgEngineDx::Destroy();
 }
 
-TEST_F(proController, TheSampleDesignSetGivesATableOfItsThirtyFourDesigns)
+TEST_F(proController, TheSampleDesignSetGivesATableOfItsThirtyNineDesigns)
 {
     proTestEntityClasses::Register("entDecor", 26);
     proTestEntityClasses::Register("entBase", 1);
+    proTestEntityClasses::Register("entResource", 21);
     std::filesystem::remove_all(m_Root / "DATA/DESIGN");
     std::filesystem::copy(std::filesystem::path(VH_DATA_DIR) / "DESIGN", m_Root / "DATA/DESIGN",
                           std::filesystem::copy_options::recursive);
@@ -673,14 +674,17 @@ TEST_F(proController, TheSampleDesignSetGivesATableOfItsThirtyFourDesigns)
     EXPECT_EQ(TableNames(), "allam_entertainment0 allam_industry0 birch bobos_entertainment0 bobos_industry0 "
                             "building_state1 building_state2 building_state3 building_state4 bus_station "
                             "carpet_paving city_hall deco_car_blue deco_car_red deco_car_wreck deco_plant_pot "
-                            "fire_station fringe_entertainment0 fringe_industry0 ground_track house0 house1 "
-                            "house2 lowlife_entertainment0 lowlife_industry0 lowlife_plant_weed metro_station "
-                            "preppy_entertainment0 preppy_industry0 snapanchor suits_entertainment0 "
-                            "suits_industry0 taxi_station villa");
+                            "fire_station fishing_ground fishing_hut fringe_entertainment0 fringe_industry0 "
+                            "ground_track house0 house1 house2 hunting_ground hunting_hut lowlife_entertainment0 "
+                            "lowlife_industry0 lowlife_plant_weed mangrove metro_station preppy_entertainment0 "
+                            "preppy_industry0 snapanchor suits_entertainment0 suits_industry0 taxi_station villa");
     ExpectIndicesArePositions();
     EXPECT_EQ(m_Controller.FindPrototype("deco_bench"), nullptr);
-    EXPECT_EQ(m_Controller.GetModuleTree()->GetManager().GetCount(), 1u);
-    EXPECT_EQ(m_Controller.FindPrototype("BIRCH"), m_Controller.GetModuleTree()->GetManager().GetPrototype(0));
+    // The trees and the resources go to the tree manager.
+    EXPECT_EQ(m_Controller.GetModuleTree()->GetManager().GetCount(), 4u);
+    ASSERT_NE(m_Controller.FindPrototype("BIRCH"), nullptr);
+    EXPECT_EQ(m_Controller.FindPrototype("BIRCH"), m_Controller.GetModuleTree()->GetManager().FindByName("birch"));
+    EXPECT_NE(m_Controller.GetModuleTree()->GetManager().FindByName("fishing_ground"), nullptr);
 
     // Through the cache, the same table.
     ASSERT_TRUE(m_Controller.SaveCache());

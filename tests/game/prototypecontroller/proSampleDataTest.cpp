@@ -172,3 +172,22 @@ TEST(proSampleTexts, VariantNamesComeFromTheLocalisedTexts)
     EXPECT_EQ(out, qkToWideString(qkString("no_such_unit")));
     proPrototype::SetTextTable(nullptr);
 }
+
+// The advisor's notices of an exhausted ground are among the game's British texts.
+TEST(proSampleTexts, TheNoticesOfAnEmptyGroundAreInTheGameTexts)
+{
+    lcDataHandlerL texts;
+    ASSERT_TRUE(texts.LoadFile((kData / "overlay" / "texts" / "game_uk.loc").string().c_str()));
+    const struct
+    {
+        const char* m_Key;
+        const char* m_Text;
+    } cases[] = {{"NOMORERESSOURCESFISHING_HUT", "The fishing ground is empty: the fishing hut has stopped working."},
+                 {"NOMORERESSOURCESHUNTING_HUT", "The hunting ground is empty: the hunting hut has stopped working."}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Key);
+        ASSERT_NE(texts.FindEntry(c.m_Key, true), nullptr);
+        EXPECT_EQ(texts.GetText(c.m_Key), qkToWideString(qkString(c.m_Text)));
+    }
+}

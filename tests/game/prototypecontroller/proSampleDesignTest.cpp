@@ -71,6 +71,42 @@ void ZoneBuilding(proPrototype& p, const std::string& name)
     p.m_ConstructionDuration = 10.0f;
 }
 
+// A fishing (kind 0) or hunting (kind 1) ground: a resource entity without shadow or gabarit, the fishing one on
+// the water's surface.
+void Ground(proPrototype& p, const char* name, int32_t kind)
+{
+    p.SetName(qkString(name));
+    p.SetEntityClassName(qkString("entResource"));
+    p.m_MeshState[0] = (std::string(name) + ".sg").c_str();
+    p.m_ResourceType = kind;
+    p.m_ResourceRangeInfluence = 3000.0f;
+    p.m_AboveWater = kind == 0;
+    p.m_CastShadow = false;
+    p.m_ShowGabarit = false;
+    p.m_GabaritWidth = 3000.0f;
+    p.m_GabaritHeight = 3000.0f;
+    p.m_CarpetType = -1;
+    p.m_ConstructionDuration = 0.0f;
+    p.m_DestructionDuration = 0.0f;
+}
+
+// The hut that exploits the grounds of the kind within its range; the fishing hut stands on a shore.
+void Hut(proPrototype& p, const char* name, int32_t kind)
+{
+    p.SetName(qkString(name));
+    p.SetEntityClassName(qkString("entBuilding"));
+    p.m_MeshState[0] = (std::string(name) + ".sg").c_str();
+    p.m_Icon = (std::string("menu_") + name + ".tga").c_str();
+    p.m_PosingType = E_POSING_TYPE_FLATTEN;
+    p.m_PosingBorderWater = kind == 0;
+    p.m_ResourceType = kind;
+    p.m_ResourceRangeInfluence = 6000.0f;
+    p.m_GabaritWidth = 1500.0f;
+    p.m_GabaritHeight = 1500.0f;
+    p.m_ConstructionCost = 600.0f;
+    p.m_ConstructionDuration = 10.0f;
+}
+
 // Sets a value through its path, as the design files do.
 void SetPath(proPrototype& p, const std::string& path, const char* value)
 {
@@ -251,6 +287,26 @@ const std::vector<SampleDesign>& SampleDesigns()
              p.m_CarpetType = -1;
              p.m_InvalidSoilTypes = {proSOIL_ROCK};
          }},
+        // A tree that stands in the water: placed on the water's surface where the ground lies below it.
+        {"Tree/mangrove.xml",
+         [](proPrototype& p) {
+             p.SetName(qkString("mangrove"));
+             p.SetEntityClassName(qkString("entTree"));
+             p.m_MeshState[0] = "Mangrove.spt";
+             p.m_SpeedTreeHeight = 900.0f;
+             p.m_SpeedTreeSeed = 41;
+             p.m_DestructionCost = 15.0f;
+             p.m_AboveWater = true;
+             p.m_SnapRotationAngle = 16;
+             p.m_GabaritWidth = 500.0f;
+             p.m_GabaritHeight = 500.0f;
+             p.m_CarpetType = -1;
+         }},
+        // The natural resources and the huts that exploit them.
+        {"Resource/fishing_ground.xml", [](proPrototype& p) { Ground(p, "fishing_ground", 0); }},
+        {"Resource/hunting_ground.xml", [](proPrototype& p) { Ground(p, "hunting_ground", 1); }},
+        {"Building/Hut/fishing_hut.xml", [](proPrototype& p) { Hut(p, "fishing_hut", 0); }},
+        {"Building/Hut/hunting_hut.xml", [](proPrototype& p) { Hut(p, "hunting_hut", 1); }},
         {"Decoration/Cars/deco_car_red.xml", [](proPrototype& p) { Decoration(p, "deco_car_red", "car_red.sg"); }},
         {"Decoration/Cars/deco_car_blue.xml", [](proPrototype& p) { Decoration(p, "deco_car_blue", "car_blue.sg"); }},
         {"Decoration/Cars/deco_car_wreck.xml",
@@ -333,6 +389,7 @@ protected:
         proTestEntityClasses::Register("entbase", 1);
         proTestEntityClasses::Register("entbuilding", 3);
         proTestEntityClasses::Register("enttree", 7);
+        proTestEntityClasses::Register("entresource", 21);
         proTestEntityClasses::Register("entdecor", 26);
     }
     void TearDown() override
