@@ -438,6 +438,9 @@ void simTrafficGfxBank::RenderCars(int32_t camera)
                     m_InstanceValues.push_back(v);
                 positions.push_back(car->m_Transform.GetTranslation());
             }
+            // A car registered under an identifier the bank did not choose has its model loaded here.
+            if (!m_CarModels[c][m].m_Loaded)
+                LoadCarModel(c, int32_t(m));
             const CarModel& model = m_CarModels[c][m];
             Record(qgDrawRecord::Kind_Instanced, detailed ? model.m_Detailed : model.m_Simple,
                    uint32_t(m_InstanceTransforms.size()), positions.data(), uint32_t(positions.size()), 1.0f);
@@ -466,9 +469,11 @@ void simTrafficGfxBank::RenderPedestrians(int32_t camera, int64_t timeMs)
             for (size_t m = 0; m * WALK_KINDS < m_PedestrianLists[c].size(); ++m)
             {
                 const auto& list = m_PedestrianLists[c][m * WALK_KINDS + size_t(kind)];
-                PedestrianNode* node = m_PedestrianNodes[kind][c][m];
-                if (list.empty() || node == nullptr)
+                if (list.empty())
                     continue;
+                if (m_PedestrianNodes[0][c][m] == nullptr)
+                    LoadPedestrianModel(c, int32_t(m));
+                PedestrianNode* node = m_PedestrianNodes[kind][c][m];
                 node->m_AnimTime = float(timeMs + 100 * (int64_t(c) + int64_t(m)));
                 for (const Instance* person : list)
                 {
@@ -498,9 +503,11 @@ void simTrafficGfxBank::RenderActors(int32_t camera, int64_t stepMs)
         for (size_t m = 0; m < m_ActorLists[c].size(); ++m)
         {
             const auto& list = m_ActorLists[c][m];
-            PedestrianNode* node = m_PedestrianNodes[4][c][m];
             if (list.empty())
                 continue;
+            if (m_PedestrianNodes[0][c][m] == nullptr)
+                LoadPedestrianModel(c, int32_t(m));
+            PedestrianNode* node = m_PedestrianNodes[4][c][m];
             for (ActorInstance* actor : list)
             {
                 const P3f position = actor->m_Transform.GetTranslation();
