@@ -45,12 +45,12 @@ simTrafficRoadSegment::~simTrafficRoadSegment()
 
 uint32_t simTrafficCount(float value)
 {
-    // Counts from formulas over the settings file: not a number or not positive gives 0, and a value beyond a
-    // million is cut there, so that no conversion overflows.
+    // Counts from formulas over the settings file: not a number or not positive gives 0, and a value beyond
+    // 100,000 is cut there, so that no conversion overflows and no file makes a tick endless.
     if (!(value > 0.0f))
         return 0;
-    if (value > 1000000.0f)
-        return 1000000;
+    if (value > 100000.0f)
+        return 100000;
     return uint32_t(value);
 }
 

@@ -17,15 +17,15 @@ class simTrafficRoad;
 class simTrafficRoadPoint;
 struct simTrafficConnection;
 
-// A count from a formula over the settings: 0 for a value that is not positive (or not a number), cut at a
-// million.
+// A count from a formula over the settings: 0 for a value that is not positive (or not a number), cut at
+// 100,000.
 uint32_t simTrafficCount(float value);
 
 // Traffic is cosmetic and local: only segments in view (or forced by a citizen selection) are processed; cars
 // and pedestrians appear and vanish at the edges of the view; nothing is saved. A road of type t has
 // h = t mod 3 + 1 lanes a direction: lanes 0 .. h−1 run from the start point to the end point, h .. 2h−1 run
 // back. The record reads its settings from the traffic manager's settings; a vehicle length of 0 or less (or
-// not a number) gives no slots; counts computed from the settings are cut to 0 .. 1,000,000, so that no file
+// not a number) gives no slots; counts computed from the settings are cut to 0 .. 100,000, so that no file
 // value makes a conversion overflow.
 class simTrafficRoadSegment
 {
