@@ -564,8 +564,28 @@ TEST_F(simTrafficRoadSegmentTest, ASeededTraceOf600TicksIsTheSameOnEveryRun)
     for (uint32_t n : counts)
         most = std::max(most, n);
     EXPECT_GT(most, 20u) << "the trace has traffic";
-    // The simulation's stream is never drawn from by the traffic.
-    EXPECT_EQ(qkGetCurrentRandom().GetState(), qkGetRandom().GetState());
+}
+
+TEST_F(simTrafficRoadSegmentTest, TheTrafficDrawsFromTheCosmeticStreamEvenInsideASimulationStep)
+{
+    simTrafficManager::GetSettings().m_SimFactorDay = 1.0f;
+    vhTrafficNetwork net;
+    vhTrafficNetwork::T(net, 8000.0f);
+    simTrafficManager manager;
+    qkINI cultures;
+    ASSERT_TRUE(cultures.Load((std::string(VH_DATA_DIR) + "/system/cultures.ini").c_str(), false, false));
+    manager.Init(cultures, nullptr);
+    for (vhTrafficRoad& road : net.m_Roads)
+        manager.AddSegment(&road)->m_InVisibleCell = 1;
+    // As in a step: the simulation's stream is current; the bank keeps the process-wide one.
+    qkRandom simulation(1234);
+    qkRandom* previous = qkSetCurrentRandom(&simulation);
+    const uint32_t cosmetic = qkGetRandom().GetState();
+    for (int i = 0; i < 20; ++i)
+        manager.Process(0.1f);
+    qkSetCurrentRandom(previous);
+    EXPECT_EQ(simulation.GetState(), 1234u) << "the simulation's stream is never drawn from";
+    EXPECT_NE(qkGetRandom().GetState(), cosmetic);
 }
 
 TEST_F(simTrafficRoadSegmentTest, PedestriansComeFromTheLinkedBuildingsPerSide)
