@@ -1,6 +1,6 @@
 // bench_pathfinder: the path finder's search over (cell, incoming direction) on road grids of 384² and 768²
-// cells, 1,000 random trips, against a plain A* on the same grid (8-connected, binary heap, Euclidean heuristic,
-// no turn rule); and a cached trip against a fresh one.
+// cells (1,000 random trips on the smaller, the first 200 of them on the larger), against a plain A* on the same grid
+// (8-connected, binary heap, Euclidean heuristic, no turn rule); and a cached trip against a fresh one.
 #include "qkRandom.h"
 #include "simPathFinderContext.h"
 #include "simdisPathFinder.h"
@@ -160,18 +160,21 @@ void BM_CachedTrip(benchmark::State& state)
     Grid& grid = GetGrid(uint32_t(state.range(0)));
     simPathFinderContext search(grid.m_Finder);
     qkVector<simdisCell> path;
-    for (const auto& t : grid.m_Trips)
-        search.FindPath(t.first, t.second, path);
+    // The first hundred trips found once; then each asked again.
+    for (size_t i = 0; i < 100; ++i)
+        search.FindPath(grid.m_Trips[i].first, grid.m_Trips[i].second, path);
     size_t trip = 0;
     for (auto _ : state)
     {
-        const auto& t = grid.m_Trips[trip++ % grid.m_Trips.size()];
+        const auto& t = grid.m_Trips[trip++ % 100];
         benchmark::DoNotOptimize(search.FindPath(t.first, t.second, path));
     }
 }
 
-BENCHMARK(BM_Search)->Arg(384)->Arg(768)->Iterations(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainAStar)->Arg(384)->Arg(768)->Iterations(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Search)->Arg(384)->Iterations(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Search)->Arg(768)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainAStar)->Arg(384)->Iterations(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainAStar)->Arg(768)->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CachedTrip)->Arg(384)->Arg(768)->Unit(benchmark::kMicrosecond);
 
 } // namespace

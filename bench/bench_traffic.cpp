@@ -19,9 +19,11 @@
 
 namespace {
 
-bool InView(const P3f&, float)
+// The view holds everything but the road points themselves (the grid's corners), so that in the street view the
+// lanes' entries lie outside it and the lanes take new cars.
+bool InView(const P3f& centre, float)
 {
-    return true;
+    return std::fmod(std::fabs(centre.x), 4000.0f) != 0.0f || std::fmod(std::fabs(centre.y), 4000.0f) != 0.0f;
 }
 
 const char* const s_Shop = "[SUITS]\nMeshVehicle=a.sg b.sg\nPedestrianMMeshW=m1 m2\nPedestrianFMeshW=f1\n"
@@ -29,24 +31,29 @@ const char* const s_Shop = "[SUITS]\nMeshVehicle=a.sg b.sg\nPedestrianMMeshW=m1 
                            "[ALLAM]\nMeshVehicle=d.sg\n[LOWLIFE]\nMeshVehicle=e.sg\n[FRINGE]\nMeshVehicle=f.sg\n"
                            "[BOBOS]\nMeshVehicle=g.sg\n";
 
-// A grid network of about the segment count given, with users and buildings enough for about two cars and
-// half a pedestrian a segment, all in view, after 50 ticks of warm-up.
+// A grid network of about the segment count given, with users and buildings enough for about three cars and
+// one pedestrian a segment, all in view, after 50 ticks of warm-up.
 struct City
 {
     City(int32_t segments, E_GCM_CameraParam type) : m_Camera(nullptr), m_Random(5)
     {
         simTrafficManager::ResetSettings();
-        simTrafficManager::GetSettings().m_SimFactorDay = 0.07f;
-        simTrafficManager::GetSettings().m_DemographyFactorDay = 0.3f;
+        simTrafficManager::GetSettings().m_SimFactorDay = 0.145f;
+        simTrafficManager::GetSettings().m_DemographyFactorDay = 0.34f;
         simGetTrafficHooks().m_IsSphereInView = &InView;
         m_Camera.SetCurrentCameraType(type);
         int32_t cells = 1;
         while (2 * cells * (cells + 1) < segments)
             ++cells;
         vhTrafficNetwork::Grid(m_Net, cells, 4000.0f);
+        // Two cultures use the roads: 1 to 3 cars a segment by its lanes; one pedestrian a segment.
         for (vhTrafficRoad& road : m_Net.m_Roads)
+        {
             road.m_Buildings.push_back(
-                vhTrafficRoad::Building{road.m_A->m_Position + P3f(300.0f, 700.0f, 0.0f), {1, 1, 0, 0, 0, 0}});
+                vhTrafficRoad::Building{road.m_A->m_Position + P3f(300.0f, 700.0f, 0.0f), {3, 0, 0, 0, 0, 0}});
+            for (int32_t c = 2; c < 6; ++c)
+                road.m_CultureUsers[c] = 0;
+        }
         m_Manager = std::make_unique<simTrafficManager>();
         qkINI shop;
         shop.Parse(s_Shop, false);

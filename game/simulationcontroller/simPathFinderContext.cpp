@@ -33,9 +33,7 @@ simPathFinderContext::~simPathFinderContext()
 {
     delete m_Work;
     m_Work = nullptr;
-    m_Cost.Free();
-    m_From.Free();
-    m_Stamp.Free();
+    m_States.Free();
 }
 
 bool simPathFinderContext::Prepare()
@@ -44,16 +42,17 @@ bool simPathFinderContext::Prepare()
     const uint64_t states = uint64_t(grid.GetWidth()) * grid.GetHeight() * simdisPathFinder::DIRECTION_COUNT;
     if (states == 0 || states > 0x7FFFFFFFu)
         return false;
-    if (uint64_t(m_Stamp.GetWidth()) * m_Stamp.GetHeight() != states)
+    if (states > 0xFFFFFFFFu / sizeof(State))
+        return false;
+    if (uint64_t(m_States.GetWidth()) * m_States.GetHeight() != states)
     {
         const uint32_t width = grid.GetWidth() * simdisPathFinder::DIRECTION_COUNT;
-        if (!m_Cost.Resize(width, grid.GetHeight()) || !m_From.Resize(width, grid.GetHeight()) ||
-            !m_Stamp.Resize(width, grid.GetHeight()))
+        if (!m_States.Resize(width, grid.GetHeight()))
         {
-            m_Stamp.Free();
+            m_States.Free();
             return false;
         }
-        std::memset(m_Stamp.GetData(), 0, size_t(states) * sizeof(uint32_t));
+        std::memset(static_cast<void*>(m_States.GetData()), 0, size_t(states) * sizeof(State));
         m_SearchNumber = 0;
     }
     if (m_Work == nullptr)
@@ -61,7 +60,7 @@ bool simPathFinderContext::Prepare()
     // The stamps hold twice the search number: before it wraps they are all cleared.
     if (m_SearchNumber >= 0x7FFFFFFEu)
     {
-        std::memset(m_Stamp.GetData(), 0, size_t(states) * sizeof(uint32_t));
+        std::memset(static_cast<void*>(m_States.GetData()), 0, size_t(states) * sizeof(State));
         m_SearchNumber = 0;
     }
     ++m_SearchNumber;
@@ -123,9 +122,7 @@ bool simPathFinderContext::Search(const simdisCell& start, const simdisCell& goa
     const uint32_t width = grid.GetWidth();
     const uint32_t height = grid.GetHeight();
     const uint8_t* cells = grid.GetData();
-    double* best = m_Cost.GetData();
-    uint8_t* from = m_From.GetData();
-    uint32_t* stamp = m_Stamp.GetData();
+    State* record = m_States.GetData();
     const uint32_t seen = m_SearchNumber * 2;
     const uint32_t closed = seen + 1;
     const double ceiling = double(f.m_CostCeiling);
@@ -139,9 +136,7 @@ bool simPathFinderContext::Search(const simdisCell& start, const simdisCell& goa
     };
 
     const uint32_t first = (start.x + start.y * width) * simdisPathFinder::DIRECTION_COUNT;
-    best[first] = 0.0;
-    from[first] = 0;
-    stamp[first] = seen;
+    record[first] = State{0.0, seen, 0};
     open.push_back(OpenEntry{estimate(start.x, start.y), 0.0, first});
     uint32_t reached = UINT32_MAX;
     while (!open.empty())
@@ -151,9 +146,9 @@ bool simPathFinderContext::Search(const simdisCell& start, const simdisCell& goa
         open.pop_back();
         const uint32_t state = top.m_State;
         // A stale entry: the state was reached more cheaply since, or is already expanded at this cost.
-        if (stamp[state] == closed || top.m_Cost != best[state])
+        if (record[state].m_Stamp == closed || top.m_Cost != record[state].m_Cost)
             continue;
-        stamp[state] = closed;
+        record[state].m_Stamp = closed;
         ++m_Settled;
         const uint32_t cell = state / simdisPathFinder::DIRECTION_COUNT;
         const uint32_t direction = state % simdisPathFinder::DIRECTION_COUNT;
@@ -180,11 +175,10 @@ bool simPathFinderContext::Search(const simdisCell& start, const simdisCell& goa
             if (g > ceiling)
                 continue;
             const uint32_t nstate = ncell * simdisPathFinder::DIRECTION_COUNT + d;
-            if ((stamp[nstate] == seen || stamp[nstate] == closed) && !(g < best[nstate]))
+            State& n = record[nstate];
+            if ((n.m_Stamp == seen || n.m_Stamp == closed) && !(g < n.m_Cost))
                 continue;
-            best[nstate] = g;
-            from[nstate] = uint8_t(direction);
-            stamp[nstate] = seen;
+            n = State{g, seen, uint8_t(direction)};
             open.push_back(OpenEntry{g + estimate(uint32_t(nx), uint32_t(ny)), g, nstate});
             std::push_heap(open.begin(), open.end(), later);
         }
@@ -192,7 +186,7 @@ bool simPathFinderContext::Search(const simdisCell& start, const simdisCell& goa
     open.clear();
     if (reached == UINT32_MAX)
         return false;
-    cost = best[reached];
+    cost = record[reached].m_Cost;
     // Walk back: the state's direction gives the predecessor cell, its stored direction the predecessor state.
     uint32_t state = reached;
     for (;;)
@@ -204,7 +198,7 @@ bool simPathFinderContext::Search(const simdisCell& start, const simdisCell& goa
             break;
         const uint32_t px = cell % width - uint32_t(f.m_Dx[direction]);
         const uint32_t py = cell / width - uint32_t(f.m_Dy[direction]);
-        state = (px + py * width) * simdisPathFinder::DIRECTION_COUNT + from[state];
+        state = (px + py * width) * simdisPathFinder::DIRECTION_COUNT + record[state].m_From;
     }
     std::reverse(path.begin(), path.end());
     return true;

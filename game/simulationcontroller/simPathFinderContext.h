@@ -45,6 +45,15 @@ public:
     void DropCache() { m_Cache.clear(); }
 
 private:
+    // One state's record: the best cost found, the search number that last touched it (twice the number, plus
+    // one once it is expanded) and the direction its predecessor was entered by; kept together so that a
+    // state costs one memory access.
+    struct State
+    {
+        double m_Cost;
+        uint32_t m_Stamp;
+        uint8_t m_From;
+    };
     struct OpenEntry
     {
         double m_Estimate;
@@ -61,11 +70,8 @@ private:
     bool Search(const simdisCell& start, const simdisCell& goal, qkVector<simdisCell>& path, double& cost);
 
     simdisPathFinder& m_Finder;
-    // Per state (cell × 9 + direction): the best cost found, the direction the predecessor was entered by,
-    // and the search number that last touched it (twice the number, plus one once it is expanded).
-    qmArray2<double> m_Cost;
-    qmArray2<uint8_t> m_From;
-    qmArray2<uint32_t> m_Stamp;
+    // Per state (cell × 9 + direction; a row of the grid holds a row of cells), its record.
+    qmArray2<State> m_States;
     // The open list, a binary heap.
     qkVector<OpenEntry>* m_Work = nullptr;
     uint32_t m_SearchNumber = 0;

@@ -8,6 +8,8 @@
 #include "simTrafficRoad.h"
 #include "simTrafficRoadSegment.h"
 
+#include <functional>
+
 int32_t simTrafficCrossroad::FirstArriving(const simTrafficRoadSegment& segment, const simTrafficRoadPoint* point)
 {
     return segment.GetRoad() != nullptr && segment.GetRoad()->GetStartPoint() == point ? segment.GetLanesPerDirection()
@@ -108,10 +110,15 @@ void simTrafficCrossroad::DropCarsOnLane(const qkVector<simTrafficConnection>& c
         return;
     const simTrafficConnection* first = connections.data();
     const simTrafficConnection* last = first + connections.size();
+    // The total order of pointers: a car's connection may lie in any lane's list.
+    const std::less<const simTrafficConnection*> before;
     size_t kept = 0;
     for (size_t i = 0; i < m_CrossingCars.size(); ++i)
-        if (!(m_CrossingCars[i].m_Connection >= first && m_CrossingCars[i].m_Connection < last))
+    {
+        const simTrafficConnection* c = m_CrossingCars[i].m_Connection;
+        if (before(c, first) || !before(c, last))
             m_CrossingCars[kept++] = m_CrossingCars[i];
+    }
     m_CrossingCars.resize(kept);
 }
 
