@@ -19,11 +19,13 @@
 
 namespace {
 
-// The view holds everything but the road points themselves (the grid's corners), so that in the street view the
-// lanes' entries lie outside it and the lanes take new cars.
+// The view holds everything; in the street view all but the road points themselves (the grid's corners), so
+// that the lanes' entries lie outside it and the lanes take new cars there.
+bool s_EndsOut = false;
 bool InView(const P3f& centre, float)
 {
-    return std::fmod(std::fabs(centre.x), 4000.0f) != 0.0f || std::fmod(std::fabs(centre.y), 4000.0f) != 0.0f;
+    return !s_EndsOut || std::fmod(std::fabs(centre.x), 4000.0f) != 0.0f ||
+           std::fmod(std::fabs(centre.y), 4000.0f) != 0.0f;
 }
 
 const char* const s_Shop = "[SUITS]\nMeshVehicle=a.sg b.sg\nPedestrianMMeshW=m1 m2\nPedestrianFMeshW=f1\n"
@@ -41,6 +43,7 @@ struct City
         simTrafficManager::GetSettings().m_SimFactorDay = 0.145f;
         simTrafficManager::GetSettings().m_DemographyFactorDay = 0.34f;
         simGetTrafficHooks().m_IsSphereInView = &InView;
+        s_EndsOut = type == GCM_CAMERA_STREET;
         m_Camera.SetCurrentCameraType(type);
         int32_t cells = 1;
         while (2 * cells * (cells + 1) < segments)
