@@ -4,8 +4,8 @@
 #include "coDebugMenu.h"
 #include "fwkGlobalSettings.h"
 #include "qkINI.h"
-#include "simPathFinder.h"
 #include "simPathFinderContext.h"
+#include "simdisPathFinder.h"
 #include "wdProgramHooks.h"
 #include "wdTerrainHooks.h"
 
@@ -50,7 +50,7 @@ bool simModulePathFinding::Ignite(const char* name)
     DestroyFinders();
     for (int32_t i = 0; i < FINDER_COUNT; ++i)
     {
-        m_Finders[i] = new simPathFinder(*this, i);
+        m_Finders[i] = new simdisPathFinder();
         m_Contexts[i] = new simPathFinderContext(*m_Finders[i]);
     }
     m_CellSize = 400.0f;

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-class simPathFinder;
+class simdisPathFinder;
 class simPathFinderContext;
 
 // Owns the cost grids over the whole terrain, the path-finding parameters and the three path finders with their
@@ -56,7 +56,7 @@ public:
     qmArray2<uint8_t>& GetGrid(int32_t index) { return m_Grids[index]; }
     const Parameters& GetParameters() const { return m_Parameters; }
     float GetCellSize() const { return m_CellSize; }
-    simPathFinder* GetFinder(int32_t index) const { return m_Finders[index]; }
+    simdisPathFinder* GetFinder(int32_t index) const { return m_Finders[index]; }
     simPathFinderContext* GetContext(int32_t index) const { return m_Contexts[index]; }
 
     // Set by the situation loading once the entities are read, so that the finders rebuild their maps.
@@ -76,7 +76,7 @@ private:
     qmArray2<uint8_t> m_Grids[GRID_COUNT];
     Parameters m_Parameters;
     bool m_MapsDirty = false;
-    simPathFinder* m_Finders[FINDER_COUNT] = {};
+    simdisPathFinder* m_Finders[FINDER_COUNT] = {};
     simPathFinderContext* m_Contexts[FINDER_COUNT] = {};
     // The finders' own grid and work list.
     qmArray2<uint8_t> m_WorkGrid;

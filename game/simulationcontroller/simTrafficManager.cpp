@@ -1,5 +1,21 @@
-// simTrafficManager: the street traffic of the city and its process-wide settings, so far the settings.
+// simTrafficManager: the street traffic of the city: its settings, segments, crossroads and tick.
 #include "simTrafficManager.h"
+
+#include "qkINI.h"
+#include "simCarShop.h"
+#include "simTrafficCrossroad.h"
+#include "simTrafficGfxBank.h"
+#include "simTrafficHooks.h"
+#include "simTrafficRoad.h"
+#include "simTrafficRoadSegment.h"
+
+#include <algorithm>
+
+namespace {
+
+simTrafficManager* s_Manager = nullptr;
+
+} // namespace
 
 simTrafficManager::Settings& simTrafficManager::GetSettings()
 {
@@ -10,4 +26,160 @@ simTrafficManager::Settings& simTrafficManager::GetSettings()
 void simTrafficManager::ResetSettings()
 {
     GetSettings() = Settings();
+}
+
+void simTrafficManager::ReadTrafficIni(qkINI& ini)
+{
+    Settings& s = GetSettings();
+    const int32_t gfx = ini.GetInt("TRAFFIC", "GfxFactor", int32_t(s.m_GfxFactor));
+    s.m_GfxFactor = gfx > 0 ? uint32_t(gfx) : 0u;
+    s.m_SimFactorDay = ini.GetFloat("TRAFFIC", "SimFactorDay", s.m_SimFactorDay);
+    s.m_SimFactorNight = ini.GetFloat("TRAFFIC", "SimFactorNight", s.m_SimFactorNight);
+    s.m_VehicleLength = ini.GetFloat("TRAFFIC", "VehicleLength", s.m_VehicleLength);
+    s.m_ServiceRatio = ini.GetFloat("TRAFFIC", "ServiceRatio", s.m_ServiceRatio);
+    s.m_DemographyFactorDay = ini.GetFloat("PAVEMENT", "DemographyFactorDay", s.m_DemographyFactorDay);
+    s.m_DemographyFactorNight = ini.GetFloat("PAVEMENT", "DemographyFactorNight", s.m_DemographyFactorNight);
+    s.m_DemographyFactorService = ini.GetFloat("PAVEMENT", "DemographyFactorService", s.m_DemographyFactorService);
+    s.m_KidRatio = ini.GetFloat("PAVEMENT", "KidRatio", s.m_KidRatio);
+    s.m_PackRatio = ini.GetFloat("PAVEMENT", "PackRatio", s.m_PackRatio);
+    s.m_ActorViewDist = ini.GetFloat("LOD", "ActorViewDist", s.m_ActorViewDist);
+    s.m_CarViewDist = ini.GetFloat("LOD", "CarViewDist", s.m_CarViewDist);
+}
+
+simTrafficManager::simTrafficManager() : m_CarShop(new simCarShop()), m_Bank(new simTrafficGfxBank())
+{
+    s_Manager = this;
+}
+
+simTrafficManager::~simTrafficManager()
+{
+    Clear();
+    delete m_Bank;
+    delete m_CarShop;
+    if (s_Manager == this)
+        s_Manager = nullptr;
+}
+
+simTrafficManager* simTrafficManager::Get()
+{
+    return s_Manager;
+}
+
+void simTrafficManager::Init(qkINI& cultures, qkINI* traffic)
+{
+    m_CarShop->Load(cultures);
+    m_Bank->Init(*m_CarShop);
+    if (traffic != nullptr)
+        ReadTrafficIni(*traffic);
+}
+
+simTrafficCrossroad* simTrafficManager::FindCrossroad(const simTrafficRoadPoint* point) const
+{
+    for (simTrafficCrossroad* crossroad : m_Crossroads)
+        if (crossroad->GetPoint() == point)
+            return crossroad;
+    return nullptr;
+}
+
+simTrafficCrossroad* simTrafficManager::GetCrossroad(simTrafficRoadPoint* point)
+{
+    if (point == nullptr)
+        return nullptr;
+    if (simTrafficCrossroad* found = FindCrossroad(point))
+        return found;
+    simTrafficCrossroad* crossroad = new simTrafficCrossroad();
+    m_Crossroads.push_back(crossroad);
+    crossroad->Bind(point);
+    return crossroad;
+}
+
+void simTrafficManager::MarkDirty(simTrafficCrossroad* crossroad)
+{
+    if (crossroad != nullptr &&
+        std::find(m_DirtyCrossroads.begin(), m_DirtyCrossroads.end(), crossroad) == m_DirtyCrossroads.end())
+        m_DirtyCrossroads.push_back(crossroad);
+}
+
+simTrafficRoadSegment* simTrafficManager::AddSegment(simTrafficRoad* road)
+{
+    if (road == nullptr)
+        return nullptr;
+    simTrafficRoadSegment* segment = new simTrafficRoadSegment();
+    m_Segments.push_back(segment);
+    simTrafficCrossroad* start = GetCrossroad(road->GetStartPoint());
+    simTrafficCrossroad* end = GetCrossroad(road->GetEndPoint());
+    segment->Init(road, start, end);
+    // The first lane of a point's cycle depends on its first segment, which may have had no record before.
+    if (start != nullptr && start->GetPoint() != nullptr)
+        start->Bind(start->GetPoint());
+    if (end != nullptr && end->GetPoint() != nullptr)
+        end->Bind(end->GetPoint());
+    MarkDirty(start);
+    MarkDirty(end);
+    return segment;
+}
+
+void simTrafficManager::RemoveSegment(simTrafficRoad* road)
+{
+    for (size_t i = 0; i < m_Segments.size(); ++i)
+        if (m_Segments[i]->GetRoad() == road)
+        {
+            simTrafficRoadSegment* segment = m_Segments[i];
+            segment->SetRemoving(true);
+            segment->Detach();
+            m_Segments.erase(m_Segments.begin() + long(i));
+            // The points' remaining segments connect anew at the next tick.
+            MarkDirty(segment->GetStartCrossroad());
+            MarkDirty(segment->GetEndCrossroad());
+            delete segment;
+            return;
+        }
+}
+
+void simTrafficManager::Clear()
+{
+    for (simTrafficRoadSegment* segment : m_Segments)
+    {
+        if (segment->GetRoad() != nullptr && segment->GetRoad()->m_pTraffic == segment)
+            segment->GetRoad()->m_pTraffic = nullptr;
+        delete segment;
+    }
+    m_Segments.clear();
+    for (simTrafficCrossroad* crossroad : m_Crossroads)
+        delete crossroad;
+    m_Crossroads.clear();
+    m_DirtyCrossroads.clear();
+}
+
+void simTrafficManager::Process(float dt)
+{
+    simTrafficHooks& hooks = simGetTrafficHooks();
+    if (hooks.m_SoundTick.IsFilled())
+        hooks.m_SoundTick();
+    for (simTrafficCrossroad* crossroad : m_DirtyCrossroads)
+    {
+        const simTrafficRoadPoint* point = crossroad->GetPoint();
+        if (point == nullptr)
+            continue;
+        for (int32_t i = 0; i < point->GetSegmentCount(); ++i)
+        {
+            simTrafficRoad* road = point->GetSegment(i);
+            if (road != nullptr && road->m_pTraffic != nullptr)
+                road->m_pTraffic->PostInit();
+        }
+    }
+    m_DirtyCrossroads.clear();
+    m_Bank->BeginFrame();
+    for (simTrafficRoadSegment* segment : m_Segments)
+    {
+        segment->Process(*m_Bank, dt);
+        segment->Evaluate(*m_Bank, false);
+    }
+    for (simTrafficCrossroad* crossroad : m_Crossroads)
+        crossroad->Process(*m_Bank, dt);
+}
+
+void simTrafficManager::Render()
+{
+    m_Bank->Render();
 }

@@ -1,24 +1,87 @@
-// simTrafficManager: the street traffic of the city and its process-wide settings, so far the settings.
+// simTrafficManager: the street traffic of the city: its settings, its segments and crossroads, the car shop
+// and the graphics bank, as far as the traffic tick needs them.
 #pragma once
+
+#include "qkVector.h"
 
 #include <cstdint>
 
-// The traffic manager, created by the citizen manager. So far it holds the process-wide traffic settings that the
-// debug menu of the simulation controller changes; the segments, nodes and vehicle catalogue come with the street
-// traffic.
+class qkINI;
+class simCarShop;
+class simTrafficCrossroad;
+class simTrafficGfxBank;
+class simTrafficRoad;
+class simTrafficRoadPoint;
+class simTrafficRoadSegment;
+
+// The traffic manager, created by the citizen manager: one traffic record per road segment, one crossroad
+// record per road point that ends a segment, the car shop and the graphics bank, and the process-wide
+// traffic settings that the debug menu of the simulation controller changes. The road manager's calls, the
+// picking and the pedestrian lookups come with the traffic manager's own work.
 class simTrafficManager
 {
 public:
-    // The traffic settings (section "TRAFFIC" of traffic.ini); the defaults hold until the file is read.
+    // The traffic settings (sections "TRAFFIC", "PAVEMENT" and "LOD" of traffic.ini); the defaults hold until
+    // the file is read.
     struct Settings
     {
         uint32_t m_GfxFactor = 1;
         float m_SimFactorDay = 0.01f;
         float m_SimFactorNight = 0.005f;
+        float m_VehicleLength = 500.0f;
+        float m_ServiceRatio = 0.2f;
+        // Section "PAVEMENT".
+        float m_DemographyFactorDay = 10.0f;
+        float m_DemographyFactorNight = 2.0f;
+        float m_DemographyFactorService = 0.2f;
+        float m_KidRatio = 0.05f;
+        float m_PackRatio = 0.0f;
+        // Section "LOD".
+        float m_ActorViewDist = 10000.0f;
+        float m_CarViewDist = 20000.0f;
     };
 
     // The program's settings.
     static Settings& GetSettings();
     // Back to the defaults (tests, and a new start).
     static void ResetSettings();
+    // Reads the settings of a traffic.ini; a missing key keeps the current value.
+    static void ReadTrafficIni(qkINI& ini);
+
+    simTrafficManager();
+    ~simTrafficManager();
+    simTrafficManager(const simTrafficManager&) = delete;
+    simTrafficManager& operator=(const simTrafficManager&) = delete;
+
+    static simTrafficManager* Get();
+
+    // The car shop from the culture file, the graphics bank over it, then the settings file when there is one.
+    void Init(qkINI& cultures, qkINI* traffic);
+    // A traffic record for a road segment, with the crossroad records of its two points (made when missing);
+    // both points wait for the next tick's post-initialisation.
+    simTrafficRoadSegment* AddSegment(simTrafficRoad* road);
+    // The segment's record detaches and goes; nothing for a segment without one.
+    void RemoveSegment(simTrafficRoad* road);
+    void Clear();
+    // One tick: the changed points' segments post-initialised, the bank's frame begun, every segment processed
+    // and evaluated, every crossroad processed.
+    void Process(float dt);
+    void Render();
+
+    simCarShop& GetCarShop() { return *m_CarShop; }
+    simTrafficGfxBank& GetBank() { return *m_Bank; }
+    const qkVector<simTrafficRoadSegment*>& GetSegments() const { return m_Segments; }
+    const qkVector<simTrafficCrossroad*>& GetCrossroads() const { return m_Crossroads; }
+    simTrafficCrossroad* FindCrossroad(const simTrafficRoadPoint* point) const;
+
+private:
+    simTrafficCrossroad* GetCrossroad(simTrafficRoadPoint* point);
+    void MarkDirty(simTrafficCrossroad* crossroad);
+
+    qkVector<simTrafficRoadSegment*> m_Segments;
+    simCarShop* m_CarShop;
+    simTrafficGfxBank* m_Bank;
+    qkVector<simTrafficCrossroad*> m_Crossroads;
+    // The crossroads whose segments still need their post-initialisation, in insertion order, once each.
+    qkVector<simTrafficCrossroad*> m_DirtyCrossroads;
 };

@@ -23,6 +23,9 @@ struct qgDrawRecord
         Kind_ScreenLines,        // a screen line strip in one colour (points x, y and the depth)
         Kind_ScreenFan,          // a filled screen polygon (points x, y and the depth)
         Kind_TexturedQuad,       // a texture on a screen rectangle (its corners, the texture in m_Font)
+        Kind_Mesh,               // one mesh or node drawn at a transform (its name, its position, its opacity)
+        Kind_Instanced,          // one mesh drawn at many transforms at once (its name, the count, the positions)
+        Kind_Quads,              // a batch of world quads (its texture's name, the count, four corners a quad)
     };
 
     Kind m_Kind = Kind_Rect;

@@ -1,0 +1,103 @@
+// Fuzz target of the street traffic: reads the input as traffic.ini, then runs 100 ticks on a network of every
+// road fixture (straight, bend, T, X, dead end, type 3) under a moving view, and checks that the traffic's
+// counts stay consistent: every segment counts exactly the cars on its lanes.
+#include "FuzzHarness.h"
+#include "genCameraModule.h"
+#include "qkINI.h"
+#include "qkRandom.h"
+#include "simTrafficCrossroad.h"
+#include "simTrafficGfxBank.h"
+#include "simTrafficHooks.h"
+#include "simTrafficLane.h"
+#include "simTrafficManager.h"
+#include "simTrafficRoadSegment.h"
+#include "vhTrafficRoads.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+float s_ViewMin = 0.0f;
+float s_ViewMax = 0.0f;
+
+bool InView(const P3f& centre, float radius)
+{
+    return centre.x + radius >= s_ViewMin && centre.x - radius <= s_ViewMax;
+}
+float Layer(int32_t layer, float x, float)
+{
+    return float(layer) * 0.5f + (x > 0.0f ? 1.0f : 0.0f);
+}
+
+const char* const s_Shop = "[SUITS]\nMeshVehicle=a.sg b.sg\nPedestrianMMeshW=m\nPedestrianFMeshW=f\n"
+                           "[ALLAM]\nMeshVehicle=c.sg\n[POLICE]\nMeshVehicle=p.sg\nPedestrianMMeshB=pm\n"
+                           "[HEALTH]\nMeshVehicle=h.sg\n";
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzSilenceReports();
+    simTrafficManager::ResetSettings();
+    qkINI ini;
+    ini.Parse(std::string(reinterpret_cast<const char*>(data), size).c_str(), false);
+    simTrafficManager::ReadTrafficIni(ini);
+
+    simTrafficHooks& hooks = simGetTrafficHooks();
+    hooks.m_IsSphereInView = &InView;
+    hooks.m_GetLayerValue = &Layer;
+    uint32_t sum = 0;
+    for (size_t i = 0; i < size; ++i)
+        sum += data[i];
+    genCameraModule camera(nullptr);
+    const E_GCM_CameraParam types[] = {GCM_CAMERA_STREET, GCM_CAMERA_NEIGHBOUR, GCM_CAMERA_GAME,
+                                       GCM_CAMERA_FREE,   GCM_CAMERA_HIGH_GAME, GCM_CAMERA_UP};
+    camera.SetCurrentCameraType(types[sum % 6]);
+
+    vhTrafficNetwork net;
+    vhTrafficNetwork::Straight(net, 5000.0f, 1);
+    vhTrafficNetwork::Bend(net, 4000.0f, 0);
+    vhTrafficNetwork::T(net, 6000.0f, 2);
+    vhTrafficNetwork::X(net, 7000.0f, 1);
+    vhTrafficNetwork::DeadEnd(net, 900.0f, 0);
+    vhTrafficNetwork::DeadEnd(net, 8000.0f, 3);
+    for (vhTrafficRoad& road : net.m_Roads)
+        road.m_Buildings.push_back(vhTrafficRoad::Building{road.m_A->m_Position, {5, 0, 7, 0, 0, 1}});
+    net.m_Roads[2].m_Generators[0] = true;
+    {
+        simTrafficManager manager;
+        qkINI shop;
+        shop.Parse(s_Shop, false);
+        manager.Init(shop, nullptr);
+        qkRandom random(sum);
+        manager.GetBank().SetRandom(random);
+        for (vhTrafficRoad& road : net.m_Roads)
+            manager.AddSegment(&road)->m_InVisibleCell = 1;
+        for (int tick = 0; tick < 100; ++tick)
+        {
+            s_ViewMin = -12000.0f + float(tick) * 150.0f;
+            s_ViewMax = s_ViewMin + 9000.0f;
+            if (tick == 60)
+                manager.RemoveSegment(&net.m_Roads[5]);
+            manager.Process(0.1f);
+            for (const simTrafficRoadSegment* segment : manager.GetSegments())
+            {
+                uint32_t current = 0;
+                for (uint32_t c : segment->m_CarsCurrent)
+                    current += c;
+                FUZZ_REQUIRE(current == segment->CountCars());
+                for (int32_t l = 0; l < segment->GetLaneCount(); ++l)
+                    FUZZ_REQUIRE(segment->GetLane(l).m_Cars.size() <= segment->GetSlotsPerLane() + 100000u);
+            }
+            FUZZ_REQUIRE(manager.GetBank().GetFrameInstanceCount() <=
+                         manager.GetBank().GetPoolSize(0) + manager.GetBank().GetPoolSize(1));
+            manager.Render();
+        }
+    }
+    hooks.m_IsSphereInView = nullptr;
+    hooks.m_GetLayerValue = nullptr;
+    simTrafficManager::ResetSettings();
+    return 0;
+}

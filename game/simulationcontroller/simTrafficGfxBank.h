@@ -1,0 +1,189 @@
+// simTrafficGfxBank: the traffic graphics bank: identifiers and models of cars and pedestrians, the objects
+// registered each tick, their drawing in batches, screen picks and the camera that follows a picked object.
+#pragma once
+
+#include "P3f.h"
+#include "qkString.h"
+#include "qkVector.h"
+#include "qmMatrix.h"
+#include "simTrafficObjectId.h"
+
+#include <cstdint>
+
+class qkRandom;
+class simCarShop;
+
+// The animation fields of a stopped pedestrian, which its actor record points at: the time it still stands,
+// the time into its current motion, that motion's length and the index of the idle animation it plays.
+struct simTrafficActorAnim
+{
+    float m_RemainingTime = 0.0f;
+    float m_AnimTime = 0.0f;
+    float m_MotionLength = 1000.0f;
+    int32_t m_Motion = -1;
+};
+
+// Draws the city's traffic. It issues identifiers (a 16-bit serial counter, wrapping) and chooses models from
+// the car shop, collects during each tick what the segments, crossroads and pavements register (after a view
+// test), and draws it per model: the cars of a model in one instanced draw, pedestrians through one shared
+// node per category, kind and model, flat quads 125 to a draw for icons, markers and ground marks. Every
+// random choice draws from the bank's stream, the process-wide cosmetic one unless a test gives another, so
+// the camera never moves the simulation's stream. One bank lives at a time, published through a pointer.
+class simTrafficGfxBank
+{
+public:
+    static constexpr uint32_t INITIAL_POOL = 512;
+    static constexpr int32_t QUAD_CAPACITY = 125;
+    static constexpr int32_t PEDESTRIAN_ROWS = 5;
+    static constexpr int32_t WALK_KINDS = 4;
+    static constexpr float CAR_PICK_RADIUS = 250.0f;
+    static constexpr float PERSON_PICK_RADIUS = 50.0f;
+
+    // One registered object: identifier, opacity 0 .. 1 and transform (rows: side, length, up axes, position).
+    struct Instance
+    {
+        TrafficObjectId m_Id = TRAFFIC_NONE;
+        float m_Opacity = 1.0f;
+        qmMatrix m_Transform;
+    };
+    // A stopped pedestrian: the same with its animation fields.
+    struct ActorInstance : Instance
+    {
+        simTrafficActorAnim* m_Anim = nullptr;
+    };
+    // A car model: its two mesh files and what the mesh loader gave for them (null until loaded).
+    struct CarModel
+    {
+        bool m_Loaded = false;
+        qkString m_Detailed;
+        qkString m_Simple;
+        const void* m_DetailedMesh = nullptr;
+        const void* m_SimpleMesh = nullptr;
+    };
+    // The shared node of a pedestrian model in one row: the graph it is built from, the motion and texture the
+    // car shop names for the row, and its animation time.
+    struct PedestrianNode
+    {
+        qkString m_Graph;
+        qkString m_Motion;
+        qkString m_Texture;
+        float m_AnimTime = 0.0f;
+        uint8_t m_Flag = 0;
+    };
+    // A flat-quad batch: four vertices (position, texture coordinate) and six indices a quad.
+    struct QuadVertex
+    {
+        P3f m_Position;
+        float m_U = 0.0f;
+        float m_V = 0.0f;
+    };
+    struct QuadBatch
+    {
+        qkVector<QuadVertex> m_Vertices;
+        qkVector<uint16_t> m_Indices;
+        bool m_Locked = false;
+        int32_t m_Count = 0;
+        int32_t m_Capacity = QUAD_CAPACITY;
+        bool m_DepthWrite = true;
+        qkString m_Texture;
+    };
+    // What the last renders drew, for the statistics and the tests.
+    struct Stats
+    {
+        uint32_t m_InstancedDraws = 0;
+        uint32_t m_InstancedCars = 0;
+        uint32_t m_MeshDraws = 0;
+        uint32_t m_QuadDraws = 0;
+        uint32_t m_Quads = 0;
+    };
+
+    simTrafficGfxBank();
+    ~simTrafficGfxBank();
+    simTrafficGfxBank(const simTrafficGfxBank&) = delete;
+    simTrafficGfxBank& operator=(const simTrafficGfxBank&) = delete;
+
+    static simTrafficGfxBank* Get();
+
+    void Init(const simCarShop& carShop);
+    const simCarShop* GetCarShop() const { return m_CarShop; }
+    void SetRandom(qkRandom& random) { m_Random = &random; }
+    qkRandom& GetRandom() const { return *m_Random; }
+
+    // A random car model of the category, loaded on first use; none when the category has no model.
+    TrafficObjectId ChooseCarModel(int32_t category);
+    // A random pedestrian of the category (category 0 when it has none; none when 0 has none either).
+    TrafficObjectId ChoosePedestrianModel(int32_t category);
+    // A pedestrian of a model the car shop draws for that sex; none when it has no such model.
+    TrafficObjectId PedestrianIdForModel(int32_t category, bool male);
+    const qkString& GetModelGraph(int32_t category, int32_t model) const;
+
+    void BeginFrame();
+    void AddCar(TrafficObjectId id, const qmMatrix& transform, float opacity);
+    void AddPedestrian(TrafficObjectId id, const qmMatrix& transform, float opacity, int32_t kind);
+    void AddActor(TrafficObjectId id, simTrafficActorAnim* anim, const qmMatrix& transform);
+
+    // Draws the tick's objects with the game clock's time and step (milliseconds); the first form reads the
+    // game clock.
+    void Render();
+    void Render(int64_t timeMs, int64_t stepMs);
+
+    // The first car within 250 of the ray, or person within 50 (position raised by 100), category by category;
+    // the result becomes the picked object (a miss clears the pick).
+    bool Pick(const P3f& origin, const P3f& direction);
+    bool GetInstancePosition(TrafficObjectId id, P3f& out) const;
+
+    TrafficObjectId GetPickedId() const { return m_PickedId; }
+    void SetPickedId(TrafficObjectId id) { m_PickedId = id; }
+    const P3f& GetPickedPosition() const { return m_PickedPosition; }
+    uint16_t GetCounter() const { return m_Counter; }
+
+    // The tick's registrations and the pools behind them.
+    uint32_t GetFrameInstanceCount() const { return uint32_t(m_FrameInstances.size()); }
+    const Instance* GetFrameInstance(uint32_t i) const { return m_FrameInstances[i]; }
+    uint32_t GetPoolSize(int32_t pool) const { return uint32_t(pool == 0 ? m_Pool0.size() : m_Pool1.size()); }
+    uint32_t GetPoolUsed(int32_t pool) const { return pool == 0 ? m_Pool0Used : m_Pool1Used; }
+    const CarModel* GetCarModel(int32_t category, int32_t model) const;
+    const PedestrianNode* GetPedestrianNode(int32_t row, int32_t category, int32_t model) const;
+    const Stats& GetStats() const { return m_Stats; }
+    void ResetStats() { m_Stats = Stats(); }
+
+private:
+    bool PassesCulling(TrafficObjectId id, const P3f& position, bool car) const;
+    Instance* TakeRecord();
+    ActorInstance* TakeActorRecord();
+    void LoadCarModel(int32_t category, int32_t model);
+    void LoadPedestrianModel(int32_t category, int32_t model);
+    TrafficObjectId Issue(bool car, int32_t category, int32_t model);
+
+    void RenderCars(int32_t camera);
+    void RenderPedestrians(int32_t camera, int64_t timeMs);
+    void RenderActors(int32_t camera, int64_t stepMs);
+    void MarkOrGround(const Instance& instance, bool car);
+    void AddQuad(QuadBatch& batch, const P3f& centre, const P3f& a, const P3f& b, float u0, float v0, float u1,
+                 float v1);
+    void Flush(QuadBatch& batch);
+    void FollowPicked(int64_t stepMs);
+
+    const simCarShop* m_CarShop = nullptr;
+    qkRandom* m_Random;
+    qkVector<PedestrianNode*> m_PedestrianNodes[PEDESTRIAN_ROWS][TRAFFIC_CATEGORY_COUNT];
+    qkVector<CarModel> m_CarModels[TRAFFIC_CATEGORY_COUNT];
+    qkVector<Instance*> m_FrameInstances;
+    qkVector<Instance*> m_Pool0;
+    uint32_t m_Pool0Used = 0;
+    qkVector<ActorInstance*> m_Pool1;
+    uint32_t m_Pool1Used = 0;
+    qkVector<qkVector<Instance*>> m_CarLists[TRAFFIC_CATEGORY_COUNT];
+    qkVector<qkVector<Instance*>> m_PedestrianLists[TRAFFIC_CATEGORY_COUNT]; // model × 4 + kind
+    qkVector<qkVector<ActorInstance*>> m_ActorLists[TRAFFIC_CATEGORY_COUNT];
+    TrafficObjectId m_PickedId = TRAFFIC_NONE;
+    P3f m_PickedPosition = P3f(-1.0f, -1.0f, -1.0f);
+    int64_t m_PickedLostTime = 0;
+    uint16_t m_Counter = 0;
+    QuadBatch m_MarkerBatch;
+    QuadBatch m_GroundBatch;
+    // The shared arrays of an instanced car draw: transforms and per-instance values (0, 0, 0, opacity).
+    qkVector<qmMatrix> m_InstanceTransforms;
+    qkVector<float> m_InstanceValues;
+    Stats m_Stats;
+};
