@@ -1,0 +1,28 @@
+// simScoringHooks: the calls the scoring makes into the entities, the terrain and the game-mode interface.
+#pragma once
+
+#include "qkHook.h"
+#include "qkVector.h"
+
+class entBase;
+struct simScoringEntity;
+
+// Filled by the subsystems that answer at their Ignite and emptied at their Shutdown; every default is the
+// answer of a world without that subsystem.
+struct simScoringHooks
+{
+    static constexpr const char* TABLE = "simScoringHooks";
+
+    // Entities: what the building objectives test of an entity (false: no entity to count), and the entity
+    // manager's list, in list order.
+    qkHook<bool(const entBase* entity, simScoringEntity& out)> m_DescribeEntity{TABLE, "DescribeEntity", false};
+    qkHook<void(qkVector<entBase*>& entities)> m_ListEntities{TABLE, "ListEntities"};
+    // Terrain: the map's size in cells, the cell size and the area unit of its height field (false: no map).
+    qkHook<bool(float& width, float& height, float& cellSize, float& areaUnit)> m_GetMapExtent{TABLE, "GetMapExtent",
+                                                                                               false};
+    // Game-mode interface: whether the save screen is up (no medal is checked or announced then).
+    qkHook<bool()> m_IsSaveScreenShown{TABLE, "IsSaveScreenShown", false};
+};
+
+// The program's one table; made on its first use.
+simScoringHooks& simGetScoringHooks();
