@@ -12,6 +12,7 @@
 #include "simCity.h"
 #include "simPlayer.h"
 #include "simPlayerManager.h"
+#include "simScoringModule.h"
 
 namespace {
 
@@ -295,6 +296,12 @@ void UnregisterCitizen(simCitoyen* citizen)
         ids->UnregisterCitizen(citizen, citizen->GetGuid());
 }
 
+void ScoringUpdateBuilding(entBase* entity, bool added)
+{
+    if (simScoringModule* scoring = simScoringModule::Get())
+        scoring->UpdateBuilding(entity, added);
+}
+
 } // namespace
 
 void entCitizenLink::Fill()
@@ -321,6 +328,7 @@ void entCitizenLink::Link(bool fill)
     Set(sim.m_AddToBudget, AddToBudget, fill);
     Set(sim.m_PlayerAddEntity, PlayerAddEntity, fill);
     Set(sim.m_PlayerRemoveEntity, PlayerRemoveEntity, fill);
+    Set(sim.m_ScoringUpdateBuilding, ScoringUpdateBuilding, fill);
     Set(sim.m_GetCitizenCulture, CitizenCulture, fill);
     Set(sim.m_GetCitizenSatisfaction, CitizenSatisfaction, fill);
     Set(sim.m_SetCitizenSatisfaction, SetCitizenSatisfaction, fill);

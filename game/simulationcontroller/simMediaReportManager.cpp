@@ -354,8 +354,8 @@ bool simMediaReportManager::GetVideoName(qkString& out) const
 {
     if (!m_Showing || m_Current.m_Kind == nullptr)
         return false;
-    const std::string video = m_Current.m_Kind->m_VideoName.c_str() != nullptr ? m_Current.m_Kind->m_VideoName.c_str()
-                                                                                : "";
+    const std::string video =
+        m_Current.m_Kind->m_VideoName.c_str() != nullptr ? m_Current.m_Kind->m_VideoName.c_str() : "";
     // A parameter joins the name only as a plain word (a saved one was checked when it was read).
     if (!m_Current.m_Parameter.IsEmpty() && simMediaReport::IsPlainWord(m_Current.m_Parameter))
         out.Assign((video + "_" + m_Current.m_Parameter.c_str() + ".bik").c_str());
@@ -389,7 +389,7 @@ qkUniString simMediaReportManager::ExpandCultureWords(const qkUniString& source,
                                   {u"@_inc_plur", true},  {u"@_inc_sing", false},  {u"@_inc", false}};
     static const Word s_ADec[] = {{u"@A_DEC_PLUR", true}, {u"@A_DEC_SING", false}, {u"@A_DEC", false},
                                   {u"@_dec_plur", true},  {u"@_dec_sing", false},  {u"@_dec", false}};
-    static const Word s_A[] = {{u"@A_PLUR", true}, {u"@A_SING", false}, {u"@A", false},    {u"@_PLUR", true},
+    static const Word s_A[] = {{u"@A_PLUR", true}, {u"@A_SING", false}, {u"@A", false},     {u"@_PLUR", true},
                                {u"@_SING", false}, {u"@", false},       {u"@A_plur", true}, {u"@A_sing", false},
                                {u"@A", false},     {u"@_plur", true},   {u"@_sing", false}, {u"@", false}};
     if (cultureD >= 0)
@@ -480,8 +480,7 @@ bool simMediaReportManager::SerializeList(qkStreamIO& stream, qkVector<simMediaR
         qkString kind;
         if (!report.Serialize(stream, kind))
         {
-            qkREPORT(qkERR_CORRUPT_DATA, "ovwMediaReportModule: the report list ends after %u of %u reports", i,
-                     count);
+            qkREPORT(qkERR_CORRUPT_DATA, "ovwMediaReportModule: the report list ends after %u of %u reports", i, count);
             return false;
         }
         report.m_Kind = FindKind(kind.c_str());

@@ -3,7 +3,6 @@
 #include "simPlayerManager.h"
 
 #include "FileDateList.h"
-#include "simProfileMedal.h"
 #include "cSimParameters.h"
 #include "cVirtualTable.h"
 #include "pfDeleteTree.h"
@@ -21,6 +20,7 @@
 #include "simCity.h"
 #include "simPlayer.h"
 #include "simPlayerHistoric.h"
+#include "simProfileMedal.h"
 #include "wdGeneralHooks.h"
 #include "wdNetworkSession.h"
 #include "wdSituation.h"

@@ -52,14 +52,13 @@ const char* const s_BuildingCategoryNames[] = {"E_SCO_BuildingCategory_House_T1 
                                                "E_SCO_BuildingCategory_Hotel",
                                                nullptr};
 
-const char* const s_CultureNames[] = {"E_SCO_Culture_Suit = 0", "E_SCO_Culture_Preppy", "E_SCO_Culture_AllAm",
-                                      "E_SCO_Culture_LowLife",  "E_SCO_Culture_Fringe", "E_SCO_Culture_Bobo",
-                                      "E_SCO_Culture_All",      nullptr};
+const char* const s_CultureNames[] = {
+    "E_SCO_Culture_Suit = 0", "E_SCO_Culture_Preppy", "E_SCO_Culture_AllAm", "E_SCO_Culture_LowLife",
+    "E_SCO_Culture_Fringe",   "E_SCO_Culture_Bobo",   "E_SCO_Culture_All",   nullptr};
 
-const char* const s_ObjectiveNames[] = {"E_SCO_Objective_None = 0", "E_SCO_Objective_Population",
-                                        "E_SCO_Objective_Income",   "E_SCO_Objective_Bobo",
-                                        "E_SCO_Objective_Suit",     "E_SCO_Objective_BoboSuitPreppy",
-                                        "E_SCO_Objective_Max",      nullptr};
+const char* const s_ObjectiveNames[] = {
+    "E_SCO_Objective_None = 0", "E_SCO_Objective_Population",     "E_SCO_Objective_Income", "E_SCO_Objective_Bobo",
+    "E_SCO_Objective_Suit",     "E_SCO_Objective_BoboSuitPreppy", "E_SCO_Objective_Max",    nullptr};
 
 } // namespace
 

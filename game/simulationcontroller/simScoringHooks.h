@@ -1,4 +1,4 @@
-// simScoringHooks: the calls the scoring makes into the entities, the terrain and the game-mode interface.
+// simScoringHooks: the calls the scoring makes into the entities and the game-mode interface.
 #pragma once
 
 #include "qkHook.h"
@@ -17,9 +17,6 @@ struct simScoringHooks
     // manager's list, in list order.
     qkHook<bool(const entBase* entity, simScoringEntity& out)> m_DescribeEntity{TABLE, "DescribeEntity", false};
     qkHook<void(qkVector<entBase*>& entities)> m_ListEntities{TABLE, "ListEntities"};
-    // Terrain: the map's size in cells, the cell size and the area unit of its height field (false: no map).
-    qkHook<bool(float& width, float& height, float& cellSize, float& areaUnit)> m_GetMapExtent{TABLE, "GetMapExtent",
-                                                                                               false};
     // Game-mode interface: whether the save screen is up (no medal is checked or announced then).
     qkHook<bool()> m_IsSaveScreenShown{TABLE, "IsSaveScreenShown", false};
 };

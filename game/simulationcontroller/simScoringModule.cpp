@@ -16,6 +16,7 @@
 #include "simScoringObjectiveParam.h"
 #include "simScoringTable.h"
 #include "wdMessageCodes.h"
+#include "wdTerrainHooks.h"
 
 #include <cmath>
 
@@ -132,7 +133,8 @@ bool simScoringModule::SaveVictories(const char* path)
 {
     qpPropertySet<simScoringVictoryPack>* table = simScoringVictoryPack::GetPropertyTable();
     qkXML document;
-    if (table == nullptr || table->GetRoot() == nullptr || !table->GetRoot()->SerializeXML(document, 2, &m_SpecificPack))
+    if (table == nullptr || table->GetRoot() == nullptr ||
+        !table->GetRoot()->SerializeXML(document, 2, &m_SpecificPack))
         return false;
     if (!document.XML_SaveAs(path))
     {
@@ -183,14 +185,17 @@ void simScoringModule::UpdateSurfaceBought(int32_t cells)
 void simScoringModule::UpdateSurfaceConstructed(float area)
 {
     m_ConstructedSurface = area;
-    float width = 0.0f;
-    float height = 0.0f;
+    uint32_t cellsX = 0;
+    uint32_t cellsY = 0;
     float cell = 0.0f;
-    float unit = 0.0f;
-    if (!simGetScoringHooks().m_GetMapExtent(width, height, cell, unit))
+    if (!wdGetTerrainHooks().m_GetTerrainCells(cellsX, cellsY, cell))
         return;
-    const float share = area * 10000.0f / ((width * cell - cell) * (height * cell - cell)) / unit;
-    // A map of one cell or a zero unit gives no share rather than an infinite one.
+    // The area comes in square metres and the map in centimetres: the share is a fraction of the map, which the
+    // victories turn into percent. The height field's area unit is 1 in these units.
+    const float width = float(cellsX) * cell - cell;
+    const float height = float(cellsY) * cell - cell;
+    const float share = area * 10000.0f / (width * height);
+    // A map of one cell gives no share rather than an infinite one.
     if (!std::isfinite(share))
         return;
     ForEachOpen([&](simScoringVictory& v) { v.UpdateSurfaceConstructed(share); });

@@ -177,9 +177,8 @@ simScoringObj_BuildingCategory* simScoringObjectiveCat::GetBuildingCategory()
 
 simScoringObj_BuildingPrototype* simScoringObjectiveCat::GetBuildingPrototype()
 {
-    return m_Category == E_SCO_Category_Building_Prototype
-               ? static_cast<simScoringObj_BuildingPrototype*>(m_Parameter)
-               : nullptr;
+    return m_Category == E_SCO_Category_Building_Prototype ? static_cast<simScoringObj_BuildingPrototype*>(m_Parameter)
+                                                           : nullptr;
 }
 
 simScoringObj_Satisfaction* simScoringObjectiveCat::GetSatisfaction()

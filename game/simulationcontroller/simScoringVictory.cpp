@@ -94,7 +94,8 @@ void simScoringVictory::UpdateBudget(int32_t citizens, int32_t revenue, int32_t 
     Feed(E_SCO_Category_Budget_WasteIncomeRatio, Ratio(waste, revenue));
     Feed(E_SCO_Category_Budget_HotelIncomeRatio, Ratio(hotel, revenue));
     Feed(E_SCO_Category_Tourism_HotelIncome, float(hotel));
-    Feed(E_SCO_Category_Tourism_HotelIncomeServiceRatio, balance != 0 ? float(hotel) / std::fabs(float(balance)) : 0.0f);
+    Feed(E_SCO_Category_Tourism_HotelIncomeServiceRatio,
+         balance != 0 ? float(hotel) / std::fabs(float(balance)) : 0.0f);
     Feed(E_SCO_Category_Tourism_HotelIncomeCitizenCount, p > 0.0f ? float(hotel) / p : 0.0f);
     ComputeProgress();
 }

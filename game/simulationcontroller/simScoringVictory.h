@@ -48,7 +48,10 @@ public:
     bool SerializeDefault(qkStreamIO& stream);
 
     // The objective of a slot, or null beyond the slots.
-    simScoringObjectiveCat* GetObjective(uint32_t slot) { return slot < m_Objectives.size() ? &m_Objectives[slot] : nullptr; }
+    simScoringObjectiveCat* GetObjective(uint32_t slot)
+    {
+        return slot < m_Objectives.size() ? &m_Objectives[slot] : nullptr;
+    }
     template <uint32_t Slot> simScoringObjectiveCat* GetSlot() { return GetObjective(Slot); }
     float GetProgress() const { return m_Progress; }
 

@@ -7,8 +7,9 @@
 
 #include <cstdint>
 
-// Three victories, index 0 bronze, 1 silver, 2 gold: the level's medal victories: bronze, silver and gold, which the level file and the editor set. Each is published as
-// "SCORING/Specific_Bronze", "SCORING/Specific_Silver" and "SCORING/Specific_Gold".
+// Three victories, index 0 bronze, 1 silver, 2 gold: the level's medal victories: bronze, silver and gold, which the
+// level file and the editor set. Each is published as "SCORING/Specific_Bronze", "SCORING/Specific_Silver" and
+// "SCORING/Specific_Gold".
 class simScoringVictoryPack : public qpIteratorMaster
 {
 public:

@@ -7,8 +7,9 @@
 
 #include <cstdint>
 
-// Three victories, index 0 bronze, 1 silver, 2 gold: a second set of three victories, which only the default-pack data of version-1 save records fill and nothing reads. Each is published as
-// "SCORING/Default_Bronze", "SCORING/Default_Silver" and "SCORING/Default_Gold".
+// Three victories, index 0 bronze, 1 silver, 2 gold: a second set of three victories, which only the default-pack data
+// of version-1 save records fill and nothing reads. Each is published as "SCORING/Default_Bronze",
+// "SCORING/Default_Silver" and "SCORING/Default_Gold".
 class simScoringVictoryPackDefault : public qpIteratorMaster
 {
 public:

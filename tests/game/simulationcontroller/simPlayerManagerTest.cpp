@@ -2,12 +2,12 @@
 // temporary save root: listing, refused names, deletion that follows no link, curprofile.txt and the saves.
 #include "simCitizenTestSupport.h"
 
-#include "simProfileMedal.h"
 #include "fwkTestSupport.h"
 #include "pfFile.h"
 #include "simPlayer.h"
 #include "simPlayerHistoric.h"
 #include "simPlayerManager.h"
+#include "simProfileMedal.h"
 #include "vhTempFolder.h"
 #include "wdGeneralHooks.h"
 #include "wdSituation.h"

@@ -169,7 +169,7 @@ TEST_F(simSimulationControllerTest, TheRealModulesAreNamedAndPublished)
     const char* const names[simSimulationController::MODULE_COUNT] = {
         "simMapManagerModule",    "simTimeModule",         "simModulePathFinding",       "simTerritoryModule",
         "simPlayerManager",       "simOrderManager",       "simResidenceBuilderManager", "srdRoadManager",
-        "smoMobilierManager",     "simMediaReportManager", "simBookmarkCitoyenManager",  "simElectricityManager",
+        "smoMobilierManager",     "ovwMediaReportModule",  "simBookmarkCitoyenManager",  "simElectricityManager",
         "simMediaBuildingModule", "simIncendieModule",     "simGangLordModule",          "simArbreTechnoModule",
         "simTouristModule",       "simScoringModule",      "simTitleBriefModule"};
     for (int slot = 0; slot < simSimulationController::MODULE_COUNT; ++slot)

@@ -84,6 +84,12 @@ const struct
     // The city's table is made once the roads fill its culture-activity refresh; these entries of it were
     // there before, unseen.
     {"simCityHooks.ListWorkplaces", "entities"},
+    {"simScoringHooks.IsSaveScreenShown", "game mode"},
+    {"simMediaReportHooks.IsSuppressed", "game mode"},
+    {"simMediaReportHooks.IsVideoPlaying", "overlay: media report panel"},
+    {"simMediaReportHooks.StopVideo", "overlay: media report panel"},
+    {"simMediaReportHooks.HidePanel", "overlay: media report panel"},
+    {"simMediaReportHooks.GetMediaLength", "overlay: media report panel"},
     {"simCityHooks.DemolishWorkplace", "entities"},
     {"simCityHooks.ComputeCityLevel", "entities"},
     {"simCityHooks.UpdateConstructionAvailability", "game mode"},
@@ -168,7 +174,6 @@ const struct
     {"entSimulationHooks.GetActivityFlags", "simulation"},
     {"entSimulationHooks.GetJobFlagWord", "simulation"},
     {"entSimulationHooks.GetWorkerCount", "simulation"},
-    {"entSimulationHooks.ScoringUpdateBuilding", "simulation"},
     {"entSimulationHooks.GetPrototypeEvent", "simulation"},
     {"entSimulationHooks.EventExists", "simulation"},
     {"entSimulationHooks.StartEvent", "simulation"},

@@ -96,7 +96,7 @@ const char* const s_GameClassOrder[] = {
     "simScoringObj_BuildingCategory",
     "simScoringObj_BuildingPrototype",
     "simScoringObj_Satisfaction",
-    "(objective base record)",
+    "simScoringObjectiveParam",
     "simScoringObjectiveCat",
     "simScoringVictory",
     "simScoringVictoryPack",
