@@ -478,7 +478,8 @@ bool simMediaReportManager::SerializeList(qkStreamIO& stream, qkVector<simMediaR
     {
         simMediaReport report;
         qkString kind;
-        if (!report.Serialize(stream, kind))
+        // A stream at its end reads as an empty section and marks the damage: the list stops there.
+        if (!report.Serialize(stream, kind) || stream.HasDataError())
         {
             qkREPORT(qkERR_CORRUPT_DATA, "ovwMediaReportModule: the report list ends after %u of %u reports", i, count);
             return false;

@@ -218,11 +218,6 @@ TEST_F(simMediaReportManagerTest, TheVideoNameTakesAPlainParameter)
     EXPECT_STREQ(video.c_str(), "MR_HARR_@on@") << "no cultures: no video words";
 }
 
-std::vector<uint8_t> Bytes(qkStreamBin& stream)
-{
-    return std::vector<uint8_t>(stream.GetBuffer(), stream.GetBuffer() + stream.GetLength());
-}
-
 TEST_F(simMediaReportManagerTest, TheModuleBlockReadsBackWithTheRequestManagersRecord)
 {
     ASSERT_TRUE(Request("FIVE"));
@@ -356,10 +351,10 @@ TEST_F(simMediaReportManagerTest, AListLongerThanTheDataStopsWithAnErrorAtItsEnd
     qkStreamBin in;
     ASSERT_TRUE(in.CreateCopy(out.GetBuffer(), out.GetLength()));
     in.SetMode(qkSTREAM_MODE_READ);
-    simCaughtReports reports;
+    fwkReportCatch reports;
     EXPECT_TRUE(m_Reports.Serialize(in));
     EXPECT_EQ(m_Reports.GetQueue().size(), 1u) << "the one report the data held";
-    EXPECT_TRUE(simCaughtReports::Contains("report list ends"));
+    EXPECT_TRUE(reports.CountContaining("report list ends") > 0);
     EXPECT_TRUE(m_Reports.GetRecent().empty());
 }
 

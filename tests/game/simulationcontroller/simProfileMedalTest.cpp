@@ -83,7 +83,7 @@ TEST_F(simScoringTest, ADamagedProfileFileReadsAsNoMedal)
         if (!c.m_Bytes.empty())
             std::fwrite(c.m_Bytes.data(), 1, c.m_Bytes.size(), file);
         std::fclose(file);
-        simCaughtReports reports;
+        fwkReportCatch reports;
         simProfileMedal medal;
         medal.SetBestMedal(2);
         EXPECT_FALSE(medal.Load(path.c_str()));

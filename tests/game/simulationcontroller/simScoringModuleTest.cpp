@@ -5,6 +5,7 @@
 #include "qkSerializeTag.h"
 #include "qkStreamBin.h"
 #include "qpVariable.h"
+#include "simScoringObj_BuildingCategory.h"
 #include "simScoringObj_Satisfaction.h"
 #include "wdTerrainHooks.h"
 
@@ -209,17 +210,17 @@ TEST_F(simScoringTest, TheLevelFileSetsTheVictoriesByPropertyPaths)
         const char* m_Text;
     } broken[] = {
         {"not XML", "<SCORING><Specific_Gold"},
-        {"an unknown category", "<R><SCORING><Specific_Bronze><Objective1><Category>Popularity</Category>"
-                                "</Objective1></Specific_Bronze></SCORING></R>"},
+        {"an unknown category", "<SCORING><Specific_Bronze><Objective1><Category>Popularity</Category>"
+                                "</Objective1></Specific_Bronze></SCORING>"},
     };
     for (const auto& c : broken)
     {
         SCOPED_TRACE(c.m_Name);
         const std::string bad = (m_Temp.Path() / "bad.xml").string();
         std::ofstream(bad) << c.m_Text;
-        simCaughtReports reports;
+        fwkReportCatch reports;
         EXPECT_FALSE(loaded.LoadVictories(bad.c_str()));
-        EXPECT_FALSE(simCaughtReports::Messages().empty());
+        EXPECT_GT(reports.Count(), 0u);
         EXPECT_EQ(loaded.GetVictory(2)->GetObjective(2)->m_Category, E_SCO_Category_Satisfaction_Min);
         EXPECT_EQ(loaded.GetVictory(0)->GetObjective(0)->m_Category, E_SCO_Category_None);
     }
@@ -313,10 +314,10 @@ TEST_F(simScoringTest, OlderRecordsAreReadAndANewerOneKeepsTheState)
         int32_t next = 2;
         v3.Write(&next, 4, 1);
     }
-    simCaughtReports reports;
+    fwkReportCatch reports;
     ASSERT_TRUE(ReadBack(m_Scoring, v3));
     EXPECT_EQ(m_Scoring.GetNextMedal(), 1) << "a newer record reads nothing";
-    EXPECT_TRUE(simCaughtReports::Contains("Wrong file version"));
+    EXPECT_TRUE(reports.CountContaining("Wrong file version") > 0);
 
     // A version-2 block cut in its specific pack keeps the state.
     qkStreamBin whole;

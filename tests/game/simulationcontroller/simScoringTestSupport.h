@@ -13,7 +13,7 @@
 #include "simScoringEntity.h"
 #include "simScoringHooks.h"
 #include "simScoringModule.h"
-#include "simTerritoryTestSupport.h"
+#include "fwkTestSupport.h"
 #include "vhKeptHooks.h"
 #include "vhTempFolder.h"
 
@@ -59,6 +59,7 @@ protected:
     }
     void TearDown() override
     {
+        simMediaReportManager::SetTextTable(nullptr);
         Listed().clear();
         qpPropertyManager::Stop();
     }
