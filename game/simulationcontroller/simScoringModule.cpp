@@ -15,6 +15,7 @@
 #include "simScoringHooks.h"
 #include "simScoringObjectiveParam.h"
 #include "simScoringTable.h"
+#include "simTerritoryHooks.h"
 #include "wdMessageCodes.h"
 #include "wdTerrainHooks.h"
 
@@ -25,6 +26,16 @@ namespace {
 simScoringModule* s_Instance = nullptr;
 // While set, building additions and removals are not counted: from a world reset to the next recount.
 bool s_Suspended = false;
+
+// The player territory's size after each change, for the current player's objectives.
+void BoughtSurface(const simPlayer* player, int32_t count)
+{
+    const simPlayerManager* players = simPlayerManager::Get();
+    if (player != nullptr && players != nullptr && players->GetCurrentPlayerRecord() != player)
+        return;
+    if (simScoringModule* scoring = simScoringModule::Get())
+        scoring->UpdateSurfaceBought(count);
+}
 
 int32_t ClampNextMedal(int32_t medal)
 {
@@ -60,7 +71,14 @@ bool simScoringModule::Ignite(const char*)
     m_CheckTimer = 0.0f;
     m_NextMedal = 0;
     s_Suspended = false;
+    simGetTerritoryHooks().m_SetBoughtSurface = BoughtSurface;
     return true;
+}
+
+bool simScoringModule::Shutdown()
+{
+    simGetTerritoryHooks().m_SetBoughtSurface = nullptr;
+    return wdModuleBase::Shutdown();
 }
 
 void simScoringModule::Reset()

@@ -30,6 +30,7 @@ public:
     static simScoringModule* Get();
 
     bool Ignite(const char* name) override;
+    bool Shutdown() override;
     void Reset() override;
     void Process() override;
     bool Serialize(qkStreamIO& stream) override;

@@ -11,6 +11,7 @@
 #include "simScoringTable.h"
 
 #include <cmath>
+#include <limits>
 
 float simScoringObjectiveCat::DisplayPopulation(float citizens)
 {
@@ -22,13 +23,14 @@ float simScoringObjectiveCat::DisplayPopulation(float citizens)
 
 namespace {
 
-// The display factor of tourists: displayed population of the citizens over the citizens (1 without any).
+// The display factor of tourists: displayed population of the citizens over the citizens. Without citizens it is
+// no number, so that a tourism objective makes no progress in a town without inhabitants.
 float TouristFactor()
 {
     const simCitoyenManager* citizens = simCitoyenManager::Get();
     const size_t n = citizens != nullptr ? citizens->GetCitizenList().size() : 0;
     if (n == 0)
-        return 1.0f;
+        return std::numeric_limits<float>::quiet_NaN();
     return simScoringObjectiveCat::DisplayPopulation(float(n)) / float(n);
 }
 
@@ -197,7 +199,9 @@ void simScoringObjectiveCat::GetDisplayValues(float& current, float& target) con
     }
     else if (m_Category == E_SCO_Category_Tourism_Population)
     {
-        const float k = TouristFactor();
+        // The panel shows the figures themselves while there is no factor.
+        const float factor = TouristFactor();
+        const float k = std::isnan(factor) ? 1.0f : factor;
         current = m_Current * k;
         target = m_Value * k;
     }

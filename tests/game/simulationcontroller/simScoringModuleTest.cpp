@@ -7,6 +7,7 @@
 #include "qpVariable.h"
 #include "simScoringObj_BuildingCategory.h"
 #include "simScoringObj_Satisfaction.h"
+#include "simTerritoryHooks.h"
 #include "wdTerrainHooks.h"
 
 #include <cmath>
@@ -329,6 +330,24 @@ TEST_F(simScoringTest, OlderRecordsAreReadAndANewerOneKeepsTheState)
     EXPECT_TRUE(m_Scoring.Serialize(cut));
     EXPECT_EQ(m_Scoring.GetNextMedal(), 1);
     EXPECT_EQ(m_Scoring.GetVictory(0)->GetObjective(0)->m_Category, E_SCO_Category_Population);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(simScoringTest, TheCurrentPlayersTerritoryFeedsTheBoughtSurface)
+{
+    Define(*m_Scoring.GetVictory(0), 0, E_SCO_Category_Surface_Bought, 20.0f);
+    fwkReportCatch reports;
+    ASSERT_TRUE(m_Scoring.Ignite(""));
+    m_Players.SetCurrentPlayer(1);
+    simGetTerritoryHooks().m_SetBoughtSurface(m_Players.GetPlayer(2), 30);
+    EXPECT_FLOAT_EQ(m_Scoring.GetVictory(0)->GetProgress(), 0.0f) << "another player's territory";
+    simGetTerritoryHooks().m_SetBoughtSurface(m_Players.GetPlayer(1), 10);
+    EXPECT_FLOAT_EQ(m_Scoring.GetVictory(0)->GetProgress(), 50.0f);
+    m_Scoring.Shutdown();
+    EXPECT_FALSE(bool(simGetTerritoryHooks().m_SetBoughtSurface));
 }
 
 } // namespace

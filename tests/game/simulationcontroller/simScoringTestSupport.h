@@ -3,6 +3,7 @@
 // entities described by the tests themselves.
 #pragma once
 
+#include "fwkTestSupport.h"
 #include "genModuleChrono.h"
 #include "qkINI.h"
 #include "qpPropertyManager.h"
@@ -13,7 +14,6 @@
 #include "simScoringEntity.h"
 #include "simScoringHooks.h"
 #include "simScoringModule.h"
-#include "fwkTestSupport.h"
 #include "vhKeptHooks.h"
 #include "vhTempFolder.h"
 

@@ -61,6 +61,7 @@ TEST(simScoringObjective, TheAtLeastAndAtMostRulesTurnAFigureIntoAProgress)
         {"at most, one fire", E_SCO_Category_Conflict_Fire, 0.0f, 1.0f, 0.0f},
         {"at most, under the limit", E_SCO_Category_Conflict_PoliceIntervention, 5.0f, 4.0f, 100.0f},
         {"at most, a figure that is no number", E_SCO_Category_Satisfaction_Max, 50.0f, nan, 0.0f},
+        {"tourists of a town without citizens", E_SCO_Category_Tourism_Population, 10.0f, 50.0f, 0.0f},
     };
     for (const auto& c : cases)
     {

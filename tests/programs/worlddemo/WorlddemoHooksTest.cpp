@@ -79,7 +79,6 @@ const struct
     {"srdRoadHooks.ForgetMapSegment", "simulation maps"},
     {"srdRoadHooks.OfferSegment", "entities"},
     {"srdRoadHooks.SeedCarpets", "carpets"},
-    {"srdRoadHooks.SetBridgeObjectives", "scoring"},
     {"srdRoadHooks.PickScreenPoint", "terrain"},
     // The city's table is made once the roads fill its culture-activity refresh; these entries of it were
     // there before, unseen.
@@ -103,7 +102,6 @@ const struct
     {"simTerritoryHooks.IsSaveFlagRaised", "game mode"},
     {"simTerritoryHooks.RedrawTerritoryMap", "terrain"},
     {"simTerritoryHooks.RedrawWholeTerritoryMap", "terrain"},
-    {"simTerritoryHooks.SetBoughtSurface", "scoring"},
     {"wdSoundHooks.SelectSoundTrack", "general"},
     {"wdSoundHooks.SetSoundPlay", "general"},
     {"wdSoundHooks.StopAllSounds", "general"},
