@@ -150,6 +150,9 @@ void simMediaReportManager::SetTextTable(const lcDataHandlerL* texts)
 bool simMediaReportManager::Ignite(const char*)
 {
     wdModuleBase::Ignite("");
+    // The table of the panel's and the game mode's answers exists from the start, so that its empty entries are
+    // known before the first report.
+    simGetMediaReportHooks();
     cVirtualTable* table = cVirtualTable::Get();
     const qkString* path = table != nullptr ? table->Find(FILE) : nullptr;
     if (path != nullptr)
