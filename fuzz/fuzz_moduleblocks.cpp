@@ -3,7 +3,9 @@
 // to the same bytes), the scheduler's SimFunctions.ini, the population display steps, the culture block, the map
 // manager's block, RUDSimMap.ini, cultures.ini, the city hall module's block (read, built without a city hall,
 // written and read back to the same numbers), or the forest module's block (read over the default terrain,
-// linked, written, and read back to the same bytes).
+// linked, written, and read back to the same bytes), the scoring module's block, the media report module's block
+// (with the request manager's record) or a profile's player.profile (each read, checked, written and read back to
+// the same bytes).
 #include "FuzzHarness.h"
 
 #include "cLinkTable.h"
@@ -20,7 +22,11 @@
 #include "simFunction.h"
 #include "simGroupManager.h"
 #include "simMapManagerModule.h"
+#include "simMediaReportManager.h"
+#include "simMediaReportRequest.h"
+#include "simProfileMedal.h"
 #include "simRawSimulationMap.h"
+#include "simScoringModule.h"
 #include "simStepState.h"
 
 #include <cmath>
@@ -302,6 +308,122 @@ void ForestBlock(const uint8_t* data, size_t size)
     cLinkTable::Publish(nullptr);
 }
 
+std::vector<uint8_t> WrittenBlock(wdModuleBase& module)
+{
+    qkStreamBin out;
+    out.SetMode(qkSTREAM_MODE_WRITE);
+    FUZZ_REQUIRE(module.Serialize(out));
+    return std::vector<uint8_t>(out.GetBuffer(), out.GetBuffer() + out.GetLength());
+}
+
+void ReadBlock(wdModuleBase& module, const std::vector<uint8_t>& bytes)
+{
+    qkStreamBin in;
+    FUZZ_REQUIRE(in.CreateCopy(bytes.data(), uint32_t(bytes.size())));
+    in.SetMode(qkSTREAM_MODE_READ);
+    FUZZ_REQUIRE(module.Serialize(in));
+}
+
+// The scoring block: whatever it holds, the medal stays within -1 to 3, every pack keeps three victories of ten
+// objectives whose parameter fits their category, the figures go in, and what is written reads back the same.
+void ScoringBlock(const uint8_t* data, size_t size)
+{
+    qkStreamBin input;
+    if (!FuzzAttachInput(input, data, size, 1u << 16))
+        return;
+    simScoringModule module(nullptr);
+    FUZZ_REQUIRE(module.Serialize(input));
+    FUZZ_REQUIRE(module.GetNextMedal() >= -1 && module.GetNextMedal() <= 3);
+    for (simScoringVictory& victory : module.m_SpecificPack.m_Victories)
+    {
+        FUZZ_REQUIRE(victory.m_Objectives.size() == simScoringVictory::SLOTS);
+        for (simScoringObjectiveCat& objective : victory.m_Objectives)
+        {
+            const bool parameter = objective.GetCulture() != nullptr || objective.GetSatisfaction() != nullptr ||
+                                   objective.GetBuildingCategory() != nullptr ||
+                                   objective.GetBuildingPrototype() != nullptr;
+            FUZZ_REQUIRE(parameter == (objective.GetParameter() != nullptr));
+        }
+    }
+    FUZZ_REQUIRE(module.m_SpecificPack.m_Victories.size() == 3 && module.m_DefaultPack.m_Victories.size() == 3);
+    FUZZ_REQUIRE(module.m_LegacyVictories.empty());
+    const int32_t shares[6] = {10, 20, 30, 40, 0, 0};
+    const float satisfactions[7] = {1, 2, 3, 4, 5, 6, 7};
+    module.UpdatePopulation(120, shares);
+    module.UpdateSatisfaction(satisfactions);
+    module.UpdateBudget(100, 1000, -20, 100, 200, 300, 0, 10, 20);
+    module.UpdateFires(1);
+    const std::vector<uint8_t> first = WrittenBlock(module);
+    simScoringModule again(nullptr);
+    ReadBlock(again, first);
+    FUZZ_REQUIRE(WrittenBlock(again) == first);
+}
+
+// The report manager of the process, with three kinds.
+simMediaReportManager& Reports()
+{
+    static simMediaReportManager* s_Reports = nullptr;
+    if (s_Reports == nullptr)
+    {
+        s_Reports = new simMediaReportManager(nullptr);
+        const char text[] = "[MR_404]\n[MR_FIRE]\nMaxWaitIfOtherMessages=0\n[MR_SCORING_GOLD]\nPriority=1\n";
+        const std::string path = FuzzProcessFolder("fuzz_moduleblocks") + "/MediaReports.ini";
+        FuzzWriteFile(path, reinterpret_cast<const uint8_t*>(text), sizeof text - 1);
+        s_Reports->LoadKinds(path.c_str());
+        s_Reports->GetRequests()->Init();
+    }
+    return *s_Reports;
+}
+
+void RequireSoundReports(const qkVector<simMediaReport>& list)
+{
+    for (const simMediaReport& report : list)
+    {
+        FUZZ_REQUIRE(report.m_Kind != nullptr);
+        FUZZ_REQUIRE(simMediaReport::IsPlainWord(report.m_Parameter));
+        FUZZ_REQUIRE(report.m_RequestSlot >= -1 && report.m_RequestSlot < simMediaReport::SLOT_COUNT);
+        FUZZ_REQUIRE(report.m_CultureA >= -1 && report.m_CultureA <= 5);
+        FUZZ_REQUIRE(report.m_CultureD >= -1 && report.m_CultureD <= 5);
+    }
+}
+
+// The media report block: every report read names a kind, a plain parameter, a slot and cultures in range; the
+// manager then ticks, and what it writes reads back the same.
+void MediaReportBlock(const uint8_t* data, size_t size)
+{
+    simMediaReportManager& reports = Reports();
+    qkStreamBin input;
+    if (!FuzzAttachInput(input, data, size, 1u << 16))
+        return;
+    FUZZ_REQUIRE(reports.Serialize(input));
+    RequireSoundReports(reports.GetQueue());
+    RequireSoundReports(reports.GetRecent());
+    RequireSoundReports(reports.GetSaved());
+    for (int32_t tick = 0; tick < 3; ++tick)
+        reports.Process();
+    qkString video;
+    reports.GetVideoName(video);
+    const std::vector<uint8_t> first = WrittenBlock(reports);
+    ReadBlock(reports, first);
+    FUZZ_REQUIRE(WrittenBlock(reports) == first);
+    reports.Reset();
+}
+
+// A profile's player.profile: the medal read is -1 to 2 and, once written, reads back the same.
+void ProfileFile(const uint8_t* data, size_t size)
+{
+    const std::string path = FuzzProcessFolder("fuzz_moduleblocks") + "/player.profile";
+    if (!FuzzWriteFile(path, data, size))
+        return;
+    simProfileMedal medal;
+    const bool read = medal.Load(path.c_str());
+    FUZZ_REQUIRE(medal.GetBestMedal() >= -1 && medal.GetBestMedal() <= 2);
+    FUZZ_REQUIRE(read || medal.GetBestMedal() == -1);
+    FUZZ_REQUIRE(medal.Save(path.c_str()));
+    simProfileMedal again;
+    FUZZ_REQUIRE(again.Load(path.c_str()) && again.GetBestMedal() == medal.GetBestMedal());
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -309,7 +431,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzSilenceReaderReports();
     if (size < 1 || size > (1u << 16))
         return 0;
-    switch (data[0] % 9)
+    switch (data[0] % 12)
     {
     case 0:
         StepState(data + 1, size - 1);
@@ -334,6 +456,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         break;
     case 8:
         ForestBlock(data + 1, size - 1);
+        break;
+    case 9:
+        ScoringBlock(data + 1, size - 1);
+        break;
+    case 10:
+        MediaReportBlock(data + 1, size - 1);
+        break;
+    case 11:
+        ProfileFile(data + 1, size - 1);
         break;
     default:
         CityHall(data + 1, size - 1);

@@ -16,6 +16,7 @@
 #include "simGroupManager.h"
 #include "simPlayer.h"
 #include "simPlayerManager.h"
+#include "simScoringModule.h"
 #include "simTownSettings.h"
 #include "simTransmitterActivity.h"
 
@@ -373,6 +374,12 @@ void UnregisterCitizen(simCitoyen* citizen)
         ids->UnregisterCitizen(citizen, citizen->GetGuid());
 }
 
+void ScoringUpdateBuilding(entBase* entity, bool added)
+{
+    if (simScoringModule* scoring = simScoringModule::Get())
+        scoring->UpdateBuilding(entity, added);
+}
+
 } // namespace
 
 void entCitizenLink::Fill()
@@ -399,6 +406,7 @@ void entCitizenLink::Link(bool fill)
     Set(sim.m_AddToBudget, AddToBudget, fill);
     Set(sim.m_PlayerAddEntity, PlayerAddEntity, fill);
     Set(sim.m_PlayerRemoveEntity, PlayerRemoveEntity, fill);
+    Set(sim.m_ScoringUpdateBuilding, ScoringUpdateBuilding, fill);
     Set(sim.m_GetCitizenCulture, CitizenCulture, fill);
     Set(sim.m_GetCitizenSatisfaction, CitizenSatisfaction, fill);
     Set(sim.m_SetCitizenSatisfaction, SetCitizenSatisfaction, fill);

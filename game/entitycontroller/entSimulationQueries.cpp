@@ -8,7 +8,11 @@
 #include "proPrototype.h"
 #include "simCitizenHooks.h"
 #include "simCityHooks.h"
+#include "simCulture.h"
 #include "simMapManagerModule.h"
+#include "simScoringEntity.h"
+#include "simScoringHooks.h"
+#include "simTransmitter.h"
 
 namespace {
 
@@ -46,11 +50,55 @@ void FillLayerQueries()
     };
 }
 
+// An entity as the building objectives of the scoring see it.
+bool DescribeForScoring(const entBase* entity, simScoringEntity& out)
+{
+    if (entity == nullptr)
+        return false;
+    out = simScoringEntity();
+    out.m_InWorld = entity->IsInWorld();
+    out.m_IsHousing = entity->IsKindOf(entCLASS_STANDING);
+    out.m_IsHotel = entity->IsKindOf(entCLASS_HOTEL);
+    const proPrototype* prototype = entity->GetPrototype();
+    if (prototype == nullptr)
+        return true;
+    out.m_Prototype = prototype->GetName();
+    out.m_HouseLevel = int32_t(prototype->m_Level);
+    out.m_Culture = simGetPrototypeCulture(prototype->m_TransmitterJob, prototype->m_TransmitterActivity);
+    if (const simTransmitter* transmitter = prototype->m_Transmitter)
+    {
+        out.m_IsServiceBuilding = transmitter->IsService();
+        for (uint32_t kind = 0; kind < 7; ++kind)
+            out.m_ServiceImpact[kind] = transmitter->GetValue(simTransmitter::GroupImpact, kind);
+    }
+    // The figures of production: electricity produced, waste treated (base and by worker).
+    out.m_Electricity = prototype->m_MonthFigures[4] > 0.0f || prototype->m_MonthFigures[5] > 0.0f;
+    out.m_Waste = prototype->m_MonthFigures[6] > 0.0f || prototype->m_MonthFigures[7] > 0.0f;
+    return true;
+}
+
+void FillScoringQueries(bool fill)
+{
+    simScoringHooks& hooks = simGetScoringHooks();
+    if (!fill)
+    {
+        hooks.m_DescribeEntity = nullptr;
+        hooks.m_ListEntities = nullptr;
+        return;
+    }
+    hooks.m_DescribeEntity = DescribeForScoring;
+    hooks.m_ListEntities = [](qkVector<entBase*>& entities) {
+        const entManager* manager = entManager::Get();
+        entities = manager != nullptr ? manager->GetList(entLIST_ALL) : qkVector<entBase*>();
+    };
+}
+
 } // namespace
 
 void entFillSimulationQueries()
 {
     FillLayerQueries();
+    FillScoringQueries(true);
     simCitizenHooks& hooks = simGetCitizenHooks();
     hooks.m_HouseHasRoomFor = [](const entBase* house, int32_t culture) {
         entStanding* standing = StandingOf(house);
@@ -97,6 +145,7 @@ void entFillSimulationQueries()
 
 void entClearSimulationQueries()
 {
+    FillScoringQueries(false);
     simCityHooks& city = simGetCityHooks();
     city.m_ListLayerEmitters = nullptr;
     city.m_ListBuildings = nullptr;

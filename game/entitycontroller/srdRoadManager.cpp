@@ -13,6 +13,7 @@
 #include "simCitizenHooks.h"
 #include "simCitoyenManager.h"
 #include "simCityHooks.h"
+#include "simScoringModule.h"
 #include "srdMeshSegment.h"
 #include "srdRoadDraw.h"
 #include "srdRoadFunctions.h"
@@ -96,6 +97,13 @@ void RecomputeValuesOfInstance()
 {
     if (s_Instance != nullptr)
         s_Instance->RecomputeAll();
+}
+
+// The bridge totals go to the scoring's bridge objectives.
+void SetBridgeObjectives(float largest, float sum)
+{
+    if (simScoringModule* scoring = simScoringModule::Get())
+        scoring->UpdateBridges(largest, sum);
 }
 
 void RefreshCultureActivity(int32_t kind, int32_t culture)
@@ -186,6 +194,7 @@ bool srdRoadManager::Ignite(const char* name)
     hooks.m_SegmentChanged = TellCitizens;
     hooks.m_RecomputeValues = RecomputeValuesOfInstance;
     hooks.m_GetRoadSpeed = srdRoadSpeed;
+    hooks.m_SetBridgeObjectives = SetBridgeObjectives;
     simGetCityHooks().m_RefreshCultureActivity = RefreshCultureActivity;
     simCitizenHooks& citizens = simGetCitizenHooks();
     citizens.m_AddSegmentTraffic = AddSegmentTraffic;
@@ -211,6 +220,7 @@ bool srdRoadManager::Shutdown()
     hooks.m_SegmentChanged = nullptr;
     hooks.m_RecomputeValues = nullptr;
     hooks.m_GetRoadSpeed = nullptr;
+    hooks.m_SetBridgeObjectives = nullptr;
     simGetCityHooks().m_RefreshCultureActivity = nullptr;
     simCitizenHooks& citizens = simGetCitizenHooks();
     citizens.m_AddSegmentTraffic = nullptr;

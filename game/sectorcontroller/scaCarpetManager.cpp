@@ -127,7 +127,7 @@ void scaCarpetManager::DeleteAllCarpets()
 void scaCarpetManager::ReportArea()
 {
     if (simScoringModule* scoring = simScoringModule::Get())
-        scoring->SetConstructedSurface(m_EntityArea + m_SurfaceArea);
+        scoring->UpdateSurfaceConstructed(m_EntityArea + m_SurfaceArea);
 }
 
 void scaCarpetManager::RecomputeTotals()

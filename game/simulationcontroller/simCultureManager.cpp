@@ -460,7 +460,7 @@ void simCultureManager::FillCulturePanel(simCulturePanel& panel) const
     }
     // The widgets of the population panel take these figures once the panel exists.
     if (simScoringModule* scoring = simScoringModule::Get())
-        scoring->SetPopulation(panel.m_Sum, panel.m_Shares);
+        scoring->UpdatePopulation(panel.m_Sum, panel.m_Shares);
 }
 
 bool simCultureManager::Serialize(qkStreamIO& stream)

@@ -3,7 +3,6 @@
 #include "simPlayerManager.h"
 
 #include "FileDateList.h"
-#include "ProfileRecord.h"
 #include "cSimParameters.h"
 #include "cVirtualTable.h"
 #include "pfDeleteTree.h"
@@ -21,6 +20,7 @@
 #include "simCity.h"
 #include "simPlayer.h"
 #include "simPlayerHistoric.h"
+#include "simProfileMedal.h"
 #include "wdGeneralHooks.h"
 #include "wdNetworkSession.h"
 #include "wdSituation.h"
@@ -64,14 +64,14 @@ simPlayerManager::simPlayerManager(wdControllerBase* controller) : wdModuleBase(
     m_CurrentProfileFile.Assign("curprofile.txt");
     m_Root.Assign("..");
     m_WorkFolder.Assign(".");
-    m_ProfileRecord = new ProfileRecord();
+    m_ProfileMedal = new simProfileMedal();
     s_Instance = this;
 }
 
 simPlayerManager::~simPlayerManager()
 {
     DeleteAllPlayers();
-    delete m_ProfileRecord;
+    delete m_ProfileMedal;
     if (s_Instance == this)
     {
         s_Instance = nullptr;
@@ -423,9 +423,9 @@ void simPlayerManager::SelectProfile(const qkUniString& name)
     ListSaves();
     // The record of the name is read even when no profile matched (a refused name has no file to read).
     if (IsValidProfileName(name))
-        m_ProfileRecord->Load((m_Root + "/SAVE/" + qkToNarrow(name) + "/player.profile").c_str());
+        m_ProfileMedal->Load((m_Root + "/SAVE/" + qkToNarrow(name) + "/player.profile").c_str());
     else
-        m_ProfileRecord->m_Value = -1;
+        m_ProfileMedal->SetBestMedal(-1);
 }
 
 bool simPlayerManager::GetCurrentProfileName(qkUniString& out) const
@@ -492,9 +492,12 @@ bool simPlayerManager::FindSave(const qkString& name, qkString& title) const
     return false;
 }
 
-void simPlayerManager::SaveProfile()
+bool simPlayerManager::SaveCurrentProfile()
 {
+    // The name is joined to the save folder only when it passes the profile-name rule, so that no name leads
+    // the file out of its profile's folder.
     qkUniString name;
-    if (GetCurrentProfileName(name))
-        m_ProfileRecord->Save((m_Root + "/SAVE/" + qkToNarrow(name) + "/player.profile").c_str());
+    if (!GetCurrentProfileName(name) || !IsValidProfileName(name))
+        return false;
+    return m_ProfileMedal->Save((m_Root + "/SAVE/" + qkToNarrow(name) + "/player.profile").c_str());
 }

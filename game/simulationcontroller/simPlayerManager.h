@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-class ProfileRecord;
+class simProfileMedal;
 class qkStreamIO;
 class simPlayer;
 class simPlayerHistoric;
@@ -82,7 +82,9 @@ public:
     void GetSaveFolder(qkString& out) const;
     void ListSaves();
     bool FindSave(const qkString& name, qkString& title) const;
-    void SaveProfile();
+    // Writes the current profile's best medal to its player.profile under the save folder; false without a
+    // current profile, for a refused name, or when the file cannot be written.
+    bool SaveCurrentProfile();
     // Reads curprofile.txt: a byte-order mark 0xFEFF, then the name's characters; false for a file that is
     // missing, without the mark, of odd size, longer than a name, or holding a refused name.
     bool ReadCurrentProfileFile(qkUniString& out) const;
@@ -90,7 +92,8 @@ public:
     const qkVector<qkUniString>& GetProfiles() const { return m_Profiles; }
     const qkVector<qkUniString>& GetSaveNames() const { return m_SaveNames; }
     const qkVector<qkString>& GetSaveTitles() const { return m_SaveTitles; }
-    const ProfileRecord& GetProfileRecord() const { return *m_ProfileRecord; }
+    // The current profile's best medal (player.profile).
+    simProfileMedal& GetProfileMedal() const { return *m_ProfileMedal; }
     int32_t GetCurrentProfileIndex() const { return m_CurrentProfileIndex; }
     bool m_Sandbox = false;
 
@@ -108,7 +111,7 @@ private:
     qkVector<qkUniString> m_Profiles;
     qkVector<qkUniString> m_SaveNames;
     qkVector<qkString> m_SaveTitles;
-    ProfileRecord* m_ProfileRecord = nullptr;
+    simProfileMedal* m_ProfileMedal = nullptr;
     qkString m_Root;
     qkString m_WorkFolder;
 };

@@ -1,41 +1,79 @@
 // simScoringModule: the scoring module: victories and medals (slot 17 of the simulation controller).
 #pragma once
 
+#include "qkString.h"
+#include "qkVector.h"
+#include "simScoringVictory.h"
+#include "simScoringVictoryPack.h"
+#include "simScoringVictoryPackDefault.h"
 #include "wdModuleBase.h"
 
 #include <cstdint>
 
-// Follows the player's progress towards the medals; its victories come with the scoring and media reports.
-// The one instance is published through a global pointer while it lives.
+class entBase;
+
+// Scores the city against the level's three medal victories, bronze, silver and gold. The owners of the city
+// figures push them in through the update operations; once per game second the next medal's victory is looked
+// at, and at 100 % the medal is won: its media report is requested, the medal goes into the player's profile,
+// the profile is saved and the next medal comes. Nothing is scored in sandbox mode. The one instance is
+// published through a global pointer while it lives; the destructor clears it, so a figure pushed while the
+// world is torn down goes nowhere.
 class simScoringModule : public wdModuleBase
 {
 public:
+    static constexpr uint32_t RECORD_VERSION = 2;
+
     explicit simScoringModule(wdControllerBase* controller);
     ~simScoringModule() override;
 
     // The published instance, or null.
     static simScoringModule* Get();
 
+    bool Ignite(const char* name) override;
+    bool Shutdown() override;
+    void Reset() override;
+    void Process() override;
+    bool Serialize(qkStreamIO& stream) override;
+    bool m_bLinkSituation() override;
     const char* GetName() override { return "simScoringModule"; }
 
-    // The surface the ground carpets cover, in square metres, which the carpet manager reports after every
-    // change of its totals; the victory of the constructed surface reads it.
-    void SetConstructedSurface(float squareMetres) { m_ConstructedSurface = squareMetres; }
-    float GetConstructedSurface() const { return m_ConstructedSurface; }
+    // The victory of the specific pack for 0, 1 and 2; bronze for -1 and any other index.
+    simScoringVictory* GetVictory(int32_t index);
+    // Reads the level file's victories into the specific pack; a missing file changes nothing. False when the
+    // file exists and cannot be read.
+    bool LoadVictories(const char* path);
+    // Writes the specific pack as a level file (the editor's form); false when it cannot be written.
+    bool SaveVictories(const char* path);
 
-    // The population and the six culture shares of the population panel, which the population and culture-share
-    // objectives read.
-    void SetPopulation(int32_t population, const int32_t (&shares)[6])
-    {
-        m_Population = population;
-        for (int32_t c = 0; c < 6; ++c)
-            m_Shares[c] = shares[c];
-    }
-    int32_t GetPopulation() const { return m_Population; }
-    int32_t GetShare(int32_t culture) const { return culture >= 0 && culture < 6 ? m_Shares[culture] : 0; }
+    // The city figures, each forwarded to the victories still to be won.
+    void UpdatePopulation(int32_t population, const int32_t (&culturePercents)[6]);
+    void UpdateBudget(int32_t citizens, int32_t revenue, int32_t balance, int32_t housing, int32_t business,
+                      int32_t leisure, int32_t electricity, int32_t waste, int32_t hotel);
+    void UpdateTourists(int32_t tourists);
+    void UpdateSatisfaction(const float (&satisfactions)[7]);
+    void UpdateSurfaceBought(int32_t cells);
+    void UpdateSurfaceConstructed(float area);
+    void UpdateBuilding(entBase* entity, bool added);
+    void UpdateBridges(float longest, float total);
+    void UpdateInterventions(int32_t police, int32_t firemen);
+    void UpdateFires(int32_t fires);
+
+    int32_t GetNextMedal() const { return m_NextMedal; }
+    void SetNextMedal(int32_t medal) { m_NextMedal = medal; }
+    float GetCheckTimer() const { return m_CheckTimer; }
+    // The constructed area the carpet manager reported last, before its conversion into a share of the map.
+    float GetConstructedSurface() const { return m_ConstructedSurface; }
+    static bool IsSuspended();
+
+    simScoringVictoryPackDefault m_DefaultPack;
+    simScoringVictoryPack m_SpecificPack;
+    qkVector<simScoringVictory> m_LegacyVictories;
 
 private:
+    // The victories from the next medal up to gold, each given the figure.
+    template <class Update> void ForEachOpen(Update update);
+
+    int32_t m_NextMedal = 0;
+    float m_CheckTimer = 0.0f;
     float m_ConstructedSurface = 0.0f;
-    int32_t m_Population = 0;
-    int32_t m_Shares[6] = {};
 };

@@ -15,6 +15,15 @@
 #include "simDemography.h"
 #include "simFunction.h"
 #include "simPlayer.h"
+#include "simScoringObj_BuildingCategory.h"
+#include "simScoringObj_BuildingPrototype.h"
+#include "simScoringObj_Culture.h"
+#include "simScoringObj_Satisfaction.h"
+#include "simScoringObjectiveCat.h"
+#include "simScoringObjectiveParam.h"
+#include "simScoringVictory.h"
+#include "simScoringVictoryPack.h"
+#include "simScoringVictoryPackDefault.h"
 #include "simTransmitter.h"
 #include "simTransmitterAction.h"
 #include "simTransmitterActivity.h"
@@ -33,7 +42,7 @@ const coGroupEntry s_EngineGroups[] = {
 };
 
 // The game classes. A class aggregates only classes above it, whose descriptors exist when its own is built.
-// The three records whose classes bear no name yet are named by what they hold; the class that comes takes
+// A record whose class bears no name yet is named by what it holds; the class that comes takes
 // the entry's place and name.
 const coClassEntry s_GameClasses[] = {
     {"simTransmitterTourism", nullptr},
@@ -67,15 +76,19 @@ const coClassEntry s_GameClasses[] = {
     {"(level-specific record)", nullptr},
     {"envDayEffect", nullptr},
     {"simEmpruntManager", nullptr},
-    {"simScoringObj_Culture", nullptr},
-    {"simScoringObj_BuildingCategory", nullptr},
-    {"simScoringObj_BuildingPrototype", nullptr},
-    {"simScoringObj_Satisfaction", nullptr},
-    {"(objective base record)", nullptr},
-    {"simScoringObjectiveCat", nullptr},
-    {"simScoringVictory", nullptr},
-    {"simScoringVictoryPack", nullptr},
-    {"simScoringVictoryPackDefault", nullptr},
+    {"simScoringObj_Culture", []() -> qpBasePropertySet* { return simScoringObj_Culture::GetPropertyTable(); }},
+    {"simScoringObj_BuildingCategory",
+     []() -> qpBasePropertySet* { return simScoringObj_BuildingCategory::GetPropertyTable(); }},
+    {"simScoringObj_BuildingPrototype",
+     []() -> qpBasePropertySet* { return simScoringObj_BuildingPrototype::GetPropertyTable(); }},
+    {"simScoringObj_Satisfaction",
+     []() -> qpBasePropertySet* { return simScoringObj_Satisfaction::GetPropertyTable(); }},
+    {"simScoringObjectiveParam", []() -> qpBasePropertySet* { return simScoringObjectiveParam::GetPropertyTable(); }},
+    {"simScoringObjectiveCat", []() -> qpBasePropertySet* { return simScoringObjectiveCat::GetPropertyTable(); }},
+    {"simScoringVictory", []() -> qpBasePropertySet* { return simScoringVictory::GetPropertyTable(); }},
+    {"simScoringVictoryPack", []() -> qpBasePropertySet* { return simScoringVictoryPack::GetPropertyTable(); }},
+    {"simScoringVictoryPackDefault",
+     []() -> qpBasePropertySet* { return simScoringVictoryPackDefault::GetPropertyTable(); }},
     {"tcWaterSurface", nullptr},
     {"tcWaterModule", nullptr},
     {"qkBenchmark", nullptr},

@@ -2,12 +2,12 @@
 // temporary save root: listing, refused names, deletion that follows no link, curprofile.txt and the saves.
 #include "simCitizenTestSupport.h"
 
-#include "ProfileRecord.h"
 #include "fwkTestSupport.h"
 #include "pfFile.h"
 #include "simPlayer.h"
 #include "simPlayerHistoric.h"
 #include "simPlayerManager.h"
+#include "simProfileMedal.h"
 #include "vhTempFolder.h"
 #include "wdGeneralHooks.h"
 #include "wdSituation.h"
@@ -268,7 +268,7 @@ TEST_F(simPlayerManagerTest, ASelectedProfileIsRememberedInCurprofileAsUtf16)
     qkUniString read;
     ASSERT_TRUE(m_Players.ReadCurrentProfileFile(read));
     EXPECT_STREQ(qkToNarrow(read).c_str(), "BOB");
-    EXPECT_EQ(m_Players.GetProfileRecord().m_Value, -1) << "no player.profile yet";
+    EXPECT_EQ(m_Players.GetProfileMedal().GetBestMedal(), -1) << "no player.profile yet";
 
     m_Players.SelectProfile(Wide("Nobody"));
     EXPECT_FALSE(m_Players.GetCurrentProfileName(current));
@@ -332,7 +332,7 @@ TEST_F(simPlayerManagerTest, ThePlayerProfileRecordIsWrittenAndReadBackClamped)
 {
     ASSERT_TRUE(m_Players.CreateProfile(Wide("Bob")));
     m_Players.SelectProfile(Wide("Bob"));
-    m_Players.SaveProfile();
+    m_Players.SaveCurrentProfile();
     EXPECT_TRUE(fs::exists(m_Root / "SAVE" / "Bob" / "player.profile"));
     const struct
     {
@@ -341,12 +341,12 @@ TEST_F(simPlayerManagerTest, ThePlayerProfileRecordIsWrittenAndReadBackClamped)
     } cases[] = {{1, 1}, {-5, -1}, {7, 2}};
     for (const auto& c : cases)
     {
-        ProfileRecord record;
-        record.m_Value = c.m_Stored;
+        simProfileMedal record;
+        record.SetBestMedal(c.m_Stored);
         const std::string path = (m_Root / "SAVE" / "Bob" / "player.profile").string();
         ASSERT_TRUE(record.Save(path.c_str()));
         m_Players.SelectProfile(Wide("Bob"));
-        EXPECT_EQ(m_Players.GetProfileRecord().m_Value, c.m_Read) << c.m_Stored;
+        EXPECT_EQ(m_Players.GetProfileMedal().GetBestMedal(), c.m_Read) << c.m_Stored;
     }
 }
 

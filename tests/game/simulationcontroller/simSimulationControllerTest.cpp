@@ -167,11 +167,11 @@ TEST_F(simSimulationControllerTest, TheRealModulesAreNamedAndPublished)
 {
     StartController(false);
     const char* const names[simSimulationController::MODULE_COUNT] = {
-        "simMapManagerModule",    "simTimeModule",         "simModulePathFinding",       "simTerritoryModule",
-        "simPlayerManager",       "simOrderManager",       "simResidenceBuilderManager", "srdRoadManager",
-        "smoMobilierManager",     "simMediaReportManager", "simBookmarkCitoyenManager",  "simElectricityManager",
-        "simMediaBuildingModule", "simIncendieModule",     "simGangLordModule",          "simArbreTechnoModule",
-        "simTouristModule",       "simScoringModule",      "simTitleBriefModule"};
+        "simMapManagerModule",    "simTimeModule",        "simModulePathFinding",       "simTerritoryModule",
+        "simPlayerManager",       "simOrderManager",      "simResidenceBuilderManager", "srdRoadManager",
+        "smoMobilierManager",     "ovwMediaReportModule", "simBookmarkCitoyenManager",  "simElectricityManager",
+        "simMediaBuildingModule", "simIncendieModule",    "simGangLordModule",          "simArbreTechnoModule",
+        "simTouristModule",       "simScoringModule",     "simTitleBriefModule"};
     for (int slot = 0; slot < simSimulationController::MODULE_COUNT; ++slot)
     {
         SCOPED_TRACE(slot);

@@ -15,6 +15,15 @@
 #include "simDemography.h"
 #include "simFunction.h"
 #include "simPlayer.h"
+#include "simScoringObj_BuildingCategory.h"
+#include "simScoringObj_BuildingPrototype.h"
+#include "simScoringObj_Culture.h"
+#include "simScoringObj_Satisfaction.h"
+#include "simScoringObjectiveCat.h"
+#include "simScoringObjectiveParam.h"
+#include "simScoringVictory.h"
+#include "simScoringVictoryPack.h"
+#include "simScoringVictoryPackDefault.h"
 #include "simTransmitter.h"
 #include "simTransmitterAction.h"
 #include "simTransmitterActivity.h"
@@ -96,7 +105,7 @@ const char* const s_GameClassOrder[] = {
     "simScoringObj_BuildingCategory",
     "simScoringObj_BuildingPrototype",
     "simScoringObj_Satisfaction",
-    "(objective base record)",
+    "simScoringObjectiveParam",
     "simScoringObjectiveCat",
     "simScoringVictory",
     "simScoringVictoryPack",
@@ -478,6 +487,24 @@ qpBasePropertySet* ExpectedDescriptorOf(const char* name)
         return simTransmitterAction::GetPropertyTable();
     if (std::strcmp(name, "simDemography") == 0)
         return simDemography::GetPropertyTable();
+    if (std::strcmp(name, "simScoringObj_Culture") == 0)
+        return simScoringObj_Culture::GetPropertyTable();
+    if (std::strcmp(name, "simScoringObj_BuildingCategory") == 0)
+        return simScoringObj_BuildingCategory::GetPropertyTable();
+    if (std::strcmp(name, "simScoringObj_BuildingPrototype") == 0)
+        return simScoringObj_BuildingPrototype::GetPropertyTable();
+    if (std::strcmp(name, "simScoringObj_Satisfaction") == 0)
+        return simScoringObj_Satisfaction::GetPropertyTable();
+    if (std::strcmp(name, "simScoringObjectiveParam") == 0)
+        return simScoringObjectiveParam::GetPropertyTable();
+    if (std::strcmp(name, "simScoringObjectiveCat") == 0)
+        return simScoringObjectiveCat::GetPropertyTable();
+    if (std::strcmp(name, "simScoringVictory") == 0)
+        return simScoringVictory::GetPropertyTable();
+    if (std::strcmp(name, "simScoringVictoryPack") == 0)
+        return simScoringVictoryPack::GetPropertyTable();
+    if (std::strcmp(name, "simScoringVictoryPackDefault") == 0)
+        return simScoringVictoryPackDefault::GetPropertyTable();
     ADD_FAILURE() << name << " is registered but has no expected descriptor in this test";
     return nullptr;
 }

@@ -1,5 +1,5 @@
-// ProfileRecord: the small per-profile file player.profile: one value from -1 to 2.
-#include "ProfileRecord.h"
+// simProfileMedal: the best medal a player profile has won, kept in the profile's player.profile.
+#include "simProfileMedal.h"
 
 #include "pfDiskPath.h"
 #include "pfFile.h"
@@ -9,21 +9,21 @@
 #include <cstdio>
 #include <vector>
 
-bool ProfileRecord::Save(const char* path) const
+bool simProfileMedal::Save(const char* path) const
 {
     qkStreamBin stream;
     stream.SetMode(qkSTREAM_MODE_WRITE);
     {
         qkSerializeTag tag(stream, 0);
-        int32_t value = m_Value;
+        int32_t value = m_BestMedal;
         stream.Write(&value, 4, 1);
     }
     return pfReplaceFile(path, reinterpret_cast<const char*>(stream.GetBuffer()), stream.GetLength()) == pfREPLACE_DONE;
 }
 
-bool ProfileRecord::Load(const char* path)
+bool simProfileMedal::Load(const char* path)
 {
-    m_Value = -1;
+    m_BestMedal = -1;
     std::FILE* file = std::fopen(pfDiskPath(path).c_str(), "rb");
     if (file == nullptr)
         return false;
@@ -45,6 +45,6 @@ bool ProfileRecord::Load(const char* path)
     }
     if (!read || stream.HasDataError())
         return false;
-    m_Value = value < -1 ? -1 : (value > 2 ? 2 : value);
+    m_BestMedal = value < -1 ? -1 : (value > 2 ? 2 : value);
     return true;
 }
