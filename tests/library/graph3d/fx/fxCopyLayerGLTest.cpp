@@ -1,6 +1,6 @@
-// The picture test of rendering into textures on the GL device, headless through EGL (or on the display of
-// the tests' Xvfb): a picture drawn into a 256 x 256 target, copied by the copy layer into a second target
-// and drawn from there onto the back buffer, against the expected picture within 2 per channel.
+// The picture test of rendering into textures on the GL device, headless through EGL and again in the engine's
+// window on the test's own Xvfb: a picture drawn into a 256 x 256 target, copied by the copy layer into a second
+// target and drawn from there onto the back buffer, against the expected picture within 2 per channel.
 #include "fxCopyLayer.h"
 #include "fxEngine.h"
 #include "fxRenderTarget.h"
@@ -8,6 +8,7 @@
 #include "pfWindowSystem.h"
 #include "qgEngineDx.h"
 #include "qgRenderTextureDx.h"
+#include "vhXvfbRerun.h"
 
 #include <gtest/gtest.h>
 
@@ -53,10 +54,16 @@ protected:
         m_HadRender = render != nullptr;
         m_Render = render != nullptr ? render : "";
         setenv("VH_RENDER", "gl", 1);
-        setenv("VH_WINDOW", "headless", 1);
+        // The windowed run (a child of the Xvfb case below) draws into a window on the display it was given.
+        const bool windowed = vhXvfbRerun::IsChild();
+        if (!windowed)
+            setenv("VH_WINDOW", "headless", 1);
         m_Engine = qgEngineDx::Create();
-        if (!m_Engine->InitDirect3D() || !m_Engine->Begin3D(nullptr) ||
-            std::string(m_Engine->GetRenderSystemName()) != "gl")
+        const bool made = m_Engine->InitDirect3D() && m_Engine->Begin3D(nullptr) &&
+                          std::string(m_Engine->GetRenderSystemName()) == "gl";
+        if (!made && windowed)
+            FAIL() << "no OpenGL 3.3 core context in a window on " << std::getenv("DISPLAY");
+        if (!made)
             GTEST_SKIP() << "no OpenGL 3.3 core context can be made here";
     }
     void TearDown() override
@@ -132,4 +139,13 @@ TEST_F(fxCopyLayerGLTest, APictureDrawnIntoATargetReachesTheBackBuffer)
     EXPECT_LE(largest, 2);
     // Outside the square the back buffer keeps its clear colour.
     EXPECT_EQ(pixels[size_t(s_Side + 2) * width + 2] & 0xFFFFFF, 0u);
+}
+
+// The same case in the engine's window on an X server, run again in a child process that takes the display and
+// the windowed mode from its settings.
+TEST(fxCopyLayerGLXvfbTest, TheSamePicturePassesInAWindowOnXvfb)
+{
+    if (!vhXvfb::IsInstalled())
+        GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs the package xvfb)";
+    EXPECT_TRUE(vhXvfbRerun::Run("fxCopyLayerGLTest.*", 1));
 }

@@ -9,9 +9,7 @@
 #include "qgIBDx.h"
 #include "qgVBCtrl.h"
 #include "shdStateSet.h"
-#include "vhRunProgram.h"
-#include "vhTempFolder.h"
-#include "vhXvfb.h"
+#include "vhXvfbRerun.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +33,6 @@ constexpr uint32_t s_Clear = 0xFF102030;
 // The texture: red 128, green 64, blue 32, alpha 128; the vertices' colour: red 64, green 128, blue 192.
 constexpr uint32_t s_Texel = 0x80804020;
 constexpr uint32_t s_Diffuse = 0xFF4080C0;
-// Set in the child that runs the cases in a window.
-constexpr const char* s_WindowedSetting = "VH_TEST_GL_WINDOWED";
 
 class qgGLDrawTest : public testing::Test
 {
@@ -48,7 +44,7 @@ protected:
         m_Render = render != nullptr ? render : "";
         setenv("VH_RENDER", "gl", 1);
         // The windowed run (a child of the Xvfb case below) draws into a window on the display it was given.
-        const bool windowed = std::getenv(s_WindowedSetting) != nullptr;
+        const bool windowed = vhXvfbRerun::IsChild();
         if (!windowed)
             setenv("VH_WINDOW", "headless", 1);
         m_Engine = qgEngineDx::Create();
@@ -291,35 +287,5 @@ TEST(qgGLDrawXvfbTest, TheSameDrawsPassInAWindowOnXvfb)
 {
     if (!vhXvfb::IsInstalled())
         GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs the package xvfb)";
-    vhTempFolder temp;
-    ASSERT_TRUE(temp.Make("qgGLDrawXvfbTest"));
-    vhXvfb server;
-    const std::string display = server.Start();
-    ASSERT_FALSE(display.empty()) << "Xvfb did not start";
-
-    // The child's settings: its display, the windowed mode, no leak check (X's and Mesa's libraries keep blocks
-    // of their own, which worlddemo's runs on the null device leave out as well).
-    const std::vector<std::string> names = {"DISPLAY", "WAYLAND_DISPLAY", "VH_WINDOW", s_WindowedSetting,
-                                            "ASAN_OPTIONS"};
-    std::vector<std::pair<bool, std::string>> kept;
-    for (const std::string& name : names)
-    {
-        const char* value = std::getenv(name.c_str());
-        kept.emplace_back(value != nullptr, value != nullptr ? value : "");
-    }
-    setenv("DISPLAY", display.c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
-    unsetenv("VH_WINDOW");
-    setenv(s_WindowedSetting, "1", 1);
-    setenv("ASAN_OPTIONS", (kept[4].second + ":detect_leaks=0").c_str(), 1);
-    const vhRunResult run = vhRunProgram({"/proc/self/exe", "--gtest_filter=qgGLDrawTest.*"}, temp.Path(), temp.Path());
-    for (size_t i = 0; i < names.size(); ++i)
-        if (kept[i].first)
-            setenv(names[i].c_str(), kept[i].second.c_str(), 1);
-        else
-            unsetenv(names[i].c_str());
-
-    EXPECT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
-    EXPECT_NE(run.m_Output.find("[  PASSED  ] 3 tests"), std::string::npos) << run.m_Output;
-    EXPECT_EQ(run.m_Output.find("SKIPPED"), std::string::npos) << run.m_Output;
+    EXPECT_TRUE(vhXvfbRerun::Run("qgGLDrawTest.*", 3));
 }

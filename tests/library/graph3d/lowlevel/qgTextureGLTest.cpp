@@ -1,10 +1,14 @@
 // Tests of textures on the GL device: a DXT1, a DXT5 and a 32-bit texture drawn side by side give the
-// pictures the engine's decoder gives, with S3TC and with the decoder the setting VH_GL_DXT forces.
+// pictures the engine's decoder gives, with S3TC and with the decoder the setting VH_GL_DXT forces, headless
+// through EGL and again in a window on the test's own Xvfb.
 #include "pfDirect3D.h"
 #include "pfRenderDevice.h"
 #include "pfRenderSystem.h"
+#include "pfWindow.h"
+#include "pfWindowSystem.h"
 #include "qgDXTCoder.h"
 #include "qgSurface.h"
+#include "vhXvfbRerun.h"
 
 #include <gtest/gtest.h>
 
@@ -58,18 +62,43 @@ protected:
             unsetenv("VH_GL_DXT");
         std::string why;
         m_System = pfCreateGLDirect3D(&why);
+        // The windowed run (a child of the Xvfb case below) draws into a window of the back buffer's size on the
+        // display it was given.
+        const bool windowed = vhXvfbRerun::IsChild();
+        if (!m_System && windowed)
+            FAIL() << "no OpenGL 3.3 core context can be made on " << std::getenv("DISPLAY") << ": " << why;
         if (!m_System)
             GTEST_SKIP() << "no OpenGL 3.3 core context can be made here: " << why;
+        if (!windowed)
+            return;
+        pfWindowClass windowClass;
+        windowClass.m_Proc = pfDefWindowProc;
+        windowClass.m_ClassName = s_ClassName;
+        pfRegisterClass(windowClass);
+        m_Window = pfCreateWindow(0, s_ClassName, "qgTextureGLTest", pfWS_OVERLAPPEDWINDOW, 0, 0, s_Side * 3, s_Side,
+                                  nullptr, nullptr, nullptr, nullptr);
+        // An SDL window, so that the device takes a context on it rather than the headless one.
+        ASSERT_NE(pfGetNativeWindow(m_Window), nullptr) << "no SDL window on " << std::getenv("DISPLAY");
+        pfShowWindow(m_Window, pfSW_SHOW);
     }
     void TearDown() override
     {
+        m_System.reset();
+        if (m_Window != nullptr)
+        {
+            pfDestroyWindow(m_Window);
+            pfUnregisterClass(s_ClassName);
+            pfWindowShutdown();
+        }
         if (m_HadSetting)
             setenv("VH_GL_DXT", m_Kept.c_str(), 1);
         else
             unsetenv("VH_GL_DXT");
     }
 
+    static constexpr const char* s_ClassName = "qgTextureGLTest";
     std::unique_ptr<pfDirect3D> m_System;
+    pfWnd m_Window = nullptr; // the window of the windowed run, else null (the headless context)
     std::string m_Kept;
     bool m_HadSetting = false;
 };
@@ -84,7 +113,7 @@ TEST_P(qgTextureGLTest, DXTAndThirtyTwoBitTexturesDrawAsTheirDecodedPictures)
     p.BackBufferFormat = pfD3DFMT_X8R8G8B8;
     p.Windowed = true;
     pfRenderDevice* created = nullptr;
-    ASSERT_EQ(m_System->CreateDevice(0, pfD3DDEVTYPE_HAL, nullptr, pfD3DCREATE_HARDWARE_VERTEXPROCESSING, p, created),
+    ASSERT_EQ(m_System->CreateDevice(0, pfD3DDEVTYPE_HAL, m_Window, pfD3DCREATE_HARDWARE_VERTEXPROCESSING, p, created),
               pfD3D_OK);
     std::unique_ptr<pfRenderDevice> device(created);
 
@@ -158,3 +187,12 @@ TEST_P(qgTextureGLTest, DXTAndThirtyTwoBitTexturesDrawAsTheirDecodedPictures)
 }
 
 INSTANTIATE_TEST_SUITE_P(S3TCAndDecoder, qgTextureGLTest, testing::Values(false, true));
+
+// The same cases in a window on an X server, run again in a child process that takes the display and the
+// windowed mode from its settings.
+TEST(qgTextureGLXvfbTest, BothTexturePathsPassInAWindowOnXvfb)
+{
+    if (!vhXvfb::IsInstalled())
+        GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs the package xvfb)";
+    EXPECT_TRUE(vhXvfbRerun::Run("S3TCAndDecoder/qgTextureGLTest.*", 2));
+}
