@@ -45,7 +45,7 @@ public:
     void RenderReflection() override;
     void RenderReflectionSecond();
     // The shader module's late pass, called by the world's main render after the other controllers.
-    void RenderLate();
+    void RenderLate() override;
     bool m_bLoadSituation(qkFileZipDir& archive) override;
     bool m_bSaveSituation(qkFileZipDir& archive) override;
     bool m_bLinkSituation() override;
