@@ -180,6 +180,7 @@ public:
             }
             NextLine();
         }
+        // The fault is named at the block's opening word.
         return Fail("the code block is not closed");
     }
 
