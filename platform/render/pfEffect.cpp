@@ -65,8 +65,13 @@ pfHRESULT pfEffect::Create(pfRenderDevice& device, const char* data, uint32_t le
     return pfD3D_OK;
 }
 
+pfEffect::pfEffect(pfRenderDevice& device) : m_Device(device), m_Lifetime(device.GetLifetime()) {}
+
 pfEffect::~pfEffect()
 {
+    // An effect that outlives its device has nothing left to give back.
+    if (!HasDevice())
+        return;
     for (Technique& technique : m_Techniques)
         for (pfRenderProgram* program : technique.m_Programs)
         {
@@ -136,7 +141,7 @@ pfRenderProgram* pfEffect::GetProgram(pfEffectHandle handle, uint32_t pass) cons
 
 pfHRESULT pfEffect::Begin(uint32_t* passes, uint32_t)
 {
-    if (m_Begun)
+    if (m_Begun || !HasDevice())
         return pfD3DERR_INVALIDCALL;
     m_Begun = true;
     if (passes != nullptr)
@@ -155,7 +160,7 @@ pfHRESULT pfEffect::BeginPass(uint32_t pass)
 
 pfHRESULT pfEffect::CommitChanges()
 {
-    return m_Pass == NoPass ? pfD3DERR_INVALIDCALL : SendPass();
+    return m_Pass == NoPass || !HasDevice() ? pfD3DERR_INVALIDCALL : SendPass();
 }
 
 pfHRESULT pfEffect::EndPass()
@@ -195,11 +200,15 @@ pfHRESULT pfEffect::SendPass()
 
 pfHRESULT pfEffect::SendProgram(pfRenderProgram* program)
 {
+    if (!HasDevice())
+        return pfD3DERR_INVALIDCALL;
     return m_StateManager != nullptr ? m_StateManager->SetProgram(program) : m_Device.SetProgram(program);
 }
 
 pfHRESULT pfEffect::SendTexture(uint32_t stage, const void* texture)
 {
+    if (!HasDevice())
+        return pfD3DERR_INVALIDCALL;
     return m_StateManager != nullptr ? m_StateManager->SetTexture(stage, texture) : m_Device.SetTexture(stage, texture);
 }
 

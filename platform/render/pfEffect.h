@@ -5,6 +5,7 @@
 #include "pfRenderTypes.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,8 @@ public:
     pfHRESULT EndPass();
     pfHRESULT End();
     bool IsInPass() const { return m_Pass != NoPass; }
+    // Whether the device the effect was made on still lives.
+    bool HasDevice() const { return !m_Lifetime.expired(); }
 
     // Values of float parameters (the parameter's floats at most; a smaller count leaves the rest), and the
     // textures of texture parameters; refused for a null handle or a parameter of another kind.
@@ -88,7 +91,7 @@ private:
         std::vector<pfRenderProgram*> m_Programs;
     };
 
-    explicit pfEffect(pfRenderDevice& device) : m_Device(device) {}
+    explicit pfEffect(pfRenderDevice& device);
     Parameter* FindParameter(pfEffectHandle handle);
     const Parameter* FindParameter(pfEffectHandle handle) const;
     const Technique* FindTechnique(pfEffectHandle handle) const;
@@ -97,6 +100,7 @@ private:
     pfHRESULT SendTexture(uint32_t stage, const void* texture);
 
     pfRenderDevice& m_Device;
+    std::weak_ptr<const void> m_Lifetime;
     pfEffectFile m_File;
     std::vector<Parameter> m_Parameters;
     std::vector<Technique> m_Techniques;

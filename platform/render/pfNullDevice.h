@@ -198,6 +198,7 @@ public:
     pfHRESULT SetProgram(pfRenderProgram* program) override;
     pfRenderProgram* GetProgram() const override { return m_EffectProgram; }
     uint32_t GetProgramCount() const { return uint32_t(m_Programs.size()); }
+    std::weak_ptr<const void> GetLifetime() const override { return m_Lifetime; }
     pfHRESULT SetLight(uint32_t index, const pfD3DLIGHT9& light) override;
     pfHRESULT GetLight(uint32_t index, pfD3DLIGHT9& light) const override;
     pfHRESULT LightEnable(uint32_t index, bool enable) override;
@@ -268,6 +269,7 @@ protected:
     pfRenderBuffer* m_Indices = nullptr;
     std::vector<std::unique_ptr<pfNullProgram>> m_Programs;
     pfNullProgram* m_EffectProgram = nullptr;
+    std::shared_ptr<const int> m_Lifetime = std::make_shared<const int>(0);
     std::map<uint32_t, pfD3DLIGHT9> m_Lights;
     std::vector<bool> m_LightEnabled = std::vector<bool>(pfMaxLights, false);
     float m_ClipPlanes[pfMaxClipPlanes][4] = {};

@@ -4,6 +4,7 @@
 #include "pfRenderTypes.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,8 @@ public:
     virtual void ReleaseProgram(pfRenderProgram* program) = 0;
     virtual pfHRESULT SetProgram(pfRenderProgram* program) = 0;
     virtual pfRenderProgram* GetProgram() const = 0;
+    // Expires when the device goes: what it made and others keep (an effect's programs) is not touched after.
+    virtual std::weak_ptr<const void> GetLifetime() const = 0;
 
     // Lights (indices 0 to 1023), clip planes (0 to 31), render targets and vertex processing.
     virtual pfHRESULT SetLight(uint32_t index, const pfD3DLIGHT9& light) = 0;

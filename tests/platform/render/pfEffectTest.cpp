@@ -262,4 +262,15 @@ TEST_F(pfEffectNullTest, BadDefinitionsAndBadTextMakeNoEffect)
     EXPECT_EQ(m_Device->SetProgram(reinterpret_cast<pfRenderProgram*>(&errors)), pfD3DERR_INVALIDCALL);
 }
 
+TEST_F(pfEffectNullTest, AnEffectThatOutlivesItsDeviceCallsItNoMore)
+{
+    pfEffect* effect = Make(s_Plain);
+    ASSERT_NE(effect, nullptr);
+    m_Device.reset();
+    EXPECT_FALSE(effect->HasDevice());
+    uint32_t passes = 0;
+    EXPECT_EQ(effect->Begin(&passes, 0), pfD3DERR_INVALIDCALL);
+    effect->Release();
+}
+
 } // namespace
