@@ -118,8 +118,10 @@ void scaCarpetDraw::Render(qgRenderContext* context)
 void scaCarpetDraw::RebuildDirty()
 {
     qkProbaseScope scope("scaCarpetDraw::RebuildDirty");
+    // The streams' layouts are the effect's, also while its file did not load.
     if (m_Effect == nullptr)
         m_Effect = shdFXCarpet::Create();
+    m_Effect->EnsureDeclarations();
     for (scaCarpetDrawCell* cell : m_Cells)
         if (cell->m_Dirty)
             cell->Rebuild(*m_Scratch, m_Effect->GetPositionLayout(), m_Effect->GetValueLayout());

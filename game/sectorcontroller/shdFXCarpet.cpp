@@ -100,7 +100,7 @@ void shdFXCarpet::GetHandles()
         m_Handles[i] = GetEffect() != nullptr ? GetEffect()->GetParameterByName(nullptr, HANDLE_NAMES[i]) : nullptr;
 }
 
-bool shdFXCarpet::LoadEffect(const char* name, const void*)
+void shdFXCarpet::BuildDeclarations()
 {
     // The position stream, the value stream, and both together as the shader draws them.
     for (qgVBDeclaration* declaration : {&m_Declarations[0], &m_Declarations[1], &m_ShaderDeclaration})
@@ -115,6 +115,17 @@ bool shdFXCarpet::LoadEffect(const char* name, const void*)
     m_ShaderDeclaration.AddToStream(1, 4, 10, 0);
     if (qgEngineDx* engine = qgEngineDx::Get(); engine != nullptr && engine->IsStarted())
         SetDeclaration(m_ShaderDeclaration.GetD3DDeclaration());
+}
+
+void shdFXCarpet::EnsureDeclarations()
+{
+    if (m_Declarations[0].GetStreamSize(0) == 0 || m_Declarations[1].GetStreamSize(0) == 0)
+        BuildDeclarations();
+}
+
+bool shdFXCarpet::LoadEffect(const char* name, const void*)
+{
+    BuildDeclarations();
 
     boost::shared_ptr<shdPass> pass = qkSHARED_NEW(7, shdPass);
     pass->SetRenderState(7, 1);

@@ -59,6 +59,10 @@ public:
     void GetHandles() override;
     // The layouts, the pass, the textures, the definitions by the shadow options, the effect and its handles.
     bool LoadEffect(const char* name, const void* ignored = nullptr);
+    // The stream layouts: positions (position, 2-D normal, texture coordinates: 24 bytes), values (a colour),
+    // and both on streams 0 and 1 as the shader's declaration; built again only when missing.
+    void BuildDeclarations();
+    void EnsureDeclarations();
     // The carpet textures of [CARPETTEXTURES] "Texture%d" in CarpetParameters.ini (slots 0 to 22).
     void LoadTextures();
     // The values of a draw: matrices, sun, colours, shadow, eye, terrain and tile scales, clouds, fog, maps.
