@@ -100,9 +100,8 @@ void BM_RebuildEveryCellAfterALoad(benchmark::State& state)
                 draw.GetCell(i)->m_Dirty = true;
             draw.RebuildDirty();
         }
-        state.counters["ms/cell"] =
-            benchmark::Counter(double(state.iterations()) * draw.GetCellCount() / 1000.0,
-                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        state.counters["ms/cell"] = benchmark::Counter(double(state.iterations()) * draw.GetCellCount() / 1000.0,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
         state.counters["cells"] = draw.GetCellCount();
     }
     engine->End3D();
@@ -137,8 +136,8 @@ struct GLCity
         // The camera over the whole map, looking down.
         const float size = 384.0f * 800.0f;
         const float view[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -size / 2, -size / 2, 100000, 1};
-        const float projection[16] = {2.0f / size, 0, 0, 0, 0, 2.0f / size, 0, 0, 0, 0, -1.0f / 200000, 0, 0, 0, 0.5f,
-                                      1};
+        const float projection[16] = {2.0f / size, 0, 0, 0,    0, 2.0f / size, 0, 0, 0, 0, -1.0f / 200000,
+                                      0,           0, 0, 0.5f, 1};
         m_Engine->GetDevice().SetTransform(pfD3DTS_VIEW, view);
         m_Engine->GetDevice().SetTransform(pfD3DTS_PROJECTION, projection);
     }

@@ -74,8 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const pfEffectDefine defines[] = {{"_FOG_D", "1"}, {"_B_SHADOW_RECEIVE", "1"}, {nullptr, nullptr}};
     pfEffect* effect = nullptr;
     const uint32_t programs = device.GetProgramCount();
-    const pfHRESULT made = pfEffect::Create(device, text, uint32_t(size), "fuzz.fx", defines, &include, 0, effect,
-                                            &errors);
+    const pfHRESULT made =
+        pfEffect::Create(device, text, uint32_t(size), "fuzz.fx", defines, &include, 0, effect, &errors);
     FUZZ_REQUIRE(include.m_Open == 0);
     FUZZ_REQUIRE((made == pfD3D_OK) == (effect != nullptr));
     FUZZ_REQUIRE(made != pfD3D_OK || parsed);

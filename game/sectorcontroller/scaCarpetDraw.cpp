@@ -7,15 +7,15 @@
 #include "qgEngineDx.h"
 #include "qgIBDx.h"
 #include "qgVBDx.h"
+#include "qkMem.h"
 #include "qkProbaseScope.h"
+#include "qkStreamIO.h"
 #include "qmMatrix.h"
+#include "scaCarpet.h"
+#include "scaCarpetDrawCell.h"
 #include "scaCarpetHooks.h"
 #include "scaCarpetTileBuffers.h"
 #include "shdFXCarpet.h"
-#include "qkMem.h"
-#include "qkStreamIO.h"
-#include "scaCarpet.h"
-#include "scaCarpetDrawCell.h"
 #include "tcTerrainController.h"
 
 #include <algorithm>
@@ -243,10 +243,10 @@ void scaCarpetDraw::LinkSituation(const qkVector<scaCarpet*>& carpets)
     // The cells follow the terrain in both directions: a drawer built for another size (or another cell
     // size) would index its cells by the wrong rows.
     const bool sizeChanged =
-        terrain != nullptr && (int32_t(terrain->GetDimensions().m_CellsX) != m_TerrainCellsX ||
-                               int32_t(terrain->GetDimensions().m_CellsY) != m_TerrainCellsY ||
-                               m_CellsX != m_TerrainCellsX / CELL_SPAN || m_CellsY != m_TerrainCellsY / CELL_SPAN ||
-                               terrain->GetDimensions().m_CellSize != m_CellSize);
+        terrain != nullptr &&
+        (int32_t(terrain->GetDimensions().m_CellsX) != m_TerrainCellsX ||
+         int32_t(terrain->GetDimensions().m_CellsY) != m_TerrainCellsY || m_CellsX != m_TerrainCellsX / CELL_SPAN ||
+         m_CellsY != m_TerrainCellsY / CELL_SPAN || terrain->GetDimensions().m_CellSize != m_CellSize);
     if (!sizeChanged && IsConsistent(carpets))
         return;
     // The cells do not fit the map or the carpets: they are built again and every carpet registered afresh,

@@ -114,8 +114,8 @@ void scaCarpetDrawCell::Rebuild(scaCarpetDrawScratch& scratch, const qgVBDeclara
             ReleaseTile(tile);
             continue;
         }
-        buffers.UploadTile(scratch.m_Vertices.data(), scratch.m_Values.data(), scratch.m_Indices.data(),
-                           positionLayout, valueLayout);
+        buffers.UploadTile(scratch.m_Vertices.data(), scratch.m_Values.data(), scratch.m_Indices.data(), positionLayout,
+                           valueLayout);
     }
 }
 

@@ -59,8 +59,8 @@ bool scaCarpetTileBuffers::UploadTile(const scaCarpetVertex* vertices, const uin
             engine->GetVBCtrl().Destroy(m_Values);
         m_Positions = engine->GetVBCtrl().CreateVBFromDeclaration(m_VertexCapacity, s_VertexUsage, positionLayout,
                                                                   s_TriangleList);
-        m_Values = engine->GetVBCtrl().CreateVBFromDeclaration(m_VertexCapacity, s_VertexUsage, valueLayout,
-                                                               s_TriangleList);
+        m_Values =
+            engine->GetVBCtrl().CreateVBFromDeclaration(m_VertexCapacity, s_VertexUsage, valueLayout, s_TriangleList);
         // A new buffer is handed out locked whole.
         positions = m_Positions ? m_Positions->GetLockedPointer() : nullptr;
         valueBytes = m_Values ? m_Values->GetLockedPointer() : nullptr;
@@ -84,8 +84,7 @@ bool scaCarpetTileBuffers::UploadTile(const scaCarpetVertex* vertices, const uin
     if (m_Indices && m_IndexCount < m_IndexCapacity && m_Indices->GetFormat() == format &&
         m_Indices->GetDeviceBuffer() != nullptr)
     {
-        if (m_Indices->GetDeviceBuffer()->Lock(0, m_IndexCount * m_Indices->GetIndexSize(), indexBytes, 0) !=
-            pfD3D_OK)
+        if (m_Indices->GetDeviceBuffer()->Lock(0, m_IndexCount * m_Indices->GetIndexSize(), indexBytes, 0) != pfD3D_OK)
             indexBytes = nullptr;
     }
     else

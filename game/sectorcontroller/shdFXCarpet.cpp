@@ -19,9 +19,9 @@
 #include <cstdio>
 
 const char* const shdFXCarpet::HANDLE_NAMES[HandleCount] = {
-    "CarpetDiffTex", "LightmapTex",     "CloudTex",          "TileSizeUV",        "ShadowDensity", "SunDir",
-    "SunColor",      "SunAmbient",      "LMFactor",          "UVTerrainScale",    "SpecFactor",    "SpecPower",
-    "EyePos",        "CloudScaleOffset0", "CloudScaleOffset1", "CloudColor0",     "CloudColor1",   "FogDepthConstant",
+    "CarpetDiffTex", "LightmapTex",       "CloudTex",          "TileSizeUV",     "ShadowDensity", "SunDir",
+    "SunColor",      "SunAmbient",        "LMFactor",          "UVTerrainScale", "SpecFactor",    "SpecPower",
+    "EyePos",        "CloudScaleOffset0", "CloudScaleOffset1", "CloudColor0",    "CloudColor1",   "FogDepthConstant",
 };
 
 namespace {

@@ -48,8 +48,8 @@ pfHRESULT pfEffect::Create(pfRenderDevice& device, const char* data, uint32_t le
             if (device.CreateProgram(desc, program, compileLog) != pfD3D_OK || program == nullptr)
             {
                 log += file.NameLog(compileLog);
-                log += (fileName != nullptr ? std::string(fileName) : std::string("effect")) + ": pass '" + pass.m_Name +
-                       "' of technique '" + technique.m_Desc->m_Name + "' does not compile\n";
+                log += (fileName != nullptr ? std::string(fileName) : std::string("effect")) + ": pass '" +
+                       pass.m_Name + "' of technique '" + technique.m_Desc->m_Name + "' does not compile\n";
                 delete made;
                 if (errors != nullptr)
                     *errors = log;
@@ -242,7 +242,8 @@ pfHRESULT pfEffect::GetFloatArray(pfEffectHandle handle, float* values, uint32_t
     if (parameter == nullptr || parameter->m_Values.empty() || (values == nullptr && count != 0))
         return pfD3DERR_INVALIDCALL;
     std::copy(parameter->m_Values.begin(),
-              parameter->m_Values.begin() + std::ptrdiff_t(std::min<size_t>(count, parameter->m_Values.size())), values);
+              parameter->m_Values.begin() + std::ptrdiff_t(std::min<size_t>(count, parameter->m_Values.size())),
+              values);
     return pfD3D_OK;
 }
 

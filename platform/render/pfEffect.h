@@ -34,8 +34,8 @@ class pfEffect
 public:
     // Reads, checks and compiles the text; on failure effect is null and errors says what and where.
     static pfHRESULT Create(pfRenderDevice& device, const char* data, uint32_t length, const char* fileName,
-                            const pfEffectDefine* defines, pfEffectInclude* include, uint32_t flags,
-                            pfEffect*& effect, std::string* errors);
+                            const pfEffectDefine* defines, pfEffectInclude* include, uint32_t flags, pfEffect*& effect,
+                            std::string* errors);
     ~pfEffect();
     pfEffect(const pfEffect&) = delete;
     pfEffect& operator=(const pfEffect&) = delete;

@@ -29,9 +29,9 @@ struct TypeName
 };
 
 const TypeName s_Types[] = {
-    {"float", pfEffectParameterType::Float, "float"},       {"float2", pfEffectParameterType::Float2, "vec2"},
-    {"float3", pfEffectParameterType::Float3, "vec3"},      {"float4", pfEffectParameterType::Float4, "vec4"},
-    {"float4x4", pfEffectParameterType::Float4x4, "mat4"},  {"texture", pfEffectParameterType::Texture, "sampler2D"},
+    {"float", pfEffectParameterType::Float, "float"},      {"float2", pfEffectParameterType::Float2, "vec2"},
+    {"float3", pfEffectParameterType::Float3, "vec3"},     {"float4", pfEffectParameterType::Float4, "vec4"},
+    {"float4x4", pfEffectParameterType::Float4x4, "mat4"}, {"texture", pfEffectParameterType::Texture, "sampler2D"},
 };
 
 const char* GlslType(pfEffectParameterType type)
@@ -87,7 +87,7 @@ public:
                 continue;
             }
             while (m_Column < text.size() && (text[m_Column] == ' ' || text[m_Column] == '\t' ||
-                                               text[m_Column] == '\r' || text[m_Column] == '\f'))
+                                              text[m_Column] == '\r' || text[m_Column] == '\f'))
                 ++m_Column;
             if (m_Column >= text.size() || text.compare(m_Column, 2, "//") == 0)
             {
@@ -119,7 +119,7 @@ public:
                 ++m_Column;
         else if ((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.')
             while (m_Column < text.size() && (IsIdentChar(text[m_Column]) || text[m_Column] == '.' ||
-                                               text[m_Column] == '-' || text[m_Column] == '+'))
+                                              text[m_Column] == '-' || text[m_Column] == '+'))
                 ++m_Column;
         else
             ++m_Column;
@@ -243,8 +243,8 @@ bool pfEffectFile::Parse(const char* data, size_t length, const char* fileName, 
     return ParseLines(errors);
 }
 
-bool pfEffectFile::Expand(const char* data, size_t length, uint32_t source, pfEffectInclude* include,
-                          uint32_t depth, std::string& errors)
+bool pfEffectFile::Expand(const char* data, size_t length, uint32_t source, pfEffectInclude* include, uint32_t depth,
+                          std::string& errors)
 {
     uint32_t number = 0;
     size_t at = 0;
@@ -292,8 +292,8 @@ bool pfEffectFile::Expand(const char* data, size_t length, uint32_t source, pfEf
             (included == nullptr && bytes != 0))
             return fail("cannot open the include \"" + name + "\"");
         m_Sources.push_back(name);
-        const bool expanded = Expand(static_cast<const char*>(included), bytes, uint32_t(m_Sources.size() - 1),
-                                     include, depth + 1, errors);
+        const bool expanded = Expand(static_cast<const char*>(included), bytes, uint32_t(m_Sources.size() - 1), include,
+                                     depth + 1, errors);
         include->Close(included);
         if (!expanded)
             return false;
@@ -389,8 +389,8 @@ bool pfEffectFile::ParseLines(std::string& errors)
             for (word = scan.Next(); word != "}"; word = scan.Next())
             {
                 if (word != "pass")
-                    return scan.Fail("expected 'pass' or '}' in technique '" + technique.m_Name + "', found '" +
-                                     word + "'");
+                    return scan.Fail("expected 'pass' or '}' in technique '" + technique.m_Name + "', found '" + word +
+                                     "'");
                 pfEffectPass pass;
                 pass.m_Name = scan.Next();
                 if (!IsIdentifier(pass.m_Name.c_str()))
@@ -400,11 +400,12 @@ bool pfEffectFile::ParseLines(std::string& errors)
                 scan.MarkToken();
                 for (word = scan.Next(); word != "}"; word = scan.Next())
                 {
-                    std::string* stage = word == "vertex" ? &pass.m_Vertex : word == "fragment" ? &pass.m_Fragment
-                                                                                                : nullptr;
+                    std::string* stage = word == "vertex"     ? &pass.m_Vertex
+                                         : word == "fragment" ? &pass.m_Fragment
+                                                              : nullptr;
                     if (stage == nullptr)
-                        return scan.Fail("expected 'vertex', 'fragment' or '}' in pass '" + pass.m_Name +
-                                         "', found '" + word + "'");
+                        return scan.Fail("expected 'vertex', 'fragment' or '}' in pass '" + pass.m_Name + "', found '" +
+                                         word + "'");
                     if (!stage->empty())
                         return scan.Fail("pass '" + pass.m_Name + "' has two " + word + " stages");
                     if (!expect("{") || !scan.ReadBlock(*stage))

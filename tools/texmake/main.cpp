@@ -159,11 +159,10 @@ bool MakeSkyFace(const std::string& path, uint32_t face)
 // The ground colours of the carpet tiles 0 to 17, in the carpet types' order (AllAm 1 and 2, Bobo 1 and 2,
 // Fringe, LowLife, Preppy, Suits, then the third of each culture), red, green and blue from 0 to 1.
 const float s_CarpetColours[18][3] = {
-    {0.36f, 0.55f, 0.25f}, {0.52f, 0.48f, 0.40f}, {0.62f, 0.42f, 0.30f}, {0.45f, 0.60f, 0.45f},
-    {0.55f, 0.35f, 0.55f}, {0.70f, 0.62f, 0.30f}, {0.42f, 0.40f, 0.34f}, {0.38f, 0.34f, 0.28f},
-    {0.30f, 0.58f, 0.32f}, {0.76f, 0.74f, 0.68f}, {0.50f, 0.52f, 0.56f}, {0.64f, 0.64f, 0.66f},
-    {0.46f, 0.62f, 0.30f}, {0.66f, 0.50f, 0.36f}, {0.48f, 0.30f, 0.44f}, {0.50f, 0.44f, 0.30f},
-    {0.40f, 0.64f, 0.40f}, {0.58f, 0.58f, 0.62f},
+    {0.36f, 0.55f, 0.25f}, {0.52f, 0.48f, 0.40f}, {0.62f, 0.42f, 0.30f}, {0.45f, 0.60f, 0.45f}, {0.55f, 0.35f, 0.55f},
+    {0.70f, 0.62f, 0.30f}, {0.42f, 0.40f, 0.34f}, {0.38f, 0.34f, 0.28f}, {0.30f, 0.58f, 0.32f}, {0.76f, 0.74f, 0.68f},
+    {0.50f, 0.52f, 0.56f}, {0.64f, 0.64f, 0.66f}, {0.46f, 0.62f, 0.30f}, {0.66f, 0.50f, 0.36f}, {0.48f, 0.30f, 0.44f},
+    {0.50f, 0.44f, 0.30f}, {0.40f, 0.64f, 0.40f}, {0.58f, 0.58f, 0.62f},
 };
 
 // 64 x 64 carpet tile i that repeats across its edges. Grounds (0 to 17) mix their colour with a noise of

@@ -126,8 +126,8 @@ void shdFXBank::LoadObject(const std::string& path, const std::string& key, cons
         return;
     }
     m_LastError.clear();
-    if (qgEngineDx* engine = qgEngineDx::Get(); engine != nullptr && engine->IsStarted() &&
-                                                  &engine->GetDevice() == device)
+    if (qgEngineDx* engine = qgEngineDx::Get();
+        engine != nullptr && engine->IsStarted() && &engine->GetDevice() == device)
         effect->SetStateManager(&engine->GetDispDev().GetStateManager());
     entry.m_Effect = effect;
     entry.m_Ref = Ref(effect, ReleaseEffect);

@@ -33,8 +33,8 @@ public:
     void Load(Ref& out, const char* name, const pfEffectDefine* definitions, uint32_t flags, pfEffectInclude* include,
               void* pool, bool forceCopy);
     // Reads and compiles the file of the path and stores the effect (or the failure) under the key.
-    void LoadObject(const std::string& path, const std::string& key, const pfEffectDefine* definitions,
-                    uint32_t flags, pfEffectInclude* include, void* pool);
+    void LoadObject(const std::string& path, const std::string& key, const pfEffectDefine* definitions, uint32_t flags,
+                    pfEffectInclude* include, void* pool);
     bool WasLastFromCache() const { return m_LastFromCache; }
 
     static std::string MakeKey(const char* name, const pfEffectDefine* definitions);

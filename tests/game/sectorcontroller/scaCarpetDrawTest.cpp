@@ -187,7 +187,9 @@ TEST_F(scaCarpetDrawTest, UploadsReuseTheBuffersBelowTheirCapacityAndGrowWithThe
     {
         uint32_t m_Vertices, m_Indices, m_VertexCapacity, m_IndexCapacity;
         bool m_NewBuffers;
-    } cases[] = {{100, 150, 200, 350, true}, {150, 300, 200, 350, false}, {200, 300, 300, 350, true},
+    } cases[] = {{100, 150, 200, 350, true},
+                 {150, 300, 200, 350, false},
+                 {200, 300, 300, 350, true},
                  {200, 350, 300, 550, false}};
     const qgVBDx* previous = nullptr;
     for (const auto& c : cases)

@@ -114,13 +114,16 @@ TEST(pfEffectFile, EveryFaultIsNamedByFileAndLine)
         {"parameter float a\n" + technique, "x.fx(2): expected ';' after parameter 'a'"},
         {"technique t { }", "x.fx(1): technique 't' has no pass"},
         {technique + "\n" + technique, "x.fx(2): technique 't' declared twice"},
-        {"technique t { pass p { vertex { void main() {} } } }", "x.fx(1): pass 'p' needs a vertex and a fragment stage"},
+        {"technique t { pass p { vertex { void main() {} } } }",
+         "x.fx(1): pass 'p' needs a vertex and a fragment stage"},
         {"technique t {\n pass p {\n vertex { void notmain() {} }\n fragment { void main() {} } } }",
          "x.fx(3): the vertex stage of pass 'p' has no main"},
         {"technique t { pass p { vertex { void main() {} } fragment { void main() { }\n\n",
          "x.fx(1): the code block is not closed"},
-        {"technique t { pass p { geometry { } } }", "x.fx(1): expected 'vertex', 'fragment' or '}' in pass 'p', found 'geometry'"},
-        {"/* a comment\n that ends */ banana", "x.fx(2): expected 'parameter', 'shared' or 'technique', found 'banana'"},
+        {"technique t { pass p { geometry { } } }",
+         "x.fx(1): expected 'vertex', 'fragment' or '}' in pass 'p', found 'geometry'"},
+        {"/* a comment\n that ends */ banana",
+         "x.fx(2): expected 'parameter', 'shared' or 'technique', found 'banana'"},
         {"#include \"missing.fxh\"\n", "x.fx(1): cannot open the include \"missing.fxh\""},
         {"#include nothing\n", "x.fx(1): #include needs a quoted name"},
         {std::string("technique t\0", 12), "x.fx(1): a null character"},
@@ -140,7 +143,8 @@ TEST(pfEffectFile, EveryFaultIsNamedByFileAndLine)
 TEST(pfEffectFile, IncludesTakeTheirLinesPlaceAndNameTheirOwnFaults)
 {
     MapInclude include;
-    include.m_Files["common.fxh"] = "shared\n{\n    float Half(float x) { return x * 0.5; }\n}\n#include \"deeper.fxh\"\n";
+    include.m_Files["common.fxh"] =
+        "shared\n{\n    float Half(float x) { return x * 0.5; }\n}\n#include \"deeper.fxh\"\n";
     include.m_Files["deeper.fxh"] = "\nparameter float Depth;\n";
     include.m_Files["broken.fxh"] = "parameter float;\n";
     include.m_Files["loop.fxh"] = "#include \"loop.fxh\"\n";
@@ -180,8 +184,7 @@ protected:
     pfEffect* Make(const char* text, const pfEffectDefine* defines = nullptr, std::string* errors = nullptr)
     {
         pfEffect* effect = nullptr;
-        pfEffect::Create(*m_Device, text, uint32_t(std::strlen(text)), "Plain.fx", defines, nullptr, 0, effect,
-                         errors);
+        pfEffect::Create(*m_Device, text, uint32_t(std::strlen(text)), "Plain.fx", defines, nullptr, 0, effect, errors);
         return effect;
     }
     std::unique_ptr<pfDirect3D> m_System;

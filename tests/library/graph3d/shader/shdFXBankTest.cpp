@@ -76,10 +76,7 @@ protected:
         m_Engine->End3D();
         qgEngineDx::Destroy();
     }
-    void Write(const char* name, const char* text)
-    {
-        std::ofstream(m_Folder.Path() / name) << text;
-    }
+    void Write(const char* name, const char* text) { std::ofstream(m_Folder.Path() / name) << text; }
     std::string PathOf(const char* name) const { return (m_Folder.Path() / name).string(); }
     pfEffectInclude* Include() { return &m_Engine->GetDispDev().GetEffectInclude(); }
 
