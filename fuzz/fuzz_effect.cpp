@@ -4,7 +4,6 @@
 #include "FuzzHarness.h"
 #include "pfDirect3D.h"
 #include "pfEffect.h"
-#include "pfNullDevice.h"
 #include "pfRenderDevice.h"
 #include "pfRenderSystem.h"
 
@@ -37,9 +36,16 @@ public:
     int m_Open = 0;
 };
 
-pfNullDevice& GetDevice()
+// The null machine, whose control counts the programs its devices hold.
+const pfNullMachine& GetMachine()
 {
-    static std::unique_ptr<pfDirect3D> s_System = pfCreateNullDirect3D(pfDefaultNullMachine());
+    static const pfNullMachine s_Machine = pfDefaultNullMachine();
+    return s_Machine;
+}
+
+pfRenderDevice& GetDevice()
+{
+    static std::unique_ptr<pfDirect3D> s_System = pfCreateNullDirect3D(GetMachine());
     static pfRenderDevice* s_Device = [] {
         pfD3DPRESENT_PARAMETERS parameters;
         parameters.BackBufferWidth = 4;
@@ -50,7 +56,12 @@ pfNullDevice& GetDevice()
         s_System->CreateDevice(0, pfD3DDEVTYPE_HAL, nullptr, pfD3DCREATE_HARDWARE_VERTEXPROCESSING, parameters, device);
         return device;
     }();
-    return *static_cast<pfNullDevice*>(s_Device);
+    return *s_Device;
+}
+
+uint32_t GetProgramCount()
+{
+    return GetMachine().m_Control->m_LivePrograms;
 }
 
 } // namespace
@@ -60,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzSilenceReaderReports();
     if (size > (1u << 16))
         return 0;
-    pfNullDevice& device = GetDevice();
+    pfRenderDevice& device = GetDevice();
     FuzzInclude include(data, size);
     const char* text = reinterpret_cast<const char*>(data);
 
@@ -73,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const pfEffectDefine defines[] = {{"_FOG_D", "1"}, {"_B_SHADOW_RECEIVE", "1"}, {nullptr, nullptr}};
     pfEffect* effect = nullptr;
-    const uint32_t programs = device.GetProgramCount();
+    const uint32_t programs = GetProgramCount();
     const pfHRESULT made =
         pfEffect::Create(device, text, uint32_t(size), "fuzz.fx", defines, &include, 0, effect, &errors);
     FUZZ_REQUIRE(include.m_Open == 0);
@@ -81,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_REQUIRE(made != pfD3D_OK || parsed);
     if (effect == nullptr)
     {
-        FUZZ_REQUIRE(device.GetProgramCount() == programs);
+        FUZZ_REQUIRE(GetProgramCount() == programs);
         return 0;
     }
     const float values[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
@@ -107,6 +118,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_REQUIRE(effect->End() == pfD3D_OK && device.GetProgram() == nullptr);
     }
     effect->Release();
-    FUZZ_REQUIRE(device.GetProgramCount() == programs);
+    FUZZ_REQUIRE(GetProgramCount() == programs);
     return 0;
 }

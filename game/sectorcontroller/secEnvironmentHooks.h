@@ -1,7 +1,6 @@
 // secEnvironmentHooks: the calls the sectors make into the environment (weather, trees) and the game shaders.
 #pragma once
 
-#include "qkBoost.h"
 #include "qkHook.h"
 
 #include <cstdint>
@@ -54,11 +53,10 @@ struct secEnvironmentHooks
     // channel 0 to 1), then the render context the graph is drawn with.
     qkHook<void(qgRenderContext& context)> m_SetSceneLighting{TABLE, "SetSceneLighting"};
     // The environment's current day effect and the weather's cloud layers (false: the defaults of the records),
-    // and a share of the weather module's texture reference of an index (the cloud texture at 0; empty: none).
+    // and the weather module's texture of an index (the cloud texture at 0; null: none; the module keeps it).
     qkHook<bool(secDayEffectValues& out)> m_GetDayEffect{TABLE, "GetDayEffect", false};
     qkHook<bool(secCloudLayers& out)> m_GetCloudLayers{TABLE, "GetCloudLayers", false};
-    qkHook<boost::shared_ptr<qgTextureDx>(uint32_t index)> m_GetCloudTexture{TABLE, "GetCloudTexture",
-                                                                             boost::shared_ptr<qgTextureDx>()};
+    qkHook<qgTextureDx*(uint32_t index)> m_GetCloudTexture{TABLE, "GetCloudTexture", nullptr};
     // The shaders' shadow settings of an effect shader: updated with the render context before a draw (false
     // refuses the context), and its four parameters (the bias, the caster's position, the shadow matrix and
     // the shadow map, by the names given) set on the effect. The shadow-map controller's render path (0 the

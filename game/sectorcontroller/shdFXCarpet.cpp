@@ -223,8 +223,8 @@ void shdFXCarpet::SetParameters(qgRenderContext*)
     SetVector(m_Handles[CloudColor1], 1.0f, 1.0f, 1.0f, 1.0f);
     const float range = day.m_FogEnd - day.m_FogStart;
     SetVector(m_Handles[FogDepthConstant], day.m_FogStart, range != 0.0f ? 1.0f / range : 0.0f, 0.5f, 0.0f);
-    shdFXShader::SetTexture(m_Handles[LightmapTex], scaGetCarpetHooks().m_GetFurnitureLightMap().get());
-    shdFXShader::SetTexture(m_Handles[CloudTex], secGetEnvironmentHooks().m_GetCloudTexture(0).get());
+    shdFXShader::SetTexture(m_Handles[LightmapTex], scaGetCarpetHooks().m_GetFurnitureLightMap());
+    shdFXShader::SetTexture(m_Handles[CloudTex], secGetEnvironmentHooks().m_GetCloudTexture(0));
     static const char* const s_ShadowNames[4] = {"AtiShadowBias", "ShadowCasterPos", "ShadowWorldViewProj",
                                                  "ShadowTex"};
     secGetEnvironmentHooks().m_SetShadowParameters(*effect, s_ShadowNames);

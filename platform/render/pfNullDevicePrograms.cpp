@@ -45,6 +45,7 @@ pfHRESULT pfNullDevice::CreateProgram(const pfProgramDesc& desc, pfRenderProgram
         return pfD3DERR_INVALIDCALL;
     program = made.get();
     m_Programs.push_back(std::move(made));
+    ++m_Control->m_LivePrograms;
     return pfD3D_OK;
 }
 
@@ -62,7 +63,8 @@ void pfNullDevice::ReleaseProgram(pfRenderProgram* program)
         m_EffectProgram = nullptr;
         ++m_StateSerial;
     }
-    std::erase_if(m_Programs, [program](const std::unique_ptr<pfNullProgram>& p) { return p.get() == program; });
+    m_Control->m_LivePrograms -= uint32_t(
+        std::erase_if(m_Programs, [program](const std::unique_ptr<pfNullProgram>& p) { return p.get() == program; }));
 }
 
 pfHRESULT pfNullDevice::SetProgram(pfRenderProgram* program)

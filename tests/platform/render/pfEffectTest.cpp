@@ -177,7 +177,7 @@ class pfEffectNullTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_System = pfCreateNullDirect3D(pfDefaultNullMachine());
+        m_System = pfCreateNullDirect3D(m_Machine);
         m_Device = MakeNullDevice(*m_System);
         ASSERT_TRUE(m_Device);
     }
@@ -187,6 +187,7 @@ protected:
         pfEffect::Create(*m_Device, text, uint32_t(std::strlen(text)), "Plain.fx", defines, nullptr, 0, effect, errors);
         return effect;
     }
+    pfNullMachine m_Machine = pfDefaultNullMachine();
     std::unique_ptr<pfDirect3D> m_System;
     std::unique_ptr<pfRenderDevice> m_Device;
 };
@@ -269,7 +270,10 @@ TEST_F(pfEffectNullTest, AnEffectThatOutlivesItsDeviceCallsItNoMore)
 {
     pfEffect* effect = Make(s_Plain);
     ASSERT_NE(effect, nullptr);
+    // The machine's control counts the programs its devices hold; they go with their device.
+    EXPECT_EQ(m_Machine.m_Control->m_LivePrograms, 3u);
     m_Device.reset();
+    EXPECT_EQ(m_Machine.m_Control->m_LivePrograms, 0u);
     EXPECT_FALSE(effect->HasDevice());
     uint32_t passes = 0;
     EXPECT_EQ(effect->Begin(&passes, 0), pfD3DERR_INVALIDCALL);
