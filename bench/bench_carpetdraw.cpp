@@ -11,6 +11,7 @@
 #include "scaCarpetDesc.h"
 #include "scaCarpetDraw.h"
 #include "scaCarpetDrawCell.h"
+#include "scaCarpetEntity.h"
 #include "scaCarpetManager.h"
 #include "scaCarpetSurface.h"
 #include "scaCarpetTileBuffers.h"

@@ -281,3 +281,103 @@ TEST_F(pfEffectNullTest, AnEffectThatOutlivesItsDeviceCallsItNoMore)
 }
 
 } // namespace
+
+namespace {
+
+// The GL device compiles the effects' stages into programs and draws with them.
+class pfEffectGLTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string why;
+        m_System = pfCreateGLDirect3D(&why);
+        if (!m_System)
+            GTEST_SKIP() << "no OpenGL 3.3 core context can be made here: " << why;
+        pfD3DPRESENT_PARAMETERS p;
+        p.BackBufferWidth = 16;
+        p.BackBufferHeight = 16;
+        p.BackBufferFormat = pfD3DFMT_X8R8G8B8;
+        p.Windowed = true;
+        pfRenderDevice* device = nullptr;
+        ASSERT_EQ(
+            m_System->CreateDevice(0, pfD3DDEVTYPE_HAL, nullptr, pfD3DCREATE_HARDWARE_VERTEXPROCESSING, p, device),
+            pfD3D_OK);
+        m_Device.reset(device);
+    }
+    uint32_t Pixel(uint32_t x, uint32_t y)
+    {
+        pfRenderSurface* back = m_Device->GetBackBuffer(0, 0);
+        pfD3DLOCKED_RECT locked;
+        if (back == nullptr || back->LockRect(locked, nullptr, pfD3DLOCK_READONLY) != pfD3D_OK)
+            return 0;
+        const uint32_t value = static_cast<const uint32_t*>(locked.pBits)[size_t(y) * uint32_t(locked.Pitch) / 4 + x];
+        back->UnlockRect();
+        return value & 0x00FFFFFFu;
+    }
+    std::unique_ptr<pfDirect3D> m_System;
+    std::unique_ptr<pfRenderDevice> m_Device;
+};
+
+TEST_F(pfEffectGLTest, APassDrawsWithItsProgramAndTheParametersValues)
+{
+    const char* const text = "parameter float4 Colour = 0 0 1 1;\n"
+                             "technique t { pass p {\n"
+                             "    vertex { void main() { gl_Position = vec4(vh_Position.xyz, 1.0); } }\n"
+                             "    fragment { out vec4 c; void main() { c = Colour; } } } }\n";
+    pfEffect* effect = nullptr;
+    std::string errors;
+    ASSERT_EQ(pfEffect::Create(*m_Device, text, uint32_t(std::strlen(text)), "Colour.fx", nullptr, nullptr, 0, effect,
+                               &errors),
+              pfD3D_OK)
+        << errors;
+    // A quad over the middle half of the target, in clip space.
+    const float quad[12] = {-0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
+    pfRenderBuffer* buffer = nullptr;
+    ASSERT_EQ(m_Device->CreateVertexBuffer(sizeof(quad), 0, pfD3DFVF_XYZ, pfD3DPOOL_MANAGED, buffer), pfD3D_OK);
+    void* data = nullptr;
+    ASSERT_EQ(buffer->Lock(0, 0, data, 0), pfD3D_OK);
+    std::memcpy(data, quad, sizeof(quad));
+    buffer->Unlock();
+
+    m_Device->Clear(0, nullptr, pfD3DCLEAR_TARGET | pfD3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+    m_Device->BeginScene();
+    m_Device->SetRenderState(pfD3DRS_CULLMODE, pfD3DCULL_NONE);
+    m_Device->SetFVF(pfD3DFVF_XYZ);
+    m_Device->SetStreamSource(0, buffer, 0, 12);
+    const float green[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+    EXPECT_EQ(effect->SetFloatArray(effect->GetParameterByName(nullptr, "Colour"), green, 4), pfD3D_OK);
+    uint32_t passes = 0;
+    ASSERT_EQ(effect->Begin(&passes, 0), pfD3D_OK);
+    ASSERT_EQ(effect->BeginPass(0), pfD3D_OK);
+    EXPECT_EQ(m_Device->DrawPrimitive(pfD3DPT_TRIANGLESTRIP, 0, 2), pfD3D_OK);
+    EXPECT_EQ(effect->EndPass(), pfD3D_OK);
+    EXPECT_EQ(effect->End(), pfD3D_OK);
+    m_Device->EndScene();
+    EXPECT_EQ(Pixel(8, 8), 0x00FF00u);
+    EXPECT_EQ(Pixel(1, 1), 0x000000u);
+    EXPECT_EQ(Pixel(14, 14), 0x000000u);
+
+    m_Device->SetStreamSource(0, nullptr, 0, 0);
+    m_Device->ReleaseBuffer(buffer);
+    effect->Release();
+}
+
+TEST_F(pfEffectGLTest, ACompileFaultIsToldAtTheLineOfTheEffect)
+{
+    const char* const text = "technique t { pass p {\n"
+                             "    vertex { void main() { gl_Position = vh_Position; } }\n"
+                             "    fragment {\n"
+                             "        out vec4 c;\n"
+                             "        void main() { c = undeclared; }\n"
+                             "    } } }\n";
+    pfEffect* effect = nullptr;
+    std::string errors;
+    EXPECT_NE(
+        pfEffect::Create(*m_Device, text, uint32_t(std::strlen(text)), "Bad.fx", nullptr, nullptr, 0, effect, &errors),
+        pfD3D_OK);
+    EXPECT_EQ(effect, nullptr);
+    EXPECT_NE(errors.find("Bad.fx(5)"), std::string::npos) << errors;
+}
+
+} // namespace
