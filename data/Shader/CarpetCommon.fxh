@@ -3,9 +3,9 @@ shared
 {
     // The drawer's normals are two-dimensional, scaled by 32767: the skirts of borders face outwards, the
     // ground faces up.
-    vec3 CarpetNormal(vec2 packed)
+    vec3 CarpetNormal(vec2 stored)
     {
-        vec2 n = packed / 32767.0;
+        vec2 n = stored / 32767.0;
         return dot(n, n) > 0.0001 ? vec3(n, 0.0) : vec3(0.0, 0.0, 1.0);
     }
 

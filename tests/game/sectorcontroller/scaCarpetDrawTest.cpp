@@ -1,8 +1,12 @@
 // Tests of the carpet drawer on the engine's null device: cells by terrain size, visibility through a
-// neighbour, tile uploads and their capacities, 32-bit indices, rebuilds, cell records, and the carpet effect.
+// neighbour, tile uploads and their capacities, 32-bit indices, rebuilds, cell records, and the carpet effect (on
+// the GL device too: the sample effect compiles under every set of definitions).
 #include "scaCarpetDraw.h"
 
 #include "cLinkTable.h"
+#include "pfDirect3D.h"
+#include "pfEffect.h"
+#include "pfEffectFile.h"
 #include "pfRenderDevice.h"
 #include "pfRenderSystem.h"
 #include "qgEngineDx.h"
@@ -23,6 +27,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <list>
+#include <memory>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -395,6 +403,72 @@ TEST_F(scaCarpetEffectTest, TheDrawerDrawsEachVisibleTileOfEachCellOnce)
     EXPECT_EQ(draws, 3u);
     EXPECT_EQ(device.GetProgram(), nullptr);
     EXPECT_EQ(device.GetRenderState(22), 1u);
+}
+
+// The sample effect's includes, read from the data's shader folder; counts what is still open.
+class DataInclude : public pfEffectInclude
+{
+public:
+    int32_t Open(const char* name, const void*& data, uint32_t& bytes) override
+    {
+        std::ifstream in(std::filesystem::path(VH_DATA_DIR) / "Shader" / name, std::ios::binary);
+        if (!in)
+            return pfD3DERR_NOTAVAILABLE;
+        m_Texts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        data = m_Texts.back().data();
+        bytes = uint32_t(m_Texts.back().size());
+        ++m_Open;
+        return pfD3D_OK;
+    }
+    void Close(const void*) override { --m_Open; }
+    std::list<std::string> m_Texts;
+    int m_Open = 0;
+};
+
+// Every set of definitions the carpet effect is loaded with compiles on the GL device, both techniques.
+TEST(scaCarpetEffectGLTest, TheSampleEffectCompilesUnderEveryDefinitionSet)
+{
+    std::string why;
+    std::unique_ptr<pfDirect3D> system = pfCreateGLDirect3D(&why);
+    if (!system)
+        GTEST_SKIP() << "no OpenGL 3.3 core context can be made here: " << why;
+    pfD3DPRESENT_PARAMETERS p;
+    p.BackBufferWidth = 8;
+    p.BackBufferHeight = 8;
+    p.BackBufferFormat = pfD3DFMT_X8R8G8B8;
+    p.Windowed = true;
+    pfRenderDevice* made = nullptr;
+    ASSERT_EQ(system->CreateDevice(0, pfD3DDEVTYPE_HAL, nullptr, pfD3DCREATE_HARDWARE_VERTEXPROCESSING, p, made),
+              pfD3D_OK);
+    std::unique_ptr<pfRenderDevice> device(made);
+    const std::string path = (std::filesystem::path(VH_DATA_DIR) / "Shader" / "Carpet_2.fx").string();
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const char* const shadows[] = {nullptr, "_NV_SHADOW", "_ATI_SHADOW"};
+    for (int receive = 0; receive < 2; ++receive)
+        for (const char* shadowPath : shadows)
+        {
+            std::vector<pfEffectDefine> defines;
+            if (receive != 0)
+                defines.push_back({"_B_SHADOW_RECEIVE", "1"});
+            if (shadowPath != nullptr)
+                defines.push_back({shadowPath, "1"});
+            defines.push_back({"_FOG_D", "1"});
+            defines.push_back({nullptr, nullptr});
+            DataInclude include;
+            pfEffect* effect = nullptr;
+            std::string errors;
+            EXPECT_EQ(pfEffect::Create(*device, text.data(), uint32_t(text.size()), "Carpet_2.fx", defines.data(),
+                                       &include, 0, effect, &errors),
+                      pfD3D_OK)
+                << errors;
+            EXPECT_EQ(include.m_Open, 0);
+            ASSERT_NE(effect, nullptr) << errors;
+            EXPECT_NE(effect->GetTechniqueByName("t0"), nullptr);
+            EXPECT_NE(effect->GetTechniqueByName("t1"), nullptr);
+            effect->Release();
+        }
 }
 
 } // namespace
