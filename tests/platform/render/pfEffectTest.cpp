@@ -343,6 +343,8 @@ TEST_F(pfEffectGLTest, APassDrawsWithItsProgramAndTheParametersValues)
     m_Device->Clear(0, nullptr, pfD3DCLEAR_TARGET | pfD3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
     m_Device->BeginScene();
     m_Device->SetRenderState(pfD3DRS_CULLMODE, pfD3DCULL_NONE);
+    // The colour writes (state 168), which the device starts with none of, as the engine sets them.
+    m_Device->SetRenderState(168, 0xF);
     m_Device->SetFVF(pfD3DFVF_XYZ);
     m_Device->SetStreamSource(0, buffer, 0, 12);
     const float green[4] = {0.0f, 1.0f, 0.0f, 1.0f};
