@@ -115,7 +115,7 @@ TEST_F(TexmakeTool, MakesTheSampleTexturesAndMaterial)
 }
 
 // The sample data's 23 carpet tiles are what the tool makes: opaque grounds, borders that fade towards the
-// ground, and every tile named by the carpet parameters.
+// ground (their top row opaque, their bottom row not), and every tile named by the carpet parameters.
 TEST_F(TexmakeTool, MakesTheSampleCarpetTiles)
 {
     fs::create_directories(m_Root / "tiles");
@@ -131,11 +131,16 @@ TEST_F(TexmakeTool, MakesTheSampleCarpetTiles)
         SCOPED_TRACE(name);
         uint32_t type = 0, sampleType = 0;
         const std::vector<uint8_t> made = Pixels(m_Root / "tiles" / name, type);
-        ASSERT_EQ(made.size(), 64u * 64u * 4u);
         EXPECT_EQ(Pixels(data / name, sampleType), made);
+        EXPECT_EQ(sampleType, type);
+        // An opaque tile is kept without its alpha: three bytes a pixel; a border keeps four.
         const bool border = i >= 18 && i < 22;
-        EXPECT_EQ(made[3], 255u);
-        EXPECT_EQ(made[made.size() - 1] < 255u, border);
+        ASSERT_EQ(made.size(), 64u * 64u * (border ? 4u : 3u));
+        if (border)
+        {
+            EXPECT_EQ(made[3], 255u);
+            EXPECT_LT(made[made.size() - 1], 255u);
+        }
         char key[16];
         std::snprintf(key, sizeof(key), "Texture%u", i);
         qkString value;
