@@ -86,7 +86,7 @@ public:
     virtual void GetCentroid(float& x, float& y, float& z) const = 0;
     // Writes the carpet's vertices and indices of the tile at the cursors and moves them on; the base vertex
     // advances by the vertices written, which is the result.
-    virtual uint32_t FillTile(int32_t tile, scaCarpetVertex*& vertices, uint16_t*& indices,
+    virtual uint32_t FillTile(int32_t tile, scaCarpetVertex*& vertices, uint32_t*& indices,
                               uint32_t& baseVertex) const = 0;
     // Adds the carpet's counts of the tile.
     virtual void CountTile(int32_t tile, uint32_t& indexCount, uint32_t& vertexCount) const = 0;

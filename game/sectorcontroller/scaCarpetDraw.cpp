@@ -2,10 +2,20 @@
 #include "scaCarpetDraw.h"
 
 #include "cLinkTable.h"
+#include "cVirtualTable.h"
+#include "pfRenderDevice.h"
+#include "qgEngineDx.h"
+#include "qgIBDx.h"
+#include "qgVBDx.h"
 #include "qkMem.h"
+#include "qkProbaseScope.h"
 #include "qkStreamIO.h"
+#include "qmMatrix.h"
 #include "scaCarpet.h"
 #include "scaCarpetDrawCell.h"
+#include "scaCarpetHooks.h"
+#include "scaCarpetTileBuffers.h"
+#include "shdFXCarpet.h"
 #include "tcTerrainController.h"
 
 #include <algorithm>
@@ -37,6 +47,90 @@ int32_t CellOf(float coordinate, float inverseSpan, int32_t count)
 scaCarpetDraw::~scaCarpetDraw()
 {
     ClearCells();
+    if (m_Effect != nullptr)
+        qkDELETE(m_Effect);
+}
+
+bool scaCarpetDraw::Init()
+{
+    BuildCells();
+    cVirtualTable* files = cVirtualTable::Get();
+    const qkString* path = files != nullptr ? files->Find("Carpet_2.fx") : nullptr;
+    if (m_Effect != nullptr)
+        qkDELETE(m_Effect);
+    m_Effect = shdFXCarpet::Create();
+    return m_Effect->LoadEffect(path != nullptr ? path->c_str() : nullptr);
+}
+
+void scaCarpetDraw::MarkVisibleCells()
+{
+    for (int32_t r = 0; r < m_CellsY; ++r)
+        for (int32_t c = 0; c < m_CellsX; ++c)
+        {
+            scaCarpetDrawCell& cell = *m_Cells[size_t(r) * size_t(m_CellsX) + size_t(c)];
+            cell.m_Visible = scaGetCarpetHooks().m_IsTerrainPatchVisible(c, r);
+            cell.m_Forced = false;
+        }
+    for (const scaCarpetDrawCell* cell : m_Cells)
+    {
+        if (!cell->m_Visible)
+            continue;
+        for (const scaCarpet* carpet : cell->m_Overlap)
+            for (uint32_t index : carpet->GetDrawCells())
+                if (index < m_Cells.size() && !m_Cells[index]->m_Visible)
+                    m_Cells[index]->m_Forced = true;
+    }
+}
+
+void scaCarpetDraw::Render(qgRenderContext* context)
+{
+    qkProbaseScope scope("scaCarpetDraw::Render");
+    if (m_Cells.size() != size_t(m_CellsX) * size_t(m_CellsY))
+        return;
+    MarkVisibleCells();
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (engine == nullptr || !engine->IsStarted() || m_Effect == nullptr || m_Effect->GetEffect() == nullptr)
+        return;
+    engine->SetWorldMatrix(qmMatrix(), true);
+    if (!m_Effect->Begin(context))
+        return;
+    m_Effect->SetParameters(context);
+    m_Effect->RenderPass(0);
+    pfRenderDevice& device = engine->GetDevice();
+    for (uint32_t tile = 0; tile < scaCARPET_TILE_COUNT; ++tile)
+    {
+        m_Effect->ActivateTile(tile);
+        for (const scaCarpetDrawCell* cell : m_Cells)
+        {
+            const scaCarpetTileBuffers* buffers = cell->GetTile(tile);
+            if ((!cell->m_Visible && !cell->m_Forced) || buffers == nullptr || buffers->m_VertexCount == 0 ||
+                buffers->m_IndexCount == 0 || !buffers->m_Positions || !buffers->m_Values || !buffers->m_Indices)
+                continue;
+            device.SetStreamSource(0, buffers->m_Positions->GetDeviceBuffer(), 0, buffers->m_Positions->GetStride());
+            device.SetStreamSource(1, buffers->m_Values->GetDeviceBuffer(), 0, buffers->m_Values->GetStride());
+            buffers->m_Indices->Activate();
+            engine->DrawIndexedPrimitive(0, 0, buffers->m_VertexCount, 0, buffers->m_IndexCount / 3, 4);
+        }
+    }
+    m_Effect->End();
+}
+
+void scaCarpetDraw::RebuildDirty()
+{
+    qkProbaseScope scope("scaCarpetDraw::RebuildDirty");
+    // The streams' layouts are the effect's, also while its file did not load.
+    if (m_Effect == nullptr)
+        m_Effect = shdFXCarpet::Create();
+    m_Effect->EnsureDeclarations();
+    for (scaCarpetDrawCell* cell : m_Cells)
+        if (cell->m_Dirty)
+            cell->Rebuild(*m_Scratch, m_Effect->GetPositionLayout(), m_Effect->GetValueLayout());
+}
+
+void scaCarpetDraw::RefreshValues()
+{
+    for (scaCarpetDrawCell* cell : m_Cells)
+        cell->RefillValues(*m_Scratch);
 }
 
 void scaCarpetDraw::BuildCells()
@@ -146,7 +240,13 @@ void scaCarpetDraw::LinkSituation(const qkVector<scaCarpet*>& carpets)
     const std::unordered_set<const scaCarpet*> live(carpets.begin(), carpets.end());
     LinkCells(live);
     const tcTerrainController* terrain = tcTerrainController::Get();
-    const bool sizeChanged = terrain != nullptr && int32_t(terrain->GetDimensions().m_CellsX) != m_TerrainCellsX;
+    // The cells follow the terrain in both directions: a drawer built for another size (or another cell
+    // size) would index its cells by the wrong rows.
+    const bool sizeChanged =
+        terrain != nullptr &&
+        (int32_t(terrain->GetDimensions().m_CellsX) != m_TerrainCellsX ||
+         int32_t(terrain->GetDimensions().m_CellsY) != m_TerrainCellsY || m_CellsX != m_TerrainCellsX / CELL_SPAN ||
+         m_CellsY != m_TerrainCellsY / CELL_SPAN || terrain->GetDimensions().m_CellSize != m_CellSize);
     if (!sizeChanged && IsConsistent(carpets))
         return;
     // The cells do not fit the map or the carpets: they are built again and every carpet registered afresh,

@@ -2,17 +2,21 @@
 #pragma once
 
 #include "qkVector.h"
+#include "scaCarpetDrawCell.h"
 
 #include <cstdint>
 #include <unordered_set>
 
+class qgRenderContext;
 class qkStreamIO;
 class scaCarpet;
-class scaCarpetDrawCell;
+class shdFXCarpet;
 
 // Divides the map into cells of 64 x 64 terrain cells, row by row (index = row x cellsX + column), and files
 // every carpet in the cell of its reference point (its home, where its geometry is built) and in every other
-// cell its bounds overlap. A carpet keeps the list of its cells, home first.
+// cell its bounds overlap. A carpet keeps the list of its cells, home first. Each cell holds the geometry of
+// its home carpets tile by tile; a frame draws the cells whose terrain patch is visible, and those whose
+// carpets show in a visible neighbour, with the carpet effect.
 class scaCarpetDraw
 {
 public:
@@ -23,6 +27,9 @@ public:
 
     scaCarpetDraw() = default;
     ~scaCarpetDraw();
+    // The cells for the terrain, then the carpet effect of "Carpet_2.fx" as the virtual file table names it
+    // (no path without it: the effect then fails to load, reported). False when the effect did not load.
+    bool Init();
     scaCarpetDraw(const scaCarpetDraw&) = delete;
     scaCarpetDraw& operator=(const scaCarpetDraw&) = delete;
 
@@ -41,6 +48,14 @@ public:
     // disagree with the carpets' own lists, every carpet is registered afresh. The carpets in the manager's
     // order (entity carpets, then surface carpets).
     void LinkSituation(const qkVector<scaCarpet*>& carpets);
+    // Each cell's visible flag from the terrain patch it covers; a hidden cell that holds a carpet seen in a
+    // visible cell is forced, so that the carpet is drawn by its home cell.
+    void MarkVisibleCells();
+    // Draws every visible or forced cell tile by tile with the effect (nothing without one).
+    void Render(qgRenderContext* context);
+    // Rebuilds the geometry of every dirty cell; refills the value stream of every cell.
+    void RebuildDirty();
+    void RefreshValues();
 
     // The drawer block: version, the cells, then the terrain's and the drawer's sizes. Reading clears the
     // cells first; a newer version is skipped after its version word. False on a short read or a bad cell.
@@ -52,6 +67,9 @@ public:
     int32_t GetCellsY() const { return m_CellsY; }
     int32_t GetTerrainCellsX() const { return m_TerrainCellsX; }
     int32_t GetTerrainCellsY() const { return m_TerrainCellsY; }
+    shdFXCarpet* GetEffect() const { return m_Effect; }
+    // The storage the rebuilds share (the carpet manager's; the drawer's own until one is given).
+    void SetScratch(scaCarpetDrawScratch* scratch) { m_Scratch = scratch != nullptr ? scratch : &m_OwnScratch; }
 
 private:
     // Whether every carpet's list and every cell's lists agree, with the cells fitting the drawer's size.
@@ -64,4 +82,7 @@ private:
     int32_t m_CellsY = 0;
     // The terrain's cell size when the cells were built.
     float m_CellSize = 0.0f;
+    shdFXCarpet* m_Effect = nullptr;
+    scaCarpetDrawScratch m_OwnScratch;
+    scaCarpetDrawScratch* m_Scratch = &m_OwnScratch;
 };

@@ -21,11 +21,11 @@ float Distance3(const P3f& a, const P3f& b)
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-void PutQuadIndices(uint16_t*& indices, uint32_t v)
+void PutQuadIndices(uint32_t*& indices, uint32_t v)
 {
     const uint32_t order[6] = {0, 1, 2, 0, 2, 3};
     for (uint32_t k : order)
-        *indices++ = uint16_t(v + k);
+        *indices++ = v + k;
 }
 
 } // namespace
@@ -59,7 +59,7 @@ void scaCarpetEntity::GetCentroid(float& x, float& y, float& z) const
     z = (m_Corners[0].z + m_Corners[1].z + m_Corners[2].z + m_Corners[3].z) * 0.25f;
 }
 
-uint32_t scaCarpetEntity::FillTile(int32_t tile, scaCarpetVertex*& vertices, uint16_t*& indices,
+uint32_t scaCarpetEntity::FillTile(int32_t tile, scaCarpetVertex*& vertices, uint32_t*& indices,
                                    uint32_t& baseVertex) const
 {
     if (tile < 0)

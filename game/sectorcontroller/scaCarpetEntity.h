@@ -32,7 +32,7 @@ public:
     float GetEntityValue() const;
 
     void GetCentroid(float& x, float& y, float& z) const override;
-    uint32_t FillTile(int32_t tile, scaCarpetVertex*& vertices, uint16_t*& indices,
+    uint32_t FillTile(int32_t tile, scaCarpetVertex*& vertices, uint32_t*& indices,
                       uint32_t& baseVertex) const override;
     void CountTile(int32_t tile, uint32_t& indexCount, uint32_t& vertexCount) const override;
     void FillValues(int32_t tile, uint32_t*& cursor) const override;

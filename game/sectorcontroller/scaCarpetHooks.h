@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class entBase;
+class qgTextureDx;
 class proPrototype;
 class scaCarpetEntity;
 class scaCarpetSurface;
@@ -74,6 +75,10 @@ struct scaCarpetHooks
     qkHook<void()> m_InvalidateShadows{TABLE, "InvalidateShadows"};
     // A segment's outline on the ground (its corners and its end nodes), at most ten points; the count.
     qkHook<int32_t(const void* segment, P2f* outline)> m_GetRoadSegmentOutline{TABLE, "GetRoadSegmentOutline", 0};
+    // The street furniture's light map (null: none; its owner keeps it), and the terrain shader module's visibility of
+    // a patch of 64 x 64 terrain cells this frame (every patch without a terrain shader).
+    qkHook<qgTextureDx*()> m_GetFurnitureLightMap{TABLE, "GetFurnitureLightMap", nullptr};
+    qkHook<bool(int32_t column, int32_t row)> m_IsTerrainPatchVisible{TABLE, "IsTerrainPatchVisible", true};
 };
 
 // The program's one table.

@@ -9,6 +9,7 @@
 #include "scaCarpetEntity.h"
 #include "scaCarpetHooks.h"
 #include "scaCarpetSurface.h"
+#include "secGraphModule.h"
 #include "simCityHooks.h"
 #include "simScoringModule.h"
 #include "tcTerrainController.h"
@@ -63,6 +64,7 @@ bool scaCarpetManager::Ignite(const char*)
     };
     if (m_Draw == nullptr)
         m_Draw = qkNEW(7, scaCarpetDraw);
+    m_Draw->SetScratch(&m_DrawScratch);
     AddDebugCommands();
     scaGetCarpetHooks().m_SetActionEventCallback("Ed_OnMouseClickCarpet", [] {
         scaCarpetManager* manager = scaCarpetManager::Get();
@@ -85,7 +87,7 @@ bool scaCarpetManager::Ignite(const char*)
 bool scaCarpetManager::PostIgnite()
 {
     if (m_Draw != nullptr)
-        m_Draw->BuildCells();
+        m_Draw->Init();
     return true;
 }
 
@@ -107,8 +109,25 @@ void scaCarpetManager::Reset()
     m_Seeds.clear();
 }
 
+void scaCarpetManager::Process()
+{
+    if (m_Draw == nullptr)
+        return;
+    m_Draw->RebuildDirty();
+    if (m_DrawerRefresh)
+    {
+        m_Draw->RefreshValues();
+        m_DrawerRefresh = false;
+    }
+}
+
 void scaCarpetManager::Render()
 {
+    if (m_Draw != nullptr)
+    {
+        secGraphModule* graph = secGraphModule::Get();
+        m_Draw->Render(graph != nullptr ? &graph->GetRenderContext() : nullptr);
+    }
     for (scaCarpet* carpet : m_SurfaceCarpets)
         static_cast<scaCarpetSurface*>(carpet)->DrawOutline();
 }

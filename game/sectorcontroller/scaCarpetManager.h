@@ -3,6 +3,7 @@
 
 #include "P2f.h"
 #include "qkVector.h"
+#include "scaCarpetDrawCell.h"
 #include "scaCarpetParameters.h"
 #include "scaCarpetRegionBuilder.h"
 #include "wdModuleBase.h"
@@ -43,8 +44,10 @@ public:
     bool Shutdown() override;
     // Deletes every carpet, rebuilds the drawer's empty cells, clears the selection and the seeds.
     void Reset() override;
-    // The outlines of the highlighted surface carpets.
+    // The drawer's carpets, then the outlines of the highlighted surface carpets.
     void Render() override;
+    // The drawer rebuilds its dirty cells, and refills its value streams once when a colour changed.
+    void Process() override;
     // The situation block, version 3 (reads versions 0 to 3).
     bool Serialize(qkStreamIO& stream) override;
     // Relinks every carpet, then the drawer's cells.
@@ -111,6 +114,7 @@ public:
     void ToggleFillAlgorithm() { m_FillToggle = !m_FillToggle; }
 
     scaCarpetDraw* GetDraw() const { return m_Draw; }
+    scaCarpetDrawScratch& GetDrawScratch() { return m_DrawScratch; }
     const scaCarpetParameters& GetParameters() const { return m_Parameters; }
     const scaCarpetDressing& GetDressing(uint32_t type) const { return m_Dressing[type % DRESSING_COUNT]; }
     const qkVector<scaCarpet*>& GetEntityCarpets() const { return m_EntityCarpets; }
@@ -135,6 +139,7 @@ private:
     void AddSeedsAlongEdges(const P2f corners[4], bool road);
 
     scaCarpetDraw* m_Draw = nullptr;
+    scaCarpetDrawScratch m_DrawScratch;
     qkVector<scaCarpet*> m_InRect;
     qkVector<P2f> m_WorkPolygon;
     qkVector<uint32_t> m_TriangulationWork;

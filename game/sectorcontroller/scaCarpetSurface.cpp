@@ -16,11 +16,11 @@
 
 namespace {
 
-void PutQuadIndices(uint16_t*& indices, uint32_t v)
+void PutQuadIndices(uint32_t*& indices, uint32_t v)
 {
     const uint32_t order[6] = {0, 1, 2, 0, 2, 3};
     for (uint32_t k : order)
-        *indices++ = uint16_t(v + k);
+        *indices++ = v + k;
 }
 
 // The diagonal ac of the outline is valid when no edge that touches neither a nor c meets it and, unless only
@@ -201,7 +201,7 @@ void scaCarpetSurface::GetCentroid(float& x, float& y, float& z) const
     y /= float(m_Desc.m_Polygon.size());
 }
 
-uint32_t scaCarpetSurface::FillTile(int32_t tile, scaCarpetVertex*& vertices, uint16_t*& indices,
+uint32_t scaCarpetSurface::FillTile(int32_t tile, scaCarpetVertex*& vertices, uint32_t*& indices,
                                     uint32_t& baseVertex) const
 {
     if (tile < 0)
@@ -224,7 +224,7 @@ uint32_t scaCarpetSurface::FillTile(int32_t tile, scaCarpetVertex*& vertices, ui
     if (tile == m_Desc.m_Type)
     {
         for (uint32_t index : m_Triangles)
-            *indices++ = uint16_t(baseVertex + index);
+            *indices++ = baseVertex + index;
         for (const P2f& p : m_Desc.m_Polygon)
             put(p, h, 0, 0, (p.x - m_Bounds[0]) / s, (p.y - m_Bounds[1]) / s);
     }

@@ -3,8 +3,37 @@
 
 #include "qkHook.h"
 
+#include <cstdint>
+
+class pfEffect;
 class qgRenderContext;
+class qgTextureDx;
 class sgNode;
+
+// The current day effect as the ground carpets' effect reads it: the sun's direction, its colours
+// (0xAARRGGBB), the intensity, the specular factor and power, the light-map factor, the shadow and cloud
+// values and the fog's range.
+struct secDayEffectValues
+{
+    float m_SunDirection[3] = {0.0f, 0.0f, -1.0f};
+    uint32_t m_Ambient = 0xFF606060u;
+    uint32_t m_Diffuse = 0xFFFFFFFFu;
+    float m_Intensity = 1.0f;
+    float m_SpecularFactor = 0.0f;
+    float m_SpecularPower = 1.0f;
+    float m_LightMapFactor = 0.0f;
+    float m_Shadow = 0.0f;
+    float m_Cloud = 0.0f;
+    float m_FogStart = 100000.0f;
+    float m_FogEnd = 200000.0f;
+};
+
+// The weather's two cloud layers: each layer's offset in u and v, and the clouds' scale.
+struct secCloudLayers
+{
+    float m_Offset[2][2] = {};
+    float m_Scale = 1.0f;
+};
 
 // The weather module, the tree renderer and the game's shader set fill this table when they start and empty it
 // when they stop.
@@ -23,6 +52,18 @@ struct secEnvironmentHooks
     // direction (towards the sun), its diffuse colour times the day's intensity and the ambient colour (each
     // channel 0 to 1), then the render context the graph is drawn with.
     qkHook<void(qgRenderContext& context)> m_SetSceneLighting{TABLE, "SetSceneLighting"};
+    // The environment's current day effect and the weather's cloud layers (false: the defaults of the records),
+    // and the weather module's texture of an index (the cloud texture at 0; null: none; the module keeps it).
+    qkHook<bool(secDayEffectValues& out)> m_GetDayEffect{TABLE, "GetDayEffect", false};
+    qkHook<bool(secCloudLayers& out)> m_GetCloudLayers{TABLE, "GetCloudLayers", false};
+    qkHook<qgTextureDx*(uint32_t index)> m_GetCloudTexture{TABLE, "GetCloudTexture", nullptr};
+    // The shaders' shadow settings of an effect shader: updated with the render context before a draw (false
+    // refuses the context), and its four parameters (the bias, the caster's position, the shadow matrix and
+    // the shadow map, by the names given) set on the effect. The shadow-map controller's render path (0 the
+    // ATI path, 1 the NVIDIA path, -1 no shadow map).
+    qkHook<bool(qgRenderContext* context)> m_UpdateShadowSettings{TABLE, "UpdateShadowSettings", true};
+    qkHook<void(pfEffect& effect, const char* const names[4])> m_SetShadowParameters{TABLE, "SetShadowParameters"};
+    qkHook<int32_t()> m_GetShadowRenderPath{TABLE, "GetShadowRenderPath", -1};
 };
 
 // The program's one table.

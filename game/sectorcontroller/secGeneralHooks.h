@@ -19,6 +19,8 @@ struct secGeneralHooks
     qkHook<int32_t(int32_t entry)> m_GetParamType{TABLE, "GetParamType", 2};
     // The current camera controller's camera (null: none).
     qkHook<qgCamera*()> m_GetCurrentCamera{TABLE, "GetCurrentCamera", nullptr};
+    // The graphics options' shadows setting: whether shadows are drawn.
+    qkHook<bool()> m_GetShadowsOn{TABLE, "GetShadowsOn", false};
 };
 
 // The program's one table.

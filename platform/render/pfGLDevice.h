@@ -69,6 +69,7 @@ protected:
     std::unique_ptr<pfNullBuffer> MakeBuffer(uint32_t length, uint32_t usage, uint32_t format, uint32_t pool,
                                              bool index) override;
     uint32_t GetRenderTargetTextureCount() const override;
+    std::unique_ptr<pfNullProgram> MakeProgram(const pfProgramDesc& desc, std::string& log) override;
 
 private:
     // Binds the framebuffer that render target 0 names (the back buffer's, or a texture level's) and gives
@@ -88,6 +89,9 @@ private:
     void LeaveFixedState();
     // Binds the vertex input and applies the states when either changed since the last buffer draw.
     bool PrepareFixedDraw();
+    // Binds the vertex input, the program set with its uniforms and its samplers' textures, and the raster
+    // states (pfGLDeviceProgram.cpp); false when the program is not one of GL.
+    bool PrepareProgramDraw();
     bool MakeFramebuffer();
     void DestroyFramebuffer();
     bool MakeProgram();

@@ -497,7 +497,7 @@ pfHRESULT pfGLDevice::DrawPrimitive(uint32_t type, uint32_t start, uint32_t coun
     // system call a draw.
     if (!m_FixedBound)
         m_Context->MakeCurrent();
-    if (!PrepareFixedDraw())
+    if (!(m_EffectProgram != nullptr ? PrepareProgramDraw() : PrepareFixedDraw()))
         return pfD3DERR_INVALIDCALL;
     glDrawArrays(mode, GLint(start), GLsizei(vertices));
     return pfD3D_OK;
@@ -521,7 +521,7 @@ pfHRESULT pfGLDevice::DrawIndexedPrimitive(uint32_t type, int32_t baseVertex, ui
     // system call a draw.
     if (!m_FixedBound)
         m_Context->MakeCurrent();
-    if (!PrepareFixedDraw())
+    if (!(m_EffectProgram != nullptr ? PrepareProgramDraw() : PrepareFixedDraw()))
         return pfD3DERR_INVALIDCALL;
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, static_cast<const pfGLBuffer*>(indexBuffer)->GetName());
     glDrawElementsBaseVertex(mode, GLsizei(indices), size == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,

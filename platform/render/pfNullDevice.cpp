@@ -116,7 +116,10 @@ pfNullDevice::pfNullDevice(const pfD3DCAPS9& caps, const pfD3DPRESENT_PARAMETERS
     MakeBackBuffer();
 }
 
-pfNullDevice::~pfNullDevice() = default;
+pfNullDevice::~pfNullDevice()
+{
+    m_Control->m_LivePrograms -= uint32_t(m_Programs.size());
+}
 
 void pfNullDevice::MakeBackBuffer()
 {

@@ -105,6 +105,26 @@ private:
     std::vector<pfD3DVERTEXELEMENT9> m_Elements;
 };
 
+// A program of the null device: its description and the values of its uniforms, which the GL device's
+// programs send to GL at a draw.
+class pfNullProgram : public pfRenderProgram
+{
+public:
+    explicit pfNullProgram(pfProgramDesc desc);
+    uint32_t GetUniformCount() const override { return uint32_t(m_Desc.m_Uniforms.size()); }
+    const pfProgramUniform& GetUniformDesc(uint32_t index) const override { return m_Desc.m_Uniforms.at(index); }
+    void SetUniform(uint32_t index, const float* values) override;
+    const float* GetUniform(uint32_t index) const override;
+    const pfProgramDesc& GetDesc() const { return m_Desc; }
+    // Counted up at every change of a value.
+    uint64_t GetSerial() const { return m_Serial; }
+
+private:
+    pfProgramDesc m_Desc;
+    std::vector<std::vector<float>> m_Values;
+    uint64_t m_Serial = 1;
+};
+
 // The null device: every state is kept and answered back, every call is counted, the back buffer is real
 // memory; nothing is shown. Its cooperative level, resets and creation follow the machine's control.
 class pfNullDevice : public pfRenderDevice
@@ -173,6 +193,12 @@ public:
     uint32_t GetStreamStride(uint32_t stream) const override;
     pfHRESULT DrawIndexedPrimitive(uint32_t type, int32_t baseVertex, uint32_t minIndex, uint32_t vertices,
                                    uint32_t startIndex, uint32_t count) override;
+    pfHRESULT CreateProgram(const pfProgramDesc& desc, pfRenderProgram*& program, std::string& log) override;
+    void ReleaseProgram(pfRenderProgram* program) override;
+    pfHRESULT SetProgram(pfRenderProgram* program) override;
+    pfRenderProgram* GetProgram() const override { return m_EffectProgram; }
+    uint32_t GetProgramCount() const { return uint32_t(m_Programs.size()); }
+    std::weak_ptr<const void> GetLifetime() const override { return m_Lifetime; }
     pfHRESULT SetLight(uint32_t index, const pfD3DLIGHT9& light) override;
     pfHRESULT GetLight(uint32_t index, pfD3DLIGHT9& light) const override;
     pfHRESULT LightEnable(uint32_t index, bool enable) override;
@@ -208,6 +234,9 @@ protected:
     // Makes a buffer of this device (the GL device's also live in GL).
     virtual std::unique_ptr<pfNullBuffer> MakeBuffer(uint32_t length, uint32_t usage, uint32_t format, uint32_t pool,
                                                      bool index);
+    // Makes a program of this device after its description was checked (the GL device's compile in GL); null,
+    // with the log, when it does not build.
+    virtual std::unique_ptr<pfNullProgram> MakeProgram(const pfProgramDesc& desc, std::string& log);
     // The render-target textures the device holds (they live in the default pool).
     virtual uint32_t GetRenderTargetTextureCount() const;
     // The render targets that name a surface of the texture go back to the back buffer.
@@ -238,6 +267,9 @@ protected:
     std::vector<std::unique_ptr<pfNullVertexDeclaration>> m_Declarations;
     pfRenderVertexDeclaration* m_Declaration = nullptr;
     pfRenderBuffer* m_Indices = nullptr;
+    std::vector<std::unique_ptr<pfNullProgram>> m_Programs;
+    pfNullProgram* m_EffectProgram = nullptr;
+    std::shared_ptr<const int> m_Lifetime = std::make_shared<const int>(0);
     std::map<uint32_t, pfD3DLIGHT9> m_Lights;
     std::vector<bool> m_LightEnabled = std::vector<bool>(pfMaxLights, false);
     float m_ClipPlanes[pfMaxClipPlanes][4] = {};

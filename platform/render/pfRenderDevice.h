@@ -4,6 +4,8 @@
 #include "pfRenderTypes.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 // A surface of a device (a back buffer, a depth-stencil surface): its description and a lock of its pixels.
@@ -82,6 +84,37 @@ public:
     virtual ~pfRenderVertexDeclaration() = default;
     virtual uint32_t GetElementCount() const = 0;
     virtual const pfD3DVERTEXELEMENT9* GetElements() const = 0;
+};
+
+// A uniform of a program: its name, its floats (1, 2, 3, 4 or 16: a matrix) or 0 for a sampler, and the
+// texture stage a sampler reads.
+struct pfProgramUniform
+{
+    std::string m_Name;
+    uint32_t m_Floats = 0;
+    uint32_t m_Stage = 0;
+};
+
+// What a program is made of: the GLSL 3.30 sources of its two stages and its uniforms.
+struct pfProgramDesc
+{
+    std::string m_Vertex;
+    std::string m_Fragment;
+    std::vector<pfProgramUniform> m_Uniforms;
+};
+
+// A program of a device that draws in place of the fixed-function states while it is set: it keeps the
+// values of its uniforms, which the device sends with the next draw.
+class pfRenderProgram
+{
+public:
+    virtual ~pfRenderProgram() = default;
+    virtual uint32_t GetUniformCount() const = 0;
+    virtual const pfProgramUniform& GetUniformDesc(uint32_t index) const = 0;
+    // Copies the uniform's floats (nothing for a sampler or an index past the end).
+    virtual void SetUniform(uint32_t index, const float* values) = 0;
+    // The uniform's floats (null for a sampler or an index past the end).
+    virtual const float* GetUniform(uint32_t index) const = 0;
 };
 
 // The device: presentation, scenes, clears, states, transforms, textures and draws, with Direct3D 9's
@@ -167,6 +200,16 @@ public:
     // Draws indexed primitives from the bound streams and indices.
     virtual pfHRESULT DrawIndexedPrimitive(uint32_t type, int32_t baseVertex, uint32_t minIndex, uint32_t vertices,
                                            uint32_t startIndex, uint32_t count) = 0;
+
+    // Programs: made from their stages (refused, with the compiler's log, when a stage does not build), set
+    // in place of the fixed-function states (null: the fixed-function states again), owned by the device until
+    // released.
+    virtual pfHRESULT CreateProgram(const pfProgramDesc& desc, pfRenderProgram*& program, std::string& log) = 0;
+    virtual void ReleaseProgram(pfRenderProgram* program) = 0;
+    virtual pfHRESULT SetProgram(pfRenderProgram* program) = 0;
+    virtual pfRenderProgram* GetProgram() const = 0;
+    // Expires when the device goes: what it made and others keep (an effect's programs) is not touched after.
+    virtual std::weak_ptr<const void> GetLifetime() const = 0;
 
     // Lights (indices 0 to 1023), clip planes (0 to 31), render targets and vertex processing.
     virtual pfHRESULT SetLight(uint32_t index, const pfD3DLIGHT9& light) = 0;

@@ -39,6 +39,8 @@ struct pfNullControl
     uint32_t m_AvailableTextureMem = 256u << 20;
     uint32_t m_Resets = 0;
     uint32_t m_Creations = 0;
+    // The effect programs the devices hold now: made and not released, nor gone with their device.
+    uint32_t m_LivePrograms = 0;
 };
 
 // The machine the null render system describes.

@@ -1,6 +1,7 @@
 // Tests of texmake: the sample textures and material it makes are the sample data's, read back by the image
 // loader and the material record; a second run of its loader is served from the cache folder's Cache.pak.
 #include "qgImageClass.h"
+#include "qkINI.h"
 #include "qkStreamBin.h"
 #include "shdStdmat.h"
 #include "shdTexmapBitmap.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -110,6 +112,41 @@ TEST_F(TexmakeTool, MakesTheSampleTexturesAndMaterial)
     ASSERT_EQ(faces.size(), 6u);
     for (uint32_t i = 0; i < 6; ++i)
         EXPECT_EQ(std::string(faces[i].c_str()), std::string("Textures\\") + s_Faces[i]);
+}
+
+// The sample data's 23 carpet tiles are what the tool makes: opaque grounds, borders that fade towards the
+// ground (their top row opaque, their bottom row not), and every tile named by the carpet parameters.
+TEST_F(TexmakeTool, MakesTheSampleCarpetTiles)
+{
+    fs::create_directories(m_Root / "tiles");
+    const vhRunResult run = Run({"carpets", "tiles"});
+    ASSERT_EQ(run.m_Exit, 0) << run.m_Errors;
+    const fs::path data = fs::path(VH_DATA_DIR) / "Textures" / "Carpets";
+    qkINI ini;
+    ASSERT_TRUE(ini.Load(qkString((fs::path(VH_DATA_DIR) / "CarpetParameters.ini").string().c_str()), false, false));
+    for (uint32_t i = 0; i < 23; ++i)
+    {
+        char name[32];
+        std::snprintf(name, sizeof(name), "carpet_%02u.png", i);
+        SCOPED_TRACE(name);
+        uint32_t type = 0, sampleType = 0;
+        const std::vector<uint8_t> made = Pixels(m_Root / "tiles" / name, type);
+        EXPECT_EQ(Pixels(data / name, sampleType), made);
+        EXPECT_EQ(sampleType, type);
+        // An opaque tile is kept without its alpha: three bytes a pixel; a border keeps four.
+        const bool border = i >= 18 && i < 22;
+        ASSERT_EQ(made.size(), 64u * 64u * (border ? 4u : 3u));
+        if (border)
+        {
+            EXPECT_EQ(made[3], 255u);
+            EXPECT_LT(made[made.size() - 1], 255u);
+        }
+        char key[16];
+        std::snprintf(key, sizeof(key), "Texture%u", i);
+        qkString value;
+        EXPECT_TRUE(ini.GetValueIn("CARPETTEXTURES", key, value));
+        EXPECT_EQ(std::string(value.c_str()), std::string(name));
+    }
 }
 
 // The first run converts the sample material's two textures into the cache folder; a second process is served

@@ -30,13 +30,16 @@ namespace {
 const qkProgramUsage
     s_Usage("texmake",
             "usage: texmake samples FOLDER\n"
+            "       texmake carpets FOLDER\n"
             "       texmake load [--cache FOLDER] DATA MATERIAL\n"
             "samples writes rock.tga (a rock picture with an alpha picture), the sky box faces sky_rt.png,\n"
             "sky_lf.png, sky_bk.png, sky_fr.png, sky_up.png and sky_dn.png, and rock.stdmat, the material of\n"
             "the rock with the sky as its cube map, into FOLDER. load reads the material (DATA/MATERIAL) and\n"
             "loads its bitmap maps as DXT5 and its cube maps from their six faces, the maps' paths taken from\n"
             "DATA, on the null device; with --cache the textures are kept in FOLDER's Cache.pak. Each texture\n"
-            "is told as converted or served (from the cache; without --cache every texture is converted).\n");
+            "is told as converted or served (from the cache; without --cache every texture is converted).\n"
+            "carpets writes the 23 ground-carpet tiles carpet_00.png to carpet_22.png into FOLDER: three grounds\n"
+            "of each of the six cultures, four foundation borders and a plain pavement.\n");
 
 const char* const s_Faces[6] = {"_rt", "_lf", "_bk", "_fr", "_up", "_dn"};
 
@@ -151,6 +154,72 @@ bool MakeSkyFace(const std::string& path, uint32_t face)
         }
     }
     return image.Save(path.c_str());
+}
+
+// The ground colours of the carpet tiles 0 to 17, in the carpet types' order (AllAm 1 and 2, Bobo 1 and 2,
+// Fringe, LowLife, Preppy, Suits, then the third of each culture), red, green and blue from 0 to 1.
+const float s_CarpetColours[18][3] = {
+    {0.36f, 0.55f, 0.25f}, {0.52f, 0.48f, 0.40f}, {0.62f, 0.42f, 0.30f}, {0.45f, 0.60f, 0.45f}, {0.55f, 0.35f, 0.55f},
+    {0.70f, 0.62f, 0.30f}, {0.42f, 0.40f, 0.34f}, {0.38f, 0.34f, 0.28f}, {0.30f, 0.58f, 0.32f}, {0.76f, 0.74f, 0.68f},
+    {0.50f, 0.52f, 0.56f}, {0.64f, 0.64f, 0.66f}, {0.46f, 0.62f, 0.30f}, {0.66f, 0.50f, 0.36f}, {0.48f, 0.30f, 0.44f},
+    {0.50f, 0.44f, 0.30f}, {0.40f, 0.64f, 0.40f}, {0.58f, 0.58f, 0.62f},
+};
+
+// 64 x 64 carpet tile i that repeats across its edges. Grounds (0 to 17) mix their colour with a noise of
+// their own; every third is paved, in stones of 16 pixels with darker joints. Borders (18 to 21) are kerb
+// stones of 8, 16, 32 and 64 pixels; 22 is a plain grey pavement. The borders fade out towards the bottom
+// rows, where they meet the ground.
+bool MakeCarpetTile(const std::string& path, uint32_t tile)
+{
+    const uint32_t side = 64;
+    qgImageClass image;
+    if (!image.SetSize(side, side, qgImageClass::PixelFormat_32Alpha))
+        return false;
+    for (uint32_t y = 0; y < side; ++y)
+    {
+        uint8_t* row = image.GetRow(y);
+        for (uint32_t x = 0; x < side; ++x)
+        {
+            float r = 0.55f, g = 0.55f, b = 0.55f, a = 1.0f;
+            const float grain = Octaves(float(x), float(y), side, 40 + tile);
+            if (tile < 18)
+            {
+                const float* c = s_CarpetColours[tile];
+                float shade = 0.75f + 0.5f * grain;
+                if (tile % 3 == 2 && (x % 16 == 0 || y % 16 == 0))
+                    shade *= 0.6f;
+                r = c[0] * shade, g = c[1] * shade, b = c[2] * shade;
+            }
+            else if (tile < 22)
+            {
+                const uint32_t stone = 8u << (tile - 18);
+                const bool joint = x % stone == 0 || y == 0;
+                const float shade = (0.62f + 0.3f * grain) * (joint ? 0.55f : 1.0f);
+                r = shade, g = shade * 0.97f, b = shade * 0.92f;
+                a = std::fmin(1.0f, 2.0f * (1.0f - float(y) / float(side)));
+            }
+            else
+                r = g = b = 0.5f + 0.15f * grain;
+            row[x * 4 + 0] = Byte(b);
+            row[x * 4 + 1] = Byte(g);
+            row[x * 4 + 2] = Byte(r);
+            row[x * 4 + 3] = Byte(a);
+        }
+    }
+    return image.Save(path.c_str());
+}
+
+int Carpets(const std::string& folder)
+{
+    for (uint32_t i = 0; i < 23; ++i)
+    {
+        char name[32];
+        std::snprintf(name, sizeof(name), "/carpet_%02u.png", i);
+        if (!MakeCarpetTile(folder + name, i))
+            return s_Usage.Fail("cannot write %s%s", folder.c_str(), name);
+    }
+    std::printf("texmake: %s: carpet_00.png to carpet_22.png\n", folder.c_str());
+    return qkEXIT_DONE;
 }
 
 // The rock's material: the rock picture in slot 0, the sky box in slot 5 (the reflection).
@@ -311,6 +380,8 @@ int main(int argc, char** argv)
     }
     if (words.size() == 2 && std::strcmp(words[0], "samples") == 0 && cache == nullptr)
         return Samples(words[1]);
+    if (words.size() == 2 && std::strcmp(words[0], "carpets") == 0 && cache == nullptr)
+        return Carpets(words[1]);
     if (words.size() == 3 && std::strcmp(words[0], "load") == 0)
         return Load(words[1], words[2], cache);
     return s_Usage.Wrong();

@@ -3,6 +3,7 @@
 #include "dispDev.h"
 
 #include "FXStateManager.h"
+#include "dispEffectInclude.h"
 #include "lgtLightMdl.h"
 #include "pfRenderDevice.h"
 #include "qgColorType.h"
@@ -72,6 +73,7 @@ dispDev::dispDev(pfRenderDevice& device, uint32_t stages) : m_Device(device), m_
     for (uint32_t i = 0; i < MaxLights; ++i)
         m_Device.LightEnable(i, false);
     m_StateManager = std::make_unique<FXStateManager>(*this);
+    m_EffectInclude = std::make_unique<dispEffectInclude>();
     s_Current = this;
     lgtLightMdl::SetReleaseHook(&ReleaseHook);
 }

@@ -12,6 +12,7 @@
 #include <memory>
 
 class FXStateManager;
+class dispEffectInclude;
 class lgtLightMdl;
 class pfRenderBuffer;
 class pfRenderDevice;
@@ -56,6 +57,8 @@ public:
 
     pfRenderDevice& GetDevice() { return m_Device; }
     FXStateManager& GetStateManager() { return *m_StateManager; }
+    // The include handler of the effects compiled on this device.
+    dispEffectInclude& GetEffectInclude() { return *m_EffectInclude; }
     const qgStateImage& GetMirror() const { return m_Mirror; }
     const qgStateImage& GetDefaults() const { return m_Defaults; }
     uint32_t GetDirtyMask(uint32_t index) const { return index < MaskCount ? m_Dirty[index] : 0; }
@@ -126,6 +129,7 @@ private:
     pfRenderDevice& m_Device;
     uint32_t m_Stages;
     std::unique_ptr<FXStateManager> m_StateManager;
+    std::unique_ptr<dispEffectInclude> m_EffectInclude;
     std::bitset<MaxLights> m_LightSlots;
     qkVector<uint32_t> m_SwitchedOn;
     qkVector<lgtLightMdl*> m_LitLights;

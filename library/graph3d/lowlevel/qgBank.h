@@ -84,9 +84,7 @@ public:
         for (char& c : fullName)
             if (c >= 'a' && c <= 'z')
                 c = char(c - 'a' + 'A');
-        Ref made = Create();
-        if (made && !Load(*made, qkString(fullName.c_str())))
-            made.reset();
+        Ref made = Make(qkString(fullName.c_str()));
         Ref& entry = m_Table[key];
         entry = made;
         return entry;
@@ -121,6 +119,17 @@ public:
     static void SetUniqueCounterForTests(int32_t last) { s_UniqueCounter = last; }
 
 protected:
+    // The object of an upper-cased name: by default a new object that its Load fills; a bank whose loaders
+    // make the objects themselves gives its own. Null when it cannot be made.
+    virtual Ref Make(const qkString& name)
+    {
+        Ref made = Create();
+        if (made && !Load(*made, name))
+            made.reset();
+        return made;
+    }
+    // Drops the entry of a key, so that the next request builds it again.
+    void Erase(const std::string& key) { m_Table.erase(key); }
     // A new empty object, through the core memory manager.
     virtual Ref Create() { return qkSHARED_NEW(qkMEM_CAT_DEFAULT, T); }
     // The load step of the bank class: false when the object cannot be loaded from the upper-cased name. By

@@ -1,13 +1,96 @@
-// shdBank: the engine's bank of shader objects, keyed by file name, with the default shader object.
+// shdBank: the engine's bank of shader objects, its loader list and the default shader object.
 #include "shdBank.h"
+
+#include "qgEngineBank.h"
+#include "qgEngineDx.h"
+#include "qkMem.h"
+#include "qkReportError.h"
+#include "shdLoader.h"
+
+shdBank::shdBank() = default;
+
+shdBank::~shdBank() = default;
+
+shdBank* shdBank::GetEngineBank()
+{
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (engine == nullptr)
+        return nullptr;
+    qgEngineBank& banks = engine->GetEngineBank();
+    if (auto* bank = dynamic_cast<shdBank*>(banks.GetBank(qgEngineBank::SLOT_SHADER_OBJECT)))
+        return bank;
+    auto* bank = qkNEW(qkMEM_CAT_DEFAULT, shdBank);
+    return banks.Adopt(qgEngineBank::SLOT_SHADER_OBJECT, bank) ? bank : nullptr;
+}
 
 boost::shared_ptr<shdShader> shdBank::CreateDefaultShaderObject() const
 {
     return qkSHARED_NEW(qkMEM_CAT_DEFAULT, shdShader);
 }
 
-bool shdBank::Load(shdShader&, const qkString&)
+void shdBank::AddLoader(const boost::shared_ptr<shdLoader>& loader)
 {
-    // No loader is registered yet: the name stays a failed entry, which the bank does not report.
-    return false;
+    if (loader)
+        m_Loaders.push_back(loader);
+}
+
+shdLoader* shdBank::GetLoader(uint32_t index) const
+{
+    return index < m_Loaders.size() ? m_Loaders[index].get() : nullptr;
+}
+
+shdBank::Ref shdBank::GetShaderObject(const char* name, bool rebuild, uint32_t start, void* instance)
+{
+    const std::string key = MakeKey(name);
+    if (!rebuild && Contains(key))
+        for (const auto& loader : m_Loaders)
+            if (loader->MustRebuild(nullptr))
+            {
+                rebuild = true;
+                break;
+            }
+    if (rebuild)
+        Erase(key);
+    m_Start = start;
+    m_Instance = instance;
+    Ref made = Get(name);
+    m_Start = 0;
+    m_Instance = nullptr;
+    return made;
+}
+
+shdBank::Ref shdBank::Make(const qkString& name)
+{
+    Ref result;
+    for (size_t i = m_Start; i < m_Loaders.size(); ++i)
+    {
+        m_Loaders[i]->Load(result, name, 0, m_Instance);
+        if (result)
+            return result;
+    }
+    // Without a loader that makes it the name stays a failed entry, which the bank does not report.
+    return Ref();
+}
+
+shdBank::Ref shdBank::GetAdditionalObject(const char* name, uint32_t n, void* instance)
+{
+    Ref result;
+    if (m_Loaders.empty())
+        return result;
+    const qkString text(name != nullptr ? name : "");
+    uint32_t accepted = 0;
+    shdLoader* chosen = nullptr;
+    for (const auto& loader : m_Loaders)
+        if (loader->Accepts(text) && accepted++ == n)
+        {
+            chosen = loader.get();
+            break;
+        }
+    if (chosen == nullptr)
+    {
+        qkREPORT(qkERR_ASSERT, "invalid additional loader index");
+        chosen = m_Loaders.front().get();
+    }
+    chosen->Load(result, text, 1, instance);
+    return result;
 }

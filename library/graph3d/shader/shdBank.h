@@ -1,17 +1,54 @@
-// shdBank: the engine's bank of shader objects, keyed by file name, with the default shader object.
+// shdBank: the engine's bank of shader objects, keyed by file name, built by its list of loaders.
 #pragma once
 
 #include "qgBank.h"
 #include "shdShader.h"
 
-// The shader objects the engine's drawers share by name. Until the shader loaders exist, a name loads
-// nothing and keeps a null entry; the drawers build their own objects from new default shader objects.
+#include <vector>
+
+class shdLoader;
+class shdStdmat;
+
+// The shader objects the engine's drawers share by name, built by the loaders of its list: for the main
+// object of a name the loaders are asked in list order (from a start index) and the first that makes one
+// wins; an additional object n comes from the n-th loader that accepts the name. Before a held object is
+// handed out every loader is asked whether it must be built again. The bank keeps its loaders for its life.
 class shdBank : public qgBank<shdShader>
 {
 public:
+    shdBank();
+    ~shdBank() override;
+
+    // The engine's shader-object bank, handed to the engine's banks on the first call; null without an engine.
+    static shdBank* GetEngineBank();
+
     // A new shader object without passes, not entered in the table: its owner adds the passes it needs.
     boost::shared_ptr<shdShader> CreateDefaultShaderObject() const;
 
+    void AddLoader(const boost::shared_ptr<shdLoader>& loader);
+    uint32_t GetLoaderCount() const { return uint32_t(m_Loaders.size()); }
+    shdLoader* GetLoader(uint32_t index) const;
+
+    // The main object of the name: held, unless a loader asks for a rebuild (or rebuild is set), else built
+    // from the loaders beginning at start.
+    Ref GetShaderObject(const char* name, bool rebuild, uint32_t start, void* instance);
+    // The n-th additional object of the name (from 0), made by the n-th loader that accepts the name; with
+    // fewer, reported ("invalid additional loader index") and made by the first loader. Not held.
+    Ref GetAdditionalObject(const char* name, uint32_t n, void* instance);
+
+    // The material the loaders build for (the one read from the named file), and the textures' folder.
+    void SetCurrentMaterial(const shdStdmat* material) { m_CurrentMaterial = material; }
+    const shdStdmat* GetCurrentMaterial() const { return m_CurrentMaterial; }
+    void SetTextureFolder(const qkString& folder) { m_TextureFolder = folder; }
+    const qkString& GetTextureFolder() const { return m_TextureFolder; }
+
 protected:
-    bool Load(shdShader& shader, const qkString& name) override;
+    Ref Make(const qkString& name) override;
+
+private:
+    std::vector<boost::shared_ptr<shdLoader>> m_Loaders;
+    const shdStdmat* m_CurrentMaterial = nullptr;
+    qkString m_TextureFolder;
+    uint32_t m_Start = 0;
+    void* m_Instance = nullptr;
 };

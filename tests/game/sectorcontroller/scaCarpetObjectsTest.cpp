@@ -223,9 +223,9 @@ TEST_F(scaCarpetObjects, SurfaceTileCountsAndGeometryFollowTheOutline)
     // The ground tile: a vertex per point at the height, uv in texture repeats from the outline's minimum corner,
     // indices moved by the base vertex.
     std::vector<scaCarpetVertex> v(64);
-    std::vector<uint16_t> i(64);
+    std::vector<uint32_t> i(64);
     scaCarpetVertex* vc = v.data();
-    uint16_t* ic = i.data();
+    uint32_t* ic = i.data();
     uint32_t base = 10;
     EXPECT_EQ(carpet.FillTile(E_SCA_Carpet_Low_2, vc, ic, base), n);
     EXPECT_EQ(base, 14u);
@@ -255,7 +255,7 @@ TEST_F(scaCarpetObjects, SurfaceTileCountsAndGeometryFollowTheOutline)
     EXPECT_EQ(v[2].v, 20.0f);
     EXPECT_EQ(v[0].nx, int16_t(-(b.y - a.y) / length * 32767.0f));
     EXPECT_EQ(v[0].ny, int16_t((b.x - a.x) / length * 32767.0f));
-    const uint16_t quad[6] = {0, 1, 2, 0, 2, 3};
+    const uint32_t quad[6] = {0, 1, 2, 0, 2, 3};
     for (uint32_t k = 0; k < 6; ++k)
     {
         EXPECT_EQ(i[k], quad[k]);
@@ -295,9 +295,9 @@ TEST_F(scaCarpetObjects, EntityTileCountsAndUvsFollowTheCorners)
     EXPECT_EQ(vertices, 16u);
 
     std::vector<scaCarpetVertex> v(16);
-    std::vector<uint16_t> i(24);
+    std::vector<uint32_t> i(24);
     scaCarpetVertex* vc = v.data();
-    uint16_t* ic = i.data();
+    uint32_t* ic = i.data();
     uint32_t base = 0;
     EXPECT_EQ(carpet.FillTile(E_SCA_Carpet_Preppy_2, vc, ic, base), 4u);
     const float across = std::sqrt(2000.0f * 2000.0f + 10.0f * 10.0f) / 1000.0f;

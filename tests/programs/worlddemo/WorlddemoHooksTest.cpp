@@ -124,6 +124,13 @@ const struct
     {"secEnvironmentHooks.BeginTreeFrame", "environment"},
     {"secEnvironmentHooks.EndTreeReflection", "environment"},
     {"secEnvironmentHooks.SetSceneLighting", "shaders"},
+    {"secEnvironmentHooks.GetDayEffect", "environment"},
+    {"secEnvironmentHooks.GetCloudLayers", "environment"},
+    {"secEnvironmentHooks.GetCloudTexture", "environment"},
+    {"secEnvironmentHooks.UpdateShadowSettings", "shaders"},
+    {"secEnvironmentHooks.SetShadowParameters", "shaders"},
+    {"secEnvironmentHooks.GetShadowRenderPath", "shaders"},
+    {"secGeneralHooks.GetShadowsOn", "general"},
     {"proSimulationHooks.IsPrototypeBlocked", "simulation"},
     {"proSimulationHooks.CheckTechnology", "simulation"},
     {"proSimulationHooks.CreateLightMapInfo", "simulation"},
@@ -260,6 +267,8 @@ const struct
     {"scaCarpetHooks.StopPosing", "placement"},
     {"scaCarpetHooks.PlaceCarpetObject", "placement"},
     {"scaCarpetHooks.InvalidateShadows", "general"},
+    {"scaCarpetHooks.GetFurnitureLightMap", "street furniture"},
+    {"scaCarpetHooks.IsTerrainPatchVisible", "terrain"},
 };
 
 using WorlddemoHooks = WorlddemoTest;

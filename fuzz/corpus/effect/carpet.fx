@@ -1,0 +1,163 @@
+shared
+{
+    // The drawer's normals are two-dimensional, scaled by 32767: the skirts of borders face outwards, the
+    // ground faces up.
+    vec3 CarpetNormal(vec2 packed)
+    {
+        vec2 n = packed / 32767.0;
+        return dot(n, n) > 0.0001 ? vec3(n, 0.0) : vec3(0.0, 0.0, 1.0);
+    }
+
+    // 1 in the sun, ShadowDensity's complement in the sun's shadow (path 1: a depth map compared here).
+    float CarpetShadow(vec4 shadowPosition)
+    {
+#if defined(_B_SHADOW_RECEIVE) && defined(_NV_SHADOW)
+        vec3 p = shadowPosition.xyz / max(shadowPosition.w, 1e-6);
+        vec2 uv = vec2(p.x * 0.5 + 0.5, 0.5 - p.y * 0.5);
+        if (uv.x < 0.0 || uv.x > 1.0 || uv.y < 0.0 || uv.y > 1.0)
+            return 1.0;
+        float stored = texture(ShadowTex, uv).r;
+        return p.z - AtiShadowBias.x > stored ? 1.0 - ShadowDensity : 1.0;
+#else
+        return 1.0;
+#endif
+    }
+
+    // Linear fog by the distance in front of the eye: start, then the range's inverse.
+    vec3 CarpetFog(vec3 lit, float depth)
+    {
+#ifdef _FOG_D
+        float f = clamp((depth - FogDepthConstant.x) * FogDepthConstant.y, 0.0, 1.0);
+        return mix(lit, FogColor.rgb, f);
+#else
+        return lit;
+#endif
+    }
+}
+
+parameter float4x4 WorldViewProj;
+parameter texture CarpetDiffTex;
+parameter texture LightmapTex;
+parameter texture CloudTex;
+parameter texture ShadowTex;
+parameter float2 TileSizeUV = 1 1;
+parameter float ShadowDensity = 1;
+parameter float3 SunDir = 0 0 1;
+parameter float4 SunColor = 0.5 0.5 0.5 0.5;
+parameter float4 SunAmbient = 0.4 0.4 0.4 1;
+parameter float LMFactor = 0;
+parameter float2 UVTerrainScale = 0 0;
+parameter float SpecFactor = 0;
+parameter float SpecPower = 1;
+parameter float4 EyePos = 0 0 0 1;
+parameter float4 CloudScaleOffset0 = 0 0 1 1;
+parameter float4 CloudScaleOffset1 = 0 0 1 1;
+parameter float4 CloudColor0 = 1 1 1 1;
+parameter float4 CloudColor1 = 1 1 1 1;
+parameter float4 FogDepthConstant = 100000 0.00001 0.5 0;
+// The fog's colour: the device's fog colour is a fixed-function state, which an effect does not read.
+parameter float4 FogColor = 0.62 0.68 0.74 1;
+parameter float4 AtiShadowBias = 0.002 0 0 0;
+parameter float4 ShadowCasterPos = 0 0 0 1;
+parameter float4x4 ShadowWorldViewProj;
+
+technique t0
+{
+    pass p0
+    {
+        vertex
+        {
+            out vec2 vUV;
+            out vec3 vWorld;
+            out vec3 vNormal;
+            out vec4 vTint;
+            out vec4 vShadow;
+            out float vDepth;
+            void main()
+            {
+                vec4 world = vec4(vh_Position.xyz, 1.0);
+                gl_Position = WorldViewProj * world;
+                vUV = vh_TexCoord0.xy;
+                vWorld = world.xyz;
+                vNormal = CarpetNormal(vh_Normal.xy);
+                vTint = vh_Color;
+                vShadow = ShadowWorldViewProj * world;
+                vDepth = gl_Position.w;
+            }
+        }
+        fragment
+        {
+            in vec2 vUV;
+            in vec3 vWorld;
+            in vec3 vNormal;
+            in vec4 vTint;
+            in vec4 vShadow;
+            in float vDepth;
+            out vec4 colour;
+            void main()
+            {
+                vec4 texel = texture(CarpetDiffTex, vUV);
+                vec3 n = normalize(vNormal);
+                vec3 light = SunAmbient.rgb + 2.0 * SunColor.rgb * max(dot(n, normalize(SunDir)), 0.0) *
+                                                   CarpetShadow(vShadow);
+                vec3 lit = texel.rgb * light;
+                vec2 terrainUV = vWorld.xy * UVTerrainScale;
+                lit += texel.rgb * texture(LightmapTex, terrainUV).rgb * LMFactor;
+                vec3 view = normalize(EyePos.xyz - vWorld);
+                vec3 halfway = normalize(normalize(SunDir) + view);
+                lit += SunColor.rgb * SpecFactor * pow(max(dot(n, halfway), 0.0), max(SpecPower, 1.0));
+                float cloud0 = texture(CloudTex, terrainUV * CloudScaleOffset0.z + CloudScaleOffset0.xy).g;
+                float cloud1 = texture(CloudTex, terrainUV * CloudScaleOffset1.z + CloudScaleOffset1.xy).g;
+                lit *= clamp(1.0 - 0.125 * (cloud0 * CloudColor0.x + cloud1 * CloudColor1.x), 0.0, 1.0);
+                lit = mix(lit, vTint.rgb, vTint.a);
+                colour = vec4(CarpetFog(lit, vDepth), texel.a);
+            }
+        }
+    }
+}
+
+technique t1
+{
+    pass p0
+    {
+        vertex
+        {
+            out vec2 vUV;
+            out vec3 vWorld;
+            out vec3 vNormal;
+            out vec4 vTint;
+            out vec4 vShadow;
+            out float vDepth;
+            void main()
+            {
+                vec4 world = vec4(vh_Position.xyz, 1.0);
+                gl_Position = WorldViewProj * world;
+                vUV = vh_TexCoord0.xy;
+                vWorld = world.xyz;
+                vNormal = CarpetNormal(vh_Normal.xy);
+                vTint = vh_Color;
+                vShadow = ShadowWorldViewProj * world;
+                vDepth = gl_Position.w;
+            }
+        }
+        fragment
+        {
+            in vec2 vUV;
+            in vec3 vWorld;
+            in vec3 vNormal;
+            in vec4 vTint;
+            in vec4 vShadow;
+            in float vDepth;
+            out vec4 colour;
+            void main()
+            {
+                vec4 texel = texture(CarpetDiffTex, vUV);
+                vec3 light = SunAmbient.rgb + 2.0 * SunColor.rgb * max(dot(normalize(vNormal), normalize(SunDir)), 0.0) *
+                                                   CarpetShadow(vShadow);
+                vec3 lit = texel.rgb * light + texel.rgb * texture(LightmapTex, vWorld.xy * UVTerrainScale).rgb * LMFactor;
+                lit = mix(lit, vTint.rgb, vTint.a);
+                colour = vec4(CarpetFog(lit, vDepth), texel.a);
+            }
+        }
+    }
+}

@@ -1,0 +1,44 @@
+// dispEffectInclude: an effect's includes read whole from the shader folder.
+#include "dispEffectInclude.h"
+
+#include "pfRenderTypes.h"
+#include "qkStreamBin.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+dispEffectInclude::~dispEffectInclude() = default;
+
+int32_t dispEffectInclude::Open(const char* name, const void*& data, uint32_t& bytes)
+{
+    data = nullptr;
+    bytes = 0;
+    if (name == nullptr || *name == 0 || name[0] == '/' || name[0] == '\\' || std::strchr(name, ':') != nullptr)
+        return pfD3DERR_INVALIDCALL;
+    const std::string text(name);
+    for (size_t at = 0; (at = text.find("..", at)) != std::string::npos; at += 2)
+    {
+        const bool startsPart = at == 0 || text[at - 1] == '/' || text[at - 1] == '\\';
+        const bool endsPart = at + 2 == text.size() || text[at + 2] == '/' || text[at + 2] == '\\';
+        if (startsPart && endsPart)
+            return pfD3DERR_INVALIDCALL;
+    }
+    qkStreamBin stream;
+    const std::string path = std::string(m_Folder.c_str()) + text;
+    if (!stream.Open(path.c_str()))
+        return pfD3DERR_NOTAVAILABLE;
+    const uint32_t length = stream.GetLength();
+    auto copy = std::make_unique<std::string>(reinterpret_cast<const char*>(stream.GetBuffer()), length);
+    data = copy->data();
+    bytes = length;
+    m_Texts.push_back(std::move(copy));
+    return pfD3D_OK;
+}
+
+void dispEffectInclude::Close(const void* data)
+{
+    if (data == nullptr)
+        return;
+    std::erase_if(m_Texts, [data](const std::unique_ptr<std::string>& text) { return text->data() == data; });
+}

@@ -1,0 +1,17 @@
+// shdCompositeLoader: the loader that makes the composite effect shader of a composite material.
+#pragma once
+
+#include "shdLoader.h"
+
+// Makes a shdFXComposite with "Data/Shader/Composite.fx" for a main object whose material, as the shader bank
+// read it, has a map of kind 5 in texture slot 0; nothing for any other name and for every additional object.
+class shdCompositeLoader : public shdLoader
+{
+public:
+    // The base made with the engine's device wrapper.
+    shdCompositeLoader();
+    ~shdCompositeLoader() override = default;
+    void Load(Ref& result, const qkString& name, uint32_t additional, void* instance) override;
+    bool Accepts(const qkString&) override { return false; }
+    bool MustRebuild(const void*) override { return false; }
+};
