@@ -172,6 +172,7 @@ void simCitoyenManager::Reset()
         list.clear();
     ResetHires();
     m_RoadCountdown = ROAD_COUNTDOWN;
+    m_HousePhase = 0;
     simGetCitizenHooks().m_ForgetCitizen(nullptr);
 }
 
