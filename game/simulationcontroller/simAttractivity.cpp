@@ -282,6 +282,9 @@ void CulturalUpgradeByTraining()
     const cSimParameters* p = cSimParameters::Get();
     const float year = p != nullptr ? p->GetSecondsPerYear() : cSimParameters::DEFAULT_YEAR;
     qkRandom& random = SimRandom();
+    // Each list would set the function's period from its own capacity, and the second list would always undo the
+    // first: the period follows the larger of the two capacities (1 year when both are 0).
+    float largest = 0.0f;
     for (int32_t list = 0; list < 2; ++list)
     {
         const int32_t target = list == 0 ? simCULTURE_SUITS : simCULTURE_BOBOS;
@@ -301,7 +304,9 @@ void CulturalUpgradeByTraining()
                 if (workers > 0 && (chosen == nullptr || random.Next() % 3 == 0))
                     chosen = building;
             }
-        const float period = capacity != 0.0f ? 1.0f / capacity : 1.0f;
+        if (capacity > largest)
+            largest = capacity;
+        const float period = largest != 0.0f ? 1.0f / largest : 1.0f;
         if (simFunctionRef* entry = TrainingEntry())
             entry->SetPeriodSeconds(period * year);
         if (capacity == 0.0f)

@@ -314,6 +314,7 @@ bool simCitoyenManager::MoveIntoHouse(simCitoyen* z, entBase* house)
     hooks.m_AddResident(house, z, false);
     if (z->GetHome() != house)
         return false;
+    RemoveFromHomelessLists(z);
     z->SetSatisfaction(z->ComputeSatisfaction());
     if (IsFull(house, capacity, residents))
     {
