@@ -345,9 +345,10 @@ void simCitoyenManager::AllHomelessFindAHome()
                 continue;
             if (lists.m_Lists[g].empty())
                 break;
-            const qkVector<entBase*> candidates = lists.m_Lists[g];
-            for (entBase* house : candidates)
+            // The walk stops at the house it takes, so the list it walks may lose that house.
+            for (size_t i = 0; i < lists.m_Lists[g].size(); ++i)
             {
+                entBase* house = lists.m_Lists[g][i];
                 if (!hooks.m_HouseHasRoomFor(house, g) || !hooks.m_IsAGoodCandidate(house, z, 0.0f))
                     continue;
                 RemoveHouseFromLists(lists, house);

@@ -22,9 +22,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kFromFolder = "worlddemo: 34 prototypes in the table, from the design folder ../DATA/DESIGN\n";
+const char* const kFromFolder = "worlddemo: 36 prototypes in the table, from the design folder ../DATA/DESIGN\n";
 const char* const kCacheWritten = "worlddemo: the cache ../Data/Prototype.dat was written\n";
-const char* const kFromCache = "worlddemo: 34 prototypes in the table, from the cache ../Data/Prototype.dat\n";
+const char* const kFromCache = "worlddemo: 36 prototypes in the table, from the cache ../Data/Prototype.dat\n";
 const char* const kCache = "DATA/Prototype.dat";
 // The 34 XML designs in the table, and the six INI designs besides them in the managers, each once.
 const char* const kManagers = "worlddemo: the managers hold 3 trees and 42 buildings\n";
