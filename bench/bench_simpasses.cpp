@@ -2,6 +2,7 @@
 // of 1,250 and 12,500 houses of eight (10,000 and 100,000 citizens) filled by the housing pass, against the peer,
 // one plain pass over the same citizens and houses reading what the moves read. Aim (native formulas): at most
 // 16 ms a call at 10,000 citizens and 33 ms at 100,000.
+#include "cSimParameters.h"
 #include "genFuncScript.h"
 #include "qscRuntime.h"
 #include "simAttractivity.h"
@@ -67,6 +68,7 @@ struct BenchTown
     {
         s_Town = this;
         Hooks();
+        m_Groups.CreateGroups(simGroupManager::GROUP_COUNT);
         m_JobData.m_TotalJob = 60;
         for (int32_t& jobs : m_JobData.m_JobCulture)
             jobs = 10;
@@ -100,7 +102,11 @@ struct BenchTown
             simGetCitizenHooks().m_AddResident(m_Houses[size_t(i / kCapacity)], c, false);
             m_Groups.AddCitizen(c);
         }
-        Manager().AllJoblessFindAJob();
+        // A workplace hires one citizen a pass: sixty passes fill the jobs; nobody leaves for want of one.
+        for (int32_t c = 0; c < 6; ++c)
+            cSimParameters::MaxJobless(c) = 100.0f;
+        for (int32_t pass = 0; pass < 60; ++pass)
+            Manager().AllJoblessFindAJob();
     }
     ~BenchTown() { s_Town = nullptr; }
 

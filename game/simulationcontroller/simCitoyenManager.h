@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <unordered_set>
 
 class entBase;
 class qkStreamIO;
@@ -162,6 +163,8 @@ private:
 
     qkVector<srdMeshSegment*> m_ChangedSegments;
     qkVector<simCitoyen*> m_Citizens;
+    // The same citizens as a set, for the membership test of the passes.
+    std::unordered_set<const simCitoyen*> m_Members;
     qkVector<simCitoyen*> m_Leaving;
     qkVector<simCitoyen*> m_Homeless[simCULTURE_COUNT];
     qkVector<simJobComponent*> m_HiredThisPass;

@@ -336,22 +336,29 @@ void simCitoyenManager::AllHomelessFindAHome()
     for (const auto& list : m_Homeless)
         atStart.insert(list.begin(), list.end());
     qkVector<simCitoyen*> moved;
+    // A taken house leaves all six lists at once; it is marked rather than erased, and each list keeps a cursor
+    // past its leading taken houses, so that a pass of many arrivals does not shift the lists at every move.
+    std::unordered_set<const entBase*> taken;
+    size_t first[simCULTURE_COUNT] = {};
     for (int32_t g : PASS_ORDER)
     {
+        const qkVector<entBase*>& list = lists.m_Lists[g];
         const qkVector<simCitoyen*> copy = m_Homeless[g];
         for (simCitoyen* z : copy)
         {
             if (z->GetHome() != nullptr || !Contains(z) || z->IsLeaving())
                 continue;
-            if (lists.m_Lists[g].empty())
+            while (first[g] < list.size() && taken.count(list[first[g]]) != 0)
+                ++first[g];
+            if (first[g] >= list.size())
                 break;
-            // The walk stops at the house it takes, so the list it walks may lose that house.
-            for (size_t i = 0; i < lists.m_Lists[g].size(); ++i)
+            for (size_t i = first[g]; i < list.size(); ++i)
             {
-                entBase* house = lists.m_Lists[g][i];
-                if (!hooks.m_HouseHasRoomFor(house, g) || !hooks.m_IsAGoodCandidate(house, z, 0.0f))
+                entBase* house = list[i];
+                if (taken.count(house) != 0 || !hooks.m_HouseHasRoomFor(house, g) ||
+                    !hooks.m_IsAGoodCandidate(house, z, 0.0f))
                     continue;
-                RemoveHouseFromLists(lists, house);
+                taken.insert(house);
                 moved.push_back(z);
                 Trace(house, "+1 %s (hmls) 0x%x", z);
                 if (MoveIntoHouse(z, house))
