@@ -659,7 +659,7 @@ TEST(proControllerWorld, TheWorldMakesThePrototypeControllerEighth)
     qgEngineDx::Destroy();
 }
 
-TEST_F(proController, TheSampleDesignSetGivesATableOfItsThirtyFourDesigns)
+TEST_F(proController, TheSampleDesignSetGivesATableOfItsThirtySixDesigns)
 {
     proTestEntityClasses::Register("entDecor", 26);
     proTestEntityClasses::Register("entBase", 1);
@@ -675,8 +675,8 @@ TEST_F(proController, TheSampleDesignSetGivesATableOfItsThirtyFourDesigns)
                             "carpet_paving city_hall deco_car_blue deco_car_red deco_car_wreck deco_plant_pot "
                             "fire_station fringe_entertainment0 fringe_industry0 ground_track house0 house1 "
                             "house2 lowlife_entertainment0 lowlife_industry0 lowlife_plant_weed metro_station "
-                            "preppy_entertainment0 preppy_industry0 snapanchor suits_entertainment0 "
-                            "suits_industry0 taxi_station villa");
+                            "preppy_entertainment0 preppy_industry0 school_bobos school_suits snapanchor "
+                            "suits_entertainment0 suits_industry0 taxi_station villa");
     ExpectIndicesArePositions();
     EXPECT_EQ(m_Controller.FindPrototype("deco_bench"), nullptr);
     EXPECT_EQ(m_Controller.GetModuleTree()->GetManager().GetCount(), 1u);
