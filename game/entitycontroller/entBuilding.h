@@ -79,6 +79,9 @@ public:
     void UpdateFireLook();
     void SetBurntLook(bool on);
     bool IsBurning() const { return m_Burning; }
+    // A training building trains while it has workers of its target culture (the simulation writes it).
+    bool IsTrainingActive() const { return m_TrainingActive; }
+    void SetTrainingActive(bool active) { m_TrainingActive = active; }
     bool IsBurntLook() const { return m_BurntLook; }
     uint32_t GetFireHeat() const { return m_FireHeat; }
     void SetFireHeat(uint32_t heat) { m_FireHeat = heat; }
@@ -117,6 +120,7 @@ private:
     uint8_t m_CounterFlag = 0;
     void* m_HelicoLink = nullptr;
     bool m_Burning = false;
+    bool m_TrainingActive = false;
     int64_t m_FireStart = 0;
     void* m_FireEmitters[2] = {nullptr, nullptr};
     bool m_BurntLook = false;

@@ -2,6 +2,7 @@
 #include "entSimulationQueries.h"
 
 #include "entBase.h"
+#include "entBuilding.h"
 #include "entIdRegister.h"
 #include "entManager.h"
 #include "entStanding.h"
@@ -13,6 +14,9 @@
 #include "simScoringEntity.h"
 #include "simScoringHooks.h"
 #include "simTransmitter.h"
+#include "srdMeshSegment.h"
+#include "srdRoadManager.h"
+#include "srdRoadMeshPoint.h"
 
 namespace {
 
@@ -90,6 +94,123 @@ void FillScoringQueries(bool fill)
     hooks.m_ListEntities = [](qkVector<entBase*>& entities) {
         const entManager* manager = entManager::Get();
         entities = manager != nullptr ? manager->GetList(entLIST_ALL) : qkVector<entBase*>();
+entBuilding* BuildingOf(entBase* entity)
+{
+    return entity != nullptr && entity->IsKindOf(entCLASS_BUILDING) ? static_cast<entBuilding*>(entity) : nullptr;
+}
+
+// The road side of the housing passes and the job moves: doors, segment ends, place paths and the values.
+void FillRoadQueries()
+{
+    simCitizenHooks& hooks = simGetCitizenHooks();
+    hooks.m_GetDoor = [](const entBase* building, float& x, float& y, srdMeshSegment*& segment) {
+        if (building == nullptr || building->GetRoadLink().GetSegment() == nullptr)
+            return false;
+        segment = building->GetRoadLink().GetSegment();
+        x = building->GetRoadLink().GetAccessPoint().x;
+        y = building->GetRoadLink().GetAccessPoint().y;
+        return true;
+    };
+    hooks.m_GetNearestSegment = [](float x, float y) -> srdMeshSegment* {
+        const srdRoadManager* roads = srdRoadManager::Get();
+        srdMeshSegment* segment = nullptr;
+        P3f nearest;
+        if (roads != nullptr)
+            roads->GetNearestSegment(segment, nearest, P3f(x, y, 0.0f), false);
+        return segment;
+    };
+    hooks.m_GetSegmentEnds = [](srdMeshSegment* segment, int32_t index, simSegmentEnds& ends) {
+        if (segment == nullptr || segment->GetStart() == nullptr || segment->GetEnd() == nullptr || index < 0 ||
+            index >= srdPOINT_VALUE_COUNT)
+            return false;
+        const srdRoadMeshPoint* a = segment->GetStart();
+        const srdRoadMeshPoint* b = segment->GetEnd();
+        ends.m_AX = a->GetPosition().x;
+        ends.m_AY = a->GetPosition().y;
+        ends.m_BX = b->GetPosition().x;
+        ends.m_BY = b->GetPosition().y;
+        ends.m_Length = segment->GetLength();
+        ends.m_ValueA = a->m_afValues[index];
+        ends.m_ValueB = b->m_afValues[index];
+        ends.m_IdA = a->m_anSources[index] > 0 ? uint32_t(a->m_anSources[index]) : 0u;
+        ends.m_IdB = b->m_anSources[index] > 0 ? uint32_t(b->m_anSources[index]) : 0u;
+        return true;
+    };
+    hooks.m_ResolvePlace = [](entBase* home, entBase* building, int32_t kind, int32_t culture,
+                              qkVector<srdMeshSegment*>& path, float& cost) {
+        srdRoadManager* roads = srdRoadManager::Get();
+        if (roads == nullptr || home == nullptr || building == nullptr)
+            return false;
+        srdRoadRouteRecord route;
+        if (!roads->FindSourceAlongRoads(kind, culture, home->GetRoadLink().GetSegment(), route, home,
+                                         int32_t(building->GetGuid())) ||
+            route.m_pSource != building)
+            return false;
+        path = route.m_Route;
+        cost = route.m_fTravelTime;
+        return true;
+    };
+    hooks.m_ResetRoadValues = [](int32_t activity, int32_t culture) {
+        if (srdRoadManager* roads = srdRoadManager::Get())
+            roads->ResetValues(activity, culture);
+    };
+    hooks.m_SpreadBuildingValue = [](int32_t activity, int32_t culture, entBase* building, bool single) {
+        if (srdRoadManager* roads = srdRoadManager::Get())
+            roads->TransmitEntity(activity, culture, building, single);
+    };
+    simGetCityHooks().m_UpdateDistrictCulture = [] {
+        if (srdRoadManager* roads = srdRoadManager::Get())
+            roads->ComputeDistrictCulture();
+    };
+}
+
+// The house side: attraction, eviction, level and cultural peace; places, activity and training lists.
+void FillHousingQueries()
+{
+    simCitizenHooks& hooks = simGetCitizenHooks();
+    hooks.m_SetHouseAttraction = [](entBase* house, int32_t culture, float value) {
+        if (entStanding* standing = StandingOf(house))
+            standing->SetCultureSatisfaction(culture, value);
+    };
+    hooks.m_FindResidentToEvict = [](entBase* house, simCitoyen* citizen, float score) -> simCitoyen* {
+        entStanding* standing = StandingOf(house);
+        return standing != nullptr ? standing->FindCitoyenToEjectFriendCulture(citizen, score) : nullptr;
+    };
+    hooks.m_GetHouseLevel = [](const entBase* house) {
+        const entStanding* standing = StandingOf(house);
+        return standing != nullptr ? int32_t(standing->GetHouseLevel()) : 0;
+    };
+    hooks.m_SetCulturalPeace = [](entBase* house, float value, bool notify) {
+        entStanding* standing = StandingOf(house);
+        return standing != nullptr ? standing->SetConflictValue(value, notify) : 0u;
+    };
+    hooks.m_GetCulturalPeace = [](const entBase* house) {
+        const entStanding* standing = StandingOf(house);
+        return standing != nullptr ? standing->GetConflictValue() : 0.0f;
+    };
+    hooks.m_IsEntityAvailable = [](const entBase* entity) {
+        return entity != nullptr && entity->IsOpened() && entity->IsActive();
+    };
+    hooks.m_GetActivityBuildings = [](int32_t kind) -> const qkVector<entBase*>* {
+        const entManager* manager = entManager::Get();
+        if (manager == nullptr || kind < 0 || kind > 2)
+            return nullptr;
+        return &manager->GetList(static_cast<entList>(entLIST_ACTIVITY0 + kind));
+    };
+    // List 0 trains towards Suits, list 1 towards Bobos.
+    hooks.m_GetTrainingBuildings = [](int32_t list) -> const qkVector<entBase*>* {
+        const entManager* manager = entManager::Get();
+        if (manager == nullptr || list < 0 || list > 1)
+            return nullptr;
+        return &manager->GetList(list == 0 ? entLIST_TRAINING_WITH_FLAGS : entLIST_TRAINING_WITHOUT_FLAGS);
+    };
+    hooks.m_GetTrainingStudents = [](const entBase* building) {
+        const proPrototype* prototype = building != nullptr ? building->GetPrototype() : nullptr;
+        return prototype != nullptr ? prototype->m_TrainingBuildingNbStudents : 0u;
+    };
+    hooks.m_SetTrainingActive = [](entBase* building, bool active) {
+        if (entBuilding* b = BuildingOf(building))
+            b->SetTrainingActive(active);
     };
 }
 
@@ -99,6 +220,8 @@ void entFillSimulationQueries()
 {
     FillLayerQueries();
     FillScoringQueries(true);
+    FillRoadQueries();
+    FillHousingQueries();
     simCitizenHooks& hooks = simGetCitizenHooks();
     hooks.m_HouseHasRoomFor = [](const entBase* house, int32_t culture) {
         entStanding* standing = StandingOf(house);
@@ -159,4 +282,21 @@ void entClearSimulationQueries()
     hooks.m_FindEntityById = nullptr;
     hooks.m_SetAsCurrentSubject = nullptr;
     hooks.m_GetGroundPosition = nullptr;
+    city.m_UpdateDistrictCulture = nullptr;
+    hooks.m_GetDoor = nullptr;
+    hooks.m_GetNearestSegment = nullptr;
+    hooks.m_GetSegmentEnds = nullptr;
+    hooks.m_ResolvePlace = nullptr;
+    hooks.m_ResetRoadValues = nullptr;
+    hooks.m_SpreadBuildingValue = nullptr;
+    hooks.m_SetHouseAttraction = nullptr;
+    hooks.m_FindResidentToEvict = nullptr;
+    hooks.m_GetHouseLevel = nullptr;
+    hooks.m_SetCulturalPeace = nullptr;
+    hooks.m_GetCulturalPeace = nullptr;
+    hooks.m_IsEntityAvailable = nullptr;
+    hooks.m_GetActivityBuildings = nullptr;
+    hooks.m_GetTrainingBuildings = nullptr;
+    hooks.m_GetTrainingStudents = nullptr;
+    hooks.m_SetTrainingActive = nullptr;
 }

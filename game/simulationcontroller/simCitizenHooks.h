@@ -12,6 +12,21 @@ class simCitoyen;
 class simJobComponent;
 class srdMeshSegment;
 
+// The two ends of a road segment as the door evaluation reads them: positions, the segment's length, and the
+// road value and building identifier of one index (culture + 6 x activity) at each end.
+struct simSegmentEnds
+{
+    float m_AX = 0.0f;
+    float m_AY = 0.0f;
+    float m_BX = 0.0f;
+    float m_BY = 0.0f;
+    float m_Length = 0.0f;
+    float m_ValueA = 0.0f;
+    float m_ValueB = 0.0f;
+    uint32_t m_IdA = 0;
+    uint32_t m_IdB = 0;
+};
+
 // The entities and the roads are built on the simulation, so the citizen records reach the buildings they live,
 // work and play in, and the road segments of their paths, through these entries. The entity controller and the
 // road manager fill them at their Ignite and empty them at their Shutdown; every default is the answer of a
@@ -116,6 +131,54 @@ struct simCitizenHooks
     qkHook<void()> m_RefreshConstructionPanel{TABLE, "RefreshConstructionPanel"};
     // The home recomputes its culture with no arriving or leaving citizen (after a change of activity).
     qkHook<void(entBase* house)> m_RecomputeHouseCulture{TABLE, "RecomputeHouseCulture"};
+    // The housing passes and moves: a house's attraction for a culture is stored; the resident a newcomer of
+    // that score may displace (null none); the house's level (0 to 2) and its cultural peace, set through the
+    // house's setter (clamped, with the conflict stage it gives), and whether a media helicopter is over it.
+    qkHook<void(entBase* house, int32_t culture, float value)> m_SetHouseAttraction{TABLE, "SetHouseAttraction"};
+    qkHook<simCitoyen*(entBase* house, simCitoyen* citizen, float score)> m_FindResidentToEvict{
+        TABLE, "FindResidentToEvict", nullptr};
+    qkHook<int32_t(const entBase* house)> m_GetHouseLevel{TABLE, "GetHouseLevel", 0};
+    qkHook<uint32_t(entBase* house, float value, bool notify)> m_SetCulturalPeace{TABLE, "SetCulturalPeace", 0u};
+    qkHook<float(const entBase* house)> m_GetCulturalPeace{TABLE, "GetCulturalPeace", 0.0f};
+    qkHook<bool(const entBase* house)> m_HasMediaHelicoOver{TABLE, "HasMediaHelicoOver", false};
+    // The places: whether an entity passes the availability tests, the entity manager's activity list of a kind
+    // (0 to 2), a building's door position with its road segment (false without a road access), the segment
+    // nearest a point (null none), a segment's ends for a road-value index, and the road manager's resolution of
+    // a place from a home (the path from the home's access to the building's, its cost; false without a path).
+    qkHook<bool(const entBase* entity)> m_IsEntityAvailable{TABLE, "IsEntityAvailable", true};
+    qkHook<const qkVector<entBase*>*(int32_t kind)> m_GetActivityBuildings{TABLE, "GetActivityBuildings", nullptr};
+    qkHook<bool(const entBase* building, float& x, float& y, srdMeshSegment*& segment)> m_GetDoor{TABLE, "GetDoor",
+                                                                                                  false};
+    qkHook<srdMeshSegment*(float x, float y)> m_GetNearestSegment{TABLE, "GetNearestSegment", nullptr};
+    qkHook<bool(srdMeshSegment* segment, int32_t index, simSegmentEnds& ends)> m_GetSegmentEnds{TABLE, "GetSegmentEnds",
+                                                                                                false};
+    qkHook<bool(entBase* home, entBase* building, int32_t kind, int32_t culture, qkVector<srdMeshSegment*>& path,
+                float& cost)>
+        m_ResolvePlace{TABLE, "ResolvePlace", false};
+    // The road values: one (activity, culture) pair cleared on every road point, and a building's value spread
+    // into its activity slot (into slot 4, raw, with the single flag).
+    qkHook<void(int32_t activity, int32_t culture)> m_ResetRoadValues{TABLE, "ResetRoadValues"};
+    qkHook<void(int32_t activity, int32_t culture, entBase* building, bool single)> m_SpreadBuildingValue{
+        TABLE, "SpreadBuildingValue"};
+    // Training: the entity manager's list of training buildings (0 towards Suits, 1 towards Bobos), a training
+    // building's students (its prototype's IDENTITY/TrainingBuildingNbStudents) and its training-active flag.
+    qkHook<const qkVector<entBase*>*(int32_t list)> m_GetTrainingBuildings{TABLE, "GetTrainingBuildings", nullptr};
+    qkHook<uint32_t(const entBase* building)> m_GetTrainingStudents{TABLE, "GetTrainingStudents", 0u};
+    qkHook<void(entBase* building, bool active)> m_SetTrainingActive{TABLE, "SetTrainingActive"};
+    // The bookmarks record a history event of a kind (1 moved home, 2 job change) at a position for a
+    // citizen, and tell whether a citizen is followed by one.
+    qkHook<void(simCitoyen* citizen, int32_t kind, float x, float y)> m_RecordHistory{TABLE, "RecordHistory"};
+    qkHook<bool(const simCitoyen* citizen)> m_IsBookmarked{TABLE, "IsBookmarked", false};
+    // The media report requests: a request by name ("MR_JOBLESS_@CR", ...) with its building (or null) and
+    // culture (-1 none), a culture upgrade at a workplace or by a training building (old culture -1 for
+    // training), and the peace check after a cultural-peace pass without conflict.
+    qkHook<void(const char* name, entBase* where, int32_t culture)> m_RequestMediaReport{TABLE, "RequestMediaReport"};
+    qkHook<void(entBase* building, int32_t oldCulture, int32_t newCulture)> m_ReportCultureUpgrade{
+        TABLE, "ReportCultureUpgrade"};
+    qkHook<void()> m_CheckPeace{TABLE, "CheckPeace"};
+    // A floating value over a building (colour bytes red, green, blue, alpha), while the interface shows.
+    qkHook<void(entBase* building, const char* text, const uint8_t* colour)> m_ShowFloatingText{TABLE,
+                                                                                                "ShowFloatingText"};
 };
 
 // The program's one table.

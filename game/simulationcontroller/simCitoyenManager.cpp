@@ -123,6 +123,7 @@ void simCitoyenManager::DestroyAll()
     for (simCitoyen* citizen : m_Citizens)
         delete citizen;
     m_Citizens.clear();
+    m_Members.clear();
     m_Leaving.clear();
     for (auto& list : m_Homeless)
         list.clear();
@@ -165,6 +166,7 @@ void simCitoyenManager::Reset()
 {
     m_ChangedSegments.clear();
     m_Citizens.clear();
+    m_Members.clear();
     for (uint32_t& count : m_CountPerActivity)
         count = 0;
     m_Leaving.clear();
@@ -172,6 +174,7 @@ void simCitoyenManager::Reset()
         list.clear();
     ResetHires();
     m_RoadCountdown = ROAD_COUNTDOWN;
+    m_HousePhase = 0;
     simGetCitizenHooks().m_ForgetCitizen(nullptr);
 }
 
@@ -192,6 +195,7 @@ void simCitoyenManager::AddCitizen(simCitoyen* citizen)
     }
     ++m_CountPerActivity[citizen->GetActivity()];
     m_Citizens.push_back(citizen);
+    m_Members.insert(citizen);
 }
 
 void simCitoyenManager::ChangeActivityCount(int32_t oldActivity, int32_t newActivity)
@@ -211,7 +215,7 @@ uint32_t simCitoyenManager::GetActivityCount(int32_t activity) const
 
 bool simCitoyenManager::Contains(const simCitoyen* citizen) const
 {
-    return std::find(m_Citizens.begin(), m_Citizens.end(), citizen) != m_Citizens.end();
+    return m_Members.count(citizen) != 0;
 }
 
 void simCitoyenManager::ChangeCultureCount(int32_t oldCulture, int32_t newCulture)
@@ -274,6 +278,7 @@ void simCitoyenManager::DeleteLeavingCitizens()
     for (simCitoyen* citizen : leaving)
     {
         EraseFirst(m_Citizens, citizen);
+        m_Members.erase(citizen);
         ChangeActivityCount(citizen->GetActivity(), -1);
         citizen->OnDeleted();
         simGetCitizenHooks().m_ForgetCitizen(citizen);
@@ -730,6 +735,7 @@ bool simCitoyenManager::Serialize(qkStreamIO& stream)
             break;
         }
         m_Citizens.push_back(citizen);
+        m_Members.insert(citizen);
     }
     ok = tag.CheckSectionTag() && ok && !stream.HasDataError();
     if (!ok)

@@ -8,11 +8,18 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <unordered_set>
 
 class entBase;
 class qkStreamIO;
 class simJobComponent;
 class srdMeshSegment;
+
+// The six house lists of the housing passes, one per culture, each sorted by decreasing attraction for it.
+struct simHouseLists
+{
+    qkVector<entBase*> m_Lists[6];
+};
 
 // Owned by the city and published while it lives. It owns the citizens (in order of arrival), counts them by
 // culture, lists the homeless of each culture and those leaving the town, queues the road segments whose change
@@ -98,6 +105,31 @@ public:
     void RecomputeDirtyJobPaths();
     void RefreshAllJobTraffic();
 
+    // The job and housing passes and the searches they rest on. Both passes serve the cultures in this order.
+    static const int32_t PASS_ORDER[simCULTURE_COUNT];
+    // The best reachable place of a kind (0 to 2 an activity, 3 a workplace) from the home, with its road path;
+    // changed tells whether an activity place differs from the one the citizen has.
+    bool FindPlace(int32_t kind, simCitoyen* citizen, simPlaceCandidate& candidate, entBase* home, bool& changed);
+    bool FindJobFromHome(simCitoyen* citizen, simPlaceCandidate& candidate);
+    void AllJoblessFindAJob();
+    void AllHomelessFindAHome();
+    // Every stride-th house (from a phase that moves by one a call) in the list of each culture it has room for,
+    // each list sorted by decreasing attraction (equal attractions keep the housing list's order).
+    void BuildHouseLists(simHouseLists& lists, uint32_t stride);
+    static void RemoveHouseFromLists(simHouseLists& lists, const entBase* house);
+    bool MoveIntoHouse(simCitoyen* citizen, entBase* house);
+    // A resident is evicted (it leaves its job and becomes homeless); a citizen moves out of its home.
+    void Evict(entBase* house, simCitoyen* resident);
+    void MoveOut(entBase* house, simCitoyen* citizen);
+    // The phase counter of BuildHouseLists (the step state keeps it).
+    uint32_t GetHousePhase() const { return m_HousePhase; }
+    void SetHousePhase(uint32_t phase) { m_HousePhase = phase; }
+    // The step-state record of the phase counter: the bytes "HPHS", u32 version 1, u32 phase.
+    static constexpr uint32_t PHASE_STATE_ID = 0x53485048u;
+    static constexpr uint32_t PHASE_STATE_VERSION = 1;
+    void SavePhaseState(qkStreamIO& stream) const;
+    bool LoadPhaseState(qkStreamIO& stream, uint32_t length);
+
     // Checks, debug and dumps.
     void CheckConsistency();
     void Render();
@@ -131,6 +163,8 @@ private:
 
     qkVector<srdMeshSegment*> m_ChangedSegments;
     qkVector<simCitoyen*> m_Citizens;
+    // The same citizens as a set, for the membership test of the passes.
+    std::unordered_set<const simCitoyen*> m_Members;
     qkVector<simCitoyen*> m_Leaving;
     qkVector<simCitoyen*> m_Homeless[simCULTURE_COUNT];
     qkVector<simJobComponent*> m_HiredThisPass;
@@ -140,6 +174,7 @@ private:
     uint32_t m_CountPerActivity[6] = {};
     bool m_PostLinked = false;
     int32_t m_RoadCountdown = ROAD_COUNTDOWN;
+    uint32_t m_HousePhase = 0;
     // Set by a load until the citizens' references are live objects again.
     bool m_NeedsRelink = false;
 };

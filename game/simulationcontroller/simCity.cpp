@@ -180,6 +180,20 @@ bool LoadCitizens(simCity& city, qkStreamIO& in)
     return city.GetCitizens() != nullptr && city.GetCitizens()->LoadStepState(in, in.GetRemaining());
 }
 
+// The phase counter of the housing passes' house lists.
+bool SaveHousePhase(simCity& city, qkStreamIO& out)
+{
+    if (city.GetCitizens() == nullptr)
+        return false;
+    city.GetCitizens()->SavePhaseState(out);
+    return true;
+}
+
+bool LoadHousePhase(simCity& city, qkStreamIO& in)
+{
+    return city.GetCitizens() != nullptr && city.GetCitizens()->LoadPhaseState(in, in.GetRemaining());
+}
+
 bool SaveActivities(simCity& city, qkStreamIO& out)
 {
     if (city.GetCitizens() == nullptr)
@@ -336,6 +350,7 @@ simCity::simCity()
     m_StepState.Register(simStepState::RECORD_SCHEDULER, SaveScheduler, LoadScheduler, RestartScheduler);
     m_StepState.Register(simCitoyenManager::STEP_STATE_ID, SaveCitizens, LoadCitizens);
     m_StepState.Register(simCitoyenManager::ACTIVITY_STATE_ID, SaveActivities, LoadActivities);
+    m_StepState.Register(simCitoyenManager::PHASE_STATE_ID, SaveHousePhase, LoadHousePhase);
     m_StepState.Register(simCultureManager::STEP_STATE_ID, SaveCultures, LoadCultures);
     m_StepState.Register(simDemography::STEP_STATE_ID, SaveDemography, LoadDemography);
     m_StepState.Register(simGroupManager::STEP_STATE_ID, SaveGroups, LoadGroups, GroupsAbsent);

@@ -35,6 +35,8 @@ struct simCityHooks
     qkHook<int32_t(uint32_t player, float percent)> m_ComputeCityLevel{TABLE, "ComputeCityLevel", 0};
     // Roads: the culture-activity refresh of the road network.
     qkHook<void(int32_t activity, int32_t culture)> m_RefreshCultureActivity{TABLE, "RefreshCultureActivity"};
+    // Roads: the district-culture update ("Compute_DistrictCulture").
+    qkHook<void()> m_UpdateDistrictCulture{TABLE, "UpdateDistrictCulture"};
     // Game-mode interface: the construction panel's availability refresh after a money change.
     qkHook<void()> m_UpdateConstructionAvailability{TABLE, "UpdateConstructionAvailability"};
     // Entities: the emitters of a layer grouped by prototype (in the service map's order of prototypes), the

@@ -69,6 +69,9 @@ public:
     float GetIncome() const;
     float GetSatisfaction(int32_t kind, int32_t culture) const;
     void ClearCycleCounter() { m_CycleCounter = 0; }
+    // The job pass marks a place that a citizen chose in it, and clears the marks at its end.
+    bool IsUsedThisPass() const { return m_UsedThisPass; }
+    void SetUsedThisPass(bool used) { m_UsedThisPass = used; }
 
     const simTransmitterActivity* GetActivityData() const { return m_ActivityData; }
     const qkVector<simCitoyen*>& GetCustomers(int32_t culture) const { return m_Customers[culture]; }
@@ -79,6 +82,7 @@ private:
     const simTransmitterActivity* m_ActivityData;
     qkVector<simCitoyen*> m_Customers[6];
     int32_t m_CustomerCount = 0;
+    bool m_UsedThisPass = false;
 };
 
 // The culture of a building: a housing's culture (-1 without), else the job emitter's culture, else the

@@ -3,6 +3,7 @@
 
 #include "cSimParameters.h"
 #include "cVirtualTable.h"
+#include "coDebugMenu.h"
 #include "pfDiskPath.h"
 #include "qkINI.h"
 #include "qkIniEditable.h"
@@ -14,9 +15,11 @@
 #include "qpProperty.h"
 #include "qpPropertyManager.h"
 #include "qpPropertySet.h"
+#include "simAttractivity.h"
 #include "simCity.h"
 #include "simCityHooks.h"
 #include "simTransmitter.h"
+#include "wdProgramHooks.h"
 
 #include <array>
 #include <cmath>
@@ -255,7 +258,13 @@ bool simFunction::Start(simCity* city)
     Init();
     m_City = city;
     m_Table = BuildTable();
-    // The editor's flag keeps the game's debug toggle group "Conflict" out; it comes with the cultural peace.
+    // The game's debug toggle group "Conflict" (the editor registers none).
+    if (!wdGetProgramHooks().m_IsWorldEditor())
+        if (coDebugMenu* menu = coDebugMenu::Get())
+        {
+            menu->AddSketchToggleGroup("Conflict");
+            menu->AddSketchToggle("Conflict", "Show Variation", &simShowPeaceVariation(), nullptr);
+        }
     m_Started = true;
     return true;
 }

@@ -7,6 +7,7 @@
 #include "simCitoyenManager.h"
 #include "simCityHooks.h"
 #include "simCulture.h"
+#include "simJobMoves.h"
 
 #include <algorithm>
 
@@ -193,10 +194,12 @@ void simGroupManager::ReviseNextCitizenGroup()
 
 void simGroupManager::RefreshJobReach()
 {
-    // For each culture the road network clears its work values, then every workplace spreads its job
-    // satisfaction for each culture along the roads (activity kind 3).
+    // The road network clears the work values of the six cultures, then every workplace group spreads its job
+    // satisfaction for each culture along the roads (activity kind 3) without clearing them again.
     for (int32_t culture = 0; culture < simCULTURE_COUNT; ++culture)
-        simGetCityHooks().m_RefreshCultureActivity(3, culture);
+        simGetCitizenHooks().m_ResetRoadValues(3, culture);
+    for (const simRevaluationGroup* group : m_Groups[FAMILY_WORK])
+        SpreadJobRoadValues(group->buildings);
 }
 
 void simGroupManager::SaveStepState(qkStreamIO& stream) const

@@ -338,3 +338,35 @@ qpVariable* simPlayer::FindVariable(const char* path)
     qpProperty* node = table != nullptr ? table->FindProperty(path) : nullptr;
     return node != nullptr ? node->GetVariable(this) : nullptr;
 }
+
+void simPlayer::SampleHistory()
+{
+    m_EighthSeries.Push(m_Money);
+    float income = 0.0f;
+    for (simService& series : m_IncomeHistory)
+    {
+        income += series.m_Pending;
+        series.Push(series.m_Pending);
+        series.m_Pending = 0.0f;
+    }
+    m_IncomeTotalHistory.Push(income);
+    float expense = 0.0f;
+    for (simService& series : m_ExpenseHistory)
+    {
+        expense += series.m_Pending;
+        series.Push(series.m_Pending);
+        series.m_Pending = 0.0f;
+    }
+    m_ExpenseTotalHistory.Push(expense);
+}
+
+void simPlayer::ResetRunningTotals()
+{
+    for (uint32_t i = 0; i < CATEGORIES; ++i)
+    {
+        m_Income[i] = 0.0f;
+        m_Expense[i] = 0.0f;
+    }
+    m_IncomeTotal = 0.0f;
+    m_ExpenseTotal = 0.0f;
+}

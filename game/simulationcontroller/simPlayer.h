@@ -59,6 +59,14 @@ public:
     int32_t CountInhabitantsOfCulture(int32_t culture) const;
     void CountInhabitantsByCulture(int32_t (&counts)[6]) const;
     int32_t CountWorkers() const;
+    // "Compute_Historic": the money into its series, then each income and expense series takes its pending
+    // amount (which returns to 0) and the totals series the sum of the five.
+    void SampleHistory();
+    // "Compute_HistoricYear": the running income and expense values and their totals back to 0.
+    void ResetRunningTotals();
+    const simService& GetMoneyHistory() const { return m_EighthSeries; }
+    simService& GetIncomeSeries(uint32_t category) { return m_IncomeHistory[category]; }
+    simService& GetExpenseSeries(uint32_t category) { return m_ExpenseHistory[category]; }
     uint32_t GetColour() const;
     void Reset();
     void CreateHistoric();

@@ -10,16 +10,22 @@
 #include "qkStreamBin.h"
 #include "qkString.h"
 #include "simArbreTechnoModule.h"
+#include "simAttractivity.h"
 #include "simBookmarkCitoyenManager.h"
 #include "simCitizenHooks.h"
+#include "simCitoyen.h"
 #include "simCitoyenManager.h"
 #include "simCity.h"
+#include "simComputeFunctions.h"
+#include "simCultureInfo.h"
 #include "simCultureManager.h"
 #include "simElectricityManager.h"
 #include "simFunction.h"
 #include "simGangLordModule.h"
 #include "simGroupManager.h"
+#include "simHousingMoves.h"
 #include "simIncendieModule.h"
+#include "simJobMoves.h"
 #include "simLayerUpdate.h"
 #include "simMapManagerModule.h"
 #include "simMediaBuildingModule.h"
@@ -120,23 +126,6 @@ void FinishCitizenLoad()
 {
     if (simCitoyenManager* citizens = simCitoyenManager::Get())
         citizens->UpdateAllSatisfactions();
-}
-
-// The culture layers, then the population and the workers that sum them.
-void RefreshCultureLayers()
-{
-    for (int32_t layer = 7; layer <= 12; ++layer)
-        ComputeLayer_Culture(layer);
-    ComputeLayer_Population();
-    ComputeLayer_Worker();
-}
-
-// After a load every layer is computed again (the layers are not saved), the terrain bases too.
-void RefreshAllLayers()
-{
-    for (int32_t layer : {0, 1, 2, 3, 4, 5, 6, 15, 16})
-        ComputeLayer(layer, true);
-    RefreshCultureLayers();
 }
 
 // The editor program registers fewer debug menus.
@@ -443,6 +432,9 @@ bool simSimulationController::Init()
         m_GroupManager = new simGroupManager();
         m_GroupManager->CreateGroups(simGroupManager::GROUP_COUNT);
     }
+    // The housing groups go to the housing moves and the workplace groups to the job moves; the citizen groups'
+    // revaluation comes with the citizen revaluation.
+    simGroupManager::Get()->SetPasses(RevaluateHousingGroup, RevaluateJobGroup, nullptr);
     BindSimulationFunctions();
     CreateModules();
     for (wdModuleBase* module : m_Modules)
@@ -561,6 +553,21 @@ void simSimulationController::FillHooks()
         if (simGroupManager* groups = simGroupManager::Get())
             groups->RefreshJobReach();
     };
+    // The culture's satisfaction formula with the citizen's home as the subject of the formulas, and the home's
+    // door evaluation of its jobs.
+    simGetCitizenHooks().m_ComputeSatisfaction = [](simCitoyen* citizen) {
+        const simCultureManager* cultures = simCultureManager::Get();
+        const simCultureInfo* info = cultures != nullptr ? cultures->GetInfo(citizen->GetCulture()) : nullptr;
+        if (info == nullptr)
+            return 0.0f;
+        if (entBase* home = citizen->GetHome())
+            simGetCitizenHooks().m_SetAsCurrentSubject(home);
+        return info->satisfactionFunction.CallF32();
+    };
+    simGetCitizenHooks().m_FindPlaceFromHome = [](entBase* home, int32_t kind, int32_t culture, uint32_t& identifier,
+                                                  float& score) {
+        return simEvaluateDoor(home, culture, kind, score, identifier);
+    };
 }
 
 void simSimulationController::ClearHooks()
@@ -576,42 +583,13 @@ void simSimulationController::ClearHooks()
     hooks.m_RefreshMapLayers = nullptr;
     simGetCitizenHooks().m_RemoveFromGroup = nullptr;
     simGetCitizenHooks().m_RefreshJobReach = nullptr;
+    simGetCitizenHooks().m_ComputeSatisfaction = nullptr;
+    simGetCitizenHooks().m_FindPlaceFromHome = nullptr;
 }
 
 void simSimulationController::BindSimulationFunctions()
 {
-    simFunction::Bind("Compute_CultureIncoloreWorker", [] {
-        if (simCultureManager* cultures = simCultureManager::Get())
-            cultures->ChooseWorkerStreamCulture();
-    });
-    simFunction::Bind("Compute_CultureIncoloreHouse", [] {
-        if (simCultureManager* cultures = simCultureManager::Get())
-            cultures->ChooseHouseStreamCulture();
-    });
-    // The layers: each service layer through the layer computation, the cultures with the population and the
-    // workers after them.
-    simFunction::Bind("Compute_Land", [] { ComputeLayer(0, false); });
-    simFunction::Bind("Compute_Safety", [] { ComputeLayer(1, false); });
-    simFunction::Bind("Compute_Novelty", [] { ComputeLayer(2, false); });
-    simFunction::Bind("Compute_Education", [] { ComputeLayer(3, false); });
-    simFunction::Bind("Compute_Luxury", [] { ComputeLayer(4, false); });
-    simFunction::Bind("Compute_Health", [] { ComputeLayer(5, false); });
-    simFunction::Bind("Compute_Procurement", [] { ComputeLayer(6, false); });
-    simFunction::Bind("Compute_CalmingCulture", [] { ComputeLayer(15, false); });
-    simFunction::Bind("Compute_FireProtect", [] { ComputeLayer(16, false); });
-    simFunction::Bind("Compute_CulturesAttraction", RefreshCultureLayers);
-    simFunction::Bind("Compute_RevaluationHouse", [] {
-        if (simGroupManager* groups = simGroupManager::Get())
-            groups->ReviseNextHouseGroup();
-    });
-    simFunction::Bind("Compute_RevaluationIndustry", [] {
-        if (simGroupManager* groups = simGroupManager::Get())
-            groups->ReviseNextWorkGroup();
-    });
-    simFunction::Bind("Compute_RevaluationCitoyen", [] {
-        if (simGroupManager* groups = simGroupManager::Get())
-            groups->ReviseNextCitizenGroup();
-    });
+    simBindComputeFunctions();
 }
 
 bool simSimulationController::PostIgnite()

@@ -169,6 +169,19 @@ void ZoneWorkplace(proPrototype& p, const char* culture, bool entertainment)
     p.m_ConstructionCost = entertainment ? 3000.0f : 4000.0f;
 }
 
+// A training building: a culture's workplace whose workers are students, forty places of which twenty are
+// trained at a time.
+void TrainingWorkplace(proPrototype& p, const char* culture, const char* name)
+{
+    ZoneWorkplace(p, culture, false);
+    p.SetName(qkString(name));
+    const std::string upper = UpperCulture(culture);
+    SetPath(p, "SIM/SimTransmitterJob/TotalJob", "40");
+    SetPath(p, "SIM/SimTransmitterJob/JobCulture_" + upper, "40");
+    p.m_IsTrainingBuilding = true;
+    p.m_TrainingBuildingNbStudents = 20;
+}
+
 const std::vector<SampleDesign>& SampleDesigns()
 {
     static const std::vector<SampleDesign> designs = {
@@ -334,6 +347,8 @@ const std::vector<SampleDesign>& SampleDesigns()
         {"Building/Zone/LowLife_Entertainment0.xml", [](proPrototype& p) { ZoneWorkplace(p, "LowLife", true); }},
         {"Building/Zone/Suits_industry0.xml", [](proPrototype& p) { ZoneWorkplace(p, "Suits", false); }},
         {"Building/Zone/Suits_Entertainment0.xml", [](proPrototype& p) { ZoneWorkplace(p, "Suits", true); }},
+        {"Building/Municipal/school_suits.xml", [](proPrototype& p) { TrainingWorkplace(p, "Suits", "school_suits"); }},
+        {"Building/Municipal/school_bobos.xml", [](proPrototype& p) { TrainingWorkplace(p, "Bobos", "school_bobos"); }},
         // Placement's prototypes: the snap anchor, the four construction states, the first road, the city hall
         // and a ground carpet's motif (the bridge is among the INI designs).
         {"System/SnapAnchor.xml", [](proPrototype& p) { SystemMarker(p, "SnapAnchor", "snap_anchor.sg"); }},

@@ -309,7 +309,7 @@ TEST_F(qscScriptRunnerTest, SampleProjectCompilesAndStartsTheGame)
         EXPECT_TRUE(m_Runtime.m_Compiler.Compile((folder + line).c_str())) << line;
         ++files;
     }
-    EXPECT_EQ(files, 6);
+    EXPECT_EQ(files, 7);
     testing::internal::CaptureStdout();
     m_Runner.ExecFunction(Function("InitGame"));
     EXPECT_EQ(Global("g_Houses"), 5);

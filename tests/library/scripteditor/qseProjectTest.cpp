@@ -94,7 +94,7 @@ TEST_F(qseProjectTest, TheSampleProjectOfTheDataFolderCompilesAndRunsInitGame)
     ASSERT_TRUE(pfSetCurrentFolder(VH_DATA_DIR));
     qseMain::OpenProject("scripts\\game.spj");
     const std::vector<std::string> files = Rows(qseLIST_FILES);
-    ASSERT_EQ(files.size(), 6u);
+    ASSERT_EQ(files.size(), 7u);
     EXPECT_NE(files.back().find("game.scp"), std::string::npos);
     for (const std::string& row : Rows(qseLIST_OUTPUT))
         EXPECT_NE(row.find(" Compiled Dir: "), std::string::npos) << row;

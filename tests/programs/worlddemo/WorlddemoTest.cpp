@@ -22,12 +22,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kFromFolder = "worlddemo: 39 prototypes in the table, from the design folder ../DATA/DESIGN\n";
+const char* const kFromFolder = "worlddemo: 41 prototypes in the table, from the design folder ../DATA/DESIGN\n";
 const char* const kCacheWritten = "worlddemo: the cache ../Data/Prototype.dat was written\n";
-const char* const kFromCache = "worlddemo: 39 prototypes in the table, from the cache ../Data/Prototype.dat\n";
+const char* const kFromCache = "worlddemo: 41 prototypes in the table, from the cache ../Data/Prototype.dat\n";
 const char* const kCache = "DATA/Prototype.dat";
-// The 39 XML designs in the table, and the six INI designs besides them in the managers, each once.
-const char* const kManagers = "worlddemo: the managers hold 6 trees and 44 buildings\n";
+// The 41 XML designs in the table, and the six INI designs besides them in the managers, each once.
+const char* const kManagers = "worlddemo: the managers hold 6 trees and 46 buildings\n";
 // The default terrain (24 x 24 patches) gives a grid of 12 x 12 quads, all in the sector graph.
 const char* const kDoodads =
     "worlddemo: the doodad grid holds 12 x 12 quads, 144 of them in the sector graph's quad tree\n";
@@ -116,7 +116,7 @@ TEST_F(WorlddemoScripts, TheSampleProjectCompilesInitGameRunsOnceAndTheProcessSt
         SCOPED_TRACE(frames);
         const vhRunResult run = Worlddemo({"--frames", std::to_string(frames)});
         ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
-        EXPECT_TRUE(Has(run, "worlddemo: the script project scripts\\game.spj compiled 6 files\n")) << run.m_Output;
+        EXPECT_TRUE(Has(run, "worlddemo: the script project scripts\\game.spj compiled 7 files\n")) << run.m_Output;
         EXPECT_EQ(run.m_Output.find("game.scp(1):Compiled\n") != std::string::npos, true) << run.m_Output;
         // InitGame and the two init functions it calls print once.
         const std::string init = "cultures: 6\nobjectifs: population 500, argent 3000\nmaisons: 5\n";

@@ -1,0 +1,201 @@
+// simHousingMoves: the housing moves of one revaluation group: citizens move to better houses or leave the town.
+#include "simHousingMoves.h"
+
+#include "cSimParameters.h"
+#include "qkProbase.h"
+#include "simCitizenHooks.h"
+#include "simCitoyen.h"
+#include "simCitoyenManager.h"
+#include "simCity.h"
+#include "simPlayer.h"
+#include "simPlayerManager.h"
+#include "simTownSettings.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <unordered_map>
+
+namespace {
+
+void Trace(entBase* where, const char* format, const simCitoyen* citizen)
+{
+    if (where == nullptr)
+        return;
+    char text[96];
+    std::snprintf(text, sizeof text, format, simCultureManager::GetCultureName(citizen->GetCulture()),
+                  citizen->GetGuid());
+    simGetCitizenHooks().m_ShowTrace(where, text);
+}
+
+// The housed citizens of a culture of the player who owns a house (0 without the player).
+class simInhabitantCounts
+{
+public:
+    int32_t Of(const entBase* home, int32_t culture)
+    {
+        const int32_t owner = home != nullptr ? simGetCitizenHooks().m_GetOwnerPlayer(home) : -1;
+        auto at = m_Counts.find(owner);
+        if (at == m_Counts.end())
+        {
+            Counts counts{};
+            const simPlayerManager* players = simPlayerManager::Get();
+            const simPlayer* player = players != nullptr && owner >= 0 ? players->GetPlayer(uint32_t(owner)) : nullptr;
+            if (player != nullptr)
+                player->CountInhabitantsByCulture(counts.m_Values);
+            at = m_Counts.emplace(owner, counts).first;
+        }
+        return culture >= 0 && culture < 6 ? at->second.m_Values[culture] : 0;
+    }
+
+private:
+    struct Counts
+    {
+        int32_t m_Values[6];
+    };
+    std::unordered_map<int32_t, Counts> m_Counts;
+};
+
+} // namespace
+
+void RevaluateHousingGroup(const qkVector<entBase*>& buildings)
+{
+    simCitoyenManager* manager = simCitoyenManager::Get();
+    const simCity* city = simCity::Get();
+    if (manager == nullptr || city == nullptr)
+        return;
+    simCitizenHooks& hooks = simGetCitizenHooks();
+    const cSimParameters* p = cSimParameters::Get();
+    const float inertia = p != nullptr ? p->m_FactorInertieDemenagement : 1.0f;
+    const simTownSettings* town = city->GetTownSettings();
+    const int64_t now = city->GetStepClock();
+
+    qkProbase::StartSample("Init and sort");
+    simHouseLists candidates;
+    manager->BuildHouseLists(candidates, 7);
+    qkVector<simCitoyen*> residents;
+    for (entBase* building : buildings)
+        if (const qkVector<simCitoyen*>* list = hooks.m_GetResidents(building))
+            residents.insert(residents.end(), list->begin(), list->end());
+    std::stable_sort(residents.begin(), residents.end(), [](const simCitoyen* a, const simCitoyen* b) {
+        return a->GetSatisfaction() < b->GetSatisfaction();
+    });
+    qkProbase::StopSample();
+    if (residents.empty())
+        return;
+
+    qkProbase::StartSample("Main loop");
+    simInhabitantCounts inhabitants;
+    qkVector<simCitoyen*> leavers;
+    for (int32_t g : simCitoyenManager::PASS_ORDER)
+    {
+        // Over the cap: the count is that of the player who owns the resident's home.
+        const uint32_t cap = city->m_CultureCap[g];
+        const float mean = city->m_CultureSatisfaction[g];
+        qkVector<simCitoyen*> examined;
+        for (simCitoyen* c : residents)
+        {
+            if (c->GetCulture() != g)
+                continue;
+            if (cap < uint32_t(inhabitants.Of(c->GetHome(), g)))
+            {
+                if (c->GetSatisfaction() < mean)
+                    leavers.push_back(c);
+            }
+            else
+                examined.push_back(c);
+        }
+        const float threshold = town != nullptr ? town->GetStayThreshold(g) : 0.0f;
+        const int64_t delay = town != nullptr ? town->GetLeaveDelay(g) : 0;
+        for (simCitoyen* c : examined)
+        {
+            qkProbase::StartSample("CheckFindCitoyen");
+            const bool skip = !manager->Contains(c) || c->IsLeaving();
+            qkProbase::StopSample();
+            if (skip)
+                continue;
+            if (candidates.m_Lists[g].empty())
+                break;
+            entBase* taken = nullptr;
+            qkProbase::StartSample("StandingCandidate");
+            for (entBase* house : candidates.m_Lists[g])
+                if (hooks.m_HouseHasRoomFor(house, g) && hooks.m_IsAGoodCandidate(house, c, c->GetSatisfaction()) &&
+                    hooks.m_GetHomeAttractiveness(house, g) > c->GetSatisfaction() * inertia)
+                {
+                    taken = house;
+                    break;
+                }
+            qkProbase::StopSample();
+            if (taken == nullptr)
+            {
+                if (c->GetSatisfaction() <= threshold)
+                {
+                    if (c->GetDepartureTimer() < 0)
+                        c->SetDepartureTimer(now + delay);
+                    else if (now >= c->GetDepartureTimer())
+                    {
+                        c->SetDepartureTimer(-1);
+                        leavers.push_back(c);
+                    }
+                }
+                else
+                    c->SetDepartureTimer(-1);
+                continue;
+            }
+            qkProbase::StartSample("EjectStandingAvailableFrom");
+            simCitoyenManager::RemoveHouseFromLists(candidates, taken);
+            qkProbase::StopSample();
+            qkProbase::StartSample("pCurrentStandingCandidate");
+            const bool hadJob = c->HasJob();
+            if (hadJob)
+                c->ClearActivities();
+            else
+                c->LeaveJob(false);
+            entBase* old = c->GetHome();
+            Trace(old, "-1 %s (move) 0x%x", c);
+            if (manager->MoveIntoHouse(c, taken))
+            {
+                if (entBase* home = c->GetHome())
+                {
+                    Trace(home, "+1 %s (move) 0x%x", c);
+                    float x = 0.0f;
+                    float y = 0.0f;
+                    if (hooks.m_GetGroundPosition(home, x, y))
+                        hooks.m_RecordHistory(c, 1, x, y);
+                }
+                if (!hadJob)
+                {
+                    simPlaceCandidate offer;
+                    if (manager->FindJobFromHome(c, offer))
+                        c->TakeJob(offer);
+                }
+            }
+            else
+            {
+                if (old != nullptr)
+                    if (const qkVector<simCitoyen*>* list = hooks.m_GetResidents(old))
+                        if (std::find(list->begin(), list->end(), c) != list->end())
+                            hooks.m_RemoveResident(old, c, false);
+                manager->MakeHomeless(c);
+            }
+            qkProbase::StopSample();
+        }
+    }
+    qkProbase::StopSample();
+
+    qkProbase::StartSample("Remove des citoyens");
+    for (simCitoyen* c : leavers)
+    {
+        if (c->HasJob())
+            Trace(c->GetJob(), "Job -1 %s (leave) 0x%x", c);
+        c->LeaveJob(false);
+        if (entBase* home = c->GetHome())
+        {
+            Trace(home, "-1 %s (leave unhappy) 0x%x", c);
+            hooks.m_RemoveResident(home, c, false);
+            manager->MakeHomeless(c);
+            manager->MarkLeaving(c);
+        }
+    }
+    manager->ResetHires();
+    qkProbase::StopSample();
+}

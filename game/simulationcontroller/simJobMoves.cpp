@@ -1,0 +1,190 @@
+// simJobMoves: the job moves of one workplace group, the culture upgrades at work and the spread of job values.
+#include "simJobMoves.h"
+
+#include "cSimParameters.h"
+#include "qkRandom.h"
+#include "simCitizenHooks.h"
+#include "simCitoyen.h"
+#include "simCitoyenManager.h"
+#include "simCity.h"
+#include "simCulture.h"
+#include "simMapManagerModule.h"
+
+#include <cstdio>
+
+namespace {
+
+const int32_t s_ToPreppy[] = {simCULTURE_PREPPY};
+const int32_t s_ToSuits[] = {simCULTURE_SUITS};
+const int32_t s_FromLowLife[] = {simCULTURE_ALLAM, simCULTURE_FRINGE};
+const int32_t s_ToBobos[] = {simCULTURE_BOBOS};
+
+void Trace(entBase* where, const char* format, const simCitoyen* citizen)
+{
+    if (where == nullptr)
+        return;
+    char text[96];
+    std::snprintf(text, sizeof text, format, simCultureManager::GetCultureName(citizen->GetCulture()),
+                  citizen->GetGuid());
+    simGetCitizenHooks().m_ShowTrace(where, text);
+}
+
+qkRandom& SimRandom()
+{
+    simCity* city = simCity::Get();
+    return city != nullptr ? city->GetRandom() : qkGetCurrentRandom();
+}
+
+// The worker quits and looks for a job from home (a workplace that hired in this run refuses it); the texts of
+// the two cases.
+void ChangeJob(simCitoyen* worker, entBase* workplace, const char* leaving, const char* joining)
+{
+    simCitoyenManager* manager = simCitoyenManager::Get();
+    if (worker->HasJob())
+        Trace(worker->GetJob(), leaving, worker);
+    worker->LeaveJob(false);
+    simPlaceCandidate offer;
+    if (manager != nullptr && manager->FindJobFromHome(worker, offer))
+    {
+        worker->TakeJob(offer);
+        if (worker->HasJob())
+            Trace(worker->GetJob(), joining, worker);
+    }
+    const entBase* where = workplace != nullptr ? workplace : worker->GetHome();
+    float x = 0.0f;
+    float y = 0.0f;
+    if (where != nullptr && simGetCitizenHooks().m_GetGroundPosition(where, x, y))
+        simGetCitizenHooks().m_RecordHistory(worker, 2, x, y);
+}
+
+} // namespace
+
+int32_t simGetUpgradeTargets(int32_t culture, const int32_t*& targets)
+{
+    switch (culture)
+    {
+    case simCULTURE_SUITS:
+    case simCULTURE_BOBOS:
+        targets = s_ToPreppy;
+        return 1;
+    case simCULTURE_ALLAM:
+        targets = s_ToSuits;
+        return 1;
+    case simCULTURE_LOWLIFE:
+        targets = s_FromLowLife;
+        return 2;
+    case simCULTURE_FRINGE:
+        targets = s_ToBobos;
+        return 1;
+    default:
+        targets = nullptr;
+        return 0;
+    }
+}
+
+bool TryUpgradeWorker(simCitoyen* worker, simJobComponent* job, int32_t target)
+{
+    if (worker == nullptr || job == nullptr || !job->HasFreeJob(target))
+        return false;
+    const cSimParameters* p = cSimParameters::Get();
+    const simCity* city = simCity::Get();
+    const float now = city != nullptr ? city->GetTimeInYears() : 0.0f;
+    const float required = p != nullptr ? p->m_RequiredTime : 0.0f;
+    // The time spent in the job, in years, must exceed the required time.
+    if (!(now - worker->m_TimeCurrentJob > required))
+        return false;
+    simCitizenHooks& hooks = simGetCitizenHooks();
+    entBase* home = worker->GetHome();
+    if (home == nullptr || !hooks.m_HouseAcceptsCulture(home, target))
+        return false;
+    float x = 0.0f;
+    float y = 0.0f;
+    hooks.m_GetGroundPosition(home, x, y);
+    const simMapManagerModule* maps = simMapManagerModule::Get();
+    const float education = maps != nullptr ? maps->GetValue(3, x, y) : 0.0f;
+    if (!(education > (p != nullptr ? p->m_RequiredEducation : 0.0f)))
+        return false;
+    if (worker->HasJob() && worker->GetCulture() >= 0)
+        hooks.m_ReportCultureUpgrade(worker->GetJob(), worker->GetCulture(), target);
+    job->RemoveWorker(worker);
+    worker->SetCulture(target);
+    job->AddWorker(worker);
+    hooks.m_RecomputeHouseCulture(home);
+    hooks.m_RefreshAppearance(home);
+    return true;
+}
+
+bool TryCultureUpgradeAtWork(simJobComponent* job, int32_t culture)
+{
+    const int32_t* targets = nullptr;
+    const int32_t count = simGetUpgradeTargets(culture, targets);
+    if (job == nullptr || count == 0)
+        return false;
+    qkVector<simCitoyen*> workers;
+    job->GetWorkersOfCulture(culture, workers);
+    qkVector<simCitoyen*> followed;
+    qkVector<simCitoyen*> others;
+    for (simCitoyen* worker : workers)
+        (simGetCitizenHooks().m_IsBookmarked(worker) ? followed : others).push_back(worker);
+    const int32_t s = SimRandom().Next() % count;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const int32_t target = targets[(i + s) % count];
+        for (simCitoyen* worker : followed)
+            if (TryUpgradeWorker(worker, job, target))
+                return true;
+        for (simCitoyen* worker : others)
+            if (TryUpgradeWorker(worker, job, target))
+                return true;
+    }
+    return false;
+}
+
+void RevaluateJobGroup(const qkVector<entBase*>& workplaces)
+{
+    simCitizenHooks& hooks = simGetCitizenHooks();
+    const cSimParameters* p = cSimParameters::Get();
+    const float honesty = p != nullptr ? p->m_HonestyJob : 1.0f;
+    for (int32_t c = 0; c < simCULTURE_COUNT; ++c)
+        for (entBase* workplace : workplaces)
+        {
+            simJobComponent* job = hooks.m_GetJobComponent(workplace);
+            if (job == nullptr)
+                continue;
+            hooks.m_ResetRoadValues(4, c);
+            hooks.m_SpreadBuildingValue(3, c, workplace, true);
+            TryCultureUpgradeAtWork(job, c);
+            const uint32_t self = hooks.m_GetEntityId(workplace);
+            // By position: a worker that leaves closes the list up, and the one taking its place waits for the
+            // next run.
+            for (size_t i = 0; i < job->GetWorkers().size(); ++i)
+            {
+                simCitoyen* worker = job->GetWorkers()[i];
+                if (worker->GetCulture() != c)
+                    continue;
+                uint32_t current = 0;
+                float currentScore = 0.0f;
+                if (!worker->FindPlaceFromHome(current, currentScore, true))
+                {
+                    ChangeJob(worker, workplace, "Job -1 %s (far) 0x%x", "Job +1 %s (near) 0x%x");
+                    continue;
+                }
+                worker->SetPlaceValue(simSLOT_JOB, currentScore);
+                uint32_t best = 0;
+                float bestScore = 0.0f;
+                if (worker->FindPlaceFromHome(best, bestScore, false) && best != self &&
+                    currentScore * honesty < bestScore)
+                    ChangeJob(worker, workplace, "Job -1 %s (better) 0x%x", "Job +1 %s (better) 0x%x");
+            }
+        }
+    if (simCitoyenManager* manager = simCitoyenManager::Get())
+        manager->ResetHires();
+}
+
+void SpreadJobRoadValues(const qkVector<entBase*>& workplaces)
+{
+    simCitizenHooks& hooks = simGetCitizenHooks();
+    for (int32_t c = 0; c < simCULTURE_COUNT; ++c)
+        for (entBase* workplace : workplaces)
+            hooks.m_SpreadBuildingValue(3, c, workplace, false);
+}
