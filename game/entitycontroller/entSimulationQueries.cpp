@@ -94,6 +94,9 @@ void FillScoringQueries(bool fill)
     hooks.m_ListEntities = [](qkVector<entBase*>& entities) {
         const entManager* manager = entManager::Get();
         entities = manager != nullptr ? manager->GetList(entLIST_ALL) : qkVector<entBase*>();
+    };
+}
+
 entBuilding* BuildingOf(entBase* entity)
 {
     return entity != nullptr && entity->IsKindOf(entCLASS_BUILDING) ? static_cast<entBuilding*>(entity) : nullptr;
