@@ -450,21 +450,44 @@ TEST(srdRoadMeshGolden, EveryLayerOfEveryFixtureKeepsItsBytes)
         std::vector<int32_t> types;
         bool bridge;
         uint32_t crc[3];
+        // Each layer's vertices and indices over the fixture's segments and crossroads.
+        int32_t vertices[3];
+        int32_t indices[3];
     };
     const Fixture fixtures[] = {
-        {"straight", {0.0f, s_Pi}, {0, 0}, false, {0x44ed8f8b, 0xec8ced17, 0}},
-        {"bend", {0.0f, 2.0f}, {1, 1}, false, {0x6cb9a995, 0x304b604, 0}},
-        {"T", {0.0f, s_Pi / 2, s_Pi}, {0, 1, 2}, false, {0xc27de9af, 0x630da67, 0x2195961a}},
-        {"X", {0.0f, s_Pi / 2, s_Pi, 3 * s_Pi / 2}, {1, 1, 1, 1}, false, {0x379d8794, 0x2520e3bf, 0x5e1a9439}},
-        {"five-arms", {0.0f, 1.2f, 2.5f, 3.7f, 5.0f}, {0, 1, 2, 3, 0}, false, {0xaa47f265, 0xaf7901f4, 0xa39e50fb}},
-        {"dead-end", {0.0f}, {2}, false, {0xca828680, 0x3f8db200, 0}},
-        {"two-boulevards", {0.0f, s_Pi}, {3, 3}, false, {0x45efe52, 0x8cd016fa, 0}},
+        {"straight", {0.0f, s_Pi}, {0, 0}, false, {0x44ed8f8b, 0xec8ced17, 0}, {118, 168, 0}, {240, 336, 0}},
+        {"bend", {0.0f, 2.0f}, {1, 1}, false, {0x6cb9a995, 0x304b604, 0}, {100, 168, 0}, {204, 336, 0}},
+        {"T",
+         {0.0f, s_Pi / 2, s_Pi},
+         {0, 1, 2},
+         false,
+         {0xc27de9af, 0x630da67, 0x2195961a},
+         {148, 228, 24},
+         {297, 468, 36}},
+        {"X",
+         {0.0f, s_Pi / 2, s_Pi, 3 * s_Pi / 2},
+         {1, 1, 1, 1},
+         false,
+         {0x379d8794, 0x2520e3bf, 0x5e1a9439},
+         {165, 336, 36},
+         {324, 672, 54}},
+        {"five-arms",
+         {0.0f, 1.2f, 2.5f, 3.7f, 5.0f},
+         {0, 1, 2, 3, 0},
+         false,
+         {0xaa47f265, 0xaf7901f4, 0xa39e50fb},
+         {252, 448, 40},
+         {501, 915, 60}},
+        {"dead-end", {0.0f}, {2}, false, {0xca828680, 0x3f8db200, 0}, {28, 24, 0}, {54, 36, 0}},
+        {"two-boulevards", {0.0f, s_Pi}, {3, 3}, false, {0x45efe52, 0x8cd016fa, 0}, {126, 270, 0}, {252, 552, 0}},
         {"four-boulevards",
          {0.0f, s_Pi / 2, s_Pi, 3 * s_Pi / 2},
          {3, 3, 3, 3},
          false,
-         {0xa4945ca9, 0x39fa9fea, 0x5e1a9439}},
-        {"bridge-deck", {0.0f, s_Pi}, {1, 1}, true, {0x32e123d0, 0x66c3a3bf, 0}},
+         {0xa4945ca9, 0x39fa9fea, 0x5e1a9439},
+         {181, 544, 36},
+         {348, 1116, 54}},
+        {"bridge-deck", {0.0f, s_Pi}, {1, 1}, true, {0x32e123d0, 0x66c3a3bf, 0}, {98, 120, 0}, {210, 264, 0}},
     };
     for (const Fixture& f : fixtures)
     {
@@ -521,6 +544,9 @@ TEST(srdRoadMeshGolden, EveryLayerOfEveryFixtureKeepsItsBytes)
             }
             const uint32_t crc = qkCrc32(bytes.data(), static_cast<uint32_t>(bytes.size()));
             EXPECT_EQ(crc, f.crc[layer]) << f.name << " layer " << layer << std::hex << " crc 0x" << crc;
+            const Layer& whole = pictures[static_cast<size_t>(layer)];
+            EXPECT_EQ(static_cast<int32_t>(whole.vertices.size()), f.vertices[layer]) << f.name << " layer " << layer;
+            EXPECT_EQ(static_cast<int32_t>(whole.indices.size()), f.indices[layer]) << f.name << " layer " << layer;
         }
         WritePicture(f.name, pictures);
     }
