@@ -125,6 +125,10 @@ bool CrossroadsRecord(qkStreamIO& stream, srdCrossroadsMesh& x)
     ok = ok && (!reading || CountFits(stream, inner, 8));
     if (ok && reading)
         x.m_InnerCorners.assign(static_cast<size_t>(inner), P2f());
+    // From version 1 on the record holds one inner corner per corner and no count of its own: a crossroads read
+    // from an older record with another count writes as many as it has corners, so its save reads back.
+    if (ok && !reading && version >= 1)
+        x.m_InnerCorners.resize(x.m_Corners.size(), P2f());
     ok = ok && Points(stream, x.m_InnerCorners.data(), static_cast<int32_t>(x.m_InnerCorners.size()));
     ok = ok && Word(stream, &x.m_nComplete);
     if (ok && version >= 1)
