@@ -370,6 +370,8 @@ void tcTerrainController::Render()
             engine->SetWorldMatrix(s_Identity);
         m_FrontiersModule->Render();
         m_BrushModule->Render();
+        // The shader module's two main steps: the visibility of its patches, then the splatting passes.
+        m_ShaderModule->PrepareRender();
         m_ShaderModule->Render();
         m_TerrainModule->Render();
         m_ShaderModule->RenderClosingSteps();
