@@ -19,6 +19,7 @@
 #include "tcBrushModule.h"
 #include "tcHeightField.h"
 #include "tcTerrainModule.h"
+#include "tcTerrainShaderHooks.h"
 #include "tcTerrainShaderModule.h"
 #include "tcWaterModule.h"
 #include "wdGeneralHooks.h"
@@ -270,6 +271,8 @@ void tcTerrainController::FillHooks()
     overlay.m_GetFloorHeight = &FloorHeightHook;
     // The map's size, which the simulation's path-finding grids follow.
     wdGetTerrainHooks().m_GetTerrainCells = &TerrainCellsHook;
+    // The drawing's own table exists from the start, so that the entries still empty are listed.
+    tcGetTerrainShaderHooks();
 }
 
 void tcTerrainController::ClearHooks()
