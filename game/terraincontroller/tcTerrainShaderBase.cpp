@@ -97,7 +97,16 @@ void tcTerrainShaderBase::Activate(shdFXTerrain* effect)
     }
     if (effect == nullptr)
         return;
-    effect->SetLayerTextures(m_Texture[0].get(), m_Texture[1].get(), m_Bump.get(),
+    // A layer without a bump map is lit by its vertex normal: a flat normal map stands in.
+    // The bank keeps it under its colour's key.
+    qgTextureDx* bump = m_Bump.get();
+    qgTextureCtrl::Texture flat;
+    if (bump == nullptr && engine->IsStarted())
+    {
+        qgEngineDx::Get()->GetTextureCtrl().CreateColorTexture(flat, 0xFF8080FFu);
+        bump = flat.get();
+    }
+    effect->SetLayerTextures(m_Texture[0].get(), m_Texture[1].get(), bump,
                              tcGetTerrainShaderHooks().m_GetStreetLightMap());
     effect->SetMapping(m_Mapping);
     effect->SetUVScale(m_ScaleMapping, m_Group == GROUP_ROCK);
