@@ -1,6 +1,7 @@
 // Fuzz target of the terrain's saved data: the first byte picks the map dimensions entry, the terrain module's
-// block (height field and info map), the shader module's block or the frontiers' block; what was read is queried at points drawn from the
-// input, saved again, and a block that was read must read back and save to the same bytes.
+// block (height field and info map), the shader module's block or the frontiers' block; what was read is
+// queried at points drawn from the input, saved again, and a block that was read must read back and save to the
+// same bytes.
 #include "FuzzHarness.h"
 #include "GameFrontiersModule.h"
 #include "qkFileZipDir.h"
