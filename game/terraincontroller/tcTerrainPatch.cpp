@@ -135,11 +135,7 @@ void tcTerrainPatch::UpdateDraws(const std::vector<tcTerrainWeights>* loaded, in
 {
     const uint32_t layers = m_Module->GetLayerCount();
     if (m_Draws.size() != layers)
-    {
-        for (tcTerrainDraw* draw : m_Draws)
-            qkDELETE(draw);
-        m_Draws.assign(layers, nullptr);
-    }
+        ForgetDraws();
     for (uint32_t i = 0; i < layers; ++i)
     {
         if (m_Draws[i] != nullptr)
@@ -183,6 +179,13 @@ void tcTerrainPatch::FlushPending()
     RebuildGeometry();
     UpdateDraws(nullptr, 0, 0, WHOLE, WHOLE, false);
     m_GeometryPending = false;
+}
+
+void tcTerrainPatch::ForgetDraws()
+{
+    for (tcTerrainDraw* draw : m_Draws)
+        qkDELETE(draw);
+    m_Draws.assign(m_Module->GetLayerCount(), nullptr);
 }
 
 void tcTerrainPatch::DrawLayer(uint32_t slot) const

@@ -50,6 +50,8 @@ public:
     void FlushPending();
     void Load(const std::vector<tcTerrainWeights>* loaded) { UpdateDraws(loaded, 0, 0, WHOLE, WHOLE, false); }
     void DrawLayer(uint32_t slot) const;
+    // Drops every draw (the layer list changed); the slots are made again by the next update.
+    void ForgetDraws();
     // Writes the filled slots' weights.
     bool Serialize(qkStreamIO& stream);
     void Shutdown();

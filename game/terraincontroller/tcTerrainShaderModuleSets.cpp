@@ -4,6 +4,7 @@
 #include "qkINI.h"
 #include "qkMem.h"
 #include "qkReportError.h"
+#include "tcTerrainPatch.h"
 #include "tcTerrainShaderBase.h"
 #include "tcTerrainShaderModule.h"
 
@@ -74,6 +75,9 @@ void tcTerrainShaderModule::LoadTerrainSetFrom(qkINI& ini, bool readContents)
     m_Layers.push_back(territory);
 
     m_ResourceColour = ini.GetColor("MINIMAP_RESOURCE", "Color") | 0xFF000000u;
+    // The patches' draws named the old layers.
+    for (tcTerrainPatch* patch : m_Patches)
+        patch->ForgetDraws();
 }
 
 void tcTerrainShaderModule::AddRockMappings()
@@ -153,6 +157,8 @@ void tcTerrainShaderModule::AddLayer(tcTerrainShaderBase* layer)
         --at;
     m_Layers.insert(m_Layers.begin() + ptrdiff_t(at), layer);
     m_DrawOrder.push_back(uint32_t(at));
+    for (tcTerrainPatch* patch : m_Patches)
+        patch->ForgetDraws();
 }
 
 void tcTerrainShaderModule::DeleteLayers()

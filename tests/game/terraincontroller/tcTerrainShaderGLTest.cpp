@@ -36,19 +36,34 @@ bool AmbientOnly(tcTerrainLight& light)
     return true;
 }
 
+// The suite shares one engine: a context made and ended once per process.
 class tcTerrainShaderGLTest : public testing::Test
 {
 protected:
-    void SetUp() override
+    static void SetUpTestSuite()
     {
         const char* render = std::getenv("VH_RENDER");
-        m_HadRender = render != nullptr;
-        m_Render = render != nullptr ? render : "";
+        s_HadRender = render != nullptr;
+        s_Render = render != nullptr ? render : "";
         setenv("VH_RENDER", "gl", 1);
         setenv("VH_WINDOW", "headless", 1);
-        m_Engine = qgEngineDx::Create();
-        if (!m_Engine->InitDirect3D() || !m_Engine->Begin3D(nullptr) ||
-            std::string(m_Engine->GetRenderSystemName()) != "gl")
+        s_Engine = qgEngineDx::Create();
+        s_Started = s_Engine->InitDirect3D() && s_Engine->Begin3D(nullptr) &&
+                    std::string(s_Engine->GetRenderSystemName()) == "gl";
+    }
+    static void TearDownTestSuite()
+    {
+        qgEngineDx::Destroy();
+        pfWindowShutdown();
+        if (s_HadRender)
+            setenv("VH_RENDER", s_Render.c_str(), 1);
+        else
+            unsetenv("VH_RENDER");
+    }
+    void SetUp() override
+    {
+        m_Engine = s_Engine;
+        if (!s_Started)
             GTEST_SKIP() << "no OpenGL 3.3 core context can be made here";
         tcGetTerrainShaderHooks().m_GetLight = &AmbientOnly;
         m_Terrain = new tcTerrainController;
@@ -97,12 +112,6 @@ protected:
             delete m_Terrain;
         }
         tcGetTerrainShaderHooks().m_GetLight = nullptr;
-        qgEngineDx::Destroy();
-        pfWindowShutdown();
-        if (m_HadRender)
-            setenv("VH_RENDER", m_Render.c_str(), 1);
-        else
-            unsetenv("VH_RENDER");
     }
     // The pixel at a world point.
     uint32_t At(float x, float y)
@@ -119,8 +128,10 @@ protected:
     std::vector<uint32_t> m_Pixels;
     uint32_t m_Width = 0;
     uint32_t m_Height = 0;
-    bool m_HadRender = false;
-    std::string m_Render;
+    static inline qgEngineDx* s_Engine = nullptr;
+    static inline bool s_Started = false;
+    static inline bool s_HadRender = false;
+    static inline std::string s_Render;
 };
 
 testing::AssertionResult Near(uint32_t actual, uint32_t expected)
@@ -140,7 +151,8 @@ testing::AssertionResult Near(uint32_t actual, uint32_t expected)
 
 } // namespace
 
-TEST_F(tcTerrainShaderGLTest, EachLayerShowsWhereItLiesAndBlendsOverTheOtherAtItsEdge)
+// One context for the whole picture test: the splatting passes, then the map layer over them.
+TEST_F(tcTerrainShaderGLTest, LayersShowWhereTheyLieAndTheMapLayerIsStretchedOverTheWholeMap)
 {
     m_Shader->Render();
     EXPECT_TRUE(Near(At(16.0f, 40.0f), 0x800000)) << "the first layer's first texture";
@@ -150,10 +162,9 @@ TEST_F(tcTerrainShaderGLTest, EachLayerShowsWhereItLiesAndBlendsOverTheOtherAtIt
     const uint32_t edge = At(31.0f, 40.0f);
     EXPECT_GT(edge & 0xFF, 0x30u) << std::hex << edge;
     EXPECT_GT((edge >> 16) & 0xFF, 0x10u) << std::hex << edge;
-}
 
-TEST_F(tcTerrainShaderGLTest, TheMapLayerIsStretchedOverTheWholeMapAndBlendedByItsAlpha)
-{
+    // The map layer.
+    m_Engine->GetDevice().Clear(0, nullptr, pfD3DCLEAR_TARGET | pfD3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
     // A 4 x 4 image: white at half alpha, its right half opaque yellow.
     qgTextureCtrl::Texture image;
     m_Engine->GetTextureCtrl().CreateTexture(image, qkString("mapimage"), 4, 4, 10, 1, false);
