@@ -11,6 +11,7 @@
 #include "qgEngineDx.h"
 #include "qgIBDx.h"
 #include "qgTextureCtrl.h"
+#include "qgTextureDx.h"
 #include "qgVBDx.h"
 #include "qkINI.h"
 #include "shdFXTerrain.h"
@@ -26,6 +27,7 @@
 #include <GL/glcorearb.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -155,11 +157,32 @@ struct GLGround
         tcTerrainShaderModule& shader = *m_Ground->m_Terrain.GetShaderModule();
         const std::string effect = std::string(VH_SOURCE_DIR) + "/data/Shader/Terrain.fx";
         m_Ready = shader.GetTerrainEffect()->Load(effect.c_str());
+        // 4 x 4 textures of 32-bit pixels, as the peer's; a flat normal map for every layer.
+        auto texture = [this](const char* name, uint32_t colour) {
+            qgTextureCtrl::Texture t;
+            m_Engine->GetTextureCtrl().CreateTexture(t, qkString(name), 4, 4, 10, 1, false);
+            void* bits = nullptr;
+            int32_t pitch = 0;
+            pfD3DSURFACE_DESC desc;
+            if (t && t->LockSurface(0, bits, pitch, desc))
+            {
+                for (uint32_t y = 0; y < 4; ++y)
+                    for (uint32_t x = 0; x < 4; ++x)
+                        static_cast<uint32_t*>(bits)[y * uint32_t(pitch) / 4 + x] = colour;
+                t->UnlockSurface();
+            }
+            return t;
+        };
+        const qgTextureCtrl::Texture flat = texture("flat", 0xFF8080FFu);
         for (uint32_t i = 0; i < shader.GetTexturedLayerCount(); ++i)
         {
             tcTerrainShaderBase& layer = *shader.GetLayer(i);
-            m_Engine->GetTextureCtrl().CreateColorTexture(layer.m_Texture[0], 0xFF000000u | (i * 0x0F3311u));
-            m_Engine->GetTextureCtrl().CreateColorTexture(layer.m_Texture[1], 0xFF000000u | (i * 0x113F07u));
+            char name[2][16];
+            std::snprintf(name[0], sizeof(name[0]), "a%u", i);
+            std::snprintf(name[1], sizeof(name[1]), "b%u", i);
+            layer.m_Texture[0] = texture(name[0], 0xFF000000u | (i * 0x0F3311u));
+            layer.m_Texture[1] = texture(name[1], 0xFF000000u | (i * 0x113F07u));
+            layer.m_Bump = flat;
         }
         for (tcTerrainPatch* patch : shader.GetPatches())
             patch->SetVisible(true);
@@ -285,7 +308,16 @@ void BM_PlainGLSplattingOfTheSameStrips(benchmark::State& state)
         }
     }
     glBindVertexArray(0);
-    // Two 4 x 4 textures a layer, of the layer's colours.
+    // Two 4 x 4 textures a layer, of the layer's colours, and the flat normal map.
+    GLuint flat = 0;
+    glGenTextures(1, &flat);
+    {
+        const std::vector<uint32_t> pixels(16, 0xFF8080FFu);
+        glBindTexture(GL_TEXTURE_2D, flat);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
     std::vector<GLuint> textures(layers.size() * 2);
     glGenTextures(GLsizei(textures.size()), textures.data());
     for (size_t i = 0; i < textures.size(); ++i)
@@ -337,6 +369,8 @@ void BM_PlainGLSplattingOfTheSameStrips(benchmark::State& state)
             glBindTexture(GL_TEXTURE_2D, textures[2 * w]);
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, textures[2 * w + 1]);
+            glActiveTexture(GL_TEXTURE2);
+            glBindTexture(GL_TEXTURE_2D, flat);
             for (const Draw& d : layers[w])
             {
                 glBindVertexArray(d.m_Vao);
@@ -355,6 +389,7 @@ void BM_PlainGLSplattingOfTheSameStrips(benchmark::State& state)
         }
     glDeleteBuffers(GLsizei(patchBuffers.size()), patchBuffers.data());
     glDeleteTextures(GLsizei(textures.size()), textures.data());
+    glDeleteTextures(1, &flat);
     glDeleteProgram(program);
 }
 BENCHMARK(BM_PlainGLSplattingOfTheSameStrips)->Unit(benchmark::kMillisecond);

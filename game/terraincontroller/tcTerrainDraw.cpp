@@ -184,6 +184,67 @@ void tcTerrainDraw::ComputeWeights()
         m_Variant.Set(nullptr, w, h, false, true);
         return;
     }
+    // The falloff depends on the distance only, so the nearest sample of each kind is the first met in order
+    // of distance. Each sample within reach of the patch gets a code first: bit 0 a sample of the layer (its
+    // index taken modulo the group's count), bit 1 and bit 2 one of the layer's own index with variant 0 and 1.
+    const int32_t cw = int32_t(w) + 4, ch = int32_t(h) + 4;
+    static thread_local std::vector<uint8_t> s_Codes;
+    s_Codes.assign(size_t(cw) * size_t(ch), 0);
+    for (int32_t cy = 0; cy < ch; ++cy)
+    {
+        const int32_t y = y0 - 2 + cy;
+        if (y < 0 || y >= mapH)
+            continue;
+        for (int32_t cx = 0; cx < cw; ++cx)
+        {
+            const int32_t x = x0 - 2 + cx;
+            if (x < 0 || x >= mapW)
+                continue;
+            const size_t at = size_t(y) * size_t(mapW) + size_t(x);
+            if (groups[at] != group)
+                continue;
+            const uint8_t byte = splatting[at];
+            const int32_t i = byte >> 1;
+            uint8_t code = i % int32_t(count) == index ? 1 : 0;
+            if (i == index)
+                code |= (byte & 1) != 0 ? 4 : 2;
+            s_Codes[size_t(cy) * size_t(cw) + size_t(cx)] = code;
+        }
+    }
+    // The 25 offsets by distance, with their falloff index ((dx + 2) * 5 + (dy + 2)).
+    struct Offset
+    {
+        int8_t m_Dx, m_Dy;
+        uint8_t m_Distance, m_Falloff;
+    };
+    static const std::vector<Offset> s_Offsets = [] {
+        std::vector<Offset> offsets;
+        for (int32_t dx = -2; dx <= 2; ++dx)
+            for (int32_t dy = -2; dy <= 2; ++dy)
+                offsets.push_back({int8_t(dx), int8_t(dy), uint8_t(dx * dx + dy * dy), uint8_t((dx + 2) * 5 + dy + 2)});
+        std::stable_sort(offsets.begin(), offsets.end(),
+                         [](const Offset& a, const Offset& b) { return a.m_Distance < b.m_Distance; });
+        return offsets;
+    }();
+    // What kinds lie within reach of each sample: the codes or-ed over its 5 x 5 neighbourhood, in two passes.
+    static thread_local std::vector<uint8_t> s_Rows, s_Near;
+    s_Rows.assign(size_t(ch) * w, 0);
+    s_Near.assign(size_t(w) * h, 0);
+    for (int32_t cy = 0; cy < ch; ++cy)
+    {
+        const uint8_t* in = s_Codes.data() + size_t(cy) * size_t(cw);
+        uint8_t* out = s_Rows.data() + size_t(cy) * w;
+        for (uint32_t c = 0; c < w; ++c)
+            out[c] = in[c] | in[c + 1] | in[c + 2] | in[c + 3] | in[c + 4];
+    }
+    for (uint32_t k = 0; k < h; ++k)
+        for (uint32_t c = 0; c < w; ++c)
+        {
+            uint8_t near = 0;
+            for (uint32_t r = 0; r < 5; ++r)
+                near |= s_Rows[size_t(k + r) * w + c];
+            s_Near[size_t(k) * w + c] = near;
+        }
     const uint8_t* falloff = module->GetFalloff();
     uint8_t* coverage = module->GetScratchMap(0);
     uint8_t* variant = module->GetScratchMap(1);
@@ -191,32 +252,24 @@ void tcTerrainDraw::ComputeWeights()
     for (uint32_t k = 0; k < h; ++k)
         for (uint32_t c = 0; c < w; ++c)
         {
-            const int32_t x = x0 + int32_t(c), y = y0 + int32_t(k);
+            const uint8_t* centre = s_Codes.data() + size_t(k + 2) * size_t(cw) + (c + 2);
             uint32_t best = s_NoDistance, best0 = s_NoDistance, best1 = s_NoDistance;
             uint32_t offset = 0, offset0 = 0, offset1 = 0;
-            for (int32_t dx = -2; dx <= 2; ++dx)
-                for (int32_t dy = -2; dy <= 2; ++dy)
-                {
-                    const int32_t sx = x + dx, sy = y + dy;
-                    if (sx < 0 || sy < 0 || sx >= mapW || sy >= mapH)
-                        continue;
-                    const size_t at = size_t(sy) * size_t(mapW) + size_t(sx);
-                    if (groups[at] != group)
-                        continue;
-                    const uint8_t byte = splatting[at];
-                    const int32_t i = byte >> 1;
-                    const uint32_t d = uint32_t(dx * dx + dy * dy);
-                    const uint32_t o = uint32_t((dx + 2) * 5 + (dy + 2));
-                    if (i % int32_t(count) == index && d < best)
-                        best = d, offset = o;
-                    if (i == index)
-                    {
-                        if ((byte & 1) != 0 && d < best1)
-                            best1 = d, offset1 = o;
-                        else if ((byte & 1) == 0 && d < best0)
-                            best0 = d, offset0 = o;
-                    }
-                }
+            uint8_t wanted = s_Near[size_t(k) * w + c];
+            for (size_t n = 0; wanted != 0 && n < s_Offsets.size(); ++n)
+            {
+                const Offset& o = s_Offsets[n];
+                const uint8_t code = centre[ptrdiff_t(o.m_Dy) * cw + o.m_Dx] & wanted;
+                if (code == 0)
+                    continue;
+                if ((code & 1) != 0)
+                    best = o.m_Distance, offset = o.m_Falloff;
+                if ((code & 2) != 0)
+                    best0 = o.m_Distance, offset0 = o.m_Falloff;
+                if ((code & 4) != 0)
+                    best1 = o.m_Distance, offset1 = o.m_Falloff;
+                wanted &= uint8_t(~code);
+            }
             const uint8_t cover = best != s_NoDistance ? falloff[offset] : 0;
             uint8_t mix;
             if (best0 < best1)
@@ -241,6 +294,9 @@ void tcTerrainDraw::BuildIndices()
     const bool full = m_Coverage.m_Full;
     m_Indices.clear();
     if (w < 2 || h < 2)
+        return;
+    // A layer without coverage shows nowhere.
+    if (!special && !full && m_Coverage.m_Map.empty())
         return;
     // Patch row r reads map row h - 1 - r.
     auto covered = [&](uint32_t c, uint32_t r) { return m_Coverage.At(c, h - 1 - r) != 0; };
