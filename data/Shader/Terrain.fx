@@ -30,9 +30,9 @@ shared
     {
         return vec3(position.x * fScale, position.y * fScale, (position.z + 32768.0) * fZScale);
     }
-    vec3 Unpack(vec4 packed)
+    vec3 Unpack(vec4 value)
     {
-        return packed.rgb * 2.0 - 1.0;
+        return value.rgb * 2.0 - 1.0;
     }
     vec3 TerrainFog(vec3 colour, float depth)
     {
