@@ -7,9 +7,11 @@
 #include "pfRenderDevice.h"
 #include "pfRenderSystem.h"
 #include "qgEngineDx.h"
+#include "qgTextureCtrl.h"
 #include "qkINI.h"
 #include "qkMem.h"
 #include "qkStreamBin.h"
+#include "shdFXInfluence.h"
 #include "shdFXTerrain.h"
 #include "tcHeightField.h"
 #include "tcTerrainController.h"
@@ -18,6 +20,7 @@
 #include "tcTerrainModule.h"
 #include "tcTerrainPatch.h"
 #include "tcTerrainShaderBase.h"
+#include "tcTerrainShaderHooks.h"
 #include "vhTempFolder.h"
 #include "vhTestPath.h"
 
@@ -404,4 +407,120 @@ TEST_F(tcTerrainShaderDrawTest, EachLayerDrawsItsStripOfEveryVisiblePatchInPrior
     EXPECT_EQ(draws[3].m_C, Draw(0, 0)->GetIndexCount() - 2);
     for (const pfDeviceCall& draw : draws)
         EXPECT_EQ(draw.m_A, 5u) << "triangle strips";
+}
+
+TEST_F(tcTerrainShaderDrawTest, TheMappingModesTurnTheTextureAxesByTheTwoAnglesAndRockLayersTakeTheRockScale)
+{
+    shdFXTerrain* effect = m_Shader->GetTerrainEffect();
+    const std::string path = (std::filesystem::path(VH_DATA_DIR) / "Shader" / "Terrain.fx").string();
+    ASSERT_TRUE(effect->Load(path.c_str()));
+    shdFXTerrain::Frame frame;
+    frame.m_CellsX = frame.m_CellsY = 64;
+    frame.m_Angles[0][0] = 0.6f, frame.m_Angles[0][1] = 0.8f;
+    frame.m_Angles[1][0] = 0.28f, frame.m_Angles[1][1] = 0.96f;
+    effect->SetFrameParameters(frame);
+    struct Case
+    {
+        int32_t m_Mode;
+        float m_X[3];
+        float m_Y[3];
+    };
+    const Case cases[] = {
+        {0, {1, 0, 0}, {0, 1, 0}},          {1, {0, 1, 0}, {0.6f, 0, 0.8f}}, {2, {0, 1, 0}, {0.28f, 0, 0.96f}},
+        {3, {0, 1, 0}, {-0.28f, 0, 0.96f}}, {4, {1, 0, 0}, {0, 0.6f, 0.8f}}, {5, {1, 0, 0}, {0, 0.28f, 0.96f}},
+        {6, {1, 0, 0}, {0, -0.28f, 0.96f}}, {7, {1, 0, 0}, {0, 1, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        effect->SetMapping(c.m_Mode);
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_FLOAT_EQ(effect->GetXMapping()[i], c.m_X[i]) << "mode " << c.m_Mode << " x" << i;
+            EXPECT_FLOAT_EQ(effect->GetYMapping()[i], c.m_Y[i]) << "mode " << c.m_Mode << " y" << i;
+        }
+    }
+    // The camera settings' two factors: the rock one for the layers of a rock mapping.
+    tcTerrainShaderHooks& hooks = tcGetTerrainShaderHooks();
+    const tcTerrainShaderHooks kept = hooks;
+    hooks.m_GetCameraParameter = [](const char* name, float& value) {
+        value = std::string(name) == "Terrain/UV_Scale_Factor_Rock" ? 4.0f : 2.0f;
+        return true;
+    };
+    effect->SetUVScale(2.0f, true);
+    EXPECT_FLOAT_EQ(effect->GetLastUVScale(), 4.0f * 2.0f * shdFXTerrain::UV_UNIT);
+    effect->SetUVScale(2.0f, false);
+    EXPECT_FLOAT_EQ(effect->GetLastUVScale(), 2.0f * 2.0f * shdFXTerrain::UV_UNIT);
+    hooks = kept;
+}
+
+TEST_F(tcTerrainShaderDrawTest, TheMapLayerDrawsOnlyWhenShownAndKeepsItsTextureWhileTheSizeStays)
+{
+    LoadSet(s_TwoFlat);
+    SetMap(128);
+    const std::string folder = (std::filesystem::path(VH_DATA_DIR) / "Shader").string();
+    ASSERT_TRUE(m_Shader->GetInfluenceEffect()->Load((folder + "/InfluenceMap.fx").c_str()));
+    for (tcTerrainPatch* patch : m_Shader->GetPatches())
+        patch->SetVisible(true);
+    pfRenderDevice& device = m_Engine->GetDevice();
+    auto draws = [&] {
+        device.RecordCalls(true);
+        device.ClearCalls();
+        m_Shader->RenderMapLayer();
+        uint32_t count = 0;
+        for (const pfDeviceCall& call : device.GetCalls())
+            count += call.m_Kind == pfDeviceCall::DrawIndexed;
+        device.RecordCalls(false);
+        return count;
+    };
+    m_Shader->SetMapDisplay(true);
+    EXPECT_EQ(draws(), 0u) << "no map texture yet";
+    qgTextureCtrl::Texture image;
+    m_Engine->GetTextureCtrl().CreateTexture(image, qkString("mapImage"), 64, 64, 10, 1, false);
+    ASSERT_TRUE(image);
+    m_Shader->SetMapLayerTexture(image);
+    const qgTextureCtrl::Texture first = m_Shader->GetMapLayerTexture();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(draws(), 4u) << "one draw of the ground strip per visible patch";
+    m_Shader->SetMapLayerTexture(image);
+    EXPECT_EQ(m_Shader->GetMapLayerTexture().get(), first.get());
+    m_Shader->GetPatches()[2]->SetVisible(false);
+    EXPECT_EQ(draws(), 3u);
+    m_Shader->SetMapDisplay(false);
+    EXPECT_EQ(draws(), 0u);
+}
+
+namespace {
+
+// The technique the terrain effect takes on a null machine of the pixel-shader version, with or without
+// half-float textures.
+std::string TechniqueOn(uint32_t pixelShader, bool halfFloat)
+{
+    pfNullMachine machine = pfDefaultNullMachine();
+    for (pfNullAdapter& adapter : machine.m_Adapters)
+    {
+        adapter.m_Caps.PixelShaderVersion = pixelShader;
+        if (halfFloat)
+            adapter.m_TextureFormats.push_back(pfD3DFMT_A16B16G16R16F);
+    }
+    qgEngineDx* engine = qgEngineDx::Create();
+    engine->UseNullMachine(machine);
+    std::string name = "no device";
+    if (engine->InitDirect3D() && engine->Begin3D(nullptr))
+    {
+        shdFXTerrain effect;
+        const std::string path = (std::filesystem::path(VH_DATA_DIR) / "Shader" / "Terrain.fx").string();
+        name = effect.Load(path.c_str()) ? effect.GetEffect()->GetTechniqueName(effect.GetTechnique()) : "not loaded";
+        engine->End3D();
+    }
+    qgEngineDx::Destroy();
+    return name;
+}
+
+} // namespace
+
+TEST(tcTerrainShaderTechnique, BumpMapsNeedPixelShadersTwoAndHalfFloatTextures)
+{
+    EXPECT_EQ(TechniqueOn(0xFFFF0200u, true), "t0");
+    EXPECT_EQ(TechniqueOn(0xFFFF0200u, false), "t1");
+    EXPECT_EQ(TechniqueOn(0xFFFF0104u, true), "t1");
 }
