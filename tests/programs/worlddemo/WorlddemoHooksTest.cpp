@@ -273,7 +273,10 @@ const struct
     {"scaCarpetHooks.PlaceCarpetObject", "placement"},
     {"scaCarpetHooks.InvalidateShadows", "general"},
     {"scaCarpetHooks.GetFurnitureLightMap", "street furniture"},
-    {"scaCarpetHooks.IsTerrainPatchVisible", "terrain"},
+    {"tcTerrainShaderHooks.GetLight", "environment"},
+    {"tcTerrainShaderHooks.GetCameraParameter", "general"},
+    {"tcTerrainShaderHooks.GetStreetLightMap", "street furniture"},
+    {"tcTerrainShaderHooks.GetFallbackTexture", "environment"},
 };
 
 using WorlddemoHooks = WorlddemoTest;
