@@ -37,8 +37,8 @@ constexpr uint32_t RS_SPECULARENABLE = 29, RS_FOGENABLE = 28, RS_LIGHTING = 137,
                    RS_DIFFUSEMATERIALSOURCE = 145;
 constexpr uint32_t TSS_COLORARG1 = 2, TSS_COLORARG2 = 3, TSS_ALPHAOP = 4, TSS_ALPHAARG1 = 5, TOP_MODULATE = 4,
                    TA_DIFFUSE = 0, TA_TEXTURE = 2;
-constexpr uint32_t s_DecalMask = 0x101;  // position, one set of two texture coordinates: 20 bytes
-constexpr uint32_t s_ColourMask = 0x141; // position, colour, texture coordinates: 24 bytes
+constexpr uint32_t s_DecalMask = 0x10101;  // position, one set of two texture coordinates: 20 bytes
+constexpr uint32_t s_ColourMask = 0x10121; // position, colour, texture coordinates: 24 bytes
 constexpr uint32_t s_Usage = qgVBDx::USAGE_DYNAMIC | qgVBDx::USAGE_WRITEONLY;
 
 const float s_Identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -91,7 +91,7 @@ struct entPosingRender::Buffer
         qgEngineDx* engine = qgEngineDx::Get();
         if (engine == nullptr || count == 0)
             return false;
-        if (!m_Vertices || m_Capacity < count)
+        if (!m_Vertices || m_Capacity < count || m_Vertices->GetStride() != stride)
         {
             if (m_Vertices)
                 engine->GetVBCtrl().Destroy(m_Vertices);
