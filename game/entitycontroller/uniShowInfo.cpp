@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -37,10 +38,12 @@ constexpr float s_TextDepth = 0.01f;
 constexpr float s_IconDepth = 0.2f;
 constexpr uint32_t s_LabelSlots = 9;
 
+// The font of the data path: the file of that name the virtual table knows, else the path as it is.
 qgFontDx* LoadFont(const char* name)
 {
     cVirtualTable* files = cVirtualTable::Get();
-    const qkString* path = files != nullptr ? files->Find(name) : nullptr;
+    const char* slash = std::strrchr(name, '/');
+    const qkString* path = files != nullptr ? files->Find(slash != nullptr ? slash + 1 : name) : nullptr;
     return qgFontDx::Create(path != nullptr ? path->c_str() : name, 256, 1, 3);
 }
 

@@ -2,18 +2,22 @@
 // the unit controller over the null device, with a camera that looks straight down.
 #pragma once
 
+#include "cVirtualTable.h"
 #include "entPosing.h"
 #include "entPosingHooks.h"
 #include "entTestGround.h"
 #include "entTestSupport.h"
 #include "qgEngineDx.h"
 #include "qkString.h"
+#include "scaCarpetDesc.h"
 #include "scaCarpetManager.h"
+#include "scaCarpetSurface.h"
 #include "srdRoadManager.h"
 #include "uniSelectionModule.h"
 #include "uniUnitController.h"
 #include "uniUnitHooks.h"
 #include "vhKeptHooks.h"
+#include "vhTestPath.h"
 #include "wdControllerBase.h"
 #include "wdGameModeHooks.h"
 
@@ -49,6 +53,7 @@ protected:
         uniSeen::s_Colouring[0] = uniSeen::s_Colouring[1] = false;
         uniSeen::s_PanelsShown = 0;
         m_Engine = qgEngineDx::Create();
+        cVirtualTable::Create()->AddFolder(qkString((std::string(VH_DATA_DIR) + "/Fonte").c_str()));
         entPosingHooks& posing = entGetPosingHooks();
         // The camera looks straight down: a screen pixel is 100 world units.
         posing.m_PickScreenPoint = [](int32_t x, int32_t y, P3f& out) {
@@ -69,16 +74,20 @@ protected:
         units.m_GetPlayerColour = [](int32_t player) { return 0xFF000000u | uint32_t(player + 1) * 0x111111u; };
         m_Posing = std::make_unique<entPosing>();
         m_Carpets = std::make_unique<scaCarpetManager>(&m_Sectors);
+        m_Carpets->Ignite("");
+        m_Carpets->PostIgnite();
         ASSERT_TRUE(m_Units.Ignite(""));
         m_Selection = uniSelectionModule::Get();
     }
     void TearDown() override
     {
         m_Units.Shutdown();
+        m_Carpets->Shutdown();
         m_Carpets.reset();
         m_Roads.DestroyAll(false);
         m_Posing.reset();
         m_Manager.Reset();
+        cVirtualTable::Destroy();
         qgEngineDx::Destroy();
         entWorldTest::TearDown();
     }
@@ -100,10 +109,28 @@ protected:
         return m_Roads.GetSegments().empty() ? nullptr : m_Roads.GetSegments().back();
     }
 
-    scaCarpetSurface* Carpet(const qkVector<P2f>& polygon, entBase* owner);
+    // A surface carpet of the polygon at height 80, belonging to the entity when one is given.
+    scaCarpetSurface* Carpet(const qkVector<P2f>& polygon, entBase* owner = nullptr)
+    {
+        scaCarpetDesc desc;
+        desc.m_Polygon = polygon;
+        desc.m_Height = 80.0f;
+        scaCarpetSurface* carpet = m_Carpets->AddSurfaceCarpet(desc);
+        if (carpet != nullptr && owner != nullptr)
+        {
+            carpet->SetOwner(owner);
+            owner->SetGroundCarpet(static_cast<scaCarpet*>(carpet));
+        }
+        return carpet;
+    }
+    // The square of the side whose lower corner is the point.
+    static qkVector<P2f> Square(float x, float y, float side)
+    {
+        return {P2f(x, y), P2f(x, y + side), P2f(x + side, y + side), P2f(x + side, y)};
+    }
 
     vhKeptHooks m_KeptHooks;
-    entTestGround m_Ground{64, 0.0f};
+    entTestGround m_Ground{64, 100.0f};
     qgEngineDx* m_Engine = nullptr;
     srdRoadManager m_Roads;
     wdControllerBase m_Sectors;
