@@ -125,7 +125,7 @@ void uniSelectionSquare::SetSelectedEntity(entBase* entity)
             m_Footprint.push_back(P2f(corner.x, corner.y));
         height = entity->GetPosition().z;
     }
-    qmOffsetPolygonInto(m_Footprint, m_OffsetFootprint, offset, true);
+    qmOffsetPolygonInto(m_Footprint, m_OffsetFootprint, offset, false);
     BuildVertices(height, false);
 }
 
@@ -168,7 +168,7 @@ void uniSelectionSquare::SetSelectedRoad(srdMeshSegment* segment)
     }
     const float top = std::max(m_Heights.front(), m_Heights.back());
     m_Heights.front() = m_Heights.back() = top;
-    qmOffsetPolygonInto(m_Footprint, m_OffsetFootprint, -s_Offset, true);
+    qmOffsetPolygonInto(m_Footprint, m_OffsetFootprint, -s_Offset, false);
     BuildVertices(0.0f, true);
 }
 

@@ -15,6 +15,7 @@
 #include "uniSelectionSquare.h"
 #include "uniTestWorld.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -121,6 +122,18 @@ TEST_F(uniSelectionTest, AClickSelectsTheEntityOrTheRoadAndTheBandFollows)
     // Four corners, two vertices each, and the first pair again.
     EXPECT_EQ(band->GetVertexCount(), 10u);
     EXPECT_EQ(band->GetTextureFactor(), 0xC8111111u);
+    // Each corner of the footprint beside its corner of the outline 50 units outside.
+    const qkVector<P3f>& vertices = band->GetVertices();
+    ASSERT_EQ(vertices.size(), 10u);
+    for (size_t i = 0; i < 10; i += 2)
+    {
+        EXPECT_NEAR(std::fabs(vertices[i].x - 5000.0f), 250.0f, 0.01f) << i;
+        EXPECT_NEAR(std::fabs(vertices[i].y - 5000.0f), 250.0f, 0.01f) << i;
+        EXPECT_NEAR(std::fabs(vertices[i + 1].x - 5000.0f), 200.0f, 0.01f) << i;
+        EXPECT_NEAR(std::fabs(vertices[i + 1].y - 5000.0f), 200.0f, 0.01f) << i;
+        EXPECT_EQ(vertices[i].x > 5000.0f, vertices[i + 1].x > 5000.0f) << i;
+        EXPECT_EQ(vertices[i].y > 5000.0f, vertices[i + 1].y > 5000.0f) << i;
+    }
 
     Click(250, 50);
     EXPECT_EQ(uniSelectionModule::GetSelectedEntity(), nullptr);
