@@ -67,11 +67,11 @@ struct Scene
         qgEngineDx::Destroy();
         qkErrorManager::Get()->SetDefaultHandler(m_Previous);
     }
-    // A point of the screen's square, spread over it.
+    // A point of the screen's square, spread over it, in front of the eye (which looks down the z axis).
     static P3f Point(uint32_t i, uint32_t count)
     {
         const float t = float(i) / float(count);
-        return P3f(std::fmod(t * 37.0f, 1.8f) - 0.9f, std::fmod(t * 53.0f, 1.8f) - 0.9f, 0.5f);
+        return P3f(std::fmod(t * 37.0f, 1.8f) - 0.9f, std::fmod(t * 53.0f, 1.8f) - 0.9f, -0.5f);
     }
 };
 

@@ -164,6 +164,9 @@ private:
     qkVector<DecalVertex> m_DecalVertices;
     qkVector<ColourVertex> m_RibbonVertices;
     qkVector<ColourVertex> m_RingVertices;
+    // The cosines and sines of a ring's steps, kept for the step count they were made for.
+    qkVector<P2f> m_RingTurns;
+    uint32_t m_RingTurnSteps = 0;
     qkVector<P3f> m_Points;
     qkVector<uint32_t> m_Colours;
     bool m_Enabled = true;

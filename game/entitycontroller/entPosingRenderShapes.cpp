@@ -247,10 +247,19 @@ void entPosingRender::DrawRing(const P3f& centre, float radius, uint32_t colour)
         maxY = ground->GetCellSize() * float(std::max(ground->GetSamplesY() - 1, 0));
     }
     const bool join = !m_RingVertices.empty();
-    const float step = s_TwoPi / float(steps);
+    if (m_RingTurnSteps != steps)
+    {
+        // The rings of one range share their turns: 500 buildings of a kind compute them once.
+        const float step = s_TwoPi / float(steps);
+        m_RingTurns.resize(steps + 1);
+        for (uint32_t i = 0; i <= steps; ++i)
+            m_RingTurns[i] = P2f(std::cos(step * float(i)), std::sin(step * float(i)));
+        m_RingTurnSteps = steps;
+    }
+    m_RingVertices.reserve(m_RingCapacity);
     for (uint32_t i = 0; i <= steps; ++i)
     {
-        const float c = std::cos(step * float(i)), s = std::sin(step * float(i));
+        const float c = m_RingTurns[i].x, s = m_RingTurns[i].y;
         P3f point(centre.x + radius * c, centre.y + radius * s, 0.0f);
         point.x = std::clamp(point.x, 0.0f, std::max(maxX, 0.0f));
         point.y = std::clamp(point.y, 0.0f, std::max(maxY, 0.0f));
