@@ -35,8 +35,8 @@ namespace {
 constexpr const char* s_Section = "POSING_RENDER";
 constexpr uint32_t RS_SPECULARENABLE = 29, RS_FOGENABLE = 28, RS_LIGHTING = 137, RS_COLORVERTEX = 141,
                    RS_DIFFUSEMATERIALSOURCE = 145;
-constexpr uint32_t TSS_COLORARG1 = 2, TSS_COLORARG2 = 3, TSS_ALPHAOP = 4, TSS_ALPHAARG1 = 5, TOP_MODULATE = 4,
-                   TA_DIFFUSE = 0, TA_TEXTURE = 2;
+constexpr uint32_t TSS_COLORARG1 = 2, TSS_COLORARG2 = 3, TSS_ALPHAOP = 4, TSS_ALPHAARG1 = 5, TSS_ALPHAARG2 = 6,
+                   TOP_MODULATE = 4, TA_DIFFUSE = 0, TA_TEXTURE = 2;
 constexpr uint32_t s_DecalMask = 0x10101;  // position, one set of two texture coordinates: 20 bytes
 constexpr uint32_t s_ColourMask = 0x10121; // position, colour, texture coordinates: 24 bytes
 constexpr uint32_t s_Usage = qgVBDx::USAGE_DYNAMIC | qgVBDx::USAGE_WRITEONLY;
@@ -144,7 +144,8 @@ entPosingRender::entPosingRender(entPosing& posing) : m_Posing(posing)
     m_InfluenceStates.SetTextureStageState(0, TSS_COLORARG1, TA_TEXTURE);
     m_InfluenceStates.SetTextureStageState(0, TSS_COLORARG2, TA_DIFFUSE);
     m_InfluenceStates.SetTextureStageState(0, TSS_ALPHAOP, TOP_MODULATE);
-    m_InfluenceStates.SetTextureStageState(0, TSS_ALPHAARG1, TA_DIFFUSE);
+    m_InfluenceStates.SetTextureStageState(0, TSS_ALPHAARG1, TA_TEXTURE);
+    m_InfluenceStates.SetTextureStageState(0, TSS_ALPHAARG2, TA_DIFFUSE);
     m_InfluenceStates.SetRenderState(RS_COLORVERTEX, 1);
     m_InfluenceStates.SetRenderState(RS_DIFFUSEMATERIALSOURCE, 1);
     m_InfluenceStates.SetRenderState(RS_LIGHTING, 0);
@@ -341,8 +342,9 @@ void entPosingRender::BeginEffect(pfEffect* effect, const shdStateSet& states, b
     engine->GetDispDev().ApplyStateSet(states);
     if (depthTest)
         engine->SetRenderState(pfD3DRS_ZENABLE, 1);
-    const qgTextureDx* chosen = effect != nullptr && effect == GetInfluenceEffect() ? m_InfluenceTexture.Get().get()
-                                                                                    : m_PosingTexture.Get().get();
+    // The rings and ribbons take the roads' reach texture, with their effect or with its plain states.
+    const bool influence = &states == &m_InfluenceStates;
+    const qgTextureDx* chosen = influence ? m_InfluenceTexture.Get().get() : m_PosingTexture.Get().get();
     const void* texture = chosen != nullptr ? chosen->GetD3DTexture() : nullptr;
     if (effect != nullptr && engine->GetPixelShaderVersion() >= 0xFFFF0101u)
     {
