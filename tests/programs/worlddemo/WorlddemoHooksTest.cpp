@@ -20,7 +20,6 @@ const struct
     const char* m_FilledBy;
 } kExpectedEmpty[] = {
     {"wdEntityHooks.ConvertOldEntities", "entities"},
-    {"wdEntityHooks.UpdatePlacementHighlight", "entities"},
     {"wdEnvironmentHooks.PrepareSky", "environment"},
     {"wdEnvironmentHooks.WeatherEffects", "environment"},
     {"wdEnvironmentHooks.EnvironmentPass", "environment"},
@@ -166,7 +165,6 @@ const struct
     {"entPosingHooks.SetCarpetDrawing", "carpets"},
     {"entPosingHooks.CarpetsOverlap", "carpets"},
     {"entPosingHooks.AddToIncome", "simulation"},
-    {"entPosingHooks.ShowFloatingCost", "overlay widget"},
     {"entPosingHooks.ForestRegionChanged", "entities"},
     {"entPosingHooks.StopBrush", "terrain"},
     {"entPosingHooks.ClearMapMarks", "simulation maps"},
