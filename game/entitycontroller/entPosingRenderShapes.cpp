@@ -246,6 +246,7 @@ void entPosingRender::DrawRing(const P3f& centre, float radius, uint32_t colour)
         maxX = ground->GetCellSize() * float(std::max(ground->GetSamplesX() - 1, 0));
         maxY = ground->GetCellSize() * float(std::max(ground->GetSamplesY() - 1, 0));
     }
+    const float water = ground != nullptr ? ground->GetWaterHeight() : 0.0f;
     const bool join = !m_RingVertices.empty();
     if (m_RingTurnSteps != steps)
     {
@@ -263,7 +264,7 @@ void entPosingRender::DrawRing(const P3f& centre, float radius, uint32_t colour)
         P3f point(centre.x + radius * c, centre.y + radius * s, 0.0f);
         point.x = std::clamp(point.x, 0.0f, std::max(maxX, 0.0f));
         point.y = std::clamp(point.y, 0.0f, std::max(maxY, 0.0f));
-        point = SnapToGround(point, 0.0f);
+        point.z = ground != nullptr ? std::max(ground->GetHeight(point.x, point.y), water) : 0.0f;
         ColourVertex outer, inner;
         outer.m_Position = P3f(point.x + s_RingHalfWidth * c, point.y + s_RingHalfWidth * s, point.z);
         inner.m_Position = P3f(point.x - s_RingHalfWidth * c, point.y - s_RingHalfWidth * s, point.z);
