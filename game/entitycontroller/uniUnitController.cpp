@@ -4,9 +4,14 @@
 #include "dispDev.h"
 #include "entBase.h"
 #include "entInterfaceHooks.h"
+#include "entPosing.h"
+#include "entPosingRender.h"
 #include "qgEngineDx.h"
 #include "qgFog.h"
 #include "qkMem.h"
+#include "qkUniString.h"
+#include "qmOverlayDraw.h"
+#include "simCitizenHooks.h"
 #include "uniLabel3D.h"
 #include "uniModulePrototype.h"
 #include "uniSelectionModule.h"
@@ -216,6 +221,35 @@ void uniUnitController::FillHooks()
         if (uniShowInfo* info = Info())
             info->ForgetEntity(entity);
     };
+    simCitizenHooks& citizens = simGetCitizenHooks();
+    citizens.m_ShowTrace = [](entBase* building, const char* text) {
+        if (uniShowInfo* info = Info(); info != nullptr && building != nullptr && text != nullptr)
+        {
+            info->GetTraceText() = text;
+            info->ShowEntityText(building->GetPosition(), building, false);
+        }
+    };
+    citizens.m_IsTraceAttachedTo = [](const simCitoyen* citizen) {
+        const uniShowInfo* info = Info();
+        return info != nullptr && citizen != nullptr && info->GetLastTraceData() == citizen;
+    };
+    citizens.m_IsSelectedHousing = [](const entBase* house) {
+        return house != nullptr && house == uniSelectionModule::GetSelectedEntity();
+    };
+    citizens.m_ShowFloatingText = [](entBase* building, const char* text, const uint8_t* colour) {
+        if (uniShowInfo* info = Info(); info != nullptr && building != nullptr && text != nullptr)
+        {
+            // The colour bytes are red, green, blue and alpha.
+            const uint32_t packed = colour != nullptr ? uint32_t(colour[3]) << 24 | uint32_t(colour[0]) << 16 |
+                                                            uint32_t(colour[1]) << 8 | colour[2]
+                                                      : 0xFFFFFFFFu;
+            info->AddFloatingText(building->GetPosition(), qkToWideString(qkString(text)), packed);
+        }
+    };
+    qmGetOverlayDrawHooks().m_GetLabelFont = []() -> qgFontDx* {
+        const entPosing* posing = entPosing::Get();
+        return posing != nullptr && posing->GetRenderer() != nullptr ? posing->GetRenderer()->GetSmallFont() : nullptr;
+    };
 }
 
 void uniUnitController::EmptyHooks()
@@ -231,4 +265,10 @@ void uniUnitController::EmptyHooks()
     entities.m_AddFloatingValue = nullptr;
     entities.m_AddFloatingValueAt = nullptr;
     entities.m_ForgetEntity = nullptr;
+    simCitizenHooks& citizens = simGetCitizenHooks();
+    citizens.m_ShowTrace = nullptr;
+    citizens.m_IsTraceAttachedTo = nullptr;
+    citizens.m_IsSelectedHousing = nullptr;
+    citizens.m_ShowFloatingText = nullptr;
+    qmGetOverlayDrawHooks().m_GetLabelFont = nullptr;
 }

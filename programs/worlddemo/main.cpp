@@ -47,6 +47,7 @@
 #include "tcHeightField.h"
 #include "tcTerrainController.h"
 #include "uniModulePrototype.h"
+#include "uniUnitController.h"
 #include "wdControllerBase.h"
 #include "wdGameModeHooks.h"
 #include "wdModuleBase.h"
@@ -339,7 +340,7 @@ void FillHooks()
     proPrototypeController::Register();
     // The prototypes read their bridge patterns before the simulation controller exists.
     srdFillBridgePatternHooks();
-    program.m_CreateController[wdCTRL_UNIT] = Make<wdCTRL_UNIT>;
+    uniUnitController::Register();
     simSimulationController::Register();
     program.m_CreateRoadManager = [](wdControllerBase* controller) -> wdModuleBase* {
         return new srdRoadManager(controller);

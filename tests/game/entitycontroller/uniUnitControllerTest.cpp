@@ -8,6 +8,7 @@
 #include "qkFileZipDir.h"
 #include "qkUniString.h"
 #include "qmMatrix.h"
+#include "simCitizenHooks.h"
 #include "uniFloatingText.h"
 #include "uniModulePrototype.h"
 #include "uniShowInfo.h"
@@ -146,9 +147,25 @@ TEST_F(uniUnitControllerTest, TheEntitiesReachTheSelectionAndTheDisplayThroughTh
     EXPECT_FALSE(hooks.m_IsSelected(building));
     wdGetUnitHooks().m_ResetFloatingInfo();
     EXPECT_TRUE(m_Info->GetFloatingTexts().empty());
+    // The citizens' floating texts take their colour bytes red, green, blue, alpha; their traces show while
+    // the trace display is on and remember the building.
+    simCitizenHooks& citizens = simGetCitizenHooks();
+    const uint8_t colour[4] = {0x11, 0x22, 0x33, 0x80};
+    citizens.m_ShowFloatingText(building, "+5", colour);
+    ASSERT_EQ(m_Info->GetFloatingTexts().size(), 1u);
+    EXPECT_EQ(FloatingText(0), "+5");
+    EXPECT_EQ(m_Info->GetFloatingTexts()[0]->m_Colour, 0x80112233u);
+    m_Info->SetTraceDisplay(true);
+    citizens.m_ShowTrace(building, "going home");
+    EXPECT_EQ(m_Info->GetFloatingTexts().size(), 2u);
+    EXPECT_EQ(m_Info->GetLastTraceData(), building);
+    hooks.m_Select(building);
+    EXPECT_TRUE(citizens.m_IsSelectedHousing(building));
+    hooks.m_Unselect(building);
     // Stopped, the controller empties the table.
     m_Units.Shutdown();
     EXPECT_FALSE(hooks.m_IsSelected.IsFilled());
+    EXPECT_FALSE(citizens.m_ShowTrace.IsFilled());
     ASSERT_TRUE(m_Units.Ignite(""));
     m_Selection = uniSelectionModule::Get();
 }
