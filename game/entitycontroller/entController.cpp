@@ -18,6 +18,7 @@
 #include "entPosing.h"
 #include "entPosingHooks.h"
 #include "entPosingItems.h"
+#include "entPosingRender.h"
 #include "entResourceModule.h"
 #include "entSimulationHooks.h"
 #include "entSimulationQueries.h"
@@ -40,6 +41,7 @@
 #include "qmMatrix.h"
 #include "qoWidgetManager.h"
 #include "tcTerrainController.h"
+#include "wdEntityHooks.h"
 #include "wdMessageCodes.h"
 #include "wdProgramHooks.h"
 #include "wdSituation.h"
@@ -162,6 +164,18 @@ const char16_t* GetWidgetText(const char* key)
     return widgets != nullptr ? widgets->GetTextTable().GetText(key).c_str() : u"";
 }
 
+void ShowFloatingCost(const P3f& point, float cost)
+{
+    if (entPosing* posing = entPosing::Get())
+        posing->GetRenderer()->AddFloatingCost(cost, point);
+}
+
+void RenderPlacementGround()
+{
+    if (entPosing* posing = entPosing::Get())
+        posing->GetRenderer()->RenderGround();
+}
+
 void ResolveSnapAnchor()
 {
     if (entPosing* posing = entPosing::Get())
@@ -241,6 +255,9 @@ bool entController::Ignite(const char* name)
     posing.m_PickScreenPoint = PickScreenPoint;
     posing.m_ProjectToScreen = ProjectToScreen;
     posing.m_GetText = GetWidgetText;
+    // The placement preview: the floating cost of a payment, and its decals in the world's ground pass.
+    posing.m_ShowFloatingCost = ShowFloatingCost;
+    wdGetEntityHooks().m_UpdatePlacementHighlight = RenderPlacementGround;
     return true;
 }
 
@@ -255,6 +272,8 @@ bool entController::PostIgnite()
     RegisterEntityClasses();
     if (m_Particles != nullptr)
         m_Particles->CreateDefaultGravity();
+    if (m_Posing != nullptr)
+        m_Posing->PostIgnite();
     return true;
 }
 
@@ -303,6 +322,8 @@ void entController::Render()
 {
     if (m_Construction != nullptr)
         m_Construction->Render();
+    if (m_Posing != nullptr)
+        m_Posing->Render();
 }
 
 void entController::EntControllerReset()
@@ -454,6 +475,8 @@ void entController::Shutdown()
     entGetPosingHooks().m_PickScreenPoint = nullptr;
     entGetPosingHooks().m_ProjectToScreen = nullptr;
     entGetPosingHooks().m_GetText = nullptr;
+    entGetPosingHooks().m_ShowFloatingCost = nullptr;
+    wdGetEntityHooks().m_UpdatePlacementHighlight = nullptr;
     DeleteObjects();
     wdControllerBase::Shutdown();
 }

@@ -8,6 +8,7 @@
 #include "entInterfaceHooks.h"
 #include "entPosingHooks.h"
 #include "entPosingNetworkRules.h"
+#include "entPosingRender.h"
 #include "entPosingRules.h"
 #include "fwkGlobalSettings.h"
 #include "ovwOverlayWidgetController.h"
@@ -104,6 +105,7 @@ entPosing::entPosing()
     m_DefaultRules = qkNEW(qkMEM_CAT_DEFAULT, entPosingNetworkRules);
     m_GhostManager = qkNEW(qkMEM_CAT_DEFAULT, entGhostManager);
     m_Rules = m_DefaultRules;
+    m_Renderer = qkNEW(qkMEM_CAT_DEFAULT, entPosingRender, *this);
     s_Posing = this;
 }
 
@@ -115,6 +117,8 @@ entPosing::~entPosing()
         qkDELETE(graphic);
     qkDELETE(m_DefaultRules);
     qkDELETE(m_GhostManager);
+    m_Renderer->ClearEffects();
+    qkDELETE(m_Renderer);
     if (s_Posing == this)
         s_Posing = nullptr;
 }
@@ -127,6 +131,7 @@ entPosing* entPosing::Get()
 void entPosing::Ignite()
 {
     PosingIgnite();
+    m_Renderer->LoadEffects();
     if (coDebugMenu* menu = coDebugMenu::Get())
     {
         menu->AddCategory("Module Road2");
@@ -141,6 +146,7 @@ void entPosing::PosingIgnite()
 
 void entPosing::PostIgnite()
 {
+    m_Renderer->InitCostDisplay();
     if (coDebugMenu* menu = coDebugMenu::Get())
     {
         menu->AddView2ToggleGroup("Building");
@@ -393,6 +399,11 @@ void entPosing::Process()
     }
     if (m_PlacementFrames > 0)
         --m_PlacementFrames;
+}
+
+void entPosing::Render()
+{
+    m_Renderer->Render();
 }
 
 float entPosing::GetSnapHeight() const

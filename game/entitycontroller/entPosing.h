@@ -18,6 +18,7 @@
 class entBase;
 class entGhostManager;
 class entPosingCommand;
+class entPosingRender;
 class entPosingRules;
 class proPrototype;
 class qkUniString;
@@ -169,6 +170,9 @@ public:
     static void GetErrorText(qkUniString& text, int32_t code);
     void GetCurrentErrorText(qkUniString& text) const;
     void Process();
+    // The preview's overlay pass (the entity controller's render), and its renderer.
+    void Render();
+    entPosingRender* GetRenderer() const { return m_Renderer; }
     // Game command 3, run on every machine (see the source for the checks of its inputs). The created entity,
     // or null when the command was refused.
     entBase* ExecPlacementCommand(const entPosingCommand& command);
@@ -429,6 +433,7 @@ private:
     entPosingRules* m_Rules = nullptr;
     entPosingRules* m_DefaultRules = nullptr;
     entGhostManager* m_GhostManager = nullptr;
+    entPosingRender* m_Renderer = nullptr;
     bool m_HasTerrain = false;
     entFootprintRect::Terrain m_Terrain;
 };

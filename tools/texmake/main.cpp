@@ -32,6 +32,7 @@ const qkProgramUsage
             "usage: texmake samples FOLDER\n"
             "       texmake carpets FOLDER\n"
             "       texmake ground FOLDER\n"
+            "       texmake posing FOLDER\n"
             "       texmake load [--cache FOLDER] DATA MATERIAL\n"
             "samples writes rock.tga (a rock picture with an alpha picture), the sky box faces sky_rt.png,\n"
             "sky_lf.png, sky_bk.png, sky_fr.png, sky_up.png and sky_dn.png, and rock.stdmat, the material of\n"
@@ -42,7 +43,10 @@ const qkProgramUsage
             "ground writes the terrain's ground textures grass.tga, drygrass.tga, soil.tga, sand.tga,\n"
             "ground_rock.tga and cliff.tga with their bump pictures (*_bump.tga) and NoImage.tga into FOLDER.\n"
             "carpets writes the 23 ground-carpet tiles carpet_00.png to carpet_22.png into FOLDER: three grounds\n"
-            "of each of the six cultures, four foundation borders and a plain pavement.\n");
+            "of each of the six cultures, four foundation borders and a plain pavement.\n"
+            "posing writes the placement preview's textures into FOLDER: Water_grayscale.tga (128 x 128 grey\n"
+            "ripples that tile, the decals' texture) and road_influence.tga (64 x 64 white, opaque along the middle\n"
+            "of its width and fading to both sides, the texture of the roads' reach).\n");
 
 const char* const s_Faces[6] = {"_rt", "_lf", "_bk", "_fr", "_up", "_dn"};
 
@@ -280,6 +284,21 @@ bool MakeNoImage(const std::string& path)
             const bool on = ((x / 4) + (y / 4)) % 2 == 0;
             row[x * 3 + 0] = row[x * 3 + 2] = on ? 255 : 0;
             row[x * 3 + 1] = 0;
+// 128 x 128 grey ripples that tile: the placement decals' texture (the colour comes from the vertices).
+bool MakeWaterGrayscale(const std::string& path)
+{
+    const uint32_t side = 128;
+    qgImageClass image;
+    if (!image.SetSize(side, side, qgImageClass::PixelFormat_24))
+        return false;
+    for (uint32_t y = 0; y < side; ++y)
+    {
+        uint8_t* row = image.GetRow(y);
+        for (uint32_t x = 0; x < side; ++x)
+        {
+            const float ripple = Octaves(float(x), float(y), side, 21);
+            const uint8_t grey = Byte(0.55f + 0.45f * ripple);
+            row[x * 3 + 0] = row[x * 3 + 1] = row[x * 3 + 2] = grey;
         }
     }
     return image.Save(path.c_str());
@@ -293,6 +312,34 @@ int Grounds(const std::string& folder)
     if (!MakeNoImage(folder + "/NoImage.tga"))
         return s_Usage.Fail("cannot write %s/NoImage.tga", folder.c_str());
     std::printf("texmake: %s: the ground textures, their bump pictures and NoImage.tga\n", folder.c_str());
+// 64 x 64 white whose alpha is 1 along the middle column and falls to 0 at both sides (1 - d^2, d the distance
+// from the middle over the half width), the same on every row: the roads' reach drawn along a road.
+bool MakeRoadInfluence(const std::string& path)
+{
+    const uint32_t side = 64;
+    qgImageClass image;
+    if (!image.SetSize(side, side, qgImageClass::PixelFormat_32Alpha))
+        return false;
+    for (uint32_t y = 0; y < side; ++y)
+    {
+        uint8_t* row = image.GetRow(y);
+        for (uint32_t x = 0; x < side; ++x)
+        {
+            const float d = std::fabs((float(x) + 0.5f) / float(side) * 2.0f - 1.0f);
+            row[x * 4 + 0] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
+            row[x * 4 + 3] = Byte(1.0f - d * d);
+        }
+    }
+    return image.Save(path.c_str());
+}
+
+int Posing(const std::string& folder)
+{
+    if (!MakeWaterGrayscale(folder + "/Water_grayscale.tga"))
+        return s_Usage.Fail("cannot write %s/Water_grayscale.tga", folder.c_str());
+    if (!MakeRoadInfluence(folder + "/road_influence.tga"))
+        return s_Usage.Fail("cannot write %s/road_influence.tga", folder.c_str());
+    std::printf("texmake: %s: Water_grayscale.tga, road_influence.tga\n", folder.c_str());
     return qkEXIT_DONE;
 }
 
@@ -458,6 +505,8 @@ int main(int argc, char** argv)
         return Carpets(words[1]);
     if (words.size() == 2 && std::strcmp(words[0], "ground") == 0 && cache == nullptr)
         return Grounds(words[1]);
+    if (words.size() == 2 && std::strcmp(words[0], "posing") == 0 && cache == nullptr)
+        return Posing(words[1]);
     if (words.size() == 3 && std::strcmp(words[0], "load") == 0)
         return Load(words[1], words[2], cache);
     return s_Usage.Wrong();
