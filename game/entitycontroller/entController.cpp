@@ -2,6 +2,7 @@
 #include "entController.h"
 
 #include "CustomizeGraphicsSuperClass.h"
+#include "appGameCommandsManager.h"
 #include "entAnimationManager.h"
 #include "entApproachRegistry.h"
 #include "entBuilder.h"
@@ -11,6 +12,7 @@
 #include "entClassRegister.h"
 #include "entConstructionManager.h"
 #include "entForestModule.h"
+#include "entGhostManager.h"
 #include "entIdRegister.h"
 #include "entManager.h"
 #include "entParticleHooks.h"
@@ -202,6 +204,10 @@ bool entController::Ignite(const char* name)
 {
     wdControllerBase::Ignite(name);
     m_Manager = qkNEW(qkMEM_CAT_DEFAULT, entManager);
+    // Every player action that changes the shared game goes through the game-command manager; one lives as
+    // long as the game (the network code, when it comes first, makes its own).
+    if (appGameCommandsManager::Get() == nullptr)
+        m_Commands = qkNEW(qkMEM_CAT_DEFAULT, appGameCommandsManager);
     m_Classes = qkNEW(qkMEM_CAT_DEFAULT, entClassRegister);
     m_Builder = qkNEW(qkMEM_CAT_DEFAULT, entBuilder);
     m_ForestModule = qkNEW(qkMEM_CAT_DEFAULT, entForestModule, this);
@@ -303,6 +309,8 @@ void entController::Render()
 {
     if (m_Construction != nullptr)
         m_Construction->Render();
+    if (m_Manager != nullptr && m_Manager->GetGhostManager() != nullptr)
+        m_Manager->GetGhostManager()->DrawOutlines();
 }
 
 void entController::EntControllerReset()
@@ -478,4 +486,5 @@ void entController::DeleteObjects()
     drop(m_Construction);
     drop(m_ApproachRegistry);
     drop(m_AnimationManager);
+    drop(m_Commands);
 }

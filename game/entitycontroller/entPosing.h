@@ -16,7 +16,6 @@
 #include <cstdint>
 
 class entBase;
-class entGhostManager;
 class entPosingCommand;
 class entPosingRules;
 class proPrototype;
@@ -428,7 +427,6 @@ private:
 
     entPosingRules* m_Rules = nullptr;
     entPosingRules* m_DefaultRules = nullptr;
-    entGhostManager* m_GhostManager = nullptr;
     bool m_HasTerrain = false;
     entFootprintRect::Terrain m_Terrain;
 };

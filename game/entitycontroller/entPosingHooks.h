@@ -79,9 +79,10 @@ struct entPosingHooks
     qkHook<void()> m_ClearMapMarks{TABLE, "ClearMapMarks"};
     qkHook<void()> m_ResetBuildingColouring{TABLE, "ResetBuildingColouring"};
     qkHook<void()> m_RefreshTerrainShader{TABLE, "RefreshTerrainShader"};
-    // The command stream of a network session: a command 3 sent into the frame's buffer (every machine runs
-    // it at that frame).
-    qkHook<void(const entPosingCommand&)> m_SendPlacementCommand{TABLE, "SendPlacementCommand"};
+    // The ground carpets' serial identifiers, which the placement command carries: a carpet's identifier (0
+    // none) and the carpet of an identifier (null none).
+    qkHook<uint32_t(void* carpet)> m_GetCarpetId{TABLE, "GetCarpetId", 0u};
+    qkHook<void*(uint32_t id)> m_FindCarpet{TABLE, "FindCarpet", nullptr};
 };
 
 // The program's one table.
