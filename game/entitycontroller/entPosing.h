@@ -27,6 +27,7 @@ class srdRoadManager;
 class srdRoadMeshPoint;
 struct entForestSelection;
 struct entPosingCarpet;
+struct entPosingRoadHit;
 struct srdRoadSubPiece;
 
 // The placement modes; -1 is no placement.
@@ -258,6 +259,22 @@ public:
     // The transforms of the houses of the laid-out block, each facing its road.
     void GetHousingBlockHouses(qkVector<qmMatrix>& out) const;
     bool ComputeCost();
+    // Building placement (modes 0, 5, 6 and 7): the snap of a building ghost to the roads, the road search of
+    // 19 rays (true when the ghost was turned to a road or an access road was laid), the ghost turned to face a
+    // road edge (true when it was near enough; the candidates' hits slide it), the access road to the network
+    // and its candidate test, and the mode-0 test of the access road and the footprint.
+    void SnapBuildingPosition();
+    bool SnapBuildingToRoad();
+    bool FaceRoadEdge(const P2f& e0, const P2f& e1, srdMeshSegment* segment, const entPosingRoadHit* hits,
+                      uint32_t hitCount, bool checkExtent);
+    void BuildAccessRoad();
+    bool TestAccessRoadCandidate(const PosingRoadPiece& p1, const PosingRoadPiece& p2, const PosingRoadPiece& p3);
+    void TestValidPosingBuilding();
+    // The terrain's height under a point (the current height without terrain), and the point put on it.
+    float TerrainHeightAt(float x, float y) const;
+    P3f OnGround(const P2f& point) const;
+    // The ghost turned to the axis at the centre, with its footprint.
+    void SetGhostFrame(const P2f& axis, const P3f& centre);
     // Builds the placement command of the prototype at the transform for the current player and sends it.
     void SendPlacementCommand(proPrototype* prototype, const qmMatrix& transform, float cost, void* carpet);
 

@@ -57,6 +57,16 @@ void entPosingNetworkRules::TestRoad(entPosing& posing)
     CollectAlongPieces(posing);
 }
 
+void entPosingNetworkRules::SnapBuilding(entPosing& posing)
+{
+    posing.SnapBuildingPosition();
+}
+
+void entPosingNetworkRules::TestBuildings(entPosing& posing)
+{
+    posing.TestValidPosingBuilding();
+}
+
 void entPosingNetworkRules::TestCarpetPolygon(entPosing& posing)
 {
     posing.TestValidPosingCarpetField();

@@ -40,6 +40,8 @@ struct entSimulationHooks
     // The player of that id adds or drops one of its entities.
     qkHook<void(int32_t, entBase*)> m_PlayerAddEntity{TABLE, "PlayerAddEntity"};
     qkHook<void(int32_t, entBase*)> m_PlayerRemoveEntity{TABLE, "PlayerRemoveEntity"};
+    // The simulation's reach formula: what is left of a range value after an access road of that length.
+    qkHook<float(float range, float length)> m_ComputeReachLeft{TABLE, "ComputeReachLeft", 0.0f};
     // The service kinds 0 to 16 that a prototype's transmitters mark, one bit each: the kinds of a transmitter
     // of type 1, and 7 + culture for each culture its culture transmitter covers.
     qkHook<uint32_t(const proPrototype*)> m_GetServiceKinds{TABLE, "GetServiceKinds", 0u};

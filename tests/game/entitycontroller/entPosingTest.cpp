@@ -7,6 +7,7 @@
 
 #include "entPosingCommand.h"
 #include "entPosingHooks.h"
+#include "entPosingRules.h"
 #include "entTestSupport.h"
 #include "entWorldEdit.h"
 #include "pfHeadless.h"
@@ -101,6 +102,7 @@ protected:
     }
 
     vhKeptHooks m_Hooks;
+    entPosingRules m_FootprintRules;
     tcHeightField m_Field;
     entFootprintRect::Terrain m_Terrain;
     srdRoadManager m_Roads;
@@ -109,6 +111,8 @@ protected:
 
 TEST_F(entPosingTest, AHeadlessScriptOfMovesAndAClickGivesOnePlacementCommand)
 {
+    // The footprint rules alone: the buildings here lay no access road.
+    m_Posing.SetRules(&m_FootprintRules);
     m_Commands.SetRecording(true);
     m_Posing.StartPosing(entPOSING_ENTITY, false);
     m_Posing.SetPrototype(Prototype("villa"));
@@ -334,6 +338,8 @@ TEST_F(entPosingTest, ErrorTextsOfEveryCode)
 
 TEST_F(entPosingTest, TheCostIsAWholeNumberWithAMinimumOfOneOutsideRoadsAndDrags)
 {
+    // The footprint rules alone: the buildings here lay no access road.
+    m_Posing.SetRules(&m_FootprintRules);
     Prototype("villa")->m_ConstructionCost = 0.0f;
     struct Row
     {
@@ -735,6 +741,8 @@ TEST_F(entPosingTest, AHousingBlockIsFramedAlongTheRoadOnTheCursorsSide)
 
 TEST_F(entPosingTest, AHouseAWorkplaceAndARoadChainArePlacedOnTheirSitesClearedAndPaid)
 {
+    // The footprint rules alone: the buildings here lay no access road.
+    m_Posing.SetRules(&m_FootprintRules);
     AddPrototype("oak")->m_EntityClassID = entCLASS_TREE;
     for (const char* name : {"house", "school"})
     {

@@ -174,7 +174,7 @@ const struct
     {"entPosingHooks.RefreshTerrainShader", "terrain"},
     {"entPosingHooks.GetCarpetId", "carpets"},
     {"entPosingHooks.FindCarpet", "carpets"},
-    {"appGameCommandsHooks.SaveSituation", "game mode"},
+    {"entSimulationHooks.ComputeReachLeft", "simulation"},
     {"entSimulationHooks.GetServiceKinds", "simulation"},
     {"entSimulationHooks.GetActivityFlags", "simulation"},
     {"entSimulationHooks.GetJobFlagWord", "simulation"},
