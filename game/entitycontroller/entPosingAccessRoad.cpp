@@ -190,7 +190,12 @@ void entPosing::TestValidPosingBuilding()
     if (m_Ghost == nullptr || m_Prototype == nullptr)
         return;
     m_RoadPieces = m_ConnectionPieces;
-    const int32_t code = TestRoadPieces();
+    // A building turned to a road lays nothing: no piece to test, none to connect.
+    int32_t code = entPOSINGERROR_NONE;
+    if (!m_ConnectionPieces.empty())
+        code = TestRoadPieces();
+    else if (srdRoadManager* roads = srdRoadManager::Get())
+        roads->GetSubPieces().clear();
     if (code != entPOSINGERROR_NONE)
     {
         m_Error = code;
