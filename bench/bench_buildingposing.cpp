@@ -6,6 +6,7 @@
 #include "entPosing.h"
 #include "entPosingCarpet.h"
 #include "proPrototype.h"
+#include "qkMem.h"
 #include "qmGeometry2D.h"
 #include "srdMeshSegment.h"
 #include "srdRoadGround.h"
@@ -80,7 +81,7 @@ struct City
         m_House.m_GabaritHeight = 2000.0f;
         m_Posing.m_Mode = entPOSING_ENTITY;
         m_Posing.m_Prototype = &m_House;
-        entBuilding* ghost = new entBuilding;
+        entBuilding* ghost = qkNEW(qkMEM_CAT_DEFAULT, entBuilding);
         ghost->SetInWorld(false);
         ghost->SetGhost(true);
         ghost->SetPrototype(&m_House, false);

@@ -270,6 +270,10 @@ public:
     void BuildAccessRoad();
     bool TestAccessRoadCandidate(const PosingRoadPiece& p1, const PosingRoadPiece& p2, const PosingRoadPiece& p3);
     void TestValidPosingBuilding();
+    // Mode 10: the outlined field under the cursor (unless it already has the prototype being placed), else the
+    // area bounded by roads around it, becomes the field outline with its carpet and neighbour id; nothing over
+    // a road. False when nothing was picked.
+    bool SnapCarpetPick();
     // The terrain's height under a point (the current height without terrain), and the point put on it.
     float TerrainHeightAt(float x, float y) const;
     P3f OnGround(const P2f& point) const;
@@ -365,6 +369,9 @@ public:
     float m_PolygonArea = 0.0f;
     float m_PolygonHeight = 0.0f;
     void* m_Carpet = nullptr;
+    // Mode 10's pick: the target carpet's identifier (0 none) and the neighbour id.
+    uint32_t m_TargetCarpetId = 0;
+    int32_t m_TargetNeighbourId = -1;
     qkString m_CarpetMotif;
     qkVector<entBase*> m_ToRemove;
     qkVector<entBase*> m_ResourcesDestroyed;

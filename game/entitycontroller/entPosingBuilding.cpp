@@ -4,6 +4,7 @@
 #include "entBase.h"
 #include "entInterfaceHooks.h"
 #include "entPosingCarpet.h"
+#include "entPosingHooks.h"
 #include "entPosingRoadHit.h"
 #include "entRoadLink.h"
 #include "entSimulationHooks.h"
@@ -362,5 +363,39 @@ bool entPosing::SnapBuildingToRoad()
             return true;
     }
     BuildAccessRoad();
+    return true;
+}
+
+bool entPosing::SnapCarpetPick()
+{
+    m_TargetCarpetId = 0;
+    m_TargetNeighbourId = -1;
+    m_Polygon.clear();
+    m_PolygonHeight = m_Position.z;
+    const P2f p = Plan(m_Position);
+    if (srdRoadManager* roads = srdRoadManager::Get(); roads != nullptr && roads->GetSegmentAt(p, false) != nullptr)
+        return false;
+    qkVector<entPosingCarpet> carpets;
+    entGetInterfaceHooks().m_GetCarpetsInRect(p.x, p.y, p.x, p.y, carpets);
+    for (const entPosingCarpet& carpet : carpets)
+    {
+        if (carpet.m_Outline.size() < 3 ||
+            !IsPointInPointList(carpet.m_Outline.data(), int32_t(carpet.m_Outline.size()), p, true))
+            continue;
+        // A carpet under the cursor is the pick only as an outlined field without this prototype yet.
+        if (carpet.m_Kind != 1 || carpet.m_Prototype == m_Prototype)
+            return false;
+        m_TargetCarpetId = carpet.m_Id;
+        m_TargetNeighbourId = carpet.m_NeighbourId;
+        m_Polygon.assign(carpet.m_Outline.begin(), carpet.m_Outline.end());
+        m_PolygonHeight = carpet.m_Height;
+        return true;
+    }
+    qkVector<P2f> outline;
+    int32_t neighbour = -1;
+    if (!entGetPosingHooks().m_FindEnclosedArea(p.x, p.y, outline, neighbour) || outline.size() < 3)
+        return false;
+    m_Polygon = outline;
+    m_TargetNeighbourId = neighbour;
     return true;
 }

@@ -4,6 +4,7 @@
 #include "P2f.h"
 #include "entFootprintRect.h"
 #include "entPosing.h"
+#include "entPosingHooks.h"
 
 namespace {
 
@@ -65,6 +66,14 @@ void entPosingNetworkRules::SnapBuilding(entPosing& posing)
 void entPosingNetworkRules::TestBuildings(entPosing& posing)
 {
     posing.TestValidPosingBuilding();
+}
+
+void entPosingNetworkRules::SnapCarpetField(entPosing& posing)
+{
+    if (entGetPosingHooks().m_FindEnclosedArea)
+        posing.SnapCarpetPick();
+    else
+        entPosingRules::SnapCarpetField(posing);
 }
 
 void entPosingNetworkRules::TestCarpetPolygon(entPosing& posing)

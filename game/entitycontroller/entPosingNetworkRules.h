@@ -20,4 +20,6 @@ public:
     // Buildings turn to a road or lay an access road, which their test checks before the footprint.
     void SnapBuilding(entPosing& posing) override;
     void TestBuildings(entPosing& posing) override;
+    // Mode 10 picks a field or an enclosed area; without the carpets' finder the least rules' rectangle stays.
+    void SnapCarpetField(entPosing& posing) override;
 };

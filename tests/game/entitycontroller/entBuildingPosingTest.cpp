@@ -5,6 +5,7 @@
 #include "appGameCommandsManager.h"
 #include "entGhostManager.h"
 #include "entPosing.h"
+#include "entPosingCarpet.h"
 #include "entPosingCommand.h"
 #include "entPosingHooks.h"
 #include "entTestSupport.h"
@@ -14,6 +15,7 @@
 #include "vhKeptHooks.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -194,6 +196,90 @@ TEST_F(entBuildingPosingTest, ABuildingPlacedThroughCommandThreeShowsItsGhostUnt
     entBase* built = m_Manager.GetList(entLIST_ALL)[0];
     EXPECT_FALSE(built->IsGhost());
     EXPECT_NEAR(std::fabs(built->GetMatrix().GetElements()[0]), 1.0f, 1e-5f);
+}
+
+} // namespace
+
+namespace {
+
+std::vector<entPosingCarpet> s_PickCarpets;
+
+class entCarpetPickTest : public entBuildingPosingTest
+{
+protected:
+    void SetUp() override
+    {
+        entBuildingPosingTest::SetUp();
+        s_PickCarpets.clear();
+        s_Areas = 0;
+        entGetInterfaceHooks().m_GetCarpetsInRect = [](float x0, float y0, float x1, float y1,
+                                                       qkVector<entPosingCarpet>& out) {
+            for (const entPosingCarpet& carpet : s_PickCarpets)
+                for (const P2f& p : carpet.m_Outline)
+                    if (p.x >= x0 - 5000.0f && p.x <= x1 + 5000.0f && p.y >= y0 - 5000.0f && p.y <= y1 + 5000.0f)
+                    {
+                        out.push_back(carpet);
+                        break;
+                    }
+        };
+        entGetPosingHooks().m_FindEnclosedArea = [](float x, float y, qkVector<P2f>& outline, int32_t& neighbour) {
+            ++s_Areas;
+            if (x > 30000.0f)
+                return false;
+            outline = {P2f(x - 1000, y - 1000), P2f(x + 1000, y - 1000), P2f(x + 1000, y + 1000)};
+            neighbour = 77;
+            return true;
+        };
+        m_Posing.m_Prototype = Prototype("villa");
+    }
+    static entPosingCarpet Field(float x, float y, uint32_t id, const void* prototype)
+    {
+        entPosingCarpet carpet;
+        carpet.m_Kind = 1;
+        carpet.m_Outline = {P2f(x, y), P2f(x + 3000, y), P2f(x + 3000, y + 3000), P2f(x, y + 3000)};
+        carpet.m_Height = 120.0f;
+        carpet.m_Id = id;
+        carpet.m_NeighbourId = 5;
+        carpet.m_Prototype = prototype;
+        return carpet;
+    }
+    void At(float x, float y) { m_Posing.m_Position = P3f(x, y, 100.0f); }
+    static inline int32_t s_Areas = 0;
+};
+
+TEST_F(entCarpetPickTest, AnOutlinedFieldUnderTheCursorIsPickedUnlessItHasThePrototype)
+{
+    s_PickCarpets.push_back(Field(10000.0f, 10000.0f, 31, nullptr));
+    s_PickCarpets.push_back(Field(20000.0f, 10000.0f, 32, Prototype("villa")));
+    At(11000.0f, 11000.0f);
+    ASSERT_TRUE(m_Posing.SnapCarpetPick());
+    EXPECT_EQ(m_Posing.m_TargetCarpetId, 31u);
+    EXPECT_EQ(m_Posing.m_TargetNeighbourId, 5);
+    EXPECT_EQ(m_Posing.m_Polygon.size(), 4u);
+    EXPECT_EQ(m_Posing.m_PolygonHeight, 120.0f);
+    // The field that already has the villa: nothing, and no enclosed area is looked for.
+    At(21000.0f, 11000.0f);
+    EXPECT_FALSE(m_Posing.SnapCarpetPick());
+    EXPECT_EQ(m_Posing.m_TargetCarpetId, 0u);
+    EXPECT_TRUE(m_Posing.m_Polygon.empty());
+    EXPECT_EQ(s_Areas, 0);
+}
+
+TEST_F(entCarpetPickTest, WithoutACarpetTheEnclosedAreaIsTakenAndOverARoadNothingIs)
+{
+    At(15000.0f, 15000.0f);
+    ASSERT_TRUE(m_Posing.SnapCarpetPick());
+    EXPECT_EQ(m_Posing.m_TargetCarpetId, 0u);
+    EXPECT_EQ(m_Posing.m_TargetNeighbourId, 77);
+    EXPECT_EQ(m_Posing.m_Polygon.size(), 3u);
+    At(35000.0f, 15000.0f);
+    EXPECT_FALSE(m_Posing.SnapCarpetPick());
+    EXPECT_TRUE(m_Posing.m_Polygon.empty());
+    Lay(8000.0f, 20000.0f, 40000.0f, 20000.0f);
+    At(15000.0f, 20000.0f);
+    const int32_t areas = s_Areas;
+    EXPECT_FALSE(m_Posing.SnapCarpetPick());
+    EXPECT_EQ(s_Areas, areas);
 }
 
 } // namespace

@@ -174,6 +174,7 @@ const struct
     {"entPosingHooks.RefreshTerrainShader", "terrain"},
     {"entPosingHooks.GetCarpetId", "carpets"},
     {"entPosingHooks.FindCarpet", "carpets"},
+    {"entPosingHooks.FindEnclosedArea", "carpets"},
     {"entSimulationHooks.ComputeReachLeft", "simulation"},
     {"entSimulationHooks.GetServiceKinds", "simulation"},
     {"entSimulationHooks.GetActivityFlags", "simulation"},
