@@ -2,6 +2,7 @@
 #include "entController.h"
 
 #include "CustomizeGraphicsSuperClass.h"
+#include "appGameCommandsManager.h"
 #include "entAnimationManager.h"
 #include "entApproachRegistry.h"
 #include "entBuilder.h"
@@ -11,6 +12,7 @@
 #include "entClassRegister.h"
 #include "entConstructionManager.h"
 #include "entForestModule.h"
+#include "entGhostManager.h"
 #include "entIdRegister.h"
 #include "entManager.h"
 #include "entParticleHooks.h"
@@ -216,6 +218,10 @@ bool entController::Ignite(const char* name)
 {
     wdControllerBase::Ignite(name);
     m_Manager = qkNEW(qkMEM_CAT_DEFAULT, entManager);
+    // Every player action that changes the shared game goes through the game-command manager; one lives as
+    // long as the game (the network code, when it comes first, makes its own).
+    if (appGameCommandsManager::Get() == nullptr)
+        m_Commands = qkNEW(qkMEM_CAT_DEFAULT, appGameCommandsManager);
     m_Classes = qkNEW(qkMEM_CAT_DEFAULT, entClassRegister);
     m_Builder = qkNEW(qkMEM_CAT_DEFAULT, entBuilder);
     m_ForestModule = qkNEW(qkMEM_CAT_DEFAULT, entForestModule, this);
@@ -324,6 +330,8 @@ void entController::Render()
         m_Construction->Render();
     if (m_Posing != nullptr)
         m_Posing->Render();
+    if (m_Manager != nullptr && m_Manager->GetGhostManager() != nullptr)
+        m_Manager->GetGhostManager()->DrawOutlines();
 }
 
 void entController::EntControllerReset()
@@ -501,4 +509,5 @@ void entController::DeleteObjects()
     drop(m_Construction);
     drop(m_ApproachRegistry);
     drop(m_AnimationManager);
+    drop(m_Commands);
 }

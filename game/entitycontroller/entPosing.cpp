@@ -4,7 +4,6 @@
 #include "coDebugMenu.h"
 #include "entBase.h"
 #include "entClassRegister.h"
-#include "entGhostManager.h"
 #include "entInterfaceHooks.h"
 #include "entPosingHooks.h"
 #include "entPosingNetworkRules.h"
@@ -103,7 +102,6 @@ entPosing::entPosing()
     m_Snaps.reserve(RESERVED_POINTS);
     m_Clicks.reserve(RESERVED_POINTS);
     m_DefaultRules = qkNEW(qkMEM_CAT_DEFAULT, entPosingNetworkRules);
-    m_GhostManager = qkNEW(qkMEM_CAT_DEFAULT, entGhostManager);
     m_Rules = m_DefaultRules;
     m_Renderer = qkNEW(qkMEM_CAT_DEFAULT, entPosingRender, *this);
     s_Posing = this;
@@ -116,7 +114,6 @@ entPosing::~entPosing()
     for (sgNode* graphic : m_BridgeGraphics)
         qkDELETE(graphic);
     qkDELETE(m_DefaultRules);
-    qkDELETE(m_GhostManager);
     m_Renderer->ClearEffects();
     qkDELETE(m_Renderer);
     if (s_Posing == this)
