@@ -192,6 +192,8 @@ TEST_F(uniSelectionTest, TheBandOfACarpetOwnerFollowsTheCarpetAndStopsAt299Point
 TEST_F(uniSelectionTest, TheDemolitionToolRefusesWhatThePlayerShouldKnowOfWithItsMessage)
 {
     uniSeen::s_Demolition = true;
+    // Commands are recorded for the network rather than run, so the demolished building stays to be looked at.
+    m_Commands.SetRecording(true);
     for (const char* name : {"burning", "hall", "kept", "site", "theirs", "idle", "plain"})
         AddPrototype(name);
     Prototype("hall")->m_IsCityHall = true;
@@ -244,6 +246,7 @@ TEST_F(uniSelectionTest, TheDemolitionToolRefusesWhatThePlayerShouldKnowOfWithIt
 TEST_F(uniSelectionTest, InFreePlayWhatCannotBeDemolishedIsDemolishedButNotTheCityHall)
 {
     uniSeen::s_Demolition = true;
+    m_Commands.SetRecording(true);
     uniSeen::s_FreePlay = true;
     AddPrototype("kept")->m_CantBeDemolished = true;
     AddPrototype("hall")->m_IsCityHall = true;
