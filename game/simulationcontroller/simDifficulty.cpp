@@ -7,7 +7,7 @@
 #include "qkReportError.h"
 #include "qkStreamBin.h"
 #include "qkStreamIO.h"
-#include "wdMessageCodes.h"
+#include "simRuleHooks.h"
 
 #include <cstdlib>
 
@@ -116,13 +116,13 @@ bool simDifficulty::ReadDifficultyFile(const char* path)
         {
             const bool found = read && ini.GetValue(setting.m_Key.c_str(), s_DifficultyKeys[d], "");
             if (setting.m_IsFlag)
-                setting.m_Flags[d] = found ? (std::atol(ini.GetCurrentValue().c_str()) & 1) != 0 : true;
+                setting.m_Flags[d] = read ? ini.GetBool(setting.m_Key.c_str(), s_DifficultyKeys[d], true) : true;
             else if (found)
                 setting.m_Numbers[d] = float(std::atof(ini.GetCurrentValue().c_str()));
             else
             {
                 setting.m_Numbers[d] = MISSING_NUMBER;
-                qkREPORT(wdMSG_WARNING, "%s Not found dans Difficulty.ini", setting.m_Key.c_str());
+                qkREPORT(qkERR_FAILED, "%s Not found dans Difficulty.ini", setting.m_Key.c_str());
             }
         }
     return read;
@@ -157,8 +157,8 @@ bool simDifficulty::Serialize(qkStreamIO& stream)
         return false;
     if (!writing && word != 0)
         return true;
-    // The game-mode interface's suppression flag; without that interface it is written clear.
-    uint8_t suppression = 0;
+    // The game-mode interface's suspend flag; without that interface it is written clear.
+    uint8_t suppression = writing && simGetRuleHooks().m_GetSuspendFlag() ? 1 : 0;
     if (!Transfer(stream, suppression))
         return false;
     if (!writing && suppression != 0)
@@ -166,6 +166,8 @@ bool simDifficulty::Serialize(qkStreamIO& stream)
     uint32_t loader = m_LoaderWord;
     if (!Transfer(stream, loader))
         return false;
+    if (!writing)
+        SetLevel(int32_t(loader));
     // The numbers first, in the order of construction, then the flags.
     for (int32_t pass = 0; pass < 2; ++pass)
         for (Setting& setting : m_Settings)
@@ -175,6 +177,8 @@ bool simDifficulty::Serialize(qkStreamIO& stream)
             uint32_t version = 1;
             if (!Transfer(stream, version))
                 return false;
+            if (version > 1)
+                return true;
             if (version == 1 && !Transfer(stream, setting.m_BlockByte))
                 return false;
             if ((version == 0 || version == 1) && !Transfer(stream, setting.m_BlockWord))
