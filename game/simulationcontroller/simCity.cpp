@@ -20,6 +20,7 @@
 #include "simCityVar.h"
 #include "simDemography.h"
 #include "simDifficulty.h"
+#include "simElectricityManager.h"
 #include "simEmpruntManager.h"
 #include "simEventScript.h"
 #include "simEventTable.h"
@@ -423,6 +424,13 @@ void simCity::SetTextTable(const lcDataHandlerL* texts)
     s_Texts = texts;
 }
 
+const qkUniString& simCity::GetLocalisedText(const char* key)
+{
+    static const qkUniString s_Empty;
+    const lcDataHandlerL* texts = TextTable();
+    return texts != nullptr ? texts->GetText(key) : s_Empty;
+}
+
 void simCity::RegisterConsoleCommands()
 {
     RegisterInstruction("tovaleng", [](const qkVString&) {
@@ -582,6 +590,8 @@ void simCity::Step(int64_t elapsed)
         if (m_Functions != nullptr)
             m_Functions->MonthlyRefresh();
         DemolishEmptyWorkplaces();
+        if (simElectricityManager* electricity = simElectricityManager::Get())
+            electricity->BookMonth(simScenarioE3::GetScenarioPlayerIndex());
         if (simPlayerManager* players = simPlayerManager::Get(); players != nullptr && calendar == nullptr)
             players->RollHistoric();
     }

@@ -3,6 +3,7 @@
 
 #include "qkReportError.h"
 #include "qkStreamIO.h"
+#include "wdMessageCodes.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ bool simCityCata::Serialize(qkStreamIO& stream)
         return false;
     if (version != 0)
     {
-        qkREPORT(qkERR_FAILED, "Version Inconnue");
+        qkREPORT(wdMSG_WARNING, "Version Inconnue");
         return true;
     }
     uint32_t count = uint32_t(m_Entries.size());
@@ -63,7 +64,7 @@ bool simCityCata::Serialize(qkStreamIO& stream)
             return false;
         if (entryVersion != 0)
         {
-            qkREPORT(qkERR_FAILED, "Version Inconnue");
+            qkREPORT(wdMSG_WARNING, "Version Inconnue");
             if (reading)
                 m_Entries.push_back(read);
             continue;

@@ -4,6 +4,7 @@
 #include "qkReportError.h"
 #include "qkStreamIO.h"
 #include "simRuleHooks.h"
+#include "wdMessageCodes.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ bool simCityCataRecord::Serialize(qkStreamIO& stream)
         return false;
     if (version > VERSION)
     {
-        qkREPORT(qkERR_FAILED, "Version Inconnue");
+        qkREPORT(wdMSG_WARNING, "Version Inconnue");
         return true;
     }
     if (version == 2)

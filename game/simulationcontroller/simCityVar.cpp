@@ -9,6 +9,7 @@
 #include "qscFunctionCtrl.h"
 #include "qscTypes.h"
 #include "simRuleHooks.h"
+#include "wdMessageCodes.h"
 
 #include <algorithm>
 
@@ -187,7 +188,7 @@ bool simCityVar::Serialize(qkStreamIO& stream)
     const uint32_t version = tag.GetVersion();
     if (version > VERSION)
     {
-        qkREPORT(qkERR_FAILED, "Version Inconnue");
+        qkREPORT(wdMSG_WARNING, "Version Inconnue");
         return tag.CheckSectionTag();
     }
     if (version == 0 && stream.GetMode() == qkSTREAM_MODE_READ)
@@ -230,7 +231,7 @@ void simCityVar::SetVariationDate(int32_t start, int32_t end)
 void simCityVar::SetVariationDifficulty(int32_t mode)
 {
     if (mode < 0 || mode > 2)
-        qkREPORT(qkERR_FAILED, "Level demandé (%d) dans SetVariationDifficulty impossible", mode);
+        qkREPORT(wdMSG_WARNING, "Level demandé (%d) dans SetVariationDifficulty impossible", mode);
     m_VariationMode = mode;
 }
 
@@ -246,7 +247,7 @@ void simCityVar::SetUpsetWaitPeriodByLevel(int32_t seconds, int32_t level)
 {
     if (level < 0 || level >= int32_t(LEVEL_COUNT))
     {
-        qkREPORT(qkERR_FAILED, "SetUpsetWaitPeriodByLevel : Level must be beetween 0 and 8");
+        qkREPORT(wdMSG_WARNING, "SetUpsetWaitPeriodByLevel : Level must be beetween 0 and 8");
         return;
     }
     m_WaitPeriod[level] = int64_t(seconds) * 1000;
@@ -256,7 +257,7 @@ void simCityVar::SetUpsetDelayByLevel(int32_t seconds, int32_t level)
 {
     if (level < 0 || level >= int32_t(LEVEL_COUNT))
     {
-        qkREPORT(qkERR_FAILED, "SetUpsetDelayByLevel : Level must be beetween 0 and 8");
+        qkREPORT(wdMSG_WARNING, "SetUpsetDelayByLevel : Level must be beetween 0 and 8");
         return;
     }
     m_Delay[level] = int64_t(seconds) * 1000;
@@ -266,7 +267,7 @@ void simCityVar::SetUpsetTaxImpact(float value, int32_t state)
 {
     if (state < 1 || state > 4)
     {
-        qkREPORT(qkERR_FAILED, "SetUpsetTaxImpact : _State must be beetween 1 and 4");
+        qkREPORT(wdMSG_WARNING, "SetUpsetTaxImpact : _State must be beetween 1 and 4");
         return;
     }
     m_TaxImpact[state] = value;

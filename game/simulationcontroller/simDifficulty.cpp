@@ -8,6 +8,7 @@
 #include "qkStreamBin.h"
 #include "qkStreamIO.h"
 #include "simRuleHooks.h"
+#include "wdMessageCodes.h"
 
 #include <cstdlib>
 
@@ -122,7 +123,7 @@ bool simDifficulty::ReadDifficultyFile(const char* path)
             else
             {
                 setting.m_Numbers[d] = MISSING_NUMBER;
-                qkREPORT(qkERR_FAILED, "%s Not found dans Difficulty.ini", setting.m_Key.c_str());
+                qkREPORT(wdMSG_WARNING, "%s Not found dans Difficulty.ini", setting.m_Key.c_str());
             }
         }
     return read;

@@ -64,12 +64,16 @@ void simTimeModule::Advance(int64_t elapsed, int64_t now, float dayMilliseconds,
     m_DayClock += elapsed;
     m_SecondsIntoYear += float(elapsed) * 0.001f;
     // A day shorter than a millisecond (or no number) is no day: the clock runs, but no day is counted.
-    if (!(dayMilliseconds >= 1.0f) || !std::isfinite(dayMilliseconds))
+    if (!(dayMilliseconds >= 1.0f) || !std::isfinite(dayMilliseconds) || dayMilliseconds > 9.0e15f)
         return;
-    if (float(m_DayClock) < dayMilliseconds)
+    // The day is taken in whole milliseconds: the single-precision factor of the day length lies a few units of
+    // its last place above 1/30, which would otherwise make every day one millisecond longer than the month's
+    // thirtieth.
+    const int64_t day = std::llround(double(dayMilliseconds));
+    if (m_DayClock < day)
         return;
     ++m_Day;
-    if (dayMilliseconds * float(m_Day) >= monthSeconds * 1000.0f)
+    if (double(day) * double(m_Day) >= double(monthSeconds) * 1000.0)
     {
         ++m_Month;
         if (m_Month >= 12)
@@ -82,8 +86,7 @@ void simTimeModule::Advance(int64_t elapsed, int64_t now, float dayMilliseconds,
     }
     DailyUpdate();
     // At most one day passes per step; what lies beyond one more whole day is dropped.
-    m_DayClock = int64_t(double(m_DayClock) - double(dayMilliseconds));
-    m_DayClock %= int64_t(dayMilliseconds);
+    m_DayClock = (m_DayClock - day) % day;
     if (simCityVar* variation = simCityVar::Get())
         variation->DailyUpdate(now);
 }
@@ -120,7 +123,7 @@ bool simTimeModule::SerializeRecord(qkStreamIO& stream)
             m_Month = 0;
         if (m_Day < 0 || m_Day > 29)
             m_Day = 0;
-        if (m_DayClock < 0)
+        if (m_DayClock < 0 || m_DayClock > (int64_t(1) << 50))
             m_DayClock = 0;
         if (!std::isfinite(m_SecondsIntoYear))
             m_SecondsIntoYear = 0.0f;
