@@ -6,6 +6,7 @@
 #include "qkStreamIO.h"
 #include "qkUniString.h"
 #include "qkVString.h"
+#include "simCitoyenManager.h"
 #include "simCity.h"
 #include "simCityHooks.h"
 #include "simConstructionConditions.h"
@@ -64,8 +65,8 @@ bool simArbreTechnoModule::CheckTechnology(const simConstructionConditions& c)
         return true;
     if (found == m_Unlocked.end())
         m_Unlocked.emplace(key, uint8_t(0));
-    const simCity* city = simCity::Get();
-    const int64_t all = city != nullptr ? city->GetTotalCitoyens() : 0;
+    const simCitoyenManager* citizens = simCitoyenManager::Get();
+    const int64_t all = citizens != nullptr ? int64_t(citizens->GetCitizenList().size()) : 0;
     const simPlayerManager* players = simPlayerManager::Get();
     const simPlayer* player = players != nullptr ? players->GetCurrentPlayerRecord() : nullptr;
     int32_t cultures[6] = {};
