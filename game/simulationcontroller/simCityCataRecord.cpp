@@ -22,13 +22,14 @@ bool TransferBool(qkStreamIO& stream, bool& value)
     return true;
 }
 
-// A share of the peak over a span of the curve; a span of no length gives the peak itself rather than a division
-// by zero.
-float Ramp(int64_t part, int64_t span, float peak)
+// A share of the peak over a span of the curve, in double so that no difference of two saved times can overflow;
+// a span of no length gives the peak itself rather than a division by zero.
+float Ramp(int64_t from, int64_t to, int64_t spanFrom, int64_t spanTo, float peak)
 {
-    if (span == 0)
+    const double span = double(spanTo) - double(spanFrom);
+    if (span == 0.0)
         return peak;
-    return float(double(part) * double(peak) / double(span));
+    return float((double(to) - double(from)) * double(peak) / span);
 }
 
 } // namespace
@@ -73,11 +74,11 @@ void simCityCataRecord::DailyUpdate(int64_t now)
         m_Intensity = 0.0f;
     }
     else if (now > m_PlateauEnd)
-        m_Intensity = Ramp(m_End - now, m_End - m_PlateauEnd, m_PeakIntensity);
+        m_Intensity = Ramp(now, m_End, m_PlateauEnd, m_End, m_PeakIntensity);
     else if (now > m_Peak)
         m_Intensity = m_PeakIntensity;
     else
-        m_Intensity = Ramp(now - m_Start, m_Peak - m_Start, m_PeakIntensity);
+        m_Intensity = Ramp(m_Start, now, m_Start, m_Peak, m_PeakIntensity);
 }
 
 bool simCityCataRecord::Serialize(qkStreamIO& stream)
