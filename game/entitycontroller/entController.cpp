@@ -19,6 +19,7 @@
 #include "entPosingHooks.h"
 #include "entPosingItems.h"
 #include "entResourceModule.h"
+#include "entRuleLink.h"
 #include "entSimulationHooks.h"
 #include "entSimulationQueries.h"
 #include "genCameraModule.h"
@@ -234,6 +235,7 @@ bool entController::Ignite(const char* name)
     hooks.m_FillEntityPrototypeSlots = FillEntityPrototypeSlots;
     entFillCarpetLinks();
     entCitizenLink::Fill();
+    entRuleLink::Fill();
     entFillSimulationQueries();
     hooks.m_ResolveSnapAnchor = ResolveSnapAnchor;
     // Placement reaches the ground and the texts through services already here.
@@ -449,6 +451,7 @@ void entController::Shutdown()
     hooks.m_FillEntityPrototypeSlots = nullptr;
     entClearCarpetLinks();
     entCitizenLink::Empty();
+    entRuleLink::Empty();
     entClearSimulationQueries();
     hooks.m_ResolveSnapAnchor = nullptr;
     entGetPosingHooks().m_PickScreenPoint = nullptr;
