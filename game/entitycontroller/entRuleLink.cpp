@@ -12,6 +12,8 @@
 #include "simRuleHooks.h"
 #include "simTransmitter.h"
 
+#include <unordered_map>
+
 namespace {
 
 // Fills an empty entry, or empties an entry that holds this function.
@@ -38,6 +40,15 @@ bool DestroyEntity(int32_t player, uint32_t guid)
     return manager != nullptr && manager->DestroyEntity(player, guid);
 }
 
+// The entities of each prototype, taken in one walk and kept until the manager's lists change: the construction
+// panel asks for hundreds of prototypes at once.
+struct PrototypeCounts
+{
+    const entManager* m_Manager = nullptr;
+    uint64_t m_ChangeCount = ~uint64_t(0);
+    std::unordered_map<const proPrototype*, int32_t> m_Counts;
+};
+
 int32_t CountPrototypeEntities(const qkString& name)
 {
     const proPrototype* prototype = proFindPrototype(name.c_str());
@@ -46,11 +57,18 @@ int32_t CountPrototypeEntities(const qkString& name)
     const entManager* manager = entManager::Get();
     if (manager == nullptr)
         return 0;
-    int32_t count = 0;
-    for (const entBase* entity : manager->GetList(entLIST_ALL))
-        if (entity->GetPrototype() == prototype && !entity->IsGhost() && !entity->IsPendingDestruction())
-            ++count;
-    return count;
+    static PrototypeCounts s_Counts;
+    if (s_Counts.m_Manager != manager || s_Counts.m_ChangeCount != manager->GetChangeCount())
+    {
+        s_Counts.m_Counts.clear();
+        for (const entBase* entity : manager->GetList(entLIST_ALL))
+            if (entity->GetPrototype() != nullptr && !entity->IsGhost() && !entity->IsPendingDestruction())
+                ++s_Counts.m_Counts[entity->GetPrototype()];
+        s_Counts.m_Manager = manager;
+        s_Counts.m_ChangeCount = manager->GetChangeCount();
+    }
+    const auto found = s_Counts.m_Counts.find(prototype);
+    return found != s_Counts.m_Counts.end() ? found->second : 0;
 }
 
 bool ElectricityFigures(const entBase* entity, simElectricityFigures& out)
