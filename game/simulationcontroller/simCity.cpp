@@ -238,6 +238,21 @@ bool LoadDemography(simCity& city, qkStreamIO& in)
     return length == 0 || (city.GetDemography() != nullptr && city.GetDemography()->LoadStepState(in, length));
 }
 
+bool SaveScenario(simCity& city, qkStreamIO& out)
+{
+    if (city.GetScenario() != nullptr)
+        city.GetScenario()->SaveStepState(out);
+    return true;
+}
+
+bool LoadScenario(simCity& city, qkStreamIO& in)
+{
+    // A record that does not fit the scenario loaded now leaves its progress as the reset made it.
+    if (city.GetScenario() != nullptr && in.GetRemaining() > 0)
+        city.GetScenario()->LoadStepState(in);
+    return true;
+}
+
 bool SaveGroups(simCity&, qkStreamIO& out)
 {
     if (const simGroupManager* groups = simGroupManager::Get())
@@ -356,6 +371,7 @@ simCity::simCity()
     m_StepState.Register(simCultureManager::STEP_STATE_ID, SaveCultures, LoadCultures);
     m_StepState.Register(simDemography::STEP_STATE_ID, SaveDemography, LoadDemography);
     m_StepState.Register(simGroupManager::STEP_STATE_ID, SaveGroups, LoadGroups, GroupsAbsent);
+    m_StepState.Register(simScenarioE3::STEP_STATE_ID, SaveScenario, LoadScenario);
 }
 
 simCity::~simCity()

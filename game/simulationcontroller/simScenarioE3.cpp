@@ -2,6 +2,7 @@
 #include "simScenarioE3.h"
 
 #include "qkINI.h"
+#include "qkStreamIO.h"
 #include "qkString.h"
 #include "qkVString.h"
 #include "simCityHooks.h"
@@ -173,4 +174,102 @@ void simScenarioE3::CheckOnce(const simPlayer* player)
     }
     else if (m_Victory.Check(player) == 2)
         m_Victory.m_Result = 2;
+}
+
+namespace {
+
+// The groups in a fixed order: defeat, victory, then the objectives.
+template <class Scenario, class Visit> void ForEachGroup(Scenario& scenario, Visit visit)
+{
+    visit(scenario.m_Defeat);
+    visit(scenario.m_Victory);
+    for (auto* group : scenario.m_Objectives)
+        visit(*group);
+}
+
+} // namespace
+
+void simScenarioE3::SaveStepState(qkStreamIO& out) const
+{
+    int32_t current = m_CurrentObjective;
+    float accumulator = m_SecondAccumulator;
+    uint32_t groups = uint32_t(m_Objectives.size()) + 2;
+    uint32_t events = uint32_t(m_Events.size());
+    out.Write(&current, 4, 1);
+    out.Write(&accumulator, 4, 1);
+    out.Write(&groups, 4, 1);
+    ForEachGroup(*this, [&out](const simScenarioConditionGroup& group) {
+        int32_t result = group.m_Result;
+        uint32_t conditions = uint32_t(group.m_Conditions.size());
+        out.Write(&result, 4, 1);
+        out.Write(&conditions, 4, 1);
+        for (const simScenarioCondition* condition : group.m_Conditions)
+            out.Write(&condition->m_Counter, 4, 1);
+    });
+    out.Write(&events, 4, 1);
+    for (const simScenarioEvent* event : m_Events)
+    {
+        out.Write(&event->m_Elapsed, 4, 1);
+        out.Write(&event->m_Armed, 1, 1);
+    }
+}
+
+bool simScenarioE3::LoadStepState(qkStreamIO& in)
+{
+    // Everything is read and checked first; only a record that fits the loaded scenario is applied.
+    int32_t current = 0;
+    float accumulator = 0.0f;
+    uint32_t groups = 0;
+    if (in.Read(&current, 4, 1) != 1 || in.Read(&accumulator, 4, 1) != 1 || in.Read(&groups, 4, 1) != 1)
+        return false;
+    if (groups != m_Objectives.size() + 2 || current < 0 || uint32_t(current) > m_Objectives.size() ||
+        !(accumulator >= 0.0f && accumulator < 2.0f))
+        return false;
+    qkVector<int32_t> values;
+    bool fits = true;
+    ForEachGroup(*this, [&in, &values, &fits](const simScenarioConditionGroup& group) {
+        int32_t result = 0;
+        uint32_t conditions = 0;
+        if (!fits || in.Read(&result, 4, 1) != 1 || in.Read(&conditions, 4, 1) != 1 ||
+            conditions != group.m_Conditions.size() || (result != 1 && result != 2 && result != 4))
+        {
+            fits = false;
+            return;
+        }
+        values.push_back(result);
+        for (uint32_t i = 0; fits && i < conditions; ++i)
+        {
+            int32_t counter = 0;
+            fits = in.Read(&counter, 4, 1) == 1 && counter >= 0;
+            values.push_back(counter);
+        }
+    });
+    uint32_t events = 0;
+    if (!fits || in.Read(&events, 4, 1) != 1 || events != m_Events.size())
+        return false;
+    qkVector<float> elapsed;
+    qkVector<uint8_t> armed;
+    for (uint32_t i = 0; i < events; ++i)
+    {
+        float time = 0.0f;
+        uint8_t flag = 0;
+        if (in.Read(&time, 4, 1) != 1 || in.Read(&flag, 1, 1) != 1 || !std::isfinite(time) || flag > 1)
+            return false;
+        elapsed.push_back(time);
+        armed.push_back(flag);
+    }
+    m_CurrentObjective = current;
+    m_SecondAccumulator = accumulator;
+    size_t at = 0;
+    ForEachGroup(*this, [&values, &at](simScenarioConditionGroup& group) {
+        group.m_Result = values[at++];
+        for (simScenarioCondition* condition : group.m_Conditions)
+            condition->m_Counter = values[at++];
+    });
+    for (uint32_t i = 0; i < events; ++i)
+    {
+        m_Events[i]->m_Elapsed = elapsed[i];
+        m_Events[i]->m_Armed = armed[i];
+    }
+    return true;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class qkStreamIO;
 class simPlayer;
 struct simScenarioEvent;
 
@@ -33,6 +34,13 @@ public:
     void Reset();
     // One step of that many simulated milliseconds.
     void Update(int64_t elapsed);
+
+    // The scenario's progress in the step-state entry, so that a reloaded game checks on from the same second: the
+    // objective reached, the second begun, every group's result and counters and every event's time. The record
+    // is taken only when it fits the scenario loaded (the same groups, conditions and events).
+    static constexpr uint32_t STEP_STATE_ID = 0x4E454353u;
+    void SaveStepState(qkStreamIO& out) const;
+    bool LoadStepState(qkStreamIO& in);
 
     // The index of the player the conditions measure and the events act for; -1 without players.
     static int32_t GetScenarioPlayerIndex();

@@ -1,6 +1,7 @@
 // Tests of the scenario: its conditions checked once per game second for the human player by role, its objective
 // sequence and messages, and its timed destroy events run inside the step.
 #include "simScenarioE3.h"
+#include "qkStreamBin.h"
 #include "simCitizenTestSupport.h"
 #include "simCityHooks.h"
 #include "simPlayer.h"
@@ -235,6 +236,45 @@ TEST_F(simScenarioE3Test, ARicherSecondPlayerChangesNoCondition)
     Player(1).SetMoney(5001.0f);
     Seconds(1);
     EXPECT_EQ(Messages().size(), 1u);
+}
+
+TEST_F(simScenarioE3Test, TheProgressTravelsInTheStepStateAndOnlyIntoTheSameScenario)
+{
+    const std::string text = "[OBJECTIF_CONDITION0]\nmoney=10 > 5000\n[OBJECTIF_CONDITION1]\nmoney=3 > 1\n"
+                             "[EVENT_TABLE]\nevent0=destroy 30 5\n";
+    Load(text);
+    Player(1).SetMoney(6000.0f);
+    for (int32_t i = 0; i < 64; ++i)
+        m_Scenario.Update(200);
+    ASSERT_EQ(m_Scenario.m_CurrentObjective, 1);
+    qkStreamBin out;
+    out.SetMode(qkSTREAM_MODE_WRITE);
+    m_Scenario.SaveStepState(out);
+    const std::vector<uint8_t> bytes(out.GetBuffer(), out.GetBuffer() + out.GetLength());
+    const auto Read = [&bytes](simScenarioE3& into, size_t size) {
+        qkStreamBin in;
+        EXPECT_TRUE(in.CreateCopy(bytes.data(), uint32_t(size)));
+        in.SetMode(qkSTREAM_MODE_READ);
+        return into.LoadStepState(in);
+    };
+    simScenarioE3 same;
+    const std::string path = (m_Folder.Path() / "scenario.ini").string();
+    ASSERT_TRUE(same.Load(path.c_str()));
+    ASSERT_TRUE(Read(same, bytes.size()));
+    EXPECT_EQ(same.m_CurrentObjective, 1);
+    EXPECT_FLOAT_EQ(same.m_SecondAccumulator, m_Scenario.m_SecondAccumulator);
+    EXPECT_EQ(same.m_Objectives[0]->m_Result, 2);
+    EXPECT_EQ(same.m_Objectives[1]->m_Conditions[0]->m_Counter, m_Scenario.m_Objectives[1]->m_Conditions[0]->m_Counter);
+    EXPECT_FLOAT_EQ(same.m_Events[0]->m_Elapsed, m_Scenario.m_Events[0]->m_Elapsed);
+    // A record cut short, or one of another scenario, changes nothing.
+    simScenarioE3 cut;
+    ASSERT_TRUE(cut.Load(path.c_str()));
+    EXPECT_FALSE(Read(cut, bytes.size() - 3));
+    EXPECT_EQ(cut.m_CurrentObjective, 0);
+    EXPECT_EQ(cut.m_Objectives[0]->m_Result, 4);
+    Load("[OBJECTIF_CONDITION0]\nmoney=10 > 5000\n");
+    EXPECT_FALSE(Read(m_Scenario, bytes.size()));
+    EXPECT_EQ(m_Scenario.m_CurrentObjective, 0);
 }
 
 } // namespace
