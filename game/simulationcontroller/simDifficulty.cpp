@@ -7,6 +7,7 @@
 #include "qkReportError.h"
 #include "qkStreamBin.h"
 #include "qkStreamIO.h"
+#include "simCity.h"
 #include "simRuleHooks.h"
 #include "wdMessageCodes.h"
 
@@ -91,6 +92,7 @@ bool simDifficulty::Load(const char* difficultyFile, const char* playerFile)
     {
         Setting& setting = m_Settings[i];
         setting.m_Key = SettingKey(i);
+        setting.m_Label = simCity::GetLocalisedText(setting.m_Key.c_str());
         setting.m_BlockByte = 1;
         setting.m_BlockWord = 1;
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "qkString.h"
+#include "qkUniString.h"
 #include "qkVector.h"
 
 #include <cstdint>
@@ -26,6 +27,8 @@ public:
     {
         qkString m_Key;
         qkString m_Text;
+        // The localised label, looked up under the key when the settings are named.
+        qkUniString m_Label;
         bool m_IsFlag = false;
         float m_Numbers[3] = {};
         bool m_Flags[3] = {};
