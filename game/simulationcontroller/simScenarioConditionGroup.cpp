@@ -2,6 +2,7 @@
 #include "simScenarioConditionGroup.h"
 
 #include "qkINI.h"
+#include "qkMem.h"
 #include "qkVString.h"
 #include "simScenarioCondition.h"
 
@@ -12,7 +13,7 @@ namespace {
 // A condition of the words deadline, operator, threshold and (for a population) culture.
 simScenarioCondition* MakeCondition(const qkVString& words, int32_t kind, bool withCulture)
 {
-    simScenarioCondition* condition = new simScenarioCondition();
+    simScenarioCondition* condition = qkNEW(qkMEM_CAT_DEFAULT, simScenarioCondition);
     condition->m_Kind = kind;
     condition->m_Deadline = int32_t(std::strtol(words[0].c_str(), nullptr, 10));
     condition->m_Operator = simScenarioCondition::ParseOperator(words[1].c_str());
@@ -31,7 +32,7 @@ simScenarioConditionGroup::~simScenarioConditionGroup()
 void simScenarioConditionGroup::ClearConditions()
 {
     for (simScenarioCondition* condition : m_Conditions)
-        delete condition;
+        qkDELETE(condition);
     m_Conditions.clear();
 }
 

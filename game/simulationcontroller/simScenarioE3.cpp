@@ -2,6 +2,7 @@
 #include "simScenarioE3.h"
 
 #include "qkINI.h"
+#include "qkMem.h"
 #include "qkStreamIO.h"
 #include "qkString.h"
 #include "qkVString.h"
@@ -42,10 +43,10 @@ simScenarioE3* simScenarioE3::Get()
 void simScenarioE3::Clear()
 {
     for (simScenarioConditionGroup* group : m_Objectives)
-        delete group;
+        qkDELETE(group);
     m_Objectives.clear();
     for (simScenarioEvent* event : m_Events)
-        delete event;
+        qkDELETE(event);
     m_Events.clear();
     m_Defeat.ClearConditions();
     m_Victory.ClearConditions();
@@ -81,7 +82,7 @@ bool simScenarioE3::Load(const char* path)
         name.Sprintf("OBJECTIF_CONDITION%u", n);
         if (!ini.HasSection(name.c_str()))
             break;
-        simScenarioConditionGroup* group = new simScenarioConditionGroup();
+        simScenarioConditionGroup* group = qkNEW(qkMEM_CAT_DEFAULT, simScenarioConditionGroup);
         group->Read(ini, name.c_str());
         m_Objectives.push_back(group);
     }
@@ -90,7 +91,7 @@ bool simScenarioE3::Load(const char* path)
         name.Sprintf("event%u", n);
         if (!ini.HasKey("EVENT_TABLE", name.c_str()))
             break;
-        simScenarioEvent* event = new simScenarioEvent();
+        simScenarioEvent* event = qkNEW(qkMEM_CAT_DEFAULT, simScenarioEvent);
         qkVString words;
         ini.GetStringList("EVENT_TABLE", name.c_str(), words);
         if (words.size() >= 3 && strcasecmp(words[0].c_str(), "destroy") == 0)

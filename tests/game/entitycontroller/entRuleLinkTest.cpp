@@ -27,6 +27,8 @@ protected:
     }
     static int32_t Count(const char* name) { return simGetRuleHooks().m_CountPrototypeEntities(qkString(name)); }
 
+    // The table is made first and the hooks kept next, so that what a test fills goes back when it ends.
+    simRuleHooks& m_Rules = simGetRuleHooks();
     vhKeptHooks m_Kept;
 };
 

@@ -59,6 +59,8 @@ protected:
         return record.Serialize(in) && !in.HasDataError();
     }
 
+    // The table is made first and the hooks kept next, so that what a test fills goes back when it ends.
+    simRuleHooks& m_Rules = simGetRuleHooks();
     vhKeptHooks m_Kept;
 };
 

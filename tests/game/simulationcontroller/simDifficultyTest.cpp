@@ -25,12 +25,17 @@ protected:
         EXPECT_TRUE(difficulty.Serialize(out));
         return std::string(reinterpret_cast<const char*>(out.GetBuffer()), out.GetLength());
     }
-    // Writes the bytes as player.ini and loads the sample Difficulty.ini with it.
+    // Writes the bytes as a player file of its own (files of one name, size and second may be served from the
+    // file cache) and loads the sample Difficulty.ini with it.
     void LoadWith(simDifficulty& difficulty, const std::string& bytes)
     {
-        Write("player.ini", bytes);
-        difficulty.Load((std::string(VH_DATA_DIR) + "/system/Difficulty.ini").c_str(), PathOf("player.ini").c_str());
+        const std::string name = "player" + std::to_string(++m_Files) + ".ini";
+        Write(name, bytes);
+        difficulty.Load((std::string(VH_DATA_DIR) + "/system/Difficulty.ini").c_str(), PathOf(name).c_str());
     }
+    int32_t m_Files = 0;
+    // The table is made first and the hooks kept next, so that what a test fills goes back when it ends.
+    simRuleHooks& m_Rules = simGetRuleHooks();
     vhKeptHooks m_Kept;
 };
 
@@ -91,9 +96,16 @@ TEST_F(simDifficultyTest, AVersionOrTagOutsideTheRecordEndsItAndKeepsTheValues)
     written.Load(nullptr, nullptr);
     written.SetLevel(0);
     const std::string block = Block(written);
+    const auto Read = [](simDifficulty& into, const std::string& bytes) {
+        into.Load(nullptr, nullptr);
+        qkStreamBin in;
+        EXPECT_TRUE(in.CreateCopy(reinterpret_cast<const uint8_t*>(bytes.data()), uint32_t(bytes.size())));
+        in.SetMode(qkSTREAM_MODE_READ);
+        return into.Serialize(in);
+    };
     // A version word of 1 reads nothing more.
     simDifficulty one;
-    LoadWith(one, std::string("\x01\x00\x00\x00", 4) + block.substr(4));
+    EXPECT_TRUE(Read(one, std::string("\x01\x00\x00\x00", 4) + block.substr(4)));
     EXPECT_EQ(one.GetLevel(), 1);
     // A tag of 2 at the third setting ends the record there; a tag of 0 gives the chosen level alone.
     std::string tagged = block;
@@ -101,11 +113,11 @@ TEST_F(simDifficultyTest, AVersionOrTagOutsideTheRecordEndsItAndKeepsTheValues)
     const uint32_t two = 2;
     std::memcpy(&tagged[settings + 2 * 9], &two, 4);
     simDifficulty cut;
-    LoadWith(cut, tagged);
+    EXPECT_TRUE(Read(cut, tagged));
     EXPECT_EQ(cut.GetLevel(), 0);
     std::string zero = block.substr(0, settings) + std::string("\0\0\0\0\x07\0\0\0", 8);
     simDifficulty chosen;
-    LoadWith(chosen, zero);
+    EXPECT_FALSE(Read(chosen, zero)) << "the record ends inside the second setting";
     EXPECT_EQ(chosen.GetSetting(0)->m_BlockWord, 7u);
     EXPECT_EQ(chosen.GetSetting(0)->m_BlockByte, 1u);
 }

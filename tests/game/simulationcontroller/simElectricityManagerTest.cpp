@@ -41,6 +41,8 @@ protected:
         fwkFolderTest::TearDown();
     }
 
+    // The table is made first and the hooks kept next, so that what a test fills goes back when it ends.
+    simRuleHooks& m_Rules = simGetRuleHooks();
     vhKeptHooks m_Kept;
     simElectricityManager m_Manager{nullptr};
 };

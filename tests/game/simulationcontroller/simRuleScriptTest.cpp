@@ -40,6 +40,8 @@ protected:
         m_Runtime->m_Runner.ExecFunction(function);
     }
 
+    // The table is made first and the hooks kept next, so that what a test fills goes back when it ends.
+    simRuleHooks& m_Rules = simGetRuleHooks();
     vhKeptHooks m_Kept;
     qscRuntime* m_Runtime = nullptr;
     simCity m_City;

@@ -47,6 +47,8 @@ protected:
         return std::string(reinterpret_cast<const char*>(out.GetBuffer()), out.GetLength());
     }
 
+    // The table is made first and the hooks kept next, so that what a test fills goes back when it ends.
+    simRuleHooks& m_Rules = simGetRuleHooks();
     vhKeptHooks m_Kept;
     simTimeModule m_Calendar{nullptr};
 };
