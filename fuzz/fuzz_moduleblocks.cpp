@@ -5,7 +5,8 @@
 // written and read back to the same numbers), or the forest module's block (read over the default terrain,
 // linked, written, and read back to the same bytes), the scoring module's block, the media report module's block
 // (with the request manager's record) or a profile's player.profile (each read, checked, written and read back to
-// the same bytes).
+// the same bytes); a first byte from 0xF0 on picks the electricity manager's block, the technology tree's block or
+// the title brief's block (each read, written and read back to the same bytes).
 #include "FuzzHarness.h"
 
 #include "cLinkTable.h"
@@ -15,10 +16,12 @@
 #include "entForestModule.h"
 #include "qkINI.h"
 #include "qkStreamBin.h"
+#include "simArbreTechnoModule.h"
 #include "simCity.h"
 #include "simCultureInfo.h"
 #include "simCultureManager.h"
 #include "simCultureState.h"
+#include "simElectricityManager.h"
 #include "simFunction.h"
 #include "simGroupManager.h"
 #include "simMapManagerModule.h"
@@ -30,6 +33,7 @@
 #include "simStepState.h"
 #include "uniModulePrototype.h"
 #include "uniSelectionModule.h"
+#include "simTitleBriefModule.h"
 
 #include <cmath>
 #include <cstdint>
@@ -444,6 +448,20 @@ void UnitBlock(const uint8_t* data, size_t size, bool selection)
     FUZZ_REQUIRE(WrittenBlock(module) == first);
 }
 
+// The blocks of the city rules' modules: read, written, read into a fresh module and written to the same bytes.
+template <class Module> void RuleBlock(const uint8_t* data, size_t size)
+{
+    qkStreamBin input;
+    if (!FuzzAttachInput(input, data, size, 1u << 16))
+        return;
+    Module module(nullptr);
+    module.Serialize(input);
+    const std::vector<uint8_t> first = WrittenBlock(module);
+    Module again(nullptr);
+    ReadBlock(again, first);
+    FUZZ_REQUIRE(WrittenBlock(again) == first);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -451,6 +469,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzSilenceReaderReports();
     if (size < 1 || size > (1u << 16))
         return 0;
+    if (data[0] >= 0xF0)
+    {
+        switch (data[0] % 3)
+        {
+        case 0:
+            RuleBlock<simElectricityManager>(data + 1, size - 1);
+            break;
+        case 1:
+            RuleBlock<simArbreTechnoModule>(data + 1, size - 1);
+            break;
+        default:
+            RuleBlock<simTitleBriefModule>(data + 1, size - 1);
+            break;
+        }
+        return 0;
+    }
     switch (data[0] % 14)
     {
     case 0:

@@ -22,6 +22,7 @@
 #include "entPosingItems.h"
 #include "entPosingRender.h"
 #include "entResourceModule.h"
+#include "entRuleLink.h"
 #include "entSimulationHooks.h"
 #include "entSimulationQueries.h"
 #include "genCameraModule.h"
@@ -254,6 +255,7 @@ bool entController::Ignite(const char* name)
     hooks.m_FillEntityPrototypeSlots = FillEntityPrototypeSlots;
     entFillCarpetLinks();
     entCitizenLink::Fill();
+    entRuleLink::Fill();
     entFillSimulationQueries();
     hooks.m_ResolveSnapAnchor = ResolveSnapAnchor;
     // Placement reaches the ground and the texts through services already here.
@@ -478,6 +480,7 @@ void entController::Shutdown()
     hooks.m_FillEntityPrototypeSlots = nullptr;
     entClearCarpetLinks();
     entCitizenLink::Empty();
+    entRuleLink::Empty();
     entClearSimulationQueries();
     hooks.m_ResolveSnapAnchor = nullptr;
     entGetPosingHooks().m_PickScreenPoint = nullptr;

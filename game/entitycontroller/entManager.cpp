@@ -151,6 +151,7 @@ entManager* entManager::Get()
 
 void entManager::AddToServiceMaps(entBase* entity)
 {
+    ++m_ChangeCount;
     const proPrototype* prototype = entity->GetPrototype();
     if (prototype == nullptr)
         return;
@@ -162,6 +163,7 @@ void entManager::AddToServiceMaps(entBase* entity)
 
 void entManager::RemoveFromServiceMaps(entBase* entity)
 {
+    ++m_ChangeCount;
     const proPrototype* prototype = entity->GetPrototype();
     if (prototype == nullptr)
         return;
@@ -231,6 +233,7 @@ void entManager::AddEntity(entBase* entity)
     if (entity == nullptr)
         return;
     entSimulationHooks& sim = entGetSimulationHooks();
+    ++m_ChangeCount;
     m_Lists[entLIST_ALL].push_back(entity);
     AddToServiceMaps(entity);
     sim.m_ScoringUpdateBuilding(entity, true);
@@ -294,6 +297,7 @@ void entManager::RemoveFromLists(entBase* entity, bool fromAllList)
             EraseOne(m_Lists[list], entity);
     if (fromAllList)
         EraseOne(m_Lists[entLIST_ALL], entity);
+    ++m_ChangeCount;
 }
 
 void entManager::RemoveEntity(entBase* entity, bool fromAllList)
@@ -309,6 +313,7 @@ void entManager::QueueDestruction(entBase* entity)
     if (entity == nullptr || entity->IsPendingDestruction())
         return;
     entity->SetPendingDestruction(true);
+    ++m_ChangeCount;
     m_Lists[entLIST_PENDING_DESTRUCTION].push_back(entity);
 }
 
@@ -342,6 +347,7 @@ void entManager::ProcessDestructions()
 void entManager::DeleteAll()
 {
     m_Notify = true;
+    ++m_ChangeCount;
     qkVector<entBase*> entities;
     entities.swap(m_Lists[entLIST_ALL]);
     for (entBase* entity : entities)

@@ -135,6 +135,9 @@ public:
     // Set while every entity is being deleted, so that an entity's destructor does not edit the lists.
     bool IsNotifying() const { return m_Notify; }
     uint32_t GetLoadCounter() const { return m_LoadCounter; }
+    // Advances with every entity added or removed and every prototype change, so that a count kept per prototype
+    // knows when to be taken again.
+    uint64_t GetChangeCount() const { return m_ChangeCount; }
     // How often the last load raised its progress value, and that value.
     uint32_t GetProgressSteps() const { return m_ProgressSteps; }
     float GetProgressValue() const { return m_ProgressValue; }
@@ -152,6 +155,7 @@ private:
     entIdRegister* m_IdRegister = nullptr;
     entGhostManager* m_Ghosts = nullptr;
     uint32_t m_LoadCounter = 0;
+    uint64_t m_ChangeCount = 0;
     uint32_t m_ProgressSteps = 0;
     float m_ProgressValue = 0.0f;
     bool m_Notify = false;

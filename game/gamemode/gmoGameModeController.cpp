@@ -2,8 +2,14 @@
 #include "gmoGameModeController.h"
 
 #include "gmoInGameScreenModule.h"
+#include "proFindPrototype.h"
+#include "proPrototype.h"
 #include "proSimulationHooks.h"
+#include "qkUniString.h"
+#include "simArbreTechnoModule.h"
 #include "simCitoyenManager.h"
+#include "simConstructionConditions.h"
+#include "simRuleHooks.h"
 #include "simSimulationController.h"
 #include "wdGameModeHooks.h"
 #include "wdProgramHooks.h"
@@ -18,6 +24,36 @@ int32_t CultureCitizenCount(int32_t culture)
 {
     const simCitoyenManager* citizens = simCitoyenManager::Get();
     return citizens != nullptr ? int32_t(citizens->GetCitizenCount(culture)) : 0;
+}
+
+// The technology tree's answer for a prototype's construction conditions; without a tree nothing is held back.
+bool CheckTechnology(const proPrototype& prototype)
+{
+    simArbreTechnoModule* tree = simArbreTechnoModule::Get();
+    if (tree == nullptr)
+        return true;
+    simConstructionConditions conditions;
+    conditions.m_Name = prototype.m_Name;
+    conditions.m_NbCitizen = prototype.m_NbCitizen;
+    for (int32_t culture = 0; culture < 6; ++culture)
+        conditions.m_Percent[culture] = prototype.m_CulturePercent[culture];
+    conditions.m_Money = prototype.m_Money;
+    conditions.m_MonthIncome = prototype.m_MonthIncome;
+    conditions.m_Building1 = prototype.m_Building1;
+    conditions.m_NbBuilding1 = prototype.m_NbBuilding1;
+    conditions.m_Building2 = prototype.m_Building2;
+    conditions.m_NbBuilding2 = prototype.m_NbBuilding2;
+    return tree->CheckTechnology(conditions);
+}
+
+// The name a player sees for the prototype of that name.
+bool PrototypeDisplayName(const qkString& name, qkUniString& out)
+{
+    const proPrototype* prototype = proFindPrototype(name.c_str());
+    if (prototype == nullptr)
+        return false;
+    prototype->GetVariantName(out, 0);
+    return true;
 }
 
 } // namespace
@@ -54,6 +90,8 @@ bool gmoGameModeController::Ignite(const char* name)
     // simulation keeps it, beneath the prototypes, and the game mode, above both, hands it to them.
     proGetSimulationHooks().m_IsFreeTechnologyOn = simSimulationController::IsFreeTechnologyOn;
     proGetSimulationHooks().m_GetCultureCitizenCount = CultureCitizenCount;
+    proGetSimulationHooks().m_CheckTechnology = CheckTechnology;
+    simGetRuleHooks().m_GetPrototypeDisplayName = PrototypeDisplayName;
     m_InGameScreen = new gmoInGameScreenModule(this);
     m_InGameScreen->Ignite("");
     return true;
@@ -70,6 +108,8 @@ void gmoGameModeController::Shutdown()
     wdGetGameModeHooks().m_GetGameState = nullptr;
     proGetSimulationHooks().m_IsFreeTechnologyOn = nullptr;
     proGetSimulationHooks().m_GetCultureCitizenCount = nullptr;
+    proGetSimulationHooks().m_CheckTechnology = nullptr;
+    simGetRuleHooks().m_GetPrototypeDisplayName = nullptr;
     wdControllerBase::Shutdown();
 }
 

@@ -20,6 +20,7 @@
 #include "simCityVar.h"
 #include "simDemography.h"
 #include "simDifficulty.h"
+#include "simElectricityManager.h"
 #include "simEmpruntManager.h"
 #include "simEventScript.h"
 #include "simEventTable.h"
@@ -32,6 +33,7 @@
 #include "simPropertyTable.h"
 #include "simScenarioE3.h"
 #include "simSimulationController.h"
+#include "simTimeModule.h"
 #include "simTownSettings.h"
 #include "wdMessageCodes.h"
 
@@ -236,6 +238,21 @@ bool LoadDemography(simCity& city, qkStreamIO& in)
     return length == 0 || (city.GetDemography() != nullptr && city.GetDemography()->LoadStepState(in, length));
 }
 
+bool SaveScenario(simCity& city, qkStreamIO& out)
+{
+    if (city.GetScenario() != nullptr)
+        city.GetScenario()->SaveStepState(out);
+    return true;
+}
+
+bool LoadScenario(simCity& city, qkStreamIO& in)
+{
+    // A record that does not fit the scenario loaded now leaves its progress as the reset made it.
+    if (city.GetScenario() != nullptr && in.GetRemaining() > 0)
+        city.GetScenario()->LoadStepState(in);
+    return true;
+}
+
 bool SaveGroups(simCity&, qkStreamIO& out)
 {
     if (const simGroupManager* groups = simGroupManager::Get())
@@ -354,6 +371,7 @@ simCity::simCity()
     m_StepState.Register(simCultureManager::STEP_STATE_ID, SaveCultures, LoadCultures);
     m_StepState.Register(simDemography::STEP_STATE_ID, SaveDemography, LoadDemography);
     m_StepState.Register(simGroupManager::STEP_STATE_ID, SaveGroups, LoadGroups, GroupsAbsent);
+    m_StepState.Register(simScenarioE3::STEP_STATE_ID, SaveScenario, LoadScenario);
 }
 
 simCity::~simCity()
@@ -422,6 +440,13 @@ void simCity::SetTextTable(const lcDataHandlerL* texts)
     s_Texts = texts;
 }
 
+const qkUniString& simCity::GetLocalisedText(const char* key)
+{
+    static const qkUniString s_Empty;
+    const lcDataHandlerL* texts = TextTable();
+    return texts != nullptr ? texts->GetText(key) : s_Empty;
+}
+
 void simCity::RegisterConsoleCommands()
 {
     RegisterInstruction("tovaleng", [](const qkVString&) {
@@ -441,6 +466,8 @@ void simCity::RegisterConsoleCommands()
 
 void simCity::RegisterScriptFunctions(qscFunctionCtrl& functions)
 {
+    simCityVar::RegisterScriptFunctions(functions);
+    simTimeModule::RegisterScriptFunctions(functions);
     qkVString arguments;
     arguments.emplace_back("qkString");
     arguments.emplace_back("f32");
@@ -487,8 +514,10 @@ void simCity::Reset()
     m_LastCalendarDay = 0;
     if (m_Functions != nullptr)
         m_Functions->ResetRotation();
-    // The loans, the network game's current player and the scenario's objective conditions are reset by their
-    // own objects when they come.
+    // The loans and the network game's current player are reset by their own objects when they come; the
+    // scenario's conditions restart last.
+    if (m_Scenario != nullptr)
+        m_Scenario->Reset();
 }
 
 void simCity::Update()
@@ -542,8 +571,10 @@ void simCity::Step(int64_t elapsed)
     ++m_FrameCounter;
     m_StepClock += elapsed;
     m_ElapsedTime += float(elapsed) * 0.001f;
-    // The scenario's step and the event script run here once per step, with its elapsed time, when they come;
-    // then the citizens' consistency repairs, the scheduler and the other per-step updates.
+    // The scenario's step (the event script follows it when it comes), then the citizens' consistency repairs, the
+    // scheduler and the other per-step updates.
+    if (m_Scenario != nullptr)
+        m_Scenario->Update(elapsed);
     if (m_Citizens != nullptr)
         m_Citizens->CheckConsistency();
     if (m_Functions != nullptr)
@@ -554,9 +585,13 @@ void simCity::Step(int64_t elapsed)
         players->UpdateHistoric();
     if (m_Demography != nullptr)
         m_Demography->Update(float(elapsed));
-    // The calendar's day-based work: every fifth game day the city level of each player.
+    // The calendar's day-based work: every fifth game day the city level of each player. With the controller's
+    // calendar the days are its own, and it runs that work (and the players' monthly roll-over) itself.
+    simTimeModule* calendar = simTimeModule::Get();
+    if (calendar != nullptr)
+        calendar->Advance(elapsed, m_StepClock);
     const int32_t today = DayCount();
-    for (int32_t d = m_LastCalendarDay + 1; d <= today && d - m_LastCalendarDay <= 360; ++d)
+    for (int32_t d = m_LastCalendarDay + 1; calendar == nullptr && d <= today && d - m_LastCalendarDay <= 360; ++d)
         if (d % 5 == 0)
             if (const simPlayerManager* players = simPlayerManager::Get())
                 for (uint32_t player = 0; player < players->GetPlayerCount(); ++player)
@@ -571,7 +606,9 @@ void simCity::Step(int64_t elapsed)
         if (m_Functions != nullptr)
             m_Functions->MonthlyRefresh();
         DemolishEmptyWorkplaces();
-        if (simPlayerManager* players = simPlayerManager::Get())
+        if (simElectricityManager* electricity = simElectricityManager::Get())
+            electricity->BookMonth(simScenarioE3::GetScenarioPlayerIndex());
+        if (simPlayerManager* players = simPlayerManager::Get(); players != nullptr && calendar == nullptr)
             players->RollHistoric();
     }
     m_RememberedDay = day;
@@ -698,8 +735,11 @@ void simCity::PayPlayerUpkeep()
 
 void simCity::UpdateCityLevel(uint32_t player)
 {
-    // The percentage of the city-variation object comes with its level rules; the level itself is the entities'.
-    m_CityLevel = simGetCityHooks().m_ComputeCityLevel(player, 0.0f);
+    // The level that the player's standing houses reach at the variation's percentile goes to its watch.
+    const float percent = m_CityVar != nullptr ? float(m_CityVar->m_LevelPercentile) : 0.0f;
+    m_CityLevel = simGetCityHooks().m_ComputeCityLevel(player, percent);
+    if (m_CityVar != nullptr)
+        m_CityVar->UpdateCityLevel(m_CityLevel, false, m_StepClock, MisionID);
 }
 
 void simCity::LockPrototype(const qkString& name, bool locked)

@@ -70,6 +70,8 @@ public:
     static void ClearInstance();
     // Where the city takes its localised texts ("RANGE_CITY"); without one the widget manager's table.
     static void SetTextTable(const lcDataHandlerL* texts);
+    // The localised text of a key in the city's text table; an empty text without one.
+    static const qkUniString& GetLocalisedText(const char* key);
     // Declares the script functions of the city ("AddDebugSimHint") in a script function table.
     static void RegisterScriptFunctions(qscFunctionCtrl& functions);
 

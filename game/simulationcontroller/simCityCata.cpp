@@ -1,9 +1,18 @@
-// simCityCata: the catastrophe state of the city.
+// simCityCata: the city's saved list of named counters.
 #include "simCityCata.h"
+
+#include "qkReportError.h"
+#include "qkStreamIO.h"
+#include "wdMessageCodes.h"
 
 namespace {
 
 simCityCata* s_Instance = nullptr;
+
+template <class T> bool Transfer(qkStreamIO& stream, T& value)
+{
+    return stream.Serialize(&value, sizeof(T), 1) == 1;
+}
 
 } // namespace
 
@@ -14,7 +23,7 @@ simCityCata::simCityCata()
 
 void simCityCata::Init()
 {
-    m_Names.clear();
+    m_Entries.clear();
     m_Values.clear();
     m_Field = 0;
 }
@@ -28,4 +37,55 @@ simCityCata::~simCityCata()
 simCityCata* simCityCata::Get()
 {
     return s_Instance;
+}
+
+bool simCityCata::Serialize(qkStreamIO& stream)
+{
+    const bool reading = stream.GetMode() == qkSTREAM_MODE_READ;
+    uint32_t version = 0;
+    if (!Transfer(stream, version))
+        return false;
+    if (version != 0)
+    {
+        qkREPORT(wdMSG_WARNING, "Version Inconnue");
+        return true;
+    }
+    uint32_t count = uint32_t(m_Entries.size());
+    if (!Transfer(stream, count))
+        return false;
+    if (reading)
+        m_Entries.clear();
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        Entry read;
+        Entry& entry = reading ? read : m_Entries[i];
+        uint32_t entryVersion = 0;
+        if (!Transfer(stream, entryVersion))
+            return false;
+        if (entryVersion != 0)
+        {
+            qkREPORT(wdMSG_WARNING, "Version Inconnue");
+            if (reading)
+                m_Entries.push_back(read);
+            continue;
+        }
+        if (!entry.m_Name.Serialize(stream) || !Transfer(stream, entry.m_Value))
+            return false;
+        if (reading)
+            m_Entries.push_back(read);
+    }
+    uint32_t values = uint32_t(m_Values.size());
+    if (!Transfer(stream, values))
+        return false;
+    if (reading)
+        m_Values.clear();
+    for (uint32_t i = 0; i < values; ++i)
+    {
+        uint32_t value = reading ? 0 : m_Values[i];
+        if (!Transfer(stream, value))
+            return false;
+        if (reading)
+            m_Values.push_back(value);
+    }
+    return Transfer(stream, m_Field);
 }

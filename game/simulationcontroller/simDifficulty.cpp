@@ -7,6 +7,8 @@
 #include "qkReportError.h"
 #include "qkStreamBin.h"
 #include "qkStreamIO.h"
+#include "simCity.h"
+#include "simRuleHooks.h"
 #include "wdMessageCodes.h"
 
 #include <cstdlib>
@@ -90,6 +92,7 @@ bool simDifficulty::Load(const char* difficultyFile, const char* playerFile)
     {
         Setting& setting = m_Settings[i];
         setting.m_Key = SettingKey(i);
+        setting.m_Label = simCity::GetLocalisedText(setting.m_Key.c_str());
         setting.m_BlockByte = 1;
         setting.m_BlockWord = 1;
     }
@@ -116,7 +119,7 @@ bool simDifficulty::ReadDifficultyFile(const char* path)
         {
             const bool found = read && ini.GetValue(setting.m_Key.c_str(), s_DifficultyKeys[d], "");
             if (setting.m_IsFlag)
-                setting.m_Flags[d] = found ? (std::atol(ini.GetCurrentValue().c_str()) & 1) != 0 : true;
+                setting.m_Flags[d] = read ? ini.GetBool(setting.m_Key.c_str(), s_DifficultyKeys[d], true) : true;
             else if (found)
                 setting.m_Numbers[d] = float(std::atof(ini.GetCurrentValue().c_str()));
             else
@@ -157,8 +160,8 @@ bool simDifficulty::Serialize(qkStreamIO& stream)
         return false;
     if (!writing && word != 0)
         return true;
-    // The game-mode interface's suppression flag; without that interface it is written clear.
-    uint8_t suppression = 0;
+    // The game-mode interface's suspend flag; without that interface it is written clear.
+    uint8_t suppression = writing && simGetRuleHooks().m_GetSuspendFlag() ? 1 : 0;
     if (!Transfer(stream, suppression))
         return false;
     if (!writing && suppression != 0)
@@ -166,6 +169,8 @@ bool simDifficulty::Serialize(qkStreamIO& stream)
     uint32_t loader = m_LoaderWord;
     if (!Transfer(stream, loader))
         return false;
+    if (!writing)
+        SetLevel(int32_t(loader));
     // The numbers first, in the order of construction, then the flags.
     for (int32_t pass = 0; pass < 2; ++pass)
         for (Setting& setting : m_Settings)
@@ -175,6 +180,8 @@ bool simDifficulty::Serialize(qkStreamIO& stream)
             uint32_t version = 1;
             if (!Transfer(stream, version))
                 return false;
+            if (version > 1)
+                return true;
             if (version == 1 && !Transfer(stream, setting.m_BlockByte))
                 return false;
             if ((version == 0 || version == 1) && !Transfer(stream, setting.m_BlockWord))

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "qkString.h"
+#include "qkUniString.h"
 #include "qkVector.h"
 
 #include <cstdint>
@@ -26,6 +27,8 @@ public:
     {
         qkString m_Key;
         qkString m_Text;
+        // The localised label, looked up under the key when the settings are named.
+        qkUniString m_Label;
         bool m_IsFlag = false;
         float m_Numbers[3] = {};
         bool m_Flags[3] = {};
@@ -47,8 +50,9 @@ public:
     // Load with the files of the virtual file table.
     bool LoadDefault();
 
-    // The difficulty block: written with the loaded word 0 and the suppression byte; on reading, a non-zero
-    // word or byte ends the block. False when the stream ended inside it.
+    // The difficulty block: written with the version word 0 and the game mode's suspend flag; on reading, a
+    // non-zero word or byte ends the block, and a setting's tag other than 0 and 1 ends it too. False when the
+    // stream ended inside it.
     bool Serialize(qkStreamIO& stream);
 
     // The key of the setting of that index (0 to 46, in the order of construction), and whether it is a flag.
@@ -61,13 +65,23 @@ public:
     // The value of a number or flag for difficulty 0 (easy) to 2 (hard); the default for an unknown key.
     float GetNumber(const char* key, int32_t difficulty, float defaultValue) const;
     bool GetFlag(const char* key, int32_t difficulty, bool defaultValue) const;
+    // The current difficulty level (0 easy, 1 medium, 2 hard), which the record carries; a level outside 0 to 2
+    // keeps 1.
     uint32_t GetLoaderWord() const { return m_LoaderWord; }
+    int32_t GetLevel() const { return int32_t(m_LoaderWord); }
+    void SetLevel(int32_t level) { m_LoaderWord = level >= 0 && level <= 2 ? uint32_t(level) : 1u; }
+    // The value of a setting at the current level.
+    float GetCurrentNumber(const char* key, float defaultValue) const
+    {
+        return GetNumber(key, GetLevel(), defaultValue);
+    }
+    bool GetCurrentFlag(const char* key, bool defaultValue) const { return GetFlag(key, GetLevel(), defaultValue); }
 
 private:
     bool ReadDifficultyFile(const char* path);
     void ReadPlayerFile(const char* path);
 
     qkVector<Setting> m_Settings;
-    // The word that the loader sets to 1.
-    uint32_t m_LoaderWord = 0;
+    // The current level, which the loader sets to 1 (medium).
+    uint32_t m_LoaderWord = 1;
 };

@@ -1,4 +1,4 @@
-// simOrderManager: the order manager of the simulation (slot 5 of the simulation controller).
+// simOrderManager: the order manager (slot 5 of the simulation controller).
 #include "simOrderManager.h"
 
 namespace {

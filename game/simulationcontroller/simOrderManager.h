@@ -1,9 +1,9 @@
-// simOrderManager: the order manager of the simulation (slot 5 of the simulation controller).
+// simOrderManager: the order manager (slot 5 of the simulation controller).
 #pragma once
 
 #include "wdModuleBase.h"
 
-// Keeps the orders given to the city's services; its orders come with the city rules.
+// A module without simulation work: it registers with the controller and answers the lifecycle as the base does.
 // The one instance is published through a global pointer while it lives.
 class simOrderManager : public wdModuleBase
 {

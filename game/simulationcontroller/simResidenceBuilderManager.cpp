@@ -1,6 +1,7 @@
-// simResidenceBuilderManager: the residence builder: construction of houses by the simulation (slot 6 of the simulation
-// controller).
+// simResidenceBuilderManager: the residence builder (slot 6 of the simulation controller).
 #include "simResidenceBuilderManager.h"
+
+#include "simRuleHooks.h"
 
 namespace {
 
@@ -22,4 +23,12 @@ simResidenceBuilderManager::~simResidenceBuilderManager()
 simResidenceBuilderManager* simResidenceBuilderManager::Get()
 {
     return s_Instance;
+}
+
+void simResidenceBuilderManager::Render()
+{
+    // The colour bytes in memory order blue, green, red, alpha: 0, 255, 255, 255.
+    const uint32_t colour = 0u | (255u << 8) | (255u << 16) | (255u << 24);
+    for (const Point& point : m_DebugPoints)
+        simGetRuleHooks().m_DrawDebugSphere(point.m_X, point.m_Y, point.m_Z, 100.0f, colour);
 }

@@ -1,14 +1,22 @@
-// simResidenceBuilderManager: the residence builder: construction of houses by the simulation (slot 6 of the simulation
-// controller).
+// simResidenceBuilderManager: the residence builder (slot 6 of the simulation controller).
 #pragma once
 
+#include "qkVector.h"
 #include "wdModuleBase.h"
 
-// Builds houses where the simulation asks for them; its construction rules come with the city rules. It takes part in
-// the late start of the controller. The one instance is published through a global pointer while it lives.
+// A module without simulation work: it registers with the controller, answers the lifecycle as the base does, and
+// draws its list of debug points, which stays empty. The one instance is published through a global pointer while it
+// lives.
 class simResidenceBuilderManager : public wdModuleBase
 {
 public:
+    struct Point
+    {
+        float m_X = 0.0f;
+        float m_Y = 0.0f;
+        float m_Z = 0.0f;
+    };
+
     explicit simResidenceBuilderManager(wdControllerBase* controller);
     ~simResidenceBuilderManager() override;
 
@@ -16,4 +24,8 @@ public:
     static simResidenceBuilderManager* Get();
 
     const char* GetName() override { return "simResidenceBuilderManager"; }
+    // Each point as a debug sphere of radius 100, colour bytes 0, 255, 255, 255.
+    void Render() override;
+
+    qkVector<Point> m_DebugPoints;
 };

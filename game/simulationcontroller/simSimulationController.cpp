@@ -9,6 +9,8 @@
 #include "qkReportError.h"
 #include "qkStreamBin.h"
 #include "qkString.h"
+#include "qkVString.h"
+#include "qscScriptRunner.h"
 #include "simArbreTechnoModule.h"
 #include "simAttractivity.h"
 #include "simBookmarkCitoyenManager.h"
@@ -35,6 +37,7 @@
 #include "simPlayer.h"
 #include "simPlayerManager.h"
 #include "simResidenceBuilderManager.h"
+#include "simRuleHooks.h"
 #include "simScoringModule.h"
 #include "simTerritoryModule.h"
 #include "simTimeModule.h"
@@ -532,8 +535,24 @@ void simSimulationController::RegisterDebugMenus()
         menu->AddSketchCallbackItem("Function Graph", graphs[i], Arg(i), Arg(0), OnNoChoice);
 }
 
+namespace {
+
+// A script function of that name without arguments, run to its end when the scripts hold one.
+void RunScriptFunction(const char* name)
+{
+    qscScriptRunner* runner = qscScriptRunner::Get();
+    if (runner == nullptr || name == nullptr)
+        return;
+    const int32_t function = runner->FindFunctionByTypeNames(name, qkVString());
+    if (function >= 0)
+        runner->ExecFunction(function);
+}
+
+} // namespace
+
 void simSimulationController::FillHooks()
 {
+    simGetRuleHooks().m_RunScriptFunction = RunScriptFunction;
     wdSimulationHooks& hooks = wdGetSimulationHooks();
     hooks.m_RenderRoads = RenderRoadModule;
     hooks.m_SetPathFindingLoaded = SetPathFindingLoaded;
@@ -572,6 +591,7 @@ void simSimulationController::FillHooks()
 
 void simSimulationController::ClearHooks()
 {
+    simGetRuleHooks().m_RunScriptFunction = nullptr;
     wdSimulationHooks& hooks = wdGetSimulationHooks();
     hooks.m_RenderRoads = nullptr;
     hooks.m_SetPathFindingLoaded = nullptr;

@@ -37,6 +37,10 @@ bool simTownSettings::Load(const char* path, float secondsPerYear)
 {
     qkINI ini;
     const bool read = path != nullptr && ini.Load(qkString(path), false, false);
+    // A file that cannot be read keeps the values read before; only a first load falls back to the defaults.
+    if (!read && m_Loaded)
+        return false;
+    m_Loaded = m_Loaded || read;
     for (int32_t c = 0; c < simCULTURE_COUNT; ++c)
     {
         m_StayThreshold[c] = read ? float(ini.GetInt("TOWN", s_ThresholdKeys[c], 0)) : 0.0f;

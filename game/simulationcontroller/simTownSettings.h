@@ -21,8 +21,9 @@ public:
     // The published instance, or null.
     static simTownSettings* Get();
 
-    // Reads the file; a missing file or key leaves the defaults (threshold 0, delay 0.3 years). The delays are
-    // kept in milliseconds: years x secondsPerYear x 1000.
+    // Reads the file; a missing key gives the defaults (threshold 0, delay 0.3 years), and a missing file keeps
+    // the values read before (the defaults when none was). The delays are kept in milliseconds: years x
+    // secondsPerYear x 1000.
     bool Load(const char* path, float secondsPerYear);
 
     float GetStayThreshold(int32_t culture) const;
@@ -31,4 +32,5 @@ public:
 private:
     float m_StayThreshold[simCULTURE_COUNT] = {};
     int64_t m_LeaveDelay[simCULTURE_COUNT] = {};
+    bool m_Loaded = false;
 };

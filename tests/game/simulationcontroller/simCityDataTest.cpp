@@ -127,7 +127,9 @@ TEST_F(simCityDataTest, TheTownAndScenarioFilesOfTheDataFolderRead)
 
     simScenarioE3 scenario;
     ASSERT_TRUE(scenario.Load((s_Data + "/system/scenario.ini").c_str()));
-    EXPECT_EQ(scenario.GetSectionCount(), 3u);
+    EXPECT_EQ(scenario.GetSectionCount(), 6u);
+    EXPECT_EQ(scenario.m_Objectives.size(), 3u);
+    EXPECT_EQ(scenario.m_Events.size(), 1u);
     EXPECT_FALSE(scenario.Load(PathOf("none.ini").c_str()));
 }
 
