@@ -354,6 +354,8 @@ simCity::simCity()
     m_StepState.Register(simCultureManager::STEP_STATE_ID, SaveCultures, LoadCultures);
     m_StepState.Register(simDemography::STEP_STATE_ID, SaveDemography, LoadDemography);
     m_StepState.Register(simGroupManager::STEP_STATE_ID, SaveGroups, LoadGroups, GroupsAbsent);
+    m_StepState.Register(simEmpruntManager::STEP_STATE_ID, simEmpruntManager::SaveStepState,
+                         simEmpruntManager::LoadStepState, simEmpruntManager::StepStateAbsent);
 }
 
 simCity::~simCity()
@@ -422,6 +424,12 @@ void simCity::SetTextTable(const lcDataHandlerL* texts)
     s_Texts = texts;
 }
 
+qkUniString simCity::GetLocalText(const char* key)
+{
+    const lcDataHandlerL* texts = TextTable();
+    return texts != nullptr ? texts->GetText(key) : qkUniString();
+}
+
 void simCity::RegisterConsoleCommands()
 {
     RegisterInstruction("tovaleng", [](const qkVString&) {
@@ -467,6 +475,8 @@ void simCity::RegisterScriptFunctions(qscFunctionCtrl& functions)
     const int32_t locker = functions.DeclareFunction("LockPrototypeDestruction", "s32", lock, 0, -1);
     if (locker >= 0)
         functions.SetNativeFunction(locker, LockPrototypeDestructionNative);
+    simObjectifManager::RegisterScriptFunctions(functions);
+    simEventScript::RegisterScriptFunctions(functions);
 }
 
 void simCity::Reset()
@@ -487,8 +497,10 @@ void simCity::Reset()
     m_LastCalendarDay = 0;
     if (m_Functions != nullptr)
         m_Functions->ResetRotation();
-    // The loans, the network game's current player and the scenario's objective conditions are reset by their
-    // own objects when they come.
+    if (m_Loans != nullptr)
+        m_Loans->Clear();
+    // The network game's current player and the scenario's objective conditions are reset by their own objects
+    // when they come.
 }
 
 void simCity::Update()
@@ -542,8 +554,19 @@ void simCity::Step(int64_t elapsed)
     ++m_FrameCounter;
     m_StepClock += elapsed;
     m_ElapsedTime += float(elapsed) * 0.001f;
-    // The scenario's step and the event script run here once per step, with its elapsed time, when they come;
-    // then the citizens' consistency repairs, the scheduler and the other per-step updates.
+    // The scenario's step comes with the scenario; the objectives' step and the event script run once per step,
+    // with its elapsed time, drawing from simRandom; then the citizens' consistency repairs, the scheduler and the
+    // other per-step updates.
+    if (m_Objectives != nullptr)
+        m_Objectives->Process();
+    if (m_EventScript != nullptr)
+    {
+        int32_t day = 1;
+        int32_t month = 1;
+        int32_t year = 0;
+        GetDate(day, month, year);
+        m_EventScript->Process(float(elapsed) * 0.001f, GetDayNumber(day, month, year));
+    }
     if (m_Citizens != nullptr)
         m_Citizens->CheckConsistency();
     if (m_Functions != nullptr)

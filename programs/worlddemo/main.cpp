@@ -133,6 +133,8 @@ public:
         m_Runtime = &qscInit();
         // The scripts call the widget functions too (the console script's PrintConsole among them).
         qoOverlayScript::RegisterFunctions(m_Runtime->m_Functions);
+        // And the city's: the date, the objectives and the events.
+        simCity::RegisterScriptFunctions(m_Runtime->m_Functions);
         // The editor stays hidden: its headless host answers boxes by the message box's policy.
         qseMain::Create(*m_Runtime, &m_Host);
         const std::string programFolder = pfGetCurrentFolder();

@@ -91,6 +91,7 @@ const struct
     {"simMediaReportHooks.GetMediaLength", "overlay: media report panel"},
     {"simCityHooks.DemolishWorkplace", "entities"},
     {"simCityHooks.ComputeCityLevel", "entities"},
+    {"simCityHooks.ResetScaffoldingActions", "entities"},
     {"simCityHooks.UpdateConstructionAvailability", "game mode"},
     {"simCityHooks.ShowScreenMessage", "render"},
     {"simTerritoryHooks.GetMapExtent", "terrain"},
