@@ -2,6 +2,7 @@
 #include "simCity.h"
 
 #include "cSimParameters.h"
+#include "qkReportError.h"
 #include "qkSerializeTag.h"
 #include "qkStreamIO.h"
 #include "simBlockReader.h"
@@ -18,6 +19,7 @@
 #include "simTimeModule.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -253,7 +255,10 @@ bool simCity::Serialize(qkStreamIO& stream)
         in.Fail();
     if (version >= 3)
     {
+        // The elapsed time of a city is a finite count of seconds from 0 on; anything else is a damaged block.
         const float elapsed = in.F32();
+        if (in.Ok() && !(std::isfinite(elapsed) && elapsed >= 0.0f))
+            in.Fail();
         if (in.Ok())
             m_ElapsedTime = elapsed;
     }
@@ -341,5 +346,8 @@ bool simCity::Serialize(qkStreamIO& stream)
     }
     MendCityName(cityName);
     const bool closed = tag.CheckSectionTag();
-    return in.Ok() && closed && !stream.HasDataError();
+    const bool whole = in.Ok() && closed && !stream.HasDataError();
+    if (!whole)
+        qkREPORT(qkERR_CORRUPT_DATA, "[simCity] the city block is damaged and was not read whole");
+    return whole;
 }
