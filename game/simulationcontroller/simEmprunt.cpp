@@ -15,16 +15,19 @@ void simEmprunt::Init(float amount, float rate, float perYear, float years)
     m_Years = years;
     const float periods = perYear * years;
     m_InstalmentsLeft = simFloatToInt(std::trunc(periods));
-    const float periodRate = perYear != 0.0f ? rate / perYear : 0.0f;
+    // The annuity needs a rate, instalments in a year and at least one instalment; otherwise the amount is
+    // shared out over the instalments (at least one) without interest.
     float instalment = 0.0f;
-    if (rate != 0.0f && perYear != 0.0f)
+    bool annuity = rate != 0.0f && perYear != 0.0f && m_InstalmentsLeft >= 1;
+    if (annuity)
     {
+        const float periodRate = rate / perYear;
         const float q = std::pow(1.0f + periodRate, -periods);
         instalment = amount * rate / ((1.0f - q) * perYear);
+        annuity = std::isfinite(instalment) && std::isfinite(periodRate);
+        m_PeriodRate = annuity ? periodRate : 0.0f;
     }
-    if (rate != 0.0f && perYear != 0.0f && std::isfinite(instalment))
-        SetPeriodRate(periodRate);
-    else
+    if (!annuity)
     {
         const int32_t count = m_InstalmentsLeft > 1 ? m_InstalmentsLeft : 1;
         instalment = amount / float(count);

@@ -21,8 +21,8 @@ public:
     simEmprunt& operator=(const simEmprunt&) = delete;
 
     // Amount A, yearly rate r (a fraction), m instalments a year, n years: the instalment is A·r / ((1 − q)·m)
-    // with q = (1 + r/m)^−(m·n). Without interest (r or m 0, or a formula that gives no finite instalment) the
-    // instalment is A ÷ max(1, trunc(m·n)), so that no loan pays NaN.
+    // with q = (1 + r/m)^−(m·n). Without interest (r or m 0, fewer than one instalment, or a formula that gives
+    // no finite instalment) the instalment is A ÷ max(1, trunc(m·n)), so that no loan pays NaN.
     void Init(float amount, float rate, float perYear, float years);
     // One period paid by the player: the interest of the principal left is added to it, the instalment paid off
     // it; the last instalment (or the one the rest fits in) pays the rest with its interest. True when the loan
