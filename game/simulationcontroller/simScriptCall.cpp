@@ -34,3 +34,11 @@ float simCallScriptFunction(int32_t function, float* arguments, uint32_t count)
                                    pointers[3], pointers[4], pointers[5]);
     return returnsFloat && std::isfinite(result) ? result : 0.0f;
 }
+
+void simRunScriptFunction(const char* name)
+{
+    const int32_t function = simFindScriptFunction(qkString(name != nullptr ? name : ""), 0);
+    qscRuntime* runtime = qscGetRuntime();
+    if (function >= 0 && runtime != nullptr)
+        runtime->m_Runner.ExecFunction(function);
+}

@@ -12,3 +12,5 @@ int32_t simFindScriptFunction(const qkString& name, uint32_t f32Arguments);
 // function that no longer exists or takes another number of parameters runs nothing and gives 0; one that returns
 // another type runs and gives 0; a result that is not finite gives 0.
 float simCallScriptFunction(int32_t function, float* arguments, uint32_t count);
+// Runs the parameterless script function of that name; nothing when there is none.
+void simRunScriptFunction(const char* name);
