@@ -4,6 +4,7 @@
 #include "pfMessageBox.h"
 #include "qkSerializeTag.h"
 #include "qkStreamIO.h"
+#include "qkVector.h"
 #include "simBlockReader.h"
 #include "simScriptCall.h"
 

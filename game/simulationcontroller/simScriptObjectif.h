@@ -2,9 +2,9 @@
 #pragma once
 
 #include "qkString.h"
-#include "qkVector.h"
 
 #include <cstdint>
+#include <vector>
 
 class qkStreamIO;
 
@@ -67,5 +67,6 @@ public:
 private:
     void DeleteEntries();
 
-    qkVector<simObjectifEntry*> m_Entries;
+    // A standard vector: the entries stay visible to the leak checker while a city lives to the end of a process.
+    std::vector<simObjectifEntry*> m_Entries;
 };
