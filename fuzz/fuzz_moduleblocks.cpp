@@ -31,9 +31,9 @@
 #include "simRawSimulationMap.h"
 #include "simScoringModule.h"
 #include "simStepState.h"
+#include "simTitleBriefModule.h"
 #include "uniModulePrototype.h"
 #include "uniSelectionModule.h"
-#include "simTitleBriefModule.h"
 
 #include <cmath>
 #include <cstdint>

@@ -186,6 +186,21 @@ public:
     virtual void OnLinkedEntityOpened(bool opened) { (void)opened; }
     virtual void OnLinkedEntityRemoved(entBase* entity) { (void)entity; }
     bool IsOperational() const;
+
+    // What a building earns and costs a month, and whose it is (the budget, the colouring overlays, the panels).
+    // The income of an entity: all four figures 0 first; true when it yields income (a house always does).
+    static bool ComputeIncome(entBase* entity, int32_t& total, int32_t& housing, int32_t& job, int32_t& activity);
+    // The upkeep of an entity in service, intact enough, not being built, demolished or previewed; true when it
+    // pays one.
+    static bool GetUpkeepCost(entBase* entity, int32_t& upkeep);
+    // The income a workplace draws from the presence of its dominant culture (0 when none).
+    static int32_t ComputeDemographyIncome(entBase* entity);
+    // The hostile culture most present at a house (above 0.01), or -1.
+    static int32_t GetStrongestEnemyCulture(entBase* house);
+    // Whether the entity's owner is the current player of the local interface; false for no entity.
+    static bool IsOwnedByCurrentPlayer(const entBase* entity);
+    // The game command that takes a building out of service.
+    static void TakeBuildingOutOfService(entBase* entity);
     bool IsActive() const { return m_Active; }
     void SetActive(bool active);
     // The elevation angle from the model top to the nearest low ground; true when low ground was found.

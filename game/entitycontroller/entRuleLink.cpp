@@ -1,7 +1,10 @@
 // entRuleLink: the entity controller's filling of the hooks between the entities and the city's rules.
 #include "entRuleLink.h"
 
+#include "appGameCommandsManager.h"
 #include "entBase.h"
+#include "entGameCommandPayloads.h"
+#include "entIdRegister.h"
 #include "entManager.h"
 #include "entSimulationHooks.h"
 #include "entStanding.h"
@@ -34,10 +37,20 @@ bool IsHouseInUse(const entBase* house)
            static_cast<const entStanding*>(house)->IsAvailable();
 }
 
+// A scenario's destroy event, run inside the step for the event's player: false when the entity is unknown,
+// another player's, or already on its way out.
 bool DestroyEntity(int32_t player, uint32_t guid)
 {
-    entManager* manager = entManager::Get();
-    return manager != nullptr && manager->DestroyEntity(player, guid);
+    appGameCommandsManager* commands = appGameCommandsManager::Get();
+    const entManager* manager = entManager::Get();
+    if (commands == nullptr || manager == nullptr || manager->GetIdRegister() == nullptr)
+        return false;
+    const entBase* entity = manager->GetIdRegister()->FindEntity(guid);
+    if (entity == nullptr || entity->GetPlayerID() != player || entity->IsRemoving() ||
+        entity->IsPendingDestruction())
+        return false;
+    commands->DestroyEntityNow(entCommandWords::MakeDestroy(player, guid, 0.0f));
+    return true;
 }
 
 // The entities of each prototype, taken in one walk and kept until the manager's lists change: the construction

@@ -239,6 +239,19 @@ void entFillSimulationQueries()
         return open ? int32_t(standing->GetCapacity()) : 0;
     };
     hooks.m_GetOwnerPlayer = [](const entBase* building) { return building != nullptr ? building->GetPlayerID() : -1; };
+    hooks.m_ComputeIncome = [](entBase* building, float& total, float& housing, float& job, float& activity) {
+        int32_t parts[4] = {};
+        const bool yields = entBase::ComputeIncome(building, parts[0], parts[1], parts[2], parts[3]);
+        total = float(parts[0]);
+        housing = float(parts[1]);
+        job = float(parts[2]);
+        activity = float(parts[3]);
+        return yields;
+    };
+    hooks.m_GetUpkeepCost = [](entBase* building) {
+        int32_t upkeep = 0;
+        return entBase::GetUpkeepCost(building, upkeep) ? float(upkeep) : 0.0f;
+    };
     hooks.m_IsAGoodCandidate = [](entBase* house, simCitoyen* citizen, float score) {
         entStanding* standing = StandingOf(house);
         entStanding::Decision decision;
@@ -281,6 +294,8 @@ void entClearSimulationQueries()
     hooks.m_HouseHasRoomFor = nullptr;
     hooks.m_GetHouseCapacity = nullptr;
     hooks.m_GetOwnerPlayer = nullptr;
+    hooks.m_ComputeIncome = nullptr;
+    hooks.m_GetUpkeepCost = nullptr;
     hooks.m_IsAGoodCandidate = nullptr;
     hooks.m_FindEntityById = nullptr;
     hooks.m_SetAsCurrentSubject = nullptr;

@@ -1,4 +1,4 @@
-// gmoInGameScreenModule: the in-game screen, so far the owner of the city and the caller of its update.
+// gmoInGameScreenModule: the in-game screen, so far the owner of the city, the caller of its update and its block.
 #pragma once
 
 #include "wdModuleBase.h"
@@ -17,7 +17,7 @@ public:
     bool Ignite(const char* name) override;
     bool Shutdown() override;
     void Process() override;
-    // The word 0 in front of the city block; a non-zero word read fails the block.
+    // The word 0, then the city block; a non-zero word read fails the block and leaves the city unread.
     bool Serialize(qkStreamIO& stream) override;
     const char* GetName() override { return "gmoInGameScreenModule"; }
 

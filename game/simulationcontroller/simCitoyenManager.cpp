@@ -243,17 +243,29 @@ void simCitoyenManager::MakeHomeless(simCitoyen* citizen)
     if (citizen == nullptr)
         return;
     citizen->SetHome(nullptr);
-    for (const auto& list : m_Homeless)
-        if (Holds(list, citizen))
+    if (m_HomelessIndexed)
+    {
+        if (m_HomelessIndex.count(citizen) != 0)
             return;
+    }
+    else
+        for (const auto& list : m_Homeless)
+            if (Holds(list, citizen))
+                return;
     if (IsCulture(citizen->GetCulture()))
+    {
         m_Homeless[citizen->GetCulture()].push_back(citizen);
+        if (m_HomelessIndexed)
+            m_HomelessIndex.insert(citizen);
+    }
 }
 
 void simCitoyenManager::RemoveFromHomelessLists(const simCitoyen* citizen)
 {
     for (auto& list : m_Homeless)
         EraseFirst(list, const_cast<simCitoyen*>(citizen));
+    if (m_HomelessIndexed)
+        m_HomelessIndex.erase(citizen);
 }
 
 void simCitoyenManager::MarkLeaving(simCitoyen* citizen)
@@ -770,6 +782,10 @@ void simCitoyenManager::PostLink()
         count = 0;
     for (uint32_t& count : m_CountPerActivity)
         count = 0;
+    m_HomelessIndex.clear();
+    for (const auto& list : m_Homeless)
+        m_HomelessIndex.insert(list.begin(), list.end());
+    m_HomelessIndexed = true;
     for (simCitoyen* citizen : m_Citizens)
     {
         ++m_CountPerActivity[citizen->GetActivity()];
@@ -777,6 +793,8 @@ void simCitoyenManager::PostLink()
         if (IsCulture(citizen->GetCulture()))
             ++m_CountPerCulture[citizen->GetCulture()];
     }
+    m_HomelessIndexed = false;
+    m_HomelessIndex.clear();
     m_PostLinked = true;
     qkProbase::StopSample();
 }

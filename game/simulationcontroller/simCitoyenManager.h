@@ -173,6 +173,9 @@ private:
     uint32_t m_CountPerCulture[simCULTURE_COUNT] = {};
     uint32_t m_CountPerActivity[6] = {};
     bool m_PostLinked = false;
+    // While the post-link runs, the citizens in the homeless lists, so that listing 100,000 of them stays linear.
+    std::unordered_set<const simCitoyen*> m_HomelessIndex;
+    bool m_HomelessIndexed = false;
     int32_t m_RoadCountdown = ROAD_COUNTDOWN;
     uint32_t m_HousePhase = 0;
     // Set by a load until the citizens' references are live objects again.

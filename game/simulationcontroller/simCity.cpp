@@ -372,6 +372,8 @@ simCity::simCity()
     m_StepState.Register(simDemography::STEP_STATE_ID, SaveDemography, LoadDemography);
     m_StepState.Register(simGroupManager::STEP_STATE_ID, SaveGroups, LoadGroups, GroupsAbsent);
     m_StepState.Register(simScenarioE3::STEP_STATE_ID, SaveScenario, LoadScenario);
+    m_StepState.Register(simEmpruntManager::STEP_STATE_ID, simEmpruntManager::SaveStepState,
+                         simEmpruntManager::LoadStepState, simEmpruntManager::StepStateAbsent);
 }
 
 simCity::~simCity()
@@ -494,6 +496,8 @@ void simCity::RegisterScriptFunctions(qscFunctionCtrl& functions)
     const int32_t locker = functions.DeclareFunction("LockPrototypeDestruction", "s32", lock, 0, -1);
     if (locker >= 0)
         functions.SetNativeFunction(locker, LockPrototypeDestructionNative);
+    simObjectifManager::RegisterScriptFunctions(functions);
+    simEventScript::RegisterScriptFunctions(functions);
 }
 
 void simCity::Reset()
@@ -514,8 +518,10 @@ void simCity::Reset()
     m_LastCalendarDay = 0;
     if (m_Functions != nullptr)
         m_Functions->ResetRotation();
-    // The loans and the network game's current player are reset by their own objects when they come; the
-    // scenario's conditions restart last.
+    if (m_Loans != nullptr)
+        m_Loans->Clear();
+    // The network game's current player is reset by its own object when it comes; the scenario's conditions
+    // restart last.
     if (m_Scenario != nullptr)
         m_Scenario->Reset();
 }
@@ -571,10 +577,20 @@ void simCity::Step(int64_t elapsed)
     ++m_FrameCounter;
     m_StepClock += elapsed;
     m_ElapsedTime += float(elapsed) * 0.001f;
-    // The scenario's step (the event script follows it when it comes), then the citizens' consistency repairs, the
-    // scheduler and the other per-step updates.
+    // The scenario's step, the objectives' step and the event script run once per step, with its elapsed time,
+    // drawing from simRandom; then the citizens' consistency repairs, the scheduler and the other per-step updates.
     if (m_Scenario != nullptr)
         m_Scenario->Update(elapsed);
+    if (m_Objectives != nullptr)
+        m_Objectives->Process();
+    if (m_EventScript != nullptr)
+    {
+        int32_t day = 1;
+        int32_t month = 1;
+        int32_t year = 0;
+        GetDate(day, month, year);
+        m_EventScript->Process(float(elapsed) * 0.001f, GetDayNumber(day, month, year));
+    }
     if (m_Citizens != nullptr)
         m_Citizens->CheckConsistency();
     if (m_Functions != nullptr)

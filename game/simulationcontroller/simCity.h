@@ -51,6 +51,8 @@ public:
     static constexpr uint32_t LAYER_COUNT = 17;
     // The game time between two simulation steps, in milliseconds of in-game real time.
     static constexpr int64_t STEP_PERIOD = 200;
+    // The version of the city's saved block.
+    static constexpr uint32_t BLOCK_VERSION = 17;
 
     simCity();
     ~simCity() override;
@@ -119,6 +121,14 @@ public:
     int32_t GetDisplayPopulation() const { return ComputeDisplayPopulation(GetCitizenCount()); }
     // A float entering an integer: truncated toward zero, NaN as 0, kept within the range of s32.
     static int32_t ToInteger(double value);
+
+    // The city's tagged block of a situation, inside the in-game screen's block; the direction is the stream's
+    // mode. True after a block of version 0 to 17; false for a newer version (nothing read) and for a block cut
+    // short or damaged (a count that the bytes left cannot hold, a series out of its bounds, a sub-block refused).
+    bool Serialize(qkStreamIO& stream);
+    // The consistency check of the citizens' links with their buildings: jobs, housing and activities, each
+    // reported in a message box; citizens found wrong leave the city after a Yes.
+    void EvaluateSimulation();
 
     // The step-state entry's records: modules register theirs here (see simStepState).
     simStepState& GetStepState() { return m_StepState; }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class entBase;
+class qkUniString;
 class simTransmitter;
 class simTransmitterCulture;
 
@@ -49,6 +50,11 @@ struct simCityHooks
         TABLE, "GetCultureTransmitter", nullptr};
     // Render engine: a line of the on-screen message list, shown for that many milliseconds.
     qkHook<void(const char* text, int32_t milliseconds)> m_ShowScreenMessage{TABLE, "ShowScreenMessage"};
+    // Entities: the scaffolding manager's action counter starts again when a city block is read or written.
+    qkHook<void()> m_ResetScaffoldingActions{TABLE, "ResetScaffoldingActions"};
+    // Game-mode interface: the name of the situation last saved or loaded that the in-game screen holds; false
+    // when it holds none.
+    qkHook<bool(qkUniString& name)> m_GetSituationName{TABLE, "GetSituationName", false};
     // Ground carpets: the automatic carpets' seeds age by the step's seconds and may grow inside the step.
     qkHook<void(float seconds)> m_StepGroundCarpets{TABLE, "StepGroundCarpets"};
 };

@@ -2,6 +2,8 @@
 #include "simCityLandscapeParam.h"
 
 #include "qkMem.h"
+#include "qkSerializeTag.h"
+#include "qkStreamIO.h"
 #include "qpIterator.h"
 #include "qpPropertyManager.h"
 #include "qpPropertySet.h"
@@ -48,6 +50,73 @@ void simCityLandscapeParam::Set(float base, float hillValue, float hillZmin, flo
     m_BonusHillZmax = hillZmax;
     m_BonusSeaValue = seaValue;
     m_BonusSeaDistMax = seaDistMax;
+}
+
+void simCityLandscapeParam::CopyValues(const simCityLandscapeParam& other)
+{
+    Set(other.m_BaseValue, other.m_BonusHillValue, other.m_BonusHillZmin, other.m_BonusHillZmax, other.m_BonusSeaValue,
+        other.m_BonusSeaDistMax);
+}
+
+bool simCityLandscapeParam::Serialize(qkStreamIO& stream)
+{
+    qkSerializeTag tag(stream, 0);
+    float* const fields[6] = {&m_BaseValue,     &m_BonusHillValue, &m_BonusHillZmin,
+                              &m_BonusHillZmax, &m_BonusSeaValue,  &m_BonusSeaDistMax};
+    if (stream.GetMode() == qkSTREAM_MODE_WRITE)
+    {
+        bool ok = true;
+        for (float* field : fields)
+            ok = stream.Write(field, 4, 1) == 1 && ok;
+        return tag.CheckSectionTag() && ok;
+    }
+    if (tag.GetVersion() != 0)
+        return tag.CheckSectionTag() && !stream.HasDataError();
+    float values[6] = {};
+    const bool read = stream.Read(values, 4, 6) == 6;
+    if (!tag.CheckSectionTag() || !read || stream.HasDataError())
+        return false;
+    for (uint32_t i = 0; i < 6; ++i)
+        *fields[i] = values[i];
+    for (uint32_t i = 1; i < 6; ++i)
+        m_Working[i] = 0.0f;
+    return true;
+}
+
+bool EnvBonusSpecificToLevel::Serialize(qkStreamIO& stream)
+{
+    qkSerializeTag tag(stream, 0);
+    if (stream.GetMode() == qkSTREAM_MODE_WRITE)
+    {
+        const uint8_t flag = m_OverrideDefault ? 1 : 0;
+        bool ok = stream.Write(&flag, 1, 1) == 1;
+        ok = m_Env.Serialize(stream) && ok;
+        ok = m_Leisure.Serialize(stream) && ok;
+        ok = m_Health.Serialize(stream) && ok;
+        return tag.CheckSectionTag() && ok;
+    }
+    if (tag.GetVersion() != 0)
+        return tag.CheckSectionTag() && !stream.HasDataError();
+    uint8_t flag = 0;
+    // The sets are read into copies, so that a damaged block changes none of them.
+    simCityLandscapeParam env;
+    simCityLandscapeParam leisure;
+    simCityLandscapeParam health;
+    env.CopyValues(m_Env);
+    leisure.CopyValues(m_Leisure);
+    health.CopyValues(m_Health);
+    const bool ok =
+        stream.Read(&flag, 1, 1) == 1 && env.Serialize(stream) && leisure.Serialize(stream) && health.Serialize(stream);
+    if (!tag.CheckSectionTag() || !ok || stream.HasDataError())
+        return false;
+    m_OverrideDefault = flag != 0;
+    m_Env.CopyValues(env);
+    m_Leisure.CopyValues(leisure);
+    m_Health.CopyValues(health);
+    for (simCityLandscapeParam* set : {&m_Env, &m_Leisure, &m_Health})
+        for (uint32_t i = 1; i < 6; ++i)
+            set->m_Working[i] = 0.0f;
+    return true;
 }
 
 qpPropertySet<simCityLandscapeParam>* simCityLandscapeParam::GetPropertyTable()

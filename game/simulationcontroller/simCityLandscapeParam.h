@@ -3,6 +3,7 @@
 
 #include "qpIteratorMaster.h"
 
+class qkStreamIO;
 class qpIterator;
 class qpVariable;
 template <class T> class qpPropertySet;
@@ -18,6 +19,11 @@ public:
     static qpPropertySet<simCityLandscapeParam>* GetPropertyTable();
 
     void Set(float base, float hillValue, float hillZmin, float hillZmax, float seaValue, float seaDistMax);
+    // The six values as another set holds them; the working values are not copied.
+    void CopyValues(const simCityLandscapeParam& other);
+    // The set's tagged block (version 0): the six values. Reading resets the working values after the first;
+    // a block cut short or damaged changes nothing and gives false.
+    bool Serialize(qkStreamIO& stream);
 
     float m_BaseValue = 0.0f;
     float m_BonusHillValue = 0.0f;
@@ -36,6 +42,9 @@ public:
     virtual qpVariable* FindVariable(const char* path);
     virtual qpIteratorMaster* GetIteratorMaster() { return this; }
     static qpPropertySet<EnvBonusSpecificToLevel>* GetPropertyTable();
+
+    // The tagged block (version 0): OverrideDefault as a byte, then the three sets. A damaged block gives false.
+    bool Serialize(qkStreamIO& stream);
 
     bool m_OverrideDefault = false;
     simCityLandscapeParam m_Env;

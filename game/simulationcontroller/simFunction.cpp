@@ -18,6 +18,7 @@
 #include "simAttractivity.h"
 #include "simCity.h"
 #include "simCityHooks.h"
+#include "simEmpruntManager.h"
 #include "simTransmitter.h"
 #include "wdProgramHooks.h"
 
@@ -490,8 +491,11 @@ void simFunction::MonthlyRefresh()
     {
         m_City->CollectPlayerIncome();
         m_City->PayPlayerUpkeep();
+        // The instalments are paid by player 1, the city's own.
+        if (simEmpruntManager* loans = m_City->GetLoans())
+            loans->PayInstalments(1);
     }
-    // The loans' instalments and the electricity manager's month come with the loans and the electricity.
+    // The electricity manager's month comes with the electricity.
     simGetCityHooks().m_UpdateConstructionAvailability();
 }
 

@@ -33,7 +33,7 @@ template <class T> bool simServiceOf<T>::Read(qkStreamIO& stream, uint32_t depth
     const uint32_t size = in.U32();
     in.U32();
     const uint32_t count = in.Count(4);
-    if (!in.Ok() || version > 1 || count != size)
+    if (!in.Ok() || version > 1 || count != size || size == 0 || size > MAX_SIZE || position > size)
         return false;
     qkVector<T> values(count, T(0));
     for (T& value : values)

@@ -66,10 +66,12 @@ public:
     }
 
     // Reads or writes the series' block with its chain of coarser levels (version 1). A read refuses, leaving the
-    // series as it was, a block cut short, a version above 1, a count of values other than the stored size or
-    // above the bytes left, and a chain deeper than MAX_LEVELS.
+    // series as it was, a block cut short, a version above 1, a size of 0 or above MAX_SIZE, a count of values
+    // other than the stored size or above the bytes left, a position beyond the size, and a chain of more than
+    // MAX_LEVELS series.
     bool Serialize(qkStreamIO& stream);
-    static constexpr uint32_t MAX_LEVELS = 8;
+    static constexpr uint32_t MAX_LEVELS = 4;
+    static constexpr uint32_t MAX_SIZE = 4096;
 
     uint32_t GetPosition() const { return m_Position; }
     uint32_t GetSize() const { return m_Size; }

@@ -22,6 +22,7 @@
 #include "simCultureInfo.h"
 #include "simCultureManager.h"
 #include "simElectricityManager.h"
+#include "simEmpruntManager.h"
 #include "simFunction.h"
 #include "simGangLordModule.h"
 #include "simGroupManager.h"
@@ -39,6 +40,7 @@
 #include "simResidenceBuilderManager.h"
 #include "simRuleHooks.h"
 #include "simScoringModule.h"
+#include "simScriptCall.h"
 #include "simTerritoryModule.h"
 #include "simTimeModule.h"
 #include "simTitleBriefModule.h"
@@ -244,7 +246,11 @@ const CommandEntry s_Commands[] = {
          if (simIncendieModule* fires = simIncendieModule::Get())
              fires->SetWindDirectionShown(!fires->IsWindDirectionShown());
      }},
-    {"Check", "Simulation", true, Nothing},
+    {"Check", "Simulation", true,
+     [] {
+         if (simCity* city = simCity::Get())
+             city->EvaluateSimulation();
+     }},
     {"General Cheats", "Speed Construction", true, Nothing},
     {"General Cheats", "Unlock All Districts", false, Nothing},
     {"General Cheats", "Hembrastu", false,
@@ -298,7 +304,11 @@ const CommandEntry s_Commands[] = {
                  player->SetMoney(0.0f);
      }},
     {"Reset Game", "Reset_sim_historic", true, Nothing},
-    {"Reset Game", "Reset Emprunt", true, Nothing},
+    {"Reset Game", "Reset Emprunt", true,
+     [] {
+         if (simEmpruntManager* loans = simEmpruntManager::Get())
+             loans->Clear();
+     }},
     {"Reset Game", "Reassign Guid Citoyen", true, Nothing},
     {"Reset Game", "RestoreToDay", true, Nothing},
     {"Reset Game", "RelockConstruct", true, Nothing},
@@ -315,7 +325,7 @@ const CommandEntry s_Commands[] = {
          if (simCity* city = simCity::Get())
              city->ReloadScenario();
      }},
-    {"Reloading InitFile", "Reload Objectif", true, Nothing},
+    {"Reloading InitFile", "Reload Objectif", true, [] { simRunScriptFunction("InitObjectifs"); }},
 };
 
 struct ChoiceEntry

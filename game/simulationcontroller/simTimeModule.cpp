@@ -108,25 +108,31 @@ void simTimeModule::DailyUpdate()
 
 bool simTimeModule::SerializeRecord(qkStreamIO& stream)
 {
+    return SerializeRecord(stream, m_DayClock, m_SecondsIntoYear, m_Year, m_Month, m_Day);
+}
+
+bool simTimeModule::SerializeRecord(qkStreamIO& stream, int64_t& dayClock, float& secondsIntoYear, int32_t& year,
+                                    int32_t& month, int32_t& day)
+{
     bool ok = true;
     {
         qkSerializeTag tag(stream, 0);
         if (tag.GetVersion() == 0)
-            ok = Transfer(stream, m_DayClock) && Transfer(stream, m_SecondsIntoYear) && Transfer(stream, m_Year) &&
-                 Transfer(stream, m_Month) && Transfer(stream, m_Day);
+            ok = Transfer(stream, dayClock) && Transfer(stream, secondsIntoYear) && Transfer(stream, year) &&
+                 Transfer(stream, month) && Transfer(stream, day);
         ok = tag.CheckSectionTag() && ok;
     }
     if (stream.GetMode() == qkSTREAM_MODE_READ)
     {
         // A damaged record must not stop the calendar: the fields come back into their ranges.
-        if (m_Month < 0 || m_Month > 11)
-            m_Month = 0;
-        if (m_Day < 0 || m_Day > 29)
-            m_Day = 0;
-        if (m_DayClock < 0 || m_DayClock > (int64_t(1) << 50))
-            m_DayClock = 0;
-        if (!std::isfinite(m_SecondsIntoYear))
-            m_SecondsIntoYear = 0.0f;
+        if (month < 0 || month > 11)
+            month = 0;
+        if (day < 0 || day > 29)
+            day = 0;
+        if (dayClock < 0 || dayClock > (int64_t(1) << 50))
+            dayClock = 0;
+        if (!std::isfinite(secondsIntoYear))
+            secondsIntoYear = 0.0f;
     }
     return ok;
 }

@@ -32,6 +32,9 @@ public:
 
     // The calendar's record; false when the stream ended inside it.
     bool SerializeRecord(qkStreamIO& stream);
+    // The same record over the given fields: the city writes and reads it so when no calendar module runs.
+    static bool SerializeRecord(qkStreamIO& stream, int64_t& dayClock, float& secondsIntoYear, int32_t& year,
+                                int32_t& month, int32_t& day);
 
     // "SetMonthYear": the month counts from 1; outside 1 to 12 the first month is taken.
     void SetMonthYear(int32_t month, int32_t year);

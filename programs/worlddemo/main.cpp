@@ -28,6 +28,8 @@
 #include "qkINI.h"
 #include "qkINISection.h"
 #include "qkProgramUsage.h"
+#include "qkStreamBin.h"
+#include "qkStreamHelpers.h"
 #include "qkStreamIO.h"
 #include "qmRay.h"
 #include "qoOverlayScript.h"
@@ -40,6 +42,8 @@
 #include "secGraphQuadTree.h"
 #include "secSectorController.h"
 #include "simCity.h"
+#include "simEmpruntManager.h"
+#include "simEventScript.h"
 #include "simSimulationController.h"
 #include "smoMobilierManager.h"
 #include "srdRoadBridgePattern.h"
@@ -133,6 +137,8 @@ public:
         m_Runtime = &qscInit();
         // The scripts call the widget functions too (the console script's PrintConsole among them).
         qoOverlayScript::RegisterFunctions(m_Runtime->m_Functions);
+        // And the city's: the date, the objectives and the events.
+        simCity::RegisterScriptFunctions(m_Runtime->m_Functions);
         // The editor stays hidden: its headless host answers boxes by the message box's policy.
         qseMain::Create(*m_Runtime, &m_Host);
         const std::string programFolder = pfGetCurrentFolder();
@@ -397,6 +403,28 @@ bool ReportPrototypes()
     return true;
 }
 
+// What the city holds: its block's size and checksum, its day, citizens, loans and script events. A load of the
+// save just written prints the same line.
+void ReportCity(const char* when)
+{
+    simCity* city = simCity::Get();
+    if (city == nullptr)
+    {
+        std::printf("worlddemo: no city %s\n", when);
+        return;
+    }
+    qkStreamBin block;
+    block.SetMode(qkSTREAM_MODE_WRITE);
+    const bool written = city->Serialize(block);
+    const uint32_t crc = written ? qkCrc32(block.GetBuffer(), block.GetLength()) : 0;
+    const simEventScript* events = city->GetEventScript();
+    std::printf("worlddemo: the city %s: block of %u bytes, checksum %08x, day %d, %d citizens, %u loans, %u script "
+                "events\n",
+                when, written ? block.GetLength() : 0, crc, city->GetDayCount(), city->GetCitizenCount(),
+                city->GetLoans() != nullptr ? city->GetLoans()->GetLoanCount() : 0,
+                events != nullptr ? events->GetActiveCount() + events->GetPendingCount() : 0);
+}
+
 // What the terrain answers about its map: its size, heights at three points, the land ratio, a ray from above
 // the centre and the water height. Two runs on the same map print the same line.
 void ReportTerrain(const char* when)
@@ -600,6 +628,7 @@ int main(int argc, char** argv)
                     saved[kind] = s_Modules[kind]->m_Frames;
             world->SetSituationName(qkToWideString(qkString(savePath.c_str())));
             ReportTerrain("when saved");
+            ReportCity("when saved");
             if (fvSaveSituationFile(*world, savePath.c_str()))
                 std::printf("worlddemo: saved %s after %u frames\n", savePath.c_str(), saved[wdCTRL_GENERAL]);
             else
@@ -624,6 +653,7 @@ int main(int argc, char** argv)
                 result = 1;
             std::printf("worlddemo: loaded %s: %s\n", loadPath.c_str(), result == 0 ? "OK" : "FAILED");
             ReportTerrain("when loaded");
+            ReportCity("when loaded");
         }
         if (const qgEngineDx* engine = qgEngineDx::Get())
         {

@@ -8,6 +8,8 @@
 #include "qscProjectFiles.h"
 #include "qscReport.h"
 #include "qscRuntime.h"
+#include "simEventScript.h"
+#include "simObjectifManager.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +63,8 @@ int main(int argc, char** argv)
     }
 
     qscRuntime& runtime = qscInit();
+    simObjectifManager::RegisterScriptFunctions(runtime.m_Functions);
+    simEventScript::RegisterScriptFunctions(runtime.m_Functions);
     qscCompilator& compiler = runtime.m_Compiler;
     int failed = 0;
     // The files compile as one project: an extern that a later file defines is no fault.

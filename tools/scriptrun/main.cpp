@@ -5,6 +5,8 @@
 #include "qkVString.h"
 #include "qscProjectFiles.h"
 #include "qscRuntime.h"
+#include "simEventScript.h"
+#include "simObjectifManager.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +42,8 @@ int main(int argc, char** argv)
     if (!qscProjectFiles::Read(argv[1], files, error))
         return s_Usage.Fail("%s", error.c_str());
     qscRuntime& runtime = qscInit();
+    simObjectifManager::RegisterScriptFunctions(runtime.m_Functions);
+    simEventScript::RegisterScriptFunctions(runtime.m_Functions);
     int failed = 0;
     runtime.m_Compiler.BeginProject();
     for (const qkString& file : files)

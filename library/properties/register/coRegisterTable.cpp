@@ -13,6 +13,7 @@
 #include "simCity.h"
 #include "simCityLandscapeParam.h"
 #include "simDemography.h"
+#include "simEmpruntManager.h"
 #include "simFunction.h"
 #include "simPlayer.h"
 #include "simScoringObj_BuildingCategory.h"
@@ -75,7 +76,7 @@ const coClassEntry s_GameClasses[] = {
     {"EnvBonusSpecificToLevel", []() -> qpBasePropertySet* { return EnvBonusSpecificToLevel::GetPropertyTable(); }},
     {"(level-specific record)", nullptr},
     {"envDayEffect", nullptr},
-    {"simEmpruntManager", nullptr},
+    {"simEmpruntManager", []() -> qpBasePropertySet* { return simEmpruntManager::GetPropertyTable(); }},
     {"simScoringObj_Culture", []() -> qpBasePropertySet* { return simScoringObj_Culture::GetPropertyTable(); }},
     {"simScoringObj_BuildingCategory",
      []() -> qpBasePropertySet* { return simScoringObj_BuildingCategory::GetPropertyTable(); }},

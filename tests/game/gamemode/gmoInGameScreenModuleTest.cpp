@@ -83,7 +83,7 @@ TEST_F(gmoGameModeTest, TheCityIsUpdatedOnlyInGameFromThePlayTime)
     controller.Shutdown();
 }
 
-TEST_F(gmoGameModeTest, TheScreenBlockIsAZeroWord)
+TEST_F(gmoGameModeTest, TheScreenBlockIsAZeroWordThenTheCity)
 {
     gmoGameModeController controller;
     controller.Ignite("");
@@ -91,14 +91,22 @@ TEST_F(gmoGameModeTest, TheScreenBlockIsAZeroWord)
     qkStreamBin stream;
     stream.SetMode(qkSTREAM_MODE_WRITE);
     ASSERT_TRUE(screen.Serialize(stream));
-    ASSERT_EQ(stream.GetLength(), 4u);
+    ASSERT_GT(stream.GetLength(), 4u);
+    std::string written(stream.GetLength(), '\0');
+    stream.Seek(0, qkSEEK_SET);
+    stream.SetMode(qkSTREAM_MODE_READ);
+    ASSERT_EQ(stream.Read(written.data(), 1, uint32_t(written.size())), written.size());
+    EXPECT_EQ(written.substr(0, 4), std::string(4, '\0'));
+    std::string notZero = written;
+    notZero[0] = '\x01';
     const struct
     {
         const char* m_Name;
         std::string m_Bytes;
         bool m_Read;
-    } cases[] = {{"zero", std::string(4, '\0'), true},
-                 {"not zero", std::string("\x01\x00\x00\x00", 4), false},
+    } cases[] = {{"as written", written, true},
+                 {"not zero", notZero, false},
+                 {"the word alone", std::string(4, '\0'), false},
                  {"cut short", std::string(2, '\0'), false}};
     for (const auto& c : cases)
     {

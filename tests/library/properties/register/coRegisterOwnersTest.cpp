@@ -28,7 +28,6 @@ const std::map<std::string, std::string>& WaitingEntries()
         {"smoMobilierLMInfo", "street furniture"},
         {"(level-specific record)", "environment"},
         {"envDayEffect", "environment"},
-        {"simEmpruntManager", "city rules: loans"},
         {"tcWaterSurface", "terrain: water"},
         {"tcWaterModule", "terrain: water"},
         {"qkBenchmark", "general: hardware rating"},

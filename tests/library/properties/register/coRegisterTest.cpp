@@ -13,6 +13,7 @@
 #include "simCity.h"
 #include "simCityLandscapeParam.h"
 #include "simDemography.h"
+#include "simEmpruntManager.h"
 #include "simFunction.h"
 #include "simPlayer.h"
 #include "simScoringObj_BuildingCategory.h"
@@ -505,6 +506,8 @@ qpBasePropertySet* ExpectedDescriptorOf(const char* name)
         return simScoringVictoryPack::GetPropertyTable();
     if (std::strcmp(name, "simScoringVictoryPackDefault") == 0)
         return simScoringVictoryPackDefault::GetPropertyTable();
+    if (std::strcmp(name, "simEmpruntManager") == 0)
+        return simEmpruntManager::GetPropertyTable();
     ADD_FAILURE() << name << " is registered but has no expected descriptor in this test";
     return nullptr;
 }
