@@ -46,8 +46,7 @@ bool DestroyEntity(int32_t player, uint32_t guid)
     if (commands == nullptr || manager == nullptr || manager->GetIdRegister() == nullptr)
         return false;
     const entBase* entity = manager->GetIdRegister()->FindEntity(guid);
-    if (entity == nullptr || entity->GetPlayerID() != player || entity->IsRemoving() ||
-        entity->IsPendingDestruction())
+    if (entity == nullptr || entity->GetPlayerID() != player || entity->IsRemoving() || entity->IsPendingDestruction())
         return false;
     commands->DestroyEntityNow(entCommandWords::MakeDestroy(player, guid, 0.0f));
     return true;
