@@ -51,6 +51,9 @@ struct simCityHooks
     qkHook<void(const char* text, int32_t milliseconds)> m_ShowScreenMessage{TABLE, "ShowScreenMessage"};
     // Ground carpets: the automatic carpets' seeds age by the step's seconds and may grow inside the step.
     qkHook<void(float seconds)> m_StepGroundCarpets{TABLE, "StepGroundCarpets"};
+    // The road network: the state work of the changed roads (terrain cuts, crossroads, district culture,
+    // traffic data, furniture), once per step after its commands.
+    qkHook<void()> m_StepRoads{TABLE, "StepRoads"};
 };
 
 // The program's one table; made on its first use.
