@@ -7,7 +7,7 @@
 #include "qmFrustum.h"
 #include "qmOverlayDraw.h"
 #include "secFrustumTest.h"
-#include "srdRoadDebug.h"
+#include "srdRoadFunctions.h"
 
 #include <algorithm>
 #include <cstdio>
