@@ -109,7 +109,14 @@ void srdRoadManager::UpdateColourView(float seconds)
             P3f nearest;
             const float distance = GetNearestSegment(segment, nearest, ground, false);
             if (segment != nullptr && distance < s_ProbeReach)
+            {
+                // The probe is a preview of the frame: its line marks go to the preview bytes, never to the
+                // committed lines that the simulation reads.
+                const uint8_t kept = m_bRecolouring;
+                m_bRecolouring = 1;
                 ProbeStation(segment, GetStationKind(m_pSelectedEntity), P2f(nearest.x, nearest.y));
+                m_bRecolouring = kept;
+            }
         }
     }
     m_fColourTimer = 0.5f;
