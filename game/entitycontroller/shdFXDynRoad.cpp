@@ -51,7 +51,8 @@ bool shdFXDynRoad::LoadDyn(const char* entry)
     pass->SetRenderState(14, 0);
     pass->SetRenderState(27, 1);
     pass->SetBlend(5, 6);
-    pass->SetRenderState(22, 3);
+    // As the road passes: the segments' and the crossroads' triangles turn opposite ways.
+    pass->SetRenderState(22, 1);
     AddPass(pass);
 
     // The texture quality is pushed and popped as the road effect does, though the overlay loads no texture.

@@ -197,7 +197,9 @@ bool shdFXRoad::LoadRoad(const char* entry)
         pass->SetRenderState(14, depthWrite);
         pass->SetRenderState(27, 1);
         pass->SetBlend(5, 6);
-        pass->SetRenderState(22, 3);
+        // The straight pieces are wound counter-clockwise seen from above and the crossroads clockwise: with
+        // either culling one of them would vanish from every camera, so the roads are drawn without culling.
+        pass->SetRenderState(22, 1);
         AddPass(pass);
     }
 
