@@ -299,6 +299,28 @@ TEST_F(srdRoadDrawGLTest, TheFixtureRoadsShowTheirCarriagewayPavementAndMarkings
     }
 }
 
+TEST_F(srdRoadDrawGLTest, ColourViewThreeTintsTheEmptyRoadsGreen)
+{
+    m_Roads = std::make_unique<srdRoadManager>();
+    m_Roads->LateIgnite();
+    m_Roads->SetCurrentRoadType(1);
+    m_Roads->AddStraightRoad(PosingRoadPiece{P3f(4000, 20000, 0), P3f(20000, 20000, 0)}, false, false, false);
+    m_Roads->Process();
+    genCameraModule camera(nullptr);
+    LookDown(8000.0f, 16000.0f, 8000.0f);
+    EXPECT_FALSE(m_Roads->GetRoadDraw()->ShouldDrawOverlay());
+    const uint32_t plain = At(Draw(), 10000.0f, 20000.0f);
+    m_Roads->SetRoadColorMode(3);
+    m_Roads->Process();
+    EXPECT_TRUE(m_Roads->GetRoadDraw()->ShouldDrawOverlay());
+    const uint32_t tinted = At(Draw(), 10000.0f, 20000.0f);
+    const int green = int((tinted >> 8) & 0xFF) - int((plain >> 8) & 0xFF);
+    const int red = int((tinted >> 16) & 0xFF) - int((plain >> 16) & 0xFF);
+    EXPECT_GT(green, red + 30) << std::hex << plain << " " << tinted;
+    // Off the road the ground keeps its colour.
+    EXPECT_EQ(At(Draw(), 10000.0f, 23000.0f), s_Clear);
+}
+
 TEST_F(srdRoadDrawGLTest, AValidPlacementDecalIsGreenAndAnInvalidOneRed)
 {
     shdFXPosing decal;
