@@ -1,13 +1,18 @@
 // srdRoadDraw: the road renderer's grid: building it, filing roads in it, saving and linking it.
 #include "srdRoadDraw.h"
 
+#include "cVirtualTable.h"
 #include "coDebugMenu.h"
 #include "entOrientedRect.h"
+#include "qkMem.h"
 #include "qkReportError.h"
 #include "qkSerializeTag.h"
 #include "qkStreamIO.h"
+#include "shdFXRoad.h"
 #include "srdMeshSegment.h"
+#include "srdRoadDynDraw.h"
 #include "srdRoadGround.h"
+#include "srdRoadManager.h"
 #include "srdRoadMeshPoint.h"
 #include "srdRoadParameters.h"
 
@@ -40,6 +45,10 @@ srdRoadDraw::~srdRoadDraw()
 void srdRoadDraw::Init()
 {
     ResetGrid();
+    LoadEffect();
+    delete m_pOverlay;
+    m_pOverlay = new srdRoadDynDraw;
+    m_pOverlay->Init();
     // Nothing is added when the category does not exist.
     if (coDebugMenu* menu = coDebugMenu::Get())
         menu->AddCommand("Reload Shaders", "_Road reload shader", &srdRoadDraw::ReloadShader);
@@ -47,7 +56,19 @@ void srdRoadDraw::Init()
 
 void srdRoadDraw::ReloadShader()
 {
-    // The road effect is loaded by the road frame; until it exists there is nothing to reload.
+    if (srdRoadManager* roads = srdRoadManager::Get())
+        if (srdRoadDraw* draw = roads->GetRoadDraw())
+            draw->LoadEffect();
+}
+
+bool srdRoadDraw::LoadEffect()
+{
+    if (m_pEffect != nullptr)
+        qkDELETE(m_pEffect);
+    cVirtualTable* files = cVirtualTable::Get();
+    const qkString* path = files != nullptr ? files->Find("Road_2.fx") : nullptr;
+    m_pEffect = shdFXRoad::Create();
+    return m_pEffect->LoadRoad(path != nullptr ? path->c_str() : "Road_2.fx");
 }
 
 void srdRoadDraw::ResetGrid()
@@ -77,6 +98,11 @@ void srdRoadDraw::ClearCells()
 void srdRoadDraw::Shutdown()
 {
     ClearCells();
+    delete m_pOverlay;
+    m_pOverlay = nullptr;
+    if (m_pEffect != nullptr)
+        qkDELETE(m_pEffect);
+    m_pEffect = nullptr;
 }
 
 float srdRoadDraw::GetCellSize() const

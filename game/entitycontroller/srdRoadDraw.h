@@ -1,4 +1,4 @@
-// srdRoadDraw: the road renderer, so far its grid of draw cells and the filing of roads in them.
+// srdRoadDraw: the road renderer: its grid of draw cells, the filing of roads in them and the road frame.
 #pragma once
 
 #include "qkVector.h"
@@ -7,14 +7,17 @@
 #include <cstdint>
 
 class qkStreamIO;
+class shdFXRoad;
 class srdMeshSegment;
+class srdRoadDynDraw;
 class srdRoadMeshPoint;
 
 // Keeps the road network in a coarse grid of square cells of 64 × 64 terrain cells, so that geometry is
 // rebuilt only where the network changed. A segment is primary in the cell of its chord midpoint and overlaps
 // every other cell its footprint (the chord widened by the outer half width) reaches; a point lies in the
-// cell of its position. The cells' geometry, the road effect and the overlay renderer come with the road
-// frame.
+// cell of its position. Every frame the dirty cells are rebuilt in four sweeps, the visible cells (and those whose
+// segments reach into a visible one) are drawn in three layers with the road effect, and the overlay renderer
+// gets the coloured roads of the information views.
 class srdRoadDraw
 {
 public:
@@ -26,7 +29,8 @@ public:
     srdRoadDraw(const srdRoadDraw&) = delete;
     srdRoadDraw& operator=(const srdRoadDraw&) = delete;
 
-    // The road manager's late start: a new grid and the debug command "_Road reload shader".
+    // The road manager's late start: a new grid, the road effect, the overlay renderer and the debug command
+    // "_Road reload shader".
     void Init();
     // ClearCells, then a grid for the terrain's size (192 × 192 cells of 800 units without a terrain).
     void ResetGrid();
@@ -45,8 +49,27 @@ public:
     // bytes left, is refused: the grid is then built afresh and false returned.
     bool Serialize(qkStreamIO& stream, uint32_t dataVersion);
 
-    // The debug command: reloads the road effect, which the road frame brings.
+    // The debug command: the road renderer of the road manager makes its road effect again.
     static void ReloadShader();
+    // A new road effect of "Road_2.fx" (as the virtual file table names it) in place of the old; false when it
+    // did not load.
+    bool LoadEffect();
+
+    // The frame's rebuild: the four sweeps over every cell, each sweep over all cells before the next.
+    void Update();
+    // The sweeps that change the ground and the shapes of the roads (0 to 2), run once per simulation step when
+    // a city steps; the cells they swept wait for UpdateBatches.
+    void UpdateState();
+    // The last sweep: the batches of the cells whose state sweeps ran.
+    void UpdateBatches();
+    // Visibility, then the three layers (without decals in the Mappy camera), then the overlay.
+    void Render();
+    void UpdateVisibility();
+    bool ShouldDrawOverlay() const;
+
+    shdFXRoad* GetEffect() const { return m_pEffect; }
+    srdRoadDynDraw* GetOverlay() const { return m_pOverlay; }
+    srdRoadDrawScratch& GetScratch() { return m_Scratch; }
 
     // The cell index of a ground position, clamped into the grid.
     int32_t CellIndexAt(float x, float y) const;
@@ -65,4 +88,8 @@ private:
     int32_t m_nColumns = 0;
     int32_t m_nRows = 0;
     float m_fTerrainCellSize = 800.0f;
+    shdFXRoad* m_pEffect = nullptr;
+    srdRoadDynDraw* m_pOverlay = nullptr;
+    srdRoadDrawScratch m_Scratch;
+    qkVector<srdRoadOverlayVertex> m_OverlayWork;
 };

@@ -42,3 +42,5 @@ void CrossroadsCornerFrame(const srdRoadMeshPoint& point, const srdMeshSegment& 
 
 // A debugging line between the points, each raised by 10, in one colour.
 void srdRoadDebugLine(const P3f& from, const P3f& to, uint32_t colour);
+// A wire cube of edge 200 centred on the point, in one colour.
+void srdRoadDebugCube(const P3f& centre, uint32_t colour);

@@ -7,9 +7,22 @@
 
 #include <cstdint>
 
+class entBase;
 class sgNode;
 class srdMeshSegment;
 class srdRoadMeshPoint;
+
+// The decal depth offsets of the camera: the near and far plane shifts ("Road/RoadDecal_ZNearBias",
+// "Road/RoadDecal_ZFarBias") of the current camera parameter set and of the one before the last change of camera
+// type (the current one when there is none), and how far the transition between them has gone (0 to 1).
+struct srdDecalDepthBias
+{
+    float m_CurrentNear = 0.0f;
+    float m_CurrentFar = 0.0f;
+    float m_PreviousNear = 0.0f;
+    float m_PreviousFar = 0.0f;
+    float m_Transition = 1.0f;
+};
 
 // Filled by the subsystem named beside each entry at its start and emptied when it stops.
 struct srdRoadHooks
@@ -44,6 +57,22 @@ struct srdRoadHooks
     qkHook<void(sgNode* node, const P3f& centre, float radius, const P3f& boxMin, const P3f& boxMax)>
         m_InsertInQuadTree{TABLE, "InsertInQuadTree"};
     qkHook<void(sgNode* node)> m_RemoveFromQuadTree{TABLE, "RemoveFromQuadTree"};
+    // The camera controllers: the decal depth offsets of the current and the previous camera parameter set
+    // (false: none, both offsets 0).
+    qkHook<bool(srdDecalDepthBias& out)> m_GetDecalDepthBias{TABLE, "GetDecalDepthBias", false};
+    // The graphics options: the texture quality option (0 high, 1 medium, 2 low).
+    qkHook<int32_t()> m_GetTextureQuality{TABLE, "GetTextureQuality", 0};
+    // The terrain shader module: asks for the patches changed under the crossroads to be refreshed, and
+    // refreshes the pending ones after the roads' update.
+    qkHook<void()> m_RequestPatchRefresh{TABLE, "RequestPatchRefresh"};
+    qkHook<void()> m_RefreshPendingPatches{TABLE, "RefreshPendingPatches"};
+    // The traffic manager rebuilds a changed segment's traffic data; the street furniture places its furniture;
+    // the citizen manager runs its road step once the roads were processed.
+    qkHook<void(srdMeshSegment* segment)> m_RebuildTrafficData{TABLE, "RebuildTrafficData"};
+    qkHook<void(srdMeshSegment* segment)> m_PlaceFurniture{TABLE, "PlaceFurniture"};
+    qkHook<void()> m_CitizenRoadStep{TABLE, "CitizenRoadStep"};
+    // The entities: the culture of an entity (-1 none), which chooses its address marker.
+    qkHook<int32_t(const entBase* entity)> m_GetEntityCulture{TABLE, "GetEntityCulture", -1};
 };
 
 // The program's one table.

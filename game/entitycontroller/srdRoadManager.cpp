@@ -112,6 +112,13 @@ void RefreshCultureActivity(int32_t kind, int32_t culture)
         s_Instance->RecomputeKind(kind, culture);
 }
 
+// The simulation step's state work of the roads.
+void StepRoads()
+{
+    if (s_Instance != nullptr)
+        s_Instance->StepNetwork();
+}
+
 // The citizens' traffic on a segment: one car more (delta > 0) or fewer per unit of delta.
 void AddSegmentTraffic(srdMeshSegment* segment, int32_t culture, int32_t delta)
 {
@@ -161,6 +168,8 @@ bool ComputeJobPath(entBase* home, entBase* workplace, int32_t culture, qkVector
 srdRoadManager::srdRoadManager(wdControllerBase* controller) : wdModuleBase(controller)
 {
     m_Grid.m_Scale = m_Parameters.m_RoadScale;
+    for (P3f& marker : m_AddressMarkers)
+        marker = P3f(0.0f, 0.0f, -10000.0f);
     srdRoadParameters::Publish(&m_Parameters);
     s_Instance = this;
 }
@@ -196,6 +205,8 @@ bool srdRoadManager::Ignite(const char* name)
     hooks.m_GetRoadSpeed = srdRoadSpeed;
     hooks.m_SetBridgeObjectives = SetBridgeObjectives;
     simGetCityHooks().m_RefreshCultureActivity = RefreshCultureActivity;
+    simGetCityHooks().m_StepRoads = StepRoads;
+    RegisterDebugMenu();
     simCitizenHooks& citizens = simGetCitizenHooks();
     citizens.m_AddSegmentTraffic = AddSegmentTraffic;
     citizens.m_ClearAllSegmentTraffic = ClearAllSegmentTraffic;
@@ -222,6 +233,7 @@ bool srdRoadManager::Shutdown()
     hooks.m_GetRoadSpeed = nullptr;
     hooks.m_SetBridgeObjectives = nullptr;
     simGetCityHooks().m_RefreshCultureActivity = nullptr;
+    simGetCityHooks().m_StepRoads = nullptr;
     simCitizenHooks& citizens = simGetCitizenHooks();
     citizens.m_AddSegmentTraffic = nullptr;
     citizens.m_ClearAllSegmentTraffic = nullptr;

@@ -162,6 +162,42 @@ public:
     void UpdateTotals();
     void SeedCarpets(const srdMeshSegment& segment) const;
 
+    // The road frame. Process: the state work of the network when a step has not done it yet (StepNetwork),
+    // then the batches of the swept cells, the colour views and the preview. StepNetwork: the work that changes
+    // simulated state (the changed segments' district culture, terrain cuts and crossroads, traffic data and
+    // furniture), run once per simulation step after its commands, so that every machine sees the same heights
+    // and values at the same step. Render: the roads, the current segment, the address marker, debug views.
+    void Process() override;
+    void StepNetwork();
+    void Render() override;
+    // The requested road colour view (-1 none, 0 to 3 the information menu's views); taken by the next Process.
+    void SetRoadColorMode(int32_t mode) { m_nRequestedColourMode = mode; }
+    // Clears the transport-line preview marks of every segment.
+    void ClearSegmentColours();
+    // The colour view's timer step of Process with the real frame time in seconds.
+    void UpdateColourView(float seconds);
+
+    // The address markers, one per culture and the neutral one (index 6): their scene files and where they stand
+    // (hidden below the ground, at z = -10000, when not in use). The actors come with the scene import.
+    static constexpr int32_t ADDRESS_MARKERS = 7;
+    static const char* const ADDRESS_MARKER_FILES[ADDRESS_MARKERS];
+    const P3f& GetAddressMarker(int32_t index) const { return m_AddressMarkers[index]; }
+    // Places the marker of the selected entity's culture at its road link (index returned; -1 when none shows).
+    int32_t PlaceAddressMarker();
+
+    // The debug views and their switches ("Road Point & Segment", "Road Show Distance", "Road Segment link",
+    // "_Road2 Debug mode"); the value labels follow the simulation's "SHOW-HIDE" switch given here.
+    bool m_bShowPointsAndSegments = false;
+    bool m_bShowDistance = false;
+    bool m_bShowSegmentLinks = false;
+    bool m_bDebugMode = false;
+    bool m_bShowValueLabels = false;
+    int32_t m_nLabelKind = 3;
+    int32_t m_nLabelCulture = 0;
+    void RegisterDebugMenu();
+    void DrawDebugViews();
+    void DrawRoadGrid();
+
     // The road network's block of a situation and the link after loading (the module slots).
     static constexpr int32_t BLOCK_VERSION = 3;
     bool Serialize(qkStreamIO& stream) override;
@@ -345,4 +381,6 @@ private:
     uint8_t m_bReevaluate = 0;
     const proPrototype* m_pPlacedPrototype = nullptr;
     mutable qkVector<srdRoadOverlayVertex> m_OverlayVertices;
+    qkVector<srdMeshSegment*> m_Collected;
+    P3f m_AddressMarkers[ADDRESS_MARKERS];
 };

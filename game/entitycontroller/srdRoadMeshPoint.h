@@ -5,6 +5,7 @@
 #include "qkVector.h"
 #include "srdRoadOverlayVertex.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class qkStreamIO;
@@ -80,6 +81,18 @@ public:
     // Colours the crossroads into the work list for the overlay (emptied first); true when there is something
     // for the overlay renderer. Nothing for a point of fewer than two segments or with a pending rebuild.
     bool AddOverlay(const srdCrossroadsOverlayView& view, qkVector<srdRoadOverlayVertex>& workList) const;
+
+    // Debug marks: a red cube of edge 200; a white cube of the edge; a cube of the edge coloured by the work
+    // distance (yellow at 0, cyan at the maximum).
+    void DebugMark() const;
+    void DebugMarkWhite(float edge) const;
+    void DebugMarkDistance(float maximum, float edge) const;
+    static uint32_t DistanceColour(float distance, float maximum);
+    // The value label of a kind and culture, in yellow at the point's screen position, when the point lies in
+    // the view volume; false when it does not. The text is "%f#%d#%x" of the value, its source and the
+    // point's identifier.
+    bool DebugLabelValue(int32_t kind, int32_t culture) const;
+    void FormatValueLabel(int32_t kind, int32_t culture, char* out, size_t size) const;
 
     // The point record and its crossroads record of a situation (reading or writing, as the stream's mode
     // says). Reading leaves the saved segment identifiers in the list until Link.

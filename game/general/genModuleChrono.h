@@ -33,6 +33,8 @@ public:
     void SetTimeFactor(float factor) { m_TimeFactor = factor; }
     // The game time the last Advance added: 0 while paused.
     int64_t GetGameFrameTime() const { return m_GameFrameTime; }
+    // The real milliseconds the last Advance added, paused or not.
+    int64_t GetRealFrameTime() const { return m_RealFrameTime; }
     // The speed modes: 0 pause, 1 x1, 2 x3, 3 x5, 4 x0.25, 5 x0.5, 10 x10, 20 x20, 30 x30. A mode that is already
     // the current one is applied again only when forced; an unknown mode changes nothing (false).
     bool SetSpeed(int32_t mode, bool force);
@@ -44,6 +46,7 @@ private:
     int64_t m_GameTime = 0;
     int64_t m_PlayTime = 0;
     int64_t m_GameFrameTime = 0;
+    int64_t m_RealFrameTime = 0;
     float m_TimeFactor = 1.0f;
     int32_t m_SpeedMode = 1;
     bool m_Paused = false;

@@ -22,6 +22,9 @@ struct secDayEffectValues
     float m_SpecularFactor = 0.0f;
     float m_SpecularPower = 1.0f;
     float m_LightMapFactor = 0.0f;
+    // The roads' own specular factor and power ("RoadSpecFactor", "RoadSpecPower").
+    float m_RoadSpecFactor = 0.0f;
+    float m_RoadSpecPower = 1.0f;
     float m_Shadow = 0.0f;
     float m_Cloud = 0.0f;
     float m_FogStart = 100000.0f;

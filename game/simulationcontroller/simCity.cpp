@@ -628,6 +628,7 @@ void simCity::Step(int64_t elapsed)
             players->RollHistoric();
     }
     m_RememberedDay = day;
+    simGetCityHooks().m_StepRoads();
     simGetCityHooks().m_StepGroundCarpets(float(elapsed) * 0.001f);
     qkSetCurrentRandom(previous);
 }

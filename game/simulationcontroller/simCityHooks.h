@@ -57,6 +57,9 @@ struct simCityHooks
     qkHook<bool(qkUniString& name)> m_GetSituationName{TABLE, "GetSituationName", false};
     // Ground carpets: the automatic carpets' seeds age by the step's seconds and may grow inside the step.
     qkHook<void(float seconds)> m_StepGroundCarpets{TABLE, "StepGroundCarpets"};
+    // The road network: the state work of the changed roads (terrain cuts, crossroads, district culture,
+    // traffic data, furniture), once per step after its commands.
+    qkHook<void()> m_StepRoads{TABLE, "StepRoads"};
 };
 
 // The program's one table; made on its first use.

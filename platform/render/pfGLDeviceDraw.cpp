@@ -297,7 +297,9 @@ bool pfGLDevice::PrepareFixedDraw()
 
 bool pfGLDevice::BindVertexInput(bool& pretransformed)
 {
-    std::vector<Attribute> attributes;
+    // Kept from draw to draw, so that a frame's draws allocate nothing once its capacity is reached.
+    static thread_local std::vector<Attribute> attributes;
+    attributes.clear();
     pretransformed = false;
     const bool described = m_Declaration != nullptr ? FromDeclaration(*m_Declaration, attributes, pretransformed)
                                                     : FromFVF(m_FVF, attributes, pretransformed);

@@ -33,6 +33,7 @@ const qkProgramUsage
             "       texmake carpets FOLDER\n"
             "       texmake ground FOLDER\n"
             "       texmake posing FOLDER\n"
+            "       texmake roads FOLDER\n"
             "       texmake load [--cache FOLDER] DATA MATERIAL\n"
             "samples writes rock.tga (a rock picture with an alpha picture), the sky box faces sky_rt.png,\n"
             "sky_lf.png, sky_bk.png, sky_fr.png, sky_up.png and sky_dn.png, and rock.stdmat, the material of\n"
@@ -46,7 +47,11 @@ const qkProgramUsage
             "of each of the six cultures, four foundation borders and a plain pavement.\n"
             "posing writes the placement preview's textures into FOLDER: Water_grayscale.tga (128 x 128 grey\n"
             "ripples that tile, the decals' texture) and road_influence.tga (64 x 64 white, opaque along the middle\n"
-            "of its width and fading to both sides, the texture of the roads' reach).\n");
+            "of its width and fading to both sides, the texture of the roads' reach).\n"
+            "roads writes the road atlas into FOLDER laid out as the road texture table: _RoadBase.tga (skirt,\n"
+            "carriageway, crossroads and corner-fill bands), _RoadPavement.tga (eight pavement bands with their\n"
+            "kerb faces, the boulevard median), _RoadDecals.tga (the markings), their alpha maps _RoadAlpha.tga\n"
+            "and _RoadAlphaDecals.tga, and RoadInfluence.bmp.\n");
 
 const char* const s_Faces[6] = {"_rt", "_lf", "_bk", "_fr", "_up", "_dn"};
 
@@ -351,6 +356,121 @@ int Posing(const std::string& folder)
     return qkEXIT_DONE;
 }
 
+// The road atlas bands of V (the road texture table): 0 to 0.4 skirt, 0.4 to 0.6 carriageway, 0.6 to 0.8
+// crossroads surface, 0.8 to 1 corner fill; the pavement bands are 45/512 high, the last 1/128 of each the kerb
+// face; the median lies above the eight bands.
+struct Rgba
+{
+    float r, g, b, a;
+};
+
+Rgba RoadBaseTexel(float u, float v, float grain)
+{
+    const float asphalt = 0.26f + 0.1f * grain;
+    if (v < 0.4f)
+        return {0.42f + 0.1f * grain, 0.36f + 0.08f * grain, 0.28f, 1.0f};
+    if (v < 0.6f)
+    {
+        // The carriageway's edge lines, a little inside the band's two borders.
+        const float across = (v - 0.4f) / 0.2f;
+        const bool line = std::fabs(across - 0.06f) < 0.02f || std::fabs(across - 0.94f) < 0.02f;
+        (void)u;
+        return line ? Rgba{0.85f, 0.85f, 0.8f, 1.0f} : Rgba{asphalt, asphalt, asphalt * 1.05f, 1.0f};
+    }
+    return {asphalt * 1.04f, asphalt * 1.04f, asphalt * 1.08f, 1.0f};
+}
+
+// The pavement bands' stones: band 0 the plain verge, 1 the finished crossroads, 2 to 7 the six cultures' tints.
+const float s_PavementTints[8][3] = {
+    {0.62f, 0.62f, 0.6f}, {0.7f, 0.68f, 0.64f},  {0.66f, 0.6f, 0.5f},   {0.6f, 0.62f, 0.7f},
+    {0.7f, 0.6f, 0.6f},   {0.56f, 0.64f, 0.56f}, {0.68f, 0.66f, 0.52f}, {0.64f, 0.58f, 0.66f},
+};
+
+Rgba PavementTexel(float u, float v, float grain)
+{
+    const float band = 45.0f / 512.0f;
+    const int32_t k = int32_t(v / band);
+    if (k < 8)
+    {
+        const float* tint = s_PavementTints[k];
+        const bool kerb = v > float(k + 1) * band - 0.0078125f;
+        const bool joint = std::fmod(u * 8.0f, 1.0f) < 0.04f;
+        const float shade = (0.8f + 0.3f * grain) * (kerb ? 1.15f : joint ? 0.7f : 1.0f);
+        return {tint[0] * shade, tint[1] * shade, tint[2] * shade, 1.0f};
+    }
+    // The boulevard median: grass with a stone border.
+    return {0.3f + 0.1f * grain, 0.5f + 0.12f * grain, 0.25f, 1.0f};
+}
+
+// The markings: zebra stripes over the square crossing (U and V 0 to 0.5), dashes in the other quarters.
+Rgba DecalTexel(float u, float v)
+{
+    bool paint = false;
+    if (u < 0.5f && v < 0.5f)
+        paint = std::fmod(u * 16.0f, 1.0f) < 0.5f && v > 0.05f && v < 0.45f;
+    else
+        paint = std::fabs(std::fmod(v, 0.5f) - 0.25f) < 0.03f && std::fmod(u * 4.0f, 1.0f) < 0.6f;
+    return paint ? Rgba{0.92f, 0.92f, 0.88f, 1.0f} : Rgba{0.0f, 0.0f, 0.0f, 0.0f};
+}
+
+bool MakeRoadPicture(const std::string& path, uint32_t side, int kind, bool withAlpha)
+{
+    qgImageClass image;
+    if (!image.SetSize(side, side, withAlpha ? qgImageClass::PixelFormat_32Alpha : qgImageClass::PixelFormat_24))
+        return false;
+    const uint32_t stride = withAlpha ? 4 : 3;
+    for (uint32_t y = 0; y < side; ++y)
+    {
+        uint8_t* row = image.GetRow(y);
+        for (uint32_t x = 0; x < side; ++x)
+        {
+            // Texel rows from the top: V = 0 is the picture's first row.
+            const float u = (float(x) + 0.5f) / float(side), v = (float(y) + 0.5f) / float(side);
+            const float grain = Octaves(float(x), float(y), side, 70 + uint32_t(kind));
+            Rgba c{1.0f, 1.0f, 1.0f, 1.0f};
+            switch (kind)
+            {
+            case 0:
+                c = RoadBaseTexel(u, v, grain);
+                break;
+            case 1:
+                c = PavementTexel(u, v, grain);
+                break;
+            case 2:
+                c = DecalTexel(u, v);
+                break;
+            case 3: // the alpha maps: opaque
+                break;
+            default: // the influence map of the roads: none
+                c = {0.0f, 0.0f, 0.0f, 1.0f};
+                break;
+            }
+            row[x * stride + 0] = Byte(c.b);
+            row[x * stride + 1] = Byte(c.g);
+            row[x * stride + 2] = Byte(c.r);
+            if (withAlpha)
+                row[x * stride + 3] = Byte(c.a);
+        }
+    }
+    return image.Save(path.c_str());
+}
+
+int Roads(const std::string& folder)
+{
+    const struct
+    {
+        const char* name;
+        int kind;
+        bool alpha;
+    } pictures[] = {{"_RoadBase.tga", 0, true},  {"_RoadPavement.tga", 1, true},    {"_RoadDecals.tga", 2, true},
+                    {"_RoadAlpha.tga", 3, true}, {"_RoadAlphaDecals.tga", 3, true}, {"RoadInfluence.bmp", 4, false}};
+    for (const auto& picture : pictures)
+        if (!MakeRoadPicture(folder + "/" + picture.name, 128, picture.kind, picture.alpha))
+            return s_Usage.Fail("cannot write %s/%s", folder.c_str(), picture.name);
+    std::printf("texmake: %s: the road atlas\n", folder.c_str());
+    return qkEXIT_DONE;
+}
+
 // The rock's material: the rock picture in slot 0, the sky box in slot 5 (the reflection).
 bool MakeMaterial(const std::string& path)
 {
@@ -513,6 +633,8 @@ int main(int argc, char** argv)
         return Carpets(words[1]);
     if (words.size() == 2 && std::strcmp(words[0], "posing") == 0 && cache == nullptr)
         return Posing(words[1]);
+    if (words.size() == 2 && std::strcmp(words[0], "roads") == 0 && cache == nullptr)
+        return Roads(words[1]);
     if (words.size() == 2 && std::strcmp(words[0], "ground") == 0 && cache == nullptr)
         return Grounds(words[1]);
     if (words.size() == 3 && std::strcmp(words[0], "load") == 0)

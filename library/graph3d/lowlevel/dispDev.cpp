@@ -333,6 +333,16 @@ void dispDev::SetTextureStageState(uint32_t stage, uint32_t state, uint32_t valu
     m_Dirty[1 + stage] |= StageGroup(state);
 }
 
+void dispDev::SetRenderState(uint32_t state, uint32_t value)
+{
+    if (!qgStateImage::IsRenderState(state))
+    {
+        qkREPORT(qkERR_FAILED, "dispDev: render state %u is beyond the table", state);
+        return;
+    }
+    SendRenderState(state, value);
+}
+
 void dispDev::SetSamplerState(uint32_t sampler, uint32_t state, uint32_t value)
 {
     if (!qgStateImage::IsSamplerState(sampler, state))

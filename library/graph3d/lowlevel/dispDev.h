@@ -69,6 +69,8 @@ public:
     void ApplyStateSet(const shdStateSet& set);
     // An immediate texture-stage state: sent (and its group marked) only when it differs from the mirror.
     void SetTextureStageState(uint32_t stage, uint32_t state, uint32_t value);
+    // The same for a render state: an immediate change that a later pass's flush puts back to its default.
+    void SetRenderState(uint32_t state, uint32_t value);
     // The same for a sampler state (the editor's level-of-detail bias goes so, keeping the mirror true).
     void SetSamplerState(uint32_t sampler, uint32_t state, uint32_t value);
     // Copies enable, type, colour, density, start and end into the scene fog.

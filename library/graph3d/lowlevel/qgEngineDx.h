@@ -369,6 +369,9 @@ public:
     // buffers are swapped. A new request replaces a pending one.
     void RequestScreenshot(const char* fileName, const pfRECT* rect, int32_t mode);
     bool IsScreenShotPending() const { return m_ScreenShotMode != 0; }
+    // The pending request's file name and rectangle.
+    const qkString& GetScreenShotName() const { return m_ScreenShotName; }
+    const pfRECT& GetScreenShotRect() const { return m_ScreenShotRect; }
     // Takes the pending request now: the rectangle, clipped to the back buffer, as a 24-bit image, saved or
     // kept. A request whose back buffer cannot be read or whose rectangle lies outside it is dropped.
     void CaptureScreenshot();

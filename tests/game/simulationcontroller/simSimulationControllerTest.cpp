@@ -203,12 +203,13 @@ TEST_F(simSimulationControllerTest, TheEditorRegistersOnlyTheSharedMenus)
         bool m_Editor;
         uint32_t m_Categories;
         uint32_t m_Commands;
-        bool m_Toggles;
+        uint32_t m_Toggles;
     } cases[] = {
         // "Building Customization" with "Rebuild", "General Cheats" without "Speed Construction" (5), "Game
-        // Speed" (5); the path-finding toggles are the game's too.
-        {true, 3, 11, false},
-        {false, 13, 55, true},
+        // Speed" (5); the path-finding toggles are the game's only. The road manager adds "Module Road2" (3) and
+        // its three view toggles in the editor only.
+        {true, 4, 14, 3},
+        {false, 13, 55, 86},
     };
     for (const auto& c : cases)
     {
@@ -218,7 +219,7 @@ TEST_F(simSimulationControllerTest, TheEditorRegistersOnlyTheSharedMenus)
         StartController(false);
         EXPECT_EQ(menu.GetCategoryCount(), c.m_Categories);
         EXPECT_EQ(menu.GetCommandCount(), c.m_Commands);
-        EXPECT_EQ(menu.GetToggleCount() > 0, c.m_Toggles);
+        EXPECT_EQ(menu.GetToggleCount(), c.m_Toggles);
         StopController();
     }
 }

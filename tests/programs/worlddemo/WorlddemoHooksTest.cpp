@@ -79,6 +79,14 @@ const struct
     {"srdRoadHooks.OfferSegment", "entities"},
     {"srdRoadHooks.SeedCarpets", "carpets"},
     {"srdRoadHooks.PickScreenPoint", "terrain"},
+    {"srdRoadHooks.GetDecalDepthBias", "camera controllers"},
+    {"srdRoadHooks.GetTextureQuality", "graphics options"},
+    {"srdRoadHooks.RequestPatchRefresh", "terrain shader module"},
+    {"srdRoadHooks.RefreshPendingPatches", "terrain shader module"},
+    {"srdRoadHooks.RebuildTrafficData", "traffic"},
+    {"srdRoadHooks.PlaceFurniture", "street furniture"},
+    {"srdRoadHooks.CitizenRoadStep", "citizens"},
+    {"srdRoadHooks.GetEntityCulture", "entities"},
     // The city's table is made once the roads fill its culture-activity refresh; these entries of it were
     // there before, unseen.
     {"simCityHooks.ListWorkplaces", "entities"},

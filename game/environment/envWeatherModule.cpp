@@ -1,0 +1,144 @@
+// envWeatherModule: the weather module's fade, sky step, lens flare, impostor capture step and cloud offsets.
+#include "envWeatherModule.h"
+
+#include "envWeatherHooks.h"
+#include "genModuleChrono.h"
+#include "pfRenderTypes.h"
+#include "qgEngineDx.h"
+#include "secEnvironmentHooks.h"
+#include "secGeneralHooks.h"
+
+#include <cstdio>
+
+namespace {
+
+envWeatherModule* s_Instance = nullptr;
+
+bool CloudLayers(secCloudLayers& out)
+{
+    if (s_Instance == nullptr)
+        return false;
+    for (int32_t layer = 0; layer < 2; ++layer)
+        s_Instance->GetCloudOffset(layer, out.m_Offset[layer][0], out.m_Offset[layer][1]);
+    out.m_Scale = s_Instance->GetCloudScaleFactor() * envWeatherModule::CLOUD_SCALE_UNIT;
+    return true;
+}
+
+} // namespace
+
+envWeatherModule::envWeatherModule(wdControllerBase* controller) : wdModuleBase(controller)
+{
+    s_Instance = this;
+}
+
+envWeatherModule::~envWeatherModule()
+{
+    if (s_Instance == this)
+    {
+        secGetEnvironmentHooks().m_GetCloudLayers = nullptr;
+        s_Instance = nullptr;
+    }
+}
+
+envWeatherModule* envWeatherModule::Get()
+{
+    return s_Instance;
+}
+
+bool envWeatherModule::Ignite(const char*)
+{
+    wdModuleBase::Ignite("");
+    secGetEnvironmentHooks().m_GetCloudLayers = CloudLayers;
+    return true;
+}
+
+bool envWeatherModule::Shutdown()
+{
+    secGetEnvironmentHooks().m_GetCloudLayers = nullptr;
+    return wdModuleBase::Shutdown();
+}
+
+void envWeatherModule::Process()
+{
+    const genModuleChrono* chrono = genModuleChrono::Get();
+    UpdateFade(chrono != nullptr ? float(chrono->GetGameFrameTime()) * 0.001f : 0.0f);
+}
+
+void envWeatherModule::PrepareRender()
+{
+    envGetWeatherHooks().m_StepSkyBox();
+}
+
+void envWeatherModule::UpdateFade(float seconds)
+{
+    if (m_nFadeState == 0)
+        return;
+    if (m_nFadeState == 1)
+    {
+        m_fFadeValue = m_fFadeElapsed * 0.2f;
+        m_fFadeElapsed += seconds;
+        if (m_fFadeElapsed > FADE_SECONDS)
+        {
+            m_fFadeValue = 1.0f;
+            m_nFadeState = 0;
+            m_fFadeElapsed = 0.0f;
+        }
+        return;
+    }
+    m_fFadeValue = 1.0f - m_fFadeElapsed * 0.2f;
+    m_fFadeElapsed += seconds;
+    if (m_fFadeElapsed > FADE_SECONDS)
+    {
+        m_fFadeValue = 0.0f;
+        m_nFadeState = 0;
+        m_fFadeElapsed = 0.0f;
+    }
+}
+
+void envWeatherModule::DrawLensFlare()
+{
+    envWeatherHooks& hooks = envGetWeatherHooks();
+    hooks.m_DrawLensFlare(m_nCurrentDayEffect, secGetGeneralHooks().m_GetCurrentCamera(), hooks.m_IsTiledRendering(),
+                          m_nCurrentDayEffect == 3);
+}
+
+void envWeatherModule::CaptureImpostorStep()
+{
+    if (m_Capture.m_nCountdown < 0)
+        return;
+    char path[512];
+    std::snprintf(path, sizeof(path), "..\\Data\\environment\\impostors\\%s_%d.bmp", m_Capture.m_Name.c_str(),
+                  m_Capture.m_nCountdown);
+    if (qgEngineDx* engine = qgEngineDx::Get())
+    {
+        pfRECT rect;
+        rect.left = m_Capture.m_Rect[0];
+        rect.top = m_Capture.m_Rect[1];
+        rect.right = m_Capture.m_Rect[2];
+        rect.bottom = m_Capture.m_Rect[3];
+        const bool part = m_Capture.m_Rect[2] != 0 && m_Capture.m_Rect[3] != 0;
+        engine->RequestScreenshot(path, part ? &rect : nullptr, 1);
+    }
+    --m_Capture.m_nCountdown;
+    if (m_Capture.m_nCountdown < 0)
+    {
+        for (int32_t& side : m_Capture.m_Rect)
+            side = 0;
+        m_nForcedDayEffect = -1;
+        m_bRefresh = true;
+    }
+}
+
+void envWeatherModule::GetCloudOffset(int32_t layer, float& u, float& v) const
+{
+    const int32_t i = layer == 1 ? 1 : 0;
+    u = m_CloudOffsets[i][0];
+    v = m_CloudOffsets[i][1];
+}
+
+void envWeatherModule::SetCloudOffset(int32_t layer, float u, float v)
+{
+    const int32_t i = layer == 1 ? 1 : 0;
+    m_CloudOffsets[i][0] = u;
+    m_CloudOffsets[i][1] = v;
+}

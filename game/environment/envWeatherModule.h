@@ -1,0 +1,84 @@
+// envWeatherModule: the weather module: its day effects, fade, sky step, lens flare, impostor capture and clouds.
+#pragma once
+
+#include "qkString.h"
+#include "wdModuleBase.h"
+
+#include <cstdint>
+
+// A pending capture of impostor pictures: while the countdown is 0 or more, every drawn frame is saved as
+// "..\Data\environment\impostors\<name>_<countdown>.bmp" (the rectangle, when its width and height are
+// given, else the whole screen).
+struct envImpostorCapture
+{
+    int32_t m_nCountdown = -1;
+    qkString m_Name;
+    int32_t m_Rect[4] = {0, 0, 0, 0};
+};
+
+// Holds the four day effects (0 dawn, 1 day, 2 twilight, 3 night), one of them current, the five-second fade
+// (state 0 idle, 1 rising, any other falling; its elapsed seconds and its value 0 to 1), the impostor capture
+// request and the offsets of the two cloud layers, which the road and ground effects read through the sectors'
+// environment table while the module lives. It is published through a program-wide pointer.
+class envWeatherModule : public wdModuleBase
+{
+public:
+    static constexpr int32_t DAY_EFFECTS = 4;
+    static constexpr float FADE_SECONDS = 5.0f;
+    // The weather's "Cloud_ScaleFactor" becomes the effects' cloud scale by this factor.
+    static constexpr float CLOUD_SCALE_UNIT = 9.765625e-6f;
+
+    explicit envWeatherModule(wdControllerBase* controller = nullptr);
+    ~envWeatherModule() override;
+    envWeatherModule(const envWeatherModule&) = delete;
+    envWeatherModule& operator=(const envWeatherModule&) = delete;
+
+    static envWeatherModule* Get();
+    const char* GetName() override { return "envWeatherModule"; }
+
+    // Ignite fills the sectors' cloud-layer entry; Shutdown empties it.
+    bool Ignite(const char* name) override;
+    bool Shutdown() override;
+    // The fade with the last frame's game time in seconds (0 while paused).
+    void Process() override;
+    // The sky box's per-frame step.
+    void PrepareRender() override;
+
+    int32_t GetDayPhase() const { return m_nCurrentDayEffect; }
+    void SetDayPhase(int32_t index) { m_nCurrentDayEffect = index < 0 || index >= DAY_EFFECTS ? 1 : index; }
+    void UpdateFade(float seconds);
+    void StartFade(bool rising)
+    {
+        m_nFadeState = rising ? 1 : 2;
+        m_fFadeElapsed = 0.0f;
+    }
+    int32_t GetFadeState() const { return m_nFadeState; }
+    float GetFadeElapsed() const { return m_fFadeElapsed; }
+    float GetFadeValue() const { return m_fFadeValue; }
+    // The current day effect's lens flare, with the camera module's camera; the night flag in phase 3.
+    void DrawLensFlare();
+    // One frame of the impostor capture: a screenshot request while the countdown is 0 or more; at its end the
+    // rectangle is cleared and the forced day effect released (with a refresh).
+    void CaptureImpostorStep();
+    envImpostorCapture& GetImpostorCapture() { return m_Capture; }
+    int32_t GetForcedDayEffect() const { return m_nForcedDayEffect; }
+    void SetForcedDayEffect(int32_t index) { m_nForcedDayEffect = index; }
+    bool NeedsRefresh() const { return m_bRefresh; }
+    void ClearRefresh() { m_bRefresh = false; }
+
+    void GetCloudOffset(int32_t layer, float& u, float& v) const;
+    void SetCloudOffset(int32_t layer, float u, float v);
+    float GetCloudScaleFactor() const { return m_fCloudScaleFactor; }
+    void SetCloudScaleFactor(float factor) { m_fCloudScaleFactor = factor; }
+
+private:
+    int32_t m_nCurrentDayEffect = 1;
+    int32_t m_nForcedDayEffect = -1;
+    bool m_bRefresh = false;
+    int32_t m_nFadeState = 0;
+    float m_fFadeElapsed = 0.0f;
+    float m_fFadeValue = 0.0f;
+    envImpostorCapture m_Capture;
+    float m_CloudOffsets[2][2] = {{0.0f, 0.0f}, {0.0f, 0.0f}};
+    float m_fCloudScaleFactor = 1.0f;
+};

@@ -1,0 +1,212 @@
+// Tests of the road manager's frame: the colour view's timer and station probe, the address marker by culture,
+// the all-dirty rebuild after a load, and the state work of a step against frames of different lengths.
+#include "srdRoadManager.h"
+
+#include "cSimParameters.h"
+#include "entTestSupport.h"
+#include "scaCarpetHooks.h"
+#include "simCityHooks.h"
+#include "srdMeshSegment.h"
+#include "srdRoadDraw.h"
+#include "srdRoadHooks.h"
+#include "srdRoadMeshPoint.h"
+#include "srdTestGround.h"
+#include "vhKeptHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// A road manager over flat ground in a world of entities, with a station prototype.
+class srdRoadManagerFrameTest : public entWorldTest
+{
+protected:
+    srdRoadManagerFrameTest() : m_Ground(192, 800.0f, 1.0f, [](float, float) { return 0.0f; })
+    {
+        m_Parameters.m_TaxiStationDistance = 10000.0f;
+    }
+
+    entBase* Station(float x, float y)
+    {
+        Prototype("temple")->m_IsStationTaxi = true;
+        return Make(entCLASS_BUILDING, "temple", 0, x, y);
+    }
+    uint32_t MarkedSegments() const
+    {
+        uint32_t marked = 0;
+        for (const srdMeshSegment* segment : m_Roads.GetSegments())
+            marked += segment->GetLineMark(0, 1) != 0;
+        return marked;
+    }
+
+    vhKeptHooks m_Hooks;
+    srdTestGround m_Ground;
+    cSimParameters m_Parameters;
+    srdRoadManager m_Roads;
+};
+
+TEST_F(srdRoadManagerFrameTest, WithoutAStationTheColourTimerCyclesAtTwoSecondsWithoutProbing)
+{
+    m_Roads.AddStraightRoad(PosingRoadPiece{P3f(0, 0, 0), P3f(20000, 0, 0)}, false, false, false);
+    static int s_Picks = 0;
+    s_Picks = 0;
+    scaGetCarpetHooks().m_GetMousePosition = [](int32_t& x, int32_t& y) {
+        x = y = 0;
+        return true;
+    };
+    srdGetRoadHooks().m_PickScreenPoint = [](int32_t, int32_t, P3f& out) {
+        ++s_Picks;
+        out = P3f(5000.0f, 0.0f, 0.0f);
+        return true;
+    };
+    m_Roads.m_bColourProbe = 1;
+    m_Roads.SetRoadColorMode(1);
+    m_Roads.UpdateColourView(0.0f);
+    EXPECT_EQ(m_Roads.m_nColourMode, 1);
+    EXPECT_FLOAT_EQ(m_Roads.m_fColourTimer, 2.0f);
+    const float steps[] = {1.5f, 1.0f, 2.5f};
+    const float timers[] = {0.5f, 2.0f, 2.0f};
+    for (int i = 0; i < 3; ++i)
+    {
+        m_Roads.UpdateColourView(steps[i]);
+        EXPECT_FLOAT_EQ(m_Roads.m_fColourTimer, timers[i]) << i;
+    }
+    EXPECT_EQ(s_Picks, 0);
+    // No view: the timer stands.
+    m_Roads.SetRoadColorMode(-1);
+    m_Roads.UpdateColourView(0.0f);
+    m_Roads.UpdateColourView(5.0f);
+    EXPECT_FLOAT_EQ(m_Roads.m_fColourTimer, 2.0f);
+}
+
+TEST_F(srdRoadManagerFrameTest, AStationProbesNoRoadFartherThan10000FromTheMouse)
+{
+    m_Roads.AddStraightRoad(PosingRoadPiece{P3f(0, 0, 0), P3f(20000, 0, 0)}, false, false, false);
+    entBase* station = Station(3000.0f, 500.0f);
+    m_Roads.SelectEntity(station);
+    static P3f s_Ground;
+    scaGetCarpetHooks().m_GetMousePosition = [](int32_t& x, int32_t& y) {
+        x = y = 0;
+        return true;
+    };
+    srdGetRoadHooks().m_PickScreenPoint = [](int32_t, int32_t, P3f& out) {
+        out = s_Ground;
+        return true;
+    };
+    m_Roads.m_bColourProbe = 1;
+    m_Roads.SetRoadColorMode(0);
+    m_Roads.UpdateColourView(0.0f);
+    EXPECT_FLOAT_EQ(m_Roads.m_fColourTimer, 0.5f);
+    const struct
+    {
+        P3f ground;
+        uint32_t marked;
+    } cases[] = {{P3f(5000.0f, 30000.0f, 0.0f), 0}, {P3f(5000.0f, -12000.0f, 0.0f), 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.marked);
+        s_Ground = c.ground;
+        m_Roads.UpdateColourView(1.0f);
+        EXPECT_FLOAT_EQ(m_Roads.m_fColourTimer, 0.5f);
+        EXPECT_EQ(MarkedSegments() > 0 ? 1u : 0u, c.marked);
+    }
+    m_Roads.ClearSegmentColours();
+    EXPECT_EQ(MarkedSegments(), 0u);
+    m_Roads.SelectEntity(nullptr);
+}
+
+TEST_F(srdRoadManagerFrameTest, TheSelectedEntityShowsTheMarkerOfItsCultureAndANeutralOneWithout)
+{
+    m_Roads.AddStraightRoad(PosingRoadPiece{P3f(0, 0, 0), P3f(20000, 0, 0)}, false, false, false);
+    entBase* house = Make(entCLASS_BUILDING, "house", 0, 3000.0f, 800.0f);
+    entRoadLink link;
+    link.SetSegment(m_Roads.GetSegments()[0]);
+    link.SetAccessPoint(P3f(3000.0f, 0.0f, 0.0f));
+    house->SetRoadLink(link);
+    static int32_t s_Culture = -1;
+    srdGetRoadHooks().m_GetEntityCulture = [](const entBase*) { return s_Culture; };
+    m_Roads.SelectEntity(house);
+    const struct
+    {
+        int32_t culture;
+        int32_t marker;
+    } cases[] = {{-1, 6}, {2, 2}, {9, 6}, {0, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.culture);
+        s_Culture = c.culture;
+        EXPECT_EQ(m_Roads.PlaceAddressMarker(), c.marker);
+        for (int32_t i = 0; i < srdRoadManager::ADDRESS_MARKERS; ++i)
+            EXPECT_FLOAT_EQ(m_Roads.GetAddressMarker(i).z, i == c.marker ? 100.0f : -10000.0f) << i;
+        EXPECT_FLOAT_EQ(m_Roads.GetAddressMarker(c.marker).x, 3000.0f);
+    }
+    m_Roads.SelectEntity(nullptr);
+    EXPECT_EQ(m_Roads.PlaceAddressMarker(), -1);
+}
+
+TEST_F(srdRoadManagerFrameTest, TheAllDirtyFlagRebuildsEverySegmentsTrafficOnceAndAStepLeavesAFrameNothing)
+{
+    m_Roads.LateIgnite();
+    m_Roads.AddStraightRoad(PosingRoadPiece{P3f(0, 0, 0), P3f(20000, 0, 0)}, false, false, false);
+    m_Roads.AddStraightRoad(PosingRoadPiece{P3f(10000, -8000, 0), P3f(10000, 8000, 0)}, false, false, false);
+    ASSERT_GE(m_Roads.GetSegments().size(), 3u);
+    static std::vector<srdMeshSegment*> s_Rebuilt;
+    s_Rebuilt.clear();
+    srdGetRoadHooks().m_RebuildTrafficData = [](srdMeshSegment* segment) { s_Rebuilt.push_back(segment); };
+    // The edits left every segment dirty: one pass rebuilds each once.
+    m_Roads.StepNetwork();
+    EXPECT_EQ(s_Rebuilt.size(), m_Roads.GetSegments().size());
+    s_Rebuilt.clear();
+    m_Roads.StepNetwork();
+    EXPECT_TRUE(s_Rebuilt.empty());
+    // As after a load: every segment again, once.
+    s_Rebuilt.clear();
+    m_Roads.m_bAllDirty = 1;
+    m_Roads.StepNetwork();
+    EXPECT_EQ(s_Rebuilt.size(), m_Roads.GetSegments().size());
+    EXPECT_EQ(m_Roads.m_bAllDirty, 0);
+}
+
+// The heights of every profile point and crossroads of the network, in list order.
+std::vector<float> Heights(const srdRoadManager& roads)
+{
+    std::vector<float> out;
+    for (const srdMeshSegment* segment : roads.GetSegments())
+    {
+        for (const srdProfilePoint& p : segment->GetProfile())
+            out.push_back(p.height);
+        out.push_back(segment->GetTrimStart());
+        out.push_back(segment->GetTrimEnd());
+    }
+    return out;
+}
+
+TEST_F(srdRoadManagerFrameTest, FramesOfDifferentLengthsOverTheSameStepsGiveTheSameHeights)
+{
+    // Two steps within one long frame, or one step in each of two short frames: the state work of an edit is
+    // done by the step that follows it, before the next step reads the roads.
+    m_Roads.LateIgnite();
+    ASSERT_NE(m_Roads.GetRoadDraw(), nullptr);
+    std::vector<float> results[2];
+    for (int run = 0; run < 2; ++run)
+    {
+        m_Roads.Clear();
+        m_Roads.AddStraightRoad(PosingRoadPiece{P3f(0, 0, 0), P3f(20000, 0, 0)}, false, false, false);
+        m_Roads.StepNetwork();
+        if (run == 1)
+            m_Roads.Process();
+        m_Roads.AddStraightRoad(PosingRoadPiece{P3f(10000, -8000, 0), P3f(10000, 8000, 0)}, false, false, false);
+        m_Roads.StepNetwork();
+        m_Roads.Process();
+        results[run] = Heights(m_Roads);
+        for (int32_t c = 0; c < m_Roads.GetRoadDraw()->GetCellCount(); ++c)
+            EXPECT_EQ(m_Roads.GetRoadDraw()->GetCell(c)->m_bDirty, 0) << c;
+    }
+    EXPECT_EQ(results[0], results[1]);
+    EXPECT_FALSE(results[0].empty());
+}
+
+} // namespace
