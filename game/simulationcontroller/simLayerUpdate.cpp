@@ -9,6 +9,7 @@
 #include "simCityHooks.h"
 #include "simCityLandscapeParam.h"
 #include "simCulture.h"
+#include "simEvent.h"
 #include "simLayerSmoother.h"
 #include "simMapManagerModule.h"
 #include "simRawSimulationMap.h"
@@ -88,17 +89,15 @@ bool PositionOf(const entBase* building, float& x, float& y)
 
 } // namespace
 
-simEmission simGetEffectiveEmission(const entBase* building, const simTransmitter& t, uint32_t kind)
+simEmission simGetEffectiveEmission(const entBase* building, const simTransmitter& t, uint32_t kind, bool withEvent)
 {
     simEmission emission;
     if (kind >= simTransmitter::KindCount)
         return emission;
     const float workers = float(simGetWorkerCount(const_cast<entBase*>(building)));
-    // The factors of the building's current city event (value and range) are 1 until the events give effects.
-    const float valueFactor = 1.0f;
-    const float rangeFactor = 1.0f;
-    emission.m_Value = (workers * t.m_ImpactByWorker[kind] + t.m_Impact[kind]) * valueFactor / CoefLayer();
-    emission.m_Radius = rangeFactor * (workers * t.m_ImpactRangeMinByWorker[kind] + t.m_ImpactRangeMin[kind]);
+    // The factors of the building's first event on the layer (value and range), 1 and 1 without one.
+    const simEvent* event = withEvent ? simEvent::GetFirstEventOf(building) : nullptr;
+    simEvent::ComputeInfluence(event, t, workers, int32_t(kind), emission.m_Value, emission.m_Radius);
     return emission;
 }
 
@@ -197,7 +196,7 @@ void ComputeLayer(int32_t layer, bool force)
         q *= t->m_AllTownFactor[a];
         float v = t->m_AllTownAdd[a] * 0.01f;
         if (v > 0.0001f || t->m_ImpactRangeMin[a] >= simWHOLE_TOWN_RADIUS)
-            v = simGetEffectiveEmission(group[0], *t, a).m_Value;
+            v = simGetEffectiveEmission(group[0], *t, a, false).m_Value;
         total += v;
     }
     if (simCity* city = simCity::Get())
