@@ -48,13 +48,9 @@ uint32_t ReadColour(qkINI& ini, const char* section, const char* key, uint32_t f
     return (alpha << 24) | (byte(parts[0]) << 16) | (byte(parts[1]) << 8) | byte(parts[2]);
 }
 
-// A layer command: shows the map of its identifier and tints the city's entities by it.
 void ShowLayerFromMenu(void* first, void*)
 {
-    const int32_t id = int32_t(reinterpret_cast<intptr_t>(first));
-    if (simMapManagerModule* maps = simMapManagerModule::Get())
-        maps->ShowMapById(id);
-    simGetMapHooks().m_ColourEntitiesByMap(id);
+    simMapManagerModule::RunLayerCommand(int32_t(reinterpret_cast<intptr_t>(first)));
 }
 
 } // namespace
@@ -75,6 +71,31 @@ simMapManagerModule::~simMapManagerModule()
 simMapManagerModule* simMapManagerModule::Get()
 {
     return s_Instance;
+}
+
+uint32_t simMapManagerModule::GetLayerCommandCount()
+{
+    return uint32_t(sizeof s_LayerCommands / sizeof s_LayerCommands[0]);
+}
+
+const char* simMapManagerModule::GetLayerCommandName(uint32_t index)
+{
+    return index < GetLayerCommandCount() ? s_LayerCommands[index].m_Name : nullptr;
+}
+
+int32_t simMapManagerModule::GetLayerCommandId(uint32_t index)
+{
+    return index < GetLayerCommandCount() ? s_LayerCommands[index].m_Id : -1;
+}
+
+void simMapManagerModule::RunLayerCommand(int32_t id)
+{
+    simMapManagerModule* maps = Get();
+    // A layer that the maps' file does not define shows nothing and tints nothing.
+    if (maps == nullptr || maps->FindMapById(id) == nullptr)
+        return;
+    maps->ShowMapById(id);
+    simGetMapHooks().m_ColourEntitiesByMap(id);
 }
 
 void simMapManagerModule::GetTerrainExtent(float& x, float& y)

@@ -36,6 +36,14 @@ public:
     // The published instance, or null.
     static simMapManagerModule* Get();
 
+    // The layer commands of the debug menu (category "Sim Layer"), in the order they are registered: a label and
+    // the identifier of the map each shows.
+    static uint32_t GetLayerCommandCount();
+    static const char* GetLayerCommandName(uint32_t index);
+    static int32_t GetLayerCommandId(uint32_t index);
+    // What a layer command does: shows the map of the identifier and tints every entity of the city by it.
+    static void RunLayerCommand(int32_t id);
+
     const char* GetName() override { return "simMapManagerModule"; }
     bool Ignite(const char* name) override;
     bool Shutdown() override;
