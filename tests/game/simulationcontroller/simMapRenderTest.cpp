@@ -295,4 +295,102 @@ TEST(simMapRenderGLTest, TheSampleEffectsCompile)
     }
 }
 
+// A map drawn into a texture and laid over the view by the quad effect on the GL device: the lit column of
+// cells shows red over its quarter of the view and the rest stays black.
+TEST(simMapRenderGLTest, TheQuadEffectLaysAMapOverTheView)
+{
+    std::string why;
+    std::unique_ptr<pfDirect3D> system = pfCreateGLDirect3D(&why);
+    if (!system)
+        GTEST_SKIP() << "no OpenGL 3.3 core context can be made here: " << why;
+    pfD3DPRESENT_PARAMETERS p;
+    p.BackBufferWidth = 16;
+    p.BackBufferHeight = 16;
+    p.BackBufferFormat = pfD3DFMT_X8R8G8B8;
+    p.Windowed = true;
+    pfRenderDevice* made = nullptr;
+    ASSERT_EQ(system->CreateDevice(0, pfD3DDEVTYPE_HAL, nullptr, pfD3DCREATE_HARDWARE_VERTEXPROCESSING, p, made),
+              pfD3D_OK);
+    std::unique_ptr<pfRenderDevice> device(made);
+
+    vhKeptHooks kept;
+    simGetTerritoryHooks().m_GetMapExtent = [](uint32_t& x, uint32_t& y, float& size) {
+        x = 4;
+        y = 4;
+        size = 100.0f;
+        return true;
+    };
+    simRawSimulationMap map;
+    ASSERT_TRUE(map.Init(100.0f, 0x00FF0000u, 0x000000FFu));
+    ASSERT_EQ(map.GetWidth(), 4u);
+    for (uint32_t row = 0; row < 4; ++row)
+        map.SetValueAtCell(1, row, 1.0f);
+    qkVector<uint32_t> surface;
+    ASSERT_TRUE(map.Draw(surface));
+    pfRenderTexture* texture = nullptr;
+    ASSERT_EQ(device->CreateTexture(4, 4, 1, 0, pfD3DFMT_A8R8G8B8, texture), pfD3D_OK);
+    pfD3DLOCKED_RECT locked;
+    ASSERT_EQ(texture->LockRect(0, locked, nullptr, 0), pfD3D_OK);
+    for (uint32_t row = 0; row < 4; ++row)
+        std::memcpy(static_cast<uint8_t*>(locked.pBits) + size_t(row) * uint32_t(locked.Pitch), &surface[row * 4], 16);
+    ASSERT_EQ(texture->UnlockRect(0), pfD3D_OK);
+
+    std::ifstream in(std::filesystem::path(VH_DATA_DIR) / "Shader" / "SimMapRenderQuad.fx", std::ios::binary);
+    ASSERT_TRUE(in);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    pfEffect* effect = nullptr;
+    std::string errors;
+    ASSERT_EQ(pfEffect::Create(*device, text.data(), uint32_t(text.size()), "SimMapRenderQuad.fx", nullptr, nullptr, 0,
+                               effect, &errors),
+              pfD3D_OK)
+        << errors;
+    // The control's corners, their clip-space w left to the attribute's default of 1.
+    float quad[4][5];
+    for (int i = 0; i < 4; ++i)
+    {
+        const simMapRenderCtrl::QuadVertex& v = simMapRenderCtrl::QUAD[i];
+        quad[i][0] = v.x, quad[i][1] = v.y, quad[i][2] = v.z, quad[i][3] = v.u, quad[i][4] = v.v;
+    }
+    pfRenderBuffer* buffer = nullptr;
+    ASSERT_EQ(device->CreateVertexBuffer(sizeof(quad), 0, pfD3DFVF_XYZ | pfD3DFVF_TEX1, pfD3DPOOL_MANAGED, buffer),
+              pfD3D_OK);
+    void* data = nullptr;
+    ASSERT_EQ(buffer->Lock(0, 0, data, 0), pfD3D_OK);
+    std::memcpy(data, quad, sizeof(quad));
+    buffer->Unlock();
+
+    device->Clear(0, nullptr, pfD3DCLEAR_TARGET | pfD3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+    device->BeginScene();
+    device->SetRenderState(pfD3DRS_CULLMODE, pfD3DCULL_NONE);
+    device->SetRenderState(168, 0xF);
+    device->SetSamplerState(0, pfD3DSAMP_MAGFILTER, pfD3DTEXF_POINT);
+    device->SetSamplerState(0, pfD3DSAMP_MINFILTER, pfD3DTEXF_POINT);
+    device->SetFVF(pfD3DFVF_XYZ | pfD3DFVF_TEX1);
+    device->SetStreamSource(0, buffer, 0, sizeof(quad[0]));
+    EXPECT_EQ(effect->SetTexture(effect->GetParameterByName(nullptr, "LayerTex"), texture), pfD3D_OK);
+    uint32_t passes = 0;
+    ASSERT_EQ(effect->Begin(&passes, 0), pfD3D_OK);
+    ASSERT_EQ(effect->BeginPass(0), pfD3D_OK);
+    EXPECT_EQ(device->DrawPrimitive(pfD3DPT_TRIANGLESTRIP, 0, 2), pfD3D_OK);
+    effect->EndPass();
+    effect->End();
+    device->EndScene();
+
+    pfRenderSurface* back = device->GetBackBuffer(0, 0);
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->LockRect(locked, nullptr, pfD3DLOCK_READONLY), pfD3D_OK);
+    for (uint32_t y = 0; y < 16; ++y)
+        for (uint32_t x = 0; x < 16; ++x)
+        {
+            const uint32_t pixel =
+                static_cast<const uint32_t*>(locked.pBits)[size_t(y) * uint32_t(locked.Pitch) / 4 + x] & 0x00FFFFFFu;
+            EXPECT_EQ(pixel, x / 4 == 1 ? 0x00FF0000u : 0u) << x << "," << y;
+        }
+    back->UnlockRect();
+    device->SetStreamSource(0, nullptr, 0, 0);
+    device->ReleaseBuffer(buffer);
+    device->ReleaseTexture(texture);
+    effect->Release();
+}
+
 } // namespace
