@@ -98,7 +98,7 @@ public:
     const qkVector<entBase*>& GetEntities() const { return m_Entities; }
 
     qkString m_Name;
-    int32_t m_Id;
+    int32_t m_Id = -1;
     uint32_t m_PositiveColor = 0;
     uint32_t m_NegativeColor = 0;
     bool m_RenderByMap = true;

@@ -85,6 +85,7 @@ TEST_F(simMapRenderTest, AMapDrawsItsCellsIntoADynamicTextureRowByRow)
 {
     simRawSimulationMap map;
     ASSERT_TRUE(map.Init(200.0f, 0x00FF0000u, 0x000000FFu));
+    map.m_Id = 1;
     ASSERT_EQ(map.GetWidth(), 32u);
     ASSERT_EQ(map.GetHeight(), 16u);
     map.SetValueAtCell(3, 2, 1.0f);
@@ -124,6 +125,7 @@ TEST_F(simMapRenderTest, TheAlphaTextureIsMadeOnceAndKeptWhileItsSizeHolds)
 {
     simRawSimulationMap map;
     ASSERT_TRUE(map.Init(200.0f, 0x00FFFFFFu, 0x00FFFFFFu));
+    map.m_Id = 0;
     map.SetValueAtCell(1, 1, 1.0f);
     boost::shared_ptr<qgTextureDx> texture;
     ASSERT_TRUE(map.BuildAlphaTexture(texture, 1.0f));
@@ -322,6 +324,7 @@ TEST(simMapRenderGLTest, TheQuadEffectLaysAMapOverTheView)
     };
     simRawSimulationMap map;
     ASSERT_TRUE(map.Init(100.0f, 0x00FF0000u, 0x000000FFu));
+    map.m_Id = 1;
     ASSERT_EQ(map.GetWidth(), 4u);
     for (uint32_t row = 0; row < 4; ++row)
         map.SetValueAtCell(1, row, 1.0f);
