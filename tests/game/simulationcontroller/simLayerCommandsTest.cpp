@@ -1,6 +1,7 @@
 // Tests of the map-layer debug commands (their order, identifiers and effect), the sizing of a path-finding grid
 // to the terrain and the territory quads' named entity lists with their record.
 #include "cLinkTable.h"
+#include "coDebugMenu.h"
 #include "fwkTestSupport.h"
 #include "qkINI.h"
 #include "qkStreamBin.h"
@@ -59,6 +60,17 @@ TEST(simLayerCommands, ACommandShowsItsMapAndTintsTheEntitiesByIt)
     simMapManagerModule::RunLayerCommand(16);
     EXPECT_EQ(maps.GetShownMap(), maps.GetLayer(1)) << "no map of 16: nothing shown";
     EXPECT_EQ(s_Coloured, (std::vector<int32_t>{21, 1})) << "and nothing tinted";
+}
+
+TEST(simLayerCommands, IgniteBindsTheNineteenCommandsAndTheHardwareToggleUnderSimLayer)
+{
+    vhKeptHooks kept;
+    coDebugMenu menu(nullptr, nullptr);
+    const uint32_t before = menu.GetToggleCount();
+    simMapManagerModule maps(nullptr);
+    maps.Ignite("maps");
+    EXPECT_EQ(menu.GetToggleCount(), before + 20);
+    maps.Shutdown();
 }
 
 uint32_t s_TerrainX = 0;
