@@ -1,8 +1,11 @@
 // Fuzz target of the game commands and the world edits: the input's first byte chooses a command 3 record, a
-// command 5 or 8, or one of placement's edits, whose parameters the rest of the input gives; each runs on a
-// world of two players. Nothing may crash, no entity may belong to a player that does not exist, and an edit
-// that is refused changes nothing: no entity, no money, no height, no road.
+// whole game-command stream (every id 0 to 12, run by the command-stream executor), or one of placement's
+// edits, whose parameters the rest of the input gives; each runs on a world of two players. Nothing may crash,
+// no entity may belong to a player that does not exist, a save runs only under a plain name, and an edit or a
+// placement that is refused changes nothing: no entity, no money, no height, no road.
 #include "FuzzHarness.h"
+#include "appGameCommandsHooks.h"
+#include "appGameCommandsManager.h"
 #include "cLinkTable.h"
 #include "entBase.h"
 #include "entClassRegister.h"
@@ -87,6 +90,10 @@ struct World
         m_Terrain.m_WaterLevel = 3750;
         m_Terrain.m_NotifyRegions = false;
         m_Posing.SetTerrain(&m_Terrain);
+        appGetGameCommandsHooks().m_SaveSituation = [](const char* name) {
+            FUZZ_REQUIRE(appGameCommandsManager::IsPlainSaveName(qkString(name)));
+            return true;
+        };
     }
 
     uint64_t HeightsHash() const
@@ -126,6 +133,7 @@ struct World
     tcHeightField m_Field;
     entFootprintRect::Terrain m_Terrain;
     entPosing m_Posing;
+    appGameCommandsManager m_Commands;
 };
 
 entFootprintRect ReadRect(Reader& in)
@@ -207,23 +215,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         entPosingCommand command;
         if (command.Serialize(stream))
         {
-            entBase* entity = world.m_Posing.ExecPlacementCommand(command);
+            entBase* entity = world.m_Commands.Place(command);
             FUZZ_REQUIRE(entity == nullptr || entity->GetPlayerID() == command.m_Owner);
             if (entity == nullptr)
                 FUZZ_REQUIRE(world.m_Manager.GetCount() == entities);
         }
     }
-    else if (kind < 96)
-    {
-        const int32_t player = in.Take<int32_t>();
-        const uint32_t guid = in.Take<uint32_t>();
-        world.m_Manager.DestroyEntity(player, guid);
-    }
     else if (kind < 128)
     {
-        const int32_t player = in.Take<int32_t>();
-        const uint32_t guid = in.Take<uint32_t>();
-        world.m_Manager.ExecBuildingOrder(player, guid, in.Take<int32_t>());
+        // A stream as the network hands it over: the executor reads records until its end.
+        qkStreamBin stream;
+        stream.CreateCopy(data + 1, uint32_t(size - 1));
+        world.m_Commands.ExecCommands(stream);
+        FUZZ_REQUIRE(!world.m_Commands.IsRecording());
     }
     else if (!RunEdit(kind, in))
     {

@@ -28,6 +28,8 @@
 #include "simRawSimulationMap.h"
 #include "simScoringModule.h"
 #include "simStepState.h"
+#include "uniModulePrototype.h"
+#include "uniSelectionModule.h"
 
 #include <cmath>
 #include <cstdint>
@@ -424,6 +426,24 @@ void ProfileFile(const uint8_t* data, size_t size)
     FUZZ_REQUIRE(again.Load(path.c_str()) && again.GetBestMedal() == medal.GetBestMedal());
 }
 
+// The unit controller's two blocks, the prototype module's and the selection's: a block read leaves no selection,
+// and what is written then is the version word with its checkpoint, which reads back.
+void UnitBlock(const uint8_t* data, size_t size, bool selection)
+{
+    qkStreamBin input;
+    if (!FuzzAttachInput(input, data, size, 1u << 16))
+        return;
+    uniModulePrototype prototypes(nullptr);
+    uniSelectionModule selected(nullptr);
+    wdModuleBase& module = selection ? static_cast<wdModuleBase&>(selected) : prototypes;
+    module.Serialize(input);
+    FUZZ_REQUIRE(uniSelectionModule::GetSelectedEntity() == nullptr);
+    const std::vector<uint8_t> first = WrittenBlock(module);
+    FUZZ_REQUIRE(first.size() == 8);
+    ReadBlock(module, first);
+    FUZZ_REQUIRE(WrittenBlock(module) == first);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -431,7 +451,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzSilenceReaderReports();
     if (size < 1 || size > (1u << 16))
         return 0;
-    switch (data[0] % 12)
+    switch (data[0] % 14)
     {
     case 0:
         StepState(data + 1, size - 1);
@@ -465,6 +485,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         break;
     case 11:
         ProfileFile(data + 1, size - 1);
+        break;
+    case 12:
+        UnitBlock(data + 1, size - 1, false);
+        break;
+    case 13:
+        UnitBlock(data + 1, size - 1, true);
         break;
     default:
         CityHall(data + 1, size - 1);

@@ -1,6 +1,7 @@
 // Fuzz target of the terrain's saved data: the first byte picks the map dimensions entry, the terrain module's
-// block (height field and info map) or the frontiers' block; what was read is queried at points drawn from the
-// input, saved again, and a block that was read must read back and save to the same bytes.
+// block (height field and info map), the shader module's block or the frontiers' block; what was read is
+// queried at points drawn from the input, saved again, and a block that was read must read back and save to the
+// same bytes.
 #include "FuzzHarness.h"
 #include "GameFrontiersModule.h"
 #include "qkFileZipDir.h"
@@ -10,6 +11,7 @@
 #include "tcTerrainController.h"
 #include "tcTerrainInfoMap.h"
 #include "tcTerrainModule.h"
+#include "tcTerrainShaderModule.h"
 
 #include <sys/mman.h>
 
@@ -158,7 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     tcTerrainController& terrain = Terrain();
     const uint8_t* body = data + 1;
     const size_t length = size - 1;
-    switch (data[0] % 3)
+    switch (data[0] % 4)
     {
     case 0:
         Dimensions(terrain, body, length);
@@ -178,6 +180,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (terrain.GetTerrainModule()->Serialize(stream))
             SaveReadSave(*terrain.GetTerrainModule());
         Query(terrain, body, length);
+        break;
+    }
+    case 3: {
+        // The shader module's block on a map of one patch: the set number and the patches' layer weights.
+        tcMapDimensions d = terrain.GetDimensions();
+        d.m_CellsX = d.m_CellsY = 64;
+        d.m_PatchSize = 8;
+        if (d.m_CellsX != terrain.GetDimensions().m_CellsX || d.m_CellsY != terrain.GetDimensions().m_CellsY)
+            terrain.SetMapDimensions(d);
+        qkStreamBin stream;
+        FuzzAttachInput(stream, body, length, 1u << 20);
+        terrain.GetShaderModule()->Serialize(stream);
         break;
     }
     default: {

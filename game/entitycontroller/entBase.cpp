@@ -2,12 +2,14 @@
 #include "entBase.h"
 
 #include "CustomizeInstance.h"
+#include "appGameCommandsManager.h"
 #include "cLinkTable.h"
 #include "entBaseDescriptor.h"
 #include "entConstruction.h"
 #include "entConstructionManager.h"
 #include "entDamageRecord.h"
 #include "entDummyRecord.h"
+#include "entGameCommandPayloads.h"
 #include "entIdRegister.h"
 #include "entInterfaceHooks.h"
 #include "entManager.h"
@@ -638,14 +640,20 @@ bool entBase::IssueOrder(int32_t order)
     const int32_t player = sim.m_GetCurrentPlayer();
     if (GetClassID() == entCLASS_BASE || m_PlayerID != player || !IsOperational())
         return false;
+    appGameCommandsManager* commands = appGameCommandsManager::Get();
+    if (commands == nullptr)
+    {
+        qkREPORT(wdMSG_WARNING, "entBase: no game-command manager; action %d of entity %u is dropped", order, m_Guid);
+        return false;
+    }
     if (order == entORDER_DEMOLISH)
     {
-        sim.m_SendDestroyEntity(player, m_Guid, GetDestructionCost());
+        commands->DestroyEntity(entCommandWords::MakeDestroy(player, m_Guid, GetDestructionCost()));
         return true;
     }
     if (order >= entORDER_CLOSE && order <= entORDER_REPAIR)
     {
-        sim.m_SendBuildingOrder(player, m_Guid, order);
+        commands->EntityAction(m_Guid, order);
         return true;
     }
     if (order >= entORDER_EVENT0 && order <= entORDER_LAST)
@@ -653,11 +661,41 @@ bool entBase::IssueOrder(int32_t order)
         const int32_t event = sim.m_GetPrototypeEvent(m_Prototype, order - entORDER_EVENT0);
         if (event >= 0 && sim.m_EventExists(event))
         {
-            sim.m_SendBuildingOrder(player, m_Guid, order);
+            commands->EntityAction(m_Guid, order);
             return true;
         }
     }
     return false;
+}
+
+bool entBase::StartRepair()
+{
+    const float cost = GetRepairCost();
+    if (cost < 0.0f)
+        return false;
+    entSimulationHooks& sim = entGetSimulationHooks();
+    if (cost != 0.0f && cost > sim.m_GetPlayerMoney(m_PlayerID))
+        return false;
+    if (cost != 0.0f)
+    {
+        sim.m_AddPlayerMoney(m_PlayerID, -cost);
+        if (m_PlayerID == sim.m_GetCurrentPlayer())
+            entGetInterfaceHooks().m_AddFloatingValue(this, cost, 0xFFFFFFFFu);
+    }
+    StartReconstruction();
+    return true;
+}
+
+bool entBase::QueueGameplayAction(int32_t action)
+{
+    if (action < entORDER_EVENT0 || action > entORDER_LAST || m_Prototype == nullptr)
+        return false;
+    entSimulationHooks& sim = entGetSimulationHooks();
+    const int32_t event = sim.m_GetPrototypeEvent(m_Prototype, action - entORDER_EVENT0);
+    if (event < 0 || !sim.m_EventExists(event))
+        return false;
+    sim.m_StartEvent(this, event);
+    return true;
 }
 
 void entBase::ShowWorkerShortage()

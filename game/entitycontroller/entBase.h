@@ -114,7 +114,7 @@ public:
     void EnsureGraphicObject();
     bool SetState(uint32_t state, bool force);
     void RefreshInfo();
-    float GetConstructionCost() const;
+    virtual float GetConstructionCost() const;
     // The four ground corners of the box enlarged by the margins, in world space: (min x, min y),
     // (min x, max y), (max x, max y), (max x, min y).
     void GetFootprint(P3f out[4], float marginX, float marginY) const;
@@ -159,7 +159,17 @@ public:
     virtual void UpdateDamageState(bool force);
     virtual bool IsOrderShown(int32_t order) const;
     virtual bool IsOrderEnabled(int32_t order) const;
+    // The gameplay action of the selection panel, issued as a game command for the current player: 0 as
+    // command 5 (destroy, with the destruction cost), 1 to 8 as command 8.
     virtual bool IssueOrder(int32_t order);
+    // Gameplay actions 2 (open) and 3 (repair) as the command runs: nothing for a negative repair cost, nor
+    // for a non-zero cost above the owner's money; otherwise the owner pays it (its label shows on the owner's
+    // machine only), the step clock's time is recorded and the entity joins the construction manager's repair
+    // list, so that the repair ends at the same step everywhere. True when it started.
+    bool StartRepair();
+    // Gameplay actions 4 to 8 as the command runs: the prototype's gameplay action at (action - 4), when it has
+    // one, is started at the entity. True when it was.
+    bool QueueGameplayAction(int32_t action);
     void RestoreHitPoints();
     bool HasConstruction() const { return m_Construction != nullptr; }
     void ShowWorkerShortage();
@@ -169,9 +179,9 @@ public:
     void HideShortages();
     // The worker icon for kind 4, the granary icon for kind 3, else null.
     void* GetShortageIcon(int32_t kind) const;
-    float GetConstructionDuration() const;
-    float GetDestructionDuration() const;
-    float GetDestructionCost() const;
+    virtual float GetConstructionDuration() const;
+    virtual float GetDestructionDuration() const;
+    virtual float GetDestructionCost() const;
     void EnsureDummyRecord();
     virtual void OnLinkedEntityOpened(bool opened) { (void)opened; }
     virtual void OnLinkedEntityRemoved(entBase* entity) { (void)entity; }

@@ -1,5 +1,6 @@
 // entCitizenLink: the entity controller's filling of the hooks between the houses and the city's citizens.
 #include "entCitizenLink.h"
+#include "appGameCommandsManager.h"
 
 #include "entIdRegister.h"
 #include "entManager.h"
@@ -7,6 +8,7 @@
 #include "entStanding.h"
 #include "proPrototype.h"
 #include "qkRandom.h"
+#include "simCitizenArrival.h"
 #include "simCitizenHooks.h"
 #include "simCitoyen.h"
 #include "simCitoyenManager.h"
@@ -380,6 +382,14 @@ void ScoringUpdateBuilding(entBase* entity, bool added)
         scoring->UpdateBuilding(entity, added);
 }
 
+// Command 11 goes through the game-command manager; without one it runs here.
+bool IssueCitizenMove(const simCitizenArrival& record)
+{
+    if (appGameCommandsManager* commands = appGameCommandsManager::Get())
+        return commands->MoveCitizen(record);
+    return simCitizenArrival::Execute(record.m_Home, record.m_Culture);
+}
+
 } // namespace
 
 void entCitizenLink::Fill()
@@ -446,4 +456,5 @@ void entCitizenLink::Link(bool fill)
     Set(citizens.m_RegisterCitizen, RegisterCitizen, fill);
     Set(citizens.m_RegisterNewCitizen, RegisterNewCitizen, fill);
     Set(citizens.m_UnregisterCitizen, UnregisterCitizen, fill);
+    Set(citizens.m_IssueCitizenMove, IssueCitizenMove, fill);
 }

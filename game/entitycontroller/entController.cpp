@@ -2,6 +2,7 @@
 #include "entController.h"
 
 #include "CustomizeGraphicsSuperClass.h"
+#include "appGameCommandsManager.h"
 #include "entAnimationManager.h"
 #include "entApproachRegistry.h"
 #include "entBuilder.h"
@@ -11,6 +12,7 @@
 #include "entClassRegister.h"
 #include "entConstructionManager.h"
 #include "entForestModule.h"
+#include "entGhostManager.h"
 #include "entIdRegister.h"
 #include "entManager.h"
 #include "entParticleHooks.h"
@@ -18,6 +20,7 @@
 #include "entPosing.h"
 #include "entPosingHooks.h"
 #include "entPosingItems.h"
+#include "entPosingRender.h"
 #include "entResourceModule.h"
 #include "entSimulationHooks.h"
 #include "entSimulationQueries.h"
@@ -40,6 +43,7 @@
 #include "qmMatrix.h"
 #include "qoWidgetManager.h"
 #include "tcTerrainController.h"
+#include "wdEntityHooks.h"
 #include "wdMessageCodes.h"
 #include "wdProgramHooks.h"
 #include "wdSituation.h"
@@ -162,6 +166,18 @@ const char16_t* GetWidgetText(const char* key)
     return widgets != nullptr ? widgets->GetTextTable().GetText(key).c_str() : u"";
 }
 
+void ShowFloatingCost(const P3f& point, float cost)
+{
+    if (entPosing* posing = entPosing::Get())
+        posing->GetRenderer()->AddFloatingCost(cost, point);
+}
+
+void RenderPlacementGround()
+{
+    if (entPosing* posing = entPosing::Get())
+        posing->GetRenderer()->RenderGround();
+}
+
 void ResolveSnapAnchor()
 {
     if (entPosing* posing = entPosing::Get())
@@ -202,6 +218,10 @@ bool entController::Ignite(const char* name)
 {
     wdControllerBase::Ignite(name);
     m_Manager = qkNEW(qkMEM_CAT_DEFAULT, entManager);
+    // Every player action that changes the shared game goes through the game-command manager; one lives as
+    // long as the game (the network code, when it comes first, makes its own).
+    if (appGameCommandsManager::Get() == nullptr)
+        m_Commands = qkNEW(qkMEM_CAT_DEFAULT, appGameCommandsManager);
     m_Classes = qkNEW(qkMEM_CAT_DEFAULT, entClassRegister);
     m_Builder = qkNEW(qkMEM_CAT_DEFAULT, entBuilder);
     m_ForestModule = qkNEW(qkMEM_CAT_DEFAULT, entForestModule, this);
@@ -241,6 +261,9 @@ bool entController::Ignite(const char* name)
     posing.m_PickScreenPoint = PickScreenPoint;
     posing.m_ProjectToScreen = ProjectToScreen;
     posing.m_GetText = GetWidgetText;
+    // The placement preview: the floating cost of a payment, and its decals in the world's ground pass.
+    posing.m_ShowFloatingCost = ShowFloatingCost;
+    wdGetEntityHooks().m_UpdatePlacementHighlight = RenderPlacementGround;
     return true;
 }
 
@@ -255,6 +278,8 @@ bool entController::PostIgnite()
     RegisterEntityClasses();
     if (m_Particles != nullptr)
         m_Particles->CreateDefaultGravity();
+    if (m_Posing != nullptr)
+        m_Posing->PostIgnite();
     return true;
 }
 
@@ -303,6 +328,10 @@ void entController::Render()
 {
     if (m_Construction != nullptr)
         m_Construction->Render();
+    if (m_Posing != nullptr)
+        m_Posing->Render();
+    if (m_Manager != nullptr && m_Manager->GetGhostManager() != nullptr)
+        m_Manager->GetGhostManager()->DrawOutlines();
 }
 
 void entController::EntControllerReset()
@@ -454,6 +483,8 @@ void entController::Shutdown()
     entGetPosingHooks().m_PickScreenPoint = nullptr;
     entGetPosingHooks().m_ProjectToScreen = nullptr;
     entGetPosingHooks().m_GetText = nullptr;
+    entGetPosingHooks().m_ShowFloatingCost = nullptr;
+    wdGetEntityHooks().m_UpdatePlacementHighlight = nullptr;
     DeleteObjects();
     wdControllerBase::Shutdown();
 }
@@ -478,4 +509,5 @@ void entController::DeleteObjects()
     drop(m_Construction);
     drop(m_ApproachRegistry);
     drop(m_AnimationManager);
+    drop(m_Commands);
 }

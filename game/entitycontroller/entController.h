@@ -14,6 +14,7 @@ class entConstructionManager;
 class entForestModule;
 class entManager;
 class entPlayerActionModule;
+class appGameCommandsManager;
 class entPosing;
 class entPosingItems;
 class entResourceModule;
@@ -86,5 +87,7 @@ private:
     entPosingItems* m_PosingItems = nullptr;
     entPosing* m_Posing = nullptr;
     entConstructionManager* m_Construction = nullptr;
+    // The game-command manager, when this controller made it.
+    appGameCommandsManager* m_Commands = nullptr;
     int64_t m_LastPlayTime = -1;
 };

@@ -1,12 +1,15 @@
-// entDecor: a decoration building; its own behaviour comes with the decorations.
+// entDecor: a decoration building; its record adds an empty block of its own to the building's.
 #pragma once
 
 #include "entBuilding.h"
 
-// A decoration building; its own behaviour comes with the decorations.
+// A decoration: a building (kind 26, answering the building's kinds too) that the placement puts on the ground
+// without road access. Its record is the building's followed by an empty tagged block of version 0.
 class entDecor : public entBuilding
 {
 public:
+    static constexpr uint32_t BLOCK_VERSION = 0;
+
     entDecor() = default;
     ~entDecor() override = default;
 
@@ -17,4 +20,6 @@ public:
         return classId == entCLASS_DECOR || entBuilding::IsKindOf(classId);
     }
     entBase* CreateInstance() const override;
+    // The building's record, then the decoration's empty block (a record saved without it reads as well).
+    bool Serialize(qkStreamIO& stream) override;
 };

@@ -4,6 +4,7 @@
 #include "entBase.h"
 #include "entClassRegister.h"
 #include "entConstructionManager.h"
+#include "entGhostManager.h"
 #include "entIdRegister.h"
 #include "entInterfaceHooks.h"
 #include "entSimulationHooks.h"
@@ -48,9 +49,6 @@ void EraseOne(qkVector<entBase*>& list, entBase* entity)
     if (it != list.end())
         list.erase(it);
 }
-
-// The demolition budget category of a player.
-constexpr int32_t s_BudgetDemolition = 2;
 
 void SetVisibleRecursive(sgNode* node, bool visible)
 {
@@ -121,6 +119,7 @@ bool entManager::PrototypeOrder::operator()(const proPrototype* a, const proProt
 entManager::entManager()
 {
     m_IdRegister = qkNEW(qkMEM_CAT_DEFAULT, entIdRegister);
+    m_Ghosts = qkNEW(qkMEM_CAT_DEFAULT, entGhostManager);
     if (g_entManager == nullptr)
     {
         g_entManager = this;
@@ -134,6 +133,7 @@ entManager::~entManager()
 {
     DeleteAll();
     ClearAllManager();
+    qkDELETE(m_Ghosts);
     qkDELETE(m_IdRegister);
     if (g_entManager == this)
     {
@@ -370,6 +370,7 @@ void entManager::Reset()
         particles->Reset();
     DeleteAll();
     ClearAllManager();
+    m_Ghosts->Clear();
     m_IdRegister->Reset();
 }
 
@@ -461,86 +462,6 @@ void entManager::HideUnplacedGraphics()
         const P3f p = graphic->GetWorldPosition();
         if (p.x < 0.01f && p.y < 0.01f && p.z < 0.01f)
             SetVisibleRecursive(graphic, false);
-    }
-}
-
-entBase* entManager::FindOwned(int32_t player, uint32_t guid, const char* command) const
-{
-    entBase* entity = m_IdRegister->FindEntity(guid);
-    if (entity == nullptr)
-    {
-        qkREPORT(wdMSG_WARNING, "%s: no entity of guid %u; the command is dropped", command, guid);
-        return nullptr;
-    }
-    if (entity->GetPlayerID() != player)
-    {
-        qkREPORT(wdMSG_WARNING, "%s: player %d does not own entity %u; the command is dropped", command, player, guid);
-        return nullptr;
-    }
-    if (entity->IsRemoving() || entity->IsPendingDestruction())
-    {
-        qkREPORT(wdMSG_WARNING, "%s: entity %u is already going; the command is dropped", command, guid);
-        return nullptr;
-    }
-    return entity;
-}
-
-bool entManager::DestroyEntity(int32_t player, uint32_t guid)
-{
-    entBase* entity = FindOwned(player, guid, "DestroyEntity");
-    if (entity == nullptr)
-        return false;
-    const float cost = entity->GetDestructionCost();
-    entSimulationHooks& sim = entGetSimulationHooks();
-    if (cost != 0.0f)
-    {
-        sim.m_AddPlayerMoney(player, -cost);
-        sim.m_AddToBudget(player, s_BudgetDemolition, cost);
-    }
-    entity->Remove();
-    return true;
-}
-
-bool entManager::ExecBuildingOrder(int32_t player, uint32_t guid, int32_t order)
-{
-    if (order < entORDER_DEMOLISH || order > entORDER_LAST)
-    {
-        qkREPORT(wdMSG_WARNING, "ExecBuildingOrder: order %d is not one of 0 to 8; the command is dropped", order);
-        return false;
-    }
-    if (order == entORDER_DEMOLISH)
-        return DestroyEntity(player, guid);
-    entBase* entity = FindOwned(player, guid, "ExecBuildingOrder");
-    if (entity == nullptr)
-        return false;
-    switch (order)
-    {
-    case entORDER_CLOSE:
-        entity->Close();
-        return true;
-    case entORDER_OPEN:
-        entity->Open();
-        entity->PayConstructionCost(false, player);
-        return true;
-    case entORDER_REPAIR:
-        if (entity->GetRepairCost() < 0.0f)
-        {
-            qkREPORT(wdMSG_WARNING, "ExecBuildingOrder: entity %u offers no repair; the command is dropped", guid);
-            return false;
-        }
-        entity->RestoreHitPoints();
-        return true;
-    default: {
-        entSimulationHooks& sim = entGetSimulationHooks();
-        const int32_t event = sim.m_GetPrototypeEvent(entity->GetPrototype(), order - entORDER_EVENT0);
-        if (event < 0 || !sim.m_EventExists(event))
-        {
-            qkREPORT(wdMSG_WARNING, "ExecBuildingOrder: entity %u has no event for order %d; dropped", guid, order);
-            return false;
-        }
-        sim.m_StartEvent(entity, event);
-        return true;
-    }
     }
 }
 

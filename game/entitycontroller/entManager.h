@@ -9,6 +9,7 @@
 
 class entBase;
 struct P2f;
+class entGhostManager;
 class entIdRegister;
 class proPrototype;
 class qkStreamIO;
@@ -98,13 +99,6 @@ public:
     // After a situation is loaded: hides the graphic of every entity left at the origin.
     void HideUnplacedGraphics();
 
-    // The executors of game commands 5 and 8, run on every machine with the acting player and every
-    // parameter. Demolition charges the player's demolition cost (budget category 2) and removes the entity;
-    // a building order closes, opens (charging the player through PayConstructionCost), repairs or starts an
-    // event. An unknown guid, an entity the player does not own, or an order outside 0 to 8 is dropped with a
-    // log line (false).
-    bool DestroyEntity(int32_t player, uint32_t guid);
-    bool ExecBuildingOrder(int32_t player, uint32_t guid, int32_t order);
     // Turns a building into another prototype: the old one is removed, the new one stands at its place, for
     // the old owner, and is selected when the old one was. Null unless both are given and it is a building.
     entBase* ReplaceBuilding(entBase* entity, proPrototype* prototype);
@@ -136,6 +130,8 @@ public:
         return index < m_Lists[entLIST_ALL].size() ? m_Lists[entLIST_ALL][index] : nullptr;
     }
     entIdRegister* GetIdRegister() const { return m_IdRegister; }
+    // The ghosts of the pending placements of this machine.
+    entGhostManager* GetGhostManager() const { return m_Ghosts; }
     // Set while every entity is being deleted, so that an entity's destructor does not edit the lists.
     bool IsNotifying() const { return m_Notify; }
     uint32_t GetLoadCounter() const { return m_LoadCounter; }
@@ -150,11 +146,11 @@ private:
     void AddToKindLists(entBase* entity);
     void RemoveFromLists(entBase* entity, bool fromAllList);
     void UnregisterOutside(entBase* entity);
-    entBase* FindOwned(int32_t player, uint32_t guid, const char* command) const;
 
     qkVector<entBase*> m_Lists[entLIST_COUNT];
     ServiceMap m_ServiceMaps[SERVICE_KIND_COUNT];
     entIdRegister* m_IdRegister = nullptr;
+    entGhostManager* m_Ghosts = nullptr;
     uint32_t m_LoadCounter = 0;
     uint32_t m_ProgressSteps = 0;
     float m_ProgressValue = 0.0f;

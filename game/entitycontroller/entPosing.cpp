@@ -4,10 +4,10 @@
 #include "coDebugMenu.h"
 #include "entBase.h"
 #include "entClassRegister.h"
-#include "entGhostManager.h"
 #include "entInterfaceHooks.h"
 #include "entPosingHooks.h"
 #include "entPosingNetworkRules.h"
+#include "entPosingRender.h"
 #include "entPosingRules.h"
 #include "fwkGlobalSettings.h"
 #include "ovwOverlayWidgetController.h"
@@ -102,8 +102,8 @@ entPosing::entPosing()
     m_Snaps.reserve(RESERVED_POINTS);
     m_Clicks.reserve(RESERVED_POINTS);
     m_DefaultRules = qkNEW(qkMEM_CAT_DEFAULT, entPosingNetworkRules);
-    m_GhostManager = qkNEW(qkMEM_CAT_DEFAULT, entGhostManager);
     m_Rules = m_DefaultRules;
+    m_Renderer = qkNEW(qkMEM_CAT_DEFAULT, entPosingRender, *this);
     s_Posing = this;
 }
 
@@ -114,7 +114,8 @@ entPosing::~entPosing()
     for (sgNode* graphic : m_BridgeGraphics)
         qkDELETE(graphic);
     qkDELETE(m_DefaultRules);
-    qkDELETE(m_GhostManager);
+    m_Renderer->ClearEffects();
+    qkDELETE(m_Renderer);
     if (s_Posing == this)
         s_Posing = nullptr;
 }
@@ -127,6 +128,7 @@ entPosing* entPosing::Get()
 void entPosing::Ignite()
 {
     PosingIgnite();
+    m_Renderer->LoadEffects();
     if (coDebugMenu* menu = coDebugMenu::Get())
     {
         menu->AddCategory("Module Road2");
@@ -141,6 +143,7 @@ void entPosing::PosingIgnite()
 
 void entPosing::PostIgnite()
 {
+    m_Renderer->InitCostDisplay();
     if (coDebugMenu* menu = coDebugMenu::Get())
     {
         menu->AddView2ToggleGroup("Building");
@@ -393,6 +396,11 @@ void entPosing::Process()
     }
     if (m_PlacementFrames > 0)
         --m_PlacementFrames;
+}
+
+void entPosing::Render()
+{
+    m_Renderer->Render();
 }
 
 float entPosing::GetSnapHeight() const

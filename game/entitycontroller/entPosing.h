@@ -16,8 +16,8 @@
 #include <cstdint>
 
 class entBase;
-class entGhostManager;
 class entPosingCommand;
+class entPosingRender;
 class entPosingRules;
 class proPrototype;
 class qkUniString;
@@ -28,6 +28,7 @@ class srdRoadManager;
 class srdRoadMeshPoint;
 struct entForestSelection;
 struct entPosingCarpet;
+struct entPosingRoadHit;
 struct srdRoadSubPiece;
 
 // The placement modes; -1 is no placement.
@@ -169,6 +170,9 @@ public:
     static void GetErrorText(qkUniString& text, int32_t code);
     void GetCurrentErrorText(qkUniString& text) const;
     void Process();
+    // The preview's overlay pass (the entity controller's render), and its renderer.
+    void Render();
+    entPosingRender* GetRenderer() const { return m_Renderer; }
     // Game command 3, run on every machine (see the source for the checks of its inputs). The created entity,
     // or null when the command was refused.
     entBase* ExecPlacementCommand(const entPosingCommand& command);
@@ -259,6 +263,26 @@ public:
     // The transforms of the houses of the laid-out block, each facing its road.
     void GetHousingBlockHouses(qkVector<qmMatrix>& out) const;
     bool ComputeCost();
+    // Building placement (modes 0, 5, 6 and 7): the snap of a building ghost to the roads, the road search of
+    // 19 rays (true when the ghost was turned to a road or an access road was laid), the ghost turned to face a
+    // road edge (true when it was near enough; the candidates' hits slide it), the access road to the network
+    // and its candidate test, and the mode-0 test of the access road and the footprint.
+    void SnapBuildingPosition();
+    bool SnapBuildingToRoad();
+    bool FaceRoadEdge(const P2f& e0, const P2f& e1, srdMeshSegment* segment, const entPosingRoadHit* hits,
+                      uint32_t hitCount, bool checkExtent);
+    void BuildAccessRoad();
+    bool TestAccessRoadCandidate(const PosingRoadPiece& p1, const PosingRoadPiece& p2, const PosingRoadPiece& p3);
+    void TestValidPosingBuilding();
+    // Mode 10: the outlined field under the cursor (unless it already has the prototype being placed), else the
+    // area bounded by roads around it, becomes the field outline with its carpet and neighbour id; nothing over
+    // a road. False when nothing was picked.
+    bool SnapCarpetPick();
+    // The terrain's height under a point (the current height without terrain), and the point put on it.
+    float TerrainHeightAt(float x, float y) const;
+    P3f OnGround(const P2f& point) const;
+    // The ghost turned to the axis at the centre, with its footprint.
+    void SetGhostFrame(const P2f& axis, const P3f& centre);
     // Builds the placement command of the prototype at the transform for the current player and sends it.
     void SendPlacementCommand(proPrototype* prototype, const qmMatrix& transform, float cost, void* carpet);
 
@@ -349,6 +373,9 @@ public:
     float m_PolygonArea = 0.0f;
     float m_PolygonHeight = 0.0f;
     void* m_Carpet = nullptr;
+    // Mode 10's pick: the target carpet's identifier (0 none) and the neighbour id.
+    uint32_t m_TargetCarpetId = 0;
+    int32_t m_TargetNeighbourId = -1;
     qkString m_CarpetMotif;
     qkVector<entBase*> m_ToRemove;
     qkVector<entBase*> m_ResourcesDestroyed;
@@ -428,7 +455,7 @@ private:
 
     entPosingRules* m_Rules = nullptr;
     entPosingRules* m_DefaultRules = nullptr;
-    entGhostManager* m_GhostManager = nullptr;
+    entPosingRender* m_Renderer = nullptr;
     bool m_HasTerrain = false;
     entFootprintRect::Terrain m_Terrain;
 };

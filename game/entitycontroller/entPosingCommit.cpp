@@ -1,6 +1,7 @@
 // entPosingCommit: the placement command's execution, placing an entity, the housing block and the cost.
 #include "entPosing.h"
 
+#include "appGameCommandsManager.h"
 #include "entBase.h"
 #include "entBuilding.h"
 #include "entClassRegister.h"
@@ -23,7 +24,6 @@
 #include "srdRoadManager.h"
 #include "tcHeightField.h"
 #include "wdMessageCodes.h"
-#include "wdNetworkSession.h"
 
 #include <cmath>
 
@@ -79,14 +79,15 @@ entBase* entPosing::ExecPlacementCommand(const entPosingCommand& command)
         ok = Refuse("no exemplar of the prototype's class", command.m_PrototypeIndex, command.m_Owner);
     else if (!sim.m_PlayerExists(command.m_Owner))
         ok = Refuse("unknown player", command.m_PrototypeIndex, command.m_Owner);
-    else if (!Finite(command.m_Transform) || !std::isfinite(command.m_Value))
+    else if (!Finite(command.m_Transform))
         ok = Refuse("transform not finite", command.m_PrototypeIndex, command.m_Owner);
     else if (!std::isfinite(command.m_Cost) || command.m_Cost < 0.0f)
         ok = Refuse("cost not finite or negative", command.m_PrototypeIndex, command.m_Owner);
     else if (manager == nullptr || manager->GetIdRegister() == nullptr)
         ok = Refuse("no entity manager", command.m_PrototypeIndex, command.m_Owner);
-    if (m_GhostManager != nullptr)
-        m_GhostManager->RemoveGhost(command);
+    // The ghost of this machine's own placement goes whatever the command's fate.
+    if (entGhostManager* ghosts = manager != nullptr ? manager->GetGhostManager() : nullptr)
+        ghosts->RemoveGhost(command);
     if (!ok)
         return nullptr;
 
@@ -107,10 +108,13 @@ entBase* entPosing::ExecPlacementCommand(const entPosingCommand& command)
     }
     entity->SetMatrix(command.m_Transform);
     manager->AddEntity(entity);
-    if (command.m_CarpetFlag == 1 && command.m_Carpet != nullptr)
+    // The carpet is named by its serial identifier, the same on every machine.
+    void* carpet =
+        command.m_CarpetFlag == 1 && command.m_CarpetId != 0 ? hooks.m_FindCarpet(command.m_CarpetId) : nullptr;
+    if (carpet != nullptr)
     {
-        entity->SetGroundCarpet(command.m_Carpet);
-        hooks.m_AttachCarpet(command.m_Carpet, entity);
+        entity->SetGroundCarpet(carpet);
+        hooks.m_AttachCarpet(carpet, entity);
     }
     entity->InsertInWorld();
 
@@ -167,14 +171,15 @@ void entPosing::SendPlacementCommand(proPrototype* prototype, const qmMatrix& tr
     if (prototype == nullptr)
         return;
     entPosingCommand command;
-    command.Set(prototype->m_InternalID, transform, entGetSimulationHooks().m_GetCurrentPlayer(), 0.0f, qkVector<P3f>(),
-                cost);
-    command.m_Carpet = carpet;
-    command.m_CarpetFlag = carpet != nullptr ? 1u : 0u;
-    if (m_GhostManager != nullptr)
-        m_GhostManager->AddGhost(command);
-    if (wdIsNetworkSession())
-        entGetPosingHooks().m_SendPlacementCommand(command);
+    command.Set(prototype->m_InternalID, transform, entGetSimulationHooks().m_GetCurrentPlayer(), 0u, nullptr, cost);
+    command.m_CarpetId = carpet != nullptr ? entGetPosingHooks().m_GetCarpetId(carpet) : 0u;
+    command.m_CarpetFlag = command.m_CarpetId != 0 ? 1 : 0;
+    // The pending building stands as a ghost until its command runs.
+    if (entManager* manager = entManager::Get())
+        if (entGhostManager* ghosts = manager->GetGhostManager())
+            ghosts->AddGhost(command);
+    if (appGameCommandsManager* commands = appGameCommandsManager::Get())
+        commands->Place(command);
     else
         ExecPlacementCommand(command);
 }

@@ -1,7 +1,9 @@
 // entPosingHooks: what placement asks of the interface, the input bindings, the carpets and the network.
 #pragma once
 
+#include "P2f.h"
 #include "qkHook.h"
+#include "qkVector.h"
 
 #include <cstdint>
 
@@ -79,9 +81,14 @@ struct entPosingHooks
     qkHook<void()> m_ClearMapMarks{TABLE, "ClearMapMarks"};
     qkHook<void()> m_ResetBuildingColouring{TABLE, "ResetBuildingColouring"};
     qkHook<void()> m_RefreshTerrainShader{TABLE, "RefreshTerrainShader"};
-    // The command stream of a network session: a command 3 sent into the frame's buffer (every machine runs
-    // it at that frame).
-    qkHook<void(const entPosingCommand&)> m_SendPlacementCommand{TABLE, "SendPlacementCommand"};
+    // The ground carpets' serial identifiers, which the placement command carries: a carpet's identifier (0
+    // none) and the carpet of an identifier (null none).
+    qkHook<uint32_t(void* carpet)> m_GetCarpetId{TABLE, "GetCarpetId", 0u};
+    qkHook<void*(uint32_t id)> m_FindCarpet{TABLE, "FindCarpet", nullptr};
+    // The carpet manager's enclosed-area finder: the outline of the area bounded by roads around a point and
+    // its neighbour id; false when the point is in no such area.
+    qkHook<bool(float x, float y, qkVector<P2f>& outline, int32_t& neighbour)> m_FindEnclosedArea{
+        TABLE, "FindEnclosedArea", false};
 };
 
 // The program's one table.

@@ -4,6 +4,7 @@
 #include "P2f.h"
 #include "entFootprintRect.h"
 #include "entPosing.h"
+#include "entPosingHooks.h"
 
 namespace {
 
@@ -55,6 +56,24 @@ void entPosingNetworkRules::TestRoad(entPosing& posing)
     posing.m_RoadPieces = posing.m_ConnectionPieces;
     posing.m_ConnectionPieces.clear();
     CollectAlongPieces(posing);
+}
+
+void entPosingNetworkRules::SnapBuilding(entPosing& posing)
+{
+    posing.SnapBuildingPosition();
+}
+
+void entPosingNetworkRules::TestBuildings(entPosing& posing)
+{
+    posing.TestValidPosingBuilding();
+}
+
+void entPosingNetworkRules::SnapCarpetField(entPosing& posing)
+{
+    if (entGetPosingHooks().m_FindEnclosedArea)
+        posing.SnapCarpetPick();
+    else
+        entPosingRules::SnapCarpetField(posing);
 }
 
 void entPosingNetworkRules::TestCarpetPolygon(entPosing& posing)

@@ -7,7 +7,8 @@
 // crossroads, the slope and the water; the bridge (mode 1) lays its pattern between the banks and tests its
 // pieces and clearances; the carpet field (mode 2) tests its outline's edges. The planned pieces become the
 // pieces the click lays (a bridge's as one span from bank to bank), and what they would clear is collected as
-// the least rules collect it. Buildings and housing blocks keep the footprint rules.
+// the least rules collect it. Buildings snap to the roads and are tested with their access road; housing
+// blocks keep the footprint rules.
 class entPosingNetworkRules : public entPosingRules
 {
 public:
@@ -16,4 +17,9 @@ public:
     void SnapRoad(entPosing& posing) override;
     void TestRoad(entPosing& posing) override;
     void TestCarpetPolygon(entPosing& posing) override;
+    // Buildings turn to a road or lay an access road, which their test checks before the footprint.
+    void SnapBuilding(entPosing& posing) override;
+    void TestBuildings(entPosing& posing) override;
+    // Mode 10 picks a field or an enclosed area; without the carpets' finder the least rules' rectangle stays.
+    void SnapCarpetField(entPosing& posing) override;
 };

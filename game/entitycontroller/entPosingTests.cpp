@@ -486,7 +486,7 @@ bool entPosing::TestFootprint(const entFootprintRect& footprint)
     shrunk.GetCorners(corners);
     CollectEntitiesInRect(shrunk, m_ToRemove, m_ResourcesDestroyed);
     if (const entGhostManager* ghosts = entGhostManager::Get())
-        if (ghosts->Overlaps(footprint))
+        if (ghosts->OverlapsGhost(footprint))
         {
             m_Error = entPOSINGERROR_NOROOM;
             return false;

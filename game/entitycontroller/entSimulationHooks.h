@@ -40,10 +40,8 @@ struct entSimulationHooks
     // The player of that id adds or drops one of its entities.
     qkHook<void(int32_t, entBase*)> m_PlayerAddEntity{TABLE, "PlayerAddEntity"};
     qkHook<void(int32_t, entBase*)> m_PlayerRemoveEntity{TABLE, "PlayerRemoveEntity"};
-    // The game commands 5 (demolish: player, guid, cost) and 8 (building order: player, guid, order), sent
-    // through the game-command manager, which runs them on every machine.
-    qkHook<void(int32_t, uint32_t, float)> m_SendDestroyEntity{TABLE, "SendDestroyEntity"};
-    qkHook<void(int32_t, uint32_t, int32_t)> m_SendBuildingOrder{TABLE, "SendBuildingOrder"};
+    // The simulation's reach formula: what is left of a range value after an access road of that length.
+    qkHook<float(float range, float length)> m_ComputeReachLeft{TABLE, "ComputeReachLeft", 0.0f};
     // The service kinds 0 to 16 that a prototype's transmitters mark, one bit each: the kinds of a transmitter
     // of type 1, and 7 + culture for each culture its culture transmitter covers.
     qkHook<uint32_t(const proPrototype*)> m_GetServiceKinds{TABLE, "GetServiceKinds", 0u};

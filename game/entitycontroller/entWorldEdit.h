@@ -59,6 +59,12 @@ public:
                                   float cost);
     // Removes the trees, decorations, features and resources within the half width of a road piece.
     static bool RemoveCoveredEntities(int32_t player, const PosingRoadPiece& piece, float halfWidth);
+    // Demolitions by the demolition tool. The segment of that serial identifier goes, its destruction cost (as
+    // every machine computes it from the segment) taken from the player's money and booked to the player's
+    // budget category 2; the ground carpet of that index in the carpet manager's list of surface carpets goes,
+    // without cost.
+    static bool DemolishRoadSegment(int32_t player, uint32_t segment);
+    static bool DemolishCarpet(int32_t player, uint32_t carpet);
     // Removes one covered entity by its guid (no demolition cost: it is cleared for a placement).
     static bool RemoveEntity(int32_t player, uint32_t guid);
 };

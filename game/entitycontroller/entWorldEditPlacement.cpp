@@ -81,7 +81,7 @@ void RemoveInRect(const entFootprintRect& rect, bool everything)
 entPosingCommand MakeCommand(int32_t prototypeIndex, const qmMatrix& transform, int32_t player)
 {
     entPosingCommand command;
-    command.Set(prototypeIndex, transform, player, 0.0f, qkVector<P3f>(), 0.0f);
+    command.Set(prototypeIndex, transform, player, 0u, nullptr, 0.0f);
     return command;
 }
 
@@ -141,8 +141,8 @@ bool entWorldEdit::LayCarpet(int32_t player, const qkVector<P2f>& polygon, float
         transform.RotationZ(rotation);
         transform.SetTranslation(P3f(centre.x, centre.y, z));
         entPosingCommand command = MakeCommand(prototypeIndex, transform, player);
-        command.m_Carpet = carpet;
-        command.m_CarpetFlag = carpet != nullptr ? 1u : 0u;
+        command.m_CarpetId = carpet != nullptr ? entGetPosingHooks().m_GetCarpetId(carpet) : 0u;
+        command.m_CarpetFlag = command.m_CarpetId != 0 ? 1 : 0;
         posing->ExecPlacementCommand(command);
     }
     Charge(player, cost);

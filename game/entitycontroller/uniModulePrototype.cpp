@@ -1,12 +1,16 @@
-// uniModulePrototype: the editor's tree of prototypes.
+// uniModulePrototype: the unit controller's prototype module and the editor's tree of prototypes.
 #include "uniModulePrototype.h"
 
 #include "proEntityHooks.h"
+#include "qkSerializeTag.h"
+#include "qkStreamIO.h"
+#include "uniShowInfo.h"
 
 #include <algorithm>
 
 namespace {
 uniModulePrototype* g_uniModulePrototype = nullptr;
+uniModulePrototype* s_Ignited = nullptr;
 
 uint32_t GetTreeParent(bool trees)
 {
@@ -24,7 +28,7 @@ void FilePrototype(const qkString& name, uint32_t parent)
 }
 } // namespace
 
-uniModulePrototype::uniModulePrototype()
+uniModulePrototype::uniModulePrototype(wdControllerBase* controller) : wdModuleBase(controller)
 {
     m_TreesItem = NewItem("trees", 0);
     m_BuildingsItem = NewItem("buildings", 0);
@@ -38,6 +42,8 @@ uniModulePrototype::uniModulePrototype()
 
 uniModulePrototype::~uniModulePrototype()
 {
+    if (s_Ignited == this)
+        s_Ignited = nullptr;
     if (g_uniModulePrototype == this)
     {
         g_uniModulePrototype = nullptr;
@@ -49,6 +55,43 @@ uniModulePrototype::~uniModulePrototype()
 uniModulePrototype* uniModulePrototype::Get()
 {
     return g_uniModulePrototype;
+}
+
+uniModulePrototype* uniModulePrototype::GetIgnited()
+{
+    return s_Ignited;
+}
+
+bool uniModulePrototype::Ignite(const char*)
+{
+    wdModuleBase::Ignite("");
+    s_Ignited = this;
+    return true;
+}
+
+bool uniModulePrototype::Shutdown()
+{
+    const bool result = wdModuleBase::Shutdown();
+    if (s_Ignited == this)
+        s_Ignited = nullptr;
+    return result;
+}
+
+bool uniModulePrototype::Serialize(qkStreamIO& stream)
+{
+    bool ok = true;
+    {
+        qkSerializeTag tag(stream, 0);
+        ok = tag.CheckSectionTag();
+    }
+    if (stream.GetMode() != qkSTREAM_MODE_WRITE)
+        if (uniShowInfo* info = uniShowInfo::Get())
+        {
+            info->ClearSubject();
+            info->ClearFloatingTexts();
+            info->ClearLabels3D();
+        }
+    return ok && !stream.HasDataError();
 }
 
 uint32_t uniModulePrototype::NewItem(const char* text, uint32_t parent)

@@ -1,23 +1,34 @@
-// uniModulePrototype: the editor's tree of prototypes, as far as the prototype managers fill it so far.
+// uniModulePrototype: the unit controller's prototype module, with the editor's tree of prototypes.
 #pragma once
 
 #include "qkString.h"
 #include "qkVector.h"
+#include "wdModuleBase.h"
 
 #include <cstdint>
 
-// The model of the editor's prototype tree view: two parent items, "trees" and "buildings", whose children
-// are prototype names, and the list of the prototype items in the order they were made. Items are numbered
-// from 1; 0 is no item. The one instance is published through a global pointer while it lives.
-class uniModulePrototype
+// The first module of the unit controller. Its situation block holds only its version; reading it clears the
+// information display (subject, floating texts, 3-D labels). It also keeps the model of the editor's prototype
+// tree view: two parent items, "trees" and "buildings", whose children are prototype names, and the list of
+// the prototype items in the order they were made. Items are numbered from 1; 0 is no item. The tree is
+// published from construction (the prototype managers file into it) and the module while it is ignited.
+class uniModulePrototype : public wdModuleBase
 {
 public:
-    uniModulePrototype();
-    ~uniModulePrototype();
+    explicit uniModulePrototype(wdControllerBase* controller = nullptr);
+    ~uniModulePrototype() override;
     uniModulePrototype(const uniModulePrototype&) = delete;
     uniModulePrototype& operator=(const uniModulePrototype&) = delete;
 
     static uniModulePrototype* Get();
+    // The module while it is ignited, or null.
+    static uniModulePrototype* GetIgnited();
+
+    bool Ignite(const char* name) override;
+    bool Shutdown() override;
+    // The version word 0 with its checkpoint; reading clears the information display.
+    bool Serialize(qkStreamIO& stream) override;
+    const char* GetName() override { return "uniModulePrototype"; }
 
     uint32_t GetTreesItem() const { return m_TreesItem; }
     uint32_t GetBuildingsItem() const { return m_BuildingsItem; }

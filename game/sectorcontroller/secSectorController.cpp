@@ -11,6 +11,7 @@
 #include "qmMatrix.h"
 #include "qmOverlayDraw.h"
 #include "scaCarpet.h"
+#include "scaCarpetHooks.h"
 #include "scaCarpetManager.h"
 #include "scaMotifCarpetManager.h"
 #include "secBuildingVH.h"
@@ -23,6 +24,7 @@
 #include "secLifeController.h"
 #include "simTerritoryHooks.h"
 #include "tcTerrainController.h"
+#include "tcTerrainShaderModule.h"
 #include "wdControllerKind.h"
 #include "wdProgramHooks.h"
 #include "wdSectorHooks.h"
@@ -135,6 +137,14 @@ bool IsCarpetOverlapping(const qmRect2f& bounds, const qkVector<P2f>& polygon)
             return true;
     }
     return false;
+}
+
+// The terrain shader module's visibility of a 64 x 64 patch in its last visibility step (true without one).
+bool IsTerrainPatchVisible(int32_t column, int32_t row)
+{
+    const tcTerrainController* terrain = tcTerrainController::Get();
+    const tcTerrainShaderModule* shader = terrain != nullptr ? terrain->GetShaderModule() : nullptr;
+    return shader == nullptr || shader->IsPatchVisibleAt(column, row);
 }
 
 } // namespace
@@ -337,6 +347,7 @@ void secSectorController::FillHooks()
     prototypes.m_ReadCarpetParameters = &ReadCarpetParameters;
     simGetTerritoryHooks().m_IsCarpetOverlapping = &IsCarpetOverlapping;
     qmGetOverlayDrawHooks().m_IsSphereInFrustum = &IsSphereInFrustum;
+    scaGetCarpetHooks().m_IsTerrainPatchVisible = &IsTerrainPatchVisible;
 }
 
 void secSectorController::ClearHooks()
@@ -358,4 +369,5 @@ void secSectorController::ClearHooks()
     prototypes.m_ReadCarpetParameters = nullptr;
     simGetTerritoryHooks().m_IsCarpetOverlapping = nullptr;
     qmGetOverlayDrawHooks().m_IsSphereInFrustum = nullptr;
+    scaGetCarpetHooks().m_IsTerrainPatchVisible = nullptr;
 }

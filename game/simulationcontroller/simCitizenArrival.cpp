@@ -7,27 +7,36 @@
 #include "simCitoyenManager.h"
 #include "simGroupManager.h"
 
-bool simCitizenArrival::Write(qkStreamIO& stream) const
-{
-    const uint32_t words[5] = {COMMAND, m_Housing, uint32_t(m_Culture), 0u, 0u};
-    return stream.Write(words, 4, 5) == 5;
-}
+#include <cstring>
 
-bool simCitizenArrival::Read(qkStreamIO& stream)
+bool simCitizenArrival::Serialize(qkStreamIO& stream)
 {
-    uint32_t words[5] = {};
-    if (stream.Read(words, 4, 5) != 5 || words[0] != COMMAND || words[3] != 0 || words[4] != 0)
+    uint8_t bytes[PAYLOAD_SIZE];
+    const bool reading = stream.GetMode() == qkSTREAM_MODE_READ || stream.GetMode() == qkSTREAM_MODE_3;
+    if (!reading)
+    {
+        std::memcpy(bytes, &m_Target, 4);
+        std::memcpy(bytes + 4, &m_Culture, 4);
+        std::memcpy(bytes + 8, &m_Citizen, 4);
+        bytes[12] = m_Mode;
+        std::memcpy(bytes + 13, &m_Home, 4);
+        return stream.Write(bytes, 1, PAYLOAD_SIZE) == PAYLOAD_SIZE;
+    }
+    if (stream.Read(bytes, 1, PAYLOAD_SIZE) != PAYLOAD_SIZE)
         return false;
-    m_Housing = words[1];
-    m_Culture = int32_t(words[2]);
+    std::memcpy(&m_Target, bytes, 4);
+    std::memcpy(&m_Culture, bytes + 4, 4);
+    std::memcpy(&m_Citizen, bytes + 8, 4);
+    m_Mode = bytes[12];
+    std::memcpy(&m_Home, bytes + 13, 4);
     return true;
 }
 
 bool simCitizenArrival::Issue(uint32_t housing, int32_t culture)
 {
-    // The command stream of a network game carries the record written by Write; until it exists the command
-    // runs at once, which is what a game of one player does.
-    return Execute(housing, culture);
+    const simCitizenArrival record(0, culture, 0, housing, MODE_CHANGE_HOME);
+    simCitizenHooks& hooks = simGetCitizenHooks();
+    return hooks.m_IssueCitizenMove ? hooks.m_IssueCitizenMove(record) : Execute(housing, culture);
 }
 
 bool simCitizenArrival::Execute(uint32_t housing, int32_t culture)

@@ -1,28 +1,38 @@
-// simCitizenArrival: the game command of a citizen's arrival (command 11) and its executor.
+// simCitizenArrival: the citizen-move record of game command 11 and the arrival it carries out.
 #pragma once
 
 #include <cstdint>
 
 class qkStreamIO;
 
-// The arrival of a citizen of a culture in a housing, issued by the culture manager so that every machine of a
-// network game runs it at the same frame. On the wire it carries the housing's identifier, the culture and two
-// fields that are 0; the field of an existing citizen is never sent (always none). The executor refuses, alike on
-// every machine, a culture outside 0 to 5 and an identifier that resolves to no housing with room for the culture.
+// A citizen's move, sent so that every machine of a network game runs it at the same step: the target entity
+// (a workplace), the culture, the citizen (0: a new one), the mode (1: change home) and the home entity. The
+// culture manager issues the arrival of a new citizen of a culture in a housing (citizen 0, mode 1). The
+// executor refuses, alike on every machine, a culture outside 0 to 5 and an identifier that resolves to no
+// housing with room for the culture.
 struct simCitizenArrival
 {
     static constexpr uint32_t COMMAND = 11;
-    // The bytes on the wire: u32 command, u32 housing, s32 culture, u32 0, u32 0.
-    static constexpr uint32_t WIRE_SIZE = 20;
+    static constexpr uint8_t MODE_CHANGE_HOME = 1;
+    // The payload's bytes: u32 target, s32 culture, u32 citizen, u8 mode, u32 home.
+    static constexpr uint32_t PAYLOAD_SIZE = 17;
 
-    uint32_t m_Housing = 0;
+    simCitizenArrival() = default;
+    simCitizenArrival(uint32_t target, int32_t culture, uint32_t citizen, uint32_t home, uint8_t mode)
+        : m_Target(target), m_Culture(culture), m_Citizen(citizen), m_Mode(mode), m_Home(home)
+    {
+    }
+
+    uint32_t m_Target = 0;
     int32_t m_Culture = -1;
+    uint32_t m_Citizen = 0;
+    uint8_t m_Mode = MODE_CHANGE_HOME;
+    uint32_t m_Home = 0;
 
-    bool Write(qkStreamIO& stream) const;
-    // False for another command, a short record or fields that are not 0.
-    bool Read(qkStreamIO& stream);
+    // The payload in the order of its fields; a short read answers false and changes nothing.
+    bool Serialize(qkStreamIO& stream);
 
-    // Issues the command: executed at once, the command stream of a network game being the host's own.
+    // Issues the arrival through the game-command manager (filled in by the entities); run at once without one.
     static bool Issue(uint32_t housing, int32_t culture);
     // Creates the citizen, adds it to its revaluation group and moves it into the housing; false, changing
     // nothing, when the command is refused.

@@ -11,6 +11,7 @@ class simActivityComponent;
 class simCitoyen;
 class simJobComponent;
 class srdMeshSegment;
+struct simCitizenArrival;
 
 // The two ends of a road segment as the door evaluation reads them: positions, the segment's length, and the
 // road value and building identifier of one index (culture + 6 x activity) at each end.
@@ -35,6 +36,9 @@ struct simCitizenHooks
 {
     static constexpr const char* TABLE = "simCitizenHooks";
 
+    // A citizen's move issued as game command 11 through the game-command manager (run at once in a game of one
+    // player); its answer is the local execution's, false when the command went to the stream.
+    qkHook<bool(const simCitizenArrival& record)> m_IssueCitizenMove{TABLE, "IssueCitizenMove", false};
     // The building's job and activity components (owned by the building), or null.
     qkHook<simJobComponent*(entBase* building)> m_GetJobComponent{TABLE, "GetJobComponent", nullptr};
     qkHook<simActivityComponent*(entBase* building)> m_GetActivityComponent{TABLE, "GetActivityComponent", nullptr};

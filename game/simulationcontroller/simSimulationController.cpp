@@ -994,6 +994,21 @@ bool simSimulationController::IsCityUpdateOn()
     return s_CityUpdate;
 }
 
+bool simSimulationController::IsKeysVictoryDefeatOn()
+{
+    return s_KeysVictoryDefeat;
+}
+
+void simSimulationController::SetKeysVictoryDefeatOn(bool on)
+{
+    s_KeysVictoryDefeat = on;
+}
+
+bool simSimulationController::IsCitizensMovesOn()
+{
+    return s_CitizensMoves;
+}
+
 void simSimulationController::SetCityUpdateOn(bool on)
 {
     s_CityUpdate = on;

@@ -84,6 +84,11 @@ public:
 
     // The debug switch "City Update" (on at start): while it is off the calendar skips its daily update.
     static bool IsCityUpdateOn();
+    // The debug switches "KeysVictoryDefeat" (the selection's developer keys) and "CitizensMoves" (the
+    // information display's traces) of the group "Functions".
+    static bool IsKeysVictoryDefeatOn();
+    static void SetKeysVictoryDefeatOn(bool on);
+    static bool IsCitizensMovesOn();
     static void SetCityUpdateOn(bool on);
 
     // The lines of the debug overlays, as drawn at x = 150 from their first y.

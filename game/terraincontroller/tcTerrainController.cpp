@@ -19,6 +19,7 @@
 #include "tcBrushModule.h"
 #include "tcHeightField.h"
 #include "tcTerrainModule.h"
+#include "tcTerrainShaderHooks.h"
 #include "tcTerrainShaderModule.h"
 #include "tcWaterModule.h"
 #include "wdGeneralHooks.h"
@@ -270,6 +271,8 @@ void tcTerrainController::FillHooks()
     overlay.m_GetFloorHeight = &FloorHeightHook;
     // The map's size, which the simulation's path-finding grids follow.
     wdGetTerrainHooks().m_GetTerrainCells = &TerrainCellsHook;
+    // The drawing's own table exists from the start, so that the entries still empty are listed.
+    tcGetTerrainShaderHooks();
 }
 
 void tcTerrainController::ClearHooks()
@@ -370,6 +373,8 @@ void tcTerrainController::Render()
             engine->SetWorldMatrix(s_Identity);
         m_FrontiersModule->Render();
         m_BrushModule->Render();
+        // The shader module's two main steps: the visibility of its patches, then the splatting passes.
+        m_ShaderModule->PrepareRender();
         m_ShaderModule->Render();
         m_TerrainModule->Render();
         m_ShaderModule->RenderClosingSteps();

@@ -8,7 +8,7 @@
 #include "tcHeightField.h"
 #include "tcTerrainController.h"
 #include "tcTerrainInfoMap.h"
-#include "tcTerrainLayer.h"
+#include "tcTerrainShaderBase.h"
 #include "tcTerrainShaderModule.h"
 
 #include <algorithm>
@@ -128,10 +128,11 @@ void tcTerrainModule::UpdateSteepness(int32_t x0, int32_t y0, int32_t x1, int32_
                 if (groups.At(uint32_t(col), uint32_t(row)) != 1)
                     continue;
                 uint8_t& byte = splatting.At(uint32_t(col), uint32_t(row));
-                const tcTerrainLayer* layer = shader->FindLayer(tcTerrainLayer::GROUP_ROCK, byte >> 1);
+                const tcTerrainShaderBase* layer = shader->FindLayer(tcTerrainShaderBase::GROUP_ROCK, byte >> 1);
                 if (layer == nullptr || layer->m_Mapping == 0)
                     continue;
-                if (const tcTerrainLayer* flat = shader->FindLayerWithMapping(tcTerrainLayer::GROUP_ROCK, *layer, 0))
+                if (const tcTerrainShaderBase* flat =
+                        shader->FindLayerWithMapping(tcTerrainShaderBase::GROUP_ROCK, byte >> 1, 0))
                     byte = uint8_t((flat->m_Index << 1) | (byte & 1));
             }
     }

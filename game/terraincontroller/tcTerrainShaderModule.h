@@ -1,63 +1,198 @@
-// tcTerrainShaderModule: the terrain's drawing module: patches, splatting layers and the height and map display.
+// tcTerrainShaderModule: the terrain's drawing module: terrain sets, patches, splatting and the map layer.
 #pragma once
 
+#include "P3f.h"
+#include "qgTextureCtrl.h"
+#include "qgVBDeclaration.h"
 #include "qkVector.h"
-#include "tcTerrainLayer.h"
 #include "wdModuleBase.h"
 
 #include <cstdint>
+#include <vector>
 
+class qkINI;
+class shdFXInfluence;
+class shdFXTerrain;
 class tcTerrainController;
+class tcTerrainPatch;
+class tcTerrainShaderBase;
+struct tcTerrainWeights;
 
-// Draws the ground in patches with its splatting layers. So far it keeps the layer list that the steepness
-// update looks layers up in, the display switches and the changed flag; the patch grid and its passes come with
-// the terrain's drawing.
+// Shades the ground. It reads the terrain set in use into its list of layers (the textured DEFAULT and ROCK
+// layers, then the cloud-shadow and territory layers), keeps the grid of 64-sample patches with their layer
+// strips up to date as the ground changes, draws one splatting pass a layer over the visible patches and then
+// the simulation's map image over them, and saves the set number and every patch's layer weights.
 class tcTerrainShaderModule : public wdModuleBase
 {
 public:
+    static constexpr uint32_t PATCH_SIZE = 64;
+    static constexpr uint32_t VERSION = 5;
+    static constexpr uint32_t LAYER_BLOCK_VERSION = 3;
+    static constexpr int32_t GROUP_CLOUD_SHADOW = 2;
+    static constexpr int32_t GROUP_TERRITORY = 3;
+    enum RenderMode : uint32_t
+    {
+        RENDER_NORMAL = 0,
+        RENDER_IGNITING = 1,
+        RENDER_LOADING = 2,
+    };
+
     explicit tcTerrainShaderModule(tcTerrainController* controller);
+    ~tcTerrainShaderModule() override;
     const char* GetName() override { return "tcTerrainShaderModule"; }
+    bool Ignite(const char* name) override;
+    bool Shutdown() override;
+    void Reset() override { RebuildPatches(nullptr); }
+    void PrepareRender() override;
+    void Render() override;
+    bool Serialize(qkStreamIO& stream) override;
+    bool SerializeLate(qkStreamIO&) override { return true; }
+    bool m_bPostLinkSituation() override;
+    // The extra slot: clears the pending-refresh flag.
+    void ClearPendingRefresh() { m_PendingRefresh = false; }
 
     // The controller's PostIgnite: every patch takes its layers again.
     void PostIgnite() { ReloadAllLayers(); }
-    void ReloadAllLayers() {}
-    // The full rebuild of the maps and patches (from a stream when given) for the controller's size.
+    void ReloadAllLayers();
+    void InitResetTerrain(float& cellSize, float& heightScale, uint32_t& patchesX, uint32_t& patchesY);
+    void SetTerrainSet(int32_t set);
+    int32_t GetTerrainSet() const { return m_SetNumber; }
+    // The full rebuild of the layers and patches (from a stream when given) for the controller's size.
     void RebuildPatches(qkStreamIO* stream);
-    // The patches that overlap the sample rectangle rebuild their vertices and layers, or only their layers.
+    void RequestPatchRefresh() { m_PendingRefresh = true; }
+    void RefreshPendingPatches();
+    // The patches that overlap the sample rectangle (storage rows, inclusive) rebuild their vertices and layers,
+    // or only their layers.
     void RefreshPatchesInRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
     void RefreshLayersInRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
     void RefreshLayersInRectQuiet(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
-    // The closing draw steps after the terrain module's Render, the late pass of the world's main render and
-    // the second reflection draw.
-    void RenderClosingSteps() {}
+    // The patch's visibility in the last visibility step (the row counted from world y = 0); true outside.
+    bool IsPatchVisibleAt(int32_t column, int32_t row) const;
+
+    // The terrain set's layers.
+    bool LoadTerrainSet(bool readContents);
+    // Loads the set from an INI already read (the file name is only reported).
+    void LoadTerrainSetFrom(qkINI& ini, bool readContents);
+    void AddRockMappings();
+    const float* GetMappingAngle(uint32_t index) const { return m_MappingAngles[index < 2 ? index : 0]; }
+    uint32_t CountLayersInGroup(int32_t group) const;
+    uint32_t CountTexturedLayersInGroup(int32_t group) const;
+    tcTerrainShaderBase* FindLayer(int32_t group, int32_t index) const;
+    tcTerrainShaderBase* FindLayerWithMapping(int32_t group, int32_t index, int32_t mapping) const;
+    void CollectLayersOfGroup(int32_t group, std::vector<tcTerrainShaderBase*>& out) const;
+    // Appends a layer (the module owns it); the special layers stay at the end.
+    void AddLayer(tcTerrainShaderBase* layer);
+    uint32_t GetLayerCount() const { return uint32_t(m_Layers.size()); }
+    uint32_t GetTexturedLayerCount() const { return m_Layers.size() >= 2 ? uint32_t(m_Layers.size()) - 2 : 0; }
+    tcTerrainShaderBase* GetLayer(uint32_t i) const { return i < m_Layers.size() ? m_Layers[i] : nullptr; }
+    const std::vector<uint32_t>& GetDrawOrder() const { return m_DrawOrder; }
+    uint32_t GetResourceColour() const { return m_ResourceColour; }
+
+    // The smooth normal and the x tangent at a sample (y counted from the top of the map).
+    static P3f ComputeVertexNormal(const uint16_t* raw, uint32_t cellsX, uint32_t cellsY, float cellSize,
+                                   float heightScale, int32_t x, int32_t y);
+    static P3f ComputeSlopeTangent(const uint16_t* raw, uint32_t cellsX, uint32_t cellsY, float cellSize,
+                                   float heightScale, int32_t x, int32_t y);
+    const uint8_t* GetFalloff() const { return m_Falloff; }
+
+    // The map layer.
+    void SetMapLayerTexture(const qgTextureCtrl::Texture& image);
+    void SetMapDisplay(bool on) { m_MapDisplay = on; }
+    bool IsMapDisplayOn() const { return m_MapDisplay; }
+    void SetOverlayTexture(const qgTextureCtrl::Texture& texture) { m_OverlayTexture = texture; }
+    const qgTextureCtrl::Texture& GetMapLayerTexture() const { return m_MapLayerTexture; }
+    void RenderMapLayer();
+    // The closing draw steps after the terrain module's Render: the map layer, then the territory.
+    void RenderClosingSteps() { RenderMapLayer(); }
     void RenderLate() {}
+    void RenderReflection() override {}
     void RenderReflectionSecond() {}
-
-    // The layer of a group with an index, and the layer of the group with the same two textures and another
-    // mapping mode; null when there is none.
-    const tcTerrainLayer* FindLayer(int32_t group, int32_t index) const;
-    const tcTerrainLayer* FindLayerWithMapping(int32_t group, const tcTerrainLayer& like, int32_t mapping) const;
-    void AddLayer(const tcTerrainLayer& layer) { m_Layers.push_back(layer); }
-
     bool IsHeightDisplayOn() const { return m_HeightDisplay; }
     void SetHeightDisplay(bool on) { m_HeightDisplay = on; }
-    bool IsMapDisplayOn() const { return m_MapDisplay; }
-    void SetMapDisplay(bool on) { m_MapDisplay = on; }
     bool IsReflecting() const { return m_Reflecting; }
     void SetReflecting(bool on) { m_Reflecting = on; }
     bool IsChanged() const { return m_Changed; }
     void ClearChanged() { m_Changed = false; }
-    // How many full rebuilds and rectangle refreshes ran (the patches are not built yet).
+
+    // The patch grid and its state.
+    uint32_t GetPatchesX() const { return m_CellsX / PATCH_SIZE; }
+    uint32_t GetPatchesY() const { return m_CellsY / PATCH_SIZE; }
+    const std::vector<tcTerrainPatch*>& GetPatches() const { return m_Patches; }
+    uint32_t GetRenderMode() const { return m_RenderMode; }
+    void SetRenderMode(uint32_t mode) { m_RenderMode = mode; }
+    bool IsRefreshPending() const { return m_PendingRefresh; }
+    bool IsAnyVisible() const { return m_AnyVisible; }
+    bool IsAnyVisibleUnderWater() const { return m_AnyVisibleUnderWater; }
+    float GetNearestDistance() const { return m_NearestDistance; }
+    uint32_t GetCellsX() const { return m_CellsX; }
+    uint32_t GetCellsY() const { return m_CellsY; }
+    float GetProgress() const { return m_Progress; }
+    void SetProgressCallback(void (*callback)(float percent)) { m_ProgressCallback = callback; }
+    tcTerrainController* GetTerrain() const { return m_Terrain; }
+    qgVBDeclaration& GetPatchDeclaration() { return m_Declarations[0]; }
+    qgVBDeclaration& GetColourDeclaration() { return m_Declarations[1]; }
+    qgVBDeclaration& GetTwoStreamDeclaration() { return m_Declarations[2]; }
+    qgVBDeclaration& GetOneStreamDeclaration() { return m_Declarations[3]; }
+    // The scratch weight maps the patches share.
+    uint8_t* GetScratchMap(uint32_t i) { return m_Scratch[i & 1].data(); }
+    shdFXTerrain* GetTerrainEffect() const { return m_TerrainEffect; }
+    shdFXInfluence* GetInfluenceEffect() const { return m_InfluenceEffect; }
+    // How many full rebuilds and rectangle refreshes ran.
     uint32_t GetRebuildCount() const { return m_Rebuilds; }
     uint32_t GetRefreshCount() const { return m_Refreshes; }
+    bool m_WireFrame = false;
+    bool m_CyclingOn = false;
+    bool m_DebugOutlines = false;
+    bool m_DebugPatchBoxes = false;
+    bool m_InfluenceToggle = false;
+    uint32_t m_CycleIndex = 0;
+
+    // The saved layer block. Reading checks every count against the bytes left and every weight map against
+    // its patch's size; a block that does not fit, or was saved with other layers, is dropped whole (matches
+    // false) and the patches start from their defaults.
+    bool SerializePatchLayers(qkStreamIO& stream, bool& matches);
+    void LoadEffects();
 
 private:
+    void BuildFalloff();
+    void BuildDeclarations();
+    void CreatePatches();
+    void DeletePatches();
+    void DeleteLayers();
+    void RefreshInRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool geometry);
+    void RegisterDebugItems();
+
     tcTerrainController* m_Terrain;
-    qkVector<tcTerrainLayer> m_Layers;
-    bool m_HeightDisplay = false;
-    bool m_MapDisplay = false;
-    bool m_Reflecting = false;
+    uint32_t m_RenderMode = RENDER_NORMAL;
+    uint32_t m_CellsX = 0;
+    uint32_t m_CellsY = 0;
+    int32_t m_SetNumber = 0;
+    std::vector<tcTerrainShaderBase*> m_Layers;
+    std::vector<uint32_t> m_DrawOrder;
+    uint8_t m_Falloff[25] = {};
+    float m_MappingAngles[2][2] = {{0.0f, 1.0f}, {0.70710677f, 0.70710677f}};
+    qgVBDeclaration m_Declarations[4];
+    std::vector<tcTerrainPatch*> m_Patches;
+    std::vector<uint8_t> m_Scratch[2];
+    float m_Progress = 0.0f;
+    void (*m_ProgressCallback)(float percent) = nullptr;
+    shdFXTerrain* m_TerrainEffect = nullptr;
+    shdFXInfluence* m_InfluenceEffect = nullptr;
+    bool m_AnyVisible = false;
+    bool m_AnyVisibleUnderWater = false;
+    float m_NearestDistance = 3.4028235e38f;
+    float m_CycleTime = 0.0f;
+    bool m_PendingRefresh = false;
     bool m_Changed = false;
+    uint32_t m_ResourceColour = 0xFF000000u;
+    qgTextureCtrl::Texture m_MapLayerTexture;
+    qgTextureCtrl::Texture m_OverlayTexture;
+    bool m_MapDisplay = false;
+    bool m_HeightDisplay = false;
+    bool m_Reflecting = false;
     uint32_t m_Rebuilds = 0;
     uint32_t m_Refreshes = 0;
+    // The weights of a matching saved block, per patch (coverage and variant of each slot), until the patches
+    // take them.
+    std::vector<std::vector<tcTerrainWeights>> m_LoadedWeights;
 };

@@ -34,6 +34,12 @@ public:
     bool Attach(void* buffer, uint32_t capacity, uint32_t size = 0);
     // Frees an owned buffer and forgets it.
     bool Close();
+    // Position and size back to 0; the buffer and its capacity are kept (a stream reused record after record).
+    void Empty()
+    {
+        m_Position = 0;
+        m_Size = 0;
+    }
     // Reads a whole file into the stream: from the mounted archives when they hold it, else from the disk.
     // False, with a report, when it cannot be opened.
     bool Open(const char* name);

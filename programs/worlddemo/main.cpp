@@ -46,7 +46,7 @@
 #include "srdRoadManager.h"
 #include "tcHeightField.h"
 #include "tcTerrainController.h"
-#include "uniModulePrototype.h"
+#include "uniUnitController.h"
 #include "wdControllerBase.h"
 #include "wdGameModeHooks.h"
 #include "wdModuleBase.h"
@@ -232,9 +232,6 @@ public:
         m_Module = std::make_unique<DemoModule>(this, std::string(s_Names[m_Kind]) + "Demo");
         m_Module->Ignite("");
         s_Modules[m_Kind] = m_Module.get();
-        // The unit controller owns the editor's prototype tree, which the prototype managers file into.
-        if (m_Kind == wdCTRL_UNIT)
-            m_PrototypeTree = std::make_unique<uniModulePrototype>();
         // The demo's game mode always shows its loading screen, so that a load draws it.
         if (m_Kind == wdCTRL_GAME_MODE)
             wdGetGameModeHooks().m_IsLoadingScreenShown = [] { return true; };
@@ -267,8 +264,6 @@ public:
             m_Module->Shutdown();
         if (m_Chrono != nullptr)
             m_Chrono->Shutdown();
-        if (m_Kind == wdCTRL_UNIT)
-            m_PrototypeTree.reset();
         if (m_Kind == wdCTRL_GAME_MODE)
             wdGetGameModeHooks().m_IsLoadingScreenShown = nullptr;
         wdControllerBase::Shutdown();
@@ -286,7 +281,6 @@ public:
 private:
     int m_Kind;
     std::unique_ptr<DemoModule> m_Module;
-    std::unique_ptr<uniModulePrototype> m_PrototypeTree;
     std::unique_ptr<DemoScriptModule> m_Scripts;
     std::unique_ptr<genModuleChrono> m_Chrono;
 };
@@ -324,8 +318,8 @@ bool WriteSnapshot(const char* file, int width, int height)
 }
 
 // The program's composition. Every controller whose real class does not exist yet is a demo controller; the
-// overlay widget, terrain, sector, game-mode, prototype and simulation controllers are the real ones: the prototypes
-// load the sample design set, and the game mode makes the city that the simulation runs.
+// overlay widget, terrain, sector, game-mode, prototype, unit and simulation controllers are the real ones: the
+// prototypes load the sample design set, and the game mode makes the city that the simulation runs.
 void FillHooks()
 {
     wdProgramHooks& program = wdGetProgramHooks();
@@ -339,7 +333,7 @@ void FillHooks()
     proPrototypeController::Register();
     // The prototypes read their bridge patterns before the simulation controller exists.
     srdFillBridgePatternHooks();
-    program.m_CreateController[wdCTRL_UNIT] = Make<wdCTRL_UNIT>;
+    uniUnitController::Register();
     simSimulationController::Register();
     program.m_CreateRoadManager = [](wdControllerBase* controller) -> wdModuleBase* {
         return new srdRoadManager(controller);

@@ -149,6 +149,33 @@ TEST_F(TexmakeTool, MakesTheSampleCarpetTiles)
     }
 }
 
+// The placement preview's two textures of the sample data are what the tool makes.
+TEST_F(TexmakeTool, MakesThePlacementTextures)
+{
+    fs::create_directories(m_Root / "posing");
+    const vhRunResult run = Run({"posing", "posing"});
+    ASSERT_EQ(run.m_Exit, 0) << run.m_Errors;
+    const fs::path data = fs::path(VH_DATA_DIR) / "Textures";
+    uint32_t type = 0, sampleType = 0;
+    const std::vector<uint8_t> water = Pixels(m_Root / "posing" / "Water_grayscale.tga", type);
+    ASSERT_EQ(water.size(), 128u * 128u * 3u);
+    EXPECT_EQ(Pixels(data / "Water_grayscale.tga", sampleType), water);
+    EXPECT_EQ(sampleType, type);
+    // Grey: the three channels alike.
+    for (size_t i = 0; i < water.size(); i += 3)
+        ASSERT_TRUE(water[i] == water[i + 1] && water[i] == water[i + 2]) << i;
+
+    const std::vector<uint8_t> influence = Pixels(m_Root / "posing" / "road_influence.tga", type);
+    ASSERT_EQ(influence.size(), 64u * 64u * 4u);
+    EXPECT_EQ(Pixels(data / "road_influence.tga", sampleType), influence);
+    EXPECT_EQ(type, uint32_t(qgImageClass::PixelFormat_32Alpha));
+    // Opaque in the middle of a row, nearly clear at its ends, the same on every row.
+    EXPECT_GE(influence[31 * 4 + 3], 254u);
+    EXPECT_LE(influence[0 * 4 + 3], 8u);
+    EXPECT_LE(influence[63 * 4 + 3], 8u);
+    EXPECT_EQ(influence[20 * 64 * 4 + 31 * 4 + 3], influence[31 * 4 + 3]);
+}
+
 // The first run converts the sample material's two textures into the cache folder; a second process is served
 // from its Cache.pak and leaves it as it was.
 TEST_F(TexmakeTool, ASecondProcessIsServedFromTheCache)

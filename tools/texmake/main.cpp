@@ -31,6 +31,8 @@ const qkProgramUsage
     s_Usage("texmake",
             "usage: texmake samples FOLDER\n"
             "       texmake carpets FOLDER\n"
+            "       texmake ground FOLDER\n"
+            "       texmake posing FOLDER\n"
             "       texmake load [--cache FOLDER] DATA MATERIAL\n"
             "samples writes rock.tga (a rock picture with an alpha picture), the sky box faces sky_rt.png,\n"
             "sky_lf.png, sky_bk.png, sky_fr.png, sky_up.png and sky_dn.png, and rock.stdmat, the material of\n"
@@ -38,8 +40,13 @@ const qkProgramUsage
             "loads its bitmap maps as DXT5 and its cube maps from their six faces, the maps' paths taken from\n"
             "DATA, on the null device; with --cache the textures are kept in FOLDER's Cache.pak. Each texture\n"
             "is told as converted or served (from the cache; without --cache every texture is converted).\n"
+            "ground writes the terrain's ground textures grass.tga, drygrass.tga, soil.tga, sand.tga,\n"
+            "ground_rock.tga and cliff.tga with their bump pictures (*_bump.tga) and NoImage.tga into FOLDER.\n"
             "carpets writes the 23 ground-carpet tiles carpet_00.png to carpet_22.png into FOLDER: three grounds\n"
-            "of each of the six cultures, four foundation borders and a plain pavement.\n");
+            "of each of the six cultures, four foundation borders and a plain pavement.\n"
+            "posing writes the placement preview's textures into FOLDER: Water_grayscale.tga (128 x 128 grey\n"
+            "ripples that tile, the decals' texture) and road_influence.tga (64 x 64 white, opaque along the middle\n"
+            "of its width and fading to both sides, the texture of the roads' reach).\n");
 
 const char* const s_Faces[6] = {"_rt", "_lf", "_bk", "_fr", "_up", "_dn"};
 
@@ -222,6 +229,120 @@ int Carpets(const std::string& folder)
     return qkEXIT_DONE;
 }
 
+// The terrain's ground materials, red, green and blue from 0 to 1, with the strength of their grain.
+struct GroundTexture
+{
+    const char* m_Name;
+    float m_Colour[3];
+    float m_Grain;
+};
+const GroundTexture s_Grounds[6] = {
+    {"grass", {0.30f, 0.52f, 0.20f}, 0.35f},      {"drygrass", {0.62f, 0.58f, 0.30f}, 0.3f},
+    {"soil", {0.45f, 0.33f, 0.22f}, 0.45f},       {"sand", {0.82f, 0.76f, 0.56f}, 0.2f},
+    {"ground_rock", {0.50f, 0.50f, 0.48f}, 0.6f}, {"cliff", {0.38f, 0.36f, 0.34f}, 0.7f},
+};
+
+// 64 x 64 ground texture that repeats across its edges: its colour shaded by a noise of its own; the bump
+// picture is the same noise in grey (a height that the terrain turns into a normal map).
+bool MakeGround(const std::string& folder, uint32_t index)
+{
+    const uint32_t side = 64;
+    const GroundTexture& ground = s_Grounds[index];
+    qgImageClass colour, bump;
+    if (!colour.SetSize(side, side, qgImageClass::PixelFormat_24) ||
+        !bump.SetSize(side, side, qgImageClass::PixelFormat_24))
+        return false;
+    for (uint32_t y = 0; y < side; ++y)
+    {
+        uint8_t* row = colour.GetRow(y);
+        uint8_t* height = bump.GetRow(y);
+        for (uint32_t x = 0; x < side; ++x)
+        {
+            const float grain = Octaves(float(x), float(y), side, 60 + index);
+            const float shade = 1.0f + ground.m_Grain * (grain - 0.5f);
+            row[x * 3 + 0] = Byte(ground.m_Colour[2] * shade);
+            row[x * 3 + 1] = Byte(ground.m_Colour[1] * shade);
+            row[x * 3 + 2] = Byte(ground.m_Colour[0] * shade);
+            height[x * 3 + 0] = height[x * 3 + 1] = height[x * 3 + 2] = Byte(grain);
+        }
+    }
+    return colour.Save((folder + "/" + ground.m_Name + ".tga").c_str()) &&
+           bump.Save((folder + "/" + ground.m_Name + "_bump.tga").c_str());
+}
+
+// 8 x 8 checks of magenta and black: what stands in for a ground texture that cannot be read.
+bool MakeNoImage(const std::string& path)
+{
+    qgImageClass image;
+    if (!image.SetSize(8, 8, qgImageClass::PixelFormat_24))
+        return false;
+    for (uint32_t y = 0; y < 8; ++y)
+    {
+        uint8_t* row = image.GetRow(y);
+        for (uint32_t x = 0; x < 8; ++x)
+        {
+            const bool on = ((x / 4) + (y / 4)) % 2 == 0;
+            row[x * 3 + 0] = row[x * 3 + 2] = on ? 255 : 0;
+            row[x * 3 + 1] = 0;
+// 128 x 128 grey ripples that tile: the placement decals' texture (the colour comes from the vertices).
+bool MakeWaterGrayscale(const std::string& path)
+{
+    const uint32_t side = 128;
+    qgImageClass image;
+    if (!image.SetSize(side, side, qgImageClass::PixelFormat_24))
+        return false;
+    for (uint32_t y = 0; y < side; ++y)
+    {
+        uint8_t* row = image.GetRow(y);
+        for (uint32_t x = 0; x < side; ++x)
+        {
+            const float ripple = Octaves(float(x), float(y), side, 21);
+            const uint8_t grey = Byte(0.55f + 0.45f * ripple);
+            row[x * 3 + 0] = row[x * 3 + 1] = row[x * 3 + 2] = grey;
+        }
+    }
+    return image.Save(path.c_str());
+}
+
+int Grounds(const std::string& folder)
+{
+    for (uint32_t i = 0; i < 6; ++i)
+        if (!MakeGround(folder, i))
+            return s_Usage.Fail("cannot write %s/%s.tga", folder.c_str(), s_Grounds[i].m_Name);
+    if (!MakeNoImage(folder + "/NoImage.tga"))
+        return s_Usage.Fail("cannot write %s/NoImage.tga", folder.c_str());
+    std::printf("texmake: %s: the ground textures, their bump pictures and NoImage.tga\n", folder.c_str());
+// 64 x 64 white whose alpha is 1 along the middle column and falls to 0 at both sides (1 - d^2, d the distance
+// from the middle over the half width), the same on every row: the roads' reach drawn along a road.
+bool MakeRoadInfluence(const std::string& path)
+{
+    const uint32_t side = 64;
+    qgImageClass image;
+    if (!image.SetSize(side, side, qgImageClass::PixelFormat_32Alpha))
+        return false;
+    for (uint32_t y = 0; y < side; ++y)
+    {
+        uint8_t* row = image.GetRow(y);
+        for (uint32_t x = 0; x < side; ++x)
+        {
+            const float d = std::fabs((float(x) + 0.5f) / float(side) * 2.0f - 1.0f);
+            row[x * 4 + 0] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
+            row[x * 4 + 3] = Byte(1.0f - d * d);
+        }
+    }
+    return image.Save(path.c_str());
+}
+
+int Posing(const std::string& folder)
+{
+    if (!MakeWaterGrayscale(folder + "/Water_grayscale.tga"))
+        return s_Usage.Fail("cannot write %s/Water_grayscale.tga", folder.c_str());
+    if (!MakeRoadInfluence(folder + "/road_influence.tga"))
+        return s_Usage.Fail("cannot write %s/road_influence.tga", folder.c_str());
+    std::printf("texmake: %s: Water_grayscale.tga, road_influence.tga\n", folder.c_str());
+    return qkEXIT_DONE;
+}
+
 // The rock's material: the rock picture in slot 0, the sky box in slot 5 (the reflection).
 bool MakeMaterial(const std::string& path)
 {
@@ -382,6 +503,10 @@ int main(int argc, char** argv)
         return Samples(words[1]);
     if (words.size() == 2 && std::strcmp(words[0], "carpets") == 0 && cache == nullptr)
         return Carpets(words[1]);
+    if (words.size() == 2 && std::strcmp(words[0], "ground") == 0 && cache == nullptr)
+        return Grounds(words[1]);
+    if (words.size() == 2 && std::strcmp(words[0], "posing") == 0 && cache == nullptr)
+        return Posing(words[1]);
     if (words.size() == 3 && std::strcmp(words[0], "load") == 0)
         return Load(words[1], words[2], cache);
     return s_Usage.Wrong();

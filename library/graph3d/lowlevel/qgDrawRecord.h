@@ -26,6 +26,7 @@ struct qgDrawRecord
         Kind_Mesh,               // one mesh or node drawn at a transform (its name, its position, its opacity)
         Kind_Instanced,          // one mesh drawn at many transforms at once (its name, the count, the positions)
         Kind_Quads,              // a batch of world quads (its texture's name, the count, four corners a quad)
+        Kind_Buffer,             // a draw from a dynamic vertex buffer of a world overlay (see below)
     };
 
     Kind m_Kind = Kind_Rect;
@@ -42,4 +43,8 @@ struct qgDrawRecord
     qkString m_Text;
     std::vector<P3f> m_Points;    // the line's ends, the strip's or the triangles' points
     const void* m_Font = nullptr; // the font that drew a text, the texture of a textured quad
+    // A buffer draw: m_Text names the overlay ("decal", "ring", "ribbon", "band"), m_Flags holds the primitive
+    // type, m_Count the primitives, m_Filled whether the depth test was on, m_Colour the first vertex's colour
+    // (or the texture factor), m_Points the vertices drawn, in buffer order.
+    uint32_t m_Count = 0;
 };

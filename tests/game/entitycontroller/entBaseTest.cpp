@@ -203,6 +203,7 @@ TEST_F(entBaseWorld, OrdersAreOfferedByOwnerClassAndState)
     EXPECT_FALSE(mine->IssueOrder(0));
     mine->SetActive(true);
     // Issuing sends the command of the current player; nothing for another's entity or a plain one.
+    m_Commands.SetRecording(true);
     EXPECT_FALSE(theirs->IssueOrder(0));
     EXPECT_FALSE(plain->IssueOrder(0));
     EXPECT_TRUE(mine->IssueOrder(0));
@@ -210,7 +211,8 @@ TEST_F(entBaseWorld, OrdersAreOfferedByOwnerClassAndState)
     EXPECT_FALSE(mine->IssueOrder(4));
     ASSERT_EQ(entTestCity::s_Sent.size(), 2u);
     EXPECT_EQ(entTestCity::s_Sent[0], "5 0 " + std::to_string(mine->GetGuid()) + " 20");
-    EXPECT_EQ(entTestCity::s_Sent[1], "8 0 " + std::to_string(mine->GetGuid()) + " 1");
+    EXPECT_EQ(entTestCity::s_Sent[1], "8 " + std::to_string(mine->GetGuid()) + " 1");
+    m_Commands.SetRecording(false);
     wdGetGameModeHooks() = savedGameMode;
 }
 

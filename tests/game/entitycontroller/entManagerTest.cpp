@@ -1,6 +1,7 @@
 // Tests of the entity manager: lists, service maps, deferred destruction, the entity block, the queries and the
 // game commands' executors.
 #include "entBuilding.h"
+#include "entGameCommandPayloads.h"
 #include "entResource.h"
 #include "entStanding.h"
 #include "entTestSupport.h"
@@ -334,47 +335,24 @@ TEST_F(entManagerTest, CommandFiveForPlayerTwoChargesPlayerTwoOnly)
 {
     entBase* theirs = Make(entCLASS_BUILDING, "villa", 2);
     entTestCity::s_CurrentPlayer = 0;
-    EXPECT_TRUE(m_Manager.DestroyEntity(2, theirs->GetGuid()));
+    // The cost sent (5) is the issuer's view: the execution takes the entity's own (20).
+    EXPECT_EQ(m_Commands.DestroyEntityNow(entCommandWords::MakeDestroy(2, theirs->GetGuid(), 5.0f)), nullptr);
     EXPECT_FLOAT_EQ(entTestCity::s_Money[2], 980.0f);
     EXPECT_FLOAT_EQ(entTestCity::s_Money[0], 1000.0f);
     EXPECT_FLOAT_EQ((entTestCity::s_Budget[{2, 2}]), 20.0f);
     EXPECT_EQ(entTestCity::s_Budget.size(), 1u);
+    // Without a construction manager no demolition site can be made: the entity goes at once.
     EXPECT_TRUE(theirs->IsPendingDestruction());
-    // Twice, an unknown guid, or another player's entity: dropped with a line, nothing charged.
-    EXPECT_FALSE(m_Manager.DestroyEntity(2, theirs->GetGuid()));
-    EXPECT_FALSE(m_Manager.DestroyEntity(2, 99999));
+    // Twice, an unknown guid, or another player's entity: nothing charged.
+    m_Commands.DestroyEntityNow(entCommandWords::MakeDestroy(2, theirs->GetGuid(), 0.0f));
+    m_Commands.DestroyEntityNow(entCommandWords::MakeDestroy(2, 99999, 0.0f));
     entBase* mine = Make(entCLASS_BUILDING, "villa", 0);
-    EXPECT_FALSE(m_Manager.DestroyEntity(2, mine->GetGuid()));
+    m_Commands.DestroyEntityNow(entCommandWords::MakeDestroy(2, mine->GetGuid(), 0.0f));
     EXPECT_FLOAT_EQ(entTestCity::s_Money[2], 980.0f);
-    EXPECT_EQ(CountReports("dropped"), 3u);
+    EXPECT_FALSE(mine->IsPendingDestruction());
+    EXPECT_EQ(CountReports("does not own"), 1u);
     m_Manager.ProcessDestructions();
     EXPECT_EQ(m_Manager.GetCount(), 1u);
-}
-
-TEST_F(entManagerTest, BuildingOrdersRunForTheActingPlayer)
-{
-    entBase* shop = Make(entCLASS_BUILDING, "school", 3);
-    const struct
-    {
-        int32_t m_Order;
-        bool m_Done;
-        bool m_Opened;
-        float m_Money;
-    } rows[] = {
-        {1, true, false, 1000.0f}, {2, true, true, 950.0f},  {3, false, true, 950.0f},
-        {4, false, true, 950.0f},  {9, false, true, 950.0f}, {-1, false, true, 950.0f},
-    };
-    for (const auto& row : rows)
-    {
-        SCOPED_TRACE(row.m_Order);
-        EXPECT_EQ(m_Manager.ExecBuildingOrder(3, shop->GetGuid(), row.m_Order), row.m_Done);
-        EXPECT_EQ(shop->IsOpened(), row.m_Opened);
-        EXPECT_FLOAT_EQ(entTestCity::s_Money[3], row.m_Money);
-    }
-    EXPECT_FALSE(m_Manager.ExecBuildingOrder(1, shop->GetGuid(), 1));
-    EXPECT_TRUE(shop->IsOpened());
-    EXPECT_TRUE(m_Manager.ExecBuildingOrder(3, shop->GetGuid(), 0));
-    EXPECT_TRUE(shop->IsRemoving());
 }
 
 TEST_F(entManagerTest, ReplacingABuildingKeepsItsOwnerPlaceAndSelection)

@@ -3,9 +3,11 @@
 // building, the error texts, the cost rounding, the housing layout, the placement tests and the world edits
 // booked to the acting player.
 #include "entPosing.h"
+#include "appGameCommandsManager.h"
 
 #include "entPosingCommand.h"
 #include "entPosingHooks.h"
+#include "entPosingRules.h"
 #include "entTestSupport.h"
 #include "entWorldEdit.h"
 #include "pfHeadless.h"
@@ -65,7 +67,16 @@ protected:
             out = P3f(float(x) * 100.0f, float(y) * 100.0f, 0.0f);
             return x >= 0 && y >= 0;
         };
-        hooks.m_SendPlacementCommand = [](const entPosingCommand& command) { Seen::s_Commands.push_back(command); };
+        // The network's side: every command 3 sent is read back from the stream.
+        m_Commands.SetSendCallback([](qkStreamBin& stream) {
+            qkStreamBin in;
+            in.CreateCopy(stream.GetBuffer(), stream.Tell());
+            in.SetMode(qkSTREAM_MODE_READ);
+            int32_t id = 0;
+            entPosingCommand command;
+            if (in.Read(&id, 4, 1) == 1 && id == appGameCommandsManager::CMD_PLACE && command.Serialize(in))
+                Seen::s_Commands.push_back(command);
+        });
         hooks.m_AskYesNo = [](const char16_t*, const char16_t*, const char16_t*) { ++Seen::s_Questions; };
         hooks.m_HasForcedPrototype = [] { return Seen::s_Forced; };
         hooks.m_ClearForcedPrototype = [] { Seen::s_Forced = false; };
@@ -91,6 +102,7 @@ protected:
     }
 
     vhKeptHooks m_Hooks;
+    entPosingRules m_FootprintRules;
     tcHeightField m_Field;
     entFootprintRect::Terrain m_Terrain;
     srdRoadManager m_Roads;
@@ -99,7 +111,9 @@ protected:
 
 TEST_F(entPosingTest, AHeadlessScriptOfMovesAndAClickGivesOnePlacementCommand)
 {
-    wdSetNetworkSession(true);
+    // The footprint rules alone: the buildings here lay no access road.
+    m_Posing.SetRules(&m_FootprintRules);
+    m_Commands.SetRecording(true);
     m_Posing.StartPosing(entPOSING_ENTITY, false);
     m_Posing.SetPrototype(Prototype("villa"));
     ASSERT_NE(m_Posing.m_Ghost, nullptr);
@@ -142,7 +156,7 @@ TEST_F(entPosingTest, AHeadlessScriptOfMovesAndAClickGivesOnePlacementCommand)
 TEST_F(entPosingTest, ACommandWithBadInputsIsDroppedWithALogLine)
 {
     entPosingCommand good;
-    good.Set(Prototype("villa")->m_InternalID, qmMatrix(true), 1, 0.0f, qkVector<P3f>(), 10.0f);
+    good.Set(Prototype("villa")->m_InternalID, qmMatrix(true), 1, 0u, nullptr, 10.0f);
     struct Row
     {
         const char* m_Name;
@@ -291,7 +305,7 @@ TEST_F(entPosingTest, TheForcedFirstBuildingRefusesAStopWithoutForce)
     Seen::s_Forced = true;
     m_Posing.StartPosing(entPOSING_ENTITY, false);
     entPosingCommand other;
-    other.Set(Prototype("villa")->m_InternalID, qmMatrix(true), 3, 0.0f, qkVector<P3f>(), 0.0f);
+    other.Set(Prototype("villa")->m_InternalID, qmMatrix(true), 3, 0u, nullptr, 0.0f);
     ASSERT_NE(m_Posing.ExecPlacementCommand(other), nullptr);
     EXPECT_TRUE(Seen::s_Forced);
     m_Posing.StopPosing(true, true, true);
@@ -324,6 +338,8 @@ TEST_F(entPosingTest, ErrorTextsOfEveryCode)
 
 TEST_F(entPosingTest, TheCostIsAWholeNumberWithAMinimumOfOneOutsideRoadsAndDrags)
 {
+    // The footprint rules alone: the buildings here lay no access road.
+    m_Posing.SetRules(&m_FootprintRules);
     Prototype("villa")->m_ConstructionCost = 0.0f;
     struct Row
     {
@@ -725,6 +741,8 @@ TEST_F(entPosingTest, AHousingBlockIsFramedAlongTheRoadOnTheCursorsSide)
 
 TEST_F(entPosingTest, AHouseAWorkplaceAndARoadChainArePlacedOnTheirSitesClearedAndPaid)
 {
+    // The footprint rules alone: the buildings here lay no access road.
+    m_Posing.SetRules(&m_FootprintRules);
     AddPrototype("oak")->m_EntityClassID = entCLASS_TREE;
     for (const char* name : {"house", "school"})
     {

@@ -2,6 +2,7 @@
 // and a city of players whose money and budgets the simulation hooks keep.
 #pragma once
 
+#include "appGameCommandsManager.h"
 #include "cLinkTable.h"
 #include "entBase.h"
 #include "entClassRegister.h"
@@ -17,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -66,13 +69,6 @@ struct entTestCity
                     break;
                 }
         };
-        sim.m_SendDestroyEntity = [](int32_t player, uint32_t guid, float cost) {
-            s_Sent.push_back("5 " + std::to_string(player) + " " + std::to_string(guid) + " " +
-                             std::to_string(static_cast<int>(cost)));
-        };
-        sim.m_SendBuildingOrder = [](int32_t player, uint32_t guid, int32_t order) {
-            s_Sent.push_back("8 " + std::to_string(player) + " " + std::to_string(guid) + " " + std::to_string(order));
-        };
         // Service kinds by the prototype's name: "school" gives 3, "temple" 1 and 7 + 2 (a culture).
         sim.m_GetServiceKinds = [](const proPrototype* p) -> uint32_t {
             if (p->GetName() == qkString("school"))
@@ -81,6 +77,22 @@ struct entTestCity
                 return (1u << 1) | (1u << 9);
             return 0u;
         };
+    }
+    // The network's side of the game-command manager: commands 5 and 8 as text ("5 player guid cost",
+    // "8 guid action").
+    static void RecordSent(qkStreamBin& stream)
+    {
+        int32_t words[4] = {};
+        std::memcpy(words, stream.GetBuffer(), std::min<uint32_t>(stream.Tell(), 16));
+        if (words[0] == appGameCommandsManager::CMD_DESTROY_ENTITY)
+        {
+            float cost = 0.0f;
+            std::memcpy(&cost, &words[3], 4);
+            s_Sent.push_back("5 " + std::to_string(words[1]) + " " + std::to_string(uint32_t(words[2])) + " " +
+                             std::to_string(static_cast<int>(cost)));
+        }
+        else if (words[0] == appGameCommandsManager::CMD_ENTITY_ACTION)
+            s_Sent.push_back("8 " + std::to_string(uint32_t(words[1])) + " " + std::to_string(words[2]));
     }
     static void Uninstall()
     {
@@ -99,6 +111,7 @@ protected:
         m_PreviousHandler = qkErrorManager::Get()->SetDefaultHandler(Record);
         s_Reports.clear();
         entTestCity::Install();
+        m_Commands.SetSendCallback(entTestCity::RecordSent);
         m_Classes.RegisterAllKinds();
         cLinkTable::Publish(&m_Links);
         for (const char* name : {"villa", "school", "temple", "house", "house2", "house3", "bridge", "rock"})
@@ -176,6 +189,8 @@ protected:
     static inline std::vector<std::string> s_Reports;
 
     proBuildingManager m_Buildings;
+    // Executes at once; a test that sets its recording flag sees the commands as text in s_Sent.
+    appGameCommandsManager m_Commands;
     entClassRegister m_Classes;
     cLinkTable m_Links;
     entManager m_Manager;

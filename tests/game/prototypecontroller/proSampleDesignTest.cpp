@@ -320,6 +320,16 @@ const std::vector<SampleDesign>& SampleDesigns()
         {"Resource/hunting_ground.xml", [](proPrototype& p) { Ground(p, "hunting_ground", 1); }},
         {"Building/Hut/fishing_hut.xml", [](proPrototype& p) { Hut(p, "fishing_hut", 0); }},
         {"Building/Hut/hunting_hut.xml", [](proPrototype& p) { Hut(p, "hunting_hut", 1); }},
+        // A worker building: the hut's design on the worker kind, exploiting nothing, off the shore.
+        {"Building/Hut/sawmill.xml",
+         [](proPrototype& p) {
+             Hut(p, "sawmill", 0);
+             p.SetEntityClassName(qkString("entWorker"));
+             p.m_EntityClassID = 10;
+             p.m_MeshState[0] = "fishing_hut.sg";
+             p.m_PosingBorderWater = false;
+             p.m_ResourceRangeInfluence = 0.0f;
+         }},
         {"Decoration/Cars/deco_car_red.xml", [](proPrototype& p) { Decoration(p, "deco_car_red", "car_red.sg"); }},
         {"Decoration/Cars/deco_car_blue.xml", [](proPrototype& p) { Decoration(p, "deco_car_blue", "car_blue.sg"); }},
         {"Decoration/Cars/deco_car_wreck.xml",

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -208,32 +209,37 @@ TEST_F(simCultureManagerTest, TheArrivalCommandRefusesAlikeWhatItCannotHouse)
         EXPECT_EQ(simCitizenArrival::Execute(c.m_Housing, c.m_Culture), c.m_Done);
         EXPECT_EQ(m_Manager.GetCitizenList().size(), before + (c.m_Done ? 1 : 0));
     }
-    // The wire form carries no pointer: housing, culture and two zero words after the command.
-    simCitizenArrival sent;
-    sent.m_Housing = house.m_Id;
-    sent.m_Culture = 3;
+    // The payload carries no pointer: target, culture, citizen (0: a new one), mode 1 and the home's identifier.
+    simCitizenArrival sent(0, 3, 0, house.m_Id, simCitizenArrival::MODE_CHANGE_HOME);
     qkStreamBin wire;
     wire.SetMode(qkSTREAM_MODE_WRITE);
-    ASSERT_TRUE(sent.Write(wire));
-    ASSERT_EQ(wire.GetLength(), simCitizenArrival::WIRE_SIZE);
+    ASSERT_TRUE(sent.Serialize(wire));
+    ASSERT_EQ(wire.GetLength(), simCitizenArrival::PAYLOAD_SIZE);
     std::vector<uint8_t> bytes(wire.GetBuffer(), wire.GetBuffer() + wire.GetLength());
+    EXPECT_EQ(bytes[12], 1);
+    uint32_t home = 0;
+    std::memcpy(&home, bytes.data() + 13, 4);
+    EXPECT_EQ(home, house.m_Id);
     auto read = [](std::vector<uint8_t> b, simCitizenArrival& out) {
         qkStreamBin in;
         in.CreateCopy(b.data(), uint32_t(b.size()));
         in.SetMode(qkSTREAM_MODE_READ);
-        return out.Read(in);
+        return out.Serialize(in);
     };
     simCitizenArrival received;
     ASSERT_TRUE(read(bytes, received));
-    EXPECT_EQ(received.m_Housing, house.m_Id);
+    EXPECT_EQ(received.m_Home, house.m_Id);
     EXPECT_EQ(received.m_Culture, 3);
-    std::vector<uint8_t> pointer = bytes;
-    pointer[12] = 0x40;
-    EXPECT_FALSE(read(pointer, received)) << "a citizen field that is not none";
-    std::vector<uint8_t> other = bytes;
-    other[0] = 12;
-    EXPECT_FALSE(read(other, received));
-    EXPECT_FALSE(read(std::vector<uint8_t>(bytes.begin(), bytes.end() - 1), received));
+    EXPECT_EQ(received.m_Citizen, 0u);
+    EXPECT_EQ(received.m_Mode, simCitizenArrival::MODE_CHANGE_HOME);
+    simCitizenArrival untouched(7, 1, 9, 8, 0);
+    EXPECT_FALSE(read(std::vector<uint8_t>(bytes.begin(), bytes.end() - 1), untouched));
+    EXPECT_EQ(untouched.m_Target, 7u);
+    EXPECT_EQ(untouched.m_Home, 8u);
+    // Without the entities' manager the issue runs the arrival at once.
+    const size_t before = m_Manager.GetCitizenList().size();
+    EXPECT_TRUE(simCitizenArrival::Issue(house.m_Id, 2));
+    EXPECT_EQ(m_Manager.GetCitizenList().size(), before + 1);
 }
 
 TEST_F(simCultureManagerTest, TheBestHouseIsTheFirstOfTheGreatestAttraction)

@@ -7,12 +7,14 @@
 #include "qgEngineDx.h"
 #include "qkFileZipDir.h"
 #include "qkINI.h"
+#include "qkMem.h"
 #include "qkStreamBin.h"
 #include "qmOverlayDraw.h"
 #include "qmRay.h"
 #include "tcHeightField.h"
 #include "tcTerrainInfoMap.h"
 #include "tcTerrainModule.h"
+#include "tcTerrainShaderBase.h"
 #include "tcTerrainShaderModule.h"
 #include "tcWaterModule.h"
 #include "vhTempFolder.h"
@@ -279,11 +281,18 @@ TEST_F(tcTerrainControllerTest, HeightChangesUpdateTheSteepnessAndTheDrawing)
 {
     tcHeightField* field = m_Terrain->GetHeightField();
     tcTerrainShaderModule* shader = m_Terrain->GetShaderModule();
-    // A mapped ROCK layer 2 and its planar twin 5.
-    shader->AddLayer({tcTerrainLayer::GROUP_ROCK, 2, {11, 12}, 1});
-    shader->AddLayer({tcTerrainLayer::GROUP_ROCK, 5, {11, 12}, 0});
+    // A mapped ROCK layer 0 and its planar twin 1, of the same two textures.
+    for (int32_t mapping : {1, 0})
+    {
+        tcTerrainShaderBase* layer = qkNEW(0, tcTerrainShaderBase);
+        layer->SetEntry(tcTerrainShaderBase::GROUP_ROCK, mapping == 1 ? 0 : 1);
+        layer->m_Mapping = mapping;
+        layer->m_TextureName[0] = "rock.tga";
+        layer->m_TextureName[1] = "cliff.tga";
+        shader->AddLayer(layer);
+    }
     tcTerrainInfoMap* info = m_Terrain->GetTerrainModule()->GetInfoMap();
-    info->GetSplattingMap().At(51, 50) = (2 << 1) | 1;
+    info->GetSplattingMap().At(51, 50) = (0 << 1) | 1;
     // A steep wall at column 50 on land, and one under water at column 150.
     for (uint32_t row = 40; row < 60; ++row)
     {
@@ -296,7 +305,7 @@ TEST_F(tcTerrainControllerTest, HeightChangesUpdateTheSteepnessAndTheDrawing)
     EXPECT_EQ(info->GetGroupMap().At(51, 50), 1);
     EXPECT_EQ(info->GetGroupMap().At(20, 50), 0);
     EXPECT_EQ(info->GetGroupMap().At(151, 50), 0); // below the raw water level
-    EXPECT_EQ(info->GetSplattingMap().At(51, 50), (5 << 1) | 1);
+    EXPECT_EQ(info->GetSplattingMap().At(51, 50), (1 << 1) | 1);
     EXPECT_EQ(shader->GetRefreshCount(), refreshes + 1);
     EXPECT_TRUE(shader->IsChanged());
     EXPECT_EQ(m_Terrain->GetBorderModule()->GetRebuildCount(), 0u);
@@ -435,8 +444,9 @@ TEST(tcTerrainControllerStart, TheSwitchTheDebugCommandsAndTheFirstFrame)
         bool m_Render;
         uint32_t m_Categories, m_Commands;
     } cases[] = {
-        {"the game, no settings", nullptr, false, true, 1, 5},
-        {"the game, terrain drawing off", "[GRAPHICS]\nTerrainRender=0\n", false, false, 1, 5},
+        // The game's categories: the resets and the shader module's "Reload Shaders".
+        {"the game, no settings", nullptr, false, true, 2, 5},
+        {"the game, terrain drawing off", "[GRAPHICS]\nTerrainRender=0\n", false, false, 2, 5},
         {"the editor", "[GRAPHICS]\nTerrainRender=1\n", true, true, 0, 1},
     };
     for (const Case& k : cases)

@@ -1,0 +1,228 @@
+// appGameCommandsExec: the local executions of the game commands and the command-stream executor.
+#include "appGameCommandsManager.h"
+
+#include "entBase.h"
+#include "entConstructionManager.h"
+#include "entGameCommandPayloads.h"
+#include "entIdRegister.h"
+#include "entInterfaceHooks.h"
+#include "entManager.h"
+#include "entPosingCommand.h"
+#include "entPosingPieceList.h"
+#include "entSimulationHooks.h"
+#include "qkReportError.h"
+#include "simCitizenArrival.h"
+#include "wdMessageCodes.h"
+
+namespace {
+
+// The floating cost label's colour: white, opaque.
+constexpr uint32_t COST_LABEL_COLOUR = 0xFFFFFFFFu;
+
+entBase* FindEntity(uint32_t id)
+{
+    const entManager* manager = entManager::Get();
+    return manager != nullptr && manager->GetIdRegister() != nullptr ? manager->GetIdRegister()->FindEntity(id)
+                                                                     : nullptr;
+}
+
+// Recording is off while a stream runs, so that the issue operations carry the commands out here.
+struct RecordingOff
+{
+    explicit RecordingOff(appGameCommandsManager& manager) : m_Manager(manager), m_Was(manager.IsRecording())
+    {
+        manager.SetRecording(false);
+    }
+    ~RecordingOff() { m_Manager.SetRecording(m_Was); }
+    RecordingOff(const RecordingOff&) = delete;
+    RecordingOff& operator=(const RecordingOff&) = delete;
+    appGameCommandsManager& m_Manager;
+    bool m_Was;
+};
+
+} // namespace
+
+entConstruction* appGameCommandsManager::DestroyEntityNow(const entCommandWords& payload)
+{
+    const int32_t player = payload.GetPlayer();
+    entBase* entity = FindEntity(payload.GetEntity());
+    if (entity == nullptr)
+        return nullptr;
+    // A machine only demolishes for a player what that player owns, whoever sent the command.
+    if (entity->GetPlayerID() != player)
+    {
+        qkREPORT(wdMSG_WARNING, "DestroyEntity: player %d does not own entity %u; the command is dropped", player,
+                 payload.GetEntity());
+        return nullptr;
+    }
+    if (entity->IsRemoving() || entity->IsPendingDestruction())
+        return nullptr;
+    // The cost is taken anew: the one sent was the issuer's view at issue time.
+    const float cost = entity->GetDestructionCost();
+    entSimulationHooks& sim = entGetSimulationHooks();
+    if (cost != 0.0f)
+    {
+        sim.m_AddPlayerMoney(player, -cost);
+        sim.m_AddToBudget(player, BUDGET_DEMOLITION, cost);
+    }
+    entInterfaceHooks& ui = entGetInterfaceHooks();
+    ui.m_Unselect(nullptr);
+    if (cost != 0.0f && player == sim.m_GetCurrentPlayer())
+        ui.m_AddFloatingValue(entity, cost, COST_LABEL_COLOUR);
+    if (!entity->IsOpened())
+        if (entConstructionManager* construction = entConstructionManager::Get())
+            construction->RemoveEntity(entity);
+    entConstruction* site = entity->CreateConstruction();
+    if (site == nullptr)
+        entity->Remove();
+    return site;
+}
+
+void appGameCommandsManager::EntityActionNow(uint32_t id, int32_t action)
+{
+    entBase* entity = FindEntity(id);
+    if (entity == nullptr || entity->IsRemoving() || entity->IsPendingDestruction())
+        return;
+    switch (action)
+    {
+    case entORDER_CLOSE:
+        entity->Close();
+        break;
+    case entORDER_OPEN:
+    case entORDER_REPAIR:
+        entity->StartRepair();
+        break;
+    default:
+        if (action >= entORDER_EVENT0 && action <= entORDER_LAST)
+            entity->QueueGameplayAction(action);
+        break;
+    }
+}
+
+bool appGameCommandsManager::MoveCitizenNow(const simCitizenArrival& payload)
+{
+    // A new citizen moving into a home: the arrival of the culture simulation, with its checks.
+    if (payload.m_Citizen == 0 && payload.m_Mode == simCitizenArrival::MODE_CHANGE_HOME)
+        return simCitizenArrival::Execute(payload.m_Home, payload.m_Culture);
+    qkREPORT(wdMSG_WARNING, "MoveCitizen: a move of citizen %u in mode %u is not carried out by this build",
+             payload.m_Citizen, uint32_t(payload.m_Mode));
+    return false;
+}
+
+bool appGameCommandsManager::ExecOne(int32_t id, qkStreamBin& stream)
+{
+    switch (id)
+    {
+    case CMD_SET_SPEED: {
+        int32_t speed = 0;
+        if (stream.Read(&speed, 4, 1) != 1)
+            return false;
+        if (speed < 0 || speed > 3)
+        {
+            qkREPORT(wdMSG_WARNING, "appGameCommandsManager: speed %d is not one of 0 to 3; dropped", speed);
+            return true;
+        }
+        SetSpeed(speed);
+        return true;
+    }
+    case CMD_PAIR: {
+        entCommandPair pair;
+        if (!pair.Serialize(stream))
+            return false;
+        SendPair(pair.m_A, pair.m_B);
+        return true;
+    }
+    case CMD_PLACE: {
+        entPosingCommand command;
+        if (!command.Serialize(stream))
+            return false;
+        Place(command);
+        return true;
+    }
+    case CMD_PLACEMENT_RECORD: {
+        entPosingPieceList record;
+        if (!record.Serialize(stream))
+            return false;
+        SendPlacementRecord(record);
+        return true;
+    }
+    case CMD_DESTROY_ENTITY:
+    case CMD_WORDS: {
+        entCommandWords words;
+        if (!words.Serialize(stream))
+            return false;
+        if (id == CMD_DESTROY_ENTITY)
+            DestroyEntity(words);
+        else
+            SendWords(words);
+        return true;
+    }
+    case CMD_WORDS_AND_POINTS: {
+        entCommandWordsAndPoints record;
+        if (!record.Serialize(stream))
+            return false;
+        SendWordsAndPoints(record);
+        return true;
+    }
+    case CMD_ENTITY_ACTION: {
+        entCommandAction record;
+        if (!record.Serialize(stream))
+            return false;
+        EntityAction(record.m_Entity, record.m_Action);
+        return true;
+    }
+    case CMD_SAVE_SITUATION: {
+        qkString name;
+        if (!name.Serialize(stream))
+            return false;
+        SaveSituation(name);
+        return true;
+    }
+    case CMD_REVERSED_PAIR: {
+        entCommandPair pair;
+        if (!pair.SerializeReversed(stream))
+            return false;
+        SendReversedPair(pair.m_A, pair.m_B);
+        return true;
+    }
+    case CMD_MOVE_CITIZEN: {
+        simCitizenArrival record;
+        if (!record.Serialize(stream))
+            return false;
+        MoveCitizen(record);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+uint32_t appGameCommandsManager::ExecCommands(qkStreamBin& stream)
+{
+    RecordingOff off(*this);
+    stream.SetMode(qkSTREAM_MODE_READ);
+    uint32_t done = 0;
+    while (stream.Tell() < stream.GetLength())
+    {
+        int32_t id = CMD_FILLER;
+        if (stream.Read(&id, 4, 1) != 1)
+        {
+            qkREPORT(wdMSG_WARNING, "appGameCommandsManager::ExecCommands(): the stream ends inside a command id");
+            break;
+        }
+        if (id == CMD_NONE || id == CMD_FILLER)
+            continue;
+        if (id < CMD_NONE || id > CMD_FILLER)
+        {
+            qkREPORT(wdMSG_WARNING, "appGameCommandsManager::ExecCommands(): Unknown command: %d", id);
+            break;
+        }
+        if (!ExecOne(id, stream))
+        {
+            qkREPORT(wdMSG_WARNING, "appGameCommandsManager::ExecCommands(): command %d is short or bad; dropped", id);
+            break;
+        }
+        ++done;
+    }
+    return done;
+}

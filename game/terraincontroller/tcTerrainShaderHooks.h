@@ -1,0 +1,43 @@
+// tcTerrainShaderHooks: the calls the terrain's drawing makes into the weather, the camera settings, and the street
+// furniture.
+#pragma once
+
+#include "qkHook.h"
+
+#include <cstdint>
+
+class qgTextureDx;
+
+// The light of the current weather as the terrain effect reads it: the sun's direction, colour (0xAARRGGBB)
+// and intensity, the ambient colour, the fog's range and colour, the light-map value and the border colour.
+struct tcTerrainLight
+{
+    float m_SunDirection[3] = {0.0f, 0.0f, 1.0f};
+    uint32_t m_SunColour = 0xFFFFFFFFu;
+    float m_SunIntensity = 1.0f;
+    uint32_t m_AmbientColour = 0xFF808080u;
+    float m_FogStart = 100000.0f;
+    float m_FogEnd = 200000.0f;
+    float m_FogColour[4] = {0.62f, 0.68f, 0.74f, 1.0f};
+    float m_LightMapValue = 0.0f;
+    float m_BorderColour[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+};
+
+// The environment, general and street-furniture controllers fill this table at their Ignite; the terrain
+// draws with the defaults while an entry is empty.
+struct tcTerrainShaderHooks
+{
+    static constexpr const char* TABLE = "tcTerrainShaderHooks";
+
+    // The weather's light; false keeps the defaults of the record.
+    qkHook<bool(tcTerrainLight& light)> m_GetLight{TABLE, "GetLight", false};
+    // A float of the current camera parameter set ("Terrain/UV_Scale_Factor"); false keeps the default.
+    qkHook<bool(const char* name, float& value)> m_GetCameraParameter{TABLE, "GetCameraParameter", false};
+    // The street furniture's light map, bound on stage 3 of the splatting passes (null: none).
+    qkHook<qgTextureDx*()> m_GetStreetLightMap{TABLE, "GetStreetLightMap", nullptr};
+    // The weather module's texture for devices below pixel shaders 1.1.
+    qkHook<qgTextureDx*()> m_GetFallbackTexture{TABLE, "GetFallbackTexture", nullptr};
+};
+
+// The program's one table.
+tcTerrainShaderHooks& tcGetTerrainShaderHooks();

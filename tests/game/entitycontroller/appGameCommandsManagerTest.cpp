@@ -1,0 +1,576 @@
+// Tests of the game-command manager: the bytes of every command, the round trip of every payload, recording
+// with and without a send callback, the local executions and the command-stream executor.
+#include "appGameCommandsManager.h"
+#include "appGameCommandsHooks.h"
+#include "entBuilding.h"
+#include "entGameCommandPayloads.h"
+#include "entPosing.h"
+#include "entPosingCommand.h"
+#include "entPosingHooks.h"
+#include "entPosingPieceList.h"
+#include "entTestSupport.h"
+#include "genModuleChrono.h"
+#include "simCitizenArrival.h"
+#include "vhKeptHooks.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// What the network layer was handed, one record per call.
+std::vector<Bytes> s_Sent;
+
+void Capture(qkStreamBin& stream)
+{
+    s_Sent.emplace_back(stream.GetBuffer(), stream.GetBuffer() + stream.Tell());
+}
+
+// Little-endian bytes written by hand.
+void Put32(Bytes& out, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(uint8_t(value >> (8 * i)));
+}
+void PutF(Bytes& out, float value)
+{
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, 4);
+    Put32(out, bits);
+}
+
+// An entity whose repair costs what the test says.
+class RepairableBuilding : public entBuilding
+{
+public:
+    float GetRepairCost() const override { return m_RepairCost; }
+    float m_RepairCost = 0.0f;
+};
+
+class appGameCommandsManagerTest : public entWorldTest
+{
+protected:
+    void SetUp() override
+    {
+        entWorldTest::SetUp();
+        s_Sent.clear();
+        s_Saved.clear();
+        s_Events.clear();
+        appGetGameCommandsHooks().m_SaveSituation = [](const char* name) {
+            s_Saved.push_back(name);
+            return true;
+        };
+        entSimulationHooks& sim = entGetSimulationHooks();
+        // The prototype "school" has one gameplay action, event 7, at its first entry.
+        sim.m_GetPrototypeEvent = [](const proPrototype* p, int32_t index) {
+            return p != nullptr && p->GetName() == qkString("school") && index == 0 ? 7 : -1;
+        };
+        sim.m_EventExists = [](int32_t event) { return event == 7; };
+        sim.m_StartEvent = [](entBase* e, int32_t event) { s_Events.push_back({e, event}); };
+        entGetInterfaceHooks().m_AddFloatingValue = [](entBase*, float value, uint32_t colour) {
+            s_Labels.push_back(value);
+            EXPECT_EQ(colour, 0xFFFFFFFFu);
+        };
+        s_Labels.clear();
+    }
+
+    // Runs an issue operation recorded with the callback and gives the record's bytes.
+    template <class F> Bytes Recorded(F issue)
+    {
+        s_Sent.clear();
+        m_Commands.SetRecording(true);
+        m_Commands.SetSendCallback(Capture);
+        issue();
+        m_Commands.SetRecording(false);
+        EXPECT_EQ(s_Sent.size(), 1u);
+        return s_Sent.empty() ? Bytes() : s_Sent[0];
+    }
+
+    uint32_t Exec(const Bytes& bytes)
+    {
+        qkStreamBin stream;
+        stream.CreateCopy(bytes.data(), uint32_t(bytes.size()));
+        return m_Commands.ExecCommands(stream);
+    }
+
+    RepairableBuilding* MakeRepairable(int32_t player, float cost)
+    {
+        RepairableBuilding* entity = qkNEW(qkMEM_CAT_DEFAULT, RepairableBuilding);
+        entity->SetPlayerID(player);
+        entity->SetPrototype(Prototype("school"), true);
+        entity->CreateGraphicAndNotify(0);
+        entity->m_RepairCost = cost;
+        m_Manager.GetIdRegister()->AssignEntityId(entity);
+        m_Manager.AddEntity(entity);
+        return entity;
+    }
+
+    vhKeptHooks m_Kept;
+    static inline std::vector<std::string> s_Saved;
+    static inline std::vector<std::pair<entBase*, int32_t>> s_Events;
+    static inline std::vector<float> s_Labels;
+};
+
+TEST_F(appGameCommandsManagerTest, EveryCommandStandsInTheStreamAsItsTableSays)
+{
+    qmMatrix transform(true);
+    transform.SetTranslation(P3f(100.0f, 200.0f, 300.0f));
+    entPosingCommand place;
+    place.Set(4, transform, 1, 0u, nullptr, 25.0f);
+    place.m_CarpetId = 9;
+    place.m_CarpetFlag = 1;
+    place.m_State = 3; // never sent
+    entPosingPieceList pieces;
+    pieces.m_Items.push_back({P3f(1.0f, 2.0f, 3.0f), P3f(4.0f, 5.0f, 6.0f)});
+    pieces.m_Words[0] = 7;
+    pieces.m_Words[1] = 8;
+    pieces.m_Words[2] = 9;
+    pieces.m_Point = P3f(10.0f, 11.0f, 12.0f);
+    entCommandWordsAndPoints seven;
+    seven.m_Words[0] = 1;
+    seven.m_Words[1] = 2;
+    seven.m_Words[2] = 3;
+    seven.m_First = P3f(0.5f, 1.5f, 2.5f);
+    seven.m_Second = P3f(3.5f, 4.5f, 5.5f);
+    entCommandWords six;
+    six.m_Words[0] = -1;
+    six.m_Words[1] = 2;
+    six.m_Words[2] = 3;
+
+    Bytes matrix;
+    for (int i = 0; i < 16; ++i)
+        PutF(matrix, transform[i]);
+    struct Row
+    {
+        const char* m_Case;
+        Bytes m_Got;
+        Bytes m_Expected;
+    };
+    std::vector<Row> rows;
+    {
+        Bytes e;
+        Put32(e, 1);
+        Put32(e, 2);
+        rows.push_back({"1 speed", Recorded([&] { m_Commands.SetSpeed(2); }), e});
+    }
+    {
+        Bytes e;
+        Put32(e, 2);
+        Put32(e, 5);
+        Put32(e, 6);
+        rows.push_back({"2 pair", Recorded([&] { m_Commands.SendPair(5, 6); }), e});
+    }
+    {
+        Bytes e;
+        Put32(e, 3);
+        Put32(e, 4);
+        e.insert(e.end(), matrix.begin(), matrix.end());
+        Put32(e, 1);
+        Put32(e, 0);
+        Put32(e, 0);
+        PutF(e, 25.0f);
+        Put32(e, 9);
+        Put32(e, 1);
+        rows.push_back({"3 placement, no point pair", Recorded([&] { m_Commands.Place(place); }), e});
+        EXPECT_EQ(e.size(), 4u + entPosingCommand::EMPTY_SIZE);
+    }
+    {
+        Bytes e;
+        Put32(e, 4);
+        Put32(e, 1);
+        for (float f : {1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f})
+            PutF(e, f);
+        Put32(e, 7);
+        Put32(e, 8);
+        Put32(e, 9);
+        for (float f : {10.0f, 11.0f, 12.0f})
+            PutF(e, f);
+        rows.push_back({"4 piece list", Recorded([&] { m_Commands.SendPlacementRecord(pieces); }), e});
+    }
+    {
+        Bytes e;
+        Put32(e, 5);
+        Put32(e, 2);
+        Put32(e, 1234);
+        PutF(e, 17.5f);
+        rows.push_back({"5 destroy",
+                        Recorded([&] { m_Commands.DestroyEntity(entCommandWords::MakeDestroy(2, 1234, 17.5f)); }), e});
+    }
+    {
+        Bytes e;
+        Put32(e, 6);
+        Put32(e, 0xFFFFFFFFu);
+        Put32(e, 2);
+        Put32(e, 3);
+        rows.push_back({"6 three words", Recorded([&] { m_Commands.SendWords(six); }), e});
+    }
+    {
+        Bytes e;
+        Put32(e, 7);
+        Put32(e, 1);
+        Put32(e, 2);
+        Put32(e, 3);
+        for (float f : {0.5f, 1.5f, 2.5f, 3.5f, 4.5f, 5.5f})
+            PutF(e, f);
+        rows.push_back({"7 words and points", Recorded([&] { m_Commands.SendWordsAndPoints(seven); }), e});
+    }
+    {
+        Bytes e;
+        Put32(e, 8);
+        Put32(e, 1001);
+        Put32(e, 3);
+        rows.push_back({"8 entity action", Recorded([&] { m_Commands.EntityAction(1001, 3); }), e});
+    }
+    {
+        Bytes e;
+        Put32(e, 9);
+        Put32(e, 4);
+        for (char c : std::string("abc"))
+            e.push_back(uint8_t(c));
+        e.push_back(0);
+        rows.push_back({"9 save", Recorded([&] { m_Commands.SaveSituation(qkString("abc")); }), e});
+    }
+    {
+        Bytes e;
+        Put32(e, 10);
+        Put32(e, 22);
+        Put32(e, 11);
+        rows.push_back({"10 pair, second word first", Recorded([&] { m_Commands.SendReversedPair(11, 22); }), e});
+    }
+    {
+        Bytes e;
+        Put32(e, 11);
+        Put32(e, 1500);
+        Put32(e, 4);
+        Put32(e, 1600);
+        e.push_back(1);
+        Put32(e, 1700);
+        rows.push_back({"11 citizen move",
+                        Recorded([&] { m_Commands.MoveCitizen(simCitizenArrival(1500, 4, 1600, 1700, 1)); }), e});
+    }
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.m_Case);
+        EXPECT_EQ(row.m_Got, row.m_Expected);
+    }
+    // Recording, nothing ran here.
+    EXPECT_TRUE(s_Saved.empty());
+}
+
+TEST_F(appGameCommandsManagerTest, EveryPayloadReadsBackWhatWasWrittenAndAShortOneChangesNothing)
+{
+    auto roundTrip = [](auto written, auto& read, uint32_t& size) {
+        qkStreamBin out;
+        out.SetMode(qkSTREAM_MODE_WRITE);
+        EXPECT_TRUE(written.Serialize(out));
+        size = out.GetLength();
+        qkStreamBin in;
+        in.CreateCopy(out.GetBuffer(), size);
+        in.SetMode(qkSTREAM_MODE_READ);
+        EXPECT_TRUE(read.Serialize(in));
+        qkStreamBin cut;
+        cut.CreateCopy(out.GetBuffer(), size - 1);
+        cut.SetMode(qkSTREAM_MODE_READ);
+        auto untouched = read;
+        EXPECT_FALSE(untouched.Serialize(cut));
+        return untouched;
+    };
+    uint32_t size = 0;
+    {
+        entCommandPair a{3, -4}, b;
+        const entCommandPair kept = roundTrip(a, b, size);
+        EXPECT_EQ(size, 8u);
+        EXPECT_EQ(b.m_A, 3);
+        EXPECT_EQ(b.m_B, -4);
+        EXPECT_EQ(kept.m_A, 3);
+    }
+    {
+        const entCommandWords a = entCommandWords::MakeDestroy(1, 77, 12.5f);
+        entCommandWords b;
+        roundTrip(a, b, size);
+        EXPECT_EQ(size, 12u);
+        EXPECT_EQ(b.GetPlayer(), 1);
+        EXPECT_EQ(b.GetEntity(), 77u);
+        EXPECT_EQ(b.GetCost(), 12.5f);
+    }
+    {
+        entCommandWordsAndPoints a, b;
+        a.m_Words[2] = 5;
+        a.m_Second = P3f(1.0f, 2.0f, 3.0f);
+        roundTrip(a, b, size);
+        EXPECT_EQ(size, 36u);
+        EXPECT_EQ(b.m_Words[2], 5);
+        EXPECT_EQ(b.m_Second, P3f(1.0f, 2.0f, 3.0f));
+    }
+    {
+        entCommandAction a{1234, 6}, b;
+        roundTrip(a, b, size);
+        EXPECT_EQ(size, 8u);
+        EXPECT_EQ(b.m_Entity, 1234u);
+        EXPECT_EQ(b.m_Action, 6);
+    }
+    {
+        simCitizenArrival a(1, 2, 3, 4, 5), b;
+        roundTrip(a, b, size);
+        EXPECT_EQ(size, 17u);
+        EXPECT_EQ(b.m_Target, 1u);
+        EXPECT_EQ(b.m_Culture, 2);
+        EXPECT_EQ(b.m_Citizen, 3u);
+        EXPECT_EQ(b.m_Home, 4u);
+        EXPECT_EQ(b.m_Mode, 5);
+    }
+    {
+        entPosingPieceList a, b;
+        a.m_Items.resize(2);
+        a.m_Items[1].m_End = P3f(9.0f, 8.0f, 7.0f);
+        a.m_Point = P3f(1.0f, 1.0f, 1.0f);
+        const entPosingPieceList kept = roundTrip(a, b, size);
+        EXPECT_EQ(size, 4u + 48u + 24u);
+        ASSERT_EQ(b.m_Items.size(), 2u);
+        EXPECT_EQ(b.m_Items[1].m_End, P3f(9.0f, 8.0f, 7.0f));
+        EXPECT_EQ(kept.m_Items.size(), 2u);
+    }
+    {
+        entPosingCommand a, b;
+        qkVector<PosingRoadPiece> points(3);
+        points[2].m_Start = P3f(4.0f, 5.0f, 6.0f);
+        a.Set(2, qmMatrix(true), 1, 0u, &points, 10.0f);
+        a.m_CarpetId = 42;
+        a.m_CarpetFlag = 1;
+        a.m_State = 5;
+        a.m_Byte = 6;
+        roundTrip(a, b, size);
+        EXPECT_EQ(size, entPosingCommand::EMPTY_SIZE + 3u * 24u);
+        ASSERT_EQ(b.m_Points.size(), 3u);
+        EXPECT_EQ(b.m_Points[2].m_Start, P3f(4.0f, 5.0f, 6.0f));
+        EXPECT_EQ(b.m_CarpetId, 42u);
+        EXPECT_EQ(b.m_CarpetFlag, 1);
+        EXPECT_EQ(b.m_Cost, 10.0f);
+        // The state word and the byte never travel.
+        EXPECT_EQ(b.m_State, 0);
+        EXPECT_EQ(b.m_Byte, 0);
+        entPosingCommandParams params;
+        params.m_PrototypeIndex = 8;
+        params.m_Owner = 3;
+        params.m_Points = &points;
+        params.m_Cost = 2.0f;
+        b.Assign(params);
+        EXPECT_EQ(b.m_PrototypeIndex, 8);
+        EXPECT_EQ(b.m_Points.size(), 3u);
+        b.Set(1, qmMatrix(true), 0, 0u, nullptr, 0.0f);
+        EXPECT_TRUE(b.m_Points.empty());
+    }
+}
+
+TEST_F(appGameCommandsManagerTest, CountsBeyondTheBytesLeftAreRefusedBeforeAnythingIsReserved)
+{
+    for (uint32_t count : {1u, 61u, 0x0AAAAAAAu, 0xFFFFFFFFu})
+    {
+        SCOPED_TRACE(count);
+        Bytes e;
+        Put32(e, 3);
+        for (int i = 0; i < 20; ++i)
+            Put32(e, i == 0 ? 0u : 0u);
+        e.resize(4 + 4 + 64 + 8);
+        Put32(e, count);
+        e.resize(e.size() + 12, 0); // the price, carpet and flag, and no pair at all
+        const uint32_t entities = m_Manager.GetCount();
+        EXPECT_EQ(Exec(e), 0u);
+        EXPECT_EQ(m_Manager.GetCount(), entities);
+        Bytes list;
+        Put32(list, 4);
+        Put32(list, count);
+        list.resize(list.size() + 24, 0);
+        EXPECT_EQ(Exec(list), 0u);
+    }
+    EXPECT_GE(CountReports("does not fit"), 7u);
+}
+
+TEST_F(appGameCommandsManagerTest, WithRecordingOffThePairAndThePlacementRecordDoNothingAtAll)
+{
+    m_Commands.SetSendCallback(Capture);
+    entPosingPieceList record;
+    m_Commands.SendPair(1, 2);
+    m_Commands.SendPlacementRecord(record);
+    m_Commands.SendWords(entCommandWords());
+    m_Commands.SendWordsAndPoints(entCommandWordsAndPoints());
+    m_Commands.SendReversedPair(1, 2);
+    EXPECT_TRUE(s_Sent.empty());
+    EXPECT_EQ(m_Commands.GetStream().Tell(), 0u);
+    EXPECT_EQ(m_Commands.GetStream().GetCapacity(), appGameCommandsManager::STREAM_CAPACITY);
+}
+
+TEST_F(appGameCommandsManagerTest, WithRecordingOnButNoCallbackEveryOperationRunsHere)
+{
+    genModuleChrono chrono(nullptr);
+    entBase* villa = Make(entCLASS_BUILDING, "villa", 1);
+    RepairableBuilding* shop = MakeRepairable(1, 0.0f);
+    m_Commands.SetRecording(true);
+    m_Commands.SetSendCallback(nullptr);
+    m_Commands.SetSpeed(3);
+    EXPECT_EQ(chrono.GetSpeedMode(), 3);
+    m_Commands.EntityAction(shop->GetGuid(), entORDER_CLOSE);
+    EXPECT_FALSE(shop->IsOpened());
+    m_Commands.SaveSituation(qkString("city one"));
+    EXPECT_EQ(s_Saved, std::vector<std::string>{"city one"});
+    m_Commands.DestroyEntity(entCommandWords::MakeDestroy(1, villa->GetGuid(), 0.0f));
+    EXPECT_TRUE(villa->IsPendingDestruction());
+    EXPECT_FLOAT_EQ(entTestCity::s_Money[1], 980.0f);
+    EXPECT_TRUE(s_Sent.empty());
+    // With the callback, the same operations go to the stream and nothing runs here.
+    m_Commands.SetSendCallback(Capture);
+    m_Commands.SetSpeed(1);
+    m_Commands.SaveSituation(qkString("city two"));
+    EXPECT_EQ(chrono.GetSpeedMode(), 3);
+    EXPECT_EQ(s_Saved.size(), 1u);
+    EXPECT_EQ(s_Sent.size(), 2u);
+    m_Commands.SetRecording(false);
+}
+
+TEST_F(appGameCommandsManagerTest, ADestroyOfNoEntityChangesNothingAndTheLabelShowsOnTheActingMachineOnly)
+{
+    EXPECT_EQ(m_Commands.DestroyEntityNow(entCommandWords::MakeDestroy(0, 4242, 10.0f)), nullptr);
+    EXPECT_FLOAT_EQ(entTestCity::s_Money[0], 1000.0f);
+    EXPECT_TRUE(entTestCity::s_Budget.empty());
+    entBase* mine = Make(entCLASS_BUILDING, "villa", 0);
+    entBase* theirs = Make(entCLASS_BUILDING, "villa", 2);
+    m_Commands.DestroyEntityNow(entCommandWords::MakeDestroy(2, theirs->GetGuid(), 0.0f));
+    EXPECT_TRUE(s_Labels.empty()) << "player 2 acted; this machine is player 0's";
+    m_Commands.DestroyEntityNow(entCommandWords::MakeDestroy(0, mine->GetGuid(), 0.0f));
+    EXPECT_EQ(s_Labels, std::vector<float>{20.0f});
+    EXPECT_FLOAT_EQ((entTestCity::s_Budget[{0, appGameCommandsManager::BUDGET_DEMOLITION}]), 20.0f);
+}
+
+TEST_F(appGameCommandsManagerTest, RepairsChargeTheOwnerOnTheStepClockAndActionsFourToEightNeedTheirEntry)
+{
+    entTestCity::s_StepTime = 5000;
+    const struct
+    {
+        const char* m_Case;
+        float m_Cost;
+        float m_Money;
+        int32_t m_Action;
+        bool m_Started;
+        float m_MoneyAfter;
+    } rows[] = {
+        {"a repair costing 0 always starts", 0.0f, 0.0f, entORDER_REPAIR, true, 0.0f},
+        {"a repair above the owner's money is ignored", 50.0f, 49.0f, entORDER_REPAIR, false, 49.0f},
+        {"a repair the owner can pay", 50.0f, 60.0f, entORDER_REPAIR, true, 10.0f},
+        {"opening is the same paid action", 30.0f, 30.0f, entORDER_OPEN, true, 0.0f},
+        {"no repair offered", -1.0f, 100.0f, entORDER_REPAIR, false, 100.0f},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.m_Case);
+        RepairableBuilding* shop = MakeRepairable(3, row.m_Cost);
+        entTestCity::s_Money[3] = row.m_Money;
+        entTestCity::s_Money[0] = 1000.0f;
+        m_Commands.EntityActionNow(shop->GetGuid(), row.m_Action);
+        EXPECT_EQ(shop->GetReconstructionMarker() != -1, row.m_Started);
+        EXPECT_EQ(shop->GetReconstructionStart(), row.m_Started ? 5000u : 0u);
+        EXPECT_FLOAT_EQ(entTestCity::s_Money[3], row.m_MoneyAfter);
+        EXPECT_FLOAT_EQ(entTestCity::s_Money[0], 1000.0f) << "the owner pays, not this machine's player";
+    }
+    EXPECT_TRUE(s_Labels.empty()) << "the owner, player 3, is not this machine's player";
+
+    // Action 4 is the prototype's gameplay action 0; a prototype without one does nothing.
+    entBase* school = Make(entCLASS_BUILDING, "school", 1);
+    entBase* villa = Make(entCLASS_BUILDING, "villa", 1);
+    m_Commands.EntityActionNow(villa->GetGuid(), 4);
+    m_Commands.EntityActionNow(school->GetGuid(), 5);
+    m_Commands.EntityActionNow(4321, 4);
+    m_Commands.EntityActionNow(school->GetGuid(), 9);
+    EXPECT_TRUE(s_Events.empty());
+    m_Commands.EntityActionNow(school->GetGuid(), 4);
+    ASSERT_EQ(s_Events.size(), 1u);
+    EXPECT_EQ(s_Events[0].first, school);
+    EXPECT_EQ(s_Events[0].second, 7);
+}
+
+TEST_F(appGameCommandsManagerTest, TheExecutorSkipsFillersRunsEachRecordAndStopsAtAnUnknownId)
+{
+    entBase* villa = Make(entCLASS_BUILDING, "villa", 1);
+    RepairableBuilding* shop = MakeRepairable(1, 0.0f);
+    Bytes stream;
+    Put32(stream, 0);
+    Put32(stream, 12);
+    Put32(stream, 8);
+    Put32(stream, shop->GetGuid());
+    Put32(stream, entORDER_CLOSE);
+    Put32(stream, 10);
+    Put32(stream, 1);
+    Put32(stream, 2);
+    Put32(stream, 5);
+    Put32(stream, 1);
+    Put32(stream, villa->GetGuid());
+    PutF(stream, 0.0f);
+    Put32(stream, 13);
+    Put32(stream, 8);
+    Put32(stream, shop->GetGuid());
+    Put32(stream, entORDER_REPAIR);
+    m_Commands.SetRecording(true);
+    m_Commands.SetSendCallback(Capture);
+    EXPECT_EQ(Exec(stream), 3u);
+    // Recording was off while the stream ran, and is on again.
+    EXPECT_TRUE(s_Sent.empty());
+    EXPECT_TRUE(m_Commands.IsRecording());
+    m_Commands.SetRecording(false);
+    EXPECT_FALSE(shop->IsOpened());
+    EXPECT_TRUE(villa->IsPendingDestruction());
+    EXPECT_EQ(shop->GetReconstructionMarker(), -1) << "the record after the unknown id is not run";
+    EXPECT_EQ(CountReports("Unknown command: 13"), 1u);
+    // A stream of a filler alone is an empty command set; a record cut short is dropped with a line.
+    EXPECT_EQ(Exec(Bytes{0, 0, 0, 0}), 0u);
+    EXPECT_EQ(Exec(Bytes{8, 0, 0, 0, 1, 0}), 0u);
+    EXPECT_EQ(CountReports("short or bad"), 1u);
+}
+
+TEST_F(appGameCommandsManagerTest, ASaveRunsOnlyUnderAPlainName)
+{
+    const struct
+    {
+        const char* m_Name;
+        bool m_Saved;
+    } rows[] = {
+        {"TESTNETWORK", true}, {"my city 2", true}, {"", false},    {".", false},      {"..", false},
+        {"../x", false},       {"a\\b", false},     {"c:x", false}, {"/etc/x", false}, {"tab\there", false},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.m_Name);
+        s_Saved.clear();
+        Bytes stream;
+        Put32(stream, 9);
+        const std::string name = row.m_Name;
+        Put32(stream, uint32_t(name.size() + 1));
+        stream.insert(stream.end(), name.begin(), name.end());
+        stream.push_back(0);
+        EXPECT_EQ(Exec(stream), 1u);
+        EXPECT_EQ(s_Saved.size(), row.m_Saved ? 1u : 0u);
+    }
+    EXPECT_FALSE(appGameCommandsManager::IsPlainSaveName(qkString(std::string(65, 'a').c_str())));
+    EXPECT_TRUE(appGameCommandsManager::IsPlainSaveName(qkString(std::string(64, 'a').c_str())));
+}
+
+TEST_F(appGameCommandsManagerTest, TheFrameCounterIsFourBytes)
+{
+    m_Commands.SetFrameCounter(0x01020304u);
+    qkStreamBin out;
+    out.SetMode(qkSTREAM_MODE_WRITE);
+    ASSERT_TRUE(m_Commands.SerializeFrameCounter(out));
+    ASSERT_EQ(out.GetLength(), 4u);
+    EXPECT_EQ(out.GetBuffer()[0], 4);
+    m_Commands.ResetFrameCounter();
+    EXPECT_EQ(m_Commands.GetFrameCounter(), 0u);
+    qkStreamBin in;
+    in.CreateCopy(out.GetBuffer(), 4);
+    in.SetMode(qkSTREAM_MODE_READ);
+    ASSERT_TRUE(m_Commands.SerializeFrameCounter(in));
+    EXPECT_EQ(m_Commands.GetFrameCounter(), 0x01020304u);
+    EXPECT_EQ(appGameCommandsManager::Get(), &m_Commands);
+}
+
+} // namespace

@@ -1,0 +1,120 @@
+// Tests of the placement preview drawn on the GL device, headless through EGL: seen from above, a ring of the
+// roads' reach texture in the strip buffer is its colour along its middle and leaves the inside and the outside
+// as they were, with or without the placement effects.
+#include "cVirtualTable.h"
+#include "entPosing.h"
+#include "entPosingRender.h"
+#include "pfRenderDevice.h"
+#include "pfWindowSystem.h"
+#include "qgEngineDx.h"
+#include "qkString.h"
+#include "vhKeptHooks.h"
+#include "vhTestPath.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t s_Width = 256;
+constexpr uint32_t s_Height = 256;
+constexpr uint32_t s_Clear = 0xFF102030;
+constexpr uint32_t s_Ring = 0xFF20E040;
+// World x and y from 0 to 5000 across and up the picture (rings keep to the map, which starts at 0), z as depth.
+constexpr float s_Half = 2500.0f;
+const float s_TopView[16] = {1.0f / s_Half, 0, 0, 0, 0, 1.0f / s_Half, 0, 0, 0, 0, 1.0f / 10000.0f, 0, -1, -1, 0.5f, 1};
+
+bool Near(uint32_t a, uint32_t b, int tolerance)
+{
+    for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance)
+            return false;
+    return true;
+}
+
+class entPosingRenderGLTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const char* render = std::getenv("VH_RENDER");
+        m_HadRender = render != nullptr;
+        m_Render = render != nullptr ? render : "";
+        setenv("VH_RENDER", "gl", 1);
+        setenv("VH_WINDOW", "headless", 1);
+        cVirtualTable::Create()->AddFolder(qkString((std::string(VH_DATA_DIR) + "/Textures").c_str()));
+        m_Engine = qgEngineDx::Create();
+        m_Engine->SetWindowRect(0, 0, int32_t(s_Width), int32_t(s_Height));
+        if (!m_Engine->InitDirect3D() || !m_Engine->Begin3D(nullptr) ||
+            std::string(m_Engine->GetRenderSystemName()) != "gl")
+            GTEST_SKIP() << "no OpenGL 3.3 core context can be made here";
+        m_Posing = std::make_unique<entPosing>();
+        m_Posing->GetRenderer()->LoadEffects();
+    }
+    void TearDown() override
+    {
+        m_Posing.reset();
+        qgEngineDx::Destroy();
+        pfWindowShutdown();
+        cVirtualTable::Destroy();
+        if (m_HadRender)
+            setenv("VH_RENDER", m_Render.c_str(), 1);
+        else
+            unsetenv("VH_RENDER");
+    }
+
+    static uint32_t At(const std::vector<uint32_t>& pixels, float x, float y)
+    {
+        const uint32_t px = uint32_t(x / (2.0f * s_Half) * float(s_Width));
+        const uint32_t py = uint32_t((2.0f * s_Half - y) / (2.0f * s_Half) * float(s_Height));
+        return pixels[size_t(py) * s_Width + px];
+    }
+
+    vhKeptHooks m_Hooks;
+    qgEngineDx* m_Engine = nullptr;
+    std::unique_ptr<entPosing> m_Posing;
+    bool m_HadRender = false;
+    std::string m_Render;
+};
+
+TEST_F(entPosingRenderGLTest, ARingIsItsColourAlongItsMiddleAndNothingInsideOrOutside)
+{
+    entPosingRender* render = m_Posing->GetRenderer();
+    ASSERT_NE(render->GetRingBuffer(), nullptr);
+    pfRenderDevice& device = m_Engine->GetDevice();
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    device.SetTransform(pfD3DTS_VIEW, identity);
+    device.SetTransform(pfD3DTS_PROJECTION, s_TopView);
+    device.Clear(0, nullptr, pfD3DCLEAR_TARGET | pfD3DCLEAR_ZBUFFER, s_Clear, 1.0f, 0);
+    // 2000 is 12 steps: the points at every 30 degrees lie on the circle.
+    ASSERT_EQ(entPosingRender::GetRingSteps(2000.0f), 12u);
+    render->DrawRing(P3f(s_Half, s_Half, 0.0f), 2000.0f, s_Ring);
+    render->FlushRings();
+    std::vector<uint32_t> pixels;
+    uint32_t width = 0, height = 0;
+    ASSERT_TRUE(m_Engine->ReadBackBuffer(pixels, width, height));
+    ASSERT_EQ(width, s_Width);
+
+    const struct
+    {
+        float x, y;
+        bool ring;
+    } rows[] = {
+        {2000.0f, 0.0f, true},  {-2000.0f, 0.0f, true},   {0.0f, 2000.0f, true},
+        {0.0f, -2000.0f, true}, {1732.0f, 1000.0f, true}, {0.0f, 0.0f, false},
+        {1000.0f, 0.0f, false}, {2300.0f, 0.0f, false},   {1800.0f, 1800.0f, false},
+    };
+    for (const auto& row : rows)
+    {
+        const uint32_t actual = At(pixels, s_Half + row.x, s_Half + row.y);
+        EXPECT_TRUE(Near(actual, row.ring ? s_Ring : s_Clear, row.ring ? 12 : 2))
+            << row.x << ", " << row.y << ": " << std::hex << actual;
+    }
+}
+
+} // namespace

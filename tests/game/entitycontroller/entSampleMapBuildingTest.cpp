@@ -1,0 +1,189 @@
+// Houses placed on the sample map's ground (its height picture read as the map maker reads it, samples 800
+// apart, the water at raw height 3750): one turned to a road beside it, one linked by an access road, each
+// issued as command 3 and run, its ghost shown until the command runs.
+#include "appGameCommandsManager.h"
+#include "entGhostManager.h"
+#include "entPosing.h"
+#include "entPosingHooks.h"
+#include "entTestSupport.h"
+#include "qgImageClass.h"
+#include "srdMeshSegment.h"
+#include "srdRoadManager.h"
+#include "srdTestGround.h"
+#include "tcHeightField.h"
+#include "vhKeptHooks.h"
+#include "vhTestPath.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float s_Cell = 800.0f;
+
+// The ground the clicks pick: the picture's heights, raw 3200 + grey · 3000 / 255, row 0 of the picture being
+// the map's north edge.
+tcHeightField* s_Ground = nullptr;
+
+// The same ground as the road manager reads it, the sea at raw height 3750.
+class entRoadGround : public srdTestGround
+{
+public:
+    explicit entRoadGround(int32_t samples)
+        : srdTestGround(samples, s_Cell, 1.0f, [](float x, float y) { return s_Ground->GetHeight(x, y); })
+    {
+    }
+    float GetWaterHeight() const override { return 3750.0f; }
+};
+
+class entSampleMapBuildingTest : public entWorldTest
+{
+protected:
+    void SetUp() override
+    {
+        entWorldTest::SetUp();
+        qgImageClass image;
+        m_Loaded = image.Load((std::string(VH_DATA_DIR) + "/maps/sample_height.png").c_str()) &&
+                   image.GetFormat() == qgImageClass::PixelFormat_8;
+        const uint32_t side = m_Loaded ? image.GetWidth() : 2u;
+        m_Field.SetGeometry(s_Cell, 1.0f);
+        m_Field.Reset(side, side, 3200.0f);
+        if (m_Loaded)
+            for (uint32_t row = 0; row < side; ++row)
+                for (uint32_t column = 0; column < side; ++column)
+                {
+                    const float grey = image.GetRow(side - 1 - row)[column];
+                    m_Field.GetHeights().At(column, row) =
+                        static_cast<uint16_t>(std::round(3200.0f + grey / 255.0f * 3000.0f));
+                }
+        m_Field.NoteHeightsChanged(0, 0, int32_t(side) - 1, int32_t(side) - 1);
+        s_Ground = &m_Field;
+        m_RoadGround = std::make_unique<entRoadGround>(int32_t(side));
+        m_Terrain.m_Field = &m_Field;
+        m_Terrain.m_WaterLevel = 3750;
+        m_Terrain.m_NotifyRegions = false;
+        m_Posing.SetTerrain(&m_Terrain);
+        // The camera looks straight down: a screen pixel is 100 world units.
+        entGetPosingHooks().m_PickScreenPoint = [](int32_t x, int32_t y, P3f& out) {
+            out = P3f(float(x) * 100.0f, float(y) * 100.0f, s_Ground->GetHeight(float(x) * 100.0f, float(y) * 100.0f));
+            return x >= 0 && y >= 0;
+        };
+        entGetInterfaceHooks().m_HasSelectedBuildingPrototype = [] { return false; };
+        m_Roads.Ignite("");
+        m_Roads.LateIgnite();
+        proPrototype* house = Prototype("villa");
+        house->m_EntityClassID = entCLASS_BUILDING;
+        house->m_GabaritWidth = 2000.0f;
+        house->m_GabaritHeight = 2000.0f;
+        s_Sent.clear();
+        m_Commands.SetRecording(true);
+        m_Commands.SetSendCallback(
+            [](qkStreamBin& stream) { s_Sent.emplace_back(stream.GetBuffer(), stream.GetBuffer() + stream.Tell()); });
+    }
+    void TearDown() override
+    {
+        m_Posing.StopPosing(true, false, false);
+        m_Roads.DestroyAll(false);
+        m_RoadGround.reset();
+        s_Ground = nullptr;
+        entWorldTest::TearDown();
+    }
+    P3f Ground(float x, float y) const { return P3f(x, y, m_Field.GetHeight(x, y)); }
+    // A road across the plain along row 100, columns 40 to 50.
+    void LayPlainRoad()
+    {
+        m_Roads.AddStraightRoad(PosingRoadPiece{Ground(40 * s_Cell, 100 * s_Cell), Ground(50 * s_Cell, 100 * s_Cell)},
+                                false, false, false);
+    }
+    // The house's ghost moved to the pixel and clicked there: the command it sends.
+    void PlaceHouseAt(int32_t x, int32_t y)
+    {
+        m_Posing.StartPosing(entPOSING_ENTITY, false);
+        m_Posing.SetPrototype(Prototype("villa"));
+        entPosing::OnMouseMoveNoShift(x, y);
+        ASSERT_NE(m_Posing.m_Ghost, nullptr);
+        ASSERT_TRUE(m_Posing.m_Valid) << m_Posing.m_Error;
+        m_Pieces = m_Posing.m_ConnectionPieces.size();
+        m_Linked = m_Posing.m_Ghost->GetRoadLink().GetSegment();
+        entPosing::OnDownLeft(x, y);
+        entPosing::OnUpLeft(x, y);
+    }
+    // The recorded stream arrives back and runs; the house it builds.
+    entBase* RunSent()
+    {
+        m_Commands.SetRecording(false);
+        qkStreamBin stream;
+        uint32_t ran = 0;
+        for (const std::vector<uint8_t>& bytes : s_Sent)
+        {
+            stream.CreateCopy(bytes.data(), uint32_t(bytes.size()));
+            ran += m_Commands.ExecCommands(stream);
+        }
+        EXPECT_EQ(ran, s_Sent.size());
+        return m_Manager.GetCount() == 1u ? m_Manager.GetList(entLIST_ALL)[0] : nullptr;
+    }
+
+    static inline std::vector<std::vector<uint8_t>> s_Sent;
+    bool m_Loaded = false;
+    // The access road's pieces and the linked segment of the ghost when it was clicked.
+    size_t m_Pieces = 0;
+    const srdMeshSegment* m_Linked = nullptr;
+    vhKeptHooks m_Hooks;
+    tcHeightField m_Field;
+    std::unique_ptr<entRoadGround> m_RoadGround;
+    entFootprintRect::Terrain m_Terrain;
+    srdRoadManager m_Roads;
+    entPosing m_Posing;
+};
+
+TEST_F(entSampleMapBuildingTest, AHouseBesideTheRoadTurnsToItAndStandsWhereItsGhostWas)
+{
+    ASSERT_TRUE(m_Loaded);
+    ASSERT_GT(m_Field.GetHeight(45 * s_Cell, 100 * s_Cell), 3750.0f) << "the plain stands dry";
+    LayPlainRoad();
+    // 2500 north of the road's middle.
+    PlaceHouseAt(360, 825);
+    EXPECT_EQ(m_Linked, m_Roads.GetSegments()[0]);
+    EXPECT_EQ(m_Pieces, 0u);
+    ASSERT_EQ(m_Manager.GetGhostManager()->GetCount(), 1u);
+    const qmMatrix ghost = m_Manager.GetGhostManager()->GetGhost(0)->GetMatrix();
+    ASSERT_EQ(s_Sent.size(), 1u);
+    ASSERT_EQ(m_Manager.GetGhostManager()->GetCount(), 1u);
+    EXPECT_EQ(m_Manager.GetCount(), 0u);
+
+    entBase* house = RunSent();
+    ASSERT_NE(house, nullptr);
+    EXPECT_EQ(m_Manager.GetGhostManager()->GetCount(), 0u);
+    // Turned to the road along x, its front at the road's edge.
+    EXPECT_NEAR(std::fabs(house->GetMatrix().GetElements()[0]), 1.0f, 1e-5f);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(house->GetMatrix().GetElements()[i], ghost.GetElements()[i], 1e-3f) << i;
+    EXPECT_NEAR(house->GetPosition().y, 100 * s_Cell + m_Roads.GetParameters().m_OuterHalfWidth + 1000.0f, 1.0f);
+}
+
+TEST_F(entSampleMapBuildingTest, AHouseFarFromTheRoadLaysItsAccessRoadAndIsBuiltBehindIt)
+{
+    ASSERT_TRUE(m_Loaded);
+    LayPlainRoad();
+    const float reach = m_Roads.GetParameters().m_OuterHalfWidth + 1000.0f + m_Posing.m_Params.m_SnapBuilding;
+    const int32_t y = int32_t(std::ceil((100 * s_Cell + reach + 150.0f) / 100.0f));
+    PlaceHouseAt(360, y);
+    ASSERT_GT(m_Pieces, 0u);
+    EXPECT_EQ(m_Linked, m_Roads.GetSegments()[0]);
+    // The access road is laid at once; the house waits for its command behind its ghost.
+    EXPECT_GT(m_Roads.GetSegments().size(), 1u);
+    ASSERT_EQ(s_Sent.size(), 1u);
+    EXPECT_EQ(m_Manager.GetGhostManager()->GetCount(), 1u);
+
+    entBase* house = RunSent();
+    ASSERT_NE(house, nullptr);
+    EXPECT_EQ(m_Manager.GetGhostManager()->GetCount(), 0u);
+    // The house stands on the dry plain, north of the road, farther than a house turned to it.
+    const P3f at = house->GetPosition();
+    EXPECT_GT(at.y, 100 * s_Cell + m_Roads.GetParameters().m_OuterHalfWidth + 1000.0f + 1.0f);
+    EXPECT_GT(at.z, 3750.0f);
+}
+
+} // namespace

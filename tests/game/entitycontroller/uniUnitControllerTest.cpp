@@ -1,0 +1,226 @@
+// Tests of the unit controller and its information display: the modules' order and profiler channels, the actions
+// it registers, the situation blocks it writes and what reading them clears, the fog reset, the tables it fills,
+// the floating texts and the icon records on the null device.
+#include "dispDev.h"
+#include "entInterfaceHooks.h"
+#include "qgDrawRecord.h"
+#include "qgFog.h"
+#include "qkFileZipDir.h"
+#include "qkUniString.h"
+#include "qmMatrix.h"
+#include "simCitizenHooks.h"
+#include "uniFloatingText.h"
+#include "uniModulePrototype.h"
+#include "uniShowInfo.h"
+#include "uniTestWorld.h"
+#include "vhTempFolder.h"
+#include "wdGeneralHooks.h"
+#include "wdSituation.h"
+#include "wdUnitHooks.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct uniControllerSeen
+{
+    static inline std::vector<std::string> s_Channels;
+    static inline std::vector<std::string> s_Actions;
+    static inline float s_Speed = 1.0f;
+};
+
+class uniUnitControllerTest : public uniTestWorld
+{
+protected:
+    void SetUp() override
+    {
+        uniControllerSeen::s_Channels.clear();
+        uniControllerSeen::s_Actions.clear();
+        uniControllerSeen::s_Speed = 1.0f;
+        // Filled before the controller starts, which happens in the world's set-up.
+        wdGetGeneralHooks().m_AddProfilerChannel = [](const char* name, int, int, int, int) {
+            uniControllerSeen::s_Channels.push_back(name);
+            return int(uniControllerSeen::s_Channels.size());
+        };
+        uniGetUnitHooks().m_RegisterAction = [](const char* action, void (*)(int32_t, int32_t)) {
+            uniControllerSeen::s_Actions.push_back(action);
+        };
+        uniGetUnitHooks().m_GetSpeedValue = [] { return uniControllerSeen::s_Speed; };
+        uniTestWorld::SetUp();
+        m_Info = uniShowInfo::Get();
+        ASSERT_NE(m_Info, nullptr);
+        // Identity view and projection: a world point (x, y) in [-1, 1] is on the screen.
+        m_Engine->SetCameraMatrices(qmMatrix(true), qmMatrix(true));
+    }
+
+    std::string FloatingText(size_t index) const
+    {
+        return qkToNarrow(m_Info->GetFloatingTexts()[index]->m_Text).c_str();
+    }
+
+    uniShowInfo* m_Info = nullptr;
+};
+
+TEST_F(uniUnitControllerTest, TheModulesComeInTheirOrderEachWithAChannelPerPhase)
+{
+    const char* names[] = {"uniModulePrototype", "uniSelectionModule", "uniShowInfo"};
+    for (uint32_t slot = 0; slot < uniUnitController::MODULE_COUNT; ++slot)
+    {
+        ASSERT_NE(m_Units.GetModule(slot), nullptr);
+        EXPECT_STREQ(m_Units.GetModule(slot)->GetName(), names[slot]);
+    }
+    EXPECT_EQ(m_Units.GetModule(3), nullptr);
+    EXPECT_EQ(static_cast<wdModuleBase*>(m_Units.GetModulePrototype()), m_Units.GetModule(0));
+    EXPECT_EQ(uniModulePrototype::GetIgnited(), m_Units.GetModulePrototype());
+    EXPECT_EQ(static_cast<wdModuleBase*>(m_Selection), m_Units.GetModule(1));
+    ASSERT_EQ(uniControllerSeen::s_Channels.size(), 9u);
+    EXPECT_EQ(uniControllerSeen::s_Channels[0], "Process : uniModulePrototype");
+    EXPECT_EQ(uniControllerSeen::s_Channels[1], "Render : uniModulePrototype");
+    EXPECT_EQ(uniControllerSeen::s_Channels[2], "Draw : uniModulePrototype");
+    EXPECT_EQ(uniControllerSeen::s_Channels[8], "Draw : uniShowInfo");
+    EXPECT_EQ(m_Units.GetChannel(1, 2), 8);
+    EXPECT_STREQ(m_Units.GetChannelName(0, 1).c_str(), "Process : uniSelectionModule");
+    EXPECT_EQ(uniControllerSeen::s_Actions, (std::vector<std::string>{"UnitSelection", "UnitSelectionCtrl"}));
+}
+
+TEST_F(uniUnitControllerTest, TheSituationHoldsTheTwoTaggedBlocksAndNoneOfTheDisplayAndReadingItClearsTheDisplay)
+{
+    vhTempFolder folder;
+    ASSERT_TRUE(folder.Make("uniUnitController"));
+    const std::string path = (folder.Path() / "city.vhs").string();
+    entBase* building = Building("villa", 5000.0f, 5000.0f);
+    {
+        qkFileZipDir archive(path.c_str(), "wb");
+        EXPECT_TRUE(m_Units.m_bSaveSituation(archive));
+        ASSERT_TRUE(archive.Close());
+    }
+    qkFileZipDir archive(path.c_str(), "rb");
+    for (const char* name : {"uniModulePrototype", "uniSelectionModule", "uniShowInfo"})
+    {
+        qkString block;
+        wdGetSituationBlockName(block, name);
+        qkStreamBin stream;
+        EXPECT_EQ(archive.OpenEntry(block.c_str(), stream), std::string(name) != "uniShowInfo") << name;
+    }
+
+    m_Selection->Select(building);
+    m_Info->SetSubject(building);
+    m_Info->AddFloatingValue(P3f(0.0f, 0.0f, 0.0f), 12.0f, 0xFFFFFFFFu);
+    ASSERT_EQ(m_Info->GetFloatingTexts().size(), 1u);
+    EXPECT_TRUE(m_Units.m_bLoadSituation(archive));
+    EXPECT_EQ(m_Info->GetSubject(), nullptr);
+    EXPECT_TRUE(m_Info->GetFloatingTexts().empty());
+    EXPECT_EQ(uniSelectionModule::GetSelectedEntity(), nullptr);
+}
+
+TEST_F(uniUnitControllerTest, TheFogIsTheDefaultOneWhenTheModulesDraw)
+{
+    qgFog fog;
+    fog.m_Enable = true;
+    fog.m_Color = 0xFF336699u;
+    fog.SetStart(10.0f);
+    m_Engine->GetDispDev().SetFog(fog);
+    ASSERT_TRUE(m_Engine->GetDispDev().GetFog().m_Enable);
+    m_Units.Render();
+    const qgFog& now = m_Engine->GetDispDev().GetFog();
+    const qgFog standard;
+    EXPECT_EQ(now.m_Enable, standard.m_Enable);
+    EXPECT_EQ(now.m_Color, standard.m_Color);
+    EXPECT_FLOAT_EQ(now.GetStart(), standard.GetStart());
+    EXPECT_FLOAT_EQ(now.GetEnd(), standard.GetEnd());
+}
+
+TEST_F(uniUnitControllerTest, TheEntitiesReachTheSelectionAndTheDisplayThroughTheirTable)
+{
+    entBase* building = Building("villa", 5000.0f, 5000.0f);
+    entInterfaceHooks& hooks = entGetInterfaceHooks();
+    hooks.m_Select(building);
+    EXPECT_TRUE(hooks.m_IsSelected(building));
+    hooks.m_AddFloatingValueAt(P3f(1.0f, 2.0f, 3.0f), -7.0f, 0xFFFF0000u);
+    ASSERT_EQ(m_Info->GetFloatingTexts().size(), 1u);
+    EXPECT_EQ(FloatingText(0), "-7");
+    m_Info->SetSubject(building);
+    hooks.m_ForgetEntity(building);
+    EXPECT_EQ(m_Info->GetSubject(), nullptr);
+    hooks.m_Unselect(building);
+    EXPECT_FALSE(hooks.m_IsSelected(building));
+    wdGetUnitHooks().m_ResetFloatingInfo();
+    EXPECT_TRUE(m_Info->GetFloatingTexts().empty());
+    // The citizens' floating texts take their colour bytes red, green, blue, alpha; their traces show while
+    // the trace display is on and remember the building.
+    simCitizenHooks& citizens = simGetCitizenHooks();
+    const uint8_t colour[4] = {0x11, 0x22, 0x33, 0x80};
+    citizens.m_ShowFloatingText(building, "+5", colour);
+    ASSERT_EQ(m_Info->GetFloatingTexts().size(), 1u);
+    EXPECT_EQ(FloatingText(0), "+5");
+    EXPECT_EQ(m_Info->GetFloatingTexts()[0]->m_Colour, 0x80112233u);
+    m_Info->SetTraceDisplay(true);
+    citizens.m_ShowTrace(building, "going home");
+    EXPECT_EQ(m_Info->GetFloatingTexts().size(), 2u);
+    EXPECT_EQ(m_Info->GetLastTraceData(), building);
+    hooks.m_Select(building);
+    EXPECT_TRUE(citizens.m_IsSelectedHousing(building));
+    hooks.m_Unselect(building);
+    // Stopped, the controller empties the table.
+    m_Units.Shutdown();
+    EXPECT_FALSE(hooks.m_IsSelected.IsFilled());
+    EXPECT_FALSE(citizens.m_ShowTrace.IsFilled());
+    ASSERT_TRUE(m_Units.Ignite(""));
+    m_Selection = uniSelectionModule::Get();
+}
+
+TEST_F(uniUnitControllerTest, AFloatingValueIsItsRoundedTextRisesWithTheGameSpeedAndLeavesPast400)
+{
+    m_Info->AddFloatingValue(P3f(0.1f, 0.2f, 0.5f), 12.6f, 0xFFFFFFFFu);
+    m_Info->AddFloatingValue(P3f(0.1f, 0.2f, 0.5f), 0.0f, 0xFFFFFFFFu);
+    ASSERT_EQ(m_Info->GetFloatingTexts().size(), 1u);
+    EXPECT_EQ(FloatingText(0), "13");
+    // 99 seconds of a frame at speed 1 is a rise of 99 pixels.
+    m_Info->SetFrameTime(99000.0f);
+    for (int frame = 1; frame <= 4; ++frame)
+    {
+        m_Info->Render();
+        ASSERT_EQ(m_Info->GetFloatingTexts().size(), 1u) << frame;
+        EXPECT_FLOAT_EQ(m_Info->GetFloatingTexts()[0]->m_Rise, -99.0f * float(frame));
+    }
+    m_Info->Render();
+    EXPECT_TRUE(m_Info->GetFloatingTexts().empty());
+
+    // At speed 0 a text stays where it is.
+    uniControllerSeen::s_Speed = 0.0f;
+    m_Info->AddFloatingValue(P3f(0.1f, 0.2f, 0.5f), 5.0f, 0xFFFFFFFFu);
+    for (int frame = 0; frame < 20; ++frame)
+        m_Info->Render();
+    ASSERT_EQ(m_Info->GetFloatingTexts().size(), 1u);
+    EXPECT_FLOAT_EQ(m_Info->GetFloatingTexts()[0]->m_Rise, 0.0f);
+}
+
+TEST_F(uniUnitControllerTest, AnIconPairOfTheGameCameraDrawsItsNearTexturesCentredAndStacked)
+{
+    uniGetUnitHooks().m_GetWidgetTexture = [](int32_t id, const void*& texture, uint32_t& width, uint32_t& height) {
+        texture = reinterpret_cast<const void*>(uintptr_t(id) * 16u);
+        width = 20;
+        height = 10;
+        return true;
+    };
+    m_Info->AddIconPair(P3f(0.0f, 0.0f, 0.5f), 1, 2, 3, 4, 2);
+    m_Engine->ClearDrawList();
+    m_Info->Render();
+    std::vector<const qgDrawRecord*> quads;
+    for (const qgDrawRecord& record : m_Engine->GetDrawList())
+        if (record.m_Kind == qgDrawRecord::Kind_TexturedQuad)
+            quads.push_back(&record);
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_EQ(quads[0]->m_Flags, 3u);
+    EXPECT_EQ(quads[1]->m_Flags, 4u);
+    // The first centred on the point, the second above it with a pixel between.
+    EXPECT_FLOAT_EQ(quads[0]->m_Y + 5.0f, quads[1]->m_Y + 10.0f + 1.0f + 5.0f);
+    EXPECT_FLOAT_EQ(quads[0]->m_X, quads[1]->m_X);
+    m_Info->ClearAll();
+    m_Engine->ClearDrawList();
+    m_Info->Render();
+    EXPECT_TRUE(m_Engine->GetDrawList().empty());
+}
+
+} // namespace
