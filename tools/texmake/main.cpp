@@ -284,6 +284,22 @@ bool MakeNoImage(const std::string& path)
             const bool on = ((x / 4) + (y / 4)) % 2 == 0;
             row[x * 3 + 0] = row[x * 3 + 2] = on ? 255 : 0;
             row[x * 3 + 1] = 0;
+        }
+    }
+    return image.Save(path.c_str());
+}
+
+int Grounds(const std::string& folder)
+{
+    for (uint32_t i = 0; i < 6; ++i)
+        if (!MakeGround(folder, i))
+            return s_Usage.Fail("cannot write %s/%s.tga", folder.c_str(), s_Grounds[i].m_Name);
+    if (!MakeNoImage(folder + "/NoImage.tga"))
+        return s_Usage.Fail("cannot write %s/NoImage.tga", folder.c_str());
+    std::printf("texmake: %s: the ground textures, their bump pictures and NoImage.tga\n", folder.c_str());
+    return qkEXIT_DONE;
+}
+
 // 128 x 128 grey ripples that tile: the placement decals' texture (the colour comes from the vertices).
 bool MakeWaterGrayscale(const std::string& path)
 {
@@ -304,14 +320,6 @@ bool MakeWaterGrayscale(const std::string& path)
     return image.Save(path.c_str());
 }
 
-int Grounds(const std::string& folder)
-{
-    for (uint32_t i = 0; i < 6; ++i)
-        if (!MakeGround(folder, i))
-            return s_Usage.Fail("cannot write %s/%s.tga", folder.c_str(), s_Grounds[i].m_Name);
-    if (!MakeNoImage(folder + "/NoImage.tga"))
-        return s_Usage.Fail("cannot write %s/NoImage.tga", folder.c_str());
-    std::printf("texmake: %s: the ground textures, their bump pictures and NoImage.tga\n", folder.c_str());
 // 64 x 64 white whose alpha is 1 along the middle column and falls to 0 at both sides (1 - d^2, d the distance
 // from the middle over the half width), the same on every row: the roads' reach drawn along a road.
 bool MakeRoadInfluence(const std::string& path)
@@ -503,10 +511,10 @@ int main(int argc, char** argv)
         return Samples(words[1]);
     if (words.size() == 2 && std::strcmp(words[0], "carpets") == 0 && cache == nullptr)
         return Carpets(words[1]);
-    if (words.size() == 2 && std::strcmp(words[0], "ground") == 0 && cache == nullptr)
-        return Grounds(words[1]);
     if (words.size() == 2 && std::strcmp(words[0], "posing") == 0 && cache == nullptr)
         return Posing(words[1]);
+    if (words.size() == 2 && std::strcmp(words[0], "ground") == 0 && cache == nullptr)
+        return Grounds(words[1]);
     if (words.size() == 3 && std::strcmp(words[0], "load") == 0)
         return Load(words[1], words[2], cache);
     return s_Usage.Wrong();
