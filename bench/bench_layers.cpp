@@ -5,6 +5,7 @@
 #include "simCitizenHooks.h"
 #include "simCityHooks.h"
 #include "simCityLandscapeParam.h"
+#include "simLayerSmoother.h"
 #include "simLayerUpdate.h"
 #include "simMapManagerModule.h"
 #include "simRawSimulationMap.h"
@@ -148,8 +149,8 @@ void BM_ClearAndSmooth(benchmark::State& state)
     simRawSimulationMap* map = maps->GetLayer(1);
     for (auto _ : state)
     {
-        map->Clear(0.25f);
-        map->Smooth();
+        map->Fill(0.25f);
+        maps->GetSmoother().SmoothLayer(1, 1.0f);
         benchmark::DoNotOptimize(map->GetCells().data());
     }
     Cells(state, *maps);

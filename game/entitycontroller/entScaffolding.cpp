@@ -30,7 +30,6 @@ constexpr uint32_t s_RenderStateFog = 28;
 } // namespace
 
 template class qkSharedSlot<qgVBDx>;
-template class qkSharedSlot<qgTextureDx>;
 
 entScaffolding::entScaffolding() = default;
 

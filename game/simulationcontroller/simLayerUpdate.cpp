@@ -9,6 +9,8 @@
 #include "simCityHooks.h"
 #include "simCityLandscapeParam.h"
 #include "simCulture.h"
+#include "simEvent.h"
+#include "simLayerSmoother.h"
 #include "simMapManagerModule.h"
 #include "simRawSimulationMap.h"
 #include "simTerritoryHooks.h"
@@ -87,17 +89,15 @@ bool PositionOf(const entBase* building, float& x, float& y)
 
 } // namespace
 
-simEmission simGetEffectiveEmission(const entBase* building, const simTransmitter& t, uint32_t kind)
+simEmission simGetEffectiveEmission(const entBase* building, const simTransmitter& t, uint32_t kind, bool withEvent)
 {
     simEmission emission;
     if (kind >= simTransmitter::KindCount)
         return emission;
     const float workers = float(simGetWorkerCount(const_cast<entBase*>(building)));
-    // The factors of the building's current city event (value and range) are 1 until the events give effects.
-    const float valueFactor = 1.0f;
-    const float rangeFactor = 1.0f;
-    emission.m_Value = (workers * t.m_ImpactByWorker[kind] + t.m_Impact[kind]) * valueFactor / CoefLayer();
-    emission.m_Radius = rangeFactor * (workers * t.m_ImpactRangeMinByWorker[kind] + t.m_ImpactRangeMin[kind]);
+    // The factors of the building's first event on the layer (value and range), 1 and 1 without one.
+    const simEvent* event = withEvent ? simEvent::GetFirstEventOf(building) : nullptr;
+    simEvent::ComputeInfluence(event, t, workers, int32_t(kind), emission.m_Value, emission.m_Radius);
     return emission;
 }
 
@@ -196,7 +196,7 @@ void ComputeLayer(int32_t layer, bool force)
         q *= t->m_AllTownFactor[a];
         float v = t->m_AllTownAdd[a] * 0.01f;
         if (v > 0.0001f || t->m_ImpactRangeMin[a] >= simWHOLE_TOWN_RADIUS)
-            v = simGetEffectiveEmission(group[0], *t, a).m_Value;
+            v = simGetEffectiveEmission(group[0], *t, a, false).m_Value;
         total += v;
     }
     if (simCity* city = simCity::Get())
@@ -204,7 +204,7 @@ void ComputeLayer(int32_t layer, bool force)
         city->m_AllTownFactors[a] = q;
         city->m_AllTownTotals[a] = total;
     }
-    map->Clear(0.0f);
+    map->Fill(0.0f);
     if (layer == 0 || layer == 4 || layer == 5)
     {
         qkVector<int16_t>& base = maps->GetBaseArray(layer);
@@ -219,7 +219,7 @@ void ComputeLayer(int32_t layer, bool force)
             AddHillBonus(values, map->GetWidth(), map->GetHeight(), map->GetCellSize(), level, *topography, Ground);
             for (uint32_t y = 0; y < map->GetHeight(); ++y)
                 for (uint32_t x = 0; x < map->GetWidth(); ++x)
-                    map->SetCell(x, y, values[size_t(y) * map->GetWidth() + x]);
+                    map->SetValueAtCell(x, y, values[size_t(y) * map->GetWidth() + x]);
             base = map->GetCells();
         }
         if (base.size() == map->GetCells().size())
@@ -239,7 +239,7 @@ void ComputeLayer(int32_t layer, bool force)
             if (v != 0.0f)
                 for (entBase* building : group)
                     if (PositionOf(building, x, y))
-                        map->AddFlatDisc(x, y, v, t0->m_ImpactRangeMin[a], t0->m_ImpactRangeMin[a]);
+                        map->AddDisc(x, y, v, t0->m_ImpactRangeMin[a], t0->m_ImpactRangeMin[a]);
             continue;
         }
         auto emission = [&](entBase* building, bool second) {
@@ -258,7 +258,7 @@ void ComputeLayer(int32_t layer, bool force)
         {
             const simEmission e = emission(building, false);
             if (e.m_Value != 0.0f && e.m_Radius < simWHOLE_TOWN_RADIUS && PositionOf(building, x, y))
-                map->ClearCoverage(x, y, e.m_Radius);
+                map->ClearMarks(x, y, e.m_Radius);
         }
         for (entBase* building : group)
         {
@@ -266,13 +266,13 @@ void ComputeLayer(int32_t layer, bool force)
             if (e.m_Value == 0.0f || !(e.m_Radius < simWHOLE_TOWN_RADIUS) || !PositionOf(building, x, y))
                 continue;
             const float v = std::min(e.m_Value * q, 1.0f);
-            map->AddCoverage(x, y, v, v, e.m_Radius, e.m_Radius);
+            map->RaiseDisc(x, y, v, v, e.m_Radius, e.m_Radius);
         }
     }
-    map->DropCoverage();
     map->SetModified();
-    map->AddToAll(total * q);
-    map->Smooth();
+    simLayerSmoother& smoother = maps->GetSmoother();
+    smoother.AddToLayer(layer, total * q);
+    smoother.SmoothLayer(layer, 1.0f);
 }
 
 void ComputeLayer_Culture(int32_t layer)
@@ -283,7 +283,7 @@ void ComputeLayer_Culture(int32_t layer)
     if (map != nullptr)
     {
         ++map->m_ComputeCount;
-        map->Clear(0.0f);
+        map->Fill(0.0f);
         for (const qkVector<entBase*>& group : Emitters(layer))
             for (entBase* building : group)
             {
@@ -291,7 +291,7 @@ void ComputeLayer_Culture(int32_t layer)
                 float x = 0.0f;
                 float y = 0.0f;
                 if (culture != nullptr && culture->m_Intensity != 0.0f && PositionOf(building, x, y))
-                    map->AddFlatDisc(x, y, culture->m_Intensity, culture->m_Radius, culture->m_Radius);
+                    map->AddDisc(x, y, culture->m_Intensity, culture->m_Radius, culture->m_Radius);
             }
         map->SetModified();
     }
@@ -305,7 +305,7 @@ void ComputeLayer_Population()
     simRawSimulationMap* population = maps != nullptr ? maps->GetLayer(13) : nullptr;
     if (population != nullptr)
     {
-        population->Clear(0.0f);
+        population->Fill(0.0f);
         qkVector<int32_t> sums(population->GetCells().size(), 0);
         for (int32_t layer = 7; layer <= 12; ++layer)
         {
@@ -330,7 +330,7 @@ void ComputeLayer_Worker()
     simRawSimulationMap* map = maps != nullptr ? maps->GetLayer(14) : nullptr;
     if (map != nullptr)
     {
-        map->Clear(0.0f);
+        map->Fill(0.0f);
         qkVector<entBase*> buildings;
         simGetCityHooks().m_ListBuildings(buildings);
         for (entBase* building : buildings)
@@ -342,7 +342,7 @@ void ComputeLayer_Worker()
                 continue;
             const simTransmitterCulture* culture = simGetCityHooks().m_GetCultureTransmitter(building);
             const float radius = culture != nullptr ? culture->m_Radius : 0.0f;
-            map->AddFlatDisc(x, y, 0.1f * float(workers), radius, radius);
+            map->AddDisc(x, y, 0.1f * float(workers), radius, radius);
         }
         map->SetModified();
     }
@@ -373,14 +373,14 @@ void ComputeHeightsLayer()
     for (uint32_t r = 0; r < rows; ++r)
         for (uint32_t c = 0; c < columns; ++c)
             top = std::max(top, Ground(float(c) * size, float(r) * size));
-    map->Clear(0.0f);
+    map->Fill(0.0f);
     map->SetRange(level, top);
     for (uint32_t r = 0; r < rows; ++r)
         for (uint32_t c = 0; c < columns; ++c)
         {
             const float z = Ground(float(c) * size, float(r) * size);
             if (z > level)
-                map->SetCellAt(float(c) * size, float(r) * size, z);
+                map->SetValueAt(float(c) * size, float(r) * size, z);
         }
     map->SetModified();
 }
@@ -410,11 +410,11 @@ void ComputeSlopesLayer()
             slopes[size_t(r) * columns + c] = slope;
             steepest = std::max(steepest, slope);
         }
-    map->Clear(0.0f);
+    map->Fill(0.0f);
     map->SetRange(0.0f, steepest);
     for (uint32_t r = 0; r < rows; ++r)
         for (uint32_t c = 0; c < columns; ++c)
             if (slopes[size_t(r) * columns + c] >= 0.0f)
-                map->SetCellAt(float(c) * size, float(r) * size, slopes[size_t(r) * columns + c]);
+                map->SetValueAt(float(c) * size, float(r) * size, slopes[size_t(r) * columns + c]);
     map->SetModified();
 }

@@ -34,10 +34,11 @@ void ComputeLayer_Worker();
 void ComputeHeightsLayer();
 void ComputeSlopesLayer();
 
-// The effective emission of a building for a kind: (workers x ImpactByWorker + Impact) / SIM/CoefLayer over
-// (workers x ImpactRangeMinByWorker + ImpactRangeMin); the current city event's factors are 1 until the city
-// events give their effects.
-simEmission simGetEffectiveEmission(const entBase* building, const simTransmitter& transmitter, uint32_t kind);
+// The effective emission of a building for a kind: (workers x ImpactByWorker + Impact) x (f / SIM/CoefLayer)
+// over r x (workers x ImpactRangeMinByWorker + ImpactRangeMin), f and r the factors of the building's first event
+// on that layer (1 and 1 without one, or when the event is not asked for).
+simEmission simGetEffectiveEmission(const entBase* building, const simTransmitter& transmitter, uint32_t kind,
+                                    bool withEvent = true);
 // The emission of the building's highest kind of non-zero Impact; 0 and 0 without one.
 simEmission GetBuildingEmission(const entBase* building);
 

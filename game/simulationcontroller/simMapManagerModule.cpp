@@ -2,11 +2,17 @@
 // controller).
 #include "simMapManagerModule.h"
 
+#include "cSimParameters.h"
 #include "cVirtualTable.h"
 #include "coDebugMenu.h"
+#include "qgEngineDx.h"
+#include "qgTextureCtrl.h"
+#include "qgTextureDx.h"
 #include "qkINI.h"
 #include "qkReportError.h"
 #include "qkStreamIO.h"
+#include "simLayerSmoother.h"
+#include "simMapHooks.h"
 #include "simMapRenderCtrl.h"
 #include "simRawSimulationMap.h"
 #include "simTerritoryHooks.h"
@@ -44,14 +50,13 @@ uint32_t ReadColour(qkINI& ini, const char* section, const char* key, uint32_t f
 
 void ShowLayerFromMenu(void* first, void*)
 {
-    if (simMapManagerModule* maps = simMapManagerModule::Get())
-        maps->ShowMapById(int32_t(reinterpret_cast<intptr_t>(first)));
-    // The buildings are tinted by the layer once the building colouring overlay exists.
+    simMapManagerModule::RunLayerCommand(int32_t(reinterpret_cast<intptr_t>(first)));
 }
 
 } // namespace
 
-simMapManagerModule::simMapManagerModule(wdControllerBase* controller) : wdModuleBase(controller)
+simMapManagerModule::simMapManagerModule(wdControllerBase* controller)
+    : wdModuleBase(controller), m_Smoother(std::make_unique<simLayerSmoother>())
 {
     s_Instance = this;
 }
@@ -66,6 +71,31 @@ simMapManagerModule::~simMapManagerModule()
 simMapManagerModule* simMapManagerModule::Get()
 {
     return s_Instance;
+}
+
+uint32_t simMapManagerModule::GetLayerCommandCount()
+{
+    return uint32_t(sizeof s_LayerCommands / sizeof s_LayerCommands[0]);
+}
+
+const char* simMapManagerModule::GetLayerCommandName(uint32_t index)
+{
+    return index < GetLayerCommandCount() ? s_LayerCommands[index].m_Name : nullptr;
+}
+
+int32_t simMapManagerModule::GetLayerCommandId(uint32_t index)
+{
+    return index < GetLayerCommandCount() ? s_LayerCommands[index].m_Id : -1;
+}
+
+void simMapManagerModule::RunLayerCommand(int32_t id)
+{
+    simMapManagerModule* maps = Get();
+    // A layer that the maps' file does not define shows nothing and tints nothing.
+    if (maps == nullptr || maps->FindMapById(id) == nullptr)
+        return;
+    maps->ShowMapById(id);
+    simGetMapHooks().m_ColourEntitiesByMap(id);
 }
 
 void simMapManagerModule::GetTerrainExtent(float& x, float& y)
@@ -140,9 +170,6 @@ bool simMapManagerModule::LoadMaps(qkINI& ini, const char* fileName)
     m_ColorMinForRoad = ini.GetInt("MAP_DEFAULT", "ColorMinForRoad", 64);
     const uint32_t defaultPositive = ReadColour(ini, "MAP_DEFAULT", "Color", 0u);
     const uint32_t defaultNegative = ReadColour(ini, "MAP_DEFAULT", "ColorNegativ", 0u);
-    float extentX = 0.0f;
-    float extentY = 0.0f;
-    GetTerrainExtent(extentX, extentY);
     for (uint32_t s = 0; s < ini.GetSectionCount(); ++s)
     {
         const qkString section = ini.GetSectionName(s);
@@ -151,14 +178,14 @@ bool simMapManagerModule::LoadMaps(qkINI& ini, const char* fileName)
         const char* name = section.c_str();
         const float cellSize = ini.GetFloat(name, "SizeCell", 800.0f);
         auto map = std::make_unique<simRawSimulationMap>();
-        if (!map->Size(cellSize, ReadColour(ini, name, "Color", defaultPositive),
-                       ReadColour(ini, name, "ColorNegativ", defaultNegative), extentX, extentY))
+        map->m_Name = section;
+        if (!map->Init(cellSize, ReadColour(ini, name, "Color", defaultPositive),
+                       ReadColour(ini, name, "ColorNegativ", defaultNegative)))
         {
             qkREPORT(qkERR_CORRUPT_DATA, "%s [%s]: SizeCell %g is below 1; the map is not made", fileName, name,
                      double(cellSize));
             continue;
         }
-        map->m_Name = section;
         int32_t id = ini.GetInt(name, "ID", -1);
         if (id != -1 && (id < 0 || id >= LAYER_SLOTS))
         {
@@ -207,6 +234,8 @@ bool simMapManagerModule::Shutdown()
     if (m_RenderCtrl != nullptr)
         m_RenderCtrl->Shutdown();
     m_RenderCtrl.reset();
+    m_LayerTexture.Set(boost::shared_ptr<qgTextureDx>());
+    m_AlphaTexture.Set(boost::shared_ptr<qgTextureDx>());
     return wdModuleBase::Shutdown();
 }
 
@@ -218,7 +247,7 @@ simRawSimulationMap* simMapManagerModule::GetLayer(int32_t layer) const
 float simMapManagerModule::GetValue(int32_t layer, float x, float y) const
 {
     const simRawSimulationMap* map = GetLayer(layer);
-    return map != nullptr ? map->GetValue(x, y) : 0.0f;
+    return map != nullptr ? map->GetValueAt(x, y) : 0.0f;
 }
 
 simRawSimulationMap* simMapManagerModule::FindMapById(int32_t id) const
@@ -288,6 +317,7 @@ void simMapManagerModule::HideMap()
     m_TerrainDisplay = false;
     m_CurrentMap = nullptr;
     m_ExternalSurface = false;
+    simGetMapHooks().m_ShowMapTexture(nullptr);
 }
 
 void simMapManagerModule::ForgetRoadSegment(const srdMeshSegment* segment)
@@ -305,8 +335,21 @@ void simMapManagerModule::RefreshDisplay()
 {
     // The Land map keeps the terrain's land texture current whether or not it is shown; the texture is written
     // by the terrain once its land texture exists.
-    if (simRawSimulationMap* land = GetLayer(0); land != nullptr && land->HasLandTextureMark())
-        land->ClearLandTextureMark();
+    if (simRawSimulationMap* land = GetLayer(0); land != nullptr && land->IsAlphaTextureOutdated())
+    {
+        if (qgEngineDx::Get() != nullptr)
+        {
+            // The city's display intensity of the alpha texture is its parameter of the map's opacity.
+            const cSimParameters* parameters = cSimParameters::Get();
+            const float intensity = parameters != nullptr ? parameters->m_PollutionMapVisualOpacity : 0.0f;
+            boost::shared_ptr<qgTextureDx> texture = m_AlphaTexture.Get();
+            const bool built = land->BuildAlphaTexture(texture, intensity);
+            m_AlphaTexture.Set(texture);
+            if (built)
+                simGetMapHooks().m_SetLandAlphaTexture(texture.get());
+        }
+        land->ClearAlphaTextureOutdated();
+    }
     simRawSimulationMap* shown = GetShownMap();
     if (shown == nullptr || !shown->IsModified())
         return;
@@ -314,16 +357,34 @@ void simMapManagerModule::RefreshDisplay()
     m_SurfaceHeight = shown->GetHeight();
     shown->Draw(m_Surface);
     m_TerrainDisplay = shown->m_RenderByMap;
+    RefreshTextures(shown);
     shown->ClearModified();
+}
+
+void simMapManagerModule::RefreshTextures(const simRawSimulationMap* shown)
+{
+    // Without a render engine (a headless simulation) the surface is the whole display.
+    if (qgEngineDx::Get() == nullptr)
+        return;
+    boost::shared_ptr<qgTextureDx> texture = m_LayerTexture.Get();
+    if (texture && (texture->GetWidth() != shown->GetWidth() || texture->GetHeight() != shown->GetHeight() ||
+                    !texture->IsCreated()))
+        texture.reset();
+    if (!texture && shown->GetWidth() > 0 && shown->GetHeight() > 0)
+    {
+        texture = qkSHARED_NEW(qkMEM_CAT_DEFAULT, qgTextureDx, qgTextureCtrl::MakeUniqueName("***Dynamic_").c_str());
+        if (texture && !texture->CreateDynamic(shown->GetWidth(), shown->GetHeight(), 1))
+            texture.reset();
+    }
+    m_LayerTexture.Set(texture);
+    if (texture && shown->RenderToTexture(*texture))
+        simGetMapHooks().m_ShowMapTexture(m_TerrainDisplay ? texture.get() : nullptr);
 }
 
 void simMapManagerModule::ResizeAllMaps()
 {
-    float extentX = 0.0f;
-    float extentY = 0.0f;
-    GetTerrainExtent(extentX, extentY);
     for (auto& entry : m_Maps)
-        entry.second->ResizeAndClear(extentX, extentY);
+        entry.second->Resize();
 }
 
 bool simMapManagerModule::Serialize(qkStreamIO& stream)

@@ -2,6 +2,7 @@
 // controller).
 #pragma once
 
+#include "qkSharedRef.h"
 #include "qkString.h"
 #include "qkVector.h"
 #include "wdModuleBase.h"
@@ -11,6 +12,8 @@
 #include <memory>
 
 class qkINI;
+class qgTextureDx;
+class simLayerSmoother;
 class simMapRenderCtrl;
 class simRawSimulationMap;
 class srdMeshSegment;
@@ -32,6 +35,14 @@ public:
 
     // The published instance, or null.
     static simMapManagerModule* Get();
+
+    // The layer commands of the debug menu (category "Sim Layer"), in the order they are registered: a label and
+    // the identifier of the map each shows.
+    static uint32_t GetLayerCommandCount();
+    static const char* GetLayerCommandName(uint32_t index);
+    static int32_t GetLayerCommandId(uint32_t index);
+    // What a layer command does: shows the map of the identifier and tints every entity of the city by it.
+    static void RunLayerCommand(int32_t id);
 
     const char* GetName() override { return "simMapManagerModule"; }
     bool Ignite(const char* name) override;
@@ -100,9 +111,19 @@ public:
 
     // The world extent (world units) that the maps are sized to: the terrain's, else 256 cells of 100.
     static void GetTerrainExtent(float& x, float& y);
+    // The offset and smoothing that end a layer's computation, with their scratch grid.
+    simLayerSmoother& GetSmoother() { return *m_Smoother; }
+    // The render control (null before Ignite and after Shutdown).
+    simMapRenderCtrl* GetRenderCtrl() const { return m_RenderCtrl.get(); }
+    // The overlay texture of the shown map (rebuilt by RefreshDisplay when a device is there) and the alpha
+    // texture of the Land map.
+    const boost::shared_ptr<qgTextureDx>& GetLayerTexture() const { return m_LayerTexture.Get(); }
+    const boost::shared_ptr<qgTextureDx>& GetAlphaTexture() const { return m_AlphaTexture.Get(); }
+    // Sizes every map to the terrain again and clears it (a terrain change).
+    void ResizeAllMaps();
 
 private:
-    void ResizeAllMaps();
+    void RefreshTextures(const simRawSimulationMap* shown);
 
     std::map<qkString, std::unique_ptr<simRawSimulationMap>> m_Maps;
     simRawSimulationMap* m_Layers[LAYER_SLOTS] = {};
@@ -125,4 +146,9 @@ private:
     int32_t m_ColorMinForMap = 64;
     int32_t m_ColorMinForRoad = 64;
     std::unique_ptr<simMapRenderCtrl> m_RenderCtrl;
+    std::unique_ptr<simLayerSmoother> m_Smoother;
+    qkSharedSlot<qgTextureDx> m_LayerTexture;
+    qkSharedSlot<qgTextureDx> m_AlphaTexture;
 };
+
+extern template class qkSharedSlot<qgTextureDx>;

@@ -82,23 +82,31 @@ bool simModulePathFinding::Shutdown()
 
 void simModulePathFinding::SizeGrids()
 {
+    for (qmArray2<uint8_t>& grid : m_Grids)
+        ResizeGridToTerrain(*this, grid);
+}
+
+void ResizeGridToTerrain(const simModulePathFinding& module, qmArray2<uint8_t>& grid)
+{
     uint32_t cellsX = 0;
     uint32_t cellsY = 0;
     float terrainCellSize = 0.0f;
-    // Without a terrain (no cells in x) the grids keep their size.
+    // Without a terrain (no cells in x) the grid keeps its size.
     if (!wdGetTerrainHooks().m_GetTerrainCells(cellsX, cellsY, terrainCellSize) || cellsX == 0)
         return;
-    const float width = std::trunc(float(cellsX) * terrainCellSize / m_CellSize + 0.5f);
-    const float height = std::trunc(float(cellsY) * terrainCellSize / m_CellSize + 0.5f);
-    // A size that is not finite or not positive (a broken terrain) leaves the grids as they are.
-    if (!(width >= 1.0f && height >= 1.0f && width <= 65536.0f && height <= 65536.0f))
+    // In double precision, so that a terrain of whole grid cells and a half (2.5) rounds up as the sum reads,
+    // which single-precision steps of 1 / c would leave just below.
+    const double inverse = 1.0 / double(module.GetCellSize());
+    const double width = std::trunc(double(cellsX) * inverse * double(terrainCellSize) + 0.5);
+    const double height = std::trunc(double(cellsY) * inverse * double(terrainCellSize) + 0.5);
+    // A size that is not finite or not positive (a broken terrain) leaves the grid as it is.
+    if (!(width >= 1.0 && height >= 1.0 && width <= 65536.0 && height <= 65536.0))
         return;
-    for (qmArray2<uint8_t>& grid : m_Grids)
-        if (grid.GetWidth() != uint32_t(width) || grid.GetHeight() != uint32_t(height))
-        {
-            grid.Free();
-            grid.Resize(uint32_t(width), uint32_t(height));
-        }
+    if (grid.GetWidth() != uint32_t(width) || grid.GetHeight() != uint32_t(height))
+    {
+        grid.Free();
+        grid.Resize(uint32_t(width), uint32_t(height));
+    }
 }
 
 void simModulePathFinding::ReadParameters()

@@ -83,3 +83,8 @@ private:
     qkVector<uint32_t> m_WorkList;
     float m_CellSize = 400.0f;
 };
+
+// Sizes a path-finding grid to the terrain: trunc(W x (1 / c) x s + 0.5) by trunc(H x (1 / c) x s + 0.5) for a
+// terrain of W x H cells of size s and the module's grid cell size c; a terrain of width 0 leaves the grid
+// alone, and so does a grid of that size already.
+void ResizeGridToTerrain(const simModulePathFinding& module, qmArray2<uint8_t>& grid);

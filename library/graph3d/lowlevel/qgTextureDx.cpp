@@ -107,9 +107,10 @@ void qgTextureDx::AttachDeviceTexture(pfRenderTexture* texture, pfRenderDevice* 
     m_DescStale = true;
 }
 
-bool qgTextureDx::MakeTexture(uint32_t width, uint32_t height, uint32_t format, uint32_t levels)
+bool qgTextureDx::MakeTexture(uint32_t width, uint32_t height, uint32_t format, uint32_t levels, uint32_t usage)
 {
     Release();
+    m_Usage = 0;
     qgEngineDx* engine = qgEngineDx::Get();
     if (engine == nullptr)
     {
@@ -123,11 +124,11 @@ bool qgTextureDx::MakeTexture(uint32_t width, uint32_t height, uint32_t format, 
     if (width == 0 || height == 0 || width > qgSurface::MaxSide || height > qgSurface::MaxSide ||
         qgSurface::GetLevelBytes(format, width, height) == 0)
         texture = nullptr;
-    else if (device.CreateTexture(width, height, count, 0, format, texture) != pfD3D_OK || texture == nullptr)
+    else if (device.CreateTexture(width, height, count, usage, format, texture) != pfD3D_OK || texture == nullptr)
     {
         // As the device's texture maker does, the closest format the device takes: 32 bits.
         const uint32_t closest = HasAlpha(format) ? qgSurface::Format_A8R8G8B8 : qgSurface::Format_X8R8G8B8;
-        if (device.CreateTexture(width, height, count, 0, closest, texture) != pfD3D_OK)
+        if (device.CreateTexture(width, height, count, usage, closest, texture) != pfD3D_OK)
             texture = nullptr;
     }
     if (texture == nullptr)
@@ -465,6 +466,29 @@ bool qgTextureDx::LockSurface(uint32_t level, void*& bits, int32_t& pitch, pfD3D
     return true;
 }
 
+bool qgTextureDx::CreateDynamic(uint32_t width, uint32_t height, uint32_t levels)
+{
+    if (!MakeTexture(width, height, qgSurface::Format_A8R8G8B8, levels, pfD3DUSAGE_DYNAMIC))
+        return false;
+    m_Usage = pfD3DUSAGE_DYNAMIC;
+    return true;
+}
+
+bool qgTextureDx::Lock(void*& bits, int32_t& pitch)
+{
+    bits = nullptr;
+    pitch = 0;
+    if (m_Texture == nullptr || m_LockedLevel >= 0 || GetLevelCount() == 0)
+        return false;
+    pfD3DLOCKED_RECT locked;
+    if (m_Texture->LockRect(0, locked, nullptr, IsDynamic() ? uint32_t(pfD3DLOCK_DISCARD) : 0u) != pfD3D_OK)
+        return false;
+    m_LockedLevel = 0;
+    bits = locked.pBits;
+    pitch = locked.Pitch;
+    return true;
+}
+
 void qgTextureDx::UnlockSurface()
 {
     qkPROBASE_SCOPE("qgTextureDx::UnlockSurface");
@@ -472,3 +496,6 @@ void qgTextureDx::UnlockSurface()
         m_Texture->UnlockRect(uint32_t(m_LockedLevel));
     m_LockedLevel = -1;
 }
+
+// The slot that headers free of Boost hold a texture reference in.
+template class qkSharedSlot<qgTextureDx>;

@@ -92,6 +92,14 @@ public:
     // Locks a whole level: its bits, pitch in bytes and description, until UnlockSurface.
     bool LockSurface(uint32_t level, void*& bits, int32_t& pitch, pfD3DSURFACE_DESC& desc);
     void UnlockSurface();
+    // A dynamic texture (the device's dynamic usage) of the size and level count in 32-bit colour with alpha,
+    // bytes in memory blue, green, red, alpha (A8R8G8B8); it is rewritten whole through Lock and Unlock.
+    bool CreateDynamic(uint32_t width, uint32_t height, uint32_t levels);
+    bool IsDynamic() const { return m_Usage == pfD3DUSAGE_DYNAMIC; }
+    // Locks level 0 for writing, discarding its contents (a dynamic texture) or keeping them (any other);
+    // false without a texture or while a level is locked.
+    bool Lock(void*& bits, int32_t& pitch);
+    void Unlock() { UnlockSurface(); }
     // A level's pixels as a surface of its size and format, and back; false past the chain.
     bool ReadLevel(uint32_t level, qgSurface& surface) const;
     bool WriteLevel(uint32_t level, const qgSurface& surface);
@@ -108,7 +116,7 @@ protected:
     void SetDescription(const pfD3DSURFACE_DESC& desc);
 
 private:
-    bool MakeTexture(uint32_t width, uint32_t height, uint32_t format, uint32_t levels);
+    bool MakeTexture(uint32_t width, uint32_t height, uint32_t format, uint32_t levels, uint32_t usage = 0);
     bool FillLevelsFrom(const qgSurface& source, uint32_t firstLevel);
 
     pfRenderTexture* m_Texture = nullptr;
@@ -118,6 +126,7 @@ private:
     uint32_t m_LevelCount = 0;
     uint32_t m_DescriptionReads = 0;
     int32_t m_LockedLevel = -1;
+    uint32_t m_Usage = 0;
     bool m_DescStale = true;
 };
 

@@ -10,6 +10,7 @@
 #include "qkMem.h"
 #include "qkStreamBin.h"
 #include "simBuilding.h"
+#include "simEventTable.h"
 #include "simTransmitter.h"
 #include "simTransmitterAction.h"
 #include "simTransmitterActivity.h"
@@ -175,6 +176,9 @@ TEST_F(proCache, ACacheWithoutPrototypesIsTheVersionWordAndTwoEmptyBlocks)
 
 TEST_F(proCache, EveryFieldOfARecordComesBackAndWritesTheSameBytes)
 {
+    // The city's event that the record's event list names.
+    simEventTable events;
+    events.AddEvent(qkString("x"), qkString());
     proPublishedLinks published;
     cLinkTable& links = published.m_Links;
     proPrototype* written = qkNEW(qkMEM_CAT_DEFAULT, proPrototype);

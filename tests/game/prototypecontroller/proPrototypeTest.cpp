@@ -6,6 +6,8 @@
 #include "qkStreamBin.h"
 #include "simBuilding.h"
 #include "simCity.h"
+#include "simEvent.h"
+#include "simEventTable.h"
 #include "simEvents.h"
 #include "simTransmitterAction.h"
 #include "simTransmitterHotel.h"
@@ -426,6 +428,10 @@ TEST(proPrototype, TheEventListReachesTheActionEmitterFromTheDesignFileAndFromTh
         {"[SIM]\nType = receptor\n[ACTION]\n[EVENT]\nevent0 = Fire\nevent2 = Gap\n", 1},
         {"[SIM]\nType = receptor\n[ACTION]\n", 0},
     };
+    // The city's events that the lists name.
+    simEventTable table;
+    for (const char* name : {"Fire", "Parade", "a", "b", "c", "d", "e", "f", "Gap"})
+        table.AddEvent(qkString(name), qkString());
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.m_Text);
@@ -446,7 +452,8 @@ TEST(proPrototype, TheEventListReachesTheActionEmitterFromTheDesignFileAndFromTh
             if (p->m_Events != nullptr)
             {
                 ASSERT_EQ(p->m_Events->GetEventCount(), c.m_Events);
-                EXPECT_STREQ(p->m_Events->GetEvent(0).c_str(), c.m_Events == 6 ? "a" : "Fire");
+                ASSERT_NE(p->m_Events->GetEvent(0), nullptr);
+                EXPECT_STREQ(p->m_Events->GetEvent(0)->m_Name.c_str(), c.m_Events == 6 ? "a" : "Fire");
             }
             // Event i gives action 4 + i, for the first five events; no action past the ninth.
             for (uint32_t action = 4; action < 10; ++action)

@@ -107,11 +107,11 @@ TEST_F(simAttractivityTest, PeaceAmongFriendsIsTheMaximumAndHostilityAddsToThePe
     Parameters().m_ConflictBorneMax = 50.0f;
     Parameters().m_CalmingCoefFromMap = 0.0f;
     // Suits among Preppy (rich friends).
-    maps.GetLayer(7 + 1)->SetCell(0, 0, 0.5f);
+    maps.GetLayer(7 + 1)->SetValueAtCell(0, 0, 0.5f);
     ComputeCulturalPeace();
     EXPECT_EQ(m_World.m_Peace[house.Entity()], 50.0f) << "whatever its previous peace";
     // Fringe are enemies of Suits: the sum of the terms is added to the peace.
-    maps.GetLayer(7 + 4)->SetCell(0, 0, 0.5f);
+    maps.GetLayer(7 + 4)->SetValueAtCell(0, 0, 0.5f);
     m_World.m_Peace[house.Entity()] = 10.0f;
     ComputeCulturalPeace();
     const float expected =

@@ -70,8 +70,8 @@ TEST_F(simDemographyTest, ABirthReadsTheLayersAtARandomDwelling)
     // Education 0.5 at cell (2, 1), times CoefLayer 1 without parameters: above the basic, below the advanced.
     m_Demography.BasicEducation = 0.25f;
     m_Demography.AdvancedEducation = 0.75f;
-    m_Maps.GetLayer(3)->SetCell(2, 1, 0.5f);
-    m_Maps.GetLayer(11)->SetCell(2, 1, 0.5f);
+    m_Maps.GetLayer(3)->SetValueAtCell(2, 1, 0.5f);
+    m_Maps.GetLayer(11)->SetValueAtCell(2, 1, 0.5f);
     m_Demography.Seed = 7;
     EXPECT_EQ(m_Demography.Birth(), 4) << "FRINGE above ALL_AM";
     EXPECT_EQ(m_Demography.Seed, 7u * 214013u + 2531011u);

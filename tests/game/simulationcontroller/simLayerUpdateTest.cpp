@@ -106,12 +106,12 @@ protected:
         fwkFolderTest::TearDown();
     }
 
-    // A building at the centre of that cell.
+    // A building a little inside that cell's lower corner: the cell nearest it, on which its discs are centred.
     void Add(int32_t column, int32_t row, simTransmitter* transmitter, int32_t group)
     {
         FakeBuilding building;
-        building.m_X = (float(column) + 0.5f) * kCell;
-        building.m_Y = (float(row) + 0.5f) * kCell;
+        building.m_X = (float(column) + 0.25f) * kCell;
+        building.m_Y = (float(row) + 0.25f) * kCell;
         building.m_Transmitter = transmitter;
         building.m_Group = group;
         m_Buildings.push_back(building);
@@ -355,8 +355,8 @@ TEST_F(simLayerUpdateTest, TheLayersOfASmallTownKeepTheirCells)
     {
         int32_t m_Layer;
         uint32_t m_Crc;
-    } golden[] = {{1, 163999831u},   {2, 4048554809u}, {3, 3756743916u}, {6, 468564777u},  {15, 899889558u},
-                  {16, 2615498484u}, {7, 1436905404u}, {8, 1585621800u}, {13, 1764086287u}};
+    } golden[] = {{1, 3834023490u},  {2, 3642478636u}, {3, 3924165969u}, {6, 1800674278u}, {15, 1760487165u},
+                  {16, 3376681493u}, {7, 3841832939u}, {8, 1585621800u}, {13, 1639824567u}};
     for (int32_t layer : {1, 2, 3, 6, 15, 16})
         ComputeLayer(layer, false);
     ComputeLayer_Culture(7);

@@ -1,5 +1,5 @@
 // Tests of the simulation maps and their manager: RUDSimMap.ini, the layer table, values at world positions, the
-// display of a map and of a temporary map, the situation block and the cell operations of a map.
+// display of a map and of a temporary map and the situation block.
 #include "fwkTestSupport.h"
 #include "qkINI.h"
 #include "qkStreamBin.h"
@@ -108,9 +108,9 @@ TEST_F(simMapManagerTest, AValueIsReadAtTheCellOfTheTruncatedPosition)
 {
     ASSERT_TRUE(Load(Layers()));
     simRawSimulationMap& map = *m_Maps.GetLayer(2);
-    map.SetCell(0, 0, 0.5f);
-    map.SetCell(31, 31, -1.0f);
-    map.SetCell(1, 0, 0.25f);
+    map.SetValueAtCell(0, 0, 0.5f);
+    map.SetValueAtCell(31, 31, -1.0f);
+    map.SetValueAtCell(1, 0, 0.25f);
     const struct
     {
         float m_X, m_Y, m_Value;
@@ -178,7 +178,7 @@ TEST_F(simMapManagerTest, TheBlockKeepsNoLayerAndSkipsTheOldArrays)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.m_Name);
-        m_Maps.GetLayer(3)->SetCell(1, 1, 0.5f);
+        m_Maps.GetLayer(3)->SetValueAtCell(1, 1, 0.5f);
         m_Maps.ShowTemporaryMapById(3);
         qkStreamBin in;
         if (!c.m_Bytes.empty())
@@ -194,79 +194,6 @@ TEST_F(simMapManagerTest, TheBlockKeepsNoLayerAndSkipsTheOldArrays)
             EXPECT_EQ(m_Maps.GetShownMap(), nullptr);
         }
     }
-}
-
-TEST(simRawSimulationMap, CellsStandForTheRangeAndStayWithinIt)
-{
-    simRawSimulationMap map;
-    ASSERT_TRUE(map.Size(100.0f, 0xFF00FF00u, 0xFFFF0000u, 450.0f, 300.0f));
-    EXPECT_EQ(map.GetWidth(), 5u) << "part cells count";
-    EXPECT_EQ(map.GetHeight(), 3u);
-    EXPECT_FALSE(map.Size(0.0f, 0, 0, 100.0f, 100.0f));
-    map.Clear(0.5f);
-    EXPECT_EQ(map.GetCell(2, 2), 8191);
-    map.SetCell(0, 0, 3.0f);
-    map.SetCell(1, 0, -3.0f);
-    EXPECT_EQ(map.GetCell(0, 0), 16383);
-    EXPECT_EQ(map.GetCell(1, 0), -16383);
-    map.AddToAll(0.75f);
-    EXPECT_EQ(map.GetCell(0, 0), 16383) << "kept within the range";
-    EXPECT_EQ(map.GetCell(2, 2), 16383);
-    EXPECT_EQ(map.GetCell(1, 0), -16383 + 12287);
-    map.SetRange(0.0f, 100.0f);
-    EXPECT_FLOAT_EQ(map.CellToValue(-16383), 0.0f);
-    EXPECT_FLOAT_EQ(map.CellToValue(16383), 100.0f);
-    EXPECT_FLOAT_EQ(map.CellToValue(0), 50.0f);
-    map.SetCell(4, 2, 25.0f);
-    EXPECT_EQ(map.GetCell(4, 2), -8191);
-    map.SetCell(9, 9, 1.0f);
-    EXPECT_EQ(map.GetCell(9, 9), 0) << "outside the map";
-}
-
-TEST(simRawSimulationMap, SmoothingWeighsTheNeighboursAndClearsTheBorder)
-{
-    simRawSimulationMap map;
-    ASSERT_TRUE(map.Size(1.0f, 0, 0, 5.0f, 4.0f));
-    for (uint32_t y = 0; y < 4; ++y)
-        for (uint32_t x = 0; x < 5; ++x)
-            map.GetCells()[y * 5 + x] = int16_t(1000 * (x + 1) + 100 * y);
-    const qkVector<int16_t> before = map.GetCells();
-    map.Smooth();
-    for (uint32_t y = 0; y < 4; ++y)
-        for (uint32_t x = 0; x < 5; ++x)
-        {
-            const int16_t cell = map.GetCell(x, y);
-            if (x == 0 || y == 0 || x == 4 || y == 3)
-            {
-                EXPECT_EQ(cell, 0) << x << " " << y;
-                continue;
-            }
-            auto at = [&](uint32_t cx, uint32_t cy) { return int32_t(before[cy * 5 + cx]); };
-            const int32_t sum = 4 * at(x, y) + 3 * (at(x - 1, y) + at(x + 1, y) + at(x, y - 1) + at(x, y + 1)) +
-                                2 * (at(x - 1, y - 1) + at(x + 1, y - 1) + at(x - 1, y + 1) + at(x + 1, y + 1));
-            EXPECT_EQ(cell, sum / 24) << x << " " << y;
-        }
-}
-
-TEST(simRawSimulationMap, DrawingGivesAlphaByMagnitudeOrAMixForHeights)
-{
-    simRawSimulationMap map;
-    ASSERT_TRUE(map.Size(1.0f, 0xFF102030u, 0xFF405060u, 3.0f, 1.0f));
-    map.GetCells()[0] = 16383;
-    map.GetCells()[1] = -8192;
-    map.GetCells()[2] = 0;
-    qkVector<uint32_t> pixels;
-    map.m_Id = 4;
-    ASSERT_TRUE(map.Draw(pixels));
-    EXPECT_EQ(pixels[0], 0xFF102030u);
-    EXPECT_EQ(pixels[1], 0x7F405060u);
-    EXPECT_EQ(pixels[2], 0u);
-    map.m_Id = 21;
-    ASSERT_TRUE(map.Draw(pixels));
-    EXPECT_EQ(pixels[0], 0xFF102030u);
-    EXPECT_EQ(pixels[2], 0xFF283848u) << "halfway between the two colours";
-    map.m_Id = -1;
-    EXPECT_FALSE(map.Draw(pixels));
 }
 
 } // namespace

@@ -235,7 +235,7 @@ TEST_F(simJobMovesTest, HiredAtYearFiveWithARequiredYearAWorkerRisesOnlyAfterYea
     Parameters().m_RequiredTime = 1.0f;
     Parameters().m_RequiredEducation = 0.1f;
     simMapManagerModule& maps = Maps();
-    maps.GetLayer(3)->SetCell(0, 0, 0.5f);
+    maps.GetLayer(3)->SetValueAtCell(0, 0, 0.5f);
     const struct
     {
         float m_Year;

@@ -2,6 +2,7 @@
 // event links and cache records, with the records the cache refuses.
 #include "qkINI.h"
 #include "simEmitterTestSupport.h"
+#include "simEventTable.h"
 #include "simEvents.h"
 #include "simTransmitterAction.h"
 #include "simTransmitterActivity.h"
@@ -137,6 +138,9 @@ TEST_F(simTransmitterSiblingsTest, TheDominantCultureIsTheMostSatisfiedOne)
 TEST_F(simTransmitterSiblingsTest, EventsSetTheirActionFlagsOnly)
 {
     qkINI& ini = Ini("[EVENT]\nevent0=fire\nevent1=flood\n");
+    simEventTable table;
+    table.AddEvent(qkString("Fire"), qkString());
+    table.AddEvent(qkString("Flood"), qkString());
     simEvents events;
     events.LoadIni(ini);
     ASSERT_EQ(events.GetEventCount(), 2u);

@@ -1,0 +1,336 @@
+// simCultureFormulas: the native set of the culture formulas: need satisfactions, attractiveness and the named
+// entry points of the formula script.
+#include "simCultureFormulas.h"
+
+#include "qkRandom.h"
+#include "simCity.h"
+#include "simCultureFormulaHooks.h"
+#include "simCultureInfo.h"
+#include "simCultureManager.h"
+#include "simMapManagerModule.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+simCultureFormulaState s_State;
+
+// The layer a need reads at the query cell, -1 for the needs of other terms.
+int32_t LayerOfNeed(int32_t need)
+{
+    switch (need)
+    {
+    case simNEED_PROCUREMENT:
+        return 6;
+    case simNEED_HEALTH:
+        return 5;
+    case simNEED_SAFETY:
+        return 1;
+    case simNEED_EDUCATION:
+        return 3;
+    case simNEED_ENTERTAINMENT:
+        return 4;
+    default:
+        return -1;
+    }
+}
+
+float LayerAtQueryCell(int32_t layer)
+{
+    const simMapManagerModule* maps = simMapManagerModule::Get();
+    return maps != nullptr ? maps->GetValueAtQueryCell(layer) : 0.0f;
+}
+
+// Within the floor and the maximum; not a number counts as the floor.
+float Clamp(float value)
+{
+    if (std::isnan(value))
+        return s_State.m_Floor;
+    return std::min(std::max(value, s_State.m_Floor), s_State.m_Maximum);
+}
+
+// Steps 3 to 5 of an attractiveness from its satisfaction s, with the floor given.
+float Finish(int32_t culture, float s, float floor)
+{
+    const float r = simGetCultureFormulaHooks().m_GetRelationTerm(culture);
+    s_State.m_Relation = r;
+    const float sum = r + s;
+    const float total = std::isnan(sum) ? floor : std::min(std::max(sum, floor), s_State.m_Maximum);
+    s_State.m_Result = std::min(total, simGetCultureFormulaHooks().m_GetCapFactor() * s);
+    return s_State.m_Result;
+}
+
+float CultureAttractiveness(int32_t index)
+{
+    InitCultures();
+    return ComputeAttractiveness(s_State.m_Cultures[index]);
+}
+
+float PreferredCulture(bool draw)
+{
+    float best = 0.0f;
+    int32_t result = -1;
+    simCity* city = simCity::Get();
+    for (int32_t c = 0; c < 6; ++c)
+    {
+        const float product = ComputeAttractiveness(c) * simGetBuildingWeight(c);
+        if (product > best)
+        {
+            best = product;
+            result = c;
+        }
+        else if (draw && result >= 0 && product == best && city != nullptr && city->GetRandom().Next() % 2 == 0)
+            result = c;
+    }
+    return float(result);
+}
+
+} // namespace
+
+simCultureFormulaState& simGetCultureFormulaState()
+{
+    return s_State;
+}
+
+float simGetNeedSupply(int32_t culture, int32_t need)
+{
+    simCultureFormulaHooks& hooks = simGetCultureFormulaHooks();
+    if (need == simNEED_JOB)
+        return hooks.m_GetJobAvailability(culture);
+    if (need == simNEED_LAND)
+        return hooks.m_GetBuildingLandValue() + hooks.m_GetCellTableValue() +
+               LayerAtQueryCell(0) * hooks.m_GetLayerFactor();
+    const int32_t layer = LayerOfNeed(need);
+    return layer >= 0 ? LayerAtQueryCell(layer) * hooks.m_GetLayerFactor() : 0.0f;
+}
+
+float ComputeNeedMargin(int32_t culture, int32_t need)
+{
+    return 100.0f - simGetCultureFormulaHooks().m_GetDemand(culture, need);
+}
+
+float ComputeNeedSatisfaction(int32_t culture, int32_t need)
+{
+    const float supply = simGetNeedSupply(culture, need);
+    const float margin = ComputeNeedMargin(culture, need);
+    s_State.m_DemandTerm = margin;
+    return Clamp((supply < 1.0f ? 0.0f : supply) + margin);
+}
+
+float ComputeResidenceSatisfaction(int32_t culture)
+{
+    static const int32_t s_Needs[6] = {simNEED_HEALTH,      simNEED_SAFETY, simNEED_EDUCATION,
+                                       simNEED_PROCUREMENT, simNEED_LAND,   simNEED_ENTERTAINMENT};
+    float least = 0.0f;
+    for (int32_t i = 0; i < 6; ++i)
+    {
+        const float s = ComputeNeedSatisfaction(culture, s_Needs[i]);
+        s_State.m_ResidenceNeeds[i] = s;
+        least = i == 0 ? s : std::min(least, s);
+    }
+    return Clamp(least);
+}
+
+float ComputeWorkSatisfaction(int32_t culture)
+{
+    return ComputeNeedSatisfaction(culture, simNEED_JOB);
+}
+
+int32_t GetWorstNeed(int32_t culture)
+{
+    float bound = 200.0f;
+    int32_t worst = simNEED_PROCUREMENT;
+    for (int32_t need = simNEED_PROCUREMENT; need <= simNEED_LAND; ++need)
+    {
+        const float s = ComputeNeedSatisfaction(culture, need);
+        if (s < bound)
+        {
+            bound = s;
+            worst = need;
+        }
+    }
+    if (ComputeNeedSatisfaction(culture, simNEED_ENTERTAINMENT) < bound)
+        worst = simNEED_ENTERTAINMENT;
+    return worst;
+}
+
+float ComputeAttractiveness(int32_t culture)
+{
+    InitCultures();
+    const float residence = ComputeResidenceSatisfaction(culture);
+    const float work = ComputeWorkSatisfaction(culture);
+    s_State.m_Work = work;
+    const float s = std::min(residence, work);
+    s_State.m_Minimum = s;
+    return Finish(culture, s, s_State.m_Floor);
+}
+
+float ComputeHotelCultureAttraction(int32_t culture)
+{
+    InitCultures();
+    const float b = Clamp(std::min(
+        std::min(ComputeNeedSatisfaction(culture, simNEED_LAND), ComputeNeedSatisfaction(culture, simNEED_SAFETY)),
+        ComputeNeedSatisfaction(culture, simNEED_ENTERTAINMENT)));
+    const float total = Clamp(simGetCultureFormulaHooks().m_GetCellTableValue() + b);
+    return std::min(total, simGetCultureFormulaHooks().m_GetCapFactor() * b);
+}
+
+float InitCultures()
+{
+    s_State.m_Floor = 0.0f;
+    s_State.m_Maximum = 100.0f;
+    s_State.m_LowFloor = -100.0f;
+    for (int32_t c = 0; c < 6; ++c)
+        s_State.m_Cultures[c] = c;
+    for (int32_t a = 0; a < 4; ++a)
+        s_State.m_Activities[a] = a;
+    return 0.0f;
+}
+
+float ComputeRateImmigrationByCulture(int32_t culture)
+{
+    simCultureFormulaHooks& hooks = simGetCultureFormulaHooks();
+    if (culture == 0 || culture == 1 || culture == 5)
+    {
+        float rate = 0.0f;
+        return hooks.m_GetCultureImmigration(culture, rate) ? rate : 0.0f;
+    }
+    return hooks.m_GetImmigrationRate();
+}
+
+float ComputeRateImmigrationIncoloreWorker()
+{
+    return simGetCultureFormulaHooks().m_GetWorkerImmigrationRate();
+}
+
+float ComputeRateImmigrationIncoloreHouse()
+{
+    return simGetCultureFormulaHooks().m_GetHouseholdImmigrationRate();
+}
+
+float ComputeActivitySatisfaction()
+{
+    return simGetCultureFormulaHooks().m_GetActivitySatisfaction();
+}
+
+float LinkInterface_ResidenceProcurement(int32_t culture)
+{
+    return ComputeNeedSatisfaction(culture, simNEED_PROCUREMENT);
+}
+
+float LinkInterface_ResidenceEducation(int32_t culture)
+{
+    return ComputeNeedSatisfaction(culture, simNEED_EDUCATION);
+}
+
+float LinkInterface_ResidenceEnvironment(int32_t culture)
+{
+    return ComputeNeedSatisfaction(culture, simNEED_LAND);
+}
+
+float LinkInterface_ResidenceHealth(int32_t culture)
+{
+    return ComputeNeedSatisfaction(culture, simNEED_HEALTH);
+}
+
+float LinkInterface_ResidenceSafety(int32_t culture)
+{
+    return ComputeNeedSatisfaction(culture, simNEED_SAFETY);
+}
+
+float LinkInterface_Work(int32_t culture)
+{
+    return ComputeNeedSatisfaction(culture, simNEED_JOB);
+}
+
+float LinkInterface_Leisure(int32_t culture)
+{
+    return ComputeNeedSatisfaction(culture, simNEED_ENTERTAINMENT);
+}
+
+float LinkInterface_MoyenRelation(int32_t culture)
+{
+    return simGetCultureFormulaHooks().m_GetRelationTerm(culture);
+}
+
+float LinkInterface_MoyenWorkLeisure(int32_t culture)
+{
+    return ComputeWorkSatisfaction(culture);
+}
+
+float LinkInterface_AttractiviteCulture(int32_t culture)
+{
+    return Clamp(ComputeAttractiveness(culture));
+}
+
+float ComputeCulture_Suits()
+{
+    return CultureAttractiveness(0);
+}
+
+float ComputeCulture_Preppy()
+{
+    return CultureAttractiveness(1);
+}
+
+float ComputeCulture_AllAm()
+{
+    return CultureAttractiveness(2);
+}
+
+float ComputeCulture_LowLife()
+{
+    return CultureAttractiveness(3);
+}
+
+float ComputeCulture_Fringe()
+{
+    return CultureAttractiveness(4);
+}
+
+float ComputeCulture_Bobos()
+{
+    return CultureAttractiveness(5);
+}
+
+float ComputeCitoyenSatisfaction()
+{
+    InitCultures();
+    simCultureFormulaHooks& hooks = simGetCultureFormulaHooks();
+    const int32_t culture = hooks.m_GetCitizenCulture();
+    hooks.m_LinkCitizenHouse();
+    const float work = hooks.m_GetCitizenWorkValue() + ComputeNeedMargin(culture, simNEED_JOB);
+    s_State.m_Work = work;
+    const float s = std::min(ComputeResidenceSatisfaction(culture), work);
+    s_State.m_Minimum = s;
+    return Finish(culture, s, s_State.m_Floor);
+}
+
+float Link_Interface_Get_Sniffer_Info(int32_t culture)
+{
+    InitCultures();
+    const float residence = ComputeResidenceSatisfaction(culture);
+    const float work = ComputeWorkSatisfaction(culture);
+    s_State.m_Work = work;
+    const float s = Clamp(std::min(residence, work));
+    s_State.m_Minimum = s;
+    return Finish(culture, s, s_State.m_LowFloor);
+}
+
+float GetPreferedCultureForNewBuilding()
+{
+    return PreferredCulture(false);
+}
+
+float GetPreferedCultureForNewBuilding_RandomBetweenMax()
+{
+    return PreferredCulture(true);
+}
+
+float simGetBuildingWeight(int32_t culture)
+{
+    const simCultureManager* cultures = simCultureManager::Get();
+    const simCultureInfo* info = cultures != nullptr ? cultures->GetInfo(culture) : nullptr;
+    return info != nullptr ? info->powerPurchase : 1.0f;
+}
