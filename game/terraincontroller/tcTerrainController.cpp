@@ -260,12 +260,19 @@ bool TerrainCellsHook(uint32_t& cellsX, uint32_t& cellsY, float& cellSize)
     return true;
 }
 
+void RenderBorderHook()
+{
+    if (tcTerrainController* terrain = tcTerrainController::Get())
+        terrain->RenderBorder();
+}
+
 } // namespace
 
 void tcTerrainController::FillHooks()
 {
-    // The world's water, border, shader-step and reflection entries stay empty until the water and the
-    // terrain's drawing fill them.
+    // The world's water, shader-step and reflection entries stay empty until the water and the terrain's
+    // drawing fill them.
+    wdGetTerrainHooks().m_RenderTerrainBorder = &RenderBorderHook;
     qmOverlayDrawHooks& overlay = qmGetOverlayDrawHooks();
     overlay.m_SnapToGround = &SnapToGroundHook;
     overlay.m_GetFloorHeight = &FloorHeightHook;
@@ -284,6 +291,8 @@ void tcTerrainController::ClearHooks()
         overlay.m_GetFloorHeight = nullptr;
     if (wdGetTerrainHooks().m_GetTerrainCells.Get() == &TerrainCellsHook)
         wdGetTerrainHooks().m_GetTerrainCells = nullptr;
+    if (wdGetTerrainHooks().m_RenderTerrainBorder.Get() == &RenderBorderHook)
+        wdGetTerrainHooks().m_RenderTerrainBorder = nullptr;
 }
 
 bool tcTerrainController::PostIgnite()
@@ -399,6 +408,12 @@ void tcTerrainController::RenderReflectionSecond()
     if (qgEngineDx* engine = qgEngineDx::Get())
         engine->SetWorldMatrix(s_Identity);
     m_ShaderModule->RenderReflectionSecond();
+}
+
+void tcTerrainController::RenderBorder()
+{
+    if (m_TerrainRender && m_BorderModule != nullptr)
+        m_BorderModule->Render();
 }
 
 void tcTerrainController::RenderLate()

@@ -108,7 +108,6 @@ const struct
     {"wdTerrainHooks.IsTerrainShaderStepOn", "terrain"},
     {"wdTerrainHooks.TerrainShaderStep", "terrain"},
     {"wdTerrainHooks.RenderWater", "terrain"},
-    {"wdTerrainHooks.RenderTerrainBorder", "terrain"},
     {"wdTerrainHooks.PrepareWater", "terrain"},
     {"wdTerrainHooks.IsWaterVisible", "terrain"},
     {"wdTerrainHooks.GetWaterPlane", "terrain"},
