@@ -15,6 +15,7 @@
 #include "qkReportError.h"
 #include "qkStreamBin.h"
 #include "qmOverlayDraw.h"
+#include "qmPlane.h"
 #include "qmRay.h"
 #include "tcBrushModule.h"
 #include "tcHeightField.h"
@@ -266,13 +267,53 @@ void RenderBorderHook()
         terrain->RenderBorder();
 }
 
+void RenderWaterHook()
+{
+    tcTerrainController* terrain = tcTerrainController::Get();
+    if (terrain != nullptr && terrain->IsTerrainRenderOn() && terrain->GetWaterModule() != nullptr)
+        terrain->GetWaterModule()->Render();
+}
+
+void PrepareWaterHook()
+{
+    tcTerrainController* terrain = tcTerrainController::Get();
+    if (terrain != nullptr && terrain->GetWaterModule() != nullptr)
+        terrain->GetWaterModule()->PrepareRender();
+}
+
+// The reflecting surface is the water that mirrors the scene.
+bool IsWaterVisibleHook()
+{
+    tcTerrainController* terrain = tcTerrainController::Get();
+    return terrain != nullptr && terrain->IsTerrainRenderOn() && terrain->GetWaterModule() != nullptr &&
+           terrain->GetWaterModule()->GetSurface() != nullptr;
+}
+
+bool WaterPlaneHook(qmPlane& plane)
+{
+    tcTerrainController* terrain = tcTerrainController::Get();
+    return terrain != nullptr && terrain->GetWaterModule() != nullptr &&
+           terrain->GetWaterModule()->GetReflectionPlane(plane);
+}
+
+void RenderTerrainReflectionHook()
+{
+    if (tcTerrainController* terrain = tcTerrainController::Get())
+        terrain->RenderReflection();
+}
+
 } // namespace
 
 void tcTerrainController::FillHooks()
 {
-    // The world's water, shader-step and reflection entries stay empty until the water and the terrain's
-    // drawing fill them.
-    wdGetTerrainHooks().m_RenderTerrainBorder = &RenderBorderHook;
+    // The world's shader-step entries stay empty until the terrain's drawing fills them.
+    wdTerrainHooks& terrain = wdGetTerrainHooks();
+    terrain.m_RenderTerrainBorder = &RenderBorderHook;
+    terrain.m_RenderWater = &RenderWaterHook;
+    terrain.m_PrepareWater = &PrepareWaterHook;
+    terrain.m_IsWaterVisible = &IsWaterVisibleHook;
+    terrain.m_GetWaterPlane = &WaterPlaneHook;
+    terrain.m_RenderTerrainReflection = &RenderTerrainReflectionHook;
     qmOverlayDrawHooks& overlay = qmGetOverlayDrawHooks();
     overlay.m_SnapToGround = &SnapToGroundHook;
     overlay.m_GetFloorHeight = &FloorHeightHook;
@@ -291,8 +332,19 @@ void tcTerrainController::ClearHooks()
         overlay.m_GetFloorHeight = nullptr;
     if (wdGetTerrainHooks().m_GetTerrainCells.Get() == &TerrainCellsHook)
         wdGetTerrainHooks().m_GetTerrainCells = nullptr;
-    if (wdGetTerrainHooks().m_RenderTerrainBorder.Get() == &RenderBorderHook)
-        wdGetTerrainHooks().m_RenderTerrainBorder = nullptr;
+    wdTerrainHooks& terrain = wdGetTerrainHooks();
+    if (terrain.m_RenderTerrainBorder.Get() == &RenderBorderHook)
+        terrain.m_RenderTerrainBorder = nullptr;
+    if (terrain.m_RenderWater.Get() == &RenderWaterHook)
+        terrain.m_RenderWater = nullptr;
+    if (terrain.m_PrepareWater.Get() == &PrepareWaterHook)
+        terrain.m_PrepareWater = nullptr;
+    if (terrain.m_IsWaterVisible.Get() == &IsWaterVisibleHook)
+        terrain.m_IsWaterVisible = nullptr;
+    if (terrain.m_GetWaterPlane.Get() == &WaterPlaneHook)
+        terrain.m_GetWaterPlane = nullptr;
+    if (terrain.m_RenderTerrainReflection.Get() == &RenderTerrainReflectionHook)
+        terrain.m_RenderTerrainReflection = nullptr;
 }
 
 bool tcTerrainController::PostIgnite()

@@ -107,11 +107,6 @@ const struct
     {"wdSoundHooks.StopAllSounds", "general"},
     {"wdTerrainHooks.IsTerrainShaderStepOn", "terrain"},
     {"wdTerrainHooks.TerrainShaderStep", "terrain"},
-    {"wdTerrainHooks.RenderWater", "terrain"},
-    {"wdTerrainHooks.PrepareWater", "terrain"},
-    {"wdTerrainHooks.IsWaterVisible", "terrain"},
-    {"wdTerrainHooks.GetWaterPlane", "terrain"},
-    {"wdTerrainHooks.RenderTerrainReflection", "terrain"},
     {"wdUnitHooks.ResetFloatingInfo", "units"},
     {"qmOverlayDrawHooks.GetCameraFrustum", "general"},
     {"qmOverlayDrawHooks.GetLabelFont", "units"},
@@ -276,6 +271,11 @@ const struct
     {"tcTerrainShaderHooks.GetCameraParameter", "general"},
     {"tcTerrainShaderHooks.GetStreetLightMap", "street furniture"},
     {"tcTerrainShaderHooks.GetFallbackTexture", "environment"},
+    {"tcTerrainShaderHooks.GetSkyTexture", "environment"},
+    {"tcTerrainShaderHooks.GetWaterColour", "environment"},
+    {"tcTerrainShaderHooks.GetWaterParameters", "environment"},
+    {"tcTerrainShaderHooks.GetDetailLevel", "general"},
+    {"tcTerrainShaderHooks.GetRealTime", "general"},
 };
 
 using WorlddemoHooks = WorlddemoTest;
