@@ -67,6 +67,8 @@ shdFXWater* shdFXWater::Create()
 
 bool shdFXWater::Load(const char* path)
 {
+    // A second load replaces the passes of the first.
+    SetPasses(qkVector<boost::shared_ptr<shdPass>>());
     const bool loaded = path != nullptr && LoadFile(path, static_cast<const pfEffectDefine*>(nullptr));
     const bool fixed = IsFixed();
     boost::shared_ptr<shdPass> first = qkSHARED_NEW(7, shdPass);

@@ -26,6 +26,8 @@ constexpr uint32_t s_ReflectionClear = 0xFF0000FFu;
 
 bool shdQKWaterReflection::Init(const char* path)
 {
+    // A second load replaces the passes of the first.
+    SetPasses(qkVector<boost::shared_ptr<shdPass>>());
     const bool loaded = path != nullptr && LoadFile(path, static_cast<const pfEffectDefine*>(nullptr));
     boost::shared_ptr<shdPass> pass = qkSHARED_NEW(7, shdPass);
     pass->SetRenderState(7, 1);  // z test
