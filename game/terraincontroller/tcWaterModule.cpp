@@ -2,7 +2,14 @@
 #include "tcWaterModule.h"
 
 #include "cVirtualTable.h"
+#include "fxCopyLayer.h"
+#include "fxEngine.h"
+#include "fxGrayscaleToNormalMap.h"
+#include "fxRenderTarget.h"
+#include "fxWaterHeightSum.h"
 #include "qgEngineDx.h"
+#include "qgRenderTextureDx.h"
+#include "qgTextureCtrl.h"
 #include "qgTextureDx.h"
 #include "qgVBCtrl.h"
 #include "qgVBDeclaration.h"
@@ -51,7 +58,27 @@ const tcTerrainController* Terrain(wdControllerBase* controller)
     return static_cast<const tcTerrainController*>(controller);
 }
 
+// The path of a file of the virtual file table, or the name itself.
+const char* PathOf(const char* name)
+{
+    cVirtualTable* files = cVirtualTable::Get();
+    const qkString* path = files != nullptr ? files->Find(name) : nullptr;
+    return path != nullptr ? path->c_str() : name;
+}
+
 } // namespace
+
+// The fallback wave map's layers, targets and source, made on first use.
+struct tcWaterModule::WaveResources
+{
+    fxEngine m_Targets;
+    fxWaterHeightSum m_HeightSum;
+    fxCopyLayer m_Blit;
+    fxGrayscaleToNormalMap m_ToNormal;
+    boost::shared_ptr<fxRenderTarget> m_Source, m_Normal, m_Sum;
+    boost::shared_ptr<qgTextureDx> m_Waves;
+    uint32_t m_Side = 0;
+};
 
 tcWaterModule::tcWaterModule(wdControllerBase* controller) : wdModuleBase(controller) {}
 
@@ -113,6 +140,9 @@ bool tcWaterModule::Shutdown()
     if (m_Effect != nullptr)
         qkDELETE(m_Effect);
     m_Effect = nullptr;
+    if (m_Waves != nullptr)
+        qkDELETE(m_Waves);
+    m_Waves = nullptr;
     if (m_PlaneBuffer.Get())
         if (qgEngineDx* engine = qgEngineDx::Get())
             engine->GetVBCtrl().Destroy(m_PlaneBuffer.Get());
@@ -199,10 +229,57 @@ void tcWaterModule::PrepareRender()
 {
     if (IsWaterQualityHigh() || m_Effect == nullptr)
         return;
-    // The wave normal map of the fallback path is generated once the post effects it needs exist.
+    if (!UsesFixedFunction())
+        UpdateWaveNormalMap();
     float colour[4];
     if (tcGetTerrainShaderHooks().m_GetWaterColour(colour))
         m_Effect->SetWaterColour(colour);
+}
+
+bool tcWaterModule::MakeWaveResources()
+{
+    if (m_Waves != nullptr)
+        return m_Waves->m_Side != 0;
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (engine == nullptr)
+        return false;
+    m_Waves = qkNEW(7, WaveResources);
+    WaveResources& w = *m_Waves;
+    const uint32_t side = tcGetTerrainShaderHooks().m_GetDetailLevel() == s_LowestDetail ? 128 : 256;
+    w.m_HeightSum.Create();
+    w.m_HeightSum.CreatePixelShader(PathOf(fxWaterHeightSum::SHADER_FILE));
+    w.m_Blit.Create();
+    w.m_ToNormal.Create();
+    w.m_ToNormal.CreateEffect(PathOf(fxGrayscaleToNormalMap::SHADER_FILE));
+    w.m_Source = w.m_Targets.GetRenderTarget({side, side}, 0, false, false);
+    w.m_Normal = w.m_Targets.GetRenderTarget({side, side}, 0, false, false);
+    w.m_Sum = w.m_Targets.GetRenderTarget({side, side}, 0, false, false);
+    engine->GetTextureCtrl().LoadTexture(w.m_Waves, qkString(PathOf("Water_grayscale.tga")), 0);
+    if (w.m_Source && w.m_Normal && w.m_Sum)
+        w.m_Side = side;
+    return w.m_Side != 0;
+}
+
+uint32_t tcWaterModule::GetWaveTextureSide() const
+{
+    return m_Waves != nullptr ? m_Waves->m_Side : 0;
+}
+
+void tcWaterModule::UpdateWaveNormalMap()
+{
+    if (!MakeWaveResources() || m_Effect == nullptr)
+        return;
+    WaveResources& w = *m_Waves;
+    w.m_Blit.Copy(*w.m_Source, w.m_Waves);
+    qkClock* clock = qkGlobals::GetClock();
+    const float t = (clock != nullptr ? float(clock->GetTime()) : 0.0f) * 0.00005f;
+    // Mirrored in u then moved along u; and moved along both axes.
+    const float a[16] = {-1, 0, 0, 0, 0, 1, 0, 0, t, 0, 1, 0, 0, 0, 0, 1};
+    const float b[16] = {1, 0, 0, 0, 0, 1, 0, 0, 1.1f * t, 0.2f * t, 1, 0, 0, 0, 0, 1};
+    const boost::shared_ptr<qgTextureDx> source = w.m_Source->GetTexture();
+    w.m_HeightSum.Run(*w.m_Sum, source, a, source, b);
+    w.m_ToNormal.Copy(*w.m_Normal, w.m_Sum->GetTexture());
+    m_Effect->SetNormalMap(w.m_Normal->GetTexture());
 }
 
 qgTextureDx* tcWaterModule::GetWaveNormalMap() const

@@ -63,6 +63,11 @@ public:
     bool GetReflectionPlane(qmPlane& out) const;
     // The texture the effect draws the waves with (null before the first update).
     qgTextureDx* GetWaveNormalMap() const;
+    // The fallback wave normal map of this frame: the grayscale waves blitted, summed through two scrolling
+    // transforms and turned into normals (pixel shaders 1.1 and above).
+    void UpdateWaveNormalMap();
+    // The side of the three wave textures (0 before the first update).
+    uint32_t GetWaveTextureSide() const;
 
     const std::vector<PlaneVertex>& GetPlaneVertices() const { return m_PlaneVertices; }
     const qgVBDx* GetPlaneBuffer() const;
@@ -73,7 +78,9 @@ public:
     void CreateFoam();
 
 private:
+    struct WaveResources;
     bool SerializeStrings(qkStreamIO& stream, bool reading);
+    bool MakeWaveResources();
 
     uint16_t m_WaterLevel = DEFAULT_WATER_LEVEL;
     float m_WaveOffsetA[2] = {0.0f, 0.0f};
@@ -81,6 +88,7 @@ private:
     shdFXWater* m_Effect = nullptr;
     tcWaterSurface* m_Surface = nullptr;
     tcFoam* m_Foam = nullptr;
+    WaveResources* m_Waves = nullptr;
     qkSharedSlot<qgVBDx> m_PlaneBuffer;
     std::vector<PlaneVertex> m_PlaneVertices;
     uint32_t m_LastClock = 0;

@@ -280,3 +280,27 @@ TEST_F(tcWaterModuleDrawTest, BelowHighQualityThePlaneIsDrawnEvenWithASurfaceAnd
     EXPECT_FLOAT_EQ(plane.w, -3750.0f + 50.0f);
     EXPECT_FALSE(tcWaterModule::UsesFixedFunction());
 }
+
+TEST_F(tcWaterModuleDrawTest, BelowHighQualityTheWaveMapIsBlittedSummedAndTurnedIntoNormalsEveryFrame)
+{
+    pfRenderDevice& device = m_Engine->GetDevice();
+    device.RecordCalls(true);
+    device.ClearCalls();
+    wdGetTerrainHooks().m_PrepareWater();
+    uint32_t draws = 0;
+    for (const pfDeviceCall& call : device.GetCalls())
+        draws += call.m_Kind == pfDeviceCall::Draw ? 1 : 0;
+    device.RecordCalls(false);
+    // The blit, the sum and the normals: one quad each.
+    EXPECT_EQ(draws, 3u);
+    EXPECT_EQ(m_Water->GetWaveTextureSide(), 256u);
+    ASSERT_NE(m_Water->GetWaveNormalMap(), nullptr);
+    EXPECT_EQ(m_Water->GetEffect()->GetNormalMap(), m_Water->GetWaveNormalMap());
+    // With high quality the surface is drawn instead and the map is left as it was.
+    wdGetGeneralHooks().m_IsWaterQualityHigh = [] { return true; };
+    device.RecordCalls(true);
+    device.ClearCalls();
+    wdGetTerrainHooks().m_PrepareWater();
+    EXPECT_TRUE(device.GetCalls().empty());
+    device.RecordCalls(false);
+}
