@@ -7,6 +7,7 @@
 #include "fxGrayscaleToNormalMap.h"
 #include "fxRenderTarget.h"
 #include "fxWaterHeightSum.h"
+#include "pfRenderDevice.h"
 #include "qgEngineDx.h"
 #include "qgRenderTextureDx.h"
 #include "qgTextureCtrl.h"
@@ -34,6 +35,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -229,8 +231,6 @@ void tcWaterModule::PrepareRender()
 {
     if (IsWaterQualityHigh() || m_Effect == nullptr)
         return;
-    if (!UsesFixedFunction())
-        UpdateWaveNormalMap();
     float colour[4];
     if (tcGetTerrainShaderHooks().m_GetWaterColour(colour))
         m_Effect->SetWaterColour(colour);
@@ -270,6 +270,23 @@ void tcWaterModule::UpdateWaveNormalMap()
     if (!MakeWaveResources() || m_Effect == nullptr)
         return;
     WaveResources& w = *m_Waves;
+    qgEngineDx* engine = qgEngineDx::Get();
+    pfRenderDevice& device = engine->GetDevice();
+    // The layers draw into the wave textures with their own viewport and states; the frame's are kept.
+    pfD3DVIEWPORT9 viewport;
+    device.GetViewport(viewport);
+    const uint32_t fvf = device.GetFVF();
+    // Stage states 1 to 5 (colour and alpha operations and arguments), 11 (coordinate index); render states
+    // 7, 14, 15, 22, 27 and 60 (texture factor).
+    static const uint32_t s_StageStates[] = {1, 2, 3, 4, 5, 6, 11};
+    static const uint32_t s_RenderStates[] = {7, 14, 15, 19, 20, 22, 27, 60};
+    uint32_t stages[4][std::size(s_StageStates)];
+    uint32_t states[std::size(s_RenderStates)];
+    for (uint32_t stage = 0; stage < 4; ++stage)
+        for (size_t i = 0; i < std::size(s_StageStates); ++i)
+            stages[stage][i] = engine->GetTextureStageState(stage, s_StageStates[i]);
+    for (size_t i = 0; i < std::size(s_RenderStates); ++i)
+        states[i] = engine->GetRenderState(s_RenderStates[i]);
     w.m_Blit.Copy(*w.m_Source, w.m_Waves);
     qkClock* clock = qkGlobals::GetClock();
     const float t = (clock != nullptr ? float(clock->GetTime()) : 0.0f) * 0.00005f;
@@ -280,6 +297,16 @@ void tcWaterModule::UpdateWaveNormalMap()
     w.m_HeightSum.Run(*w.m_Sum, source, a, source, b);
     w.m_ToNormal.Copy(*w.m_Normal, w.m_Sum->GetTexture());
     m_Effect->SetNormalMap(w.m_Normal->GetTexture());
+    device.SetViewport(viewport);
+    device.SetFVF(fvf);
+    for (uint32_t stage = 0; stage < 4; ++stage)
+    {
+        for (size_t i = 0; i < std::size(s_StageStates); ++i)
+            engine->SetTextureStageState(stage, s_StageStates[i], stages[stage][i]);
+        engine->SetTexture(stage, nullptr);
+    }
+    for (size_t i = 0; i < std::size(s_RenderStates); ++i)
+        engine->SetRenderState(s_RenderStates[i], states[i]);
 }
 
 qgTextureDx* tcWaterModule::GetWaveNormalMap() const
@@ -308,6 +335,10 @@ void tcWaterModule::Render()
     }
     else if (m_Effect != nullptr && m_PlaneBuffer.Get())
     {
+        // The wave map is made when the plane is drawn: the frame's other screens (the loading screen) keep
+        // their device as they set it.
+        if (!UsesFixedFunction())
+            UpdateWaveNormalMap();
         engine->SetWorldMatrix(qmMatrix(true), true);
         qgVBDx* buffer = m_PlaneBuffer.Get().get();
         if (m_Effect->Begin(nullptr))

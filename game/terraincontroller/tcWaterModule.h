@@ -64,7 +64,7 @@ public:
     // The texture the effect draws the waves with (null before the first update).
     qgTextureDx* GetWaveNormalMap() const;
     // The fallback wave normal map of this frame: the grayscale waves blitted, summed through two scrolling
-    // transforms and turned into normals (pixel shaders 1.1 and above).
+    // transforms and turned into normals (pixel shaders 1.1 and above); made before the plane is drawn.
     void UpdateWaveNormalMap();
     // The side of the three wave textures (0 before the first update).
     uint32_t GetWaveTextureSide() const;

@@ -262,9 +262,10 @@ TEST_F(tcWaterModuleDrawTest, BelowHighQualityThePlaneIsDrawnEvenWithASurfaceAnd
     EXPECT_FLOAT_EQ(m_Water->GetSurface()->GetWidthDepth()[0], x);
     EXPECT_FLOAT_EQ(m_Water->GetSurface()->GetTranslation()[2], 3750.0f);
     std::vector<pfDeviceCall> draws = DrawsOfWater();
-    ASSERT_GE(draws.size(), 1u);
-    EXPECT_EQ(draws[0].m_A, 5u);
-    EXPECT_EQ(draws[0].m_C, 2u);
+    // The wave map's three quads, then the plane.
+    ASSERT_EQ(draws.size(), 4u);
+    EXPECT_EQ(draws.back().m_A, 5u);
+    EXPECT_EQ(draws.back().m_C, 2u);
 
     wdGetGeneralHooks().m_IsWaterQualityHigh = [] { return true; };
     draws = DrawsOfWater();
@@ -281,26 +282,18 @@ TEST_F(tcWaterModuleDrawTest, BelowHighQualityThePlaneIsDrawnEvenWithASurfaceAnd
     EXPECT_FALSE(tcWaterModule::UsesFixedFunction());
 }
 
-TEST_F(tcWaterModuleDrawTest, BelowHighQualityTheWaveMapIsBlittedSummedAndTurnedIntoNormalsEveryFrame)
+TEST_F(tcWaterModuleDrawTest, BelowHighQualityTheWaveMapIsBlittedSummedAndTurnedIntoNormalsBeforeThePlane)
 {
-    pfRenderDevice& device = m_Engine->GetDevice();
-    device.RecordCalls(true);
-    device.ClearCalls();
+    const std::filesystem::path shaders = std::filesystem::path(VH_DATA_DIR) / "Shader";
+    ASSERT_TRUE(m_Water->GetEffect()->Load((shaders / "water.fx").string().c_str()));
     wdGetTerrainHooks().m_PrepareWater();
-    uint32_t draws = 0;
-    for (const pfDeviceCall& call : device.GetCalls())
-        draws += call.m_Kind == pfDeviceCall::Draw ? 1 : 0;
-    device.RecordCalls(false);
-    // The blit, the sum and the normals: one quad each.
-    EXPECT_EQ(draws, 3u);
+    EXPECT_EQ(m_Water->GetWaveTextureSide(), 0u) << "nothing is made before the water is drawn";
+    const std::vector<pfDeviceCall> draws = DrawsOfWater();
+    // The blit, the sum and the normals, one quad each, then the plane's strip.
+    ASSERT_EQ(draws.size(), 4u);
+    EXPECT_EQ(draws[3].m_A, 5u);
+    EXPECT_EQ(draws[3].m_C, 2u);
     EXPECT_EQ(m_Water->GetWaveTextureSide(), 256u);
     ASSERT_NE(m_Water->GetWaveNormalMap(), nullptr);
     EXPECT_EQ(m_Water->GetEffect()->GetNormalMap(), m_Water->GetWaveNormalMap());
-    // With high quality the surface is drawn instead and the map is left as it was.
-    wdGetGeneralHooks().m_IsWaterQualityHigh = [] { return true; };
-    device.RecordCalls(true);
-    device.ClearCalls();
-    wdGetTerrainHooks().m_PrepareWater();
-    EXPECT_TRUE(device.GetCalls().empty());
-    device.RecordCalls(false);
 }
