@@ -1,9 +1,11 @@
 // Fuzz target of the terrain's saved data: the first byte picks the map dimensions entry, the terrain module's
-// block (height field and info map), the shader module's block or the frontiers' block; what was read is
-// queried at points drawn from the input, saved again, and a block that was read must read back and save to the
-// same bytes.
+// block (height field and info map), the shader module's block, the frontiers' block or (from 0xF0) the water
+// block with its foam; what was read is queried at points drawn from the input (the water is drawn once on the
+// null device), saved again, and a block that was read must read back and save to the same bytes.
 #include "FuzzHarness.h"
 #include "GameFrontiersModule.h"
+#include "pfRenderSystem.h"
+#include "qgEngineDx.h"
 #include "qkFileZipDir.h"
 #include "qkStreamBin.h"
 #include "qmRay.h"
@@ -12,6 +14,10 @@
 #include "tcTerrainInfoMap.h"
 #include "tcTerrainModule.h"
 #include "tcTerrainShaderModule.h"
+#include "tcWaterModule.h"
+#include "wdGeneralHooks.h"
+#include "wdSituation.h"
+#include "wdTerrainHooks.h"
 
 #include <sys/mman.h>
 
@@ -42,6 +48,11 @@ tcTerrainController& Terrain()
     static tcTerrainController* s_Terrain = nullptr;
     if (s_Terrain == nullptr)
     {
+        // The null device, on which the water and its foam make their buffers and draw.
+        qgEngineDx* engine = qgEngineDx::Create();
+        engine->UseNullMachine(pfDefaultNullMachine());
+        if (!engine->InitDirect3D() || !engine->Begin3D(nullptr))
+            std::abort();
         s_Terrain = new tcTerrainController;
         s_Terrain->Ignite("");
     }
@@ -160,6 +171,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     tcTerrainController& terrain = Terrain();
     const uint8_t* body = data + 1;
     const size_t length = size - 1;
+    if (data[0] >= 0xF0)
+    {
+        // The water block on a small map with a coast; the first byte's low bit gives the situation's data
+        // version: 8 (no foam flag) or the current one.
+        if (length < 1)
+            return 0;
+        tcMapDimensions d = terrain.GetDimensions();
+        d.m_CellsX = d.m_CellsY = 32;
+        d.m_PatchSize = 8;
+        if (d.m_CellsX != terrain.GetDimensions().m_CellsX || d.m_CellsY != terrain.GetDimensions().m_CellsY)
+            terrain.SetMapDimensions(d);
+        wdSetLoadedVersion((data[0] & 1) != 0 ? 8 : wdDATA_VERSION);
+        tcWaterModule& water = *terrain.GetWaterModule();
+        qkStreamBin stream;
+        FuzzAttachInput(stream, body, length, 1u << 20);
+        const bool read = water.Serialize(stream);
+        wdGetTerrainHooks().m_RenderWater();
+        wdGetGeneralHooks().m_IsWaterQualityHigh = [] { return true; };
+        wdGetTerrainHooks().m_RenderWater();
+        wdGetGeneralHooks().m_IsWaterQualityHigh = nullptr;
+        wdSetLoadedVersion(wdDATA_VERSION);
+        if (read)
+            SaveReadSave(water);
+        water.SetWaterLevel(tcWaterModule::DEFAULT_WATER_LEVEL);
+        return 0;
+    }
     switch (data[0] % 4)
     {
     case 0:

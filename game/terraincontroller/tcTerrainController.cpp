@@ -15,6 +15,7 @@
 #include "qkReportError.h"
 #include "qkStreamBin.h"
 #include "qmOverlayDraw.h"
+#include "qmPlane.h"
 #include "qmRay.h"
 #include "tcBrushModule.h"
 #include "tcHeightField.h"
@@ -260,12 +261,59 @@ bool TerrainCellsHook(uint32_t& cellsX, uint32_t& cellsY, float& cellSize)
     return true;
 }
 
+void RenderBorderHook()
+{
+    if (tcTerrainController* terrain = tcTerrainController::Get())
+        terrain->RenderBorder();
+}
+
+void RenderWaterHook()
+{
+    tcTerrainController* terrain = tcTerrainController::Get();
+    if (terrain != nullptr && terrain->IsTerrainRenderOn() && terrain->GetWaterModule() != nullptr)
+        terrain->GetWaterModule()->Render();
+}
+
+void PrepareWaterHook()
+{
+    tcTerrainController* terrain = tcTerrainController::Get();
+    if (terrain != nullptr && terrain->GetWaterModule() != nullptr)
+        terrain->GetWaterModule()->PrepareRender();
+}
+
+// The reflecting surface is the water that mirrors the scene.
+bool IsWaterVisibleHook()
+{
+    tcTerrainController* terrain = tcTerrainController::Get();
+    return terrain != nullptr && terrain->IsTerrainRenderOn() && terrain->GetWaterModule() != nullptr &&
+           terrain->GetWaterModule()->GetSurface() != nullptr;
+}
+
+bool WaterPlaneHook(qmPlane& plane)
+{
+    tcTerrainController* terrain = tcTerrainController::Get();
+    return terrain != nullptr && terrain->GetWaterModule() != nullptr &&
+           terrain->GetWaterModule()->GetReflectionPlane(plane);
+}
+
+void RenderTerrainReflectionHook()
+{
+    if (tcTerrainController* terrain = tcTerrainController::Get())
+        terrain->RenderReflection();
+}
+
 } // namespace
 
 void tcTerrainController::FillHooks()
 {
-    // The world's water, border, shader-step and reflection entries stay empty until the water and the
-    // terrain's drawing fill them.
+    // The world's shader-step entries stay empty until the terrain's drawing fills them.
+    wdTerrainHooks& terrain = wdGetTerrainHooks();
+    terrain.m_RenderTerrainBorder = &RenderBorderHook;
+    terrain.m_RenderWater = &RenderWaterHook;
+    terrain.m_PrepareWater = &PrepareWaterHook;
+    terrain.m_IsWaterVisible = &IsWaterVisibleHook;
+    terrain.m_GetWaterPlane = &WaterPlaneHook;
+    terrain.m_RenderTerrainReflection = &RenderTerrainReflectionHook;
     qmOverlayDrawHooks& overlay = qmGetOverlayDrawHooks();
     overlay.m_SnapToGround = &SnapToGroundHook;
     overlay.m_GetFloorHeight = &FloorHeightHook;
@@ -284,6 +332,19 @@ void tcTerrainController::ClearHooks()
         overlay.m_GetFloorHeight = nullptr;
     if (wdGetTerrainHooks().m_GetTerrainCells.Get() == &TerrainCellsHook)
         wdGetTerrainHooks().m_GetTerrainCells = nullptr;
+    wdTerrainHooks& terrain = wdGetTerrainHooks();
+    if (terrain.m_RenderTerrainBorder.Get() == &RenderBorderHook)
+        terrain.m_RenderTerrainBorder = nullptr;
+    if (terrain.m_RenderWater.Get() == &RenderWaterHook)
+        terrain.m_RenderWater = nullptr;
+    if (terrain.m_PrepareWater.Get() == &PrepareWaterHook)
+        terrain.m_PrepareWater = nullptr;
+    if (terrain.m_IsWaterVisible.Get() == &IsWaterVisibleHook)
+        terrain.m_IsWaterVisible = nullptr;
+    if (terrain.m_GetWaterPlane.Get() == &WaterPlaneHook)
+        terrain.m_GetWaterPlane = nullptr;
+    if (terrain.m_RenderTerrainReflection.Get() == &RenderTerrainReflectionHook)
+        terrain.m_RenderTerrainReflection = nullptr;
 }
 
 bool tcTerrainController::PostIgnite()
@@ -399,6 +460,12 @@ void tcTerrainController::RenderReflectionSecond()
     if (qgEngineDx* engine = qgEngineDx::Get())
         engine->SetWorldMatrix(s_Identity);
     m_ShaderModule->RenderReflectionSecond();
+}
+
+void tcTerrainController::RenderBorder()
+{
+    if (m_TerrainRender && m_BorderModule != nullptr)
+        m_BorderModule->Render();
 }
 
 void tcTerrainController::RenderLate()

@@ -46,6 +46,8 @@ public:
     void RenderReflectionSecond();
     // The shader module's late pass, called by the world's main render after the other controllers.
     void RenderLate() override;
+    // The border's skirt, drawn by the world after the other controllers' scenery.
+    void RenderBorder();
     bool m_bLoadSituation(qkFileZipDir& archive) override;
     bool m_bSaveSituation(qkFileZipDir& archive) override;
     bool m_bLinkSituation() override;

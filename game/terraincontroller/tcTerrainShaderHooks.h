@@ -37,6 +37,15 @@ struct tcTerrainShaderHooks
     qkHook<qgTextureDx*()> m_GetStreetLightMap{TABLE, "GetStreetLightMap", nullptr};
     // The weather module's texture for devices below pixel shaders 1.1.
     qkHook<qgTextureDx*()> m_GetFallbackTexture{TABLE, "GetFallbackTexture", nullptr};
+    // The water's inputs: the sky texture the sea reflects (null: none), the current weather's water colour
+    // (RGBA) and water parameter block (12 words), false keeping the defaults.
+    qkHook<qgTextureDx*()> m_GetSkyTexture{TABLE, "GetSkyTexture", nullptr};
+    qkHook<bool(float colour[4])> m_GetWaterColour{TABLE, "GetWaterColour", false};
+    qkHook<bool(float parameters[12])> m_GetWaterParameters{TABLE, "GetWaterParameters", false};
+    // The graphics detail level (2 is the lowest) and the real frame time and real time in milliseconds;
+    // false: the global clock's time is taken.
+    qkHook<uint32_t()> m_GetDetailLevel{TABLE, "GetDetailLevel", 0u};
+    qkHook<bool(uint32_t& frameTime, uint32_t& realTime)> m_GetRealTime{TABLE, "GetRealTime", false};
 };
 
 // The program's one table.

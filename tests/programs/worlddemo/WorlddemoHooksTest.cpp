@@ -121,12 +121,6 @@ const struct
     {"wdSoundHooks.StopAllSounds", "general"},
     {"wdTerrainHooks.IsTerrainShaderStepOn", "terrain"},
     {"wdTerrainHooks.TerrainShaderStep", "terrain"},
-    {"wdTerrainHooks.RenderWater", "terrain"},
-    {"wdTerrainHooks.RenderTerrainBorder", "terrain"},
-    {"wdTerrainHooks.PrepareWater", "terrain"},
-    {"wdTerrainHooks.IsWaterVisible", "terrain"},
-    {"wdTerrainHooks.GetWaterPlane", "terrain"},
-    {"wdTerrainHooks.RenderTerrainReflection", "terrain"},
     {"qmOverlayDrawHooks.GetCameraFrustum", "general"},
     {"secGeneralHooks.GetDetailLevel", "general"},
     {"secGeneralHooks.GetParamType", "general"},
@@ -303,6 +297,11 @@ const struct
     {"tcTerrainShaderHooks.GetCameraParameter", "general"},
     {"tcTerrainShaderHooks.GetStreetLightMap", "street furniture"},
     {"tcTerrainShaderHooks.GetFallbackTexture", "environment"},
+    {"tcTerrainShaderHooks.GetSkyTexture", "environment"},
+    {"tcTerrainShaderHooks.GetWaterColour", "environment"},
+    {"tcTerrainShaderHooks.GetWaterParameters", "environment"},
+    {"tcTerrainShaderHooks.GetDetailLevel", "general"},
+    {"tcTerrainShaderHooks.GetRealTime", "general"},
 };
 
 using WorlddemoHooks = WorlddemoTest;

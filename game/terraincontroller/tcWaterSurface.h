@@ -1,0 +1,78 @@
+// tcWaterSurface: the reflecting water surface drawn with high water quality.
+#pragma once
+
+#include "qkSharedRef.h"
+#include "qmMatrix.h"
+#include "qpPoint.h"
+
+#include <cstdint>
+#include <vector>
+
+class qgVBDx;
+class qmPlane;
+class qpIterator;
+class qpVariable;
+class shdQKWaterReflection;
+template <class T> class qpPropertySet;
+
+// A flat grid of quads at the water level, drawn with the game's water reflection shader over the mirrored
+// scene that the world renders beforehand. The water module sizes and places it; the world asks it for the
+// plane of its reflection. Its properties "WidthDepth", "Subdivision", "Translation" and "ClipBias" are
+// published under the water module's group "Surface".
+class tcWaterSurface
+{
+public:
+    // Position and one texture set: 20 bytes.
+    struct Vertex
+    {
+        float m_X, m_Y, m_Z, m_U, m_V;
+    };
+    static constexpr const char* WAVE_TEXTURE = "data/texture/wavesbump.dds";
+    static constexpr const char* SHADER_FILE = "QKWaterReflection.fx";
+
+    tcWaterSurface();
+    ~tcWaterSurface();
+    tcWaterSurface(const tcWaterSurface&) = delete;
+    tcWaterSurface& operator=(const tcWaterSurface&) = delete;
+
+    // A grid of subdivision.x by subdivision.y quads over width by depth units, two triangles each.
+    void Build(const qpP2f& widthDepth, const qpP2u32& subdivision);
+    // Every pass of the reflection shader draws the grid at the surface's transform.
+    void Draw();
+    // The surface's plane z = 0 in its placement.
+    void GetReflectionPlane(qmPlane& out) const;
+
+    qpP2f GetWidthDepth() const { return m_WidthDepth; }
+    void SetWidthDepth(const qpP2f& widthDepth) { Build(widthDepth, m_Subdivision); }
+    qpP2u32 GetSubdivision() const { return m_Subdivision; }
+    void SetSubdivision(const qpP2u32& subdivision) { Build(m_WidthDepth, subdivision); }
+    // The transform's translation; the z set is multiplied by the z factor.
+    qpP3f GetTranslation() const;
+    void SetTranslation(const qpP3f& translation);
+    float GetClipBias() const { return m_ClipBias; }
+    void SetClipBias(float bias) { m_ClipBias = bias; }
+    const qmMatrix& GetTransform() const { return m_Transform; }
+
+    const std::vector<Vertex>& GetVertices() const { return m_Vertices; }
+    uint32_t GetVertexCount() const { return uint32_t(m_Vertices.size()); }
+    const qgVBDx* GetVertexBuffer() const;
+    shdQKWaterReflection* GetShader() const { return m_Shader; }
+
+    // The class's properties; null without the property manager.
+    static qpPropertySet<tcWaterSurface>* GetPropertyTable();
+    qpVariable* FindVariable(const char* path);
+
+private:
+    void FillBuffer();
+
+    qmMatrix m_Transform;
+    qpP2f m_WidthDepth;
+    qpP2u32 m_Subdivision;
+    float m_ClipBias = 0.0f;
+    float m_ZFactor = 1.0f;
+    std::vector<Vertex> m_Vertices;
+    qkSharedSlot<qgVBDx> m_VertexBuffer;
+    shdQKWaterReflection* m_Shader = nullptr;
+};
+
+extern template class qkSharedSlot<qgVBDx>;
