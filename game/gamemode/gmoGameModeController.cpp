@@ -9,8 +9,11 @@
 #include "simArbreTechnoModule.h"
 #include "simCitoyenManager.h"
 #include "simConstructionConditions.h"
+#include "simMapHooks.h"
 #include "simRuleHooks.h"
 #include "simSimulationController.h"
+#include "tcTerrainController.h"
+#include "tcTerrainShaderModule.h"
 #include "wdGameModeHooks.h"
 #include "wdProgramHooks.h"
 
@@ -24,6 +27,20 @@ int32_t CultureCitizenCount(int32_t culture)
 {
     const simCitoyenManager* citizens = simCitoyenManager::Get();
     return citizens != nullptr ? int32_t(citizens->GetCitizenCount(culture)) : 0;
+}
+
+// A simulation map shown on the ground: its overlay texture copied into the terrain's map layer, which turns the
+// map display on; none turns it off. Without a terrain nothing is shown.
+void ShowMapOnTerrain(qgTextureDx* texture)
+{
+    tcTerrainController* terrain = tcTerrainController::Get();
+    tcTerrainShaderModule* shader = terrain != nullptr ? terrain->GetShaderModule() : nullptr;
+    if (shader == nullptr)
+        return;
+    if (texture != nullptr)
+        shader->SetMapLayerTexture(texture);
+    else
+        shader->SetMapDisplay(false);
 }
 
 // The technology tree's answer for a prototype's construction conditions; without a tree nothing is held back.
@@ -92,6 +109,7 @@ bool gmoGameModeController::Ignite(const char* name)
     proGetSimulationHooks().m_GetCultureCitizenCount = CultureCitizenCount;
     proGetSimulationHooks().m_CheckTechnology = CheckTechnology;
     simGetRuleHooks().m_GetPrototypeDisplayName = PrototypeDisplayName;
+    simGetMapHooks().m_ShowMapTexture = ShowMapOnTerrain;
     m_InGameScreen = new gmoInGameScreenModule(this);
     m_InGameScreen->Ignite("");
     return true;
@@ -110,6 +128,7 @@ void gmoGameModeController::Shutdown()
     proGetSimulationHooks().m_GetCultureCitizenCount = nullptr;
     proGetSimulationHooks().m_CheckTechnology = nullptr;
     simGetRuleHooks().m_GetPrototypeDisplayName = nullptr;
+    simGetMapHooks().m_ShowMapTexture = nullptr;
     wdControllerBase::Shutdown();
 }
 

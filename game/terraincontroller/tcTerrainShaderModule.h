@@ -95,8 +95,9 @@ public:
                                    float heightScale, int32_t x, int32_t y);
     const uint8_t* GetFalloff() const { return m_Falloff; }
 
-    // The map layer.
-    void SetMapLayerTexture(const qgTextureCtrl::Texture& image);
+    // The map layer: the image copied into the terrain's own map-layer texture ("influenceMap", made again at
+    // another size), and the map display turned on; nothing without an image or a started engine.
+    void SetMapLayerTexture(qgTextureDx* image);
     void SetMapDisplay(bool on) { m_MapDisplay = on; }
     bool IsMapDisplayOn() const { return m_MapDisplay; }
     void SetOverlayTexture(const qgTextureCtrl::Texture& texture) { m_OverlayTexture = texture; }

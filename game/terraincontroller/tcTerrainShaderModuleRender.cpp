@@ -132,7 +132,7 @@ void tcTerrainShaderModule::Render()
         }
 }
 
-void tcTerrainShaderModule::SetMapLayerTexture(const qgTextureCtrl::Texture& image)
+void tcTerrainShaderModule::SetMapLayerTexture(qgTextureDx* image)
 {
     qgEngineDx* engine = qgEngineDx::Get();
     if (!image || engine == nullptr || !engine->IsStarted())
@@ -153,7 +153,7 @@ void tcTerrainShaderModule::SetMapLayerTexture(const qgTextureCtrl::Texture& ima
             bank.CreateTexture(m_MapLayerTexture, qkString("influenceMap"), width, height, s_A8R8G8B8, 1, false);
         }
     }
-    if (m_MapLayerTexture && m_MapLayerTexture.get() != image.get())
+    if (m_MapLayerTexture && m_MapLayerTexture.get() != image)
     {
         void* from = nullptr;
         void* to = nullptr;

@@ -7,6 +7,7 @@
 #include "proSimulationHooks.h"
 #include "qkStreamBin.h"
 #include "simCity.h"
+#include "simMapHooks.h"
 #include "simMapManagerModule.h"
 #include "simSimulationController.h"
 #include "vhKeptHooks.h"
@@ -32,6 +33,10 @@ TEST_F(gmoGameModeTest, TheControllerAnswersTheGameStateAndOwnsTheCityWhileItRun
     ASSERT_TRUE(wdGetGameModeHooks().m_GetGameState);
     // The prototypes read the simulation's free-technology switch.
     ASSERT_TRUE(proGetSimulationHooks().m_IsFreeTechnologyOn);
+    // The simulation's maps are shown on the ground through the game mode, which links both; with no terrain
+    // they show nowhere, and no fault.
+    ASSERT_TRUE(simGetMapHooks().m_ShowMapTexture);
+    simGetMapHooks().m_ShowMapTexture(nullptr);
     simSimulationController::ClearFreeTechnology();
     EXPECT_FALSE(proGetSimulationHooks().m_IsFreeTechnologyOn());
     EXPECT_TRUE(simSimulationController::SwitchFreeTechnologyOn());
@@ -48,6 +53,7 @@ TEST_F(gmoGameModeTest, TheControllerAnswersTheGameStateAndOwnsTheCityWhileItRun
     EXPECT_EQ(simCity::Get(), nullptr);
     EXPECT_FALSE(wdGetGameModeHooks().m_GetGameState);
     EXPECT_FALSE(proGetSimulationHooks().m_IsFreeTechnologyOn);
+    EXPECT_FALSE(simGetMapHooks().m_ShowMapTexture);
 }
 
 TEST_F(gmoGameModeTest, TheCityIsUpdatedOnlyInGameFromThePlayTime)

@@ -180,7 +180,7 @@ TEST_F(tcTerrainShaderGLTest, LayersShowWhereTheyLieAndTheMapLayerIsStretchedOve
             std::memcpy(static_cast<uint8_t*>(bits) + size_t(y) * size_t(pitch) + x * 4, &pixel, 4);
         }
     image->UnlockSurface();
-    m_Shader->SetMapLayerTexture(image);
+    m_Shader->SetMapLayerTexture(image.get());
     EXPECT_TRUE(m_Shader->IsMapDisplayOn());
     m_Shader->Render();
     m_Shader->RenderMapLayer();

@@ -477,11 +477,11 @@ TEST_F(tcTerrainShaderDrawTest, TheMapLayerDrawsOnlyWhenShownAndKeepsItsTextureW
     qgTextureCtrl::Texture image;
     m_Engine->GetTextureCtrl().CreateTexture(image, qkString("mapImage"), 64, 64, 10, 1, false);
     ASSERT_TRUE(image);
-    m_Shader->SetMapLayerTexture(image);
+    m_Shader->SetMapLayerTexture(image.get());
     const qgTextureCtrl::Texture first = m_Shader->GetMapLayerTexture();
     ASSERT_TRUE(first);
     EXPECT_EQ(draws(), 4u) << "one draw of the ground strip per visible patch";
-    m_Shader->SetMapLayerTexture(image);
+    m_Shader->SetMapLayerTexture(image.get());
     EXPECT_EQ(m_Shader->GetMapLayerTexture().get(), first.get());
     m_Shader->GetPatches()[2]->SetVisible(false);
     EXPECT_EQ(draws(), 3u);
