@@ -8,6 +8,21 @@
 #include <sys/mman.h>
 #endif
 
+// Under AddressSanitizer the leak checker scans only what the C heap gives, so the areas mapped here are made roots:
+// a block of the C heap that only a container on the memory manager points to is still reachable, not a leak.
+#if defined(__SANITIZE_ADDRESS__)
+#define VH_LSAN_ROOTS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VH_LSAN_ROOTS 1
+#endif
+#endif
+#if defined(VH_LSAN_ROOTS) && __has_include(<sanitizer/lsan_interface.h>)
+#include <sanitizer/lsan_interface.h>
+#else
+#undef VH_LSAN_ROOTS
+#endif
+
 namespace {
 constexpr uint64_t s_SegmentBytes = uint64_t(64) << 10;
 constexpr uint64_t s_HugePage = uint64_t(2) << 20;
@@ -50,6 +65,9 @@ void* qkMemPageMap::NewSegmentMemory(uint64_t bytes)
         if (tail != 0)
             munmap(reinterpret_cast<void*>(aligned + areaBytes), tail);
         madvise(reinterpret_cast<void*>(aligned), areaBytes, MADV_HUGEPAGE);
+#if defined(VH_LSAN_ROOTS)
+        __lsan_register_root_region(reinterpret_cast<void*>(aligned), areaBytes);
+#endif
         m_AreaNext = aligned;
         m_AreaEnd = aligned + areaBytes;
     }
