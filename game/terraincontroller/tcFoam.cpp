@@ -197,10 +197,22 @@ void tcFoam::FindCells()
     const float w = terrain->GetWaterHeight();
     const float sx = terrain->GetWorldSizeX(), sy = terrain->GetWorldSizeY();
     // x runs over the world's size in x and y over its size in y, so that no shore of a map that is not
-    // square is lost or sampled past its edge.
-    for (float y = 0.0f; y < sy - GRID; y += GRID)
-        for (float x = 0.0f; x < sx - GRID; x += GRID)
+    // square is lost or sampled past its edge. The steps are counted, not summed in float: on a world too large a
+    // float sum stops growing and the walk would never end; a world of more than MAX_STEPS steps a side (a damaged
+    // situation; the largest map has a few hundred) gets no foam.
+    const double stepsX = std::ceil((double(sx) - GRID) / GRID), stepsY = std::ceil((double(sy) - GRID) / GRID);
+    if (!(stepsX > 0.0) || !(stepsY > 0.0))
+        return;
+    if (!(stepsX <= MAX_STEPS) || !(stepsY <= MAX_STEPS))
+    {
+        qkREPORT(qkERR_CORRUPT_DATA, "[tcFoam] the world of %g x %g is too large for the foam; it has none", double(sx),
+                 double(sy));
+        return;
+    }
+    for (uint32_t row = 0; row < uint32_t(stepsY); ++row)
+        for (uint32_t column = 0; column < uint32_t(stepsX); ++column)
         {
+            const float x = float(column) * GRID, y = float(row) * GRID;
             Cell cell;
             const P3f corners[4] = {P3f(x, y, 0), P3f(x + GRID, y, 0), P3f(x + GRID, y + GRID, 0), P3f(x, y + GRID, 0)};
             int above = 0;

@@ -22,6 +22,8 @@ class tcFoam
 {
 public:
     static constexpr float GRID = 800.0f;
+    // The most grid steps a side the shore search walks.
+    static constexpr double MAX_STEPS = 4096.0;
     static constexpr float WALK_STEP = 20.0f;
     static constexpr float OFFSET = 800.0f;
     static constexpr int SMOOTHING_ITERATIONS = 20;
