@@ -62,9 +62,7 @@ bool shdFXPosingInfluence::Load(const char* effectName, const char* textureName)
     m_Texture.reset();
     if (engine != nullptr && textureName != nullptr)
     {
-        cVirtualTable* files = cVirtualTable::Get();
-        const qkString* path = files != nullptr ? files->Find(textureName) : nullptr;
-        engine->GetTextureCtrl().GetTexture(m_Texture, path != nullptr ? *path : qkString(textureName), 0, false);
+        engine->GetTextureCtrl().GetTexture(m_Texture, cVirtualTable::PathOrName(textureName), 0, false);
     }
     return loaded && m_Technique != nullptr;
 }

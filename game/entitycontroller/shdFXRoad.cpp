@@ -59,14 +59,6 @@ void Multiply(const float* a, const float* b, float* out)
         }
 }
 
-// The name as the virtual file table resolves it, else the name itself.
-qkString Resolve(const char* name)
-{
-    cVirtualTable* files = cVirtualTable::Get();
-    const qkString* path = files != nullptr ? files->Find(name) : nullptr;
-    return path != nullptr ? *path : qkString(name);
-}
-
 } // namespace
 
 shdFXRoad::shdFXRoad() = default;
@@ -235,17 +227,17 @@ void shdFXRoad::LoadTextures()
     for (uint32_t slot : {TexRoadBase, TexDecals, TexPavement})
     {
         qgTextureCtrl::Texture texture;
-        textures.LoadTextureDXT5(texture, Resolve(TEXTURE_NAMES[slot]), 0);
+        textures.LoadTextureDXT5(texture, cVirtualTable::PathOrName(TEXTURE_NAMES[slot]), 0);
         m_Textures[slot] = texture;
     }
     for (uint32_t slot : {TexAlpha, TexAlphaDecals})
     {
         qgTextureCtrl::Texture texture;
-        textures.LoadTexture(texture, Resolve(TEXTURE_NAMES[slot]), 0);
+        textures.LoadTexture(texture, cVirtualTable::PathOrName(TEXTURE_NAMES[slot]), 0);
         m_Textures[slot] = texture;
     }
     qgTextureCtrl::Texture influence;
-    textures.GetTexture(influence, Resolve(TEXTURE_NAMES[TexInfluence]), 0, false);
+    textures.GetTexture(influence, cVirtualTable::PathOrName(TEXTURE_NAMES[TexInfluence]), 0, false);
     m_Textures[TexInfluence] = influence;
     textures.PopLoadOptions();
     // Until the street light map exists the roads read a black one.

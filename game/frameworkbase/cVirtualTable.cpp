@@ -159,6 +159,13 @@ const qkString* cVirtualTable::Find(const qkString& name)
     return Find(name.c_str());
 }
 
+qkString cVirtualTable::PathOrName(const char* name)
+{
+    cVirtualTable* files = Get();
+    const qkString* path = files != nullptr ? files->Find(name) : nullptr;
+    return path != nullptr ? *path : qkString(name);
+}
+
 const qkString* cVirtualTable::Find(const char* name)
 {
     char buffer[MaxNameLength + 1];

@@ -44,6 +44,8 @@ public:
     // that was read from its cache file rescans the data folder and rewrites the file, once.
     const qkString* Find(const qkString& name);
     const qkString* Find(const char* name);
+    // The path the program's table gives a bare file name, else the name itself (also without a table).
+    static qkString PathOrName(const char* name);
     // Adds every file below the folder: key = its file name, normalised; a later file of the same name
     // replaces the earlier one.
     void AddFolder(const qkString& folder);

@@ -15,9 +15,7 @@ void LoadNamedTexture(qgTextureCtrl::Texture& result, const char* name)
     qgEngineDx* engine = qgEngineDx::Get();
     if (engine == nullptr)
         return;
-    cVirtualTable* files = cVirtualTable::Get();
-    const qkString* path = files != nullptr ? files->Find(name) : nullptr;
-    engine->GetTextureCtrl().GetTexture(result, path != nullptr ? *path : qkString(name), 0, false);
+    engine->GetTextureCtrl().GetTexture(result, cVirtualTable::PathOrName(name), 0, false);
 }
 
 } // namespace

@@ -91,9 +91,7 @@ bool shdFXTerritoryQuad::LoadFile(const char* name, const void*)
         qgTextureCtrl& textures = engine->GetTextureCtrl();
         textures.PushLoadOptions();
         textures.SetSizeScale(1.0f);
-        cVirtualTable* files = cVirtualTable::Get();
-        const qkString* path = files != nullptr ? files->Find(FILL_TEXTURE) : nullptr;
-        textures.GetTexture(m_FillTexture, path != nullptr ? *path : qkString(FILL_TEXTURE), 0, false);
+        textures.GetTexture(m_FillTexture, cVirtualTable::PathOrName(FILL_TEXTURE), 0, false);
         textures.PopLoadOptions();
     }
     const bool loaded = shdFXShader::LoadFile(name, static_cast<const pfEffectDefine*>(nullptr));

@@ -9,7 +9,6 @@
 #include "shdFXMapRenderQuad.h"
 
 #include <cstring>
-#include <string>
 
 const simMapRenderCtrl::QuadVertex simMapRenderCtrl::QUAD[4] = {
     {-1.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f},
@@ -22,13 +21,6 @@ namespace {
 
 // The primitive type of a triangle strip.
 constexpr uint32_t s_TriangleStrip = 5;
-
-std::string Resolve(const char* name)
-{
-    cVirtualTable* files = cVirtualTable::Get();
-    const qkString* path = files != nullptr ? files->Find(name) : nullptr;
-    return path != nullptr ? std::string(path->c_str()) : std::string(name);
-}
 
 } // namespace
 
@@ -49,10 +41,10 @@ bool simMapRenderCtrl::Init()
     engine->AddDynamicTextureOwner(this);
     m_Listening = true;
     m_MapEffect = std::make_unique<shdFXMapRender>();
-    if (!m_MapEffect->LoadFile(Resolve(shdFXMapRender::FILE).c_str()))
+    if (!m_MapEffect->LoadFile(cVirtualTable::PathOrName(shdFXMapRender::FILE).c_str()))
         m_MapEffect.reset();
     m_QuadEffect = std::make_unique<shdFXMapRenderQuad>();
-    if (!m_QuadEffect->LoadFile(Resolve(shdFXMapRenderQuad::FILE).c_str()))
+    if (!m_QuadEffect->LoadFile(cVirtualTable::PathOrName(shdFXMapRenderQuad::FILE).c_str()))
         m_QuadEffect.reset();
     MakeQuad();
     return true;

@@ -60,14 +60,6 @@ const tcTerrainController* Terrain(wdControllerBase* controller)
     return static_cast<const tcTerrainController*>(controller);
 }
 
-// The path of a file of the virtual file table, or the name itself.
-const char* PathOf(const char* name)
-{
-    cVirtualTable* files = cVirtualTable::Get();
-    const qkString* path = files != nullptr ? files->Find(name) : nullptr;
-    return path != nullptr ? path->c_str() : name;
-}
-
 } // namespace
 
 // The fallback wave map's layers, targets and source, made on first use.
@@ -247,14 +239,14 @@ bool tcWaterModule::MakeWaveResources()
     WaveResources& w = *m_Waves;
     const uint32_t side = tcGetTerrainShaderHooks().m_GetDetailLevel() == s_LowestDetail ? 128 : 256;
     w.m_HeightSum.Create();
-    w.m_HeightSum.CreatePixelShader(PathOf(fxWaterHeightSum::SHADER_FILE));
+    w.m_HeightSum.CreatePixelShader(cVirtualTable::PathOrName(fxWaterHeightSum::SHADER_FILE).c_str());
     w.m_Blit.Create();
     w.m_ToNormal.Create();
-    w.m_ToNormal.CreateEffect(PathOf(fxGrayscaleToNormalMap::SHADER_FILE));
+    w.m_ToNormal.CreateEffect(cVirtualTable::PathOrName(fxGrayscaleToNormalMap::SHADER_FILE).c_str());
     w.m_Source = w.m_Targets.GetRenderTarget({side, side}, 0, false, false);
     w.m_Normal = w.m_Targets.GetRenderTarget({side, side}, 0, false, false);
     w.m_Sum = w.m_Targets.GetRenderTarget({side, side}, 0, false, false);
-    engine->GetTextureCtrl().LoadTexture(w.m_Waves, qkString(PathOf("Water_grayscale.tga")), 0);
+    engine->GetTextureCtrl().LoadTexture(w.m_Waves, cVirtualTable::PathOrName("Water_grayscale.tga"), 0);
     if (w.m_Source && w.m_Normal && w.m_Sum)
         w.m_Side = side;
     return w.m_Side != 0;
