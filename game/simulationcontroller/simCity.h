@@ -12,6 +12,7 @@
 #include "simCityLandscapeParam.h"
 #include "simCultureManager.h"
 #include "simService.h"
+#include "simStateHash.h"
 #include "simStepState.h"
 
 #include <cstdint>
@@ -136,6 +137,20 @@ public:
                             simStepState::AbsentFunction absent = nullptr)
     {
         return m_StepState.Register(id, save, load, absent);
+    }
+    // The state hash's parts: modules that keep state register theirs here (see simStateHash). The walk runs the
+    // parts by rising id; ComputeStateHash gives the CRC-32 of the whole walk.
+    bool RegisterStateHashPart(uint32_t id, simStateHashParts::HashFunction function)
+    {
+        return m_StateHashParts.Register(id, function);
+    }
+    void UnregisterStateHashPart(uint32_t id) { m_StateHashParts.Unregister(id); }
+    const simStateHashParts& GetStateHashParts() const { return m_StateHashParts; }
+    uint32_t ComputeStateHash() const
+    {
+        simStateHash hash;
+        m_StateHashParts.Walk(*this, hash);
+        return hash.GetValue();
     }
     // The CRC-32 of the city block last read, from which a situation without a step-state entry seeds simRandom.
     void SetLoadedBlockCrc(uint32_t crc) { m_LoadedBlockCrc = crc; }
@@ -289,6 +304,7 @@ private:
     bool m_TopStanding = false;
     qkRandom m_SimRandom;
     simStepState m_StepState;
+    simStateHashParts m_StateHashParts;
     // The day count the calendar's day-based work last saw.
     int32_t m_LastCalendarDay = 0;
     uint32_t m_LoadedBlockCrc = 0;
