@@ -1,6 +1,7 @@
 // entSimulationQueries: the entities' answers to the simulation's housing search, arrivals and layer computation.
 #include "entSimulationQueries.h"
 
+#include "appGameCommandsManager.h"
 #include "entBase.h"
 #include "entBuilding.h"
 #include "entIdRegister.h"
@@ -223,6 +224,10 @@ void entFillSimulationQueries()
 {
     FillLayerQueries();
     FillScoringQueries(true);
+    simGetCityHooks().m_ResetCommandFrameCounter = [] {
+        if (appGameCommandsManager* commands = appGameCommandsManager::Get())
+            commands->ResetFrameCounter();
+    };
     FillRoadQueries();
     FillHousingQueries();
     simCitizenHooks& hooks = simGetCitizenHooks();
@@ -290,6 +295,7 @@ void entClearSimulationQueries()
     city.m_ListBuildings = nullptr;
     city.m_GetTransmitter = nullptr;
     city.m_GetCultureTransmitter = nullptr;
+    city.m_ResetCommandFrameCounter = nullptr;
     simCitizenHooks& hooks = simGetCitizenHooks();
     hooks.m_HouseHasRoomFor = nullptr;
     hooks.m_GetHouseCapacity = nullptr;

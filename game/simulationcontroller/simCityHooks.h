@@ -52,6 +52,9 @@ struct simCityHooks
     qkHook<void(const char* text, int32_t milliseconds)> m_ShowScreenMessage{TABLE, "ShowScreenMessage"};
     // Entities: the scaffolding manager's action counter starts again when a city block is read or written.
     qkHook<void()> m_ResetScaffoldingActions{TABLE, "ResetScaffoldingActions"};
+    // Entities: the game-command manager's frame counter starts again when a city block is read or written, so
+    // every machine of a network game counts from the same save.
+    qkHook<void()> m_ResetCommandFrameCounter{TABLE, "ResetCommandFrameCounter"};
     // Game-mode interface: the name of the situation last saved or loaded that the in-game screen holds; false
     // when it holds none.
     qkHook<bool(qkUniString& name)> m_GetSituationName{TABLE, "GetSituationName", false};

@@ -117,6 +117,7 @@ bool simCity::Serialize(qkStreamIO& stream)
     const bool writing = mode == qkSTREAM_MODE_WRITE;
     simCityHooks& hooks = simGetCityHooks();
     hooks.m_ResetScaffoldingActions();
+    hooks.m_ResetCommandFrameCounter();
     qkSerializeTag tag(stream, BLOCK_VERSION);
     const uint32_t version = tag.GetVersion();
     if (mode == qkSTREAM_MODE_READ)

@@ -8,9 +8,11 @@
 #include "entPosingCommand.h"
 #include "entPosingHooks.h"
 #include "entPosingPieceList.h"
+#include "entSimulationQueries.h"
 #include "entTestSupport.h"
 #include "genModuleChrono.h"
 #include "simCitizenArrival.h"
+#include "simCity.h"
 #include "vhKeptHooks.h"
 
 #include <cstring>
@@ -571,6 +573,28 @@ TEST_F(appGameCommandsManagerTest, TheFrameCounterIsFourBytes)
     ASSERT_TRUE(m_Commands.SerializeFrameCounter(in));
     EXPECT_EQ(m_Commands.GetFrameCounter(), 0x01020304u);
     EXPECT_EQ(appGameCommandsManager::Get(), &m_Commands);
+}
+
+// Every machine of a network game counts frames from the same save: writing or reading a city block starts the
+// counter again.
+TEST_F(appGameCommandsManagerTest, ACityBlockWrittenOrReadStartsTheFrameCounterAgain)
+{
+    entFillSimulationQueries();
+    simCity city;
+    m_Commands.SetFrameCounter(41);
+    qkStreamBin out;
+    out.SetMode(qkSTREAM_MODE_WRITE);
+    ASSERT_TRUE(city.Serialize(out));
+    EXPECT_EQ(m_Commands.GetFrameCounter(), 0u);
+
+    m_Commands.SetFrameCounter(12);
+    qkStreamBin in;
+    in.CreateCopy(out.GetBuffer(), out.GetLength());
+    in.SetMode(qkSTREAM_MODE_READ);
+    simCity loaded;
+    EXPECT_TRUE(loaded.Serialize(in));
+    EXPECT_EQ(m_Commands.GetFrameCounter(), 0u);
+    entClearSimulationQueries();
 }
 
 } // namespace
