@@ -39,8 +39,11 @@ void LoadForestSet(qkINI& settings, int32_t set, qkString& fileName, qkINI& out)
     settings.GetValue(s_ForestSets, key.c_str(), "");
     fileName = settings.GetCurrentValue();
     out.Clear();
+    // Settings that name no set at all have nothing to open.
+    if (fileName.IsEmpty())
+        return;
     cVirtualTable* table = cVirtualTable::Get();
-    const qkString* path = table != nullptr && !fileName.IsEmpty() ? table->Find(fileName) : nullptr;
+    const qkString* path = table != nullptr ? table->Find(fileName) : nullptr;
     if (path == nullptr || !out.Load(*path, false, false))
     {
         out.Clear();

@@ -92,6 +92,11 @@ public:
     bool GetPreset(const qkString& name, int32_t& id, float& size, float& speed);
     void SetPreset(const qkString& name, int32_t id, float size, float speed);
     const std::vector<tcBrushPreset>& GetPresets() const { return m_Presets; }
+    // Reads the presets of the file (at most 100 sections "BRUSH_PRESET0", ... in a row); false, with no file
+    // kept and no presets, when it cannot be read.
+    bool LoadPresetsFile(const qkString& path);
+    // Writes the presets into their file (saved with a ".bak" copy) and forgets both.
+    void SavePresets();
     // The data folder whose "terrain" folder a new presets file goes into ("..\data" by default).
     static void SetDataFolder(const char* folder);
 
@@ -145,11 +150,13 @@ public:
     // The circle of the last PrepareRender.
     const P3f* GetCircle() const { return m_Circle; }
 
-private:
+    // Makes the 59 brushes anew and lets each read its section: the forest brushes from the forest set file,
+    // the others from the settings.
     void CreateBrushes(qkINI& settings, qkINI& forestSet);
+
+private:
     void LoadForestSetFile(qkINI& settings);
     void LoadPresets();
-    void SavePresets();
     void RegisterActions();
     bool PickUnderMouse(P3f& out) const;
     void DrawPolygon();

@@ -31,9 +31,6 @@ void tcBrushModule::SetDataFolder(const char* folder)
 
 void tcBrushModule::LoadPresets()
 {
-    m_Presets.clear();
-    delete m_PresetsFile;
-    m_PresetsFile = new qkIniEditable;
     cVirtualTable* table = cVirtualTable::Get();
     const qkString* found = table != nullptr ? table->Find(s_PresetsName) : nullptr;
     qkString path;
@@ -41,13 +38,13 @@ void tcBrushModule::LoadPresets()
         path = *found;
     else
     {
-        // A new file in the data folder's terrain folder (the folder made when missing; the data folder itself
-        // must exist, so that a program started elsewhere writes nothing beside it).
+        // The file of the data folder's terrain folder, made when missing (its folder too; the data folder
+        // itself must exist, so that a program started elsewhere writes nothing beside it).
         pfFileInfo info;
         const std::string folder = s_DataFolder + "\\terrain";
         path = (folder + "\\" + s_PresetsName).c_str();
-        bool written = false;
-        if (pfGetFileInfo(s_DataFolder.c_str(), &info) && info.m_IsFolder)
+        bool written = pfGetFileInfo(path.c_str(), &info) && !info.m_IsFolder;
+        if (!written && pfGetFileInfo(s_DataFolder.c_str(), &info) && info.m_IsFolder)
         {
             if (!pfGetFileInfo(folder.c_str(), &info))
                 pfCreateFolder(folder.c_str());
@@ -55,13 +52,21 @@ void tcBrushModule::LoadPresets()
             written = pfReplaceFile(path.c_str(), text, sizeof(text) - 1) == pfREPLACE_DONE;
         }
         if (!written)
-            qkREPORT(wdMSG_WARNING, "[tcBrushModule] the presets file %s could not be made", path.c_str());
+            qkREPORT(wdMSG_INFO, "[tcBrushModule] the presets file %s could not be made", path.c_str());
     }
+    LoadPresetsFile(path);
+}
+
+bool tcBrushModule::LoadPresetsFile(const qkString& path)
+{
+    m_Presets.clear();
+    delete m_PresetsFile;
+    m_PresetsFile = new qkIniEditable;
     if (!m_PresetsFile->Load(path, true, false))
     {
         delete m_PresetsFile;
         m_PresetsFile = nullptr;
-        return;
+        return false;
     }
     for (int32_t n = 0; n < MAX_PRESETS; ++n)
     {
@@ -77,26 +82,29 @@ void tcBrushModule::LoadPresets()
         preset.m_Speed = m_PresetsFile->GetFloat(section.c_str(), "Speed", 0.0f);
         m_Presets.push_back(preset);
     }
+    return true;
 }
 
 void tcBrushModule::SavePresets()
 {
     if (m_PresetsFile != nullptr)
     {
+        // A file whose presets are already as written is left as it is (no copy, no new write).
+        bool changed = false;
         for (size_t i = 0; i < m_Presets.size(); ++i)
         {
             const tcBrushPreset& preset = m_Presets[i];
             qkString section, text;
             section.Sprintf("BRUSH_PRESET%d", int32_t(i));
-            m_PresetsFile->SetString(section.c_str(), "Name", preset.m_Name);
+            changed |= m_PresetsFile->SetString(section.c_str(), "Name", preset.m_Name);
             text.Sprintf("%d", preset.m_BrushId);
-            m_PresetsFile->SetString(section.c_str(), "BrushID", text);
+            changed |= m_PresetsFile->SetString(section.c_str(), "BrushID", text);
             text.Sprintf("%g", double(preset.m_Size));
-            m_PresetsFile->SetString(section.c_str(), "Size", text);
+            changed |= m_PresetsFile->SetString(section.c_str(), "Size", text);
             text.Sprintf("%g", double(preset.m_Speed));
-            m_PresetsFile->SetString(section.c_str(), "Speed", text);
+            changed |= m_PresetsFile->SetString(section.c_str(), "Speed", text);
         }
-        if (!m_Presets.empty())
+        if (changed)
             m_PresetsFile->Save(true);
     }
     delete m_PresetsFile;
