@@ -16,7 +16,6 @@
 #include "proPrototype.h"
 #include "proPrototypeController.h"
 #include "proTerrainHooks.h"
-#include "qmPolygonFunc.h"
 #include "simMapManagerModule.h"
 #include "srdRoadManager.h"
 #include "tcBrushHooks.h"
@@ -24,6 +23,8 @@
 #include "tcTerrainController.h"
 
 namespace {
+
+constexpr float TREE_REACH = 1000.0f;
 
 tcBrushModule* Brushes()
 {
@@ -47,8 +48,11 @@ bool IsSpotFree(const P2f& point, float radius)
     entForestModule* forests = entForestModule::Get();
     if (forests == nullptr)
         return true;
+    // The cells within the radius and a tree's reach more: a tree of a neighbouring cell can stand within its own
+    // half size of a point near the cells' border (trees up to 2000 across are seen).
+    const float reach = radius + TREE_REACH;
     qkVector<entForest*> near;
-    forests->CollectForests(point.x - radius, point.y - radius, point.x + radius, point.y + radius, near);
+    forests->CollectForests(point.x - reach, point.y - reach, point.x + reach, point.y + reach, near);
     for (const entForest* forest : near)
         if (!forest->IsSpotFree(point, radius))
             return false;
@@ -58,17 +62,8 @@ bool IsSpotFree(const P2f& point, float radius)
 bool InFootprintOf(const qkVector<entBase*>& list, const P2f& point)
 {
     for (const entBase* entity : list)
-    {
-        if (entity == nullptr)
-            continue;
-        P3f corners[4];
-        entity->GetFootprint(corners, 0.0f, 0.0f);
-        qmPolygon outline;
-        for (const P3f& c : corners)
-            outline.push_back(P2f(c.x, c.y));
-        if (qmPolygonFunc::IsPointInside(outline, point, true))
+        if (entity != nullptr && entity->ContainsFootprintPoint(point.x, point.y))
             return true;
-    }
     return false;
 }
 
@@ -82,8 +77,9 @@ bool IsSpotBlocked(const P2f& point, float roadDistance)
     {
         srdMeshSegment* segment = nullptr;
         P3f nearest;
-        const float d2 = roads->GetNearestSegment(segment, nearest, P3f(point.x, point.y, 0.0f), false);
-        if (segment != nullptr && d2 < roadDistance * roadDistance)
+        // The road manager gives the plan distance to the nearest chord.
+        const float distance = roads->GetNearestSegment(segment, nearest, P3f(point.x, point.y, 0.0f), false);
+        if (segment != nullptr && distance < roadDistance)
             return true;
     }
     return false;

@@ -244,18 +244,20 @@ bool tcBrushModule::ApplyStrokeToGround(tcBrushStroke& stroke)
     if (!tcBrush::CheckFootprint(stroke.m_Footprint, field->GetCellSize(), field->GetGridWidth(),
                                  field->GetGridHeight()))
         return false;
-    if (stroke.m_Click)
+    // A click, and the forest brushes' frames, change no sample of the ground.
+    const int32_t kind = brush->GetKind();
+    if (stroke.m_Click || kind == tcBrush::KIND_FOREST || kind == tcBrush::KIND_CLEAR_FOREST)
         return true;
     if (!brush->Apply(stroke, *terrain))
         return false;
     const tcBrushFootprint& f = stroke.m_Footprint;
-    switch (brush->GetKind())
+    switch (kind)
     {
     case tcBrush::KIND_HEIGHT:
     case tcBrush::KIND_TOOL:
         terrain->OnHeightsChanged(f.m_MinColumn, f.m_MinRow, f.m_MaxColumn, f.m_MaxRow, false);
         field->CountLand();
-        if (brush->GetKind() == tcBrush::KIND_TOOL)
+        if (kind == tcBrush::KIND_TOOL)
             terrain->OnPaintChanged(f.m_MinColumn, f.m_MinRow, f.m_MaxColumn, f.m_MaxRow);
         break;
     case tcBrush::KIND_SOIL:
