@@ -90,6 +90,9 @@ public:
         if (!(s2 > 0.0f))
             return;
         const float inv = 1.0f / s2;
+        // A mask that is off or open passes everything: it is not asked per sample.
+        if (mask != nullptr && (!mask->m_On || !mask->m_Closed))
+            mask = nullptr;
         for (int32_t column = footprint.m_MinColumn; column <= footprint.m_MaxColumn; ++column)
         {
             const float x = float(column) * cellSize;

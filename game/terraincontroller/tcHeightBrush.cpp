@@ -15,15 +15,17 @@
 
 namespace {
 
-// trunc of a product, kept within int32_t whatever the amount.
-int32_t Trunc(double v)
+// trunc of a product, kept within int32_t whatever the amount (not a number gives 0).
+inline int32_t Trunc(float v)
 {
-    if (!(v == v))
-        return 0;
-    return int32_t(std::max(-2.0e9, std::min(2.0e9, v)));
+    return v >= -2.0e9f ? (v <= 2.0e9f ? int32_t(v) : 2000000000) : (v < -2.0e9f ? -2000000000 : 0);
+}
+inline int32_t Trunc(double v)
+{
+    return v >= -2.0e9 ? (v <= 2.0e9 ? int32_t(v) : 2000000000) : (v < -2.0e9 ? -2000000000 : 0);
 }
 
-uint16_t Clamp(int64_t h)
+inline uint16_t Clamp(int64_t h)
 {
     return uint16_t(std::min<int64_t>(std::max<int64_t>(h, 0), 65535));
 }
