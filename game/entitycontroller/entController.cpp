@@ -1,5 +1,6 @@
 // entController: the world controller of the entities and its file "entController.situation".
 #include "entController.h"
+#include "entBrushLink.h"
 
 #include "CustomizeGraphicsSuperClass.h"
 #include "appGameCommandsManager.h"
@@ -256,6 +257,7 @@ bool entController::Ignite(const char* name)
     entFillCarpetLinks();
     entCitizenLink::Fill();
     entRuleLink::Fill();
+    entBrushLink::Fill();
     entFillSimulationQueries();
     hooks.m_ResolveSnapAnchor = ResolveSnapAnchor;
     // Placement reaches the ground and the texts through services already here.
@@ -481,6 +483,7 @@ void entController::Shutdown()
     entClearCarpetLinks();
     entCitizenLink::Empty();
     entRuleLink::Empty();
+    entBrushLink::Empty();
     entClearSimulationQueries();
     hooks.m_ResolveSnapAnchor = nullptr;
     entGetPosingHooks().m_PickScreenPoint = nullptr;

@@ -293,6 +293,7 @@ public:
     void HideAnchors();
     void ShowAnchors();
     void SetGhostEntity(entBase* ghost);
+    entBase* GetGhostEntity() const { return m_Ghost; }
     void SetRules(entPosingRules* rules) { m_Rules = rules; }
     // The terrain the tests and edits read: the one given (tests, tools), else the terrain controller's.
     entFootprintRect::Terrain GetTerrain() const;

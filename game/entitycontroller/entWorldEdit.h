@@ -13,6 +13,7 @@
 class entFootprintRect;
 class proPrototype;
 struct srdRoadSubPiece;
+struct tcBrushStroke;
 
 // Each edit takes the acting player and every parameter it needs, and reads nothing of the interface (no
 // current segment, ghost or panel), so that the game commands can run the same edit on every machine. The cost
@@ -67,4 +68,12 @@ public:
     static bool DemolishCarpet(int32_t player, uint32_t carpet);
     // Removes one covered entity by its guid (no demolition cost: it is cleared for a placement).
     static bool RemoveEntity(int32_t player, uint32_t guid);
+
+    // One frame of a terrain brush, or one click: the ground's cells of the brush (heights, soil, splatting,
+    // slope overrides) with the terrain's refresh, the forests following a height stroke, the territory told,
+    // the trees the tool chose planted (or, for the clear-forest brush, every tree under its circle removed)
+    // and, when asked, the buildings under the square turned into demolition sites. Refused (false, nothing
+    // changed) for an unknown player or brush, a value that is not a finite number or a footprint that covers
+    // no sample; a tree whose prototype or point is bad is skipped.
+    static bool ApplyBrushStroke(const tcBrushStroke& stroke);
 };

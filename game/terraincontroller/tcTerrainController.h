@@ -107,6 +107,9 @@ public:
     // The height field of the terrain module, or null before Init and after Shutdown.
     tcHeightField* GetHeightField() const { return m_HeightField; }
     bool IsTerrainRenderOn() const { return m_TerrainRender; }
+    // The editor's "Dynamic Foam Update" switch: a height brush's stroke rebuilds the shore foam when it ends.
+    bool IsFoamUpdateOn() const { return m_FoamUpdate; }
+    void SetFoamUpdate(bool on) { m_FoamUpdate = on; }
     void SetTerrainRender(bool on) { m_TerrainRender = on; }
     bool IsFirstFrame() const { return m_FirstFrame; }
     const std::vector<int32_t>& GetProfilerChannels() const { return m_ProfilerChannels; }
@@ -130,6 +133,7 @@ private:
     uint32_t m_Modified = 0;
     uint32_t m_Reserved[2] = {0, 0};
     bool m_TerrainRender = true;
+    bool m_FoamUpdate = false;
     bool m_FirstFrame = true;
     tcTerrainModule* m_TerrainModule = nullptr;
     // The terrain module's height field, kept for the queries.
