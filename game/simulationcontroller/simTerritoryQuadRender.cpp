@@ -225,7 +225,7 @@ uint32_t simTerritoryQuadRender::UploadIndices(const qkVector<uint32_t>& list, u
     }
     const uint32_t count = uint32_t(list.size());
     // A list that names more vertices than 16 bits can takes 32-bit indices.
-    const uint32_t format = vertices > MAX_16BIT_VERTICES ? qgIBDx::FORMAT_INDEX32 : qgIBDx::FORMAT_INDEX16;
+    const uint32_t format = GetIndexFormat(vertices);
     void* bytes = nullptr;
     if (buffer && count <= previous && count <= buffer->GetCount() && buffer->GetFormat() == format)
         bytes = buffer->Lock();
@@ -249,6 +249,11 @@ uint32_t simTerritoryQuadRender::UploadIndices(const qkVector<uint32_t>& list, u
     }
     buffer->Unlock();
     return count;
+}
+
+uint32_t simTerritoryQuadRender::GetIndexFormat(uint32_t vertices)
+{
+    return vertices > MAX_16BIT_VERTICES ? qgIBDx::FORMAT_INDEX32 : qgIBDx::FORMAT_INDEX16;
 }
 
 void simTerritoryQuadRender::GetCellColour(const simTerritoryModule& module, const simTerritoryCell* cell, Part part,

@@ -60,6 +60,8 @@ public:
                               uint32_t& colour, float& hatching);
     // A point exactly on the map's edge moves beyond it.
     static void ExtendAtMapEdge(qkVector<P2f>& polygon, float maxX, float maxY);
+    // The index format of a list naming that many vertices: 16 bits up to MAX_16BIT_VERTICES, else 32.
+    static uint32_t GetIndexFormat(uint32_t vertices);
     // Draws every district (two indexed draws a pass each); false when nothing could be drawn.
     bool Draw(const simTerritoryModule& module, qgRenderContext* context);
     void ReleaseEffect();
