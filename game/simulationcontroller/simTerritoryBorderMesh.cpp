@@ -5,11 +5,13 @@
 #include "genModuleChrono.h"
 #include "pfRenderDevice.h"
 #include "qgEngineDx.h"
+#include "qgShape3D.h"
 #include "qgVBDx.h"
 #include "qkINI.h"
 #include "qkMem.h"
 #include "qkReportError.h"
 #include "qmMatrix.h"
+#include "qmOverlayDraw.h"
 #include "shdFXTerritoryBorder.h"
 #include "simMapManagerModule.h"
 #include "simTerritoryCell.h"
@@ -263,10 +265,14 @@ void simTerritoryBorderMesh::DrawDebug(const simTerritoryModule& module, bool ce
                                        const simTerritoryCell* selected) const
 {
     simTerritoryHooks& hooks = simGetTerritoryHooks();
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (engine == nullptr || !engine->IsStarted())
+        return;
+    qgShape3D& shapes = engine->GetShape3D();
+    auto line = [&shapes](const P3f& a, const P3f& b, uint32_t colour) { shapes.DrawLine(a, b, colour, colour); };
     auto raised = [](const P3f& point, float by) { return P3f(point.x, point.y, point.z + by); };
     for (const simTerritorySegment* segment : module.GetSegments())
-        hooks.m_DrawDebugLine(raised(segment->m_NodeA->m_Position, 50.0f), raised(segment->m_NodeB->m_Position, 50.0f),
-                              0xB4C8C8C8u);
+        line(raised(segment->m_NodeA->m_Position, 50.0f), raised(segment->m_NodeB->m_Position, 50.0f), 0xB4C8C8C8u);
     if (cellInfo)
         for (const simTerritorySegment* segment : module.GetSegments())
         {
@@ -274,21 +280,19 @@ void simTerritoryBorderMesh::DrawDebug(const simTerritoryModule& module, bool ce
             const float my = 0.5f * (segment->m_NodeA->m_Position.y + segment->m_NodeB->m_Position.y);
             const P3f middle(mx, my, hooks.m_GetTerrainHeight(mx, my) + 10.0f);
             if (simTerritorySegment::IsValidSide(segment->m_Side[0]))
-                hooks.m_DrawDebugLine(middle, raised(segment->m_Side[0]->GetCentre(), 10.0f), 0x3200FF00u);
+                line(middle, raised(segment->m_Side[0]->GetCentre(), 10.0f), 0x3200FF00u);
             if (simTerritorySegment::IsValidSide(segment->m_Side[1]))
-                hooks.m_DrawDebugLine(middle, raised(segment->m_Side[1]->GetCentre(), 20.0f), 0x320000FFu);
+                line(middle, raised(segment->m_Side[1]->GetCentre(), 20.0f), 0x320000FFu);
         }
     static const uint32_t s_NodeColours[4] = {0xFF000000u, 0xFFFF0000u, 0xFF0000FFu, 0xFFFFFFFFu};
     for (const simTerritoryNode* node : module.GetNodes())
     {
         const uint32_t colour = s_NodeColours[std::min<size_t>(node->m_Segments.size(), 3)];
-        hooks.m_DrawDebugCube(node->m_Position, 400.0f, colour, (colour & 0x00FFFFFFu) | 0x64000000u);
+        shapes.DrawWireCube(node->m_Position, 400.0f, colour, (colour & 0x00FFFFFFu) | 0x64000000u);
     }
     for (const simTerritoryCell* cell : module.GetCells())
     {
-        float x = 0.0f, y = 0.0f;
-        if (!hooks.m_ProjectToScreen(raised(cell->GetCentre(), 40.0f), x, y))
-            continue;
+        const P3f centre = raised(cell->GetCentre(), 40.0f);
         uint32_t colour = 0xFFFFFF00u;
         if (cell == selected)
             colour = 0xFF0000FFu;
@@ -296,15 +300,16 @@ void simTerritoryBorderMesh::DrawDebug(const simTerritoryModule& module, bool ce
             colour = 0xFFFFFFFFu;
         else if (cell->m_Blocked != 0)
             colour = 0xFFFF0000u;
-        hooks.m_DrawScreenText(x, y, 0.01f, cell->m_Identifier.c_str(), colour);
-        float line = y;
+        // Drawn at depth 0.01 where the centre projects inside the view.
+        qmDrawTextAtWorldPoint(centre, P2f(0.0f, 0.0f), cell->m_Identifier.c_str(), colour);
+        float below = 0.0f;
         if (cell->m_Name.GetLength() > 0)
         {
-            line += 20.0f;
-            hooks.m_DrawScreenText(x, line, 0.01f, cell->m_Name.c_str(), colour);
+            below += 20.0f;
+            qmDrawTextAtWorldPoint(centre, P2f(0.0f, below), cell->m_Name.c_str(), colour);
         }
         char cost[32];
         std::snprintf(cost, sizeof(cost), "$ %d", int32_t(cell->m_Cost));
-        hooks.m_DrawScreenText(x, line + 20.0f, 0.01f, cost, colour);
+        qmDrawTextAtWorldPoint(centre, P2f(0.0f, below + 20.0f), cost, colour);
     }
 }

@@ -49,13 +49,6 @@ struct simTerritoryHooks
     qkHook<void(bool territories)> m_RefreshTerritoryWindow{TABLE, "RefreshTerritoryWindow"};
     // Placement: mode 4, the drawing of new borders.
     qkHook<void()> m_StartBorderPlacement{TABLE, "StartBorderPlacement"};
-    // Render: debug lines, wire cubes and screen labels of the puzzle overlay.
-    qkHook<void(const P3f& a, const P3f& b, uint32_t colour)> m_DrawDebugLine{TABLE, "DrawDebugLine"};
-    qkHook<void(const P3f& centre, float edge, uint32_t colour, uint32_t second)> m_DrawDebugCube{TABLE,
-                                                                                                  "DrawDebugCube"};
-    qkHook<bool(const P3f& world, float& x, float& y)> m_ProjectToScreen{TABLE, "ProjectToScreen", false};
-    qkHook<void(float x, float y, float depth, const char* text, uint32_t colour)> m_DrawScreenText{TABLE,
-                                                                                                    "DrawScreenText"};
 };
 
 // The program's one table; made on its first use, so that programs without a territory list none of it.
