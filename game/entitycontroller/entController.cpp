@@ -6,6 +6,7 @@
 #include "entAnimationManager.h"
 #include "entApproachRegistry.h"
 #include "entBuilder.h"
+#include "entBuildingColorLink.h"
 #include "entCarpetLinks.h"
 #include "entCitizenLink.h"
 #include "entCityHallModule.h"
@@ -255,6 +256,7 @@ bool entController::Ignite(const char* name)
     hooks.m_FillEntityPrototypeSlots = FillEntityPrototypeSlots;
     entFillCarpetLinks();
     entCitizenLink::Fill();
+    entBuildingColorLink::Fill();
     entRuleLink::Fill();
     entFillSimulationQueries();
     hooks.m_ResolveSnapAnchor = ResolveSnapAnchor;
@@ -480,6 +482,7 @@ void entController::Shutdown()
     hooks.m_FillEntityPrototypeSlots = nullptr;
     entClearCarpetLinks();
     entCitizenLink::Empty();
+    entBuildingColorLink::Empty();
     entRuleLink::Empty();
     entClearSimulationQueries();
     hooks.m_ResolveSnapAnchor = nullptr;
