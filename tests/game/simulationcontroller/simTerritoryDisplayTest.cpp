@@ -4,6 +4,7 @@
 #include "genModuleEvent.h"
 #include "pfRenderDevice.h"
 #include "pfRenderSystem.h"
+#include "pfWindowSystem.h"
 #include "qgEngineDx.h"
 #include "qgIBDx.h"
 #include "qkINI.h"
@@ -21,9 +22,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -419,6 +423,129 @@ TEST_F(simTerritoryToolTest, RequiredLevelsOfFourOrMoreAreStoredAsThree)
     EXPECT_TRUE(Middle()->IsPlayerOwned());
     m_Module.TogglePlayerOwnership();
     EXPECT_FALSE(Middle()->IsPlayerOwned());
+}
+
+// The district view drawn on the GL device, headless through EGL (or in a window on Xvfb with VH_WINDOW), seen
+// from above over the map: the player's district stays clear under its white border, the other one shows its
+// grey fill over the clear colour; the picture is compared with the expected colours at a tolerance.
+class simTerritoryDrawGLTest : public simTerritoryDisplayTest
+{
+protected:
+    static constexpr uint32_t WIDTH = 64, HEIGHT = 64, CLEAR = 0xFF204010u;
+
+    void SetUp() override
+    {
+        simTerritoryDisplayTest::SetUp();
+        const char* render = std::getenv("VH_RENDER");
+        m_HadRender = render != nullptr;
+        m_Render = render != nullptr ? render : "";
+        const char* window = std::getenv("VH_WINDOW");
+        m_HadWindow = window != nullptr;
+        m_Window = window != nullptr ? window : "";
+        setenv("VH_RENDER", "gl", 1);
+        if (window == nullptr)
+            setenv("VH_WINDOW", "headless", 1);
+        ASSERT_TRUE(m_Folder.Make("simTerritoryDrawGLTest"));
+        for (const char* name : {"TerritoryQuad.fx", "BorderTerritory.fx"})
+            std::filesystem::copy_file(std::filesystem::path(VH_DATA_DIR) / "Shader" / name, m_Folder.Path() / name);
+        for (const char* name : {"TerritoryFill.tga", "territory_border.tga"})
+            std::filesystem::copy_file(std::filesystem::path(VH_DATA_DIR) / "Textures" / name, m_Folder.Path() / name);
+        m_Kept = std::filesystem::current_path();
+        std::filesystem::current_path(m_Folder.Path());
+        m_Engine = qgEngineDx::Create();
+        m_Engine->SetWindowRect(0, 0, int32_t(WIDTH), int32_t(HEIGHT));
+        if (!m_Engine->InitDirect3D() || !m_Engine->Begin3D(nullptr) ||
+            std::string(m_Engine->GetRenderSystemName()) != "gl")
+            GTEST_SKIP() << "no OpenGL 3.3 core context can be made here";
+    }
+    void TearDown() override
+    {
+        if (m_Engine != nullptr)
+            qgEngineDx::Destroy();
+        pfWindowShutdown();
+        if (!m_Kept.empty())
+            std::filesystem::current_path(m_Kept);
+        Restore("VH_RENDER", m_HadRender, m_Render);
+        Restore("VH_WINDOW", m_HadWindow, m_Window);
+        simTerritoryDisplayTest::TearDown();
+    }
+    static void Restore(const char* name, bool had, const std::string& value)
+    {
+        if (had)
+            setenv(name, value.c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    // A view from above over the map, [0, MAX] on both axes.
+    void LookDown()
+    {
+        const float projection[16] = {2.0f / MAX,       0, 0,     0,     0,    2.0f / MAX, 0, 0, 0, 0,
+                                      -1.0f / 10000.0f, 0, -1.0f, -1.0f, 0.5f, 1.0f};
+        const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        m_Engine->GetDevice().SetTransform(pfD3DTS_VIEW, identity);
+        m_Engine->GetDevice().SetTransform(pfD3DTS_PROJECTION, projection);
+    }
+    uint32_t At(const std::vector<uint32_t>& pixels, float x, float y) const
+    {
+        const uint32_t px = std::min(WIDTH - 1, uint32_t(x / MAX * float(WIDTH)));
+        const uint32_t py = std::min(HEIGHT - 1, uint32_t((1.0f - y / MAX) * float(HEIGHT)));
+        return pixels[size_t(py) * WIDTH + px] & 0x00FFFFFFu;
+    }
+    static bool Near(uint32_t a, uint32_t b, int tolerance)
+    {
+        for (int shift : {0, 8, 16})
+            if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance)
+                return false;
+        return true;
+    }
+    // The source colour blended over the destination by the source's alpha.
+    static uint32_t Over(uint32_t source, uint32_t destination)
+    {
+        const float a = float(source >> 24) / 255.0f;
+        uint32_t out = 0;
+        for (int shift : {0, 8, 16})
+        {
+            const float s = float((source >> shift) & 0xFF), d = float((destination >> shift) & 0xFF);
+            out |= uint32_t(std::lround(s * a + d * (1.0f - a))) << shift;
+        }
+        return out;
+    }
+
+    qgEngineDx* m_Engine = nullptr;
+    vhTempFolder m_Folder;
+    std::filesystem::path m_Kept;
+    bool m_HadRender = false, m_HadWindow = false;
+    std::string m_Render, m_Window;
+};
+
+TEST_F(simTerritoryDrawGLTest, ThePlayersDistrictStaysClearAndTheOtherShowsItsGreyFill)
+{
+    Split();
+    simTerritoryCell* left = CellAt(1000.0f, 1000.0f);
+    ASSERT_NE(left, nullptr);
+    simTerritory* player = m_Module.GetPlayerTerritory();
+    left->SetOwner(player);
+    player->AddCell(left);
+    simTerritoryQuadRender quads;
+    ASSERT_TRUE(quads.InitQuads());
+    quads.RebuildQuads(m_Module);
+    LookDown();
+    m_Engine->GetDevice().Clear(0, nullptr, pfD3DCLEAR_TARGET | pfD3DCLEAR_ZBUFFER, CLEAR, 1.0f, 0);
+    ASSERT_TRUE(quads.Draw(m_Module, nullptr));
+    std::vector<uint32_t> pixels;
+    uint32_t width = 0, height = 0;
+    ASSERT_TRUE(m_Engine->ReadBackBuffer(pixels, width, height));
+    ASSERT_EQ(width, WIDTH);
+    ASSERT_EQ(height, HEIGHT);
+    const uint32_t clear = CLEAR & 0x00FFFFFFu;
+    // The golden: the player's district at its middle is the clear colour; the other district's middle is its
+    // grey fill over it; the outer border of the player's district is lighter than the clear colour.
+    EXPECT_TRUE(Near(At(pixels, 2500.0f, 5000.0f), clear, 6)) << std::hex << At(pixels, 2500.0f, 5000.0f);
+    const uint32_t grey = Over(0x78464646u, CLEAR);
+    EXPECT_TRUE(Near(At(pixels, 7500.0f, 5000.0f), grey, 10))
+        << std::hex << At(pixels, 7500.0f, 5000.0f) << " against " << grey;
+    const uint32_t edge = At(pixels, 300.0f, 5000.0f);
+    EXPECT_GT(edge & 0xFF, clear & 0xFF) << std::hex << edge << ": the white border inside the map's edge";
 }
 
 } // namespace
