@@ -7,6 +7,7 @@
 #include "entAnimationManager.h"
 #include "entApproachRegistry.h"
 #include "entBuilder.h"
+#include "entBuildingColorLink.h"
 #include "entCarpetLinks.h"
 #include "entCitizenLink.h"
 #include "entCityHallModule.h"
@@ -256,6 +257,7 @@ bool entController::Ignite(const char* name)
     hooks.m_FillEntityPrototypeSlots = FillEntityPrototypeSlots;
     entFillCarpetLinks();
     entCitizenLink::Fill();
+    entBuildingColorLink::Fill();
     entRuleLink::Fill();
     entBrushLink::Fill();
     entFillSimulationQueries();
@@ -482,6 +484,7 @@ void entController::Shutdown()
     hooks.m_FillEntityPrototypeSlots = nullptr;
     entClearCarpetLinks();
     entCitizenLink::Empty();
+    entBuildingColorLink::Empty();
     entRuleLink::Empty();
     entBrushLink::Empty();
     entClearSimulationQueries();

@@ -76,6 +76,24 @@ void genCameraModule::SetCultureViewAlpha(E_GCM_CameraParam type, float factor)
         m_CultureViewAlpha[index] = factor;
 }
 
+E_GCM_CameraParam genCameraModule::GetParamType(uint32_t entry) const
+{
+    return entry < m_ParamTypeCount ? m_ParamTypes[entry] : GCM_CAMERA_GAME;
+}
+
+void genCameraModule::SetParamTypes(const E_GCM_CameraParam* types, uint32_t count)
+{
+    m_ParamTypeCount = 0;
+    for (uint32_t i = 0; i < count && i < 16; ++i)
+        m_ParamTypes[m_ParamTypeCount++] = types[i];
+}
+
+genCameraRecord& genCameraModule::GetCameraRecord(E_GCM_CameraParam type)
+{
+    const int32_t index = static_cast<int32_t>(type);
+    return m_Records[index >= 0 && index < GCM_CAMERA_COUNT ? index : GCM_CAMERA_GAME];
+}
+
 bool genCameraModule::ProjectToScreen(const P3f& world, float width, float height, float& x, float& y) const
 {
     if (!(width > 0.0f && height > 0.0f))

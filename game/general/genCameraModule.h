@@ -27,6 +27,13 @@ enum E_GCM_CameraParam : int32_t
     GCM_CAMERA_COUNT,
 };
 
+// The parameter set of one camera type, as far as the simulation reads it.
+struct genCameraRecord
+{
+    // The building colouring overlay tints the houses by their culture under this camera type.
+    uint8_t m_BuildingCulturalAlarm = 0;
+};
+
 // Holds the current camera: its type, its position (which the puppets measure their distance from), its target
 // and its view and projection, through which a screen point becomes a ray into the world. It is published
 // through a program-wide pointer while it lives.
@@ -56,6 +63,12 @@ public:
     float GetCultureViewAlpha() const;
     void SetCultureViewAlpha(E_GCM_CameraParam type, float factor);
 
+    // The camera type of an entry of the current camera controller's parameter list; the game type when there is
+    // no controller or no such entry.
+    E_GCM_CameraParam GetParamType(uint32_t entry) const;
+    void SetParamTypes(const E_GCM_CameraParam* types, uint32_t count);
+    // The parameter set of a camera type (the game type's outside the twelve).
+    genCameraRecord& GetCameraRecord(E_GCM_CameraParam type);
     // The current camera's view and projection (row vectors, depth 0 to 1).
     void SetView(const qmMatrix& view, const qmMatrix& projection);
     // The world ray through a screen point of a viewport of the size given: from the near plane towards the
@@ -70,6 +83,9 @@ private:
     P3f m_Target;
     E_GCM_CameraParam m_Type = GCM_CAMERA_GAME;
     float m_CultureViewAlpha[12] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    genCameraRecord m_Records[GCM_CAMERA_COUNT];
+    E_GCM_CameraParam m_ParamTypes[16] = {};
+    uint32_t m_ParamTypeCount = 0;
     qmMatrix m_View{true};
     qmMatrix m_Projection{true};
 };

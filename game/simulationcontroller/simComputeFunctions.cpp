@@ -6,6 +6,7 @@
 #include "qkVString.h"
 #include "qscRuntime.h"
 #include "simAttractivity.h"
+#include "simBuildingColor.h"
 #include "simCitoyenManager.h"
 #include "simCity.h"
 #include "simCityHooks.h"
@@ -210,7 +211,8 @@ void simBindComputeFunctions()
     });
     simFunction::Bind("CulturalUpgradeByTraining", CulturalUpgradeByTraining);
     simFunction::Bind("Compute_NoSatisfaction", ComputeNoSatisfaction);
-    // "Compute_Alarm", "Compute_MediaBuildingsCreation", "Compute_GangLordCreation", "Compute_GangLordAction",
+    simFunction::Bind("Compute_Alarm", simBuildingColor::RefreshIfActive);
+    // "Compute_MediaBuildingsCreation", "Compute_GangLordCreation", "Compute_GangLordAction",
     // "Compute_MediaReport", "Compute_StartFirePropagation" and "Compute_TouristRepartition" are bound by the
-    // building colouring, the media buildings and gang lords, the media reports, the fires and the tourists.
+    // media buildings and gang lords, the media reports, the fires and the tourists.
 }

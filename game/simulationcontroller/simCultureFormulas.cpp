@@ -67,11 +67,10 @@ float CultureAttractiveness(int32_t index)
     return ComputeAttractiveness(s_State.m_Cultures[index]);
 }
 
-float PreferredCulture(bool draw)
+int32_t PreferredCulture(qkRandom* random)
 {
     float best = 0.0f;
     int32_t result = -1;
-    simCity* city = simCity::Get();
     for (int32_t c = 0; c < 6; ++c)
     {
         const float product = ComputeAttractiveness(c) * simGetBuildingWeight(c);
@@ -80,10 +79,16 @@ float PreferredCulture(bool draw)
             best = product;
             result = c;
         }
-        else if (draw && result >= 0 && product == best && city != nullptr && city->GetRandom().Next() % 2 == 0)
+        else if (random != nullptr && result >= 0 && product == best && random->Next() % 2 == 0)
             result = c;
     }
-    return float(result);
+    return result;
+}
+
+qkRandom* CityRandom()
+{
+    simCity* city = simCity::Get();
+    return city != nullptr ? &city->GetRandom() : nullptr;
 }
 
 } // namespace
@@ -320,12 +325,17 @@ float Link_Interface_Get_Sniffer_Info(int32_t culture)
 
 float GetPreferedCultureForNewBuilding()
 {
-    return PreferredCulture(false);
+    return float(PreferredCulture(nullptr));
 }
 
 float GetPreferedCultureForNewBuilding_RandomBetweenMax()
 {
-    return PreferredCulture(true);
+    return float(PreferredCulture(CityRandom()));
+}
+
+int32_t simGetPreferredCultureDrawnFrom(qkRandom& random)
+{
+    return PreferredCulture(&random);
 }
 
 float simGetBuildingWeight(int32_t culture)

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class qkRandom;
+
 // The needs, as the street scenes number them.
 enum simNeed : int32_t
 {
@@ -85,5 +87,8 @@ float Link_Interface_Get_Sniffer_Info(int32_t culture);
 // simulation's stream.
 float GetPreferedCultureForNewBuilding();
 float GetPreferedCultureForNewBuilding_RandomBetweenMax();
+// The same choice with its ties drawn from the stream given (the displays draw from the cosmetic one, so that
+// showing a view changes no simulation state).
+int32_t simGetPreferredCultureDrawnFrom(qkRandom& random);
 // The weight of a culture for new buildings (its purchasing power in the culture manager; 1 without one).
 float simGetBuildingWeight(int32_t culture);

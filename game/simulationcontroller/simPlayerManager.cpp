@@ -21,6 +21,7 @@
 #include "simPlayer.h"
 #include "simPlayerHistoric.h"
 #include "simProfileMedal.h"
+#include "simTerritoryHooks.h"
 #include "wdGeneralHooks.h"
 #include "wdNetworkSession.h"
 #include "wdSituation.h"
@@ -500,4 +501,11 @@ bool simPlayerManager::SaveCurrentProfile()
     if (!GetCurrentProfileName(name) || !IsValidProfileName(name))
         return false;
     return m_ProfileMedal->Save((m_Root + "/SAVE/" + qkToNarrow(name) + "/player.profile").c_str());
+}
+
+bool simPlayerManager::CanAfford(float cost) const
+{
+    if (cost <= 0.0f || simGetTerritoryHooks().m_IsFreePrice())
+        return true;
+    return m_CurrentPlayer != nullptr && m_CurrentPlayer->GetMoney() >= cost;
 }

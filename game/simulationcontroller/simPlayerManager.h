@@ -96,6 +96,12 @@ public:
     simProfileMedal& GetProfileMedal() const { return *m_ProfileMedal; }
     int32_t GetCurrentProfileIndex() const { return m_CurrentProfileIndex; }
     bool m_Sandbox = false;
+    // The level value the district view compares required levels with (-1 until set).
+    int32_t GetLevelValue() const { return m_LevelValue; }
+    void SetLevelValue(int32_t value) { m_LevelValue = value; }
+    // Whether the current player can pay a cost: a cost of 0 or less, under the free-price switch, or when the
+    // player's money covers it.
+    bool CanAfford(float cost) const;
 
 private:
     qkString SavePath(const char* sub, const qkString& name) const;
@@ -108,6 +114,7 @@ private:
     int32_t m_CurrentPlayerIndex = -1;
     qkVector<uint32_t> m_Colours;
     int32_t m_CurrentProfileIndex = -1;
+    int32_t m_LevelValue = -1;
     qkVector<qkUniString> m_Profiles;
     qkVector<qkUniString> m_SaveNames;
     qkVector<qkString> m_SaveTitles;

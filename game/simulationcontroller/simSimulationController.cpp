@@ -14,6 +14,7 @@
 #include "simArbreTechnoModule.h"
 #include "simAttractivity.h"
 #include "simBookmarkCitoyenManager.h"
+#include "simBuildingColor.h"
 #include "simCitizenHooks.h"
 #include "simCitoyen.h"
 #include "simCitoyenManager.h"
@@ -30,6 +31,7 @@
 #include "simIncendieModule.h"
 #include "simJobMoves.h"
 #include "simLayerUpdate.h"
+#include "simMapHooks.h"
 #include "simMapManagerModule.h"
 #include "simMediaBuildingModule.h"
 #include "simMediaReportManager.h"
@@ -454,6 +456,7 @@ bool simSimulationController::Init()
         if (module != nullptr)
             module->Ignite("");
     RegisterDebugMenus();
+    simBuildingColor::Init();
     FillHooks();
     return true;
 }
@@ -562,6 +565,8 @@ void RunScriptFunction(const char* name)
 
 void simSimulationController::FillHooks()
 {
+    // The map manager's layer commands tint the buildings through the overlay.
+    simGetMapHooks().m_ColourEntitiesByMap = simBuildingColor::ColourByMap;
     simGetRuleHooks().m_RunScriptFunction = RunScriptFunction;
     wdSimulationHooks& hooks = wdGetSimulationHooks();
     hooks.m_RenderRoads = RenderRoadModule;
@@ -602,6 +607,8 @@ void simSimulationController::FillHooks()
 void simSimulationController::ClearHooks()
 {
     simGetRuleHooks().m_RunScriptFunction = nullptr;
+    if (simGetMapHooks().m_ColourEntitiesByMap.Get() == simBuildingColor::ColourByMap)
+        simGetMapHooks().m_ColourEntitiesByMap = nullptr;
     wdSimulationHooks& hooks = wdGetSimulationHooks();
     hooks.m_RenderRoads = nullptr;
     hooks.m_SetPathFindingLoaded = nullptr;
@@ -681,7 +688,7 @@ void simSimulationController::Process()
         module->Process();
         qkProbase::StopSample();
     }
-    // The building colouring overlay's per-frame check comes with the overlay.
+    simBuildingColor::CheckCameraAlarm();
     float x = 0.0f;
     float y = 0.0f;
     if (m_DebugCulture && PickTerrain(x, y))

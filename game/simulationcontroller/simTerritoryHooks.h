@@ -2,6 +2,7 @@
 #pragma once
 
 #include "P2f.h"
+#include "P3f.h"
 #include "qkHook.h"
 #include "qkVector.h"
 
@@ -39,6 +40,15 @@ struct simTerritoryHooks
     // Game-mode interface: the save flag that suspends the placement queries, and the district view.
     qkHook<bool()> m_IsSaveFlagRaised{TABLE, "IsSaveFlagRaised", false};
     qkHook<bool()> m_IsDistrictViewShown{TABLE, "IsDistrictViewShown", false};
+    // Construction panel: its free-price switch.
+    qkHook<bool()> m_IsFreePrice{TABLE, "IsFreePrice", false};
+    // Terrain: the pick of the ground along the camera ray through a screen point.
+    qkHook<bool(int32_t x, int32_t y, float& worldX, float& worldY)> m_PickGround{TABLE, "PickGround", false};
+    // Debug interface: whether the territory window is visible, and its refresh (the window's model).
+    qkHook<bool()> m_IsTerritoryWindowVisible{TABLE, "IsTerritoryWindowVisible", false};
+    qkHook<void(bool territories)> m_RefreshTerritoryWindow{TABLE, "RefreshTerritoryWindow"};
+    // Placement: mode 4, the drawing of new borders.
+    qkHook<void()> m_StartBorderPlacement{TABLE, "StartBorderPlacement"};
 };
 
 // The program's one table; made on its first use, so that programs without a territory list none of it.

@@ -10,9 +10,11 @@
 #include "qkStreamIO.h"
 #include "qmGeometry2D.h"
 #include "simTerritory.h"
+#include "simTerritoryBorderMesh.h"
 #include "simTerritoryCell.h"
 #include "simTerritoryHooks.h"
 #include "simTerritoryNode.h"
+#include "simTerritoryQuadRender.h"
 #include "simTerritorySegment.h"
 #include "wdSituation.h"
 
@@ -63,6 +65,8 @@ simTerritoryModule::simTerritoryModule(wdControllerBase* controller) : wdModuleB
 simTerritoryModule::~simTerritoryModule()
 {
     ClearAll();
+    delete m_Quads;
+    delete m_Border;
     if (s_Instance == this)
         s_Instance = nullptr;
 }
@@ -75,9 +79,17 @@ simTerritoryModule* simTerritoryModule::Get()
 bool simTerritoryModule::Ignite(const char* name)
 {
     wdModuleBase::Ignite(name);
+    RegisterEditorActions();
     CreateDefaultPuzzle();
     EnsurePlayerTerritory();
+    if (m_Border == nullptr)
+        m_Border = new simTerritoryBorderMesh;
+    m_Border->IgniteBorder(fwkGetGlobalSettings());
     ReadSettings();
+    if (m_Quads == nullptr)
+        m_Quads = new simTerritoryQuadRender;
+    m_Quads->InitQuads();
+    SetNeedUpdate();
     return true;
 }
 
@@ -85,6 +97,10 @@ bool simTerritoryModule::Shutdown()
 {
     const bool result = wdModuleBase::Shutdown();
     ClearAll();
+    delete m_Quads;
+    m_Quads = nullptr;
+    delete m_Border;
+    m_Border = nullptr;
     return result;
 }
 
@@ -99,8 +115,19 @@ void simTerritoryModule::Reset()
 
 void simTerritoryModule::Render()
 {
+    if (m_Border != nullptr && IsEditorDisplayOn())
+        m_Border->DrawDebug(*this, m_ShowCellInfo, m_SelectedCell);
     if (m_NeedUpdate)
         RebuildDisplay();
+    if (m_Border != nullptr)
+        m_Border->RenderBorder();
+    if (m_Quads != nullptr && simGetTerritoryHooks().m_IsDistrictViewShown())
+        m_Quads->Draw(*this, nullptr);
+}
+
+bool simTerritoryModule::IsEditorDisplayOn() const
+{
+    return m_EditorView || simGetTerritoryHooks().m_IsTerritoryWindowVisible();
 }
 
 void simTerritoryModule::ReadSettings()
@@ -383,10 +410,32 @@ void simTerritoryModule::UpdateOccupied(simTerritoryCell* cell) const
 
 void simTerritoryModule::RebuildDisplay()
 {
-    // The border ribbon and the district quads come with the displays; the occupied flags are the model's.
+    if (m_Border != nullptr)
+        m_Border->ResetBorder();
     if (simGetTerritoryHooks().m_IsDistrictViewShown())
+    {
         for (simTerritoryCell* cell : m_Cells)
             UpdateOccupied(cell);
+        if (m_Quads != nullptr)
+            m_Quads->RebuildQuads(*this);
+    }
+    else if (m_Border != nullptr && IsEditorDisplayOn())
+    {
+        for (const simTerritoryCell* cell : m_Cells)
+        {
+            if (cell == m_SelectedCell || cell->m_Segments.empty())
+                continue;
+            uint32_t colour = 0xC8FFFF00u;
+            if (cell->IsPlayerOwned())
+                colour = 0xC8FFFFFFu;
+            else if (cell->m_Blocked != 0)
+                colour = 0xC8FF0000u;
+            m_Border->BuildBorderRibbon(*this, cell, colour);
+        }
+        if (m_SelectedCell != nullptr && !m_SelectedCell->m_Segments.empty())
+            m_Border->BuildBorderRibbon(*this, m_SelectedCell, 0xC80000FFu);
+        m_Border->Upload();
+    }
     m_NeedUpdate = false;
 }
 
@@ -501,6 +550,55 @@ simTerritorySegment* simTerritoryModule::NeighbourSegment(const simTerritoryNode
     if (flag == 0)
         return node->m_Segments[size_t(i == 0 ? n - 1 : i - 1)];
     return node->m_Segments[size_t(i == n - 1 ? 0 : i + 1)];
+}
+
+P2f simTerritoryModule::GetInwardNormal(const simTerritorySegment* segment, const simTerritoryCell* cell)
+{
+    if (segment == nullptr || segment->m_NodeA == nullptr || segment->m_NodeB == nullptr)
+        return P2f(0.0f, 0.0f);
+    const float dx = segment->m_NodeB->m_Position.x - segment->m_NodeA->m_Position.x;
+    const float dy = segment->m_NodeB->m_Position.y - segment->m_NodeA->m_Position.y;
+    P2f normal = segment->m_Side[0] == cell ? P2f(-dy, dx) : P2f(dy, -dx);
+    const float length = std::sqrt(normal.x * normal.x + normal.y * normal.y);
+    if (length > 0.0f)
+        normal = P2f(normal.x / length, normal.y / length);
+    return normal;
+}
+
+bool simTerritoryModule::WalkBoundary(const simTerritoryCell* cell, qkVector<BoundaryStep>& out) const
+{
+    out.clear();
+    if (cell == nullptr || cell->m_Segments.empty())
+        return false;
+    const simTerritorySegment* first = cell->m_Segments[0];
+    if (first->m_NodeA == nullptr || first->m_NodeB == nullptr)
+        return false;
+    const bool left = first->m_Side[0] == cell;
+    const simTerritoryNode* start = left ? first->m_NodeA : first->m_NodeB;
+    const simTerritoryNode* current = left ? first->m_NodeB : first->m_NodeA;
+    const simTerritorySegment* previous = NeighbourSegment(start, first, 1);
+    const simTerritorySegment* segment = first;
+    for (uint32_t step = 0; step < WALK_LIMIT; ++step)
+    {
+        const simTerritorySegment* next = NeighbourSegment(current, segment, 0);
+        if (next == nullptr || previous == nullptr)
+            return false;
+        BoundaryStep record;
+        record.m_Previous = previous;
+        record.m_Segment = segment;
+        record.m_Next = next;
+        record.m_From = segment->GetOther(current);
+        record.m_To = current;
+        out.push_back(record);
+        if (current == start && next == first)
+            return true;
+        previous = segment;
+        segment = next;
+        current = next->GetOther(current);
+        if (current == nullptr)
+            return false;
+    }
+    return false;
 }
 
 void simTerritoryModule::SplitSegment(simTerritorySegment* segment, const P3f& point)

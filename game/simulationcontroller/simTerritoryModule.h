@@ -12,6 +12,8 @@
 class qkStreamIO;
 class simPlayer;
 class simTerritory;
+class simTerritoryBorderMesh;
+class simTerritoryQuadRender;
 class simTerritoryCell;
 class simTerritoryNode;
 class simTerritorySegment;
@@ -97,6 +99,20 @@ public:
     void AddBoundarySegment(simTerritoryCell* cell, simTerritorySegment* segment, const simTerritoryNode* node);
     float FindNearestNode(const P3f& point, P3f& position, simTerritoryNode*& node) const;
     float FindNearestSegmentPoint(const P3f& point, P3f& position, simTerritorySegment*& segment) const;
+    // The segment's direction in the ground plane turned towards the district (+90 degrees for side 0, -90 for
+    // side 1), normalised unless its length is 0.
+    static P2f GetInwardNormal(const simTerritorySegment* segment, const simTerritoryCell* cell);
+    // The district's boundary walk from its first segment, the district on the left: each step gives the
+    // segment, the node it arrives at and the segments before and after it; false when the walk does not close.
+    struct BoundaryStep
+    {
+        const simTerritorySegment* m_Previous = nullptr;
+        const simTerritorySegment* m_Segment = nullptr;
+        const simTerritorySegment* m_Next = nullptr;
+        const simTerritoryNode* m_From = nullptr;
+        const simTerritoryNode* m_To = nullptr;
+    };
+    bool WalkBoundary(const simTerritoryCell* cell, qkVector<BoundaryStep>& out) const;
     // Whether the puzzle holds together: lists agree, sides name districts or the outside, every face
     // closes within the step limit, every value is finite.
     bool IsPuzzleConsistent() const;
@@ -114,6 +130,52 @@ public:
     void SetSelectedCell(simTerritoryCell* cell) { m_SelectedCell = cell; }
     int64_t GetWaitPeriod() const { return m_WaitPeriod; }
     bool IsSituationLoading() const { return m_SituationLoading; }
+    // The editor's tools: the six mouse actions, the tools that bind them, and the district operations of the
+    // territory window and the district palette.
+    enum Tool : int32_t
+    {
+        TOOL_PICK,
+        TOOL_PICK_PARCEL,
+        TOOL_PAINT,
+        TOOL_UNPAINT,
+        TOOL_REMOVE_BORDERS,
+    };
+    static constexpr float REMOVE_SEGMENT_DISTANCE = 800.0f;
+    void RegisterEditorActions();
+    void SelectTool(Tool tool);
+    static bool OnMouseMoveCell(const void* data, void* user);
+    static bool OnMouseClickCell(const void* data, void* user);
+    static bool OnMouseRightClickCell(const void* data, void* user);
+    static bool OnMousePaintCell(const void* data, void* user);
+    static bool OnMouseUnpaintCell(const void* data, void* user);
+    static bool OnMouseRemoveSegment(const void* data, void* user);
+    // The first district containing the ground point under a screen point (none when the pick misses).
+    simTerritoryCell* FindCellUnderCursor(const void* data) const;
+    simTerritoryCell* FindCellAt(const P2f& point) const;
+    void SelectCellAt(const P2f& point);
+    // "Player owned parcel": the selected district leaves the player, or joins when adjacent.
+    void TogglePlayerOwnership();
+    // The selected district's required level, values of 4 or more stored as 3.
+    void SetSelectedRequiredLevel(int32_t level);
+    simTerritory* GetCurrentTerritory() const { return m_CurrentTerritory; }
+    void SetCurrentTerritory(simTerritory* territory) { m_CurrentTerritory = territory; }
+    // The territory window's "Remove": the territory leaves the list, its districts are released, it is deleted.
+    void RemoveTerritory(simTerritory* territory);
+    bool IsEditorView() const { return m_EditorView; }
+    void SetEditorView(bool on)
+    {
+        m_EditorView = on;
+        SetNeedUpdate();
+    }
+    bool IsCellInfoShown() const { return m_ShowCellInfo; }
+    void SetCellInfoShown(bool on) { m_ShowCellInfo = on; }
+    // Whether the border ribbon and the debug overlay are drawn: the territory window shown, or the palette.
+    bool IsEditorDisplayOn() const;
+
+    // The displays.
+    simTerritoryBorderMesh* GetBorderMesh() const { return m_Border; }
+    simTerritoryQuadRender* GetQuadRender() const { return m_Quads; }
+
     // The ground rectangle of the map: x and y from 0 to these.
     float GetMapMaxX() const;
     float GetMapMaxY() const;
@@ -144,4 +206,8 @@ private:
     simTerritory* m_CurrentTerritory = nullptr;
     simTerritoryCell* m_SelectedCell = nullptr;
     bool m_SituationLoading = false;
+    bool m_EditorView = false;
+    bool m_ShowCellInfo = false;
+    simTerritoryBorderMesh* m_Border = nullptr;
+    simTerritoryQuadRender* m_Quads = nullptr;
 };

@@ -44,6 +44,8 @@ protected:
         m_Prototype.m_Transmitter->m_UpkeepCostByWorker = byWorker;
     }
 
+    // The citizens' table is made before the keeping, so that its entries are put back when the test ends.
+    simCitizenHooks& m_Table = simGetCitizenHooks();
     vhKeptHooks m_Kept;
     proPrototype m_Prototype;
     simCitoyen m_Citizens[5];

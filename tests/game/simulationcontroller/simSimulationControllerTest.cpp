@@ -207,9 +207,9 @@ TEST_F(simSimulationControllerTest, TheEditorRegistersOnlyTheSharedMenus)
     } cases[] = {
         // "Building Customization" with "Rebuild", "General Cheats" without "Speed Construction" (5), "Game
         // Speed" (5); the path-finding toggles are the game's only. The road manager adds "Module Road2" (3) and
-        // its three view toggles in the editor only.
+        // its three view toggles in the editor only. The game adds "Building Color" with its 13 commands.
         {true, 4, 14, 3},
-        {false, 13, 55, 86},
+        {false, 14, 68, 86},
     };
     for (const auto& c : cases)
     {

@@ -1,0 +1,209 @@
+// entBuildingColorLink: the entity controller's filling of the building colouring overlay's hooks.
+#include "entBuildingColorLink.h"
+
+#include "entBase.h"
+#include "entBuilding.h"
+#include "entManager.h"
+#include "entStanding.h"
+#include "proPrototype.h"
+#include "qkUniString.h"
+#include "scaCarpetEntity.h"
+#include "scaCarpetManager.h"
+#include "scaCarpetSurface.h"
+#include "secGraphicVH.h"
+#include "simBuildingColorHooks.h"
+#include "simCulture.h"
+#include "simTransmitter.h"
+#include "srdRoadManager.h"
+#include "uniShowInfo.h"
+
+namespace {
+
+// Fills an empty entry, or empties an entry that holds this function.
+template <class Hook> void Set(Hook& hook, typename Hook::Function function, bool fill)
+{
+    if (fill)
+    {
+        if (!hook.IsFilled())
+            hook = function;
+    }
+    else if (hook.Get() == function)
+        hook = nullptr;
+}
+
+// The colour operation on the entity's graphic parts: every mesh takes the tint. The ground carpet of a
+// building carries no colour of its own yet, so the carpet flag tints the graphic only.
+void SetColour(entBase* entity, uint32_t colour, bool)
+{
+    if (entity != nullptr && entity->GetGraphic() != nullptr)
+        secGraphicVH::SetMeshTint(entity->GetGraphic(), colour, true, true);
+}
+
+void ResetColour(entBase* entity)
+{
+    if (entity != nullptr && entity->GetGraphic() != nullptr)
+        secGraphicVH::SetMeshTint(entity->GetGraphic(), 0, false, false);
+}
+
+bool IsBurning(const entBase* entity)
+{
+    return entity != nullptr && entity->IsKindOf(entCLASS_BUILDING) &&
+           static_cast<const entBuilding*>(entity)->IsBurning();
+}
+
+bool IsMarkedForRemoval(const entBase* entity)
+{
+    return entity != nullptr && entity->IsRemoving();
+}
+
+// The position, and the height of the bounding box (its z extent) when the entity has a graphic.
+bool GetPlacement(const entBase* entity, P3f& position, float& height)
+{
+    if (entity == nullptr || entity->GetGraphic() == nullptr)
+        return false;
+    position = entity->GetPosition();
+    const float* box = entity->GetBoundingBox();
+    height = box != nullptr ? box[5] - box[2] : 0.0f;
+    return true;
+}
+
+bool GetConflict(const entBase* house, float& value, int32_t& stage)
+{
+    if (house == nullptr || !house->IsKindOf(entCLASS_STANDING))
+        return false;
+    const entStanding* standing = static_cast<const entStanding*>(house);
+    value = standing->GetConflictValue();
+    stage = static_cast<int32_t>(standing->GetStoredConflictLevel());
+    return true;
+}
+
+const simTransmitter* Transmitter(const entBase* entity)
+{
+    const proPrototype* prototype = entity != nullptr ? entity->GetPrototype() : nullptr;
+    return prototype != nullptr ? prototype->m_Transmitter : nullptr;
+}
+
+bool IsServiceBuilding(const entBase* entity)
+{
+    const simTransmitter* transmitter = Transmitter(entity);
+    return transmitter != nullptr && transmitter->IsService();
+}
+
+bool IsHotel(const entBase* entity)
+{
+    return entity != nullptr && entity->IsKindOf(entCLASS_HOTEL);
+}
+
+int32_t EntityCulture(const entBase* entity)
+{
+    return simGetEntityCulture(const_cast<entBase*>(entity));
+}
+
+// Electricity produced (base, by worker) and waste treated (base, by worker): figures 4 to 7.
+bool IsUtilityBuilding(const entBase* entity)
+{
+    const proPrototype* prototype = entity != nullptr ? entity->GetPrototype() : nullptr;
+    if (prototype == nullptr)
+        return false;
+    return prototype->GetMonthFigure<4>() > 0.0f || prototype->GetMonthFigure<5>() > 0.0f ||
+           prototype->GetMonthFigure<6>() > 0.0f || prototype->GetMonthFigure<7>() > 0.0f;
+}
+
+void ListCultureEmitters(qkVector<entBase*>& out)
+{
+    const entManager* manager = entManager::Get();
+    out = manager != nullptr ? manager->GetList(entLIST_CULTURE_EMITTERS) : qkVector<entBase*>();
+}
+
+// The building carpets, each with the entity it was made for.
+void ListCarpets(qkVector<void*>& carpets, qkVector<entBase*>& entities)
+{
+    carpets.clear();
+    entities.clear();
+    const scaCarpetManager* manager = scaCarpetManager::Get();
+    if (manager == nullptr)
+        return;
+    for (scaCarpet* carpet : manager->GetEntityCarpets())
+    {
+        if (carpet == nullptr)
+            continue;
+        carpets.push_back(carpet);
+        entities.push_back(carpet->IsSurface() ? nullptr : static_cast<scaCarpetEntity*>(carpet)->GetEntity());
+    }
+}
+
+// A carpet of the automatic or manual lists (a surface carpet) takes the colour; a building carpet has none.
+void SetCarpetColour(void* carpet, uint32_t colour)
+{
+    scaCarpet* item = static_cast<scaCarpet*>(carpet);
+    if (item != nullptr && item->IsSurface())
+        static_cast<scaCarpetSurface*>(item)->SetColor(colour);
+}
+
+void AddIcon(const P3f& position, int32_t first, int32_t second, int32_t firstSmall, int32_t secondSmall, int32_t kind)
+{
+    if (uniShowInfo* display = uniShowInfo::Get())
+        display->AddIconPair(position, first, second, firstSmall, secondSmall, kind);
+}
+
+void AddLabel(const qkUniString& text, const P3f& position, uint32_t colour, int32_t icon, int32_t iconSmall,
+              int32_t kind, const float* offsets)
+{
+    uniShowInfo* display = uniShowInfo::Get();
+    if (display == nullptr)
+        return;
+    if (offsets != nullptr)
+        display->AddIconWithOffsets(text, position, colour, icon, iconSmall, kind, offsets[0], offsets[1], offsets[2],
+                                    offsets[3]);
+    else
+        display->AddIcon(text, position, colour, icon, iconSmall, kind);
+}
+
+void ClearDisplay()
+{
+    if (uniShowInfo* display = uniShowInfo::Get())
+    {
+        display->ClearAll();
+        display->ClearFloatingTexts();
+    }
+}
+
+void SetRoadColorMode(int32_t mode)
+{
+    if (srdRoadManager* roads = srdRoadManager::Get())
+        roads->SetRoadColorMode(mode);
+}
+
+} // namespace
+
+void entBuildingColorLink::Fill()
+{
+    Link(true);
+}
+
+void entBuildingColorLink::Empty()
+{
+    Link(false);
+}
+
+void entBuildingColorLink::Link(bool fill)
+{
+    simBuildingColorHooks& hooks = simGetBuildingColorHooks();
+    Set(hooks.m_SetColour, SetColour, fill);
+    Set(hooks.m_ResetColour, ResetColour, fill);
+    Set(hooks.m_IsBurning, IsBurning, fill);
+    Set(hooks.m_IsMarkedForRemoval, IsMarkedForRemoval, fill);
+    Set(hooks.m_GetPlacement, GetPlacement, fill);
+    Set(hooks.m_GetConflict, GetConflict, fill);
+    Set(hooks.m_IsServiceBuilding, IsServiceBuilding, fill);
+    Set(hooks.m_IsHotel, IsHotel, fill);
+    Set(hooks.m_GetEntityCulture, EntityCulture, fill);
+    Set(hooks.m_IsUtilityBuilding, IsUtilityBuilding, fill);
+    Set(hooks.m_ListCultureEmitters, ListCultureEmitters, fill);
+    Set(hooks.m_ListCarpets, ListCarpets, fill);
+    Set(hooks.m_SetCarpetColour, SetCarpetColour, fill);
+    Set(hooks.m_AddIcon, AddIcon, fill);
+    Set(hooks.m_AddLabel, AddLabel, fill);
+    Set(hooks.m_ClearDisplay, ClearDisplay, fill);
+    Set(hooks.m_SetRoadColorMode, SetRoadColorMode, fill);
+}

@@ -1,0 +1,161 @@
+// Tests of the territory window and the district palette on the headless desktop: territories made, chosen,
+// typed, coloured through the colour chooser, named and removed; the district controls; the palette's fields.
+#include "simTerritoryWindow.h"
+#include "genModuleEvent.h"
+#include "pfDesktopApp.h"
+#include "pfDesktopCheckBox.h"
+#include "pfDesktopColourDialog.h"
+#include "pfDesktopComboBox.h"
+#include "pfDesktopEditBox.h"
+#include "pfDesktopPushButton.h"
+#include "simDistrictPalette.h"
+#include "simTerritoryTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+class simTerritoryWindowTest : public simTerritoryTest
+{
+protected:
+    void SetUp() override
+    {
+        simTerritoryTest::SetUp();
+        setenv("VH_DESKTOP", "headless", 1);
+        unsetenv("VH_COLOURDIALOG");
+        pfDesktopApp::Shutdown();
+        ASSERT_TRUE(pfDesktopApp::Start());
+        pfDesktopColourDialog::ClearAnswers();
+        m_Module.RegisterEditorActions();
+        m_Events.LoadDefaultBindings();
+        Add(5000.0f, 0.0f, 5000.0f, MAX);
+    }
+    void TearDown() override
+    {
+        pfDesktopColourDialog::ClearAnswers();
+        pfDesktopApp::Shutdown();
+        simTerritoryTest::TearDown();
+    }
+    template <class T> T* In(simTerritoryWindow& window, int32_t id) { return window.Control<T>(id); }
+
+    genModuleEvent m_Events{nullptr};
+};
+
+TEST_F(simTerritoryWindowTest, TerritoriesAreMadeChosenTypedColouredNamedAndRemoved)
+{
+    simTerritoryWindow window(m_Module);
+    EXPECT_FALSE(m_Hooks.m_IsTerritoryWindowVisible());
+    window.Show(true);
+    EXPECT_TRUE(m_Hooks.m_IsTerritoryWindowVisible());
+    // The player territory is the first and becomes current; it cannot be removed nor renamed here.
+    auto* list = In<pfDesktopComboBox>(window, simTerritoryWindow::ID_TERRITORIES);
+    ASSERT_EQ(list->GetItemCount(), 1u);
+    EXPECT_EQ(list->GetItem(0), "*PLAYER*");
+    EXPECT_EQ(m_Module.GetCurrentTerritory(), m_Module.GetPlayerTerritory());
+    EXPECT_FALSE(In<pfDesktopWindow>(window, simTerritoryWindow::ID_REMOVE)->IsEnabled());
+    EXPECT_FALSE(In<pfDesktopWindow>(window, simTerritoryWindow::ID_NAME)->IsEnabled());
+
+    // "Create" makes a player-kind territory, locked as the player's is.
+    ASSERT_TRUE(In<pfDesktopPushButton>(window, simTerritoryWindow::ID_CREATE)->Click());
+    ASSERT_EQ(m_Module.GetTerritories().size(), 2u);
+    EXPECT_EQ(m_Module.GetCurrentTerritory(), m_Module.GetTerritories().back());
+    EXPECT_EQ(m_Module.GetTerritories().back()->m_Kind, simTerritory::KIND_PLAYER);
+    EXPECT_STREQ(m_Module.GetTerritories().back()->m_Name.c_str(), "NEW_TERRITORY");
+    EXPECT_EQ(list->GetSelection(), 1);
+    EXPECT_FALSE(In<pfDesktopWindow>(window, simTerritoryWindow::ID_REMOVE)->IsEnabled());
+    // A territory of another kind, chosen in the list, is typed, named, coloured, painted and removed.
+    simTerritory* made = m_Module.AddTerritory();
+    made->m_Kind = simTerritory::KIND_FIEF;
+    window.RefreshTerritories(true);
+    list->Choose(2);
+    EXPECT_EQ(m_Module.GetCurrentTerritory(), made);
+    EXPECT_TRUE(In<pfDesktopWindow>(window, simTerritoryWindow::ID_REMOVE)->IsEnabled());
+    EXPECT_EQ(In<pfDesktopComboBox>(window, simTerritoryWindow::ID_KIND)->GetSelection(), 1);
+    In<pfDesktopComboBox>(window, simTerritoryWindow::ID_KIND)->Choose(2);
+    EXPECT_EQ(made->m_Kind, simTerritory::KIND_INVASION);
+    In<pfDesktopEditBox>(window, simTerritoryWindow::ID_NAME)->Type(std::string(300, 'x'));
+    EXPECT_EQ(made->m_Name.GetLength(), simTerritoryWindow::MAX_NAME);
+    // The colour chooser: accepted, the colour is opaque; cancelled, it stays.
+    pfDesktopColourDialog::PushAnswer("255 128 0");
+    pfDesktopColourDialog::PushAnswer("");
+    ASSERT_TRUE(In<pfDesktopPushButton>(window, simTerritoryWindow::ID_COLOUR)->Click());
+    EXPECT_EQ(made->m_Colour, 0xFFFF8000u);
+    EXPECT_EQ(window.Paint(), 0xFF8000u) << "the swatch without alpha";
+    In<pfDesktopPushButton>(window, simTerritoryWindow::ID_COLOUR)->Click();
+    EXPECT_EQ(made->m_Colour, 0xFFFF8000u);
+
+    // Painting with the window's tool, then removing the territory releases its district.
+    m_Hooks.m_PickGround = [](int32_t x, int32_t y, float& wx, float& wy) {
+        wx = 100.0f * float(x);
+        wy = 100.0f * float(y);
+        return true;
+    };
+    ASSERT_TRUE(In<pfDesktopPushButton>(window, simTerritoryWindow::ID_PAINT)->Click());
+    m_Events.OnMouseMove(10, 10);
+    ASSERT_TRUE(m_Events.OnMouseButton(0, true));
+    simTerritoryCell* left = CellAt(1000.0f, 1000.0f);
+    EXPECT_EQ(left->m_Owner, made);
+    ASSERT_TRUE(In<pfDesktopPushButton>(window, simTerritoryWindow::ID_REMOVE)->Click());
+    EXPECT_EQ(m_Module.GetTerritories().size(), 2u);
+    EXPECT_EQ(left->m_Owner, nullptr);
+
+    window.Show(false);
+    EXPECT_EQ(m_Module.GetCurrentTerritory(), nullptr);
+    EXPECT_EQ(m_Module.GetSelectedCell(), nullptr);
+    EXPECT_FALSE(m_Hooks.m_IsTerritoryWindowVisible());
+}
+
+TEST_F(simTerritoryWindowTest, TheDistrictControlsFollowTheSelectedDistrict)
+{
+    simTerritoryWindow window(m_Module);
+    window.Show(true);
+    window.RefreshCellInfo();
+    EXPECT_EQ(In<pfDesktopWindow>(window, simTerritoryWindow::ID_CELL_COUNT)->GetText(), "2");
+    auto* blocked = In<pfDesktopCheckBox>(window, simTerritoryWindow::ID_BLOCKED);
+    EXPECT_FALSE(blocked->IsEnabled());
+    m_Module.SelectCellAt(P2f(9000.0f, 1000.0f));
+    m_Hooks.m_RefreshTerritoryWindow(false);
+    ASSERT_TRUE(blocked->IsEnabled());
+    blocked->Click();
+    EXPECT_EQ(m_Module.GetSelectedCell()->m_Blocked, 1);
+    EXPECT_EQ(In<pfDesktopWindow>(window, simTerritoryWindow::ID_CELL_ID)->GetText(),
+              m_Module.GetSelectedCell()->m_Identifier.c_str());
+    // "Reset": no district, the default bindings back.
+    m_Module.SelectTool(simTerritoryModule::TOOL_PICK);
+    ASSERT_TRUE(In<pfDesktopPushButton>(window, simTerritoryWindow::ID_RESET)->Click());
+    EXPECT_EQ(m_Module.GetSelectedCell(), nullptr);
+    EXPECT_EQ(m_Events.GetBoundAction(genModuleEvent::EVENT_CLICDOWNLEFT, 0, 3), nullptr);
+    EXPECT_FALSE(blocked->IsEnabled());
+}
+
+TEST_F(simTerritoryWindowTest, ThePaletteEditsTheSelectedDistrictAndRaisesTheEditorView)
+{
+    simDistrictPalette palette(m_Module);
+    EXPECT_FALSE(m_Module.IsEditorView());
+    palette.Show(true);
+    EXPECT_TRUE(m_Module.IsEditorView());
+    EXPECT_TRUE(m_Module.IsEditorDisplayOn());
+    EXPECT_EQ(palette.Control<pfDesktopWindow>(simDistrictPalette::ID_PARCEL_COUNT)->GetText(), "2");
+    ASSERT_TRUE(palette.Control<pfDesktopPushButton>(simDistrictPalette::ID_PICK_PARCEL)->Click());
+    EXPECT_STREQ(m_Events.GetBoundAction(genModuleEvent::EVENT_CLICDOWNRIGHT, 0, 3), "Ed_OnMouseRightClickCell");
+    m_Module.SelectCellAt(P2f(1000.0f, 1000.0f));
+    palette.Refresh();
+    palette.Control<pfDesktopEditBox>(simDistrictPalette::ID_LEVEL)->Type("7");
+    EXPECT_EQ(m_Module.GetSelectedCell()->m_RequiredLevel, 3u);
+    EXPECT_EQ(palette.Control<pfDesktopEditBox>(simDistrictPalette::ID_LEVEL)->GetText(), "3");
+    palette.Control<pfDesktopEditBox>(simDistrictPalette::ID_NAME)->Type("Harbour");
+    EXPECT_STREQ(m_Module.GetSelectedCell()->m_Name.c_str(), "Harbour");
+    palette.Control<pfDesktopCheckBox>(simDistrictPalette::ID_PLAYER_OWNED)->Click();
+    EXPECT_TRUE(m_Module.GetSelectedCell()->IsPlayerOwned());
+    EXPECT_TRUE(palette.Control<pfDesktopCheckBox>(simDistrictPalette::ID_PLAYER_OWNED)->IsChecked());
+    palette.Control<pfDesktopEditBox>(simDistrictPalette::ID_COST)->Type("12");
+    EXPECT_EQ(m_Module.GetSelectedCell()->m_Cost, 12.0f);
+    ASSERT_TRUE(palette.Control<pfDesktopPushButton>(simDistrictPalette::ID_DEFAULT)->Click());
+    EXPECT_NE(m_Module.GetSelectedCell()->m_Cost, 12.0f);
+    palette.Show(false);
+    EXPECT_FALSE(m_Module.IsEditorView());
+}
+
+} // namespace
