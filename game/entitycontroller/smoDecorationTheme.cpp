@@ -243,8 +243,10 @@ void smoDecorationTheme::ApplyStreets(smoMobilierSet& set)
     if (!smoMobilierManager::GetEdges(*segment, g))
         return;
     const float spacing = static_cast<float>(skip) * 4500.0f;
-    const float steps = (g.length + 1.0f) / spacing;
-    const int32_t n = steps >= 0.0f ? static_cast<int32_t>(std::fmin(steps, 100000.0f)) : 0;
+    // (L3 + 1) times the single-precision inverse of the spacing, carried without rounding: 1 / 13500 is stored
+    // just below its value, so a street of 13499 has no garland at that spacing and one of 13500 has one.
+    const double steps = static_cast<double>(g.length + 1.0f) * static_cast<double>(1.0f / spacing);
+    const int32_t n = steps >= 0.0 ? static_cast<int32_t>(std::fmin(steps, 100000.0)) : 0;
     const srdRoadParameters& parameters = srdRoadParameters::GetActive();
     const int32_t type = srdRoadParameters::ClampType(segment->GetType());
     const float offset = (parameters.m_RoadScale - parameters.m_Width[type]) * 0.5f - 60.0f;

@@ -51,6 +51,7 @@ protected:
         secGraphicVH::SetHierarchyBuilder(&smoBuildModel);
         qkGetRandom().Seed(1234);
         m_Manager = std::make_unique<smoMobilierManager>(nullptr);
+        m_Manager->Ignite("");
         m_Lamp = Prototype("lamp", 200.0f, 200.0f);
         m_Lamp->m_MobilierLMInfo = new smoMobilierLMInfo;
         m_Lamp->m_MobilierLMInfo->m_Size = qpP2f{{300.0f, 300.0f}};
