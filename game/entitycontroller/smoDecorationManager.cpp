@@ -106,7 +106,7 @@ void smoDecorationManager::ApplyStreets()
 
 bool smoDecorationManager::Serialize(qkStreamIO& stream)
 {
-    const bool reading = stream.GetMode() == qkSTREAM_MODE_READ;
+    const bool reading = stream.GetMode() == qkSTREAM_MODE_READ || stream.GetMode() == qkSTREAM_MODE_3;
     qkSerializeTag tag(stream, BLOCK_VERSION);
     if (tag.GetVersion() != BLOCK_VERSION)
     {

@@ -228,8 +228,10 @@ void smoDecorationTheme::ApplyStreets(smoMobilierSet& set)
         if (swap != nullptr && swap->m_pDestination != nullptr && item->m_nKind != smoITEM_DECORATION)
         {
             const int32_t kind = item->m_nKind;
+            proPrototype* source = item->GetPrototype();
             if (item->ReplacePrototype(swap->m_pDestination))
             {
+                item->m_pSavedPrototype = source;
                 item->m_nSavedKind = kind;
                 item->m_nKind = smoITEM_DECORATION;
             }
@@ -287,16 +289,17 @@ void smoDecorationTheme::Remove()
         for (smoMobilierSet* set : manager->GetSets())
         {
             // Every item the theme took over gets its model and kind back, whether its street is still built up
-            // or not: the removal of the kind-8 items below would otherwise take the street's own furniture.
+            // or not: the removal of the kind-8 items below would otherwise take the street's own furniture. Each
+            // goes back to the prototype it was taken from, which two swaps to one destination leave certain.
             for (smoMobilier* item : set->GetItems())
             {
-                if (item->m_nKind != smoITEM_DECORATION)
+                if (item->m_nKind != smoITEM_DECORATION || item->m_pSavedPrototype == nullptr)
                     continue;
-                const Swap* swap = FindByDestination(item->GetPrototype());
-                if (swap == nullptr || swap->m_pSource == nullptr)
-                    continue;
-                if (item->ReplacePrototype(swap->m_pSource))
+                if (item->ReplacePrototype(item->m_pSavedPrototype))
+                {
                     item->m_nKind = item->m_nSavedKind;
+                    item->m_pSavedPrototype = nullptr;
+                }
             }
             set->RemoveKind(smoITEM_DECORATION);
         }

@@ -4,6 +4,7 @@
 #include "qkMem.h"
 #include "qmMatrix.h"
 #include "secGraphicVH.h"
+#include "sgNode.h"
 
 namespace {
 
@@ -60,7 +61,11 @@ bool smoMobilier::ReplacePrototype(proPrototype* prototype)
     secGraphicVH* graphic = BuildGraphic(prototype, transform);
     if (graphic == nullptr)
         return false;
+    // The new graphic takes the old one's place in its set's chunk.
+    sgNode* father = m_pGraphic->GetFather();
     Release();
+    if (father != nullptr)
+        graphic->SetFather(father);
     m_pPrototype = prototype;
     m_pGraphic = graphic;
     return true;

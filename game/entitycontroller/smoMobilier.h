@@ -46,6 +46,8 @@ public:
     proPrototype* m_pPrototype = nullptr;
     int32_t m_nKind = 0;
     int32_t m_nSavedKind = 0;
+    // The prototype a decoration theme took the item over from, null for an item no theme took over.
+    proPrototype* m_pSavedPrototype = nullptr;
     int32_t m_nSide = 0;
     float m_fAlong = 0.0f;
     float m_fLateral = 0.0f;

@@ -250,4 +250,22 @@ TEST_F(smoDecorationTest, RebuildingAStreetDropsItsDecorations)
     EXPECT_FALSE(Of(street, m_Lamp).empty());
 }
 
+TEST_F(smoDecorationTest, SwapsToOneDestinationGiveEachItemItsOwnPrototypeBackAndStayInTheirChunks)
+{
+    // The lamp and the bench both become the festive lamp, and a swap names the garland as its destination.
+    Theme("[DECORATION0]\nsrc = lamp\ndst = festive_lamp\n[DECORATION1]\nsrc = bench\ndst = festive_lamp\n"
+          "[DECORATION2]\nsrc = avenue_tree\ndst = garland\n"
+          "[SUPPORT_GUIRLANDE]\ntype0 = garland_support\n[GUIRLANDE]\ntype0 = garland\n");
+    srdMeshSegment* street = Street(27001.0f, 12);
+    const std::vector<Record> before = Snapshot(street);
+    ASSERT_FALSE(Of(street, m_Bench).empty());
+    m_Manager->GetDecorations()->SetTheme("winter");
+    ASSERT_FALSE(Of(street, m_Festive).empty());
+    // A swapped item's graphic hangs under its chunk like the others.
+    for (const smoMobilier* item : Of(street, m_Festive))
+        EXPECT_NE(item->GetGraphic()->GetFather(), nullptr);
+    m_Manager->GetDecorations()->SetTheme("none");
+    EXPECT_EQ(Snapshot(street), before);
+}
+
 } // namespace
