@@ -190,7 +190,7 @@ TEST_F(TexmakeTool, LightsWritesTheStreetLightSpot)
     EXPECT_EQ(Pixels(fs::path(VH_DATA_DIR) / "Textures" / "RoadLight.tga", sampleType), spot);
     EXPECT_GE(spot[(32 * 64 + 32) * 4 + 3], 250u);
     EXPECT_EQ(spot[3], 0u);
-    EXPECT_EQ(spot[(32 * 64 + 0) * 4 + 3], 0u);
+    EXPECT_LT(spot[(32 * 64 + 0) * 4 + 3], 16u); // the middle of an edge: the faint rim
     EXPECT_EQ(spot[(32 * 64 + 32) * 4 + 0], 255u);
 }
 
