@@ -6,7 +6,8 @@
 // linked, written, and read back to the same bytes), the scoring module's block, the media report module's block
 // (with the request manager's record) or a profile's player.profile (each read, checked, written and read back to
 // the same bytes); a first byte from 0xF0 on picks the electricity manager's block, the technology tree's block or
-// the title brief's block (each read, written and read back to the same bytes).
+// the title brief's block (each read, written and read back to the same bytes) or the street furniture manager's
+// block (read with two themes known, written and read back to the same bytes and the same theme).
 #include "FuzzHarness.h"
 
 #include "cLinkTable.h"
@@ -32,9 +33,13 @@
 #include "simScoringModule.h"
 #include "simStepState.h"
 #include "simTitleBriefModule.h"
+#include "smoDecorationManager.h"
+#include "smoDecorationTheme.h"
+#include "smoMobilierManager.h"
 #include "uniModulePrototype.h"
 #include "uniSelectionModule.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -462,6 +467,36 @@ template <class Module> void RuleBlock(const uint8_t* data, size_t size)
     FUZZ_REQUIRE(WrittenBlock(again) == first);
 }
 
+// The street furniture manager's block: the theme it names is one of the two the manager knows, or none, and
+// what is written then reads back to the same bytes and the same theme.
+void FurnitureBlock(const uint8_t* data, size_t size)
+{
+    static smoMobilierManager* s_Manager = nullptr;
+    if (s_Manager == nullptr)
+    {
+        s_Manager = new smoMobilierManager(nullptr);
+        s_Manager->Ignite("");
+        for (const char* name : {"winter", "summer"})
+        {
+            smoDecorationTheme* theme = new smoDecorationTheme;
+            theme->m_Name = name;
+            s_Manager->GetDecorations()->AddTheme(theme);
+        }
+    }
+    qkStreamBin input;
+    if (!FuzzAttachInput(input, data, size, 1u << 16))
+        return;
+    s_Manager->Serialize(input);
+    smoDecorationManager* decorations = s_Manager->GetDecorations();
+    const smoDecorationTheme* active = decorations->GetActive();
+    const qkVector<smoDecorationTheme*>& themes = decorations->GetThemes();
+    FUZZ_REQUIRE(active == nullptr || std::find(themes.begin(), themes.end(), active) != themes.end());
+    const std::vector<uint8_t> first = WrittenBlock(*s_Manager);
+    ReadBlock(*s_Manager, first);
+    FUZZ_REQUIRE(decorations->GetActive() == active);
+    FUZZ_REQUIRE(WrittenBlock(*s_Manager) == first);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -471,7 +506,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     if (data[0] >= 0xF0)
     {
-        switch (data[0] % 3)
+        switch (data[0] % 4)
         {
         case 0:
             RuleBlock<simElectricityManager>(data + 1, size - 1);
@@ -479,8 +514,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         case 1:
             RuleBlock<simArbreTechnoModule>(data + 1, size - 1);
             break;
-        default:
+        case 2:
             RuleBlock<simTitleBriefModule>(data + 1, size - 1);
+            break;
+        default:
+            FurnitureBlock(data + 1, size - 1);
             break;
         }
         return 0;

@@ -155,7 +155,7 @@ int32_t scaCarpetManager::GetDressingType(const proPrototype* prototype)
     int32_t base = 0;
     if (const simTransmitterCulture* cultures = prototype->m_TransmitterCulture)
         for (uint32_t c = 0; c < simTransmitterCulture::CultureCount; ++c)
-            if (cultures->EmitsCulture(c))
+            if (cultures->Contains(int32_t(c)))
             {
                 base = s_CultureBase[c];
                 break;

@@ -37,6 +37,18 @@ public:
     bool Serialize(qkStreamIO& stream);
 
     bool EmitsCulture(uint32_t culture) const { return culture < CultureCount && m_Cultures[culture] != 0; }
+    // Whether the prototype concerns the culture (0 suits to 5 bobos); false for any other index.
+    bool Contains(int32_t culture) const
+    {
+        return culture >= 0 && culture < int32_t(CultureCount) && m_Cultures[culture] != 0;
+    }
+    // The flag bytes one by one, in culture order, as the transmitters' property tables read them.
+    uint8_t GetSuits() const { return m_Cultures[0]; }
+    uint8_t GetPreppy() const { return m_Cultures[1]; }
+    uint8_t GetAllAm() const { return m_Cultures[2]; }
+    uint8_t GetLowLife() const { return m_Cultures[3]; }
+    uint8_t GetFringe() const { return m_Cultures[4]; }
+    uint8_t GetBobos() const { return m_Cultures[5]; }
     template <uint32_t C> bool GetCulture() const { return EmitsCulture(C); }
     template <uint32_t C> void SetCulture(bool value) { m_Cultures[C] = value ? 1 : 0; }
 

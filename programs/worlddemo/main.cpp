@@ -45,6 +45,7 @@
 #include "simEmpruntManager.h"
 #include "simEventScript.h"
 #include "simSimulationController.h"
+#include "smoMobilierLMInfo.h"
 #include "smoMobilierManager.h"
 #include "srdRoadBridgePattern.h"
 #include "srdRoadManager.h"
@@ -337,8 +338,9 @@ void FillHooks()
     program.m_CreateController[wdCTRL_ENVIRONMENT] = Make<wdCTRL_ENVIRONMENT>;
     gmoGameModeController::Register();
     proPrototypeController::Register();
-    // The prototypes read their bridge patterns before the simulation controller exists.
+    // The prototypes read their bridge patterns and light descriptions before the simulation controller exists.
     srdFillBridgePatternHooks();
+    smoFillLightMapInfoHooks();
     uniUnitController::Register();
     simSimulationController::Register();
     program.m_CreateRoadManager = [](wdControllerBase* controller) -> wdModuleBase* {

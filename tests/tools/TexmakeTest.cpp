@@ -176,6 +176,24 @@ TEST_F(TexmakeTool, MakesThePlacementTextures)
     EXPECT_EQ(influence[20 * 64 * 4 + 31 * 4 + 3], influence[31 * 4 + 3]);
 }
 
+// The street lights' spot: white, opaque at the centre, clear at the corners and at the edge of its circle; the
+// sample data's file is the tool's.
+TEST_F(TexmakeTool, LightsWritesTheStreetLightSpot)
+{
+    fs::create_directories(m_Root / "lights");
+    const vhRunResult run = Run({"lights", "lights"});
+    ASSERT_EQ(run.m_Exit, 0) << run.m_Errors;
+    uint32_t type = 0, sampleType = 0;
+    const std::vector<uint8_t> spot = Pixels(m_Root / "lights" / "RoadLight.tga", type);
+    ASSERT_EQ(spot.size(), 64u * 64u * 4u);
+    EXPECT_EQ(type, uint32_t(qgImageClass::PixelFormat_32Alpha));
+    EXPECT_EQ(Pixels(fs::path(VH_DATA_DIR) / "Textures" / "RoadLight.tga", sampleType), spot);
+    EXPECT_GE(spot[(32 * 64 + 32) * 4 + 3], 250u);
+    EXPECT_EQ(spot[3], 0u);
+    EXPECT_LT(spot[(32 * 64 + 0) * 4 + 3], 16u); // the middle of an edge: the faint rim
+    EXPECT_EQ(spot[(32 * 64 + 32) * 4 + 0], 255u);
+}
+
 // The first run converts the sample material's two textures into the cache folder; a second process is served
 // from its Cache.pak and leaves it as it was.
 TEST_F(TexmakeTool, ASecondProcessIsServedFromTheCache)

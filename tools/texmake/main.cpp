@@ -34,6 +34,7 @@ const qkProgramUsage
             "       texmake ground FOLDER\n"
             "       texmake posing FOLDER\n"
             "       texmake roads FOLDER\n"
+            "       texmake lights FOLDER\n"
             "       texmake load [--cache FOLDER] DATA MATERIAL\n"
             "samples writes rock.tga (a rock picture with an alpha picture), the sky box faces sky_rt.png,\n"
             "sky_lf.png, sky_bk.png, sky_fr.png, sky_up.png and sky_dn.png, and rock.stdmat, the material of\n"
@@ -51,7 +52,9 @@ const qkProgramUsage
             "roads writes the road atlas into FOLDER laid out as the road texture table: _RoadBase.tga (skirt,\n"
             "carriageway, crossroads and corner-fill bands), _RoadPavement.tga (eight pavement bands with their\n"
             "kerb faces, the boulevard median), _RoadDecals.tga (the markings), their alpha maps _RoadAlpha.tga\n"
-            "and _RoadAlphaDecals.tga, and RoadInfluence.bmp.\n");
+            "and _RoadAlphaDecals.tga, and RoadInfluence.bmp.\n"
+            "lights writes the street lights' spot RoadLight.tga into FOLDER (64 x 64 white, opaque at the centre\n"
+            "and fading to clear at the edge of its circle).\n");
 
 const char* const s_Faces[6] = {"_rt", "_lf", "_bk", "_fr", "_up", "_dn"};
 
@@ -346,6 +349,37 @@ bool MakeRoadInfluence(const std::string& path)
     return image.Save(path.c_str());
 }
 
+// 64 x 64 white whose alpha is 1 at the centre and falls to 0 at the inscribed circle (1 - d^2, d the distance
+// from the centre over the half side): the spot a street light paints into the light map.
+bool MakeRoadLight(const std::string& path)
+{
+    const uint32_t side = 64;
+    qgImageClass image;
+    if (!image.SetSize(side, side, qgImageClass::PixelFormat_32Alpha))
+        return false;
+    for (uint32_t y = 0; y < side; ++y)
+    {
+        uint8_t* row = image.GetRow(y);
+        for (uint32_t x = 0; x < side; ++x)
+        {
+            const float dx = (float(x) + 0.5f) / float(side) * 2.0f - 1.0f;
+            const float dy = (float(y) + 0.5f) / float(side) * 2.0f - 1.0f;
+            const float d2 = std::fmin(dx * dx + dy * dy, 1.0f);
+            row[x * 4 + 0] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
+            row[x * 4 + 3] = Byte(1.0f - d2);
+        }
+    }
+    return image.Save(path.c_str());
+}
+
+int Lights(const std::string& folder)
+{
+    if (!MakeRoadLight(folder + "/RoadLight.tga"))
+        return s_Usage.Fail("cannot write %s/RoadLight.tga", folder.c_str());
+    std::printf("texmake: %s: RoadLight.tga\n", folder.c_str());
+    return qkEXIT_DONE;
+}
+
 int Posing(const std::string& folder)
 {
     if (!MakeWaterGrayscale(folder + "/Water_grayscale.tga"))
@@ -635,6 +669,8 @@ int main(int argc, char** argv)
         return Posing(words[1]);
     if (words.size() == 2 && std::strcmp(words[0], "roads") == 0 && cache == nullptr)
         return Roads(words[1]);
+    if (words.size() == 2 && std::strcmp(words[0], "lights") == 0 && cache == nullptr)
+        return Lights(words[1]);
     if (words.size() == 2 && std::strcmp(words[0], "ground") == 0 && cache == nullptr)
         return Grounds(words[1]);
     if (words.size() == 3 && std::strcmp(words[0], "load") == 0)

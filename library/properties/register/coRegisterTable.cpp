@@ -30,6 +30,7 @@
 #include "simTransmitterActivity.h"
 #include "simTransmitterCulture.h"
 #include "simTransmitterJob.h"
+#include "smoMobilierLMInfo.h"
 #include "srdRoadBridgePattern.h"
 
 namespace {
@@ -63,7 +64,7 @@ const coClassEntry s_GameClasses[] = {
     {"simTransmitterActivity", []() -> qpBasePropertySet* { return simTransmitterActivity::GetPropertyTable(); }},
     {"simBuilding", []() -> qpBasePropertySet* { return simBuilding::GetPropertyTable(); }},
     {"simTransmitterAction", []() -> qpBasePropertySet* { return simTransmitterAction::GetPropertyTable(); }},
-    {"smoMobilierLMInfo", nullptr},
+    {"smoMobilierLMInfo", []() -> qpBasePropertySet* { return smoMobilierLMInfo::GetPropertySet(); }},
     {"proPrototype", []() -> qpBasePropertySet* { return proPrototype::GetPropertyTable(); }},
     {"entBase", []() -> qpBasePropertySet* { return entBaseDescriptor::Get(); }},
     {"entBuilding", []() -> qpBasePropertySet* { return entBuilding::GetPropertyTable(); }},

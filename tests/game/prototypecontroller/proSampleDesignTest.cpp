@@ -474,7 +474,7 @@ TEST_F(proSampleDesign, EveryDesignFileReadsBackIntoItsPrototype)
         ++read;
     }
     EXPECT_EQ(read, SampleDesigns().size() - 1);
-    EXPECT_EQ(skipped, 1u);
+    EXPECT_EQ(skipped, 12u); // deco_bench and the eleven street furniture designs
     EXPECT_EQ(m_Reports.Count(), 0u);
 
     // The values come back as the samples gave them.

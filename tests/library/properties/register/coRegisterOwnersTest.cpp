@@ -25,7 +25,6 @@ const std::map<std::string, std::string>& WaitingEntries()
         {"genCameraEx", "general: cameras"},
         {"genCameraParams", "general: cameras"},
         {"gmoLeaf", "game mode"},
-        {"smoMobilierLMInfo", "street furniture"},
         {"(level-specific record)", "environment"},
         {"envDayEffect", "environment"},
         {"tcWaterSurface", "terrain: water"},

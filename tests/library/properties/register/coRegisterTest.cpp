@@ -30,6 +30,7 @@
 #include "simTransmitterActivity.h"
 #include "simTransmitterCulture.h"
 #include "simTransmitterJob.h"
+#include "smoMobilierLMInfo.h"
 #include "srdRoadBridgePattern.h"
 
 #include "cLinkTable.h"
@@ -450,6 +451,8 @@ qpBasePropertySet* ExpectedDescriptorOf(const char* name)
         return proScenePrototype::GetPropertySet();
     if (std::strcmp(name, "proPrototype") == 0)
         return proPrototype::GetPropertyTable();
+    if (std::strcmp(name, "smoMobilierLMInfo") == 0)
+        return smoMobilierLMInfo::GetPropertySet();
     if (std::strcmp(name, "simCity") == 0)
         return simCity::GetPropertyTable();
     if (std::strcmp(name, "simCitoyen") == 0)
