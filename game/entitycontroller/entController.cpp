@@ -11,8 +11,10 @@
 #include "entCityHallModule.h"
 #include "entClassRegister.h"
 #include "entConstructionManager.h"
+#include "entFireLink.h"
 #include "entForestModule.h"
 #include "entGhostManager.h"
+#include "entHelicoModule.h"
 #include "entIdRegister.h"
 #include "entManager.h"
 #include "entParticleHooks.h"
@@ -242,6 +244,8 @@ bool entController::Ignite(const char* name)
     m_Construction = qkNEW(qkMEM_CAT_DEFAULT, entConstructionManager);
     m_CityHallModule = qkNEW(qkMEM_CAT_DEFAULT, entCityHallModule, this);
     m_CityHallModule->Ignite("");
+    m_HelicoModule = qkNEW(qkMEM_CAT_DEFAULT, entHelicoModule, this);
+    m_HelicoModule->Ignite("");
 
     // The particle nodes' and the simulation's tables are made now, so that the world counts their empty
     // entries with the others.
@@ -257,6 +261,7 @@ bool entController::Ignite(const char* name)
     entCitizenLink::Fill();
     entRuleLink::Fill();
     entFillSimulationQueries();
+    entFireLink::Fill();
     hooks.m_ResolveSnapAnchor = ResolveSnapAnchor;
     // Placement reaches the ground and the texts through services already here.
     entPosingHooks& posing = entGetPosingHooks();
@@ -352,6 +357,8 @@ void entController::EntControllerReset()
         m_Manager->Reset();
     if (m_ApproachRegistry != nullptr)
         m_ApproachRegistry->Reset();
+    if (m_HelicoModule != nullptr)
+        m_HelicoModule->Reset();
 }
 
 void entController::EntControllerLink()
@@ -370,6 +377,8 @@ void entController::EntControllerLink()
         m_Construction->Link();
     if (m_CityHallModule != nullptr)
         m_CityHallModule->m_bLinkSituation();
+    if (m_HelicoModule != nullptr)
+        m_HelicoModule->m_bLinkSituation();
 }
 
 bool entController::m_bLinkSituation()
@@ -381,8 +390,8 @@ bool entController::m_bLinkSituation()
 bool entController::m_bPostLinkSituation()
 {
     qkPROBASE_SCOPE("entController::m_bPostLinkSituation");
-    // Only the helicopter module takes part, which comes with the helicopters.
-    return true;
+    // Only the helicopter module takes part.
+    return m_HelicoModule == nullptr || m_HelicoModule->m_bPostLinkSituation();
 }
 
 bool entController::WriteSituationEntry(qkStreamIO& stream)
@@ -469,7 +478,8 @@ void entController::Shutdown()
 {
     for (wdModuleBase* module :
          {static_cast<wdModuleBase*>(m_CityHallModule), static_cast<wdModuleBase*>(m_ForestModule),
-          static_cast<wdModuleBase*>(m_ResourceModule), static_cast<wdModuleBase*>(m_PlayerActionModule)})
+          static_cast<wdModuleBase*>(m_ResourceModule), static_cast<wdModuleBase*>(m_PlayerActionModule),
+          static_cast<wdModuleBase*>(m_HelicoModule)})
         if (module != nullptr)
             module->Shutdown();
     proEntityHooks& hooks = proGetEntityHooks();
@@ -482,6 +492,7 @@ void entController::Shutdown()
     entCitizenLink::Empty();
     entRuleLink::Empty();
     entClearSimulationQueries();
+    entFireLink::Empty();
     hooks.m_ResolveSnapAnchor = nullptr;
     entGetPosingHooks().m_PickScreenPoint = nullptr;
     entGetPosingHooks().m_ProjectToScreen = nullptr;
@@ -504,6 +515,7 @@ void entController::DeleteObjects()
     drop(m_ForestModule);
     drop(m_ResourceModule);
     drop(m_PlayerActionModule);
+    drop(m_HelicoModule);
     drop(m_Manager);
     drop(m_Classes);
     drop(m_PosingItems);
