@@ -74,10 +74,10 @@ const P3f* simIncendieModule::GetWindArrow()
     return s_WindArrow;
 }
 
-int64_t simIncendieModule::Now()
+int64_t simIncendieModule::Now() const
 {
     const simCity* city = simCity::Get();
-    return city != nullptr ? city->GetStepClock() : 0;
+    return city != nullptr ? city->GetStepClock() : m_StepNow;
 }
 
 void simIncendieModule::EnsureHashPart()
@@ -309,6 +309,7 @@ void simIncendieModule::RemoveCollapsing(entBase* building)
 void simIncendieModule::Step(int64_t now)
 {
     EnsureHashPart();
+    m_StepNow = now;
     simFireHooks& hooks = simGetFireHooks();
     const cSimParameters* parameters = Parameters();
     if (now - m_LastStep > STEP_PERIOD)
@@ -363,6 +364,10 @@ void simIncendieModule::Step(int64_t now)
     {
         simFireEntity entity;
         hooks.m_DescribeEntity(building, entity);
+        // The ruin stands where the building stood before it sank.
+        const int32_t index = FindCollapsing(building);
+        if (index >= 0)
+            hooks.m_DrawAt(building, m_Collapses[size_t(index)].m_Position);
         RemoveCollapsing(building);
         hooks.m_HideGraphic(building);
         hooks.m_StopFire(building, false);

@@ -93,7 +93,8 @@ public:
     static const P3f* GetWindArrow();
 
 private:
-    static int64_t Now();
+    // The step clock's time: the city's, or without a city the time of the last step.
+    int64_t Now() const;
     void EnsureHashPart();
     void IgniteConflicts(const qkVector<entBase*>& list, const qkVector<simFireEntity>& entities);
     void IgniteRandom(const qkVector<entBase*>& list, qkVector<simFireEntity>& entities);
@@ -107,4 +108,5 @@ private:
     simPeriodCounter m_FireCounter{COUNTER_PERIODS};
     bool m_ShowWindDirection = false;
     simCity* m_HashedCity = nullptr;
+    int64_t m_StepNow = 0;
 };
