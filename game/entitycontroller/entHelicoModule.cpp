@@ -354,8 +354,9 @@ bool entHelicoModule::Serialize(qkStreamIO& stream)
     const uint32_t version = tag.GetVersion();
     if (version == 0 || version > VERSION)
     {
+        // Nothing of it is read; a header cut short is a damaged block.
         tag.CheckSectionTag();
-        return true;
+        return !(reading && stream.HasDataError());
     }
     simPeriodCounter police = m_PoliceInterventions;
     simPeriodCounter firemen = m_FiremenInterventions;

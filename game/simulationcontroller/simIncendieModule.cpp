@@ -416,8 +416,9 @@ bool simIncendieModule::Serialize(qkStreamIO& stream)
     const uint32_t version = tag.GetVersion();
     if (version > VERSION)
     {
+        // Nothing of it is read; a header cut short is a damaged block.
         tag.CheckSectionTag();
-        return true;
+        return !(reading && stream.HasDataError());
     }
     // A read goes into copies, applied only when the whole record was read.
     float factor = version >= 5 ? m_FireMapFactor : 1.0f;

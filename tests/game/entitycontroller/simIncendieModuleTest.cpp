@@ -14,8 +14,13 @@
 #include "simFireHooks.h"
 #include "simScoringModule.h"
 #include "vhKeptHooks.h"
+#include "vhTestPath.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <string>
 #include <vector>
@@ -282,4 +287,45 @@ TEST_F(simIncendieModuleTest, ARecordOfADeletedBuildingIsDroppedAtTheNextStepAnd
     EXPECT_EQ(read.GetCollapses()[0].m_Guid, guid);
     read.m_bLinkSituation();
     EXPECT_TRUE(read.GetCollapses().empty());
+}
+
+TEST_F(simIncendieModuleTest, RecordsOfVersionsFiveAndFourLoadAndAVersionFourOneSetsTheFactorToOne)
+{
+    const struct
+    {
+        const char* m_File;
+        float m_Factor;
+    } cases[] = {{"fire_v5.bin", 2.5f}, {"fire_v4.bin", 1.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_File);
+        std::ifstream file(std::filesystem::path(VH_FIXTURES_DIR) / "entity" / c.m_File, std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        ASSERT_FALSE(bytes.empty());
+        qkStreamBin in;
+        in.CreateCopy(bytes.data(), uint32_t(bytes.size()));
+        in.SetMode(qkSTREAM_MODE_READ);
+        simIncendieModule read(nullptr);
+        *read.GetFireMapFactor() = 7.0f;
+        ASSERT_TRUE(read.Serialize(in));
+        EXPECT_FLOAT_EQ(*read.GetFireMapFactor(), c.m_Factor);
+        EXPECT_EQ(read.GetFireCounter().GetTotal(), 3);
+        ASSERT_EQ(read.GetCollapses().size(), 1u);
+        EXPECT_EQ(read.GetCollapses()[0].m_Guid, 42u);
+        EXPECT_FLOAT_EQ(read.GetCollapses()[0].m_Position.y, 200.0f);
+        EXPECT_EQ(read.GetRandomSeed(), 1234u);
+        EXPECT_EQ(read.GetLastStep(), 6000);
+        EXPECT_EQ(read.GetAccumulator(), 700);
+        // Cut short anywhere, nothing is taken.
+        for (size_t cut = 1; cut < bytes.size(); cut += 7)
+        {
+            qkStreamBin part;
+            part.CreateCopy(bytes.data(), uint32_t(cut));
+            part.SetMode(qkSTREAM_MODE_READ);
+            simIncendieModule other(nullptr);
+            EXPECT_FALSE(other.Serialize(part)) << cut;
+            EXPECT_TRUE(other.GetCollapses().empty());
+            EXPECT_EQ(other.GetAccumulator(), 0);
+        }
+    }
 }
