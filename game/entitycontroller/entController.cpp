@@ -14,6 +14,7 @@
 #include "entFireLink.h"
 #include "entForestModule.h"
 #include "entGhostManager.h"
+#include "entHelicoHooks.h"
 #include "entHelicoModule.h"
 #include "entIdRegister.h"
 #include "entManager.h"
@@ -247,10 +248,11 @@ bool entController::Ignite(const char* name)
     m_HelicoModule = qkNEW(qkMEM_CAT_DEFAULT, entHelicoModule, this);
     m_HelicoModule->Ignite("");
 
-    // The particle nodes' and the simulation's tables are made now, so that the world counts their empty
+    // The particle nodes', the simulation's and the helicopters' tables are made now, so that the world counts their empty
     // entries with the others.
     entGetParticleHooks();
     entGetSimulationHooks();
+    entGetHelicoHooks();
     proEntityHooks& hooks = proGetEntityHooks();
     hooks.m_TakeLinkedParticle = TakeLinkedParticle;
     hooks.m_StartLinkedParticle = StartLinkedParticle;
