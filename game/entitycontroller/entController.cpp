@@ -248,8 +248,8 @@ bool entController::Ignite(const char* name)
     m_HelicoModule = qkNEW(qkMEM_CAT_DEFAULT, entHelicoModule, this);
     m_HelicoModule->Ignite("");
 
-    // The particle nodes', the simulation's and the helicopters' tables are made now, so that the world counts their empty
-    // entries with the others.
+    // The particle nodes', the simulation's and the helicopters' tables are made now, so that the world counts their
+    // empty entries with the others.
     entGetParticleHooks();
     entGetSimulationHooks();
     entGetHelicoHooks();
