@@ -6,6 +6,7 @@
 #include "qkSerializeTag.h"
 #include "qkStreamIO.h"
 #include "simCity.h"
+#include "simFireGrid.h"
 #include "simFireHooks.h"
 #include "simFunction.h"
 #include "simMapManagerModule.h"
@@ -222,10 +223,14 @@ void simIncendieModule::Spread(const qkVector<entBase*>& list, qkVector<simFireE
         if (entities[i].m_Burning)
             burning.push_back(i);
     simFireHooks& hooks = simGetFireHooks();
+    // The grid gives the neighbours of the whole list's scan, in its order.
+    simFireGrid grid;
+    if (!burning.empty())
+        grid.Build(entities, distance);
     qkVector<uint32_t> neighbours;
     for (uint32_t source : burning)
     {
-        FindNeighbours(entities, source, radiusSquared, neighbours);
+        grid.FindNeighbours(entities, source, radiusSquared, neighbours);
         const P3f from = entities[source].m_Position;
         for (uint32_t n : neighbours)
         {
@@ -258,11 +263,13 @@ void simIncendieModule::CoolDown()
     qkVector<simFireEntity> entities;
     Describe(list, entities);
     qkVector<uint32_t> neighbours;
+    simFireGrid grid;
+    grid.Build(entities, distance);
     for (uint32_t i = 0; i < entities.size(); ++i)
     {
         if (entities[i].m_Heat == 0 || entities[i].m_Burning)
             continue;
-        FindNeighbours(entities, i, distance * distance, neighbours);
+        grid.FindNeighbours(entities, i, distance * distance, neighbours);
         const bool nearFire =
             std::any_of(neighbours.begin(), neighbours.end(), [&](uint32_t n) { return entities[n].m_Burning; });
         if (!nearFire)
