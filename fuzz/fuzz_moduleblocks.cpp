@@ -15,6 +15,8 @@
 #include "entCityHallModule.h"
 #include "entForest.h"
 #include "entForestModule.h"
+#include "entHelicoInst.h"
+#include "entHelicoModule.h"
 #include "qkINI.h"
 #include "qkStreamBin.h"
 #include "simArbreTechnoModule.h"
@@ -25,6 +27,7 @@
 #include "simElectricityManager.h"
 #include "simFunction.h"
 #include "simGroupManager.h"
+#include "simIncendieModule.h"
 #include "simMapManagerModule.h"
 #include "simMediaReportManager.h"
 #include "simMediaReportRequest.h"
@@ -497,6 +500,52 @@ void FurnitureBlock(const uint8_t* data, size_t size)
     FUZZ_REQUIRE(WrittenBlock(*s_Manager) == first);
 }
 
+// The fire block: a read takes all or nothing, the collapse records point at no building until linking, and what
+// is written reads back to the same bytes.
+void FireBlock(const uint8_t* data, size_t size)
+{
+    qkStreamBin input;
+    if (!FuzzAttachInput(input, data, size, 1u << 16))
+        return;
+    simIncendieModule module(nullptr);
+    const bool read = module.Serialize(input);
+    FUZZ_REQUIRE(read || module.GetCollapses().empty());
+    FUZZ_REQUIRE(module.GetCollapses().size() <= size / 18);
+    for (const simIncendieModule::Collapse& record : module.GetCollapses())
+        FUZZ_REQUIRE(record.m_Building == nullptr);
+    FUZZ_REQUIRE(module.GetFireCounter().GetPeriods().size() == simIncendieModule::COUNTER_PERIODS);
+    const std::vector<uint8_t> first = WrittenBlock(module);
+    simIncendieModule again(nullptr);
+    ReadBlock(again, first);
+    FUZZ_REQUIRE(WrittenBlock(again) == first);
+}
+
+// The helicopters' block: instances and orders are made one at a time up to the end of the data, none has a home
+// before linking, a saved kind outside 0 to 5 reads as 6, and what is written reads back to the same bytes.
+void HelicoBlock(const uint8_t* data, size_t size)
+{
+    qkStreamBin input;
+    if (!FuzzAttachInput(input, data, size, 1u << 16))
+        return;
+    entHelicoModule module(nullptr);
+    const bool read = module.Serialize(input);
+    FUZZ_REQUIRE(read || module.GetInstances().empty());
+    for (const entHelicoInst* instance : module.GetInstances())
+    {
+        FUZZ_REQUIRE(instance->GetHome() == nullptr);
+        FUZZ_REQUIRE(instance->GetSavedKind() >= 0 && instance->GetSavedKind() <= entHelicoInst::KIND_NONE);
+        FUZZ_REQUIRE(instance->GetOrders().size() <= size / 8);
+    }
+    // A path read without keys is built again from its ends, so the bytes settle from the second writing on.
+    const std::vector<uint8_t> first = WrittenBlock(module);
+    entHelicoModule again(nullptr);
+    ReadBlock(again, first);
+    const std::vector<uint8_t> second = WrittenBlock(again);
+    entHelicoModule third(nullptr);
+    ReadBlock(third, second);
+    FUZZ_REQUIRE(WrittenBlock(third) == second);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -504,6 +553,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzSilenceReaderReports();
     if (size < 1 || size > (1u << 16))
         return 0;
+    // 0xE0 to 0xE7: the fire block; 0xE8 to 0xEF: the helicopters' block.
+    if (data[0] >= 0xE0 && data[0] < 0xF0)
+    {
+        if (data[0] < 0xE8)
+            FireBlock(data + 1, size - 1);
+        else
+            HelicoBlock(data + 1, size - 1);
+        return 0;
+    }
     if (data[0] >= 0xF0)
     {
         switch (data[0] % 4)

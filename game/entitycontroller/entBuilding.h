@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class entHelicoInst;
 template <class T> class qpPropertySet;
 
 // A building: it reaches the road network through its door, lays its ground carpet and its terrain marks,
@@ -90,6 +91,10 @@ public:
     uint64_t GetRuinTime() const { return m_RuinTime; }
     void SetRuinTime(uint64_t time) { m_RuinTime = time; }
 
+    // The building's helicopter (owned by the helicopter module), or null.
+    entHelicoInst* GetHelico() const { return m_HelicoLink; }
+    void SetHelico(entHelicoInst* helico) { m_HelicoLink = helico; }
+
     uint32_t GetPrototypeLevel() const;
     void AppendPrototypeName(qkString& out) const;
     bool IsPickeable() const { return m_Flags[2] != 0; }
@@ -118,7 +123,7 @@ private:
     uint32_t m_Counter1 = 0;
     uint32_t m_Counter2 = 0;
     uint8_t m_CounterFlag = 0;
-    void* m_HelicoLink = nullptr;
+    entHelicoInst* m_HelicoLink = nullptr;
     bool m_Burning = false;
     bool m_TrainingActive = false;
     int64_t m_FireStart = 0;

@@ -13,8 +13,11 @@
 #include "entCityHallModule.h"
 #include "entClassRegister.h"
 #include "entConstructionManager.h"
+#include "entFireLink.h"
 #include "entForestModule.h"
 #include "entGhostManager.h"
+#include "entHelicoHooks.h"
+#include "entHelicoModule.h"
 #include "entIdRegister.h"
 #include "entManager.h"
 #include "entParticleHooks.h"
@@ -244,11 +247,14 @@ bool entController::Ignite(const char* name)
     m_Construction = qkNEW(qkMEM_CAT_DEFAULT, entConstructionManager);
     m_CityHallModule = qkNEW(qkMEM_CAT_DEFAULT, entCityHallModule, this);
     m_CityHallModule->Ignite("");
+    m_HelicoModule = qkNEW(qkMEM_CAT_DEFAULT, entHelicoModule, this);
+    m_HelicoModule->Ignite("");
 
-    // The particle nodes' and the simulation's tables are made now, so that the world counts their empty
-    // entries with the others.
+    // The particle nodes', the simulation's and the helicopters' tables are made now, so that the world counts their
+    // empty entries with the others.
     entGetParticleHooks();
     entGetSimulationHooks();
+    entGetHelicoHooks();
     proEntityHooks& hooks = proGetEntityHooks();
     hooks.m_TakeLinkedParticle = TakeLinkedParticle;
     hooks.m_StartLinkedParticle = StartLinkedParticle;
@@ -261,6 +267,7 @@ bool entController::Ignite(const char* name)
     entRuleLink::Fill();
     entBrushLink::Fill();
     entFillSimulationQueries();
+    entFireLink::Fill();
     hooks.m_ResolveSnapAnchor = ResolveSnapAnchor;
     // Placement reaches the ground and the texts through services already here.
     entPosingHooks& posing = entGetPosingHooks();
@@ -356,6 +363,8 @@ void entController::EntControllerReset()
         m_Manager->Reset();
     if (m_ApproachRegistry != nullptr)
         m_ApproachRegistry->Reset();
+    if (m_HelicoModule != nullptr)
+        m_HelicoModule->Reset();
 }
 
 void entController::EntControllerLink()
@@ -374,6 +383,8 @@ void entController::EntControllerLink()
         m_Construction->Link();
     if (m_CityHallModule != nullptr)
         m_CityHallModule->m_bLinkSituation();
+    if (m_HelicoModule != nullptr)
+        m_HelicoModule->m_bLinkSituation();
 }
 
 bool entController::m_bLinkSituation()
@@ -385,8 +396,8 @@ bool entController::m_bLinkSituation()
 bool entController::m_bPostLinkSituation()
 {
     qkPROBASE_SCOPE("entController::m_bPostLinkSituation");
-    // Only the helicopter module takes part, which comes with the helicopters.
-    return true;
+    // Only the helicopter module takes part.
+    return m_HelicoModule == nullptr || m_HelicoModule->m_bPostLinkSituation();
 }
 
 bool entController::WriteSituationEntry(qkStreamIO& stream)
@@ -473,7 +484,8 @@ void entController::Shutdown()
 {
     for (wdModuleBase* module :
          {static_cast<wdModuleBase*>(m_CityHallModule), static_cast<wdModuleBase*>(m_ForestModule),
-          static_cast<wdModuleBase*>(m_ResourceModule), static_cast<wdModuleBase*>(m_PlayerActionModule)})
+          static_cast<wdModuleBase*>(m_ResourceModule), static_cast<wdModuleBase*>(m_PlayerActionModule),
+          static_cast<wdModuleBase*>(m_HelicoModule)})
         if (module != nullptr)
             module->Shutdown();
     proEntityHooks& hooks = proGetEntityHooks();
@@ -488,6 +500,7 @@ void entController::Shutdown()
     entRuleLink::Empty();
     entBrushLink::Empty();
     entClearSimulationQueries();
+    entFireLink::Empty();
     hooks.m_ResolveSnapAnchor = nullptr;
     entGetPosingHooks().m_PickScreenPoint = nullptr;
     entGetPosingHooks().m_ProjectToScreen = nullptr;
@@ -510,6 +523,7 @@ void entController::DeleteObjects()
     drop(m_ForestModule);
     drop(m_ResourceModule);
     drop(m_PlayerActionModule);
+    drop(m_HelicoModule);
     drop(m_Manager);
     drop(m_Classes);
     drop(m_PosingItems);

@@ -12,6 +12,7 @@ class entCityHallModule;
 class entClassRegister;
 class entConstructionManager;
 class entForestModule;
+class entHelicoModule;
 class entManager;
 class entPlayerActionModule;
 class appGameCommandsManager;
@@ -68,6 +69,7 @@ public:
     entResourceModule* GetResourceModule() const { return m_ResourceModule; }
     entPlayerActionModule* GetPlayerActionModule() const { return m_PlayerActionModule; }
     entCityHallModule* GetCityHallModule() const { return m_CityHallModule; }
+    entHelicoModule* GetHelicoModule() const { return m_HelicoModule; }
     entPosing* GetPosing() const { return m_Posing; }
 
 private:
@@ -77,6 +79,7 @@ private:
     entCityHallModule* m_CityHallModule = nullptr;
     entResourceModule* m_ResourceModule = nullptr;
     entPlayerActionModule* m_PlayerActionModule = nullptr;
+    entHelicoModule* m_HelicoModule = nullptr;
     entAnimationManager* m_AnimationManager = nullptr;
     entApproachRegistry* m_ApproachRegistry = nullptr;
 

@@ -3,9 +3,25 @@
 
 #include <cmath>
 
+entHelicoType::entHelicoType(int32_t kind) : m_Kind(kind)
+{
+    m_Mesh = MODEL;
+    m_Anim = ANIMATION;
+    m_TimeStay = 10.0f;
+    m_Speed = 5000.0f;
+    m_Range = 20000.0f;
+    m_Height = 1000.0f;
+    m_Offset = 0.0f;
+    for (int32_t culture = 0; culture < CULTURES; ++culture)
+    {
+        m_TVMesh[culture] = TELEVISION_MODELS[culture];
+        m_TVAnim[culture] = TELEVISION_ANIMATIONS[culture];
+    }
+}
+
 int64_t entHelicoType::GetWaitMilliseconds() const
 {
-    const double ms = static_cast<double>(m_WaitTime) * 1000.0;
+    const double ms = static_cast<double>(m_TimeStay) * 1000.0;
     return std::isfinite(ms) && ms > 0.0 && ms < 9.0e15 ? static_cast<int64_t>(ms) : 0;
 }
 

@@ -2,9 +2,11 @@
 #include "entManager.h"
 
 #include "entBase.h"
+#include "entBuilding.h"
 #include "entClassRegister.h"
 #include "entConstructionManager.h"
 #include "entGhostManager.h"
+#include "entHelicoModule.h"
 #include "entIdRegister.h"
 #include "entInterfaceHooks.h"
 #include "entSimulationHooks.h"
@@ -18,6 +20,7 @@
 #include "qkReportError.h"
 #include "qkStreamIO.h"
 #include "sgNode.h"
+#include "simIncendieModule.h"
 #include "wdEntityHooks.h"
 #include "wdGameModeHooks.h"
 #include "wdMessageCodes.h"
@@ -284,8 +287,26 @@ void entManager::UnregisterOutside(entBase* entity)
     entity->Unregister();
     sim.m_GroupRemoveEntity(entity);
     sim.m_RecountTownServices();
+    // The fires forget its collapse, the helicopters their orders aimed at it.
+    if (simIncendieModule* fires = simIncendieModule::Get())
+        fires->RemoveCollapsing(entity);
+    entHelicoModule* helicopters = entHelicoModule::Get();
+    if (helicopters != nullptr)
+        helicopters->ForgetTarget(entity);
     if (entity->IsInWorld())
         sim.m_UnregisterTownServices(entity);
+    if (entity->IsKindOf(entCLASS_BUILDING))
+    {
+        entBuilding* building = static_cast<entBuilding*>(entity);
+        if (building->IsBurning())
+            building->StopFire(true);
+        if (entHelicoInst* helico = building->GetHelico())
+        {
+            building->SetHelico(nullptr);
+            if (helicopters != nullptr)
+                helicopters->RemoveHelico(helico);
+        }
+    }
     m_IdRegister->UnregisterEntity(entity);
 }
 

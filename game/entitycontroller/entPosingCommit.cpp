@@ -1,4 +1,5 @@
 // entPosingCommit: the placement command's execution, placing an entity, the housing block and the cost.
+#include "entHelicoModule.h"
 #include "entPosing.h"
 
 #include "appGameCommandsManager.h"
@@ -117,6 +118,19 @@ entBase* entPosing::ExecPlacementCommand(const entPosingCommand& command)
         hooks.m_AttachCarpet(carpet, entity);
     }
     entity->InsertInWorld();
+    // A building that houses a helicopter gets it from the helicopter module.
+    if (entHelicoModule* helicopters = entHelicoModule::Get(); helicopters != nullptr && entity->IsInWorld())
+        if (entBuilding* building = dynamic_cast<entBuilding*>(entity))
+        {
+            const int32_t kind = prototype->m_IsHelicoPoliceBuilding    ? 0
+                                 : prototype->m_IsHelicoSwatBuilding    ? 1
+                                 : prototype->m_IsHelicoMediaBuilding   ? 4
+                                 : prototype->m_IsHelicoFireMenBuilding ? 2
+                                 : prototype->m_HasZeppelin             ? 5
+                                                                        : -1;
+            if (kind >= 0)
+                building->SetHelico(helicopters->AddHelico(kind, building));
+        }
 
     const float box[6] = {-0.5f * prototype->m_GabaritWidth, -0.5f * prototype->m_GabaritHeight, 0.0f,
                           0.5f * prototype->m_GabaritWidth,  0.5f * prototype->m_GabaritHeight,  0.0f};

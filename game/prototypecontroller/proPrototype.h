@@ -340,6 +340,9 @@ public:
     int32_t m_FireRisk = 50;
     int32_t m_PropagationFireThreshold = 20;
     bool m_IsRuin = false;
+    // The fire-exempt byte: such a building never catches a new fire. Not part of the design files or the
+    // cache; set by code that needs a building kept from the fires.
+    bool m_FireExempt = false;
     float m_IncomeMaxByDemography = 0.0f;
     qkString m_AdditionalLocInfo;
 

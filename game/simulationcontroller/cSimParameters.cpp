@@ -373,16 +373,19 @@ template <int32_t Kind, int32_t Field> qkString cSimParameters::GetHelicoText() 
 {
     if (s_Helico == nullptr)
         return qkString();
-    const simHelicoSettings& record = s_Helico->m_Kinds[Kind];
-    return Field == 0 ? record.m_Mesh : record.m_Anim;
+    const simHelicoSettings* record = s_Helico->m_Kinds[Kind];
+    if (record == nullptr)
+        return qkString();
+    return Field == 0 ? record->m_Mesh : record->m_Anim;
 }
 
 template <int32_t Kind, int32_t Field> void cSimParameters::SetHelicoText(qkString text)
 {
     if (s_Helico == nullptr)
         return;
-    simHelicoSettings& record = s_Helico->m_Kinds[Kind];
-    (Field == 0 ? record.m_Mesh : record.m_Anim) = text;
+    simHelicoSettings* record = s_Helico->m_Kinds[Kind];
+    if (record != nullptr)
+        (Field == 0 ? record->m_Mesh : record->m_Anim) = text;
 }
 
 namespace {
@@ -397,26 +400,27 @@ float* HelicoNumber(simHelicoSettings& record, int32_t field)
 
 template <int32_t Kind, int32_t Field> float cSimParameters::GetHelicoNumber() const
 {
-    return s_Helico != nullptr ? *HelicoNumber(s_Helico->m_Kinds[Kind], Field) : 0.0f;
+    return s_Helico != nullptr && s_Helico->m_Kinds[Kind] != nullptr ? *HelicoNumber(*s_Helico->m_Kinds[Kind], Field)
+                                                                     : 0.0f;
 }
 
 template <int32_t Kind, int32_t Field> void cSimParameters::SetHelicoNumber(float value)
 {
-    if (s_Helico != nullptr)
-        *HelicoNumber(s_Helico->m_Kinds[Kind], Field) = value;
+    if (s_Helico != nullptr && s_Helico->m_Kinds[Kind] != nullptr)
+        *HelicoNumber(*s_Helico->m_Kinds[Kind], Field) = value;
 }
 
 template <int32_t Culture, int32_t Field> qkString cSimParameters::GetTVText() const
 {
-    if (s_Helico == nullptr)
-        return qkString();
-    return Field == 0 ? s_Helico->m_TVMesh[Culture] : s_Helico->m_TVAnim[Culture];
+    const qkString* texts = s_Helico != nullptr ? (Field == 0 ? s_Helico->m_TVMesh : s_Helico->m_TVAnim) : nullptr;
+    return texts != nullptr ? texts[Culture] : qkString();
 }
 
 template <int32_t Culture, int32_t Field> void cSimParameters::SetTVText(qkString text)
 {
-    if (s_Helico != nullptr)
-        (Field == 0 ? s_Helico->m_TVMesh[Culture] : s_Helico->m_TVAnim[Culture]) = text;
+    qkString* texts = s_Helico != nullptr ? (Field == 0 ? s_Helico->m_TVMesh : s_Helico->m_TVAnim) : nullptr;
+    if (texts != nullptr)
+        texts[Culture] = text;
 }
 
 qkString cSimParameters::GetTitleKey() const

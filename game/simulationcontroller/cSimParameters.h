@@ -6,6 +6,7 @@
 #include "qkVector.h"
 #include "qpIteratorMaster.h"
 #include "simCityLandscapeParam.h"
+#include "simHelicoTable.h"
 
 #include <cstdint>
 
@@ -185,29 +186,6 @@ struct cSimNoDefault
     X(float, DistanceOfAttack, "GangLord/DistanceOfAttack", cSimNoDefault{}, nullptr)                                  \
     G(Text)                                                                                                            \
     G(FireMap)
-
-// The settings of one kind of flying vehicle, kept by the helicopter module: model, animation, time on site,
-// speed, range, flight height and offset.
-struct simHelicoSettings
-{
-    qkString m_Mesh;
-    qkString m_Anim;
-    float m_TimeStay = 0.0f;
-    float m_Speed = 0.0f;
-    float m_Range = 0.0f;
-    float m_Height = 0.0f;
-    float m_Offset = 0.0f;
-};
-
-// What the helicopter module publishes for the parameters: one record per kind (0 police, 1 special police, 2 fire
-// brigade, 3 unused, 4 television, 5 airship) and the television's model and animation per culture.
-struct simHelicoTable
-{
-    static constexpr int32_t KIND_COUNT = 6;
-    simHelicoSettings m_Kinds[KIND_COUNT];
-    qkString m_TVMesh[6];
-    qkString m_TVAnim[6];
-};
 
 // The tuning constants of the city simulation: some three hundred values under slash-separated paths, which
 // city.xml, the editor's parameter dialog and the scripts read and write through the property table. The city

@@ -26,6 +26,7 @@
 #include "simEventTable.h"
 #include "simFunction.h"
 #include "simGroupManager.h"
+#include "simIncendieModule.h"
 #include "simMapManagerModule.h"
 #include "simObjectifManager.h"
 #include "simPlayer.h"
@@ -630,6 +631,11 @@ void simCity::Step(int64_t elapsed)
     m_RememberedDay = day;
     simGetCityHooks().m_StepRoads();
     simGetCityHooks().m_StepGroundCarpets(float(elapsed) * 0.001f);
+    // The helicopters and the fires: dispatch, flights and their effects, the two-second fire step, collapses and
+    // ruins, all on the step clock.
+    simGetCityHooks().m_StepHelicopters(m_StepClock);
+    if (simIncendieModule* fires = simIncendieModule::Get())
+        fires->Step(m_StepClock);
     qkSetCurrentRandom(previous);
 }
 

@@ -63,6 +63,8 @@ struct simCityHooks
     // The road network: the state work of the changed roads (terrain cuts, crossroads, district culture,
     // traffic data, furniture), once per step after its commands.
     qkHook<void()> m_StepRoads{TABLE, "StepRoads"};
+    // The helicopters: dispatch, orders, flights and their effects at the step clock's time now, once per step.
+    qkHook<void(int64_t now)> m_StepHelicopters{TABLE, "StepHelicopters"};
 };
 
 // The program's one table; made on its first use.

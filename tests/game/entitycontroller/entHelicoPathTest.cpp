@@ -345,9 +345,11 @@ TEST(entHelicoType, TheSettingsOfAKindGiveWaitsAndFlightTimes)
     entHelicoType type(3);
     EXPECT_EQ(type.GetKind(), 3);
     EXPECT_EQ(type.GetWaitMilliseconds(), 10000);
-    EXPECT_FLOAT_EQ(type.m_ThirdValue, 20000.0f);
-    EXPECT_FLOAT_EQ(type.m_HeightOffset, 1000.0f);
-    EXPECT_FLOAT_EQ(type.m_ApproachDistance, 0.0f);
+    EXPECT_FLOAT_EQ(type.m_Range, 20000.0f);
+    EXPECT_FLOAT_EQ(type.m_Height, 1000.0f);
+    EXPECT_FLOAT_EQ(type.m_Offset, 0.0f);
+    EXPECT_STREQ(type.m_Mesh.c_str(), "helico01.sg");
+    EXPECT_STREQ(type.m_TVAnim[0].c_str(), "Veh_Helico_TV_Sui.anim");
     EXPECT_STREQ(entHelicoType::TELEVISION_MODELS[5], "Veh_Helico_TV_Bob.sg");
     const struct
     {

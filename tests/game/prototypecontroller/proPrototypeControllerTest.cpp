@@ -676,9 +676,10 @@ TEST_F(proController, TheSampleDesignSetGivesATableOfItsFortyOneDesigns)
                             "carpet_paving city_hall deco_car_blue deco_car_red deco_car_wreck deco_plant_pot "
                             "fire_station fishing_ground fishing_hut fringe_entertainment0 fringe_industry0 "
                             "ground_track house0 house1 house2 hunting_ground hunting_hut lowlife_entertainment0 "
-                            "lowlife_industry0 lowlife_plant_weed mangrove metro_station preppy_entertainment0 "
-                            "preppy_industry0 school_bobos school_suits snapanchor suits_entertainment0 "
-                            "suits_industry0 taxi_station villa");
+                            "lowlife_industry0 lowlife_plant_weed mangrove metro_station police_station "
+                            "preppy_entertainment0 preppy_industry0 ruine0 ruine1 ruine2 ruine3 school_bobos "
+                            "school_suits snapanchor suits_entertainment0 suits_industry0 swat_station "
+                            "taxi_station tv_station villa");
     ExpectIndicesArePositions();
     EXPECT_EQ(m_Controller.FindPrototype("deco_bench"), nullptr);
     // The trees and the resources go to the tree manager.

@@ -182,6 +182,35 @@ void TrainingWorkplace(proPrototype& p, const char* culture, const char* name)
     p.m_TrainingBuildingNbStudents = 20;
 }
 
+// A building that houses a helicopter of the kind the flag names.
+void HelicopterBase(proPrototype& p, const char* name, bool proPrototype::*flag)
+{
+    p.SetName(qkString(name));
+    p.SetEntityClassName(qkString("entBuilding"));
+    p.*flag = true;
+    p.m_MeshState[0] = (std::string(name) + ".sg").c_str();
+    p.m_Icon = (std::string("menu_") + name + ".tga").c_str();
+    p.m_ConstructionCost = 8000.0f;
+    p.m_ConstructionDuration = 30.0f;
+    p.m_DestructionDuration = 10.0f;
+    p.m_FireRisk = 5;
+}
+
+// The ruin of a burnt-out building of about that footprint width.
+void Ruin(proPrototype& p, int32_t index, float width)
+{
+    const std::string name = "ruine" + std::to_string(index);
+    p.SetName(qkString(name.c_str()));
+    p.SetEntityClassName(qkString("entBuilding"));
+    p.m_IsRuin = true;
+    p.m_MeshState[0] = (name + ".sg").c_str();
+    p.m_GabaritWidth = width;
+    p.m_GabaritHeight = width;
+    p.m_ConstructionDuration = 0.0f;
+    p.m_DestructionDuration = 0.0f;
+    p.m_FireRisk = 0;
+}
+
 const std::vector<SampleDesign>& SampleDesigns()
 {
     static const std::vector<SampleDesign> designs = {
@@ -286,6 +315,18 @@ const std::vector<SampleDesign>& SampleDesigns()
              p.m_ConstructionDuration = 15.0f;
              p.m_DestructionDuration = 5.0f;
          }},
+        // The helicopters' bases (the fire station houses the firemen) and the ruins of burnt-out buildings, by
+        // footprint width.
+        {"Building/Municipal/police_station.xml",
+         [](proPrototype& p) { HelicopterBase(p, "police_station", &proPrototype::m_IsHelicoPoliceBuilding); }},
+        {"Building/Municipal/swat_station.xml",
+         [](proPrototype& p) { HelicopterBase(p, "swat_station", &proPrototype::m_IsHelicoSwatBuilding); }},
+        {"Building/Municipal/tv_station.xml",
+         [](proPrototype& p) { HelicopterBase(p, "tv_station", &proPrototype::m_IsHelicoMediaBuilding); }},
+        {"Building/Ruin/ruine0.xml", [](proPrototype& p) { Ruin(p, 0, 1000.0f); }},
+        {"Building/Ruin/ruine1.xml", [](proPrototype& p) { Ruin(p, 1, 2000.0f); }},
+        {"Building/Ruin/ruine2.xml", [](proPrototype& p) { Ruin(p, 2, 4000.0f); }},
+        {"Building/Ruin/ruine3.xml", [](proPrototype& p) { Ruin(p, 3, 6000.0f); }},
         {"Tree/birch.xml",
          [](proPrototype& p) {
              p.SetName(qkString("birch"));

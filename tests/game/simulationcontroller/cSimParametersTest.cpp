@@ -187,15 +187,22 @@ TEST_F(cSimParametersTest, TheAccessorProperties)
     EXPECT_TRUE(Store(parameters, "Helico/HelicoSwatSpeed", "300"));
     EXPECT_FLOAT_EQ(parameters.GetFloat("Helico/HelicoSwatSpeed", 0.0f), 0.0f);
     EXPECT_EQ(Text(parameters, "Zeppelin/ZeppelinMesh"), "");
+    simHelicoSettings kinds[simHelicoTable::KIND_COUNT];
+    qkString tvMeshes[simHelicoTable::CULTURE_COUNT];
+    qkString tvAnims[simHelicoTable::CULTURE_COUNT];
     simHelicoTable helicopters;
+    for (int32_t kind = 0; kind < simHelicoTable::KIND_COUNT; ++kind)
+        helicopters.m_Kinds[kind] = &kinds[kind];
+    helicopters.m_TVMesh = tvMeshes;
+    helicopters.m_TVAnim = tvAnims;
     cSimParameters::SetHelicoTable(&helicopters);
     EXPECT_TRUE(Store(parameters, "Helico/HelicoSwatSpeed", "300"));
     EXPECT_TRUE(Store(parameters, "Helico/HelicoTVMesh_LOWLIFE", "tv.msh"));
     EXPECT_TRUE(Store(parameters, "Zeppelin/ZeppelinRange", "9"));
     cSimParameters::SetHelicoTable(nullptr);
-    EXPECT_FLOAT_EQ(helicopters.m_Kinds[1].m_Speed, 300.0f);
-    EXPECT_STREQ(helicopters.m_TVMesh[3].c_str(), "tv.msh");
-    EXPECT_FLOAT_EQ(helicopters.m_Kinds[5].m_Range, 9.0f);
+    EXPECT_FLOAT_EQ(kinds[1].m_Speed, 300.0f);
+    EXPECT_STREQ(tvMeshes[3].c_str(), "tv.msh");
+    EXPECT_FLOAT_EQ(kinds[5].m_Range, 9.0f);
 
     EXPECT_TRUE(Store(parameters, "TEXT/TitleLocalizationKey", "KEY_A"));
     {

@@ -197,8 +197,6 @@ const struct
     {"entSimulationHooks.GetCultureRelation", "simulation"},
     {"entSimulationHooks.RequestMediaReport", "simulation"},
     {"entSimulationHooks.GetPreferredCultureForNewBuilding", "simulation"},
-    {"entSimulationHooks.HasMediaHelicoOver", "simulation"},
-    {"entSimulationHooks.RecallHelicosFrom", "simulation"},
     {"entParticleHooks.CreateSystem", "scene graph"},
     {"entParticleHooks.CreateForce", "scene graph"},
     {"entParticleHooks.AddForce", "scene graph"},
@@ -228,7 +226,6 @@ const struct
     {"simCitizenHooks.GetActivityComponent", "entities"},
     {"simCitizenHooks.GetJobComponent", "entities"},
     {"simCitizenHooks.GetLocalNetworkPlayer", "network"},
-    {"simCitizenHooks.HasMediaHelicoOver", "helicopters"},
     {"simCitizenHooks.IsBookmarked", "bookmarks"},
     {"simCitizenHooks.MarkUtilityBalance", "scoring"},
     {"simCitizenHooks.RefreshAppearance", "entities"},
@@ -284,7 +281,6 @@ const struct
     {"entInterfaceHooks.SetFireIntensity", "fire particles"},
     {"entInterfaceHooks.GiveBackFireEmitter", "fire particles"},
     {"entInterfaceHooks.SetBurntMaterials", "fire particles"},
-    {"entInterfaceHooks.CoolDown", "simulation"},
     {"entInterfaceHooks.OnFireStarted", "simulation"},
     {"entInterfaceHooks.MarkTerrain", "terrain"},
     {"scaCarpetHooks.GetEntityValue", "entities"},
@@ -303,6 +299,13 @@ const struct
     {"tcTerrainShaderHooks.GetWaterParameters", "environment"},
     {"tcTerrainShaderHooks.GetDetailLevel", "general"},
     {"tcTerrainShaderHooks.GetRealTime", "general"},
+    {"simFireHooks.GetWind", "environment: weather"},
+    {"entHelicoHooks.CanPlayStreetScene", "saynetes: building manager"},
+    {"entHelicoHooks.StartPoliceScene", "saynetes: building manager"},
+    {"entHelicoHooks.StartNamedScene", "saynetes: building manager"},
+    {"entHelicoHooks.StopStreetScene", "saynetes: building manager"},
+    {"entHelicoHooks.FindNearestGangLord", "gang lords"},
+    {"entHelicoHooks.RecordGangLordIntervention", "gang lords"},
 };
 
 using WorlddemoHooks = WorlddemoTest;
