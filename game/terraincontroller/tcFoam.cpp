@@ -27,6 +27,7 @@
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -183,6 +184,15 @@ void tcFoam::Rebuild()
     m_Vertices.clear();
     FindCells();
     FindCrossings();
+    BuildFromCells(std::move(m_Cells));
+}
+
+void tcFoam::BuildFromCells(std::vector<Cell> cells)
+{
+    m_Cells = std::move(cells);
+    m_Points.clear();
+    m_Segments.clear();
+    m_Vertices.clear();
     LinkPoints();
     Offset();
     MakeSegments();
@@ -311,8 +321,10 @@ void tcFoam::LinkPoints()
             const auto found = byPair.find(KeyOf(chosen->m_P, chosen->m_L));
             if (found == byPair.end())
                 continue;
+            // A cell whose only slot left is the point's own (slot 0 taken for want of another) gives it none:
+            // a point is never its own neighbour.
             const int32_t n = int32_t(found->second);
-            if (point.m_Neighbours[0] == n || point.m_Neighbours[1] == n)
+            if (n == int32_t(i) || point.m_Neighbours[0] == n || point.m_Neighbours[1] == n)
                 continue;
             point.m_Neighbours[point.m_Neighbours[0] < 0 ? 0 : 1] = n;
         }
@@ -357,13 +369,20 @@ void tcFoam::Offset()
         for (Point& x : m_Points)
             x.m_O = x.m_Next;
     }
-    for (Point& x : m_Points)
+    // The moves are measured on the shore points as they were before any moved, so that two close points side
+    // by side each go to their own neighbours' midpoint whatever their order in the list.
+    std::vector<P3f> shore;
+    shore.reserve(m_Points.size());
+    for (const Point& x : m_Points)
+        shore.push_back(x.m_P);
+    for (size_t i = 0; i < m_Points.size(); ++i)
     {
+        Point& x = m_Points[i];
         if (x.NeighbourCount() < 2)
             continue;
-        const P3f& p0 = m_Points[size_t(x.m_Neighbours[0])].m_P;
-        const P3f& p1 = m_Points[size_t(x.m_Neighbours[1])].m_P;
-        if (Distance(p0, x.m_P) < 200.0f || Distance(p1, x.m_P) < 200.0f)
+        const P3f& p0 = shore[size_t(x.m_Neighbours[0])];
+        const P3f& p1 = shore[size_t(x.m_Neighbours[1])];
+        if (Distance(p0, shore[i]) < 200.0f || Distance(p1, shore[i]) < 200.0f)
             x.m_P = scaled(plus(p0, p1), 0.5f);
     }
 }

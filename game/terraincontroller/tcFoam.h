@@ -65,6 +65,9 @@ public:
 
     // The full build from the terrain's ground and water height.
     void Rebuild();
+    // The build's later steps (shore points, neighbours, offsets, segments, mesh) over shoreline cells whose
+    // crossings are known; Rebuild runs them once it has found its cells.
+    void BuildFromCells(std::vector<Cell> cells);
     void Draw();
     // Saves or loads the mesh; true.
     bool Serialize(qkStreamIO& stream);
