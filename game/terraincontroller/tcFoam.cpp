@@ -10,6 +10,7 @@
 #include "qgTextureCtrl.h"
 #include "qgTextureDx.h"
 #include "qgVBCtrl.h"
+#include "qgVBDeclaration.h"
 #include "qgVBDx.h"
 #include "qkBoost.h"
 #include "qkClock.h"
@@ -23,6 +24,7 @@
 #include "tcTerrainController.h"
 #include "wdSituation.h"
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -495,6 +497,29 @@ void tcFoam::Draw()
     device.SetRenderState(s_Ambient, ambient);
 }
 
+bool tcFoam::SkipMesh(qkStreamIO& stream)
+{
+    // The vertex-buffer block: tag, version, vertex mask, the declaration, usage, count, primitive type and
+    // stream, then count vertices of the mask's size (or of the declaration's stream).
+    uint32_t header[3] = {};
+    qgVBDeclaration declaration;
+    uint32_t fields[4] = {};
+    if (stream.Read(header, 4, 3) != 3 || !declaration.Serialize(stream) || stream.Read(fields, 4, 4) != 4)
+    {
+        qkREPORT(qkERR_CORRUPT_DATA, "[tcFoam] the foam mesh ends before its vertices");
+        return false;
+    }
+    const uint32_t stride = header[2] != 0 ? qgVBDx::GetVertexSize(header[2]) : declaration.GetStreamSize(fields[3]);
+    const uint64_t bytes = uint64_t(stride) * fields[1];
+    if (bytes > stream.GetRemaining() || bytes > uint64_t(INT32_MAX) || stream.Seek(int32_t(bytes), qkSEEK_CUR) != 0)
+    {
+        qkREPORT(qkERR_CORRUPT_DATA, "[tcFoam] the foam mesh of %u vertices does not fit its bytes", fields[1]);
+        return false;
+    }
+    ReleaseMesh();
+    return true;
+}
+
 bool tcFoam::Serialize(qkStreamIO& stream)
 {
     const bool reading = stream.GetMode() == qkSTREAM_MODE_READ || stream.GetMode() == qkSTREAM_MODE_3;
@@ -515,6 +540,9 @@ bool tcFoam::Serialize(qkStreamIO& stream)
     if (none == 0)
     {
         qgEngineDx* engine = qgEngineDx::Get();
+        // A program without an engine (a tool, the headless simulation) reads past the mesh and keeps none.
+        if (engine == nullptr && reading)
+            return SkipMesh(stream);
         boost::shared_ptr<qgVBDx> mesh = m_Mesh.Get();
         if (engine == nullptr || !engine->GetVBCtrl().SerializeVB(mesh, stream))
         {

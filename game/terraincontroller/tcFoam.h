@@ -69,7 +69,8 @@ public:
     // crossings are known; Rebuild runs them once it has found its cells.
     void BuildFromCells(std::vector<Cell> cells);
     void Draw();
-    // Saves or loads the mesh; true.
+    // Saves or loads the mesh; true, or false with a report when the block is damaged. Without an engine a
+    // saved mesh is read past and none is kept.
     bool Serialize(qkStreamIO& stream);
 
     const std::vector<Cell>& GetCells() const { return m_Cells; }
@@ -89,6 +90,8 @@ private:
     void MakeSegments();
     void MakeMesh();
     void ReleaseMesh();
+    // Reads past a saved mesh, for a program without an engine.
+    bool SkipMesh(qkStreamIO& stream);
 
     qkSharedSlot<qgVBDx> m_Mesh;
     qkSharedSlot<qgTextureDx> m_Texture;

@@ -391,3 +391,50 @@ TEST_F(tcFoamDrawTest, TheWaterBlockWithFoamSavesLoadsAndSavesTheSameBytes)
     ASSERT_EQ(second.GetLength(), first.GetLength());
     EXPECT_EQ(std::memcmp(first.GetBuffer(), second.GetBuffer(), first.GetLength()), 0);
 }
+
+// A program without an engine (a tool, the headless simulation) loads a situation with a saved mesh: the mesh is
+// read past, none is kept, and what follows the block is read where it lies; a mesh cut short is still refused.
+TEST_F(tcFoamTest, WithoutAnEngineASavedMeshIsReadPast)
+{
+    Map(64, 64, [](uint32_t c, uint32_t) { return c < 20; });
+    std::vector<uint8_t> saved;
+    {
+        qgEngineDx* engine = qgEngineDx::Create();
+        engine->UseNullMachine(pfDefaultNullMachine());
+        ASSERT_TRUE(engine->InitDirect3D() && engine->Begin3D(nullptr));
+        {
+            tcFoam foam;
+            qkStreamBin stream;
+            stream.SetMode(qkSTREAM_MODE_WRITE);
+            ASSERT_TRUE(foam.Serialize(stream));
+            ASSERT_NE(foam.GetMesh(), nullptr);
+            saved.assign(stream.GetBuffer(), stream.GetBuffer() + stream.GetLength());
+        }
+        engine->End3D();
+        qgEngineDx::Destroy();
+    }
+    ASSERT_EQ(qgEngineDx::Get(), nullptr);
+    saved.push_back(0x5A);
+    const struct
+    {
+        size_t m_Size;
+        bool m_Read;
+    } cases[] = {{saved.size(), true}, {saved.size() - 2, false}, {40, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Size);
+        tcFoam foam;
+        qkStreamBin stream;
+        stream.CreateCopy(saved.data(), uint32_t(c.m_Size));
+        stream.SetMode(qkSTREAM_MODE_READ);
+        stream.Seek(0, 0);
+        EXPECT_EQ(foam.Serialize(stream), c.m_Read);
+        EXPECT_EQ(foam.GetMesh(), nullptr);
+        if (c.m_Read)
+        {
+            uint8_t next = 0;
+            ASSERT_EQ(stream.Read(&next, 1, 1), 1u);
+            EXPECT_EQ(next, 0x5A) << "the byte after the block";
+        }
+    }
+}
