@@ -490,6 +490,8 @@ void tcFoam::Draw()
     dev.AddLight(m_Light, true);
     const uint32_t ambient = device.GetRenderState(s_Ambient);
     device.SetRenderState(s_Ambient, 0x40404040u);
+    // The strip is of a vertex format: a declaration a draw before left set would be read in its place.
+    device.SetVertexDeclaration(nullptr);
     mesh->Activate(0);
     m_Pass->RenderPass(0);
     mesh->Draw(0, mesh->GetVertexCount() / 3);

@@ -208,32 +208,6 @@ TEST_F(tcWaterGLTest, TheCoastAtHighAndLowWaterQualityWithItsFoamAndTheBorderFro
     pfRenderDevice& device = m_Engine->GetDevice();
     const float middle = m_SizeY * 0.5f;
 
-    // The border from the south: the skirt's band from far below the base up to the ground on land and up to
-    // the water over the sea, in the border colour.
-    TerrainBorderModule* border = m_Terrain->GetBorderModule();
-    ASSERT_NE(border, nullptr);
-    border->Rebuild();
-    const float land = m_Terrain->GetHeight(2000.0f, 1.0f);
-    const float bottom = m_Terrain->GetBaseHeight() - TerrainBorderModule::DEPTH_BELOW_BASE;
-    m_Low = bottom - 2000.0f;
-    m_High = land + 2000.0f;
-    FromTheSouth();
-    device.BeginScene();
-    Clear();
-    wdGetTerrainHooks().m_RenderTerrainBorder();
-    device.EndScene();
-    ReadBack();
-    auto up = [this](float z) { return (z - m_Low) / (m_High - m_Low); };
-    const uint32_t colour32 = 0xCC6633;
-    const float westX = 2000.0f / m_SizeX, eastX = (m_SizeX - 3000.0f) / m_SizeX;
-    EXPECT_TRUE(Near(At(westX, up(0.5f * (bottom + land))), colour32, 2)) << "the band under the land";
-    EXPECT_TRUE(Near(At(eastX, up(0.5f * (bottom + water))), colour32, 2)) << "the band under the sea";
-    EXPECT_TRUE(Near(At(westX, up(land - 300.0f)), colour32, 2)) << "up to the ground";
-    EXPECT_TRUE(Near(At(eastX, up(water - 300.0f)), colour32, 2)) << "up to the water";
-    EXPECT_EQ(At(eastX, up(0.5f * (water + land))), 0u) << "over the sea the band stops at the water";
-    EXPECT_EQ(At(westX, up(land + 1000.0f)), 0u);
-    EXPECT_EQ(At(westX, up(bottom - 1000.0f)), 0u) << "nothing below the skirt";
-
     // High water quality: the reflecting surface over the sea, the mirrored scene (the reflection target as
     // its clear colour left it) laid over the water colour, then the foam along the shore. The GL device offers
     // no half-float texture, so the module keeps to the plane there: the surface is placed and drawn here as the
@@ -267,6 +241,10 @@ TEST_F(tcWaterGLTest, TheCoastAtHighAndLowWaterQualityWithItsFoamAndTheBorderFro
     }
     EXPECT_TRUE(Near(AtWorld(m_SizeX - 3000.0f, middle), sea, 3)) << "the open sea";
     EXPECT_TRUE(Near(AtWorld(m_Shore + 1600.0f, middle), sea, 3)) << "past the foam";
+    const uint32_t foam = AtWorld(m_Shore + 100.0f, middle);
+    EXPECT_GT(Sum(foam), Sum(sea) + 60) << std::hex << foam << " against " << sea << ": the foam adds to the sea";
+    EXPECT_GT(Sum(foam), Sum(AtWorld(m_Shore + 600.0f, middle)) + 20) << "and fades out to sea";
+    EXPECT_GE(Channel(foam, 0), Channel(sea, 0)) << "added, never darker";
 
     // Below high quality: the plane with the wave map made every frame, the plain water colour bent by the
     // waves and laid over the floor at the effect's alpha; the sky is none, so each channel lies between 0.4 and
@@ -292,6 +270,35 @@ TEST_F(tcWaterGLTest, TheCoastAtHighAndLowWaterQualityWithItsFoamAndTheBorderFro
             }
         }
     EXPECT_GT(Sum(AtWorld(m_Shore + 100.0f, middle)), Sum(AtWorld(m_Shore + 1600.0f, middle)) + 30);
+
+    // The border from the south: the skirt's band from far below the base up to the ground on land and up to
+    // the water over the sea, in the border colour.
+    TerrainBorderModule* border = m_Terrain->GetBorderModule();
+    ASSERT_NE(border, nullptr);
+    border->Rebuild();
+    const float land = m_Terrain->GetHeight(2000.0f, 1.0f);
+    const float bottom = m_Terrain->GetBaseHeight() - TerrainBorderModule::DEPTH_BELOW_BASE;
+    m_Low = bottom - 2000.0f;
+    m_High = land + 2000.0f;
+    // As the world draws them: the water with its wave map and its foam first (edge on from here), then the band.
+    wdGetGeneralHooks().m_IsWaterQualityHigh = [] { return false; };
+    FromTheSouth();
+    device.BeginScene();
+    Clear();
+    wdGetTerrainHooks().m_RenderWater();
+    wdGetTerrainHooks().m_RenderTerrainBorder();
+    device.EndScene();
+    ReadBack();
+    auto up = [this](float z) { return (z - m_Low) / (m_High - m_Low); };
+    const uint32_t colour32 = 0xCC6633;
+    const float westX = 2000.0f / m_SizeX, eastX = (m_SizeX - 3000.0f) / m_SizeX;
+    EXPECT_TRUE(Near(At(westX, up(0.5f * (bottom + land))), colour32, 2)) << "the band under the land";
+    EXPECT_TRUE(Near(At(eastX, up(0.5f * (bottom + water))), colour32, 2)) << "the band under the sea";
+    EXPECT_TRUE(Near(At(westX, up(land - 300.0f)), colour32, 2)) << "up to the ground";
+    EXPECT_TRUE(Near(At(eastX, up(water - 300.0f)), colour32, 2)) << "up to the water";
+    EXPECT_EQ(At(eastX, up(0.5f * (water + land))), 0u) << "over the sea the band stops at the water";
+    EXPECT_EQ(At(westX, up(land + 1000.0f)), 0u);
+    EXPECT_EQ(At(westX, up(bottom - 1000.0f)), 0u) << "nothing below the skirt";
 }
 
 // The same case in the engine's window on an X server, run again in a child process that takes the display and
