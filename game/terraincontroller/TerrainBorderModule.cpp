@@ -1,6 +1,7 @@
 // TerrainBorderModule: the skirt of ground around the map's edge.
 #include "TerrainBorderModule.h"
 
+#include "pfRenderDevice.h"
 #include "pfRenderTypes.h"
 #include "qgEngineDx.h"
 #include "qgVBCtrl.h"
@@ -189,6 +190,9 @@ void TerrainBorderModule::Render()
     static const float s_Identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     engine->SetWorldMatrix(s_Identity);
     m_Shader->RenderPass(0);
+    // The band is of a vertex format: a declaration a draw before left set (the water's) would be read in its
+    // place.
+    engine->GetDevice().SetVertexDeclaration(nullptr);
     buffer->Activate(0);
     buffer->Draw(0, uint32_t(m_Vertices.size()) - 2);
 }

@@ -10,6 +10,7 @@
 #include "qgTextureCtrl.h"
 #include "qgTextureDx.h"
 #include "qgVBCtrl.h"
+#include "qgVBDeclaration.h"
 #include "qgVBDx.h"
 #include "qkBoost.h"
 #include "qkClock.h"
@@ -23,10 +24,12 @@
 #include "tcTerrainController.h"
 #include "wdSituation.h"
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -183,6 +186,15 @@ void tcFoam::Rebuild()
     m_Vertices.clear();
     FindCells();
     FindCrossings();
+    BuildFromCells(std::move(m_Cells));
+}
+
+void tcFoam::BuildFromCells(std::vector<Cell> cells)
+{
+    m_Cells = std::move(cells);
+    m_Points.clear();
+    m_Segments.clear();
+    m_Vertices.clear();
     LinkPoints();
     Offset();
     MakeSegments();
@@ -311,8 +323,10 @@ void tcFoam::LinkPoints()
             const auto found = byPair.find(KeyOf(chosen->m_P, chosen->m_L));
             if (found == byPair.end())
                 continue;
+            // A cell whose only slot left is the point's own (slot 0 taken for want of another) gives it none:
+            // a point is never its own neighbour.
             const int32_t n = int32_t(found->second);
-            if (point.m_Neighbours[0] == n || point.m_Neighbours[1] == n)
+            if (n == int32_t(i) || point.m_Neighbours[0] == n || point.m_Neighbours[1] == n)
                 continue;
             point.m_Neighbours[point.m_Neighbours[0] < 0 ? 0 : 1] = n;
         }
@@ -357,13 +371,20 @@ void tcFoam::Offset()
         for (Point& x : m_Points)
             x.m_O = x.m_Next;
     }
-    for (Point& x : m_Points)
+    // The moves are measured on the shore points as they were before any moved, so that two close points side
+    // by side each go to their own neighbours' midpoint whatever their order in the list.
+    std::vector<P3f> shore;
+    shore.reserve(m_Points.size());
+    for (const Point& x : m_Points)
+        shore.push_back(x.m_P);
+    for (size_t i = 0; i < m_Points.size(); ++i)
     {
+        Point& x = m_Points[i];
         if (x.NeighbourCount() < 2)
             continue;
-        const P3f& p0 = m_Points[size_t(x.m_Neighbours[0])].m_P;
-        const P3f& p1 = m_Points[size_t(x.m_Neighbours[1])].m_P;
-        if (Distance(p0, x.m_P) < 200.0f || Distance(p1, x.m_P) < 200.0f)
+        const P3f& p0 = shore[size_t(x.m_Neighbours[0])];
+        const P3f& p1 = shore[size_t(x.m_Neighbours[1])];
+        if (Distance(p0, shore[i]) < 200.0f || Distance(p1, shore[i]) < 200.0f)
             x.m_P = scaled(plus(p0, p1), 0.5f);
     }
 }
@@ -469,11 +490,36 @@ void tcFoam::Draw()
     dev.AddLight(m_Light, true);
     const uint32_t ambient = device.GetRenderState(s_Ambient);
     device.SetRenderState(s_Ambient, 0x40404040u);
+    // The strip is of a vertex format: a declaration a draw before left set would be read in its place.
+    device.SetVertexDeclaration(nullptr);
     mesh->Activate(0);
     m_Pass->RenderPass(0);
     mesh->Draw(0, mesh->GetVertexCount() / 3);
     dev.ResetLights(true);
     device.SetRenderState(s_Ambient, ambient);
+}
+
+bool tcFoam::SkipMesh(qkStreamIO& stream)
+{
+    // The vertex-buffer block: tag, version, vertex mask, the declaration, usage, count, primitive type and
+    // stream, then count vertices of the mask's size (or of the declaration's stream).
+    uint32_t header[3] = {};
+    qgVBDeclaration declaration;
+    uint32_t fields[4] = {};
+    if (stream.Read(header, 4, 3) != 3 || !declaration.Serialize(stream) || stream.Read(fields, 4, 4) != 4)
+    {
+        qkREPORT(qkERR_CORRUPT_DATA, "[tcFoam] the foam mesh ends before its vertices");
+        return false;
+    }
+    const uint32_t stride = header[2] != 0 ? qgVBDx::GetVertexSize(header[2]) : declaration.GetStreamSize(fields[3]);
+    const uint64_t bytes = uint64_t(stride) * fields[1];
+    if (bytes > stream.GetRemaining() || bytes > uint64_t(INT32_MAX) || stream.Seek(int32_t(bytes), qkSEEK_CUR) != 0)
+    {
+        qkREPORT(qkERR_CORRUPT_DATA, "[tcFoam] the foam mesh of %u vertices does not fit its bytes", fields[1]);
+        return false;
+    }
+    ReleaseMesh();
+    return true;
 }
 
 bool tcFoam::Serialize(qkStreamIO& stream)
@@ -496,6 +542,9 @@ bool tcFoam::Serialize(qkStreamIO& stream)
     if (none == 0)
     {
         qgEngineDx* engine = qgEngineDx::Get();
+        // A program without an engine (a tool, the headless simulation) reads past the mesh and keeps none.
+        if (engine == nullptr && reading)
+            return SkipMesh(stream);
         boost::shared_ptr<qgVBDx> mesh = m_Mesh.Get();
         if (engine == nullptr || !engine->GetVBCtrl().SerializeVB(mesh, stream))
         {

@@ -65,8 +65,12 @@ public:
 
     // The full build from the terrain's ground and water height.
     void Rebuild();
+    // The build's later steps (shore points, neighbours, offsets, segments, mesh) over shoreline cells whose
+    // crossings are known; Rebuild runs them once it has found its cells.
+    void BuildFromCells(std::vector<Cell> cells);
     void Draw();
-    // Saves or loads the mesh; true.
+    // Saves or loads the mesh; true, or false with a report when the block is damaged. Without an engine a
+    // saved mesh is read past and none is kept.
     bool Serialize(qkStreamIO& stream);
 
     const std::vector<Cell>& GetCells() const { return m_Cells; }
@@ -86,6 +90,8 @@ private:
     void MakeSegments();
     void MakeMesh();
     void ReleaseMesh();
+    // Reads past a saved mesh, for a program without an engine.
+    bool SkipMesh(qkStreamIO& stream);
 
     qkSharedSlot<qgVBDx> m_Mesh;
     qkSharedSlot<qgTextureDx> m_Texture;

@@ -85,9 +85,16 @@ void tcWaterSurface::Build(const qpP2f& widthDepth, const qpP2u32& subdivision)
     if (qgEngineDx* engine = qgEngineDx::Get())
     {
         boost::shared_ptr<qgTextureDx> waves;
-        engine->GetTextureCtrl().LoadTexture(waves, qkString(WAVE_TEXTURE), 0);
+        engine->GetTextureCtrl().LoadTexture(waves, WaveTexturePath(), 0);
         GetShdQKLoader().SetWaterWaveTexture(waves);
     }
+}
+
+qkString tcWaterSurface::WaveTexturePath()
+{
+    cVirtualTable* files = cVirtualTable::Get();
+    const qkString* found = files != nullptr ? files->Find(WAVE_TEXTURE_NAME) : nullptr;
+    return found != nullptr ? *found : qkString(WAVE_TEXTURE);
 }
 
 void tcWaterSurface::FillBuffer()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "qkSharedRef.h"
+#include "qkString.h"
 #include "qmMatrix.h"
 #include "qpPoint.h"
 
@@ -27,7 +28,11 @@ public:
     {
         float m_X, m_Y, m_Z, m_U, m_V;
     };
+    // The wave bump texture: its file name looked up in the virtual file table (the sample data keeps it in
+    // its Textures folder), else the game's own path.
     static constexpr const char* WAVE_TEXTURE = "data/texture/wavesbump.dds";
+    static constexpr const char* WAVE_TEXTURE_NAME = "wavesbump.dds";
+    static qkString WaveTexturePath();
     static constexpr const char* SHADER_FILE = "QKWaterReflection.fx";
 
     tcWaterSurface();

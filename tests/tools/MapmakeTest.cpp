@@ -1,7 +1,12 @@
 // Tests of mapmake: the sample height picture becomes a map that the terrain reads back; bad input is refused.
+#include "pfRenderSystem.h"
+#include "qgEngineDx.h"
+#include "qgVBDx.h"
 #include "qkFileZipDir.h"
+#include "tcFoam.h"
 #include "tcHeightField.h"
 #include "tcTerrainController.h"
+#include "tcWaterModule.h"
 #include "vhRunProgram.h"
 #include "vhTempFolder.h"
 #include "vhTestPath.h"
@@ -11,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -58,6 +64,41 @@ TEST_F(MapmakeTool, TheSamplePictureBecomesAMapTheTerrainReads)
     EXPECT_GT(field->GetLandRatio(), 0.8f);
     EXPECT_LT(field->GetLandRatio(), 0.95f);
     terrain.Shutdown();
+}
+
+// The map keeps the foam along its coast: loaded on an engine, the water has its strip without building it, and
+// the sample data's map is the one the tool makes.
+TEST_F(MapmakeTool, TheMapKeepsItsShoreFoamAndIsTheSampleMap)
+{
+    const std::string picture = std::string(VH_DATA_DIR) + "/maps/sample_height.png";
+    const vhRunResult run = Run({"--frontiers", std::string(VH_DATA_DIR) + "/GameFrontiers.ini", picture, "made.vhs"});
+    ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+    std::ifstream made(m_Root / "made.vhs", std::ios::binary),
+        sample(fs::path(VH_DATA_DIR) / "maps" / "sample.vhs", std::ios::binary);
+    const std::string madeBytes((std::istreambuf_iterator<char>(made)), std::istreambuf_iterator<char>());
+    const std::string sampleBytes((std::istreambuf_iterator<char>(sample)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(madeBytes == sampleBytes)
+        << "data/maps/sample.vhs is made by: mapmake --frontiers data/GameFrontiers.ini data/maps/sample_height.png "
+           "data/maps/sample.vhs";
+
+    qgEngineDx* engine = qgEngineDx::Create();
+    engine->UseNullMachine(pfDefaultNullMachine());
+    ASSERT_TRUE(engine->InitDirect3D() && engine->Begin3D(nullptr));
+    {
+        tcTerrainController terrain;
+        terrain.Ignite("");
+        qkFileZipDir archive;
+        ASSERT_TRUE(archive.OpenZip((m_Root / "made.vhs").c_str(), "r"));
+        ASSERT_TRUE(terrain.m_bLoadSituation(archive));
+        const tcFoam* foam = terrain.GetWaterModule()->GetFoam();
+        ASSERT_NE(foam, nullptr);
+        ASSERT_NE(foam->GetMesh(), nullptr) << "the situation holds the foam's mesh";
+        EXPECT_GT(foam->GetMesh()->GetVertexCount(), 60u) << "a strip along the whole coast";
+        EXPECT_TRUE(foam->GetPoints().empty()) << "read, not built";
+        terrain.Shutdown();
+    }
+    engine->End3D();
+    qgEngineDx::Destroy();
 }
 
 TEST_F(MapmakeTool, BadInputIsRefused)

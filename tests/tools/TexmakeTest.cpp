@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -192,6 +194,50 @@ TEST_F(TexmakeTool, LightsWritesTheStreetLightSpot)
     EXPECT_EQ(spot[3], 0u);
     EXPECT_LT(spot[(32 * 64 + 0) * 4 + 3], 16u); // the middle of an edge: the faint rim
     EXPECT_EQ(spot[(32 * 64 + 32) * 4 + 0], 255u);
+}
+
+// The water's three textures of the sample data are what the tool makes: the wave normals as a DDS file of
+// unit normals pointing up, the foam's colour and its grey strength.
+TEST_F(TexmakeTool, MakesTheWaterTextures)
+{
+    fs::create_directories(m_Root / "water");
+    const vhRunResult run = Run({"water", "water"});
+    ASSERT_EQ(run.m_Exit, 0) << run.m_Errors;
+    const fs::path data = fs::path(VH_DATA_DIR) / "Textures";
+    const std::vector<uint8_t> waves = Bytes(m_Root / "water" / "wavesbump.dds");
+    EXPECT_EQ(Bytes(data / "wavesbump.dds"), waves);
+    // The mark, the header and one level of 128 x 128 four-byte texels.
+    ASSERT_EQ(waves.size(), 4u + 124u + 128u * 128u * 4u);
+    EXPECT_EQ(std::string(waves.begin(), waves.begin() + 4), "DDS ");
+    const std::vector<uint8_t> normals(waves.begin() + 128, waves.end());
+    bool tilted = false;
+    for (size_t i = 0; i < normals.size(); i += 4)
+    {
+        // Blue, green, red: z, y and x around 128, z above the half.
+        const float z = float(normals[i]) / 127.5f - 1.0f, y = float(normals[i + 1]) / 127.5f - 1.0f,
+                    x = float(normals[i + 2]) / 127.5f - 1.0f;
+        ASSERT_GT(z, 0.3f) << i;
+        ASSERT_NEAR(x * x + y * y + z * z, 1.0f, 0.05f) << i;
+        tilted = tilted || std::abs(x) > 0.1f || std::abs(y) > 0.1f;
+    }
+    EXPECT_TRUE(tilted) << "waves, not a flat plane";
+
+    uint32_t type = 0, sampleType = 0;
+    for (const char* name : {"Foam.tga", "FoamAlpha.tga"})
+    {
+        SCOPED_TRACE(name);
+        const std::vector<uint8_t> made = Pixels(m_Root / "water" / name, type);
+        ASSERT_EQ(made.size(), 128u * 128u * 3u);
+        EXPECT_EQ(Pixels(data / name, sampleType), made);
+        EXPECT_EQ(sampleType, type);
+        uint8_t low = 255, high = 0;
+        for (uint8_t byte : made)
+        {
+            low = std::min(low, byte);
+            high = std::max(high, byte);
+        }
+        EXPECT_GT(high - low, 60) << "streaks, not one grey";
+    }
 }
 
 // The first run converts the sample material's two textures into the cache folder; a second process is served

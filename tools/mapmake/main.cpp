@@ -1,5 +1,7 @@
 // mapmake: turns a grey height picture into a map saved as a situation that the game and worlddemo load.
 #include "GameFrontiersModule.h"
+#include "pfRenderSystem.h"
+#include "qgEngineDx.h"
 #include "qgImageClass.h"
 #include "qkFileZipDir.h"
 #include "qkINI.h"
@@ -99,6 +101,15 @@ int main(int argc, char** argv)
     }
 
     int result = 0;
+    // An engine on the null device, so that the water builds the shore foam whose mesh the situation keeps (a
+    // map saved without one shows no foam until the editor builds it).
+    qgEngineDx* engine = qgEngineDx::Create();
+    engine->UseNullMachine(pfDefaultNullMachine());
+    if (!engine->InitDirect3D() || !engine->Begin3D(nullptr))
+    {
+        qgEngineDx::Destroy();
+        return s_Usage.Fail("cannot start the engine on the null device");
+    }
     {
         tcTerrainController::SetDefaultCellSize(cellSize);
         tcTerrainController terrain;
@@ -146,5 +157,7 @@ int main(int argc, char** argv)
         }
         terrain.Shutdown();
     }
+    engine->End3D();
+    qgEngineDx::Destroy();
     return result;
 }

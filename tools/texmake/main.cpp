@@ -2,6 +2,7 @@
 // material file, and loads a material's textures through the texture manager with a cache folder, telling for
 // each whether it was converted or served from the folder's Cache.pak.
 #include "qgCubeTextureDx.h"
+#include "qgDDSFile.h"
 #include "qgEngineDx.h"
 #include "qgImageClass.h"
 #include "qgSurface.h"
@@ -35,6 +36,7 @@ const qkProgramUsage
             "       texmake posing FOLDER\n"
             "       texmake roads FOLDER\n"
             "       texmake lights FOLDER\n"
+            "       texmake water FOLDER\n"
             "       texmake load [--cache FOLDER] DATA MATERIAL\n"
             "samples writes rock.tga (a rock picture with an alpha picture), the sky box faces sky_rt.png,\n"
             "sky_lf.png, sky_bk.png, sky_fr.png, sky_up.png and sky_dn.png, and rock.stdmat, the material of\n"
@@ -54,7 +56,11 @@ const qkProgramUsage
             "kerb faces, the boulevard median), _RoadDecals.tga (the markings), their alpha maps _RoadAlpha.tga\n"
             "and _RoadAlphaDecals.tga, and RoadInfluence.bmp.\n"
             "lights writes the street lights' spot RoadLight.tga into FOLDER (64 x 64 white, opaque at the centre\n"
-            "and fading to clear at the edge of its circle).\n");
+            "and fading to clear at the edge of its circle).\n"
+            "water writes the water's textures into FOLDER: wavesbump.dds (128 x 128 A8R8G8B8, the normals of\n"
+            "waves that tile, x, y and z in red, green and blue around 128), Foam.tga (128 x 128 white foam\n"
+            "streaks on light grey) and FoamAlpha.tga (128 x 128 grey, the foam's strength: bright streaks\n"
+            "over a dim ground, the shore foam's alpha).\n");
 
 const char* const s_Faces[6] = {"_rt", "_lf", "_bk", "_fr", "_up", "_dn"};
 
@@ -390,6 +396,89 @@ int Posing(const std::string& folder)
     return qkEXIT_DONE;
 }
 
+// The waves' height: two long swells across the picture and a finer noise, all tiling at `side`.
+float WaveHeight(float x, float y, uint32_t side)
+{
+    const float turn = 2.0f * 3.14159265f / float(side);
+    const float swell = 0.5f + 0.25f * std::sin(turn * (2.0f * x + y)) + 0.15f * std::sin(turn * (x - 3.0f * y));
+    return 0.6f * swell + 0.4f * Octaves(x, y, side, 41);
+}
+
+// 128 x 128 A8R8G8B8 normals of the waves, one level, as a DDS file: the water surface's bump texture.
+bool MakeWavesBump(const std::string& path)
+{
+    const uint32_t side = 128;
+    const float strength = 6.0f;
+    std::vector<uint8_t> texels(size_t(side) * side * 4);
+    for (uint32_t y = 0; y < side; ++y)
+        for (uint32_t x = 0; x < side; ++x)
+        {
+            const float dx = WaveHeight(float((x + 1) % side), float(y), side) -
+                             WaveHeight(float((x + side - 1) % side), float(y), side);
+            const float dy = WaveHeight(float(x), float((y + 1) % side), side) -
+                             WaveHeight(float(x), float((y + side - 1) % side), side);
+            float n[3] = {-dx * strength, -dy * strength, 1.0f};
+            const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+            uint8_t* texel = &texels[(size_t(y) * side + x) * 4];
+            // Bytes blue, green, red, alpha.
+            texel[2] = Byte(n[0] / length * 0.5f + 0.5f);
+            texel[1] = Byte(n[1] / length * 0.5f + 0.5f);
+            texel[0] = Byte(n[2] / length * 0.5f + 0.5f);
+            texel[3] = 255;
+        }
+    std::vector<uint8_t> file;
+    qgDDSFile::Write(file, side, side, qgSurface::Format_A8R8G8B8, {texels.data()});
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr)
+        return false;
+    const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
+    return std::fclose(out) == 0 && written;
+}
+
+// The foam's streaks, 0 to 1, tiling at `side`: bands along u broken up by noise.
+float FoamStreak(uint32_t x, uint32_t y, uint32_t side)
+{
+    const float turn = 2.0f * 3.14159265f / float(side);
+    const float band =
+        0.5f + 0.5f * std::sin(turn * (4.0f * float(y) + 6.0f * Noise(float(x), float(y), 32, side, 51)));
+    const float bubbles = Octaves(float(x), float(y), side, 53);
+    return std::fmin(std::fmax(band * band * 0.7f + (bubbles - 0.35f) * 0.9f, 0.0f), 1.0f);
+}
+
+// Foam.tga (the colour, white streaks on light grey) and FoamAlpha.tga (grey, the streaks' strength).
+bool MakeFoam(const std::string& colourPath, const std::string& alphaPath)
+{
+    const uint32_t side = 128;
+    qgImageClass colour, alpha;
+    if (!colour.SetSize(side, side, qgImageClass::PixelFormat_24) ||
+        !alpha.SetSize(side, side, qgImageClass::PixelFormat_24))
+        return false;
+    for (uint32_t y = 0; y < side; ++y)
+    {
+        uint8_t* c = colour.GetRow(y);
+        uint8_t* a = alpha.GetRow(y);
+        for (uint32_t x = 0; x < side; ++x)
+        {
+            const float streak = FoamStreak(x, y, side);
+            c[x * 3 + 0] = Byte(0.80f + 0.20f * streak);
+            c[x * 3 + 1] = Byte(0.78f + 0.22f * streak);
+            c[x * 3 + 2] = Byte(0.74f + 0.26f * streak);
+            a[x * 3 + 0] = a[x * 3 + 1] = a[x * 3 + 2] = Byte(0.15f + 0.85f * streak);
+        }
+    }
+    return colour.Save(colourPath.c_str()) && alpha.Save(alphaPath.c_str());
+}
+
+int Water(const std::string& folder)
+{
+    if (!MakeWavesBump(folder + "/wavesbump.dds"))
+        return s_Usage.Fail("cannot write %s/wavesbump.dds", folder.c_str());
+    if (!MakeFoam(folder + "/Foam.tga", folder + "/FoamAlpha.tga"))
+        return s_Usage.Fail("cannot write %s/Foam.tga and FoamAlpha.tga", folder.c_str());
+    std::printf("texmake: %s: wavesbump.dds, Foam.tga, FoamAlpha.tga\n", folder.c_str());
+    return qkEXIT_DONE;
+}
+
 // The road atlas bands of V (the road texture table): 0 to 0.4 skirt, 0.4 to 0.6 carriageway, 0.6 to 0.8
 // crossroads surface, 0.8 to 1 corner fill; the pavement bands are 45/512 high, the last 1/128 of each the kerb
 // face; the median lies above the eight bands.
@@ -671,6 +760,8 @@ int main(int argc, char** argv)
         return Roads(words[1]);
     if (words.size() == 2 && std::strcmp(words[0], "lights") == 0 && cache == nullptr)
         return Lights(words[1]);
+    if (words.size() == 2 && std::strcmp(words[0], "water") == 0 && cache == nullptr)
+        return Water(words[1]);
     if (words.size() == 2 && std::strcmp(words[0], "ground") == 0 && cache == nullptr)
         return Grounds(words[1]);
     if (words.size() == 3 && std::strcmp(words[0], "load") == 0)

@@ -2,6 +2,8 @@
 // its passes drawn on the engine's null device.
 #include "tcWaterSurface.h"
 
+#include "cVirtualTable.h"
+#include "pfFile.h"
 #include "pfRenderDevice.h"
 #include "pfRenderSystem.h"
 #include "qgEngineDx.h"
@@ -160,4 +162,20 @@ TEST_F(tcWaterSurfaceDrawTest, EveryPassDrawsTheWholeGridAsATriangleListAtTheSur
         EXPECT_NE(surface.GetShader()->GetHandle(shdQKWaterReflection::ReflectionTex), nullptr);
     }
     EXPECT_EQ(GetShdQKLoader().GetWaterWaveTexture(), nullptr) << "the surface lets its wave texture go";
+}
+
+// The wave bump texture is found by its file name in the virtual file table (the sample data's Textures folder);
+// without a table, or where the table does not list it, the game's own path is kept.
+TEST_F(tcWaterSurfaceTest, TheWaveTextureIsFoundByItsNameInTheDataElseByTheGamesPath)
+{
+    EXPECT_STREQ(tcWaterSurface::WaveTexturePath().c_str(), tcWaterSurface::WAVE_TEXTURE);
+    cVirtualTable* table = cVirtualTable::Create();
+    table->AddFolder(qkString(vhTestPath("VH_DATA_DIR")));
+    const qkString found = tcWaterSurface::WaveTexturePath();
+    cVirtualTable::Destroy();
+    const std::string path = found.c_str();
+    ASSERT_GE(path.size(), 13u);
+    EXPECT_EQ(path.substr(path.size() - 13), "wavesbump.dds");
+    pfFileInfo info;
+    EXPECT_TRUE(pfGetFileInfo(path.c_str(), &info) && !info.m_IsFolder) << path;
 }
