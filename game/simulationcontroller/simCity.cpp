@@ -374,6 +374,7 @@ simCity::simCity()
     m_StepState.Register(simScenarioE3::STEP_STATE_ID, SaveScenario, LoadScenario);
     m_StepState.Register(simEmpruntManager::STEP_STATE_ID, simEmpruntManager::SaveStepState,
                          simEmpruntManager::LoadStepState, simEmpruntManager::StepStateAbsent);
+    RegisterOwnStateHashParts();
 }
 
 simCity::~simCity()
