@@ -6,6 +6,7 @@
 #include "simCitizenHooks.h"
 #include "simCitoyen.h"
 #include "simCitoyenManager.h"
+#include "simCulture.h"
 #include "simCultureManager.h"
 #include "simCultureState.h"
 #include "simDemography.h"
@@ -20,7 +21,6 @@
 #include "simPlayerManager.h"
 #include "simRawSimulationMap.h"
 #include "simScenarioE3.h"
-#include "simCulture.h"
 
 namespace {
 
