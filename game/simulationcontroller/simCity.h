@@ -209,7 +209,8 @@ public:
     int32_t GetLastCalendarDay() const { return m_LastCalendarDay; }
 
     qkRandom& GetRandom() { return m_SimRandom; }
-    void SeedRandom(uint32_t seed) { m_SimRandom.Seed(seed); }
+    // Seeds simRandom and the demography's own stream, which a run must not take from anywhere else.
+    void SeedRandom(uint32_t seed);
 
     // The owned objects, in the order of construction.
     simDemography* GetDemography() const { return m_Demography; }
