@@ -130,6 +130,20 @@ bool LoadStepClock(simCity& city, qkStreamIO& in)
     return true;
 }
 
+bool SaveStepCounter(simCity& city, qkStreamIO& out)
+{
+    return out.Write(&city.m_FrameCounter, 4, 1) == 1;
+}
+
+bool LoadStepCounter(simCity& city, qkStreamIO& in)
+{
+    uint32_t counter = 0;
+    if (in.GetRemaining() != 4 || in.Read(&counter, 4, 1) != 1)
+        return false;
+    city.m_FrameCounter = counter;
+    return true;
+}
+
 bool SaveRandom(simCity& city, qkStreamIO& out)
 {
     const uint32_t state = city.GetRandom().GetState();
@@ -373,6 +387,8 @@ simCity::simCity()
     m_StepState.Register(simScenarioE3::STEP_STATE_ID, SaveScenario, LoadScenario);
     m_StepState.Register(simEmpruntManager::STEP_STATE_ID, simEmpruntManager::SaveStepState,
                          simEmpruntManager::LoadStepState, simEmpruntManager::StepStateAbsent);
+    m_StepState.Register(simStepState::RECORD_STEP_COUNTER, SaveStepCounter, LoadStepCounter);
+    RegisterOwnStepRecords();
     RegisterOwnStateHashParts();
 }
 

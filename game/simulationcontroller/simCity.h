@@ -291,6 +291,8 @@ private:
     static void RegisterConsoleCommands();
     // The city's own parts of the state hash (simCityStateHash.cpp).
     void RegisterOwnStateHashParts();
+    // The city's step-state records of what the blocks lack (simCityStepRecords.cpp).
+    void RegisterOwnStepRecords();
     // The whole days of the elapsed time, rounded up (0 is the first day).
     int32_t DayCount() const;
 

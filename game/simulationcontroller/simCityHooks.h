@@ -60,6 +60,9 @@ struct simCityHooks
     // The road network: the state work of the changed roads (terrain cuts, crossroads, district culture,
     // traffic data, furniture), once per step after its commands.
     qkHook<void()> m_StepRoads{TABLE, "StepRoads"};
+    // The construction sites' step clock (the step time they last advanced to; false when none was seen).
+    qkHook<bool(uint64_t& time)> m_GetSiteClock{TABLE, "GetSiteClock", false};
+    qkHook<void(bool known, uint64_t time)> m_SetSiteClock{TABLE, "SetSiteClock"};
 };
 
 // The program's one table; made on its first use.

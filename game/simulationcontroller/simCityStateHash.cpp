@@ -109,7 +109,7 @@ void HashCitizens(const simCity& city, simStateHash& hash)
     hash.AddValue(manager->GetHousePhase());
 }
 
-// The houses in the housing list: identifier, residents by guid, cultural peace.
+// The houses in the housing list: identifier, residents by guid, cultural peace, next-entry time.
 void HashHouses(const simCity&, simStateHash& hash)
 {
     simCitizenHooks& hooks = simGetCitizenHooks();
@@ -126,6 +126,7 @@ void HashHouses(const simCity&, simStateHash& hash)
         for (uint32_t i = 0; i < count; ++i)
             hash.AddValue((*residents)[i] != nullptr ? (*residents)[i]->GetGuid() : 0u);
         hash.AddValue(hooks.m_GetCulturalPeace(house));
+        hash.AddValue(hooks.m_GetHouseEntryTime(house));
     }
 }
 

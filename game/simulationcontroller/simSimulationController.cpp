@@ -659,6 +659,10 @@ void simSimulationController::Shutdown()
 
 void simSimulationController::Reset()
 {
+    // The revaluation groups list buildings and citizens of the city that goes: a load deletes the entities, so
+    // the groups are emptied first (they outlive the city, as the controller owns them).
+    if (simGroupManager* groups = simGroupManager::Get())
+        groups->Reset();
     for (wdModuleBase* module : m_Modules)
         if (module != nullptr)
             module->Reset();

@@ -367,7 +367,11 @@ int Run::Main()
             m_Placed.clear();
             ok = ok && m_World.Load(m_Options.m_Load);
             if (ok)
+            {
                 std::printf("simrun: loaded %s at tick %u\n", m_Options.m_Load.c_str(), CurrentTick());
+                if (m_Options.m_HashEvery > 0 && CurrentTick() % m_Options.m_HashEvery == 0)
+                    Report(CurrentTick());
+            }
             else
                 std::fprintf(stderr, "simrun: %s could not be loaded\n", m_Options.m_Load.c_str());
             if (ok && m_Options.m_Saves.count(CurrentTick()) != 0 && !m_World.Save(m_Options.m_Saves.at(CurrentTick())))

@@ -30,8 +30,12 @@ bool WriteDesign(const std::filesystem::path& folder, const std::string& name, c
 {
     std::ofstream file(folder / (name + ".xml"), std::ios::binary | std::ios::trunc);
     file << "<?xml version=\"1.0\" encoding=\"Windows-1252\"?>\n<PrototypeNameKey>" << name
-         << "</PrototypeNameKey>\n<ENTITY><EntityClassName>" << className << "</EntityClassName>" << entity
-         << "</ENTITY>\n<IDENTITY>" << identity << "</IDENTITY>\n<SIM>" << sim << "</SIM>\n";
+         << "</PrototypeNameKey>\n<ENTITY><EntityClassName>" << className << "</EntityClassName>" << entity;
+    // A mesh state per level, as the sample designs have: a building keeps its level when its graphic is made
+    // again (a load), where a missing state would be drawn anew.
+    for (int state = 0; state < 3; ++state)
+        file << "<MeshState" << state << ">" << name << ".sg</MeshState" << state << ">";
+    file << "</ENTITY>\n<IDENTITY>" << identity << "</IDENTITY>\n<SIM>" << sim << "</SIM>\n";
     return bool(file);
 }
 
