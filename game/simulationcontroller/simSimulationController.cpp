@@ -668,8 +668,13 @@ void simSimulationController::Reset()
             module->Reset();
     if (simCity* city = simCity::Get())
         city->Reset();
+    // The citizens of the city that goes are destroyed with it (a load brings its own); the entities that
+    // listed them were deleted before the simulation resets.
     if (simCitoyenManager* citizens = simCitoyenManager::Get())
+    {
+        citizens->DeleteAllCitizens();
         citizens->Reset();
+    }
 }
 
 void simSimulationController::Process()

@@ -3,6 +3,7 @@
 #include "appGameCommandsManager.h"
 #include "entBase.h"
 #include "entGameCommandPayloads.h"
+#include "entManager.h"
 #include "entPosingCommand.h"
 #include "genFuncScript.h"
 #include "proFindPrototype.h"
@@ -118,13 +119,13 @@ private:
     // Frames until the tick count reaches that tick; every finished tick reported and saved as asked.
     bool RunTo(uint32_t tick, bool report);
     uint32_t CurrentTick() const;
+    static entBase* FindAt(float x, float y);
     void Report(uint32_t tick) const;
 
     const Options& m_Options;
     simRunWorld m_World;
     std::unique_ptr<appGameCommandsManager> m_Commands;
     std::vector<simCityGenerator::Lot> m_Lots;
-    std::vector<entBase*> m_Placed;
     simRunScript m_Script;
     size_t m_NextCommand = 0;
     int64_t m_PlayTime = 0;
@@ -136,6 +137,19 @@ uint32_t Run::CurrentTick() const
 {
     const simCity* city = simRunWorld::GetCity();
     return city != nullptr && m_StepLength > 0 ? uint32_t(city->GetStepClock() / m_StepLength) : 0u;
+}
+
+entBase* Run::FindAt(float x, float y)
+{
+    const entManager* manager = entManager::Get();
+    for (uint32_t i = 0; manager != nullptr && i < manager->GetCount(); ++i)
+    {
+        entBase* entity = manager->GetEntity(i);
+        const P3f at = entity != nullptr ? entity->GetPosition() : P3f(0.0f, 0.0f, 0.0f);
+        if (entity != nullptr && !entity->IsRemoving() && at.x == x && at.y == y)
+            return entity;
+    }
+    return nullptr;
 }
 
 void Run::Report(uint32_t tick) const
@@ -182,8 +196,7 @@ bool Run::BuildCity()
     simCityGenerator::HousesForSize(m_Options.m_City, houses);
     std::vector<simCityGenerator::Road> roads;
     simCityGenerator::Plan(houses, m_Lots, roads);
-    m_Placed.clear();
-    if (!simCityGenerator::Place(m_Lots, &m_Placed))
+    if (!simCityGenerator::Place(m_Lots))
     {
         std::fprintf(stderr, "simrun: a building of the plan could not be placed\n");
         return false;
@@ -217,17 +230,18 @@ bool Run::RunCommand(const simRunScript::Command& command)
         placement.m_Transform.SetTranslationMatrix(
             P3f(std::strtof(a[1].c_str(), nullptr), std::strtof(a[2].c_str(), nullptr), 0.0f));
         entBase* placed = m_Commands->Place(placement);
-        if (placed != nullptr)
-            m_Placed.push_back(placed);
+        m_Lots.push_back({simCityGenerator::Kind::House, a[0], std::strtof(a[1].c_str(), nullptr),
+                          std::strtof(a[2].c_str(), nullptr)});
         return placed != nullptr;
     }
     if (command.m_Name == "demolish")
     {
+        // The building standing on that lot of the plan (or of a placement), found by its place, so that the
+        // lot means the same building after a load.
         const size_t lot = std::strtoul(a[0].c_str(), nullptr, 10);
-        if (lot >= m_Placed.size() || m_Placed[lot] == nullptr)
+        entBase* entity = lot < m_Lots.size() ? FindAt(m_Lots[lot].m_X, m_Lots[lot].m_Y) : nullptr;
+        if (entity == nullptr)
             return false;
-        entBase* entity = m_Placed[lot];
-        m_Placed[lot] = nullptr;
         m_Commands->DestroyEntity(entCommandWords::MakeDestroy(0, entity->GetGuid(), entity->GetDestructionCost()));
         return true;
     }
@@ -364,7 +378,6 @@ int Run::Main()
         {
             // Another city runs first, so that the load starts from a process that has run something.
             ok = RunTo(m_Options.m_FirstTicks, false);
-            m_Placed.clear();
             ok = ok && m_World.Load(m_Options.m_Load);
             if (ok)
             {

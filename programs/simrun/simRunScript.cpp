@@ -30,7 +30,9 @@ bool IsNumber(const std::string& text, bool integer)
 
 bool simRunScript::Parse(const std::string& text, std::string& error)
 {
+    // A script with a bad line runs nothing: the commands are kept only when every line was read.
     m_Commands.clear();
+    std::vector<Command> commands;
     std::istringstream lines(text);
     std::string line;
     uint32_t number = 0;
@@ -88,8 +90,9 @@ bool simRunScript::Parse(const std::string& text, std::string& error)
                 return false;
             }
         }
-        m_Commands.push_back(std::move(command));
+        commands.push_back(std::move(command));
     }
+    m_Commands = std::move(commands);
     return true;
 }
 

@@ -22,7 +22,8 @@ public:
         std::vector<std::string> m_Arguments;
     };
 
-    // False with a message naming the line for an unknown command, a missing argument or ticks out of order.
+    // False with a message naming the line for an unknown command, a missing argument or ticks out of order;
+    // then the script holds no command.
     bool Parse(const std::string& text, std::string& error);
     bool Load(const std::string& path, std::string& error);
     const std::vector<Command>& GetCommands() const { return m_Commands; }
