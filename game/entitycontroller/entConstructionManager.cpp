@@ -370,7 +370,8 @@ void entConstructionManager::Link()
         qkDELETE(record);
         m_DamageRecords.erase(m_DamageRecords.begin() + static_cast<long>(i));
     }
-    m_StepTimeKnown = false;
+    // The step clock stays as the load left it: the reset before the load forgot it, and the city's step state
+    // brings back the saved game's, so that the sites advance after the load as they would have without it.
 }
 
 bool entConstructionManager::SerializeSites(qkStreamIO& stream, qkVector<entConstruction*>& list, int32_t kind)

@@ -54,6 +54,18 @@ public:
     // Advances by the step clock's progress since the last call (nothing when it did not advance); the first
     // call after a creation, a clear or a link only takes the clock.
     void ProcessStepClock(uint64_t stepMilliseconds);
+    // The step time the sites last advanced to, and whether one was seen: the city's step state keeps them, so
+    // that a reloaded game's sites advance as the saved game's would.
+    bool GetStepClock(uint64_t& time) const
+    {
+        time = m_LastStepTime;
+        return m_StepTimeKnown;
+    }
+    void SetStepClock(bool known, uint64_t time)
+    {
+        m_StepTimeKnown = known;
+        m_LastStepTime = time;
+    }
     // One step of that many seconds: the sites, the decay records, the queue, the conversions. The time counts
     // in whole milliseconds.
     void Process(float seconds);

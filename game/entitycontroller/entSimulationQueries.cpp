@@ -4,6 +4,7 @@
 #include "appGameCommandsManager.h"
 #include "entBase.h"
 #include "entBuilding.h"
+#include "entConstructionManager.h"
 #include "entIdRegister.h"
 #include "entManager.h"
 #include "entStanding.h"
@@ -162,6 +163,15 @@ void FillRoadQueries()
         if (srdRoadManager* roads = srdRoadManager::Get())
             roads->TransmitEntity(activity, culture, building, single);
     };
+    simGetCityHooks().m_GetSiteClock = [](uint64_t& time) {
+        const entConstructionManager* sites = entConstructionManager::Get();
+        time = 0;
+        return sites != nullptr && sites->GetStepClock(time);
+    };
+    simGetCityHooks().m_SetSiteClock = [](bool known, uint64_t time) {
+        if (entConstructionManager* sites = entConstructionManager::Get())
+            sites->SetStepClock(known, time);
+    };
     simGetCityHooks().m_UpdateDistrictCulture = [] {
         if (srdRoadManager* roads = srdRoadManager::Get())
             roads->ComputeDistrictCulture();
@@ -187,6 +197,14 @@ void FillHousingQueries()
     hooks.m_SetCulturalPeace = [](entBase* house, float value, bool notify) {
         entStanding* standing = StandingOf(house);
         return standing != nullptr ? standing->SetConflictValue(value, notify) : 0u;
+    };
+    hooks.m_GetHouseEntryTime = [](const entBase* house) -> int64_t {
+        const entStanding* standing = StandingOf(house);
+        return standing != nullptr ? standing->GetNextEntryTime() : 0;
+    };
+    hooks.m_SetHouseEntryTime = [](entBase* house, int64_t time) {
+        if (entStanding* standing = StandingOf(house))
+            standing->SetNextEntryTime(time);
     };
     hooks.m_GetCulturalPeace = [](const entBase* house) {
         const entStanding* standing = StandingOf(house);
@@ -318,6 +336,8 @@ void entClearSimulationQueries()
     hooks.m_GetHouseLevel = nullptr;
     hooks.m_SetCulturalPeace = nullptr;
     hooks.m_GetCulturalPeace = nullptr;
+    hooks.m_GetHouseEntryTime = nullptr;
+    hooks.m_SetHouseEntryTime = nullptr;
     hooks.m_IsEntityAvailable = nullptr;
     hooks.m_GetActivityBuildings = nullptr;
     hooks.m_GetTrainingBuildings = nullptr;

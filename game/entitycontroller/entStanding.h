@@ -99,6 +99,7 @@ public:
     float GetConflictValue() const { return m_ConflictValue; }
     uint32_t GetStoredConflictLevel() const { return m_ConflictLevel; }
     int64_t GetNextEntryTime() const { return m_NextEntryTime; }
+    void SetNextEntryTime(int64_t time) { m_NextEntryTime = time; }
     proPrototype* GetEvolutionTarget() const { return m_EvolutionTarget; }
     void SetEvolutionTarget(proPrototype* target) { m_EvolutionTarget = target; }
     const uint32_t* GetHistory() const { return m_History; }

@@ -144,6 +144,9 @@ struct simCitizenHooks
     qkHook<int32_t(const entBase* house)> m_GetHouseLevel{TABLE, "GetHouseLevel", 0};
     qkHook<uint32_t(entBase* house, float value, bool notify)> m_SetCulturalPeace{TABLE, "SetCulturalPeace", 0u};
     qkHook<float(const entBase* house)> m_GetCulturalPeace{TABLE, "GetCulturalPeace", 0.0f};
+    // The step time before which a house takes no newcomer (the house's block does not hold it).
+    qkHook<int64_t(const entBase* house)> m_GetHouseEntryTime{TABLE, "GetHouseEntryTime", 0};
+    qkHook<void(entBase* house, int64_t time)> m_SetHouseEntryTime{TABLE, "SetHouseEntryTime"};
     qkHook<bool(const entBase* house)> m_HasMediaHelicoOver{TABLE, "HasMediaHelicoOver", false};
     // The places: whether an entity passes the availability tests, the entity manager's activity list of a kind
     // (0 to 2), a building's door position with its road segment (false without a road access), the segment

@@ -50,6 +50,8 @@ public:
     bool Init();
     // Empties the lists and the queued road changes; the citizens are not destroyed. The countdown starts again.
     void Reset();
+    // The citizens destroyed and every list emptied (a world reset: the city that goes takes its citizens).
+    void DeleteAllCitizens() { DestroyAll(); }
     // Reads or writes the manager's block; false when a read found it newer or damaged, and then the manager
     // holds no citizen (a cut save never loads as a town of fewer citizens).
     bool Serialize(qkStreamIO& stream);

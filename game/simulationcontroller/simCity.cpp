@@ -131,6 +131,20 @@ bool LoadStepClock(simCity& city, qkStreamIO& in)
     return true;
 }
 
+bool SaveStepCounter(simCity& city, qkStreamIO& out)
+{
+    return out.Write(&city.m_FrameCounter, 4, 1) == 1;
+}
+
+bool LoadStepCounter(simCity& city, qkStreamIO& in)
+{
+    uint32_t counter = 0;
+    if (in.GetRemaining() != 4 || in.Read(&counter, 4, 1) != 1)
+        return false;
+    city.m_FrameCounter = counter;
+    return true;
+}
+
 bool SaveRandom(simCity& city, qkStreamIO& out)
 {
     const uint32_t state = city.GetRandom().GetState();
@@ -142,7 +156,7 @@ bool LoadRandom(simCity& city, qkStreamIO& in)
     uint32_t state = 0;
     if (in.Read(&state, 4, 1) != 1)
         return false;
-    city.SeedRandom(state);
+    city.GetRandom().Seed(state);
     return true;
 }
 
@@ -292,10 +306,9 @@ simCity::simCity()
     std::memcpy(&m_ReservedWord, &tenth, 4);
     RegisterConsoleCommands();
     s_Instance = this;
-    // The city draws from a stream of its own, seeded from the session.
-    m_SimRandom.Seed(qkGetStartSeed());
-
     m_Demography = new simDemography();
+    // The city draws from a stream of its own, seeded from the session; so does the demography.
+    SeedRandom(qkGetStartSeed());
     m_Events = new simEventTable();
     m_Events->LoadEventFiles("..\\data\\events\\");
     m_Parameters = new cSimParameters();
@@ -375,6 +388,9 @@ simCity::simCity()
     m_StepState.Register(simScenarioE3::STEP_STATE_ID, SaveScenario, LoadScenario);
     m_StepState.Register(simEmpruntManager::STEP_STATE_ID, simEmpruntManager::SaveStepState,
                          simEmpruntManager::LoadStepState, simEmpruntManager::StepStateAbsent);
+    m_StepState.Register(simStepState::RECORD_STEP_COUNTER, SaveStepCounter, LoadStepCounter);
+    RegisterOwnStepRecords();
+    RegisterOwnStateHashParts();
 }
 
 simCity::~simCity()
@@ -401,6 +417,14 @@ simCity::~simCity()
     // The in-game screen clears the pointer too; clearing it here leaves no dangling city behind any owner.
     if (s_Instance == this)
         s_Instance = nullptr;
+}
+
+void simCity::SeedRandom(uint32_t seed)
+{
+    m_SimRandom.Seed(seed);
+    // The demography's births and deaths draw from their own stream; seeded apart it would read the wall clock.
+    if (m_Demography != nullptr)
+        m_Demography->Seed = seed;
 }
 
 const simActivity& simCity::GetActivityRecord(int32_t index) const

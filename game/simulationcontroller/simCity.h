@@ -139,7 +139,22 @@ public:
         return m_StepState.Register(id, save, load, absent);
     }
     // The state hash's parts: modules that keep state register theirs here (see simStateHash). The walk runs the
-    // parts by rising id; ComputeStateHash gives the CRC-32 of the whole walk.
+    // parts by rising id; ComputeStateHash gives the CRC-32 of the whole walk. The city's own parts come first.
+    enum StateHashPart : uint32_t
+    {
+        HASH_STEP_CLOCK = 1,
+        HASH_RANDOM = 2,
+        HASH_SCHEDULER = 3,
+        HASH_CITIZENS = 4,
+        HASH_HOUSES = 5,
+        HASH_WORKERS = 6,
+        HASH_MONEY = 7,
+        HASH_LOANS = 8,
+        HASH_EVENTS = 9,
+        HASH_CULTURES = 10,
+        HASH_GROUPS = 11,
+        HASH_LAYERS = 12,
+    };
     bool RegisterStateHashPart(uint32_t id, simStateHashParts::HashFunction function)
     {
         return m_StateHashParts.Register(id, function);
@@ -190,9 +205,12 @@ public:
 
     // The simulated milliseconds since the city began (advanced only by Step).
     int64_t GetStepClock() const { return m_StepClock; }
+    // The day count the calendar's day-based work last saw.
+    int32_t GetLastCalendarDay() const { return m_LastCalendarDay; }
 
     qkRandom& GetRandom() { return m_SimRandom; }
-    void SeedRandom(uint32_t seed) { m_SimRandom.Seed(seed); }
+    // Seeds simRandom and the demography's own stream, which a run must not take from anywhere else.
+    void SeedRandom(uint32_t seed);
 
     // The owned objects, in the order of construction.
     simDemography* GetDemography() const { return m_Demography; }
@@ -271,6 +289,10 @@ public:
 
 private:
     static void RegisterConsoleCommands();
+    // The city's own parts of the state hash (simCityStateHash.cpp).
+    void RegisterOwnStateHashParts();
+    // The city's step-state records of what the blocks lack (simCityStepRecords.cpp).
+    void RegisterOwnStepRecords();
     // The whole days of the elapsed time, rounded up (0 is the first day).
     int32_t DayCount() const;
 

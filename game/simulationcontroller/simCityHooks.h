@@ -65,6 +65,9 @@ struct simCityHooks
     qkHook<void()> m_StepRoads{TABLE, "StepRoads"};
     // The helicopters: dispatch, orders, flights and their effects at the step clock's time now, once per step.
     qkHook<void(int64_t now)> m_StepHelicopters{TABLE, "StepHelicopters"};
+    // The construction sites' step clock (the step time they last advanced to; false when none was seen).
+    qkHook<bool(uint64_t& time)> m_GetSiteClock{TABLE, "GetSiteClock", false};
+    qkHook<void(bool known, uint64_t time)> m_SetSiteClock{TABLE, "SetSiteClock"};
 };
 
 // The program's one table; made on its first use.

@@ -232,9 +232,23 @@ bool simFunction::Bind(const char* name, simFunctionRef::Callback callback)
         if (name != nullptr && Upper(name) == Upper(s_Names[i]))
         {
             s_Bound[i] = callback;
+            // The city's scheduler may exist already (the in-game screen makes the city before the simulation
+            // controller binds its functions): its registry and entries of that name take the function too.
+            if (s_Instance != nullptr)
+                s_Instance->Rebind(Upper(s_Names[i]), callback != nullptr ? callback : s_Unbound[size_t(i)]);
             return true;
         }
     return false;
+}
+
+void simFunction::Rebind(const qkString& upperName, simFunctionRef::Callback callback)
+{
+    auto found = m_Registry.find(upperName.c_str());
+    if (found != m_Registry.end())
+        found->second->m_Callback = callback;
+    for (simFunctionRef* entry : m_Entries)
+        if (entry->m_Name == upperName)
+            entry->m_Callback = callback;
 }
 
 void simFunction::UnbindAll()

@@ -120,6 +120,8 @@ public:
 
 private:
     void Clear();
+    // A name bound after Init: the registry's function and every entry of that name take the callback.
+    void Rebind(const qkString& upperName, simFunctionRef::Callback callback);
     void Run(simFunctionRef& entry);
     void Trace(const char* text) const;
     qpPropertySet<simFunction>* BuildTable();

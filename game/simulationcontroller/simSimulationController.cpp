@@ -666,13 +666,22 @@ void simSimulationController::Shutdown()
 
 void simSimulationController::Reset()
 {
+    // The revaluation groups list buildings and citizens of the city that goes: a load deletes the entities, so
+    // the groups are emptied first (they outlive the city, as the controller owns them).
+    if (simGroupManager* groups = simGroupManager::Get())
+        groups->Reset();
     for (wdModuleBase* module : m_Modules)
         if (module != nullptr)
             module->Reset();
     if (simCity* city = simCity::Get())
         city->Reset();
+    // The citizens of the city that goes are destroyed with it (a load brings its own); the entities that
+    // listed them were deleted before the simulation resets.
     if (simCitoyenManager* citizens = simCitoyenManager::Get())
+    {
+        citizens->DeleteAllCitizens();
         citizens->Reset();
+    }
 }
 
 void simSimulationController::Process()

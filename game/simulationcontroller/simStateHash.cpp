@@ -49,3 +49,11 @@ void simStateHashParts::Walk(const simCity& city, simStateHash& hash) const
     for (const Part& part : m_Parts)
         part.m_Function(city, hash);
 }
+
+uint32_t simStateHashParts::HashPart(const simCity& city, uint32_t index) const
+{
+    simStateHash hash;
+    if (index < m_Parts.size())
+        m_Parts[index].m_Function(city, hash);
+    return hash.GetValue();
+}

@@ -42,6 +42,11 @@ public:
     bool IsRegistered(uint32_t id) const;
     // Every part, by rising id.
     void Walk(const simCity& city, simStateHash& hash) const;
+    // The parts one by one (for a tool that shows which part two runs differ in): their count, the id of the
+    // part at an index, and the CRC-32 of that part alone.
+    uint32_t GetCount() const { return uint32_t(m_Parts.size()); }
+    uint32_t GetId(uint32_t index) const { return index < m_Parts.size() ? m_Parts[index].m_Id : 0u; }
+    uint32_t HashPart(const simCity& city, uint32_t index) const;
 
 private:
     struct Part

@@ -25,6 +25,12 @@ public:
     static constexpr uint32_t RECORD_STEP_CLOCK = 1;
     static constexpr uint32_t RECORD_RANDOM = 2;
     static constexpr uint32_t RECORD_SCHEDULER = 3;
+    // The number of steps the city ran (the city block does not hold it).
+    static constexpr uint32_t RECORD_STEP_COUNTER = 4;
+    // The houses' next-entry times.
+    static constexpr uint32_t RECORD_HOUSE_ENTRIES = 5;
+    // The construction sites' step clock.
+    static constexpr uint32_t RECORD_SITE_CLOCK = 6;
 
     using SaveFunction = bool (*)(simCity& city, qkStreamIO& out);
     using LoadFunction = bool (*)(simCity& city, qkStreamIO& in);

@@ -1316,10 +1316,13 @@ bool simTerritoryModule::ReadBlock(qkStreamIO& stream)
     }
     if (v >= 1)
     {
+        // The cells read take their saved identifiers: making them does not advance the saved counter.
+        const uint32_t savedCounter = m_CellCounter;
         const uint32_t cells = in.Count(16);
         for (uint32_t i = 0; i < cells && in.Ok(); ++i)
         {
             simTerritoryCell* cell = NewCell();
+            m_CellCounter = savedCounter;
             qkSerializeTag record(stream, 9);
             const uint32_t r = record.GetVersion();
             if (r > 9)

@@ -328,7 +328,9 @@ TEST_F(simTerritoryTest, BlockRoundTripsThroughAFile)
     ASSERT_TRUE(Load(loaded, ReadFile(path)));
     ExpectSamePuzzle(m_Module, loaded);
     EXPECT_TRUE(loaded.IsPuzzleConsistent());
-    EXPECT_EQ(loaded.GetCellCounter(), m_Module.GetCellCounter() + 5);
+    // The five cells read keep their saved identifiers and leave the saved counter as it was, so that a save made
+    // again right after a load writes the same counter.
+    EXPECT_EQ(loaded.GetCellCounter(), m_Module.GetCellCounter());
     for (const simTerritory* t : loaded.GetTerritories())
         EXPECT_EQ(t->m_Colour, simTerritory::DEFAULT_COLOUR);
     ASSERT_NE(loaded.GetPlayerTerritory(), nullptr);

@@ -1,0 +1,234 @@
+// The city benchmark: generated cities of 1,000, 10,000 and 100,000 places filled by immigration, run tick by
+// tick at x1 and x30 with the native or the script formulas: ticks per second, the p50, p99 and largest tick,
+// each profiled function's share, and the memory per citizen; against the peer, the memory-bound floor of one
+// pass over every citizen and building record per tick. Aims (native formulas, one core of the reference
+// machine): 40 ticks a second at 100,000 citizens, a p99 tick of at most 16 ms at 10,000 and 33 ms at 100,000,
+// at most 1 KB per citizen. SIMCITY_TICKS sets the ticks timed (600 by default; 10 game years are 18,000 at x1).
+#include "entBase.h"
+#include "entManager.h"
+#include "genScriptFunction.h"
+#include "qkProbase.h"
+#include "qkProbaseIterator.h"
+#include "qkProbaseNode.h"
+#include "qscProjectFiles.h"
+#include "qscRuntime.h"
+#include "simCitizenHooks.h"
+#include "simCitoyen.h"
+#include "simCitoyenManager.h"
+#include "simCity.h"
+#include "simCityGenerator.h"
+#include "simRunWorld.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const char* const s_Sizes[3] = {"S", "M", "L"};
+
+long ResidentKilobytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.compare(0, 6, "VmRSS:") == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    return 0;
+}
+
+uint32_t TimedTicks()
+{
+    const char* text = std::getenv("SIMCITY_TICKS");
+    const long ticks = text != nullptr ? std::strtol(text, nullptr, 10) : 600;
+    return uint32_t(std::clamp(ticks, 10L, 1000000L));
+}
+
+// One city of the size, filled, in a world of its own over the sample data.
+struct BenchCity
+{
+    simRunWorld m_World;
+    int64_t m_PlayTime = 0;
+    float m_Speed = 1.0f;
+    bool m_Ok = false;
+
+    BenchCity(const char* size, float speed, bool native) : m_Speed(speed)
+    {
+        char folder[] = "/tmp/bench_city.XXXXXX";
+        if (mkdtemp(folder) == nullptr)
+            return;
+        m_Work = folder;
+        qscRuntime& runtime = qscInit();
+        simCity::RegisterScriptFunctions(runtime.m_Functions);
+        qkVString files;
+        qkString error;
+        const std::string data = std::string(VH_DATA_DIR);
+        if (qscProjectFiles::Read((data + "/scripts/game.spj").c_str(), files, error))
+        {
+            runtime.m_Compiler.BeginProject();
+            for (const qkString& file : files)
+                runtime.m_Compiler.Compile(file.c_str());
+            runtime.m_Compiler.EndProject();
+        }
+        if (!m_World.Start(data, m_Work))
+            return;
+        genScriptFunction::SetCodePure(native);
+        if (native)
+            simCityGenerator::BindNativeFormulas();
+        simRunWorld::GetCity()->SeedRandom(1);
+        uint32_t houses = 0;
+        simCityGenerator::HousesForSize(size, houses);
+        std::vector<simCityGenerator::Lot> lots;
+        std::vector<simCityGenerator::Road> roads;
+        simCityGenerator::Plan(houses, lots, roads);
+        const long before = ResidentKilobytes();
+        if (!simCityGenerator::Place(lots))
+            return;
+        m_Citizens = simCityGenerator::FillByImmigration(int32_t(houses * simCityGenerator::HOUSE_PLACES), [this] {
+            Tick();
+            return true;
+        });
+        m_Kilobytes = ResidentKilobytes() - before;
+        m_Ok = m_Citizens > 0;
+    }
+    ~BenchCity()
+    {
+        m_World.Stop();
+        qscShutdown();
+        std::error_code ignored;
+        if (!m_Work.empty())
+            std::filesystem::remove_all(m_Work, ignored);
+    }
+    // Frames of 16 ms until the city has stepped once.
+    void Tick()
+    {
+        const int64_t clock = simRunWorld::GetCity()->GetStepClock();
+        while (simRunWorld::GetCity()->GetStepClock() == clock)
+        {
+            m_PlayTime += 16;
+            m_World.Frame(m_PlayTime, m_Speed);
+        }
+    }
+
+    std::string m_Work;
+    int32_t m_Citizens = 0;
+    long m_Kilobytes = 0;
+};
+
+// The labelled samples two levels deep, each with its share of the whole time profiled.
+void PrintShares()
+{
+    qkProbaseIterator* top = qkProbase::CreateIterator();
+    if (top == nullptr)
+        return;
+    for (top->First(); !top->IsEnd(); top->Next())
+    {
+        qkProbaseNode* node = top->GetCurrentChild();
+        std::printf(" %s %.1f%%", node->GetLabel(), double(top->GetChildPercentOfRoot()));
+        qkProbaseIterator inner(node);
+        for (inner.First(); !inner.IsEnd(); inner.Next())
+            if (inner.GetChildPercentOfRoot() >= 1.0f)
+                std::printf(" [%s %.1f%%]", inner.GetCurrentChild()->GetLabel(), double(inner.GetChildPercentOfRoot()));
+    }
+    std::printf("\n");
+    qkProbase::DeleteIterator(top);
+}
+
+void Percentiles(benchmark::State& state, std::vector<double>& ticks)
+{
+    if (ticks.empty())
+        return;
+    std::sort(ticks.begin(), ticks.end());
+    double total = 0.0;
+    for (double t : ticks)
+        total += t;
+    state.counters["ticks_per_s"] = double(ticks.size()) / total;
+    state.counters["p50_ms"] = ticks[ticks.size() / 2] * 1000.0;
+    state.counters["p99_ms"] = ticks[std::min(ticks.size() - 1, ticks.size() * 99 / 100)] * 1000.0;
+    state.counters["max_ms"] = ticks.back() * 1000.0;
+}
+
+// Args: size (0 S, 1 M, 2 L), speed factor, native formulas (1) or scripts (0).
+void BM_CityTicks(benchmark::State& state)
+{
+    BenchCity city(s_Sizes[state.range(0)], float(state.range(1)), state.range(2) != 0);
+    if (!city.m_Ok)
+    {
+        state.SkipWithError("the city could not be built or filled");
+        return;
+    }
+    std::vector<double> ticks;
+    const uint32_t count = TimedTicks();
+    qkProbase::DeleteIterator(qkProbase::CreateIterator());
+    qkProbase::Begin();
+    for (auto _ : state)
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            const auto start = std::chrono::steady_clock::now();
+            city.Tick();
+            ticks.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+    qkProbase::RefreshRootTime();
+    Percentiles(state, ticks);
+    state.counters["citizens"] = double(simRunWorld::GetCity()->GetCitizenCount());
+    state.counters["bytes_per_citizen"] = double(city.m_Kilobytes) * 1024.0 / double(std::max(city.m_Citizens, 1));
+    // Each profiled function's share of the time, printed once per run.
+    std::printf("bench_city %s x%d %s:", s_Sizes[state.range(0)], int(state.range(1)),
+                state.range(2) != 0 ? "native" : "script");
+    PrintShares();
+    qkProbase::End();
+}
+
+// The peer: per tick one pass over every citizen record and every building record (home and job links,
+// residents and satisfaction), the least a tick that looks at the whole city costs.
+void BM_CityMemoryFloor(benchmark::State& state)
+{
+    BenchCity city(s_Sizes[state.range(0)], 1.0f, true);
+    if (!city.m_Ok)
+    {
+        state.SkipWithError("the city could not be built or filled");
+        return;
+    }
+    const simCitoyenManager* manager = simCitoyenManager::Get();
+    const entManager* entities = entManager::Get();
+    simCitizenHooks& hooks = simGetCitizenHooks();
+    std::vector<double> ticks;
+    const uint32_t count = TimedTicks();
+    for (auto _ : state)
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            const auto start = std::chrono::steady_clock::now();
+            float sum = 0.0f;
+            uintptr_t links = 0;
+            for (const simCitoyen* c : manager->GetCitizenList())
+            {
+                sum += c->GetSatisfaction() + c->GetPlaceValue(simSLOT_JOB);
+                links ^= reinterpret_cast<uintptr_t>(c->GetHome()) ^ reinterpret_cast<uintptr_t>(c->GetJob());
+            }
+            for (uint32_t e = 0; e < entities->GetCount(); ++e)
+            {
+                const entBase* building = entities->GetEntity(e);
+                const qkVector<simCitoyen*>* residents = hooks.m_GetResidents(building);
+                links += residents != nullptr ? residents->size() : 0;
+                sum += building->GetPosition().x;
+            }
+            benchmark::DoNotOptimize(sum);
+            benchmark::DoNotOptimize(links);
+            ticks.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+    Percentiles(state, ticks);
+}
+
+} // namespace
+
+BENCHMARK(BM_CityTicks)->ArgsProduct({{0, 1, 2}, {1, 30}, {1, 0}})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CityMemoryFloor)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,495 @@
+// simrun: the headless simulation driver: a generated city run for a number of ticks on a virtual clock, with a
+// command script, saves and loads, printing the state hash.
+#include "appGameCommandsManager.h"
+#include "entBase.h"
+#include "entGameCommandPayloads.h"
+#include "entManager.h"
+#include "entPosingCommand.h"
+#include "genFuncScript.h"
+#include "proFindPrototype.h"
+#include "proPrototype.h"
+#include "proPrototypeController.h"
+#include "qkProgramUsage.h"
+#include "qscProjectFiles.h"
+#include "qscRuntime.h"
+#include "simCity.h"
+#include "simCityGenerator.h"
+#include "simEmprunt.h"
+#include "simEmpruntManager.h"
+#include "simEventScript.h"
+#include "simFunction.h"
+#include "simObjectifManager.h"
+#include "simPlayerManager.h"
+#include "simRunScript.h"
+#include "simRunWorld.h"
+#include "simTerritoryCell.h"
+#include "simTerritoryModule.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const qkProgramUsage s_Usage(
+    "simrun",
+    "usage: simrun [--city tiny|S|M|L] [--ticks N] [--frame-ms MS | --frames MS,MS,...] [--speed X]\n"
+    "              [--seed N] [--native | --script] [--commands FILE] [--hash-every K] [--parts]\n"
+    "              [--save TICK FILE]... [--load FILE] [--first-ticks N] [--data FOLDER] [--work FOLDER]\n"
+    "Builds a city from the sample data and the city generator and runs N ticks (a tick is one simulation\n"
+    "step) on a virtual clock: each frame advances the play time by the frame time (or by the next of a ragged\n"
+    "list of frame times), and the city steps every 200 ms of play time, by 200 ms times the speed. Every K\n"
+    "ticks a line gives the tick, the date, the citizens and the state hash (--parts adds each part's\n"
+    "hash by its id). --commands replays a command\n"
+    "script through the game commands. --save writes a situation after that tick; --load reads one after the\n"
+    "generated city has run --first-ticks ticks (0 by default) and goes on from the loaded tick. --native\n"
+    "(the default) runs the formulas' native forms, --script their scripts. The data folder is ../DATA beside\n"
+    "the program unless --data names one; the working copy goes in a temporary folder unless --work names\n"
+    "one.\n");
+
+struct Options
+{
+    std::string m_City = "tiny";
+    uint32_t m_Ticks = 100;
+    std::vector<int64_t> m_Frames{16};
+    float m_Speed = 1.0f;
+    uint32_t m_Seed = 1;
+    bool m_Native = true;
+    std::string m_Commands;
+    uint32_t m_HashEvery = 1;
+    bool m_Parts = false;
+    std::map<uint32_t, std::string> m_Saves;
+    std::string m_Load;
+    uint32_t m_FirstTicks = 0;
+    std::string m_Data;
+    std::string m_Work;
+};
+
+bool ParseFrames(const char* text, std::vector<int64_t>& frames)
+{
+    frames.clear();
+    const char* at = text;
+    while (*at != 0)
+    {
+        char* end = nullptr;
+        const long value = std::strtol(at, &end, 10);
+        if (end == at || value <= 0 || value > 10000)
+            return false;
+        frames.push_back(value);
+        at = *end == ',' ? end + 1 : end;
+        if (*end != ',' && *end != 0)
+            return false;
+    }
+    return !frames.empty();
+}
+
+bool ParseCount(const char* text, uint32_t& value, uint32_t low)
+{
+    char* end = nullptr;
+    const unsigned long parsed = std::strtoul(text, &end, 10);
+    if (end == text || *end != 0 || text[0] == '-' || parsed < low || parsed > 100000000ul)
+        return false;
+    value = uint32_t(parsed);
+    return true;
+}
+
+std::string Absolute(const std::string& path)
+{
+    return path.empty() ? path : std::filesystem::absolute(path).string();
+}
+
+// The run: the world, the plan's buildings in placement order, the command script and where it is.
+class Run
+{
+public:
+    explicit Run(const Options& options) : m_Options(options) {}
+
+    int Main();
+
+private:
+    bool CompileScripts(qscRuntime& runtime) const;
+    bool BuildCity();
+    bool RunCommand(const simRunScript::Command& command);
+    // Frames until the tick count reaches that tick; every finished tick reported and saved as asked.
+    bool RunTo(uint32_t tick, bool report);
+    uint32_t CurrentTick() const;
+    static entBase* FindAt(float x, float y);
+    void Report(uint32_t tick) const;
+
+    const Options& m_Options;
+    simRunWorld m_World;
+    std::unique_ptr<appGameCommandsManager> m_Commands;
+    std::vector<simCityGenerator::Lot> m_Lots;
+    simRunScript m_Script;
+    size_t m_NextCommand = 0;
+    int64_t m_PlayTime = 0;
+    size_t m_Frame = 0;
+    int64_t m_StepLength = simCity::STEP_PERIOD;
+};
+
+uint32_t Run::CurrentTick() const
+{
+    const simCity* city = simRunWorld::GetCity();
+    return city != nullptr && m_StepLength > 0 ? uint32_t(city->GetStepClock() / m_StepLength) : 0u;
+}
+
+entBase* Run::FindAt(float x, float y)
+{
+    const entManager* manager = entManager::Get();
+    for (uint32_t i = 0; manager != nullptr && i < manager->GetCount(); ++i)
+    {
+        entBase* entity = manager->GetEntity(i);
+        const P3f at = entity != nullptr ? entity->GetPosition() : P3f(0.0f, 0.0f, 0.0f);
+        if (entity != nullptr && !entity->IsRemoving() && at.x == x && at.y == y)
+            return entity;
+    }
+    return nullptr;
+}
+
+void Run::Report(uint32_t tick) const
+{
+    const simCity* city = simRunWorld::GetCity();
+    int32_t day = 1;
+    int32_t month = 1;
+    int32_t year = 0;
+    city->GetDate(day, month, year);
+    std::printf("tick %u date %d-%02d-%02d citizens %d hash %08x", tick, year, month, day, city->GetCitizenCount(),
+                city->ComputeStateHash());
+    // With --parts, the hash of each part by its id, to show which part two runs differ in.
+    const simStateHashParts& parts = city->GetStateHashParts();
+    for (uint32_t i = 0; m_Options.m_Parts && i < parts.GetCount(); ++i)
+        std::printf(" %u:%08x", parts.GetId(i), parts.HashPart(*city, i));
+    std::printf("\n");
+}
+
+bool Run::CompileScripts(qscRuntime& runtime) const
+{
+    qkVString files;
+    qkString error;
+    const std::string project = m_Options.m_Data + "/scripts/game.spj";
+    if (!qscProjectFiles::Read(project.c_str(), files, error))
+    {
+        std::fprintf(stderr, "simrun: %s\n", error.c_str());
+        return false;
+    }
+    bool ok = true;
+    runtime.m_Compiler.BeginProject();
+    for (const qkString& file : files)
+        if (!runtime.m_Compiler.Compile(file.c_str()))
+        {
+            std::fprintf(stderr, "simrun: the script %s did not compile\n", file.c_str());
+            ok = false;
+        }
+    runtime.m_Compiler.EndProject();
+    return ok;
+}
+
+bool Run::BuildCity()
+{
+    uint32_t houses = 0;
+    simCityGenerator::HousesForSize(m_Options.m_City, houses);
+    std::vector<simCityGenerator::Road> roads;
+    simCityGenerator::Plan(houses, m_Lots, roads);
+    if (!simCityGenerator::Place(m_Lots))
+    {
+        std::fprintf(stderr, "simrun: a building of the plan could not be placed\n");
+        return false;
+    }
+    const simCityGenerator::Counts counts = simCityGenerator::CountsFor(houses);
+    const int32_t citizens = simCityGenerator::FillByImmigration(int32_t(houses * simCityGenerator::HOUSE_PLACES),
+                                                                 [this] { return RunTo(CurrentTick() + 1, false); });
+    std::printf("simrun: city %s: %u houses of %u places, %u workplaces, %u activity buildings, %u services, %u "
+                "training buildings, %zu road segments; %d citizens arrived by tick %u\n",
+                m_Options.m_City.c_str(), counts.m_Houses, simCityGenerator::HOUSE_PLACES, counts.m_Workplaces,
+                3 * counts.m_ActivitiesPerKind, simCityGenerator::LAYERS * counts.m_ServicesPerLayer, counts.m_Training,
+                roads.size(), citizens, CurrentTick());
+    return true;
+}
+
+bool Run::RunCommand(const simRunScript::Command& command)
+{
+    const std::vector<std::string>& a = command.m_Arguments;
+    simCity* city = simRunWorld::GetCity();
+    if (command.m_Name == "place")
+    {
+        const proPrototype* prototype = proFindPrototype(a[0].c_str());
+        const proPrototypeController* prototypes = proPrototypeController::Get();
+        int32_t index = -1;
+        for (uint32_t i = 0; prototype != nullptr && prototypes != nullptr && i < prototypes->GetPrototypeCount(); ++i)
+            if (prototypes->GetPrototype(i) == prototype)
+                index = int32_t(i);
+        entPosingCommand placement;
+        placement.m_PrototypeIndex = index;
+        placement.m_Owner = 0;
+        placement.m_Transform.SetTranslationMatrix(
+            P3f(std::strtof(a[1].c_str(), nullptr), std::strtof(a[2].c_str(), nullptr), 0.0f));
+        entBase* placed = m_Commands->Place(placement);
+        m_Lots.push_back({simCityGenerator::Kind::House, a[0], std::strtof(a[1].c_str(), nullptr),
+                          std::strtof(a[2].c_str(), nullptr)});
+        return placed != nullptr;
+    }
+    if (command.m_Name == "demolish")
+    {
+        // The building standing on that lot of the plan (or of a placement), found by its place, so that the
+        // lot means the same building after a load.
+        const size_t lot = std::strtoul(a[0].c_str(), nullptr, 10);
+        entBase* entity = lot < m_Lots.size() ? FindAt(m_Lots[lot].m_X, m_Lots[lot].m_Y) : nullptr;
+        if (entity == nullptr)
+            return false;
+        m_Commands->DestroyEntity(entCommandWords::MakeDestroy(0, entity->GetGuid(), entity->GetDestructionCost()));
+        return true;
+    }
+    if (command.m_Name == "loan")
+    {
+        simEmpruntManager* loans = city->GetLoans();
+        const float amount = std::strtof(a[0].c_str(), nullptr);
+        if (loans == nullptr || amount <= 0.0f || amount > loans->GetAvailableAmount())
+            return false;
+        loans->AddLoan(loans->CreateLoan(amount));
+        simEmpruntManager::CreditPlayer(0, amount);
+        return true;
+    }
+    if (command.m_Name == "district")
+    {
+        simTerritoryModule* territory = simTerritoryModule::Get();
+        const simPlayerManager* players = simPlayerManager::Get();
+        if (territory == nullptr || players == nullptr)
+            return false;
+        const float x = std::strtof(a[0].c_str(), nullptr);
+        const float y = std::strtof(a[1].c_str(), nullptr);
+        for (simTerritoryCell* cell : territory->GetCells())
+            if (cell != nullptr && cell->ContainsPoint(x, y))
+            {
+                territory->SetSelectedCell(cell);
+                return territory->BuySelectedCell(players->GetPlayer(0));
+            }
+        return false;
+    }
+    if (command.m_Name == "event")
+    {
+        simEventScript* events = city->GetEventScript();
+        return events != nullptr &&
+               events->AddDayEvent(qkString(a[0].c_str()), int32_t(std::strtol(a[1].c_str(), nullptr, 10)),
+                                   qkVector<float>());
+    }
+    return false;
+}
+
+bool Run::RunTo(uint32_t tick, bool report)
+{
+    simCity* city = simRunWorld::GetCity();
+    const std::vector<simRunScript::Command>& commands = m_Script.GetCommands();
+    uint32_t done = CurrentTick();
+    // A clock stuck (a city that cannot step) ends the run after a generous number of idle frames.
+    uint32_t idle = 0;
+    while (done < tick)
+    {
+        const int64_t frame = m_Options.m_Frames[m_Frame % m_Options.m_Frames.size()];
+        ++m_Frame;
+        m_PlayTime += frame;
+        // The commands of the next tick run just before the frame whose update steps.
+        if (m_PlayTime - int64_t(city->m_LastStepTime) >= simCity::STEP_PERIOD)
+            while (m_NextCommand < commands.size() && commands[m_NextCommand].m_Tick <= done + 1)
+            {
+                const simRunScript::Command& command = commands[m_NextCommand++];
+                if (command.m_Tick <= done)
+                    continue;
+                if (!RunCommand(command))
+                    std::printf("simrun: tick %u: the command %s was refused\n", command.m_Tick,
+                                command.m_Name.c_str());
+            }
+        m_World.Frame(m_PlayTime, m_Options.m_Speed);
+        const uint32_t now = CurrentTick();
+        if (now == done)
+        {
+            if (++idle > 1000)
+            {
+                std::fprintf(stderr, "simrun: the city does not step (tick %u)\n", done);
+                return false;
+            }
+            continue;
+        }
+        idle = 0;
+        done = now;
+        if (report && m_Options.m_HashEvery > 0 && done % m_Options.m_HashEvery == 0)
+            Report(done);
+        auto save = m_Options.m_Saves.find(done);
+        if (report && save != m_Options.m_Saves.end())
+        {
+            if (!m_World.Save(save->second))
+            {
+                std::fprintf(stderr, "simrun: %s could not be saved\n", save->second.c_str());
+                return false;
+            }
+            std::printf("simrun: saved %s at tick %u\n", save->second.c_str(), done);
+        }
+    }
+    return true;
+}
+
+int Run::Main()
+{
+    char folder[] = "/tmp/simrun.XXXXXX";
+    std::string work = m_Options.m_Work;
+    const bool temporary = work.empty();
+    if (temporary)
+    {
+        const char* made = mkdtemp(folder);
+        if (made == nullptr)
+        {
+            std::fprintf(stderr, "simrun: no temporary folder\n");
+            return 1;
+        }
+        work = made;
+    }
+    std::string error;
+    if (!m_Options.m_Commands.empty() && !m_Script.Load(m_Options.m_Commands, error))
+    {
+        std::fprintf(stderr, "simrun: %s: %s\n", m_Options.m_Commands.c_str(), error.c_str());
+        return 2;
+    }
+    // The script formulas are compiled before the world starts, so that the cultures find them when they load;
+    // with --native the formulas that have a native form run it instead.
+    qscRuntime& runtime = qscInit();
+    simCity::RegisterScriptFunctions(runtime.m_Functions);
+    if (!CompileScripts(runtime))
+    {
+        qscShutdown();
+        return 1;
+    }
+    int result = 1;
+    if (m_World.Start(m_Options.m_Data, work))
+    {
+        genScriptFunction::SetCodePure(m_Options.m_Native);
+        if (m_Options.m_Native)
+            simCityGenerator::BindNativeFormulas();
+        m_Commands = std::make_unique<appGameCommandsManager>();
+        simCity* city = simRunWorld::GetCity();
+        city->SeedRandom(m_Options.m_Seed);
+        m_StepLength = simCity::ToInteger(double(float(simCity::STEP_PERIOD) * m_Options.m_Speed));
+        bool ok = BuildCity();
+        if (ok && !m_Options.m_Load.empty())
+        {
+            // Another city runs first, so that the load starts from a process that has run something.
+            ok = RunTo(m_Options.m_FirstTicks, false);
+            ok = ok && m_World.Load(m_Options.m_Load);
+            if (ok)
+            {
+                std::printf("simrun: loaded %s at tick %u\n", m_Options.m_Load.c_str(), CurrentTick());
+                if (m_Options.m_HashEvery > 0 && CurrentTick() % m_Options.m_HashEvery == 0)
+                    Report(CurrentTick());
+            }
+            else
+                std::fprintf(stderr, "simrun: %s could not be loaded\n", m_Options.m_Load.c_str());
+            if (ok && m_Options.m_Saves.count(CurrentTick()) != 0 && !m_World.Save(m_Options.m_Saves.at(CurrentTick())))
+                ok = false;
+        }
+        ok = ok && RunTo(m_Options.m_Ticks, true);
+        result = ok ? 0 : 1;
+        m_Commands.reset();
+    }
+    m_World.Stop();
+    qscShutdown();
+    if (temporary)
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(work, ignored);
+    }
+    std::fflush(stdout);
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("VH_MESSAGEBOX", "headless", 1);
+    if (qkProgramUsage::AsksForHelp(argc, argv))
+        return s_Usage.Help();
+    Options options;
+    for (int i = 1; i < argc; ++i)
+    {
+        const char* option = argv[i];
+        const bool hasValue = i + 1 < argc;
+        uint32_t tick = 0;
+        if (std::strcmp(option, "--city") == 0 && hasValue)
+        {
+            options.m_City = argv[++i];
+            uint32_t houses = 0;
+            if (!simCityGenerator::HousesForSize(options.m_City, houses))
+                return s_Usage.Wrong("unknown city size %s (tiny, S, M or L)", options.m_City.c_str());
+        }
+        else if (std::strcmp(option, "--ticks") == 0 && hasValue)
+        {
+            if (!ParseCount(argv[++i], options.m_Ticks, 0))
+                return s_Usage.Wrong("--ticks takes a whole number");
+        }
+        else if (std::strcmp(option, "--frame-ms") == 0 && hasValue)
+        {
+            if (!ParseFrames(argv[++i], options.m_Frames) || options.m_Frames.size() != 1)
+                return s_Usage.Wrong("--frame-ms takes a number of milliseconds from 1 to 10000");
+        }
+        else if (std::strcmp(option, "--frames") == 0 && hasValue)
+        {
+            if (!ParseFrames(argv[++i], options.m_Frames))
+                return s_Usage.Wrong("--frames takes a list of milliseconds from 1 to 10000, comma-separated");
+        }
+        else if (std::strcmp(option, "--speed") == 0 && hasValue)
+        {
+            char* end = nullptr;
+            options.m_Speed = std::strtof(argv[++i], &end);
+            if (*end != 0 || !(options.m_Speed > 0.0f && options.m_Speed <= 1000.0f))
+                return s_Usage.Wrong("--speed takes a factor above 0, at most 1000");
+        }
+        else if (std::strcmp(option, "--seed") == 0 && hasValue)
+        {
+            if (!ParseCount(argv[++i], options.m_Seed, 0))
+                return s_Usage.Wrong("--seed takes a whole number");
+        }
+        else if (std::strcmp(option, "--parts") == 0)
+            options.m_Parts = true;
+        else if (std::strcmp(option, "--native") == 0)
+            options.m_Native = true;
+        else if (std::strcmp(option, "--script") == 0)
+            options.m_Native = false;
+        else if (std::strcmp(option, "--commands") == 0 && hasValue)
+            options.m_Commands = Absolute(argv[++i]);
+        else if (std::strcmp(option, "--hash-every") == 0 && hasValue)
+        {
+            if (!ParseCount(argv[++i], options.m_HashEvery, 1))
+                return s_Usage.Wrong("--hash-every takes a whole number from 1");
+        }
+        else if (std::strcmp(option, "--save") == 0 && i + 2 < argc)
+        {
+            if (!ParseCount(argv[++i], tick, 1))
+                return s_Usage.Wrong("--save takes a tick from 1 and a file");
+            options.m_Saves[tick] = Absolute(argv[++i]);
+        }
+        else if (std::strcmp(option, "--load") == 0 && hasValue)
+            options.m_Load = Absolute(argv[++i]);
+        else if (std::strcmp(option, "--first-ticks") == 0 && hasValue)
+        {
+            if (!ParseCount(argv[++i], options.m_FirstTicks, 0))
+                return s_Usage.Wrong("--first-ticks takes a whole number");
+        }
+        else if (std::strcmp(option, "--data") == 0 && hasValue)
+            options.m_Data = Absolute(argv[++i]);
+        else if (std::strcmp(option, "--work") == 0 && hasValue)
+            options.m_Work = Absolute(argv[++i]);
+        else
+            return s_Usage.Wrong("unknown or incomplete option %s", option);
+    }
+    if (options.m_Data.empty())
+    {
+        std::filesystem::path self = std::filesystem::absolute(argv[0]);
+        options.m_Data = (self.parent_path().parent_path() / "DATA").string();
+    }
+    Run run(options);
+    return run.Main();
+}

@@ -1,0 +1,299 @@
+// simCityGenerator: the plan of a generated city by size, its building designs, and its placement in a world.
+#include "simCityGenerator.h"
+
+#include "entBase.h"
+#include "entClassRegister.h"
+#include "entIdRegister.h"
+#include "entManager.h"
+#include "proFindPrototype.h"
+#include "proPrototype.h"
+#include "qkRandom.h"
+#include "simCity.h"
+#include "simCultureFormulas.h"
+#include "simCultureInfo.h"
+#include "simCultureManager.h"
+#include "simCultureState.h"
+#include "simFunction.h"
+
+#include <cmath>
+#include <fstream>
+
+namespace {
+
+const char* const s_Cultures[6] = {"SUITS", "PREPPY", "ALLAM", "LOWLIFE", "FRINGE", "BOBOS"};
+const char* const s_ActivityKinds[3] = {"Shopping", "Entertainment", "Social"};
+const char* const s_Layers[simCityGenerator::LAYERS] = {
+    "Education", "Land", "Novelty", "Health", "Luxury", "Safety", "Procurement", "CalmingCulture", "FireProtect"};
+
+bool WriteDesign(const std::filesystem::path& folder, const std::string& name, const char* className,
+                 const std::string& entity, const std::string& identity, const std::string& sim)
+{
+    std::ofstream file(folder / (name + ".xml"), std::ios::binary | std::ios::trunc);
+    file << "<?xml version=\"1.0\" encoding=\"Windows-1252\"?>\n<PrototypeNameKey>" << name
+         << "</PrototypeNameKey>\n<ENTITY><EntityClassName>" << className << "</EntityClassName>" << entity;
+    // A mesh state per level, as the sample designs have: a building keeps its level when its graphic is made
+    // again (a load), where a missing state would be drawn anew.
+    for (int state = 0; state < 3; ++state)
+        file << "<MeshState" << state << ">" << name << ".sg</MeshState" << state << ">";
+    file << "</ENTITY>\n<IDENTITY>" << identity << "</IDENTITY>\n<SIM>" << sim << "</SIM>\n";
+    return bool(file);
+}
+
+// Forty jobs over the six cultures: seven each for the first four, six for the last two.
+std::string Jobs(uint32_t total)
+{
+    std::string text = "<SimTransmitterJob><TotalJob>" + std::to_string(total) + "</TotalJob>";
+    uint32_t left = total;
+    for (uint32_t c = 0; c < 6; ++c)
+    {
+        const uint32_t share = c == 5 ? left : (total + 5 - c) / 6;
+        left -= share;
+        text += "<JobCulture_" + std::string(s_Cultures[c]) + ">" + std::to_string(share) + "</JobCulture_" +
+                s_Cultures[c] + ">";
+        text += "<JobSatisfaction_" + std::string(s_Cultures[c]) + ">2</JobSatisfaction_" + s_Cultures[c] + ">";
+    }
+    return text + "</SimTransmitterJob>";
+}
+
+} // namespace
+
+bool simCityGenerator::HousesForSize(const std::string& size, uint32_t& houses)
+{
+    const struct
+    {
+        const char* m_Name;
+        uint32_t m_Houses;
+    } sizes[] = {{"tiny", 20}, {"S", 1000 / HOUSE_PLACES}, {"M", 10000 / HOUSE_PLACES}, {"L", 100000 / HOUSE_PLACES}};
+    for (const auto& s : sizes)
+        if (size == s.m_Name)
+        {
+            houses = s.m_Houses;
+            return true;
+        }
+    return false;
+}
+
+simCityGenerator::Counts simCityGenerator::CountsFor(uint32_t houses)
+{
+    Counts counts;
+    if (houses == 0)
+        return counts;
+    counts.m_Houses = houses;
+    counts.m_Workplaces = (houses * HOUSE_PLACES + JOBS_PER_WORKPLACE - 1) / JOBS_PER_WORKPLACE;
+    counts.m_ActivitiesPerKind = (houses + 49) / 50;
+    counts.m_ServicesPerLayer = (houses + 399) / 400;
+    counts.m_Training = 2;
+    return counts;
+}
+
+std::string simCityGenerator::HouseName(uint32_t level, uint32_t culture)
+{
+    return "simgen_house" + std::to_string(level) + "_" + s_Cultures[culture % 6];
+}
+
+void simCityGenerator::Plan(uint32_t houses, std::vector<Lot>& lots, std::vector<Road>& roads)
+{
+    lots.clear();
+    roads.clear();
+    const Counts counts = CountsFor(houses);
+    std::vector<std::pair<Kind, std::string>> order;
+    order.reserve(counts.Total());
+    // Levels and cultures mixed: house i has level i % 3 and the culture (i / 3) % 6.
+    for (uint32_t i = 0; i < counts.m_Houses; ++i)
+        order.emplace_back(Kind::House, HouseName(i % LEVELS, (i / LEVELS) % 6));
+    for (uint32_t i = 0; i < counts.m_Workplaces; ++i)
+        order.emplace_back(Kind::Workplace, "simgen_workplace");
+    for (uint32_t i = 0; i < counts.m_ActivitiesPerKind; ++i)
+        for (const char* kind : s_ActivityKinds)
+            order.emplace_back(Kind::Activity, std::string("simgen_") + kind);
+    for (uint32_t i = 0; i < counts.m_ServicesPerLayer; ++i)
+        for (const char* layer : s_Layers)
+            order.emplace_back(Kind::Service, std::string("simgen_service_") + layer);
+    for (uint32_t i = 0; i < counts.m_Training; ++i)
+        order.emplace_back(Kind::Training, "simgen_training");
+    if (order.empty())
+        return;
+
+    // A block is 800 m a side; its lots leave a 10 m margin along the roads.
+    const float block = SEGMENT * float(SEGMENTS_PER_BLOCK);
+    const uint32_t lotsPerRow = uint32_t((block - LOT) / LOT);
+    const uint32_t lotsPerBlock = lotsPerRow * lotsPerRow;
+    const uint32_t blocks = uint32_t((order.size() + lotsPerBlock - 1) / lotsPerBlock);
+    const uint32_t side = uint32_t(std::ceil(std::sqrt(double(blocks))));
+    const uint32_t rows = (blocks + side - 1) / side;
+    for (uint32_t index = 0; index < order.size(); ++index)
+    {
+        const uint32_t b = index / lotsPerBlock;
+        const uint32_t slot = index % lotsPerBlock;
+        const float x0 = float(b % side) * block + LOT;
+        const float y0 = float(b / side) * block + LOT;
+        lots.push_back({order[index].first, order[index].second, x0 + (float(slot % lotsPerRow) + 0.5f) * LOT,
+                        y0 + (float(slot / lotsPerRow) + 0.5f) * LOT});
+    }
+    // The grid's roads segment by segment: rows of horizontal segments, then columns of vertical ones.
+    for (uint32_t r = 0; r <= rows; ++r)
+        for (uint32_t s = 0; s < side * SEGMENTS_PER_BLOCK; ++s)
+            roads.push_back({float(s) * SEGMENT, float(r) * block, float(s + 1) * SEGMENT, float(r) * block});
+    for (uint32_t c = 0; c <= side; ++c)
+        for (uint32_t s = 0; s < rows * SEGMENTS_PER_BLOCK; ++s)
+            roads.push_back({float(c) * block, float(s) * SEGMENT, float(c) * block, float(s + 1) * SEGMENT});
+}
+
+bool simCityGenerator::WriteDesigns(const std::filesystem::path& dataFolder)
+{
+    const std::filesystem::path folder = dataFolder / "DESIGN" / "Building";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    bool ok = !error;
+    for (uint32_t level = 0; level < LEVELS; ++level)
+        for (uint32_t c = 0; c < 6; ++c)
+        {
+            const std::string culture = "<SimTansmitterCulture><Radius>2000</Radius><Intensity>10</Intensity><" +
+                                        std::string(s_Cultures[c]) + ">1</" + s_Cultures[c] +
+                                        "></SimTansmitterCulture>";
+            ok = WriteDesign(folder, HouseName(level, c), "entStanding",
+                             "<TransmitterCulture>1</TransmitterCulture><SimBuilding>1</SimBuilding>", "",
+                             culture + "<MaxCitoyen>" + std::to_string(HOUSE_PLACES) + "</MaxCitoyen><Level>" +
+                                 std::to_string(level) + "</Level>") &&
+                 ok;
+        }
+    ok = WriteDesign(folder, "simgen_workplace", "entBuilding", "<TransmitterJob>1</TransmitterJob>", "",
+                     Jobs(JOBS_PER_WORKPLACE)) &&
+         ok;
+    for (const char* kind : s_ActivityKinds)
+    {
+        std::string activity = "<SimTransmitterActivity><CustomerMax>40</CustomerMax>";
+        for (const char* c : s_Cultures)
+            activity += "<CultureAdmit_" + std::string(c) + ">1</CultureAdmit_" + c + "><Satisfaction_" + c +
+                        ">3</Satisfaction_" + c + ">";
+        for (const char* k : s_ActivityKinds)
+            activity += "<ActivityType_" + std::string(k) + ">" + (k == kind ? "1" : "0") + "</ActivityType_" + k + ">";
+        activity += "</SimTransmitterActivity>";
+        ok = WriteDesign(folder, std::string("simgen_") + kind, "entBuilding",
+                         "<TransmitterActivity>1</TransmitterActivity><TransmitterJob>1</TransmitterJob>", "",
+                         activity + Jobs(6)) &&
+             ok;
+    }
+    for (const char* layer : s_Layers)
+    {
+        const std::string l(layer);
+        ok = WriteDesign(folder, "simgen_service_" + l, "entBuilding",
+                         "<SimTransmitter>1</SimTransmitter><TransmitterJob>1</TransmitterJob>", "",
+                         "<SimTansmitter><Transmit_Type>1</Transmit_Type><" + l + "Impact>60</" + l + "Impact><" + l +
+                             "ImpactRangeMin>8000</" + l + "ImpactRangeMin><" + l + "ImpactRangeMax>16000</" + l +
+                             "ImpactRangeMax></SimTansmitter>" + Jobs(6)) &&
+             ok;
+    }
+    ok = WriteDesign(folder, "simgen_training", "entBuilding", "<TransmitterJob>1</TransmitterJob>",
+                     "<IsTrainingBuilding>1</IsTrainingBuilding><TrainingBuildingNbStudents>20</"
+                     "TrainingBuildingNbStudents>",
+                     Jobs(12)) &&
+         ok;
+    return ok;
+}
+
+entBase* simCityGenerator::PlaceOne(const std::string& name, float x, float y)
+{
+    proPrototype* prototype = proFindPrototype(name.c_str());
+    const entClassRegister* classes = entClassRegister::Get();
+    entManager* manager = entManager::Get();
+    if (prototype == nullptr || classes == nullptr || manager == nullptr)
+        return nullptr;
+    const bool house = name.compare(0, 12, "simgen_house") == 0;
+    const entBase* exemplar = classes->FindByClassID(house ? entCLASS_STANDING : entCLASS_BUILDING);
+    if (exemplar == nullptr)
+        return nullptr;
+    entBase* entity = exemplar->CreateInstance();
+    entity->SetPlayerID(0);
+    entity->SetPosition(x, y, 0.0f);
+    entity->SetPrototype(prototype, true);
+    entity->CreateGraphicAndNotify(0);
+    manager->GetIdRegister()->AssignEntityId(entity);
+    manager->AddEntity(entity);
+    return entity;
+}
+
+bool simCityGenerator::Place(const std::vector<Lot>& lots, std::vector<entBase*>* placed)
+{
+    for (const Lot& lot : lots)
+    {
+        entBase* entity = PlaceOne(lot.m_Prototype, lot.m_X, lot.m_Y);
+        if (entity == nullptr)
+            return false;
+        if (placed != nullptr)
+            placed->push_back(entity);
+    }
+    return true;
+}
+
+int32_t simCityGenerator::FillByImmigration(int32_t citizens, const std::function<bool()>& step)
+{
+    simCity* city = simCity::Get();
+    simCultureManager* cultures = simCultureManager::Get();
+    if (city == nullptr || cultures == nullptr || !cultures->IsReady())
+        return city != nullptr ? city->GetCitizenCount() : 0;
+    // The houses' attraction for each culture, as the scheduler's pass computes it, before anybody comes.
+    if (simFunction* functions = city->GetFunctions())
+        for (uint32_t i = 0; i < functions->GetEntryCount(); ++i)
+            if (functions->GetEntry(i)->m_Name == "COMPUTE_CULTURESATTRACTION")
+            {
+                qkRandom* previous = qkSetCurrentRandom(&city->GetRandom());
+                functions->RunFunction(i);
+                qkSetCurrentRandom(previous);
+                break;
+            }
+    // A house takes a newcomer only so often: rounds of arrivals until one brings nobody, then a step of the
+    // city, until the city is full or a number of steps brought nobody.
+    uint32_t idleSteps = 0;
+    while (city->GetCitizenCount() < citizens && idleSteps < MAX_IDLE_FILL_STEPS)
+    {
+        const int32_t atStep = city->GetCitizenCount();
+        for (;;)
+        {
+            const int32_t before = city->GetCitizenCount();
+            qkRandom* previous = qkSetCurrentRandom(&city->GetRandom());
+            for (simCultureState* state : cultures->states)
+                if (city->GetCitizenCount() < citizens)
+                    state->TryImmigration();
+            qkSetCurrentRandom(previous);
+            if (city->GetCitizenCount() == before || city->GetCitizenCount() >= citizens)
+                break;
+        }
+        idleSteps = city->GetCitizenCount() == atStep ? idleSteps + 1 : 0;
+        if (city->GetCitizenCount() < citizens && !step())
+            break;
+    }
+    return city->GetCitizenCount();
+}
+
+namespace {
+
+template <float (*Formula)()> float NoArgument(int32_t)
+{
+    return Formula();
+}
+
+float RateOf(int32_t culture)
+{
+    return ComputeRateImmigrationByCulture(culture);
+}
+
+} // namespace
+
+void simCityGenerator::BindNativeFormulas()
+{
+    simCultureManager* cultures = simCultureManager::Get();
+    if (cultures == nullptr)
+        return;
+    genScriptFunction::Native attractiveness[6] = {
+        NoArgument<ComputeCulture_Suits>,   NoArgument<ComputeCulture_Preppy>, NoArgument<ComputeCulture_AllAm>,
+        NoArgument<ComputeCulture_LowLife>, NoArgument<ComputeCulture_Fringe>, NoArgument<ComputeCulture_Bobos>};
+    for (simCultureInfo* info : cultures->infos)
+    {
+        if (info == nullptr || info->index >= 6)
+            continue;
+        info->cultureFunction.SetNative(attractiveness[info->index]);
+        info->satisfactionFunction.SetNative(NoArgument<ComputeCitoyenSatisfaction>);
+        info->rateFunction.SetNative(RateOf);
+    }
+}

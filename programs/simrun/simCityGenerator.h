@@ -1,0 +1,84 @@
+// simCityGenerator: the plan of a generated city by size, its building designs, and its placement in a world.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+class entBase;
+
+// A city laid out on road blocks of 8 x 8 road segments of 100 m. Houses of eight places in three levels, mixed
+// over the cultures; a workplace of 40 jobs per 40 places; an activity building per 50 houses and kind
+// (shopping, entertainment, social); a service building per layer and 400 houses; two training buildings. The
+// buildings stand on lots of 20 m inside the blocks, the houses first; nobody lives there at the start: the
+// city fills by immigration.
+class simCityGenerator
+{
+public:
+    enum class Kind : uint8_t
+    {
+        House,
+        Workplace,
+        Activity,
+        Service,
+        Training,
+    };
+    struct Lot
+    {
+        Kind m_Kind;
+        std::string m_Prototype;
+        float m_X;
+        float m_Y;
+    };
+    struct Road
+    {
+        float m_X0, m_Y0, m_X1, m_Y1;
+    };
+    struct Counts
+    {
+        uint32_t m_Houses = 0;
+        uint32_t m_Workplaces = 0;
+        uint32_t m_ActivitiesPerKind = 0;
+        uint32_t m_ServicesPerLayer = 0;
+        uint32_t m_Training = 0;
+        uint32_t Total() const
+        {
+            return m_Houses + m_Workplaces + 3 * m_ActivitiesPerKind + LAYERS * m_ServicesPerLayer + m_Training;
+        }
+    };
+
+    static constexpr uint32_t HOUSE_PLACES = 8;
+    static constexpr uint32_t JOBS_PER_WORKPLACE = 40;
+    static constexpr uint32_t LEVELS = 3;
+    static constexpr uint32_t LAYERS = 9;
+    // In world units (centimetres): a road segment of 100 m, a block of 8 segments a side, a lot of 20 m.
+    static constexpr float SEGMENT = 10000.0f;
+    static constexpr uint32_t SEGMENTS_PER_BLOCK = 8;
+    static constexpr float LOT = 2000.0f;
+
+    // The sizes by name: "tiny" (20 houses), "S" (1,000 places), "M" (10,000), "L" (100,000); false for another.
+    static bool HousesForSize(const std::string& size, uint32_t& houses);
+    static Counts CountsFor(uint32_t houses);
+    // The lots, block by block, and the roads of the blocks' grid (every segment once).
+    static void Plan(uint32_t houses, std::vector<Lot>& lots, std::vector<Road>& roads);
+    // Writes the designs the plan names into DESIGN/Building of a data folder.
+    static bool WriteDesigns(const std::filesystem::path& dataFolder);
+    // The design name of a house of that level and culture (the culture its emitter spreads).
+    static std::string HouseName(uint32_t level, uint32_t culture);
+
+    // Places the plan's buildings in the running world, owned by player 0, in plan order; false when a
+    // prototype is missing.
+    static bool Place(const std::vector<Lot>& lots, std::vector<entBase*>* placed = nullptr);
+    static entBase* PlaceOne(const std::string& prototype, float x, float y);
+    // Immigration until the city holds that many citizens: each culture in turn tries to immigrate into its
+    // best house, drawing from the city's stream, round after round; when a round brings nobody the city steps
+    // through the step function (a house takes a newcomer only so often; false ends the fill), until it is full or that
+    // many steps in a row brought nobody. The citizens counted at the end.
+    static constexpr uint32_t MAX_IDLE_FILL_STEPS = 60;
+    static int32_t FillByImmigration(int32_t citizens, const std::function<bool()>& step);
+    // The culture formulas' native forms bound to the cultures read (the attractiveness of each culture, the
+    // citizens' satisfaction and the immigration rate); they run while the code-pure switch is on.
+    static void BindNativeFormulas();
+};

@@ -1,0 +1,174 @@
+// simRunWorld: the headless world of the simulation driver over a working copy of the sample data.
+#include "simRunWorld.h"
+
+#include "cLinkTable.h"
+#include "cVirtualTable.h"
+#include "entController.h"
+#include "entManager.h"
+#include "fvSituationFile.h"
+#include "fvWorldInstance.h"
+#include "fwkGlobalSettings.h"
+#include "gmoGameModeController.h"
+#include "proPrototype.h"
+#include "proPrototypeController.h"
+#include "qgEngineDx.h"
+#include "qkString.h"
+#include "qpPropertyManager.h"
+#include "simCity.h"
+#include "simCityGenerator.h"
+#include "simSimulationController.h"
+#include "smoMobilierManager.h"
+#include "srdRoadBridgePattern.h"
+#include "srdRoadManager.h"
+#include "wdProgramHooks.h"
+
+#include <cstdio>
+#include <system_error>
+
+namespace {
+
+// The sample data's folders the city reads; the designs and the prototype cache are the generator's own.
+bool CopyData(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    std::error_code error;
+    std::filesystem::create_directories(to, error);
+    if (error)
+        return false;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(from, error))
+    {
+        const std::string name = entry.path().filename().string();
+        if (name == "DESIGN" || name == "Prototype.dat")
+            continue;
+        std::filesystem::copy(
+            entry.path(), to / name,
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing, error);
+        if (error)
+            return false;
+    }
+    return !error;
+}
+
+} // namespace
+
+simRunWorld::simRunWorld() = default;
+
+simRunWorld::~simRunWorld()
+{
+    Stop();
+}
+
+bool simRunWorld::Start(const std::filesystem::path& sampleData, const std::filesystem::path& work)
+{
+    if (!std::filesystem::is_directory(sampleData / "system"))
+    {
+        std::fprintf(stderr, "simrun: no sample data at %s\n", sampleData.string().c_str());
+        return false;
+    }
+    // The construction sites' state designs come from the sample data.
+    std::error_code copied;
+    std::filesystem::create_directories(work / "DATA" / "DESIGN", copied);
+    std::filesystem::copy(sampleData / "DESIGN" / "System", work / "DATA" / "DESIGN" / "System",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
+                          copied);
+    if (copied || !CopyData(sampleData, work / "DATA") || !simCityGenerator::WriteDesigns(work / "DATA"))
+    {
+        std::fprintf(stderr, "simrun: the working data folder %s could not be written\n", work.string().c_str());
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(work / "bin", error);
+    m_OldFolder = std::filesystem::current_path(error);
+    std::filesystem::current_path(work / "bin", error);
+    if (error)
+        return false;
+    qpPropertyManager* properties = qpPropertyManager::Start(true);
+    if (properties == nullptr)
+        return false;
+    m_PropertiesStarted = true;
+    properties->RegisterValueTypes();
+    proPrototype::GetPropertyTable();
+    // The data files are found through the virtual file table, as the program's mount finds them.
+    cVirtualTable* table = cVirtualTable::Create();
+    if (table == nullptr)
+        return false;
+    table->AddFolder(qkString("../DATA"));
+    // Saved references travel as identifiers through the program's link table.
+    m_Links = std::make_unique<cLinkTable>();
+    cLinkTable::Publish(m_Links.get());
+    fwkSetGlobalSettings(&m_Settings);
+    wdProgramHooks& program = wdGetProgramHooks();
+    for (auto& maker : program.m_CreateController)
+        maker = nullptr;
+    proPrototypeController::Register();
+    srdFillBridgePatternHooks();
+    gmoGameModeController::Register();
+    simSimulationController::Register();
+    entController::Register();
+    program.m_CreateRoadManager = [](wdControllerBase* c) -> wdModuleBase* { return new srdRoadManager(c); };
+    program.m_CreateStreetFurniture = [](wdControllerBase* c) -> wdModuleBase* { return new smoMobilierManager(c); };
+    qgEngineDx::Create();
+    m_World = std::make_unique<fvWorldInstance>();
+    m_World->Ignite();
+    m_World->PostIgnite();
+    m_Started = true;
+    gmoGameModeController::SetGameState(simSimulationController::IN_GAME_STATE);
+    if (GetCity() == nullptr)
+    {
+        std::fprintf(stderr, "simrun: the city was not made\n");
+        return false;
+    }
+    return true;
+}
+
+void simRunWorld::Stop()
+{
+    if (m_Started)
+    {
+        m_Started = false;
+        gmoGameModeController::SetGameState(0);
+        if (entManager::Get() != nullptr)
+            entManager::Get()->DeleteAll();
+        m_World->Shutdown();
+        m_World.reset();
+        qgEngineDx::Destroy();
+        fwkSetGlobalSettings(nullptr);
+        cVirtualTable::Destroy();
+        cLinkTable::Publish(nullptr);
+        m_Links.reset();
+    }
+    if (m_PropertiesStarted)
+    {
+        m_PropertiesStarted = false;
+        qpPropertyManager::Stop();
+    }
+    if (!m_OldFolder.empty())
+    {
+        std::error_code ignored;
+        std::filesystem::current_path(m_OldFolder, ignored);
+        m_OldFolder.clear();
+    }
+}
+
+simCity* simRunWorld::GetCity()
+{
+    return simCity::Get();
+}
+
+void simRunWorld::Frame(int64_t playTime, float speed)
+{
+    if (m_World == nullptr)
+        return;
+    m_World->Process();
+    if (simCity* city = GetCity())
+        city->Update(playTime, speed, false);
+}
+
+bool simRunWorld::Save(const std::string& path)
+{
+    return m_World != nullptr && fvSaveSituationFile(*m_World, path.c_str());
+}
+
+bool simRunWorld::Load(const std::string& path)
+{
+    return m_World != nullptr && fvLoadSituationFile(*m_World, path.c_str());
+}

@@ -1,0 +1,47 @@
+// simRunWorld: the headless world of the simulation driver over a working copy of the sample data.
+#pragma once
+
+#include "qkINI.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+class cLinkTable;
+class fvWorldInstance;
+class simCity;
+
+// The game's own controllers (prototypes, entities, game mode, simulation) in a headless world whose data folder
+// is a working copy of the sample data with the generator's designs: the program works in <work>/bin beside
+// <work>/DATA, as the game does. Started, the game state is the in-game one and the city exists.
+class simRunWorld
+{
+public:
+    simRunWorld();
+    ~simRunWorld();
+    simRunWorld(const simRunWorld&) = delete;
+    simRunWorld& operator=(const simRunWorld&) = delete;
+
+    // Copies the sample data (its designs aside) to <work>/DATA, writes the generator's designs there and starts
+    // the world in <work>/bin; false, with a line on stderr, when something is missing.
+    bool Start(const std::filesystem::path& sampleData, const std::filesystem::path& work);
+    void Stop();
+
+    // One frame of the world at that play time: the controllers' frame, then the city's update from the clock.
+    void Frame(int64_t playTime, float speed);
+    // A situation saved or loaded through the game's archive.
+    bool Save(const std::string& path);
+    bool Load(const std::string& path);
+
+    fvWorldInstance* GetWorld() const { return m_World.get(); }
+    static simCity* GetCity();
+
+private:
+    std::filesystem::path m_OldFolder;
+    qkINI m_Settings;
+    std::unique_ptr<cLinkTable> m_Links;
+    std::unique_ptr<fvWorldInstance> m_World;
+    bool m_Started = false;
+    bool m_PropertiesStarted = false;
+};

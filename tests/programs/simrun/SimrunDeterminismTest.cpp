@@ -1,0 +1,146 @@
+// The determinism checks on the tiny city: two runs alike, any frame pacing, across save and load, and a save
+// made again right after a load.
+#include "vhRunProgram.h"
+#include "vhTempFolder.h"
+#include "vhTestPath.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The tiny city fills by about tick 180; the commands come after, the saves at 190 and 215.
+const char* const kCommands = "# the commands of every run\n"
+                              "185 loan 5000\n"
+                              "188 event SimrunEvent 2\n"
+                              "192 demolish 3\n"
+                              "196 place simgen_house1_SUITS 30000 30000\n";
+const char* const kTicks = "215";
+
+class SimrunDeterminismTest : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_Temp = new vhTempFolder();
+        ASSERT_TRUE(s_Temp->Make("SimrunDeterminism"));
+        std::ofstream(s_Temp->Path() / "commands.txt") << kCommands;
+        // The first run of check 1; the others compare with it.
+        s_First = new vhRunResult(Simrun("first", {"--save", "190", "A190.vhs", "--save", kTicks, "A215.vhs"}));
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_First;
+        s_First = nullptr;
+        s_Temp->Remove();
+        delete s_Temp;
+        s_Temp = nullptr;
+    }
+
+    // A run of the tiny city with the command script, a hash line every tick, in a working folder of its own.
+    static vhRunResult Simrun(const std::string& name, std::vector<std::string> extra)
+    {
+        const std::filesystem::path root = s_Temp->Path();
+        std::vector<std::string> args = {VH_SIMRUN,
+                                         "--city",
+                                         "tiny",
+                                         "--ticks",
+                                         kTicks,
+                                         "--hash-every",
+                                         "1",
+                                         "--commands",
+                                         (root / "commands.txt").string(),
+                                         "--data",
+                                         VH_DATA_DIR,
+                                         "--work",
+                                         (root / ("work-" + name)).string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        setenv("VH_MESSAGEBOX", "headless", 1);
+        return vhRunProgram(args, root, root);
+    }
+    // The hash lines of a run's output after a tick ("tick N date ... hash H").
+    static std::vector<std::string> HashLines(const std::string& output, int after = 0)
+    {
+        std::vector<std::string> lines;
+        std::istringstream in(output);
+        for (std::string line; std::getline(in, line);)
+        {
+            int tick = 0;
+            if (std::sscanf(line.c_str(), "tick %d ", &tick) == 1 && tick > after)
+                lines.push_back(line);
+        }
+        return lines;
+    }
+    static std::string Read(const std::string& name)
+    {
+        std::ifstream file(s_Temp->Path() / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+
+    static vhTempFolder* s_Temp;
+    static vhRunResult* s_First;
+};
+
+vhTempFolder* SimrunDeterminismTest::s_Temp = nullptr;
+vhRunResult* SimrunDeterminismTest::s_First = nullptr;
+
+TEST_F(SimrunDeterminismTest, TwoRunsOfOneSeedAndScriptAgreeAtEveryTickAndSaveTheSameBytes)
+{
+    ASSERT_EQ(s_First->m_Exit, 0) << s_First->m_Output;
+    const std::vector<std::string> first = HashLines(s_First->m_Output);
+    ASSERT_GE(first.size(), 30u) << s_First->m_Output;
+    EXPECT_EQ(s_First->m_Output.find("refused"), std::string::npos) << "every command ran: " << s_First->m_Output;
+    const vhRunResult second = Simrun("second", {"--save", kTicks, "B215.vhs"});
+    ASSERT_EQ(second.m_Exit, 0) << second.m_Output;
+    EXPECT_EQ(HashLines(second.m_Output), first);
+    const std::string saved = Read("A215.vhs");
+    ASSERT_FALSE(saved.empty());
+    EXPECT_TRUE(saved == Read("B215.vhs")) << "the two saves differ";
+}
+
+TEST_F(SimrunDeterminismTest, FramesOf16Or33MsOrRaggedGiveTheSameHashAtEveryTick)
+{
+    ASSERT_EQ(s_First->m_Exit, 0);
+    const std::vector<std::string> first = HashLines(s_First->m_Output);
+    for (const char* frames : {"33", "16,33,7,50,120,3"})
+    {
+        SCOPED_TRACE(frames);
+        const vhRunResult run = Simrun(std::string("frames-") + frames[0], {"--frames", frames});
+        ASSERT_EQ(run.m_Exit, 0) << run.m_Output;
+        EXPECT_EQ(HashLines(run.m_Output), first);
+    }
+}
+
+TEST_F(SimrunDeterminismTest, AProcessThatRanAnotherCityLoadsTheSaveAndGoesOnAlike)
+{
+    ASSERT_EQ(s_First->m_Exit, 0);
+    // Another seed, and twenty ticks of its own city, before the load of tick 190.
+    const vhRunResult run = Simrun("reload", {"--seed", "77", "--first-ticks", "20", "--load",
+                                              (s_Temp->Path() / "A190.vhs").string(), "--save", kTicks, "C215.vhs"});
+    ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors.substr(0, 2000);
+    const std::vector<std::string> reloaded = HashLines(run.m_Output, 190);
+    ASSERT_FALSE(reloaded.empty());
+    EXPECT_EQ(reloaded, HashLines(s_First->m_Output, 190));
+    EXPECT_TRUE(Read("A215.vhs") == Read("C215.vhs")) << "the save after the reload differs";
+}
+
+TEST_F(SimrunDeterminismTest, ASaveMadeAgainRightAfterItsLoadIsTheSameFile)
+{
+    ASSERT_EQ(s_First->m_Exit, 0);
+    // The save of tick 190, after the loan and the event; the load is saved again before any tick runs.
+    const vhRunResult run = Simrun(
+        "resave", {"--ticks", "190", "--load", (s_Temp->Path() / "A190.vhs").string(), "--save", "190", "D190.vhs"});
+    ASSERT_EQ(run.m_Exit, 0) << run.m_Output;
+    const std::string saved = Read("A190.vhs");
+    ASSERT_FALSE(saved.empty());
+    EXPECT_TRUE(saved == Read("D190.vhs")) << "the save made again differs";
+}
+
+} // namespace
