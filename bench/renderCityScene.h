@@ -104,7 +104,7 @@ struct Random
 };
 
 // The meshes: eight building designs, each a body box and a level mesh of floor bands sized like the sample
-// houses and shops (footprints of 1,200 to 2,600 units, 900 to 3,600 high), and three pieces of furniture.
+// houses and shops (footprints of 1,000 to 1,600 units, 900 to 3,600 high), and three pieces of furniture.
 inline void MakeMeshes(Scene& scene, uint32_t& designs)
 {
     Random random;
@@ -112,7 +112,7 @@ inline void MakeMeshes(Scene& scene, uint32_t& designs)
     designs = 8;
     for (uint32_t d = 0; d < designs; ++d)
     {
-        const float w = 1200.0f + random.Next(1400.0f), l = 1200.0f + random.Next(1400.0f);
+        const float w = 1000.0f + random.Next(600.0f), l = 1000.0f + random.Next(600.0f);
         const float h = 900.0f + random.Next(2700.0f);
         const uint32_t wall = 0xFF000000u | (0x90 + d * 9) << 16 | (0x70 + d * 7) << 8 | 0x50;
         Mesh body;
@@ -141,15 +141,15 @@ inline void MakeMeshes(Scene& scene, uint32_t& designs)
     scene.m_Meshes.push_back(bollard);
 }
 
-// Lays out a city of the size: plots of 3,200 units in blocks of 3 x 3 between streets, taken from the map's
-// middle outwards; the furniture along the streets, nearest the middle first.
+// Lays out a city of the size: plots of 1,800 units in blocks of 6 x 6 between streets, taken from the map's
+// middle outwards; the furniture along both kerbs of the streets, nearest the middle first.
 inline Scene MakeScene(const Size& size)
 {
     Scene scene;
     uint32_t designs = 0;
     MakeMeshes(scene, designs);
     Random random;
-    const float centre = kMapSize / 2, plot = 3200.0f, block = 4 * plot;
+    const float centre = kMapSize / 2, plot = 1800.0f, block = 7 * plot;
     struct Place
     {
         float m_X, m_Y, m_Distance;
@@ -163,11 +163,11 @@ inline Scene MakeScene(const Size& size)
             if (!street)
                 plots.push_back({x, y, d});
             else
-                for (int k = 0; k < 4; ++k)
+                for (int k = 0; k < 8; ++k)
                 {
-                    const float along = plot * 0.25f * float(k);
+                    const float along = plot * 0.25f * float(k / 2), side = k % 2 == 0 ? 700.0f : -700.0f;
                     const bool rowStreet = std::fmod(y, block) < 1.0f;
-                    const float kx = rowStreet ? x + along : x + 700.0f, ky = rowStreet ? y + 700.0f : y + along;
+                    const float kx = rowStreet ? x + along : x + side, ky = rowStreet ? y + side : y + along;
                     kerbs.push_back({kx, ky, std::hypot(kx - centre, ky - centre)});
                 }
         }
@@ -187,13 +187,14 @@ inline Scene MakeScene(const Size& size)
     // The camera path: 200 frames of the street camera along the main street, 200 of the game camera circling
     // the middle, 200 of the overview rising over the whole city.
     const float reach = std::sqrt(float(size.m_Buildings)) * plot * 0.6f;
+    const float street = std::round(centre / block) * block;
     for (uint32_t f = 0; f < kFrames; ++f)
     {
         const float t = float(f % 200) / 200.0f;
         Scene::Camera camera{};
         if (f < 200)
         {
-            const float x = centre - reach + 2.0f * reach * t, y = centre + 700.0f;
+            const float x = centre - reach + 2.0f * reach * t, y = street - 350.0f;
             camera = {P3f(x, y, kGround + 250.0f), P3f(x + 3000.0f, y + 200.0f * std::sin(t * 6.0f), kGround + 200.0f),
                       1.0f};
         }
@@ -314,12 +315,13 @@ inline uint64_t CountAllocations()
     return sum;
 }
 
-// Starts the engine on the device named ("gl" through EGL without a window, or "null") with a back buffer of the
-// size; null when that device cannot be had.
-inline qgEngineDx* StartEngine(const char* device, uint32_t width, uint32_t height)
+// Starts the engine on the device named ("gl" through EGL without a window unless windowed, or "null") with a
+// back buffer of the size; null when that device cannot be had.
+inline qgEngineDx* StartEngine(const char* device, uint32_t width, uint32_t height, bool windowed = false)
 {
     setenv("VH_RENDER", device, 1);
-    setenv("VH_WINDOW", "headless", 1);
+    if (!windowed)
+        setenv("VH_WINDOW", "headless", 1);
     qgEngineDx* engine = qgEngineDx::Create();
     if (engine == nullptr)
         return nullptr;

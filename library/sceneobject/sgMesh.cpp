@@ -55,7 +55,7 @@ void sgMesh::ReleaseBuffers()
 bool sgMesh::PrepareBuffers()
 {
     qgEngineDx* engine = qgEngineDx::Get();
-    if (engine == nullptr || m_Vertices.empty() || m_Indices.empty())
+    if (engine == nullptr || !engine->IsStarted() || m_Vertices.empty() || m_Indices.empty())
         return false;
     if (m_Buffers != nullptr && m_Buffers->m_Device != &engine->GetDevice())
         ReleaseBuffers();
@@ -139,6 +139,8 @@ bool sgMesh::SetGeometry(const Vertex* vertices, uint32_t vertexCount, const uin
     }
     SetBoundingSphere(centre.x, centre.y, centre.z, radius);
     SetLocalBoundingBox(low.x, low.y, low.z, high.x, high.y, high.z);
+    // With a device running, the buffers are made now rather than in the frame that first shows the mesh.
+    PrepareBuffers();
     return true;
 }
 

@@ -14,8 +14,8 @@ class sgNode;
 // triangles' indices), its lights with their weights, its alpha attribute and its shading record (tint switch,
 // tint colour, flags). It draws its triangles through the engine's device with its world matrix; a mesh whose
 // alpha is below 1 draws in the translucent pass (kind 2), others in the ordinary pass (kind 1). The geometry
-// goes up to the device once, into a vertex and an index buffer made at the first draw on a device (and filled
-// again when the device lost them or the geometry changed); without them it is drawn from memory.
+// goes up to the device once, into a vertex and an index buffer made with the geometry when a device runs, else
+// at the first draw on one (and filled again when the device lost them); without them it is drawn from memory.
 class sgMesh : public sgGraphic
 {
 public:
@@ -54,7 +54,7 @@ public:
     // Sets the world matrix the last walk kept and draws the triangles as one indexed list from the mesh's
     // buffers.
     void Draw(qgRenderContext& context) override;
-    // Whether the mesh's geometry is held in device buffers (made at the first draw).
+    // Whether the mesh's geometry is held in device buffers.
     bool HasDeviceBuffers() const { return m_Buffers != nullptr; }
 
     void ClearLight() { m_Lights.clear(); }

@@ -236,6 +236,7 @@ void pfGLDevice::DestroyDrawObjects()
 {
     // The buffers' GL names go while the context is current.
     m_Buffers.clear();
+    m_BufferSlots.clear();
     for (auto& [key, program] : m_FixedPrograms)
         if (program != nullptr)
             program->Destroy();

@@ -7,6 +7,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 // A surface of the null device: real pixels in memory (four bytes each), so that a clear, a lock and a
@@ -264,6 +265,8 @@ protected:
     uint32_t m_StreamOffsets[pfMaxStreams] = {};
     pfDeviceCounters m_Counters;
     std::vector<std::unique_ptr<pfNullBuffer>> m_Buffers;
+    // Each buffer's place in m_Buffers, so that finding one for a draw or releasing one does not walk them all.
+    std::unordered_map<const void*, size_t> m_BufferSlots;
     std::vector<std::unique_ptr<pfNullVertexDeclaration>> m_Declarations;
     pfRenderVertexDeclaration* m_Declaration = nullptr;
     pfRenderBuffer* m_Indices = nullptr;
