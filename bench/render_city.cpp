@@ -26,7 +26,7 @@ using rcCity::Split;
 struct Figures
 {
     double m_P50 = 0, m_P99 = 0, m_Max = 0;
-    double m_Draws = 0, m_Triangles = 0, m_States = 0;
+    double m_Draws = 0, m_Triangles = 0, m_States = 0, m_Worlds = 0;
     Split m_Split;
     uint64_t m_LateAllocations = 0;
     uint32_t m_LateFrames = 0;
@@ -66,6 +66,7 @@ Figures RunEngine(const rcCity::Scene& scene, const char* device, uint32_t frame
             figures.m_Draws += after.m_DrawCalls - before.m_DrawCalls;
             figures.m_Triangles += after.m_Primitives - before.m_Primitives;
             figures.m_States += after.m_StateChanges - before.m_StateChanges;
+            figures.m_Worlds += after.m_WorldMatrixSets - before.m_WorldMatrixSets;
             figures.m_Split.m_Cull += split.m_Cull;
             figures.m_Split.m_Draw += split.m_Draw;
             figures.m_Split.m_Finish += split.m_Finish;
@@ -79,6 +80,7 @@ Figures RunEngine(const rcCity::Scene& scene, const char* device, uint32_t frame
         figures.m_Draws /= n;
         figures.m_Triangles /= n;
         figures.m_States /= n;
+        figures.m_Worlds /= n;
         figures.m_Split.m_Cull /= n;
         figures.m_Split.m_Draw /= n;
         figures.m_Split.m_Finish /= n;
@@ -97,8 +99,9 @@ void Print(const char* size, const char* who, const Figures& f, bool engine)
     std::printf("%-2s %-7s p50 %7.2f ms  p99 %7.2f ms  max %7.2f ms | %7.0f draws %9.0f triangles %7.0f state changes",
                 size, who, f.m_P50, f.m_P99, f.m_Max, f.m_Draws, f.m_Triangles, f.m_States);
     if (engine)
-        std::printf(" | cull %.2f, sort and draw %.2f, end and wait %.2f ms | allocations after frame 100: %llu",
-                    f.m_Split.m_Cull, f.m_Split.m_Draw, f.m_Split.m_Finish,
+        std::printf(" + %.0f world matrices | cull %.2f, sort and draw %.2f, end and wait %.2f ms | allocations after "
+                    "frame 100: %llu",
+                    f.m_Worlds, f.m_Split.m_Cull, f.m_Split.m_Draw, f.m_Split.m_Finish,
                     static_cast<unsigned long long>(f.m_LateAllocations));
     std::printf("\n");
     std::fflush(stdout);

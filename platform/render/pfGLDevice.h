@@ -125,6 +125,7 @@ private:
     bool m_BoundPretransformed = false;
     uint64_t m_BoundInputSerial = 0;
     uint64_t m_AppliedStateSerial = 0;
+    uint64_t m_AppliedWorldSerial = 0;
     std::unique_ptr<pfGLBackBuffer> m_BackBufferSurface;
     std::vector<std::unique_ptr<pfGLTexture>> m_GLTextures;
 };

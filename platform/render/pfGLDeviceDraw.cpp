@@ -262,22 +262,37 @@ bool pfGLDevice::PrepareFixedDraw()
 {
     if (!EnsureFixedProgram())
         return false;
-    const bool inputChanged = !m_FixedBound || m_BoundInputSerial != m_InputSerial;
-    if (inputChanged)
+    // Other buffers of the same layout only take new vertex arrays: the program, its key and its uniforms stay.
+    bool layoutChanged = !m_FixedBound || m_Fixed == nullptr;
+    if (layoutChanged || m_BoundInputSerial != m_InputSerial)
     {
+        const bool had[3] = {m_BoundHas[0], m_BoundHas[1], m_BoundHas[2]};
+        const bool hadTexCoords = m_BoundHasTexCoords, hadPretransformed = m_BoundPretransformed;
         m_FixedBound = false;
         if (!BindVertexInput(m_BoundPretransformed))
             return false;
         m_BoundInputSerial = m_InputSerial;
+        layoutChanged = layoutChanged || had[0] != m_BoundHas[0] || had[1] != m_BoundHas[1] ||
+                        had[2] != m_BoundHas[2] || hadTexCoords != m_BoundHasTexCoords ||
+                        hadPretransformed != m_BoundPretransformed;
     }
-    if (inputChanged || m_AppliedStateSerial != m_StateSerial)
+    if (layoutChanged || m_AppliedStateSerial != m_StateSerial)
     {
         if (!ApplyFixedFunction(m_BoundPretransformed))
             return false;
         m_AppliedStateSerial = m_StateSerial;
+        m_AppliedWorldSerial = m_WorldSerial;
     }
     else
     {
+        // A new world matrix alone is one uniform.
+        if (m_AppliedWorldSerial != m_WorldSerial)
+        {
+            float world[16];
+            GetTransform(pfD3DTS_WORLD, world);
+            glUniformMatrix4fv(m_Fixed->m_World, 1, GL_FALSE, world);
+            m_AppliedWorldSerial = m_WorldSerial;
+        }
         // Texture uploads bind on the first unit: the stages' textures are bound again.
         for (uint32_t s = 0; s < 2; ++s)
         {

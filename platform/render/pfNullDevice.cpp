@@ -322,9 +322,14 @@ pfHRESULT pfNullDevice::SetTransform(uint32_t state, const float* matrix16)
 {
     std::array<float, 16>& m = m_Transforms[state];
     std::memcpy(m.data(), matrix16, sizeof(float) * 16);
-    ++m_StateSerial;
+    // A new world matrix changes one uniform of a draw; the other matrices reach lights and the rest.
     if (state == pfD3DTS_WORLD)
+    {
+        ++m_WorldSerial;
         ++m_Counters.m_WorldMatrixSets;
+    }
+    else
+        ++m_StateSerial;
     return pfD3D_OK;
 }
 

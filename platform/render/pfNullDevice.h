@@ -283,5 +283,7 @@ protected:
     // Counted up whenever a state a draw reads changes (the vertex input apart), so that a device that
     // draws can keep what it set for the previous draw.
     uint64_t m_StateSerial = 1;
+    // Moved by a new world matrix only (which m_StateSerial leaves out).
+    uint64_t m_WorldSerial = 1;
     uint64_t m_InputSerial = 1;
 };
