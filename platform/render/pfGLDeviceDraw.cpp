@@ -282,6 +282,7 @@ bool pfGLDevice::PrepareFixedDraw()
             return false;
         m_AppliedStateSerial = m_StateSerial;
         m_AppliedWorldSerial = m_WorldSerial;
+        m_AppliedRasterSerial = m_RasterSerial;
     }
     else
     {
@@ -292,6 +293,12 @@ bool pfGLDevice::PrepareFixedDraw()
             GetTransform(pfD3DTS_WORLD, world);
             glUniformMatrix4fv(m_Fixed->m_World, 1, GL_FALSE, world);
             m_AppliedWorldSerial = m_WorldSerial;
+        }
+        // A change of the rasteriser's states alone keeps the program and its uniforms.
+        if (m_AppliedRasterSerial != m_RasterSerial)
+        {
+            ApplyRasterAndWrites(m_BoundPretransformed);
+            m_AppliedRasterSerial = m_RasterSerial;
         }
         // Texture uploads bind on the first unit: the stages' textures are bound again.
         for (uint32_t s = 0; s < 2; ++s)
@@ -496,12 +503,18 @@ bool pfGLDevice::ApplyFixedFunction(bool pretransformed)
     glUniform4fv(p.m_Factor, 1, factor);
     glUniform1f(p.m_AlphaRef, float(rs[pfD3DRS_ALPHAREF] & 0xFF) / 255.0f);
 
+    ApplyRasterAndWrites(pretransformed);
+    return true;
+}
+
+void pfGLDevice::ApplyRasterAndWrites(bool pretransformed)
+{
     // Depth, blending and culling as the screen draws have them; then fill and the colour writes.
+    const uint32_t* rs = m_RenderStates;
     ApplyRasterStates(pretransformed);
     glPolygonMode(GL_FRONT_AND_BACK, rs[8] == 1 ? GL_POINT : rs[8] == 2 ? GL_LINE : GL_FILL);
     const uint32_t writes = rs[168];
     glColorMask((writes & 1) != 0, (writes & 2) != 0, (writes & 4) != 0, (writes & 8) != 0);
-    return true;
 }
 
 pfHRESULT pfGLDevice::DrawPrimitive(uint32_t type, uint32_t start, uint32_t count)

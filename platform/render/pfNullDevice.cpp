@@ -347,7 +347,24 @@ pfHRESULT pfNullDevice::SetRenderState(uint32_t state, uint32_t value)
         return pfD3DERR_INVALIDCALL;
     m_RenderStates[state] = value;
     ++m_Counters.m_StateChanges;
-    ++m_StateSerial;
+    // Depth, blending, culling, fill and colour writes are the rasteriser's alone: no program or uniform reads
+    // them.
+    switch (state)
+    {
+    case pfD3DRS_ZENABLE:
+    case 8:
+    case pfD3DRS_ZWRITEENABLE:
+    case pfD3DRS_SRCBLEND:
+    case pfD3DRS_DESTBLEND:
+    case pfD3DRS_CULLMODE:
+    case pfD3DRS_ZFUNC:
+    case pfD3DRS_ALPHABLENDENABLE:
+    case 168:
+        ++m_RasterSerial;
+        break;
+    default:
+        ++m_StateSerial;
+    }
     Record(pfDeviceCall::RenderState, state, value);
     return pfD3D_OK;
 }

@@ -285,5 +285,7 @@ protected:
     uint64_t m_StateSerial = 1;
     // Moved by a new world matrix only (which m_StateSerial leaves out).
     uint64_t m_WorldSerial = 1;
+    // Moved by the render states only the rasteriser reads (depth, blending, culling, fill, colour writes).
+    uint64_t m_RasterSerial = 1;
     uint64_t m_InputSerial = 1;
 };
