@@ -31,6 +31,7 @@
 #include "tcTerrainController.h"
 #include "wdProgramHooks.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -49,6 +50,18 @@ P3f CurrentCameraPosition()
     const genCameraModule* camera = genCameraModule::Get();
     return camera != nullptr ? camera->GetCurrentCameraPosition() : P3f(0.0f, 0.0f, 0.0f);
 }
+
+// The nodes of a subtree, its root among them.
+uint32_t CountNodes(const sgNode* node)
+{
+    uint32_t count = 1;
+    for (uint32_t i = 0; i < node->GetNbSons(); ++i)
+        count += CountNodes(node->GetSon(i));
+    return count;
+}
+
+// Room beyond the objects for the quad tree's own squares in the culling walk's lists.
+constexpr uint32_t s_QuadSlack = 1024;
 
 // The quad nodes of a tree, and the objects that hang in them.
 void CollectObjects(sgNode* node, qkVector<sgNode*>& objects)
@@ -192,6 +205,8 @@ bool secGraphModule::Shutdown()
     secGraphEngine::Destroy();
     m_Actions = nullptr;
     m_Engine = nullptr;
+    m_InsertedNodes = 0;
+    m_ReservedNodes = 0;
     m_Graph = nullptr;
     m_LodCamera = secLodCamera();
     if (m_ReflectionCulling != nullptr)
@@ -305,7 +320,16 @@ void secGraphModule::PrepareQuadTree()
 
 bool secGraphModule::InsertInQuadTree(sgNode* node)
 {
-    return m_QuadRoot != nullptr && m_QuadRoot->Insert(node);
+    if (m_QuadRoot == nullptr || !m_QuadRoot->Insert(node))
+        return false;
+    // The frame's lists are made room for as objects arrive (doubling), not in the frame that first sees them.
+    m_InsertedNodes += CountNodes(node);
+    if (m_Engine != nullptr && m_InsertedNodes + s_QuadSlack > m_ReservedNodes)
+    {
+        m_ReservedNodes = std::max(m_InsertedNodes + s_QuadSlack, 2 * m_ReservedNodes);
+        m_Engine->Reserve(m_ReservedNodes);
+    }
+    return true;
 }
 
 bool secGraphModule::LoadScene(const qkString& name)

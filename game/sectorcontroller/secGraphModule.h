@@ -131,4 +131,7 @@ private:
     qmFrustum m_ReflectionVolume;
     secActionReflectionCulling* m_ReflectionCulling = nullptr;
     secLodCamera m_LodCamera;
+    // The nodes inserted into the quad tree so far, and the room made for them in the frame's lists.
+    uint32_t m_InsertedNodes = 0;
+    uint32_t m_ReservedNodes = 0;
 };

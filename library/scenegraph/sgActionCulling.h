@@ -29,6 +29,12 @@ public:
     // world matrix is computed once).
     void Traverse(sgNode* start, const qmFrustum& volume);
     const qkVector<sgNode*>& GetCollected() const { return m_Collected; }
+    // Makes room in the walk's lists for a graph of that many nodes, so that a walk allocates nothing.
+    void Reserve(uint32_t nodes)
+    {
+        m_Collected.reserve(nodes);
+        m_Work.reserve(nodes);
+    }
     // The nodes whose callback the last walk asked (entered or not).
     uint32_t GetTestedCount() const { return m_Tested; }
 

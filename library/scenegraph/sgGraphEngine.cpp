@@ -32,6 +32,14 @@ sgNode* sgGraphEngine::FindNode(const qkString& name, sgNode* subtree) const
     return (subtree != nullptr ? subtree : m_Root)->FindNode(name);
 }
 
+void sgGraphEngine::Reserve(uint32_t nodes)
+{
+    m_Entries.reserve(nodes);
+    m_PassEntries.reserve(nodes);
+    if (m_Actions != nullptr)
+        m_Actions->GetCulling().Reserve(nodes);
+}
+
 bool sgGraphEngine::Draw(qgRenderContext& context, const sgPassList& passes, sgNode* start)
 {
     m_Drawn = 0;

@@ -45,6 +45,9 @@ public:
     // through its listener, which answers the kind it runs as, draws the drawables whose pass mask holds that
     // kind (farthest first when the pass's flag is set) and ends through its listener.
     bool DrawList(qgRenderContext& context, const sgPassList& passes, const qkVector<sgNode*>& list);
+    // Makes room in the draw's lists (and the culling walk's) for a graph of that many nodes, so that a frame
+    // allocates nothing.
+    void Reserve(uint32_t nodes);
     // How many draws the last Draw or DrawList made (a drawable drawn in two passes counts twice).
     uint32_t GetDrawnCount() const { return m_Drawn; }
     // Appends the nodes of the subtree (the root when none is given), in pre-order, whose kind test answers

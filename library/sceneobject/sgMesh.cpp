@@ -1,11 +1,101 @@
 // sgMesh: the mesh node's file, geometry and draw.
 #include "sgMesh.h"
 
+#include "dispDev.h"
 #include "pfRenderDevice.h"
 #include "pfRenderTypes.h"
 #include "qgEngineDx.h"
+#include "qgIBDx.h"
+#include "qgVBCtrl.h"
+#include "qgVBDx.h"
+#include "qkMem.h"
 
 #include <cmath>
+#include <cstring>
+
+namespace {
+// Positions and a diffuse colour, as the mesh's vertices lie; written by the processor only.
+constexpr uint32_t s_VertexMask = 0x21;
+constexpr uint32_t s_WriteOnly = 0x8;
+constexpr uint32_t s_TriangleList = 4;
+constexpr uint32_t s_Lighting = 137;
+} // namespace
+
+struct sgMesh::DeviceBuffers
+{
+    qgVBCtrl::Ref m_Vertices;
+    qgIBDx m_Indices;
+    // The device they were made on, and the device buffers last filled (a reset device makes new ones).
+    const pfRenderDevice* m_Device = nullptr;
+    const pfRenderBuffer* m_FilledVertices = nullptr;
+    const pfRenderBuffer* m_FilledIndices = nullptr;
+};
+
+sgMesh::~sgMesh()
+{
+    ReleaseBuffers();
+}
+
+void sgMesh::ReleaseBuffers()
+{
+    if (m_Buffers == nullptr)
+        return;
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (engine != nullptr && m_Buffers->m_Vertices && m_Buffers->m_Device == &engine->GetDevice())
+        engine->GetVBCtrl().Destroy(m_Buffers->m_Vertices);
+    else if (m_Buffers->m_Vertices)
+        // Made on a device that is gone: the buffer is the old device's to free, never the current one's.
+        m_Buffers->m_Vertices->Forget();
+    if (engine == nullptr || m_Buffers->m_Device != &engine->GetDevice())
+        m_Buffers->m_Indices.Forget();
+    qkDELETE(m_Buffers);
+    m_Buffers = nullptr;
+}
+
+bool sgMesh::PrepareBuffers()
+{
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (engine == nullptr || !engine->IsStarted() || m_Vertices.empty() || m_Indices.empty())
+        return false;
+    if (m_Buffers != nullptr && m_Buffers->m_Device != &engine->GetDevice())
+        ReleaseBuffers();
+    if (m_Buffers == nullptr)
+    {
+        m_Buffers = qkNEW(sgNode::s_MemCategory, DeviceBuffers);
+        m_Buffers->m_Device = &engine->GetDevice();
+        m_Buffers->m_Vertices =
+            engine->GetVBCtrl().CreateVB(uint32_t(m_Vertices.size()), s_WriteOnly, s_VertexMask, s_TriangleList);
+        if (!m_Buffers->m_Vertices || m_Buffers->m_Vertices->GetStride() != sizeof(Vertex) ||
+            !m_Buffers->m_Indices.Create(uint32_t(m_Indices.size()), s_WriteOnly, qgIBDx::FORMAT_INDEX16))
+        {
+            ReleaseBuffers();
+            return false;
+        }
+        // Both are handed out locked whole.
+        m_Buffers->m_Vertices->Unlock();
+        m_Buffers->m_Indices.Unlock();
+    }
+    DeviceBuffers& b = *m_Buffers;
+    if (b.m_FilledVertices != b.m_Vertices->GetDeviceBuffer())
+    {
+        void* bytes = b.m_Vertices->Lock(0, 0, 0);
+        if (bytes == nullptr)
+            return false;
+        std::memcpy(bytes, m_Vertices.data(), m_Vertices.size() * sizeof(Vertex));
+        b.m_Vertices->Unlock();
+        b.m_FilledVertices = b.m_Vertices->GetDeviceBuffer();
+    }
+    if (b.m_FilledIndices != b.m_Indices.GetDeviceBuffer())
+    {
+        void* bytes = b.m_Indices.Lock();
+        if (bytes == nullptr)
+            return false;
+        std::memcpy(bytes, m_Indices.data(), m_Indices.size() * sizeof(uint16_t));
+        b.m_Indices.Unlock();
+        b.m_FilledIndices = b.m_Indices.GetDeviceBuffer();
+    }
+    return true;
+}
 
 bool sgMesh::Load(const qkString& meshFile)
 {
@@ -20,6 +110,7 @@ bool sgMesh::SetGeometry(const Vertex* vertices, uint32_t vertexCount, const uin
     for (uint32_t i = 0; i < indexCount; ++i)
         if (indices[i] >= vertexCount)
             return false;
+    ReleaseBuffers();
     m_Vertices.assign(vertices, vertices + vertexCount);
     m_Indices.assign(indices, indices + indexCount);
     SetDrawable(indexCount > 0);
@@ -48,6 +139,8 @@ bool sgMesh::SetGeometry(const Vertex* vertices, uint32_t vertexCount, const uin
     }
     SetBoundingSphere(centre.x, centre.y, centre.z, radius);
     SetLocalBoundingBox(low.x, low.y, low.z, high.x, high.y, high.z);
+    // With a device running, the buffers are made now rather than in the frame that first shows the mesh.
+    PrepareBuffers();
     return true;
 }
 
@@ -58,6 +151,17 @@ void sgMesh::Draw(qgRenderContext&)
         return;
     pfRenderDevice& device = engine->GetDevice();
     device.SetTransform(pfD3DTS_WORLD, GetCachedWorldMatrix().GetElements());
+    const uint32_t triangles = uint32_t(m_Indices.size() / 3);
+    if (PrepareBuffers())
+    {
+        // The vertices carry no normals: their colours are drawn as they are, as from memory (through the
+        // state cache, so that only a change reaches the device).
+        engine->GetDispDev().SetRenderState(s_Lighting, 0);
+        m_Buffers->m_Vertices->Activate(0);
+        m_Buffers->m_Indices.Activate();
+        engine->DrawIndexedPrimitive(0, 0, uint32_t(m_Vertices.size()), 0, triangles, pfD3DPT_TRIANGLELIST);
+        return;
+    }
     device.SetFVF(pfD3DFVF_XYZ | pfD3DFVF_DIFFUSE);
-    device.DrawPrimitiveUP(pfD3DPT_TRIANGLELIST, uint32_t(m_DrawList.size() / 3), m_DrawList.data(), sizeof(Vertex));
+    device.DrawPrimitiveUP(pfD3DPT_TRIANGLELIST, triangles, m_DrawList.data(), sizeof(Vertex));
 }

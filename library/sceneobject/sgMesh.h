@@ -13,10 +13,15 @@ class sgNode;
 // A mesh node: the mesh file it was loaded from, its geometry (positions with a packed colour, and the
 // triangles' indices), its lights with their weights, its alpha attribute and its shading record (tint switch,
 // tint colour, flags). It draws its triangles through the engine's device with its world matrix; a mesh whose
-// alpha is below 1 draws in the translucent pass (kind 2), others in the ordinary pass (kind 1).
+// alpha is below 1 draws in the translucent pass (kind 2), others in the ordinary pass (kind 1). The geometry
+// goes up to the device once, into a vertex and an index buffer made with the geometry when a device runs, else
+// at the first draw on one (and filled again when the device lost them); without them it is drawn from memory.
 class sgMesh : public sgGraphic
 {
 public:
+    sgMesh() = default;
+    ~sgMesh() override;
+
     // One vertex as the device takes it (position, then the colour, alpha in the top byte).
     struct Vertex
     {
@@ -46,8 +51,11 @@ public:
     uint32_t GetTriangleCount() const { return uint32_t(m_Indices.size() / 3); }
 
     uint32_t GetPassMask() const override { return m_HasAlpha && m_Alpha < 1.0f ? 2u : 1u; }
-    // Sets the world matrix the last walk kept and draws the triangles as one list.
+    // Sets the world matrix the last walk kept and draws the triangles as one indexed list from the mesh's
+    // buffers.
     void Draw(qgRenderContext& context) override;
+    // Whether the mesh's geometry is held in device buffers.
+    bool HasDeviceBuffers() const { return m_Buffers != nullptr; }
 
     void ClearLight() { m_Lights.clear(); }
     void AddLight(sgNode* light, float weight) { m_Lights.push_back({light, weight}); }
@@ -78,12 +86,20 @@ public:
     uint8_t m_ShadingFlags = 0;
 
 private:
+    // The vertex and index buffers on the device they were made on (sgMesh.cpp).
+    struct DeviceBuffers;
+    // Makes the buffers on the engine's device and fills them with the geometry, or fills them again when the
+    // device's buffers are not those filled; false, with no buffers kept, when the device refuses them.
+    bool PrepareBuffers();
+    void ReleaseBuffers();
+
     qkString m_MeshFile;
     qkVector<Vertex> m_Vertices;
     qkVector<uint16_t> m_Indices;
     // The triangles' vertices one after another, as the device draws them from memory.
     qkVector<Vertex> m_DrawList;
     qkVector<LightEntry> m_Lights;
+    DeviceBuffers* m_Buffers = nullptr;
     float m_Alpha = 1.0f;
     sgMesh* m_LevelLink = nullptr;
     bool m_HasAlpha = false;

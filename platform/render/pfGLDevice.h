@@ -79,6 +79,8 @@ private:
     // bound streams from the vertex format or the declaration, and the fixed-function states.
     bool EnsureFixedProgram();
     bool BindVertexInput(bool& pretransformed);
+    // The rasteriser's states of a fixed-function draw: depth, blending, culling, fill, colour writes.
+    void ApplyRasterAndWrites(bool pretransformed);
     // Chooses the program of the states in force (made on its first use) and sets its uniforms; false when
     // GL refuses that program.
     bool ApplyFixedFunction(bool pretransformed);
@@ -125,6 +127,8 @@ private:
     bool m_BoundPretransformed = false;
     uint64_t m_BoundInputSerial = 0;
     uint64_t m_AppliedStateSerial = 0;
+    uint64_t m_AppliedWorldSerial = 0;
+    uint64_t m_AppliedRasterSerial = 0;
     std::unique_ptr<pfGLBackBuffer> m_BackBufferSurface;
     std::vector<std::unique_ptr<pfGLTexture>> m_GLTextures;
 };

@@ -236,6 +236,7 @@ void pfGLDevice::DestroyDrawObjects()
 {
     // The buffers' GL names go while the context is current.
     m_Buffers.clear();
+    m_BufferSlots.clear();
     for (auto& [key, program] : m_FixedPrograms)
         if (program != nullptr)
             program->Destroy();
@@ -261,22 +262,44 @@ bool pfGLDevice::PrepareFixedDraw()
 {
     if (!EnsureFixedProgram())
         return false;
-    const bool inputChanged = !m_FixedBound || m_BoundInputSerial != m_InputSerial;
-    if (inputChanged)
+    // Other buffers of the same layout only take new vertex arrays: the program, its key and its uniforms stay.
+    bool layoutChanged = !m_FixedBound || m_Fixed == nullptr;
+    if (layoutChanged || m_BoundInputSerial != m_InputSerial)
     {
+        const bool had[3] = {m_BoundHas[0], m_BoundHas[1], m_BoundHas[2]};
+        const bool hadTexCoords = m_BoundHasTexCoords, hadPretransformed = m_BoundPretransformed;
         m_FixedBound = false;
         if (!BindVertexInput(m_BoundPretransformed))
             return false;
         m_BoundInputSerial = m_InputSerial;
+        layoutChanged = layoutChanged || had[0] != m_BoundHas[0] || had[1] != m_BoundHas[1] ||
+                        had[2] != m_BoundHas[2] || hadTexCoords != m_BoundHasTexCoords ||
+                        hadPretransformed != m_BoundPretransformed;
     }
-    if (inputChanged || m_AppliedStateSerial != m_StateSerial)
+    if (layoutChanged || m_AppliedStateSerial != m_StateSerial)
     {
         if (!ApplyFixedFunction(m_BoundPretransformed))
             return false;
         m_AppliedStateSerial = m_StateSerial;
+        m_AppliedWorldSerial = m_WorldSerial;
+        m_AppliedRasterSerial = m_RasterSerial;
     }
     else
     {
+        // A new world matrix alone is one uniform.
+        if (m_AppliedWorldSerial != m_WorldSerial)
+        {
+            float world[16];
+            GetTransform(pfD3DTS_WORLD, world);
+            glUniformMatrix4fv(m_Fixed->m_World, 1, GL_FALSE, world);
+            m_AppliedWorldSerial = m_WorldSerial;
+        }
+        // A change of the rasteriser's states alone keeps the program and its uniforms.
+        if (m_AppliedRasterSerial != m_RasterSerial)
+        {
+            ApplyRasterAndWrites(m_BoundPretransformed);
+            m_AppliedRasterSerial = m_RasterSerial;
+        }
         // Texture uploads bind on the first unit: the stages' textures are bound again.
         for (uint32_t s = 0; s < 2; ++s)
         {
@@ -480,12 +503,18 @@ bool pfGLDevice::ApplyFixedFunction(bool pretransformed)
     glUniform4fv(p.m_Factor, 1, factor);
     glUniform1f(p.m_AlphaRef, float(rs[pfD3DRS_ALPHAREF] & 0xFF) / 255.0f);
 
+    ApplyRasterAndWrites(pretransformed);
+    return true;
+}
+
+void pfGLDevice::ApplyRasterAndWrites(bool pretransformed)
+{
     // Depth, blending and culling as the screen draws have them; then fill and the colour writes.
+    const uint32_t* rs = m_RenderStates;
     ApplyRasterStates(pretransformed);
     glPolygonMode(GL_FRONT_AND_BACK, rs[8] == 1 ? GL_POINT : rs[8] == 2 ? GL_LINE : GL_FILL);
     const uint32_t writes = rs[168];
     glColorMask((writes & 1) != 0, (writes & 2) != 0, (writes & 4) != 0, (writes & 8) != 0);
-    return true;
 }
 
 pfHRESULT pfGLDevice::DrawPrimitive(uint32_t type, uint32_t start, uint32_t count)

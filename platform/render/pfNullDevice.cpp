@@ -322,9 +322,14 @@ pfHRESULT pfNullDevice::SetTransform(uint32_t state, const float* matrix16)
 {
     std::array<float, 16>& m = m_Transforms[state];
     std::memcpy(m.data(), matrix16, sizeof(float) * 16);
-    ++m_StateSerial;
+    // A new world matrix changes one uniform of a draw; the other matrices reach lights and the rest.
     if (state == pfD3DTS_WORLD)
+    {
+        ++m_WorldSerial;
         ++m_Counters.m_WorldMatrixSets;
+    }
+    else
+        ++m_StateSerial;
     return pfD3D_OK;
 }
 
@@ -342,7 +347,24 @@ pfHRESULT pfNullDevice::SetRenderState(uint32_t state, uint32_t value)
         return pfD3DERR_INVALIDCALL;
     m_RenderStates[state] = value;
     ++m_Counters.m_StateChanges;
-    ++m_StateSerial;
+    // Depth, blending, culling, fill and colour writes are the rasteriser's alone: no program or uniform reads
+    // them.
+    switch (state)
+    {
+    case pfD3DRS_ZENABLE:
+    case 8:
+    case pfD3DRS_ZWRITEENABLE:
+    case pfD3DRS_SRCBLEND:
+    case pfD3DRS_DESTBLEND:
+    case pfD3DRS_CULLMODE:
+    case pfD3DRS_ZFUNC:
+    case pfD3DRS_ALPHABLENDENABLE:
+    case 168:
+        ++m_RasterSerial;
+        break;
+    default:
+        ++m_StateSerial;
+    }
     Record(pfDeviceCall::RenderState, state, value);
     return pfD3D_OK;
 }

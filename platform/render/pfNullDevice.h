@@ -7,6 +7,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 // A surface of the null device: real pixels in memory (four bytes each), so that a clear, a lock and a
@@ -264,6 +265,8 @@ protected:
     uint32_t m_StreamOffsets[pfMaxStreams] = {};
     pfDeviceCounters m_Counters;
     std::vector<std::unique_ptr<pfNullBuffer>> m_Buffers;
+    // Each buffer's place in m_Buffers, so that finding one for a draw or releasing one does not walk them all.
+    std::unordered_map<const void*, size_t> m_BufferSlots;
     std::vector<std::unique_ptr<pfNullVertexDeclaration>> m_Declarations;
     pfRenderVertexDeclaration* m_Declaration = nullptr;
     pfRenderBuffer* m_Indices = nullptr;
@@ -280,5 +283,9 @@ protected:
     // Counted up whenever a state a draw reads changes (the vertex input apart), so that a device that
     // draws can keep what it set for the previous draw.
     uint64_t m_StateSerial = 1;
+    // Moved by a new world matrix only (which m_StateSerial leaves out).
+    uint64_t m_WorldSerial = 1;
+    // Moved by the render states only the rasteriser reads (depth, blending, culling, fill, colour writes).
+    uint64_t m_RasterSerial = 1;
     uint64_t m_InputSerial = 1;
 };

@@ -54,6 +54,7 @@ pfHRESULT pfNullDevice::CreateVertexBuffer(uint32_t length, uint32_t usage, uint
         return pfD3DERR_INVALIDCALL;
     m_Buffers.push_back(MakeBuffer(length, usage, fvf, pool, false));
     buffer = m_Buffers.back().get();
+    m_BufferSlots[buffer] = m_Buffers.size() - 1;
     ++m_Counters.m_VertexBuffers;
     return pfD3D_OK;
 }
@@ -66,6 +67,7 @@ pfHRESULT pfNullDevice::CreateIndexBuffer(uint32_t length, uint32_t usage, uint3
         return pfD3DERR_INVALIDCALL;
     m_Buffers.push_back(MakeBuffer(length, usage, format, pool, true));
     buffer = m_Buffers.back().get();
+    m_BufferSlots[buffer] = m_Buffers.size() - 1;
     return pfD3D_OK;
 }
 
@@ -79,17 +81,26 @@ void pfNullDevice::ReleaseBuffer(pfRenderBuffer* buffer)
     if (m_Indices == buffer)
         m_Indices = nullptr;
     ++m_InputSerial;
-    std::erase_if(m_Buffers, [buffer](const std::unique_ptr<pfNullBuffer>& b) { return b.get() == buffer; });
+    const auto slot = m_BufferSlots.find(buffer);
+    if (slot == m_BufferSlots.end())
+        return;
+    // The last buffer takes the released one's place.
+    const size_t index = slot->second;
+    m_BufferSlots.erase(slot);
+    if (index + 1 != m_Buffers.size())
+    {
+        m_Buffers[index] = std::move(m_Buffers.back());
+        m_BufferSlots[m_Buffers[index].get()] = index;
+    }
+    m_Buffers.pop_back();
 }
 
 pfNullBuffer* pfNullDevice::FindBuffer(const void* buffer) const
 {
     if (buffer == nullptr)
         return nullptr;
-    for (const std::unique_ptr<pfNullBuffer>& b : m_Buffers)
-        if (b.get() == buffer)
-            return b.get();
-    return nullptr;
+    const auto slot = m_BufferSlots.find(buffer);
+    return slot != m_BufferSlots.end() ? m_Buffers[slot->second].get() : nullptr;
 }
 
 uint32_t pfNullDevice::GetBufferCount(bool defaultPoolOnly) const

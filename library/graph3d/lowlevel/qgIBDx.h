@@ -27,6 +27,13 @@ public:
     void SetIndex(uint32_t i, uint32_t value);
     void Activate();
     virtual void ReleaseBuffer();
+    // Lets go of the device buffer without releasing it, for a buffer whose device has ended (that device
+    // freed it).
+    void Forget()
+    {
+        m_Buffer = nullptr;
+        m_Locked = nullptr;
+    }
     virtual void Restore();
     void Reset();
 

@@ -59,6 +59,14 @@ public:
     // Draws from the start vertex, counted in the engine's frame statistics.
     virtual void Draw(uint32_t startVertex, uint32_t primitiveCount);
     virtual void ReleaseBuffer();
+    // Lets go of the device buffer without releasing it, for a buffer whose device has ended (that device
+    // freed it); Restore makes a new one.
+    void Forget()
+    {
+        m_Buffer = nullptr;
+        m_Locked = nullptr;
+        m_LockedCount = 0;
+    }
     virtual void Restore();
     // Binds the buffer to a stream, with its vertex format or declaration.
     void Activate(uint32_t stream);

@@ -1,0 +1,340 @@
+// gl_peer: the physical peer of render_city: a plain OpenGL 3.3 program that reads the city render_city wrote to a
+// folder and draws the same meshes along the same camera path: one program, a per-object uniform, the draws
+// sorted by mesh (the city's meshes share one texture state), culled by a loop of sphere tests.
+//
+// gl_peer [--frames N] FOLDER: prints its frame times, draws, triangles and state changes, and a line
+// "figures p50 p99 max draws triangles states" that render_city reads. Without a folder it says so and ends.
+#include "vhBenchGL.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Vertex
+{
+    float x, y, z;
+    uint32_t colour;
+};
+
+struct Mesh
+{
+    std::vector<Vertex> m_Vertices;
+    std::vector<uint16_t> m_Indices;
+    GLuint m_Array = 0, m_Buffers[2] = {};
+    // The sphere about the middle of the box of the vertices, as the scene graph's mesh node takes it.
+    float m_Centre[3] = {}, m_Radius = 0.0f;
+};
+
+struct Object
+{
+    float m_Position[3];
+    std::vector<uint32_t> m_Meshes;
+    float m_Centre[3], m_Radius;
+};
+
+struct Frame
+{
+    float m_View[16], m_Projection[16], m_Eye[3];
+};
+
+struct City
+{
+    uint32_t m_Width = 0, m_Height = 0;
+    std::vector<Mesh> m_Meshes;
+    std::vector<Object> m_Objects;
+    std::vector<Frame> m_Frames;
+};
+
+bool Read(const std::string& folder, City& city)
+{
+    std::FILE* file = std::fopen((folder + "/city.bin").c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    bool ok = true;
+    auto get = [&](void* out, size_t n) { ok = ok && std::fread(out, 1, n, file) == n; };
+    auto get32 = [&]() {
+        uint32_t v = 0;
+        get(&v, 4);
+        return v;
+    };
+    char magic[4] = {};
+    get(magic, 4);
+    ok = ok && std::memcmp(magic, "VHRC", 4) == 0 && get32() == 1;
+    city.m_Width = get32();
+    city.m_Height = get32();
+    const uint32_t meshes = get32();
+    for (uint32_t m = 0; ok && m < meshes && m < 65536; ++m)
+    {
+        Mesh mesh;
+        const uint32_t vertices = get32(), indices = get32();
+        ok = ok && vertices < 65536 && indices < (1u << 24);
+        if (!ok)
+            break;
+        mesh.m_Vertices.resize(vertices);
+        mesh.m_Indices.resize(indices);
+        get(mesh.m_Vertices.data(), size_t(vertices) * sizeof(Vertex));
+        get(mesh.m_Indices.data(), size_t(indices) * 2);
+        for (uint16_t i : mesh.m_Indices)
+            ok = ok && i < vertices;
+        city.m_Meshes.push_back(std::move(mesh));
+    }
+    const uint32_t objects = get32();
+    for (uint32_t o = 0; ok && o < objects && o < (1u << 22); ++o)
+    {
+        Object object{};
+        get(object.m_Position, 12);
+        const uint32_t count = get32();
+        for (uint32_t k = 0; ok && k < count && k < 16; ++k)
+        {
+            const uint32_t m = get32();
+            ok = ok && m < city.m_Meshes.size();
+            object.m_Meshes.push_back(m);
+        }
+        city.m_Objects.push_back(std::move(object));
+    }
+    const uint32_t frames = get32();
+    for (uint32_t f = 0; ok && f < frames && f < 100000; ++f)
+    {
+        Frame frame;
+        get(frame.m_View, 64);
+        get(frame.m_Projection, 64);
+        get(frame.m_Eye, 12);
+        city.m_Frames.push_back(frame);
+    }
+    std::fclose(file);
+    return ok && !city.m_Frames.empty() && city.m_Width > 0 && city.m_Height > 0;
+}
+
+// Each mesh's sphere, and each object's: over its meshes' spheres, as render_city gives its sector graphics.
+void MakeSpheres(City& city)
+{
+    for (Mesh& mesh : city.m_Meshes)
+    {
+        if (mesh.m_Vertices.empty())
+            continue;
+        float low[3] = {mesh.m_Vertices[0].x, mesh.m_Vertices[0].y, mesh.m_Vertices[0].z};
+        float high[3] = {low[0], low[1], low[2]};
+        for (const Vertex& v : mesh.m_Vertices)
+        {
+            const float p[3] = {v.x, v.y, v.z};
+            for (int a = 0; a < 3; ++a)
+            {
+                low[a] = std::fmin(low[a], p[a]);
+                high[a] = std::fmax(high[a], p[a]);
+            }
+        }
+        for (int a = 0; a < 3; ++a)
+            mesh.m_Centre[a] = (low[a] + high[a]) * 0.5f;
+        for (const Vertex& v : mesh.m_Vertices)
+            mesh.m_Radius = std::fmax(mesh.m_Radius, std::sqrt((v.x - mesh.m_Centre[0]) * (v.x - mesh.m_Centre[0]) +
+                                                               (v.y - mesh.m_Centre[1]) * (v.y - mesh.m_Centre[1]) +
+                                                               (v.z - mesh.m_Centre[2]) * (v.z - mesh.m_Centre[2])));
+    }
+    for (Object& object : city.m_Objects)
+    {
+        float radius = 0.0f, top = 0.0f;
+        for (uint32_t m : object.m_Meshes)
+        {
+            const Mesh& mesh = city.m_Meshes[m];
+            radius = std::fmax(radius, std::hypot(mesh.m_Centre[0], mesh.m_Centre[1]) + mesh.m_Radius);
+            top = std::fmax(top, mesh.m_Centre[2] + mesh.m_Radius);
+        }
+        object.m_Centre[0] = object.m_Position[0];
+        object.m_Centre[1] = object.m_Position[1];
+        object.m_Centre[2] = object.m_Position[2] + top * 0.5f;
+        object.m_Radius = std::fmax(radius, top * 0.5f);
+    }
+}
+
+void Multiply(const float* a, const float* b, float* out)
+{
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+        {
+            float sum = 0.0f;
+            for (int k = 0; k < 4; ++k)
+                sum += a[4 * r + k] * b[4 * k + c];
+            out[4 * r + c] = sum;
+        }
+}
+
+const char* const s_Vertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColour;
+uniform mat4 uViewProjection;
+uniform vec3 uOffset;
+out vec4 vColour;
+void main()
+{
+    vec4 p = uViewProjection * vec4(aPosition + uOffset, 1.0);
+    gl_Position = vec4(p.xy, 2.0 * p.z - p.w, p.w);
+    vColour = aColour;
+}
+)";
+const char* const s_Fragment = R"(#version 330 core
+in vec4 vColour;
+out vec4 oColour;
+void main() { oColour = vColour; }
+)";
+
+double Percentile(std::vector<double> values, double p)
+{
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5))];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    uint32_t frames = 0;
+    std::string folder;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string arg = argv[i];
+        if (arg == "--frames" && i + 1 < argc)
+            frames = uint32_t(std::max(1, std::atoi(argv[++i])));
+        else
+            folder = arg;
+    }
+    if (folder.empty())
+    {
+        std::printf("gl_peer: no folder given; render_city writes its city and runs gl_peer on it\n");
+        return 0;
+    }
+    City city;
+    if (!Read(folder, city))
+    {
+        std::fprintf(stderr, "gl_peer: %s/city.bin cannot be read\n", folder.c_str());
+        return 1;
+    }
+    MakeSpheres(city);
+    vhBenchGL gl;
+    if (!gl.Start(city.m_Width, city.m_Height))
+    {
+        std::fprintf(stderr, "gl_peer: no OpenGL 3.3 context\n");
+        return 1;
+    }
+    const GLuint program = vhBenchGL::Compile(s_Vertex, s_Fragment);
+    if (program == 0)
+        return 1;
+    for (Mesh& mesh : city.m_Meshes)
+    {
+        glGenVertexArrays(1, &mesh.m_Array);
+        glBindVertexArray(mesh.m_Array);
+        glGenBuffers(2, mesh.m_Buffers);
+        glBindBuffer(GL_ARRAY_BUFFER, mesh.m_Buffers[0]);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.m_Vertices.size() * sizeof(Vertex)), mesh.m_Vertices.data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(12));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.m_Buffers[1]);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.m_Indices.size() * 2), mesh.m_Indices.data(),
+                     GL_STATIC_DRAW);
+    }
+    glBindVertexArray(0);
+    glUseProgram(program);
+    const GLint viewProjection = glGetUniformLocation(program, "uViewProjection");
+    const GLint offset = glGetUniformLocation(program, "uOffset");
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glClearColor(0xB0 / 255.0f, 0x98 / 255.0f, 0x80 / 255.0f, 1.0f);
+
+    if (frames == 0)
+        frames = uint32_t(city.m_Frames.size());
+    struct Draw
+    {
+        uint32_t m_Mesh, m_Object;
+    };
+    std::vector<Draw> draws;
+    draws.reserve(city.m_Objects.size() * 2);
+    std::vector<double> times;
+    double drawCalls = 0, triangles = 0, states = 0;
+    for (uint32_t f = 0; f < frames; ++f)
+    {
+        const Frame& frame = city.m_Frames[f % city.m_Frames.size()];
+        const auto start = std::chrono::steady_clock::now();
+        float m[16];
+        Multiply(frame.m_View, frame.m_Projection, m);
+        // The view volume's planes from the matrix's columns (row vectors, depth 0 to 1): inside when
+        // a x + b y + c z + d >= -r for each.
+        float planes[6][4];
+        for (int a = 0; a < 4; ++a)
+        {
+            const float c0 = m[a * 4 + 0], c1 = m[a * 4 + 1], c2 = m[a * 4 + 2], c3 = m[a * 4 + 3];
+            planes[0][a] = c3 + c0;
+            planes[1][a] = c3 - c0;
+            planes[2][a] = c3 + c1;
+            planes[3][a] = c3 - c1;
+            planes[4][a] = c2;
+            planes[5][a] = c3 - c2;
+        }
+        for (auto& p : planes)
+        {
+            const float length = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+            for (float& v : p)
+                v /= length;
+        }
+        draws.clear();
+        for (uint32_t o = 0; o < city.m_Objects.size(); ++o)
+        {
+            const Object& object = city.m_Objects[o];
+            bool inside = true;
+            for (const auto& p : planes)
+                inside = inside &&
+                         p[0] * object.m_Centre[0] + p[1] * object.m_Centre[1] + p[2] * object.m_Centre[2] + p[3] >=
+                             -object.m_Radius;
+            if (inside)
+                for (uint32_t mesh : object.m_Meshes)
+                    draws.push_back({mesh, o});
+        }
+        std::sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) {
+            return a.m_Mesh < b.m_Mesh || (a.m_Mesh == b.m_Mesh && a.m_Object < b.m_Object);
+        });
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glUniformMatrix4fv(viewProjection, 1, GL_FALSE, m);
+        uint32_t bound = ~0u;
+        for (const Draw& draw : draws)
+        {
+            const Mesh& mesh = city.m_Meshes[draw.m_Mesh];
+            if (draw.m_Mesh != bound)
+            {
+                glBindVertexArray(mesh.m_Array);
+                bound = draw.m_Mesh;
+                ++states;
+            }
+            glUniform3fv(offset, 1, city.m_Objects[draw.m_Object].m_Position);
+            ++states;
+            glDrawElements(GL_TRIANGLES, GLsizei(mesh.m_Indices.size()), GL_UNSIGNED_SHORT, nullptr);
+            ++drawCalls;
+            triangles += double(mesh.m_Indices.size() / 3);
+        }
+        glFinish();
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    const double p50 = Percentile(times, 0.5), p99 = Percentile(times, 0.99);
+    const double max = *std::max_element(times.begin(), times.end());
+    std::printf("gl_peer: %u frames, p50 %.2f ms, p99 %.2f ms, max %.2f ms, per frame %.0f draws, %.0f triangles, "
+                "%.0f state changes\n",
+                frames, p50, p99, max, drawCalls / frames, triangles / frames, states / frames);
+    std::printf("figures %f %f %f %f %f %f\n", p50, p99, max, drawCalls / frames, triangles / frames, states / frames);
+    for (Mesh& mesh : city.m_Meshes)
+    {
+        glDeleteVertexArrays(1, &mesh.m_Array);
+        glDeleteBuffers(2, mesh.m_Buffers);
+    }
+    glDeleteProgram(program);
+    return 0;
+}

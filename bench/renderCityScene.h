@@ -1,0 +1,427 @@
+// renderCityScene: the generated city of the city frame benchmark (buildings and street furniture in the sector
+// graph of a flat 24-patch map), its camera path, and the folder that hands the same scene to the plain GL peer.
+#pragma once
+
+#include "P3f.h"
+#include "genCameraModule.h"
+#include "pfRenderDevice.h"
+#include "pfRenderSystem.h"
+#include "pfRenderTypes.h"
+#include "qgCamera.h"
+#include "qgEngineDx.h"
+#include "qgRenderContext.h"
+#include "qkMem.h"
+#include "qkMemAllocator.h"
+#include "qmFrustum.h"
+#include "qmMatrix.h"
+#include "secFrustumTest.h"
+#include "secGeneralHooks.h"
+#include "secGraphModule.h"
+#include "secGraphicVH.h"
+#include "secSectorController.h"
+#include "sgActionController.h"
+#include "sgGraphEngine.h"
+#include "sgMesh.h"
+#include "wdControllerBase.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace rcCity {
+
+// The map: 24 patches of 8 cells of 800 units a side, flat at the sector graph's ground height.
+constexpr float kMapSize = 24.0f * 8.0f * 800.0f;
+constexpr float kGround = 3750.0f;
+constexpr uint32_t kFrames = 600;
+
+// A city size: its name, buildings and pieces of street furniture.
+struct Size
+{
+    const char* m_Name;
+    uint32_t m_Buildings;
+    uint32_t m_Furniture;
+};
+constexpr Size kSizes[] = {{"S", 500, 1500}, {"M", 2000, 6000}, {"L", 5000, 15000}};
+
+// One mesh of the scene: vertices (position and colour) and the triangles' 16-bit indices.
+struct Mesh
+{
+    std::vector<sgMesh::Vertex> m_Vertices;
+    std::vector<uint16_t> m_Indices;
+};
+
+// One placed object: where it stands and the meshes it draws (indices into the scene's meshes).
+struct Object
+{
+    P3f m_Position;
+    std::vector<uint32_t> m_Meshes;
+};
+
+// The scene as both programs draw it: the meshes, the objects and, per frame, the camera.
+struct Scene
+{
+    std::vector<Mesh> m_Meshes;
+    std::vector<Object> m_Objects;
+    struct Camera
+    {
+        P3f m_Eye, m_Target;
+        float m_Fov;
+    };
+    std::vector<Camera> m_Path;
+};
+
+// Appends an axis-aligned box from low to high, its top face in its own colour.
+inline void AddBox(Mesh& mesh, P3f low, P3f high, uint32_t sides, uint32_t top)
+{
+    const uint16_t base = uint16_t(mesh.m_Vertices.size());
+    const float x[2] = {low.x, high.x}, y[2] = {low.y, high.y}, z[2] = {low.z, high.z};
+    for (int k = 0; k < 2; ++k)
+        for (int j = 0; j < 2; ++j)
+            for (int i = 0; i < 2; ++i)
+                mesh.m_Vertices.push_back({x[i], y[j ^ i], z[k], k == 1 ? top : sides});
+    // Corners 0-3 at the bottom, 4-7 at the top, counter-clockwise seen from above.
+    const uint16_t faces[36] = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
+                                1, 2, 6, 1, 6, 5, 2, 3, 7, 2, 7, 6, 3, 0, 4, 3, 4, 7};
+    for (uint16_t f : faces)
+        mesh.m_Indices.push_back(uint16_t(base + f));
+}
+
+// The fixed sequence every city is laid out with (a linear congruential generator).
+struct Random
+{
+    uint32_t m_State = 20260101u;
+    float Next(float range)
+    {
+        m_State = m_State * 214013u + 2531011u;
+        return float((m_State >> 16) & 0x7FFF) / 32767.0f * range;
+    }
+};
+
+// The meshes: eight building designs, each a body box and a level mesh of floor bands sized like the sample
+// houses and shops (footprints of 1,000 to 1,600 units, 900 to 3,600 high), and three pieces of furniture.
+inline void MakeMeshes(Scene& scene, uint32_t& designs)
+{
+    Random random;
+    random.m_State = 77u;
+    designs = 8;
+    for (uint32_t d = 0; d < designs; ++d)
+    {
+        const float w = 1000.0f + random.Next(600.0f), l = 1000.0f + random.Next(600.0f);
+        const float h = 900.0f + random.Next(2700.0f);
+        const uint32_t wall = 0xFF000000u | (0x90 + d * 9) << 16 | (0x70 + d * 7) << 8 | 0x50;
+        Mesh body;
+        AddBox(body, P3f(-w / 2, -l / 2, 0), P3f(w / 2, l / 2, h), wall, 0xFF803020u + d * 0x0A0A00u);
+        scene.m_Meshes.push_back(body);
+        Mesh levels;
+        const uint32_t floors = 2 + d % 4;
+        for (uint32_t f = 0; f < floors; ++f)
+        {
+            const float z = h * float(f + 1) / float(floors + 1);
+            AddBox(levels, P3f(-w / 2 - 30, -l / 2 - 30, z - 40), P3f(w / 2 + 30, l / 2 + 30, z + 40), 0xFFD8D0C0u,
+                   0xFFE0D8C8u);
+        }
+        scene.m_Meshes.push_back(levels);
+    }
+    // A lamp post (post and head), a bench and a bollard.
+    Mesh lamp;
+    AddBox(lamp, P3f(-15, -15, 0), P3f(15, 15, 400), 0xFF303030u, 0xFF303030u);
+    AddBox(lamp, P3f(-40, -40, 400), P3f(40, 40, 440), 0xFFFFF0A0u, 0xFFFFF0A0u);
+    scene.m_Meshes.push_back(lamp);
+    Mesh bench;
+    AddBox(bench, P3f(-90, -25, 40), P3f(90, 25, 60), 0xFF6A4A2Au, 0xFF7A5A3Au);
+    scene.m_Meshes.push_back(bench);
+    Mesh bollard;
+    AddBox(bollard, P3f(-12, -12, 0), P3f(12, 12, 90), 0xFF505060u, 0xFF707080u);
+    scene.m_Meshes.push_back(bollard);
+}
+
+// Lays out a city of the size: plots of 1,800 units in blocks of 6 x 6 between streets, taken from the map's
+// middle outwards; the furniture along both kerbs of the streets, nearest the middle first.
+inline Scene MakeScene(const Size& size)
+{
+    Scene scene;
+    uint32_t designs = 0;
+    MakeMeshes(scene, designs);
+    Random random;
+    const float centre = kMapSize / 2, plot = 1800.0f, block = 7 * plot;
+    struct Place
+    {
+        float m_X, m_Y, m_Distance;
+    };
+    std::vector<Place> plots, kerbs;
+    for (float y = plot; y < kMapSize - plot; y += plot)
+        for (float x = plot; x < kMapSize - plot; x += plot)
+        {
+            const bool street = std::fmod(x, block) < 1.0f || std::fmod(y, block) < 1.0f;
+            const float d = std::hypot(x - centre, y - centre);
+            if (!street)
+                plots.push_back({x, y, d});
+            else
+                for (int k = 0; k < 8; ++k)
+                {
+                    const float along = plot * 0.25f * float(k / 2), side = k % 2 == 0 ? 700.0f : -700.0f;
+                    const bool rowStreet = std::fmod(y, block) < 1.0f;
+                    const float kx = rowStreet ? x + along : x + side, ky = rowStreet ? y + side : y + along;
+                    kerbs.push_back({kx, ky, std::hypot(kx - centre, ky - centre)});
+                }
+        }
+    auto nearer = [](const Place& a, const Place& b) {
+        return a.m_Distance < b.m_Distance || (a.m_Distance == b.m_Distance && (a.m_Y < b.m_Y || a.m_X < b.m_X));
+    };
+    std::stable_sort(plots.begin(), plots.end(), nearer);
+    std::stable_sort(kerbs.begin(), kerbs.end(), nearer);
+    for (uint32_t i = 0; i < size.m_Buildings && i < plots.size(); ++i)
+    {
+        const uint32_t d = uint32_t(random.Next(float(designs) - 0.01f));
+        scene.m_Objects.push_back({P3f(plots[i].m_X, plots[i].m_Y, kGround), {2 * d, 2 * d + 1}});
+    }
+    for (uint32_t i = 0; i < size.m_Furniture && i < kerbs.size(); ++i)
+        scene.m_Objects.push_back({P3f(kerbs[i].m_X, kerbs[i].m_Y, kGround), {2 * designs + i % 3}});
+
+    // The camera path: 200 frames of the street camera along the main street, 200 of the game camera circling
+    // the middle, 200 of the overview rising over the whole city.
+    const float reach = std::sqrt(float(size.m_Buildings)) * plot * 0.6f;
+    const float street = std::round(centre / block) * block;
+    for (uint32_t f = 0; f < kFrames; ++f)
+    {
+        const float t = float(f % 200) / 200.0f;
+        Scene::Camera camera{};
+        if (f < 200)
+        {
+            const float x = centre - reach + 2.0f * reach * t, y = street - 350.0f;
+            camera = {P3f(x, y, kGround + 250.0f), P3f(x + 3000.0f, y + 200.0f * std::sin(t * 6.0f), kGround + 200.0f),
+                      1.0f};
+        }
+        else if (f < 400)
+        {
+            const float a = t * 6.2831853f;
+            camera = {P3f(centre + 9000.0f * std::cos(a), centre + 9000.0f * std::sin(a), kGround + 7000.0f),
+                      P3f(centre, centre, kGround), 0.9f};
+        }
+        else
+            camera = {P3f(centre - reach * 0.2f, centre - reach * (1.0f + t), kGround + reach * (0.8f + t)),
+                      P3f(centre, centre, kGround), 0.8f};
+        scene.m_Path.push_back(camera);
+    }
+    return scene;
+}
+
+// Builds the scene's objects into the sector graph: one sector graphic an object, holding one mesh node a
+// mesh, inserted into the module's quad tree. Answers how many objects the tree took.
+inline uint32_t BuildIntoGraph(const Scene& scene, secGraphModule& module)
+{
+    uint32_t inserted = 0;
+    for (const Object& object : scene.m_Objects)
+    {
+        secGraphicVH* graphic = qkNEW(sgNode::s_MemCategory, secGraphicVH);
+        graphic->SetLocalPosition(object.m_Position.x, object.m_Position.y, object.m_Position.z);
+        float radius = 0.0f, top = 0.0f;
+        for (uint32_t m : object.m_Meshes)
+        {
+            const Mesh& mesh = scene.m_Meshes[m];
+            sgMesh* node = qkNEW(sgNode::s_MemCategory, sgMesh);
+            node->SetGeometry(mesh.m_Vertices.data(), uint32_t(mesh.m_Vertices.size()), mesh.m_Indices.data(),
+                              uint32_t(mesh.m_Indices.size()));
+            node->SetFather(graphic);
+            const qmSphere& sphere = node->GetBoundingSphere();
+            radius = std::max(radius, std::hypot(sphere.m_Center.x, sphere.m_Center.y) + sphere.m_Radius);
+            top = std::max(top, sphere.m_Center.z + sphere.m_Radius);
+        }
+        graphic->SetBoundingSphere(0.0f, 0.0f, top * 0.5f, std::max(radius, top * 0.5f));
+        inserted += module.InsertInQuadTree(graphic) ? 1u : 0u;
+    }
+    return inserted;
+}
+
+// The camera of a frame of the path at the aspect given.
+inline void SetCamera(qgCamera& camera, const Scene::Camera& frame, float aspect)
+{
+    camera.m_Eye = frame.m_Eye;
+    camera.m_Target = frame.m_Target;
+    camera.m_Up = P3f(0.0f, 0.0f, 1.0f);
+    camera.m_Fov = frame.m_Fov;
+    camera.m_Aspect = aspect;
+    camera.m_Near = 50.0f;
+    camera.m_Far = 250000.0f;
+    camera.m_Ortho = false;
+    camera.UpdateMatrices();
+}
+
+// The folder the peer reads: "city.bin" holds the magic "VHRC", version 1, the back buffer's size, the meshes
+// (vertex and index counts, vertices of 16 bytes, 16-bit indices), the objects (position, mesh count, mesh
+// indices) and the frames (view and projection, row vectors, depth 0 to 1, and the eye).
+inline bool WriteFolder(const Scene& scene, const std::string& folder, uint32_t width, uint32_t height)
+{
+    std::FILE* file = std::fopen((folder + "/city.bin").c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    auto put = [file](const void* bytes, size_t n) { std::fwrite(bytes, 1, n, file); };
+    auto put32 = [&put](uint32_t v) { put(&v, 4); };
+    put("VHRC", 4);
+    put32(1);
+    put32(width);
+    put32(height);
+    put32(uint32_t(scene.m_Meshes.size()));
+    for (const Mesh& mesh : scene.m_Meshes)
+    {
+        put32(uint32_t(mesh.m_Vertices.size()));
+        put32(uint32_t(mesh.m_Indices.size()));
+        put(mesh.m_Vertices.data(), mesh.m_Vertices.size() * sizeof(sgMesh::Vertex));
+        put(mesh.m_Indices.data(), mesh.m_Indices.size() * 2);
+    }
+    put32(uint32_t(scene.m_Objects.size()));
+    for (const Object& object : scene.m_Objects)
+    {
+        put(&object.m_Position, 12);
+        put32(uint32_t(object.m_Meshes.size()));
+        for (uint32_t m : object.m_Meshes)
+            put32(m);
+    }
+    put32(uint32_t(scene.m_Path.size()));
+    qgCamera camera;
+    for (const Scene::Camera& frame : scene.m_Path)
+    {
+        SetCamera(camera, frame, float(width) / float(height));
+        put(camera.m_View.GetElements(), 64);
+        put(camera.m_Projection.GetElements(), 64);
+        put(&frame.m_Eye, 12);
+    }
+    const bool written = std::ferror(file) == 0;
+    return std::fclose(file) == 0 && written;
+}
+
+// The memory manager's allocations so far, summed over its heaps (a heap serving several categories counted once).
+inline uint64_t CountAllocations()
+{
+    const qkMem* mem = qkMem::Get();
+    if (mem == nullptr)
+        return 0;
+    std::vector<const qkMemAllocator*> seen;
+    uint64_t sum = 0;
+    for (uint32_t c = 0; c < qkMEM_CATEGORY_COUNT; ++c)
+    {
+        const qkMemAllocator* heap = mem->GetHeap(c);
+        if (heap == nullptr || std::find(seen.begin(), seen.end(), heap) != seen.end())
+            continue;
+        seen.push_back(heap);
+        sum += heap->GetStats().m_AllocCount;
+    }
+    return sum;
+}
+
+// Starts the engine on the device named ("gl" through EGL without a window unless windowed, or "null") with a
+// back buffer of the size; null when that device cannot be had.
+inline qgEngineDx* StartEngine(const char* device, uint32_t width, uint32_t height, bool windowed = false)
+{
+    setenv("VH_RENDER", device, 1);
+    if (!windowed)
+        setenv("VH_WINDOW", "headless", 1);
+    qgEngineDx* engine = qgEngineDx::Create();
+    if (engine == nullptr)
+        return nullptr;
+    engine->SetWindowed(true);
+    engine->SetWindowRect(0, 0, int32_t(width), int32_t(height));
+    engine->SetFullScreenSize(int32_t(width), int32_t(height));
+    if (std::string(device) == "null")
+        engine->UseNullMachine(pfDefaultNullMachine());
+    if (!engine->InitDirect3D() || !engine->Begin3D(nullptr) || std::string(engine->GetRenderSystemName()) != device)
+    {
+        qgEngineDx::Destroy();
+        return nullptr;
+    }
+    return engine;
+}
+
+// Where a frame's time went, in milliseconds: the culling walk, the depth sort and the draws of the sector graph
+// (the state cache and the emulated fixed function inside them), and the scene's end with the wait for the device.
+struct Split
+{
+    double m_Cull = 0.0, m_Draw = 0.0, m_Finish = 0.0;
+};
+
+// The city in the sector graph of a running sector controller, drawn frame by frame on the engine's device
+// along the camera path, as the graph module draws its main pass.
+class Viewer
+{
+public:
+    // Builds the scene into the graph and becomes the current camera; the engine must be running.
+    explicit Viewer(const Scene& scene)
+        : m_CameraModule(&m_General), m_KeptCamera(secGetGeneralHooks().m_GetCurrentCamera)
+    {
+        m_Controller.Ignite("");
+        m_Module = GetSecGraphModule();
+        m_Inserted = BuildIntoGraph(scene, *m_Module);
+        s_Camera = &m_Camera;
+        secGetGeneralHooks().m_GetCurrentCamera = []() -> qgCamera* { return s_Camera; };
+    }
+    ~Viewer()
+    {
+        secGetGeneralHooks().m_GetCurrentCamera = m_KeptCamera;
+        s_Camera = nullptr;
+        m_Controller.Shutdown();
+    }
+    Viewer(const Viewer&) = delete;
+    Viewer& operator=(const Viewer&) = delete;
+
+    uint32_t GetInserted() const { return m_Inserted; }
+
+    // One frame: clear, the scene with the graph's main pass seen from the frame's camera, its end, present and
+    // the wait for the device (so that a frame's time is the device's too).
+    void Frame(const Scene::Camera& frame, Split* split)
+    {
+        using Clock = std::chrono::steady_clock;
+        qgEngineDx& engine = *qgEngineDx::Get();
+        pfRenderDevice& device = engine.GetDevice();
+        SetCamera(m_Camera, frame, float(engine.GetWidth()) / float(engine.GetHeight()));
+        m_Camera.Activate();
+        m_CameraModule.SetCurrentCameraPosition(frame.m_Eye);
+        const Clock::time_point start = Clock::now();
+        device.Clear(0, nullptr, pfD3DCLEAR_TARGET | pfD3DCLEAR_ZBUFFER, 0xFF8098B0u, 1.0f, 0);
+        engine.BeginScene();
+        device.SetRenderState(pfD3DRS_CULLMODE, pfD3DCULL_NONE);
+        device.SetRenderState(pfD3DRS_ZENABLE, 1);
+        device.SetRenderState(pfD3DRS_ZWRITEENABLE, 1);
+        // The graph module's main pass, step by step: its camera and view volume, the walk, then the sort and
+        // the draws of what the walk kept.
+        m_Module->SetLodCamera(secLodCamera::MODE_ORDINARY, &m_Camera);
+        qgRenderContext& context = m_Module->GetRenderContext();
+        context.m_Eye = frame.m_Eye;
+        sgGraphEngine& graph = *m_Module->GetGraphEngine();
+        qmFrustum volume;
+        secMakeViewVolume(volume, engine.GetViewMatrix(), engine.GetProjectionMatrix());
+        graph.SetViewVolume(volume);
+        sgActionCulling& culling = m_Module->GetActionController()->GetCulling();
+        culling.Traverse(graph.GetRoot(), volume);
+        const Clock::time_point culled = Clock::now();
+        graph.DrawList(context, m_Module->GetPassList(), culling.GetCollected());
+        const Clock::time_point drawn = Clock::now();
+        engine.EndScene();
+        engine.SwapBuffers();
+        engine.FlushPipeline();
+        const Clock::time_point finished = Clock::now();
+        if (split != nullptr)
+        {
+            split->m_Cull = std::chrono::duration<double, std::milli>(culled - start).count();
+            split->m_Draw = std::chrono::duration<double, std::milli>(drawn - culled).count();
+            split->m_Finish = std::chrono::duration<double, std::milli>(finished - drawn).count();
+        }
+    }
+
+private:
+    static inline qgCamera* s_Camera = nullptr;
+    secSectorController m_Controller;
+    wdControllerBase m_General;
+    genCameraModule m_CameraModule;
+    secGraphModule* m_Module = nullptr;
+    qgCamera m_Camera;
+    decltype(secGetGeneralHooks().m_GetCurrentCamera) m_KeptCamera;
+    uint32_t m_Inserted = 0;
+};
+
+} // namespace rcCity

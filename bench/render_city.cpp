@@ -1,0 +1,301 @@
+// render_city: whole frames of a generated city (sizes S, M and L) along a camera path of 600 frames through the
+// street, game and overview cameras, drawn at 1024 x 768 on the GL device (EGL, llvmpipe without a GPU) and on the
+// null device (the processor's share alone); the city is also written to a folder that gl_peer, the plain OpenGL
+// program doing the same draws, reads and draws, and the two are compared. Also the GL device's cost of a draw
+// call, a state change and a texture bind.
+//
+// render_city [--size S|M|L]... [--frames N] [--write FOLDER] [--no-peer]
+#include "pfWindowSystem.h"
+#include "renderCityScene.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using rcCity::Split;
+
+struct Figures
+{
+    double m_P50 = 0, m_P99 = 0, m_Max = 0;
+    double m_Draws = 0, m_Triangles = 0, m_States = 0, m_Worlds = 0;
+    Split m_Split;
+    uint64_t m_LateAllocations = 0;
+    uint32_t m_LateFrames = 0;
+    bool m_Ran = false;
+};
+
+double Percentile(std::vector<double> values, double p)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const size_t i = std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5));
+    return values[i];
+}
+
+// The city drawn along the path on one device.
+Figures RunEngine(const rcCity::Scene& scene, const char* device, uint32_t frames)
+{
+    Figures figures;
+    qgEngineDx* engine = rcCity::StartEngine(device, 1024, 768);
+    if (engine == nullptr)
+        return figures;
+    {
+        rcCity::Viewer viewer(scene);
+        pfRenderDevice& dev = engine->GetDevice();
+        std::vector<double> times;
+        for (uint32_t f = 0; f < frames; ++f)
+        {
+            const pfDeviceCounters before = dev.GetCounters();
+            const uint64_t allocations = rcCity::CountAllocations();
+            Split split;
+            const Clock::time_point start = Clock::now();
+            viewer.Frame(scene.m_Path[f % scene.m_Path.size()], &split);
+            times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            const uint64_t made = rcCity::CountAllocations() - allocations;
+            const pfDeviceCounters& after = dev.GetCounters();
+            figures.m_Draws += after.m_DrawCalls - before.m_DrawCalls;
+            figures.m_Triangles += after.m_Primitives - before.m_Primitives;
+            figures.m_States += after.m_StateChanges - before.m_StateChanges;
+            figures.m_Worlds += after.m_WorldMatrixSets - before.m_WorldMatrixSets;
+            figures.m_Split.m_Cull += split.m_Cull;
+            figures.m_Split.m_Draw += split.m_Draw;
+            figures.m_Split.m_Finish += split.m_Finish;
+            if (f >= 100)
+            {
+                figures.m_LateAllocations += made;
+                ++figures.m_LateFrames;
+            }
+        }
+        const double n = double(frames);
+        figures.m_Draws /= n;
+        figures.m_Triangles /= n;
+        figures.m_States /= n;
+        figures.m_Worlds /= n;
+        figures.m_Split.m_Cull /= n;
+        figures.m_Split.m_Draw /= n;
+        figures.m_Split.m_Finish /= n;
+        figures.m_P50 = Percentile(times, 0.50);
+        figures.m_P99 = Percentile(times, 0.99);
+        figures.m_Max = *std::max_element(times.begin(), times.end());
+        figures.m_Ran = true;
+    }
+    qgEngineDx::Destroy();
+    pfWindowShutdown();
+    return figures;
+}
+
+void Print(const char* size, const char* who, const Figures& f, bool engine)
+{
+    std::printf("%-2s %-7s p50 %7.2f ms  p99 %7.2f ms  max %7.2f ms | %7.0f draws %9.0f triangles %7.0f state changes",
+                size, who, f.m_P50, f.m_P99, f.m_Max, f.m_Draws, f.m_Triangles, f.m_States);
+    if (engine)
+        std::printf(" + %.0f world matrices | cull %.2f, sort and draw %.2f, end and wait %.2f ms | allocations after "
+                    "frame 100: %llu",
+                    f.m_Worlds, f.m_Split.m_Cull, f.m_Split.m_Draw, f.m_Split.m_Finish,
+                    static_cast<unsigned long long>(f.m_LateAllocations));
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+// Runs the peer on the folder and reads its figures line ("figures p50 p99 max draws triangles states").
+Figures RunPeer(const std::string& folder, uint32_t frames)
+{
+    Figures figures;
+#ifdef VH_GL_PEER
+    const std::string command =
+        std::string("'") + VH_GL_PEER + "' --frames " + std::to_string(frames) + " '" + folder + "'";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return figures;
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe) != nullptr)
+        if (std::sscanf(line, "figures %lf %lf %lf %lf %lf %lf", &figures.m_P50, &figures.m_P99, &figures.m_Max,
+                        &figures.m_Draws, &figures.m_Triangles, &figures.m_States) == 6)
+            figures.m_Ran = true;
+    pclose(pipe);
+#else
+    (void)folder;
+    (void)frames;
+#endif
+    return figures;
+}
+
+// The GL device's costs: 20,000 draws of one small triangle each from one buffer, once with nothing changed
+// between them, once with a render state changed before each, once with the texture changed before each.
+void MeasureDeviceCosts()
+{
+    qgEngineDx* engine = rcCity::StartEngine("gl", 1024, 768);
+    if (engine == nullptr)
+    {
+        std::printf("device costs: no GL device\n");
+        return;
+    }
+    pfRenderDevice& device = engine->GetDevice();
+    constexpr uint32_t draws = 20000;
+    struct Vertex
+    {
+        float x, y, z;
+        uint32_t colour;
+        float u, v;
+    };
+    const uint32_t fvf = pfD3DFVF_XYZ | pfD3DFVF_DIFFUSE | pfD3DFVF_TEX1;
+    pfRenderBuffer* buffer = nullptr;
+    device.CreateVertexBuffer(draws * 3 * sizeof(Vertex), 0x8, fvf, pfD3DPOOL_MANAGED, buffer);
+    void* bytes = nullptr;
+    if (buffer == nullptr || buffer->Lock(0, 0, bytes, 0) != pfD3D_OK)
+    {
+        std::printf("device costs: no vertex buffer\n");
+        qgEngineDx::Destroy();
+        pfWindowShutdown();
+        return;
+    }
+    auto* v = static_cast<Vertex*>(bytes);
+    for (uint32_t i = 0; i < draws; ++i)
+    {
+        const float x = float(i % 200) * 0.01f - 1.0f, y = float(i / 200) * 0.02f - 1.0f;
+        v[3 * i + 0] = {x, y, 0.5f, 0xFFFFFFFFu, 0, 0};
+        v[3 * i + 1] = {x + 0.004f, y, 0.5f, 0xFFFFFFFFu, 1, 0};
+        v[3 * i + 2] = {x, y + 0.004f, 0.5f, 0xFFFFFFFFu, 0, 1};
+    }
+    buffer->Unlock();
+    std::array<pfRenderTexture*, 2> textures{};
+    for (pfRenderTexture*& texture : textures)
+    {
+        device.CreateTexture(4, 4, 1, 0, pfD3DFMT_A8R8G8B8, texture);
+        pfD3DLOCKED_RECT locked;
+        if (texture != nullptr && texture->LockRect(0, locked, nullptr, 0) == pfD3D_OK)
+        {
+            std::memset(locked.pBits, &texture == &textures[0] ? 0xFF : 0x80, 4 * 4 * 4);
+            texture->UnlockRect(0);
+        }
+    }
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    auto run = [&](int change) {
+        double best = 1e30;
+        for (int repeat = 0; repeat < 5; ++repeat)
+        {
+            device.Clear(0, nullptr, pfD3DCLEAR_TARGET | pfD3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+            device.BeginScene();
+            device.SetTransform(pfD3DTS_WORLD, identity);
+            device.SetTransform(pfD3DTS_VIEW, identity);
+            device.SetTransform(pfD3DTS_PROJECTION, identity);
+            device.SetRenderState(pfD3DRS_CULLMODE, pfD3DCULL_NONE);
+            device.SetRenderState(pfD3DRS_ALPHABLENDENABLE, 0);
+            device.SetTexture(0, textures[0]);
+            device.SetFVF(fvf);
+            device.SetStreamSource(0, buffer, 0, sizeof(Vertex));
+            device.Finish();
+            const Clock::time_point start = Clock::now();
+            for (uint32_t i = 0; i < draws; ++i)
+            {
+                if (change == 1)
+                    device.SetRenderState(pfD3DRS_ALPHABLENDENABLE, i & 1);
+                else if (change == 2)
+                    device.SetTexture(0, textures[i & 1]);
+                device.DrawPrimitive(pfD3DPT_TRIANGLELIST, 3 * i, 1);
+            }
+            device.Finish();
+            best = std::min(best, std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+            device.EndScene();
+        }
+        return best / double(draws);
+    };
+    const double draw = run(0), state = run(1), bind = run(2);
+    std::printf("GL device costs (llvmpipe, best of 5 runs of %u draws): a draw call %.2f us, a state change "
+                "%.2f us more, a texture bind %.2f us more\n",
+                draws, draw, state - draw, bind - draw);
+    for (pfRenderTexture* texture : textures)
+        device.ReleaseTexture(texture);
+    device.ReleaseBuffer(buffer);
+    qgEngineDx::Destroy();
+    pfWindowShutdown();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<const rcCity::Size*> sizes;
+    uint32_t frames = rcCity::kFrames;
+    std::string written;
+    bool peer = true;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string arg = argv[i];
+        if (arg == "--size" && i + 1 < argc)
+        {
+            const std::string name = argv[++i];
+            for (const rcCity::Size& size : rcCity::kSizes)
+                if (name == size.m_Name)
+                    sizes.push_back(&size);
+        }
+        else if (arg == "--frames" && i + 1 < argc)
+            frames = uint32_t(std::max(1, std::atoi(argv[++i])));
+        else if (arg == "--write" && i + 1 < argc)
+            written = argv[++i];
+        else if (arg == "--no-peer")
+            peer = false;
+        else
+        {
+            std::fprintf(stderr, "usage: render_city [--size S|M|L]... [--frames N] [--write FOLDER] [--no-peer]\n");
+            return 2;
+        }
+    }
+    if (sizes.empty())
+        for (const rcCity::Size& size : rcCity::kSizes)
+            sizes.push_back(&size);
+
+    std::printf("render_city: %u frames at 1024 x 768; engine on the GL device (llvmpipe) and the null device, "
+                "gl_peer the plain OpenGL 3.3 program\n",
+                frames);
+    for (const rcCity::Size* size : sizes)
+    {
+        const rcCity::Scene scene = rcCity::MakeScene(*size);
+        std::printf("city %s: %u buildings, %u pieces of street furniture, %zu objects\n", size->m_Name,
+                    size->m_Buildings, size->m_Furniture, scene.m_Objects.size());
+        const Figures gl = RunEngine(scene, "gl", frames);
+        const Figures null = RunEngine(scene, "null", frames);
+        if (gl.m_Ran)
+            Print(size->m_Name, "gl", gl, true);
+        else
+            std::printf("%-2s gl      no GL device\n", size->m_Name);
+        if (null.m_Ran)
+            Print(size->m_Name, "null", null, true);
+        std::string folder = written;
+        if (folder.empty())
+            folder = (std::filesystem::temp_directory_path() / ("render_city_" + std::string(size->m_Name))).string();
+        else if (sizes.size() > 1)
+            folder += std::string("/") + size->m_Name;
+        std::filesystem::create_directories(folder);
+        if (!rcCity::WriteFolder(scene, folder, 1024, 768))
+            std::printf("%-2s cannot write %s\n", size->m_Name, folder.c_str());
+        else if (peer)
+        {
+            const Figures plain = RunPeer(folder, frames);
+            if (plain.m_Ran)
+            {
+                Print(size->m_Name, "gl_peer", plain, false);
+                if (gl.m_Ran)
+                    std::printf("%-2s engine / peer: %.2f at p50, %.2f at p99 (goal at M: 1.5 at most); null device "
+                                "p99 %.2f ms (goal at M: 8 ms)\n",
+                                size->m_Name, gl.m_P50 / plain.m_P50, gl.m_P99 / plain.m_P99, null.m_P99);
+            }
+            else
+                std::printf("%-2s gl_peer did not run\n", size->m_Name);
+        }
+        if (written.empty())
+            std::filesystem::remove_all(folder);
+    }
+    MeasureDeviceCosts();
+    return 0;
+}
