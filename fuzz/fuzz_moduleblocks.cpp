@@ -6,7 +6,9 @@
 // linked, written, and read back to the same bytes), the scoring module's block, the media report module's block
 // (with the request manager's record) or a profile's player.profile (each read, checked, written and read back to
 // the same bytes); a first byte from 0xF0 on picks the electricity manager's block, the technology tree's block or
-// the title brief's block (each read, written and read back to the same bytes).
+// the title brief's block (each read, written and read back to the same bytes); a first byte from 0xE0 to 0xE7 picks
+// the tourist module's, the media buildings' or the gang lords' block (read, linked, written and read back to the
+// same bytes) or the media report requests' settings file (read over the defaults; no delay below 0 is kept).
 #include "FuzzHarness.h"
 
 #include "cLinkTable.h"
@@ -23,8 +25,10 @@
 #include "simCultureState.h"
 #include "simElectricityManager.h"
 #include "simFunction.h"
+#include "simGangLordModule.h"
 #include "simGroupManager.h"
 #include "simMapManagerModule.h"
+#include "simMediaBuildingModule.h"
 #include "simMediaReportManager.h"
 #include "simMediaReportRequest.h"
 #include "simProfileMedal.h"
@@ -32,6 +36,7 @@
 #include "simScoringModule.h"
 #include "simStepState.h"
 #include "simTitleBriefModule.h"
+#include "simTouristModule.h"
 #include "uniModulePrototype.h"
 #include "uniSelectionModule.h"
 
@@ -394,7 +399,7 @@ void RequireSoundReports(const qkVector<simMediaReport>& list)
 }
 
 // The media report block: every report read names a kind, a plain parameter, a slot and cultures in range; the
-// manager then ticks, and what it writes reads back the same.
+// manager then ticks, and what it writes reads back the same (once a step time ahead of the clock is clamped).
 void MediaReportBlock(const uint8_t* data, size_t size)
 {
     simMediaReportManager& reports = Reports();
@@ -410,8 +415,11 @@ void MediaReportBlock(const uint8_t* data, size_t size)
     qkString video;
     reports.GetVideoName(video);
     const std::vector<uint8_t> first = WrittenBlock(reports);
+    // A step time later than the step clock is clamped when read: written once more, the bytes settle.
     ReadBlock(reports, first);
-    FUZZ_REQUIRE(WrittenBlock(reports) == first);
+    const std::vector<uint8_t> second = WrittenBlock(reports);
+    ReadBlock(reports, second);
+    FUZZ_REQUIRE(WrittenBlock(reports) == second);
     reports.Reset();
 }
 
@@ -462,6 +470,37 @@ template <class Module> void RuleBlock(const uint8_t* data, size_t size)
     FUZZ_REQUIRE(WrittenBlock(again) == first);
 }
 
+// The blocks of the tourists, the media buildings and the gang lords: read, linked, written, read into a fresh
+// module, linked and written to the same bytes.
+template <class Module> void TourismBlock(const uint8_t* data, size_t size)
+{
+    qkStreamBin input;
+    if (!FuzzAttachInput(input, data, size, 1u << 16))
+        return;
+    Module module(nullptr);
+    module.Serialize(input);
+    module.m_bLinkSituation();
+    const std::vector<uint8_t> first = WrittenBlock(module);
+    Module again(nullptr);
+    ReadBlock(again, first);
+    again.m_bLinkSituation();
+    FUZZ_REQUIRE(WrittenBlock(again) == first);
+}
+
+// The media report requests' settings file over the defaults: a damaged file changes nothing, and no delay is
+// kept below 0.
+void RequestSettings(const uint8_t* data, size_t size)
+{
+    const std::string path = FuzzProcessFolder("fuzz_moduleblocks") + "/MediaReportsRequest.xml";
+    if (!FuzzWriteFile(path, data, size))
+        return;
+    simMediaReportRequest requests;
+    requests.LoadSettings(path.c_str());
+    requests.BuildThresholds();
+    FUZZ_REQUIRE(requests.m_LastCallDelay >= 0 && requests.m_StandardDelayBetweenTwoMR >= 0 &&
+                 requests.m_DelayBeforeNoRecruit >= 0);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -469,6 +508,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzSilenceReaderReports();
     if (size < 1 || size > (1u << 16))
         return 0;
+    if (data[0] >= 0xE0 && data[0] < 0xE8)
+    {
+        switch (data[0] % 4)
+        {
+        case 0:
+            TourismBlock<simTouristModule>(data + 1, size - 1);
+            break;
+        case 1:
+            TourismBlock<simMediaBuildingModule>(data + 1, size - 1);
+            break;
+        case 2:
+            TourismBlock<simGangLordModule>(data + 1, size - 1);
+            break;
+        default:
+            RequestSettings(data + 1, size - 1);
+            break;
+        }
+        return 0;
+    }
     if (data[0] >= 0xF0)
     {
         switch (data[0] % 3)
