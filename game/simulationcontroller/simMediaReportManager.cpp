@@ -15,6 +15,7 @@
 #include "simMediaReportHooks.h"
 #include "simMediaReportRequest.h"
 #include "simScoringObjectiveParam.h"
+#include "simTourismHooks.h"
 
 #include <string>
 
@@ -151,9 +152,11 @@ void simMediaReportManager::SetTextTable(const lcDataHandlerL* texts)
 bool simMediaReportManager::Ignite(const char*)
 {
     wdModuleBase::Ignite("");
-    // The table of the panel's and the game mode's answers exists from the start, so that its empty entries are
-    // known before the first report.
+    // The table of the panel's and the game mode's answers, and the entities' table of the tourists, media
+    // buildings, gang lords and requests, exist from the start, so that their empty entries are known before the
+    // first report.
     simGetMediaReportHooks();
+    simGetTourismHooks();
     cVirtualTable* table = cVirtualTable::Get();
     const qkString* path = table != nullptr ? table->Find(FILE) : nullptr;
     if (path != nullptr)
