@@ -7,7 +7,10 @@
 // (with the request manager's record) or a profile's player.profile (each read, checked, written and read back to
 // the same bytes); a first byte from 0xF0 on picks the electricity manager's block, the technology tree's block or
 // the title brief's block (each read, written and read back to the same bytes) or the street furniture manager's
-// block (read with two themes known, written and read back to the same bytes and the same theme).
+// block (read with two themes known, written and read back to the same bytes and the same theme);
+// a first byte from 0xD8 to 0xDF picks the tourist module's, the media buildings' or the gang lords' block
+// (read, linked, written and read back to the same bytes) or the media report requests' settings file (read over
+// the defaults; no delay below 0 is kept).
 #include "FuzzHarness.h"
 
 #include "cLinkTable.h"
@@ -26,9 +29,11 @@
 #include "simCultureState.h"
 #include "simElectricityManager.h"
 #include "simFunction.h"
+#include "simGangLordModule.h"
 #include "simGroupManager.h"
 #include "simIncendieModule.h"
 #include "simMapManagerModule.h"
+#include "simMediaBuildingModule.h"
 #include "simMediaReportManager.h"
 #include "simMediaReportRequest.h"
 #include "simProfileMedal.h"
@@ -36,6 +41,7 @@
 #include "simScoringModule.h"
 #include "simStepState.h"
 #include "simTitleBriefModule.h"
+#include "simTouristModule.h"
 #include "smoDecorationManager.h"
 #include "smoDecorationTheme.h"
 #include "smoMobilierManager.h"
@@ -402,7 +408,7 @@ void RequireSoundReports(const qkVector<simMediaReport>& list)
 }
 
 // The media report block: every report read names a kind, a plain parameter, a slot and cultures in range; the
-// manager then ticks, and what it writes reads back the same.
+// manager then ticks, and what it writes reads back the same (once a step time ahead of the clock is clamped).
 void MediaReportBlock(const uint8_t* data, size_t size)
 {
     simMediaReportManager& reports = Reports();
@@ -419,7 +425,10 @@ void MediaReportBlock(const uint8_t* data, size_t size)
     reports.GetVideoName(video);
     const std::vector<uint8_t> first = WrittenBlock(reports);
     ReadBlock(reports, first);
-    FUZZ_REQUIRE(WrittenBlock(reports) == first);
+    // A step time later than the step clock is clamped when read: written once more, the bytes settle.
+    const std::vector<uint8_t> second = WrittenBlock(reports);
+    ReadBlock(reports, second);
+    FUZZ_REQUIRE(WrittenBlock(reports) == second);
     reports.Reset();
 }
 
@@ -546,6 +555,37 @@ void HelicoBlock(const uint8_t* data, size_t size)
     FUZZ_REQUIRE(WrittenBlock(third) == second);
 }
 
+// The blocks of the tourists, the media buildings and the gang lords: read, linked, written, read into a fresh
+// module, linked and written to the same bytes.
+template <class Module> void TourismBlock(const uint8_t* data, size_t size)
+{
+    qkStreamBin input;
+    if (!FuzzAttachInput(input, data, size, 1u << 16))
+        return;
+    Module module(nullptr);
+    module.Serialize(input);
+    module.m_bLinkSituation();
+    const std::vector<uint8_t> first = WrittenBlock(module);
+    Module again(nullptr);
+    ReadBlock(again, first);
+    again.m_bLinkSituation();
+    FUZZ_REQUIRE(WrittenBlock(again) == first);
+}
+
+// The media report requests' settings file over the defaults: a damaged file changes nothing, and no delay is
+// kept below 0.
+void RequestSettings(const uint8_t* data, size_t size)
+{
+    const std::string path = FuzzProcessFolder("fuzz_moduleblocks") + "/MediaReportsRequest.xml";
+    if (!FuzzWriteFile(path, data, size))
+        return;
+    simMediaReportRequest requests;
+    requests.LoadSettings(path.c_str());
+    requests.BuildThresholds();
+    FUZZ_REQUIRE(requests.m_LastCallDelay >= 0 && requests.m_StandardDelayBetweenTwoMR >= 0 &&
+                 requests.m_DelayBeforeNoRecruit >= 0);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -560,6 +600,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             FireBlock(data + 1, size - 1);
         else
             HelicoBlock(data + 1, size - 1);
+        return 0;
+    }
+    // 0xD8 to 0xDF: the tourists, the media buildings, the gang lords and the report requests' settings.
+    if (data[0] >= 0xD8 && data[0] < 0xE0)
+    {
+        switch (data[0] % 4)
+        {
+        case 0:
+            TourismBlock<simTouristModule>(data + 1, size - 1);
+            break;
+        case 1:
+            TourismBlock<simMediaBuildingModule>(data + 1, size - 1);
+            break;
+        case 2:
+            TourismBlock<simGangLordModule>(data + 1, size - 1);
+            break;
+        default:
+            RequestSettings(data + 1, size - 1);
+            break;
+        }
         return 0;
     }
     if (data[0] >= 0xF0)

@@ -1,13 +1,15 @@
 // Fuzz target of the emitters' cache records: the first byte picks the record (service emitter, culture, activity,
-// job, action, building), the rest is read as that record; a record read whole is written again and read back into
-// a second object, which must write the very same bytes.
+// job, action, building, tourism, hotel), the rest is read as that record; a record read whole is written again and
+// read back into a second object, which must write the very same bytes.
 #include "FuzzHarness.h"
 #include "simBuilding.h"
 #include "simTransmitter.h"
 #include "simTransmitterAction.h"
 #include "simTransmitterActivity.h"
 #include "simTransmitterCulture.h"
+#include "simTransmitterHotel.h"
 #include "simTransmitterJob.h"
+#include "simTransmitterTourism.h"
 
 #include <cstdint>
 #include <vector>
@@ -53,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzSilenceReaderReports();
     if (size == 0)
         return 0;
-    const uint8_t kind = data[0] % 6;
+    const uint8_t kind = data[0] % 8;
     ++data;
     --size;
     switch (kind)
@@ -72,6 +74,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         break;
     case 4:
         Check<simTransmitterAction>(data, size);
+        break;
+    case 6:
+        Check<simTransmitterTourism>(data, size);
+        break;
+    case 7:
+        Check<simTransmitterHotel>(data, size);
         break;
     default:
         Check<simBuilding>(data, size);

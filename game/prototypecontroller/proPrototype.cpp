@@ -366,6 +366,14 @@ template <class T> void ApplyPresence(T*& record, bool present)
         DeleteRecord(record);
 }
 
+// The tourism and hotel emitters: setting the flag gives a new emitter with its defaults, replacing one present.
+template <class T> void ApplyFreshPresence(T*& record, bool present)
+{
+    DeleteRecord(record);
+    if (present)
+        CreateRecord(record);
+}
+
 // A sub-record of another subsystem made (when missing) or deleted through that subsystem.
 template <class T> void ApplyHookedPresence(T*& record, const HookedRecordOps<T>& ops, bool present)
 {
@@ -419,9 +427,9 @@ void proPrototype::SetPresenceOf(bool proPrototype::*flag, bool present)
     else if (flag == &proPrototype::m_HasBridgePattern)
         ApplyHookedPresence(m_BridgePattern, BridgeOps(), present);
     else if (flag == &proPrototype::m_HasTransmitterTourism)
-        ApplyPresence(m_TransmitterTourism, present);
+        ApplyFreshPresence(m_TransmitterTourism, present);
     else if (flag == &proPrototype::m_HasTransmitterHotel)
-        ApplyPresence(m_TransmitterHotel, present);
+        ApplyFreshPresence(m_TransmitterHotel, present);
     // The city hall has no sub-record. Without the street furniture or the roads the light-map and bridge
     // flags are kept alone.
 }
@@ -437,8 +445,8 @@ void proPrototype::UpdatePresenceFlags()
     m_HasSimBuilding = m_SimBuilding != nullptr;
     m_HasMobilierLMInfo = m_MobilierLMInfo != nullptr;
     m_HasBridgePattern = m_BridgePattern != nullptr;
-    m_HasTransmitterTourism = m_TransmitterTourism != nullptr;
-    m_HasTransmitterHotel = m_TransmitterHotel != nullptr;
+    // The tourism and hotel flags stay as they are: a legacy design file gives the emitters without their flags,
+    // and every reader asks for the emitter itself.
 }
 
 void proPrototype::LinkEventsIntoAction()
@@ -851,9 +859,10 @@ bool proPrototype::SerializeRecord(qkStreamIO& stream, bool linked)
     const uint32_t version = tag.GetVersion();
     proRecordStream io(stream, linked);
     const bool reading = io.IsReading();
-    // Records before version 5 carry the emitters' empty stand-in blocks: they cannot be read as emitters, and the
-    // cache is rebuilt from the design files.
-    if (reading && version < 5)
+    // Records before version 6 carry empty stand-in blocks for some emitters (every emitter before version 5, the
+    // tourism and hotel emitters until version 6): they cannot be read as emitters, and the cache is rebuilt from
+    // the design files.
+    if (reading && version < CACHE_VERSION)
     {
         qkREPORT(qkERR_FAILED, "Prototype cache: a record of version %u holds no emitters", version);
         return false;

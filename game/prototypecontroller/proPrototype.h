@@ -85,7 +85,7 @@ class proPrototype : public qpIteratorMaster
 {
 public:
     // The version of the cache record this code writes.
-    static constexpr uint32_t CACHE_VERSION = 5;
+    static constexpr uint32_t CACHE_VERSION = 6;
 
     proPrototype();
     // An iterator over the prototype's properties, bound to this prototype (invalid without a descriptor).
@@ -139,7 +139,8 @@ public:
     // The table of localised texts through which variant names are looked up (null: none).
     static void SetTextTable(const lcDataHandlerL* texts) { s_Texts = texts; }
 
-    // Sets the presence flags from the sub-records; the city-hall flag is the prototype's own.
+    // Sets the presence flags from the sub-records, but for the tourism and hotel flags, which only their
+    // properties set; the city-hall flag is the prototype's own.
     void UpdatePresenceFlags();
     // The slope tolerance in degrees, as the editor shows it; setting limits it to 90 degrees.
     float GetSlopeToleranceDegrees() const;

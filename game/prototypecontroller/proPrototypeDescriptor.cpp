@@ -18,7 +18,9 @@
 #include "simTransmitterAction.h"
 #include "simTransmitterActivity.h"
 #include "simTransmitterCulture.h"
+#include "simTransmitterHotel.h"
 #include "simTransmitterJob.h"
+#include "simTransmitterTourism.h"
 
 namespace {
 
@@ -269,6 +271,10 @@ void proPrototypeDescriptor::BuildSimulation()
     AddProperty("SIM/ErosionRatio", &P::m_ErosionRatio);
     if (qpPropertySet<simTransmitterAction>* action = simTransmitterAction::GetPropertyTable())
         AddAggregation(action, &P::m_TransmitterAction, "SIM/TransmitterAction");
+    if (qpPropertySet<simTransmitterTourism>* tourism = simTransmitterTourism::GetPropertyTable())
+        AddAggregation(tourism, &P::m_TransmitterTourism, "SIM/SimTransmitterTourism");
+    if (qpPropertySet<simTransmitterHotel>* hotel = simTransmitterHotel::GetPropertyTable())
+        AddAggregation(hotel, &P::m_TransmitterHotel, "SIM/SimTransmitterHotel");
     AddProperty("SIM/ResourceRangeInfluence", &P::m_ResourceRangeInfluence);
     AddProperty("SIM/FlyingResource", &P::m_FlyingResource);
     AddProperty("SIM/BonusBuilding", &P::m_BonusBuilding);

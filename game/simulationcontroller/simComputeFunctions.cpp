@@ -13,11 +13,14 @@
 #include "simCulture.h"
 #include "simCultureManager.h"
 #include "simFunction.h"
+#include "simGangLordModule.h"
 #include "simGroupManager.h"
 #include "simLayerUpdate.h"
 #include "simMediaBuildingModule.h"
+#include "simMediaReportRequest.h"
 #include "simPlayer.h"
 #include "simPlayerManager.h"
+#include "simTouristModule.h"
 
 #include <cmath>
 
@@ -212,7 +215,25 @@ void simBindComputeFunctions()
     simFunction::Bind("CulturalUpgradeByTraining", CulturalUpgradeByTraining);
     simFunction::Bind("Compute_NoSatisfaction", ComputeNoSatisfaction);
     simFunction::Bind("Compute_Alarm", simBuildingColor::RefreshIfActive);
-    // "Compute_MediaBuildingsCreation", "Compute_GangLordCreation", "Compute_GangLordAction",
-    // "Compute_MediaReport", "Compute_StartFirePropagation" and "Compute_TouristRepartition" are bound by the
-    // media buildings and gang lords, the media reports, the fires and the tourists.
+    simFunction::Bind("Compute_MediaBuildingsCreation", [] {
+        if (simMediaBuildingModule* media = simMediaBuildingModule::Get())
+            media->UpdateMediaBuildings();
+    });
+    simFunction::Bind("Compute_GangLordCreation", [] {
+        if (simGangLordModule* gangLords = simGangLordModule::Get())
+            gangLords->TryCreateGangLord();
+    });
+    simFunction::Bind("Compute_GangLordAction", [] {
+        if (simGangLordModule* gangLords = simGangLordModule::Get())
+            gangLords->TryAttack();
+    });
+    simFunction::Bind("Compute_MediaReport", [] {
+        if (simMediaReportRequest* requests = simMediaReportRequest::Get())
+            requests->Process();
+    });
+    simFunction::Bind("Compute_TouristRepartition", [] {
+        if (simTouristModule* tourists = simTouristModule::Get())
+            tourists->ComputeTouristRepartition();
+    });
+    // "Compute_StartFirePropagation" is bound by the fires.
 }

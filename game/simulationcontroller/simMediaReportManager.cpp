@@ -9,11 +9,13 @@
 #include "qkSerializeTag.h"
 #include "qkStreamIO.h"
 #include "qoWidgetManager.h"
+#include "simCitizenHooks.h"
 #include "simCultureInfo.h"
 #include "simCultureManager.h"
 #include "simMediaReportHooks.h"
 #include "simMediaReportRequest.h"
 #include "simScoringObjectiveParam.h"
+#include "simTourismHooks.h"
 
 #include <string>
 
@@ -150,19 +152,33 @@ void simMediaReportManager::SetTextTable(const lcDataHandlerL* texts)
 bool simMediaReportManager::Ignite(const char*)
 {
     wdModuleBase::Ignite("");
-    // The table of the panel's and the game mode's answers exists from the start, so that its empty entries are
-    // known before the first report.
+    // The table of the panel's and the game mode's answers, and the entities' table of the tourists, media
+    // buildings, gang lords and requests, exist from the start, so that their empty entries are known before the
+    // first report.
     simGetMediaReportHooks();
+    simGetTourismHooks();
     cVirtualTable* table = cVirtualTable::Get();
     const qkString* path = table != nullptr ? table->Find(FILE) : nullptr;
     if (path != nullptr)
         LoadKinds(path->c_str());
     m_Requests->Init();
+    // The simulation's passes ask for their reports through the citizens' table.
+    simCitizenHooks& citizens = simGetCitizenHooks();
+    citizens.m_RequestMediaReport = &simMediaReportRequest::RequestByName;
+    citizens.m_ReportCultureUpgrade = &simMediaReportRequest::ReportCultureChange;
+    citizens.m_CheckPeace = [] {
+        if (simMediaReportRequest* requests = simMediaReportRequest::Get())
+            requests->CheckPeace();
+    };
     return true;
 }
 
 bool simMediaReportManager::Shutdown()
 {
+    simCitizenHooks& citizens = simGetCitizenHooks();
+    citizens.m_RequestMediaReport = nullptr;
+    citizens.m_ReportCultureUpgrade = nullptr;
+    citizens.m_CheckPeace = nullptr;
     Reset();
     return wdModuleBase::Shutdown();
 }
@@ -221,9 +237,11 @@ bool simMediaReportManager::LoadKinds(qkINI& ini)
 
 const simMediaReportKind* simMediaReportManager::FindKind(const char* name) const
 {
-    const std::string wanted = name != nullptr ? name : "";
+    // The report list is an INI file, whose section names ignore case (the reader keeps them upper-cased): a key
+    // such as "MR_HARR_@Aon@D" finds its section in any case.
+    const qkString wanted(name != nullptr ? name : "");
     for (const simMediaReportKind& kind : m_Kinds)
-        if (wanted == (kind.m_Name.c_str() != nullptr ? kind.m_Name.c_str() : ""))
+        if (kind.m_Name == wanted)
             return &kind;
     return nullptr;
 }
@@ -410,6 +428,11 @@ qkUniString simMediaReportManager::ExpandCultureWords(const qkUniString& source,
     return qkUniString(text.c_str());
 }
 
+int64_t simMediaReportManager::GetClockTime()
+{
+    return Now();
+}
+
 void simMediaReportManager::Process()
 {
     m_Requests->Process();
@@ -517,16 +540,24 @@ bool simMediaReportManager::Serialize(qkStreamIO& stream)
     return true;
 }
 
-void simMediaReportManager::ReportArrival(int32_t culture, entBase*)
+void simMediaReportManager::CheckHousingEachSecond()
+{
+    ++m_HousingChecks;
+    m_Requests->CheckHomesWanted();
+}
+
+void simMediaReportManager::ReportArrival(int32_t culture, entBase* house)
 {
     if (culture >= 0 && culture < 6)
         ++m_Arrivals[culture];
+    m_Requests->ReportMigrate(house, culture);
 }
 
 void simMediaReportManager::ReportNoHousing(int32_t culture)
 {
     if (culture >= 0 && culture < 6)
         ++m_NoHousing[culture];
+    m_Requests->ReportNoHousing(culture);
 }
 
 uint32_t simMediaReportManager::GetArrivals(int32_t culture) const

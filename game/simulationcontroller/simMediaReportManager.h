@@ -48,6 +48,8 @@ public:
     const simMediaReportKind* FindKind(const char* name) const;
     const qkVector<simMediaReportKind>& GetKinds() const { return m_Kinds; }
 
+    // The clock of the queue's times (request, showing, waiting): the game clock's game time.
+    static int64_t GetClockTime();
     // Queues a copy; an urgent report (urgency 0 or 1, compared unsigned) ends a shown report of greater urgency.
     void AddRequest(const simMediaReport& report);
     void EndCurrent();
@@ -75,9 +77,8 @@ public:
     bool m_NewReport = false;
 
     // What the immigration tells the reports: the once-a-second housing check, a culture's arrival at a housing
-    // and a culture that found no housing. The requests that these feed come with the city's report checks;
-    // until then the manager counts them.
-    void CheckHousingEachSecond() { ++m_HousingChecks; }
+    // and a culture that found no housing. The manager counts them and hands them to its requests.
+    void CheckHousingEachSecond();
     void ReportArrival(int32_t culture, entBase* house);
     void ReportNoHousing(int32_t culture);
     uint32_t GetHousingChecks() const { return m_HousingChecks; }

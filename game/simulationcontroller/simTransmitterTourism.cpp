@@ -2,17 +2,66 @@
 #include "simTransmitterTourism.h"
 
 #include "qkINI.h"
-#include "qkSerializeTag.h"
 #include "qkStreamIO.h"
+#include "simEmitterTable.h"
+#include "simEmitterValue.h"
+#include "simTourismRecord.h"
+
+namespace {
+
+qpPropertySet<simTransmitterTourism>* s_Table = nullptr;
+
+template <uint32_t C> void Declare(qpPropertySet<simTransmitterTourism>& table, const char* name)
+{
+    using T = simTransmitterTourism;
+    table.AddProperty<float>(name, &T::GetAttraction<C>, &T::SetAttraction<C>, 0, "");
+}
+
+void Declare(qpPropertySet<simTransmitterTourism>& table)
+{
+    // The order of the property grid and of text output.
+    Declare<5>(table, "BOBOS");
+    Declare<0>(table, "SUITS");
+    Declare<2>(table, "ALLAM");
+    Declare<3>(table, "LOWLIFE");
+    Declare<4>(table, "FRINGE");
+    Declare<1>(table, "PREPPY");
+}
+
+} // namespace
+
+simTransmitterTourism::simTransmitterTourism()
+{
+    for (float& value : m_CultureAttraction)
+        value = 0.0f;
+}
+
+qpPropertySet<simTransmitterTourism>* simTransmitterTourism::GetPropertyTable()
+{
+    return simRegisteredTable(s_Table, &Declare);
+}
+
+qpIterator simTransmitterTourism::GetIterator()
+{
+    return simTableIterator(GetPropertyTable(), this);
+}
+
+qpVariable* simTransmitterTourism::FindVariable(const char* path)
+{
+    return simTableVariable(GetPropertyTable(), this, path);
+}
 
 bool simTransmitterTourism::LoadIni(qkINI& ini)
 {
-    (void)ini;
+    for (uint32_t i = 0; i < CultureCount; ++i)
+    {
+        const simTourismKey& key = simTourismKeys[i];
+        m_CultureAttraction[key.m_Culture] = simFiniteValue(ini.GetFloat("TOURISM", key.m_Key, 0.0f));
+    }
     return true;
 }
 
 bool simTransmitterTourism::Serialize(qkStreamIO& stream)
 {
-    qkSerializeTag tag(stream, 0);
-    return tag.CheckSectionTag();
+    return simSerializeTourismRecord(stream, m_CultureAttraction);
 }

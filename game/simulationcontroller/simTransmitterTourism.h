@@ -1,22 +1,45 @@
-// simTransmitterTourism: the tourism emitter of a prototype, as far as the prototypes need it so far.
+// simTransmitterTourism: the tourism emitter of a prototype: the attraction a building adds for each culture's
+// tourists.
 #pragma once
+
+#include "qpIteratorMaster.h"
+
+#include <cstdint>
 
 class qkINI;
 class qkStreamIO;
+class qpIterator;
+class qpVariable;
+template <class T> class qpPropertySet;
 
-// The tourism emitter of a prototype: the tourists a unit draws. It is created by its prototype when the design file
-// has its section, reads its own keys from that file and carries its block through the prototype cache; its fields come
-// with the simulation itself.
-class simTransmitterTourism
+// What a building adds to the city's attraction for the tourists of each culture (negative values lower it). A
+// prototype has one only when its design data asks for it; the tourist module sums the values over the town.
+class simTransmitterTourism : public qpIteratorMaster
 {
 public:
-    simTransmitterTourism() = default;
-    virtual ~simTransmitterTourism() = default;
+    enum : uint32_t
+    {
+        CultureCount = 6,
+        RecordSize = 24,
+    };
+
+    simTransmitterTourism();
+    ~simTransmitterTourism() override = default;
     simTransmitterTourism(const simTransmitterTourism&) = delete;
     simTransmitterTourism& operator=(const simTransmitterTourism&) = delete;
 
-    // Reads the record's own keys from a design file; true when the file describes one.
-    virtual bool LoadIni(qkINI& ini);
-    // The record's block of the prototype cache: an empty tagged section of version 0.
-    virtual bool Serialize(qkStreamIO& stream);
+    virtual qpIterator GetIterator();
+    virtual qpVariable* FindVariable(const char* path);
+    virtual qpIteratorMaster* GetIteratorMaster() { return this; }
+    static qpPropertySet<simTransmitterTourism>* GetPropertyTable();
+
+    // Reads the section "TOURISM" of a legacy design file (a missing key gives 0); true.
+    bool LoadIni(qkINI& ini);
+    // The 24-byte record: six f32 in culture order; false when it ends early.
+    bool Serialize(qkStreamIO& stream);
+
+    template <uint32_t C> float GetAttraction() const { return m_CultureAttraction[C]; }
+    template <uint32_t C> void SetAttraction(float value) { m_CultureAttraction[C] = value; }
+
+    float m_CultureAttraction[CultureCount];
 };

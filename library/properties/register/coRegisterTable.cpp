@@ -15,6 +15,7 @@
 #include "simDemography.h"
 #include "simEmpruntManager.h"
 #include "simFunction.h"
+#include "simMediaReportRequest.h"
 #include "simPlayer.h"
 #include "simScoringObj_BuildingCategory.h"
 #include "simScoringObj_BuildingPrototype.h"
@@ -29,7 +30,9 @@
 #include "simTransmitterAction.h"
 #include "simTransmitterActivity.h"
 #include "simTransmitterCulture.h"
+#include "simTransmitterHotel.h"
 #include "simTransmitterJob.h"
+#include "simTransmitterTourism.h"
 #include "smoMobilierLMInfo.h"
 #include "srdRoadBridgePattern.h"
 
@@ -47,8 +50,8 @@ const coGroupEntry s_EngineGroups[] = {
 // A record whose class bears no name yet is named by what it holds; the class that comes takes
 // the entry's place and name.
 const coClassEntry s_GameClasses[] = {
-    {"simTransmitterTourism", nullptr},
-    {"simTransmitterHotel", nullptr},
+    {"simTransmitterTourism", []() -> qpBasePropertySet* { return simTransmitterTourism::GetPropertyTable(); }},
+    {"simTransmitterHotel", []() -> qpBasePropertySet* { return simTransmitterHotel::GetPropertyTable(); }},
     {"srdRoadBridgePatternElt", []() -> qpBasePropertySet* { return srdRoadBridgePatternElt::GetPropertySet(); }},
     {"srdRoadBridgePattern", []() -> qpBasePropertySet* { return srdRoadBridgePattern::GetPropertySet(); }},
     {"genCameraOptionGraph", nullptr},
@@ -100,7 +103,7 @@ const coClassEntry s_GameClasses[] = {
     {"genListenerSpecs", nullptr},
     {"genListener", nullptr},
     {"genModuleSound", nullptr},
-    {"simMediaReportRequest", nullptr},
+    {"simMediaReportRequest", []() -> qpBasePropertySet* { return simMediaReportRequest::GetPropertyTable(); }},
 };
 
 const coGroupEntry s_WidgetGroup = {"qoRegisterWidgetClasses", nullptr};

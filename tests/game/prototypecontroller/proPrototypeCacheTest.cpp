@@ -342,7 +342,7 @@ TEST_F(proCache, ADamagedCacheIsRefusedAndTheManagersKeepWhatTheyHeld)
     newer[0] = 39;
     std::string cut = good.substr(0, good.size() / 2);
     std::string recordVersion = good;
-    recordVersion[4 + 6 + 4] = 6; // the first record's version above 5
+    recordVersion[4 + 6 + 4] = 7; // the first record's version above 6
     const Case cases[] = {
         {"a bad start tag", badStart},
         {"a bad end tag", badEnd},

@@ -15,6 +15,7 @@
 #include "simTransmitterAction.h"
 #include "simTransmitterCulture.h"
 #include "simTransmitterHotel.h"
+#include "simTransmitterTourism.h"
 
 #include <gtest/gtest.h>
 
@@ -284,8 +285,8 @@ void FillThroughPaths(proPrototype& p)
 
 // The paths under which the prototype aggregates its emitters and its building data.
 const char* const kEmitterPrefixes[] = {
-    "SIM/SimTansmitter/",     "SIM/SimTansmitterCulture/", "SIM/SimTransmitterActivity/",
-    "SIM/SimTransmitterJob/", "SIM/SimBuilding/",          "SIM/TransmitterAction/"};
+    "SIM/SimTansmitter/", "SIM/SimTansmitterCulture/", "SIM/SimTransmitterActivity/", "SIM/SimTransmitterJob/",
+    "SIM/SimBuilding/",   "SIM/TransmitterAction/",    "SIM/SimTransmitterTourism/",  "SIM/SimTransmitterHotel/"};
 
 std::string SavedText(proPrototype& p)
 {
@@ -309,6 +310,18 @@ TEST_F(proDescriptor, TheEmittersAreReachedUnderTheirPathsWhilePresent)
     ASSERT_TRUE(Write(p, "SIM/SimTansmitter/HealthImpact", "40"));
     ASSERT_TRUE(Write(p, "SIM/SimTansmitterCulture/SUITS", "1"));
     ASSERT_TRUE(Write(p, "SIM/TransmitterAction/ActionPossible_Repair", "1"));
+    EXPECT_EQ(p.FindVariable("SIM/SimTransmitterTourism/PREPPY"), nullptr);
+    ASSERT_TRUE(Write(p, "ENTITY/TransmitterTourism", "1"));
+    ASSERT_TRUE(Write(p, "SIM/SimTransmitterTourism/PREPPY", "-1.5"));
+    ASSERT_TRUE(Write(p, "ENTITY/TransmitterHotel", "1"));
+    ASSERT_TRUE(Write(p, "SIM/SimTransmitterHotel/BOBOS", "4294967295"));
+    EXPECT_EQ(p.m_TransmitterTourism->m_CultureAttraction[1], -1.5f);
+    EXPECT_EQ(p.m_TransmitterHotel->m_CultureRooms[5], 4294967295u);
+    // The flag set false and back true gives a new emitter, every value 0.
+    ASSERT_TRUE(Write(p, "ENTITY/TransmitterTourism", "0"));
+    ASSERT_TRUE(Write(p, "ENTITY/TransmitterTourism", "1"));
+    ASSERT_NE(p.m_TransmitterTourism, nullptr);
+    EXPECT_EQ(p.m_TransmitterTourism->m_CultureAttraction[1], 0.0f);
     ASSERT_NE(p.m_Transmitter, nullptr);
     EXPECT_EQ(p.m_Transmitter->m_Impact[5], 40.0f);
     EXPECT_TRUE(p.m_Transmitter->GetEmits(5));
@@ -336,7 +349,7 @@ TEST_F(proDescriptor, EveryFieldIsReachedByItsPath)
         for (const char* prefix : kEmitterPrefixes)
             if (path.rfind(prefix, 0) == 0 && tested.insert(path).second)
                 ++emitterPaths;
-    EXPECT_EQ(emitterPaths, 75u + 8u + 18u + 14u + 18u + 9u);
+    EXPECT_EQ(emitterPaths, 75u + 8u + 18u + 14u + 18u + 9u + 6u + 6u);
     EXPECT_EQ(paths.size(), tested.size());
     for (const std::string& path : paths)
         EXPECT_EQ(tested.count(path), 1u) << path;
@@ -405,9 +418,11 @@ TEST_F(proDescriptor, PresenceFlagsMakeAndDeleteTheirSubRecords)
     ASSERT_EQ(p.m_TransmitterHotel, nullptr);
     ASSERT_TRUE(Write(p, "ENTITY/TransmitterHotel", "1"));
     ASSERT_NE(p.m_TransmitterHotel, nullptr);
-    simTransmitterHotel* made = p.m_TransmitterHotel;
-    ASSERT_TRUE(Write(p, "ENTITY/TransmitterHotel", "1")); // an existing record is kept
-    EXPECT_EQ(p.m_TransmitterHotel, made);
+    p.m_TransmitterHotel->m_CultureRooms[2] = 7;
+    ASSERT_TRUE(Write(p, "ENTITY/TransmitterHotel", "1")); // a new record with its defaults replaces it
+    ASSERT_NE(p.m_TransmitterHotel, nullptr);
+    EXPECT_EQ(p.m_TransmitterHotel->m_CultureRooms[2], 0u);
+    ASSERT_NE(p.FindVariable("SIM/SimTransmitterHotel/ALLAM"), nullptr);
     ASSERT_TRUE(Write(p, "ENTITY/TransmitterHotel", "0"));
     EXPECT_EQ(p.m_TransmitterHotel, nullptr);
     EXPECT_FALSE(p.m_HasTransmitterHotel);

@@ -11,6 +11,7 @@
 #include "simEvents.h"
 #include "simTransmitterAction.h"
 #include "simTransmitterHotel.h"
+#include "simTransmitterTourism.h"
 
 #include <gtest/gtest.h>
 
@@ -150,10 +151,15 @@ TEST(proPrototype, IniReadingsOfSingleKeys)
         {"[GRAPHIC]\nCarpetType = 4\n", [](const proPrototype& p) { EXPECT_EQ(p.m_CarpetType, 4); }},
         {"[MENU]\nicon = house.tga\n", [](const proPrototype& p) { EXPECT_STREQ(p.m_Icon.c_str(), "house.tga"); }},
         {"[DUMMY]\npeople = dum_door\n", [](const proPrototype& p) { EXPECT_TRUE(p.m_HasDummy); }},
-        {"[HOTEL]\nRooms = 4\n[TOURISM]\nStars = 2\n",
+        // The sections give the emitters (with every value 0 when none of the six keys is there), not the flags.
+        {"[HOTEL]\nRooms = 4\nAllAm = 2.9\n[TOURISM]\nStars = 2\n",
          [](const proPrototype& p) {
-             EXPECT_TRUE(p.m_HasTransmitterHotel);
-             EXPECT_TRUE(p.m_HasTransmitterTourism);
+             ASSERT_NE(p.m_TransmitterHotel, nullptr);
+             ASSERT_NE(p.m_TransmitterTourism, nullptr);
+             EXPECT_EQ(p.m_TransmitterHotel->m_CultureRooms[2], 2u);
+             EXPECT_EQ(p.m_TransmitterTourism->m_CultureAttraction[5], 0.0f);
+             EXPECT_FALSE(p.m_HasTransmitterHotel);
+             EXPECT_FALSE(p.m_HasTransmitterTourism);
          }},
         {"[CULTURE]\nRadius = 10\n[JOB]\nBobos = 1\n[ACTIVITY]\nShopping = 1\n[EVENT]\nevent0 = fire\n[ACTION]\nx = "
          "1\n",
@@ -236,7 +242,7 @@ TEST_F(proPrototypeFiles, KeysComeFromTheIncludedBaseFile)
     proPrototype p;
     EXPECT_TRUE(p.LoadIni(ini));
     EXPECT_FLOAT_EQ(p.m_ConstructionCost, 750.0f);
-    EXPECT_TRUE(p.m_HasTransmitterHotel);
+    EXPECT_NE(p.m_TransmitterHotel, nullptr); // the included section gives the emitter
 }
 
 TEST(proPrototype, VariantNamesFallBackToThePrototypeName)

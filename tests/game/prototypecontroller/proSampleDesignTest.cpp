@@ -138,6 +138,43 @@ void ZoneHouse(proPrototype& p, int level)
     p.m_ConstructionCost = 1000.0f * float(level + 1);
 }
 
+// A culture's media building (the housing it replaced had a level from 1 to 2) or the gang lord's hideout.
+void MediaBuilding(proPrototype& p, int level, int culture)
+{
+    ZoneBuilding(p, "MediaBuilding" + std::to_string(level) + "_" + std::to_string(culture));
+    p.SetPresence<&proPrototype::m_HasSimBuilding>(true);
+    p.m_Level = level;
+    p.m_ConstructionCost = 5000.0f * float(level);
+}
+
+void GangLord(proPrototype& p)
+{
+    ZoneBuilding(p, "GangLord1");
+    p.SetPresence<&proPrototype::m_HasSimBuilding>(true);
+    p.m_IsGangLord = true;
+}
+
+// A hotel with rooms for the poor and the rich cultures, and a sight that draws tourists.
+void Hotel(proPrototype& p)
+{
+    ZoneBuilding(p, "hotel0");
+    p.SetPresence<&proPrototype::m_HasTransmitterHotel>(true);
+    SetPath(p, "SIM/SimTransmitterHotel/ALLAM", "20");
+    SetPath(p, "SIM/SimTransmitterHotel/FRINGE", "10");
+    SetPath(p, "SIM/SimTransmitterHotel/SUITS", "8");
+    p.m_ConstructionCost = 8000.0f;
+}
+
+void Attraction(proPrototype& p)
+{
+    ZoneBuilding(p, "attraction0");
+    p.SetPresence<&proPrototype::m_HasTransmitterTourism>(true);
+    SetPath(p, "SIM/SimTransmitterTourism/ALLAM", "1.5");
+    SetPath(p, "SIM/SimTransmitterTourism/BOBOS", "2");
+    SetPath(p, "SIM/SimTransmitterTourism/LOWLIFE", "-0.5");
+    p.m_ConstructionCost = 6000.0f;
+}
+
 void ZoneWorkplace(proPrototype& p, const char* culture, bool entertainment)
 {
     ZoneBuilding(p, std::string(culture) + (entertainment ? "_Entertainment0" : "_industry0"));
@@ -386,6 +423,22 @@ const std::vector<SampleDesign>& SampleDesigns()
         {"Building/Zone/house0.xml", [](proPrototype& p) { ZoneHouse(p, 0); }},
         {"Building/Zone/house1.xml", [](proPrototype& p) { ZoneHouse(p, 1); }},
         {"Building/Zone/house2.xml", [](proPrototype& p) { ZoneHouse(p, 2); }},
+        // The tourists' hotel and sight, the cultures' media buildings and the gang lord's hideout.
+        {"Building/Tourism/hotel0.xml", Hotel},
+        {"Building/Tourism/attraction0.xml", Attraction},
+        {"Building/Media/MediaBuilding1_1.xml", [](proPrototype& p) { MediaBuilding(p, 1, 1); }},
+        {"Building/Media/MediaBuilding1_2.xml", [](proPrototype& p) { MediaBuilding(p, 1, 2); }},
+        {"Building/Media/MediaBuilding1_3.xml", [](proPrototype& p) { MediaBuilding(p, 1, 3); }},
+        {"Building/Media/MediaBuilding1_4.xml", [](proPrototype& p) { MediaBuilding(p, 1, 4); }},
+        {"Building/Media/MediaBuilding1_5.xml", [](proPrototype& p) { MediaBuilding(p, 1, 5); }},
+        {"Building/Media/MediaBuilding1_6.xml", [](proPrototype& p) { MediaBuilding(p, 1, 6); }},
+        {"Building/Media/MediaBuilding2_1.xml", [](proPrototype& p) { MediaBuilding(p, 2, 1); }},
+        {"Building/Media/MediaBuilding2_2.xml", [](proPrototype& p) { MediaBuilding(p, 2, 2); }},
+        {"Building/Media/MediaBuilding2_3.xml", [](proPrototype& p) { MediaBuilding(p, 2, 3); }},
+        {"Building/Media/MediaBuilding2_4.xml", [](proPrototype& p) { MediaBuilding(p, 2, 4); }},
+        {"Building/Media/MediaBuilding2_5.xml", [](proPrototype& p) { MediaBuilding(p, 2, 5); }},
+        {"Building/Media/MediaBuilding2_6.xml", [](proPrototype& p) { MediaBuilding(p, 2, 6); }},
+        {"Building/Media/GangLord1.xml", GangLord},
         {"Building/Zone/Preppy_industry0.xml", [](proPrototype& p) { ZoneWorkplace(p, "Preppy", false); }},
         {"Building/Zone/Preppy_Entertainment0.xml", [](proPrototype& p) { ZoneWorkplace(p, "Preppy", true); }},
         {"Building/Zone/AllAm_industry0.xml", [](proPrototype& p) { ZoneWorkplace(p, "AllAm", false); }},

@@ -19,8 +19,6 @@ const std::map<std::string, std::string>& WaitingEntries()
         {"sgRegisterClasses", "scene graph"},
         {"shdRegisterShaderSetClasses", "shaders"},
         {"stRegisterClasses", "environment and trees"},
-        {"simTransmitterTourism", "simulation: tourism"},
-        {"simTransmitterHotel", "simulation: tourism"},
         {"genCameraOptionGraph", "general: cameras"},
         {"genCameraEx", "general: cameras"},
         {"genCameraParams", "general: cameras"},
@@ -36,7 +34,6 @@ const std::map<std::string, std::string>& WaitingEntries()
         {"genListenerSpecs", "general: sound"},
         {"genListener", "general: sound"},
         {"genModuleSound", "general: sound"},
-        {"simMediaReportRequest", "media reports"},
         {"qoRegisterWidgetClasses", "overlay widgets"},
     };
     return s_Waiting;

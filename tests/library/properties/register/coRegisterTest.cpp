@@ -15,6 +15,7 @@
 #include "simDemography.h"
 #include "simEmpruntManager.h"
 #include "simFunction.h"
+#include "simMediaReportRequest.h"
 #include "simPlayer.h"
 #include "simScoringObj_BuildingCategory.h"
 #include "simScoringObj_BuildingPrototype.h"
@@ -29,7 +30,9 @@
 #include "simTransmitterAction.h"
 #include "simTransmitterActivity.h"
 #include "simTransmitterCulture.h"
+#include "simTransmitterHotel.h"
 #include "simTransmitterJob.h"
+#include "simTransmitterTourism.h"
 #include "smoMobilierLMInfo.h"
 #include "srdRoadBridgePattern.h"
 
@@ -511,6 +514,12 @@ qpBasePropertySet* ExpectedDescriptorOf(const char* name)
         return simScoringVictoryPackDefault::GetPropertyTable();
     if (std::strcmp(name, "simEmpruntManager") == 0)
         return simEmpruntManager::GetPropertyTable();
+    if (std::strcmp(name, "simTransmitterTourism") == 0)
+        return simTransmitterTourism::GetPropertyTable();
+    if (std::strcmp(name, "simTransmitterHotel") == 0)
+        return simTransmitterHotel::GetPropertyTable();
+    if (std::strcmp(name, "simMediaReportRequest") == 0)
+        return simMediaReportRequest::GetPropertyTable();
     ADD_FAILURE() << name << " is registered but has no expected descriptor in this test";
     return nullptr;
 }
