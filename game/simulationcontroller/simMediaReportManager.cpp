@@ -484,6 +484,51 @@ void simMediaReportManager::Process()
     }
 }
 
+bool simMediaReportManager::m_bLinkSituation()
+{
+    if (m_Requests != nullptr)
+        m_Requests->OnSituationLinked();
+    return wdModuleBase::m_bLinkSituation();
+}
+
+bool simMediaReportManager::SaveShowingState(simCity&, qkStreamIO& out)
+{
+    simMediaReportManager* manager = Get();
+    const uint8_t showing = manager != nullptr && manager->m_Showing ? 1 : 0;
+    if (out.Write(&showing, 1, 1) != 1)
+        return false;
+    if (showing == 0)
+        return true;
+    qkString kind(manager->m_Current.m_Kind != nullptr ? manager->m_Current.m_Kind->m_Name.c_str() : "");
+    return manager->m_Current.Serialize(out, kind);
+}
+
+bool simMediaReportManager::LoadShowingState(simCity&, qkStreamIO& in)
+{
+    uint8_t showing = 0;
+    if (in.Read(&showing, 1, 1) != 1)
+        return false;
+    simMediaReport current;
+    if (showing != 0)
+    {
+        qkString kind;
+        if (!current.Serialize(in, kind) || in.HasDataError())
+            return false;
+        if (simMediaReportManager* manager = Get())
+        {
+            current.m_Kind = manager->FindKind(kind.c_str());
+            if (current.m_Kind == nullptr)
+                current.m_Kind = manager->FindKind("MR_404");
+        }
+    }
+    if (simMediaReportManager* manager = Get())
+    {
+        manager->m_Showing = showing != 0;
+        manager->m_Current = showing != 0 ? current : simMediaReport();
+    }
+    return true;
+}
+
 bool simMediaReportManager::SerializeList(qkStreamIO& stream, qkVector<simMediaReport>& list)
 {
     const bool reading = Reading(stream);

@@ -14,6 +14,8 @@
 class entBase;
 class lcDataHandlerL;
 class qkINI;
+class qkStreamIO;
+class simCity;
 class simMediaReportRequest;
 
 // Holds the report kinds of MediaReports.ini, queues the requests that the simulation files through its request
@@ -40,6 +42,7 @@ public:
     void Reset() override;
     void Process() override;
     bool Serialize(qkStreamIO& stream) override;
+    bool m_bLinkSituation() override;
     const char* GetName() override { return "ovwMediaReportModule"; }
 
     // The kinds, one per section in file order; a file that cannot be read leaves none (false).
@@ -54,6 +57,11 @@ public:
     void AddRequest(const simMediaReport& report);
     void EndCurrent();
     const simMediaReport* GetCurrent() const { return m_Showing ? &m_Current : nullptr; }
+    // The step-state record of the report on show: while one shows no other leaves the queue, and the requests'
+    // timers follow the queue, so a reloaded game must show the same one (a flag byte, then the report).
+    static constexpr uint32_t STEP_STATE_ID = 64;
+    static bool SaveShowingState(simCity& city, qkStreamIO& out);
+    static bool LoadShowingState(simCity& city, qkStreamIO& in);
     bool GetTargetPoint(float (&point)[3]) const;
     bool GetCameraPoint(float (&point)[3]) const;
     void ReplayRecent(int32_t key);

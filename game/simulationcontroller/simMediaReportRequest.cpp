@@ -346,6 +346,9 @@ void simMediaReportRequest::EnsureRegistered()
         city->RegisterStateHashPart(STATE_HASH_ID, &HashPart);
     if (!city->GetStepState().IsRegistered(STEP_STATE_ID))
         city->RegisterStepRecord(STEP_STATE_ID, &SaveStep, &LoadStep);
+    if (!city->GetStepState().IsRegistered(simMediaReportManager::STEP_STATE_ID))
+        city->RegisterStepRecord(simMediaReportManager::STEP_STATE_ID, &simMediaReportManager::SaveShowingState,
+                                 &simMediaReportManager::LoadShowingState);
 }
 
 void simMediaReportRequest::Reset()
@@ -1344,9 +1347,6 @@ bool simMediaReportRequest::ReadCurrent(qkStreamIO& stream, uint32_t version)
         !FlagBlock(stream, true, m_IncomeCongratsDone, THRESHOLDS) || !Field(stream, &m_Step, 4) ||
         !Field(stream, &m_LastStepTime, 8))
         return false;
-    const int64_t now = Now();
-    if (m_LastStepTime > now)
-        m_LastStepTime = now;
     uint32_t timers = 0;
     if (!Field(stream, &timers, 4))
         return false;
@@ -1359,6 +1359,15 @@ bool simMediaReportRequest::ReadCurrent(qkStreamIO& stream, uint32_t version)
             m_Timers[i] = value;
     }
     return Field(stream, &m_HarassCount, 4) && Field(stream, &m_FightCount, 4);
+}
+
+void simMediaReportRequest::OnSituationLinked()
+{
+    // A step time later than the step clock (a damaged or foreign save) starts from now. It is checked once the
+    // situation is linked, after the step clock is read back: while the block is read the clock is not there yet.
+    const int64_t now = Now();
+    if (m_LastStepTime > now)
+        m_LastStepTime = now;
 }
 
 bool simMediaReportRequest::ReadOld(qkStreamIO& stream)

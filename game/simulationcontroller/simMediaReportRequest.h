@@ -62,6 +62,8 @@ public:
     void Process();
     // The saved state, version 5 (versions 0 to 4 are read); true.
     bool Serialize(qkStreamIO& stream);
+    // After a situation is read and linked: times stored ahead of the step clock are brought back to it.
+    void OnSituationLinked();
 
     // Files a request of the report kind named by the key at a world position: no request while the game mode
     // suppresses reports or when the report manager has no such kind; true when one was filed.

@@ -231,7 +231,7 @@ TEST_F(simMediaReportRequestTest, HousingFlagsStartSetAndOneWaitingCultureIsRepo
         EXPECT_TRUE(reported);
 }
 
-TEST_F(simMediaReportRequestTest, AStoredStepTimeInTheFutureIsClampedOnLoad)
+TEST_F(simMediaReportRequestTest, AStoredStepTimeInTheFutureIsClampedOnceTheSituationIsLinked)
 {
     SetClock(10000);
     m_Requests->m_LastStepTime = 99999999;
@@ -244,6 +244,9 @@ TEST_F(simMediaReportRequestTest, AStoredStepTimeInTheFutureIsClampedOnLoad)
     out.SetMode(qkSTREAM_MODE_READ);
     simMediaReportRequest back;
     ASSERT_TRUE(back.Serialize(out));
+    // The step clock is read back after the modules' blocks: the time read is kept until the link.
+    EXPECT_EQ(back.GetLastStepTime(), 99999999);
+    back.OnSituationLinked();
     EXPECT_EQ(back.GetLastStepTime(), 10000);
     EXPECT_EQ(back.GetTimer(5), 777);
     EXPECT_EQ(back.m_HarassCount, 3u);

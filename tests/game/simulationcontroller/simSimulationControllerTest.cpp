@@ -210,7 +210,7 @@ TEST_F(simSimulationControllerTest, TheEditorRegistersOnlyTheSharedMenus)
         // its three view toggles in the editor only. The game adds "Building Color" with its 13 commands; the gang
         // lords add "TestEvent" with "CreateGangLord" in the game only.
         {true, 4, 14, 3},
-        {false, 14, 69, 86},
+        {false, 15, 69, 86},
     };
     for (const auto& c : cases)
     {
