@@ -105,6 +105,9 @@ class scaCarpetDrawTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The carpet hooks a test fills (the patch visibility) go back to what they were when it ends.
+        scaGetCarpetHooks();
+        m_KeptHooks = std::make_unique<vhKeptHooks>();
         m_Engine = qgEngineDx::Create();
         m_Engine->UseNullMachine(pfDefaultNullMachine());
         ASSERT_TRUE(m_Engine->InitDirect3D() && m_Engine->Begin3D(nullptr));
@@ -116,6 +119,7 @@ protected:
         cLinkTable::Publish(nullptr);
         m_Engine->End3D();
         qgEngineDx::Destroy();
+        m_KeptHooks.reset();
     }
     void SetMap(uint32_t x, uint32_t y)
     {
@@ -126,7 +130,8 @@ protected:
     }
     float Span() const { return 64.0f * m_Terrain.GetDimensions().m_CellSize; }
 
-    vhKeptHooks m_KeptHooks;
+    // Made in SetUp, once the carpet hooks' table exists, so that its entries are kept too.
+    std::unique_ptr<vhKeptHooks> m_KeptHooks;
     qgEngineDx* m_Engine = nullptr;
     cLinkTable m_Links;
     tcTerrainController m_Terrain;
