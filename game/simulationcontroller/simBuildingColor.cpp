@@ -148,54 +148,14 @@ bool ReadFinite(qkINI* ini, const char* section, const char* key, float& value)
     return true;
 }
 
-// The debug commands for one culture share one cycle.
-void OccupancyAll()
+// A debug command shows its view for every culture, or for the next culture of the cycle the commands share.
+template <void (*View)(int32_t)> void ForAllCultures()
 {
-    simBuildingColor::ShowHousingOccupancy(simBuildingColor::ALL_CULTURES);
+    View(simBuildingColor::ALL_CULTURES);
 }
-void OccupancyCulture()
+template <void (*View)(int32_t)> void ForNextCulture()
 {
-    simBuildingColor::ShowHousingOccupancy(simBuildingColor::NextCultureCycle());
-}
-void VacancyAll()
-{
-    simBuildingColor::ShowHousingVacancy(simBuildingColor::ALL_CULTURES);
-}
-void VacancyCulture()
-{
-    simBuildingColor::ShowHousingVacancy(simBuildingColor::NextCultureCycle());
-}
-void AttractAll()
-{
-    simBuildingColor::ShowAttractivity(simBuildingColor::ALL_CULTURES);
-}
-void AttractCulture()
-{
-    simBuildingColor::ShowAttractivity(simBuildingColor::NextCultureCycle());
-}
-void JobsAll()
-{
-    simBuildingColor::ShowJobOccupancy(simBuildingColor::ALL_CULTURES);
-}
-void JobsCulture()
-{
-    simBuildingColor::ShowJobOccupancy(simBuildingColor::NextCultureCycle());
-}
-void FreeAll()
-{
-    simBuildingColor::ShowFreeJobs(simBuildingColor::ALL_CULTURES);
-}
-void FreeCulture()
-{
-    simBuildingColor::ShowFreeJobs(simBuildingColor::NextCultureCycle());
-}
-void JoblessAll()
-{
-    simBuildingColor::ShowUnemployment(simBuildingColor::ALL_CULTURES);
-}
-void JoblessCulture()
-{
-    simBuildingColor::ShowUnemployment(simBuildingColor::NextCultureCycle());
+    View(simBuildingColor::NextCultureCycle());
 }
 
 void RegisterMenu()
@@ -206,18 +166,18 @@ void RegisterMenu()
     static const char* const CATEGORY = "Building Color";
     menu->AddCategory(CATEGORY);
     menu->AddCommand(CATEGORY, "Remove Color", simBuildingColor::Clear);
-    menu->AddCommand(CATEGORY, "HabitationOccupee All", OccupancyAll);
-    menu->AddCommand(CATEGORY, "HabitationOccupee Culture", OccupancyCulture);
-    menu->AddCommand(CATEGORY, "HabitationDispo All", VacancyAll);
-    menu->AddCommand(CATEGORY, "HabitationDispo Culture", VacancyCulture);
-    menu->AddCommand(CATEGORY, "HabitationAttractivity All", AttractAll);
-    menu->AddCommand(CATEGORY, "HabitationAttractivity Culture", AttractCulture);
-    menu->AddCommand(CATEGORY, "TravailOccupee", JobsAll);
-    menu->AddCommand(CATEGORY, "TravailOccupee Culture", JobsCulture);
-    menu->AddCommand(CATEGORY, "TravailLibre", FreeAll);
-    menu->AddCommand(CATEGORY, "TravailLibre Culture", FreeCulture);
-    menu->AddCommand(CATEGORY, "Chomage All", JoblessAll);
-    menu->AddCommand(CATEGORY, "Chomage Culture", JoblessCulture);
+    menu->AddCommand(CATEGORY, "HabitationOccupee All", ForAllCultures<simBuildingColor::ShowHousingOccupancy>);
+    menu->AddCommand(CATEGORY, "HabitationOccupee Culture", ForNextCulture<simBuildingColor::ShowHousingOccupancy>);
+    menu->AddCommand(CATEGORY, "HabitationDispo All", ForAllCultures<simBuildingColor::ShowHousingVacancy>);
+    menu->AddCommand(CATEGORY, "HabitationDispo Culture", ForNextCulture<simBuildingColor::ShowHousingVacancy>);
+    menu->AddCommand(CATEGORY, "HabitationAttractivity All", ForAllCultures<simBuildingColor::ShowAttractivity>);
+    menu->AddCommand(CATEGORY, "HabitationAttractivity Culture", ForNextCulture<simBuildingColor::ShowAttractivity>);
+    menu->AddCommand(CATEGORY, "TravailOccupee", ForAllCultures<simBuildingColor::ShowJobOccupancy>);
+    menu->AddCommand(CATEGORY, "TravailOccupee Culture", ForNextCulture<simBuildingColor::ShowJobOccupancy>);
+    menu->AddCommand(CATEGORY, "TravailLibre", ForAllCultures<simBuildingColor::ShowFreeJobs>);
+    menu->AddCommand(CATEGORY, "TravailLibre Culture", ForNextCulture<simBuildingColor::ShowFreeJobs>);
+    menu->AddCommand(CATEGORY, "Chomage All", ForAllCultures<simBuildingColor::ShowUnemployment>);
+    menu->AddCommand(CATEGORY, "Chomage Culture", ForNextCulture<simBuildingColor::ShowUnemployment>);
 }
 
 const float s_JobOffsets[4] = {0.0f, -30.0f, 0.0f, -15.0f};
