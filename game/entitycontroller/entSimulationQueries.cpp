@@ -5,6 +5,7 @@
 #include "entBase.h"
 #include "entBuilding.h"
 #include "entConstructionManager.h"
+#include "entHelicoHooks.h"
 #include "entIdRegister.h"
 #include "entManager.h"
 #include "entStanding.h"
@@ -12,9 +13,11 @@
 #include "simCitizenHooks.h"
 #include "simCityHooks.h"
 #include "simCulture.h"
+#include "simGangLordModule.h"
 #include "simMapManagerModule.h"
 #include "simScoringEntity.h"
 #include "simScoringHooks.h"
+#include "simTourismHooks.h"
 #include "simTransmitter.h"
 #include "srdMeshSegment.h"
 #include "srdRoadManager.h"
@@ -242,6 +245,21 @@ void entFillSimulationQueries()
 {
     FillLayerQueries();
     FillScoringQueries(true);
+    // The tourism and gang-lord side reads an entity's ground position; the helicopters ask the gang lords for
+    // the nearest one.
+    simGetTourismHooks().m_GetPosition = [](const entBase* entity, float& x, float& y, float& z) {
+        if (entity == nullptr)
+            return false;
+        const P3f position = entity->GetPosition();
+        x = position.x;
+        y = position.y;
+        z = position.z;
+        return true;
+    };
+    entGetHelicoHooks().m_FindNearestGangLord = [](const P3f& point, float squaredRange) -> entBase* {
+        const simGangLordModule* gangLords = simGangLordModule::Get();
+        return gangLords != nullptr ? gangLords->FindNearestGangLord(point.x, point.y, squaredRange) : nullptr;
+    };
     simGetCityHooks().m_ResetCommandFrameCounter = [] {
         if (appGameCommandsManager* commands = appGameCommandsManager::Get())
             commands->ResetFrameCounter();
@@ -314,6 +332,8 @@ void entClearSimulationQueries()
     city.m_GetTransmitter = nullptr;
     city.m_GetCultureTransmitter = nullptr;
     city.m_ResetCommandFrameCounter = nullptr;
+    simGetTourismHooks().m_GetPosition = nullptr;
+    entGetHelicoHooks().m_FindNearestGangLord = nullptr;
     simCitizenHooks& hooks = simGetCitizenHooks();
     hooks.m_HouseHasRoomFor = nullptr;
     hooks.m_GetHouseCapacity = nullptr;

@@ -8,9 +8,11 @@
 #include "entHelicoHooks.h"
 #include "entHelicoInst.h"
 #include "entHelicoType.h"
+#include "entSimulationQueries.h"
 #include "entStanding.h"
 #include "entTestSupport.h"
 #include "qkStreamBin.h"
+#include "simGangLordModule.h"
 #include "vhKeptHooks.h"
 #include "vhTestPath.h"
 
@@ -166,6 +168,29 @@ TEST_F(entHelicoModuleTest, SwatGoToTheNearestGangLordTheGangLordsModuleGives)
     Step(3001);
     EXPECT_EQ(swat->GetFirstActTarget(), s_Lord);
     EXPECT_TRUE(swat->IsValidTarget(s_Lord));
+}
+
+// With the entities' queries filled, the SWAT search reaches the gang-lord module itself: the nearer of two gang
+// lords within the range, none beyond it.
+TEST_F(entHelicoModuleTest, SwatFindTheNearestGangLordOfTheGangLordModule)
+{
+    entFillSimulationQueries();
+    simGangLordModule gangLords(nullptr);
+    entBase* far = Make(entCLASS_BUILDING, "temple", 0, 9000.0f, 0.0f);
+    entBase* near = Make(entCLASS_BUILDING, "temple", 0, 0.0f, 6000.0f);
+    Prototype("temple")->m_IsGangLord = true;
+    for (entBase* lord : {far, near})
+    {
+        simGangLordModule::Record record;
+        record.m_GangLord = lord;
+        gangLords.GetRecords().push_back(record);
+    }
+    entHelicoInst* swat = Base(1, 0.0f, 0.0f, 10000.0f);
+    Step(3001);
+    EXPECT_EQ(swat->GetFirstActTarget(), near);
+    EXPECT_EQ(entGetHelicoHooks().m_FindNearestGangLord(P3f(0.0f, 0.0f, 0.0f), 5000.0f * 5000.0f), nullptr);
+    gangLords.GetRecords().clear();
+    entClearSimulationQueries();
 }
 
 TEST_F(entHelicoModuleTest, AFlightLastsItsWholeSecondsOnTheStepClockWhateverItsHeight)
