@@ -62,6 +62,9 @@ protected:
         CityRun run;
         m_Manager.Reset();
         simCity city;
+        // A city seeds its stream from the session's start time: runs compared with each other take one seed, or
+        // two runs on either side of a second's change would differ.
+        city.SeedRandom(20261218u);
         cSimParameters& parameters = *city.GetParameters();
         parameters.SetFloat("SIM/TimeOnYear", 720.0f);
         parameters.SetFloat("Conflict/ConflictBorneMin", -100.0f);
