@@ -12,6 +12,7 @@
 #include "simAttractivity.h"
 #include "simBuildingColorHooks.h"
 #include "simBuildingColorPrivate.h"
+#include "simBuildingColorVignette.h"
 #include "simCitizenHooks.h"
 #include "simCitoyen.h"
 #include "simCity.h"
@@ -40,6 +41,10 @@ int32_t s_AlertIcons[simBuildingColor::ALERT_ICON_COUNT][2] = {};
 const char* const s_CultureKeys[6] = {"SUIT", "PREPPY", "ALLAM", "LOWLIFE", "FRINGE", "BOBO"};
 const char* const s_ServiceKeys[6] = {"LAND", "SAFETY", "EDUCATION", "LUXURY", "HEALTH", "PROCUREMENT"};
 
+static_assert(int32_t(simBuildingColor::VIGNETTE_SMALL_BEGIN) == int32_t(E_BUILDINGCOLOR_Vignette_SMALL_BEGIN) &&
+                  int32_t(simBuildingColor::VIGNETTE_MAX) == int32_t(E_BUILDINGCOLOR_Vignette_MAX),
+              "the overlay's icon indices are the values of E_BUILDINGCOLOR_Vignette");
+
 // The keys of both tables, made once from the naming rules.
 struct IconKeys
 {
@@ -48,21 +53,13 @@ struct IconKeys
 
     IconKeys()
     {
-        for (int32_t c = 0; c < 6; ++c)
+        // The population keys are the names of E_BUILDINGCOLOR_Vignette without their prefix.
+        const qkEnum* vignettes = qkEnumOf<E_BUILDINGCOLOR_Vignette>();
+        for (int32_t i = 0; i < simBuildingColor::POPULATION_ICON_COUNT; ++i)
         {
-            m_Population[c] = s_CultureKeys[c];
-            m_Population[6 + c] = std::string(s_CultureKeys[c]) + "_HOUSE";
-            m_Population[12 + c] = std::string(s_CultureKeys[c]) + "_ATTRACT";
-            m_Population[18 + c] = std::string(s_ServiceKeys[c]) + "_LACK";
-            m_Population[24 + c] = s_ServiceKeys[c];
-            m_Population[30 + c] = std::string(s_ServiceKeys[c]) + "_BAD";
+            const qkString* name = vignettes != nullptr ? vignettes->GetName(uint32_t(i)) : nullptr;
+            m_Population[i] = name != nullptr ? name->c_str() : "";
         }
-        m_Population[36] = "ALLCULTURES";
-        m_Population[37] = "EMPTY";
-        m_Population[38] = "SMALL_BEGIN";
-        for (int32_t k = 0; k < 38; ++k)
-            m_Population[39 + k] = m_Population[k] + "_SMALL";
-        m_Population[77] = "MAX";
 
         for (int32_t c = 0; c < 6; ++c)
         {

@@ -3,12 +3,14 @@
 #include "simTerritoryModule.h"
 
 #include "cLinkTable.h"
+#include "coDebugMenu.h"
 #include "fwkGlobalSettings.h"
 #include "qkINI.h"
 #include "qkReportError.h"
 #include "qkSerializeTag.h"
 #include "qkStreamIO.h"
 #include "qmGeometry2D.h"
+#include "simSimulationController.h"
 #include "simTerritory.h"
 #include "simTerritoryBorderMesh.h"
 #include "simTerritoryCell.h"
@@ -16,6 +18,7 @@
 #include "simTerritoryNode.h"
 #include "simTerritoryQuadRender.h"
 #include "simTerritorySegment.h"
+#include "wdProgramHooks.h"
 #include "wdSituation.h"
 
 #include <algorithm>
@@ -79,6 +82,7 @@ simTerritoryModule* simTerritoryModule::Get()
 bool simTerritoryModule::Ignite(const char* name)
 {
     wdModuleBase::Ignite(name);
+    RegisterDebugToggles();
     RegisterEditorActions();
     CreateDefaultPuzzle();
     EnsurePlayerTerritory();
@@ -115,6 +119,8 @@ void simTerritoryModule::Reset()
 
 void simTerritoryModule::Render()
 {
+    if (simSimulationController::IsGameInterfaceHidden())
+        return;
     if (m_Border != nullptr && IsEditorDisplayOn())
         m_Border->DrawDebug(*this, m_ShowCellInfo, m_SelectedCell);
     if (m_NeedUpdate)
@@ -128,6 +134,19 @@ void simTerritoryModule::Render()
 bool simTerritoryModule::IsEditorDisplayOn() const
 {
     return m_EditorView || simGetTerritoryHooks().m_IsTerritoryWindowVisible();
+}
+
+void simTerritoryModule::RegisterDebugToggles()
+{
+    coDebugMenu* menu = coDebugMenu::Get();
+    if (menu == nullptr || wdGetProgramHooks().m_IsWorldEditor())
+        return;
+    menu->AddView2ToggleGroup("Sim");
+    menu->AddView2Toggle("Sim", "Territory - cell info", &m_ShowCellInfo, nullptr);
+    menu->AddView2Toggle("Sim", "Territory - show all cells", &m_ShowAllCells, [](bool) {
+        if (simTerritoryModule* module = simTerritoryModule::Get())
+            module->SetNeedUpdate();
+    });
 }
 
 void simTerritoryModule::ReadSettings()

@@ -169,6 +169,8 @@ public:
     }
     bool IsCellInfoShown() const { return m_ShowCellInfo; }
     void SetCellInfoShown(bool on) { m_ShowCellInfo = on; }
+    // The debug menu's "Territory - show all cells"; a change raises the need-update flag.
+    bool IsAllCellsShown() const { return m_ShowAllCells; }
     // Whether the border ribbon and the debug overlay are drawn: the territory window shown, or the palette.
     bool IsEditorDisplayOn() const;
 
@@ -184,6 +186,8 @@ private:
     simTerritoryCell* NewCell();
     simTerritorySegment* NewSegment(simTerritoryNode* a, simTerritoryNode* b);
     void ReadSettings();
+    // The toggle group "Sim" of the debug menu's second view menu, in the game only.
+    void RegisterDebugToggles();
     void GetMapExtent(uint32_t& cellsX, uint32_t& cellsY, float& cellSize) const;
     // Collects the face on the segment's side without assigning; false when it does not close in time.
     bool CollectFace(simTerritorySegment* segment, int32_t side, qkVector<simTerritorySegment*>& out) const;
@@ -208,6 +212,7 @@ private:
     bool m_SituationLoading = false;
     bool m_EditorView = false;
     bool m_ShowCellInfo = false;
+    bool m_ShowAllCells = false;
     simTerritoryBorderMesh* m_Border = nullptr;
     simTerritoryQuadRender* m_Quads = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "qkReportError.h"
 #include "qkUniString.h"
 #include "simBuildingColorHooks.h"
+#include "simBuildingColorVignette.h"
 #include "simCitizenTestSupport.h"
 #include "simCityHooks.h"
 #include "simCultureFormulaHooks.h"
@@ -244,6 +245,33 @@ TEST_F(simBuildingColorTest, TheCultureCommandsShareOneCycleFromPreppy)
     for (int32_t i = 0; i < 7; ++i)
         shown.push_back(simBuildingColor::NextCultureCycle());
     EXPECT_EQ(shown, (std::vector<int32_t>{1, 2, 3, 4, 5, 0, 1}));
+}
+
+TEST_F(simBuildingColorTest, ThePopulationKeysAreTheVignetteNamesWithoutTheirPrefix)
+{
+    const qkEnum* vignettes = qkEnumOf<E_BUILDINGCOLOR_Vignette>();
+    ASSERT_NE(vignettes, nullptr);
+    ASSERT_EQ(vignettes->GetValues().size(), size_t(simBuildingColor::POPULATION_ICON_COUNT));
+    for (int32_t i = 0; i < simBuildingColor::POPULATION_ICON_COUNT; ++i)
+    {
+        const qkString* name = vignettes->GetName(uint32_t(i));
+        ASSERT_NE(name, nullptr) << i;
+        EXPECT_STREQ(simBuildingColor::GetPopulationKey(i), name->c_str()) << i;
+    }
+    const struct
+    {
+        const char* m_Name;
+        uint32_t m_Value;
+    } names[] = {{"SUIT", 0},         {"BOBO_HOUSE", 11}, {"PROCUREMENT_LACK", 23}, {"LAND", 24}, {"ALLCULTURES", 36},
+                 {"SMALL_BEGIN", 38}, {"SUIT_SMALL", 39}, {"EMPTY_SMALL", 76},      {"MAX", 77}};
+    for (const auto& row : names)
+    {
+        uint32_t position = 0, value = 0;
+        EXPECT_TRUE(vignettes->ParseName(qkString(row.m_Name), position, value)) << row.m_Name;
+        EXPECT_EQ(value, row.m_Value) << row.m_Name;
+    }
+    uint32_t position = 0, value = 0;
+    EXPECT_FALSE(vignettes->ParseName(qkString("E_BUILDINGCOLOR_Vignette_SUIT"), position, value));
 }
 
 TEST_F(simBuildingColorTest, TheIconTablesReadTheirKeysAndTheirSmallForms)

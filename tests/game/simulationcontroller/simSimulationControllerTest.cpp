@@ -208,9 +208,9 @@ TEST_F(simSimulationControllerTest, TheEditorRegistersOnlyTheSharedMenus)
         // "Building Customization" with "Rebuild", "General Cheats" without "Speed Construction" (5), "Game
         // Speed" (5); the path-finding toggles are the game's only. The road manager adds "Module Road2" (3) and
         // its three view toggles in the editor only. The game adds "Building Color" with its 13 commands; the gang
-        // lords add "TestEvent" with "CreateGangLord" in the game only.
+        // lords add "TestEvent" with "CreateGangLord" in the game only, the territory its two view toggles.
         {true, 4, 14, 3},
-        {false, 15, 69, 86},
+        {false, 15, 69, 88},
     };
     for (const auto& c : cases)
     {

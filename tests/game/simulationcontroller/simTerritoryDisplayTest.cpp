@@ -1,6 +1,7 @@
 // Tests of the territory displays and editor tools: the district view's fills and inner borders as geometry and as
 // draws on the null device, the colours by state, the border ribbon's pieces, mitres, heights and joins, and the
 // editor's tools driven by recorded mouse actions.
+#include "coDebugMenu.h"
 #include "genModuleEvent.h"
 #include "pfRenderDevice.h"
 #include "pfRenderSystem.h"
@@ -12,11 +13,13 @@
 #include "shdFXTerritoryBorder.h"
 #include "shdFXTerritoryQuad.h"
 #include "simMapManagerModule.h"
+#include "simSimulationController.h"
 #include "simTerritoryBorderMesh.h"
 #include "simTerritoryQuadRender.h"
 #include "simTerritoryTestSupport.h"
 #include "vhTempFolder.h"
 #include "vhTestPath.h"
+#include "wdProgramHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -221,6 +224,51 @@ TEST_F(simTerritoryDrawTest, TheRibbonIsOneStripWithItsEffectAndNothingWithoutDi
     shdFXTerritoryBorder::SetTime(9.5f);
     ribbon.GetEffect()->SetParameters(1.0f);
     EXPECT_FLOAT_EQ(shdFXTerritoryBorder::GetTime(), 0.5f);
+}
+
+TEST_F(simTerritoryDrawTest, TheModuleDrawsNothingWhileTheGameInterfaceIsHidden)
+{
+    simGetTerritoryHooks().m_IsTerritoryWindowVisible = [] { return true; };
+    simTerritoryModule module(nullptr);
+    ASSERT_TRUE(module.Ignite(""));
+    module.AddSegment(P3f(5000.0f, 0.0f, 0.0f), P3f(5000.0f, MAX, 0.0f));
+    m_Engine->GetDevice().RecordCalls(true);
+    simSimulationController::HideGameInterface();
+    module.Render();
+    EXPECT_TRUE(Draws(pfDeviceCall::Draw).empty());
+    EXPECT_TRUE(module.IsNeedUpdate()) << "not even rebuilt";
+    simSimulationController::ShowGameInterface();
+    module.Render();
+    EXPECT_FALSE(module.IsNeedUpdate());
+    EXPECT_FALSE(Draws(pfDeviceCall::Draw).empty()) << "the ribbons of the window's view";
+    module.Shutdown();
+}
+
+TEST_F(simTerritoryDisplayTest, TheGameOffersTheTwoTerritoryTogglesAndTheEditorNone)
+{
+    static bool s_Editor = false;
+    wdGetProgramHooks().m_IsWorldEditor = [] { return s_Editor; };
+    for (bool editor : {true, false})
+    {
+        SCOPED_TRACE(editor);
+        s_Editor = editor;
+        coDebugMenu menu(nullptr, nullptr);
+        simTerritoryModule module(nullptr);
+        ASSERT_TRUE(module.Ignite(""));
+        ASSERT_EQ(menu.GetToggleCount(), editor ? 0u : 2u);
+        if (!editor)
+        {
+            // "Territory - cell info", then "Territory - show all cells", whose change asks for a rebuild.
+            ASSERT_TRUE(menu.OnCommand(coDEBUG_FIRST_TOGGLE_ID));
+            EXPECT_TRUE(module.IsCellInfoShown());
+            module.Render();
+            ASSERT_FALSE(module.IsNeedUpdate());
+            ASSERT_TRUE(menu.OnCommand(coDEBUG_FIRST_TOGGLE_ID + 1));
+            EXPECT_TRUE(module.IsAllCellsShown());
+            EXPECT_TRUE(module.IsNeedUpdate());
+        }
+        module.Shutdown();
+    }
 }
 
 // The ribbon's pieces, with the default settings and a flat terrain at height 0.
