@@ -77,6 +77,20 @@ bool GetConflict(const entBase* house, float& value, int32_t& stage)
     return true;
 }
 
+// An empty house's reservation is its culture preference period: the preferred culture and the game second
+// the period ends. None for another entity, for a house with a culture or without a preferred culture.
+bool GetReservation(const entBase* house, int32_t& culture, int64_t& end)
+{
+    if (house == nullptr || !house->IsKindOf(entCLASS_STANDING))
+        return false;
+    const entStanding* standing = static_cast<const entStanding*>(house);
+    if (standing->GetCulture() >= 0 || standing->GetPreferredCulture() < 0)
+        return false;
+    culture = standing->GetPreferredCulture();
+    end = standing->GetPreferenceTime();
+    return true;
+}
+
 const simTransmitter* Transmitter(const entBase* entity)
 {
     const proPrototype* prototype = entity != nullptr ? entity->GetPrototype() : nullptr;
@@ -195,6 +209,7 @@ void entBuildingColorLink::Link(bool fill)
     Set(hooks.m_IsMarkedForRemoval, IsMarkedForRemoval, fill);
     Set(hooks.m_GetPlacement, GetPlacement, fill);
     Set(hooks.m_GetConflict, GetConflict, fill);
+    Set(hooks.m_GetReservation, GetReservation, fill);
     Set(hooks.m_IsServiceBuilding, IsServiceBuilding, fill);
     Set(hooks.m_IsHotel, IsHotel, fill);
     Set(hooks.m_GetEntityCulture, EntityCulture, fill);

@@ -8,6 +8,7 @@
 #include "entConstructionManager.h"
 #include "entIdRegister.h"
 #include "entManager.h"
+#include "entPosing.h"
 #include "entPosingItems.h"
 #include "entStanding.h"
 #include "entTestSupport.h"
@@ -19,6 +20,7 @@
 #include "simCitoyen.h"
 #include "simCitoyenManager.h"
 #include "simCultureManager.h"
+#include "simTerritoryHooks.h"
 #include "vhTempFolder.h"
 #include "wdSituation.h"
 
@@ -354,4 +356,29 @@ TEST(entCitizenLink, TheControllerFillsTheEmptyEntriesKeepsTheFilledOnesAndEmpti
     EXPECT_FALSE(sim.m_GetCitizenCulture.IsFilled());
     EXPECT_FALSE(simGetCitizenHooks().m_AddResident.IsFilled());
     sim.m_GetStepTime = nullptr;
+}
+
+TEST(entTerritoryLink, TheTerritoryEditorPicksTheGroundAndDrawsBordersThroughThePlacement)
+{
+    simTerritoryHooks& territory = simGetTerritoryHooks();
+    {
+        entController controller;
+        ASSERT_TRUE(controller.Ignite(""));
+        ASSERT_TRUE(territory.m_PickGround.IsFilled());
+        ASSERT_TRUE(territory.m_StartBorderPlacement.IsFilled());
+        // Without a terrain there is no ground under the cursor.
+        float x = -1.0f, y = -1.0f;
+        EXPECT_FALSE(territory.m_PickGround(10, 10, x, y));
+        EXPECT_EQ(x, -1.0f);
+        // "Create borders": placement mode 4 with its argument 1.
+        entPosing* posing = entPosing::Get();
+        ASSERT_NE(posing, nullptr);
+        territory.m_StartBorderPlacement();
+        EXPECT_TRUE(posing->m_Active);
+        EXPECT_EQ(posing->m_Mode, entPOSING_BORDER);
+        EXPECT_TRUE(posing->m_Free);
+        controller.Shutdown();
+    }
+    EXPECT_FALSE(territory.m_PickGround.IsFilled());
+    EXPECT_FALSE(territory.m_StartBorderPlacement.IsFilled());
 }

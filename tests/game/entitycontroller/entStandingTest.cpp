@@ -2,12 +2,14 @@
 // version.
 #include "entStanding.h"
 #include "cSimParameters.h"
+#include "entBuildingColorLink.h"
 #include "entConstruction.h"
 #include "entConstructionManager.h"
 #include "entTestSupport.h"
 #include "qpPropertyManager.h"
 #include "qpVariable.h"
 #include "sgNode.h"
+#include "simBuildingColorHooks.h"
 #include "vhTestPath.h"
 
 #include <filesystem>
@@ -231,6 +233,36 @@ TEST_F(entStandingTest, ALowLifePreferenceLeavesNoPreferencePeriod)
         house->ApplyCustomGraphic();
         EXPECT_EQ(house->GetPreferenceTime(), row.m_Time);
     }
+}
+
+// The building colouring's vacancy view reads an empty house's reservation: its culture preference period.
+TEST_F(entStandingTest, AnEmptyHousesReservationIsItsPreferredCultureUntilThePeriodEnds)
+{
+    m_Parameters.SetFloat("SIM/TimeOnYear", 100.0f);
+    m_Parameters.SetFloat("SIM/StandingPreferencePeriodAfterConstruction", 2.0f);
+    entBuildingColorLink::Fill();
+    auto& reservation = simGetBuildingColorHooks().m_GetReservation;
+    static float s_Answer = 0.0f;
+    entGetSimulationHooks().m_GetPreferredCultureForNewBuilding = [](entBase*) { return s_Answer; };
+    s_Answer = 1.0f;
+    entStanding* reserved = MakeHouse();
+    reserved->ApplyCustomGraphic();
+    s_Answer = -1.0f;
+    entStanding* free = MakeHouse();
+    free->ApplyCustomGraphic();
+    int32_t culture = -1;
+    int64_t end = 0;
+    ASSERT_TRUE(reservation(reserved, culture, end));
+    EXPECT_EQ(culture, 1);
+    EXPECT_EQ(end, 200);
+    EXPECT_FALSE(reservation(free, culture, end)) << "no preferred culture";
+    EXPECT_FALSE(reservation(Make(entCLASS_BUILDING, "house"), culture, end)) << "not a house";
+    EXPECT_FALSE(reservation(nullptr, culture, end));
+    // A house with a culture of its own is no longer reserved.
+    reserved->SetCulture(2, false);
+    EXPECT_FALSE(reservation(reserved, culture, end));
+    entBuildingColorLink::Empty();
+    EXPECT_FALSE(reservation.IsFilled());
 }
 
 TEST_F(entStandingTest, EveryHouseRecordVersionReadsItsFieldsKeepsSixCulturesAndTwelveHistoryValues)
