@@ -6,6 +6,7 @@
 #include "qkStreamIO.h"
 #include "qmGeometry2D.h"
 #include "scaCarpetHooks.h"
+#include "scaCarpetManager.h"
 
 #include <cmath>
 #include <limits>
@@ -131,7 +132,16 @@ void scaCarpetEntity::FillValues(int32_t tile, uint32_t*& cursor) const
         return;
     const uint32_t count = (tile == m_Type ? 4u : 0u) + (tile == m_Border ? 16u : 0u);
     for (uint32_t i = 0; i < count; ++i)
-        *cursor++ = 0;
+        *cursor++ = m_Color;
+}
+
+void scaCarpetEntity::SetColor(uint32_t colour)
+{
+    if (colour == m_Color)
+        return;
+    m_Color = colour;
+    if (scaCarpetManager* manager = scaCarpetManager::Get())
+        manager->RequestDrawerRefresh();
 }
 
 bool scaCarpetEntity::Serialize(qkStreamIO& stream)

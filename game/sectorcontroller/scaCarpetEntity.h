@@ -50,10 +50,15 @@ public:
     int32_t GetType() const { return m_Type; }
     int32_t GetBorder() const { return m_Border; }
     entBase* GetEntity() const { return m_Entity; }
+    // The tint of the building colouring (0 none), in the drawer's value stream like a surface's colour word; not
+    // saved. A change asks the manager to refresh the drawer's value stream.
+    void SetColor(uint32_t colour);
+    uint32_t GetColor() const { return m_Color; }
 
 private:
     P3f m_Corners[4];
     int32_t m_Type = E_SCA_Carpet_None;
     int32_t m_Border = E_SCA_Carpet_None;
     entBase* m_Entity = nullptr;
+    uint32_t m_Color = 0;
 };

@@ -325,8 +325,16 @@ TEST_F(scaCarpetObjects, EntityTileCountsAndUvsFollowTheCorners)
     uint32_t* cursor = values.data();
     carpet.FillValues(border, cursor);
     EXPECT_EQ(cursor - values.data(), 16);
-    EXPECT_EQ(values[0], 0u);
+    EXPECT_EQ(values[0], 0u) << "no tint";
     EXPECT_EQ(values[16], 9u);
+    // The building colouring's tint goes into the values as it is given, on the tile and on the border.
+    carpet.SetColor(0xFF20E040u);
+    cursor = values.data();
+    carpet.FillValues(border, cursor);
+    carpet.FillValues(E_SCA_Carpet_Preppy_2, cursor);
+    EXPECT_EQ(cursor - values.data(), 20);
+    EXPECT_EQ(values[0], 0xFF20E040u);
+    EXPECT_EQ(values[19], 0xFF20E040u);
     EXPECT_FLOAT_EQ(carpet.GetArea(), 6000000.0f);
 }
 
