@@ -3,6 +3,7 @@
 
 #include "entBase.h"
 #include "entBuilding.h"
+#include "entCityHallModule.h"
 #include "entManager.h"
 #include "entStanding.h"
 #include "proPrototype.h"
@@ -31,18 +32,44 @@ template <class Hook> void Set(Hook& hook, typename Hook::Function function, boo
         hook = nullptr;
 }
 
-// The colour operation on the entity's graphic parts: every mesh takes the tint. The ground carpet of a
-// building carries no colour of its own yet, so the carpet flag tints the graphic only.
-void SetColour(entBase* entity, uint32_t colour, bool)
+// The building carpet under the entity, or null.
+scaCarpetEntity* GroundCarpet(const entBase* entity)
 {
-    if (entity != nullptr && entity->GetGraphic() != nullptr)
+    scaCarpet* carpet = static_cast<scaCarpet*>(entity->GetGroundCarpet());
+    return carpet != nullptr && !carpet->IsSurface() ? static_cast<scaCarpetEntity*>(carpet) : nullptr;
+}
+
+// The city hall module when the entity is the city hall, else null.
+entCityHallModule* CityHallOf(const entBase* entity)
+{
+    const proPrototype* prototype = entity->GetPrototype();
+    return prototype != nullptr && prototype->m_IsCityHall ? entCityHallModule::Get() : nullptr;
+}
+
+// The colour operation: every mesh of the entity's graphic takes the tint, its building carpet too with the
+// carpet flag, and the city hall's part graphics when the entity is the city hall.
+void SetColour(entBase* entity, uint32_t colour, bool carpet)
+{
+    if (entity == nullptr)
+        return;
+    if (entity->GetGraphic() != nullptr)
         secGraphicVH::SetMeshTint(entity->GetGraphic(), colour, true, true);
+    if (scaCarpetEntity* ground = carpet ? GroundCarpet(entity) : nullptr)
+        ground->SetColor(colour);
+    if (entCityHallModule* hall = CityHallOf(entity))
+        hall->SetHighlight(colour, true);
 }
 
 void ResetColour(entBase* entity)
 {
-    if (entity != nullptr && entity->GetGraphic() != nullptr)
+    if (entity == nullptr)
+        return;
+    if (entity->GetGraphic() != nullptr)
         secGraphicVH::SetMeshTint(entity->GetGraphic(), 0, false, false);
+    if (scaCarpetEntity* ground = GroundCarpet(entity))
+        ground->SetColor(0);
+    if (entCityHallModule* hall = CityHallOf(entity))
+        hall->ClearHighlight();
 }
 
 bool IsBurning(const entBase* entity)

@@ -3,12 +3,15 @@
 #include "entCityHallModule.h"
 
 #include "coDebugMenu.h"
+#include "entBuildingColorLink.h"
 #include "entTestSupport.h"
 #include "proSimulationHooks.h"
 #include "qkMem.h"
 #include "qmMatrix.h"
+#include "scaCarpetEntity.h"
 #include "secGraphicVH.h"
 #include "sgMesh.h"
+#include "simBuildingColorHooks.h"
 #include "vhKeptHooks.h"
 #include "wdProgramHooks.h"
 
@@ -292,6 +295,41 @@ TEST_F(entCityHallModuleTest, TheHighlightMarksEveryPartsMeshes)
         EXPECT_EQ(mesh->m_Tint, 0u);
         EXPECT_FALSE(mesh->m_SubRecordFlag);
     }
+}
+
+TEST_F(entCityHallModuleTest, TheBuildingColouringTintsTheHallItsPartsAndWithTheCarpetFlagItsCarpet)
+{
+    entBuildingColorLink::Fill();
+    simBuildingColorHooks& hooks = simGetBuildingColorHooks();
+    entBase* hall = Hall();
+    m_Module.Build(1, 1, 0, 0, 1);
+    scaCarpetEntity carpet;
+    hall->SetGroundCarpet(static_cast<scaCarpet*>(&carpet));
+    auto tints = [&] {
+        std::vector<uint32_t> out;
+        for (secGraphicVH* part : m_Module.GetParts())
+        {
+            const sgMesh* mesh = static_cast<const sgMesh*>(part->GetSon(0));
+            out.push_back(mesh->m_Tint != 0 ? mesh->m_TintColor : 0u);
+        }
+        return out;
+    };
+    ASSERT_EQ(tints().size(), 6u);
+    hooks.m_SetColour(hall, 0xFF00FF00u, false);
+    EXPECT_EQ(tints(), std::vector<uint32_t>(6, 0xFF00FF00u));
+    EXPECT_EQ(carpet.GetColor(), 0u) << "the carpet flag is clear";
+    hooks.m_SetColour(hall, 0xFFFF0000u, true);
+    EXPECT_EQ(tints(), std::vector<uint32_t>(6, 0xFFFF0000u));
+    EXPECT_EQ(carpet.GetColor(), 0xFFFF0000u);
+    hooks.m_ResetColour(hall);
+    EXPECT_EQ(tints(), std::vector<uint32_t>(6, 0u));
+    EXPECT_EQ(carpet.GetColor(), 0u);
+    // Another building's tint leaves the hall's parts alone.
+    AddPrototype("plain");
+    hooks.m_SetColour(Make(entCLASS_BUILDING, "plain", 0, 9000.0f, 0.0f), 0xFF0000FFu, true);
+    EXPECT_EQ(tints(), std::vector<uint32_t>(6, 0u));
+    hall->SetGroundCarpet(nullptr);
+    entBuildingColorLink::Empty();
 }
 
 TEST_F(entCityHallModuleTest, ASavedLookReloadsWithItsNumbersAndRebuildsItsParts)
