@@ -1,15 +1,19 @@
-// Tests of the placement preview drawn on the GL device, headless through EGL: seen from above, a ring of the
-// roads' reach texture in the strip buffer is its colour along its middle and leaves the inside and the outside
-// as they were, with or without the placement effects.
+// Tests of the placement preview drawn on the GL device, headless through EGL and again in a window on Xvfb: seen
+// from above, a ring of the roads' reach texture in the strip buffer is its colour along its middle and leaves the
+// inside and the outside as they were, with or without the placement effects; a ghost placed in mode 0 shows its
+// footprint's decal under it and its influence ring around it.
 #include "cVirtualTable.h"
+#include "entClassRegister.h"
 #include "entPosing.h"
 #include "entPosingRender.h"
+#include "entTestSupport.h"
 #include "pfRenderDevice.h"
 #include "pfWindowSystem.h"
 #include "qgEngineDx.h"
 #include "qkString.h"
 #include "vhKeptHooks.h"
 #include "vhTestPath.h"
+#include "vhXvfbRerun.h"
 
 #include <gtest/gtest.h>
 
@@ -37,21 +41,28 @@ bool Near(uint32_t a, uint32_t b, int tolerance)
     return true;
 }
 
-class entPosingRenderGLTest : public testing::Test
+class entPosingRenderGLTest : public entWorldTest
 {
 protected:
     void SetUp() override
     {
+        entWorldTest::SetUp();
         const char* render = std::getenv("VH_RENDER");
         m_HadRender = render != nullptr;
         m_Render = render != nullptr ? render : "";
         setenv("VH_RENDER", "gl", 1);
-        setenv("VH_WINDOW", "headless", 1);
+        // The windowed run (a child of the Xvfb case below) draws into a window on the display it was given.
+        const bool windowed = vhXvfbRerun::IsChild();
+        if (!windowed)
+            setenv("VH_WINDOW", "headless", 1);
         cVirtualTable::Create()->AddFolder(qkString((std::string(VH_DATA_DIR) + "/Textures").c_str()));
         m_Engine = qgEngineDx::Create();
         m_Engine->SetWindowRect(0, 0, int32_t(s_Width), int32_t(s_Height));
-        if (!m_Engine->InitDirect3D() || !m_Engine->Begin3D(nullptr) ||
-            std::string(m_Engine->GetRenderSystemName()) != "gl")
+        const bool made = m_Engine->InitDirect3D() && m_Engine->Begin3D(nullptr) &&
+                          std::string(m_Engine->GetRenderSystemName()) == "gl";
+        if (!made && windowed)
+            FAIL() << "no OpenGL 3.3 core context in a window on " << std::getenv("DISPLAY");
+        if (!made)
             GTEST_SKIP() << "no OpenGL 3.3 core context can be made here";
         m_Posing = std::make_unique<entPosing>();
         m_Posing->GetRenderer()->LoadEffects();
@@ -66,6 +77,17 @@ protected:
             setenv("VH_RENDER", m_Render.c_str(), 1);
         else
             unsetenv("VH_RENDER");
+        entWorldTest::TearDown();
+    }
+
+    // The top view over the picture, cleared.
+    void LookDown()
+    {
+        pfRenderDevice& device = m_Engine->GetDevice();
+        const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        device.SetTransform(pfD3DTS_VIEW, identity);
+        device.SetTransform(pfD3DTS_PROJECTION, s_TopView);
+        device.Clear(0, nullptr, pfD3DCLEAR_TARGET | pfD3DCLEAR_ZBUFFER, s_Clear, 1.0f, 0);
     }
 
     static uint32_t At(const std::vector<uint32_t>& pixels, float x, float y)
@@ -86,11 +108,7 @@ TEST_F(entPosingRenderGLTest, ARingIsItsColourAlongItsMiddleAndNothingInsideOrOu
 {
     entPosingRender* render = m_Posing->GetRenderer();
     ASSERT_NE(render->GetRingBuffer(), nullptr);
-    pfRenderDevice& device = m_Engine->GetDevice();
-    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    device.SetTransform(pfD3DTS_VIEW, identity);
-    device.SetTransform(pfD3DTS_PROJECTION, s_TopView);
-    device.Clear(0, nullptr, pfD3DCLEAR_TARGET | pfD3DCLEAR_ZBUFFER, s_Clear, 1.0f, 0);
+    LookDown();
     // 2000 is 12 steps: the points at every 30 degrees lie on the circle.
     ASSERT_EQ(entPosingRender::GetRingSteps(2000.0f), 12u);
     render->DrawRing(P3f(s_Half, s_Half, 0.0f), 2000.0f, s_Ring);
@@ -115,6 +133,55 @@ TEST_F(entPosingRenderGLTest, ARingIsItsColourAlongItsMiddleAndNothingInsideOrOu
         EXPECT_TRUE(Near(actual, row.ring ? s_Ring : s_Clear, row.ring ? 12 : 2))
             << row.x << ", " << row.y << ": " << std::hex << actual;
     }
+}
+
+TEST_F(entPosingRenderGLTest, AGhostShowsItsFootprintsDecalUnderItAndItsInfluenceRingAroundIt)
+{
+    proPrototype* school = Prototype("school");
+    school->m_InfluenceType = E_PROTO_INFLUENCE_TYPE_RADIUS;
+    school->m_InfluenceRange = 2000.0f;
+    school->m_InfluenceColor = qgColor(s_Ring);
+    // A ghost of 800 x 400 about the picture's centre, placed in mode 0 and valid.
+    entBase* ghost = m_Classes.FindByClassID(entCLASS_BUILDING)->CreateInstance();
+    ghost->SetInWorld(false);
+    ghost->SetGhost(true);
+    ghost->SetPrototype(school, false);
+    const float box[6] = {-400.0f, -200.0f, 0.0f, 400.0f, 200.0f, 300.0f};
+    ghost->SetBoundingBox(box);
+    ghost->SetPosition(s_Half, s_Half, 0.0f);
+    m_Posing->m_Active = true;
+    m_Posing->m_Mode = entPOSING_ENTITY;
+    m_Posing->m_Moved = true;
+    m_Posing->m_Valid = true;
+    m_Posing->m_Prototype = school;
+    m_Posing->SetGhostEntity(ghost);
+    m_Posing->m_Position = P3f(s_Half, s_Half, 0.0f);
+    m_Posing->GetRenderer()->SetFrameTime(0.0f);
+
+    LookDown();
+    m_Posing->Render();
+    std::vector<uint32_t> pixels;
+    uint32_t width = 0, height = 0;
+    ASSERT_TRUE(m_Engine->ReadBackBuffer(pixels, width, height));
+    ASSERT_EQ(width, s_Width);
+    ASSERT_EQ(height, s_Height);
+
+    // The decal covers the footprint and nothing beyond it; the ring lies at its range.
+    for (const auto& [x, y] : {std::pair{0.0f, 0.0f}, {300.0f, 150.0f}, {-300.0f, -150.0f}})
+        EXPECT_FALSE(Near(At(pixels, s_Half + x, s_Half + y), s_Clear, 8)) << "decal at " << x << ", " << y;
+    for (const auto& [x, y] : {std::pair{600.0f, 0.0f}, {0.0f, 400.0f}, {1200.0f, 1200.0f}, {2400.0f, 0.0f}})
+        EXPECT_TRUE(Near(At(pixels, s_Half + x, s_Half + y), s_Clear, 2)) << "clear at " << x << ", " << y;
+    for (const auto& [x, y] : {std::pair{2000.0f, 0.0f}, {-2000.0f, 0.0f}, {0.0f, 2000.0f}, {0.0f, -2000.0f}})
+        EXPECT_TRUE(Near(At(pixels, s_Half + x, s_Half + y), s_Ring, 12)) << "ring at " << x << ", " << y;
+}
+
+// The same cases in the engine's window on an X server, run again in a child process that takes the display and
+// the windowed mode from its settings.
+TEST(entPosingRenderGLXvfbTest, TheSamePicturesPassInAWindowOnXvfb)
+{
+    if (!vhXvfb::IsInstalled())
+        GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs the package xvfb)";
+    EXPECT_TRUE(vhXvfbRerun::Run("entPosingRenderGLTest.*:uniSelectionSquareGLTest.*", 3));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "smoDecorationManager.h"
 #include "smoDecorationTheme.h"
 #include "smoTestFurniture.h"
+#include "uniUnitHooks.h"
 #include "vhTempFolder.h"
 
 #include <algorithm>
@@ -198,6 +199,23 @@ TEST_F(smoDecorationTest, SwitchingToNoneLeavesTheFurnitureAsBefore)
         SCOPED_TRACE(i);
         EXPECT_EQ(Snapshot(streets[i]), before[i]);
     }
+}
+
+// F3 and F4 of the developer keys reach the manager through the unit controller's entry, which it fills.
+TEST_F(smoDecorationTest, TheUnitsDecorationKeysChooseWinterThenNoneAndTheFurnitureComesBack)
+{
+    Theme(s_Winter);
+    srdMeshSegment* street = Street(27001.0f, 5);
+    const std::vector<Record> before = Snapshot(street);
+    uniUnitHooks& units = uniGetUnitHooks();
+    ASSERT_TRUE(units.m_SetActiveDecorationSet.IsFilled());
+    units.m_SetActiveDecorationSet("winter");
+    ASSERT_NE(m_Manager->GetDecorations()->GetActive(), nullptr);
+    EXPECT_FALSE(Of(street, m_Garland).empty());
+    EXPECT_FALSE(Of(street, m_Festive).empty());
+    units.m_SetActiveDecorationSet("none");
+    EXPECT_EQ(m_Manager->GetDecorations()->GetActive(), nullptr);
+    EXPECT_EQ(Snapshot(street), before);
 }
 
 TEST_F(smoDecorationTest, ASavedThemeComesBackActiveAndDecoratesAtTheFirstRebuild)

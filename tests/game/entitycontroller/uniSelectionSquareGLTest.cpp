@@ -1,6 +1,7 @@
-// Tests of the selection band drawn on the GL device, headless through EGL: seen from above, the band around a
-// selected building is the owner's colour at alpha 200 over what lies below, between the footprint and the
-// outline 50 units outside it, and nothing is drawn inside or beyond.
+// Tests of the selection band drawn on the GL device, headless through EGL and in a window on Xvfb (run by the
+// placement pictures' Xvfb case): seen from above, the band around a selected building is the owner's colour at
+// alpha 200 over what lies below, between the footprint and the outline 50 units outside it, and nothing is drawn
+// inside or beyond.
 #include "entTestSupport.h"
 #include "pfRenderDevice.h"
 #include "pfWindowSystem.h"
@@ -8,6 +9,7 @@
 #include "uniSelectionSquare.h"
 #include "uniUnitHooks.h"
 #include "vhKeptHooks.h"
+#include "vhXvfbRerun.h"
 #include "wdGameModeHooks.h"
 
 #include <gtest/gtest.h>
@@ -57,13 +59,19 @@ protected:
         m_HadRender = render != nullptr;
         m_Render = render != nullptr ? render : "";
         setenv("VH_RENDER", "gl", 1);
-        setenv("VH_WINDOW", "headless", 1);
+        // The windowed run (a child of the placement pictures' Xvfb case) draws into a window on its display.
+        const bool windowed = vhXvfbRerun::IsChild();
+        if (!windowed)
+            setenv("VH_WINDOW", "headless", 1);
         uniGetUnitHooks().m_GetPlayerColour = [](int32_t) { return s_Owner; };
         wdGetGameModeHooks().m_GetGameState = [] { return 13; };
         m_Engine = qgEngineDx::Create();
         m_Engine->SetWindowRect(0, 0, int32_t(s_Width), int32_t(s_Height));
-        if (!m_Engine->InitDirect3D() || !m_Engine->Begin3D(nullptr) ||
-            std::string(m_Engine->GetRenderSystemName()) != "gl")
+        const bool made = m_Engine->InitDirect3D() && m_Engine->Begin3D(nullptr) &&
+                          std::string(m_Engine->GetRenderSystemName()) == "gl";
+        if (!made && windowed)
+            FAIL() << "no OpenGL 3.3 core context in a window on " << std::getenv("DISPLAY");
+        if (!made)
             GTEST_SKIP() << "no OpenGL 3.3 core context can be made here";
     }
     void TearDown() override
