@@ -30,6 +30,7 @@
 #include "entRuleLink.h"
 #include "entSimulationHooks.h"
 #include "entSimulationQueries.h"
+#include "entTerritoryLink.h"
 #include "genCameraModule.h"
 #include "genModuleChrono.h"
 #include "lcDataHandlerL.h"
@@ -48,7 +49,6 @@
 #include "qkUniString.h"
 #include "qmMatrix.h"
 #include "qoWidgetManager.h"
-#include "simTerritoryHooks.h"
 #include "tcTerrainController.h"
 #include "wdEntityHooks.h"
 #include "wdMessageCodes.h"
@@ -151,23 +151,6 @@ bool PickScreenPoint(int32_t x, int32_t y, P3f& out)
 {
     const tcTerrainController* terrain = tcTerrainController::Get();
     return terrain != nullptr && terrain->PickScreenPoint(x, y, out);
-}
-
-// The territory editor's ground pick and its "Create borders": the terrain's pick, placement mode 4.
-bool PickGround(int32_t x, int32_t y, float& worldX, float& worldY)
-{
-    P3f point;
-    if (!PickScreenPoint(x, y, point))
-        return false;
-    worldX = point.x;
-    worldY = point.y;
-    return true;
-}
-
-void StartBorderPlacement()
-{
-    if (entPosing* posing = entPosing::Get())
-        posing->StartPosing(entPOSING_BORDER, true);
 }
 
 bool ProjectToScreen(const P3f& world, int32_t& x, int32_t& y)
@@ -295,8 +278,7 @@ bool entController::Ignite(const char* name)
     // The placement preview: the floating cost of a payment, and its decals in the world's ground pass.
     posing.m_ShowFloatingCost = ShowFloatingCost;
     wdGetEntityHooks().m_UpdatePlacementHighlight = RenderPlacementGround;
-    simGetTerritoryHooks().m_PickGround = PickGround;
-    simGetTerritoryHooks().m_StartBorderPlacement = StartBorderPlacement;
+    entTerritoryLink::Fill();
     return true;
 }
 
@@ -523,11 +505,7 @@ void entController::Shutdown()
     entFireLink::Empty();
     hooks.m_ResolveSnapAnchor = nullptr;
     entGetPosingHooks().m_PickScreenPoint = nullptr;
-    if (simGetTerritoryHooks().m_PickGround.Get() == &PickGround)
-    {
-        simGetTerritoryHooks().m_PickGround = nullptr;
-        simGetTerritoryHooks().m_StartBorderPlacement = nullptr;
-    }
+    entTerritoryLink::Empty();
     entGetPosingHooks().m_ProjectToScreen = nullptr;
     entGetPosingHooks().m_GetText = nullptr;
     entGetPosingHooks().m_ShowFloatingCost = nullptr;
