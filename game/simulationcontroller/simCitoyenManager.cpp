@@ -162,8 +162,20 @@ bool simCitoyenManager::Init()
     return true;
 }
 
+void simCitoyenManager::MoveCursor(int32_t step)
+{
+    const int64_t count = int64_t(m_Citizens.size());
+    if (count == 0)
+    {
+        m_Cursor = 0;
+        return;
+    }
+    m_Cursor = int32_t(((int64_t(m_Cursor) + step) % count + count) % count);
+}
+
 void simCitoyenManager::Reset()
 {
+    m_Cursor = 0;
     m_ChangedSegments.clear();
     m_Citizens.clear();
     m_Members.clear();

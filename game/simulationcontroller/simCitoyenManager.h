@@ -140,6 +140,14 @@ public:
     bool DumpCitoyen() const;
 
     const qkVector<simCitoyen*>& GetCitizenList() const { return m_Citizens; }
+    // The developer keys' citizen cursor: an index into the citizen list, stepped with wrap-around (0 with no
+    // citizen); the citizen under it, or null.
+    void MoveCursor(int32_t step);
+    int32_t GetCursor() const { return m_Cursor; }
+    simCitoyen* GetCursorCitizen() const
+    {
+        return m_Cursor >= 0 && size_t(m_Cursor) < m_Citizens.size() ? m_Citizens[size_t(m_Cursor)] : nullptr;
+    }
     const qkVector<simCitoyen*>& GetLeaving() const { return m_Leaving; }
     const qkVector<simCitoyen*>& GetHomeless(int32_t culture) const { return m_Homeless[culture]; }
     const qkVector<srdMeshSegment*>& GetChangedSegments() const { return m_ChangedSegments; }
@@ -182,4 +190,5 @@ private:
     uint32_t m_HousePhase = 0;
     // Set by a load until the citizens' references are live objects again.
     bool m_NeedsRelink = false;
+    int32_t m_Cursor = 0;
 };

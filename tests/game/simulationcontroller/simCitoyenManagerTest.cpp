@@ -37,6 +37,25 @@ TEST_F(simCitoyenManagerTest, CountsFollowArrivalsCultureChangesAndLeavers)
     EXPECT_TRUE(m_Manager.GetLeaving().empty());
 }
 
+TEST_F(simCitoyenManagerTest, TheCitizenCursorStepsBothWaysAndWrapsAround)
+{
+    m_Manager.MoveCursor(1);
+    EXPECT_EQ(m_Manager.GetCursor(), 0) << "no citizen";
+    EXPECT_EQ(m_Manager.GetCursorCitizen(), nullptr);
+    simCitoyen* first = Citizen(0);
+    Citizen(1);
+    simCitoyen* last = Citizen(2);
+    EXPECT_EQ(m_Manager.GetCursorCitizen(), first);
+    m_Manager.MoveCursor(-1);
+    EXPECT_EQ(m_Manager.GetCursor(), 2) << "back from the first is the last";
+    EXPECT_EQ(m_Manager.GetCursorCitizen(), last);
+    m_Manager.MoveCursor(1);
+    EXPECT_EQ(m_Manager.GetCursor(), 0) << "on from the last is the first";
+    m_Manager.MoveCursor(1);
+    m_Manager.MoveCursor(1);
+    EXPECT_EQ(m_Manager.GetCursor(), 2);
+}
+
 TEST_F(simCitoyenManagerTest, ALeavingCitizenLeavesItsHomeJobAndPlacesBeforeItGoes)
 {
     simFakeBuilding& house = m_Town.AddHouse(0);
