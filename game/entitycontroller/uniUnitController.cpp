@@ -16,6 +16,7 @@
 #include "uniModulePrototype.h"
 #include "uniSelectionModule.h"
 #include "uniShowInfo.h"
+#include "uniSimulationLink.h"
 #include "uniUnitHooks.h"
 #include "wdGeneralHooks.h"
 #include "wdProgramHooks.h"
@@ -184,6 +185,7 @@ uniModulePrototype* uniUnitController::GetModulePrototype() const
 
 void uniUnitController::FillHooks()
 {
+    uniSimulationLink::Fill();
     wdGetUnitHooks().m_ResetFloatingInfo = ResetFloatingInfo;
     entInterfaceHooks& entities = entGetInterfaceHooks();
     entities.m_IsSelected = [](const entBase* entity) {
@@ -254,6 +256,7 @@ void uniUnitController::FillHooks()
 
 void uniUnitController::EmptyHooks()
 {
+    uniSimulationLink::Empty();
     wdGetUnitHooks().m_ResetFloatingInfo = nullptr;
     entInterfaceHooks& entities = entGetInterfaceHooks();
     entities.m_IsSelected = nullptr;

@@ -1,0 +1,74 @@
+// Tests of the unit controller's entries that the city answers: the locked prototypes, the layer marks, the
+// citizen cursor, the speed value, a service building, and the entries kept or emptied as their owner says.
+#include "uniSimulationLink.h"
+
+#include "cSimParameters.h"
+#include "entBuilding.h"
+#include "proPrototype.h"
+#include "qkMem.h"
+#include "simCitoyen.h"
+#include "simCitoyenManager.h"
+#include "simCity.h"
+#include "simFunction.h"
+#include "simTransmitter.h"
+#include "uniUnitHooks.h"
+#include "vhKeptHooks.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(uniSimulationLink, TheUnitsEntriesAskTheCityAndLeaveWithTheirOwner)
+{
+    vhKeptHooks kept;
+    uniGetUnitHooks() = uniUnitHooks();
+    simCity city;
+    ASSERT_NE(cSimParameters::Get(), nullptr);
+    cSimParameters::Get()->SetFloat("SIM/SpeedValue", 3.0f);
+    uniUnitHooks& hooks = uniGetUnitHooks();
+    // A test's own entry is kept.
+    hooks.m_GetPlayerColour = [](int32_t) { return 0xFF123456u; };
+    uniSimulationLink::Fill();
+    EXPECT_EQ(hooks.m_GetPlayerColour(0), 0xFF123456u);
+
+    // The locked-prototype set, compared lower-cased.
+    city.LockPrototype(qkString("Town_Hall"), true);
+    EXPECT_TRUE(hooks.m_IsProtectedPrototype("TOWN_HALL"));
+    EXPECT_FALSE(hooks.m_IsProtectedPrototype("church"));
+    EXPECT_FALSE(hooks.m_IsProtectedPrototype(nullptr));
+    // The scheduler's pending flag of the service kind's layer.
+    ASSERT_NE(city.GetFunctions(), nullptr);
+    EXPECT_FALSE(city.GetFunctions()->IsLayerPending(3));
+    hooks.m_MarkLayerToRecompute(3);
+    EXPECT_TRUE(city.GetFunctions()->IsLayerPending(3));
+    EXPECT_FALSE(city.GetFunctions()->IsLayerPending(5));
+    // Home and End step the citizen cursor.
+    simCitoyenManager* citizens = city.GetCitizens();
+    ASSERT_NE(citizens, nullptr);
+    for (int32_t culture : {0, 1, 2})
+        citizens->AddCitizen(citizens->CreateCitizen(culture));
+    hooks.m_MoveCitizenCursor(-1);
+    EXPECT_EQ(citizens->GetCursor(), 2);
+    hooks.m_MoveCitizenCursor(1);
+    EXPECT_EQ(citizens->GetCursor(), 0);
+    EXPECT_FLOAT_EQ(hooks.m_GetSpeedValue(), 3.0f);
+    // A service building: its prototype's emitter serves a service kind.
+    proPrototype prototype;
+    prototype.m_Transmitter = qkNEW(qkMEM_CAT_DEFAULT, simTransmitter);
+    entBuilding building;
+    building.SetPrototype(&prototype, false);
+    EXPECT_FALSE(hooks.m_IsServiceBuilding(&building));
+    prototype.m_Transmitter->m_Impact[3] = 1.0f;
+    EXPECT_TRUE(hooks.m_IsServiceBuilding(&building));
+    EXPECT_FALSE(hooks.m_IsServiceBuilding(nullptr));
+
+    uniSimulationLink::Empty();
+    EXPECT_TRUE(hooks.m_GetPlayerColour.IsFilled()) << "not the link's";
+    EXPECT_FALSE(hooks.m_IsProtectedPrototype.IsFilled());
+    EXPECT_FALSE(hooks.m_MarkLayerToRecompute.IsFilled());
+    EXPECT_FALSE(hooks.m_MoveCitizenCursor.IsFilled());
+    EXPECT_FALSE(hooks.m_GetSpeedValue.IsFilled());
+    EXPECT_FALSE(hooks.m_IsServiceBuilding.IsFilled());
+}
+
+} // namespace
