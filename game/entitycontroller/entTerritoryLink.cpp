@@ -38,6 +38,25 @@ bool PickGround(int32_t x, int32_t y, float& worldX, float& worldY)
     return true;
 }
 
+// The terrain's height under a point (0 without a terrain) and its height field's extent.
+float GetTerrainHeight(float x, float y)
+{
+    const tcTerrainController* terrain = tcTerrainController::Get();
+    return terrain != nullptr ? terrain->GetHeight(x, y) : 0.0f;
+}
+
+bool GetMapExtent(uint32_t& cellsX, uint32_t& cellsY, float& cellSize)
+{
+    const tcTerrainController* terrain = tcTerrainController::Get();
+    if (terrain == nullptr)
+        return false;
+    const tcMapDimensions& dimensions = terrain->GetDimensions();
+    cellsX = dimensions.m_CellsX;
+    cellsY = dimensions.m_CellsY;
+    cellSize = dimensions.m_CellSize;
+    return true;
+}
+
 // "Create borders": placement mode 4 with its argument 1.
 void StartBorderPlacement()
 {
@@ -114,6 +133,8 @@ void entTerritoryLink::Empty()
 void entTerritoryLink::Link(bool fill)
 {
     simTerritoryHooks& hooks = simGetTerritoryHooks();
+    Set(hooks.m_GetTerrainHeight, GetTerrainHeight, fill);
+    Set(hooks.m_GetMapExtent, GetMapExtent, fill);
     Set(hooks.m_PickGround, PickGround, fill);
     Set(hooks.m_StartBorderPlacement, StartBorderPlacement, fill);
     Set(hooks.m_GetUnitFootprint, GetUnitFootprint, fill);

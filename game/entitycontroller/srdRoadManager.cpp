@@ -13,6 +13,7 @@
 #include "simCitizenHooks.h"
 #include "simCitoyenManager.h"
 #include "simCityHooks.h"
+#include "simCulture.h"
 #include "simScoringModule.h"
 #include "srdMeshSegment.h"
 #include "srdRoadDraw.h"
@@ -20,6 +21,7 @@
 #include "srdRoadGround.h"
 #include "srdRoadHooks.h"
 #include "srdRoadMeshPoint.h"
+#include "tcTerrainController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,6 +57,19 @@ void TellCitizens(srdMeshSegment* segment, bool removed)
         citizens->OnRoadSegmentRemoved(segment);
     else
         citizens->OnRoadSegmentChanged(segment);
+}
+
+// The terrain's ground point under a screen point, for the colour view's probe and the road picks.
+bool PickTerrainPoint(int32_t x, int32_t y, P3f& out)
+{
+    const tcTerrainController* terrain = tcTerrainController::Get();
+    return terrain != nullptr && terrain->PickScreenPoint(x, y, out);
+}
+
+// The entity's culture (a house's, a workplace's dominant one, an activity's), which chooses its address marker.
+int32_t EntityCulture(const entBase* entity)
+{
+    return simGetEntityCulture(const_cast<entBase*>(entity));
 }
 
 // The squared 2-D distance from the position to the chord a–b, t clamped to [0, 1]; a chord without length
@@ -204,6 +219,11 @@ bool srdRoadManager::Ignite(const char* name)
     hooks.m_RecomputeValues = RecomputeValuesOfInstance;
     hooks.m_GetRoadSpeed = srdRoadSpeed;
     hooks.m_SetBridgeObjectives = SetBridgeObjectives;
+    // A test's own ground pick and cultures are kept.
+    if (!hooks.m_PickScreenPoint.IsFilled())
+        hooks.m_PickScreenPoint = PickTerrainPoint;
+    if (!hooks.m_GetEntityCulture.IsFilled())
+        hooks.m_GetEntityCulture = EntityCulture;
     simGetCityHooks().m_RefreshCultureActivity = RefreshCultureActivity;
     simGetCityHooks().m_StepRoads = StepRoads;
     RegisterDebugMenu();
@@ -232,6 +252,10 @@ bool srdRoadManager::Shutdown()
     hooks.m_RecomputeValues = nullptr;
     hooks.m_GetRoadSpeed = nullptr;
     hooks.m_SetBridgeObjectives = nullptr;
+    if (hooks.m_PickScreenPoint.Get() == &PickTerrainPoint)
+        hooks.m_PickScreenPoint = nullptr;
+    if (hooks.m_GetEntityCulture.Get() == &EntityCulture)
+        hooks.m_GetEntityCulture = nullptr;
     simGetCityHooks().m_RefreshCultureActivity = nullptr;
     simGetCityHooks().m_StepRoads = nullptr;
     simCitizenHooks& citizens = simGetCitizenHooks();

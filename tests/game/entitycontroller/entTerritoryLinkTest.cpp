@@ -9,6 +9,7 @@
 #include "simTerritoryModule.h"
 #include "srdMeshSegment.h"
 #include "srdRoadManager.h"
+#include "tcTerrainController.h"
 #include "vhKeptHooks.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,29 @@ protected:
     vhKeptHooks m_Hooks;
     srdRoadManager m_Roads;
 };
+
+TEST_F(entTerritoryLinkTest, TheDistrictsReadTheTerrainsExtentAndHeights)
+{
+    simTerritoryHooks& hooks = simGetTerritoryHooks();
+    uint32_t x = 0, y = 0;
+    float size = 0.0f;
+    EXPECT_FALSE(hooks.m_GetMapExtent(x, y, size)) << "no terrain: the districts' own fallback";
+    EXPECT_EQ(hooks.m_GetTerrainHeight(100.0f, 100.0f), 0.0f);
+    tcTerrainController terrain;
+    terrain.Ignite("");
+    tcMapDimensions dimensions = terrain.GetDimensions();
+    dimensions.m_CellsX = 64;
+    dimensions.m_CellsY = 32;
+    dimensions.m_CellSize = 100.0f;
+    terrain.SetMapDimensions(dimensions);
+    ASSERT_NE(terrain.GetHeightField(), nullptr);
+    ASSERT_TRUE(hooks.m_GetMapExtent(x, y, size));
+    EXPECT_EQ(x, 64u);
+    EXPECT_EQ(y, 32u);
+    EXPECT_FLOAT_EQ(size, 100.0f);
+    EXPECT_FLOAT_EQ(hooks.m_GetTerrainHeight(1000.0f, 1000.0f), terrain.GetHeight(1000.0f, 1000.0f));
+    terrain.Shutdown();
+}
 
 TEST_F(entTerritoryLinkTest, AUnitsFootprintIsItsFourGroundCornersAndTheirRectangle)
 {

@@ -210,3 +210,32 @@ TEST_F(srdRoadManagerFrameTest, FramesOfDifferentLengthsOverTheSameStepsGiveTheS
 }
 
 } // namespace
+
+namespace {
+
+// The road manager reaches the terrain's pick and the entities' cultures itself, keeping a test's own entries.
+TEST(srdRoadManagerLinks, TheGroundPickAndTheCulturesAreFilledAtIgniteAndEmptiedAtShutdown)
+{
+    vhKeptHooks kept;
+    srdRoadHooks& hooks = srdGetRoadHooks();
+    hooks.m_PickScreenPoint = nullptr;
+    hooks.m_GetEntityCulture = [](const entBase*) { return 4; };
+    {
+        srdRoadManager roads;
+        ASSERT_TRUE(roads.Ignite(""));
+        ASSERT_TRUE(hooks.m_PickScreenPoint.IsFilled());
+        P3f point(1.0f, 2.0f, 3.0f);
+        EXPECT_FALSE(hooks.m_PickScreenPoint(10, 10, point)) << "no terrain";
+        EXPECT_EQ(hooks.m_GetEntityCulture(nullptr), 4) << "the test's own";
+        hooks.m_GetEntityCulture = nullptr;
+        roads.Shutdown();
+        EXPECT_FALSE(hooks.m_PickScreenPoint.IsFilled());
+        ASSERT_TRUE(roads.Ignite(""));
+        ASSERT_TRUE(hooks.m_GetEntityCulture.IsFilled());
+        EXPECT_EQ(hooks.m_GetEntityCulture(nullptr), -1);
+        roads.Shutdown();
+        EXPECT_FALSE(hooks.m_GetEntityCulture.IsFilled());
+    }
+}
+
+} // namespace

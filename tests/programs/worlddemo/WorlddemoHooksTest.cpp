@@ -77,14 +77,12 @@ const struct
     {"srdRoadHooks.ForgetMapSegment", "simulation maps"},
     {"srdRoadHooks.OfferSegment", "entities"},
     {"srdRoadHooks.SeedCarpets", "carpets"},
-    {"srdRoadHooks.PickScreenPoint", "terrain"},
     {"srdRoadHooks.GetDecalDepthBias", "camera controllers"},
     {"srdRoadHooks.GetTextureQuality", "graphics options"},
     {"srdRoadHooks.RequestPatchRefresh", "terrain shader module"},
     {"srdRoadHooks.RefreshPendingPatches", "terrain shader module"},
     {"srdRoadHooks.RebuildTrafficData", "traffic"},
     {"srdRoadHooks.CitizenRoadStep", "citizens"},
-    {"srdRoadHooks.GetEntityCulture", "entities"},
     // The city's table is made once the roads fill its culture-activity refresh; these entries of it were
     // there before, unseen.
     {"simCityHooks.ListWorkplaces", "entities"},
@@ -110,8 +108,6 @@ const struct
     {"simTerritoryHooks.RefreshTerritoryWindow", "world editor"},
     {"simBuildingColorHooks.GetIconId", "overlay widget"},
     {"simBuildingColorHooks.ShowOverlayState", "game mode"},
-    {"simTerritoryHooks.GetMapExtent", "terrain"},
-    {"simTerritoryHooks.GetTerrainHeight", "terrain"},
     {"simTerritoryHooks.IsDistrictViewShown", "game mode"},
     {"simTerritoryHooks.IsSaveFlagRaised", "game mode"},
     {"simTerritoryHooks.RedrawTerritoryMap", "terrain"},
