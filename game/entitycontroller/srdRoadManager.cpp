@@ -22,6 +22,7 @@
 #include "srdRoadHooks.h"
 #include "srdRoadMeshPoint.h"
 #include "tcTerrainController.h"
+#include "tcTerrainShaderModule.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +65,26 @@ bool PickTerrainPoint(int32_t x, int32_t y, P3f& out)
 {
     const tcTerrainController* terrain = tcTerrainController::Get();
     return terrain != nullptr && terrain->PickScreenPoint(x, y, out);
+}
+
+// The terrain shader module marks its patches under the changed crossroads for a refresh, and refreshes the
+// pending ones once the roads are rebuilt.
+tcTerrainShaderModule* TerrainShader()
+{
+    const tcTerrainController* terrain = tcTerrainController::Get();
+    return terrain != nullptr ? terrain->GetShaderModule() : nullptr;
+}
+
+void RequestPatchRefresh()
+{
+    if (tcTerrainShaderModule* shader = TerrainShader())
+        shader->RequestPatchRefresh();
+}
+
+void RefreshPendingPatches()
+{
+    if (tcTerrainShaderModule* shader = TerrainShader())
+        shader->RefreshPendingPatches();
 }
 
 // The entity's culture (a house's, a workplace's dominant one, an activity's), which chooses its address marker.
@@ -224,6 +245,11 @@ bool srdRoadManager::Ignite(const char* name)
         hooks.m_PickScreenPoint = PickTerrainPoint;
     if (!hooks.m_GetEntityCulture.IsFilled())
         hooks.m_GetEntityCulture = EntityCulture;
+    if (!hooks.m_RequestPatchRefresh.IsFilled())
+    {
+        hooks.m_RequestPatchRefresh = RequestPatchRefresh;
+        hooks.m_RefreshPendingPatches = RefreshPendingPatches;
+    }
     simGetCityHooks().m_RefreshCultureActivity = RefreshCultureActivity;
     simGetCityHooks().m_StepRoads = StepRoads;
     RegisterDebugMenu();
@@ -256,6 +282,11 @@ bool srdRoadManager::Shutdown()
         hooks.m_PickScreenPoint = nullptr;
     if (hooks.m_GetEntityCulture.Get() == &EntityCulture)
         hooks.m_GetEntityCulture = nullptr;
+    if (hooks.m_RequestPatchRefresh.Get() == &RequestPatchRefresh)
+    {
+        hooks.m_RequestPatchRefresh = nullptr;
+        hooks.m_RefreshPendingPatches = nullptr;
+    }
     simGetCityHooks().m_RefreshCultureActivity = nullptr;
     simGetCityHooks().m_StepRoads = nullptr;
     simCitizenHooks& citizens = simGetCitizenHooks();

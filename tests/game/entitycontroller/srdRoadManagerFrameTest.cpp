@@ -11,6 +11,8 @@
 #include "srdRoadHooks.h"
 #include "srdRoadMeshPoint.h"
 #include "srdTestGround.h"
+#include "tcTerrainController.h"
+#include "tcTerrainShaderModule.h"
 #include "vhKeptHooks.h"
 
 #include <gtest/gtest.h>
@@ -236,6 +238,29 @@ TEST(srdRoadManagerLinks, TheGroundPickAndTheCulturesAreFilledAtIgniteAndEmptied
         roads.Shutdown();
         EXPECT_FALSE(hooks.m_GetEntityCulture.IsFilled());
     }
+}
+
+// A rebuild of the roads asks the terrain shader module to refresh its patches under the crossroads.
+TEST(srdRoadManagerLinks, TheTerrainPatchesUnderTheRoadsAreAskedForAndRefreshed)
+{
+    vhKeptHooks kept;
+    srdRoadHooks& hooks = srdGetRoadHooks();
+    hooks.m_RequestPatchRefresh = nullptr;
+    hooks.m_RefreshPendingPatches = nullptr;
+    tcTerrainController terrain;
+    terrain.Ignite("");
+    tcTerrainShaderModule* shader = terrain.GetShaderModule();
+    ASSERT_NE(shader, nullptr);
+    srdRoadManager roads;
+    ASSERT_TRUE(roads.Ignite(""));
+    hooks.m_RequestPatchRefresh();
+    EXPECT_TRUE(shader->IsRefreshPending());
+    hooks.m_RefreshPendingPatches();
+    EXPECT_FALSE(shader->IsRefreshPending());
+    roads.Shutdown();
+    EXPECT_FALSE(hooks.m_RequestPatchRefresh.IsFilled());
+    EXPECT_FALSE(hooks.m_RefreshPendingPatches.IsFilled());
+    terrain.Shutdown();
 }
 
 } // namespace

@@ -79,8 +79,6 @@ const struct
     {"srdRoadHooks.SeedCarpets", "carpets"},
     {"srdRoadHooks.GetDecalDepthBias", "camera controllers"},
     {"srdRoadHooks.GetTextureQuality", "graphics options"},
-    {"srdRoadHooks.RequestPatchRefresh", "terrain shader module"},
-    {"srdRoadHooks.RefreshPendingPatches", "terrain shader module"},
     {"srdRoadHooks.RebuildTrafficData", "traffic"},
     {"srdRoadHooks.CitizenRoadStep", "citizens"},
     // The city's table is made once the roads fill its culture-activity refresh; these entries of it were
