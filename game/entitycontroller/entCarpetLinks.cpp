@@ -149,9 +149,10 @@ bool GetRoadHeightAt(const void* segment, const P2f& point, float& height)
     return true;
 }
 
+// The outline into the carpets' buffer of ten points (the count going in is the room the buffer has).
 int32_t GetRoadSegmentOutline(const void* segment, P2f* outline)
 {
-    int32_t count = 0;
+    int32_t count = 10;
     Segment(segment)->GetOutlinePolygon(outline, count);
     return count;
 }

@@ -16,6 +16,7 @@
 #include "scaCarpetHooks.h"
 #include "scaCarpetManager.h"
 #include "scaCarpetSurface.h"
+#include "srdTestNetwork.h"
 #include "tcTerrainController.h"
 #include "vhKeptHooks.h"
 #include "wdControllerBase.h"
@@ -154,3 +155,22 @@ TEST_F(entCarpetLinks, PlacementMeetsTheCarpetsInItsRectangleWithTheirOutlines)
     EXPECT_TRUE(met.empty());
     entGetInterfaceHooks().m_ReleaseGroundCarpet(handle);
 }
+
+namespace {
+
+// A seed of an automatic carpet on a road is blocked: the road's outline reaches the carpets whole.
+TEST_F(entCarpetLinks, ARoadsOutlineReachesTheCarpetsAndBlocksTheSeedsOnIt)
+{
+    srdTestNetwork net;
+    srdMeshSegment* road = net.Segment(net.Point(1000.0f, 3000.0f), net.Point(5000.0f, 3000.0f));
+    P2f outline[10];
+    const int32_t count = scaGetCarpetHooks().m_GetRoadSegmentOutline(road, outline);
+    ASSERT_GE(count, 4);
+    ASSERT_LE(count, 10);
+    const qkVector<const void*> roads{road};
+    const qkVector<scaCarpet*> none;
+    EXPECT_TRUE(scaCarpetManager::IsPointBlocked(P2f(3000.0f, 3000.0f), roads, none));
+    EXPECT_FALSE(scaCarpetManager::IsPointBlocked(P2f(3000.0f, 4500.0f), roads, none));
+}
+
+} // namespace
