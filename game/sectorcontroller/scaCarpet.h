@@ -117,6 +117,11 @@ public:
     // After: the edge preceding edge i, end first; else the edge following it, start first.
     void GetOtherNeighbourEdge(int32_t i, P2f& a, P2f& b, bool after) const;
 
+    // The serial identifier the manager gives the carpet (0 none), which a placement command names it by: the
+    // same on every machine, since the carpets are made in the same order and numbered afresh after a load.
+    uint32_t GetSerial() const { return m_Serial; }
+    void SetSerial(uint32_t serial) { m_Serial = serial; }
+
     // The drawer's registration: an index is appended only once.
     void AddDrawCell(uint32_t cell);
     void ClearDrawCells() { m_DrawCells.clear(); }
@@ -147,4 +152,5 @@ protected:
 
     qkVector<uint32_t> m_DrawCells;
     float m_Bounds[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    uint32_t m_Serial = 0;
 };

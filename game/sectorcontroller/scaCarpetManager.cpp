@@ -141,6 +141,27 @@ void scaCarpetManager::DeleteAllCarpets()
     m_EntityCarpets.clear();
     m_SurfaceCarpets.clear();
     m_Selected = m_Clicked = nullptr;
+    m_NextSerial = 1;
+}
+
+void scaCarpetManager::NumberAll()
+{
+    m_NextSerial = 1;
+    qkVector<scaCarpet*> all;
+    CollectAll(all);
+    for (scaCarpet* carpet : all)
+        Number(carpet);
+}
+
+scaCarpet* scaCarpetManager::FindCarpetBySerial(uint32_t serial) const
+{
+    if (serial == 0)
+        return nullptr;
+    for (const qkVector<scaCarpet*>* list : {&m_EntityCarpets, &m_SurfaceCarpets})
+        for (scaCarpet* carpet : *list)
+            if (carpet->GetSerial() == serial)
+                return carpet;
+    return nullptr;
 }
 
 void scaCarpetManager::ReportArea()
@@ -169,6 +190,7 @@ scaCarpetEntity* scaCarpetManager::AddEntityCarpet(const scaCarpetRect& rect, en
 {
     scaCarpetEntity* carpet = qkNEW(7, scaCarpetEntity);
     carpet->Set(rect, entity);
+    Number(carpet);
     m_EntityCarpets.push_back(carpet);
     if (m_Draw != nullptr)
         m_Draw->AddCarpet(*carpet);
@@ -194,6 +216,7 @@ scaCarpetSurface* scaCarpetManager::AddSurfaceCarpet(const scaCarpetDesc& desc)
 {
     scaCarpetSurface* carpet = qkNEW(7, scaCarpetSurface);
     carpet->Set(desc);
+    Number(carpet);
     m_SurfaceCarpets.push_back(carpet);
     if (m_Draw != nullptr)
         m_Draw->AddCarpet(*carpet);

@@ -65,6 +65,8 @@ public:
     void RemoveEntityCarpet(scaCarpetEntity* carpet);
     scaCarpetSurface* AddSurfaceCarpet(const scaCarpetDesc& desc);
     void RemoveSurfaceCarpet(scaCarpetSurface* carpet);
+    // The carpet of a serial identifier, or null (0 is none).
+    scaCarpet* FindCarpetBySerial(uint32_t serial) const;
     // Every carpet (entity carpets first) whose bounds meet the rectangle, touching included. The list is the
     // manager's and stays valid until the next call.
     const qkVector<scaCarpet*>& GetCarpetsInRect(float minX, float minY, float maxX, float maxY);
@@ -130,6 +132,9 @@ public:
 
 private:
     void DeleteAllCarpets();
+    // The next serial identifier to a new carpet; after a load every carpet is numbered again in order.
+    void Number(scaCarpet* carpet) { carpet->SetSerial(m_NextSerial++); }
+    void NumberAll();
     void ReportArea();
     void RecomputeTotals();
     scaCarpetSurface* FirstSurfaceAt(const P2f& point) const;
@@ -152,6 +157,7 @@ private:
     qkVector<scaCarpet*> m_SurfaceCarpets;
     scaCarpetDressing m_Dressing[DRESSING_COUNT];
     scaCarpetSurface* m_Selected = nullptr;
+    uint32_t m_NextSerial = 1;
     scaCarpetSurface* m_Clicked = nullptr;
     bool m_DrawerRefresh = false;
     bool m_FillToggle = false;

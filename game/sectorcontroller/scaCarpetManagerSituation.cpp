@@ -92,6 +92,10 @@ bool scaCarpetManager::Serialize(qkStreamIO& stream)
         whole = SerializeCarpets<scaCarpetEntity>(stream, m_EntityCarpets, "entity");
     if (whole && m_Draw != nullptr)
         whole = m_Draw->Serialize(stream);
+    // The carpets written or read are numbered in the manager's order, so that the machine that saved and every
+    // machine that loads the block name each carpet alike.
+    if (mode != qkSTREAM_MODE_3)
+        NumberAll();
     if (!reading)
         return whole;
     if (version < 3 || !std::isfinite(m_EntityArea) || !std::isfinite(m_SurfaceArea) || m_EntityArea < 0.0f ||

@@ -373,6 +373,34 @@ TEST_F(scaCarpetManagerTest, FiveHundredCarpetsSaveLoadAndSaveToTheSameBytes)
     EXPECT_EQ(Save(), first);
 }
 
+// A placement command names a carpet by its serial identifier: each new carpet takes the next one, a saved and
+// a loaded manager number theirs alike in the manager's order (entity carpets first), and 0 names none.
+TEST_F(scaCarpetManagerTest, CarpetsAreNamedBySerialsThatASaveAndALoadGiveAlike)
+{
+    scaCarpetEntity* a = m_Manager.AddEntityCarpet(Rect(0.0f, 0.0f, 2000.0f, 1500.0f, 2), nullptr);
+    scaCarpetSurface* b = m_Manager.AddSurfaceCarpet(Square(5000.0f, 5000.0f, 2000.0f));
+    scaCarpetEntity* c = m_Manager.AddEntityCarpet(Rect(9000.0f, 0.0f, 2000.0f, 1500.0f, 2), nullptr);
+    EXPECT_EQ(a->GetSerial(), 1u);
+    EXPECT_EQ(b->GetSerial(), 2u);
+    EXPECT_EQ(c->GetSerial(), 3u);
+    EXPECT_EQ(m_Manager.FindCarpetBySerial(2), b);
+    EXPECT_EQ(m_Manager.FindCarpetBySerial(0), nullptr);
+    EXPECT_EQ(m_Manager.FindCarpetBySerial(4), nullptr);
+    m_Manager.RemoveEntityCarpet(a);
+    EXPECT_EQ(m_Manager.FindCarpetBySerial(1), nullptr);
+    // The saving manager numbers its carpets again as the loading one will: entity carpets, then surfaces.
+    const std::vector<uint8_t> saved = Save();
+    EXPECT_EQ(c->GetSerial(), 1u);
+    EXPECT_EQ(b->GetSerial(), 2u);
+    ASSERT_TRUE(Load(saved));
+    ASSERT_EQ(m_Manager.GetEntityCarpets().size(), 1u);
+    EXPECT_EQ(m_Manager.GetEntityCarpets()[0]->GetSerial(), 1u);
+    EXPECT_EQ(m_Manager.GetSurfaceCarpets()[0]->GetSerial(), 2u);
+    EXPECT_EQ(m_Manager.AddSurfaceCarpet(Square(20000.0f, 5000.0f, 1000.0f))->GetSerial(), 3u);
+    m_Manager.Reset();
+    EXPECT_EQ(m_Manager.AddSurfaceCarpet(Square(20000.0f, 5000.0f, 1000.0f))->GetSerial(), 1u);
+}
+
 TEST_F(scaCarpetManagerTest, AVersionZeroBlockRestoresEntityCarpetsAndRecomputesTheTotals)
 {
     m_Manager.AddEntityCarpet(Rect(0, 0, 1000, 1000), nullptr);
