@@ -6,6 +6,7 @@
 #include "entInterfaceHooks.h"
 #include "entManager.h"
 #include "entPosingCarpet.h"
+#include "entPosingHooks.h"
 #include "qmGeometry2D.h"
 #include "scaCarpetEntity.h"
 #include "scaCarpetHooks.h"
@@ -94,7 +95,20 @@ void GetCarpetsInRect(float minX, float minY, float maxX, float maxY, qkVector<e
         for (uint32_t i = 0; i < carpet->GetPointCount(); ++i)
             met.m_Outline.push_back(carpet->GetPoint(i));
         met.m_Height = carpet->GetHeight();
+        met.m_Id = carpet->GetSerial();
     }
+}
+
+// The placement command names a carpet by its serial identifier.
+uint32_t GetCarpetId(void* carpet)
+{
+    return carpet != nullptr ? static_cast<scaCarpet*>(carpet)->GetSerial() : 0u;
+}
+
+void* FindCarpet(uint32_t id)
+{
+    const scaCarpetManager* manager = scaCarpetManager::Get();
+    return manager != nullptr ? static_cast<void*>(manager->FindCarpetBySerial(id)) : nullptr;
 }
 
 void StartPosing(int32_t mode)
@@ -165,6 +179,9 @@ void entFillCarpetLinks()
     entities.m_CreateGroundCarpet = &CreateGroundCarpet;
     entities.m_ReleaseGroundCarpet = &ReleaseGroundCarpet;
     entities.m_GetCarpetsInRect = &GetCarpetsInRect;
+    entPosingHooks& posing = entGetPosingHooks();
+    posing.m_GetCarpetId = &GetCarpetId;
+    posing.m_FindCarpet = &FindCarpet;
     scaCarpetHooks& carpets = scaGetCarpetHooks();
     carpets.m_IsEntity = &IsEntity;
     carpets.m_IsEntityKind = &IsEntityKind;
@@ -187,6 +204,8 @@ void entClearCarpetLinks()
     entities.m_CreateGroundCarpet = nullptr;
     entities.m_ReleaseGroundCarpet = nullptr;
     entities.m_GetCarpetsInRect = nullptr;
+    entGetPosingHooks().m_GetCarpetId = nullptr;
+    entGetPosingHooks().m_FindCarpet = nullptr;
     scaCarpetHooks& carpets = scaGetCarpetHooks();
     carpets.m_IsEntity = nullptr;
     carpets.m_IsEntityKind = nullptr;

@@ -10,6 +10,7 @@
 #include "entInterfaceHooks.h"
 #include "entManager.h"
 #include "entPosingCarpet.h"
+#include "entPosingHooks.h"
 #include "proPrototype.h"
 #include "scaCarpetDesc.h"
 #include "scaCarpetEntity.h"
@@ -146,6 +147,14 @@ TEST_F(entCarpetLinks, PlacementMeetsTheCarpetsInItsRectangleWithTheirOutlines)
     ASSERT_EQ(met[1].m_Outline.size(), 3u);
     EXPECT_EQ(met[1].m_Outline[2], P2f(5000, 4500));
     EXPECT_FLOAT_EQ(met[1].m_Height, 300.0f);
+    // Each carries its serial identifier, which the placement command's carpet entries name and find.
+    entPosingHooks& posing = entGetPosingHooks();
+    EXPECT_EQ(met[0].m_Id, posing.m_GetCarpetId(handle));
+    EXPECT_NE(met[1].m_Id, 0u);
+    EXPECT_NE(met[1].m_Id, met[0].m_Id);
+    EXPECT_EQ(posing.m_FindCarpet(met[0].m_Id), handle);
+    EXPECT_EQ(posing.m_FindCarpet(0), nullptr);
+    EXPECT_EQ(posing.m_GetCarpetId(nullptr), 0u);
 
     // A rectangle meeting only the field, and one meeting nothing; what is met is appended.
     entGetInterfaceHooks().m_GetCarpetsInRect(4500.0f, 4500.0f, 4600.0f, 4600.0f, met);

@@ -169,8 +169,6 @@ const struct
     {"entPosingHooks.ClearMapMarks", "simulation maps"},
     {"entPosingHooks.ResetBuildingColouring", "render"},
     {"entPosingHooks.RefreshTerrainShader", "terrain"},
-    {"entPosingHooks.GetCarpetId", "carpets"},
-    {"entPosingHooks.FindCarpet", "carpets"},
     {"entPosingHooks.FindEnclosedArea", "carpets"},
     {"entSimulationHooks.ComputeReachLeft", "simulation"},
     {"entSimulationHooks.GetServiceKinds", "simulation"},
