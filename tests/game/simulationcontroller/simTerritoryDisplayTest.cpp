@@ -19,6 +19,7 @@
 #include "simTerritoryTestSupport.h"
 #include "vhTempFolder.h"
 #include "vhTestPath.h"
+#include "vhXvfbRerun.h"
 #include "wdProgramHooks.h"
 
 #include <gtest/gtest.h>
@@ -491,7 +492,9 @@ protected:
         m_HadWindow = window != nullptr;
         m_Window = window != nullptr ? window : "";
         setenv("VH_RENDER", "gl", 1);
-        if (window == nullptr)
+        // The windowed run (a child of the Xvfb case below) draws into a window on the display it was given.
+        const bool windowed = vhXvfbRerun::IsChild();
+        if (window == nullptr && !windowed)
             setenv("VH_WINDOW", "headless", 1);
         ASSERT_TRUE(m_Folder.Make("simTerritoryDrawGLTest"));
         for (const char* name : {"TerritoryQuad.fx", "BorderTerritory.fx"})
@@ -502,8 +505,11 @@ protected:
         std::filesystem::current_path(m_Folder.Path());
         m_Engine = qgEngineDx::Create();
         m_Engine->SetWindowRect(0, 0, int32_t(WIDTH), int32_t(HEIGHT));
-        if (!m_Engine->InitDirect3D() || !m_Engine->Begin3D(nullptr) ||
-            std::string(m_Engine->GetRenderSystemName()) != "gl")
+        const bool made = m_Engine->InitDirect3D() && m_Engine->Begin3D(nullptr) &&
+                          std::string(m_Engine->GetRenderSystemName()) == "gl";
+        if (!made && windowed)
+            FAIL() << "no OpenGL 3.3 core context in a window on " << std::getenv("DISPLAY");
+        if (!made)
             GTEST_SKIP() << "no OpenGL 3.3 core context can be made here";
     }
     void TearDown() override
@@ -594,6 +600,15 @@ TEST_F(simTerritoryDrawGLTest, ThePlayersDistrictStaysClearAndTheOtherShowsItsGr
         << std::hex << At(pixels, 7500.0f, 5000.0f) << " against " << grey;
     const uint32_t edge = At(pixels, 300.0f, 5000.0f);
     EXPECT_GT(edge & 0xFF, clear & 0xFF) << std::hex << edge << ": the white border inside the map's edge";
+}
+
+// The district view again in the engine's window on an X server, run in a child process that takes the display and
+// the windowed mode from its settings.
+TEST(simTerritoryDrawGLXvfbTest, TheDistrictViewPassesInAWindowOnXvfb)
+{
+    if (!vhXvfb::IsInstalled())
+        GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs the package xvfb)";
+    EXPECT_TRUE(vhXvfbRerun::Run("simTerritoryDrawGLTest.*", 1));
 }
 
 } // namespace
