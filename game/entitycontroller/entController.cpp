@@ -30,6 +30,7 @@
 #include "entRuleLink.h"
 #include "entSimulationHooks.h"
 #include "entSimulationQueries.h"
+#include "entTourismLink.h"
 #include "genCameraModule.h"
 #include "genModuleChrono.h"
 #include "lcDataHandlerL.h"
@@ -268,6 +269,7 @@ bool entController::Ignite(const char* name)
     entBrushLink::Fill();
     entFillSimulationQueries();
     entFireLink::Fill();
+    entTourismLink::Fill();
     hooks.m_ResolveSnapAnchor = ResolveSnapAnchor;
     // Placement reaches the ground and the texts through services already here.
     entPosingHooks& posing = entGetPosingHooks();
@@ -501,6 +503,7 @@ void entController::Shutdown()
     entBrushLink::Empty();
     entClearSimulationQueries();
     entFireLink::Empty();
+    entTourismLink::Empty();
     hooks.m_ResolveSnapAnchor = nullptr;
     entGetPosingHooks().m_PickScreenPoint = nullptr;
     entGetPosingHooks().m_ProjectToScreen = nullptr;
