@@ -21,11 +21,14 @@
 #include "simCity.h"
 #include "simCultureFormulaHooks.h"
 #include "simGangLordModule.h"
+#include "simMapManagerModule.h"
 #include "simMediaBuildingModule.h"
 #include "simMediaReport.h"
 #include "simMediaReportKind.h"
 #include "simMediaReportManager.h"
 #include "simMediaReportRequest.h"
+#include "simRawSimulationMap.h"
+#include "simTerritoryHooks.h"
 #include "simTourismHooks.h"
 #include "simTouristModule.h"
 #include "simTransmitterHotel.h"
@@ -77,8 +80,9 @@ protected:
         // A report manager that knows the keys the entities ask for.
         m_Reports = std::make_unique<simMediaReportManager>(nullptr);
         std::string text;
-        for (const char* key : {"MR_FIRE", "MR_GANGLORD", "MR_GANGLORD_ATTACK", "MR_MEDIABUILD_@A", "MR_TOWNHALL_GROW",
-                                "MR_TOWNHALL_GROW_BIG", "MR_BUILD_TOWNHALL"})
+        for (const char* key :
+             {"MR_FIRE", "MR_GANGLORD", "MR_GANGLORD_ATTACK", "MR_MEDIABUILD_@A", "MR_TOWNHALL_GROW",
+              "MR_TOWNHALL_GROW_BIG", "MR_BUILD_TOWNHALL", "MR_HARR_@Aon@D", "MR_HARR_NO_MEDIA_@Aon@D"})
             text += std::string("[") + key + "]\nVideoName=" + key + "\nPriority=10\n";
         qkINI ini;
         ini.Parse(text.c_str(), true);
@@ -356,4 +360,55 @@ TEST_F(entTourismLinkTest, TheEntitiesCallsReachTheMediaReportRequests)
     EXPECT_EQ(prototypes.back().m_Entities, 1);
     EXPECT_TRUE(prototypes.back().m_Available);
     EXPECT_EQ(prototypes[1].m_Entities, 0);
+}
+
+// An AllAm house with a resident whose conflict rises to harassment: the Fringe, its hostile culture strongest at
+// the house (layer 7 + 4), is named, no AllAm media building stands, so the report is the one without media; a
+// fall files nothing and the harassment counter stays.
+TEST_F(entTourismLinkTest, AHousesRisingConflictNamesItsStrongestHostileCulture)
+{
+    cSimParameters& p = *m_City->GetParameters();
+    p.SetFloat("Conflict/ConflictBorneMin", -100.0f);
+    p.SetFloat("Conflict/ConflictBorneMax", 100.0f);
+    p.SetFloat("Conflict/ConflictThresholdHarassment", 60.0f);
+    p.SetFloat("Conflict/ConflictThresholdFight", 40.0f);
+    p.SetFloat("Conflict/ConflictThresholdGunFight", 20.0f);
+    p.SetFloat("Conflict/ConflictThresholdFire", 10.0f);
+    simGetTerritoryHooks().m_GetMapExtent = [](uint32_t& x, uint32_t& y, float& size) {
+        x = 2;
+        y = 2;
+        size = 1.0f;
+        return true;
+    };
+    std::string text;
+    for (int32_t id = 7; id <= 12; ++id)
+        text += "[L" + std::to_string(id) + "]\nID=" + std::to_string(id) + "\nSizeCell=1\n";
+    qkINI ini;
+    ini.Parse(qkString(text.c_str()), true);
+    simMapManagerModule maps(nullptr);
+    maps.LoadMaps(ini, "test");
+    maps.GetLayer(7 + simCULTURE_PREPPY)->SetValueAtCell(0, 0, 0.2f);
+    maps.GetLayer(7 + simCULTURE_FRINGE)->SetValueAtCell(0, 0, -0.6f);
+    maps.GetLayer(7 + simCULTURE_LOWLIFE)->SetValueAtCell(0, 0, 0.9f); // a friend of the AllAm: not an enemy
+    entStanding* house = static_cast<entStanding*>(Make(entCLASS_STANDING, "house", 0, 0.5f, 0.5f));
+    simCitoyen* citizen = m_City->GetCitizens()->CreateCitizen(simCULTURE_ALLAM);
+    m_City->GetCitizens()->AddCitizen(citizen);
+    house->SetCulture(simCULTURE_ALLAM, false);
+    house->AddOccupant(citizen, true);
+    ASSERT_EQ(simGetTourismHooks().m_GetStrongestEnemyCulture(house), simCULTURE_FRINGE);
+    simMediaBuildingModule media(nullptr);
+    simMediaReportRequest& requests = *m_Reports->GetRequests();
+
+    house->SetConflictValue(80.0f, true);
+    EXPECT_EQ(simGetTourismHooks().m_GetConflictStage(house), 0);
+    house->SetConflictValue(50.0f, true);
+    EXPECT_EQ(simGetTourismHooks().m_GetConflictStage(house), 1);
+    // The report list's names are read upper-cased.
+    ASSERT_EQ(CountQueued("MR_HARR_NO_MEDIA_@AON@D"), 1u);
+    EXPECT_EQ(m_Reports->GetQueue().back().m_CultureA, simCULTURE_FRINGE);
+    EXPECT_EQ(m_Reports->GetQueue().back().m_CultureD, simCULTURE_ALLAM);
+    EXPECT_EQ(requests.m_HarassCount, 1u);
+    house->SetConflictValue(70.0f, true);
+    EXPECT_EQ(m_Reports->GetQueue().size(), 1u) << "a fall of the conflict files nothing";
+    EXPECT_EQ(requests.m_HarassCount, 1u);
 }
