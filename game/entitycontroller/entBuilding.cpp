@@ -291,7 +291,7 @@ void entBuilding::StartFire()
         m_FireStart = static_cast<int64_t>(entGetSimulationHooks().m_GetStepTime());
         ui.m_OnFireStarted(this);
         // A media report request about the burning building.
-        entGetSimulationHooks().m_RequestMediaReport(this);
+        entGetSimulationHooks().m_ReportFire(this);
     }
     m_FireHeat = 0;
     const float progress = GetFireProgress();

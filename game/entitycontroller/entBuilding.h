@@ -83,6 +83,10 @@ public:
     // A training building trains while it has workers of its target culture (the simulation writes it).
     bool IsTrainingActive() const { return m_TrainingActive; }
     void SetTrainingActive(bool active) { m_TrainingActive = active; }
+    // The roof-scene flag of the city hall: the media report requests set it on every tick, the street scenes
+    // read it. Not saved.
+    bool HasRoofScene() const { return m_RoofScene; }
+    void SetRoofScene(bool on) { m_RoofScene = on; }
     bool IsBurntLook() const { return m_BurntLook; }
     uint32_t GetFireHeat() const { return m_FireHeat; }
     void SetFireHeat(uint32_t heat) { m_FireHeat = heat; }
@@ -126,6 +130,7 @@ private:
     entHelicoInst* m_HelicoLink = nullptr;
     bool m_Burning = false;
     bool m_TrainingActive = false;
+    bool m_RoofScene = false;
     int64_t m_FireStart = 0;
     void* m_FireEmitters[2] = {nullptr, nullptr};
     bool m_BurntLook = false;

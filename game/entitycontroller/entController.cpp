@@ -31,6 +31,7 @@
 #include "entSimulationHooks.h"
 #include "entSimulationQueries.h"
 #include "entTerritoryLink.h"
+#include "entTourismLink.h"
 #include "genCameraModule.h"
 #include "genModuleChrono.h"
 #include "lcDataHandlerL.h"
@@ -269,6 +270,7 @@ bool entController::Ignite(const char* name)
     entBrushLink::Fill();
     entFillSimulationQueries();
     entFireLink::Fill();
+    entTourismLink::Fill();
     hooks.m_ResolveSnapAnchor = ResolveSnapAnchor;
     // Placement reaches the ground and the texts through services already here.
     entPosingHooks& posing = entGetPosingHooks();
@@ -503,6 +505,7 @@ void entController::Shutdown()
     entBrushLink::Empty();
     entClearSimulationQueries();
     entFireLink::Empty();
+    entTourismLink::Empty();
     hooks.m_ResolveSnapAnchor = nullptr;
     entGetPosingHooks().m_PickScreenPoint = nullptr;
     entTerritoryLink::Empty();

@@ -20,6 +20,7 @@
 #include "qkReportError.h"
 #include "qkStreamIO.h"
 #include "sgNode.h"
+#include "simGangLordModule.h"
 #include "simIncendieModule.h"
 #include "wdEntityHooks.h"
 #include "wdGameModeHooks.h"
@@ -287,9 +288,12 @@ void entManager::UnregisterOutside(entBase* entity)
     entity->Unregister();
     sim.m_GroupRemoveEntity(entity);
     sim.m_RecountTownServices();
-    // The fires forget its collapse, the helicopters their orders aimed at it.
+    // The fires forget its collapse, the gang lords their record of it or their attack on it, the helicopters
+    // their orders aimed at it.
     if (simIncendieModule* fires = simIncendieModule::Get())
         fires->RemoveCollapsing(entity);
+    if (simGangLordModule* gangLords = simGangLordModule::Get())
+        gangLords->OnEntityRemoved(entity);
     entHelicoModule* helicopters = entHelicoModule::Get();
     if (helicopters != nullptr)
         helicopters->ForgetTarget(entity);

@@ -96,10 +96,11 @@ struct entSimulationHooks
     // Whether the prototype's activity transmitter lists the culture.
     qkHook<bool(const proPrototype*, int32_t)> m_ActivityListsCulture{TABLE, "ActivityListsCulture", false};
     // The city's cheat that holds every satisfaction at its maximum; a conflict change booked to a culture;
-    // a media report request about an entity.
+    // the media report requests told that a house's conflict stage rose, and that a building caught fire.
     qkHook<bool()> m_IsTopStanding{TABLE, "IsTopStanding", false};
     qkHook<void(int32_t, float)> m_AddSocialPeaceMalus{TABLE, "AddSocialPeaceMalus"};
-    qkHook<void(entBase*)> m_RequestMediaReport{TABLE, "RequestMediaReport"};
+    qkHook<void(entBase*)> m_ReportConflict{TABLE, "ReportConflict"};
+    qkHook<void(entBase*)> m_ReportFire{TABLE, "ReportFire"};
     // A media report requested by its key at a position (the city hall's growth); nothing in unrestricted mode.
     qkHook<void(const char*, const P3f&)> m_RequestMediaReportAt{TABLE, "RequestMediaReportAt"};
     // The formula "GetPreferedCultureForNewBuilding_RandomBetweenMax" with the house as the current subject

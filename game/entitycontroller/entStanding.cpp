@@ -531,7 +531,7 @@ uint32_t entStanding::SetConflictValue(float value, bool report)
     m_ConflictValue = value;
     m_ConflictLevel = GetConflictLevel(value);
     if (report && m_ConflictLevel > previous)
-        sim.m_RequestMediaReport(this);
+        sim.m_ReportConflict(this);
     return m_ConflictLevel;
 }
 

@@ -171,14 +171,32 @@ float ComputeAttractiveness(int32_t culture)
     return Finish(culture, s, s_State.m_Floor);
 }
 
-float ComputeHotelCultureAttraction(int32_t culture)
+float ComputeTouristResidenceTerm(int32_t culture)
+{
+    const float safety = LinkInterface_ResidenceSafety(culture);
+    const float environment = LinkInterface_ResidenceEnvironment(culture);
+    const float leisure = LinkInterface_Leisure(culture);
+    // The three terms in the shared variables of the safety, land and entertainment needs.
+    s_State.m_ResidenceNeeds[1] = safety;
+    s_State.m_ResidenceNeeds[4] = environment;
+    s_State.m_ResidenceNeeds[5] = leisure;
+    return Clamp(std::min(std::min(safety, environment), leisure));
+}
+
+float ComputeTouristSatisfaction(int32_t culture)
 {
     InitCultures();
-    const float b = Clamp(std::min(
-        std::min(ComputeNeedSatisfaction(culture, simNEED_LAND), ComputeNeedSatisfaction(culture, simNEED_SAFETY)),
-        ComputeNeedSatisfaction(culture, simNEED_ENTERTAINMENT)));
-    const float total = Clamp(simGetCultureFormulaHooks().m_GetCellTableValue() + b);
-    return std::min(total, simGetCultureFormulaHooks().m_GetCapFactor() * b);
+    const float m = ComputeTouristResidenceTerm(culture);
+    s_State.m_Minimum = m;
+    const float s = Clamp(simGetCultureFormulaHooks().m_GetCellTableValue() + m);
+    const float cap = simGetCultureFormulaHooks().m_GetCapFactor() * m;
+    s_State.m_Result = s > cap ? cap : s;
+    return s_State.m_Result;
+}
+
+float ComputeHotelCultureAttraction(int32_t culture)
+{
+    return ComputeTouristSatisfaction(culture);
 }
 
 float InitCultures()

@@ -54,8 +54,13 @@ float ComputeWorkSatisfaction(int32_t culture);
 int32_t GetWorstNeed(int32_t culture);
 // min(clamp(relation + s), cap factor x s) with s the smaller of the residence and work satisfactions.
 float ComputeAttractiveness(int32_t culture);
-// The tourist (hotel) satisfaction: min(clamp(cell table value + b), cap factor x b) with b the clamped least
-// of the land, safety and entertainment satisfactions.
+// The least of the residence safety, environment (land) and leisure satisfactions, clamped; the three are left in
+// the shared variables of their needs.
+float ComputeTouristResidenceTerm(int32_t culture);
+// The tourist satisfaction, the percentage of a hotel's rooms of the culture that its tourists fill:
+// min(clamp(map table value + m), cap factor x m) with m the residence term, also left as the shared minimum.
+// ComputeHotelCultureAttraction, the tourist module's name for it, is the same function.
+float ComputeTouristSatisfaction(int32_t culture);
 float ComputeHotelCultureAttraction(int32_t culture);
 
 // The named entry points of the formula script, each returning a float.

@@ -10,6 +10,7 @@
 #include "qkStreamIO.h"
 #include "qoWidgetManager.h"
 #include "simCitizenHooks.h"
+#include "simCity.h"
 #include "simCultureInfo.h"
 #include "simCultureManager.h"
 #include "simMediaReportHooks.h"
@@ -38,8 +39,12 @@ qkUniString Localised(const qkString& key)
     return texts != nullptr ? texts->GetText(key.c_str()) : qkUniString();
 }
 
+// The city's step clock, which every machine of a network game reads alike (a report's queueing, showing and
+// end change the requests' timers); the game clock only where no city runs (the report list's own tools).
 int64_t Now()
 {
+    if (const simCity* city = simCity::Get())
+        return city->GetStepClock();
     const genModuleChrono* clock = genModuleChrono::Get();
     return clock != nullptr ? clock->GetGameTime() : 0;
 }

@@ -163,7 +163,7 @@ TEST_F(entBuildingTest, TheBurntLookSwitchesAboveAndBelowATenthOfTheFireAndNotAt
     entBuilding* building = MakeBuilding(0.0f, 0.0f);
     EXPECT_FLOAT_EQ(building->GetFireProgress(), 0.0f);
     static int s_Reports = 0;
-    entGetSimulationHooks().m_RequestMediaReport = [](entBase*) { ++s_Reports; };
+    entGetSimulationHooks().m_ReportFire = [](entBase*) { ++s_Reports; };
     entTestCity::s_StepTime = 5000;
     building->StartFire();
     EXPECT_TRUE(building->IsBurning());

@@ -12,7 +12,11 @@
 #include "entStanding.h"
 #include "entTestSupport.h"
 #include "qkStreamBin.h"
+#include "simCity.h"
 #include "simGangLordModule.h"
+#include "simScoringModule.h"
+#include "simScoringObjectiveCat.h"
+#include "simScoringVictory.h"
 #include "vhKeptHooks.h"
 #include "vhTestPath.h"
 
@@ -286,6 +290,30 @@ TEST_F(entHelicoModuleTest, ARemovedTargetOrHomeIsForgotten)
     home->Remove();
     m_Manager.ProcessDestructions();
     EXPECT_TRUE(m_Helicos.GetInstances().empty()) << "the building's helicopter goes with it";
+}
+
+// The police interventions of the last twelve months go to the scoring when a month ends: a victory of no police
+// intervention holds through the month of the first one and is lost once that month is over.
+TEST_F(entHelicoModuleTest, TheInterventionsOfTheLastTwelveMonthsReachTheScoringWhenTheirMonthEnds)
+{
+    House(1, 3000.0f, 0.0f);
+    Base(0, 0.0f, 0.0f);
+    simCity city;
+    for (const char* key :
+         {"Conflict/ConflictBorneMin", "Conflict/ConflictBorneMax", "Conflict/ConflictThresholdHarassment",
+          "Conflict/ConflictThresholdFight", "Conflict/ConflictThresholdGunFight", "Conflict/ConflictThresholdFire"})
+        city.GetParameters()->SetFloat(key, m_Parameters.GetFloat(key, 0.0f));
+    simScoringModule scoring(nullptr);
+    scoring.GetVictory(0)->GetObjective(0)->SetCategory(E_SCO_Category_Conflict_PoliceIntervention);
+    scoring.GetVictory(0)->GetObjective(0)->m_Value = 0.0f;
+    city.SetTimeYear(0.01f);
+    Step(3001);
+    EXPECT_EQ(m_Helicos.GetPoliceInterventions().GetRunningCount(), 1);
+    EXPECT_FLOAT_EQ(scoring.GetVictory(0)->GetProgress(), 100.0f) << "the month of the intervention is not over";
+    city.SetTimeYear(0.09f);
+    Step(3100);
+    EXPECT_EQ(m_Helicos.GetPoliceInterventions().GetTotal(), 1);
+    EXPECT_FLOAT_EQ(scoring.GetVictory(0)->GetProgress(), 0.0f);
 }
 
 TEST_F(entHelicoModuleTest, TheRecordIsReadBackAndRelinksItsHome)

@@ -59,6 +59,15 @@ void SystemMarker(proPrototype& p, const char* name, const char* mesh)
     p.m_DestructionDuration = 0.0f;
 }
 
+// A part of the city hall, which the city hall's module builds on it: a graphic only, of its mesh and size.
+void CityHallPart(proPrototype& p, const char* name, float width, float depth)
+{
+    SystemMarker(p, name, (std::string(name) + ".sg").c_str());
+    p.m_CastShadow = true;
+    p.m_GabaritWidth = width;
+    p.m_GabaritHeight = depth;
+}
+
 // The zone buildings that the simulation's debug menu places: houses of levels 0 to 2, and an industry and an
 // entertainment of each culture.
 void ZoneBuilding(proPrototype& p, const std::string& name)
@@ -479,6 +488,35 @@ const std::vector<SampleDesign>& SampleDesigns()
              p.m_ConstructionDuration = 10.0f;
              p.m_CantBeDemolished = true;
          }},
+        // The city hall's parts: the base, the central block and its floor, the four roofs, each wing's floor,
+        // ground floor and roof, and the obelisk.
+        {"Building/CityHall/townhall_01.xml",
+         [](proPrototype& p) { CityHallPart(p, "townhall_01", 3000.0f, 3000.0f); }},
+        {"Building/CityHall/mairie.xml", [](proPrototype& p) { CityHallPart(p, "mairie", 2400.0f, 1800.0f); }},
+        {"Building/CityHall/mairie_etage_central.xml",
+         [](proPrototype& p) { CityHallPart(p, "mairie_etage_central", 1200.0f, 1200.0f); }},
+        {"Building/CityHall/mairie_roof_base.xml",
+         [](proPrototype& p) { CityHallPart(p, "mairie_roof_base", 1200.0f, 1200.0f); }},
+        {"Building/CityHall/mairie_roof_frinallam.xml",
+         [](proPrototype& p) { CityHallPart(p, "mairie_roof_frinallam", 1200.0f, 1200.0f); }},
+        {"Building/CityHall/mairie_roof_bobsuit.xml",
+         [](proPrototype& p) { CityHallPart(p, "mairie_roof_bobsuit", 1200.0f, 1200.0f); }},
+        {"Building/CityHall/mairie_roof_preppy.xml",
+         [](proPrototype& p) { CityHallPart(p, "mairie_roof_preppy", 1200.0f, 1200.0f); }},
+        {"Building/CityHall/mairie_etage_level01.xml",
+         [](proPrototype& p) { CityHallPart(p, "mairie_etage_level01", 900.0f, 900.0f); }},
+        {"Building/CityHall/mairie_rdc_level01.xml",
+         [](proPrototype& p) { CityHallPart(p, "mairie_rdc_level01", 900.0f, 900.0f); }},
+        {"Building/CityHall/mairie_roof_level01.xml",
+         [](proPrototype& p) { CityHallPart(p, "mairie_roof_level01", 900.0f, 900.0f); }},
+        {"Building/CityHall/mairie_etage_level02.xml",
+         [](proPrototype& p) { CityHallPart(p, "mairie_etage_level02", 900.0f, 900.0f); }},
+        {"Building/CityHall/mairie_rdc_level02.xml",
+         [](proPrototype& p) { CityHallPart(p, "mairie_rdc_level02", 900.0f, 900.0f); }},
+        {"Building/CityHall/mairie_roof_level02.xml",
+         [](proPrototype& p) { CityHallPart(p, "mairie_roof_level02", 900.0f, 900.0f); }},
+        {"Building/CityHall/mairie_obelisque.xml",
+         [](proPrototype& p) { CityHallPart(p, "mairie_obelisque", 300.0f, 300.0f); }},
         {"Decoration/Carpet/carpet_paving.xml",
          [](proPrototype& p) {
              Decoration(p, "carpet_paving", "paving.sg");

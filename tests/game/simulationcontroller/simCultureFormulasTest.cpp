@@ -207,6 +207,47 @@ TEST_F(simCultureFormulasTest, TheTouristSatisfactionIsTheLeastOfLandSafetyAndEn
     EXPECT_NEAR(ComputeHotelCultureAttraction(2), 54.0f, 0.01f);
 }
 
+// The tourist satisfaction from its residence term m, the map table value q and the cap factor f:
+// min(clamp(q + m), f x m); the tourist module's hotel attraction is the same function.
+TEST_F(simCultureFormulasTest, TheTouristSatisfactionCapsTheMapValuePlusTheResidenceTerm)
+{
+    struct Case
+    {
+        const char* m_What;
+        float m_SafetyDemand;
+        float m_Table;
+        float m_Cap;
+        float m_Term;
+        float m_Expected;
+    };
+    const Case cases[] = {
+        {"every term at 100, table 20, cap 0.5", 0.0f, 20.0f, 0.5f, 100.0f, 50.0f},
+        {"a term at 0 makes the cap 0", 100.0f, 20.0f, 1.0f, 0.0f, 0.0f},
+        {"a term below 0 counts 0", 250.0f, 20.0f, 1.0f, 0.0f, 0.0f},
+        {"the table's value under the cap", 60.0f, 10.0f, 2.0f, 40.0f, 50.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_What);
+        s_Setting = Setting();
+        AllAt100();
+        for (float& demand : s_Setting.m_Demand)
+            demand = 0.0f;
+        s_Setting.m_Demand[simNEED_SAFETY] = c.m_SafetyDemand;
+        s_Setting.m_Layer[1] = 0.0f; // no safety supply: the safety term is 100 - its demand
+        s_Setting.m_Cap = c.m_Cap;
+        static float s_Table = 0.0f;
+        s_Table = c.m_Table;
+        simGetCultureFormulaHooks().m_GetCellTableValue = [] { return s_Table; };
+        Apply();
+        EXPECT_NEAR(ComputeTouristResidenceTerm(2), c.m_Term, 0.01f);
+        EXPECT_NEAR(ComputeTouristSatisfaction(2), c.m_Expected, 0.01f);
+        EXPECT_NEAR(simGetCultureFormulaState().m_Minimum, c.m_Term, 0.01f);
+        EXPECT_NEAR(simGetCultureFormulaState().m_ResidenceNeeds[1], std::max(0.0f, 100.0f - c.m_SafetyDemand), 0.01f);
+        EXPECT_EQ(ComputeHotelCultureAttraction(2), ComputeTouristSatisfaction(2));
+    }
+}
+
 TEST_F(simCultureFormulasTest, EqualCulturesGiveTheLowerIndexOrADrawForTheLaterOne)
 {
     Apply();

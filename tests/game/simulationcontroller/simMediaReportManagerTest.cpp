@@ -4,6 +4,7 @@
 
 #include "qkSerializeTag.h"
 #include "qkStreamBin.h"
+#include "simCity.h"
 #include "simCultureInfo.h"
 #include "simCultureManager.h"
 #include "simMediaReportHooks.h"
@@ -153,6 +154,28 @@ TEST_F(simMediaReportManagerTest, AShownReportEndsAfterItsDurationAndTheRecentLi
     EXPECT_EQ(m_Reports.GetRecent().size(), 10u);
     EXPECT_EQ(m_Reports.GetRecent().back().m_Kind->m_Name, qkString("K5"));
     EXPECT_TRUE(m_Reports.m_Changed);
+}
+
+// With a city running, the report on show ends by the step clock, which every machine of a network game reads
+// alike: the game clock running ahead changes nothing.
+TEST_F(simMediaReportManagerTest, WithACityTheReportOnShowEndsByTheStepClock)
+{
+    simCity city;
+    city.m_StepClock = 1000;
+    simGetMediaReportHooks().m_GetMediaLength = [] { return int64_t(100000); };
+    ASSERT_TRUE(Request("LONG"));
+    m_Reports.Process();
+    ASSERT_EQ(Shown(), "LONG");
+    EXPECT_EQ(m_Reports.GetCurrent()->m_ShownAt, 1000);
+    m_Clock.SetGameTime(m_Clock.GetGameTime() + 60000);
+    m_Reports.Process();
+    EXPECT_EQ(Shown(), "LONG") << "the game clock does not end it";
+    city.m_StepClock = 3500;
+    m_Reports.Process();
+    EXPECT_EQ(Shown(), "LONG") << "2.5 s of steps is not over yet";
+    city.m_StepClock = 3501;
+    m_Reports.Process();
+    EXPECT_EQ(Shown(), "");
 }
 
 TEST_F(simMediaReportManagerTest, AReportWhoseVideoPlaysStaysAndReplayKeepsItsShownTime)

@@ -5,6 +5,8 @@
 #include "qkSerializeTag.h"
 #include "qkStreamBin.h"
 #include "qpVariable.h"
+#include "simCity.h"
+#include "simIncendieModule.h"
 #include "simScoringObj_BuildingCategory.h"
 #include "simScoringObj_Satisfaction.h"
 #include "simTerritoryHooks.h"
@@ -145,6 +147,26 @@ TEST_F(simScoringTest, UpdatesReachOnlyTheVictoriesStillToBeWon)
     }
     EXPECT_EQ(m_Scoring.GetVictory(3), m_Scoring.GetVictory(0)) << "an index above 2 names bronze";
     EXPECT_EQ(m_Scoring.GetVictory(-1), m_Scoring.GetVictory(0));
+}
+
+// The fire module's count of the last twelve months goes to the scoring when a month ends, not before: a victory
+// of no fire at all holds until the month of the fire is over.
+TEST_F(simScoringTest, TheFiresOfTheLastTwelveMonthsReachTheScoringWhenTheirMonthEnds)
+{
+    Define(*m_Scoring.GetVictory(0), 0, E_SCO_Category_Conflict_Fire, 0.0f);
+    simCity city;
+    simIncendieModule fires(nullptr);
+    city.SetTimeYear(0.01f);
+    fires.Step(10000);
+    EXPECT_FLOAT_EQ(m_Scoring.GetVictory(0)->GetProgress(), 100.0f) << "the counter starts with no fire";
+    fires.GetFireCounter().Add(1);
+    city.SetTimeYear(0.05f);
+    fires.Step(20000);
+    EXPECT_FLOAT_EQ(m_Scoring.GetVictory(0)->GetProgress(), 100.0f) << "the month of the fire is not over";
+    city.SetTimeYear(0.09f);
+    fires.Step(30000);
+    EXPECT_FLOAT_EQ(m_Scoring.GetVictory(0)->GetProgress(), 0.0f) << "one fire in the last twelve months";
+    EXPECT_EQ(fires.GetFireCounter().GetTotal(), 1);
 }
 
 TEST_F(simScoringTest, TheConstructedSurfaceIsAShareOfTheMap)

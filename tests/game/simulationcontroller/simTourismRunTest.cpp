@@ -126,6 +126,7 @@ TEST_F(simTourismRunTest, TheSampleSettingsAndReportListRead)
     Requests();
     simMediaReportManager& reports = *m_Reports;
     ASSERT_TRUE(reports.LoadKinds((data / "system" / "MediaReports.ini").string().c_str()));
-    for (const char* key : {"MR_FIRE", "MR_BUILD_TOWNHALL", "MR_MIGRATE_@CR", "MR_UNLOCK"})
+    for (const char* key :
+         {"MR_FIRE", "MR_BUILD_TOWNHALL", "MR_MIGRATE_@CR", "MR_UNLOCK", "MR_TOWNHALL_GROW", "MR_TOWNHALL_GROW_BIG"})
         EXPECT_NE(reports.FindKind(key), nullptr) << key;
 }
