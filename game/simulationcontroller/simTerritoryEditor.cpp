@@ -124,6 +124,7 @@ bool simTerritoryModule::OnMousePaintCell(const void* data, void* user)
     cell->SetOwner(territory);
     territory->AddCell(cell);
     module->SetNeedUpdate();
+    module->RedrawTerrainMapForCell(cell);
     RefreshWindow(false);
     return true;
 }
@@ -137,6 +138,7 @@ bool simTerritoryModule::OnMouseUnpaintCell(const void* data, void* user)
         return false;
     cell->SetOwner(nullptr);
     module->SetNeedUpdate();
+    module->RedrawTerrainMapForCell(cell);
     RefreshWindow(false);
     return true;
 }

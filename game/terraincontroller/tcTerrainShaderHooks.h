@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class qgTextureDx;
+struct tcTerritoryMap;
 
 // The light of the current weather as the terrain effect reads it: the sun's direction, colour (0xAARRGGBB)
 // and intensity, the ambient colour, the fog's range and colour, the light-map value and the border colour.
@@ -46,6 +47,11 @@ struct tcTerrainShaderHooks
     // false: the global clock's time is taken.
     qkHook<uint32_t()> m_GetDetailLevel{TABLE, "GetDetailLevel", 0u};
     qkHook<bool(uint32_t& frameTime, uint32_t& realTime)> m_GetRealTime{TABLE, "GetRealTime", false};
+    // The simulation's territory cells for the territory shading; false: no territory (everything shaded).
+    qkHook<bool(tcTerritoryMap& map)> m_GetTerritory{TABLE, "GetTerritory", false};
+    // Whether the territory pass is suspended: the overlay's full-screen flag, the simulation's switch that
+    // suspends territories, or the camera commands' flag.
+    qkHook<bool()> m_IsTerritoryHidden{TABLE, "IsTerritoryHidden", false};
 };
 
 // The program's one table.

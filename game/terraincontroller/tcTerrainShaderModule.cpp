@@ -10,11 +10,13 @@
 #include "qkReportError.h"
 #include "shdFXInfluence.h"
 #include "shdFXTerrain.h"
+#include "shdFXTerritory.h"
 #include "tcBrushModule.h"
 #include "tcTerrainController.h"
 #include "tcTerrainDraw.h"
 #include "tcTerrainPatch.h"
 #include "tcTerrainShaderBase.h"
+#include "tcTerritoryMap.h"
 #include "wdProgramHooks.h"
 
 #include <algorithm>
@@ -31,6 +33,8 @@ tcTerrainShaderModule::~tcTerrainShaderModule()
     DeleteLayers();
     qkDELETE(m_TerrainEffect);
     qkDELETE(m_InfluenceEffect);
+    qkDELETE(m_TerritoryEffect);
+    qkDELETE(m_TerritoryMap);
     for (qgVBDeclaration& declaration : m_Declarations)
         declaration.ReleaseD3DDeclaration();
 }
@@ -64,8 +68,10 @@ bool tcTerrainShaderModule::Shutdown()
     DeletePatches();
     qkDELETE(m_TerrainEffect);
     qkDELETE(m_InfluenceEffect);
+    qkDELETE(m_TerritoryEffect);
     m_TerrainEffect = nullptr;
     m_InfluenceEffect = nullptr;
+    m_TerritoryEffect = nullptr;
     m_MapLayerTexture.reset();
     m_OverlayTexture.reset();
     return wdModuleBase::Shutdown();
@@ -79,6 +85,10 @@ void tcTerrainShaderModule::RegisterDebugItems()
     menu->AddSketchToggleGroup("Terrain");
     menu->AddSketchToggle("Terrain", "Show/Hide influence map", &m_InfluenceToggle, nullptr);
     menu->AddCategory("Reload Shaders");
+    menu->AddCommand("Reload Shaders", "_Territory reload shader", [] {
+        if (tcTerrainController* terrain = tcTerrainController::Get(); terrain && terrain->GetShaderModule())
+            terrain->GetShaderModule()->ReloadTerritoryEffect();
+    });
 }
 
 void tcTerrainShaderModule::BuildFalloff()
@@ -185,6 +195,8 @@ void tcTerrainShaderModule::RebuildPatches(qkStreamIO* stream)
     }
     m_LoadedWeights.clear();
     m_Changed = true;
+    // New patches start without shading until their territory is rebuilt.
+    RebuildTerritory();
     if (tcBrushModule* brushes = m_Terrain->GetBrushModule())
         brushes->SetTerrainSet(m_SetNumber);
 }
@@ -304,5 +316,5 @@ void tcTerrainShaderModule::LoadEffects()
     m_TerrainEffect->Load(terrain != nullptr ? terrain->c_str() : nullptr);
     m_InfluenceEffect = shdFXInfluence::Create();
     m_InfluenceEffect->Load(influence != nullptr ? influence->c_str() : nullptr);
-    // The territory and cloud-shadow effects come with their displays.
+    ReloadTerritoryEffect();
 }

@@ -13,10 +13,12 @@
 class qkINI;
 class shdFXInfluence;
 class shdFXTerrain;
+class shdFXTerritory;
 class tcTerrainController;
 class tcTerrainPatch;
 class tcTerrainShaderBase;
 struct tcTerrainWeights;
+struct tcTerritoryMap;
 
 // Shades the ground. It reads the terrain set in use into its list of layers (the textured DEFAULT and ROCK
 // layers, then the cloud-shadow and territory layers), keeps the grid of 64-sample patches with their layer
@@ -104,7 +106,20 @@ public:
     const qgTextureCtrl::Texture& GetMapLayerTexture() const { return m_MapLayerTexture; }
     void RenderMapLayer();
     // The closing draw steps after the terrain module's Render: the map layer, then the territory.
-    void RenderClosingSteps() { RenderMapLayer(); }
+    void RenderClosingSteps()
+    {
+        RenderMapLayer();
+        RenderTerritory();
+    }
+    // The territory shading: the patches that overlap the sample rectangle (storage rows, inclusive) rebuild
+    // their alphas from the simulation's cells, or all of them; the pass draws them.
+    void RebuildTerritoryInRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+    void RebuildTerritory();
+    void RenderTerritory();
+    // "_Territory reload shader": the territory effect made and loaded again.
+    void ReloadTerritoryEffect();
+    shdFXTerritory* GetTerritoryEffect() const { return m_TerritoryEffect; }
+    const tcTerritoryMap& GetTerritoryMap() const { return *m_TerritoryMap; }
     void RenderLate() {}
     void RenderReflection() override {}
     void RenderReflectionSecond() {}
@@ -179,6 +194,9 @@ private:
     void (*m_ProgressCallback)(float percent) = nullptr;
     shdFXTerrain* m_TerrainEffect = nullptr;
     shdFXInfluence* m_InfluenceEffect = nullptr;
+    shdFXTerritory* m_TerritoryEffect = nullptr;
+    // The last snapshot of the territory cells; the patches' entries point into it.
+    tcTerritoryMap* m_TerritoryMap = nullptr;
     bool m_AnyVisible = false;
     bool m_AnyVisibleUnderWater = false;
     float m_NearestDistance = 3.4028235e38f;
