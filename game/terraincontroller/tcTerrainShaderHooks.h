@@ -4,10 +4,14 @@
 
 #include "qkHook.h"
 
+#include <vector>
+
 #include <cstdint>
 
 class qgTextureDx;
+struct tcMinimapEntity;
 struct tcTerritoryMap;
+struct qmRect2f;
 
 // The light of the current weather as the terrain effect reads it: the sun's direction, colour (0xAARRGGBB)
 // and intensity, the ambient colour, the fog's range and colour, the light-map value and the border colour.
@@ -52,6 +56,10 @@ struct tcTerrainShaderHooks
     // Whether the territory pass is suspended: the overlay's full-screen flag, the simulation's switch that
     // suspends territories, or the camera commands' flag.
     qkHook<bool()> m_IsTerritoryHidden{TABLE, "IsTerritoryHidden", false};
+    // The entities: the buildings (kind 3 and the kinds derived from it) and resources whose bounds touch the
+    // world box, for the minimap's entity layer.
+    qkHook<void(const qmRect2f& box, std::vector<tcMinimapEntity>& out)> m_CollectMinimapEntities{
+        TABLE, "CollectMinimapEntities"};
 };
 
 // The program's one table.

@@ -58,6 +58,8 @@ bool tcTerrainShaderModule::Ignite(const char* name)
     m_Changed = true;
     m_PendingRefresh = false;
     LoadEffects();
+    ReadMinimapColors(nullptr);
+    m_DirtyRects.clear();
     return true;
 }
 
@@ -74,6 +76,9 @@ bool tcTerrainShaderModule::Shutdown()
     m_TerritoryEffect = nullptr;
     m_MapLayerTexture.reset();
     m_OverlayTexture.reset();
+    m_MinimapTexture.reset();
+    m_EntityLayerTexture.reset();
+    m_DirtyRects.clear();
     return wdModuleBase::Shutdown();
 }
 
@@ -88,6 +93,10 @@ void tcTerrainShaderModule::RegisterDebugItems()
     menu->AddCommand("Reload Shaders", "_Territory reload shader", [] {
         if (tcTerrainController* terrain = tcTerrainController::Get(); terrain && terrain->GetShaderModule())
             terrain->GetShaderModule()->ReloadTerritoryEffect();
+    });
+    menu->AddCommand("Reload Shaders", "_Terrain reload minimap color", [] {
+        if (tcTerrainController* terrain = tcTerrainController::Get(); terrain && terrain->GetShaderModule())
+            terrain->GetShaderModule()->ReloadMinimapColors();
     });
 }
 

@@ -19,6 +19,7 @@ class tcTerrainPatch;
 class tcTerrainShaderBase;
 struct tcTerrainWeights;
 struct tcTerritoryMap;
+struct tcMinimapEntity;
 
 // Shades the ground. It reads the terrain set in use into its list of layers (the textured DEFAULT and ROCK
 // layers, then the cloud-shadow and territory layers), keeps the grid of 64-sample patches with their layer
@@ -119,6 +120,30 @@ public:
     // "_Territory reload shader": the territory effect made and loaded again.
     void ReloadTerritoryEffect();
     shdFXTerritory* GetTerritoryEffect() const { return m_TerritoryEffect; }
+
+    // The minimap's two textures: the terrain (at most 256 x 256, refilled after a terrain change) and the
+    // entity layer (a texel a map cell, repainted inside its dirty rectangles).
+    static constexpr uint32_t MINIMAP_COLOURS = 22;
+    static constexpr uint32_t MAX_DIRTY_RECTS = 256;
+    struct DirtyRect
+    {
+        int32_t m_X0, m_Y0, m_X1, m_Y1;
+    };
+    // The 22 colours from the INI given, or the settings file when none; each colour that is not one to four
+    // numbers is reported and read as white.
+    void ReadMinimapColors(qkINI* ini = nullptr);
+    // "_Terrain reload minimap color": MinimapColors.ini when the virtual file table has it, else the settings.
+    void ReloadMinimapColors();
+    bool UpdateMinimapTexture();
+    bool UpdateMinimapEntityLayer();
+    void AddDirtyFootprint(const tcMinimapEntity& entity);
+    void MarkMinimapAllDirty();
+    uint32_t GetEntityMinimapColor(const tcMinimapEntity& entity) const;
+    const std::vector<uint32_t>& GetMinimapColors() const { return m_MinimapColors; }
+    const std::vector<DirtyRect>& GetDirtyRects() const { return m_DirtyRects; }
+    const qgTextureCtrl::Texture& GetMinimapTexture() const { return m_MinimapTexture; }
+    const qgTextureCtrl::Texture& GetEntityLayerTexture() const { return m_EntityLayerTexture; }
+    void SetChanged() { m_Changed = true; }
     const tcTerritoryMap& GetTerritoryMap() const { return *m_TerritoryMap; }
     void RenderLate() {}
     void RenderReflection() override {}
@@ -177,6 +202,8 @@ private:
     void DeleteLayers();
     void RefreshInRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool geometry);
     void RegisterDebugItems();
+    void FillMinimapTexture();
+    void RepaintEntityLayer();
 
     tcTerrainController* m_Terrain;
     uint32_t m_RenderMode = RENDER_NORMAL;
@@ -195,6 +222,10 @@ private:
     shdFXTerrain* m_TerrainEffect = nullptr;
     shdFXInfluence* m_InfluenceEffect = nullptr;
     shdFXTerritory* m_TerritoryEffect = nullptr;
+    std::vector<uint32_t> m_MinimapColors;
+    qgTextureCtrl::Texture m_MinimapTexture;
+    qgTextureCtrl::Texture m_EntityLayerTexture;
+    std::vector<DirtyRect> m_DirtyRects;
     // The last snapshot of the territory cells; the patches' entries point into it.
     tcTerritoryMap* m_TerritoryMap = nullptr;
     bool m_AnyVisible = false;
