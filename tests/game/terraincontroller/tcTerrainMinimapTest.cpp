@@ -6,7 +6,11 @@
 #include "pfRenderSystem.h"
 #include "qgEngineDx.h"
 #include "qgTextureDx.h"
+#include "qkErrorManager.h"
 #include "qkINI.h"
+#include "qkReportError.h"
+#include "shdFXMinimap.h"
+#include "shdFXMinimapFlash.h"
 #include "tcHeightField.h"
 #include "tcMinimapEntity.h"
 #include "tcTerrainController.h"
@@ -265,4 +269,74 @@ TEST(tcTerrainMinimapColours, TheSampleSettingsAndMinimapColoursGiveEveryColourA
         EXPECT_EQ(shader->GetMinimapColors()[7], shader->GetMinimapColors()[15]) << "both MINIMAP_SUITS";
     }
     terrain.Shutdown();
+}
+
+namespace {
+
+std::vector<std::string> s_Reports;
+
+bool CatchReport(const qkErrorInfo& info)
+{
+    s_Reports.push_back(info.m_Message);
+    return false;
+}
+
+// The technique and pass count the minimap effect takes on a null machine of the pixel-shader version.
+std::string MinimapOn(uint32_t pixelShader, uint32_t& passes)
+{
+    pfNullMachine machine = pfDefaultNullMachine();
+    for (pfNullAdapter& adapter : machine.m_Adapters)
+        adapter.m_Caps.PixelShaderVersion = pixelShader;
+    qgEngineDx* engine = qgEngineDx::Create();
+    engine->UseNullMachine(machine);
+    std::string name = "no device";
+    passes = 0;
+    if (engine->InitDirect3D() && engine->Begin3D(nullptr))
+    {
+        shdFXMinimap effect;
+        const std::string path = std::string(VH_DATA_DIR) + "/Shader/Minimap.fx";
+        name = effect.Load(path.c_str()) ? effect.GetEffect()->GetTechniqueName(effect.GetTechnique()) : "not loaded";
+        passes = effect.GetPassCount();
+        engine->End3D();
+    }
+    qgEngineDx::Destroy();
+    return name;
+}
+
+} // namespace
+
+TEST(tcTerrainMinimapEffects, TheMinimapEffectTakesItsTechniqueAndPassesByThePixelShaderVersion)
+{
+    uint32_t passes = 0;
+    EXPECT_EQ(MinimapOn(0xFFFF0101u, passes), "t0");
+    EXPECT_EQ(passes, 1u);
+    EXPECT_EQ(MinimapOn(0xFFFF0000u, passes), "t1");
+    EXPECT_EQ(passes, 2u) << "the two fixed-function passes";
+}
+
+TEST(tcTerrainMinimapEffects, TheFlashEffectReportsMissingFilesAndKeepsItsTextureInACopy)
+{
+    qgEngineDx* engine = qgEngineDx::Create();
+    engine->UseNullMachine(pfDefaultNullMachine());
+    ASSERT_TRUE(engine->InitDirect3D() && engine->Begin3D(nullptr));
+    s_Reports.clear();
+    const qkErrorHandler kept = qkErrorManager::Get()->SetHandler({qkERR_FAILED, "Failed", CatchReport});
+    {
+        shdFXMinimapFlash flash;
+        EXPECT_FALSE(flash.Load("NoSuchFlash.fx", "NoSuchFlash.tga"));
+        EXPECT_EQ(s_Reports, (std::vector<std::string>{"Can't find fx file", "Can't find texture file"}));
+        EXPECT_FALSE(flash.GetTexture());
+        EXPECT_EQ(flash.GetPassCount(), 1u) << "loading goes on";
+        // With a texture of its own, a copy shares it.
+        engine->GetTextureCtrl().CreateColorTexture(const_cast<qgTextureCtrl::Texture&>(flash.GetTexture()),
+                                                    0xFFFFFFFFu);
+        shdFXMinimapFlash copy;
+        copy.Copy(flash);
+        EXPECT_EQ(copy.GetTexture().get(), flash.GetTexture().get());
+        copy.SetParameters();
+        EXPECT_NE(engine->GetTexture(0), nullptr) << "activated on stage 0";
+    }
+    qkErrorManager::Get()->SetHandler({qkERR_FAILED, "Failed", kept});
+    engine->End3D();
+    qgEngineDx::Destroy();
 }
