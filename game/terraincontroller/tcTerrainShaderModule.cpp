@@ -9,13 +9,16 @@
 #include "qkMem.h"
 #include "qkReportError.h"
 #include "shdFXInfluence.h"
+#include "shdFXShadowVH.h"
 #include "shdFXTerrain.h"
 #include "shdFXTerritory.h"
 #include "tcBrushModule.h"
+#include "tcCloudShadowInputs.h"
 #include "tcTerrainController.h"
 #include "tcTerrainDraw.h"
 #include "tcTerrainPatch.h"
 #include "tcTerrainShaderBase.h"
+#include "tcTerrainShaderHooks.h"
 #include "tcTerritoryMap.h"
 #include "wdProgramHooks.h"
 
@@ -34,6 +37,7 @@ tcTerrainShaderModule::~tcTerrainShaderModule()
     qkDELETE(m_TerrainEffect);
     qkDELETE(m_InfluenceEffect);
     qkDELETE(m_TerritoryEffect);
+    qkDELETE(m_ShadowEffect);
     qkDELETE(m_TerritoryMap);
     for (qgVBDeclaration& declaration : m_Declarations)
         declaration.ReleaseD3DDeclaration();
@@ -71,6 +75,8 @@ bool tcTerrainShaderModule::Shutdown()
     qkDELETE(m_TerrainEffect);
     qkDELETE(m_InfluenceEffect);
     qkDELETE(m_TerritoryEffect);
+    qkDELETE(m_ShadowEffect);
+    m_ShadowEffect = nullptr;
     m_TerrainEffect = nullptr;
     m_InfluenceEffect = nullptr;
     m_TerritoryEffect = nullptr;
@@ -93,6 +99,10 @@ void tcTerrainShaderModule::RegisterDebugItems()
     menu->AddCommand("Reload Shaders", "_Territory reload shader", [] {
         if (tcTerrainController* terrain = tcTerrainController::Get(); terrain && terrain->GetShaderModule())
             terrain->GetShaderModule()->ReloadTerritoryEffect();
+    });
+    menu->AddCommand("Reload Shaders", "_Terrain reload shadow shader", [] {
+        if (tcTerrainController* terrain = tcTerrainController::Get(); terrain && terrain->GetShaderModule())
+            terrain->GetShaderModule()->ReloadShadowEffect();
     });
     menu->AddCommand("Reload Shaders", "_Terrain reload minimap color", [] {
         if (tcTerrainController* terrain = tcTerrainController::Get(); terrain && terrain->GetShaderModule())
@@ -326,4 +336,12 @@ void tcTerrainShaderModule::LoadEffects()
     m_InfluenceEffect = shdFXInfluence::Create();
     m_InfluenceEffect->Load(influence != nullptr ? influence->c_str() : nullptr);
     ReloadTerritoryEffect();
+    // The cloud-shadow effect only on a device with pixel shaders 1.1 and a shadow-map rendering path.
+    qkDELETE(m_ShadowEffect);
+    m_ShadowEffect = nullptr;
+    tcCloudShadowInputs inputs;
+    tcGetTerrainShaderHooks().m_GetCloudShadowInputs(inputs);
+    const qgEngineDx* engine = qgEngineDx::Get();
+    if (engine != nullptr && engine->GetPixelShaderVersion() >= 0xFFFF0101u && inputs.m_RenderPath != 2)
+        ReloadShadowEffect();
 }

@@ -14,6 +14,7 @@ class qkINI;
 class shdFXInfluence;
 class shdFXTerrain;
 class shdFXTerritory;
+class shdFXShadowVH;
 class tcTerrainController;
 class tcTerrainPatch;
 class tcTerrainShaderBase;
@@ -145,7 +146,12 @@ public:
     const qgTextureCtrl::Texture& GetEntityLayerTexture() const { return m_EntityLayerTexture; }
     void SetChanged() { m_Changed = true; }
     const tcTerritoryMap& GetTerritoryMap() const { return *m_TerritoryMap; }
-    void RenderLate() {}
+    // The late pass: the cloud and sun shadows over the visible ground.
+    void RenderLate() { RenderCloudShadows(); }
+    void RenderCloudShadows();
+    // "_Terrain reload shadow shader": the cloud-shadow effect made and loaded again, whatever the device.
+    void ReloadShadowEffect();
+    shdFXShadowVH* GetShadowEffect() const { return m_ShadowEffect; }
     void RenderReflection() override {}
     void RenderReflectionSecond() {}
     bool IsHeightDisplayOn() const { return m_HeightDisplay; }
@@ -222,6 +228,7 @@ private:
     shdFXTerrain* m_TerrainEffect = nullptr;
     shdFXInfluence* m_InfluenceEffect = nullptr;
     shdFXTerritory* m_TerritoryEffect = nullptr;
+    shdFXShadowVH* m_ShadowEffect = nullptr;
     std::vector<uint32_t> m_MinimapColors;
     qgTextureCtrl::Texture m_MinimapTexture;
     qgTextureCtrl::Texture m_EntityLayerTexture;

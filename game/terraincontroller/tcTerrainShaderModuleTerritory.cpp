@@ -1,4 +1,5 @@
-// tcTerrainShaderModule: the territory shading of the ground: its rebuilds, its pass and its effect.
+// tcTerrainShaderModule: the territory shading of the ground and the cloud and sun shadows over it: rebuilds, passes,
+// effects.
 #include "cVirtualTable.h"
 #include "genCameraModule.h"
 #include "pfRenderDevice.h"
@@ -7,7 +8,9 @@
 #include "qgVBDx.h"
 #include "qkMem.h"
 #include "qkReportError.h"
+#include "shdFXShadowVH.h"
 #include "shdFXTerritory.h"
+#include "tcCloudShadowInputs.h"
 #include "tcTerrainController.h"
 #include "tcTerrainDraw.h"
 #include "tcTerrainPatch.h"
@@ -96,4 +99,50 @@ void tcTerrainShaderModule::ReloadTerritoryEffect()
     if (path == nullptr)
         qkREPORT(qkERR_FAILED, "Can't find fx file");
     m_TerritoryEffect->Load(path != nullptr ? path->c_str() : nullptr);
+}
+
+void tcTerrainShaderModule::ReloadShadowEffect()
+{
+    qkDELETE(m_ShadowEffect);
+    m_ShadowEffect = shdFXShadowVH::Create();
+    tcCloudShadowInputs inputs;
+    tcGetTerrainShaderHooks().m_GetCloudShadowInputs(inputs);
+    cVirtualTable* files = cVirtualTable::Get();
+    const qkString* path = files != nullptr ? files->Find(shdFXShadowVH::FILE) : nullptr;
+    if (path == nullptr)
+        qkREPORT(qkERR_FAILED, "Can't find fx file");
+    m_ShadowEffect->Load(path != nullptr ? path->c_str() : nullptr, inputs);
+}
+
+void tcTerrainShaderModule::RenderCloudShadows()
+{
+    tcCloudShadowInputs inputs;
+    tcGetTerrainShaderHooks().m_GetCloudShadowInputs(inputs);
+    const genCameraModule* camera = genCameraModule::Get();
+    const bool mappy = camera != nullptr && camera->GetParamType(4) == GCM_CAMERA_MAPPY;
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (inputs.m_SectorSwitch1 || !inputs.m_SectorSwitch2 || mappy || !inputs.m_ShadowOption || engine == nullptr ||
+        !engine->IsStarted() || engine->GetPixelShaderVersion() < 0xFFFF0101u || inputs.m_RenderPath == 2 ||
+        m_ShadowEffect == nullptr || m_ShadowEffect->GetEffect() == nullptr || m_Layers.size() < 2)
+        return;
+    static const float s_Identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    engine->SetWorldMatrix(s_Identity);
+    // The receive-shadow flag of the context's shadow attribute is the option's answer, which is true here. The
+    // lights are the sun alone; both belong to the sector graph, which sets them before this pass.
+    m_ShadowEffect->SetDeclaration(m_Declarations[0].GetD3DDeclaration());
+    const uint32_t passes = m_ShadowEffect->BeginShadow(inputs);
+    const tcMapDimensions& d = m_Terrain->GetDimensions();
+    const uint32_t shadowLayer = uint32_t(m_Layers.size()) - 2;
+    for (uint32_t pass = 0; pass < passes; ++pass)
+    {
+        m_ShadowEffect->RenderPass(pass);
+        engine->GetDevice().SetVertexDeclaration(m_Declarations[0].GetD3DDeclaration());
+        engine->SetRenderState(22, 3); // counter-clockwise culling
+        m_ShadowEffect->SetDrawParameters(inputs, mappy, d.m_CellSize, d.m_HeightScale);
+        for (const tcTerrainPatch* patch : m_Patches)
+            if (patch->IsVisible())
+                patch->DrawLayer(shadowLayer);
+    }
+    if (passes > 0)
+        m_ShadowEffect->End();
 }

@@ -446,8 +446,8 @@ TEST(tcTerrainControllerStart, TheSwitchTheDebugCommandsAndTheFirstFrame)
     } cases[] = {
         // The game's categories: the resets, the shader module's "Reload Shaders" (with the territory shader's
         // reload) and the brushes' "Reloading InitFile".
-        {"the game, no settings", nullptr, false, true, 3, 8},
-        {"the game, terrain drawing off", "[GRAPHICS]\nTerrainRender=0\n", false, false, 3, 8},
+        {"the game, no settings", nullptr, false, true, 3, 9},
+        {"the game, terrain drawing off", "[GRAPHICS]\nTerrainRender=0\n", false, false, 3, 9},
         {"the editor", "[GRAPHICS]\nTerrainRender=1\n", true, true, 0, 1},
     };
     for (const Case& k : cases)
