@@ -45,6 +45,8 @@ public:
     const char* GetTechniqueName() const;
     pfEffectHandle GetHandle(uint32_t index) const { return index < HandleCount ? m_Handles[index] : nullptr; }
     const qgTextureCtrl::Texture& GetFillTexture() const { return m_FillTexture; }
+    // Another fill texture in place of the loaded one (a plain one shows the shading alone).
+    void SetFillTexture(const qgTextureCtrl::Texture& texture) { m_FillTexture = texture; }
 
 private:
     pfEffectHandle m_Technique = nullptr;
