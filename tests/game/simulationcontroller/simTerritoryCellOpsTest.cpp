@@ -180,3 +180,24 @@ TEST_F(simTerritoryCellOpsTest, TheWindowsToolsBindTheirActionsAndTheTypeListRef
     }
     pfDesktopApp::Shutdown();
 }
+
+TEST_F(simTerritoryCellOpsTest, WithNoTerritoryAtAllShowingTheWindowChoosesNoneAndDisablesItsControls)
+{
+    while (!m_Module.GetTerritories().empty())
+        m_Module.RemoveTerritory(m_Module.GetTerritories().front());
+    setenv("VH_DESKTOP", "headless", 1);
+    pfDesktopApp::Shutdown();
+    ASSERT_TRUE(pfDesktopApp::Start());
+    {
+        simTerritoryWindow window(m_Module);
+        window.Show(true);
+        EXPECT_EQ(m_Module.GetCurrentTerritory(), nullptr);
+        EXPECT_EQ(m_Module.GetCurrentTerritoryIndex(), -1);
+        for (int32_t id : {int32_t(simTerritoryWindow::ID_REMOVE), int32_t(simTerritoryWindow::ID_KIND),
+                           int32_t(simTerritoryWindow::ID_NAME), int32_t(simTerritoryWindow::ID_COLOUR),
+                           int32_t(simTerritoryWindow::ID_PAINT), int32_t(simTerritoryWindow::ID_UNPAINT)})
+            EXPECT_FALSE(window.Control<pfDesktopWindow>(id)->IsEnabled()) << id;
+        EXPECT_EQ(window.Control<pfDesktopComboBox>(simTerritoryWindow::ID_TERRITORIES)->GetSelection(), -1);
+    }
+    pfDesktopApp::Shutdown();
+}
