@@ -13,6 +13,7 @@
 #include "entIdRegister.h"
 #include "entInterfaceHooks.h"
 #include "entManager.h"
+#include "entMinimapEntities.h"
 #include "entSimulationHooks.h"
 #include "linkParticle.h"
 #include "linkParticleLink.h"
@@ -388,8 +389,12 @@ bool entBase::InsertInWorld()
     if (!m_InWorld)
         return false;
     if (!m_Ghost)
+    {
         if (proDoodadModule* doodads = proDoodadModule::Get())
             doodads->UpdateEntity(this, 0, 0);
+        // The minimap repaints the ground the entity takes.
+        entMinimapEntities::MarkDirty(*this);
+    }
     return true;
 }
 

@@ -20,6 +20,7 @@
 #include "entHelicoModule.h"
 #include "entIdRegister.h"
 #include "entManager.h"
+#include "entMinimapEntities.h"
 #include "entParticleHooks.h"
 #include "entPlayerActionModule.h"
 #include "entPosing.h"
@@ -260,6 +261,7 @@ bool entController::Ignite(const char* name)
     proEntityHooks& hooks = proGetEntityHooks();
     hooks.m_TakeLinkedParticle = TakeLinkedParticle;
     hooks.m_StartLinkedParticle = StartLinkedParticle;
+    entMinimapEntities::Connect();
     hooks.m_GiveBackLinkedParticle = GiveBackLinkedParticle;
     hooks.m_ReleaseLinkedParticles = ReleaseLinkedParticles;
     hooks.m_FillEntityPrototypeSlots = FillEntityPrototypeSlots;
@@ -486,6 +488,7 @@ bool entController::m_bSaveSituation(qkFileZipDir& archive)
 
 void entController::Shutdown()
 {
+    entMinimapEntities::Disconnect();
     for (wdModuleBase* module :
          {static_cast<wdModuleBase*>(m_CityHallModule), static_cast<wdModuleBase*>(m_ForestModule),
           static_cast<wdModuleBase*>(m_ResourceModule), static_cast<wdModuleBase*>(m_PlayerActionModule),

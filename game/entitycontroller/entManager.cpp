@@ -9,6 +9,7 @@
 #include "entHelicoModule.h"
 #include "entIdRegister.h"
 #include "entInterfaceHooks.h"
+#include "entMinimapEntities.h"
 #include "entSimulationHooks.h"
 #include "entStanding.h"
 #include "linkParticle.h"
@@ -329,6 +330,8 @@ void entManager::RemoveEntity(entBase* entity, bool fromAllList)
 {
     if (entity == nullptr)
         return;
+    // The minimap repaints the ground the entity leaves.
+    entMinimapEntities::MarkDirty(*entity);
     UnregisterOutside(entity);
     RemoveFromLists(entity, fromAllList);
 }

@@ -2,6 +2,7 @@
 #include "gmoGameModeController.h"
 
 #include "gmoInGameScreenModule.h"
+#include "gmoTerritoryShading.h"
 #include "proFindPrototype.h"
 #include "proPrototype.h"
 #include "proSimulationHooks.h"
@@ -110,6 +111,7 @@ bool gmoGameModeController::Ignite(const char* name)
     proGetSimulationHooks().m_CheckTechnology = CheckTechnology;
     simGetRuleHooks().m_GetPrototypeDisplayName = PrototypeDisplayName;
     simGetMapHooks().m_ShowMapTexture = ShowMapOnTerrain;
+    gmoTerritoryShading::Connect();
     m_InGameScreen = new gmoInGameScreenModule(this);
     m_InGameScreen->Ignite("");
     return true;
@@ -129,6 +131,7 @@ void gmoGameModeController::Shutdown()
     proGetSimulationHooks().m_CheckTechnology = nullptr;
     simGetRuleHooks().m_GetPrototypeDisplayName = nullptr;
     simGetMapHooks().m_ShowMapTexture = nullptr;
+    gmoTerritoryShading::Disconnect();
     wdControllerBase::Shutdown();
 }
 

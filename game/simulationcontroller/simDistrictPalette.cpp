@@ -51,7 +51,7 @@ simDistrictPalette::simDistrictPalette(simTerritoryModule& module) : m_Module(mo
         m_Module.SelectTool(simTerritoryModule::TOOL_PICK_PARCEL);
     });
     check(ID_PLAYER_OWNED, "Player owned parcel")->SetClickHandler([this](pfDesktopCheckBox&, bool) {
-        m_Module.TogglePlayerOwnership();
+        m_Module.TogglePlayerCell();
         Refresh();
     });
     check(ID_BLOCKED, "Blocked")->SetClickHandler([this](pfDesktopCheckBox&, bool checked) {

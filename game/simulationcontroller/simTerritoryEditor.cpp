@@ -106,10 +106,7 @@ bool simTerritoryModule::OnMouseClickCell(const void* data, void* user)
 bool simTerritoryModule::OnMouseRightClickCell(const void*, void* user)
 {
     auto* module = static_cast<simTerritoryModule*>(user);
-    module->m_SelectedCell = nullptr;
-    module->SetNeedUpdate();
-    if (genModuleEvent* events = genModuleEvent::Get())
-        events->RestoreDefaultBindings();
+    module->CancelCellSelection();
     RefreshWindow(false);
     return true;
 }
@@ -124,6 +121,7 @@ bool simTerritoryModule::OnMousePaintCell(const void* data, void* user)
     cell->SetOwner(territory);
     territory->AddCell(cell);
     module->SetNeedUpdate();
+    module->RedrawTerrainMapForCell(cell);
     RefreshWindow(false);
     return true;
 }
@@ -137,6 +135,7 @@ bool simTerritoryModule::OnMouseUnpaintCell(const void* data, void* user)
         return false;
     cell->SetOwner(nullptr);
     module->SetNeedUpdate();
+    module->RedrawTerrainMapForCell(cell);
     RefreshWindow(false);
     return true;
 }
@@ -144,15 +143,8 @@ bool simTerritoryModule::OnMouseUnpaintCell(const void* data, void* user)
 bool simTerritoryModule::OnMouseRemoveSegment(const void* data, void* user)
 {
     auto* module = static_cast<simTerritoryModule*>(user);
-    float x = 0.0f, y = 0.0f;
-    if (!GroundUnderCursor(data, x, y))
-        return false;
-    P3f nearest;
-    simTerritorySegment* segment = nullptr;
-    const float distance = module->FindNearestSegmentPoint(P3f(x, y, 0.0f), nearest, segment);
-    if (segment == nullptr || !(distance < REMOVE_SEGMENT_DISTANCE))
-        return false;
-    return module->RemoveSegment(segment) != -1;
+    simTerritorySegment* segment = module->GetBorderSegmentUnderCursor(data);
+    return segment != nullptr && module->RemoveSegment(segment) != -1;
 }
 
 void simTerritoryModule::SelectCellAt(const P2f& point)
@@ -161,11 +153,11 @@ void simTerritoryModule::SelectCellAt(const P2f& point)
     SetNeedUpdate();
 }
 
-void simTerritoryModule::TogglePlayerOwnership()
+bool simTerritoryModule::TogglePlayerCell()
 {
     simTerritory* player = GetPlayerTerritory();
     if (m_SelectedCell == nullptr || player == nullptr)
-        return;
+        return false;
     if (m_SelectedCell->m_Owner == player)
         m_SelectedCell->SetOwner(nullptr);
     else if (player->IsAdjacentToCell(m_SelectedCell))
@@ -173,7 +165,35 @@ void simTerritoryModule::TogglePlayerOwnership()
         m_SelectedCell->SetOwner(player);
         player->AddCell(m_SelectedCell);
     }
+    else
+        return false;
     SetNeedUpdate();
+    return true;
+}
+
+int32_t simTerritoryModule::GetCurrentTerritoryIndex() const
+{
+    const auto found = std::find(m_Territories.begin(), m_Territories.end(), m_CurrentTerritory);
+    return m_Territories.empty() || found == m_Territories.end() ? -1 : int32_t(found - m_Territories.begin());
+}
+
+void simTerritoryModule::CancelCellSelection()
+{
+    SetNeedUpdate();
+    m_SelectedCell = nullptr;
+    if (genModuleEvent* events = genModuleEvent::Get())
+        events->RestoreDefaultBindings();
+}
+
+simTerritorySegment* simTerritoryModule::GetBorderSegmentUnderCursor(const void* data) const
+{
+    float x = 0.0f, y = 0.0f;
+    if (!GroundUnderCursor(data, x, y))
+        return nullptr;
+    P3f nearest;
+    simTerritorySegment* segment = nullptr;
+    const float distance = FindNearestSegmentPoint(P3f(x, y, 0.0f), nearest, segment);
+    return segment != nullptr && distance < REMOVE_SEGMENT_DISTANCE ? segment : nullptr;
 }
 
 void simTerritoryModule::SetSelectedRequiredLevel(int32_t level)

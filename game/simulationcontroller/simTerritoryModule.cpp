@@ -787,6 +787,8 @@ void simTerritoryModule::RebuildCells()
     m_ToReconnect.clear();
     RemoveOrphanCells();
     SetNeedUpdate();
+    // The districts changed shape: the ground's territory shading is drawn again.
+    simGetTerritoryHooks().m_RedrawWholeTerritoryMap();
 }
 
 bool simTerritoryModule::ComputeConnectivity(const qkVector<simTerritorySegment*>& segments)
@@ -1567,5 +1569,6 @@ bool simTerritoryModule::m_bPostLinkSituation()
                 if (m_Cells[i]->m_Identifier.IsEqual(m_Cells[j]->m_Identifier.c_str()))
                     m_Cells[i]->m_Identifier.Sprintf("CELL_%u", m_CellCounter++);
     }
+    simGetTerritoryHooks().m_RedrawWholeTerritoryMap();
     return true;
 }

@@ -153,8 +153,16 @@ public:
     simTerritoryCell* FindCellUnderCursor(const void* data) const;
     simTerritoryCell* FindCellAt(const P2f& point) const;
     void SelectCellAt(const P2f& point);
-    // "Player owned parcel": the selected district leaves the player, or joins when adjacent.
-    void TogglePlayerOwnership();
+    // "Player owned parcel": the selected district leaves the player, or joins when adjacent; false, with nothing
+    // changed, without a selected district, without a player territory or when it does not border the player's.
+    // The need-update flag is set only when the owner changed; the ground's shading is not rebuilt.
+    bool TogglePlayerCell();
+    // The current territory's position in the territory list; -1 when the list is empty or it is not there.
+    int32_t GetCurrentTerritoryIndex() const;
+    // No selected district, the need-update flag, and the default input bindings back.
+    void CancelCellSelection();
+    // The border segment nearest the ground point under the cursor, when it lies strictly within 800 units.
+    simTerritorySegment* GetBorderSegmentUnderCursor(const void* data) const;
     // The selected district's required level, values of 4 or more stored as 3.
     void SetSelectedRequiredLevel(int32_t level);
     simTerritory* GetCurrentTerritory() const { return m_CurrentTerritory; }

@@ -112,6 +112,7 @@ void simTerritoryWindow::Build()
     kind->SetSelectionHandler([this](pfDesktopComboBox&, int32_t selection) {
         if (simTerritory* territory = m_Module.GetCurrentTerritory(); territory != nullptr && selection >= 0)
             territory->m_Kind = selection;
+        RefreshTerritoryControls();
     });
     new pfDesktopPanel(f, ID_SWATCH);
     button(ID_COLOUR, "...")->SetClickHandler([this](pfDesktopPushButton&) { ChooseColour(); });
@@ -135,6 +136,10 @@ void simTerritoryWindow::Build()
     button(ID_UNPAINT, "Unpaint cell")->SetClickHandler([this](pfDesktopPushButton&) {
         m_Module.SelectTool(simTerritoryModule::TOOL_UNPAINT);
     });
+    // "Draw Path" starts the paint tool as "Paint cell" does.
+    auto* path = new pfDesktopCheckBox(f, ID_DRAW_PATH);
+    path->SetText("Draw Path");
+    path->SetClickHandler([this](pfDesktopCheckBox&, bool) { m_Module.SelectTool(simTerritoryModule::TOOL_PAINT); });
     auto* blocked = new pfDesktopCheckBox(f, ID_BLOCKED);
     blocked->SetText("Cellule bloquée");
     blocked->SetClickHandler([this](pfDesktopCheckBox&, bool checked) {
@@ -150,10 +155,7 @@ void simTerritoryWindow::Build()
     new pfDesktopEditBox(f, ID_CELL_EDIT);
     button(ID_RESET, "Reset")->SetClickHandler([this](pfDesktopPushButton&) {
         Control<pfDesktopEditBox>(ID_CELL_EDIT)->SetText("");
-        m_Module.SetSelectedCell(nullptr);
-        m_Module.SetNeedUpdate();
-        if (genModuleEvent* events = genModuleEvent::Get())
-            events->RestoreDefaultBindings();
+        m_Module.CancelCellSelection();
         RefreshCellInfo();
     });
     for (int32_t id : {4088, int32_t(ID_CELL_LABEL), 4101, 4102, 4103, 4104, 4105})

@@ -40,6 +40,7 @@ public:
         ID_BLOCKED = 4106,
         ID_CELL_EDIT = 4117,
         ID_RESET = 4121,
+        ID_DRAW_PATH = 14113,
     };
     static constexpr uint32_t MAX_NAME = 255;
 

@@ -12,6 +12,7 @@
 #include "tcTerrainController.h"
 #include "tcTerrainDraw.h"
 #include "tcTerrainShaderModule.h"
+#include "tcTerrainTerritoryDraw.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,6 +50,8 @@ void tcTerrainPatch::Init(const tcHeightField& field, uint32_t originColumn, uin
     FillVertices();
     Upload();
     m_Draws.assign(m_Module->GetLayerCount(), nullptr);
+    if (m_TerritoryDraw == nullptr)
+        m_TerritoryDraw = qkNEW(0, tcTerrainTerritoryDraw, this);
 }
 
 int32_t tcTerrainPatch::TerrainRow(uint32_t patchRow) const
@@ -214,6 +217,9 @@ void tcTerrainPatch::Shutdown()
     for (tcTerrainDraw* draw : m_Draws)
         qkDELETE(draw);
     m_Draws.clear();
+    if (m_TerritoryDraw != nullptr)
+        qkDELETE(m_TerritoryDraw);
+    m_TerritoryDraw = nullptr;
 }
 
 bool tcTerrainPatch::Overlaps(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const

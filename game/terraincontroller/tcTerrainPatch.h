@@ -12,6 +12,7 @@ class qkStreamIO;
 class tcHeightField;
 class tcTerrainDraw;
 class tcTerrainShaderModule;
+class tcTerrainTerritoryDraw;
 struct tcTerrainWeights;
 
 // The bounding sphere and box of a patch and whether the last visibility step saw it.
@@ -82,6 +83,8 @@ public:
     const boost::shared_ptr<qgVBDx>& GetVertexBuffer() const { return m_VertexBuffer; }
     uint32_t GetDrawCount() const { return uint32_t(m_Draws.size()); }
     tcTerrainDraw* GetDraw(uint32_t slot) const { return slot < m_Draws.size() ? m_Draws[slot] : nullptr; }
+    // The territory shading, made at Init and deleted at Shutdown.
+    tcTerrainTerritoryDraw* GetTerritoryDraw() const { return m_TerritoryDraw; }
     // How many times the vertices were filled (tests count rebuilds with it).
     uint32_t GetGeometryBuilds() const { return m_GeometryBuilds; }
 
@@ -93,6 +96,7 @@ private:
     const tcHeightField* m_Field = nullptr;
     tcTerrainCullingVolume m_Culling;
     std::vector<tcTerrainDraw*> m_Draws;
+    tcTerrainTerritoryDraw* m_TerritoryDraw = nullptr;
     boost::shared_ptr<qgVBDx> m_VertexBuffer;
     std::vector<uint8_t> m_Vertices;
     uint32_t m_OriginColumn = 0;

@@ -4,9 +4,15 @@
 
 #include "qkHook.h"
 
+#include <vector>
+
 #include <cstdint>
 
 class qgTextureDx;
+struct tcCloudShadowInputs;
+struct tcMinimapEntity;
+struct tcTerritoryMap;
+struct qmRect2f;
 
 // The light of the current weather as the terrain effect reads it: the sun's direction, colour (0xAARRGGBB)
 // and intensity, the ambient colour, the fog's range and colour, the light-map value and the border colour.
@@ -46,6 +52,18 @@ struct tcTerrainShaderHooks
     // false: the global clock's time is taken.
     qkHook<uint32_t()> m_GetDetailLevel{TABLE, "GetDetailLevel", 0u};
     qkHook<bool(uint32_t& frameTime, uint32_t& realTime)> m_GetRealTime{TABLE, "GetRealTime", false};
+    // The simulation's territory cells for the territory shading; false: no territory (everything shaded).
+    qkHook<bool(tcTerritoryMap& map)> m_GetTerritory{TABLE, "GetTerritory", false};
+    // Whether the territory pass is suspended: the overlay's full-screen flag, the simulation's switch that
+    // suspends territories, or the camera commands' flag.
+    qkHook<bool()> m_IsTerritoryHidden{TABLE, "IsTerritoryHidden", false};
+    // The sector graph, the shadow-map control, the weather and the option graph for the cloud-shadow pass;
+    // false keeps the record's defaults (no shadow-map rendering path: the pass does not run).
+    qkHook<bool(tcCloudShadowInputs& inputs)> m_GetCloudShadowInputs{TABLE, "GetCloudShadowInputs", false};
+    // The entities: the buildings (kind 3 and the kinds derived from it) and resources whose bounds touch the
+    // world box, for the minimap's entity layer.
+    qkHook<void(const qmRect2f& box, std::vector<tcMinimapEntity>& out)> m_CollectMinimapEntities{
+        TABLE, "CollectMinimapEntities"};
 };
 
 // The program's one table.

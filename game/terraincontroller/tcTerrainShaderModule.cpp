@@ -9,12 +9,17 @@
 #include "qkMem.h"
 #include "qkReportError.h"
 #include "shdFXInfluence.h"
+#include "shdFXShadowVH.h"
 #include "shdFXTerrain.h"
+#include "shdFXTerritory.h"
 #include "tcBrushModule.h"
+#include "tcCloudShadowInputs.h"
 #include "tcTerrainController.h"
 #include "tcTerrainDraw.h"
 #include "tcTerrainPatch.h"
 #include "tcTerrainShaderBase.h"
+#include "tcTerrainShaderHooks.h"
+#include "tcTerritoryMap.h"
 #include "wdProgramHooks.h"
 
 #include <algorithm>
@@ -31,6 +36,9 @@ tcTerrainShaderModule::~tcTerrainShaderModule()
     DeleteLayers();
     qkDELETE(m_TerrainEffect);
     qkDELETE(m_InfluenceEffect);
+    qkDELETE(m_TerritoryEffect);
+    qkDELETE(m_ShadowEffect);
+    qkDELETE(m_TerritoryMap);
     for (qgVBDeclaration& declaration : m_Declarations)
         declaration.ReleaseD3DDeclaration();
 }
@@ -54,6 +62,8 @@ bool tcTerrainShaderModule::Ignite(const char* name)
     m_Changed = true;
     m_PendingRefresh = false;
     LoadEffects();
+    ReadMinimapColors(nullptr);
+    m_DirtyRects.clear();
     return true;
 }
 
@@ -64,10 +74,17 @@ bool tcTerrainShaderModule::Shutdown()
     DeletePatches();
     qkDELETE(m_TerrainEffect);
     qkDELETE(m_InfluenceEffect);
+    qkDELETE(m_TerritoryEffect);
+    qkDELETE(m_ShadowEffect);
+    m_ShadowEffect = nullptr;
     m_TerrainEffect = nullptr;
     m_InfluenceEffect = nullptr;
+    m_TerritoryEffect = nullptr;
     m_MapLayerTexture.reset();
     m_OverlayTexture.reset();
+    m_MinimapTexture.reset();
+    m_EntityLayerTexture.reset();
+    m_DirtyRects.clear();
     return wdModuleBase::Shutdown();
 }
 
@@ -79,6 +96,18 @@ void tcTerrainShaderModule::RegisterDebugItems()
     menu->AddSketchToggleGroup("Terrain");
     menu->AddSketchToggle("Terrain", "Show/Hide influence map", &m_InfluenceToggle, nullptr);
     menu->AddCategory("Reload Shaders");
+    menu->AddCommand("Reload Shaders", "_Territory reload shader", [] {
+        if (tcTerrainController* terrain = tcTerrainController::Get(); terrain && terrain->GetShaderModule())
+            terrain->GetShaderModule()->ReloadTerritoryEffect();
+    });
+    menu->AddCommand("Reload Shaders", "_Terrain reload shadow shader", [] {
+        if (tcTerrainController* terrain = tcTerrainController::Get(); terrain && terrain->GetShaderModule())
+            terrain->GetShaderModule()->ReloadShadowEffect();
+    });
+    menu->AddCommand("Reload Shaders", "_Terrain reload minimap color", [] {
+        if (tcTerrainController* terrain = tcTerrainController::Get(); terrain && terrain->GetShaderModule())
+            terrain->GetShaderModule()->ReloadMinimapColors();
+    });
 }
 
 void tcTerrainShaderModule::BuildFalloff()
@@ -185,6 +214,8 @@ void tcTerrainShaderModule::RebuildPatches(qkStreamIO* stream)
     }
     m_LoadedWeights.clear();
     m_Changed = true;
+    // New patches start without shading until their territory is rebuilt.
+    RebuildTerritory();
     if (tcBrushModule* brushes = m_Terrain->GetBrushModule())
         brushes->SetTerrainSet(m_SetNumber);
 }
@@ -304,5 +335,13 @@ void tcTerrainShaderModule::LoadEffects()
     m_TerrainEffect->Load(terrain != nullptr ? terrain->c_str() : nullptr);
     m_InfluenceEffect = shdFXInfluence::Create();
     m_InfluenceEffect->Load(influence != nullptr ? influence->c_str() : nullptr);
-    // The territory and cloud-shadow effects come with their displays.
+    ReloadTerritoryEffect();
+    // The cloud-shadow effect only on a device with pixel shaders 1.1 and a shadow-map rendering path.
+    qkDELETE(m_ShadowEffect);
+    m_ShadowEffect = nullptr;
+    tcCloudShadowInputs inputs;
+    tcGetTerrainShaderHooks().m_GetCloudShadowInputs(inputs);
+    const qgEngineDx* engine = qgEngineDx::Get();
+    if (engine != nullptr && engine->GetPixelShaderVersion() >= 0xFFFF0101u && inputs.m_RenderPath != 2)
+        ReloadShadowEffect();
 }

@@ -13,10 +13,14 @@
 class qkINI;
 class shdFXInfluence;
 class shdFXTerrain;
+class shdFXTerritory;
+class shdFXShadowVH;
 class tcTerrainController;
 class tcTerrainPatch;
 class tcTerrainShaderBase;
 struct tcTerrainWeights;
+struct tcTerritoryMap;
+struct tcMinimapEntity;
 
 // Shades the ground. It reads the terrain set in use into its list of layers (the textured DEFAULT and ROCK
 // layers, then the cloud-shadow and territory layers), keeps the grid of 64-sample patches with their layer
@@ -104,8 +108,50 @@ public:
     const qgTextureCtrl::Texture& GetMapLayerTexture() const { return m_MapLayerTexture; }
     void RenderMapLayer();
     // The closing draw steps after the terrain module's Render: the map layer, then the territory.
-    void RenderClosingSteps() { RenderMapLayer(); }
-    void RenderLate() {}
+    void RenderClosingSteps()
+    {
+        RenderMapLayer();
+        RenderTerritory();
+    }
+    // The territory shading: the patches that overlap the sample rectangle (storage rows, inclusive) rebuild
+    // their alphas from the simulation's cells, or all of them; the pass draws them.
+    void RebuildTerritoryInRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+    void RebuildTerritory();
+    void RenderTerritory();
+    // "_Territory reload shader": the territory effect made and loaded again.
+    void ReloadTerritoryEffect();
+    shdFXTerritory* GetTerritoryEffect() const { return m_TerritoryEffect; }
+
+    // The minimap's two textures: the terrain (at most 256 x 256, refilled after a terrain change) and the
+    // entity layer (a texel a map cell, repainted inside its dirty rectangles).
+    static constexpr uint32_t MINIMAP_COLOURS = 22;
+    static constexpr uint32_t MAX_DIRTY_RECTS = 256;
+    struct DirtyRect
+    {
+        int32_t m_X0, m_Y0, m_X1, m_Y1;
+    };
+    // The 22 colours from the INI given, or the settings file when none; each colour that is not one to four
+    // numbers is reported and read as white.
+    void ReadMinimapColors(qkINI* ini = nullptr);
+    // "_Terrain reload minimap color": MinimapColors.ini when the virtual file table has it, else the settings.
+    void ReloadMinimapColors();
+    bool UpdateMinimapTexture();
+    bool UpdateMinimapEntityLayer();
+    void AddDirtyFootprint(const tcMinimapEntity& entity);
+    void MarkMinimapAllDirty();
+    uint32_t GetEntityMinimapColor(const tcMinimapEntity& entity) const;
+    const std::vector<uint32_t>& GetMinimapColors() const { return m_MinimapColors; }
+    const std::vector<DirtyRect>& GetDirtyRects() const { return m_DirtyRects; }
+    const qgTextureCtrl::Texture& GetMinimapTexture() const { return m_MinimapTexture; }
+    const qgTextureCtrl::Texture& GetEntityLayerTexture() const { return m_EntityLayerTexture; }
+    void SetChanged() { m_Changed = true; }
+    const tcTerritoryMap& GetTerritoryMap() const { return *m_TerritoryMap; }
+    // The late pass: the cloud and sun shadows over the visible ground.
+    void RenderLate() { RenderCloudShadows(); }
+    void RenderCloudShadows();
+    // "_Terrain reload shadow shader": the cloud-shadow effect made and loaded again, whatever the device.
+    void ReloadShadowEffect();
+    shdFXShadowVH* GetShadowEffect() const { return m_ShadowEffect; }
     void RenderReflection() override {}
     void RenderReflectionSecond() {}
     bool IsHeightDisplayOn() const { return m_HeightDisplay; }
@@ -162,6 +208,8 @@ private:
     void DeleteLayers();
     void RefreshInRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool geometry);
     void RegisterDebugItems();
+    void FillMinimapTexture();
+    void RepaintEntityLayer();
 
     tcTerrainController* m_Terrain;
     uint32_t m_RenderMode = RENDER_NORMAL;
@@ -179,6 +227,14 @@ private:
     void (*m_ProgressCallback)(float percent) = nullptr;
     shdFXTerrain* m_TerrainEffect = nullptr;
     shdFXInfluence* m_InfluenceEffect = nullptr;
+    shdFXTerritory* m_TerritoryEffect = nullptr;
+    shdFXShadowVH* m_ShadowEffect = nullptr;
+    std::vector<uint32_t> m_MinimapColors;
+    qgTextureCtrl::Texture m_MinimapTexture;
+    qgTextureCtrl::Texture m_EntityLayerTexture;
+    std::vector<DirtyRect> m_DirtyRects;
+    // The last snapshot of the territory cells; the patches' entries point into it.
+    tcTerritoryMap* m_TerritoryMap = nullptr;
     bool m_AnyVisible = false;
     bool m_AnyVisibleUnderWater = false;
     float m_NearestDistance = 3.4028235e38f;

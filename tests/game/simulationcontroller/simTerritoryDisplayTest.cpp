@@ -468,9 +468,9 @@ TEST_F(simTerritoryToolTest, RequiredLevelsOfFourOrMoreAreStoredAsThree)
         EXPECT_EQ(Middle()->m_RequiredLevel, row.m_Stored) << row.m_Typed;
     }
     // "Player owned parcel" toggles the selected district.
-    m_Module.TogglePlayerOwnership();
+    m_Module.TogglePlayerCell();
     EXPECT_TRUE(Middle()->IsPlayerOwned());
-    m_Module.TogglePlayerOwnership();
+    m_Module.TogglePlayerCell();
     EXPECT_FALSE(Middle()->IsPlayerOwned());
 }
 

@@ -444,10 +444,10 @@ TEST(tcTerrainControllerStart, TheSwitchTheDebugCommandsAndTheFirstFrame)
         bool m_Render;
         uint32_t m_Categories, m_Commands;
     } cases[] = {
-        // The game's categories: the resets, the shader module's "Reload Shaders" and the brushes' "Reloading
-        // InitFile".
-        {"the game, no settings", nullptr, false, true, 3, 6},
-        {"the game, terrain drawing off", "[GRAPHICS]\nTerrainRender=0\n", false, false, 3, 6},
+        // The game's categories: the resets, the shader module's "Reload Shaders" (with the territory shader's
+        // reload) and the brushes' "Reloading InitFile".
+        {"the game, no settings", nullptr, false, true, 3, 9},
+        {"the game, terrain drawing off", "[GRAPHICS]\nTerrainRender=0\n", false, false, 3, 9},
         {"the editor", "[GRAPHICS]\nTerrainRender=1\n", true, true, 0, 1},
     };
     for (const Case& k : cases)
