@@ -25,6 +25,7 @@
 #include "secGraphicVH.h"
 #include "secPerfViewAttributes.h"
 #include "secSectorController.h"
+#include "secShadowFitter.h"
 #include "sgActionController.h"
 #include "sgGraphEngine.h"
 #include "sgLight.h"
@@ -122,6 +123,10 @@ secGraphModule::~secGraphModule()
         qkDELETE(m_PassListener);
     if (m_ReflectionCulling != nullptr)
         qkDELETE(m_ReflectionCulling);
+    if (m_LightCamera != nullptr)
+        qkDELETE(m_LightCamera);
+    if (m_LastFit != nullptr)
+        qkDELETE(m_LastFit);
     if (s_Instance == this)
         s_Instance = nullptr;
 }
@@ -410,6 +415,9 @@ void secGraphModule::Render()
         m_Engine->SetViewVolume(volume);
     }
     m_Engine->Draw(*m_RenderContext, m_PassList, nullptr);
+    secShadowOptions options;
+    if (secGetGeneralHooks().m_GetShadowOptions(options) && options.m_Debug)
+        DrawShadowDebug();
     if (m_SunLight != nullptr)
     {
         // A directional light shines along the negative Z axis of its node.
