@@ -123,8 +123,10 @@ void secGraphModule::RenderShadowPass()
     float d2 = 0.0f;
     if (const qgCamera* camera = general.m_GetCurrentCamera())
         d2 = secShadowDistance(camera->m_Eye, camera->m_Target, GetShadowReferenceHeight(), 1.25f);
+    // At 0 nothing is fitted: the light keeps its last place and no caster is drawn.
     const float distance = std::max(std::min(d1, d2), 0.0f);
-    FitShadowCamera(distance);
+    if (distance > 0.0f)
+        FitShadowCamera(distance);
 
     lgtLightMdl& light = m_SunLight->GetModel();
     if (m_LightCamera == nullptr)
