@@ -4,6 +4,7 @@
 #include "motActorMotionBank.h"
 #include "qgBank.h"
 #include "qkMem.h"
+#include "qkProbaseScope.h"
 #include "qkReportError.h"
 
 qgEngineBank::qgEngineBank() : m_MotionBank(qkNEW(qkMEM_CAT_DEFAULT, motActorMotionBank)) {}
@@ -38,6 +39,7 @@ bool qgEngineBank::Adopt(Slot slot, qgBankBase* bank)
 
 void qgEngineBank::RemoveUnused()
 {
+    qkPROBASE_SCOPE("qgEngineBank::RemoveUnused");
     for (Slot slot : {SLOT_MESH, SLOT_SHADER_OBJECT, SLOT_PIXEL_SHADER, SLOT_PARTICLE_SHADER})
         if (m_Banks[slot] != nullptr)
             m_Banks[slot]->RemoveUnused();
