@@ -52,6 +52,8 @@ bool shdFXShader::LoadFile(const char* name, const pfEffectDefine* definitions)
     include.SetEffectFolder(slash != std::string::npos ? file.substr(0, slash + 1).c_str() : "");
     shdFXBank::Ref effect;
     bank->Load(effect, name, definitions, 0, &include, nullptr, true);
+    // The next effect compiled through the handler brings its own folder, or none.
+    include.SetEffectFolder("");
     SetEffect(effect);
     return m_Effect != nullptr;
 }

@@ -329,7 +329,8 @@ TEST_F(shdFXBankTest, AnEffectFindsItsIncludesInTheShaderFolderOrBesideItsFile)
     ASSERT_TRUE(shader.LoadFile(PathOf("Foo.fx").c_str(), static_cast<const pfEffectDefine*>(nullptr)));
     dispEffectInclude& include = m_Engine->GetDispDev().GetEffectInclude();
     EXPECT_EQ(std::string(include.GetFolder().c_str()), "data\\shader\\");
-    EXPECT_EQ(std::string(include.GetEffectFolder().c_str()), m_Folder.Path().string() + "/");
+    EXPECT_TRUE(include.GetEffectFolder().IsEmpty()) << "the effect's folder lasts for its compile only";
+    include.SetEffectFolder((m_Folder.Path().string() + "/").c_str());
     // Outside the folders, and climbing out of them, nothing opens.
     const void* data = nullptr;
     uint32_t bytes = 0;
