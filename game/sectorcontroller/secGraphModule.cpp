@@ -17,6 +17,7 @@
 #include "qkReportError.h"
 #include "qkStreamIO.h"
 #include "secActionReflectionCulling.h"
+#include "secBuildingVH.h"
 #include "secEnvironmentHooks.h"
 #include "secFrustumTest.h"
 #include "secGeneralHooks.h"
@@ -281,6 +282,22 @@ void secGraphModule::OnEvent(int32_t code, int32_t, int32_t)
 {
     if (code == EVENT_REBUILD_QUAD_TREE)
         RebuildQuadTree();
+}
+
+void secGraphModule::OnOptionsChanged(const int32_t* values, uint32_t count)
+{
+    m_LastRefreshCount = 0;
+    if (m_Engine == nullptr || values == nullptr)
+        return;
+    qkVector<sgNode*> buildings;
+    m_Engine->RunTypeCallbacks(sgNode::Type_SectorBuilding, buildings, m_Graph);
+    for (uint32_t i = 0; i < count; ++i)
+        if (values[i] == 0)
+            for (sgNode* building : buildings)
+            {
+                static_cast<secBuildingVH*>(building)->RefreshLevels();
+                ++m_LastRefreshCount;
+            }
 }
 
 int32_t secGraphModule::ComputeQuadDepth(uint32_t patchesPerSide)

@@ -87,6 +87,11 @@ public:
     // The pass listener's two operations; OnPassBegin answers its kind.
     uint32_t OnPassBegin(qgRenderContext& context, uint32_t passKind);
     void OnPassEnd(qgRenderContext& context, uint32_t passKind);
+    // The graphics options changed: for every entry of their per-entry values that is 0, the building levels
+    // of the graph are refreshed (RefreshLevels on every building). The graphics options module calls it.
+    void OnOptionsChanged(const int32_t* values, uint32_t count);
+    // How many buildings the last OnOptionsChanged refreshed (counting each refresh).
+    uint32_t GetLastRefreshCount() const { return m_LastRefreshCount; }
     // A world event: 0x20001 rebuilds the quad tree, any other code changes nothing.
     void OnEvent(int32_t code, int32_t argument1, int32_t argument2);
 
@@ -157,6 +162,7 @@ private:
     secShadowFitter* m_LastFit = nullptr;
     qmMatrix m_ShadowTextureMatrix;
     uint32_t m_ShadowCasters = 0;
+    uint32_t m_LastRefreshCount = 0;
     // The nodes inserted into the quad tree so far, and the room made for them in the frame's lists.
     uint32_t m_InsertedNodes = 0;
     uint32_t m_ReservedNodes = 0;

@@ -10,6 +10,7 @@
 #include "qgRenderAttribute.h"
 #include "qgRenderContext.h"
 #include "qkStreamBin.h"
+#include "secBuildingVH.h"
 #include "secEnvironmentHooks.h"
 #include "secFrustumTest.h"
 #include "secGraphQuadTree.h"
@@ -357,4 +358,24 @@ TEST(secGraphModule, TheHideMobilierToggleIsOfferedOutsideTheEditorOnly)
         EXPECT_FALSE(secGraphModule::s_HideMobilier);
         controller.Shutdown();
     }
+}
+
+// The graphics options' change refreshes the buildings' levels once for every entry that is 0.
+TEST_F(secGraphModuleTest, ChangedGraphicsOptionsRefreshTheBuildingsForEachZeroEntry)
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        secBuildingVH* building = qkNEW(sgNode::s_MemCategory, secBuildingVH);
+        building->SetLocalPosition(1000.0f + 2000.0f * float(i), 1000.0f, 3750.0f);
+        building->SetBoundingSphere(0, 0, 0, 100.0f);
+        ASSERT_TRUE(m_Module->InsertInQuadTree(building));
+    }
+    const int32_t values[4] = {0, 1, 0, 2};
+    m_Module->OnOptionsChanged(values, 4);
+    EXPECT_EQ(m_Module->GetLastRefreshCount(), 6u);
+    const int32_t none[2] = {1, 1};
+    m_Module->OnOptionsChanged(none, 2);
+    EXPECT_EQ(m_Module->GetLastRefreshCount(), 0u);
+    m_Module->OnOptionsChanged(nullptr, 3);
+    EXPECT_EQ(m_Module->GetLastRefreshCount(), 0u);
 }
