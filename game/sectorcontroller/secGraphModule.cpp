@@ -167,6 +167,9 @@ bool secGraphModule::Ignite(const char*)
     m_SunLight = qkNEW(sgNode::s_MemCategory, sgLight);
     m_SunLight->SetName("secSunLight");
     m_SunLight->GetModel().SetLightType(lgtLightMdl::Directional);
+    // The sun lights through the game's shaders, not the device, and casts the shadow; its model is new.
+    m_SunLight->GetModel().SetEmit(false);
+    m_SunLight->GetModel().SetCastShadow(true);
     m_SunLight->SetFather(m_Graph);
 
     if (m_ReflectionCulling == nullptr)

@@ -4,6 +4,7 @@
 
 #include "coDebugMenu.h"
 #include "genCameraModule.h"
+#include "lgtLightMdl.h"
 #include "pfRenderDevice.h"
 #include "qgCamera.h"
 #include "qgEngineDx.h"
@@ -378,4 +379,15 @@ TEST_F(secGraphModuleTest, ChangedGraphicsOptionsRefreshTheBuildingsForEachZeroE
     EXPECT_EQ(m_Module->GetLastRefreshCount(), 0u);
     m_Module->OnOptionsChanged(nullptr, 3);
     EXPECT_EQ(m_Module->GetLastRefreshCount(), 0u);
+}
+
+// The sun does not emit on the device, casts the shadow and starts changed.
+TEST_F(secGraphModuleTest, TheSunCastsTheShadowWithoutEmittingOnTheDevice)
+{
+    ASSERT_NE(m_Module->GetSunLight(), nullptr);
+    const lgtLightMdl& sun = m_Module->GetSunLight()->GetModel();
+    EXPECT_FALSE(sun.IsEmitting());
+    EXPECT_TRUE(sun.IsCastingShadow());
+    EXPECT_TRUE(sun.IsChanged());
+    EXPECT_EQ(sun.GetLightType(), lgtLightMdl::Directional);
 }
