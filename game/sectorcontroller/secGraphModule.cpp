@@ -423,6 +423,9 @@ void secGraphModule::Render()
     if (m_Engine == nullptr)
         return;
     qkPROBASE_SCOPE("secGraphModule::Render");
+    secShadowOptions options;
+    if (secGetGeneralHooks().m_GetShadowOptions(options) && options.m_Debug)
+        DrawShadowDebug();
     // The camera module keeps the context for the views it draws; the main view is the ordinary one.
     SetLodCamera(secLodCamera::MODE_ORDINARY, secGetGeneralHooks().m_GetCurrentCamera());
     m_RenderContext->m_Eye = CurrentCameraPosition();
@@ -435,14 +438,12 @@ void secGraphModule::Render()
         m_Engine->SetViewVolume(volume);
     }
     m_Engine->Draw(*m_RenderContext, m_PassList, nullptr);
-    secShadowOptions options;
-    if (secGetGeneralHooks().m_GetShadowOptions(options) && options.m_Debug)
-        DrawShadowDebug();
     if (m_SunLight != nullptr)
     {
-        // A directional light shines along the negative Z axis of its node.
-        P3f direction = m_SunLight->GetWorldMatrix().GetAxisZ() * -1.0f;
-        direction = direction.Normalized();
+        // The direction of the sun's light model.
+        const float* model = m_SunLight->GetModel().GetDirection();
+        P3f direction(model[0], model[1], model[2]);
+        direction = direction.Length() > 0.0f ? direction.Normalized() : P3f(0.0f, 0.0f, -1.0f);
         const float negated[3] = {-direction.x, -direction.y, -direction.z};
         secGetEnvironmentHooks().m_SetTreeLightDirection(negated);
     }

@@ -391,3 +391,21 @@ TEST_F(secGraphModuleTest, TheSunCastsTheShadowWithoutEmittingOnTheDevice)
     EXPECT_TRUE(sun.IsChanged());
     EXPECT_EQ(sun.GetLightType(), lgtLightMdl::Directional);
 }
+
+namespace {
+float s_TreeLight[3] = {};
+} // namespace
+
+// After the main pass the tree renderer gets the sun model's direction, normalised and negated.
+TEST_F(secGraphModuleTest, TheTreesTakeTheSunModelsDirectionNegated)
+{
+    secGetEnvironmentHooks().m_SetTreeLightDirection = [](const float direction[3]) {
+        for (int i = 0; i < 3; ++i)
+            s_TreeLight[i] = direction[i];
+    };
+    m_Module->GetSunLight()->GetModel().SetDirection(0.0f, 3.0f, -4.0f);
+    m_Module->Render();
+    EXPECT_FLOAT_EQ(s_TreeLight[0], 0.0f);
+    EXPECT_FLOAT_EQ(s_TreeLight[1], -0.6f);
+    EXPECT_FLOAT_EQ(s_TreeLight[2], 0.8f);
+}
