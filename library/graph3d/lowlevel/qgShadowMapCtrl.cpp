@@ -1,6 +1,8 @@
 // qgShadowMapCtrl: the shadow map's target, its rendering and its loss with the device.
 #include "qgShadowMapCtrl.h"
 
+#include "pfRenderDevice.h"
+
 #include "qgEngineDx.h"
 #include "qgRenderTargetDx.h"
 
@@ -24,7 +26,13 @@ qgRenderTargetDx& qgShadowMapCtrl::GetRenderTarget(uint32_t size)
 
 bool qgShadowMapCtrl::BeginRender()
 {
-    return m_Target && m_Target->Begin();
+    if (!m_Target || !m_Target->Begin())
+        return false;
+    // Every pass starts from the farthest depth.
+    if (m_Engine.IsStarted() && m_Target->GetRenderTexture() != nullptr)
+        m_Engine.GetDevice().Clear(0, nullptr, pfD3DCLEAR_TARGET | pfD3DCLEAR_ZBUFFER, m_Target->GetClearColour(), 1.0f,
+                                   0);
+    return true;
 }
 
 void qgShadowMapCtrl::EndRender()

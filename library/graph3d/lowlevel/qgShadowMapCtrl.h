@@ -43,7 +43,8 @@ public:
     // The render target of that size (square), made at the first request and resized by a later one; it is
     // cleared to white (the farthest depth) when rendering begins.
     qgRenderTargetDx& GetRenderTarget(uint32_t size);
-    // Draws into the target from now on; false while it is already begun or before a target was asked for.
+    // Draws into the target from now on, its colour and depth cleared; false while it is already begun or
+    // before a target was asked for.
     bool BeginRender();
     void EndRender();
     // The map the last pass drew, as the shaders take it (null before the first).
