@@ -15,6 +15,7 @@
 #include "secGraphicVH.h"
 #include "secSectorController.h"
 #include "secShadowFitter.h"
+#include "sgGraphEngine.h"
 #include "sgMesh.h"
 #include "tcTerrainController.h"
 #include "vhBenchGL.h"
