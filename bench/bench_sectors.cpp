@@ -1,7 +1,8 @@
 // bench_sectors: the sector quad tree of a large city (20,000 objects on a 24-patch map): inserting the objects,
-// and the cull and depth sort of a frame, against a brute-force sphere test of every object.
+// the cull and depth sort of a frame and the reflection's cull, against a brute-force sphere test of every object.
 #include "qmFrustum.h"
 #include "qmMatrix.h"
+#include "secActionReflectionCulling.h"
 #include "secFrustumTest.h"
 #include "secGraphModule.h"
 #include "secGraphicVH.h"
@@ -98,6 +99,21 @@ void BM_CullAndSort(benchmark::State& state)
     state.counters["drawn"] = double(entries.size());
 }
 BENCHMARK(BM_CullAndSort)->Unit(benchmark::kMillisecond);
+
+// The reflection's cull of the same frame (the water's own walk, which leaves the street furniture and the
+// particles out), against the main cull above.
+void BM_ReflectionCull(benchmark::State& state)
+{
+    City& city = TheCity();
+    secActionReflectionCulling& culling = *city.m_Module->GetReflectionCulling();
+    for (auto _ : state)
+    {
+        culling.Run(city.m_Volume, city.m_Module->GetGraph());
+        benchmark::DoNotOptimize(culling.GetCollected().data());
+    }
+    state.counters["drawn"] = double(culling.GetCollected().size());
+}
+BENCHMARK(BM_ReflectionCull)->Unit(benchmark::kMillisecond);
 
 // The peer: every object's world sphere tested against the view volume, from a flat list.
 void BM_BruteForceSpheres(benchmark::State& state)

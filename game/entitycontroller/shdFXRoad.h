@@ -5,6 +5,7 @@
 #include "qgVBDeclaration.h"
 #include "shdFXDefines.h"
 #include "shdFXShader.h"
+#include "shdShadowSettings.h"
 
 #include <cstdint>
 
@@ -112,6 +113,8 @@ private:
     qgVBDeclaration m_Declarations[3];
     pfEffectHandle m_Technique = nullptr;
     shdFXDefines m_Defines;
+    // Whether the draw casts or receives the sun's shadow, and its shadow parameters.
+    shdShadowSettings m_ShadowSettings;
     qgTextureCtrl::Texture m_BlackLightMap;
     int32_t m_nLoadedQuality = 0;
     mutable float m_fNearOffset = 0.0f;

@@ -261,6 +261,8 @@ qkString fvWorldInstance::MakeSafeFolderName(const char* profileName)
 
 void fvWorldInstance::RenderScene()
 {
+    if (!s_WorldNotReady)
+        wdGetSectorHooks().m_RenderSectorShadowPass();
     qgEngineDx* engine = qgEngineDx::Get();
     if (engine == nullptr || !engine->IsHighResScreenShotRequested())
     {

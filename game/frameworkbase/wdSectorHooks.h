@@ -19,6 +19,9 @@ struct wdSectorHooks
     qkHook<void(const qmMatrix& view, const qmMatrix& inverse)> m_SetSectorReflectionCamera{
         TABLE, "SetSectorReflectionCamera"};
     qkHook<void()> m_RenderSectorReflection{TABLE, "RenderSectorReflection"};
+    // The sun's shadow pass of the graph module, once a frame before the scene is drawn (the render-view
+    // widget's draw will call it too).
+    qkHook<void()> m_RenderSectorShadowPass{TABLE, "RenderSectorShadowPass"};
 };
 
 // The program's one table.

@@ -10,6 +10,7 @@
 #include "secFrustumTest.h"
 #include "secGeneralHooks.h"
 #include "secGraphModule.h"
+#include "sgActionContext.h"
 #include "sgMesh.h"
 
 #include <cstring>
@@ -272,6 +273,28 @@ proDummyGraph* secBuildingVH::GetVariantGraph() const
             prototype = variant;
     }
     return prototype->GetDummyGraph();
+}
+
+bool secBuildingVH::ForwardFirstAction(sgNode* node, sgActionContext& action)
+{
+    auto* building = static_cast<secBuildingVH*>(node);
+    if (proDummyGraph* graph = building->GetVariantGraph())
+    {
+        graph->SetMatrixFrom(*building);
+        action.Visit(graph);
+        if (action.IsStopped())
+            return false;
+    }
+    return true;
+}
+
+bool secBuildingVH::ForwardSecondAction(sgNode* node, sgActionContext& action)
+{
+    auto* building = static_cast<secBuildingVH*>(node);
+    if (action.GetEvent() == EVENT_FORWARDED)
+        if (proDummyGraph* graph = building->GetVariantGraph())
+            action.Visit(graph);
+    return true;
 }
 
 void secBuildingVH::AttachVariantDummies()

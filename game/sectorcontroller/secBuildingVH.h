@@ -9,6 +9,7 @@
 
 class proDummyGraph;
 class qmFrustum;
+class sgActionContext;
 class sgMesh;
 
 // A building's graphic (kind 46). Its meshes are sorted into a base group and four level groups by the
@@ -60,6 +61,13 @@ public:
     // else the sphere test, and a visible building takes its fade alpha. The walk enters a visible building,
     // so that its shown parts and its street furniture are drawn.
     static bool BuildingCullCallback(sgNode* node, const qmFrustum& volume);
+    // The two forwarding callbacks of the further actions. The first (the time action): a building with a
+    // variant graph places the graph at itself and runs the action on it; a walk that this stops goes no
+    // further into the building; otherwise its sons are visited. The second (the event action): event 24 is
+    // forwarded to the variant graph first; then the sons are visited.
+    static constexpr int32_t EVENT_FORWARDED = 24;
+    static bool ForwardFirstAction(sgNode* node, sgActionContext& action);
+    static bool ForwardSecondAction(sgNode* node, sgActionContext& action);
 
     void SetBig(bool big) { m_IsBig = big; }
     bool IsBig() const { return m_IsBig; }

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-class pfEffect;
 class qgRenderContext;
 class qgTextureDx;
 class sgNode;
@@ -60,13 +59,19 @@ struct secEnvironmentHooks
     qkHook<bool(secDayEffectValues& out)> m_GetDayEffect{TABLE, "GetDayEffect", false};
     qkHook<bool(secCloudLayers& out)> m_GetCloudLayers{TABLE, "GetCloudLayers", false};
     qkHook<qgTextureDx*(uint32_t index)> m_GetCloudTexture{TABLE, "GetCloudTexture", nullptr};
-    // The shaders' shadow settings of an effect shader: updated with the render context before a draw (false
-    // refuses the context), and its four parameters (the bias, the caster's position, the shadow matrix and
-    // the shadow map, by the names given) set on the effect. The shadow-map controller's render path (0 the
-    // ATI path, 1 the NVIDIA path, -1 no shadow map).
-    qkHook<bool(qgRenderContext* context)> m_UpdateShadowSettings{TABLE, "UpdateShadowSettings", true};
-    qkHook<void(pfEffect& effect, const char* const names[4])> m_SetShadowParameters{TABLE, "SetShadowParameters"};
-    qkHook<int32_t()> m_GetShadowRenderPath{TABLE, "GetShadowRenderPath", -1};
+    // The sun's shadow pass: the game shader set takes the first shadow switch, the product of the light
+    // matrices (16 floats) when the options keep it, then draws the shadow casters of the render context's
+    // walk (false: not filled, the graph module draws the casting graphics itself) or drops its shadow state.
+    qkHook<void(bool on)> m_SetShaderShadowSwitch{TABLE, "SetShaderShadowSwitch"};
+    qkHook<void(const float* matrix)> m_SetShadowMatrixProduct{TABLE, "SetShadowMatrixProduct"};
+    qkHook<bool(qgRenderContext& context)> m_DrawShadowCasters{TABLE, "DrawShadowCasters", false};
+    qkHook<void()> m_DropShadowState{TABLE, "DropShadowState"};
+    // The tree renderer in the shadow pass: its shadow mode, the shadow texture matrix (16 floats), the trees'
+    // shadows drawn, and its closing call.
+    qkHook<void(bool on)> m_SetTreeShadowMode{TABLE, "SetTreeShadowMode"};
+    qkHook<void(const float* matrix)> m_SetTreeShadowMatrix{TABLE, "SetTreeShadowMatrix"};
+    qkHook<void()> m_DrawTreeShadows{TABLE, "DrawTreeShadows"};
+    qkHook<void()> m_EndTreeShadows{TABLE, "EndTreeShadows"};
 };
 
 // The program's one table.

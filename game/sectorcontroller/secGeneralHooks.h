@@ -7,6 +7,25 @@
 
 class qgCamera;
 
+// A camera record's shadow values: the shadow distance, its graph options' three shadow switches (the game
+// shader set's switch, the trees' shadows, the casters drawn) and the two values the shadow-map controller
+// takes (its receive and cast biases).
+struct secCameraShadowSettings
+{
+    float m_ShadowDistance = 0.0f;
+    bool m_Switches[3] = {false, false, false};
+    float m_ShadowMapValues[2] = {0.0f, 0.0f};
+};
+
+// The graphics options' shadow debugging: the shadow camera frozen where it is, the debug display of the
+// fitted volume, and the product of the light matrices kept for the game shader set.
+struct secShadowOptions
+{
+    bool m_FreezeCamera = false;
+    bool m_Debug = false;
+    bool m_KeepMatrixProduct = false;
+};
+
 // The graphics options and the camera controllers fill this table when they start and empty it when they
 // stop; the camera module's current type and position the sectors read directly.
 struct secGeneralHooks
@@ -21,6 +40,12 @@ struct secGeneralHooks
     qkHook<qgCamera*()> m_GetCurrentCamera{TABLE, "GetCurrentCamera", nullptr};
     // The graphics options' shadows setting: whether shadows are drawn.
     qkHook<bool()> m_GetShadowsOn{TABLE, "GetShadowsOn", false};
+    // The current camera controller's current and previous settings and its blend factor between them (false:
+    // no controller; the records keep their defaults).
+    qkHook<bool(secCameraShadowSettings& current, secCameraShadowSettings& previous, float& blend)>
+        m_GetCameraShadowSettings{TABLE, "GetCameraShadowSettings", false};
+    // The graphics options' shadow debugging (false: none set).
+    qkHook<bool(secShadowOptions& out)> m_GetShadowOptions{TABLE, "GetShadowOptions", false};
 };
 
 // The program's one table.

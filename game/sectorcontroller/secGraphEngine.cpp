@@ -31,6 +31,8 @@ void secGraphEngine::RegisterCallbacks(sgActionController& actions)
     // Buildings and bridges cull by their own tests and sort as sector graphics.
     culling.SetTypeCallback(sgNode::Type_SectorBuilding, &secBuildingVH::BuildingCullCallback);
     culling.SetTypeCallback(sgNode::Type_SectorBridge, &secBridgeVH::BridgeCullCallback);
+    actions.GetTimeAction().SetTypeCallback(sgNode::Type_SectorBuilding, &secBuildingVH::ForwardFirstAction);
+    actions.GetEventAction().SetTypeCallback(sgNode::Type_SectorBuilding, &secBuildingVH::ForwardSecondAction);
     actions.SetKindParent(sgNode::Type_SectorBuilding, sgNode::Type_SectorGraphic);
     actions.SetKindParent(sgNode::Type_SectorBridge, sgNode::Type_SectorGraphic);
 }

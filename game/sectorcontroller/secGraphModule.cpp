@@ -17,6 +17,7 @@
 #include "qkReportError.h"
 #include "qkStreamIO.h"
 #include "secActionReflectionCulling.h"
+#include "secBuildingVH.h"
 #include "secEnvironmentHooks.h"
 #include "secFrustumTest.h"
 #include "secGeneralHooks.h"
@@ -25,6 +26,7 @@
 #include "secGraphicVH.h"
 #include "secPerfViewAttributes.h"
 #include "secSectorController.h"
+#include "secShadowFitter.h"
 #include "sgActionController.h"
 #include "sgGraphEngine.h"
 #include "sgLight.h"
@@ -122,6 +124,10 @@ secGraphModule::~secGraphModule()
         qkDELETE(m_PassListener);
     if (m_ReflectionCulling != nullptr)
         qkDELETE(m_ReflectionCulling);
+    if (m_LightCamera != nullptr)
+        qkDELETE(m_LightCamera);
+    if (m_LastFit != nullptr)
+        qkDELETE(m_LastFit);
     if (s_Instance == this)
         s_Instance = nullptr;
 }
@@ -161,6 +167,9 @@ bool secGraphModule::Ignite(const char*)
     m_SunLight = qkNEW(sgNode::s_MemCategory, sgLight);
     m_SunLight->SetName("secSunLight");
     m_SunLight->GetModel().SetLightType(lgtLightMdl::Directional);
+    // The sun lights through the game's shaders, not the device, and casts the shadow; its model is new.
+    m_SunLight->GetModel().SetEmit(false);
+    m_SunLight->GetModel().SetCastShadow(true);
     m_SunLight->SetFather(m_Graph);
 
     if (m_ReflectionCulling == nullptr)
@@ -276,6 +285,22 @@ void secGraphModule::OnEvent(int32_t code, int32_t, int32_t)
 {
     if (code == EVENT_REBUILD_QUAD_TREE)
         RebuildQuadTree();
+}
+
+void secGraphModule::OnOptionsChanged(const int32_t* values, uint32_t count)
+{
+    m_LastRefreshCount = 0;
+    if (m_Engine == nullptr || values == nullptr)
+        return;
+    qkVector<sgNode*> buildings;
+    m_Engine->RunTypeCallbacks(sgNode::Type_SectorBuilding, buildings, m_Graph);
+    for (uint32_t i = 0; i < count; ++i)
+        if (values[i] == 0)
+            for (sgNode* building : buildings)
+            {
+                static_cast<secBuildingVH*>(building)->RefreshLevels();
+                ++m_LastRefreshCount;
+            }
 }
 
 int32_t secGraphModule::ComputeQuadDepth(uint32_t patchesPerSide)
@@ -398,6 +423,9 @@ void secGraphModule::Render()
     if (m_Engine == nullptr)
         return;
     qkPROBASE_SCOPE("secGraphModule::Render");
+    secShadowOptions options;
+    if (secGetGeneralHooks().m_GetShadowOptions(options) && options.m_Debug)
+        DrawShadowDebug();
     // The camera module keeps the context for the views it draws; the main view is the ordinary one.
     SetLodCamera(secLodCamera::MODE_ORDINARY, secGetGeneralHooks().m_GetCurrentCamera());
     m_RenderContext->m_Eye = CurrentCameraPosition();
@@ -412,9 +440,10 @@ void secGraphModule::Render()
     m_Engine->Draw(*m_RenderContext, m_PassList, nullptr);
     if (m_SunLight != nullptr)
     {
-        // A directional light shines along the negative Z axis of its node.
-        P3f direction = m_SunLight->GetWorldMatrix().GetAxisZ() * -1.0f;
-        direction = direction.Normalized();
+        // The direction of the sun's light model.
+        const float* model = m_SunLight->GetModel().GetDirection();
+        P3f direction(model[0], model[1], model[2]);
+        direction = direction.Length() > 0.0f ? direction.Normalized() : P3f(0.0f, 0.0f, -1.0f);
         const float negated[3] = {-direction.x, -direction.y, -direction.z};
         secGetEnvironmentHooks().m_SetTreeLightDirection(negated);
     }

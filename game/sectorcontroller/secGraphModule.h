@@ -4,6 +4,7 @@
 #include "P3f.h"
 #include "qkString.h"
 #include "qmFrustum.h"
+#include "qmMatrix.h"
 #include "sgPassList.h"
 #include "wdModuleBase.h"
 
@@ -17,6 +18,7 @@ class sgGraphEngine;
 class sgLight;
 class sgNode;
 class secGraphQuadTree;
+class secShadowFitter;
 
 // The camera context that the levels of detail and the fades read: the view mode, the camera in use and what
 // follows from it.
@@ -63,9 +65,33 @@ public:
     bool SerializeLate(qkStreamIO& stream) override;
     const char* GetName() override { return "secGraphModule"; }
 
+    // The sun's shadow pass, once a frame before the scene: the sun's shadow camera fitted to the view, the
+    // graph drawn from it into the 1024 x 1024 shadow map, the light matrices left in the shadow attribute.
+    void RenderShadowPass();
+    // Fits the sun's shadow camera to the current camera out to the distance (nothing while the options
+    // freeze it, or without a camera or a sun).
+    void FitShadowCamera(float distance);
+    // The shadow map's side, and the height the shadow distance is measured from (the terrain's land level;
+    // the largest float, no shadows, without a terrain).
+    static constexpr uint32_t SHADOW_MAP_SIZE = 1024;
+    static float GetShadowReferenceHeight();
+    const qmMatrix& GetShadowTextureMatrix() const { return m_ShadowTextureMatrix; }
+    // How many casting graphics the last shadow pass drew itself (0 when the game shader set drew them).
+    uint32_t GetShadowCasterCount() const { return m_ShadowCasters; }
+    qgCamera* GetLightCamera() const { return m_LightCamera; }
+    // The last fit (null before the first): its corners and centre, which the debug display marks.
+    const secShadowFitter* GetLastShadowFit() const { return m_LastFit; }
+    // The debug display of the shadow fit: markers, the light's and the view's volumes.
+    void DrawShadowDebug();
+
     // The pass listener's two operations; OnPassBegin answers its kind.
     uint32_t OnPassBegin(qgRenderContext& context, uint32_t passKind);
     void OnPassEnd(qgRenderContext& context, uint32_t passKind);
+    // The graphics options changed: for every entry of their per-entry values that is 0, the building levels
+    // of the graph are refreshed (RefreshLevels on every building). The graphics options module calls it.
+    void OnOptionsChanged(const int32_t* values, uint32_t count);
+    // How many buildings the last OnOptionsChanged refreshed (counting each refresh).
+    uint32_t GetLastRefreshCount() const { return m_LastRefreshCount; }
     // A world event: 0x20001 rebuilds the quad tree, any other code changes nothing.
     void OnEvent(int32_t code, int32_t argument1, int32_t argument2);
 
@@ -131,6 +157,12 @@ private:
     qmFrustum m_ReflectionVolume;
     secActionReflectionCulling* m_ReflectionCulling = nullptr;
     secLodCamera m_LodCamera;
+    // Owned: the sun's shadow camera, the last fit, and the shadow texture matrix of the last shadow pass.
+    qgCamera* m_LightCamera = nullptr;
+    secShadowFitter* m_LastFit = nullptr;
+    qmMatrix m_ShadowTextureMatrix;
+    uint32_t m_ShadowCasters = 0;
+    uint32_t m_LastRefreshCount = 0;
     // The nodes inserted into the quad tree so far, and the room made for them in the frame's lists.
     uint32_t m_InsertedNodes = 0;
     uint32_t m_ReservedNodes = 0;

@@ -59,6 +59,12 @@ void RenderSectorReflection()
         s_Controller->RenderReflection();
 }
 
+void RenderSectorShadowPass()
+{
+    if (secGraphModule* module = secGraphModule::Get())
+        module->RenderShadowPass();
+}
+
 bool FadeAlphaHasLevel(const sgNode& group, int32_t level)
 {
     return group.GetType() == sgNode::Type_SectorFadeAlpha &&
@@ -334,6 +340,7 @@ void secSectorController::FillHooks()
     world.m_SetSectorLoading = &SetSectorLoading;
     world.m_SetSectorReflectionCamera = &SetSectorReflectionCamera;
     world.m_RenderSectorReflection = &RenderSectorReflection;
+    world.m_RenderSectorShadowPass = &RenderSectorShadowPass;
     proSectorHooks& prototypes = proGetSectorHooks();
     prototypes.m_FadeAlphaHasLevel = &FadeAlphaHasLevel;
     prototypes.m_CreateFadeAlphaGroup = &CreateFadeAlphaGroup;
@@ -356,6 +363,7 @@ void secSectorController::ClearHooks()
     world.m_SetSectorLoading = nullptr;
     world.m_SetSectorReflectionCamera = nullptr;
     world.m_RenderSectorReflection = nullptr;
+    world.m_RenderSectorShadowPass = nullptr;
     proSectorHooks& prototypes = proGetSectorHooks();
     prototypes.m_FadeAlphaHasLevel = nullptr;
     prototypes.m_CreateFadeAlphaGroup = nullptr;

@@ -59,7 +59,7 @@ bool shdFXCarpet::Begin(qgRenderContext* context)
     if (context != nullptr)
         if (auto* shadow = dynamic_cast<qgShadowAttribute*>(context->GetAttribute(qgShadowAttribute::Kind)))
             shadow->SetReceiveShadow(true);
-    if (!secGetEnvironmentHooks().m_UpdateShadowSettings(context))
+    if (!m_ShadowSettings.Update(context))
         return false;
     return shdFXShader::Begin(context);
 }
@@ -141,7 +141,7 @@ bool shdFXCarpet::LoadEffect(const char* name, const void*)
     m_Defines = shdFXDefines();
     if (secGetGeneralHooks().m_GetShadowsOn())
         m_Defines.Add("_B_SHADOW_RECEIVE", "1");
-    const int32_t path = secGetEnvironmentHooks().m_GetShadowRenderPath();
+    const int32_t path = shdShadowSettings::GetRenderPath();
     if (path == 1)
         m_Defines.Add("_NV_SHADOW", "1");
     else if (path == 0)
@@ -227,7 +227,7 @@ void shdFXCarpet::SetParameters(qgRenderContext*)
     shdFXShader::SetTexture(m_Handles[CloudTex], secGetEnvironmentHooks().m_GetCloudTexture(0));
     static const char* const s_ShadowNames[4] = {"AtiShadowBias", "ShadowCasterPos", "ShadowWorldViewProj",
                                                  "ShadowTex"};
-    secGetEnvironmentHooks().m_SetShadowParameters(*effect, s_ShadowNames);
+    m_ShadowSettings.ApplyByNames(*effect, s_ShadowNames, qmMatrix());
 }
 
 void shdFXCarpet::ActivateTile(uint32_t tile)

@@ -5,6 +5,7 @@
 #include "qgVBDeclaration.h"
 #include "shdFXDefines.h"
 #include "shdFXShader.h"
+#include "shdShadowSettings.h"
 
 #include <cstdint>
 
@@ -85,4 +86,6 @@ private:
     qgVBDeclaration m_Declarations[2];
     qgVBDeclaration m_ShaderDeclaration;
     shdFXDefines m_Defines;
+    // Whether the draw casts or receives the sun's shadow, and its shadow parameters.
+    shdShadowSettings m_ShadowSettings;
 };

@@ -1,6 +1,8 @@
 // lgtLightMdl: the light model's copies, its release and its device description.
 #include "lgtLightMdl.h"
 
+#include <cmath>
+
 namespace {
 
 lgtLightMdl::ReleaseHook s_ReleaseHook = nullptr;
@@ -43,6 +45,12 @@ lgtLightMdl& lgtLightMdl::operator=(const lgtLightMdl& other)
         m_WorldPosition[i] = other.m_WorldPosition[i];
     }
     m_Range = other.m_Range;
+    m_ShadowTarget = other.m_ShadowTarget;
+    m_ProjectionSize = other.m_ProjectionSize;
+    m_NearDistance = other.m_NearDistance;
+    m_FarDistance = other.m_FarDistance;
+    m_ShadowParameter = other.m_ShadowParameter;
+    m_ShadowMap = other.m_ShadowMap;
     m_TargetName = other.m_TargetName;
     // The light keeps its own device index; its description changed.
     m_DeviceLightIndex = index;
@@ -75,4 +83,25 @@ void lgtLightMdl::FillDeviceLight(pfD3DLIGHT9& light) const
     light.Theta = 0.5f;
     light.Phi = 1.0f;
     light.Falloff = 1.0f;
+}
+
+P3f lgtLightMdl::GetShadowUp() const
+{
+    const P3f axis = m_ShadowTarget - P3f(m_WorldPosition[0], m_WorldPosition[1], m_WorldPosition[2]);
+    const float length = axis.Length();
+    if (length > 0.0f && std::fabs(axis.y / length) > 0.99f)
+        return P3f(1.0f, 0.0f, 0.0f);
+    return P3f(0.0f, 1.0f, 0.0f);
+}
+
+void lgtLightMdl::ComputeShadowTextureMatrix(const qmMatrix& view, float extent, qmMatrix& out) const
+{
+    qmMatrix projection;
+    projection.OrthoRH(extent, extent, m_NearDistance, m_FarDistance);
+    // Clip space to the map: x from -1..1 to 0..1, y from 1..-1 to 0..1 (the map's first row is its top).
+    const qmMatrix toMap(0.5f, 0.0f, 0.0f, 0.5f, 0.0f, -0.5f, 0.0f, 0.5f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                         1.0f);
+    qmMatrix viewProjection;
+    viewProjection.SetProduct(projection, view);
+    out.SetProduct(toMap, viewProjection);
 }

@@ -1,15 +1,20 @@
 // lgtLightMdl: the light model that a light node owns: its type, colours, positions and target name.
 #pragma once
 
+#include "P3f.h"
 #include "pfRenderTypes.h"
 #include "qkString.h"
+#include "qmMatrix.h"
 
 #include <cstdint>
 
 // What a light is, apart from its place in the scene graph: its type, its packed colours (alpha in the top
 // byte), its base and world positions, its direction and the name of the node it aims at, whether it emits
 // and casts a shadow, and the device light index the device wrapper gave it. A change sets the changed
-// flag, which the renderer clears when it has taken the light's new values.
+// flag, which the renderer clears when it has taken the light's new values. A light that casts the sun's
+// shadow also keeps the shadow camera's numbers (its position is the world position, then the point it aims
+// at, the side of the square it projects, its near and far distances and the shadow parameter) and the
+// shadow map it last drew, which the receivers read.
 class lgtLightMdl
 {
 public:
@@ -102,6 +107,42 @@ public:
         m_Changed = true;
     }
 
+    // The shadow camera: the point it looks at, the side of the square it projects orthographically, its near
+    // and far distances; each change sets the changed flag.
+    const P3f& GetShadowTarget() const { return m_ShadowTarget; }
+    void SetShadowTarget(const P3f& target)
+    {
+        m_ShadowTarget = target;
+        m_Changed = true;
+    }
+    float GetProjectionSize() const { return m_ProjectionSize; }
+    void SetProjectionSize(float size)
+    {
+        m_ProjectionSize = size;
+        m_Changed = true;
+    }
+    float GetNearDistance() const { return m_NearDistance; }
+    float GetFarDistance() const { return m_FarDistance; }
+    void SetNearFar(float nearDistance, float farDistance)
+    {
+        m_NearDistance = nearDistance;
+        m_FarDistance = farDistance;
+        m_Changed = true;
+    }
+    float GetShadowParameter() const { return m_ShadowParameter; }
+    void SetShadowParameter(float value) { m_ShadowParameter = value; }
+    // The up vector of the shadow camera: Y, or X when the light looks along Y (never parallel to its axis).
+    P3f GetShadowUp() const;
+    // The matrix that takes a world point to the shadow map's texture coordinates (u right, v down, both 0
+    // to 1 over the map, z the depth 0 to 1): the light camera's view, an orthographic square of side
+    // `extent` about its axis over its near and far distances, then the clip space's (-1, 1) mapped onto the
+    // map. With `extent` the projection size this is the map the pass draws; the trees take a wider one.
+    void ComputeShadowTextureMatrix(const qmMatrix& view, float extent, qmMatrix& out) const;
+    // The shadow map the light's last shadow pass drew (the render target's texture as the shaders take it;
+    // not owned, null before the first pass).
+    const void* GetShadowMap() const { return m_ShadowMap; }
+    void SetShadowMap(const void* texture) { m_ShadowMap = texture; }
+
     const qkString& GetTargetName() const { return m_TargetName; }
     void SetTargetName(const qkString& name) { m_TargetName = name; }
 
@@ -118,5 +159,11 @@ private:
     float m_Range = 100000.0f;
     float m_BasePosition[3] = {0.0f, 0.0f, 0.0f};
     float m_WorldPosition[3] = {0.0f, 0.0f, 0.0f};
+    P3f m_ShadowTarget = P3f(0.0f, 0.0f, 0.0f);
+    float m_ProjectionSize = 10000.0f;
+    float m_NearDistance = 100.0f;
+    float m_FarDistance = 100000.0f;
+    float m_ShadowParameter = 0.5f;
+    const void* m_ShadowMap = nullptr;
     qkString m_TargetName;
 };

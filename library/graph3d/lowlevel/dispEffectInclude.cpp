@@ -2,6 +2,7 @@
 #include "dispEffectInclude.h"
 
 #include "pfRenderTypes.h"
+#include "qkFileSystem.h"
 #include "qkStreamBin.h"
 
 #include <cstring>
@@ -26,7 +27,9 @@ int32_t dispEffectInclude::Open(const char* name, const void*& data, uint32_t& b
     }
     qkStreamBin stream;
     const std::string path = std::string(m_Folder.c_str()) + text;
-    if (!stream.Open(path.c_str()))
+    const bool inFolder = m_EffectFolder.IsEmpty() || qkFileExists(qkString(path.c_str()), true);
+    const std::string chosen = inFolder ? path : std::string(m_EffectFolder.c_str()) + text;
+    if (!stream.Open(chosen.c_str()))
         return pfD3DERR_NOTAVAILABLE;
     const uint32_t length = stream.GetLength();
     auto copy = std::make_unique<std::string>(reinterpret_cast<const char*>(stream.GetBuffer()), length);

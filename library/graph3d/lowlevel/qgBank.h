@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 
 // What the engine bank asks of every bank, whatever its resource type.
@@ -78,16 +79,7 @@ public:
         std::string key = MakeKey(name);
         if (newCopy)
             key = MakeUniqueKey(key);
-        else if (auto found = m_Table.find(key); found != m_Table.end())
-            return found->second;
-        std::string fullName(name != nullptr ? name : "");
-        for (char& c : fullName)
-            if (c >= 'a' && c <= 'z')
-                c = char(c - 'a' + 'A');
-        Ref made = Make(qkString(fullName.c_str()));
-        Ref& entry = m_Table[key];
-        entry = made;
-        return entry;
+        return GetByKey(key, name, !newCopy);
     }
     // The entry of a key as it stands, without loading; null when absent or failed.
     Ref Find(const std::string& key) const
@@ -119,6 +111,22 @@ public:
     static void SetUniqueCounterForTests(int32_t last) { s_UniqueCounter = last; }
 
 protected:
+    // The entry of a key the bank class made, loaded from the upper-cased name when absent (or always, when
+    // a held entry is not to be shared).
+    Ref GetByKey(const std::string& key, const char* name, bool shareHeld = true)
+    {
+        if (shareHeld)
+            if (auto found = m_Table.find(key); found != m_Table.end())
+                return found->second;
+        std::string fullName(name != nullptr ? name : "");
+        for (char& c : fullName)
+            if (c >= 'a' && c <= 'z')
+                c = char(c - 'a' + 'A');
+        Ref made = Make(qkString(fullName.c_str()));
+        Ref& entry = m_Table[key];
+        entry = made;
+        return entry;
+    }
     // The object of an upper-cased name: by default a new object that its Load fills; a bank whose loaders
     // make the objects themselves gives its own. Null when it cannot be made.
     virtual Ref Make(const qkString& name)
@@ -131,7 +139,13 @@ protected:
     // Drops the entry of a key, so that the next request builds it again.
     void Erase(const std::string& key) { m_Table.erase(key); }
     // A new empty object, through the core memory manager.
-    virtual Ref Create() { return qkSHARED_NEW(qkMEM_CAT_DEFAULT, T); }
+    virtual Ref Create()
+    {
+        if constexpr (std::is_default_constructible_v<T>)
+            return qkSHARED_NEW(qkMEM_CAT_DEFAULT, T);
+        else
+            return Ref();
+    }
     // The load step of the bank class: false when the object cannot be loaded from the upper-cased name. By
     // default the object's own Load(name) answers; a type without one loads nothing.
     virtual bool Load(T& object, const qkString& name)

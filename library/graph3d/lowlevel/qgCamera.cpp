@@ -2,6 +2,7 @@
 #include "qgCamera.h"
 
 #include "P4f.h"
+#include "lgtLightMdl.h"
 #include "qgCameraProperties.h"
 #include "qgEngineDx.h"
 #include "qmFrustum.h"
@@ -82,6 +83,22 @@ void qgCamera::UpdateMatrices()
         m_Projection.OrthoRH(m_Aspect * m_OrthoDistance, m_OrthoDistance, m_Near, m_Far);
     else
         m_Projection.PerspectiveFovYRH(GetVerticalFov(), m_Aspect, m_Near, m_Far);
+}
+
+void qgCamera::SetFromLight(const lgtLightMdl& light)
+{
+    const float* position = light.GetWorldPosition();
+    m_Eye = P3f(position[0], position[1], position[2]);
+    m_Target = light.GetShadowTarget();
+    m_Up = light.GetShadowUp();
+    m_Roll = 0.0f;
+    m_Ortho = true;
+    m_OrthoDistance = light.GetProjectionSize();
+    m_Aspect = 1.0f;
+    m_Fov = 0.0f;
+    m_Near = light.GetNearDistance();
+    m_Far = light.GetFarDistance();
+    UpdateMatrices();
 }
 
 void qgCamera::Activate()

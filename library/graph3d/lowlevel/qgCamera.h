@@ -3,6 +3,7 @@
 
 #include "qgCameraMdl.h"
 
+class lgtLightMdl;
 class qmFrustum;
 class qmPlane;
 
@@ -48,6 +49,9 @@ public:
     void GetFrustum(qmFrustum& out) const;
     // The perspective ray through a pixel of the rectangle, also for an orthographic camera.
     void GetPickRay(Ray& out, float px, float py, const Rect& rect) const;
+    // The light's shadow camera: from the light's world position towards its shadow target, orthographic over
+    // a square of its projection size, between its near and far distances; the matrices are updated.
+    void SetFromLight(const lgtLightMdl& light);
     // Renders from the mirror image through the plane (moved by the matrix): the engine and this camera keep
     // the mirrored matrices, eye, target and up are restored, and out receives the mirrored frustum.
     void ActivateReflected(qmFrustum& out, const qmPlane& plane, const qmMatrix& matrix);

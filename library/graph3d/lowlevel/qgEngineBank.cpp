@@ -4,7 +4,42 @@
 #include "motActorMotionBank.h"
 #include "qgBank.h"
 #include "qkMem.h"
+#include "qkProbaseScope.h"
 #include "qkReportError.h"
+
+namespace {
+
+constexpr uint32_t s_MaxAdoptSteps = 8;
+qgEngineBank::AdoptStep s_AdoptSteps[s_MaxAdoptSteps] = {};
+uint32_t s_AdoptStepCount = 0;
+
+} // namespace
+
+void qgEngineBank::AddAdoptStep(AdoptStep step)
+{
+    if (step == nullptr)
+        return;
+    for (uint32_t i = 0; i < s_AdoptStepCount; ++i)
+        if (s_AdoptSteps[i] == step)
+            return;
+    if (s_AdoptStepCount == s_MaxAdoptSteps)
+    {
+        qkREPORT(qkERR_FAILED, "qgEngineBank: no room for a bank's step");
+        return;
+    }
+    s_AdoptSteps[s_AdoptStepCount++] = step;
+}
+
+void qgEngineBank::RunAdoptSteps()
+{
+    for (uint32_t i = 0; i < s_AdoptStepCount; ++i)
+        s_AdoptSteps[i]();
+}
+
+uint32_t qgEngineBank::GetAdoptStepCount()
+{
+    return s_AdoptStepCount;
+}
 
 qgEngineBank::qgEngineBank() : m_MotionBank(qkNEW(qkMEM_CAT_DEFAULT, motActorMotionBank)) {}
 
@@ -38,6 +73,7 @@ bool qgEngineBank::Adopt(Slot slot, qgBankBase* bank)
 
 void qgEngineBank::RemoveUnused()
 {
+    qkPROBASE_SCOPE("qgEngineBank::RemoveUnused");
     for (Slot slot : {SLOT_MESH, SLOT_SHADER_OBJECT, SLOT_PIXEL_SHADER, SLOT_PARTICLE_SHADER})
         if (m_Banks[slot] != nullptr)
             m_Banks[slot]->RemoveUnused();

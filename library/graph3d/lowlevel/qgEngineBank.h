@@ -28,6 +28,13 @@ public:
     qgEngineBank(const qgEngineBank&) = delete;
     qgEngineBank& operator=(const qgEngineBank&) = delete;
 
+    // The steps that hand the banks of the libraries above over, which the composition root registers at the
+    // program's start (each once) and Begin3D runs, so that the engine starts with all six banks.
+    using AdoptStep = void (*)();
+    static void AddAdoptStep(AdoptStep step);
+    static void RunAdoptSteps();
+    static uint32_t GetAdoptStepCount();
+
     motActorMotionBank& GetMotionBank() { return *m_MotionBank; }
     // The bank of a slot, or null while none was handed over.
     qgBankBase* GetBank(Slot slot) const { return slot < SLOT_COUNT ? m_Banks[slot] : nullptr; }

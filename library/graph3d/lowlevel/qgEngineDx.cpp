@@ -14,6 +14,7 @@
 #include "qgImageClass.h"
 #include "qgQuadRenderer.h"
 #include "qgRenderTargetDx.h"
+#include "qgShadowMapCtrl.h"
 #include "qgShape3D.h"
 #include "qgStats.h"
 #include "qgTextureBank.h"
@@ -699,6 +700,8 @@ int32_t qgEngineDx::OnResetDevice()
         m_EngineBank->OnResetDevice();
     if (m_TextureCtrl)
         m_TextureCtrl->OnResetDevice();
+    if (m_ShadowMapCtrl)
+        m_ShadowMapCtrl->OnResetDevice();
     const std::vector<qgDeviceListener*> listeners = m_Listeners;
     for (qgDeviceListener* listener : listeners)
         listener->OnResetDevice();
@@ -778,6 +781,8 @@ void qgEngineDx::ReleaseTargetTextures()
         m_Target->ReleaseTexture();
     if (m_ShadowTarget)
         m_ShadowTarget->ReleaseTexture();
+    if (m_ShadowMapCtrl)
+        m_ShadowMapCtrl->OnLostDevice();
     for (auto& entry : m_ScaledTargets)
         entry.second->ReleaseTexture();
 }
@@ -798,6 +803,13 @@ qgRenderTargetDx& qgEngineDx::GetShadowRenderTarget()
         m_ShadowTarget->SetUp(2048, 2048, 0xFFFFFFFF);
     }
     return *m_ShadowTarget;
+}
+
+qgShadowMapCtrl& qgEngineDx::GetShadowMapCtrl()
+{
+    if (!m_ShadowMapCtrl)
+        m_ShadowMapCtrl = std::make_shared<qgShadowMapCtrl>(*this);
+    return *m_ShadowMapCtrl;
 }
 
 qgRenderTargetDx& qgEngineDx::GetScaledRenderTarget(float scale, uint32_t clearColour)

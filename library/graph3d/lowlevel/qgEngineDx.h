@@ -30,6 +30,7 @@ class qgTextureCtrl;
 struct qgDrawRecord;
 class motActorMotionBank;
 class qgEngineBank;
+class qgShadowMapCtrl;
 class dispDev;
 class qgVBCtrl;
 
@@ -388,6 +389,8 @@ public:
     void SetCurrentRenderTarget(qgRenderTargetDx* target) { m_CurrentTarget = target; }
     qgRenderTargetDx& GetRenderTarget();
     qgRenderTargetDx& GetShadowRenderTarget();
+    // The sun's shadow-map controller (made at the first request; told of device loss and reset).
+    qgShadowMapCtrl& GetShadowMapCtrl();
     qgRenderTargetDx& GetScaledRenderTarget(float scale, uint32_t clearColour);
     const qgViewPortDx& GetLastClearViewPort() const { return m_LastClearViewPort; }
     const qgRenderTargetDx* GetLastClearTarget() const { return m_LastClearTarget; }
@@ -587,6 +590,7 @@ private:
     qgRenderTargetDx* m_CurrentTarget = nullptr;
     std::unique_ptr<qgRenderTargetDx> m_Target;
     std::unique_ptr<qgRenderTargetDx> m_ShadowTarget;
+    std::shared_ptr<qgShadowMapCtrl> m_ShadowMapCtrl;
     std::vector<std::pair<float, std::unique_ptr<qgRenderTargetDx>>> m_ScaledTargets;
     qgViewPortDx m_LastClearViewPort;
     const qgRenderTargetDx* m_LastClearTarget = nullptr;

@@ -1,6 +1,8 @@
 // qgEngineDxDevice: the engine's start-up: the render system, its tables, the choice and creation of the
 // device, its reset and the change of video mode.
 #include "qgEngineDx.h"
+
+#include "qgEngineBank.h"
 #include "qgQuadRenderer.h"
 #include "qgShape3D.h"
 #include "qgVBCtrl.h"
@@ -462,6 +464,8 @@ bool qgEngineDx::Begin3D(void* const* window)
     MakeDispDev();
     if (m_Shape3D != nullptr)
         m_Shape3D->Init();
+    // The banks of the libraries above join the engine's (the shader bank makes the debug shapes' shaders).
+    qgEngineBank::RunAdoptSteps();
     if (m_QuadRenderer != nullptr)
         m_QuadRenderer->CreateDeviceObjects();
     if (m_Stats != nullptr)

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -195,6 +196,9 @@ const qgVBDx* qgShape3D::GetTriangleBuffer() const
 
 void qgShape3D::Init()
 {
+    // New passes: the shader objects made from the old ones are let go.
+    for (AdoptedShader& shader : m_Shaders)
+        shader = AdoptedShader();
     m_LinePass = shdStateSet();
     m_LinePass.SetRenderState(RS_COLORWRITEENABLE, WRITE_RGB);
     m_LinePass.SetRenderState(RS_ALPHABLENDENABLE, 1);
@@ -275,7 +279,7 @@ void qgShape3D::Stream(qgVBDx& buffer, const P3f* points, uint32_t count, uint32
     buffer.Unlock();
     static constexpr float s_Identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     engine->SetWorldMatrix(s_Identity);
-    engine->GetDispDev().ApplyStateSet(m_LinePass);
+    engine->GetDispDev().ApplyStateSet(GetLinePass());
     buffer.Activate(0);
     buffer.Draw(m_WritePosition, qgVBDx::GetPrimitiveCount(buffer.GetPrimitiveType(), count));
     m_WritePosition += count;
@@ -374,4 +378,12 @@ void qgShape3D::DrawBox(const P3f& low, const P3f& high, uint32_t lineColour, ui
         edges();
         faces();
     }
+}
+
+void qgShape3D::AdoptShader(uint32_t index, std::shared_ptr<void> object, const shdStateSet* states)
+{
+    if (index >= SHADER_COUNT)
+        return;
+    m_Shaders[index].m_Object = std::move(object);
+    m_Shaders[index].m_States = states;
 }

@@ -41,9 +41,23 @@ public:
     bool IsInitialised() const { return m_Buffers != nullptr; }
     // The passes' states: the line pass blends the vertex colour by its alpha, unlit; the solid pass is lit
     // from the material, unblended; the wire-frame pass is the solid one, unculled and in wire frame.
-    const shdStateSet& GetLinePass() const { return m_LinePass; }
-    const shdStateSet& GetSolidPass() const { return m_SolidPass; }
-    const shdStateSet& GetWirePass() const { return m_WirePass; }
+    // Once the shader library has handed its shader objects over, the states are those of the objects' pass.
+    const shdStateSet& GetLinePass() const { return PassOf(LINE_SHADER, m_LinePass); }
+    const shdStateSet& GetSolidPass() const { return PassOf(SOLID_SHADER, m_SolidPass); }
+    const shdStateSet& GetWirePass() const { return PassOf(WIRE_SHADER, m_WirePass); }
+
+    // The three shaders as shader objects of the shader bank. The shader library (which this library cannot
+    // call) makes them from the passes above and hands them over: the object, kept alive here until Init
+    // remakes the passes or the drawer goes, and the state set of its one pass, which the draws then apply.
+    enum ShaderIndex : uint32_t
+    {
+        LINE_SHADER = 0,
+        SOLID_SHADER = 1,
+        WIRE_SHADER = 2,
+        SHADER_COUNT = 3,
+    };
+    void AdoptShader(uint32_t index, std::shared_ptr<void> object, const shdStateSet* states);
+    bool HasShaderObject(uint32_t index) const { return index < SHADER_COUNT && m_Shaders[index].m_States != nullptr; }
     // The buffers, null before Init.
     const qgVBDx* GetLineBuffer() const;
     const qgVBDx* GetTriangleBuffer() const;
@@ -77,6 +91,16 @@ private:
     void Submit(qgVBDx& buffer, const P3f* points, uint32_t count, uint32_t fromColour, uint32_t toColour);
     void Stream(qgVBDx& buffer, const P3f* points, uint32_t count, uint32_t fromColour, uint32_t toColour);
 
+    struct AdoptedShader
+    {
+        std::shared_ptr<void> m_Object;
+        const shdStateSet* m_States = nullptr;
+    };
+    const shdStateSet& PassOf(uint32_t index, const shdStateSet& own) const
+    {
+        return m_Shaders[index].m_States != nullptr ? *m_Shaders[index].m_States : own;
+    }
+    AdoptedShader m_Shaders[SHADER_COUNT];
     shdStateSet m_LinePass;
     shdStateSet m_SolidPass;
     shdStateSet m_WirePass;

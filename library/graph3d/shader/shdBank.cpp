@@ -3,9 +3,13 @@
 
 #include "qgEngineBank.h"
 #include "qgEngineDx.h"
+#include "qgShape3D.h"
 #include "qkMem.h"
 #include "qkReportError.h"
 #include "shdLoader.h"
+
+#include "shdPass.h"
+#include <memory>
 
 shdBank::shdBank() = default;
 
@@ -20,7 +24,27 @@ shdBank* shdBank::GetEngineBank()
     if (auto* bank = dynamic_cast<shdBank*>(banks.GetBank(qgEngineBank::SLOT_SHADER_OBJECT)))
         return bank;
     auto* bank = qkNEW(qkMEM_CAT_DEFAULT, shdBank);
-    return banks.Adopt(qgEngineBank::SLOT_SHADER_OBJECT, bank) ? bank : nullptr;
+    if (!banks.Adopt(qgEngineBank::SLOT_SHADER_OBJECT, bank))
+        return nullptr;
+    if (engine->GetShape3D().IsInitialised())
+        bank->MakeShape3DShaders(engine->GetShape3D());
+    return bank;
+}
+
+void shdBank::MakeShape3DShaders(qgShape3D& shapes)
+{
+    const shdStateSet* passes[3] = {&shapes.GetLinePass(), &shapes.GetSolidPass(), &shapes.GetWirePass()};
+    for (uint32_t i = 0; i < qgShape3D::SHADER_COUNT; ++i)
+    {
+        boost::shared_ptr<shdShader> shader = CreateDefaultShaderObject();
+        boost::shared_ptr<shdPass> pass = qkSHARED_NEW(qkMEM_CAT_DEFAULT, shdPass);
+        pass->GetStateSet() = *passes[i];
+        shader->AddPass(pass);
+        m_Shape3DShaders[i] = shader;
+        // The drawer keeps the object alive through a reference of its own kind.
+        auto kept = std::make_shared<boost::shared_ptr<shdShader>>(shader);
+        shapes.AdoptShader(i, kept, &pass->GetStateSet());
+    }
 }
 
 boost::shared_ptr<shdShader> shdBank::CreateDefaultShaderObject() const

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+class qgShape3D;
 class shdLoader;
 class shdStdmat;
 
@@ -24,6 +25,12 @@ public:
 
     // A new shader object without passes, not entered in the table: its owner adds the passes it needs.
     boost::shared_ptr<shdShader> CreateDefaultShaderObject() const;
+
+    // The debug shapes' line, solid and wire-frame shaders as shader objects of this bank: each a new default
+    // object with one pass holding the drawer's states, handed to the drawer (the engine's, when the bank
+    // joins the engine's banks and the drawer is initialised).
+    void MakeShape3DShaders(qgShape3D& shapes);
+    const boost::shared_ptr<shdShader>& GetShape3DShader(uint32_t index) const { return m_Shape3DShaders[index % 3]; }
 
     void AddLoader(const boost::shared_ptr<shdLoader>& loader);
     uint32_t GetLoaderCount() const { return uint32_t(m_Loaders.size()); }
@@ -47,6 +54,7 @@ protected:
 
 private:
     std::vector<boost::shared_ptr<shdLoader>> m_Loaders;
+    boost::shared_ptr<shdShader> m_Shape3DShaders[3];
     const shdStdmat* m_CurrentMaterial = nullptr;
     qkString m_TextureFolder;
     uint32_t m_Start = 0;

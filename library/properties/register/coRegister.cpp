@@ -7,6 +7,8 @@
 #include "coRegisterTable.h"
 #include "coToolStrings.h"
 #include "fwkFrameWnd.h"
+#include "mshBank.h"
+#include "qgEngineBank.h"
 #include "qkFileSystem.h"
 #include "qkMem.h"
 #include "qkProbase.h"
@@ -14,6 +16,10 @@
 #include "qkReportError.h"
 #include "qkString.h"
 #include "qpPropertyManager.h"
+#include "shdBank.h"
+#include "shdFXBank.h"
+#include "shdPixelShaderBank.h"
+#include "sysFRShaderBank.h"
 #include "tbmTabManager.h"
 #include "wdMessageCodes.h"
 #include "wdWorkFolder.h"
@@ -80,6 +86,13 @@ void coRegister::RegisterClasses()
     qkReportError(wdMSG_INFO, "coRegister", 265, nullptr, "[VERSION] %s - %s", g_VersionText, GetBuildDate());
 
     RunGroup(coGetWidgetGroup());
+
+    // The engine starts with the banks of the libraries above it.
+    qgEngineBank::AddAdoptStep([] { mshBank::GetEngineBank(); });
+    qgEngineBank::AddAdoptStep([] { shdBank::GetEngineBank(); });
+    qgEngineBank::AddAdoptStep([] { shdPixelShaderBank::GetEngineBank(); });
+    qgEngineBank::AddAdoptStep([] { sysFRShaderBank::GetEngineBank(); });
+    qgEngineBank::AddAdoptStep([] { shdFXBank::Get(); });
 
     // The project's own generator stands for the C library's (whose range would break every formula that
     // divides by 32767); its seed is the start time unless a test injected one.

@@ -325,7 +325,10 @@ TEST_F(srdRoadFrameTest, TheRoadEffectChoosesItsTechniqueAndLoadsTheAtlasAtTheAl
             EXPECT_TRUE(effect.GetTexture(slot)) << shdFXRoad::TEXTURE_NAMES[slot];
         EXPECT_EQ(effect.GetTexture(shdFXRoad::TexRoadBase).get(),
                   m_Engine->GetTextureCtrl().GetMissingTexture().get());
-        EXPECT_EQ(effect.GetDefines().GetCount(), 1u);
+        // The engine's shadow-map controller is on path 1; fog always; no receiving without the options.
+        ASSERT_EQ(effect.GetDefines().GetCount(), 2u);
+        EXPECT_STREQ(effect.GetDefines().GetDefines()[0].first, "_NV_SHADOW");
+        EXPECT_STREQ(effect.GetDefines().GetDefines()[1].first, "_FOG_D");
     }
 }
 

@@ -347,9 +347,10 @@ TEST_F(scaCarpetEffectTest, TheTechniqueFollowsThePixelShadersAndTheHalfFloatTex
         EXPECT_EQ(effect.GetEffect()->GetCurrentTechnique(), effect.GetTechnique());
         for (uint32_t i = 0; i < shdFXCarpet::HandleCount; ++i)
             EXPECT_NE(effect.GetHandle(i), nullptr) << shdFXCarpet::HANDLE_NAMES[i];
-        // Fog always; no shadow definitions without the options.
-        EXPECT_EQ(effect.GetDefines().GetCount(), 1u);
-        EXPECT_STREQ(effect.GetDefines().GetDefines()[0].first, "_FOG_D");
+        // The engine's shadow-map controller is on path 1; fog always; no receiving without the options.
+        ASSERT_EQ(effect.GetDefines().GetCount(), 2u);
+        EXPECT_STREQ(effect.GetDefines().GetDefines()[0].first, "_NV_SHADOW");
+        EXPECT_STREQ(effect.GetDefines().GetDefines()[1].first, "_FOG_D");
     }
 }
 

@@ -16,6 +16,7 @@
 #include "secGeneralHooks.h"
 #include "secGraphModule.h"
 #include "secSectorController.h"
+#include "sgActionController.h"
 #include "sgMesh.h"
 #include "vhKeptHooks.h"
 
@@ -391,4 +392,63 @@ TEST(secBridgeVH, TheBridgeIsCulledByItsBoxAndItsPredicate)
     bridge.SetVisibilityPredicate(nullptr);
     bridge.SetDisabled(true);
     EXPECT_FALSE(secBridgeVH::BridgeCullCallback(&bridge, volume));
+}
+
+namespace {
+int s_GraphVisits = 0;
+bool CountGraph(sgNode*, sgActionContext&)
+{
+    ++s_GraphVisits;
+    return true;
+}
+bool StopInGraph(sgNode*, sgActionContext& action)
+{
+    ++s_GraphVisits;
+    action.Stop();
+    return true;
+}
+} // namespace
+
+// The two further actions reach the variant graph through the building: the first places the graph at the
+// building and runs on it (a stop there keeps the walk out of the building), the second forwards event 24 only.
+TEST_F(secBuildingVHTest, TheFurtherActionsAreForwardedToTheVariantGraph)
+{
+    proBuildingManager buildings;
+    proPrototype* house = qkNEW(qkMEM_CAT_DEFAULT, proPrototype);
+    house->SetName(qkString("House1"));
+    buildings.AddPrototype(house);
+    secBuildingVH* building = MakeBuilding(500.0f);
+    secOwnerLink owner;
+    owner.m_Entity = reinterpret_cast<entBase*>(&owner);
+    owner.m_Prototype = house;
+    building->SetAttachment(sgNode::ATTACH_OWNER, &owner);
+    proDummyGraph* graph = building->GetVariantGraph();
+    ASSERT_NE(graph, nullptr);
+    const int32_t graphKind = graph->GetType();
+
+    sgActionController actions(49);
+    sgActionTimeCallback& first = actions.GetTimeAction();
+    first.SetTypeCallback(sgNode::Type_SectorBuilding, &secBuildingVH::ForwardFirstAction);
+    first.SetTypeCallback(graphKind, &CountGraph);
+    s_GraphVisits = 0;
+    first.Traverse(building);
+    EXPECT_EQ(s_GraphVisits, 1);
+    EXPECT_TRUE(graph->GetLocalMatrix().IsEqual(building->GetWorldMatrix())) << "the graph stands at the building";
+    first.SetTypeCallback(graphKind, &StopInGraph);
+    s_GraphVisits = 0;
+    first.Traverse(building);
+    EXPECT_EQ(s_GraphVisits, 1);
+    EXPECT_TRUE(first.IsStopped());
+
+    sgActionContext& second = actions.GetEventAction();
+    second.SetTypeCallback(sgNode::Type_SectorBuilding, &secBuildingVH::ForwardSecondAction);
+    second.SetTypeCallback(graphKind, &CountGraph);
+    s_GraphVisits = 0;
+    second.SetEvent(23);
+    second.Traverse(building);
+    EXPECT_EQ(s_GraphVisits, 0) << "only event 24 is forwarded";
+    second.SetEvent(secBuildingVH::EVENT_FORWARDED);
+    second.Traverse(building);
+    EXPECT_EQ(s_GraphVisits, 1);
+    building->SetAttachment(0, nullptr);
 }

@@ -4,12 +4,14 @@
 
 #include "coDebugMenu.h"
 #include "genCameraModule.h"
+#include "lgtLightMdl.h"
 #include "pfRenderDevice.h"
 #include "qgCamera.h"
 #include "qgEngineDx.h"
 #include "qgRenderAttribute.h"
 #include "qgRenderContext.h"
 #include "qkStreamBin.h"
+#include "secBuildingVH.h"
 #include "secEnvironmentHooks.h"
 #include "secFrustumTest.h"
 #include "secGraphQuadTree.h"
@@ -357,4 +359,53 @@ TEST(secGraphModule, TheHideMobilierToggleIsOfferedOutsideTheEditorOnly)
         EXPECT_FALSE(secGraphModule::s_HideMobilier);
         controller.Shutdown();
     }
+}
+
+// The graphics options' change refreshes the buildings' levels once for every entry that is 0.
+TEST_F(secGraphModuleTest, ChangedGraphicsOptionsRefreshTheBuildingsForEachZeroEntry)
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        secBuildingVH* building = qkNEW(sgNode::s_MemCategory, secBuildingVH);
+        building->SetLocalPosition(1000.0f + 2000.0f * float(i), 1000.0f, 3750.0f);
+        building->SetBoundingSphere(0, 0, 0, 100.0f);
+        ASSERT_TRUE(m_Module->InsertInQuadTree(building));
+    }
+    const int32_t values[4] = {0, 1, 0, 2};
+    m_Module->OnOptionsChanged(values, 4);
+    EXPECT_EQ(m_Module->GetLastRefreshCount(), 6u);
+    const int32_t none[2] = {1, 1};
+    m_Module->OnOptionsChanged(none, 2);
+    EXPECT_EQ(m_Module->GetLastRefreshCount(), 0u);
+    m_Module->OnOptionsChanged(nullptr, 3);
+    EXPECT_EQ(m_Module->GetLastRefreshCount(), 0u);
+}
+
+// The sun does not emit on the device, casts the shadow and starts changed.
+TEST_F(secGraphModuleTest, TheSunCastsTheShadowWithoutEmittingOnTheDevice)
+{
+    ASSERT_NE(m_Module->GetSunLight(), nullptr);
+    const lgtLightMdl& sun = m_Module->GetSunLight()->GetModel();
+    EXPECT_FALSE(sun.IsEmitting());
+    EXPECT_TRUE(sun.IsCastingShadow());
+    EXPECT_TRUE(sun.IsChanged());
+    EXPECT_EQ(sun.GetLightType(), lgtLightMdl::Directional);
+}
+
+namespace {
+float s_TreeLight[3] = {};
+} // namespace
+
+// After the main pass the tree renderer gets the sun model's direction, normalised and negated.
+TEST_F(secGraphModuleTest, TheTreesTakeTheSunModelsDirectionNegated)
+{
+    secGetEnvironmentHooks().m_SetTreeLightDirection = [](const float direction[3]) {
+        for (int i = 0; i < 3; ++i)
+            s_TreeLight[i] = direction[i];
+    };
+    m_Module->GetSunLight()->GetModel().SetDirection(0.0f, 3.0f, -4.0f);
+    m_Module->Render();
+    EXPECT_FLOAT_EQ(s_TreeLight[0], 0.0f);
+    EXPECT_FLOAT_EQ(s_TreeLight[1], -0.6f);
+    EXPECT_FLOAT_EQ(s_TreeLight[2], 0.8f);
 }

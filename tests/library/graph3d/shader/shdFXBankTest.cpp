@@ -166,7 +166,8 @@ TEST_F(shdFXBankTest, TheEffectShaderLoadsThroughTheEngineBankAndDrawsItsPasses)
     shdFXShader shader;
     const pfEffectDefine tint[] = {{"TINT_OF(x)", "(x)"}, {nullptr, nullptr}};
     ASSERT_FALSE(shader.LoadFile(PathOf("Plain.fx").c_str(), tint)) << "a definition is a name";
-    ASSERT_TRUE(shader.LoadFile(PathOf("Foo.fx").c_str(), static_cast<const pfEffectDefine*>(nullptr)) == false);
+    // Foo.fx's include is not in the shader folder but beside it.
+    ASSERT_TRUE(shader.LoadFile(PathOf("Foo.fx").c_str(), static_cast<const pfEffectDefine*>(nullptr)));
     const std::string plain = std::string(s_Effect).substr(std::string(s_Effect).find('\n') + 1);
     Write("Plain.fx", ("#define TINT_OF(x) (x)\n" + plain).c_str());
     ASSERT_FALSE(shader.LoadFile(PathOf("Plain.fx").c_str(), static_cast<const pfEffectDefine*>(nullptr)));
@@ -320,3 +321,21 @@ TEST_F(shdFXBankTest, TheCompositeLoaderMakesNothingWithoutACompositeMaterial)
 }
 
 } // namespace
+
+// An include the shader folder does not hold is read from beside the effect's file; one it holds wins.
+TEST_F(shdFXBankTest, AnEffectFindsItsIncludesInTheShaderFolderOrBesideItsFile)
+{
+    shdFXShader shader;
+    ASSERT_TRUE(shader.LoadFile(PathOf("Foo.fx").c_str(), static_cast<const pfEffectDefine*>(nullptr)));
+    dispEffectInclude& include = m_Engine->GetDispDev().GetEffectInclude();
+    EXPECT_EQ(std::string(include.GetFolder().c_str()), "data\\shader\\");
+    EXPECT_TRUE(include.GetEffectFolder().IsEmpty()) << "the effect's folder lasts for its compile only";
+    include.SetEffectFolder((m_Folder.Path().string() + "/").c_str());
+    // Outside the folders, and climbing out of them, nothing opens.
+    const void* data = nullptr;
+    uint32_t bytes = 0;
+    EXPECT_NE(include.Open("missing.fxh", data, bytes), 0);
+    EXPECT_NE(include.Open("../tint.fxh", data, bytes), 0);
+    ASSERT_EQ(include.Open("tint.fxh", data, bytes), 0);
+    include.Close(data);
+}

@@ -1,0 +1,225 @@
+// secGraphModule: the sun's shadow pass, the fitting of its shadow camera and the fit's debug display.
+#include "secGraphModule.h"
+
+#include "dispDev.h"
+#include "lgtLightMdl.h"
+#include "pfRenderDevice.h"
+#include "qgCamera.h"
+#include "qgEngineDx.h"
+#include "qgRenderContext.h"
+#include "qgRenderTargetDx.h"
+#include "qgShadowAttribute.h"
+#include "qgShadowMapCtrl.h"
+#include "qgShape3D.h"
+#include "qkMem.h"
+#include "qkProbaseScope.h"
+#include "secEnvironmentHooks.h"
+#include "secFrustumTest.h"
+#include "secGeneralHooks.h"
+#include "secShadowFitter.h"
+#include "sgActionController.h"
+#include "sgActionCulling.h"
+#include "sgGraphEngine.h"
+#include "sgGraphic.h"
+#include "sgLight.h"
+#include "tcHeightField.h"
+#include "tcTerrainController.h"
+
+#include <algorithm>
+#include <cfloat>
+
+namespace {
+
+qgShadowAttribute* ShadowAttribute(qgRenderContext& context)
+{
+    qgRenderAttribute* attribute = context.GetAttribute(qgShadowAttribute::Kind);
+    return attribute != nullptr && attribute->GetKind() == qgShadowAttribute::Kind
+               ? static_cast<qgShadowAttribute*>(attribute)
+               : nullptr;
+}
+
+P3f SunDirection()
+{
+    secDayEffectValues day;
+    secGetEnvironmentHooks().m_GetDayEffect(day);
+    const P3f direction(day.m_SunDirection[0], day.m_SunDirection[1], day.m_SunDirection[2]);
+    return direction.Length() > 0.0f ? direction.Normalized() : P3f(0.0f, 0.0f, -1.0f);
+}
+
+} // namespace
+
+float secGraphModule::GetShadowReferenceHeight()
+{
+    return tcTerrainController::Get() != nullptr ? float(tcHeightField::LAND_LEVEL) : FLT_MAX;
+}
+
+void secGraphModule::FitShadowCamera(float distance)
+{
+    secShadowOptions options;
+    secGetGeneralHooks().m_GetShadowOptions(options);
+    if (options.m_FreezeCamera || m_SunLight == nullptr)
+        return;
+    lgtLightMdl& light = m_SunLight->GetModel();
+    light.SetShadowParameter(0.5f);
+    const P3f sun = SunDirection();
+    qgCamera* camera = secGetGeneralHooks().m_GetCurrentCamera();
+    if (camera == nullptr)
+        return;
+    camera->UpdateMatrices();
+    if (m_LastFit == nullptr)
+        m_LastFit = qkNEW(7, secShadowFitter);
+    *m_LastFit = secShadowFitter();
+    m_LastFit->Fit(light, *camera, sun, distance);
+    secCameraShadowSettings current, previous;
+    float blend = 0.0f;
+    secGetGeneralHooks().m_GetCameraShadowSettings(current, previous, blend);
+    if (qgEngineDx* engine = qgEngineDx::Get())
+        engine->GetShadowMapCtrl().SetValues(current.m_ShadowMapValues[0], current.m_ShadowMapValues[1]);
+}
+
+void secGraphModule::RenderShadowPass()
+{
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (engine == nullptr || m_Engine == nullptr || m_SunLight == nullptr)
+        return;
+    qkPROBASE_SCOPE("secGraphModule::RenderShadowPass");
+    secGeneralHooks& general = secGetGeneralHooks();
+    secEnvironmentHooks& environment = secGetEnvironmentHooks();
+    const bool shadowsOn = general.m_GetShadowsOn();
+    qgShadowAttribute* shadow = ShadowAttribute(*m_RenderContext);
+    if (shadow != nullptr)
+    {
+        shadow->SetCastShadow(shadowsOn);
+        shadow->SetReceiveShadow(shadowsOn);
+    }
+    qgShadowMapCtrl& controller = engine->GetShadowMapCtrl();
+    if (!controller.IsEnabled() || !shadowsOn)
+        return;
+
+    secCameraShadowSettings current, previous;
+    float blend = 0.0f;
+    if (!general.m_GetCameraShadowSettings(current, previous, blend))
+        previous = current;
+    const bool* switches = current.m_Switches;
+    bool receive = switches[0] || switches[1] || switches[2];
+    if (general.m_GetParamType(4) == 3)
+        receive = false;
+
+    environment.m_SetShaderShadowSwitch(switches[0]);
+    for (uint32_t stage = 0; stage < engine->GetNbTextureStages(); ++stage)
+        engine->SetTexture(stage, nullptr);
+    environment.m_SetTreeShadowMode(true);
+
+    // The view drawn after the pass gets its matrices back.
+    const qmMatrix savedView = engine->GetViewMatrix();
+    const qmMatrix savedProjection = engine->GetProjectionMatrix();
+    controller.GetRenderTarget(SHADOW_MAP_SIZE);
+    const bool sceneBegun = !engine->IsInScene();
+    if (sceneBegun)
+        engine->GetDevice().BeginScene();
+    const bool rendering = controller.BeginRender();
+
+    const float d1 = previous.m_ShadowDistance + (current.m_ShadowDistance - previous.m_ShadowDistance) * blend;
+    float d2 = 0.0f;
+    if (const qgCamera* camera = general.m_GetCurrentCamera())
+        d2 = secShadowDistance(camera->m_Eye, camera->m_Target, GetShadowReferenceHeight(), 1.25f);
+    // At 0 nothing is fitted: the light keeps its last place and no caster is drawn.
+    const float distance = std::max(std::min(d1, d2), 0.0f);
+    if (distance > 0.0f)
+        FitShadowCamera(distance);
+
+    lgtLightMdl& light = m_SunLight->GetModel();
+    if (m_LightCamera == nullptr)
+        m_LightCamera = qkNEW(7, qgCamera);
+    m_LightCamera->SetFromLight(light);
+    m_LightCamera->Activate();
+    const qmMatrix& view = m_LightCamera->m_View;
+    const qmMatrix& projection = m_LightCamera->m_Projection;
+    if (shadow != nullptr)
+    {
+        shadow->SetReceiveShadow(receive);
+        // The attribute carries the light's matrices (its fourth flag) and the map.
+        shadow->m_Matrices[0] = projection;
+        shadow->m_Matrices[1] = view;
+        shadow->m_Flag3 = true;
+        shadow->m_Shared = boost::shared_ptr<void>(const_cast<void*>(controller.GetTexture()), [](void*) {});
+    }
+
+    if (d1 > 0.0f)
+        light.ComputeShadowTextureMatrix(view, 1.25f * d1, m_ShadowTextureMatrix);
+    else
+        m_ShadowTextureMatrix.SetIdentity();
+    secShadowOptions options;
+    general.m_GetShadowOptions(options);
+    if (options.m_KeepMatrixProduct)
+    {
+        qmMatrix product;
+        product.SetProduct(projection, view);
+        environment.m_SetShadowMatrixProduct(product.GetElements());
+    }
+    if (shadow != nullptr)
+        shadow->m_Matrices[2] = m_ShadowTextureMatrix;
+    environment.m_SetTreeShadowMatrix(m_ShadowTextureMatrix.GetElements());
+
+    // With a distance of 0 nothing is fitted and no caster is drawn.
+    m_ShadowCasters = 0;
+    if (receive && distance > 0.0f)
+    {
+        qmFrustum volume;
+        secMakeViewVolume(volume, view, projection);
+        SetLodCamera(1, m_LightCamera);
+        m_Engine->SetViewVolume(volume);
+        sgActionCulling& culling = m_Actions->GetCulling();
+        culling.Traverse(m_Graph, volume);
+        const uint32_t passKind = m_RenderContext->m_PassKind;
+        m_RenderContext->m_PassKind = 8;
+        if (switches[2])
+        {
+            if (!environment.m_DrawShadowCasters(*m_RenderContext))
+            {
+                // Without the game shader set, the casting graphics the walk kept draw themselves into the
+                // map, with the world matrices the walk left them.
+                for (sgNode* node : culling.GetCollected())
+                    if (node->IsType(sgNode::Type_Graphic) && static_cast<sgGraphic*>(node)->GetShadowCast())
+                    {
+                        node->Draw(*m_RenderContext);
+                        ++m_ShadowCasters;
+                    }
+            }
+        }
+        else
+            environment.m_DropShadowState();
+        if (switches[1])
+            environment.m_DrawTreeShadows();
+        environment.m_EndTreeShadows();
+        m_RenderContext->m_PassKind = passKind;
+    }
+
+    if (rendering)
+        controller.EndRender();
+    engine->SetCameraMatrices(savedView, savedProjection);
+    if (sceneBegun)
+        engine->GetDevice().EndScene();
+    light.SetShadowMap(controller.GetTexture());
+}
+
+void secGraphModule::DrawShadowDebug()
+{
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (engine == nullptr || m_LastFit == nullptr)
+        return;
+    qgShape3D& shapes = engine->GetShape3D();
+    const P3f up(0.0f, 0.0f, 5000.0f);
+    for (uint32_t i = 0; i < 8; ++i)
+    {
+        const P3f& point = m_LastFit->GetCorner(i);
+        shapes.DrawSphere(point, i < 4 ? 2500.0f : 5000.0f, 0xFFFF0000u);
+        shapes.DrawLine(point, point + up, 0xFFFF0000u, 0xFFFF0000u);
+    }
+    shapes.DrawSphere(m_LastFit->GetCentre(), 5000.0f, 0xFF00FF00u);
+    shapes.DrawLine(m_LastFit->GetCentre(), m_LastFit->GetCentre() + up, 0xFF00FF00u, 0xFF00FF00u);
+    if (m_LightCamera != nullptr)
+        DrawFrustum(m_LightCamera->m_View, m_LightCamera->m_Projection);
+    if (const qgCamera* camera = secGetGeneralHooks().m_GetCurrentCamera())
+        DrawFrustum(camera->m_View, camera->m_Projection);
+}

@@ -1,0 +1,199 @@
+// Tests of the sector graph module's shadow pass on the engine's null device: the shadows setting, the shadow
+// attribute's flags and light matrices, the casters drawn into the map, the distance of 0 and the shader set.
+#include "secGraphModule.h"
+
+#include "lgtLightMdl.h"
+#include "pfRenderDevice.h"
+#include "pfRenderSystem.h"
+#include "qgCamera.h"
+#include "qgEngineDx.h"
+#include "qgRenderContext.h"
+#include "qgRenderTargetDx.h"
+#include "qgShadowAttribute.h"
+#include "qgShadowMapCtrl.h"
+#include "qkMem.h"
+#include "secEnvironmentHooks.h"
+#include "secGeneralHooks.h"
+#include "secGraphicVH.h"
+#include "secSectorController.h"
+#include "secShadowFitter.h"
+#include "sgLight.h"
+#include "sgMesh.h"
+#include "tcTerrainController.h"
+#include "vhKeptHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+qgCamera s_Camera;
+float s_Distance = 20000.0f;
+bool s_Switches[3] = {true, true, true};
+int32_t s_ParamType = 2;
+uint32_t s_ShaderSetDraws = 0;
+uint32_t s_ShaderSetPassKind = 0;
+
+class secGraphModuleShadowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Engine = qgEngineDx::Create();
+        m_Engine->UseNullMachine(pfDefaultNullMachine());
+        ASSERT_TRUE(m_Engine->InitDirect3D() && m_Engine->Begin3D(nullptr));
+        m_Terrain = std::make_unique<tcTerrainController>();
+        m_Controller.Ignite("");
+        m_Module = secGraphModule::Get();
+        ASSERT_NE(m_Module, nullptr);
+
+        s_Camera = qgCamera();
+        s_Camera.m_Eye = P3f(5000, 5000, 20000);
+        s_Camera.m_Target = P3f(5000, 5001, 3750);
+        s_Camera.m_Up = P3f(0, 0, 1);
+        s_Camera.SetProjection(60.0f * 3.14159265f / 180.0f, 4.0f / 3.0f, 100.0f, 300000.0f);
+        s_Camera.UpdateMatrices();
+        s_Distance = 20000.0f;
+        s_Switches[0] = s_Switches[1] = s_Switches[2] = true;
+        s_ParamType = 2;
+        s_ShaderSetDraws = 0;
+        secGeneralHooks& general = secGetGeneralHooks();
+        general.m_GetShadowsOn = [] { return true; };
+        general.m_GetCurrentCamera = []() -> qgCamera* { return &s_Camera; };
+        general.m_GetParamType = [](int32_t) { return s_ParamType; };
+        general.m_GetCameraShadowSettings = [](secCameraShadowSettings& current, secCameraShadowSettings&,
+                                               float& blend) {
+            current.m_ShadowDistance = s_Distance;
+            for (int i = 0; i < 3; ++i)
+                current.m_Switches[i] = s_Switches[i];
+            current.m_ShadowMapValues[0] = 0.001f;
+            current.m_ShadowMapValues[1] = 0.002f;
+            blend = 1.0f;
+            return false; // no previous settings: the current ones
+        };
+        // Six boxes under the camera, the first three casting.
+        for (int i = 0; i < 6; ++i)
+            AddBox(P3f(2000.0f + 1200.0f * float(i), 5000.0f, 3750.0f), i < 3);
+    }
+    void TearDown() override
+    {
+        m_Controller.Shutdown();
+        m_Terrain.reset();
+        m_Engine->End3D();
+        qgEngineDx::Destroy();
+    }
+    void AddBox(const P3f& at, bool casts)
+    {
+        static const sgMesh::Vertex corners[8] = {{-100, -100, 0, 0xFFFF0000},   {100, -100, 0, 0xFFFF0000},
+                                                  {100, 100, 0, 0xFFFF0000},     {-100, 100, 0, 0xFFFF0000},
+                                                  {-100, -100, 200, 0xFF00FF00}, {100, -100, 200, 0xFF00FF00},
+                                                  {100, 100, 200, 0xFF00FF00},   {-100, 100, 200, 0xFF00FF00}};
+        static const uint16_t faces[36] = {0, 1, 2, 0, 2, 3, 4, 6, 5, 4, 7, 6, 0, 4, 5, 0, 5, 1,
+                                           1, 5, 6, 1, 6, 2, 2, 6, 7, 2, 7, 3, 3, 7, 4, 3, 4, 0};
+        secGraphicVH* box = qkNEW(sgNode::s_MemCategory, secGraphicVH);
+        box->SetLocalPosition(at.x, at.y, at.z);
+        sgMesh* mesh = qkNEW(sgNode::s_MemCategory, sgMesh);
+        ASSERT_TRUE(mesh->SetGeometry(corners, 8, faces, 36));
+        mesh->SetShadowCast(casts);
+        mesh->SetFather(box);
+        const qmSphere& sphere = mesh->GetBoundingSphere();
+        box->SetBoundingSphere(sphere.m_Center.x, sphere.m_Center.y, sphere.m_Center.z, sphere.m_Radius);
+        ASSERT_TRUE(m_Module->InsertInQuadTree(box));
+    }
+    qgShadowAttribute& Shadow()
+    {
+        return *static_cast<qgShadowAttribute*>(m_Module->GetRenderContext().GetAttribute(qgShadowAttribute::Kind));
+    }
+    qgRenderTargetDx& Target() { return m_Engine->GetShadowMapCtrl().GetRenderTarget(1024); }
+
+    vhKeptHooks m_KeptHooks;
+    qgEngineDx* m_Engine = nullptr;
+    std::unique_ptr<tcTerrainController> m_Terrain;
+    secSectorController m_Controller;
+    secGraphModule* m_Module = nullptr;
+};
+
+} // namespace
+
+TEST_F(secGraphModuleShadowTest, TheCastersUnderTheViewAreDrawnIntoTheMapFromTheSun)
+{
+    const qmMatrix view = m_Engine->GetViewMatrix();
+    const uint32_t before = m_Engine->GetDevice().GetCounters().m_DrawCalls;
+    m_Module->RenderShadowPass();
+    EXPECT_EQ(m_Module->GetShadowCasterCount(), 3u) << "the three casting boxes, never the others";
+    EXPECT_EQ(m_Engine->GetDevice().GetCounters().m_DrawCalls - before, 3u);
+    EXPECT_EQ(m_Module->GetRenderContext().m_PassKind, 1u);
+    EXPECT_TRUE(m_Engine->GetViewMatrix().IsEqual(view)) << "the view drawn next keeps its matrices";
+    EXPECT_EQ(Target().GetWidth(), 1024u);
+    EXPECT_EQ(Target().GetBeginCount(), 1u);
+    EXPECT_EQ(Target().GetEndCount(), 1u);
+    EXPECT_FLOAT_EQ(m_Engine->GetShadowMapCtrl().GetReceiveBias(), 0.001f);
+
+    // The attribute carries the light camera's matrices and the map; the light keeps the map.
+    qgShadowAttribute& shadow = Shadow();
+    EXPECT_TRUE(shadow.GetCastShadow());
+    EXPECT_TRUE(shadow.GetReceiveShadow());
+    EXPECT_TRUE(shadow.m_Flag3);
+    const qgCamera* light = m_Module->GetLightCamera();
+    ASSERT_NE(light, nullptr);
+    EXPECT_TRUE(shadow.m_Matrices[1].IsEqual(light->m_View));
+    EXPECT_TRUE(shadow.m_Matrices[0].IsEqual(light->m_Projection));
+    EXPECT_EQ(m_Module->GetSunLight()->GetModel().GetShadowMap(), m_Engine->GetShadowMapCtrl().GetTexture());
+    // The light stands 40000 above the fitted centre and looks at it.
+    const secShadowFitter* fit = m_Module->GetLastShadowFit();
+    ASSERT_NE(fit, nullptr);
+    EXPECT_NEAR(light->m_Eye.z - fit->GetCentre().z, 40000.0f, 1.0f);
+    EXPECT_TRUE(light->m_Ortho);
+}
+
+TEST_F(secGraphModuleShadowTest, NoShadowsNoReceiverOrADistanceOfZeroDrawNoCasters)
+{
+    // The shadows setting off: the attribute neither casts nor receives, and no map is begun.
+    secGetGeneralHooks().m_GetShadowsOn = [] { return false; };
+    m_Module->RenderShadowPass();
+    EXPECT_FALSE(Shadow().GetCastShadow());
+    EXPECT_FALSE(Shadow().GetReceiveShadow());
+    EXPECT_EQ(Target().GetBeginCount(), 0u);
+    secGetGeneralHooks().m_GetShadowsOn = [] { return true; };
+
+    // The camera entry 4 of type 3, or no switch set: nothing receives, nothing is drawn.
+    s_ParamType = 3;
+    m_Module->RenderShadowPass();
+    EXPECT_EQ(m_Module->GetShadowCasterCount(), 0u);
+    EXPECT_FALSE(Shadow().GetReceiveShadow());
+    s_ParamType = 2;
+    s_Switches[0] = s_Switches[1] = s_Switches[2] = false;
+    m_Module->RenderShadowPass();
+    EXPECT_EQ(m_Module->GetShadowCasterCount(), 0u);
+    s_Switches[0] = s_Switches[1] = s_Switches[2] = true;
+
+    // A distance of 0: nothing is fitted, no caster drawn, the texture matrix the identity.
+    s_Distance = 0.0f;
+    m_Module->RenderShadowPass();
+    EXPECT_EQ(m_Module->GetShadowCasterCount(), 0u);
+    EXPECT_TRUE(m_Module->GetShadowTextureMatrix().IsEqual(qmMatrix()));
+    // A camera under the terrain's land level has no shadow distance either.
+    s_Distance = 20000.0f;
+    s_Camera.m_Eye = P3f(5000, 5000, 3000);
+    s_Camera.m_Target = P3f(5000, 5001, 0);
+    m_Module->RenderShadowPass();
+    EXPECT_EQ(m_Module->GetShadowCasterCount(), 0u);
+}
+
+TEST_F(secGraphModuleShadowTest, TheGameShaderSetDrawsTheCastersWhenItIsThere)
+{
+    secGetEnvironmentHooks().m_DrawShadowCasters = [](qgRenderContext& context) {
+        ++s_ShaderSetDraws;
+        s_ShaderSetPassKind = context.m_PassKind;
+        return true;
+    };
+    m_Module->RenderShadowPass();
+    EXPECT_EQ(s_ShaderSetDraws, 1u);
+    EXPECT_EQ(s_ShaderSetPassKind, 8u);
+    EXPECT_EQ(m_Module->GetShadowCasterCount(), 0u);
+    // Without the third switch the shader set is not asked.
+    s_Switches[2] = false;
+    m_Module->RenderShadowPass();
+    EXPECT_EQ(s_ShaderSetDraws, 1u);
+}
