@@ -278,7 +278,6 @@ const struct
     {"tcTerrainShaderHooks.GetRealTime", "general"},
     {"tcTerrainShaderHooks.IsTerritoryHidden", "overlay, simulation and camera commands"},
     {"tcTerrainShaderHooks.GetCloudShadowInputs", "sectors, shadow map, weather and options"},
-    {"tcTerrainShaderHooks.CollectMinimapEntities", "entities"},
     {"simFireHooks.GetWind", "environment: weather"},
     {"entHelicoHooks.CanPlayStreetScene", "saynetes: building manager"},
     {"entHelicoHooks.StartPoliceScene", "saynetes: building manager"},
