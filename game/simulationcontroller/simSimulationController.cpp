@@ -578,7 +578,7 @@ void simSimulationController::FillHooks()
     hooks.m_LinkAllEntities = LinkAllEntities;
     hooks.m_FinishCitizenLoad = FinishCitizenLoad;
     simGetCitizenHooks().m_GetCurrentFunctionName = CurrentFunctionName;
-    hooks.m_RefreshMapLayers = RefreshAllLayers;
+    hooks.m_RefreshMapLayers = RefreshAllLayersAfterLoad;
     simGetCitizenHooks().m_RemoveFromGroup = [](simCitoyen* citizen) {
         if (simGroupManager* groups = simGroupManager::Get())
             groups->RemoveCitizen(citizen);
