@@ -191,11 +191,16 @@ bool entBase::PayConstructionCost(bool free, int32_t player)
     return true;
 }
 
+namespace {
+// While a loaded entity makes its graphic again, a missing mesh state is drawn cosmetically.
+bool s_DrawingForLoad = false;
+} // namespace
+
 int32_t entBase::DrawVariantRandom() const
 {
     entSimulationHooks& sim = entGetSimulationHooks();
     // Only a real part of the city changes what every machine computes; previews draw cosmetically.
-    return (m_InWorld && !m_Ghost) ? sim.m_SimRandom() : sim.m_FxRandom();
+    return (m_InWorld && !m_Ghost && !s_DrawingForLoad) ? sim.m_SimRandom() : sim.m_FxRandom();
 }
 
 void entBase::CreateGraphic(uint32_t variant)
@@ -510,7 +515,14 @@ void entBase::ApplyDamage(entDamageRecord& record)
 
 void entBase::CreateGraphicAt(const qmMatrix& matrix)
 {
-    CreateGraphic(m_Variant);
+    // The saved variant stays as it was (a level whose design has no mesh state of its own keeps its number, as
+    // in the unbroken run), and the state drawn in its place takes nothing from the simulation's stream, which the
+    // unbroken run drew from once, at the change.
+    const uint32_t saved = m_Variant;
+    s_DrawingForLoad = true;
+    CreateGraphic(saved);
+    s_DrawingForLoad = false;
+    m_Variant = saved;
     if (m_Graphic != nullptr)
         m_Graphic->SetLocalMatrix(matrix);
 }

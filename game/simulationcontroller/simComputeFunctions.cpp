@@ -7,6 +7,7 @@
 #include "qscRuntime.h"
 #include "simAttractivity.h"
 #include "simBuildingColor.h"
+#include "simCitizenHooks.h"
 #include "simCitoyenManager.h"
 #include "simCity.h"
 #include "simCityHooks.h"
@@ -22,7 +23,10 @@
 #include "simPlayerManager.h"
 #include "simTouristModule.h"
 
+#include <array>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -82,6 +86,28 @@ void RefreshAllLayers()
         ComputeLayer(15, false);
     ComputeLayer(16, false);
     ComputeCulturesAttraction();
+}
+
+void RefreshAllLayersAfterLoad()
+{
+    simCitizenHooks& hooks = simGetCitizenHooks();
+    const qkVector<entBase*>* houses = hooks.m_GetHousings();
+    std::vector<std::pair<entBase*, std::array<float, simCULTURE_COUNT>>> kept;
+    if (houses != nullptr)
+    {
+        kept.reserve(houses->size());
+        for (entBase* house : *houses)
+        {
+            std::array<float, simCULTURE_COUNT> values{};
+            for (int32_t c = 0; c < simCULTURE_COUNT; ++c)
+                values[size_t(c)] = hooks.m_GetHomeAttractiveness(house, c);
+            kept.emplace_back(house, values);
+        }
+    }
+    RefreshAllLayers();
+    for (const auto& [house, values] : kept)
+        for (int32_t c = 0; c < simCULTURE_COUNT; ++c)
+            hooks.m_SetHouseAttraction(house, c, values[size_t(c)]);
 }
 
 void ComputeCalmingCulture()

@@ -5,6 +5,10 @@
 void simBindComputeFunctions();
 // Every layer at once, then the housing attraction (after a situation is loaded and linked).
 void RefreshAllLayers();
+// After a load: every layer at once, while the houses keep the attractions they were saved with. The unbroken
+// run recomputes them only at its next attraction update (a house placed since the last one has none yet), so a
+// load that kept the recomputed values would part from it.
+void RefreshAllLayersAfterLoad();
 // "Compute_CulturesAttraction": the culture, population and worker layers, then the housing attraction update.
 void ComputeCulturesAttraction();
 // "Compute_CalmingCulture": layer 15 while a media building exists.

@@ -55,6 +55,105 @@ private:
     std::unordered_map<int32_t, Counts> m_Counts;
 };
 
+// The walk of one culture's candidate list. The list is sorted by decreasing attraction and no attraction changes
+// during a run, so a walk ends at the first house whose attraction does not beat the resident's bar: none after it
+// could. Each house keeps the answer of its last availability test; a full walk would have tested every house
+// left in the list, so the tests the shortened walks skip are owed and made before the house changes (a move out
+// of it) or at the end of the culture's turn, when they give what the full walk's last test gave.
+class simCandidateWalk
+{
+public:
+    simCandidateWalk(qkVector<entBase*>& list, int32_t culture) : m_List(list), m_Culture(culture)
+    {
+        simCitizenHooks& hooks = simGetCitizenHooks();
+        m_Sorted = true;
+        float previous = 0.0f;
+        for (size_t i = 0; i < list.size(); ++i)
+        {
+            const float attraction = hooks.m_GetHomeAttractiveness(list[i], culture);
+            if (attraction != attraction || (i > 0 && attraction > previous))
+                m_Sorted = false;
+            previous = attraction;
+            m_Index.emplace(list[i], Mark{uint32_t(i), -1});
+        }
+    }
+    ~simCandidateWalk()
+    {
+        for (entBase* house : m_List)
+            Settle(house);
+    }
+
+    // The first house of the list, most attractive first, with room for the resident, a good candidate for it,
+    // and an attraction above the bar; none when no house qualifies.
+    entBase* Find(simCitoyen* c, float bar)
+    {
+        simCitizenHooks& hooks = simGetCitizenHooks();
+        ++m_Walk;
+        for (entBase* house : m_List)
+        {
+            const bool attractive = hooks.m_GetHomeAttractiveness(house, m_Culture) > bar;
+            if (!attractive && m_Sorted)
+            {
+                Owe(house);
+                return nullptr;
+            }
+            m_Index[house].m_Tested = m_Walk;
+            if (hooks.m_HouseHasRoomFor(house, m_Culture) && hooks.m_IsAGoodCandidate(house, c, c->GetSatisfaction()) &&
+                attractive)
+                return house;
+        }
+        return nullptr;
+    }
+
+    // Before a house of the list changes, the test a skipped walk owes it is made on its state of then.
+    void Settle(entBase* house)
+    {
+        auto at = house != nullptr ? m_Index.find(house) : m_Index.end();
+        if (at == m_Index.end() || !Owed(at->second))
+            return;
+        simGetCitizenHooks().m_HouseHasRoomFor(house, m_Culture);
+        at->second.m_Tested = m_Walk;
+    }
+
+    // A house taken by a move leaves the list: no walk tests it again.
+    void Drop(const entBase* house) { m_Index.erase(house); }
+
+private:
+    struct Mark
+    {
+        uint32_t m_Position;
+        int64_t m_Tested;
+    };
+    struct Cut
+    {
+        int64_t m_Walk;
+        uint32_t m_Position;
+    };
+
+    // A walk ending at a house owes a test to it and to every house after it. The cuts keep, walk after walk, the
+    // smallest position cut since: a later cut at a smaller position hides the earlier ones.
+    void Owe(entBase* house)
+    {
+        const uint32_t position = m_Index[house].m_Position;
+        while (!m_Cuts.empty() && m_Cuts.back().m_Position >= position)
+            m_Cuts.pop_back();
+        m_Cuts.push_back(Cut{m_Walk, position});
+    }
+    bool Owed(const Mark& mark) const
+    {
+        auto first = std::upper_bound(m_Cuts.begin(), m_Cuts.end(), mark.m_Tested,
+                                      [](int64_t walk, const Cut& cut) { return walk < cut.m_Walk; });
+        return first != m_Cuts.end() && first->m_Position <= mark.m_Position;
+    }
+
+    qkVector<entBase*>& m_List;
+    const int32_t m_Culture;
+    bool m_Sorted = true;
+    int64_t m_Walk = 0;
+    std::unordered_map<const entBase*, Mark> m_Index;
+    qkVector<Cut> m_Cuts;
+};
+
 } // namespace
 
 void RevaluateHousingGroup(const qkVector<entBase*>& buildings)
@@ -106,6 +205,7 @@ void RevaluateHousingGroup(const qkVector<entBase*>& buildings)
         }
         const float threshold = town != nullptr ? town->GetStayThreshold(g) : 0.0f;
         const int64_t delay = town != nullptr ? town->GetLeaveDelay(g) : 0;
+        simCandidateWalk walk(candidates.m_Lists[g], g);
         for (simCitoyen* c : examined)
         {
             qkProbase::StartSample("CheckFindCitoyen");
@@ -115,15 +215,8 @@ void RevaluateHousingGroup(const qkVector<entBase*>& buildings)
                 continue;
             if (candidates.m_Lists[g].empty())
                 break;
-            entBase* taken = nullptr;
             qkProbase::StartSample("StandingCandidate");
-            for (entBase* house : candidates.m_Lists[g])
-                if (hooks.m_HouseHasRoomFor(house, g) && hooks.m_IsAGoodCandidate(house, c, c->GetSatisfaction()) &&
-                    hooks.m_GetHomeAttractiveness(house, g) > c->GetSatisfaction() * inertia)
-                {
-                    taken = house;
-                    break;
-                }
+            entBase* taken = walk.Find(c, c->GetSatisfaction() * inertia);
             qkProbase::StopSample();
             if (taken == nullptr)
             {
@@ -143,6 +236,7 @@ void RevaluateHousingGroup(const qkVector<entBase*>& buildings)
             }
             qkProbase::StartSample("EjectStandingAvailableFrom");
             simCitoyenManager::RemoveHouseFromLists(candidates, taken);
+            walk.Drop(taken);
             qkProbase::StopSample();
             qkProbase::StartSample("pCurrentStandingCandidate");
             const bool hadJob = c->HasJob();
@@ -151,6 +245,7 @@ void RevaluateHousingGroup(const qkVector<entBase*>& buildings)
             else
                 c->LeaveJob(false);
             entBase* old = c->GetHome();
+            walk.Settle(old);
             Trace(old, "-1 %s (move) 0x%x", c);
             if (manager->MoveIntoHouse(c, taken))
             {

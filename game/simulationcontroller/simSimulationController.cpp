@@ -16,6 +16,7 @@
 #include "simBookmarkCitoyenManager.h"
 #include "simBuildingColor.h"
 #include "simCitizenHooks.h"
+#include "simCitizenRevaluation.h"
 #include "simCitoyen.h"
 #include "simCitoyenManager.h"
 #include "simCity.h"
@@ -447,9 +448,9 @@ bool simSimulationController::Init()
         m_GroupManager = new simGroupManager();
         m_GroupManager->CreateGroups(simGroupManager::GROUP_COUNT);
     }
-    // The housing groups go to the housing moves and the workplace groups to the job moves; the citizen groups'
-    // revaluation comes with the citizen revaluation.
-    simGroupManager::Get()->SetPasses(RevaluateHousingGroup, RevaluateJobGroup, nullptr);
+    // The housing groups go to the housing moves, the workplace groups to the job moves and the citizen groups to
+    // the citizen revaluation.
+    simGroupManager::Get()->SetPasses(RevaluateHousingGroup, RevaluateJobGroup, simCitizenRevaluation::RevaluateGroup);
     BindSimulationFunctions();
     CreateModules();
     for (wdModuleBase* module : m_Modules)
@@ -578,7 +579,7 @@ void simSimulationController::FillHooks()
     hooks.m_LinkAllEntities = LinkAllEntities;
     hooks.m_FinishCitizenLoad = FinishCitizenLoad;
     simGetCitizenHooks().m_GetCurrentFunctionName = CurrentFunctionName;
-    hooks.m_RefreshMapLayers = RefreshAllLayers;
+    hooks.m_RefreshMapLayers = RefreshAllLayersAfterLoad;
     simGetCitizenHooks().m_RemoveFromGroup = [](simCitoyen* citizen) {
         if (simGroupManager* groups = simGroupManager::Get())
             groups->RemoveCitizen(citizen);

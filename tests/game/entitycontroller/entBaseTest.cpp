@@ -149,6 +149,26 @@ TEST_F(entBaseWorld, AVariantWithoutMeshNamesIsZeroAfterTwentyDrawsFromTheRightS
     EXPECT_EQ(entTestCity::s_SimDraws, simNow);
 }
 
+// A load makes the graphic again from the saved variant: a level whose design has no mesh state of its own keeps
+// its number and its stand-in state is drawn from the cosmetic stream, so the reload draws nothing that the
+// unbroken run does not.
+TEST_F(entBaseWorld, AReloadedLevelWithoutItsMeshStateKeepsItsNumberAndLeavesTheSimulationStream)
+{
+    Prototype("villa")->m_MeshState[0] = "villa_a.sg";
+    entBase* house = Make(entCLASS_BUILDING, "villa");
+    house->SetVariant(2);
+    const uint32_t simBefore = entTestCity::s_SimDraws;
+    const uint32_t fxBefore = entTestCity::s_FxDraws;
+    house->CreateGraphicAt(house->GetMatrix());
+    EXPECT_EQ(house->GetVariant(), 2u);
+    EXPECT_EQ(entTestCity::s_SimDraws, simBefore);
+    EXPECT_GT(entTestCity::s_FxDraws, fxBefore);
+    // Outside a load a missing state is still the simulation's draw.
+    house->CreateGraphic(2);
+    EXPECT_EQ(house->GetVariant(), 0u);
+    EXPECT_GT(entTestCity::s_SimDraws, simBefore);
+}
+
 TEST_F(entBaseWorld, WithoutAPrototypeTheGraphicIsRefusedWithAReport)
 {
     entBuilding bare;

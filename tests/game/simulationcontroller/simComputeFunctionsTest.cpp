@@ -67,6 +67,34 @@ TEST_F(simComputeFunctionsTest, TheNamesOfNoEffectCountTheirRunsAndChangeNothing
     simFunction::UnbindAll();
 }
 
+// Every name of the scheduler is bound: the compute functions bind all but the fires' propagation, which the fire
+// module binds when it ignites; no run of any of them counts as the run of an unbound name.
+TEST_F(simComputeFunctionsTest, EveryNameButTheFiresIsBoundAndNoneRunsUnbound)
+{
+    simFunction::ClearUnboundRuns();
+    simBindComputeFunctions();
+    std::string text;
+    int32_t entries = 0;
+    for (int32_t i = 0; i < simFunction::FUNCTION_COUNT; ++i)
+    {
+        const std::string name = simFunction::GetFunctionName(i);
+        if (name == "Compute_StartFirePropagation")
+            continue;
+        text += "[COMPUTE" + std::to_string(entries++) + "]\nfunc=" + name + "\ntime=1\nstart=0\nopen=1\n";
+    }
+    EXPECT_EQ(entries, simFunction::FUNCTION_COUNT - 1);
+    const std::string ini = (m_Temp.Path() / "SimFunctions.ini").string();
+    std::ofstream(ini) << text;
+    simFunction* functions = m_City->GetFunctions();
+    functions->InitFromFile(ini.c_str());
+    ASSERT_EQ(functions->GetEntryCount(), uint32_t(entries));
+    for (uint32_t i = 0; i < functions->GetEntryCount(); ++i)
+        functions->RunFunction(i);
+    for (int32_t i = 0; i < simFunction::FUNCTION_COUNT; ++i)
+        EXPECT_EQ(simFunction::GetUnboundRuns(i), 0) << simFunction::GetFunctionName(i);
+    simFunction::UnbindAll();
+}
+
 TEST_F(simComputeFunctionsTest, HistoricSamplesPlayerOneAndTheCulturesAndTheYearResetsPlayerOne)
 {
     simPlayerManager players(nullptr);

@@ -8,6 +8,7 @@
 #include "simRawSimulationMap.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -122,6 +123,64 @@ TEST_F(simMovesTest, WhenTheCandidatesAreTakenTheOthersAreNotExamined)
             EXPECT_EQ(c->GetDepartureTimer(), -1) << "its timer neither starts nor expires";
         }
     }
+}
+
+// The house search stops at the first candidate whose attraction does not beat the resident's bar, yet every house
+// keeps the answer of the room test a search through the whole list would have left it: the test a stopped search
+// owes a house is made before the house changes, so a home its resident leaves answers as it did before the move.
+TEST_F(simMovesTest, ASearchStopsAtTheBarAndTheHousesKeepTheRoomAnswersOfAWholeSearch)
+{
+    simFakeBuilding* houses[14] = {};
+    for (int32_t i = 0; i < 14; ++i)
+    {
+        houses[i] = &House(0, 4, 0.0f);
+        houses[i]->m_Room = false;
+    }
+    // With the phase at 6 the next call samples the houses 0 and 7: the candidates are A and H.
+    simFakeBuilding& a = *houses[0];
+    simFakeBuilding& h = *houses[7];
+    simFakeBuilding& x = *houses[1];
+    a.m_Room = h.m_Room = true;
+    for (float& v : a.m_Attraction)
+        v = 100.0f;
+    for (float& v : h.m_Attraction)
+        v = 10.0f;
+    simCitoyen* first = Resident(0, &x, 20.0f);
+    simCitoyen* mover = Resident(0, &h, 30.0f);
+    // A LowLife shares H, so that H has room (two residents) until the mover leaves it.
+    simCitoyen* stays = Resident(3, &h, 60.0f);
+    static std::map<const entBase*, bool> s_Kept;
+    static int32_t s_Candidates = 0;
+    s_Kept.clear();
+    s_Candidates = 0;
+    simCitizenHooks& hooks = simGetCitizenHooks();
+    // A house has room unless it holds exactly one resident; each Suits answer is kept, as a house keeps it.
+    hooks.m_HouseHasRoomFor = [](const entBase* e, int32_t culture) {
+        const simFakeBuilding* b = simFakeTown::Of(e);
+        const bool room = b->m_Room && b->m_Residents.size() != 1;
+        if (culture == 0)
+            s_Kept[e] = room;
+        return room;
+    };
+    // Only the mover wants A.
+    static simCitoyen* s_Mover = nullptr;
+    s_Mover = mover;
+    hooks.m_IsAGoodCandidate = [](entBase*, simCitoyen* c, float) {
+        ++s_Candidates;
+        return c == s_Mover;
+    };
+    Manager().SetHousePhase(6);
+    RevaluateHousingGroup(Group({&x, &h}));
+    EXPECT_EQ(mover->GetHome(), a.Entity());
+    EXPECT_EQ(first->GetHome(), x.Entity());
+    EXPECT_EQ(stays->GetHome(), h.Entity());
+    // The first resident's search stopped at H (10 is not above 20); a whole search would have found H with two
+    // residents, so with room, before the mover left it; no later Suits search reached H.
+    ASSERT_EQ(s_Kept.count(h.Entity()), 1u);
+    EXPECT_TRUE(s_Kept[h.Entity()]);
+    EXPECT_TRUE(s_Kept[a.Entity()]);
+    // The first resident was offered A only (a whole search: A and H), the mover A; the LowLife's bar stops at H.
+    EXPECT_EQ(s_Candidates, 2);
 }
 
 TEST_F(simMovesTest, ACultureOverItsCapLosesOnlyResidentsBelowTheMeanOfTheHomeOwnersCount)

@@ -16,7 +16,8 @@
 
 namespace {
 
-// The tiny city fills by about tick 180; the commands come after, the saves at 190 and 215.
+// The tiny city fills by about tick 180; the commands come after, the saves at 190, 200 (the house placed at 196
+// still a construction site) and 215.
 const char* const kCommands = "# the commands of every run\n"
                               "185 loan 5000\n"
                               "188 event SimrunEvent 2\n"
@@ -33,7 +34,8 @@ protected:
         ASSERT_TRUE(s_Temp->Make("SimrunDeterminism"));
         std::ofstream(s_Temp->Path() / "commands.txt") << kCommands;
         // The first run of check 1; the others compare with it.
-        s_First = new vhRunResult(Simrun("first", {"--save", "190", "A190.vhs", "--save", kTicks, "A215.vhs"}));
+        s_First = new vhRunResult(
+            Simrun("first", {"--save", "190", "A190.vhs", "--save", "200", "A200.vhs", "--save", kTicks, "A215.vhs"}));
     }
     static void TearDownTestSuite()
     {
@@ -134,13 +136,21 @@ TEST_F(SimrunDeterminismTest, AProcessThatRanAnotherCityLoadsTheSaveAndGoesOnAli
 TEST_F(SimrunDeterminismTest, ASaveMadeAgainRightAfterItsLoadIsTheSameFile)
 {
     ASSERT_EQ(s_First->m_Exit, 0);
-    // The save of tick 190, after the loan and the event; the load is saved again before any tick runs.
-    const vhRunResult run = Simrun(
-        "resave", {"--ticks", "190", "--load", (s_Temp->Path() / "A190.vhs").string(), "--save", "190", "D190.vhs"});
-    ASSERT_EQ(run.m_Exit, 0) << run.m_Output;
-    const std::string saved = Read("A190.vhs");
-    ASSERT_FALSE(saved.empty());
-    EXPECT_TRUE(saved == Read("D190.vhs")) << "the save made again differs";
+    // Tick 190: after the loan and the event; tick 200: a placed house is still being built. Each load is saved
+    // again before any tick runs.
+    for (const char* tick : {"190", "200"})
+    {
+        SCOPED_TRACE(tick);
+        const std::string original = std::string("A") + tick + ".vhs";
+        const std::string again = std::string("D") + tick + ".vhs";
+        const vhRunResult run =
+            Simrun(std::string("resave") + tick,
+                   {"--ticks", tick, "--load", (s_Temp->Path() / original).string(), "--save", tick, again});
+        ASSERT_EQ(run.m_Exit, 0) << run.m_Output;
+        const std::string saved = Read(original);
+        ASSERT_FALSE(saved.empty());
+        EXPECT_TRUE(saved == Read(again)) << "the save made again differs";
+    }
 }
 
 } // namespace

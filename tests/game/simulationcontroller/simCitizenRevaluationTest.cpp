@@ -1,0 +1,95 @@
+// Tests of the citizen revaluation: which housed citizens change culture after how long, and to which culture.
+#include "simPassTestSupport.h"
+
+#include "simCitizenRevaluation.h"
+#include "simCultureInfo.h"
+#include "simCultureManager.h"
+
+namespace {
+
+class simCitizenRevaluationTest : public simPassTest
+{
+protected:
+    void SetUp() override
+    {
+        simPassTest::SetUp();
+        // Two years down with a job, three up without one, for every culture.
+        for (uint32_t c = 0; c < 6; ++c)
+        {
+            simCultureInfo* info = new simCultureInfo();
+            info->index = c;
+            info->timeDownCulture = 2.0f;
+            info->timeUpgradeCulture = 3.0f;
+            m_Cultures.infos.push_back(info);
+        }
+        static int32_t s_Recomputed = 0;
+        s_Recomputed = 0;
+        m_Recomputed = &s_Recomputed;
+        simGetCitizenHooks().m_RecomputeHouseCulture = [](entBase*) { ++s_Recomputed; };
+    }
+    // A housed citizen of the culture, with or without a job, jobless since that year.
+    simCitoyen* Citizen(int32_t culture, bool working, float joblessSince, simFakeBuilding& home)
+    {
+        simCitoyen* c = Resident(culture, &home);
+        if (working)
+            c->SetPlace(simSLOT_JOB, m_Town.AddWorkplace({1, 1, 1, 1, 1, 1}, culture).Entity(), 1.0f);
+        c->m_TimeCurrentJobless = joblessSince;
+        return c;
+    }
+
+    simCultureManager m_Cultures;
+    simCitizenRevaluation m_Revaluation;
+    int32_t* m_Recomputed = nullptr;
+};
+
+TEST_F(simCitizenRevaluationTest, EachCultureTurnsToItsNeighbourOnceItsTimeHasCome)
+{
+    const struct
+    {
+        int32_t m_From;
+        bool m_Working;
+        float m_Fringe; // the home's attraction for Fringe and for Suits; 50 for every other culture
+        int32_t m_To;
+    } cases[] = {
+        {0, true, 50.0f, 1},  {5, true, 50.0f, 1},  {2, true, 50.0f, 0},  {3, true, 60.0f, 4},  {3, true, 50.0f, 2},
+        {4, true, 50.0f, 5},  {1, true, 50.0f, 1},  {0, false, 50.0f, 2}, {1, false, 60.0f, 0}, {1, false, 50.0f, 5},
+        {2, false, 50.0f, 3}, {4, false, 50.0f, 3}, {5, false, 50.0f, 4}, {3, false, 50.0f, 3},
+    };
+    m_City->SetTimeYear(10.0f);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.m_From << (c.m_Working ? " working" : " jobless"));
+        simFakeBuilding& home = m_Town.AddHouse(-1);
+        for (float& a : home.m_Attraction)
+            a = 50.0f;
+        home.m_Attraction[simCULTURE_FRINGE] = c.m_Fringe;
+        home.m_Attraction[simCULTURE_SUITS] = c.m_Fringe;
+        simCitoyen* z = Citizen(c.m_From, c.m_Working, 0.0f, home);
+        const int32_t before = *m_Recomputed;
+        m_Revaluation.Revaluate({z});
+        EXPECT_EQ(z->GetCulture(), c.m_To);
+        EXPECT_EQ(*m_Recomputed - before, c.m_To != c.m_From ? 1 : 0) << "the home recomputes its culture";
+    }
+}
+
+TEST_F(simCitizenRevaluationTest, TheTimeIsCountedFromTheLastJobLossAndTheHomelessAreLeftAlone)
+{
+    simFakeBuilding& home = m_Town.AddHouse(-1);
+    m_City->SetTimeYear(10.0f);
+    // With a job: 2 years at least; without: 3 years at least.
+    simCitoyen* justUnder = Citizen(0, true, 8.5f, home);
+    simCitoyen* exactly = Citizen(0, true, 8.0f, home);
+    simCitoyen* joblessShort = Citizen(0, false, 7.5f, home);
+    simCitoyen* joblessLong = Citizen(0, false, 7.0f, home);
+    simCitoyen* homeless = Resident(0);
+    homeless->m_TimeCurrentJobless = 0.0f;
+    m_Revaluation.Revaluate({justUnder, exactly, joblessShort, joblessLong, homeless, nullptr});
+    EXPECT_EQ(justUnder->GetCulture(), 0);
+    EXPECT_EQ(exactly->GetCulture(), 1);
+    EXPECT_EQ(joblessShort->GetCulture(), 0);
+    EXPECT_EQ(joblessLong->GetCulture(), 2);
+    EXPECT_EQ(homeless->GetCulture(), 0);
+    EXPECT_EQ(Manager().GetCitizenCount(1), 1u) << "the manager counts the new culture";
+}
+
+} // namespace
