@@ -11,6 +11,7 @@
 #include "qgDrawRecord.h"
 #include "qgEngineBank.h"
 #include "qgFontDx.h"
+#include "qgFontManager.h"
 #include "qgImageClass.h"
 #include "qgQuadRenderer.h"
 #include "qgRenderTargetDx.h"
@@ -248,6 +249,7 @@ qgEngineDx::qgEngineDx() : m_Adapters(new qgAdapterRecordDx[MaxAdapters])
     m_Shape3D = qkNEW(qkMEM_CAT_DEFAULT, qgShape3D);
     m_TextureBank = qkNEW(qkMEM_CAT_DEFAULT, qgTextureBank);
     m_VBCtrl = std::make_unique<qgVBCtrl>();
+    m_FontManager = std::make_unique<qgFontManager>();
     MakeDetachedDevice();
 }
 
@@ -261,6 +263,8 @@ qgEngineDx::~qgEngineDx()
     qkDELETE(m_QuadRenderer);
     qkDELETE(m_DebugFont);
     qkDELETE(m_Stats);
+    // The fonts still alive let go of their pages and buffers while the banks are there.
+    m_FontManager.reset();
     m_VBCtrl.reset();
     m_DispDev.reset();
     m_Device = nullptr;
@@ -527,6 +531,7 @@ void qgEngineDx::BeginScene(bool flush)
         m_DeviceInScene = true;
         ++m_Counters.m_Scenes;
     }
+    m_FontManager->BeginFrame();
     ++m_Frames;
     m_InScene = true;
 }
@@ -551,7 +556,10 @@ void qgEngineDx::EndScene()
         m_LastSweepTime = now;
     }
     else if (now - m_LastSweepTime > 1000)
+    {
         m_LastSweepTime = now;
+        m_FontManager->ExpireCache();
+    }
     // A frame of this program may run several scenes (the reflection, the world, the loading screen): the
     // pending screenshot is taken after the frame's last one, when the frame presents.
     if (m_ScreenShotMode != 0)

@@ -17,6 +17,7 @@ class pfRenderSurface;
 class pfRenderTexture;
 class qgCamera;
 class qgFontDx;
+class qgFontManager;
 class qgStats;
 class qkClock;
 struct pfNullMachine;
@@ -306,6 +307,8 @@ public:
     // The debug font; the engine owns it from now on (made by qgFontDx::Create) and frees the one before.
     void SetDebugFont(qgFontDx* font);
     qgFontDx* GetDebugFont() const { return m_DebugFont; }
+    // The maker and list of the engine's fonts, their text pass and the text cache.
+    qgFontManager& GetFontManager() { return *m_FontManager; }
     void SetGenerateDDS(bool on) { m_GenerateDDS = on; }
     bool GetGenerateDDS() const { return m_GenerateDDS; }
 
@@ -539,6 +542,7 @@ private:
     pfRenderDevice* m_Detached = nullptr;
     std::unique_ptr<dispDev> m_DispDev;
     std::unique_ptr<qgVBCtrl> m_VBCtrl;
+    std::unique_ptr<qgFontManager> m_FontManager;
     pfD3DCAPS9 m_Caps;
     uint32_t m_PixelShaderVersion = 0;
     pfD3DPRESENT_PARAMETERS m_PresentParameters;

@@ -1,6 +1,7 @@
 // qgEngineDxDevice: the engine's start-up: the render system, its tables, the choice and creation of the
 // device, its reset and the change of video mode.
 #include "qgEngineDx.h"
+#include "qgFontManager.h"
 #include "qgQuadRenderer.h"
 #include "qgShape3D.h"
 #include "qgVBCtrl.h"
@@ -464,6 +465,8 @@ bool qgEngineDx::Begin3D(void* const* window)
         m_Shape3D->Init();
     if (m_QuadRenderer != nullptr)
         m_QuadRenderer->CreateDeviceObjects();
+    m_FontManager->SetCacheSize(1024, 32);
+    m_FontManager->CreateTextShader();
     if (m_Stats != nullptr)
         m_Stats->OnResetDevice();
     // The texture manager's stand-in for unreadable images, and its colour depth, on this device.
