@@ -15,7 +15,6 @@
 #include "qkReportError.h"
 #include "qkStream.h"
 #include "qkUniString.h"
-#include "shdStateSet.h"
 
 #include <algorithm>
 #include <vector>
@@ -48,44 +47,28 @@ inline uint16_t CodeOf(char16_t c)
     return uint16_t(c);
 }
 
-// The device's states while glyphs are drawn: the text pass of the font manager, set on the device; the ones
-// before are given back when the drawing ends, so that the device state cache stays true.
+// The device's states while glyphs are drawn: every state of the text pass, set on the device; the ones before
+// are given back when the drawing ends, so that the device state cache stays true.
 class TextStates
 {
 public:
-    TextStates(pfRenderDevice& device, const shdStateSet& pass) : m_Device(device), m_Pass(pass)
+    using State = qgFontManager::TextState;
+
+    explicit TextStates(pfRenderDevice& device) : m_Device(device)
     {
         m_FVF = device.GetFVF();
         m_Texture = device.GetTexture(0);
-        for (const shdStateSet::RenderEntry& e : pass.GetRenderStates())
+        for (uint32_t i = 0; i < qgFontManager::TEXT_STATE_COUNT; ++i)
         {
-            m_Kept.push_back(device.GetRenderState(e.m_State));
-            device.SetRenderState(e.m_State, e.m_Value);
-        }
-        for (const shdStateSet::StageEntry& e : pass.GetTextureStageStates())
-        {
-            m_Kept.push_back(device.GetTextureStageState(e.m_Stage, e.m_State));
-            device.SetTextureStageState(e.m_Stage, e.m_State, e.m_Value);
-        }
-        for (const shdStateSet::StageEntry& e : pass.GetSamplerStates())
-        {
-            m_Kept.push_back(device.GetSamplerState(e.m_Stage, e.m_State));
-            device.SetSamplerState(e.m_Stage, e.m_State, e.m_Value);
+            m_Kept[i] = Get(qgFontManager::TEXT_STATES[i]);
+            Set(qgFontManager::TEXT_STATES[i], qgFontManager::TEXT_STATES[i].m_Value);
         }
         device.SetFVF(pfD3DFVF_XYZRHW | pfD3DFVF_DIFFUSE | pfD3DFVF_TEX1);
     }
     ~TextStates()
     {
-        size_t i = m_Kept.size();
-        const auto& samplers = m_Pass.GetSamplerStates();
-        for (size_t j = samplers.size(); j-- > 0;)
-            m_Device.SetSamplerState(samplers[j].m_Stage, samplers[j].m_State, m_Kept[--i]);
-        const auto& stages = m_Pass.GetTextureStageStates();
-        for (size_t j = stages.size(); j-- > 0;)
-            m_Device.SetTextureStageState(stages[j].m_Stage, stages[j].m_State, m_Kept[--i]);
-        const auto& render = m_Pass.GetRenderStates();
-        for (size_t j = render.size(); j-- > 0;)
-            m_Device.SetRenderState(render[j].m_State, m_Kept[--i]);
+        for (uint32_t i = qgFontManager::TEXT_STATE_COUNT; i-- > 0;)
+            Set(qgFontManager::TEXT_STATES[i], m_Kept[i]);
         m_Device.SetTexture(0, m_Texture);
         m_Device.SetFVF(m_FVF);
     }
@@ -93,25 +76,40 @@ public:
     TextStates& operator=(const TextStates&) = delete;
 
 private:
+    uint32_t Get(const State& state) const
+    {
+        switch (state.m_Kind)
+        {
+        case State::Stage:
+            return m_Device.GetTextureStageState(0, state.m_State);
+        case State::Sampler:
+            return m_Device.GetSamplerState(0, state.m_State);
+        case State::Render:
+            break;
+        }
+        return m_Device.GetRenderState(state.m_State);
+    }
+    void Set(const State& state, uint32_t value)
+    {
+        switch (state.m_Kind)
+        {
+        case State::Stage:
+            m_Device.SetTextureStageState(0, state.m_State, value);
+            return;
+        case State::Sampler:
+            m_Device.SetSamplerState(0, state.m_State, value);
+            return;
+        case State::Render:
+            m_Device.SetRenderState(state.m_State, value);
+            return;
+        }
+    }
+
     pfRenderDevice& m_Device;
-    const shdStateSet& m_Pass;
     uint32_t m_FVF = 0;
     const void* m_Texture = nullptr;
-    std::vector<uint32_t> m_Kept;
+    uint32_t m_Kept[qgFontManager::TEXT_STATE_COUNT] = {};
 };
-
-// The text pass: the font manager's, or the same states when there is no engine.
-const shdStateSet& TextPass()
-{
-    if (qgFontManager* manager = qgFontManager::Get())
-        return manager->GetTextPass();
-    static const shdStateSet pass = [] {
-        shdStateSet made;
-        qgFontManager::MakeTextPass(made);
-        return made;
-    }();
-    return pass;
-}
 
 bool Read32(qkFile& file, uint32_t& value)
 {
@@ -522,7 +520,7 @@ void qgFontDx::DrawGlyphsOf(float x, float y, float depth, uint32_t colour, cons
         size = m_NominalSize;
     const float k = size == m_NominalSize || m_NominalSize == 0 ? 1.0f : float(size) / float(m_NominalSize);
     pfRenderDevice& device = engine->GetDevice();
-    const TextStates states(device, TextPass());
+    const TextStates states(device);
     const uint64_t now = Now();
     const float startX = x;
     // The text goes in runs that fit one buffer of the ring; within a run, one draw for each stretch of

@@ -20,12 +20,6 @@ constexpr int32_t s_MemCategory = 24;
 constexpr uint64_t s_Free = ~uint64_t(0);
 constexpr uint32_t COLOUR_TYPE_A8R8G8B8 = 10;
 
-constexpr uint32_t TSS_COLOROP = 1, TSS_COLORARG1 = 2, TSS_COLORARG2 = 3, TSS_ALPHAOP = 4, TSS_ALPHAARG1 = 5,
-                   TSS_ALPHAARG2 = 6;
-constexpr uint32_t SAMP_MAGFILTER = 5, SAMP_MINFILTER = 6;
-constexpr uint32_t RS_ZWRITEENABLE = 14, RS_ALPHATESTENABLE = 15, RS_SRCBLEND = 19, RS_DESTBLEND = 20, RS_CULLMODE = 22,
-                   RS_ALPHAREF = 24, RS_ALPHABLENDENABLE = 27, RS_LIGHTING = 137;
-
 // Character for character: the core string's own equality ignores the case of letters.
 bool SameText(const qkUniString& a, const qkUniString& b)
 {
@@ -34,6 +28,16 @@ bool SameText(const qkUniString& a, const qkUniString& b)
 }
 
 } // namespace
+
+// Stage 0 modulates the texture by the vertex colour in colour and alpha; point sampling; Z writes, the alpha
+// test from 1, blending by the source alpha (switched on: the blend factors only act with blending on, and
+// without it every glyph cell would cover what lies behind), unlit, nothing culled.
+const qgFontManager::TextState qgFontManager::TEXT_STATES[TEXT_STATE_COUNT] = {
+    {TextState::Stage, 1, 4},   {TextState::Stage, 2, 2},   {TextState::Stage, 3, 0},    {TextState::Stage, 4, 4},
+    {TextState::Stage, 5, 2},   {TextState::Stage, 6, 0},   {TextState::Sampler, 5, 1},  {TextState::Sampler, 6, 1},
+    {TextState::Render, 14, 1}, {TextState::Render, 15, 1}, {TextState::Render, 24, 1},  {TextState::Render, 27, 1},
+    {TextState::Render, 19, 5}, {TextState::Render, 20, 6}, {TextState::Render, 137, 0}, {TextState::Render, 22, 1},
+};
 
 qgFontManager::qgFontManager()
 {
@@ -131,23 +135,19 @@ void qgFontManager::ResetCache()
 void qgFontManager::MakeTextPass(shdStateSet& pass)
 {
     pass = shdStateSet();
-    pass.SetTextureStageState(0, TSS_COLOROP, 4);
-    pass.SetTextureStageState(0, TSS_COLORARG1, 2);
-    pass.SetTextureStageState(0, TSS_COLORARG2, 0);
-    pass.SetTextureStageState(0, TSS_ALPHAOP, 4);
-    pass.SetTextureStageState(0, TSS_ALPHAARG1, 2);
-    pass.SetTextureStageState(0, TSS_ALPHAARG2, 0);
-    pass.SetSamplerState(0, SAMP_MAGFILTER, 1);
-    pass.SetSamplerState(0, SAMP_MINFILTER, 1);
-    pass.SetRenderState(RS_ZWRITEENABLE, 1);
-    pass.SetRenderState(RS_ALPHATESTENABLE, 1);
-    pass.SetRenderState(RS_ALPHAREF, 1);
-    // The blend factors only act with blending on; without it every glyph cell would cover what lies behind.
-    pass.SetRenderState(RS_ALPHABLENDENABLE, 1);
-    pass.SetRenderState(RS_SRCBLEND, 5);
-    pass.SetRenderState(RS_DESTBLEND, 6);
-    pass.SetRenderState(RS_LIGHTING, 0);
-    pass.SetRenderState(RS_CULLMODE, 1);
+    for (const TextState& state : TEXT_STATES)
+        switch (state.m_Kind)
+        {
+        case TextState::Stage:
+            pass.SetTextureStageState(0, state.m_State, state.m_Value);
+            break;
+        case TextState::Sampler:
+            pass.SetSamplerState(0, state.m_State, state.m_Value);
+            break;
+        case TextState::Render:
+            pass.SetRenderState(state.m_State, state.m_Value);
+            break;
+        }
 }
 
 void qgFontManager::CreateTextShader()

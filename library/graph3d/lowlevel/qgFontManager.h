@@ -37,6 +37,22 @@ class qgFontManager
 {
 public:
     static constexpr uint32_t ENTRY_COUNT = 16;
+
+    // One state of the text pass: of texture stage 0, of sampler 0 or a render state.
+    struct TextState
+    {
+        enum Kind : uint32_t
+        {
+            Stage,
+            Sampler,
+            Render
+        };
+        Kind m_Kind;
+        uint32_t m_State;
+        uint32_t m_Value;
+    };
+    static constexpr uint32_t TEXT_STATE_COUNT = 16;
+    static const TextState TEXT_STATES[TEXT_STATE_COUNT];
     static constexpr uint64_t ENTRY_AGE = 500;
 
     qgFontManager();
@@ -68,7 +84,8 @@ public:
     // unlit, nothing culled.
     void CreateTextShader();
     bool HasTextShader() const { return m_HasTextShader; }
-    // The text pass (the same states before CreateTextShader ran).
+    // The text pass, as the differences from the device wrapper's defaults (the same before CreateTextShader
+    // ran). Glyph draws set every state of TEXT_STATES, whatever the device held.
     const shdStateSet& GetTextPass() const { return m_TextPass; }
     static void MakeTextPass(shdStateSet& pass);
 
