@@ -4,6 +4,7 @@
 #include "qgFontDx.h"
 #include "qgFontManager.h"
 #include "qgTextureDx.h"
+#include "qgVBCtrl.h"
 #include "qkClock.h"
 #include "qkErrorManager.h"
 #include "qkFile.h"
@@ -109,6 +110,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         qgEngineDx::Get()->GetFontManager().BeginFrame();
     }
     qgEngineDx::Get()->GetFontManager().ResetCache();
+    // The banks let go of the run's ring buffers and cache textures, which nobody holds any more.
+    qgEngineDx::Get()->GetVBCtrl().RemoveUnused();
+    qgEngineDx::Get()->FlushAllBank();
     qgEngineDx::Get()->ClearDrawList();
     return 0;
 }

@@ -738,8 +738,10 @@ void qgFontDx::DrawTxtToTexture(float x, float y, uint32_t colour, const qkUniSt
                         const uint32_t pixel = from[col];
                         const bool hasInk = (pixel & 0x00FFFFFFu) != 0;
                         const uint32_t alpha = pixel >> 28;
+                        // The alpha nibble widened to the byte (as the page holds it), so that a cached text
+                        // shows as the same text drawn glyph by glyph.
                         if (bytes == 4)
-                            reinterpret_cast<uint32_t*>(to)[column] = (hasInk ? ink : 0u) | alpha << 28;
+                            reinterpret_cast<uint32_t*>(to)[column] = (hasInk ? ink : 0u) | alpha * 17u << 24;
                         else if (bytes == 2)
                             reinterpret_cast<uint16_t*>(to)[column] =
                                 hasInk ? uint16_t(ink16 | alpha << 12) : Narrow(pixel);

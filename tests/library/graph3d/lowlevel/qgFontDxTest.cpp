@@ -358,10 +358,10 @@ TEST_F(qgFontDxTest, DrawsIntoATextureInsideItsEdges)
     // A's pixel (0, 0) has no ink (its low 12 bits are 0); every pixel of B has.
     font->DrawTxtToTexture(1.0f, 2.0f, 0xFF336699u, qkUniString(u"AB"), texture, 0, 0);
     EXPECT_EQ(Pixel(texture, 0, 2), 0x12345678u);
-    EXPECT_EQ(Pixel(texture, 1, 2), 0xF0000000u);
-    EXPECT_EQ(Pixel(texture, 2, 2), 0xF0336699u);
-    EXPECT_EQ(Pixel(texture, 9, 8), 0xF0336699u);
-    EXPECT_EQ(Pixel(texture, 14, 8), 0xF0336699u);
+    EXPECT_EQ(Pixel(texture, 1, 2), 0xFF000000u);
+    EXPECT_EQ(Pixel(texture, 2, 2), 0xFF336699u);
+    EXPECT_EQ(Pixel(texture, 9, 8), 0xFF336699u);
+    EXPECT_EQ(Pixel(texture, 14, 8), 0xFF336699u);
     // B is 6 wide and 7 high: the pixels around it are not touched.
     EXPECT_EQ(Pixel(texture, 15, 2), 0x12345678u);
     EXPECT_EQ(Pixel(texture, 9, 9), 0x12345678u);
@@ -369,18 +369,18 @@ TEST_F(qgFontDxTest, DrawsIntoATextureInsideItsEdges)
     // Centred: (20 - 14) / 2 = 3 and (10 - 8) / 2 = 1.
     clear();
     font->DrawTxtToTexture(0.0f, 0.0f, 0xFF336699u, qkUniString(u"AB"), texture, 0, qgFontDx::TEXT_CENTRED);
-    EXPECT_EQ(Pixel(texture, 3, 1), 0xF0000000u);
+    EXPECT_EQ(Pixel(texture, 3, 1), 0xFF000000u);
     EXPECT_EQ(Pixel(texture, 2, 1), 0x12345678u);
-    EXPECT_EQ(Pixel(texture, 16, 1), 0xF0336699u);
+    EXPECT_EQ(Pixel(texture, 16, 1), 0xFF336699u);
 
     // Past every edge: only the pixels inside are written, and nothing outside the texture is.
     clear();
     font->DrawTxtToTexture(-4.0f, -3.0f, 0xFF336699u, qkUniString(u"B\nBBBB"), texture, 0, 0);
-    EXPECT_EQ(Pixel(texture, 0, 0), 0xF0336699u);
-    EXPECT_EQ(Pixel(texture, 1, 3), 0xF0336699u);
+    EXPECT_EQ(Pixel(texture, 0, 0), 0xFF336699u);
+    EXPECT_EQ(Pixel(texture, 1, 3), 0xFF336699u);
     EXPECT_EQ(Pixel(texture, 1, 4), 0x12345678u);
     EXPECT_EQ(Pixel(texture, 2, 0), 0x12345678u);
-    EXPECT_EQ(Pixel(texture, 19, 9), 0xF0336699u);
+    EXPECT_EQ(Pixel(texture, 19, 9), 0xFF336699u);
 
     // A character the font lacks is reported and passed over.
     {
@@ -389,7 +389,7 @@ TEST_F(qgFontDxTest, DrawsIntoATextureInsideItsEdges)
         font->DrawTxtToTexture(0.0f, 0.0f, 0xFF336699u, qkUniString(u"\u0141B"), texture, 0, 0);
         EXPECT_EQ(reports.Messages(),
                   std::vector<std::string>{"Error in qgFontDx::DrawTxt -> Unknown character, Unicode value = 321"});
-        EXPECT_EQ(Pixel(texture, 0, 0), 0xF0336699u);
+        EXPECT_EQ(Pixel(texture, 0, 0), 0xFF336699u);
     }
     qkDELETE(font);
 }

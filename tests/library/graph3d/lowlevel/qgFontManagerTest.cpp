@@ -140,7 +140,7 @@ TEST_F(qgFontManagerTest, ATextDrawnEveryFrameIsDrawnIntoTheCacheOnce)
     int32_t pitch = 0;
     pfD3DSURFACE_DESC desc;
     ASSERT_TRUE(texture.LockSurface(0, bits, pitch, desc));
-    EXPECT_EQ(static_cast<const uint32_t*>(bits)[8], 0xF0FFFFFFu);
+    EXPECT_EQ(static_cast<const uint32_t*>(bits)[8], 0xFFFFFFFFu);
     texture.UnlockSurface();
     // Another colour, size or case is another entry.
     Frame(u"ab");
