@@ -198,39 +198,6 @@ const qkInstructionDesc s_Instructions[qgEngineDx::InstructionCount + 1] = {
 
 } // namespace
 
-void qgScreenShotDx::Start(const char* folder, const char* prefix, uint32_t scale)
-{
-    m_Folder = folder != nullptr ? folder : "";
-    m_Prefix = prefix != nullptr ? prefix : "";
-    m_Scale = scale;
-    m_Tile = 0;
-    m_Views.clear();
-}
-
-qmMatrix qgScreenShotDx::GetTileProjection(const qmMatrix& full) const
-{
-    // Tile (column, row) covers x in [-1 + 2 column / N, -1 + 2 (column + 1) / N] and, from the top, y in
-    // [1 - 2 (row + 1) / N, 1 - 2 row / N]; x' = N x + (N - 1 - 2 column) w and y' = N y - (N - 1 - 2 row) w
-    // bring it to the whole screen.
-    const float n = float(m_Scale == 0 ? 1 : m_Scale);
-    const uint32_t scale = m_Scale == 0 ? 1 : m_Scale;
-    const float column = float(m_Tile % scale);
-    const float row = float(m_Tile / scale);
-    qmMatrix stretch;
-    stretch.At(0, 0) = n;
-    stretch.At(1, 1) = n;
-    stretch.At(3, 0) = n - 1.0f - 2.0f * column;
-    stretch.At(3, 1) = -(n - 1.0f - 2.0f * row);
-    qmMatrix tile(false);
-    tile.SetProduct(stretch, full);
-    return tile;
-}
-
-void qgScreenShotDx::SetView(const qmMatrix& view, const qmMatrix& projection)
-{
-    m_Views.push_back({m_Tile, view, projection});
-}
-
 qgEngineDx::qgEngineDx() : m_Adapters(new qgAdapterRecordDx[MaxAdapters])
 {
     m_Listeners.reserve(8);

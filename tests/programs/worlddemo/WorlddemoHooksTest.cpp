@@ -42,6 +42,8 @@ const struct
     {"wdGeneralHooks.GetCameraReflections", "general"},
     {"wdGeneralHooks.IsWaterQualityHigh", "general"},
     {"wdGeneralHooks.RefreshGraphicOptions", "general"},
+    {"wdGeneralHooks.GetScreenshooter", "general"},
+    {"wdGeneralHooks.GetCameraModel", "general"},
     {"wdGeneralHooks.StartEventModule", "general"},
     {"wdGeneralHooks.EventButton", "general"},
     {"wdGeneralHooks.EventDoubleClick", "general"},
