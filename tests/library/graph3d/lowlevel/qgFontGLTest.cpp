@@ -1,10 +1,12 @@
 // Tests of the bitmap font on the GL device through EGL: the sample debug font's printable characters drawn
-// on the picture, each pixel compared with the glyph's pixels in the font file blended over black.
+// on the picture, each pixel compared with the glyph's pixels in the font file blended over black, and the
+// statistics overlay of bit 0 drawn as its text in white over its black shadow.
 #include "pfRenderDevice.h"
-#include "pfWindowSystem.h"
 #include "qgEngineDx.h"
 #include "qgFontDx.h"
 #include "qgFontManager.h"
+#include "qgStats.h"
+#include "qgTestGLEngine.h"
 #include "qkMem.h"
 #include "qkUniString.h"
 #include "vhTestPath.h"
@@ -15,46 +17,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
-
-// The engine on the GL device, without a window.
-class GLEngine
-{
-public:
-    GLEngine()
-    {
-        const char* render = std::getenv("VH_RENDER");
-        m_HadRender = render != nullptr;
-        m_Render = render != nullptr ? render : "";
-        setenv("VH_RENDER", "gl", 1);
-        setenv("VH_WINDOW", "headless", 1);
-        m_Engine = qgEngineDx::Create();
-        m_Engine->SetWindowRect(0, 0, 640, 480);
-        m_Ready = m_Engine->InitDirect3D() && m_Engine->Begin3D(nullptr) &&
-                  std::string(m_Engine->GetRenderSystemName()) == "gl";
-    }
-    ~GLEngine()
-    {
-        qgEngineDx::Destroy();
-        pfWindowShutdown();
-        if (m_HadRender)
-            setenv("VH_RENDER", m_Render.c_str(), 1);
-        else
-            unsetenv("VH_RENDER");
-    }
-    bool IsReady() const { return m_Ready; }
-    qgEngineDx* operator->() const { return m_Engine; }
-
-private:
-    qgEngineDx* m_Engine = nullptr;
-    bool m_Ready = false;
-    bool m_HadRender = false;
-    std::string m_Render;
-};
 
 // A font file read independently of the font: the picture and each character's rectangle.
 struct FontPicture
@@ -109,7 +77,7 @@ uint32_t Widen(uint32_t nibble)
 
 TEST(qgFontGL, TheDebugFontsPrintableCharactersMatchTheFontFile)
 {
-    GLEngine engine;
+    qgTestGLEngine engine(640, 480);
     if (!engine.IsReady())
         GTEST_SKIP() << "no OpenGL 3.3 core context can be made here";
     const std::filesystem::path path = std::filesystem::path(VH_DATA_DIR) / "Fonte" / "debug.fnt";
@@ -172,4 +140,50 @@ TEST(qgFontGL, TheDebugFontsPrintableCharactersMatchTheFontFile)
     EXPECT_EQ(pixels[size_t(5) * width + 30] & 0xFFFFFFu, 0u);
     EXPECT_EQ(pixels[size_t(15) * width + 10] & 0xFFFFFFu, 0u);
     qkDELETE(font);
+}
+
+TEST(qgFontGL, TheStatisticsOverlayIsItsTextInWhiteOverItsBlackShadow)
+{
+    qgTestGLEngine engine(320, 120);
+    if (!engine.IsReady())
+        GTEST_SKIP() << "no OpenGL 3.3 core context can be made here";
+    const std::filesystem::path path = std::filesystem::path(VH_DATA_DIR) / "Fonte" / "debug.fnt";
+    qgFontDx* font = qgFontDx::Create(path.string().c_str(), 256, 1, 3);
+    ASSERT_NE(font, nullptr);
+    engine->SetDebugFont(font);
+    pfRenderDevice& device = engine->GetDevice();
+    auto frame = [&](const std::function<void()>& draw, std::vector<uint32_t>& pixels) {
+        engine->BeginScene();
+        device.Clear(0, nullptr, pfD3DCLEAR_TARGET, 0xFF406080u, 1.0f, 0);
+        draw();
+        engine->EndScene();
+        uint32_t width = 0, height = 0;
+        engine->ReadBackBuffer(pixels, width, height);
+    };
+    // Bit 0 alone: the frame rate's lines.
+    qgStats& stats = *engine->GetStats();
+    stats.SetFlags(1);
+    std::vector<uint32_t> overlay, expected;
+    frame([&] { stats.Draw(); }, overlay);
+    const std::string text = stats.GetOverlayText().c_str();
+    ASSERT_FALSE(text.empty());
+    frame(
+        [&] {
+            font->DrawTxt(6.0f, 1.0f, 0.0f, 0xFF000000u, text.c_str(), 0);
+            font->DrawTxt(5.0f, 0.0f, 0.0f, 0xFFFFFFFFu, text.c_str(), 0);
+        },
+        expected);
+    ASSERT_EQ(overlay.size(), expected.size());
+    uint32_t white = 0, black = 0, wrong = 0;
+    for (size_t i = 0; i < overlay.size(); ++i)
+    {
+        const uint32_t a = overlay[i] & 0xFFFFFFu;
+        wrong += a != (expected[i] & 0xFFFFFFu) ? 1u : 0u;
+        white += a == 0xFFFFFFu ? 1u : 0u;
+        black += a == 0u ? 1u : 0u;
+    }
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_GT(white, 20u);
+    EXPECT_GT(black, 20u);
+    engine->SetDebugFont(nullptr);
 }
