@@ -27,6 +27,8 @@ const struct
     {"wdEnvironmentHooks.SetWeatherCaptureFlag", "environment"},
     {"wdEnvironmentHooks.IsWeatherCaptureFlagOn", "environment"},
     {"wdEnvironmentHooks.DrawSky", "environment"},
+    {"wdGameModeHooks.SetGameState", "game mode"},
+    {"wdSimulationHooks.OnCutsceneEnd", "simulation"},
     {"wdGameModeHooks.StartGameModeInterface", "game mode"},
     {"wdGameModeHooks.EnterGame", "game mode"},
     {"wdGameModeHooks.UpdateGameModeScreen", "game mode"},
