@@ -343,6 +343,7 @@ void fvWorldInstance::RenderWorld()
     wdGetShaderHooks().m_BeginPostEffects();
     wdGetEnvironmentHooks().m_EnvironmentLastPass();
     wdGetShaderHooks().m_EndPostEffects();
+    wdGetSectorHooks().m_DrawCutsceneOverlay();
 }
 
 void fvWorldInstance::RenderSnapshotScene()

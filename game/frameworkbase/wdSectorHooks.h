@@ -19,6 +19,8 @@ struct wdSectorHooks
     qkHook<void(const qmMatrix& view, const qmMatrix& inverse)> m_SetSectorReflectionCamera{
         TABLE, "SetSectorReflectionCamera"};
     qkHook<void()> m_RenderSectorReflection{TABLE, "RenderSectorReflection"};
+    // The cutscene overlay (bars, subtitles, fade) over the finished picture.
+    qkHook<void()> m_DrawCutsceneOverlay{TABLE, "DrawCutsceneOverlay"};
 };
 
 // The program's one table.

@@ -1,6 +1,7 @@
 // secCutsceneFX: the cutscene overlay's settings, timers, subtitle wrapping and drawing.
 #include "secCutsceneFX.h"
 
+#include "cVirtualTable.h"
 #include "qgEngineDx.h"
 #include "qgFontDx.h"
 #include "qgQuadRenderer.h"
@@ -71,7 +72,11 @@ void secCutsceneFX::LoadSettings(qkINI* settings)
         if (settings->GetValue("CUTSCENEFX", "Subtitle_Font", "MedievalFont.fnt"))
             m_FontName = settings->GetCurrentValue();
     }
-    const qkString path = qkString("Data/Fonte/") + m_FontName;
+    // The data folder's file of that name, as the program's other fonts are found, else the path as it is.
+    qkString path = qkString("Data/Fonte/") + m_FontName;
+    if (cVirtualTable* table = cVirtualTable::Get())
+        if (const qkString* found = table->Find(m_FontName.c_str()))
+            path = *found;
     SetFont(qgFontDx::Create(path.c_str(), 256, 0, 3));
     m_OwnsFont = m_Font != nullptr;
 }

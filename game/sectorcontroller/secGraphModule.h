@@ -13,6 +13,7 @@ class qgCamera;
 class qgRenderContext;
 class sgActionController;
 class secActionReflectionCulling;
+class secCutsceneFX;
 class sgGraphEngine;
 class sgLight;
 class sgNode;
@@ -130,6 +131,8 @@ private:
     bool m_Loading = false;
     qmFrustum m_ReflectionVolume;
     secActionReflectionCulling* m_ReflectionCulling = nullptr;
+    // The cutscene overlay: bars, fades and subtitles, advanced every Process.
+    secCutsceneFX* m_CutsceneFX = nullptr;
     secLodCamera m_LodCamera;
     // The nodes inserted into the quad tree so far, and the room made for them in the frame's lists.
     uint32_t m_InsertedNodes = 0;

@@ -15,6 +15,7 @@
 #include "scaCarpetManager.h"
 #include "scaMotifCarpetManager.h"
 #include "secBuildingVH.h"
+#include "secCutsceneFX.h"
 #include "secFadeAlphaVH.h"
 #include "secFireParticleController.h"
 #include "secFrustumTest.h"
@@ -57,6 +58,15 @@ void RenderSectorReflection()
 {
     if (s_Controller != nullptr)
         s_Controller->RenderReflection();
+}
+
+// The graph module's cutscene overlay over the whole screen.
+void DrawCutsceneOverlay()
+{
+    secCutsceneFX* overlay = secCutsceneFX::Get();
+    const qgEngineDx* engine = qgEngineDx::Get();
+    if (overlay != nullptr && engine != nullptr)
+        overlay->Draw(engine->GetWidth(), engine->GetHeight());
 }
 
 bool FadeAlphaHasLevel(const sgNode& group, int32_t level)
@@ -334,6 +344,7 @@ void secSectorController::FillHooks()
     world.m_SetSectorLoading = &SetSectorLoading;
     world.m_SetSectorReflectionCamera = &SetSectorReflectionCamera;
     world.m_RenderSectorReflection = &RenderSectorReflection;
+    world.m_DrawCutsceneOverlay = &DrawCutsceneOverlay;
     proSectorHooks& prototypes = proGetSectorHooks();
     prototypes.m_FadeAlphaHasLevel = &FadeAlphaHasLevel;
     prototypes.m_CreateFadeAlphaGroup = &CreateFadeAlphaGroup;
@@ -356,6 +367,7 @@ void secSectorController::ClearHooks()
     world.m_SetSectorLoading = nullptr;
     world.m_SetSectorReflectionCamera = nullptr;
     world.m_RenderSectorReflection = nullptr;
+    world.m_DrawCutsceneOverlay = nullptr;
     proSectorHooks& prototypes = proGetSectorHooks();
     prototypes.m_FadeAlphaHasLevel = nullptr;
     prototypes.m_CreateFadeAlphaGroup = nullptr;
