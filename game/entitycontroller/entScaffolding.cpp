@@ -29,8 +29,6 @@ constexpr uint32_t s_RenderStateFog = 28;
 
 } // namespace
 
-template class qkSharedSlot<qgVBDx>;
-
 entScaffolding::entScaffolding() = default;
 
 entScaffolding::~entScaffolding()

@@ -7,6 +7,7 @@
 #include "pfFile.h"
 #include "qgEngineDx.h"
 #include "qgRenderTargetDx.h"
+#include "qgScreenshooter.h"
 #include "qkErrorManager.h"
 #include "qkFileZipDir.h"
 #include "qkINI.h"
@@ -270,6 +271,14 @@ void fvWorldInstance::RenderScene()
         return;
     }
     engine->ClearHighResScreenShotRequest();
+    // The graphics options own the screenshooter; the tiles are cut from the current camera's view.
+    qgScreenshooter* shooter = wdGetGeneralHooks().m_GetScreenshooter();
+    const qgCameraMdl* camera = wdGetGeneralHooks().m_GetCameraModel();
+    if (shooter == nullptr || camera == nullptr)
+    {
+        RenderWorld();
+        return;
+    }
     wdGetGeneralHooks().m_SetClockScreenShotFlag(true);
     qkINI* settings = fwkGetGlobalSettings();
     const int scale = settings != nullptr ? settings->GetInt("SCREENSHOT_HIGHRES", "Scale", 6) : 6;
@@ -282,28 +291,28 @@ void fvWorldInstance::RenderScene()
     if (!pfSetCurrentFolder(folder.c_str()))
         qkREPORT(wdMSG_WARNING, "[fvWorldInstance::RenderScene] can not enter %s",
                  pfDisplayPath(folder.c_str()).c_str());
-    else
+    else if (shooter->Start("./", "Varnholm", scale > 0 ? static_cast<uint32_t>(scale) : 1))
     {
-        qgScreenShotDx& shot = engine->GetScreenShot();
-        shot.Start("./", "Varnholm", scale > 0 ? static_cast<uint32_t>(scale) : 1);
-        // Each tile is drawn with the camera's projection narrowed to it; the camera gets its own back after.
+        // One frame a tile, drawn with the camera's projection narrowed to the tile; the picture is written
+        // when the last tile is in. The camera gets its own projection back after.
         const qmMatrix projection = engine->GetProjectionMatrix();
-        while (shot.HasTilesLeft())
+        while (shooter->IsActive())
         {
             qgRenderTargetDx& target = engine->GetRenderTarget();
             const bool begun = target.Begin();
-            engine->SetProjectionMatrix(shot.GetTileProjection(projection));
-            shot.SetView(engine->GetViewMatrix(), engine->GetProjectionMatrix());
+            shooter->SetTileProjection(*camera, true);
             ClearColourAndDepth();
             RenderWorld();
-            shot.NextTile();
+            shooter->CaptureTile();
             if (begun)
                 target.End();
             engine->SwapBuffers();
         }
-        engine->SetProjectionMatrix(projection);
+        engine->SetProjectionMatrix(projection, true);
         pfSetCurrentFolder(previous.c_str());
     }
+    else
+        pfSetCurrentFolder(previous.c_str());
     wdGetGeneralHooks().m_SetClockScreenShotFlag(false);
 }
 
@@ -336,6 +345,7 @@ void fvWorldInstance::RenderWorld()
     wdGetShaderHooks().m_BeginPostEffects();
     wdGetEnvironmentHooks().m_EnvironmentLastPass();
     wdGetShaderHooks().m_EndPostEffects();
+    wdGetSectorHooks().m_DrawCutsceneOverlay();
 }
 
 void fvWorldInstance::RenderSnapshotScene()

@@ -13,6 +13,7 @@ struct wdGameModeHooks
 
     // The game state (0 without the game-mode interface; 13 is in game).
     qkHook<int()> m_GetGameState{TABLE, "GetGameState", 0};
+    qkHook<void(int state)> m_SetGameState{TABLE, "SetGameState"};
     // Its start step, when the editor frame is created, and its in-game entry once the state reaches 2.
     qkHook<void()> m_StartGameModeInterface{TABLE, "StartGameModeInterface"};
     qkHook<void()> m_EnterGame{TABLE, "EnterGame"};

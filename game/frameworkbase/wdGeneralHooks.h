@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+class qgCameraMdl;
+class qgScreenshooter;
+
 // The general controller holds the profiler, the input-event module, the game clock, the camera, the player
 // profile and the graphics options; it fills this table at Ignite and empties it at Shutdown.
 struct wdGeneralHooks
@@ -28,6 +31,10 @@ struct wdGeneralHooks
     // The graphics options: the water quality, and the refresh at the end of a load (shadows invalidated).
     qkHook<bool()> m_IsWaterQualityHigh{TABLE, "IsWaterQualityHigh", false};
     qkHook<void()> m_RefreshGraphicOptions{TABLE, "RefreshGraphicOptions"};
+    // The graphics options' high-resolution screenshooter, and the current camera's model whose field of view,
+    // aspect and depth range its tiles are cut from (null without them).
+    qkHook<qgScreenshooter*()> m_GetScreenshooter{TABLE, "GetScreenshooter", nullptr};
+    qkHook<const qgCameraMdl*()> m_GetCameraModel{TABLE, "GetCameraModel", nullptr};
 
     // The input-event module, started with the world (buttons in its numbering: 0 left, 1 right, 2 middle).
     qkHook<void()> m_StartEventModule{TABLE, "StartEventModule"};

@@ -22,6 +22,8 @@ struct wdSectorHooks
     // The sun's shadow pass of the graph module, once a frame before the scene is drawn (the render-view
     // widget's draw will call it too).
     qkHook<void()> m_RenderSectorShadowPass{TABLE, "RenderSectorShadowPass"};
+    // The cutscene overlay (bars, subtitles, fade) over the finished picture.
+    qkHook<void()> m_DrawCutsceneOverlay{TABLE, "DrawCutsceneOverlay"};
 };
 
 // The program's one table.

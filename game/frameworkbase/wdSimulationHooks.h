@@ -12,6 +12,8 @@ struct wdSimulationHooks
     qkHook<void()> m_SetPathFindingLoaded{TABLE, "SetPathFindingLoaded"}; // the path-finding module's flag
     qkHook<void()> m_ComputeAllActivitiesCulture{TABLE, "ComputeAllActivitiesCulture"}; // of every culture
     qkHook<void()> m_RefreshMapLayers{TABLE, "RefreshMapLayers"};
+    // The end of a scripted cutscene, told once the game state is back in game.
+    qkHook<void()> m_OnCutsceneEnd{TABLE, "OnCutsceneEnd"};
     qkHook<void()> m_FinishCitizenLoad{TABLE, "FinishCitizenLoad"}; // the citizen manager's last load step
     qkHook<void()> m_RenderRoads{TABLE, "RenderRoads"};             // the road manager
     // The controller's pass over the entities after a load while the city update is off (the entity

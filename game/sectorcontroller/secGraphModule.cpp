@@ -2,7 +2,9 @@
 #include "secGraphModule.h"
 
 #include "coDebugMenu.h"
+#include "fwkGlobalSettings.h"
 #include "genCameraModule.h"
+#include "genModuleChrono.h"
 #include "qgCamera.h"
 #include "qgEngineDx.h"
 #include "qgLightsAttribute.h"
@@ -18,6 +20,7 @@
 #include "qkStreamIO.h"
 #include "secActionReflectionCulling.h"
 #include "secBuildingVH.h"
+#include "secCutsceneFX.h"
 #include "secEnvironmentHooks.h"
 #include "secFrustumTest.h"
 #include "secGeneralHooks.h"
@@ -179,6 +182,11 @@ bool secGraphModule::Ignite(const char*)
     }
 
     secGraphicVH::LoadLodDistances();
+    if (m_CutsceneFX == nullptr)
+    {
+        m_CutsceneFX = qkNEW(7, secCutsceneFX);
+        m_CutsceneFX->LoadSettings(fwkGetGlobalSettings());
+    }
     return true;
 }
 
@@ -206,6 +214,8 @@ void secGraphModule::AttachAttributes()
 bool secGraphModule::Shutdown()
 {
     const bool result = wdModuleBase::Shutdown();
+    qkDELETE(m_CutsceneFX);
+    m_CutsceneFX = nullptr;
     // The engine's root holds the quad tree and the sun: both go with it.
     m_QuadRoot = nullptr;
     m_SunLight = nullptr;
@@ -260,6 +270,11 @@ void secGraphModule::Reset()
 void secGraphModule::Process()
 {
     m_Loading = false;
+    if (m_CutsceneFX != nullptr)
+    {
+        const genModuleChrono* chrono = genModuleChrono::Get();
+        m_CutsceneFX->Advance(chrono != nullptr ? chrono->GetRealFrameTime() : 0);
+    }
     if (m_SceneLoadPending)
     {
         m_SceneLoadPending = false;

@@ -14,6 +14,7 @@ class qgCamera;
 class qgRenderContext;
 class sgActionController;
 class secActionReflectionCulling;
+class secCutsceneFX;
 class sgGraphEngine;
 class sgLight;
 class sgNode;
@@ -156,6 +157,8 @@ private:
     bool m_Loading = false;
     qmFrustum m_ReflectionVolume;
     secActionReflectionCulling* m_ReflectionCulling = nullptr;
+    // The cutscene overlay: bars, fades and subtitles, advanced every Process.
+    secCutsceneFX* m_CutsceneFX = nullptr;
     secLodCamera m_LodCamera;
     // Owned: the sun's shadow camera, the last fit, and the shadow texture matrix of the last shadow pass.
     qgCamera* m_LightCamera = nullptr;

@@ -15,6 +15,7 @@
 #include "scaCarpetManager.h"
 #include "scaMotifCarpetManager.h"
 #include "secBuildingVH.h"
+#include "secCutsceneFX.h"
 #include "secFadeAlphaVH.h"
 #include "secFireParticleController.h"
 #include "secFrustumTest.h"
@@ -63,6 +64,15 @@ void RenderSectorShadowPass()
 {
     if (secGraphModule* module = secGraphModule::Get())
         module->RenderShadowPass();
+}
+
+// The graph module's cutscene overlay over the whole screen.
+void DrawCutsceneOverlay()
+{
+    secCutsceneFX* overlay = secCutsceneFX::Get();
+    const qgEngineDx* engine = qgEngineDx::Get();
+    if (overlay != nullptr && engine != nullptr)
+        overlay->Draw(engine->GetWidth(), engine->GetHeight());
 }
 
 bool FadeAlphaHasLevel(const sgNode& group, int32_t level)
@@ -341,6 +351,7 @@ void secSectorController::FillHooks()
     world.m_SetSectorReflectionCamera = &SetSectorReflectionCamera;
     world.m_RenderSectorReflection = &RenderSectorReflection;
     world.m_RenderSectorShadowPass = &RenderSectorShadowPass;
+    world.m_DrawCutsceneOverlay = &DrawCutsceneOverlay;
     proSectorHooks& prototypes = proGetSectorHooks();
     prototypes.m_FadeAlphaHasLevel = &FadeAlphaHasLevel;
     prototypes.m_CreateFadeAlphaGroup = &CreateFadeAlphaGroup;
@@ -364,6 +375,7 @@ void secSectorController::ClearHooks()
     world.m_SetSectorReflectionCamera = nullptr;
     world.m_RenderSectorReflection = nullptr;
     world.m_RenderSectorShadowPass = nullptr;
+    world.m_DrawCutsceneOverlay = nullptr;
     proSectorHooks& prototypes = proGetSectorHooks();
     prototypes.m_FadeAlphaHasLevel = nullptr;
     prototypes.m_CreateFadeAlphaGroup = nullptr;

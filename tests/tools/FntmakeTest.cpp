@@ -2,7 +2,9 @@
 // sample data's debug font is such a file.
 #include "qgEngineDx.h"
 #include "qgFontDx.h"
+#include "qgFontManager.h"
 #include "qkMem.h"
+#include "qkUniString.h"
 #include "vhRunProgram.h"
 #include "vhTempFolder.h"
 #include "vhTestPath.h"
@@ -91,5 +93,25 @@ TEST_F(FntmakeTool, TheSampleDebugFontHoldsThePrintableCharacters)
     for (uint32_t code = 32; code <= 126; ++code)
         EXPECT_NE(font->FindGlyph(uint16_t(code)), nullptr) << code;
     EXPECT_NE(font->FindGlyph(0xE9), nullptr); // e acute
+    qkDELETE(font);
+}
+
+TEST_F(FntmakeTool, TheSampleSubtitleFontDrawsTheLettersOfTheSubtitles)
+{
+    qgFontDx* font =
+        qgFontDx::Create((fs::path(VH_DATA_DIR) / "Fonte" / "MedievalFont.fnt").string().c_str(), 256, 0, 3);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->GetNominalSize(), 20u);
+    for (const char16_t code : std::u16string(u"Az09?é\u0153\u2019\u2026"))
+        EXPECT_NE(font->FindGlyph(uint16_t(code)), nullptr) << int(code);
+    // A subtitle line is cached whole: it fits the cache's 32 pixels of height.
+    EXPECT_LE(font->GetCellHeight(), 32u);
+    uint32_t extent[2] = {0, 0};
+    const qkUniString line(u"\u2018Le seigneur arrive\u2026\u2019 \u00e9crit-il.");
+    ASSERT_EQ(font->GetTextExtent(line, extent, 0, 0, 0), 0u);
+    EXPECT_GT(extent[0], 100u);
+    EXPECT_LT(extent[0], 1024u);
+    font->DrawTxtW(0.0f, 0.0f, 0.0f, 0xFFFFFFFFu, line, 0, 0);
+    EXPECT_EQ(m_Engine->GetFontManager().GetCacheFills(), 1u);
     qkDELETE(font);
 }

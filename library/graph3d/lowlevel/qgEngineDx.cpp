@@ -11,6 +11,7 @@
 #include "qgDrawRecord.h"
 #include "qgEngineBank.h"
 #include "qgFontDx.h"
+#include "qgFontManager.h"
 #include "qgImageClass.h"
 #include "qgQuadRenderer.h"
 #include "qgRenderTargetDx.h"
@@ -198,39 +199,6 @@ const qkInstructionDesc s_Instructions[qgEngineDx::InstructionCount + 1] = {
 
 } // namespace
 
-void qgScreenShotDx::Start(const char* folder, const char* prefix, uint32_t scale)
-{
-    m_Folder = folder != nullptr ? folder : "";
-    m_Prefix = prefix != nullptr ? prefix : "";
-    m_Scale = scale;
-    m_Tile = 0;
-    m_Views.clear();
-}
-
-qmMatrix qgScreenShotDx::GetTileProjection(const qmMatrix& full) const
-{
-    // Tile (column, row) covers x in [-1 + 2 column / N, -1 + 2 (column + 1) / N] and, from the top, y in
-    // [1 - 2 (row + 1) / N, 1 - 2 row / N]; x' = N x + (N - 1 - 2 column) w and y' = N y - (N - 1 - 2 row) w
-    // bring it to the whole screen.
-    const float n = float(m_Scale == 0 ? 1 : m_Scale);
-    const uint32_t scale = m_Scale == 0 ? 1 : m_Scale;
-    const float column = float(m_Tile % scale);
-    const float row = float(m_Tile / scale);
-    qmMatrix stretch;
-    stretch.At(0, 0) = n;
-    stretch.At(1, 1) = n;
-    stretch.At(3, 0) = n - 1.0f - 2.0f * column;
-    stretch.At(3, 1) = -(n - 1.0f - 2.0f * row);
-    qmMatrix tile(false);
-    tile.SetProduct(stretch, full);
-    return tile;
-}
-
-void qgScreenShotDx::SetView(const qmMatrix& view, const qmMatrix& projection)
-{
-    m_Views.push_back({m_Tile, view, projection});
-}
-
 qgEngineDx::qgEngineDx() : m_Adapters(new qgAdapterRecordDx[MaxAdapters])
 {
     m_Listeners.reserve(8);
@@ -249,6 +217,7 @@ qgEngineDx::qgEngineDx() : m_Adapters(new qgAdapterRecordDx[MaxAdapters])
     m_Shape3D = qkNEW(qkMEM_CAT_DEFAULT, qgShape3D);
     m_TextureBank = qkNEW(qkMEM_CAT_DEFAULT, qgTextureBank);
     m_VBCtrl = std::make_unique<qgVBCtrl>();
+    m_FontManager = std::make_unique<qgFontManager>();
     MakeDetachedDevice();
 }
 
@@ -262,6 +231,8 @@ qgEngineDx::~qgEngineDx()
     qkDELETE(m_QuadRenderer);
     qkDELETE(m_DebugFont);
     qkDELETE(m_Stats);
+    // The fonts still alive let go of their pages and buffers while the banks are there.
+    m_FontManager.reset();
     m_VBCtrl.reset();
     m_DispDev.reset();
     m_Device = nullptr;
@@ -528,6 +499,7 @@ void qgEngineDx::BeginScene(bool flush)
         m_DeviceInScene = true;
         ++m_Counters.m_Scenes;
     }
+    m_FontManager->BeginFrame();
     ++m_Frames;
     m_InScene = true;
 }
@@ -552,7 +524,10 @@ void qgEngineDx::EndScene()
         m_LastSweepTime = now;
     }
     else if (now - m_LastSweepTime > 1000)
+    {
         m_LastSweepTime = now;
+        m_FontManager->ExpireCache();
+    }
     // A frame of this program may run several scenes (the reflection, the world, the loading screen): the
     // pending screenshot is taken after the frame's last one, when the frame presents.
     if (m_ScreenShotMode != 0)

@@ -17,6 +17,7 @@ class pfRenderSurface;
 class pfRenderTexture;
 class qgCamera;
 class qgFontDx;
+class qgFontManager;
 class qgStats;
 class qkClock;
 struct pfNullMachine;
@@ -53,41 +54,6 @@ struct qgViewPortDx
     uint32_t m_Height = 0;
     float m_MinZ = 0.0f;
     float m_MaxZ = 1.0f;
-};
-
-// The tiled high-resolution screenshot: started with a folder, a name prefix and a scale, it walks over
-// scale x scale tiles, row by row from the top left. Each tile is drawn with the camera's projection narrowed
-// to the tile; the null device keeps, for each tile, the camera view and the projection it was drawn with.
-class qgScreenShotDx
-{
-public:
-    struct TileView
-    {
-        uint32_t m_Tile = 0;
-        qmMatrix m_View;
-        qmMatrix m_Projection;
-    };
-
-    void Start(const char* folder, const char* prefix, uint32_t scale);
-    bool HasTilesLeft() const { return m_Tile < m_Scale * m_Scale; }
-    void NextTile() { ++m_Tile; }
-    uint32_t GetTile() const { return m_Tile; }
-    uint32_t GetScale() const { return m_Scale; }
-    const qkString& GetFolder() const { return m_Folder; }
-    const qkString& GetPrefix() const { return m_Prefix; }
-    // The projection that shows only the current tile of what the full projection shows: the clip-space x
-    // and y of the tile are stretched to the whole screen.
-    qmMatrix GetTileProjection(const qmMatrix& full) const;
-    // The camera copied into the screenshot's view for the current tile, with the projection it uses.
-    void SetView(const qmMatrix& view, const qmMatrix& projection);
-    const std::vector<TileView>& GetTileViews() const { return m_Views; }
-
-private:
-    qkString m_Folder;
-    qkString m_Prefix;
-    uint32_t m_Scale = 0;
-    uint32_t m_Tile = 0;
-    std::vector<TileView> m_Views;
 };
 
 // An object told when the device is lost and when it was reset: every owner of default-pool resources.
@@ -307,6 +273,8 @@ public:
     // The debug font; the engine owns it from now on (made by qgFontDx::Create) and frees the one before.
     void SetDebugFont(qgFontDx* font);
     qgFontDx* GetDebugFont() const { return m_DebugFont; }
+    // The maker and list of the engine's fonts, their text pass and the text cache.
+    qgFontManager& GetFontManager() { return *m_FontManager; }
     void SetGenerateDDS(bool on) { m_GenerateDDS = on; }
     bool GetGenerateDDS() const { return m_GenerateDDS; }
 
@@ -359,11 +327,11 @@ public:
     uint32_t GetDroppedDrawCount() const { return m_DroppedDraws; }
     void ClearDrawList();
 
-    // The high-resolution screenshot request of the render settings and its tile walker.
+    // The high-resolution screenshot request of the render settings (the world makes it with the graphics options'
+    // screenshooter).
     void RequestHighResScreenShot() { m_ScreenShotRequested = true; }
     bool IsHighResScreenShotRequested() const { return m_ScreenShotRequested; }
     void ClearHighResScreenShotRequest() { m_ScreenShotRequested = false; }
-    qgScreenShotDx& GetScreenShot() { return m_ScreenShot; }
     // The one-frame screenshot: a file name, a rectangle of the back buffer (null: all of it; right and
     // bottom exclusive) and a mode (0 none, 1 saved to the file as a 24-bit picture, any other value kept in
     // the list of captured images). Due at the next EndScene, taken when the frame then presents, before the
@@ -542,6 +510,7 @@ private:
     pfRenderDevice* m_Detached = nullptr;
     std::unique_ptr<dispDev> m_DispDev;
     std::unique_ptr<qgVBCtrl> m_VBCtrl;
+    std::unique_ptr<qgFontManager> m_FontManager;
     pfD3DCAPS9 m_Caps;
     uint32_t m_PixelShaderVersion = 0;
     pfD3DPRESENT_PARAMETERS m_PresentParameters;
@@ -582,7 +551,6 @@ private:
     qgTextureBank* m_TextureBank = nullptr;
     std::vector<qgDrawRecord> m_Draws;
     uint32_t m_DroppedDraws = 0;
-    qgScreenShotDx m_ScreenShot;
     Counters m_Counters;
     int32_t m_LastRect[4] = {0, 0, 0, 0};
     uint32_t m_LastRectColour = 0;

@@ -3,6 +3,7 @@
 #include "qgEngineDx.h"
 
 #include "qgEngineBank.h"
+#include "qgFontManager.h"
 #include "qgQuadRenderer.h"
 #include "qgShape3D.h"
 #include "qgVBCtrl.h"
@@ -468,6 +469,8 @@ bool qgEngineDx::Begin3D(void* const* window)
     qgEngineBank::RunAdoptSteps();
     if (m_QuadRenderer != nullptr)
         m_QuadRenderer->CreateDeviceObjects();
+    m_FontManager->SetCacheSize(1024, 32);
+    m_FontManager->CreateTextShader();
     if (m_Stats != nullptr)
         m_Stats->OnResetDevice();
     // The texture manager's stand-in for unreadable images, and its colour depth, on this device.

@@ -2,14 +2,19 @@
 #include "qgFontDx.h"
 
 #include "pfRenderDevice.h"
+#include "qgColorType.h"
 #include "qgDrawRecord.h"
 #include "qgEngineDx.h"
+#include "qgFontManager.h"
+#include "qgTextureDx.h"
+#include "qgVBDx.h"
 #include "qkClock.h"
 #include "qkFile.h"
 #include "qkGlobals.h"
 #include "qkMem.h"
 #include "qkReportError.h"
 #include "qkStream.h"
+#include "qkUniString.h"
 
 #include <algorithm>
 #include <vector>
@@ -30,80 +35,40 @@ struct GlyphVertex
     uint32_t m_Colour;
     float m_U, m_V;
 };
+static_assert(sizeof(GlyphVertex) == 28, "the layout of the ring's vertex format");
 
-// The states every glyph draw is made with, and where each is kept on the device.
-enum class StateKind
+// A character code of either width, bytes read as unsigned values.
+inline uint16_t CodeOf(char c)
 {
-    Stage,
-    Sampler,
-    Render
-};
-struct TextState
+    return uint8_t(c);
+}
+inline uint16_t CodeOf(char16_t c)
 {
-    StateKind m_Kind;
-    uint32_t m_State;
-    uint32_t m_Value;
-};
-// Stage 0 modulates the texture by the vertex colour in colour and alpha; point sampling; blending by the
-// glyph's alpha, no lighting, no culling. The alpha test of the text pass (reference 1 under Direct3D's
-// default comparison, which passes everything) changes no pixel and is left to the device's defaults.
-const TextState s_TextStates[] = {
-    {StateKind::Stage, 1, 4},    {StateKind::Stage, 2, 2},   {StateKind::Stage, 3, 0},   {StateKind::Stage, 4, 4},
-    {StateKind::Stage, 5, 2},    {StateKind::Stage, 6, 0},   {StateKind::Sampler, 5, 1}, {StateKind::Sampler, 6, 1},
-    {StateKind::Render, 14, 1},  {StateKind::Render, 27, 1}, {StateKind::Render, 19, 5}, {StateKind::Render, 20, 6},
-    {StateKind::Render, 137, 0}, {StateKind::Render, 22, 1},
-};
-constexpr size_t s_TextStateCount = sizeof(s_TextStates) / sizeof(s_TextStates[0]);
-
-uint32_t GetState(pfRenderDevice& device, const TextState& state)
-{
-    switch (state.m_Kind)
-    {
-    case StateKind::Stage:
-        return device.GetTextureStageState(0, state.m_State);
-    case StateKind::Sampler:
-        return device.GetSamplerState(0, state.m_State);
-    case StateKind::Render:
-        break;
-    }
-    return device.GetRenderState(state.m_State);
+    return uint16_t(c);
 }
 
-void SetState(pfRenderDevice& device, const TextState& state, uint32_t value)
-{
-    switch (state.m_Kind)
-    {
-    case StateKind::Stage:
-        device.SetTextureStageState(0, state.m_State, value);
-        return;
-    case StateKind::Sampler:
-        device.SetSamplerState(0, state.m_State, value);
-        return;
-    case StateKind::Render:
-        device.SetRenderState(state.m_State, value);
-        return;
-    }
-}
-
-// The device's states while glyphs are drawn; the ones before are given back when the drawing ends.
+// The device's states while glyphs are drawn: every state of the text pass, set on the device; the ones before
+// are given back when the drawing ends, so that the device state cache stays true.
 class TextStates
 {
 public:
+    using State = qgFontManager::TextState;
+
     explicit TextStates(pfRenderDevice& device) : m_Device(device)
     {
         m_FVF = device.GetFVF();
         m_Texture = device.GetTexture(0);
-        for (size_t i = 0; i < s_TextStateCount; ++i)
+        for (uint32_t i = 0; i < qgFontManager::TEXT_STATE_COUNT; ++i)
         {
-            m_Kept[i] = GetState(device, s_TextStates[i]);
-            SetState(device, s_TextStates[i], s_TextStates[i].m_Value);
+            m_Kept[i] = Get(qgFontManager::TEXT_STATES[i]);
+            Set(qgFontManager::TEXT_STATES[i], qgFontManager::TEXT_STATES[i].m_Value);
         }
         device.SetFVF(pfD3DFVF_XYZRHW | pfD3DFVF_DIFFUSE | pfD3DFVF_TEX1);
     }
     ~TextStates()
     {
-        for (size_t i = s_TextStateCount; i-- > 0;)
-            SetState(m_Device, s_TextStates[i], m_Kept[i]);
+        for (uint32_t i = qgFontManager::TEXT_STATE_COUNT; i-- > 0;)
+            Set(qgFontManager::TEXT_STATES[i], m_Kept[i]);
         m_Device.SetTexture(0, m_Texture);
         m_Device.SetFVF(m_FVF);
     }
@@ -111,10 +76,39 @@ public:
     TextStates& operator=(const TextStates&) = delete;
 
 private:
+    uint32_t Get(const State& state) const
+    {
+        switch (state.m_Kind)
+        {
+        case State::Stage:
+            return m_Device.GetTextureStageState(0, state.m_State);
+        case State::Sampler:
+            return m_Device.GetSamplerState(0, state.m_State);
+        case State::Render:
+            break;
+        }
+        return m_Device.GetRenderState(state.m_State);
+    }
+    void Set(const State& state, uint32_t value)
+    {
+        switch (state.m_Kind)
+        {
+        case State::Stage:
+            m_Device.SetTextureStageState(0, state.m_State, value);
+            return;
+        case State::Sampler:
+            m_Device.SetSamplerState(0, state.m_State, value);
+            return;
+        case State::Render:
+            m_Device.SetRenderState(state.m_State, value);
+            return;
+        }
+    }
+
     pfRenderDevice& m_Device;
     uint32_t m_FVF = 0;
     const void* m_Texture = nullptr;
-    uint32_t m_Kept[s_TextStateCount] = {};
+    uint32_t m_Kept[qgFontManager::TEXT_STATE_COUNT] = {};
 };
 
 bool Read32(qkFile& file, uint32_t& value)
@@ -144,6 +138,13 @@ uint32_t Widen(uint16_t pixel)
     return out;
 }
 
+// A page's 32-bit pixel back in 4 bits a channel (the high nibble of each byte).
+uint16_t Narrow(uint32_t pixel)
+{
+    return uint16_t((pixel >> 28 & 0xF) << 12 | (pixel >> 20 & 0xF) << 8 | (pixel >> 12 & 0xF) << 4 |
+                    (pixel >> 4 & 0xF));
+}
+
 // A measure truncated to a whole number of pixels; one beyond 32 bits (a file's huge sizes) is cut to the
 // largest, rather than converted without a meaning.
 uint32_t Truncate(float value)
@@ -160,11 +161,16 @@ uint32_t Truncate(float value)
 qgFontDx::qgFontDx(uint32_t pageSize, uint32_t style, uint32_t maxPages)
     : m_Style(style), m_PageWidth(pageSize), m_PageHeight(pageSize), m_MaxPages(maxPages)
 {
+    AttachToManager();
 }
 
 qgFontDx::~qgFontDx()
 {
+    if (m_Manager != nullptr)
+        m_Manager->RemoveFont(this);
+    m_Manager = nullptr;
     FreePages();
+    m_Ring.Clear();
     for (qkFile* file : m_Files)
     {
         file->Close();
@@ -173,8 +179,30 @@ qgFontDx::~qgFontDx()
     m_Files.clear();
 }
 
+void qgFontDx::AttachToManager()
+{
+    if (m_Manager != nullptr)
+        return;
+    if (qgFontManager* manager = qgFontManager::Get())
+    {
+        manager->AddFont(this);
+        m_Manager = manager;
+    }
+}
+
+void qgFontDx::DetachFromManager()
+{
+    if (m_Manager != nullptr)
+        m_Manager->RemoveFont(this);
+    m_Manager = nullptr;
+    FreePages();
+    m_Ring.Clear();
+}
+
 qgFontDx* qgFontDx::Create(const char* fileName, uint32_t pageSize, uint32_t style, uint32_t maxPages)
 {
+    if (qgFontManager* manager = qgFontManager::Get())
+        return manager->Create(fileName, pageSize, style, maxPages);
     qgFontDx* font = qkNEW(s_MemCategory, qgFontDx, pageSize, style, maxPages);
     if (font != nullptr && !font->Load(fileName))
     {
@@ -317,6 +345,8 @@ void qgFontDx::ForgetPagesOfOtherDevices()
     for (qgFontPage* page : m_Pages)
         page->m_Texture = nullptr;
     FreePages();
+    // The ring's buffers were given back with the device that made them.
+    m_Ring.Forget();
 }
 
 bool qgFontDx::LoadChar(uint16_t code)
@@ -437,73 +467,149 @@ void qgFontDx::DrawTxt(float x, float y, float depth, uint32_t colour, const cha
     DrawGlyphs(x, y, depth, colour, text, 0);
 }
 
+void qgFontDx::DrawTxtW(float x, float y, float depth, uint32_t colour, const qkUniString& text, uint32_t size,
+                        uint32_t flags)
+{
+    if (text.GetBuffer() == nullptr || text.GetLength() == 0)
+        return;
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (engine == nullptr)
+        return;
+    qgDrawRecord record;
+    record.m_Kind = qgDrawRecord::Kind_Text;
+    record.m_X = x;
+    record.m_Y = y;
+    record.m_Depth = depth;
+    record.m_Colour = colour;
+    record.m_Flags = flags;
+    record.m_Text = qkToNarrow(text);
+    record.m_Font = this;
+    engine->RecordDraw(record);
+    AttachToManager();
+    if (m_Manager != nullptr && m_Manager->IsCacheOn())
+    {
+        const uint32_t slot = m_Manager->FindCached(*this, colour, text, size);
+        if (slot != qgFontManager::END)
+        {
+            m_Manager->DrawCached(slot, x, y, depth);
+            return;
+        }
+    }
+    DrawGlyphs(x, y, depth, colour, text.c_str(), size);
+}
+
 void qgFontDx::DrawGlyphs(float x, float y, float depth, uint32_t colour, const char* text, uint32_t size)
+{
+    DrawGlyphsOf(x, y, depth, colour, text, size);
+}
+
+void qgFontDx::DrawGlyphs(float x, float y, float depth, uint32_t colour, const char16_t* text, uint32_t size)
+{
+    DrawGlyphsOf(x, y, depth, colour, text, size);
+}
+
+template <class C>
+void qgFontDx::DrawGlyphsOf(float x, float y, float depth, uint32_t colour, const C* text, uint32_t size)
 {
     qgEngineDx* engine = qgEngineDx::Get();
     if (engine == nullptr || text == nullptr || m_Glyphs.empty())
         return;
+    AttachToManager();
     ForgetPagesOfOtherDevices();
     if (size == 0)
         size = m_NominalSize;
     const float k = size == m_NominalSize || m_NominalSize == 0 ? 1.0f : float(size) / float(m_NominalSize);
     pfRenderDevice& device = engine->GetDevice();
     const TextStates states(device);
-    const void* current = nullptr;
-    std::vector<GlyphVertex> vertices;
-    // One draw for each run of characters on the same page.
-    auto flush = [&]() {
-        if (vertices.empty())
-            return;
-        const uint32_t triangles = uint32_t(vertices.size() / 3);
-        device.DrawPrimitiveUP(pfD3DPT_TRIANGLELIST, triangles, vertices.data(), sizeof(GlyphVertex));
-        engine->AddPrimitives(triangles);
-        vertices.clear();
-    };
     const uint64_t now = Now();
     const float startX = x;
-    for (const char* c = text; *c != 0; ++c)
+    // The text goes in runs that fit one buffer of the ring; within a run, one draw for each stretch of
+    // characters on the same page.
+    for (const C* run = text; *run != 0;)
     {
-        const uint16_t code = uint8_t(*c);
-        if (code == 10 || code == 13)
+        uint32_t length = 0;
+        while (run[length] != 0 && length < RUN_CHARACTERS)
+            ++length;
+        uint32_t start = 0;
+        qgVBDx* buffer = m_Ring.Reserve(start, 6 * length);
+        if (buffer != nullptr && buffer->GetStride() != sizeof(GlyphVertex))
+            buffer = nullptr;
+        GlyphVertex* out = nullptr;
+        auto lock = [&]() {
+            out = nullptr;
+            if (buffer != nullptr && start < buffer->GetVertexCount())
+                out = static_cast<GlyphVertex*>(
+                    buffer->Lock(start, 0, start != 0 ? qgVBDx::LOCK_NOOVERWRITE : qgVBDx::LOCK_DISCARD));
+        };
+        uint32_t n = 0;
+        auto flush = [&](bool again) {
+            if (out != nullptr)
+                buffer->Unlock();
+            if (n > 0 && out != nullptr)
+            {
+                buffer->Activate(0);
+                buffer->Draw(start, qgVBDx::GetPrimitiveCount(buffer->GetPrimitiveType(), n));
+                m_Ring.Advance(n);
+                start += n;
+            }
+            n = 0;
+            out = nullptr;
+            if (again)
+                lock();
+        };
+        lock();
+        const void* current = nullptr;
+        for (uint32_t i = 0; i < length; ++i)
         {
-            x = startX;
-            y += float(m_CellHeight);
-            continue;
+            const uint16_t code = CodeOf(run[i]);
+            if (code == 10 || code == 13)
+            {
+                x = startX;
+                y += float(m_CellHeight);
+                continue;
+            }
+            const auto found = m_Glyphs.find(code);
+            if (code < 32 || found == m_Glyphs.end())
+                continue;
+            qgFontGlyph& glyph = found->second;
+            if (glyph.m_Page == nullptr && !LoadChar(code))
+                continue;
+            glyph.m_LastUse = now;
+            const qgFontPage& page = *glyph.m_Page;
+            if (page.m_Texture != current)
+            {
+                if (n > 0)
+                    flush(true);
+                current = page.m_Texture;
+                device.SetTexture(0, current);
+            }
+            const float w0 = float(glyph.GetWidth()) / m_Scale;
+            const float h0 = float(glyph.GetHeight()) / m_Scale;
+            const float tu0 = float(glyph.m_X) / float(m_PageWidth);
+            const float tv0 = float(glyph.m_Y) / float(m_PageHeight);
+            const float tu1 = (float(glyph.m_X) + w0) / float(m_PageWidth);
+            const float tv1 = (float(glyph.m_Y) + h0) / float(m_PageHeight);
+            const float w = w0 * k, h = h0 * k;
+            const float x0 = x - 0.5f, x1 = x + w - 0.5f, y0 = y - 0.5f, y1 = y + h - 0.5f;
+            x += w;
+            if (out == nullptr)
+                continue;
+            GlyphVertex* v = out + n;
+            v[0] = {x0, y1, depth, 1.0f, colour, tu0, tv1};
+            v[1] = {x0, y0, depth, 1.0f, colour, tu0, tv0};
+            v[2] = {x1, y1, depth, 1.0f, colour, tu1, tv1};
+            v[3] = {x1, y0, depth, 1.0f, colour, tu1, tv0};
+            v[4] = {x1, y1, depth, 1.0f, colour, tu1, tv1};
+            v[5] = {x0, y0, depth, 1.0f, colour, tu0, tv0};
+            n += 6;
         }
-        const auto found = m_Glyphs.find(code);
-        if (code < 32 || found == m_Glyphs.end())
-            continue;
-        qgFontGlyph& glyph = found->second;
-        if (glyph.m_Page == nullptr && !LoadChar(code))
-            continue;
-        glyph.m_LastUse = now;
-        const qgFontPage& page = *glyph.m_Page;
-        if (page.m_Texture != current)
-        {
-            flush();
-            current = page.m_Texture;
-            device.SetTexture(0, current);
-        }
-        const float w0 = float(glyph.GetWidth()) / m_Scale;
-        const float h0 = float(glyph.GetHeight()) / m_Scale;
-        const float tu0 = float(glyph.m_X) / float(m_PageWidth);
-        const float tv0 = float(glyph.m_Y) / float(m_PageHeight);
-        const float tu1 = (float(glyph.m_X) + w0) / float(m_PageWidth);
-        const float tv1 = (float(glyph.m_Y) + h0) / float(m_PageHeight);
-        const float w = w0 * k, h = h0 * k;
-        const float x0 = x - 0.5f, x1 = x + w - 0.5f, y0 = y - 0.5f, y1 = y + h - 0.5f;
-        vertices.push_back({x0, y1, depth, 1.0f, colour, tu0, tv1});
-        vertices.push_back({x0, y0, depth, 1.0f, colour, tu0, tv0});
-        vertices.push_back({x1, y1, depth, 1.0f, colour, tu1, tv1});
-        vertices.push_back({x1, y0, depth, 1.0f, colour, tu1, tv0});
-        vertices.push_back({x1, y1, depth, 1.0f, colour, tu1, tv1});
-        vertices.push_back({x0, y0, depth, 1.0f, colour, tu0, tv0});
-        x += w;
+        flush(false);
+        run += length;
     }
-    flush();
 }
 
-uint32_t qgFontDx::GetTextExtent(const char* text, uint32_t extent[2], uint32_t size, uint32_t maxCharacters) const
+template <class C>
+uint32_t qgFontDx::MeasureOf(const C* text, uint32_t extent[2], uint32_t size, uint32_t maxCharacters) const
 {
     if (text == nullptr || extent == nullptr)
         return 0x80004005u;
@@ -514,7 +620,7 @@ uint32_t qgFontDx::GetTextExtent(const char* text, uint32_t extent[2], uint32_t 
     float x = 0.0f, widest = 0.0f, height = lineHeight;
     for (uint32_t i = 0; text[i] != 0 && i < maxCharacters; ++i)
     {
-        const uint16_t code = uint8_t(text[i]);
+        const uint16_t code = CodeOf(text[i]);
         if (code == 10 || code == 13)
         {
             x = 0.0f;
@@ -530,6 +636,123 @@ uint32_t qgFontDx::GetTextExtent(const char* text, uint32_t extent[2], uint32_t 
     extent[0] = Truncate(widest);
     extent[1] = Truncate(height);
     return 0;
+}
+
+uint32_t qgFontDx::GetTextExtent(const char* text, uint32_t extent[2], uint32_t size, uint32_t maxCharacters) const
+{
+    return MeasureOf(text, extent, size, maxCharacters);
+}
+
+uint32_t qgFontDx::GetTextExtent(const char16_t* text, uint32_t extent[2], uint32_t size, uint32_t maxCharacters) const
+{
+    return MeasureOf(text, extent, size, maxCharacters);
+}
+
+uint32_t qgFontDx::GetTextExtent(const qkUniString& text, uint32_t extent[2], uint32_t size, uint32_t startIndex,
+                                 uint32_t maxCharacters) const
+{
+    if (extent == nullptr)
+        return 0x80004005u;
+    if (text.GetLength() == 0 || startIndex >= text.GetLength())
+    {
+        extent[0] = extent[1] = 0;
+        return 0;
+    }
+    return MeasureOf(text.c_str() + startIndex, extent, size, maxCharacters == 0 ? uint32_t(-1) : maxCharacters);
+}
+
+void qgFontDx::DrawTxtToTexture(float x, float y, uint32_t colour, const qkUniString& text, qgTextureDx& texture,
+                                uint32_t size, uint32_t flags)
+{
+    if (text.GetLength() == 0 || m_Glyphs.empty())
+        return;
+    if (size == 0)
+        size = m_NominalSize;
+    const float k = size == m_NominalSize || m_NominalSize == 0 ? 1.0f : float(size) / float(m_NominalSize);
+    if ((flags & TEXT_CENTRED) != 0)
+    {
+        uint32_t extent[2] = {0, 0};
+        GetTextExtent(text, extent, size, 0, 0);
+        x = float((texture.GetWidth() - extent[0]) / 2);
+        y = float((texture.GetHeight() - extent[1]) / 2);
+    }
+    ForgetPagesOfOtherDevices();
+    const uint64_t now = Now();
+    const float startX = x;
+    const uint32_t ink = colour & 0x00FFFFFFu;
+    const uint16_t ink16 = uint16_t(((colour >> 20) & 0xF) << 8 | ((colour >> 12) & 0xF) << 4 | ((colour >> 4) & 0xF));
+    for (const char16_t* c = text.c_str(); *c != 0; ++c)
+    {
+        const uint16_t code = uint16_t(*c);
+        if (code == 10 || code == 13)
+        {
+            x = startX;
+            y += float(m_CellHeight);
+            continue;
+        }
+        if (code < 32)
+            continue;
+        const auto found = m_Glyphs.find(code);
+        if (found == m_Glyphs.end())
+        {
+            qkREPORT(0xFFFFFFFCu, "Error in qgFontDx::DrawTxt -> Unknown character, Unicode value = %d", int(code));
+            continue;
+        }
+        qgFontGlyph& glyph = found->second;
+        if (glyph.m_Page == nullptr && !LoadChar(code))
+            continue;
+        glyph.m_LastUse = now;
+        const qgFontPage& page = *glyph.m_Page;
+        void* bits = nullptr;
+        int32_t pitch = 0;
+        pfD3DSURFACE_DESC desc;
+        pfD3DLOCKED_RECT source;
+        if (page.m_Texture != nullptr && texture.LockSurface(0, bits, pitch, desc))
+        {
+            if (page.m_Texture->LockRect(0, source, nullptr, 0) == pfD3D_OK)
+            {
+                // The glyph's cell as it lies on the page (a page made smaller holds part of it), clipped to
+                // the target.
+                const uint32_t width = std::min(
+                    {glyph.GetWidth(), m_CellWidth, page.m_Width - std::min<uint32_t>(glyph.m_X, page.m_Width)});
+                const uint32_t height = std::min(
+                    {glyph.GetHeight(), m_CellHeight, page.m_Height - std::min<uint32_t>(glyph.m_Y, page.m_Height)});
+                const int64_t tx = x > -2147483648.0f && x < 2147483647.0f ? int64_t(x) : INT64_MIN / 2;
+                const int64_t ty = y > -2147483648.0f && y < 2147483647.0f ? int64_t(y) : INT64_MIN / 2;
+                const uint32_t bytes = qgColorTypeDx::GetBitsPerPixel(qgColorTypeDx::ToColorType(desc.Format)) / 8;
+                for (uint32_t r = 0; r < height; ++r)
+                {
+                    const int64_t row = ty + r;
+                    if (row < 0 || row >= int64_t(desc.Height))
+                        continue;
+                    const uint32_t* from =
+                        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(source.pBits) +
+                                                          size_t(glyph.m_Y + r) * uint32_t(source.Pitch)) +
+                        glyph.m_X;
+                    uint8_t* to = static_cast<uint8_t*>(bits) + size_t(row) * uint32_t(pitch);
+                    for (uint32_t col = 0; col < width; ++col)
+                    {
+                        const int64_t column = tx + col;
+                        if (column < 0 || column >= int64_t(desc.Width))
+                            continue;
+                        const uint32_t pixel = from[col];
+                        const bool hasInk = (pixel & 0x00FFFFFFu) != 0;
+                        const uint32_t alpha = pixel >> 28;
+                        // The alpha nibble widened to the byte (as the page holds it), so that a cached text
+                        // shows as the same text drawn glyph by glyph.
+                        if (bytes == 4)
+                            reinterpret_cast<uint32_t*>(to)[column] = (hasInk ? ink : 0u) | alpha * 17u << 24;
+                        else if (bytes == 2)
+                            reinterpret_cast<uint16_t*>(to)[column] =
+                                hasInk ? uint16_t(ink16 | alpha << 12) : Narrow(pixel);
+                    }
+                }
+                page.m_Texture->UnlockRect(0);
+            }
+            texture.UnlockSurface();
+        }
+        x += float(glyph.GetWidth()) / m_Scale * k;
+    }
 }
 
 uint32_t qgFontDx::GetCharHeight(uint32_t size) const

@@ -1,6 +1,7 @@
 // qgFontDx: a bitmap font of the render engine that reads a font file and draws texts at screen positions.
 #pragma once
 
+#include "qgFontVBRing.h"
 #include "qkString.h"
 #include "qkVector.h"
 
@@ -9,8 +10,11 @@
 
 class qkClock;
 class qkFile;
+class qkUniString;
 class pfRenderDevice;
 class pfRenderTexture;
+class qgFontManager;
+class qgTextureDx;
 struct qgFontPage;
 
 // One character of a font: its rectangle in the file's picture (right and bottom exclusive), the top-left pixel
@@ -46,8 +50,10 @@ struct qgFontPage
 
 // A font made from a font file (the engine's debug font among them). The file stays open: a glyph is copied
 // from it into a cell of a page only when it is first drawn, and when every allowed page is full the cells of
-// glyphs not drawn for five seconds are taken back. Text is drawn as screen quads, two triangles a character.
-// Every text drawn is also kept, with its place, depth and colour, in the engine's list of draws.
+// glyphs not drawn for five seconds are taken back. Text is drawn as screen quads, two triangles a character,
+// from the font's ring of vertex buffers: one draw for each run of characters on the same page, a text of more
+// characters than a buffer holds in runs that fit one. Every text drawn is also kept, with its place, depth
+// and colour, in the engine's list of draws. A font lists itself in the engine's font manager while it lives.
 class qgFontDx
 {
 public:
@@ -57,8 +63,8 @@ public:
     qgFontDx(const qgFontDx&) = delete;
     qgFontDx& operator=(const qgFontDx&) = delete;
 
-    // Makes a font (with qkNEW: free it with qkDELETE) and loads the file; null when the file cannot be read
-    // (the font has reported why).
+    // Makes a font (with qkNEW: free it with qkDELETE) and loads the file, through the engine's font manager
+    // when there is one; null when the file cannot be read (the font has reported why).
     static qgFontDx* Create(const char* fileName, uint32_t pageSize, uint32_t style, uint32_t maxPages);
 
     // Reads a font file: its sizes, its characters and their rectangles. False, after a report, when it cannot
@@ -70,12 +76,29 @@ public:
     // Draws the text (each byte a character code 0 to 255) at the screen position (pixels, the top left of the
     // first glyph) and depth in the packed colour, at the nominal size; an empty text draws nothing.
     void DrawTxt(float x, float y, float depth, uint32_t colour, const char* text, uint32_t flags);
-    // The glyphs of the text at the size (0: the nominal size): a line feed or a carriage return goes back to
-    // x and one cell height down; codes below 32 and characters the font lacks are passed over.
+    // The wide text at the size (0: nominal): from the font manager's text cache when it is on and holds (or
+    // can take) the text, else glyph by glyph. An empty text draws nothing.
+    void DrawTxtW(float x, float y, float depth, uint32_t colour, const qkUniString& text, uint32_t size,
+                  uint32_t flags);
+    // The glyphs of the text (bytes read as codes 0 to 255, or 16-bit units) at the size (0: the nominal
+    // size): a line feed or a carriage return goes back to x and one cell height down; codes below 32 and
+    // characters the font lacks are passed over.
     void DrawGlyphs(float x, float y, float depth, uint32_t colour, const char* text, uint32_t size);
+    void DrawGlyphs(float x, float y, float depth, uint32_t colour, const char16_t* text, uint32_t size);
     // The width of the widest line and the height of all lines in pixels, at most maxCharacters read (-1: to
     // the end); 0x80004005 for a null text or extent, 0 otherwise. Glyphs are not loaded for it.
     uint32_t GetTextExtent(const char* text, uint32_t extent[2], uint32_t size, uint32_t maxCharacters) const;
+    uint32_t GetTextExtent(const char16_t* text, uint32_t extent[2], uint32_t size, uint32_t maxCharacters) const;
+    // The same for a wide string from the character startIndex, maxCharacters 0 reading all; an empty string
+    // (or a start at or past its end) measures (0, 0).
+    uint32_t GetTextExtent(const qkUniString& text, uint32_t extent[2], uint32_t size, uint32_t startIndex,
+                           uint32_t maxCharacters) const;
+    // Writes the text into level 0 of a 32-bit or 16-bit texture from the pixel (x, y), in the colour with each
+    // glyph pixel's alpha; flag 4 centres it. Pixels outside the texture are left out; the pixels between the
+    // glyphs are not touched. A character the font lacks is reported and passed over.
+    static constexpr uint32_t TEXT_CENTRED = 4;
+    void DrawTxtToTexture(float x, float y, uint32_t colour, const qkUniString& text, qgTextureDx& texture,
+                          uint32_t size, uint32_t flags);
     // The character height at the size (0: as stored).
     uint32_t GetCharHeight(uint32_t size) const;
 
@@ -92,8 +115,21 @@ public:
     const qgFontGlyph* FindGlyph(uint16_t code) const;
     // The clock of the glyphs' last uses (null: the core's application clock).
     void SetClock(qkClock* clock) { m_Clock = clock; }
+    qgFontVBRing& GetVBRing() { return m_Ring; }
+    const qgFontVBRing& GetVBRing() const { return m_Ring; }
+    qgFontManager* GetManager() const { return m_Manager; }
+    // The manager goes (the engine ends): the font lets go of its pages and buffers and leaves no trace there.
+    void DetachFromManager();
+
+    // The most characters drawn from one reservation of the ring: six vertices each in one buffer.
+    static constexpr uint32_t RUN_CHARACTERS = qgFontVBRing::BUFFER_VERTICES / 6;
 
 private:
+    template <class C> void DrawGlyphsOf(float x, float y, float depth, uint32_t colour, const C* text, uint32_t size);
+    template <class C>
+    uint32_t MeasureOf(const C* text, uint32_t extent[2], uint32_t size, uint32_t maxCharacters) const;
+    // Lists the font in the engine's manager when it is not listed yet (a font made before the engine).
+    void AttachToManager();
     bool CreateTexture(qgFontPage& page);
     // Forgets the pages of a device that is no longer the engine's: their glyphs are placed again when drawn.
     void ForgetPagesOfOtherDevices();
@@ -114,7 +150,9 @@ private:
     uint32_t m_MaxPages = 0;
     std::unordered_map<uint16_t, qgFontGlyph> m_Glyphs;
     qkVector<qgFontPage*> m_Pages;
+    qgFontVBRing m_Ring;
     qkVector<qkFile*> m_Files;
     qkString m_FileName;
+    qgFontManager* m_Manager = nullptr;
     qkClock* m_Clock = nullptr;
 };

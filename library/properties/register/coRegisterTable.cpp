@@ -7,6 +7,7 @@
 #include "entStanding.h"
 #include "proPrototype.h"
 #include "proScenePrototype.h"
+#include "qgStats.h"
 #include "qpPropertySet.h"
 #include "simBuilding.h"
 #include "simCitoyen.h"
@@ -40,7 +41,9 @@ namespace {
 
 // The engine libraries' groups. Each library, when it exists, gives its function here.
 const coGroupEntry s_EngineGroups[] = {
-    {"qgRegisterEngineClasses", nullptr},     // render engine: statistics, particles, light, camera, fog, ...
+    // The render engine: statistics, cameras, fog (the particles, lights, shader settings, performance view and
+    // shadow-map control add theirs with their libraries).
+    {"qgRegisterEngineClasses", &qgRegisterGraphicsPropertySets},
     {"sgRegisterClasses", nullptr},           // scene-graph nodes
     {"shdRegisterShaderSetClasses", nullptr}, // the game shader set's settings
     {"stRegisterClasses", nullptr},           // the tree controller's settings

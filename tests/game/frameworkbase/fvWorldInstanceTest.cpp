@@ -5,10 +5,12 @@
 #include "fwkGlobalSettings.h"
 #include "fwkTestSupport.h"
 #include "pfFile.h"
+#include "qgCameraMdl.h"
 #include "qgDrawRecord.h"
 #include "qgEngineDx.h"
 #include "qgImageClass.h"
 #include "qgRenderTargetDx.h"
+#include "qgScreenshooter.h"
 #include "qkFileZipDir.h"
 #include "qkINI.h"
 #include "qkStreamBin.h"
@@ -34,6 +36,7 @@
 #include "wdWorkFolder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -748,6 +751,10 @@ TEST_F(fvLoadingScreenTest, TheLoadingPictureIsDrawnOnceAfterALoad)
 // What the tiled screenshot's frames saw.
 Lines s_TileLog;
 
+// The graphics options' screenshooter and the camera's model, as the general controller would hand them out.
+qgScreenshooter* s_Shooter = nullptr;
+qgCameraMdl* s_CameraModel = nullptr;
+
 TEST_F(fvWorldInstanceTest, ATiledScreenshotDrawsEveryTileInTheProfilesFolder)
 {
     // The screenshot folders are made beside the current folder: both stay inside the test's folder.
@@ -756,48 +763,71 @@ TEST_F(fvWorldInstanceTest, ATiledScreenshotDrawsEveryTileInTheProfilesFolder)
     qkINI settings;
     settings.Parse("[SCREENSHOT_HIGHRES]\nScale=2\n", false);
     fwkSetGlobalSettings(&settings);
+    qgScreenshooter shooter;
+    qgCameraMdl camera;
+    camera.m_Fov = 1.5707964f;
+    camera.m_Aspect = 1.0f;
+    camera.m_Near = 1.0f;
+    camera.m_Far = 100.0f;
+    s_Shooter = &shooter;
+    s_CameraModel = &camera;
     s_TileLog.clear();
+    wdGetGeneralHooks().m_GetScreenshooter = [] { return s_Shooter; };
+    wdGetGeneralHooks().m_GetCameraModel = []() -> const qgCameraMdl* { return s_CameraModel; };
     wdGetGeneralHooks().m_GetPlayerProfileName = [] { return "Anna/../x"; };
     wdGetGeneralHooks().m_SetClockScreenShotFlag = [](bool on) { s_TileLog.push_back(on ? "clock on" : "clock off"); };
     wdGetEnvironmentHooks().m_PrepareSky = [] {
         const qgRenderTargetDx* target = qgEngineDx::Get()->GetCurrentRenderTarget();
-        s_TileLog.push_back(std::filesystem::current_path().filename().string() + " tile " +
-                            std::to_string(qgEngineDx::Get()->GetScreenShot().GetTile()) +
-                            (target == &qgEngineDx::Get()->GetRenderTarget() ? " in target" : ""));
+        // The projection the tile is drawn with brings the centre of its quarter of the view to the middle.
+        const P3f centres[4] = {P3f(-0.5f, 0.5f, -1.0f), P3f(0.5f, 0.5f, -1.0f), P3f(-0.5f, -0.5f, -1.0f),
+                                P3f(0.5f, -0.5f, -1.0f)};
+        const uint32_t tile = s_Shooter->GetTileIndex();
+        const P3f middle = qmTransformPoint(centres[tile % 4], qgEngineDx::Get()->GetProjectionMatrix());
+        const bool centred = std::fabs(middle.x) < 1e-5f && std::fabs(middle.y) < 1e-5f;
+        s_TileLog.push_back(std::filesystem::current_path().filename().string() + " tile " + std::to_string(tile) +
+                            (target == &qgEngineDx::Get()->GetRenderTarget() ? " in target" : "") +
+                            (centred ? " centred" : ""));
     };
     m_Engine->RequestHighResScreenShot();
     const uint32_t presents = m_Engine->GetCounters().m_Presents;
     m_World.RenderScene();
     fwkSetGlobalSettings(nullptr);
+    wdGetGeneralHooks().m_GetScreenshooter = nullptr;
+    wdGetGeneralHooks().m_GetCameraModel = nullptr;
 
-    EXPECT_EQ(s_TileLog, (Lines{"clock on", "Anna____x tile 0 in target", "Anna____x tile 1 in target",
-                                "Anna____x tile 2 in target", "Anna____x tile 3 in target", "clock off"}));
+    EXPECT_EQ(s_TileLog,
+              (Lines{"clock on", "Anna____x tile 0 in target centred", "Anna____x tile 1 in target centred",
+                     "Anna____x tile 2 in target centred", "Anna____x tile 3 in target centred", "clock off"}));
     EXPECT_TRUE(std::filesystem::is_directory(m_Folder / "ScreenShot" / "Anna____x"));
     EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), m_Folder / "run"));
     EXPECT_FALSE(m_Engine->IsHighResScreenShotRequested());
     EXPECT_EQ(m_Engine->GetCounters().m_Presents, presents + 4);
-    const qgScreenShotDx& shot = m_Engine->GetScreenShot();
-    EXPECT_STREQ(shot.GetFolder().c_str(), "./");
-    EXPECT_STREQ(shot.GetPrefix().c_str(), "Varnholm");
     const qgRenderTargetDx& target = m_Engine->GetRenderTarget();
     EXPECT_EQ(target.GetBeginCount(), 4u);
     EXPECT_FALSE(target.IsBegun());
-
-    // Each tile saw the camera with the projection narrowed to it: the centre of the tile's quarter of the
-    // screen comes to the middle. The camera's own projection is back afterwards.
-    const P3f centres[4] = {P3f(-0.5f, 0.5f, 0.0f), P3f(0.5f, 0.5f, 0.0f), P3f(-0.5f, -0.5f, 0.0f),
-                            P3f(0.5f, -0.5f, 0.0f)};
-    ASSERT_EQ(shot.GetTileViews().size(), 4u);
-    for (uint32_t tile = 0; tile < 4; ++tile)
-    {
-        const qgScreenShotDx::TileView& seen = shot.GetTileViews()[tile];
-        EXPECT_EQ(seen.m_Tile, tile);
-        EXPECT_TRUE(seen.m_View.IsEqual(m_Engine->GetViewMatrix()));
-        const P3f middle = qmTransformPoint(centres[tile], seen.m_Projection);
-        EXPECT_NEAR(middle.x, 0.0f, 1e-6f) << tile;
-        EXPECT_NEAR(middle.y, 0.0f, 1e-6f) << tile;
-    }
+    // The picture of the four tiles was written in the profile's folder and the screenshooter is idle again; the
+    // camera's own projection is back.
+    EXPECT_FALSE(shooter.IsActive());
+    uint32_t pictures = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_Folder / "ScreenShot" / "Anna____x"))
+        pictures += entry.path().filename().string().rfind("Varnholm - ", 0) == 0 ? 1u : 0u;
+    EXPECT_EQ(pictures, 1u);
+    EXPECT_NE(std::string(shooter.GetFileName().c_str()).find("Varnholm - "), std::string::npos)
+        << shooter.GetFileName().c_str();
     EXPECT_TRUE(m_Engine->GetProjectionMatrix().IsEqual(qmMatrix()));
+}
+
+TEST_F(fvWorldInstanceTest, WithoutTheGraphicsOptionsScreenshooterTheFrameIsDrawnPlainly)
+{
+    s_TileLog.clear();
+    wdGetGeneralHooks().m_SetClockScreenShotFlag = [](bool on) { s_TileLog.push_back(on ? "clock on" : "clock off"); };
+    wdGetEnvironmentHooks().m_PrepareSky = [] { s_TileLog.push_back("frame"); };
+    m_Engine->RequestHighResScreenShot();
+    const uint32_t presents = m_Engine->GetCounters().m_Presents;
+    m_World.RenderScene();
+    EXPECT_EQ(s_TileLog, (Lines{"frame"}));
+    EXPECT_FALSE(m_Engine->IsHighResScreenShotRequested());
+    EXPECT_EQ(m_Engine->GetCounters().m_Presents, presents);
 }
 
 TEST(fvWorldInstanceNames, ProfileNamesBecomeSafeFolderNames)

@@ -3,9 +3,13 @@
 #include "qgFontDx.h"
 #include "pfRenderDevice.h"
 #include "qgEngineDx.h"
+#include "qgFontManager.h"
+#include "qgTextureDx.h"
+#include "qgVBDx.h"
 #include "qkClock.h"
 #include "qkMem.h"
 #include "qkStringTestReports.h"
+#include "qkUniString.h"
 #include "vhFontFile.h"
 #include "vhTempFolder.h"
 
@@ -13,6 +17,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -201,9 +206,190 @@ TEST_F(qgFontDxTest, MeasuresLinesWithoutLoadingGlyphs)
         EXPECT_EQ(extent[1], c.m_Height);
     }
     uint32_t extent[2] = {0, 0};
-    EXPECT_EQ(font->GetTextExtent(nullptr, extent, 0, uint32_t(-1)), 0x80004005u);
+    EXPECT_EQ(font->GetTextExtent(static_cast<const char*>(nullptr), extent, 0, uint32_t(-1)), 0x80004005u);
     EXPECT_EQ(font->GetCharHeight(0), 8u);
     EXPECT_EQ(font->GetCharHeight(12), 12u);
     EXPECT_EQ(font->GetPageCount(), 0u);
+    qkDELETE(font);
+}
+
+namespace {
+
+// One vertex of the font ring, as the font writes it.
+struct RingVertex
+{
+    float m_X, m_Y, m_Z, m_Rhw;
+    uint32_t m_Colour;
+    float m_U, m_V;
+};
+
+// The top-left corners (second vertex of each quad) the ring's first buffer holds from vertex 0.
+std::vector<std::pair<float, float>> Corners(qgFontDx& font, uint32_t quads)
+{
+    std::vector<std::pair<float, float>> corners;
+    qgVBDx* buffer = font.GetVBRing().GetBuffer(0);
+    if (buffer == nullptr)
+        return corners;
+    const RingVertex* v = static_cast<const RingVertex*>(buffer->Lock(0, 6 * quads, 0));
+    if (v == nullptr)
+        return corners;
+    for (uint32_t q = 0; q < quads; ++q)
+        corners.emplace_back(v[6 * q + 1].m_X, v[6 * q + 1].m_Y);
+    buffer->Unlock();
+    return corners;
+}
+
+// A 32-bit pixel of level 0 of a texture.
+uint32_t Pixel(qgTextureDx& texture, uint32_t x, uint32_t y)
+{
+    void* bits = nullptr;
+    int32_t pitch = 0;
+    pfD3DSURFACE_DESC desc;
+    if (!texture.LockSurface(0, bits, pitch, desc))
+        return 0xDEADBEEFu;
+    const uint32_t pixel = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(bits) + size_t(y) * pitch)[x];
+    texture.UnlockSurface();
+    return pixel;
+}
+
+} // namespace
+
+TEST_F(qgFontDxTest, LineBreaksOfAWideTextGoBackToTheStartOneCellLower)
+{
+    qgFontDx* font = qgFontDx::Create(Write(vhFontFile::TwoLetters(), "two.fnt").c_str(), 32, 1, 3);
+    ASSERT_NE(font, nullptr);
+    struct Case
+    {
+        const char16_t* m_Text;
+        float m_BY; // the top of B's quad
+    } cases[] = {{u"A\nB", 28.0f}, {u"A\rB", 28.0f}, {u"A\r\nB", 36.0f}, {u"AB", 20.0f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(qkToNarrow(qkUniString(c.m_Text)).c_str());
+        font->GetVBRing().SetCursor(0);
+        font->DrawGlyphs(10.0f, 20.0f, 0.0f, 0xFFFFFFFFu, c.m_Text, 0);
+        const auto corners = Corners(*font, 2);
+        ASSERT_EQ(corners.size(), 2u);
+        EXPECT_EQ(corners[0], std::make_pair(9.5f, 19.5f));
+        EXPECT_EQ(corners[1].first, c.m_BY == 20.0f ? 17.5f : 9.5f);
+        EXPECT_EQ(corners[1].second, c.m_BY - 0.5f);
+    }
+    qkDELETE(font);
+}
+
+TEST_F(qgFontDxTest, MeasuresWideTextsAsTheNarrowOnes)
+{
+    qgFontDx* font = qgFontDx::Create(Write(vhFontFile::TwoLetters(), "two.fnt").c_str(), 32, 1, 3);
+    ASSERT_NE(font, nullptr);
+    struct Case
+    {
+        const char16_t* m_Text;
+        uint32_t m_Size, m_Start, m_Max;
+        uint32_t m_Width, m_Height;
+    } cases[] = {
+        {u"", 0, 0, 0, 0, 0},
+        {u"AB", 0, 0, 0, 14, 8},
+        {u"AB", 16, 0, 0, 28, 8},
+        {u"A\r\nB", 0, 0, 0, 8, 24},
+        {u"ABAB", 0, 1, 2, 14, 8},
+        {u"AB", 0, 2, 0, 0, 0},
+        // A code beyond the 8-bit range is a character like any other: the font lacks this one.
+        {u"A\u0141B", 0, 0, 0, 14, 8},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(qkToNarrow(qkUniString(c.m_Text)).c_str());
+        uint32_t extent[2] = {99, 99};
+        EXPECT_EQ(font->GetTextExtent(qkUniString(c.m_Text), extent, c.m_Size, c.m_Start, c.m_Max), 0u);
+        EXPECT_EQ(extent[0], c.m_Width);
+        EXPECT_EQ(extent[1], c.m_Height);
+    }
+    // The pointer form reads to the terminator: an empty text is one line high.
+    uint32_t extent[2] = {99, 99};
+    EXPECT_EQ(font->GetTextExtent(u"", extent, 0, uint32_t(-1)), 0u);
+    EXPECT_EQ(extent[0], 0u);
+    EXPECT_EQ(extent[1], 8u);
+    EXPECT_EQ(font->GetTextExtent(static_cast<const char16_t*>(nullptr), extent, 0, uint32_t(-1)), 0x80004005u);
+    EXPECT_EQ(font->GetPageCount(), 0u);
+    qkDELETE(font);
+}
+
+TEST_F(qgFontDxTest, ALongTextIsDrawnInRunsThatFitOneRingBuffer)
+{
+    qgFontDx* font = qgFontDx::Create(Write(vhFontFile::TwoLetters(), "two.fnt").c_str(), 32, 1, 3);
+    ASSERT_NE(font, nullptr);
+    const uint32_t calls = DrawCalls(), primitives = Primitives();
+    const std::string text(700, 'A');
+    font->DrawGlyphs(0.0f, 0.0f, 0.0f, 0xFFFFFFFFu, text.c_str(), 0);
+    // 682 characters fill the first buffer; the other 18 go into a second one.
+    EXPECT_EQ(DrawCalls(), calls + 2);
+    EXPECT_EQ(Primitives(), primitives + 1400);
+    EXPECT_EQ(font->GetVBRing().GetBufferCount(), 2u);
+    EXPECT_EQ(font->GetVBRing().GetCursor(), 4096u + 18u * 6u);
+    // The next frame starts again in the first buffer, with a discarding lock.
+    m_Engine->GetFontManager().BeginFrame();
+    EXPECT_EQ(font->GetVBRing().GetCursor(), 0u);
+    font->DrawGlyphs(0.0f, 0.0f, 0.0f, 0xFFFFFFFFu, "AB", 0);
+    EXPECT_EQ(font->GetVBRing().GetBufferCount(), 2u);
+    EXPECT_EQ(font->GetVBRing().GetCursor(), 12u);
+    EXPECT_EQ(font->GetVBRing().GetBuffer(0)->GetLastLockFlags(), qgVBDx::LOCK_DISCARD);
+    font->DrawGlyphs(0.0f, 0.0f, 0.0f, 0xFFFFFFFFu, "B", 0);
+    EXPECT_EQ(font->GetVBRing().GetBuffer(0)->GetLastLockFlags(), qgVBDx::LOCK_NOOVERWRITE);
+    qkDELETE(font);
+}
+
+TEST_F(qgFontDxTest, DrawsIntoATextureInsideItsEdges)
+{
+    qgFontDx* font = qgFontDx::Create(Write(vhFontFile::TwoLetters(), "two.fnt").c_str(), 32, 1, 3);
+    ASSERT_NE(font, nullptr);
+    qgTextureDx texture("target");
+    ASSERT_TRUE(texture.Create(20, 10, 10, 1, false));
+    auto clear = [&texture]() {
+        void* bits = nullptr;
+        int32_t pitch = 0;
+        pfD3DSURFACE_DESC desc;
+        ASSERT_TRUE(texture.LockSurface(0, bits, pitch, desc));
+        for (uint32_t y = 0; y < desc.Height; ++y)
+            for (uint32_t x = 0; x < desc.Width; ++x)
+                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(bits) + size_t(y) * pitch)[x] = 0x12345678u;
+        texture.UnlockSurface();
+    };
+    clear();
+    // A's pixel (0, 0) has no ink (its low 12 bits are 0); every pixel of B has.
+    font->DrawTxtToTexture(1.0f, 2.0f, 0xFF336699u, qkUniString(u"AB"), texture, 0, 0);
+    EXPECT_EQ(Pixel(texture, 0, 2), 0x12345678u);
+    EXPECT_EQ(Pixel(texture, 1, 2), 0xFF000000u);
+    EXPECT_EQ(Pixel(texture, 2, 2), 0xFF336699u);
+    EXPECT_EQ(Pixel(texture, 9, 8), 0xFF336699u);
+    EXPECT_EQ(Pixel(texture, 14, 8), 0xFF336699u);
+    // B is 6 wide and 7 high: the pixels around it are not touched.
+    EXPECT_EQ(Pixel(texture, 15, 2), 0x12345678u);
+    EXPECT_EQ(Pixel(texture, 9, 9), 0x12345678u);
+
+    // Centred: (20 - 14) / 2 = 3 and (10 - 8) / 2 = 1.
+    clear();
+    font->DrawTxtToTexture(0.0f, 0.0f, 0xFF336699u, qkUniString(u"AB"), texture, 0, qgFontDx::TEXT_CENTRED);
+    EXPECT_EQ(Pixel(texture, 3, 1), 0xFF000000u);
+    EXPECT_EQ(Pixel(texture, 2, 1), 0x12345678u);
+    EXPECT_EQ(Pixel(texture, 16, 1), 0xFF336699u);
+
+    // Past every edge: only the pixels inside are written, and nothing outside the texture is.
+    clear();
+    font->DrawTxtToTexture(-4.0f, -3.0f, 0xFF336699u, qkUniString(u"B\nBBBB"), texture, 0, 0);
+    EXPECT_EQ(Pixel(texture, 0, 0), 0xFF336699u);
+    EXPECT_EQ(Pixel(texture, 1, 3), 0xFF336699u);
+    EXPECT_EQ(Pixel(texture, 1, 4), 0x12345678u);
+    EXPECT_EQ(Pixel(texture, 2, 0), 0x12345678u);
+    EXPECT_EQ(Pixel(texture, 19, 9), 0xFF336699u);
+
+    // A character the font lacks is reported and passed over.
+    {
+        qkStringTestReports reports(0xFFFFFFFCu);
+        clear();
+        font->DrawTxtToTexture(0.0f, 0.0f, 0xFF336699u, qkUniString(u"\u0141B"), texture, 0, 0);
+        EXPECT_EQ(reports.Messages(),
+                  std::vector<std::string>{"Error in qgFontDx::DrawTxt -> Unknown character, Unicode value = 321"});
+        EXPECT_EQ(Pixel(texture, 0, 0), 0xFF336699u);
+    }
     qkDELETE(font);
 }

@@ -54,25 +54,4 @@ TEST_F(qgRenderTargetDxTest, OneClipPlaneAtATime)
     EXPECT_EQ(m_Engine->GetRenderState(qgEngineDx::RS_CLIPPLANEENABLE), 0u);
 }
 
-TEST_F(qgRenderTargetDxTest, ATileProjectionBringsItsTileToTheWholeScreen)
-{
-    // With three tiles a side, tile 5 is the right one of the middle row; its centre comes to the middle and
-    // its corners to the screen's corners.
-    qgScreenShotDx& shot = m_Engine->GetScreenShot();
-    shot.Start("./", "Varnholm", 3);
-    for (int i = 0; i < 5; ++i)
-        shot.NextTile();
-    qmMatrix full;
-    full.PerspectiveFovRH(1.0f, 4.0f / 3.0f, 1.0f, 100.0f);
-    const qmMatrix tile = shot.GetTileProjection(full);
-    const P4f point(0.3f, -0.2f, -10.0f, 1.0f);
-    const P4f a = qmTransformVector4(point, full);
-    const P4f b = qmTransformVector4(point, tile);
-    const float x = a.x / a.w;
-    const float y = a.y / a.w;
-    EXPECT_NEAR(b.x / b.w, 3.0f * x - 2.0f, 1e-5f);
-    EXPECT_NEAR(b.y / b.w, 3.0f * y, 1e-5f);
-    EXPECT_NEAR(b.z / b.w, a.z / a.w, 1e-6f);
-}
-
 } // namespace

@@ -197,6 +197,27 @@ TEST_F(qgScreenshooterTest, OneTileIsOneScreenWithTheFullProjection)
             ASSERT_EQ(Rgb(image, x, y) & 0xFFFFFF, Pattern(x, y, 3));
 }
 
+TEST_F(qgScreenshooterTest, ATileProjectionBringsItsTileToTheWholeScreen)
+{
+    // With three tiles a side, tile 5 is the right one of the middle row; a point seen through the full
+    // projection at (x, y) is seen through the tile's at (3 x - 2, 3 y), at the same depth.
+    ASSERT_TRUE(m_Shooter.Start(m_Temp.Path().string().c_str(), "Varnholm", 3));
+    Fill([](uint32_t, uint32_t) { return 0u; });
+    for (int i = 0; i < 5; ++i)
+        m_Shooter.CaptureTile();
+    ASSERT_EQ(m_Shooter.GetTileIndex(), 5u);
+    const qmMatrix tile = m_Shooter.SetTileProjection(m_Camera, false);
+    const qmMatrix& full = m_Shooter.GetFullProjection();
+    const P4f point(0.3f, -0.2f, -10.0f, 1.0f);
+    const P4f a = qmTransformVector4(point, full);
+    const P4f b = qmTransformVector4(point, tile);
+    const float x = a.x / a.w;
+    const float y = a.y / a.w;
+    EXPECT_NEAR(b.x / b.w, 3.0f * x - 2.0f, 1e-5f);
+    EXPECT_NEAR(b.y / b.w, 3.0f * y, 1e-5f);
+    EXPECT_NEAR(b.z / b.w, a.z / a.w, 1e-6f);
+}
+
 TEST_F(qgScreenshooterTest, TwoTilesASideAreTakenRowByRowIntoTheirPlaces)
 {
     const std::string folder = m_Temp.Path().string();

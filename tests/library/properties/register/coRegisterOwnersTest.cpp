@@ -15,7 +15,6 @@ namespace {
 const std::map<std::string, std::string>& WaitingEntries()
 {
     static const std::map<std::string, std::string> s_Waiting = {
-        {"qgRegisterEngineClasses", "render engine"},
         {"sgRegisterClasses", "scene graph"},
         {"shdRegisterShaderSetClasses", "shaders"},
         {"stRegisterClasses", "environment and trees"},

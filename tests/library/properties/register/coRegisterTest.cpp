@@ -8,6 +8,10 @@
 #include "proPrototype.h"
 #include "proPrototypeDescriptor.h"
 #include "proScenePrototype.h"
+#include "qgCameraMdl.h"
+#include "qgFog.h"
+#include "qgStats.h"
+#include "qpPropertyManager.h"
 #include "simBuilding.h"
 #include "simCitoyen.h"
 #include "simCity.h"
@@ -147,6 +151,26 @@ TEST(coRegisterTable, EngineGroupsComeFirstAndTheWidgetsLast)
     for (uint32_t i = 0; i < count; ++i)
         EXPECT_STREQ(groups[i].m_Name, s_EngineGroupOrder[i]);
     EXPECT_STREQ(coGetWidgetGroup().m_Name, "qoRegisterWidgetClasses");
+}
+
+TEST(coRegisterTable, TheEngineGroupRegistersTheRenderEngineClasses)
+{
+    qpPropertyManager* manager = qpPropertyManager::Start(true);
+    ASSERT_NE(manager, nullptr);
+    manager->RegisterValueTypes();
+    uint32_t count = 0;
+    const coGroupEntry* groups = coGetEngineGroups(count);
+    ASSERT_NE(groups[0].m_Register, nullptr);
+    groups[0].m_Register();
+    const auto& classes = manager->GetClasses();
+    std::vector<const qpBasePropertySet*> engine;
+    for (const qpBasePropertySet* set : classes)
+        if (set == qgStats::GetPropertySet() || set == qgCameraMdl::GetPropertySet() || set == qgFog::GetPropertySet())
+            engine.push_back(set);
+    // The statistics first, then the camera model, then the fog, each once.
+    EXPECT_EQ(engine, (std::vector<const qpBasePropertySet*>{qgStats::GetPropertySet(), qgCameraMdl::GetPropertySet(),
+                                                             qgFog::GetPropertySet()}));
+    qpPropertyManager::Stop();
 }
 
 // The form of the compiler's date: "Apr  7 2006".

@@ -1,0 +1,114 @@
+// Tests of the high-resolution screenshot on the GL device through EGL: a picture of 2 x 2 tiles of a small
+// screen equals the plain picture of a screen twice the size, drawn with the whole view's projection.
+#include "pfRenderDevice.h"
+#include "qgCameraMdl.h"
+#include "qgEngineDx.h"
+#include "qgImageClass.h"
+#include "qgScreenshooter.h"
+#include "qgShape3D.h"
+#include "qgTestGLEngine.h"
+#include "qmMatrix.h"
+#include "vhTempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t s_Clear = 0xFF102030u;
+
+// Three overlapping triangles in front of the camera, one of them across the middle where the tiles meet.
+void DrawScene(qgEngineDx& engine)
+{
+    qgShape3D& shapes = engine.GetShape3D();
+    shapes.DrawTriangles({P3f(-3.0f, -2.0f, -8.0f), P3f(2.5f, -1.0f, -8.0f), P3f(-0.5f, 3.0f, -8.0f)}, 0xFFE04020u);
+    shapes.DrawTriangles({P3f(-1.0f, -3.5f, -6.0f), P3f(3.0f, 1.0f, -6.0f), P3f(0.5f, 0.5f, -6.0f)}, 0xFF20C060u);
+    shapes.DrawTriangles({P3f(-4.0f, 1.0f, -10.0f), P3f(0.0f, 0.2f, -10.0f), P3f(-2.0f, 4.0f, -10.0f)}, 0xFF4060F0u);
+}
+
+void PrepareView(qgEngineDx& engine)
+{
+    engine.SetViewMatrix(qmMatrix(), true);
+    engine.SetWorldMatrix(qmMatrix(), true);
+}
+
+} // namespace
+
+TEST(qgScreenshooterGL, ATwoByTwoShotIsThePlainPictureOfTwiceTheSize)
+{
+    vhTempFolder temp;
+    ASSERT_TRUE(temp.Make("qgScreenshooterGL"));
+    qgCameraMdl camera;
+    camera.m_Fov = 1.1f;
+    camera.m_Aspect = 1.0f;
+    camera.m_Near = 1.0f;
+    camera.m_Far = 50.0f;
+
+    std::vector<uint32_t> tiled;
+    {
+        qgTestGLEngine engine(64, 64);
+        if (!engine.IsReady())
+            GTEST_SKIP() << "no OpenGL 3.3 core context can be made here";
+        PrepareView(*engine);
+        qgScreenshooter shooter;
+        shooter.SetClock([] { return std::time_t(1150891509); });
+        ASSERT_TRUE(shooter.Start(temp.Path().string().c_str(), "Varnholm", 2));
+        while (shooter.IsActive())
+        {
+            engine->BeginScene();
+            shooter.SetTileProjection(camera, true);
+            engine->GetDevice().Clear(0, nullptr, pfD3DCLEAR_TARGET | pfD3DCLEAR_ZBUFFER, s_Clear, 1.0f, 0);
+            DrawScene(*engine);
+            engine->EndScene();
+            shooter.CaptureTile();
+        }
+        qgImageClass image;
+        ASSERT_TRUE(image.Load(shooter.GetFileName().c_str())) << shooter.GetFileName().c_str();
+        ASSERT_EQ(image.GetWidth(), 128u);
+        ASSERT_EQ(image.GetHeight(), 128u);
+        for (uint32_t y = 0; y < 128; ++y)
+            for (uint32_t x = 0; x < 128; ++x)
+            {
+                const uint8_t* p = image.GetRow(y) + size_t(x) * image.GetBytesPerPixel();
+                tiled.push_back(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16);
+            }
+    }
+
+    std::vector<uint32_t> plain;
+    uint32_t width = 0, height = 0;
+    {
+        qgTestGLEngine engine(128, 128);
+        ASSERT_TRUE(engine.IsReady());
+        PrepareView(*engine);
+        qmMatrix full;
+        full.PerspectiveFovRH(camera.m_Fov, camera.m_Aspect, camera.m_Near, camera.m_Far);
+        engine->SetProjectionMatrix(full, true);
+        engine->BeginScene();
+        engine->GetDevice().Clear(0, nullptr, pfD3DCLEAR_TARGET | pfD3DCLEAR_ZBUFFER, s_Clear, 1.0f, 0);
+        DrawScene(*engine);
+        engine->EndScene();
+        ASSERT_TRUE(engine->ReadBackBuffer(plain, width, height));
+        ASSERT_EQ(width, 128u);
+        ASSERT_EQ(height, 128u);
+    }
+
+    // Each channel within 2; a pixel on a triangle's edge may fall either way where the tiles' projections
+    // round differently, so a few of them may differ.
+    uint32_t differing = 0, coloured = 0;
+    for (size_t i = 0; i < tiled.size(); ++i)
+    {
+        const uint32_t a = tiled[i], b = plain[i] & 0xFFFFFFu;
+        bool near = true;
+        for (int shift = 0; shift < 24; shift += 8)
+            near = near && std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) <= 2;
+        differing += near ? 0u : 1u;
+        coloured += b != (s_Clear & 0xFFFFFFu) ? 1u : 0u;
+    }
+    EXPECT_GT(coloured, 2000u);
+    EXPECT_LE(differing, 40u) << "of " << tiled.size();
+}
