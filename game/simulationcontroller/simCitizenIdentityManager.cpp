@@ -4,6 +4,7 @@
 #include "lcDataHandlerL.h"
 #include "qgEngineDx.h"
 #include "qgTextureCtrl.h"
+#include "qkBoost.h"
 #include "qkINI.h"
 #include "qkRandom.h"
 #include "qoWidgetManager.h"

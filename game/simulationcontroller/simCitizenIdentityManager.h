@@ -1,14 +1,15 @@
 // simCitizenIdentityManager: the name and portrait tables of the citizen identities and the identity draws.
 #pragma once
 
+#include "qkSharedRef.h"
 #include "qkString.h"
 #include "qkUniString.h"
 #include "qkVString.h"
 #include "qkVector.h"
 
-#include <boost/shared_ptr.hpp>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class qgTextureDx;
 class qkINI;
@@ -94,7 +95,8 @@ private:
     uint32_t m_MaleNEnd = 0;
     uint32_t m_FemaleBEnd = 0;
     qkVString m_PortraitNames;
-    qkVector<Texture> m_Portraits;
+    // Declared without Boost's headers: the vector is made and destroyed in the source only.
+    std::vector<Texture> m_Portraits;
     TextLookup m_Texts;
     qkRandom* m_Random;
 };
