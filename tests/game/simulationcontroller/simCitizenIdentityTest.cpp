@@ -2,12 +2,15 @@
 #include "simCitizenIdentity.h"
 #include "simCitizenIdentityManager.h"
 
+#include "lcDataHandlerL.h"
+#include "pfDiskPath.h"
 #include "pfFolderFiles.h"
 #include "qkINI.h"
 #include "qkRandom.h"
 #include "qkStreamBin.h"
 #include "simDate.h"
 #include "vhTempFolder.h"
+#include "vhTestPath.h"
 
 #include <gtest/gtest.h>
 
@@ -352,4 +355,38 @@ TEST(simCitizenIdentityTest, OversizedPicturesAndNewerBlocksAreRefused)
     simCitizenIdentity identity;
     EXPECT_FALSE(Read(identity, newer.m_Data, &target));
     EXPECT_TRUE(FilesIn(root.Path().string()).empty());
+}
+
+TEST(simCitizenIdentityManagerTest, TheSampleDataHasNamesAndPortraits)
+{
+    for (const char* language : {"uk", "fr"})
+    {
+        SCOPED_TRACE(language);
+        lcDataHandlerL texts;
+        ASSERT_TRUE(texts.LoadFile((std::string(VH_DATA_DIR) + "/overlay/texts/game_" + language + ".loc").c_str()));
+        simCitizenIdentityManager manager;
+        manager.SetTextLookup([&](const char* key) { return texts.GetText(key); });
+        qkINI heads;
+        ASSERT_TRUE(heads.Load((std::string(VH_DATA_DIR) + "/system/Bookmark_Heads.ini").c_str(), false, false));
+        manager.LoadNamesAndPortraits(nullptr, &heads);
+        EXPECT_EQ(manager.GetMaleNameCount(), 23u);
+        EXPECT_EQ(manager.GetFemaleNameCount(), 23u);
+        EXPECT_EQ(manager.GetLastNameCount(), 29u);
+        ASSERT_EQ(manager.GetPortraitNames().size(), 4u);
+        EXPECT_EQ(manager.GetMaleBEnd(), 1u);
+        EXPECT_EQ(manager.GetMaleNEnd(), 2u);
+        EXPECT_EQ(manager.GetFemaleBEnd(), 3u);
+        for (int32_t i = 0; i < 4; ++i)
+        {
+            qkString path;
+            manager.GetPortraitPath(path, i);
+            const std::string name =
+                std::string(VH_DATA_DIR) + "/" + (path.c_str() + std::strlen("DATA/..\\..\\DATA\\"));
+            EXPECT_TRUE(pfDiskPathExists(name.c_str())) << name;
+        }
+        simCitizenIdentity identity;
+        manager.AssignNames(identity, true);
+        EXPECT_FALSE(identity.m_FirstName.IsEmpty());
+        EXPECT_FALSE(identity.m_LastName.IsEmpty());
+    }
 }
