@@ -1,7 +1,9 @@
 // simTrafficManager: the street traffic of the city: its settings, segments, crossroads and tick.
 #include "simTrafficManager.h"
 
+#include "genCameraModule.h"
 #include "qkINI.h"
+#include "qmRay.h"
 #include "simCarShop.h"
 #include "simTrafficCrossroad.h"
 #include "simTrafficGfxBank.h"
@@ -134,6 +136,50 @@ void simTrafficManager::RemoveSegment(simTrafficRoad* road)
             delete segment;
             return;
         }
+}
+
+void simTrafficManager::RemoveNode(const simTrafficRoadPoint* point)
+{
+    simTrafficCrossroad* crossroad = FindCrossroad(point);
+    if (crossroad == nullptr)
+        return;
+    for (simTrafficRoadSegment* segment : m_Segments)
+        segment->ForgetCrossroad(crossroad);
+    m_DirtyCrossroads.erase(std::remove(m_DirtyCrossroads.begin(), m_DirtyCrossroads.end(), crossroad),
+                            m_DirtyCrossroads.end());
+    m_Crossroads.erase(std::remove(m_Crossroads.begin(), m_Crossroads.end(), crossroad), m_Crossroads.end());
+    delete crossroad;
+}
+
+simTrafficRoadSegment* simTrafficManager::FindPedestrianHolder(TrafficObjectId id) const
+{
+    for (simTrafficRoadSegment* segment : m_Segments)
+        if (segment->m_PedestriansActive != 0 && segment->HasObject(id))
+            return segment;
+    return nullptr;
+}
+
+bool simTrafficManager::PickActor(float x, float y, float width, float height)
+{
+    TrafficObjectId id = TRAFFIC_NONE;
+    P3f position;
+    return PickActorAt(x, y, width, height, id, position);
+}
+
+bool simTrafficManager::PickActorAt(float x, float y, float width, float height, TrafficObjectId& id, P3f& position)
+{
+    const genCameraModule* camera = genCameraModule::Get();
+    if (camera == nullptr)
+        return false;
+    const E_GCM_CameraParam kind = camera->GetCurrentCameraType();
+    if (kind != GCM_CAMERA_STREET && kind != GCM_CAMERA_UP)
+        return false;
+    qmRay ray;
+    if (!camera->GetWorldRay(x, y, width, height, ray) || !m_Bank->Pick(ray.m_Origin, ray.m_Direction))
+        return false;
+    id = m_Bank->GetPickedId();
+    position = m_Bank->GetPickedPosition();
+    return true;
 }
 
 void simTrafficManager::Clear()
