@@ -192,6 +192,28 @@ bool simCitizenIdentityManager::SetIdentity(simCitizenIdentity& identity, int32_
     return true;
 }
 
+simCitoyen* simCitizenIdentityManager::FindMatchingCitizenFromID(int32_t pedestrianId, P3f* position)
+{
+    // The pavements hold no pedestrian until the pavement pedestrians come: no segment holds the pedestrian, and
+    // the search of the residents, users and workers along its sidewalk waits for them.
+    (void)position;
+    simTrafficManager* traffic = simTrafficManager::Get();
+    if (traffic == nullptr || traffic->FindPedestrianHolder(TrafficObjectId(pedestrianId)) == nullptr)
+        return nullptr;
+    return nullptr;
+}
+
+bool simCitizenIdentityManager::IdentifyPedestrian(simCitizenIdentity& identity, int32_t pedestrianId)
+{
+    simCitoyen* citizen = FindMatchingCitizenFromID(pedestrianId, nullptr);
+    if (citizen == nullptr)
+        return false;
+    identity.m_PedestrianId = pedestrianId;
+    identity.m_Citizen = citizen;
+    BuildIdentity(identity);
+    return true;
+}
+
 void simCitizenIdentityManager::GetPortraitPath(qkString& out, int32_t index) const
 {
     if (m_PortraitNames.empty())

@@ -1,6 +1,7 @@
 // simCitizenIdentityManager: the name and portrait tables of the citizen identities and the identity draws.
 #pragma once
 
+#include "P3f.h"
 #include "qkSharedRef.h"
 #include "qkString.h"
 #include "qkUniString.h"
@@ -62,6 +63,12 @@ public:
     void BuildIdentity(simCitizenIdentity& identity);
     // Sets the pedestrian and the citizen, then builds the identity; true.
     bool SetIdentity(simCitizenIdentity& identity, int32_t pedestrianId, simCitoyen* citizen);
+
+    // The citizen a pedestrian stands for: the pedestrian's segment comes from the traffic manager; none without
+    // one. The search along the segment's pavements comes with the pavement pedestrians.
+    simCitoyen* FindMatchingCitizenFromID(int32_t pedestrianId, P3f* position);
+    // The pedestrian and its citizen when one matches, then the identity built; false when none matches.
+    bool IdentifyPedestrian(simCitizenIdentity& identity, int32_t pedestrianId);
 
     void GetPortraitPath(qkString& out, int32_t index) const;
     void GetPortrait(Texture& out, int32_t index) const;
