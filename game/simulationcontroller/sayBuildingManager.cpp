@@ -10,6 +10,9 @@
 #include "qmMatrix.h"
 #include "saySaynete.h"
 #include "sayStreetHooks.h"
+#include "simAttractivity.h"
+#include "simGangLordModule.h"
+#include "simMapManagerModule.h"
 #include "simTrafficManager.h"
 
 #include <algorithm>
@@ -408,7 +411,15 @@ const saySayneteDscr* sayBuildingManager::ChooseStreetSaynete(sayBuildingSpot& s
     const float big = Parameter("Saynete/ProbaBigSay", 10.0f);
     if (s < ko)
     {
-        const bool gang = k0 == 2 && hooks.m_HasGangLordNear(spot.m_Building, Parameter("Saynete/DistGangLord", 1e6f));
+        bool gang = false;
+        if (k0 == 2)
+        {
+            float p[3] = {0.0f, 0.0f, 0.0f};
+            const simGangLordModule* lords = simGangLordModule::Get();
+            const float range = Parameter("Saynete/DistGangLord", 1000000.0f);
+            gang = lords != nullptr && hooks.m_GetPosition(spot.m_Building, p) &&
+                   lords->FindNearestGangLord(p[0], p[1], range * range) != nullptr;
+        }
         const saySayneteDscr* x = FindNeedSaynete(k0, false, a, gang);
         return x != nullptr && Draw100() < big ? x : nullptr;
     }
@@ -434,9 +445,10 @@ const saySayneteDscr* sayBuildingManager::ChooseStreetSaynete(sayBuildingSpot& s
     float best = 0.0f;
     for (int32_t i = 0; i < 6; ++i)
     {
-        if (hooks.m_GetCultureRelation(i, a) < 0.0f)
+        if (simGetCultureRelation(i, a) < 0)
             continue;
-        const float m = std::fabs(hooks.m_GetCultureLayer(i, p[0], p[1]));
+        const simMapManagerModule* maps = simMapManagerModule::Get();
+        const float m = maps != nullptr ? std::fabs(maps->GetValue(7 + i, p[0], p[1])) : 0.0f;
         if (m > best)
             best = m, f = i;
     }

@@ -1,4 +1,4 @@
-// sayStreetHooks: what the street scenes ask of the entities, the roads and the culture formulas.
+// sayStreetHooks: what the street scenes ask of the entities and the roads, which are built on the simulation.
 #include "sayStreetHooks.h"
 
 sayStreetHooks& sayGetStreetHooks()

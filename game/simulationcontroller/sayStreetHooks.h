@@ -1,4 +1,4 @@
-// sayStreetHooks: what the street scenes ask of the entities, the roads and the culture formulas.
+// sayStreetHooks: what the street scenes ask of the entities and the roads, which are built on the simulation.
 #pragma once
 
 #include "qkHook.h"
@@ -34,7 +34,8 @@ struct sayHousingState
 };
 
 // Filled by the entity controller and the roads at their start and emptied when they stop; every default is the
-// answer of a world without buildings.
+// answer of a world without buildings. The culture layers, the relations and the gang lords are the simulation's
+// own and are asked directly.
 struct sayStreetHooks
 {
     static constexpr const char* TABLE = "sayStreetHooks";
@@ -42,20 +43,15 @@ struct sayStreetHooks
     // The building entities whose graphic object the last render marked visible, and clearing every mark.
     qkHook<void(qkVector<entBase*>& out)> m_GetVisibleBuildings{TABLE, "GetVisibleBuildings"};
     qkHook<void()> m_ClearVisibleMarks{TABLE, "ClearVisibleMarks"};
-    // An entity's position, whether it is a building, and its road link.
+    // An entity's position and its road link.
     qkHook<bool(const entBase* entity, float* position)> m_GetPosition{TABLE, "GetPosition", false};
-    qkHook<bool(const entBase* entity)> m_IsBuilding{TABLE, "IsBuilding", false};
     qkHook<bool(const entBase* entity, sayStreetRoad& road)> m_GetRoad{TABLE, "GetRoad", false};
     // The road height at a distance along the building's segment; the road manager's road width.
     qkHook<float(const entBase* entity, float distance)> m_GetRoadHeight{TABLE, "GetRoadHeight", 0.0f};
     qkHook<float()> m_GetRoadWidth{TABLE, "GetRoadWidth", 0.0f};
-    // A housing's state (false for anything else); a culture layer's value at a ground point; whether a gang
-    // lord stands within the distance of the entity.
+    // A housing's state (false for anything else): its culture, conflict and enemy, fire and the satisfactions
+    // of its culture's formulas there.
     qkHook<bool(const entBase* entity, sayHousingState& state)> m_GetHousing{TABLE, "GetHousing", false};
-    qkHook<float(int32_t culture, float x, float y)> m_GetCultureLayer{TABLE, "GetCultureLayer", 0.0f};
-    qkHook<bool(const entBase* entity, float distance)> m_HasGangLordNear{TABLE, "HasGangLordNear", false};
-    // The relation between two cultures (negative: hostile).
-    qkHook<float(int32_t a, int32_t b)> m_GetCultureRelation{TABLE, "GetCultureRelation", 0.0f};
 };
 
 // The program's one table.

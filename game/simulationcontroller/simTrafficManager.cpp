@@ -77,10 +77,8 @@ void simTrafficManager::Init(qkINI& cultures, qkINI* traffic)
 
 simTrafficCrossroad* simTrafficManager::FindCrossroad(const simTrafficRoadPoint* point) const
 {
-    for (simTrafficCrossroad* crossroad : m_Crossroads)
-        if (crossroad->GetPoint() == point)
-            return crossroad;
-    return nullptr;
+    const auto found = m_CrossroadOf.find(point);
+    return found != m_CrossroadOf.end() ? found->second : nullptr;
 }
 
 simTrafficCrossroad* simTrafficManager::GetCrossroad(simTrafficRoadPoint* point)
@@ -91,14 +89,14 @@ simTrafficCrossroad* simTrafficManager::GetCrossroad(simTrafficRoadPoint* point)
         return found;
     simTrafficCrossroad* crossroad = new simTrafficCrossroad();
     m_Crossroads.push_back(crossroad);
+    m_CrossroadOf[point] = crossroad;
     crossroad->Bind(point);
     return crossroad;
 }
 
 void simTrafficManager::MarkDirty(simTrafficCrossroad* crossroad)
 {
-    if (crossroad != nullptr &&
-        std::find(m_DirtyCrossroads.begin(), m_DirtyCrossroads.end(), crossroad) == m_DirtyCrossroads.end())
+    if (crossroad != nullptr && m_Dirty.insert(crossroad).second)
         m_DirtyCrossroads.push_back(crossroad);
 }
 
@@ -147,6 +145,8 @@ void simTrafficManager::RemoveNode(const simTrafficRoadPoint* point)
         segment->ForgetCrossroad(crossroad);
     m_DirtyCrossroads.erase(std::remove(m_DirtyCrossroads.begin(), m_DirtyCrossroads.end(), crossroad),
                             m_DirtyCrossroads.end());
+    m_Dirty.erase(crossroad);
+    m_CrossroadOf.erase(point);
     m_Crossroads.erase(std::remove(m_Crossroads.begin(), m_Crossroads.end(), crossroad), m_Crossroads.end());
     delete crossroad;
 }
@@ -195,6 +195,8 @@ void simTrafficManager::Clear()
         delete crossroad;
     m_Crossroads.clear();
     m_DirtyCrossroads.clear();
+    m_Dirty.clear();
+    m_CrossroadOf.clear();
 }
 
 void simTrafficManager::Process(float dt)
@@ -215,6 +217,7 @@ void simTrafficManager::Process(float dt)
         }
     }
     m_DirtyCrossroads.clear();
+    m_Dirty.clear();
     m_Bank->BeginFrame();
     for (simTrafficRoadSegment* segment : m_Segments)
     {

@@ -7,6 +7,8 @@
 #include "simTrafficObjectId.h"
 
 #include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
 
 class qkINI;
 class simCarShop;
@@ -97,4 +99,7 @@ private:
     // The crossroads whose segments still need their post-initialisation, in insertion order, once each (a
     // point's record is looked up in this list, never ordered by its address).
     qkVector<simTrafficCrossroad*> m_DirtyCrossroads;
+    // The lookups behind the two lists, so that a city of many segments loads in linear time.
+    std::unordered_map<const simTrafficRoadPoint*, simTrafficCrossroad*> m_CrossroadOf;
+    std::unordered_set<const simTrafficCrossroad*> m_Dirty;
 };
