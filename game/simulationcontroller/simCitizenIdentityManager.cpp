@@ -11,6 +11,7 @@
 #include "simCarShop.h"
 #include "simCitizenIdentity.h"
 #include "simCitoyen.h"
+#include "simCitoyenSelection.h"
 #include "simDate.h"
 #include "simTrafficManager.h"
 
@@ -182,6 +183,10 @@ void simCitizenIdentityManager::BuildIdentity(simCitizenIdentity& identity)
     }
     AssignNames(identity, male);
     identity.m_Portrait = RandomPortrait(male, variantB);
+    if (identity.m_Citizen != nullptr && identity.m_Citizen->GetHome() != nullptr)
+        simCitoyenSelection::DoorDistance(identity.m_Citizen->GetHome(), identity.m_HomeDoor);
+    if (identity.m_Citizen != nullptr && identity.m_Citizen->GetJob() != nullptr)
+        simCitoyenSelection::DoorDistance(identity.m_Citizen->GetJob(), identity.m_JobDoor);
 }
 
 bool simCitizenIdentityManager::SetIdentity(simCitizenIdentity& identity, int32_t pedestrianId, simCitoyen* citizen)

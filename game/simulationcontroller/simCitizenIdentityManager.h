@@ -59,7 +59,8 @@ public:
 
     void AssignNames(simCitizenIdentity& identity, bool male);
     int32_t RandomPortrait(bool male, bool variantB);
-    // Age 18 to 59, names and portrait for the identity's pedestrian (its sex and variant from the car shop).
+    // Age 18 to 59, names and portrait for the identity's pedestrian (its sex and variant from the car shop), and
+    // the door distances of the citizen's home and workplace.
     void BuildIdentity(simCitizenIdentity& identity);
     // Sets the pedestrian and the citizen, then builds the identity; true.
     bool SetIdentity(simCitizenIdentity& identity, int32_t pedestrianId, simCitoyen* citizen);

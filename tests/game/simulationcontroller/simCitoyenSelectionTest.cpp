@@ -158,3 +158,57 @@ TEST_F(simCitoyenSelectionTest, ABookmarkedPedestrianShowsThroughTheSpareSlot)
     m_Selection.Update(999);
     EXPECT_EQ(m_Selection.GetCurrent(), nullptr);
 }
+
+TEST_F(simCitoyenSelectionTest, DoorSidesAndSegmentDirections)
+{
+    // Segment 1 runs from point 1 at (0, 0) to point 2 at (1000, 0); segment 2 from point 2 to point 3.
+    simCitizenHooks& h = simGetCitizenHooks();
+    h.m_GetSegmentEnds = [](srdMeshSegment* segment, int32_t, simSegmentEnds& ends) {
+        const bool first = segment == simFakeTown::Current()->Segment(1);
+        ends.m_AX = first ? 0.0f : 1000.0f;
+        ends.m_BX = first ? 1000.0f : 2000.0f;
+        ends.m_IdA = first ? 1 : 2;
+        ends.m_IdB = first ? 2 : 3;
+        ends.m_Length = 1000.0f;
+        return true;
+    };
+    h.m_GetDoor = [](const entBase* e, float& x, float& y, srdMeshSegment*& segment) {
+        x = simFakeTown::Of(e)->m_X;
+        y = simFakeTown::Of(e)->m_Y;
+        segment = simFakeTown::Current()->Segment(1);
+        return true;
+    };
+    simSelectionHooks& s = simGetSelectionHooks();
+    s.m_ProjectOnCentreLine = [](srdMeshSegment*, float x, float, float& distance, float& length) {
+        distance = x;
+        length = 1000.0f;
+        return true;
+    };
+    simFakeBuilding& right = m_Town.AddHouse(0);
+    right.m_X = 300.0f;
+    right.m_Y = -200.0f;
+    simFakeBuilding& left = m_Town.AddHouse(0);
+    left.m_X = 300.0f;
+    left.m_Y = 200.0f;
+    float distance = -1.0f;
+    EXPECT_EQ(simCitoyenSelection::DoorDistance(right.Entity(), distance), 1);
+    EXPECT_EQ(distance, 300.0f);
+    EXPECT_EQ(simCitoyenSelection::DoorDistance(left.Entity(), distance), 0);
+    EXPECT_EQ(distance, 700.0f);
+    s.m_ProjectOnCentreLine = nullptr;
+    distance = -1.0f;
+    EXPECT_EQ(simCitoyenSelection::DoorDistance(left.Entity(), distance), -1) << "no centre line";
+    EXPECT_EQ(distance, -1.0f);
+
+    // The walk crosses segment 2 from its first end point when the next segment, 1, touches that point.
+    const simPath path = m_Town.Path({1, 2});
+    EXPECT_EQ(simCitoyenSelection::SegmentDirection(&path, 0, m_Town.Segment(2)), 1);
+    EXPECT_EQ(simCitoyenSelection::SegmentDirection(&path, 1, m_Town.Segment(1)), 0);
+    // Outside the path the neighbour is the second segment (index -1) or the second-to-last: 1 when the
+    // segment's first end point is not one of the neighbour's.
+    EXPECT_EQ(simCitoyenSelection::SegmentDirection(&path, 0xFFFFFFFFu, m_Town.Segment(1)), 1);
+    EXPECT_EQ(simCitoyenSelection::SegmentDirection(&path, 7, m_Town.Segment(2)), 0);
+    const simPath single = m_Town.Path({1});
+    EXPECT_EQ(simCitoyenSelection::SegmentDirection(&single, 3, m_Town.Segment(1)), -1);
+    EXPECT_EQ(simCitoyenSelection::SegmentDirection(nullptr, 0, m_Town.Segment(1)), 0);
+}
