@@ -12,6 +12,7 @@
 #include "simTrafficGfxBank.h"
 #include "simTrafficManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -306,12 +307,88 @@ P3f simCitoyenSelection::GetCitizenLocation(simCitizenIdentity* identity)
         DoorOf(homeSide ? citizen->GetHome() : citizen->GetJob(), tx, ty);
         return P3f(fx * (1.0f - t) + tx * t, fy * (1.0f - t) + ty * t, 0.0f);
     }
+    if (walking && path.size() > 1)
+        return PlaceAlongPath(citizen, path, homeSide, t);
     const entBase* at = !walking && !homeSide && citizen->HasJob() ? citizen->GetJob() : citizen->GetHome();
     float x = 0.0f;
     float y = 0.0f;
     if (at == nullptr || !simGetCitizenHooks().m_GetGroundPosition(at, x, y))
         return P3f(0.0f, 0.0f, 0.0f);
     return P3f(x, y, 0.0f);
+}
+
+float simCitoyenSelection::DoorFraction(const entBase* building, srdMeshSegment* segment)
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    float along = 0.0f;
+    float length = 0.0f;
+    if (!DoorOf(building, x, y) || !simGetSelectionHooks().m_ProjectOnCentreLine(segment, x, y, along, length) ||
+        !(length > 0.0f))
+        return 0.5f;
+    return along / length;
+}
+
+P3f simCitoyenSelection::PlaceAlongPath(const simCitoyen* citizen, const simPath& path, bool homeSide, float t)
+{
+    simCitizenHooks& hooks = simGetCitizenHooks();
+    const uint32_t count = uint32_t(path.size());
+    const entBase* start = homeSide ? citizen->GetJob() : citizen->GetHome();
+    const entBase* goal = homeSide ? citizen->GetHome() : citizen->GetJob();
+    const float cost = citizen->GetPlaceCost(simSLOT_JOB);
+    const float walked = cost * t;
+    // The walk's k-th segment and the index of the one after it (all bits set before segment 0).
+    auto at = [&](uint32_t k) { return homeSide ? count - 1 - k : k; };
+    auto next = [&](uint32_t k) { return homeSide ? at(k) - 1 : at(k) + 1; };
+    float covered = 0.0f;
+    float before = 0.0f;
+    float u = 0.0f;
+    uint32_t visited = 0;
+    for (uint32_t k = 0; k < count && cost > 0.0f && covered / cost < t; ++k)
+    {
+        srdMeshSegment* segment = path[at(k)];
+        simSegmentEnds ends;
+        hooks.m_GetSegmentEnds(segment, 0, ends);
+        before = covered;
+        if (k == 0)
+        {
+            float a = DoorFraction(start, segment);
+            if (SegmentDirection(&path, next(k), segment) == 0)
+                a = 1.0f - a;
+            u = 1.0f - a;
+            covered += a * ends.m_Length;
+        }
+        else
+        {
+            u = 0.0f;
+            covered += ends.m_Length;
+        }
+        visited = k + 1;
+    }
+    // A trip that has not begun stands at the start building's door on the walk's first segment.
+    const uint32_t k = visited > 0 ? visited - 1 : 0;
+    srdMeshSegment* segment = path[at(k)];
+    simSegmentEnds ends;
+    hooks.m_GetSegmentEnds(segment, 0, ends);
+    const int32_t dir = SegmentDirection(&path, next(k), segment) == 1 ? 1 : 0;
+    float r = visited == 0 ? 0.0f : u;
+    if (visited == 0)
+    {
+        float a = DoorFraction(start, segment);
+        r = dir == 0 ? a : 1.0f - a;
+    }
+    else if (covered - before > 0.0f)
+        r = u + (walked - before) * (1.0f - u) / (covered - before);
+    // On the walk's last segment the walker stops at the destination's door.
+    if (k + 1 == count)
+    {
+        const float q = DoorFraction(goal, segment);
+        r = std::min(r, dir == 0 ? q : 1.0f - q);
+    }
+    r = std::clamp(r, 0.0f, 1.0f);
+    const float from[2] = {dir == 0 ? ends.m_AX : ends.m_BX, dir == 0 ? ends.m_AY : ends.m_BY};
+    const float to[2] = {dir == 0 ? ends.m_BX : ends.m_AX, dir == 0 ? ends.m_BY : ends.m_AY};
+    return P3f(from[0] * (1.0f - r) + to[0] * r, from[1] * (1.0f - r) + to[1] * r, 0.0f);
 }
 
 void simCitoyenSelection::ForgetPending(const simCitoyen* citizen)

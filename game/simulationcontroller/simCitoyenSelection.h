@@ -56,6 +56,11 @@ public:
     // left (distance from the second end point), -1 without a segment or a centre line.
     static int32_t DoorDistance(const entBase* building, float& distance);
     static int32_t SegmentDirection(const simPath* path, uint32_t index, srdMeshSegment* segment);
+    // The door's relative position along the segment's centre line from its first end point (0.5 without one).
+    static float DoorFraction(const entBase* building, srdMeshSegment* segment);
+    // A walker's place on a job path of several segments at the trip's fraction t, walking from home to work or,
+    // on the home side, back: from the start building's door, never past the destination's door.
+    static P3f PlaceAlongPath(const simCitoyen* citizen, const simPath& path, bool homeSide, float t);
     // The citizen manager's synchronisation of the followed pedestrian with the picked one, the pressed bookmark
     // and the history view.
     void SyncFollowedCitizen();
@@ -70,6 +75,7 @@ public:
 
 private:
     void CloseCurrent();
+
     simCitizenIdentityRef ShareOf(simCitizenIdentity* identity) const;
 
     Slot m_Slots[SLOT_COUNT];

@@ -208,6 +208,41 @@ TEST_F(simCitoyenSelectionTest, DoorSidesAndSegmentDirections)
     // segment's first end point is not one of the neighbour's.
     EXPECT_EQ(simCitoyenSelection::SegmentDirection(&path, 0xFFFFFFFFu, m_Town.Segment(1)), 1);
     EXPECT_EQ(simCitoyenSelection::SegmentDirection(&path, 7, m_Town.Segment(2)), 0);
+    // A walk of two segments, home door at 300 on the first, workplace door at 1700 on the second.
+    s.m_ProjectOnCentreLine = [](srdMeshSegment* segment, float x, float, float& distance, float& length) {
+        distance = segment == simFakeTown::Current()->Segment(1) ? x : x - 1000.0f;
+        length = 1000.0f;
+        return true;
+    };
+    h.m_GetDoor = [](const entBase* e, float& x, float& y, srdMeshSegment*& segment) {
+        x = simFakeTown::Of(e)->m_X;
+        y = simFakeTown::Of(e)->m_Y;
+        segment = nullptr;
+        return true;
+    };
+    simFakeBuilding& home = m_Town.AddHouse(0);
+    home.m_X = 300.0f;
+    simFakeBuilding& work = m_Town.AddWorkplace({5, 5, 5, 5, 5, 5});
+    work.m_X = 1700.0f;
+    simCitoyen* walker = Citizen(0, &home);
+    walker->TakeJob(Offer(work, path, 1400.0f));
+    const struct
+    {
+        bool m_HomeSide;
+        float m_T;
+        float m_X;
+    } walks[] = {{false, 0.0f, 300.0f}, {false, 0.25f, 650.0f}, {false, 0.75f, 1350.0f}, {false, 1.0f, 1700.0f},
+                 {true, 0.0f, 1700.0f}, {true, 0.25f, 1350.0f}, {true, 0.75f, 650.0f},   {true, 1.0f, 300.0f}};
+    for (const auto& w : walks)
+    {
+        SCOPED_TRACE(w.m_T);
+        EXPECT_NEAR(simCitoyenSelection::PlaceAlongPath(walker, path, w.m_HomeSide, w.m_T).x, w.m_X, 0.5f);
+    }
+    // A path cost above the walked length still stops the walker at the workplace's door.
+    simCitoyen* slow = Citizen(0, &home);
+    slow->TakeJob(Offer(work, path, 2000.0f));
+    EXPECT_NEAR(simCitoyenSelection::PlaceAlongPath(slow, path, false, 1.0f).x, 1700.0f, 0.5f);
+
     const simPath single = m_Town.Path({1});
     EXPECT_EQ(simCitoyenSelection::SegmentDirection(&single, 3, m_Town.Segment(1)), -1);
     EXPECT_EQ(simCitoyenSelection::SegmentDirection(nullptr, 0, m_Town.Segment(1)), 0);
