@@ -13,6 +13,7 @@
 #include "simAttractivity.h"
 #include "simGangLordModule.h"
 #include "simMapManagerModule.h"
+#include "simTourismHooks.h"
 #include "simTrafficManager.h"
 
 #include <algorithm>
@@ -60,11 +61,26 @@ bool Along(const entBase* entity, const sayStreetRoad& road, float& t, float* di
     return true;
 }
 
+// The tourism and gang-lord side asks for street scenes through its hooks while a street manager lives.
+bool CanPlayStreetSceneHook(entBase* at)
+{
+    return s_Instance != nullptr && s_Instance->CanPlayAt(at);
+}
+
+void PlayStreetSceneHook(entBase* at, const char* scene, bool kept)
+{
+    if (s_Instance != nullptr)
+        s_Instance->PlayByName(scene, at, kept, true);
+}
+
 } // namespace
 
 sayBuildingManager::sayBuildingManager() : m_Random(&qkGetRandom())
 {
     s_Instance = this;
+    simTourismHooks& tourism = simGetTourismHooks();
+    tourism.m_CanPlayStreetScene = CanPlayStreetSceneHook;
+    tourism.m_PlayStreetScene = PlayStreetSceneHook;
 }
 
 sayBuildingManager::~sayBuildingManager()
@@ -74,7 +90,14 @@ sayBuildingManager::~sayBuildingManager()
         spot->m_Scene = nullptr;
     ClearSaynetes();
     if (s_Instance == this)
+    {
         s_Instance = nullptr;
+        simTourismHooks& tourism = simGetTourismHooks();
+        if (tourism.m_CanPlayStreetScene.Get() == CanPlayStreetSceneHook)
+            tourism.m_CanPlayStreetScene = nullptr;
+        if (tourism.m_PlayStreetScene.Get() == PlayStreetSceneHook)
+            tourism.m_PlayStreetScene = nullptr;
+    }
 }
 
 sayBuildingManager* sayBuildingManager::Get()

@@ -10,6 +10,7 @@
 #include "saySayneteController.h"
 #include "sayStreetHooks.h"
 #include "sgGraphEngine.h"
+#include "simTourismHooks.h"
 #include "simTrafficManager.h"
 #include "vhKeptHooks.h"
 #include "vhTempFolder.h"
@@ -242,6 +243,12 @@ TEST_F(sayBuildingManagerTest, RequestsReplaceEachOtherAndTheConflictSearchTries
     EXPECT_EQ(m_Manager.PlayByName("", house.Entity(), true, false), -1);
     m_Manager.RemoveRequest(1, false);
     EXPECT_TRUE(m_Manager.GetRequests().empty());
+    // The gang lords ask through the tourism hooks while the manager lives.
+    simGetTourismHooks().m_PlayStreetScene(house.Entity(), "b", true);
+    ASSERT_EQ(m_Manager.GetRequests().size(), 1u);
+    EXPECT_TRUE(m_Manager.GetRequests()[0]->m_Keep);
+    EXPECT_TRUE(simGetTourismHooks().m_CanPlayStreetScene(house.Entity()));
+    m_Manager.RemoveRequest(m_Manager.GetRequests()[0]->m_Id, false);
 
     // Level 12 exists only as (2, 1); level 11 as (1, 2).
     EXPECT_EQ(m_Manager.FindConflictSaynete(1, 2, 12), &m_Manager.GetScene(2));
