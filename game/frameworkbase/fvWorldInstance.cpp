@@ -539,14 +539,14 @@ bool fvWorldInstance::m_bSaveSituation(qkFileZipDir& archive)
     if (!m_SituationName.IsEmpty())
     {
         wdWorkFolder* folder = wdWorkFolder::Get();
-        bool (*render)(const char*, int, int) = wdGetOverlayHooks().m_RenderSnapshot.Get();
+        bool (*render)(const char*, int, int, const float*, const float*) = wdGetOverlayHooks().m_RenderSnapshot.Get();
         if (folder != nullptr && render != nullptr)
         {
             snapshot = std::string(folder->GetPath().c_str()) + "/" + s_SnapshotName;
             pfFileInfo info;
             if (!pfGetFileInfo(folder->GetPath().c_str(), &info))
                 pfCreateFolder(folder->GetPath().c_str());
-            if (!render(snapshot.c_str(), 320, 240))
+            if (!render(snapshot.c_str(), 320, 240, nullptr, nullptr))
                 snapshot.clear();
         }
     }

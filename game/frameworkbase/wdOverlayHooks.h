@@ -15,8 +15,10 @@ struct wdOverlayHooks
     // The overlay's texture pages, set up when the world starts.
     qkHook<void(const char* file, int width, int height, int maxTextures)> m_SetUpTexturePages{TABLE,
                                                                                                "SetUpTexturePages"};
-    // The overlay's snapshot: a picture of the size seen from the current camera, written to the file.
-    qkHook<bool(const char* file, int width, int height)> m_RenderSnapshot{TABLE, "RenderSnapshot", false};
+    // The overlay's snapshot: a picture of the size written to the file, seen from the eye towards the target
+    // (world points), or from the current camera when they are null.
+    qkHook<bool(const char* file, int width, int height, const float* eye, const float* target)> m_RenderSnapshot{
+        TABLE, "RenderSnapshot", false};
 
     // The controller's stored mouse position, beside the widget manager that the editor frame feeds directly.
     qkHook<void(int x, int y)> m_StoreMousePosition{TABLE, "StoreMousePosition"};

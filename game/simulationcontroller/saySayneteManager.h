@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class entBase;
 class motActorMotionBank;
 class sayCastingManager;
 class saySaynete;
@@ -25,6 +26,10 @@ public:
     virtual void ClearSaynetes();
     // Plays every saynete by the step (seconds), in order.
     virtual void Update(float step);
+    // The controller's reset, view change and entity removal; a manager without spots only drops its saynetes.
+    virtual void Reset() { ClearSaynetes(); }
+    virtual void InvalidateVisibility() {}
+    virtual void OnEntityRemoved(entBase* /*entity*/, bool /*keepView*/) {}
 
     void SetCasting(const sayCastingManager* casting, sgGraphEngine* engine);
     void SetMotionBank(motActorMotionBank* bank) { m_MotionBank = bank; }

@@ -1,7 +1,9 @@
 // simTrafficManager: the street traffic of the city: its settings, segments, crossroads and tick.
 #include "simTrafficManager.h"
 
+#include "genCameraModule.h"
 #include "qkINI.h"
+#include "qmRay.h"
 #include "simCarShop.h"
 #include "simTrafficCrossroad.h"
 #include "simTrafficGfxBank.h"
@@ -75,10 +77,8 @@ void simTrafficManager::Init(qkINI& cultures, qkINI* traffic)
 
 simTrafficCrossroad* simTrafficManager::FindCrossroad(const simTrafficRoadPoint* point) const
 {
-    for (simTrafficCrossroad* crossroad : m_Crossroads)
-        if (crossroad->GetPoint() == point)
-            return crossroad;
-    return nullptr;
+    const auto found = m_CrossroadOf.find(point);
+    return found != m_CrossroadOf.end() ? found->second : nullptr;
 }
 
 simTrafficCrossroad* simTrafficManager::GetCrossroad(simTrafficRoadPoint* point)
@@ -89,14 +89,14 @@ simTrafficCrossroad* simTrafficManager::GetCrossroad(simTrafficRoadPoint* point)
         return found;
     simTrafficCrossroad* crossroad = new simTrafficCrossroad();
     m_Crossroads.push_back(crossroad);
+    m_CrossroadOf[point] = crossroad;
     crossroad->Bind(point);
     return crossroad;
 }
 
 void simTrafficManager::MarkDirty(simTrafficCrossroad* crossroad)
 {
-    if (crossroad != nullptr &&
-        std::find(m_DirtyCrossroads.begin(), m_DirtyCrossroads.end(), crossroad) == m_DirtyCrossroads.end())
+    if (crossroad != nullptr && m_Dirty.insert(crossroad).second)
         m_DirtyCrossroads.push_back(crossroad);
 }
 
@@ -136,6 +136,52 @@ void simTrafficManager::RemoveSegment(simTrafficRoad* road)
         }
 }
 
+void simTrafficManager::RemoveNode(const simTrafficRoadPoint* point)
+{
+    simTrafficCrossroad* crossroad = FindCrossroad(point);
+    if (crossroad == nullptr)
+        return;
+    for (simTrafficRoadSegment* segment : m_Segments)
+        segment->ForgetCrossroad(crossroad);
+    m_DirtyCrossroads.erase(std::remove(m_DirtyCrossroads.begin(), m_DirtyCrossroads.end(), crossroad),
+                            m_DirtyCrossroads.end());
+    m_Dirty.erase(crossroad);
+    m_CrossroadOf.erase(point);
+    m_Crossroads.erase(std::remove(m_Crossroads.begin(), m_Crossroads.end(), crossroad), m_Crossroads.end());
+    delete crossroad;
+}
+
+simTrafficRoadSegment* simTrafficManager::FindPedestrianHolder(TrafficObjectId id) const
+{
+    for (simTrafficRoadSegment* segment : m_Segments)
+        if (segment->m_PedestriansActive != 0 && segment->HasObject(id))
+            return segment;
+    return nullptr;
+}
+
+bool simTrafficManager::PickActor(float x, float y, float width, float height)
+{
+    TrafficObjectId id = TRAFFIC_NONE;
+    P3f position;
+    return PickActorAt(x, y, width, height, id, position);
+}
+
+bool simTrafficManager::PickActorAt(float x, float y, float width, float height, TrafficObjectId& id, P3f& position)
+{
+    const genCameraModule* camera = genCameraModule::Get();
+    if (camera == nullptr)
+        return false;
+    const E_GCM_CameraParam kind = camera->GetCurrentCameraType();
+    if (kind != GCM_CAMERA_STREET && kind != GCM_CAMERA_UP)
+        return false;
+    qmRay ray;
+    if (!camera->GetWorldRay(x, y, width, height, ray) || !m_Bank->Pick(ray.m_Origin, ray.m_Direction))
+        return false;
+    id = m_Bank->GetPickedId();
+    position = m_Bank->GetPickedPosition();
+    return true;
+}
+
 void simTrafficManager::Clear()
 {
     for (simTrafficRoadSegment* segment : m_Segments)
@@ -149,6 +195,8 @@ void simTrafficManager::Clear()
         delete crossroad;
     m_Crossroads.clear();
     m_DirtyCrossroads.clear();
+    m_Dirty.clear();
+    m_CrossroadOf.clear();
 }
 
 void simTrafficManager::Process(float dt)
@@ -169,6 +217,7 @@ void simTrafficManager::Process(float dt)
         }
     }
     m_DirtyCrossroads.clear();
+    m_Dirty.clear();
     m_Bank->BeginFrame();
     for (simTrafficRoadSegment* segment : m_Segments)
     {

@@ -2,9 +2,13 @@
 // and the graphics bank, as far as the traffic tick needs them.
 #pragma once
 
+#include "P3f.h"
 #include "qkVector.h"
+#include "simTrafficObjectId.h"
 
 #include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
 
 class qkINI;
 class simCarShop;
@@ -62,16 +66,26 @@ public:
     simTrafficRoadSegment* AddSegment(simTrafficRoad* road);
     // The segment's record detaches and goes; nothing for a segment without one.
     void RemoveSegment(simTrafficRoad* road);
+    // The point's crossroad record goes: the segments that end at it forget it, it leaves the changed points.
+    void RemoveNode(const simTrafficRoadPoint* point);
     void Clear();
     // One tick: the changed points' segments post-initialised, the bank's frame begun, every segment processed
     // and evaluated, every crossroad processed.
     void Process(float dt);
     void Render();
 
+    // The first segment (in list order) with pedestrians that holds the pedestrian; null when none does.
+    simTrafficRoadSegment* FindPedestrianHolder(TrafficObjectId id) const;
+    // The pedestrian under a screen point of a viewport of the size given, only under the street camera
+    // (kind 0) and the camera looking up (kind 10): the ray through the point, resolved by the graphics bank.
+    bool PickActor(float x, float y, float width, float height);
+    bool PickActorAt(float x, float y, float width, float height, TrafficObjectId& id, P3f& position);
+
     simCarShop& GetCarShop() { return *m_CarShop; }
     simTrafficGfxBank& GetBank() { return *m_Bank; }
     const qkVector<simTrafficRoadSegment*>& GetSegments() const { return m_Segments; }
     const qkVector<simTrafficCrossroad*>& GetCrossroads() const { return m_Crossroads; }
+    const qkVector<simTrafficCrossroad*>& GetDirtyCrossroads() const { return m_DirtyCrossroads; }
     simTrafficCrossroad* FindCrossroad(const simTrafficRoadPoint* point) const;
 
 private:
@@ -82,6 +96,10 @@ private:
     simCarShop* m_CarShop;
     simTrafficGfxBank* m_Bank;
     qkVector<simTrafficCrossroad*> m_Crossroads;
-    // The crossroads whose segments still need their post-initialisation, in insertion order, once each.
+    // The crossroads whose segments still need their post-initialisation, in insertion order, once each (a
+    // point's record is looked up in this list, never ordered by its address).
     qkVector<simTrafficCrossroad*> m_DirtyCrossroads;
+    // The lookups behind the two lists, so that a city of many segments loads in linear time.
+    std::unordered_map<const simTrafficRoadPoint*, simTrafficCrossroad*> m_CrossroadOf;
+    std::unordered_set<const simTrafficCrossroad*> m_Dirty;
 };

@@ -435,6 +435,16 @@ void simTrafficRoadSegment::Detach()
         m_Road->m_pTraffic = nullptr;
 }
 
+void simTrafficRoadSegment::ForgetCrossroad(const simTrafficCrossroad* crossroad)
+{
+    if (crossroad == nullptr)
+        return;
+    if (m_Start == crossroad)
+        m_Start = nullptr;
+    if (m_End == crossroad)
+        m_End = nullptr;
+}
+
 void simTrafficRoadSegment::EnterLane(TrafficObjectId id, const simTrafficConnection& connection,
                                       simTrafficGfxBank& bank)
 {

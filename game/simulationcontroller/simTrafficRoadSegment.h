@@ -58,6 +58,8 @@ public:
     void EnterLane(TrafficObjectId id, const simTrafficConnection& connection, simTrafficGfxBank& bank);
     void ForgetNeighbour(const simTrafficRoadSegment* removed);
     void Detach();
+    // The crossroad record of an end point goes: the segment no longer refers to it.
+    void ForgetCrossroad(const simTrafficCrossroad* crossroad);
     // Whether the segment is being removed (its neighbours then skip it when it detaches).
     void SetRemoving(bool removing) { m_Removing = removing; }
 

@@ -298,7 +298,7 @@ template <int Kind> wdControllerBase* Make()
 }
 
 // The snapshot picture: a small grey 24-bit BMP of the size asked for.
-bool WriteSnapshot(const char* file, int width, int height)
+bool WriteSnapshot(const char* file, int width, int height, const float*, const float*)
 {
     std::FILE* out = std::fopen(file, "wb");
     if (out == nullptr)

@@ -283,7 +283,7 @@ TEST_F(fvWorldInstanceTest, ANamedSaveTakesTheSnapshotFromTheWorkFolder)
     wdWorkFolder* folder = wdWorkFolder::Create();
     ASSERT_NE(folder, nullptr);
     static std::string s_Written;
-    wdGetOverlayHooks().m_RenderSnapshot = [](const char* file, int width, int height) {
+    wdGetOverlayHooks().m_RenderSnapshot = [](const char* file, int width, int height, const float*, const float*) {
         s_Written = file;
         std::FILE* out = std::fopen(file, "wb");
         std::fprintf(out, "BM%dx%d", width, height);

@@ -1,0 +1,521 @@
+// sayBuildingManager: the street scene manager: a street spot for every visible building and its scene choice.
+#include "sayBuildingManager.h"
+
+#include "cSimParameters.h"
+#include "genCameraModule.h"
+#include "qkINI.h"
+#include "qkProbase.h"
+#include "qkRandom.h"
+#include "qkReportError.h"
+#include "qmMatrix.h"
+#include "saySaynete.h"
+#include "sayStreetHooks.h"
+#include "simAttractivity.h"
+#include "simGangLordModule.h"
+#include "simMapManagerModule.h"
+#include "simTourismHooks.h"
+#include "simTrafficManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+sayBuildingManager* s_Instance = nullptr;
+
+struct Scope
+{
+    explicit Scope(const char* label) { qkProbase::StartSample(label); }
+    ~Scope() { qkProbase::StopSample(); }
+};
+
+float Parameter(const char* path, float fallback)
+{
+    const cSimParameters* parameters = cSimParameters::Get();
+    return parameters != nullptr ? parameters->GetFloat(path, fallback) : fallback;
+}
+
+bool IsCloseKind(int32_t kind)
+{
+    return kind == GCM_CAMERA_STREET || kind == GCM_CAMERA_FIRST_PERSON || kind == GCM_CAMERA_FREE ||
+           kind == GCM_CAMERA_THIRD_PERSON || kind == GCM_CAMERA_UP || kind == GCM_CAMERA_FPS;
+}
+
+// The distance of the entity along its segment, with the segment's unit direction; false without a segment.
+bool Along(const entBase* entity, const sayStreetRoad& road, float& t, float* direction)
+{
+    float p[3];
+    if (!sayGetStreetHooks().m_GetPosition(entity, p))
+        return false;
+    float dx = road.m_B[0] - road.m_A[0];
+    float dy = road.m_B[1] - road.m_A[1];
+    float dz = road.m_B[2] - road.m_A[2];
+    const float length = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (!(length > 0.0f))
+        return false;
+    dx /= length, dy /= length, dz /= length;
+    t = (p[0] - road.m_A[0]) * dx + (p[1] - road.m_A[1]) * dy + (p[2] - road.m_A[2]) * dz;
+    if (direction != nullptr)
+        direction[0] = dx, direction[1] = dy, direction[2] = dz;
+    return true;
+}
+
+// The tourism and gang-lord side asks for street scenes through its hooks while a street manager lives.
+bool CanPlayStreetSceneHook(entBase* at)
+{
+    return s_Instance != nullptr && s_Instance->CanPlayAt(at);
+}
+
+void PlayStreetSceneHook(entBase* at, const char* scene, bool kept)
+{
+    if (s_Instance != nullptr)
+        s_Instance->PlayByName(scene, at, kept, true);
+}
+
+} // namespace
+
+sayBuildingManager::sayBuildingManager() : m_Random(&qkGetRandom())
+{
+    s_Instance = this;
+    simTourismHooks& tourism = simGetTourismHooks();
+    tourism.m_CanPlayStreetScene = CanPlayStreetSceneHook;
+    tourism.m_PlayStreetScene = PlayStreetSceneHook;
+}
+
+sayBuildingManager::~sayBuildingManager()
+{
+    // The running scenes go before the descriptions they play.
+    for (auto& spot : m_Spots)
+        spot->m_Scene = nullptr;
+    ClearSaynetes();
+    if (s_Instance == this)
+    {
+        s_Instance = nullptr;
+        simTourismHooks& tourism = simGetTourismHooks();
+        if (tourism.m_CanPlayStreetScene.Get() == CanPlayStreetSceneHook)
+            tourism.m_CanPlayStreetScene = nullptr;
+        if (tourism.m_PlayStreetScene.Get() == PlayStreetSceneHook)
+            tourism.m_PlayStreetScene = nullptr;
+    }
+}
+
+sayBuildingManager* sayBuildingManager::Get()
+{
+    return s_Instance;
+}
+
+bool sayBuildingManager::Load(const qkString& folder)
+{
+    qkINI ini;
+    if (!ini.Load(folder + STREET_FILE, false, false))
+        return false;
+    for (uint32_t i = 0;; ++i)
+    {
+        char key[24];
+        std::snprintf(key, sizeof key, "Saynete%u", i);
+        qkString value;
+        if (!ini.GetValueIn("STREET", key, value))
+            break;
+        if (!saySayneteDscr::IsPlainName(value))
+        {
+            qkREPORT(qkERR_CORRUPT_DATA, "Street.ini: the scene \"%s\" has a folder part and is not read",
+                     value.c_str());
+            continue;
+        }
+        auto scene = std::make_unique<saySayneteDscr>();
+        if (!scene->Load(folder + value + ".say", folder) || !scene->IsPlayable())
+            continue;
+        m_Scenes.push_back(std::move(scene));
+        m_SceneNames.push_back(value);
+    }
+    m_Delay = ini.GetFloat("STREET", "Delay", 2.0f);
+    m_NextRequestId = 0;
+    return true;
+}
+
+bool sayBuildingManager::IsCloseCamera()
+{
+    const genCameraModule* camera = genCameraModule::Get();
+    return camera != nullptr && IsCloseKind(camera->GetParamType(3));
+}
+
+int32_t sayBuildingManager::Draw100()
+{
+    return m_Random->Next() % 100;
+}
+
+sayBuildingSpot* sayBuildingManager::FindSpot(const entBase* entity) const
+{
+    for (const auto& spot : m_Spots)
+        if (spot->m_Building == entity)
+            return spot.get();
+    return nullptr;
+}
+
+sayStreetRequest* sayBuildingManager::FindRequest(const entBase* entity) const
+{
+    for (const auto& request : m_Requests)
+        if (request->m_Entity == entity)
+            return request.get();
+    return nullptr;
+}
+
+void sayBuildingManager::RemoveRequestOf(const entBase* entity)
+{
+    m_Requests.erase(std::remove_if(m_Requests.begin(), m_Requests.end(),
+                                    [&](const std::unique_ptr<sayStreetRequest>& r) { return r->m_Entity == entity; }),
+                     m_Requests.end());
+}
+
+void sayBuildingManager::Reset()
+{
+    for (auto& spot : m_Spots)
+        DestroySpot(*spot);
+    m_Spots.clear();
+    m_Requests.clear();
+    ClearSaynetes();
+}
+
+void sayBuildingManager::OnEntityRemoved(entBase* entity, bool keepView)
+{
+    for (size_t i = 0; i < m_Spots.size(); ++i)
+        if (m_Spots[i]->m_Building == entity)
+        {
+            DestroySpot(*m_Spots[i]);
+            m_Spots.erase(m_Spots.begin() + long(i));
+            break;
+        }
+    if (!keepView)
+        CheckVisibility();
+}
+
+void sayBuildingManager::CheckVisibility()
+{
+    Scope scope("CheckVisibility");
+    qkVector<entBase*> candidates;
+    const genCameraModule* camera = genCameraModule::Get();
+    if (camera != nullptr && IsCloseKind(camera->GetParamType(3)) &&
+        camera->GetCurrentCameraType() != GCM_CAMERA_NEIGHBOUR)
+    {
+        sayGetStreetHooks().m_GetVisibleBuildings(candidates);
+        if (camera->GetParamType(3) != GCM_CAMERA_STREET)
+        {
+            const float range = simTrafficManager::GetSettings().m_ActorViewDist;
+            const P3f& eye = camera->GetCurrentCameraPosition();
+            candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
+                                            [&](entBase* building) {
+                                                float p[3];
+                                                if (!sayGetStreetHooks().m_GetPosition(building, p))
+                                                    return true;
+                                                const float dx = p[0] - eye.x;
+                                                const float dy = p[1] - eye.y;
+                                                return !(dx * dx + dy * dy <= range * range);
+                                            }),
+                             candidates.end());
+        }
+    }
+    for (size_t i = 0; i < m_Spots.size();)
+    {
+        auto found = std::find(candidates.begin(), candidates.end(), m_Spots[i]->m_Building);
+        if (found != candidates.end())
+        {
+            candidates.erase(found);
+            ++i;
+            continue;
+        }
+        DestroySpot(*m_Spots[i]);
+        m_Spots.erase(m_Spots.begin() + long(i));
+    }
+    for (entBase* building : candidates)
+        AddSpot(building);
+}
+
+bool sayBuildingManager::CanPlayAt(const entBase* entity) const
+{
+    sayStreetRoad road;
+    if (entity == nullptr || !sayGetStreetHooks().m_GetRoad(entity, road) || road.m_Type == 2)
+        return false;
+    float t = 0.0f;
+    if (!Along(entity, road, t, nullptr))
+        return false;
+    const float slope = std::atan2(std::fabs(road.m_B[2] - road.m_A[2]), road.m_Length) * 57.295776f;
+    return t >= EDGE_DISTANCE && t <= road.m_Length - EDGE_DISTANCE && !road.m_HeightProfile && slope <= 2.0f;
+}
+
+void sayBuildingManager::AddSpot(entBase* building)
+{
+    auto spot = std::make_unique<sayBuildingSpot>();
+    spot->m_Building = building;
+    PlaceStreetDummy(*spot);
+    if (!spot->m_HasDummy)
+        RemoveRequestOf(building);
+    m_Spots.push_back(std::move(spot));
+}
+
+void sayBuildingManager::PlaceStreetDummy(sayBuildingSpot& spot)
+{
+    sayStreetHooks& hooks = sayGetStreetHooks();
+    sayStreetRoad road;
+    if (!hooks.m_GetRoad(spot.m_Building, road) || road.m_Type == 2)
+        return;
+    float t = 0.0f;
+    float d[3];
+    if (!Along(spot.m_Building, road, t, d) || t < EDGE_DISTANCE || t > road.m_Length - EDGE_DISTANCE)
+        return;
+    spot.m_FollowsRoadHeight = road.m_HeightProfile;
+    float p[3];
+    hooks.m_GetPosition(spot.m_Building, p);
+    float n[2] = {d[1], -d[0]};
+    if (n[0] * (p[0] - road.m_A[0]) + n[1] * (p[1] - road.m_A[1]) < 0.0f)
+        n[0] = -n[0], n[1] = -n[1];
+    const float w = hooks.m_GetRoadWidth();
+    const float shift = road.m_Type == 3 ? w / 3.0f : float(road.m_Type + 1) * w / 6.0f;
+    spot.m_Position[0] = road.m_A[0] + t * d[0] + n[0] * shift;
+    spot.m_Position[1] = road.m_A[1] + t * d[1] + n[1] * shift;
+    spot.m_Position[2] = hooks.m_GetRoadHeight(spot.m_Building, t) + 10.0f;
+    spot.m_Side[0] = n[0];
+    spot.m_Side[1] = n[1];
+    spot.m_HasDummy = true;
+}
+
+void sayBuildingManager::StartScene(sayBuildingSpot& spot, const saySayneteDscr& scene)
+{
+    sayStreetRoad road;
+    if (!spot.m_HasDummy || !sayGetStreetHooks().m_GetRoad(spot.m_Building, road) || !road.m_Pavement ||
+        m_Casting == nullptr)
+        return;
+    saySaynete* saynete = CreateSaynete(scene, nullptr);
+    if (saynete == nullptr)
+        return;
+    // The spot's frame: x towards the building, z up, at the dummy's position.
+    qmMatrix frame(true);
+    frame.At(0, 0) = spot.m_Side[0];
+    frame.At(0, 1) = spot.m_Side[1];
+    frame.At(1, 0) = -spot.m_Side[1];
+    frame.At(1, 1) = spot.m_Side[0];
+    frame.SetTranslation(P3f(spot.m_Position[0], spot.m_Position[1], spot.m_Position[2]));
+    saynete->SetTransform(frame);
+    spot.m_Scene = saynete;
+}
+
+void sayBuildingManager::StopScene(sayBuildingSpot& spot)
+{
+    if (spot.m_Scene == nullptr)
+        return;
+    RemoveSaynete(spot.m_Scene);
+    spot.m_Scene = nullptr;
+}
+
+void sayBuildingManager::DestroySpot(sayBuildingSpot& spot)
+{
+    StopScene(spot);
+}
+
+int32_t sayBuildingManager::PlayByName(const char* name, entBase* entity, bool keep, bool stopNow)
+{
+    const qkString wanted(name != nullptr ? name : "");
+    for (uint32_t i = 0; i < m_SceneNames.size(); ++i)
+        if (m_SceneNames[i].IsEqual(wanted.c_str()))
+            return AddRequest(m_Scenes[i].get(), entity, keep, stopNow);
+    return -1;
+}
+
+int32_t sayBuildingManager::PlayConflict(bool severe, entBase* entity, bool keep, bool stopNow)
+{
+    sayHousingState house;
+    if (!sayGetStreetHooks().m_GetHousing(entity, house) || house.m_Culture < 0)
+        return -1;
+    const int32_t e = house.m_Conflict;
+    if (severe ? e != 3 : (e != 1 && e != 2))
+        return -1;
+    if (house.m_Enemy == -1)
+        return -1;
+    const saySayneteDscr* scene = FindConflictSaynete(house.m_Culture, house.m_Enemy, e + 10);
+    return scene != nullptr ? AddRequest(scene, entity, keep, stopNow) : -1;
+}
+
+int32_t sayBuildingManager::AddRequest(const saySayneteDscr* scene, entBase* entity, bool keep, bool stopNow)
+{
+    if (sayStreetRequest* old = FindRequest(entity))
+        RemoveRequest(old->m_Id, false);
+    auto request = std::make_unique<sayStreetRequest>();
+    request->m_Entity = entity;
+    request->m_Scene = scene;
+    request->m_Keep = keep;
+    request->m_Id = m_NextRequestId++;
+    const int32_t id = request->m_Id;
+    m_Requests.push_back(std::move(request));
+    if (stopNow)
+        StopAt(entity);
+    return id;
+}
+
+void sayBuildingManager::RemoveRequest(int32_t id, bool stopNow)
+{
+    for (size_t i = 0; i < m_Requests.size(); ++i)
+        if (m_Requests[i]->m_Id == id)
+        {
+            if (stopNow)
+                StopAt(m_Requests[i]->m_Entity);
+            m_Requests.erase(m_Requests.begin() + long(i));
+            return;
+        }
+}
+
+void sayBuildingManager::StopAt(entBase* entity)
+{
+    if (sayBuildingSpot* spot = FindSpot(entity))
+        StopScene(*spot);
+}
+
+template <class Match> const saySayneteDscr* sayBuildingManager::DrawMatching(Match match)
+{
+    qkVector<const saySayneteDscr*> found;
+    for (const auto& scene : m_Scenes)
+        if (match(*scene))
+            found.push_back(scene.get());
+    if (found.empty())
+        return nullptr;
+    return found[uint32_t(m_Random->Next()) % found.size()];
+}
+
+const saySayneteDscr* sayBuildingManager::FindNeedSaynete(int32_t need, bool needOk, int32_t culture, bool needGangLord)
+{
+    return DrawMatching([&](const saySayneteDscr& s) {
+        return s.m_ConditionKind == saySayneteDscr::CONDITION_NEED && s.m_ConditionA == need &&
+               s.m_ConditionB == (needOk ? 1 : 0) && s.m_ConditionC == culture &&
+               (s.m_NeedGangLord != 0) == needGangLord;
+    });
+}
+
+const saySayneteDscr* sayBuildingManager::FindPairSaynete(int32_t c1, int32_t c2)
+{
+    return DrawMatching([&](const saySayneteDscr& s) {
+        return s.m_ConditionKind == saySayneteDscr::CONDITION_CULTURE_PAIR &&
+               ((s.m_ConditionA == c1 && s.m_ConditionB == c2) || (s.m_ConditionA == c2 && s.m_ConditionB == c1));
+    });
+}
+
+const saySayneteDscr* sayBuildingManager::FindConflictSaynete(int32_t c1, int32_t c2, int32_t level)
+{
+    auto conflict = [&](int32_t a, int32_t b) {
+        return [=](const saySayneteDscr& s) {
+            return s.m_ConditionKind == saySayneteDscr::CONDITION_CONFLICT && s.m_ConditionA == level &&
+                   s.m_ConditionB == a && s.m_ConditionC == b;
+        };
+    };
+    if (const saySayneteDscr* scene = DrawMatching(conflict(c1, c2)))
+        return scene;
+    return DrawMatching(conflict(c2, c1));
+}
+
+const saySayneteDscr* sayBuildingManager::ChooseStreetSaynete(sayBuildingSpot& spot)
+{
+    Scope scope("ChooseStreetSaynete");
+    if (const sayStreetRequest* request = FindRequest(spot.m_Building))
+        return request->m_Scene;
+    sayStreetHooks& hooks = sayGetStreetHooks();
+    sayHousingState house;
+    if (!hooks.m_GetHousing(spot.m_Building, house) || house.m_OnFire || house.m_Culture < 0 || house.m_Culture > 5)
+        return nullptr;
+    const int32_t a = house.m_Culture;
+    if (house.m_Conflict != 0)
+        return house.m_Enemy != -1 ? FindConflictSaynete(house.m_Enemy, a, house.m_Conflict) : nullptr;
+    if (Draw100() >= Parameter("Saynete/ProbaPresence", 50.0f))
+        return nullptr;
+    const float s = house.m_Satisfaction;
+    int32_t k0 = 0;
+    for (int32_t need : {0, 1, 2, 3, 4, 6})
+        if (house.m_Needs[need] < house.m_Needs[k0])
+            k0 = need;
+    const float ko = Parameter("Saynete/SatisLevelKO", 30.0f);
+    const float ok = Parameter("Saynete/SatisLevelOK", 50.0f);
+    const float big = Parameter("Saynete/ProbaBigSay", 10.0f);
+    if (s < ko)
+    {
+        bool gang = false;
+        if (k0 == 2)
+        {
+            float p[3] = {0.0f, 0.0f, 0.0f};
+            const simGangLordModule* lords = simGangLordModule::Get();
+            const float range = Parameter("Saynete/DistGangLord", 1000000.0f);
+            gang = lords != nullptr && hooks.m_GetPosition(spot.m_Building, p) &&
+                   lords->FindNearestGangLord(p[0], p[1], range * range) != nullptr;
+        }
+        const saySayneteDscr* x = FindNeedSaynete(k0, false, a, gang);
+        return x != nullptr && Draw100() < big ? x : nullptr;
+    }
+    if (s > ok)
+    {
+        if (Draw100() < Parameter("Saynete/ProbaNeedOK", 30.0f))
+        {
+            const saySayneteDscr* x = FindNeedSaynete(k0, true, a, false);
+            return x != nullptr && Draw100() < big ? x : nullptr;
+        }
+        const int32_t k = m_Random->Next() % 7;
+        const float h = house.m_Needs[k];
+        if (h < ko)
+            if (const saySayneteDscr* x = FindNeedSaynete(k, false, a, false))
+                return x;
+        if (h > ok)
+            if (const saySayneteDscr* x = FindNeedSaynete(k, true, a, false))
+                return x;
+    }
+    float p[3] = {0.0f, 0.0f, 0.0f};
+    hooks.m_GetPosition(spot.m_Building, p);
+    int32_t f = 6;
+    float best = 0.0f;
+    for (int32_t i = 0; i < 6; ++i)
+    {
+        if (simGetCultureRelation(i, a) < 0)
+            continue;
+        const simMapManagerModule* maps = simMapManagerModule::Get();
+        const float m = maps != nullptr ? std::fabs(maps->GetValue(7 + i, p[0], p[1])) : 0.0f;
+        if (m > best)
+            best = m, f = i;
+    }
+    return FindPairSaynete(a, f == a ? 6 : f);
+}
+
+void sayBuildingManager::Update(float dt)
+{
+    if (!IsCloseCamera())
+        return;
+    if (m_VisibilityInvalid)
+    {
+        m_VisibilityInvalid = false;
+        sayGetStreetHooks().m_ClearVisibleMarks();
+        m_CheckPending = true;
+    }
+    else if (m_CheckPending)
+    {
+        m_CheckPending = false;
+        CheckVisibility();
+    }
+    {
+        Scope scope("saySayneteManager::Update");
+        saySayneteManager::Update(dt);
+    }
+    for (auto& owned : m_Spots)
+    {
+        sayBuildingSpot& spot = *owned;
+        if (spot.m_Scene == nullptr)
+        {
+            spot.m_IdleTime += dt;
+            if (spot.m_IdleTime > m_Delay)
+            {
+                spot.m_IdleTime = 0.0f;
+                if (const saySayneteDscr* scene = ChooseStreetSaynete(spot))
+                    StartScene(spot, *scene);
+            }
+        }
+        else if (spot.m_Scene->GetChoregraphyCount() == 0 || spot.m_Scene->GetActorCount() == 0)
+        {
+            const sayStreetRequest* request = FindRequest(spot.m_Building);
+            if (request != nullptr && !request->m_Keep)
+                RemoveRequest(request->m_Id, false);
+            StopScene(spot);
+        }
+    }
+}

@@ -1,0 +1,109 @@
+// sayBuildingManager: the street scene manager: a street spot for every visible building and its scene choice.
+#pragma once
+
+#include "qkVString.h"
+#include "qkVector.h"
+#include "saySayneteDscr.h"
+#include "saySayneteManager.h"
+
+#include <cstdint>
+#include <memory>
+
+class entBase;
+class qkRandom;
+class saySaynete;
+
+// One visible building's spot: its running street scene, the idle time since the last one, and the street spot
+// ("DUM_SAY_STREET") in front of the building on its road, when the road allows one.
+struct sayBuildingSpot
+{
+    entBase* m_Building = nullptr;
+    saySaynete* m_Scene = nullptr;
+    float m_IdleTime = 0.0f;
+    bool m_HasDummy = false;
+    float m_Position[3] = {0.0f, 0.0f, 0.0f};
+    // The side vector towards the building: the spot's x axis.
+    float m_Side[2] = {0.0f, 0.0f};
+    bool m_FollowsRoadHeight = false;
+};
+
+// A scene asked for a building by another part of the game, kept or not after it plays.
+struct sayStreetRequest
+{
+    entBase* m_Entity = nullptr;
+    const saySayneteDscr* m_Scene = nullptr;
+    bool m_Keep = false;
+    int32_t m_Id = 0;
+};
+
+// Reads the street scenes of Street.ini, keeps a spot for every visible building while a close camera looks,
+// chooses now and then a scene that fits the building's culture, mood and conflicts, and plays the requests of
+// the gang lords, the emergency units and the debug commands. Every draw comes from the process-wide stream:
+// the scenes change nothing of the simulation.
+class sayBuildingManager : public saySayneteManager
+{
+public:
+    static constexpr const char* STREET_FILE = "Street.ini";
+    static constexpr float EDGE_DISTANCE = 2000.0f;
+
+    sayBuildingManager();
+    ~sayBuildingManager() override;
+    sayBuildingManager(const sayBuildingManager&) = delete;
+    sayBuildingManager& operator=(const sayBuildingManager&) = delete;
+
+    static sayBuildingManager* Get();
+
+    // Reads the folder's Street.ini: the "Saynete%d" keys of "STREET" while they exist (a value with a folder
+    // part is refused, a scene that does not read is skipped) and the delay; false without the file.
+    bool Load(const qkString& folder);
+
+    void Reset() override;
+    void Update(float dt) override;
+    void InvalidateVisibility() override { m_VisibilityInvalid = true; }
+    void OnEntityRemoved(entBase* entity, bool keepView) override;
+
+    void CheckVisibility();
+    bool CanPlayAt(const entBase* entity) const;
+    int32_t PlayByName(const char* name, entBase* entity, bool keep, bool stopNow);
+    int32_t PlayConflict(bool severe, entBase* entity, bool keep, bool stopNow);
+    int32_t AddRequest(const saySayneteDscr* scene, entBase* entity, bool keep, bool stopNow);
+    void RemoveRequest(int32_t id, bool stopNow);
+    void StopAt(entBase* entity);
+    const saySayneteDscr* ChooseStreetSaynete(sayBuildingSpot& spot);
+    const saySayneteDscr* FindNeedSaynete(int32_t need, bool needOk, int32_t culture, bool needGangLord);
+    const saySayneteDscr* FindPairSaynete(int32_t c1, int32_t c2);
+    const saySayneteDscr* FindConflictSaynete(int32_t c1, int32_t c2, int32_t level);
+
+    // Whether the camera kinds let street scenes live: camera 3 close (0, 4, 7, 8, 10, 11).
+    static bool IsCloseCamera();
+    void SetRandom(qkRandom& random) { m_Random = &random; }
+
+    const qkVString& GetSceneNames() const { return m_SceneNames; }
+    uint32_t GetSceneCount() const { return uint32_t(m_Scenes.size()); }
+    const saySayneteDscr& GetScene(uint32_t index) const { return *m_Scenes[index]; }
+    const qkVector<std::unique_ptr<sayStreetRequest>>& GetRequests() const { return m_Requests; }
+    const qkVector<std::unique_ptr<sayBuildingSpot>>& GetSpots() const { return m_Spots; }
+    sayBuildingSpot* FindSpot(const entBase* entity) const;
+    float GetDelay() const { return m_Delay; }
+
+private:
+    void AddSpot(entBase* building);
+    void PlaceStreetDummy(sayBuildingSpot& spot);
+    void StartScene(sayBuildingSpot& spot, const saySayneteDscr& scene);
+    void StopScene(sayBuildingSpot& spot);
+    void DestroySpot(sayBuildingSpot& spot);
+    sayStreetRequest* FindRequest(const entBase* entity) const;
+    void RemoveRequestOf(const entBase* entity);
+    template <class Match> const saySayneteDscr* DrawMatching(Match match);
+    int32_t Draw100();
+
+    qkVString m_SceneNames;
+    qkVector<std::unique_ptr<saySayneteDscr>> m_Scenes;
+    qkVector<std::unique_ptr<sayStreetRequest>> m_Requests;
+    qkVector<std::unique_ptr<sayBuildingSpot>> m_Spots;
+    float m_Delay = 2.0f;
+    int32_t m_NextRequestId = 0;
+    bool m_VisibilityInvalid = false;
+    bool m_CheckPending = false;
+    qkRandom* m_Random;
+};

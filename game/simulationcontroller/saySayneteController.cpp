@@ -1,0 +1,77 @@
+// saySayneteController: the owner of the casting manager and the saynete managers, which it drives.
+#include "saySayneteController.h"
+
+#include "qkProbase.h"
+#include "qkString.h"
+#include "sayBuildingManager.h"
+#include "sayCastingManager.h"
+#include "sayCommonManager.h"
+
+namespace {
+
+saySayneteController* s_Instance = nullptr;
+
+} // namespace
+
+saySayneteController::saySayneteController()
+{
+    s_Instance = this;
+}
+
+saySayneteController::~saySayneteController()
+{
+    if (s_Instance == this)
+        s_Instance = nullptr;
+    // The managers' saynetes hold actors cast by the casting manager: the managers go first.
+    m_Managers.clear();
+    m_Casting.reset();
+}
+
+saySayneteController* saySayneteController::Get()
+{
+    return s_Instance;
+}
+
+void saySayneteController::Init(sgGraphEngine* engine, const qkString& folder)
+{
+    m_Managers.clear();
+    m_Casting = std::make_unique<sayCastingManager>();
+    m_Casting->Load(engine, folder + "_casting.ini");
+    auto roof = std::make_unique<sayCommonManager>();
+    roof->SetFolder(folder);
+    roof->LoadTypes(folder + "Roof.ini");
+    m_Roof = roof.get();
+    m_Managers.push_back(std::move(roof));
+    auto street = std::make_unique<sayBuildingManager>();
+    street->Load(folder);
+    m_Street = street.get();
+    m_Managers.push_back(std::move(street));
+    for (auto& manager : m_Managers)
+        manager->SetCasting(m_Casting.get(), engine);
+}
+
+void saySayneteController::Update(float dt)
+{
+    qkProbase::StartSample("saySayneteController::Update");
+    for (auto& manager : m_Managers)
+        manager->Update(dt);
+    qkProbase::StopSample();
+}
+
+void saySayneteController::Reset()
+{
+    for (auto& manager : m_Managers)
+        manager->Reset();
+}
+
+void saySayneteController::InvalidateVisibility()
+{
+    for (auto& manager : m_Managers)
+        manager->InvalidateVisibility();
+}
+
+void saySayneteController::OnEntityRemoved(entBase* entity, bool keepView)
+{
+    for (auto& manager : m_Managers)
+        manager->OnEntityRemoved(entity, keepView);
+}

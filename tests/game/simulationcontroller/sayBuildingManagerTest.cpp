@@ -1,0 +1,319 @@
+// Tests of the street scenes: Street.ini and the sample scenes, the spot rules along a road, the visibility by
+// camera, the requests, the three searches and the controller's managers.
+#include "sayBuildingManager.h"
+
+#include "genCameraModule.h"
+#include "qkRandom.h"
+#include "sayCastingManager.h"
+#include "sayCommonManager.h"
+#include "saySaynete.h"
+#include "saySayneteController.h"
+#include "sayStreetHooks.h"
+#include "sgGraphEngine.h"
+#include "simTourismHooks.h"
+#include "simTrafficManager.h"
+#include "vhKeptHooks.h"
+#include "vhTempFolder.h"
+#include "vhTestPath.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+
+namespace {
+
+// A building beside a road from (0, 0) to (length, 0) at distance t, 500 to the side.
+struct FakeHouse
+{
+    float m_T = 3000.0f;
+    float m_Length = 10000.0f;
+    float m_Rise = 0.0f;
+    int32_t m_Type = 0;
+    bool m_Profile = false;
+    bool m_Visible = true;
+    sayHousingState m_State;
+    entBase* Entity() { return reinterpret_cast<entBase*>(this); }
+    static FakeHouse* Of(const entBase* e) { return reinterpret_cast<FakeHouse*>(const_cast<entBase*>(e)); }
+};
+
+std::vector<FakeHouse*>& Houses()
+{
+    static std::vector<FakeHouse*> s_Houses;
+    return s_Houses;
+}
+
+class sayBuildingManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Houses().clear();
+        sayStreetHooks& h = sayGetStreetHooks();
+        h.m_GetVisibleBuildings = [](qkVector<entBase*>& out) {
+            for (FakeHouse* house : Houses())
+                if (house->m_Visible)
+                    out.push_back(house->Entity());
+        };
+        h.m_GetPosition = [](const entBase* e, float* p) {
+            const FakeHouse* house = FakeHouse::Of(e);
+            // Along the (possibly rising) road, 500 to its left.
+            const float c = std::cos(std::atan2(house->m_Rise, house->m_Length));
+            p[0] = house->m_T * c;
+            p[1] = 500.0f;
+            p[2] = house->m_T * house->m_Rise / house->m_Length;
+            return true;
+        };
+        h.m_GetRoad = [](const entBase* e, sayStreetRoad& road) {
+            const FakeHouse* house = FakeHouse::Of(e);
+            const float c = std::cos(std::atan2(house->m_Rise, house->m_Length));
+            road.m_B[0] = house->m_Length * c;
+            road.m_B[2] = house->m_Rise;
+            road.m_Length = house->m_Length;
+            road.m_Type = house->m_Type;
+            road.m_HeightProfile = house->m_Profile;
+            road.m_Pavement = true;
+            return true;
+        };
+        h.m_GetRoadWidth = [] { return 600.0f; };
+        h.m_GetHousing = [](const entBase* e, sayHousingState& state) {
+            state = FakeHouse::Of(e)->m_State;
+            return state.m_Culture >= 0;
+        };
+        SetCamera(GCM_CAMERA_STREET);
+        m_Manager.SetRandom(m_Random);
+    }
+    void SetCamera(E_GCM_CameraParam kind)
+    {
+        const E_GCM_CameraParam kinds[4] = {GCM_CAMERA_GAME, GCM_CAMERA_GAME, GCM_CAMERA_GAME, kind};
+        m_Camera.SetParamTypes(kinds, 4);
+        m_Camera.SetCurrentCameraType(kind);
+    }
+    void Write(const std::string& name, const std::string& text)
+    {
+        std::ofstream(m_Folder.Path() / name, std::ios::binary) << text;
+    }
+    // A scene file of that condition whose actors carry the cultures' words.
+    void Scene(const std::string& name, const std::string& actors, const std::string& condition)
+    {
+        Write(name + ".say", "[CASTING]\n" + actors + "[CHOREGRAPHY]\nChoregraphy = c\n[CONDITION]\n" + condition);
+    }
+    bool LoadFolder()
+    {
+        Write("c.cho", "[A]\nActor = 0\nType = cds\nAnimName = WALK_NEU\nStartTime = 0\nEndTime = 1\n");
+        return m_Manager.Load(qkString((m_Folder.Path().string() + "/").c_str()));
+    }
+
+    vhKeptHooks m_KeptHooks;
+    vhTempFolder m_Folder{};
+    genCameraModule m_Camera{nullptr};
+    qkRandom m_Random{11};
+    sayBuildingManager m_Manager;
+};
+
+} // namespace
+
+TEST_F(sayBuildingManagerTest, TheSampleScenesAndTheControllersManagers)
+{
+    sgGraphEngine engine;
+    saySayneteController controller;
+    controller.Init(&engine, qkString((std::string(VH_DATA_DIR) + "/Saynete/").c_str()));
+    ASSERT_EQ(controller.GetManagerCount(), 2u);
+    EXPECT_EQ(&controller.GetManager(0), static_cast<saySayneteManager*>(controller.GetRoofManager()));
+    EXPECT_EQ(&controller.GetManager(1), static_cast<saySayneteManager*>(controller.GetStreetManager()));
+    EXPECT_EQ(controller.GetRoofManager()->GetTypeCount(), 1u);
+    const sayBuildingManager& street = *controller.GetStreetManager();
+    ASSERT_EQ(street.GetSceneCount(), 6u);
+    EXPECT_STREQ(street.GetSceneNames()[5].c_str(), "streetGangLord");
+    EXPECT_EQ(street.GetDelay(), 2.0f);
+    EXPECT_EQ(street.GetScene(2).m_ConditionKind, saySayneteDscr::CONDITION_NEED);
+    EXPECT_EQ(street.GetScene(2).m_ConditionA, 2);
+    EXPECT_EQ(street.GetScene(3).m_ConditionKind, saySayneteDscr::CONDITION_CONFLICT);
+    EXPECT_EQ(street.GetScene(4).m_ConditionKind, saySayneteDscr::CONDITION_CULTURE_PAIR);
+    EXPECT_EQ(sayBuildingManager::Get(), &street);
+}
+
+TEST_F(sayBuildingManagerTest, FolderPartsAreRefusedAndTenThousandKeysRead)
+{
+    ASSERT_TRUE(m_Folder.Make("street-keys"));
+    std::string ini = "[STREET]\nDelay = 0.5\nSaynete0 = ..\\..\\x\nSaynete1 = a/b\nSaynete2 = good\n";
+    for (int i = 3; i < 10000; ++i)
+        ini += "Saynete" + std::to_string(i) + " = missing" + std::to_string(i) + "\n";
+    Write("Street.ini", ini);
+    Scene("good", "Actor0 = bobo_man\n", "Besoin = health\n");
+    ASSERT_TRUE(LoadFolder());
+    ASSERT_EQ(m_Manager.GetSceneCount(), 1u);
+    EXPECT_STREQ(m_Manager.GetSceneNames()[0].c_str(), "good");
+    EXPECT_EQ(m_Manager.GetDelay(), 0.5f);
+    sayBuildingManager empty;
+    EXPECT_FALSE(empty.Load(qkString("/nonexistent/")));
+    EXPECT_EQ(empty.GetDelay(), 2.0f);
+}
+
+TEST_F(sayBuildingManagerTest, SpotsAndScenesNeedRoomAlongTheRoad)
+{
+    const struct
+    {
+        float m_T;
+        float m_Rise;
+        int32_t m_Type;
+        bool m_Profile;
+        bool m_Plays;
+        bool m_Dummy;
+    } cases[] = {
+        {2000.0f, 0.0f, 0, false, true, true},
+        {1999.0f, 0.0f, 0, false, false, false},
+        {8000.0f, 0.0f, 1, false, true, true},
+        {8001.0f, 0.0f, 1, false, false, false},
+        {5000.0f, 0.0f, 2, false, false, false},
+        {5000.0f, 0.0f, 3, true, false, true},
+        // A 3-degree slope: no scene by CanPlayAt, but the spot gets its dummy.
+        {5000.0f, 10000.0f * std::tan(3.0f / 57.295776f), 0, false, false, true},
+        {5000.0f, 10000.0f * std::tan(1.9f / 57.295776f), 0, false, true, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_T);
+        FakeHouse house;
+        house.m_T = c.m_T;
+        house.m_Rise = c.m_Rise;
+        house.m_Type = c.m_Type;
+        house.m_Profile = c.m_Profile;
+        Houses() = {&house};
+        EXPECT_EQ(m_Manager.CanPlayAt(house.Entity()), c.m_Plays);
+        m_Manager.CheckVisibility();
+        ASSERT_EQ(m_Manager.GetSpots().size(), 1u);
+        EXPECT_EQ(m_Manager.GetSpots()[0]->m_HasDummy, c.m_Dummy);
+        if (c.m_Dummy && c.m_Rise == 0.0f)
+        {
+            // Moved towards the building by (type + 1) w / 6, or w / 3 for type 3.
+            const float shift = c.m_Type == 3 ? 200.0f : float(c.m_Type + 1) * 100.0f;
+            EXPECT_NEAR(m_Manager.GetSpots()[0]->m_Position[1], shift, 1e-3f);
+            EXPECT_NEAR(m_Manager.GetSpots()[0]->m_Position[0], c.m_T, 1e-2f);
+            EXPECT_EQ(m_Manager.GetSpots()[0]->m_Position[2], 10.0f);
+        }
+        Houses().clear();
+        m_Manager.CheckVisibility();
+        EXPECT_TRUE(m_Manager.GetSpots().empty());
+    }
+}
+
+TEST_F(sayBuildingManagerTest, FarBuildingsGetNoSpotUnderTheFreeCamera)
+{
+    simTrafficManager::ResetSettings();
+    FakeHouse near;
+    FakeHouse far;
+    far.m_T = 9000.0f;
+    far.m_Length = 40000.0f;
+    Houses() = {&near, &far};
+    m_Camera.SetCurrentCameraPosition(P3f(3000.0f, -9000.0f, 5000.0f));
+    // The target does not count, only the eye.
+    m_Camera.SetCurrentCameraTarget(P3f(9000.0f, 500.0f, 0.0f));
+    far.m_T = 20000.0f;
+    SetCamera(GCM_CAMERA_FREE);
+    m_Manager.CheckVisibility();
+    ASSERT_EQ(m_Manager.GetSpots().size(), 1u);
+    EXPECT_EQ(m_Manager.GetSpots()[0]->m_Building, near.Entity());
+    SetCamera(GCM_CAMERA_STREET);
+    m_Manager.CheckVisibility();
+    EXPECT_EQ(m_Manager.GetSpots().size(), 2u);
+    // The game camera and the neighbour view show no scenes.
+    SetCamera(GCM_CAMERA_GAME);
+    m_Manager.CheckVisibility();
+    EXPECT_TRUE(m_Manager.GetSpots().empty());
+}
+
+TEST_F(sayBuildingManagerTest, RequestsReplaceEachOtherAndTheConflictSearchTriesTheGivenOrderFirst)
+{
+    ASSERT_TRUE(m_Folder.Make("street-requests"));
+    Write("Street.ini", "[STREET]\nSaynete0 = a\nSaynete1 = b\nSaynete2 = c21\nSaynete3 = c12\n");
+    Scene("a", "Actor0 = bobo_man\n", "Besoin = health\n");
+    Scene("b", "Actor0 = suit_woman\nActor1 = allam_man\n", "");
+    Scene("c21", "Actor0 = allam_man\nActor1 = allam_man\nActor2 = preppy\n", "ConflictLevel = 12\n");
+    Scene("c12", "Actor0 = preppy\nActor1 = preppy\nActor2 = allam_man\n", "ConflictLevel = 11\n");
+    ASSERT_TRUE(LoadFolder());
+    ASSERT_EQ(m_Manager.GetSceneCount(), 4u);
+    FakeHouse house;
+    EXPECT_EQ(m_Manager.PlayByName("A", house.Entity(), true, false), 0);
+    EXPECT_EQ(m_Manager.PlayByName("b", house.Entity(), false, false), 1);
+    ASSERT_EQ(m_Manager.GetRequests().size(), 1u);
+    EXPECT_EQ(m_Manager.GetRequests()[0]->m_Scene, &m_Manager.GetScene(1));
+    EXPECT_EQ(m_Manager.PlayByName("nothing", house.Entity(), true, false), -1);
+    EXPECT_EQ(m_Manager.PlayByName("", house.Entity(), true, false), -1);
+    m_Manager.RemoveRequest(1, false);
+    EXPECT_TRUE(m_Manager.GetRequests().empty());
+    // The gang lords ask through the tourism hooks while the manager lives.
+    simGetTourismHooks().m_PlayStreetScene(house.Entity(), "b", true);
+    ASSERT_EQ(m_Manager.GetRequests().size(), 1u);
+    EXPECT_TRUE(m_Manager.GetRequests()[0]->m_Keep);
+    EXPECT_TRUE(simGetTourismHooks().m_CanPlayStreetScene(house.Entity()));
+    m_Manager.RemoveRequest(m_Manager.GetRequests()[0]->m_Id, false);
+
+    // Level 12 exists only as (2, 1); level 11 as (1, 2).
+    EXPECT_EQ(m_Manager.FindConflictSaynete(1, 2, 12), &m_Manager.GetScene(2));
+    EXPECT_EQ(m_Manager.FindConflictSaynete(2, 1, 12), &m_Manager.GetScene(2));
+    EXPECT_EQ(m_Manager.FindConflictSaynete(1, 2, 11), &m_Manager.GetScene(3));
+    EXPECT_EQ(m_Manager.FindConflictSaynete(1, 2, 13), nullptr);
+    EXPECT_EQ(m_Manager.FindPairSaynete(2, 0), &m_Manager.GetScene(1));
+    EXPECT_EQ(m_Manager.FindNeedSaynete(1, true, 5, false), &m_Manager.GetScene(0));
+    EXPECT_EQ(m_Manager.FindNeedSaynete(1, false, 5, false), nullptr);
+
+    // A housing in conflict with its enemy culture gets the conflict scene, the enemy's culture first.
+    house.m_State.m_Culture = 2;
+    house.m_State.m_Conflict = 12;
+    house.m_State.m_Enemy = 1;
+    sayBuildingSpot spot;
+    spot.m_Building = house.Entity();
+    qkRandom simulation(5);
+    qkRandom* before = qkSetCurrentRandom(&simulation);
+    EXPECT_EQ(m_Manager.ChooseStreetSaynete(spot), &m_Manager.GetScene(2));
+    qkSetCurrentRandom(before);
+    EXPECT_EQ(simulation.GetState(), 5u);
+    // A request wins over every choice; a building on fire chooses nothing.
+    m_Manager.PlayByName("a", house.Entity(), true, false);
+    EXPECT_EQ(m_Manager.ChooseStreetSaynete(spot), &m_Manager.GetScene(0));
+    m_Manager.RemoveRequest(m_Manager.GetRequests()[0]->m_Id, false);
+    house.m_State.m_OnFire = true;
+    EXPECT_EQ(m_Manager.ChooseStreetSaynete(spot), nullptr);
+}
+
+TEST_F(sayBuildingManagerTest, AKeptRequestReplaysAndAnUnkeptOneGoesWhenItsSceneEnds)
+{
+    ASSERT_TRUE(m_Folder.Make("street-play"));
+    Write("Street.ini", "[STREET]\nDelay = 1\nSaynete0 = a\n");
+    Scene("a", "Actor0 = bobo_man\n", "Besoin = health\n");
+    ASSERT_TRUE(LoadFolder());
+    sgGraphEngine engine;
+    sayCastingManager casting;
+    ASSERT_TRUE(casting.Load(&engine, qkString((std::string(VH_DATA_DIR) + "/Saynete/_casting.ini").c_str())));
+    m_Manager.SetCasting(&casting, &engine);
+    FakeHouse kept;
+    FakeHouse once;
+    once.m_T = 6000.0f;
+    Houses() = {&kept, &once};
+    m_Manager.InvalidateVisibility();
+    m_Manager.Update(0.1f);
+    EXPECT_TRUE(m_Manager.GetSpots().empty()) << "the check waits one update for the render's marks";
+    m_Manager.Update(0.1f);
+    ASSERT_EQ(m_Manager.GetSpots().size(), 2u);
+    m_Manager.PlayByName("a", kept.Entity(), true, false);
+    m_Manager.PlayByName("a", once.Entity(), false, false);
+    int32_t starts = 0;
+    for (int i = 0; i < 100; ++i)
+    {
+        const bool idle = m_Manager.FindSpot(kept.Entity())->m_Scene == nullptr;
+        m_Manager.Update(0.25f);
+        starts += idle && m_Manager.FindSpot(kept.Entity())->m_Scene != nullptr ? 1 : 0;
+    }
+    EXPECT_GE(starts, 3) << "the kept request plays again after each end";
+    ASSERT_EQ(m_Manager.GetRequests().size(), 1u);
+    EXPECT_EQ(m_Manager.GetRequests()[0]->m_Entity, kept.Entity());
+    // Under the game camera nothing is updated.
+    SetCamera(GCM_CAMERA_GAME);
+    const uint32_t running = m_Manager.GetSayneteCount();
+    m_Manager.Update(5.0f);
+    EXPECT_EQ(m_Manager.GetSayneteCount(), running);
+    m_Manager.Reset();
+    EXPECT_EQ(m_Manager.GetSayneteCount(), 0u);
+}
