@@ -210,6 +210,7 @@ const struct
     {"proGameModeHooks.MakeCatalogueLeaf", "game mode"},
     {"proGameModeHooks.GetCatalogueLeafPath", "game mode"},
     {"proGameModeHooks.AddBonusBuilding", "game mode"},
+    {"proGameModeHooks.GetCatalogueLeafProperties", "game mode"},
     {"proGameModeHooks.RebuildConstructionCatalogue", "game mode"},
     {"proGameModeHooks.RefreshConstructionPanel", "game mode"},
     {"proGeneralHooks.GetTreeLodDistance", "general"},
