@@ -11,9 +11,11 @@
 #include "entTestSupport.h"
 #include "entTree.h"
 #include "entWorker.h"
+#include "proPrototype.h"
 #include "qpPropertyManager.h"
 #include "qpVariable.h"
 #include "sgNode.h"
+#include "vhTestPath.h"
 #include "wdGameModeHooks.h"
 
 #include <memory>
@@ -361,4 +363,53 @@ TEST_F(entBaseWorld, SnappingToTheGroundFollowsThePosingType)
         house->SnapToGround();
         EXPECT_FLOAT_EQ(house->GetPosition().z, row.m_Z);
     }
+}
+
+TEST_F(entBaseWorld, TheSampleDesignsGiveAnEntityOfEachKind)
+{
+    qpPropertyManager* manager = qpPropertyManager::Start(false);
+    ASSERT_NE(manager, nullptr);
+    manager->RegisterValueTypes();
+    const struct
+    {
+        const char* m_File;
+        uint32_t m_ClassId;
+        uint32_t m_Level;
+    } rows[] = {
+        // Houses of three levels, a workplace, a hotel, a tree, a decoration and a resource.
+        {"Building/Zone/house0.xml", entCLASS_STANDING, 0},
+        {"Building/Zone/house1.xml", entCLASS_STANDING, 1},
+        {"Building/Zone/house2.xml", entCLASS_STANDING, 2},
+        {"Building/Hut/sawmill.xml", 10, 0},
+        {"Building/Tourism/hotel0.xml", 28, 0},
+        {"Tree/birch.xml", 7, 0},
+        {"Decoration/Plants/deco_plant_pot.xml", 26, 0},
+        {"Resource/fishing_ground.xml", 21, 0},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.m_File);
+        auto* prototype = qkNEW(qkMEM_CAT_DEFAULT, proPrototype);
+        m_Buildings.AddPrototype(prototype);
+        ASSERT_TRUE(prototype->LoadXmlFile((std::string(VH_DATA_DIR) + "/DESIGN/" + row.m_File).c_str()));
+        EXPECT_EQ(prototype->m_EntityClassID, row.m_ClassId);
+        EXPECT_EQ(prototype->m_Level, row.m_Level);
+        entBase* exemplar = m_Classes.FindByClassID(prototype->m_EntityClassID);
+        ASSERT_NE(exemplar, nullptr);
+        entBase* entity = exemplar->CreateInstance();
+        entity->SetPrototype(prototype, true);
+        m_Manager.GetIdRegister()->AssignEntityId(entity);
+        m_Manager.AddEntity(entity);
+        EXPECT_EQ(entity->GetClassID(), row.m_ClassId);
+        EXPECT_EQ(entity->GetPrototype(), prototype);
+        // Every building kind is a building; the tree and the resource are not.
+        EXPECT_EQ(entity->IsKindOf(entCLASS_BUILDING), row.m_ClassId != 7 && row.m_ClassId != 21);
+    }
+    // Each kind joins the manager's list of its kind.
+    EXPECT_EQ(m_Manager.GetList(entLIST_HOUSING).size(), 3u);
+    EXPECT_EQ(m_Manager.GetList(entLIST_HOTELS).size(), 1u);
+    EXPECT_EQ(m_Manager.GetList(entLIST_TREES).size(), 1u);
+    EXPECT_EQ(m_Manager.GetList(entLIST_DECORATIONS).size(), 1u);
+    EXPECT_EQ(m_Manager.GetList(entLIST_RESOURCES).size(), 1u);
+    qpPropertyManager::Stop();
 }
