@@ -305,7 +305,10 @@ void entController::Process()
         if (puppets != nullptr)
             puppets->FlushReleased();
         if (m_Manager != nullptr)
+        {
             m_Manager->ProcessDestructions();
+            entManager::EnsureStateHashPart();
+        }
         if (puppets != nullptr)
             puppets->FlushReleased();
     }

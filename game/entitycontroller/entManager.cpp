@@ -20,6 +20,7 @@
 #include "qkReportError.h"
 #include "qkStreamIO.h"
 #include "sgNode.h"
+#include "simCity.h"
 #include "simIncendieModule.h"
 #include "wdEntityHooks.h"
 #include "wdGameModeHooks.h"
@@ -144,6 +145,8 @@ entManager::~entManager()
         if (wdGetEntityHooks().m_EntitiesPostLoad.Get() == HideUnplacedGraphicsOfManager)
             wdGetEntityHooks().m_EntitiesPostLoad = nullptr;
         proGetEntityHooks().m_DeleteAllEntities = nullptr;
+        if (simCity* city = simCity::Get())
+            city->UnregisterStateHashPart(HASH_PART);
     }
 }
 
@@ -238,6 +241,7 @@ void entManager::AddEntity(entBase* entity)
     entSimulationHooks& sim = entGetSimulationHooks();
     ++m_ChangeCount;
     m_Lists[entLIST_ALL].push_back(entity);
+    EnsureStateHashPart();
     AddToServiceMaps(entity);
     sim.m_ScoringUpdateBuilding(entity, true);
     AddToKindLists(entity);
