@@ -596,7 +596,9 @@ uint32_t entManager::GetHouseLevel(uint32_t percent) const
 
 void entManager::ClearBuildingHighlights()
 {
-    // The highlights live in the meshes of the graphic objects, which come with the render side.
+    for (entBase* entity : m_Lists[entLIST_ALL])
+        if (entity != nullptr && entity->IsKindOf(entCLASS_BUILDING))
+            entity->ClearHighlight();
 }
 
 void entManager::RebuildDummyRecords()

@@ -6,6 +6,7 @@
 #include "entForest.h"
 #include "entGroup.h"
 #include "entHotel.h"
+#include "entInterfaceHooks.h"
 #include "entResource.h"
 #include "entStanding.h"
 #include "entTestSupport.h"
@@ -14,6 +15,7 @@
 #include "proPrototype.h"
 #include "qpPropertyManager.h"
 #include "qpVariable.h"
+#include "sgMesh.h"
 #include "sgNode.h"
 #include "vhTestPath.h"
 #include "wdGameModeHooks.h"
@@ -412,4 +414,49 @@ TEST_F(entBaseWorld, TheSampleDesignsGiveAnEntityOfEachKind)
     EXPECT_EQ(m_Manager.GetList(entLIST_DECORATIONS).size(), 1u);
     EXPECT_EQ(m_Manager.GetList(entLIST_RESOURCES).size(), 1u);
     qpPropertyManager::Stop();
+}
+
+TEST_F(entBaseWorld, AHighlightMarksEveryMeshAndIsReadFromTheFirst)
+{
+    entBase* house = Make(entCLASS_BUILDING, "villa", 0);
+    entBase* tree = Make(entCLASS_TREE, "villa", 0);
+    uint32_t colour = 0;
+    bool on = true;
+    EXPECT_FALSE(house->GetHighlight(colour, on)); // no mesh yet
+    sgMesh* meshes[2];
+    for (sgMesh*& mesh : meshes)
+    {
+        mesh = qkNEW(sgNode::s_MemCategory, sgMesh);
+        mesh->SetFather(house->GetGraphic());
+    }
+    EXPECT_FALSE(house->GetHighlight(colour, on)); // neither highlighted nor selected
+    EXPECT_FALSE(on);
+
+    house->SetHighlight(0xFF00FF00u, true);
+    for (const sgMesh* mesh : meshes)
+    {
+        EXPECT_EQ(mesh->m_Tint, 1u);
+        EXPECT_EQ(mesh->m_TintColor, 0xFF00FF00u);
+    }
+    ASSERT_TRUE(house->GetHighlight(colour, on));
+    EXPECT_TRUE(on);
+    EXPECT_EQ(colour, 0xFF00FF00u);
+
+    // Switched off, the highlight is read as off; a selected entity still answers.
+    house->SetHighlight(0xFF0000FFu, false);
+    EXPECT_FALSE(house->GetHighlight(colour, on));
+    static const entBase* s_Selected = nullptr;
+    s_Selected = house;
+    entGetInterfaceHooks().m_IsSelected = [](const entBase* e) { return e == s_Selected; };
+    EXPECT_TRUE(house->GetHighlight(colour, on));
+    EXPECT_FALSE(on);
+
+    // The manager clears the highlights of every building.
+    house->SetHighlight(0xFF00FF00u, true);
+    m_Manager.ClearBuildingHighlights();
+    for (const sgMesh* mesh : meshes)
+        EXPECT_EQ(mesh->m_Tint, 0u);
+    s_Selected = nullptr;
+    EXPECT_FALSE(house->GetHighlight(colour, on));
+    EXPECT_FALSE(tree->GetHighlight(colour, on));
 }
