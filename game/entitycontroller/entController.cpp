@@ -26,10 +26,12 @@
 #include "entPosingHooks.h"
 #include "entPosingItems.h"
 #include "entPosingRender.h"
+#include "entPrototypeQueries.h"
 #include "entResourceModule.h"
 #include "entRuleLink.h"
 #include "entSimulationHooks.h"
 #include "entSimulationQueries.h"
+#include "entTerrainQueries.h"
 #include "genCameraModule.h"
 #include "genModuleChrono.h"
 #include "lcDataHandlerL.h"
@@ -267,6 +269,8 @@ bool entController::Ignite(const char* name)
     entRuleLink::Fill();
     entBrushLink::Fill();
     entFillSimulationQueries();
+    entFillPrototypeQueries();
+    entFillTerrainQueries();
     entFireLink::Fill();
     hooks.m_ResolveSnapAnchor = ResolveSnapAnchor;
     // Placement reaches the ground and the texts through services already here.
@@ -503,6 +507,8 @@ void entController::Shutdown()
     entRuleLink::Empty();
     entBrushLink::Empty();
     entClearSimulationQueries();
+    entClearPrototypeQueries();
+    entClearTerrainQueries();
     entFireLink::Empty();
     hooks.m_ResolveSnapAnchor = nullptr;
     entGetPosingHooks().m_PickScreenPoint = nullptr;
