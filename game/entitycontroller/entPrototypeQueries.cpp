@@ -5,9 +5,30 @@
 #include "proPrototype.h"
 #include "simEventTable.h"
 #include "simEvents.h"
+#include "simTransmitter.h"
 #include "simTransmitterActivity.h"
+#include "simTransmitterCulture.h"
 
 namespace {
+
+// The service kinds 0 to 16 the prototype's transmitters mark, one bit each: every kind a transmitter of type 1
+// emits, and 7 + culture for each culture 0 to 5 its culture transmitter covers.
+uint32_t ServiceKinds(const proPrototype* prototype)
+{
+    if (prototype == nullptr)
+        return 0u;
+    uint32_t kinds = 0u;
+    if (const simTransmitter* transmitter = prototype->m_Transmitter;
+        transmitter != nullptr && transmitter->m_Type == 1)
+        for (uint32_t kind = 0; kind < simTransmitter::KindCount; ++kind)
+            if (transmitter->GetEmits(kind))
+                kinds |= 1u << kind;
+    if (const simTransmitterCulture* culture = prototype->m_TransmitterCulture)
+        for (uint32_t c = 0; c < 6; ++c)
+            if (culture->EmitsCulture(c))
+                kinds |= 1u << (7u + c);
+    return kinds;
+}
 
 // The three activity kinds (shopping, entertainment, social) of the prototype's activity transmitter, bits 0 to 2.
 uint32_t ActivityFlags(const proPrototype* prototype)
@@ -48,6 +69,7 @@ template <class Hook> void Set(Hook& hook, typename Hook::Function function, boo
 void Link(bool fill)
 {
     entSimulationHooks& sim = entGetSimulationHooks();
+    Set(sim.m_GetServiceKinds, ServiceKinds, fill);
     Set(sim.m_GetActivityFlags, ActivityFlags, fill);
     Set(sim.m_GetPrototypeEvent, PrototypeEvent, fill);
     Set(sim.m_EventExists, EventExists, fill);

@@ -6,7 +6,9 @@
 #include "proPrototype.h"
 #include "simEventTable.h"
 #include "simEvents.h"
+#include "simTransmitter.h"
 #include "simTransmitterActivity.h"
+#include "simTransmitterCulture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,7 @@ protected:
         entWorldTest::SetUp();
         // The test city answers no activity or event: the records' answers stand in its place.
         entSimulationHooks& sim = entGetSimulationHooks();
+        sim.m_GetServiceKinds = nullptr;
         sim.m_GetActivityFlags = nullptr;
         sim.m_GetPrototypeEvent = nullptr;
         sim.m_EventExists = nullptr;
@@ -47,6 +50,40 @@ TEST_F(entPrototypeQueriesTest, AnEntityJoinsTheActivityListsItsTransmitterNames
     EXPECT_EQ(m_Manager.GetList(entList(entLIST_ACTIVITY0 + 1)).size(), 0u);
     EXPECT_EQ(m_Manager.GetList(entList(entLIST_ACTIVITY0 + 2)).size(), 1u);
     EXPECT_EQ(m_Manager.GetList(entLIST_ACTIVITY0)[0], entity);
+}
+
+TEST_F(entPrototypeQueriesTest, AServiceBuildingEntersTheMapsOfTheKindsItsTransmittersMark)
+{
+    proPrototype* police = Prototype("school");
+    police->SetPresence<&proPrototype::m_HasTransmitter>(true);
+    police->m_Transmitter->m_Emits[3] = 1;
+    police->m_Transmitter->m_Emits[16] = 1;
+    police->SetPresence<&proPrototype::m_HasTransmitterCulture>(true);
+    police->m_TransmitterCulture->m_Cultures[2] = 1;
+    const entSimulationHooks& sim = entGetSimulationHooks();
+    EXPECT_EQ(sim.m_GetServiceKinds(police), (1u << 3) | (1u << 16) | (1u << 9));
+    // A transmitter of another type marks no kind; its culture transmitter still does.
+    police->m_Transmitter->m_Type = 2;
+    EXPECT_EQ(sim.m_GetServiceKinds(police), 1u << 9);
+    police->m_Transmitter->m_Type = 1;
+    EXPECT_EQ(sim.m_GetServiceKinds(Prototype("villa")), 0u);
+    EXPECT_EQ(sim.m_GetServiceKinds(nullptr), 0u);
+
+    entBase* station = Make(entCLASS_BUILDING, "school");
+    Make(entCLASS_BUILDING, "villa");
+    for (uint32_t kind = 0; kind < 17; ++kind)
+    {
+        SCOPED_TRACE(kind);
+        const bool listed = kind == 3 || kind == 16 || kind == 9;
+        const auto& map = m_Manager.GetServiceMap(kind);
+        ASSERT_EQ(map.size(), listed ? 1u : 0u);
+        if (listed)
+        {
+            EXPECT_EQ(map.begin()->first, police);
+            ASSERT_EQ(map.begin()->second.size(), 1u);
+            EXPECT_EQ(map.begin()->second[0], station);
+        }
+    }
 }
 
 TEST_F(entPrototypeQueriesTest, TheEventOrdersAreOfferedForTheEventsOfTheTable)

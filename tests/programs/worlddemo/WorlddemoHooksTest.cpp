@@ -185,7 +185,6 @@ const struct
     {"entPosingHooks.FindCarpet", "carpets"},
     {"entPosingHooks.FindEnclosedArea", "carpets"},
     {"entSimulationHooks.ComputeReachLeft", "simulation"},
-    {"entSimulationHooks.GetServiceKinds", "simulation"},
     {"entSimulationHooks.GetJobFlagWord", "simulation"},
     {"entSimulationHooks.GetWorkerCount", "simulation"},
     {"entSimulationHooks.StartEvent", "simulation"},
