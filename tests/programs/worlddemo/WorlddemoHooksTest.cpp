@@ -190,7 +190,6 @@ const struct
     {"entSimulationHooks.StartEvent", "simulation"},
     {"entSimulationHooks.RecountTownServices", "simulation"},
     {"entSimulationHooks.SetPopulationChanged", "simulation"},
-    {"entSimulationHooks.GetCultureRelation", "simulation"},
     {"entSimulationHooks.RequestMediaReport", "simulation"},
     {"entSimulationHooks.GetPreferredCultureForNewBuilding", "simulation"},
     {"entParticleHooks.CreateSystem", "scene graph"},
