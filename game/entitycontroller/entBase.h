@@ -205,6 +205,14 @@ public:
     void SetActive(bool active);
     // The elevation angle from the model top to the nearest low ground; true when low ground was found.
     bool ComputeSightAngle();
+    // Marks every mesh of the graphic object highlighted (or not) with the colour, and does the same for the
+    // city hall's display when the prototype is the city hall and for the customized graphic.
+    void SetHighlight(uint32_t colour, bool on);
+    // Removes all of these highlights.
+    void ClearHighlight();
+    // The highlight of the first mesh of the graphic object; false when there is none, or when it is neither
+    // highlighted nor the entity selected.
+    bool GetHighlight(uint32_t& colour, bool& on) const;
 
     float GetHeight() const;
     // The graphic object's position (the origin without one); inline, since the prototypes' puppets and doodad

@@ -8,6 +8,7 @@
 #include "entStanding.h"
 #include "proPrototype.h"
 #include "qkRandom.h"
+#include "simAttractivity.h"
 #include "simCitizenArrival.h"
 #include "simCitizenHooks.h"
 #include "simCitoyen.h"
@@ -201,6 +202,12 @@ const simCultureInfo* Culture(int32_t culture)
 }
 
 // A culture's strength is its purchasing power, the one weight cultures.ini gives each culture.
+// The relation of culture a towards b (negative: hostile), 0 outside 0 to 5.
+float CultureRelation(int32_t a, int32_t b)
+{
+    return static_cast<float>(simGetCultureRelation(a, b));
+}
+
 float CultureStrength(int32_t culture)
 {
     const simCultureInfo* info = Culture(culture);
@@ -433,6 +440,7 @@ void entCitizenLink::Link(bool fill)
     Set(sim.m_GetCultureStrength, CultureStrength, fill);
     Set(sim.m_GetCultureMinSatisfaction, CultureMinSatisfaction, fill);
     Set(sim.m_CultureAccepts, CultureAccepts, fill);
+    Set(sim.m_GetCultureRelation, CultureRelation, fill);
     Set(sim.m_GetCultureHouse, CultureHouse, fill);
     Set(sim.m_IsCultureHouse, IsCultureHouse, fill);
     Set(sim.m_GetNeutralHouse, NeutralHouse, fill);

@@ -27,10 +27,12 @@
 #include "entPosingHooks.h"
 #include "entPosingItems.h"
 #include "entPosingRender.h"
+#include "entPrototypeQueries.h"
 #include "entResourceModule.h"
 #include "entRuleLink.h"
 #include "entSimulationHooks.h"
 #include "entSimulationQueries.h"
+#include "entTerrainQueries.h"
 #include "entTerritoryLink.h"
 #include "entTourismLink.h"
 #include "genCameraModule.h"
@@ -271,6 +273,8 @@ bool entController::Ignite(const char* name)
     entRuleLink::Fill();
     entBrushLink::Fill();
     entFillSimulationQueries();
+    entFillPrototypeQueries();
+    entFillTerrainQueries();
     entFireLink::Fill();
     entTourismLink::Fill();
     hooks.m_ResolveSnapAnchor = ResolveSnapAnchor;
@@ -311,7 +315,10 @@ void entController::Process()
         if (puppets != nullptr)
             puppets->FlushReleased();
         if (m_Manager != nullptr)
+        {
             m_Manager->ProcessDestructions();
+            entManager::EnsureStateHashPart();
+        }
         if (puppets != nullptr)
             puppets->FlushReleased();
     }
@@ -507,6 +514,8 @@ void entController::Shutdown()
     entRuleLink::Empty();
     entBrushLink::Empty();
     entClearSimulationQueries();
+    entClearPrototypeQueries();
+    entClearTerrainQueries();
     entFireLink::Empty();
     entTourismLink::Empty();
     hooks.m_ResolveSnapAnchor = nullptr;

@@ -21,6 +21,7 @@
 #include "qkReportError.h"
 #include "qkStreamIO.h"
 #include "sgNode.h"
+#include "simCity.h"
 #include "simGangLordModule.h"
 #include "simIncendieModule.h"
 #include "wdEntityHooks.h"
@@ -146,6 +147,8 @@ entManager::~entManager()
         if (wdGetEntityHooks().m_EntitiesPostLoad.Get() == HideUnplacedGraphicsOfManager)
             wdGetEntityHooks().m_EntitiesPostLoad = nullptr;
         proGetEntityHooks().m_DeleteAllEntities = nullptr;
+        if (simCity* city = simCity::Get())
+            city->UnregisterStateHashPart(HASH_PART);
     }
 }
 
@@ -240,6 +243,7 @@ void entManager::AddEntity(entBase* entity)
     entSimulationHooks& sim = entGetSimulationHooks();
     ++m_ChangeCount;
     m_Lists[entLIST_ALL].push_back(entity);
+    EnsureStateHashPart();
     AddToServiceMaps(entity);
     sim.m_ScoringUpdateBuilding(entity, true);
     AddToKindLists(entity);
@@ -599,7 +603,9 @@ uint32_t entManager::GetHouseLevel(uint32_t percent) const
 
 void entManager::ClearBuildingHighlights()
 {
-    // The highlights live in the meshes of the graphic objects, which come with the render side.
+    for (entBase* entity : m_Lists[entLIST_ALL])
+        if (entity != nullptr && entity->IsKindOf(entCLASS_BUILDING))
+            entity->ClearHighlight();
 }
 
 void entManager::RebuildDummyRecords()

@@ -13,6 +13,7 @@ class entGhostManager;
 class entIdRegister;
 class proPrototype;
 class qkStreamIO;
+class simStateHash;
 
 // The lists the manager keeps, each in insertion order; an entity may sit in several.
 enum entList : uint32_t
@@ -115,6 +116,14 @@ public:
     // number of all entities.
     void WriteHousingCheck(qkStreamIO& stream) const;
     void WriteEntityCountCheck(qkStreamIO& stream) const;
+    // The entities' part of the city's state hash: every entity of the list of all entities, in its order,
+    // by what the simulation steps change of it (identity, owner, prototype, state, hit points, position,
+    // markers and its site); a placement preview, which only one client has, is left out.
+    static constexpr uint32_t HASH_PART = 90;
+    void AddToHash(simStateHash& hash) const;
+    // Registers the part with the current city when it has none; the manager does so whenever it takes an
+    // entity, so that the city of a new game hashes the entities from its first one.
+    static void EnsureStateHashPart();
 
     // The job list is filled by the entities that make a job record.
     void AddJobEntity(entBase* entity);

@@ -86,6 +86,7 @@ void smoFillLightMapInfoHooks()
     hooks.m_LoadLightMapInfo = LoadInfo;
     hooks.m_SerializeLightMapInfo = SerializeInfo;
     hooks.m_DeleteLightMapInfo = DeleteInfo;
+    hooks.m_GetLightMapInfoProperties = [] { return smoMobilierLMInfo::GetPropertySet(); };
 }
 
 void smoEmptyLightMapInfoHooks()
@@ -95,4 +96,5 @@ void smoEmptyLightMapInfoHooks()
     hooks.m_LoadLightMapInfo = nullptr;
     hooks.m_SerializeLightMapInfo = nullptr;
     hooks.m_DeleteLightMapInfo = nullptr;
+    hooks.m_GetLightMapInfoProperties = nullptr;
 }

@@ -34,7 +34,7 @@ public:
     uint32_t m_Colour = 0xFFFFFFFFu;
 };
 
-// The prototype loader's four light-description entries (proSimulationHooks): made, read from a design file,
+// The prototype loader's light-description entries (proSimulationHooks): made, read from a design file, published,
 // carried through the cache and deleted here. The programs fill them in their composition, since prototypes
 // load before the simulation controller exists.
 void smoFillLightMapInfoHooks();

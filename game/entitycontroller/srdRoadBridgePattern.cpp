@@ -312,6 +312,7 @@ void srdFillBridgePatternHooks()
     hooks.m_LoadBridgePattern = LoadPattern;
     hooks.m_SerializeBridgePattern = SerializePattern;
     hooks.m_DeleteBridgePattern = DeletePattern;
+    hooks.m_GetBridgePatternProperties = [] { return srdRoadBridgePattern::GetPropertySet(); };
 }
 
 void srdEmptyBridgePatternHooks()
@@ -321,4 +322,5 @@ void srdEmptyBridgePatternHooks()
     hooks.m_LoadBridgePattern = nullptr;
     hooks.m_SerializeBridgePattern = nullptr;
     hooks.m_DeleteBridgePattern = nullptr;
+    hooks.m_GetBridgePatternProperties = nullptr;
 }

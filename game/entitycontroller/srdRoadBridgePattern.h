@@ -82,7 +82,7 @@ public:
     srdRoadBridgePatternElt m_MainPier;
 };
 
-// The prototype loader's four bridge-pattern entries (proSimulationHooks): made, read from a design file,
+// The prototype loader's bridge-pattern entries (proSimulationHooks): made, read from a design file, published,
 // carried through the cache and deleted here. The programs fill them in their composition, since prototypes
 // load before the simulation controller exists.
 void srdFillBridgePatternHooks();

@@ -6,6 +6,7 @@
 class cpLeaf;
 class proPrototype;
 class qkString;
+template <class T> class qpPropertySet;
 
 // The construction panel of the game-mode interface lists the prototypes in its catalogue; the game-mode
 // controller fills this table at Ignite and empties it at Shutdown.
@@ -18,6 +19,9 @@ struct proGameModeHooks
     qkHook<cpLeaf*(const qkString& path)> m_MakeCatalogueLeaf{TABLE, "MakeCatalogueLeaf", nullptr};
     qkHook<bool(const cpLeaf& leaf, qkString& path)> m_GetCatalogueLeafPath{TABLE, "GetCatalogueLeafPath", false};
     qkHook<void(proPrototype& prototype)> m_AddBonusBuilding{TABLE, "AddBonusBuilding"};
+    // The leaf's own property table, which the prototype's table takes in under "ENTITY/Leaf" when it is
+    // built; without it that path is absent.
+    qkHook<qpPropertySet<cpLeaf>*()> m_GetCatalogueLeafProperties{TABLE, "GetCatalogueLeafProperties", nullptr};
 
     // The catalogue rebuilt after the prototype table is filled, and the panel refreshed after the cache is
     // written.

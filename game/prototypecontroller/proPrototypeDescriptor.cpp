@@ -2,8 +2,10 @@
 #include "proPrototypeDescriptor.h"
 
 #include "pfDiskPath.h"
+#include "proGameModeHooks.h"
 #include "proPrototype.h"
 #include "proScenePrototype.h"
+#include "proSimulationHooks.h"
 #include "qkMem.h"
 #include "qkReportError.h"
 #include "qkString.h"
@@ -161,6 +163,9 @@ void proPrototypeDescriptor::BuildIdentityAndPosing()
     AddProperty("IDENTITY/UserID", &P::m_UserID);
     AddProperty("IDENTITY/UserID2", &P::m_UserID2);
     AddProperty("IDENTITY/InternalD", &P::m_InternalID);
+    // The construction panel's leaf, present while the prototype has one in the catalogue.
+    if (qpPropertySet<cpLeaf>* leaf = proGetGameModeHooks().m_GetCatalogueLeafProperties())
+        AddAggregation(leaf, &P::m_Leaf, "ENTITY/Leaf");
     AddProperty("IDENTITY/IsSgActor", &P::m_IsSgActor);
     AddProperty("IDENTITY/CursorID", &P::m_CursorID);
     AddProperty("IDENTITY/IsParticle", &P::m_IsParticle);
@@ -238,6 +243,12 @@ void proPrototypeDescriptor::BuildGraphicsAndSounds()
     AddProperty("SOUND/EmitSoundCategoryId_sup", &P::m_EmitSoundCategoryIdSup);
     AddProperty("SOUND/IntervalSilenceMin_sup", &P::m_IntervalSilenceMinSup);
     AddProperty("SOUND/IntervalSilenceMax_sup", &P::m_IntervalSilenceMaxSup);
+    // The street light's description and the bridge pattern, present while the prototype has them.
+    proSimulationHooks& simulation = proGetSimulationHooks();
+    if (qpPropertySet<smoMobilierLMInfo>* light = simulation.m_GetLightMapInfoProperties())
+        AddAggregation(light, &P::m_MobilierLMInfo, "LM/Mobilier");
+    if (qpPropertySet<srdRoadBridgePattern>* bridge = simulation.m_GetBridgePatternProperties())
+        AddAggregation(bridge, &P::m_BridgePattern, "BRIDGE/BridgePattern");
 }
 
 // The simulation's figures.
@@ -262,6 +273,10 @@ void proPrototypeDescriptor::BuildSimulation()
         AddAggregation(job, &P::m_TransmitterJob, "SIM/SimTransmitterJob");
     if (qpPropertySet<simBuilding>* building = simBuilding::GetPropertyTable())
         AddAggregation(building, &P::m_SimBuilding, "SIM/SimBuilding");
+    if (qpPropertySet<simTransmitterTourism>* tourism = simTransmitterTourism::GetPropertyTable())
+        AddAggregation(tourism, &P::m_TransmitterTourism, "SIM/SimTransmitterTourism");
+    if (qpPropertySet<simTransmitterHotel>* hotel = simTransmitterHotel::GetPropertyTable())
+        AddAggregation(hotel, &P::m_TransmitterHotel, "SIM/SimTransmitterHotel");
     AddProperty("SIM/IncomeByCitoyen", &P::m_IncomeByCitoyen);
     AddProperty("SIM/IncomeMaxByDemography", &P::m_IncomeMaxByDemography);
     AddProperty("SIM/ConstructionCost", &P::m_ConstructionCost);
@@ -271,10 +286,6 @@ void proPrototypeDescriptor::BuildSimulation()
     AddProperty("SIM/ErosionRatio", &P::m_ErosionRatio);
     if (qpPropertySet<simTransmitterAction>* action = simTransmitterAction::GetPropertyTable())
         AddAggregation(action, &P::m_TransmitterAction, "SIM/TransmitterAction");
-    if (qpPropertySet<simTransmitterTourism>* tourism = simTransmitterTourism::GetPropertyTable())
-        AddAggregation(tourism, &P::m_TransmitterTourism, "SIM/SimTransmitterTourism");
-    if (qpPropertySet<simTransmitterHotel>* hotel = simTransmitterHotel::GetPropertyTable())
-        AddAggregation(hotel, &P::m_TransmitterHotel, "SIM/SimTransmitterHotel");
     AddProperty("SIM/ResourceRangeInfluence", &P::m_ResourceRangeInfluence);
     AddProperty("SIM/FlyingResource", &P::m_FlyingResource);
     AddProperty("SIM/BonusBuilding", &P::m_BonusBuilding);

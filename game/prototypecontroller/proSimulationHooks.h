@@ -11,6 +11,7 @@ class qkString;
 class proPrototype;
 class smoMobilierLMInfo;
 class srdRoadBridgePattern;
+template <class T> class qpPropertySet;
 
 // A prototype asks the simulation's modules what they know of it: the game script's blocked prototypes, the
 // technology tree, the street furniture's light maps, the roads' bridge patterns, the citizen manager's
@@ -41,6 +42,12 @@ struct proSimulationHooks
     qkHook<bool(srdRoadBridgePattern& pattern, qkStreamIO& stream)> m_SerializeBridgePattern{
         TABLE, "SerializeBridgePattern", false};
     qkHook<void(srdRoadBridgePattern* pattern)> m_DeleteBridgePattern{TABLE, "DeleteBridgePattern"};
+    // The two records' own property tables, which the prototype's table takes in under "LM/Mobilier" and
+    // "BRIDGE/BridgePattern" when it is built; without them those paths are absent.
+    qkHook<qpPropertySet<smoMobilierLMInfo>*()> m_GetLightMapInfoProperties{TABLE, "GetLightMapInfoProperties",
+                                                                            nullptr};
+    qkHook<qpPropertySet<srdRoadBridgePattern>*()> m_GetBridgePatternProperties{TABLE, "GetBridgePatternProperties",
+                                                                                nullptr};
 
     // The citizen manager's count of citizens of a culture (0 suit, 1 prepy, 2 allam, 3 lowlife, 4 fringe,
     // 5 bobo); without it every culture counts.

@@ -6,14 +6,18 @@
 #include "entForest.h"
 #include "entGroup.h"
 #include "entHotel.h"
+#include "entInterfaceHooks.h"
 #include "entResource.h"
 #include "entStanding.h"
 #include "entTestSupport.h"
 #include "entTree.h"
 #include "entWorker.h"
+#include "proPrototype.h"
 #include "qpPropertyManager.h"
 #include "qpVariable.h"
+#include "sgMesh.h"
 #include "sgNode.h"
+#include "vhTestPath.h"
 #include "wdGameModeHooks.h"
 
 #include <memory>
@@ -381,4 +385,98 @@ TEST_F(entBaseWorld, SnappingToTheGroundFollowsThePosingType)
         house->SnapToGround();
         EXPECT_FLOAT_EQ(house->GetPosition().z, row.m_Z);
     }
+}
+
+TEST_F(entBaseWorld, TheSampleDesignsGiveAnEntityOfEachKind)
+{
+    qpPropertyManager* manager = qpPropertyManager::Start(false);
+    ASSERT_NE(manager, nullptr);
+    manager->RegisterValueTypes();
+    const struct
+    {
+        const char* m_File;
+        uint32_t m_ClassId;
+        uint32_t m_Level;
+    } rows[] = {
+        // Houses of three levels, a workplace, a hotel, a tree, a decoration and a resource.
+        {"Building/Zone/house0.xml", entCLASS_STANDING, 0},
+        {"Building/Zone/house1.xml", entCLASS_STANDING, 1},
+        {"Building/Zone/house2.xml", entCLASS_STANDING, 2},
+        {"Building/Hut/sawmill.xml", 10, 0},
+        {"Building/Tourism/hotel0.xml", 28, 0},
+        {"Tree/birch.xml", 7, 0},
+        {"Decoration/Plants/deco_plant_pot.xml", 26, 0},
+        {"Resource/fishing_ground.xml", 21, 0},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.m_File);
+        auto* prototype = qkNEW(qkMEM_CAT_DEFAULT, proPrototype);
+        m_Buildings.AddPrototype(prototype);
+        ASSERT_TRUE(prototype->LoadXmlFile((std::string(VH_DATA_DIR) + "/DESIGN/" + row.m_File).c_str()));
+        EXPECT_EQ(prototype->m_EntityClassID, row.m_ClassId);
+        EXPECT_EQ(prototype->m_Level, row.m_Level);
+        entBase* exemplar = m_Classes.FindByClassID(prototype->m_EntityClassID);
+        ASSERT_NE(exemplar, nullptr);
+        entBase* entity = exemplar->CreateInstance();
+        entity->SetPrototype(prototype, true);
+        m_Manager.GetIdRegister()->AssignEntityId(entity);
+        m_Manager.AddEntity(entity);
+        EXPECT_EQ(entity->GetClassID(), row.m_ClassId);
+        EXPECT_EQ(entity->GetPrototype(), prototype);
+        // Every building kind is a building; the tree and the resource are not.
+        EXPECT_EQ(entity->IsKindOf(entCLASS_BUILDING), row.m_ClassId != 7 && row.m_ClassId != 21);
+    }
+    // Each kind joins the manager's list of its kind.
+    EXPECT_EQ(m_Manager.GetList(entLIST_HOUSING).size(), 3u);
+    EXPECT_EQ(m_Manager.GetList(entLIST_HOTELS).size(), 1u);
+    EXPECT_EQ(m_Manager.GetList(entLIST_TREES).size(), 1u);
+    EXPECT_EQ(m_Manager.GetList(entLIST_DECORATIONS).size(), 1u);
+    EXPECT_EQ(m_Manager.GetList(entLIST_RESOURCES).size(), 1u);
+    qpPropertyManager::Stop();
+}
+
+TEST_F(entBaseWorld, AHighlightMarksEveryMeshAndIsReadFromTheFirst)
+{
+    entBase* house = Make(entCLASS_BUILDING, "villa", 0);
+    entBase* tree = Make(entCLASS_TREE, "villa", 0);
+    uint32_t colour = 0;
+    bool on = true;
+    EXPECT_FALSE(house->GetHighlight(colour, on)); // no mesh yet
+    sgMesh* meshes[2];
+    for (sgMesh*& mesh : meshes)
+    {
+        mesh = qkNEW(sgNode::s_MemCategory, sgMesh);
+        mesh->SetFather(house->GetGraphic());
+    }
+    EXPECT_FALSE(house->GetHighlight(colour, on)); // neither highlighted nor selected
+    EXPECT_FALSE(on);
+
+    house->SetHighlight(0xFF00FF00u, true);
+    for (const sgMesh* mesh : meshes)
+    {
+        EXPECT_EQ(mesh->m_Tint, 1u);
+        EXPECT_EQ(mesh->m_TintColor, 0xFF00FF00u);
+    }
+    ASSERT_TRUE(house->GetHighlight(colour, on));
+    EXPECT_TRUE(on);
+    EXPECT_EQ(colour, 0xFF00FF00u);
+
+    // Switched off, the highlight is read as off; a selected entity still answers.
+    house->SetHighlight(0xFF0000FFu, false);
+    EXPECT_FALSE(house->GetHighlight(colour, on));
+    static const entBase* s_Selected = nullptr;
+    s_Selected = house;
+    entGetInterfaceHooks().m_IsSelected = [](const entBase* e) { return e == s_Selected; };
+    EXPECT_TRUE(house->GetHighlight(colour, on));
+    EXPECT_FALSE(on);
+
+    // The manager clears the highlights of every building.
+    house->SetHighlight(0xFF00FF00u, true);
+    m_Manager.ClearBuildingHighlights();
+    for (const sgMesh* mesh : meshes)
+        EXPECT_EQ(mesh->m_Tint, 0u);
+    s_Selected = nullptr;
+    EXPECT_FALSE(house->GetHighlight(colour, on));
+    EXPECT_FALSE(tree->GetHighlight(colour, on));
 }

@@ -7,6 +7,7 @@
 #include "entConstruction.h"
 #include "entConstructionManager.h"
 #include "entIdRegister.h"
+#include "entInterfaceHooks.h"
 #include "entManager.h"
 #include "entPosing.h"
 #include "entPosingItems.h"
@@ -381,4 +382,29 @@ TEST(entTerritoryLink, TheTerritoryEditorPicksTheGroundAndDrawsBordersThroughThe
     }
     EXPECT_FALSE(territory.m_PickGround.IsFilled());
     EXPECT_FALSE(territory.m_StartBorderPlacement.IsFilled());
+}
+
+TEST(entCitizenLink, TheControllerAnswersTheCultureRelationsAndTheGround)
+{
+    entSimulationHooks& sim = entGetSimulationHooks();
+    entInterfaceHooks& ui = entGetInterfaceHooks();
+    ASSERT_FALSE(sim.m_GetCultureRelation.IsFilled());
+    entController controller;
+    ASSERT_TRUE(controller.Ignite(""));
+    // Suits towards Fringe are enemies, towards Preppy rich friends; a culture outside 0 to 5 has no relation.
+    EXPECT_EQ(sim.m_GetCultureRelation(0, 4), -2.0f);
+    EXPECT_EQ(sim.m_GetCultureRelation(0, 1), 2.0f);
+    EXPECT_EQ(sim.m_GetCultureRelation(3, 3), 0.0f);
+    EXPECT_EQ(sim.m_GetCultureRelation(6, 0), 0.0f);
+    EXPECT_EQ(sim.m_GetCultureRelation(0, -1), 0.0f);
+    EXPECT_TRUE(sim.m_GetServiceKinds.IsFilled());
+    EXPECT_TRUE(sim.m_GetActivityFlags.IsFilled());
+    EXPECT_TRUE(sim.m_GetPrototypeEvent.IsFilled());
+    EXPECT_TRUE(sim.m_EventExists.IsFilled());
+    EXPECT_TRUE(ui.m_GetTerrainHeight.IsFilled());
+    EXPECT_TRUE(ui.m_GetTerrainReferenceLevel.IsFilled());
+    controller.Shutdown();
+    EXPECT_FALSE(sim.m_GetCultureRelation.IsFilled());
+    EXPECT_FALSE(sim.m_GetServiceKinds.IsFilled());
+    EXPECT_FALSE(ui.m_GetTerrainHeight.IsFilled());
 }

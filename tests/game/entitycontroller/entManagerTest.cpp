@@ -7,6 +7,7 @@
 #include "entTestSupport.h"
 #include "qkFileZipDir.h"
 #include "sgNode.h"
+#include "simCity.h"
 #include "vhTempFolder.h"
 #include "vhTestPath.h"
 #include "wdEntityHooks.h"
@@ -397,4 +398,50 @@ TEST_F(entManagerTest, UnplacedGraphicsAreHiddenAfterALoadAndTheDesyncWritersCou
     const uint8_t expected[] = {1, 0, 0, 0, 255, 0, 0, 0, 0, 2, 0, 0, 0};
     ASSERT_EQ(check.GetLength(), sizeof expected);
     EXPECT_EQ(std::memcmp(check.GetBuffer(), expected, sizeof expected), 0);
+}
+
+TEST_F(entManagerTest, TheEntitiesAreInTheCitysStateHashAndAPreviewIsNot)
+{
+    simCity city;
+    EXPECT_FALSE(city.GetStateHashParts().IsRegistered(entManager::HASH_PART));
+    entBase* house = Make(entCLASS_BUILDING, "villa", 1, 1000.0f, 2000.0f);
+    Make(entCLASS_STANDING, "house", 2, 3000.0f, 0.0f);
+    ASSERT_TRUE(city.GetStateHashParts().IsRegistered(entManager::HASH_PART));
+    const uint32_t first = city.ComputeStateHash();
+    EXPECT_EQ(city.ComputeStateHash(), first);
+
+    // What a step changes of an entity changes the hash, and putting it back gives the first hash again.
+    const float hitPoints = house->GetHitPoints();
+    house->SetHitPoints(hitPoints - 10.0f);
+    const uint32_t damaged = city.ComputeStateHash();
+    EXPECT_NE(damaged, first);
+    house->SetHitPoints(hitPoints);
+    EXPECT_EQ(city.ComputeStateHash(), first);
+    house->SetPosition(1000.0f, 2500.0f, 0.0f);
+    EXPECT_NE(city.ComputeStateHash(), first);
+    house->SetPosition(1000.0f, 2000.0f, 0.0f);
+    EXPECT_EQ(city.ComputeStateHash(), first);
+
+    // A placement preview is one client's own: it leaves the hash as it was.
+    entBase* preview = Make(entCLASS_BUILDING, "villa", 1, 5000.0f, 5000.0f);
+    preview->SetGhost(true);
+    EXPECT_EQ(city.ComputeStateHash(), first);
+    preview->SetGhost(false);
+    EXPECT_NE(city.ComputeStateHash(), first);
+    m_Manager.Reset();
+}
+
+TEST_F(entManagerTest, ANewCityHashesTheEntitiesFromItsFirstOne)
+{
+    {
+        simCity first;
+        Make(entCLASS_BUILDING, "villa", 1);
+        EXPECT_TRUE(first.GetStateHashParts().IsRegistered(entManager::HASH_PART));
+        m_Manager.Reset();
+    }
+    simCity second;
+    EXPECT_FALSE(second.GetStateHashParts().IsRegistered(entManager::HASH_PART));
+    Make(entCLASS_BUILDING, "villa", 1);
+    EXPECT_TRUE(second.GetStateHashParts().IsRegistered(entManager::HASH_PART));
+    m_Manager.Reset();
 }

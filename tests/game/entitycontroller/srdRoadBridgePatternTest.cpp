@@ -7,6 +7,7 @@
 #include "qkINI.h"
 #include "qkSerializeTag.h"
 #include "qkStreamBin.h"
+#include "qkXML.h"
 #include "qpProperty.h"
 #include "qpPropertyManager.h"
 #include "qpPropertySet.h"
@@ -301,6 +302,42 @@ TEST(srdRoadBridgePattern, ThePropertiesReachTheFieldsAndThePartsUnderTheirKinds
     ASSERT_NE(help, nullptr);
     EXPECT_STREQ(help->c_str(), "Altitude maximum par rapport au terrain");
     EXPECT_EQ(set->FindProperty("MinSpan"), nullptr);
+    qpPropertyManager::Stop();
+}
+
+} // namespace
+
+namespace {
+
+TEST(srdRoadBridgePattern, ThePrototypeShowsItsPatternUnderItsPathWhileItHasOne)
+{
+    vhKeptHooks hooks;
+    srdFillBridgePatternHooks();
+    qpPropertyManager* manager = qpPropertyManager::Start(true);
+    ASSERT_NE(manager, nullptr);
+    manager->RegisterValueTypes();
+
+    proPrototype bridge;
+    EXPECT_EQ(bridge.FindVariable("BRIDGE/BridgePattern/DECK/Length"), nullptr);
+    ASSERT_TRUE(bridge.FindVariable("ENTITY/BridgePattern")->FromString(qkString("1")));
+    ASSERT_NE(bridge.m_BridgePattern, nullptr);
+    ASSERT_TRUE(bridge.FindVariable("BRIDGE/BridgePattern/DECK/Length")->FromString(qkString("2500")));
+    ASSERT_TRUE(bridge.FindVariable("BRIDGE/BridgePattern/ConstructionCost")->FromString(qkString("9.5")));
+    EXPECT_EQ(bridge.m_BridgePattern->GetPart(srdBRIDGE_DECK).m_fLength, 2500.0f);
+
+    // The design file carries the pattern and its parts.
+    qkXML document;
+    ASSERT_TRUE(bridge.WriteXml(document));
+    proPrototype back;
+    ASSERT_TRUE(back.ReadXml(document, "bridge.xml"));
+    ASSERT_NE(back.m_BridgePattern, nullptr);
+    EXPECT_EQ(back.m_BridgePattern->GetPart(srdBRIDGE_DECK).m_fLength, 2500.0f);
+    EXPECT_EQ(back.m_BridgePattern->m_fConstructionCost, 9.5f);
+
+    // Cleared, the pattern and its paths go.
+    ASSERT_TRUE(bridge.FindVariable("ENTITY/BridgePattern")->FromString(qkString("0")));
+    EXPECT_EQ(bridge.m_BridgePattern, nullptr);
+    EXPECT_EQ(bridge.FindVariable("BRIDGE/BridgePattern/DECK/Length"), nullptr);
     qpPropertyManager::Stop();
 }
 

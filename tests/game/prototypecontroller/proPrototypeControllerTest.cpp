@@ -664,6 +664,7 @@ TEST_F(proController, TheSampleDesignSetGivesATableOfItsFiftySixDesigns)
     proTestEntityClasses::Register("entDecor", 26);
     proTestEntityClasses::Register("entBase", 1);
     proTestEntityClasses::Register("entResource", 21);
+    proTestEntityClasses::Register("entHotel", 28);
     std::filesystem::remove_all(m_Root / "DATA/DESIGN");
     std::filesystem::copy(std::filesystem::path(VH_DATA_DIR) / "DESIGN", m_Root / "DATA/DESIGN",
                           std::filesystem::copy_options::recursive);

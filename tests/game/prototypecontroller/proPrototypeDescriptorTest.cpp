@@ -1,8 +1,10 @@
 // Tests of the prototype property descriptor: every field by its path, the enumerations, the presence and soil
 // entries, and the XML design files.
 #include "proPrototypeDescriptor.h"
+#include "proGameModeHooks.h"
 #include "proPrototype.h"
 #include "proScenePrototype.h"
+#include "proSimulationHooks.h"
 #include "proTestEntityClasses.h"
 #include "proTestSupport.h"
 #include "qkXML.h"
@@ -16,13 +18,16 @@
 #include "simTransmitterCulture.h"
 #include "simTransmitterHotel.h"
 #include "simTransmitterTourism.h"
+#include "vhKeptHooks.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -688,4 +693,205 @@ TEST_F(proDesignXml, BadFilesAreRefusedAndChangeNothing)
         EXPECT_EQ(SavedText(p), before);
         EXPECT_EQ(p.m_TransmitterHotel, nullptr);
     }
+}
+
+namespace {
+
+// A sub-record of a subsystem above the prototypes, which they only point to: one number, published as
+// "Value". It stands behind the construction panel's leaf, the street light's description and the bridge
+// pattern.
+struct proTestSubRecord
+{
+    int32_t m_Value = 0;
+};
+
+qpPropertySet<proTestSubRecord>* s_TestSubRecordTable = nullptr;
+
+qpPropertySet<proTestSubRecord>* TestSubRecordTable()
+{
+    qpPropertyManager* manager = qpPropertyManager::Get();
+    for (qpBasePropertySet* registered : manager->GetClasses())
+        if (registered == s_TestSubRecordTable)
+            return s_TestSubRecordTable;
+    auto* set = qkNEW(qkMEM_CAT_PROPERTIES, qpPropertySet<proTestSubRecord>);
+    set->EnsureRoot();
+    set->AddProperty("Value", &proTestSubRecord::m_Value);
+    manager->RegisterClass(set);
+    s_TestSubRecordTable = set;
+    return set;
+}
+
+template <class T> T* AsSubRecord(proTestSubRecord* record)
+{
+    return reinterpret_cast<T*>(record);
+}
+template <class T> proTestSubRecord* FromSubRecord(T* record)
+{
+    return reinterpret_cast<proTestSubRecord*>(record);
+}
+
+// The descriptor built while the subsystems above publish the tables of their three records.
+class proDescriptorSubRecords : public proDescriptor
+{
+protected:
+    void SetUp() override
+    {
+        proSimulationHooks& simulation = proGetSimulationHooks();
+        simulation.m_CreateLightMapInfo = [] { return AsSubRecord<smoMobilierLMInfo>(new proTestSubRecord); };
+        simulation.m_DeleteLightMapInfo = [](smoMobilierLMInfo* info) { delete FromSubRecord(info); };
+        simulation.m_GetLightMapInfoProperties = [] {
+            return reinterpret_cast<qpPropertySet<smoMobilierLMInfo>*>(TestSubRecordTable());
+        };
+        simulation.m_CreateBridgePattern = [] { return AsSubRecord<srdRoadBridgePattern>(new proTestSubRecord); };
+        simulation.m_DeleteBridgePattern = [](srdRoadBridgePattern* pattern) { delete FromSubRecord(pattern); };
+        simulation.m_GetBridgePatternProperties = [] {
+            return reinterpret_cast<qpPropertySet<srdRoadBridgePattern>*>(TestSubRecordTable());
+        };
+        proGameModeHooks& gameMode = proGetGameModeHooks();
+        gameMode.m_MakeCatalogueLeaf = [](const qkString& path) {
+            s_Leaves.push_back(std::make_unique<proTestSubRecord>());
+            s_Leaves.back()->m_Value = static_cast<int32_t>(std::string(path.c_str()).size());
+            return AsSubRecord<cpLeaf>(s_Leaves.back().get());
+        };
+        gameMode.m_GetCatalogueLeafProperties = [] {
+            return reinterpret_cast<qpPropertySet<cpLeaf>*>(TestSubRecordTable());
+        };
+        proDescriptor::SetUp();
+    }
+    void TearDown() override
+    {
+        proDescriptor::TearDown();
+        s_Leaves.clear();
+    }
+
+    vhKeptHooks m_Hooks;
+    static inline std::vector<std::unique_ptr<proTestSubRecord>> s_Leaves;
+};
+
+// Each of the twelve sub-record entries: the presence path that makes and deletes the record (none for the
+// leaf, which the construction panel makes), a property under the entry's path, and the record it reaches.
+struct SubRecordCase
+{
+    const char* m_Presence;
+    const char* m_Path;
+    std::function<bool(const proPrototype&)> m_Exists;
+};
+
+const SubRecordCase kSubRecords[] = {
+    {nullptr, "ENTITY/Leaf/Value", [](const proPrototype& p) { return p.m_Leaf != nullptr; }},
+    {"ENTITY/ScenePrototype", "SCENE/ScenePrototype/Movable",
+     [](const proPrototype& p) { return p.m_ScenePrototype != nullptr; }},
+    {"ENTITY/MobilierLMInfo", "LM/Mobilier/Value", [](const proPrototype& p) { return p.m_MobilierLMInfo != nullptr; }},
+    {"ENTITY/BridgePattern", "BRIDGE/BridgePattern/Value",
+     [](const proPrototype& p) { return p.m_BridgePattern != nullptr; }},
+    {"ENTITY/SimTransmitter", "SIM/SimTansmitter/HealthImpact",
+     [](const proPrototype& p) { return p.m_Transmitter != nullptr; }},
+    {"ENTITY/TransmitterCulture", "SIM/SimTansmitterCulture/SUITS",
+     [](const proPrototype& p) { return p.m_TransmitterCulture != nullptr; }},
+    {"ENTITY/TransmitterActivity", "SIM/SimTransmitterActivity/CustomerMax",
+     [](const proPrototype& p) { return p.m_TransmitterActivity != nullptr; }},
+    {"ENTITY/TransmitterJob", "SIM/SimTransmitterJob/TotalJob",
+     [](const proPrototype& p) { return p.m_TransmitterJob != nullptr; }},
+    {"ENTITY/SimBuilding", "SIM/SimBuilding/WaterLevelRuine",
+     [](const proPrototype& p) { return p.m_SimBuilding != nullptr; }},
+    {"ENTITY/TransmitterTourism", "SIM/SimTransmitterTourism/PREPPY",
+     [](const proPrototype& p) { return p.m_TransmitterTourism != nullptr; }},
+    {"ENTITY/TransmitterHotel", "SIM/SimTransmitterHotel/BOBOS",
+     [](const proPrototype& p) { return p.m_TransmitterHotel != nullptr; }},
+    {"ENTITY/TransmitterAction", "SIM/TransmitterAction/ActionPossible_Repair",
+     [](const proPrototype& p) { return p.m_TransmitterAction != nullptr; }},
+};
+
+// The first element under a path's section in the saved design, or "" when the path is not written.
+std::string SavedValue(const std::string& saved, const char* path)
+{
+    const std::string text = path;
+    const std::string leafName = text.substr(text.rfind('/') + 1);
+    const size_t at = saved.find("<" + leafName + ">");
+    if (at == std::string::npos)
+        return "";
+    const size_t from = at + leafName.size() + 2;
+    return saved.substr(from, saved.find('<', from) - from);
+}
+
+} // namespace
+
+TEST_F(proDescriptorSubRecords, EveryPresenceMakesItsPathsReadableAndItsAbsenceRemovesThem)
+{
+    for (const SubRecordCase& c : kSubRecords)
+    {
+        SCOPED_TRACE(c.m_Path);
+        proPrototype p;
+        EXPECT_EQ(p.FindVariable(c.m_Path), nullptr);
+        EXPECT_EQ(SavedValue(SavedText(p), c.m_Path), "");
+        if (c.m_Presence != nullptr)
+            ASSERT_TRUE(Write(p, c.m_Presence, "1"));
+        else
+            p.SetLeafPath(qkString("Menu/Houses"));
+        ASSERT_TRUE(c.m_Exists(p));
+        // The record's property is reached through the prototype, and a design file carries it both ways.
+        ASSERT_NE(p.FindVariable(c.m_Path), nullptr);
+        ASSERT_TRUE(Write(p, c.m_Path, "1"));
+        EXPECT_EQ(Text(p, c.m_Path), "1");
+        qkXML document;
+        ASSERT_TRUE(p.WriteXml(document));
+        qkString saved;
+        document.XML_SaveToBuffer(saved, false, true);
+        EXPECT_EQ(SavedValue(saved.c_str(), c.m_Path), "1");
+        if (c.m_Presence == nullptr)
+            continue; // the leaf is the panel's: a design file names its path, not its values
+        proPrototype back;
+        ASSERT_TRUE(back.ReadXml(document, "memory"));
+        ASSERT_TRUE(c.m_Exists(back));
+        EXPECT_EQ(Text(back, c.m_Path), "1");
+        // Cleared, the record goes and its paths with it, in the prototype and in its design file.
+        ASSERT_TRUE(Write(p, c.m_Presence, "0"));
+        EXPECT_FALSE(c.m_Exists(p));
+        EXPECT_EQ(p.FindVariable(c.m_Path), nullptr);
+        EXPECT_EQ(SavedValue(SavedText(p), c.m_Path), "");
+    }
+    EXPECT_EQ(m_Reports.Count(), 0u);
+}
+
+TEST_F(proDescriptorSubRecords, TheTwelveEntriesComeInTheirOrder)
+{
+    // The sections of a prototype holding every record, in the order its design file writes them.
+    proPrototype p;
+    p.SetLeafPath(qkString("Menu/Houses"));
+    for (const SubRecordCase& c : kSubRecords)
+    {
+        if (c.m_Presence != nullptr)
+        {
+            ASSERT_TRUE(Write(p, c.m_Presence, "1"));
+        }
+    }
+    const char* const order[] = {"ENTITY/Leaf/",
+                                 "SCENE/ScenePrototype/",
+                                 "LM/Mobilier/",
+                                 "BRIDGE/BridgePattern/",
+                                 "SIM/SimTansmitter/",
+                                 "SIM/SimTansmitterCulture/",
+                                 "SIM/SimTransmitterActivity/",
+                                 "SIM/SimTransmitterJob/",
+                                 "SIM/SimBuilding/",
+                                 "SIM/SimTransmitterTourism/",
+                                 "SIM/SimTransmitterHotel/",
+                                 "SIM/TransmitterAction/"};
+    // The walk goes level by level, each level in the order of registration.
+    std::vector<std::string> seen;
+    for (const std::string& path : ValuedPaths())
+        for (const char* prefix : order)
+            if (path.rfind(prefix, 0) == 0 && std::find(seen.begin(), seen.end(), prefix) == seen.end())
+                seen.push_back(prefix);
+    EXPECT_EQ(seen, (std::vector<std::string>(std::begin(order), std::end(order))));
+}
+
+TEST_F(proDescriptor, WithoutTheTablesAboveTheThreeRecordsArePathsOfNone)
+{
+    proPrototype p;
+    ASSERT_TRUE(Write(p, "ENTITY/MobilierLMInfo", "1"));
+    ASSERT_TRUE(Write(p, "ENTITY/BridgePattern", "1"));
+    EXPECT_EQ(p.FindVariable("LM/Mobilier/Value"), nullptr);
+    EXPECT_EQ(p.FindVariable("BRIDGE/BridgePattern/Value"), nullptr);
+    EXPECT_EQ(p.FindVariable("ENTITY/Leaf/Value"), nullptr);
 }

@@ -136,6 +136,7 @@ std::string UpperCulture(const char* culture)
 void ZoneHouse(proPrototype& p, int level)
 {
     ZoneBuilding(p, "house" + std::to_string(level));
+    p.SetEntityClassName(qkString("entStanding")); // housing: citizens move in
     p.SetPresence<&proPrototype::m_HasSimBuilding>(true);
     // The houses radiate the cultures of their dwellers.
     p.SetPresence<&proPrototype::m_HasTransmitterCulture>(true);
@@ -167,6 +168,7 @@ void GangLord(proPrototype& p)
 void Hotel(proPrototype& p)
 {
     ZoneBuilding(p, "hotel0");
+    p.SetEntityClassName(qkString("entHotel"));
     p.SetPresence<&proPrototype::m_HasTransmitterHotel>(true);
     SetPath(p, "SIM/SimTransmitterHotel/ALLAM", "20");
     SetPath(p, "SIM/SimTransmitterHotel/FRINGE", "10");
@@ -547,7 +549,9 @@ protected:
         proTestEntityClasses::Register("entbuilding", 3);
         proTestEntityClasses::Register("enttree", 7);
         proTestEntityClasses::Register("entresource", 21);
+        proTestEntityClasses::Register("entstanding", 11);
         proTestEntityClasses::Register("entdecor", 26);
+        proTestEntityClasses::Register("enthotel", 28);
     }
     void TearDown() override
     {

@@ -1,0 +1,52 @@
+// entTerrainQueries: the terrain's height and reference level for the entities' snapping and sight.
+#include "entTerrainQueries.h"
+
+#include "entInterfaceHooks.h"
+#include "tcTerrainController.h"
+
+namespace {
+
+// The terrain's height at the point; 0 without a terrain.
+float TerrainHeight(float x, float y)
+{
+    const tcTerrainController* terrain = tcTerrainController::Get();
+    return terrain != nullptr ? terrain->GetHeight(x, y) : 0.0f;
+}
+
+// The low ground a sight reaches and a sea building stands on: the water level; 0 without a terrain.
+float TerrainReferenceLevel()
+{
+    const tcTerrainController* terrain = tcTerrainController::Get();
+    return terrain != nullptr ? terrain->GetWaterHeight() : 0.0f;
+}
+
+// Fills an empty entry, or empties an entry that holds this function.
+template <class Hook> void Set(Hook& hook, typename Hook::Function function, bool fill)
+{
+    if (fill)
+    {
+        if (!hook.IsFilled())
+            hook = function;
+    }
+    else if (hook.Get() == function)
+        hook = nullptr;
+}
+
+void Link(bool fill)
+{
+    entInterfaceHooks& ui = entGetInterfaceHooks();
+    Set(ui.m_GetTerrainHeight, TerrainHeight, fill);
+    Set(ui.m_GetTerrainReferenceLevel, TerrainReferenceLevel, fill);
+}
+
+} // namespace
+
+void entFillTerrainQueries()
+{
+    Link(true);
+}
+
+void entClearTerrainQueries()
+{
+    Link(false);
+}
