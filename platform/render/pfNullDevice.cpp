@@ -441,6 +441,12 @@ pfHRESULT pfNullDevice::SetFVF(uint32_t fvf)
     if (m_FVF != fvf)
         ++m_InputSerial;
     m_FVF = fvf;
+    // A vertex format replaces the declaration, as on a card.
+    if (fvf != 0 && m_Declaration != nullptr)
+    {
+        m_Declaration = nullptr;
+        ++m_InputSerial;
+    }
     ++m_Counters.m_FVFSets;
     return pfD3D_OK;
 }

@@ -169,6 +169,37 @@ TEST_F(pfGLDeviceTest, ClearsAndDrawsScreenQuadsWhereDirect3DWould)
     EXPECT_EQ(after[size_t(16) * w] & 0xFFFFFFu, 0x00FF00u);
 }
 
+// A vertex format set after a declaration is the one drawn with: the quad's colour comes from its vertices,
+// not from a declaration that has no colour (which would draw it white).
+TEST_F(pfGLDeviceTest, AVertexFormatReplacesTheDeclarationSetBeforeIt)
+{
+    std::unique_ptr<pfRenderDevice> device = MakeDevice(*m_System, 32, 16);
+    ASSERT_TRUE(device);
+    const pfD3DVERTEXELEMENT9 elements[] = {
+        {0, 0, pfD3DDECLTYPE_FLOAT4, 0, pfD3DDECLUSAGE_POSITIONT, 0},
+        {255, 0, pfD3DDECLTYPE_UNUSED, 0, 0, 0},
+    };
+    pfRenderVertexDeclaration* declaration = nullptr;
+    ASSERT_EQ(device->CreateVertexDeclaration(elements, declaration), pfD3D_OK);
+    ASSERT_EQ(device->SetVertexDeclaration(declaration), pfD3D_OK);
+    EXPECT_EQ(device->GetVertexDeclaration(), declaration);
+    device->Clear(0, nullptr, pfD3DCLEAR_TARGET | pfD3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+    device->BeginScene();
+    DrawQuad(*device, 4, 4, 12, 12, 0xFF00FF00u);
+    device->EndScene();
+    EXPECT_EQ(device->GetVertexDeclaration(), nullptr);
+    uint32_t w = 0, h = 0;
+    const std::vector<uint32_t> pixels = Read(*device, w, h);
+    ASSERT_EQ(pixels.size(), 32u * 16u);
+    EXPECT_EQ(pixels[size_t(8) * w + 8] & 0xFFFFFFu, 0x00FF00u);
+    // A declaration set again wins over the format, and the format 0 leaves it alone.
+    ASSERT_EQ(device->SetVertexDeclaration(declaration), pfD3D_OK);
+    EXPECT_EQ(device->GetFVF(), 0u);
+    device->SetFVF(0);
+    EXPECT_EQ(device->GetVertexDeclaration(), declaration);
+    device->ReleaseVertexDeclaration(declaration);
+}
+
 TEST_F(pfGLDeviceTest, TexturedQuadsModulateTheirColourAndResetResizes)
 {
     std::unique_ptr<pfRenderDevice> device = MakeDevice(*m_System, 16, 16);
