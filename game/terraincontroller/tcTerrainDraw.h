@@ -49,15 +49,21 @@ public:
     // The first build: the weights (unless read from a save, or the module does not compute them now), the
     // indices and the weight stream.
     void Build(bool weightsRead);
-    // A later update; a special layer has nothing to redo for a quick one.
+    // A later update; a special layer has nothing to redo for a quick one. The weights are searched again only
+    // around the samples of the rectangle given (patch columns and map rows, inclusive) when the last search
+    // left its maps, else over the whole patch.
     void Rebuild(bool quick);
+    void Rebuild(bool quick, int32_t c0, int32_t k0, int32_t c1, int32_t k1);
     void Draw() const;
     void ReleaseBuffers();
     // The two holders, coverage first.
     bool SerializeWeights(qkStreamIO& stream);
 
-    // The weights (Algorithms of the layer weights) and the strip, without touching the device.
+    // The weights and the strip, without touching the device; the weights of the samples in a rectangle (patch
+    // columns and map rows, inclusive) only, the others kept from the last search.
     void ComputeWeights();
+    // False when no weight changed.
+    bool ComputeWeightsIn(int32_t c0, int32_t k0, int32_t c1, int32_t k1);
     void BuildIndices();
 
     uint32_t GetSlot() const { return m_Slot; }
@@ -74,6 +80,8 @@ public:
     bool IsSpecial() const;
 
 private:
+    bool Search(int32_t c0, int32_t k0, int32_t c1, int32_t k1, bool whole);
+    bool IsOnDevice() const;
     void Upload();
     void UploadWeights();
 
@@ -89,4 +97,9 @@ private:
     // needs more.
     std::vector<uint16_t> m_Indices;
     uint32_t m_IndexCapacity = 0;
+    // The maps of the last search, before the holders drop a map that is empty or full; a search over a
+    // rectangle starts from them. Not valid after weights read from a save.
+    std::vector<uint8_t> m_SearchedCoverage;
+    std::vector<uint8_t> m_SearchedVariant;
+    bool m_Searched = false;
 };

@@ -61,25 +61,58 @@ int32_t tcTerrainPatch::TerrainRow(uint32_t patchRow) const
 
 void tcTerrainPatch::FillVertices()
 {
+    FillVertices(-WHOLE, -WHOLE, WHOLE, WHOLE);
+}
+
+void tcTerrainPatch::FillVertices(int32_t changedX0, int32_t changedY0, int32_t changedX1, int32_t changedY1)
+{
     ++m_GeometryBuilds;
     const tcMapDimensions& d = m_Module->GetTerrain()->GetDimensions();
     const uint32_t cellsX = m_Module->GetCellsX(), cellsY = m_Module->GetCellsY();
     const qmArray2<uint16_t>& heights = m_Field->GetHeights();
     const uint16_t* raw = heights.GetWidth() == cellsX && heights.GetHeight() == cellsY ? heights.GetData() : nullptr;
     const float water = m_Module->GetTerrain()->GetWaterHeight();
-    m_Vertices.assign(size_t(m_Width) * m_Height * VERTEX_BYTES, 0);
+    const size_t bytes = size_t(m_Width) * m_Height * VERTEX_BYTES;
+    if (m_Vertices.size() != bytes)
+    {
+        m_Vertices.assign(bytes, 0);
+        changedX0 = changedY0 = -WHOLE, changedX1 = changedY1 = WHOLE;
+    }
+    if (changedX0 > changedX1)
+        std::swap(changedX0, changedX1);
+    if (changedY0 > changedY1)
+        std::swap(changedY0, changedY1);
+    // A vertex reads its own sample (wrapped at the map's edges) and, for its normal and tangent, the samples
+    // next to it: those within one sample of the changed ones are filled again, the others kept.
+    const uint16_t* samples = heights.GetData();
+    const int32_t fieldW = int32_t(heights.GetWidth()), fieldH = int32_t(heights.GetHeight());
+    auto wrap = [](int32_t v, int32_t n) {
+        const int32_t r = v % n;
+        return r < 0 ? r + n : r;
+    };
     m_HasWater = false;
     uint16_t lowest = 0xFFFF, highest = 0;
     uint8_t* out = m_Vertices.data();
     for (uint32_t r = 0; r < m_Height; ++r)
+    {
+        const int32_t row = TerrainRow(r);
+        const int32_t wrappedRow = samples != nullptr ? wrap(row, fieldH) : 0;
+        const bool nearRow = row >= changedY0 - 1 && row <= changedY1 + 1;
+        const bool onRow = wrappedRow >= changedY0 && wrappedRow <= changedY1;
+        const uint16_t* line = samples != nullptr ? samples + size_t(wrappedRow) * size_t(fieldW) : nullptr;
         for (uint32_t c = 0; c < m_Width; ++c, out += VERTEX_BYTES)
         {
-            const int32_t column = int32_t(m_OriginColumn + c), row = TerrainRow(r);
-            const uint16_t h = m_Field->GetRawWrapped(column, row);
+            const int32_t column = int32_t(m_OriginColumn + c);
+            const int32_t wrappedColumn = line == nullptr ? 0 : column < fieldW ? column : wrap(column, fieldW);
+            const uint16_t h = line != nullptr ? line[wrappedColumn] : 0;
             lowest = std::min(lowest, h);
             highest = std::max(highest, h);
             if (water > float(h) * d.m_HeightScale)
                 m_HasWater = true;
+            const bool changed = (nearRow && column >= changedX0 - 1 && column <= changedX1 + 1) ||
+                                 (onRow && wrappedColumn >= changedX0 && wrappedColumn <= changedX1);
+            if (!changed)
+                continue;
             const int16_t position[3] = {int16_t(column), int16_t(row), int16_t(int32_t(h) - 32768)};
             std::memcpy(out, position, 6);
             const int32_t fromTop = int32_t(m_OriginRow + r);
@@ -90,6 +123,7 @@ void tcTerrainPatch::FillVertices()
             std::memcpy(out + 8, &normal, 4);
             std::memcpy(out + 12, &tangent, 4);
         }
+    }
     // The culling volume.
     const float cs = d.m_CellSize;
     const float x0 = cs * float(m_OriginColumn), x1 = x0 + cs * float(m_Width);
@@ -133,17 +167,33 @@ void tcTerrainPatch::RebuildGeometry()
     Upload();
 }
 
-void tcTerrainPatch::UpdateDraws(const std::vector<tcTerrainWeights>* loaded, int32_t, int32_t, int32_t, int32_t,
-                                 bool quick)
+void tcTerrainPatch::RebuildGeometryIn(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+{
+    FillVertices(x0, y0, x1, y1);
+    Upload();
+}
+
+void tcTerrainPatch::UpdateDraws(const std::vector<tcTerrainWeights>* loaded, int32_t x0, int32_t y0, int32_t x1,
+                                 int32_t y1, bool quick)
 {
     const uint32_t layers = m_Module->GetLayerCount();
     if (m_Draws.size() != layers)
         ForgetDraws();
+    // The weights of a sample read the info map two samples around it, and a height change retypes the samples
+    // of its rectangle and their splatting two samples around: four samples around the rectangle, in patch
+    // columns and map rows (upwards from the bottom row).
+    constexpr int32_t s_Reach = 4;
+    const int64_t left = int64_t(m_OriginColumn), bottom = int64_t(BottomRow());
+    auto local = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, -WHOLE, WHOLE)); };
+    const int32_t c0 = local(int64_t(std::min(x0, x1)) - left - s_Reach);
+    const int32_t c1 = local(int64_t(std::max(x0, x1)) - left + s_Reach);
+    const int32_t k0 = local(int64_t(std::min(y0, y1)) - bottom - s_Reach);
+    const int32_t k1 = local(int64_t(std::max(y0, y1)) - bottom + s_Reach);
     for (uint32_t i = 0; i < layers; ++i)
     {
         if (m_Draws[i] != nullptr)
         {
-            m_Draws[i]->Rebuild(quick);
+            m_Draws[i]->Rebuild(quick, c0, k0, c1, k1);
             continue;
         }
         tcTerrainDraw* draw = qkNEW(0, tcTerrainDraw, this, i, m_Module->GetLayer(i));
@@ -165,14 +215,15 @@ void tcTerrainPatch::OnHeightsChanged(int32_t x0, int32_t y0, int32_t x1, int32_
         m_GeometryPending = true;
         return;
     }
-    RebuildGeometry();
+    RebuildGeometryIn(x0, y0, x1, y1);
     UpdateDraws(nullptr, x0, y0, x1, y1, false);
     m_GeometryPending = false;
 }
 
-void tcTerrainPatch::OnPaintChanged(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+void tcTerrainPatch::OnPaintChanged(int32_t, int32_t, int32_t, int32_t)
 {
-    UpdateDraws(nullptr, x0, y0, x1, y1, true);
+    // A paint stroke may retype beyond the rectangle it reports: the layers search the whole patch again.
+    UpdateDraws(nullptr, -WHOLE, -WHOLE, WHOLE, WHOLE, true);
 }
 
 void tcTerrainPatch::FlushPending()

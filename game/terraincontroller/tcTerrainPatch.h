@@ -42,8 +42,11 @@ public:
 
     void Init(const tcHeightField& field, uint32_t originColumn, uint32_t originRow, uint32_t width, uint32_t height);
     void RebuildGeometry();
+    // Fills again the vertices that read a sample of the rectangle (storage rows, inclusive).
+    void RebuildGeometryIn(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
     // Every layer slot updates its draw, or makes it: with the weights read from a save when given (coverage
-    // and variant of each slot in turn).
+    // and variant of each slot in turn). A draw made before searches its weights again only within reach of
+    // the rectangle (storage rows, inclusive).
     void UpdateDraws(const std::vector<tcTerrainWeights>* loaded, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
                      bool quick);
     void OnHeightsChanged(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
@@ -90,6 +93,7 @@ public:
 
 private:
     void FillVertices();
+    void FillVertices(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
     void Upload();
 
     tcTerrainShaderModule* m_Module;

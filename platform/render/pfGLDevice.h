@@ -5,6 +5,7 @@
 #include "pfGLTexture.h"
 #include "pfNullDevice.h"
 
+#include <array>
 #include <map>
 #include <memory>
 #include <set>
@@ -65,6 +66,10 @@ public:
     // The rectangle of the pixels (the whole back buffer's, top row first) written into the back buffer.
     void WritePixels(const std::vector<uint32_t>& pixels, const pfRECT& rect);
 
+    // A released buffer or declaration takes the vertex arrays made for it along.
+    void ReleaseBuffer(pfRenderBuffer* buffer) override;
+    void ReleaseVertexDeclaration(pfRenderVertexDeclaration* declaration) override;
+
 protected:
     std::unique_ptr<pfNullBuffer> MakeBuffer(uint32_t length, uint32_t usage, uint32_t format, uint32_t pool,
                                              bool index) override;
@@ -122,6 +127,20 @@ private:
     bool m_BoundHas[3] = {};
     bool m_BoundHasTexCoords = false;
     uint32_t m_DrawVertexArray = 0;
+    // The vertex arrays of the inputs drawn so far, by declaration (or vertex format) and the streams' buffers,
+    // strides and offsets: a draw of an input met before binds its array instead of specifying every
+    // attribute again, which costs the GL driver a revalidation a draw.
+    static constexpr size_t s_InputKeyWords = 2 + 3 * size_t(pfMaxStreams);
+    struct pfGLVertexInput
+    {
+        uint32_t m_Array = 0;
+        bool m_Has[3] = {};
+        bool m_HasTexCoords = false;
+        bool m_Pretransformed = false;
+    };
+    std::map<std::array<uintptr_t, s_InputKeyWords>, pfGLVertexInput> m_VertexInputs;
+    // Deletes the arrays that read the buffer or declaration (every array for null).
+    void ForgetVertexInputs(const void* used);
     bool m_FixedFailed = false;
     bool m_FixedBound = false;
     bool m_BoundPretransformed = false;

@@ -242,9 +242,47 @@ void pfGLDevice::DestroyDrawObjects()
             program->Destroy();
     m_FixedPrograms.clear();
     m_Fixed = nullptr;
+    ForgetVertexInputs(nullptr);
     if (m_DrawVertexArray != 0)
         glDeleteVertexArrays(1, &m_DrawVertexArray);
     m_DrawVertexArray = 0;
+}
+
+void pfGLDevice::ForgetVertexInputs(const void* used)
+{
+    for (auto it = m_VertexInputs.begin(); it != m_VertexInputs.end();)
+    {
+        const bool reads = used == nullptr || std::find(it->first.begin(), it->first.end(),
+                                                        reinterpret_cast<uintptr_t>(used)) != it->first.end();
+        if (!reads)
+        {
+            ++it;
+            continue;
+        }
+        glDeleteVertexArrays(1, &it->second.m_Array);
+        it = m_VertexInputs.erase(it);
+    }
+}
+
+void pfGLDevice::ReleaseBuffer(pfRenderBuffer* buffer)
+{
+    // A new buffer may take the released one's address: no array may still name it.
+    if (buffer != nullptr && !m_VertexInputs.empty() && m_Context->MakeCurrent())
+    {
+        ForgetVertexInputs(buffer);
+        m_FixedBound = false;
+    }
+    pfNullDevice::ReleaseBuffer(buffer);
+}
+
+void pfGLDevice::ReleaseVertexDeclaration(pfRenderVertexDeclaration* declaration)
+{
+    if (declaration != nullptr && !m_VertexInputs.empty() && m_Context->MakeCurrent())
+    {
+        ForgetVertexInputs(declaration);
+        m_FixedBound = false;
+    }
+    pfNullDevice::ReleaseVertexDeclaration(declaration);
 }
 
 void pfGLDevice::LeaveFixedState()
@@ -320,6 +358,25 @@ bool pfGLDevice::PrepareFixedDraw()
 
 bool pfGLDevice::BindVertexInput(bool& pretransformed)
 {
+    std::array<uintptr_t, s_InputKeyWords> key{};
+    key[0] = reinterpret_cast<uintptr_t>(m_Declaration);
+    key[1] = m_Declaration != nullptr ? 0 : m_FVF;
+    for (uint32_t stream = 0; stream < pfMaxStreams; ++stream)
+    {
+        key[2 + 3 * stream] = reinterpret_cast<uintptr_t>(m_Streams[stream]);
+        key[3 + 3 * stream] = m_StreamStrides[stream];
+        key[4 + 3 * stream] = m_StreamOffsets[stream];
+    }
+    if (const auto found = m_VertexInputs.find(key); found != m_VertexInputs.end())
+    {
+        const pfGLVertexInput& input = found->second;
+        glBindVertexArray(input.m_Array);
+        pretransformed = input.m_Pretransformed;
+        for (uint32_t i = 0; i < 3; ++i)
+            m_BoundHas[i] = input.m_Has[i];
+        m_BoundHasTexCoords = input.m_HasTexCoords;
+        return true;
+    }
     // Kept from draw to draw, so that a frame's draws allocate nothing once its capacity is reached.
     static thread_local std::vector<Attribute> attributes;
     attributes.clear();
@@ -328,9 +385,19 @@ bool pfGLDevice::BindVertexInput(bool& pretransformed)
                                                     : FromFVF(m_FVF, attributes, pretransformed);
     if (!described)
         return false;
-    glBindVertexArray(m_DrawVertexArray);
-    for (GLuint location = 0; location < 6; ++location)
-        glDisableVertexAttribArray(location);
+    // The inputs of a run are a few per buffer; a run that makes many more starts the arrays over.
+    constexpr size_t s_MaxInputs = 4096;
+    if (m_VertexInputs.size() >= s_MaxInputs)
+        ForgetVertexInputs(nullptr);
+    GLuint array = 0;
+    glGenVertexArrays(1, &array);
+    glBindVertexArray(array);
+    // An input that cannot be drawn keeps no array.
+    auto refuse = [&] {
+        glBindVertexArray(m_DrawVertexArray);
+        glDeleteVertexArrays(1, &array);
+        return false;
+    };
     bool has[6] = {};
     for (const Attribute& a : attributes)
     {
@@ -338,7 +405,7 @@ bool pfGLDevice::BindVertexInput(bool& pretransformed)
         if (buffer == nullptr || buffer->IsIndexBuffer())
         {
             if (a.m_Location == 0)
-                return false;
+                return refuse();
             continue;
         }
         glBindBuffer(GL_ARRAY_BUFFER, static_cast<const pfGLBuffer*>(buffer)->GetName());
@@ -350,6 +417,13 @@ bool pfGLDevice::BindVertexInput(bool& pretransformed)
     for (uint32_t i = 0; i < 3; ++i)
         m_BoundHas[i] = has[1 + i];
     m_BoundHasTexCoords = has[4] || has[5];
+    pfGLVertexInput input;
+    input.m_Array = array;
+    for (uint32_t i = 0; i < 3; ++i)
+        input.m_Has[i] = m_BoundHas[i];
+    input.m_HasTexCoords = m_BoundHasTexCoords;
+    input.m_Pretransformed = pretransformed;
+    m_VertexInputs.emplace(key, input);
     return true;
 }
 

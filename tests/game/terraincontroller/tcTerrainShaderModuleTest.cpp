@@ -409,6 +409,110 @@ TEST_F(tcTerrainShaderDrawTest, EachLayerDrawsItsStripOfEveryVisiblePatchInPrior
         EXPECT_EQ(draw.m_A, 5u) << "triangle strips";
 }
 
+// A height change refills only the vertices and weights its rectangle reaches, and keeps the strips and
+// streams on the device where no weight moved: what it leaves must be what a whole rebuild gives, also after
+// a second change over the first, at the map's wrapped edges and with the corners given the other way round.
+TEST_F(tcTerrainShaderDrawTest, AHeightChangeLeavesWhatAWholeRebuildGives)
+{
+    LoadSet("[DEFAULT0]\nTransitionPriority=0\n[DEFAULT1]\nTransitionPriority=1\n[DEFAULT2]\n"
+            "TransitionPriority=2\n[ROCK0]\nTransitionPriority=3\n[ROCK1]\nTransitionPriority=4\n");
+    SetMap(192);
+    // Layers in blocks of 8 x 8 samples, a fifth of them steep, on ground a little uneven.
+    tcTerrainInfoMap& info = Info();
+    qmArray2<uint16_t>& heights = m_Terrain->GetHeightField()->GetHeights();
+    uint32_t state = 7;
+    for (uint32_t by = 0; by < 192; by += 8)
+        for (uint32_t bx = 0; bx < 192; bx += 8)
+        {
+            state = state * 214013u + 2531011u;
+            const uint32_t pick = (state >> 16) & 0x7FFF;
+            const bool steep = pick % 5 == 0;
+            for (uint32_t y = by; y < by + 8; ++y)
+                for (uint32_t x = bx; x < bx + 8; ++x)
+                {
+                    info.GetGroupMap().At(x, y) = steep ? 1 : 0;
+                    info.GetSplattingMap().At(x, y) = uint8_t(((pick / 5) % (steep ? 2 : 3)) << 1 | (x & 1));
+                    heights.At(x, y) = uint16_t(20000 + (x * 7 + y * 3) % 50);
+                }
+        }
+    m_Shader->RebuildPatches(nullptr);
+    struct Case
+    {
+        const char* m_Name;
+        int32_t m_X0, m_Y0, m_X1, m_Y1;
+    };
+    const Case cases[] = {
+        {"a brush across a patch corner", 48, 48, 79, 79},
+        {"one sample on a patch edge", 64, 100, 64, 100},
+        {"the first column and the top row, read wrapped by the last patches", 0, 180, 6, 191},
+        {"corners given the other way round", 140, 30, 125, 12},
+        {"the whole map", 0, 0, 191, 191},
+    };
+    struct Snapshot
+    {
+        std::vector<uint8_t> m_Vertices;
+        std::vector<const tcTerrainDraw*> m_Draws;
+        std::vector<tcTerrainWeights> m_Weights;
+        std::vector<std::vector<uint16_t>> m_Indices;
+        std::vector<uint32_t> m_Streams;
+    };
+    auto take = [&] {
+        std::vector<Snapshot> out;
+        for (const tcTerrainPatch* patch : m_Shader->GetPatches())
+        {
+            Snapshot shot;
+            shot.m_Vertices = patch->GetVertices();
+            for (uint32_t slot = 0; slot < patch->GetDrawCount(); ++slot)
+            {
+                const tcTerrainDraw* draw = patch->GetDraw(slot);
+                shot.m_Draws.push_back(draw);
+                if (draw == nullptr)
+                    continue;
+                shot.m_Weights.push_back(draw->GetCoverage());
+                shot.m_Weights.push_back(draw->GetVariant());
+                shot.m_Indices.push_back(draw->GetIndices());
+                shot.m_Streams.push_back(draw->GetWeightStream() ? 1u : 0u);
+            }
+            out.push_back(std::move(shot));
+        }
+        return out;
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        // First steep ground over the rectangle (its samples turn to rock and their layers move), then
+        // flat ground again over the first change.
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            for (int32_t y = std::min(c.m_Y0, c.m_Y1); y <= std::max(c.m_Y0, c.m_Y1); ++y)
+                for (int32_t x = std::min(c.m_X0, c.m_X1); x <= std::max(c.m_X0, c.m_X1); ++x)
+                    heights.At(uint32_t(x), uint32_t(y)) =
+                        uint16_t(pass == 0 ? 20000 + ((x + y) % 2) * 3000 : 21000 + (x * 5) % 40);
+            m_Terrain->OnHeightsChanged(c.m_X0, c.m_Y0, c.m_X1, c.m_Y1, true);
+        }
+        const std::vector<Snapshot> changed = take();
+        m_Shader->RebuildPatches(nullptr);
+        const std::vector<Snapshot> rebuilt = take();
+        ASSERT_EQ(changed.size(), rebuilt.size());
+        for (size_t i = 0; i < changed.size(); ++i)
+        {
+            SCOPED_TRACE("patch " + std::to_string(i));
+            EXPECT_EQ(changed[i].m_Vertices, rebuilt[i].m_Vertices);
+            ASSERT_EQ(changed[i].m_Draws.size(), rebuilt[i].m_Draws.size());
+            ASSERT_EQ(changed[i].m_Weights.size(), rebuilt[i].m_Weights.size());
+            for (size_t k = 0; k < changed[i].m_Weights.size(); ++k)
+            {
+                const tcTerrainWeights &a = changed[i].m_Weights[k], &b = rebuilt[i].m_Weights[k];
+                EXPECT_EQ(a.m_None, b.m_None) << k;
+                EXPECT_EQ(a.m_Full, b.m_Full) << k;
+                EXPECT_EQ(a.m_Map, b.m_Map) << k;
+            }
+            EXPECT_EQ(changed[i].m_Indices, rebuilt[i].m_Indices);
+            EXPECT_EQ(changed[i].m_Streams, rebuilt[i].m_Streams);
+        }
+    }
+}
+
 TEST_F(tcTerrainShaderDrawTest, TheMappingModesTurnTheTextureAxesByTheTwoAnglesAndRockLayersTakeTheRockScale)
 {
     shdFXTerrain* effect = m_Shader->GetTerrainEffect();
