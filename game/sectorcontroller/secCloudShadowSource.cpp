@@ -16,6 +16,8 @@ bool secCloudShadowSource::Fill(tcCloudShadowInputs& inputs)
     secGraphModule* graph = secGraphModule::Get();
     if (graph == nullptr)
         return false;
+    inputs.m_SectorSwitch1 = graph->GetGroundShadowSwitch(0);
+    inputs.m_SectorSwitch2 = graph->GetGroundShadowSwitch(1);
     // The graphics options answer whether the ground shadow feature is off; without them the option word reads
     // 0, which is the answer "off" under which the pass runs.
     inputs.m_ShadowOption = true;

@@ -262,6 +262,16 @@ TEST_F(secGraphModuleShadowTest, TheGroundsCloudShadowsTakeTheShadowMapTheSunAnd
     EXPECT_EQ(inputs.m_CloudTexture[0], s_Clouds[0]);
     EXPECT_EQ(inputs.m_CloudTexture[1], s_Clouds[1]);
 
+    m_Module->SetGroundShadowSwitch(0, true);
+    m_Module->SetGroundShadowSwitch(1, false);
+    m_Module->SetGroundShadowSwitch(2, true);
+    ASSERT_TRUE(hooks.m_GetCloudShadowInputs(inputs));
+    EXPECT_TRUE(inputs.m_SectorSwitch1);
+    EXPECT_FALSE(inputs.m_SectorSwitch2);
+    EXPECT_FALSE(m_Module->GetGroundShadowSwitch(2));
+    m_Module->SetGroundShadowSwitch(0, false);
+    m_Module->SetGroundShadowSwitch(1, true);
+
     // Without shadow mapping the path is 2, and the pass is never reached.
     m_Engine->GetShadowMapCtrl().SetEnabled(false);
     ASSERT_TRUE(hooks.m_GetCloudShadowInputs(inputs));
