@@ -840,8 +840,14 @@ float entBase::GetHeight() const
 
 void entBase::SetPosition(float x, float y, float z)
 {
+    // A placed entity that moves repaints the minimap's ground where it was and where it goes.
+    const bool placed = m_Graphic != nullptr && m_InWorld && !m_Ghost;
+    if (placed)
+        entMinimapEntities::MarkDirty(*this);
     EnsureGraphicObject();
     m_Graphic->SetLocalPosition(x, y, z);
+    if (placed)
+        entMinimapEntities::MarkDirty(*this);
 }
 
 qmMatrix entBase::GetMatrix() const
@@ -866,6 +872,9 @@ void entBase::SetMatrix(const qmMatrix& matrix)
 {
     if (m_Graphic == nullptr)
         return;
+    // The ground it leaves; InsertInWorld marks the ground it takes.
+    if (m_InWorld && !m_Ghost)
+        entMinimapEntities::MarkDirty(*this);
     m_Graphic->SetLocalMatrix(matrix);
     InsertInWorld();
 }

@@ -297,6 +297,9 @@ public:
     // The surface carpet the entity is attached to (the carpet keeps the other end of the link).
     void* GetSurfaceCarpet() const { return m_SurfaceCarpet; }
     void SetSurfaceCarpet(void* carpet) { m_SurfaceCarpet = carpet; }
+    // The minimap's ignore flag: such an entity is left out of the minimap's entity layer (not saved).
+    bool IsMinimapIgnored() const { return m_MinimapIgnored; }
+    void SetMinimapIgnored(bool ignored) { m_MinimapIgnored = ignored; }
     bool GetReservedFlag1() const { return m_ReservedFlag1; }
     bool GetReservedFlag2() const { return m_ReservedFlag2; }
     uint32_t GetReservedWord() const { return m_ReservedWord; }
@@ -350,6 +353,7 @@ private:
     bool m_ReservedFlag1 = false;
     bool m_PendingDestruction = false;
     bool m_ReservedFlag2 = false;
+    bool m_MinimapIgnored = false;
     qkVector<sgNode*> m_AttachedNodes;
     int32_t m_PlayerID = -1;
     qkString m_InstanceName;

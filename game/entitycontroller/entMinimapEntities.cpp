@@ -4,7 +4,9 @@
 #include "entBase.h"
 #include "entManager.h"
 #include "entStanding.h"
+#include "proPrototype.h"
 #include "qmGeometry2D.h"
+#include "simTransmitter.h"
 #include "tcMinimapEntity.h"
 #include "tcTerrainController.h"
 #include "tcTerrainShaderHooks.h"
@@ -74,6 +76,15 @@ void entMinimapEntities::Describe(const entBase& entity, tcMinimapEntity& out)
             out.m_Ground.m_V = P2f(across.x / b, across.y / b);
         out.m_Ground.m_A = a;
         out.m_Ground.m_B = b;
+    }
+    out.m_Ignored = entity.IsMinimapIgnored();
+    // The design's service record: the 17 service kinds it emits, whose first gives the colour.
+    if (const proPrototype* design = entity.GetPrototype();
+        design != nullptr && design->m_HasTransmitter && design->m_Transmitter != nullptr)
+    {
+        out.m_HasService = true;
+        for (uint32_t kind = 0; kind < tcMinimapEntity::SERVICE_FLAGS; ++kind)
+            out.m_ServiceFlags[kind] = design->m_Transmitter->GetEmits(kind) ? 1 : 0;
     }
     if (out.m_Kind == int32_t(entCLASS_STANDING))
         if (const auto* standing = dynamic_cast<const entStanding*>(&entity); standing && standing->GetCulture() >= 0)

@@ -34,6 +34,12 @@ void RedrawAll()
 
 } // namespace
 
+bool gmoTerritoryShading::IsHidden()
+{
+    // The overlay's full-screen flag and the camera commands' flag join this when their modules arrive.
+    return simTerritoryModule::AreTerritoriesSuspended();
+}
+
 bool gmoTerritoryShading::Collect(tcTerritoryMap& map)
 {
     const simTerritoryModule* territory = simTerritoryModule::Get();
@@ -66,6 +72,7 @@ bool gmoTerritoryShading::Collect(tcTerritoryMap& map)
 void gmoTerritoryShading::Connect()
 {
     tcGetTerrainShaderHooks().m_GetTerritory = Collect;
+    tcGetTerrainShaderHooks().m_IsTerritoryHidden = IsHidden;
     simGetTerritoryHooks().m_RedrawTerritoryMap = Redraw;
     simGetTerritoryHooks().m_RedrawWholeTerritoryMap = RedrawAll;
 }
@@ -73,6 +80,7 @@ void gmoTerritoryShading::Connect()
 void gmoTerritoryShading::Disconnect()
 {
     tcGetTerrainShaderHooks().m_GetTerritory = nullptr;
+    tcGetTerrainShaderHooks().m_IsTerritoryHidden = nullptr;
     simGetTerritoryHooks().m_RedrawTerritoryMap = nullptr;
     simGetTerritoryHooks().m_RedrawWholeTerritoryMap = nullptr;
 }

@@ -20,6 +20,7 @@
 #include "qkStreamIO.h"
 #include "secActionReflectionCulling.h"
 #include "secBuildingVH.h"
+#include "secCloudShadowSource.h"
 #include "secCutsceneFX.h"
 #include "secEnvironmentHooks.h"
 #include "secFrustumTest.h"
@@ -121,6 +122,7 @@ secGraphModule::secGraphModule(wdControllerBase* controller)
 
 secGraphModule::~secGraphModule()
 {
+    secCloudShadowSource::Disconnect();
     qkDELETE(m_RenderContext);
     qkDELETE(m_KeptAttributes);
     if (m_PassListener != nullptr)
@@ -187,6 +189,7 @@ bool secGraphModule::Ignite(const char*)
         m_CutsceneFX = qkNEW(7, secCutsceneFX);
         m_CutsceneFX->LoadSettings(fwkGetGlobalSettings());
     }
+    secCloudShadowSource::Connect();
     return true;
 }
 
@@ -214,6 +217,7 @@ void secGraphModule::AttachAttributes()
 bool secGraphModule::Shutdown()
 {
     const bool result = wdModuleBase::Shutdown();
+    secCloudShadowSource::Disconnect();
     qkDELETE(m_CutsceneFX);
     m_CutsceneFX = nullptr;
     // The engine's root holds the quad tree and the sun: both go with it.

@@ -112,6 +112,14 @@ public:
     void DeleteSunLight();
     void SetLodCamera(int32_t mode, qgCamera* camera);
     static void SetCullSwitch(bool on) { s_CullSwitch = on; }
+    // The two byte switches the ground's cloud shadows read: the pass runs while the first is clear and the
+    // second set, as they start.
+    void SetGroundShadowSwitch(uint32_t index, bool on)
+    {
+        if (index < 2)
+            m_GroundShadowSwitches[index] = on ? 1 : 0;
+    }
+    bool GetGroundShadowSwitch(uint32_t index) const { return index < 2 && m_GroundShadowSwitches[index] != 0; }
     // Sets the visible flag of the node and of every node of its subtree that is a graphic.
     static void SetVisibleRecursive(sgNode* node, bool visible);
 
@@ -166,6 +174,7 @@ private:
     qmMatrix m_ShadowTextureMatrix;
     uint32_t m_ShadowCasters = 0;
     uint32_t m_LastRefreshCount = 0;
+    uint8_t m_GroundShadowSwitches[2] = {0, 1};
     // The nodes inserted into the quad tree so far, and the room made for them in the frame's lists.
     uint32_t m_InsertedNodes = 0;
     uint32_t m_ReservedNodes = 0;

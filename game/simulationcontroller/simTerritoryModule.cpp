@@ -198,8 +198,12 @@ simTerritory* simTerritoryModule::AddTerritory()
     return territory;
 }
 
+bool simTerritoryModule::s_TerritoriesSuspended = false;
+
 simTerritory* simTerritoryModule::GetPlayerTerritory() const
 {
+    if (s_TerritoriesSuspended)
+        return nullptr;
     for (simTerritory* territory : m_Territories)
         if (territory->m_Kind == simTerritory::KIND_PLAYER)
             return territory;
@@ -208,8 +212,10 @@ simTerritory* simTerritoryModule::GetPlayerTerritory() const
 
 void simTerritoryModule::EnsurePlayerTerritory()
 {
-    if (GetPlayerTerritory() != nullptr)
-        return;
+    // The list's own player territory, whatever the suspend switch says.
+    for (const simTerritory* territory : m_Territories)
+        if (territory->m_Kind == simTerritory::KIND_PLAYER)
+            return;
     auto* territory = new simTerritory;
     territory->m_Kind = simTerritory::KIND_PLAYER;
     territory->m_Colour = simTerritory::DEFAULT_COLOUR;

@@ -48,6 +48,11 @@ public:
     bool m_bPostLinkSituation() override;
     const char* GetName() override { return "simTerritoryModule"; }
 
+    // The program-wide switch that suspends territories: while it is set the ground shows no territory shading
+    // and the module answers no player territory.
+    static void SetTerritoriesSuspended(bool suspended) { s_TerritoriesSuspended = suspended; }
+    static bool AreTerritoriesSuspended() { return s_TerritoriesSuspended; }
+
     // Territories and districts.
     simTerritory* GetPlayerTerritory() const;
     void EnsurePlayerTerritory();
@@ -191,6 +196,7 @@ public:
     float GetMapMaxY() const;
 
 private:
+    static bool s_TerritoriesSuspended;
     simTerritoryCell* NewCell();
     simTerritorySegment* NewSegment(simTerritoryNode* a, simTerritoryNode* b);
     void ReadSettings();

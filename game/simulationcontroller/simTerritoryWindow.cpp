@@ -120,6 +120,7 @@ void simTerritoryWindow::Build()
     name->SetChangeHandler([this](pfDesktopEditBox& box) {
         if (simTerritory* territory = m_Module.GetCurrentTerritory())
             territory->SetName(box.GetText().substr(0, MAX_NAME).c_str());
+        RefreshTerritories(false);
     });
     button(ID_CREATE_BORDERS, "Create borders")->SetClickHandler([](pfDesktopPushButton&) {
         simGetTerritoryHooks().m_StartBorderPlacement();
@@ -242,9 +243,10 @@ void simTerritoryWindow::RefreshTerritoryControls()
         kind->SetSelection(current->m_Kind);
         Control<pfDesktopEditBox>(ID_NAME)->SetText(current->m_Name.c_str());
     }
-    // The player territory is neither removed, painted, retyped nor renamed here: its districts are the
-    // player's by purchase or by the palette's "Player owned parcel".
-    if (current != nullptr && current->m_Kind == simTerritory::KIND_PLAYER)
+    // After every refresh of the details "Remove", "Paint cell", the type, the name and the active box are
+    // disabled, whatever the territory's kind; only a rename (a refresh without details) enables "Remove" again
+    // for a territory that is not the player's. The paint tool stays reachable through "Draw Path".
+    if (current != nullptr)
         for (int32_t id :
              {int32_t(ID_REMOVE), int32_t(ID_PAINT), int32_t(ID_KIND), int32_t(ID_NAME), int32_t(ID_CHECK_4089)})
             Find(id)->Enable(false);

@@ -140,8 +140,8 @@ void shdFXShadowVH::SetDrawParameters(const tcCloudShadowInputs& inputs, bool ma
     qmMatrix uv;
     uv.SetProduct(m_UV[0], m_UV[1]);
     SetMatrix(m_Handles[UVWorldViewProj], uv.GetElements());
-    if (m_ShadowTexture != nullptr)
-        SetTexture(m_Handles[ShadowTex], m_ShadowTexture);
+    if (m_ShadowTexture != nullptr && m_Handles[ShadowTex] != nullptr)
+        GetEffect()->SetTexture(m_Handles[ShadowTex], m_ShadowTexture);
     const float density = m_LastShadowDensity, cloud = m_LastCloudColour;
     SetVector(m_Handles[ShadowDensity], density, density, density, density);
     float ambient[4], sun[4];

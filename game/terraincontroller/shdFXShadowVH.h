@@ -56,7 +56,7 @@ public:
 
     pfEffectHandle GetTechnique() const { return m_Technique; }
     pfEffectHandle GetHandle(uint32_t index) const { return index < HandleCount ? m_Handles[index] : nullptr; }
-    qgTextureDx* GetShadowTexture() const { return m_ShadowTexture; }
+    const void* GetShadowTexture() const { return m_ShadowTexture; }
     int32_t GetCurrentPass() const { return m_CurrentPass; }
     // The last values set, for the tests: ShadowDensity and CloudColor0.
     float GetLastShadowDensity() const { return m_LastShadowDensity; }
@@ -65,7 +65,7 @@ public:
 private:
     pfEffectHandle m_Technique = nullptr;
     pfEffectHandle m_Handles[HandleCount] = {};
-    qgTextureDx* m_ShadowTexture = nullptr;
+    const void* m_ShadowTexture = nullptr;
     float m_LightPosition[3] = {0.0f, 0.0f, 0.0f};
     qmMatrix m_UV[2];
     mutable int32_t m_CurrentPass = -1;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class lgtLightMdl;
+class qgShadowAttribute;
 class qgTextureDx;
 
 // Filled by the sector graph, the shadow-map control, the weather and the option graph through the terrain's
@@ -23,12 +25,17 @@ struct tcCloudShadowInputs
     float m_DepthBias = 0.0f;
     qmMatrix m_LightTransform;
     uint32_t m_ShadowPassCount = 1;
+    // The sector graph's sun: the pass lights the device with it alone, and the shadow pass count is then the
+    // number of shadow-casting lights (null: the lights are left as they are and the count above is taken).
+    lgtLightMdl* m_SunLight = nullptr;
     bool m_Capability33 = false;
     // The render context's shadow attribute: whether it is enabled and has a map, the map's texture, the light
-    // position and the two matrices whose product maps the world to the map.
+    // position and the two matrices whose product maps the world to the map. The map is the device texture.
+    // The attribute itself (null: none), whose receive-shadow flag the pass sets to the option's answer.
+    qgShadowAttribute* m_Attribute = nullptr;
     bool m_AttributeEnabled = false;
     bool m_HasShadowMap = false;
-    qgTextureDx* m_ShadowTexture = nullptr;
+    const void* m_ShadowTexture = nullptr;
     float m_LightPosition[3] = {0.0f, 0.0f, 0.0f};
     qmMatrix m_UVMatrices[2];
     // The weather: Shadow_Alpha, Cloud_Alpha, the two cloud layers' offsets and textures, and the cloud scale.

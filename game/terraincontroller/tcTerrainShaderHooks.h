@@ -55,10 +55,11 @@ struct tcTerrainShaderHooks
     // The simulation's territory cells for the territory shading; false: no territory (everything shaded).
     qkHook<bool(tcTerritoryMap& map)> m_GetTerritory{TABLE, "GetTerritory", false};
     // Whether the territory pass is suspended: the overlay's full-screen flag, the simulation's switch that
-    // suspends territories, or the camera commands' flag.
+    // suspends territories, or the camera commands' flag (the game mode fills it).
     qkHook<bool()> m_IsTerritoryHidden{TABLE, "IsTerritoryHidden", false};
-    // The sector graph, the shadow-map control, the weather and the option graph for the cloud-shadow pass;
-    // false keeps the record's defaults (no shadow-map rendering path: the pass does not run).
+    // The sector graph, the shadow-map control, the weather and the option graph for the cloud-shadow pass (the
+    // sector graph module fills it); false keeps the record's defaults (no shadow-map rendering path: the pass
+    // does not run).
     qkHook<bool(tcCloudShadowInputs& inputs)> m_GetCloudShadowInputs{TABLE, "GetCloudShadowInputs", false};
     // The entities: the buildings (kind 3 and the kinds derived from it) and resources whose bounds touch the
     // world box, for the minimap's entity layer.

@@ -1,10 +1,12 @@
 // tcTerrainShaderModule: the territory shading of the ground and the cloud and sun shadows over it: rebuilds, passes,
 // effects.
 #include "cVirtualTable.h"
+#include "dispDev.h"
 #include "genCameraModule.h"
 #include "pfRenderDevice.h"
 #include "qgEngineDx.h"
 #include "qgIBDx.h"
+#include "qgShadowAttribute.h"
 #include "qgVBDx.h"
 #include "qkMem.h"
 #include "qkReportError.h"
@@ -127,8 +129,17 @@ void tcTerrainShaderModule::RenderCloudShadows()
         return;
     static const float s_Identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     engine->SetWorldMatrix(s_Identity);
-    // The receive-shadow flag of the context's shadow attribute is the option's answer, which is true here. The
-    // lights are the sun alone; both belong to the sector graph, which sets them before this pass.
+    // The receive-shadow flag of the context's shadow attribute is the option's answer; the device is lit by the
+    // sun alone, and each shadow-casting light is a pass.
+    if (inputs.m_Attribute != nullptr)
+        inputs.m_Attribute->SetReceiveShadow(inputs.m_ShadowOption);
+    if (inputs.m_SunLight != nullptr)
+    {
+        dispDev& lights = engine->GetDispDev();
+        lights.ResetLights(true);
+        lights.AddLight(inputs.m_SunLight, true);
+        inputs.m_ShadowPassCount = lights.GetShadowCasterCount();
+    }
     m_ShadowEffect->SetDeclaration(m_Declarations[0].GetD3DDeclaration());
     const uint32_t passes = m_ShadowEffect->BeginShadow(inputs);
     const tcMapDimensions& d = m_Terrain->GetDimensions();

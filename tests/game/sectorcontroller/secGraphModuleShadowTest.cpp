@@ -1,5 +1,6 @@
 // Tests of the sector graph module's shadow pass on the engine's null device: the shadows setting, the shadow
-// attribute's flags and light matrices, the casters drawn into the map, the distance of 0 and the shader set.
+// attribute's flags and light matrices, the casters drawn into the map, the distance of 0 and the shader set;
+// what the module hands the ground's cloud shadows.
 #include "secGraphModule.h"
 
 #include "lgtLightMdl.h"
@@ -12,6 +13,7 @@
 #include "qgShadowAttribute.h"
 #include "qgShadowMapCtrl.h"
 #include "qkMem.h"
+#include "secCloudShadowSource.h"
 #include "secEnvironmentHooks.h"
 #include "secGeneralHooks.h"
 #include "secGraphicVH.h"
@@ -19,7 +21,9 @@
 #include "secShadowFitter.h"
 #include "sgLight.h"
 #include "sgMesh.h"
+#include "tcCloudShadowInputs.h"
 #include "tcTerrainController.h"
+#include "tcTerrainShaderHooks.h"
 #include "vhKeptHooks.h"
 
 #include <gtest/gtest.h>
@@ -196,4 +200,89 @@ TEST_F(secGraphModuleShadowTest, TheGameShaderSetDrawsTheCastersWhenItIsThere)
     s_Switches[2] = false;
     m_Module->RenderShadowPass();
     EXPECT_EQ(s_ShaderSetDraws, 1u);
+}
+
+TEST_F(secGraphModuleShadowTest, TheGroundsCloudShadowsTakeTheShadowMapTheSunAndTheWeather)
+{
+    tcTerrainShaderHooks& hooks = tcGetTerrainShaderHooks();
+    ASSERT_TRUE(hooks.m_GetCloudShadowInputs.IsFilled()) << "filled while the module runs";
+    secEnvironmentHooks& environment = secGetEnvironmentHooks();
+    environment.m_GetDayEffect = [](secDayEffectValues& day) {
+        day.m_Shadow = 0.3f;
+        day.m_Cloud = 0.25f;
+        day.m_Ambient = 0xFF102030u;
+        day.m_Diffuse = 0xFFC0B0A0u;
+        day.m_Intensity = 1.5f;
+        return true;
+    };
+    environment.m_GetCloudLayers = [](secCloudLayers& clouds) {
+        clouds.m_Offset[0][0] = 0.1f;
+        clouds.m_Offset[0][1] = 0.2f;
+        clouds.m_Offset[1][0] = 0.3f;
+        clouds.m_Offset[1][1] = 0.4f;
+        clouds.m_Scale = 0.005f;
+        return true;
+    };
+    static qgTextureDx* s_Clouds[2] = {reinterpret_cast<qgTextureDx*>(0x10), reinterpret_cast<qgTextureDx*>(0x20)};
+    environment.m_GetCloudTexture = [](uint32_t layer) { return layer < 2 ? s_Clouds[layer] : nullptr; };
+
+    // Before the first shadow pass the attribute has no map: the pass would draw nothing.
+    tcCloudShadowInputs before;
+    ASSERT_TRUE(hooks.m_GetCloudShadowInputs(before));
+    EXPECT_TRUE(before.m_AttributeEnabled);
+    EXPECT_FALSE(before.m_HasShadowMap);
+    EXPECT_EQ(before.m_ShadowTexture, nullptr);
+
+    m_Module->RenderShadowPass();
+    tcCloudShadowInputs inputs;
+    ASSERT_TRUE(hooks.m_GetCloudShadowInputs(inputs));
+    EXPECT_FALSE(inputs.m_SectorSwitch1);
+    EXPECT_TRUE(inputs.m_SectorSwitch2);
+    EXPECT_TRUE(inputs.m_ShadowOption) << "no graphics options: the pass runs";
+    EXPECT_EQ(inputs.m_RenderPath, 1);
+    EXPECT_FLOAT_EQ(inputs.m_DepthBias, 0.001f) << "the camera record's receive bias";
+    EXPECT_EQ(inputs.m_Capability33, m_Engine->HasTextureFormat(33));
+    EXPECT_EQ(inputs.m_Attribute, &Shadow());
+    EXPECT_TRUE(inputs.m_HasShadowMap);
+    EXPECT_EQ(inputs.m_ShadowTexture, m_Engine->GetShadowMapCtrl().GetTexture());
+    const qgCamera* light = m_Module->GetLightCamera();
+    ASSERT_NE(light, nullptr);
+    EXPECT_TRUE(inputs.m_UVMatrices[0].IsEqual(light->m_Projection));
+    EXPECT_TRUE(inputs.m_UVMatrices[1].IsEqual(light->m_View));
+    EXPECT_TRUE(inputs.m_LightTransform.IsEqual(m_Module->GetShadowTextureMatrix()));
+    EXPECT_EQ(inputs.m_SunLight, &m_Module->GetSunLight()->GetModel());
+    EXPECT_FLOAT_EQ(inputs.m_ShadowAlpha, 0.3f);
+    EXPECT_FLOAT_EQ(inputs.m_CloudAlpha, 0.25f);
+    EXPECT_EQ(inputs.m_SunAmbient, 0xFF102030u);
+    EXPECT_EQ(inputs.m_SunDiffuse, 0xFFC0B0A0u);
+    EXPECT_FLOAT_EQ(inputs.m_SunIntensity, 1.5f);
+    EXPECT_FLOAT_EQ(inputs.m_CloudOffset[1][0], 0.3f);
+    EXPECT_FLOAT_EQ(inputs.m_CloudOffset[0][1], 0.2f);
+    EXPECT_FLOAT_EQ(inputs.m_CloudScale, 0.005f);
+    EXPECT_EQ(inputs.m_CloudTexture[0], s_Clouds[0]);
+    EXPECT_EQ(inputs.m_CloudTexture[1], s_Clouds[1]);
+
+    m_Module->SetGroundShadowSwitch(0, true);
+    m_Module->SetGroundShadowSwitch(1, false);
+    m_Module->SetGroundShadowSwitch(2, true);
+    ASSERT_TRUE(hooks.m_GetCloudShadowInputs(inputs));
+    EXPECT_TRUE(inputs.m_SectorSwitch1);
+    EXPECT_FALSE(inputs.m_SectorSwitch2);
+    EXPECT_FALSE(m_Module->GetGroundShadowSwitch(2));
+    m_Module->SetGroundShadowSwitch(0, false);
+    m_Module->SetGroundShadowSwitch(1, true);
+
+    // Without shadow mapping the path is 2, and the pass is never reached.
+    m_Engine->GetShadowMapCtrl().SetEnabled(false);
+    ASSERT_TRUE(hooks.m_GetCloudShadowInputs(inputs));
+    EXPECT_EQ(inputs.m_RenderPath, 2);
+    m_Engine->GetShadowMapCtrl().SetEnabled(true);
+
+    // Another filler is left alone; the module's own is taken out.
+    hooks.m_GetCloudShadowInputs = [](tcCloudShadowInputs&) { return false; };
+    secCloudShadowSource::Disconnect();
+    EXPECT_TRUE(hooks.m_GetCloudShadowInputs.IsFilled());
+    secCloudShadowSource::Connect();
+    secCloudShadowSource::Disconnect();
+    EXPECT_FALSE(hooks.m_GetCloudShadowInputs.IsFilled());
 }

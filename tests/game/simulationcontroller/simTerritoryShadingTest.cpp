@@ -6,6 +6,7 @@
 #include "simTerritoryTestSupport.h"
 #include "tcTerrainController.h"
 #include "tcTerrainPatch.h"
+#include "tcTerrainShaderHooks.h"
 #include "tcTerrainShaderModule.h"
 #include "tcTerrainTerritoryDraw.h"
 #include "tcTerritoryMap.h"
@@ -88,4 +89,27 @@ TEST_F(simTerritoryShadingTest, ADistrictBoughtThroughTheEditForPlayerTwoClearsO
     // Sold again, the whole ground is shaded.
     ASSERT_TRUE(entWorldEdit::TradeDistrict(2, middle->m_Identifier.c_str(), false, 0.0f));
     EXPECT_EQ(Alpha(6000, 6000), 255);
+}
+
+TEST_F(simTerritoryShadingTest, TheSuspendSwitchHidesTheShadingAndAnswersNoPlayerTerritory)
+{
+    m_Module.EnsurePlayerTerritory();
+    const simTerritory* player = m_Module.GetPlayerTerritory();
+    ASSERT_NE(player, nullptr);
+    tcTerrainShaderHooks& hooks = tcGetTerrainShaderHooks();
+    ASSERT_TRUE(hooks.m_IsTerritoryHidden.IsFilled());
+    EXPECT_FALSE(hooks.m_IsTerritoryHidden());
+    simTerritoryModule::SetTerritoriesSuspended(true);
+    EXPECT_TRUE(hooks.m_IsTerritoryHidden());
+    EXPECT_EQ(m_Module.GetPlayerTerritory(), nullptr);
+    // The list keeps its one player territory: no second is made while the switch is set.
+    const size_t territories = m_Module.GetTerritories().size();
+    m_Module.EnsurePlayerTerritory();
+    EXPECT_EQ(m_Module.GetTerritories().size(), territories);
+    simTerritoryModule::SetTerritoriesSuspended(false);
+    EXPECT_EQ(m_Module.GetPlayerTerritory(), player);
+    EXPECT_FALSE(hooks.m_IsTerritoryHidden());
+    gmoTerritoryShading::Disconnect();
+    EXPECT_FALSE(hooks.m_IsTerritoryHidden.IsFilled());
+    gmoTerritoryShading::Connect();
 }

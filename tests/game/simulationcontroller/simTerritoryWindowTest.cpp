@@ -65,18 +65,34 @@ TEST_F(simTerritoryWindowTest, TerritoriesAreMadeChosenTypedColouredNamedAndRemo
     EXPECT_STREQ(m_Module.GetTerritories().back()->m_Name.c_str(), "NEW_TERRITORY");
     EXPECT_EQ(list->GetSelection(), 1);
     EXPECT_FALSE(In<pfDesktopWindow>(window, simTerritoryWindow::ID_REMOVE)->IsEnabled());
-    // A territory of another kind, chosen in the list, is typed, named, coloured, painted and removed.
+    // A territory of another kind, chosen in the list: after the detailed refresh "Remove", "Paint cell", the
+    // type, the name and the active box are disabled as for the player's, the other controls enabled.
     simTerritory* made = m_Module.AddTerritory();
     made->m_Kind = simTerritory::KIND_FIEF;
     window.RefreshTerritories(true);
     list->Choose(2);
     EXPECT_EQ(m_Module.GetCurrentTerritory(), made);
-    EXPECT_TRUE(In<pfDesktopWindow>(window, simTerritoryWindow::ID_REMOVE)->IsEnabled());
+    for (int32_t id : {int32_t(simTerritoryWindow::ID_REMOVE), int32_t(simTerritoryWindow::ID_PAINT),
+                       int32_t(simTerritoryWindow::ID_KIND), int32_t(simTerritoryWindow::ID_NAME),
+                       int32_t(simTerritoryWindow::ID_CHECK_4089)})
+        EXPECT_FALSE(In<pfDesktopWindow>(window, id)->IsEnabled()) << id;
+    EXPECT_TRUE(In<pfDesktopWindow>(window, simTerritoryWindow::ID_COLOUR)->IsEnabled());
+    EXPECT_TRUE(In<pfDesktopWindow>(window, simTerritoryWindow::ID_UNPAINT)->IsEnabled());
+    EXPECT_FALSE(In<pfDesktopPushButton>(window, simTerritoryWindow::ID_REMOVE)->Click());
     EXPECT_EQ(In<pfDesktopComboBox>(window, simTerritoryWindow::ID_KIND)->GetSelection(), 1);
+    // Typed and renamed when the controls are enabled; the rename refreshes the list without details, which
+    // enables "Remove" for a territory that is not the player's and leaves the details as they were.
+    In<pfDesktopWindow>(window, simTerritoryWindow::ID_KIND)->Enable(true);
     In<pfDesktopComboBox>(window, simTerritoryWindow::ID_KIND)->Choose(2);
     EXPECT_EQ(made->m_Kind, simTerritory::KIND_INVASION);
+    EXPECT_FALSE(In<pfDesktopWindow>(window, simTerritoryWindow::ID_REMOVE)->IsEnabled());
+    In<pfDesktopWindow>(window, simTerritoryWindow::ID_NAME)->Enable(true);
     In<pfDesktopEditBox>(window, simTerritoryWindow::ID_NAME)->Type(std::string(300, 'x'));
     EXPECT_EQ(made->m_Name.GetLength(), simTerritoryWindow::MAX_NAME);
+    EXPECT_EQ(list->GetItem(2), std::string(simTerritoryWindow::MAX_NAME, 'x'));
+    EXPECT_TRUE(In<pfDesktopWindow>(window, simTerritoryWindow::ID_REMOVE)->IsEnabled());
+    EXPECT_TRUE(In<pfDesktopWindow>(window, simTerritoryWindow::ID_NAME)->IsEnabled());
+    EXPECT_FALSE(In<pfDesktopWindow>(window, simTerritoryWindow::ID_PAINT)->IsEnabled());
     // The colour chooser: accepted, the colour is opaque; cancelled, it stays.
     pfDesktopColourDialog::PushAnswer("255 128 0");
     pfDesktopColourDialog::PushAnswer("");
@@ -92,7 +108,7 @@ TEST_F(simTerritoryWindowTest, TerritoriesAreMadeChosenTypedColouredNamedAndRemo
         wy = 100.0f * float(y);
         return true;
     };
-    ASSERT_TRUE(In<pfDesktopPushButton>(window, simTerritoryWindow::ID_PAINT)->Click());
+    In<pfDesktopCheckBox>(window, simTerritoryWindow::ID_DRAW_PATH)->Click();
     m_Events.OnMouseMove(10, 10);
     ASSERT_TRUE(m_Events.OnMouseButton(0, true));
     simTerritoryCell* left = CellAt(1000.0f, 1000.0f);

@@ -1,11 +1,14 @@
 // Tests of the cloud and sun shadows on the ground: the technique by pixel-shader version, capability and shadow
 // path, the densities handed to the effect, and the pass on the engine's null device, which runs only with the
 // option on, a shadow map and no Mappy camera.
+#include "dispDev.h"
 #include "genCameraModule.h"
+#include "lgtLightMdl.h"
 #include "pfDirect3D.h"
 #include "pfRenderDevice.h"
 #include "pfRenderSystem.h"
 #include "qgEngineDx.h"
+#include "qgShadowAttribute.h"
 #include "qgTextureCtrl.h"
 #include "qgTextureDx.h"
 #include "qkErrorManager.h"
@@ -118,7 +121,7 @@ protected:
         s_Inputs.m_AttributeEnabled = true;
         s_Inputs.m_HasShadowMap = true;
         m_Engine->GetTextureCtrl().CreateColorTexture(m_Map, 0xFFFFFFFFu);
-        s_Inputs.m_ShadowTexture = m_Map.get();
+        s_Inputs.m_ShadowTexture = m_Map->GetD3DTexture();
         tcGetTerrainShaderHooks().m_GetCloudShadowInputs = &GiveInputs;
         m_Terrain = new tcTerrainController;
         m_Terrain->Ignite("");
@@ -187,4 +190,29 @@ TEST_F(tcTerrainCloudShadowPassTest, ThePassDrawsTheVisiblePatchesOnlyWithTheOpt
     s_Inputs.m_HasShadowMap = false;
     EXPECT_EQ(CountDraws(), 0u) << "no shadow map: no pass";
     EXPECT_EQ(m_Shader->GetShadowEffect()->GetShadowTexture(), nullptr);
+}
+
+TEST_F(tcTerrainCloudShadowPassTest, TheSunAloneLightsThePassWhichSetsTheAttributesReceiveFlag)
+{
+    // A casting sun makes one pass; a sun that casts no shadow none.
+    lgtLightMdl sun;
+    sun.SetLightType(lgtLightMdl::Directional);
+    sun.SetEmit(false);
+    sun.SetCastShadow(true);
+    qgShadowAttribute attribute;
+    attribute.SetReceiveShadow(false);
+    s_Inputs.m_SunLight = &sun;
+    s_Inputs.m_Attribute = &attribute;
+    s_Inputs.m_ShadowPassCount = 5;
+    EXPECT_EQ(CountDraws(), 3u) << "one pass over the three visible patches";
+    EXPECT_TRUE(attribute.GetReceiveShadow()) << "the option's answer";
+    EXPECT_EQ(m_Engine->GetDispDev().GetShadowCasterCount(), 1u);
+    sun.SetCastShadow(false);
+    EXPECT_EQ(CountDraws(), 0u);
+    EXPECT_EQ(m_Engine->GetDispDev().GetShadowCasterCount(), 0u);
+    // The option off: the pass returns before it touches the attribute or the lights.
+    attribute.SetReceiveShadow(false);
+    s_Inputs.m_ShadowOption = false;
+    EXPECT_EQ(CountDraws(), 0u);
+    EXPECT_FALSE(attribute.GetReceiveShadow());
 }

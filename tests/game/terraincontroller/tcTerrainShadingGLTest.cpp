@@ -226,7 +226,7 @@ TEST_F(tcTerrainShadingGLTest, TheDistrictsFadeFromThePlayersBorderAndACloudDark
     s_Inputs.m_ShadowOption = true;
     s_Inputs.m_AttributeEnabled = true;
     s_Inputs.m_HasShadowMap = true;
-    s_Inputs.m_ShadowTexture = m_Map.get();
+    s_Inputs.m_ShadowTexture = m_Map->GetD3DTexture();
     s_Inputs.m_CloudAlpha = 0.5f;
     s_Inputs.m_CloudScale = 1.0f / s_World;
     s_Inputs.m_CloudTexture[0] = s_Inputs.m_CloudTexture[1] = m_Clouds.get();

@@ -272,8 +272,6 @@ const struct
     {"tcTerrainShaderHooks.GetWaterParameters", "environment"},
     {"tcTerrainShaderHooks.GetDetailLevel", "general"},
     {"tcTerrainShaderHooks.GetRealTime", "general"},
-    {"tcTerrainShaderHooks.IsTerritoryHidden", "overlay, simulation and camera commands"},
-    {"tcTerrainShaderHooks.GetCloudShadowInputs", "sectors, shadow map, weather and options"},
     {"simFireHooks.GetWind", "environment: weather"},
     {"entHelicoHooks.CanPlayStreetScene", "saynetes: building manager"},
     {"entHelicoHooks.StartPoliceScene", "saynetes: building manager"},
