@@ -7,6 +7,7 @@
 #include "proPrototype.h"
 #include "qmGeometry2D.h"
 #include "simTransmitter.h"
+#include "simTransmitterCulture.h"
 #include "tcMinimapEntity.h"
 #include "tcTerrainController.h"
 #include "tcTerrainShaderHooks.h"
@@ -86,6 +87,18 @@ void entMinimapEntities::Describe(const entBase& entity, tcMinimapEntity& out)
         for (uint32_t kind = 0; kind < tcMinimapEntity::SERVICE_FLAGS; ++kind)
             out.m_ServiceFlags[kind] = design->m_Transmitter->GetEmits(kind) ? 1 : 0;
     }
+    // A housing design's own culture: the first culture its culture record admits (the colour of a house nobody
+    // lives in yet, when its design has a service record without a service).
+    if (const proPrototype* design = entity.GetPrototype(); out.m_Kind == int32_t(entCLASS_STANDING) &&
+                                                            design != nullptr && design->m_HasTransmitterCulture &&
+                                                            design->m_TransmitterCulture != nullptr)
+        for (int32_t culture = 0; culture < int32_t(simTransmitterCulture::CultureCount) && !out.m_HasHousing;
+             ++culture)
+            if (design->m_TransmitterCulture->Contains(culture))
+            {
+                out.m_HasHousing = true;
+                out.m_HousingCulture = culture;
+            }
     if (out.m_Kind == int32_t(entCLASS_STANDING))
         if (const auto* standing = dynamic_cast<const entStanding*>(&entity); standing && standing->GetCulture() >= 0)
         {

@@ -10,6 +10,7 @@
 #include "qkMem.h"
 #include "qmGeometry2D.h"
 #include "simTransmitter.h"
+#include "simTransmitterCulture.h"
 #include "tcMinimapEntity.h"
 #include "tcTerrainController.h"
 #include "tcTerrainShaderHooks.h"
@@ -106,6 +107,33 @@ TEST_F(entMinimapEntitiesTest, TheDesignsServiceFlagsAndTheIgnoreFlagReachTheMin
     school->SetMinimapIgnored(true);
     entMinimapEntities::Describe(*school, described);
     EXPECT_TRUE(described.m_Ignored);
+}
+
+// A house's design gives its housing culture, the first its culture record admits; any other building has none.
+TEST_F(entMinimapEntitiesTest, AHousingDesignGivesTheFirstCultureItAdmits)
+{
+    const float box[6] = {-100.0f, -100.0f, 0.0f, 100.0f, 100.0f, 300.0f};
+    entBase* house = Make(entCLASS_STANDING, "villa", 0, 1000.0f, 1000.0f);
+    house->SetBoundingBox(box);
+    tcMinimapEntity described;
+    entMinimapEntities::Describe(*house, described);
+    EXPECT_FALSE(described.m_HasHousing) << "a design without a culture record";
+
+    proPrototype* design = house->GetPrototype();
+    design->m_TransmitterCulture = qkNEW(qkMEM_CAT_DEFAULT, simTransmitterCulture);
+    design->m_HasTransmitterCulture = true;
+    entMinimapEntities::Describe(*house, described);
+    EXPECT_FALSE(described.m_HasHousing) << "a culture record that admits nobody";
+    design->m_TransmitterCulture->SetCulture<5>(true);
+    design->m_TransmitterCulture->SetCulture<3>(true);
+    entMinimapEntities::Describe(*house, described);
+    ASSERT_TRUE(described.m_HasHousing);
+    EXPECT_EQ(described.m_HousingCulture, 3) << "the first admitted: MINIMAP_LOW_LIFE";
+
+    entBase* shop = Make(entCLASS_BUILDING, "villa", 0, 5000.0f, 5000.0f);
+    shop->SetBoundingBox(box);
+    entMinimapEntities::Describe(*shop, described);
+    EXPECT_FALSE(described.m_HasHousing) << "the same design on a building that is not a house";
 }
 
 TEST_F(entMinimapEntitiesTest, APlacedEntityThatMovesMarksTheGroundItLeavesAndTheGroundItTakes)
