@@ -10,6 +10,7 @@
 class qmMatrix;
 class simTrafficRoad;
 class simTrafficRoadSegment;
+class srdMeshSegment;
 
 // The walk of a followed citizen's pedestrian on one road segment: the goal (its door's distance from the road's
 // start point), and whether it walks away from it and for how long (seconds), which the pavement writes.
@@ -39,6 +40,8 @@ struct simTrafficHooks
     // citizen, held by the selection; null for any other pedestrian or road.
     qkHook<simTrafficFollowGoal*(TrafficObjectId id, const simTrafficRoad* road)> m_GetFollowedGoal{
         TABLE, "GetFollowedGoal", nullptr};
+    // The roads: the traffic record of a road mesh segment, null without one.
+    qkHook<simTrafficRoadSegment*(srdMeshSegment* segment)> m_GetSegmentTraffic{TABLE, "GetSegmentTraffic", nullptr};
     // The sound module's traffic hooks: the tick's start, each processed segment, each registered car and
     // pedestrian. The traffic calls them only when they are filled.
     qkHook<void()> m_SoundTick{TABLE, "SoundTick"};

@@ -269,6 +269,24 @@ TrafficObjectId simTrafficPavement::SelectSomeoneAsACitoyen(qkRandom& random, in
     return TRAFFIC_NONE;
 }
 
+TrafficObjectId simTrafficPavement::PickWalkingPedestrian(qkRandom& random, int32_t category, bool forward,
+                                                          float from) const
+{
+    const size_t n = m_Pedestrians.size();
+    if (n == 0)
+        return TRAFFIC_NONE;
+    const size_t first = size_t(uint32_t(random.Next())) % n;
+    for (size_t k = 0; k < n; ++k)
+    {
+        const simTrafficPedestrian& p = m_Pedestrians[(first + k) % n];
+        if (TrafficCategoryOf(p.m_Id) != category || (p.m_Speed > 0.0f) != forward)
+            continue;
+        if (std::fabs(p.m_U - from) < 500.0f && (p.m_U - from) * p.m_Speed >= 0.0f)
+            return p.m_Id;
+    }
+    return TRAFFIC_NONE;
+}
+
 void simTrafficPavement::AddCarpet(simTrafficCarpetSite* carpet, const void* node, float u)
 {
     m_Carpets.emplace(u, CarpetEntry{carpet, node, u});

@@ -62,6 +62,9 @@ public:
     // A walking pedestrian of the category (and of the model, unless −1) near the position (a distance along
     // the pavement) who walks toward it and is no bookmarked citizen; TRAFFIC_NONE when none.
     TrafficObjectId SelectSomeoneAsACitoyen(qkRandom& random, int32_t category, int32_t model, float position) const;
+    // A walking pedestrian of the category within 500 of a distance along the pavement, on its way from there
+    // toward growing u (forward) or the other way; TRAFFIC_NONE when none.
+    TrafficObjectId PickWalkingPedestrian(qkRandom& random, int32_t category, bool forward, float from) const;
     bool HasPedestrian(TrafficObjectId id) const;
     // The pedestrian's u and its speed (0 for a stopped one); 0 and u untouched when it is not here.
     float GetPedestrianPlace(TrafficObjectId id, float& u) const;

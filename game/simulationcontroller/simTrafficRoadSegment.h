@@ -54,6 +54,13 @@ public:
     // an empty pavement there is filled first, and the segment is then processed even out of view.
     TrafficObjectId SelectSomeoneAsACitoyen(simTrafficGfxBank& bank, const entBase* building, int32_t category,
                                             int32_t model);
+    // A pedestrian of the category walking from a point of a side's pavement (a distance along that pavement)
+    // toward the segment's end (direction 1) or its start (2); TRAFFIC_NONE when none.
+    TrafficObjectId PickWalkingPedestrian(simTrafficGfxBank& bank, int32_t category, int32_t direction, float from,
+                                          int32_t side);
+    // The side (1, 0) and pavement place of a pedestrian on the segment's pavements: its u, and its walking
+    // direction along the pavement (+1, or -1 walking back); -1 when neither pavement holds it.
+    int32_t GetPedestrianPlacement(TrafficObjectId id, float& u, int32_t& direction);
     TrafficObjectId ChooseWeightedPedestrian(simTrafficGfxBank& bank, int32_t side);
     bool HasObject(TrafficObjectId id) const;
     simTrafficPavement& PickPavement(const P3f& point);

@@ -436,3 +436,23 @@ TrafficObjectId simTrafficRoadSegment::SelectSomeoneAsACitoyen(simTrafficGfxBank
     m_Forced = 1;
     return pavement.SelectSomeoneAsACitoyen(bank.GetRandom(), category, model, distance);
 }
+
+TrafficObjectId simTrafficRoadSegment::PickWalkingPedestrian(simTrafficGfxBank& bank, int32_t category,
+                                                             int32_t direction, float from, int32_t side)
+{
+    // Pavement 1 runs from the start point, pavement 0 from the end point.
+    const bool towardEnd = direction == 1;
+    const bool forward = (side & 1) == 1 ? towardEnd : !towardEnd;
+    return m_Pavements[side & 1].PickWalkingPedestrian(bank.GetRandom(), category, forward, from);
+}
+
+int32_t simTrafficRoadSegment::GetPedestrianPlacement(TrafficObjectId id, float& u, int32_t& direction)
+{
+    for (int32_t side = 1; side >= 0; --side)
+        if (m_Pavements[side].HasPedestrian(id))
+        {
+            direction = m_Pavements[side].GetPedestrianPlace(id, u) < 0.0f ? -1 : 1;
+            return side;
+        }
+    return -1;
+}
