@@ -4,6 +4,7 @@
 #include "qmSphere.h"
 #include "sayCastActor.h"
 #include "sgActor.h"
+#include "simCitizenIdentity.h"
 #include "simTrafficCarpetSite.h"
 #include "simTrafficGfxBank.h"
 #include "simTrafficHooks.h"
@@ -229,25 +230,23 @@ bool simTrafficPavement::CarpetAttraction(simTrafficPedestrian& p, float dt, qkR
 void simTrafficPavement::GoalSteering(simTrafficPedestrian& p, float dt, float lo, float hi, bool& stop, bool& arrived)
 {
     simTrafficHooks& hooks = simGetTrafficHooks();
-    if (!hooks.m_GetFollowedGoal)
+    simCitizenIdentity* identity = hooks.m_GetFollowedIdentity ? hooks.m_GetFollowedIdentity(p.m_Id) : nullptr;
+    if (identity == nullptr)
         return;
-    simTrafficFollowGoal* goal = hooks.m_GetFollowedGoal(p.m_Id, m_Segment->GetRoad());
-    if (goal == nullptr)
-        return;
-    const float target = RoadDistance(goal->m_Distance);
-    const float toward = target - p.m_U;
+    // The door distances run along the door's side from that side's pavement origin.
+    const float toward = identity->GetActivityDoor() - p.m_U;
     if (toward * p.m_Speed < 0.0f)
     {
-        goal->m_WalkingAway = 1;
-        goal->m_LostTime += dt;
-        if (goal->m_LostTime <= 15.0f && p.m_U >= lo && p.m_U <= hi)
+        identity->m_GoalReached = 1;
+        identity->m_Spare += dt;
+        if (identity->m_Spare <= 15.0f && p.m_U >= lo && p.m_U <= hi)
             return;
-        goal->m_LostTime = 0.0f;
+        identity->m_Spare = 0.0f;
         stop = true;
         p.m_HasStopped = 0;
         return;
     }
-    goal->m_WalkingAway = 0;
+    identity->m_GoalReached = 0;
     const float distance = std::fabs(toward);
     if (distance >= dt * 1500.0f)
         return;
@@ -301,9 +300,9 @@ void simTrafficPavement::Process(simTrafficGfxBank& bank, float dt)
         simTrafficPavementActor* s = m_Stopped[i];
         if (s->m_Anim.m_RemainingTime < 0.0f)
         {
-            simTrafficFollowGoal* goal =
-                hooks.m_GetFollowedGoal ? hooks.m_GetFollowedGoal(s->m_Id, m_Segment->GetRoad()) : nullptr;
-            if (goal != nullptr && goal->m_WalkingAway != 0)
+            const simCitizenIdentity* identity =
+                hooks.m_GetFollowedIdentity ? hooks.m_GetFollowedIdentity(s->m_Id) : nullptr;
+            if (identity != nullptr && identity->m_GoalReached != 0)
                 s->m_Speed = -s->m_Speed;
             Resume(*s);
             delete s;

@@ -4,6 +4,7 @@
 #include "genCameraModule.h"
 #include "qkINI.h"
 #include "qkRandom.h"
+#include "simCitizenIdentity.h"
 #include "simTrafficGfxBank.h"
 #include "simTrafficHooks.h"
 #include "simTrafficManager.h"
@@ -24,9 +25,9 @@ bool InView(const P3f&, float)
     return true;
 }
 
-simTrafficFollowGoal s_Goal;
+simCitizenIdentity s_Goal;
 TrafficObjectId s_FollowedId = TRAFFIC_NONE;
-simTrafficFollowGoal* FollowedGoal(TrafficObjectId id, const simTrafficRoad*)
+simCitizenIdentity* FollowedIdentity(TrafficObjectId id)
 {
     return id == s_FollowedId ? &s_Goal : nullptr;
 }
@@ -60,9 +61,12 @@ protected:
         simTrafficManager::ResetSettings();
         simTrafficHooks& hooks = simGetTrafficHooks();
         hooks.m_IsSphereInView = &InView;
-        hooks.m_GetFollowedGoal = &FollowedGoal;
+        hooks.m_GetFollowedIdentity = &FollowedIdentity;
         hooks.m_IsFollowed = &IsFollowed;
-        s_Goal = simTrafficFollowGoal();
+        s_Goal.m_Activity = 1;
+        s_Goal.m_HomeDoor = 6000.0f;
+        s_Goal.m_GoalReached = 0;
+        s_Goal.m_Spare = 0.0f;
         s_FollowedId = TRAFFIC_NONE;
         m_Camera.SetCurrentCameraType(GCM_CAMERA_STREET);
         qkINI cultures;
@@ -76,7 +80,7 @@ protected:
     {
         simTrafficHooks& hooks = simGetTrafficHooks();
         hooks.m_IsSphereInView = nullptr;
-        hooks.m_GetFollowedGoal = nullptr;
+        hooks.m_GetFollowedIdentity = nullptr;
         hooks.m_IsFollowed = nullptr;
         simTrafficManager::ResetSettings();
     }
@@ -379,14 +383,13 @@ TEST_F(simTrafficPavementTest, OnlyEvenPlainPedestriansAreDrawnIntoACarpet)
 TEST_F(simTrafficPavementTest, TheFollowedPedestrianTurnsBackAndEntersItsBuilding)
 {
     s_FollowedId = Walker(30);
-    s_Goal.m_Distance = 6000.0f;
     // Walking away: flagged, then stopped after 15 s, then back the other way.
     Put(Walker(30), 7000.0f, 100.0f, 1.0f);
     for (int i = 0; i < 151 && Pavement().GetStopped().empty(); ++i)
         Tick();
-    EXPECT_EQ(s_Goal.m_WalkingAway, 1);
+    EXPECT_EQ(s_Goal.m_GoalReached, 1) << "its door is behind it";
     ASSERT_EQ(Pavement().GetStopped().size(), 1u);
-    EXPECT_FLOAT_EQ(s_Goal.m_LostTime, 0.0f);
+    EXPECT_FLOAT_EQ(s_Goal.m_Spare, 0.0f);
     const_cast<simTrafficPavementActor*>(Pavement().GetStopped()[0])->m_Anim.m_RemainingTime = -1.0f;
     Tick();
     ASSERT_NE(Find(Walker(30)), nullptr);
@@ -395,7 +398,7 @@ TEST_F(simTrafficPavementTest, TheFollowedPedestrianTurnsBackAndEntersItsBuildin
     Pavement().ClearPedestrians();
     Put(Walker(30), 5990.0f, 100.0f, 100.0f);
     Tick(0.05f);
-    EXPECT_EQ(s_Goal.m_WalkingAway, 0);
+    EXPECT_EQ(s_Goal.m_GoalReached, 0);
     EXPECT_EQ(Find(Walker(30)), nullptr);
     EXPECT_GE(RegisteredOpacity(Walker(30)), 0.0f) << "drawn once more as it goes in";
 }
