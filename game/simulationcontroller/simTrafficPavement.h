@@ -102,6 +102,14 @@ private:
         float m_High = 0.0f;
         void Block(float low, float high);
     };
+    // A furniture item of this side in pavement coordinates, with its extents along and across.
+    struct Furniture
+    {
+        float m_U = 0.0f;
+        float m_V = 0.0f;
+        float m_Along = 0.0f;
+        float m_Across = 0.0f;
+    };
     struct Interval
     {
         bool m_Set = false;
@@ -119,6 +127,7 @@ private:
     bool CarpetAttraction(simTrafficPedestrian& p, float dt, qkRandom& random);
     void GoalSteering(simTrafficPedestrian& p, float dt, float lo, float hi, bool& stop, bool& arrived);
     void Frame(qmMatrix& out, bool backward, float u, float v) const;
+    void ReadFurniture();
 
     simTrafficRoadSegment* m_Segment = nullptr;
     float m_Width = 0.0f;
@@ -130,6 +139,8 @@ private:
     qkVector<simTrafficPavementActor*> m_Stopped;
     std::multimap<float, CarpetEntry> m_Carpets;
     std::multimap<float, simTrafficSayneteSpot*> m_Spots;
+    // The tick's furniture of this side, read once a tick.
+    qkVector<Furniture> m_Furniture;
 
     static qkVector<Scratch>* s_Scratch;
     static int32_t s_Live;

@@ -115,23 +115,11 @@ void simTrafficPavement::Avoid(size_t index, Interval& free)
             free = Interval{true, q.m_V - HALF_PEDESTRIAN, q.m_V + HALF_PEDESTRIAN};
     }
     // Street furniture on this side.
-    const simTrafficRoad* road = m_Segment->GetRoad();
-    const int32_t furniture = road->GetFurnitureCount();
-    for (int32_t i = 0; i < furniture; ++i)
+    for (const Furniture& f : m_Furniture)
     {
-        P3f position;
-        int32_t side = 0;
-        float a = 0.0f;
-        float e = 0.0f;
-        road->GetFurniture(i, position, side, a, e);
-        if (side != 1 - m_Side)
-            continue;
-        const P3f d = position - m_Origin;
-        const float u = d.Dot(m_Direction);
-        const float v = d.Dot(m_SideVector);
-        const float lo = forward ? p.m_U - a : p.m_U - a - 200.0f;
-        const float hi = forward ? p.m_U + a + 200.0f : p.m_U + a;
-        Check(record, free, u, lo, hi, v - e - HALF_PEDESTRIAN, v + HALF_PEDESTRIAN, p.m_V);
+        const float lo = forward ? p.m_U - f.m_Along : p.m_U - f.m_Along - 200.0f;
+        const float hi = forward ? p.m_U + f.m_Along + 200.0f : p.m_U + f.m_Along;
+        Check(record, free, f.m_U, lo, hi, f.m_V - f.m_Across - HALF_PEDESTRIAN, f.m_V + HALF_PEDESTRIAN, p.m_V);
     }
     // Stopped pedestrians.
     for (const simTrafficPavementActor* s : m_Stopped)
@@ -161,6 +149,26 @@ void simTrafficPavement::Avoid(size_t index, Interval& free)
             const float hi = forward ? p.m_U + LOOK_AHEAD : p.m_U + r;
             Check(record, free, u, lo, hi, v - r, v + r, p.m_V);
         }
+    }
+}
+
+void simTrafficPavement::ReadFurniture()
+{
+    m_Furniture.clear();
+    const simTrafficRoad* road = m_Segment->GetRoad();
+    const int32_t count = road->GetFurnitureCount();
+    for (int32_t i = 0; i < count; ++i)
+    {
+        P3f position;
+        int32_t side = 0;
+        Furniture f;
+        road->GetFurniture(i, position, side, f.m_Along, f.m_Across);
+        if (side != 1 - m_Side)
+            continue;
+        const P3f d = position - m_Origin;
+        f.m_U = d.Dot(m_Direction);
+        f.m_V = d.Dot(m_SideVector);
+        m_Furniture.push_back(f);
     }
 }
 
@@ -331,6 +339,7 @@ void simTrafficPavement::Process(simTrafficGfxBank& bank, float dt)
     for (size_t i = 0; i < count; ++i)
         scratch[i] = Scratch();
 
+    ReadFurniture();
     const float heading = std::atan2(m_Direction.y, m_Direction.x);
     qkVector<uint8_t> gone(count, 0);
     for (size_t i = 0; i < count; ++i)
