@@ -59,6 +59,9 @@ public:
     qkVector<CultureEvent> m_CultureEvents;
     qkVector<MoveEvent> m_HomeMoves;
     qkVector<MoveEvent> m_JobChanges;
+    // The door the pedestrian walks to: the home's when the activity is 1, else the workplace's.
+    float GetActivityDoor() const { return m_Activity == 1 ? m_HomeDoor : m_JobDoor; }
+
     int32_t m_Activity = 0;
     int32_t m_GoalReached = 1;
     float m_HomeDoor = 0.0f;

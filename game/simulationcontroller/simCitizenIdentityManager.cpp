@@ -197,17 +197,6 @@ bool simCitizenIdentityManager::SetIdentity(simCitizenIdentity& identity, int32_
     return true;
 }
 
-simCitoyen* simCitizenIdentityManager::FindMatchingCitizenFromID(int32_t pedestrianId, P3f* position)
-{
-    // The pavements hold no pedestrian until the pavement pedestrians come: no segment holds the pedestrian, and
-    // the search of the residents, users and workers along its sidewalk waits for them.
-    (void)position;
-    simTrafficManager* traffic = simTrafficManager::Get();
-    if (traffic == nullptr || traffic->FindPedestrianHolder(TrafficObjectId(pedestrianId)) == nullptr)
-        return nullptr;
-    return nullptr;
-}
-
 bool simCitizenIdentityManager::IdentifyPedestrian(simCitizenIdentity& identity, int32_t pedestrianId)
 {
     simCitoyen* citizen = FindMatchingCitizenFromID(pedestrianId, nullptr);

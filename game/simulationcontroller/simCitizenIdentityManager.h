@@ -65,11 +65,22 @@ public:
     // Sets the pedestrian and the citizen, then builds the identity; true.
     bool SetIdentity(simCitizenIdentity& identity, int32_t pedestrianId, simCitoyen* citizen);
 
-    // The citizen a pedestrian stands for: the pedestrian's segment comes from the traffic manager; none without
-    // one. The search along the segment's pavements comes with the pavement pedestrians.
+    // The citizen a pedestrian stands for, among those of its culture whose home or workplace has its door on
+    // the pedestrian's side of its segment (those the pedestrian walks toward first), or, for a pedestrian of a
+    // group scene, whose job path takes that segment; none without a segment or a match. The position is that
+    // of the chosen candidate's door on the pavement, when it has one.
     simCitoyen* FindMatchingCitizenFromID(int32_t pedestrianId, P3f* position);
     // The pedestrian and its citizen when one matches, then the identity built; false when none matches.
     bool IdentifyPedestrian(simCitizenIdentity& identity, int32_t pedestrianId);
+
+    // A pedestrian to stand for a citizen: one walking from its door when it walks between home and work, else
+    // one at its workplace or home; with allowRandom, any pedestrian of its culture last. -1 when none.
+    int32_t SelectSomeoneAsACitoyen(simCitoyen* citizen, int32_t meshIndex, bool allowRandom);
+    // Whether the identity's pedestrian has its goal door (home's or workplace's, on its side) behind it.
+    void FindGoalForPedestrian(simCitizenIdentity& identity);
+    // A figure for a citizen (mode 1 or 2: a figure of its culture, flagged for mode 1; else a pedestrian chosen
+    // for it), then the identity built; false when none.
+    bool FillIdentityForCitizen(simCitizenIdentity& identity, simCitoyen* citizen, int32_t mode);
 
     void GetPortraitPath(qkString& out, int32_t index) const;
     void GetPortrait(Texture& out, int32_t index) const;

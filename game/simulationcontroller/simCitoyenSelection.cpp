@@ -10,6 +10,7 @@
 #include "simCity.h"
 #include "simSelectionHooks.h"
 #include "simTrafficGfxBank.h"
+#include "simTrafficHooks.h"
 #include "simTrafficManager.h"
 
 #include <algorithm>
@@ -41,16 +42,41 @@ bool Contains(const simCitoyen* citizen)
 
 } // namespace
 
+namespace {
+// The identity of the followed citizen, or of a bookmarked one, that a pedestrian stands for.
+simCitizenIdentity* FollowedIdentity(TrafficObjectId id)
+{
+    if (id == TRAFFIC_NONE)
+        return nullptr;
+    if (simCitoyenSelection* selection = simCitoyenSelection::GetInstance())
+        if (const simCitoyenSelection::Slot* current = selection->GetCurrent())
+            if (current->m_Identity && current->m_Identity->m_PedestrianId == int32_t(id))
+                return current->m_Identity.get();
+    if (simBookmarkCitoyenManager* bookmarks = simBookmarkCitoyenManager::Get())
+        if (simCitizenIdentityRef held = bookmarks->FindByPedestrianId(int32_t(id)))
+            return held.get();
+    return nullptr;
+}
+} // namespace
+
 simCitoyenSelection::simCitoyenSelection()
 {
     s_Instance = this;
+    simTrafficHooks& traffic = simGetTrafficHooks();
+    traffic.m_GetFollowedIdentity = &FollowedIdentity;
+    traffic.m_IsFollowed = [](TrafficObjectId id) { return FollowedIdentity(id) != nullptr; };
 }
 
 simCitoyenSelection::~simCitoyenSelection()
 {
     Reset();
     if (s_Instance == this)
+    {
         s_Instance = nullptr;
+        simTrafficHooks& traffic = simGetTrafficHooks();
+        traffic.m_GetFollowedIdentity = nullptr;
+        traffic.m_IsFollowed = nullptr;
+    }
 }
 
 simCitoyenSelection* simCitoyenSelection::GetInstance()

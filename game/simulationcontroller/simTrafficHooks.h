@@ -8,8 +8,10 @@
 #include <cstdint>
 
 class qmMatrix;
+class simCitizenIdentity;
 class simTrafficRoad;
 class simTrafficRoadSegment;
+class srdMeshSegment;
 
 // Filled by the subsystem named beside each entry at its start and emptied when it stops.
 struct simTrafficHooks
@@ -26,6 +28,12 @@ struct simTrafficHooks
     qkHook<bool(TrafficObjectId id)> m_IsFollowed{TABLE, "IsFollowed", false};
     // The citizen selection: the followed citizen's path as road segments, at most max of them; the count.
     qkHook<int32_t(const simTrafficRoad** out, int32_t max)> m_GetFollowedPath{TABLE, "GetFollowedPath", 0};
+    // The citizen selection and bookmarks: the identity of the followed or a bookmarked citizen that a pedestrian
+    // stands for, null for any other; the pavement steers that pedestrian to the identity's activity door and
+    // keeps its goal flag and lost time there.
+    qkHook<simCitizenIdentity*(TrafficObjectId id)> m_GetFollowedIdentity{TABLE, "GetFollowedIdentity", nullptr};
+    // The roads: the traffic record of a road mesh segment, null without one.
+    qkHook<simTrafficRoadSegment*(srdMeshSegment* segment)> m_GetSegmentTraffic{TABLE, "GetSegmentTraffic", nullptr};
     // The sound module's traffic hooks: the tick's start, each processed segment, each registered car and
     // pedestrian. The traffic calls them only when they are filled.
     qkHook<void()> m_SoundTick{TABLE, "SoundTick"};

@@ -38,6 +38,25 @@ public:
     virtual int32_t GetLinkedBuildingCount() const = 0;
     virtual P3f GetLinkedBuildingPosition(int32_t index) const = 0;
     virtual uint32_t GetLinkedBuildingCitizens(int32_t index, int32_t culture) const = 0;
+    // The road's span list, in order along it: span i's start and end distances from the start point and its
+    // kind (kind 1 interrupts the pavements). None unless the road has spans.
+    virtual int32_t GetSpanCount() const { return 0; }
+    virtual void GetSpan(int32_t index, float& start, float& end, int32_t& kind) const
+    {
+        (void)index;
+        start = end = 0.0f;
+        kind = 0;
+    }
+    // The street furniture of the road: an item's world position, its side index (0 or 1) and its furniture
+    // object's two extents, along the road and across it. None unless the road has furniture.
+    virtual int32_t GetFurnitureCount() const { return 0; }
+    virtual void GetFurniture(int32_t index, P3f& position, int32_t& side, float& along, float& across) const
+    {
+        (void)index;
+        position = P3f();
+        side = 0;
+        along = across = 0.0f;
+    }
 
     // The traffic record of the segment, set by its Init and cleared by its Detach.
     simTrafficRoadSegment* m_pTraffic = nullptr;

@@ -1,8 +1,11 @@
 // simTrafficRoadSegment: the traffic of one road segment: binding, visibility, the tick and the car lanes.
 #include "simTrafficRoadSegment.h"
 
+#include "simTrafficCarpetSite.h"
+
 #include "genCameraModule.h"
 #include "qkRandom.h"
+#include "simTrafficCarpetSite.h"
 #include "simTrafficCrossroad.h"
 #include "simTrafficGfxBank.h"
 #include "simTrafficHooks.h"
@@ -330,7 +333,7 @@ bool simTrafficRoadSegment::HasObject(TrafficObjectId id) const
         for (const simTrafficCar& car : lane->m_Cars)
             if (car.m_Id == id)
                 return true;
-    return m_Pavements[0].HasObject(id) || m_Pavements[1].HasObject(id);
+    return m_Pavements[0].HasPedestrian(id) || m_Pavements[1].HasPedestrian(id);
 }
 
 float simTrafficRoadSegment::DistanceAlong(const P3f& point) const
@@ -352,12 +355,16 @@ void simTrafficRoadSegment::AddPedestrianAt(TrafficObjectId id, const P3f& point
 {
     const float d = DistanceAlong(point);
     const float length = m_Road != nullptr ? m_Road->GetLength() : 0.0f;
-    m_Pavements[side & 1].Insert(id, std::min(TrafficCategoryOf(id), TRAFFIC_CATEGORY_COUNT - 1),
-                                 (side & 1) == 0 ? length - d : d, simTrafficPavement::WIDTH);
+    simTrafficPavement& pavement = m_Pavements[side & 1];
+    pavement.InsertPedestrian(id, (side & 1) == 0 ? length - d : d, pavement.GetWidth(),
+                              std::min(TrafficCategoryOf(id), TRAFFIC_CATEGORY_COUNT - 1));
 }
 
-int32_t simTrafficRoadSegment::AddCarpet(const void* carpet, const P3f& spot)
+int32_t simTrafficRoadSegment::AddCarpet(simTrafficCarpetSite* carpet, const void* node)
 {
+    if (carpet == nullptr)
+        return 0;
+    const P3f spot = carpet->GetLinkPosition(node);
     const P3f start = StartPosition();
     const P3f end = EndPosition();
     const P3f d = end - start;
@@ -365,13 +372,13 @@ int32_t simTrafficRoadSegment::AddCarpet(const void* carpet, const P3f& spot)
     float u = (spot - start).Dot(d.Normalized());
     if (side == 0)
         u = d.Length() - u;
-    m_Pavements[side].AddCarpet(carpet, u);
+    m_Pavements[side].AddCarpet(carpet, node, u);
     return side;
 }
 
-bool simTrafficRoadSegment::RemoveCarpet(const void* carpet, const P3f&)
+bool simTrafficRoadSegment::RemoveCarpet(simTrafficCarpetSite* carpet, const void* node)
 {
-    return m_Pavements[0].RemoveCarpet(carpet) || m_Pavements[1].RemoveCarpet(carpet);
+    return m_Pavements[0].RemoveCarpet(carpet, node) || m_Pavements[1].RemoveCarpet(carpet, node);
 }
 
 simTrafficCrossroad* simTrafficRoadSegment::CrossroadAt(const simTrafficRoadPoint* point) const

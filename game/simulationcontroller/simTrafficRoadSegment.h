@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+class entBase;
+class simTrafficCarpetSite;
 class simTrafficCrossroad;
 class simTrafficGfxBank;
 class simTrafficLane;
@@ -48,13 +50,25 @@ public:
     bool AddOneCar(simTrafficGfxBank& bank, int32_t category);
     bool AddOnePedestrian(simTrafficGfxBank& bank, int32_t category, int32_t side);
     TrafficObjectId SelectCarAsACitoyen(simTrafficGfxBank& bank, int32_t category, float position, int32_t directions);
+    // A pedestrian of the category (and model, unless −1) walking by on the building's door side near its door;
+    // an empty pavement there is filled first, and the segment is then processed even out of view.
+    TrafficObjectId SelectSomeoneAsACitoyen(simTrafficGfxBank& bank, const entBase* building, int32_t category,
+                                            int32_t model);
+    // A pedestrian of the category walking from a point of a side's pavement (a distance along that pavement)
+    // toward the segment's end (direction 1) or its start (2); TRAFFIC_NONE when none.
+    TrafficObjectId PickWalkingPedestrian(simTrafficGfxBank& bank, int32_t category, int32_t direction, float from,
+                                          int32_t side);
+    // The side (1, 0) and pavement place of a pedestrian on the segment's pavements: its u, and its walking
+    // direction along the pavement (+1, or -1 walking back); -1 when neither pavement holds it.
+    int32_t GetPedestrianPlacement(TrafficObjectId id, float& u, int32_t& direction);
     TrafficObjectId ChooseWeightedPedestrian(simTrafficGfxBank& bank, int32_t side);
     bool HasObject(TrafficObjectId id) const;
     simTrafficPavement& PickPavement(const P3f& point);
     float DistanceAlong(const P3f& point) const;
     void AddPedestrianAt(TrafficObjectId id, const P3f& point, int32_t side);
-    int32_t AddCarpet(const void* carpet, const P3f& spot);
-    bool RemoveCarpet(const void* carpet, const P3f& spot);
+    // Registers a ground-carpet site's link node on the pavement of the node's side; the side.
+    int32_t AddCarpet(simTrafficCarpetSite* carpet, const void* node);
+    bool RemoveCarpet(simTrafficCarpetSite* carpet, const void* node);
     void EnterLane(TrafficObjectId id, const simTrafficConnection& connection, simTrafficGfxBank& bank);
     void ForgetNeighbour(const simTrafficRoadSegment* removed);
     void Detach();

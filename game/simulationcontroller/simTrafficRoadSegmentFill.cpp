@@ -1,6 +1,7 @@
 // simTrafficRoadSegment: the connections at the segment's ends, the targets of cars and pedestrians, the fills
 // and the selection of a car for a citizen.
 #include "qkRandom.h"
+#include "simCitoyenSelection.h"
 #include "simTrafficCrossroad.h"
 #include "simTrafficGfxBank.h"
 #include "simTrafficLane.h"
@@ -345,7 +346,7 @@ void simTrafficRoadSegment::FillPavements(simTrafficGfxBank& bank)
     {
         // At most one pedestrian per 150 of length.
         const uint32_t n = std::min(totals[side], simTrafficCount(length * 0.006666667f));
-        m_Pavements[side].Clear();
+        m_Pavements[side].ClearPedestrians();
         if (n == 0)
             continue;
         const float spacing = length / float(n);
@@ -358,7 +359,7 @@ void simTrafficRoadSegment::FillPavements(simTrafficGfxBank& bank)
             if (id == TRAFFIC_NONE)
                 continue;
             ++m_PedestriansCurrent[side][culture];
-            m_Pavements[side].Insert(id, culture, x, float(random.Next() % 300));
+            m_Pavements[side].InsertPedestrian(id, x, -1.0f, culture);
         }
     }
 }
@@ -417,4 +418,41 @@ TrafficObjectId simTrafficRoadSegment::ChooseWeightedPedestrian(simTrafficGfxBan
             return bank.ChoosePedestrianModel(culture);
     }
     return TRAFFIC_NONE;
+}
+
+TrafficObjectId simTrafficRoadSegment::SelectSomeoneAsACitoyen(simTrafficGfxBank& bank, const entBase* building,
+                                                               int32_t category, int32_t model)
+{
+    float distance = 0.0f;
+    const int32_t side = simCitoyenSelection::DoorDistance(building, distance);
+    if (side < 0 || m_Road == nullptr)
+        return TRAFFIC_NONE;
+    simTrafficPavement& pavement = m_Pavements[side & 1];
+    if (pavement.GetPedestrianCount() == 0)
+    {
+        EvaluateDemography(bank, m_Visible == 0);
+        FillPavements(bank);
+    }
+    m_Forced = 1;
+    return pavement.SelectSomeoneAsACitoyen(bank.GetRandom(), category, model, distance);
+}
+
+TrafficObjectId simTrafficRoadSegment::PickWalkingPedestrian(simTrafficGfxBank& bank, int32_t category,
+                                                             int32_t direction, float from, int32_t side)
+{
+    // Pavement 1 runs from the start point, pavement 0 from the end point.
+    const bool towardEnd = direction == 1;
+    const bool forward = (side & 1) == 1 ? towardEnd : !towardEnd;
+    return m_Pavements[side & 1].PickWalkingPedestrian(bank.GetRandom(), category, forward, from);
+}
+
+int32_t simTrafficRoadSegment::GetPedestrianPlacement(TrafficObjectId id, float& u, int32_t& direction)
+{
+    for (int32_t side = 1; side >= 0; --side)
+        if (m_Pavements[side].HasPedestrian(id))
+        {
+            direction = m_Pavements[side].GetPedestrianPlace(id, u) < 0.0f ? -1 : 1;
+            return side;
+        }
+    return -1;
 }

@@ -1,6 +1,7 @@
 // vhTrafficRoads: small road networks as the street traffic sees them, for its tests, fuzz target and benchmark.
 #pragma once
 
+#include "simTrafficCarpetSite.h"
 #include "simTrafficRoad.h"
 
 #include <algorithm>
@@ -75,6 +76,22 @@ public:
     {
         return m_Buildings[size_t(index)].m_Citizens[culture];
     }
+    int32_t GetSpanCount() const override { return int32_t(m_Spans.size()); }
+    void GetSpan(int32_t index, float& start, float& end, int32_t& kind) const override
+    {
+        start = m_Spans[size_t(index)].m_Start;
+        end = m_Spans[size_t(index)].m_End;
+        kind = m_Spans[size_t(index)].m_Kind;
+    }
+    int32_t GetFurnitureCount() const override { return int32_t(m_Furniture.size()); }
+    void GetFurniture(int32_t index, P3f& position, int32_t& side, float& along, float& across) const override
+    {
+        const Furniture& f = m_Furniture[size_t(index)];
+        position = f.m_Position;
+        side = f.m_Side;
+        along = f.m_Along;
+        across = f.m_Across;
+    }
 
     vhTrafficPoint* m_A;
     vhTrafficPoint* m_B;
@@ -86,6 +103,42 @@ public:
     bool m_Generators[2] = {false, false};
     float m_MaxSpeed = 1400.0f;
     std::vector<Building> m_Buildings;
+    struct Span
+    {
+        float m_Start = 0.0f;
+        float m_End = 0.0f;
+        int32_t m_Kind = 0;
+    };
+    std::vector<Span> m_Spans;
+    struct Furniture
+    {
+        P3f m_Position;
+        int32_t m_Side = 0;
+        float m_Along = 0.0f;
+        float m_Across = 0.0f;
+    };
+    std::vector<Furniture> m_Furniture;
+};
+
+// A ground-carpet site whose link nodes are points; it takes every pedestrian offered unless told not to.
+class vhTrafficCarpet : public simTrafficCarpetSite
+{
+public:
+    P3f GetLinkPosition(const void* node) const override { return *static_cast<const P3f*>(node); }
+    bool AddWalker(const void* node, TrafficObjectId id) override
+    {
+        if (!m_Accepts)
+            return false;
+        m_Walkers.push_back(id);
+        m_WalkerNodes.push_back(node);
+        return true;
+    }
+    void RemovePavementLink(simTrafficRoadSegment* segment) override { m_Unlinked.push_back(segment); }
+
+    bool m_Accepts = true;
+    std::vector<TrafficObjectId> m_Walkers;
+    std::vector<const void*> m_WalkerNodes;
+    std::vector<simTrafficRoadSegment*> m_Unlinked;
 };
 
 // The points and roads of a network; the named fixtures join roads of the length given at one point.

@@ -6,6 +6,7 @@
 #include "simCitizenIdentityManager.h"
 #include "simCitizenTestSupport.h"
 #include "simSelectionHooks.h"
+#include "simTrafficHooks.h"
 #include "wdControllerBase.h"
 #include "wdSituation.h"
 
@@ -246,4 +247,17 @@ TEST_F(simCitoyenSelectionTest, DoorSidesAndSegmentDirections)
     const simPath single = m_Town.Path({1});
     EXPECT_EQ(simCitoyenSelection::SegmentDirection(&single, 3, m_Town.Segment(1)), -1);
     EXPECT_EQ(simCitoyenSelection::SegmentDirection(nullptr, 0, m_Town.Segment(1)), 0);
+}
+
+TEST_F(simCitoyenSelectionTest, TheTrafficFindsTheFollowedPedestriansIdentityWhileTheSelectionLives)
+{
+    simCitoyen* citizen = Citizen(0, &m_Town.AddHouse(0));
+    Follow(citizen, 555);
+    simTrafficHooks& traffic = simGetTrafficHooks();
+    ASSERT_TRUE(bool(traffic.m_GetFollowedIdentity));
+    ASSERT_NE(m_Selection.GetCurrent(), nullptr);
+    EXPECT_EQ(traffic.m_GetFollowedIdentity(555), m_Selection.GetCurrent()->m_Identity.get());
+    EXPECT_TRUE(traffic.m_IsFollowed(555));
+    EXPECT_EQ(traffic.m_GetFollowedIdentity(556), nullptr);
+    EXPECT_FALSE(traffic.m_IsFollowed(TRAFFIC_NONE));
 }

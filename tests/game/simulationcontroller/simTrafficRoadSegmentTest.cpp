@@ -615,12 +615,16 @@ TEST_F(simTrafficRoadSegmentTest, PedestriansComeFromTheLinkedBuildingsPerSide)
     s.FillPavements(Bank());
     EXPECT_EQ(s.GetPavement(0).GetPedestrianCount(), 0u);
     road.m_Type = 0;
-    EXPECT_EQ(s.AddCarpet(&road, P3f(100.0f, -500.0f, 0.0f)), 1);
-    EXPECT_EQ(s.AddCarpet(&s, P3f(100.0f, 500.0f, 0.0f)), 0);
+    vhTrafficCarpet carpet;
+    const P3f right(100.0f, -500.0f, 0.0f);
+    const P3f left(100.0f, 500.0f, 0.0f);
+    EXPECT_EQ(s.AddCarpet(&carpet, &right), 1);
+    EXPECT_EQ(s.AddCarpet(&carpet, &left), 0);
     ASSERT_EQ(s.GetPavement(0).GetCarpets().size(), 1u);
-    EXPECT_FLOAT_EQ(s.GetPavement(0).GetCarpets()[0].m_U, 11900.0f);
-    EXPECT_TRUE(s.RemoveCarpet(&road, P3f()));
-    EXPECT_FALSE(s.RemoveCarpet(&road, P3f()));
+    EXPECT_FLOAT_EQ(s.GetPavement(0).GetCarpets().begin()->second.m_U, 11900.0f);
+    EXPECT_TRUE(s.RemoveCarpet(&carpet, &left));
+    EXPECT_FALSE(s.RemoveCarpet(&carpet, &left));
+    EXPECT_TRUE(s.RemoveCarpet(&carpet, &right));
 }
 
 TEST_F(simTrafficRoadSegmentTest, SelectingACarForACitizenFillsAnEmptySegmentAndForcesIt)
