@@ -11,6 +11,7 @@
 #include "qkString.h"
 #include "qkVString.h"
 #include "qscScriptRunner.h"
+#include "sayBuildingManager.h"
 #include "sayStreetHooks.h"
 #include "simArbreTechnoModule.h"
 #include "simAttractivity.h"
@@ -49,6 +50,7 @@
 #include "simTerritoryModule.h"
 #include "simTimeModule.h"
 #include "simTitleBriefModule.h"
+#include "simTourismHooks.h"
 #include "simTouristModule.h"
 #include "simTrafficHooks.h"
 #include "simTrafficManager.h"
@@ -574,6 +576,9 @@ void simSimulationController::FillHooks()
     (void)simGetSelectionHooks();
     (void)sayGetStreetHooks();
     (void)simGetTrafficHooks();
+    // The gang lords' street scenes go to the street manager while one lives.
+    simGetTourismHooks().m_CanPlayStreetScene = sayBuildingManager::CanPlayStreetSceneHook;
+    simGetTourismHooks().m_PlayStreetScene = sayBuildingManager::PlayStreetSceneHook;
     // The map manager's layer commands tint the buildings through the overlay.
     simGetMapHooks().m_ColourEntitiesByMap = simBuildingColor::ColourByMap;
     simGetRuleHooks().m_RunScriptFunction = RunScriptFunction;
@@ -615,6 +620,10 @@ void simSimulationController::FillHooks()
 
 void simSimulationController::ClearHooks()
 {
+    if (simGetTourismHooks().m_CanPlayStreetScene.Get() == sayBuildingManager::CanPlayStreetSceneHook)
+        simGetTourismHooks().m_CanPlayStreetScene = nullptr;
+    if (simGetTourismHooks().m_PlayStreetScene.Get() == sayBuildingManager::PlayStreetSceneHook)
+        simGetTourismHooks().m_PlayStreetScene = nullptr;
     simGetRuleHooks().m_RunScriptFunction = nullptr;
     if (simGetMapHooks().m_ColourEntitiesByMap.Get() == simBuildingColor::ColourByMap)
         simGetMapHooks().m_ColourEntitiesByMap = nullptr;
