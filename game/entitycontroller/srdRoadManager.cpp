@@ -15,6 +15,7 @@
 #include "simCityHooks.h"
 #include "simCulture.h"
 #include "simScoringModule.h"
+#include "simSelectionHooks.h"
 #include "simTrafficManager.h"
 #include "srdMeshSegment.h"
 #include "srdRoadDraw.h"
@@ -216,6 +217,17 @@ void ForgetTrafficPoint(srdRoadMeshPoint* point)
             traffic->RemoveNode(point);
 }
 
+// The followed citizen's place along a segment: the plan distance of a point's projection on the chord, which
+// is the segment's centre line, and its length.
+bool ProjectOnCentreLine(srdMeshSegment* segment, float x, float y, float& distance, float& length)
+{
+    if (segment == nullptr || segment->GetStart() == nullptr || segment->GetEnd() == nullptr)
+        return false;
+    distance = segment->Project(P2f(x, y));
+    length = segment->GetLength();
+    return true;
+}
+
 void RebuildTrafficData(srdMeshSegment* segment)
 {
     simTrafficManager* traffic = simTrafficManager::Get();
@@ -271,6 +283,8 @@ bool srdRoadManager::Ignite(const char* name)
     hooks.m_ForgetTrafficPoint = ForgetTrafficPoint;
     hooks.m_DropTrafficData = ForgetTrafficSegment;
     hooks.m_RebuildTrafficData = RebuildTrafficData;
+    if (!simGetSelectionHooks().m_ProjectOnCentreLine.IsFilled())
+        simGetSelectionHooks().m_ProjectOnCentreLine = ProjectOnCentreLine;
     // A test's own ground pick and cultures are kept.
     if (!hooks.m_PickScreenPoint.IsFilled())
         hooks.m_PickScreenPoint = PickTerrainPoint;
@@ -313,6 +327,8 @@ bool srdRoadManager::Shutdown()
     hooks.m_ForgetTrafficPoint = nullptr;
     hooks.m_DropTrafficData = nullptr;
     hooks.m_RebuildTrafficData = nullptr;
+    if (simGetSelectionHooks().m_ProjectOnCentreLine.Get() == &ProjectOnCentreLine)
+        simGetSelectionHooks().m_ProjectOnCentreLine = nullptr;
     if (hooks.m_PickScreenPoint.Get() == &PickTerrainPoint)
         hooks.m_PickScreenPoint = nullptr;
     if (hooks.m_GetEntityCulture.Get() == &EntityCulture)

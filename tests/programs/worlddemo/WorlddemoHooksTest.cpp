@@ -290,7 +290,6 @@ const struct
     {"simSelectionHooks.IsHistoryVisible", "game mode: history view"},
     {"simSelectionHooks.HideHistory", "game mode: history view"},
     {"simSelectionHooks.ClearEntitySelection", "game mode: selection"},
-    {"simSelectionHooks.ProjectOnCentreLine", "roads"},
     {"sayStreetHooks.GetVisibleBuildings", "entities"},
     {"sayStreetHooks.ClearVisibleMarks", "entities"},
     {"sayStreetHooks.GetPosition", "entities"},
