@@ -162,6 +162,8 @@ void BM_StreetFrame(benchmark::State& state)
     state.counters["objects"] = double(city.Objects());
     state.counters["spots"] = double(city.m_Street.GetSpots().size());
     state.counters["scenes"] = double(city.m_Street.GetSayneteCount());
+    state.counters["crossroads"] = double(city.m_Manager->GetCrossroads().size());
+    state.counters["resting"] = double(city.m_Manager->CountResting());
 }
 
 // The peer: as many positions as the traffic moves, each advanced along its segment and wrapped at its end.

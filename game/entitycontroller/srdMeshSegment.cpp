@@ -7,6 +7,7 @@
 #include "qgShape3D.h"
 #include "qmGeometry2D.h"
 #include "qmOverlayDraw.h"
+#include "simTrafficManager.h"
 #include "smoMobilierSet.h"
 #include "srdCrossroadsMesh.h"
 #include "srdRoadBridge.h"
@@ -70,6 +71,10 @@ srdMeshSegment::srdMeshSegment()
 
 srdMeshSegment::~srdMeshSegment()
 {
+    // A segment deleted by any path takes its traffic record along (the record points at it).
+    if (m_pTraffic != nullptr)
+        if (simTrafficManager* traffic = simTrafficManager::Get())
+            traffic->RemoveSegment(this);
     delete m_pDecals;
     delete m_pEntities;
     delete m_pBridge;

@@ -5,6 +5,7 @@
 #include "P2f.h"
 #include "P3f.h"
 #include "qkVector.h"
+#include "simTrafficRoad.h"
 #include "srdProfilePoint.h"
 
 #include <cstdint>
@@ -64,12 +65,12 @@ struct srdRoadPointMark
 // the mesh and the renderer keep on it. Positions along it are start + d × the unit chord direction, d the
 // plan distance from the start. Owned by the road manager. Geometry is computed in 32-bit floats in one fixed
 // order of operations, so that every machine of a network game builds the same roads; no result is NaN or
-// infinite, even for a segment without length.
-class srdMeshSegment
+// infinite, even for a segment without length. The traffic sees it through its view of a road segment.
+class srdMeshSegment : public simTrafficRoad
 {
 public:
     srdMeshSegment();
-    ~srdMeshSegment();
+    ~srdMeshSegment() override;
     srdMeshSegment(const srdMeshSegment&) = delete;
     srdMeshSegment& operator=(const srdMeshSegment&) = delete;
 
@@ -224,6 +225,22 @@ public:
     // pattern's clearance beneath. An empty list (and zeros) for a segment without a bridge.
     void GetBridgeFootprint(qkVector<entOrientedRect>& boxes, float& deckHeight, float& clearance, float margin) const;
 
+    // The traffic's view: the ends, the free part between the crossroads' trims, the citizens on the routes,
+    // the traffic weight, the two generator flags, the speed, the road height and the linked buildings.
+    simTrafficRoadPoint* GetStartPoint() const override;
+    simTrafficRoadPoint* GetEndPoint() const override;
+    float GetFreeStart() const override { return m_fTrimStart; }
+    float GetFreeEnd() const override { return m_fTrimEnd; }
+    uint32_t GetUsers() const override { return m_nTraffic; }
+    uint32_t GetCultureUsers(int32_t culture) const override;
+    float GetTrafficWeight() const override { return m_fTrafficLoad; }
+    bool GetGeneratorFlag(int32_t index) const override;
+    float GetSpeed(int32_t type, float density) const override;
+    float GetHeightAtDistance(float distance, P3f& normal) const override;
+    int32_t GetLinkedBuildingCount() const override;
+    P3f GetLinkedBuildingPosition(int32_t index) const override;
+    uint32_t GetLinkedBuildingCitizens(int32_t index, int32_t culture) const override;
+
     // Debug displays.
     void DebugDraw() const;
     void DebugDrawProfile() const;
@@ -237,9 +254,9 @@ public:
     // Access.
     srdRoadMeshPoint* GetStart() const { return m_pStart; }
     srdRoadMeshPoint* GetEnd() const { return m_pEnd; }
-    int32_t GetType() const { return m_nType; }
+    int32_t GetType() const override { return m_nType; }
     void SetType(int32_t type) { m_nType = type; }
-    float GetLength() const { return m_fLength; }
+    float GetLength() const override { return m_fLength; }
     float GetHeading() const { return m_fHeading; }
     float GetTrimStart() const { return m_fTrimStart; }
     float GetTrimEnd() const { return m_fTrimEnd; }
@@ -264,7 +281,6 @@ public:
     qkVector<srdRoadPointMark> m_PointMarks;
     qkVector<entBase*>* m_pEntities = nullptr;
     smoMobilierSet* m_pFurniture = nullptr;
-    simTrafficRoadSegment* m_pTraffic = nullptr;
     int32_t m_nCulture = -1;
     float m_fCultureStrength = 0.0f;
     float m_fHeading = 0.0f;
@@ -282,6 +298,8 @@ public:
     float m_fTrafficLoad = 0.0f;
     float m_fTravelTime = 0.0f;
     uint8_t m_abLines[6] = {0, 0, 0, 0, 0, 0};
+    // The traffic-generator flags of the education (0) and entertainment (1) service traffic.
+    uint8_t m_abTrafficGenerators[2] = {0, 0};
     // The road view's colour of the segment, recomputed when its transport lines change.
     uint32_t m_nViewColour = 0;
 

@@ -1,7 +1,10 @@
 // srdMeshSegment: the segment's traffic, transport lines, dominant culture, colours, coverage and overlay.
 #include "cSimParameters.h"
+#include "entBase.h"
 #include "entSimulationHooks.h"
 #include "genCameraModule.h"
+#include "simCitizenHooks.h"
+#include "simCitoyen.h"
 #include "simCultureManager.h"
 #include "srdMeshSegment.h"
 #include "srdRoadBridge.h"
@@ -499,4 +502,61 @@ void srdMeshSegment::AddOverlayQuad(qkVector<srdRoadOverlayVertex>& list, float 
     const srdRoadOverlayVertex e = vertex(to, r, h1, colourTo);
     for (const srdRoadOverlayVertex& v : {a, b, c, a, c, e})
         list.push_back(v);
+}
+
+simTrafficRoadPoint* srdMeshSegment::GetStartPoint() const
+{
+    return m_pStart;
+}
+
+simTrafficRoadPoint* srdMeshSegment::GetEndPoint() const
+{
+    return m_pEnd;
+}
+
+uint32_t srdMeshSegment::GetCultureUsers(int32_t culture) const
+{
+    return culture >= 0 && culture < 6 ? m_anCultureTraffic[culture] : 0u;
+}
+
+bool srdMeshSegment::GetGeneratorFlag(int32_t index) const
+{
+    return index >= 0 && index < 2 && m_abTrafficGenerators[index] != 0;
+}
+
+float srdMeshSegment::GetSpeed(int32_t type, float density) const
+{
+    return srdRoadSpeed(type, density);
+}
+
+float srdMeshSegment::GetHeightAtDistance(float distance, P3f& normal) const
+{
+    return GetHeightAt(distance, true, &normal);
+}
+
+int32_t srdMeshSegment::GetLinkedBuildingCount() const
+{
+    return m_pEntities != nullptr ? static_cast<int32_t>(m_pEntities->size()) : 0;
+}
+
+P3f srdMeshSegment::GetLinkedBuildingPosition(int32_t index) const
+{
+    if (index < 0 || index >= GetLinkedBuildingCount())
+        return P3f(0.0f, 0.0f, 0.0f);
+    const entBase* entity = (*m_pEntities)[static_cast<size_t>(index)];
+    return entity != nullptr ? entity->GetPosition() : P3f(0.0f, 0.0f, 0.0f);
+}
+
+uint32_t srdMeshSegment::GetLinkedBuildingCitizens(int32_t index, int32_t culture) const
+{
+    if (index < 0 || index >= GetLinkedBuildingCount())
+        return 0u;
+    entBase* entity = (*m_pEntities)[static_cast<size_t>(index)];
+    const qkVector<simCitoyen*>* residents = entity != nullptr ? simGetCitizenHooks().m_GetResidents(entity) : nullptr;
+    uint32_t count = 0;
+    if (residents != nullptr)
+        for (const simCitoyen* resident : *residents)
+            if (resident != nullptr && resident->GetCulture() == culture)
+                ++count;
+    return count;
 }

@@ -15,6 +15,8 @@
 #include "simCityHooks.h"
 #include "simCulture.h"
 #include "simScoringModule.h"
+#include "simSelectionHooks.h"
+#include "simTrafficManager.h"
 #include "srdMeshSegment.h"
 #include "srdRoadDraw.h"
 #include "srdRoadFunctions.h"
@@ -199,6 +201,43 @@ bool ComputeJobPath(entBase* home, entBase* workplace, int32_t culture, qkVector
     return true;
 }
 
+// The traffic manager's side of the road edits: a segment or a point that goes takes its traffic record with it,
+// a changed segment drops its record and the next road frame makes it again.
+void ForgetTrafficSegment(srdMeshSegment* segment)
+{
+    if (simTrafficManager* traffic = simTrafficManager::Get())
+        if (segment != nullptr && segment->m_pTraffic != nullptr)
+            traffic->RemoveSegment(segment);
+}
+
+void ForgetTrafficPoint(srdRoadMeshPoint* point)
+{
+    if (simTrafficManager* traffic = simTrafficManager::Get())
+        if (point != nullptr)
+            traffic->RemoveNode(point);
+}
+
+// The followed citizen's place along a segment: the plan distance of a point's projection on the chord, which
+// is the segment's centre line, and its length.
+bool ProjectOnCentreLine(srdMeshSegment* segment, float x, float y, float& distance, float& length)
+{
+    if (segment == nullptr || segment->GetStart() == nullptr || segment->GetEnd() == nullptr)
+        return false;
+    distance = segment->Project(P2f(x, y));
+    length = segment->GetLength();
+    return true;
+}
+
+void RebuildTrafficData(srdMeshSegment* segment)
+{
+    simTrafficManager* traffic = simTrafficManager::Get();
+    if (traffic == nullptr || segment == nullptr || segment->GetStart() == nullptr || segment->GetEnd() == nullptr)
+        return;
+    if (segment->m_pTraffic != nullptr)
+        traffic->RemoveSegment(segment);
+    traffic->AddSegment(segment);
+}
+
 } // namespace
 
 srdRoadManager::srdRoadManager(wdControllerBase* controller) : wdModuleBase(controller)
@@ -240,6 +279,12 @@ bool srdRoadManager::Ignite(const char* name)
     hooks.m_RecomputeValues = RecomputeValuesOfInstance;
     hooks.m_GetRoadSpeed = srdRoadSpeed;
     hooks.m_SetBridgeObjectives = SetBridgeObjectives;
+    hooks.m_ForgetTrafficSegment = ForgetTrafficSegment;
+    hooks.m_ForgetTrafficPoint = ForgetTrafficPoint;
+    hooks.m_DropTrafficData = ForgetTrafficSegment;
+    hooks.m_RebuildTrafficData = RebuildTrafficData;
+    if (!simGetSelectionHooks().m_ProjectOnCentreLine.IsFilled())
+        simGetSelectionHooks().m_ProjectOnCentreLine = ProjectOnCentreLine;
     // A test's own ground pick and cultures are kept.
     if (!hooks.m_PickScreenPoint.IsFilled())
         hooks.m_PickScreenPoint = PickTerrainPoint;
@@ -278,6 +323,12 @@ bool srdRoadManager::Shutdown()
     hooks.m_RecomputeValues = nullptr;
     hooks.m_GetRoadSpeed = nullptr;
     hooks.m_SetBridgeObjectives = nullptr;
+    hooks.m_ForgetTrafficSegment = nullptr;
+    hooks.m_ForgetTrafficPoint = nullptr;
+    hooks.m_DropTrafficData = nullptr;
+    hooks.m_RebuildTrafficData = nullptr;
+    if (simGetSelectionHooks().m_ProjectOnCentreLine.Get() == &ProjectOnCentreLine)
+        simGetSelectionHooks().m_ProjectOnCentreLine = nullptr;
     if (hooks.m_PickScreenPoint.Get() == &PickTerrainPoint)
         hooks.m_PickScreenPoint = nullptr;
     if (hooks.m_GetEntityCulture.Get() == &EntityCulture)
@@ -313,6 +364,10 @@ void srdRoadManager::Clear()
     // The renderer's cells would keep pointers to what goes: their lists go first.
     if (m_pRoadDraw != nullptr && m_pRoadDraw->GetCellCount() != 0)
         m_pRoadDraw->ResetGrid();
+    // The whole network goes: so does its traffic, whose records point at the segments and points.
+    if (simTrafficManager* traffic = simTrafficManager::Get())
+        if (!m_Segments.empty() || !m_Points.empty())
+            traffic->Clear();
     for (srdRoadMeshPoint* point : m_Points)
         delete point;
     for (srdMeshSegment* segment : m_Segments)

@@ -1,6 +1,7 @@
 // srdRoadMeshPoint: the road point's segment list, values, neighbour queries and crossroads overlay.
 #include "srdRoadMeshPoint.h"
 
+#include "simTrafficManager.h"
 #include "srdCrossroadsMesh.h"
 #include "srdMeshSegment.h"
 #include "srdRoadFunctions.h"
@@ -15,6 +16,10 @@ srdRoadMeshPoint::srdRoadMeshPoint() : m_pCrossroads(new srdCrossroadsMesh(this)
 
 srdRoadMeshPoint::~srdRoadMeshPoint()
 {
+    // So does a point its crossroad record.
+    if (simTrafficManager* traffic = simTrafficManager::Get())
+        if (traffic->FindCrossroad(this) != nullptr)
+            traffic->RemoveNode(this);
     delete m_pCrossroads;
 }
 

@@ -3,6 +3,8 @@
 
 #include "P3f.h"
 #include "qkVector.h"
+#include "simTrafficRoad.h"
+#include "srdMeshSegment.h"
 #include "srdRoadOverlayVertex.h"
 
 #include <cstddef>
@@ -31,12 +33,13 @@ struct srdCrossroadsOverlayView
 };
 
 // A position, the segments that meet there sorted by their direction angle at the point, the service values
-// spread along the roads, and the crossroads record of the paved area where the segments meet.
-class srdRoadMeshPoint
+// spread along the roads, and the crossroads record of the paved area where the segments meet. The traffic sees
+// it through its view of a road point.
+class srdRoadMeshPoint : public simTrafficRoadPoint
 {
 public:
     srdRoadMeshPoint();
-    ~srdRoadMeshPoint();
+    ~srdRoadMeshPoint() override;
     srdRoadMeshPoint(const srdRoadMeshPoint&) = delete;
     srdRoadMeshPoint& operator=(const srdRoadMeshPoint&) = delete;
 
@@ -46,8 +49,8 @@ public:
     // Appends without sorting: a loaded list keeps its saved order.
     void AppendLoadedSegment(srdMeshSegment* segment) { m_Segments.push_back(segment); }
     bool HasNoSegment() const { return m_Segments.empty(); }
-    int32_t GetSegmentCount() const { return static_cast<int32_t>(m_Segments.size()); }
-    srdMeshSegment* GetSegment(int32_t index) const { return m_Segments[static_cast<size_t>(index)]; }
+    int32_t GetSegmentCount() const override { return static_cast<int32_t>(m_Segments.size()); }
+    srdMeshSegment* GetSegment(int32_t index) const override { return m_Segments[static_cast<size_t>(index)]; }
     const qkVector<srdMeshSegment*>& GetSegments() const { return m_Segments; }
     // The segment's index in the list, or −1.
     int32_t IndexOf(const srdMeshSegment* segment) const;
@@ -59,7 +62,7 @@ public:
     float GetValue(int32_t culture, int32_t kind) const;
     void SetValue(int32_t culture, int32_t kind, float value);
 
-    const P3f& GetPosition() const { return m_Position; }
+    const P3f& GetPosition() const override { return m_Position; }
     void SetPosition(const P3f& position) { m_Position = position; }
 
     // Exactly two segments, both of type 3.

@@ -61,19 +61,18 @@ bool Along(const entBase* entity, const sayStreetRoad& road, float& t, float* di
     return true;
 }
 
-// The tourism and gang-lord side asks for street scenes through its hooks while a street manager lives.
-bool CanPlayStreetSceneHook(entBase* at)
+} // namespace
+
+bool sayBuildingManager::CanPlayStreetSceneHook(entBase* at)
 {
     return s_Instance != nullptr && s_Instance->CanPlayAt(at);
 }
 
-void PlayStreetSceneHook(entBase* at, const char* scene, bool kept)
+void sayBuildingManager::PlayStreetSceneHook(entBase* at, const char* scene, bool kept)
 {
     if (s_Instance != nullptr)
         s_Instance->PlayByName(scene, at, kept, true);
 }
-
-} // namespace
 
 sayBuildingManager::sayBuildingManager() : m_Random(&qkGetRandom())
 {

@@ -51,6 +51,9 @@ public:
     sayBuildingManager(const sayBuildingManager&) = delete;
     sayBuildingManager& operator=(const sayBuildingManager&) = delete;
 
+    // The tourism and gang-lord side's street scenes: the living manager's answer, none without one.
+    static bool CanPlayStreetSceneHook(entBase* at);
+    static void PlayStreetSceneHook(entBase* at, const char* scene, bool kept);
     static sayBuildingManager* Get();
 
     // Reads the folder's Street.ini: the "Saynete%d" keys of "STREET" while they exist (a value with a folder

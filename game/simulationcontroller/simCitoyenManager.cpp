@@ -10,11 +10,15 @@
 #include "qkReportError.h"
 #include "qkSerializeTag.h"
 #include "qkStreamIO.h"
+#include "saySayneteController.h"
 #include "simBlockReader.h"
 #include "simCitizenHooks.h"
+#include "simCitizenIdentityManager.h"
+#include "simCitoyenSelection.h"
 #include "simCity.h"
 #include "simCulture.h"
 #include "simDemography.h"
+#include "simTrafficManager.h"
 #include "wdMessageCodes.h"
 #include "wdProgramHooks.h"
 
@@ -109,6 +113,7 @@ simCitoyenManager::simCitoyenManager()
 simCitoyenManager::~simCitoyenManager()
 {
     DestroyAll();
+    DestroyCompanions();
     if (s_Instance == this)
         s_Instance = nullptr;
 }
@@ -150,7 +155,7 @@ bool simCitoyenManager::Init()
     else
         for (const auto& key : s_MaxPopKeys)
             m_DebugMaxPop[key.m_Index] = 1;
-    // The traffic manager and the street scenes come with the citizens' companions.
+    MakeCompanions();
     if (!IsEditor())
         if (coDebugMenu* menu = coDebugMenu::Get())
         {
@@ -187,6 +192,11 @@ void simCitoyenManager::Reset()
     ResetHires();
     m_RoadCountdown = ROAD_COUNTDOWN;
     m_HousePhase = 0;
+    // The traffic keeps its segments: the roads remove theirs as they go.
+    if (m_Saynetes != nullptr)
+        m_Saynetes->Reset();
+    if (m_Selection != nullptr)
+        m_Selection->Reset();
     simGetCitizenHooks().m_ForgetCitizen(nullptr);
 }
 
@@ -290,6 +300,8 @@ void simCitoyenManager::MarkLeaving(simCitoyen* citizen)
     m_Leaving.push_back(citizen);
     citizen->SetLeaving();
     // The followed citizen and the bookmark overlay drop it.
+    if (m_Selection != nullptr)
+        m_Selection->ForgetCitizen(citizen);
     simGetCitizenHooks().m_ForgetCitizen(citizen);
 }
 
@@ -305,6 +317,8 @@ void simCitoyenManager::DeleteLeavingCitizens()
         m_Members.erase(citizen);
         ChangeActivityCount(citizen->GetActivity(), -1);
         citizen->OnDeleted();
+        if (m_Selection != nullptr)
+            m_Selection->ForgetCitizen(citizen);
         simGetCitizenHooks().m_ForgetCitizen(citizen);
         delete citizen;
     }
@@ -552,7 +566,7 @@ void simCitoyenManager::CheckCultures()
 void simCitoyenManager::CheckConsistency()
 {
     DeleteLeavingCitizens();
-    // The followed citizen's synchronisation comes with the followed citizen.
+    SyncFollowedCitizen();
     if (s_CheckJobLinks)
         CheckJobLinks();
     if (s_CheckCultures)

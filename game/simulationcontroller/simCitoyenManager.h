@@ -8,10 +8,15 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <unordered_set>
 
 class entBase;
 class qkStreamIO;
+class saySayneteController;
+class simCitizenIdentityManager;
+class simCitoyenSelection;
+class simTrafficManager;
 class simJobComponent;
 class srdMeshSegment;
 
@@ -24,8 +29,8 @@ struct simHouseLists
 // Owned by the city and published while it lives. It owns the citizens (in order of arrival), counts them by
 // culture, lists the homeless of each culture and those leaving the town, queues the road segments whose change
 // cut job paths and recomputes those paths after a delay of steps, and checks the links between citizens and
-// buildings after each step. The companions of the citizens (traffic, street scenes, identities, the followed
-// citizen) are reached through the citizen hooks until they come.
+// buildings after each step. Once citoyen.ini is found its start-up makes the companions of the citizens: the
+// identity manager, the followed citizen, the traffic manager and the street scenes, which it owns.
 class simCitoyenManager
 {
 public:
@@ -46,8 +51,21 @@ public:
     // The published instance, or null.
     static simCitoyenManager* Get();
 
-    // Reads citoyen.ini (the debug maxima) and sets the culture icons; false when the file is not found.
+    // Reads citoyen.ini (the debug maxima), makes the companions and sets the culture icons; false, and nothing
+    // made, when the file is not found (a world without its data runs without traffic or street scenes).
     bool Init();
+    // The companions, null until Init made them.
+    simTrafficManager* GetTrafficManager() const { return m_Traffic.get(); }
+    saySayneteController* GetSayneteController() const { return m_Saynetes.get(); }
+    simCitoyenSelection* GetSelection() const { return m_Selection.get(); }
+    simCitizenIdentityManager* GetIdentities() const { return m_Identities.get(); }
+    // One tick of the traffic and then the street scenes, from the game clock's last frame (milliseconds) or
+    // the seconds given; the followed citizen's synchronisation.
+    void UpdateTrafficAndSaynetes();
+    void UpdateTrafficAndSaynetes(float seconds);
+    void SyncFollowedCitizen();
+    // The street scenes', then the traffic's drawing.
+    void RenderTrafficAndSaynetes();
     // Empties the lists and the queued road changes; the citizens are not destroyed. The countdown starts again.
     void Reset();
     // The citizens destroyed and every list emptied (a world reset: the city that goes takes its citizens).
@@ -170,6 +188,8 @@ private:
     void DestroyAll();
     void CheckJobLinks();
     void CheckCultures();
+    void MakeCompanions();
+    void DestroyCompanions();
 
     qkVector<srdMeshSegment*> m_ChangedSegments;
     qkVector<simCitoyen*> m_Citizens;
@@ -191,4 +211,8 @@ private:
     // Set by a load until the citizens' references are live objects again.
     bool m_NeedsRelink = false;
     int32_t m_Cursor = 0;
+    std::unique_ptr<simCitizenIdentityManager> m_Identities;
+    std::unique_ptr<simCitoyenSelection> m_Selection;
+    std::unique_ptr<simTrafficManager> m_Traffic;
+    std::unique_ptr<saySayneteController> m_Saynetes;
 };

@@ -5,6 +5,7 @@
 #include "fwkConsoleText.h"
 #include "genModuleChrono.h"
 #include "lcDataHandlerL.h"
+#include "qkProbase.h"
 #include "qkReportError.h"
 #include "qoWidgetManager.h"
 #include "qpPropertyManager.h"
@@ -567,10 +568,22 @@ void simCity::Update(int64_t playTime, float speedFactor, bool paused)
     int32_t year = 0;
     GetDate(day, month, year);
     m_DayNumber = (month + 12 * year - 1) * 30 + day - 1;
-    // While paused only the cosmetic work of the citizens runs (traffic, street scenes, the followed citizen);
-    // it comes with the citizen manager.
+    // The cosmetic work of the citizens (traffic and street scenes) runs every frame; while paused it is all
+    // that runs, with the followed citizen's synchronisation.
+    simCitoyenManager* citizens = simCitoyenManager::Get();
     if (paused)
+    {
+        qkProbase::StartSample("SimCity Pause");
+        if (citizens != nullptr)
+        {
+            citizens->UpdateTrafficAndSaynetes();
+            citizens->SyncFollowedCitizen();
+        }
+        qkProbase::StopSample();
         return;
+    }
+    if (citizens != nullptr)
+        citizens->UpdateTrafficAndSaynetes();
     if (simMapManagerModule::Get() == nullptr)
         return;
     // A clock that went back delays the next step until the time of the last one is passed again.

@@ -11,6 +11,8 @@
 #include "qkString.h"
 #include "qkVString.h"
 #include "qscScriptRunner.h"
+#include "sayBuildingManager.h"
+#include "sayStreetHooks.h"
 #include "simArbreTechnoModule.h"
 #include "simAttractivity.h"
 #include "simBookmarkCitoyenManager.h"
@@ -44,10 +46,13 @@
 #include "simRuleHooks.h"
 #include "simScoringModule.h"
 #include "simScriptCall.h"
+#include "simSelectionHooks.h"
 #include "simTerritoryModule.h"
 #include "simTimeModule.h"
 #include "simTitleBriefModule.h"
+#include "simTourismHooks.h"
 #include "simTouristModule.h"
+#include "simTrafficHooks.h"
 #include "simTrafficManager.h"
 #include "wdGameModeHooks.h"
 #include "wdMessageCodes.h"
@@ -566,6 +571,14 @@ void RunScriptFunction(const char* name)
 
 void simSimulationController::FillHooks()
 {
+    // The tables through which the citizens' companions reach the interface, the entities and the roads exist
+    // from the start, so that the entries still empty are known.
+    (void)simGetSelectionHooks();
+    (void)sayGetStreetHooks();
+    (void)simGetTrafficHooks();
+    // The gang lords' street scenes go to the street manager while one lives.
+    simGetTourismHooks().m_CanPlayStreetScene = sayBuildingManager::CanPlayStreetSceneHook;
+    simGetTourismHooks().m_PlayStreetScene = sayBuildingManager::PlayStreetSceneHook;
     // The map manager's layer commands tint the buildings through the overlay.
     simGetMapHooks().m_ColourEntitiesByMap = simBuildingColor::ColourByMap;
     simGetRuleHooks().m_RunScriptFunction = RunScriptFunction;
@@ -607,6 +620,10 @@ void simSimulationController::FillHooks()
 
 void simSimulationController::ClearHooks()
 {
+    if (simGetTourismHooks().m_CanPlayStreetScene.Get() == sayBuildingManager::CanPlayStreetSceneHook)
+        simGetTourismHooks().m_CanPlayStreetScene = nullptr;
+    if (simGetTourismHooks().m_PlayStreetScene.Get() == sayBuildingManager::PlayStreetSceneHook)
+        simGetTourismHooks().m_PlayStreetScene = nullptr;
     simGetRuleHooks().m_RunScriptFunction = nullptr;
     if (simGetMapHooks().m_ColourEntitiesByMap.Get() == simBuildingColor::ColourByMap)
         simGetMapHooks().m_ColourEntitiesByMap = nullptr;
@@ -726,7 +743,11 @@ bool simSimulationController::PrepareRender()
 void simSimulationController::Render()
 {
     qkProbase::StartSample("Simulation render");
-    // The citizen manager's debug and selection displays come with the citizens.
+    if (simCitoyenManager* citizens = simCitoyenManager::Get())
+    {
+        citizens->Render();
+        citizens->RenderTrafficAndSaynetes();
+    }
     for (int32_t slot : s_RenderOrder)
         if (m_Modules[slot] != nullptr)
             m_Modules[slot]->Render();

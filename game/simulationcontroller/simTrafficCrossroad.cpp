@@ -5,6 +5,7 @@
 #include "simTrafficGfxBank.h"
 #include "simTrafficHooks.h"
 #include "simTrafficLane.h"
+#include "simTrafficManager.h"
 #include "simTrafficRoad.h"
 #include "simTrafficRoadSegment.h"
 
@@ -42,35 +43,43 @@ void simTrafficCrossroad::Bind(simTrafficRoadPoint* point)
         m_CurrentLane = point->GetSegment(0)->GetType() % 3 + 1;
 }
 
+void simTrafficCrossroad::SetLight(int32_t value)
+{
+    simTrafficRoadSegment* segment = SegmentAt(m_CurrentSegment);
+    if (segment != nullptr && m_CurrentLane >= 0 && m_CurrentLane < segment->GetLaneCount())
+        segment->GetLane(m_CurrentLane).m_Light = value;
+}
+
+simTrafficRoadSegment* simTrafficCrossroad::AdvanceLight()
+{
+    SetLight(simTrafficLane::RED);
+    ++m_CurrentLane;
+    simTrafficRoadSegment* segment = SegmentAt(m_CurrentSegment);
+    if (segment == nullptr || m_CurrentLane >= EndArriving(*segment, m_Point))
+    {
+        const int32_t count = m_Point->GetSegmentCount();
+        m_CurrentSegment = count > 0 ? (m_CurrentSegment + 1) % count : 0;
+        segment = SegmentAt(m_CurrentSegment);
+        m_CurrentLane = segment != nullptr ? FirstArriving(*segment, m_Point) : 0;
+    }
+    SetLight(simTrafficLane::GREEN);
+    return segment;
+}
+
 void simTrafficCrossroad::Process(simTrafficGfxBank& bank, float dt)
 {
     m_Timer += dt;
     if (m_Point != nullptr && m_Point->IsCrossroad())
     {
-        auto light = [&](int32_t value) {
-            simTrafficRoadSegment* segment = SegmentAt(m_CurrentSegment);
-            if (segment != nullptr && m_CurrentLane >= 0 && m_CurrentLane < segment->GetLaneCount())
-                segment->GetLane(m_CurrentLane).m_Light = value;
-        };
         if (m_Timer > 5.0f)
         {
-            light(simTrafficLane::RED);
-            ++m_CurrentLane;
-            simTrafficRoadSegment* segment = SegmentAt(m_CurrentSegment);
-            if (segment == nullptr || m_CurrentLane >= EndArriving(*segment, m_Point))
-            {
-                const int32_t count = m_Point->GetSegmentCount();
-                m_CurrentSegment = count > 0 ? (m_CurrentSegment + 1) % count : 0;
-                segment = SegmentAt(m_CurrentSegment);
-                m_CurrentLane = segment != nullptr ? FirstArriving(*segment, m_Point) : 0;
-            }
-            light(simTrafficLane::GREEN);
+            simTrafficRoadSegment* segment = AdvanceLight();
             const bool queued = segment != nullptr && m_CurrentLane < segment->GetLaneCount() &&
                                 segment->GetLane(m_CurrentLane).m_Queued > 0;
             m_Timer = queued ? 0.0f : 5.0f;
         }
         else if (m_Timer > 4.0f)
-            light(simTrafficLane::AMBER);
+            SetLight(simTrafficLane::AMBER);
     }
     size_t kept = 0;
     for (size_t i = 0; i < m_CrossingCars.size(); ++i)
@@ -83,8 +92,15 @@ void simTrafficCrossroad::Process(simTrafficGfxBank& bank, float dt)
     m_CrossingCars.resize(kept);
 }
 
+void simTrafficCrossroad::Wake()
+{
+    if (m_RestingSince >= 0 && m_Owner != nullptr)
+        m_Owner->WakeCrossroad(this);
+}
+
 void simTrafficCrossroad::AddCrossingCar(TrafficObjectId id, const simTrafficConnection& connection, float entrySpeed)
 {
+    Wake();
     if (m_Point == nullptr || !simGetTrafficHooks().m_IsSphereInView(m_Point->GetPosition(), 0.0f))
         return;
     simTrafficCrossingCar car;
@@ -122,8 +138,64 @@ void simTrafficCrossroad::DropCarsOnLane(const qkVector<simTrafficConnection>& c
     m_CrossingCars.resize(kept);
 }
 
+bool simTrafficCrossroad::OnCycle() const
+{
+    const int32_t count = m_Point != nullptr ? m_Point->GetSegmentCount() : 0;
+    if (m_CurrentSegment < 0 || m_CurrentSegment >= count)
+        return false;
+    const simTrafficRoadSegment* segment = SegmentAt(m_CurrentSegment);
+    if (segment == nullptr)
+        return m_CurrentLane == 0;
+    return m_CurrentLane >= FirstArriving(*segment, m_Point) && m_CurrentLane < EndArriving(*segment, m_Point);
+}
+
+int64_t simTrafficCrossroad::CyclePositions() const
+{
+    int64_t positions = 0;
+    for (int32_t i = 0; i < m_Point->GetSegmentCount(); ++i)
+    {
+        const simTrafficRoadSegment* segment = SegmentAt(i);
+        positions += segment != nullptr ? EndArriving(*segment, m_Point) - FirstArriving(*segment, m_Point) : 1;
+    }
+    return positions;
+}
+
+bool simTrafficCrossroad::StartResting(int64_t tick)
+{
+    if (m_Owner == nullptr || m_Point == nullptr || !m_Point->IsCrossroad() || m_Timer != 5.0f ||
+        !m_CrossingCars.empty() || !OnCycle())
+        return false;
+    // Nothing may wait or drive on an arriving lane: the next green lanes are passed after one tick each.
+    for (int32_t i = 0; i < m_Point->GetSegmentCount(); ++i)
+        if (const simTrafficRoadSegment* segment = SegmentAt(i))
+            for (int32_t lane = FirstArriving(*segment, m_Point); lane < EndArriving(*segment, m_Point); ++lane)
+                if (lane < segment->GetLaneCount() &&
+                    (segment->GetLane(lane).m_Queued != 0 || !segment->GetLane(lane).m_Cars.empty()))
+                    return false;
+    m_RestingSince = tick;
+    return true;
+}
+
+void simTrafficCrossroad::CatchUp(int64_t lastTick)
+{
+    if (m_RestingSince < 0)
+        return;
+    int64_t steps = lastTick - m_RestingSince;
+    m_RestingSince = -1;
+    if (steps <= 0 || m_Point == nullptr)
+        return;
+    // Every resting tick passes the green on by one position and leaves the timer at 5 s. After one whole turn
+    // every lane of the cycle was set red once, so a turn plus the remainder leaves the lights as every tick.
+    const int64_t positions = CyclePositions();
+    if (positions > 0 && steps > positions)
+        steps = positions + steps % positions;
+    for (int64_t i = 0; i < steps; ++i)
+        AdvanceLight();
+}
+
 void simTrafficCrossroad::Reset()
 {
+    Wake();
     m_CrossingCars.clear();
     m_CurrentSegment = 0;
     m_CurrentLane = 0;

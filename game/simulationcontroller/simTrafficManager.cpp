@@ -88,10 +88,51 @@ simTrafficCrossroad* simTrafficManager::GetCrossroad(simTrafficRoadPoint* point)
     if (simTrafficCrossroad* found = FindCrossroad(point))
         return found;
     simTrafficCrossroad* crossroad = new simTrafficCrossroad();
+    crossroad->SetOwner(this, int32_t(m_Crossroads.size()));
     m_Crossroads.push_back(crossroad);
+    m_Resting.push_back(0);
     m_CrossroadOf[point] = crossroad;
     crossroad->Bind(point);
     return crossroad;
+}
+
+void simTrafficManager::RenumberCrossroads()
+{
+    m_Resting.assign(m_Crossroads.size(), 0);
+    for (size_t i = 0; i < m_Crossroads.size(); ++i)
+        m_Crossroads[i]->SetOwner(this, int32_t(i));
+}
+
+size_t simTrafficManager::CountResting() const
+{
+    return m_RestingCount;
+}
+
+void simTrafficManager::WakeCrossroad(simTrafficCrossroad* crossroad)
+{
+    if (crossroad == nullptr || !crossroad->IsResting())
+        return;
+    crossroad->CatchUp(m_Ticks);
+    const int32_t index = crossroad->GetIndex();
+    if (index >= 0 && size_t(index) < m_Resting.size() && m_Crossroads[size_t(index)] == crossroad &&
+        m_Resting[size_t(index)] != 0)
+    {
+        m_Resting[size_t(index)] = 0;
+        --m_RestingCount;
+    }
+}
+
+void simTrafficManager::WakeAllCrossroads()
+{
+    if (m_RestingCount == 0)
+        return;
+    m_RestingCount = 0;
+    for (size_t i = 0; i < m_Crossroads.size(); ++i)
+        if (m_Resting[i] != 0)
+        {
+            m_Crossroads[i]->CatchUp(m_Ticks);
+            m_Resting[i] = 0;
+        }
 }
 
 void simTrafficManager::MarkDirty(simTrafficCrossroad* crossroad)
@@ -104,6 +145,7 @@ simTrafficRoadSegment* simTrafficManager::AddSegment(simTrafficRoad* road)
 {
     if (road == nullptr)
         return nullptr;
+    WakeAllCrossroads();
     simTrafficRoadSegment* segment = new simTrafficRoadSegment();
     m_Segments.push_back(segment);
     simTrafficCrossroad* start = GetCrossroad(road->GetStartPoint());
@@ -121,6 +163,7 @@ simTrafficRoadSegment* simTrafficManager::AddSegment(simTrafficRoad* road)
 
 void simTrafficManager::RemoveSegment(simTrafficRoad* road)
 {
+    WakeAllCrossroads();
     for (size_t i = 0; i < m_Segments.size(); ++i)
         if (m_Segments[i]->GetRoad() == road)
         {
@@ -141,6 +184,7 @@ void simTrafficManager::RemoveNode(const simTrafficRoadPoint* point)
     simTrafficCrossroad* crossroad = FindCrossroad(point);
     if (crossroad == nullptr)
         return;
+    WakeAllCrossroads();
     for (simTrafficRoadSegment* segment : m_Segments)
         segment->ForgetCrossroad(crossroad);
     m_DirtyCrossroads.erase(std::remove(m_DirtyCrossroads.begin(), m_DirtyCrossroads.end(), crossroad),
@@ -148,6 +192,7 @@ void simTrafficManager::RemoveNode(const simTrafficRoadPoint* point)
     m_Dirty.erase(crossroad);
     m_CrossroadOf.erase(point);
     m_Crossroads.erase(std::remove(m_Crossroads.begin(), m_Crossroads.end(), crossroad), m_Crossroads.end());
+    RenumberCrossroads();
     delete crossroad;
 }
 
@@ -194,6 +239,8 @@ void simTrafficManager::Clear()
     for (simTrafficCrossroad* crossroad : m_Crossroads)
         delete crossroad;
     m_Crossroads.clear();
+    m_Resting.clear();
+    m_RestingCount = 0;
     m_DirtyCrossroads.clear();
     m_Dirty.clear();
     m_CrossroadOf.clear();
@@ -204,6 +251,9 @@ void simTrafficManager::Process(float dt)
     simTrafficHooks& hooks = simGetTrafficHooks();
     if (hooks.m_SoundTick.IsFilled())
         hooks.m_SoundTick();
+    // A tick without time, or one that rebuilds lanes, works on every crossroad as it stands.
+    if (!(dt > 0.0f) || !m_DirtyCrossroads.empty())
+        WakeAllCrossroads();
     for (simTrafficCrossroad* crossroad : m_DirtyCrossroads)
     {
         const simTrafficRoadPoint* point = crossroad->GetPoint();
@@ -224,8 +274,19 @@ void simTrafficManager::Process(float dt)
         segment->Process(*m_Bank, dt);
         segment->Evaluate(*m_Bank, false);
     }
-    for (simTrafficCrossroad* crossroad : m_Crossroads)
-        crossroad->Process(*m_Bank, dt);
+    const int64_t tick = m_Ticks + 1;
+    for (size_t i = 0; i < m_Crossroads.size(); ++i)
+    {
+        if (m_Resting[i] != 0)
+            continue;
+        m_Crossroads[i]->Process(*m_Bank, dt);
+        if (dt > 0.0f && m_Crossroads[i]->StartResting(tick))
+        {
+            m_Resting[i] = 1;
+            ++m_RestingCount;
+        }
+    }
+    m_Ticks = tick;
 }
 
 void simTrafficManager::Render()

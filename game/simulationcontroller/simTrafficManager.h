@@ -88,9 +88,17 @@ public:
     const qkVector<simTrafficCrossroad*>& GetDirtyCrossroads() const { return m_DirtyCrossroads; }
     simTrafficCrossroad* FindCrossroad(const simTrafficRoadPoint* point) const;
 
+    // The ticks processed; the crossroads resting now. A resting crossroad is woken, its lights caught up with
+    // the ticks processed, when a car comes near it, and every one before the roads or the tick time change.
+    int64_t GetTicks() const { return m_Ticks; }
+    size_t CountResting() const;
+    void WakeCrossroad(simTrafficCrossroad* crossroad);
+    void WakeAllCrossroads();
+
 private:
     simTrafficCrossroad* GetCrossroad(simTrafficRoadPoint* point);
     void MarkDirty(simTrafficCrossroad* crossroad);
+    void RenumberCrossroads();
 
     qkVector<simTrafficRoadSegment*> m_Segments;
     simCarShop* m_CarShop;
@@ -102,4 +110,8 @@ private:
     // The lookups behind the two lists, so that a city of many segments loads in linear time.
     std::unordered_map<const simTrafficRoadPoint*, simTrafficCrossroad*> m_CrossroadOf;
     std::unordered_set<const simTrafficCrossroad*> m_Dirty;
+    // One flag a crossroad, in the list's order: set while it rests (the tick skips it without reading it).
+    qkVector<uint8_t> m_Resting;
+    size_t m_RestingCount = 0;
+    int64_t m_Ticks = 0;
 };

@@ -68,7 +68,7 @@ class simTrafficRoadPoint
 public:
     virtual ~simTrafficRoadPoint() = default;
 
-    virtual P3f GetPosition() const = 0;
+    virtual const P3f& GetPosition() const = 0;
     virtual int32_t GetSegmentCount() const = 0;
     virtual simTrafficRoad* GetSegment(int32_t index) const = 0;
 

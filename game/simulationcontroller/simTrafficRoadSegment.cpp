@@ -233,6 +233,9 @@ void simTrafficRoadSegment::ProcessCars(simTrafficLane& lane, int32_t index, sim
     P3f u = Horizontal(endPoint - start).Normalized();
     if (u.LengthSquared() == 0.0f)
         u = P3f(1.0f, 0.0f, 0.0f);
+    // A resting crossroad's lights are brought up to date before a car reads them.
+    if (exit != nullptr && !lane.m_Cars.empty())
+        exit->Wake();
     lane.m_Queued = 0;
     bool hasFront = false;
     float frontDistance = 0.0f;

@@ -15,7 +15,7 @@ class vhTrafficPoint : public simTrafficRoadPoint
 {
 public:
     explicit vhTrafficPoint(const P3f& position) : m_Position(position) {}
-    P3f GetPosition() const override { return m_Position; }
+    const P3f& GetPosition() const override { return m_Position; }
     int32_t GetSegmentCount() const override { return int32_t(m_Segments.size()); }
     simTrafficRoad* GetSegment(int32_t index) const override { return m_Segments[size_t(index)]; }
 

@@ -2,6 +2,10 @@
 // retyping and deleting, the piece analysis, and the same network built from the same pieces in two processes.
 #include "srdRoadManager.h"
 
+#include "qkINI.h"
+#include "simTrafficCrossroad.h"
+#include "simTrafficManager.h"
+#include "simTrafficRoadSegment.h"
 #include "srdMeshSegment.h"
 #include "srdRoadBridge.h"
 #include "srdRoadDraw.h"
@@ -11,6 +15,7 @@
 #include "vhKeptHooks.h"
 #include "vhRunProgram.h"
 #include "vhTempFolder.h"
+#include "vhTestPath.h"
 
 #include <gtest/gtest.h>
 
@@ -373,3 +378,50 @@ TEST(srdRoadDeterminism, TheSamePiecesGiveTheSameNetworkInTwoProcesses)
 }
 
 } // namespace
+
+// The roads are the traffic's roads: the road frame gives every segment its traffic record with the crossroad
+// records of its points, a split rebuilds them, and a removed segment or point takes its record along, as does
+// clearing the network, so that no record outlives its road.
+TEST_F(srdRoadEditTest, TheRoadFrameMakesTheTrafficRecordsAndEveryRemovalTakesThemAlong)
+{
+    qkINI cultures;
+    ASSERT_TRUE(cultures.Load((std::string(VH_DATA_DIR) + "/system/cultures.ini").c_str(), false, false));
+    simTrafficManager traffic;
+    traffic.Init(cultures, nullptr);
+    Lay(0, 0, 10000, 0, 1);
+    m_Roads.StepNetwork();
+    ASSERT_EQ(traffic.GetSegments().size(), 1u);
+    const srdMeshSegment* first = m_Roads.GetSegments()[0];
+    ASSERT_NE(first->m_pTraffic, nullptr);
+    EXPECT_EQ(first->m_pTraffic->GetRoad(), first);
+    EXPECT_NE(traffic.FindCrossroad(first->GetStart()), nullptr);
+    EXPECT_NE(traffic.FindCrossroad(first->GetEnd()), nullptr);
+    EXPECT_EQ(first->GetFreeEnd(), first->GetTrimEnd());
+
+    // A crossing road splits the first: four segments meet at the crossing, each with one record.
+    Lay(5000, -5000, 5000, 5000, 1);
+    m_Roads.StepNetwork();
+    EXPECT_EQ(traffic.GetSegments().size(), m_Roads.GetSegments().size());
+    for (const srdMeshSegment* s : m_Roads.GetSegments())
+    {
+        ASSERT_NE(s->m_pTraffic, nullptr);
+        EXPECT_EQ(s->m_pTraffic->GetRoad(), s);
+    }
+    size_t crossings = 0;
+    for (const simTrafficCrossroad* c : traffic.GetCrossroads())
+        crossings += c->GetPoint() != nullptr && c->GetPoint()->IsCrossroad() ? 1u : 0u;
+    EXPECT_EQ(crossings, 1u);
+
+    // Removing a segment takes its record, and its dead-end point's.
+    const size_t before = traffic.GetSegments().size();
+    srdMeshSegment* removed = m_Roads.GetSegments()[0];
+    m_Roads.RemoveSegment(removed);
+    m_Roads.StepNetwork();
+    EXPECT_EQ(traffic.GetSegments().size(), before - 1);
+    EXPECT_EQ(traffic.GetSegments().size(), m_Roads.GetSegments().size());
+    EXPECT_EQ(traffic.GetCrossroads().size(), m_Roads.GetPoints().size());
+
+    m_Roads.Clear();
+    EXPECT_TRUE(traffic.GetSegments().empty());
+    EXPECT_TRUE(traffic.GetCrossroads().empty());
+}

@@ -370,6 +370,8 @@ TEST_F(simTrafficRoadSegmentTest, TheLightCycleGivesNothingGreenForFiveSecondsTh
     AddAll();
     m_Manager.Process(0.0f);
     const auto anyGreen = [&]() {
+        // The lights as a car reads them: a resting crossroad is brought up to date first.
+        m_Manager.WakeAllCrossroads();
         int32_t green = 0;
         for (int32_t s = 0; s < 3; ++s)
             for (int32_t lane = 0; lane < 2; ++lane)
@@ -402,6 +404,66 @@ TEST_F(simTrafficRoadSegmentTest, TheLightCycleGivesNothingGreenForFiveSecondsTh
     }
     // The straight roads at the T's far ends are dead ends: their arriving lanes are green from the start.
     EXPECT_EQ(Segment(0).GetLane(1).m_Light, simTrafficLane::GREEN);
+}
+
+// A crossroad that rests while its lanes are empty shows, once woken, the lights, current lane and timer of one
+// that was processed on every tick; cars driving into some of the crossroads wake them as they come.
+TEST_F(simTrafficRoadSegmentTest, ARestingCrossroadCatchesUpWithTheLightsOfEveryTick)
+{
+    struct Run
+    {
+        vhTrafficNetwork m_Net;
+        simTrafficManager m_Manager;
+        qkRandom m_Random{77};
+    };
+    const auto make = [](Run& run, qkINI& cultures) {
+        vhTrafficNetwork::Grid(run.m_Net, 3, 6000.0f);
+        run.m_Manager.Init(cultures, nullptr);
+        run.m_Manager.GetBank().SetRandom(run.m_Random);
+        for (size_t i = 0; i < run.m_Net.m_Roads.size(); ++i)
+            run.m_Manager.AddSegment(&run.m_Net.m_Roads[i])->m_InVisibleCell = i % 3 == 0 ? 1 : 0;
+    };
+    qkINI cultures;
+    ASSERT_TRUE(cultures.Load((std::string(VH_DATA_DIR) + "/system/cultures.ini").c_str(), false, false));
+    simTrafficManager::GetSettings().m_SimFactorDay = 1.0f;
+    for (const int ticks : {19, 64, 151, 300})
+    {
+        Run every;
+        Run resting;
+        make(every, cultures);
+        make(resting, cultures);
+        size_t rested = 0;
+        for (int t = 0; t < ticks; ++t)
+        {
+            const float dt = t % 5 == 4 ? 1.7f : 0.35f;
+            every.m_Manager.Process(dt);
+            every.m_Manager.WakeAllCrossroads();
+            resting.m_Manager.Process(dt);
+            rested = std::max(rested, resting.m_Manager.CountResting());
+        }
+        EXPECT_GT(rested, size_t(0)) << ticks;
+        resting.m_Manager.WakeAllCrossroads();
+        const auto& a = every.m_Manager.GetCrossroads();
+        const auto& b = resting.m_Manager.GetCrossroads();
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t i = 0; i < a.size(); ++i)
+        {
+            EXPECT_EQ(a[i]->GetCurrentSegment(), b[i]->GetCurrentSegment()) << ticks << " crossroad " << i;
+            EXPECT_EQ(a[i]->GetCurrentLane(), b[i]->GetCurrentLane()) << ticks << " crossroad " << i;
+            EXPECT_EQ(a[i]->GetTimer(), b[i]->GetTimer()) << ticks << " crossroad " << i;
+            EXPECT_EQ(a[i]->GetCrossingCars().size(), b[i]->GetCrossingCars().size()) << ticks << " crossroad " << i;
+        }
+        for (size_t r = 0; r < every.m_Net.m_Roads.size(); ++r)
+        {
+            const simTrafficRoadSegment& x = *every.m_Net.m_Roads[r].m_pTraffic;
+            const simTrafficRoadSegment& y = *resting.m_Net.m_Roads[r].m_pTraffic;
+            ASSERT_EQ(x.GetLaneCount(), y.GetLaneCount());
+            EXPECT_EQ(x.CountCars(), y.CountCars()) << ticks << " road " << r;
+            for (int32_t lane = 0; lane < x.GetLaneCount(); ++lane)
+                EXPECT_EQ(x.GetLane(lane).m_Light, y.GetLane(lane).m_Light)
+                    << ticks << " road " << r << " lane " << lane;
+        }
+    }
 }
 
 TEST_F(simTrafficRoadSegmentTest, ARemovedSegmentIsForgottenByItsNeighbours)
