@@ -1,13 +1,18 @@
 // Tests of the sun's shadows drawn on the GL device: three boxes on a ground plane that receives the shadow map
 // through the shadow settings, seen from straight above, match the picture of their tops and the shadows the sun
-// casts beside them; headless through EGL and again in a window on the test's own Xvfb.
+// casts beside them; the boxes drawn through the water's reflection (the mirrored view, the water plane clipping,
+// the half-size target) match the picture of the mirrored boxes drawn straight; headless through EGL and again in
+// a window on the test's own Xvfb.
 #include "pfEffect.h"
 #include "pfRenderDevice.h"
 #include "pfRenderTypes.h"
 #include "pfWindowSystem.h"
 #include "qgCamera.h"
 #include "qgEngineDx.h"
+#include "qgRenderTargetDx.h"
+#include "qgRenderTextureDx.h"
 #include "qgShadowMapCtrl.h"
+#include "qgSurface.h"
 #include "qkMem.h"
 #include "secEnvironmentHooks.h"
 #include "secGeneralHooks.h"
@@ -20,6 +25,7 @@
 #include "vhKeptHooks.h"
 #include "vhKeptSetting.h"
 #include "vhXvfbRerun.h"
+#include "wdSectorHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -214,7 +220,170 @@ bool DrawShadowedBoxes(std::vector<uint32_t>& pixels)
     return true;
 }
 
+qgEngineDx* StartEngine()
+{
+    qgEngineDx* engine = qgEngineDx::Create();
+    if (engine == nullptr)
+        return nullptr;
+    engine->SetWindowed(true);
+    engine->SetWindowRect(0, 0, int32_t(kWidth), int32_t(kHeight));
+    engine->SetFullScreenSize(int32_t(kWidth), int32_t(kHeight));
+    if (!engine->InitDirect3D() || !engine->Begin3D(nullptr) || std::string(engine->GetRenderSystemName()) != "gl")
+    {
+        qgEngineDx::Destroy();
+        return nullptr;
+    }
+    return engine;
+}
+
+// The boxes of the water picture: three on the water at the ground's level and one sunk under it, green on top.
+// Mirrored, they are drawn straight with their heights turned down (and the sunk one left out: the water clips
+// it from the reflection).
+void InsertWaterBoxes(secGraphModule& module, bool mirrored)
+{
+    const float top = mirrored ? -kHeight3 : kHeight3;
+    const sgMesh::Vertex corners[8] = {{-kHalf, -kHalf, 0, 0xFFFF0000},   {kHalf, -kHalf, 0, 0xFFFF0000},
+                                       {kHalf, kHalf, 0, 0xFFFF0000},     {-kHalf, kHalf, 0, 0xFFFF0000},
+                                       {-kHalf, -kHalf, top, 0xFF00FF00}, {kHalf, -kHalf, top, 0xFF00FF00},
+                                       {kHalf, kHalf, top, 0xFF00FF00},   {-kHalf, kHalf, top, 0xFF00FF00}};
+    const uint16_t faces[36] = {0, 1, 2, 0, 2, 3, 4, 6, 5, 4, 7, 6, 0, 4, 5, 0, 5, 1,
+                                1, 5, 6, 1, 6, 2, 2, 6, 7, 2, 7, 3, 3, 7, 4, 3, 4, 0};
+    for (int i = 0; i < (mirrored ? 3 : 4); ++i)
+    {
+        secGraphicVH* box = qkNEW(sgNode::s_MemCategory, secGraphicVH);
+        // The fourth stands under the water: its top at the water's level.
+        if (i < 3)
+            box->SetLocalPosition(kCentres[i], kCentreY, kGround);
+        else
+            box->SetLocalPosition(5000.0f, 8000.0f, kGround - kHeight3 - 10.0f);
+        sgMesh* mesh = qkNEW(sgNode::s_MemCategory, sgMesh);
+        EXPECT_TRUE(mesh->SetGeometry(corners, 8, faces, 36));
+        mesh->SetFather(box);
+        const qmSphere& sphere = mesh->GetBoundingSphere();
+        box->SetBoundingSphere(sphere.m_Center.x, sphere.m_Center.y, sphere.m_Center.z, sphere.m_Radius);
+        EXPECT_TRUE(module.InsertInQuadTree(box));
+    }
+}
+
+// Draws the boxes into the engine's half-size target, through the water's reflection or (mirrored) straight, the
+// way the world draws its reflection; the target's pixels read back.
+void DrawWaterPicture(qgEngineDx& engine, bool mirrored, std::vector<uint32_t>& pixels, uint32_t& width)
+{
+    tcTerrainController terrain;
+    secSectorController controller;
+    controller.Ignite("");
+    secGraphModule& module = *secGraphModule::Get();
+    InsertWaterBoxes(module, mirrored);
+    s_Camera = qgCamera();
+    s_Camera.m_Eye = P3f(5000, -9000, 12000);
+    s_Camera.m_Target = P3f(5000, 5000, kGround);
+    s_Camera.m_Up = P3f(0, 0, 1);
+    s_Camera.SetProjection(50.0f * 3.14159265f / 180.0f, 4.0f / 3.0f, 100.0f, 100000.0f);
+    s_Camera.UpdateMatrices();
+    secGetGeneralHooks().m_GetCurrentCamera = []() -> qgCamera* { return &s_Camera; };
+    const qmMatrix& view = s_Camera.m_View;
+    engine.SetViewMatrix(view, true);
+    engine.SetProjectionMatrix(s_Camera.m_Projection, true);
+    pfRenderDevice& device = engine.GetDevice();
+    device.SetRenderState(pfD3DRS_CULLMODE, pfD3DCULL_NONE);
+    device.SetRenderState(pfD3DRS_ZENABLE, 1);
+    device.SetRenderState(pfD3DRS_ZWRITEENABLE, 1);
+    device.SetRenderState(pfD3DRS_ZFUNC, pfD3DCMP_LESSEQUAL);
+
+    engine.BeginScene();
+    qgRenderTargetDx& target = engine.GetScaledRenderTarget(0.5f, 0xFF203040u);
+    EXPECT_TRUE(target.Begin());
+    // The world draws its sky first; here the target is cleared to the colour.
+    device.Clear(0, nullptr, pfD3DCLEAR_TARGET | pfD3DCLEAR_ZBUFFER, target.GetClearColour(), 1.0f, 0);
+    if (mirrored)
+        module.Render();
+    else
+    {
+        // The water plane z = ground level, facing up; the view reflected through it.
+        const qmPlane plane(0.0f, 0.0f, 1.0f, -kGround);
+        qmMatrix reflection;
+        reflection.Reflect(plane);
+        qmMatrix reflectedView(false);
+        reflectedView.SetProduct(view, reflection);
+        qmMatrix inverse;
+        inverse.Inverse(reflectedView);
+        engine.SetViewMatrix(reflectedView, true);
+        engine.SetClipPlane(0, plane);
+        wdGetSectorHooks().m_SetSectorReflectionCamera(reflectedView, inverse);
+        engine.SetReflection(true);
+        wdGetSectorHooks().m_RenderSectorReflection();
+        engine.SetReflection(false);
+        engine.DisableClipPlanes();
+    }
+    target.End();
+    engine.SetViewMatrix(view, true);
+    engine.EndScene();
+    device.Finish();
+    width = target.GetWidth();
+    qgSurface level;
+    ASSERT_NE(target.GetRenderTexture(), nullptr);
+    ASSERT_TRUE(target.GetRenderTexture()->ReadLevel(0, level));
+    pixels.assign(level.GetSize() / 4, 0);
+    std::memcpy(pixels.data(), level.GetData(), level.GetSize());
+    controller.Shutdown();
+}
+
 } // namespace
+
+TEST(secShadowPicturesGL, TheWaterMirrorsTheBoxesThroughItsPlane)
+{
+    const vhKeptSetting render("VH_RENDER"), window("VH_WINDOW");
+    setenv("VH_RENDER", "gl", 1);
+    if (!vhXvfbRerun::IsChild())
+        setenv("VH_WINDOW", "headless", 1);
+    vhKeptHooks kept;
+    qgEngineDx* engine = StartEngine();
+    if (engine == nullptr)
+    {
+        if (vhXvfbRerun::IsChild())
+            FAIL() << "no OpenGL 3.3 core context in a window on " << std::getenv("DISPLAY");
+        GTEST_SKIP() << "no OpenGL context can be made here";
+    }
+    std::vector<uint32_t> reflected, expected;
+    uint32_t width = 0, expectedWidth = 0;
+    DrawWaterPicture(*engine, false, reflected, width);
+    DrawWaterPicture(*engine, true, expected, expectedWidth);
+    engine->End3D();
+    qgEngineDx::Destroy();
+    pfWindowShutdown();
+    // The half-size target.
+    ASSERT_EQ(width, kWidth / 2);
+    ASSERT_EQ(expectedWidth, width);
+    ASSERT_EQ(reflected.size(), size_t(kWidth / 2) * (kHeight / 2));
+    ASSERT_EQ(expected.size(), reflected.size());
+    const uint32_t height = uint32_t(reflected.size() / width);
+    const auto near = [](uint32_t a, uint32_t b) {
+        for (int shift = 0; shift < 24; shift += 8)
+            if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 2)
+                return false;
+        return true;
+    };
+    // Every pixel is the mirrored picture's within 2 per channel, or (on an edge) one of its neighbours'.
+    uint32_t wrong = 0, boxes = 0;
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x)
+        {
+            const uint32_t got = reflected[size_t(y) * width + x] & 0xFFFFFFu;
+            boxes += (expected[size_t(y) * width + x] & 0xFFFFFFu) != 0x203040u;
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                for (int dx = -1; dx <= 1 && !found; ++dx)
+                {
+                    const int nx = int(x) + dx, ny = int(y) + dy;
+                    if (nx >= 0 && ny >= 0 && nx < int(width) && ny < int(height))
+                        found = near(got, expected[size_t(ny) * width + size_t(nx)] & 0xFFFFFFu);
+                }
+            if (!found && ++wrong < 5)
+                ADD_FAILURE() << "pixel " << x << ", " << y << ": " << std::hex << got;
+        }
+    EXPECT_GT(boxes, width * height / 40) << "the mirrored boxes cover a part of the picture";
+    EXPECT_EQ(wrong, 0u);
+}
 
 TEST(secShadowPicturesGL, ThreeBoxesCastTheirShadowsOnTheGround)
 {
@@ -266,5 +435,5 @@ TEST(secShadowPicturesXvfb, TheSamePicturesPassInAWindowOnXvfb)
         GTEST_SKIP() << "the child runs the picture cases only";
     if (!vhXvfb::IsInstalled())
         GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs the package xvfb)";
-    EXPECT_TRUE(vhXvfbRerun::Run("secShadowPicturesGL.*", 1));
+    EXPECT_TRUE(vhXvfbRerun::Run("secShadowPicturesGL.*", 2));
 }
