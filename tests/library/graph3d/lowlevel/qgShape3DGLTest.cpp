@@ -7,6 +7,7 @@
 #include "qgEngineDx.h"
 #include "qgShape3D.h"
 #include "qgVBDx.h"
+#include "vhXvfbRerun.h"
 
 #include <gtest/gtest.h>
 
@@ -27,11 +28,17 @@ protected:
         m_HadRender = render != nullptr;
         m_Render = render != nullptr ? render : "";
         setenv("VH_RENDER", "gl", 1);
-        setenv("VH_WINDOW", "headless", 1);
+        // The child of the Xvfb rerun draws in a window on the display it was given.
+        if (!vhXvfbRerun::IsChild())
+            setenv("VH_WINDOW", "headless", 1);
         m_Engine = qgEngineDx::Create();
         if (!m_Engine->InitDirect3D() || !m_Engine->Begin3D(nullptr) ||
             std::string(m_Engine->GetRenderSystemName()) != "gl")
+        {
+            if (vhXvfbRerun::IsChild())
+                FAIL() << "no OpenGL 3.3 core context in a window on " << std::getenv("DISPLAY");
             GTEST_SKIP() << "no OpenGL 3.3 core context can be made here";
+        }
         pfRenderDevice& device = m_Engine->GetDevice();
         const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
         device.SetTransform(pfD3DTS_VIEW, identity);
@@ -185,4 +192,14 @@ TEST_F(qgShape3DGLTest, ASphereIsLitInTheSolidMaterialByTheDevicesLight)
     EXPECT_LT(red, 230u) << "the rim turns from the light";
     EXPECT_TRUE(Near(Pixel(1, 1), s_Clear));
     m_Engine->GetDispDev().ResetLights(true);
+}
+
+// The same cases in the engine's window on an X server, run again in a child process.
+TEST(qgShape3DGLXvfbTest, TheSamePicturesPassInAWindowOnXvfb)
+{
+    if (vhXvfbRerun::IsChild())
+        GTEST_SKIP() << "the child runs the picture cases only";
+    if (!vhXvfb::IsInstalled())
+        GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs the package xvfb)";
+    EXPECT_TRUE(vhXvfbRerun::Run("qgShape3DGLTest.*", 3));
 }
