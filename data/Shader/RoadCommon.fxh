@@ -12,8 +12,10 @@ shared
     float RoadShadow(vec4 shadowPosition)
     {
 #if defined(_B_SHADOW_RECEIVE) && defined(_NV_SHADOW)
+        // The shadow matrix ends in the map's coordinates (u, v, then the depth moved by the receive bias); the
+        // map is the casters' depth texture, read as depth.
         vec3 p = shadowPosition.xyz / max(shadowPosition.w, 1e-6);
-        vec2 uv = vec2(p.x * 0.5 + 0.5, 0.5 - p.y * 0.5);
+        vec2 uv = p.xy;
         if (uv.x < 0.0 || uv.x > 1.0 || uv.y < 0.0 || uv.y > 1.0)
             return 1.0;
         float stored = texture(ShadowTex, uv).r;

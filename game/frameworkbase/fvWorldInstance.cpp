@@ -418,7 +418,8 @@ void fvWorldInstance::RenderReflection()
     qgRenderTargetDx& target = engine->GetScaledRenderTarget(0.5f, 0xFF0000FFu);
     const bool begun = target.Begin();
     wdGetEnvironmentHooks().m_DrawSky(reflectedView);
-    engine->SetViewMatrix(reflectedView);
+    // Applied to the device as well: the meshes' fixed-function draws take the device's view.
+    engine->SetViewMatrix(reflectedView, true);
     engine->SetClipPlane(0, plane);
     if (reflectTerrain)
         wdGetTerrainHooks().m_RenderTerrainReflection();
@@ -434,7 +435,7 @@ void fvWorldInstance::RenderReflection()
     if (begun)
         target.End();
     wdGetShaderHooks().m_SetReflectionTexture(target.GetTexture());
-    engine->SetViewMatrix(view);
+    engine->SetViewMatrix(view, true);
     engine->EndScene();
 }
 

@@ -59,6 +59,13 @@ void qmFrustum::FromMatrices(const qmMatrix& view, const qmMatrix& projection, b
     m_Side[1] = (c[0] - c[4]).Cross(c[0] - c[1]).Normalized();
     m_Side[2] = (c[2] - c[6]).Cross(c[2] - c[0]).Normalized();
     m_Side[3] = (c[1] - c[5]).Cross(c[1] - c[3]).Normalized();
+    // The sides face outwards: a mirrored view (a reflection in the water) turns the corners' order, and with
+    // it the products, inwards; they are turned back, each against a point inside the volume.
+    const P3f inside = (nearCentre + farCentre) * 0.5f;
+    const P3f onSide[4] = {c[3], c[0], c[2], c[1]};
+    for (int i = 0; i < 4; ++i)
+        if ((inside - onSide[i]).Dot(m_Side[i]) > 0.0f)
+            m_Side[i] = -m_Side[i];
 
     if (orthographic)
     {

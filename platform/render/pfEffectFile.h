@@ -43,6 +43,9 @@ struct pfEffectParameter
     std::vector<float> m_Default;
     // The texture stage of a texture parameter.
     uint32_t m_Stage = 0;
+    // A shadow texture: a depth texture its program samples with comparison (texture(map, vec3(uv, depth))
+    // answers 1 where the depth given is at or before the stored one).
+    bool m_Compare = false;
 };
 
 // A pass: the GLSL code of its vertex and fragment stages, each with the line markers of its origin.

@@ -406,8 +406,11 @@ pfHRESULT pfGLDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t le
     if (width == 0 || height == 0 || width > m_Caps.MaxTextureWidth || height > m_Caps.MaxTextureHeight ||
         !pfGLTexture::IsSupportedFormat(format, m_S3TC))
         return pfD3DERR_INVALIDCALL;
-    // A render target is drawn by GL into 32-bit pixels.
+    // A render target is drawn by GL into 32-bit pixels; a depth format is a depth texture of depth-stencil
+    // usage, and that usage takes a depth format.
     if ((usage & pfD3DUSAGE_RENDERTARGET) != 0 && format != pfD3DFMT_A8R8G8B8 && format != pfD3DFMT_X8R8G8B8)
+        return pfD3DERR_INVALIDCALL;
+    if (((usage & pfD3DUSAGE_DEPTHSTENCIL) != 0) != pfGLTexture::IsDepthFormat(format))
         return pfD3DERR_INVALIDCALL;
     m_Context->MakeCurrent();
     m_GLTextures.push_back(std::make_unique<pfGLTexture>(width, height, levels, format, m_S3TC, usage));
@@ -430,6 +433,15 @@ void pfGLDevice::ReleaseTexture(pfRenderTexture* texture)
         }
     }
     m_Context->MakeCurrent();
+    const auto gone = std::find_if(m_GLTextures.begin(), m_GLTextures.end(),
+                                   [texture](const std::unique_ptr<pfGLTexture>& t) { return t.get() == texture; });
+    if (gone != m_GLTextures.end() && (*gone)->IsDepth())
+    {
+        if (m_DepthStencil == (*gone)->GetSurfaceLevel(0))
+            pfNullDevice::SetDepthStencilSurface(nullptr);
+        for (const auto& t : m_GLTextures)
+            t->ForgetDepth(**gone);
+    }
     std::erase_if(m_GLTextures, [texture](const std::unique_ptr<pfGLTexture>& t) { return t.get() == texture; });
 }
 
@@ -452,10 +464,21 @@ pfHRESULT pfGLDevice::SetRenderTarget(uint32_t index, pfRenderSurface* surface)
     return result;
 }
 
+pfHRESULT pfGLDevice::SetDepthStencilSurface(pfRenderSurface* surface)
+{
+    const pfHRESULT result = pfNullDevice::SetDepthStencilSurface(surface);
+    // The next draw binds the target's framebuffer with that depth.
+    LeaveFixedState();
+    ++m_StateSerial;
+    return result;
+}
+
 void pfGLDevice::BindTarget(uint32_t& width, uint32_t& height)
 {
     auto* surface = dynamic_cast<pfGLTextureSurface*>(m_RenderTargets[0]);
-    const uint32_t framebuffer = surface != nullptr ? surface->GetFramebuffer() : 0;
+    // A depth texture's level set as the depth surface is the target's depth; else the target's own buffer.
+    auto* depth = dynamic_cast<pfGLTextureSurface*>(m_DepthStencil);
+    const uint32_t framebuffer = surface != nullptr ? surface->GetFramebuffer(depth) : 0;
     if (framebuffer != 0)
     {
         pfD3DSURFACE_DESC desc;

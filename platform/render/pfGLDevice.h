@@ -52,6 +52,8 @@ public:
                             pfRenderTexture*& texture) override;
     void ReleaseTexture(pfRenderTexture* texture) override;
     pfHRESULT SetRenderTarget(uint32_t index, pfRenderSurface* surface) override;
+    // A level of a depth texture as the depth surface is the depth of the colour target's drawing.
+    pfHRESULT SetDepthStencilSurface(pfRenderSurface* surface) override;
     pfHRESULT DrawPrimitiveUP(uint32_t type, uint32_t count, const void* vertices, uint32_t stride) override;
     void Finish() override;
     // Buffer draws, through the fixed-function program (pfGLDeviceDraw.cpp).

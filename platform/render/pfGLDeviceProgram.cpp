@@ -24,16 +24,34 @@ public:
                 glUniform1i(location, GLint(u.m_Stage));
         }
         glUseProgram(0);
+        // The samplers that compare (sampler2DShadow): a depth texture bound to one compares against it.
+        m_Compares.assign(desc.m_Uniforms.size(), false);
+        GLint count = 0;
+        glGetProgramiv(name, GL_ACTIVE_UNIFORMS, &count);
+        for (GLint i = 0; i < count; ++i)
+        {
+            char text[256] = {};
+            GLint size = 0;
+            GLenum type = 0;
+            glGetActiveUniform(name, GLuint(i), GLsizei(sizeof(text)), nullptr, &size, &type, text);
+            if (type != GL_SAMPLER_2D_SHADOW)
+                continue;
+            for (size_t u = 0; u < desc.m_Uniforms.size(); ++u)
+                if (desc.m_Uniforms[u].m_Name == text)
+                    m_Compares[u] = true;
+        }
     }
     ~pfGLProgram() override { glDeleteProgram(m_Name); }
     GLuint GetName() const { return m_Name; }
     GLint GetLocation(uint32_t index) const { return m_Locations[index]; }
+    bool Compares(uint32_t index) const { return m_Compares[index]; }
     // The serial of the values last sent to GL.
     uint64_t m_SentSerial = 0;
 
 private:
     GLuint m_Name = 0;
     std::vector<GLint> m_Locations;
+    std::vector<bool> m_Compares;
 };
 
 GLuint CompileStage(GLenum kind, const std::string& source, std::string& log)
@@ -153,6 +171,11 @@ bool pfGLDevice::PrepareProgramDraw()
             const GLint filter = sampler[pfD3DSAMP_MAGFILTER] == pfD3DTEXF_POINT ? GL_NEAREST : GL_LINEAR;
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
             pfGLTexture::SetAddressing(sampler[pfD3DSAMP_ADDRESSU], sampler[pfD3DSAMP_ADDRESSV]);
+            // A depth texture is read as depth, or compared through a shadow sampler (GL's comparison is
+            // undefined for the other).
+            if (texture->IsDepth())
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE,
+                                program->Compares(i) ? GL_COMPARE_REF_TO_TEXTURE : GL_NONE);
         }
     }
     glActiveTexture(GL_TEXTURE0);

@@ -20,6 +20,8 @@ bool IsCompressed(uint32_t format)
 
 size_t LevelBytes(uint32_t format, uint32_t width, uint32_t height)
 {
+    if (format == pfD3DFMT_D16)
+        return size_t(width) * height * 2;
     if (IsCompressed(format))
         return size_t((width + 3) / 4) * ((height + 3) / 4) * pfDXTBlockBytes(format);
     return size_t(width) * height * 4;
@@ -27,9 +29,14 @@ size_t LevelBytes(uint32_t format, uint32_t width, uint32_t height)
 
 } // namespace
 
+bool pfGLTexture::IsDepthFormat(uint32_t format)
+{
+    return format == pfD3DFMT_D16 || format == pfD3DFMT_D24X8 || format == pfD3DFMT_D24S8 || format == pfD3DFMT_D32;
+}
+
 bool pfGLTexture::IsSupportedFormat(uint32_t format, bool)
 {
-    return format == pfD3DFMT_A8R8G8B8 || format == pfD3DFMT_X8R8G8B8 || IsCompressed(format);
+    return format == pfD3DFMT_A8R8G8B8 || format == pfD3DFMT_X8R8G8B8 || IsCompressed(format) || IsDepthFormat(format);
 }
 
 bool pfGLTexture::IsDecoderForced()
@@ -62,12 +69,30 @@ pfHRESULT pfGLTextureSurface::UnlockRect()
     return m_Texture.UnlockRect(m_Level);
 }
 
-uint32_t pfGLTextureSurface::GetFramebuffer()
+uint32_t pfGLTextureSurface::GetFramebuffer(pfGLTextureSurface* depth)
 {
-    if (m_Framebuffer != 0)
-        return m_Framebuffer;
+    // A depth texture is no colour target; a depth surface of another size is not attached.
+    if (m_Texture.IsDepth())
+        return 0;
     pfD3DSURFACE_DESC desc;
     GetDesc(desc);
+    if (depth != nullptr)
+    {
+        pfD3DSURFACE_DESC depthDesc;
+        depth->GetDesc(depthDesc);
+        if (!depth->GetTexture().IsDepth() || depthDesc.Width != desc.Width || depthDesc.Height != desc.Height)
+            depth = nullptr;
+    }
+    if (m_Framebuffer != 0 && depth != m_AttachedDepth)
+    {
+        GLint previous = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+        AttachDepth(depth);
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    }
+    if (m_Framebuffer != 0)
+        return m_Framebuffer;
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glGenFramebuffers(1, &m_Framebuffer);
@@ -76,15 +101,50 @@ uint32_t pfGLTextureSurface::GetFramebuffer()
     glGenRenderbuffers(1, &m_DepthBuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, m_DepthBuffer);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, GLsizei(desc.Width), GLsizei(desc.Height));
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_DepthBuffer);
+    AttachDepth(depth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     {
         glDeleteFramebuffers(1, &m_Framebuffer);
         glDeleteRenderbuffers(1, &m_DepthBuffer);
         m_Framebuffer = m_DepthBuffer = 0;
+        m_AttachedDepth = nullptr;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     return m_Framebuffer;
+}
+
+void pfGLTextureSurface::AttachDepth(pfGLTextureSurface* depth)
+{
+    // The bound framebuffer's depth (and stencil) attachment: the depth texture's level, or the own buffer.
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+    if (depth != nullptr)
+    {
+        const GLenum attachment =
+            depth->GetTexture().GetFormat() == pfD3DFMT_D24S8 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
+        glFramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_2D, depth->GetTexture().GetName(),
+                               GLint(depth->GetLevel()));
+    }
+    else
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_DepthBuffer);
+    m_AttachedDepth = depth;
+}
+
+void pfGLTextureSurface::ForgetDepth(const pfGLTexture& texture)
+{
+    if (m_Framebuffer == 0 || m_AttachedDepth == nullptr || &m_AttachedDepth->GetTexture() != &texture)
+        return;
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    AttachDepth(nullptr);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+}
+
+void pfGLTexture::ForgetDepth(const pfGLTexture& depth)
+{
+    for (const auto& surface : m_Surfaces)
+        if (surface)
+            surface->ForgetDepth(depth);
 }
 
 pfGLTexture::pfGLTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t format, bool s3tc, uint32_t usage)
@@ -106,6 +166,28 @@ pfGLTexture::pfGLTexture(uint32_t width, uint32_t height, uint32_t levels, uint3
     }
     glGenTextures(1, &m_Name);
     glBindTexture(GL_TEXTURE_2D, m_Name);
+    if (IsDepth())
+    {
+        // One level, filled by GL's drawing only; its samplers read the depth unless they compare.
+        m_Levels.resize(1);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        const GLenum internal = m_Format == pfD3DFMT_D16     ? GL_DEPTH_COMPONENT16
+                                : m_Format == pfD3DFMT_D32   ? GL_DEPTH_COMPONENT32
+                                : m_Format == pfD3DFMT_D24S8 ? GL_DEPTH24_STENCIL8
+                                                             : GL_DEPTH_COMPONENT24;
+        const GLenum external = m_Format == pfD3DFMT_D24S8 ? GL_DEPTH_STENCIL : GL_DEPTH_COMPONENT;
+        const GLenum type = m_Format == pfD3DFMT_D24S8 ? GL_UNSIGNED_INT_24_8
+                            : m_Format == pfD3DFMT_D16 ? GL_UNSIGNED_SHORT
+                                                       : GL_UNSIGNED_INT;
+        glTexImage2D(GL_TEXTURE_2D, 0, GLint(internal), GLsizei(m_Levels[0].m_Width), GLsizei(m_Levels[0].m_Height), 0,
+                     external, type, nullptr);
+        return;
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(m_Levels.size() - 1));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, m_Levels.size() > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -156,6 +238,15 @@ void pfGLTexture::ReadBack(uint32_t level)
     Level& l = m_Levels[level];
     glBindTexture(GL_TEXTURE_2D, m_Name);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    if (IsDepth())
+    {
+        const GLenum external = m_Format == pfD3DFMT_D24S8 ? GL_DEPTH_STENCIL : GL_DEPTH_COMPONENT;
+        const GLenum type = m_Format == pfD3DFMT_D24S8 ? GL_UNSIGNED_INT_24_8
+                            : m_Format == pfD3DFMT_D16 ? GL_UNSIGNED_SHORT
+                                                       : GL_UNSIGNED_INT;
+        glGetTexImage(GL_TEXTURE_2D, GLint(level), external, type, l.m_Bytes.data());
+        return;
+    }
     glGetTexImage(GL_TEXTURE_2D, GLint(level), GL_BGRA, GL_UNSIGNED_BYTE, l.m_Bytes.data());
 }
 
@@ -173,13 +264,16 @@ pfHRESULT pfGLTexture::LockRect(uint32_t level, pfD3DLOCKED_RECT& locked, const 
 {
     if (level >= m_Levels.size() || m_Locked >= 0 || rect != nullptr)
         return pfD3DERR_INVALIDCALL;
+    // A depth texture's depth is GL's alone: it is only read.
+    if (IsDepth() && (flags & pfD3DLOCK_READONLY) == 0)
+        return pfD3DERR_INVALIDCALL;
     Level& l = m_Levels[level];
     m_Locked = int32_t(level);
     m_ReadOnly = (flags & pfD3DLOCK_READONLY) != 0;
-    if ((m_Usage & pfD3DUSAGE_RENDERTARGET) != 0 && !IsCompressed(m_Format))
+    if (((m_Usage & pfD3DUSAGE_RENDERTARGET) != 0 && !IsCompressed(m_Format)) || IsDepth())
         ReadBack(level);
-    locked.Pitch =
-        IsCompressed(m_Format) ? int32_t((l.m_Width + 3) / 4 * pfDXTBlockBytes(m_Format)) : int32_t(l.m_Width * 4);
+    locked.Pitch = IsCompressed(m_Format) ? int32_t((l.m_Width + 3) / 4 * pfDXTBlockBytes(m_Format))
+                                          : int32_t(LevelBytes(m_Format, l.m_Width, 1));
     locked.pBits = l.m_Bytes.data();
     return pfD3D_OK;
 }
@@ -199,6 +293,8 @@ pfHRESULT pfGLTexture::UnlockRect(uint32_t level)
 uint32_t pfGLTexture::SetLOD(uint32_t level)
 {
     const uint32_t previous = pfRenderTexture::SetLOD(level);
+    if (IsDepth())
+        return previous;
     glBindTexture(GL_TEXTURE_2D, m_Name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, GLint(std::min<size_t>(level, m_Levels.size() - 1)));
     return previous;

@@ -21,21 +21,32 @@ public:
     pfHRESULT UnlockRect() override;
     pfGLTexture& GetTexture() const { return m_Texture; }
     uint32_t GetLevel() const { return m_Level; }
-    // The framebuffer object with the level as colour and a depth-stencil buffer of its size (made once).
-    uint32_t GetFramebuffer();
+    // The framebuffer object with the level as colour and, as depth, the level of a depth texture when one is
+    // given (of the same size), else a depth-stencil buffer of its own size (made once); the attachment
+    // follows the depth texture named.
+    uint32_t GetFramebuffer(pfGLTextureSurface* depth = nullptr);
+    // The depth texture goes: a framebuffer that holds one of its levels takes its own depth buffer again.
+    void ForgetDepth(const pfGLTexture& texture);
 
 private:
+    void AttachDepth(pfGLTextureSurface* depth);
+
     pfGLTexture& m_Texture;
     uint32_t m_Level;
     uint32_t m_Framebuffer = 0;
     uint32_t m_DepthBuffer = 0;
+    pfGLTextureSurface* m_AttachedDepth = nullptr;
 };
 
 // A texture of the GL device: its levels are filled through locks of a memory copy and sent to GL at each
 // unlock. A8R8G8B8 and X8R8G8B8 go as 32-bit pixels; DXT1, DXT3 and DXT5 go as S3TC where the context
 // offers it, else (or when the setting VH_GL_DXT=decode forces it) decoded into 32-bit pixels by the
 // engine's own decoder. Either way the levels keep the blocks the engine wrote. A texture of render-target
-// usage (32-bit) is drawn into by GL, and a lock of one of its levels reads the level back first.
+// usage (32-bit) is drawn into by GL, and a lock of one of its levels reads the level back first. A texture of
+// a depth format (D16, D24X8, D24S8, D32; depth-stencil usage) is a GL depth texture of one level: the depth
+// of a colour target's drawing while one of its surfaces is the device's depth surface, then sampled by the
+// programs, which read its depth or (through a shadow sampler) compare against it; only a read-only lock of
+// it is taken, reading the depth back in Direct3D's layout (D24S8: depth in the top 24 bits).
 class pfGLTexture : public pfRenderTexture
 {
 public:
@@ -49,6 +60,11 @@ public:
     pfRenderSurface* GetSurfaceLevel(uint32_t level) override;
     uint32_t GetUsage() const { return m_Usage; }
     uint32_t GetName() const { return m_Name; }
+    uint32_t GetFormat() const { return m_Format; }
+    bool IsDepth() const { return IsDepthFormat(m_Format); }
+    static bool IsDepthFormat(uint32_t format);
+    // The depth texture goes: the levels of this one that draw with it take their own depth buffers again.
+    void ForgetDepth(const pfGLTexture& depth);
     // Whether the DXT levels are decoded rather than sent as S3TC.
     bool IsDecoded() const { return m_Decode; }
     // The formats the GL device makes textures of (the DXT formats always: decoded without S3TC).

@@ -244,6 +244,14 @@ pfHRESULT pfNullDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t 
     texture = nullptr;
     if (width == 0 || height == 0 || width > m_Caps.MaxTextureWidth || height > m_Caps.MaxTextureHeight)
         return pfD3DERR_INVALIDCALL;
+    // As on the GL device: a depth texture (D16, D24X8, D24S8, D32) takes depth-stencil usage and that usage a
+    // depth format; it has one level.
+    const bool depth =
+        format == pfD3DFMT_D16 || format == pfD3DFMT_D24X8 || format == pfD3DFMT_D24S8 || format == pfD3DFMT_D32;
+    if (((usage & pfD3DUSAGE_DEPTHSTENCIL) != 0) != depth || (depth && (usage & pfD3DUSAGE_RENDERTARGET) != 0))
+        return pfD3DERR_INVALIDCALL;
+    if (depth)
+        levels = 1;
     m_Textures.push_back(std::make_unique<pfNullTexture>(width, height, levels, usage, format));
     texture = m_Textures.back().get();
     return pfD3D_OK;
@@ -252,9 +260,13 @@ pfHRESULT pfNullDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t 
 void pfNullDevice::ForgetTargetsOf(pfRenderTexture* texture)
 {
     for (uint32_t level = 0; texture != nullptr && level < texture->GetLevelCount(); ++level)
+    {
         for (pfRenderSurface*& target : m_RenderTargets)
             if (target != nullptr && target == texture->GetSurfaceLevel(level))
                 target = nullptr;
+        if (m_DepthStencil != nullptr && m_DepthStencil == texture->GetSurfaceLevel(level))
+            m_DepthStencil = nullptr;
+    }
 }
 
 uint32_t pfNullDevice::GetRenderTargetTextureCount() const

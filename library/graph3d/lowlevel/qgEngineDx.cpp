@@ -806,6 +806,10 @@ void qgEngineDx::SetClipPlane(uint32_t index, const qmPlane& plane)
 {
     SetRenderState(RS_CLIPPLANEENABLE, index < 32 ? 1u << index : 0u);
     m_ClipPlane = plane;
+    // The plane reaches the device too (in world space, as the fixed function clips): enabling alone clipped
+    // with whatever plane the device held.
+    const float plane4[4] = {plane.x, plane.y, plane.z, plane.w};
+    GetDispDev().SetClipPlane(index, plane4);
 }
 
 void qgEngineDx::DisableClipPlanes()

@@ -18,6 +18,11 @@ const void* qgRenderTargetDx::GetTexture() const
     return this;
 }
 
+const void* qgRenderTargetDx::GetDepthTexture() const
+{
+    return m_Texture ? static_cast<const void*>(m_Texture->GetDepthTexture()) : nullptr;
+}
+
 void qgRenderTargetDx::ReleaseTexture()
 {
     if (m_Rendering && m_Texture)
@@ -51,6 +56,7 @@ bool qgRenderTargetDx::Begin()
         if (!m_Texture)
         {
             m_Texture = std::make_unique<qgRenderTextureDx>(m_Name.c_str());
+            m_Texture->SetDepthAsTexture(m_DepthAsTexture);
             m_Texture->Create(m_Width, m_Height, qgRenderTextureDx::DisplayColorType, m_Engine.GetDepthBufferType());
         }
         if (m_Texture->GetD3DTexture() != nullptr)

@@ -42,6 +42,10 @@ public:
     // made, the target itself before).
     const void* GetTexture() const;
     qgRenderTextureDx* GetRenderTexture() const { return m_Texture.get(); }
+    // The target's depth is a depth texture the shaders sample (asked before the first Begin); the texture
+    // once made, else null.
+    void SetDepthAsTexture(bool on) { m_DepthAsTexture = on; }
+    const void* GetDepthTexture() const;
     // The device goes or is lost: the texture of the default pool is let go (made again at the next Begin).
     void ReleaseTexture();
 
@@ -62,4 +66,5 @@ private:
     qgViewPortDx m_PreviousViewPort;
     std::unique_ptr<qgRenderTextureDx> m_Texture;
     bool m_Rendering = false;
+    bool m_DepthAsTexture = false;
 };

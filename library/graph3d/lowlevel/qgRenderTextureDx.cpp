@@ -54,6 +54,15 @@ bool qgRenderTextureDx::Create(uint32_t width, uint32_t height, uint32_t colourT
     m_Surface = texture->GetSurfaceLevel(0);
     m_SurfaceDevice = &device;
     RefreshDescription();
+    if (depthType != 0 && m_DepthAsTexture &&
+        device.CreateTexture(width, height, 1, pfD3DUSAGE_DEPTHSTENCIL, qgColorTypeDx::ToDepthFormat(depthType),
+                             m_DepthTexture) == pfD3D_OK &&
+        m_DepthTexture != nullptr)
+    {
+        m_DepthSurface = m_DepthTexture->GetSurfaceLevel(0);
+        return true;
+    }
+    m_DepthTexture = nullptr;
     if (depthType != 0 && device.CreateDepthStencilSurface(width, height, qgColorTypeDx::ToDepthFormat(depthType), 0, 0,
                                                            true, m_DepthSurface) != pfD3D_OK)
         m_DepthSurface = nullptr;
@@ -64,8 +73,12 @@ void qgRenderTextureDx::ReleaseSurfaces()
 {
     qgEngineDx* engine = qgEngineDx::Get();
     const bool live = engine != nullptr && m_SurfaceDevice != nullptr && &engine->GetDevice() == m_SurfaceDevice;
-    if (m_DepthSurface != nullptr && live)
+    // A depth texture's level belongs to it.
+    if (m_DepthTexture != nullptr && live)
+        m_SurfaceDevice->ReleaseTexture(m_DepthTexture);
+    else if (m_DepthSurface != nullptr && live)
         m_SurfaceDevice->ReleaseSurface(m_DepthSurface);
+    m_DepthTexture = nullptr;
     m_DepthSurface = nullptr;
     // The level surface belongs to the texture.
     m_Surface = nullptr;

@@ -4,6 +4,7 @@
 #include "qgTextureDx.h"
 
 class pfRenderSurface;
+class pfRenderTexture;
 class qgViewPort;
 
 // One level of a render-target texture in the default pool, and its own depth-stencil surface when a depth
@@ -23,6 +24,13 @@ public:
     // device's render-target texture, then one in 32 bits, then one without usage; depth type 0: no depth
     // surface. False when no texture could be made (the object stays without surfaces).
     bool Create(uint32_t width, uint32_t height, uint32_t colourType, uint32_t depthType);
+    // The depth is a depth texture (the depth format of the depth type, depth-stencil usage), whose level is
+    // the depth surface and which the shaders then sample, rather than a depth-stencil surface; asked before
+    // Create and kept across loss and reset. Where the device makes no such texture the plain surface serves.
+    void SetDepthAsTexture(bool on) { m_DepthAsTexture = on; }
+    bool IsDepthAsTexture() const { return m_DepthAsTexture; }
+    // The depth texture (null without one).
+    pfRenderTexture* GetDepthTexture() const { return m_DepthTexture; }
     // Releases the depth surface, the surface and the texture.
     void ReleaseSurfaces();
     // Draws into the texture from now on: the viewport (null: the whole texture) set and the target, depth
@@ -58,6 +66,8 @@ public:
 private:
     pfRenderSurface* m_Surface = nullptr;
     pfRenderSurface* m_DepthSurface = nullptr;
+    pfRenderTexture* m_DepthTexture = nullptr;
+    bool m_DepthAsTexture = false;
     pfRenderDevice* m_SurfaceDevice = nullptr;
     uint32_t m_ClearColour = 0;
     float m_ClearDepth = 1.0f;

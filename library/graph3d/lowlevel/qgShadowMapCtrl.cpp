@@ -18,7 +18,11 @@ bool qgShadowMapCtrl::IsEnabled() const
 qgRenderTargetDx& qgShadowMapCtrl::GetRenderTarget(uint32_t size)
 {
     if (!m_Target)
+    {
         m_Target = std::make_unique<qgRenderTargetDx>(m_Engine, "ShadowMap");
+        // The casters' depth goes into a depth texture, which the receivers' programs compare against.
+        m_Target->SetDepthAsTexture(true);
+    }
     if (m_Target->GetWidth() != size || m_Target->GetHeight() != size)
         m_Target->SetUp(size, size, 0xFFFFFFFFu);
     return *m_Target;
@@ -43,7 +47,11 @@ void qgShadowMapCtrl::EndRender()
 
 const void* qgShadowMapCtrl::GetTexture() const
 {
-    return m_Target ? m_Target->GetTexture() : nullptr;
+    if (!m_Target)
+        return nullptr;
+    // The depth texture once made; before (or where the device made none) the target's own.
+    const void* depth = m_Target->GetDepthTexture();
+    return depth != nullptr ? depth : m_Target->GetTexture();
 }
 
 void qgShadowMapCtrl::OnLostDevice()

@@ -2,6 +2,7 @@
 #include "qgShape3D.h"
 
 #include "dispDev.h"
+#include "pfRenderDevice.h"
 #include "qgDrawRecord.h"
 #include "qgEngineDx.h"
 #include "qgVBCtrl.h"
@@ -217,11 +218,21 @@ void qgShape3D::Init()
          {RS_DIFFUSEMATERIALSOURCE, RS_SPECULARMATERIALSOURCE, RS_AMBIENTMATERIALSOURCE, RS_EMISSIVEMATERIALSOURCE})
         m_SolidPass.SetRenderState(source, 0);
     m_SolidPass.SetRenderState(RS_COLORVERTEX, 0);
+    // Stage 0 selects the lit colour: with the texture argument (the stage's default) and no texture bound the
+    // solids would be drawn flat, unlit.
     m_SolidPass.SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG1);
+    m_SolidPass.SetTextureStageState(0, TSS_COLORARG1, TA_DIFFUSE);
     m_SolidPass.SetTextureStageState(0, TSS_ALPHAOP, TOP_SELECTARG1);
+    m_SolidPass.SetTextureStageState(0, TSS_ALPHAARG1, TA_DIFFUSE);
     m_SolidPass.SetTextureStageState(1, TSS_COLOROP, TOP_DISABLE);
     m_SolidPass.SetRenderState(RS_SRCBLEND, 2);
     m_SolidPass.SetRenderState(RS_DESTBLEND, 1);
+
+    // The material: black, but for its diffuse colour, magenta.
+    m_SolidMaterial = pfD3DMATERIAL9();
+    m_SolidMaterial.Values[0] = 1.0f;
+    m_SolidMaterial.Values[2] = 1.0f;
+    m_SolidMaterial.Values[3] = 1.0f;
 
     m_WirePass = m_SolidPass;
     m_WirePass.SetRenderState(RS_CULLMODE, 1);
@@ -235,7 +246,8 @@ void qgShape3D::Init()
     constexpr uint32_t usage = qgVBDx::USAGE_DYNAMIC | qgVBDx::USAGE_WRITEONLY;
     auto buffers = std::make_unique<Buffers>();
     buffers->m_Line = engine->GetVBCtrl().CreateVB(s_BufferVertices, usage, 0x21, PT_LINESTRIP);
-    buffers->m_Triangle = engine->GetVBCtrl().CreateVB(s_BufferVertices, usage, 0x21, PT_TRIANGLELIST);
+    // The triangles carry normals as well, for the solid pass's lighting.
+    buffers->m_Triangle = engine->GetVBCtrl().CreateVB(s_BufferVertices, usage, 0x31, PT_TRIANGLELIST);
     if (!buffers->m_Line || !buffers->m_Triangle)
         return;
     // The buffers come back locked over their whole length.
@@ -244,7 +256,8 @@ void qgShape3D::Init()
     m_Buffers = std::move(buffers);
 }
 
-void qgShape3D::Submit(qgVBDx& buffer, const P3f* points, uint32_t count, uint32_t fromColour, uint32_t toColour)
+void qgShape3D::Submit(qgVBDx& buffer, const P3f* points, const P3f* normals, uint32_t count, uint32_t fromColour,
+                       uint32_t toColour, bool solid)
 {
     // A strip goes on from the last point of the previous piece; a list breaks at whole triangles.
     const bool strip = buffer.GetPrimitiveType() == PT_LINESTRIP;
@@ -253,12 +266,14 @@ void qgShape3D::Submit(qgVBDx& buffer, const P3f* points, uint32_t count, uint32
     while (first + (strip ? 1u : 0u) < count)
     {
         const uint32_t n = std::min(piece, count - first);
-        Stream(buffer, points + first, n, first == 0 ? fromColour : toColour, toColour);
+        Stream(buffer, points + first, normals != nullptr ? normals + first : nullptr, n,
+               first == 0 ? fromColour : toColour, toColour, solid);
         first += strip ? n - 1 : n;
     }
 }
 
-void qgShape3D::Stream(qgVBDx& buffer, const P3f* points, uint32_t count, uint32_t fromColour, uint32_t toColour)
+void qgShape3D::Stream(qgVBDx& buffer, const P3f* points, const P3f* normals, uint32_t count, uint32_t fromColour,
+                       uint32_t toColour, bool solid)
 {
     qgEngineDx* engine = qgEngineDx::Get();
     if (engine == nullptr || buffer.GetDeviceBuffer() == nullptr)
@@ -271,15 +286,36 @@ void qgShape3D::Stream(qgVBDx& buffer, const P3f* points, uint32_t count, uint32
     }
     if (buffer.Lock(m_WritePosition, count, flags) == nullptr)
         return;
+    const bool triangles = buffer.GetPrimitiveType() == PT_TRIANGLELIST;
     for (uint32_t i = 0; i < count; ++i)
     {
         buffer.SetPosition(i, points[i].x, points[i].y, points[i].z);
         buffer.SetColor(i, i == 0 ? fromColour : toColour);
+        if (!triangles)
+            continue;
+        // Without normals of their own, a triangle's vertices take its face's.
+        P3f n(0.0f, 0.0f, 1.0f);
+        if (normals != nullptr)
+            n = normals[i];
+        else if (i - i % 3 + 2 < count)
+        {
+            const P3f* t = points + (i - i % 3);
+            const P3f face = (t[1] - t[0]).Cross(t[2] - t[0]);
+            if (face.Length() > 0.0f)
+                n = face.Normalized();
+        }
+        buffer.SetNormal(i, n.x, n.y, n.z);
     }
     buffer.Unlock();
     static constexpr float s_Identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     engine->SetWorldMatrix(s_Identity);
-    engine->GetDispDev().ApplyStateSet(GetLinePass());
+    if (solid)
+    {
+        engine->GetDispDev().ApplyStateSet(GetSolidPass());
+        engine->GetDevice().SetMaterial(m_SolidMaterial);
+    }
+    else
+        engine->GetDispDev().ApplyStateSet(GetLinePass());
     buffer.Activate(0);
     buffer.Draw(m_WritePosition, qgVBDx::GetPrimitiveCount(buffer.GetPrimitiveType(), count));
     m_WritePosition += count;
@@ -294,7 +330,7 @@ void qgShape3D::DrawLine(const P3f& from, const P3f& to, uint32_t fromColour, ui
     record.m_SecondColour = toColour;
     Record(record);
     if (m_Buffers)
-        Submit(*m_Buffers->m_Line, record.m_Points.data(), 2, fromColour, toColour);
+        Submit(*m_Buffers->m_Line, record.m_Points.data(), nullptr, 2, fromColour, toColour);
 }
 
 void qgShape3D::DrawLineStrip(const std::vector<P3f>& points, uint32_t colour)
@@ -307,7 +343,7 @@ void qgShape3D::DrawLineStrip(const std::vector<P3f>& points, uint32_t colour)
     record.m_Colour = colour;
     Record(record);
     if (m_Buffers)
-        Submit(*m_Buffers->m_Line, points.data(), uint32_t(points.size()), colour, colour);
+        Submit(*m_Buffers->m_Line, points.data(), nullptr, uint32_t(points.size()), colour, colour);
 }
 
 void qgShape3D::DrawTriangles(const std::vector<P3f>& points, uint32_t colour)
@@ -321,15 +357,30 @@ void qgShape3D::DrawTriangles(const std::vector<P3f>& points, uint32_t colour)
     record.m_Colour = colour;
     Record(record);
     if (m_Buffers)
-        Submit(*m_Buffers->m_Triangle, points.data(), uint32_t(count), colour, colour);
+        Submit(*m_Buffers->m_Triangle, points.data(), nullptr, uint32_t(count), colour, colour);
 }
 
 void qgShape3D::DrawSphere(const P3f& centre, float radius, uint32_t colour)
 {
     m_Triangles.clear();
+    m_TriangleNormals.clear();
     for (uint16_t index : m_Sphere.m_Indices)
+    {
         m_Triangles.push_back(centre + m_Sphere.m_Positions[index] * radius);
-    DrawTriangles(m_Triangles, colour);
+        m_TriangleNormals.push_back(m_Sphere.m_Normals[index]);
+    }
+    const size_t count = m_Triangles.size() - m_Triangles.size() % 3;
+    if (count == 0)
+        return;
+    qgDrawRecord record;
+    record.m_Kind = qgDrawRecord::Kind_Triangles;
+    record.m_Points.assign(m_Triangles.begin(), m_Triangles.begin() + std::ptrdiff_t(count));
+    record.m_Colour = colour;
+    Record(record);
+    // The sphere is lit: the solid pass, its material and the sphere's own normals.
+    if (m_Buffers)
+        Submit(*m_Buffers->m_Triangle, m_Triangles.data(), m_TriangleNormals.data(), uint32_t(count), colour, colour,
+               true);
 }
 
 void qgShape3D::DrawWireCube(const P3f& centre, float edge, uint32_t lineColour, uint32_t fillColour)

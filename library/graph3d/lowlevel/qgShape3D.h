@@ -2,6 +2,7 @@
 #pragma once
 
 #include "P3f.h"
+#include "pfRenderTypes.h"
 #include "shdStateSet.h"
 
 #include <cstdint>
@@ -45,6 +46,9 @@ public:
     const shdStateSet& GetLinePass() const { return PassOf(LINE_SHADER, m_LinePass); }
     const shdStateSet& GetSolidPass() const { return PassOf(SOLID_SHADER, m_SolidPass); }
     const shdStateSet& GetWirePass() const { return PassOf(WIRE_SHADER, m_WirePass); }
+    // The solid and wire-frame passes' material: black but its diffuse colour, magenta (the sphere is lit by
+    // the device's lights in it).
+    const pfD3DMATERIAL9& GetSolidMaterial() const { return m_SolidMaterial; }
 
     // The three shaders as shader objects of the shader bank. The shader library (which this library cannot
     // call) makes them from the passes above and hands them over: the object, kept alive here until Init
@@ -88,8 +92,12 @@ private:
 
     // Writes the vertices into the buffer behind the write position (from 0, discarding, when they do not
     // fit) and draws them in the line pass; vertices beyond one buffer go in several draws.
-    void Submit(qgVBDx& buffer, const P3f* points, uint32_t count, uint32_t fromColour, uint32_t toColour);
-    void Stream(qgVBDx& buffer, const P3f* points, uint32_t count, uint32_t fromColour, uint32_t toColour);
+    // The points (with their normals, else each triangle's own) through the buffer, drawn with the line pass or
+    // (solid) the solid pass and its material.
+    void Submit(qgVBDx& buffer, const P3f* points, const P3f* normals, uint32_t count, uint32_t fromColour,
+                uint32_t toColour, bool solid = false);
+    void Stream(qgVBDx& buffer, const P3f* points, const P3f* normals, uint32_t count, uint32_t fromColour,
+                uint32_t toColour, bool solid);
 
     struct AdoptedShader
     {
@@ -110,6 +118,8 @@ private:
     uint32_t m_WritePosition = 0;
     std::vector<P3f> m_Outline;
     std::vector<P3f> m_Triangles;
+    std::vector<P3f> m_TriangleNormals;
+    pfD3DMATERIAL9 m_SolidMaterial;
     Mesh m_Sphere;
     Mesh m_Torus;
     Mesh m_Box;

@@ -291,6 +291,15 @@ void qgVBDx::SetPosition4(uint32_t i, float x, float y, float z, float w)
         std::memcpy(p, v, 16);
 }
 
+void qgVBDx::SetNormal(uint32_t i, float x, float y, float z)
+{
+    if (m_NormalOffset == 0)
+        return;
+    const float v[3] = {x, y, z};
+    if (uint8_t* p = At(i, m_NormalOffset, 12))
+        std::memcpy(p, v, 12);
+}
+
 void qgVBDx::SetColor(uint32_t i, uint32_t colour)
 {
     if (uint8_t* p = At(i, m_DiffuseOffset, 4))

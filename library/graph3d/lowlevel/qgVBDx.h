@@ -76,6 +76,8 @@ public:
     void SetPosition(uint32_t i, float x, float y, float z);
     void SetPosition4(uint32_t i, float x, float y, float z, float w);
     void SetColor(uint32_t i, uint32_t colour);
+    // The vertex's normal; nothing in a format without normals.
+    void SetNormal(uint32_t i, float x, float y, float z);
     void SetTexCoord(uint32_t i, float u, float v, uint32_t set);
 
     uint32_t GetVertexCount() const { return m_Count; }

@@ -4,6 +4,7 @@
 #include "qmBox3f.h"
 #include "qmMathTestSupport.h"
 #include "qmOrientedBox.h"
+#include "qmPlane.h"
 #include "qmRay.h"
 #include "qmTriangleEdges.h"
 
@@ -71,6 +72,36 @@ TEST_F(qmPerspectiveFrustum, PlanesAndCullingAgreeWithProjectedPoints)
             EXPECT_EQ(qmIsBoxInFrustumPlanes(box, m_Frustum), insideByGlm);
         }
     }
+}
+
+TEST_F(qmPerspectiveFrustum, AViewMirroredThroughAPlaneKeepsItsSidesOutwards)
+{
+    // The view seen in water at z = 2: the view times the reflection through that plane.
+    qmMatrix reflection;
+    reflection.Reflect(qmPlane(0.0f, 0.0f, 1.0f, -2.0f));
+    qmMatrix mirrored(false);
+    mirrored.SetProduct(m_View, reflection);
+    qmFrustum frustum;
+    frustum.FromMatrices(mirrored, m_Projection, false);
+    frustum.ComputePlanes();
+    EXPECT_TRUE(qmVectorsNear(frustum.m_Eye, P3f(0, -50, -6), 1e-3f));
+    const glm::mat4 clip = qmToGlm(m_Projection) * qmToGlm(mirrored);
+    qmTestRandom random;
+    uint32_t inside = 0;
+    for (int i = 0; i < 500; ++i)
+    {
+        const P3f p(random.Uniform(-120, 120), random.Uniform(-60, 60), random.Uniform(-110, 130));
+        const glm::vec4 c = clip * glm::vec4(qmToGlm(p), 1.0f);
+        const bool insideByGlm = c.w > 0 && std::fabs(c.x) <= c.w && std::fabs(c.y) <= c.w && c.z >= 0 && c.z <= c.w;
+        const float margin = std::fmin(std::fmin(std::fabs(std::fabs(c.x) - c.w), std::fabs(std::fabs(c.y) - c.w)),
+                                       std::fmin(std::fabs(c.z), std::fabs(c.z - c.w)));
+        if (margin <= 0.01f)
+            continue;
+        inside += insideByGlm;
+        const qmBox3f box(p - P3f(0.001f, 0.001f, 0.001f), p + P3f(0.001f, 0.001f, 0.001f));
+        EXPECT_EQ(qmIsBoxInFrustumPlanes(box, frustum), insideByGlm);
+    }
+    EXPECT_GT(inside, 20u);
 }
 
 TEST_F(qmPerspectiveFrustum, BoxesStraddlingAFaceStayVisible)

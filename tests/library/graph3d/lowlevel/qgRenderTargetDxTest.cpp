@@ -1,6 +1,8 @@
 // Tests of the engine's render targets as the null device keeps them: nesting, viewports and the clears.
 #include "qgRenderTargetDx.h"
 
+#include "pfRenderDevice.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -50,6 +52,11 @@ TEST_F(qgRenderTargetDxTest, OneClipPlaneAtATime)
     m_Engine->SetClipPlane(2, qmPlane(0.0f, 0.0f, 1.0f, -5.0f));
     EXPECT_EQ(m_Engine->GetRenderState(qgEngineDx::RS_CLIPPLANEENABLE), 4u);
     EXPECT_FLOAT_EQ(m_Engine->GetClipPlane().w, -5.0f);
+    // The device clips with that plane.
+    float sent[4] = {};
+    ASSERT_EQ(m_Engine->GetDevice().GetClipPlane(2, sent), pfD3D_OK);
+    EXPECT_FLOAT_EQ(sent[2], 1.0f);
+    EXPECT_FLOAT_EQ(sent[3], -5.0f);
     m_Engine->DisableClipPlanes();
     EXPECT_EQ(m_Engine->GetRenderState(qgEngineDx::RS_CLIPPLANEENABLE), 0u);
 }

@@ -1,10 +1,13 @@
 // Tests of the debug shapes drawn on the GL device through their dynamic buffers, headless through EGL: the
 // picture is read back and compared with the expected colours, each channel within 2.
+#include "dispDev.h"
+#include "lgtLightMdl.h"
 #include "pfRenderDevice.h"
 #include "pfWindowSystem.h"
 #include "qgEngineDx.h"
 #include "qgShape3D.h"
 #include "qgVBDx.h"
+#include "vhXvfbRerun.h"
 
 #include <gtest/gtest.h>
 
@@ -25,11 +28,17 @@ protected:
         m_HadRender = render != nullptr;
         m_Render = render != nullptr ? render : "";
         setenv("VH_RENDER", "gl", 1);
-        setenv("VH_WINDOW", "headless", 1);
+        // The child of the Xvfb rerun draws in a window on the display it was given.
+        if (!vhXvfbRerun::IsChild())
+            setenv("VH_WINDOW", "headless", 1);
         m_Engine = qgEngineDx::Create();
         if (!m_Engine->InitDirect3D() || !m_Engine->Begin3D(nullptr) ||
             std::string(m_Engine->GetRenderSystemName()) != "gl")
+        {
+            if (vhXvfbRerun::IsChild())
+                FAIL() << "no OpenGL 3.3 core context in a window on " << std::getenv("DISPLAY");
             GTEST_SKIP() << "no OpenGL 3.3 core context can be made here";
+        }
         pfRenderDevice& device = m_Engine->GetDevice();
         const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
         device.SetTransform(pfD3DTS_VIEW, identity);
@@ -93,7 +102,8 @@ TEST_F(qgShape3DGLTest, InitMakesTheTwoDynamicBuffersAndTheThreePasses)
         ASSERT_NE(buffer, nullptr);
         EXPECT_EQ(buffer->GetVertexCount(), 512u);
         EXPECT_EQ(buffer->GetUsage(), 0x208u);
-        EXPECT_EQ(buffer->GetFormatMask(), 0x21u);
+        // Position and colour; the triangles carry normals too, for the lit solids.
+        EXPECT_EQ(buffer->GetFormatMask(), buffer == shapes.GetLineBuffer() ? 0x21u : 0x31u);
         EXPECT_FALSE(buffer->IsLocked());
     }
     EXPECT_EQ(shapes.GetLineBuffer()->GetPrimitiveType(), 3u);
@@ -151,4 +161,45 @@ TEST_F(qgShape3DGLTest, AFilledBoxAWireCubeAndLinesReachThePicture)
     shapes.DrawLineStrip(strip, 0xFF00FF00);
     for (uint32_t column : {1u, m_Width / 3, m_Width / 2, m_Width - 2})
         EXPECT_TRUE(Near(Pixel(column, 2), 0xFF00FF00)) << column;
+}
+
+TEST_F(qgShape3DGLTest, ASphereIsLitInTheSolidMaterialByTheDevicesLight)
+{
+    qgShape3D& shapes = m_Engine->GetShape3D();
+    const uint32_t cx = m_Width / 2, cy = m_Height / 2;
+    // A white light along the view (+z), no ambient: the sphere's face towards the eye takes the material's
+    // magenta whole, its rim darker in the same hue, whatever colour the call names.
+    lgtLightMdl light;
+    light.SetLightType(lgtLightMdl::Directional);
+    light.SetDiffuse(0xFFFFFFFF);
+    light.SetAmbient(0xFF000000);
+    light.SetDirection(0.0f, 0.0f, 1.0f);
+    m_Engine->GetDispDev().ResetLights(true);
+    m_Engine->GetDispDev().AddLight(&light, true);
+    // Seen through identity matrices, both windings drawn and the nearer kept.
+    m_Engine->GetDevice().SetRenderState(pfD3DRS_CULLMODE, pfD3DCULL_NONE);
+    m_Engine->GetDevice().SetRenderState(pfD3DRS_ZENABLE, 1);
+    m_Engine->GetDevice().SetRenderState(pfD3DRS_ZWRITEENABLE, 1);
+    m_Engine->GetDevice().SetRenderState(pfD3DRS_ZFUNC, pfD3DCMP_LESSEQUAL);
+    Clear();
+    shapes.DrawSphere(P3f(0.0f, 0.0f, 0.5f), 0.4f, 0xFF00FF00);
+    EXPECT_TRUE(Near(Pixel(cx, cy), 0xFFFF00FF));
+    const uint32_t rim = Pixel(cx + uint32_t(0.36f * float(m_Width) / 2.0f), cy);
+    const uint32_t red = (rim >> 16) & 0xFF, green = (rim >> 8) & 0xFF, blue = rim & 0xFF;
+    EXPECT_EQ(green, 0u);
+    EXPECT_NEAR(double(red), double(blue), 2.0);
+    EXPECT_GT(red, 40u);
+    EXPECT_LT(red, 230u) << "the rim turns from the light";
+    EXPECT_TRUE(Near(Pixel(1, 1), s_Clear));
+    m_Engine->GetDispDev().ResetLights(true);
+}
+
+// The same cases in the engine's window on an X server, run again in a child process.
+TEST(qgShape3DGLXvfbTest, TheSamePicturesPassInAWindowOnXvfb)
+{
+    if (vhXvfbRerun::IsChild())
+        GTEST_SKIP() << "the child runs the picture cases only";
+    if (!vhXvfb::IsInstalled())
+        GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs the package xvfb)";
+    EXPECT_TRUE(vhXvfbRerun::Run("qgShape3DGLTest.*", 3));
 }

@@ -180,6 +180,17 @@ TEST_F(qgShape3DTest, SpheresAndTrianglesDrawTheirPoints)
 
 } // namespace
 
+TEST_F(qgShape3DTest, TheSolidMaterialIsBlackButItsMagentaDiffuse)
+{
+    qgShape3D& shapes = m_Engine->GetShape3D();
+    shapes.Init();
+    const float* v = shapes.GetSolidMaterial().Values;
+    // Diffuse (red, green, blue, alpha), then ambient, specular, emissive and the power.
+    const float expected[17] = {1, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < 17; ++i)
+        EXPECT_FLOAT_EQ(v[i], expected[i]) << i;
+}
+
 TEST_F(qgShape3DTest, InitGivesThePassesTheirStates)
 {
     qgShape3D& shapes = m_Engine->GetShape3D();
