@@ -18,6 +18,7 @@
 #include "simRawSimulationMap.h"
 #include "simTerritoryHooks.h"
 #include "simTransmitter.h"
+#include "vhKeptHooks.h"
 #include "vhTestPath.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,13 @@ class simBuildingColorTest : public simCitizenTest
 protected:
     void SetUp() override
     {
+        // The hooks this fixture fills go back to what they were when the test ends (the tables made first, so
+        // that their entries are kept too).
+        simGetBuildingColorHooks();
+        simGetCityHooks();
+        simGetCitizenHooks();
+        simGetCultureFormulaHooks();
+        m_KeptHooks = std::make_unique<vhKeptHooks>();
         simCitizenTest::SetUp();
         s_Record = &m_Record;
         simBuildingColorHooks& h = simGetBuildingColorHooks();
@@ -158,6 +167,7 @@ protected:
             delete transmitter;
         s_Record = nullptr;
         simCitizenTest::TearDown();
+        m_KeptHooks.reset();
     }
 
     // A house of the culture with n residents of it, the first `jobless` of them without a job.
@@ -198,6 +208,7 @@ protected:
     static int32_t Alert(int32_t index) { return simBuildingColor::GetAlertIcon(index, false); }
 
     Record m_Record;
+    std::unique_ptr<vhKeptHooks> m_KeptHooks;
     std::vector<simCitoyen*> m_Citizens;
     std::vector<simTransmitter*> m_Transmitters;
     // The workplace the employed residents work at (not in the workplace list).
