@@ -161,8 +161,6 @@ const struct
     {"entPosingHooks.AskYesNo", "overlay widget"},
     {"entPosingHooks.InvalidateShadows", "shaders"},
     {"entPosingHooks.PrototypePlaced", "simulation"},
-    {"entPosingHooks.CreateCarpet", "carpets"},
-    {"entPosingHooks.AttachCarpet", "carpets"},
     {"entPosingHooks.ClearCarpetsUnder", "carpets"},
     {"entPosingHooks.SetCarpetDrawing", "carpets"},
     {"entPosingHooks.CarpetsOverlap", "carpets"},
