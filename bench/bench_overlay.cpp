@@ -58,14 +58,24 @@ struct Scene
             return true;
         };
         uniGetUnitHooks().m_IsInViewVolume = [](const P3f&, float) { return true; };
+        m_Engine->BeginScene();
     }
     ~Scene()
     {
+        m_Engine->EndScene();
         m_Info.Shutdown();
         m_Posing.reset();
         cVirtualTable::Destroy();
         qgEngineDx::Destroy();
         qkErrorManager::Get()->SetDefaultHandler(m_Previous);
+    }
+    // The frame ends and the next begins, as the game's loop does: the fonts' buffers are used again from their
+    // start and the draw list is emptied.
+    void NextFrame()
+    {
+        m_Engine->EndScene();
+        m_Engine->ClearDrawList();
+        m_Engine->BeginScene();
     }
     // A point of the screen's square, spread over it, in front of the eye (which looks down the z axis).
     static P3f Point(uint32_t i, uint32_t count)
@@ -85,7 +95,7 @@ void BM_Rings500(benchmark::State& state)
             render->DrawRing(P3f(float(i % 25) * 30000.0f, float(i / 25) * 30000.0f, 0.0f), s_Range, 0xC838C200u);
         render->FlushRings();
         state.PauseTiming();
-        scene.m_Engine->ClearDrawList();
+        scene.NextFrame();
         state.ResumeTiming();
     }
     state.counters["steps"] = double(entPosingRender::GetRingSteps(s_Range));
@@ -127,7 +137,7 @@ void BM_Icons5000(benchmark::State& state)
     {
         scene.m_Info.Render();
         state.PauseTiming();
-        scene.m_Engine->ClearDrawList();
+        scene.NextFrame();
         state.ResumeTiming();
     }
 }
@@ -142,7 +152,7 @@ void BM_FloatingTexts10000(benchmark::State& state)
     {
         scene.m_Info.Render();
         state.PauseTiming();
-        scene.m_Engine->ClearDrawList();
+        scene.NextFrame();
         state.ResumeTiming();
     }
     state.counters["texts"] = double(scene.m_Info.GetFloatingTexts().size());

@@ -8,9 +8,12 @@
 #include "entPosingCarpet.h"
 #include "entPosingHooks.h"
 #include "qmGeometry2D.h"
+#include "scaCarpetDesc.h"
 #include "scaCarpetEntity.h"
 #include "scaCarpetHooks.h"
 #include "scaCarpetManager.h"
+#include "scaCarpetSurface.h"
+#include "scaMotifCarpetManager.h"
 #include "srdMeshSegment.h"
 #include "srdRoadManager.h"
 
@@ -111,6 +114,37 @@ void* FindCarpet(uint32_t id)
     return manager != nullptr ? static_cast<void*>(manager->FindCarpetBySerial(id)) : nullptr;
 }
 
+// A surface carpet of the placement's polygon (x, y pairs) at its height; the motif named becomes the motif
+// manager's current one, as for the automatic carpets.
+void* CreateCarpet(const float* xy, uint32_t count, float height, const char* motif)
+{
+    scaCarpetManager* carpets = scaCarpetManager::Get();
+    if (carpets == nullptr || xy == nullptr || count < 3)
+        return nullptr;
+    scaCarpetDesc desc;
+    for (uint32_t i = 0; i < count; ++i)
+        desc.m_Polygon.emplace_back(xy[2 * i], xy[2 * i + 1]);
+    desc.m_Height = height;
+    if (scaMotifCarpetManager* motifs = scaMotifCarpetManager::Get())
+        motifs->SetMotif(motif != nullptr ? motif : "");
+    return static_cast<scaCarpet*>(carpets->AddSurfaceCarpet(desc));
+}
+
+// A surface carpet becomes the entity's (the building placed on a field); an entity carpet keeps its owner.
+void AttachCarpet(void* carpet, entBase* entity)
+{
+    scaCarpet* found = static_cast<scaCarpet*>(carpet);
+    const scaCarpetManager* carpets = scaCarpetManager::Get();
+    if (found == nullptr || carpets == nullptr)
+        return;
+    for (scaCarpet* surface : carpets->GetSurfaceCarpets())
+        if (surface == found)
+        {
+            static_cast<scaCarpetSurface*>(surface)->SetOwner(entity);
+            return;
+        }
+}
+
 void StartPosing(int32_t mode)
 {
     entGetInterfaceHooks().m_StartPosing(nullptr, mode, false);
@@ -182,6 +216,8 @@ void entFillCarpetLinks()
     entPosingHooks& posing = entGetPosingHooks();
     posing.m_GetCarpetId = &GetCarpetId;
     posing.m_FindCarpet = &FindCarpet;
+    posing.m_CreateCarpet = &CreateCarpet;
+    posing.m_AttachCarpet = &AttachCarpet;
     scaCarpetHooks& carpets = scaGetCarpetHooks();
     carpets.m_IsEntity = &IsEntity;
     carpets.m_IsEntityKind = &IsEntityKind;
@@ -206,6 +242,8 @@ void entClearCarpetLinks()
     entities.m_GetCarpetsInRect = nullptr;
     entGetPosingHooks().m_GetCarpetId = nullptr;
     entGetPosingHooks().m_FindCarpet = nullptr;
+    entGetPosingHooks().m_CreateCarpet = nullptr;
+    entGetPosingHooks().m_AttachCarpet = nullptr;
     scaCarpetHooks& carpets = scaGetCarpetHooks();
     carpets.m_IsEntity = nullptr;
     carpets.m_IsEntityKind = nullptr;

@@ -2,6 +2,7 @@
 #pragma once
 
 // The building carpets are made and released through the entities' own table, and the carpets reach the
-// entities through theirs: the entity controller fills both at Ignite and empties them at Shutdown.
+// entities through theirs; placement names, finds, lays and attaches carpets through its own: the entity
+// controller fills them at Ignite and empties them at Shutdown.
 void entFillCarpetLinks();
 void entClearCarpetLinks();

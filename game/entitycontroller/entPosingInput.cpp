@@ -497,7 +497,8 @@ void entPosing::ClickByMode(int32_t x, int32_t y)
     }
     case entPOSING_CARPET_FIELD: {
         entWorldEdit::LayCarpet(player, m_Polygon, m_PolygonHeight, m_Prototype != nullptr ? m_CarpetMotif : qkString(),
-                                m_Prototype != nullptr ? m_Prototype->m_InternalID : -1, m_RotationAngle, true, m_Cost);
+                                m_Prototype != nullptr ? m_Prototype->m_InternalID : -1, m_RotationAngle, true, m_Cost,
+                                m_TargetCarpetId);
         ClearPoints();
         m_Polygon.clear();
         hooks.m_SetCarpetDrawing(false);

@@ -41,9 +41,11 @@ public:
     // A ground carpet of the polygon (at least 3 points) with the motif at the height; with a prototype index
     // (-1: none) a building of it at the polygon's mean point, turned by the rotation, placed for the player by
     // the placement command; removeInside first removes the entities inside the polygon. The forests' trees
-    // inside the polygon are cleared in every case, as a road clears those of its band.
+    // inside the polygon are cleared in every case, as a road clears those of its band. A carpet's serial
+    // identifier (0: none) names an existing carpet, the field a carpet pick chose, which is used instead of a new
+    // one while this machine has it.
     static bool LayCarpet(int32_t player, const qkVector<P2f>& polygon, float height, const qkString& motif,
-                          int32_t prototypeIndex, float rotation, bool removeInside, float cost);
+                          int32_t prototypeIndex, float rotation, bool removeInside, float cost, uint32_t carpetId = 0);
     // The district of that identifier is bought (its price paid) or sold (its price earned) by the player.
     static bool TradeDistrict(int32_t player, const char* district, bool buy, float price);
     // A territory border line between two points.

@@ -88,7 +88,7 @@ entPosingCommand MakeCommand(int32_t prototypeIndex, const qmMatrix& transform, 
 } // namespace
 
 bool entWorldEdit::LayCarpet(int32_t player, const qkVector<P2f>& polygon, float height, const qkString& motif,
-                             int32_t prototypeIndex, float rotation, bool removeInside, float cost)
+                             int32_t prototypeIndex, float rotation, bool removeInside, float cost, uint32_t carpetId)
 {
     if (const char* why = CheckCommon(player, cost))
         return Refuse("LayCarpet", why, player);
@@ -128,7 +128,10 @@ bool entWorldEdit::LayCarpet(int32_t player, const qkVector<P2f>& polygon, float
         xy.push_back(p.x);
         xy.push_back(p.y);
     }
-    void* carpet = entGetPosingHooks().m_CreateCarpet(xy.data(), uint32_t(polygon.size()), height, motif.c_str());
+    entPosingHooks& hooks = entGetPosingHooks();
+    void* carpet = carpetId != 0 ? hooks.m_FindCarpet(carpetId) : nullptr;
+    if (carpet == nullptr)
+        carpet = hooks.m_CreateCarpet(xy.data(), uint32_t(polygon.size()), height, motif.c_str());
     if (prototypeIndex != -1)
     {
         P2f centre;
@@ -141,7 +144,7 @@ bool entWorldEdit::LayCarpet(int32_t player, const qkVector<P2f>& polygon, float
         transform.RotationZ(rotation);
         transform.SetTranslation(P3f(centre.x, centre.y, z));
         entPosingCommand command = MakeCommand(prototypeIndex, transform, player);
-        command.m_CarpetId = carpet != nullptr ? entGetPosingHooks().m_GetCarpetId(carpet) : 0u;
+        command.m_CarpetId = carpet != nullptr ? hooks.m_GetCarpetId(carpet) : 0u;
         command.m_CarpetFlag = command.m_CarpetId != 0 ? 1 : 0;
         posing->ExecPlacementCommand(command);
     }

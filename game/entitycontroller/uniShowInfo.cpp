@@ -27,6 +27,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -69,17 +70,23 @@ void FreeLabel(uniLabel3D* label)
     qkDELETE(label);
 }
 
-// Draws a widget texture with its top left at the point, recorded as a textured quad.
-void DrawTexture(int32_t id, float x, float y, uint32_t& width, uint32_t& height, bool draw)
+// A widget texture and its size; false (size 0) when the game has none of that number.
+bool FindTexture(int32_t id, const void*& texture, uint32_t& width, uint32_t& height)
 {
-    const void* texture = nullptr;
+    texture = nullptr;
     width = height = 0;
-    if (!uniGetUnitHooks().m_GetWidgetTexture(id, texture, width, height) || !draw)
+    return uniGetUnitHooks().m_GetWidgetTexture(id, texture, width, height);
+}
+
+// Draws a widget texture with its top left at the point, recorded as a textured quad.
+void DrawTexture(qgEngineDx& engine, int32_t id, const void* texture, float x, float y, uint32_t width, uint32_t height)
+{
+    engine.DrawScreenQuad(x, y, float(width), float(height), 0xFFFFFFFFu, s_IconDepth, texture);
+    if (engine.IsDrawListFull())
+    {
+        engine.DropDraw();
         return;
-    qgEngineDx* engine = qgEngineDx::Get();
-    if (engine == nullptr)
-        return;
-    engine->DrawScreenQuad(x, y, float(width), float(height), 0xFFFFFFFFu, s_IconDepth, texture);
+    }
     qgDrawRecord record;
     record.m_Kind = qgDrawRecord::Kind_TexturedQuad;
     record.m_X = x;
@@ -90,7 +97,7 @@ void DrawTexture(int32_t id, float x, float y, uint32_t& width, uint32_t& height
     record.m_Colour = 0xFFFFFFFFu;
     record.m_Font = texture;
     record.m_Flags = uint32_t(id);
-    engine->RecordDraw(record);
+    engine.RecordDraw(std::move(record));
 }
 
 } // namespace
@@ -165,6 +172,7 @@ void uniShowInfo::AddFloatingText(const P3f& position, const qkUniString& text, 
     uniFloatingText* record = qkNEW(qkMEM_CAT_DEFAULT, uniFloatingText);
     record->m_Position = position;
     record->m_Text = text;
+    record->m_Narrow = qkToNarrow(text);
     record->m_Colour = colour;
     m_FloatingTexts.push_back(record);
 }
@@ -371,6 +379,9 @@ void uniShowInfo::RenderFloatingTexts()
         forward = camera->GetCurrentCameraTarget() - eye;
     }
     qgFontDx* font = PlacementFont();
+    // The texts are drawn as one batch of the font: one setting of its states, their glyphs in shared draws.
+    if (font != nullptr)
+        font->BeginBatch();
     size_t kept = 0;
     for (size_t i = 0; i < m_FloatingTexts.size(); ++i)
     {
@@ -386,11 +397,10 @@ void uniShowInfo::RenderFloatingTexts()
         if (forward.Dot(text->m_Position - eye) <= 0.0f || !entPosingRender::Project(text->m_Position, x, y))
             continue;
         if (font != nullptr)
-        {
-            const qkString narrow = qkToNarrow(text->m_Text);
-            font->DrawTxt(x, y + text->m_Rise, s_TextDepth, text->m_Colour, narrow.c_str(), 0);
-        }
+            font->DrawTxt(x, y + text->m_Rise, s_TextDepth, text->m_Colour, text->m_Narrow.c_str(), 0);
     }
+    if (font != nullptr)
+        font->EndBatch();
     m_FloatingTexts.resize(kept);
 }
 
@@ -402,6 +412,10 @@ void uniShowInfo::RenderIcons()
     const int32_t type = camera != nullptr ? int32_t(camera->GetCurrentCameraType()) : int32_t(GCM_CAMERA_GAME);
     const bool nearVariant = type == GCM_CAMERA_GAME || type == GCM_CAMERA_HIGH_GAME;
     uniUnitHooks& hooks = uniGetUnitHooks();
+    // The icons' quads share one setting of the device's screen states (a text between them keeps its own).
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (engine != nullptr)
+        engine->BeginScreenQuads();
     for (const uniIconRecord& record : m_Icons)
     {
         if (!hooks.m_IsInViewVolume(record.m_Position, 10.0f))
@@ -420,19 +434,15 @@ void uniShowInfo::RenderIcons()
         const int32_t first = record.m_Textures[nearVariant ? uniIconRecord::NEAR_FIRST : uniIconRecord::FAR_FIRST];
         const int32_t second = record.m_Textures[nearVariant ? uniIconRecord::NEAR_SECOND : uniIconRecord::FAR_SECOND];
         uint32_t width = 0, height = 0, secondWidth = 0, secondHeight = 0;
+        const void* texture = nullptr;
+        const void* secondTexture = nullptr;
         if (record.m_Kind == 2 || record.m_Kind == 3)
         {
-            if (first != -1)
-            {
-                DrawTexture(first, 0.0f, 0.0f, width, height, false);
-                DrawTexture(first, x - float(width / 2), y - float(height / 2), width, height, true);
-            }
-            if (second != -1)
-            {
-                DrawTexture(second, 0.0f, 0.0f, secondWidth, secondHeight, false);
-                DrawTexture(second, x - float(secondWidth / 2), y - float(height / 2) - float(secondHeight) - 1.0f,
-                            secondWidth, secondHeight, true);
-            }
+            if (first != -1 && FindTexture(first, texture, width, height) && engine != nullptr)
+                DrawTexture(*engine, first, texture, x - float(width / 2), y - float(height / 2), width, height);
+            if (second != -1 && FindTexture(second, secondTexture, secondWidth, secondHeight) && engine != nullptr)
+                DrawTexture(*engine, second, secondTexture, x - float(secondWidth / 2),
+                            y - float(height / 2) - float(secondHeight) - 1.0f, secondWidth, secondHeight);
             continue;
         }
         qgFontDx* font = nearVariant ? m_SmallFont : m_LargeFont;
@@ -445,10 +455,9 @@ void uniShowInfo::RenderIcons()
             font->DrawTxt(x - float(extent[0]) * 0.5f + offset[0], y + offset[1], s_TextDepth, record.m_Colour,
                           narrow.c_str(), 0);
         }
-        if (first != -1)
-        {
-            DrawTexture(first, 0.0f, 0.0f, width, height, false);
-            DrawTexture(first, x - float(width / 2), y - float(height), width, height, true);
-        }
+        if (first != -1 && FindTexture(first, texture, width, height) && engine != nullptr)
+            DrawTexture(*engine, first, texture, x - float(width / 2), y - float(height), width, height);
     }
+    if (engine != nullptr)
+        engine->EndScreenQuads();
 }

@@ -4,10 +4,14 @@
 #include "cSimParameters.h"
 #include "entBase.h"
 #include "proPrototype.h"
+#include "qgEngineDx.h"
 #include "simCitoyenManager.h"
+#include "simCitoyenSelection.h"
 #include "simCity.h"
 #include "simFunction.h"
 #include "simPlayerManager.h"
+#include "simTrafficGfxBank.h"
+#include "simTrafficManager.h"
 #include "simTransmitter.h"
 #include "uniUnitHooks.h"
 
@@ -63,6 +67,47 @@ float GetSpeedValue()
     return parameters != nullptr ? parameters->GetFloat("SIM/SpeedValue", 1.0f) : 1.0f;
 }
 
+// The car or pedestrian under the screen point, as the traffic manager picks it (under the street camera and the
+// camera looking up only): its identifier, the value 0. The pick makes it the traffic's picked object.
+bool PickTraffic(int32_t x, int32_t y, int32_t& object, float& value)
+{
+    simTrafficManager* traffic = simTrafficManager::Get();
+    const qgEngineDx* engine = qgEngineDx::Get();
+    if (traffic == nullptr || engine == nullptr)
+        return false;
+    TrafficObjectId id = TRAFFIC_NONE;
+    P3f position;
+    if (!traffic->PickActorAt(float(x), float(y), float(engine->GetWidth()), float(engine->GetHeight()), id, position))
+        return false;
+    object = int32_t(id);
+    value = 0.0f;
+    return true;
+}
+
+// The traffic follows an object: the graphics bank keeps its marker and the camera on it, and the citizen
+// manager's next synchronisation binds the citizen it stands for.
+void SetFollowedTrafficObject(int32_t object)
+{
+    if (simTrafficManager* traffic = simTrafficManager::Get())
+        traffic->GetBank().SetPickedId(TrafficObjectId(object));
+}
+
+void FollowTraffic(int32_t object, float)
+{
+    SetFollowedTrafficObject(object);
+}
+
+// The followed citizen is let go: the citizen selection follows nobody and its panel closes.
+void ReleaseFollowedCitizen()
+{
+    simCitoyenSelection* selection = simCitoyenSelection::GetInstance();
+    if (selection == nullptr)
+        return;
+    selection->Update(-1);
+    if (selection->GetCurrent() != nullptr)
+        selection->ClearCurrent();
+}
+
 } // namespace
 
 void uniSimulationLink::Fill()
@@ -84,4 +129,8 @@ void uniSimulationLink::Link(bool fill)
     Set(hooks.m_MarkLayerToRecompute, MarkLayerToRecompute, fill);
     Set(hooks.m_MoveCitizenCursor, MoveCitizenCursor, fill);
     Set(hooks.m_GetSpeedValue, GetSpeedValue, fill);
+    Set(hooks.m_PickTraffic, PickTraffic, fill);
+    Set(hooks.m_FollowTraffic, FollowTraffic, fill);
+    Set(hooks.m_SetFollowedTrafficObject, SetFollowedTrafficObject, fill);
+    Set(hooks.m_ReleaseFollowedCitizen, ReleaseFollowedCitizen, fill);
 }

@@ -450,10 +450,3 @@ P3f qmTransformDirection(const P3f& d, const qmMatrix& m)
     return P3f(d.x * m[0] + d.y * m[4] + d.z * m[8], d.x * m[1] + d.y * m[5] + d.z * m[9],
                d.x * m[2] + d.y * m[6] + d.z * m[10]);
 }
-
-P4f qmTransformVector4(const P4f& v, const qmMatrix& m)
-{
-    return P4f(v.x * m[0] + v.y * m[4] + v.z * m[8] + v.w * m[12], v.x * m[1] + v.y * m[5] + v.z * m[9] + v.w * m[13],
-               v.x * m[2] + v.y * m[6] + v.z * m[10] + v.w * m[14],
-               v.x * m[3] + v.y * m[7] + v.z * m[11] + v.w * m[15]);
-}

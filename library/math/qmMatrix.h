@@ -107,5 +107,10 @@ private:
 P3f qmTransformPoint(const P3f& p, const qmMatrix& m);
 // The direction (x, y, z, 0) times m.
 P3f qmTransformDirection(const P3f& d, const qmMatrix& m);
-// The four-component row vector v times m.
-P4f qmTransformVector4(const P4f& v, const qmMatrix& m);
+// The four-component row vector v times m (inline: the screen projections of many points per frame use it).
+inline P4f qmTransformVector4(const P4f& v, const qmMatrix& m)
+{
+    return P4f(v.x * m[0] + v.y * m[4] + v.z * m[8] + v.w * m[12], v.x * m[1] + v.y * m[5] + v.z * m[9] + v.w * m[13],
+               v.x * m[2] + v.y * m[6] + v.z * m[10] + v.w * m[14],
+               v.x * m[3] + v.y * m[7] + v.z * m[11] + v.w * m[15]);
+}

@@ -300,6 +300,11 @@ public:
     // Draws a screen rectangle on the device: pixels [x, x + width) x [y, y + height), in a colour blended by
     // its alpha, with a texture of the device over it when one is given (its whole area).
     void DrawScreenQuad(float x, float y, float width, float height, uint32_t colour, float depth, const void* texture);
+    // Between BeginScreenQuads and EndScreenQuads the screen quads drawn share one setting of the device's
+    // states: each quad sets only the texture and blending it changes, and the states before go back at the end.
+    // Nothing else may draw on the device meanwhile; a batch already open is kept.
+    void BeginScreenQuads();
+    void EndScreenQuads();
 
     // The engine's drawers and its texture bank.
     qgQuadRenderer& GetQuadRenderer() { return *m_QuadRenderer; }
@@ -323,6 +328,11 @@ public:
     // later ones are only counted. Filled on every device.
     static constexpr uint32_t MaxRecordedDraws = 4096;
     void RecordDraw(const qgDrawRecord& record);
+    void RecordDraw(qgDrawRecord&& record);
+    // Whether the list is at its limit: a drawer may then count its draw with DropDraw rather than make the
+    // record that would only be counted.
+    bool IsDrawListFull() const;
+    void DropDraw() { ++m_DroppedDraws; }
     const std::vector<qgDrawRecord>& GetDrawList() const { return m_Draws; }
     uint32_t GetDroppedDrawCount() const { return m_DroppedDraws; }
     void ClearDrawList();
@@ -551,6 +561,20 @@ private:
     qgTextureBank* m_TextureBank = nullptr;
     std::vector<qgDrawRecord> m_Draws;
     uint32_t m_DroppedDraws = 0;
+    // The states the open screen-quad batch gives back, and the texture and blending it last set.
+    struct ScreenQuadStates
+    {
+        bool m_Open = false;
+        uint32_t m_FVF = 0;
+        const void* m_Texture = nullptr;
+        uint32_t m_Blend = 0;
+        uint32_t m_Source = 0;
+        uint32_t m_Destination = 0;
+        uint32_t m_Cull = 0;
+        const void* m_SetTexture = nullptr;
+        uint32_t m_SetBlend = 0;
+    };
+    ScreenQuadStates m_ScreenQuads;
     Counters m_Counters;
     int32_t m_LastRect[4] = {0, 0, 0, 0};
     uint32_t m_LastRectColour = 0;

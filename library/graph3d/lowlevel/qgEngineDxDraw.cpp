@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 void qgEngineDx::RecordDraw(const qgDrawRecord& record)
@@ -25,6 +26,21 @@ void qgEngineDx::RecordDraw(const qgDrawRecord& record)
         return;
     }
     m_Draws.push_back(record);
+}
+
+void qgEngineDx::RecordDraw(qgDrawRecord&& record)
+{
+    if (m_Draws.size() >= MaxRecordedDraws)
+    {
+        ++m_DroppedDraws;
+        return;
+    }
+    m_Draws.push_back(std::move(record));
+}
+
+bool qgEngineDx::IsDrawListFull() const
+{
+    return m_Draws.size() >= MaxRecordedDraws;
 }
 
 void qgEngineDx::ClearDrawList()
@@ -96,6 +112,43 @@ void qgEngineDx::MakeLoadingTexture()
     m_LoadingTextureDevice = m_Device;
 }
 
+void qgEngineDx::BeginScreenQuads()
+{
+    if (m_ScreenQuads.m_Open)
+        return;
+    pfRenderDevice& device = *m_Device;
+    ScreenQuadStates& kept = m_ScreenQuads;
+    kept.m_FVF = device.GetFVF();
+    kept.m_Texture = device.GetTexture(0);
+    kept.m_Blend = device.GetRenderState(pfD3DRS_ALPHABLENDENABLE);
+    kept.m_Source = device.GetRenderState(pfD3DRS_SRCBLEND);
+    kept.m_Destination = device.GetRenderState(pfD3DRS_DESTBLEND);
+    // The state cache's default culls clockwise triangles, which a screen quad's first one is.
+    kept.m_Cull = device.GetRenderState(pfD3DRS_CULLMODE);
+    device.SetRenderState(pfD3DRS_CULLMODE, pfD3DCULL_NONE);
+    device.SetFVF(pfD3DFVF_XYZRHW | pfD3DFVF_DIFFUSE | pfD3DFVF_TEX1);
+    device.SetRenderState(pfD3DRS_SRCBLEND, pfD3DBLEND_SRCALPHA);
+    device.SetRenderState(pfD3DRS_DESTBLEND, pfD3DBLEND_INVSRCALPHA);
+    kept.m_SetTexture = kept.m_Texture;
+    kept.m_SetBlend = kept.m_Blend;
+    kept.m_Open = true;
+}
+
+void qgEngineDx::EndScreenQuads()
+{
+    if (!m_ScreenQuads.m_Open)
+        return;
+    pfRenderDevice& device = *m_Device;
+    const ScreenQuadStates& kept = m_ScreenQuads;
+    device.SetRenderState(pfD3DRS_ALPHABLENDENABLE, kept.m_Blend);
+    device.SetRenderState(pfD3DRS_SRCBLEND, kept.m_Source);
+    device.SetRenderState(pfD3DRS_DESTBLEND, kept.m_Destination);
+    device.SetRenderState(pfD3DRS_CULLMODE, kept.m_Cull);
+    device.SetTexture(0, kept.m_Texture);
+    device.SetFVF(kept.m_FVF);
+    m_ScreenQuads.m_Open = false;
+}
+
 void qgEngineDx::DrawScreenQuad(float x, float y, float width, float height, uint32_t colour, float depth,
                                 const void* texture)
 {
@@ -111,30 +164,27 @@ void qgEngineDx::DrawScreenQuad(float x, float y, float width, float height, uin
                             {right, top, depth, 1.0f, colour, 1.0f, 0.0f},
                             {left, bottom, depth, 1.0f, colour, 0.0f, 1.0f},
                             {right, bottom, depth, 1.0f, colour, 1.0f, 1.0f}};
+    // The screen drawing sets what it needs and gives the states back as they were: once for a whole batch.
+    const bool single = !m_ScreenQuads.m_Open;
+    if (single)
+        BeginScreenQuads();
     pfRenderDevice& device = *m_Device;
-    // The screen drawing sets what it needs and gives the states back as they were.
-    const uint32_t fvf = device.GetFVF();
-    const void* stage0 = device.GetTexture(0);
-    const uint32_t blend = device.GetRenderState(pfD3DRS_ALPHABLENDENABLE);
-    const uint32_t source = device.GetRenderState(pfD3DRS_SRCBLEND);
-    const uint32_t destination = device.GetRenderState(pfD3DRS_DESTBLEND);
-    // The state cache's default culls clockwise triangles, which a screen quad's first one is.
-    const uint32_t cull = device.GetRenderState(pfD3DRS_CULLMODE);
-    device.SetRenderState(pfD3DRS_CULLMODE, pfD3DCULL_NONE);
-    device.SetFVF(pfD3DFVF_XYZRHW | pfD3DFVF_DIFFUSE | pfD3DFVF_TEX1);
-    device.SetTexture(0, texture);
-    const bool translucent = (colour >> 24) != 0xFF;
-    device.SetRenderState(pfD3DRS_ALPHABLENDENABLE, translucent ? 1 : 0);
-    device.SetRenderState(pfD3DRS_SRCBLEND, pfD3DBLEND_SRCALPHA);
-    device.SetRenderState(pfD3DRS_DESTBLEND, pfD3DBLEND_INVSRCALPHA);
+    ScreenQuadStates& set = m_ScreenQuads;
+    if (single || set.m_SetTexture != texture)
+    {
+        device.SetTexture(0, texture);
+        set.m_SetTexture = texture;
+    }
+    const uint32_t blend = (colour >> 24) != 0xFF ? 1 : 0;
+    if (single || set.m_SetBlend != blend)
+    {
+        device.SetRenderState(pfD3DRS_ALPHABLENDENABLE, blend);
+        set.m_SetBlend = blend;
+    }
     device.DrawPrimitiveUP(pfD3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex));
     m_Primitives += 2;
-    device.SetRenderState(pfD3DRS_ALPHABLENDENABLE, blend);
-    device.SetRenderState(pfD3DRS_SRCBLEND, source);
-    device.SetRenderState(pfD3DRS_DESTBLEND, destination);
-    device.SetRenderState(pfD3DRS_CULLMODE, cull);
-    device.SetTexture(0, stage0);
-    device.SetFVF(fvf);
+    if (single)
+        EndScreenQuads();
 }
 
 void qgEngineDx::DrawLoadingPicture(int32_t x, int32_t y)

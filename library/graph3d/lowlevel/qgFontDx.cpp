@@ -17,6 +17,8 @@
 #include "qkUniString.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -158,6 +160,21 @@ uint32_t Truncate(float value)
 
 } // namespace
 
+// The glyph quads being written: the text states set, the ring's buffer locked from the first vertex not drawn,
+// the vertices written after it and the page texture set on the device.
+struct qgFontDx::Batch
+{
+    Batch(pfRenderDevice& device, uint64_t now) : m_States(device), m_Now(now) {}
+
+    TextStates m_States;
+    uint64_t m_Now = 0;
+    qgVBDx* m_Buffer = nullptr;
+    uint32_t m_Start = 0;
+    uint32_t m_Count = 0;
+    GlyphVertex* m_Out = nullptr;
+    const void* m_Texture = nullptr;
+};
+
 qgFontDx::qgFontDx(uint32_t pageSize, uint32_t style, uint32_t maxPages)
     : m_Style(style), m_PageWidth(pageSize), m_PageHeight(pageSize), m_MaxPages(maxPages)
 {
@@ -166,6 +183,7 @@ qgFontDx::qgFontDx(uint32_t pageSize, uint32_t style, uint32_t maxPages)
 
 qgFontDx::~qgFontDx()
 {
+    EndBatch();
     if (m_Manager != nullptr)
         m_Manager->RemoveFont(this);
     m_Manager = nullptr;
@@ -284,7 +302,10 @@ bool qgFontDx::Load(const char* fileName)
         glyph.m_LastUse = now;
         glyph.m_File = file;
         glyph.m_Page = nullptr;
-        m_Glyphs[codes[i]] = glyph;
+        qgFontGlyph& kept = m_Glyphs[codes[i]];
+        kept = glyph;
+        if (codes[i] < QUICK_CODES)
+            m_Quick[codes[i]] = QuickGlyph{&kept};
     }
     return true;
 }
@@ -454,16 +475,21 @@ void qgFontDx::DrawTxt(float x, float y, float depth, uint32_t colour, const cha
     qgEngineDx* engine = qgEngineDx::Get();
     if (engine == nullptr)
         return;
-    qgDrawRecord record;
-    record.m_Kind = qgDrawRecord::Kind_Text;
-    record.m_X = x;
-    record.m_Y = y;
-    record.m_Depth = depth;
-    record.m_Colour = colour;
-    record.m_Flags = flags;
-    record.m_Text = text;
-    record.m_Font = this;
-    engine->RecordDraw(record);
+    if (engine->IsDrawListFull())
+        engine->DropDraw();
+    else
+    {
+        qgDrawRecord record;
+        record.m_Kind = qgDrawRecord::Kind_Text;
+        record.m_X = x;
+        record.m_Y = y;
+        record.m_Depth = depth;
+        record.m_Colour = colour;
+        record.m_Flags = flags;
+        record.m_Text = text;
+        record.m_Font = this;
+        engine->RecordDraw(std::move(record));
+    }
     DrawGlyphs(x, y, depth, colour, text, 0);
 }
 
@@ -491,6 +517,13 @@ void qgFontDx::DrawTxtW(float x, float y, float depth, uint32_t colour, const qk
         const uint32_t slot = m_Manager->FindCached(*this, colour, text, size);
         if (slot != qgFontManager::END)
         {
+            // A cached text draws by itself: the glyphs of the batch before it are drawn first.
+            if (m_Batch != nullptr)
+            {
+                FlushVertices(*m_Batch, false);
+                m_Batch->m_Buffer = nullptr;
+                m_Batch->m_Texture = nullptr;
+            }
             m_Manager->DrawCached(slot, x, y, depth);
             return;
         }
@@ -508,6 +541,70 @@ void qgFontDx::DrawGlyphs(float x, float y, float depth, uint32_t colour, const 
     DrawGlyphsOf(x, y, depth, colour, text, size);
 }
 
+void qgFontDx::BeginBatch()
+{
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (m_Batch != nullptr || engine == nullptr)
+        return;
+    m_Batch = qkNEW(s_MemCategory, Batch, engine->GetDevice(), Now());
+}
+
+void qgFontDx::EndBatch()
+{
+    if (m_Batch == nullptr)
+        return;
+    FlushVertices(*m_Batch, false);
+    qkDELETE(m_Batch);
+    m_Batch = nullptr;
+}
+
+void qgFontDx::FlushVertices(Batch& batch, bool again)
+{
+    if (batch.m_Out != nullptr)
+        batch.m_Buffer->Unlock();
+    if (batch.m_Count > 0 && batch.m_Out != nullptr)
+    {
+        batch.m_Buffer->Activate(0);
+        batch.m_Buffer->Draw(batch.m_Start,
+                             qgVBDx::GetPrimitiveCount(batch.m_Buffer->GetPrimitiveType(), batch.m_Count));
+        m_Ring.Advance(batch.m_Count);
+        batch.m_Start += batch.m_Count;
+    }
+    batch.m_Count = 0;
+    batch.m_Out = nullptr;
+    if (again && batch.m_Buffer != nullptr && batch.m_Start < batch.m_Buffer->GetVertexCount())
+        batch.m_Out = static_cast<GlyphVertex*>(batch.m_Buffer->Lock(
+            batch.m_Start, 0, batch.m_Start != 0 ? qgVBDx::LOCK_NOOVERWRITE : qgVBDx::LOCK_DISCARD));
+}
+
+void qgFontDx::ReserveVertices(Batch& batch, uint32_t vertices)
+{
+    if (batch.m_Out != nullptr && batch.m_Start + batch.m_Count + vertices <= batch.m_Buffer->GetVertexCount())
+        return;
+    FlushVertices(batch, false);
+    batch.m_Buffer = m_Ring.Reserve(batch.m_Start, vertices);
+    if (batch.m_Buffer != nullptr && batch.m_Buffer->GetStride() != sizeof(GlyphVertex))
+        batch.m_Buffer = nullptr;
+    if (batch.m_Buffer != nullptr && batch.m_Start < batch.m_Buffer->GetVertexCount())
+        batch.m_Out = static_cast<GlyphVertex*>(batch.m_Buffer->Lock(
+            batch.m_Start, 0, batch.m_Start != 0 ? qgVBDx::LOCK_NOOVERWRITE : qgVBDx::LOCK_DISCARD));
+}
+
+void qgFontDx::GetQuad(const qgFontGlyph& glyph, QuickGlyph& quad) const
+{
+    const float w0 = float(glyph.GetWidth()) / m_Scale;
+    const float h0 = float(glyph.GetHeight()) / m_Scale;
+    quad.m_Known = true;
+    quad.m_X = glyph.m_X;
+    quad.m_Y = glyph.m_Y;
+    quad.m_Width = w0;
+    quad.m_Height = h0;
+    quad.m_U0 = float(glyph.m_X) / float(m_PageWidth);
+    quad.m_V0 = float(glyph.m_Y) / float(m_PageHeight);
+    quad.m_U1 = (float(glyph.m_X) + w0) / float(m_PageWidth);
+    quad.m_V1 = (float(glyph.m_Y) + h0) / float(m_PageHeight);
+}
+
 template <class C>
 void qgFontDx::DrawGlyphsOf(float x, float y, float depth, uint32_t colour, const C* text, uint32_t size)
 {
@@ -520,9 +617,14 @@ void qgFontDx::DrawGlyphsOf(float x, float y, float depth, uint32_t colour, cons
         size = m_NominalSize;
     const float k = size == m_NominalSize || m_NominalSize == 0 ? 1.0f : float(size) / float(m_NominalSize);
     pfRenderDevice& device = engine->GetDevice();
-    const TextStates states(device);
-    const uint64_t now = Now();
+    // Outside a batch the text is a batch of its own, drawn and given back run by run.
+    std::optional<Batch> own;
+    Batch* batch = m_Batch;
+    if (batch == nullptr)
+        batch = &own.emplace(device, Now());
+    const uint64_t now = batch->m_Now;
     const float startX = x;
+    QuickGlyph local;
     // The text goes in runs that fit one buffer of the ring; within a run, one draw for each stretch of
     // characters on the same page.
     for (const C* run = text; *run != 0;)
@@ -530,35 +632,7 @@ void qgFontDx::DrawGlyphsOf(float x, float y, float depth, uint32_t colour, cons
         uint32_t length = 0;
         while (run[length] != 0 && length < RUN_CHARACTERS)
             ++length;
-        uint32_t start = 0;
-        qgVBDx* buffer = m_Ring.Reserve(start, 6 * length);
-        if (buffer != nullptr && buffer->GetStride() != sizeof(GlyphVertex))
-            buffer = nullptr;
-        GlyphVertex* out = nullptr;
-        auto lock = [&]() {
-            out = nullptr;
-            if (buffer != nullptr && start < buffer->GetVertexCount())
-                out = static_cast<GlyphVertex*>(
-                    buffer->Lock(start, 0, start != 0 ? qgVBDx::LOCK_NOOVERWRITE : qgVBDx::LOCK_DISCARD));
-        };
-        uint32_t n = 0;
-        auto flush = [&](bool again) {
-            if (out != nullptr)
-                buffer->Unlock();
-            if (n > 0 && out != nullptr)
-            {
-                buffer->Activate(0);
-                buffer->Draw(start, qgVBDx::GetPrimitiveCount(buffer->GetPrimitiveType(), n));
-                m_Ring.Advance(n);
-                start += n;
-            }
-            n = 0;
-            out = nullptr;
-            if (again)
-                lock();
-        };
-        lock();
-        const void* current = nullptr;
+        ReserveVertices(*batch, 6 * length);
         for (uint32_t i = 0; i < length; ++i)
         {
             const uint16_t code = CodeOf(run[i]);
@@ -568,42 +642,53 @@ void qgFontDx::DrawGlyphsOf(float x, float y, float depth, uint32_t colour, cons
                 y += float(m_CellHeight);
                 continue;
             }
-            const auto found = m_Glyphs.find(code);
-            if (code < 32 || found == m_Glyphs.end())
+            if (code < 32)
                 continue;
-            qgFontGlyph& glyph = found->second;
+            QuickGlyph* quick = code < QUICK_CODES ? &m_Quick[code] : nullptr;
+            qgFontGlyph* found = quick != nullptr ? quick->m_Glyph : nullptr;
+            if (quick == nullptr)
+            {
+                const auto entry = m_Glyphs.find(code);
+                found = entry != m_Glyphs.end() ? &entry->second : nullptr;
+            }
+            if (found == nullptr)
+                continue;
+            qgFontGlyph& glyph = *found;
             if (glyph.m_Page == nullptr && !LoadChar(code))
                 continue;
             glyph.m_LastUse = now;
             const qgFontPage& page = *glyph.m_Page;
-            if (page.m_Texture != current)
+            if (page.m_Texture != batch->m_Texture)
             {
-                if (n > 0)
-                    flush(true);
-                current = page.m_Texture;
-                device.SetTexture(0, current);
+                if (batch->m_Count > 0)
+                    FlushVertices(*batch, true);
+                batch->m_Texture = page.m_Texture;
+                device.SetTexture(0, batch->m_Texture);
             }
-            const float w0 = float(glyph.GetWidth()) / m_Scale;
-            const float h0 = float(glyph.GetHeight()) / m_Scale;
-            const float tu0 = float(glyph.m_X) / float(m_PageWidth);
-            const float tv0 = float(glyph.m_Y) / float(m_PageHeight);
-            const float tu1 = (float(glyph.m_X) + w0) / float(m_PageWidth);
-            const float tv1 = (float(glyph.m_Y) + h0) / float(m_PageHeight);
-            const float w = w0 * k, h = h0 * k;
+            QuickGlyph& quad = quick != nullptr ? *quick : local;
+            if (!quad.m_Known || quad.m_X != glyph.m_X || quad.m_Y != glyph.m_Y)
+                GetQuad(glyph, quad);
+            const float tu0 = quad.m_U0, tv0 = quad.m_V0, tu1 = quad.m_U1, tv1 = quad.m_V1;
+            const float w = quad.m_Width * k, h = quad.m_Height * k;
             const float x0 = x - 0.5f, x1 = x + w - 0.5f, y0 = y - 0.5f, y1 = y + h - 0.5f;
             x += w;
-            if (out == nullptr)
+            if (batch->m_Out == nullptr)
                 continue;
-            GlyphVertex* v = out + n;
+            GlyphVertex* v = batch->m_Out + batch->m_Count;
             v[0] = {x0, y1, depth, 1.0f, colour, tu0, tv1};
             v[1] = {x0, y0, depth, 1.0f, colour, tu0, tv0};
             v[2] = {x1, y1, depth, 1.0f, colour, tu1, tv1};
             v[3] = {x1, y0, depth, 1.0f, colour, tu1, tv0};
             v[4] = {x1, y1, depth, 1.0f, colour, tu1, tv1};
             v[5] = {x0, y0, depth, 1.0f, colour, tu0, tv0};
-            n += 6;
+            batch->m_Count += 6;
         }
-        flush(false);
+        if (own.has_value())
+        {
+            FlushVertices(*batch, false);
+            batch->m_Buffer = nullptr;
+            batch->m_Texture = nullptr;
+        }
         run += length;
     }
 }

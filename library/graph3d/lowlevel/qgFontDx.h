@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 class qkClock;
 class qkFile;
@@ -85,6 +86,13 @@ public:
     // characters the font lacks are passed over.
     void DrawGlyphs(float x, float y, float depth, uint32_t colour, const char* text, uint32_t size);
     void DrawGlyphs(float x, float y, float depth, uint32_t colour, const char16_t* text, uint32_t size);
+    // Between BeginBatch and EndBatch the texts drawn share one setting of the text states, and their glyphs go
+    // one after another into the ring's buffers: one draw for each stretch of glyphs on the same page, however
+    // many texts it spans, in the order they were drawn. Nothing else may draw on the device meanwhile. A batch
+    // already open is kept; EndBatch draws what is left and gives the device its states back.
+    void BeginBatch();
+    void EndBatch();
+    bool IsBatchOpen() const { return m_Batch != nullptr; }
     // The width of the widest line and the height of all lines in pixels, at most maxCharacters read (-1: to
     // the end); 0x80004005 for a null text or extent, 0 otherwise. Glyphs are not loaded for it.
     uint32_t GetTextExtent(const char* text, uint32_t extent[2], uint32_t size, uint32_t maxCharacters) const;
@@ -125,6 +133,30 @@ public:
     static constexpr uint32_t RUN_CHARACTERS = qgFontVBRing::BUFFER_VERTICES / 6;
 
 private:
+    struct Batch;
+    // A code below 256 as drawn: its glyph (null when the font lacks it) and, worked out for the cell the glyph
+    // had then, its quad's size and texture corners on the page.
+    static constexpr uint32_t QUICK_CODES = 256;
+    struct QuickGlyph
+    {
+        qgFontGlyph* m_Glyph = nullptr;
+        bool m_Known = false;
+        uint16_t m_X = 0;
+        uint16_t m_Y = 0;
+        float m_Width = 0.0f;
+        float m_Height = 0.0f;
+        float m_U0 = 0.0f;
+        float m_V0 = 0.0f;
+        float m_U1 = 0.0f;
+        float m_V1 = 0.0f;
+    };
+    // The quad values of the glyph in its current cell, kept in the quick entry when there is one.
+    void GetQuad(const qgFontGlyph& glyph, QuickGlyph& quad) const;
+    // Makes sure the batch's locked buffer has room for the vertices after those written, else draws what it
+    // holds and reserves from the ring.
+    void ReserveVertices(Batch& batch, uint32_t vertices);
+    // Draws the vertices written and, when again is set, locks the rest of the buffer for more.
+    void FlushVertices(Batch& batch, bool again);
     template <class C> void DrawGlyphsOf(float x, float y, float depth, uint32_t colour, const C* text, uint32_t size);
     template <class C>
     uint32_t MeasureOf(const C* text, uint32_t extent[2], uint32_t size, uint32_t maxCharacters) const;
@@ -155,4 +187,6 @@ private:
     qkString m_FileName;
     qgFontManager* m_Manager = nullptr;
     qkClock* m_Clock = nullptr;
+    Batch* m_Batch = nullptr;
+    std::vector<QuickGlyph> m_Quick = std::vector<QuickGlyph>(QUICK_CODES);
 };

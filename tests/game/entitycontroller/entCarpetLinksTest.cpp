@@ -11,6 +11,8 @@
 #include "entManager.h"
 #include "entPosingCarpet.h"
 #include "entPosingHooks.h"
+#include "entSimulationHooks.h"
+#include "entWorldEdit.h"
 #include "proPrototype.h"
 #include "scaCarpetDesc.h"
 #include "scaCarpetEntity.h"
@@ -163,6 +165,52 @@ TEST_F(entCarpetLinks, PlacementMeetsTheCarpetsInItsRectangleWithTheirOutlines)
     entGetInterfaceHooks().m_GetCarpetsInRect(10000.0f, 10000.0f, 11000.0f, 11000.0f, met);
     EXPECT_TRUE(met.empty());
     entGetInterfaceHooks().m_ReleaseGroundCarpet(handle);
+}
+
+// Placement lays a field as a surface carpet and attaches the building placed on it; the field a carpet pick
+// chose, named by its identifier, is used again rather than laid twice, and an identifier this machine does not
+// know lays a new one.
+TEST_F(entCarpetLinks, PlacementLaysAFieldOrUsesThePickedOneAndAttachesItsBuilding)
+{
+    entPosingHooks& posing = entGetPosingHooks();
+    const float xy[8] = {1000, 1000, 1000, 2000, 2000, 2000, 2000, 1000};
+    void* field = posing.m_CreateCarpet(xy, 4, 250.0f, "");
+    ASSERT_NE(field, nullptr);
+    ASSERT_EQ(m_Carpets.GetSurfaceCarpets().size(), 1u);
+    scaCarpetSurface* surface = static_cast<scaCarpetSurface*>(m_Carpets.GetSurfaceCarpets()[0]);
+    EXPECT_EQ(static_cast<void*>(static_cast<scaCarpet*>(surface)), field);
+    EXPECT_FLOAT_EQ(surface->GetHeight(), 250.0f);
+    EXPECT_EQ(surface->GetDesc().m_Polygon.size(), 4u);
+    EXPECT_EQ(posing.m_CreateCarpet(xy, 2, 250.0f, ""), nullptr) << "two points make no field";
+    EXPECT_EQ(posing.m_CreateCarpet(nullptr, 4, 250.0f, ""), nullptr);
+
+    proPrototype prototype;
+    entBuilding building;
+    building.SetPrototype(&prototype, false);
+    posing.m_AttachCarpet(field, &building);
+    EXPECT_EQ(surface->GetOwner(), &building);
+    EXPECT_EQ(building.GetSurfaceCarpet(), surface);
+    // A building's own carpet is not a field: attaching it changes nothing.
+    entBuilding other;
+    other.SetPrototype(&prototype, false);
+    const P3f corners[4] = {P3f(5000, 5000, 0), P3f(5000, 6000, 0), P3f(6000, 6000, 0), P3f(6000, 5000, 0)};
+    void* own = entGetInterfaceHooks().m_CreateGroundCarpet(&other, corners, 0.0f);
+    ASSERT_NE(own, nullptr);
+    posing.m_AttachCarpet(own, &building);
+    EXPECT_EQ(static_cast<const scaCarpetEntity*>(m_Carpets.GetEntityCarpets()[0])->GetEntity(), &other);
+    posing.m_AttachCarpet(nullptr, &building);
+
+    entGetSimulationHooks().m_PlayerExists = [](int32_t) { return true; };
+    const qkVector<P2f> polygon = {P2f(1000, 1000), P2f(1000, 2000), P2f(2000, 2000), P2f(2000, 1000)};
+    const uint32_t id = posing.m_GetCarpetId(field);
+    ASSERT_TRUE(entWorldEdit::LayCarpet(0, polygon, 250.0f, qkString(), -1, 0.0f, false, 0.0f, id));
+    EXPECT_EQ(m_Carpets.GetSurfaceCarpets().size(), 1u) << "the picked field is used again";
+    ASSERT_TRUE(entWorldEdit::LayCarpet(0, polygon, 250.0f, qkString(), -1, 0.0f, false, 0.0f, 999u));
+    EXPECT_EQ(m_Carpets.GetSurfaceCarpets().size(), 2u);
+    ASSERT_TRUE(entWorldEdit::LayCarpet(0, polygon, 250.0f, qkString(), -1, 0.0f, false, 0.0f));
+    EXPECT_EQ(m_Carpets.GetSurfaceCarpets().size(), 3u);
+    surface->ClearOwner();
+    entGetInterfaceHooks().m_ReleaseGroundCarpet(own);
 }
 
 namespace {

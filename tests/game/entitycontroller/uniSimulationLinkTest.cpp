@@ -1,5 +1,6 @@
 // Tests of the unit controller's entries that the city answers: the locked prototypes, the layer marks, the
-// citizen cursor, the speed value, a service building, and the entries kept or emptied as their owner says.
+// citizen cursor, the speed value, a service building, the traffic's pick and follow and the followed citizen's
+// release, and the entries kept or emptied as their owner says.
 #include "uniSimulationLink.h"
 
 #include "cSimParameters.h"
@@ -8,8 +9,12 @@
 #include "qkMem.h"
 #include "simCitoyen.h"
 #include "simCitoyenManager.h"
+#include "simCitoyenSelection.h"
 #include "simCity.h"
 #include "simFunction.h"
+#include "simSelectionHooks.h"
+#include "simTrafficGfxBank.h"
+#include "simTrafficManager.h"
 #include "simTransmitter.h"
 #include "uniUnitHooks.h"
 #include "vhKeptHooks.h"
@@ -69,6 +74,50 @@ TEST(uniSimulationLink, TheUnitsEntriesAskTheCityAndLeaveWithTheirOwner)
     EXPECT_FALSE(hooks.m_MoveCitizenCursor.IsFilled());
     EXPECT_FALSE(hooks.m_GetSpeedValue.IsFilled());
     EXPECT_FALSE(hooks.m_IsServiceBuilding.IsFilled());
+}
+
+// The selection follows a picked car or pedestrian through the traffic's picked object, drops it with -1, and
+// lets the followed citizen go: the citizen selection follows nobody and closes its panel.
+TEST(uniSimulationLink, TheTrafficIsFollowedAndTheFollowedCitizenLetGo)
+{
+    vhKeptHooks kept;
+    uniGetUnitHooks() = uniUnitHooks();
+    uniUnitHooks& hooks = uniGetUnitHooks();
+    // Without a traffic manager or a citizen selection the entries do nothing.
+    uniSimulationLink::Fill();
+    int32_t object = 12;
+    float value = 3.0f;
+    EXPECT_FALSE(hooks.m_PickTraffic(10, 10, object, value));
+    hooks.m_FollowTraffic(5, 0.0f);
+    hooks.m_ReleaseFollowedCitizen();
+
+    simTrafficManager traffic;
+    simCitoyenSelection selection;
+    static int32_t closes;
+    closes = 0;
+    simGetSelectionHooks().m_CloseCitizenPanel = [] { ++closes; };
+    hooks.m_FollowTraffic(0x00020007, 0.0f);
+    EXPECT_EQ(traffic.GetBank().GetPickedId(), 0x00020007u);
+    hooks.m_SetFollowedTrafficObject(-1);
+    EXPECT_EQ(traffic.GetBank().GetPickedId(), TRAFFIC_NONE);
+    // No camera: no ray, no hit, the out values stay.
+    EXPECT_FALSE(hooks.m_PickTraffic(10, 10, object, value));
+    EXPECT_EQ(object, 12);
+    EXPECT_FLOAT_EQ(value, 3.0f);
+
+    selection.Update(7);
+    EXPECT_EQ(simCitoyenSelection::GetFollowedPedestrian(), 7);
+    closes = 0;
+    hooks.m_ReleaseFollowedCitizen();
+    EXPECT_EQ(simCitoyenSelection::GetFollowedPedestrian(), -1);
+    EXPECT_EQ(selection.GetCurrent(), nullptr);
+    EXPECT_GE(closes, 1);
+
+    uniSimulationLink::Empty();
+    EXPECT_FALSE(hooks.m_PickTraffic.IsFilled());
+    EXPECT_FALSE(hooks.m_FollowTraffic.IsFilled());
+    EXPECT_FALSE(hooks.m_SetFollowedTrafficObject.IsFilled());
+    EXPECT_FALSE(hooks.m_ReleaseFollowedCitizen.IsFilled());
 }
 
 } // namespace

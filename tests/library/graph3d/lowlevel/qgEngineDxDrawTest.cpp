@@ -1,5 +1,6 @@
 // Tests of what the null device keeps of the drawing calls, of its texture bank and sampler-state cache, and of
 // resizing images.
+#include "pfRenderDevice.h"
 #include "qgDrawRecord.h"
 #include "qgEngineDx.h"
 #include "qgFontDx.h"
@@ -66,6 +67,62 @@ TEST_F(qgEngineDxDrawTest, TheListStopsGrowingAtItsLimit)
     m_Engine->ClearDrawList();
     EXPECT_TRUE(m_Engine->GetDrawList().empty());
     EXPECT_EQ(m_Engine->GetDroppedDrawCount(), 0u);
+}
+
+// A batch of screen quads draws each as a quad drawn alone, sets only the texture and blending that change and
+// gives the states back at its end.
+TEST_F(qgEngineDxDrawTest, ABatchOfScreenQuadsSetsOnlyWhatChangesAndGivesTheStatesBack)
+{
+    pfRenderDevice& device = m_Engine->GetDevice();
+    int textures[2] = {};
+    const struct
+    {
+        const void* m_Texture;
+        uint32_t m_Colour;
+    } quads[] = {{&textures[0], 0xFFFFFFFFu},
+                 {&textures[0], 0xFFFFFFFFu},
+                 {&textures[1], 0x80FFFFFFu},
+                 {&textures[1], 0x80FFFFFFu},
+                 {&textures[0], 0xFFFFFFFFu}};
+    device.SetRenderState(pfD3DRS_ALPHABLENDENABLE, 1);
+    device.SetRenderState(pfD3DRS_CULLMODE, 3);
+    device.SetTexture(0, nullptr);
+    const uint32_t fvf = device.GetFVF();
+    const auto draw = [&] {
+        const uint32_t states = device.GetCounters().m_StateChanges;
+        const uint32_t calls = device.GetCounters().m_DrawCalls;
+        for (const auto& q : quads)
+            m_Engine->DrawScreenQuad(1.0f, 2.0f, 16.0f, 16.0f, q.m_Colour, 0.2f, q.m_Texture);
+        EXPECT_EQ(device.GetCounters().m_DrawCalls, calls + 5);
+        EXPECT_EQ(device.GetRenderState(pfD3DRS_ALPHABLENDENABLE), 1u);
+        EXPECT_EQ(device.GetRenderState(pfD3DRS_CULLMODE), 3u);
+        EXPECT_EQ(device.GetTexture(0), nullptr);
+        EXPECT_EQ(device.GetFVF(), fvf);
+        return device.GetCounters().m_StateChanges - states;
+    };
+    const uint32_t alone = draw();
+    m_Engine->BeginScreenQuads();
+    m_Engine->BeginScreenQuads(); // kept
+    const uint32_t calls = device.GetCounters().m_DrawCalls;
+    for (const auto& q : quads)
+        m_Engine->DrawScreenQuad(1.0f, 2.0f, 16.0f, 16.0f, q.m_Colour, 0.2f, q.m_Texture);
+    EXPECT_EQ(device.GetCounters().m_DrawCalls, calls + 5);
+    EXPECT_EQ(device.GetRenderState(pfD3DRS_CULLMODE), uint32_t(pfD3DCULL_NONE));
+    m_Engine->EndScreenQuads();
+    m_Engine->EndScreenQuads(); // nothing open
+    EXPECT_EQ(device.GetRenderState(pfD3DRS_ALPHABLENDENABLE), 1u);
+    EXPECT_EQ(device.GetRenderState(pfD3DRS_CULLMODE), 3u);
+    EXPECT_EQ(device.GetTexture(0), nullptr);
+    EXPECT_EQ(device.GetFVF(), fvf);
+    // Alone, each quad sets and restores six states; in the batch three changes of texture and of blending,
+    // the four states set and restored once, the texture and blending put back.
+    EXPECT_EQ(alone, 5u * 10u);
+    const uint32_t before = device.GetCounters().m_StateChanges;
+    m_Engine->BeginScreenQuads();
+    for (const auto& q : quads)
+        m_Engine->DrawScreenQuad(1.0f, 2.0f, 16.0f, 16.0f, q.m_Colour, 0.2f, q.m_Texture);
+    m_Engine->EndScreenQuads();
+    EXPECT_LT(device.GetCounters().m_StateChanges - before, alone / 2);
 }
 
 int s_Freed = 0;

@@ -2,6 +2,7 @@
 // measuring texts, and the files it refuses.
 #include "qgFontDx.h"
 #include "pfRenderDevice.h"
+#include "qgDrawRecord.h"
 #include "qgEngineDx.h"
 #include "qgFontManager.h"
 #include "qgTextureDx.h"
@@ -391,5 +392,74 @@ TEST_F(qgFontDxTest, DrawsIntoATextureInsideItsEdges)
                   std::vector<std::string>{"Error in qgFontDx::DrawTxt -> Unknown character, Unicode value = 321"});
         EXPECT_EQ(Pixel(texture, 0, 0), 0xFF336699u);
     }
+    qkDELETE(font);
+}
+
+// A batch writes the same glyph quads in the same places as texts drawn one by one, in one draw for the stretch
+// on one page, sets the text states once and gives the device its states back at its end; outside a batch each
+// text draws by itself again.
+TEST_F(qgFontDxTest, ABatchOfTextsWritesTheSameQuadsInOneDrawAndGivesTheStatesBack)
+{
+    qgFontDx* font = qgFontDx::Create(Write(vhFontFile::TwoLetters(), "two.fnt").c_str(), 32, 1, 3);
+    ASSERT_NE(font, nullptr);
+    const struct
+    {
+        float m_X, m_Y;
+        const char* m_Text;
+    } texts[] = {{10.0f, 20.0f, "AB"}, {40.0f, 60.0f, "B"}, {5.0f, 7.0f, "BA"}};
+    font->DrawGlyphs(0.0f, 0.0f, 0.0f, 0xFFFFFFFFu, "AB", 0); // the glyphs are on their page
+    m_Engine->GetFontManager().BeginFrame();
+    const uint32_t singleCalls = DrawCalls();
+    for (const auto& t : texts)
+        font->DrawGlyphs(t.m_X, t.m_Y, 0.0f, 0xFFFFFFFFu, t.m_Text, 0);
+    EXPECT_EQ(DrawCalls(), singleCalls + 3);
+    const auto single = Corners(*font, 5);
+
+    pfRenderDevice& device = m_Engine->GetDevice();
+    device.SetRenderState(pfD3DRS_ALPHABLENDENABLE, 0);
+    device.SetTexture(0, nullptr);
+    const uint32_t fvf = device.GetFVF();
+    m_Engine->GetFontManager().BeginFrame();
+    const uint32_t calls = DrawCalls(), primitives = Primitives();
+    const uint32_t states = device.GetCounters().m_StateChanges;
+    font->BeginBatch();
+    EXPECT_TRUE(font->IsBatchOpen());
+    font->BeginBatch(); // kept
+    const uint32_t opened = device.GetCounters().m_StateChanges;
+    for (const auto& t : texts)
+        font->DrawGlyphs(t.m_X, t.m_Y, 0.0f, 0xFFFFFFFFu, t.m_Text, 0);
+    EXPECT_EQ(DrawCalls(), calls) << "nothing is drawn before the batch ends";
+    EXPECT_LE(device.GetCounters().m_StateChanges - opened, 1u) << "only the page texture is set";
+    font->EndBatch();
+    EXPECT_FALSE(font->IsBatchOpen());
+    EXPECT_EQ(DrawCalls(), calls + 1);
+    EXPECT_EQ(Primitives(), primitives + 10);
+    EXPECT_GT(device.GetCounters().m_StateChanges, states);
+    EXPECT_EQ(Corners(*font, 5), single);
+    EXPECT_EQ(font->GetVBRing().GetCursor(), 30u);
+    EXPECT_EQ(device.GetRenderState(pfD3DRS_ALPHABLENDENABLE), 0u);
+    EXPECT_EQ(device.GetTexture(0), nullptr);
+    EXPECT_EQ(device.GetFVF(), fvf);
+    font->EndBatch(); // nothing open: nothing happens
+    EXPECT_EQ(DrawCalls(), calls + 1);
+    font->DrawGlyphs(0.0f, 0.0f, 0.0f, 0xFFFFFFFFu, "A", 0);
+    EXPECT_EQ(DrawCalls(), calls + 2);
+    qkDELETE(font);
+}
+
+// Past the draw list's limit a text is only counted, as every other draw.
+TEST_F(qgFontDxTest, ATextPastTheDrawListsLimitIsCounted)
+{
+    qgFontDx* font = qgFontDx::Create(Write(vhFontFile::TwoLetters(), "two.fnt").c_str(), 32, 1, 3);
+    ASSERT_NE(font, nullptr);
+    m_Engine->ClearDrawList();
+    for (uint32_t i = 0; i < qgEngineDx::MaxRecordedDraws + 3; ++i)
+        font->DrawTxt(1.0f, 2.0f, 0.0f, 0xFFFFFFFFu, "AB", 0);
+    ASSERT_EQ(m_Engine->GetDrawList().size(), qgEngineDx::MaxRecordedDraws);
+    EXPECT_TRUE(m_Engine->IsDrawListFull());
+    EXPECT_EQ(m_Engine->GetDroppedDrawCount(), 3u);
+    EXPECT_STREQ(m_Engine->GetDrawList().back().m_Text.c_str(), "AB");
+    m_Engine->ClearDrawList();
+    EXPECT_FALSE(m_Engine->IsDrawListFull());
     qkDELETE(font);
 }
