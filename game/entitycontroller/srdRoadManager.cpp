@@ -313,18 +313,21 @@ void srdRoadManager::Clear()
     // The renderer's cells would keep pointers to what goes: their lists go first.
     if (m_pRoadDraw != nullptr && m_pRoadDraw->GetCellCount() != 0)
         m_pRoadDraw->ResetGrid();
+    // Every segment goes: the buildings forget their roads without looking for another, and the street furniture
+    // of each segment goes with it (both would keep pointers to deleted segments otherwise).
+    for (qkVector<srdMeshSegment*>* list : {&m_Segments, &m_Orphans})
+        for (srdMeshSegment* segment : *list)
+        {
+            segment->ReleaseEntities();
+            if (segment->m_pFurniture != nullptr)
+                srdGetRoadHooks().m_RemoveFurniture(segment);
+        }
     for (srdRoadMeshPoint* point : m_Points)
         delete point;
     for (srdMeshSegment* segment : m_Segments)
-    {
-        segment->ClearEntities();
         delete segment;
-    }
     for (srdMeshSegment* segment : m_Orphans)
-    {
-        segment->ClearEntities();
         delete segment;
-    }
     m_Points.clear();
     m_Segments.clear();
     m_Orphans.clear();
