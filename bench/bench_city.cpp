@@ -89,8 +89,10 @@ struct BenchCity
         std::vector<simCityGenerator::Road> roads;
         simCityGenerator::Plan(houses, lots, roads);
         const long before = ResidentKilobytes();
-        if (!simCityGenerator::Place(lots))
+        std::vector<entBase*> placed;
+        if (!simCityGenerator::PlaceRoads(roads) || !simCityGenerator::Place(lots, &placed))
             return;
+        simCityGenerator::LinkToRoads(placed);
         m_Citizens = simCityGenerator::FillByImmigration(int32_t(houses * simCityGenerator::HOUSE_PLACES), [this] {
             Tick();
             return true;

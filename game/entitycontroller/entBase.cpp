@@ -29,8 +29,8 @@
 #include "qpProperty.h"
 #include "secGraphicVH.h"
 #include "sgNode.h"
-#include "simTransmitterActivity.h"
-#include "simTransmitterJob.h"
+#include "simCulture.h"
+#include "srdMeshSegment.h"
 #include "wdGameModeHooks.h"
 #include "wdMessageCodes.h"
 
@@ -111,6 +111,10 @@ entBase::~entBase()
         m_ParticleLink->ForgetOwner();
     HideShortages();
     DestroyGraphicObject();
+    // A road segment that lists the entity lets go of it (a world reset deletes the entities before the roads).
+    if (srdMeshSegment* segment = m_RoadLink.GetSegment())
+        segment->UnlinkEntity(this);
+    m_RoadLink.SetSegment(nullptr);
     if (m_DummyRecord != nullptr)
         qkDELETE(m_DummyRecord);
     if (m_JobRecord != nullptr)
@@ -961,11 +965,13 @@ void entBase::UpdateNoWorkerTime()
 
 void entBase::MakeJobRecord()
 {
-    if (!m_InWorld || m_Ghost || m_Prototype == nullptr || m_Prototype->m_TransmitterJob == nullptr)
+    // A design file gives every prototype a job record; its presence flag says whether the building offers jobs.
+    if (!m_InWorld || m_Ghost || m_Prototype == nullptr || m_Prototype->m_TransmitterJob == nullptr ||
+        !m_Prototype->m_HasTransmitterJob)
         return;
     if (m_JobRecord == nullptr)
     {
-        m_JobRecord = qkNEW(qkMEM_CAT_DEFAULT, simTransmitterJob);
+        m_JobRecord = qkNEW(qkMEM_CAT_DEFAULT, simJobComponent, m_Prototype->m_TransmitterJob);
         if (entManager* manager = entManager::Get())
             manager->AddJobEntity(this);
     }
@@ -974,12 +980,13 @@ void entBase::MakeJobRecord()
 
 void entBase::MakeActivityRecord()
 {
-    if (!m_InWorld || m_Prototype == nullptr || m_Prototype->m_TransmitterActivity == nullptr)
+    if (!m_InWorld || m_Prototype == nullptr || m_Prototype->m_TransmitterActivity == nullptr ||
+        !m_Prototype->m_HasTransmitterActivity)
         return;
     if (m_Ghost && m_ActivityRecord != nullptr)
         return;
     if (m_ActivityRecord == nullptr)
-        m_ActivityRecord = qkNEW(qkMEM_CAT_DEFAULT, simTransmitterActivity);
+        m_ActivityRecord = qkNEW(qkMEM_CAT_DEFAULT, simActivityComponent, m_Prototype->m_TransmitterActivity);
 }
 
 bool entBase::Serialize(qkStreamIO& stream)

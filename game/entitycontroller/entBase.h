@@ -22,8 +22,8 @@ class proSceneInstance;
 class qkStreamIO;
 class qpIterator;
 class qpVariable;
-class simTransmitterActivity;
-class simTransmitterJob;
+class simActivityComponent;
+class simJobComponent;
 class srdMeshSegment;
 
 // The class ids of the entity kinds; a saved record is framed by its kind's id.
@@ -272,8 +272,10 @@ public:
     void SetParticleLink(linkParticleLink* link) { m_ParticleLink = link; }
     entBase* GetLinkedEntity() const { return m_LinkedEntity; }
     void SetLinkedEntity(entBase* entity) { m_LinkedEntity = entity; }
-    simTransmitterJob* GetJobRecord() const { return m_JobRecord; }
-    simTransmitterActivity* GetActivityRecord() const { return m_ActivityRecord; }
+    // The job component of a workplace and the activity component of an activity building (null otherwise),
+    // made from the prototype's job and activity emitters; the entity owns them.
+    simJobComponent* GetJobRecord() const { return m_JobRecord; }
+    simActivityComponent* GetActivityRecord() const { return m_ActivityRecord; }
     entDummyRecord* GetDummyRecord() const { return m_DummyRecord; }
     CustomizeInstance* GetCustomizedGraphic() const { return m_CustomizedGraphic; }
     float GetModelTop() const { return m_ModelTop; }
@@ -363,8 +365,8 @@ private:
     entConstruction* m_Construction = nullptr;
     linkParticleLink* m_ParticleLink = nullptr;
     entBase* m_LinkedEntity = nullptr;
-    simTransmitterJob* m_JobRecord = nullptr;
-    simTransmitterActivity* m_ActivityRecord = nullptr;
+    simJobComponent* m_JobRecord = nullptr;
+    simActivityComponent* m_ActivityRecord = nullptr;
     void* m_WorkerShortageIcon = nullptr;
     void* m_GranaryShortageIcon = nullptr;
     entDummyRecord* m_DummyRecord = nullptr;

@@ -14,6 +14,7 @@
 #include "simCitoyen.h"
 #include "simCitoyenManager.h"
 #include "simCity.h"
+#include "simCulture.h"
 #include "simCultureInfo.h"
 #include "simCultureManager.h"
 #include "simGroupManager.h"
@@ -346,6 +347,22 @@ const qkVector<entBase*>* Housings()
     return ListOf(entLIST_HOUSING);
 }
 
+// The job and activity components the buildings own, made from their prototypes' emitters.
+simJobComponent* JobComponent(entBase* building)
+{
+    return building != nullptr ? building->GetJobRecord() : nullptr;
+}
+
+simActivityComponent* ActivityComponent(entBase* building)
+{
+    return building != nullptr ? building->GetActivityRecord() : nullptr;
+}
+
+uint32_t WorkerCount(const simJobComponent* job)
+{
+    return job != nullptr ? uint32_t(job->GetWorkers().size()) : 0u;
+}
+
 const qkVector<entBase*>* Workplaces()
 {
     return ListOf(entLIST_WORKPLACES);
@@ -447,8 +464,11 @@ void entCitizenLink::Link(bool fill)
     Set(sim.m_ActivityListsCulture, ActivityListsCulture, fill);
     Set(sim.m_GroupAddEntity, GroupAddEntity, fill);
     Set(sim.m_GroupRemoveEntity, GroupRemoveEntity, fill);
+    Set(sim.m_GetWorkerCount, WorkerCount, fill);
 
     simCitizenHooks& citizens = simGetCitizenHooks();
+    Set(citizens.m_GetJobComponent, JobComponent, fill);
+    Set(citizens.m_GetActivityComponent, ActivityComponent, fill);
     Set(citizens.m_GetEntityId, EntityId, fill);
     Set(citizens.m_GetClassId, ClassId, fill);
     Set(citizens.m_GetResidents, Residents, fill);

@@ -22,6 +22,7 @@
 #include "qkStreamIO.h"
 #include "sgNode.h"
 #include "simCity.h"
+#include "simCulture.h"
 #include "simGangLordModule.h"
 #include "simIncendieModule.h"
 #include "wdEntityHooks.h"
@@ -292,6 +293,11 @@ void entManager::UnregisterOutside(entBase* entity)
     ui.m_ForgetEntity(entity);
     entity->Unregister();
     sim.m_GroupRemoveEntity(entity);
+    // The workers leave the workplace that goes and the customers its activity, so that no citizen keeps it.
+    if (simJobComponent* job = entity->GetJobRecord())
+        job->DismissAll();
+    if (simActivityComponent* activity = entity->GetActivityRecord())
+        activity->ReleaseAll(entity);
     sim.m_RecountTownServices();
     // The fires forget its collapse, the gang lords their record of it or their attack on it, the helicopters
     // their orders aimed at it.

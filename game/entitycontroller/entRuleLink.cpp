@@ -97,7 +97,7 @@ bool ElectricityFigures(const entBase* entity, simElectricityFigures& out)
     out.m_ProduceByWorker = f[5];
     out.m_TreatBase = f[6];
     out.m_TreatByWorker = f[7];
-    const simTransmitterJob* job = entity->GetJobRecord();
+    const simJobComponent* job = entity->GetJobRecord();
     out.m_Workers = job != nullptr ? int32_t(entGetSimulationHooks().m_GetWorkerCount(job)) : 0;
     out.m_Residents =
         entity->IsKindOf(entCLASS_STANDING) ? int32_t(static_cast<const entStanding*>(entity)->GetOccupantCount()) : 0;

@@ -10,7 +10,7 @@ struct P3f;
 class entStanding;
 class simCitoyen;
 class proPrototype;
-class simTransmitterJob;
+class simJobComponent;
 
 // The entities reach the city, its players, its step clock and its random stream through these entries, so that
 // their tests can stand in a small city. The entity controller, which is built on the simulation, fills at its
@@ -49,8 +49,8 @@ struct entSimulationHooks
     qkHook<uint32_t(const proPrototype*)> m_GetActivityFlags{TABLE, "GetActivityFlags", 0u};
     // The flag word of a prototype's job transmitter that sorts training buildings.
     qkHook<uint32_t(const proPrototype*)> m_GetJobFlagWord{TABLE, "GetJobFlagWord", 0u};
-    // The workers of an entity's job record.
-    qkHook<uint32_t(const simTransmitterJob*)> m_GetWorkerCount{TABLE, "GetWorkerCount", 0u};
+    // The workers of an entity's job component.
+    qkHook<uint32_t(const simJobComponent*)> m_GetWorkerCount{TABLE, "GetWorkerCount", 0u};
     // The scoring module counts (true) or uncounts (false) an entity.
     qkHook<void(entBase*, bool)> m_ScoringUpdateBuilding{TABLE, "ScoringUpdateBuilding"};
     // The event of the prototype's event list at a position 0 to 4, or -1; whether an event exists in the

@@ -475,6 +475,22 @@ void srdMeshSegment::ClearEntities()
     delete entities;
 }
 
+void srdMeshSegment::ReleaseEntities()
+{
+    qkVector<entBase*>* entities = m_pEntities;
+    m_pEntities = nullptr;
+    if (entities == nullptr)
+        return;
+    for (entBase* entity : *entities)
+        if (entity != nullptr && entity->GetRoadSegment() == this)
+        {
+            entRoadLink link = entity->GetRoadLink();
+            link.SetSegment(nullptr);
+            entity->SetRoadLink(link);
+        }
+    delete entities;
+}
+
 void srdMeshSegment::CompactEntities()
 {
     if (m_pEntities != nullptr)

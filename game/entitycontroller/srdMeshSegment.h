@@ -115,6 +115,8 @@ public:
     void LinkEntity(entBase* entity);
     void UnlinkEntity(entBase* entity);
     void ClearEntities();
+    // The whole network goes: each listed entity forgets its road without looking for another, and the list empties.
+    void ReleaseEntities();
     void CompactEntities();
     const qkVector<entBase*>* GetEntities() const { return m_pEntities; }
 

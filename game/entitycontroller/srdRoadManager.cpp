@@ -368,18 +368,21 @@ void srdRoadManager::Clear()
     if (simTrafficManager* traffic = simTrafficManager::Get())
         if (!m_Segments.empty() || !m_Points.empty())
             traffic->Clear();
+    // Every segment goes: the buildings forget their roads without looking for another, and the street furniture
+    // of each segment goes with it (both would keep pointers to deleted segments otherwise).
+    for (qkVector<srdMeshSegment*>* list : {&m_Segments, &m_Orphans})
+        for (srdMeshSegment* segment : *list)
+        {
+            segment->ReleaseEntities();
+            if (segment->m_pFurniture != nullptr)
+                srdGetRoadHooks().m_RemoveFurniture(segment);
+        }
     for (srdRoadMeshPoint* point : m_Points)
         delete point;
     for (srdMeshSegment* segment : m_Segments)
-    {
-        segment->ClearEntities();
         delete segment;
-    }
     for (srdMeshSegment* segment : m_Orphans)
-    {
-        segment->ClearEntities();
         delete segment;
-    }
     m_Points.clear();
     m_Segments.clear();
     m_Orphans.clear();

@@ -249,7 +249,8 @@ void srdRoadManager::SelectEntity(entBase* entity)
     m_PreviewLink = entity->GetRoadLink();
     // The entity's preview: its workplace's culture of lowest job satisfaction, with that value.
     float value = 0.0f;
-    const int32_t index = simGetLowestSatisfactionCulture(entity->GetJobRecord(), value);
+    const simJobComponent* job = entity->GetJobRecord();
+    const int32_t index = simGetLowestSatisfactionCulture(job != nullptr ? job->GetJobData() : nullptr, value);
     if (index == -1)
         return;
     m_nPreviewIndex = index;

@@ -4,8 +4,12 @@
 #include "qkStreamIO.h"
 #include "simCitizenHooks.h"
 #include "simCityHooks.h"
+#include "simMapManagerModule.h"
+#include "simRawSimulationMap.h"
+#include "simStepState.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -68,10 +72,62 @@ bool LoadSiteClock(simCity&, qkStreamIO& in)
     return true;
 }
 
+// The layers' cells: u32 version, u32 slot count, then per slot u32 cell count and the cells (s16). A city whose
+// layers would not fit a record writes no slot, and its load computes them again.
+constexpr uint32_t LAYER_CELLS_VERSION = 1;
+
+bool SaveLayerCells(simCity&, qkStreamIO& out)
+{
+    const simMapManagerModule* maps = simMapManagerModule::Get();
+    uint32_t slots = maps != nullptr ? uint32_t(simMapManagerModule::LAYER_SLOTS) : 0u;
+    uint64_t bytes = 8;
+    for (uint32_t slot = 0; slot < slots; ++slot)
+    {
+        const simRawSimulationMap* map = maps->GetLayer(int32_t(slot));
+        bytes += 4 + (map != nullptr ? uint64_t(map->GetCells().size()) * 2u : 0u);
+    }
+    if (bytes > simStepState::MAX_RECORD)
+        slots = 0;
+    bool ok = out.Write(&LAYER_CELLS_VERSION, 4, 1) == 1 && out.Write(&slots, 4, 1) == 1;
+    for (uint32_t slot = 0; ok && slot < slots; ++slot)
+    {
+        const simRawSimulationMap* map = maps->GetLayer(int32_t(slot));
+        const uint32_t count = map != nullptr ? uint32_t(map->GetCells().size()) : 0u;
+        ok = out.Write(&count, 4, 1) == 1 && (count == 0 || out.Write(map->GetCells().data(), 2, count) == count);
+    }
+    return ok;
+}
+
+// Kept whole until the load computes the layers again; a record cut short or of another version keeps nothing.
+bool LoadLayerCells(simCity&, qkStreamIO& in)
+{
+    uint32_t version = 0;
+    uint32_t slots = 0;
+    if (in.Read(&version, 4, 1) != 1 || in.Read(&slots, 4, 1) != 1 || version != LAYER_CELLS_VERSION ||
+        slots > uint32_t(simMapManagerModule::LAYER_SLOTS))
+        return false;
+    std::vector<qkVector<int16_t>> cells(slots);
+    for (qkVector<int16_t>& slot : cells)
+    {
+        uint32_t count = 0;
+        if (in.Read(&count, 4, 1) != 1 || uint64_t(count) * 2u > in.GetRemaining())
+            return false;
+        slot.resize(count);
+        if (count != 0 && in.Read(slot.data(), 2, count) != count)
+            return false;
+    }
+    if (in.GetRemaining() != 0)
+        return false;
+    if (simMapManagerModule* maps = simMapManagerModule::Get())
+        maps->KeepLoadedCells(std::move(cells));
+    return true;
+}
+
 } // namespace
 
 void simCity::RegisterOwnStepRecords()
 {
     m_StepState.Register(simStepState::RECORD_HOUSE_ENTRIES, SaveHouseEntries, LoadHouseEntries);
     m_StepState.Register(simStepState::RECORD_SITE_CLOCK, SaveSiteClock, LoadSiteClock);
+    m_StepState.Register(simStepState::RECORD_LAYER_CELLS, SaveLayerCells, LoadLayerCells);
 }

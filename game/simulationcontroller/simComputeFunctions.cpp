@@ -17,6 +17,7 @@
 #include "simGangLordModule.h"
 #include "simGroupManager.h"
 #include "simLayerUpdate.h"
+#include "simMapManagerModule.h"
 #include "simMediaBuildingModule.h"
 #include "simMediaReportRequest.h"
 #include "simPlayer.h"
@@ -105,6 +106,9 @@ void RefreshAllLayersAfterLoad()
         }
     }
     RefreshAllLayers();
+    // The layers as the running city last computed them, from the workers of that time.
+    if (simMapManagerModule* maps = simMapManagerModule::Get())
+        maps->RestoreLoadedCells();
     for (const auto& [house, values] : kept)
         for (int32_t c = 0; c < simCULTURE_COUNT; ++c)
             hooks.m_SetHouseAttraction(house, c, values[size_t(c)]);

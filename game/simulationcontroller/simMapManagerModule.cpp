@@ -244,6 +244,20 @@ simRawSimulationMap* simMapManagerModule::GetLayer(int32_t layer) const
     return layer >= 0 && layer < LAYER_SLOTS ? m_Layers[layer] : nullptr;
 }
 
+void simMapManagerModule::RestoreLoadedCells()
+{
+    for (size_t slot = 0; slot < m_LoadedCells.size() && slot < size_t(LAYER_SLOTS); ++slot)
+    {
+        simRawSimulationMap* map = m_Layers[slot];
+        qkVector<int16_t>& kept = m_LoadedCells[slot];
+        if (map == nullptr || kept.empty() || kept.size() != map->GetCells().size())
+            continue;
+        map->GetCells() = kept;
+        map->SetModified();
+    }
+    m_LoadedCells.clear();
+}
+
 float simMapManagerModule::GetValue(int32_t layer, float x, float y) const
 {
     const simRawSimulationMap* map = GetLayer(layer);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 class qkINI;
 class qgTextureDx;
@@ -65,6 +66,10 @@ public:
     float GetValue(int32_t layer, float x, float y) const;
     float GetValueAtQueryCell(int32_t layer) const { return GetValue(layer, m_QueryX, m_QueryY); }
     simRawSimulationMap* GetLayer(int32_t layer) const;
+    // The layers' cells a load read (by slot; an empty list leaves the slot alone), put back by
+    // RestoreLoadedCells over the layers the load computes again, where the sizes agree.
+    void KeepLoadedCells(std::vector<qkVector<int16_t>> cells) { m_LoadedCells = std::move(cells); }
+    void RestoreLoadedCells();
     simRawSimulationMap* FindMapById(int32_t id) const;
     simRawSimulationMap* FindMapByName(const qkString& name) const;
     uint32_t GetMapCount() const { return uint32_t(m_Maps.size()); }
@@ -127,6 +132,7 @@ private:
 
     std::map<qkString, std::unique_ptr<simRawSimulationMap>> m_Maps;
     simRawSimulationMap* m_Layers[LAYER_SLOTS] = {};
+    std::vector<qkVector<int16_t>> m_LoadedCells;
     simRawSimulationMap* m_CurrentMap = nullptr;
     simRawSimulationMap* m_TemporaryMap = nullptr;
     int32_t m_DisplayMode = 0;

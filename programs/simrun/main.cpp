@@ -196,11 +196,13 @@ bool Run::BuildCity()
     simCityGenerator::HousesForSize(m_Options.m_City, houses);
     std::vector<simCityGenerator::Road> roads;
     simCityGenerator::Plan(houses, m_Lots, roads);
-    if (!simCityGenerator::Place(m_Lots))
+    std::vector<entBase*> placed;
+    if (!simCityGenerator::PlaceRoads(roads) || !simCityGenerator::Place(m_Lots, &placed))
     {
-        std::fprintf(stderr, "simrun: a building of the plan could not be placed\n");
+        std::fprintf(stderr, "simrun: a road or a building of the plan could not be placed\n");
         return false;
     }
+    simCityGenerator::LinkToRoads(placed);
     const simCityGenerator::Counts counts = simCityGenerator::CountsFor(houses);
     const int32_t citizens = simCityGenerator::FillByImmigration(int32_t(houses * simCityGenerator::HOUSE_PLACES),
                                                                  [this] { return RunTo(CurrentTick() + 1, false); });
@@ -230,6 +232,7 @@ bool Run::RunCommand(const simRunScript::Command& command)
         placement.m_Transform.SetTranslationMatrix(
             P3f(std::strtof(a[1].c_str(), nullptr), std::strtof(a[2].c_str(), nullptr), 0.0f));
         entBase* placed = m_Commands->Place(placement);
+        simCityGenerator::LinkToRoads({placed});
         m_Lots.push_back({simCityGenerator::Kind::House, a[0], std::strtof(a[1].c_str(), nullptr),
                           std::strtof(a[2].c_str(), nullptr)});
         return placed != nullptr;

@@ -1,7 +1,9 @@
 // simCityGenerator: the plan of a generated city by size, its building designs, and its placement in a world.
 #include "simCityGenerator.h"
 
+#include "PosingRoadPiece.h"
 #include "entBase.h"
+#include "entBuilding.h"
 #include "entClassRegister.h"
 #include "entIdRegister.h"
 #include "entManager.h"
@@ -14,7 +16,11 @@
 #include "simCultureManager.h"
 #include "simCultureState.h"
 #include "simFunction.h"
+#include "srdMeshSegment.h"
+#include "srdRoadManager.h"
+#include "srdRoadMeshPoint.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -114,29 +120,88 @@ void simCityGenerator::Plan(uint32_t houses, std::vector<Lot>& lots, std::vector
     if (order.empty())
         return;
 
-    // A block is 800 m a side; its lots leave a 10 m margin along the roads.
+    // A block is 8 x 8 cells of 100 m a side, a road along every side of every cell; a cell holds 4 x 4 lots of
+    // 20 m, the first 20 m from its corner, so that every lot lies within 40 m of a road.
     const float block = SEGMENT * float(SEGMENTS_PER_BLOCK);
-    const uint32_t lotsPerRow = uint32_t((block - LOT) / LOT);
-    const uint32_t lotsPerBlock = lotsPerRow * lotsPerRow;
+    const uint32_t lotsPerSide = uint32_t(SEGMENT / LOT) - 1;
+    const uint32_t lotsPerCell = lotsPerSide * lotsPerSide;
+    const uint32_t cellsPerBlock = SEGMENTS_PER_BLOCK * SEGMENTS_PER_BLOCK;
+    const uint32_t lotsPerBlock = lotsPerCell * cellsPerBlock;
     const uint32_t blocks = uint32_t((order.size() + lotsPerBlock - 1) / lotsPerBlock);
     const uint32_t side = uint32_t(std::ceil(std::sqrt(double(blocks))));
     const uint32_t rows = (blocks + side - 1) / side;
     for (uint32_t index = 0; index < order.size(); ++index)
     {
         const uint32_t b = index / lotsPerBlock;
-        const uint32_t slot = index % lotsPerBlock;
-        const float x0 = float(b % side) * block + LOT;
-        const float y0 = float(b / side) * block + LOT;
-        lots.push_back({order[index].first, order[index].second, x0 + (float(slot % lotsPerRow) + 0.5f) * LOT,
-                        y0 + (float(slot / lotsPerRow) + 0.5f) * LOT});
+        const uint32_t cell = (index % lotsPerBlock) / lotsPerCell;
+        const uint32_t slot = index % lotsPerCell;
+        const float x0 = float(b % side) * block + float(cell % SEGMENTS_PER_BLOCK) * SEGMENT;
+        const float y0 = float(b / side) * block + float(cell / SEGMENTS_PER_BLOCK) * SEGMENT;
+        lots.push_back({order[index].first, order[index].second, x0 + float(slot % lotsPerSide + 1) * LOT,
+                        y0 + float(slot / lotsPerSide + 1) * LOT});
     }
     // The grid's roads segment by segment: rows of horizontal segments, then columns of vertical ones.
-    for (uint32_t r = 0; r <= rows; ++r)
+    for (uint32_t r = 0; r <= rows * SEGMENTS_PER_BLOCK; ++r)
         for (uint32_t s = 0; s < side * SEGMENTS_PER_BLOCK; ++s)
-            roads.push_back({float(s) * SEGMENT, float(r) * block, float(s + 1) * SEGMENT, float(r) * block});
-    for (uint32_t c = 0; c <= side; ++c)
+            roads.push_back({float(s) * SEGMENT, float(r) * SEGMENT, float(s + 1) * SEGMENT, float(r) * SEGMENT});
+    for (uint32_t c = 0; c <= side * SEGMENTS_PER_BLOCK; ++c)
         for (uint32_t s = 0; s < rows * SEGMENTS_PER_BLOCK; ++s)
-            roads.push_back({float(c) * block, float(s) * SEGMENT, float(c) * block, float(s + 1) * SEGMENT});
+            roads.push_back({float(c) * SEGMENT, float(s) * SEGMENT, float(c) * SEGMENT, float(s + 1) * SEGMENT});
+}
+
+bool simCityGenerator::PlaceRoads(const std::vector<Road>& roads)
+{
+    srdRoadManager* manager = srdRoadManager::Get();
+    if (manager == nullptr)
+        return roads.empty();
+    for (const Road& road : roads)
+        manager->AddStraightRoad(PosingRoadPiece{P3f(road.m_X0, road.m_Y0, 0.0f), P3f(road.m_X1, road.m_Y1, 0.0f)},
+                                 false, false, false);
+    return true;
+}
+
+srdMeshSegment* simCityGenerator::FindNearestSegment(const P3f& from, P3f& point, float& distance)
+{
+    srdRoadManager* manager = srdRoadManager::Get();
+    if (manager == nullptr)
+        return nullptr;
+    // The nearest segment within one cell, the first of equals in the manager's order.
+    srdMeshSegment* nearest = nullptr;
+    float best = 0.0f;
+    for (srdMeshSegment* segment :
+         manager->GetSegmentsInRect(from.x - SEGMENT, from.y - SEGMENT, from.x + SEGMENT, from.y + SEGMENT))
+    {
+        const P3f a = segment->GetStart()->GetPosition();
+        const P3f b = segment->GetEnd()->GetPosition();
+        const float dx = b.x - a.x, dy = b.y - a.y;
+        const float length = dx * dx + dy * dy;
+        const float t =
+            length > 0.0f ? std::clamp(((from.x - a.x) * dx + (from.y - a.y) * dy) / length, 0.0f, 1.0f) : 0.0f;
+        const P3f on(a.x + dx * t, a.y + dy * t, a.z + (b.z - a.z) * t);
+        const float d = std::sqrt((from.x - on.x) * (from.x - on.x) + (from.y - on.y) * (from.y - on.y));
+        if (nearest == nullptr || d < best)
+        {
+            nearest = segment;
+            best = d;
+            point = on;
+        }
+    }
+    distance = best;
+    return nearest;
+}
+
+uint32_t simCityGenerator::LinkToRoads(const std::vector<entBase*>& buildings)
+{
+    uint32_t linked = 0;
+    for (entBase* entity : buildings)
+    {
+        if (entity == nullptr || !entity->IsKindOf(entCLASS_BUILDING))
+            continue;
+        entBuilding* building = static_cast<entBuilding*>(entity);
+        building->RelinkToNearestRoad();
+        linked += building->GetRoadSegment() != nullptr ? 1u : 0u;
+    }
+    return linked;
 }
 
 bool simCityGenerator::WriteDesigns(const std::filesystem::path& dataFolder)

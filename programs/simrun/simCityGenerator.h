@@ -7,13 +7,16 @@
 #include <string>
 #include <vector>
 
-class entBase;
+#include "P3f.h"
 
-// A city laid out on road blocks of 8 x 8 road segments of 100 m. Houses of eight places in three levels, mixed
-// over the cultures; a workplace of 40 jobs per 40 places; an activity building per 50 houses and kind
-// (shopping, entertainment, social); a service building per layer and 400 houses; two training buildings. The
-// buildings stand on lots of 20 m inside the blocks, the houses first; nobody lives there at the start: the
-// city fills by immigration.
+class entBase;
+class srdMeshSegment;
+
+// A city laid out on road blocks of 8 x 8 road segments of 100 m, a road along every side of every cell. Houses of
+// eight places in three levels, mixed over the cultures; a workplace of 40 jobs per 40 places; an activity building per
+// 50 houses and kind (shopping, entertainment, social); a service building per layer and 400 houses; two training
+// buildings. The buildings stand on lots of 20 m inside the cells, the houses first, each linked to its nearest road;
+// nobody lives there at the start: the city fills by immigration.
 class simCityGenerator
 {
 public:
@@ -71,6 +74,13 @@ public:
     // Places the plan's buildings in the running world, owned by player 0, in plan order; false when a
     // prototype is missing.
     static bool Place(const std::vector<Lot>& lots, std::vector<entBase*>* placed = nullptr);
+    // Builds the plan's roads in the running world (before the buildings); false without a road manager.
+    static bool PlaceRoads(const std::vector<Road>& roads);
+    // The road segment nearest to a point within a cell, with the point on it and its distance; null for none.
+    // The driver's world answers the buildings' road search with it.
+    static srdMeshSegment* FindNearestSegment(const P3f& from, P3f& point, float& distance);
+    // Links each building to its nearest road segment; the number linked.
+    static uint32_t LinkToRoads(const std::vector<entBase*>& buildings);
     static entBase* PlaceOne(const std::string& prototype, float x, float y);
     // Immigration until the city holds that many citizens: each culture in turn tries to immigrate into its
     // best house, drawing from the city's stream, round after round; when a round brings nobody the city steps

@@ -4,6 +4,7 @@
 #include "cLinkTable.h"
 #include "cVirtualTable.h"
 #include "entController.h"
+#include "entInterfaceHooks.h"
 #include "entManager.h"
 #include "fvSituationFile.h"
 #include "fvWorldInstance.h"
@@ -106,6 +107,14 @@ bool simRunWorld::Start(const std::filesystem::path& sampleData, const std::file
     entController::Register();
     program.m_CreateRoadManager = [](wdControllerBase* c) -> wdModuleBase* { return new srdRoadManager(c); };
     program.m_CreateStreetFurniture = [](wdControllerBase* c) -> wdModuleBase* { return new smoMobilierManager(c); };
+    // A building finds the road at its door through the generator's search while no road search of the game
+    // answers.
+    entInterfaceHooks& ui = entGetInterfaceHooks();
+    if (!ui.m_FindNearestRoadSegment.IsFilled())
+    {
+        ui.m_FindNearestRoadSegment = simCityGenerator::FindNearestSegment;
+        m_FilledRoadSearch = true;
+    }
     qgEngineDx::Create();
     m_World = std::make_unique<fvWorldInstance>();
     m_World->Ignite();
@@ -126,6 +135,10 @@ void simRunWorld::Stop()
     {
         m_Started = false;
         gmoGameModeController::SetGameState(0);
+        // The buildings search no road any more.
+        if (m_FilledRoadSearch)
+            entGetInterfaceHooks().m_FindNearestRoadSegment = nullptr;
+        m_FilledRoadSearch = false;
         if (entManager::Get() != nullptr)
             entManager::Get()->DeleteAll();
         m_World->Shutdown();

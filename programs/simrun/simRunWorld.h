@@ -44,4 +44,5 @@ private:
     std::unique_ptr<fvWorldInstance> m_World;
     bool m_Started = false;
     bool m_PropertiesStarted = false;
+    bool m_FilledRoadSearch = false;
 };

@@ -1,9 +1,14 @@
 // Tests of the road network's model and queries: points and their tolerance, nearest segments, segments in a
-// rectangle and under a position, the distance floods, and the manager's lifecycle.
+// rectangle and under a position, the distance floods, the manager's lifecycle, and the clearing of a network that
+// buildings and street furniture hold.
 #include "srdRoadManager.h"
 
 #include "entBase.h"
+#include "entBuilding.h"
+#include "entInterfaceHooks.h"
 #include "entRoadLink.h"
+#include "smoMobilierManager.h"
+#include "smoMobilierSet.h"
 #include "srdMeshSegment.h"
 #include "srdRoadDraw.h"
 #include "srdRoadMeshPoint.h"
@@ -13,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -240,6 +246,69 @@ TEST_F(srdRoadManagerTest, LifecycleMakesTheRendererAndResetEmptiesTheNetwork)
         EXPECT_TRUE(roads.GetRoadDraw()->GetCell(i)->m_PrimarySegments.empty());
     roads.Shutdown();
     EXPECT_EQ(roads.GetRoadDraw(), nullptr);
+}
+
+// The buildings' road search answers the segment a test names, and counts its calls.
+srdMeshSegment* s_Nearest = nullptr;
+int32_t s_Searches = 0;
+
+srdMeshSegment* NamedSegment(const P3f& from, P3f& point, float& distance)
+{
+    ++s_Searches;
+    point = from;
+    distance = 0.0f;
+    return s_Nearest;
+}
+
+TEST_F(srdRoadManagerTest, ABuildingAndItsRoadGoInEitherOrder)
+{
+    entGetInterfaceHooks().m_FindNearestRoadSegment = NamedSegment;
+    for (const bool buildingFirst : {true, false})
+    {
+        SCOPED_TRACE(buildingFirst);
+        s_Nearest = Road(1000, 1000, 9000, 1000);
+        srdMeshSegment* other = Road(9000, 1000, 9000, 9000);
+        auto building = std::make_unique<entBuilding>();
+        building->RelinkToNearestRoad();
+        ASSERT_EQ(building->GetRoadSegment(), s_Nearest);
+        ASSERT_NE(s_Nearest->GetEntities(), nullptr);
+        EXPECT_EQ(s_Nearest->GetEntities()->size(), 1u);
+        if (buildingFirst)
+        {
+            // A world reset deletes the buildings before the roads: the segment no longer lists the building.
+            building.reset();
+            EXPECT_TRUE(s_Nearest->GetEntities() == nullptr || s_Nearest->GetEntities()->empty());
+            m_Roads.Clear();
+        }
+        else
+        {
+            // The whole network goes: the building forgets its road without searching another (every other
+            // segment goes too), and its later deletion touches no segment.
+            s_Nearest = other;
+            const int32_t searches = s_Searches;
+            m_Roads.Clear();
+            EXPECT_EQ(building->GetRoadSegment(), nullptr);
+            EXPECT_EQ(s_Searches, searches);
+            building.reset();
+        }
+        EXPECT_TRUE(m_Roads.GetSegments().empty());
+    }
+    s_Nearest = nullptr;
+}
+
+TEST_F(srdRoadManagerTest, ClearingTheRoadsTakesTheirStreetFurnitureAway)
+{
+    smoMobilierManager furniture(nullptr);
+    ASSERT_TRUE(furniture.Ignite(""));
+    srdMeshSegment* segment = Road(1000, 1000, 9000, 1000);
+    furniture.UpdateSegment(segment, false);
+    ASSERT_NE(segment->m_pFurniture, nullptr);
+    ASSERT_EQ(furniture.GetSets().size(), 1u);
+    // The furniture manager would keep a set pointing at the deleted segment, and free it through that segment
+    // when it goes.
+    m_Roads.Clear();
+    EXPECT_TRUE(furniture.GetSets().empty());
+    furniture.Shutdown();
 }
 
 } // namespace

@@ -1,0 +1,174 @@
+// The small generated city built in this process: its road grid, every building linked to a road at its door,
+// its fill by immigration, and its citizens taking the jobs and activities its buildings offer.
+#include "entBase.h"
+#include "genScriptFunction.h"
+#include "qkVString.h"
+#include "qscProjectFiles.h"
+#include "qscRuntime.h"
+#include "simCitizenHooks.h"
+#include "simCitoyen.h"
+#include "simCitoyenManager.h"
+#include "simCity.h"
+#include "simCityGenerator.h"
+#include "simCulture.h"
+#include "simRunWorld.h"
+#include "srdRoadManager.h"
+#include "vhTempFolder.h"
+#include "vhTestPath.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+class SimrunTownTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setenv("VH_MESSAGEBOX", "headless", 1);
+        ASSERT_TRUE(m_Temp.Make("SimrunTown"));
+        qscRuntime& runtime = qscInit();
+        simCity::RegisterScriptFunctions(runtime.m_Functions);
+        qkVString files;
+        qkString error;
+        const std::string data = VH_DATA_DIR;
+        ASSERT_TRUE(qscProjectFiles::Read((data + "/scripts/game.spj").c_str(), files, error));
+        runtime.m_Compiler.BeginProject();
+        for (const qkString& file : files)
+            runtime.m_Compiler.Compile(file.c_str());
+        runtime.m_Compiler.EndProject();
+        ASSERT_TRUE(m_World.Start(data, m_Temp.Path()));
+        m_Started = true;
+        genScriptFunction::SetCodePure(true);
+        simCityGenerator::BindNativeFormulas();
+        simRunWorld::GetCity()->SeedRandom(1);
+    }
+    void TearDown() override
+    {
+        if (m_Started)
+            m_World.Stop();
+        qscShutdown();
+        m_Temp.Remove();
+    }
+    // Frames of 16 ms until the city has stepped once.
+    void Tick()
+    {
+        const int64_t clock = simRunWorld::GetCity()->GetStepClock();
+        while (simRunWorld::GetCity()->GetStepClock() == clock)
+        {
+            m_PlayTime += 16;
+            m_World.Frame(m_PlayTime, 1.0f);
+        }
+    }
+
+    vhTempFolder m_Temp;
+    simRunWorld m_World;
+    bool m_Started = false;
+    int64_t m_PlayTime = 0;
+};
+
+TEST_F(SimrunTownTest, TheSmallCityStandsOnItsRoadsAndFillsByImmigration)
+{
+    uint32_t houses = 0;
+    ASSERT_TRUE(simCityGenerator::HousesForSize("S", houses));
+    std::vector<simCityGenerator::Lot> lots;
+    std::vector<simCityGenerator::Road> roads;
+    simCityGenerator::Plan(houses, lots, roads);
+    std::vector<entBase*> placed;
+    ASSERT_TRUE(simCityGenerator::PlaceRoads(roads));
+    EXPECT_FALSE(srdRoadManager::Get()->GetSegments().empty());
+    ASSERT_TRUE(simCityGenerator::Place(lots, &placed));
+    ASSERT_EQ(placed.size(), lots.size());
+    EXPECT_EQ(simCityGenerator::LinkToRoads(placed), placed.size());
+    // Every building found a road along its own cell: none lies more than half a cell from its access point.
+    for (const entBase* building : placed)
+    {
+        ASSERT_NE(building->GetRoadSegment(), nullptr);
+        const P3f door = building->GetRoadLink().GetAccessPoint();
+        const P3f at = building->GetPosition();
+        EXPECT_LE(std::abs(door.x - at.x) + std::abs(door.y - at.y), simCityGenerator::SEGMENT / 2.0f + 1.0f);
+    }
+    const int32_t places = int32_t(houses * simCityGenerator::HOUSE_PLACES);
+    EXPECT_EQ(simCityGenerator::FillByImmigration(places,
+                                                  [this] {
+                                                      Tick();
+                                                      return true;
+                                                  }),
+              places);
+}
+
+TEST_F(SimrunTownTest, TheImmigrantsOfTheTinyCityTakeTheJobsOfItsWorkplaces)
+{
+    uint32_t houses = 0;
+    ASSERT_TRUE(simCityGenerator::HousesForSize("tiny", houses));
+    std::vector<simCityGenerator::Lot> lots;
+    std::vector<simCityGenerator::Road> roads;
+    simCityGenerator::Plan(houses, lots, roads);
+    std::vector<entBase*> placed;
+    ASSERT_TRUE(simCityGenerator::PlaceRoads(roads));
+    ASSERT_TRUE(simCityGenerator::Place(lots, &placed));
+    simCityGenerator::LinkToRoads(placed);
+    // Every workplace owns a job component of its prototype's jobs, every activity building an activity
+    // component, and the citizens reach them through the entities.
+    const simCitizenHooks& hooks = simGetCitizenHooks();
+    std::vector<entBase*> workplaces;
+    for (size_t i = 0; i < lots.size(); ++i)
+    {
+        SCOPED_TRACE(lots[i].m_Prototype);
+        if (lots[i].m_Kind == simCityGenerator::Kind::Workplace)
+        {
+            const simJobComponent* job = hooks.m_GetJobComponent(placed[i]);
+            ASSERT_NE(job, nullptr);
+            EXPECT_EQ(job->GetTotalJobs(), int32_t(simCityGenerator::JOBS_PER_WORKPLACE));
+        }
+        // Services, activity and training buildings offer jobs too.
+        if (hooks.m_GetJobComponent(placed[i]) != nullptr)
+            workplaces.push_back(placed[i]);
+        if (lots[i].m_Kind == simCityGenerator::Kind::Activity)
+        {
+            EXPECT_NE(hooks.m_GetActivityComponent(placed[i]), nullptr);
+        }
+        if (lots[i].m_Kind == simCityGenerator::Kind::House)
+        {
+            EXPECT_EQ(hooks.m_GetJobComponent(placed[i]), nullptr);
+        }
+    }
+    ASSERT_FALSE(workplaces.empty());
+    const int32_t places = int32_t(houses * simCityGenerator::HOUSE_PLACES);
+    ASSERT_EQ(simCityGenerator::FillByImmigration(places,
+                                                  [this] {
+                                                      Tick();
+                                                      return true;
+                                                  }),
+              places);
+    // The job pass runs on the scheduler: within a game month some immigrants work.
+    int32_t workers = 0;
+    for (int32_t tick = 0; tick < 600 && workers == 0; ++tick)
+    {
+        Tick();
+        workers = 0;
+        for (entBase* workplace : workplaces)
+            workers += int32_t(hooks.m_GetJobComponent(workplace)->GetWorkers().size());
+    }
+    EXPECT_GT(workers, 0);
+    // Each worker's job is a placed workplace that lists it, and the counts of the city agree.
+    int32_t employed = 0;
+    for (simCitoyen* citizen : simCitoyenManager::Get()->GetCitizenList())
+    {
+        if (!citizen->HasJob())
+            continue;
+        ++employed;
+        const simJobComponent* job = hooks.m_GetJobComponent(citizen->GetJob());
+        ASSERT_NE(job, nullptr);
+        EXPECT_TRUE(job->HasWorker(citizen));
+    }
+    EXPECT_EQ(employed, workers);
+    EXPECT_LT(simCountJobless(), int32_t(simCitoyenManager::Get()->GetCitizenList().size()));
+}
+
+} // namespace
