@@ -31,6 +31,7 @@
 #include "sgNode.h"
 #include "simCulture.h"
 #include "srdMeshSegment.h"
+#include "srdRoadManager.h"
 #include "wdGameModeHooks.h"
 #include "wdMessageCodes.h"
 
@@ -112,7 +113,8 @@ entBase::~entBase()
     HideShortages();
     DestroyGraphicObject();
     // A road segment that lists the entity lets go of it (a world reset deletes the entities before the roads).
-    if (srdMeshSegment* segment = m_RoadLink.GetSegment())
+    // Only a network's segments list entities; without one the link is not followed.
+    if (srdMeshSegment* segment = m_RoadLink.GetSegment(); segment != nullptr && srdRoadManager::Get() != nullptr)
         segment->UnlinkEntity(this);
     m_RoadLink.SetSegment(nullptr);
     if (m_DummyRecord != nullptr)

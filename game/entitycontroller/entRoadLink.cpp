@@ -5,6 +5,7 @@
 #include "qkReportError.h"
 #include "qkSerializeTag.h"
 #include "qkStreamIO.h"
+#include "srdRoadManager.h"
 
 #include <cstdint>
 
@@ -43,13 +44,21 @@ bool entRoadLink::Serialize(qkStreamIO& stream)
     if (!tag.CheckSectionTag())
         return false;
     m_AccessPoint = point;
-    m_Segment = reinterpret_cast<srdMeshSegment*>(static_cast<uintptr_t>(identifier));
+    m_Segment = nullptr;
+    m_SavedSegment = identifier;
     return true;
 }
 
 void entRoadLink::Link()
 {
     const cLinkTable* links = cLinkTable::Get();
-    const uint32_t identifier = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(m_Segment));
-    m_Segment = links != nullptr ? static_cast<srdMeshSegment*>(links->Find(identifier)) : nullptr;
+    const uint32_t identifier = m_SavedSegment;
+    m_SavedSegment = 0;
+    if (identifier == 0)
+        return;
+    // The link table gives back any saved object: a damaged save may name an entity there. With a road network,
+    // only one of its segments is taken.
+    auto* found = links != nullptr ? static_cast<srdMeshSegment*>(links->Find(identifier)) : nullptr;
+    const srdRoadManager* roads = srdRoadManager::Get();
+    m_Segment = roads == nullptr || roads->IsNetworkSegment(found) ? found : nullptr;
 }

@@ -726,3 +726,9 @@ srdRoadMeshPoint* srdRoadManager::FindPointBySerial(uint32_t serial) const
             return point;
     return nullptr;
 }
+
+bool srdRoadManager::IsNetworkSegment(const srdMeshSegment* segment) const
+{
+    return segment != nullptr && (std::find(m_Segments.begin(), m_Segments.end(), segment) != m_Segments.end() ||
+                                  std::find(m_Orphans.begin(), m_Orphans.end(), segment) != m_Orphans.end());
+}

@@ -261,6 +261,8 @@ public:
 
     const qkVector<srdRoadMeshPoint*>& GetPoints() const { return m_Points; }
     const qkVector<srdMeshSegment*>& GetSegments() const { return m_Segments; }
+    // Whether the segment is one of the network's (listed or orphaned); a saved reference is checked with it.
+    bool IsNetworkSegment(const srdMeshSegment* segment) const;
     const qkVector<srdRoadMeshPoint*>& GetTouched() const { return m_Touched; }
     const qkVector<srdRoadCrossing>& GetCrossings() const { return m_Crossings; }
     qkVector<srdRoadCrossing>& GetCrossings() { return m_Crossings; }

@@ -60,6 +60,9 @@ TEST(entRoadLink, ASavedLinkLoadsAndLinksToTheLoadedSegment)
     ASSERT_TRUE(links.SerializePointer(stream, &loaded));
     ASSERT_TRUE(back.Serialize(stream));
     EXPECT_EQ(back.GetAccessPoint(), P3f(1.5f, -2.0f, 300.0f));
+    // Until it is linked the link names no segment: an entity deleted before the link (a load that fails) must
+    // not take the saved serial number for a segment's address.
+    EXPECT_EQ(back.GetSegment(), nullptr);
     back.Link();
     EXPECT_EQ(back.GetSegment(), &loaded);
 

@@ -119,7 +119,8 @@ TEST(pfDepthTextureTest, BothDevicesMakeTheDepthFormatsAsOneLevelDepthStencilTex
     CheckCreation(*glDevice, "gl");
 }
 
-TEST(pfDepthTextureTest, TheGLDepthTextureTakesATargetsDepthAndIsReadOrCompared)
+// Its own suite, so its own process: two GL context cycles in one process trip the leak checker at exit.
+TEST(pfGLDepthTextureTest, TheGLDepthTextureTakesATargetsDepthAndIsReadOrCompared)
 {
     std::string why;
     std::unique_ptr<pfDirect3D> system = pfCreateGLDirect3D(&why);
