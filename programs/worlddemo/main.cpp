@@ -356,12 +356,17 @@ void FillHooks()
     wdGetOverlayHooks().m_RenderSnapshot = WriteSnapshot;
 }
 
-// The entries of the hooks tables that no subsystem of this program filled, one line each.
+// The entries of the hooks tables that no subsystem of this program filled, one line each, then their count
+// (at this moment: some subsystems fill entries once their data is loaded, after the world's start).
 void PrintEmptyHooks()
 {
     for (const qkHookEntry* entry = qkHookEntry::GetFirst(); entry != nullptr; entry = entry->GetNext())
         if (!entry->IsFilled())
             std::printf("worlddemo: hook %s.%s is empty\n", entry->GetTable(), entry->GetName());
+    int filled = 0;
+    int total = 0;
+    qkHookEntry::Count(filled, total);
+    std::printf("worlddemo: hooks: %d of %d filled\n", filled, total);
 }
 
 // The doodad quads in the subtree of the node.

@@ -282,7 +282,7 @@ const struct
     {"sayStreetHooks.GetHousing", "entities"},
     {"simTrafficHooks.IsSphereInView", "sectors: view volume"},
     {"simTrafficHooks.GetLayerValue", "simulation: map layers"},
-    {"simTrafficHooks.IsFollowed", "units: camera follow"},
+    {"simTrafficHooks.GetSegmentTraffic", "roads: segment traffic records"},
     {"simTrafficHooks.GetFollowedPath", "units: camera follow"},
     {"simTrafficHooks.SoundTick", "sound"},
     {"simTrafficHooks.SoundSegment", "sound"},
@@ -327,9 +327,12 @@ TEST_F(WorlddemoHooks, OnlyTheEntriesOnTheExpectedEmptyListAreEmptyOnceTheWorldS
         EXPECT_TRUE(expected.count(entry) != 0)
             << entry << " is empty and not on the expected-empty list: its subsystem must fill it at Ignite";
 
-    // The world's start says how many entries were filled, of all the listed ones: the rest are the empty ones.
-    const size_t at = run.m_Output.find("hooks: ");
-    ASSERT_NE(at, std::string::npos) << run.m_Output;
+    // The world's start says how many entries were filled, of all the listed ones; the list of empty ones ends
+    // with the same count taken when it is printed, after the data's load: the rest are the empty ones.
+    ASSERT_NE(run.m_Output.find("hooks: "), std::string::npos) << run.m_Output;
+    const size_t printed = run.m_Output.find("worlddemo: hooks: ");
+    ASSERT_NE(printed, std::string::npos) << run.m_Output;
+    const size_t at = printed + std::string("worlddemo: ").size();
     int filled = -1;
     int total = -1;
     ASSERT_EQ(std::sscanf(run.m_Output.c_str() + at, "hooks: %d of %d filled", &filled, &total), 2) << run.m_Output;
