@@ -15,6 +15,7 @@
 #include "proPrototype.h"
 #include "proPrototypeController.h"
 #include "proSimulationHooks.h"
+#include "sayBuildingManager.h"
 #include "simCultureManager.h"
 #include "simGangLordModule.h"
 #include "simMediaReport.h"
@@ -332,6 +333,32 @@ void RecordGangLordIntervention(entBase*, int64_t)
         gangLords->NoteDestruction();
 }
 
+// The helicopters' street scenes go to the street scene manager while one lives. A scene asked for by a helicopter
+// is kept (it plays again while the stay lasts) and starts at once; stopping it removes the request and the scene.
+bool CanPlayHelicoScene(entBase* building)
+{
+    const sayBuildingManager* streets = sayBuildingManager::Get();
+    return streets != nullptr && streets->CanPlayAt(building);
+}
+
+int32_t StartHelicoPoliceScene(entBase* building, bool swat)
+{
+    sayBuildingManager* streets = sayBuildingManager::Get();
+    return streets != nullptr ? streets->PlayConflict(swat, building, true, true) : -1;
+}
+
+int32_t StartHelicoNamedScene(entBase* building, const char* name)
+{
+    sayBuildingManager* streets = sayBuildingManager::Get();
+    return streets != nullptr ? streets->PlayByName(name, building, true, true) : -1;
+}
+
+void StopHelicoScene(int32_t scene)
+{
+    if (sayBuildingManager* streets = sayBuildingManager::Get())
+        streets->RemoveRequest(scene, true);
+}
+
 } // namespace
 
 void entTourismLink::Link(bool fill)
@@ -366,7 +393,12 @@ void entTourismLink::Link(bool fill)
     Set(posing.m_FileMediaReport, FileMediaReport, fill);
     Set(posing.m_MediaReportNewEntity, MediaReportNewEntity, fill);
     Set(posing.m_MediaReportHousingBlock, MediaReportHousingBlock, fill);
-    Set(entGetHelicoHooks().m_RecordGangLordIntervention, RecordGangLordIntervention, fill);
+    entHelicoHooks& helicopters = entGetHelicoHooks();
+    Set(helicopters.m_RecordGangLordIntervention, RecordGangLordIntervention, fill);
+    Set(helicopters.m_CanPlayStreetScene, CanPlayHelicoScene, fill);
+    Set(helicopters.m_StartPoliceScene, StartHelicoPoliceScene, fill);
+    Set(helicopters.m_StartNamedScene, StartHelicoNamedScene, fill);
+    Set(helicopters.m_StopStreetScene, StopHelicoScene, fill);
 }
 
 void entTourismLink::Fill()

@@ -81,7 +81,7 @@ bool sayChoreElt::Update(float elapsed, sayCastActor* actor, saySayneteListener*
             return true;
         }
     }
-    Apply(elapsed, listener);
+    Animate(elapsed, listener);
     if (elapsed >= m_Description.m_EndTime)
     {
         m_State = STATE_DONE;
@@ -117,10 +117,10 @@ void sayChoreElt::Start(sayCastActor* actor)
     if (m_Animation->m_Motion && m_Animation->m_Motion != node->GetMotion())
     {
         node->SetMotion(m_Animation->m_Motion);
-        m_AnimationOffset = 0;
+        m_AnimationOffset = 0.0f;
     }
     else
-        m_AnimationOffset = static_cast<int32_t>(node->GetMotionTime());
+        m_AnimationOffset = node->GetMotionTime();
     if (m_Description.m_EndPos[0] == sayChoreEltDscr::UNSET_POSITION)
         for (uint32_t i = 0; i < 3; ++i)
             m_EndPos[i] = m_StartPos[i];
@@ -167,37 +167,50 @@ void sayChoreElt::Start(sayCastActor* actor)
     }
 }
 
-void sayChoreElt::Apply(float elapsed, saySayneteListener* listener)
+void sayChoreElt::Animate(float t, saySayneteListener* listener)
 {
-    const float d = elapsed - m_Description.m_StartTime;
-    if (m_Actor->m_Weight < 1.0f && d > 0.0f)
+    if (m_Actor == nullptr)
+        return;
+    const float e = t - m_Description.m_StartTime;
+    if (m_Actor->m_Weight < 1.0f && e > 0.0f)
     {
-        float weight =
-            (m_Description.m_Flags & sayChoreEltDscr::FLAG_FADE_IN) != 0 ? m_Actor->m_Weight + 0.1f * d : 1.0f;
+        const float weight =
+            (m_Description.m_Flags & sayChoreEltDscr::FLAG_FADE_IN) != 0 ? m_Actor->m_Weight + 0.1f * e : 1.0f;
         SetWeight(weight > 1.0f ? 1.0f : weight);
     }
-    if (m_Description.m_Kind == sayChoreEltDscr::KIND_FADE_OUT)
+    const int32_t kind = m_Description.m_Kind;
+    if (kind == sayChoreEltDscr::KIND_FADE_OUT)
     {
-        if (m_Actor->m_Weight > 0.0f && d > 0.0f)
+        if (m_Actor->m_Weight > 0.0f && e > 0.0f)
         {
-            const float weight = m_Actor->m_Weight - d;
+            const float weight = m_Actor->m_Weight - e;
             SetWeight(weight < 0.0f ? 0.0f : weight);
         }
         return;
     }
-    float a = m_Duration != 0.0f ? 1.0f - d / m_Duration : 0.0f;
-    a = a < 0.0f ? 0.0f : (a > 1.0f ? 1.0f : a);
-    qmMatrix matrix;
-    matrix.RotationZ((1.0f - a) * m_Description.m_EndAngle + a * m_Description.m_StartAngle);
-    matrix.SetTranslation(P3f((1.0f - a) * m_EndPos[0] + a * m_StartPos[0],
-                              (1.0f - a) * m_EndPos[1] + a * m_StartPos[1],
-                              (1.0f - a) * m_EndPos[2] + a * m_StartPos[2]));
+    if (kind < sayChoreEltDscr::KIND_CDS || kind > sayChoreEltDscr::KIND_IDLE)
+        return;
+    // An element of no duration stands at its second pose (the ratio would divide by 0).
+    InterpolateTransform(m_Duration != 0.0f ? 1.0f - e / m_Duration : 0.0f);
     sgActor* node = m_Actor->m_Node;
-    node->SetLocalMatrix(matrix);
     node->SetMotionStartTime(0);
-    node->UpdateMotions(static_cast<int64_t>(d * 1000.0f) + m_AnimationOffset);
+    node->UpdateMotions(static_cast<int64_t>(e * 1000.0f + m_AnimationOffset));
     if (listener != nullptr)
         listener->OnActorAnimated(node);
+}
+
+void sayChoreElt::InterpolateTransform(float a)
+{
+    if (m_Actor == nullptr)
+        return;
+    // Not a number counts as the second pose.
+    a = a > 0.0f ? (a > 1.0f ? 1.0f : a) : 0.0f;
+    const float b = 1.0f - a;
+    qmMatrix matrix;
+    matrix.RotationZ(b * m_Description.m_EndAngle + a * m_Description.m_StartAngle);
+    matrix.SetTranslation(P3f(b * m_EndPos[0] + a * m_StartPos[0], b * m_EndPos[1] + a * m_StartPos[1],
+                              b * m_EndPos[2] + a * m_StartPos[2]));
+    m_Actor->m_Node->SetLocalMatrix(matrix);
 }
 
 void sayChoreElt::Stop()

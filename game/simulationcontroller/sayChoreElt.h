@@ -44,13 +44,23 @@ public:
     bool Update(float elapsed, sayCastActor* actor, saySayneteListener* listener);
     void Start(sayCastActor* actor);
     void Stop();
+    // One frame of the running element at the saynete clock t (seconds), e = t - its start time: the fade-in
+    // (by e x 0.1 with the fade-in flag, at once without it), then by kind: a scene, a move or an idle element
+    // poses its actor at 1 - e / duration of the way back from the second pose and advances the animation to
+    // e x 1000 + the motion offset milliseconds, telling the listener (when given); a fade-out lowers the
+    // opacity by e; a kind below 0 or above 3 does nothing more. Nothing before Start.
+    void Animate(float t, saySayneteListener* listener);
+    // Poses the actor at a (clamped to 0..1): a = 1 the first pose, a = 0 the second, the position and the
+    // angle about the vertical axis mixed linearly. Nothing before Start.
+    void InterpolateTransform(float a);
+
+    const sayChoreEltDscr& GetDescription() const { return m_Description; }
 
     int32_t GetState() const { return m_State; }
     float GetDuration() const { return m_Duration; }
     const qkVector<sgNode*>& GetLinkedNodes() const { return m_LinkedNodes; }
 
 private:
-    void Apply(float elapsed, saySayneteListener* listener);
     void SetWeight(float weight);
 
     // The animation the element plays, kept referenced in the engine's motion bank while the element lives.
@@ -60,7 +70,8 @@ private:
     int32_t m_State = STATE_WAITING;
     float m_Duration = 0.0f;
     std::unique_ptr<Animation> m_Animation;
-    int32_t m_AnimationOffset = 0;
+    // The animation's time when the element started (milliseconds), when the actor went on with its own.
+    float m_AnimationOffset = 0.0f;
     sayCastActor* m_Actor = nullptr;
     qkVector<sgNode*> m_LinkedNodes;
     saySaynete* m_Owner = nullptr;

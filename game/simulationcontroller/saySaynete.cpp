@@ -1,14 +1,18 @@
 // saySaynete: casting a saynete's actors, playing its choreographies and taking it down.
 #include "saySaynete.h"
 
+#include "P3f.h"
 #include "qkMem.h"
 #include "qmMatrix.h"
+#include "sayAnchorHooks.h"
 #include "sayCastActor.h"
 #include "sayCastingManager.h"
 #include "sayChoreEltDscr.h"
 #include "sayChoregraphy.h"
 #include "sayChoregraphyDscr.h"
+#include "sayGroundAnchorVisitor.h"
 #include "saySayneteDscr.h"
+#include "saySurfaceProvider.h"
 #include "sgActor.h"
 #include "sgGraphEngine.h"
 #include "sgNode.h"
@@ -52,17 +56,8 @@ void saySaynete::Init(const saySayneteDscr& description, const sayCastingManager
     }
     for (uint32_t c = 0; c < description.GetChoregraphyCount(); ++c)
         m_Choregraphies.push_back(std::make_unique<sayChoregraphy>(description.GetChoregraphy(c), this));
-    if (description.GetChoregraphyCount() == 0)
-        return;
-    const sayChoregraphyDscr& first = description.GetChoregraphy(0);
-    for (uint32_t i = 0; i < GetActorCount() && i < first.GetTrackCount(); ++i)
-    {
-        const sayChoreTrackDscr& track = first.GetTrack(i);
-        if (track.empty() || !track.front()->HasStartPosition())
-            continue;
-        const float* p = track.front()->m_StartPos;
-        m_Actors[i]->m_Node->SetLocalPosition(p[0], p[1], p[2]);
-    }
+    if (!m_Choregraphies.empty())
+        m_Choregraphies.front()->PlaceAtStart(m_Actors);
 }
 
 bool saySaynete::Update(float step)
@@ -78,4 +73,29 @@ bool saySaynete::Update(float step)
 void saySaynete::SetTransform(const qmMatrix& matrix)
 {
     m_Root->SetLocalMatrix(matrix);
+}
+
+void saySaynete::VisitGroundAnchors(sayGroundAnchorVisitor& visitor) const
+{
+    sayAnchorHooks& hooks = sayGetAnchorHooks();
+    for (const auto& part : m_Actors)
+    {
+        const sgNode* node = part->m_Node;
+        if (part->m_CastsShadow == 0 || node == nullptr || !hooks.m_IsInView(node) || !(part->m_Weight > 0.5f))
+            continue;
+        const sgNode* skeleton = hooks.m_GetSkeleton(node);
+        if (skeleton == nullptr)
+            continue;
+        const P3f bone = skeleton->GetWorldPosition();
+        const P3f position(bone.x, bone.y, node->GetWorldPosition().z);
+        P3f u(1.0f, 0.0f, 0.0f);
+        P3f v(0.0f, 1.0f, 0.0f);
+        if (m_Surface != nullptr)
+        {
+            const P3f n = m_Surface->GetNormal(position);
+            v = u.Cross(n);
+            u = n.Cross(v);
+        }
+        visitor.OnGroundAnchor(position, u, v);
+    }
 }

@@ -15,6 +15,8 @@ class sayCastingManager;
 class sayChoregraphy;
 class saySayneteDscr;
 class saySayneteListener;
+class saySurfaceProvider;
+class sayGroundAnchorVisitor;
 class sgGraphEngine;
 class sgNode;
 
@@ -42,7 +44,14 @@ public:
     void Init(const saySayneteDscr& description, const sayCastingManager* casting, const qkVString* names);
     // Plays the step (seconds); false when no choreography is left.
     bool Update(float step);
+    // Sets the matrix as the root node's local matrix; nothing else.
     void SetTransform(const qmMatrix& matrix);
+    // Hands the visitor, for each part in order that is anchored (its shadow flag), in view, more than half
+    // opaque and skinned, the point below it (the skeleton's world x and y, the part's world z) and the ground's
+    // axes there: (1, 0, 0) and (0, 1, 0), or with a surface of normal n, v = u x n and then u = n x v.
+    void VisitGroundAnchors(sayGroundAnchorVisitor& visitor) const;
+    // The surface the parts stand on (not owned; null: flat ground).
+    void SetSurfaceProvider(const saySurfaceProvider* surface) { m_Surface = surface; }
 
     // The bank animations are fetched from; without one the actors keep the animation they play.
     void SetMotionBank(motActorMotionBank* bank) { m_MotionBank = bank; }
@@ -72,4 +81,5 @@ private:
     saySayneteListener* m_Listener = nullptr;
     sgGraphEngine* m_Engine = nullptr;
     motActorMotionBank* m_MotionBank = nullptr;
+    const saySurfaceProvider* m_Surface = nullptr;
 };

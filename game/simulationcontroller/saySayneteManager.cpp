@@ -45,3 +45,9 @@ void saySayneteManager::RemoveSaynete(saySaynete* saynete)
             return;
         }
 }
+
+void saySayneteManager::VisitGroundAnchors(sayGroundAnchorVisitor& visitor) const
+{
+    for (const auto& saynete : m_Saynetes)
+        saynete->VisitGroundAnchors(visitor);
+}

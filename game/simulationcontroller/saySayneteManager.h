@@ -11,6 +11,7 @@ class motActorMotionBank;
 class sayCastingManager;
 class saySaynete;
 class saySayneteDscr;
+class sayGroundAnchorVisitor;
 class sgGraphEngine;
 
 // Creates, updates and destroys saynetes; the saynete controller binds every manager to its casting manager
@@ -37,6 +38,8 @@ public:
     saySaynete* CreateSaynete(const saySayneteDscr& description, const qkVString* names);
     // Destroys the saynete; one this manager does not hold is left alone.
     void RemoveSaynete(saySaynete* saynete);
+    // The ground anchors of every saynete, in order (the shadow pass of the street actors).
+    void VisitGroundAnchors(sayGroundAnchorVisitor& visitor) const;
 
     uint32_t GetSayneteCount() const { return static_cast<uint32_t>(m_Saynetes.size()); }
     saySaynete* GetSaynete(uint32_t index) const { return m_Saynetes[index].get(); }

@@ -15,13 +15,6 @@ namespace {
 
 simGroupManager* s_Instance = nullptr;
 
-template <class T> void Erase(qkVector<T>& list, T item)
-{
-    auto at = std::find(list.begin(), list.end(), item);
-    if (at != list.end())
-        list.erase(at);
-}
-
 } // namespace
 
 simGroupManager::simGroupManager()
@@ -66,9 +59,7 @@ void simGroupManager::Reset()
         {
             for (simCitoyen* citizen : group->citizens)
                 citizen->m_Group = nullptr;
-            group->load = 0;
-            group->buildings.clear();
-            group->citizens.clear();
+            group->Clear();
         }
     m_Buildings.clear();
     for (uint32_t& cursor : m_Cursors)
@@ -89,26 +80,34 @@ uint32_t simGroupManager::LeastLoaded(Family family) const
     return best;
 }
 
+bool simGroupManager::GetBuildingWeight(entBase* entity, Family& family, uint32_t& weight)
+{
+    simCitizenHooks& hooks = simGetCitizenHooks();
+    if (hooks.m_GetClassId(entity) == 11)
+    {
+        family = FAMILY_HOUSE;
+        weight = uint32_t(std::max(0, hooks.m_GetHouseCapacity(entity, simCULTURE_COUNT)));
+        return true;
+    }
+    if (hooks.m_GetJobComponent(entity) != nullptr)
+    {
+        family = FAMILY_WORK;
+        weight = uint32_t(std::max(0, simGetJobCount(entity)));
+        return true;
+    }
+    return false;
+}
+
 void simGroupManager::AddBuilding(entBase* entity)
 {
     if (entity == nullptr || m_Buildings.count(entity) != 0 || m_Groups[FAMILY_HOUSE].empty())
         return;
-    simCitizenHooks& hooks = simGetCitizenHooks();
     Family family = FAMILY_HOUSE;
     uint32_t load = 0;
-    if (hooks.m_GetClassId(entity) == 11)
-        load = uint32_t(std::max(0, hooks.m_GetHouseCapacity(entity, simCULTURE_COUNT)));
-    else if (hooks.m_GetJobComponent(entity) != nullptr)
-    {
-        family = FAMILY_WORK;
-        load = uint32_t(std::max(0, simGetJobCount(entity)));
-    }
-    else
+    if (!GetBuildingWeight(entity, family, load))
         return;
     const uint32_t index = LeastLoaded(family);
-    simRevaluationGroup* group = m_Groups[family][index];
-    group->buildings.push_back(entity);
-    group->load += load;
+    m_Groups[family][index]->AddEntity(entity, load);
     m_Buildings[entity] = {family, index, load};
 }
 
@@ -117,9 +116,7 @@ void simGroupManager::RemoveBuilding(entBase* entity)
     auto at = m_Buildings.find(entity);
     if (at == m_Buildings.end())
         return;
-    simRevaluationGroup* group = m_Groups[at->second.m_Family][at->second.m_Group];
-    Erase(group->buildings, entity);
-    group->load -= std::min(group->load, at->second.m_Load);
+    m_Groups[at->second.m_Family][at->second.m_Group]->RemoveEntity(entity, at->second.m_Load);
     m_Buildings.erase(at);
 }
 
@@ -127,21 +124,16 @@ void simGroupManager::AddCitizen(simCitoyen* citizen)
 {
     if (citizen == nullptr || citizen->m_Group != nullptr || m_Groups[FAMILY_CITIZEN].empty())
         return;
-    simRevaluationGroup* group = m_Groups[FAMILY_CITIZEN][LeastLoaded(FAMILY_CITIZEN)];
-    group->citizens.push_back(citizen);
-    ++group->load;
-    citizen->m_Group = group;
+    m_Groups[FAMILY_CITIZEN][LeastLoaded(FAMILY_CITIZEN)]->AddCitizen(citizen);
 }
 
 void simGroupManager::RemoveCitizen(simCitoyen* citizen)
 {
     if (citizen == nullptr || citizen->m_Group == nullptr)
         return;
-    simRevaluationGroup* group = static_cast<simRevaluationGroup*>(citizen->m_Group);
-    Erase(group->citizens, citizen);
-    if (group->load > 0)
-        --group->load;
-    citizen->m_Group = nullptr;
+    // A citizen its group does not list (a damaged record) still leaves it.
+    if (!static_cast<simRevaluationGroup*>(citizen->m_Group)->RemoveCitizen(citizen))
+        citizen->m_Group = nullptr;
 }
 
 int32_t simGroupManager::GetBuildingGroup(const entBase* entity) const
@@ -239,17 +231,12 @@ bool simGroupManager::LoadStepState(qkStreamIO& stream, uint32_t length)
     {
         for (simCitoyen* citizen : group->citizens)
             citizen->m_Group = nullptr;
-        group->citizens.clear();
-        group->load = 0;
+        group->Clear();
     }
     for (uint32_t i = 0; i < count; ++i)
         if (members[i] >= 0)
         {
-            simRevaluationGroup* group = m_Groups[FAMILY_CITIZEN][uint32_t(members[i])];
-            simCitoyen* citizen = citizens->GetCitizenList()[i];
-            citizen->m_Group = group;
-            group->citizens.push_back(citizen);
-            ++group->load;
+            m_Groups[FAMILY_CITIZEN][uint32_t(members[i])]->AddCitizen(citizens->GetCitizenList()[i]);
         }
     for (int i = 0; i < 3; ++i)
         m_Cursors[i] = head[i + 1];

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "qkVector.h"
+#include "simRevaluationGroup.h"
 
 #include <cstdint>
 #include <unordered_map>
@@ -9,15 +10,6 @@
 class entBase;
 class qkStreamIO;
 class simCitoyen;
-
-// One revaluation group: its load and its members (buildings for the housing and workplace families, citizens for
-// the citizen family).
-struct simRevaluationGroup
-{
-    uint32_t load = 0;
-    qkVector<entBase*> buildings;
-    qkVector<simCitoyen*> citizens;
-};
 
 // Spreads the slow revaluation work over many runs of the simulation functions: every housing, workplace and
 // citizen belongs to one group of its family, a new member joins the least-loaded group, and each revise operation
@@ -47,6 +39,10 @@ public:
 
     // The published instance, or null.
     static simGroupManager* Get();
+
+    // The family and weight of a building: a housing (class 11) its capacity, another building with a job
+    // component its jobs; false for any other.
+    static bool GetBuildingWeight(entBase* entity, Family& family, uint32_t& weight);
 
     void CreateGroups(uint32_t count);
     void Reset();

@@ -2,6 +2,8 @@
 #include "simIncendieModule.h"
 
 #include "cSimParameters.h"
+#include "qgEngineDx.h"
+#include "qgShape3D.h"
 #include "qkReportError.h"
 #include "qkSerializeTag.h"
 #include "qkStreamIO.h"
@@ -73,6 +75,38 @@ simIncendieModule* simIncendieModule::Get()
 const P3f* simIncendieModule::GetWindArrow()
 {
     return s_WindArrow;
+}
+
+bool simIncendieModule::GetWindArrowPoints(qkVector<P3f>& points)
+{
+    points.clear();
+    float dirX = 0.0f, dirY = 0.0f, strength = 0.0f, dryness = 0.0f;
+    if (!simGetFireHooks().m_GetWind(dirX, dirY, strength, dryness) || strength == 0.0f || !std::isfinite(strength) ||
+        !std::isfinite(dirX) || !std::isfinite(dirY))
+        return false;
+    float sizeX = 0.0f, sizeY = 0.0f;
+    simMapManagerModule::GetTerrainExtent(sizeX, sizeY);
+    const float angle = std::atan2(dirY, dirX);
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    for (uint32_t i = 0; i < 6; ++i)
+    {
+        const P3f p = s_WindArrow[i] * strength;
+        points.push_back(P3f((c * p.x - s * p.y) * 0.5f * sizeX, (s * p.x + c * p.y) * 0.5f * sizeY, p.z * 20000.0f));
+    }
+    return true;
+}
+
+void simIncendieModule::Render()
+{
+    if (!m_ShowWindDirection)
+        return;
+    qgEngineDx* engine = qgEngineDx::Get();
+    qkVector<P3f> points;
+    if (engine == nullptr || !GetWindArrowPoints(points))
+        return;
+    // Red, unlit, whole: the debug shapes' triangle list.
+    engine->GetShape3D().DrawTriangles(std::vector<P3f>(points.begin(), points.end()), 0xFFFF0000u);
 }
 
 int64_t simIncendieModule::Now() const

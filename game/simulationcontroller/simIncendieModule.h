@@ -89,8 +89,14 @@ public:
     void SetRandomSeed(uint32_t seed) { m_RandomSeed = seed; }
     const qkVector<Collapse>& GetCollapses() const { return m_Collapses; }
     simPeriodCounter& GetFireCounter() { return m_FireCounter; }
-    // The wind arrow's six vertices, drawn when the debug display is on.
+    // The wind arrow's six vertices (two triangles), drawn when the debug display is on.
     static const P3f* GetWindArrow();
+    // The arrow as the display draws it at the world origin: each vertex scaled by the wind's strength, turned by
+    // atan2(wind y, wind x), then scaled by half the terrain's extent on each horizontal axis and 20000 upwards;
+    // false, with nothing made, without wind (no weather, a strength of 0 or not finite).
+    static bool GetWindArrowPoints(qkVector<P3f>& points);
+    // The wind arrow in red through the engine's debug shapes, while the debug display is on.
+    void Render() override;
 
 private:
     // The step clock's time: the city's, or without a city the time of the last step.

@@ -11,6 +11,7 @@
 #include "qkString.h"
 #include "qkVString.h"
 #include "qscScriptRunner.h"
+#include "sayAnchorHooks.h"
 #include "sayBuildingManager.h"
 #include "sayStreetHooks.h"
 #include "simArbreTechnoModule.h"
@@ -575,6 +576,7 @@ void simSimulationController::FillHooks()
     // from the start, so that the entries still empty are known.
     (void)simGetSelectionHooks();
     (void)sayGetStreetHooks();
+    (void)sayGetAnchorHooks();
     (void)simGetTrafficHooks();
     // The gang lords' street scenes go to the street manager while one lives.
     simGetTourismHooks().m_CanPlayStreetScene = sayBuildingManager::CanPlayStreetSceneHook;

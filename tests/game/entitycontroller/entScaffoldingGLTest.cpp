@@ -1,6 +1,6 @@
-// Tests of the construction scaffolding drawn on the GL device, headless through EGL: a site at 50 % seen from
-// the front matches the picture made from the sample textures, its walls closing the ground storey and its frames
-// open where their texture is.
+// Tests of the construction scaffolding drawn on the GL device, headless through EGL and again in a window on Xvfb: a
+// site at 50 % seen from the front matches the picture made from the sample textures, its walls closing the ground
+// storey and its frames open where their texture is.
 #include "cVirtualTable.h"
 #include "entScaffoldingSet.h"
 #include "pfRenderDevice.h"
@@ -10,6 +10,7 @@
 #include "qkReportError.h"
 #include "qkString.h"
 #include "vhTestPath.h"
+#include "vhXvfbRerun.h"
 
 #include <gtest/gtest.h>
 
@@ -106,12 +107,18 @@ protected:
         m_HadRender = render != nullptr;
         m_Render = render != nullptr ? render : "";
         setenv("VH_RENDER", "gl", 1);
-        setenv("VH_WINDOW", "headless", 1);
+        // The windowed run (a child of the Xvfb case below) draws into a window on the display it was given.
+        const bool windowed = vhXvfbRerun::IsChild();
+        if (!windowed)
+            setenv("VH_WINDOW", "headless", 1);
         cVirtualTable::Create()->AddFolder(qkString((std::string(VH_DATA_DIR) + "/Textures").c_str()));
         m_Engine = qgEngineDx::Create();
         m_Engine->SetWindowRect(0, 0, int32_t(s_Width), int32_t(s_Height));
-        if (!m_Engine->InitDirect3D() || !m_Engine->Begin3D(nullptr) ||
-            std::string(m_Engine->GetRenderSystemName()) != "gl")
+        const bool made = m_Engine->InitDirect3D() && m_Engine->Begin3D(nullptr) &&
+                          std::string(m_Engine->GetRenderSystemName()) == "gl";
+        if (!made && windowed)
+            FAIL() << "no OpenGL 3.3 core context in a window on " << std::getenv("DISPLAY");
+        if (!made)
             GTEST_SKIP() << "no OpenGL 3.3 core context can be made here";
     }
     void TearDown() override
@@ -244,3 +251,12 @@ TEST_F(entScaffoldingGLTest, ASiteAtHalfWayStandsInWallsAndFramesOfItsTextures)
 }
 
 } // namespace
+
+// The same case in the engine's window on an X server, run again in a child process that takes the display and
+// the windowed mode from its settings.
+TEST(entScaffoldingGLXvfbTest, TheSamePictureInAWindowOnXvfb)
+{
+    if (!vhXvfb::IsInstalled())
+        GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs the package xvfb)";
+    EXPECT_TRUE(vhXvfbRerun::Run("entScaffoldingGLTest.*", 1));
+}

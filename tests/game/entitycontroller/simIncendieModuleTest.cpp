@@ -7,12 +7,15 @@
 #include "entFireLink.h"
 #include "entStanding.h"
 #include "entTestSupport.h"
+#include "qgDrawRecord.h"
+#include "qgEngineDx.h"
 #include "qkStreamBin.h"
 #include "sgNode.h"
 #include "simCitoyenManager.h"
 #include "simCity.h"
 #include "simFireHooks.h"
 #include "simScoringModule.h"
+#include "simTerritoryHooks.h"
 #include "vhKeptHooks.h"
 #include "vhTestPath.h"
 
@@ -328,4 +331,47 @@ TEST_F(simIncendieModuleTest, RecordsOfVersionsFiveAndFourLoadAndAVersionFourOne
             EXPECT_EQ(other.GetAccumulator(), 0);
         }
     }
+}
+
+// The wind arrow of the debug display: scaled by the strength, turned to the wind, scaled by half the terrain's
+// extent; no wind draws nothing, and nothing is drawn while the display is off.
+TEST_F(simIncendieModuleTest, TheWindArrowPointsDownwindAndDrawsOnlyWhenShown)
+{
+    simGetTerritoryHooks().m_GetMapExtent = [](uint32_t& x, uint32_t& y, float& size) {
+        x = 10;
+        y = 20;
+        size = 100.0f;
+        return true;
+    };
+    qkVector<P3f> points;
+    EXPECT_FALSE(simIncendieModule::GetWindArrowPoints(points)) << "strength 0";
+    Wind::s_Y = 1.0f;
+    Wind::s_Strength = 2.0f;
+    ASSERT_TRUE(simIncendieModule::GetWindArrowPoints(points));
+    ASSERT_EQ(points.size(), 6u);
+    // The tip (8000, 0, 0) x 2 turned a quarter to (0, 16000, 0), then x 500 and x 1000.
+    EXPECT_NEAR(points[1].x, 0.0f, 1.0f);
+    EXPECT_NEAR(points[1].y, 16000.0f * 1000.0f, 16.0f);
+    EXPECT_NEAR(points[5].y, -64000.0f * 1000.0f, 64.0f) << "the tail lies upwind";
+    EXPECT_NEAR(points[0].x, 12000.0f * 500.0f, 8.0f);
+    for (const P3f& p : points)
+        EXPECT_EQ(p.z, 0.0f);
+
+    qgEngineDx* engine = qgEngineDx::Create();
+    const size_t before = engine->GetDrawList().size();
+    m_Fires.Render();
+    EXPECT_EQ(engine->GetDrawList().size(), before) << "the display is off";
+    m_Fires.SetWindDirectionShown(true);
+    m_Fires.Render();
+    ASSERT_EQ(engine->GetDrawList().size(), before + 1);
+    const qgDrawRecord& arrow = engine->GetDrawList().back();
+    EXPECT_EQ(arrow.m_Kind, qgDrawRecord::Kind_Triangles);
+    EXPECT_EQ(arrow.m_Colour, 0xFFFF0000u);
+    ASSERT_EQ(arrow.m_Points.size(), 6u);
+    EXPECT_EQ(arrow.m_Points[1], points[1]);
+    simGetFireHooks().m_GetWind = nullptr;
+    m_Fires.Render();
+    EXPECT_EQ(engine->GetDrawList().size(), before + 1) << "without weather no arrow";
+    qgEngineDx::Destroy();
+    simGetTerritoryHooks().m_GetMapExtent = nullptr;
 }

@@ -145,3 +145,53 @@ TEST_F(simGroupManagerTest, TheGroupsOfTheCitizensSurviveASave)
 }
 
 } // namespace
+
+// One group holding a housing and citizens: the load is the capacity plus one per citizen, a member leaves from its
+// place with the others in order, and a member the group does not hold changes nothing.
+TEST_F(simGroupManagerTest, AGroupSumsItsMembersWeightsAndKeepsTheirOrder)
+{
+    simFakeBuilding& house = House(12);
+    simGroupManager::Family family = simGroupManager::FAMILY_COUNT;
+    uint32_t weight = 0;
+    ASSERT_TRUE(simGroupManager::GetBuildingWeight(house.Entity(), family, weight));
+    EXPECT_EQ(family, simGroupManager::FAMILY_HOUSE);
+    EXPECT_EQ(weight, 12u);
+    simFakeBuilding& work = m_Town.AddWorkplace({3, 2, 0, 0, 0, 0});
+    ASSERT_TRUE(simGroupManager::GetBuildingWeight(work.Entity(), family, weight));
+    EXPECT_EQ(family, simGroupManager::FAMILY_WORK);
+    EXPECT_EQ(weight, 5u);
+    EXPECT_FALSE(simGroupManager::GetBuildingWeight(m_Town.AddActivity(5).Entity(), family, weight));
+
+    simRevaluationGroup group;
+    EXPECT_EQ(group.load, 0u);
+    simCitoyen a(1), b(2), c(3);
+    group.AddEntity(house.Entity(), 12);
+    group.AddCitizen(&a);
+    group.AddCitizen(&b);
+    EXPECT_EQ(group.load, 14u);
+    EXPECT_EQ(a.m_Group, &group);
+    EXPECT_TRUE(group.RemoveCitizen(&a));
+    EXPECT_EQ(group.load, 13u);
+    EXPECT_EQ(a.m_Group, nullptr);
+    EXPECT_EQ(b.m_Group, &group) << "the other citizen stays in the group";
+
+    EXPECT_FALSE(group.RemoveCitizen(&c));
+    EXPECT_FALSE(group.RemoveEntity(work.Entity(), 5));
+    EXPECT_EQ(group.load, 13u) << "removing a member the group does not hold";
+    group.AddCitizen(&c);
+    group.AddCitizen(&a);
+    EXPECT_TRUE(group.RemoveCitizen(&c));
+    ASSERT_EQ(group.citizens.size(), 2u);
+    EXPECT_EQ(group.citizens[0], &b);
+    EXPECT_EQ(group.citizens[1], &a) << "the members behind move down, in order";
+    EXPECT_TRUE(group.RemoveEntity(house.Entity(), 12));
+    EXPECT_EQ(group.load, 2u);
+    EXPECT_TRUE(group.buildings.empty());
+
+    group.Clear();
+    EXPECT_EQ(group.load, 0u);
+    EXPECT_TRUE(group.citizens.empty());
+    EXPECT_EQ(b.m_Group, &group) << "clearing leaves the members' group fields";
+    b.m_Group = nullptr;
+    a.m_Group = nullptr;
+}
