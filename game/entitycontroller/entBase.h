@@ -197,6 +197,10 @@ public:
     static int32_t ComputeDemographyIncome(entBase* entity);
     // The hostile culture most present at a house (above 0.01), or -1.
     static int32_t GetStrongestEnemyCulture(entBase* house);
+    // Whether the prototype's emitter emits any service kind (3, 0, 5, 4, 1, 6, 15, 16), and the luxury kind 4;
+    // false without a prototype or an emitter.
+    bool IsServiceBuilding() const;
+    bool IsLuxuryBuilding() const;
     // Whether the entity's owner is the current player of the local interface; false for no entity.
     static bool IsOwnedByCurrentPlayer(const entBase* entity);
     // The game command that takes a building out of service.

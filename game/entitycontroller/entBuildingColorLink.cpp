@@ -118,16 +118,9 @@ bool GetReservation(const entBase* house, int32_t& culture, int64_t& end)
     return true;
 }
 
-const simTransmitter* Transmitter(const entBase* entity)
-{
-    const proPrototype* prototype = entity != nullptr ? entity->GetPrototype() : nullptr;
-    return prototype != nullptr ? prototype->m_Transmitter : nullptr;
-}
-
 bool IsServiceBuilding(const entBase* entity)
 {
-    const simTransmitter* transmitter = Transmitter(entity);
-    return transmitter != nullptr && transmitter->IsService();
+    return entity != nullptr && entity->IsServiceBuilding();
 }
 
 bool IsHotel(const entBase* entity)

@@ -414,6 +414,16 @@ bool IssueCitizenMove(const simCitizenArrival& record)
     return simCitizenArrival::Execute(record.m_Home, record.m_Culture);
 }
 
+bool IsServiceBuilding(const entBase* building)
+{
+    return building != nullptr && building->IsServiceBuilding();
+}
+
+bool IsLuxuryBuilding(const entBase* building)
+{
+    return building != nullptr && building->IsLuxuryBuilding();
+}
+
 } // namespace
 
 void entCitizenLink::Fill()
@@ -485,4 +495,6 @@ void entCitizenLink::Link(bool fill)
     Set(citizens.m_RegisterNewCitizen, RegisterNewCitizen, fill);
     Set(citizens.m_UnregisterCitizen, UnregisterCitizen, fill);
     Set(citizens.m_IssueCitizenMove, IssueCitizenMove, fill);
+    Set(citizens.m_IsServiceBuilding, IsServiceBuilding, fill);
+    Set(citizens.m_IsLuxuryBuilding, IsLuxuryBuilding, fill);
 }

@@ -76,7 +76,7 @@ bool DescribeForScoring(const entBase* entity, simScoringEntity& out)
     out.m_Culture = simGetPrototypeCulture(prototype->m_TransmitterJob, prototype->m_TransmitterActivity);
     if (const simTransmitter* transmitter = prototype->m_Transmitter)
     {
-        out.m_IsServiceBuilding = transmitter->IsService();
+        out.m_IsServiceBuilding = entity->IsServiceBuilding();
         for (uint32_t kind = 0; kind < 7; ++kind)
             out.m_ServiceImpact[kind] = transmitter->GetValue(simTransmitter::GroupImpact, kind);
     }

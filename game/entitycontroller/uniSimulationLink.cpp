@@ -44,8 +44,7 @@ bool IsProtectedPrototype(const char* name)
 
 bool IsServiceBuilding(const entBase* entity)
 {
-    const proPrototype* prototype = entity != nullptr ? entity->GetPrototype() : nullptr;
-    return prototype != nullptr && prototype->m_Transmitter != nullptr && prototype->m_Transmitter->IsService();
+    return entity != nullptr && entity->IsServiceBuilding();
 }
 
 // The function scheduler's pending flag of the layer of the service kind.

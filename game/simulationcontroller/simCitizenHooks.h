@@ -70,6 +70,9 @@ struct simCitizenHooks
     qkHook<bool(entBase* building, float& total, float& housing, float& job, float& activity)> m_ComputeIncome{
         TABLE, "ComputeIncome", false};
     qkHook<float(entBase* building)> m_GetUpkeepCost{TABLE, "GetUpkeepCost", 0.0f};
+    // Whether a building serves the town (its emitter emits a service kind) and whether it is a luxury building.
+    qkHook<bool(const entBase* building)> m_IsServiceBuilding{TABLE, "IsServiceBuilding", false};
+    qkHook<bool(const entBase* building)> m_IsLuxuryBuilding{TABLE, "IsLuxuryBuilding", false};
 
     // Roads: the citizen traffic of a segment for a culture rises or falls by delta; every segment clears its
     // citizen traffic; the road network's monthly upkeep.
@@ -96,9 +99,9 @@ struct simCitizenHooks
     // workplace the caller prepared); false when none.
     qkHook<bool(entBase* home, int32_t kind, int32_t culture, uint32_t& identifier, float& score)> m_FindPlaceFromHome{
         TABLE, "FindPlaceFromHome", false};
-    // The citizens' companions forget a citizen that leaves the town or is destroyed (the followed citizen,
-    // the citizen panel, the bookmarks), or every citizen for null (a reset clears the selection); the identity
-    // manager fills an identity slot of the bookmark overlay.
+    // The game mode's citizen panel forgets a citizen that leaves the town or is destroyed, or every citizen for
+    // null (a reset); the followed citizen and the bookmarks are told by the manager itself. The bookmark
+    // overlay fills one of its identity slots, by index, through the identity manager.
     qkHook<void(simCitoyen* citizen)> m_ForgetCitizen{TABLE, "ForgetCitizen"};
     qkHook<bool(int32_t slot, simCitoyen* citizen, int32_t mode)> m_FillIdentityForCitizen{
         TABLE, "FillIdentityForCitizen", false};

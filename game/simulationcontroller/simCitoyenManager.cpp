@@ -13,6 +13,7 @@
 #include "saySayneteController.h"
 #include "simBlockReader.h"
 #include "simCitizenHooks.h"
+#include "simCitizenIdentity.h"
 #include "simCitizenIdentityManager.h"
 #include "simCitoyenSelection.h"
 #include "simCity.h"
@@ -134,6 +135,7 @@ void simCitoyenManager::DestroyAll()
         list.clear();
     for (uint32_t& count : m_CountPerActivity)
         count = 0;
+    SetScriptCitizen(nullptr, -1);
 }
 
 bool simCitoyenManager::Init()
@@ -181,6 +183,7 @@ void simCitoyenManager::MoveCursor(int32_t step)
 void simCitoyenManager::Reset()
 {
     m_Cursor = 0;
+    SetScriptCitizen(nullptr, -1);
     m_ChangedSegments.clear();
     m_Citizens.clear();
     m_Members.clear();
@@ -317,6 +320,8 @@ void simCitoyenManager::DeleteLeavingCitizens()
         m_Members.erase(citizen);
         ChangeActivityCount(citizen->GetActivity(), -1);
         citizen->OnDeleted();
+        if (m_ScriptCitizen == citizen)
+            SetScriptCitizen(nullptr, -1);
         if (m_Selection != nullptr)
             m_Selection->ForgetCitizen(citizen);
         simGetCitizenHooks().m_ForgetCitizen(citizen);
@@ -336,13 +341,32 @@ void simCitoyenManager::UpdateAllSatisfactions()
                 resident->SetSatisfaction(resident->ComputeSatisfaction());
 }
 
+int32_t simCitoyenManager::PickRandomCitizens(std::shared_ptr<simCitizenIdentity>* slots, int32_t culture, bool flag1,
+                                              bool flag2)
+{
+    return PickCitizens(culture, [this, slots, flag1, flag2](int32_t slot, simCitoyen* citizen) {
+        if (slots == nullptr || m_Identities == nullptr)
+            return;
+        if (!slots[slot])
+            slots[slot] = std::make_shared<simCitizenIdentity>();
+        m_Identities->FillIdentityForCitizen(*slots[slot], citizen, (flag1 ? 1 : 0) + (flag2 ? 2 : 0));
+    });
+}
+
 int32_t simCitoyenManager::PickRandomCitizens(int32_t culture, bool flag1, bool flag2)
+{
+    const int32_t mode = (flag1 ? 1 : 0) + (flag2 ? 2 : 0);
+    return PickCitizens(culture, [mode](int32_t slot, simCitoyen* citizen) {
+        simGetCitizenHooks().m_FillIdentityForCitizen(slot, citizen, mode);
+    });
+}
+
+int32_t simCitoyenManager::PickCitizens(int32_t culture, const std::function<void(int32_t, simCitoyen*)>& fill)
 {
     const uint32_t count = uint32_t(m_Citizens.size());
     if (count == 0)
         return 0;
     const bool anyCulture = !IsCulture(culture);
-    const int32_t mode = (flag1 ? 1 : 0) + (flag2 ? 2 : 0);
     qkVector<const simCitoyen*> picked;
     int32_t filled = 0;
     qkRandom& random = qkGetRandom();
@@ -360,7 +384,7 @@ int32_t simCitoyenManager::PickRandomCitizens(int32_t culture, bool flag1, bool 
             break;
         picked.push_back(found);
         // A slot that the identity manager cannot fill still counts.
-        simGetCitizenHooks().m_FillIdentityForCitizen(filled, found, mode);
+        fill(filled, found);
         ++filled;
     }
     return filled;

@@ -8,12 +8,14 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <unordered_set>
 
 class entBase;
 class qkStreamIO;
 class saySayneteController;
+class simCitizenIdentity;
 class simCitizenIdentityManager;
 class simCitoyenSelection;
 class simTrafficManager;
@@ -107,7 +109,11 @@ public:
     // attraction. The first of the housing list wins ties; null, best unchanged, when none qualifies.
     entBase* FindBestHouse(simCitoyen* citizen, float& best, int32_t owner) const;
     // Fills up to 20 identity slots with different citizens of the culture (any culture outside 0 to 5),
-    // drawing the start of each search from the cosmetic stream; the number of slots filled.
+    // drawing the start of each search from the cosmetic stream; the number of slots filled. The slots are the
+    // caller's (PICK_SLOTS of them, an empty one gets a new identity), filled by the identity manager with a
+    // figure for each citizen (mode 1 with flag1, + 2 with flag2); a slot it cannot fill still counts.
+    int32_t PickRandomCitizens(std::shared_ptr<simCitizenIdentity>* slots, int32_t culture, bool flag1, bool flag2);
+    // The same for the slots the bookmark overlay keeps by index.
     int32_t PickRandomCitizens(int32_t culture, bool flag1, bool flag2);
     const qkString& GetCultureIcon(int32_t culture) const;
     float GetJoblessCount() const;
@@ -166,6 +172,15 @@ public:
     {
         return m_Cursor >= 0 && size_t(m_Cursor) < m_Citizens.size() ? m_Citizens[size_t(m_Cursor)] : nullptr;
     }
+    // The scripts' current citizen, which the formulas read, and its index (-1 for none); a citizen destroyed
+    // while it is current leaves none current.
+    void SetScriptCitizen(simCitoyen* citizen, int32_t index)
+    {
+        m_ScriptCitizen = citizen;
+        m_ScriptCitizenIndex = index;
+    }
+    simCitoyen* GetScriptCitizen() const { return m_ScriptCitizen; }
+    int32_t GetScriptCitizenIndex() const { return m_ScriptCitizenIndex; }
     const qkVector<simCitoyen*>& GetLeaving() const { return m_Leaving; }
     const qkVector<simCitoyen*>& GetHomeless(int32_t culture) const { return m_Homeless[culture]; }
     const qkVector<srdMeshSegment*>& GetChangedSegments() const { return m_ChangedSegments; }
@@ -185,6 +200,8 @@ public:
     bool m_ShowAllPaths = false;
 
 private:
+    // The picks of PickRandomCitizens, each handed to fill with its slot.
+    int32_t PickCitizens(int32_t culture, const std::function<void(int32_t, simCitoyen*)>& fill);
     void DestroyAll();
     void CheckJobLinks();
     void CheckCultures();
@@ -211,6 +228,8 @@ private:
     // Set by a load until the citizens' references are live objects again.
     bool m_NeedsRelink = false;
     int32_t m_Cursor = 0;
+    simCitoyen* m_ScriptCitizen = nullptr;
+    int32_t m_ScriptCitizenIndex = -1;
     std::unique_ptr<simCitizenIdentityManager> m_Identities;
     std::unique_ptr<simCitoyenSelection> m_Selection;
     std::unique_ptr<simTrafficManager> m_Traffic;

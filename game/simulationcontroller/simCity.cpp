@@ -14,14 +14,15 @@
 #include "qscScriptRunner.h"
 #include "qscTypes.h"
 #include "simActivitySwitcher.h"
+#include "simCitizenHooks.h"
 #include "simCitizenRevaluation.h"
 #include "simCitoyenManager.h"
 #include "simCityCata.h"
 #include "simCityHooks.h"
 #include "simCityVar.h"
+#include "simCulture.h"
 #include "simDemography.h"
 #include "simDifficulty.h"
-#include "simElectricityManager.h"
 #include "simEmpruntManager.h"
 #include "simEventScript.h"
 #include "simEventTable.h"
@@ -38,6 +39,7 @@
 #include "simTimeModule.h"
 #include "simTownSettings.h"
 #include "wdMessageCodes.h"
+#include "wdNetworkSession.h"
 
 #include <cmath>
 #include <cstdio>
@@ -47,6 +49,8 @@ namespace {
 
 simCity* s_Instance = nullptr;
 const lcDataHandlerL* s_Texts = nullptr;
+// Process-wide, as the game's tutorial boxes outlive a city: set by "SetTutorialEnd", cleared by the city's reset.
+bool s_TutorialEnded = false;
 
 using simCityTable = simPropertyTable<simCity>;
 
@@ -101,6 +105,13 @@ void GetDateInGameNative(qscStackEntry* P)
     *static_cast<int32_t*>(P[-2]) = day;
     *static_cast<int32_t*>(P[-3]) = month;
     *static_cast<int32_t*>(P[-4]) = year;
+    *static_cast<int32_t*>(P[-1]) = 0;
+}
+
+// "SetTutorialEnd" (): the tutorial has ended; the tutorial boxes read the flag.
+void SetTutorialEndNative(qscStackEntry* P)
+{
+    simCity::SetTutorialEnd();
     *static_cast<int32_t*>(P[-1]) = 0;
 }
 
@@ -522,6 +533,9 @@ void simCity::RegisterScriptFunctions(qscFunctionCtrl& functions)
     const int32_t locker = functions.DeclareFunction("LockPrototypeDestruction", "s32", lock, 0, -1);
     if (locker >= 0)
         functions.SetNativeFunction(locker, LockPrototypeDestructionNative);
+    const int32_t tutorial = functions.DeclareFunction("SetTutorialEnd", "s32", qkVString(), 0, -1);
+    if (tutorial >= 0)
+        functions.SetNativeFunction(tutorial, SetTutorialEndNative);
     simObjectifManager::RegisterScriptFunctions(functions);
     simEventScript::RegisterScriptFunctions(functions);
 }
@@ -537,6 +551,7 @@ void simCity::Reset()
     KeyHistory.Assign("");
     KeyTitle.Assign("");
     m_LockedPrototypes.clear();
+    s_TutorialEnded = false;
     m_FrameCounter = 0;
     m_LastStepTime = 0;
     m_StepClock = 0;
@@ -546,10 +561,45 @@ void simCity::Reset()
         m_Functions->ResetRotation();
     if (m_Loans != nullptr)
         m_Loans->Clear();
-    // The network game's current player is reset by its own object when it comes; the scenario's conditions
-    // restart last.
+    // In a network game the local machine's player (its network index + 1) is the current player again; the
+    // scenario's conditions restart last.
+    if (wdIsNetworkSession())
+        if (simPlayerManager* players = simPlayerManager::Get())
+            players->SetCurrentPlayer(uint32_t(simGetCitizenHooks().m_GetLocalNetworkPlayer() + 1));
     if (m_Scenario != nullptr)
         m_Scenario->Reset();
+}
+
+void simCity::SetTutorialEnd()
+{
+    s_TutorialEnded = true;
+}
+
+bool simCity::IsTutorialEnded()
+{
+    return s_TutorialEnded;
+}
+
+void simCity::RelinkCitizens()
+{
+    if (m_Citizens == nullptr)
+        return;
+    m_Citizens->RelinkAll();
+    // The scripts' current citizen is no longer one of the relinked records.
+    m_Citizens->SetScriptCitizen(nullptr, -1);
+}
+
+void simCity::ResetHistory()
+{
+    // The current player's series of the interface's statistics panel, then the city's.
+    if (simPlayerManager* players = simPlayerManager::Get())
+        if (simPlayer* player = players->GetPlayer(players->GetCurrentPlayer()))
+            player->ClearHistory();
+    m_CitySeries.Clear();
+    m_CityIntSeries.Clear();
+    for (auto& array : m_CultureSeries)
+        for (simService& series : array)
+            series.Clear();
 }
 
 void simCity::Update()
@@ -660,8 +710,6 @@ void simCity::Step(int64_t elapsed)
         if (m_Functions != nullptr)
             m_Functions->MonthlyRefresh();
         DemolishEmptyWorkplaces();
-        if (simElectricityManager* electricity = simElectricityManager::Get())
-            electricity->BookMonth(simScenarioE3::GetScenarioPlayerIndex());
         if (simPlayerManager* players = simPlayerManager::Get(); players != nullptr && calendar == nullptr)
             players->RollHistoric();
     }
@@ -968,13 +1016,17 @@ void simCity::SetScenarioFlag(bool scenario)
         m_Scenario->SetScenarioFlag(scenario);
 }
 
-float simCity::GetPercentUnworker(int32_t) const
+float simCity::GetPercentUnworker(int32_t culture) const
 {
-    // The share of citizens without work comes with the citizens' jobs; a city without citizens has none.
-    return 0.0f;
+    // The share of the culture's citizens without a workplace among all the citizens of the city; a city without
+    // citizens has none.
+    const size_t citizens = m_Citizens != nullptr ? m_Citizens->GetCitizenList().size() : 0;
+    if (citizens == 0)
+        return 0.0f;
+    return float(simCountJoblessOfCulture(culture) * 100) / float(citizens);
 }
 
-int32_t simCity::GetTotalCitoyens() const
+int32_t simCity::GetCitizenCount() const
 {
     int32_t total = 0;
     if (m_Citizens != nullptr)
@@ -983,14 +1035,22 @@ int32_t simCity::GetTotalCitoyens() const
     return total;
 }
 
+int32_t simCity::GetTotalCitoyens() const
+{
+    // The residents housed in the buildings of player 1, the city's own.
+    const simPlayerManager* players = simPlayerManager::Get();
+    const simPlayer* player = players != nullptr ? players->GetPlayer(1) : nullptr;
+    return player != nullptr ? player->CountInhabitants() : 0;
+}
+
 int32_t simCity::GetTotalWorkers() const
 {
-    return 0;
+    return GetTotalCitoyens() - GetTotalUnworkers();
 }
 
 int32_t simCity::GetTotalUnworkers() const
 {
-    return GetTotalCitoyens() - GetTotalWorkers();
+    return m_Citizens != nullptr ? simCountJobless() : 0;
 }
 
 qpPropertySet<simCity>* simCity::GetPropertyTable()

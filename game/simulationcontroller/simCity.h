@@ -1,6 +1,7 @@
 // simCity: the city model of a game in progress: its owned objects, its state and its property table.
 #pragma once
 
+#include "SpecificLevelSettings.h"
 #include "qkRandom.h"
 #include "qkString.h"
 #include "qkUniString.h"
@@ -109,6 +110,14 @@ public:
     // The calendar's city level of a player, every fifth game day.
     void UpdateCityLevel(uint32_t player);
 
+    // The game mode's link step: every citizen relinked, and the scripts' current citizen cleared.
+    void RelinkCitizens();
+    // "Reset Sim Historic": every value of the current player's statistics series and of the city's, 0.
+    void ResetHistory();
+    // The tutorial-ended flag of the process ("SetTutorialEnd"; the city's reset clears it).
+    static void SetTutorialEnd();
+    static bool IsTutorialEnded();
+
     // The prototypes that the scenario forbids to demolish, by lower-cased name.
     void LockPrototype(const qkString& name, bool locked);
     bool IsPrototypeLocked(const qkString& name) const;
@@ -118,7 +127,8 @@ public:
 
     // The population shown to the player for that many citizens, over the parameters' display steps.
     int32_t ComputeDisplayPopulation(int32_t citizens) const;
-    int32_t GetCitizenCount() const { return GetTotalCitoyens(); }
+    // The citizens of the citizen manager, those leaving the town aside.
+    int32_t GetCitizenCount() const;
     int32_t GetDisplayPopulation() const { return ComputeDisplayPopulation(GetCitizenCount()); }
     // A float entering an integer: truncated toward zero, NaN as 0, kept within the range of s32.
     static int32_t ToInteger(double value);
@@ -258,6 +268,8 @@ public:
     // Members, in order.
     EnvBonusSpecificToLevel envBonus;
     float tourismMapAttraction = 1.0f;
+    // Publishes tourismMapAttraction as "SPECIFICLEVEL/TourismMapAttraction" for the parameters editor.
+    SpecificLevelSettings specificLevelSettings{&tourismMapAttraction};
     uint32_t m_MapScreenIndex = 22;
     qkString m_ScenarioName;
     uint32_t m_ReservedCounter = 0;

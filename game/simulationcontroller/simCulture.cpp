@@ -135,12 +135,20 @@ void simJobComponent::GetWorkersOfCulture(int32_t culture, qkVector<simCitoyen*>
 void simJobComponent::DismissAll()
 {
     // The list is copied: a worker's LeaveJob with keepLink set does not call back here, but the copy keeps the
-    // walk safe whatever it does. The bookmark history's event comes with the bookmarks.
+    // walk safe whatever it does. A bookmarked worker's history records the job change at the workplace.
+    simCitizenHooks& hooks = simGetCitizenHooks();
     const qkVector<simCitoyen*> workers = m_Workers;
     for (simCitoyen* worker : workers)
+    {
+        entBase* workplace = worker->GetJob();
         worker->LeaveJob(true);
+        float x = 0.0f;
+        float y = 0.0f;
+        if (workplace != nullptr && hooks.m_GetGroundPosition(workplace, x, y))
+            hooks.m_RecordHistory(worker, 2, x, y);
+    }
     m_Workers.clear();
-    simGetCitizenHooks().m_MarkUtilityBalance();
+    hooks.m_MarkUtilityBalance();
 }
 
 void simJobComponent::Reset()
@@ -244,6 +252,16 @@ int32_t simGetEntityCulture(entBase* entity)
     if (const simActivityComponent* activity = hooks.m_GetActivityComponent(entity))
         return simGetActivityCulture(activity->GetActivityData());
     return -1;
+}
+
+bool simIsServiceBuilding(const entBase* entity)
+{
+    return entity != nullptr && simGetCitizenHooks().m_IsServiceBuilding(entity);
+}
+
+bool simIsLuxuryBuilding(const entBase* entity)
+{
+    return entity != nullptr && simGetCitizenHooks().m_IsLuxuryBuilding(entity);
 }
 
 int32_t simGetLowestSatisfactionCulture(const simTransmitterJob* job, float& value)

@@ -97,6 +97,11 @@ int32_t simGetLowestSatisfactionCulture(const simTransmitterJob* job, float& val
 // The first culture of greatest attraction of a housing; -1 when none exceeds the lowest float.
 int32_t simGetMostAttractedCulture(entBase* house);
 
+// Whether a building serves the town (its emitter emits a service kind) and whether it is a luxury building
+// (the luxury kind 4); the entities answer.
+bool simIsServiceBuilding(const entBase* entity);
+bool simIsLuxuryBuilding(const entBase* entity);
+
 // The job queries of a building (0 without a job component or for culture -1).
 int32_t simGetJobCount(entBase* entity);
 int32_t simGetJobCountOfCulture(entBase* entity, int32_t culture);

@@ -18,7 +18,9 @@
 #include "simAttractivity.h"
 #include "simCity.h"
 #include "simCityHooks.h"
+#include "simElectricityManager.h"
 #include "simEmpruntManager.h"
+#include "simScenarioE3.h"
 #include "simTransmitter.h"
 #include "wdProgramHooks.h"
 
@@ -509,7 +511,10 @@ void simFunction::MonthlyRefresh()
         if (simEmpruntManager* loans = m_City->GetLoans())
             loans->PayInstalments(1);
     }
-    // The electricity manager's month comes with the electricity.
+    // The electricity and waste results of the month go to the scenario's player, before the construction panel
+    // sees the money.
+    if (simElectricityManager* electricity = simElectricityManager::Get())
+        electricity->BookMonth(simScenarioE3::GetScenarioPlayerIndex());
     simGetCityHooks().m_UpdateConstructionAvailability();
 }
 

@@ -189,6 +189,22 @@ void simPlayer::CountInhabitantsByCulture(int32_t (&counts)[6]) const
     });
 }
 
+void simPlayer::ClearHistory()
+{
+    for (uint32_t i = 0; i < CATEGORIES; ++i)
+    {
+        m_IncomeHistory[i].Clear();
+        m_ExpenseHistory[i].Clear();
+    }
+    m_IncomeTotalHistory.Clear();
+    m_ExpenseTotalHistory.Clear();
+    for (uint32_t c = 0; c < 6; ++c)
+    {
+        m_CultureSeriesA[c].Clear();
+        m_CultureSeriesB[c].Clear();
+    }
+}
+
 int32_t simPlayer::CountWorkers() const
 {
     return CountResidents(m_Houses, [](const simCitoyen& c) { return c.HasJob(); });

@@ -64,6 +64,9 @@ public:
     void SampleHistory();
     // "Compute_HistoricYear": the running income and expense values and their totals back to 0.
     void ResetRunningTotals();
+    // "Reset Sim Historic": every value of the income and expense series, their totals' and the per-culture
+    // series 0, with their coarser levels; the money series and the running totals stay.
+    void ClearHistory();
     const simService& GetMoneyHistory() const { return m_EighthSeries; }
     simService& GetIncomeSeries(uint32_t category) { return m_IncomeHistory[category]; }
     simService& GetExpenseSeries(uint32_t category) { return m_ExpenseHistory[category]; }

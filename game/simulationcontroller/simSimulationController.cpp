@@ -610,6 +610,9 @@ void simSimulationController::FillHooks()
         const simCultureInfo* info = cultures != nullptr ? cultures->GetInfo(citizen->GetCulture()) : nullptr;
         if (info == nullptr)
             return 0.0f;
+        // The formula reads the scripts' current citizen.
+        if (simCitoyenManager* citizens = simCitoyenManager::Get())
+            citizens->SetScriptCitizen(citizen, -1);
         if (entBase* home = citizen->GetHome())
             simGetCitizenHooks().m_SetAsCurrentSubject(home);
         return info->satisfactionFunction.CallF32();

@@ -1,6 +1,7 @@
 // coRegisterTable: the registration tables; a group or class built later fills its function in at its place.
 #include "coRegisterTable.h"
 
+#include "SpecificLevelSettings.h"
 #include "cSimParameters.h"
 #include "entBaseDescriptor.h"
 #include "entBuilding.h"
@@ -81,7 +82,7 @@ const coClassEntry s_GameClasses[] = {
     {"cSimParameters", []() -> qpBasePropertySet* { return cSimParameters::GetPropertyTable(); }},
     {"simCity", []() -> qpBasePropertySet* { return simCity::GetPropertyTable(); }},
     {"EnvBonusSpecificToLevel", []() -> qpBasePropertySet* { return EnvBonusSpecificToLevel::GetPropertyTable(); }},
-    {"(level-specific record)", nullptr},
+    {"SpecificLevelSettings", []() -> qpBasePropertySet* { return SpecificLevelSettings::GetPropertyTable(); }},
     {"envDayEffect", nullptr},
     {"simEmpruntManager", []() -> qpBasePropertySet* { return simEmpruntManager::GetPropertyTable(); }},
     {"simScoringObj_Culture", []() -> qpBasePropertySet* { return simScoringObj_Culture::GetPropertyTable(); }},

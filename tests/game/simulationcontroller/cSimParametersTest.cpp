@@ -7,6 +7,7 @@
 #include "qpPropertyManager.h"
 #include "qpVariable.h"
 #include "simCity.h"
+#include "simDemography.h"
 #include "simIncendieModule.h"
 #include "simTitleBriefModule.h"
 
@@ -244,6 +245,47 @@ TEST_F(cSimParametersTest, TheLandscapeSetOfALayer)
     ASSERT_NE(sea, nullptr);
     ASSERT_TRUE(sea->FromString(qkString("0.25")));
     EXPECT_FLOAT_EQ(parameters.m_Env.m_BonusSeaValue, 0.25f);
+}
+
+// "DEMOGRAPHY" reaches the city's demography object, which the city makes before its parameters; parameters made
+// without a demography publish the paths without reaching anything.
+TEST_F(cSimParametersTest, TheDemographyIsAggregatedUnderItsName)
+{
+    {
+        simCity city;
+        cSimParameters& parameters = *city.GetParameters();
+        ASSERT_NE(city.GetDemography(), nullptr);
+        city.GetDemography()->BirthRate = 0.5f;
+        EXPECT_EQ(Text(parameters, "DEMOGRAPHY/BirthRate"), "0.5");
+        ASSERT_TRUE(Store(parameters, "DEMOGRAPHY/MortalityRate", "0.125"));
+        EXPECT_FLOAT_EQ(city.GetDemography()->MortalityRate, 0.125f);
+    }
+    cSimParameters alone;
+    EXPECT_EQ(Text(alone, "DEMOGRAPHY/BirthRate"), "<none>");
+    EXPECT_FALSE(Store(alone, "DEMOGRAPHY/BirthRate", "1"));
+}
+
+// The map's own settings publish the city's tourism attraction of the map: a write through the property is the
+// city's value, and it travels in the city's block.
+TEST_F(cSimParametersTest, TheSpecificLevelSettingsPublishTheCitysTourismAttraction)
+{
+    simCity city;
+    qpVariable* attraction = city.specificLevelSettings.FindVariable("SPECIFICLEVEL/TourismMapAttraction");
+    ASSERT_NE(attraction, nullptr);
+    qkString text;
+    ASSERT_TRUE(attraction->ToString(text));
+    EXPECT_STREQ(text.c_str(), "1");
+    ASSERT_TRUE(attraction->FromString(qkString("2.5")));
+    EXPECT_FLOAT_EQ(city.tourismMapAttraction, 2.5f);
+    city.tourismMapAttraction = 0.75f;
+    qkString after;
+    ASSERT_TRUE(attraction->ToString(after));
+    EXPECT_STREQ(after.c_str(), "0.75");
+    EXPECT_EQ(city.specificLevelSettings.FindVariable("SPECIFICLEVEL/Other"), nullptr);
+    // Unbound, the settings read the neutral factor and store nothing.
+    SpecificLevelSettings unbound;
+    unbound.SetTourismMapAttraction(3.0f);
+    EXPECT_FLOAT_EQ(unbound.GetTourismMapAttraction(), 1.0f);
 }
 
 TEST_F(cSimParametersTest, SaveWritesEveryPropertyBack)

@@ -10,6 +10,7 @@
 #include "simCitizenHooks.h"
 #include "simCitoyenManager.h"
 #include "simCityHooks.h"
+#include "simElectricityManager.h"
 #include "simFunction.h"
 #include "simMapManagerModule.h"
 #include "simPlayer.h"
@@ -17,6 +18,7 @@
 #include "simPlayerManager.h"
 #include "simSimulationController.h"
 #include "simStepState.h"
+#include "wdNetworkSession.h"
 
 #include <gtest/gtest.h>
 
@@ -371,6 +373,110 @@ TEST_F(simCalendarTest, AMonthBooksTheIncomeAndUpkeepOfEveryPlayerButPlayerZero)
     hooks.m_RefreshConstructionPanel.SetErased(saved[3]);
 }
 
+// The month's electricity and waste results are booked once, with the month's other money, before the
+// construction panel's refresh sees it.
+TEST_F(simCalendarTest, AMonthBooksTheElectricityOnceForTheScenariosPlayer)
+{
+    simPlayerManager players(nullptr);
+    players.CreatePlayers(3);
+    players.SetCurrentPlayer(1);
+    players.GetPlayer(1)->SetMoney(0.0f);
+    simElectricityManager electricity(nullptr);
+    electricity.m_WasteProduced = 100.0f;
+    float seen = 1.0f;
+    static float* s_Seen = nullptr;
+    s_Seen = &seen;
+    simGetCityHooks().m_UpdateConstructionAvailability = [] {
+        ++s_Refreshes;
+        *s_Seen = simPlayerManager::Get()->GetPlayer(1)->GetMoney();
+    };
+    m_City->SetDate(30, 1, 0);
+    m_City->Step(1000);
+    EXPECT_EQ(s_Refreshes, 1);
+    EXPECT_FLOAT_EQ(players.GetPlayer(1)->GetMoney(), -100.0f);
+    EXPECT_FLOAT_EQ(seen, -100.0f) << "the panel refreshes after the booking";
+    m_City->Step(1000);
+    EXPECT_FLOAT_EQ(players.GetPlayer(1)->GetMoney(), -100.0f) << "once a month";
+    EXPECT_FLOAT_EQ(players.GetPlayer(2)->GetMoney(), players.GetPlayer(0)->GetMoney());
+    s_Seen = nullptr;
+}
+
+// "Reset Sim Historic": the current player's series and the city's per-culture series fall to 0 with their
+// coarser levels; another player's series and the money stay.
+TEST_F(simCalendarTest, ResettingTheHistoryClearsTheCurrentPlayersAndTheCitysSeries)
+{
+    simPlayerManager players(nullptr);
+    players.CreatePlayers(3);
+    players.SetCurrentPlayer(2);
+    for (uint32_t p = 1; p <= 2; ++p)
+    {
+        simPlayer* player = players.GetPlayer(p);
+        player->SetMoney(500.0f);
+        for (uint32_t c = 0; c < simPlayer::CATEGORIES; ++c)
+        {
+            player->AddIncome(c, 10.0f);
+            player->AddToBudget(c, 5.0f);
+        }
+        for (int32_t i = 0; i < 3; ++i)
+            player->SampleHistory();
+    }
+    simService& culture = m_City->GetCultureSeries(2, 3);
+    for (int32_t i = 0; i < 3; ++i)
+        culture.Push(4.0f);
+    ASSERT_NE(culture.GetLevel(), nullptr);
+    ASSERT_GT(culture.GetLevel()->Mean(), 0.0f);
+    ASSERT_GT(players.GetPlayer(2)->GetIncomeTotalHistory().Mean(), 0.0f);
+    const float otherBefore = players.GetPlayer(1)->GetIncomeTotalHistory().Mean();
+
+    m_City->ResetHistory();
+    const simPlayer* current = players.GetPlayer(2);
+    for (uint32_t c = 0; c < simPlayer::CATEGORIES; ++c)
+    {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(current->GetIncomeHistory(c).Mean(), 0.0f);
+        EXPECT_EQ(current->GetExpenseHistory(c).Mean(), 0.0f);
+    }
+    EXPECT_EQ(current->GetIncomeTotalHistory().Mean(), 0.0f);
+    EXPECT_EQ(current->GetExpenseTotalHistory().Mean(), 0.0f);
+    EXPECT_EQ(culture.Mean(), 0.0f);
+    EXPECT_EQ(culture.GetLevel()->Mean(), 0.0f);
+    EXPECT_FLOAT_EQ(current->GetMoney(), 500.0f);
+    EXPECT_FLOAT_EQ(players.GetPlayer(1)->GetIncomeTotalHistory().Mean(), otherBefore);
+}
+
+// The city's reset: in a network game the local machine's player is the current one again; alone, the current
+// player stays.
+TEST_F(simCalendarTest, AResetInANetworkGameMakesTheLocalPlayerCurrent)
+{
+    simPlayerManager players(nullptr);
+    players.CreatePlayers(8);
+    simCitizenHooks& hooks = simGetCitizenHooks();
+    const qkHookEntry::Erased saved = hooks.m_GetLocalNetworkPlayer.GetErased();
+    hooks.m_GetLocalNetworkPlayer = [] { return 3; };
+    players.SetCurrentPlayer(6);
+    m_City->Reset();
+    EXPECT_EQ(players.GetCurrentPlayer(), 6u);
+    wdSetNetworkSession(true);
+    m_City->Reset();
+    wdSetNetworkSession(false);
+    EXPECT_EQ(players.GetCurrentPlayer(), 4u);
+    EXPECT_EQ(players.GetCurrentPlayerRecord(), players.GetPlayer(4));
+    hooks.m_GetLocalNetworkPlayer.SetErased(saved);
+}
+
+// Relinking the citizens leaves the scripts without a current citizen.
+TEST_F(simCalendarTest, RelinkingTheCitizensClearsTheScriptsCurrentCitizen)
+{
+    simCitoyenManager* citizens = m_City->GetCitizens();
+    simCitoyen* citizen = citizens->CreateCitizen(1);
+    citizens->AddCitizen(citizen);
+    citizens->SetScriptCitizen(citizen, 0);
+    m_City->RelinkCitizens();
+    EXPECT_EQ(citizens->GetScriptCitizen(), nullptr);
+    EXPECT_EQ(citizens->GetScriptCitizenIndex(), -1);
+    EXPECT_TRUE(citizens->Contains(citizen));
+}
+
 TEST_F(simCalendarTest, LockedPrototypesIgnoreCase)
 {
     m_City->LockPrototype(qkString("Town_Hall"), true);
@@ -580,6 +686,20 @@ TEST_F(simDateNativeTest, SetDateInGameSetsTheDayNumber)
     EXPECT_EQ(m_City->GetDayCount(), 794);
     m_City->Update(400, 1.0f);
     EXPECT_EQ(s_Refreshes, 0);
+}
+
+// "SetTutorialEnd" sets the process's tutorial flag; the city's reset clears it.
+TEST_F(simDateNativeTest, SetTutorialEndSetsTheFlagUntilTheCitysReset)
+{
+    const std::string text = "void EndIt()\n{\n    SetTutorialEnd();\n}\n";
+    ASSERT_TRUE(m_Runtime->m_Compiler.CompileText("c:\\scripts\\tuto.scp", text.c_str(), uint32_t(text.size())));
+    EXPECT_FALSE(simCity::IsTutorialEnded());
+    const int32_t function = m_Runtime->m_Runner.FindFunctionByTypeNames("EndIt", qkVString());
+    ASSERT_GE(function, 0);
+    m_Runtime->m_Runner.ExecFunction(function);
+    EXPECT_TRUE(simCity::IsTutorialEnded());
+    m_City->Reset();
+    EXPECT_FALSE(simCity::IsTutorialEnded());
 }
 
 TEST_F(simDateNativeTest, LockPrototypeDestructionFillsTheLockedSet)

@@ -4,6 +4,7 @@
 
 #include "cVirtualTable.h"
 #include "fwkTestSupport.h"
+#include "simCitizenIdentity.h"
 #include "simDemography.h"
 #include "vhTempFolder.h"
 #include "vhTestPath.h"
@@ -218,6 +219,65 @@ TEST_F(simCitoyenManagerTest, RandomPicksFillAsManySlotsAsThereAreDifferentCitiz
             }
         }
     }
+}
+
+// The picks into the caller's slots: each picked citizen's slot gets an identity of its own (the identity manager
+// comes with the data's citoyen.ini), the slots beyond the picks stay empty, and without an identity manager the
+// picks still count.
+TEST_F(simCitoyenManagerTest, RandomPicksIntoTheCallersSlotsMakeOneIdentityPerPick)
+{
+    for (int32_t i = 0; i < 3; ++i)
+        Citizen(2);
+    for (int32_t i = 0; i < 22; ++i)
+        Citizen(0);
+    std::shared_ptr<simCitizenIdentity> slots[simCitoyenManager::PICK_SLOTS];
+    EXPECT_EQ(m_Manager.PickRandomCitizens(slots, 2, false, false), 3);
+    for (const auto& slot : slots)
+        EXPECT_EQ(slot, nullptr) << "no identity manager before the start-up";
+    cVirtualTable* table = cVirtualTable::Create();
+    table->AddFolder(qkString(vhTestPath("VH_DATA_DIR")));
+    ASSERT_TRUE(m_Manager.Init());
+    cVirtualTable::Destroy();
+    const struct
+    {
+        int32_t m_Culture;
+        int32_t m_Filled;
+    } cases[] = {{2, 3}, {-1, 20}, {4, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Culture);
+        std::shared_ptr<simCitizenIdentity> fresh[simCitoyenManager::PICK_SLOTS];
+        EXPECT_EQ(m_Manager.PickRandomCitizens(fresh, c.m_Culture, true, false), c.m_Filled);
+        std::set<const simCitizenIdentity*> made;
+        for (int32_t i = 0; i < simCitoyenManager::PICK_SLOTS; ++i)
+        {
+            EXPECT_EQ(fresh[i] != nullptr, i < c.m_Filled) << "slot " << i;
+            if (fresh[i] != nullptr)
+                made.insert(fresh[i].get());
+        }
+        EXPECT_EQ(int32_t(made.size()), c.m_Filled);
+    }
+    EXPECT_TRUE(m_Town.m_Identities.empty()) << "the slot form does not go through the overlay's entry";
+}
+
+// The scripts' current citizen: a destroyed current citizen leaves none current, and so does a reset.
+TEST_F(simCitoyenManagerTest, TheScriptsCurrentCitizenNeverOutlivesItsCitizen)
+{
+    simCitoyen* kept = Citizen(1);
+    simCitoyen* leaving = Citizen(2);
+    m_Manager.SetScriptCitizen(leaving, 4);
+    EXPECT_EQ(m_Manager.GetScriptCitizenIndex(), 4);
+    m_Manager.MarkLeaving(leaving);
+    m_Manager.DeleteLeavingCitizens();
+    EXPECT_EQ(m_Manager.GetScriptCitizen(), nullptr);
+    EXPECT_EQ(m_Manager.GetScriptCitizenIndex(), -1);
+    m_Manager.SetScriptCitizen(kept, 0);
+    m_Manager.MarkLeaving(Citizen(3));
+    m_Manager.DeleteLeavingCitizens();
+    EXPECT_EQ(m_Manager.GetScriptCitizen(), kept) << "another citizen's departure leaves it current";
+    m_Manager.Reset();
+    EXPECT_EQ(m_Manager.GetScriptCitizen(), nullptr);
+    delete kept;
 }
 
 TEST_F(simCitoyenManagerTest, JoblessFiguresWithoutCitizensAreZero)

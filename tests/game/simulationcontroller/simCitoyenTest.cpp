@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -156,11 +157,24 @@ TEST_F(simCitoyenTest, DismissingAllWorkersLeavesTheirJobsWithoutCallingBack)
     simCitoyen* b = Citizen(0);
     a->TakeJob(Offer(work, m_Town.Path({1})));
     b->TakeJob(Offer(work, m_Town.Path({1})));
+    work.m_X = 12.0f;
+    work.m_Y = -3.0f;
+    static std::vector<std::pair<simCitoyen*, std::vector<float>>> s_History;
+    s_History.clear();
+    m_Hooks.m_RecordHistory = [](simCitoyen* c, int32_t kind, float x, float y) {
+        s_History.push_back({c, {float(kind), x, y}});
+    };
     work.m_Job->DismissAll();
     EXPECT_FALSE(a->HasJob());
     EXPECT_FALSE(b->HasJob());
     EXPECT_TRUE(work.m_Job->GetWorkers().empty());
     EXPECT_EQ(m_Town.Traffic(1, 0), 0);
+    // Each worker's history records the job change (event 2) at the workplace.
+    ASSERT_EQ(s_History.size(), 2u);
+    EXPECT_EQ(s_History[0].first, a);
+    EXPECT_EQ(s_History[1].first, b);
+    for (const auto& event : s_History)
+        EXPECT_EQ(event.second, (std::vector<float>{2.0f, 12.0f, -3.0f}));
 }
 
 // The block as this program writes it, with the link table's numbering.

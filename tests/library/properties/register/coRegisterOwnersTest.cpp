@@ -22,7 +22,6 @@ const std::map<std::string, std::string>& WaitingEntries()
         {"genCameraEx", "general: cameras"},
         {"genCameraParams", "general: cameras"},
         {"gmoLeaf", "game mode"},
-        {"(level-specific record)", "environment"},
         {"envDayEffect", "environment"},
         {"tcWaterSurface", "terrain: water"},
         {"tcWaterModule", "terrain: water"},

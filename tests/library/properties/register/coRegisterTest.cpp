@@ -1,6 +1,7 @@
 // Tests of the start-up registration: the registration order, the version line, the memory-category names and
 // the start and stop of the core services.
 #include "coRegister.h"
+#include "SpecificLevelSettings.h"
 #include "cSimParameters.h"
 #include "entBaseDescriptor.h"
 #include "entBuilding.h"
@@ -107,7 +108,7 @@ const char* const s_GameClassOrder[] = {
     "cSimParameters",
     "simCity",
     "EnvBonusSpecificToLevel",
-    "(level-specific record)",
+    "SpecificLevelSettings",
     "envDayEffect",
     "simEmpruntManager",
     "simScoringObj_Culture",
@@ -500,6 +501,8 @@ qpBasePropertySet* ExpectedDescriptorOf(const char* name)
         return cSimParameters::GetPropertyTable();
     if (std::strcmp(name, "EnvBonusSpecificToLevel") == 0)
         return EnvBonusSpecificToLevel::GetPropertyTable();
+    if (std::strcmp(name, "SpecificLevelSettings") == 0)
+        return SpecificLevelSettings::GetPropertyTable();
     if (std::strcmp(name, "srdRoadBridgePatternElt") == 0)
         return srdRoadBridgePatternElt::GetPropertySet();
     if (std::strcmp(name, "srdRoadBridgePattern") == 0)
