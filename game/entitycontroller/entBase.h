@@ -318,6 +318,13 @@ public:
     // The points where the people of a scene that uses virtual dummies stand.
     const qkVector<P3f>& GetVirtualDummies() const { return m_VirtualDummies; }
     qkVector<P3f>& GetVirtualDummies() { return m_VirtualDummies; }
+    // The city events applied to the entity, as indices of the event table in the order they were applied (its
+    // event orders append them); the first one scales its emission on the layers. Not in the entity's record: the
+    // city's step state carries them (entManager::SaveEventLists).
+    const qkVector<int32_t>& GetEvents() const { return m_Events; }
+    void AddEvent(int32_t index) { m_Events.push_back(index); }
+    void ClearEvents() { m_Events.clear(); }
+    int32_t GetFirstEvent() const { return m_Events.empty() ? -1 : m_Events[0]; }
     // The entity's puppet scene (owned by the scene registry), or null.
     proSceneInstance* GetSceneInstance() const { return m_SceneInstance; }
     void SetSceneInstance(proSceneInstance* instance) { m_SceneInstance = instance; }
@@ -392,5 +399,6 @@ private:
     proDoodadQuad* m_DoodadQuad = nullptr;
     uint8_t m_DoodadExclusion = 0;
     qkVector<P3f> m_VirtualDummies;
+    qkVector<int32_t> m_Events;
     entRoadLink m_RoadLink;
 };

@@ -13,6 +13,7 @@ class entGhostManager;
 class entIdRegister;
 class proPrototype;
 class qkStreamIO;
+class simCity;
 class simStateHash;
 
 // The lists the manager keeps, each in insertion order; an entity may sit in several.
@@ -124,6 +125,15 @@ public:
     // Registers the part with the current city when it has none; the manager does so whenever it takes an
     // entity, so that the city of a new game hashes the entities from its first one.
     static void EnsureStateHashPart();
+    // The step-state record of the entities' event lists ("EVTS"): the number of entities with events, then for
+    // each its guid, its count and its event indices. A record whose counts exceed its bytes, or that names an
+    // entity twice, applies nothing; an entity the world does not hold is skipped. Registered with the part.
+    static constexpr uint32_t EVENTS_STEP_ID = 0x53545645u;
+    static constexpr uint32_t MAX_EVENTS_PER_ENTITY = 256;
+    static bool WriteEventLists(qkStreamIO& out);
+    static bool ReadEventLists(qkStreamIO& in);
+    static bool SaveEventLists(simCity&, qkStreamIO& out) { return WriteEventLists(out); }
+    static bool LoadEventLists(simCity&, qkStreamIO& in) { return ReadEventLists(in); }
 
     // The job list is filled by the entities that make a job record.
     void AddJobEntity(entBase* entity);

@@ -1,10 +1,13 @@
 // entPrototypeQueries: the activity flags and the events of a prototype, read from its records and the event table.
 #include "entPrototypeQueries.h"
 
+#include "entBase.h"
+#include "entManager.h"
 #include "entSimulationHooks.h"
 #include "proPrototype.h"
 #include "simEventTable.h"
 #include "simEvents.h"
+#include "simMapHooks.h"
 #include "simTransmitter.h"
 #include "simTransmitterActivity.h"
 #include "simTransmitterCulture.h"
@@ -54,6 +57,19 @@ bool EventExists(int32_t index)
     return table != nullptr && table->GetEvent(index) != nullptr;
 }
 
+// An event order carried out: the event joins the entity's event list.
+void StartEvent(entBase* entity, int32_t index)
+{
+    if (entity != nullptr && index >= 0 && entity->GetEvents().size() < entManager::MAX_EVENTS_PER_ENTITY)
+        entity->AddEvent(index);
+}
+
+// The event that scales the entity's emission on the layers: the first of its list, -1 for none.
+int32_t FirstEvent(const entBase* entity)
+{
+    return entity != nullptr ? entity->GetFirstEvent() : -1;
+}
+
 // Fills an empty entry, or empties an entry that holds this function.
 template <class Hook> void Set(Hook& hook, typename Hook::Function function, bool fill)
 {
@@ -73,6 +89,8 @@ void Link(bool fill)
     Set(sim.m_GetActivityFlags, ActivityFlags, fill);
     Set(sim.m_GetPrototypeEvent, PrototypeEvent, fill);
     Set(sim.m_EventExists, EventExists, fill);
+    Set(sim.m_StartEvent, StartEvent, fill);
+    Set(simGetMapHooks().m_GetFirstEvent, FirstEvent, fill);
 }
 
 } // namespace

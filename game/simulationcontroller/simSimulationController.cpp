@@ -24,6 +24,7 @@
 #include "simCitoyenManager.h"
 #include "simCity.h"
 #include "simComputeFunctions.h"
+#include "simCultureFormulaLink.h"
 #include "simCultureInfo.h"
 #include "simCultureManager.h"
 #include "simElectricityManager.h"
@@ -583,6 +584,8 @@ void simSimulationController::FillHooks()
     simGetTourismHooks().m_PlayStreetScene = sayBuildingManager::PlayStreetSceneHook;
     // The map manager's layer commands tint the buildings through the overlay.
     simGetMapHooks().m_ColourEntitiesByMap = simBuildingColor::ColourByMap;
+    // The native culture formulas read the demand tables, the layer factor, the job reach and the rates here.
+    simCultureFormulaLink::Fill();
     simGetRuleHooks().m_RunScriptFunction = RunScriptFunction;
     wdSimulationHooks& hooks = wdGetSimulationHooks();
     hooks.m_RenderRoads = RenderRoadModule;
@@ -615,7 +618,11 @@ void simSimulationController::FillHooks()
             citizens->SetScriptCitizen(citizen, -1);
         if (entBase* home = citizen->GetHome())
             simGetCitizenHooks().m_SetAsCurrentSubject(home);
-        return info->satisfactionFunction.CallF32();
+        simCitoyen* previous = simCultureFormulaLink::GetCurrentCitizen();
+        simCultureFormulaLink::SetCurrentCitizen(citizen);
+        const float satisfaction = info->satisfactionFunction.CallF32();
+        simCultureFormulaLink::SetCurrentCitizen(previous);
+        return satisfaction;
     };
     simGetCitizenHooks().m_FindPlaceFromHome = [](entBase* home, int32_t kind, int32_t culture, uint32_t& identifier,
                                                   float& score) {
@@ -632,6 +639,7 @@ void simSimulationController::ClearHooks()
     simGetRuleHooks().m_RunScriptFunction = nullptr;
     if (simGetMapHooks().m_ColourEntitiesByMap.Get() == simBuildingColor::ColourByMap)
         simGetMapHooks().m_ColourEntitiesByMap = nullptr;
+    simCultureFormulaLink::Clear();
     wdSimulationHooks& hooks = wdGetSimulationHooks();
     hooks.m_RenderRoads = nullptr;
     hooks.m_SetPathFindingLoaded = nullptr;

@@ -672,21 +672,23 @@ TEST_F(proController, TheSampleDesignSetGivesATableOfItsFiftySixDesigns)
     EXPECT_TRUE(m_Controller.LoadDesignFolder());
     EXPECT_EQ(m_Reports.CountContaining("Design file"), 0u);
     // deco_bench.xml has an INI design beside it.
-    EXPECT_EQ(TableNames(), "allam_entertainment0 allam_industry0 attraction0 birch bobos_entertainment0 "
-                            "bobos_industry0 building_state1 building_state2 building_state3 building_state4 "
-                            "bus_station carpet_paving city_hall deco_car_blue deco_car_red deco_car_wreck "
-                            "deco_plant_pot fire_station fishing_ground fishing_hut fringe_entertainment0 "
-                            "fringe_industry0 ganglord1 ground_track hotel0 house0 house1 house2 hunting_ground "
-                            "hunting_hut lowlife_entertainment0 lowlife_industry0 lowlife_plant_weed mairie "
-                            "mairie_etage_central mairie_etage_level01 mairie_etage_level02 mairie_obelisque "
-                            "mairie_rdc_level01 mairie_rdc_level02 mairie_roof_base mairie_roof_bobsuit "
-                            "mairie_roof_frinallam mairie_roof_level01 mairie_roof_level02 mairie_roof_preppy mangrove "
-                            "mediabuilding1_1 mediabuilding1_2 mediabuilding1_3 mediabuilding1_4 "
-                            "mediabuilding1_5 mediabuilding1_6 mediabuilding2_1 mediabuilding2_2 "
-                            "mediabuilding2_3 mediabuilding2_4 mediabuilding2_5 mediabuilding2_6 metro_station "
-                            "police_station preppy_entertainment0 preppy_industry0 ruine0 ruine1 ruine2 ruine3 "
-                            "school_bobos school_suits snapanchor suits_entertainment0 suits_industry0 "
-                            "swat_station taxi_station townhall_01 tv_station villa");
+    EXPECT_EQ(
+        TableNames(),
+        "allam_entertainment0 allam_industry0 attraction0 birch bobos_entertainment0 "
+        "bobos_industry0 building_state1 building_state2 building_state3 building_state4 "
+        "bus_station carpet_paving city_hall clinic deco_car_blue deco_car_red deco_car_wreck "
+        "deco_plant_pot fire_station fishing_ground fishing_hut fringe_entertainment0 "
+        "fringe_industry0 ganglord1 ground_track hotel0 house0 house1 house2 hunting_ground "
+        "hunting_hut library lowlife_entertainment0 lowlife_industry0 lowlife_plant_weed mairie "
+        "mairie_etage_central mairie_etage_level01 mairie_etage_level02 mairie_obelisque "
+        "mairie_rdc_level01 mairie_rdc_level02 mairie_roof_base mairie_roof_bobsuit "
+        "mairie_roof_frinallam mairie_roof_level01 mairie_roof_level02 mairie_roof_preppy mangrove market_hall "
+        "mediabuilding1_1 mediabuilding1_2 mediabuilding1_3 mediabuilding1_4 "
+        "mediabuilding1_5 mediabuilding1_6 mediabuilding2_1 mediabuilding2_2 "
+        "mediabuilding2_3 mediabuilding2_4 mediabuilding2_5 mediabuilding2_6 metro_station "
+        "peace_center police_station preppy_entertainment0 preppy_industry0 radio_station ruine0 ruine1 ruine2 ruine3 "
+        "school_bobos school_suits snapanchor suits_entertainment0 suits_industry0 "
+        "swat_station taxi_station theatre townhall_01 tv_station villa");
     ExpectIndicesArePositions();
     EXPECT_EQ(m_Controller.FindPrototype("deco_bench"), nullptr);
     // The trees and the resources go to the tree manager.

@@ -105,7 +105,7 @@ TEST_F(proSampleData, TheDesignFoldersLoadIntoTheManagers)
     // Each INI design file reports its obsolete service-emitter section reader, and nothing else is reported.
     EXPECT_EQ(m_Reports.Count(), m_Reports.CountContaining("Code Obsolete"));
 
-    ASSERT_EQ(buildings.GetManager().GetCount(), 9u);
+    ASSERT_EQ(buildings.GetManager().GetCount(), 15u);
     const proPrototype* house = buildings.GetManager().FindByName("house_small");
     ASSERT_NE(house, nullptr);
     EXPECT_EQ(house->m_EntityClassID, 3u);
@@ -129,6 +129,13 @@ TEST_F(proSampleData, TheDesignFoldersLoadIntoTheManagers)
     const proPrototype* school = buildings.GetManager().FindByName("school");
     ASSERT_NE(school, nullptr);
     EXPECT_TRUE(school->m_HasTransmitterJob);
+    // The INI forms of the service buildings give their jobs (their service values live in their XML designs).
+    for (const char* name : {"library", "theatre", "clinic", "market_hall", "peace_center", "radio_station"})
+    {
+        const proPrototype* service = buildings.GetManager().FindByName(name);
+        ASSERT_NE(service, nullptr) << name;
+        EXPECT_TRUE(service->m_HasTransmitterJob) << name;
+    }
 
     ASSERT_EQ(trees.GetManager().GetCount(), 2u);
     const proPrototype* oak = trees.GetManager().FindByName("oak");

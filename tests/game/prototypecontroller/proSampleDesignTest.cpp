@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <utility>
+
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -244,6 +247,41 @@ void HelicopterBase(proPrototype& p, const char* name, bool proPrototype::*flag)
     p.m_FireRisk = 5;
 }
 
+// A service building of the sample set: the fire station's make, emitting one service kind by its prefix, with its
+// jobs by culture.
+void ServiceBuilding(proPrototype& p, const char* name, const char* prefix, const char* impact, const char* byWorker,
+                     const char* range, const char* rangeByWorker,
+                     std::initializer_list<std::pair<const char*, const char*>> jobs, const char* total)
+{
+    p.SetName(qkString(name));
+    p.SetEntityClassName(qkString("entBuilding"));
+    p.SetPresence<&proPrototype::m_HasTransmitter>(true);
+    p.SetPresence<&proPrototype::m_HasTransmitterJob>(true);
+    const std::string at = std::string("SIM/SimTansmitter/") + prefix;
+    SetPath(p, (at + "Impact").c_str(), impact);
+    SetPath(p, (at + "ImpactByWorker").c_str(), byWorker);
+    SetPath(p, (at + "ImpactRangeMin").c_str(), range);
+    SetPath(p, (at + "ImpactRangeMinByWorker").c_str(), rangeByWorker);
+    SetPath(p, (at + "ImpactRangeMax").c_str(), range);
+    SetPath(p, "SIM/SimTansmitter/Transmit_UpkeepCost", "50");
+    SetPath(p, "SIM/SimTransmitterJob/TotalJob", total);
+    for (const auto& [culture, count] : jobs)
+        SetPath(p, (std::string("SIM/SimTransmitterJob/JobCulture_") + culture).c_str(), count);
+    p.m_InfluenceType = E_PROTO_INFLUENCE_TYPE_ROAD;
+    p.m_InfluenceRange = 8000.0f;
+    p.m_InfluenceColor = qgColor(255, 64, 0, 255);
+    p.m_MeshState[0] = (std::string(name) + ".sg").c_str();
+    p.m_Icon = (std::string("menu_") + name + ".tga").c_str();
+    p.m_ConstructionCost = 6000.0f;
+    p.m_ConstructionDuration = 30.0f;
+    p.m_DestructionDuration = 10.0f;
+    p.m_ShowInfos = true;
+    p.m_MonthFigures[0] = 40.0f;
+    p.m_MonthFigures[1] = 1.5f;
+    p.m_FireRisk = 5;
+    p.m_CategorySoundInterfaceSelection = 4;
+}
+
 // The ruin of a burnt-out building of about that footprint width.
 void Ruin(proPrototype& p, int32_t index, float width)
 {
@@ -326,6 +364,35 @@ const std::vector<SampleDesign>& SampleDesigns()
              p.m_Building1 = "school";
              p.m_NbBuilding1 = 1;
              p.m_CategorySoundInterfaceSelection = 4;
+         }},
+        // A service building for each service layer the others leave out; the radio reaches the whole town.
+        {"Building/Municipal/library.xml",
+         [](proPrototype& p) {
+             ServiceBuilding(p, "library", "Education", "40", "2", "9000", "200", {{"SUITS", "2"}, {"BOBOS", "2"}},
+                             "4");
+         }},
+        {"Building/Municipal/theatre.xml",
+         [](proPrototype& p) {
+             ServiceBuilding(p, "theatre", "Luxury", "35", "1", "8000", "150", {{"PREPPY", "2"}, {"FRINGE", "2"}}, "4");
+         }},
+        {"Building/Municipal/clinic.xml",
+         [](proPrototype& p) {
+             ServiceBuilding(p, "clinic", "Health", "45", "2", "10000", "200", {{"ALLAM", "3"}, {"SUITS", "1"}}, "4");
+         }},
+        {"Building/Municipal/market_hall.xml",
+         [](proPrototype& p) {
+             ServiceBuilding(p, "market_hall", "Procurement", "40", "1", "7000", "100",
+                             {{"LOWLIFE", "3"}, {"ALLAM", "2"}}, "5");
+         }},
+        {"Building/Municipal/peace_center.xml",
+         [](proPrototype& p) {
+             ServiceBuilding(p, "peace_center", "CalmingCulture", "30", "0", "6000", "0",
+                             {{"FRINGE", "2"}, {"BOBOS", "1"}}, "3");
+         }},
+        {"Building/Municipal/radio_station.xml",
+         [](proPrototype& p) {
+             ServiceBuilding(p, "radio_station", "Novelty", "12", "0", "400000", "0", {{"PREPPY", "1"}, {"SUITS", "1"}},
+                             "2");
          }},
         {"Building/Municipal/taxi_station.xml",
          [](proPrototype& p) {

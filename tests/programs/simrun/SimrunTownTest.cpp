@@ -11,6 +11,9 @@
 #include "simCity.h"
 #include "simCityGenerator.h"
 #include "simCulture.h"
+#include "simCultureManager.h"
+#include "simCultureState.h"
+#include "simDemography.h"
 #include "simRunWorld.h"
 #include "srdRoadManager.h"
 #include "vhTempFolder.h"
@@ -63,6 +66,19 @@ protected:
         {
             m_PlayTime += 16;
             m_World.Frame(m_PlayTime, 1.0f);
+        }
+    }
+
+    // Frames at that speed until the city's step clock has gone on by that many game milliseconds, or until the
+    // city holds that many citizens.
+    void RunUntil(int64_t milliseconds, float speed, int32_t citizens)
+    {
+        simCity* city = simRunWorld::GetCity();
+        const int64_t end = city->GetStepClock() + milliseconds;
+        while (city->GetStepClock() < end && city->GetCitizenCount() < citizens)
+        {
+            m_PlayTime += 16;
+            m_World.Frame(m_PlayTime, speed);
         }
     }
 
@@ -169,6 +185,61 @@ TEST_F(SimrunTownTest, TheImmigrantsOfTheTinyCityTakeTheJobsOfItsWorkplaces)
     }
     EXPECT_EQ(employed, workers);
     EXPECT_LT(simCountJobless(), int32_t(simCitoyenManager::Get()->GetCitizenList().size()));
+}
+
+// The done-when run: nothing calls an arrival by hand. The births alone bring citizens while the cultures' clocks
+// are stopped; then the clocks alone, at the demography's rates, fill the rest of the town.
+TEST_F(SimrunTownTest, TheTinyCityFillsOnItsOwnClocksByBirthsThenByImmigration)
+{
+    uint32_t houses = 0;
+    ASSERT_TRUE(simCityGenerator::HousesForSize("tiny", houses));
+    std::vector<simCityGenerator::Lot> lots;
+    std::vector<simCityGenerator::Road> roads;
+    simCityGenerator::Plan(houses, lots, roads);
+    std::vector<entBase*> placed;
+    ASSERT_TRUE(simCityGenerator::PlaceRoads(roads));
+    ASSERT_TRUE(simCityGenerator::Place(lots, &placed));
+    simCityGenerator::LinkToRoads(placed);
+    simCity* city = simRunWorld::GetCity();
+    simDemography* demography = simDemography::Get();
+    simCultureManager* cultures = simCultureManager::Get();
+    ASSERT_NE(demography, nullptr);
+    ASSERT_TRUE(cultures != nullptr && cultures->IsReady());
+    const int32_t places = int32_t(houses * simCityGenerator::HOUSE_PLACES);
+    Tick();
+    ASSERT_EQ(city->GetCitizenCount(), 0);
+
+    // Births: a birth rate high enough for one every few game seconds, the cultures' clocks stopped.
+    for (simCultureState* state : cultures->states)
+        state->threshold = INFINITY;
+    demography->BirthRate = 100.0f;
+    demography->TimerBirthMax = 1.0f;
+    demography->BirthTimer = 0.0f;
+    const uint32_t birthsBefore = demography->m_Births;
+    RunUntil(60 * 1000, 10.0f, places / 2);
+    const int32_t byBirths = city->GetCitizenCount();
+    EXPECT_GT(demography->m_Births, birthsBefore);
+    EXPECT_GT(byBirths, 0) << "the births brought nobody";
+
+    // Immigration: no more births; the clocks of the cultures whose immigration needs no start (AllAm, LowLife
+    // and Fringe: the demography's general rate) and the two culture-less streams run at their rates.
+    demography->BirthRate = 0.0f;
+    demography->TimerBirthMax = INFINITY;
+    demography->ImmigRatePoor = 3600.0f;
+    for (simCultureState* state : cultures->states)
+    {
+        state->counter = 0.0f;
+        state->threshold = 1.0f;
+    }
+    const uint32_t birthsAtFill = demography->m_Births;
+    RunUntil(600 * 1000, 10.0f, places);
+    // One frame may bring several arrivals, and the houses have room for more than the places the plan counts.
+    EXPECT_GE(city->GetCitizenCount(), places) << "the clocks filled " << city->GetCitizenCount() - byBirths;
+    EXPECT_EQ(demography->m_Births, birthsAtFill);
+    int32_t poor = 0;
+    for (int32_t culture : {simCULTURE_ALLAM, simCULTURE_LOWLIFE, simCULTURE_FRINGE})
+        poor += simCountCitizensOfCulture(culture) > 0 ? 1 : 0;
+    EXPECT_GE(poor, 2) << "the clocks of several cultures brought citizens";
 }
 
 } // namespace
