@@ -20,6 +20,7 @@
 #include "entForestModule.h"
 #include "entHelicoInst.h"
 #include "entHelicoModule.h"
+#include "entManager.h"
 #include "qkINI.h"
 #include "qkStreamBin.h"
 #include "simArbreTechnoModule.h"
@@ -97,6 +98,8 @@ simCity& City()
         FuzzWriteFile(path, reinterpret_cast<const uint8_t*>(text), sizeof text - 1);
         s_City = new simCity();
         s_City->GetFunctions()->InitFromFile(path.c_str());
+        // The entities' step record (the events applied to them) is read with the city's.
+        entManager::EnsureStateHashPart();
     }
     return *s_City;
 }
