@@ -27,6 +27,7 @@
 #include "qkStreamIO.h"
 #include "qpIterator.h"
 #include "qpProperty.h"
+#include "saySayneteController.h"
 #include "secGraphicVH.h"
 #include "sgNode.h"
 #include "simCulture.h"
@@ -169,6 +170,13 @@ bool entBase::ChangePrototype(proPrototype* prototype, uint32_t variant)
 {
     if (m_Prototype == nullptr || prototype == nullptr)
         return false;
+    ResetAttachedNodes();
+    if (saySayneteController* saynetes = saySayneteController::Get())
+        saynetes->OnEntityRemoved(this, false);
+    ReleaseGroundCarpet();
+    uint32_t colour = 0;
+    bool highlighted = false;
+    const bool hadHighlight = GetHighlight(colour, highlighted) && highlighted;
     entManager* manager = entManager::Get();
     if (manager != nullptr)
         manager->RemoveFromServiceMaps(this);
@@ -183,6 +191,9 @@ bool entBase::ChangePrototype(proPrototype* prototype, uint32_t variant)
         m_Graphic->SetLocalMatrix(matrix);
     InsertInWorld();
     OnGraphicChanged();
+    CreateGroundCarpet();
+    if (hadHighlight)
+        SetHighlight(colour, true);
     return true;
 }
 

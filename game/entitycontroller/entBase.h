@@ -128,6 +128,12 @@ public:
     virtual void OnConstructionFinished() {}
     // The customized graphic and what a kind lays with it once its graphic stands (road link, carpet, marks).
     virtual void ApplyCustomGraphic() {}
+    // Four steps that do nothing here and that a building fills: its terrain marks and its ground carpet (made at
+    // the end of ChangePrototype, released at its start).
+    virtual void MarkTerrain() {}
+    virtual void UnmarkTerrain() {}
+    virtual void CreateGroundCarpet() {}
+    virtual void ReleaseGroundCarpet() {}
     // A construction site for the entity, registered with the construction manager; null in the game state 11
     // or without a manager. CreateConstruction makes a demolition site in its place and marks the entity as
     // being removed.
@@ -136,6 +142,7 @@ public:
     // The construction manager ends the site: built (true) or abandoned (false).
     virtual void EndConstruction(bool finished);
     bool QueryDestroyed() const { return IsDestroyed(); }
+    bool QueryDestroyedState() const { return IsDestroyed(); }
     // One cycle of a closed building's decay: the record's rate in hit points, and its half flag once its
     // elapsed time reached its half time.
     void ApplyDamage(entDamageRecord& record);
@@ -170,15 +177,52 @@ public:
     // Gameplay actions 4 to 8 as the command runs: the prototype's gameplay action at (action - 4), when it has
     // one, is started at the entity. True when it was.
     bool QueueGameplayAction(int32_t action);
+    // Queries of the graphic object, the prototype and the records (entBaseQueries). The named node inside the
+    // graphic object (a dummy such as "dum_door"), null without one; the footprint's width and depth, |max - min|
+    // of the box in x and y; the radius and the intensity of the prototype's culture transmitter, 0 without one;
+    // the citizens of a culture (0 to 5) tied to the entity: its activity's customers and its job's workers of
+    // that culture (a house adds its occupants).
+    sgNode* FindGraphicNode(const char* name) const;
+    void GetFootprintSize(float out[2]) const;
+    float GetCultureRadius() const;
+    float GetCultureIntensity() const;
+    virtual uint32_t CountCitizensOfCulture(int32_t culture) const;
+    // Shows or hides every graphic node (kind 4) of the subtree, the node included.
+    static void SetNodeVisible(sgNode* node, bool visible);
+    // InsertInWorld again, after the graphic object moved.
+    void Reinsert() { InsertInWorld(); }
+    // The lines of the entity's debug frame (none in the base).
+    virtual void GetDebugLines(qkVector<qkString>& out) const { (void)out; }
+    // The entity's place as a road-link record: no segment and the entity's position (a building gives its road
+    // link).
+    virtual void GetPositionRecord(entRoadLink& out) const;
+    // The four footprint corners on the terrain, raised by 100, as a line strip (colour bytes 255, 255, 0, 255).
+    void DrawFootprint() const;
+    // The attached nodes: scene-graph nodes that carry what other parts hang on the entity's graphic (a
+    // holder's node is appended); ResetAttachedNodes detaches the sons of every one of them.
+    void AddAttachedNode(sgNode* node)
+    {
+        if (node != nullptr)
+            m_AttachedNodes.push_back(node);
+    }
+    const qkVector<sgNode*>& GetAttachedNodes() const { return m_AttachedNodes; }
+    void ResetAttachedNodes();
+    // The dummy record draws its information, when there is one.
+    void DrawRecordInfo() const;
+    // The debug frame over the entity when its position is in view and GetDebugLines gave lines: a 300 x 160
+    // half-transparent black frame whose corner lies 150 left of and 100 above the projected position, the lines
+    // in white 12 pixels apart from 10, 10 inside it; then DrawRecordInfo.
+    void DrawDebugText() const;
+
     void RestoreHitPoints();
     bool HasConstruction() const { return m_Construction != nullptr; }
     void ShowWorkerShortage();
     void HideWorkerShortage();
     void ShowGranaryShortage();
     void HideGranaryShortage();
-    void HideShortages();
-    // The worker icon for kind 4, the granary icon for kind 3, else null.
-    void* GetShortageIcon(int32_t kind) const;
+    virtual void HideShortages();
+    // The worker icon for kind 4, the granary icon for kind 3, else null (a house adds its labels).
+    virtual void* GetShortageIcon(int32_t kind) const;
     virtual float GetConstructionDuration() const;
     virtual float GetDestructionDuration() const;
     virtual float GetDestructionCost() const;
@@ -324,6 +368,7 @@ public:
     const qkVector<int32_t>& GetEvents() const { return m_Events; }
     void AddEvent(int32_t index) { m_Events.push_back(index); }
     void ClearEvents() { m_Events.clear(); }
+    void SetEvents(const qkVector<int32_t>& events) { m_Events = events; }
     int32_t GetFirstEvent() const { return m_Events.empty() ? -1 : m_Events[0]; }
     // The entity's puppet scene (owned by the scene registry), or null.
     proSceneInstance* GetSceneInstance() const { return m_SceneInstance; }

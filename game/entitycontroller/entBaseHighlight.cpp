@@ -1,9 +1,11 @@
-// entBaseHighlight: an entity's highlight on its meshes, its city hall display and its customized graphic.
+// entBaseHighlight: an entity's highlight on its meshes, its owned carpet, its city hall display and its customized
+// graphic.
 #include "CustomizeInstance.h"
 #include "entBase.h"
 #include "entCityHallModule.h"
 #include "entInterfaceHooks.h"
 #include "proPrototype.h"
+#include "scaCarpetSurface.h"
 #include "secGraphicVH.h"
 #include "sgMesh.h"
 
@@ -33,6 +35,9 @@ void entBase::SetHighlight(uint32_t colour, bool on)
 {
     if (m_Graphic != nullptr)
         secGraphicVH::SetMeshTint(m_Graphic, colour, true, on);
+    // The owned carpet is highlighted with it, only when the highlight switches on.
+    if (on && m_SurfaceCarpet != nullptr)
+        static_cast<scaCarpetSurface*>(m_SurfaceCarpet)->SetHighlight(true);
     if (IsCityHall(*this))
     {
         if (entCityHallModule* cityHall = entCityHallModule::Get())
@@ -46,6 +51,8 @@ void entBase::ClearHighlight()
 {
     if (m_Graphic != nullptr)
         secGraphicVH::SetMeshTint(m_Graphic, 0, false, false);
+    if (m_SurfaceCarpet != nullptr)
+        static_cast<scaCarpetSurface*>(m_SurfaceCarpet)->SetHighlight(false);
     if (IsCityHall(*this))
     {
         if (entCityHallModule* cityHall = entCityHallModule::Get())

@@ -5,7 +5,10 @@
 #include "entInterfaceHooks.h"
 #include "entManager.h"
 #include "entSimulationHooks.h"
+#include "genScriptCurrentEntity.h"
 #include "proPrototype.h"
+#include "qgEngineDx.h"
+#include "qgShape3D.h"
 #include "qkMem.h"
 #include "qkReportError.h"
 #include "qkSerializeTag.h"
@@ -13,12 +16,16 @@
 #include "qmMatrix.h"
 #include "qpPropertyManager.h"
 #include "sgNode.h"
+#include "simAttractivity.h"
+#include "simMapManagerModule.h"
 #include "simPropertyTable.h"
+#include "simRawSimulationMap.h"
 #include "srdMeshSegment.h"
 #include "srdRoadMeshPoint.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -225,6 +232,70 @@ void entBuilding::OnSegmentRemoved(srdMeshSegment* segment)
         return;
     SetRoadLink(nullptr, GetRoadLinkPoint());
     RelinkToNearestRoad();
+}
+
+void entBuilding::GetDebugLines(qkVector<qkString>& out) const
+{
+    const srdMeshSegment* segment = GetRoadSegment();
+    char line[32];
+    std::snprintf(line, sizeof(line), "Seg ID:0x%x", segment != nullptr ? segment->m_nSerial : 0u);
+    out.push_back(qkString(line));
+    const cSimParameters* parameters = cSimParameters::Get();
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (parameters != nullptr && engine != nullptr && parameters->m_ShowDebugEntBase != 0)
+    {
+        engine->GetShape3D().DrawSphere(GetDoorPosition(), 50.0f, 0xFF0000FFu);
+        engine->GetShape3D().DrawSphere(GetRoadLinkPoint(), 50.0f, 0xFF00FFFFu);
+    }
+}
+
+bool entBuilding::GetAttractivityAtDoor(int32_t kind, float& value, bool flag) const
+{
+    value = 0.0f;
+    srdMeshSegment* segment = GetRoadSegment();
+    if (segment == nullptr)
+        return false;
+    const P3f& door = GetRoadLinkPoint();
+    uint32_t building = 0;
+    const float result = ComputeAttractivityAtDoor(segment, door.x, door.y, kind, flag ? 4 : 3, building);
+    if (!(result > 0.0f))
+        return false;
+    value = result;
+    return true;
+}
+
+void entBuilding::SetAsCurrentSubject()
+{
+    if (simMapManagerModule* maps = simMapManagerModule::Get())
+    {
+        const P3f position = GetPosition();
+        maps->SetQueryPoint(position.x, position.y);
+        maps->SetSubjectRoadSegment(GetRoadSegment());
+    }
+    genScriptCurrentEntity::Set(this);
+}
+
+void entBuilding::SetPrototype(proPrototype* prototype, bool makeRecords)
+{
+    entBase::SetPrototype(prototype, makeRecords);
+    const simMapManagerModule* maps = simMapManagerModule::Get();
+    if (prototype == nullptr || maps == nullptr)
+        return;
+    for (const qkString& name : prototype->m_StringList1)
+        if (simRawSimulationMap* map = maps->FindMapByName(name))
+            map->AddEntity(this);
+}
+
+void entBuilding::ReleasePrototypeData()
+{
+    entBase::ReleasePrototypeData();
+    const proPrototype* prototype = GetPrototype();
+    const simMapManagerModule* maps = simMapManagerModule::Get();
+    if (prototype == nullptr || maps == nullptr)
+        return;
+    for (const qkString& name : prototype->m_StringList1)
+        if (simRawSimulationMap* map = maps->FindMapByName(name))
+            map->RemoveEntity(this);
 }
 
 void entBuilding::MarkTerrain()

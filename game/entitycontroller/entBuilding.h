@@ -48,6 +48,15 @@ public:
     bool Serialize(qkStreamIO& stream) override;
     bool LinkSituation() override;
     void DetachRoad(srdMeshSegment* segment) override { OnSegmentRemoved(segment); }
+    // "Seg ID:0x%x" with the serial number of the road segment (0 unlinked); with the debug switch
+    // "DEBUG/ShowDebugEntBase" on, a blue sphere at the door and a cyan one at the road link point.
+    void GetDebugLines(qkVector<qkString>& out) const override;
+    // The road link: its segment and the door point on it.
+    void GetPositionRecord(entRoadLink& out) const override { out = GetRoadLink(); }
+    // Enters the simulation maps that the prototype names (its map-influence records: the map names of its first
+    // name list, which the prototype cache carries), and leaves them.
+    void SetPrototype(proPrototype* prototype, bool makeRecords) override;
+    void ReleasePrototypeData() override;
 
     // The road link.
     srdMeshSegment* GetRoadSegment() const { return entBase::GetRoadSegment(); }
@@ -64,12 +73,18 @@ public:
     // Links to the new segment when the door is nearer than 1500 units, else keeps no segment.
     virtual void ConnectToSegment(srdMeshSegment* segment);
     void OnSegmentRemoved(srdMeshSegment* segment);
+    // The attractivity of an activity for a culture (kind) at the door on the road link, in mode 4 (flag set:
+    // the kind's job values) or 3; false with value 0 without a segment or when the road brings no value.
+    bool GetAttractivityAtDoor(int32_t kind, float& value, bool flag) const;
+    // The building becomes the subject of the formulas and scripts: its ground position and its road segment go
+    // into the map manager's query context, and the script's current entity becomes the building.
+    void SetAsCurrentSubject();
 
     // The ground carpet and the terrain marks.
-    void MarkTerrain();
-    void UnmarkTerrain();
-    void CreateGroundCarpet();
-    void ReleaseGroundCarpet();
+    void MarkTerrain() override;
+    void UnmarkTerrain() override;
+    void CreateGroundCarpet() override;
+    void ReleaseGroundCarpet() override;
 
     // Fire, in simulated milliseconds.
     void StartFire();

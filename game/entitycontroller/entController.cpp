@@ -11,6 +11,7 @@
 #include "entCarpetLinks.h"
 #include "entCitizenLink.h"
 #include "entCityHallModule.h"
+#include "entCityLink.h"
 #include "entClassRegister.h"
 #include "entConstructionManager.h"
 #include "entFireLink.h"
@@ -29,6 +30,7 @@
 #include "entPosingRender.h"
 #include "entPrototypeQueries.h"
 #include "entResourceModule.h"
+#include "entRoadQueries.h"
 #include "entRuleLink.h"
 #include "entSimulationHooks.h"
 #include "entSimulationQueries.h"
@@ -275,6 +277,8 @@ bool entController::Ignite(const char* name)
     entFillSimulationQueries();
     entFillPrototypeQueries();
     entFillTerrainQueries();
+    entFillRoadQueries();
+    entCityLink::Fill();
     entFireLink::Fill();
     entTourismLink::Fill();
     hooks.m_ResolveSnapAnchor = ResolveSnapAnchor;
@@ -317,6 +321,7 @@ void entController::Process()
         if (m_Manager != nullptr)
         {
             m_Manager->ProcessDestructions();
+            m_Manager->UpdateNextCustomGraphic();
             entManager::EnsureStateHashPart();
         }
         if (puppets != nullptr)
@@ -356,6 +361,11 @@ void entController::Render()
         m_Construction->Render();
     if (m_Posing != nullptr)
         m_Posing->Render();
+    if (m_Manager != nullptr)
+    {
+        m_Manager->DrawAllRecordInfo();
+        m_Manager->DrawCitizenLabels();
+    }
     if (m_Manager != nullptr && m_Manager->GetGhostManager() != nullptr)
         m_Manager->GetGhostManager()->DrawOutlines();
 }
@@ -516,6 +526,8 @@ void entController::Shutdown()
     entClearSimulationQueries();
     entClearPrototypeQueries();
     entClearTerrainQueries();
+    entClearRoadQueries();
+    entCityLink::Empty();
     entFireLink::Empty();
     entTourismLink::Empty();
     hooks.m_ResolveSnapAnchor = nullptr;

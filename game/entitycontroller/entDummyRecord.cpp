@@ -4,6 +4,9 @@
 #include "qkReportError.h"
 #include "qkSerializeTag.h"
 #include "qkStreamIO.h"
+#include "qmOverlayDraw.h"
+
+#include <cstdio>
 
 bool entDummyRecord::Serialize(qkStreamIO& stream)
 {
@@ -38,4 +41,19 @@ bool entDummyRecord::Serialize(qkStreamIO& stream)
                 return false;
         }
     return tag.CheckSectionTag();
+}
+
+void entDummyRecord::DrawInfo(const float* world) const
+{
+    for (size_t i = 0; i < m_Points.size(); ++i)
+    {
+        const P3f& p = m_Points[i];
+        const P3f at = world != nullptr ? P3f(p.x * world[0] + p.y * world[4] + p.z * world[8] + world[12],
+                                              p.x * world[1] + p.y * world[5] + p.z * world[9] + world[13],
+                                              p.x * world[2] + p.y * world[6] + p.z * world[10] + world[14])
+                                        : p;
+        char text[16];
+        std::snprintf(text, sizeof(text), "%u", static_cast<unsigned>(i));
+        qmDrawTextAtWorldPoint(at, P2f(), text, 0xFFFFFFFFu);
+    }
 }

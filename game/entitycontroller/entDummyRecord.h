@@ -17,6 +17,10 @@ public:
     // what is left of the stream is refused with a report, and nothing is reserved for it.
     bool Serialize(qkStreamIO& stream);
 
+    // Its information over the 3-D scene: the index of every point written at the point (model space placed by
+    // the entity's world matrix, 16 floats, row vectors).
+    void DrawInfo(const float* world) const;
+
     qkVector<P3f>& GetPoints() { return m_Points; }
     const qkVector<P3f>& GetPoints() const { return m_Points; }
 

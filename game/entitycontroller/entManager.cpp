@@ -12,6 +12,7 @@
 #include "entMinimapEntities.h"
 #include "entSimulationHooks.h"
 #include "entStanding.h"
+#include "genScriptCurrentEntity.h"
 #include "linkParticle.h"
 #include "proEntityHooks.h"
 #include "proFindPrototype.h"
@@ -291,6 +292,7 @@ void entManager::UnregisterOutside(entBase* entity)
         sim.m_PlayerRemoveEntity(player, entity);
     sim.m_ScoringUpdateBuilding(entity, false);
     ui.m_ForgetEntity(entity);
+    genScriptCurrentEntity::Forget(entity);
     entity->Unregister();
     sim.m_GroupRemoveEntity(entity);
     // The workers leave the workplace that goes and the customers its activity, so that no citizen keeps it.

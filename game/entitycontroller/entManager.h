@@ -123,7 +123,9 @@ public:
     static constexpr uint32_t HASH_PART = 90;
     void AddToHash(simStateHash& hash) const;
     // Registers the part with the current city when it has none; the manager does so whenever it takes an
-    // entity, so that the city of a new game hashes the entities from its first one.
+    // entity, so that the city of a new game hashes the entities from its first one. The entities' step-state
+    // record is registered with it: the events applied to the entities, which their saved records lack (u32
+    // version, u32 count, then per entity with events its guid, u32 event count and the s32 indices).
     static void EnsureStateHashPart();
     // The step-state record of the entities' event lists ("EVTS"): the number of entities with events, then for
     // each its guid, its count and its event indices. A record whose counts exceed its bytes, or that names an
@@ -163,6 +165,17 @@ public:
 
     bool m_ShowDebugInfo = false;
     bool m_ViewDumpCitoyen = false;
+    // With "ViewDumpCitoyen" on, a label over every job entity in the camera's view (a sphere of 50 at its
+    // position) naming its workers, and over every house naming its occupants, in another colour.
+    void DrawCitizenLabels() const;
+    // With "ShowDebugInfo" on, every entity's record information.
+    void DrawAllRecordInfo() const;
+    // One building a frame, round the building list: unless it is pending destruction, its customized graphic
+    // (when it has one) is updated: its culture parts shown or hidden by the city's citizens.
+    void UpdateNextCustomGraphic();
+    // The label of an entity and its citizens: "0x%x : " with the entity's guid, then per citizen
+    // "%s\n%d (0x%x)" with the text so far, the citizen's culture and its guid.
+    static qkString MakeCitizenLabel(uint32_t guid, const qkVector<simCitoyen*>& citizens);
 
 private:
     void AddToKindLists(entBase* entity);
@@ -177,5 +190,6 @@ private:
     uint64_t m_ChangeCount = 0;
     uint32_t m_ProgressSteps = 0;
     float m_ProgressValue = 0.0f;
+    size_t m_NextCustomGraphic = 0;
     bool m_Notify = false;
 };

@@ -7,6 +7,7 @@
 #include "qkStreamIO.h"
 #include "simCity.h"
 #include "simStateHash.h"
+#include "simStepState.h"
 
 #include <set>
 #include <vector>

@@ -57,9 +57,13 @@ bool EventExists(int32_t index)
     return table != nullptr && table->GetEvent(index) != nullptr;
 }
 
-// An event order carried out: the event joins the entity's event list.
+// An event order carried out: the event joins the entity's event list. An index the city's event table does not
+// hold is no event.
 void StartEvent(entBase* entity, int32_t index)
 {
+    const simEventTable* table = simEventTable::Get();
+    if (table != nullptr && table->GetEvent(index) == nullptr)
+        return;
     if (entity != nullptr && index >= 0 && entity->GetEvents().size() < entManager::MAX_EVENTS_PER_ENTITY)
         entity->AddEvent(index);
 }

@@ -303,9 +303,14 @@ void entFillSimulationQueries()
         const entIdRegister* ids = manager != nullptr ? manager->GetIdRegister() : nullptr;
         return ids != nullptr && identifier != 0 ? ids->FindEntity(identifier) : nullptr;
     };
-    // The subject's position becomes the query point of the formulas; its road segment and the script's current
-    // entity follow with the road access and the script functions of the game.
+    // A building becomes the subject with its position, its road segment and as the scripts' current entity; any
+    // other entity gives its position as the query point.
     hooks.m_SetAsCurrentSubject = [](entBase* entity) {
+        if (entBuilding* building = BuildingOf(entity))
+        {
+            building->SetAsCurrentSubject();
+            return;
+        }
         simMapManagerModule* maps = simMapManagerModule::Get();
         if (entity != nullptr && maps != nullptr)
         {

@@ -110,6 +110,7 @@ bool entStanding::PayConstructionCost(bool free, int32_t player)
 void entStanding::ApplyCustomGraphic()
 {
     entBuilding::ApplyCustomGraphic();
+    SetAsCurrentSubject();
     m_PreferenceTime = 0;
     const int32_t answer = static_cast<int32_t>(entGetSimulationHooks().m_GetPreferredCultureForNewBuilding(this));
     m_PreferredCulture = ValidCulture(answer) ? answer : -1;
@@ -123,6 +124,42 @@ void entStanding::Unregister()
 {
     entBuilding::Unregister();
     EvictAll();
+}
+
+entStanding::~entStanding()
+{
+    RemoveHouseLabels();
+}
+
+void entStanding::RemoveHouseLabels()
+{
+    entInterfaceHooks& ui = entGetInterfaceHooks();
+    for (void*& label : m_Labels)
+        if (label != nullptr)
+        {
+            if (ui.m_RemoveLabel3D)
+                ui.m_RemoveLabel3D(label);
+            label = nullptr;
+        }
+}
+
+void entStanding::HideShortages()
+{
+    entBuilding::HideShortages();
+    RemoveHouseLabels();
+    entGetInterfaceHooks().m_PlaceLabels(this);
+}
+
+void* entStanding::GetShortageIcon(int32_t kind) const
+{
+    if (void* icon = entBuilding::GetShortageIcon(kind))
+        return icon;
+    // The label slots of the kinds 7, 8, 6, 5, 0 and 1.
+    static constexpr int32_t KINDS[LABEL_COUNT] = {7, 8, 6, 5, 0, 1};
+    for (uint32_t slot = 0; slot < LABEL_COUNT; ++slot)
+        if (KINDS[slot] == kind)
+            return m_Labels[slot];
+    return nullptr;
 }
 
 uint32_t entStanding::GetCapacity() const
@@ -424,6 +461,8 @@ void entStanding::SetCulture(int32_t culture, bool evict)
         simCitoyen* occupant = m_Occupants.front();
         ShowTrace("-1 %s (culture) 0x%x", occupant, this);
         RemoveOccupant(occupant, false);
+        // A bookmarked citizen's history keeps the change of culture (kind 0, the culture as its value).
+        simGetCitizenHooks().m_RecordHistory(occupant, 0, static_cast<float>(culture), 0.0f);
     }
     if (evict)
         EvictIncompatible(culture);

@@ -30,7 +30,8 @@ public:
     };
 
     entStanding();
-    ~entStanding() override = default;
+    // The house's 3-D labels go with it.
+    ~entStanding() override;
 
     // The property set of the class: "Standing/Available", "Standing/Satisfaction", "Standing/CurrentLevel", the
     // six values "Standing/Suits" to "Standing/Bobos", "CulturePreference/Time" and "CulturePreference/Prefered";
@@ -81,6 +82,23 @@ public:
     float GetBestSatisfaction(int32_t culture) const;
     uint32_t CountEmployed() const;
     uint32_t CountCulture(int32_t culture) const;
+    // The six 3-D labels of the information display over the house, by slot 0 to 5 (the display sets them and
+    // they belong to it): HideShortages removes them with the shortage icons and re-stacks the house's labels;
+    // GetShortageIcon gives, after the entity's icons, the label of slot 0 to 5 for the kinds 7, 8, 6, 5, 0 and 1.
+    void SetHouseLabel(uint32_t slot, void* label)
+    {
+        if (slot < LABEL_COUNT)
+            m_Labels[slot] = label;
+    }
+    void* GetHouseLabel(uint32_t slot) const { return slot < LABEL_COUNT ? m_Labels[slot] : nullptr; }
+    void HideShortages() override;
+    void* GetShortageIcon(int32_t kind) const override;
+    // The citizens of a culture tied to the house: those of its records and its occupants of that culture.
+    uint32_t CountCitizensOfCulture(int32_t culture) const override
+    {
+        return entBuilding::CountCitizensOfCulture(culture) +
+               (culture >= 0 && culture <= 5 ? CountCulture(culture) : 0u);
+    }
     void RefreshSatisfactions();
 
     // Fields.
@@ -121,6 +139,7 @@ public:
     uint8_t GetHousingCheckByte() const { return 255; }
 
 private:
+    void RemoveHouseLabels();
     template <int32_t Culture> float GetCultureValue() const { return m_CultureSatisfaction[Culture]; }
     template <int32_t Culture> void SetCultureValue(float value) { m_CultureSatisfaction[Culture] = value; }
     bool SerializeStanding(qkStreamIO& stream, uint32_t version);
@@ -139,7 +158,8 @@ private:
     int32_t m_Culture = -1;
     qkVector<simCitoyen*> m_Occupants;
     uint64_t m_SecondStamp = 0;
-    void* m_Labels[6] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    static constexpr uint32_t LABEL_COUNT = 6;
+    void* m_Labels[LABEL_COUNT] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
     float m_CultureSatisfaction[CULTURE_COUNT] = {};
     bool m_Available = false;
     int64_t m_PreferenceTime = 0;

@@ -1,6 +1,7 @@
 // entTerrainQueries: the terrain's height and reference level for the entities' snapping and sight.
 #include "entTerrainQueries.h"
 
+#include "entFootprintRect.h"
 #include "entInterfaceHooks.h"
 #include "tcTerrainController.h"
 
@@ -20,6 +21,17 @@ float TerrainReferenceLevel()
     return terrain != nullptr ? terrain->GetWaterHeight() : 0.0f;
 }
 
+// The terrain's occupation marks under a footprint quad (corners 0 to 3, the first edge along the depth, the last
+// along the width): every cell point inside takes the value. Nothing without a terrain.
+void MarkTerrain(const P3f* corners, uint8_t value)
+{
+    if (corners == nullptr)
+        return;
+    entFootprintRect rect;
+    rect.InitFromQuad(corners, 0.0f);
+    rect.MarkCells(entFootprintRect::Terrain::Current(), value, 0.0f);
+}
+
 // Fills an empty entry, or empties an entry that holds this function.
 template <class Hook> void Set(Hook& hook, typename Hook::Function function, bool fill)
 {
@@ -37,6 +49,7 @@ void Link(bool fill)
     entInterfaceHooks& ui = entGetInterfaceHooks();
     Set(ui.m_GetTerrainHeight, TerrainHeight, fill);
     Set(ui.m_GetTerrainReferenceLevel, TerrainReferenceLevel, fill);
+    Set(ui.m_MarkTerrain, MarkTerrain, fill);
 }
 
 } // namespace

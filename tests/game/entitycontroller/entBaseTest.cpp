@@ -15,6 +15,7 @@
 #include "proPrototype.h"
 #include "qpPropertyManager.h"
 #include "qpVariable.h"
+#include "scaCarpetSurface.h"
 #include "sgMesh.h"
 #include "sgNode.h"
 #include "vhTestPath.h"
@@ -479,4 +480,22 @@ TEST_F(entBaseWorld, AHighlightMarksEveryMeshAndIsReadFromTheFirst)
     s_Selected = nullptr;
     EXPECT_FALSE(house->GetHighlight(colour, on));
     EXPECT_FALSE(tree->GetHighlight(colour, on));
+}
+
+// The entity's owned carpet takes the highlight when it switches on, keeps it when it switches off, and loses it
+// when the highlight is cleared.
+TEST_F(entBaseWorld, TheOwnedCarpetIsHighlightedOnlyWhenTheHighlightSwitchesOn)
+{
+    entBase* square = Make(entCLASS_BUILDING, "villa", 0);
+    scaCarpetSurface carpet;
+    square->SetSurfaceCarpet(&carpet);
+    square->SetHighlight(0xFF0000FFu, false);
+    EXPECT_FALSE(carpet.IsHighlighted());
+    square->SetHighlight(0xFF00FF00u, true);
+    EXPECT_TRUE(carpet.IsHighlighted());
+    square->SetHighlight(0xFF00FF00u, false);
+    EXPECT_TRUE(carpet.IsHighlighted());
+    square->ClearHighlight();
+    EXPECT_FALSE(carpet.IsHighlighted());
+    square->SetSurfaceCarpet(nullptr);
 }

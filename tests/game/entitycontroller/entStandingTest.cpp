@@ -10,11 +10,13 @@
 #include "qpVariable.h"
 #include "sgNode.h"
 #include "simBuildingColorHooks.h"
+#include "simCitizenHooks.h"
 #include "vhTestPath.h"
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -389,4 +391,55 @@ TEST_F(entStandingTest, AHouseIsDestroyedAtEveryLevelAndItsHitPointsLeaveItsStat
     ASSERT_TRUE(villa->SetState(1, true));
     villa->RestoreHitPoints();
     EXPECT_EQ(villa->GetCurrentState(), 0u);
+}
+
+// The information display's six labels over a house answer the kinds 7, 8, 6, 5, 0 and 1 after the entity's own
+// icons; hiding the shortages removes them and re-stacks the house's labels.
+TEST_F(entStandingTest, TheHouseLabelsAnswerTheirKindsAndGoWithTheShortages)
+{
+    static std::vector<void*> s_Removed;
+    static int s_Placed = 0;
+    s_Removed.clear();
+    s_Placed = 0;
+    entInterfaceHooks& ui = entGetInterfaceHooks();
+    ui.m_RemoveLabel3D = [](void* label) { s_Removed.push_back(label); };
+    ui.m_PlaceLabels = [](entBase*) { ++s_Placed; };
+    entStanding* house = MakeHouse();
+    int labels[6] = {};
+    for (uint32_t slot = 0; slot < 6; ++slot)
+        house->SetHouseLabel(slot, &labels[slot]);
+    house->SetHouseLabel(6, &labels[0]); // beyond the slots: ignored
+    const int32_t kinds[6] = {7, 8, 6, 5, 0, 1};
+    for (uint32_t slot = 0; slot < 6; ++slot)
+        EXPECT_EQ(house->GetShortageIcon(kinds[slot]), &labels[slot]) << kinds[slot];
+    EXPECT_EQ(house->GetShortageIcon(2), nullptr);
+    EXPECT_EQ(house->GetShortageIcon(4), nullptr) << "no worker icon";
+    s_Placed = 0;
+    house->HideShortages();
+    EXPECT_EQ(s_Removed.size(), 6u);
+    EXPECT_GE(s_Placed, 1);
+    EXPECT_EQ(house->GetShortageIcon(7), nullptr);
+}
+
+// The single occupant of a one-place house that takes its own culture again leaves, and a bookmarked citizen's
+// history keeps the culture change.
+TEST_F(entStandingTest, TheOccupantThatLeavesAOnePlaceHouseOnACultureChangeIsRecordedInItsHistory)
+{
+    static std::vector<std::pair<simCitoyen*, float>> s_History;
+    s_History.clear();
+    simGetCitizenHooks().m_RecordHistory = [](simCitoyen* citizen, int32_t kind, float x, float) {
+        if (kind == 0)
+            s_History.emplace_back(citizen, x);
+    };
+    Prototype("house2")->m_MaxCitoyen = 1;
+    entStanding* house = MakeHouse("house2");
+    simCitoyen* occupant = Citizens::Make(2);
+    house->SetCulture(2, false);
+    house->AddOccupant(occupant, true);
+    house->SetCulture(2, false);
+    EXPECT_EQ(house->GetOccupantCount(), 0u);
+    ASSERT_EQ(s_History.size(), 1u);
+    EXPECT_EQ(s_History[0].first, occupant);
+    EXPECT_EQ(s_History[0].second, 2.0f);
+    simGetCitizenHooks().m_RecordHistory = nullptr;
 }

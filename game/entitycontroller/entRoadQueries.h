@@ -1,0 +1,8 @@
+// entRoadQueries: the buildings' questions to the road network, answered by the road manager.
+#pragma once
+
+// Fills, at the entity controller's Ignite, the road entries of entInterfaceHooks (the segment nearest to a door,
+// the re-evaluation of the roads around a building that goes) and empties them at its Shutdown. An entry filled
+// first (a program's own road search) is left as it is.
+void entFillRoadQueries();
+void entClearRoadQueries();
