@@ -12,7 +12,14 @@
 #include "entSimulationHooks.h"
 #include "qkReportError.h"
 #include "simCitizenArrival.h"
+#include "simCitizenHooks.h"
+#include "simCitoyen.h"
+#include "simCitoyenManager.h"
+#include "simCultureManager.h"
+#include "simGroupManager.h"
 #include "wdMessageCodes.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -24,6 +31,15 @@ entBase* FindEntity(uint32_t id)
     const entManager* manager = entManager::Get();
     return manager != nullptr && manager->GetIdRegister() != nullptr ? manager->GetIdRegister()->FindEntity(id)
                                                                      : nullptr;
+}
+
+// A citizen's trace label at a building: the citizen's culture and identifier.
+void Trace(entBase* where, const char* format, const simCitoyen* citizen)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, format, simCultureManager::GetCultureName(citizen->GetCulture()),
+                  citizen->GetGuid());
+    simGetCitizenHooks().m_ShowTrace(where, text);
 }
 
 // Recording is off while a stream runs, so that the issue operations carry the commands out here.
@@ -101,12 +117,82 @@ void appGameCommandsManager::EntityActionNow(uint32_t id, int32_t action)
 
 bool appGameCommandsManager::MoveCitizenNow(const simCitizenArrival& payload)
 {
+    simCitoyenManager* citizens = simCitoyenManager::Get();
+    const int32_t culture = payload.m_Culture;
+    if (citizens == nullptr || culture < 0 || culture >= simCULTURE_COUNT)
+    {
+        qkREPORT(wdMSG_WARNING, "MoveCitizen: culture %d is not one of the six, or no city; dropped", culture);
+        return false;
+    }
+    // The population limits hold whoever moves.
+    if (citizens->IsMaxPopReached(culture))
+        return false;
+    const bool changeHome = payload.m_Mode == simCitizenArrival::MODE_CHANGE_HOME;
     // A new citizen moving into a home: the arrival of the culture simulation, with its checks.
-    if (payload.m_Citizen == 0 && payload.m_Mode == simCitizenArrival::MODE_CHANGE_HOME)
-        return simCitizenArrival::Execute(payload.m_Home, payload.m_Culture);
-    qkREPORT(wdMSG_WARNING, "MoveCitizen: a move of citizen %u in mode %u is not carried out by this build",
-             payload.m_Citizen, uint32_t(payload.m_Mode));
-    return false;
+    if (payload.m_Citizen == 0 && changeHome)
+        return simCitizenArrival::Execute(payload.m_Home, culture);
+    simCitizenHooks& hooks = simGetCitizenHooks();
+    simCitoyen* citizen = nullptr;
+    if (payload.m_Citizen == 0)
+    {
+        citizen = citizens->CreateCitizen(culture);
+        citizen->SetGuid(hooks.m_RegisterNewCitizen(citizen));
+        citizens->AddCitizen(citizen);
+        if (simGroupManager* groups = simGroupManager::Get())
+            groups->AddCitizen(citizen);
+    }
+    else
+    {
+        const entManager* manager = entManager::Get();
+        const entIdRegister* ids = manager != nullptr ? manager->GetIdRegister() : nullptr;
+        citizen = ids != nullptr ? ids->FindCitizen(payload.m_Citizen) : nullptr;
+        if (citizen == nullptr || !citizens->Contains(citizen) || citizen->IsLeaving())
+        {
+            qkREPORT(wdMSG_WARNING, "MoveCitizen: no citizen %u in the town; dropped", payload.m_Citizen);
+            return false;
+        }
+    }
+    if (changeHome)
+    {
+        if (entBase* job = citizen->GetJob())
+        {
+            Trace(job, "Job -1 %s (sim) 0x%x", citizen);
+            citizen->LeaveJob(false);
+        }
+        // The homeless lists are by culture: the citizen leaves them before its culture changes.
+        citizens->RemoveFromHomelessLists(citizen);
+        citizen->SetCulture(culture);
+        if (entBase* home = citizen->GetHome())
+        {
+            const qkVector<simCitoyen*>* residents = hooks.m_GetResidents(home);
+            if (residents != nullptr && residents->size() == 1 && (*residents)[0] == citizen)
+            {
+                // The only occupant: the house changes its culture with it and it stays.
+                hooks.m_RecomputeHouseCulture(home);
+                return true;
+            }
+            Trace(home, "-1 %s (culture) 0x%x", citizen);
+            citizens->MoveOut(home, citizen);
+        }
+        bool moved = false;
+        if (entBase* home = FindEntity(payload.m_Home))
+        {
+            Trace(home, "+1 %s (culture) 0x%x", citizen);
+            moved = citizens->MoveIntoHouse(citizen, home);
+        }
+        if (citizen->GetHome() == nullptr)
+            citizens->MakeHomeless(citizen);
+        return moved;
+    }
+    if (entBase* workplace = FindEntity(payload.m_Target))
+    {
+        Trace(workplace, "+1 %s (sim) 0x%x", citizen);
+        if (citizens->GiveWorkplace(citizen, workplace))
+            return true;
+    }
+    if (citizen->GetHome() != nullptr)
+        return false;
+    return citizens->HouseHomeless(citizen);
 }
 
 bool appGameCommandsManager::ExecOne(int32_t id, qkStreamBin& stream)

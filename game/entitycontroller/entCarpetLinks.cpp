@@ -145,6 +145,49 @@ void AttachCarpet(void* carpet, entBase* entity)
         }
 }
 
+// A footprint as four corners from the placement's eight floats.
+void ToCorners(const float* xy4, P2f corners[4])
+{
+    for (int i = 0; i < 4; ++i)
+        corners[i] = P2f(xy4[2 * i], xy4[2 * i + 1]);
+}
+
+void ClearCarpetsUnder(const float* xy4)
+{
+    scaCarpetManager* carpets = scaCarpetManager::Get();
+    if (carpets == nullptr || xy4 == nullptr)
+        return;
+    P2f corners[4];
+    ToCorners(xy4, corners);
+    carpets->ClearCarpetsUnderBuilding(corners);
+}
+
+void SetCarpetDrawing(bool drawing)
+{
+    if (scaCarpetManager* carpets = scaCarpetManager::Get())
+        carpets->SetDrawing(drawing);
+}
+
+bool CarpetsOverlap(const float* xy4, float margin)
+{
+    scaCarpetManager* carpets = scaCarpetManager::Get();
+    if (carpets == nullptr || xy4 == nullptr)
+        return false;
+    P2f corners[4];
+    ToCorners(xy4, corners);
+    return carpets->OverlapsFootprint(corners, margin);
+}
+
+// The area bounded by roads and carpets around the point, as the manual builder grows it; the builder keeps no
+// neighbour identifier, so none is given.
+bool FindEnclosedArea(float x, float y, qkVector<P2f>& outline, int32_t& neighbour)
+{
+    scaCarpetManager* carpets = scaCarpetManager::Get();
+    float height = 0.0f;
+    neighbour = -1;
+    return carpets != nullptr && carpets->FindEnclosedArea(P2f(x, y), outline, height);
+}
+
 void StartPosing(int32_t mode)
 {
     entGetInterfaceHooks().m_StartPosing(nullptr, mode, false);
@@ -218,6 +261,10 @@ void entFillCarpetLinks()
     posing.m_FindCarpet = &FindCarpet;
     posing.m_CreateCarpet = &CreateCarpet;
     posing.m_AttachCarpet = &AttachCarpet;
+    posing.m_ClearCarpetsUnder = &ClearCarpetsUnder;
+    posing.m_SetCarpetDrawing = &SetCarpetDrawing;
+    posing.m_CarpetsOverlap = &CarpetsOverlap;
+    posing.m_FindEnclosedArea = &FindEnclosedArea;
     scaCarpetHooks& carpets = scaGetCarpetHooks();
     carpets.m_IsEntity = &IsEntity;
     carpets.m_IsEntityKind = &IsEntityKind;
@@ -244,6 +291,10 @@ void entClearCarpetLinks()
     entGetPosingHooks().m_FindCarpet = nullptr;
     entGetPosingHooks().m_CreateCarpet = nullptr;
     entGetPosingHooks().m_AttachCarpet = nullptr;
+    entGetPosingHooks().m_ClearCarpetsUnder = nullptr;
+    entGetPosingHooks().m_SetCarpetDrawing = nullptr;
+    entGetPosingHooks().m_CarpetsOverlap = nullptr;
+    entGetPosingHooks().m_FindEnclosedArea = nullptr;
     scaCarpetHooks& carpets = scaGetCarpetHooks();
     carpets.m_IsEntity = nullptr;
     carpets.m_IsEntityKind = nullptr;

@@ -176,6 +176,9 @@ public:
     // Game command 3, run on every machine (see the source for the checks of its inputs). The created entity,
     // or null when the command was refused.
     entBase* ExecPlacementCommand(const entPosingCommand& command);
+    // The entity of a checked command: of the prototype's class, owned by the command's player, named by its
+    // guid, at the command's transform, registered, on the carpet the command names, in the world.
+    entBase* CreateEntityFromCommand(const entPosingCommand& command, proPrototype& prototype, const entBase& exemplar);
 
     // Input (mouse points in screen pixels).
     void OnMouseMove(int32_t x, int32_t y, bool shift);
@@ -250,6 +253,16 @@ public:
     bool MetaSnap(const entPosingCandidate& candidate);
     // The five points of a housing block's frame along a road segment, on the current position's side.
     void FrameBlockOnRoad(const srdMeshSegment& segment);
+    // Mode 11 on the roads: a block started on a road segment is framed along it, the cursor snapped as in road
+    // laying, and the row layout refreshed (the lot under the cursor); the house ghost stands at that lot's place
+    // of the row. The test is the block's, then the ghost's footprint with the house turned either way.
+    void SnapRowPosition();
+    void RefreshRowLayout();
+    void UpdateRowGhost();
+    void TestValidPosingRow();
+    // The segment of the first click record when the block's corner lies on it (within the road's outer half
+    // width and one grid step of it), else null.
+    srdMeshSegment* GetRowSegment() const;
 
     // Commit and cost.
     void PlaceEntity(int32_t x, int32_t y);
@@ -285,6 +298,14 @@ public:
     void SetGhostFrame(const P2f& axis, const P3f& centre);
     // Builds the placement command of the prototype at the transform for the current player and sends it.
     void SendPlacementCommand(proPrototype* prototype, const qmMatrix& transform, float cost, void* carpet);
+    // A placement command is sent: its ghost added, then issued through the game-command manager (recorded for
+    // every machine, or run at once), or run here without one.
+    void SendCommand(const entPosingCommand& command);
+    // The click of a carpet polygon or a carpet pick: the carpet laid (or the picked one, by its serial identifier)
+    // and paid for by the world edit, then the prototype's building on it sent as the placement command that
+    // names the carpet, so that it shows as a ghost until the command runs.
+    void LayCarpetAndSendBuilding(int32_t player, const qkVector<P2f>& polygon, const qkString& motif,
+                                  bool removeInside, uint32_t target);
 
     // Queries of the renderer and the other Parts.
     float GetSnapHeight() const;
@@ -402,6 +423,20 @@ public:
     int32_t m_DoubleRows = 0;
     bool m_SingleRow = false;
     qkVector<entFootprintRect> m_Lots;
+    // The row layout of mode 11 framed on a road: the lot's index across the rows (a, away from the road) and
+    // along them (b), their spacings (the row pitch, the lot width), the extra offset across (from the row's
+    // slot to the middle of the lot, beyond the row's own road on its far side), the flip flag (the house turned
+    // to face the other way), and the ghost's footprint there.
+    bool m_RowFramed = false;
+    int32_t m_RowAcross = 0;
+    float m_RowAcrossSpacing = 0.0f;
+    int32_t m_RowAlong = 0;
+    float m_RowAlongSpacing = 0.0f;
+    bool m_RowExtra = false;
+    float m_RowExtraOffset = 0.0f;
+    bool m_RowFar = false;
+    bool m_RowFlip = false;
+    entFootprintRect m_RowFootprint;
     // The armed press of mode 0.
     bool m_Armed = false;
     P2f m_PressPoint;

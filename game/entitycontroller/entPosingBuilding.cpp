@@ -371,6 +371,8 @@ bool entPosing::SnapCarpetPick()
     m_TargetCarpetId = 0;
     m_TargetNeighbourId = -1;
     m_Polygon.clear();
+    // The region the carpets showed for the last move is no longer the one being placed.
+    entGetPosingHooks().m_SetCarpetDrawing(false);
     m_PolygonHeight = m_Position.z;
     const P2f p = Plan(m_Position);
     if (srdRoadManager* roads = srdRoadManager::Get(); roads != nullptr && roads->GetSegmentAt(p, false) != nullptr)

@@ -63,36 +63,14 @@ proPrototype* entPosing::FindPrototypeByIndex(int32_t index)
     return buildings != nullptr ? buildings->GetPrototype(uint32_t(index)) : nullptr;
 }
 
-entBase* entPosing::ExecPlacementCommand(const entPosingCommand& command)
+entBase* entPosing::CreateEntityFromCommand(const entPosingCommand& command, proPrototype& prototypeRef,
+                                            const entBase& exemplar)
 {
-    entSimulationHooks& sim = entGetSimulationHooks();
     entPosingHooks& hooks = entGetPosingHooks();
-    // Every machine checks the command where it runs: what a peer sent is not trusted.
-    proPrototype* prototype = FindPrototypeByIndex(command.m_PrototypeIndex);
-    entClassRegister* classes = entClassRegister::Get();
-    entBase* exemplar =
-        prototype != nullptr && classes != nullptr ? classes->FindByClassID(prototype->m_EntityClassID) : nullptr;
     entManager* manager = entManager::Get();
-    bool ok = true;
-    if (prototype == nullptr)
-        ok = Refuse("no prototype at that index", command.m_PrototypeIndex, command.m_Owner);
-    else if (exemplar == nullptr)
-        ok = Refuse("no exemplar of the prototype's class", command.m_PrototypeIndex, command.m_Owner);
-    else if (!sim.m_PlayerExists(command.m_Owner))
-        ok = Refuse("unknown player", command.m_PrototypeIndex, command.m_Owner);
-    else if (!Finite(command.m_Transform))
-        ok = Refuse("transform not finite", command.m_PrototypeIndex, command.m_Owner);
-    else if (!std::isfinite(command.m_Cost) || command.m_Cost < 0.0f)
-        ok = Refuse("cost not finite or negative", command.m_PrototypeIndex, command.m_Owner);
-    else if (manager == nullptr || manager->GetIdRegister() == nullptr)
-        ok = Refuse("no entity manager", command.m_PrototypeIndex, command.m_Owner);
-    // The ghost of this machine's own placement goes whatever the command's fate.
-    if (entGhostManager* ghosts = manager != nullptr ? manager->GetGhostManager() : nullptr)
-        ghosts->RemoveGhost(command);
-    if (!ok)
-        return nullptr;
-
-    entBase* entity = exemplar->CreateInstance();
+    proPrototype* prototype = &prototypeRef;
+    // The caller checked the command: the prototype, its class's exemplar, the player, the transform, the cost.
+    entBase* entity = exemplar.CreateInstance();
     if (entBuilding* building = dynamic_cast<entBuilding*>(entity))
         building->SetSecondByte(command.m_Byte);
     entity->SetPlayerID(command.m_Owner);
@@ -131,6 +109,40 @@ entBase* entPosing::ExecPlacementCommand(const entPosingCommand& command)
             if (kind >= 0)
                 building->SetHelico(helicopters->AddHelico(kind, building));
         }
+    return entity;
+}
+
+entBase* entPosing::ExecPlacementCommand(const entPosingCommand& command)
+{
+    entSimulationHooks& sim = entGetSimulationHooks();
+    entPosingHooks& hooks = entGetPosingHooks();
+    // Every machine checks the command where it runs: what a peer sent is not trusted.
+    proPrototype* prototype = FindPrototypeByIndex(command.m_PrototypeIndex);
+    entClassRegister* classes = entClassRegister::Get();
+    entBase* exemplar =
+        prototype != nullptr && classes != nullptr ? classes->FindByClassID(prototype->m_EntityClassID) : nullptr;
+    entManager* manager = entManager::Get();
+    bool ok = true;
+    if (prototype == nullptr)
+        ok = Refuse("no prototype at that index", command.m_PrototypeIndex, command.m_Owner);
+    else if (exemplar == nullptr)
+        ok = Refuse("no exemplar of the prototype's class", command.m_PrototypeIndex, command.m_Owner);
+    else if (!sim.m_PlayerExists(command.m_Owner))
+        ok = Refuse("unknown player", command.m_PrototypeIndex, command.m_Owner);
+    else if (!Finite(command.m_Transform))
+        ok = Refuse("transform not finite", command.m_PrototypeIndex, command.m_Owner);
+    else if (!std::isfinite(command.m_Cost) || command.m_Cost < 0.0f)
+        ok = Refuse("cost not finite or negative", command.m_PrototypeIndex, command.m_Owner);
+    else if (manager == nullptr || manager->GetIdRegister() == nullptr)
+        ok = Refuse("no entity manager", command.m_PrototypeIndex, command.m_Owner);
+    // The ghost of this machine's own placement goes whatever the command's fate.
+    if (entGhostManager* ghosts = manager != nullptr ? manager->GetGhostManager() : nullptr)
+        ghosts->RemoveGhost(command);
+    if (!ok)
+        return nullptr;
+
+    entBase* entity = CreateEntityFromCommand(command, *prototype, *exemplar);
+    const bool onCarpet = command.m_CarpetFlag == 1 && command.m_CarpetId != 0;
 
     const float box[6] = {-0.5f * prototype->m_GabaritWidth, -0.5f * prototype->m_GabaritHeight, 0.0f,
                           0.5f * prototype->m_GabaritWidth,  0.5f * prototype->m_GabaritHeight,  0.0f};
@@ -148,6 +160,15 @@ entBase* entPosing::ExecPlacementCommand(const entPosingCommand& command)
     entity->StartConstruction();
     footprint.MarkCells(terrain, 1, 0.0f);
     hooks.m_MediaReportNewEntity(entity);
+    // The carpets learn of the new footprint where the command runs, on every machine: the automatic carpets
+    // under it go and seeds are dropped around it, which the simulation step grows. An object placed on its
+    // own carpet leaves the carpets as they are.
+    if (!onCarpet)
+    {
+        P2f corners[4];
+        footprint.GetCorners(corners);
+        hooks.m_ClearCarpetsUnder(&corners[0].x);
+    }
 
     entFootprintRect cleared;
     cleared.InitGrown(footprint, m_Params.m_BBoxCollisionDoodadExt, m_Params.m_BBoxCollisionDoodadExt);
@@ -188,14 +209,33 @@ void entPosing::SendPlacementCommand(proPrototype* prototype, const qmMatrix& tr
     command.Set(prototype->m_InternalID, transform, entGetSimulationHooks().m_GetCurrentPlayer(), 0u, nullptr, cost);
     command.m_CarpetId = carpet != nullptr ? entGetPosingHooks().m_GetCarpetId(carpet) : 0u;
     command.m_CarpetFlag = command.m_CarpetId != 0 ? 1 : 0;
+    SendCommand(command);
+}
+
+void entPosing::SendCommand(const entPosingCommand& command)
+{
     // The pending building stands as a ghost until its command runs.
     if (entManager* manager = entManager::Get())
         if (entGhostManager* ghosts = manager->GetGhostManager())
             ghosts->AddGhost(command);
+    entPosingCommand sent = command;
     if (appGameCommandsManager* commands = appGameCommandsManager::Get())
-        commands->Place(command);
+        commands->Place(sent);
     else
-        ExecPlacementCommand(command);
+        ExecPlacementCommand(sent);
+}
+
+void entPosing::LayCarpetAndSendBuilding(int32_t player, const qkVector<P2f>& polygon, const qkString& motif,
+                                         bool removeInside, uint32_t target)
+{
+    uint32_t laid = 0;
+    if (!entWorldEdit::LayCarpet(player, polygon, m_PolygonHeight, motif, -1, m_RotationAngle, removeInside, m_Cost,
+                                 target, &laid) ||
+        m_Prototype == nullptr)
+        return;
+    void* carpet = laid != 0 ? entGetPosingHooks().m_FindCarpet(laid) : nullptr;
+    SendPlacementCommand(m_Prototype, entWorldEdit::CarpetBuildingTransform(polygon, m_PolygonHeight, m_RotationAngle),
+                         0.0f, carpet);
 }
 
 void entPosing::CommitRoadConnections()
@@ -228,9 +268,6 @@ void entPosing::PlaceEntity(int32_t x, int32_t y)
         CommitRoadConnections();
         SendPlacementCommand(m_Prototype, m_Ghost->GetMatrix(), m_Cost, nullptr);
         hooks.m_PrototypePlaced(m_Prototype);
-        P2f corners[4];
-        m_Footprint.GetCorners(corners);
-        hooks.m_ClearCarpetsUnder(&corners[0].x);
         hooks.m_InvalidateShadows();
         if (m_Active && m_Prototype != nullptr && m_Prototype->m_EntityClassID == entCLASS_WORKER &&
             (!m_Prototype->m_MeshState[0].IsEmpty() || !m_Prototype->m_MeshState[1].IsEmpty()))
@@ -404,7 +441,7 @@ void entPosing::BuildHousingBlock(bool preview)
     const int32_t type = srdRoadManager::Get() != nullptr ? srdRoadManager::Get()->GetCurrentRoadType() : 0;
     entWorldEdit::BuildHousingBlock(entGetSimulationHooks().m_GetCurrentPlayer(),
                                     m_Prototype != nullptr ? m_Prototype->m_InternalID : -1, m_RoadPieces, type,
-                                    transforms, block, m_Cost);
+                                    transforms, block, m_Cost, true);
     hooks.m_RefreshTerrainShader();
     hooks.m_SetHousingFlag(false);
 }

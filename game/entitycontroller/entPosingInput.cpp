@@ -283,7 +283,7 @@ void entPosing::TestValidPosing()
         m_Rules->TestRoad(*this);
         break;
     case entPOSING_HOUSING_BLOCK:
-        BuildHousingBlock(true);
+        m_Rules->TestHousingBlock(*this);
         break;
     case entPOSING_DISTRICT:
         TestDistrict();
@@ -410,9 +410,7 @@ void entPosing::ClickByMode(int32_t x, int32_t y)
             qkVector<P2f> polygon;
             for (uint32_t i = 0; i + 1 < m_Points.size(); ++i)
                 polygon.emplace_back(m_Points[i].x, m_Points[i].y);
-            entWorldEdit::LayCarpet(player, polygon, m_PolygonHeight, m_CarpetMotif,
-                                    m_Prototype != nullptr ? m_Prototype->m_InternalID : -1, m_RotationAngle, false,
-                                    m_Cost);
+            LayCarpetAndSendBuilding(player, polygon, m_CarpetMotif, false, 0);
             ClearPoints();
             m_Polygon.clear();
             hooks.m_InvalidateShadows();
@@ -496,9 +494,8 @@ void entPosing::ClickByMode(int32_t x, int32_t y)
         return;
     }
     case entPOSING_CARPET_FIELD: {
-        entWorldEdit::LayCarpet(player, m_Polygon, m_PolygonHeight, m_Prototype != nullptr ? m_CarpetMotif : qkString(),
-                                m_Prototype != nullptr ? m_Prototype->m_InternalID : -1, m_RotationAngle, true, m_Cost,
-                                m_TargetCarpetId);
+        LayCarpetAndSendBuilding(player, m_Polygon, m_Prototype != nullptr ? m_CarpetMotif : qkString(), true,
+                                 m_TargetCarpetId);
         ClearPoints();
         m_Polygon.clear();
         hooks.m_SetCarpetDrawing(false);

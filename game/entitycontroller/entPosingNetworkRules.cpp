@@ -76,6 +76,16 @@ void entPosingNetworkRules::SnapCarpetField(entPosing& posing)
         entPosingRules::SnapCarpetField(posing);
 }
 
+void entPosingNetworkRules::SnapHousingBlock(entPosing& posing)
+{
+    posing.SnapRowPosition();
+}
+
+void entPosingNetworkRules::TestHousingBlock(entPosing& posing)
+{
+    posing.TestValidPosingRow();
+}
+
 void entPosingNetworkRules::TestCarpetPolygon(entPosing& posing)
 {
     posing.TestValidPosingCarpetField();

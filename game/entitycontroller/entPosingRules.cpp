@@ -122,6 +122,11 @@ void entPosingRules::SnapHousingBlock(entPosing& posing)
     posing.LayoutHousingBlock(P2f(posing.m_Position.x - corner.x, 0.0f), P2f(0.0f, posing.m_Position.y - corner.y));
 }
 
+void entPosingRules::TestHousingBlock(entPosing& posing)
+{
+    posing.BuildHousingBlock(true);
+}
+
 bool entPosingRules::TestLot(entPosing& posing, const entFootprintRect& lot)
 {
     return posing.TestFootprint(lot);

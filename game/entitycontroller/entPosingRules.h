@@ -28,6 +28,8 @@ public:
     virtual void SnapCarpetField(entPosing& posing);
     virtual void TestCarpetPolygon(entPosing& posing);
     virtual void SnapHousingBlock(entPosing& posing);
+    // Mode 11's test: the block's lots and roads.
+    virtual void TestHousingBlock(entPosing& posing);
     // A lot rectangle of a housing block: true when a house may stand there.
     virtual bool TestLot(entPosing& posing, const entFootprintRect& lot);
     // The housing-block lot test: an error code (3, 20, 35, 36, 40) or -1.

@@ -43,9 +43,14 @@ public:
     // the placement command; removeInside first removes the entities inside the polygon. The forests' trees
     // inside the polygon are cleared in every case, as a road clears those of its band. A carpet's serial
     // identifier (0: none) names an existing carpet, the field a carpet pick chose, which is used instead of a new
-    // one while this machine has it.
+    // one while this machine has it. The serial identifier of the carpet laid or used goes to laid when given
+    // (0 when the carpets made none).
     static bool LayCarpet(int32_t player, const qkVector<P2f>& polygon, float height, const qkString& motif,
-                          int32_t prototypeIndex, float rotation, bool removeInside, float cost, uint32_t carpetId = 0);
+                          int32_t prototypeIndex, float rotation, bool removeInside, float cost, uint32_t carpetId = 0,
+                          uint32_t* laid = nullptr);
+    // Where LayCarpet puts a carpet's building: at the polygon's mean point on the ground (the height without a
+    // terrain), turned by the rotation.
+    static qmMatrix CarpetBuildingTransform(const qkVector<P2f>& polygon, float height, float rotation);
     // The district of that identifier is bought (its price paid) or sold (its price earned) by the player.
     static bool TradeDistrict(int32_t player, const char* district, bool buy, float price);
     // A territory border line between two points.
@@ -56,16 +61,17 @@ public:
     static bool FlattenTerrain(int32_t player, const entFootprintRect& footprint, float margin, float smoothing,
                                float height, float cost);
     // A housing block: its roads of the type, one house of the prototype at each transform (placement
-    // commands of cost 0, the ground under each lowered to it), the entities inside the block removed.
+    // commands of cost 0, the ground under each lowered to it), the entities inside the block removed. With send
+    // the houses' commands are issued (each a ghost until it runs) instead of run here: the placement tool's way.
     static bool BuildHousingBlock(int32_t player, int32_t prototypeIndex, const qkVector<PosingRoadPiece>& roads,
                                   int32_t roadType, const qkVector<qmMatrix>& houses, const entFootprintRect& block,
-                                  float cost);
+                                  float cost, bool send = false);
     // Removes the trees, decorations, features and resources within the half width of a road piece.
     static bool RemoveCoveredEntities(int32_t player, const PosingRoadPiece& piece, float halfWidth);
     // Demolitions by the demolition tool. The segment of that serial identifier goes, its destruction cost (as
     // every machine computes it from the segment) taken from the player's money and booked to the player's
-    // budget category 2; the ground carpet of that index in the carpet manager's list of surface carpets goes,
-    // without cost.
+    // budget category 2; the surface carpet of that serial identifier goes, without cost (the same carpet on
+    // every machine, where a place in the list need not be).
     static bool DemolishRoadSegment(int32_t player, uint32_t segment);
     static bool DemolishCarpet(int32_t player, uint32_t carpet);
     // Removes one covered entity by its guid (no demolition cost: it is cleared for a placement).

@@ -47,8 +47,10 @@ bool entWorldEdit::DemolishRoadSegment(int32_t player, uint32_t segment)
 bool entWorldEdit::DemolishCarpet(int32_t player, uint32_t carpet)
 {
     scaCarpetManager* carpets = scaCarpetManager::Get();
-    if (carpets == nullptr || carpet >= carpets->GetSurfaceCarpets().size() || !KnownPlayer("DemolishCarpet", player))
+    scaCarpet* found = carpets != nullptr && carpet != 0 ? carpets->FindCarpetBySerial(carpet) : nullptr;
+    // Only a surface carpet is demolished so; a building's own carpet goes with the building.
+    if (found == nullptr || !found->IsSurface() || !KnownPlayer("DemolishCarpet", player))
         return false;
-    carpets->RemoveSurfaceCarpet(static_cast<scaCarpetSurface*>(carpets->GetSurfaceCarpets()[carpet]));
+    carpets->RemoveSurfaceCarpet(static_cast<scaCarpetSurface*>(found));
     return true;
 }

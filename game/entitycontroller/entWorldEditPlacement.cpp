@@ -87,9 +87,28 @@ entPosingCommand MakeCommand(int32_t prototypeIndex, const qmMatrix& transform, 
 
 } // namespace
 
-bool entWorldEdit::LayCarpet(int32_t player, const qkVector<P2f>& polygon, float height, const qkString& motif,
-                             int32_t prototypeIndex, float rotation, bool removeInside, float cost, uint32_t carpetId)
+qmMatrix entWorldEdit::CarpetBuildingTransform(const qkVector<P2f>& polygon, float height, float rotation)
 {
+    P2f centre;
+    for (const P2f& p : polygon)
+        centre += p;
+    if (!polygon.empty())
+        centre = centre * (1.0f / float(polygon.size()));
+    const entPosing* posing = entPosing::Get();
+    const entFootprintRect::Terrain terrain = posing != nullptr ? posing->GetTerrain() : entFootprintRect::Terrain();
+    const float z = terrain.m_Field != nullptr ? terrain.m_Field->GetHeight(centre.x, centre.y) : height;
+    qmMatrix transform(true);
+    transform.RotationZ(rotation);
+    transform.SetTranslation(P3f(centre.x, centre.y, z));
+    return transform;
+}
+
+bool entWorldEdit::LayCarpet(int32_t player, const qkVector<P2f>& polygon, float height, const qkString& motif,
+                             int32_t prototypeIndex, float rotation, bool removeInside, float cost, uint32_t carpetId,
+                             uint32_t* laid)
+{
+    if (laid != nullptr)
+        *laid = 0;
     if (const char* why = CheckCommon(player, cost))
         return Refuse("LayCarpet", why, player);
     if (polygon.size() < 3 || polygon.size() > 1000)
@@ -132,18 +151,12 @@ bool entWorldEdit::LayCarpet(int32_t player, const qkVector<P2f>& polygon, float
     void* carpet = carpetId != 0 ? hooks.m_FindCarpet(carpetId) : nullptr;
     if (carpet == nullptr)
         carpet = hooks.m_CreateCarpet(xy.data(), uint32_t(polygon.size()), height, motif.c_str());
+    if (laid != nullptr && carpet != nullptr)
+        *laid = hooks.m_GetCarpetId(carpet);
     if (prototypeIndex != -1)
     {
-        P2f centre;
-        for (const P2f& p : polygon)
-            centre += p;
-        centre = centre * (1.0f / float(polygon.size()));
-        const entFootprintRect::Terrain terrain = posing->GetTerrain();
-        const float z = terrain.m_Field != nullptr ? terrain.m_Field->GetHeight(centre.x, centre.y) : height;
-        qmMatrix transform(true);
-        transform.RotationZ(rotation);
-        transform.SetTranslation(P3f(centre.x, centre.y, z));
-        entPosingCommand command = MakeCommand(prototypeIndex, transform, player);
+        entPosingCommand command =
+            MakeCommand(prototypeIndex, CarpetBuildingTransform(polygon, height, rotation), player);
         command.m_CarpetId = carpet != nullptr ? hooks.m_GetCarpetId(carpet) : 0u;
         command.m_CarpetFlag = command.m_CarpetId != 0 ? 1 : 0;
         posing->ExecPlacementCommand(command);
@@ -255,7 +268,7 @@ bool entWorldEdit::FlattenTerrain(int32_t player, const entFootprintRect& footpr
 
 bool entWorldEdit::BuildHousingBlock(int32_t player, int32_t prototypeIndex, const qkVector<PosingRoadPiece>& roads,
                                      int32_t roadType, const qkVector<qmMatrix>& houses, const entFootprintRect& block,
-                                     float cost)
+                                     float cost, bool send)
 {
     if (const char* why = CheckCommon(player, cost))
         return Refuse("BuildHousingBlock", why, player);
@@ -276,16 +289,23 @@ bool entWorldEdit::BuildHousingBlock(int32_t player, int32_t prototypeIndex, con
         LayRoadChain(player, roads, roadType, false, false, false, 0.0f);
     RemoveInRect(block, false);
     const entFootprintRect::Terrain terrain = posing->GetTerrain();
+    const float box[6] = {-0.5f * prototype->m_GabaritWidth, -0.5f * prototype->m_GabaritHeight, 0.0f,
+                          0.5f * prototype->m_GabaritWidth,  0.5f * prototype->m_GabaritHeight,  0.0f};
     for (const qmMatrix& transform : houses)
     {
-        entBase* house = posing->ExecPlacementCommand(MakeCommand(prototypeIndex, transform, player));
-        if (house == nullptr || terrain.m_Field == nullptr)
-            continue;
-        const float box[6] = {-0.5f * prototype->m_GabaritWidth, -0.5f * prototype->m_GabaritHeight, 0.0f,
-                              0.5f * prototype->m_GabaritWidth,  0.5f * prototype->m_GabaritHeight,  0.0f};
         entFootprintRect footprint;
         footprint.InitFromBox(box, transform.GetElements(), 0.0f);
-        footprint.LowerUnder(terrain, 0.9f * terrain.m_Field->GetCellSize(), transform[14]);
+        if (send)
+        {
+            // The ground is lowered where the house will stand, before its command runs anywhere.
+            if (terrain.m_Field != nullptr)
+                footprint.LowerUnder(terrain, 0.9f * terrain.m_Field->GetCellSize(), transform[14]);
+            posing->SendCommand(MakeCommand(prototypeIndex, transform, player));
+            continue;
+        }
+        entBase* house = posing->ExecPlacementCommand(MakeCommand(prototypeIndex, transform, player));
+        if (house != nullptr && terrain.m_Field != nullptr)
+            footprint.LowerUnder(terrain, 0.9f * terrain.m_Field->GetCellSize(), transform[14]);
     }
     Charge(player, cost);
     return true;

@@ -85,10 +85,7 @@ bool uniDemolition::DemolishSelection()
     scaCarpetManager* carpets = scaCarpetManager::Get();
     if (carpets != nullptr && carpets->GetSelectedCarpet() != nullptr)
     {
-        const qkVector<scaCarpet*>& list = carpets->GetSurfaceCarpets();
-        const auto found = std::find(list.begin(), list.end(), static_cast<scaCarpet*>(carpets->GetSelectedCarpet()));
-        if (found != list.end())
-            entWorldEdit::DemolishCarpet(player, uint32_t(found - list.begin()));
+        entWorldEdit::DemolishCarpet(player, static_cast<scaCarpet*>(carpets->GetSelectedCarpet())->GetSerial());
     }
     return false;
 }

@@ -103,6 +103,18 @@ public:
     // ripe seed into an automatic carpet; a blocked seed or one that grows no region is dropped. Called inside
     // the simulation step, so that the prototype is drawn from the step's random stream on every machine.
     void UpdateAutoCarpets(float stepSeconds);
+    // What placement asks while the player places buildings and carpet fields. The area bounded by the roads
+    // and carpets around the point, grown by the manual builder in multi-level mode between the manual areas:
+    // its outline and height; false (and the builder no longer showing a region) when there is none.
+    bool FindEnclosedArea(const P2f& point, qkVector<P2f>& outline, float& height);
+    // Whether the player is drawing a carpet: the manual builder's region is shown, and ripe seeds inside it wait.
+    void SetDrawing(bool drawing) { m_ManualBuilder.SetActive(drawing); }
+    // Whether a carpet within the margin of the footprint (four corners) overlaps it: a surface carpet's polygon
+    // or an entity carpet's rectangle crossing or inside the footprint, or the footprint inside either.
+    bool OverlapsFootprint(const P2f corners[4], float margin);
+    // A new building's footprint: the surface carpets that belong to no entity and overlap it go, and seeds of
+    // automatic carpets are dropped around it.
+    void ClearCarpetsUnderBuilding(const P2f corners[4]);
     // The builder of the player's carpet placement and the one of the automatic carpets.
     scaCarpetRegionBuilder& GetManualBuilder() { return m_ManualBuilder; }
     scaCarpetRegionBuilder& GetAutoBuilder() { return m_AutoBuilder; }

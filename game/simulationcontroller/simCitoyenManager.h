@@ -144,6 +144,13 @@ public:
     void BuildHouseLists(simHouseLists& lists, uint32_t stride);
     static void RemoveHouseFromLists(simHouseLists& lists, const entBase* house);
     bool MoveIntoHouse(simCitoyen* citizen, entBase* house);
+    // The moves of one citizen that a citizen move command asks for. GiveWorkplace: the citizen, from its home,
+    // is hired by the workplace when it has a free job for the citizen's culture and a road path to it (its old
+    // job is left first); true when it works there. HouseHomeless: a homeless citizen moves into the first house
+    // of its culture's list (by decreasing attraction) that has room and takes it, then looks for a job from
+    // there, as the homeless pass does for everyone; otherwise it stays on the homeless list. True when housed.
+    bool GiveWorkplace(simCitoyen* citizen, entBase* workplace);
+    bool HouseHomeless(simCitoyen* citizen);
     // A resident is evicted (it leaves its job and becomes homeless); a citizen moves out of its home.
     void Evict(entBase* house, simCitoyen* resident);
     void MoveOut(entBase* house, simCitoyen* citizen);

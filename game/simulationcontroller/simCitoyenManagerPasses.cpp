@@ -325,6 +325,74 @@ bool simCitoyenManager::MoveIntoHouse(simCitoyen* z, entBase* house)
     return true;
 }
 
+bool simCitoyenManager::GiveWorkplace(simCitoyen* citizen, entBase* workplace)
+{
+    if (citizen == nullptr || workplace == nullptr || !Contains(citizen))
+        return false;
+    entBase* home = citizen->GetHome();
+    const int32_t culture = citizen->GetCulture();
+    if (home == nullptr || !IsCulture(culture))
+        return false;
+    if (citizen->GetJob() == workplace)
+        return true;
+    simCitizenHooks& hooks = simGetCitizenHooks();
+    const simJobComponent* job = hooks.m_GetJobComponent(workplace);
+    if (job == nullptr || !hooks.m_IsEntityAvailable(workplace) || !job->HasFreeJob(culture))
+        return false;
+    simPlaceCandidate candidate;
+    if (!hooks.m_ResolvePlace(home, workplace, simSLOT_JOB, culture, candidate.m_Path, candidate.m_PathCost) ||
+        candidate.m_Path.empty())
+        return false;
+    candidate.m_Building = workplace;
+    // The door's score when the workplace is the one the home's door finds, else none.
+    uint32_t best = 0;
+    float score = 0.0f;
+    simEvaluateDoor(home, culture, simSLOT_JOB, score, best);
+    candidate.m_Score = best != 0 && best == hooks.m_GetEntityId(workplace) ? score : 0.0f;
+    entBase* old = citizen->GetJob();
+    if (old != nullptr)
+        citizen->LeaveJob(false);
+    citizen->TakeJob(candidate);
+    if (citizen->GetJob() != workplace)
+        return false;
+    RecordJobChange(citizen, old);
+    return true;
+}
+
+bool simCitoyenManager::HouseHomeless(simCitoyen* citizen)
+{
+    if (citizen == nullptr || citizen->GetHome() != nullptr || !Contains(citizen) || citizen->IsLeaving())
+        return false;
+    const int32_t culture = citizen->GetCulture();
+    if (!IsCulture(culture))
+        return false;
+    MakeHomeless(citizen);
+    simCitizenHooks& hooks = simGetCitizenHooks();
+    simHouseLists lists;
+    BuildHouseLists(lists, 1);
+    for (entBase* house : lists.m_Lists[culture])
+    {
+        if (!hooks.m_HouseHasRoomFor(house, culture) || !hooks.m_IsAGoodCandidate(house, citizen, 0.0f))
+            continue;
+        Trace(house, "+1 %s (hmls) 0x%x", citizen);
+        if (!MoveIntoHouse(citizen, house))
+            return false;
+        RecordAt(citizen, 1, house);
+        simPlaceCandidate candidate;
+        if (FindJobFromHome(citizen, candidate))
+        {
+            entBase* old = citizen->GetJob();
+            if (old != nullptr)
+                citizen->LeaveJob(false);
+            citizen->TakeJob(candidate);
+            RecordJobChange(citizen, old);
+            Trace(citizen->GetJob(), "+1 %s (job) 0x%x", citizen);
+        }
+        return true;
+    }
+    return false;
+}
+
 void simCitoyenManager::AllHomelessFindAHome()
 {
     qkProbase::StartSample("AllHomelessFindAHome");

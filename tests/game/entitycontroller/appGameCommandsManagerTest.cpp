@@ -12,10 +12,16 @@
 #include "entTestSupport.h"
 #include "genModuleChrono.h"
 #include "simCitizenArrival.h"
+#include "simCitizenHooks.h"
+#include "simCitoyen.h"
+#include "simCitoyenManager.h"
 #include "simCity.h"
 #include "vhKeptHooks.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,6 +35,14 @@ std::vector<Bytes> s_Sent;
 void Capture(qkStreamBin& stream)
 {
     s_Sent.emplace_back(stream.GetBuffer(), stream.GetBuffer() + stream.Tell());
+}
+
+// A citizen's identifier as the trace labels write it.
+std::string ToHex(const simCitoyen* citizen)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%x", citizen->GetGuid());
+    return text;
 }
 
 // Little-endian bytes written by hand.
@@ -528,6 +542,78 @@ TEST_F(appGameCommandsManagerTest, TheExecutorSkipsFillersRunsEachRecordAndStops
     EXPECT_EQ(Exec(Bytes{0, 0, 0, 0}), 0u);
     EXPECT_EQ(Exec(Bytes{8, 0, 0, 0, 1, 0}), 0u);
     EXPECT_EQ(CountReports("short or bad"), 1u);
+}
+
+// Command 11 for a citizen of the town: a change of home leaves the job, takes the culture, leaves the shared home
+// for the one named (or for the homeless list without one); the only occupant of a home stays, and the house takes
+// its new culture; a citizen the town does not hold moves nobody.
+TEST_F(appGameCommandsManagerTest, ACitizenMoveActsOnTheCitizenItNamesAndKeepsItsHouseWhenAlone)
+{
+    static std::map<const entBase*, qkVector<simCitoyen*>> s_Residents;
+    static std::vector<std::string> s_Traces;
+    static std::vector<const entBase*> s_Recomputed;
+    s_Residents.clear();
+    s_Traces.clear();
+    s_Recomputed.clear();
+    // The citizens' table exists before its entries are kept, so that they are put back at the end.
+    simCitizenHooks& h = simGetCitizenHooks();
+    const vhKeptHooks kept;
+    simCity city;
+    simCitoyenManager& citizens = *city.GetCitizens();
+    h.m_GetResidents = [](const entBase* house) -> const qkVector<simCitoyen*>* { return &s_Residents[house]; };
+    h.m_AddResident = [](entBase* house, simCitoyen* citizen, bool) {
+        s_Residents[house].push_back(citizen);
+        citizen->SetHome(house);
+    };
+    h.m_RemoveResident = [](entBase* house, simCitoyen* citizen, bool) {
+        qkVector<simCitoyen*>& list = s_Residents[house];
+        list.erase(std::remove(list.begin(), list.end(), citizen), list.end());
+        citizen->SetHome(nullptr);
+    };
+    h.m_GetHouseCapacity = [](const entBase*, int32_t) { return 4; };
+    h.m_RecomputeHouseCulture = [](entBase* house) { s_Recomputed.push_back(house); };
+    h.m_ShowTrace = [](entBase*, const char* text) { s_Traces.push_back(text); };
+    entBase* first = Make(entCLASS_BUILDING, "villa");
+    entBase* second = Make(entCLASS_BUILDING, "villa");
+    auto resident = [&](entBase* home) {
+        simCitoyen* citizen = citizens.CreateCitizen(0);
+        uint32_t id = 0;
+        m_Manager.GetIdRegister()->AssignCitizenId(citizen, id);
+        citizen->SetGuid(id);
+        citizens.AddCitizen(citizen);
+        h.m_AddResident(home, citizen, false);
+        return citizen;
+    };
+    simCitoyen* mover = resident(first);
+    simCitoyen* stayer = resident(first);
+    const uint32_t elsewhere = second->GetGuid();
+
+    EXPECT_FALSE(m_Commands.MoveCitizenNow(simCitizenArrival(0, 2, 999999, elsewhere, 1))) << "nobody of that id";
+    EXPECT_EQ(s_Residents[second].size(), 0u);
+
+    ASSERT_TRUE(m_Commands.MoveCitizenNow(simCitizenArrival(0, 2, mover->GetGuid(), elsewhere, 1)));
+    EXPECT_EQ(mover->GetHome(), second);
+    EXPECT_EQ(mover->GetCulture(), 2);
+    EXPECT_EQ(s_Residents[first], qkVector<simCitoyen*>{stayer});
+    EXPECT_NE(std::find(s_Traces.begin(), s_Traces.end(), "-1 eCulture_ALLAM (culture) 0x" + ToHex(mover)),
+              s_Traces.end());
+
+    // Alone in its house, the citizen stays and the house changes its culture with it.
+    ASSERT_TRUE(m_Commands.MoveCitizenNow(simCitizenArrival(0, 3, stayer->GetGuid(), elsewhere, 1)));
+    EXPECT_EQ(stayer->GetHome(), first);
+    EXPECT_EQ(stayer->GetCulture(), 3);
+    EXPECT_EQ(s_Recomputed, std::vector<const entBase*>{first});
+
+    // Without a home to go to it leaves for the homeless list of its new culture.
+    resident(second);
+    EXPECT_FALSE(m_Commands.MoveCitizenNow(simCitizenArrival(0, 4, mover->GetGuid(), 0, 1)));
+    EXPECT_EQ(mover->GetHome(), nullptr);
+    EXPECT_EQ(citizens.GetHomeless(4), qkVector<simCitoyen*>{mover});
+    EXPECT_TRUE(citizens.GetHomeless(2).empty());
+    // Another mode without a workplace runs the homeless handling for it: no house has room here.
+    h.m_HouseHasRoomFor = [](const entBase*, int32_t) { return false; };
+    EXPECT_FALSE(m_Commands.MoveCitizenNow(simCitizenArrival(0, 4, mover->GetGuid(), 0, 0)));
+    EXPECT_EQ(citizens.GetHomeless(4), qkVector<simCitoyen*>{mover});
 }
 
 TEST_F(appGameCommandsManagerTest, ASaveRunsOnlyUnderAPlainName)

@@ -231,3 +231,70 @@ TEST_F(entCarpetLinks, ARoadsOutlineReachesTheCarpetsAndBlocksTheSeedsOnIt)
 }
 
 } // namespace
+
+namespace {
+
+// The carpet entries of placement reach the carpet manager: the footprint overlap, the clearing under a new
+// building, the drawing flag and the enclosed-area finder; the controller's shutdown empties them.
+TEST_F(entCarpetLinks, PlacementsCarpetEntriesReachTheCarpetManager)
+{
+    entPosingHooks& posing = entGetPosingHooks();
+    const float field[8] = {1000, 1000, 3000, 1000, 3000, 3000, 1000, 3000};
+    ASSERT_NE(posing.m_CreateCarpet(field, 4, 0.0f, ""), nullptr);
+    const float over[8] = {2000, 2000, 4000, 2000, 4000, 4000, 2000, 4000};
+    const float beside[8] = {3500, 1000, 4500, 1000, 4500, 2000, 3500, 2000};
+    EXPECT_TRUE(posing.m_CarpetsOverlap(over, 1000.0f));
+    EXPECT_FALSE(posing.m_CarpetsOverlap(beside, 1000.0f));
+    m_Carpets.GetSeeds().clear();
+    posing.m_ClearCarpetsUnder(over);
+    EXPECT_TRUE(m_Carpets.GetSurfaceCarpets().empty()) << "the field of nobody under the building goes";
+    EXPECT_FALSE(m_Carpets.GetSeeds().empty());
+    posing.m_SetCarpetDrawing(true);
+    EXPECT_TRUE(m_Carpets.GetManualBuilder().IsActive());
+    posing.m_SetCarpetDrawing(false);
+    EXPECT_FALSE(m_Carpets.GetManualBuilder().IsActive());
+    qkVector<P2f> outline;
+    int32_t neighbour = 7;
+    EXPECT_FALSE(posing.m_FindEnclosedArea(3000.0f, 3000.0f, outline, neighbour)) << "no roads enclose the point";
+    EXPECT_EQ(neighbour, -1);
+    m_Controller.Shutdown();
+    EXPECT_FALSE(posing.m_CarpetsOverlap);
+    EXPECT_FALSE(posing.m_ClearCarpetsUnder);
+    EXPECT_FALSE(posing.m_SetCarpetDrawing);
+    EXPECT_FALSE(posing.m_FindEnclosedArea);
+    ASSERT_TRUE(m_Controller.Ignite(""));
+}
+
+} // namespace
+
+namespace {
+
+// The demolition tool's carpet edit names the surface carpet by its serial identifier; a building's own carpet,
+// an unknown identifier or an unknown player is refused.
+TEST_F(entCarpetLinks, ACarpetIsDemolishedByItsSerialIdentifierAndOnlyASurfaceCarpet)
+{
+    entGetSimulationHooks().m_PlayerExists = [](int32_t player) { return player == 2; };
+    const float field[8] = {1000, 1000, 3000, 1000, 3000, 3000, 1000, 3000};
+    void* first = entGetPosingHooks().m_CreateCarpet(field, 4, 0.0f, "");
+    void* second = entGetPosingHooks().m_CreateCarpet(field, 4, 0.0f, "");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    const uint32_t id = entGetPosingHooks().m_GetCarpetId(second);
+    proPrototype prototype;
+    entBuilding building;
+    building.SetPrototype(&prototype, false);
+    const P3f corners[4] = {P3f(5000, 5000, 0), P3f(5000, 6000, 0), P3f(6000, 6000, 0), P3f(6000, 5000, 0)};
+    void* own = entGetInterfaceHooks().m_CreateGroundCarpet(&building, corners, 0.0f);
+    ASSERT_NE(own, nullptr);
+    EXPECT_FALSE(entWorldEdit::DemolishCarpet(2, entGetPosingHooks().m_GetCarpetId(own)));
+    EXPECT_FALSE(entWorldEdit::DemolishCarpet(2, 0));
+    EXPECT_FALSE(entWorldEdit::DemolishCarpet(2, id + 100));
+    EXPECT_FALSE(entWorldEdit::DemolishCarpet(3, id));
+    EXPECT_EQ(m_Carpets.GetSurfaceCarpets().size(), 2u);
+    ASSERT_TRUE(entWorldEdit::DemolishCarpet(2, id));
+    ASSERT_EQ(m_Carpets.GetSurfaceCarpets().size(), 1u);
+    EXPECT_EQ(static_cast<void*>(m_Carpets.GetSurfaceCarpets()[0]), first);
+    entGetInterfaceHooks().m_ReleaseGroundCarpet(own);
+}
+
+} // namespace

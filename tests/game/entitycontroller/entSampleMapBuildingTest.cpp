@@ -1,18 +1,23 @@
 // Houses placed on the sample map's ground (its height picture read as the map maker reads it, samples 800
-// apart, the water at raw height 3750): one turned to a road beside it, one linked by an access road, each
-// issued as command 3 and run, its ghost shown until the command runs.
+// apart, the water at raw height 3750): one turned to a road beside it, one linked by an access road, a housing
+// block begun on a road (mode 11) and a house on the area a carpet pick found between four roads (mode 10), each
+// house issued as command 3 and run, its ghost shown until the command runs.
 #include "appGameCommandsManager.h"
+#include "entCarpetLinks.h"
 #include "entGhostManager.h"
 #include "entPosing.h"
 #include "entPosingHooks.h"
 #include "entTestSupport.h"
 #include "qgImageClass.h"
+#include "scaCarpetManager.h"
+#include "scaCarpetSurface.h"
 #include "srdMeshSegment.h"
 #include "srdRoadManager.h"
 #include "srdTestGround.h"
 #include "tcHeightField.h"
 #include "vhKeptHooks.h"
 #include "vhTestPath.h"
+#include "wdControllerBase.h"
 
 #include <cmath>
 #include <memory>
@@ -110,6 +115,19 @@ protected:
         entPosing::OnDownLeft(x, y);
         entPosing::OnUpLeft(x, y);
     }
+    // The recorded stream arrives back and runs, every record; how many ran.
+    size_t RunAllSent()
+    {
+        m_Commands.SetRecording(false);
+        qkStreamBin stream;
+        size_t ran = 0;
+        for (const std::vector<uint8_t>& bytes : s_Sent)
+        {
+            stream.CreateCopy(bytes.data(), uint32_t(bytes.size()));
+            ran += m_Commands.ExecCommands(stream);
+        }
+        return ran;
+    }
     // The recorded stream arrives back and runs; the house it builds.
     entBase* RunSent()
     {
@@ -184,6 +202,108 @@ TEST_F(entSampleMapBuildingTest, AHouseFarFromTheRoadLaysItsAccessRoadAndIsBuilt
     const P3f at = house->GetPosition();
     EXPECT_GT(at.y, 100 * s_Cell + m_Roads.GetParameters().m_OuterHalfWidth + 1000.0f + 1.0f);
     EXPECT_GT(at.z, 3750.0f);
+}
+
+// A housing block begun on the road is framed along it on the cursor's side: the house ghost stands in the block,
+// the release lays the block's roads at once and issues one command 3 a house, each a ghost until it runs.
+TEST_F(entSampleMapBuildingTest, AHousingBlockBegunOnTheRoadIsFramedAlongItAndItsHousesComeAsCommands)
+{
+    ASSERT_TRUE(m_Loaded);
+    LayPlainRoad();
+    const float half = m_Roads.GetParameters().m_OuterHalfWidth;
+    const size_t roadsBefore = m_Roads.GetSegments().size();
+    m_Posing.StartPosing(entPOSING_HOUSING_BLOCK, false);
+    m_Posing.SetPrototype(Prototype("villa"));
+    // The corner on the road's middle, then a drag 8000 along it and 7000 north of it.
+    entPosing::OnMouseMoveNoShift(340, 800);
+    entPosing::OnDownLeft(340, 800);
+    entPosing::OnMouseMoveNoShift(420, 870);
+    entPosing::OnMouseMoveNoShift(420, 870);
+    ASSERT_EQ(m_Posing.m_Mode, entPOSING_HOUSING_BLOCK);
+    ASSERT_TRUE(m_Posing.m_RowFramed);
+    ASSERT_TRUE(m_Posing.m_Valid) << m_Posing.m_Error;
+    // The frame's side along the road lies at its edge, on the cursor's side.
+    ASSERT_EQ(m_Posing.m_Points.size(), 5u);
+    EXPECT_NEAR(m_Posing.m_Points[0].y, 100 * s_Cell + half, 1.0f);
+    EXPECT_NEAR(m_Posing.m_Points[1].y, 100 * s_Cell + half, 1.0f);
+    EXPECT_GT(m_Posing.m_Points[3].y, m_Posing.m_Points[0].y);
+    // The ghost stands where the row layout puts it: O + (i·across + g/2)·a + j·along·b (+ g·b past the first
+    // row) + the extra offset·a.
+    const float g = m_Roads.GetParameters().m_RoadScale;
+    const P3f& o = m_Posing.m_Points[0];
+    float x = o.x + float(m_Posing.m_RowAlong) * m_Posing.m_RowAlongSpacing + (m_Posing.m_RowAcross != 0 ? g : 0.0f);
+    float y = o.y + float(m_Posing.m_RowAcross) * m_Posing.m_RowAcrossSpacing + 0.5f * g +
+              (m_Posing.m_RowExtra ? m_Posing.m_RowExtraOffset : 0.0f);
+    // The house preview of the block is the ghost when the mode began without a mode-0 ghost.
+    const entBase* ghost = m_Posing.m_Ghost != nullptr ? m_Posing.m_Ghost : m_Posing.m_HousePreview;
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_NEAR(ghost->GetPosition().x, x, 1.0f);
+    EXPECT_NEAR(ghost->GetPosition().y, y, 1.0f);
+    const int32_t houses = m_Posing.m_HousesPerRow * (2 * m_Posing.m_DoubleRows + (m_Posing.m_SingleRow ? 1 : 0));
+    ASSERT_GT(houses, 0);
+
+    entPosing::OnUpLeft(420, 870);
+    EXPECT_EQ(m_Posing.m_Mode, entPOSING_ENTITY);
+    EXPECT_GT(m_Roads.GetSegments().size(), roadsBefore) << "the block's roads are laid at once";
+    ASSERT_EQ(s_Sent.size(), size_t(houses));
+    EXPECT_EQ(m_Manager.GetGhostManager()->GetCount(), uint32_t(houses));
+    EXPECT_EQ(m_Manager.GetCount(), 0u);
+    EXPECT_EQ(RunAllSent(), size_t(houses));
+    EXPECT_EQ(m_Manager.GetGhostManager()->GetCount(), 0u);
+    ASSERT_EQ(m_Manager.GetCount(), uint32_t(houses));
+    for (const entBase* house : m_Manager.GetList(entLIST_ALL))
+    {
+        // North of the road, off its surface.
+        EXPECT_GT(house->GetPosition().y, 100 * s_Cell + half);
+        EXPECT_GT(house->GetPosition().z, 3750.0f);
+    }
+}
+
+// A carpet pick between four roads: the carpets' region builder finds the enclosed area, the click lays the carpet
+// there and issues the house on it as command 3, which names the carpet by its serial identifier; the house stands
+// on the carpet once the command runs.
+TEST_F(entSampleMapBuildingTest, ACarpetPickBetweenFourRoadsLaysTheCarpetAndItsHouseComesAsACommand)
+{
+    ASSERT_TRUE(m_Loaded);
+    wdControllerBase sectors;
+    scaCarpetManager carpets(&sectors);
+    carpets.Ignite("");
+    carpets.PostIgnite();
+    entFillCarpetLinks();
+    // A square of roads 60 m across on the plain, from column 40 to 48 along rows 100 and 108.
+    const float x0 = 40 * s_Cell, x1 = 48 * s_Cell, y0 = 100 * s_Cell, y1 = 108 * s_Cell;
+    for (const PosingRoadPiece& piece :
+         {PosingRoadPiece{Ground(x0, y0), Ground(x1, y0)}, PosingRoadPiece{Ground(x1, y0), Ground(x1, y1)},
+          PosingRoadPiece{Ground(x1, y1), Ground(x0, y1)}, PosingRoadPiece{Ground(x0, y1), Ground(x0, y0)}})
+        m_Roads.AddStraightRoad(piece, false, false, false);
+    Prototype("villa")->m_ConstructionCost = 0.0f;
+    m_Posing.StartPosing(entPOSING_CARPET_FIELD, false);
+    m_Posing.SetPrototype(Prototype("villa"));
+    const int32_t px = int32_t((x0 + x1) / 200.0f), py = int32_t((y0 + y1) / 200.0f);
+    entPosing::OnMouseMoveNoShift(px, py);
+    ASSERT_GE(m_Posing.m_Polygon.size(), 4u) << "the enclosed area was found";
+    EXPECT_TRUE(carpets.GetManualBuilder().IsActive());
+    ASSERT_TRUE(m_Posing.m_Valid) << m_Posing.m_Error;
+    entPosing::OnDownLeft(px, py);
+    entPosing::OnUpLeft(px, py);
+    ASSERT_EQ(carpets.GetSurfaceCarpets().size(), 1u);
+    const scaCarpet* carpet = carpets.GetSurfaceCarpets()[0];
+    ASSERT_EQ(s_Sent.size(), 1u);
+    EXPECT_EQ(m_Manager.GetGhostManager()->GetCount(), 1u);
+
+    entBase* house = RunSent();
+    ASSERT_NE(house, nullptr);
+    EXPECT_EQ(m_Manager.GetGhostManager()->GetCount(), 0u);
+    EXPECT_EQ(house->GetGroundCarpet(), static_cast<const void*>(carpet));
+    EXPECT_EQ(static_cast<const scaCarpetSurface*>(carpet)->GetOwner(), house);
+    EXPECT_TRUE(carpet->Contains(P2f(house->GetPosition().x, house->GetPosition().y)));
+    // The carpet lets go of the house before either goes.
+    const_cast<scaCarpetSurface*>(static_cast<const scaCarpetSurface*>(carpet))->ClearOwner();
+    house->SetGroundCarpet(nullptr);
+    m_Posing.StopPosing(true, false, false);
+    m_Manager.Reset();
+    entClearCarpetLinks();
+    carpets.Shutdown();
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include "qgDrawRecord.h"
 #include "qgEngineDx.h"
 #include "sgNode.h"
+#include "tcHeightField.h"
+#include "tcTerrainController.h"
 
 #include <string>
 #include <vector>
@@ -227,6 +229,43 @@ TEST_F(entSmallKindsTest, EachGhostsOutlineIsAClosedYellowStripRaisedAboveTheGro
         EXPECT_EQ(draws[i].m_Points[2].z, 10.0f);
     }
     EXPECT_EQ(draws[before].m_Points[0], P3f(3500.0f, 4000.0f, 10.0f));
+    qgEngineDx::Destroy();
+}
+
+// On sloped ground each of the outline's four corners stands on the terrain under it, raised by 10: the outline
+// follows the slope at its corners only.
+TEST_F(entSmallKindsTest, AGhostsOutlineOnASlopeFollowsTheTerrainAtItsFourCorners)
+{
+    qgEngineDx* engine = qgEngineDx::Create();
+    tcTerrainController terrain;
+    terrain.Ignite("");
+    tcMapDimensions dimensions = terrain.GetDimensions();
+    dimensions.m_CellsX = dimensions.m_CellsY = 64;
+    dimensions.m_CellSize = 200.0f;
+    terrain.SetMapDimensions(dimensions);
+    ASSERT_NE(terrain.GetHeightField(), nullptr);
+    // The ground rises eastwards, 20 raw units a cell, and a little northwards.
+    qmArray2<uint16_t>& heights = terrain.GetHeightField()->GetHeights();
+    for (uint32_t row = 0; row < 64; ++row)
+        for (uint32_t column = 0; column < 64; ++column)
+            heights.At(column, row) = uint16_t(1000 + 20 * column + 5 * row);
+    terrain.GetHeightField()->NoteHeightsChanged(0, 0, 63, 63);
+    entGhostManager ghosts;
+    ghosts.AddGhost(CommandAt(5000.0f, 5000.0f));
+    const size_t before = engine->GetDrawList().size();
+    ghosts.DrawOutlines();
+    const std::vector<qgDrawRecord>& draws = engine->GetDrawList();
+    ASSERT_EQ(draws.size(), before + 1);
+    const std::vector<P3f>& points = draws[before].m_Points;
+    ASSERT_EQ(points.size(), 5u);
+    EXPECT_EQ(points.front(), points.back());
+    for (const P3f& p : points)
+        EXPECT_FLOAT_EQ(p.z, terrain.GetHeight(p.x, p.y) + 10.0f) << p.x << " " << p.y;
+    // The east side stands higher than the west side, the north higher than the south.
+    EXPECT_GT(points[1].z, points[0].z);
+    EXPECT_GT(points[2].z, points[1].z);
+    EXPECT_NE(points[0].z, points[2].z);
+    terrain.Shutdown();
     qgEngineDx::Destroy();
 }
 

@@ -107,3 +107,41 @@ TEST_F(entWorldEditTest, RetypingAndRemovingFindTheSegmentByItsIdentifierAndLeav
 }
 
 } // namespace
+
+namespace {
+
+// The demolition tool's road edit: the segment named by its identifier goes and its destruction cost is taken from
+// the acting player's money and booked to that player's category 2 only; an unknown segment or player changes
+// nothing.
+TEST_F(entWorldEditTest, ARoadSegmentIsDemolishedForTheActingPlayerOnly)
+{
+    std::vector<std::pair<int32_t, int32_t>> budget;
+    static std::vector<std::pair<int32_t, int32_t>>* s_Budget = nullptr;
+    s_Budget = &budget;
+    entGetSimulationHooks().m_AddToBudget = [](int32_t player, int32_t category, float) {
+        s_Budget->push_back({player, category});
+    };
+    entGetSimulationHooks().m_PlayerExists = [](int32_t player) { return player >= 0 && player < 4; };
+    const qkVector<PosingRoadPiece> chain{{P3f(0, 0, 0), P3f(5000, 0, 0)}};
+    entWorldEdit::LayRoadChain(0, chain, 0, false, false, false, 0.0f);
+    ASSERT_EQ(m_Roads.GetSegments().size(), 1u);
+    const uint32_t id = m_Roads.GetSegments()[0]->m_nSerial;
+    const float cost = m_Roads.GetSegments()[0]->GetDestructionCost();
+    EXPECT_FALSE(entWorldEdit::DemolishRoadSegment(7, id)) << "no player 7";
+    EXPECT_FALSE(entWorldEdit::DemolishRoadSegment(2, id + 1000));
+    EXPECT_EQ(m_Roads.GetSegments().size(), 1u);
+    EXPECT_TRUE(s_Booked.empty());
+    ASSERT_TRUE(entWorldEdit::DemolishRoadSegment(2, id));
+    EXPECT_TRUE(m_Roads.GetSegments().empty());
+    if (cost != 0.0f)
+    {
+        ASSERT_EQ(s_Booked.size(), 1u);
+        EXPECT_EQ(s_Booked[0].player, 2);
+        EXPECT_EQ(s_Booked[0].amount, -cost);
+        EXPECT_EQ(budget, (std::vector<std::pair<int32_t, int32_t>>{{2, 2}}));
+    }
+    else
+        EXPECT_TRUE(s_Booked.empty());
+}
+
+} // namespace

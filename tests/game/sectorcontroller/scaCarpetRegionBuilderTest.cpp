@@ -396,3 +396,91 @@ TEST_F(scaCarpetRegionBuilderTest, ASubRegionIsMergedOnlyWhileTheAreaStaysWithin
         }
     }
 }
+
+namespace {
+
+// A block of 60 x 60 m (0 to 6000) ringed by roads 10 m wide: within the manual carpets' areas (200 to 6400 m2).
+std::vector<TestRoad> SmallBlock()
+{
+    return {Box(-1000, -1000, 7000, 0), Box(-1000, 6000, 7000, 7000), Box(-1000, 0, 0, 6000), Box(6000, 0, 7000, 6000)};
+}
+
+scaCarpetDesc Square(float x0, float y0, float x1, float y1)
+{
+    scaCarpetDesc desc;
+    desc.m_Polygon = {P2f(x0, y0), P2f(x1, y0), P2f(x1, y1), P2f(x0, y1)};
+    desc.m_Height = 50.0f;
+    return desc;
+}
+
+} // namespace
+
+// What placement asks of the manager: the enclosed area around the cursor grown by the manual builder, which shows
+// it until the drawing flag goes off; none where no roads enclose the point.
+TEST_F(scaCarpetRegionBuilderTest, TheEnclosedAreaIsTheManualBuildersRegionAndTheDrawingFlagIsItsShowing)
+{
+    s_Roads = SmallBlock();
+    qkVector<P2f> outline;
+    float height = 0.0f;
+    ASSERT_TRUE(m_Manager.FindEnclosedArea(P2f(3000, 2500), outline, height));
+    EXPECT_GE(outline.size(), 4u);
+    for (const P2f& corner : {P2f(0, 0), P2f(6000, 0), P2f(6000, 6000), P2f(0, 6000)})
+        EXPECT_TRUE(HasCorner(outline, corner, 1.0f)) << corner.x << " " << corner.y;
+    EXPECT_NEAR(height, ROAD_HEIGHT, 0.01f);
+    EXPECT_TRUE(m_Manager.GetManualBuilder().IsActive()) << "the region shown makes the seeds inside it wait";
+    m_Manager.SetDrawing(false);
+    EXPECT_FALSE(m_Manager.GetManualBuilder().IsActive());
+    // Far from any road, or at a point not finite, there is no area and nothing is shown.
+    outline.clear();
+    EXPECT_FALSE(m_Manager.FindEnclosedArea(P2f(40000, 40000), outline, height));
+    EXPECT_FALSE(m_Manager.GetManualBuilder().IsActive());
+    EXPECT_FALSE(m_Manager.FindEnclosedArea(P2f(std::nanf(""), 0), outline, height));
+    EXPECT_TRUE(outline.empty());
+}
+
+// A footprint meets a carpet when an edge crosses, when one lies inside the other, and (for the query) within the
+// margin; a carpet beyond the margin or beside the footprint is not met.
+TEST_F(scaCarpetRegionBuilderTest, AFootprintMeetsTheCarpetsCrossingItInsideItOrAroundIt)
+{
+    ASSERT_NE(m_Manager.AddSurfaceCarpet(Square(0, 0, 2000, 2000)), nullptr);
+    const struct
+    {
+        const char* m_Name;
+        P2f m_Min;
+        P2f m_Max;
+        float m_Margin;
+        bool m_Meets;
+    } cases[] = {
+        {"crossing an edge", P2f(1500, 500), P2f(2500, 1500), 0.0f, true},
+        {"inside the carpet", P2f(500, 500), P2f(1000, 1000), 0.0f, true},
+        {"around the carpet", P2f(-500, -500), P2f(2500, 2500), 0.0f, true},
+        {"beside it, within the margin only", P2f(2500, 0), P2f(3500, 1000), 1000.0f, false},
+        {"far away", P2f(9000, 9000), P2f(9500, 9500), 1000.0f, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        const P2f corners[4] = {c.m_Min, P2f(c.m_Max.x, c.m_Min.y), c.m_Max, P2f(c.m_Min.x, c.m_Max.y)};
+        EXPECT_EQ(m_Manager.OverlapsFootprint(corners, c.m_Margin), c.m_Meets);
+    }
+}
+
+// A new building's footprint takes away the surface carpets of nobody under it, keeps the others and drops seeds
+// of automatic carpets around itself.
+TEST_F(scaCarpetRegionBuilderTest, ANewBuildingClearsTheFreeCarpetsUnderItAndSeedsAroundIt)
+{
+    scaCarpetSurface* under = m_Manager.AddSurfaceCarpet(Square(0, 0, 2000, 2000));
+    scaCarpetSurface* beside = m_Manager.AddSurfaceCarpet(Square(5000, 0, 7000, 2000));
+    ASSERT_NE(under, nullptr);
+    ASSERT_NE(beside, nullptr);
+    m_Manager.GetSeeds().clear();
+    const P2f corners[4] = {P2f(1000, 1000), P2f(3000, 1000), P2f(3000, 3000), P2f(1000, 3000)};
+    m_Manager.ClearCarpetsUnderBuilding(corners);
+    ASSERT_EQ(m_Manager.GetSurfaceCarpets().size(), 1u);
+    EXPECT_EQ(m_Manager.GetSurfaceCarpets()[0], static_cast<scaCarpet*>(beside));
+    // One seed a side at least: the sides are 2000 long, two seeds each.
+    EXPECT_EQ(m_Manager.GetSeeds().size(), 8u);
+    const P2f bad[4] = {P2f(std::nanf(""), 0), P2f(1, 0), P2f(1, 1), P2f(0, 1)};
+    m_Manager.ClearCarpetsUnderBuilding(bad);
+    EXPECT_EQ(m_Manager.GetSeeds().size(), 8u) << "a footprint not finite changes nothing";
+}

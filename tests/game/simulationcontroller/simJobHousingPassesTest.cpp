@@ -228,3 +228,55 @@ TEST_F(simJobHousingPassesTest, AFullHouseOfAnUnfriendlyCultureTakesNobodyThroug
 }
 
 } // namespace
+
+namespace {
+
+// One citizen given a workplace by a move command: hired from its home when the workplace has a free job of its
+// culture and a road to it; refused without a home, a free job or a road; an old job is left first.
+TEST_F(simJobHousingPassesTest, OneCitizenIsGivenANamedWorkplaceWhenItHasAJobAndARoadForIt)
+{
+    simFakeBuilding& house = House(2, 4);
+    simFakeBuilding& work = m_Town.AddWorkplace({0, 0, 1});
+    simFakeBuilding& other = m_Town.AddWorkplace({0, 0, 5});
+    simFakeBuilding& suits = m_Town.AddWorkplace({5});
+    simCitoyen* z = Resident(2, &house);
+    simCitoyen* homeless = Resident(2);
+    EXPECT_FALSE(Manager().GiveWorkplace(homeless, work.Entity())) << "no home, no road from it";
+    EXPECT_FALSE(Manager().GiveWorkplace(z, suits.Entity())) << "no job of its culture";
+    EXPECT_FALSE(Manager().GiveWorkplace(z, nullptr));
+    ASSERT_TRUE(Manager().GiveWorkplace(z, other.Entity()));
+    EXPECT_EQ(z->GetJob(), other.Entity());
+    ASSERT_TRUE(Manager().GiveWorkplace(z, work.Entity()));
+    EXPECT_EQ(z->GetJob(), work.Entity());
+    EXPECT_FALSE(other.m_Job->HasWorker(z)) << "the old job was left";
+    EXPECT_TRUE(Manager().GiveWorkplace(z, work.Entity())) << "already working there";
+    simCitoyen* second = Resident(2, &house);
+    EXPECT_FALSE(Manager().GiveWorkplace(second, work.Entity())) << "its one job is taken";
+    other.m_RoadAccess = false;
+    EXPECT_FALSE(Manager().GiveWorkplace(second, other.Entity())) << "no road to it";
+    EXPECT_FALSE(second->HasJob());
+}
+
+// One homeless citizen's handling: the most attractive house with room that takes it, then a job from there; a
+// citizen with a home, or a town without room, moves nobody, and the homeless stays listed.
+TEST_F(simJobHousingPassesTest, OneHomelessCitizenMovesIntoAHouseWithRoomAndFindsAJobFromThere)
+{
+    simFakeBuilding& full = House(1, 4);
+    full.m_Room = false;
+    simFakeBuilding& house = House(1, 4);
+    simFakeBuilding& work = m_Town.AddWorkplace({0, 5});
+    Reach(house, 3, 1, &work, 30.0f);
+    simCitoyen* housed = Resident(1, &full);
+    EXPECT_FALSE(Manager().HouseHomeless(housed)) << "it has a home";
+    simCitoyen* z = Resident(1);
+    house.m_Room = false;
+    EXPECT_FALSE(Manager().HouseHomeless(z));
+    EXPECT_EQ(Manager().GetHomeless(1).size(), 1u) << "it stays on the homeless list";
+    house.m_Room = true;
+    ASSERT_TRUE(Manager().HouseHomeless(z));
+    EXPECT_EQ(z->GetHome(), house.Entity());
+    EXPECT_EQ(z->GetJob(), work.Entity());
+    EXPECT_TRUE(Manager().GetHomeless(1).empty());
+}
+
+} // namespace
