@@ -32,6 +32,7 @@
 #include "entRuleLink.h"
 #include "entSimulationHooks.h"
 #include "entSimulationQueries.h"
+#include "entStreetSceneLink.h"
 #include "entTerrainQueries.h"
 #include "entTerritoryLink.h"
 #include "entTourismLink.h"
@@ -277,6 +278,7 @@ bool entController::Ignite(const char* name)
     entFillTerrainQueries();
     entFireLink::Fill();
     entTourismLink::Fill();
+    entStreetSceneLink::Fill();
     hooks.m_ResolveSnapAnchor = ResolveSnapAnchor;
     // Placement reaches the ground and the texts through services already here.
     entPosingHooks& posing = entGetPosingHooks();
@@ -518,6 +520,7 @@ void entController::Shutdown()
     entClearTerrainQueries();
     entFireLink::Empty();
     entTourismLink::Empty();
+    entStreetSceneLink::Empty();
     hooks.m_ResolveSnapAnchor = nullptr;
     entGetPosingHooks().m_PickScreenPoint = nullptr;
     entTerritoryLink::Empty();
