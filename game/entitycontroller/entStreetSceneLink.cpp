@@ -6,6 +6,10 @@
 #include "entManager.h"
 #include "sayStreetHooks.h"
 #include "sgGraphic.h"
+#include "simCitizenIdentity.h"
+#include "simCitoyen.h"
+#include "simCitoyenSelection.h"
+#include "simTrafficHooks.h"
 #include "srdMeshSegment.h"
 #include "srdRoadMeshPoint.h"
 #include "srdRoadParameters.h"
@@ -95,6 +99,21 @@ float RoadWidth()
     return *std::max_element(std::begin(parameters.m_Width), std::end(parameters.m_Width));
 }
 
+// The followed citizen's job path as the traffic's roads: cars that stand for it keep to it at the crossroads.
+int32_t FollowedPath(const simTrafficRoad** out, int32_t max)
+{
+    const simCitoyenSelection* selection = simCitoyenSelection::GetInstance();
+    const simCitoyenSelection::Slot* current = selection != nullptr ? selection->GetCurrent() : nullptr;
+    const simCitoyen* citizen = current != nullptr && current->m_Identity ? current->m_Identity->m_Citizen : nullptr;
+    if (citizen == nullptr || out == nullptr)
+        return 0;
+    int32_t count = 0;
+    for (const srdMeshSegment* segment : citizen->GetPath(simSLOT_JOB))
+        if (count < max)
+            out[count++] = segment;
+    return count;
+}
+
 } // namespace
 
 void entStreetSceneLink::Fill()
@@ -116,4 +135,5 @@ void entStreetSceneLink::Link(bool fill)
     Set(hooks.m_GetRoad, Road, fill);
     Set(hooks.m_GetRoadHeight, RoadHeight, fill);
     Set(hooks.m_GetRoadWidth, RoadWidth, fill);
+    Set(simGetTrafficHooks().m_GetFollowedPath, FollowedPath, fill);
 }

@@ -7,6 +7,11 @@
 #include "entTestSupport.h"
 #include "sayStreetHooks.h"
 #include "sgGraphic.h"
+#include "simCitizenIdentityManager.h"
+#include "simCitoyen.h"
+#include "simCitoyenSelection.h"
+#include "simTrafficHooks.h"
+#include "simTrafficRoad.h"
 #include "srdMeshSegment.h"
 #include "srdRoadParameters.h"
 #include "srdTestNetwork.h"
@@ -29,6 +34,7 @@ protected:
         h.m_GetRoad = nullptr;
         h.m_GetRoadHeight = nullptr;
         h.m_GetRoadWidth = nullptr;
+        simGetTrafficHooks().m_GetFollowedPath = nullptr;
         entStreetSceneLink::Fill();
     }
     void TearDown() override
@@ -96,4 +102,31 @@ TEST_F(entStreetSceneLinkTest, BuildingsInViewTheirPlacesAndTheirRoads)
     for (int32_t type : {0, 1, 2})
         EXPECT_FLOAT_EQ(float(type + 1) * h.m_GetRoadWidth() / 6.0f, srdRoadParameters::GetActive().GetHalfWidth(type));
     shown->SetRoadLink(entRoadLink());
+}
+
+TEST_F(entStreetSceneLinkTest, TheTrafficFollowsTheFollowedCitizensJobPath)
+{
+    simTrafficHooks& traffic = simGetTrafficHooks();
+    ASSERT_TRUE(traffic.m_GetFollowedPath.IsFilled());
+    const simTrafficRoad* path[4] = {nullptr, nullptr, nullptr, nullptr};
+    EXPECT_EQ(traffic.m_GetFollowedPath(path, 4), 0) << "no selection";
+    srdTestNetwork net;
+    srdMeshSegment* a = net.Segment(net.Point(0.0f, 0.0f), net.Point(5000.0f, 0.0f));
+    srdMeshSegment* b = net.Segment(a->GetEnd(), net.Point(5000.0f, 5000.0f));
+    simCitoyen citizen(2);
+    citizen.SetPath(simSLOT_JOB, simPath{a, b});
+    simCitizenIdentityManager identities;
+    identities.SetTextLookup([](const char*) { return qkUniString(); });
+    simCitoyenSelection selection;
+    EXPECT_EQ(traffic.m_GetFollowedPath(path, 4), 0) << "nobody followed";
+    // The next picked pedestrian stands for the citizen.
+    selection.SelectSomeoneAsACitoyen(&citizen);
+    selection.Update(1234);
+    ASSERT_NE(selection.GetCurrent(), nullptr);
+    ASSERT_EQ(traffic.m_GetFollowedPath(path, 4), 2);
+    EXPECT_EQ(path[0], static_cast<const simTrafficRoad*>(a));
+    EXPECT_EQ(path[1], static_cast<const simTrafficRoad*>(b));
+    EXPECT_EQ(traffic.m_GetFollowedPath(path, 1), 1) << "at most the room given";
+    selection.Reset();
+    EXPECT_EQ(traffic.m_GetFollowedPath(path, 4), 0);
 }

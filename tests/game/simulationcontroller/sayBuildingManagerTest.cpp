@@ -399,4 +399,16 @@ TEST_F(sayBuildingManagerTest, APlayingSceneHoldsASpotOnThePavementOfItsSideThat
     ASSERT_EQ(record.GetPavement(0).GetSayneteSpots().size(), 1u);
     m_Manager.Reset();
     EXPECT_TRUE(record.GetPavement(0).GetSayneteSpots().empty());
+    // Clearing the whole traffic takes the spot of a playing scene too.
+    m_Manager.InvalidateVisibility();
+    m_Manager.Update(0.1f);
+    m_Manager.Update(0.1f);
+    m_Manager.PlayByName("a", house.Entity(), true, false);
+    for (int i = 0; i < 20 && m_Manager.FindSpot(house.Entity())->m_Scene == nullptr; ++i)
+        m_Manager.Update(0.25f);
+    ASSERT_NE(m_Manager.FindSpot(house.Entity())->m_PavementSpot, nullptr);
+    traffic.Clear();
+    EXPECT_EQ(m_Manager.FindSpot(house.Entity())->m_PavementSpot, nullptr);
+    // The scenes go before the engine and the casting they were cast in.
+    m_Manager.Reset();
 }

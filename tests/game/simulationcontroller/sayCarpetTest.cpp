@@ -302,6 +302,12 @@ TEST_F(sayCarpetTest, APedestrianEntersAtALinkAndAClearedPavementDropsTheLink)
     EXPECT_EQ(site->GetLinkCount(), 0u);
     site->RemovePavementLink(nullptr);
     EXPECT_EQ(site->GetLinkCount(), 0u);
+    // Clearing the whole traffic tells the sites too: no link outlives its pavement.
+    m_Traffic.AddSegment(s_Road);
+    sayCarpet* again = m_Manager.BuildSite(&m_Carpet, TwoNodes(true));
+    ASSERT_EQ(again->GetLinkCount(), 1u);
+    m_Traffic.Clear();
+    EXPECT_EQ(again->GetLinkCount(), 0u);
 }
 
 TEST_F(sayCarpetTest, OnlyCloseCamerasKeepSitesAndTheNeighbourCameraHoldsTheScenesStill)

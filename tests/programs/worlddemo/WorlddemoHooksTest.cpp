@@ -274,7 +274,6 @@ const struct
     {"sayStreetHooks.GetHousing", "entities"},
     {"sayCarpetHooks.GetVisibleCarpets", "carpets: the ground carpets in view"},
     {"sayCarpetHooks.GetWalkNetwork", "carpets: a ground carpet's walk network"},
-    {"simTrafficHooks.GetFollowedPath", "units: camera follow"},
     {"simTrafficHooks.SoundTick", "sound"},
     {"simTrafficHooks.SoundSegment", "sound"},
     {"simTrafficHooks.SoundCar", "sound"},
