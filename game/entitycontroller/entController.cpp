@@ -34,6 +34,7 @@
 #include "entRuleLink.h"
 #include "entSimulationHooks.h"
 #include "entSimulationQueries.h"
+#include "entStreetSceneLink.h"
 #include "entTerrainQueries.h"
 #include "entTerritoryLink.h"
 #include "entTourismLink.h"
@@ -281,6 +282,7 @@ bool entController::Ignite(const char* name)
     entCityLink::Fill();
     entFireLink::Fill();
     entTourismLink::Fill();
+    entStreetSceneLink::Fill();
     hooks.m_ResolveSnapAnchor = ResolveSnapAnchor;
     // Placement reaches the ground and the texts through services already here.
     entPosingHooks& posing = entGetPosingHooks();
@@ -530,6 +532,7 @@ void entController::Shutdown()
     entCityLink::Empty();
     entFireLink::Empty();
     entTourismLink::Empty();
+    entStreetSceneLink::Empty();
     hooks.m_ResolveSnapAnchor = nullptr;
     entGetPosingHooks().m_PickScreenPoint = nullptr;
     entTerritoryLink::Empty();

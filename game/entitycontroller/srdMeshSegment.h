@@ -242,6 +242,11 @@ public:
     int32_t GetLinkedBuildingCount() const override;
     P3f GetLinkedBuildingPosition(int32_t index) const override;
     uint32_t GetLinkedBuildingCitizens(int32_t index, int32_t culture) const override;
+    // The frontage spans (kind 1 has no pavement) and the street furniture as the pavements read them.
+    int32_t GetSpanCount() const override;
+    void GetSpan(int32_t index, float& start, float& end, int32_t& kind) const override;
+    int32_t GetFurnitureCount() const override;
+    void GetFurniture(int32_t index, P3f& position, int32_t& side, float& along, float& across) const override;
 
     // Debug displays.
     void DebugDraw() const;

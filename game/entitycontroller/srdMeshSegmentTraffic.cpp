@@ -3,9 +3,12 @@
 #include "entBase.h"
 #include "entSimulationHooks.h"
 #include "genCameraModule.h"
+#include "proPrototype.h"
 #include "simCitizenHooks.h"
 #include "simCitoyen.h"
 #include "simCultureManager.h"
+#include "smoMobilier.h"
+#include "smoMobilierSet.h"
 #include "srdMeshSegment.h"
 #include "srdRoadBridge.h"
 #include "srdRoadFunctions.h"
@@ -559,4 +562,49 @@ uint32_t srdMeshSegment::GetLinkedBuildingCitizens(int32_t index, int32_t cultur
             if (resident != nullptr && resident->GetCulture() == culture)
                 ++count;
     return count;
+}
+
+int32_t srdMeshSegment::GetSpanCount() const
+{
+    return static_cast<int32_t>(m_Spans.size());
+}
+
+void srdMeshSegment::GetSpan(int32_t index, float& start, float& end, int32_t& kind) const
+{
+    if (index < 0 || index >= GetSpanCount())
+    {
+        start = end = 0.0f;
+        kind = 0;
+        return;
+    }
+    const srdRoadSpan& span = m_Spans[static_cast<size_t>(index)];
+    start = span.from;
+    end = span.to;
+    kind = span.kind;
+}
+
+int32_t srdMeshSegment::GetFurnitureCount() const
+{
+    return m_pFurniture != nullptr ? static_cast<int32_t>(m_pFurniture->GetItems().size()) : 0;
+}
+
+void srdMeshSegment::GetFurniture(int32_t index, P3f& position, int32_t& side, float& along, float& across) const
+{
+    position = P3f(0.0f, 0.0f, 0.0f);
+    side = -1;
+    along = across = 0.0f;
+    if (index < 0 || index >= GetFurnitureCount())
+        return;
+    const smoMobilier* item = m_pFurniture->GetItems()[static_cast<size_t>(index)];
+    // An item without graphic stands nowhere: its side matches no pavement.
+    if (item == nullptr || !item->HasGraphic())
+        return;
+    position = item->GetPosition();
+    side = item->m_nSide;
+    // The half extents of the item's footprint: its width along the road, its depth across.
+    if (const proPrototype* prototype = item->GetPrototype())
+    {
+        along = std::fabs(prototype->m_GabaritWidth) * 0.5f;
+        across = std::fabs(prototype->m_GabaritHeight) * 0.5f;
+    }
 }

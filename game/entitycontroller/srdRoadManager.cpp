@@ -6,6 +6,7 @@
 #include "fwkGlobalSettings.h"
 #include "qkINI.h"
 #include "qmGeometry2D.h"
+#include "sayCarpetHooks.h"
 #include "secGraphModule.h"
 #include "secGraphQuadTree.h"
 #include "secSectorController.h"
@@ -16,6 +17,7 @@
 #include "simCulture.h"
 #include "simScoringModule.h"
 #include "simSelectionHooks.h"
+#include "simTrafficHooks.h"
 #include "simTrafficManager.h"
 #include "srdMeshSegment.h"
 #include "srdRoadDraw.h"
@@ -228,6 +230,21 @@ bool ProjectOnCentreLine(srdMeshSegment* segment, float x, float y, float& dista
     return true;
 }
 
+// The traffic record of a segment, as the pavements, identities and selection look it up.
+simTrafficRoadSegment* SegmentTraffic(srdMeshSegment* segment)
+{
+    return segment != nullptr ? segment->m_pTraffic : nullptr;
+}
+
+// The segment nearest to a carpet's entrance, for the ground-carpet walkers.
+simTrafficRoad* NearestRoad(const P3f& point, float& distance)
+{
+    srdMeshSegment* segment = nullptr;
+    P3f nearest;
+    distance = s_Instance != nullptr ? s_Instance->GetNearestSegment(segment, nearest, point, false) : 0.0f;
+    return segment;
+}
+
 void RebuildTrafficData(srdMeshSegment* segment)
 {
     simTrafficManager* traffic = simTrafficManager::Get();
@@ -285,6 +302,10 @@ bool srdRoadManager::Ignite(const char* name)
     hooks.m_RebuildTrafficData = RebuildTrafficData;
     if (!simGetSelectionHooks().m_ProjectOnCentreLine.IsFilled())
         simGetSelectionHooks().m_ProjectOnCentreLine = ProjectOnCentreLine;
+    if (!simGetTrafficHooks().m_GetSegmentTraffic.IsFilled())
+        simGetTrafficHooks().m_GetSegmentTraffic = SegmentTraffic;
+    if (!sayGetCarpetHooks().m_FindNearestRoad.IsFilled())
+        sayGetCarpetHooks().m_FindNearestRoad = NearestRoad;
     // A test's own ground pick and cultures are kept.
     if (!hooks.m_PickScreenPoint.IsFilled())
         hooks.m_PickScreenPoint = PickTerrainPoint;
@@ -329,6 +350,10 @@ bool srdRoadManager::Shutdown()
     hooks.m_RebuildTrafficData = nullptr;
     if (simGetSelectionHooks().m_ProjectOnCentreLine.Get() == &ProjectOnCentreLine)
         simGetSelectionHooks().m_ProjectOnCentreLine = nullptr;
+    if (simGetTrafficHooks().m_GetSegmentTraffic.Get() == &SegmentTraffic)
+        simGetTrafficHooks().m_GetSegmentTraffic = nullptr;
+    if (sayGetCarpetHooks().m_FindNearestRoad.Get() == &NearestRoad)
+        sayGetCarpetHooks().m_FindNearestRoad = nullptr;
     if (hooks.m_PickScreenPoint.Get() == &PickTerrainPoint)
         hooks.m_PickScreenPoint = nullptr;
     if (hooks.m_GetEntityCulture.Get() == &EntityCulture)

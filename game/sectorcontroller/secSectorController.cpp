@@ -24,6 +24,7 @@
 #include "secGraphicVH.h"
 #include "secLifeController.h"
 #include "simTerritoryHooks.h"
+#include "simTrafficHooks.h"
 #include "tcTerrainController.h"
 #include "tcTerrainShaderModule.h"
 #include "wdControllerKind.h"
@@ -161,6 +162,18 @@ bool IsTerrainPatchVisible(int32_t column, int32_t row)
     const tcTerrainController* terrain = tcTerrainController::Get();
     const tcTerrainShaderModule* shader = terrain != nullptr ? terrain->GetShaderModule() : nullptr;
     return shader == nullptr || shader->IsPatchVisibleAt(column, row);
+}
+
+// The street traffic's view test: the sphere against the view volume the engine draws with (nothing in view
+// before the engine runs).
+bool IsSphereInEngineView(const P3f& centre, float radius)
+{
+    const qgEngineDx* engine = qgEngineDx::Get();
+    if (engine == nullptr)
+        return false;
+    qmFrustum volume;
+    secMakeViewVolume(volume, engine->GetViewMatrix(), engine->GetProjectionMatrix());
+    return IsSphereInFrustum(volume, centre, radius);
 }
 
 } // namespace
@@ -365,6 +378,8 @@ void secSectorController::FillHooks()
     prototypes.m_ReadCarpetParameters = &ReadCarpetParameters;
     simGetTerritoryHooks().m_IsCarpetOverlapping = &IsCarpetOverlapping;
     qmGetOverlayDrawHooks().m_IsSphereInFrustum = &IsSphereInFrustum;
+    if (!simGetTrafficHooks().m_IsSphereInView.IsFilled())
+        simGetTrafficHooks().m_IsSphereInView = &IsSphereInEngineView;
     scaGetCarpetHooks().m_IsTerrainPatchVisible = &IsTerrainPatchVisible;
 }
 
@@ -389,5 +404,7 @@ void secSectorController::ClearHooks()
     prototypes.m_ReadCarpetParameters = nullptr;
     simGetTerritoryHooks().m_IsCarpetOverlapping = nullptr;
     qmGetOverlayDrawHooks().m_IsSphereInFrustum = nullptr;
+    if (simGetTrafficHooks().m_IsSphereInView.Get() == &IsSphereInEngineView)
+        simGetTrafficHooks().m_IsSphereInView = nullptr;
     scaGetCarpetHooks().m_IsTerrainPatchVisible = nullptr;
 }

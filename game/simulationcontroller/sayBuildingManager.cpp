@@ -11,10 +11,14 @@
 #include "saySaynete.h"
 #include "sayStreetHooks.h"
 #include "simAttractivity.h"
+#include "simCitizenHooks.h"
 #include "simGangLordModule.h"
 #include "simMapManagerModule.h"
 #include "simTourismHooks.h"
+#include "simTrafficHooks.h"
 #include "simTrafficManager.h"
+#include "simTrafficPavement.h"
+#include "simTrafficRoadSegment.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,9 +88,12 @@ sayBuildingManager::sayBuildingManager() : m_Random(&qkGetRandom())
 
 sayBuildingManager::~sayBuildingManager()
 {
-    // The running scenes go before the descriptions they play.
+    // The running scenes go before the descriptions they play; their pavement spots go first.
     for (auto& spot : m_Spots)
+    {
+        DetachPavementSpot(*spot);
         spot->m_Scene = nullptr;
+    }
     ClearSaynetes();
     if (s_Instance == this)
     {
@@ -296,10 +303,74 @@ void sayBuildingManager::StartScene(sayBuildingSpot& spot, const saySayneteDscr&
     frame.SetTranslation(P3f(spot.m_Position[0], spot.m_Position[1], spot.m_Position[2]));
     saynete->SetTransform(frame);
     spot.m_Scene = saynete;
+    AttachPavementSpot(spot);
+}
+
+void sayBuildingManager::AttachPavementSpot(sayBuildingSpot& spot)
+{
+    DetachPavementSpot(spot);
+    float x = 0.0f;
+    float y = 0.0f;
+    srdMeshSegment* segment = nullptr;
+    simTrafficHooks& traffic = simGetTrafficHooks();
+    if (spot.m_Scene == nullptr || !simGetCitizenHooks().m_GetDoor(spot.m_Building, x, y, segment) ||
+        segment == nullptr || !traffic.m_GetSegmentTraffic)
+        return;
+    simTrafficRoadSegment* record = traffic.m_GetSegmentTraffic(segment);
+    if (record == nullptr)
+        return;
+    const P3f at(spot.m_Position[0], spot.m_Position[1], spot.m_Position[2]);
+    simTrafficSayneteSpot* placed = record->PickPavement(at).AddSayneteSpot(at, 0);
+    for (uint32_t i = 0; i < spot.m_Scene->GetActorCount(); ++i)
+        spot.m_Actors.push_back(&spot.m_Scene->GetActor(i));
+    placed->m_Actors = &spot.m_Actors;
+    placed->m_Owner = this;
+    spot.m_PavementSpot = placed;
+    SyncPavementSpot(spot);
+}
+
+void sayBuildingManager::SyncPavementSpot(sayBuildingSpot& spot)
+{
+    simTrafficSayneteSpot* placed = spot.m_PavementSpot;
+    if (placed == nullptr || spot.m_Scene == nullptr)
+        return;
+    placed->m_Kind = spot.m_Scene->GetBehavior();
+    placed->m_Radius = spot.m_Scene->GetBehaviorDist();
+    const float u = spot.m_Scene->GetBehaviorPosX();
+    const float v = spot.m_Scene->GetBehaviorPosY();
+    if (u != placed->m_OffsetU || v != placed->m_OffsetV)
+    {
+        placed->m_OffsetU = u;
+        placed->m_OffsetV = v;
+        if (placed->m_Pavement != nullptr)
+            placed->m_Pavement->PlaceSayneteSpot(placed);
+    }
+}
+
+void sayBuildingManager::DetachPavementSpot(sayBuildingSpot& spot)
+{
+    simTrafficSayneteSpot* placed = spot.m_PavementSpot;
+    spot.m_PavementSpot = nullptr;
+    spot.m_Actors.clear();
+    if (placed != nullptr && placed->m_Pavement != nullptr)
+        placed->m_Pavement->RemoveSayneteSpot(placed);
+}
+
+void sayBuildingManager::RemoveSayneteSpot(simTrafficSayneteSpot* placed)
+{
+    for (auto& owned : m_Spots)
+        if (owned->m_PavementSpot == placed)
+        {
+            DetachPavementSpot(*owned);
+            return;
+        }
+    if (placed != nullptr && placed->m_Pavement != nullptr)
+        placed->m_Pavement->RemoveSayneteSpot(placed);
 }
 
 void sayBuildingManager::StopScene(sayBuildingSpot& spot)
 {
+    DetachPavementSpot(spot);
     if (spot.m_Scene == nullptr)
         return;
     RemoveSaynete(spot.m_Scene);
@@ -516,5 +587,7 @@ void sayBuildingManager::Update(float dt)
                 RemoveRequest(request->m_Id, false);
             StopScene(spot);
         }
+        else
+            SyncPavementSpot(spot);
     }
 }

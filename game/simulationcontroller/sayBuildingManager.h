@@ -5,12 +5,14 @@
 #include "qkVector.h"
 #include "saySayneteDscr.h"
 #include "saySayneteManager.h"
+#include "simTrafficSayneteSpot.h"
 
 #include <cstdint>
 #include <memory>
 
 class entBase;
 class qkRandom;
+class sayCastActor;
 class saySaynete;
 
 // One visible building's spot: its running street scene, the idle time since the last one, and the street spot
@@ -25,6 +27,10 @@ struct sayBuildingSpot
     // The side vector towards the building: the spot's x axis.
     float m_Side[2] = {0.0f, 0.0f};
     bool m_FollowsRoadHeight = false;
+    // While a scene plays: its spot on the pavement of the building's side, and the scene's actors, which the
+    // pavement's passers-by walk around.
+    simTrafficSayneteSpot* m_PavementSpot = nullptr;
+    qkVector<sayCastActor*> m_Actors;
 };
 
 // A scene asked for a building by another part of the game, kept or not after it plays.
@@ -40,7 +46,7 @@ struct sayStreetRequest
 // chooses now and then a scene that fits the building's culture, mood and conflicts, and plays the requests of
 // the gang lords, the emergency units and the debug commands. Every draw comes from the process-wide stream:
 // the scenes change nothing of the simulation.
-class sayBuildingManager : public saySayneteManager
+class sayBuildingManager : public saySayneteManager, public simTrafficSpotOwner
 {
 public:
     static constexpr const char* STREET_FILE = "Street.ini";
@@ -64,6 +70,8 @@ public:
     void Update(float dt) override;
     void InvalidateVisibility() override { m_VisibilityInvalid = true; }
     void OnEntityRemoved(entBase* entity, bool keepView) override;
+    // The pavement goes away: the scene's spot on it is removed, the scene plays on.
+    void RemoveSayneteSpot(simTrafficSayneteSpot* spot) override;
 
     void CheckVisibility();
     bool CanPlayAt(const entBase* entity) const;
@@ -95,6 +103,11 @@ private:
     void StartScene(sayBuildingSpot& spot, const saySayneteDscr& scene);
     void StopScene(sayBuildingSpot& spot);
     void DestroySpot(sayBuildingSpot& spot);
+    // The playing scene's spot on the pavement of the building's side: placed with kind 0, then kept equal to
+    // the scene's behaviour, its distance and its position.
+    void AttachPavementSpot(sayBuildingSpot& spot);
+    void SyncPavementSpot(sayBuildingSpot& spot);
+    void DetachPavementSpot(sayBuildingSpot& spot);
     sayStreetRequest* FindRequest(const entBase* entity) const;
     void RemoveRequestOf(const entBase* entity);
     template <class Match> const saySayneteDscr* DrawMatching(Match match);

@@ -4,6 +4,7 @@
 #include "qkProbase.h"
 #include "qkString.h"
 #include "sayBuildingManager.h"
+#include "sayCarpetManager.h"
 #include "sayCastingManager.h"
 #include "sayCommonManager.h"
 
@@ -46,6 +47,10 @@ void saySayneteController::Init(sgGraphEngine* engine, const qkString& folder)
     street->Load(folder);
     m_Street = street.get();
     m_Managers.push_back(std::move(street));
+    auto carpets = std::make_unique<sayCarpetManager>();
+    carpets->Load(folder);
+    m_Carpets = carpets.get();
+    m_Managers.push_back(std::move(carpets));
     for (auto& manager : m_Managers)
         manager->SetCasting(m_Casting.get(), engine);
 }
@@ -68,6 +73,9 @@ void saySayneteController::InvalidateVisibility()
 {
     for (auto& manager : m_Managers)
         manager->InvalidateVisibility();
+    // The ground-carpet sites follow the carpets in view.
+    if (m_Carpets != nullptr)
+        m_Carpets->OnViewChanged();
 }
 
 void saySayneteController::OnEntityRemoved(entBase* entity, bool keepView)

@@ -9,14 +9,16 @@ class entBase;
 class motActorMotionBank;
 class qkString;
 class sayBuildingManager;
+class sayCarpetManager;
 class sayCastingManager;
 class sayCommonManager;
 class saySayneteManager;
 class sgGraphEngine;
 
-// Made by the citizen manager's start-up: the casting manager, the roof scene manager (Roof.ini) and the street
-// scene manager (Street.ini), in that order; every tick updates them, and the entities' removals, the view's
-// changes and the resets reach each of them. The one instance is published while it lives.
+// Made by the citizen manager's start-up: the casting manager, the roof scene manager (Roof.ini), the street
+// scene manager (Street.ini) and the ground-carpet manager (Carpet.ini), in that order; every tick updates them, and
+// the entities' removals, the view's changes and the resets reach each of them. The one instance is published while it
+// lives.
 class saySayneteController
 {
 public:
@@ -38,6 +40,7 @@ public:
     saySayneteManager& GetManager(uint32_t index) const { return *m_Managers[index]; }
     sayCommonManager* GetRoofManager() const { return m_Roof; }
     sayBuildingManager* GetStreetManager() const { return m_Street; }
+    sayCarpetManager* GetCarpetManager() const { return m_Carpets; }
     sayCastingManager* GetCasting() const { return m_Casting.get(); }
 
 private:
@@ -45,4 +48,5 @@ private:
     qkVector<std::unique_ptr<saySayneteManager>> m_Managers;
     sayCommonManager* m_Roof = nullptr;
     sayBuildingManager* m_Street = nullptr;
+    sayCarpetManager* m_Carpets = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "qkRandom.h"
 #include "qoWidgetManager.h"
 #include "simCarShop.h"
+#include "simCitizenHooks.h"
 #include "simCitizenIdentity.h"
 #include "simCitoyen.h"
 #include "simCitoyenSelection.h"
@@ -16,6 +17,7 @@
 #include "simTrafficManager.h"
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -38,17 +40,67 @@ uint32_t ReadRun(qkINI& ini, const char* section, char letter, qkVString& out)
     return count;
 }
 
+bool FillPicked(int32_t slot, simCitoyen* citizen, int32_t mode)
+{
+    return s_Instance != nullptr && s_Instance->FillPickedSlot(slot, citizen, mode);
+}
+
+void ForgetPickedCitizen(simCitoyen* citizen)
+{
+    if (s_Instance != nullptr)
+        s_Instance->ForgetPicked(citizen);
+}
+
 } // namespace
 
 simCitizenIdentityManager::simCitizenIdentityManager() : m_Random(&qkGetRandom())
 {
     s_Instance = this;
+    // A test's own entries are kept.
+    simCitizenHooks& hooks = simGetCitizenHooks();
+    if (!hooks.m_FillIdentityForCitizen.IsFilled())
+        hooks.m_FillIdentityForCitizen = FillPicked;
+    if (!hooks.m_ForgetCitizen.IsFilled())
+        hooks.m_ForgetCitizen = ForgetPickedCitizen;
 }
 
 simCitizenIdentityManager::~simCitizenIdentityManager()
 {
     if (s_Instance == this)
+    {
         s_Instance = nullptr;
+        simCitizenHooks& hooks = simGetCitizenHooks();
+        if (hooks.m_FillIdentityForCitizen.Get() == &FillPicked)
+            hooks.m_FillIdentityForCitizen = nullptr;
+        if (hooks.m_ForgetCitizen.Get() == &ForgetPickedCitizen)
+            hooks.m_ForgetCitizen = nullptr;
+    }
+}
+
+bool simCitizenIdentityManager::FillPickedSlot(int32_t slot, simCitoyen* citizen, int32_t mode)
+{
+    if (slot < 0 || slot >= PICK_SLOTS)
+        return false;
+    simCitizenIdentityRef identity = std::make_shared<simCitizenIdentity>();
+    if (!FillIdentityForCitizen(*identity, citizen, mode))
+    {
+        m_Picked[slot].reset();
+        return false;
+    }
+    m_Picked[slot] = std::move(identity);
+    return true;
+}
+
+simCitizenIdentityRef simCitizenIdentityManager::GetPickedIdentity(int32_t slot) const
+{
+    return slot >= 0 && slot < PICK_SLOTS ? m_Picked[slot] : simCitizenIdentityRef();
+}
+
+void simCitizenIdentityManager::ForgetPicked(const simCitoyen* citizen)
+{
+    for (simCitizenIdentityRef& picked : m_Picked)
+        if (picked && (citizen == nullptr || picked->m_Citizen == citizen))
+            picked.reset();
 }
 
 simCitizenIdentityManager* simCitizenIdentityManager::GetInstance()

@@ -7,6 +7,7 @@
 #include "qkUniString.h"
 #include "qkVString.h"
 #include "qkVector.h"
+#include "simCitizenIdentity.h"
 
 #include <cstdint>
 #include <functional>
@@ -82,6 +83,15 @@ public:
     // for it), then the identity built; false when none.
     bool FillIdentityForCitizen(simCitizenIdentity& identity, simCitoyen* citizen, int32_t mode);
 
+    // The citizens the citizen manager picks at random for the bookmark overlay: slot 0 to 19 gets a new
+    // identity filled for the citizen, which the overlay takes from here; a slot that cannot be filled is
+    // emptied (false). The citizen manager reaches it through its FillIdentityForCitizen hook.
+    static constexpr int32_t PICK_SLOTS = 20;
+    bool FillPickedSlot(int32_t slot, simCitoyen* citizen, int32_t mode);
+    simCitizenIdentityRef GetPickedIdentity(int32_t slot) const;
+    // The picked slots that stand for the citizen (every slot for null) are emptied.
+    void ForgetPicked(const simCitoyen* citizen);
+
     void GetPortraitPath(qkString& out, int32_t index) const;
     void GetPortrait(Texture& out, int32_t index) const;
     // The culture of the first culture change on or after the date, else the citizen's culture (-1 without one).
@@ -118,4 +128,5 @@ private:
     std::vector<Texture> m_Portraits;
     TextLookup m_Texts;
     qkRandom* m_Random;
+    simCitizenIdentityRef m_Picked[PICK_SLOTS];
 };

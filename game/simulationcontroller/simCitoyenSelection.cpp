@@ -1,6 +1,7 @@
 // simCitoyenSelection: the followed citizen: the identity shown, the cache of recently followed ones, the phases.
 #include "simCitoyenSelection.h"
 
+#include "genCameraModule.h"
 #include "genModuleChrono.h"
 #include "qkProbase.h"
 #include "simBookmarkCitoyenManager.h"
@@ -32,6 +33,15 @@ bool DoorOf(const entBase* building, float& x, float& y)
 {
     srdMeshSegment* segment = nullptr;
     return building != nullptr && simGetCitizenHooks().m_GetDoor(building, x, y, segment);
+}
+
+// The camera of entry 3 of the current camera controller's list is one that looks at the street.
+bool IsCloseUpCamera()
+{
+    const genCameraModule* camera = genCameraModule::Get();
+    const E_GCM_CameraParam type = camera != nullptr ? camera->GetParamType(3) : GCM_CAMERA_GAME;
+    return type == GCM_CAMERA_STREET || type == GCM_CAMERA_NEIGHBOUR || type == GCM_CAMERA_FIRST_PERSON ||
+           type == GCM_CAMERA_THIRD_PERSON || type == GCM_CAMERA_UP;
 }
 
 bool Contains(const simCitoyen* citizen)
@@ -325,6 +335,30 @@ P3f simCitoyenSelection::GetCitizenLocation(simCitizenIdentity* identity)
     const int32_t phase = WhatIsHeDoing(citizen, &t);
     const bool walking = phase == 1 || phase == 3;
     const bool homeSide = phase == 0 || phase == 3 || phase == 4;
+    // In a close-up camera the citizen gets a figure of the street, when one can stand for it.
+    if (IsCloseUpCamera())
+        if (simCitizenIdentityManager* identities = simCitizenIdentityManager::GetInstance())
+        {
+            // An identity without a pedestrian asks for any model rather than model 255.
+            const int32_t mesh = identity->m_PedestrianId == -1
+                                     ? -1
+                                     : simCitizenIdentityManager::PedestrianMesh(identity->m_PedestrianId);
+            const int32_t found = identities->SelectSomeoneAsACitoyen(citizen, mesh, false);
+            if (found != -1)
+            {
+                identity->m_PedestrianId = found;
+                simTrafficManager* traffic = simTrafficManager::Get();
+                if (traffic != nullptr && traffic->GetBank().GetInstancePosition(TrafficObjectId(found), position))
+                {
+                    int32_t code = phase == 3 ? 2 : phase == 1 ? 5 : phase == 2 ? 3 : 0;
+                    if (!walking)
+                        code = code == 0 ? 1 : 4;
+                    identities->FindGoalForPedestrian(*identity);
+                    identity->m_Activity = code;
+                    return position;
+                }
+            }
+        }
     const simPath& path = citizen->GetPath(simSLOT_JOB);
     if (walking && path.size() == 1)
     {

@@ -13,6 +13,7 @@
 #include "qscScriptRunner.h"
 #include "sayAnchorHooks.h"
 #include "sayBuildingManager.h"
+#include "sayCarpetHooks.h"
 #include "sayStreetHooks.h"
 #include "simArbreTechnoModule.h"
 #include "simAttractivity.h"
@@ -569,6 +570,12 @@ void RunScriptFunction(const char* name)
         runner->ExecFunction(function);
 }
 
+float TrafficLayerValue(int32_t layer, float x, float y)
+{
+    const simMapManagerModule* maps = simMapManagerModule::Get();
+    return maps != nullptr ? maps->GetValue(layer, x, y) : 0.0f;
+}
+
 } // namespace
 
 void simSimulationController::FillHooks()
@@ -578,7 +585,10 @@ void simSimulationController::FillHooks()
     (void)simGetSelectionHooks();
     (void)sayGetStreetHooks();
     (void)sayGetAnchorHooks();
+    (void)sayGetCarpetHooks();
     (void)simGetTrafficHooks();
+    // The traffic's service targets read the map layers at a segment's start.
+    simGetTrafficHooks().m_GetLayerValue = TrafficLayerValue;
     // The gang lords' street scenes go to the street manager while one lives.
     simGetTourismHooks().m_CanPlayStreetScene = sayBuildingManager::CanPlayStreetSceneHook;
     simGetTourismHooks().m_PlayStreetScene = sayBuildingManager::PlayStreetSceneHook;
@@ -637,6 +647,8 @@ void simSimulationController::ClearHooks()
     if (simGetTourismHooks().m_PlayStreetScene.Get() == sayBuildingManager::PlayStreetSceneHook)
         simGetTourismHooks().m_PlayStreetScene = nullptr;
     simGetRuleHooks().m_RunScriptFunction = nullptr;
+    if (simGetTrafficHooks().m_GetLayerValue.Get() == TrafficLayerValue)
+        simGetTrafficHooks().m_GetLayerValue = nullptr;
     if (simGetMapHooks().m_ColourEntitiesByMap.Get() == simBuildingColor::ColourByMap)
         simGetMapHooks().m_ColourEntitiesByMap = nullptr;
     simCultureFormulaLink::Clear();

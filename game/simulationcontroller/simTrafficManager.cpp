@@ -233,6 +233,9 @@ void simTrafficManager::Clear()
     {
         if (segment->GetRoad() != nullptr && segment->GetRoad()->m_pTraffic == segment)
             segment->GetRoad()->m_pTraffic = nullptr;
+        // The carpet sites and street scenes that hold links and spots on its pavements forget them.
+        segment->GetPavement(0).Clear();
+        segment->GetPavement(1).Clear();
         delete segment;
     }
     m_Segments.clear();

@@ -175,3 +175,57 @@ TEST(smoMobilierLMInfo, SizesAndColourComeFromTheLightSection)
 }
 
 } // namespace
+
+TEST_F(smoFurnitureTest, TheRoadShowsThePavementsItsFurnitureAndItsSpans)
+{
+    srdMeshSegment* segment = m_Net.Segment(m_Net.Point(0, 0), m_Net.Point(8000, 0), 1);
+    smoMobilierSet set;
+    set.InitForSegment(segment);
+    smoMobilier* bench = new smoMobilier;
+    bench->Init(smoITEM_STANDARD, m_Bench, At(2000.0f, -700.0f), 0, 0.0f, 0.0f);
+    ASSERT_TRUE(set.Add(bench, false));
+    smoMobilier* light = new smoMobilier;
+    light->Init(smoITEM_STANDARD, m_Light, At(5000.0f, 700.0f), 1, 0.0f, 0.0f);
+    ASSERT_TRUE(set.Add(light, false));
+    segment->m_pFurniture = &set;
+    const simTrafficRoad& road = *segment;
+    ASSERT_EQ(road.GetFurnitureCount(), 2);
+    P3f position;
+    int32_t side = -1;
+    float along = 0.0f;
+    float across = 0.0f;
+    // Each item's place and side, and half its footprint along and across the road.
+    road.GetFurniture(0, position, side, along, across);
+    EXPECT_FLOAT_EQ(position.x, 2000.0f);
+    EXPECT_FLOAT_EQ(position.y, -700.0f);
+    EXPECT_EQ(side, 0);
+    EXPECT_FLOAT_EQ(along, 200.0f);
+    EXPECT_FLOAT_EQ(across, 100.0f);
+    road.GetFurniture(1, position, side, along, across);
+    EXPECT_EQ(side, 1);
+    EXPECT_FLOAT_EQ(along, 50.0f);
+    EXPECT_FLOAT_EQ(across, 60.0f);
+    // An index outside the list stands on no side.
+    road.GetFurniture(2, position, side, along, across);
+    EXPECT_EQ(side, -1);
+    EXPECT_FLOAT_EQ(along, 0.0f);
+    segment->m_pFurniture = nullptr;
+    EXPECT_EQ(road.GetFurnitureCount(), 0);
+    set.Clear();
+
+    // The spans in order, kind 1 where the pavement is interrupted.
+    segment->m_Spans.clear();
+    segment->m_Spans.push_back(srdRoadSpan{0, 600.0f, 3000.0f});
+    segment->m_Spans.push_back(srdRoadSpan{1, 3000.0f, 5000.0f});
+    ASSERT_EQ(road.GetSpanCount(), 2);
+    float start = 0.0f;
+    float end = 0.0f;
+    int32_t kind = -1;
+    road.GetSpan(1, start, end, kind);
+    EXPECT_FLOAT_EQ(start, 3000.0f);
+    EXPECT_FLOAT_EQ(end, 5000.0f);
+    EXPECT_EQ(kind, 1);
+    road.GetSpan(-1, start, end, kind);
+    EXPECT_EQ(kind, 0);
+    EXPECT_FLOAT_EQ(end, 0.0f);
+}

@@ -4,17 +4,23 @@
 
 #include "genCameraModule.h"
 #include "qkRandom.h"
+#include "sayCarpetManager.h"
 #include "sayCastingManager.h"
 #include "sayCommonManager.h"
 #include "saySaynete.h"
 #include "saySayneteController.h"
 #include "sayStreetHooks.h"
 #include "sgGraphEngine.h"
+#include "simCitizenHooks.h"
 #include "simTourismHooks.h"
+#include "simTrafficHooks.h"
 #include "simTrafficManager.h"
+#include "simTrafficPavement.h"
+#include "simTrafficRoadSegment.h"
 #include "vhKeptHooks.h"
 #include "vhTempFolder.h"
 #include "vhTestPath.h"
+#include "vhTrafficRoads.h"
 
 #include <gtest/gtest.h>
 
@@ -119,9 +125,12 @@ TEST_F(sayBuildingManagerTest, TheSampleScenesAndTheControllersManagers)
     sgGraphEngine engine;
     saySayneteController controller;
     controller.Init(&engine, qkString((std::string(VH_DATA_DIR) + "/Saynete/").c_str()));
-    ASSERT_EQ(controller.GetManagerCount(), 2u);
+    ASSERT_EQ(controller.GetManagerCount(), 3u);
     EXPECT_EQ(&controller.GetManager(0), static_cast<saySayneteManager*>(controller.GetRoofManager()));
     EXPECT_EQ(&controller.GetManager(1), static_cast<saySayneteManager*>(controller.GetStreetManager()));
+    EXPECT_EQ(&controller.GetManager(2), static_cast<saySayneteManager*>(controller.GetCarpetManager()));
+    EXPECT_EQ(controller.GetCarpetManager()->GetTypeCount(), 2u);
+    EXPECT_FLOAT_EQ(controller.GetCarpetManager()->GetWalkerRatio(), 0.5f);
     EXPECT_EQ(controller.GetRoofManager()->GetTypeCount(), 1u);
     const sayBuildingManager& street = *controller.GetStreetManager();
     ASSERT_EQ(street.GetSceneCount(), 6u);
@@ -316,4 +325,90 @@ TEST_F(sayBuildingManagerTest, AKeptRequestReplaysAndAnUnkeptOneGoesWhenItsScene
     EXPECT_EQ(m_Manager.GetSayneteCount(), running);
     m_Manager.Reset();
     EXPECT_EQ(m_Manager.GetSayneteCount(), 0u);
+}
+
+TEST_F(sayBuildingManagerTest, APlayingSceneHoldsASpotOnThePavementOfItsSideThatFollowsItsBehaviour)
+{
+    ASSERT_TRUE(m_Folder.Make("street-spot"));
+    Write("Street.ini", "[STREET]\nDelay = 1\nSaynete0 = a\n");
+    Scene("a", "Actor0 = bobo_man\n", "Besoin = health\n");
+    Write("c.cho", "[A]\nActor = 0\nType = cds\nAnimName = WALK_NEU\nStartTime = 0\nEndTime = 30\n");
+    ASSERT_TRUE(m_Manager.Load(qkString((m_Folder.Path().string() + "/").c_str())));
+    sgGraphEngine engine;
+    sayCastingManager casting;
+    ASSERT_TRUE(casting.Load(&engine, qkString((std::string(VH_DATA_DIR) + "/Saynete/_casting.ini").c_str())));
+    m_Manager.SetCasting(&casting, &engine);
+    // The road of the fake houses, with its traffic; every door opens on it.
+    static vhTrafficNetwork* s_Net = nullptr;
+    vhTrafficNetwork net;
+    s_Net = &net;
+    vhTrafficNetwork::DeadEnd(net, 10000.0f);
+    simTrafficManager traffic;
+    traffic.AddSegment(&net.m_Roads[0]);
+    simGetCitizenHooks().m_GetDoor = [](const entBase*, float& x, float& y, srdMeshSegment*& segment) {
+        x = y = 0.0f;
+        segment = reinterpret_cast<srdMeshSegment*>(&s_Net->m_Roads[0]);
+        return true;
+    };
+    simGetTrafficHooks().m_GetSegmentTraffic = [](srdMeshSegment* segment) {
+        return segment == reinterpret_cast<srdMeshSegment*>(&s_Net->m_Roads[0]) ? s_Net->m_Roads[0].m_pTraffic
+                                                                                : nullptr;
+    };
+    simTrafficRoadSegment& record = *net.m_Roads[0].m_pTraffic;
+    FakeHouse house;
+    Houses() = {&house};
+    m_Manager.InvalidateVisibility();
+    m_Manager.Update(0.1f);
+    m_Manager.Update(0.1f);
+    m_Manager.PlayByName("a", house.Entity(), true, false);
+    for (int i = 0; i < 20 && m_Manager.FindSpot(house.Entity())->m_Scene == nullptr; ++i)
+        m_Manager.Update(0.25f);
+    sayBuildingSpot& spot = *m_Manager.FindSpot(house.Entity());
+    ASSERT_NE(spot.m_Scene, nullptr);
+    // The dummy lies 100 to the houses' side (y > 0): the pavement of side 0.
+    ASSERT_EQ(record.GetPavement(0).GetSayneteSpots().size(), 1u);
+    EXPECT_TRUE(record.GetPavement(1).GetSayneteSpots().empty());
+    simTrafficSayneteSpot* placed = record.GetPavement(0).GetSayneteSpots().begin()->second;
+    EXPECT_EQ(placed, spot.m_PavementSpot);
+    EXPECT_EQ(placed->m_Owner, static_cast<simTrafficSpotOwner*>(&m_Manager));
+    ASSERT_NE(placed->m_Actors, nullptr);
+    EXPECT_EQ(placed->m_Actors->size(), spot.m_Scene->GetActorCount());
+    EXPECT_FLOAT_EQ(placed->m_Placed.x, 3000.0f);
+    EXPECT_FLOAT_EQ(placed->m_Placed.y, 100.0f);
+    const float u = placed->m_U;
+    // The spot takes the scene's behaviour, distance and position at the next update.
+    spot.m_Scene->SetBehavior(simTrafficSayneteSpot::REPELS);
+    spot.m_Scene->SetBehaviorDist(900.0f);
+    spot.m_Scene->SetBehaviorPos(100.0f, 50.0f);
+    m_Manager.Update(0.1f);
+    ASSERT_EQ(spot.m_PavementSpot, placed);
+    EXPECT_EQ(placed->m_Kind, simTrafficSayneteSpot::REPELS);
+    EXPECT_FLOAT_EQ(placed->m_Radius, 900.0f);
+    EXPECT_FLOAT_EQ(placed->m_U, u + 100.0f);
+    EXPECT_FLOAT_EQ(placed->m_OffsetV, 50.0f);
+    // A pavement that goes asks the scene for its spot; the scene plays on.
+    record.GetPavement(0).Clear();
+    EXPECT_TRUE(record.GetPavement(0).GetSayneteSpots().empty());
+    EXPECT_EQ(spot.m_PavementSpot, nullptr);
+    EXPECT_NE(spot.m_Scene, nullptr);
+    // A scene that stops takes its spot with it.
+    m_Manager.StopAt(house.Entity());
+    m_Manager.PlayByName("a", house.Entity(), true, false);
+    for (int i = 0; i < 20 && m_Manager.FindSpot(house.Entity())->m_Scene == nullptr; ++i)
+        m_Manager.Update(0.25f);
+    ASSERT_EQ(record.GetPavement(0).GetSayneteSpots().size(), 1u);
+    m_Manager.Reset();
+    EXPECT_TRUE(record.GetPavement(0).GetSayneteSpots().empty());
+    // Clearing the whole traffic takes the spot of a playing scene too.
+    m_Manager.InvalidateVisibility();
+    m_Manager.Update(0.1f);
+    m_Manager.Update(0.1f);
+    m_Manager.PlayByName("a", house.Entity(), true, false);
+    for (int i = 0; i < 20 && m_Manager.FindSpot(house.Entity())->m_Scene == nullptr; ++i)
+        m_Manager.Update(0.25f);
+    ASSERT_NE(m_Manager.FindSpot(house.Entity())->m_PavementSpot, nullptr);
+    traffic.Clear();
+    EXPECT_EQ(m_Manager.FindSpot(house.Entity())->m_PavementSpot, nullptr);
+    // The scenes go before the engine and the casting they were cast in.
+    m_Manager.Reset();
 }

@@ -7,6 +7,7 @@
 #include "qkRandom.h"
 #include "simCitizenIdentity.h"
 #include "simCitizenTestSupport.h"
+#include "simCitoyenSelection.h"
 #include "simSelectionHooks.h"
 #include "simTrafficGfxBank.h"
 #include "simTrafficHooks.h"
@@ -194,4 +195,101 @@ TEST_F(simCitizenIdentitySearchTest, TheGoalIsReachedOnceTheHomeDoorIsBehind)
     identity.m_GoalReached = -1;
     m_Identities.FindGoalForPedestrian(identity);
     EXPECT_EQ(identity.m_GoalReached, -1);
+}
+
+TEST_F(simCitizenIdentitySearchTest, PickedCitizensFillTheOverlaysSlotsUntilTheyLeave)
+{
+    // The identity manager answers the citizen manager's entries unless something else filled them first.
+    simCitizenHooks& h = simGetCitizenHooks();
+    h.m_FillIdentityForCitizen = nullptr;
+    h.m_ForgetCitizen = nullptr;
+    simCitoyen* citizen = Citizen(2, &House(6000.0f, -800.0f));
+    simCitoyen* other = Citizen(2, &House(3000.0f, -800.0f));
+    Walk(30, 6200.0f, 150.0f);
+    {
+        simCitizenIdentityManager picks;
+        picks.SetRandom(m_Random);
+        picks.SetTextLookup([](const char*) { return qkUniString(); });
+        ASSERT_TRUE(h.m_FillIdentityForCitizen.IsFilled());
+        EXPECT_TRUE(h.m_FillIdentityForCitizen(3, citizen, 0));
+        EXPECT_TRUE(h.m_FillIdentityForCitizen(4, other, 0));
+        const simCitizenIdentityRef picked = picks.GetPickedIdentity(3);
+        ASSERT_TRUE(picked);
+        EXPECT_EQ(picked->m_Citizen, citizen);
+        EXPECT_NE(picked->m_PedestrianId, -1);
+        EXPECT_GE(picked->m_Age, 18);
+        // Slots outside the twenty and citizens without a figure fill nothing; a failed fill empties its slot.
+        EXPECT_FALSE(h.m_FillIdentityForCitizen(20, citizen, 0));
+        EXPECT_FALSE(h.m_FillIdentityForCitizen(-1, citizen, 0));
+        EXPECT_FALSE(h.m_FillIdentityForCitizen(4, nullptr, 0));
+        EXPECT_FALSE(picks.GetPickedIdentity(4));
+        EXPECT_TRUE(h.m_FillIdentityForCitizen(4, other, 0));
+        // A leaving citizen's slot empties; the overlay's own reference keeps the identity alive.
+        h.m_ForgetCitizen(citizen);
+        EXPECT_FALSE(picks.GetPickedIdentity(3));
+        EXPECT_TRUE(picks.GetPickedIdentity(4));
+        EXPECT_EQ(picked->m_Citizen, citizen);
+        h.m_ForgetCitizen(nullptr);
+        EXPECT_FALSE(picks.GetPickedIdentity(4));
+    }
+    EXPECT_FALSE(h.m_FillIdentityForCitizen.IsFilled());
+    EXPECT_FALSE(h.m_ForgetCitizen.IsFilled());
+}
+
+TEST_F(simCitizenIdentitySearchTest, ACloseUpCameraPlacesACitizenAtWorkOnAPasserByAtItsDoor)
+{
+    // Without a city the hour is 13.5: a worker is at work.
+    simFakeBuilding& work = m_Town.AddWorkplace({0, 0, 5, 0, 0, 0});
+    work.m_X = 6000.0f;
+    work.m_Y = -800.0f;
+    simCitoyen* citizen = Citizen(2, &House(100.0f, 800.0f));
+    citizen->TakeJob(Offer(work, m_Town.Path({0}), 4.0f));
+    ASSERT_EQ(simCitoyenSelection::WhatIsHeDoing(citizen, nullptr), 2);
+    const TrafficObjectId passing = Walk(30, 6200.0f, 150.0f);
+    simCitoyenSelection selection;
+    qmMatrix at;
+    at.SetTranslationMatrix(P3f(100.0f, 200.0f, 10.0f));
+    m_Traffic.GetBank().BeginFrame();
+    m_Traffic.GetBank().AddPedestrian(passing, at, 1.0f, 0);
+    P3f seen;
+    ASSERT_TRUE(m_Traffic.GetBank().GetInstancePosition(passing, seen));
+    struct Case
+    {
+        E_GCM_CameraParam m_Type;
+        bool m_OnFigure;
+    };
+    for (const Case& c :
+         {Case{GCM_CAMERA_STREET, true}, Case{GCM_CAMERA_NEIGHBOUR, true}, Case{GCM_CAMERA_FIRST_PERSON, true},
+          Case{GCM_CAMERA_THIRD_PERSON, true}, Case{GCM_CAMERA_UP, true}, Case{GCM_CAMERA_GAME, false},
+          Case{GCM_CAMERA_FREE, false}, Case{GCM_CAMERA_MAPPY, false}})
+    {
+        const E_GCM_CameraParam types[4] = {GCM_CAMERA_GAME, GCM_CAMERA_GAME, GCM_CAMERA_GAME, c.m_Type};
+        m_Camera.SetParamTypes(types, 4);
+        simCitizenIdentity identity;
+        identity.m_Citizen = citizen;
+        const P3f place = selection.GetCitizenLocation(&identity);
+        if (c.m_OnFigure)
+        {
+            EXPECT_EQ(identity.m_PedestrianId, int32_t(passing)) << c.m_Type;
+            EXPECT_FLOAT_EQ(place.x, 100.0f) << c.m_Type;
+            EXPECT_FLOAT_EQ(place.y, 200.0f) << c.m_Type;
+            EXPECT_EQ(identity.m_Activity, 4) << "at work";
+            EXPECT_EQ(identity.m_GoalReached, 1) << "its door is behind the passer-by";
+        }
+        else
+        {
+            EXPECT_EQ(identity.m_PedestrianId, -1) << c.m_Type;
+            EXPECT_FLOAT_EQ(place.x, 6000.0f) << "the workplace's position, camera " << c.m_Type;
+            EXPECT_FLOAT_EQ(place.y, -800.0f) << c.m_Type;
+        }
+    }
+    // A figure the graphics do not know this frame leaves the citizen at its workplace.
+    const E_GCM_CameraParam street[4] = {GCM_CAMERA_STREET, GCM_CAMERA_STREET, GCM_CAMERA_STREET, GCM_CAMERA_STREET};
+    m_Camera.SetParamTypes(street, 4);
+    m_Traffic.GetBank().BeginFrame();
+    simCitizenIdentity unseen;
+    unseen.m_Citizen = citizen;
+    const P3f place = selection.GetCitizenLocation(&unseen);
+    EXPECT_EQ(unseen.m_PedestrianId, int32_t(passing));
+    EXPECT_FLOAT_EQ(place.x, 6000.0f);
 }

@@ -378,6 +378,8 @@ TEST_F(simTrafficPavementTest, OnlyEvenPlainPedestriansAreDrawnIntoACarpet)
         v = Find(Walker(30))->m_V;
     }
     EXPECT_FLOAT_EQ(v, 310.0f);
+    // A site that goes withdraws its links first: clearing the traffic tells the sites still linked.
+    EXPECT_TRUE(Segment().RemoveCarpet(&carpet, &node));
 }
 
 TEST_F(simTrafficPavementTest, TheFollowedPedestrianTurnsBackAndEntersItsBuilding)
