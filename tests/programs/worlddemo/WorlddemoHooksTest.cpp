@@ -59,7 +59,6 @@ const struct
     {"wdOverlayHooks.GiveWidgetsDefaultHandlers", "overlay widget"},
     {"wdOverlayHooks.SetUpTexturePages", "overlay widget"},
     {"wdProgramHooks.CreateTerrainTextureLoader", "terrain"},
-    {"wdProgramHooks.CreateEngineTextureLoader", "render"},
     {"wdProgramHooks.CreateShaderSetLoader", "shaders"},
     {"wdProgramHooks.SetUpShaderSetLoader", "shaders"},
     {"wdProgramHooks.StartSoundEngine", "general"},
