@@ -15,6 +15,7 @@
 #include "scaCarpetSurface.h"
 #include "scaMotifCarpetManager.h"
 #include "srdMeshSegment.h"
+#include "srdRoadHooks.h"
 #include "srdRoadManager.h"
 
 namespace {
@@ -205,6 +206,13 @@ int32_t GetRoadSegmentOutline(const void* segment, P2f* outline)
     return count;
 }
 
+// A road segment just built seeds automatic carpets beside its two long sides.
+void SeedRoadCarpets(const P2f* quad)
+{
+    if (scaCarpetManager* carpets = scaCarpetManager::Get(); carpets != nullptr && quad != nullptr)
+        carpets->AddSeedsAlongRoad(quad);
+}
+
 } // namespace
 
 void entFillCarpetLinks()
@@ -232,6 +240,7 @@ void entFillCarpetLinks()
     carpets.m_CrossRoadSegment = &CrossRoadSegment;
     carpets.m_GetRoadHeightAt = &GetRoadHeightAt;
     carpets.m_GetRoadSegmentOutline = &GetRoadSegmentOutline;
+    srdGetRoadHooks().m_SeedCarpets = &SeedRoadCarpets;
 }
 
 void entClearCarpetLinks()
@@ -244,6 +253,7 @@ void entClearCarpetLinks()
     entGetPosingHooks().m_FindCarpet = nullptr;
     entGetPosingHooks().m_CreateCarpet = nullptr;
     entGetPosingHooks().m_AttachCarpet = nullptr;
+    srdGetRoadHooks().m_SeedCarpets = nullptr;
     scaCarpetHooks& carpets = scaGetCarpetHooks();
     carpets.m_IsEntity = nullptr;
     carpets.m_IsEntityKind = nullptr;

@@ -19,6 +19,7 @@
 #include "proPrototypeController.h"
 #include "qkMem.h"
 #include "qkReportError.h"
+#include "scaCarpetManager.h"
 #include "simTerritoryCell.h"
 #include "simTerritoryModule.h"
 #include "srdRoadBridgePattern.h"
@@ -147,6 +148,14 @@ entBase* entPosing::ExecPlacementCommand(const entPosingCommand& command)
     }
     entity->StartConstruction();
     footprint.MarkCells(terrain, 1, 0.0f);
+    // The ground around a new building seeds automatic carpets, on every machine that runs the command.
+    if (dynamic_cast<entBuilding*>(entity) != nullptr)
+        if (scaCarpetManager* carpets = scaCarpetManager::Get())
+        {
+            P2f corners[4];
+            footprint.GetCorners(corners);
+            carpets->AddSeedsAroundBuilding(corners);
+        }
     hooks.m_MediaReportNewEntity(entity);
 
     entFootprintRect cleared;

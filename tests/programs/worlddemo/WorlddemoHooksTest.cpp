@@ -76,7 +76,6 @@ const struct
     {"wdShaderHooks.SetReflectionTexture", "shaders"},
     {"srdRoadHooks.ForgetMapSegment", "simulation maps"},
     {"srdRoadHooks.OfferSegment", "entities"},
-    {"srdRoadHooks.SeedCarpets", "carpets"},
     {"srdRoadHooks.GetDecalDepthBias", "camera controllers"},
     {"srdRoadHooks.GetTextureQuality", "graphics options"},
     {"srdRoadHooks.CitizenRoadStep", "citizens"},
