@@ -15,6 +15,7 @@
 #include "scaCarpetSurface.h"
 #include "scaMotifCarpetManager.h"
 #include "srdMeshSegment.h"
+#include "srdRoadHooks.h"
 #include "srdRoadManager.h"
 
 namespace {
@@ -248,6 +249,13 @@ int32_t GetRoadSegmentOutline(const void* segment, P2f* outline)
     return count;
 }
 
+// A road segment just built seeds automatic carpets beside its two long sides.
+void SeedRoadCarpets(const P2f* quad)
+{
+    if (scaCarpetManager* carpets = scaCarpetManager::Get(); carpets != nullptr && quad != nullptr)
+        carpets->AddSeedsAlongRoad(quad);
+}
+
 } // namespace
 
 void entFillCarpetLinks()
@@ -279,6 +287,7 @@ void entFillCarpetLinks()
     carpets.m_CrossRoadSegment = &CrossRoadSegment;
     carpets.m_GetRoadHeightAt = &GetRoadHeightAt;
     carpets.m_GetRoadSegmentOutline = &GetRoadSegmentOutline;
+    srdGetRoadHooks().m_SeedCarpets = &SeedRoadCarpets;
 }
 
 void entClearCarpetLinks()
@@ -295,6 +304,7 @@ void entClearCarpetLinks()
     entGetPosingHooks().m_SetCarpetDrawing = nullptr;
     entGetPosingHooks().m_CarpetsOverlap = nullptr;
     entGetPosingHooks().m_FindEnclosedArea = nullptr;
+    srdGetRoadHooks().m_SeedCarpets = nullptr;
     scaCarpetHooks& carpets = scaGetCarpetHooks();
     carpets.m_IsEntity = nullptr;
     carpets.m_IsEntityKind = nullptr;

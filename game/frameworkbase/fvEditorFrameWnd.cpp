@@ -252,6 +252,7 @@ void fvEditorFrameWnd::Update()
             ++m_PresentedFrames;
         }
     }
+    s_World->EndFrame();
 }
 
 int fvEditorFrameWnd::Shutdown()

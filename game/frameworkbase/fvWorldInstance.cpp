@@ -6,6 +6,7 @@
 #include "pfDiskPath.h"
 #include "pfFile.h"
 #include "qgEngineDx.h"
+#include "qgProfilerDisplay.h"
 #include "qgRenderTargetDx.h"
 #include "qgScreenshooter.h"
 #include "qkErrorManager.h"
@@ -219,6 +220,11 @@ void fvWorldInstance::Process()
     if (GameState() == 15)
         ForAll([](wdControllerBase& c) { c.ClearVisibleLists(); });
     ForEach(s_ProcessOrder, std::size(s_ProcessOrder), [](wdControllerBase& c) { c.Process(); });
+}
+
+void fvWorldInstance::EndFrame()
+{
+    qgProfilerDisplay::EndFrame();
 }
 
 void fvWorldInstance::PrepareRenderAll()

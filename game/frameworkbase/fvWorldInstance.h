@@ -20,6 +20,8 @@ public:
     void Ignite() override;
     void Shutdown() override;
     void Process() override;
+    // The end of the world's frame: the profiler display's frame check (requests, frame count, open scopes).
+    void EndFrame();
     void RenderReflection() override;
     void RenderScene() override;
     void Reset() override;

@@ -16,9 +16,8 @@
 #include "qgEngineDx.h"
 #include "qgFontDx.h"
 #include "qgImageClass.h"
+#include "qgProfilerDisplay.h"
 #include "qgStats.h"
-#include "qgTextureBank.h"
-#include "qgTextureLoader.h"
 #include "qiInputDx8.h"
 #include "qiKeyTranslator.h"
 #include "qkFileSystem.h"
@@ -28,6 +27,8 @@
 #include "qkReportError.h"
 #include "qkUniDesc.h"
 #include "qoWidgetManager.h"
+#include "shdBank.h"
+#include "shdCompositeLoader.h"
 #include "wdGeneralHooks.h"
 #include "wdMessageCodes.h"
 #include "wdOverlayHooks.h"
@@ -81,16 +82,18 @@ double Seconds()
     return double(count) / double(frequency);
 }
 
-// Adds the loader a maker gives to the engine's texture bank; the counted reference frees it through the
-// memory manager when the bank lets it go. Null when there is no loader (a reference that cannot be made
-// has already freed it).
-qgTextureLoader* AddTextureLoader(qgEngineDx& engine, const qkHook<qgTextureLoader*()>& maker)
+// Appends a loader made with qkNEW to the shader bank's list; the counted reference frees it through the
+// memory manager when the bank lets it go. Null when there is no loader or no bank (a reference that cannot be
+// made has already freed it).
+shdLoader* AddShaderLoader(shdLoader* made)
 {
-    qgTextureLoader* made = maker();
     if (made == nullptr)
         return nullptr;
-    const boost::shared_ptr<qgTextureLoader> loader = qkAdoptShared(made);
-    engine.GetTextureBank().AddLoader(loader);
+    const boost::shared_ptr<shdLoader> loader = qkAdoptShared(made);
+    shdBank* bank = shdBank::GetEngineBank();
+    if (bank == nullptr)
+        return nullptr;
+    bank->AddLoader(loader);
     return loader.get();
 }
 
@@ -300,13 +303,15 @@ int fwkFrameWnd::StaticIgnite(pfInstance instance, pfInstance, int showCommand, 
 
     engine->RequestProfilerStart();
     engine->ApplyProfilerRequests();
+    qgProfilerDisplay::Init();
     s_Frame.m_GlobalSettings = new qkINI();
     s_Frame.m_GlobalSettings->LoadWithResolver("../Data/DefaultGlobal.INI", TranslateDataPath, false);
     fwkSetGlobalSettings(s_Frame.m_GlobalSettings);
 
-    AddTextureLoader(*engine, wdGetProgramHooks().m_CreateTerrainTextureLoader);
-    AddTextureLoader(*engine, wdGetProgramHooks().m_CreateEngineTextureLoader);
-    if (qgTextureLoader* shaders = AddTextureLoader(*engine, wdGetProgramHooks().m_CreateShaderSetLoader))
+    // The shader bank's loaders, in the order the bank tries them.
+    AddShaderLoader(wdGetProgramHooks().m_CreateTerrainTextureLoader());
+    AddShaderLoader(qkNEW(0, shdCompositeLoader));
+    if (shdLoader* shaders = AddShaderLoader(wdGetProgramHooks().m_CreateShaderSetLoader()))
         wdGetProgramHooks().m_SetUpShaderSetLoader(*shaders, 2.0f, true);
 
     // Without a sound engine that starts, the program runs silent.
@@ -631,6 +636,7 @@ int fwkFrameWnd::StaticShutdown()
     }
 
     qkREPORT(wdMSG_INFO, "shuting down the graphics engine...");
+    qgProfilerDisplay::Shutdown();
     qgEngineDx::Destroy();
     qkDELETE(s_Frame.m_LoadingPicture);
     s_Frame.m_LoadingPicture = nullptr;

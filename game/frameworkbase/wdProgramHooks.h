@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-class qgTextureLoader;
+class shdLoader;
 class wdControllerBase;
 class wdModuleBase;
 struct fwkSoundSettings;
@@ -34,12 +34,12 @@ struct wdProgramHooks
     qkHook<wdModuleBase*(wdControllerBase* controller)> m_CreateStreetFurniture{TABLE, "CreateStreetFurniture",
                                                                                 nullptr};
 
-    // The frame's static start-up and shutdown. Each texture loader maker gives a loader made with qkNEW,
-    // which the engine's texture bank then owns (none: no loader).
-    qkHook<qgTextureLoader*()> m_CreateTerrainTextureLoader{TABLE, "CreateTerrainTextureLoader", nullptr};
-    qkHook<qgTextureLoader*()> m_CreateEngineTextureLoader{TABLE, "CreateEngineTextureLoader", nullptr};
-    qkHook<qgTextureLoader*()> m_CreateShaderSetLoader{TABLE, "CreateShaderSetLoader", nullptr};
-    qkHook<void(qgTextureLoader& loader, float scale, bool on)> m_SetUpShaderSetLoader{TABLE, "SetUpShaderSetLoader"};
+    // The frame's static start-up and shutdown. The shader bank's loaders come in this order: the water
+    // surface's (the terrain's), the composite loader (the frame's own), the game shader set's. Each maker gives
+    // a loader made with qkNEW, which the shader bank then owns (none: no loader).
+    qkHook<shdLoader*()> m_CreateTerrainTextureLoader{TABLE, "CreateTerrainTextureLoader", nullptr};
+    qkHook<shdLoader*()> m_CreateShaderSetLoader{TABLE, "CreateShaderSetLoader", nullptr};
+    qkHook<void(shdLoader& loader, float scale, bool on)> m_SetUpShaderSetLoader{TABLE, "SetUpShaderSetLoader"};
     // The sound engine made and started with the settings; false when it could not start, in which case it
     // is destroyed again and the program runs without sound.
     qkHook<bool(const fwkSoundSettings& settings)> m_StartSoundEngine{TABLE, "StartSoundEngine", false};

@@ -4,11 +4,57 @@
 #include "qgNodeAttribute.h"
 #include "qgRenderContext.h"
 #include "qkMem.h"
+#include "qkReportError.h"
 #include "qkVector.h"
 #include "sgActionController.h"
 #include "sgRoot.h"
 
 #include <algorithm>
+
+namespace {
+
+struct PassSteps
+{
+    sgGraphEngine::PassStep m_Opening;
+    sgGraphEngine::PassStep m_Closing;
+};
+const uint32_t s_MaxPassSteps = 8;
+PassSteps s_PassSteps[s_MaxPassSteps];
+uint32_t s_PassStepCount = 0;
+
+} // namespace
+
+void sgGraphEngine::AddPassSteps(PassStep opening, PassStep closing)
+{
+    if (opening == nullptr && closing == nullptr)
+        return;
+    for (uint32_t i = 0; i < s_PassStepCount; ++i)
+        if (s_PassSteps[i].m_Opening == opening && s_PassSteps[i].m_Closing == closing)
+            return;
+    if (s_PassStepCount == s_MaxPassSteps)
+    {
+        qkREPORT(qkERR_FAILED, "sgGraphEngine: no room for a drawer's pass steps");
+        return;
+    }
+    s_PassSteps[s_PassStepCount++] = {opening, closing};
+}
+
+void sgGraphEngine::RemovePassSteps(PassStep opening, PassStep closing)
+{
+    for (uint32_t i = 0; i < s_PassStepCount; ++i)
+        if (s_PassSteps[i].m_Opening == opening && s_PassSteps[i].m_Closing == closing)
+        {
+            for (uint32_t j = i + 1; j < s_PassStepCount; ++j)
+                s_PassSteps[j - 1] = s_PassSteps[j];
+            --s_PassStepCount;
+            return;
+        }
+}
+
+uint32_t sgGraphEngine::GetPassStepCount()
+{
+    return s_PassStepCount;
+}
 
 sgGraphEngine::sgGraphEngine(sgActionController* actions)
     : m_Root(qkNEW(sgNode::s_MemCategory, sgRoot)), m_Actions(actions)
@@ -66,6 +112,11 @@ bool sgGraphEngine::DrawList(qgRenderContext& context, const sgPassList& passes,
     {
         const uint32_t kind =
             pass.m_Listener != nullptr ? pass.m_Listener->OnPassBegin(context, pass.m_Kind) : pass.m_Kind;
+        const uint32_t contextKind = context.m_PassKind;
+        context.m_PassKind = kind;
+        for (uint32_t i = 0; i < s_PassStepCount; ++i)
+            if (s_PassSteps[i].m_Opening != nullptr)
+                s_PassSteps[i].m_Opening(context);
         m_PassEntries.clear();
         for (const sgActionDepthSort::Entry& entry : m_Entries)
             if ((entry.m_Node->GetPassMask() & kind) != 0)
@@ -89,6 +140,10 @@ bool sgGraphEngine::DrawList(qgRenderContext& context, const sgPassList& passes,
         }
         if (drawing != nullptr)
             drawing->m_Node = nullptr;
+        for (uint32_t i = 0; i < s_PassStepCount; ++i)
+            if (s_PassSteps[i].m_Closing != nullptr)
+                s_PassSteps[i].m_Closing(context);
+        context.m_PassKind = contextKind;
         if (pass.m_Listener != nullptr)
             pass.m_Listener->OnPassEnd(context, kind);
     }

@@ -54,6 +54,15 @@ public:
     // the kind.
     void RunTypeCallbacks(int32_t kind, qkVector<sgNode*>& out, sgNode* subtree = nullptr) const;
 
+    // Work that runs in every pass of every draw for the drawers of libraries above the scene graph (the
+    // billboard batches, the particle control), which the program's start registers (each pair once): the
+    // opening step before the pass's drawables, the closing step after them, with the context's pass kind set to
+    // the pass's. Either step may be null.
+    using PassStep = void (*)(qgRenderContext& context);
+    static void AddPassSteps(PassStep opening, PassStep closing);
+    static void RemovePassSteps(PassStep opening, PassStep closing);
+    static uint32_t GetPassStepCount();
+
     // The scene time in milliseconds, which the motions of actors follow.
     int64_t GetCurrentTime() const { return m_CurrentTime; }
     void SetCurrentTime(int64_t time) { m_CurrentTime = time; }

@@ -110,6 +110,20 @@ qgBillboardCtrl* qgBillboardCtrl::GetInstance()
     return s_Instance;
 }
 
+void qgBillboardCtrl::OpenPass(qgRenderContext& context)
+{
+    if (s_Instance != nullptr)
+        s_Instance->ClearFrameLists(context);
+}
+
+void qgBillboardCtrl::ClosePass(qgRenderContext& context)
+{
+    if (s_Instance == nullptr)
+        return;
+    s_Instance->Fill(context);
+    s_Instance->Draw(context);
+}
+
 qgBillboardCtrl::qgBillboardCtrl()
 {
     m_Shaders[2] = MakeShader(2, true);

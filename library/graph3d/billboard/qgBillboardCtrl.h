@@ -35,6 +35,13 @@ public:
 
     // The control, made on the first call and destroyed with the core's singletons at program end.
     static qgBillboardCtrl* GetInstance();
+    // The control when one was made, else null (nothing to draw).
+    static qgBillboardCtrl* Find() { return s_Instance; }
+    // The scene graph's steps of every pass (sgGraphEngine::AddPassSteps): before the pass's drawables the
+    // frame lists of its batches are emptied; after them, when they have submitted themselves, the batches are
+    // filled and drawn.
+    static void OpenPass(qgRenderContext& context);
+    static void ClosePass(qgRenderContext& context);
     virtual ~qgBillboardCtrl();
     qgBillboardCtrl(const qgBillboardCtrl&) = delete;
     qgBillboardCtrl& operator=(const qgBillboardCtrl&) = delete;

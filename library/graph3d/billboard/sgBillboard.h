@@ -24,6 +24,9 @@ public:
     int32_t GetType() const override { return Type_Billboard; }
     bool IsType(int32_t type) const override { return type == Type_Billboard || sgNode::IsType(type); }
     const char* GetClassName() const override { return "sgBillboard"; }
+    // The pass the node's batch is drawn in (the billboard control's shader slots): the blended one (2) for
+    // kind 2, the additive one (4) for kinds 0 and 1; the node submits itself in that pass.
+    uint32_t GetPassMask() const override { return m_ShaderKind == 2 ? 2u : 4u; }
     // Submits the node to its batch for this frame.
     void Draw(qgRenderContext& context) override;
 

@@ -13,6 +13,7 @@
 #include "qgFontDx.h"
 #include "qgFontManager.h"
 #include "qgImageClass.h"
+#include "qgParticleDraw.h"
 #include "qgQuadRenderer.h"
 #include "qgRenderTargetDx.h"
 #include "qgShadowMapCtrl.h"
@@ -500,6 +501,8 @@ void qgEngineDx::BeginScene(bool flush)
         ++m_Counters.m_Scenes;
     }
     m_FontManager->BeginFrame();
+    if (m_ParticleDraw != nullptr)
+        m_ParticleDraw->BeginFrame();
     ++m_Frames;
     m_InScene = true;
 }
@@ -533,6 +536,8 @@ void qgEngineDx::EndScene()
     if (m_ScreenShotMode != 0)
         m_ScreenShotDue = true;
     m_Primitives = 0;
+    if (m_ParticleDraw != nullptr)
+        m_ParticleDraw->EndFrame();
 }
 
 float qgEngineDx::UpdateFrameRate()

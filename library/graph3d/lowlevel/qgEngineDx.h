@@ -34,6 +34,7 @@ class qgEngineBank;
 class qgShadowMapCtrl;
 class dispDev;
 class qgVBCtrl;
+class qgParticleDraw;
 
 // One display mode the adapter offers: size, refresh rate and the format class (1: 15-bit, 2 and 3: 16-bit,
 // 4: 32-bit, 5 to 7: 24-bit; the alpha bits follow from the same class).
@@ -275,6 +276,10 @@ public:
     qgFontDx* GetDebugFont() const { return m_DebugFont; }
     // The maker and list of the engine's fonts, their text pass and the text cache.
     qgFontManager& GetFontManager() { return *m_FontManager; }
+    // The particle draw control, which Begin3D makes through the maker the program's start registers (the
+    // particle library stands above the engine's); null before Begin3D, after End3D or without a maker.
+    static void SetParticleDrawMaker(qgParticleDraw* (*maker)());
+    qgParticleDraw* GetParticleDraw() const { return m_ParticleDraw; }
     void SetGenerateDDS(bool on) { m_GenerateDDS = on; }
     bool GetGenerateDDS() const { return m_GenerateDDS; }
 
@@ -521,6 +526,7 @@ private:
     std::unique_ptr<dispDev> m_DispDev;
     std::unique_ptr<qgVBCtrl> m_VBCtrl;
     std::unique_ptr<qgFontManager> m_FontManager;
+    qgParticleDraw* m_ParticleDraw = nullptr;
     pfD3DCAPS9 m_Caps;
     uint32_t m_PixelShaderVersion = 0;
     pfD3DPRESENT_PARAMETERS m_PresentParameters;

@@ -4,6 +4,7 @@
 
 #include "qgEngineBank.h"
 #include "qgFontManager.h"
+#include "qgParticleDraw.h"
 #include "qgQuadRenderer.h"
 #include "qgShape3D.h"
 #include "qgVBCtrl.h"
@@ -417,6 +418,17 @@ void qgEngineDx::ReadWindowRects()
     m_ClientHeight = m_ClientRect.bottom - m_ClientRect.top;
 }
 
+namespace {
+
+qgParticleDraw::Maker s_ParticleDrawMaker = nullptr;
+
+} // namespace
+
+void qgEngineDx::SetParticleDrawMaker(qgParticleDraw* (*maker)())
+{
+    s_ParticleDrawMaker = maker;
+}
+
 bool qgEngineDx::Begin3D(void* const* window)
 {
     qkREPORT(qkERR_TRACE, "Begin3D Start");
@@ -467,6 +479,9 @@ bool qgEngineDx::Begin3D(void* const* window)
         m_Shape3D->Init();
     // The banks of the libraries above join the engine's (the shader bank makes the debug shapes' shaders).
     qgEngineBank::RunAdoptSteps();
+    // The particle draw control, whose buffers live on this device.
+    if (m_ParticleDraw == nullptr && s_ParticleDrawMaker != nullptr)
+        m_ParticleDraw = s_ParticleDrawMaker();
     if (m_QuadRenderer != nullptr)
         m_QuadRenderer->CreateDeviceObjects();
     m_FontManager->SetCacheSize(1024, 32);
@@ -509,6 +524,12 @@ void qgEngineDx::End3D()
     {
         qkDELETE(m_ScreenMessages);
         m_ScreenMessages = nullptr;
+    }
+    // The particle buffers go back to the buffer bank before the device goes.
+    if (m_ParticleDraw != nullptr)
+    {
+        qkDELETE(m_ParticleDraw);
+        m_ParticleDraw = nullptr;
     }
     ReleaseDevice();
     m_Direct3D.reset();

@@ -49,21 +49,22 @@ inline uint16_t CodeOf(char16_t c)
     return uint16_t(c);
 }
 
-// The device's states while glyphs are drawn: every state of the text pass, set on the device; the ones before
-// are given back when the drawing ends, so that the device state cache stays true.
+// The device's states while glyphs are drawn: every state of the text pass, set on the device with the value the
+// text shader's pass holds; the ones before are given back when the drawing ends, so that the device state cache
+// stays true.
 class TextStates
 {
 public:
     using State = qgFontManager::TextState;
 
-    explicit TextStates(pfRenderDevice& device) : m_Device(device)
+    TextStates(pfRenderDevice& device, const shdStateSet& pass) : m_Device(device)
     {
         m_FVF = device.GetFVF();
         m_Texture = device.GetTexture(0);
         for (uint32_t i = 0; i < qgFontManager::TEXT_STATE_COUNT; ++i)
         {
             m_Kept[i] = Get(qgFontManager::TEXT_STATES[i]);
-            Set(qgFontManager::TEXT_STATES[i], qgFontManager::TEXT_STATES[i].m_Value);
+            Set(qgFontManager::TEXT_STATES[i], qgFontManager::ValueOf(pass, qgFontManager::TEXT_STATES[i]));
         }
         device.SetFVF(pfD3DFVF_XYZRHW | pfD3DFVF_DIFFUSE | pfD3DFVF_TEX1);
     }
@@ -164,7 +165,7 @@ uint32_t Truncate(float value)
 // the vertices written after it and the page texture set on the device.
 struct qgFontDx::Batch
 {
-    Batch(pfRenderDevice& device, uint64_t now) : m_States(device), m_Now(now) {}
+    Batch(pfRenderDevice& device, const shdStateSet& pass, uint64_t now) : m_States(device, pass), m_Now(now) {}
 
     TextStates m_States;
     uint64_t m_Now = 0;
@@ -546,7 +547,7 @@ void qgFontDx::BeginBatch()
     qgEngineDx* engine = qgEngineDx::Get();
     if (m_Batch != nullptr || engine == nullptr)
         return;
-    m_Batch = qkNEW(s_MemCategory, Batch, engine->GetDevice(), Now());
+    m_Batch = qkNEW(s_MemCategory, Batch, engine->GetDevice(), engine->GetFontManager().GetTextPass(), Now());
 }
 
 void qgFontDx::EndBatch()
@@ -621,7 +622,7 @@ void qgFontDx::DrawGlyphsOf(float x, float y, float depth, uint32_t colour, cons
     std::optional<Batch> own;
     Batch* batch = m_Batch;
     if (batch == nullptr)
-        batch = &own.emplace(device, Now());
+        batch = &own.emplace(device, engine->GetFontManager().GetTextPass(), Now());
     const uint64_t now = batch->m_Now;
     const float startX = x;
     QuickGlyph local;

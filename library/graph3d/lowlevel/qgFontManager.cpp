@@ -153,7 +153,45 @@ void qgFontManager::MakeTextPass(shdStateSet& pass)
 void qgFontManager::CreateTextShader()
 {
     MakeTextPass(m_TextPass);
+    if (m_TextStates != &m_TextPass)
+        MakeTextPass(*m_TextStates);
     m_HasTextShader = true;
+}
+
+void qgFontManager::AdoptTextShader(std::shared_ptr<void> object, shdStateSet* states)
+{
+    if (!object || states == nullptr)
+    {
+        m_TextShaderObject.reset();
+        m_TextStates = &m_TextPass;
+        return;
+    }
+    m_TextShaderObject = std::move(object);
+    m_TextStates = states;
+    MakeTextPass(*m_TextStates);
+}
+
+uint32_t qgFontManager::ValueOf(const shdStateSet& pass, const TextState& state)
+{
+    switch (state.m_Kind)
+    {
+    case TextState::Stage:
+        for (const shdStateSet::StageEntry& entry : pass.GetTextureStageStates())
+            if (entry.m_Stage == 0 && entry.m_State == state.m_State)
+                return entry.m_Value;
+        break;
+    case TextState::Sampler:
+        for (const shdStateSet::StageEntry& entry : pass.GetSamplerStates())
+            if (entry.m_Stage == 0 && entry.m_State == state.m_State)
+                return entry.m_Value;
+        break;
+    case TextState::Render:
+        for (const shdStateSet::RenderEntry& entry : pass.GetRenderStates())
+            if (entry.m_State == state.m_State)
+                return entry.m_Value;
+        break;
+    }
+    return state.m_Value;
 }
 
 void qgFontManager::BeginFrame()

@@ -7,6 +7,7 @@
 #include "shdStateSet.h"
 
 #include <cstdint>
+#include <memory>
 
 class qgFontDx;
 class qgTextureDx;
@@ -81,13 +82,21 @@ public:
     bool IsCacheOn() const { return m_CacheOn; }
 
     // Makes the text pass: the texture modulated by the vertex colour, point sampling, blending by alpha,
-    // unlit, nothing culled.
+    // unlit, nothing culled (in the text shader object's pass when the shader bank gave one).
     void CreateTextShader();
     bool HasTextShader() const { return m_HasTextShader; }
     // The text pass, as the differences from the device wrapper's defaults (the same before CreateTextShader
-    // ran). Glyph draws set every state of TEXT_STATES, whatever the device held.
-    const shdStateSet& GetTextPass() const { return m_TextPass; }
+    // ran). Glyph draws set every state of TEXT_STATES, with the value the pass holds for it (the table's when
+    // the pass holds none), whatever the device held.
+    const shdStateSet& GetTextPass() const { return *m_TextStates; }
     static void MakeTextPass(shdStateSet& pass);
+    // The value the pass gives a state of the table: its entry's, else the table's.
+    static uint32_t ValueOf(const shdStateSet& pass, const TextState& state);
+    // The text shader as an object of the shader bank (a library above the engine's): the bank keeps the
+    // object alive through the reference and the pass states the draws read are its pass's, filled with the
+    // text pass now. A null object gives the manager's own pass back.
+    void AdoptTextShader(std::shared_ptr<void> object, shdStateSet* states);
+    bool HasTextShaderObject() const { return m_TextStates != &m_TextPass; }
 
     // Every listed font's vertex ring starts the frame at 0.
     void BeginFrame();
@@ -116,6 +125,8 @@ private:
     uint32_t m_CacheWidth = 1024;
     uint32_t m_CacheHeight = 32;
     shdStateSet m_TextPass;
+    std::shared_ptr<void> m_TextShaderObject;
+    shdStateSet* m_TextStates = &m_TextPass;
     bool m_HasTextShader = false;
     uint32_t m_CacheFills = 0;
     qkClock* m_Clock = nullptr;

@@ -21,6 +21,23 @@ sysCtrl::sysCtrl()
 
 sysCtrl::~sysCtrl() = default;
 
+sysCtrl* sysCtrl::Get()
+{
+    qgEngineDx* engine = qgEngineDx::Get();
+    return engine != nullptr ? dynamic_cast<sysCtrl*>(engine->GetParticleDraw()) : nullptr;
+}
+
+void sysCtrl::RenderPass(qgRenderContext& context)
+{
+    if (sysCtrl* control = Get())
+        control->Render(context);
+}
+
+qgParticleDraw* sysCtrl::MakeForEngine()
+{
+    return qkNEW(qkMEM_CAT_DEFAULT, sysCtrl);
+}
+
 void sysCtrl::AddVBSlot()
 {
     m_Slots.push_back(qkSHARED_NEW(qkMEM_CAT_DEFAULT, sysVBSlot, sysVBSlot::CAPACITY));

@@ -2,6 +2,7 @@
 // and the table of particle shader slots that draw them.
 #pragma once
 
+#include "qgParticleDraw.h"
 #include "qkBoost.h"
 #include "qkString.h"
 
@@ -13,7 +14,9 @@ class qgRenderContext;
 class sysFRShaderSlot;
 class sysVBSlot;
 
-class sysCtrl
+// The engine makes the control at Begin3D (through MakeForEngine, which the program's start registers), rewinds
+// it at every BeginScene and owns it until End3D.
+class sysCtrl : public qgParticleDraw
 {
 public:
     // What Allocate grants: the locked memory, how many vertices, in which slot and from which vertex.
@@ -26,7 +29,7 @@ public:
     };
 
     sysCtrl();
-    ~sysCtrl();
+    ~sysCtrl() override;
     sysCtrl(const sysCtrl&) = delete;
     sysCtrl& operator=(const sysCtrl&) = delete;
 
@@ -34,7 +37,9 @@ public:
     // Releases every slot and shader slot, then adds one slot.
     void Reset();
     // Rewinds the slots used last frame and empties the shader slots' ranges.
-    void BeginFrame();
+    void BeginFrame() override;
+    // Clears the frame-open flag.
+    void EndFrame() override { m_FrameStarted = false; }
     // Up to the requested vertices from the current slot, moving on (and adding a slot) when it is full; the
     // caller asks again for the rest.
     Allocation Allocate(uint32_t requested);
@@ -42,6 +47,13 @@ public:
     void BindSlot(uint32_t slot);
     sysFRShaderSlot* GetShaderSlot(const char* name, bool flag1, bool flag2);
     void Render(const qgRenderContext& context);
+
+    // The engine's control (null while the engine has none, or has none of this kind).
+    static sysCtrl* Get();
+    // The maker the program's start gives the engine (qgEngineDx::SetParticleDrawMaker).
+    static qgParticleDraw* MakeForEngine();
+    // The scene graph's closing step of every pass (sgGraphEngine::AddPassSteps): the engine's control renders.
+    static void RenderPass(qgRenderContext& context);
 
     // The key of a shader file and its variant: the file title, "_#FB" for the first flag, "_#G" for the
     // second.

@@ -3,17 +3,26 @@
 
 #include "qgEngineBank.h"
 #include "qgEngineDx.h"
+#include "qgFontManager.h"
 #include "qgShape3D.h"
+#include "qkFile.h"
 #include "qkMem.h"
 #include "qkReportError.h"
 #include "shdLoader.h"
-
 #include "shdPass.h"
+#include "shdStdmat.h"
+#include "shdStdmatLoader.h"
+
 #include <memory>
 
 shdBank::shdBank() = default;
 
-shdBank::~shdBank() = default;
+shdBank::~shdBank()
+{
+    // The loaders go the last added first.
+    while (!m_Loaders.empty())
+        m_Loaders.pop_back();
+}
 
 shdBank* shdBank::GetEngineBank()
 {
@@ -28,7 +37,17 @@ shdBank* shdBank::GetEngineBank()
         return nullptr;
     if (engine->GetShape3D().IsInitialised())
         bank->MakeShape3DShaders(engine->GetShape3D());
+    bank->MakeTextShader(engine->GetFontManager());
     return bank;
+}
+
+void shdBank::MakeTextShader(qgFontManager& fonts)
+{
+    m_TextShader = CreateDefaultShaderObject();
+    boost::shared_ptr<shdPass> pass = qkSHARED_NEW(qkMEM_CAT_DEFAULT, shdPass);
+    m_TextShader->AddPass(pass);
+    // The manager keeps the object alive through a reference of its own kind.
+    fonts.AdoptTextShader(std::make_shared<boost::shared_ptr<shdShader>>(m_TextShader), &pass->GetStateSet());
 }
 
 void shdBank::MakeShape3DShaders(qgShape3D& shapes)
@@ -85,15 +104,43 @@ shdBank::Ref shdBank::GetShaderObject(const char* name, bool rebuild, uint32_t s
 
 shdBank::Ref shdBank::Make(const qkString& name)
 {
-    Ref result;
-    for (size_t i = m_Start; i < m_Loaders.size(); ++i)
+    // A material file is read first: the listed loaders build from it (the composite loader looks at its
+    // maps), and when none does, a standard-material loader made for this one load builds its shader.
+    std::unique_ptr<shdStdmat> material;
+    const shdStdmat* previousMaterial = m_CurrentMaterial;
+    const qkString previousFolder = m_TextureFolder;
+    if (shdStdmatLoader::IsMaterialFile(name.c_str()))
     {
+        material = std::make_unique<shdStdmat>();
+        qkFile file;
+        if (!file.Open(name.c_str(), "rb") || !material->Serialize(file))
+        {
+            qkREPORT(qkERR_FAILED, "shdBank: the material %s cannot be read", name.c_str());
+            return Ref();
+        }
+        m_CurrentMaterial = material.get();
+        m_TextureFolder = shdStdmatLoader::TextureFolderOf(name.c_str());
+    }
+    Ref result;
+    for (size_t i = m_Start; i < m_Loaders.size() && !result; ++i)
         m_Loaders[i]->Load(result, name, 0, m_Instance);
+    if (!result && material)
+    {
+        qgEngineDx* engine = qgEngineDx::Get();
+        shdStdmatLoader loader(engine != nullptr && engine->IsStarted() ? &engine->GetDispDev() : nullptr, *material);
+        loader.SetTextureFolder(m_TextureFolder);
+        loader.Load(result, name, 0, m_Instance);
+    }
+    if (material)
+    {
+        m_CurrentMaterial = previousMaterial;
+        m_TextureFolder = previousFolder;
+        // What was built from the material may point at it (the composite effect does): it stays with the bank.
         if (result)
-            return result;
+            m_Materials.push_back(std::move(material));
     }
     // Without a loader that makes it the name stays a failed entry, which the bank does not report.
-    return Ref();
+    return result;
 }
 
 shdBank::Ref shdBank::GetAdditionalObject(const char* name, uint32_t n, void* instance)

@@ -4,8 +4,10 @@
 #include "qgBank.h"
 #include "shdShader.h"
 
+#include <memory>
 #include <vector>
 
+class qgFontManager;
 class qgShape3D;
 class shdLoader;
 class shdStdmat;
@@ -31,13 +33,20 @@ public:
     // joins the engine's banks and the drawer is initialised).
     void MakeShape3DShaders(qgShape3D& shapes);
     const boost::shared_ptr<shdShader>& GetShape3DShader(uint32_t index) const { return m_Shape3DShaders[index % 3]; }
+    // The fonts' text shader as a shader object of this bank: a new default object with one pass, handed to the
+    // font manager (the engine's, when the bank joins the engine's banks), which fills the pass with its states.
+    void MakeTextShader(qgFontManager& fonts);
+    const boost::shared_ptr<shdShader>& GetTextShader() const { return m_TextShader; }
 
     void AddLoader(const boost::shared_ptr<shdLoader>& loader);
     uint32_t GetLoaderCount() const { return uint32_t(m_Loaders.size()); }
     shdLoader* GetLoader(uint32_t index) const;
 
     // The main object of the name: held, unless a loader asks for a rebuild (or rebuild is set), else built
-    // from the loaders beginning at start.
+    // from the loaders beginning at start. For a material file (extension "stdmat") the bank reads the
+    // material first and makes it the current one, with the textures' folder beside the file's folder
+    // ("/../Textures/"), while the loaders build; when none builds, a standard-material loader made for that
+    // load does. A material that cannot be read is reported and builds nothing.
     Ref GetShaderObject(const char* name, bool rebuild, uint32_t start, void* instance);
     // The n-th additional object of the name (from 0), made by the n-th loader that accepts the name; with
     // fewer, reported ("invalid additional loader index") and made by the first loader. Not held.
@@ -54,7 +63,10 @@ protected:
 
 private:
     std::vector<boost::shared_ptr<shdLoader>> m_Loaders;
+    // The materials read from files, kept for what was built from them.
+    std::vector<std::unique_ptr<shdStdmat>> m_Materials;
     boost::shared_ptr<shdShader> m_Shape3DShaders[3];
+    boost::shared_ptr<shdShader> m_TextShader;
     const shdStdmat* m_CurrentMaterial = nullptr;
     qkString m_TextureFolder;
     uint32_t m_Start = 0;

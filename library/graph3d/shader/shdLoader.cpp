@@ -3,7 +3,7 @@
 
 #include "qkMem.h"
 #include "shdPass.h"
-#include "shdShader.h"
+#include "shdStdShader.h"
 
 shdLoader::~shdLoader()
 {
@@ -21,7 +21,7 @@ bool shdLoader::MustRebuild(const void*)
 
 void shdLoader::CreateShader(Ref& result)
 {
-    m_Shader = qkSHARED_NEW(qkMEM_CAT_DEFAULT, shdShader);
+    m_Shader = qkSHARED_NEW(qkMEM_CAT_DEFAULT, shdStdShader);
     result = m_Shader;
 }
 

@@ -30,7 +30,8 @@ public:
     // Whether a main object the bank holds must be built again; the base answers false.
     virtual bool MustRebuild(const void* record);
 
-    // A new shader kept as the one under construction (the previous one released); result shares it.
+    // A new standard shader (shdStdShader) kept as the one under construction (the previous one released);
+    // result shares it.
     void CreateShader(Ref& result);
     // A new pass kept as the one under construction and appended to the shader under construction.
     boost::shared_ptr<shdPass> AddPass();

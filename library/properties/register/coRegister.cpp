@@ -8,7 +8,9 @@
 #include "coToolStrings.h"
 #include "fwkFrameWnd.h"
 #include "mshBank.h"
+#include "qgBillboardCtrl.h"
 #include "qgEngineBank.h"
+#include "qgEngineDx.h"
 #include "qkFileSystem.h"
 #include "qkMem.h"
 #include "qkProbase.h"
@@ -16,9 +18,11 @@
 #include "qkReportError.h"
 #include "qkString.h"
 #include "qpPropertyManager.h"
+#include "sgGraphEngine.h"
 #include "shdBank.h"
 #include "shdFXBank.h"
 #include "shdPixelShaderBank.h"
+#include "sysCtrl.h"
 #include "sysFRShaderBank.h"
 #include "tbmTabManager.h"
 #include "wdMessageCodes.h"
@@ -93,6 +97,11 @@ void coRegister::RegisterClasses()
     qgEngineBank::AddAdoptStep([] { shdPixelShaderBank::GetEngineBank(); });
     qgEngineBank::AddAdoptStep([] { sysFRShaderBank::GetEngineBank(); });
     qgEngineBank::AddAdoptStep([] { shdFXBank::Get(); });
+    // The engine makes the particle draw control; every pass of the scene graph draws the billboards and the
+    // particles.
+    qgEngineDx::SetParticleDrawMaker(sysCtrl::MakeForEngine);
+    sgGraphEngine::AddPassSteps(qgBillboardCtrl::OpenPass, qgBillboardCtrl::ClosePass);
+    sgGraphEngine::AddPassSteps(nullptr, sysCtrl::RenderPass);
 
     // The project's own generator stands for the C library's (whose range would break every formula that
     // divides by 32767); its seed is the start time unless a test injected one.

@@ -5,6 +5,7 @@
 #include "entPosing.h"
 #include "appGameCommandsManager.h"
 
+#include "entCarpetLinks.h"
 #include "entPosingCommand.h"
 #include "entPosingHooks.h"
 #include "entPosingRules.h"
@@ -13,11 +14,13 @@
 #include "pfHeadless.h"
 #include "pfWindowSystem.h"
 #include "qkUniString.h"
+#include "scaCarpetManager.h"
 #include "srdMeshSegment.h"
 #include "srdRoadManager.h"
 #include "srdRoadMeshPoint.h"
 #include "tcHeightField.h"
 #include "vhKeptHooks.h"
+#include "wdControllerBase.h"
 #include "wdNetworkSession.h"
 
 #include <algorithm>
@@ -831,4 +834,52 @@ TEST_F(entPosingTest, ARoadChainSnapsToTheNetworkAndContinuesFromItsLaidEnd)
     m_Posing.StopPosing(true, false, false);
     // Stopping forgets the click records with the points.
     EXPECT_TRUE(m_Posing.m_Clicks.empty());
+}
+
+TEST_F(entPosingTest, ANewBuildingAndANewRoadSeedAutomaticCarpetsJustOutsideTheirSides)
+{
+    m_Posing.SetRules(&m_FootprintRules);
+    entFillCarpetLinks();
+    wdControllerBase sectors;
+    scaCarpetManager carpets(&sectors);
+    // A building of 2000 by 2000 at (3000, 3000): two seeds a side, 50 outside it.
+    Prototype("villa")->m_GabaritWidth = 2000.0f;
+    Prototype("villa")->m_GabaritHeight = 2000.0f;
+    qmMatrix at(true);
+    at[12] = 3000.0f;
+    at[13] = 3000.0f;
+    entPosingCommand command;
+    command.Set(Prototype("villa")->m_InternalID, at, 1, 0u, nullptr, 0.0f);
+    ASSERT_NE(m_Posing.ExecPlacementCommand(command), nullptr);
+    qkVector<scaCarpetSeed>& seeds = carpets.GetSeeds();
+    ASSERT_EQ(seeds.size(), 8u);
+    for (const scaCarpetSeed& seed : seeds)
+    {
+        const float dx = std::fabs(seed.m_X - 3000.0f), dy = std::fabs(seed.m_Y - 3000.0f);
+        EXPECT_NEAR(std::max(dx, dy), 1050.0f, 0.01f) << seed.m_X << ", " << seed.m_Y;
+        EXPECT_LT(std::min(dx, dy), 1000.0f);
+    }
+
+    // A road laid from (5000, 10000) to (15000, 10000): seeds beside both long sides, none on the road.
+    seeds.clear();
+    m_Posing.StartPosing(entPOSING_ROAD, false);
+    entPosing::OnMouseMoveNoShift(50, 100);
+    entPosing::OnDownLeft(50, 100);
+    entPosing::OnUpLeft(50, 100);
+    entPosing::OnMouseMoveNoShift(150, 100);
+    ASSERT_TRUE(m_Posing.m_Valid) << m_Posing.m_Error;
+    entPosing::OnDownLeft(150, 100);
+    ASSERT_FALSE(m_Roads.GetSegments().empty());
+    ASSERT_FALSE(seeds.empty());
+    const float beside = m_Roads.GetParameters().m_OuterHalfWidth + 50.0f;
+    uint32_t above = 0;
+    for (const scaCarpetSeed& seed : seeds)
+    {
+        EXPECT_NEAR(std::fabs(seed.m_Y - 10000.0f), beside, 1.0f) << seed.m_X << ", " << seed.m_Y;
+        EXPECT_GT(seed.m_X, 5000.0f);
+        EXPECT_LT(seed.m_X, 15000.0f);
+        above += seed.m_Y > 10000.0f ? 1 : 0;
+    }
+    EXPECT_EQ(2 * above, uint32_t(seeds.size())) << "as many on each side";
+    entClearCarpetLinks();
 }

@@ -1,4 +1,4 @@
-// Tests of the later steps of the frame's static start-up: texture loaders, sound, graphics options, video,
+// Tests of the later steps of the frame's static start-up: the shader bank's loaders, sound, graphics options, video,
 // the screen size and the loading picture, and what the shutdown takes down.
 #include "fvEditorFrameWnd.h"
 #include "fwkFrameWnd.h"
@@ -7,11 +7,12 @@
 #include "qgEngineDx.h"
 #include "qgImageClass.h"
 #include "qgTextureBank.h"
-#include "qgTextureLoader.h"
 #include "qiKeyTranslator.h"
 #include "qkInstruction.h"
 #include "qkMem.h"
 #include "qkUniDesc.h"
+#include "shdBank.h"
+#include "shdCompositeLoader.h"
 #include "vhBmpFile.h"
 #include "vhKeptHooks.h"
 #include "wdGeneralHooks.h"
@@ -29,10 +30,12 @@ std::vector<std::string> s_Calls;
 bool s_SoundStarts = true;
 
 // A loader that names itself and says when it goes.
-class NamedLoader : public qgTextureLoader
+class NamedLoader : public shdLoader
 {
 public:
-    explicit NamedLoader(const char* name) : m_Name(name) {}
+    explicit NamedLoader(const char* name) : shdLoader(nullptr), m_Name(name) {}
+    void Load(Ref& result, const qkString&, uint32_t, void*) override { result.reset(); }
+    bool Accepts(const qkString&) override { return false; }
     ~NamedLoader() override { s_Calls.push_back(std::string("free ") + m_Name); }
     std::string m_Name;
     float m_Scale = 0.0f;
@@ -49,9 +52,8 @@ protected:
         s_Calls.clear();
         s_SoundStarts = true;
         wdGetProgramHooks().m_CreateTerrainTextureLoader = [] { return Loader("terrain"); };
-        wdGetProgramHooks().m_CreateEngineTextureLoader = [] { return Loader("engine"); };
         wdGetProgramHooks().m_CreateShaderSetLoader = [] { return Loader("shaders"); };
-        wdGetProgramHooks().m_SetUpShaderSetLoader = [](qgTextureLoader& loader, float scale, bool on) {
+        wdGetProgramHooks().m_SetUpShaderSetLoader = [](shdLoader& loader, float scale, bool on) {
             static_cast<NamedLoader&>(loader).m_Scale = scale;
             static_cast<NamedLoader&>(loader).m_On = on;
         };
@@ -83,7 +85,7 @@ protected:
         fwkFolderTest::TearDown();
     }
 
-    static qgTextureLoader* Loader(const char* name)
+    static shdLoader* Loader(const char* name)
     {
         s_Calls.push_back(std::string("loader ") + name);
         return qkNEW(0, NamedLoader, name);
@@ -108,14 +110,16 @@ protected:
 TEST_F(fwkStaticIgniteTest, TheLoadersSoundOptionsAndVideoComeUpInOrder)
 {
     ASSERT_EQ(Ignite(false), 0);
-    const std::vector<std::string> expected = {
-        "loader terrain", "loader engine", "loader shaders", "sound 2 22050 16 Miles on", "options", "video"};
+    const std::vector<std::string> expected = {"loader terrain", "loader shaders", "sound 2 22050 16 Miles on",
+                                               "options", "video"};
     EXPECT_EQ(s_Calls, expected);
 
-    qgTextureBank& bank = qgEngineDx::Get()->GetTextureBank();
+    // The shader bank's list: the water surface's loader, the frame's composite loader, the shader set's.
+    shdBank& bank = *shdBank::GetEngineBank();
     ASSERT_EQ(bank.GetLoaderCount(), 3u);
     EXPECT_EQ(static_cast<NamedLoader*>(bank.GetLoader(0))->m_Name, "terrain");
-    EXPECT_EQ(static_cast<NamedLoader*>(bank.GetLoader(1))->m_Name, "engine");
+    EXPECT_NE(dynamic_cast<shdCompositeLoader*>(bank.GetLoader(1)), nullptr);
+    EXPECT_EQ(qgEngineDx::Get()->GetTextureBank().GetLoaderCount(), 0u) << "the texture bank has none";
     const NamedLoader* shaders = static_cast<NamedLoader*>(bank.GetLoader(2));
     EXPECT_EQ(shaders->m_Name, "shaders");
     EXPECT_EQ(shaders->m_Scale, 2.0f);
@@ -127,7 +131,7 @@ TEST_F(fwkStaticIgniteTest, TheLoadersSoundOptionsAndVideoComeUpInOrder)
     s_Calls.clear();
     fwkFrameWnd::StaticShutdown();
     // Video, then sound; the loaders go with the engine, the last added first.
-    const std::vector<std::string> down = {"video stop", "sound stop", "free shaders", "free engine", "free terrain"};
+    const std::vector<std::string> down = {"video stop", "sound stop", "free shaders", "free terrain"};
     EXPECT_EQ(s_Calls, down);
 }
 
@@ -189,7 +193,9 @@ TEST_F(fwkStaticIgniteTest, WithoutTheSubsystemsTheStartGoesOnWithoutThem)
 {
     vhKeptHooks::EmptyAll();
     ASSERT_EQ(Ignite(false), 0);
-    EXPECT_EQ(qgEngineDx::Get()->GetTextureBank().GetLoaderCount(), 0u);
+    // The frame's own composite loader alone.
+    ASSERT_EQ(shdBank::GetEngineBank()->GetLoaderCount(), 1u);
+    EXPECT_NE(dynamic_cast<shdCompositeLoader*>(shdBank::GetEngineBank()->GetLoader(0)), nullptr);
     EXPECT_TRUE(s_Calls.empty());
 }
 

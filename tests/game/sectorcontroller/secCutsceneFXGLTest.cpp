@@ -1,5 +1,5 @@
 // Tests of the cutscene overlay on the GL device through EGL: bars half slid in, a half fade and a two-line
-// subtitle in the sample subtitle font, read back from the picture.
+// subtitle in the sample subtitle font, read back from the picture; and the same picture in a window on Xvfb.
 #include "pfRenderDevice.h"
 #include "pfWindowSystem.h"
 #include "qgEngineDx.h"
@@ -9,6 +9,8 @@
 #include "secCutsceneFX.h"
 #include "vhKeptHooks.h"
 #include "vhTestPath.h"
+#include "vhXvfb.h"
+#include "vhXvfbRerun.h"
 #include "wdGameModeHooks.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +40,9 @@ TEST(secCutsceneFXGL, BarsHalfSlidAHalfFadeAndATwoLineSubtitle)
     vhKeptHooks kept;
     wdGetGameModeHooks().m_GetGameState = [] { return secCutsceneFX::GAME_STATE_CUTSCENE; };
     setenv("VH_RENDER", "gl", 1);
-    setenv("VH_WINDOW", "headless", 1);
+    // The child of the Xvfb rerun draws in a window on the display it was given.
+    if (!vhXvfbRerun::IsChild())
+        setenv("VH_WINDOW", "headless", 1);
     qgEngineDx* engine = qgEngineDx::Create();
     engine->SetWindowRect(0, 0, 320, 240);
     const bool ready =
@@ -48,6 +52,8 @@ TEST(secCutsceneFXGL, BarsHalfSlidAHalfFadeAndATwoLineSubtitle)
         qgEngineDx::Destroy();
         pfWindowShutdown();
         unsetenv("VH_RENDER");
+        if (vhXvfbRerun::IsChild())
+            FAIL() << "no OpenGL 3.3 core context in a window on " << std::getenv("DISPLAY");
         GTEST_SKIP() << "no OpenGL 3.3 core context can be made here";
     }
     {
@@ -121,4 +127,13 @@ TEST(secCutsceneFXGL, BarsHalfSlidAHalfFadeAndATwoLineSubtitle)
     qgEngineDx::Destroy();
     pfWindowShutdown();
     unsetenv("VH_RENDER");
+}
+
+TEST(secCutsceneFXXvfbTest, TheSamePicturePassesInAWindowOnXvfb)
+{
+    if (vhXvfbRerun::IsChild())
+        GTEST_SKIP() << "the child runs the picture case only";
+    if (!vhXvfb::IsInstalled())
+        GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs the package xvfb)";
+    EXPECT_TRUE(vhXvfbRerun::Run("secCutsceneFXGL.*", 1));
 }

@@ -239,3 +239,45 @@ TEST(sgMesh, TheGeometryIsCheckedAndBoundedAndTheDrawReachesTheDevice)
     EXPECT_EQ(world[14], 3.0f);
     qgEngineDx::Destroy();
 }
+
+namespace {
+
+void LogOpening(qgRenderContext& context)
+{
+    s_Log.push_back("open " + std::to_string(context.m_PassKind));
+}
+
+void LogClosing(qgRenderContext& context)
+{
+    s_Log.push_back("close " + std::to_string(context.m_PassKind));
+}
+
+} // namespace
+
+TEST_F(sgDrawTest, ThePassStepsOfTheDrawersAboveRunAroundEveryPassWithTheContextsKindSetToThePasses)
+{
+    sgGraphEngine::AddPassSteps(&LogOpening, &LogClosing);
+    sgGraphEngine::AddPassSteps(&LogOpening, &LogClosing);
+    sgGraphEngine::AddPassSteps(nullptr, &LogClosing);
+    sgGraphEngine::AddPassSteps(nullptr, nullptr);
+    EXPECT_EQ(sgGraphEngine::GetPassStepCount(), 2u) << "each pair once, and a pair of nothing not at all";
+    Listener listener;
+    listener.m_Answer = 4;
+    Add(qkNEW(sgNode::s_MemCategory, LoggedDrawable, "t", 2u), m_Engine.GetRoot());
+    m_Context.m_PassKind = 7;
+    sgPassList passes = {{1, false, &listener}, {2, true, nullptr}};
+    ASSERT_TRUE(m_Engine.Draw(m_Context, passes, m_Engine.GetRoot()->GetSon(2)));
+    // The listener runs the first pass as kind 4, which nothing of this subtree draws in.
+    const std::vector<std::string> expected = {"begin 1", "open 4", "close 4", "close 4",
+                                               "end 4",   "open 2", "close 2", "close 2"};
+    EXPECT_EQ(s_Log, expected);
+    EXPECT_EQ(m_Context.m_PassKind, 7u) << "the context's kind is given back";
+
+    s_Log.clear();
+    sgGraphEngine::RemovePassSteps(&LogOpening, &LogClosing);
+    sgGraphEngine::RemovePassSteps(nullptr, &LogClosing);
+    EXPECT_EQ(sgGraphEngine::GetPassStepCount(), 0u);
+    passes = {{2, true, nullptr}};
+    ASSERT_TRUE(m_Engine.Draw(m_Context, passes, m_Engine.GetRoot()->GetSon(3)));
+    EXPECT_EQ(s_Log, (std::vector<std::string>{"draw t"}));
+}

@@ -1,4 +1,5 @@
-// Tests of the billboard control on the null device: batching, buffer growth, the passes drawn and disabling.
+// Tests of the billboard control on the null device: batching, buffer growth, the passes drawn, disabling and
+// the scene graph's draw running the control in its passes.
 #include "qgBillboardCtrl.h"
 #include "pfRenderDevice.h"
 #include "qgEngineDx.h"
@@ -6,7 +7,9 @@
 #include "qgTextureDx.h"
 #include "qgVBDx.h"
 #include "qkMem.h"
+#include "sgActionController.h"
 #include "sgBillboard.h"
+#include "sgGraphEngine.h"
 #include "shdShader.h"
 
 #include <gtest/gtest.h>
@@ -197,4 +200,38 @@ TEST_F(qgBillboardCtrlTest, NothingIsDrawnForAnEmptyListAnotherPassOrWhenDisable
         // Registration and frame lists go on while disabled.
         EXPECT_EQ(m_Control->GetBatch(index).m_FrameList.size(), c.submit ? 2u : 0u);
     }
+}
+
+TEST_F(qgBillboardCtrlTest, TheSceneGraphsPassesSubmitFillAndDrawEachBatchInItsOwnPass)
+{
+    sgGraphEngine::AddPassSteps(&qgBillboardCtrl::OpenPass, &qgBillboardCtrl::ClosePass);
+    sgActionController actions(49);
+    sgGraphEngine engine(&actions);
+    const boost::shared_ptr<qgTextureDx> texture = Texture();
+    // Three blended billboards and two additive ones, children of the root (which owns them).
+    const uint32_t kinds[] = {2, 0, 2, 0, 2};
+    std::vector<sgBillboard*> nodes;
+    for (uint32_t i = 0; i < 5; ++i)
+    {
+        sgBillboard* node = qkNEW(sgNode::s_MemCategory, sgBillboard);
+        node->m_ShaderKind = kinds[i];
+        node->m_Texture = texture;
+        node->SetFather(engine.GetRoot());
+        nodes.push_back(node);
+    }
+    EXPECT_EQ(nodes[0]->GetPassMask(), 2u);
+    EXPECT_EQ(nodes[1]->GetPassMask(), 4u);
+    qgRenderContext context;
+    const sgPassList passes = {{1, false, nullptr}, {2, true, nullptr}, {4, false, nullptr}};
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        Device().ClearCalls();
+        ASSERT_TRUE(engine.Draw(context, passes));
+        // One draw a batch, in its pass: the blended three in pass 2, the additive two in pass 4; the next frame
+        // draws as many again, as each pass empties its batches' lists first.
+        EXPECT_EQ(Draws(), (std::vector<pfDeviceCall>{{pfDeviceCall::Draw, 4, 0, 6}, {pfDeviceCall::Draw, 4, 0, 4}}));
+    }
+    EXPECT_EQ(context.m_PassKind, 1u);
+    sgGraphEngine::RemovePassSteps(&qgBillboardCtrl::OpenPass, &qgBillboardCtrl::ClosePass);
 }

@@ -1,5 +1,6 @@
 // Tests of the high-resolution screenshot on the GL device through EGL: a picture of 2 x 2 tiles of a small
-// screen equals the plain picture of a screen twice the size, drawn with the whole view's projection.
+// screen equals the plain picture of a screen twice the size, drawn with the whole view's projection; and the
+// rerun of this folder's text and shot pictures in a window on Xvfb.
 #include "pfRenderDevice.h"
 #include "qgCameraMdl.h"
 #include "qgEngineDx.h"
@@ -9,6 +10,8 @@
 #include "qgTestGLEngine.h"
 #include "qmMatrix.h"
 #include "vhTempFolder.h"
+#include "vhXvfb.h"
+#include "vhXvfbRerun.h"
 
 #include <gtest/gtest.h>
 
@@ -111,4 +114,15 @@ TEST(qgScreenshooterGL, ATwoByTwoShotIsThePlainPictureOfTwiceTheSize)
     }
     EXPECT_GT(coloured, 2000u);
     EXPECT_LE(differing, 40u) << "of " << tiled.size();
+}
+
+// The pictures of the fonts, the statistics overlay, the tiled shot and the profiler report again, in a window on an
+// Xvfb of their own.
+TEST(qgTextPicturesXvfbTest, TheSamePicturesPassInAWindowOnXvfb)
+{
+    if (vhXvfbRerun::IsChild())
+        GTEST_SKIP() << "the child runs the picture cases only";
+    if (!vhXvfb::IsInstalled())
+        GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs the package xvfb)";
+    EXPECT_TRUE(vhXvfbRerun::Run("qgFontGL.*:qgScreenshooterGL.*:qgProfilerDisplayGL.*", 4));
 }

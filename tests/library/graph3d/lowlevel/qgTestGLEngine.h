@@ -3,13 +3,15 @@
 
 #include "pfWindowSystem.h"
 #include "qgEngineDx.h"
+#include "vhXvfbRerun.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
-// Starts the engine on the GL device through EGL with a back buffer of the size, and puts the render setting
-// back when it goes. IsReady is false where no OpenGL 3.3 core context can be made.
+// Starts the engine on the GL device through EGL with a back buffer of the size (in the child of the Xvfb rerun,
+// in a window of that size on the child's display), and puts the render setting back when it goes. IsReady is
+// false where no OpenGL 3.3 core context can be made.
 class qgTestGLEngine
 {
 public:
@@ -19,7 +21,8 @@ public:
         m_HadRender = render != nullptr;
         m_Render = render != nullptr ? render : "";
         setenv("VH_RENDER", "gl", 1);
-        setenv("VH_WINDOW", "headless", 1);
+        if (!vhXvfbRerun::IsChild())
+            setenv("VH_WINDOW", "headless", 1);
         m_Engine = qgEngineDx::Create();
         m_Engine->SetWindowRect(0, 0, int32_t(width), int32_t(height));
         m_Ready = m_Engine->InitDirect3D() && m_Engine->Begin3D(nullptr) &&

@@ -1,8 +1,10 @@
-// Tests of the particle draw control on the null device: allocation across slots, lock flags, shader keys
-// and the draws of a shader slot's ranges.
+// Tests of the particle draw control on the null device: allocation across slots, lock flags, shader keys,
+// the draws of a shader slot's ranges, and the engine owning the control.
 #include "sysCtrl.h"
 #include "pfRenderDevice.h"
+#include "pfRenderSystem.h"
 #include "qgEngineDx.h"
+#include "qgParticleDraw.h"
 #include "qgRenderContext.h"
 #include "qgVBDx.h"
 #include "qkMem.h"
@@ -160,4 +162,68 @@ TEST_F(sysCtrlTest, RenderDrawsAdjacentRangesOfASlotTogether)
     EXPECT_TRUE(Draws().empty());
     control.BeginFrame();
     EXPECT_TRUE(fire->GetRanges().empty());
+}
+
+TEST(sysCtrlEngineTest, TheEngineMakesTheControlAtItsStartRewindsItEachSceneAndDeletesItAtTheEnd)
+{
+    qgEngineDx::SetParticleDrawMaker(&sysCtrl::MakeForEngine);
+    qgEngineDx* engine = qgEngineDx::Create();
+    engine->UseNullMachine(pfDefaultNullMachine());
+    EXPECT_EQ(sysCtrl::Get(), nullptr) << "none before the device";
+    ASSERT_TRUE(engine->InitDirect3D() && engine->Begin3D(nullptr));
+    sysCtrl* control = sysCtrl::Get();
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(static_cast<qgParticleDraw*>(control), engine->GetParticleDraw());
+    EXPECT_EQ(control->GetVBSlotCount(), 1u);
+    EXPECT_FALSE(control->IsFrameStarted());
+
+    // A scene opens the control's frame, rewinding what the last one filled; its end closes it.
+    engine->BeginScene();
+    EXPECT_TRUE(control->IsFrameStarted());
+    const sysCtrl::Allocation first = control->Allocate(30000);
+    control->Commit(first.m_Slot, first.m_Granted);
+    const sysCtrl::Allocation second = control->Allocate(500);
+    control->Commit(second.m_Slot, second.m_Granted);
+    EXPECT_EQ(control->GetCurrentSlot(), 1u);
+    engine->EndScene();
+    EXPECT_FALSE(control->IsFrameStarted());
+    engine->BeginScene();
+    EXPECT_EQ(control->GetCurrentSlot(), 0u);
+    EXPECT_EQ(control->GetVBSlot(0)->GetFill(), 0u);
+    EXPECT_EQ(control->GetVBSlot(1)->GetFill(), 0u);
+
+    // The scene graph's step renders the engine's control in the context's pass.
+    sysFRShaderSlot* fire = control->GetShaderSlot("Fire.fx", false, false);
+    boost::shared_ptr<shdShader> shader = qkSHARED_NEW(qkMEM_CAT_DEFAULT, shdShader);
+    shader->SetPassMask(2);
+    shader->AddPass(qkSHARED_NEW(qkMEM_CAT_DEFAULT, shdPass));
+    fire->SetShader(shader);
+    const sysCtrl::Allocation a = control->Allocate(300);
+    fire->AddRange(a.m_Slot, a.m_Start, a.m_Granted);
+    control->Commit(a.m_Slot, a.m_Granted);
+    engine->GetDevice().RecordCalls(true);
+    engine->GetDevice().ClearCalls();
+    qgRenderContext context;
+    context.m_PassKind = 2;
+    sysCtrl::RenderPass(context);
+    size_t draws = 0;
+    for (const pfDeviceCall& call : engine->GetDevice().GetCalls())
+        draws += call.m_Kind == pfDeviceCall::Draw ? 1 : 0;
+    EXPECT_EQ(draws, 1u);
+    engine->GetDevice().RecordCalls(false);
+    engine->EndScene();
+
+    engine->End3D();
+    EXPECT_EQ(engine->GetParticleDraw(), nullptr);
+    EXPECT_EQ(sysCtrl::Get(), nullptr);
+    qgEngineDx::Destroy();
+    qgEngineDx::SetParticleDrawMaker(nullptr);
+    // Without a maker the engine starts without a control.
+    engine = qgEngineDx::Create();
+    engine->UseNullMachine(pfDefaultNullMachine());
+    ASSERT_TRUE(engine->InitDirect3D() && engine->Begin3D(nullptr));
+    EXPECT_EQ(engine->GetParticleDraw(), nullptr);
+    engine->BeginScene();
+    engine->EndScene();
+    qgEngineDx::Destroy();
 }

@@ -1,13 +1,20 @@
-// Tests of the debug shapes' three shaders as shader objects of the shader bank: made from the drawer's passes,
-// handed to it at the engine's start through the banks' adopt steps, and applied by its draws.
+// Tests of the debug shapes' three shaders and the fonts' text shader as shader objects of the shader bank: made
+// from the drawers' passes, handed to them at the engine's start through the banks' adopt steps, and applied by
+// their draws.
 #include "shdBank.h"
 
 #include "pfRenderDevice.h"
 #include "pfRenderSystem.h"
 #include "qgEngineBank.h"
 #include "qgEngineDx.h"
+#include "qgFontDx.h"
+#include "qgFontManager.h"
 #include "qgShape3D.h"
+#include "qkMem.h"
+#include "qkUniString.h"
 #include "shdPass.h"
+#include "vhFontFile.h"
+#include "vhTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +46,65 @@ TEST(shdBankShape3DTest, TheEnginesStartHandsTheDebugShapesTheirThreeShaderObjec
     // Init remakes the passes and lets the objects go.
     shapes.Init();
     EXPECT_FALSE(shapes.HasShaderObject(0));
+    engine->End3D();
+    qgEngineDx::Destroy();
+}
+
+TEST(shdBankShape3DTest, TheEnginesStartHandsTheFontsTheirTextShaderObjectWhosePassTheGlyphDrawsSet)
+{
+    vhTempFolder folder;
+    ASSERT_TRUE(folder.Make("shdBankTextShader"));
+    const std::string path = (folder.Path() / "two.fnt").string();
+    ASSERT_TRUE(vhFontFile::TwoLetters().Write(path));
+    qgEngineBank::AddAdoptStep([] { shdBank::GetEngineBank(); });
+    qgEngineDx* engine = qgEngineDx::Create();
+    engine->UseNullMachine(pfDefaultNullMachine());
+    ASSERT_TRUE(engine->InitDirect3D() && engine->Begin3D(nullptr));
+    qgFontManager& fonts = engine->GetFontManager();
+    shdBank* bank = shdBank::GetEngineBank();
+    ASSERT_TRUE(fonts.HasTextShader());
+    ASSERT_TRUE(fonts.HasTextShaderObject());
+    ASSERT_TRUE(bank->GetTextShader());
+    ASSERT_EQ(bank->GetTextShader()->GetPassCount(), 1u);
+    shdStateSet& pass = bank->GetTextShader()->GetPass(0)->GetStateSet();
+    EXPECT_EQ(&fonts.GetTextPass(), &pass);
+    // The object's pass holds the text pass's states (Begin3D's CreateTextShader made them there).
+    shdStateSet made;
+    qgFontManager::MakeTextPass(made);
+    EXPECT_EQ(pass.GetRenderStates().size(), made.GetRenderStates().size());
+    EXPECT_EQ(pass.GetTextureStageStates().size(), made.GetTextureStageStates().size());
+    EXPECT_EQ(pass.GetSamplerStates().size(), made.GetSamplerStates().size());
+
+    // A state changed in the object's pass is what the glyph draws set: alpha blending (27) on as made, then
+    // off.
+    qgFontDx* font = fonts.Create(path.c_str(), 32, 0, 3);
+    ASSERT_NE(font, nullptr);
+    pfRenderDevice& device = engine->GetDevice();
+    auto blendingSetOn = [&] {
+        device.RecordCalls(true);
+        device.ClearCalls();
+        engine->BeginScene();
+        font->DrawTxt(5.0f, 6.0f, 0.0f, 0xFFFFFFFFu, "AB", 0);
+        engine->EndScene();
+        // The states set before the glyphs' draw (the ones after it give the device's back).
+        bool on = false;
+        for (const pfDeviceCall& call : device.GetCalls())
+        {
+            if (call.m_Kind == pfDeviceCall::Draw)
+                break;
+            on = on || (call.m_Kind == pfDeviceCall::RenderState && call.m_A == 27 && call.m_B == 1);
+        }
+        device.RecordCalls(false);
+        return on;
+    };
+    EXPECT_TRUE(blendingSetOn());
+    pass.SetRenderState(27, 0);
+    EXPECT_FALSE(blendingSetOn()) << "the object's value, not the table's";
+    qkDELETE(font);
+
+    // A null object gives the manager its own pass back.
+    fonts.AdoptTextShader(nullptr, nullptr);
+    EXPECT_FALSE(fonts.HasTextShaderObject());
     engine->End3D();
     qgEngineDx::Destroy();
 }
