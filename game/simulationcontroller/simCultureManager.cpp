@@ -17,6 +17,7 @@
 #include "simCitizenHooks.h"
 #include "simCity.h"
 #include "simCulture.h"
+#include "simCultureFormulas.h"
 #include "simCultureInfo.h"
 #include "simCultureState.h"
 #include "simMediaReportManager.h"
@@ -36,6 +37,30 @@ simCultureManager* s_Instance = nullptr;
 const char* const s_CultureNames[simCULTURE_COUNT] = {"eCulture_SUITS",   "eCulture_PREPPY", "eCulture_ALLAM",
                                                       "eCulture_LOWLIFE", "eCulture_FRINGE", "eCulture_BOBOS"};
 const char* const s_Sections[simCULTURE_COUNT] = {"SUITS", "PREPPY", "ALLAM", "LOWLIFE", "FRINGE", "BOBOS"};
+
+template <float (*Formula)()> float NoArgument(int32_t)
+{
+    return Formula();
+}
+
+float RateOfCulture(int32_t culture)
+{
+    return ComputeRateImmigrationByCulture(culture);
+}
+
+// The native twins of a culture's three formulas, which run instead of the scripts while the code-pure switch is
+// set: its attractiveness (ComputeCulture_<culture>), the citizen satisfaction and the immigration rate.
+void BindNativeFormulas(simCultureInfo& info)
+{
+    static const genScriptFunction::Native s_Attractiveness[simCULTURE_COUNT] = {
+        NoArgument<ComputeCulture_Suits>,   NoArgument<ComputeCulture_Preppy>, NoArgument<ComputeCulture_AllAm>,
+        NoArgument<ComputeCulture_LowLife>, NoArgument<ComputeCulture_Fringe>, NoArgument<ComputeCulture_Bobos>};
+    if (info.index >= uint32_t(simCULTURE_COUNT))
+        return;
+    info.cultureFunction.SetNative(s_Attractiveness[info.index]);
+    info.satisfactionFunction.SetNative(NoArgument<ComputeCitoyenSatisfaction>);
+    info.rateFunction.SetNative(RateOfCulture);
+}
 
 float TimeOnYear()
 {
@@ -180,6 +205,7 @@ bool simCultureManager::LoadCultures(qkINI& ini, const char* fileName)
         ini.GetValue(section, "FuncCitoyenSatisfaction", "");
         info->satisfactionFunction = genFuncScript::FindFunction(ini.GetCurrentValue().c_str(), 0);
         info->rateFunction = genFuncScript::FindFunction("ComputeRateImmigrationByCulture", 1);
+        BindNativeFormulas(*info);
         for (int32_t level = 0; level < 3; ++level)
         {
             std::snprintf(key, sizeof key, "level%d", level);

@@ -1,9 +1,13 @@
 // Tests of the culture manager: cultures.ini, the arrival clocks, the arrival attempt and its command, the streams,
 // the population panel's shares and the clocks' step-state record.
+#include "genScriptFunction.h"
 #include "qkStreamBin.h"
+#include "simAttractivity.h"
 #include "simCitizenArrival.h"
 #include "simCity.h"
+#include "simCultureFormulaHooks.h"
 #include "simCultureTestSupport.h"
+#include "vhKeptHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -434,6 +438,38 @@ TEST_F(simCultureManagerTest, RandomPrototypesComeFromTheLevelsLists)
     EXPECT_NE(m_Cultures.GetRandomNeutralPrototype(2), nullptr);
     EXPECT_TRUE(m_Cultures.IsNeutralPrototype(simTestPrototype("proto_f")));
     EXPECT_FALSE(m_Cultures.IsNeutralPrototype(simTestPrototype("proto_a")));
+}
+
+// The cultures' formulas get their native twins at load: the attraction update of a house runs the scripts, and
+// while the code-pure switch is set each culture's ComputeCulture_ twin, the citizen satisfaction and the rate.
+TEST_F(simCultureManagerTest, TheFormulasRunTheirNativeTwinsWhileTheCodePureSwitchIsSet)
+{
+    vhKeptHooks kept;
+    simCultureFormulaHooks& formulas = simGetCultureFormulaHooks();
+    // Every need of culture c demanded at 10 c and supplied at nothing: each twin gives 100 - 10 c.
+    formulas.m_GetDemand = [](int32_t culture, int32_t) { return 10.0f * float(culture); };
+    formulas.m_GetImmigrationRate = [] { return 3.0f; };
+    ASSERT_TRUE(Scripts(kRateFour));
+    ASSERT_TRUE(Load(simSampleCultures()));
+    simFakeBuilding& house = m_Town.AddHouse(0);
+    float values[6] = {};
+    ComputeAttraction(values, house.Entity());
+    for (int32_t c = 0; c < 6; ++c)
+        EXPECT_EQ(values[c], 0.0f) << "no script named: " << c;
+    EXPECT_EQ(m_Cultures.infos[3]->rateFunction.CallF32(3), 4.0f) << "the script";
+
+    genScriptFunction::SetCodePure(true);
+    ComputeAttraction(values, house.Entity());
+    for (int32_t c = 0; c < 6; ++c)
+    {
+        SCOPED_TRACE(c);
+        EXPECT_TRUE(m_Cultures.infos[size_t(c)]->cultureFunction.IsBound());
+        EXPECT_FLOAT_EQ(values[c], 100.0f - 10.0f * float(c));
+    }
+    EXPECT_EQ(m_Cultures.infos[3]->rateFunction.CallF32(3), 3.0f) << "the twin reads the general rate";
+    // The citizen satisfaction of no citizen (culture -1, demand -10): clamped to the maximum.
+    EXPECT_EQ(m_Cultures.infos[0]->satisfactionFunction.CallF32(), 100.0f);
+    genScriptFunction::SetCodePure(false);
 }
 
 } // namespace

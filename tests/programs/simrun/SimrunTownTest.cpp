@@ -1,7 +1,12 @@
 // The small generated city built in this process: its road grid, every building linked to a road at its door,
-// its fill by immigration, and its citizens taking the jobs and activities its buildings offer.
+// its fill by immigration, its citizens taking the jobs and activities its buildings offer, and a map-layer
+// command showing the city's population map over the view on the engine's null device.
 #include "entBase.h"
 #include "genScriptFunction.h"
+#include "pfRenderDevice.h"
+#include "pfRenderSystem.h"
+#include "qgEngineDx.h"
+#include "qgTextureDx.h"
 #include "qkVString.h"
 #include "qscProjectFiles.h"
 #include "qscRuntime.h"
@@ -14,6 +19,10 @@
 #include "simCultureManager.h"
 #include "simCultureState.h"
 #include "simDemography.h"
+#include "simMapHooks.h"
+#include "simMapManagerModule.h"
+#include "simMapRenderCtrl.h"
+#include "simRawSimulationMap.h"
 #include "simRunWorld.h"
 #include "srdRoadManager.h"
 #include "vhTempFolder.h"
@@ -240,6 +249,89 @@ TEST_F(SimrunTownTest, TheTinyCityFillsOnItsOwnClocksByBirthsThenByImmigration)
     for (int32_t culture : {simCULTURE_ALLAM, simCULTURE_LOWLIFE, simCULTURE_FRINGE})
         poor += simCountCitizensOfCulture(culture) > 0 ? 1 : 0;
     EXPECT_GE(poor, 2) << "the clocks of several cultures brought citizens";
+}
+
+qgTextureDx* s_ShownMap = nullptr;
+
+// The debug command of the population map, run over the filled tiny city with the engine on its null device:
+// the map's texture is made from the cells the city's houses painted, handed to the ground's map display, and
+// the render control lays it over the view in one draw.
+TEST_F(SimrunTownTest, ALayerCommandShowsThePopulationOfTheTinyCityOverTheViewOnTheNullDevice)
+{
+    uint32_t houses = 0;
+    ASSERT_TRUE(simCityGenerator::HousesForSize("tiny", houses));
+    std::vector<simCityGenerator::Lot> lots;
+    std::vector<simCityGenerator::Road> roads;
+    simCityGenerator::Plan(houses, lots, roads);
+    ASSERT_TRUE(simCityGenerator::PlaceRoads(roads));
+    std::vector<entBase*> placed;
+    ASSERT_TRUE(simCityGenerator::Place(lots, &placed));
+    simCityGenerator::LinkToRoads(placed);
+    const int32_t places = int32_t(houses * simCityGenerator::HOUSE_PLACES);
+    ASSERT_EQ(simCityGenerator::FillByImmigration(places,
+                                                  [this] {
+                                                      Tick();
+                                                      return true;
+                                                  }),
+              places);
+    simMapManagerModule* maps = simMapManagerModule::Get();
+    ASSERT_NE(maps, nullptr);
+    uint32_t command = simMapManagerModule::GetLayerCommandCount();
+    for (uint32_t i = 0; i < simMapManagerModule::GetLayerCommandCount(); ++i)
+        if (std::string(simMapManagerModule::GetLayerCommandName(i)) == "MAP_POPULATION")
+            command = i;
+    ASSERT_LT(command, simMapManagerModule::GetLayerCommandCount());
+    const int32_t id = simMapManagerModule::GetLayerCommandId(command);
+    const simRawSimulationMap* population = maps->FindMapById(id);
+    ASSERT_NE(population, nullptr);
+    // The layers are computed on the scheduler: within a game month the houses have painted theirs.
+    auto painted = [population] {
+        uint32_t cells = 0;
+        for (int16_t cell : population->GetCells())
+            cells += cell != 0;
+        return cells;
+    };
+    for (int32_t tick = 0; tick < 600 && painted() == 0; ++tick)
+        Tick();
+    ASSERT_GT(painted(), 0u);
+
+    // The world's engine, started on the null device as a headless game starts it.
+    qgEngineDx* engine = qgEngineDx::Get();
+    ASSERT_NE(engine, nullptr);
+    engine->UseNullMachine(pfDefaultNullMachine());
+    ASSERT_TRUE(engine->InitDirect3D() && engine->Begin3D(nullptr));
+    const auto kept = simGetMapHooks().m_ShowMapTexture.GetErased();
+    simGetMapHooks().m_ShowMapTexture = [](qgTextureDx* texture) { s_ShownMap = texture; };
+    s_ShownMap = nullptr;
+    simMapManagerModule::RunLayerCommand(id);
+    maps->RefreshDisplay();
+    EXPECT_EQ(maps->GetShownMap(), population);
+    const boost::shared_ptr<qgTextureDx>& texture = maps->GetLayerTexture();
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(s_ShownMap, texture.get()) << "the map is shown on the ground";
+    EXPECT_EQ(texture->GetWidth(), population->GetWidth());
+    // One pixel a cell: the painted cells show, and no other (a cell too faint for an alpha step stays clear).
+    EXPECT_EQ(maps->GetSurface().size(), population->GetCells().size());
+    uint32_t lit = 0;
+    for (uint32_t pixel : maps->GetSurface())
+        lit += (pixel >> 24) != 0;
+    EXPECT_GT(lit, 0u);
+    EXPECT_LE(lit, painted());
+
+    simMapRenderCtrl control;
+    ASSERT_TRUE(control.Init());
+    pfRenderDevice& device = engine->GetDevice();
+    device.RecordCalls(true);
+    ASSERT_TRUE(control.DrawLayer(texture.get()));
+    uint32_t draws = 0;
+    for (const pfDeviceCall& call : device.GetCalls())
+        draws += call.m_Kind == pfDeviceCall::Draw;
+    EXPECT_EQ(draws, 1u);
+    EXPECT_EQ(device.GetTexture(0), texture->GetD3DTexture());
+    control.Shutdown();
+    maps->HideMap();
+    simGetMapHooks().m_ShowMapTexture.SetErased(kept);
+    // The world's stop lets the maps' textures go before the engine whose device made them.
 }
 
 } // namespace
