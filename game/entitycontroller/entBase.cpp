@@ -15,6 +15,7 @@
 #include "entManager.h"
 #include "entMinimapEntities.h"
 #include "entSimulationHooks.h"
+#include "genScriptCurrentEntity.h"
 #include "linkParticle.h"
 #include "linkParticleLink.h"
 #include "proDoodadModule.h"
@@ -108,6 +109,8 @@ entBase::~entBase()
     // However the entity goes, no site, decay record or gauge of the construction manager outlives it.
     if (entConstructionManager* manager = entConstructionManager::Get())
         manager->ForgetEntity(this);
+    // Nor does the scripts' current entity point at it.
+    genScriptCurrentEntity::Forget(this);
     m_Construction = nullptr;
     if (m_ParticleLink != nullptr)
         m_ParticleLink->ForgetOwner();

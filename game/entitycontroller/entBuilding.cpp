@@ -50,10 +50,23 @@ float Parameter(const char* path, float fallback)
     return parameters != nullptr ? parameters->GetFloat(path, fallback) : fallback;
 }
 
+// The building leaves the simulation maps its prototype names.
+void LeaveMaps(entBuilding* building)
+{
+    const proPrototype* prototype = building->GetPrototype();
+    const simMapManagerModule* maps = simMapManagerModule::Get();
+    if (prototype == nullptr || maps == nullptr)
+        return;
+    for (const qkString& name : prototype->m_StringList1)
+        if (simRawSimulationMap* map = maps->FindMapByName(name))
+            map->RemoveEntity(building);
+}
+
 } // namespace
 
 entBuilding::~entBuilding()
 {
+    LeaveMaps(this);
     for (void*& emitter : m_FireEmitters)
         if (emitter != nullptr)
         {
@@ -289,13 +302,7 @@ void entBuilding::SetPrototype(proPrototype* prototype, bool makeRecords)
 void entBuilding::ReleasePrototypeData()
 {
     entBase::ReleasePrototypeData();
-    const proPrototype* prototype = GetPrototype();
-    const simMapManagerModule* maps = simMapManagerModule::Get();
-    if (prototype == nullptr || maps == nullptr)
-        return;
-    for (const qkString& name : prototype->m_StringList1)
-        if (simRawSimulationMap* map = maps->FindMapByName(name))
-            map->RemoveEntity(this);
+    LeaveMaps(this);
 }
 
 void entBuilding::MarkTerrain()

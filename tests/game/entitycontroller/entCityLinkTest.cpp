@@ -288,6 +288,15 @@ TEST_F(entCityLinkTest, ABuildingBecomesTheSubjectAndEntersTheMapsItsPrototypeNa
     school->Remove();
     m_Manager.ProcessDestructions();
     EXPECT_EQ(genScriptCurrentEntity::Get(), nullptr);
+    EXPECT_TRUE(noise->GetEntities().empty()) << "the building that went left its map";
+    // However a building goes, the scripts and the maps forget it.
+    entBuilding* other = MakeBuilding(0.0f, 0.0f, "temple");
+    other->SetAsCurrentSubject();
+    EXPECT_EQ(genScriptCurrentEntity::Get(), other);
+    EXPECT_EQ(noise->GetEntities(), qkVector<entBase*>{other});
+    m_Manager.DeleteAll();
+    EXPECT_EQ(genScriptCurrentEntity::Get(), nullptr);
+    EXPECT_TRUE(noise->GetEntities().empty());
     Prototype("school")->m_StringList1.clear();
     Prototype("temple")->m_StringList1.clear();
 }
