@@ -33,7 +33,11 @@ srdMeshSegment* entPosing::GetRowSegment() const
     srdMeshSegment* recorded = !m_Clicks.empty() ? m_Clicks[0].m_pSegment : nullptr;
     if (recorded == nullptr && !m_Snaps.empty())
         recorded = m_Snaps[0].m_Segment;
-    if (recorded == nullptr || recorded->GetStart() == nullptr || recorded->GetEnd() == nullptr)
+    // A record may outlive its segment (a road removed while the block is dragged): only a segment of the
+    // network is read.
+    const qkVector<srdMeshSegment*>& segments = roads->GetSegments();
+    if (recorded == nullptr || std::find(segments.begin(), segments.end(), recorded) == segments.end() ||
+        recorded->GetStart() == nullptr || recorded->GetEnd() == nullptr)
         return nullptr;
     // The corner where the block began: the press point once the frame has replaced the clicked point.
     const P2f corner = m_RowFramed ? m_PressPoint : Plane(m_Points[0]);
