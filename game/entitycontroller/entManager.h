@@ -13,6 +13,7 @@ class entGhostManager;
 class entIdRegister;
 class proPrototype;
 class qkStreamIO;
+class simCitoyen;
 class simCity;
 class simStateHash;
 

@@ -19,7 +19,6 @@
 #include "proPrototypeController.h"
 #include "qkMem.h"
 #include "qkReportError.h"
-#include "scaCarpetManager.h"
 #include "simTerritoryCell.h"
 #include "simTerritoryModule.h"
 #include "srdRoadBridgePattern.h"
@@ -160,14 +159,6 @@ entBase* entPosing::ExecPlacementCommand(const entPosingCommand& command)
     }
     entity->StartConstruction();
     footprint.MarkCells(terrain, 1, 0.0f);
-    // The ground around a new building seeds automatic carpets, on every machine that runs the command.
-    if (dynamic_cast<entBuilding*>(entity) != nullptr)
-        if (scaCarpetManager* carpets = scaCarpetManager::Get())
-        {
-            P2f corners[4];
-            footprint.GetCorners(corners);
-            carpets->AddSeedsAroundBuilding(corners);
-        }
     hooks.m_MediaReportNewEntity(entity);
     // The carpets learn of the new footprint where the command runs, on every machine: the automatic carpets
     // under it go and seeds are dropped around it, which the simulation step grows. An object placed on its

@@ -6,6 +6,7 @@
 #include "cSimParameters.h"
 #include "entBuilding.h"
 #include "entFootprintRect.h"
+#include "entPrototypeQueries.h"
 #include "entRoadQueries.h"
 #include "entStanding.h"
 #include "entTerrainQueries.h"
@@ -41,6 +42,7 @@ protected:
     {
         entWorldTest::SetUp();
         entCityLink::Fill();
+        entFillPrototypeQueries();
         entFillRoadQueries();
         entFillTerrainQueries();
     }
@@ -48,6 +50,7 @@ protected:
     {
         entClearTerrainQueries();
         entClearRoadQueries();
+        entClearPrototypeQueries();
         entCityLink::Empty();
         entWorldTest::TearDown();
     }

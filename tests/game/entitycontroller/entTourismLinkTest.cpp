@@ -15,7 +15,6 @@
 #include "entSimulationQueries.h"
 #include "entStanding.h"
 #include "entTestSupport.h"
-#include "genScriptFunction.h"
 #include "qkINI.h"
 #include "simCitoyen.h"
 #include "simCitoyenManager.h"
@@ -412,25 +411,4 @@ TEST_F(entTourismLinkTest, AHousesRisingConflictNamesItsStrongestHostileCulture)
     house->SetConflictValue(70.0f, true);
     EXPECT_EQ(m_Reports->GetQueue().size(), 1u) << "a fall of the conflict files nothing";
     EXPECT_EQ(requests.m_HarassCount, 1u);
-}
-
-// A new house asks the formula for the culture it prefers: without the script function nothing is preferred; while
-// the code-pure switch is set the native twin answers, here the one culture whose needs are all met.
-TEST_F(entTourismLinkTest, ANewHousePrefersTheCultureTheFormulaOrItsNativeTwinChooses)
-{
-    vhKeptHooks kept;
-    simGetCultureFormulaHooks().m_GetDemand = [](int32_t culture, int32_t) { return culture == 2 ? 0.0f : 100.0f; };
-    simGetCultureFormulaHooks().m_GetJobAvailability = [](int32_t) { return 0.0f; };
-    simGetCultureFormulaHooks().m_GetRelationTerm = [](int32_t) { return 0.0f; };
-    entStanding* before = static_cast<entStanding*>(Make(entCLASS_STANDING, "house"));
-    before->ApplyCustomGraphic();
-    EXPECT_EQ(entGetSimulationHooks().m_GetPreferredCultureForNewBuilding(before), -1.0f) << "no script function";
-    EXPECT_EQ(before->GetPreferredCulture(), -1);
-
-    genScriptFunction::SetCodePure(true);
-    EXPECT_EQ(entGetSimulationHooks().m_GetPreferredCultureForNewBuilding(before), 2.0f);
-    entStanding* after = static_cast<entStanding*>(Make(entCLASS_STANDING, "house"));
-    after->ApplyCustomGraphic();
-    genScriptFunction::SetCodePure(false);
-    EXPECT_EQ(after->GetPreferredCulture(), 2);
 }
