@@ -1,5 +1,6 @@
 // entBuildingColorLink: the entity controller's filling of the building colouring overlay's hooks.
 #include "entBuildingColorLink.h"
+#include "entHookLink.h"
 
 #include "entBase.h"
 #include "entBuilding.h"
@@ -19,18 +20,6 @@
 #include "uniShowInfo.h"
 
 namespace {
-
-// Fills an empty entry, or empties an entry that holds this function.
-template <class Hook> void Set(Hook& hook, typename Hook::Function function, bool fill)
-{
-    if (fill)
-    {
-        if (!hook.IsFilled())
-            hook = function;
-    }
-    else if (hook.Get() == function)
-        hook = nullptr;
-}
 
 // The building carpet under the entity, or null.
 scaCarpetEntity* GroundCarpet(const entBase* entity)
@@ -223,22 +212,22 @@ void entBuildingColorLink::Empty()
 void entBuildingColorLink::Link(bool fill)
 {
     simBuildingColorHooks& hooks = simGetBuildingColorHooks();
-    Set(hooks.m_SetColour, SetColour, fill);
-    Set(hooks.m_ResetColour, ResetColour, fill);
-    Set(hooks.m_IsBurning, IsBurning, fill);
-    Set(hooks.m_IsMarkedForRemoval, IsMarkedForRemoval, fill);
-    Set(hooks.m_GetPlacement, GetPlacement, fill);
-    Set(hooks.m_GetConflict, GetConflict, fill);
-    Set(hooks.m_GetReservation, GetReservation, fill);
-    Set(hooks.m_IsServiceBuilding, IsServiceBuilding, fill);
-    Set(hooks.m_IsHotel, IsHotel, fill);
-    Set(hooks.m_GetEntityCulture, EntityCulture, fill);
-    Set(hooks.m_IsUtilityBuilding, IsUtilityBuilding, fill);
-    Set(hooks.m_ListCultureEmitters, ListCultureEmitters, fill);
-    Set(hooks.m_ListCarpets, ListCarpets, fill);
-    Set(hooks.m_SetCarpetColour, SetCarpetColour, fill);
-    Set(hooks.m_AddIcon, AddIcon, fill);
-    Set(hooks.m_AddLabel, AddLabel, fill);
-    Set(hooks.m_ClearDisplay, ClearDisplay, fill);
-    Set(hooks.m_SetRoadColorMode, SetRoadColorMode, fill);
+    entLinkHook(hooks.m_SetColour, SetColour, fill);
+    entLinkHook(hooks.m_ResetColour, ResetColour, fill);
+    entLinkHook(hooks.m_IsBurning, IsBurning, fill);
+    entLinkHook(hooks.m_IsMarkedForRemoval, IsMarkedForRemoval, fill);
+    entLinkHook(hooks.m_GetPlacement, GetPlacement, fill);
+    entLinkHook(hooks.m_GetConflict, GetConflict, fill);
+    entLinkHook(hooks.m_GetReservation, GetReservation, fill);
+    entLinkHook(hooks.m_IsServiceBuilding, IsServiceBuilding, fill);
+    entLinkHook(hooks.m_IsHotel, IsHotel, fill);
+    entLinkHook(hooks.m_GetEntityCulture, EntityCulture, fill);
+    entLinkHook(hooks.m_IsUtilityBuilding, IsUtilityBuilding, fill);
+    entLinkHook(hooks.m_ListCultureEmitters, ListCultureEmitters, fill);
+    entLinkHook(hooks.m_ListCarpets, ListCarpets, fill);
+    entLinkHook(hooks.m_SetCarpetColour, SetCarpetColour, fill);
+    entLinkHook(hooks.m_AddIcon, AddIcon, fill);
+    entLinkHook(hooks.m_AddLabel, AddLabel, fill);
+    entLinkHook(hooks.m_ClearDisplay, ClearDisplay, fill);
+    entLinkHook(hooks.m_SetRoadColorMode, SetRoadColorMode, fill);
 }

@@ -1,6 +1,7 @@
 // entCitizenLink: the entity controller's filling of the hooks between the houses and the city's citizens.
 #include "entCitizenLink.h"
 #include "appGameCommandsManager.h"
+#include "entHookLink.h"
 
 #include "entIdRegister.h"
 #include "entManager.h"
@@ -25,18 +26,6 @@
 #include "simTransmitterActivity.h"
 
 namespace {
-
-// Fills an empty entry, or empties an entry that holds this function.
-template <class Hook> void Set(Hook& hook, typename Hook::Function function, bool fill)
-{
-    if (fill)
-    {
-        if (!hook.IsFilled())
-            hook = function;
-    }
-    else if (hook.Get() == function)
-        hook = nullptr;
-}
 
 entStanding* AsHouse(const entBase* entity)
 {
@@ -439,62 +428,62 @@ void entCitizenLink::Empty()
 void entCitizenLink::Link(bool fill)
 {
     entSimulationHooks& sim = entGetSimulationHooks();
-    Set(sim.m_GetStepTime, StepTime, fill);
-    Set(sim.m_SimRandom, SimRandom, fill);
-    Set(sim.m_FxRandom, FxRandom, fill);
-    Set(sim.m_GetCurrentPlayer, CurrentPlayer, fill);
-    Set(sim.m_PlayerExists, PlayerExists, fill);
-    Set(sim.m_GetPlayerMoney, PlayerMoney, fill);
-    Set(sim.m_CanAfford, CanAfford, fill);
-    Set(sim.m_AddPlayerMoney, AddPlayerMoney, fill);
-    Set(sim.m_AddToBudget, AddToBudget, fill);
-    Set(sim.m_PlayerAddEntity, PlayerAddEntity, fill);
-    Set(sim.m_PlayerRemoveEntity, PlayerRemoveEntity, fill);
-    Set(sim.m_ScoringUpdateBuilding, ScoringUpdateBuilding, fill);
-    Set(sim.m_GetCitizenCulture, CitizenCulture, fill);
-    Set(sim.m_GetCitizenSatisfaction, CitizenSatisfaction, fill);
-    Set(sim.m_SetCitizenSatisfaction, SetCitizenSatisfaction, fill);
-    Set(sim.m_EvaluateHouse, EvaluateHouse, fill);
-    Set(sim.m_HasJob, HasJob, fill);
-    Set(sim.m_GetCitizenJob, CitizenJob, fill);
-    Set(sim.m_GetCitizenGuid, CitizenGuid, fill);
-    Set(sim.m_GetCitizenHome, CitizenHome, fill);
-    Set(sim.m_SetCitizenHome, SetCitizenHome, fill);
-    Set(sim.m_MakeHomeless, MakeHomeless, fill);
-    Set(sim.m_RecordArrival, RecordArrival, fill);
-    Set(sim.m_IsTopStanding, IsTopStanding, fill);
-    Set(sim.m_AddSocialPeaceMalus, AddSocialPeaceMalus, fill);
-    Set(sim.m_GetCultureStrength, CultureStrength, fill);
-    Set(sim.m_GetCultureMinSatisfaction, CultureMinSatisfaction, fill);
-    Set(sim.m_CultureAccepts, CultureAccepts, fill);
-    Set(sim.m_GetCultureRelation, CultureRelation, fill);
-    Set(sim.m_GetCultureHouse, CultureHouse, fill);
-    Set(sim.m_IsCultureHouse, IsCultureHouse, fill);
-    Set(sim.m_GetNeutralHouse, NeutralHouse, fill);
-    Set(sim.m_ActivityListsCulture, ActivityListsCulture, fill);
-    Set(sim.m_GroupAddEntity, GroupAddEntity, fill);
-    Set(sim.m_GroupRemoveEntity, GroupRemoveEntity, fill);
-    Set(sim.m_GetWorkerCount, WorkerCount, fill);
+    entLinkHook(sim.m_GetStepTime, StepTime, fill);
+    entLinkHook(sim.m_SimRandom, SimRandom, fill);
+    entLinkHook(sim.m_FxRandom, FxRandom, fill);
+    entLinkHook(sim.m_GetCurrentPlayer, CurrentPlayer, fill);
+    entLinkHook(sim.m_PlayerExists, PlayerExists, fill);
+    entLinkHook(sim.m_GetPlayerMoney, PlayerMoney, fill);
+    entLinkHook(sim.m_CanAfford, CanAfford, fill);
+    entLinkHook(sim.m_AddPlayerMoney, AddPlayerMoney, fill);
+    entLinkHook(sim.m_AddToBudget, AddToBudget, fill);
+    entLinkHook(sim.m_PlayerAddEntity, PlayerAddEntity, fill);
+    entLinkHook(sim.m_PlayerRemoveEntity, PlayerRemoveEntity, fill);
+    entLinkHook(sim.m_ScoringUpdateBuilding, ScoringUpdateBuilding, fill);
+    entLinkHook(sim.m_GetCitizenCulture, CitizenCulture, fill);
+    entLinkHook(sim.m_GetCitizenSatisfaction, CitizenSatisfaction, fill);
+    entLinkHook(sim.m_SetCitizenSatisfaction, SetCitizenSatisfaction, fill);
+    entLinkHook(sim.m_EvaluateHouse, EvaluateHouse, fill);
+    entLinkHook(sim.m_HasJob, HasJob, fill);
+    entLinkHook(sim.m_GetCitizenJob, CitizenJob, fill);
+    entLinkHook(sim.m_GetCitizenGuid, CitizenGuid, fill);
+    entLinkHook(sim.m_GetCitizenHome, CitizenHome, fill);
+    entLinkHook(sim.m_SetCitizenHome, SetCitizenHome, fill);
+    entLinkHook(sim.m_MakeHomeless, MakeHomeless, fill);
+    entLinkHook(sim.m_RecordArrival, RecordArrival, fill);
+    entLinkHook(sim.m_IsTopStanding, IsTopStanding, fill);
+    entLinkHook(sim.m_AddSocialPeaceMalus, AddSocialPeaceMalus, fill);
+    entLinkHook(sim.m_GetCultureStrength, CultureStrength, fill);
+    entLinkHook(sim.m_GetCultureMinSatisfaction, CultureMinSatisfaction, fill);
+    entLinkHook(sim.m_CultureAccepts, CultureAccepts, fill);
+    entLinkHook(sim.m_GetCultureRelation, CultureRelation, fill);
+    entLinkHook(sim.m_GetCultureHouse, CultureHouse, fill);
+    entLinkHook(sim.m_IsCultureHouse, IsCultureHouse, fill);
+    entLinkHook(sim.m_GetNeutralHouse, NeutralHouse, fill);
+    entLinkHook(sim.m_ActivityListsCulture, ActivityListsCulture, fill);
+    entLinkHook(sim.m_GroupAddEntity, GroupAddEntity, fill);
+    entLinkHook(sim.m_GroupRemoveEntity, GroupRemoveEntity, fill);
+    entLinkHook(sim.m_GetWorkerCount, WorkerCount, fill);
 
     simCitizenHooks& citizens = simGetCitizenHooks();
-    Set(citizens.m_GetJobComponent, JobComponent, fill);
-    Set(citizens.m_GetActivityComponent, ActivityComponent, fill);
-    Set(citizens.m_GetEntityId, EntityId, fill);
-    Set(citizens.m_GetClassId, ClassId, fill);
-    Set(citizens.m_GetResidents, Residents, fill);
-    Set(citizens.m_GetHouseCulture, HouseCulture, fill);
-    Set(citizens.m_HouseAcceptsCulture, HouseAcceptsCulture, fill);
-    Set(citizens.m_GetHomeAttractiveness, HomeAttractiveness, fill);
-    Set(citizens.m_AddResident, AddResident, fill);
-    Set(citizens.m_RemoveResident, RemoveResident, fill);
-    Set(citizens.m_RecomputeHouseCulture, RecomputeHouseCulture, fill);
-    Set(citizens.m_GetHousings, Housings, fill);
-    Set(citizens.m_GetWorkplaces, Workplaces, fill);
-    Set(citizens.m_IsListedWorkplace, IsListedWorkplace, fill);
-    Set(citizens.m_RegisterCitizen, RegisterCitizen, fill);
-    Set(citizens.m_RegisterNewCitizen, RegisterNewCitizen, fill);
-    Set(citizens.m_UnregisterCitizen, UnregisterCitizen, fill);
-    Set(citizens.m_IssueCitizenMove, IssueCitizenMove, fill);
-    Set(citizens.m_IsServiceBuilding, IsServiceBuilding, fill);
-    Set(citizens.m_IsLuxuryBuilding, IsLuxuryBuilding, fill);
+    entLinkHook(citizens.m_GetJobComponent, JobComponent, fill);
+    entLinkHook(citizens.m_GetActivityComponent, ActivityComponent, fill);
+    entLinkHook(citizens.m_GetEntityId, EntityId, fill);
+    entLinkHook(citizens.m_GetClassId, ClassId, fill);
+    entLinkHook(citizens.m_GetResidents, Residents, fill);
+    entLinkHook(citizens.m_GetHouseCulture, HouseCulture, fill);
+    entLinkHook(citizens.m_HouseAcceptsCulture, HouseAcceptsCulture, fill);
+    entLinkHook(citizens.m_GetHomeAttractiveness, HomeAttractiveness, fill);
+    entLinkHook(citizens.m_AddResident, AddResident, fill);
+    entLinkHook(citizens.m_RemoveResident, RemoveResident, fill);
+    entLinkHook(citizens.m_RecomputeHouseCulture, RecomputeHouseCulture, fill);
+    entLinkHook(citizens.m_GetHousings, Housings, fill);
+    entLinkHook(citizens.m_GetWorkplaces, Workplaces, fill);
+    entLinkHook(citizens.m_IsListedWorkplace, IsListedWorkplace, fill);
+    entLinkHook(citizens.m_RegisterCitizen, RegisterCitizen, fill);
+    entLinkHook(citizens.m_RegisterNewCitizen, RegisterNewCitizen, fill);
+    entLinkHook(citizens.m_UnregisterCitizen, UnregisterCitizen, fill);
+    entLinkHook(citizens.m_IssueCitizenMove, IssueCitizenMove, fill);
+    entLinkHook(citizens.m_IsServiceBuilding, IsServiceBuilding, fill);
+    entLinkHook(citizens.m_IsLuxuryBuilding, IsLuxuryBuilding, fill);
 }

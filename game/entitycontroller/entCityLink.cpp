@@ -1,5 +1,6 @@
 // entCityLink: the entity controller's filling of the city entries the buildings call when they change.
 #include "entCityLink.h"
+#include "entHookLink.h"
 
 #include "cSimParameters.h"
 #include "entBase.h"
@@ -63,18 +64,6 @@ void OnFireStarted(entBase* entity)
     simBuildingColor::RefreshIfActive();
 }
 
-// Fills an empty entry, or empties an entry that holds this function.
-template <class Hook> void Set(Hook& hook, typename Hook::Function function, bool fill)
-{
-    if (fill)
-    {
-        if (!hook.IsFilled())
-            hook = function;
-    }
-    else if (hook.Get() == function)
-        hook = nullptr;
-}
-
 } // namespace
 
 float entCityLink::ComputeReachLeft(float range, float length)
@@ -98,10 +87,10 @@ void entCityLink::Empty()
 void entCityLink::Link(bool fill)
 {
     entSimulationHooks& sim = entGetSimulationHooks();
-    Set(sim.m_ComputeReachLeft, &entCityLink::ComputeReachLeft, fill);
-    Set(sim.m_GetJobFlagWord, JobFlagWord, fill);
-    Set(sim.m_RecountTownServices, RecountTownServices, fill);
-    Set(sim.m_SetPopulationChanged, SetPopulationChanged, fill);
-    Set(sim.m_GetPreferredCultureForNewBuilding, PreferredCultureForNewBuilding, fill);
-    Set(entGetInterfaceHooks().m_OnFireStarted, OnFireStarted, fill);
+    entLinkHook(sim.m_ComputeReachLeft, &entCityLink::ComputeReachLeft, fill);
+    entLinkHook(sim.m_GetJobFlagWord, JobFlagWord, fill);
+    entLinkHook(sim.m_RecountTownServices, RecountTownServices, fill);
+    entLinkHook(sim.m_SetPopulationChanged, SetPopulationChanged, fill);
+    entLinkHook(sim.m_GetPreferredCultureForNewBuilding, PreferredCultureForNewBuilding, fill);
+    entLinkHook(entGetInterfaceHooks().m_OnFireStarted, OnFireStarted, fill);
 }

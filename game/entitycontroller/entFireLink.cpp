@@ -1,5 +1,6 @@
 // entFireLink: the entity controller's filling of the fire module's and the helicopters' hooks.
 #include "entFireLink.h"
+#include "entHookLink.h"
 
 #include "entBuilding.h"
 #include "entHelicoInst.h"
@@ -18,18 +19,6 @@
 #include "simIncendieModule.h"
 
 namespace {
-
-// Fills an empty entry, or empties an entry that holds this function.
-template <class Hook> void Set(Hook& hook, typename Hook::Function function, bool fill)
-{
-    if (fill)
-    {
-        if (!hook.IsFilled())
-            hook = function;
-    }
-    else if (hook.Get() == function)
-        hook = nullptr;
-}
 
 entBuilding* AsBuilding(entBase* entity)
 {
@@ -174,24 +163,24 @@ void RecallHelicosFrom(entBase* entity)
 void entFireLink::Link(bool fill)
 {
     simFireHooks& fires = simGetFireHooks();
-    Set(fires.m_ListEntities, ListEntities, fill);
-    Set(fires.m_DescribeEntity, DescribeEntity, fill);
-    Set(fires.m_StartFire, StartFire, fill);
-    Set(fires.m_StopFire, StopFire, fill);
-    Set(fires.m_SetFireHeat, SetFireHeat, fill);
-    Set(fires.m_SetCollapseStart, SetCollapseStart, fill);
-    Set(fires.m_SetRuinTime, SetRuinTime, fill);
-    Set(fires.m_UpdateFireLook, UpdateFireLook, fill);
-    Set(fires.m_HideGraphic, HideGraphic, fill);
-    Set(fires.m_DrawAt, DrawAt, fill);
-    Set(fires.m_RemoveEntity, RemoveEntity, fill);
-    Set(fires.m_FindByGuid, FindByGuid, fill);
-    Set(fires.m_ReplaceByPrototype, ReplaceByPrototype, fill);
-    Set(entGetInterfaceHooks().m_CoolDown, CoolDown, fill);
-    Set(simGetCityHooks().m_StepHelicopters, StepHelicopters, fill);
-    Set(entGetSimulationHooks().m_HasMediaHelicoOver, HasMediaHelicoOver, fill);
-    Set(entGetSimulationHooks().m_RecallHelicosFrom, RecallHelicosFrom, fill);
-    Set(simGetCitizenHooks().m_HasMediaHelicoOver, HasMediaHelicoOver, fill);
+    entLinkHook(fires.m_ListEntities, ListEntities, fill);
+    entLinkHook(fires.m_DescribeEntity, DescribeEntity, fill);
+    entLinkHook(fires.m_StartFire, StartFire, fill);
+    entLinkHook(fires.m_StopFire, StopFire, fill);
+    entLinkHook(fires.m_SetFireHeat, SetFireHeat, fill);
+    entLinkHook(fires.m_SetCollapseStart, SetCollapseStart, fill);
+    entLinkHook(fires.m_SetRuinTime, SetRuinTime, fill);
+    entLinkHook(fires.m_UpdateFireLook, UpdateFireLook, fill);
+    entLinkHook(fires.m_HideGraphic, HideGraphic, fill);
+    entLinkHook(fires.m_DrawAt, DrawAt, fill);
+    entLinkHook(fires.m_RemoveEntity, RemoveEntity, fill);
+    entLinkHook(fires.m_FindByGuid, FindByGuid, fill);
+    entLinkHook(fires.m_ReplaceByPrototype, ReplaceByPrototype, fill);
+    entLinkHook(entGetInterfaceHooks().m_CoolDown, CoolDown, fill);
+    entLinkHook(simGetCityHooks().m_StepHelicopters, StepHelicopters, fill);
+    entLinkHook(entGetSimulationHooks().m_HasMediaHelicoOver, HasMediaHelicoOver, fill);
+    entLinkHook(entGetSimulationHooks().m_RecallHelicosFrom, RecallHelicosFrom, fill);
+    entLinkHook(simGetCitizenHooks().m_HasMediaHelicoOver, HasMediaHelicoOver, fill);
 }
 
 void entFireLink::Fill()

@@ -1,5 +1,6 @@
 // entPrototypeQueries: the activity flags and the events of a prototype, read from its records and the event table.
 #include "entPrototypeQueries.h"
+#include "entHookLink.h"
 
 #include "entBase.h"
 #include "entManager.h"
@@ -74,27 +75,15 @@ int32_t FirstEvent(const entBase* entity)
     return entity != nullptr ? entity->GetFirstEvent() : -1;
 }
 
-// Fills an empty entry, or empties an entry that holds this function.
-template <class Hook> void Set(Hook& hook, typename Hook::Function function, bool fill)
-{
-    if (fill)
-    {
-        if (!hook.IsFilled())
-            hook = function;
-    }
-    else if (hook.Get() == function)
-        hook = nullptr;
-}
-
 void Link(bool fill)
 {
     entSimulationHooks& sim = entGetSimulationHooks();
-    Set(sim.m_GetServiceKinds, ServiceKinds, fill);
-    Set(sim.m_GetActivityFlags, ActivityFlags, fill);
-    Set(sim.m_GetPrototypeEvent, PrototypeEvent, fill);
-    Set(sim.m_EventExists, EventExists, fill);
-    Set(sim.m_StartEvent, StartEvent, fill);
-    Set(simGetMapHooks().m_GetFirstEvent, FirstEvent, fill);
+    entLinkHook(sim.m_GetServiceKinds, ServiceKinds, fill);
+    entLinkHook(sim.m_GetActivityFlags, ActivityFlags, fill);
+    entLinkHook(sim.m_GetPrototypeEvent, PrototypeEvent, fill);
+    entLinkHook(sim.m_EventExists, EventExists, fill);
+    entLinkHook(sim.m_StartEvent, StartEvent, fill);
+    entLinkHook(simGetMapHooks().m_GetFirstEvent, FirstEvent, fill);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // entRoadQueries: the buildings' questions to the road network, answered by the road manager.
 #include "entRoadQueries.h"
+#include "entHookLink.h"
 
 #include "entBase.h"
 #include "entInterfaceHooks.h"
@@ -27,23 +28,11 @@ void ReevaluateRoadsAround(entBase* entity)
         roads->RefreshRoadsNear(*entity);
 }
 
-// Fills an empty entry, or empties an entry that holds this function.
-template <class Hook> void Set(Hook& hook, typename Hook::Function function, bool fill)
-{
-    if (fill)
-    {
-        if (!hook.IsFilled())
-            hook = function;
-    }
-    else if (hook.Get() == function)
-        hook = nullptr;
-}
-
 void Link(bool fill)
 {
     entInterfaceHooks& ui = entGetInterfaceHooks();
-    Set(ui.m_FindNearestRoadSegment, NearestSegment, fill);
-    Set(ui.m_ReevaluateRoadsAround, ReevaluateRoadsAround, fill);
+    entLinkHook(ui.m_FindNearestRoadSegment, NearestSegment, fill);
+    entLinkHook(ui.m_ReevaluateRoadsAround, ReevaluateRoadsAround, fill);
 }
 
 } // namespace

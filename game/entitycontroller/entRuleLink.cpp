@@ -1,5 +1,6 @@
 // entRuleLink: the entity controller's filling of the hooks between the entities and the city's rules.
 #include "entRuleLink.h"
+#include "entHookLink.h"
 
 #include "appGameCommandsManager.h"
 #include "entBase.h"
@@ -18,18 +19,6 @@
 #include <unordered_map>
 
 namespace {
-
-// Fills an empty entry, or empties an entry that holds this function.
-template <class Hook> void Set(Hook& hook, typename Hook::Function function, bool fill)
-{
-    if (fill)
-    {
-        if (!hook.IsFilled())
-            hook = function;
-    }
-    else if (hook.Get() == function)
-        hook = nullptr;
-}
 
 bool IsHouseInUse(const entBase* house)
 {
@@ -134,11 +123,11 @@ void entRuleLink::Empty()
 void entRuleLink::Link(bool fill)
 {
     simRuleHooks& rules = simGetRuleHooks();
-    Set(rules.m_IsHouseInUse, IsHouseInUse, fill);
-    Set(rules.m_DestroyEntity, DestroyEntity, fill);
-    Set(rules.m_CountPrototypeEntities, CountPrototypeEntities, fill);
-    Set(rules.m_GetElectricityFigures, ElectricityFigures, fill);
+    entLinkHook(rules.m_IsHouseInUse, IsHouseInUse, fill);
+    entLinkHook(rules.m_DestroyEntity, DestroyEntity, fill);
+    entLinkHook(rules.m_CountPrototypeEntities, CountPrototypeEntities, fill);
+    entLinkHook(rules.m_GetElectricityFigures, ElectricityFigures, fill);
     entSimulationHooks& sim = entGetSimulationHooks();
-    Set(sim.m_RegisterTownServices, RegisterTownServices, fill);
-    Set(sim.m_UnregisterTownServices, UnregisterTownServices, fill);
+    entLinkHook(sim.m_RegisterTownServices, RegisterTownServices, fill);
+    entLinkHook(sim.m_UnregisterTownServices, UnregisterTownServices, fill);
 }

@@ -1,6 +1,7 @@
 // entStreetSceneLink: the entity controller's filling of the street scenes' hooks: buildings in view, their
 // places and their roads.
 #include "entStreetSceneLink.h"
+#include "entHookLink.h"
 
 #include "entBase.h"
 #include "entManager.h"
@@ -17,17 +18,6 @@
 #include <algorithm>
 
 namespace {
-
-template <class Hook> void Set(Hook& hook, typename Hook::Function function, bool fill)
-{
-    if (fill)
-    {
-        if (!hook.IsFilled())
-            hook = function;
-    }
-    else if (hook.Get() == function)
-        hook = nullptr;
-}
 
 // The building's graphic as the sectors cull it, null for an entity without one.
 sgGraphic* GraphicOf(const entBase* entity)
@@ -129,11 +119,11 @@ void entStreetSceneLink::Empty()
 void entStreetSceneLink::Link(bool fill)
 {
     sayStreetHooks& hooks = sayGetStreetHooks();
-    Set(hooks.m_GetVisibleBuildings, VisibleBuildings, fill);
-    Set(hooks.m_ClearVisibleMarks, ClearVisibleMarks, fill);
-    Set(hooks.m_GetPosition, Position, fill);
-    Set(hooks.m_GetRoad, Road, fill);
-    Set(hooks.m_GetRoadHeight, RoadHeight, fill);
-    Set(hooks.m_GetRoadWidth, RoadWidth, fill);
-    Set(simGetTrafficHooks().m_GetFollowedPath, FollowedPath, fill);
+    entLinkHook(hooks.m_GetVisibleBuildings, VisibleBuildings, fill);
+    entLinkHook(hooks.m_ClearVisibleMarks, ClearVisibleMarks, fill);
+    entLinkHook(hooks.m_GetPosition, Position, fill);
+    entLinkHook(hooks.m_GetRoad, Road, fill);
+    entLinkHook(hooks.m_GetRoadHeight, RoadHeight, fill);
+    entLinkHook(hooks.m_GetRoadWidth, RoadWidth, fill);
+    entLinkHook(simGetTrafficHooks().m_GetFollowedPath, FollowedPath, fill);
 }

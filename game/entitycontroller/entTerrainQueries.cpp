@@ -1,5 +1,6 @@
 // entTerrainQueries: the terrain's height and reference level for the entities' snapping and sight.
 #include "entTerrainQueries.h"
+#include "entHookLink.h"
 
 #include "entFootprintRect.h"
 #include "entInterfaceHooks.h"
@@ -32,24 +33,12 @@ void MarkTerrain(const P3f* corners, uint8_t value)
     rect.MarkCells(entFootprintRect::Terrain::Current(), value, 0.0f);
 }
 
-// Fills an empty entry, or empties an entry that holds this function.
-template <class Hook> void Set(Hook& hook, typename Hook::Function function, bool fill)
-{
-    if (fill)
-    {
-        if (!hook.IsFilled())
-            hook = function;
-    }
-    else if (hook.Get() == function)
-        hook = nullptr;
-}
-
 void Link(bool fill)
 {
     entInterfaceHooks& ui = entGetInterfaceHooks();
-    Set(ui.m_GetTerrainHeight, TerrainHeight, fill);
-    Set(ui.m_GetTerrainReferenceLevel, TerrainReferenceLevel, fill);
-    Set(ui.m_MarkTerrain, MarkTerrain, fill);
+    entLinkHook(ui.m_GetTerrainHeight, TerrainHeight, fill);
+    entLinkHook(ui.m_GetTerrainReferenceLevel, TerrainReferenceLevel, fill);
+    entLinkHook(ui.m_MarkTerrain, MarkTerrain, fill);
 }
 
 } // namespace

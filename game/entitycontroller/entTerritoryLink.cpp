@@ -1,5 +1,6 @@
 // entTerritoryLink: the entity controller's filling of the territory districts' hooks.
 #include "entTerritoryLink.h"
+#include "entHookLink.h"
 
 #include "entBase.h"
 #include "entPosing.h"
@@ -13,18 +14,6 @@
 #include <algorithm>
 
 namespace {
-
-// Fills an empty entry, or empties an entry that holds this function.
-template <class Hook> void Set(Hook& hook, typename Hook::Function function, bool fill)
-{
-    if (fill)
-    {
-        if (!hook.IsFilled())
-            hook = function;
-    }
-    else if (hook.Get() == function)
-        hook = nullptr;
-}
 
 // The terrain's pick along the camera ray through the screen point.
 bool PickGround(int32_t x, int32_t y, float& worldX, float& worldY)
@@ -133,11 +122,11 @@ void entTerritoryLink::Empty()
 void entTerritoryLink::Link(bool fill)
 {
     simTerritoryHooks& hooks = simGetTerritoryHooks();
-    Set(hooks.m_GetTerrainHeight, GetTerrainHeight, fill);
-    Set(hooks.m_GetMapExtent, GetMapExtent, fill);
-    Set(hooks.m_PickGround, PickGround, fill);
-    Set(hooks.m_StartBorderPlacement, StartBorderPlacement, fill);
-    Set(hooks.m_GetUnitFootprint, GetUnitFootprint, fill);
-    Set(hooks.m_GetRoadPoints, GetRoadPoints, fill);
-    Set(hooks.m_IsRoadOverlapping, IsRoadOverlapping, fill);
+    entLinkHook(hooks.m_GetTerrainHeight, GetTerrainHeight, fill);
+    entLinkHook(hooks.m_GetMapExtent, GetMapExtent, fill);
+    entLinkHook(hooks.m_PickGround, PickGround, fill);
+    entLinkHook(hooks.m_StartBorderPlacement, StartBorderPlacement, fill);
+    entLinkHook(hooks.m_GetUnitFootprint, GetUnitFootprint, fill);
+    entLinkHook(hooks.m_GetRoadPoints, GetRoadPoints, fill);
+    entLinkHook(hooks.m_IsRoadOverlapping, IsRoadOverlapping, fill);
 }

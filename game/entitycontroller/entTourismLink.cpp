@@ -1,6 +1,7 @@
 // entTourismLink: the entity controller's filling of the hooks of the tourists, media buildings, gang lords and
 // media report requests.
 #include "entTourismLink.h"
+#include "entHookLink.h"
 
 #include "entBuilding.h"
 #include "entHelicoHooks.h"
@@ -31,18 +32,6 @@
 #include <unordered_map>
 
 namespace {
-
-// Fills an empty entry, or empties an entry that holds this function.
-template <class Hook> void Set(Hook& hook, typename Hook::Function function, bool fill)
-{
-    if (fill)
-    {
-        if (!hook.IsFilled())
-            hook = function;
-    }
-    else if (hook.Get() == function)
-        hook = nullptr;
-}
 
 const entBuilding* AsBuilding(const entBase* entity)
 {
@@ -364,41 +353,41 @@ void StopHelicoScene(int32_t scene)
 void entTourismLink::Link(bool fill)
 {
     simTourismHooks& tourism = simGetTourismHooks();
-    Set(tourism.m_GetTourismEmitter, TourismEmitter, fill);
-    Set(tourism.m_GetHotelEmitter, HotelEmitter, fill);
-    Set(tourism.m_GetHotels, Hotels, fill);
-    Set(tourism.m_SetHotelTourists, SetHotelTourists, fill);
-    Set(tourism.m_ReplaceEntity, ReplaceEntity, fill);
-    Set(tourism.m_GetCityHall, CityHall, fill);
-    Set(tourism.m_SetRoofSceneFlag, SetRoofSceneFlag, fill);
-    Set(tourism.m_IsCityHall, IsCityHall, fill);
-    Set(tourism.m_IsOnFire, IsOnFire, fill);
-    Set(tourism.m_IsAnyOnFire, IsAnyOnFire, fill);
-    Set(tourism.m_SetOnFire, SetOnFire, fill);
-    Set(tourism.m_GetConflictStage, ConflictStage, fill);
-    Set(tourism.m_GetStrongestEnemyCulture, StrongestEnemyCulture, fill);
-    Set(tourism.m_CountGangLords, CountGangLords, fill);
-    Set(tourism.m_GetConstructionCost, ConstructionCost, fill);
-    Set(tourism.m_IsSamePrototype, IsSamePrototype, fill);
-    Set(tourism.m_SpreadRoadDistance, SpreadRoadDistance, fill);
-    Set(tourism.m_GetRoadLinkDistance, RoadLinkDistance, fill);
-    Set(tourism.m_ListRoadSegments, ListRoadSegments, fill);
-    Set(tourism.m_ListPrototypes, ListPrototypes, fill);
+    entLinkHook(tourism.m_GetTourismEmitter, TourismEmitter, fill);
+    entLinkHook(tourism.m_GetHotelEmitter, HotelEmitter, fill);
+    entLinkHook(tourism.m_GetHotels, Hotels, fill);
+    entLinkHook(tourism.m_SetHotelTourists, SetHotelTourists, fill);
+    entLinkHook(tourism.m_ReplaceEntity, ReplaceEntity, fill);
+    entLinkHook(tourism.m_GetCityHall, CityHall, fill);
+    entLinkHook(tourism.m_SetRoofSceneFlag, SetRoofSceneFlag, fill);
+    entLinkHook(tourism.m_IsCityHall, IsCityHall, fill);
+    entLinkHook(tourism.m_IsOnFire, IsOnFire, fill);
+    entLinkHook(tourism.m_IsAnyOnFire, IsAnyOnFire, fill);
+    entLinkHook(tourism.m_SetOnFire, SetOnFire, fill);
+    entLinkHook(tourism.m_GetConflictStage, ConflictStage, fill);
+    entLinkHook(tourism.m_GetStrongestEnemyCulture, StrongestEnemyCulture, fill);
+    entLinkHook(tourism.m_CountGangLords, CountGangLords, fill);
+    entLinkHook(tourism.m_GetConstructionCost, ConstructionCost, fill);
+    entLinkHook(tourism.m_IsSamePrototype, IsSamePrototype, fill);
+    entLinkHook(tourism.m_SpreadRoadDistance, SpreadRoadDistance, fill);
+    entLinkHook(tourism.m_GetRoadLinkDistance, RoadLinkDistance, fill);
+    entLinkHook(tourism.m_ListRoadSegments, ListRoadSegments, fill);
+    entLinkHook(tourism.m_ListPrototypes, ListPrototypes, fill);
 
     entSimulationHooks& sim = entGetSimulationHooks();
-    Set(sim.m_ReportConflict, ReportConflict, fill);
-    Set(sim.m_ReportFire, ReportFire, fill);
-    Set(sim.m_RequestMediaReportAt, RequestMediaReportAt, fill);
+    entLinkHook(sim.m_ReportConflict, ReportConflict, fill);
+    entLinkHook(sim.m_ReportFire, ReportFire, fill);
+    entLinkHook(sim.m_RequestMediaReportAt, RequestMediaReportAt, fill);
     entPosingHooks& posing = entGetPosingHooks();
-    Set(posing.m_FileMediaReport, FileMediaReport, fill);
-    Set(posing.m_MediaReportNewEntity, MediaReportNewEntity, fill);
-    Set(posing.m_MediaReportHousingBlock, MediaReportHousingBlock, fill);
+    entLinkHook(posing.m_FileMediaReport, FileMediaReport, fill);
+    entLinkHook(posing.m_MediaReportNewEntity, MediaReportNewEntity, fill);
+    entLinkHook(posing.m_MediaReportHousingBlock, MediaReportHousingBlock, fill);
     entHelicoHooks& helicopters = entGetHelicoHooks();
-    Set(helicopters.m_RecordGangLordIntervention, RecordGangLordIntervention, fill);
-    Set(helicopters.m_CanPlayStreetScene, CanPlayHelicoScene, fill);
-    Set(helicopters.m_StartPoliceScene, StartHelicoPoliceScene, fill);
-    Set(helicopters.m_StartNamedScene, StartHelicoNamedScene, fill);
-    Set(helicopters.m_StopStreetScene, StopHelicoScene, fill);
+    entLinkHook(helicopters.m_RecordGangLordIntervention, RecordGangLordIntervention, fill);
+    entLinkHook(helicopters.m_CanPlayStreetScene, CanPlayHelicoScene, fill);
+    entLinkHook(helicopters.m_StartPoliceScene, StartHelicoPoliceScene, fill);
+    entLinkHook(helicopters.m_StartNamedScene, StartHelicoNamedScene, fill);
+    entLinkHook(helicopters.m_StopStreetScene, StopHelicoScene, fill);
 }
 
 void entTourismLink::Fill()

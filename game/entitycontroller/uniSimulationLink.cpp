@@ -1,5 +1,6 @@
 // uniSimulationLink: the unit controller's entries that the city simulation answers.
 #include "uniSimulationLink.h"
+#include "entHookLink.h"
 
 #include "cSimParameters.h"
 #include "entBase.h"
@@ -16,18 +17,6 @@
 #include "uniUnitHooks.h"
 
 namespace {
-
-// Fills an empty entry, or empties an entry that holds this function.
-template <class Hook> void Set(Hook& hook, typename Hook::Function function, bool fill)
-{
-    if (fill)
-    {
-        if (!hook.IsFilled())
-            hook = function;
-    }
-    else if (hook.Get() == function)
-        hook = nullptr;
-}
 
 uint32_t GetPlayerColour(int32_t player)
 {
@@ -122,14 +111,14 @@ void uniSimulationLink::Empty()
 void uniSimulationLink::Link(bool fill)
 {
     uniUnitHooks& hooks = uniGetUnitHooks();
-    Set(hooks.m_GetPlayerColour, GetPlayerColour, fill);
-    Set(hooks.m_IsProtectedPrototype, IsProtectedPrototype, fill);
-    Set(hooks.m_IsServiceBuilding, IsServiceBuilding, fill);
-    Set(hooks.m_MarkLayerToRecompute, MarkLayerToRecompute, fill);
-    Set(hooks.m_MoveCitizenCursor, MoveCitizenCursor, fill);
-    Set(hooks.m_GetSpeedValue, GetSpeedValue, fill);
-    Set(hooks.m_PickTraffic, PickTraffic, fill);
-    Set(hooks.m_FollowTraffic, FollowTraffic, fill);
-    Set(hooks.m_SetFollowedTrafficObject, SetFollowedTrafficObject, fill);
-    Set(hooks.m_ReleaseFollowedCitizen, ReleaseFollowedCitizen, fill);
+    entLinkHook(hooks.m_GetPlayerColour, GetPlayerColour, fill);
+    entLinkHook(hooks.m_IsProtectedPrototype, IsProtectedPrototype, fill);
+    entLinkHook(hooks.m_IsServiceBuilding, IsServiceBuilding, fill);
+    entLinkHook(hooks.m_MarkLayerToRecompute, MarkLayerToRecompute, fill);
+    entLinkHook(hooks.m_MoveCitizenCursor, MoveCitizenCursor, fill);
+    entLinkHook(hooks.m_GetSpeedValue, GetSpeedValue, fill);
+    entLinkHook(hooks.m_PickTraffic, PickTraffic, fill);
+    entLinkHook(hooks.m_FollowTraffic, FollowTraffic, fill);
+    entLinkHook(hooks.m_SetFollowedTrafficObject, SetFollowedTrafficObject, fill);
+    entLinkHook(hooks.m_ReleaseFollowedCitizen, ReleaseFollowedCitizen, fill);
 }
