@@ -138,7 +138,8 @@ void entHelicoPath::AddTerrain()
 {
     if (!(m_Length >= 0.0f) || !std::isfinite(m_Length))
         return;
-    const int32_t n = static_cast<int32_t>(m_Length * 0.00025f);
+    const float steps = std::floor(m_Length / TERRAIN_SPACING);
+    const int32_t n = steps >= static_cast<float>(MAX_TERRAIN_KEYS) ? MAX_TERRAIN_KEYS : static_cast<int32_t>(steps);
     entInterfaceHooks& hooks = entGetInterfaceHooks();
     for (int32_t k = 1; k <= n; ++k)
     {

@@ -34,6 +34,9 @@ public:
     static constexpr float TERRAIN_SPACING = 4000.0f;
     static constexpr float TERRAIN_CLEARANCE = 2000.0f;
     static constexpr float CARPET_MARGIN = 500.0f;
+    // At most this many terrain keys: a path read from a damaged block can be billions of units long, and
+    // every key is inserted in order.
+    static constexpr int32_t MAX_TERRAIN_KEYS = 1024;
 
     // Builds the path from one point to another over the obstacles of the published carpets, the road
     // network and the terrain.

@@ -115,6 +115,16 @@ TEST_F(entHelicoPathTest, TerrainKeysStandEvery4000UnitsAwayFromTheEnds)
     }
 }
 
+TEST_F(entHelicoPathTest, AFarTooLongPathStopsAtTheMostTerrainKeys)
+{
+    // Ends read from a damaged block: the length does not fit an int and would ask billions of keys.
+    entGetInterfaceHooks().m_GetTerrainHeight = [](float, float) { return 5000.0f; };
+    entHelicoPath path;
+    path.Build(P3f(-1.0e18f, 0, 0), P3f(4.0e18f, 0, 0));
+    EXPECT_EQ(path.GetKeys().size(), static_cast<size_t>(entHelicoPath::MAX_TERRAIN_KEYS) + 2);
+    EXPECT_FLOAT_EQ(path.GetKeys().back().m_Distance, path.GetLength());
+}
+
 TEST_F(entHelicoPathTest, KeysNearTheEndsOrBelowTheClimbAreDropped)
 {
     entHelicoPath path;
