@@ -231,11 +231,11 @@ std::vector<std::pair<float, float>> Corners(qgFontDx& font, uint32_t quads)
     qgVBDx* buffer = font.GetVBRing().GetBuffer(0);
     if (buffer == nullptr)
         return corners;
-    const RingVertex* v = static_cast<const RingVertex*>(buffer->Lock(0, 6 * quads, 0));
+    const RingVertex* v = static_cast<const RingVertex*>(buffer->Lock(0, 4 * quads, 0));
     if (v == nullptr)
         return corners;
     for (uint32_t q = 0; q < quads; ++q)
-        corners.emplace_back(v[6 * q + 1].m_X, v[6 * q + 1].m_Y);
+        corners.emplace_back(v[4 * q + 1].m_X, v[4 * q + 1].m_Y);
     buffer->Unlock();
     return corners;
 }
@@ -320,19 +320,19 @@ TEST_F(qgFontDxTest, ALongTextIsDrawnInRunsThatFitOneRingBuffer)
     qgFontDx* font = qgFontDx::Create(Write(vhFontFile::TwoLetters(), "two.fnt").c_str(), 32, 1, 3);
     ASSERT_NE(font, nullptr);
     const uint32_t calls = DrawCalls(), primitives = Primitives();
-    const std::string text(700, 'A');
+    const std::string text(1100, 'A');
     font->DrawGlyphs(0.0f, 0.0f, 0.0f, 0xFFFFFFFFu, text.c_str(), 0);
-    // 682 characters fill the first buffer; the other 18 go into a second one.
+    // 1024 characters, four vertices each, fill the first buffer; the other 76 go into a second one.
     EXPECT_EQ(DrawCalls(), calls + 2);
-    EXPECT_EQ(Primitives(), primitives + 1400);
+    EXPECT_EQ(Primitives(), primitives + 2200);
     EXPECT_EQ(font->GetVBRing().GetBufferCount(), 2u);
-    EXPECT_EQ(font->GetVBRing().GetCursor(), 4096u + 18u * 6u);
+    EXPECT_EQ(font->GetVBRing().GetCursor(), 4096u + 76u * 4u);
     // The next frame starts again in the first buffer, with a discarding lock.
     m_Engine->GetFontManager().BeginFrame();
     EXPECT_EQ(font->GetVBRing().GetCursor(), 0u);
     font->DrawGlyphs(0.0f, 0.0f, 0.0f, 0xFFFFFFFFu, "AB", 0);
     EXPECT_EQ(font->GetVBRing().GetBufferCount(), 2u);
-    EXPECT_EQ(font->GetVBRing().GetCursor(), 12u);
+    EXPECT_EQ(font->GetVBRing().GetCursor(), 8u);
     EXPECT_EQ(font->GetVBRing().GetBuffer(0)->GetLastLockFlags(), qgVBDx::LOCK_DISCARD);
     font->DrawGlyphs(0.0f, 0.0f, 0.0f, 0xFFFFFFFFu, "B", 0);
     EXPECT_EQ(font->GetVBRing().GetBuffer(0)->GetLastLockFlags(), qgVBDx::LOCK_NOOVERWRITE);
@@ -436,7 +436,7 @@ TEST_F(qgFontDxTest, ABatchOfTextsWritesTheSameQuadsInOneDrawAndGivesTheStatesBa
     EXPECT_EQ(Primitives(), primitives + 10);
     EXPECT_GT(device.GetCounters().m_StateChanges, states);
     EXPECT_EQ(Corners(*font, 5), single);
-    EXPECT_EQ(font->GetVBRing().GetCursor(), 30u);
+    EXPECT_EQ(font->GetVBRing().GetCursor(), 20u);
     EXPECT_EQ(device.GetRenderState(pfD3DRS_ALPHABLENDENABLE), 0u);
     EXPECT_EQ(device.GetTexture(0), nullptr);
     EXPECT_EQ(device.GetFVF(), fvf);
