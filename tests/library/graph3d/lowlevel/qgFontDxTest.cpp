@@ -5,6 +5,8 @@
 #include "qgDrawRecord.h"
 #include "qgEngineDx.h"
 #include "qgFontManager.h"
+#include "qgFontVBRing.h"
+#include "qgIBDx.h"
 #include "qgTextureDx.h"
 #include "qgVBDx.h"
 #include "qkClock.h"
@@ -336,6 +338,44 @@ TEST_F(qgFontDxTest, ALongTextIsDrawnInRunsThatFitOneRingBuffer)
     EXPECT_EQ(font->GetVBRing().GetBuffer(0)->GetLastLockFlags(), qgVBDx::LOCK_DISCARD);
     font->DrawGlyphs(0.0f, 0.0f, 0.0f, 0xFFFFFFFFu, "B", 0);
     EXPECT_EQ(font->GetVBRing().GetBuffer(0)->GetLastLockFlags(), qgVBDx::LOCK_NOOVERWRITE);
+    qkDELETE(font);
+}
+
+// The ring's quad indices, made with its first buffer: quad q's two triangles are 4q, 4q + 1, 4q + 2 and
+// 4q + 3, 4q + 2, 4q + 1, over every quad a buffer holds; a ring cleared lets them go with its buffers.
+TEST_F(qgFontDxTest, TheRingsQuadIndicesMakeTwoTrianglesOfEveryFourVertices)
+{
+    qgFontDx* font = qgFontDx::Create(Write(vhFontFile::TwoLetters(), "two.fnt").c_str(), 32, 1, 3);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->GetVBRing().GetQuadIndices(), nullptr);
+    font->DrawGlyphs(0.0f, 0.0f, 0.0f, 0xFFFFFFFFu, "AB", 0);
+    qgIBDx* indices = font->GetVBRing().GetQuadIndices();
+    ASSERT_NE(indices, nullptr);
+    ASSERT_EQ(indices->GetCount(), qgFontVBRing::BUFFER_QUADS * 6u);
+    EXPECT_EQ(indices->GetFormat(), qgIBDx::FORMAT_INDEX16);
+    void* data = nullptr;
+    ASSERT_EQ(indices->GetDeviceBuffer()->Lock(0, 0, data, 0), pfD3D_OK);
+    const uint16_t* index = static_cast<const uint16_t*>(data);
+    const struct
+    {
+        uint32_t m_Quad;
+        uint16_t m_First;
+    } quads[] = {{0, 0}, {1, 4}, {qgFontVBRing::BUFFER_QUADS - 1, uint16_t(qgFontVBRing::BUFFER_VERTICES - 4)}};
+    for (const auto& q : quads)
+    {
+        SCOPED_TRACE(q.m_Quad);
+        const uint16_t* six = index + size_t(q.m_Quad) * 6;
+        const uint16_t f = q.m_First;
+        EXPECT_EQ(std::vector<uint16_t>(six, six + 6),
+                  (std::vector<uint16_t>{f, uint16_t(f + 1), uint16_t(f + 2), uint16_t(f + 3), uint16_t(f + 2),
+                                         uint16_t(f + 1)}));
+    }
+    indices->GetDeviceBuffer()->Unlock();
+    font->GetVBRing().Clear();
+    EXPECT_EQ(font->GetVBRing().GetQuadIndices(), nullptr);
+    // The next text makes them again.
+    font->DrawGlyphs(0.0f, 0.0f, 0.0f, 0xFFFFFFFFu, "A", 0);
+    EXPECT_NE(font->GetVBRing().GetQuadIndices(), nullptr);
     qkDELETE(font);
 }
 
