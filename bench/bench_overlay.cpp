@@ -7,6 +7,7 @@
 #include "entPosing.h"
 #include "entPosingRender.h"
 #include "qgEngineDx.h"
+#include "qgFontDx.h"
 #include "qkErrorManager.h"
 #include "qkString.h"
 #include "qkUniString.h"
@@ -148,14 +149,21 @@ void BM_FloatingTexts10000(benchmark::State& state)
     Scene scene;
     for (uint32_t i = 0; i < s_Texts; ++i)
         scene.m_Info.AddFloatingValue(Scene::Point(i, s_Texts), float(i + 1), 0xFFFFFFFFu);
+    qgFontDx* font = scene.m_Posing->GetRenderer()->GetSmallFont();
+    uint32_t vertices = 0;
     for (auto _ : state)
     {
         scene.m_Info.Render();
         state.PauseTiming();
+        vertices = font != nullptr ? font->GetVBRing().GetCursor() : 0;
         scene.NextFrame();
         state.ResumeTiming();
     }
     state.counters["texts"] = double(scene.m_Info.GetFloatingTexts().size());
+    // How far the font ring went in a frame (four vertices a glyph, the rest of a buffer left when a run moves
+    // to the next) and its bytes.
+    state.counters["vertices"] = double(vertices);
+    state.counters["MB"] = double(vertices) * 28.0 / 1e6;
 }
 BENCHMARK(BM_FloatingTexts10000)->Unit(benchmark::kMicrosecond);
 

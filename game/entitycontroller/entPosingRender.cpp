@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -68,7 +69,7 @@ void Record(const char* name, uint32_t type, uint32_t primitives, bool depthTest
     const uint8_t* at = reinterpret_cast<const uint8_t*>(positions);
     for (uint32_t i = 0; i < count; ++i, at += stride)
         record.m_Points.push_back(*reinterpret_cast<const P3f*>(at));
-    engine->RecordDraw(record);
+    engine->RecordDraw(std::move(record));
 }
 
 } // namespace
@@ -592,7 +593,7 @@ void entPosingRender::FlushRings()
             record.m_Points.reserve(count);
             for (const ColourVertex& vertex : m_RingVertices)
                 record.m_Points.push_back(vertex.m_Position);
-            engine->RecordDraw(record);
+            engine->RecordDraw(std::move(record));
         }
     }
     m_RingVertices.clear();
@@ -623,6 +624,6 @@ void entPosingRender::DrawRibbon()
     record.m_Colour = m_RibbonVertices[0].m_Colour;
     for (const ColourVertex& vertex : m_RibbonVertices)
         record.m_Points.push_back(vertex.m_Position);
-    engine->RecordDraw(record);
+    engine->RecordDraw(std::move(record));
     m_RibbonVertices.clear();
 }

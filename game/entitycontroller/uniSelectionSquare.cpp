@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -227,5 +228,5 @@ void uniSelectionSquare::Render()
     record.m_Filled = true;
     record.m_Colour = m_TextureFactor;
     record.m_Points.assign(m_Recorded.begin(), m_Recorded.end());
-    engine->RecordDraw(record);
+    engine->RecordDraw(std::move(record));
 }

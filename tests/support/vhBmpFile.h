@@ -1,8 +1,9 @@
-// vhBmpFile: writes small 24-bit BMP pictures for the tests that need a real picture on the disk.
+// vhBmpFile: writes and reads small 24-bit BMP pictures for the tests that need a real picture on the disk.
 #pragma once
 
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -58,4 +59,31 @@ inline bool vhWriteBytes(const std::string& path, const std::vector<uint8_t>& by
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return bool(file);
+}
+
+// The pixels of a 24-bit bottom-up BMP file as rows top first of 0xRRGGBB, with its size; empty (sizes 0) when the
+// file cannot be read or is not an uncompressed 24-bit BMP whose pixels all lie in it.
+inline std::vector<uint32_t> vhReadBmp24(const std::string& path, uint32_t& width, uint32_t& height)
+{
+    width = height = 0;
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    auto at16 = [&bytes](size_t o) { return uint32_t(bytes[o]) | uint32_t(bytes[o + 1]) << 8; };
+    auto at32 = [&at16](size_t o) { return at16(o) | at16(o + 2) << 16; };
+    if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M' || at16(28) != 24 || at32(30) != 0)
+        return {};
+    const uint32_t w = at32(18), h = at32(22), offset = at32(10);
+    const uint64_t stride = ((uint64_t(w) * 24 + 31) / 32) * 4;
+    if (w == 0 || h == 0 || w > 16384 || h > 16384 || uint64_t(offset) + stride * h > bytes.size())
+        return {};
+    std::vector<uint32_t> pixels(size_t(w) * h);
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x)
+        {
+            const size_t o = size_t(offset + uint64_t(h - 1 - y) * stride + uint64_t(x) * 3);
+            pixels[size_t(y) * w + x] = uint32_t(bytes[o]) | uint32_t(bytes[o + 1]) << 8 | uint32_t(bytes[o + 2]) << 16;
+        }
+    width = w;
+    height = h;
+    return pixels;
 }

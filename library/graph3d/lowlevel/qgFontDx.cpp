@@ -6,6 +6,7 @@
 #include "qgDrawRecord.h"
 #include "qgEngineDx.h"
 #include "qgFontManager.h"
+#include "qgIBDx.h"
 #include "qgTextureDx.h"
 #include "qgVBDx.h"
 #include "qkClock.h"
@@ -17,7 +18,6 @@
 #include "qkUniString.h"
 
 #include <algorithm>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -28,6 +28,7 @@ constexpr int32_t s_MemCategory = 24;
 constexpr uint64_t s_Free = ~uint64_t(0);
 // A glyph not drawn for this long gives its cell up when every page is full.
 constexpr uint64_t s_RecycleAge = 5000;
+constexpr uint32_t PT_TRIANGLELIST = 4;
 constexpr uint32_t s_PictureOffset = 36; // the picture follows the two lists: 36 + 10 bytes a character
 
 // One screen vertex of a glyph quad: pre-transformed position, colour, texture coordinates.
@@ -563,11 +564,14 @@ void qgFontDx::FlushVertices(Batch& batch, bool again)
 {
     if (batch.m_Out != nullptr)
         batch.m_Buffer->Unlock();
-    if (batch.m_Count > 0 && batch.m_Out != nullptr)
+    qgIBDx* indices = m_Ring.GetQuadIndices();
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (batch.m_Count > 0 && batch.m_Out != nullptr && indices != nullptr && engine != nullptr)
     {
+        // Two triangles a quad of four vertices, from the batch's first vertex in the buffer.
         batch.m_Buffer->Activate(0);
-        batch.m_Buffer->Draw(batch.m_Start,
-                             qgVBDx::GetPrimitiveCount(batch.m_Buffer->GetPrimitiveType(), batch.m_Count));
+        indices->Activate();
+        engine->DrawIndexedPrimitive(int32_t(batch.m_Start), 0, batch.m_Count, 0, batch.m_Count / 2, PT_TRIANGLELIST);
         m_Ring.Advance(batch.m_Count);
         batch.m_Start += batch.m_Count;
     }
@@ -584,7 +588,8 @@ void qgFontDx::ReserveVertices(Batch& batch, uint32_t vertices)
         return;
     FlushVertices(batch, false);
     batch.m_Buffer = m_Ring.Reserve(batch.m_Start, vertices);
-    if (batch.m_Buffer != nullptr && batch.m_Buffer->GetStride() != sizeof(GlyphVertex))
+    if (batch.m_Buffer != nullptr &&
+        (batch.m_Buffer->GetStride() != sizeof(GlyphVertex) || m_Ring.GetQuadIndices() == nullptr))
         batch.m_Buffer = nullptr;
     if (batch.m_Buffer != nullptr && batch.m_Start < batch.m_Buffer->GetVertexCount())
         batch.m_Out = static_cast<GlyphVertex*>(batch.m_Buffer->Lock(
@@ -617,13 +622,22 @@ void qgFontDx::DrawGlyphsOf(float x, float y, float depth, uint32_t colour, cons
     if (size == 0)
         size = m_NominalSize;
     const float k = size == m_NominalSize || m_NominalSize == 0 ? 1.0f : float(size) / float(m_NominalSize);
-    pfRenderDevice& device = engine->GetDevice();
+    if (m_Batch != nullptr)
+    {
+        WriteGlyphs(*m_Batch, x, y, depth, colour, k, text, false);
+        return;
+    }
     // Outside a batch the text is a batch of its own, drawn and given back run by run.
-    std::optional<Batch> own;
-    Batch* batch = m_Batch;
-    if (batch == nullptr)
-        batch = &own.emplace(device, engine->GetFontManager().GetTextPass(), Now());
-    const uint64_t now = batch->m_Now;
+    Batch own(engine->GetDevice(), engine->GetFontManager().GetTextPass(), Now());
+    WriteGlyphs(own, x, y, depth, colour, k, text, true);
+}
+
+template <class C>
+void qgFontDx::WriteGlyphs(Batch& batch, float x, float y, float depth, uint32_t colour, float k, const C* text,
+                           bool ownRuns)
+{
+    pfRenderDevice& device = qgEngineDx::Get()->GetDevice();
+    const uint64_t now = batch.m_Now;
     const float startX = x;
     QuickGlyph local;
     // The text goes in runs that fit one buffer of the ring; within a run, one draw for each stretch of
@@ -633,7 +647,7 @@ void qgFontDx::DrawGlyphsOf(float x, float y, float depth, uint32_t colour, cons
         uint32_t length = 0;
         while (run[length] != 0 && length < RUN_CHARACTERS)
             ++length;
-        ReserveVertices(*batch, 6 * length);
+        ReserveVertices(batch, qgFontVBRing::QUAD_VERTICES * length);
         for (uint32_t i = 0; i < length; ++i)
         {
             const uint16_t code = CodeOf(run[i]);
@@ -659,36 +673,34 @@ void qgFontDx::DrawGlyphsOf(float x, float y, float depth, uint32_t colour, cons
                 continue;
             glyph.m_LastUse = now;
             const qgFontPage& page = *glyph.m_Page;
-            if (page.m_Texture != batch->m_Texture)
+            if (page.m_Texture != batch.m_Texture)
             {
-                if (batch->m_Count > 0)
-                    FlushVertices(*batch, true);
-                batch->m_Texture = page.m_Texture;
-                device.SetTexture(0, batch->m_Texture);
+                if (batch.m_Count > 0)
+                    FlushVertices(batch, true);
+                batch.m_Texture = page.m_Texture;
+                device.SetTexture(0, batch.m_Texture);
             }
             QuickGlyph& quad = quick != nullptr ? *quick : local;
             if (!quad.m_Known || quad.m_X != glyph.m_X || quad.m_Y != glyph.m_Y)
                 GetQuad(glyph, quad);
-            const float tu0 = quad.m_U0, tv0 = quad.m_V0, tu1 = quad.m_U1, tv1 = quad.m_V1;
             const float w = quad.m_Width * k, h = quad.m_Height * k;
             const float x0 = x - 0.5f, x1 = x + w - 0.5f, y0 = y - 0.5f, y1 = y + h - 0.5f;
             x += w;
-            if (batch->m_Out == nullptr)
+            if (batch.m_Out == nullptr)
                 continue;
-            GlyphVertex* v = batch->m_Out + batch->m_Count;
-            v[0] = {x0, y1, depth, 1.0f, colour, tu0, tv1};
-            v[1] = {x0, y0, depth, 1.0f, colour, tu0, tv0};
-            v[2] = {x1, y1, depth, 1.0f, colour, tu1, tv1};
-            v[3] = {x1, y0, depth, 1.0f, colour, tu1, tv0};
-            v[4] = {x1, y1, depth, 1.0f, colour, tu1, tv1};
-            v[5] = {x0, y0, depth, 1.0f, colour, tu0, tv0};
-            batch->m_Count += 6;
+            // Bottom left, top left, bottom right, top right: the ring's indices make the two triangles.
+            GlyphVertex* v = batch.m_Out + batch.m_Count;
+            v[0] = {x0, y1, depth, 1.0f, colour, quad.m_U0, quad.m_V1};
+            v[1] = {x0, y0, depth, 1.0f, colour, quad.m_U0, quad.m_V0};
+            v[2] = {x1, y1, depth, 1.0f, colour, quad.m_U1, quad.m_V1};
+            v[3] = {x1, y0, depth, 1.0f, colour, quad.m_U1, quad.m_V0};
+            batch.m_Count += qgFontVBRing::QUAD_VERTICES;
         }
-        if (own.has_value())
+        if (ownRuns)
         {
-            FlushVertices(*batch, false);
-            batch->m_Buffer = nullptr;
-            batch->m_Texture = nullptr;
+            FlushVertices(batch, false);
+            batch.m_Buffer = nullptr;
+            batch.m_Texture = nullptr;
         }
         run += length;
     }

@@ -51,10 +51,11 @@ struct qgFontPage
 
 // A font made from a font file (the engine's debug font among them). The file stays open: a glyph is copied
 // from it into a cell of a page only when it is first drawn, and when every allowed page is full the cells of
-// glyphs not drawn for five seconds are taken back. Text is drawn as screen quads, two triangles a character,
-// from the font's ring of vertex buffers: one draw for each run of characters on the same page, a text of more
-// characters than a buffer holds in runs that fit one. Every text drawn is also kept, with its place, depth
-// and colour, in the engine's list of draws. A font lists itself in the engine's font manager while it lives.
+// glyphs not drawn for five seconds are taken back. Text is drawn as screen quads, four vertices and two
+// indexed triangles a character, from the font's ring of vertex buffers: one draw for each run of characters on the
+// same page, a text of more characters than a buffer holds in runs that fit one. Every text drawn is also kept, with
+// its place, depth and colour, in the engine's list of draws. A font lists itself in the engine's font manager while it
+// lives.
 class qgFontDx
 {
 public:
@@ -129,8 +130,8 @@ public:
     // The manager goes (the engine ends): the font lets go of its pages and buffers and leaves no trace there.
     void DetachFromManager();
 
-    // The most characters drawn from one reservation of the ring: six vertices each in one buffer.
-    static constexpr uint32_t RUN_CHARACTERS = qgFontVBRing::BUFFER_VERTICES / 6;
+    // The most characters drawn from one reservation of the ring: four vertices each in one buffer.
+    static constexpr uint32_t RUN_CHARACTERS = qgFontVBRing::BUFFER_QUADS;
 
 private:
     struct Batch;
@@ -158,6 +159,11 @@ private:
     // Draws the vertices written and, when again is set, locks the rest of the buffer for more.
     void FlushVertices(Batch& batch, bool again);
     template <class C> void DrawGlyphsOf(float x, float y, float depth, uint32_t colour, const C* text, uint32_t size);
+    // Writes the text's glyph quads into the batch at the scale k; with ownRuns each run is drawn and the batch
+    // let go of its buffer and texture (a text drawn outside a batch).
+    template <class C>
+    void WriteGlyphs(Batch& batch, float x, float y, float depth, uint32_t colour, float k, const C* text,
+                     bool ownRuns);
     template <class C>
     uint32_t MeasureOf(const C* text, uint32_t extent[2], uint32_t size, uint32_t maxCharacters) const;
     // Lists the font in the engine's manager when it is not listed yet (a font made before the engine).

@@ -37,9 +37,9 @@ public:
     uint32_t GetBufferCount() const { return uint32_t(m_Buffers.size()); }
     qgVBDx* GetBuffer(uint32_t index) const;
     // Drops every buffer (the font's device objects go); the next Reserve makes new ones.
-    void Clear();
+    virtual void Clear();
     // Lets go of every buffer without releasing its device buffer: the device that made them has ended.
-    void Forget();
+    virtual void Forget();
 
 private:
     qkVector<qkSharedSlot<qgVBDx>> m_Buffers;

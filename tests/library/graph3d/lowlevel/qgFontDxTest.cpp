@@ -5,6 +5,8 @@
 #include "qgDrawRecord.h"
 #include "qgEngineDx.h"
 #include "qgFontManager.h"
+#include "qgFontVBRing.h"
+#include "qgIBDx.h"
 #include "qgTextureDx.h"
 #include "qgVBDx.h"
 #include "qkClock.h"
@@ -231,11 +233,11 @@ std::vector<std::pair<float, float>> Corners(qgFontDx& font, uint32_t quads)
     qgVBDx* buffer = font.GetVBRing().GetBuffer(0);
     if (buffer == nullptr)
         return corners;
-    const RingVertex* v = static_cast<const RingVertex*>(buffer->Lock(0, 6 * quads, 0));
+    const RingVertex* v = static_cast<const RingVertex*>(buffer->Lock(0, 4 * quads, 0));
     if (v == nullptr)
         return corners;
     for (uint32_t q = 0; q < quads; ++q)
-        corners.emplace_back(v[6 * q + 1].m_X, v[6 * q + 1].m_Y);
+        corners.emplace_back(v[4 * q + 1].m_X, v[4 * q + 1].m_Y);
     buffer->Unlock();
     return corners;
 }
@@ -320,22 +322,60 @@ TEST_F(qgFontDxTest, ALongTextIsDrawnInRunsThatFitOneRingBuffer)
     qgFontDx* font = qgFontDx::Create(Write(vhFontFile::TwoLetters(), "two.fnt").c_str(), 32, 1, 3);
     ASSERT_NE(font, nullptr);
     const uint32_t calls = DrawCalls(), primitives = Primitives();
-    const std::string text(700, 'A');
+    const std::string text(1100, 'A');
     font->DrawGlyphs(0.0f, 0.0f, 0.0f, 0xFFFFFFFFu, text.c_str(), 0);
-    // 682 characters fill the first buffer; the other 18 go into a second one.
+    // 1024 characters, four vertices each, fill the first buffer; the other 76 go into a second one.
     EXPECT_EQ(DrawCalls(), calls + 2);
-    EXPECT_EQ(Primitives(), primitives + 1400);
+    EXPECT_EQ(Primitives(), primitives + 2200);
     EXPECT_EQ(font->GetVBRing().GetBufferCount(), 2u);
-    EXPECT_EQ(font->GetVBRing().GetCursor(), 4096u + 18u * 6u);
+    EXPECT_EQ(font->GetVBRing().GetCursor(), 4096u + 76u * 4u);
     // The next frame starts again in the first buffer, with a discarding lock.
     m_Engine->GetFontManager().BeginFrame();
     EXPECT_EQ(font->GetVBRing().GetCursor(), 0u);
     font->DrawGlyphs(0.0f, 0.0f, 0.0f, 0xFFFFFFFFu, "AB", 0);
     EXPECT_EQ(font->GetVBRing().GetBufferCount(), 2u);
-    EXPECT_EQ(font->GetVBRing().GetCursor(), 12u);
+    EXPECT_EQ(font->GetVBRing().GetCursor(), 8u);
     EXPECT_EQ(font->GetVBRing().GetBuffer(0)->GetLastLockFlags(), qgVBDx::LOCK_DISCARD);
     font->DrawGlyphs(0.0f, 0.0f, 0.0f, 0xFFFFFFFFu, "B", 0);
     EXPECT_EQ(font->GetVBRing().GetBuffer(0)->GetLastLockFlags(), qgVBDx::LOCK_NOOVERWRITE);
+    qkDELETE(font);
+}
+
+// The ring's quad indices, made with its first buffer: quad q's two triangles are 4q, 4q + 1, 4q + 2 and
+// 4q + 3, 4q + 2, 4q + 1, over every quad a buffer holds; a ring cleared lets them go with its buffers.
+TEST_F(qgFontDxTest, TheRingsQuadIndicesMakeTwoTrianglesOfEveryFourVertices)
+{
+    qgFontDx* font = qgFontDx::Create(Write(vhFontFile::TwoLetters(), "two.fnt").c_str(), 32, 1, 3);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->GetVBRing().GetQuadIndices(), nullptr);
+    font->DrawGlyphs(0.0f, 0.0f, 0.0f, 0xFFFFFFFFu, "AB", 0);
+    qgIBDx* indices = font->GetVBRing().GetQuadIndices();
+    ASSERT_NE(indices, nullptr);
+    ASSERT_EQ(indices->GetCount(), qgFontVBRing::BUFFER_QUADS * 6u);
+    EXPECT_EQ(indices->GetFormat(), qgIBDx::FORMAT_INDEX16);
+    void* data = nullptr;
+    ASSERT_EQ(indices->GetDeviceBuffer()->Lock(0, 0, data, 0), pfD3D_OK);
+    const uint16_t* index = static_cast<const uint16_t*>(data);
+    const struct
+    {
+        uint32_t m_Quad;
+        uint16_t m_First;
+    } quads[] = {{0, 0}, {1, 4}, {qgFontVBRing::BUFFER_QUADS - 1, uint16_t(qgFontVBRing::BUFFER_VERTICES - 4)}};
+    for (const auto& q : quads)
+    {
+        SCOPED_TRACE(q.m_Quad);
+        const uint16_t* six = index + size_t(q.m_Quad) * 6;
+        const uint16_t f = q.m_First;
+        EXPECT_EQ(std::vector<uint16_t>(six, six + 6),
+                  (std::vector<uint16_t>{f, uint16_t(f + 1), uint16_t(f + 2), uint16_t(f + 3), uint16_t(f + 2),
+                                         uint16_t(f + 1)}));
+    }
+    indices->GetDeviceBuffer()->Unlock();
+    font->GetVBRing().Clear();
+    EXPECT_EQ(font->GetVBRing().GetQuadIndices(), nullptr);
+    // The next text makes them again.
+    font->DrawGlyphs(0.0f, 0.0f, 0.0f, 0xFFFFFFFFu, "A", 0);
+    EXPECT_NE(font->GetVBRing().GetQuadIndices(), nullptr);
     qkDELETE(font);
 }
 
@@ -436,7 +476,7 @@ TEST_F(qgFontDxTest, ABatchOfTextsWritesTheSameQuadsInOneDrawAndGivesTheStatesBa
     EXPECT_EQ(Primitives(), primitives + 10);
     EXPECT_GT(device.GetCounters().m_StateChanges, states);
     EXPECT_EQ(Corners(*font, 5), single);
-    EXPECT_EQ(font->GetVBRing().GetCursor(), 30u);
+    EXPECT_EQ(font->GetVBRing().GetCursor(), 20u);
     EXPECT_EQ(device.GetRenderState(pfD3DRS_ALPHABLENDENABLE), 0u);
     EXPECT_EQ(device.GetTexture(0), nullptr);
     EXPECT_EQ(device.GetFVF(), fvf);

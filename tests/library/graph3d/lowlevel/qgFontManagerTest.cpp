@@ -265,11 +265,13 @@ TEST_F(qgFontManagerTest, AFontThatOutlivesTheEngineLetsGoOfItsPagesAndBuffers)
     EXPECT_EQ(m_Font->GetManager(), nullptr);
     EXPECT_EQ(m_Font->GetPageCount(), 0u);
     EXPECT_EQ(m_Font->GetVBRing().GetBufferCount(), 0u);
+    EXPECT_EQ(m_Font->GetVBRing().GetQuadIndices(), nullptr);
     // A new engine takes the font into its list at its next draw.
     m_Engine = qgEngineDx::Create();
     m_Font->DrawTxt(0.0f, 0.0f, 0.0f, 0xFFFFFFFFu, "AB", 0);
     EXPECT_TRUE(m_Engine->GetFontManager().HasFont(m_Font));
     EXPECT_EQ(m_Font->GetPageCount(), 1u);
+    EXPECT_NE(m_Font->GetVBRing().GetQuadIndices(), nullptr);
 }
 
 namespace {

@@ -90,7 +90,7 @@ TEST(shdBankShape3DTest, TheEnginesStartHandsTheFontsTheirTextShaderObjectWhoseP
         bool on = false;
         for (const pfDeviceCall& call : device.GetCalls())
         {
-            if (call.m_Kind == pfDeviceCall::Draw)
+            if (call.m_Kind == pfDeviceCall::Draw || call.m_Kind == pfDeviceCall::DrawIndexed)
                 break;
             on = on || (call.m_Kind == pfDeviceCall::RenderState && call.m_A == 27 && call.m_B == 1);
         }
