@@ -17,6 +17,8 @@ sgParticle::sgParticle() = default;
 
 sgParticle::~sgParticle()
 {
+    if (m_Forget != nullptr)
+        m_Forget(m_Lender, this);
     SetSystem(nullptr);
 }
 

@@ -52,6 +52,15 @@ public:
     void AddForceField(sgForceField* field);
     const qkVector<sgForceField*>& GetForceFields() const { return m_ForceFields; }
 
+    // Whoever lends the node out is told when it is destroyed (by a father that goes, for one), so that it never
+    // keeps or destroys it again.
+    using ForgetFunction = void (*)(void* lender, sgParticle* node);
+    void SetLender(ForgetFunction forget, void* lender)
+    {
+        m_Forget = forget;
+        m_Lender = lender;
+    }
+
     sysSystemMdl* GetSystem() const { return m_System; }
     double GetLastUpdateTime() const { return m_LastUpdateTime; }
 
@@ -66,6 +75,8 @@ private:
     void SetSystem(sysSystemMdl* system);
 
     sysSystemMdl* m_System = nullptr;
+    ForgetFunction m_Forget = nullptr;
+    void* m_Lender = nullptr;
     double m_LastUpdateTime = -1.0;
     P3f m_PositionOffset = P3f(0.0f, 0.0f, 0.0f);
     qkVector<sgForceField*> m_ForceFields;
