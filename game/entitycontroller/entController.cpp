@@ -15,6 +15,7 @@
 #include "entClassRegister.h"
 #include "entConstructionManager.h"
 #include "entFireLink.h"
+#include "entFireParticleLink.h"
 #include "entForestModule.h"
 #include "entGhostManager.h"
 #include "entHelicoHooks.h"
@@ -281,6 +282,7 @@ bool entController::Ignite(const char* name)
     entFillRoadQueries();
     entCityLink::Fill();
     entFireLink::Fill();
+    entFireParticleLink::Fill();
     entTourismLink::Fill();
     entStreetSceneLink::Fill();
     hooks.m_ResolveSnapAnchor = ResolveSnapAnchor;
@@ -531,6 +533,7 @@ void entController::Shutdown()
     entClearRoadQueries();
     entCityLink::Empty();
     entFireLink::Empty();
+    entFireParticleLink::Empty();
     entTourismLink::Empty();
     entStreetSceneLink::Empty();
     hooks.m_ResolveSnapAnchor = nullptr;

@@ -59,6 +59,9 @@ struct secEnvironmentHooks
     qkHook<bool(secDayEffectValues& out)> m_GetDayEffect{TABLE, "GetDayEffect", false};
     qkHook<bool(secCloudLayers& out)> m_GetCloudLayers{TABLE, "GetCloudLayers", false};
     qkHook<qgTextureDx*(uint32_t index)> m_GetCloudTexture{TABLE, "GetCloudTexture", nullptr};
+    // The weather's wind: its direction on the ground and its strength (false: no weather, no wind), which the
+    // smoke of burning buildings drifts with.
+    qkHook<bool(float& x, float& y, float& strength)> m_GetWind{TABLE, "GetWind", false};
     // The sun's shadow pass: the game shader set takes the first shadow switch, the product of the light
     // matrices (16 floats) when the options keep it, then draws the shadow casters of the render context's
     // walk (false: not filled, the graph module draws the casting graphics itself) or drops its shadow state.

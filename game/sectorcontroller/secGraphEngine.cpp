@@ -9,6 +9,7 @@
 #include "secGraphicVH.h"
 #include "sgActionController.h"
 #include "sgGraphEngine.h"
+#include "sgParticle.h"
 
 namespace {
 
@@ -35,6 +36,10 @@ void secGraphEngine::RegisterCallbacks(sgActionController& actions)
     actions.GetEventAction().SetTypeCallback(sgNode::Type_SectorBuilding, &secBuildingVH::ForwardSecondAction);
     actions.SetKindParent(sgNode::Type_SectorBuilding, sgNode::Type_SectorGraphic);
     actions.SetKindParent(sgNode::Type_SectorBridge, sgNode::Type_SectorGraphic);
+    // The particle nodes advance in the time action; the clouds answer as particle nodes there.
+    sgActionTimeCallback& time = actions.GetTimeAction();
+    time.SetTypeCallback(sgNode::Type_Particle, &sgParticle::ActionTime);
+    time.SetKindParent(sgNode::Type_PCloud, sgNode::Type_Particle);
 }
 
 secGraphEngine* secGraphEngine::Create()

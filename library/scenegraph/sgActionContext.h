@@ -53,7 +53,11 @@ public:
     // Milliseconds of scene time.
     void SetTime(int64_t time) { m_Time = time; }
     int64_t GetTime() const { return m_Time; }
+    // Milliseconds of the frame that brings the scene to that time.
+    void SetFrameStep(int64_t step) { m_FrameStep = step; }
+    int64_t GetFrameStep() const { return m_FrameStep; }
 
 private:
     int64_t m_Time = 0;
+    int64_t m_FrameStep = 0;
 };

@@ -27,6 +27,11 @@ public:
         Type_Target = 7,
         Type_Actor = 9,
         Type_Camera = 10,
+        Type_Particle = 11,
+        Type_PCloud = 13,
+        Type_ForceField = 14,
+        Type_Wind = 15,
+        Type_Gravity = 16,
         Type_Billboard = 18,
         Type_SpeedTree = 23,
         // The sector quad tree's nodes and the doodad quads.

@@ -1,0 +1,16 @@
+// sysGravityForce: applying the pull and its stored form.
+#include "sysGravityForce.h"
+
+#include "qkStreamIO.h"
+
+void sysGravityForce::Apply(P3f& v) const
+{
+    v = v + m_Direction * m_Strength;
+}
+
+bool sysGravityForce::Serialize(qkStreamIO& stream)
+{
+    uint32_t version = VERSION;
+    return stream.Serialize32(&version) == 1 && stream.Serialize32(&m_Parameter) == 1 &&
+           stream.Serialize32(&m_Strength) == 1;
+}

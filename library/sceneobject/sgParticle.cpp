@@ -1,0 +1,175 @@
+// sgParticle: loading, restarting and advancing a node's particle system, and its links to force fields.
+#include "sgParticle.h"
+
+#include "qkFile.h"
+#include "qkMem.h"
+#include "qkPath.h"
+#include "qkProbaseScope.h"
+#include "qkReportError.h"
+#include "sgActionContext.h"
+#include "sgForceField.h"
+#include "sysGravityForce.h"
+#include "sysSystemMdl.h"
+
+#include <limits>
+
+sgParticle::sgParticle() = default;
+
+sgParticle::~sgParticle()
+{
+    if (m_Forget != nullptr)
+        m_Forget(m_Lender, this);
+    SetSystem(nullptr);
+}
+
+void sgParticle::SetSystem(sysSystemMdl* system)
+{
+    if (m_System != nullptr && m_System != system)
+        qkDELETE(m_System);
+    m_System = system;
+}
+
+bool sgParticle::Load(const qkString& fileName)
+{
+    SetSystem(CreateSystem());
+    bool read = false;
+    qkFile file;
+    if (!file.Open(fileName.c_str(), "rb"))
+        qkREPORT(qkERR_FAILED, "failed to open file <%s>", fileName.c_str());
+    else
+    {
+        file.SetMode(qkSTREAM_MODE_READ);
+        sysSystemMdl* system = CreateSystem();
+        if (system->Serialize(file))
+        {
+            qkString folder;
+            qkGetDirectory(folder, fileName);
+            system->Init(folder);
+            SetSystem(system);
+            read = true;
+        }
+        else
+        {
+            // A damaged file gives nothing half read: the node keeps a system in its default state.
+            qkREPORT(qkERR_CORRUPT_DATA, "sgParticle: the particle file <%s> is damaged", fileName.c_str());
+            qkDELETE(system);
+        }
+        file.Close();
+    }
+    m_LastUpdateTime = -1.0;
+    return read;
+}
+
+void sgParticle::Restart(bool emit, double time)
+{
+    if (m_System == nullptr)
+        return;
+    m_System->Restart(emit);
+    m_LastUpdateTime = time < 0.0 ? -1.0 : time;
+}
+
+bool sgParticle::IsActive() const
+{
+    return m_System != nullptr && m_System->m_Emitting && !m_System->m_Finished;
+}
+
+void sgParticle::UpdateDeltaTime(double step, double now)
+{
+    qkProbaseScope scope("sgParticle::UpdateDeltaTime");
+    if (m_System == nullptr)
+        return;
+    if (!((!IsHidden() && IsVisible()) || m_System->m_ProcessIfNotVisible))
+        return;
+    for (sgForceField* field : m_ForceFields)
+        field->UpdateForce();
+    if (m_LastUpdateTime < 0.0)
+        m_LastUpdateTime = now;
+    float passed = static_cast<float>(step);
+    float catchUp = 0.0f;
+    if (step > 0.0)
+    {
+        const double gap = now - m_LastUpdateTime;
+        const float gapTime = gap < 0.0 ? std::numeric_limits<float>::max() : static_cast<float>(gap);
+        if (gap < 0.0 || gap > step)
+        {
+            passed = 0.0f;
+            catchUp = gapTime;
+        }
+    }
+    m_System->m_CatchUpTime = catchUp;
+    m_System->SetMatrix(passed, GetWorldMatrix());
+    m_LastUpdateTime = now;
+}
+
+void sgParticle::SetSpeed(float speed)
+{
+    if (m_System != nullptr)
+        m_System->m_Speed = speed;
+}
+
+void sgParticle::SetSize(float size)
+{
+    if (m_System != nullptr)
+        m_System->m_Size = size;
+}
+
+float sgParticle::GetSize() const
+{
+    return m_System != nullptr ? m_System->m_Size : 0.0f;
+}
+
+void sgParticle::SetGlobalAlpha(float alpha)
+{
+    if (m_System != nullptr)
+        m_System->m_GlobalAlpha = alpha;
+}
+
+void sgParticle::SetTotalLimitEnable(bool on)
+{
+    if (m_System != nullptr)
+        m_System->m_TotalLimitEnable = on;
+}
+
+void sgParticle::SetTotalLimitMax(uint32_t count)
+{
+    if (m_System != nullptr)
+        m_System->m_MaxParticles = count;
+}
+
+void sgParticle::SetSort(bool on)
+{
+    if (m_System != nullptr)
+        m_System->m_Sort = on;
+}
+
+void sgParticle::SetLighting(bool on)
+{
+    if (m_System != nullptr)
+        m_System->m_Lighting = on;
+}
+
+void sgParticle::SetPositionOffset(const P3f& offset)
+{
+    m_PositionOffset = offset;
+    SetLocalPosition(offset.x, offset.y, offset.z);
+}
+
+void sgParticle::AddForceField(sgForceField* field)
+{
+    if (field == nullptr)
+        return;
+    if (m_System != nullptr && field->GetForce() != nullptr)
+        m_System->AddForce(field->GetForce());
+    m_ForceFields.push_back(field);
+}
+
+bool sgParticle::ActionTime(sgNode* node, sgActionContext& action)
+{
+    if (node != nullptr && node->IsType(Type_Particle))
+    {
+        const sgActionTimeCallback& time = static_cast<const sgActionTimeCallback&>(action);
+        static_cast<sgParticle*>(node)->UpdateDeltaTime(static_cast<double>(time.GetFrameStep()),
+                                                        static_cast<double>(time.GetTime()));
+    }
+    return true;
+}

@@ -1,0 +1,83 @@
+// sgParticle: the base of the nodes that put a particle system into a scene graph.
+#pragma once
+
+#include "qkVector.h"
+#include "sgGraphic.h"
+
+class sgActionContext;
+class sgForceField;
+class sysSystemMdl;
+
+// A graphic node owning one particle system: it loads the system from a particle file, hands it its world matrix
+// and time steps, restarts it, tunes the settings of its emitter and links it to force-field nodes. The derived
+// node says which system it makes.
+class sgParticle : public sgGraphic
+{
+public:
+    sgParticle();
+    ~sgParticle() override;
+
+    int32_t GetType() const override { return Type_Particle; }
+    bool IsType(int32_t type) const override { return type == Type_Particle || sgGraphic::IsType(type); }
+    const char* GetClassName() const override { return "sgParticle"; }
+
+    // Makes a new system and reads it from the particle file, then names it with the file's folder. A file that
+    // cannot be opened ("failed to open file <%s>") or read whole (reported as damaged) leaves a system in its
+    // default state; false then.
+    bool Load(const qkString& fileName);
+    // The system restarts (with the flag, emission starts again); a negative time leaves the last update time
+    // unset so that the next update takes its own time, otherwise the time is the last update time.
+    void Restart(bool emit, double time);
+    // The system's running flag.
+    bool IsActive() const;
+    // Advances the system: frame step and current time, in the time action's unit (milliseconds). Only when the
+    // node is shown and visible, or the system processes when not visible.
+    void UpdateDeltaTime(double step, double now);
+
+    // Settings of the system's emitter.
+    void SetSpeed(float speed);
+    void SetSize(float size);
+    float GetSize() const;
+    void SetGlobalAlpha(float alpha);
+    void SetTotalLimitEnable(bool on);
+    void SetTotalLimitMax(uint32_t count);
+    void SetSort(bool on);
+    void SetLighting(bool on);
+
+    // The node's place relative to its father.
+    void SetPositionOffset(const P3f& offset);
+    const P3f& GetPositionOffset() const { return m_PositionOffset; }
+
+    // Appends the node's force (when it has one) to the system's forces, and the node to the linked list.
+    void AddForceField(sgForceField* field);
+    const qkVector<sgForceField*>& GetForceFields() const { return m_ForceFields; }
+
+    // Whoever lends the node out is told when it is destroyed (by a father that goes, for one), so that it never
+    // keeps or destroys it again.
+    using ForgetFunction = void (*)(void* lender, sgParticle* node);
+    void SetLender(ForgetFunction forget, void* lender)
+    {
+        m_Forget = forget;
+        m_Lender = lender;
+    }
+
+    sysSystemMdl* GetSystem() const { return m_System; }
+    double GetLastUpdateTime() const { return m_LastUpdateTime; }
+
+    // The time action's callback of the particle kinds: the node advances by the action's frame step to its
+    // time (sgActionTimeCallback).
+    static bool ActionTime(sgNode* node, sgActionContext& action);
+
+protected:
+    virtual sysSystemMdl* CreateSystem() const = 0;
+
+private:
+    void SetSystem(sysSystemMdl* system);
+
+    sysSystemMdl* m_System = nullptr;
+    ForgetFunction m_Forget = nullptr;
+    void* m_Lender = nullptr;
+    double m_LastUpdateTime = -1.0;
+    P3f m_PositionOffset = P3f(0.0f, 0.0f, 0.0f);
+    qkVector<sgForceField*> m_ForceFields;
+};
