@@ -8,8 +8,11 @@
 #include "scaCarpetDraw.h"
 #include "scaCarpetEntity.h"
 #include "scaCarpetHooks.h"
+#include "scaCarpetPropBox.h"
 #include "scaCarpetSurface.h"
 #include "secGraphModule.h"
+#include "secGraphicVH.h"
+#include "sgGraphEngine.h"
 #include "simCityHooks.h"
 #include "simScoringModule.h"
 #include "tcTerrainController.h"
@@ -111,14 +114,23 @@ void scaCarpetManager::Reset()
 
 void scaCarpetManager::Process()
 {
-    if (m_Draw == nullptr)
-        return;
-    m_Draw->RebuildDirty();
-    if (m_DrawerRefresh)
+    if (m_Draw != nullptr)
+        m_Draw->RebuildDirty();
+    if (m_Draw != nullptr && m_DrawerRefresh)
     {
         m_Draw->RefreshValues();
         m_DrawerRefresh = false;
     }
+    const sgGraphEngine* engine = secGraphicVH::GetGraphEngine();
+    const int64_t time = engine != nullptr ? engine->GetCurrentTime() : 0;
+    for (scaCarpet* carpet : m_SurfaceCarpets)
+        static_cast<scaCarpetSurface*>(carpet)->UpdateFigures(time);
+}
+
+void scaCarpetManager::CollectPropBoxes(qkVector<scaCarpetPropBox>& out) const
+{
+    for (const scaCarpet* carpet : m_SurfaceCarpets)
+        static_cast<const scaCarpetSurface*>(carpet)->CollectPropBoxes(out);
 }
 
 void scaCarpetManager::Render()

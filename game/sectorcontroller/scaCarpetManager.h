@@ -18,6 +18,7 @@ class scaCarpetDraw;
 class scaCarpetEntity;
 class scaCarpetSurface;
 struct scaCarpetDesc;
+struct scaCarpetPropBox;
 struct scaCarpetRect;
 
 // Owns every ground carpet of the map: the entity carpets under buildings and the surface carpets on free
@@ -46,7 +47,8 @@ public:
     void Reset() override;
     // The drawer's carpets, then the outlines of the highlighted surface carpets.
     void Render() override;
-    // The drawer rebuilds its dirty cells, and refills its value streams once when a colour changed.
+    // The drawer rebuilds its dirty cells, and refills its value streams once when a colour changed; the surface
+    // carpets' figures move on to the scene graph's time.
     void Process() override;
     // The situation block, version 3 (reads versions 0 to 3).
     bool Serialize(qkStreamIO& stream) override;
@@ -89,8 +91,11 @@ public:
     void DestroyAllSurfaceCarpets();
     // The editor's click: the first surface carpet under the screen point becomes the clicked one.
     void OnMouseClickCarpet(int32_t screenX, int32_t screenY);
-    // Reloads the dressing from CarpetHabillage.ini and sets every surface carpet again.
+    // Reloads the dressing from CarpetHabillage.ini and sets every surface carpet again, which clears and refills
+    // its props.
     void ReloadDressing();
+    // The boxes of the props of every surface carpet, appended, for the street furniture to keep clear of.
+    void CollectPropBoxes(qkVector<scaCarpetPropBox>& out) const;
 
     // Seeds of automatic carpets 50 units outside each side of a new building, and beside the two long sides
     // of a new road segment, one every 1000 units at least once a side; a seed on a road or carpet is left out.
