@@ -2,14 +2,18 @@
 #include "scaCarpetManager.h"
 
 #include "P3f.h"
+#include "qgEngineDx.h"
 #include "qkMem.h"
+#include "qmFrustum.h"
 #include "qmGeometry2D.h"
+#include "sayCarpetHooks.h"
 #include "scaCarpetDesc.h"
 #include "scaCarpetDraw.h"
 #include "scaCarpetEntity.h"
 #include "scaCarpetHooks.h"
 #include "scaCarpetPropBox.h"
 #include "scaCarpetSurface.h"
+#include "secFrustumTest.h"
 #include "secGraphModule.h"
 #include "secGraphicVH.h"
 #include "sgGraphEngine.h"
@@ -65,6 +69,15 @@ bool scaCarpetManager::Ignite(const char*)
         if (scaCarpetManager* manager = scaCarpetManager::Get())
             manager->UpdateAutoCarpets(seconds);
     };
+    sayCarpetHooks& walkers = sayGetCarpetHooks();
+    walkers.m_GetVisibleCarpets = [](qkVector<const void*>& out) {
+        if (const scaCarpetManager* manager = scaCarpetManager::Get())
+            manager->GetVisibleCarpets(out);
+    };
+    walkers.m_GetWalkNetwork = [](const void* carpet, sayCarpetNetwork& out) {
+        const scaCarpetManager* manager = scaCarpetManager::Get();
+        return manager != nullptr && manager->GetWalkNetwork(carpet, out);
+    };
     if (m_Draw == nullptr)
         m_Draw = qkNEW(7, scaCarpetDraw);
     m_Draw->SetScratch(&m_DrawScratch);
@@ -97,6 +110,8 @@ bool scaCarpetManager::PostIgnite()
 bool scaCarpetManager::Shutdown()
 {
     simGetCityHooks().m_StepGroundCarpets = nullptr;
+    sayGetCarpetHooks().m_GetVisibleCarpets = nullptr;
+    sayGetCarpetHooks().m_GetWalkNetwork = nullptr;
     if (m_Draw != nullptr)
         qkDELETE(m_Draw);
     m_Draw = nullptr;
@@ -131,6 +146,42 @@ void scaCarpetManager::CollectPropBoxes(qkVector<scaCarpetPropBox>& out) const
 {
     for (const scaCarpet* carpet : m_SurfaceCarpets)
         static_cast<const scaCarpetSurface*>(carpet)->CollectPropBoxes(out);
+}
+
+void scaCarpetManager::GetVisibleCarpets(qkVector<const void*>& out) const
+{
+    const qgEngineDx* engine = qgEngineDx::Get();
+    if (engine == nullptr)
+        return;
+    qmFrustum volume;
+    secMakeViewVolume(volume, engine->GetViewMatrix(), engine->GetProjectionMatrix());
+    for (const scaCarpet* carpet : m_SurfaceCarpets)
+    {
+        const scaCarpetSurface* surface = static_cast<const scaCarpetSurface*>(carpet);
+        P2f centre;
+        float radius = 0.0f;
+        surface->GetBoundingCircle(centre, radius);
+        if (IsSphereInFrustum(volume, P3f(centre.x, centre.y, surface->GetHeight()), radius))
+            out.push_back(surface);
+    }
+}
+
+bool scaCarpetManager::GetWalkNetwork(const void* carpet, sayCarpetNetwork& out) const
+{
+    // The walkers know a carpet by address only: one that is no longer the manager's has no network.
+    const auto found = std::find(m_SurfaceCarpets.begin(), m_SurfaceCarpets.end(), carpet);
+    if (carpet == nullptr || found == m_SurfaceCarpets.end())
+        return false;
+    const scaCarpetSurface& surface = *static_cast<const scaCarpetSurface*>(*found);
+    if (surface.GetWaypoints().empty())
+        return false;
+    out.m_Points = surface.GetWaypoints();
+    out.m_Entrances = surface.GetWaypointFlags();
+    out.m_Neighbours.clear();
+    for (const qkVector<uint32_t>& list : surface.GetWaypointNeighbours())
+        out.m_Neighbours.emplace_back(list.begin(), list.end());
+    out.m_Objects = surface.GetSayneteAnchors();
+    return true;
 }
 
 void scaCarpetManager::Render()

@@ -18,6 +18,7 @@ class scaCarpetDraw;
 class scaCarpetEntity;
 class scaCarpetSurface;
 struct scaCarpetDesc;
+struct sayCarpetNetwork;
 struct scaCarpetPropBox;
 struct scaCarpetRect;
 
@@ -96,6 +97,12 @@ public:
     void ReloadDressing();
     // The boxes of the props of every surface carpet, appended, for the street furniture to keep clear of.
     void CollectPropBoxes(qkVector<scaCarpetPropBox>& out) const;
+    // What the street-life walkers read of the carpets: the surface carpets whose bounding circle, at the carpet's
+    // height, lies in the engine's view volume (none without an engine); and a surface carpet's walkway as a walk
+    // network: its waypoints, the points added at the border as entrances, their neighbours and the saynete
+    // anchors as objects (false for what is not one of the manager's surface carpets, or has no waypoint).
+    void GetVisibleCarpets(qkVector<const void*>& out) const;
+    bool GetWalkNetwork(const void* carpet, sayCarpetNetwork& out) const;
 
     // Seeds of automatic carpets 50 units outside each side of a new building, and beside the two long sides
     // of a new road segment, one every 1000 units at least once a side; a seed on a road or carpet is left out.

@@ -15,6 +15,10 @@
 #include "qkMem.h"
 #include "qkRandom.h"
 #include "qkStreamBin.h"
+#include "sayCarpet.h"
+#include "sayCarpetHooks.h"
+#include "sayCarpetManager.h"
+#include "sayCarpetNode.h"
 #include "secFadeAlphaVH.h"
 #include "secGraphicVH.h"
 #include "sgActor.h"
@@ -51,6 +55,12 @@ const char* const s_Motifs = R"(<?xml version="1.0"?>
       <Lamp PosX="600" PosY="600"><P>prop_pot</P><P>prop_pot_b</P></Lamp>
       <Broken PosX="500" PosY="800"><P>prop_broken</P></Broken>
     </Square>
+    <Park SizeX="1000" SizeY="1000">
+      <A PosX="500" PosY="500" Waypoint="1"><L>E</L></A>
+      <B PosX="650" PosY="500" Waypoint="1"/>
+      <E PosX="1700" PosY="500"/>
+      <Bench PosX="500" PosY="650"><P>prop_bench</P></Bench>
+    </Park>
   </Carpets_Motif>
 </Root>
 )";
@@ -441,4 +451,67 @@ TEST_F(scaCarpetFill, TheManagerMovesFiguresAndReloadsTheDressingOfEveryCarpet)
     boxes.clear();
     manager.CollectPropBoxes(boxes);
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(scaCarpetFill, AFilledCarpetGivesTheStreetWalkersItsWalkway)
+{
+    wdControllerBase controller;
+    scaCarpetManager manager(&controller);
+    ASSERT_TRUE(manager.Ignite(""));
+    sayCarpetHooks& hooks = sayGetCarpetHooks();
+    ASSERT_TRUE(hooks.m_GetWalkNetwork.IsFilled());
+    ASSERT_TRUE(hooks.m_GetVisibleCarpets.IsFilled());
+
+    scaCarpetDesc desc;
+    desc.m_Polygon = Square();
+    desc.m_Height = 40.0f;
+    m_Motifs.SetMotif("Park");
+    scaCarpetSurface* park = manager.AddSurfaceCarpet(desc);
+    m_Motifs.SetMotif("Plain");
+    scaCarpetSurface* plain = manager.AddSurfaceCarpet(desc);
+
+    // A and B, 150 apart, are linked by the fill; A's link to E crosses the border at (2000, 1000), an entrance.
+    sayCarpetNetwork network;
+    ASSERT_TRUE(hooks.m_GetWalkNetwork(park, network));
+    ASSERT_EQ(network.m_Points.size(), 3u);
+    EXPECT_EQ(network.m_Points[0], P3f(1000, 1000, 40));
+    EXPECT_EQ(network.m_Points[2], P3f(2000, 1000, 40));
+    EXPECT_EQ(network.m_Entrances, qkVector<uint8_t>({0, 0, 1}));
+    ASSERT_EQ(network.m_Neighbours.size(), 3u);
+    EXPECT_EQ(network.m_Neighbours[0], qkVector<int32_t>({1}));
+    EXPECT_EQ(network.m_Objects, park->GetSayneteAnchors());
+    EXPECT_EQ(network.m_Objects.size(), 2u);
+    // A carpet without a walkway, and an address that is no carpet of the manager, have no network.
+    EXPECT_FALSE(hooks.m_GetWalkNetwork(plain, network));
+    EXPECT_FALSE(hooks.m_GetWalkNetwork(&network, network));
+
+    // The walkers build their site on it: three nodes, the bench's spots on the node beside it.
+    sayCarpetManager walkers;
+    sayCarpet* site = walkers.BuildSite(park);
+    ASSERT_NE(site, nullptr);
+    ASSERT_EQ(site->GetNodeCount(), 3u);
+    EXPECT_EQ(site->GetNode(0).m_Objects.size(), 2u);
+    EXPECT_TRUE(site->GetNode(1).m_Objects.empty());
+    EXPECT_EQ(site->GetNode(1).m_Neighbours.size(), 1u);
+    EXPECT_EQ(walkers.BuildSite(plain), nullptr);
+    walkers.Clear();
+
+    // Looking down on the carpets from above both are in view; looking away from them, neither.
+    qmMatrix view, projection;
+    projection.PerspectiveFovRH(1.2f, 1.0f, 10.0f, 100000.0f);
+    qgEngineDx::Get()->SetProjectionMatrix(projection);
+    view.LookAtRH(P3f(1000, -3000, 5000), P3f(1000, 1000, 0), P3f(0, 0, 1));
+    qgEngineDx::Get()->SetViewMatrix(view);
+    qkVector<const void*> visible;
+    hooks.m_GetVisibleCarpets(visible);
+    EXPECT_EQ(visible, qkVector<const void*>({park, plain}));
+    view.LookAtRH(P3f(1000, -3000, 5000), P3f(1000, -9000, 5000), P3f(0, 0, 1));
+    qgEngineDx::Get()->SetViewMatrix(view);
+    visible.clear();
+    hooks.m_GetVisibleCarpets(visible);
+    EXPECT_TRUE(visible.empty());
+
+    manager.Shutdown();
+    EXPECT_FALSE(hooks.m_GetWalkNetwork.IsFilled());
+    EXPECT_FALSE(hooks.m_GetVisibleCarpets.IsFilled());
 }
