@@ -7,6 +7,8 @@
 #include "qmFrustum.h"
 #include "qmGeometry2D.h"
 #include "sayCarpetHooks.h"
+#include "sayCarpetManager.h"
+#include "saySayneteController.h"
 #include "scaCarpetDesc.h"
 #include "scaCarpetDraw.h"
 #include "scaCarpetEntity.h"
@@ -78,6 +80,13 @@ bool scaCarpetManager::Ignite(const char*)
         const scaCarpetManager* manager = scaCarpetManager::Get();
         return manager != nullptr && manager->GetWalkNetwork(carpet, out);
     };
+    // The walkers' sites hold the carpets' saynete anchors: they are rebuilt from the carpets still there before
+    // a carpet or its props go.
+    scaGetCarpetHooks().m_RefreshSaynetes = [] {
+        const saySayneteController* saynetes = saySayneteController::Get();
+        if (sayCarpetManager* walkers = saynetes != nullptr ? saynetes->GetCarpetManager() : nullptr)
+            walkers->Refresh();
+    };
     if (m_Draw == nullptr)
         m_Draw = qkNEW(7, scaCarpetDraw);
     m_Draw->SetScratch(&m_DrawScratch);
@@ -112,6 +121,7 @@ bool scaCarpetManager::Shutdown()
     simGetCityHooks().m_StepGroundCarpets = nullptr;
     sayGetCarpetHooks().m_GetVisibleCarpets = nullptr;
     sayGetCarpetHooks().m_GetWalkNetwork = nullptr;
+    scaGetCarpetHooks().m_RefreshSaynetes = nullptr;
     if (m_Draw != nullptr)
         qkDELETE(m_Draw);
     m_Draw = nullptr;
@@ -151,7 +161,7 @@ void scaCarpetManager::CollectPropBoxes(qkVector<scaCarpetPropBox>& out) const
 void scaCarpetManager::GetVisibleCarpets(qkVector<const void*>& out) const
 {
     const qgEngineDx* engine = qgEngineDx::Get();
-    if (engine == nullptr)
+    if (engine == nullptr || m_HiddenFromWalkers)
         return;
     qmFrustum volume;
     secMakeViewVolume(volume, engine->GetViewMatrix(), engine->GetProjectionMatrix());
@@ -170,7 +180,7 @@ bool scaCarpetManager::GetWalkNetwork(const void* carpet, sayCarpetNetwork& out)
 {
     // The walkers know a carpet by address only: one that is no longer the manager's has no network.
     const auto found = std::find(m_SurfaceCarpets.begin(), m_SurfaceCarpets.end(), carpet);
-    if (carpet == nullptr || found == m_SurfaceCarpets.end())
+    if (carpet == nullptr || found == m_SurfaceCarpets.end() || m_HiddenFromWalkers)
         return false;
     const scaCarpetSurface& surface = *static_cast<const scaCarpetSurface*>(*found);
     if (surface.GetWaypoints().empty())
@@ -197,6 +207,13 @@ void scaCarpetManager::Render()
 
 void scaCarpetManager::DeleteAllCarpets()
 {
+    if (!m_SurfaceCarpets.empty())
+    {
+        // The walkers let go of the carpets first.
+        m_HiddenFromWalkers = true;
+        scaGetCarpetHooks().m_RefreshSaynetes();
+        m_HiddenFromWalkers = false;
+    }
     for (scaCarpet* carpet : m_EntityCarpets)
         qkDELETE(carpet);
     for (scaCarpet* carpet : m_SurfaceCarpets)
@@ -292,6 +309,7 @@ scaCarpetSurface* scaCarpetManager::AddSurfaceCarpet(const scaCarpetDesc& desc)
     const P2f size(bounds[2] - bounds[0], bounds[3] - bounds[1]);
     scaGetCarpetHooks().m_FlattenGround(m_WorkPolygon, centre, size, carpet->GetHeight());
     scaGetCarpetHooks().m_RequestFurnitureUpdate();
+    scaGetCarpetHooks().m_RefreshSaynetes();
     m_CarpetsChanged = true;
     m_SurfaceArea += carpet->GetArea() * SQUARE_METRES;
     ReportArea();
@@ -398,6 +416,9 @@ void scaCarpetManager::ClearHighlights()
 
 void scaCarpetManager::DestroyAllSurfaceCarpets()
 {
+    m_HiddenFromWalkers = true;
+    scaGetCarpetHooks().m_RefreshSaynetes();
+    m_HiddenFromWalkers = false;
     for (scaCarpet* carpet : m_SurfaceCarpets)
     {
         if (m_Draw != nullptr)

@@ -186,6 +186,8 @@ private:
     bool m_DrawerRefresh = false;
     bool m_FillToggle = false;
     bool m_CarpetsChanged = false;
+    // While set the walkers see no carpet: their sites let go of carpets about to go or to be refilled.
+    bool m_HiddenFromWalkers = false;
     scaCarpetRegionBuilder m_ManualBuilder;
     scaCarpetRegionBuilder m_AutoBuilder;
     qkVector<const void*> m_SeedRoads;

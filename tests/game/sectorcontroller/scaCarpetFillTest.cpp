@@ -7,6 +7,7 @@
 #include "scaMotifCarpetManager.h"
 
 #include "cVirtualTable.h"
+#include "genCameraModule.h"
 #include "motActorMotion.h"
 #include "motActorMotionBank.h"
 #include "proBuildingManager.h"
@@ -19,6 +20,7 @@
 #include "sayCarpetHooks.h"
 #include "sayCarpetManager.h"
 #include "sayCarpetNode.h"
+#include "saySayneteController.h"
 #include "secFadeAlphaVH.h"
 #include "secGraphicVH.h"
 #include "sgActor.h"
@@ -510,6 +512,33 @@ TEST_F(scaCarpetFill, AFilledCarpetGivesTheStreetWalkersItsWalkway)
     visible.clear();
     hooks.m_GetVisibleCarpets(visible);
     EXPECT_TRUE(visible.empty());
+
+    // In a close camera the saynetes' walkers keep a site on the carpet in view, take the new anchors when the
+    // dressing is laid again, and let go of the carpet before it goes.
+    genCameraModule camera{nullptr};
+    const E_GCM_CameraParam street[4] = {GCM_CAMERA_STREET, GCM_CAMERA_STREET, GCM_CAMERA_STREET, GCM_CAMERA_STREET};
+    camera.SetCurrentCameraType(GCM_CAMERA_STREET);
+    camera.SetParamTypes(street, 4);
+    view.LookAtRH(P3f(1000, -3000, 5000), P3f(1000, 1000, 0), P3f(0, 0, 1));
+    qgEngineDx::Get()->SetViewMatrix(view);
+    saySayneteController saynetes;
+    saynetes.Init(&m_Engine, qkString((m_Folder.Path().string() + "/").c_str()));
+    sayCarpetManager& sites = *saynetes.GetCarpetManager();
+    m_Motifs.SetMotif("Park");
+    scaCarpetSurface* added = manager.AddSurfaceCarpet(desc);
+    ASSERT_EQ(sites.GetSiteCount(), 2u); // the plain carpet has no walkway
+    EXPECT_EQ(sites.GetSite(1).GetCarpet(), added);
+    manager.ReloadDressing();
+    ASSERT_EQ(sites.GetSiteCount(), 3u); // the reload lays the current motif, Park, on every carpet
+    for (uint32_t i = 0; i < 3; ++i)
+    {
+        const scaCarpetSurface* carpet = static_cast<const scaCarpetSurface*>(sites.GetSite(i).GetCarpet());
+        EXPECT_EQ(sites.GetSite(i).GetNode(0).m_Objects, carpet->GetSayneteAnchors()) << i;
+    }
+    manager.RemoveSurfaceCarpet(added);
+    EXPECT_EQ(sites.GetSiteCount(), 2u);
+    manager.DestroyAllSurfaceCarpets();
+    EXPECT_EQ(sites.GetSiteCount(), 0u);
 
     manager.Shutdown();
     EXPECT_FALSE(hooks.m_GetWalkNetwork.IsFilled());

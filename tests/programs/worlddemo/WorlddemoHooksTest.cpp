@@ -235,7 +235,6 @@ const struct
     {"scaCarpetHooks.GetMousePosition", "general"},
     {"scaCarpetHooks.RestoreDefaultBindings", "general"},
     {"scaCarpetHooks.SetActionEventCallback", "general"},
-    {"scaCarpetHooks.RefreshSaynetes", "saynetes"},
     {"scaCarpetHooks.StopPosing", "placement"},
     {"scaCarpetHooks.PlaceCarpetObject", "placement"},
     {"scaCarpetHooks.InvalidateShadows", "general"},
