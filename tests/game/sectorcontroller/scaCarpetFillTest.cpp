@@ -22,10 +22,14 @@
 #include "sayCarpetNode.h"
 #include "saySayneteController.h"
 #include "secFadeAlphaVH.h"
+#include "secGraphModule.h"
+#include "secGraphQuadTree.h"
 #include "secGraphicVH.h"
+#include "secSectorController.h"
 #include "sgActor.h"
 #include "sgGraphEngine.h"
 #include "sgMesh.h"
+#include "vhKeptHooks.h"
 #include "vhTempFolder.h"
 #include "wdControllerBase.h"
 
@@ -543,4 +547,31 @@ TEST_F(scaCarpetFill, AFilledCarpetGivesTheStreetWalkersItsWalkway)
     manager.Shutdown();
     EXPECT_FALSE(hooks.m_GetWalkNetwork.IsFilled());
     EXPECT_FALSE(hooks.m_GetVisibleCarpets.IsFilled());
+}
+
+// In the sector controller's world the carpet's node hangs in the quad tree until the carpet goes; carpets still
+// standing at the shutdown leave the tree before it is deleted.
+TEST(scaCarpetFillInTheSectors, TheCarpetsNodeHangsInTheQuadTreeWhileTheCarpetStands)
+{
+    vhKeptHooks kept;
+    secSectorController controller;
+    ASSERT_TRUE(controller.Ignite(""));
+    scaCarpetManager* manager = GetScaCarpetManager();
+    secGraphQuadTree* root = GetSecGraphModule()->GetQuadRoot();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(root, nullptr);
+    const int32_t before = root->GetObjectCount();
+    scaCarpetDesc desc;
+    desc.m_Polygon = Square();
+    desc.m_Height = 30.0f;
+    scaCarpetSurface* carpet = manager->AddSurfaceCarpet(desc);
+    ASSERT_NE(carpet->GetSceneNode(), nullptr);
+    const sgNode* square = carpet->GetSceneNode()->GetFather();
+    ASSERT_NE(square, nullptr);
+    EXPECT_EQ(square->GetType(), sgNode::Type_SectorQuadTree);
+    EXPECT_EQ(root->GetObjectCount(), before + 1);
+    manager->RemoveSurfaceCarpet(carpet);
+    EXPECT_EQ(root->GetObjectCount(), before);
+    manager->AddSurfaceCarpet(desc);
+    controller.Shutdown();
 }
