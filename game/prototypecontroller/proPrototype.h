@@ -2,6 +2,7 @@
 // its XML design file.
 #pragma once
 
+#include "proPropBox.h"
 #include "qgColor.h"
 #include "qkEnum.h"
 #include "qkString.h"
@@ -254,6 +255,9 @@ public:
     bool m_CloneShader = false;
     float m_CarpetExtraWidth = 0.0f;
     int32_t m_CarpetType = proCARPET_USE_CULTURE;
+    // The box record of a carpet prop (m_HasPropBox clear: the prototype has no box).
+    bool m_HasPropBox = false;
+    proPropBox m_PropBox;
     bool m_HasMovingPart = false;
     bool m_HasParticle = false;
     bool m_IsParticle = false;

@@ -2,14 +2,23 @@
 #include "scaCarpetManager.h"
 
 #include "P3f.h"
+#include "qgEngineDx.h"
 #include "qkMem.h"
+#include "qmFrustum.h"
 #include "qmGeometry2D.h"
+#include "sayCarpetHooks.h"
+#include "sayCarpetManager.h"
+#include "saySayneteController.h"
 #include "scaCarpetDesc.h"
 #include "scaCarpetDraw.h"
 #include "scaCarpetEntity.h"
 #include "scaCarpetHooks.h"
+#include "scaCarpetPropBox.h"
 #include "scaCarpetSurface.h"
+#include "secFrustumTest.h"
 #include "secGraphModule.h"
+#include "secGraphicVH.h"
+#include "sgGraphEngine.h"
 #include "simCityHooks.h"
 #include "simScoringModule.h"
 #include "tcTerrainController.h"
@@ -62,6 +71,22 @@ bool scaCarpetManager::Ignite(const char*)
         if (scaCarpetManager* manager = scaCarpetManager::Get())
             manager->UpdateAutoCarpets(seconds);
     };
+    sayCarpetHooks& walkers = sayGetCarpetHooks();
+    walkers.m_GetVisibleCarpets = [](qkVector<const void*>& out) {
+        if (const scaCarpetManager* manager = scaCarpetManager::Get())
+            manager->GetVisibleCarpets(out);
+    };
+    walkers.m_GetWalkNetwork = [](const void* carpet, sayCarpetNetwork& out) {
+        const scaCarpetManager* manager = scaCarpetManager::Get();
+        return manager != nullptr && manager->GetWalkNetwork(carpet, out);
+    };
+    // The walkers' sites hold the carpets' saynete anchors: they are rebuilt from the carpets still there before
+    // a carpet or its props go.
+    scaGetCarpetHooks().m_RefreshSaynetes = [] {
+        const saySayneteController* saynetes = saySayneteController::Get();
+        if (sayCarpetManager* walkers = saynetes != nullptr ? saynetes->GetCarpetManager() : nullptr)
+            walkers->Refresh();
+    };
     if (m_Draw == nullptr)
         m_Draw = qkNEW(7, scaCarpetDraw);
     m_Draw->SetScratch(&m_DrawScratch);
@@ -94,6 +119,9 @@ bool scaCarpetManager::PostIgnite()
 bool scaCarpetManager::Shutdown()
 {
     simGetCityHooks().m_StepGroundCarpets = nullptr;
+    sayGetCarpetHooks().m_GetVisibleCarpets = nullptr;
+    sayGetCarpetHooks().m_GetWalkNetwork = nullptr;
+    scaGetCarpetHooks().m_RefreshSaynetes = nullptr;
     if (m_Draw != nullptr)
         qkDELETE(m_Draw);
     m_Draw = nullptr;
@@ -111,14 +139,59 @@ void scaCarpetManager::Reset()
 
 void scaCarpetManager::Process()
 {
-    if (m_Draw == nullptr)
-        return;
-    m_Draw->RebuildDirty();
-    if (m_DrawerRefresh)
+    if (m_Draw != nullptr)
+        m_Draw->RebuildDirty();
+    if (m_Draw != nullptr && m_DrawerRefresh)
     {
         m_Draw->RefreshValues();
         m_DrawerRefresh = false;
     }
+    const sgGraphEngine* engine = secGraphicVH::GetGraphEngine();
+    const int64_t time = engine != nullptr ? engine->GetCurrentTime() : 0;
+    for (scaCarpet* carpet : m_SurfaceCarpets)
+        static_cast<scaCarpetSurface*>(carpet)->UpdateFigures(time);
+}
+
+void scaCarpetManager::CollectPropBoxes(qkVector<scaCarpetPropBox>& out) const
+{
+    for (const scaCarpet* carpet : m_SurfaceCarpets)
+        static_cast<const scaCarpetSurface*>(carpet)->CollectPropBoxes(out);
+}
+
+void scaCarpetManager::GetVisibleCarpets(qkVector<const void*>& out) const
+{
+    const qgEngineDx* engine = qgEngineDx::Get();
+    if (engine == nullptr || m_HiddenFromWalkers)
+        return;
+    qmFrustum volume;
+    secMakeViewVolume(volume, engine->GetViewMatrix(), engine->GetProjectionMatrix());
+    for (const scaCarpet* carpet : m_SurfaceCarpets)
+    {
+        const scaCarpetSurface* surface = static_cast<const scaCarpetSurface*>(carpet);
+        P2f centre;
+        float radius = 0.0f;
+        surface->GetBoundingCircle(centre, radius);
+        if (IsSphereInFrustum(volume, P3f(centre.x, centre.y, surface->GetHeight()), radius))
+            out.push_back(surface);
+    }
+}
+
+bool scaCarpetManager::GetWalkNetwork(const void* carpet, sayCarpetNetwork& out) const
+{
+    // The walkers know a carpet by address only: one that is no longer the manager's has no network.
+    const auto found = std::find(m_SurfaceCarpets.begin(), m_SurfaceCarpets.end(), carpet);
+    if (carpet == nullptr || found == m_SurfaceCarpets.end() || m_HiddenFromWalkers)
+        return false;
+    const scaCarpetSurface& surface = *static_cast<const scaCarpetSurface*>(*found);
+    if (surface.GetWaypoints().empty())
+        return false;
+    out.m_Points = surface.GetWaypoints();
+    out.m_Entrances = surface.GetWaypointFlags();
+    out.m_Neighbours.clear();
+    for (const qkVector<uint32_t>& list : surface.GetWaypointNeighbours())
+        out.m_Neighbours.emplace_back(list.begin(), list.end());
+    out.m_Objects = surface.GetSayneteAnchors();
+    return true;
 }
 
 void scaCarpetManager::Render()
@@ -134,6 +207,13 @@ void scaCarpetManager::Render()
 
 void scaCarpetManager::DeleteAllCarpets()
 {
+    if (!m_SurfaceCarpets.empty())
+    {
+        // The walkers let go of the carpets first.
+        m_HiddenFromWalkers = true;
+        scaGetCarpetHooks().m_RefreshSaynetes();
+        m_HiddenFromWalkers = false;
+    }
     for (scaCarpet* carpet : m_EntityCarpets)
         qkDELETE(carpet);
     for (scaCarpet* carpet : m_SurfaceCarpets)
@@ -229,6 +309,7 @@ scaCarpetSurface* scaCarpetManager::AddSurfaceCarpet(const scaCarpetDesc& desc)
     const P2f size(bounds[2] - bounds[0], bounds[3] - bounds[1]);
     scaGetCarpetHooks().m_FlattenGround(m_WorkPolygon, centre, size, carpet->GetHeight());
     scaGetCarpetHooks().m_RequestFurnitureUpdate();
+    scaGetCarpetHooks().m_RefreshSaynetes();
     m_CarpetsChanged = true;
     m_SurfaceArea += carpet->GetArea() * SQUARE_METRES;
     ReportArea();
@@ -335,6 +416,9 @@ void scaCarpetManager::ClearHighlights()
 
 void scaCarpetManager::DestroyAllSurfaceCarpets()
 {
+    m_HiddenFromWalkers = true;
+    scaGetCarpetHooks().m_RefreshSaynetes();
+    m_HiddenFromWalkers = false;
     for (scaCarpet* carpet : m_SurfaceCarpets)
     {
         if (m_Draw != nullptr)

@@ -18,6 +18,8 @@ class scaCarpetDraw;
 class scaCarpetEntity;
 class scaCarpetSurface;
 struct scaCarpetDesc;
+struct sayCarpetNetwork;
+struct scaCarpetPropBox;
 struct scaCarpetRect;
 
 // Owns every ground carpet of the map: the entity carpets under buildings and the surface carpets on free
@@ -46,7 +48,8 @@ public:
     void Reset() override;
     // The drawer's carpets, then the outlines of the highlighted surface carpets.
     void Render() override;
-    // The drawer rebuilds its dirty cells, and refills its value streams once when a colour changed.
+    // The drawer rebuilds its dirty cells, and refills its value streams once when a colour changed; the surface
+    // carpets' figures move on to the scene graph's time.
     void Process() override;
     // The situation block, version 3 (reads versions 0 to 3).
     bool Serialize(qkStreamIO& stream) override;
@@ -89,8 +92,17 @@ public:
     void DestroyAllSurfaceCarpets();
     // The editor's click: the first surface carpet under the screen point becomes the clicked one.
     void OnMouseClickCarpet(int32_t screenX, int32_t screenY);
-    // Reloads the dressing from CarpetHabillage.ini and sets every surface carpet again.
+    // Reloads the dressing from CarpetHabillage.ini and sets every surface carpet again, which clears and refills
+    // its props.
     void ReloadDressing();
+    // The boxes of the props of every surface carpet, appended, for the street furniture to keep clear of.
+    void CollectPropBoxes(qkVector<scaCarpetPropBox>& out) const;
+    // What the street-life walkers read of the carpets: the surface carpets whose bounding circle, at the carpet's
+    // height, lies in the engine's view volume (none without an engine); and a surface carpet's walkway as a walk
+    // network: its waypoints, the points added at the border as entrances, their neighbours and the saynete
+    // anchors as objects (false for what is not one of the manager's surface carpets, or has no waypoint).
+    void GetVisibleCarpets(qkVector<const void*>& out) const;
+    bool GetWalkNetwork(const void* carpet, sayCarpetNetwork& out) const;
 
     // Seeds of automatic carpets 50 units outside each side of a new building, and beside the two long sides
     // of a new road segment, one every 1000 units at least once a side; a seed on a road or carpet is left out.
@@ -174,6 +186,8 @@ private:
     bool m_DrawerRefresh = false;
     bool m_FillToggle = false;
     bool m_CarpetsChanged = false;
+    // While set the walkers see no carpet: their sites let go of carpets about to go or to be refilled.
+    bool m_HiddenFromWalkers = false;
     scaCarpetRegionBuilder m_ManualBuilder;
     scaCarpetRegionBuilder m_AutoBuilder;
     qkVector<const void*> m_SeedRoads;

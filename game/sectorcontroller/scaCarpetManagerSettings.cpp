@@ -178,6 +178,10 @@ void scaCarpetManager::ReloadDressing()
 {
     qkINI ini;
     LoadDressing(LoadVirtualIni("CarpetHabillage.ini", ini) ? &ini : nullptr);
+    // The walkers let go of the props' anchors before they go, and take the new ones after.
+    m_HiddenFromWalkers = true;
+    scaGetCarpetHooks().m_RefreshSaynetes();
+    m_HiddenFromWalkers = false;
     for (scaCarpet* carpet : m_SurfaceCarpets)
     {
         scaCarpetSurface* surface = static_cast<scaCarpetSurface*>(carpet);
@@ -186,5 +190,6 @@ void scaCarpetManager::ReloadDressing()
         if (m_Draw != nullptr)
             m_Draw->AddCarpet(*surface);
     }
+    scaGetCarpetHooks().m_RefreshSaynetes();
     scaGetCarpetHooks().m_RequestFurnitureUpdate();
 }

@@ -449,7 +449,8 @@ void scaCarpetRegionBuilder::Trace(int32_t index, bool single)
         RefineCorner(r, item, ends);
         if (single && (ends[0] - ends[1]).Length() > SINGLE_GAP_MAX)
             return;
-        if (m_Regions.size() > size_t(MAX_REGIONS))
+        // The root is not counted: one more sub-region than the limit fails the attempt.
+        if (m_Regions.size() > size_t(m_RegionLimit))
         {
             m_Overflow = true;
             return;

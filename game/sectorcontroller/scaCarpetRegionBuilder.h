@@ -39,6 +39,10 @@ public:
     // The outline of the region's items; final projects the ends of the gaps onto their neighbouring edges.
     bool BuildPolygon(scaCarpetRegion& region, bool final);
 
+    // Lowers the number of sub-regions a TryGrow may trace (at most MAX_REGIONS), so that tests reach the limit
+    // with a small map.
+    void SetRegionLimitForTests(int32_t limit) { m_RegionLimit = limit < MAX_REGIONS ? limit : MAX_REGIONS; }
+    int32_t GetRegionLimit() const { return m_RegionLimit; }
     bool IsActive() const { return m_Active; }
     void SetActive(bool active) { m_Active = active; }
     const scaCarpetRegion& GetCurrentRegion() const { return m_Current; }
@@ -65,4 +69,5 @@ private:
     scaCarpetRegion m_Current;
     scaCarpetRegion m_Trial;
     bool m_Overflow = false;
+    int32_t m_RegionLimit = MAX_REGIONS;
 };

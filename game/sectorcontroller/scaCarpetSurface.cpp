@@ -57,12 +57,15 @@ bool IsValidDiagonal(const qkVector<P2f>& points, uint32_t a, uint32_t c, uint32
 
 void scaCarpetSurface::Set(const scaCarpetDesc& desc)
 {
+    // A carpet set again is dressed again: the earlier props must not stay beside the new ones.
+    ClearFill();
     m_Desc = desc;
     qmMakePolygonClockwise(m_Desc.m_Polygon.data(), int32_t(m_Desc.m_Polygon.size()), false);
     m_Desc.m_Border = DrawBorder();
     UpdateBounds();
     m_Triangles.clear();
     Triangulate(m_Desc, m_Triangles);
+    Fill(false);
 }
 
 uint32_t scaCarpetSurface::Triangulate(const scaCarpetDesc& desc, qkVector<uint32_t>& out)
@@ -374,6 +377,8 @@ void scaCarpetSurface::PostLink()
         m_Entity = nullptr;
     if (m_Entity != nullptr)
         scaGetCarpetHooks().m_SetSurfaceCarpet(GetOwner(), this);
+    // The props are not saved: the stored motif and variant choices lay them again as they were.
+    Fill(true);
 }
 
 bool scaCarpetSurface::Contains(const P2f& point) const

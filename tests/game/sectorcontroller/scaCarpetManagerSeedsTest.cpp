@@ -2,18 +2,27 @@
 #include "scaCarpetManager.h"
 
 #include "cLinkTable.h"
+#include "cVirtualTable.h"
+#include "proBuildingManager.h"
+#include "proPrototype.h"
+#include "qkMem.h"
+#include "qkRandom.h"
 #include "scaCarpetDesc.h"
 #include "scaCarpetHooks.h"
 #include "scaCarpetSurface.h"
+#include "scaMotifCarpetManager.h"
 #include "simCityHooks.h"
 #include "simScoringModule.h"
 #include "tcTerrainController.h"
 #include "vhKeptHooks.h"
+#include "vhTempFolder.h"
 #include "wdControllerBase.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -237,4 +246,151 @@ TEST_F(scaCarpetSeedsTest, TheSimulationStepAgesTheSeedsByItsOwnTime)
     m_Manager.Shutdown();
     EXPECT_FALSE(bool(simGetCityHooks().m_StepGroundCarpets));
     m_Manager.Ignite("");
+}
+
+namespace {
+
+// What one machine saw grow: the step, the carpet's outline, height, type and motif, and the object placed on it.
+struct GrownCarpet
+{
+    int32_t m_Step = 0;
+    std::vector<float> m_Outline;
+    float m_Height = 0.0f;
+    int32_t m_Type = 0;
+    std::string m_Motif;
+    std::string m_Object;
+    P3f m_ObjectAt;
+
+    bool operator==(const GrownCarpet& o) const
+    {
+        return m_Step == o.m_Step && m_Outline == o.m_Outline && m_Height == o.m_Height && m_Type == o.m_Type &&
+               m_Motif == o.m_Motif && m_Object == o.m_Object && m_ObjectAt == o.m_ObjectAt;
+    }
+};
+
+std::vector<GrownCarpet>* s_Grown = nullptr;
+
+// One client of a network game: its own carpet world, fed the commands of the game at their steps. Its views
+// differ from the other client's: another cosmetic seed and another number of frames between steps, each drawing
+// cosmetic numbers and running the manager's frame.
+std::vector<GrownCarpet> RunClient(const std::string& folder, uint32_t cosmeticSeed, int32_t framesPerStep)
+{
+    vhKeptHooks kept;
+    std::vector<GrownCarpet> grown;
+    s_Grown = &grown;
+    qkGetRandom().Seed(cosmeticSeed);
+    cVirtualTable::Create()->AddFolder(qkString(folder.c_str()));
+    proBuildingManager buildings;
+    for (const char* name : {"auto_bench", "auto_garden", "auto_lamp", "prop_a", "prop_b"})
+    {
+        proPrototype* prototype = qkNEW(qkMEM_CAT_DEFAULT, proPrototype);
+        prototype->SetName(qkString(name));
+        prototype->m_IsCarpetMotif = std::string(name) == "auto_garden";
+        buildings.AddPrototype(prototype);
+    }
+    {
+        wdControllerBase simulation;
+        simScoringModule scoring{&simulation};
+        cLinkTable links;
+        cLinkTable::Publish(&links);
+        tcTerrainController terrain;
+        wdControllerBase sectors;
+        scaMotifCarpetManager motifs(&sectors);
+        motifs.LoadFile((folder + "/CarpetMotifs.xml").c_str());
+        scaCarpetManager manager(&sectors);
+        manager.Ignite("");
+        manager.PostIgnite();
+        manager.LoadParameters();
+        FillRoadHooks();
+        s_HasRoad = false;
+        scaGetCarpetHooks().m_PlaceCarpetObject = [](const proPrototype* prototype, const P3f& at, scaCarpetSurface*) {
+            s_Grown->back().m_Object = prototype->GetName().c_str();
+            s_Grown->back().m_ObjectAt = at;
+        };
+        AddCarpetBlock(manager, 0.0f);
+        AddCarpetBlock(manager, 10000.0f);
+        AddCarpetBlock(manager, 20000.0f);
+
+        // The game's commands: a building in each block, at steps 3, 4 and 12.
+        const struct
+        {
+            int32_t m_Step;
+            float m_X;
+        } buildings[] = {{3, 2500.0f}, {4, 12500.0f}, {12, 22500.0f}};
+        qkRandom simulationRandom(4242);
+        for (int32_t step = 0; step < 60; ++step)
+        {
+            for (const auto& b : buildings)
+                if (b.m_Step == step)
+                {
+                    const P2f corners[4] = {P2f(b.m_X, 2500), P2f(b.m_X + 1000, 2500), P2f(b.m_X + 1000, 3500),
+                                            P2f(b.m_X, 3500)};
+                    manager.AddSeedsAroundBuilding(corners);
+                }
+            for (int32_t frame = 0; frame < framesPerStep + step % 3; ++frame)
+            {
+                qkGetRandom().Next();
+                manager.Process();
+            }
+            const size_t before = manager.GetSurfaceCarpets().size();
+            grown.emplace_back();
+            qkRandom* previous = qkSetCurrentRandom(&simulationRandom);
+            simGetCityHooks().m_StepGroundCarpets(0.2f);
+            qkSetCurrentRandom(previous);
+            if (manager.GetSurfaceCarpets().size() == before)
+            {
+                grown.pop_back();
+                continue;
+            }
+            const scaCarpetSurface* carpet = static_cast<const scaCarpetSurface*>(manager.GetSurfaceCarpets().back());
+            GrownCarpet& g = grown.back();
+            g.m_Step = step;
+            for (const P2f& p : carpet->GetDesc().m_Polygon)
+            {
+                g.m_Outline.push_back(p.x);
+                g.m_Outline.push_back(p.y);
+            }
+            g.m_Height = carpet->GetHeight();
+            g.m_Type = carpet->GetType();
+            g.m_Motif = carpet->GetDesc().m_Motif.c_str();
+        }
+        manager.Shutdown();
+        cLinkTable::Publish(nullptr);
+    }
+    cVirtualTable::Destroy();
+    s_Grown = nullptr;
+    return grown;
+}
+
+} // namespace
+
+TEST(scaCarpetLockStep, TwoClientsFedTheSameCommandsGrowTheSameCarpetsAtTheSameSteps)
+{
+    vhTempFolder folder;
+    ASSERT_TRUE(folder.Make("scaCarpetLockStep"));
+    const std::string path = folder.Path().string();
+    // Seeds ripen after one second (five steps); three automatic prototypes, one of them a motif with variants.
+    std::ofstream(path + "/CarpetParameters.ini")
+        << "[CARPETPARAMETERS]\nTimerUpdateAutoCarpet_Sec=1\n[AUTOCARPET_PROTO]\nProto0=auto_bench\n"
+           "Proto1=auto_garden\nProto2=auto_lamp\n";
+    std::ofstream(path + "/CarpetMotifs.xml")
+        << "<?xml version=\"1.0\"?><Root><Carpets_Motif><auto_garden SizeX=\"1000\" SizeY=\"1000\" Texture=\"Low_2\">"
+           "<Pot PosX=\"500\" PosY=\"500\"><P>prop_a</P><P>prop_b</P></Pot></auto_garden></Carpets_Motif></Root>";
+
+    const std::vector<GrownCarpet> first = RunClient(path, 1, 1);
+    const std::vector<GrownCarpet> second = RunClient(path, 977, 4);
+    // A seed ripens on the sixth step after its building (five steps of 0.2 leave a little of 1.0 in float); the
+    // step that grows a carpet stops its walk there, so the seeds behind it age one step later.
+    ASSERT_EQ(first.size(), 3u);
+    EXPECT_EQ(first[0].m_Step, 8);
+    EXPECT_EQ(first[1].m_Step, 10);
+    EXPECT_EQ(first[2].m_Step, 17);
+    EXPECT_FALSE(first[0].m_Object.empty());
+    ASSERT_EQ(second.size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(second[i] == first[i]) << "step " << second[i].m_Step << " against " << first[i].m_Step
+                                           << ", object " << second[i].m_Object << " against " << first[i].m_Object;
+    }
 }

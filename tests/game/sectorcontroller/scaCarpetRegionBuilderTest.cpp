@@ -484,3 +484,55 @@ TEST_F(scaCarpetRegionBuilderTest, ANewBuildingClearsTheFreeCarpetsUnderItAndSee
     m_Manager.ClearCarpetsUnderBuilding(bad);
     EXPECT_EQ(m_Manager.GetSeeds().size(), 8u) << "a footprint not finite changes nothing";
 }
+
+TEST_F(scaCarpetRegionBuilderTest, OneAttemptTracesAtMostTheLimitOfSubRegions)
+{
+    EXPECT_EQ(scaCarpetRegionBuilder::MAX_REGIONS, 1024);
+    EXPECT_EQ(m_Builder.GetRegionLimit(), 1024);
+    m_Builder.SetRegionLimitForTests(5000);
+    EXPECT_EQ(m_Builder.GetRegionLimit(), 1024);
+    // The block seen through its opening needs two sub-regions: a limit of one fails the attempt as soon as the
+    // second is due, though the area would fit.
+    const struct
+    {
+        int32_t m_Limit;
+        bool m_Grown;
+        size_t m_Regions;
+    } cases[] = {{1, false, 2}, {2, true, 3}, {1024, true, 3}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Limit);
+        s_Roads = TwoBlocks(2000, 4000, 6000);
+        m_Builder.SetRegionLimitForTests(c.m_Limit);
+        EXPECT_EQ(m_Builder.TryGrow(P2f(3000, 2500), 200.0f, 8000.0f, false), c.m_Grown);
+        EXPECT_EQ(m_Builder.GetRegions().size(), c.m_Regions);
+    }
+}
+
+TEST_F(scaCarpetRegionBuilderTest, AMergeAcrossAGapLongerThan110MetresIsRefused)
+{
+    // A block of 60 m opens at its east road (y 20 to 40 m) onto a wide second block 120 m deep; the farther the
+    // second block's east road, the longer the gap its first sub-region is seen through.
+    const struct
+    {
+        float m_FarRoad;
+        bool m_LongGap;
+        float m_Area;
+    } cases[] = {{16000.0f, false, 19000.0f}, {17000.0f, true, 13458.7f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_FarRoad);
+        const float far = c.m_FarRoad;
+        s_Roads = {Box(-1000, -1000, far + 1000, 0), Box(-1000, 12000, far + 1000, 13000),
+                   Box(-1000, 0, 0, 12000),          Box(far, 0, far + 1000, 12000),
+                   Box(6000, 0, 7000, 2000),         Box(6000, 4000, 7000, 12000)};
+        EXPECT_TRUE(m_Builder.TryGrow(P2f(3000, 2500), 200.0f, 1e9f, false));
+        ASSERT_EQ(m_Builder.GetRegions().size(), 3u);
+        const scaCarpetRegion& sub = m_Builder.GetRegions()[1];
+        const float gap = (sub.m_GapEnds[1] - sub.m_GapEnds[0]).Length();
+        EXPECT_EQ(gap > 11000.0f, c.m_LongGap) << gap;
+        EXPECT_EQ(sub.m_Closed, c.m_LongGap);
+        EXPECT_FALSE(m_Builder.GetRegions()[2].m_Closed);
+        EXPECT_NEAR(m_Builder.GetCurrentRegion().m_Area, c.m_Area, 0.5f);
+    }
+}
