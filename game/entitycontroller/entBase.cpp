@@ -294,6 +294,7 @@ void entBase::AttachGraphic(sgNode* graphic)
     }
     SetGraphic(graphic);
     RecomputeModelTop();
+    MakeMovingPartRecord();
     RefreshInfo();
 }
 

@@ -213,6 +213,13 @@ TEST_F(entBaseScene, MovingPartsStartWhenTheEntityStandsAndLeaveWithIt)
     EXPECT_EQ(preview->GetMovingPartRecord(), nullptr) << "a preview has none";
     qkDELETE(preview);
 
+    // An adopted graphic object gets the record as a loaded one does.
+    entBase* adopted = m_Classes.FindByClassID(entCLASS_BUILDING)->CreateInstance();
+    adopted->SetPrototype(Prototype("school"), false);
+    adopted->AttachGraphic(qkNEW(sgNode::s_MemCategory, secGraphicVH));
+    EXPECT_NE(adopted->GetMovingPartRecord(), nullptr);
+    qkDELETE(adopted);
+
     EXPECT_EQ(Make(entCLASS_BUILDING, "villa")->GetMovingPartRecord(), nullptr);
     entBase* school = Make(entCLASS_BUILDING, "school");
     entMovingPartRecord* record = school->GetMovingPartRecord();
