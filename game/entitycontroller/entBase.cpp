@@ -120,6 +120,8 @@ entBase::~entBase()
         manager->ForgetEntity(this);
     // Nor does the scripts' current entity point at it.
     genScriptCurrentEntity::Forget(this);
+    // Nor the information display's subject, however the entity goes (a reset deletes it unregistered).
+    ForgetInfoSubject();
     m_Construction = nullptr;
     if (m_ParticleLink != nullptr)
         m_ParticleLink->ForgetOwner();

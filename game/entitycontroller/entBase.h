@@ -437,6 +437,8 @@ private:
     // animation records, after they left their managers.
     void ReleaseScene();
     void ReleaseSceneRecords();
+    // The information display no longer shows the entity that goes.
+    void ForgetInfoSubject();
     void DestroyGraphicObject();
     void RecomputeModelTop();
 

@@ -204,3 +204,9 @@ void entBase::RefreshInfoIfShown()
     if (info != nullptr && info->GetSubject() == this)
         ShowInfo();
 }
+
+void entBase::ForgetInfoSubject()
+{
+    if (uniShowInfo* info = uniShowInfo::Get())
+        info->ForgetEntity(this);
+}

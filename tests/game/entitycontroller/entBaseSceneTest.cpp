@@ -335,7 +335,7 @@ TEST_F(entBaseScene, TheImpactValuesAreThePrototypesWithinTheKindsAsked)
 }
 
 // The information display's subject: ShowInfo makes the entity the subject; RefreshInfoIfShown shows it again
-// only when it is the subject already.
+// only when it is the subject already; an entity deleted without being unregistered is no longer the subject.
 TEST_F(entBaseScene, TheInformationIsShownAgainOnlyForItsSubject)
 {
     wdControllerBase units;
@@ -351,6 +351,11 @@ TEST_F(entBaseScene, TheInformationIsShownAgainOnlyForItsSubject)
     EXPECT_EQ(info.GetSubject(), villa);
     villa->RefreshInfoIfShown();
     EXPECT_EQ(info.GetSubject(), villa);
+    // However the subject goes, the display lets go of it.
+    m_Manager.DeleteAll();
+    m_Manager.ClearAllManager();
+    EXPECT_EQ(info.GetSubject(), nullptr);
+    villa = Make(entCLASS_BUILDING, "villa");
     info.Shutdown();
     villa->RefreshInfoIfShown(); // without a display, nothing
 }
