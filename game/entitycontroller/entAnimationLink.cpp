@@ -1,17 +1,28 @@
 // entAnimationLink: the animation record of a built entity whose prototype carries animation data.
 #include "entAnimationLink.h"
 
+#include "entBase.h"
 #include "qkVector.h"
 #include "sgActor.h"
 #include "sgNode.h"
 
+sgNode* entAnimationLink::GetGraphic() const
+{
+    return m_Owner != nullptr ? m_Owner->GetGraphic() : nullptr;
+}
+
 void entAnimationLink::Play(int64_t time)
 {
-    if (m_Graphic == nullptr)
+    entStartActorMotions(GetGraphic(), time);
+}
+
+void entStartActorMotions(sgNode* root, int64_t time)
+{
+    if (root == nullptr)
         return;
     // The actors hang anywhere in the graphic's subtree; a work list walks it without recursion.
     qkVector<sgNode*> work;
-    work.push_back(m_Graphic);
+    work.push_back(root);
     while (!work.empty())
     {
         sgNode* node = work.back();

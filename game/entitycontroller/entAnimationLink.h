@@ -3,30 +3,39 @@
 
 #include <cstdint>
 
+class entBase;
 class proPrototype;
 class sgNode;
 
-// Made when an entity becomes built and its prototype carries animation data, and registered with the
-// animation manager; removing the entity unregisters it. It names the entity's graphic and prototype and
-// keeps a state word.
+// Made when the prototype of an entity carries animation data (entBase::MakeAnimationRecord), and registered
+// with the animation manager; the entity that goes unregisters and frees it. It names its owner, whose graphic
+// it plays (the graphic is made again when the entity changes prototype), and the prototype, and keeps a mode
+// word (4 once the customized graphic is applied).
 class entAnimationLink
 {
 public:
-    entAnimationLink(sgNode* graphic, proPrototype* prototype) : m_Graphic(graphic), m_Prototype(prototype) {}
+    // The mode of a link whose entity has its customized graphic.
+    static constexpr uint32_t MODE_CUSTOMIZED = 4;
 
-    // Starts the motion of every actor of the graphic at the time (milliseconds of the game clock); called
-    // when the entity's graphics are shown.
+    entAnimationLink(entBase* owner, proPrototype* prototype) : m_Owner(owner), m_Prototype(prototype) {}
+
+    // Starts the motion of every actor of the owner's graphic at the time (milliseconds of the game clock);
+    // called when the entity's graphics are shown.
     void Play(int64_t time);
 
-    sgNode* GetGraphic() const { return m_Graphic; }
+    entBase* GetOwner() const { return m_Owner; }
+    sgNode* GetGraphic() const;
     proPrototype* GetPrototype() const { return m_Prototype; }
     uint32_t m_State = 0;
     uint32_t m_Reserved[3] = {0, 0, 0};
 
 private:
-    sgNode* m_Graphic;
+    entBase* m_Owner;
     proPrototype* m_Prototype;
 };
 
 // The formula hook of the animation links' relation to cultures: always 0.
 float LinkInterface_RelationCulture();
+
+// Starts the motion of every actor in the subtree of the node at the time (milliseconds of the game clock).
+void entStartActorMotions(sgNode* root, int64_t time);

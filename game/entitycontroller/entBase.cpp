@@ -14,7 +14,9 @@
 #include "entInterfaceHooks.h"
 #include "entManager.h"
 #include "entMinimapEntities.h"
+#include "entMovingPartRecord.h"
 #include "entSimulationHooks.h"
+#include "genModuleChrono.h"
 #include "genScriptCurrentEntity.h"
 #include "linkParticle.h"
 #include "linkParticleLink.h"
@@ -50,6 +52,13 @@ constexpr int32_t s_GameStateNoSites = 11;
 constexpr uint32_t s_ColourWhite = 0xFFFFFFFFu;
 // Bytes 0, 0, 255, 255 in memory order (blue, green, red, alpha): red.
 constexpr uint32_t s_ColourDamage = 0xFFFF0000u;
+
+// The game clock's time at which shown moving parts start (cosmetic).
+int64_t ShownTime()
+{
+    const genModuleChrono* chrono = genModuleChrono::Get();
+    return chrono != nullptr ? chrono->GetGameTime() : 0;
+}
 
 int32_t GetGameState()
 {
@@ -111,10 +120,17 @@ entBase::~entBase()
         manager->ForgetEntity(this);
     // Nor does the scripts' current entity point at it.
     genScriptCurrentEntity::Forget(this);
+    // Nor the information display's subject, however the entity goes (a reset deletes it unregistered).
+    ForgetInfoSubject();
     m_Construction = nullptr;
     if (m_ParticleLink != nullptr)
         m_ParticleLink->ForgetOwner();
     HideShortages();
+    // No carpet keeps pointing at the entity, however it goes (a reset deletes the entities before the carpets).
+    DetachCarpets();
+    // The customized graphic's parts hang in the graphic object: they go first.
+    ReleaseCustomGraphic();
+    ReleaseSceneRecords();
     DestroyGraphicObject();
     // A road segment that lists the entity lets go of it (a world reset deletes the entities before the roads).
     // Only a network's segments list entities; without one the link is not followed.
@@ -127,9 +143,6 @@ entBase::~entBase()
         qkDELETE(m_JobRecord);
     if (m_ActivityRecord != nullptr)
         qkDELETE(m_ActivityRecord);
-    if (m_CustomizedGraphic != nullptr)
-        qkDELETE(m_CustomizedGraphic);
-    m_SceneInstance = nullptr;
 }
 
 qpIterator entBase::GetIterator()
@@ -163,6 +176,8 @@ void entBase::SetPrototype(proPrototype* prototype, bool makeRecords)
             MakeJobRecord();
         if (prototype->m_TransmitterActivity != nullptr && !m_Ghost && m_InWorld)
             MakeActivityRecord();
+        if (m_AnimationRecord == nullptr && prototype->m_AnimationSet != nullptr)
+            MakeAnimationRecord();
     }
     if (m_Ghost || !m_InWorld || prototype == nullptr)
         return;
@@ -262,6 +277,7 @@ void entBase::CreateGraphic(uint32_t variant)
     const float w = m_Prototype->m_GabaritWidth, d = m_Prototype->m_GabaritHeight;
     const float box[6] = {-w / 2.0f, -d / 2.0f, 0.0f, w / 2.0f, d / 2.0f, m_ModelTop};
     SetBoundingBox(box);
+    MakeMovingPartRecord();
     RefreshInfo();
 }
 
@@ -280,6 +296,7 @@ void entBase::AttachGraphic(sgNode* graphic)
     }
     SetGraphic(graphic);
     RecomputeModelTop();
+    MakeMovingPartRecord();
     RefreshInfo();
 }
 
@@ -305,6 +322,9 @@ void entBase::EnsureGraphicObject()
 
 void entBase::DestroyGraphicObject()
 {
+    // The customized graphic's parts hang in the graph that goes.
+    if (m_Graphic != nullptr)
+        ReleaseCustomGraphic();
     if (proDoodadModule* doodads = proDoodadModule::Get())
         doodads->RemoveEntity(this);
     if (m_PickRecord != nullptr)
@@ -471,6 +491,8 @@ void entBase::Remove()
         manager->QueueDestruction(this);
     if (m_Graphic != nullptr)
         m_Graphic->Hide();
+    if (m_SceneInstance != nullptr)
+        m_SceneInstance->m_Visible = 0;
     if (m_ParticleLink != nullptr)
         m_ParticleLink->Stop();
     m_Removing = true;
@@ -512,6 +534,7 @@ void entBase::EndConstruction(bool finished)
     m_Construction = nullptr;
     if (finished)
     {
+        PrepareSceneAndParts();
         QueryDestroyed();
         EnsureDummyRecord();
         OnConstructionFinished();
@@ -566,11 +589,9 @@ void entBase::Unregister()
     if (entConstructionManager* manager = entConstructionManager::Get())
         manager->ForgetEntity(this);
     m_Construction = nullptr;
-    if (m_CustomizedGraphic != nullptr && m_Graphic != nullptr)
-    {
-        qkDELETE(m_CustomizedGraphic);
-        m_CustomizedGraphic = nullptr;
-    }
+    if (m_Graphic != nullptr)
+        ReleaseCustomGraphic();
+    ReleaseOwnedCarpet();
 }
 
 float entBase::GetMaxHitPoints() const
@@ -899,6 +920,17 @@ void entBase::SetMatrix(const qmMatrix& matrix)
     InsertInWorld();
 }
 
+void entBase::RefreshGraphic(const P3f& position)
+{
+    if (m_Graphic == nullptr)
+        return;
+    // The ground it leaves; InsertInWorld marks the ground it takes.
+    if (m_InWorld && !m_Ghost)
+        entMinimapEntities::MarkDirty(*this);
+    m_Graphic->SetLocalPosition(position.x, position.y, position.z);
+    InsertInWorld();
+}
+
 void entBase::SetBoundingBox(const float box[6])
 {
     std::memcpy(m_BoundingBox, box, sizeof m_BoundingBox);
@@ -910,6 +942,10 @@ void entBase::ShowGraphics()
         return;
     if (m_Graphic != nullptr)
         m_Graphic->Show();
+    if (m_MovingPartRecord != nullptr)
+        m_MovingPartRecord->Start(ShownTime());
+    if (m_SceneInstance != nullptr)
+        m_SceneInstance->m_Visible = 1;
     if (m_ParticleLink != nullptr)
         m_ParticleLink->Start();
 }
@@ -918,12 +954,16 @@ void entBase::HideGraphics()
 {
     if (m_Graphic != nullptr)
         m_Graphic->Hide();
+    if (m_SceneInstance != nullptr)
+        m_SceneInstance->m_Visible = 0;
     if (m_ParticleLink != nullptr)
         m_ParticleLink->Stop();
 }
 
 void entBase::Close()
 {
+    if (m_SceneInstance != nullptr)
+        m_SceneInstance->m_Visible = 0;
     if (entConstructionManager* manager = entConstructionManager::Get())
         manager->AddDamageRecord(this);
     m_Opened = false;
@@ -933,12 +973,25 @@ void entBase::Close()
 
 void entBase::Open()
 {
+    const bool destroyed = IsDestroyed();
     if (entConstructionManager* manager = entConstructionManager::Get())
         manager->RemoveEntity(this);
     PayConstructionCost(true, m_PlayerID);
     UpdateDamageState(true);
     m_ReconstructionMarker = -1;
     m_ReconstructionStart = 0;
+    // An intact building works again: its parts move and its people come back; a ruin's parts stand still.
+    if (!destroyed && m_Construction == nullptr)
+    {
+        if (m_MovingPartRecord != nullptr)
+            m_MovingPartRecord->Start(ShownTime());
+        if (m_SceneInstance != nullptr)
+            m_SceneInstance->m_Visible = 1;
+        if (m_ParticleLink != nullptr)
+            m_ParticleLink->Start();
+    }
+    else if (destroyed && m_MovingPartRecord != nullptr)
+        m_MovingPartRecord->Reset();
     if (m_LinkedEntity != nullptr && m_LinkedEntity->IsKindOf(entCLASS_RESOURCE))
         m_LinkedEntity->OnLinkedEntityOpened(true);
     m_Opened = true;
@@ -1143,6 +1196,8 @@ bool entBase::LinkSituation()
     LinkReference(linked);
     m_LinkedEntity = static_cast<entBase*>(linked);
     RefreshState();
+    if (m_Construction == nullptr)
+        PrepareSceneAndParts();
     if (entConstructionManager* manager = entConstructionManager::Get())
     {
         if (m_ConversionMarker != -1)
@@ -1153,6 +1208,7 @@ bool entBase::LinkSituation()
     const float maximum = GetMaxHitPoints();
     if (maximum > 0.0f && maximum < m_HitPoints)
         m_HitPoints = maximum;
+    RelinkCustomGraphic();
     LinkReference(m_GroundCarpet);
     return true;
 }

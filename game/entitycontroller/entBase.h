@@ -4,6 +4,7 @@
 #include "P3f.h"
 #include "entRoadLink.h"
 #include "qkString.h"
+#include "qkVString.h"
 #include "qkVector.h"
 #include "qmMatrix.h"
 #include "qpIteratorMaster.h"
@@ -12,9 +13,11 @@
 #include <cstdint>
 
 class CustomizeInstance;
+class entAnimationLink;
 class entConstruction;
 struct entDamageRecord;
 class entDummyRecord;
+class entMovingPartRecord;
 class linkParticleLink;
 class proPrototype;
 class proDoodadQuad;
@@ -126,8 +129,17 @@ public:
     bool IsClearable() const;
     virtual void OnGraphicChanged() {}
     virtual void OnConstructionFinished() {}
-    // The customized graphic and what a kind lays with it once its graphic stands (road link, carpet, marks).
-    virtual void ApplyCustomGraphic() {}
+    // The customized graphic (ChooseCustomGraphic), then the animation record's mode 4; a kind lays more with it
+    // once its graphic stands (road link, carpet, marks).
+    virtual void ApplyCustomGraphic();
+    // The template of the customizable graphics named "<prototype>_var<variant>" for a variant other than 0,
+    // else (or when the customizable graphics do not know that name) the prototype's name: any previous
+    // customized graphic is released and freed, and when a template is found, a new one is drawn from it over
+    // the graphic object, updated and registered with the customizable graphics. Nothing without a prototype.
+    void ChooseCustomGraphic();
+    // The customized graphic is unregistered, cleared and freed (its parts hang in the graphic object, which
+    // must still stand); one that the customizable graphics already deleted with their instances is forgotten.
+    void ReleaseCustomGraphic();
     // Four steps that do nothing here and that a building fills: its terrain marks and its ground carpet (made at
     // the end of ChangePrototype, released at its start).
     virtual void MarkTerrain() {}
@@ -141,6 +153,18 @@ public:
     entConstruction* CreateConstruction();
     // The construction manager ends the site: built (true) or abandoned (false).
     virtual void EndConstruction(bool finished);
+    // The puppet scene and the moving parts of an entity that stands: its moving-part record, when it has one
+    // and no site, joins the moving-part manager and starts; then the scene prototype, when the prototype has
+    // one, gets its puppet scene (military or civil, by the scene prototype's flag). A scene made before is
+    // released first.
+    void PrepareSceneAndParts();
+    // The animation record of a prototype with animation data: its owner the entity, registered with the
+    // animation manager; made once.
+    void MakeAnimationRecord();
+    // The moving-part record, in the world only and when the prototype carries moving parts; made once.
+    void MakeMovingPartRecord();
+    entAnimationLink* GetAnimationRecord() const { return m_AnimationRecord; }
+    entMovingPartRecord* GetMovingPartRecord() const { return m_MovingPartRecord; }
     bool QueryDestroyed() const { return IsDestroyed(); }
     bool QueryDestroyedState() const { return IsDestroyed(); }
     // One cycle of a closed building's decay: the record's rate in hit points, and its half flag once its
@@ -191,6 +215,14 @@ public:
     static void SetNodeVisible(sgNode* node, bool visible);
     // InsertInWorld again, after the graphic object moved.
     void Reinsert() { InsertInWorld(); }
+    // The prototype's labels and values of the service impacts of kinds first to last, which the information
+    // panels show, the values also as whole numbers appended to outValues; the number of impacts given.
+    virtual uint32_t GetImpactValues(int32_t first, qkVString& labels, qkVector<float>& values,
+                                     qkVector<int32_t>& outValues, int32_t last) const;
+    // The information display: the entity becomes its subject (ShowInfo), again when it already is
+    // (RefreshInfoIfShown, after what it shows changed).
+    virtual void ShowInfo();
+    virtual void RefreshInfoIfShown();
     // The lines of the entity's debug frame (none in the base).
     virtual void GetDebugLines(qkVector<qkString>& out) const { (void)out; }
     // The entity's place as a road-link record: no segment and the entity's position (a building gives its road
@@ -277,6 +309,9 @@ public:
     qmMatrix GetMatrix() const;
     qmMatrix GetWorldMatrix() const;
     void SetMatrix(const qmMatrix& matrix);
+    // Hands the position to the graphic object, then InsertInWorld; nothing without a graphic object (a script
+    // moves an object, a collapsing building sinks).
+    void RefreshGraphic(const P3f& position);
     void ShowGraphics();
     void HideGraphics();
     bool ContainsFootprintPoint(float x, float y) const;
@@ -391,6 +426,19 @@ private:
     friend class entBaseDescriptor;
 
     bool SerializeFields(qkStreamIO& stream, uint32_t version);
+    // The surface carpet the entity owns is removed from the carpet manager (the entity is unregistered).
+    void ReleaseOwnedCarpet();
+    // Every carpet that names the entity forgets it, and the carpet under its footprint goes (it is deleted).
+    void DetachCarpets();
+    // After a load: the customized graphic read with the record is attached over the graphic object again and
+    // registered with the customizable graphics.
+    void RelinkCustomGraphic();
+    // The puppet scene goes back to the scene registry; ReleaseSceneRecords also frees the moving-part and
+    // animation records, after they left their managers.
+    void ReleaseScene();
+    void ReleaseSceneRecords();
+    // The information display no longer shows the entity that goes.
+    void ForgetInfoSubject();
     void DestroyGraphicObject();
     void RecomputeModelTop();
 
@@ -418,6 +466,10 @@ private:
     entPickRecord* m_PickRecord = nullptr;
     float m_HitPoints = 0.0f;
     CustomizeInstance* m_CustomizedGraphic = nullptr;
+    // Whether the customizable graphics list the customized graphic (their clearing deletes what they list).
+    bool m_CustomizedRegistered = false;
+    entMovingPartRecord* m_MovingPartRecord = nullptr;
+    entAnimationLink* m_AnimationRecord = nullptr;
     entConstruction* m_Construction = nullptr;
     linkParticleLink* m_ParticleLink = nullptr;
     entBase* m_LinkedEntity = nullptr;

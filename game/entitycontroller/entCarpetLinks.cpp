@@ -38,10 +38,19 @@ void* CreateGroundCarpet(entBase* entity, const P3f* corners, float)
     return static_cast<scaCarpet*>(carpets->AddEntityCarpet(rect, entity));
 }
 
+// Only a building carpet of the manager is released: a field the building stands on (its ground carpet too) is
+// not one, and is found by its address before it is taken for one.
 void ReleaseGroundCarpet(void* carpet)
 {
-    if (scaCarpetManager* carpets = scaCarpetManager::Get())
-        carpets->RemoveEntityCarpet(static_cast<scaCarpetEntity*>(static_cast<scaCarpet*>(carpet)));
+    scaCarpetManager* carpets = scaCarpetManager::Get();
+    if (carpets == nullptr || carpet == nullptr)
+        return;
+    for (scaCarpet* own : carpets->GetEntityCarpets())
+        if (static_cast<void*>(own) == carpet)
+        {
+            carpets->RemoveEntityCarpet(static_cast<scaCarpetEntity*>(own));
+            return;
+        }
 }
 
 bool IsEntity(const void* object)
@@ -65,10 +74,16 @@ const proPrototype* GetEntityPrototype(const entBase* entity)
     return entity != nullptr ? entity->GetPrototype() : nullptr;
 }
 
+// A field that lets go of its entity (it is removed, or detached) is no longer the entity's ground carpet either.
 void SetSurfaceCarpet(entBase* entity, scaCarpetSurface* carpet)
 {
-    if (entity != nullptr)
-        entity->SetSurfaceCarpet(carpet);
+    if (entity == nullptr)
+        return;
+    if (carpet == nullptr && entity->GetSurfaceCarpet() != nullptr &&
+        entity->GetGroundCarpet() ==
+            static_cast<void*>(static_cast<scaCarpet*>(static_cast<scaCarpetSurface*>(entity->GetSurfaceCarpet()))))
+        entity->SetGroundCarpet(nullptr);
+    entity->SetSurfaceCarpet(carpet);
 }
 
 void CollectEntityCarpets(qkVector<scaEntityCarpetLink>& out)

@@ -23,6 +23,7 @@
 #include "entIdRegister.h"
 #include "entManager.h"
 #include "entMinimapEntities.h"
+#include "entMovingPartManager.h"
 #include "entParticleHooks.h"
 #include "entPlayerActionModule.h"
 #include "entPosing.h"
@@ -244,6 +245,7 @@ bool entController::Ignite(const char* name)
     m_ResourceModule = qkNEW(qkMEM_CAT_DEFAULT, entResourceModule, this);
     m_ResourceModule->Ignite("");
     m_AnimationManager = qkNEW(qkMEM_CAT_DEFAULT, entAnimationManager);
+    m_MovingParts = qkNEW(qkMEM_CAT_DEFAULT, entMovingPartManager);
     m_ApproachRegistry = qkNEW(qkMEM_CAT_DEFAULT, entApproachRegistry);
     m_Particles = qkNEW(qkMEM_CAT_DEFAULT, linkParticle);
     // Placement comes with its own controller work.
@@ -568,5 +570,6 @@ void entController::DeleteObjects()
     drop(m_Construction);
     drop(m_ApproachRegistry);
     drop(m_AnimationManager);
+    drop(m_MovingParts);
     drop(m_Commands);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class entAnimationManager;
+class entMovingPartManager;
 class entApproachRegistry;
 class entBuilder;
 class entCityHallModule;
@@ -81,6 +82,7 @@ private:
     entPlayerActionModule* m_PlayerActionModule = nullptr;
     entHelicoModule* m_HelicoModule = nullptr;
     entAnimationManager* m_AnimationManager = nullptr;
+    entMovingPartManager* m_MovingParts = nullptr;
     entApproachRegistry* m_ApproachRegistry = nullptr;
 
     entManager* m_Manager = nullptr;

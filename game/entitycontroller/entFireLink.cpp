@@ -111,8 +111,8 @@ void HideGraphic(entBase* entity)
 
 void DrawAt(entBase* entity, const P3f& position)
 {
-    if (entity != nullptr && entity->GetGraphic() != nullptr)
-        entity->GetGraphic()->SetLocalPosition(position.x, position.y, position.z);
+    if (entity != nullptr)
+        entity->RefreshGraphic(position);
 }
 
 void RemoveEntity(entBase* entity)

@@ -10,6 +10,8 @@
 #include "entIdRegister.h"
 #include "entInterfaceHooks.h"
 #include "entMinimapEntities.h"
+#include "entMovingPartManager.h"
+#include "entMovingPartRecord.h"
 #include "entSimulationHooks.h"
 #include "entStanding.h"
 #include "genScriptCurrentEntity.h"
@@ -294,6 +296,10 @@ void entManager::UnregisterOutside(entBase* entity)
     ui.m_ForgetEntity(entity);
     genScriptCurrentEntity::Forget(entity);
     entity->Unregister();
+    // Its moving parts stop being driven.
+    if (entMovingPartRecord* parts = entity->GetMovingPartRecord())
+        if (entMovingPartManager* manager = entMovingPartManager::Get())
+            manager->Remove(parts);
     sim.m_GroupRemoveEntity(entity);
     // The workers leave the workplace that goes and the customers its activity, so that no citizen keeps it.
     if (simJobComponent* job = entity->GetJobRecord())

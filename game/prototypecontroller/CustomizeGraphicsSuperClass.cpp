@@ -98,6 +98,14 @@ void CustomizeGraphicsSuperClass::UnregisterInstance(CustomizeInstance* instance
         }
 }
 
+bool CustomizeGraphicsSuperClass::HasInstance(const CustomizeInstance* instance) const
+{
+    for (const CustomizeInstance* registered : m_Instances)
+        if (registered == instance)
+            return true;
+    return false;
+}
+
 void CustomizeGraphicsSuperClass::ClearInstances()
 {
     qkVector<CustomizeInstance*> instances;

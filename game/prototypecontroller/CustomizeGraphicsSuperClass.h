@@ -78,6 +78,8 @@ public:
     // destructor) deletes every instance still registered. An instance is registered once at most.
     void RegisterInstance(CustomizeInstance* instance);
     void UnregisterInstance(CustomizeInstance* instance);
+    // Whether the instance is registered (compared by address only, so that any pointer may be asked about).
+    bool HasInstance(const CustomizeInstance* instance) const;
     void ClearInstances();
     uint32_t GetInstanceCount() const { return static_cast<uint32_t>(m_Instances.size()); }
     // The night or day look of every part of every registered instance.

@@ -271,6 +271,25 @@ bool proPrototype::IsProtectedFromDemolition() const
     return city != nullptr && city->IsPrototypeLocked(m_Name);
 }
 
+uint32_t proPrototype::GetImpactValues(int32_t first, qkVString& labels, qkVector<float>& values, int32_t last) const
+{
+    if (m_Transmitter == nullptr)
+        return 0;
+    const int32_t from = first < 0 ? 0 : first;
+    const int32_t to = last >= int32_t(simTransmitter::KindCount) ? int32_t(simTransmitter::KindCount) - 1 : last;
+    uint32_t count = 0;
+    for (int32_t kind = from; kind <= to; ++kind)
+    {
+        const char* name = simTransmitter::GetKindName(uint32_t(kind));
+        if (name == nullptr || !m_Transmitter->GetEmits(uint32_t(kind)))
+            continue;
+        labels.push_back(qkString(name));
+        values.push_back(m_Transmitter->GetValue(simTransmitter::GroupImpact, uint32_t(kind)));
+        ++count;
+    }
+    return count;
+}
+
 float proPrototype::GetSlopeToleranceDegrees() const
 {
     // The two factors are not exact inverses in single precision: of the few values next to the product,

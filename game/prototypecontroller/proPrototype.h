@@ -132,6 +132,10 @@ public:
     bool UsesCultureCarpet() const { return m_CarpetType == proCARPET_USE_CULTURE; }
     // Whether the design or the running scenario's event script forbids demolishing it.
     bool IsProtectedFromDemolition() const;
+    // The service impacts of the kinds first to last (0 to 16) that the prototype's transmitter emits and that
+    // have a name, in kind order: the kind's name appended to labels and its impact to values. The number
+    // appended; none without a transmitter.
+    uint32_t GetImpactValues(int32_t first, qkVString& labels, qkVector<float>& values, int32_t last) const;
     // The dummy graph of the prototype's model: made on the first request and kept until the prototype dies.
     proDummyGraph* GetDummyGraph();
     // The model file of a look 0 to 2; null for any other index.

@@ -50,14 +50,16 @@ void proScene::Remove(proSceneInstance* instance)
 {
     if (instance == nullptr)
         return;
-    qkVector<proSceneInstance*>& list = instance->m_Civil != 0 ? m_Civil : m_Military;
-    for (size_t i = 0; i < list.size(); ++i)
-        if (list[i] == instance)
-        {
-            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-            qkDELETE(instance);
-            return;
-        }
+    // The instance is found by its address before it is touched: its entity may still hold one that Clear
+    // deleted.
+    for (qkVector<proSceneInstance*>* list : {&m_Civil, &m_Military})
+        for (size_t i = 0; i < list->size(); ++i)
+            if ((*list)[i] == instance)
+            {
+                list->erase(list->begin() + static_cast<std::ptrdiff_t>(i));
+                qkDELETE(instance);
+                return;
+            }
 }
 
 void proScene::Clear()

@@ -50,6 +50,8 @@ public:
     int32_t GetType() const { return m_Type; }
     int32_t GetBorder() const { return m_Border; }
     entBase* GetEntity() const { return m_Entity; }
+    // The building that goes lets go of its carpet: the carpet no longer names it.
+    void ForgetEntity() { m_Entity = nullptr; }
     // The tint of the building colouring (0 none), in the drawer's value stream like a surface's colour word; not
     // saved. A change asks the manager to refresh the drawer's value stream.
     void SetColor(uint32_t colour);

@@ -261,6 +261,14 @@ bool simTransmitter::IsPublicService() const
     return false;
 }
 
+const char* simTransmitter::GetKindName(uint32_t kind)
+{
+    for (const simKindName& named : s_Kinds)
+        if (named.m_Kind == kind)
+            return named.m_Prefix;
+    return nullptr;
+}
+
 bool simTransmitter::LoadIni(qkINI& ini)
 {
     (void)ini;

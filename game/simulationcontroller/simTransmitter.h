@@ -73,6 +73,9 @@ public:
     bool IsService() const;
     // The same without kind 4 (luxury).
     bool IsPublicService() const;
+    // The name of a kind that has properties ("Education", "Land", "Novelty", "Health", "Luxury", "Safety",
+    // "Procurement", "CalmingCulture", "FireProtect"), the prefix of its properties; null for any other kind.
+    static const char* GetKindName(uint32_t kind);
 
     float m_StandingSizeEffect = 0.0f;
     uint8_t m_Type = 1;

@@ -14,6 +14,7 @@
 #include "entSimulationHooks.h"
 #include "entWorldEdit.h"
 #include "proPrototype.h"
+#include "qkMem.h"
 #include "scaCarpetDesc.h"
 #include "scaCarpetEntity.h"
 #include "scaCarpetHooks.h"
@@ -298,3 +299,94 @@ TEST_F(entCarpetLinks, ACarpetIsDemolishedByItsSerialIdentifierAndOnlyASurfaceCa
 }
 
 } // namespace
+
+namespace {
+
+// A building of the manager standing on a field laid with it, as the placement command leaves it: the field is
+// its ground carpet and names it as its owner.
+entBuilding* BuildingOnField(proPrototype& prototype, float x)
+{
+    entBuilding* building = qkNEW(qkMEM_CAT_DEFAULT, entBuilding);
+    building->SetPrototype(&prototype, false);
+    entManager::Get()->AddEntity(building);
+    const float xy[8] = {x, 1000, x, 2000, x + 1000, 2000, x + 1000, 1000};
+    void* field = entGetPosingHooks().m_CreateCarpet(xy, 4, 250.0f, "");
+    building->SetGroundCarpet(field);
+    entGetPosingHooks().m_AttachCarpet(field, building);
+    return building;
+}
+
+// A building of the manager with its own carpet under its footprint.
+entBuilding* BuildingWithOwnCarpet(proPrototype& prototype, float x)
+{
+    entBuilding* building = qkNEW(qkMEM_CAT_DEFAULT, entBuilding);
+    building->SetPrototype(&prototype, false);
+    entManager::Get()->AddEntity(building);
+    const P3f corners[4] = {P3f(x, 5000, 0), P3f(x, 6000, 0), P3f(x + 1000, 6000, 0), P3f(x + 1000, 5000, 0)};
+    building->SetGroundCarpet(entGetInterfaceHooks().m_CreateGroundCarpet(building, corners, 0.0f));
+    return building;
+}
+
+} // namespace
+
+// However the manager deletes an entity, no carpet keeps pointing at it: a field it stood on forgets it and stays,
+// the carpet under its own footprint goes with it, and the carpets are used afterwards as before.
+TEST_F(entCarpetLinks, AnEntityDeletedWithEveryEntityLeavesNoCarpetPointingAtIt)
+{
+    entManager* manager = entManager::Get();
+    ASSERT_NE(manager, nullptr);
+    proPrototype prototype;
+    entBuilding* onField = BuildingOnField(prototype, 1000);
+    BuildingWithOwnCarpet(prototype, 5000);
+    ASSERT_EQ(m_Carpets.GetSurfaceCarpets().size(), 1u);
+    scaCarpetSurface* field = static_cast<scaCarpetSurface*>(m_Carpets.GetSurfaceCarpets()[0]);
+    ASSERT_EQ(field->GetOwner(), onField);
+    ASSERT_EQ(m_Carpets.GetEntityCarpets().size(), 1u);
+
+    manager->DeleteAll();
+    manager->ClearAllManager();
+    ASSERT_EQ(m_Carpets.GetSurfaceCarpets().size(), 1u) << "the field outlives a reset of the entities";
+    EXPECT_EQ(field->GetOwner(), nullptr);
+    EXPECT_TRUE(m_Carpets.GetEntityCarpets().empty());
+    qkVector<scaEntityCarpetLink> links;
+    scaGetCarpetHooks().m_CollectEntityCarpets(links);
+    EXPECT_TRUE(links.empty());
+    // Removing the field tells its owner, when it has one: none is left to tell.
+    m_Carpets.RemoveSurfaceCarpet(field);
+    EXPECT_TRUE(m_Carpets.GetSurfaceCarpets().empty());
+}
+
+// An entity that the manager unregisters and deletes (a demolition, RemoveEntity) takes the field made with it and
+// its own carpet along; another entity's carpets stay.
+TEST_F(entCarpetLinks, AnEntityUnregisteredAndDeletedTakesItsCarpetsAlong)
+{
+    entManager* manager = entManager::Get();
+    ASSERT_NE(manager, nullptr);
+    proPrototype prototype;
+    entBuilding* first = BuildingOnField(prototype, 1000);
+    entBuilding* second = BuildingOnField(prototype, 3000);
+    entBuilding* own = BuildingWithOwnCarpet(prototype, 5000);
+    BuildingWithOwnCarpet(prototype, 7000);
+    ASSERT_EQ(m_Carpets.GetSurfaceCarpets().size(), 2u);
+    ASSERT_EQ(m_Carpets.GetEntityCarpets().size(), 2u);
+
+    manager->QueueDestruction(first);
+    manager->ProcessDestructions();
+    ASSERT_EQ(m_Carpets.GetSurfaceCarpets().size(), 1u);
+    const scaCarpetSurface* left = static_cast<const scaCarpetSurface*>(m_Carpets.GetSurfaceCarpets()[0]);
+    EXPECT_EQ(left->GetOwner(), second);
+    EXPECT_EQ(second->GetGroundCarpet(), static_cast<const void*>(static_cast<const scaCarpet*>(left)));
+
+    manager->RemoveEntity(own, true);
+    qkDELETE(own);
+    ASSERT_EQ(m_Carpets.GetEntityCarpets().size(), 1u);
+    EXPECT_NE(static_cast<const scaCarpetEntity*>(m_Carpets.GetEntityCarpets()[0])->GetEntity(), nullptr);
+
+    // A field removed on its own lets its entity go: the entity no longer names it, as owned or as ground carpet.
+    m_Carpets.RemoveSurfaceCarpet(const_cast<scaCarpetSurface*>(left));
+    EXPECT_EQ(second->GetSurfaceCarpet(), nullptr);
+    EXPECT_EQ(second->GetGroundCarpet(), nullptr);
+    manager->Reset();
+    EXPECT_TRUE(m_Carpets.GetEntityCarpets().empty());
+    m_Carpets.DestroyAllSurfaceCarpets();
+}

@@ -297,11 +297,11 @@ TEST_F(entSampleMapBuildingTest, ACarpetPickBetweenFourRoadsLaysTheCarpetAndItsH
     EXPECT_EQ(house->GetGroundCarpet(), static_cast<const void*>(carpet));
     EXPECT_EQ(static_cast<const scaCarpetSurface*>(carpet)->GetOwner(), house);
     EXPECT_TRUE(carpet->Contains(P2f(house->GetPosition().x, house->GetPosition().y)));
-    // The carpet lets go of the house before either goes.
-    const_cast<scaCarpetSurface*>(static_cast<const scaCarpetSurface*>(carpet))->ClearOwner();
-    house->SetGroundCarpet(nullptr);
     m_Posing.StopPosing(true, false, false);
+    // The house goes first: the carpet forgets it, and stays until the carpets shut down.
     m_Manager.Reset();
+    ASSERT_EQ(carpets.GetSurfaceCarpets().size(), 1u);
+    EXPECT_EQ(static_cast<const scaCarpetSurface*>(carpets.GetSurfaceCarpets()[0])->GetOwner(), nullptr);
     entClearCarpetLinks();
     carpets.Shutdown();
 }
