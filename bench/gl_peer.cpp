@@ -2,7 +2,8 @@
 // folder and draws the same meshes along the same camera path: one program, a per-object uniform, the draws
 // sorted by mesh (the city's meshes share one texture state), culled by a loop of sphere tests; then, when the
 // folder holds them, the ground carpets' buffers with a program of the carpet effect's own stages, a draw cell's
-// buffers drawn when its sphere is in view.
+// buffers drawn when its sphere is in view, and the billboards of the objects in view, written each frame into
+// one buffer a texture and drawn with one call each, blended.
 //
 // gl_peer [--frames N] FOLDER: prints its frame times, draws, triangles and state changes, and a line
 // "figures p50 p99 max draws triangles states" that render_city reads. Without a folder it says so and ends.
@@ -34,11 +35,18 @@ struct Mesh
     float m_Centre[3] = {}, m_Radius = 0.0f;
 };
 
+struct Billboard
+{
+    float m_Centre[3];
+    uint32_t m_Texture;
+};
+
 struct Object
 {
     float m_Position[3];
     std::vector<uint32_t> m_Meshes;
     float m_Centre[3], m_Radius;
+    std::vector<Billboard> m_Billboards;
 };
 
 struct Frame
@@ -75,6 +83,8 @@ struct City
     std::vector<Object> m_Objects;
     std::vector<Frame> m_Frames;
     Carpets m_Carpets;
+    uint32_t m_BillboardTextures = 0;
+    float m_BillboardHalf[2] = {};
 };
 
 // The carpet draws of "carpets.bin" (see render_city's scene header); true also when the folder has none.
@@ -199,6 +209,27 @@ bool Read(const std::string& folder, City& city)
         get(frame.m_Eye, 12);
         city.m_Frames.push_back(frame);
     }
+    // The billboards, when the city has them.
+    uint32_t textures = 0;
+    if (ok && std::fread(&textures, 1, 4, file) == 4)
+    {
+        ok = textures > 0 && textures <= 256;
+        city.m_BillboardTextures = textures;
+        get(city.m_BillboardHalf, 8);
+        for (Object& object : city.m_Objects)
+        {
+            const uint32_t count = get32();
+            ok = ok && count <= 64;
+            for (uint32_t b = 0; ok && b < count; ++b)
+            {
+                Billboard billboard{};
+                get(billboard.m_Centre, 12);
+                billboard.m_Texture = get32();
+                ok = ok && billboard.m_Texture < textures;
+                object.m_Billboards.push_back(billboard);
+            }
+        }
+    }
     std::fclose(file);
     return ok && !city.m_Frames.empty() && city.m_Width > 0 && city.m_Height > 0 && ReadCarpets(folder, city.m_Carpets);
 }
@@ -240,6 +271,14 @@ void MakeSpheres(City& city)
         object.m_Centre[0] = object.m_Position[0];
         object.m_Centre[1] = object.m_Position[1];
         object.m_Centre[2] = object.m_Position[2] + top * 0.5f;
+        for (const Billboard& billboard : object.m_Billboards)
+        {
+            radius = std::fmax(radius, std::hypot(billboard.m_Centre[0] - object.m_Position[0],
+                                                  billboard.m_Centre[1] - object.m_Position[1]) +
+                                           city.m_BillboardHalf[0]);
+            top = std::fmax(top, 2.0f * city.m_BillboardHalf[1]);
+        }
+        object.m_Centre[2] = object.m_Position[2] + top * 0.5f;
         object.m_Radius = std::fmax(radius, top * 0.5f);
     }
 }
@@ -274,6 +313,37 @@ in vec4 vColour;
 out vec4 oColour;
 void main() { oColour = vColour; }
 )";
+
+// The billboards' program: the quad's corners in the world, the texture modulated by the vertex colour.
+const char* const s_BillboardVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColour;
+layout(location = 2) in vec2 aUV;
+uniform mat4 uViewProjection;
+out vec4 vColour;
+out vec2 vUV;
+void main()
+{
+    vec4 p = uViewProjection * vec4(aPosition, 1.0);
+    gl_Position = vec4(p.xy, 2.0 * p.z - p.w, p.w);
+    vColour = aColour;
+    vUV = aUV;
+}
+)";
+const char* const s_BillboardFragment = R"(#version 330 core
+uniform sampler2D uTexture;
+in vec4 vColour;
+in vec2 vUV;
+out vec4 oColour;
+void main() { oColour = vColour * texture(uTexture, vUV); }
+)";
+
+struct BillboardVertex
+{
+    float x, y, z;
+    uint32_t colour;
+    float u, v;
+};
 
 double Percentile(std::vector<double> values, double p)
 {
@@ -386,6 +456,40 @@ int main(int argc, char** argv)
                          GL_STATIC_DRAW);
         }
     }
+    // The billboards: a texture, a buffer and its vertex array a texture, and the per-texture lists of a frame.
+    const uint32_t billboardTextures = city.m_BillboardTextures;
+    GLuint billboardProgram = 0;
+    GLint billboardMatrix = -1;
+    std::vector<GLuint> billboardNames(billboardTextures), billboardBuffers(billboardTextures),
+        billboardArrays(billboardTextures);
+    std::vector<std::vector<BillboardVertex>> billboardLists(billboardTextures);
+    if (billboardTextures != 0)
+    {
+        billboardProgram = vhBenchGL::Compile(s_BillboardVertex, s_BillboardFragment);
+        if (billboardProgram == 0)
+            return 1;
+        billboardMatrix = glGetUniformLocation(billboardProgram, "uViewProjection");
+        glGenTextures(GLsizei(billboardTextures), billboardNames.data());
+        glGenBuffers(GLsizei(billboardTextures), billboardBuffers.data());
+        glGenVertexArrays(GLsizei(billboardTextures), billboardArrays.data());
+        const std::vector<uint32_t> texels(16 * 16, 0xFF40C080u);
+        for (uint32_t t = 0; t < billboardTextures; ++t)
+        {
+            glBindTexture(GL_TEXTURE_2D, billboardNames[t]);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 16, 16, 0, GL_BGRA, GL_UNSIGNED_BYTE, texels.data());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glBindVertexArray(billboardArrays[t]);
+            glBindBuffer(GL_ARRAY_BUFFER, billboardBuffers[t]);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BillboardVertex), nullptr);
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BillboardVertex),
+                                  reinterpret_cast<void*>(12));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(BillboardVertex), reinterpret_cast<void*>(16));
+            billboardLists[t].reserve(city.m_Objects.size() * 6);
+        }
+    }
     glBindVertexArray(0);
     glUseProgram(program);
     const GLint viewProjection = glGetUniformLocation(program, "uViewProjection");
@@ -441,9 +545,19 @@ int main(int argc, char** argv)
                 inside = inside &&
                          p[0] * object.m_Centre[0] + p[1] * object.m_Centre[1] + p[2] * object.m_Centre[2] + p[3] >=
                              -object.m_Radius;
-            if (inside)
-                for (uint32_t mesh : object.m_Meshes)
-                    draws.push_back({mesh, o});
+            if (!inside)
+                continue;
+            for (uint32_t mesh : object.m_Meshes)
+                draws.push_back({mesh, o});
+            // The quads of its billboards: two triangles about the centre, upright, as the billboard node
+            // writes them.
+            static const float corners[6][4] = {{-1, -1, 0, 1}, {1, -1, 1, 1}, {1, 1, 1, 0},
+                                                {-1, -1, 0, 1}, {1, 1, 1, 0},  {-1, 1, 0, 0}};
+            for (const Billboard& billboard : object.m_Billboards)
+                for (const auto& c : corners)
+                    billboardLists[billboard.m_Texture].push_back(
+                        {billboard.m_Centre[0] + c[0] * city.m_BillboardHalf[0], billboard.m_Centre[1],
+                         billboard.m_Centre[2] + c[1] * city.m_BillboardHalf[1], 0xFFFFFFFFu, c[2], c[3]});
         }
         std::sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) {
             return a.m_Mesh < b.m_Mesh || (a.m_Mesh == b.m_Mesh && a.m_Object < b.m_Object);
@@ -499,6 +613,36 @@ int main(int argc, char** argv)
             glUseProgram(program);
             states += 2;
         }
+        // The billboards: one buffer written and one draw a texture, blended, with depth tested but not written.
+        if (billboardProgram != 0)
+        {
+            glUseProgram(billboardProgram);
+            glUniformMatrix4fv(billboardMatrix, 1, GL_FALSE, m);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            states += 4;
+            for (uint32_t t = 0; t < billboardTextures; ++t)
+            {
+                std::vector<BillboardVertex>& list = billboardLists[t];
+                if (list.empty())
+                    continue;
+                glBindVertexArray(billboardArrays[t]);
+                glBindBuffer(GL_ARRAY_BUFFER, billboardBuffers[t]);
+                glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.size() * sizeof(BillboardVertex)), list.data(),
+                             GL_STREAM_DRAW);
+                glBindTexture(GL_TEXTURE_2D, billboardNames[t]);
+                states += 2;
+                glDrawArrays(GL_TRIANGLES, 0, GLsizei(list.size()));
+                ++drawCalls;
+                triangles += double(list.size() / 3);
+                list.clear();
+            }
+            glDepthMask(GL_TRUE);
+            glDisable(GL_BLEND);
+            glUseProgram(program);
+            states += 3;
+        }
         glFinish();
         times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
@@ -520,6 +664,13 @@ int main(int argc, char** argv)
     }
     if (carpetProgram != 0)
         glDeleteProgram(carpetProgram);
+    if (billboardProgram != 0)
+    {
+        glDeleteTextures(GLsizei(billboardTextures), billboardNames.data());
+        glDeleteBuffers(GLsizei(billboardTextures), billboardBuffers.data());
+        glDeleteVertexArrays(GLsizei(billboardTextures), billboardArrays.data());
+        glDeleteProgram(billboardProgram);
+    }
     glDeleteProgram(program);
     return 0;
 }

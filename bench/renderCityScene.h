@@ -1,6 +1,7 @@
 // renderCityScene: the generated city of the city frame benchmark (buildings and street furniture in the sector
-// graph of a flat 24-patch map, ground carpets under buildings through the carpet drawer), its camera path, and the
-// folder that hands the same scene to the plain GL peer.
+// graph of a flat 24-patch map, ground carpets under buildings through the carpet drawer, billboards at the plots'
+// corners through the billboard control), its camera path, and the folder that hands the same scene to the plain
+// GL peer.
 #pragma once
 
 #include "P3f.h"
@@ -10,10 +11,12 @@
 #include "pfRenderDevice.h"
 #include "pfRenderSystem.h"
 #include "pfRenderTypes.h"
+#include "qgBillboardCtrl.h"
 #include "qgCamera.h"
 #include "qgEngineDx.h"
 #include "qgIBDx.h"
 #include "qgRenderContext.h"
+#include "qgTextureDx.h"
 #include "qgVBDx.h"
 #include "qkMem.h"
 #include "qkMemAllocator.h"
@@ -32,6 +35,7 @@
 #include "secGraphicVH.h"
 #include "secSectorController.h"
 #include "sgActionController.h"
+#include "sgBillboard.h"
 #include "sgGraphEngine.h"
 #include "sgMesh.h"
 #include "shdFXCarpet.h"
@@ -55,16 +59,21 @@ constexpr float kMapSize = 24.0f * 8.0f * 800.0f;
 constexpr float kGround = 3750.0f;
 constexpr uint32_t kFrames = 600;
 
-// A city size: its name, buildings, pieces of street furniture and ground carpets (one under each of the first
-// buildings).
+// A city size: its name, buildings, pieces of street furniture, ground carpets (one under each of the first
+// buildings) and billboards (four at the corners of each of the first buildings' plots).
 struct Size
 {
     const char* m_Name;
     uint32_t m_Buildings;
     uint32_t m_Furniture;
     uint32_t m_Carpets;
+    uint32_t m_Billboards;
 };
-constexpr Size kSizes[] = {{"S", 500, 1500, 400}, {"M", 2000, 6000, 1600}, {"L", 5000, 15000, 4000}};
+constexpr Size kSizes[] = {{"S", 500, 1500, 400, 2000}, {"M", 2000, 6000, 1600, 8000}, {"L", 5000, 15000, 4000, 20000}};
+// The billboards' textures (plain ones of 16 x 16 until the scene's materials exist), their half width and height
+// (upright quads facing south, as tree impostors placed without a camera), in the blended billboard pass.
+constexpr uint32_t kBillboardTextures = 8;
+constexpr float kBillboardHalfWidth = 150.0f, kBillboardHalfHeight = 300.0f;
 // The carpet drawer's cells of 64 terrain cells: the 192 x 192 cells of the map give 3 x 3.
 constexpr float kCarpetCellSpan = 64.0f * 800.0f;
 
@@ -75,11 +84,20 @@ struct Mesh
     std::vector<uint16_t> m_Indices;
 };
 
-// One placed object: where it stands and the meshes it draws (indices into the scene's meshes).
+// A billboard at a building's plot: its centre in the world and its texture.
+struct Billboard
+{
+    P3f m_Centre;
+    uint32_t m_Texture;
+};
+
+// One placed object: where it stands, the meshes it draws (indices into the scene's meshes) and the billboards it
+// holds.
 struct Object
 {
     P3f m_Position;
     std::vector<uint32_t> m_Meshes;
+    std::vector<Billboard> m_Billboards;
 };
 
 // A ground carpet under a building: the rectangle's centre, half sides and ground type.
@@ -169,9 +187,10 @@ inline void MakeMeshes(Scene& scene, uint32_t& designs)
 }
 
 // Lays out a city of the size: plots of 1,800 units in blocks of 6 x 6 between streets, taken from the map's
-// middle outwards; the furniture along both kerbs of the streets, nearest the middle first; with carpets, a
-// carpet of 1,700 units a side under each of the first buildings, the ground types in turn.
-inline Scene MakeScene(const Size& size, bool carpets = false)
+// middle outwards; the furniture along both kerbs of the streets, nearest the middle first; whole, with a carpet
+// of 1,700 units a side under each of the first buildings (the ground types in turn) and a billboard at each
+// corner of the first buildings' plots (the textures in turn).
+inline Scene MakeScene(const Size& size, bool whole = false)
 {
     Scene scene;
     uint32_t designs = 0;
@@ -207,12 +226,19 @@ inline Scene MakeScene(const Size& size, bool carpets = false)
     for (uint32_t i = 0; i < size.m_Buildings && i < plots.size(); ++i)
     {
         const uint32_t d = uint32_t(random.Next(float(designs) - 0.01f));
-        scene.m_Objects.push_back({P3f(plots[i].m_X, plots[i].m_Y, kGround), {2 * d, 2 * d + 1}});
-        if (carpets && i < size.m_Carpets)
+        scene.m_Objects.push_back({P3f(plots[i].m_X, plots[i].m_Y, kGround), {2 * d, 2 * d + 1}, {}});
+        if (whole && i < size.m_Carpets)
             scene.m_Carpets.push_back({plots[i].m_X, plots[i].m_Y, 850.0f, int32_t(i % 18)});
+        for (uint32_t k = 0; whole && k < 4 && 4 * i + k < size.m_Billboards; ++k)
+        {
+            const float dx = k % 2 == 0 ? -820.0f : 820.0f, dy = k < 2 ? -820.0f : 820.0f;
+            scene.m_Objects.back().m_Billboards.push_back(
+                {P3f(plots[i].m_X + dx, plots[i].m_Y + dy, kGround + kBillboardHalfHeight),
+                 (4 * i + k) % kBillboardTextures});
+        }
     }
     for (uint32_t i = 0; i < size.m_Furniture && i < kerbs.size(); ++i)
-        scene.m_Objects.push_back({P3f(kerbs[i].m_X, kerbs[i].m_Y, kGround), {2 * designs + i % 3}});
+        scene.m_Objects.push_back({P3f(kerbs[i].m_X, kerbs[i].m_Y, kGround), {2 * designs + i % 3}, {}});
 
     // The camera path: 200 frames of the street camera along the main street, 200 of the game camera circling
     // the middle, 200 of the overview rising over the whole city.
@@ -243,8 +269,10 @@ inline Scene MakeScene(const Size& size, bool carpets = false)
 }
 
 // Builds the scene's objects into the sector graph: one sector graphic an object, holding one mesh node a
-// mesh, inserted into the module's quad tree. Answers how many objects the tree took.
-inline uint32_t BuildIntoGraph(const Scene& scene, secGraphModule& module)
+// mesh and one billboard node a billboard (in the textures given), inserted into the module's quad tree. Answers
+// how many objects the tree took.
+inline uint32_t BuildIntoGraph(const Scene& scene, secGraphModule& module,
+                               const std::vector<boost::shared_ptr<qgTextureDx>>& textures = {})
 {
     uint32_t inserted = 0;
     for (const Object& object : scene.m_Objects)
@@ -262,6 +290,22 @@ inline uint32_t BuildIntoGraph(const Scene& scene, secGraphModule& module)
             const qmSphere& sphere = node->GetBoundingSphere();
             radius = std::max(radius, std::hypot(sphere.m_Center.x, sphere.m_Center.y) + sphere.m_Radius);
             top = std::max(top, sphere.m_Center.z + sphere.m_Radius);
+        }
+        for (const Billboard& billboard : object.m_Billboards)
+        {
+            if (textures.empty())
+                break;
+            sgBillboard* node = qkNEW(sgNode::s_MemCategory, sgBillboard);
+            node->m_ShaderKind = 2;
+            node->m_Texture = textures[billboard.m_Texture % textures.size()];
+            node->m_Centre = billboard.m_Centre;
+            node->m_Right = P3f(kBillboardHalfWidth, 0.0f, 0.0f);
+            node->m_Up = P3f(0.0f, 0.0f, kBillboardHalfHeight);
+            node->SetFather(graphic);
+            const float dx = billboard.m_Centre.x - object.m_Position.x,
+                        dy = billboard.m_Centre.y - object.m_Position.y;
+            radius = std::max(radius, std::hypot(dx, dy) + kBillboardHalfWidth);
+            top = std::max(top, 2.0f * kBillboardHalfHeight);
         }
         graphic->SetBoundingSphere(0.0f, 0.0f, top * 0.5f, std::max(radius, top * 0.5f));
         inserted += module.InsertInQuadTree(graphic) ? 1u : 0u;
@@ -285,7 +329,7 @@ inline void SetCamera(qgCamera& camera, const Scene::Camera& frame, float aspect
 
 // The folder the peer reads: "city.bin" holds the magic "VHRC", version 1, the back buffer's size, the meshes
 // (vertex and index counts, vertices of 16 bytes, 16-bit indices), the objects (position, mesh count, mesh
-// indices) and the frames (view and projection, row vectors, depth 0 to 1, and the eye).
+// indices), the frames (view and projection, row vectors, depth 0 to 1, and the eye) and the billboards.
 inline bool WriteFolder(const Scene& scene, const std::string& folder, uint32_t width, uint32_t height)
 {
     std::FILE* file = std::fopen((folder + "/city.bin").c_str(), "wb");
@@ -321,6 +365,25 @@ inline bool WriteFolder(const Scene& scene, const std::string& folder, uint32_t 
         put(camera.m_View.GetElements(), 64);
         put(camera.m_Projection.GetElements(), 64);
         put(&frame.m_Eye, 12);
+    }
+    // After the frames, in a city with billboards: their texture count, half width and height, then each
+    // object's billboards (a count, then the centre and texture of each).
+    const bool billboards = std::any_of(scene.m_Objects.begin(), scene.m_Objects.end(),
+                                        [](const Object& object) { return !object.m_Billboards.empty(); });
+    if (billboards)
+    {
+        put32(kBillboardTextures);
+        put(&kBillboardHalfWidth, 4);
+        put(&kBillboardHalfHeight, 4);
+        for (const Object& object : scene.m_Objects)
+        {
+            put32(uint32_t(object.m_Billboards.size()));
+            for (const Billboard& billboard : object.m_Billboards)
+            {
+                put(&billboard.m_Centre, 12);
+                put32(billboard.m_Texture);
+            }
+        }
     }
     const bool written = std::ferror(file) == 0;
     return std::fclose(file) == 0 && written;
@@ -476,7 +539,17 @@ public:
     {
         m_Controller.Ignite("");
         m_Module = GetSecGraphModule();
-        m_Inserted = BuildIntoGraph(scene, *m_Module);
+        const bool billboards = std::any_of(scene.m_Objects.begin(), scene.m_Objects.end(),
+                                            [](const Object& object) { return !object.m_Billboards.empty(); });
+        // Every pass of the graph draws the billboards, as the composition root registers it for the game.
+        if (billboards)
+            sgGraphEngine::AddPassSteps(qgBillboardCtrl::OpenPass, qgBillboardCtrl::ClosePass);
+        for (uint32_t t = 0; billboards && t < kBillboardTextures; ++t)
+        {
+            m_Textures.push_back(qkSHARED_NEW(qkMEM_CAT_DEFAULT, qgTextureDx, "billboard"));
+            m_Textures.back()->Create(16, 16, 10, 1, false);
+        }
+        m_Inserted = BuildIntoGraph(scene, *m_Module, m_Textures);
         s_Camera = &m_Camera;
         secGetGeneralHooks().m_GetCurrentCamera = []() -> qgCamera* { return s_Camera; };
         if (!scene.m_Carpets.empty() && !carpetEffect.empty())
@@ -604,6 +677,7 @@ private:
     qgCamera m_Camera;
     decltype(secGetGeneralHooks().m_GetCurrentCamera) m_KeptCamera;
     uint32_t m_Inserted = 0;
+    std::vector<boost::shared_ptr<qgTextureDx>> m_Textures;
     decltype(scaGetCarpetHooks().m_IsTerrainPatchVisible) m_KeptPatchVisible;
     std::unique_ptr<tcTerrainController> m_Terrain;
     wdControllerBase m_CarpetSectors;
