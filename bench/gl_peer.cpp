@@ -1,6 +1,9 @@
 // gl_peer: the physical peer of render_city: a plain OpenGL 3.3 program that reads the city render_city wrote to a
 // folder and draws the same meshes along the same camera path: one program, a per-object uniform, the draws
-// sorted by mesh (the city's meshes share one texture state), culled by a loop of sphere tests.
+// sorted by mesh (the city's meshes share one texture state), culled by a loop of sphere tests; then, when the
+// folder holds them, the ground carpets' buffers with a program of the carpet effect's own stages, a draw cell's
+// buffers drawn when its sphere is in view, and the billboards of the objects in view, written each frame into
+// one buffer a texture and drawn with one call each, blended.
 //
 // gl_peer [--frames N] FOLDER: prints its frame times, draws, triangles and state changes, and a line
 // "figures p50 p99 max draws triangles states" that render_city reads. Without a folder it says so and ends.
@@ -32,16 +35,45 @@ struct Mesh
     float m_Centre[3] = {}, m_Radius = 0.0f;
 };
 
+struct Billboard
+{
+    float m_Centre[3];
+    uint32_t m_Texture;
+};
+
 struct Object
 {
     float m_Position[3];
     std::vector<uint32_t> m_Meshes;
     float m_Centre[3], m_Radius;
+    std::vector<Billboard> m_Billboards;
 };
 
 struct Frame
 {
     float m_View[16], m_Projection[16], m_Eye[3];
+};
+
+// One draw of the carpet drawer: its cell, the three streams' bytes and GL's objects for them.
+struct CarpetDraw
+{
+    uint32_t m_Column = 0, m_Row = 0, m_Vertices = 0, m_Indices = 0, m_IndexSize = 2;
+    std::vector<uint8_t> m_Positions, m_Values, m_IndexBytes;
+    GLuint m_Array = 0, m_Buffers[3] = {};
+};
+
+struct CarpetUniform
+{
+    std::string m_Name;
+    uint32_t m_Floats = 0, m_Stage = 0;
+    std::vector<float> m_Values;
+};
+
+struct Carpets
+{
+    std::string m_Vertex, m_Fragment;
+    std::vector<CarpetUniform> m_Uniforms;
+    std::vector<CarpetDraw> m_Draws;
 };
 
 struct City
@@ -50,7 +82,76 @@ struct City
     std::vector<Mesh> m_Meshes;
     std::vector<Object> m_Objects;
     std::vector<Frame> m_Frames;
+    Carpets m_Carpets;
+    uint32_t m_BillboardTextures = 0;
+    float m_BillboardHalf[2] = {};
 };
+
+// The carpet draws of "carpets.bin" (see render_city's scene header); true also when the folder has none.
+bool ReadCarpets(const std::string& folder, Carpets& carpets)
+{
+    std::FILE* file = std::fopen((folder + "/carpets.bin").c_str(), "rb");
+    if (file == nullptr)
+        return true;
+    bool ok = true;
+    auto get = [&](void* out, size_t n) { ok = ok && (n == 0 || std::fread(out, 1, n, file) == n); };
+    auto get32 = [&]() {
+        uint32_t v = 0;
+        get(&v, 4);
+        return v;
+    };
+    auto getText = [&](std::string& text) {
+        const uint32_t n = get32();
+        ok = ok && n < (1u << 20);
+        if (ok)
+        {
+            text.resize(n);
+            get(text.data(), n);
+        }
+    };
+    char magic[4] = {};
+    get(magic, 4);
+    ok = ok && std::memcmp(magic, "VHCP", 4) == 0 && get32() == 1;
+    getText(carpets.m_Vertex);
+    getText(carpets.m_Fragment);
+    const uint32_t uniforms = get32();
+    for (uint32_t i = 0; ok && i < uniforms && i < 256; ++i)
+    {
+        CarpetUniform u;
+        getText(u.m_Name);
+        u.m_Floats = get32();
+        u.m_Stage = get32();
+        ok = ok && u.m_Floats <= 16;
+        if (!ok)
+            break;
+        u.m_Values.resize(u.m_Floats);
+        get(u.m_Values.data(), size_t(u.m_Floats) * 4);
+        carpets.m_Uniforms.push_back(std::move(u));
+    }
+    const uint32_t draws = get32();
+    for (uint32_t d = 0; ok && d < draws && d < 65536; ++d)
+    {
+        CarpetDraw draw;
+        draw.m_Column = get32();
+        draw.m_Row = get32();
+        draw.m_Vertices = get32();
+        draw.m_Indices = get32();
+        draw.m_IndexSize = get32();
+        ok = ok && draw.m_Vertices < (1u << 24) && draw.m_Indices < (1u << 26) &&
+             (draw.m_IndexSize == 2 || draw.m_IndexSize == 4);
+        if (!ok)
+            break;
+        draw.m_Positions.resize(size_t(draw.m_Vertices) * 24);
+        draw.m_Values.resize(size_t(draw.m_Vertices) * 4);
+        draw.m_IndexBytes.resize(size_t(draw.m_Indices) * draw.m_IndexSize);
+        get(draw.m_Positions.data(), draw.m_Positions.size());
+        get(draw.m_Values.data(), draw.m_Values.size());
+        get(draw.m_IndexBytes.data(), draw.m_IndexBytes.size());
+        carpets.m_Draws.push_back(std::move(draw));
+    }
+    std::fclose(file);
+    return ok;
+}
 
 bool Read(const std::string& folder, City& city)
 {
@@ -108,8 +209,29 @@ bool Read(const std::string& folder, City& city)
         get(frame.m_Eye, 12);
         city.m_Frames.push_back(frame);
     }
+    // The billboards, when the city has them.
+    uint32_t textures = 0;
+    if (ok && std::fread(&textures, 1, 4, file) == 4)
+    {
+        ok = textures > 0 && textures <= 256;
+        city.m_BillboardTextures = textures;
+        get(city.m_BillboardHalf, 8);
+        for (Object& object : city.m_Objects)
+        {
+            const uint32_t count = get32();
+            ok = ok && count <= 64;
+            for (uint32_t b = 0; ok && b < count; ++b)
+            {
+                Billboard billboard{};
+                get(billboard.m_Centre, 12);
+                billboard.m_Texture = get32();
+                ok = ok && billboard.m_Texture < textures;
+                object.m_Billboards.push_back(billboard);
+            }
+        }
+    }
     std::fclose(file);
-    return ok && !city.m_Frames.empty() && city.m_Width > 0 && city.m_Height > 0;
+    return ok && !city.m_Frames.empty() && city.m_Width > 0 && city.m_Height > 0 && ReadCarpets(folder, city.m_Carpets);
 }
 
 // Each mesh's sphere, and each object's: over its meshes' spheres, as render_city gives its sector graphics.
@@ -149,6 +271,14 @@ void MakeSpheres(City& city)
         object.m_Centre[0] = object.m_Position[0];
         object.m_Centre[1] = object.m_Position[1];
         object.m_Centre[2] = object.m_Position[2] + top * 0.5f;
+        for (const Billboard& billboard : object.m_Billboards)
+        {
+            radius = std::fmax(radius, std::hypot(billboard.m_Centre[0] - object.m_Position[0],
+                                                  billboard.m_Centre[1] - object.m_Position[1]) +
+                                           city.m_BillboardHalf[0]);
+            top = std::fmax(top, 2.0f * city.m_BillboardHalf[1]);
+        }
+        object.m_Centre[2] = object.m_Position[2] + top * 0.5f;
         object.m_Radius = std::fmax(radius, top * 0.5f);
     }
 }
@@ -183,6 +313,37 @@ in vec4 vColour;
 out vec4 oColour;
 void main() { oColour = vColour; }
 )";
+
+// The billboards' program: the quad's corners in the world, the texture modulated by the vertex colour.
+const char* const s_BillboardVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColour;
+layout(location = 2) in vec2 aUV;
+uniform mat4 uViewProjection;
+out vec4 vColour;
+out vec2 vUV;
+void main()
+{
+    vec4 p = uViewProjection * vec4(aPosition, 1.0);
+    gl_Position = vec4(p.xy, 2.0 * p.z - p.w, p.w);
+    vColour = aColour;
+    vUV = aUV;
+}
+)";
+const char* const s_BillboardFragment = R"(#version 330 core
+uniform sampler2D uTexture;
+in vec4 vColour;
+in vec2 vUV;
+out vec4 oColour;
+void main() { oColour = vColour * texture(uTexture, vUV); }
+)";
+
+struct BillboardVertex
+{
+    float x, y, z;
+    uint32_t colour;
+    float u, v;
+};
 
 double Percentile(std::vector<double> values, double p)
 {
@@ -241,6 +402,94 @@ int main(int argc, char** argv)
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.m_Indices.size() * 2), mesh.m_Indices.data(),
                      GL_STATIC_DRAW);
     }
+    // The carpets: a vertex array a draw over its position and value streams, as the carpet effect reads them
+    // (position, 2-D normal, texture coordinates; the colour word), and the effect's program with the uniforms
+    // the engine's frame left in it.
+    Carpets& carpets = city.m_Carpets;
+    GLuint carpetProgram = 0;
+    GLint carpetMatrix = -1, carpetEye = -1;
+    if (!carpets.m_Draws.empty())
+    {
+        carpetProgram = vhBenchGL::Compile(carpets.m_Vertex.c_str(), carpets.m_Fragment.c_str());
+        if (carpetProgram == 0)
+            return 1;
+        glUseProgram(carpetProgram);
+        for (const CarpetUniform& u : carpets.m_Uniforms)
+        {
+            const GLint location = glGetUniformLocation(carpetProgram, u.m_Name.c_str());
+            if (location < 0)
+                continue;
+            if (u.m_Floats == 0)
+                glUniform1i(location, GLint(u.m_Stage));
+            else if (u.m_Floats == 16)
+                glUniformMatrix4fv(location, 1, GL_FALSE, u.m_Values.data());
+            else if (u.m_Floats == 4)
+                glUniform4fv(location, 1, u.m_Values.data());
+            else if (u.m_Floats == 3)
+                glUniform3fv(location, 1, u.m_Values.data());
+            else if (u.m_Floats == 2)
+                glUniform2fv(location, 1, u.m_Values.data());
+            else
+                glUniform1fv(location, 1, u.m_Values.data());
+        }
+        carpetMatrix = glGetUniformLocation(carpetProgram, "WorldViewProj");
+        carpetEye = glGetUniformLocation(carpetProgram, "EyePos");
+        for (CarpetDraw& draw : carpets.m_Draws)
+        {
+            glGenVertexArrays(1, &draw.m_Array);
+            glBindVertexArray(draw.m_Array);
+            glGenBuffers(3, draw.m_Buffers);
+            glBindBuffer(GL_ARRAY_BUFFER, draw.m_Buffers[0]);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(draw.m_Positions.size()), draw.m_Positions.data(), GL_STATIC_DRAW);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 24, nullptr);
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 2, GL_SHORT, GL_FALSE, 24, reinterpret_cast<void*>(12));
+            glEnableVertexAttribArray(4);
+            glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<void*>(16));
+            glBindBuffer(GL_ARRAY_BUFFER, draw.m_Buffers[1]);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(draw.m_Values.size()), draw.m_Values.data(), GL_STATIC_DRAW);
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, 4, nullptr);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, draw.m_Buffers[2]);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(draw.m_IndexBytes.size()), draw.m_IndexBytes.data(),
+                         GL_STATIC_DRAW);
+        }
+    }
+    // The billboards: a texture, a buffer and its vertex array a texture, and the per-texture lists of a frame.
+    const uint32_t billboardTextures = city.m_BillboardTextures;
+    GLuint billboardProgram = 0;
+    GLint billboardMatrix = -1;
+    std::vector<GLuint> billboardNames(billboardTextures), billboardBuffers(billboardTextures),
+        billboardArrays(billboardTextures);
+    std::vector<std::vector<BillboardVertex>> billboardLists(billboardTextures);
+    if (billboardTextures != 0)
+    {
+        billboardProgram = vhBenchGL::Compile(s_BillboardVertex, s_BillboardFragment);
+        if (billboardProgram == 0)
+            return 1;
+        billboardMatrix = glGetUniformLocation(billboardProgram, "uViewProjection");
+        glGenTextures(GLsizei(billboardTextures), billboardNames.data());
+        glGenBuffers(GLsizei(billboardTextures), billboardBuffers.data());
+        glGenVertexArrays(GLsizei(billboardTextures), billboardArrays.data());
+        const std::vector<uint32_t> texels(16 * 16, 0xFF40C080u);
+        for (uint32_t t = 0; t < billboardTextures; ++t)
+        {
+            glBindTexture(GL_TEXTURE_2D, billboardNames[t]);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 16, 16, 0, GL_BGRA, GL_UNSIGNED_BYTE, texels.data());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glBindVertexArray(billboardArrays[t]);
+            glBindBuffer(GL_ARRAY_BUFFER, billboardBuffers[t]);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BillboardVertex), nullptr);
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BillboardVertex),
+                                  reinterpret_cast<void*>(12));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(BillboardVertex), reinterpret_cast<void*>(16));
+            billboardLists[t].reserve(city.m_Objects.size() * 6);
+        }
+    }
     glBindVertexArray(0);
     glUseProgram(program);
     const GLint viewProjection = glGetUniformLocation(program, "uViewProjection");
@@ -296,9 +545,19 @@ int main(int argc, char** argv)
                 inside = inside &&
                          p[0] * object.m_Centre[0] + p[1] * object.m_Centre[1] + p[2] * object.m_Centre[2] + p[3] >=
                              -object.m_Radius;
-            if (inside)
-                for (uint32_t mesh : object.m_Meshes)
-                    draws.push_back({mesh, o});
+            if (!inside)
+                continue;
+            for (uint32_t mesh : object.m_Meshes)
+                draws.push_back({mesh, o});
+            // The quads of its billboards: two triangles about the centre, upright, as the billboard node
+            // writes them.
+            static const float corners[6][4] = {{-1, -1, 0, 1}, {1, -1, 1, 1}, {1, 1, 1, 0},
+                                                {-1, -1, 0, 1}, {1, 1, 1, 0},  {-1, 1, 0, 0}};
+            for (const Billboard& billboard : object.m_Billboards)
+                for (const auto& c : corners)
+                    billboardLists[billboard.m_Texture].push_back(
+                        {billboard.m_Centre[0] + c[0] * city.m_BillboardHalf[0], billboard.m_Centre[1],
+                         billboard.m_Centre[2] + c[1] * city.m_BillboardHalf[1], 0xFFFFFFFFu, c[2], c[3]});
         }
         std::sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) {
             return a.m_Mesh < b.m_Mesh || (a.m_Mesh == b.m_Mesh && a.m_Object < b.m_Object);
@@ -321,6 +580,69 @@ int main(int argc, char** argv)
             ++drawCalls;
             triangles += double(mesh.m_Indices.size() / 3);
         }
+        // The carpets after the buildings, blended, in the draw cells whose sphere (about the cell's square on
+        // the ground, as the engine's cell box) is in view.
+        if (carpetProgram != 0)
+        {
+            glUseProgram(carpetProgram);
+            glUniformMatrix4fv(carpetMatrix, 1, GL_FALSE, m);
+            const float eye[4] = {frame.m_Eye[0], frame.m_Eye[1], frame.m_Eye[2], 1.0f};
+            glUniform4fv(carpetEye, 1, eye);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            states += 3;
+            for (const CarpetDraw& draw : carpets.m_Draws)
+            {
+                const float span = 64.0f * 800.0f, ground = 3750.0f;
+                const float centre[3] = {(float(draw.m_Column) + 0.5f) * span, (float(draw.m_Row) + 0.5f) * span,
+                                         ground};
+                const float radius = std::sqrt(0.5f * span * span + 100.0f * 100.0f);
+                bool inside = true;
+                for (const auto& p : planes)
+                    inside = inside && p[0] * centre[0] + p[1] * centre[1] + p[2] * centre[2] + p[3] >= -radius;
+                if (!inside)
+                    continue;
+                glBindVertexArray(draw.m_Array);
+                ++states;
+                glDrawElements(GL_TRIANGLES, GLsizei(draw.m_Indices),
+                               draw.m_IndexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, nullptr);
+                ++drawCalls;
+                triangles += double(draw.m_Indices / 3);
+            }
+            glDisable(GL_BLEND);
+            glUseProgram(program);
+            states += 2;
+        }
+        // The billboards: one buffer written and one draw a texture, blended, with depth tested but not written.
+        if (billboardProgram != 0)
+        {
+            glUseProgram(billboardProgram);
+            glUniformMatrix4fv(billboardMatrix, 1, GL_FALSE, m);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            states += 4;
+            for (uint32_t t = 0; t < billboardTextures; ++t)
+            {
+                std::vector<BillboardVertex>& list = billboardLists[t];
+                if (list.empty())
+                    continue;
+                glBindVertexArray(billboardArrays[t]);
+                glBindBuffer(GL_ARRAY_BUFFER, billboardBuffers[t]);
+                glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.size() * sizeof(BillboardVertex)), list.data(),
+                             GL_STREAM_DRAW);
+                glBindTexture(GL_TEXTURE_2D, billboardNames[t]);
+                states += 2;
+                glDrawArrays(GL_TRIANGLES, 0, GLsizei(list.size()));
+                ++drawCalls;
+                triangles += double(list.size() / 3);
+                list.clear();
+            }
+            glDepthMask(GL_TRUE);
+            glDisable(GL_BLEND);
+            glUseProgram(program);
+            states += 3;
+        }
         glFinish();
         times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
@@ -334,6 +656,20 @@ int main(int argc, char** argv)
     {
         glDeleteVertexArrays(1, &mesh.m_Array);
         glDeleteBuffers(2, mesh.m_Buffers);
+    }
+    for (CarpetDraw& draw : carpets.m_Draws)
+    {
+        glDeleteVertexArrays(1, &draw.m_Array);
+        glDeleteBuffers(3, draw.m_Buffers);
+    }
+    if (carpetProgram != 0)
+        glDeleteProgram(carpetProgram);
+    if (billboardProgram != 0)
+    {
+        glDeleteTextures(GLsizei(billboardTextures), billboardNames.data());
+        glDeleteBuffers(GLsizei(billboardTextures), billboardBuffers.data());
+        glDeleteVertexArrays(GLsizei(billboardTextures), billboardArrays.data());
+        glDeleteProgram(billboardProgram);
     }
     glDeleteProgram(program);
     return 0;

@@ -1,27 +1,45 @@
 // renderCityScene: the generated city of the city frame benchmark (buildings and street furniture in the sector
-// graph of a flat 24-patch map), its camera path, and the folder that hands the same scene to the plain GL peer.
+// graph of a flat 24-patch map, ground carpets under buildings through the carpet drawer, billboards at the plots'
+// corners through the billboard control), its camera path, and the folder that hands the same scene to the plain
+// GL peer.
 #pragma once
 
 #include "P3f.h"
 #include "genCameraModule.h"
+#include "pfEffect.h"
+#include "pfEffectFile.h"
 #include "pfRenderDevice.h"
 #include "pfRenderSystem.h"
 #include "pfRenderTypes.h"
+#include "qgBillboardCtrl.h"
 #include "qgCamera.h"
 #include "qgEngineDx.h"
+#include "qgIBDx.h"
 #include "qgRenderContext.h"
+#include "qgTextureDx.h"
+#include "qgVBDx.h"
 #include "qkMem.h"
 #include "qkMemAllocator.h"
+#include "qmBox3f.h"
 #include "qmFrustum.h"
 #include "qmMatrix.h"
+#include "scaCarpetDraw.h"
+#include "scaCarpetDrawCell.h"
+#include "scaCarpetEntity.h"
+#include "scaCarpetHooks.h"
+#include "scaCarpetManager.h"
+#include "scaCarpetTileBuffers.h"
 #include "secFrustumTest.h"
 #include "secGeneralHooks.h"
 #include "secGraphModule.h"
 #include "secGraphicVH.h"
 #include "secSectorController.h"
 #include "sgActionController.h"
+#include "sgBillboard.h"
 #include "sgGraphEngine.h"
 #include "sgMesh.h"
+#include "shdFXCarpet.h"
+#include "tcTerrainController.h"
 #include "wdControllerBase.h"
 
 #include <algorithm>
@@ -30,6 +48,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,14 +59,23 @@ constexpr float kMapSize = 24.0f * 8.0f * 800.0f;
 constexpr float kGround = 3750.0f;
 constexpr uint32_t kFrames = 600;
 
-// A city size: its name, buildings and pieces of street furniture.
+// A city size: its name, buildings, pieces of street furniture, ground carpets (one under each of the first
+// buildings) and billboards (four at the corners of each of the first buildings' plots).
 struct Size
 {
     const char* m_Name;
     uint32_t m_Buildings;
     uint32_t m_Furniture;
+    uint32_t m_Carpets;
+    uint32_t m_Billboards;
 };
-constexpr Size kSizes[] = {{"S", 500, 1500}, {"M", 2000, 6000}, {"L", 5000, 15000}};
+constexpr Size kSizes[] = {{"S", 500, 1500, 400, 2000}, {"M", 2000, 6000, 1600, 8000}, {"L", 5000, 15000, 4000, 20000}};
+// The billboards' textures (plain ones of 16 x 16 until the scene's materials exist), their half width and height
+// (upright quads facing south, as tree impostors placed without a camera), in the blended billboard pass.
+constexpr uint32_t kBillboardTextures = 8;
+constexpr float kBillboardHalfWidth = 150.0f, kBillboardHalfHeight = 300.0f;
+// The carpet drawer's cells of 64 terrain cells: the 192 x 192 cells of the map give 3 x 3.
+constexpr float kCarpetCellSpan = 64.0f * 800.0f;
 
 // One mesh of the scene: vertices (position and colour) and the triangles' 16-bit indices.
 struct Mesh
@@ -56,18 +84,35 @@ struct Mesh
     std::vector<uint16_t> m_Indices;
 };
 
-// One placed object: where it stands and the meshes it draws (indices into the scene's meshes).
+// A billboard at a building's plot: its centre in the world and its texture.
+struct Billboard
+{
+    P3f m_Centre;
+    uint32_t m_Texture;
+};
+
+// One placed object: where it stands, the meshes it draws (indices into the scene's meshes) and the billboards it
+// holds.
 struct Object
 {
     P3f m_Position;
     std::vector<uint32_t> m_Meshes;
+    std::vector<Billboard> m_Billboards;
 };
 
-// The scene as both programs draw it: the meshes, the objects and, per frame, the camera.
+// A ground carpet under a building: the rectangle's centre, half sides and ground type.
+struct Carpet
+{
+    float m_X, m_Y, m_Half;
+    int32_t m_Type;
+};
+
+// The scene as both programs draw it: the meshes, the objects, the carpets and, per frame, the camera.
 struct Scene
 {
     std::vector<Mesh> m_Meshes;
     std::vector<Object> m_Objects;
+    std::vector<Carpet> m_Carpets;
     struct Camera
     {
         P3f m_Eye, m_Target;
@@ -142,8 +187,10 @@ inline void MakeMeshes(Scene& scene, uint32_t& designs)
 }
 
 // Lays out a city of the size: plots of 1,800 units in blocks of 6 x 6 between streets, taken from the map's
-// middle outwards; the furniture along both kerbs of the streets, nearest the middle first.
-inline Scene MakeScene(const Size& size)
+// middle outwards; the furniture along both kerbs of the streets, nearest the middle first; whole, with a carpet
+// of 1,700 units a side under each of the first buildings (the ground types in turn) and a billboard at each
+// corner of the first buildings' plots (the textures in turn).
+inline Scene MakeScene(const Size& size, bool whole = false)
 {
     Scene scene;
     uint32_t designs = 0;
@@ -179,10 +226,19 @@ inline Scene MakeScene(const Size& size)
     for (uint32_t i = 0; i < size.m_Buildings && i < plots.size(); ++i)
     {
         const uint32_t d = uint32_t(random.Next(float(designs) - 0.01f));
-        scene.m_Objects.push_back({P3f(plots[i].m_X, plots[i].m_Y, kGround), {2 * d, 2 * d + 1}});
+        scene.m_Objects.push_back({P3f(plots[i].m_X, plots[i].m_Y, kGround), {2 * d, 2 * d + 1}, {}});
+        if (whole && i < size.m_Carpets)
+            scene.m_Carpets.push_back({plots[i].m_X, plots[i].m_Y, 850.0f, int32_t(i % 18)});
+        for (uint32_t k = 0; whole && k < 4 && 4 * i + k < size.m_Billboards; ++k)
+        {
+            const float dx = k % 2 == 0 ? -820.0f : 820.0f, dy = k < 2 ? -820.0f : 820.0f;
+            scene.m_Objects.back().m_Billboards.push_back(
+                {P3f(plots[i].m_X + dx, plots[i].m_Y + dy, kGround + kBillboardHalfHeight),
+                 (4 * i + k) % kBillboardTextures});
+        }
     }
     for (uint32_t i = 0; i < size.m_Furniture && i < kerbs.size(); ++i)
-        scene.m_Objects.push_back({P3f(kerbs[i].m_X, kerbs[i].m_Y, kGround), {2 * designs + i % 3}});
+        scene.m_Objects.push_back({P3f(kerbs[i].m_X, kerbs[i].m_Y, kGround), {2 * designs + i % 3}, {}});
 
     // The camera path: 200 frames of the street camera along the main street, 200 of the game camera circling
     // the middle, 200 of the overview rising over the whole city.
@@ -213,8 +269,10 @@ inline Scene MakeScene(const Size& size)
 }
 
 // Builds the scene's objects into the sector graph: one sector graphic an object, holding one mesh node a
-// mesh, inserted into the module's quad tree. Answers how many objects the tree took.
-inline uint32_t BuildIntoGraph(const Scene& scene, secGraphModule& module)
+// mesh and one billboard node a billboard (in the textures given), inserted into the module's quad tree. Answers
+// how many objects the tree took.
+inline uint32_t BuildIntoGraph(const Scene& scene, secGraphModule& module,
+                               const std::vector<boost::shared_ptr<qgTextureDx>>& textures = {})
 {
     uint32_t inserted = 0;
     for (const Object& object : scene.m_Objects)
@@ -232,6 +290,22 @@ inline uint32_t BuildIntoGraph(const Scene& scene, secGraphModule& module)
             const qmSphere& sphere = node->GetBoundingSphere();
             radius = std::max(radius, std::hypot(sphere.m_Center.x, sphere.m_Center.y) + sphere.m_Radius);
             top = std::max(top, sphere.m_Center.z + sphere.m_Radius);
+        }
+        for (const Billboard& billboard : object.m_Billboards)
+        {
+            if (textures.empty())
+                break;
+            sgBillboard* node = qkNEW(sgNode::s_MemCategory, sgBillboard);
+            node->m_ShaderKind = 2;
+            node->m_Texture = textures[billboard.m_Texture % textures.size()];
+            node->m_Centre = billboard.m_Centre;
+            node->m_Right = P3f(kBillboardHalfWidth, 0.0f, 0.0f);
+            node->m_Up = P3f(0.0f, 0.0f, kBillboardHalfHeight);
+            node->SetFather(graphic);
+            const float dx = billboard.m_Centre.x - object.m_Position.x,
+                        dy = billboard.m_Centre.y - object.m_Position.y;
+            radius = std::max(radius, std::hypot(dx, dy) + kBillboardHalfWidth);
+            top = std::max(top, 2.0f * kBillboardHalfHeight);
         }
         graphic->SetBoundingSphere(0.0f, 0.0f, top * 0.5f, std::max(radius, top * 0.5f));
         inserted += module.InsertInQuadTree(graphic) ? 1u : 0u;
@@ -255,7 +329,7 @@ inline void SetCamera(qgCamera& camera, const Scene::Camera& frame, float aspect
 
 // The folder the peer reads: "city.bin" holds the magic "VHRC", version 1, the back buffer's size, the meshes
 // (vertex and index counts, vertices of 16 bytes, 16-bit indices), the objects (position, mesh count, mesh
-// indices) and the frames (view and projection, row vectors, depth 0 to 1, and the eye).
+// indices), the frames (view and projection, row vectors, depth 0 to 1, and the eye) and the billboards.
 inline bool WriteFolder(const Scene& scene, const std::string& folder, uint32_t width, uint32_t height)
 {
     std::FILE* file = std::fopen((folder + "/city.bin").c_str(), "wb");
@@ -292,6 +366,112 @@ inline bool WriteFolder(const Scene& scene, const std::string& folder, uint32_t 
         put(camera.m_Projection.GetElements(), 64);
         put(&frame.m_Eye, 12);
     }
+    // After the frames, in a city with billboards: their texture count, half width and height, then each
+    // object's billboards (a count, then the centre and texture of each).
+    const bool billboards = std::any_of(scene.m_Objects.begin(), scene.m_Objects.end(),
+                                        [](const Object& object) { return !object.m_Billboards.empty(); });
+    if (billboards)
+    {
+        put32(kBillboardTextures);
+        put(&kBillboardHalfWidth, 4);
+        put(&kBillboardHalfHeight, 4);
+        for (const Object& object : scene.m_Objects)
+        {
+            put32(uint32_t(object.m_Billboards.size()));
+            for (const Billboard& billboard : object.m_Billboards)
+            {
+                put(&billboard.m_Centre, 12);
+                put32(billboard.m_Texture);
+            }
+        }
+    }
+    const bool written = std::ferror(file) == 0;
+    return std::fclose(file) == 0 && written;
+}
+
+// "carpets.bin" of the folder: the magic "VHCP", version 1; the carpet program's vertex and fragment sources as
+// the GL device compiles them (the effect's technique and definitions); its uniforms after a frame (name, float
+// count, stage, the floats); then the drawer's draws in its order, tile by tile and cell by cell: the cell's
+// column and row, the vertex and index counts, the index size, the position stream (24 bytes a vertex), the value
+// stream (4 bytes a vertex) and the indices.
+inline bool WriteCarpets(const scaCarpetDraw& draw, const std::string& folder)
+{
+    const shdFXCarpet* carpet = draw.GetEffect();
+    pfEffect* effect = carpet != nullptr ? carpet->GetEffect() : nullptr;
+    pfRenderProgram* program = effect != nullptr ? effect->GetProgram(effect->GetCurrentTechnique(), 0) : nullptr;
+    if (program == nullptr)
+        return false;
+    const char* name = effect->GetTechniqueName(effect->GetCurrentTechnique());
+    const pfEffectPass* pass = nullptr;
+    for (const pfEffectTechnique& technique : effect->GetFile().GetTechniques())
+        if (name != nullptr && technique.m_Name == name && !technique.m_Passes.empty())
+            pass = &technique.m_Passes[0];
+    if (pass == nullptr)
+        return false;
+    std::vector<pfEffectDefine> defines;
+    for (const shdFXDefines::Define* d = carpet->GetDefines().GetDefines(); d->first != nullptr; ++d)
+        defines.push_back({d->first, d->second});
+    defines.push_back({});
+    std::FILE* file = std::fopen((folder + "/carpets.bin").c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    auto put = [file](const void* bytes, size_t n) { std::fwrite(bytes, 1, n, file); };
+    auto put32 = [&put](uint32_t v) { put(&v, 4); };
+    auto putText = [&](const std::string& text) {
+        put32(uint32_t(text.size()));
+        put(text.data(), text.size());
+    };
+    put("VHCP", 4);
+    put32(1);
+    putText(effect->GetFile().BuildStage(*pass, true, defines.data()));
+    putText(effect->GetFile().BuildStage(*pass, false, defines.data()));
+    put32(program->GetUniformCount());
+    for (uint32_t i = 0; i < program->GetUniformCount(); ++i)
+    {
+        const pfProgramUniform& u = program->GetUniformDesc(i);
+        const float* v = program->GetUniform(i);
+        putText(u.m_Name);
+        put32(v != nullptr ? u.m_Floats : 0u);
+        put32(u.m_Stage);
+        if (v != nullptr)
+            put(v, size_t(u.m_Floats) * 4);
+    }
+    uint32_t count = 0;
+    for (uint32_t tile = 0; tile < scaCARPET_TILE_COUNT; ++tile)
+        for (uint32_t c = 0; c < draw.GetCellCount(); ++c)
+        {
+            const scaCarpetTileBuffers* b = draw.GetCell(c)->GetTile(tile);
+            count += b != nullptr && b->m_VertexCount != 0 && b->m_IndexCount != 0 ? 1u : 0u;
+        }
+    put32(count);
+    for (uint32_t tile = 0; tile < scaCARPET_TILE_COUNT; ++tile)
+        for (uint32_t c = 0; c < draw.GetCellCount(); ++c)
+        {
+            const scaCarpetTileBuffers* b = draw.GetCell(c)->GetTile(tile);
+            if (b == nullptr || b->m_VertexCount == 0 || b->m_IndexCount == 0)
+                continue;
+            put32(c % uint32_t(draw.GetCellsX()));
+            put32(c / uint32_t(draw.GetCellsX()));
+            put32(b->m_VertexCount);
+            put32(b->m_IndexCount);
+            const uint32_t size = b->m_Indices->GetIndexSize();
+            put32(size);
+            const std::pair<pfRenderBuffer*, size_t> streams[3] = {
+                {b->m_Positions->GetDeviceBuffer(), size_t(b->m_VertexCount) * 24},
+                {b->m_Values->GetDeviceBuffer(), size_t(b->m_VertexCount) * 4},
+                {b->m_Indices->GetDeviceBuffer(), size_t(b->m_IndexCount) * size}};
+            for (const auto& [buffer, bytes] : streams)
+            {
+                void* data = nullptr;
+                if (buffer == nullptr || buffer->Lock(0, 0, data, 0x10) != pfD3D_OK)
+                {
+                    std::fclose(file);
+                    return false;
+                }
+                put(data, bytes);
+                buffer->Unlock();
+            }
+        }
     const bool written = std::ferror(file) == 0;
     return std::fclose(file) == 0 && written;
 }
@@ -342,7 +522,7 @@ inline qgEngineDx* StartEngine(const char* device, uint32_t width, uint32_t heig
 // (the state cache and the emulated fixed function inside them), and the scene's end with the wait for the device.
 struct Split
 {
-    double m_Cull = 0.0, m_Draw = 0.0, m_Finish = 0.0;
+    double m_Cull = 0.0, m_Draw = 0.0, m_Carpets = 0.0, m_Finish = 0.0;
 };
 
 // The city in the sector graph of a running sector controller, drawn frame by frame on the engine's device
@@ -350,21 +530,56 @@ struct Split
 class Viewer
 {
 public:
-    // Builds the scene into the graph and becomes the current camera; the engine must be running.
-    explicit Viewer(const Scene& scene)
-        : m_CameraModule(&m_General), m_KeptCamera(secGetGeneralHooks().m_GetCurrentCamera)
+    // Builds the scene into the graph and becomes the current camera; the engine must be running. The scene's
+    // carpets go to a carpet manager over a terrain of the map's size, drawn with the carpet effect of the file
+    // named (none without one).
+    explicit Viewer(const Scene& scene, const std::string& carpetEffect = std::string())
+        : m_CameraModule(&m_General), m_KeptCamera(secGetGeneralHooks().m_GetCurrentCamera),
+          m_KeptPatchVisible(scaGetCarpetHooks().m_IsTerrainPatchVisible)
     {
         m_Controller.Ignite("");
         m_Module = GetSecGraphModule();
-        m_Inserted = BuildIntoGraph(scene, *m_Module);
+        const bool billboards = std::any_of(scene.m_Objects.begin(), scene.m_Objects.end(),
+                                            [](const Object& object) { return !object.m_Billboards.empty(); });
+        // Every pass of the graph draws the billboards, as the composition root registers it for the game.
+        if (billboards)
+            sgGraphEngine::AddPassSteps(qgBillboardCtrl::OpenPass, qgBillboardCtrl::ClosePass);
+        for (uint32_t t = 0; billboards && t < kBillboardTextures; ++t)
+        {
+            m_Textures.push_back(qkSHARED_NEW(qkMEM_CAT_DEFAULT, qgTextureDx, "billboard"));
+            m_Textures.back()->Create(16, 16, 10, 1, false);
+        }
+        m_Inserted = BuildIntoGraph(scene, *m_Module, m_Textures);
         s_Camera = &m_Camera;
         secGetGeneralHooks().m_GetCurrentCamera = []() -> qgCamera* { return s_Camera; };
+        if (!scene.m_Carpets.empty() && !carpetEffect.empty())
+            MakeCarpets(scene, carpetEffect);
     }
     ~Viewer()
     {
+        if (m_Carpets != nullptr)
+        {
+            m_Carpets->Shutdown();
+            m_Carpets.reset();
+        }
+        scaGetCarpetHooks().m_IsTerrainPatchVisible = m_KeptPatchVisible;
+        s_Volume = nullptr;
         secGetGeneralHooks().m_GetCurrentCamera = m_KeptCamera;
         s_Camera = nullptr;
         m_Controller.Shutdown();
+    }
+
+    // The carpet drawer, null without carpets.
+    scaCarpetDraw* GetCarpetDraw() const { return m_Carpets != nullptr ? m_Carpets->GetDraw() : nullptr; }
+
+    // A carpet draw cell seen in the frame's view volume: its box from the ground to a little above.
+    static bool IsCarpetCellVisible(int32_t column, int32_t row)
+    {
+        if (s_Volume == nullptr)
+            return false;
+        const qmBox3f box(P3f(float(column) * kCarpetCellSpan, float(row) * kCarpetCellSpan, kGround - 100.0f),
+                          P3f(float(column + 1) * kCarpetCellSpan, float(row + 1) * kCarpetCellSpan, kGround + 100.0f));
+        return s_Volume->IsAxisBoxVisible(box);
     }
     Viewer(const Viewer&) = delete;
     Viewer& operator=(const Viewer&) = delete;
@@ -401,6 +616,14 @@ public:
         const Clock::time_point culled = Clock::now();
         graph.DrawList(context, m_Module->GetPassList(), culling.GetCollected());
         const Clock::time_point drawn = Clock::now();
+        // The carpets after the buildings, as the carpet manager's render step draws them in the world's frame.
+        if (scaCarpetDraw* carpets = GetCarpetDraw())
+        {
+            s_Volume = &volume;
+            carpets->Render(&context);
+            s_Volume = nullptr;
+        }
+        const Clock::time_point carpeted = Clock::now();
         engine.EndScene();
         engine.SwapBuffers();
         engine.FlushPipeline();
@@ -409,12 +632,44 @@ public:
         {
             split->m_Cull = std::chrono::duration<double, std::milli>(culled - start).count();
             split->m_Draw = std::chrono::duration<double, std::milli>(drawn - culled).count();
-            split->m_Finish = std::chrono::duration<double, std::milli>(finished - drawn).count();
+            split->m_Carpets = std::chrono::duration<double, std::milli>(carpeted - drawn).count();
+            split->m_Finish = std::chrono::duration<double, std::milli>(finished - carpeted).count();
         }
     }
 
 private:
+    // The terrain of the map's size the carpet drawer takes its cells from, the manager with the scene's carpets
+    // (one under a building each, 2 units over the ground) and the effect loaded from the file.
+    void MakeCarpets(const Scene& scene, const std::string& effect)
+    {
+        m_Terrain = std::make_unique<tcTerrainController>();
+        tcMapDimensions dimensions = m_Terrain->GetDimensions();
+        dimensions.m_CellsX = dimensions.m_CellsY = uint32_t(kMapSize / 800.0f);
+        dimensions.m_CellSize = 800.0f;
+        m_Terrain->SetMapDimensions(dimensions);
+        m_Carpets = std::make_unique<scaCarpetManager>(&m_CarpetSectors);
+        m_Carpets->Ignite("");
+        m_Carpets->PostIgnite();
+        for (const Carpet& carpet : scene.m_Carpets)
+        {
+            scaCarpetRect rect;
+            const float x = carpet.m_X, y = carpet.m_Y, h = carpet.m_Half, z = kGround + 2.0f;
+            rect.m_Corners[0] = P3f(x - h, y - h, z);
+            rect.m_Corners[1] = P3f(x - h, y + h, z);
+            rect.m_Corners[2] = P3f(x + h, y + h, z);
+            rect.m_Corners[3] = P3f(x + h, y - h, z);
+            rect.m_Type = carpet.m_Type;
+            m_Carpets->AddEntityCarpet(rect, nullptr);
+        }
+        scaCarpetDraw& draw = *m_Carpets->GetDraw();
+        if (draw.GetEffect() != nullptr)
+            draw.GetEffect()->LoadEffect(effect.c_str());
+        draw.RebuildDirty();
+        scaGetCarpetHooks().m_IsTerrainPatchVisible = &IsCarpetCellVisible;
+    }
+
     static inline qgCamera* s_Camera = nullptr;
+    static inline const qmFrustum* s_Volume = nullptr;
     secSectorController m_Controller;
     wdControllerBase m_General;
     genCameraModule m_CameraModule;
@@ -422,6 +677,11 @@ private:
     qgCamera m_Camera;
     decltype(secGetGeneralHooks().m_GetCurrentCamera) m_KeptCamera;
     uint32_t m_Inserted = 0;
+    std::vector<boost::shared_ptr<qgTextureDx>> m_Textures;
+    decltype(scaGetCarpetHooks().m_IsTerrainPatchVisible) m_KeptPatchVisible;
+    std::unique_ptr<tcTerrainController> m_Terrain;
+    wdControllerBase m_CarpetSectors;
+    std::unique_ptr<scaCarpetManager> m_Carpets;
 };
 
 } // namespace rcCity

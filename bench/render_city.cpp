@@ -1,8 +1,8 @@
-// render_city: whole frames of a generated city (sizes S, M and L) along a camera path of 600 frames through the
-// street, game and overview cameras, drawn at 1024 x 768 on the GL device (EGL, llvmpipe without a GPU) and on the
-// null device (the processor's share alone); the city is also written to a folder that gl_peer, the plain OpenGL
-// program doing the same draws, reads and draws, and the two are compared. Also the GL device's cost of a draw
-// call, a state change and a texture bind.
+// render_city: whole frames of a generated city (sizes S, M and L, with ground carpets under buildings) along a
+// camera path of 600 frames through the street, game and overview cameras, drawn at 1024 x 768 on the GL device (EGL,
+// llvmpipe without a GPU) and on the null device (the processor's share alone); the city is also written to a folder
+// that gl_peer, the plain OpenGL program doing the same draws, reads and draws, and the two are compared. Also the GL
+// device's cost of a draw call, a state change and a texture bind.
 //
 // render_city [--size S|M|L]... [--frames N] [--write FOLDER] [--no-peer]
 #include "pfWindowSystem.h"
@@ -42,15 +42,27 @@ double Percentile(std::vector<double> values, double p)
     return values[i];
 }
 
-// The city drawn along the path on one device.
-Figures RunEngine(const rcCity::Scene& scene, const char* device, uint32_t frames)
+// The sample carpet effect, read from the sources' data folder.
+std::string CarpetEffect()
+{
+#ifdef VH_SOURCE_DIR
+    return std::string(VH_SOURCE_DIR) + "/data/Shader/Carpet_2.fx";
+#else
+    return std::string();
+#endif
+}
+
+// The city drawn along the path on one device; with a folder, the carpet draws written to it after the frames.
+Figures RunEngine(const rcCity::Scene& scene, const char* device, uint32_t frames, const std::string& folder)
 {
     Figures figures;
     qgEngineDx* engine = rcCity::StartEngine(device, 1024, 768);
     if (engine == nullptr)
         return figures;
     {
-        rcCity::Viewer viewer(scene);
+        rcCity::Viewer viewer(scene, CarpetEffect());
+        if (!scene.m_Carpets.empty() && viewer.GetCarpetDraw() == nullptr)
+            std::printf("%s: the carpets were not made\n", device);
         pfRenderDevice& dev = engine->GetDevice();
         std::vector<double> times;
         for (uint32_t f = 0; f < frames; ++f)
@@ -69,6 +81,7 @@ Figures RunEngine(const rcCity::Scene& scene, const char* device, uint32_t frame
             figures.m_Worlds += after.m_WorldMatrixSets - before.m_WorldMatrixSets;
             figures.m_Split.m_Cull += split.m_Cull;
             figures.m_Split.m_Draw += split.m_Draw;
+            figures.m_Split.m_Carpets += split.m_Carpets;
             figures.m_Split.m_Finish += split.m_Finish;
             if (f >= 100)
             {
@@ -83,11 +96,15 @@ Figures RunEngine(const rcCity::Scene& scene, const char* device, uint32_t frame
         figures.m_Worlds /= n;
         figures.m_Split.m_Cull /= n;
         figures.m_Split.m_Draw /= n;
+        figures.m_Split.m_Carpets /= n;
         figures.m_Split.m_Finish /= n;
         figures.m_P50 = Percentile(times, 0.50);
         figures.m_P99 = Percentile(times, 0.99);
         figures.m_Max = *std::max_element(times.begin(), times.end());
         figures.m_Ran = true;
+        if (!folder.empty() && viewer.GetCarpetDraw() != nullptr &&
+            !rcCity::WriteCarpets(*viewer.GetCarpetDraw(), folder))
+            std::printf("%s: the carpets cannot be written to %s\n", device, folder.c_str());
     }
     qgEngineDx::Destroy();
     pfWindowShutdown();
@@ -99,9 +116,9 @@ void Print(const char* size, const char* who, const Figures& f, bool engine)
     std::printf("%-2s %-7s p50 %7.2f ms  p99 %7.2f ms  max %7.2f ms | %7.0f draws %9.0f triangles %7.0f state changes",
                 size, who, f.m_P50, f.m_P99, f.m_Max, f.m_Draws, f.m_Triangles, f.m_States);
     if (engine)
-        std::printf(" + %.0f world matrices | cull %.2f, sort and draw %.2f, end and wait %.2f ms | allocations after "
-                    "frame 100: %llu",
-                    f.m_Worlds, f.m_Split.m_Cull, f.m_Split.m_Draw, f.m_Split.m_Finish,
+        std::printf(" + %.0f world matrices | cull %.2f, sort and draw %.2f, carpets %.2f, end and wait %.2f ms | "
+                    "allocations after frame 100: %llu",
+                    f.m_Worlds, f.m_Split.m_Cull, f.m_Split.m_Draw, f.m_Split.m_Carpets, f.m_Split.m_Finish,
                     static_cast<unsigned long long>(f.m_LateAllocations));
     std::printf("\n");
     std::fflush(stdout);
@@ -260,23 +277,23 @@ int main(int argc, char** argv)
                 frames);
     for (const rcCity::Size* size : sizes)
     {
-        const rcCity::Scene scene = rcCity::MakeScene(*size);
-        std::printf("city %s: %u buildings, %u pieces of street furniture, %zu objects\n", size->m_Name,
-                    size->m_Buildings, size->m_Furniture, scene.m_Objects.size());
-        const Figures gl = RunEngine(scene, "gl", frames);
-        const Figures null = RunEngine(scene, "null", frames);
-        if (gl.m_Ran)
-            Print(size->m_Name, "gl", gl, true);
-        else
-            std::printf("%-2s gl      no GL device\n", size->m_Name);
-        if (null.m_Ran)
-            Print(size->m_Name, "null", null, true);
+        const rcCity::Scene scene = rcCity::MakeScene(*size, true);
+        std::printf("city %s: %u buildings, %u pieces of street furniture, %zu carpets, %zu objects\n", size->m_Name,
+                    size->m_Buildings, size->m_Furniture, scene.m_Carpets.size(), scene.m_Objects.size());
         std::string folder = written;
         if (folder.empty())
             folder = (std::filesystem::temp_directory_path() / ("render_city_" + std::string(size->m_Name))).string();
         else if (sizes.size() > 1)
             folder += std::string("/") + size->m_Name;
         std::filesystem::create_directories(folder);
+        const Figures gl = RunEngine(scene, "gl", frames, folder);
+        const Figures null = RunEngine(scene, "null", frames, std::string());
+        if (gl.m_Ran)
+            Print(size->m_Name, "gl", gl, true);
+        else
+            std::printf("%-2s gl      no GL device\n", size->m_Name);
+        if (null.m_Ran)
+            Print(size->m_Name, "null", null, true);
         if (!rcCity::WriteFolder(scene, folder, 1024, 768))
             std::printf("%-2s cannot write %s\n", size->m_Name, folder.c_str());
         else if (peer)

@@ -113,6 +113,8 @@ void scaCarpetDraw::Render(qgRenderContext* context)
         }
     }
     m_Effect->End();
+    // The last tile's texture is not left on stage 0, where a later fixed-function draw would modulate by it.
+    device.SetTexture(0, nullptr);
 }
 
 void scaCarpetDraw::RebuildDirty()

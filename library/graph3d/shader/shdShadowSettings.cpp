@@ -7,6 +7,8 @@
 #include "qgShadowAttribute.h"
 #include "qgShadowMapCtrl.h"
 
+#include <cstring>
+
 qgShadowMapCtrl* shdShadowSettings::Controller()
 {
     qgEngineDx* engine = qgEngineDx::Get();
@@ -67,10 +69,13 @@ void shdShadowSettings::Apply(pfEffect& effect, const Handles& handles, const qm
     if (m_Receive)
     {
         effect.SetTexture(handles.m_ShadowTexture, m_ShadowTexture);
-        // Clip space to the map's texture coordinates, the depth moved by the receive bias on path 1.
+        // Clip space to the map's texture coordinates, the depth moved by the receive bias on path 1. The GL
+        // device keeps a render target's rows bottom-up, so there the map's v runs with clip space's y.
         const float z = path1 ? controller->GetReceiveBias() + m_ReceiveBias : 0.0f;
+        const qgEngineDx* engine = qgEngineDx::Get();
+        const bool bottomUp = engine != nullptr && std::strcmp(engine->GetRenderSystemName(), "gl") == 0;
         qmMatrix adjust;
-        adjust.SetScaling(P3f(0.5f, -0.5f, 1.0f));
+        adjust.SetScaling(P3f(0.5f, bottomUp ? 0.5f : -0.5f, 1.0f));
         adjust.SetTranslation(P3f(0.5f, 0.5f, z));
         qmMatrix product;
         // World first, then light matrix 1, light matrix 2 and the adjustment.

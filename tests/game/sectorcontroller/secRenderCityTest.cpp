@@ -1,7 +1,8 @@
 // Tests of the city frame benchmark's small city (S) drawn through the sector graph: five frames along its camera
-// path give the same draws and triangles on the null and the GL devices, a frame after the warm-up allocates
-// nothing through the memory manager, and the first and last frames on the GL device match their expected
-// pictures, headless through EGL and again in a window on the test's own Xvfb.
+// path give the same draws and triangles on the null and the GL devices (also the whole city, with its carpets and
+// billboards), a frame after the warm-up allocates nothing through the memory manager, and the first and last
+// frames on the GL device match their expected pictures, headless through EGL and again in a window on the test's
+// own Xvfb.
 #include "pfWindowSystem.h"
 #include "renderCityScene.h"
 #include "vhKeptHooks.h"
@@ -31,16 +32,19 @@ struct FrameCounts
 };
 
 // The S city on the device named, five frames of its path: each frame's counts, and the pictures of the first
-// and last frames when asked for (GL only).
-bool DrawFrames(const char* device, std::vector<FrameCounts>& counts, std::vector<std::vector<uint32_t>>* pictures)
+// and last frames when asked for (GL only). The whole city adds the carpets, drawn with the sample carpet effect,
+// and the billboards.
+bool DrawFrames(const char* device, std::vector<FrameCounts>& counts, std::vector<std::vector<uint32_t>>* pictures,
+                bool whole = false)
 {
-    const rcCity::Scene scene = rcCity::MakeScene(rcCity::kSizes[0]);
+    const rcCity::Scene scene = rcCity::MakeScene(rcCity::kSizes[0], whole);
     qgEngineDx* engine = rcCity::StartEngine(device, s_Width, s_Height, vhXvfbRerun::IsChild());
     if (engine == nullptr)
         return false;
     {
-        rcCity::Viewer viewer(scene);
+        rcCity::Viewer viewer(scene, whole ? std::string(vhTestPath("VH_DATA_DIR")) + "/Shader/Carpet_2.fx" : "");
         EXPECT_EQ(viewer.GetInserted(), uint32_t(scene.m_Objects.size()));
+        EXPECT_EQ(viewer.GetCarpetDraw() != nullptr, whole);
         pfRenderDevice& dev = engine->GetDevice();
         for (uint32_t frame : s_Frames)
         {
@@ -121,6 +125,27 @@ TEST(secRenderCity, TheSmallCityGivesTheSameDrawsAndTrianglesOnBothDevices)
     }
     // The street camera sees a part of the city, the overview more of it.
     EXPECT_GT(null[4].m_Draws, null[0].m_Draws);
+}
+
+TEST(secRenderCity, TheWholeSmallCityGivesTheSameDrawsAndTrianglesOnBothDevices)
+{
+    KeptRender kept;
+    vhKeptHooks hooks;
+    std::vector<FrameCounts> null, gl, plain;
+    ASSERT_TRUE(DrawFrames("null", plain, nullptr));
+    ASSERT_TRUE(DrawFrames("null", null, nullptr, true));
+    if (!DrawFrames("gl", gl, nullptr, true))
+        GTEST_SKIP() << "no OpenGL context can be made here";
+    ASSERT_EQ(null.size(), 5u);
+    ASSERT_EQ(gl.size(), 5u);
+    for (size_t i = 0; i < null.size(); ++i)
+    {
+        // The carpets and the billboard batches add draws and triangles to every frame of the path.
+        EXPECT_GT(null[i].m_Draws, plain[i].m_Draws) << "frame " << s_Frames[i];
+        EXPECT_GT(null[i].m_Triangles, plain[i].m_Triangles) << "frame " << s_Frames[i];
+        EXPECT_EQ(gl[i].m_Draws, null[i].m_Draws) << "frame " << s_Frames[i];
+        EXPECT_EQ(gl[i].m_Triangles, null[i].m_Triangles) << "frame " << s_Frames[i];
+    }
 }
 
 TEST(secRenderCity, AFrameAfterTheWarmUpAllocatesNothing)
