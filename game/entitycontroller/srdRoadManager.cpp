@@ -25,6 +25,7 @@
 #include "srdRoadGround.h"
 #include "srdRoadHooks.h"
 #include "srdRoadMeshPoint.h"
+#include "srdTerrainGround.h"
 #include "tcTerrainController.h"
 #include "tcTerrainShaderModule.h"
 
@@ -34,6 +35,8 @@
 namespace {
 
 srdRoadManager* s_Instance = nullptr;
+// The ground published at the late start while the terrain runs.
+srdTerrainGround s_TerrainGround;
 
 // A bridge chunk takes its bounds and hangs in the sector quad tree, when the sectors run.
 void InsertBridgeChunk(sgNode* node, const P3f& centre, float radius, const P3f& boxMin, const P3f& boxMax)
@@ -271,6 +274,8 @@ srdRoadManager::~srdRoadManager()
     delete m_pRoadDraw;
     m_pRoadDraw = nullptr;
     Clear();
+    if (srdRoadGround::Get() == &s_TerrainGround)
+        srdRoadGround::Publish(nullptr);
     if (&srdRoadParameters::GetActive() == &m_Parameters)
         srdRoadParameters::Publish(nullptr);
     if (s_Instance == this)
@@ -329,6 +334,10 @@ bool srdRoadManager::Ignite(const char* name)
 
 bool srdRoadManager::LateIgnite()
 {
+    // The roads (and the forests) lie on the terrain's height field once every controller has started, unless a
+    // ground was published already (a test's).
+    if (srdRoadGround::Get() == nullptr && tcTerrainController::Get() != nullptr)
+        srdRoadGround::Publish(&s_TerrainGround);
     if (m_pRoadDraw == nullptr)
         m_pRoadDraw = new srdRoadDraw;
     m_pRoadDraw->Init();
@@ -373,6 +382,8 @@ bool srdRoadManager::Shutdown()
     delete m_pRoadDraw;
     m_pRoadDraw = nullptr;
     Clear();
+    if (srdRoadGround::Get() == &s_TerrainGround)
+        srdRoadGround::Publish(nullptr);
     return wdModuleBase::Shutdown();
 }
 

@@ -136,8 +136,9 @@ int32_t srdRoadManager::PlaceAddressMarker()
 {
     for (P3f& marker : m_AddressMarkers)
         marker = P3f(0.0f, 0.0f, s_HiddenMarkerHeight);
+    // A decoration (kind test 26) has no address of its own.
     const entBase* entity = m_pSelectedEntity;
-    if (entity == nullptr || entity->GetRoadSegment() == nullptr)
+    if (entity == nullptr || entity->IsKindOf(entCLASS_DECOR) || entity->GetRoadSegment() == nullptr)
         return -1;
     int32_t index = srdGetRoadHooks().m_GetEntityCulture(entity);
     if (index < 0 || index > 6)

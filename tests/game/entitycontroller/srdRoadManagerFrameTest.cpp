@@ -8,9 +8,11 @@
 #include "simCityHooks.h"
 #include "srdMeshSegment.h"
 #include "srdRoadDraw.h"
+#include "srdRoadGround.h"
 #include "srdRoadHooks.h"
 #include "srdRoadMeshPoint.h"
 #include "srdTestGround.h"
+#include "tcHeightField.h"
 #include "tcTerrainController.h"
 #include "tcTerrainShaderModule.h"
 #include "vhKeptHooks.h"
@@ -145,6 +147,14 @@ TEST_F(srdRoadManagerFrameTest, TheSelectedEntityShowsTheMarkerOfItsCultureAndAN
             EXPECT_FLOAT_EQ(m_Roads.GetAddressMarker(i).z, i == c.marker ? 100.0f : -10000.0f) << i;
         EXPECT_FLOAT_EQ(m_Roads.GetAddressMarker(c.marker).x, 3000.0f);
     }
+    // A decoration linked to the same road shows no marker.
+    entBase* decor = Make(entCLASS_DECOR, "fountain", 0, 3000.0f, 800.0f);
+    decor->SetRoadLink(link);
+    m_Roads.SelectEntity(decor);
+    s_Culture = 2;
+    EXPECT_EQ(m_Roads.PlaceAddressMarker(), -1);
+    for (int32_t i = 0; i < srdRoadManager::ADDRESS_MARKERS; ++i)
+        EXPECT_FLOAT_EQ(m_Roads.GetAddressMarker(i).z, -10000.0f) << i;
     m_Roads.SelectEntity(nullptr);
     EXPECT_EQ(m_Roads.PlaceAddressMarker(), -1);
 }
@@ -260,6 +270,53 @@ TEST(srdRoadManagerLinks, TheTerrainPatchesUnderTheRoadsAreAskedForAndRefreshed)
     roads.Shutdown();
     EXPECT_FALSE(hooks.m_RequestPatchRefresh.IsFilled());
     EXPECT_FALSE(hooks.m_RefreshPendingPatches.IsFilled());
+    terrain.Shutdown();
+}
+
+TEST(srdRoadManagerLinks, TheRoadsLieOnTheTerrainsHeightFieldFromTheLateStartUntilShutdown)
+{
+    vhKeptHooks kept;
+    ASSERT_EQ(srdRoadGround::Get(), nullptr);
+    tcTerrainController terrain;
+    terrain.Ignite("");
+    tcMapDimensions d = terrain.GetDimensions();
+    d.m_CellsX = d.m_CellsY = 64;
+    d.m_CellSize = 800.0f;
+    terrain.SetMapDimensions(d);
+    terrain.GetHeightField()->Reset(64, 64, 5000.0f);
+    {
+        srdRoadManager roads;
+        ASSERT_TRUE(roads.Ignite(""));
+        EXPECT_EQ(srdRoadGround::Get(), nullptr) << "published at the late start only";
+        ASSERT_TRUE(roads.LateIgnite());
+        const srdRoadGround* ground = srdRoadGround::Get();
+        ASSERT_NE(ground, nullptr);
+        EXPECT_FLOAT_EQ(ground->GetHeight(20000.0f, 20000.0f), terrain.GetHeight(20000.0f, 20000.0f));
+        EXPECT_EQ(ground->GetSamplesX(), 64);
+        EXPECT_EQ(ground->GetRawHeight(3, 4), terrain.GetHeightField()->GetHeights().At(3, 4));
+        // Outside the field nothing is read or written.
+        EXPECT_EQ(ground->GetRawHeight(-1, 70), 0);
+        // A road laid follows the terrain: its ends stand on the ground, lifted by the point lift.
+        roads.AddStraightRoad(PosingRoadPiece{P3f(8000, 8000, 0), P3f(30000, 8000, 0)}, false, false, false);
+        ASSERT_FALSE(roads.GetSegments().empty());
+        const float lifted = terrain.GetHeight(8000.0f, 8000.0f) + roads.GetParameters().m_PointLift;
+        EXPECT_GT(lifted, 1000.0f);
+        EXPECT_NEAR(roads.GetSegments()[0]->GetStart()->GetPosition().z, lifted, 1.0f);
+        for (const srdProfilePoint& p : roads.GetSegments()[0]->GetProfile())
+            EXPECT_NEAR(p.height, terrain.GetHeight(8000.0f, 8000.0f) + roads.GetParameters().m_PointLift, 1.0f);
+        roads.Shutdown();
+        EXPECT_EQ(srdRoadGround::Get(), nullptr);
+    }
+    {
+        // A ground published before (a test's) is kept, and stays published after the shutdown.
+        srdTestGround own{65, 800.0f, 1.0f, [](float, float) { return 7.0f; }};
+        srdRoadManager roads;
+        ASSERT_TRUE(roads.Ignite(""));
+        ASSERT_TRUE(roads.LateIgnite());
+        EXPECT_EQ(srdRoadGround::Get(), &own);
+        roads.Shutdown();
+        EXPECT_EQ(srdRoadGround::Get(), &own);
+    }
     terrain.Shutdown();
 }
 
