@@ -155,11 +155,15 @@ void RefreshCultureActivity(int32_t kind, int32_t culture)
         s_Instance->RecomputeKind(kind, culture);
 }
 
-// The simulation step's state work of the roads.
+// The simulation step's state work of the roads, then the citizens' traffic along them: both change simulated
+// state, so they run once per step, never per frame.
 void StepRoads()
 {
     if (s_Instance != nullptr)
+    {
         s_Instance->StepNetwork();
+        srdGetRoadHooks().m_CitizenRoadStep();
+    }
 }
 
 // The citizens' traffic on a segment: one car more (delta > 0) or fewer per unit of delta.

@@ -78,7 +78,6 @@ void srdRoadManager::Process()
     UpdateColourView(chrono != nullptr ? float(chrono->GetRealFrameTime()) * 0.001f : 0.0f);
     if (m_bReevaluate != 0 && m_nPreviewState == 0)
         UpdatePreview();
-    srdGetRoadHooks().m_CitizenRoadStep();
 }
 
 void srdRoadManager::UpdateColourView(float seconds)

@@ -280,6 +280,8 @@ struct StepState
     std::vector<float> m_Heights;
     std::vector<float> m_Values;
     std::vector<uint16_t> m_Raw;
+    // The citizens' road steps run so far.
+    int32_t m_CitizenSteps = 0;
     bool operator==(const StepState&) const = default;
 };
 
@@ -299,6 +301,9 @@ std::vector<StepState> RunSteps(int32_t frameMs)
     // A hollow where the crossing will lie: its crossroads cut the ground around them down to their surface.
     terrain.GetHeightField()->GetHeights().At(30, 30) = 4600;
     std::vector<StepState> states;
+    static int32_t s_CitizenSteps = 0;
+    s_CitizenSteps = 0;
+    srdGetRoadHooks().m_CitizenRoadStep = [] { ++s_CitizenSteps; };
     {
         srdRoadManager roads;
         roads.Ignite("");
@@ -336,6 +341,7 @@ std::vector<StepState> RunSteps(int32_t frameMs)
                 }
                 const qmArray2<uint16_t>& raw = terrain.GetHeightField()->GetHeights();
                 state.m_Raw.assign(raw.GetData(), raw.GetData() + size_t(raw.GetWidth()) * raw.GetHeight());
+                state.m_CitizenSteps = s_CitizenSteps;
                 states.push_back(std::move(state));
             }
             roads.Process();
@@ -362,6 +368,9 @@ TEST(srdRoadManagerSteps, FramesOf16And33MillisecondsOverTheSameStepsGiveEqualHe
     }
     // The crossing's step lowered the ground under it, before the next step laid the road into it.
     EXPECT_NE(short16[3].m_Raw, short16[4].m_Raw);
+    // The citizens' road step ran once in each step, in neither run in a frame.
+    for (size_t step = 0; step < 8; ++step)
+        EXPECT_EQ(short16[step].m_CitizenSteps, int32_t(step) + 1) << step;
     EXPECT_FALSE(short16[5].m_Heights.empty());
 }
 
