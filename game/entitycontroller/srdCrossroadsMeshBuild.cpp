@@ -42,9 +42,9 @@ public:
     }
     void Tri(int32_t a, int32_t b, int32_t c)
     {
-        *m_Cursor.indices++ = static_cast<uint16_t>(m_Cursor.base + a);
-        *m_Cursor.indices++ = static_cast<uint16_t>(m_Cursor.base + b);
-        *m_Cursor.indices++ = static_cast<uint16_t>(m_Cursor.base + c);
+        m_Cursor.PutIndex(m_Cursor.base + a);
+        m_Cursor.PutIndex(m_Cursor.base + b);
+        m_Cursor.PutIndex(m_Cursor.base + c);
     }
     // The quad (a, b, c, d): triangles (a, b, d), (a, d, c).
     void Quad(int32_t a, int32_t b, int32_t c, int32_t d)
@@ -111,7 +111,7 @@ void srdCrossroadsMesh::BuildVertices(int32_t layer, srdRoadMeshCursor& cursor) 
         return;
 #ifndef NDEBUG
     const srdRoadVertex* const firstVertex = cursor.vertices;
-    const uint16_t* const firstIndex = cursor.indices;
+    const int32_t firstIndex = cursor.written;
 #endif
     if (layer == 0)
     {
@@ -131,7 +131,7 @@ void srdCrossroadsMesh::BuildVertices(int32_t layer, srdRoadMeshCursor& cursor) 
     int32_t countedVertices = 0;
     CountVertices(layer, countedIndices, countedVertices);
     const auto wroteVertices = static_cast<int32_t>(cursor.vertices - firstVertex);
-    const auto wroteIndices = static_cast<int32_t>(cursor.indices - firstIndex);
+    const int32_t wroteIndices = cursor.written - firstIndex;
     qkASSERT_MSG(wroteVertices == countedVertices && wroteIndices == countedIndices,
                  "crossroads of point %u, layer %d: wrote %d vertices and %d indices, counted %d and %d",
                  m_pOwner->m_nSerial, layer, wroteVertices, wroteIndices, countedVertices, countedIndices);

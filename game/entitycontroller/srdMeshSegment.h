@@ -50,6 +50,19 @@ struct srdRoadMeshCursor
     srdRoadVertex* vertices = nullptr;
     uint16_t* indices = nullptr;
     int32_t base = 0;
+    // With wide indices set the indices are written there, in 32 bits, and indices is left as it is.
+    uint32_t* wideIndices = nullptr;
+    // The indices written so far.
+    int32_t written = 0;
+
+    void PutIndex(int32_t index)
+    {
+        if (wideIndices != nullptr)
+            *wideIndices++ = static_cast<uint32_t>(index);
+        else
+            *indices++ = static_cast<uint16_t>(index);
+        ++written;
+    }
 };
 
 // A point decal of the segment's decal layer.

@@ -50,7 +50,7 @@ void Emit(srdRoadMeshCursor& cursor, const srdRoadVertex* vertices, int32_t vert
     for (int32_t k = 0; k < vertexCount; ++k)
         *cursor.vertices++ = vertices[k];
     for (int32_t k = 0; k < indexCount; ++k)
-        *cursor.indices++ = static_cast<uint16_t>(cursor.base + local[k]);
+        cursor.PutIndex(cursor.base + local[k]);
     cursor.base += vertexCount;
 }
 
@@ -275,7 +275,7 @@ void srdMeshSegment::BuildMesh(int32_t layer, srdRoadMeshCursor& cursor) const
         return;
 #ifndef NDEBUG
     const srdRoadVertex* const firstVertex = cursor.vertices;
-    const uint16_t* const firstIndex = cursor.indices;
+    const int32_t firstIndex = cursor.written;
 #endif
     if (layer == 2)
     {
@@ -304,7 +304,7 @@ void srdMeshSegment::BuildMesh(int32_t layer, srdRoadMeshCursor& cursor) const
     int32_t countedVertices = 0;
     CountLayer(layer, countedIndices, countedVertices);
     const auto wroteVertices = static_cast<int32_t>(cursor.vertices - firstVertex);
-    const auto wroteIndices = static_cast<int32_t>(cursor.indices - firstIndex);
+    const int32_t wroteIndices = cursor.written - firstIndex;
     qkASSERT_MSG(wroteVertices == countedVertices && wroteIndices == countedIndices,
                  "road segment %u, layer %d: wrote %d vertices and %d indices, counted %d and %d", m_nSerial, layer,
                  wroteVertices, wroteIndices, countedVertices, countedIndices);

@@ -33,6 +33,17 @@ void srdRoadDrawBatch::ResetCounts()
 bool srdRoadDrawBatch::Upload(const srdRoadVertex* vertices, const uint16_t* indices,
                               const qgVBDeclaration& declaration)
 {
+    return UploadVertices(vertices, declaration) && UploadIndices(indices, false);
+}
+
+bool srdRoadDrawBatch::UploadWide(const srdRoadVertex* vertices, const uint32_t* indices,
+                                  const qgVBDeclaration& declaration)
+{
+    return UploadVertices(vertices, declaration) && UploadIndices(indices, true);
+}
+
+bool srdRoadDrawBatch::UploadVertices(const srdRoadVertex* vertices, const qgVBDeclaration& declaration)
+{
     qgEngineDx* engine = qgEngineDx::Get();
     if (engine == nullptr || m_nVertexCount <= 0 || m_nIndexCount <= 0)
         return false;
@@ -56,22 +67,28 @@ bool srdRoadDrawBatch::Upload(const srdRoadVertex* vertices, const uint16_t* ind
         return false;
     std::memcpy(vertexBytes, vertices, size_t(m_nVertexCount) * sizeof(srdRoadVertex));
     m_VertexBuffer->Unlock();
+    return true;
+}
 
+bool srdRoadDrawBatch::UploadIndices(const void* indices, bool wide)
+{
     void* indexBytes = nullptr;
-    if (m_IndexBuffer && m_nIndexCount < m_nIndexCapacity)
+    if (m_IndexBuffer && m_nIndexCount < m_nIndexCapacity && m_bWideIndices == wide)
         indexBytes = m_IndexBuffer->Lock();
     else
     {
         if (m_IndexBuffer)
             m_IndexBuffer->Reset();
         m_nIndexCapacity = m_nIndexCount + INDEX_MARGIN;
+        m_bWideIndices = wide;
         m_IndexBuffer = qkSHARED_NEW(7, qgIBDx);
-        if (m_IndexBuffer->Create(uint32_t(m_nIndexCapacity), s_WriteOnly, qgIBDx::FORMAT_INDEX16))
+        if (m_IndexBuffer->Create(uint32_t(m_nIndexCapacity), s_WriteOnly,
+                                  wide ? qgIBDx::FORMAT_INDEX32 : qgIBDx::FORMAT_INDEX16))
             indexBytes = m_IndexBuffer->GetLockedPointer();
     }
     if (indexBytes == nullptr)
         return false;
-    std::memcpy(indexBytes, indices, size_t(m_nIndexCount) * sizeof(uint16_t));
+    std::memcpy(indexBytes, indices, size_t(m_nIndexCount) * (wide ? sizeof(uint32_t) : sizeof(uint16_t)));
     m_IndexBuffer->Unlock();
     return true;
 }
@@ -86,4 +103,5 @@ void srdRoadDrawBatch::Release()
     m_VertexBuffer.reset();
     m_IndexBuffer.reset();
     m_nIndexCapacity = m_nVertexCapacity = 0;
+    m_bWideIndices = false;
 }

@@ -21,6 +21,8 @@ struct srdRoadDrawScratch
 {
     qkVector<srdRoadVertex> m_Vertices;
     qkVector<uint16_t> m_Indices;
+    // The indices of a batch above the 16-bit range.
+    qkVector<uint32_t> m_WideIndices;
 };
 
 // The segments whose chord midpoint lies in the cell (built into it), the road points in it (their crossroads

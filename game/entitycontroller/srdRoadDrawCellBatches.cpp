@@ -11,8 +11,9 @@
 #include "qgEngineDx.h"
 #include "qgIBDx.h"
 #include "qgVBDx.h"
-#include "qkReportError.h"
 #include "simTrafficRoadSegment.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -123,9 +124,7 @@ void srdRoadDrawCell::BuildBatches(srdRoadDrawScratch& scratch, const qgVBDeclar
             }
             if (batch->m_nVertexCount > srdRoadDrawBatch::MAX_VERTICES)
             {
-                // One item alone above the 16-bit range gets a batch of its own, never split.
-                qkREPORT(qkERR_FAILED, "srdRoadDrawCell: road item %d of layer %d needs %d vertices, more than %d",
-                         item, layer, batch->m_nVertexCount, srdRoadDrawBatch::MAX_VERTICES);
+                // One item alone above the 16-bit range gets a batch of its own with 32-bit indices, never split.
                 batch->m_nEndItem = item + 1;
                 FillBatch(layer, *batch, scratch, declaration);
                 advance(item + 1);
@@ -142,12 +141,23 @@ void srdRoadDrawCell::BuildBatches(srdRoadDrawScratch& scratch, const qgVBDeclar
 void srdRoadDrawCell::FillBatch(int32_t layer, srdRoadDrawBatch& batch, srdRoadDrawScratch& scratch,
                                 const qgVBDeclaration& declaration)
 {
+    // A batch above the 16-bit range (one item alone) takes 32-bit indices.
+    const bool wide = batch.m_nVertexCount > srdRoadDrawBatch::MAX_VERTICES;
     scratch.m_Vertices.resize(static_cast<size_t>(batch.m_nVertexCount));
-    scratch.m_Indices.resize(static_cast<size_t>(batch.m_nIndexCount));
-    std::fill(scratch.m_Indices.begin(), scratch.m_Indices.end(), uint16_t(0));
     srdRoadMeshCursor cursor;
     cursor.vertices = scratch.m_Vertices.data();
-    cursor.indices = scratch.m_Indices.data();
+    if (wide)
+    {
+        scratch.m_WideIndices.resize(static_cast<size_t>(batch.m_nIndexCount));
+        std::fill(scratch.m_WideIndices.begin(), scratch.m_WideIndices.end(), 0u);
+        cursor.wideIndices = scratch.m_WideIndices.data();
+    }
+    else
+    {
+        scratch.m_Indices.resize(static_cast<size_t>(batch.m_nIndexCount));
+        std::fill(scratch.m_Indices.begin(), scratch.m_Indices.end(), uint16_t(0));
+        cursor.indices = scratch.m_Indices.data();
+    }
     cursor.base = batch.m_nBaseVertex;
     const int32_t n = static_cast<int32_t>(m_PrimarySegments.size());
     const int32_t m = static_cast<int32_t>(m_Points.size());
@@ -155,7 +165,10 @@ void srdRoadDrawCell::FillBatch(int32_t layer, srdRoadDrawBatch& batch, srdRoadD
         m_PrimarySegments[static_cast<size_t>(item)]->BuildMesh(layer, cursor);
     for (int32_t item = std::max(batch.m_nFirstItem, n); item < batch.m_nEndItem && item < n + m; ++item)
         m_Points[static_cast<size_t>(item - n)]->BuildVertices(layer, cursor);
-    batch.Upload(scratch.m_Vertices.data(), scratch.m_Indices.data(), declaration);
+    if (wide)
+        batch.UploadWide(scratch.m_Vertices.data(), scratch.m_WideIndices.data(), declaration);
+    else
+        batch.Upload(scratch.m_Vertices.data(), scratch.m_Indices.data(), declaration);
 }
 
 void srdRoadDrawCell::DrawLayer(int32_t layer) const
@@ -167,8 +180,7 @@ void srdRoadDrawCell::DrawLayer(int32_t layer) const
         return;
     for (const srdRoadDrawBatch* batch : m_Batches[layer])
     {
-        // A batch above the 16-bit range cannot be drawn with its indices.
-        if (!batch->IsDrawn() || batch->m_nVertexCount > srdRoadDrawBatch::MAX_VERTICES)
+        if (!batch->IsDrawn())
             continue;
         batch->m_VertexBuffer->Activate(0);
         batch->m_IndexBuffer->Activate();

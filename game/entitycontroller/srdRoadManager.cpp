@@ -25,6 +25,7 @@
 #include "srdRoadGround.h"
 #include "srdRoadHooks.h"
 #include "srdRoadMeshPoint.h"
+#include "srdTerrainGround.h"
 #include "tcTerrainController.h"
 #include "tcTerrainShaderModule.h"
 
@@ -34,6 +35,8 @@
 namespace {
 
 srdRoadManager* s_Instance = nullptr;
+// The ground published at the late start while the terrain runs.
+srdTerrainGround s_TerrainGround;
 
 // A bridge chunk takes its bounds and hangs in the sector quad tree, when the sectors run.
 void InsertBridgeChunk(sgNode* node, const P3f& centre, float radius, const P3f& boxMin, const P3f& boxMax)
@@ -152,11 +155,15 @@ void RefreshCultureActivity(int32_t kind, int32_t culture)
         s_Instance->RecomputeKind(kind, culture);
 }
 
-// The simulation step's state work of the roads.
+// The simulation step's state work of the roads, then the citizens' traffic along them: both change simulated
+// state, so they run once per step, never per frame.
 void StepRoads()
 {
     if (s_Instance != nullptr)
+    {
         s_Instance->StepNetwork();
+        srdGetRoadHooks().m_CitizenRoadStep();
+    }
 }
 
 // The citizens' traffic on a segment: one car more (delta > 0) or fewer per unit of delta.
@@ -271,6 +278,8 @@ srdRoadManager::~srdRoadManager()
     delete m_pRoadDraw;
     m_pRoadDraw = nullptr;
     Clear();
+    if (srdRoadGround::Get() == &s_TerrainGround)
+        srdRoadGround::Publish(nullptr);
     if (&srdRoadParameters::GetActive() == &m_Parameters)
         srdRoadParameters::Publish(nullptr);
     if (s_Instance == this)
@@ -329,6 +338,10 @@ bool srdRoadManager::Ignite(const char* name)
 
 bool srdRoadManager::LateIgnite()
 {
+    // The roads (and the forests) lie on the terrain's height field once every controller has started, unless a
+    // ground was published already (a test's).
+    if (srdRoadGround::Get() == nullptr && tcTerrainController::Get() != nullptr)
+        srdRoadGround::Publish(&s_TerrainGround);
     if (m_pRoadDraw == nullptr)
         m_pRoadDraw = new srdRoadDraw;
     m_pRoadDraw->Init();
@@ -373,6 +386,8 @@ bool srdRoadManager::Shutdown()
     delete m_pRoadDraw;
     m_pRoadDraw = nullptr;
     Clear();
+    if (srdRoadGround::Get() == &s_TerrainGround)
+        srdRoadGround::Publish(nullptr);
     return wdModuleBase::Shutdown();
 }
 

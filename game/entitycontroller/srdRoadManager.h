@@ -166,7 +166,8 @@ public:
     // then the batches of the swept cells, the colour views and the preview. StepNetwork: the work that changes
     // simulated state (the changed segments' district culture, terrain cuts and crossroads, traffic data and
     // furniture), run once per simulation step after its commands, so that every machine sees the same heights
-    // and values at the same step. Render: the roads, the current segment, the address marker, debug views.
+    // and values at the same step; the citizens' road step follows it in the step, not in Process. Render: the
+    // roads, the current segment, the address marker, debug views.
     void Process() override;
     void StepNetwork();
     void Render() override;

@@ -78,7 +78,6 @@ void srdRoadManager::Process()
     UpdateColourView(chrono != nullptr ? float(chrono->GetRealFrameTime()) * 0.001f : 0.0f);
     if (m_bReevaluate != 0 && m_nPreviewState == 0)
         UpdatePreview();
-    srdGetRoadHooks().m_CitizenRoadStep();
 }
 
 void srdRoadManager::UpdateColourView(float seconds)
@@ -136,8 +135,9 @@ int32_t srdRoadManager::PlaceAddressMarker()
 {
     for (P3f& marker : m_AddressMarkers)
         marker = P3f(0.0f, 0.0f, s_HiddenMarkerHeight);
+    // A decoration (kind test 26) has no address of its own.
     const entBase* entity = m_pSelectedEntity;
-    if (entity == nullptr || entity->GetRoadSegment() == nullptr)
+    if (entity == nullptr || entity->IsKindOf(entCLASS_DECOR) || entity->GetRoadSegment() == nullptr)
         return -1;
     int32_t index = srdGetRoadHooks().m_GetEntityCulture(entity);
     if (index < 0 || index > 6)

@@ -221,6 +221,12 @@ void fvEditorFrameWnd::Update()
         engine->ClearZBuffer(1.0f);
     }
     s_World->PrepareRenderAll();
+    if (s_DrawsViewItself && engine != nullptr && !wdGetGameModeHooks().m_IsLoadingScreenShown())
+    {
+        engine->BeginScene();
+        RenderViewport(nullptr);
+        engine->EndScene();
+    }
     s_World->DrawLoadingPicture();
     // While the loading screen stands, each frame shows it again; the message lines go over the picture in
     // every frame.

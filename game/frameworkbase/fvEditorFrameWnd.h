@@ -45,6 +45,10 @@ public:
     static void ViewportKey(qoWidget* widget, int32_t type, int32_t code, const qoMouseState* state);
     static void ViewportMouseMove(qoWidget* widget, const qoMouseState* state);
     coDebugMenu* GetDebugMenu() const { return m_DebugMenu; }
+    // In a program without the game-mode interface, whose VIEWPORT widget draws the 3-D view, the frame draws
+    // the world's scene itself once a frame, over the whole screen, while no loading screen stands.
+    static void SetDrawsViewItself(bool on) { s_DrawsViewItself = on; }
+    static bool DrawsViewItself() { return s_DrawsViewItself; }
 
     // The debug menu's part of the commands; false when it does not take the command.
     bool OfferToDebugMenu(int command);
@@ -67,6 +71,7 @@ public:
 private:
     static inline bool s_CharPending = false;
     static inline bool s_SoundOn = false;
+    static inline bool s_DrawsViewItself = false;
     static inline const void* s_LastWidget = nullptr;
     // Per frame button (0 left, 1 middle, 2 right): whether its last press reached the widget manager.
     static inline bool s_PressWentThrough[3] = {false, false, false};

@@ -1,5 +1,6 @@
 // worlddemo: starts the frame and the game world headless or in a window, with the real prototype controller and
 // the sample script project, runs frames, saves and loads.
+#include "PosingRoadPiece.h"
 #include "cLinkTable.h"
 #include "coRegister.h"
 #include "entController.h"
@@ -8,11 +9,13 @@
 #include "fvWorldInstance.h"
 #include "fwkFrameWnd.h"
 #include "fwkGlobalSettings.h"
+#include "genCameraModule.h"
 #include "genModuleChrono.h"
 #include "gmoGameModeController.h"
 #include "ovwOverlayWidgetController.h"
 #include "pfFile.h"
 #include "pfMenu.h"
+#include "pfRenderDevice.h"
 #include "pfWindowSystem.h"
 #include "proDoodadModule.h"
 #include "proModuleBuilding.h"
@@ -31,6 +34,7 @@
 #include "qkStreamBin.h"
 #include "qkStreamHelpers.h"
 #include "qkStreamIO.h"
+#include "qmMatrix.h"
 #include "qmRay.h"
 #include "qoOverlayScript.h"
 #include "qoWin32Manager.h"
@@ -53,10 +57,12 @@
 #include "tcTerrainController.h"
 #include "uniUnitController.h"
 #include "wdControllerBase.h"
+#include "wdEnvironmentHooks.h"
 #include "wdGameModeHooks.h"
 #include "wdModuleBase.h"
 #include "wdOverlayHooks.h"
 #include "wdProgramHooks.h"
+#include "wdSimulationHooks.h"
 #include "wdTerrainHooks.h"
 #include "wdWorkFolder.h"
 
@@ -114,6 +120,11 @@ const char* const s_ConsoleScript = "scripts\\console.scp";
 
 // The frames run so far; the message lines' clock reads them.
 int32_t s_FramesRun = 0;
+
+// With --view the frame draws the world's 3-D view itself through a camera over the map, and the loading screen
+// stands only while a situation loads (s_Loading).
+bool s_View = false;
+bool s_Loading = false;
 
 // The message lines' clock: the fixed frame time of each frame run, so that which lines are still shown in a
 // frame does not hang on how fast the machine draws.
@@ -241,9 +252,15 @@ public:
         s_Modules[m_Kind] = m_Module.get();
         // The demo's game mode always shows its loading screen, so that a load draws it.
         if (m_Kind == wdCTRL_GAME_MODE)
-            wdGetGameModeHooks().m_IsLoadingScreenShown = [] { return true; };
+            wdGetGameModeHooks().m_IsLoadingScreenShown = [] { return !s_View || s_Loading; };
         if (m_Kind == wdCTRL_GENERAL)
         {
+            // The current camera that the roads and the traffic read, with the view of the 3-D view.
+            if (s_View)
+            {
+                m_Camera = std::make_unique<genCameraModule>(this);
+                m_Camera->Ignite("");
+            }
             // The game clock, which the frame loop advances by the fixed frame time.
             m_Chrono = std::make_unique<genModuleChrono>(this);
             m_Chrono->Ignite("");
@@ -271,6 +288,8 @@ public:
             m_Module->Shutdown();
         if (m_Chrono != nullptr)
             m_Chrono->Shutdown();
+        if (m_Camera != nullptr)
+            m_Camera->Shutdown();
         if (m_Kind == wdCTRL_GAME_MODE)
             wdGetGameModeHooks().m_IsLoadingScreenShown = nullptr;
         wdControllerBase::Shutdown();
@@ -290,6 +309,7 @@ private:
     std::unique_ptr<DemoModule> m_Module;
     std::unique_ptr<DemoScriptModule> m_Scripts;
     std::unique_ptr<genModuleChrono> m_Chrono;
+    std::unique_ptr<genCameraModule> m_Camera;
 };
 
 template <int Kind> wdControllerBase* Make()
@@ -349,9 +369,9 @@ void FillHooks()
     program.m_CreateStreetFurniture = [](wdControllerBase* controller) -> wdModuleBase* {
         return new smoMobilierManager(controller);
     };
-    // The demo always shows its loading screen, so that a load draws it; the game mode's own loading screen comes
-    // with the game-mode interface.
-    wdGetGameModeHooks().m_IsLoadingScreenShown = [] { return true; };
+    // The demo shows its loading screen always, or with --view while it loads, so that a load draws it; the game
+    // mode's own loading screen comes with the game-mode interface.
+    wdGetGameModeHooks().m_IsLoadingScreenShown = [] { return !s_View || s_Loading; };
     // The picture of a save stands in for the overlay's snapshot, which needs the render engine.
     wdGetOverlayHooks().m_RenderSnapshot = WriteSnapshot;
 }
@@ -457,6 +477,138 @@ void ReportTerrain(const char* when)
         double(hit.z), water ? " (water)" : "", double(terrain->GetWaterHeight()));
 }
 
+// The camera of --view: south of the map's centre and above it, looking down at the centre, with a horizontal
+// field of 60 degrees on the 4:3 screen; given to the engine and the camera module before every frame, as a
+// camera controller would.
+void PlaceViewCamera()
+{
+    const tcTerrainController* terrain = tcTerrainController::Get();
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (terrain == nullptr || terrain->GetHeightField() == nullptr || engine == nullptr)
+        return;
+    const float x = terrain->GetWorldSizeX() / 2, y = terrain->GetWorldSizeY() / 2;
+    const P3f target(x, y, terrain->GetHeight(x, y));
+    const P3f eye = target + P3f(0.0f, -26000.0f, 22000.0f);
+    qmMatrix view(true);
+    view.LookAtRH(eye, target, P3f(0.0f, 0.0f, 1.0f));
+    qmMatrix projection(true);
+    projection.PerspectiveFovRH(1.0471976f, 1024.0f / 768.0f, 100.0f, 400000.0f);
+    engine->SetViewMatrix(view, true);
+    engine->SetProjectionMatrix(projection, true);
+    if (genCameraModule* camera = genCameraModule::Get())
+    {
+        camera->SetCurrentCameraPosition(eye);
+        camera->SetCurrentCameraTarget(target);
+        camera->SetView(view, projection);
+    }
+}
+
+// The roads of --roads around the map's centre, laid through the road network's edits: an avenue from west to
+// east crossed by a road from south to north (a crossroads of four ways), a branch off the north road to the
+// east (a T with a dead end) and a bend off the avenue's west end.
+void LayDemoRoads()
+{
+    srdRoadManager* roads = srdRoadManager::Get();
+    const tcTerrainController* terrain = tcTerrainController::Get();
+    if (roads == nullptr || terrain == nullptr || terrain->GetHeightField() == nullptr)
+    {
+        std::printf("worlddemo: no road network to lay the roads in\n");
+        return;
+    }
+    const float x = terrain->GetWorldSizeX() / 2, y = terrain->GetWorldSizeY() / 2;
+    auto at = [&](float dx, float dy) {
+        P3f point(x + dx, y + dy, 0.0f);
+        terrain->SnapToGround(point);
+        return point;
+    };
+    const PosingRoadPiece pieces[] = {
+        {at(-12000.0f, 0.0f), at(12000.0f, 0.0f)},
+        {at(0.0f, -9000.0f), at(0.0f, 9000.0f)},
+        {at(0.0f, 6000.0f), at(8000.0f, 6000.0f)},
+        {at(-12000.0f, 0.0f), at(-16000.0f, 5000.0f)},
+    };
+    for (const PosingRoadPiece& piece : pieces)
+        roads->AddStraightRoad(piece, false, false, false);
+    std::printf("worlddemo: laid %u road segments between %u road points\n", uint32_t(roads->GetSegments().size()),
+                uint32_t(roads->GetPoints().size()));
+}
+
+// The draw census of --census FRAME: the device's calls in that frame, and which of its draws the terrain and
+// the roads gave. The world draws the terrain between its sky step and its terrain shader step and the roads in
+// its road layer, so marks taken there split the frame's calls; each wrapped entry still runs what it held.
+struct DrawCensus
+{
+    static inline bool s_On = false;
+    static inline size_t s_TerrainStart = 0, s_TerrainEnd = 0, s_RoadsStart = 0, s_RoadsEnd = 0;
+    static inline qkHook<void()>::Function s_Sky = nullptr;
+    static inline qkHook<bool()>::Function s_ShaderStepOn = nullptr;
+    static inline qkHook<void()>::Function s_Roads = nullptr;
+
+    static size_t Mark()
+    {
+        qgEngineDx* engine = qgEngineDx::Get();
+        return s_On && engine != nullptr ? engine->GetDevice().GetCalls().size() : 0;
+    }
+    static void Install()
+    {
+        s_Sky = wdGetEnvironmentHooks().m_PrepareSky.Get();
+        s_ShaderStepOn = wdGetTerrainHooks().m_IsTerrainShaderStepOn.Get();
+        s_Roads = wdGetSimulationHooks().m_RenderRoads.Get();
+        wdGetEnvironmentHooks().m_PrepareSky = [] {
+            if (s_Sky != nullptr)
+                s_Sky();
+            s_TerrainStart = Mark();
+        };
+        wdGetTerrainHooks().m_IsTerrainShaderStepOn = [] {
+            s_TerrainEnd = Mark();
+            return s_ShaderStepOn != nullptr && s_ShaderStepOn();
+        };
+        wdGetSimulationHooks().m_RenderRoads = [] {
+            s_RoadsStart = Mark();
+            if (s_Roads != nullptr)
+                s_Roads();
+            s_RoadsEnd = Mark();
+        };
+    }
+    static void Remove()
+    {
+        wdGetEnvironmentHooks().m_PrepareSky = s_Sky;
+        wdGetTerrainHooks().m_IsTerrainShaderStepOn = s_ShaderStepOn;
+        wdGetSimulationHooks().m_RenderRoads = s_Roads;
+    }
+    static void Begin()
+    {
+        if (qgEngineDx* engine = qgEngineDx::Get())
+        {
+            engine->GetDevice().ClearCalls();
+            engine->GetDevice().RecordCalls(true);
+            s_On = true;
+            s_TerrainStart = s_TerrainEnd = s_RoadsStart = s_RoadsEnd = 0;
+        }
+    }
+    static void End(int frame)
+    {
+        qgEngineDx* engine = qgEngineDx::Get();
+        if (!s_On || engine == nullptr)
+            return;
+        s_On = false;
+        pfRenderDevice& device = engine->GetDevice();
+        device.RecordCalls(false);
+        const std::vector<pfDeviceCall>& calls = device.GetCalls();
+        auto draws = [&](size_t from, size_t to) {
+            uint32_t count = 0;
+            for (size_t i = from; i < to && i < calls.size(); ++i)
+                if (calls[i].m_Kind == pfDeviceCall::Draw || calls[i].m_Kind == pfDeviceCall::DrawIndexed)
+                    ++count;
+            return count;
+        };
+        std::printf("worlddemo: frame %d drew %u times: %u of the terrain, %u of the roads\n", frame,
+                    draws(0, calls.size()), s_TerrainEnd > s_TerrainStart ? draws(s_TerrainStart, s_TerrainEnd) : 0u,
+                    s_RoadsEnd > s_RoadsStart ? draws(s_RoadsStart, s_RoadsEnd) : 0u);
+        device.ClearCalls();
+    }
+};
+
 // A path given on the command line, made absolute against the folder the program was started in.
 std::string Absolute(const std::string& start, const char* path)
 {
@@ -468,13 +620,16 @@ std::string Absolute(const std::string& start, const char* path)
 const qkProgramUsage s_Usage(
     "worlddemo",
     "usage: worlddemo [--frames N] [--map file.vhs] [--save file.vhs] [--load file.vhs] [--cache] [--headless]\n"
-    "                 [--hooks] [--screenshot FRAME file.bmp] [--game-state N]\n"
+    "                 [--hooks] [--screenshot FRAME file.bmp] [--game-state N] [--view] [--roads] [--census FRAME]\n"
     "Runs the world on the data folder ../DATA beside the program folder. --map loads a situation\n"
     "before the frames run (a map made by mapmake); --save writes one after them and --load reads one\n"
     "last. --cache starts the prototypes from the cache ../Data/Prototype.dat that an earlier run\n"
     "wrote. --hooks lists the entries of the hooks tables that are still empty once the world has\n"
     "started. --screenshot saves the picture of that frame as a 24-bit BMP. --game-state sets the game\n"
-    "mode's state once the world is built (13 runs the simulation).\n");
+    "mode's state once the world is built (13 runs the simulation). --view draws the world's 3-D view\n"
+    "through a camera over the map's centre, the loading screen standing only while a situation loads.\n"
+    "--roads lays a few roads around the map's centre before the frames run. --census prints how many\n"
+    "draws that frame made, and how many of them the terrain and the roads made.\n");
 
 } // namespace
 
@@ -489,6 +644,8 @@ int main(int argc, char** argv)
     bool useCache = false;
     int gameState = 0;
     bool listHooks = false;
+    bool layRoads = false;
+    int censusFrame = -1;
     if (qkProgramUsage::AsksForHelp(argc, argv))
         return s_Usage.Help();
     for (int i = 1; i < argc; ++i)
@@ -514,6 +671,12 @@ int main(int argc, char** argv)
             setenv("VH_WINDOW", "headless", 1);
         else if (std::strcmp(argv[i], "--hooks") == 0)
             listHooks = true;
+        else if (std::strcmp(argv[i], "--view") == 0)
+            s_View = true;
+        else if (std::strcmp(argv[i], "--roads") == 0)
+            layRoads = true;
+        else if (std::strcmp(argv[i], "--census") == 0 && i + 1 < argc)
+            censusFrame = std::atoi(argv[++i]);
         else
             return s_Usage.Wrong("unknown or incomplete option %s", argv[i]);
     }
@@ -575,6 +738,9 @@ int main(int argc, char** argv)
         fwkFrameWnd::SetActiveFrame(&frame);
         if (listHooks)
             PrintEmptyHooks();
+        fvEditorFrameWnd::SetDrawsViewItself(s_View);
+        if (censusFrame >= 0)
+            DrawCensus::Install();
         fvWorldInstance::SetWorldNotReady(false);
         if (!ReportPrototypes())
             result = 1;
@@ -582,13 +748,20 @@ int main(int argc, char** argv)
             result = 1;
         if (!mapPath.empty())
         {
+            s_Loading = true;
             if (fvLoadSituationFile(*fvEditorFrameWnd::GetWorld(), mapPath.c_str()))
                 std::printf("worlddemo: map %s loaded\n", mapPath.c_str());
             else
                 result = 1;
+            s_Loading = false;
+            // A load leaves the world not ready until the game mode has shown it; the demo's 3-D view shows it.
+            if (s_View)
+                fvWorldInstance::SetWorldNotReady(false);
         }
         ReportTerrain("at the start");
         gmoGameModeController::SetGameState(gameState);
+        if (layRoads)
+            LayDemoRoads();
         const simSimulationController* simulation = simSimulationController::Get();
         if (simCity::Get() == nullptr || simulation == nullptr)
         {
@@ -608,7 +781,13 @@ int main(int argc, char** argv)
             if (i == shotFrame && !shotPath.empty())
                 if (qgEngineDx* engine = qgEngineDx::Get())
                     engine->RequestScreenshot(shotPath.c_str(), nullptr, 1);
+            if (s_View)
+                PlaceViewCamera();
+            if (i == censusFrame)
+                DrawCensus::Begin();
             frame.Update();
+            if (i == censusFrame)
+                DrawCensus::End(i);
             ++s_FramesRun;
             fwkFrameMessage posted;
             while (fwkFrameWnd::PopFrameMessage(posted))
@@ -644,7 +823,12 @@ int main(int argc, char** argv)
         if (result == 0 && !loadPath.empty())
         {
             s_Modules[wdCTRL_ENVIRONMENT]->m_Partner = nullptr;
-            if (!fvLoadSituationFile(*world, loadPath.c_str()))
+            s_Loading = true;
+            const bool loaded = fvLoadSituationFile(*world, loadPath.c_str());
+            s_Loading = false;
+            if (s_View)
+                fvWorldInstance::SetWorldNotReady(false);
+            if (!loaded)
                 result = 1;
             else if (!savePath.empty() && loadPath == savePath)
             {
@@ -672,6 +856,9 @@ int main(int argc, char** argv)
                 result = 1;
             }
         }
+        if (censusFrame >= 0)
+            DrawCensus::Remove();
+        fvEditorFrameWnd::SetDrawsViewItself(false);
         fwkFrameWnd::SetActiveFrame(nullptr);
         frame.Shutdown();
     }

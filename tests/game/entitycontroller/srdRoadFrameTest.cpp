@@ -9,6 +9,7 @@
 #include "pfRenderDevice.h"
 #include "pfRenderSystem.h"
 #include "qgEngineDx.h"
+#include "qgIBDx.h"
 #include "qgTextureDx.h"
 #include "qgVBDx.h"
 #include "scaCarpetHooks.h"
@@ -21,6 +22,7 @@
 #include "srdRoadDynDraw.h"
 #include "srdRoadHooks.h"
 #include "srdRoadMeshPoint.h"
+#include "srdRoadParameters.h"
 #include "srdTestGround.h"
 #include "srdTestNetwork.h"
 #include "vhKeptHooks.h"
@@ -29,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -170,6 +174,70 @@ TEST_F(srdRoadFrameTest, ACellAbove65536VerticesSplitsBetweenWholeItemsAndAShrin
     EXPECT_FALSE(cell->GetBatches(0)[1]->IsDrawn());
     // A smaller upload reuses the first batch's buffer.
     EXPECT_GT(cell->GetBatches(0)[0]->m_nVertexCapacity, cell->GetBatches(0)[0]->m_nVertexCount);
+}
+
+TEST_F(srdRoadFrameTest, OneItemAbove65536VerticesIsDrawnInABatchOfItsOwnWithThirtyTwoBitIndices)
+{
+    StartDraw();
+    // A fine subdivision over a rippled ground keeps every profile sample: the long segment alone needs more
+    // vertices in its base layer than 16-bit indices reach.
+    srdRoadParameters fine = srdRoadParameters::GetDefaults();
+    fine.m_SubdivisionStep = 2.0f;
+    srdRoadParameters::Publish(&fine);
+    srdTestGround rippled{193, 800.0f, 1.0f, [](float x, float) { return 1000.0f + 200.0f * std::sin(x / 40.0f); }};
+    srdMeshSegment* small = m_Net->Segment(m_Net->Point(1000.0f, 1000.0f), m_Net->Point(5000.0f, 1000.0f));
+    srdMeshSegment* big = m_Net->Segment(m_Net->Point(2000.0f, 20000.0f), m_Net->Point(48000.0f, 20000.0f));
+    for (srdMeshSegment* segment : {small, big})
+    {
+        segment->SampleProfile();
+        segment->UpdateMesh(0);
+        m_Draw->UpdateSegment(segment);
+    }
+    int32_t bigIndices = 0, bigVertices = 0;
+    big->CountLayer(0, bigIndices, bigVertices);
+    ASSERT_GT(bigVertices, srdRoadDrawBatch::MAX_VERTICES);
+    m_Draw->Update();
+    srdRoadParameters::Publish(nullptr);
+    const srdRoadDrawCell* cell = m_Draw->GetCell(0);
+    const qkVector<srdRoadDrawBatch*>& batches = cell->GetBatches(0);
+    const srdRoadDrawBatch* wide = nullptr;
+    uint32_t wideCount = 0;
+    for (const srdRoadDrawBatch* batch : batches)
+        if (batch->HasWideIndices())
+        {
+            wide = batch;
+            ++wideCount;
+        }
+        else
+            EXPECT_LE(batch->m_nVertexCount, srdRoadDrawBatch::MAX_VERTICES);
+    ASSERT_EQ(wideCount, 1u);
+    EXPECT_EQ(wide->m_nVertexCount, bigVertices);
+    EXPECT_EQ(wide->m_nIndexCount, bigIndices);
+    EXPECT_EQ(wide->m_nEndItem - wide->m_nFirstItem, 1);
+    ASSERT_TRUE(wide->IsDrawn());
+    EXPECT_EQ(wide->m_IndexBuffer->GetIndexSize(), 4u);
+    // The indices name vertices past the 16-bit range, none past the batch's own.
+    pfRenderBuffer* buffer = m_Engine->GetDevice().FindBuffer(wide->m_IndexBuffer->GetDeviceBuffer());
+    ASSERT_NE(buffer, nullptr);
+    void* data = nullptr;
+    ASSERT_EQ(buffer->Lock(0, 0, data, pfD3DLOCK_READONLY), pfD3D_OK);
+    const auto* indices = static_cast<const uint32_t*>(data);
+    const uint32_t highest = *std::max_element(indices, indices + bigIndices);
+    buffer->Unlock();
+    EXPECT_GE(highest, uint32_t(srdRoadDrawBatch::MAX_VERTICES));
+    EXPECT_LT(highest, uint32_t(bigVertices));
+
+    pfRenderDevice& device = m_Engine->GetDevice();
+    device.RecordCalls(true);
+    m_Draw->Render();
+    uint32_t expected = 0, wideDraws = 0;
+    for (int32_t layer = 0; layer < 3; ++layer)
+        for (const srdRoadDrawBatch* batch : cell->GetBatches(layer))
+            expected += batch->IsDrawn();
+    for (const pfDeviceCall& call : device.GetCalls())
+        wideDraws += call.m_Kind == pfDeviceCall::DrawIndexed && call.m_C == uint32_t(bigIndices / 3);
+    EXPECT_EQ(Count(device, pfDeviceCall::DrawIndexed), expected);
+    EXPECT_EQ(wideDraws, 1u);
 }
 
 TEST_F(srdRoadFrameTest, TheMappyCameraDrawsNoDecalsAndTheDecalsWriteNoDepth)

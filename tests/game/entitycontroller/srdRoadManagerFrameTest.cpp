@@ -8,9 +8,11 @@
 #include "simCityHooks.h"
 #include "srdMeshSegment.h"
 #include "srdRoadDraw.h"
+#include "srdRoadGround.h"
 #include "srdRoadHooks.h"
 #include "srdRoadMeshPoint.h"
 #include "srdTestGround.h"
+#include "tcHeightField.h"
 #include "tcTerrainController.h"
 #include "tcTerrainShaderModule.h"
 #include "vhKeptHooks.h"
@@ -145,6 +147,14 @@ TEST_F(srdRoadManagerFrameTest, TheSelectedEntityShowsTheMarkerOfItsCultureAndAN
             EXPECT_FLOAT_EQ(m_Roads.GetAddressMarker(i).z, i == c.marker ? 100.0f : -10000.0f) << i;
         EXPECT_FLOAT_EQ(m_Roads.GetAddressMarker(c.marker).x, 3000.0f);
     }
+    // A decoration linked to the same road shows no marker.
+    entBase* decor = Make(entCLASS_DECOR, "fountain", 0, 3000.0f, 800.0f);
+    decor->SetRoadLink(link);
+    m_Roads.SelectEntity(decor);
+    s_Culture = 2;
+    EXPECT_EQ(m_Roads.PlaceAddressMarker(), -1);
+    for (int32_t i = 0; i < srdRoadManager::ADDRESS_MARKERS; ++i)
+        EXPECT_FLOAT_EQ(m_Roads.GetAddressMarker(i).z, -10000.0f) << i;
     m_Roads.SelectEntity(nullptr);
     EXPECT_EQ(m_Roads.PlaceAddressMarker(), -1);
 }
@@ -260,6 +270,154 @@ TEST(srdRoadManagerLinks, TheTerrainPatchesUnderTheRoadsAreAskedForAndRefreshed)
     roads.Shutdown();
     EXPECT_FALSE(hooks.m_RequestPatchRefresh.IsFilled());
     EXPECT_FALSE(hooks.m_RefreshPendingPatches.IsFilled());
+    terrain.Shutdown();
+}
+
+// What a step leaves of the roads and the ground: every profile height and trim, every point's height and
+// values, and every raw height of the terrain.
+struct StepState
+{
+    std::vector<float> m_Heights;
+    std::vector<float> m_Values;
+    std::vector<uint16_t> m_Raw;
+    // The citizens' road steps run so far.
+    int32_t m_CitizenSteps = 0;
+    bool operator==(const StepState&) const = default;
+};
+
+// Frames of the given length over steps of 25 ms (a fast game): each frame runs the steps that fall due in it
+// (their commands, then the roads' state work through the city's step entry) and then the roads' Process. The
+// commands lay a crossing in a hollow at step 4 and a road into it at step 5; a 33 ms frame holds both steps, a
+// 16 ms one processes a frame between them. The state after every one of 8 steps is kept.
+std::vector<StepState> RunSteps(int32_t frameMs)
+{
+    tcTerrainController terrain;
+    terrain.Ignite("");
+    tcMapDimensions d = terrain.GetDimensions();
+    d.m_CellsX = d.m_CellsY = 64;
+    d.m_CellSize = 800.0f;
+    terrain.SetMapDimensions(d);
+    terrain.GetHeightField()->Reset(64, 64, 5000.0f);
+    // A hollow where the crossing will lie: its crossroads cut the ground around them down to their surface.
+    terrain.GetHeightField()->GetHeights().At(30, 30) = 4600;
+    std::vector<StepState> states;
+    static int32_t s_CitizenSteps = 0;
+    s_CitizenSteps = 0;
+    srdGetRoadHooks().m_CitizenRoadStep = [] { ++s_CitizenSteps; };
+    {
+        srdRoadManager roads;
+        roads.Ignite("");
+        roads.LateIgnite();
+        auto commands = [&](int32_t step) {
+            if (step == 4)
+            {
+                roads.AddStraightRoad(PosingRoadPiece{P3f(8000, 24000, 0), P3f(40000, 24000, 0)}, false, false, false);
+                roads.AddStraightRoad(PosingRoadPiece{P3f(24000, 8000, 0), P3f(24000, 40000, 0)}, false, false, false);
+            }
+            if (step == 5)
+                roads.AddStraightRoad(PosingRoadPiece{P3f(12000, 12000, 0), P3f(24000, 24000, 0)}, false, false, false);
+        };
+        int32_t step = 0;
+        for (int32_t time = 0; step < 8; time += frameMs)
+        {
+            for (; step < 8 && step * 25 <= time; ++step)
+            {
+                commands(step);
+                simGetCityHooks().m_StepRoads();
+                StepState state;
+                for (const srdMeshSegment* segment : roads.GetSegments())
+                {
+                    for (const srdProfilePoint& p : segment->GetProfile())
+                        state.m_Heights.push_back(p.height);
+                    state.m_Heights.push_back(segment->GetTrimStart());
+                    state.m_Heights.push_back(segment->GetTrimEnd());
+                }
+                for (const srdRoadMeshPoint* point : roads.GetPoints())
+                {
+                    state.m_Heights.push_back(point->GetPosition().z);
+                    for (int32_t kind = 0; kind < 5; ++kind)
+                        for (int32_t culture = 0; culture < 6; ++culture)
+                            state.m_Values.push_back(point->GetValue(culture, kind));
+                }
+                const qmArray2<uint16_t>& raw = terrain.GetHeightField()->GetHeights();
+                state.m_Raw.assign(raw.GetData(), raw.GetData() + size_t(raw.GetWidth()) * raw.GetHeight());
+                state.m_CitizenSteps = s_CitizenSteps;
+                states.push_back(std::move(state));
+            }
+            roads.Process();
+        }
+        roads.Shutdown();
+    }
+    terrain.Shutdown();
+    return states;
+}
+
+TEST(srdRoadManagerSteps, FramesOf16And33MillisecondsOverTheSameStepsGiveEqualHeightsAndValues)
+{
+    vhKeptHooks kept;
+    const std::vector<StepState> short16 = RunSteps(16);
+    const std::vector<StepState> long33 = RunSteps(33);
+    ASSERT_EQ(short16.size(), 8u);
+    ASSERT_EQ(long33.size(), 8u);
+    for (size_t step = 0; step < 8; ++step)
+    {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(short16[step].m_Heights, long33[step].m_Heights);
+        EXPECT_EQ(short16[step].m_Values, long33[step].m_Values);
+        EXPECT_EQ(short16[step].m_Raw, long33[step].m_Raw);
+    }
+    // The crossing's step lowered the ground under it, before the next step laid the road into it.
+    EXPECT_NE(short16[3].m_Raw, short16[4].m_Raw);
+    // The citizens' road step ran once in each step, in neither run in a frame.
+    for (size_t step = 0; step < 8; ++step)
+        EXPECT_EQ(short16[step].m_CitizenSteps, int32_t(step) + 1) << step;
+    EXPECT_FALSE(short16[5].m_Heights.empty());
+}
+
+TEST(srdRoadManagerLinks, TheRoadsLieOnTheTerrainsHeightFieldFromTheLateStartUntilShutdown)
+{
+    vhKeptHooks kept;
+    ASSERT_EQ(srdRoadGround::Get(), nullptr);
+    tcTerrainController terrain;
+    terrain.Ignite("");
+    tcMapDimensions d = terrain.GetDimensions();
+    d.m_CellsX = d.m_CellsY = 64;
+    d.m_CellSize = 800.0f;
+    terrain.SetMapDimensions(d);
+    terrain.GetHeightField()->Reset(64, 64, 5000.0f);
+    {
+        srdRoadManager roads;
+        ASSERT_TRUE(roads.Ignite(""));
+        EXPECT_EQ(srdRoadGround::Get(), nullptr) << "published at the late start only";
+        ASSERT_TRUE(roads.LateIgnite());
+        const srdRoadGround* ground = srdRoadGround::Get();
+        ASSERT_NE(ground, nullptr);
+        EXPECT_FLOAT_EQ(ground->GetHeight(20000.0f, 20000.0f), terrain.GetHeight(20000.0f, 20000.0f));
+        EXPECT_EQ(ground->GetSamplesX(), 64);
+        EXPECT_EQ(ground->GetRawHeight(3, 4), terrain.GetHeightField()->GetHeights().At(3, 4));
+        // Outside the field nothing is read or written.
+        EXPECT_EQ(ground->GetRawHeight(-1, 70), 0);
+        // A road laid follows the terrain: its ends stand on the ground, lifted by the point lift.
+        roads.AddStraightRoad(PosingRoadPiece{P3f(8000, 8000, 0), P3f(30000, 8000, 0)}, false, false, false);
+        ASSERT_FALSE(roads.GetSegments().empty());
+        const float lifted = terrain.GetHeight(8000.0f, 8000.0f) + roads.GetParameters().m_PointLift;
+        EXPECT_GT(lifted, 1000.0f);
+        EXPECT_NEAR(roads.GetSegments()[0]->GetStart()->GetPosition().z, lifted, 1.0f);
+        for (const srdProfilePoint& p : roads.GetSegments()[0]->GetProfile())
+            EXPECT_NEAR(p.height, terrain.GetHeight(8000.0f, 8000.0f) + roads.GetParameters().m_PointLift, 1.0f);
+        roads.Shutdown();
+        EXPECT_EQ(srdRoadGround::Get(), nullptr);
+    }
+    {
+        // A ground published before (a test's) is kept, and stays published after the shutdown.
+        srdTestGround own{65, 800.0f, 1.0f, [](float, float) { return 7.0f; }};
+        srdRoadManager roads;
+        ASSERT_TRUE(roads.Ignite(""));
+        ASSERT_TRUE(roads.LateIgnite());
+        EXPECT_EQ(srdRoadGround::Get(), &own);
+        roads.Shutdown();
+        EXPECT_EQ(srdRoadGround::Get(), &own);
+    }
     terrain.Shutdown();
 }
 

@@ -288,3 +288,65 @@ TEST_F(WorlddemoScreenshotTest, TheLoadingScreenInAWindowOnXvfb)
 }
 
 } // namespace
+
+namespace {
+
+// The 3-D view of the sample map on the GL device in a window of the test's own Xvfb: the camera looks at the
+// map's centre, where the laid roads cross, over the grass of the ground.
+class WorlddemoViewPictureTest : public WorlddemoScreenshotTest
+{
+};
+
+bool IsGreen(uint32_t c)
+{
+    const int r = int((c >> 16) & 0xFF), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
+    return g > r + 20 && g > b + 20;
+}
+
+bool IsRoadGrey(uint32_t c)
+{
+    const int r = int((c >> 16) & 0xFF), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
+    return std::abs(r - g) <= 16 && std::abs(g - b) <= 16 && g < 230;
+}
+
+TEST_F(WorlddemoViewPictureTest, TheSampleMapsGroundAndRoadsInAWindowOnXvfb)
+{
+    if (!vhXvfb::IsInstalled())
+        GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs the package xvfb)";
+    vhXvfb server;
+    const std::string display = server.Start();
+    ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+    setenv("DISPLAY", display.c_str(), 1);
+    unsetenv("VH_WINDOW");
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", (std::string(asan != nullptr ? asan : "") + ":detect_leaks=0").c_str(), 1);
+    const vhRunResult run =
+        vhRunProgram({(m_Root / "bin" / "worlddemo").string(), "--frames", "8", "--map", "DATA/maps/sample.vhs",
+                      "--game-state", "13", "--view", "--roads", "--screenshot", "6", "shot.bmp"},
+                     m_Root, m_Root);
+    if (run.m_Output.find("drawn on the null device") != std::string::npos)
+        GTEST_SKIP() << "no OpenGL context can be made here:\n" << run.m_Errors;
+    ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+    const Picture shot = ReadBmp24(m_Root / "shot.bmp");
+    ASSERT_EQ(shot.m_Width, 1024u);
+    ASSERT_EQ(shot.m_Height, 768u);
+    auto at = [&](uint32_t x, uint32_t y) { return shot.m_Pixels[size_t(y) * shot.m_Width + x]; };
+    // The ground fills the corners and the edges below the message lines.
+    for (const auto& [x, y] : {std::pair{10u, 700u}, std::pair{1010u, 700u}, std::pair{1010u, 200u},
+                               std::pair{512u, 740u}, std::pair{900u, 100u}})
+        EXPECT_TRUE(IsGreen(at(x, y))) << x << "," << y << " " << std::hex << at(x, y);
+    // The avenue from west to east crosses the view below its middle, the road from south to north runs down
+    // the middle: grey bands across the green along the row and the column through the centre.
+    uint32_t row = 0, column = 0;
+    for (uint32_t x = 200; x < 800; ++x)
+        row += IsRoadGrey(at(x, 384));
+    for (uint32_t y = 300; y < 560; ++y)
+        column += IsRoadGrey(at(512, y));
+    EXPECT_GT(row, 400u);
+    EXPECT_GT(column, 200u);
+    // Beside the roads, the ground.
+    EXPECT_TRUE(IsGreen(at(300, 500))) << std::hex << at(300, 500);
+    EXPECT_TRUE(IsGreen(at(700, 500))) << std::hex << at(700, 500);
+}
+
+} // namespace

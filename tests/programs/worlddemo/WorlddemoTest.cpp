@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -283,4 +284,114 @@ TEST_F(WorlddemoSimulation, ASavedGameCarriesTheCultureEntryAndTheSimulationBloc
     EXPECT_EQ(entries.count("simculturemanager.situation.auto"), 1u);
     EXPECT_EQ(entries.count("gmoingamescreenmodule.situation.auto"), 1u);
     EXPECT_TRUE(Has(run, "loaded")) << run.m_Output;
+}
+
+using WorlddemoView = WorlddemoTest;
+
+// The draws of the census frame on the null device: all of them, the terrain's and the roads'.
+struct Census
+{
+    int m_All = -1, m_Terrain = -1, m_Roads = -1;
+};
+
+// The census is taken on the null device, which records every call; the variable is put back after.
+class NullDevice
+{
+public:
+    NullDevice()
+    {
+        const char* kept = std::getenv("VH_RENDER");
+        m_Had = kept != nullptr;
+        m_Kept = kept != nullptr ? kept : "";
+        setenv("VH_RENDER", "null", 1);
+    }
+    ~NullDevice()
+    {
+        if (m_Had)
+            setenv("VH_RENDER", m_Kept.c_str(), 1);
+        else
+            unsetenv("VH_RENDER");
+    }
+    NullDevice(const NullDevice&) = delete;
+    NullDevice& operator=(const NullDevice&) = delete;
+
+private:
+    bool m_Had = false;
+    std::string m_Kept;
+};
+
+Census ReadCensus(const std::string& output, int frame)
+{
+    Census census;
+    const std::string head = "worlddemo: frame " + std::to_string(frame) + " drew ";
+    const size_t at = output.find(head);
+    if (at != std::string::npos)
+        std::sscanf(output.c_str() + at + head.size(), "%d times: %d of the terrain, %d of the roads", &census.m_All,
+                    &census.m_Terrain, &census.m_Roads);
+    return census;
+}
+
+TEST_F(WorlddemoView, TheThreeDViewDrawsTheSampleMapsGroundAndItsRoadsOnTheNullDevice)
+{
+    const NullDevice device;
+    const struct
+    {
+        std::vector<std::string> m_Options;
+        bool m_Ground;
+        bool m_Roads;
+    } cases[] = {
+        // Without the view the loading screen stands over every frame: nothing of the world is drawn.
+        {{"--roads"}, false, false},
+        {{"--view"}, true, false},
+        {{"--view", "--roads"}, true, true},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<std::string> args = {"--frames",     "6",  "--map",    "DATA/maps/sample.vhs",
+                                         "--game-state", "13", "--census", "4"};
+        args.insert(args.end(), c.m_Options.begin(), c.m_Options.end());
+        SCOPED_TRACE(args.back());
+        const vhRunResult run = Worlddemo(args);
+        ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+        EXPECT_TRUE(Has(run, "drawn on the null device")) << run.m_Output;
+        if (c.m_Roads)
+        {
+            EXPECT_TRUE(Has(run, "worlddemo: laid 7 road segments between 8 road points\n")) << run.m_Output;
+        }
+        const Census census = ReadCensus(run.m_Output, 4);
+        ASSERT_GE(census.m_All, 0) << run.m_Output;
+        // The ground: one draw per visible patch and layer at least; the roads: a batch per layer of the cell.
+        if (c.m_Ground)
+        {
+            EXPECT_GT(census.m_Terrain, 0) << run.m_Output;
+        }
+        else
+        {
+            EXPECT_EQ(census.m_Terrain, 0) << run.m_Output;
+        }
+        if (c.m_Roads)
+        {
+            EXPECT_GE(census.m_Roads, 3) << run.m_Output;
+        }
+        else
+        {
+            EXPECT_EQ(census.m_Roads, 0) << run.m_Output;
+        }
+        EXPECT_GE(census.m_All, census.m_Terrain + census.m_Roads);
+    }
+}
+
+TEST_F(WorlddemoView, ALoadedSituationKeepsItsRoadsAndTheViewDrawsThem)
+{
+    // The roads laid on the sample map are saved with it; a load of that save draws them again.
+    const NullDevice device;
+    const vhRunResult run = Worlddemo(
+        {"--frames", "6", "--map", "DATA/maps/sample.vhs", "--game-state", "13", "--roads", "--save", "roads.vhs"});
+    ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+    const vhRunResult again =
+        Worlddemo({"--frames", "6", "--map", "roads.vhs", "--game-state", "13", "--view", "--census", "4"});
+    ASSERT_EQ(again.m_Exit, 0) << again.m_Output << again.m_Errors;
+    const Census census = ReadCensus(again.m_Output, 4);
+    EXPECT_GT(census.m_Terrain, 0) << again.m_Output;
+    EXPECT_GE(census.m_Roads, 3) << again.m_Output;
 }
