@@ -15,6 +15,7 @@
 #include "simCitoyenManager.h"
 #include "simCityHooks.h"
 #include "simCulture.h"
+#include "simMapManagerModule.h"
 #include "simScoringModule.h"
 #include "simSelectionHooks.h"
 #include "simTrafficHooks.h"
@@ -219,6 +220,14 @@ void ForgetTrafficSegment(srdMeshSegment* segment)
             traffic->RemoveSegment(segment);
 }
 
+// The simulation's map manager holds the road segment of the building its formulas evaluate: a segment that goes
+// is no longer read there.
+void ForgetMapSegment(srdMeshSegment* segment)
+{
+    if (simMapManagerModule* maps = simMapManagerModule::Get())
+        maps->ForgetRoadSegment(segment);
+}
+
 void ForgetTrafficPoint(srdRoadMeshPoint* point)
 {
     if (simTrafficManager* traffic = simTrafficManager::Get())
@@ -307,6 +316,7 @@ bool srdRoadManager::Ignite(const char* name)
     hooks.m_SetBridgeObjectives = SetBridgeObjectives;
     hooks.m_ForgetTrafficSegment = ForgetTrafficSegment;
     hooks.m_ForgetTrafficPoint = ForgetTrafficPoint;
+    hooks.m_ForgetMapSegment = ForgetMapSegment;
     hooks.m_DropTrafficData = ForgetTrafficSegment;
     hooks.m_RebuildTrafficData = RebuildTrafficData;
     if (!simGetSelectionHooks().m_ProjectOnCentreLine.IsFilled())
@@ -359,6 +369,7 @@ bool srdRoadManager::Shutdown()
     hooks.m_SetBridgeObjectives = nullptr;
     hooks.m_ForgetTrafficSegment = nullptr;
     hooks.m_ForgetTrafficPoint = nullptr;
+    hooks.m_ForgetMapSegment = nullptr;
     hooks.m_DropTrafficData = nullptr;
     hooks.m_RebuildTrafficData = nullptr;
     if (simGetSelectionHooks().m_ProjectOnCentreLine.Get() == &ProjectOnCentreLine)

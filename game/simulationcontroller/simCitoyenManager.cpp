@@ -703,6 +703,43 @@ bool simCitoyenManager::LoadStepState(qkStreamIO& stream, uint32_t length)
     return true;
 }
 
+void simCitoyenManager::SaveLeavingState(qkStreamIO& stream) const
+{
+    simBlockWriter out(stream);
+    out.U32(LEAVING_STATE_VERSION);
+    out.U32(uint32_t(m_Citizens.size()));
+    out.U32(uint32_t(m_Leaving.size()));
+    for (uint32_t i = 0; i < m_Citizens.size(); ++i)
+        if (m_Citizens[i]->IsLeaving())
+            out.U32(i);
+}
+
+bool simCitoyenManager::LoadLeavingState(qkStreamIO& stream, uint32_t length)
+{
+    if (length < 12 || stream.GetRemaining() < length)
+        return false;
+    simBlockReader in(stream);
+    const uint32_t version = in.U32();
+    const uint32_t citizens = in.U32();
+    const uint32_t count = in.U32();
+    if (!in.Ok() || version != LEAVING_STATE_VERSION || citizens != m_Citizens.size() || count > citizens ||
+        uint64_t(length) != 12 + uint64_t(count) * 4)
+        return false;
+    qkVector<uint32_t> positions;
+    positions.reserve(count);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const uint32_t position = in.U32();
+        // Ascending positions within the list, each once.
+        if (!in.Ok() || position >= citizens || (!positions.empty() && position <= positions.back()))
+            return false;
+        positions.push_back(position);
+    }
+    for (uint32_t position : positions)
+        MarkLeaving(m_Citizens[position]);
+    return true;
+}
+
 void simCitoyenManager::SaveActivityState(qkStreamIO& stream) const
 {
     simBlockWriter out(stream);
@@ -840,7 +877,8 @@ void simCitoyenManager::PostLink()
     {
         ++m_CountPerActivity[citizen->GetActivity()];
         citizen->PostLink();
-        if (IsCulture(citizen->GetCulture()))
+        // A leaver (the leaving record marked it) no longer counts, as MarkLeaving left it.
+        if (IsCulture(citizen->GetCulture()) && !citizen->IsLeaving())
             ++m_CountPerCulture[citizen->GetCulture()];
     }
     m_HomelessIndexed = false;

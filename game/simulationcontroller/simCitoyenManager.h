@@ -89,6 +89,14 @@ public:
     static constexpr uint32_t ACTIVITY_STATE_VERSION = 1;
     void SaveActivityState(qkStreamIO& stream) const;
     bool LoadActivityState(qkStreamIO& stream, uint32_t length);
+    // The step-state record of the citizens that are leaving town (identifier "LEAV", u32 version 1, u32 count of
+    // citizens, u32 count of leavers, then each leaver's position in the list, ascending): a step marks them and
+    // the next consistency check deletes them, so a save made between the two keeps them as leavers. Load takes
+    // it only when it matches the citizens read.
+    static constexpr uint32_t LEAVING_STATE_ID = 0x5641454Cu;
+    static constexpr uint32_t LEAVING_STATE_VERSION = 1;
+    void SaveLeavingState(qkStreamIO& stream) const;
+    bool LoadLeavingState(qkStreamIO& stream, uint32_t length);
 
     // Citizens.
     simCitoyen* CreateCitizen(int32_t culture) const;

@@ -236,6 +236,19 @@ bool LoadActivities(simCity& city, qkStreamIO& in)
     return city.GetCitizens() != nullptr && city.GetCitizens()->LoadActivityState(in, in.GetRemaining());
 }
 
+bool SaveLeavers(simCity& city, qkStreamIO& out)
+{
+    if (city.GetCitizens() == nullptr)
+        return false;
+    city.GetCitizens()->SaveLeavingState(out);
+    return true;
+}
+
+bool LoadLeavers(simCity& city, qkStreamIO& in)
+{
+    return city.GetCitizens() != nullptr && city.GetCitizens()->LoadLeavingState(in, in.GetRemaining());
+}
+
 // The culture clocks and the groups live beside the city (in the controller and the group manager); a city
 // without them writes an empty record, which reads back as nothing to apply.
 bool SaveCultures(simCity&, qkStreamIO& out)
@@ -394,6 +407,7 @@ simCity::simCity()
     m_StepState.Register(simCitoyenManager::STEP_STATE_ID, SaveCitizens, LoadCitizens);
     m_StepState.Register(simCitoyenManager::ACTIVITY_STATE_ID, SaveActivities, LoadActivities);
     m_StepState.Register(simCitoyenManager::PHASE_STATE_ID, SaveHousePhase, LoadHousePhase);
+    m_StepState.Register(simCitoyenManager::LEAVING_STATE_ID, SaveLeavers, LoadLeavers);
     m_StepState.Register(simCultureManager::STEP_STATE_ID, SaveCultures, LoadCultures);
     m_StepState.Register(simDemography::STEP_STATE_ID, SaveDemography, LoadDemography);
     m_StepState.Register(simGroupManager::STEP_STATE_ID, SaveGroups, LoadGroups, GroupsAbsent);

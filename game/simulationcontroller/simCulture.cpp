@@ -107,7 +107,12 @@ bool simJobComponent::AddWorker(simCitoyen* citizen)
     if (m_WorkersByCulture[culture] >= GetJobsOfCulture(culture) || HasWorker(citizen))
         return false;
     ++m_WorkersByCulture[culture];
-    m_Workers.push_back(citizen);
+    // In the order of the citizens' identifiers, not of hiring: a load links the workers again in the order of the
+    // citizen list, and the job moves walk them by position, so a reloaded city walks them as the running one.
+    const uint32_t guid = citizen->GetGuid();
+    const auto at = std::find_if(m_Workers.begin(), m_Workers.end(),
+                                 [guid](const simCitoyen* worker) { return worker->GetGuid() > guid; });
+    m_Workers.insert(at, citizen);
     simGetCitizenHooks().m_MarkUtilityBalance();
     return true;
 }

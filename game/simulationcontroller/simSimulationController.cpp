@@ -66,6 +66,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -140,8 +142,19 @@ const char* CurrentFunctionName()
 
 void FinishCitizenLoad()
 {
-    if (simCitoyenManager* citizens = simCitoyenManager::Get())
-        citizens->UpdateAllSatisfactions();
+    simCitoyenManager* citizens = simCitoyenManager::Get();
+    if (citizens == nullptr)
+        return;
+    // The satisfactions as the running city last computed them: recomputed from the loaded state, a resident
+    // whose job or home changed since its last revaluation would read another value than the unbroken run, and
+    // its culture's mean and departures would go another way.
+    std::vector<std::pair<simCitoyen*, float>> kept;
+    kept.reserve(citizens->GetCitizenList().size());
+    for (simCitoyen* citizen : citizens->GetCitizenList())
+        kept.emplace_back(citizen, citizen->GetSatisfaction());
+    citizens->UpdateAllSatisfactions();
+    for (const auto& [citizen, satisfaction] : kept)
+        citizen->SetSatisfaction(satisfaction);
 }
 
 // The editor program registers fewer debug menus.

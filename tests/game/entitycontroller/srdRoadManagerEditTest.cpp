@@ -3,6 +3,7 @@
 #include "srdRoadManager.h"
 
 #include "qkINI.h"
+#include "simMapManagerModule.h"
 #include "simTrafficCrossroad.h"
 #include "simTrafficManager.h"
 #include "simTrafficRoadSegment.h"
@@ -219,6 +220,33 @@ TEST_F(srdRoadEditTest, RemovingTheOnlySegmentRemovesItsPointsAndRetypingChanges
         EXPECT_TRUE(m_Roads.GetRoadDraw()->GetCell(i)->m_PrimarySegments.empty());
         EXPECT_TRUE(m_Roads.GetRoadDraw()->GetCell(i)->m_Points.empty());
     }
+}
+
+TEST_F(srdRoadEditTest, TheMapManagerForgetsTheSubjectSegmentWhenItGoesAndKeepsAnother)
+{
+    Lay(0, 0, 10000, 0);
+    Lay(0, 20000, 10000, 20000);
+    Lay(0, 40000, 10000, 40000);
+    ASSERT_EQ(m_Roads.GetSegments().size(), 3u);
+    {
+        simMapManagerModule maps(nullptr);
+        srdMeshSegment* first = m_Roads.GetSegments()[0];
+        // Another segment going leaves the subject alone.
+        maps.SetSubjectRoadSegment(first);
+        ASSERT_TRUE(m_Roads.SelectSegmentAt(P2f(5000.0f, 20000.0f)));
+        m_Roads.RemoveCurrentSegment();
+        ASSERT_EQ(m_Roads.GetSegments().size(), 2u);
+        EXPECT_EQ(maps.GetSubjectRoadSegment(), first);
+        // The subject's own segment going: the formulas read no deleted segment.
+        ASSERT_TRUE(m_Roads.SelectSegmentAt(P2f(5000.0f, 0.0f)));
+        m_Roads.RemoveCurrentSegment();
+        ASSERT_EQ(m_Roads.GetSegments().size(), 1u);
+        EXPECT_EQ(maps.GetSubjectRoadSegment(), nullptr);
+    }
+    // Without a map manager a segment goes all the same.
+    ASSERT_TRUE(m_Roads.SelectSegmentAt(P2f(5000.0f, 40000.0f)));
+    m_Roads.RemoveCurrentSegment();
+    EXPECT_TRUE(m_Roads.GetSegments().empty());
 }
 
 TEST_F(srdRoadEditTest, TheQueriesSeeEveryEditAtOnce)

@@ -180,6 +180,51 @@ TEST_F(simJobHousingPassesTest, StrideSevenOverFourteenHousesTakesTwoACallAndEve
     EXPECT_EQ(Manager().GetHousePhase(), 0u) << "seven calls of stride 7 come back to phase 0";
 }
 
+// The leavers of the saved step travel in the step state: a load marks them again and they do not count; a
+// record that does not match the citizens read is refused and marks nobody.
+TEST_F(simJobHousingPassesTest, TheLeavingRecordMarksTheSavedLeaversAgainAndRefusesAMismatch)
+{
+    simCitoyen* stays = Resident(0);
+    simCitoyen* goes = Resident(0);
+    simCitoyen* alsoGoes = Resident(2);
+    Manager().MarkLeaving(goes);
+    Manager().MarkLeaving(alsoGoes);
+    qkStreamBin out;
+    out.SetMode(qkSTREAM_MODE_WRITE);
+    Manager().SaveLeavingState(out);
+    ASSERT_EQ(out.GetLength(), 20u);
+    const std::string saved(reinterpret_cast<const char*>(out.GetBuffer()), out.GetLength());
+    auto load = [this](const std::string& bytes) {
+        qkStreamBin in;
+        EXPECT_TRUE(in.CreateCopy(bytes.data(), uint32_t(bytes.size())));
+        in.SetMode(qkSTREAM_MODE_READ);
+        return Manager().LoadLeavingState(in, uint32_t(bytes.size()));
+    };
+
+    // As a load finds them: nobody leaving yet.
+    Manager().DeleteLeavingCitizens();
+    simCitoyen* again = Manager().CreateCitizen(0);
+    Manager().AddCitizen(again);
+    simCitoyen* againToo = Manager().CreateCitizen(2);
+    Manager().AddCitizen(againToo);
+    ASSERT_EQ(Manager().GetCitizenList().size(), 3u);
+    const uint32_t suits = Manager().GetCitizenCount(0);
+    std::string swapped = saved;
+    std::swap(swapped[12], swapped[16]);
+    std::string shorter = saved.substr(0, 16);
+    std::string moreCitizens = saved;
+    moreCitizens[4] = 4;
+    for (const std::string& bad : {swapped, shorter, moreCitizens})
+        EXPECT_FALSE(load(bad));
+    EXPECT_FALSE(again->IsLeaving());
+    EXPECT_FALSE(againToo->IsLeaving());
+    ASSERT_TRUE(load(saved));
+    EXPECT_FALSE(stays->IsLeaving());
+    EXPECT_TRUE(again->IsLeaving());
+    EXPECT_TRUE(againToo->IsLeaving());
+    EXPECT_EQ(Manager().GetCitizenCount(0), suits - 1);
+}
+
 TEST_F(simJobHousingPassesTest, HouseListsAreSortedByAttractionAndEqualOnesKeepTheirOrder)
 {
     simFakeBuilding& low = House(0, 4);

@@ -74,7 +74,6 @@ const struct
     {"wdShaderHooks.BeginPostEffects", "shaders"},
     {"wdShaderHooks.EndPostEffects", "shaders"},
     {"wdShaderHooks.SetReflectionTexture", "shaders"},
-    {"srdRoadHooks.ForgetMapSegment", "simulation maps"},
     {"srdRoadHooks.OfferSegment", "entities"},
     {"srdRoadHooks.GetDecalDepthBias", "camera controllers"},
     {"srdRoadHooks.GetTextureQuality", "graphics options"},
