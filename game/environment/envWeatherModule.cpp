@@ -1,4 +1,5 @@
-// envWeatherModule: the weather module's fade, sky step, lens flare, impostor capture step and cloud offsets.
+// envWeatherModule: the weather module's fade, sky step, lens flare, impostor capture step, cloud offsets and
+// texture references.
 #include "envWeatherModule.h"
 
 #include "envWeatherHooks.h"
@@ -24,6 +25,12 @@ bool CloudLayers(secCloudLayers& out)
     return true;
 }
 
+// The effects take the texture for the draw; the module keeps the share that holds it.
+qgTextureDx* CloudTexture(uint32_t index)
+{
+    return s_Instance != nullptr ? s_Instance->GetCloudTexture(index).get() : nullptr;
+}
+
 } // namespace
 
 envWeatherModule::envWeatherModule(wdControllerBase* controller) : wdModuleBase(controller)
@@ -36,6 +43,7 @@ envWeatherModule::~envWeatherModule()
     if (s_Instance == this)
     {
         secGetEnvironmentHooks().m_GetCloudLayers = nullptr;
+        secGetEnvironmentHooks().m_GetCloudTexture = nullptr;
         s_Instance = nullptr;
     }
 }
@@ -49,13 +57,32 @@ bool envWeatherModule::Ignite(const char*)
 {
     wdModuleBase::Ignite("");
     secGetEnvironmentHooks().m_GetCloudLayers = CloudLayers;
+    secGetEnvironmentHooks().m_GetCloudTexture = CloudTexture;
     return true;
 }
 
 bool envWeatherModule::Shutdown()
 {
     secGetEnvironmentHooks().m_GetCloudLayers = nullptr;
+    secGetEnvironmentHooks().m_GetCloudTexture = nullptr;
+    m_Textures.clear();
     return wdModuleBase::Shutdown();
+}
+
+qgTextureCtrl::Texture envWeatherModule::GetCloudTexture(uint32_t index) const
+{
+    return index < m_Textures.size() ? m_Textures[index] : qgTextureCtrl::Texture();
+}
+
+void envWeatherModule::SetTexture(uint32_t index, const qgTextureCtrl::Texture& texture)
+{
+    if (index >= m_Textures.size())
+    {
+        if (!texture)
+            return;
+        m_Textures.resize(index + 1);
+    }
+    m_Textures[index] = texture;
 }
 
 void envWeatherModule::Process()

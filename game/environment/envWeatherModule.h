@@ -1,7 +1,9 @@
 // envWeatherModule: the weather module: its day effects, fade, sky step, lens flare, impostor capture and clouds.
 #pragma once
 
+#include "qgTextureCtrl.h"
 #include "qkString.h"
+#include "qkVector.h"
 #include "wdModuleBase.h"
 
 #include <cstdint>
@@ -18,8 +20,9 @@ struct envImpostorCapture
 
 // Holds the four day effects (0 dawn, 1 day, 2 twilight, 3 night), one of them current, the five-second fade
 // (state 0 idle, 1 rising, any other falling; its elapsed seconds and its value 0 to 1), the impostor capture
-// request and the offsets of the two cloud layers, which the road and ground effects read through the sectors'
-// environment table while the module lives. It is published through a program-wide pointer.
+// request, the offsets of the two cloud layers and the weather's texture references (the cloud texture at
+// index 0), which the road, carpet and ground effects read through the sectors' environment table while the
+// module lives. It is published through a program-wide pointer.
 class envWeatherModule : public wdModuleBase
 {
 public:
@@ -70,6 +73,11 @@ public:
     void SetCloudOffset(int32_t layer, float u, float v);
     float GetCloudScaleFactor() const { return m_fCloudScaleFactor; }
     void SetCloudScaleFactor(float factor) { m_fCloudScaleFactor = factor; }
+    // A new share of the weather's texture reference number index; none past the references held.
+    qgTextureCtrl::Texture GetCloudTexture(uint32_t index) const;
+    // Files a texture reference under index (the weather's loader files the cloud texture at 0); an empty
+    // reference releases the one held there.
+    void SetTexture(uint32_t index, const qgTextureCtrl::Texture& texture);
 
 private:
     int32_t m_nCurrentDayEffect = 1;
@@ -81,4 +89,5 @@ private:
     envImpostorCapture m_Capture;
     float m_CloudOffsets[2][2] = {{0.0f, 0.0f}, {0.0f, 0.0f}};
     float m_fCloudScaleFactor = 1.0f;
+    qkVector<qgTextureCtrl::Texture> m_Textures;
 };

@@ -99,6 +99,40 @@ TEST(envWeatherModule, CloudOffsetsStartAtZeroAndReachTheEffectsThroughTheSector
     EXPECT_FALSE(secGetEnvironmentHooks().m_GetCloudLayers.IsFilled());
 }
 
+TEST(envWeatherModule, TheCloudTextureIsANewShareOfReferenceZeroWhileTheModuleRuns)
+{
+    vhKeptHooks kept;
+    // A stand-in texture: the module only counts shares of it.
+    alignas(16) static char storage[16];
+    const qgTextureCtrl::Texture cloud(reinterpret_cast<qgTextureDx*>(storage), [](qgTextureDx*) {});
+    envWeatherModule weather;
+    EXPECT_FALSE(weather.GetCloudTexture(0));
+    weather.SetTexture(0, cloud);
+    {
+        const qgTextureCtrl::Texture share = weather.GetCloudTexture(0);
+        EXPECT_EQ(share.get(), cloud.get());
+        EXPECT_EQ(cloud.use_count(), 3);
+    }
+    EXPECT_EQ(cloud.use_count(), 2);
+    EXPECT_FALSE(weather.GetCloudTexture(1));
+    EXPECT_FALSE(weather.GetCloudTexture(1000));
+    // An empty reference past the end files nothing; at 0 it releases the cloud.
+    weather.SetTexture(5, qgTextureCtrl::Texture());
+    EXPECT_FALSE(weather.GetCloudTexture(5));
+
+    EXPECT_FALSE(secGetEnvironmentHooks().m_GetCloudTexture.IsFilled());
+    weather.Ignite("");
+    EXPECT_EQ(secGetEnvironmentHooks().m_GetCloudTexture(0), cloud.get());
+    EXPECT_EQ(secGetEnvironmentHooks().m_GetCloudTexture(1), nullptr);
+    weather.Shutdown();
+    EXPECT_FALSE(secGetEnvironmentHooks().m_GetCloudTexture.IsFilled());
+    EXPECT_EQ(cloud.use_count(), 1);
+    weather.SetTexture(0, cloud);
+    weather.SetTexture(0, qgTextureCtrl::Texture());
+    EXPECT_FALSE(weather.GetCloudTexture(0));
+    EXPECT_EQ(cloud.use_count(), 1);
+}
+
 TEST(envWeatherModule, ACaptureOfCountdownNRequestsNPlusOneShotsThenReleasesTheForcedDay)
 {
     qgEngineDx* engine = qgEngineDx::Create();
