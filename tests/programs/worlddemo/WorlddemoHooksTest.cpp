@@ -259,7 +259,6 @@ const struct
     {"simSelectionHooks.IsHistoryVisible", "game mode: history view"},
     {"simSelectionHooks.HideHistory", "game mode: history view"},
     {"simSelectionHooks.ClearEntitySelection", "game mode: selection"},
-    {"sayStreetHooks.GetHousing", "entities"},
     {"sayCarpetHooks.GetVisibleCarpets", "carpets: the ground carpets in view"},
     {"sayCarpetHooks.GetWalkNetwork", "carpets: a ground carpet's walk network"},
     {"simTrafficHooks.SoundTick", "sound"},
