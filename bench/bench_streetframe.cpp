@@ -1,6 +1,6 @@
 // bench_streetframe: the per-frame street update, the traffic tick and the street scenes of the visible buildings,
 // on 2,500 and 25,000 road segments in the game view, against a plain loop that advances as many positions along
-// their segments.
+// their segments; the tick over the segments in view and the walk over every segment it replaced.
 #include "genCameraModule.h"
 #include "qkINI.h"
 #include "qkRandom.h"
@@ -81,8 +81,8 @@ struct City
         m_Manager->GetBank().SetRandom(m_Random);
         // The road drawing marks the segments whose draw cell is in view.
         for (vhTrafficRoad& road : m_Net.m_Roads)
-            m_Manager->AddSegment(&road)->m_InVisibleCell =
-                InView((road.m_A->m_Position + road.m_B->m_Position) * 0.5f, 0.0f) ? 1 : 0;
+            m_Manager->AddSegment(&road)->SetInVisibleCell(
+                InView((road.m_A->m_Position + road.m_B->m_Position) * 0.5f, 0.0f) ? 1 : 0);
 
         s_Buildings = &m_Buildings;
         sayStreetHooks& h = sayGetStreetHooks();
@@ -115,7 +115,8 @@ struct City
         m_Street.SetCasting(&m_Casting, &m_Engine);
         m_Street.SetRandom(m_Random);
         m_Street.CheckVisibility();
-        for (int i = 0; i < 50; ++i)
+        // Until the view has filled and the crossroads without cars rest: the frames measured are the steady ones.
+        for (int i = 0; i < 400; ++i)
             Frame(0.05f);
     }
     ~City()
@@ -156,6 +157,8 @@ struct City
 void BM_StreetFrame(benchmark::State& state)
 {
     City city(int32_t(state.range(0)));
+    // Argument 1: the walk over every segment, which the list of segments in view replaced.
+    city.m_Manager->SetWalkEverySegment(state.range(1) != 0);
     for (auto _ : state)
         city.Frame(0.05f);
     state.counters["segments"] = double(city.m_Manager->GetSegments().size());
@@ -204,7 +207,12 @@ void BM_PlainAdvanceLoop(benchmark::State& state)
     state.counters["objects"] = double(objects);
 }
 
-BENCHMARK(BM_StreetFrame)->Arg(2500)->Arg(25000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreetFrame)
+    ->Args({2500, 0})
+    ->Args({25000, 0})
+    ->Args({2500, 1})
+    ->Args({25000, 1})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainAdvanceLoop)->Arg(2500)->Arg(25000)->Unit(benchmark::kMillisecond);
 
 } // namespace

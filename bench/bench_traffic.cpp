@@ -63,7 +63,7 @@ struct City
         m_Manager->Init(shop, nullptr);
         m_Manager->GetBank().SetRandom(m_Random);
         for (vhTrafficRoad& road : m_Net.m_Roads)
-            m_Manager->AddSegment(&road)->m_InVisibleCell = 1;
+            m_Manager->AddSegment(&road)->SetInVisibleCell(1);
         for (int i = 0; i < 50; ++i)
             m_Manager->Process(0.05f);
     }

@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         qkRandom random(sum);
         manager.GetBank().SetRandom(random);
         for (vhTrafficRoad& road : net.m_Roads)
-            manager.AddSegment(&road)->m_InVisibleCell = 1;
+            manager.AddSegment(&road)->SetInVisibleCell(1);
         for (int tick = 0; tick < 100; ++tick)
         {
             s_ViewMin = -12000.0f + float(tick) * 150.0f;

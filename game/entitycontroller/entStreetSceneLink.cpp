@@ -5,11 +5,17 @@
 
 #include "entBase.h"
 #include "entManager.h"
+#include "entStanding.h"
+#include "genScriptCurrentEntity.h"
+#include "saySayneteController.h"
 #include "sayStreetHooks.h"
+#include "secSimulationHooks.h"
 #include "sgGraphic.h"
 #include "simCitizenIdentity.h"
 #include "simCitoyen.h"
 #include "simCitoyenSelection.h"
+#include "simCultureFormulas.h"
+#include "simMapManagerModule.h"
 #include "simTrafficHooks.h"
 #include "srdMeshSegment.h"
 #include "srdRoadMeshPoint.h"
@@ -89,6 +95,72 @@ float RoadWidth()
     return *std::max_element(std::begin(parameters.m_Width), std::end(parameters.m_Width));
 }
 
+// The formulas' subject (the map's query point and road segment, the scripts' entity), kept while a street
+// scene reads a housing's needs and put back afterwards: the camera's scenes leave the simulation's subject as
+// they found it.
+class KeptSubject
+{
+public:
+    KeptSubject() : m_Entity(genScriptCurrentEntity::Get())
+    {
+        if (const simMapManagerModule* maps = simMapManagerModule::Get())
+        {
+            m_X = maps->GetQueryX();
+            m_Y = maps->GetQueryY();
+            m_Segment = maps->GetSubjectRoadSegment();
+        }
+    }
+    ~KeptSubject()
+    {
+        if (simMapManagerModule* maps = simMapManagerModule::Get())
+        {
+            maps->SetQueryPoint(m_X, m_Y);
+            maps->SetSubjectRoadSegment(m_Segment);
+        }
+        genScriptCurrentEntity::Set(m_Entity);
+    }
+    KeptSubject(const KeptSubject&) = delete;
+    KeptSubject& operator=(const KeptSubject&) = delete;
+
+private:
+    entBase* m_Entity;
+    float m_X = 0.0f;
+    float m_Y = 0.0f;
+    srdMeshSegment* m_Segment = nullptr;
+};
+
+// A housing's state for the scene choice: its culture, conflict level and strongest enemy culture, its fire, and,
+// with the housing as the formulas' subject, its culture's residence satisfaction and the satisfaction of each
+// of the seven needs. A housing without culture or on fire gets no satisfactions (the choice plays nothing
+// there); anything but a housing gets false.
+bool Housing(const entBase* entity, sayHousingState& state)
+{
+    state = sayHousingState();
+    if (entity == nullptr || !entity->IsKindOf(entCLASS_STANDING))
+        return false;
+    entStanding* house = static_cast<entStanding*>(const_cast<entBase*>(entity));
+    state.m_Culture = house->GetCulture();
+    state.m_Conflict = int32_t(house->GetStoredConflictLevel());
+    state.m_Enemy = entBase::GetStrongestEnemyCulture(house);
+    state.m_OnFire = house->IsBurning();
+    if (state.m_OnFire || state.m_Culture < 0 || state.m_Culture > 5)
+        return true;
+    const KeptSubject kept;
+    house->SetAsCurrentSubject();
+    state.m_Satisfaction = ComputeResidenceSatisfaction(state.m_Culture);
+    for (int32_t need = 0; need < simNEED_COUNT; ++need)
+        state.m_Needs[need] = ComputeNeedSatisfaction(state.m_Culture, need);
+    return true;
+}
+
+// The sectors in view changed: the street scenes look for the buildings in view again, once the next render has
+// marked them.
+void VisibleSectorsChanged()
+{
+    if (saySayneteController* saynetes = saySayneteController::Get())
+        saynetes->InvalidateVisibility();
+}
+
 // The followed citizen's job path as the traffic's roads: cars that stand for it keep to it at the crossroads.
 int32_t FollowedPath(const simTrafficRoad** out, int32_t max)
 {
@@ -125,5 +197,7 @@ void entStreetSceneLink::Link(bool fill)
     entLinkHook(hooks.m_GetRoad, Road, fill);
     entLinkHook(hooks.m_GetRoadHeight, RoadHeight, fill);
     entLinkHook(hooks.m_GetRoadWidth, RoadWidth, fill);
+    entLinkHook(hooks.m_GetHousing, Housing, fill);
+    entLinkHook(secGetSimulationHooks().m_OnVisibleSectorsChanged, VisibleSectorsChanged, fill);
     entLinkHook(simGetTrafficHooks().m_GetFollowedPath, FollowedPath, fill);
 }

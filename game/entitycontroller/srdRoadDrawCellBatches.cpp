@@ -22,7 +22,7 @@ constexpr uint32_t s_TriangleList = 4;
 void SetTrafficVisible(srdMeshSegment* segment, uint8_t visible)
 {
     if (segment->m_pTraffic != nullptr)
-        segment->m_pTraffic->m_InVisibleCell = visible;
+        segment->m_pTraffic->SetInVisibleCell(visible);
 }
 
 } // namespace

@@ -31,6 +31,7 @@
 #include "secPerfViewAttributes.h"
 #include "secSectorController.h"
 #include "secShadowFitter.h"
+#include "secSimulationHooks.h"
 #include "sgActionController.h"
 #include "sgGraphEngine.h"
 #include "sgLight.h"
@@ -222,6 +223,8 @@ bool secGraphModule::Shutdown()
     m_CutsceneFX = nullptr;
     // The engine's root holds the quad tree and the sun: both go with it.
     m_QuadRoot = nullptr;
+    m_VisibleSectors.clear();
+    m_SectorsStale = true;
     m_SunLight = nullptr;
     if (secGraphicVH::GetGraphEngine() == m_Engine)
         secGraphicVH::SetGraphEngine(nullptr);
@@ -352,6 +355,9 @@ void secGraphModule::PrepareQuadTree()
 {
     if (m_QuadRoot == nullptr || m_Graph == nullptr)
         return;
+    // The kept leaves belong to the tree that goes.
+    m_VisibleSectors.clear();
+    m_SectorsStale = true;
     m_QuadRoot->SetFather(m_Graph);
     const tcMapDimensions map = MapDimensions();
     const int32_t depth = ComputeQuadDepth(map.m_PatchesX);
@@ -360,6 +366,18 @@ void secGraphModule::PrepareQuadTree()
     if (secSectorController* controller = secSectorController::Get())
         controller->ClearQuadLeaves();
     m_QuadRoot->Build(depth, -3200.0f, -3200.0f, width + 3200.0f, height + 3200.0f, 0.0f, height);
+}
+
+void secGraphModule::UpdateVisibleSectors()
+{
+    m_SectorScratch.clear();
+    if (m_QuadRoot != nullptr)
+        m_QuadRoot->CollectVisibleLeaves(m_SectorScratch);
+    if (!m_SectorsStale && m_SectorScratch == m_VisibleSectors)
+        return;
+    m_SectorsStale = false;
+    m_VisibleSectors.swap(m_SectorScratch);
+    secGetSimulationHooks().m_OnVisibleSectorsChanged();
 }
 
 bool secGraphModule::InsertInQuadTree(sgNode* node)
@@ -457,6 +475,7 @@ void secGraphModule::Render()
         m_Engine->SetViewVolume(volume);
     }
     m_Engine->Draw(*m_RenderContext, m_PassList, nullptr);
+    UpdateVisibleSectors();
     if (m_SunLight != nullptr)
     {
         // The direction of the sun's light model.

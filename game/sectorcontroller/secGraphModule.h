@@ -3,6 +3,7 @@
 
 #include "P3f.h"
 #include "qkString.h"
+#include "qkVector.h"
 #include "qmFrustum.h"
 #include "qmMatrix.h"
 #include "sgPassList.h"
@@ -105,6 +106,13 @@ public:
     // floor(log2(patches) + 0.01), the depth of the tree over a map of that many patches per side.
     static int32_t ComputeQuadDepth(uint32_t patchesPerSide);
 
+    // The quad-tree leaves in view after the last main pass (the visible sectors), in the tree's order. When the
+    // set differs from the one before, and at the first main pass after the tree was built, the street scenes
+    // are told (secSimulationHooks::m_OnVisibleSectorsChanged); a frame that shows the same sectors tells
+    // nothing. The main pass calls it after its draw.
+    void UpdateVisibleSectors();
+    const qkVector<const secGraphQuadTree*>& GetVisibleSectors() const { return m_VisibleSectors; }
+
     // Builds the scene file under the graph's root; " " (without regard to case) stands for DEFAULT_SCENE.
     bool LoadScene(const qkString& name);
     // Asks for the scene to be loaded at the next Process.
@@ -178,4 +186,9 @@ private:
     // The nodes inserted into the quad tree so far, and the room made for them in the frame's lists.
     uint32_t m_InsertedNodes = 0;
     uint32_t m_ReservedNodes = 0;
+    // The visible sectors of the last main pass, and the scratch list of the pass being compared; set when
+    // the tree was built again and the kept leaves are gone.
+    qkVector<const secGraphQuadTree*> m_VisibleSectors;
+    qkVector<const secGraphQuadTree*> m_SectorScratch;
+    bool m_SectorsStale = true;
 };

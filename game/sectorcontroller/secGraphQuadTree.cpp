@@ -168,6 +168,19 @@ uint32_t secGraphQuadTree::CountNodes() const
     return count;
 }
 
+void secGraphQuadTree::CollectVisibleLeaves(qkVector<const secGraphQuadTree*>& out) const
+{
+    if (IsHidden() || IsDisabled() || !IsVisible())
+        return;
+    if (m_IsLeaf)
+    {
+        out.push_back(this);
+        return;
+    }
+    for (const secGraphQuadTree* child : m_Children)
+        child->CollectVisibleLeaves(out);
+}
+
 bool secGraphQuadTree::CullCallback(sgNode* node, const qmFrustum& volume)
 {
     secGraphQuadTree& quad = *static_cast<secGraphQuadTree*>(node);

@@ -54,6 +54,10 @@ public:
     secGraphQuadTree* GetChild(uint32_t index) const { return index < m_Children.size() ? m_Children[index] : nullptr; }
     // The nodes of the subtree, this one included.
     uint32_t CountNodes() const;
+    // The leaves that the last culling walk entered, in child order, depth first: the walk reaches a square
+    // that is neither hidden nor disabled and that its last cull test found in view, and only through such
+    // squares (a square below one the walk skipped keeps an old answer and is not read).
+    void CollectVisibleLeaves(qkVector<const secGraphQuadTree*>& out) const;
     // The depth that Build makes of a depth asked for: 0 to MAX_DEPTH.
     static int32_t ClampDepth(int32_t depth) { return depth < 0 ? 0 : depth > MAX_DEPTH ? MAX_DEPTH : depth; }
     // The leaf key of a widened square's corner: H x floor(minY / 6400) + floor(minX / 6400), truncated.

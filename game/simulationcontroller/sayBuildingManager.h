@@ -69,6 +69,8 @@ public:
     void Reset() override;
     void Update(float dt) override;
     void InvalidateVisibility() override { m_VisibilityInvalid = true; }
+    // Set by InvalidateVisibility until the next update under a close camera takes it.
+    bool IsVisibilityInvalid() const { return m_VisibilityInvalid; }
     void OnEntityRemoved(entBase* entity, bool keepView) override;
     // The pavement goes away: the scene's spot on it is removed, the scene plays on.
     void RemoveSayneteSpot(simTrafficSayneteSpot* spot) override;

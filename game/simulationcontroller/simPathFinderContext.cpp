@@ -2,7 +2,7 @@
 #include "simPathFinderContext.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cmath>
 
 namespace {
 
@@ -25,6 +25,15 @@ uint64_t Key(const simdisCell& start, const simdisCell& goal)
            uint64_t(goal.y & 0xFFFF);
 }
 
+// The heap's order as a function object, so that the heap's sifts inline it.
+struct LaterEntry
+{
+    template <class Entry> bool operator()(const Entry& a, const Entry& b) const
+    {
+        return Later(a.m_Estimate, a.m_Cost, a.m_State, b.m_Estimate, b.m_Cost, b.m_State);
+    }
+};
+
 } // namespace
 
 simPathFinderContext::simPathFinderContext(simdisPathFinder& finder) : m_Finder(finder) {}
@@ -33,7 +42,6 @@ simPathFinderContext::~simPathFinderContext()
 {
     delete m_Work;
     m_Work = nullptr;
-    m_States.Free();
 }
 
 bool simPathFinderContext::Prepare()
@@ -42,28 +50,16 @@ bool simPathFinderContext::Prepare()
     const uint64_t states = uint64_t(grid.GetWidth()) * grid.GetHeight() * simdisPathFinder::DIRECTION_COUNT;
     if (states == 0 || states > 0x7FFFFFFFu)
         return false;
-    if (states > 0xFFFFFFFFu / sizeof(State))
+    if (states > 0xFFFFFFFFu / sizeof(double))
         return false;
-    if (uint64_t(m_States.GetWidth()) * m_States.GetHeight() != states)
+    if (m_Costs.size() != states)
     {
-        const uint32_t width = grid.GetWidth() * simdisPathFinder::DIRECTION_COUNT;
-        if (!m_States.Resize(width, grid.GetHeight()))
-        {
-            m_States.Free();
-            return false;
-        }
-        std::memset(static_cast<void*>(m_States.GetData()), 0, size_t(states) * sizeof(State));
-        m_SearchNumber = 0;
+        m_Reached.clear();
+        m_Costs.assign(size_t(states), HUGE_VAL);
+        m_From.assign(size_t(states), 0);
     }
     if (m_Work == nullptr)
         m_Work = new qkVector<OpenEntry>();
-    // The stamps hold twice the search number: before it wraps they are all cleared.
-    if (m_SearchNumber >= 0x7FFFFFFEu)
-    {
-        std::memset(static_cast<void*>(m_States.GetData()), 0, size_t(states) * sizeof(State));
-        m_SearchNumber = 0;
-    }
-    ++m_SearchNumber;
     return true;
 }
 
@@ -122,33 +118,33 @@ bool simPathFinderContext::Search(const simdisCell& start, const simdisCell& goa
     const uint32_t width = grid.GetWidth();
     const uint32_t height = grid.GetHeight();
     const uint8_t* cells = grid.GetData();
-    State* record = m_States.GetData();
-    const uint32_t seen = m_SearchNumber * 2;
-    const uint32_t closed = seen + 1;
+    double* costs = m_Costs.data();
+    uint8_t* from = m_From.data();
+    qkVector<uint32_t>& reached = m_Reached;
     const double ceiling = double(f.m_CostCeiling);
     qkVector<OpenEntry>& open = *m_Work;
     open.clear();
-    auto later = [](const OpenEntry& a, const OpenEntry& b) {
-        return Later(a.m_Estimate, a.m_Cost, a.m_State, b.m_Estimate, b.m_Cost, b.m_State);
-    };
+    const LaterEntry later;
     auto estimate = [&](uint32_t x, uint32_t y) {
         return double(f.m_Heuristic(simdisCell{x, y}, goal)) * s_EstimateScale;
     };
 
     const uint32_t first = (start.x + start.y * width) * simdisPathFinder::DIRECTION_COUNT;
-    record[first] = State{0.0, seen, 0};
+    costs[first] = 0.0;
+    from[first] = 0;
+    reached.push_back(first);
     open.push_back(OpenEntry{estimate(start.x, start.y), 0.0, first});
-    uint32_t reached = UINT32_MAX;
+    uint32_t goalState = UINT32_MAX;
     while (!open.empty())
     {
         std::pop_heap(open.begin(), open.end(), later);
         const OpenEntry top = open.back();
         open.pop_back();
         const uint32_t state = top.m_State;
-        // A stale entry: the state was reached more cheaply since, or is already expanded at this cost.
-        if (record[state].m_Stamp == closed || top.m_Cost != record[state].m_Cost)
+        // A stale entry: the state was reached more cheaply since. A state is pushed only at a cost below any
+        // it had, so the entry of its cost is taken once.
+        if (top.m_Cost != costs[state])
             continue;
-        record[state].m_Stamp = closed;
         ++m_Settled;
         const uint32_t cell = state / simdisPathFinder::DIRECTION_COUNT;
         const uint32_t direction = state % simdisPathFinder::DIRECTION_COUNT;
@@ -156,7 +152,7 @@ bool simPathFinderContext::Search(const simdisCell& start, const simdisCell& goa
         const uint32_t y = cell / width;
         if (x == goal.x && y == goal.y)
         {
-            reached = state;
+            goalState = state;
             break;
         }
         const simdisPathFinder::Successors& next = f.m_Successors[direction];
@@ -175,31 +171,40 @@ bool simPathFinderContext::Search(const simdisCell& start, const simdisCell& goa
             if (g > ceiling)
                 continue;
             const uint32_t nstate = ncell * simdisPathFinder::DIRECTION_COUNT + d;
-            State& n = record[nstate];
-            if ((n.m_Stamp == seen || n.m_Stamp == closed) && !(g < n.m_Cost))
+            double& n = costs[nstate];
+            if (!(g < n))
                 continue;
-            n = State{g, seen, uint8_t(direction)};
+            if (n == HUGE_VAL)
+                reached.push_back(nstate);
+            n = g;
+            from[nstate] = uint8_t(direction);
             open.push_back(OpenEntry{g + estimate(uint32_t(nx), uint32_t(ny)), g, nstate});
             std::push_heap(open.begin(), open.end(), later);
         }
     }
     open.clear();
-    if (reached == UINT32_MAX)
-        return false;
-    cost = record[reached].m_Cost;
+    const bool found = goalState != UINT32_MAX;
+    if (found)
+        cost = costs[goalState];
     // Walk back: the state's direction gives the predecessor cell, its stored direction the predecessor state.
-    uint32_t state = reached;
-    for (;;)
-    {
-        const uint32_t cell = state / simdisPathFinder::DIRECTION_COUNT;
-        const uint32_t direction = state % simdisPathFinder::DIRECTION_COUNT;
-        path.push_back(simdisCell{cell % width, cell / width});
-        if (direction == 0)
-            break;
-        const uint32_t px = cell % width - uint32_t(f.m_Dx[direction]);
-        const uint32_t py = cell / width - uint32_t(f.m_Dy[direction]);
-        state = (px + py * width) * simdisPathFinder::DIRECTION_COUNT + record[state].m_From;
-    }
+    uint32_t state = goalState;
+    if (found)
+        for (;;)
+        {
+            const uint32_t cell = state / simdisPathFinder::DIRECTION_COUNT;
+            const uint32_t direction = state % simdisPathFinder::DIRECTION_COUNT;
+            path.push_back(simdisCell{cell % width, cell / width});
+            if (direction == 0)
+                break;
+            const uint32_t px = cell % width - uint32_t(f.m_Dx[direction]);
+            const uint32_t py = cell / width - uint32_t(f.m_Dy[direction]);
+            state = (px + py * width) * simdisPathFinder::DIRECTION_COUNT + from[state];
+        }
+    for (uint32_t touched : reached)
+        costs[touched] = HUGE_VAL;
+    reached.clear();
+    if (!found)
+        return false;
     std::reverse(path.begin(), path.end());
     return true;
 }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "qkVector.h"
-#include "qmArray2.h"
 #include "simdisPathFinder.h"
 
 #include <cstdint>
@@ -45,15 +44,6 @@ public:
     void DropCache() { m_Cache.clear(); }
 
 private:
-    // One state's record: the best cost found, the search number that last touched it (twice the number, plus
-    // one once it is expanded) and the direction its predecessor was entered by; kept together so that a
-    // state costs one memory access.
-    struct State
-    {
-        double m_Cost;
-        uint32_t m_Stamp;
-        uint8_t m_From;
-    };
     struct OpenEntry
     {
         double m_Estimate;
@@ -70,11 +60,14 @@ private:
     bool Search(const simdisCell& start, const simdisCell& goal, qkVector<simdisCell>& path, double& cost);
 
     simdisPathFinder& m_Finder;
-    // Per state (cell × 9 + direction; a row of the grid holds a row of cells), its record.
-    qmArray2<State> m_States;
-    // The open list, a binary heap.
+    // Per state (cell × 9 + direction), the best cost found in the search (infinite: not reached), and the
+    // direction its predecessor was entered by. The costs alone are read as the search runs, so that a state
+    // costs one access to eight bytes; the states a search reached are set back to infinite after it.
+    qkVector<double> m_Costs;
+    qkVector<uint8_t> m_From;
+    qkVector<uint32_t> m_Reached;
+    // The open list, a binary heap kept between searches for its room.
     qkVector<OpenEntry>* m_Work = nullptr;
-    uint32_t m_SearchNumber = 0;
 
     std::unordered_map<uint64_t, CachedPath> m_Cache;
     uint32_t m_CacheGeneration = 0;

@@ -141,12 +141,45 @@ void simTrafficManager::MarkDirty(simTrafficCrossroad* crossroad)
         m_DirtyCrossroads.push_back(crossroad);
 }
 
+void simTrafficManager::ListInView(simTrafficRoadSegment* segment)
+{
+    if (segment == nullptr || segment->m_Listed != 0 || segment->m_Owner != this)
+        return;
+    segment->m_Listed = 1;
+    m_Joining.push_back(segment);
+}
+
+void simTrafficManager::MergeJoining()
+{
+    if (m_Joining.empty())
+        return;
+    auto byIndex = [](const simTrafficRoadSegment* a, const simTrafficRoadSegment* b) {
+        return a->m_Index < b->m_Index;
+    };
+    std::sort(m_Joining.begin(), m_Joining.end(), byIndex);
+    const size_t middle = m_InView.size();
+    m_InView.insert(m_InView.end(), m_Joining.begin(), m_Joining.end());
+    std::inplace_merge(m_InView.begin(), m_InView.begin() + long(middle), m_InView.end(), byIndex);
+    m_Joining.clear();
+}
+
+void simTrafficManager::ForgetInView(simTrafficRoadSegment* segment)
+{
+    if (segment->m_Listed == 0)
+        return;
+    segment->m_Listed = 0;
+    m_InView.erase(std::remove(m_InView.begin(), m_InView.end(), segment), m_InView.end());
+    m_Joining.erase(std::remove(m_Joining.begin(), m_Joining.end(), segment), m_Joining.end());
+}
+
 simTrafficRoadSegment* simTrafficManager::AddSegment(simTrafficRoad* road)
 {
     if (road == nullptr)
         return nullptr;
     WakeAllCrossroads();
     simTrafficRoadSegment* segment = new simTrafficRoadSegment();
+    segment->m_Owner = this;
+    segment->m_Index = uint32_t(m_Segments.size());
     m_Segments.push_back(segment);
     simTrafficCrossroad* start = GetCrossroad(road->GetStartPoint());
     simTrafficCrossroad* end = GetCrossroad(road->GetEndPoint());
@@ -170,7 +203,10 @@ void simTrafficManager::RemoveSegment(simTrafficRoad* road)
             simTrafficRoadSegment* segment = m_Segments[i];
             segment->SetRemoving(true);
             segment->Detach();
+            ForgetInView(segment);
             m_Segments.erase(m_Segments.begin() + long(i));
+            for (size_t j = i; j < m_Segments.size(); ++j)
+                m_Segments[j]->m_Index = uint32_t(j);
             // The points' remaining segments connect anew at the next tick.
             MarkDirty(segment->GetStartCrossroad());
             MarkDirty(segment->GetEndCrossroad());
@@ -239,6 +275,8 @@ void simTrafficManager::Clear()
         delete segment;
     }
     m_Segments.clear();
+    m_InView.clear();
+    m_Joining.clear();
     for (simTrafficCrossroad* crossroad : m_Crossroads)
         delete crossroad;
     m_Crossroads.clear();
@@ -272,11 +310,52 @@ void simTrafficManager::Process(float dt)
     m_DirtyCrossroads.clear();
     m_Dirty.clear();
     m_Bank->BeginFrame();
-    for (simTrafficRoadSegment* segment : m_Segments)
+    // Only the segments with work: any other would neither change nor draw.
+    MergeJoining();
+    if (m_WalkEverySegment)
+        for (simTrafficRoadSegment* segment : m_Segments)
+        {
+            segment->Process(*m_Bank, dt);
+            segment->Evaluate(*m_Bank, false);
+        }
+    for (size_t k = 0; !m_WalkEverySegment && k < m_InView.size(); ++k)
     {
+        simTrafficRoadSegment* segment = m_InView[k];
+        m_Processing = int64_t(segment->m_Index);
         segment->Process(*m_Bank, dt);
         segment->Evaluate(*m_Bank, false);
+        // A segment that joined during the tick and comes later in the list is processed in this tick, as a
+        // walk over every segment would; an earlier one waits for the next tick.
+        if (!m_Joining.empty())
+        {
+            qkVector<simTrafficRoadSegment*> waiting;
+            for (simTrafficRoadSegment* joined : m_Joining)
+            {
+                if (int64_t(joined->m_Index) <= m_Processing)
+                {
+                    waiting.push_back(joined);
+                    continue;
+                }
+                const auto at = std::lower_bound(m_InView.begin() + long(k) + 1, m_InView.end(), joined,
+                                                 [](const simTrafficRoadSegment* a, const simTrafficRoadSegment* b) {
+                                                     return a->m_Index < b->m_Index;
+                                                 });
+                m_InView.insert(at, joined);
+            }
+            m_Joining.swap(waiting);
+        }
     }
+    m_Processing = -1;
+    // Those left without work leave the list until their cell comes into view or they are forced again.
+    size_t kept = 0;
+    for (simTrafficRoadSegment* segment : m_InView)
+    {
+        if (segment->NeedsProcess())
+            m_InView[kept++] = segment;
+        else
+            segment->m_Listed = 0;
+    }
+    m_InView.resize(kept);
     const int64_t tick = m_Ticks + 1;
     for (size_t i = 0; i < m_Crossroads.size(); ++i)
     {

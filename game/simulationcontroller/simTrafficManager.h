@@ -69,8 +69,11 @@ public:
     // The point's crossroad record goes: the segments that end at it forget it, it leaves the changed points.
     void RemoveNode(const simTrafficRoadPoint* point);
     void Clear();
-    // One tick: the changed points' segments post-initialised, the bank's frame begun, every segment processed
-    // and evaluated, every crossroad processed.
+    // One tick: the changed points' segments post-initialised, the bank's frame begun, every segment with
+    // work processed and evaluated (in list order), every crossroad processed. The segments with work are kept
+    // in a list that follows the view: a segment joins it when its draw cell comes into view or a citizen
+    // selection forces it, and leaves it at the tick after which it has no work left, so a tick costs what is
+    // in view, not the whole city.
     void Process(float dt);
     void Render();
 
@@ -80,6 +83,15 @@ public:
     // (kind 0) and the camera looking up (kind 10): the ray through the point, resolved by the graphics bank.
     bool PickActor(float x, float y, float width, float height);
     bool PickActorAt(float x, float y, float width, float height, TrafficObjectId& id, P3f& position);
+
+    // The segments the last tick kept for the next, in list order (those that joined since are not among them
+    // yet).
+    const qkVector<simTrafficRoadSegment*>& GetSegmentsInView() const { return m_InView; }
+    // The walk over every segment that the list stands in for, kept to compare the two (off by default).
+    void SetWalkEverySegment(bool on) { m_WalkEverySegment = on; }
+    // A segment came into view or was forced: the next tick processes it (and a tick that is running, when
+    // the segment comes after the one it is at).
+    void ListInView(simTrafficRoadSegment* segment);
 
     simCarShop& GetCarShop() { return *m_CarShop; }
     simTrafficGfxBank& GetBank() { return *m_Bank; }
@@ -99,8 +111,16 @@ private:
     simTrafficCrossroad* GetCrossroad(simTrafficRoadPoint* point);
     void MarkDirty(simTrafficCrossroad* crossroad);
     void RenumberCrossroads();
+    void MergeJoining();
+    void ForgetInView(simTrafficRoadSegment* segment);
 
     qkVector<simTrafficRoadSegment*> m_Segments;
+    // The segments with work, ordered by their place in m_Segments; those that joined since, in any order.
+    qkVector<simTrafficRoadSegment*> m_InView;
+    qkVector<simTrafficRoadSegment*> m_Joining;
+    // While a tick runs: the place in m_Segments of the segment it processes (-1 outside a tick).
+    int64_t m_Processing = -1;
+    bool m_WalkEverySegment = false;
     simCarShop* m_CarShop;
     simTrafficGfxBank* m_Bank;
     qkVector<simTrafficCrossroad*> m_Crossroads;

@@ -46,6 +46,20 @@ simTrafficRoadSegment::~simTrafficRoadSegment()
     m_Lanes.clear();
 }
 
+void simTrafficRoadSegment::SetInVisibleCell(uint8_t visible)
+{
+    m_InVisibleCell = visible;
+    if (visible != 0 && m_Listed == 0 && m_Owner != nullptr)
+        m_Owner->ListInView(this);
+}
+
+void simTrafficRoadSegment::Force()
+{
+    m_Forced = 1;
+    if (m_Listed == 0 && m_Owner != nullptr)
+        m_Owner->ListInView(this);
+}
+
 uint32_t simTrafficCount(float value)
 {
     // Counts from formulas over the settings file: not a number or not positive gives 0, and a value beyond

@@ -15,6 +15,7 @@ class simTrafficCarpetSite;
 class simTrafficCrossroad;
 class simTrafficGfxBank;
 class simTrafficLane;
+class simTrafficManager;
 class simTrafficRoad;
 class simTrafficRoadPoint;
 struct simTrafficConnection;
@@ -102,15 +103,24 @@ public:
     uint32_t m_CarsCurrent[TRAFFIC_CATEGORY_COUNT] = {};
     uint32_t m_PedestriansTarget[2][TRAFFIC_CATEGORY_COUNT] = {};
     uint32_t m_CarsTarget[TRAFFIC_CATEGORY_COUNT] = {};
-    // Set each frame by the road drawing when the segment's draw cell is in view.
-    uint8_t m_InVisibleCell = 0;
+    // Set each frame by the road drawing when the segment's draw cell is in view; a segment that comes into
+    // view joins its manager's segments in view.
+    void SetInVisibleCell(uint8_t visible);
+    uint8_t IsInVisibleCell() const { return m_InVisibleCell; }
+    // Whether a tick has work on the segment: its draw cell in view, in view at the last tick, or forced by a
+    // citizen selection. A tick does nothing to any other segment.
+    bool NeedsProcess() const { return m_InVisibleCell != 0 || m_Visible != 0 || m_Forced != 0; }
     int32_t m_VisibleEnds = 0;
     uint8_t m_Visible = 0;
     uint8_t m_PedestriansActive = 0;
     uint8_t m_Forced = 0;
 
 private:
+    friend class simTrafficManager;
+
     bool IsVisible();
+    // Processed even out of view; the manager lists it.
+    void Force();
     void ProcessCars(simTrafficLane& lane, int32_t index, simTrafficGfxBank& bank, const P3f& anchor,
                      const qmMatrix& frame, float step, float blockDistance);
     void AddCarAt(simTrafficGfxBank& bank, uint32_t slot, int32_t lane);
@@ -125,6 +135,12 @@ private:
     float LayerAtStart(int32_t layer) const;
 
     simTrafficRoad* m_Road = nullptr;
+    // The manager that made the record, the record's place in its list and whether it is among the manager's
+    // segments in view (or about to join them).
+    simTrafficManager* m_Owner = nullptr;
+    uint32_t m_Index = 0;
+    uint8_t m_Listed = 0;
+    uint8_t m_InVisibleCell = 0;
     uint32_t m_SlotsPerLane = 0;
     float m_CarSpacing = 500.0f;
     qkVector<simTrafficLane*> m_Lanes;

@@ -374,7 +374,7 @@ TrafficObjectId simTrafficRoadSegment::SelectCarAsACitoyen(simTrafficGfxBank& ba
         EvaluateTraffic(bank, m_Visible == 0);
         FillLanes(bank, true);
     }
-    m_Forced = 1;
+    Force();
     qkRandom& random = bank.GetRandom();
     const int32_t from = (directions & 1) != 0 ? 0 : m_H;
     const int32_t to = (directions & 2) != 0 ? 2 * m_H : m_H;
@@ -433,7 +433,7 @@ TrafficObjectId simTrafficRoadSegment::SelectSomeoneAsACitoyen(simTrafficGfxBank
         EvaluateDemography(bank, m_Visible == 0);
         FillPavements(bank);
     }
-    m_Forced = 1;
+    Force();
     return pavement.SelectSomeoneAsACitoyen(bank.GetRandom(), category, model, distance);
 }
 

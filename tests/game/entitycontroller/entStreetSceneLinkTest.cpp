@@ -1,15 +1,24 @@
 // Tests of the street scenes' entries that the entity controller fills: the buildings the last render showed,
-// their places, their roads and the road width.
+// their places, their roads, the road width and a housing's state with its needs.
 #include "entStreetSceneLink.h"
 
+#include "cSimParameters.h"
 #include "entBase.h"
 #include "entRoadLink.h"
+#include "entStanding.h"
 #include "entTestSupport.h"
+#include "genScriptCurrentEntity.h"
+#include "sayBuildingManager.h"
+#include "saySayneteController.h"
 #include "sayStreetHooks.h"
+#include "secSimulationHooks.h"
+#include "sgGraphEngine.h"
 #include "sgGraphic.h"
 #include "simCitizenIdentityManager.h"
 #include "simCitoyen.h"
 #include "simCitoyenSelection.h"
+#include "simCultureFormulaHooks.h"
+#include "simCultureFormulas.h"
 #include "simTrafficHooks.h"
 #include "simTrafficRoad.h"
 #include "srdMeshSegment.h"
@@ -34,6 +43,8 @@ protected:
         h.m_GetRoad = nullptr;
         h.m_GetRoadHeight = nullptr;
         h.m_GetRoadWidth = nullptr;
+        h.m_GetHousing = nullptr;
+        secGetSimulationHooks().m_OnVisibleSectorsChanged = nullptr;
         simGetTrafficHooks().m_GetFollowedPath = nullptr;
         entStreetSceneLink::Fill();
     }
@@ -129,4 +140,90 @@ TEST_F(entStreetSceneLinkTest, TheTrafficFollowsTheFollowedCitizensJobPath)
     EXPECT_EQ(traffic.m_GetFollowedPath(path, 1), 1) << "at most the room given";
     selection.Reset();
     EXPECT_EQ(traffic.m_GetFollowedPath(path, 4), 0);
+}
+
+namespace {
+
+// The house whose land the formulas' land term raises while it is their subject.
+const entBase* s_RichHouse = nullptr;
+
+} // namespace
+
+TEST_F(entStreetSceneLinkTest, AHousingGivesItsCultureConflictAndFireAndItsCulturesNeedsWithItAsTheSubject)
+{
+    cSimParameters parameters;
+    simCultureFormulaHooks& formulas = simGetCultureFormulaHooks();
+    // Demand of culture c for need n: the table's value plus c, so that a wrong culture shows.
+    formulas.m_GetDemand = [](int32_t culture, int32_t need) {
+        const float demand[simNEED_COUNT] = {10.0f, 20.0f, 30.0f, 40.0f, 60.0f, 50.0f, 5.0f};
+        return demand[need] + float(culture);
+    };
+    formulas.m_GetJobAvailability = [](int32_t) { return 0.0f; };
+    formulas.m_GetBuildingLandValue = [] { return genScriptCurrentEntity::Get() == s_RichHouse ? 30.0f : 0.0f; };
+    entStanding* poor = static_cast<entStanding*>(Make(entCLASS_STANDING, "house", 0, 1000.0f, 1000.0f));
+    entStanding* rich = static_cast<entStanding*>(Make(entCLASS_STANDING, "house", 0, 5000.0f, 1000.0f));
+    entStanding* empty = static_cast<entStanding*>(Make(entCLASS_STANDING, "house", 0, 9000.0f, 1000.0f));
+    entBase* school = Make(entCLASS_BUILDING, "school", 0, 3000.0f, 500.0f);
+    s_RichHouse = rich;
+    poor->SetCulture(1, false);
+    rich->SetCulture(1, false);
+    rich->SetConflictValue(-50.0f, false);
+    ASSERT_EQ(rich->GetStoredConflictLevel(), 2u);
+    sayStreetHooks& h = sayGetStreetHooks();
+    ASSERT_TRUE(h.m_GetHousing.IsFilled());
+
+    // The needs are what culture 1's demands leave (supplies below 1 count for nothing); the residence
+    // satisfaction is the least of them but the job. The subject the scene found is the one it leaves.
+    genScriptCurrentEntity::Set(school);
+    sayHousingState state;
+    ASSERT_TRUE(h.m_GetHousing(poor, state));
+    EXPECT_EQ(genScriptCurrentEntity::Get(), school);
+    EXPECT_EQ(state.m_Culture, 1);
+    EXPECT_EQ(state.m_Conflict, 0);
+    EXPECT_EQ(state.m_Enemy, -1) << "no resident, no enemy";
+    EXPECT_FALSE(state.m_OnFire);
+    const float poorNeeds[simNEED_COUNT] = {89.0f, 79.0f, 69.0f, 59.0f, 39.0f, 49.0f, 94.0f};
+    for (int32_t need = 0; need < simNEED_COUNT; ++need)
+        EXPECT_FLOAT_EQ(state.m_Needs[need], poorNeeds[need]) << "need " << need;
+    EXPECT_FLOAT_EQ(state.m_Satisfaction, 39.0f);
+
+    // The rich house's land is read with the rich house as the subject; its conflict level comes along.
+    ASSERT_TRUE(h.m_GetHousing(rich, state));
+    EXPECT_EQ(genScriptCurrentEntity::Get(), school);
+    EXPECT_EQ(state.m_Conflict, 2);
+    EXPECT_FLOAT_EQ(state.m_Needs[simNEED_LAND], 69.0f);
+    EXPECT_FLOAT_EQ(state.m_Satisfaction, 59.0f);
+
+    // A burning housing, and one without culture, give their state without satisfactions (no scene plays
+    // there); anything else is no housing.
+    poor->StartFire();
+    ASSERT_TRUE(h.m_GetHousing(poor, state));
+    EXPECT_TRUE(state.m_OnFire);
+    EXPECT_EQ(state.m_Culture, 1);
+    EXPECT_FLOAT_EQ(state.m_Satisfaction, 0.0f);
+    poor->StopFire(false);
+    ASSERT_TRUE(h.m_GetHousing(empty, state));
+    EXPECT_EQ(state.m_Culture, -1);
+    EXPECT_FLOAT_EQ(state.m_Satisfaction, 0.0f);
+    EXPECT_FALSE(h.m_GetHousing(school, state));
+    EXPECT_FALSE(h.m_GetHousing(nullptr, state));
+    genScriptCurrentEntity::Set(nullptr);
+    s_RichHouse = nullptr;
+}
+
+TEST_F(entStreetSceneLinkTest, AChangeOfTheSectorsInViewMakesTheStreetScenesLookAgain)
+{
+    secSimulationHooks& sectors = secGetSimulationHooks();
+    ASSERT_TRUE(sectors.m_OnVisibleSectorsChanged.IsFilled());
+    sectors.m_OnVisibleSectorsChanged(); // without scenes, nothing to tell
+    sgGraphEngine engine;
+    saySayneteController saynetes;
+    saynetes.Init(&engine, qkString("no-such-folder/"));
+    ASSERT_NE(saynetes.GetStreetManager(), nullptr);
+    EXPECT_FALSE(saynetes.GetStreetManager()->IsVisibilityInvalid());
+    sectors.m_OnVisibleSectorsChanged();
+    EXPECT_TRUE(saynetes.GetStreetManager()->IsVisibilityInvalid());
+    entStreetSceneLink::Empty();
+    EXPECT_FALSE(sectors.m_OnVisibleSectorsChanged.IsFilled());
+    entStreetSceneLink::Fill();
 }

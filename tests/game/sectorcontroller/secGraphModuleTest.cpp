@@ -18,6 +18,7 @@
 #include "secGraphicVH.h"
 #include "secLifeController.h"
 #include "secSectorController.h"
+#include "secSimulationHooks.h"
 #include "sgGraphEngine.h"
 #include "sgLight.h"
 #include "sgMesh.h"
@@ -331,6 +332,76 @@ TEST_F(secGraphModuleTest, TheGridOfBoxesDrawnIsTheOneABruteForceSphereTestFinds
     // The ordinary pass began in each of the seven draws (three views, each also reflected, and the view from
     // above), handing the scene's lighting to the shaders each time.
     EXPECT_EQ(s_Lightings, 7);
+    qgEngineDx::Destroy();
+}
+
+namespace {
+
+int s_SectorChanges = 0;
+
+// Looks from the eye at the target through the engine's view and projection.
+void Look(qgEngineDx& engine, const P3f& eye, const P3f& target)
+{
+    qgCamera camera;
+    camera.m_Eye = eye;
+    camera.m_Target = target;
+    camera.m_Up = P3f(0, 0, 1);
+    camera.SetProjection(60.0f * 3.14159265f / 180.0f, 4.0f / 3.0f, 100.0f, 300000.0f);
+    camera.UpdateMatrices();
+    engine.SetViewMatrix(camera.m_View);
+    engine.SetProjectionMatrix(camera.m_Projection);
+}
+
+} // namespace
+
+TEST_F(secGraphModuleTest, TheStreetScenesAreToldOnlyWhenTheSectorsInViewChange)
+{
+    s_SectorChanges = 0;
+    secGetSimulationHooks().m_OnVisibleSectorsChanged = [] { ++s_SectorChanges; };
+    qgEngineDx* engine = qgEngineDx::Create();
+    ASSERT_NE(engine, nullptr);
+    // A box every 7,600 units of a 20 x 20 grid.
+    for (int row = 0; row < 20; ++row)
+        for (int column = 0; column < 20; ++column)
+        {
+            secGraphicVH* box = qkNEW(sgNode::s_MemCategory, secGraphicVH);
+            box->SetLocalPosition(3800.0f + 7600.0f * float(column), 3800.0f + 7600.0f * float(row), 100.0f);
+            box->SetBoundingSphere(0.0f, 0.0f, 0.0f, 150.0f);
+            ASSERT_TRUE(m_Module->InsertInQuadTree(box));
+        }
+    const P3f corner(-5000, -5000, 20000), cornerTarget(30000, 30000, 100);
+    const P3f street(76000, 100, 5000), streetTarget(76000, 150000, 100);
+    const struct
+    {
+        const char* m_What;
+        P3f m_Eye;
+        P3f m_Target;
+        bool m_Rebuild;
+        int m_Changes;
+    } frames[] = {
+        {"the first pass after the build", corner, cornerTarget, false, 1},
+        {"the same view", corner, cornerTarget, false, 1},
+        {"the same view again", corner, cornerTarget, false, 1},
+        {"another view", street, streetTarget, false, 2},
+        {"the view held", street, streetTarget, false, 2},
+        {"back to the corner", corner, cornerTarget, false, 3},
+        {"the same view over a rebuilt tree", corner, cornerTarget, true, 4},
+        {"held over the rebuilt tree", corner, cornerTarget, false, 4},
+    };
+    for (const auto& frame : frames)
+    {
+        SCOPED_TRACE(frame.m_What);
+        if (frame.m_Rebuild)
+            m_Module->RebuildQuadTree();
+        Look(*engine, frame.m_Eye, frame.m_Target);
+        m_Module->Render();
+        EXPECT_EQ(s_SectorChanges, frame.m_Changes);
+        const qkVector<const secGraphQuadTree*>& sectors = m_Module->GetVisibleSectors();
+        ASSERT_FALSE(sectors.empty());
+        for (const secGraphQuadTree* leaf : sectors)
+            EXPECT_TRUE(leaf->IsLeaf() && leaf->IsVisible() && !leaf->IsHidden());
+        EXPECT_LT(sectors.size(), m_Module->GetQuadRoot()->CountNodes());
+    }
     qgEngineDx::Destroy();
 }
 

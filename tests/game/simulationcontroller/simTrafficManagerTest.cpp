@@ -1,8 +1,10 @@
 // Tests of the traffic manager: one crossroad record per point, the changed points in insertion order, the
-// removal of segments and points, the settings file's zero values and the picking's camera rule.
+// removal of segments and points, the settings file's zero values, the picking's camera rule and the tick over
+// the segments in view against a walk over every segment.
 #include "simTrafficManager.h"
 #include "genCameraModule.h"
 #include "qkINI.h"
+#include "qkRandom.h"
 #include "simTrafficCrossroad.h"
 #include "simTrafficGfxBank.h"
 #include "simTrafficHooks.h"
@@ -13,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -121,7 +125,7 @@ TEST_F(simTrafficManagerTest, ZeroValuesInTheSettingsFileDivideNothing)
         vhTrafficNetwork net;
         vhTrafficNetwork::Straight(net, 6000.0f);
         for (vhTrafficRoad& road : net.m_Roads)
-            m_Manager.AddSegment(&road)->m_InVisibleCell = 1;
+            m_Manager.AddSegment(&road)->SetInVisibleCell(1);
         for (int i = 0; i < 20; ++i)
             m_Manager.Process(0.1f);
         uint32_t cars = 0;
@@ -155,4 +159,87 @@ TEST_F(simTrafficManagerTest, PickingOnlyUnderTheStreetAndUpCameras)
         EXPECT_EQ(m_Manager.GetBank().GetPickedId(), c.m_Casts ? TRAFFIC_NONE : 77u);
     }
     EXPECT_EQ(m_Manager.FindPedestrianHolder(12345), nullptr);
+}
+
+// A view that sweeps over a grid: each tick marks the segments whose cells are in view, as the road drawing
+// does; a citizen selection forces two segments out of view. The manager that ticks only its segments in view
+// moves, fills and draws exactly as the one that walks every segment, tick by tick. (The two run one after the
+// other: the pavements draw from the program's one graphics bank.)
+TEST_F(simTrafficManagerTest, TheSegmentsInViewTickAsAWalkOverEverySegmentWould)
+{
+    m_Manager.Clear();
+    simTrafficManager::GetSettings().m_SimFactorDay = 1.0f;
+    simTrafficManager::GetSettings().m_DemographyFactorDay = 1.0f;
+    qkINI cultures;
+    ASSERT_TRUE(cultures.Load((std::string(VH_DATA_DIR) + "/system/cultures.ini").c_str(), false, false));
+    struct Trace
+    {
+        std::vector<uint32_t> m_Values;
+        size_t m_Segments = 0;
+        size_t m_Fewest = 0;
+        uint32_t m_Cars = 0;
+    };
+    const auto run = [&](bool walkEvery, Trace& trace) {
+        vhTrafficNetwork net;
+        vhTrafficNetwork::Grid(net, 5, 4000.0f);
+        for (vhTrafficRoad& road : net.m_Roads)
+            road.m_Buildings.push_back(
+                vhTrafficRoad::Building{road.m_A->m_Position + P3f(300.0f, 700.0f, 0.0f), {4, 0, 2, 0, 0, 0}});
+        qkRandom random(31);
+        simTrafficManager manager;
+        manager.Init(cultures, nullptr);
+        manager.GetBank().SetRandom(random);
+        for (vhTrafficRoad& road : net.m_Roads)
+            manager.AddSegment(&road);
+        manager.SetWalkEverySegment(walkEvery);
+        const qkVector<simTrafficRoadSegment*>& all = manager.GetSegments();
+        trace.m_Segments = all.size();
+        trace.m_Fewest = all.size();
+        for (int tick = 0; tick < 240; ++tick)
+        {
+            for (size_t i = 0; i < all.size(); ++i)
+                all[i]->SetInVisibleCell((i + size_t(tick / 12)) % 9 < 3 ? 1 : 0);
+            if (tick == 40 || tick == 130)
+                all[size_t(tick) % all.size()]->SelectCarAsACitoyen(manager.GetBank(), 2, -1.0f, 3);
+            manager.Process(tick % 7 == 6 ? 0.9f : 0.1f);
+            trace.m_Values.push_back(random.GetState());
+            for (simTrafficRoadSegment* segment : all)
+                for (uint32_t value : {segment->CountCars(), segment->GetPavement(0).GetPedestrianCount(),
+                                       segment->GetPavement(1).GetPedestrianCount(), uint32_t(segment->m_Visible),
+                                       uint32_t(segment->m_Forced)})
+                    trace.m_Values.push_back(value);
+            // The list holds exactly the segments with work left, in the manager's order.
+            const qkVector<simTrafficRoadSegment*>& inView = manager.GetSegmentsInView();
+            size_t withWork = 0;
+            for (const simTrafficRoadSegment* segment : all)
+                withWork += segment->NeedsProcess() ? 1 : 0;
+            EXPECT_EQ(inView.size(), withWork) << tick;
+            for (size_t k = 1; k < inView.size(); ++k)
+                EXPECT_LT(std::find(all.begin(), all.end(), inView[k - 1]),
+                          std::find(all.begin(), all.end(), inView[k]))
+                    << tick;
+            trace.m_Fewest = std::min(trace.m_Fewest, inView.size());
+        }
+        for (const simTrafficRoadSegment* segment : all)
+            trace.m_Cars += segment->CountCars();
+        // A segment in the list that goes leaves it; the next tick runs on the rest.
+        simTrafficRoadSegment* first = manager.GetSegmentsInView().front();
+        for (vhTrafficRoad& road : net.m_Roads)
+            if (road.m_pTraffic == first)
+                manager.RemoveSegment(&road);
+        EXPECT_EQ(std::find(manager.GetSegmentsInView().begin(), manager.GetSegmentsInView().end(), first),
+                  manager.GetSegmentsInView().end());
+        manager.Process(0.1f);
+        EXPECT_EQ(manager.GetSegments().size(), trace.m_Segments - 1);
+    };
+    Trace list;
+    Trace walk;
+    run(false, list);
+    run(true, walk);
+    ASSERT_EQ(list.m_Values.size(), walk.m_Values.size());
+    const size_t perTick = list.m_Values.size() / 240;
+    for (size_t i = 0; i < list.m_Values.size(); ++i)
+        ASSERT_EQ(list.m_Values[i], walk.m_Values[i]) << "tick " << i / perTick << ", value " << i % perTick;
+    EXPECT_LT(list.m_Fewest, list.m_Segments / 2) << "a tick works on what is in view";
+    EXPECT_GT(list.m_Cars, 0u);
 }

@@ -66,7 +66,7 @@ protected:
     void AddAll()
     {
         for (vhTrafficRoad& road : m_Net.m_Roads)
-            m_Manager.AddSegment(&road)->m_InVisibleCell = 1;
+            m_Manager.AddSegment(&road)->SetInVisibleCell(1);
     }
     simTrafficRoadSegment& Segment(size_t i) { return *m_Net.m_Roads[i].m_pTraffic; }
     simTrafficGfxBank& Bank() { return m_Manager.GetBank(); }
@@ -421,7 +421,7 @@ TEST_F(simTrafficRoadSegmentTest, ARestingCrossroadCatchesUpWithTheLightsOfEvery
         run.m_Manager.Init(cultures, nullptr);
         run.m_Manager.GetBank().SetRandom(run.m_Random);
         for (size_t i = 0; i < run.m_Net.m_Roads.size(); ++i)
-            run.m_Manager.AddSegment(&run.m_Net.m_Roads[i])->m_InVisibleCell = i % 3 == 0 ? 1 : 0;
+            run.m_Manager.AddSegment(&run.m_Net.m_Roads[i])->SetInVisibleCell(i % 3 == 0 ? 1 : 0);
     };
     qkINI cultures;
     ASSERT_TRUE(cultures.Load((std::string(VH_DATA_DIR) + "/system/cultures.ini").c_str(), false, false));
@@ -578,7 +578,7 @@ uint64_t Trace(uint32_t seed, std::vector<uint32_t>* counts)
     qkRandom random(seed);
     manager.GetBank().SetRandom(random);
     for (vhTrafficRoad& road : net.m_Roads)
-        manager.AddSegment(&road)->m_InVisibleCell = 1;
+        manager.AddSegment(&road)->SetInVisibleCell(1);
     uint64_t hash = 1469598103934665603ull;
     auto mix = [&](uint32_t v) {
         hash ^= v;
@@ -638,7 +638,7 @@ TEST_F(simTrafficRoadSegmentTest, TheTrafficDrawsFromTheCosmeticStreamEvenInside
     ASSERT_TRUE(cultures.Load((std::string(VH_DATA_DIR) + "/system/cultures.ini").c_str(), false, false));
     manager.Init(cultures, nullptr);
     for (vhTrafficRoad& road : net.m_Roads)
-        manager.AddSegment(&road)->m_InVisibleCell = 1;
+        manager.AddSegment(&road)->SetInVisibleCell(1);
     // As in a step: the simulation's stream is current; the bank keeps the process-wide one.
     qkRandom simulation(1234);
     qkRandom* previous = qkSetCurrentRandom(&simulation);

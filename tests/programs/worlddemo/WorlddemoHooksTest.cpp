@@ -254,7 +254,6 @@ const struct
     {"simSelectionHooks.IsHistoryVisible", "game mode: history view"},
     {"simSelectionHooks.HideHistory", "game mode: history view"},
     {"simSelectionHooks.ClearEntitySelection", "game mode: selection"},
-    {"sayStreetHooks.GetHousing", "entities"},
     {"simTrafficHooks.SoundTick", "sound"},
     {"simTrafficHooks.SoundSegment", "sound"},
     {"simTrafficHooks.SoundCar", "sound"},
