@@ -97,6 +97,8 @@ void BM_CullAndSort(benchmark::State& state)
         benchmark::DoNotOptimize(entries.data());
     }
     state.counters["drawn"] = double(entries.size());
+    state.counters["tested"] = double(actions.GetCulling().GetTestedCount());
+    state.counters["collected"] = double(actions.GetCulling().GetCollected().size());
 }
 BENCHMARK(BM_CullAndSort)->Unit(benchmark::kMillisecond);
 
