@@ -23,6 +23,7 @@
 #include "tcTerrainShaderHooks.h"
 #include "tcTerrainShaderModule.h"
 #include "tcWaterModule.h"
+#include "tcWaterShaderLoader.h"
 #include "wdGeneralHooks.h"
 #include "wdMessageCodes.h"
 #include "wdNetworkSession.h"
@@ -174,6 +175,8 @@ wdControllerBase* tcTerrainController::Create()
 void tcTerrainController::Register()
 {
     wdGetProgramHooks().m_CreateController[wdCTRL_TERRAIN] = &tcTerrainController::Create;
+    // The frame's start-up puts the water surface's loader first in the shader bank's list.
+    wdGetProgramHooks().m_CreateTerrainTextureLoader = []() -> shdLoader* { return qkNEW(0, tcWaterShaderLoader); };
 }
 
 float tcTerrainController::GetDefaultCellSize()

@@ -8,13 +8,17 @@
 #include "qkStreamBin.h"
 #include "qmPlane.h"
 #include "qpPropertyManager.h"
+#include "shdBank.h"
 #include "shdFXWater.h"
 #include "shdQKWaterReflection.h"
 #include "tcFoam.h"
 #include "tcTerrainController.h"
+#include "tcWaterShaderLoader.h"
 #include "tcWaterSurface.h"
+#include "vhKeptHooks.h"
 #include "vhTestPath.h"
 #include "wdGeneralHooks.h"
+#include "wdProgramHooks.h"
 #include "wdSituation.h"
 #include "wdTerrainHooks.h"
 
@@ -87,6 +91,39 @@ protected:
 };
 
 } // namespace
+
+// A loader after the water's that makes a shader for every name.
+class MakesEverything : public shdLoader
+{
+public:
+    MakesEverything() : shdLoader(nullptr) {}
+    void Load(Ref& result, const qkString&, uint32_t, void*) override { CreateShader(result); }
+    bool Accepts(const qkString&) override { return true; }
+};
+
+TEST(tcWaterShaderLoader, TheTerrainRegistersTheWaterLoaderWhichLeavesEveryNameToTheNextLoader)
+{
+    vhKeptHooks kept;
+    EXPECT_FALSE(wdGetProgramHooks().m_CreateTerrainTextureLoader.IsFilled());
+    tcTerrainController::Register();
+    shdLoader* made = wdGetProgramHooks().m_CreateTerrainTextureLoader();
+    ASSERT_NE(dynamic_cast<tcWaterShaderLoader*>(made), nullptr);
+    const boost::shared_ptr<shdLoader> water = qkAdoptShared(made);
+
+    shdLoader::Ref result = qkSHARED_NEW(qkMEM_CAT_DEFAULT, shdShader);
+    water->Load(result, qkString("Data/Shader/Road_2.fx"), 0, nullptr);
+    EXPECT_FALSE(result);
+    EXPECT_FALSE(water->Accepts(qkString("Data/Shader/Road_2.fx")));
+    EXPECT_FALSE(water->MustRebuild(nullptr));
+
+    // First in the bank's list, it passes every name on; an additional object goes to the accepting loader.
+    shdBank bank;
+    bank.AddLoader(water);
+    const boost::shared_ptr<MakesEverything> next(new MakesEverything);
+    bank.AddLoader(next);
+    EXPECT_TRUE(bank.GetShaderObject("Data/Game.shd", false, 0, nullptr));
+    EXPECT_TRUE(bank.GetAdditionalObject("x.shd", 0, nullptr));
+}
 
 TEST_F(tcWaterModuleTest, BlocksOfEveryVersionAreReadWholeAndOlderOnesResetTheLevel)
 {

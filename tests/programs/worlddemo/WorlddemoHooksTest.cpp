@@ -58,7 +58,6 @@ const struct
     {"wdGeneralHooks.ShowSystemCursor", "general"},
     {"wdOverlayHooks.GiveWidgetsDefaultHandlers", "overlay widget"},
     {"wdOverlayHooks.SetUpTexturePages", "overlay widget"},
-    {"wdProgramHooks.CreateTerrainTextureLoader", "terrain"},
     {"wdProgramHooks.CreateShaderSetLoader", "shaders"},
     {"wdProgramHooks.SetUpShaderSetLoader", "shaders"},
     {"wdProgramHooks.StartSoundEngine", "general"},
