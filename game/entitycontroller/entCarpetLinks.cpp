@@ -5,6 +5,7 @@
 #include "entBase.h"
 #include "entInterfaceHooks.h"
 #include "entManager.h"
+#include "entPosing.h"
 #include "entPosingCarpet.h"
 #include "entPosingHooks.h"
 #include "qmGeometry2D.h"
@@ -271,6 +272,13 @@ void SeedRoadCarpets(const P2f* quad)
         carpets->AddSeedsAlongRoad(quad);
 }
 
+// An automatic carpet's object, made where the carpet grew: inside the step, on every machine.
+void PlaceCarpetObject(const proPrototype* prototype, const P3f& position, scaCarpetSurface* carpet)
+{
+    if (entPosing* posing = entPosing::Get(); posing != nullptr && prototype != nullptr)
+        posing->PlaceCarpetObject(*prototype, position, carpet != nullptr ? carpet->GetSerial() : 0u);
+}
+
 } // namespace
 
 void entFillCarpetLinks()
@@ -302,6 +310,7 @@ void entFillCarpetLinks()
     carpets.m_CrossRoadSegment = &CrossRoadSegment;
     carpets.m_GetRoadHeightAt = &GetRoadHeightAt;
     carpets.m_GetRoadSegmentOutline = &GetRoadSegmentOutline;
+    carpets.m_PlaceCarpetObject = &PlaceCarpetObject;
     srdGetRoadHooks().m_SeedCarpets = &SeedRoadCarpets;
 }
 
@@ -334,4 +343,5 @@ void entClearCarpetLinks()
     carpets.m_CrossRoadSegment = nullptr;
     carpets.m_GetRoadHeightAt = nullptr;
     carpets.m_GetRoadSegmentOutline = nullptr;
+    carpets.m_PlaceCarpetObject = nullptr;
 }

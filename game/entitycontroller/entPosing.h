@@ -176,6 +176,10 @@ public:
     // Game command 3, run on every machine (see the source for the checks of its inputs). The created entity,
     // or null when the command was refused.
     entBase* ExecPlacementCommand(const entPosingCommand& command);
+    // The object of an automatic carpet, placed at its centre inside the simulation step on every machine, as
+    // a placement command that never travels: the prototype at that position on the carpet, owned by no
+    // player and free. Null when the command is refused.
+    entBase* PlaceCarpetObject(const proPrototype& prototype, const P3f& position, uint32_t carpetId);
     // The entity of a checked command: of the prototype's class, owned by the command's player, named by its
     // guid, at the command's transform, registered, on the carpet the command names, in the world.
     entBase* CreateEntityFromCommand(const entPosingCommand& command, proPrototype& prototype, const entBase& exemplar);
@@ -487,6 +491,8 @@ private:
     bool PickTerrain(int32_t x, int32_t y, P3f& out) const;
     void ClickByMode(int32_t x, int32_t y);
     void FinishForced();
+    // Both placements: a command from the stream must name a player; an automatic carpet's object names none.
+    entBase* ExecuteCommand(const entPosingCommand& command, bool automatic);
     int32_t GetRotationSteps() const;
 
     entPosingRules* m_Rules = nullptr;

@@ -114,6 +114,22 @@ entBase* entPosing::CreateEntityFromCommand(const entPosingCommand& command, pro
 
 entBase* entPosing::ExecPlacementCommand(const entPosingCommand& command)
 {
+    return ExecuteCommand(command, false);
+}
+
+entBase* entPosing::PlaceCarpetObject(const proPrototype& prototype, const P3f& position, uint32_t carpetId)
+{
+    qmMatrix transform(true);
+    transform.SetTranslation(position);
+    entPosingCommand command;
+    command.Set(prototype.m_InternalID, transform, -1, 0u, nullptr, 0.0f);
+    command.m_CarpetId = carpetId;
+    command.m_CarpetFlag = carpetId != 0 ? 1 : 0;
+    return ExecuteCommand(command, true);
+}
+
+entBase* entPosing::ExecuteCommand(const entPosingCommand& command, bool automatic)
+{
     entSimulationHooks& sim = entGetSimulationHooks();
     entPosingHooks& hooks = entGetPosingHooks();
     // Every machine checks the command where it runs: what a peer sent is not trusted.
@@ -127,7 +143,7 @@ entBase* entPosing::ExecPlacementCommand(const entPosingCommand& command)
         ok = Refuse("no prototype at that index", command.m_PrototypeIndex, command.m_Owner);
     else if (exemplar == nullptr)
         ok = Refuse("no exemplar of the prototype's class", command.m_PrototypeIndex, command.m_Owner);
-    else if (!sim.m_PlayerExists(command.m_Owner))
+    else if (!(automatic && command.m_Owner == -1) && !sim.m_PlayerExists(command.m_Owner))
         ok = Refuse("unknown player", command.m_PrototypeIndex, command.m_Owner);
     else if (!Finite(command.m_Transform))
         ok = Refuse("transform not finite", command.m_PrototypeIndex, command.m_Owner);
@@ -187,7 +203,7 @@ entBase* entPosing::ExecPlacementCommand(const entPosingCommand& command)
         sim.m_AddToBudget(command.m_Owner, 0, command.m_Cost);
     }
     // The first city hall ends the forced placement only on the machine of the player who placed it.
-    if (hooks.m_HasForcedPrototype() && command.m_Owner == sim.m_GetCurrentPlayer())
+    if (!automatic && hooks.m_HasForcedPrototype() && command.m_Owner == sim.m_GetCurrentPlayer())
         FinishForced();
     return entity;
 }

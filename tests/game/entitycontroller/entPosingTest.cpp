@@ -193,6 +193,25 @@ TEST_F(entPosingTest, ACommandWithBadInputsIsDroppedWithALogLine)
     EXPECT_EQ(entTestCity::s_Money[1], 990.0f);
 }
 
+TEST_F(entPosingTest, AnAutomaticCarpetsObjectBelongsToNoPlayerAndCostsNothing)
+{
+    entBase* placed = m_Posing.PlaceCarpetObject(*Prototype("villa"), P3f(3000.0f, 2000.0f, 100.0f), 0u);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->GetPlayerID(), -1);
+    EXPECT_EQ(placed->GetPosition(), P3f(3000.0f, 2000.0f, 100.0f));
+    for (int32_t player = 0; player < 4; ++player)
+        EXPECT_EQ(entTestCity::s_Money[player], 1000.0f) << player;
+    EXPECT_TRUE(entTestCity::s_Budget.empty());
+    EXPECT_EQ(m_Manager.GetCount(), 1u);
+    // The same owner from the command stream is refused: only the carpets' own placement names no player.
+    entPosingCommand sent;
+    sent.Set(Prototype("villa")->m_InternalID, qmMatrix(true), -1, 0u, nullptr, 0.0f);
+    const size_t reports = s_Reports.size();
+    EXPECT_EQ(m_Posing.ExecPlacementCommand(sent), nullptr);
+    EXPECT_EQ(s_Reports.size(), reports + 1);
+    EXPECT_EQ(m_Manager.GetCount(), 1u);
+}
+
 TEST_F(entPosingTest, ShiftTurnsTheGhostByTheNearerStep)
 {
     EXPECT_EQ(entPosing::RotationIndexForAngle(30.0f * 0.017453292f, 8), 3);

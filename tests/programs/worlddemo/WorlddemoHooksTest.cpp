@@ -231,7 +231,6 @@ const struct
     {"scaCarpetHooks.RestoreDefaultBindings", "general"},
     {"scaCarpetHooks.SetActionEventCallback", "general"},
     {"scaCarpetHooks.StopPosing", "placement"},
-    {"scaCarpetHooks.PlaceCarpetObject", "placement"},
     {"scaCarpetHooks.InvalidateShadows", "general"},
     {"tcTerrainShaderHooks.GetLight", "environment"},
     {"tcTerrainShaderHooks.GetCameraParameter", "general"},
