@@ -8,6 +8,7 @@
 #include "simCity.h"
 #include "simStateHash.h"
 #include "simStepState.h"
+#include "srdRoadManager.h"
 
 #include <set>
 #include <vector>
@@ -142,4 +143,6 @@ void entManager::EnsureStateHashPart()
         city->RegisterStateHashPart(HASH_PART, HashEntities);
     if (city != nullptr && !city->GetStepState().IsRegistered(EVENTS_STEP_ID))
         city->RegisterStepRecord(EVENTS_STEP_ID, &SaveEventLists, &LoadEventLists);
+    // The job reach along the roads joins the entry with the entities' records.
+    srdRoadManager::EnsureJobReachRecord();
 }

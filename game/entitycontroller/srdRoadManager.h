@@ -20,6 +20,7 @@ class entBase;
 class proPrototype;
 class qkINI;
 class qkStreamIO;
+class simCity;
 class srdMeshSegment;
 class srdRoadDraw;
 class srdRoadMeshPoint;
@@ -223,6 +224,21 @@ public:
     float FollowValuesToSegment(qkVector<srdMeshSegment*>& route, srdMeshSegment* segment, srdMeshSegment* target,
                                 int32_t index, entBase* start, entBase* target2);
     void RecomputeAll();
+    // The step-state record of the job reach along the roads ("RJOB"): the work values (kind 3) of the six cultures
+    // that the workplaces spread, and their sources, which grow between refreshes and so are not a function of the
+    // saved blocks. u32 version, u32 point count, then per road point in network order six f32 values and six s32
+    // sources. A count of 0 keeps what the load computed (a network too large for a record writes none); a record of
+    // another version, or whose count or length does not match the loaded network, applies nothing.
+    static constexpr uint32_t JOB_REACH_STATE_ID = 0x424F4A52u;
+    static constexpr uint32_t JOB_REACH_STATE_VERSION = 1;
+    // The same values and sources, point by point, are the roads' part of the city's state hash.
+    static constexpr uint32_t JOB_REACH_HASH_PART = 72;
+    // Registers the record and the hash part with the current city when it has none (beside the entities' ones).
+    static void EnsureJobReachRecord();
+    static bool WriteJobReach(qkStreamIO& out);
+    static bool ReadJobReach(qkStreamIO& in);
+    static bool SaveJobReach(simCity&, qkStreamIO& out) { return WriteJobReach(out); }
+    static bool LoadJobReach(simCity&, qkStreamIO& in) { return ReadJobReach(in); }
     void ComputeDistrictCulture();
     // The transport stations: reach of a kind (0 taxi, 1 bus, 2 metro) and the four station operations.
     static float GetStationReach(int32_t kind);

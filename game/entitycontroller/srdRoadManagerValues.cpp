@@ -6,8 +6,12 @@
 #include "entManager.h"
 #include "proPrototype.h"
 #include "qkProbaseScope.h"
+#include "qkStreamIO.h"
 #include "simCitizenHooks.h"
+#include "simCity.h"
 #include "simCulture.h"
+#include "simStateHash.h"
+#include "simStepState.h"
 #include "simTransmitterActivity.h"
 #include "srdMeshSegment.h"
 #include "srdRoadManager.h"
@@ -15,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -589,6 +594,84 @@ void srdRoadManager::RecomputeAll()
             FloodStation(station);
             SpreadStation(station);
         }
+}
+
+// The job reach's step-state record.
+
+namespace {
+
+constexpr int32_t JOB_REACH_FIRST = 6 * 3;
+constexpr uint32_t JOB_REACH_POINT_BYTES = 6 * 4 * 2;
+
+void HashJobReach(const simCity&, simStateHash& hash)
+{
+    const srdRoadManager* roads = srdRoadManager::Get();
+    const uint32_t count = roads != nullptr ? uint32_t(roads->GetPoints().size()) : 0u;
+    hash.AddValue(count);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const srdRoadMeshPoint* point = roads->GetPoints()[i];
+        hash.Add(point->m_afValues + JOB_REACH_FIRST, 6 * sizeof(float));
+        hash.Add(point->m_anSources + JOB_REACH_FIRST, 6 * sizeof(int32_t));
+    }
+}
+
+} // namespace
+
+void srdRoadManager::EnsureJobReachRecord()
+{
+    simCity* city = simCity::Get();
+    if (city != nullptr && !city->GetStateHashParts().IsRegistered(JOB_REACH_HASH_PART))
+        city->RegisterStateHashPart(JOB_REACH_HASH_PART, HashJobReach);
+    if (city != nullptr && !city->GetStepState().IsRegistered(JOB_REACH_STATE_ID))
+        city->RegisterStepRecord(JOB_REACH_STATE_ID, &SaveJobReach, &LoadJobReach);
+}
+
+bool srdRoadManager::WriteJobReach(qkStreamIO& out)
+{
+    const srdRoadManager* roads = Get();
+    uint32_t count = roads != nullptr ? uint32_t(roads->m_Points.size()) : 0u;
+    if (8u + uint64_t(count) * JOB_REACH_POINT_BYTES > simStepState::MAX_RECORD)
+        count = 0;
+    bool ok = out.Write(&JOB_REACH_STATE_VERSION, 4, 1) == 1 && out.Write(&count, 4, 1) == 1;
+    for (uint32_t i = 0; ok && i < count; ++i)
+    {
+        const srdRoadMeshPoint* point = roads->m_Points[i];
+        ok = out.Write(point->m_afValues + JOB_REACH_FIRST, 4, 6) == 6 &&
+             out.Write(point->m_anSources + JOB_REACH_FIRST, 4, 6) == 6;
+    }
+    return ok;
+}
+
+bool srdRoadManager::ReadJobReach(qkStreamIO& in)
+{
+    uint32_t version = 0;
+    uint32_t count = 0;
+    const uint32_t length = in.GetRemaining();
+    if (length < 8 || in.Read(&version, 4, 1) != 1 || in.Read(&count, 4, 1) != 1 ||
+        version != JOB_REACH_STATE_VERSION || uint64_t(count) * JOB_REACH_POINT_BYTES != uint64_t(length - 8))
+        return false;
+    if (count == 0)
+        return true;
+    srdRoadManager* roads = Get();
+    if (roads == nullptr || count != roads->m_Points.size())
+        return false;
+    // Read whole before any point changes: a record cut short keeps the values the load computed.
+    std::vector<float> values(size_t(count) * 6);
+    std::vector<int32_t> sources(size_t(count) * 6);
+    for (uint32_t i = 0; i < count; ++i)
+        if (in.Read(&values[size_t(i) * 6], 4, 6) != 6 || in.Read(&sources[size_t(i) * 6], 4, 6) != 6)
+            return false;
+    for (float value : values)
+        if (!std::isfinite(value))
+            return false;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        srdRoadMeshPoint* point = roads->m_Points[i];
+        std::copy_n(&values[size_t(i) * 6], 6, point->m_afValues + JOB_REACH_FIRST);
+        std::copy_n(&sources[size_t(i) * 6], 6, point->m_anSources + JOB_REACH_FIRST);
+    }
+    return true;
 }
 
 // District culture.

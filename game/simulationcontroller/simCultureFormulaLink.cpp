@@ -156,6 +156,8 @@ simCitoyen* simCultureFormulaLink::GetCurrentCitizen()
 void simCultureFormulaLink::Fill()
 {
     simCultureFormulaHooks& hooks = simGetCultureFormulaHooks();
+    hooks.m_GetDemand = ComputeDemand;
+    hooks.m_GetJobAvailability = GetJobAvailability;
     hooks.m_GetCitizenCulture = CitizenCulture;
     hooks.m_GetCitizenWorkValue = CitizenWorkValue;
     hooks.m_LinkCitizenHouse = LinkCitizenHouse;
@@ -170,6 +172,10 @@ void simCultureFormulaLink::Clear()
 {
     simCultureFormulaHooks& hooks = simGetCultureFormulaHooks();
     s_Current = nullptr;
+    if (hooks.m_GetDemand.Get() == ComputeDemand)
+        hooks.m_GetDemand = nullptr;
+    if (hooks.m_GetJobAvailability.Get() == GetJobAvailability)
+        hooks.m_GetJobAvailability = nullptr;
     if (hooks.m_GetCitizenCulture.Get() == CitizenCulture)
         hooks.m_GetCitizenCulture = nullptr;
     if (hooks.m_GetCitizenWorkValue.Get() == CitizenWorkValue)

@@ -6,11 +6,10 @@
 
 class simCitoyen;
 
-// Fills the entries of the culture formulas' hooks whose values the simulation holds (the layer factor, the
-// demography's immigration rates and the current citizen of a satisfaction formula) at the simulation
-// controller's Ignite, and empties them at its Shutdown. The demand and the job reach are answered here too, but
-// their entries stay empty (a demand of 0): the designs' job satisfactions (0 to 2) are not on the scale of the
-// demands (90 to 100), so fed together they would bring every attraction to 0 and stop all immigration. The
+// Fills the entries of the culture formulas' hooks whose values the simulation holds (the demands, the job reach,
+// the layer factor, the demography's immigration rates and the current citizen of a satisfaction formula) at the
+// simulation controller's Ignite, and empties them at its Shutdown. Every term is on the satisfaction scale 0 to
+// 100: the demands, the layers read times the layer factor and the job satisfactions the workplaces spread. The
 // relation term, the cap factor, the activity satisfaction and the land terms of the query building stay with the
 // game's script functions.
 class simCultureFormulaLink

@@ -11,11 +11,11 @@
 #include "proPrototype.h"
 #include "qkRandom.h"
 #include "simCity.h"
+#include "simComputeFunctions.h"
 #include "simCultureFormulas.h"
 #include "simCultureInfo.h"
 #include "simCultureManager.h"
 #include "simCultureState.h"
-#include "simFunction.h"
 #include "srdMeshSegment.h"
 #include "srdRoadManager.h"
 #include "srdRoadMeshPoint.h"
@@ -45,8 +45,10 @@ bool WriteDesign(const std::filesystem::path& folder, const std::string& name, c
     return bool(file);
 }
 
-// Forty jobs over the six cultures: seven each for the first four, six for the last two.
-std::string Jobs(uint32_t total)
+// Forty jobs over the six cultures: seven each for the first four, six for the last two. A worker's satisfaction
+// is on the scale of the cultures' demands (0 to 100): the workplace's own culture is satisfied best (70), the
+// others less (50); without a culture of its own (dominant -1) every culture gets 70 and the last one is its own.
+std::string Jobs(uint32_t total, int32_t dominant = -1)
 {
     std::string text = "<SimTransmitterJob><TotalJob>" + std::to_string(total) + "</TotalJob>";
     uint32_t left = total;
@@ -54,9 +56,11 @@ std::string Jobs(uint32_t total)
     {
         const uint32_t share = c == 5 ? left : (total + 5 - c) / 6;
         left -= share;
+        const char* satisfaction = dominant < 0 || int32_t(c) == dominant ? "70" : "50";
         text += "<JobCulture_" + std::string(s_Cultures[c]) + ">" + std::to_string(share) + "</JobCulture_" +
                 s_Cultures[c] + ">";
-        text += "<JobSatisfaction_" + std::string(s_Cultures[c]) + ">2</JobSatisfaction_" + s_Cultures[c] + ">";
+        text += "<JobSatisfaction_" + std::string(s_Cultures[c]) + ">" + satisfaction + "</JobSatisfaction_" +
+                s_Cultures[c] + ">";
     }
     return text + "</SimTransmitterJob>";
 }
@@ -85,11 +89,19 @@ simCityGenerator::Counts simCityGenerator::CountsFor(uint32_t houses)
     if (houses == 0)
         return counts;
     counts.m_Houses = houses;
+    // A job per place, in whole rounds of the six cultures' workplaces: a culture finds work only beside its own
+    // workers, so each has workplaces of its own.
     counts.m_Workplaces = (houses * HOUSE_PLACES + JOBS_PER_WORKPLACE - 1) / JOBS_PER_WORKPLACE;
+    counts.m_Workplaces = (counts.m_Workplaces + 5) / 6 * 6;
     counts.m_ActivitiesPerKind = (houses + 49) / 50;
     counts.m_ServicesPerLayer = (houses + 399) / 400;
     counts.m_Training = 2;
     return counts;
+}
+
+std::string simCityGenerator::WorkplaceName(uint32_t culture)
+{
+    return std::string("simgen_workplace_") + s_Cultures[culture % 6];
 }
 
 std::string simCityGenerator::HouseName(uint32_t level, uint32_t culture)
@@ -108,7 +120,7 @@ void simCityGenerator::Plan(uint32_t houses, std::vector<Lot>& lots, std::vector
     for (uint32_t i = 0; i < counts.m_Houses; ++i)
         order.emplace_back(Kind::House, HouseName(i % LEVELS, (i / LEVELS) % 6));
     for (uint32_t i = 0; i < counts.m_Workplaces; ++i)
-        order.emplace_back(Kind::Workplace, "simgen_workplace");
+        order.emplace_back(Kind::Workplace, WorkplaceName(i % 6));
     for (uint32_t i = 0; i < counts.m_ActivitiesPerKind; ++i)
         for (const char* kind : s_ActivityKinds)
             order.emplace_back(Kind::Activity, std::string("simgen_") + kind);
@@ -222,9 +234,10 @@ bool simCityGenerator::WriteDesigns(const std::filesystem::path& dataFolder)
                                  std::to_string(level) + "</Level>") &&
                  ok;
         }
-    ok = WriteDesign(folder, "simgen_workplace", "entBuilding", "<TransmitterJob>1</TransmitterJob>", "",
-                     Jobs(JOBS_PER_WORKPLACE)) &&
-         ok;
+    for (uint32_t c = 0; c < 6; ++c)
+        ok = WriteDesign(folder, WorkplaceName(c), "entBuilding", "<TransmitterJob>1</TransmitterJob>", "",
+                         Jobs(JOBS_PER_WORKPLACE, int32_t(c))) &&
+             ok;
     for (const char* kind : s_ActivityKinds)
     {
         std::string activity = "<SimTransmitterActivity><CustomerMax>40</CustomerMax>";
@@ -245,7 +258,7 @@ bool simCityGenerator::WriteDesigns(const std::filesystem::path& dataFolder)
         ok = WriteDesign(folder, "simgen_service_" + l, "entBuilding",
                          "<SimTransmitter>1</SimTransmitter><TransmitterJob>1</TransmitterJob>", "",
                          "<SimTansmitter><Transmit_Type>1</Transmit_Type><" + l + "Impact>60</" + l + "Impact><" + l +
-                             "ImpactRangeMin>8000</" + l + "ImpactRangeMin><" + l + "ImpactRangeMax>16000</" + l +
+                             "ImpactRangeMin>30000</" + l + "ImpactRangeMin><" + l + "ImpactRangeMax>60000</" + l +
                              "ImpactRangeMax></SimTansmitter>" + Jobs(6)) &&
              ok;
     }
@@ -297,16 +310,13 @@ int32_t simCityGenerator::FillByImmigration(int32_t citizens, const std::functio
     simCultureManager* cultures = simCultureManager::Get();
     if (city == nullptr || cultures == nullptr || !cultures->IsReady())
         return city != nullptr ? city->GetCitizenCount() : 0;
-    // The houses' attraction for each culture, as the scheduler's pass computes it, before anybody comes.
-    if (simFunction* functions = city->GetFunctions())
-        for (uint32_t i = 0; i < functions->GetEntryCount(); ++i)
-            if (functions->GetEntry(i)->m_Name == "COMPUTE_CULTURESATTRACTION")
-            {
-                qkRandom* previous = qkSetCurrentRandom(&city->GetRandom());
-                functions->RunFunction(i);
-                qkSetCurrentRandom(previous);
-                break;
-            }
+    // The service layers and the houses' attraction for each culture, as the scheduler's passes compute them,
+    // before anybody comes: a culture settles only where the services meet its demands.
+    {
+        qkRandom* previous = qkSetCurrentRandom(&city->GetRandom());
+        RefreshAllLayers();
+        qkSetCurrentRandom(previous);
+    }
     // A house takes a newcomer only so often: rounds of arrivals until one brings nobody, then a step of the
     // city, until the city is full or a number of steps brought nobody.
     uint32_t idleSteps = 0;

@@ -13,10 +13,10 @@ class entBase;
 class srdMeshSegment;
 
 // A city laid out on road blocks of 8 x 8 road segments of 100 m, a road along every side of every cell. Houses of
-// eight places in three levels, mixed over the cultures; a workplace of 40 jobs per 40 places; an activity building per
-// 50 houses and kind (shopping, entertainment, social); a service building per layer and 400 houses; two training
-// buildings. The buildings stand on lots of 20 m inside the cells, the houses first, each linked to its nearest road;
-// nobody lives there at the start: the city fills by immigration.
+// eight places in three levels, mixed over the cultures; a workplace of 40 jobs per 40 places, of each culture in
+// turn; an activity building per 50 houses and kind (shopping, entertainment, social); a service building per layer
+// and 400 houses; two training buildings. The buildings stand on lots of 20 m inside the cells, the houses first,
+// each linked to its nearest road; nobody lives there at the start: the city fills by immigration.
 class simCityGenerator
 {
 public:
@@ -70,6 +70,9 @@ public:
     static bool WriteDesigns(const std::filesystem::path& dataFolder);
     // The design name of a house of that level and culture (the culture its emitter spreads).
     static std::string HouseName(uint32_t level, uint32_t culture);
+    // The design name of a workplace of a culture (its workers of that culture are the most satisfied); the
+    // plan's workplaces take the cultures in turn.
+    static std::string WorkplaceName(uint32_t culture);
 
     // Places the plan's buildings in the running world, owned by player 0, in plan order; false when a
     // prototype is missing.

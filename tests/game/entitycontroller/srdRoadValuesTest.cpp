@@ -1,9 +1,11 @@
 // Tests of the values spread along roads: the flood from a point and its cost, competing sources, the preview of a
-// selection, the climb to a source, the transport stations' reach and the district culture.
+// selection, the climb to a source, the transport stations' reach, the district culture and the step-state record
+// of the job reach.
 #include "srdRoadManager.h"
 
 #include "cSimParameters.h"
 #include "entTestSupport.h"
+#include "qkStreamBin.h"
 #include "simCitizenHooks.h"
 #include "srdMeshSegment.h"
 #include "srdRoadMeshPoint.h"
@@ -14,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -291,6 +295,90 @@ TEST_F(srdRoadValuesTest, ThePassOverAllHousesGivesWhatEachHousesFloodAloneGives
     EXPECT_GT(pass[6 * 2 + 0], 0.0f); // both cultures reach the middle point
     EXPECT_GT(pass[6 * 2 + 1], 0.0f);
     s_Houses.clear();
+}
+
+// The job reach's record: the work values and sources of every point come back after a load, and a record that
+// does not fit the network changes nothing.
+TEST_F(srdRoadValuesTest, TheJobReachRecordBringsBackTheWorkValuesAndRefusesOneThatDoesNotFit)
+{
+    const std::vector<srdRoadMeshPoint*> p = Chain({0, 10000, 20000}, 1000.0f);
+    ASSERT_EQ(m_Roads.GetPoints().size(), 3u);
+    auto set = [&](float base) {
+        for (size_t i = 0; i < m_Roads.GetPoints().size(); ++i)
+            for (int32_t c = 0; c < 6; ++c)
+            {
+                m_Roads.GetPoints()[i]->m_afValues[18 + c] = base + float(10 * i + c);
+                m_Roads.GetPoints()[i]->m_anSources[18 + c] = int32_t(100 * i) + c + 1;
+            }
+    };
+    set(40.0f);
+    // A service value (kind 2) is not the record's: the load keeps what the network holds.
+    p[0]->m_afValues[12] = 5.0f;
+    qkStreamBin out;
+    out.SetMode(qkSTREAM_MODE_WRITE);
+    ASSERT_TRUE(srdRoadManager::WriteJobReach(out));
+    const std::vector<uint8_t> record(out.GetBuffer(), out.GetBuffer() + out.GetLength());
+    ASSERT_EQ(record.size(), 8u + 3u * 48u);
+
+    auto read = [](const std::vector<uint8_t>& bytes) {
+        qkStreamBin in;
+        in.SetMode(qkSTREAM_MODE_WRITE);
+        if (!bytes.empty())
+            in.Write(bytes.data(), 1, uint32_t(bytes.size()));
+        in.Seek(0, qkSEEK_SET);
+        in.SetMode(qkSTREAM_MODE_READ);
+        return srdRoadManager::ReadJobReach(in);
+    };
+    set(0.0f);
+    p[0]->m_afValues[12] = 7.0f;
+    ASSERT_TRUE(read(record));
+    for (size_t i = 0; i < 3; ++i)
+        for (int32_t c = 0; c < 6; ++c)
+        {
+            EXPECT_FLOAT_EQ(m_Roads.GetPoints()[i]->m_afValues[18 + c], 40.0f + float(10 * i + c));
+            EXPECT_EQ(m_Roads.GetPoints()[i]->m_anSources[18 + c], int32_t(100 * i) + c + 1);
+        }
+    EXPECT_FLOAT_EQ(p[0]->m_afValues[12], 7.0f);
+
+    auto with = [&](size_t at, uint32_t word) {
+        std::vector<uint8_t> bytes = record;
+        std::memcpy(&bytes[at], &word, 4);
+        return bytes;
+    };
+    float nan = NAN;
+    uint32_t nanWord = 0;
+    std::memcpy(&nanWord, &nan, 4);
+    const struct
+    {
+        const char* m_Name;
+        std::vector<uint8_t> m_Bytes;
+    } refused[] = {
+        {"empty", {}},
+        {"another version", with(0, 2)},
+        {"a point more than the network", with(4, 4)},
+        {"a point fewer than the network", with(4, 2)},
+        {"cut short", std::vector<uint8_t>(record.begin(), record.end() - 4)},
+        {"a byte too many",
+         [&] {
+             std::vector<uint8_t> bytes = record;
+             bytes.push_back(0);
+             return bytes;
+         }()},
+        {"a value not a number", with(8 + 48 + 4, nanWord)},
+    };
+    for (const auto& r : refused)
+    {
+        SCOPED_TRACE(r.m_Name);
+        set(1.0f);
+        EXPECT_FALSE(read(r.m_Bytes));
+        EXPECT_FLOAT_EQ(m_Roads.GetPoints()[1]->m_afValues[18 + 1], 1.0f + 11.0f) << "nothing applied";
+        EXPECT_EQ(m_Roads.GetPoints()[2]->m_anSources[18 + 5], 206);
+    }
+    // A record of no point (a network too large for one) keeps the values the load computed.
+    set(2.0f);
+    const std::vector<uint8_t> none = {1, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_TRUE(read(none));
+    EXPECT_FLOAT_EQ(m_Roads.GetPoints()[2]->m_afValues[18 + 3], 2.0f + 23.0f);
 }
 
 } // namespace

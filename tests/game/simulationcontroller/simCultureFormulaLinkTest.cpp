@@ -78,17 +78,20 @@ TEST_F(simCultureFormulaLinkTest, TheFormulasReadTheDemographysRatesOnceTheirImm
     EXPECT_FLOAT_EQ(ComputeRateImmigrationByCulture(5), 6.0f);
     EXPECT_FLOAT_EQ(ComputeRateImmigrationIncoloreWorker(), 8.0f);
     EXPECT_FLOAT_EQ(ComputeRateImmigrationIncoloreHouse(), 9.0f);
-    // The demand is not fed to the formulas yet; plugged in, the needs read it: with no layer and no job reach,
-    // safety of LowLife (demand 0) is 100, of Preppy (demand 100) 0.
-    EXPECT_FALSE(simGetCultureFormulaHooks().m_GetDemand.IsFilled());
-    simGetCultureFormulaHooks().m_GetDemand = simCultureFormulaLink::ComputeDemand;
+    // The needs read the demand: with no layer and no job reach, safety of LowLife (demand 0) is 100, of Preppy
+    // (demand 100) 0; the job reach answers 0 without a map manager.
+    EXPECT_TRUE(simGetCultureFormulaHooks().m_GetDemand.IsFilled());
+    EXPECT_TRUE(simGetCultureFormulaHooks().m_GetJobAvailability.IsFilled());
     InitCultures();
     EXPECT_FLOAT_EQ(ComputeNeedSatisfaction(3, simNEED_SAFETY), 100.0f);
     EXPECT_FLOAT_EQ(ComputeNeedSatisfaction(1, simNEED_SAFETY), 0.0f);
+    EXPECT_FLOAT_EQ(simGetCultureFormulaHooks().m_GetJobAvailability(0), 0.0f);
     EXPECT_FLOAT_EQ(simGetCultureFormulaHooks().m_GetLayerFactor(), m_Parameters.m_CoefLayer);
     simCultureFormulaLink::Clear();
     EXPECT_FALSE(simGetCultureFormulaHooks().m_GetLayerFactor.IsFilled());
     EXPECT_FALSE(simGetCultureFormulaHooks().m_GetImmigrationRate.IsFilled());
+    EXPECT_FALSE(simGetCultureFormulaHooks().m_GetDemand.IsFilled());
+    EXPECT_FALSE(simGetCultureFormulaHooks().m_GetJobAvailability.IsFilled());
 }
 
 } // namespace

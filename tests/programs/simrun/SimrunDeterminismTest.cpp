@@ -16,14 +16,14 @@
 
 namespace {
 
-// The tiny city fills by about tick 180; the commands come after, the saves at 190, 200 (the house placed at 196
-// still a construction site) and 215.
+// The tiny city fills by about tick 990 (its newcomers without work leave, others take their places); the commands
+// come after, the saves at 1190, 1200 (the house placed at 1196 still a construction site) and 1215.
 const char* const kCommands = "# the commands of every run\n"
-                              "185 loan 5000\n"
-                              "188 event SimrunEvent 2\n"
-                              "192 demolish 3\n"
-                              "196 place simgen_house1_SUITS 30000 30000\n";
-const char* const kTicks = "215";
+                              "1185 loan 5000\n"
+                              "1188 event SimrunEvent 2\n"
+                              "1192 demolish 3\n"
+                              "1196 place simgen_house1_SUITS 30000 30000\n";
+const char* const kTicks = "1215";
 
 class SimrunDeterminismTest : public testing::Test
 {
@@ -34,8 +34,8 @@ protected:
         ASSERT_TRUE(s_Temp->Make("SimrunDeterminism"));
         std::ofstream(s_Temp->Path() / "commands.txt") << kCommands;
         // The first run of check 1; the others compare with it.
-        s_First = new vhRunResult(
-            Simrun("first", {"--save", "190", "A190.vhs", "--save", "200", "A200.vhs", "--save", kTicks, "A215.vhs"}));
+        s_First = new vhRunResult(Simrun(
+            "first", {"--save", "1190", "A1190.vhs", "--save", "1200", "A1200.vhs", "--save", kTicks, "A1215.vhs"}));
     }
     static void TearDownTestSuite()
     {
@@ -99,12 +99,12 @@ TEST_F(SimrunDeterminismTest, TwoRunsOfOneSeedAndScriptAgreeAtEveryTickAndSaveTh
     const std::vector<std::string> first = HashLines(s_First->m_Output);
     ASSERT_GE(first.size(), 30u) << s_First->m_Output;
     EXPECT_EQ(s_First->m_Output.find("refused"), std::string::npos) << "every command ran: " << s_First->m_Output;
-    const vhRunResult second = Simrun("second", {"--save", kTicks, "B215.vhs"});
+    const vhRunResult second = Simrun("second", {"--save", kTicks, "B1215.vhs"});
     ASSERT_EQ(second.m_Exit, 0) << second.m_Output;
     EXPECT_EQ(HashLines(second.m_Output), first);
-    const std::string saved = Read("A215.vhs");
+    const std::string saved = Read("A1215.vhs");
     ASSERT_FALSE(saved.empty());
-    EXPECT_TRUE(saved == Read("B215.vhs")) << "the two saves differ";
+    EXPECT_TRUE(saved == Read("B1215.vhs")) << "the two saves differ";
 }
 
 TEST_F(SimrunDeterminismTest, FramesOf16Or33MsOrRaggedGiveTheSameHashAtEveryTick)
@@ -123,22 +123,22 @@ TEST_F(SimrunDeterminismTest, FramesOf16Or33MsOrRaggedGiveTheSameHashAtEveryTick
 TEST_F(SimrunDeterminismTest, AProcessThatRanAnotherCityLoadsTheSaveAndGoesOnAlike)
 {
     ASSERT_EQ(s_First->m_Exit, 0);
-    // Another seed, and twenty ticks of its own city, before the load of tick 190.
+    // Another seed, and twenty ticks of its own city, before the load of tick 1190.
     const vhRunResult run = Simrun("reload", {"--seed", "77", "--first-ticks", "20", "--load",
-                                              (s_Temp->Path() / "A190.vhs").string(), "--save", kTicks, "C215.vhs"});
+                                              (s_Temp->Path() / "A1190.vhs").string(), "--save", kTicks, "C1215.vhs"});
     ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors.substr(0, 2000);
-    const std::vector<std::string> reloaded = HashLines(run.m_Output, 190);
+    const std::vector<std::string> reloaded = HashLines(run.m_Output, 1190);
     ASSERT_FALSE(reloaded.empty());
-    EXPECT_EQ(reloaded, HashLines(s_First->m_Output, 190));
-    EXPECT_TRUE(Read("A215.vhs") == Read("C215.vhs")) << "the save after the reload differs";
+    EXPECT_EQ(reloaded, HashLines(s_First->m_Output, 1190));
+    EXPECT_TRUE(Read("A1215.vhs") == Read("C1215.vhs")) << "the save after the reload differs";
 }
 
 TEST_F(SimrunDeterminismTest, ASaveMadeAgainRightAfterItsLoadIsTheSameFile)
 {
     ASSERT_EQ(s_First->m_Exit, 0);
-    // Tick 190: after the loan and the event; tick 200: a placed house is still being built. Each load is saved
+    // Tick 1190: after the loan and the event; tick 1200: a placed house is still being built. Each load is saved
     // again before any tick runs.
-    for (const char* tick : {"190", "200"})
+    for (const char* tick : {"1190", "1200"})
     {
         SCOPED_TRACE(tick);
         const std::string original = std::string("A") + tick + ".vhs";

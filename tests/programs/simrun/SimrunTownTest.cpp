@@ -230,11 +230,18 @@ TEST_F(SimrunTownTest, TheTinyCityFillsOnItsOwnClocksByBirthsThenByImmigration)
     EXPECT_GT(demography->m_Births, birthsBefore);
     EXPECT_GT(byBirths, 0) << "the births brought nobody";
 
-    // Immigration: no more births; the clocks of the cultures whose immigration needs no start (AllAm, LowLife
-    // and Fringe: the demography's general rate) and the two culture-less streams run at their rates.
+    // Immigration: no more births; the clocks of the six cultures (AllAm, LowLife and Fringe at the demography's
+    // general rate, Suits, Preppy and Bobos at their own once started) and the two culture-less streams run at
+    // their rates. A citizen without a job is not satisfied and leaves, and a workplace has jobs for every
+    // culture, so the city fills only when every culture comes.
     demography->BirthRate = 0.0f;
     demography->TimerBirthMax = INFINITY;
     demography->ImmigRatePoor = 3600.0f;
+    demography->ImmigRateSuits = 3600.0f;
+    demography->ImmigRatePreppy = 3600.0f;
+    demography->ImmigRateBobos = 3600.0f;
+    for (int32_t culture : {simCULTURE_SUITS, simCULTURE_PREPPY, simCULTURE_BOBOS})
+        demography->m_ImmigrationStarted[culture] = true;
     for (simCultureState* state : cultures->states)
     {
         state->counter = 0.0f;

@@ -66,7 +66,7 @@ TEST(simCityGenerator, TheSizesGiveTheirHousesAndTheBuildingsThatGoWithThem)
         uint32_t m_Workplaces;
         uint32_t m_Activities;
         uint32_t m_Services;
-    } cases[] = {{"tiny", 20, 4, 1, 1}, {"S", 125, 25, 3, 1}, {"M", 1250, 250, 25, 4}, {"L", 12500, 2500, 250, 32}};
+    } cases[] = {{"tiny", 20, 6, 1, 1}, {"S", 125, 30, 3, 1}, {"M", 1250, 252, 25, 4}, {"L", 12500, 2502, 250, 32}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.m_Size);
@@ -74,7 +74,8 @@ TEST(simCityGenerator, TheSizesGiveTheirHousesAndTheBuildingsThatGoWithThem)
         ASSERT_TRUE(simCityGenerator::HousesForSize(c.m_Size, houses));
         EXPECT_EQ(houses, c.m_Houses);
         const simCityGenerator::Counts counts = simCityGenerator::CountsFor(houses);
-        EXPECT_EQ(counts.m_Workplaces, c.m_Workplaces) << "40 jobs for every 40 places";
+        EXPECT_EQ(counts.m_Workplaces, c.m_Workplaces)
+            << "40 jobs for every 40 places, in whole rounds of the six cultures' workplaces";
         EXPECT_EQ(counts.m_ActivitiesPerKind, c.m_Activities);
         EXPECT_EQ(counts.m_ServicesPerLayer, c.m_Services);
         EXPECT_EQ(counts.m_Training, 2u);

@@ -110,8 +110,6 @@ const struct
     {"wdTerrainHooks.IsTerrainShaderStepOn", "terrain"},
     {"wdTerrainHooks.TerrainShaderStep", "terrain"},
     {"simMapHooks.SetLandAlphaTexture", "terrain"},
-    {"simCultureFormulaHooks.GetDemand", "simulation, once the designs' job satisfactions match the demands"},
-    {"simCultureFormulaHooks.GetJobAvailability", "simulation, with the demand"},
     {"simCultureFormulaHooks.GetBuildingLandValue", "game script functions"},
     {"simCultureFormulaHooks.GetCellTableValue", "game script functions"},
     {"simCultureFormulaHooks.GetRelationTerm", "game script functions"},
