@@ -211,7 +211,7 @@ void ZoneWorkplace(proPrototype& p, const char* culture, bool entertainment)
     {
         p.SetPresence<&proPrototype::m_HasTransmitterJob>(true);
         SetPath(p, "SIM/SimTransmitterJob/JobCulture_" + upper, "10");
-        SetPath(p, "SIM/SimTransmitterJob/JobSatisfaction_" + upper, "3");
+        SetPath(p, "SIM/SimTransmitterJob/JobSatisfaction_" + upper, "70");
         SetPath(p, "SIM/SimTransmitterJob/IncomeByCitoyen", "6");
         SetPath(p, "SIM/SimTransmitterJob/TotalJob", "10");
         // Industry lowers the land value around it.
