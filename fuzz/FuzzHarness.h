@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -135,4 +136,15 @@ template <class Value> bool FuzzRoundTrip(Value& source, Value& target, bool who
     if (!target.Serialize(copy))
         return false;
     return !wholeRead || copy.Tell() == copy.GetLength();
+}
+
+// Whether two values write the same bytes; false when either fails to write.
+template <class Value> bool FuzzSameStreamForm(Value& first, Value& second)
+{
+    qkStreamBin a;
+    a.SetMode(qkSTREAM_MODE_WRITE);
+    qkStreamBin b;
+    b.SetMode(qkSTREAM_MODE_WRITE);
+    return first.Serialize(a) && second.Serialize(b) && a.GetLength() == b.GetLength() &&
+           std::memcmp(a.GetBuffer(), b.GetBuffer(), a.GetLength()) == 0;
 }

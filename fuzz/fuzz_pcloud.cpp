@@ -8,7 +8,6 @@
 #include "sysWindForce.h"
 
 #include <cstdint>
-#include <cstring>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -45,18 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     sysPCloud cloud;
     if (!cloud.Serialize(input))
         return 0;
-    qkStreamBin first;
-    first.SetMode(qkSTREAM_MODE_WRITE);
-    FUZZ_REQUIRE(cloud.Serialize(first));
-    first.Seek(0, SEEK_SET);
-    first.SetMode(qkSTREAM_MODE_READ);
     sysPCloud again;
-    FUZZ_REQUIRE(again.Serialize(first));
-    FUZZ_REQUIRE(first.Tell() == first.GetLength());
-    qkStreamBin second;
-    second.SetMode(qkSTREAM_MODE_WRITE);
-    FUZZ_REQUIRE(again.Serialize(second));
-    FUZZ_REQUIRE(second.GetLength() == first.GetLength());
-    FUZZ_REQUIRE(std::memcmp(second.GetBuffer(), first.GetBuffer(), first.GetLength()) == 0);
+    FUZZ_REQUIRE(FuzzRoundTrip(cloud, again, true));
+    FUZZ_REQUIRE(FuzzSameStreamForm(cloud, again));
     return 0;
 }

@@ -5,7 +5,6 @@
 #include "shdStdmat.h"
 
 #include <cstdint>
-#include <cstring>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -18,18 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     shdStdmat material;
     if (!material.Serialize(input))
         return 0;
-    qkStreamBin first;
-    first.SetMode(qkSTREAM_MODE_WRITE);
-    FUZZ_REQUIRE(material.Serialize(first));
-    first.Seek(0, SEEK_SET);
-    first.SetMode(qkSTREAM_MODE_READ);
     shdStdmat again;
-    FUZZ_REQUIRE(again.Serialize(first));
-    FUZZ_REQUIRE(first.Tell() == first.GetLength());
-    qkStreamBin second;
-    second.SetMode(qkSTREAM_MODE_WRITE);
-    FUZZ_REQUIRE(again.Serialize(second));
-    FUZZ_REQUIRE(second.GetLength() == first.GetLength());
-    FUZZ_REQUIRE(std::memcmp(second.GetBuffer(), first.GetBuffer(), first.GetLength()) == 0);
+    FUZZ_REQUIRE(FuzzRoundTrip(material, again, true));
+    FUZZ_REQUIRE(FuzzSameStreamForm(material, again));
     return 0;
 }
