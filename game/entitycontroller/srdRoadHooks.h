@@ -67,8 +67,9 @@ struct srdRoadHooks
     qkHook<void()> m_RequestPatchRefresh{TABLE, "RequestPatchRefresh"};
     qkHook<void()> m_RefreshPendingPatches{TABLE, "RefreshPendingPatches"};
     // The traffic manager rebuilds a changed segment's traffic data; the street furniture places its furniture;
-    // the citizen manager advances its traffic along the roads once per simulation step, after the roads' state
-    // work of that step (the step time is its own clock's).
+    // the citizen manager's road-related frame step, last in the roads' Process of every frame: its traffic and
+    // street scenes move on by the frame's game time (cosmetic work, so per frame and not per step; the time is
+    // its own clock's).
     qkHook<void(srdMeshSegment* segment)> m_RebuildTrafficData{TABLE, "RebuildTrafficData"};
     qkHook<void(srdMeshSegment* segment)> m_PlaceFurniture{TABLE, "PlaceFurniture"};
     qkHook<void()> m_CitizenRoadStep{TABLE, "CitizenRoadStep"};

@@ -156,15 +156,20 @@ void RefreshCultureActivity(int32_t kind, int32_t culture)
         s_Instance->RecomputeKind(kind, culture);
 }
 
-// The simulation step's state work of the roads, then the citizens' traffic along them: both change simulated
-// state, so they run once per step, never per frame.
+// The simulation step's state work of the roads: it changes simulated state, so it runs once per step, never per
+// frame.
 void StepRoads()
 {
     if (s_Instance != nullptr)
-    {
         s_Instance->StepNetwork();
-        srdGetRoadHooks().m_CitizenRoadStep();
-    }
+}
+
+// The citizens' road-related frame step, the last of the roads' Process: their traffic and street scenes move on
+// by the frame's game time. It is cosmetic, so it follows the frames, not the steps.
+void AdvanceCitizenTraffic()
+{
+    if (simCitoyenManager* citizens = simCitoyenManager::Get())
+        citizens->AdvanceTraffic();
 }
 
 // The citizens' traffic on a segment: one car more (delta > 0) or fewer per unit of delta.
@@ -330,6 +335,8 @@ bool srdRoadManager::Ignite(const char* name)
         hooks.m_PickScreenPoint = PickTerrainPoint;
     if (!hooks.m_GetEntityCulture.IsFilled())
         hooks.m_GetEntityCulture = EntityCulture;
+    if (!hooks.m_CitizenRoadStep.IsFilled())
+        hooks.m_CitizenRoadStep = AdvanceCitizenTraffic;
     if (!hooks.m_RequestPatchRefresh.IsFilled())
     {
         hooks.m_RequestPatchRefresh = RequestPatchRefresh;
@@ -382,6 +389,8 @@ bool srdRoadManager::Shutdown()
         hooks.m_PickScreenPoint = nullptr;
     if (hooks.m_GetEntityCulture.Get() == &EntityCulture)
         hooks.m_GetEntityCulture = nullptr;
+    if (hooks.m_CitizenRoadStep.Get() == &AdvanceCitizenTraffic)
+        hooks.m_CitizenRoadStep = nullptr;
     if (hooks.m_RequestPatchRefresh.Get() == &RequestPatchRefresh)
     {
         hooks.m_RequestPatchRefresh = nullptr;

@@ -164,11 +164,11 @@ public:
     void SeedCarpets(const srdMeshSegment& segment) const;
 
     // The road frame. Process: the state work of the network when a step has not done it yet (StepNetwork),
-    // then the batches of the swept cells, the colour views and the preview. StepNetwork: the work that changes
-    // simulated state (the changed segments' district culture, terrain cuts and crossroads, traffic data and
-    // furniture), run once per simulation step after its commands, so that every machine sees the same heights
-    // and values at the same step; the citizens' road step follows it in the step, not in Process. Render: the
-    // roads, the current segment, the address marker, debug views.
+    // then the batches of the swept cells, the colour views, the preview and last the citizens' road-related
+    // frame step (their traffic and street scenes, cosmetic). StepNetwork: the work that changes simulated state
+    // (the changed segments' district culture, terrain cuts and crossroads, traffic data and furniture), run once
+    // per simulation step after its commands, so that every machine sees the same heights and values at the same
+    // step. Render: the roads, the current segment, the address marker, debug views.
     void Process() override;
     void StepNetwork();
     void Render() override;

@@ -78,6 +78,8 @@ void srdRoadManager::Process()
     UpdateColourView(chrono != nullptr ? float(chrono->GetRealFrameTime()) * 0.001f : 0.0f);
     if (m_bReevaluate != 0 && m_nPreviewState == 0)
         UpdatePreview();
+    // Last, the citizens' road-related frame step: their traffic and street scenes move on by this frame's time.
+    srdGetRoadHooks().m_CitizenRoadStep();
 }
 
 void srdRoadManager::UpdateColourView(float seconds)

@@ -65,6 +65,11 @@ public:
     // the seconds given; the followed citizen's synchronisation.
     void UpdateTrafficAndSaynetes();
     void UpdateTrafficAndSaynetes(float seconds);
+    // The road network's frame step, the last of its Process: the traffic and then the street scenes move on by
+    // the game clock's last frame (milliseconds x 0.001). While the game is paused it does nothing: the city's
+    // pause step advances them then. Cosmetic work, drawing from the process-wide stream: it changes no simulated
+    // state, so it follows the frames, not the steps.
+    void AdvanceTraffic();
     void SyncFollowedCitizen();
     // The street scenes', then the traffic's drawing.
     void RenderTrafficAndSaynetes();

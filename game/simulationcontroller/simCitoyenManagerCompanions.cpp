@@ -57,6 +57,14 @@ void simCitoyenManager::UpdateTrafficAndSaynetes()
     UpdateTrafficAndSaynetes(clock != nullptr ? float(clock->GetGameFrameTime()) * 0.001f : 0.0f);
 }
 
+void simCitoyenManager::AdvanceTraffic()
+{
+    const genModuleChrono* clock = genModuleChrono::Get();
+    if (clock != nullptr && clock->IsPaused())
+        return;
+    UpdateTrafficAndSaynetes(clock != nullptr ? float(clock->GetGameFrameTime()) * 0.001f : 0.0f);
+}
+
 void simCitoyenManager::UpdateTrafficAndSaynetes(float seconds)
 {
     if (m_Traffic != nullptr)

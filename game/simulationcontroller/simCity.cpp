@@ -632,13 +632,13 @@ void simCity::Update(int64_t playTime, float speedFactor, bool paused)
     int32_t year = 0;
     GetDate(day, month, year);
     m_DayNumber = (month + 12 * year - 1) * 30 + day - 1;
-    // The cosmetic work of the citizens (traffic and street scenes) runs every frame; while paused it is all
-    // that runs, with the followed citizen's synchronisation.
-    simCitoyenManager* citizens = simCitoyenManager::Get();
+    // The cosmetic work of the citizens (traffic and street scenes) runs every frame: the road network's Process
+    // ends with it (simCitoyenManager::AdvanceTraffic), and while paused it runs here instead, with the followed
+    // citizen's synchronisation, and it is all that runs.
     if (paused)
     {
         qkProbase::StartSample("SimCity Pause");
-        if (citizens != nullptr)
+        if (simCitoyenManager* citizens = simCitoyenManager::Get())
         {
             citizens->UpdateTrafficAndSaynetes();
             citizens->SyncFollowedCitizen();
@@ -646,8 +646,6 @@ void simCity::Update(int64_t playTime, float speedFactor, bool paused)
         qkProbase::StopSample();
         return;
     }
-    if (citizens != nullptr)
-        citizens->UpdateTrafficAndSaynetes();
     if (simMapManagerModule::Get() == nullptr)
         return;
     // A clock that went back delays the next step until the time of the last one is passed again.

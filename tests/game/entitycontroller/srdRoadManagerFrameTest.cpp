@@ -280,8 +280,9 @@ struct StepState
     std::vector<float> m_Heights;
     std::vector<float> m_Values;
     std::vector<uint16_t> m_Raw;
-    // The citizens' road steps run so far.
+    // The citizens' road-related frame steps run so far, and the road frames processed before this step.
     int32_t m_CitizenSteps = 0;
+    int32_t m_FramesBefore = 0;
     bool operator==(const StepState&) const = default;
 };
 
@@ -318,7 +319,8 @@ std::vector<StepState> RunSteps(int32_t frameMs)
                 roads.AddStraightRoad(PosingRoadPiece{P3f(12000, 12000, 0), P3f(24000, 24000, 0)}, false, false, false);
         };
         int32_t step = 0;
-        for (int32_t time = 0; step < 8; time += frameMs)
+        int32_t frames = 0;
+        for (int32_t time = 0; step < 8; time += frameMs, ++frames)
         {
             for (; step < 8 && step * 25 <= time; ++step)
             {
@@ -342,6 +344,7 @@ std::vector<StepState> RunSteps(int32_t frameMs)
                 const qmArray2<uint16_t>& raw = terrain.GetHeightField()->GetHeights();
                 state.m_Raw.assign(raw.GetData(), raw.GetData() + size_t(raw.GetWidth()) * raw.GetHeight());
                 state.m_CitizenSteps = s_CitizenSteps;
+                state.m_FramesBefore = frames;
                 states.push_back(std::move(state));
             }
             roads.Process();
@@ -368,9 +371,14 @@ TEST(srdRoadManagerSteps, FramesOf16And33MillisecondsOverTheSameStepsGiveEqualHe
     }
     // The crossing's step lowered the ground under it, before the next step laid the road into it.
     EXPECT_NE(short16[3].m_Raw, short16[4].m_Raw);
-    // The citizens' road step ran once in each step, in neither run in a frame.
+    // The citizens' road-related frame step (their cosmetic traffic) ran once at the end of every road frame and
+    // never in a step.
     for (size_t step = 0; step < 8; ++step)
-        EXPECT_EQ(short16[step].m_CitizenSteps, int32_t(step) + 1) << step;
+    {
+        EXPECT_EQ(short16[step].m_CitizenSteps, short16[step].m_FramesBefore) << step;
+        EXPECT_EQ(long33[step].m_CitizenSteps, long33[step].m_FramesBefore) << step;
+    }
+    EXPECT_GT(short16[7].m_FramesBefore, long33[7].m_FramesBefore);
     EXPECT_FALSE(short16[5].m_Heights.empty());
 }
 

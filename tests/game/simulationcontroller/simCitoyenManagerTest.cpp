@@ -4,8 +4,10 @@
 
 #include "cVirtualTable.h"
 #include "fwkTestSupport.h"
+#include "genModuleChrono.h"
 #include "simCitizenIdentity.h"
 #include "simDemography.h"
+#include "simTrafficManager.h"
 #include "vhTempFolder.h"
 #include "vhTestPath.h"
 
@@ -119,6 +121,34 @@ TEST_F(simCitoyenManagerTest, TheSampleCitoyenIniGivesItsMaxima)
     EXPECT_EQ(m_Manager.GetDebugMaxPop(0), 40);
     EXPECT_EQ(m_Manager.GetDebugMaxPop(3), 60);
     EXPECT_EQ(m_Manager.GetDebugMaxPop(6), 250);
+}
+
+// The road network's frame step: one traffic tick per frame of a running game, none while it is paused (the
+// city's pause step runs the traffic then) and none before the traffic exists.
+TEST_F(simCitoyenManagerTest, TheRoadFrameStepTicksTheTrafficOncePerFrameUnlessPaused)
+{
+    genModuleChrono clock(nullptr);
+    m_Manager.AdvanceTraffic();
+    ASSERT_EQ(m_Manager.GetTrafficManager(), nullptr);
+    cVirtualTable* table = cVirtualTable::Create();
+    table->AddFolder(qkString(vhTestPath("VH_DATA_DIR")));
+    ASSERT_TRUE(m_Manager.Init());
+    cVirtualTable::Destroy();
+    simTrafficManager* traffic = m_Manager.GetTrafficManager();
+    ASSERT_NE(traffic, nullptr);
+    const int64_t start = traffic->GetTicks();
+    const struct
+    {
+        bool m_Paused;
+        int64_t m_Ticks;
+    } frames[] = {{false, 1}, {false, 2}, {true, 2}, {true, 2}, {false, 3}};
+    for (const auto& frame : frames)
+    {
+        clock.SetPaused(frame.m_Paused);
+        clock.Advance(40);
+        m_Manager.AdvanceTraffic();
+        EXPECT_EQ(traffic->GetTicks() - start, frame.m_Ticks) << frame.m_Paused;
+    }
 }
 
 TEST_F(simCitoyenManagerTest, ARoadChangeIsRecomputedOnTheThirdCallThatFindsQueuedSegments)

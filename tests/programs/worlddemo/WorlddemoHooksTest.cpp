@@ -76,7 +76,6 @@ const struct
     {"srdRoadHooks.OfferSegment", "entities"},
     {"srdRoadHooks.GetDecalDepthBias", "camera controllers"},
     {"srdRoadHooks.GetTextureQuality", "graphics options"},
-    {"srdRoadHooks.CitizenRoadStep", "citizens"},
     // The city's table is made once the roads fill its culture-activity refresh; these entries of it were
     // there before, unseen.
     {"simCityHooks.ListWorkplaces", "entities"},
