@@ -10,7 +10,8 @@
 // block (read with two themes known, written and read back to the same bytes and the same theme);
 // a first byte from 0xD8 to 0xDF picks the tourist module's, the media buildings' or the gang lords' block
 // (read, linked, written and read back to the same bytes) or the media report requests' settings file (read over
-// the defaults; no delay below 0 is kept).
+// the defaults; no delay below 0 is kept); a first byte from 0xD0 to 0xD7 picks the weather module's block (a
+// refused block changes nothing; one preset is kept; written and read back to the same bytes).
 #include "FuzzHarness.h"
 
 #include "cLinkTable.h"
@@ -21,6 +22,7 @@
 #include "entHelicoInst.h"
 #include "entHelicoModule.h"
 #include "entManager.h"
+#include "envWeatherModule.h"
 #include "qkINI.h"
 #include "qkStreamBin.h"
 #include "simArbreTechnoModule.h"
@@ -589,6 +591,25 @@ void RequestSettings(const uint8_t* data, size_t size)
                  requests.m_DelayBeforeNoRecruit >= 0);
 }
 
+// The weather module's block: a refused block leaves the weather as it was, a read one holds one preset, and
+// what is written reads back to the same bytes.
+void WeatherBlock(const uint8_t* data, size_t size)
+{
+    qkStreamBin input;
+    if (!FuzzAttachInput(input, data, size, 1u << 16))
+        return;
+    envWeatherModule weather;
+    weather.StartFade(true);
+    const std::vector<uint8_t> before = WrittenBlock(weather);
+    if (!weather.Serialize(input))
+        FUZZ_REQUIRE(WrittenBlock(weather) == before);
+    FUZZ_REQUIRE(weather.GetPresetFiles().size() == 1);
+    const std::vector<uint8_t> first = WrittenBlock(weather);
+    envWeatherModule again;
+    ReadBlock(again, first);
+    FUZZ_REQUIRE(WrittenBlock(again) == first);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -603,6 +624,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             FireBlock(data + 1, size - 1);
         else
             HelicoBlock(data + 1, size - 1);
+        return 0;
+    }
+    // 0xD0 to 0xD7: the weather module's block.
+    if (data[0] >= 0xD0 && data[0] < 0xD8)
+    {
+        WeatherBlock(data + 1, size - 1);
         return 0;
     }
     // 0xD8 to 0xDF: the tourists, the media buildings, the gang lords and the report requests' settings.

@@ -1,14 +1,18 @@
-// envWeatherModule: the weather module's fade, sky step, lens flare, impostor capture step, cloud offsets and
-// texture references.
+// envWeatherModule: the weather module's fade, sky step, lens flare, impostor capture step, cloud offsets,
+// texture references and situation block.
 #include "envWeatherModule.h"
 
 #include "envWeatherHooks.h"
 #include "genModuleChrono.h"
 #include "pfRenderTypes.h"
 #include "qgEngineDx.h"
+#include "qkReportError.h"
+#include "qkSerializeTag.h"
+#include "qkStreamIO.h"
 #include "secEnvironmentHooks.h"
 #include "secGeneralHooks.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -31,11 +35,89 @@ qgTextureDx* CloudTexture(uint32_t index)
     return s_Instance != nullptr ? s_Instance->GetCloudTexture(index).get() : nullptr;
 }
 
+// The versions of the situation block's parts as this build writes them, and the oldest it reads.
+constexpr uint32_t s_ImpostorsVersion = 0;
+constexpr uint32_t s_ImpostorVersion = 2;
+constexpr uint32_t s_DayEffectVersion = 5;
+constexpr uint32_t s_OldestDayEffect = 4;
+constexpr uint32_t s_PresetVersion = 5;
+
+bool Transfer(qkStreamIO& stream, void* value)
+{
+    return stream.Serialize32(value) == 1;
+}
+
+// One impostor of the block, read past: the module holds none of its own yet. A block of a later version than
+// 2 holds none of these fields.
+bool SkipImpostor(qkStreamIO& stream)
+{
+    qkSerializeTag tag(stream, s_ImpostorVersion);
+    const uint32_t version = tag.GetVersion();
+    bool ok = true;
+    uint32_t word = 0;
+    if (version == 2)
+    {
+        uint8_t ring = 0;
+        ok = stream.Serialize(&ring, 1, 1) == 1;
+    }
+    if (ok && version >= 1 && version <= 2)
+        ok = Transfer(stream, &word);
+    if (ok && version <= 2)
+    {
+        qkString name;
+        qkString textureBase;
+        ok = name.Serialize(stream) && textureBase.Serialize(stream);
+        for (int32_t i = 0; ok && i < 6; ++i)
+            ok = Transfer(stream, &word);
+    }
+    return tag.CheckSectionTag() && ok;
+}
+
+// The impostors' tagged block: a count and that many impostors (none written: the module holds none yet).
+bool SerializeImpostors(qkStreamIO& stream, bool reading)
+{
+    qkSerializeTag tag(stream, s_ImpostorsVersion);
+    bool ok = true;
+    if (tag.GetVersion() == 0)
+    {
+        uint32_t count = 0;
+        ok = Transfer(stream, &count);
+        // Each impostor takes at least its header, start tag and end tag.
+        if (ok && reading && count > stream.GetRemaining() / 8)
+            ok = false;
+        for (uint32_t i = 0; ok && reading && i < count; ++i)
+            ok = SkipImpostor(stream);
+    }
+    return tag.CheckSectionTag() && ok;
+}
+
+// A day effect's or a weather preset's part: its version word and then its file name.
+bool SerializeFilePart(qkStreamIO& stream, uint32_t written, uint32_t oldest, qkString& file, const char* what)
+{
+    uint32_t version = written;
+    if (!Transfer(stream, &version))
+        return false;
+    if (version < oldest)
+    {
+        qkREPORT(qkERR_CORRUPT_DATA, "envWeatherModule: a %s of version %u is older than this build reads", what,
+                 version);
+        return false;
+    }
+    return file.Serialize(stream);
+}
+
 } // namespace
+
+const char* const envWeatherModule::DAY_EFFECT_FILES[DAY_EFFECTS] = {"aube.ndfx", "jour.ndfx", "crepuscule.ndfx",
+                                                                     "nuit.ndfx"};
+const char* const envWeatherModule::DEFAULT_PRESET_FILE = "HIVER.wthr";
 
 envWeatherModule::envWeatherModule(wdControllerBase* controller) : wdModuleBase(controller)
 {
     s_Instance = this;
+    for (int32_t i = 0; i < DAY_EFFECTS; ++i)
+        m_DayEffectFiles[i].Assign(DAY_EFFECT_FILES[i]);
+    m_PresetFiles.push_back(qkString(DEFAULT_PRESET_FILE));
 }
 
 envWeatherModule::~envWeatherModule()
@@ -94,6 +176,64 @@ void envWeatherModule::Process()
 void envWeatherModule::PrepareRender()
 {
     envGetWeatherHooks().m_StepSkyBox();
+}
+
+bool envWeatherModule::Serialize(qkStreamIO& stream)
+{
+    const bool reading = stream.GetMode() == qkSTREAM_MODE_READ;
+    // Read aside, and taken only when the whole block is sound.
+    uint32_t version = BLOCK_VERSION;
+    qkString days[DAY_EFFECTS];
+    for (int32_t i = 0; i < DAY_EFFECTS; ++i)
+        days[i] = m_DayEffectFiles[i];
+    qkVector<qkString> presets;
+    if (!reading)
+        presets = m_PresetFiles;
+    int32_t fadeState = m_nFadeState;
+    float fadeTime = m_fFadeElapsed;
+    float fadeValue = m_fFadeValue;
+    float farValue = m_fFarValue;
+    bool ok = Transfer(stream, &version);
+    if (ok && (!reading || version >= 6))
+        ok = SerializeImpostors(stream, reading);
+    for (int32_t i = 0; ok && i < DAY_EFFECTS && (!reading || version >= 5); ++i)
+        ok = SerializeFilePart(stream, s_DayEffectVersion, s_OldestDayEffect, days[i], "day effect");
+    uint32_t count = uint32_t(presets.size());
+    ok = ok && Transfer(stream, &count);
+    // Each preset takes at least its version word and its name's length.
+    if (ok && reading && count > stream.GetRemaining() / 8)
+        ok = false;
+    if (ok && reading)
+        presets.resize(count);
+    for (uint32_t i = 0; ok && i < count; ++i)
+        ok = SerializeFilePart(stream, s_PresetVersion, s_PresetVersion, presets[i], "weather preset");
+    if (ok && reading && version < 4)
+    {
+        uint32_t ignored = 0;
+        ok = Transfer(stream, &ignored);
+    }
+    ok = ok && Transfer(stream, &fadeState) && Transfer(stream, &fadeTime) && Transfer(stream, &fadeValue) &&
+         Transfer(stream, &farValue);
+    if (!reading)
+        return ok;
+    if (!ok || stream.HasDataError())
+    {
+        qkREPORT(qkERR_CORRUPT_DATA, "envWeatherModule: the weather block is damaged and was not read");
+        return false;
+    }
+    for (int32_t i = 0; i < DAY_EFFECTS; ++i)
+        m_DayEffectFiles[i] = days[i];
+    // The first preset is the weather in force; an empty list takes the preset file again.
+    m_PresetFiles.clear();
+    m_PresetFiles.push_back(presets.empty() ? qkString(DEFAULT_PRESET_FILE) : presets[0]);
+    for (auto& offset : m_CloudOffsets)
+        offset[0] = offset[1] = 0.0f;
+    // A fade read back goes on from where it was; a time or value that is no number starts it again.
+    m_nFadeState = fadeState;
+    m_fFadeElapsed = std::isfinite(fadeTime) ? fadeTime : 0.0f;
+    m_fFadeValue = std::isfinite(fadeValue) ? fadeValue : 0.0f;
+    m_fFarValue = farValue;
+    return true;
 }
 
 void envWeatherModule::UpdateFade(float seconds)

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+class qkStreamIO;
+
 // A pending capture of impostor pictures: while the countdown is 0 or more, every drawn frame is saved as
 // "..\Data\environment\impostors\<name>_<countdown>.bmp" (the rectangle, when its width and height are
 // given, else the whole screen).
@@ -22,7 +24,8 @@ struct envImpostorCapture
 // (state 0 idle, 1 rising, any other falling; its elapsed seconds and its value 0 to 1), the impostor capture
 // request, the offsets of the two cloud layers and the weather's texture references (the cloud texture at
 // index 0), which the road, carpet and ground effects read through the sectors' environment table while the
-// module lives. It is published through a program-wide pointer.
+// module lives. It is published through a program-wide pointer. Its situation block (version 6) holds the
+// impostors, the four day effects' and the weather presets' file names, the fade and the reserved far value.
 class envWeatherModule : public wdModuleBase
 {
 public:
@@ -39,6 +42,11 @@ public:
     static envWeatherModule* Get();
     const char* GetName() override { return "envWeatherModule"; }
 
+    // The situation block's version, and the day effects' and the first weather preset's files.
+    static constexpr uint32_t BLOCK_VERSION = 6;
+    static const char* const DAY_EFFECT_FILES[DAY_EFFECTS];
+    static const char* const DEFAULT_PRESET_FILE;
+
     // Ignite fills the sectors' cloud-layer entry; Shutdown empties it.
     bool Ignite(const char* name) override;
     bool Shutdown() override;
@@ -46,6 +54,11 @@ public:
     void Process() override;
     // The sky box's per-frame step.
     void PrepareRender() override;
+    // Writes or reads the situation block: the version, the impostors (none held yet: a read passes over them),
+    // the four day effects' files, the weather presets' files, the fade and the reserved far value. A read of a
+    // damaged block, or of a day effect or preset older than this build reads, is reported and changes nothing;
+    // a sound one keeps the first preset only (a new one when it holds none) and sets the cloud offsets to 0.
+    bool Serialize(qkStreamIO& stream) override;
 
     int32_t GetDayPhase() const { return m_nCurrentDayEffect; }
     void SetDayPhase(int32_t index) { m_nCurrentDayEffect = index < 0 || index >= DAY_EFFECTS ? 1 : index; }
@@ -69,6 +82,11 @@ public:
     bool NeedsRefresh() const { return m_bRefresh; }
     void ClearRefresh() { m_bRefresh = false; }
 
+    // The day effect's file (index 0 to 3) and the weather presets' files, as the situation block holds them.
+    const qkString& GetDayEffectFile(int32_t index) const { return m_DayEffectFiles[index & 3]; }
+    const qkVector<qkString>& GetPresetFiles() const { return m_PresetFiles; }
+    float GetFarValue() const { return m_fFarValue; }
+
     void GetCloudOffset(int32_t layer, float& u, float& v) const;
     void SetCloudOffset(int32_t layer, float u, float v);
     float GetCloudScaleFactor() const { return m_fCloudScaleFactor; }
@@ -90,4 +108,7 @@ private:
     float m_CloudOffsets[2][2] = {{0.0f, 0.0f}, {0.0f, 0.0f}};
     float m_fCloudScaleFactor = 1.0f;
     qkVector<qgTextureCtrl::Texture> m_Textures;
+    qkString m_DayEffectFiles[DAY_EFFECTS];
+    qkVector<qkString> m_PresetFiles;
+    float m_fFarValue = 8000.0f;
 };

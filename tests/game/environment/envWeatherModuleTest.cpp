@@ -1,15 +1,19 @@
 // Tests of the environment clock and the weather module: the hour and half-day of a time in years, the fade,
-// the cloud offsets, the impostor capture step and the lens flare's night flag.
+// the cloud offsets, the impostor capture step, the lens flare's night flag and the situation block.
 #include "envWeatherModule.h"
 #include "envClock.h"
 #include "envWeatherHooks.h"
 
 #include "qgEngineDx.h"
+#include "qkMemTestSupport.h"
+#include "qkReportError.h"
+#include "qkStreamBin.h"
 #include "secEnvironmentHooks.h"
 #include "vhKeptHooks.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -197,6 +201,257 @@ TEST(envWeatherModule, TheLensFlareOfTheCurrentDayIsDrawnWithTheNightFlagInPhase
     }
     const std::vector<std::pair<int32_t, bool>> expected = {{0, false}, {1, false}, {2, false}, {3, true}};
     EXPECT_EQ(drawn, expected);
+}
+
+std::vector<uint8_t> Saved(envWeatherModule& weather)
+{
+    qkStreamBin out;
+    out.SetMode(qkSTREAM_MODE_WRITE);
+    EXPECT_TRUE(weather.Serialize(out));
+    return std::vector<uint8_t>(out.GetBuffer(), out.GetBuffer() + out.GetLength());
+}
+
+bool Read(envWeatherModule& weather, const std::vector<uint8_t>& bytes)
+{
+    qkStreamBin in;
+    if (!bytes.empty())
+        in.CreateCopy(bytes.data(), uint32_t(bytes.size()));
+    in.SetMode(qkSTREAM_MODE_READ);
+    return weather.Serialize(in);
+}
+
+void Put32(std::vector<uint8_t>& bytes, uint32_t value)
+{
+    for (int32_t i = 0; i < 4; ++i)
+        bytes.push_back(uint8_t(value >> (8 * i)));
+}
+
+void Put16(std::vector<uint8_t>& bytes, uint16_t value)
+{
+    bytes.push_back(uint8_t(value));
+    bytes.push_back(uint8_t(value >> 8));
+}
+
+void PutString(std::vector<uint8_t>& bytes, const char* text)
+{
+    Put32(bytes, uint32_t(std::strlen(text) + 1));
+    bytes.insert(bytes.end(), text, text + std::strlen(text) + 1);
+}
+
+uint32_t Get32(const std::vector<uint8_t>& bytes, size_t at)
+{
+    uint32_t value = 0;
+    std::memcpy(&value, bytes.data() + at, 4);
+    return value;
+}
+
+// A weather half-way through a rising fade, its clouds moved.
+void StartHalfWay(envWeatherModule& weather)
+{
+    weather.StartFade(true);
+    weather.UpdateFade(1.5f);
+    weather.UpdateFade(1.0f);
+    weather.SetCloudOffset(0, 0.25f, -0.5f);
+    weather.SetCloudOffset(1, 0.75f, 0.125f);
+}
+
+TEST(envWeatherModuleSave, AFadeSavedHalfWayGoesOnAfterTheLoadAsItWouldHaveWithout)
+{
+    envWeatherModule weather;
+    StartHalfWay(weather);
+    ASSERT_EQ(weather.GetFadeState(), 1);
+    ASSERT_FLOAT_EQ(weather.GetFadeElapsed(), 2.5f);
+    ASSERT_FLOAT_EQ(weather.GetFadeValue(), 0.3f);
+    const std::vector<uint8_t> bytes = Saved(weather);
+    // The block: version 6, the impostors' tagged block, four day effects and one preset (version 5 and a file
+    // name each), then the fade's state, time and value and the far value.
+    ASSERT_GE(bytes.size(), 20u);
+    EXPECT_EQ(Get32(bytes, 0), 6u);
+    const size_t tail = bytes.size() - 16;
+    EXPECT_EQ(Get32(bytes, tail), 1u);
+    float time = 0.0f, value = 0.0f, far = 0.0f;
+    std::memcpy(&time, bytes.data() + tail + 4, 4);
+    std::memcpy(&value, bytes.data() + tail + 8, 4);
+    std::memcpy(&far, bytes.data() + tail + 12, 4);
+    EXPECT_FLOAT_EQ(time, 2.5f);
+    EXPECT_FLOAT_EQ(value, 0.3f);
+    EXPECT_FLOAT_EQ(far, 8000.0f);
+
+    envWeatherModule loaded;
+    ASSERT_TRUE(Read(loaded, bytes));
+    EXPECT_EQ(loaded.GetFadeState(), 1);
+    EXPECT_FLOAT_EQ(loaded.GetFadeElapsed(), 2.5f);
+    EXPECT_FLOAT_EQ(loaded.GetFadeValue(), 0.3f);
+    for (int32_t i = 0; i < envWeatherModule::DAY_EFFECTS; ++i)
+        EXPECT_STREQ(loaded.GetDayEffectFile(i).c_str(), envWeatherModule::DAY_EFFECT_FILES[i]);
+    ASSERT_EQ(loaded.GetPresetFiles().size(), 1u);
+    EXPECT_STREQ(loaded.GetPresetFiles()[0].c_str(), "HIVER.wthr");
+    // The clouds start again from 0 after a load.
+    envWeatherModule moved;
+    moved.SetCloudOffset(1, 0.5f, 0.5f);
+    ASSERT_TRUE(Read(moved, bytes));
+    float u = 1.0f, v = 1.0f;
+    moved.GetCloudOffset(1, u, v);
+    EXPECT_EQ(u, 0.0f);
+    EXPECT_EQ(v, 0.0f);
+    // Frame for frame both go on alike to the fade's end, and the loaded one saves the same bytes.
+    EXPECT_EQ(Saved(loaded), bytes);
+    for (int32_t frame = 0; frame < 6; ++frame)
+    {
+        weather.UpdateFade(0.5f);
+        loaded.UpdateFade(0.5f);
+        EXPECT_EQ(loaded.GetFadeState(), weather.GetFadeState()) << frame;
+        EXPECT_FLOAT_EQ(loaded.GetFadeElapsed(), weather.GetFadeElapsed()) << frame;
+        EXPECT_FLOAT_EQ(loaded.GetFadeValue(), weather.GetFadeValue()) << frame;
+    }
+    EXPECT_EQ(loaded.GetFadeState(), 0);
+    EXPECT_FLOAT_EQ(loaded.GetFadeValue(), 1.0f);
+}
+
+// Older blocks as the layout gives them: without the impostors (before 6), without the day effects (before 5),
+// with an ignored word after the presets (before 4); several presets keep the first, none takes the preset file.
+TEST(envWeatherModuleSave, OlderBlocksAndOtherPresetCountsAreReadAsTheirVersionsSay)
+{
+    struct Case
+    {
+        const char* name;
+        uint32_t version;
+        std::vector<const char*> presets;
+        const char* first;
+        const char* dawn;
+    };
+    const Case cases[] = {
+        {"version 6 with two impostors", 6, {"ETE.wthr"}, "ETE.wthr", "aube2.ndfx"},
+        {"version 5, two presets", 5, {"ETE.wthr", "HIVER.wthr"}, "ETE.wthr", "aube2.ndfx"},
+        {"version 4, no preset", 4, {}, "HIVER.wthr", "aube.ndfx"},
+        {"version 3, one preset", 3, {"PRINTEMPS.wthr"}, "PRINTEMPS.wthr", "aube.ndfx"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> bytes;
+        Put32(bytes, c.version);
+        if (c.version >= 6)
+        {
+            // The impostors' tagged block of version 0 with an impostor of version 2 and one of version 1, which
+            // the weather reads past.
+            Put32(bytes, 0x80000000u);
+            Put16(bytes, 0xBEBE);
+            Put32(bytes, 2);
+            for (uint32_t impostor : {2u, 1u})
+            {
+                Put32(bytes, 0x80000000u | impostor);
+                Put16(bytes, 0xBEBE);
+                if (impostor == 2)
+                    bytes.push_back(1);
+                Put32(bytes, 0);
+                PutString(bytes, "tower");
+                PutString(bytes, "tower_tex");
+                for (int32_t i = 0; i < 6; ++i)
+                    Put32(bytes, 0);
+                Put16(bytes, 0xEDED);
+            }
+            Put16(bytes, 0xEDED);
+        }
+        if (c.version >= 5)
+            for (const char* day : {"aube2.ndfx", "jour.ndfx", "crepuscule.ndfx", "nuit.ndfx"})
+            {
+                Put32(bytes, 5);
+                PutString(bytes, day);
+            }
+        Put32(bytes, uint32_t(c.presets.size()));
+        for (const char* preset : c.presets)
+        {
+            Put32(bytes, 5);
+            PutString(bytes, preset);
+        }
+        if (c.version < 4)
+            Put32(bytes, 77);
+        Put32(bytes, 2);
+        const float fade[3] = {1.0f, 0.4f, 8000.0f};
+        for (float f : fade)
+        {
+            uint32_t word = 0;
+            std::memcpy(&word, &f, 4);
+            Put32(bytes, word);
+        }
+        Put32(bytes, 0);
+        envWeatherModule weather;
+        ASSERT_TRUE(Read(weather, bytes));
+        EXPECT_EQ(weather.GetFadeState(), 2);
+        EXPECT_FLOAT_EQ(weather.GetFadeElapsed(), 1.0f);
+        EXPECT_FLOAT_EQ(weather.GetFadeValue(), 0.4f);
+        EXPECT_FLOAT_EQ(weather.GetFarValue(), 8000.0f);
+        ASSERT_EQ(weather.GetPresetFiles().size(), 1u);
+        EXPECT_STREQ(weather.GetPresetFiles()[0].c_str(), c.first);
+        EXPECT_STREQ(weather.GetDayEffectFile(0).c_str(), c.dawn);
+    }
+}
+
+// A damaged block is reported and refused, and the weather keeps its fade, files and clouds as they were.
+TEST(envWeatherModuleSave, ADamagedBlockIsReportedAndChangesNothing)
+{
+    envWeatherModule source;
+    StartHalfWay(source);
+    source.UpdateFade(0.5f);
+    const std::vector<uint8_t> good = Saved(source);
+    // Offsets of the first day effect's version word: after the version and the impostors' block (its header,
+    // start tag, count and end tag).
+    const size_t firstDay = 4 + 4 + 2 + 4 + 2;
+    ASSERT_EQ(Get32(good, firstDay), 5u);
+    struct Case
+    {
+        std::string name;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Case> cases;
+    for (size_t cut : {size_t(0), size_t(3), size_t(9), firstDay + 6, good.size() - 20, good.size() - 1})
+        cases.push_back(
+            {"cut at " + std::to_string(cut), std::vector<uint8_t>(good.begin(), good.begin() + long(cut))});
+    {
+        std::vector<uint8_t> b = good;
+        b[firstDay] = 3;
+        cases.push_back({"a day effect older than this build reads", b});
+    }
+    {
+        std::vector<uint8_t> b = good;
+        b[8] ^= 0xFF;
+        cases.push_back({"the impostors' start tag broken", b});
+    }
+    {
+        std::vector<uint8_t> b = good;
+        b[10] = 0xFF;
+        b[11] = 0xFF;
+        b[12] = 0xFF;
+        b[13] = 0x7F;
+        cases.push_back({"more impostors than the block can hold", b});
+    }
+    {
+        std::vector<uint8_t> b = good;
+        const size_t count = good.size() - 16 - 11 - 4 - 4 - 4;
+        ASSERT_EQ(Get32(b, count), 1u);
+        b[count + 3] = 0x40;
+        cases.push_back({"more presets than the block can hold", b});
+    }
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        qkMemReportCatcher reports({qkERR_CORRUPT_DATA, qkERR_FAILED, qkERR_WARNING});
+        envWeatherModule weather;
+        weather.StartFade(false);
+        weather.UpdateFade(2.0f);
+        weather.SetCloudOffset(0, 0.5f, 0.25f);
+        const std::vector<uint8_t> before = Saved(weather);
+        EXPECT_FALSE(Read(weather, c.bytes));
+        EXPECT_GE(reports.Count(), 1u);
+        EXPECT_EQ(weather.GetFadeState(), 2);
+        EXPECT_FLOAT_EQ(weather.GetFadeElapsed(), 2.0f);
+        EXPECT_EQ(Saved(weather), before);
+        float u = 0.0f, v = 0.0f;
+        weather.GetCloudOffset(0, u, v);
+        EXPECT_EQ(u, 0.5f);
+        EXPECT_EQ(v, 0.25f);
+    }
 }
 
 } // namespace
