@@ -16,7 +16,8 @@ shared
         // map is the casters' depth texture, read as depth.
         vec3 p = shadowPosition.xyz / max(shadowPosition.w, 1e-6);
         vec2 uv = p.xy;
-        if (uv.x < 0.0 || uv.x > 1.0 || uv.y < 0.0 || uv.y > 1.0)
+        // Outside the map, and beyond its depth range (past the farthest caster), nothing casts a shadow.
+        if (uv.x < 0.0 || uv.x > 1.0 || uv.y < 0.0 || uv.y > 1.0 || p.z >= 1.0)
             return 1.0;
         float stored = texture(ShadowTex, uv).r;
         return p.z - AtiShadowBias.x > stored ? 1.0 - ShadowDensity : 1.0;

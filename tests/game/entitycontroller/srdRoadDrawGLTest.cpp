@@ -1,7 +1,8 @@
 // Tests of the road drawing on the GL device, headless through EGL: the four effects of the roads and the placement
-// compile under every set of definitions they are loaded with, the fixture roads (straight, bend, T, X, boulevard,
-// dead end) on flat ground look as the road atlas says from three cameras (the Mappy one without the markings),
-// and a valid and an invalid placement decal show their colours.
+// compile under every set of definitions they are loaded with, the road shadow follows the shadow map's extent and
+// depth range, the fixture roads (straight, bend, T, X, boulevard, dead end) on flat ground look as the road atlas
+// says from three cameras (the Mappy one without the markings), and a valid and an invalid placement decal show
+// their colours.
 #include "cVirtualTable.h"
 #include "genCameraModule.h"
 #include "pfDirect3D.h"
@@ -123,6 +124,111 @@ TEST(srdRoadEffectsGLTest, TheFourEffectsCompileUnderEveryDefinitionSet)
                 effect->Release();
             }
     }
+}
+
+// The road shadow of the shared road code on the GL device, by the shadow map's coordinates of a point: a map
+// whose every texel holds the depth 0.5, half the light in the shadow. A point outside the map, or beyond its depth
+// range (depth 1 and more, past the farthest caster), is in the sun; before the map's depth it is lit, behind it
+// shadowed. Its own suite, so its own process.
+TEST(srdRoadShadowGLTest, ARoadOutsideTheMapOrBeyondItsDepthRangeIsInTheSun)
+{
+    std::string why;
+    std::unique_ptr<pfDirect3D> system = pfCreateGLDirect3D(&why);
+    if (!system)
+        GTEST_SKIP() << "no OpenGL 3.3 core context can be made here: " << why;
+    pfD3DPRESENT_PARAMETERS p;
+    p.BackBufferWidth = 8;
+    p.BackBufferHeight = 8;
+    p.BackBufferFormat = pfD3DFMT_X8R8G8B8;
+    p.Windowed = true;
+    pfRenderDevice* made = nullptr;
+    ASSERT_EQ(system->CreateDevice(0, pfD3DDEVTYPE_HAL, nullptr, pfD3DCREATE_HARDWARE_VERTEXPROCESSING, p, made),
+              pfD3D_OK);
+    std::unique_ptr<pfRenderDevice> device(made);
+    pfRenderTexture* map = nullptr;
+    ASSERT_EQ(device->CreateTexture(4, 4, 1, 0, pfD3DFMT_A8R8G8B8, map), pfD3D_OK);
+    pfD3DLOCKED_RECT locked;
+    ASSERT_EQ(map->LockRect(0, locked, nullptr, 0), pfD3D_OK);
+    for (uint32_t i = 0; i < 16; ++i)
+        static_cast<uint32_t*>(locked.pBits)[i] = 0xFF808080u;
+    ASSERT_EQ(map->UnlockRect(0), pfD3D_OK);
+    const char* const text = "#include \"RoadCommon.fxh\"\n"
+                             "parameter texture ShadowTex;\n"
+                             "parameter float ShadowDensity = 0.5;\n"
+                             "parameter float4 AtiShadowBias = 0.002 0 0 0;\n"
+                             "parameter float4 Probe = 0.5 0.5 0 1;\n"
+                             "technique t { pass p {\n"
+                             "    vertex { void main() { gl_Position = vec4(vh_Position.xyz, 1.0); } }\n"
+                             "    fragment { out vec4 c; void main() { c = vec4(RoadShadow(Probe), 0, 0, 1); } } } }\n";
+    const pfEffectDefine defines[] = {{"_B_SHADOW_RECEIVE", "1"}, {"_NV_SHADOW", "1"}, {nullptr, nullptr}};
+    DataInclude include;
+    pfEffect* effect = nullptr;
+    std::string errors;
+    ASSERT_EQ(pfEffect::Create(*device, text, uint32_t(std::strlen(text)), "RoadShadow.fx", defines, &include, 0,
+                               effect, &errors),
+              pfD3D_OK)
+        << errors;
+    ASSERT_NE(effect, nullptr);
+    effect->SetTexture(effect->GetParameterByName(nullptr, "ShadowTex"), map);
+    effect->SetFloat(effect->GetParameterByName(nullptr, "ShadowDensity"), 0.5f);
+    const float whole[12] = {-1, -1, 0, 1, -1, 0, -1, 1, 0, 1, 1, 0};
+    pfRenderBuffer* buffer = nullptr;
+    ASSERT_EQ(device->CreateVertexBuffer(sizeof(whole), 0, pfD3DFVF_XYZ, pfD3DPOOL_MANAGED, buffer), pfD3D_OK);
+    void* data = nullptr;
+    ASSERT_EQ(buffer->Lock(0, 0, data, 0), pfD3D_OK);
+    std::memcpy(data, whole, sizeof(whole));
+    buffer->Unlock();
+    const struct
+    {
+        const char* name;
+        float probe[4];
+        bool lit;
+    } cases[] = {
+        {"before the map's depth", {0.5f, 0.5f, 0.3f, 1.0f}, true},
+        {"behind it", {0.5f, 0.5f, 0.8f, 1.0f}, false},
+        {"behind it, w = 2", {1.0f, 1.0f, 1.6f, 2.0f}, false},
+        {"at the end of the depth range", {0.5f, 0.5f, 1.0f, 1.0f}, true},
+        {"beyond the depth range", {0.25f, 0.75f, 1.5f, 1.0f}, true},
+        {"outside the map", {1.5f, 0.5f, 0.8f, 1.0f}, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        device->BeginScene();
+        device->SetRenderState(pfD3DRS_CULLMODE, pfD3DCULL_NONE);
+        device->SetRenderState(pfD3DRS_ZENABLE, 0);
+        device->Clear(0, nullptr, pfD3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+        // All four channels written (the colour write mask).
+        device->SetRenderState(168, 0xF);
+        device->SetFVF(pfD3DFVF_XYZ);
+        device->SetStreamSource(0, buffer, 0, 12);
+        effect->SetVector(effect->GetParameterByName(nullptr, "Probe"), c.probe);
+        uint32_t passes = 0;
+        ASSERT_EQ(effect->Begin(&passes, 0), pfD3D_OK);
+        ASSERT_EQ(effect->BeginPass(0), pfD3D_OK);
+        EXPECT_EQ(device->DrawPrimitive(pfD3DPT_TRIANGLESTRIP, 0, 2), pfD3D_OK);
+        effect->EndPass();
+        effect->End();
+        device->EndScene();
+        pfRenderSurface* back = device->GetBackBuffer(0, 0);
+        ASSERT_NE(back, nullptr);
+        pfD3DLOCKED_RECT pixels;
+        ASSERT_EQ(back->LockRect(pixels, nullptr, pfD3DLOCK_READONLY), pfD3D_OK);
+        const uint32_t red = (static_cast<const uint32_t*>(pixels.pBits)[4 * 8 + 4] >> 16) & 0xFF;
+        back->UnlockRect();
+        if (c.lit)
+        {
+            EXPECT_EQ(red, 255u);
+        }
+        else
+        {
+            EXPECT_NEAR(double(red), 128.0, 2.0);
+        }
+    }
+    device->SetStreamSource(0, nullptr, 0, 0);
+    device->ReleaseBuffer(buffer);
+    effect->Release();
+    device->ReleaseTexture(map);
 }
 
 constexpr uint32_t s_Width = 256;
