@@ -1,11 +1,16 @@
 // Tests of the road manager's frame: the colour view's timer and station probe, the address marker by culture,
-// the all-dirty rebuild after a load, and the state work of a step against frames of different lengths.
+// the all-dirty rebuild after a load, the state work of a step against frames of different lengths, and the
+// citizens' traffic at the end of every frame.
 #include "srdRoadManager.h"
 
 #include "cSimParameters.h"
+#include "cVirtualTable.h"
 #include "entTestSupport.h"
+#include "genModuleChrono.h"
 #include "scaCarpetHooks.h"
+#include "simCitoyenManager.h"
 #include "simCityHooks.h"
+#include "simTrafficManager.h"
 #include "srdMeshSegment.h"
 #include "srdRoadDraw.h"
 #include "srdRoadGround.h"
@@ -16,6 +21,7 @@
 #include "tcTerrainController.h"
 #include "tcTerrainShaderModule.h"
 #include "vhKeptHooks.h"
+#include "vhTestPath.h"
 
 #include <gtest/gtest.h>
 
@@ -380,6 +386,42 @@ TEST(srdRoadManagerSteps, FramesOf16And33MillisecondsOverTheSameStepsGiveEqualHe
     }
     EXPECT_GT(short16[7].m_FramesBefore, long33[7].m_FramesBefore);
     EXPECT_FALSE(short16[5].m_Heights.empty());
+}
+
+// The road frame ends with the citizens' traffic: one traffic tick per Process of a running game, none in the
+// simulation step's road work and none while paused; the entry is the road manager's from Ignite to Shutdown.
+TEST(srdRoadManagerLinks, EachRoadFrameOfARunningGameTicksTheCitizensTrafficOnce)
+{
+    vhKeptHooks kept;
+    srdGetRoadHooks().m_CitizenRoadStep = nullptr;
+    genModuleChrono clock(nullptr);
+    simCitoyenManager citizens;
+    cVirtualTable* table = cVirtualTable::Create();
+    table->AddFolder(qkString(vhTestPath("VH_DATA_DIR")));
+    ASSERT_TRUE(citizens.Init());
+    cVirtualTable::Destroy();
+    const simTrafficManager* traffic = citizens.GetTrafficManager();
+    ASSERT_NE(traffic, nullptr);
+    const int64_t start = traffic->GetTicks();
+    {
+        srdRoadManager roads;
+        ASSERT_TRUE(roads.Ignite(""));
+        EXPECT_TRUE(srdGetRoadHooks().m_CitizenRoadStep.IsFilled());
+        roads.AddStraightRoad(PosingRoadPiece{P3f(8000, 8000, 0), P3f(30000, 8000, 0)}, false, false, false);
+        clock.Advance(40);
+        roads.Process();
+        EXPECT_EQ(traffic->GetTicks() - start, 1);
+        simGetCityHooks().m_StepRoads();
+        EXPECT_EQ(traffic->GetTicks() - start, 1) << "the step does not move the traffic";
+        roads.Process();
+        EXPECT_EQ(traffic->GetTicks() - start, 2);
+        clock.SetPaused(true);
+        clock.Advance(40);
+        roads.Process();
+        EXPECT_EQ(traffic->GetTicks() - start, 2) << "paused, the city's pause step moves it";
+        roads.Shutdown();
+        EXPECT_FALSE(srdGetRoadHooks().m_CitizenRoadStep.IsFilled());
+    }
 }
 
 TEST(srdRoadManagerLinks, TheRoadsLieOnTheTerrainsHeightFieldFromTheLateStartUntilShutdown)
