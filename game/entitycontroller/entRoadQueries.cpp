@@ -3,7 +3,9 @@
 #include "entHookLink.h"
 
 #include "entBase.h"
+#include "entBuilder.h"
 #include "entInterfaceHooks.h"
+#include "srdRoadHooks.h"
 #include "srdRoadManager.h"
 
 namespace {
@@ -28,11 +30,19 @@ void ReevaluateRoadsAround(entBase* entity)
         roads->RefreshRoadsNear(*entity);
 }
 
+// A new segment is offered to every building still without a road, which joins it when its door is near.
+void OfferSegment(srdMeshSegment* segment)
+{
+    if (entBuilder* builder = entBuilder::Get())
+        builder->ConnectToRoad(segment);
+}
+
 void Link(bool fill)
 {
     entInterfaceHooks& ui = entGetInterfaceHooks();
     entLinkHook(ui.m_FindNearestRoadSegment, NearestSegment, fill);
     entLinkHook(ui.m_ReevaluateRoadsAround, ReevaluateRoadsAround, fill);
+    entLinkHook(srdGetRoadHooks().m_OfferSegment, OfferSegment, fill);
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 // Tests of the city, road and terrain entries that the entity controller fills for the buildings: the reach
 // formula, the training flag word, the events applied to an entity and their step-state record, the town services'
-// recount, the population flag, the door's road and attractivity, the subject of the formulas, the simulation maps
-// a building enters, its debug lines and position record, and the terrain marks under a large building.
+// recount, the population flag, the door's road and attractivity, a road laid later, the subject of the formulas, the
+// simulation maps a building enters, its debug lines and position record, and the terrain marks under a large building.
 #include "entCityLink.h"
 #include "cSimParameters.h"
+#include "entBuilder.h"
 #include "entBuilding.h"
 #include "entFootprintRect.h"
 #include "entPrototypeQueries.h"
@@ -23,6 +24,7 @@
 #include "simStepState.h"
 #include "simTransmitterJob.h"
 #include "srdMeshSegment.h"
+#include "srdRoadHooks.h"
 #include "srdRoadManager.h"
 #include "srdTestGround.h"
 #include "srdTestNetwork.h"
@@ -204,6 +206,32 @@ TEST_F(entCityLinkTest, TheDoorLinksToTheNearestRoadOfTheNetwork)
     near->Remove();
     EXPECT_EQ(near->GetRoadSegment(), nullptr);
     m_Manager.ProcessDestructions();
+    m_Manager.DeleteAll();
+}
+
+// A road laid after a building joins it when its door is near; a building with a road keeps it, and a far one
+// stays without.
+TEST_F(entCityLinkTest, ARoadLaidLaterLinksTheNearBuildingsThatHadNone)
+{
+    ASSERT_TRUE(srdGetRoadHooks().m_OfferSegment.IsFilled());
+    Prototype("villa")->m_GabaritHeight = 2000.0f;
+    srdTestGround ground(64, 800.0f, 1.0f, [](float, float) { return 0.0f; });
+    srdRoadManager roads;
+    entBuilder builder;
+    // Doors at (10000, 7000) and (10000, 41000).
+    entBuilding* near = MakeBuilding(10000.0f, 6000.0f);
+    entBuilding* far = MakeBuilding(10000.0f, 40000.0f);
+    near->RelinkToNearestRoad();
+    ASSERT_EQ(near->GetRoadSegment(), nullptr);
+    roads.AddStraightRoad(PosingRoadPiece{P3f(5000.0f, 8000.0f, 0), P3f(15000.0f, 8000.0f, 0)}, false, false, false);
+    ASSERT_EQ(roads.GetSegments().size(), 1u);
+    srdMeshSegment* first = roads.GetSegments()[0];
+    EXPECT_EQ(near->GetRoadSegment(), first);
+    EXPECT_NEAR(near->GetRoadLinkPoint().y, 8000.0f, 1.0f);
+    EXPECT_EQ(far->GetRoadSegment(), nullptr);
+    // A nearer road laid afterwards does not take the building from its road.
+    roads.AddStraightRoad(PosingRoadPiece{P3f(5000.0f, 7500.0f, 0), P3f(15000.0f, 7500.0f, 0)}, false, false, false);
+    EXPECT_EQ(near->GetRoadSegment(), first);
     m_Manager.DeleteAll();
 }
 

@@ -73,7 +73,6 @@ const struct
     {"wdShaderHooks.BeginPostEffects", "shaders"},
     {"wdShaderHooks.EndPostEffects", "shaders"},
     {"wdShaderHooks.SetReflectionTexture", "shaders"},
-    {"srdRoadHooks.OfferSegment", "entities"},
     {"srdRoadHooks.GetDecalDepthBias", "camera controllers"},
     {"srdRoadHooks.GetTextureQuality", "graphics options"},
     // The city's table is made once the roads fill its culture-activity refresh; these entries of it were
