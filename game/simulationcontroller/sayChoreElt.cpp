@@ -12,6 +12,7 @@
 #include "sayActorType.h"
 #include "sayCastActor.h"
 #include "sayChoreEltDscr.h"
+#include "sayParticleHooks.h"
 #include "saySaynete.h"
 #include "saySayneteListener.h"
 #include "sgActor.h"
@@ -144,10 +145,17 @@ void sayChoreElt::Start(sayCastActor* actor)
         const char* dot = std::strrchr(linked.c_str(), '.');
         extension = dot != nullptr ? dot + 1 : "";
         extension.MakeLower();
-        // Particle systems come from the linked-particle manager of the entities, which the saynetes do not
-        // reach yet: such a link is passed over.
+        // Particle systems come from the linked-particle manager of the entities, which starts them under the
+        // parent, so that they follow the actor.
         if (extension == "pcloud" || extension == "sspray")
+        {
+            if (sgNode* system = sayGetParticleHooks().m_StartParticle(linked, parent))
+            {
+                m_LinkedNodes.push_back(system);
+                m_LinkedParticles.push_back(system);
+            }
             continue;
+        }
         sgMesh* mesh = qkNEW(sgNode::s_MemCategory, sgMesh);
         mesh->Load(linked);
         mesh->SetFather(parent);
@@ -218,6 +226,11 @@ void sayChoreElt::Stop()
     if (m_Actor != nullptr && m_Description.m_Kind == sayChoreEltDscr::KIND_FADE_OUT)
         m_Actor->m_Node->SetLocalPosition(0.0f, 0.0f, GONE_HEIGHT);
     m_Sound = -1;
+    // A particle system is given back to the manager that started it first, so that it never advances a
+    // system that is gone.
+    for (sgNode* system : m_LinkedParticles)
+        sayGetParticleHooks().m_StopParticle(system);
+    m_LinkedParticles.clear();
     for (sgNode* node : m_LinkedNodes)
     {
         node->SetFather(nullptr);

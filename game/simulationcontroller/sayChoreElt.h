@@ -59,6 +59,8 @@ public:
     int32_t GetState() const { return m_State; }
     float GetDuration() const { return m_Duration; }
     const qkVector<sgNode*>& GetLinkedNodes() const { return m_LinkedNodes; }
+    // The particle systems among the linked nodes.
+    const qkVector<sgNode*>& GetLinkedParticles() const { return m_LinkedParticles; }
 
 private:
     void SetWeight(float weight);
@@ -74,6 +76,7 @@ private:
     float m_AnimationOffset = 0.0f;
     sayCastActor* m_Actor = nullptr;
     qkVector<sgNode*> m_LinkedNodes;
+    qkVector<sgNode*> m_LinkedParticles;
     saySaynete* m_Owner = nullptr;
     int16_t m_Sound = -1;
     // The positions the element plays between, the unset ones completed when it starts.

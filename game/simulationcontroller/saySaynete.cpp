@@ -12,10 +12,19 @@
 #include "sayChoregraphyDscr.h"
 #include "sayGroundAnchorVisitor.h"
 #include "saySayneteDscr.h"
+#include "saySayneteListener.h"
 #include "saySurfaceProvider.h"
 #include "sgActor.h"
 #include "sgGraphEngine.h"
 #include "sgNode.h"
+#include "simTrafficShadowReceiver.h"
+
+namespace {
+
+// The root bone of the actors' bipeds.
+const char* const BONE_ROOT = "Bip01";
+
+} // namespace
 
 saySaynete::saySaynete() : m_Root(qkNEW(sgNode::s_MemCategory, sgNode, "Saynete")) {}
 
@@ -97,5 +106,29 @@ void saySaynete::VisitGroundAnchors(sayGroundAnchorVisitor& visitor) const
             u = n.Cross(v);
         }
         visitor.OnGroundAnchor(position, u, v);
+    }
+}
+
+void saySaynete::RenderShadows(simTrafficShadowReceiver& receiver) const
+{
+    sayAnchorHooks& hooks = sayGetAnchorHooks();
+    for (const auto& actor : m_Actors)
+    {
+        sgActor* node = actor->m_Node;
+        if (actor->m_CastsShadow == 0 || node == nullptr || !node->GetShadowCast() || !(actor->m_Weight > 0.5f))
+            continue;
+        // The skeleton when the scene graph knows it, else the biped's root bone the sounds follow too.
+        const sgNode* anchor = hooks.m_GetSkeleton(node);
+        if (anchor == nullptr)
+            anchor = node->FindNode(BONE_ROOT);
+        if (anchor == nullptr)
+            continue;
+        const P3f bone = anchor->GetWorldPosition();
+        P3f position(bone.x, bone.y, node->GetWorldPosition().z);
+        P3f axisX(1.0f, 0.0f, 0.0f);
+        P3f axisY(0.0f, 1.0f, 0.0f);
+        if (m_Listener != nullptr)
+            m_Listener->AdjustShadow(node, position, axisX, axisY);
+        receiver.ReceiveShadow(node, position, axisX, axisY);
     }
 }

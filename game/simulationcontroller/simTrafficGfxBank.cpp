@@ -395,6 +395,11 @@ void simTrafficGfxBank::MarkOrGround(const Instance& instance, bool car)
         AddQuad(m_GroundBatch, position, side * 40.0f, length * 40.0f, 0.7578125f, s_Texel, 0.8671875f, 0.1171875f);
 }
 
+void simTrafficGfxBank::AddShadow(const P3f& position, const P3f& axisX, const P3f& axisY)
+{
+    AddQuad(m_GroundBatch, position, axisX * 40.0f, axisY * 40.0f, 0.7578125f, s_Texel, 0.8671875f, 0.1171875f);
+}
+
 void simTrafficGfxBank::RenderCars(int32_t camera)
 {
     if (IsFarView(camera))

@@ -121,6 +121,9 @@ public:
     void AddCar(TrafficObjectId id, const qmMatrix& transform, float opacity);
     void AddPedestrian(TrafficObjectId id, const qmMatrix& transform, float opacity, int32_t kind);
     void AddActor(TrafficObjectId id, simTrafficActorAnim* anim, const qmMatrix& transform);
+    // A ground shadow at the point, the pedestrians' ground mark laid along the two axes, drawn with the ground
+    // marks of the next Render.
+    void AddShadow(const P3f& position, const P3f& axisX, const P3f& axisY);
 
     // Draws the tick's objects with the game clock's time and step (milliseconds); the first form reads the
     // game clock.

@@ -8,6 +8,7 @@
 #include "sayChoreEltDscr.h"
 #include "sayChoregraphy.h"
 #include "sayCommonManager.h"
+#include "sayParticleHooks.h"
 #include "saySaynete.h"
 #include "saySayneteDscr.h"
 #include "saySayneteSite.h"
@@ -15,6 +16,7 @@
 #include "sgActor.h"
 #include "sgGraphEngine.h"
 #include "sgMesh.h"
+#include "sgPCloud.h"
 #include "vhTempFolder.h"
 #include "vhTestPath.h"
 
@@ -240,6 +242,56 @@ TEST_F(saySaynetePlayback, LinksAreAttachedOrReported)
     manager.Update(2.0f);
     EXPECT_TRUE(element.GetLinkedNodes().empty());
     EXPECT_EQ(hand->GetNbSons(), 0u);
+}
+
+// The particle links go to the particle manager's entries: the system starts under its bone, follows the actor and
+// is given back when the element stops.
+TEST_F(saySaynetePlayback, ParticleLinksStartFollowTheActorAndStop)
+{
+    static std::vector<std::string> s_Started;
+    static std::vector<sgNode*> s_Stopped;
+    s_Started.clear();
+    s_Stopped.clear();
+    sayParticleHooks& hooks = sayGetParticleHooks();
+    hooks.m_StartParticle = [](const qkString& file, sgNode* parent) -> sgNode* {
+        s_Started.emplace_back(file.c_str());
+        sgPCloud* cloud = qkNEW(sgNode::s_MemCategory, sgPCloud);
+        cloud->Load(file);
+        cloud->SetFather(parent);
+        return cloud;
+    };
+    hooks.m_StopParticle = [](sgNode* system) { s_Stopped.push_back(system); };
+    const std::string fire = std::string(VH_DATA_DIR) + "/Particles/FireSystem.pcloud";
+    LoadDescription("Actor0 = bobo_man\n", "[A]\nStartTime = 1\nEndTime = 3\nStartPos = 100 0 0\nEndPos = 300 0 0\n"
+                                           "Link0 = " +
+                                               fire + "\nLinkTo0 = Bip01 R Hand\nLink1 = " + fire +
+                                               "\nLinkTo1 = Bip01 L Hand\n");
+    saySayneteManager manager;
+    manager.SetCasting(&m_Casting, &m_Engine);
+    saySaynete* saynete = manager.CreateSaynete(m_Description, nullptr);
+    const sayChoreElt& element = *saynete->GetChoregraphy(0).GetTracks()[0].m_Elements[0];
+    manager.Update(0.5f);
+    EXPECT_TRUE(s_Started.empty()) << "nothing starts before the element";
+    manager.Update(1.0f);
+    ASSERT_EQ(s_Started.size(), 1u) << "the link to a missing bone is skipped";
+    EXPECT_EQ(s_Started[0], fire);
+    ASSERT_EQ(element.GetLinkedParticles().size(), 1u);
+    sgNode* system = element.GetLinkedParticles()[0];
+    ASSERT_TRUE(system->IsType(sgNode::Type_PCloud));
+    EXPECT_NE(static_cast<sgPCloud*>(system)->GetSystem(), nullptr) << "the cloud read its file";
+    sgNode* hand = saynete->GetActor(0).m_Node->FindNode("Bip01 R Hand");
+    EXPECT_EQ(system->GetFather(), hand);
+    // Halfway through the element the actor, and its cloud with it, stand at 200.
+    manager.Update(0.5f);
+    EXPECT_FLOAT_EQ(system->GetWorldPosition().x, hand->GetWorldPosition().x);
+    EXPECT_FLOAT_EQ(saynete->GetActor(0).m_Node->GetWorldPosition().x, 200.0f);
+    manager.Update(1.0f);
+    ASSERT_EQ(s_Stopped.size(), 1u);
+    EXPECT_EQ(s_Stopped[0], system);
+    EXPECT_TRUE(element.GetLinkedParticles().empty());
+    EXPECT_TRUE(element.GetLinkedNodes().empty());
+    EXPECT_EQ(hand->GetNbSons(), 0u);
+    hooks = sayParticleHooks();
 }
 
 TEST_F(saySaynetePlayback, ReplaceCultures)
