@@ -13,6 +13,7 @@
 #include "saySayneteDscr.h"
 #include "saySayneteSite.h"
 #include "saySayneteType.h"
+#include "saySoundHooks.h"
 #include "sgActor.h"
 #include "sgGraphEngine.h"
 #include "sgMesh.h"
@@ -292,6 +293,100 @@ TEST_F(saySaynetePlayback, ParticleLinksStartFollowTheActorAndStop)
     EXPECT_TRUE(element.GetLinkedNodes().empty());
     EXPECT_EQ(hand->GetNbSons(), 0u);
     hooks = sayParticleHooks();
+}
+
+// The sound engine's side as the tests see it: every sound plays as handle 7, a 3-D source of the distances set.
+struct SoundWorld
+{
+    static inline std::vector<std::string> s_Played;
+    static inline std::vector<int16_t> s_Stopped;
+    static inline std::vector<P3f> s_Positions;
+    static inline float s_Min = 1.0f, s_Max = saySoundHooks::UNSET_MAX_DISTANCE;
+    static inline bool s_3D = true;
+
+    static void Install(float maxDistance, bool is3D)
+    {
+        s_Played.clear();
+        s_Stopped.clear();
+        s_Positions.clear();
+        s_Min = 1.0f;
+        s_Max = maxDistance;
+        s_3D = is3D;
+        saySoundHooks& hooks = sayGetSoundHooks();
+        hooks.m_PlaySound = [](const qkString& name) -> int16_t {
+            s_Played.emplace_back(name.c_str());
+            return 7;
+        };
+        hooks.m_StopSound = [](int16_t handle) { s_Stopped.push_back(handle); };
+        hooks.m_Get3DDistances = [](int16_t, float& minDistance, float& maxDistance) {
+            minDistance = s_Min;
+            maxDistance = s_Max;
+            return s_3D;
+        };
+        hooks.m_Set3D = [](int16_t, const P3f& position, float minDistance, float maxDistance) {
+            s_Positions.push_back(position);
+            s_Min = minDistance;
+            s_Max = maxDistance;
+        };
+    }
+    static void Uninstall() { sayGetSoundHooks() = saySoundHooks(); }
+};
+
+TEST_F(saySaynetePlayback, ElementSoundsPlayFollowTheActorAndStop)
+{
+    struct Case
+    {
+        const char* m_What;
+        const char* m_Keys;
+        float m_Max;
+        bool m_3D;
+        const char* m_Played;
+        float m_MinAfter, m_MaxAfter;
+        size_t m_Placed;
+    };
+    const Case cases[] = {
+        {"an unset 3-D source takes 30 and 100000", "SoundName = bell\n", saySoundHooks::UNSET_MAX_DISTANCE, true,
+         "bell", 30.0f, 100000.0f, 3},
+        {"a source's own distances are kept", "SoundName = bell\n", 5000.0f, true, "bell", 1.0f, 5000.0f, 3},
+        {"without a sound name the animation names it", "AnimName = juggle\n", 5000.0f, true, "juggle", 1.0f, 5000.0f,
+         3},
+        {"a plain sound is not placed", "SoundName = bell\n", saySoundHooks::UNSET_MAX_DISTANCE, false, "bell", 1.0f,
+         saySoundHooks::UNSET_MAX_DISTANCE, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_What);
+        SoundWorld::Install(c.m_Max, c.m_3D);
+        // A description of its own: loading one again adds to what it holds.
+        Write("s.say", "[CASTING]\nActor0 = bobo_man\n[CHOREGRAPHY]\nChoregraphy = s\n");
+        Write("s.cho",
+              std::string("[A]\nStartTime = 1\nEndTime = 3\nStartPos = 100 0 0\nEndPos = 300 0 0\n") + c.m_Keys);
+        saySayneteDscr description;
+        ASSERT_TRUE(description.Load(qkString((m_Prefix + "s.say").c_str()), qkString(m_Prefix.c_str())));
+        saySayneteManager manager;
+        manager.SetCasting(&m_Casting, &m_Engine);
+        saySaynete* saynete = manager.CreateSaynete(description, nullptr);
+        const sayChoreElt& element = *saynete->GetChoregraphy(0).GetTracks()[0].m_Elements[0];
+        manager.Update(1.0f);
+        manager.Update(1.0f);
+        ASSERT_EQ(SoundWorld::s_Played.size(), 1u);
+        EXPECT_EQ(SoundWorld::s_Played[0], c.m_Played);
+        EXPECT_EQ(element.GetSound(), 7);
+        EXPECT_FLOAT_EQ(SoundWorld::s_Min, c.m_MinAfter);
+        EXPECT_FLOAT_EQ(SoundWorld::s_Max, c.m_MaxAfter);
+        ASSERT_EQ(SoundWorld::s_Positions.size(), c.m_Placed);
+        if (c.m_Placed == 3)
+        {
+            // Placed at the start where the actor stands, then with it on every update: halfway at 200, in
+            // hundredths.
+            EXPECT_FLOAT_EQ(SoundWorld::s_Positions[0].x, 1.0f);
+            EXPECT_FLOAT_EQ(SoundWorld::s_Positions[2].x, 2.0f);
+        }
+        manager.Update(1.0f);
+        EXPECT_EQ(SoundWorld::s_Stopped, std::vector<int16_t>{7});
+        EXPECT_EQ(element.GetSound(), -1);
+        SoundWorld::Uninstall();
+    }
 }
 
 TEST_F(saySaynetePlayback, ReplaceCultures)
