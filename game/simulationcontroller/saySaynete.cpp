@@ -2,6 +2,7 @@
 #include "saySaynete.h"
 
 #include "P3f.h"
+#include "genModuleChrono.h"
 #include "qkMem.h"
 #include "qmMatrix.h"
 #include "sayAnchorHooks.h"
@@ -14,6 +15,8 @@
 #include "saySayneteDscr.h"
 #include "saySayneteListener.h"
 #include "saySurfaceProvider.h"
+#include "sgActionContext.h"
+#include "sgActionController.h"
 #include "sgActor.h"
 #include "sgGraphEngine.h"
 #include "sgNode.h"
@@ -73,7 +76,18 @@ bool saySaynete::Update(float step)
 {
     if (m_Choregraphies.empty())
         return false;
+    // After the first step, what hangs below the root (particles, attached meshes) advances on the game clock.
+    const bool first = m_LastStep < 0.0f;
     m_LastStep = step;
+    sgActionController* actions = m_Engine != nullptr ? m_Engine->GetActionController() : nullptr;
+    if (!first && actions != nullptr)
+    {
+        const genModuleChrono* clock = genModuleChrono::Get();
+        sgActionTimeCallback& time = actions->GetTimeAction();
+        time.SetFrameStep(clock != nullptr ? clock->GetGameFrameTime() : 0);
+        time.SetTime(clock != nullptr ? clock->GetGameTime() : 0);
+        time.Traverse(m_Root);
+    }
     if (!m_Choregraphies.front()->Update(step, m_Actors, m_Listener))
         m_Choregraphies.erase(m_Choregraphies.begin());
     return true;

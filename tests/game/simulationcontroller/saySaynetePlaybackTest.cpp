@@ -1,5 +1,6 @@
 // Tests of the saynete playback: casting a description, its elements in time, fades, links and the manager.
 #include "qkErrorManager.h"
+#include "qkINI.h"
 #include "qkReportError.h"
 #include "qscRuntime.h"
 #include "sayCastActor.h"
@@ -18,6 +19,10 @@
 #include "sgGraphEngine.h"
 #include "sgMesh.h"
 #include "sgPCloud.h"
+#include "simCarShop.h"
+#include "simTrafficGfxBank.h"
+#include "simTrafficHooks.h"
+#include "simTrafficObjectId.h"
 #include "vhTempFolder.h"
 #include "vhTestPath.h"
 
@@ -401,6 +406,69 @@ TEST_F(saySaynetePlayback, ReplaceCultures)
     EXPECT_STREQ(names[2].c_str(), "statue.sgm");
     // The word is taken to begin the name: elsewhere in it, the name's first letters give way.
     EXPECT_STREQ(names[3].c_str(), "allambobo");
+}
+
+// A walker that starts a scene is cast as its own model, which the traffic graphics bank names by the column and
+// index of its code; without a bank, or for a code naming no model, the description's actors play.
+TEST_F(saySaynetePlayback, AWalkerStartingASceneIsCastAsItsOwnModel)
+{
+    LoadDescription("Actor0 = bobo_man\nActor1 = suit_woman\n", "[A]\nEndTime = 1\n");
+    sayCommonManager manager;
+    manager.SetCasting(&m_Casting, &m_Engine);
+    saySayneteSite* site = manager.AddSite(std::make_unique<saySayneteSite>());
+    const TrafficObjectId walker = MakeTrafficObjectId(false, 2, 1, 77);
+    {
+        sgNode bench("bench");
+        saySaynete* alone = site->StartSaynete(m_Description, &bench, int32_t(walker), true);
+        ASSERT_NE(alone, nullptr);
+        EXPECT_EQ(alone->GetActor(0).m_Type, &m_Casting.GetActorType(0)) << "no bank: the description's actor";
+        manager.RemoveSaynete(alone);
+    }
+    qkINI shop;
+    shop.Parse("[SUITS]\nPedestrianMMeshW=people/suit_a.sg\n[ALLAM]\nPedestrianMMeshW=people/allam_a.sg "
+               "people/allam_b.sg\n",
+               false);
+    simCarShop cars;
+    cars.Load(shop);
+    simTrafficGfxBank bank;
+    bank.Init(cars);
+    ASSERT_STREQ(bank.GetModelGraph(2, 1).c_str(), "people/allam_b.sg");
+    sgNode bench("bench");
+    saySaynete* saynete = site->StartSaynete(m_Description, &bench, int32_t(walker), true);
+    ASSERT_NE(saynete, nullptr);
+    ASSERT_EQ(saynete->GetActorCount(), 2u);
+    EXPECT_STREQ(saynete->GetActor(0).m_Node->GetModelGraphFile().c_str(), "allam_b");
+    EXPECT_EQ(saynete->GetActor(0).m_Type, nullptr);
+    EXPECT_EQ(saynete->GetActor(1).m_Type, &m_Casting.GetActorType(1)) << "only the first actor is the walker";
+    EXPECT_EQ(saynete->GetRootNode()->GetFather(), &bench);
+    manager.RemoveSaynete(saynete);
+}
+
+// A started scene's actors are lit and shadowed as the pedestrians: their meshes take the two lights, receive
+// shadows and cast none; the actor itself stays marked for the ground shadows.
+TEST_F(saySaynetePlayback, StartedActorsAreLitAndShadowedAsPedestrians)
+{
+    static sgNode s_Sun("sun");
+    simTrafficHooks& hooks = simGetTrafficHooks();
+    hooks.m_GetSceneLight = [] { return &s_Sun; };
+    LoadDescription("Actor0 = bobo_man\n", "[A]\nEndTime = 1\n");
+    sayCommonManager manager;
+    manager.SetCasting(&m_Casting, &m_Engine);
+    saySayneteSite* site = manager.AddSite(std::make_unique<saySayneteSite>());
+    sgNode bench("bench");
+    saySaynete* saynete = site->StartSaynete(m_Description, &bench, 2, false);
+    ASSERT_NE(saynete, nullptr);
+    sgActor* actor = saynete->GetActor(0).m_Node;
+    sgMesh* hand = static_cast<sgMesh*>(actor->FindNode("Bip01 R Hand"));
+    ASSERT_NE(hand, nullptr);
+    ASSERT_EQ(hand->GetLights().size(), 1u) << "no light for lit objects without the environment";
+    EXPECT_EQ(hand->GetLights()[0].m_Light, &s_Sun);
+    EXPECT_FLOAT_EQ(hand->GetLights()[0].m_Weight, 1.0f);
+    EXPECT_FALSE(hand->GetShadowCast());
+    EXPECT_TRUE(hand->GetShadowReceive());
+    EXPECT_TRUE(actor->GetShadowCast());
+    manager.RemoveSaynete(saynete);
+    hooks.m_GetSceneLight = nullptr;
 }
 
 TEST_F(saySaynetePlayback, SitesStartAtObjectsOfTheirTypes)

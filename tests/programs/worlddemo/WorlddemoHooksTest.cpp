@@ -249,6 +249,7 @@ const struct
     {"saySoundHooks.StopSound", "sound"},
     {"saySoundHooks.Get3DDistances", "sound"},
     {"saySoundHooks.Set3D", "sound"},
+    {"simTrafficHooks.GetObjectLight", "environment"},
     {"simTrafficHooks.SoundTick", "sound"},
     {"simTrafficHooks.SoundSegment", "sound"},
     {"simTrafficHooks.SoundCar", "sound"},
