@@ -188,7 +188,7 @@ sayCarpetNetwork Grid(const P3f& corner, uint32_t columns, uint32_t rows, bool e
 
 struct Park
 {
-    Park() : m_Street(0)
+    Park() : m_Street(60)
     {
         s_Road = &m_Street.m_Net.m_Roads[0];
         // The walkers stroll everywhere, among the pedestrians of culture 0 the pavement gives the carpets.
@@ -340,7 +340,8 @@ void BM_CarpetsPlainPass(benchmark::State& state)
 }
 BENCHMARK(BM_CarpetsPlainPass)->Unit(benchmark::kMillisecond);
 
-// A whole street-life frame in a close-up view: the pavement of 300 and the park of 100 walkers.
+// A whole street-life frame in a close-up view: the pavement of 300 among 60 furniture items and the park of
+// 100 walkers.
 void BM_StreetLifeFrame(benchmark::State& state)
 {
     Park park;
