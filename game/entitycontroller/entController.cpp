@@ -25,6 +25,7 @@
 #include "entMinimapEntities.h"
 #include "entMovingPartManager.h"
 #include "entParticleHooks.h"
+#include "entParticleSystemLink.h"
 #include "entPlayerActionModule.h"
 #include "entPosing.h"
 #include "entPosingHooks.h"
@@ -285,6 +286,7 @@ bool entController::Ignite(const char* name)
     entCityLink::Fill();
     entFireLink::Fill();
     entFireParticleLink::Fill();
+    entParticleSystemLink::Fill();
     entTourismLink::Fill();
     entStreetSceneLink::Fill();
     hooks.m_ResolveSnapAnchor = ResolveSnapAnchor;
@@ -536,6 +538,7 @@ void entController::Shutdown()
     entCityLink::Empty();
     entFireLink::Empty();
     entFireParticleLink::Empty();
+    entParticleSystemLink::Empty();
     entTourismLink::Empty();
     entStreetSceneLink::Empty();
     hooks.m_ResolveSnapAnchor = nullptr;

@@ -23,6 +23,7 @@
 #include "secGraphQuadTree.h"
 #include "secGraphicVH.h"
 #include "secLifeController.h"
+#include "sgLight.h"
 #include "simTerritoryHooks.h"
 #include "simTrafficHooks.h"
 #include "tcTerrainController.h"
@@ -174,6 +175,13 @@ bool IsSphereInEngineView(const P3f& centre, float radius)
     qmFrustum volume;
     secMakeViewVolume(volume, engine->GetViewMatrix(), engine->GetProjectionMatrix());
     return IsSphereInFrustum(volume, centre, radius);
+}
+
+// The people's meshes are lit by the scene's sun.
+sgNode* SceneLight()
+{
+    const secGraphModule* graph = secGraphModule::Get();
+    return graph != nullptr ? graph->GetSunLight() : nullptr;
 }
 
 } // namespace
@@ -380,6 +388,8 @@ void secSectorController::FillHooks()
     qmGetOverlayDrawHooks().m_IsSphereInFrustum = &IsSphereInFrustum;
     if (!simGetTrafficHooks().m_IsSphereInView.IsFilled())
         simGetTrafficHooks().m_IsSphereInView = &IsSphereInEngineView;
+    if (!simGetTrafficHooks().m_GetSceneLight.IsFilled())
+        simGetTrafficHooks().m_GetSceneLight = &SceneLight;
     scaGetCarpetHooks().m_IsTerrainPatchVisible = &IsTerrainPatchVisible;
 }
 
@@ -406,5 +416,7 @@ void secSectorController::ClearHooks()
     qmGetOverlayDrawHooks().m_IsSphereInFrustum = nullptr;
     if (simGetTrafficHooks().m_IsSphereInView.Get() == &IsSphereInEngineView)
         simGetTrafficHooks().m_IsSphereInView = nullptr;
+    if (simGetTrafficHooks().m_GetSceneLight.Get() == &SceneLight)
+        simGetTrafficHooks().m_GetSceneLight = nullptr;
     scaGetCarpetHooks().m_IsTerrainPatchVisible = nullptr;
 }

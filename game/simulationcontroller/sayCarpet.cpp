@@ -109,11 +109,18 @@ sayCarpetNode* sayCarpet::DrawNeighbour(const sayCarpetNode* node, const sayCarp
 {
     if (node == nullptr)
         return nullptr;
-    qkVector<sayCarpetNode*> candidates;
-    for (sayCarpetNode* neighbour : node->m_Neighbours)
+    // The k-th neighbour other than the one left out, counted without a list of them.
+    uint32_t count = 0;
+    for (const sayCarpetNode* neighbour : node->m_Neighbours)
         if (neighbour != except)
-            candidates.push_back(neighbour);
-    return candidates.empty() ? nullptr : candidates[Draw(uint32_t(candidates.size()))];
+            ++count;
+    if (count == 0)
+        return nullptr;
+    uint32_t k = Draw(count);
+    for (sayCarpetNode* neighbour : node->m_Neighbours)
+        if (neighbour != except && k-- == 0)
+            return neighbour;
+    return nullptr;
 }
 
 void sayCarpet::SpawnWalkers(simTrafficGfxBank* bank, float ratio)

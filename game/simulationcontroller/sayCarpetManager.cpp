@@ -154,6 +154,7 @@ sayCarpet* sayCarpetManager::BuildSite(const void* carpet, const sayCarpetNetwor
     sayCarpet& site = static_cast<sayCarpet&>(*AddSite(std::move(owned)));
     const size_t count = network.m_Points.size();
     qkVector<sayCarpetNode*> nodes;
+    nodes.reserve(count);
     for (size_t i = 0; i < count; ++i)
         nodes.push_back(site.AddNode(network.m_Points[i]));
     // The entrances: a link to the pavement of a road close enough and level with the point, else an open end.

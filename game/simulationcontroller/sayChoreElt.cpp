@@ -12,8 +12,10 @@
 #include "sayActorType.h"
 #include "sayCastActor.h"
 #include "sayChoreEltDscr.h"
+#include "sayParticleHooks.h"
 #include "saySaynete.h"
 #include "saySayneteListener.h"
+#include "saySoundHooks.h"
 #include "sgActor.h"
 #include "sgMesh.h"
 
@@ -88,8 +90,41 @@ bool sayChoreElt::Update(float elapsed, sayCastActor* actor, saySayneteListener*
         Stop();
         return false;
     }
-    // The sound step waits for the sound engine: without it no sound plays.
+    PlaceSound();
     return true;
+}
+
+void sayChoreElt::PlaceSound()
+{
+    saySoundHooks& sounds = sayGetSoundHooks();
+    float minDistance = 0.0f;
+    float maxDistance = 0.0f;
+    if (m_Sound < 0 || m_Actor == nullptr || !sounds.m_Get3DDistances(m_Sound, minDistance, maxDistance))
+        return;
+    // The sound follows the actor's biped root, or the actor when it has none.
+    const sgNode* bone = m_Actor->m_Node->FindNode("Bip01");
+    const P3f at = (bone != nullptr ? bone : m_Actor->m_Node)->GetWorldPosition();
+    sounds.m_Set3D(m_Sound, at * SOUND_SCALE, minDistance, maxDistance);
+}
+
+void sayChoreElt::StartSound()
+{
+    saySoundHooks& sounds = sayGetSoundHooks();
+    if (m_Sound >= 0)
+        sounds.m_StopSound(m_Sound);
+    // Without a sound name of its own the element plays the sound named as its animation.
+    const qkString& name = m_Description.m_SoundName.IsEmpty() ? m_Description.m_AnimName : m_Description.m_SoundName;
+    m_Sound = name.IsEmpty() ? int16_t(-1) : sounds.m_PlaySound(name);
+    float minDistance = 0.0f;
+    float maxDistance = 0.0f;
+    if (m_Sound < 0 || !sounds.m_Get3DDistances(m_Sound, minDistance, maxDistance))
+        return;
+    if (maxDistance == saySoundHooks::UNSET_MAX_DISTANCE)
+    {
+        maxDistance = saySoundHooks::MAX_DISTANCE;
+        minDistance = saySoundHooks::MIN_DISTANCE;
+    }
+    sounds.m_Set3D(m_Sound, m_Actor->m_Node->GetWorldPosition() * SOUND_SCALE, minDistance, maxDistance);
 }
 
 void sayChoreElt::Start(sayCastActor* actor)
@@ -114,6 +149,7 @@ void sayChoreElt::Start(sayCastActor* actor)
         m_StartPos[1] = here.y;
         m_StartPos[2] = here.z;
     }
+    StartSound();
     if (m_Animation->m_Motion && m_Animation->m_Motion != node->GetMotion())
     {
         node->SetMotion(m_Animation->m_Motion);
@@ -144,10 +180,17 @@ void sayChoreElt::Start(sayCastActor* actor)
         const char* dot = std::strrchr(linked.c_str(), '.');
         extension = dot != nullptr ? dot + 1 : "";
         extension.MakeLower();
-        // Particle systems come from the linked-particle manager of the entities, which the saynetes do not
-        // reach yet: such a link is passed over.
+        // Particle systems come from the linked-particle manager of the entities, which starts them under the
+        // parent, so that they follow the actor.
         if (extension == "pcloud" || extension == "sspray")
+        {
+            if (sgNode* system = sayGetParticleHooks().m_StartParticle(linked, parent))
+            {
+                m_LinkedNodes.push_back(system);
+                m_LinkedParticles.push_back(system);
+            }
             continue;
+        }
         sgMesh* mesh = qkNEW(sgNode::s_MemCategory, sgMesh);
         mesh->Load(linked);
         mesh->SetFather(parent);
@@ -217,7 +260,14 @@ void sayChoreElt::Stop()
 {
     if (m_Actor != nullptr && m_Description.m_Kind == sayChoreEltDscr::KIND_FADE_OUT)
         m_Actor->m_Node->SetLocalPosition(0.0f, 0.0f, GONE_HEIGHT);
+    if (m_Sound >= 0)
+        sayGetSoundHooks().m_StopSound(m_Sound);
     m_Sound = -1;
+    // A particle system is given back to the manager that started it first, so that it never advances a
+    // system that is gone.
+    for (sgNode* system : m_LinkedParticles)
+        sayGetParticleHooks().m_StopParticle(system);
+    m_LinkedParticles.clear();
     for (sgNode* node : m_LinkedNodes)
     {
         node->SetFather(nullptr);

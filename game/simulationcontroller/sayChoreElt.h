@@ -28,6 +28,8 @@ public:
     // Where an actor waits, out of sight, before its first element starts; where a faded-out actor goes.
     static constexpr float WAIT_HEIGHT = -1000.0f;
     static constexpr float GONE_HEIGHT = -100000.0f;
+    // World units to the sound engine's.
+    static constexpr float SOUND_SCALE = 0.01f;
     static constexpr const char* ANIMATION_FOLDER = "../Data/Game_data/Civilians_Anim/";
 
     sayChoreElt(const sayChoreEltDscr& description, saySaynete* owner);
@@ -59,9 +61,17 @@ public:
     int32_t GetState() const { return m_State; }
     float GetDuration() const { return m_Duration; }
     const qkVector<sgNode*>& GetLinkedNodes() const { return m_LinkedNodes; }
+    // The particle systems among the linked nodes.
+    const qkVector<sgNode*>& GetLinkedParticles() const { return m_LinkedParticles; }
+    // The handle of the element's sound, -1 when none plays.
+    int16_t GetSound() const { return m_Sound; }
 
 private:
     void SetWeight(float weight);
+    // The element's sound: played at the start (a 3-D one placed at the actor, with the default distances
+    // when its own are unset), and following the actor's biped root on every update.
+    void StartSound();
+    void PlaceSound();
 
     // The animation the element plays, kept referenced in the engine's motion bank while the element lives.
     struct Animation;
@@ -74,6 +84,7 @@ private:
     float m_AnimationOffset = 0.0f;
     sayCastActor* m_Actor = nullptr;
     qkVector<sgNode*> m_LinkedNodes;
+    qkVector<sgNode*> m_LinkedParticles;
     saySaynete* m_Owner = nullptr;
     int16_t m_Sound = -1;
     // The positions the element plays between, the unset ones completed when it starts.

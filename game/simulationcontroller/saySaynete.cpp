@@ -2,6 +2,7 @@
 #include "saySaynete.h"
 
 #include "P3f.h"
+#include "genModuleChrono.h"
 #include "qkMem.h"
 #include "qmMatrix.h"
 #include "sayAnchorHooks.h"
@@ -12,10 +13,21 @@
 #include "sayChoregraphyDscr.h"
 #include "sayGroundAnchorVisitor.h"
 #include "saySayneteDscr.h"
+#include "saySayneteListener.h"
 #include "saySurfaceProvider.h"
+#include "sgActionContext.h"
+#include "sgActionController.h"
 #include "sgActor.h"
 #include "sgGraphEngine.h"
 #include "sgNode.h"
+#include "simTrafficShadowReceiver.h"
+
+namespace {
+
+// The root bone of the actors' bipeds.
+const char* const BONE_ROOT = "Bip01";
+
+} // namespace
 
 saySaynete::saySaynete() : m_Root(qkNEW(sgNode::s_MemCategory, sgNode, "Saynete")) {}
 
@@ -64,7 +76,18 @@ bool saySaynete::Update(float step)
 {
     if (m_Choregraphies.empty())
         return false;
+    // After the first step, what hangs below the root (particles, attached meshes) advances on the game clock.
+    const bool first = m_LastStep < 0.0f;
     m_LastStep = step;
+    sgActionController* actions = m_Engine != nullptr ? m_Engine->GetActionController() : nullptr;
+    if (!first && actions != nullptr)
+    {
+        const genModuleChrono* clock = genModuleChrono::Get();
+        sgActionTimeCallback& time = actions->GetTimeAction();
+        time.SetFrameStep(clock != nullptr ? clock->GetGameFrameTime() : 0);
+        time.SetTime(clock != nullptr ? clock->GetGameTime() : 0);
+        time.Traverse(m_Root);
+    }
     if (!m_Choregraphies.front()->Update(step, m_Actors, m_Listener))
         m_Choregraphies.erase(m_Choregraphies.begin());
     return true;
@@ -97,5 +120,29 @@ void saySaynete::VisitGroundAnchors(sayGroundAnchorVisitor& visitor) const
             u = n.Cross(v);
         }
         visitor.OnGroundAnchor(position, u, v);
+    }
+}
+
+void saySaynete::RenderShadows(simTrafficShadowReceiver& receiver) const
+{
+    sayAnchorHooks& hooks = sayGetAnchorHooks();
+    for (const auto& actor : m_Actors)
+    {
+        sgActor* node = actor->m_Node;
+        if (actor->m_CastsShadow == 0 || node == nullptr || !node->GetShadowCast() || !(actor->m_Weight > 0.5f))
+            continue;
+        // The skeleton when the scene graph knows it, else the biped's root bone the sounds follow too.
+        const sgNode* anchor = hooks.m_GetSkeleton(node);
+        if (anchor == nullptr)
+            anchor = node->FindNode(BONE_ROOT);
+        if (anchor == nullptr)
+            continue;
+        const P3f bone = anchor->GetWorldPosition();
+        P3f position(bone.x, bone.y, node->GetWorldPosition().z);
+        P3f axisX(1.0f, 0.0f, 0.0f);
+        P3f axisY(0.0f, 1.0f, 0.0f);
+        if (m_Listener != nullptr)
+            m_Listener->AdjustShadow(node, position, axisX, axisY);
+        receiver.ReceiveShadow(node, position, axisX, axisY);
     }
 }

@@ -19,6 +19,7 @@ class saySurfaceProvider;
 class sayGroundAnchorVisitor;
 class sgGraphEngine;
 class sgNode;
+class simTrafficShadowReceiver;
 
 // One saynete being played: every actor hangs, under a plain node of its own, below the saynete's root node,
 // and actor i plays track i of the first choreography; a choreography that has ended is dropped and the next
@@ -50,6 +51,11 @@ public:
     // opaque and skinned, the point below it (the skeleton's world x and y, the part's world z) and the ground's
     // axes there: (1, 0, 0) and (0, 1, 0), or with a surface of normal n, v = u x n and then u = n x v.
     void VisitGroundAnchors(sayGroundAnchorVisitor& visitor) const;
+    // Hands the receiver, for each actor in order that casts a shadow, carries the shadow pass's flag and a
+    // shadow anchor (its skeleton, else its "Bip01" node) and is more than half opaque: the actor, the anchor's
+    // world x and y at the actor's world height, and the axes (1, 0, 0) and (0, 1, 0), which the listener may
+    // adjust first.
+    void RenderShadows(simTrafficShadowReceiver& receiver) const;
     // The surface the parts stand on (not owned; null: flat ground).
     void SetSurfaceProvider(const saySurfaceProvider* surface) { m_Surface = surface; }
 

@@ -63,6 +63,12 @@ void saySayneteController::Update(float dt)
     qkProbase::StopSample();
 }
 
+void saySayneteController::RenderShadows(simTrafficShadowReceiver& receiver) const
+{
+    for (const auto& manager : m_Managers)
+        manager->RenderShadows(receiver);
+}
+
 void saySayneteController::Reset()
 {
     for (auto& manager : m_Managers)

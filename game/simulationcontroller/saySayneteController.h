@@ -14,6 +14,7 @@ class sayCastingManager;
 class sayCommonManager;
 class saySayneteManager;
 class sgGraphEngine;
+class simTrafficShadowReceiver;
 
 // Made by the citizen manager's start-up: the casting manager, the roof scene manager (Roof.ini), the street
 // scene manager (Street.ini) and the ground-carpet manager (Carpet.ini), in that order; every tick updates them, and
@@ -35,6 +36,8 @@ public:
     void Reset();
     void InvalidateVisibility();
     void OnEntityRemoved(entBase* entity, bool keepView);
+    // The render step: every manager's saynete actors hand their shadows to the receiver (the traffic's).
+    void RenderShadows(simTrafficShadowReceiver& receiver) const;
 
     uint32_t GetManagerCount() const { return uint32_t(m_Managers.size()); }
     saySayneteManager& GetManager(uint32_t index) const { return *m_Managers[index]; }

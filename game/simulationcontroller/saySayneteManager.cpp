@@ -46,6 +46,12 @@ void saySayneteManager::RemoveSaynete(saySaynete* saynete)
         }
 }
 
+void saySayneteManager::RenderShadows(simTrafficShadowReceiver& receiver) const
+{
+    for (const auto& saynete : m_Saynetes)
+        saynete->RenderShadows(receiver);
+}
+
 void saySayneteManager::VisitGroundAnchors(sayGroundAnchorVisitor& visitor) const
 {
     for (const auto& saynete : m_Saynetes)

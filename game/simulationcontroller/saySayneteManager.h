@@ -13,6 +13,7 @@ class saySaynete;
 class saySayneteDscr;
 class sayGroundAnchorVisitor;
 class sgGraphEngine;
+class simTrafficShadowReceiver;
 
 // Creates, updates and destroys saynetes; the saynete controller binds every manager to its casting manager
 // and scene-graph engine and calls its update once a frame with the game frame time.
@@ -40,6 +41,8 @@ public:
     void RemoveSaynete(saySaynete* saynete);
     // The ground anchors of every saynete, in order (the shadow pass of the street actors).
     void VisitGroundAnchors(sayGroundAnchorVisitor& visitor) const;
+    // The shadows of every saynete's actors, saynete by saynete, handed to the receiver.
+    void RenderShadows(simTrafficShadowReceiver& receiver) const;
 
     uint32_t GetSayneteCount() const { return static_cast<uint32_t>(m_Saynetes.size()); }
     saySaynete* GetSaynete(uint32_t index) const { return m_Saynetes[index].get(); }

@@ -2,13 +2,18 @@
 #include "saySayneteSite.h"
 
 #include "genScriptFunction.h"
+#include "qkPath.h"
 #include "qkRandom.h"
 #include "qscRuntime.h"
+#include "sayCastActor.h"
 #include "sayCommonManager.h"
 #include "saySaynete.h"
 #include "saySayneteDscr.h"
 #include "saySayneteType.h"
+#include "sgActor.h"
 #include "sgNode.h"
+#include "simTrafficGfxBank.h"
+#include "simTrafficObjectId.h"
 
 #include <cstring>
 
@@ -66,12 +71,28 @@ saySaynete* saySayneteSite::StartSaynete(const saySayneteDscr& description, sgNo
 {
     if (m_Manager == nullptr || !ConditionAllows(description))
         return nullptr;
-    // The pedestrian models come from the traffic graphics bank, which the saynetes do not reach yet: a
-    // pedestrian start keeps the description's own actors.
+    // A walker that starts a scene plays in it as itself: its model's file title, from the traffic graphics
+    // bank's column and index the code carries.
     qkVString names;
-    if (!pedestrian && code >= 0 && code < saySayneteDscr::NO_CULTURE)
+    if (pedestrian)
+    {
+        const simTrafficGfxBank* bank = simTrafficGfxBank::Get();
+        const TrafficObjectId id = TrafficObjectId(code);
+        const qkString* graph =
+            bank != nullptr ? &bank->GetModelGraph(TrafficCategoryOf(id), TrafficModelOf(id)) : nullptr;
+        if (graph != nullptr && !graph->IsEmpty())
+        {
+            qkString title;
+            qkGetFileTitle(title, *graph);
+            names.push_back(title);
+        }
+    }
+    else if (code >= 0 && code < saySayneteDscr::NO_CULTURE)
         ReplaceCultures(description, code, names);
     saySaynete* saynete = m_Manager->CreateSaynete(description, names.empty() ? nullptr : &names);
+    // Lit and shadowed as the pedestrians are: their ground marks are their shadows.
+    for (uint32_t i = 0; i < saynete->GetActorCount(); ++i)
+        simTrafficGfxBank::PrepareActorNode(saynete->GetActor(i).m_Node);
     if (object != nullptr)
         saynete->GetRootNode()->SetFather(object);
     return saynete;

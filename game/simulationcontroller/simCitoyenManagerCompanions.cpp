@@ -81,7 +81,11 @@ void simCitoyenManager::SyncFollowedCitizen()
 
 void simCitoyenManager::RenderTrafficAndSaynetes()
 {
-    // The scenes' actors are drawn by the scene graph that holds them; the traffic draws its batches.
-    if (m_Traffic != nullptr)
-        m_Traffic->Render();
+    // The scenes' actors are drawn by the scene graph that holds them; their ground shadows join the traffic's
+    // ground marks, which the traffic draws with its batches.
+    if (m_Traffic == nullptr)
+        return;
+    if (m_Saynetes != nullptr)
+        m_Saynetes->RenderShadows(*m_Traffic);
+    m_Traffic->Render();
 }

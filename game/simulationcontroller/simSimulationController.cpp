@@ -14,6 +14,8 @@
 #include "sayAnchorHooks.h"
 #include "sayBuildingManager.h"
 #include "sayCarpetHooks.h"
+#include "sayParticleHooks.h"
+#include "saySoundHooks.h"
 #include "sayStreetHooks.h"
 #include "simArbreTechnoModule.h"
 #include "simAttractivity.h"
@@ -598,6 +600,8 @@ void simSimulationController::FillHooks()
     (void)simGetSelectionHooks();
     (void)sayGetStreetHooks();
     (void)sayGetAnchorHooks();
+    (void)sayGetParticleHooks();
+    (void)sayGetSoundHooks();
     (void)sayGetCarpetHooks();
     (void)simGetTrafficHooks();
     // The traffic's service targets read the map layers at a segment's start.

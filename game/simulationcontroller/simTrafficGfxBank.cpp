@@ -6,6 +6,7 @@
 #include "qgDrawRecord.h"
 #include "qgEngineDx.h"
 #include "qkRandom.h"
+#include "sgMesh.h"
 #include "simCarShop.h"
 #include "simTrafficHooks.h"
 #include "simTrafficManager.h"
@@ -393,6 +394,30 @@ void simTrafficGfxBank::MarkOrGround(const Instance& instance, bool car)
         AddQuad(m_GroundBatch, position, side * 150.0f, length * 275.0f, 0.7578125f, s_Texel, 0.8671875f, 0.1171875f);
     else
         AddQuad(m_GroundBatch, position, side * 40.0f, length * 40.0f, 0.7578125f, s_Texel, 0.8671875f, 0.1171875f);
+}
+
+void simTrafficGfxBank::PrepareActorNode(sgNode* node)
+{
+    if (node == nullptr)
+        return;
+    if (node->IsType(sgNode::Type_Mesh))
+    {
+        sgMesh* mesh = static_cast<sgMesh*>(node);
+        mesh->ClearLight();
+        simTrafficHooks& hooks = simGetTrafficHooks();
+        for (sgNode* light : {hooks.m_GetObjectLight(), hooks.m_GetSceneLight()})
+            if (light != nullptr)
+                mesh->AddLight(light, 1.0f);
+        mesh->SetShadowCast(false);
+        mesh->SetShadowReceive(true);
+    }
+    for (uint32_t i = 0; i < node->GetNbSons(); ++i)
+        PrepareActorNode(node->GetSon(i));
+}
+
+void simTrafficGfxBank::AddShadow(const P3f& position, const P3f& axisX, const P3f& axisY)
+{
+    AddQuad(m_GroundBatch, position, axisX * 40.0f, axisY * 40.0f, 0.7578125f, s_Texel, 0.8671875f, 0.1171875f);
 }
 
 void simTrafficGfxBank::RenderCars(int32_t camera)

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class qkRandom;
+class sgNode;
 class simCarShop;
 
 // The animation fields of a stopped pedestrian, which its actor record points at: the time it still stands,
@@ -103,6 +104,9 @@ public:
     simTrafficGfxBank& operator=(const simTrafficGfxBank&) = delete;
 
     static simTrafficGfxBank* Get();
+    // The lighting and shadows of a person's node: every mesh below it lit by the environment's light for lit
+    // objects and the scene light, each of weight 1, receiving shadows and casting none.
+    static void PrepareActorNode(sgNode* node);
 
     void Init(const simCarShop& carShop);
     const simCarShop* GetCarShop() const { return m_CarShop; }
@@ -121,6 +125,9 @@ public:
     void AddCar(TrafficObjectId id, const qmMatrix& transform, float opacity);
     void AddPedestrian(TrafficObjectId id, const qmMatrix& transform, float opacity, int32_t kind);
     void AddActor(TrafficObjectId id, simTrafficActorAnim* anim, const qmMatrix& transform);
+    // A ground shadow at the point, the pedestrians' ground mark laid along the two axes, drawn with the ground
+    // marks of the next Render.
+    void AddShadow(const P3f& position, const P3f& axisX, const P3f& axisY);
 
     // Draws the tick's objects with the game clock's time and step (milliseconds); the first form reads the
     // game clock.

@@ -10,6 +10,7 @@
 class qmMatrix;
 class simCitizenIdentity;
 class simTrafficRoad;
+class sgNode;
 class simTrafficRoadSegment;
 class srdMeshSegment;
 
@@ -44,6 +45,10 @@ struct simTrafficHooks
     qkHook<const void*(const char* file, int32_t option)> m_LoadCarMesh{TABLE, "LoadCarMesh", nullptr};
     // The graphics options: the detail level 0, 1 or 2.
     qkHook<int32_t()> m_GetDetailLevel{TABLE, "GetDetailLevel", 0};
+    // The lights of the people's meshes: the environment's light for lit scene objects and the sectors' scene
+    // light (the sun); null when there is none.
+    qkHook<sgNode*()> m_GetObjectLight{TABLE, "GetObjectLight", nullptr};
+    qkHook<sgNode*()> m_GetSceneLight{TABLE, "GetSceneLight", nullptr};
 };
 
 // The program's one table.

@@ -375,3 +375,8 @@ void simTrafficManager::Render()
 {
     m_Bank->Render();
 }
+
+void simTrafficManager::ReceiveShadow(const sgNode* /*actor*/, const P3f& position, const P3f& axisX, const P3f& axisY)
+{
+    m_Bank->AddShadow(position, axisX, axisY);
+}

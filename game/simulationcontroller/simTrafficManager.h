@@ -5,6 +5,7 @@
 #include "P3f.h"
 #include "qkVector.h"
 #include "simTrafficObjectId.h"
+#include "simTrafficShadowReceiver.h"
 
 #include <cstdint>
 #include <unordered_map>
@@ -22,7 +23,7 @@ class simTrafficRoadSegment;
 // record per road point that ends a segment, the car shop and the graphics bank, and the process-wide
 // traffic settings that the debug menu of the simulation controller changes. The road manager's calls, the
 // picking and the pedestrian lookups come with the traffic manager's own work.
-class simTrafficManager
+class simTrafficManager : public simTrafficShadowReceiver
 {
 public:
     // The traffic settings (sections "TRAFFIC", "PAVEMENT" and "LOD" of traffic.ini); the defaults hold until
@@ -76,6 +77,8 @@ public:
     // in view, not the whole city.
     void Process(float dt);
     void Render();
+    // A street-scene actor's shadow: the pedestrians' ground mark laid along the axes, drawn with the next Render.
+    void ReceiveShadow(const sgNode* actor, const P3f& position, const P3f& axisX, const P3f& axisY) override;
 
     // The first segment (in list order) with pedestrians that holds the pedestrian; null when none does.
     simTrafficRoadSegment* FindPedestrianHolder(TrafficObjectId id) const;

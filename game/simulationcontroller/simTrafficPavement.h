@@ -128,6 +128,7 @@ private:
     void GoalSteering(simTrafficPedestrian& p, float dt, float lo, float hi, bool& stop, bool& arrived);
     void Frame(qmMatrix& out, bool backward, float u, float v) const;
     void ReadFurniture();
+    void IndexStopped();
 
     simTrafficRoadSegment* m_Segment = nullptr;
     float m_Width = 0.0f;
@@ -141,6 +142,15 @@ private:
     std::multimap<float, simTrafficSayneteSpot*> m_Spots;
     // The tick's furniture of this side, read once a tick.
     qkVector<Furniture> m_Furniture;
+    // The stopped pedestrians of the tick's start in u order (their places in the stopped list beside); those
+    // stopped during the tick follow them in the list, past the indexed count.
+    struct StoppedKey
+    {
+        float m_U = 0.0f;
+        uint32_t m_Index = 0;
+    };
+    qkVector<StoppedKey> m_StoppedOrder;
+    size_t m_StoppedIndexed = 0;
 
     static qkVector<Scratch>* s_Scratch;
     static int32_t s_Live;

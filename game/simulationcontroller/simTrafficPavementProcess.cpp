@@ -121,12 +121,35 @@ void simTrafficPavement::Avoid(size_t index, Interval& free)
         const float hi = forward ? p.m_U + f.m_Along + 200.0f : p.m_U + f.m_Along;
         Check(record, free, f.m_U, lo, hi, f.m_V - f.m_Across - HALF_PEDESTRIAN, f.m_V + HALF_PEDESTRIAN, p.m_V);
     }
-    // Stopped pedestrians.
-    for (const simTrafficPavementActor* s : m_Stopped)
+    // Stopped pedestrians. Only the first one outside the window, in list order, can give the free interval,
+    // and only when nothing gave it before; after it only those inside the window count, which the u order finds.
+    const float low = forward ? p.m_U - HALF_PEDESTRIAN : p.m_U - LOOK_AHEAD;
+    const float high = forward ? p.m_U + LOOK_AHEAD : p.m_U + HALF_PEDESTRIAN;
+    size_t first = 0;
+    if (!free.m_Set)
+        while (first < m_Stopped.size())
+        {
+            const simTrafficPavementActor* s = m_Stopped[first++];
+            Check(record, free, s->m_U, low, high, s->m_V - 70.0f, s->m_V + 70.0f, p.m_V);
+            if (free.m_Set)
+                break;
+        }
+    const size_t indexed = std::min(m_StoppedIndexed, m_Stopped.size());
+    if (first < indexed)
     {
-        const float lo = forward ? p.m_U - HALF_PEDESTRIAN : p.m_U - LOOK_AHEAD;
-        const float hi = forward ? p.m_U + LOOK_AHEAD : p.m_U + HALF_PEDESTRIAN;
-        Check(record, free, s->m_U, lo, hi, s->m_V - 70.0f, s->m_V + 70.0f, p.m_V);
+        auto key = std::lower_bound(m_StoppedOrder.begin(), m_StoppedOrder.end(), low,
+                                    [](const StoppedKey& k, float u) { return k.m_U < u; });
+        for (; key != m_StoppedOrder.end() && key->m_U <= high; ++key)
+            if (key->m_Index >= first)
+            {
+                const simTrafficPavementActor* s = m_Stopped[key->m_Index];
+                Check(record, free, s->m_U, low, high, s->m_V - 70.0f, s->m_V + 70.0f, p.m_V);
+            }
+    }
+    for (size_t i = std::max(first, indexed); i < m_Stopped.size(); ++i)
+    {
+        const simTrafficPavementActor* s = m_Stopped[i];
+        Check(record, free, s->m_U, low, high, s->m_V - 70.0f, s->m_V + 70.0f, p.m_V);
     }
     // The actors of street scenes.
     for (const auto& entry : m_Spots)
@@ -340,6 +363,7 @@ void simTrafficPavement::Process(simTrafficGfxBank& bank, float dt)
         scratch[i] = Scratch();
 
     ReadFurniture();
+    IndexStopped();
     const float heading = std::atan2(m_Direction.y, m_Direction.x);
     qkVector<uint8_t> gone(count, 0);
     for (size_t i = 0; i < count; ++i)
@@ -420,4 +444,17 @@ void simTrafficPavement::Process(simTrafficGfxBank& bank, float dt)
         if (i >= count || gone[i] == 0)
             m_Pedestrians[kept++] = m_Pedestrians[i];
     m_Pedestrians.resize(kept);
+    m_StoppedIndexed = 0;
+}
+
+void simTrafficPavement::IndexStopped()
+{
+    m_StoppedOrder.clear();
+    for (size_t i = 0; i < m_Stopped.size(); ++i)
+        // A place that is not a number lies inside no window.
+        if (std::isfinite(m_Stopped[i]->m_U))
+            m_StoppedOrder.push_back(StoppedKey{m_Stopped[i]->m_U, uint32_t(i)});
+    std::sort(m_StoppedOrder.begin(), m_StoppedOrder.end(),
+              [](const StoppedKey& a, const StoppedKey& b) { return a.m_U < b.m_U; });
+    m_StoppedIndexed = m_Stopped.size();
 }

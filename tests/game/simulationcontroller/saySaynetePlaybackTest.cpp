@@ -1,5 +1,6 @@
 // Tests of the saynete playback: casting a description, its elements in time, fades, links and the manager.
 #include "qkErrorManager.h"
+#include "qkINI.h"
 #include "qkReportError.h"
 #include "qscRuntime.h"
 #include "sayCastActor.h"
@@ -8,13 +9,20 @@
 #include "sayChoreEltDscr.h"
 #include "sayChoregraphy.h"
 #include "sayCommonManager.h"
+#include "sayParticleHooks.h"
 #include "saySaynete.h"
 #include "saySayneteDscr.h"
 #include "saySayneteSite.h"
 #include "saySayneteType.h"
+#include "saySoundHooks.h"
 #include "sgActor.h"
 #include "sgGraphEngine.h"
 #include "sgMesh.h"
+#include "sgPCloud.h"
+#include "simCarShop.h"
+#include "simTrafficGfxBank.h"
+#include "simTrafficHooks.h"
+#include "simTrafficObjectId.h"
 #include "vhTempFolder.h"
 #include "vhTestPath.h"
 
@@ -242,6 +250,150 @@ TEST_F(saySaynetePlayback, LinksAreAttachedOrReported)
     EXPECT_EQ(hand->GetNbSons(), 0u);
 }
 
+// The particle links go to the particle manager's entries: the system starts under its bone, follows the actor and
+// is given back when the element stops.
+TEST_F(saySaynetePlayback, ParticleLinksStartFollowTheActorAndStop)
+{
+    static std::vector<std::string> s_Started;
+    static std::vector<sgNode*> s_Stopped;
+    s_Started.clear();
+    s_Stopped.clear();
+    sayParticleHooks& hooks = sayGetParticleHooks();
+    hooks.m_StartParticle = [](const qkString& file, sgNode* parent) -> sgNode* {
+        s_Started.emplace_back(file.c_str());
+        sgPCloud* cloud = qkNEW(sgNode::s_MemCategory, sgPCloud);
+        cloud->Load(file);
+        cloud->SetFather(parent);
+        return cloud;
+    };
+    hooks.m_StopParticle = [](sgNode* system) { s_Stopped.push_back(system); };
+    const std::string fire = std::string(VH_DATA_DIR) + "/Particles/FireSystem.pcloud";
+    LoadDescription("Actor0 = bobo_man\n", "[A]\nStartTime = 1\nEndTime = 3\nStartPos = 100 0 0\nEndPos = 300 0 0\n"
+                                           "Link0 = " +
+                                               fire + "\nLinkTo0 = Bip01 R Hand\nLink1 = " + fire +
+                                               "\nLinkTo1 = Bip01 L Hand\n");
+    saySayneteManager manager;
+    manager.SetCasting(&m_Casting, &m_Engine);
+    saySaynete* saynete = manager.CreateSaynete(m_Description, nullptr);
+    const sayChoreElt& element = *saynete->GetChoregraphy(0).GetTracks()[0].m_Elements[0];
+    manager.Update(0.5f);
+    EXPECT_TRUE(s_Started.empty()) << "nothing starts before the element";
+    manager.Update(1.0f);
+    ASSERT_EQ(s_Started.size(), 1u) << "the link to a missing bone is skipped";
+    EXPECT_EQ(s_Started[0], fire);
+    ASSERT_EQ(element.GetLinkedParticles().size(), 1u);
+    sgNode* system = element.GetLinkedParticles()[0];
+    ASSERT_TRUE(system->IsType(sgNode::Type_PCloud));
+    EXPECT_NE(static_cast<sgPCloud*>(system)->GetSystem(), nullptr) << "the cloud read its file";
+    sgNode* hand = saynete->GetActor(0).m_Node->FindNode("Bip01 R Hand");
+    EXPECT_EQ(system->GetFather(), hand);
+    // Halfway through the element the actor, and its cloud with it, stand at 200.
+    manager.Update(0.5f);
+    EXPECT_FLOAT_EQ(system->GetWorldPosition().x, hand->GetWorldPosition().x);
+    EXPECT_FLOAT_EQ(saynete->GetActor(0).m_Node->GetWorldPosition().x, 200.0f);
+    manager.Update(1.0f);
+    ASSERT_EQ(s_Stopped.size(), 1u);
+    EXPECT_EQ(s_Stopped[0], system);
+    EXPECT_TRUE(element.GetLinkedParticles().empty());
+    EXPECT_TRUE(element.GetLinkedNodes().empty());
+    EXPECT_EQ(hand->GetNbSons(), 0u);
+    hooks = sayParticleHooks();
+}
+
+// The sound engine's side as the tests see it: every sound plays as handle 7, a 3-D source of the distances set.
+struct SoundWorld
+{
+    static inline std::vector<std::string> s_Played;
+    static inline std::vector<int16_t> s_Stopped;
+    static inline std::vector<P3f> s_Positions;
+    static inline float s_Min = 1.0f, s_Max = saySoundHooks::UNSET_MAX_DISTANCE;
+    static inline bool s_3D = true;
+
+    static void Install(float maxDistance, bool is3D)
+    {
+        s_Played.clear();
+        s_Stopped.clear();
+        s_Positions.clear();
+        s_Min = 1.0f;
+        s_Max = maxDistance;
+        s_3D = is3D;
+        saySoundHooks& hooks = sayGetSoundHooks();
+        hooks.m_PlaySound = [](const qkString& name) -> int16_t {
+            s_Played.emplace_back(name.c_str());
+            return 7;
+        };
+        hooks.m_StopSound = [](int16_t handle) { s_Stopped.push_back(handle); };
+        hooks.m_Get3DDistances = [](int16_t, float& minDistance, float& maxDistance) {
+            minDistance = s_Min;
+            maxDistance = s_Max;
+            return s_3D;
+        };
+        hooks.m_Set3D = [](int16_t, const P3f& position, float minDistance, float maxDistance) {
+            s_Positions.push_back(position);
+            s_Min = minDistance;
+            s_Max = maxDistance;
+        };
+    }
+    static void Uninstall() { sayGetSoundHooks() = saySoundHooks(); }
+};
+
+TEST_F(saySaynetePlayback, ElementSoundsPlayFollowTheActorAndStop)
+{
+    struct Case
+    {
+        const char* m_What;
+        const char* m_Keys;
+        float m_Max;
+        bool m_3D;
+        const char* m_Played;
+        float m_MinAfter, m_MaxAfter;
+        size_t m_Placed;
+    };
+    const Case cases[] = {
+        {"an unset 3-D source takes 30 and 100000", "SoundName = bell\n", saySoundHooks::UNSET_MAX_DISTANCE, true,
+         "bell", 30.0f, 100000.0f, 3},
+        {"a source's own distances are kept", "SoundName = bell\n", 5000.0f, true, "bell", 1.0f, 5000.0f, 3},
+        {"without a sound name the animation names it", "AnimName = juggle\n", 5000.0f, true, "juggle", 1.0f, 5000.0f,
+         3},
+        {"a plain sound is not placed", "SoundName = bell\n", saySoundHooks::UNSET_MAX_DISTANCE, false, "bell", 1.0f,
+         saySoundHooks::UNSET_MAX_DISTANCE, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_What);
+        SoundWorld::Install(c.m_Max, c.m_3D);
+        // A description of its own: loading one again adds to what it holds.
+        Write("s.say", "[CASTING]\nActor0 = bobo_man\n[CHOREGRAPHY]\nChoregraphy = s\n");
+        Write("s.cho",
+              std::string("[A]\nStartTime = 1\nEndTime = 3\nStartPos = 100 0 0\nEndPos = 300 0 0\n") + c.m_Keys);
+        saySayneteDscr description;
+        ASSERT_TRUE(description.Load(qkString((m_Prefix + "s.say").c_str()), qkString(m_Prefix.c_str())));
+        saySayneteManager manager;
+        manager.SetCasting(&m_Casting, &m_Engine);
+        saySaynete* saynete = manager.CreateSaynete(description, nullptr);
+        const sayChoreElt& element = *saynete->GetChoregraphy(0).GetTracks()[0].m_Elements[0];
+        manager.Update(1.0f);
+        manager.Update(1.0f);
+        ASSERT_EQ(SoundWorld::s_Played.size(), 1u);
+        EXPECT_EQ(SoundWorld::s_Played[0], c.m_Played);
+        EXPECT_EQ(element.GetSound(), 7);
+        EXPECT_FLOAT_EQ(SoundWorld::s_Min, c.m_MinAfter);
+        EXPECT_FLOAT_EQ(SoundWorld::s_Max, c.m_MaxAfter);
+        ASSERT_EQ(SoundWorld::s_Positions.size(), c.m_Placed);
+        if (c.m_Placed == 3)
+        {
+            // Placed at the start where the actor stands, then with it on every update: halfway at 200, in
+            // hundredths.
+            EXPECT_FLOAT_EQ(SoundWorld::s_Positions[0].x, 1.0f);
+            EXPECT_FLOAT_EQ(SoundWorld::s_Positions[2].x, 2.0f);
+        }
+        manager.Update(1.0f);
+        EXPECT_EQ(SoundWorld::s_Stopped, std::vector<int16_t>{7});
+        EXPECT_EQ(element.GetSound(), -1);
+        SoundWorld::Uninstall();
+    }
+}
+
 TEST_F(saySaynetePlayback, ReplaceCultures)
 {
     LoadDescription("Actor0 = bobo_man\nActor1 = Suit_Woman\nActor2 = statue.sgm\nActor3 = man_bobo\n",
@@ -254,6 +406,69 @@ TEST_F(saySaynetePlayback, ReplaceCultures)
     EXPECT_STREQ(names[2].c_str(), "statue.sgm");
     // The word is taken to begin the name: elsewhere in it, the name's first letters give way.
     EXPECT_STREQ(names[3].c_str(), "allambobo");
+}
+
+// A walker that starts a scene is cast as its own model, which the traffic graphics bank names by the column and
+// index of its code; without a bank, or for a code naming no model, the description's actors play.
+TEST_F(saySaynetePlayback, AWalkerStartingASceneIsCastAsItsOwnModel)
+{
+    LoadDescription("Actor0 = bobo_man\nActor1 = suit_woman\n", "[A]\nEndTime = 1\n");
+    sayCommonManager manager;
+    manager.SetCasting(&m_Casting, &m_Engine);
+    saySayneteSite* site = manager.AddSite(std::make_unique<saySayneteSite>());
+    const TrafficObjectId walker = MakeTrafficObjectId(false, 2, 1, 77);
+    {
+        sgNode bench("bench");
+        saySaynete* alone = site->StartSaynete(m_Description, &bench, int32_t(walker), true);
+        ASSERT_NE(alone, nullptr);
+        EXPECT_EQ(alone->GetActor(0).m_Type, &m_Casting.GetActorType(0)) << "no bank: the description's actor";
+        manager.RemoveSaynete(alone);
+    }
+    qkINI shop;
+    shop.Parse("[SUITS]\nPedestrianMMeshW=people/suit_a.sg\n[ALLAM]\nPedestrianMMeshW=people/allam_a.sg "
+               "people/allam_b.sg\n",
+               false);
+    simCarShop cars;
+    cars.Load(shop);
+    simTrafficGfxBank bank;
+    bank.Init(cars);
+    ASSERT_STREQ(bank.GetModelGraph(2, 1).c_str(), "people/allam_b.sg");
+    sgNode bench("bench");
+    saySaynete* saynete = site->StartSaynete(m_Description, &bench, int32_t(walker), true);
+    ASSERT_NE(saynete, nullptr);
+    ASSERT_EQ(saynete->GetActorCount(), 2u);
+    EXPECT_STREQ(saynete->GetActor(0).m_Node->GetModelGraphFile().c_str(), "allam_b");
+    EXPECT_EQ(saynete->GetActor(0).m_Type, nullptr);
+    EXPECT_EQ(saynete->GetActor(1).m_Type, &m_Casting.GetActorType(1)) << "only the first actor is the walker";
+    EXPECT_EQ(saynete->GetRootNode()->GetFather(), &bench);
+    manager.RemoveSaynete(saynete);
+}
+
+// A started scene's actors are lit and shadowed as the pedestrians: their meshes take the two lights, receive
+// shadows and cast none; the actor itself stays marked for the ground shadows.
+TEST_F(saySaynetePlayback, StartedActorsAreLitAndShadowedAsPedestrians)
+{
+    static sgNode s_Sun("sun");
+    simTrafficHooks& hooks = simGetTrafficHooks();
+    hooks.m_GetSceneLight = [] { return &s_Sun; };
+    LoadDescription("Actor0 = bobo_man\n", "[A]\nEndTime = 1\n");
+    sayCommonManager manager;
+    manager.SetCasting(&m_Casting, &m_Engine);
+    saySayneteSite* site = manager.AddSite(std::make_unique<saySayneteSite>());
+    sgNode bench("bench");
+    saySaynete* saynete = site->StartSaynete(m_Description, &bench, 2, false);
+    ASSERT_NE(saynete, nullptr);
+    sgActor* actor = saynete->GetActor(0).m_Node;
+    sgMesh* hand = static_cast<sgMesh*>(actor->FindNode("Bip01 R Hand"));
+    ASSERT_NE(hand, nullptr);
+    ASSERT_EQ(hand->GetLights().size(), 1u) << "no light for lit objects without the environment";
+    EXPECT_EQ(hand->GetLights()[0].m_Light, &s_Sun);
+    EXPECT_FLOAT_EQ(hand->GetLights()[0].m_Weight, 1.0f);
+    EXPECT_FALSE(hand->GetShadowCast());
+    EXPECT_TRUE(hand->GetShadowReceive());
+    EXPECT_TRUE(actor->GetShadowCast());
+    manager.RemoveSaynete(saynete);
+    hooks.m_GetSceneLight = nullptr;
 }
 
 TEST_F(saySaynetePlayback, SitesStartAtObjectsOfTheirTypes)

@@ -1,0 +1,34 @@
+// saySoundHooks: what the saynetes' elements ask of the sound engine.
+#pragma once
+
+#include "P3f.h"
+#include "qkHook.h"
+
+#include <cstdint>
+
+class qkString;
+
+// The sound subsystem fills these entries when its engine starts and empties them when it stops. Empty, an
+// element plays no sound: no handle is given, so nothing is placed or stopped. Positions are in the sound
+// engine's units (world units x 0.01).
+struct saySoundHooks
+{
+    static constexpr const char* TABLE = "saySoundHooks";
+
+    // The 3-D distances a source gets when its own maximum is still the sound database's unset value.
+    static constexpr float UNSET_MAX_DISTANCE = 1.0e9f;
+    static constexpr float MIN_DISTANCE = 30.0f;
+    static constexpr float MAX_DISTANCE = 100000.0f;
+
+    // Plays the named sound; its handle, or -1 when none plays.
+    qkHook<int16_t(const qkString& name)> m_PlaySound{TABLE, "PlaySound", int16_t(-1)};
+    qkHook<void(int16_t handle)> m_StopSound{TABLE, "StopSound"};
+    // Whether the playing sound is a 3-D source, and its minimum and maximum distances; false when it is not.
+    qkHook<bool(int16_t handle, float& minDistance, float& maxDistance)> m_Get3DDistances{TABLE, "Get3DDistances",
+                                                                                          false};
+    // Writes the 3-D source's position and distances back.
+    qkHook<void(int16_t handle, const P3f& position, float minDistance, float maxDistance)> m_Set3D{TABLE, "Set3D"};
+};
+
+// The program's one table.
+saySoundHooks& sayGetSoundHooks();
