@@ -23,6 +23,7 @@
 #include "qkMem.h"
 #include "qkReportError.h"
 #include "qkStreamIO.h"
+#include "saySayneteController.h"
 #include "sgNode.h"
 #include "simCity.h"
 #include "simCulture.h"
@@ -313,6 +314,9 @@ void entManager::UnregisterOutside(entBase* entity)
         fires->RemoveCollapsing(entity);
     if (simGangLordModule* gangLords = simGangLordModule::Get())
         gangLords->OnEntityRemoved(entity);
+    // The street scenes drop its spot (and the roof scenes on its dummies) before its graphic goes.
+    if (saySayneteController* saynetes = saySayneteController::Get())
+        saynetes->OnEntityRemoved(entity, false);
     entHelicoModule* helicopters = entHelicoModule::Get();
     if (helicopters != nullptr)
         helicopters->ForgetTarget(entity);

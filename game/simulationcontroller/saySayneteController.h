@@ -14,6 +14,7 @@ class sayCastingManager;
 class sayCommonManager;
 class saySayneteManager;
 class sgGraphEngine;
+class simTrafficGfxBank;
 
 // Made by the citizen manager's start-up: the casting manager, the roof scene manager (Roof.ini), the street
 // scene manager (Street.ini) and the ground-carpet manager (Carpet.ini), in that order; every tick updates them, and
@@ -35,6 +36,13 @@ public:
     void Reset();
     void InvalidateVisibility();
     void OnEntityRemoved(entBase* entity, bool keepView);
+    // Hands the actors of every running scene of every manager, in order, to the bank's list of scene actors
+    // for the coming render (the list is emptied first).
+    void CollectActors(simTrafficGfxBank& bank) const;
+    // Every manager's debug drawing over the 3-D scene, while the saynete debug display is on.
+    void DebugDraw() const;
+    static bool IsDebugDisplay() { return s_DebugDisplay; }
+    static void SetDebugDisplay(bool on) { s_DebugDisplay = on; }
 
     uint32_t GetManagerCount() const { return uint32_t(m_Managers.size()); }
     saySayneteManager& GetManager(uint32_t index) const { return *m_Managers[index]; }
@@ -44,6 +52,8 @@ public:
     sayCastingManager* GetCasting() const { return m_Casting.get(); }
 
 private:
+    static bool s_DebugDisplay;
+
     std::unique_ptr<sayCastingManager> m_Casting;
     qkVector<std::unique_ptr<saySayneteManager>> m_Managers;
     sayCommonManager* m_Roof = nullptr;

@@ -73,7 +73,10 @@ void simCitoyenManager::SyncFollowedCitizen()
 
 void simCitoyenManager::RenderTrafficAndSaynetes()
 {
-    // The scenes' actors are drawn by the scene graph that holds them; the traffic draws its batches.
-    if (m_Traffic != nullptr)
-        m_Traffic->Render();
+    // The scenes hand their actors to the traffic's bank, which draws them with its pedestrians.
+    if (m_Traffic == nullptr)
+        return;
+    if (m_Saynetes != nullptr)
+        m_Saynetes->CollectActors(m_Traffic->GetBank());
+    m_Traffic->Render();
 }
