@@ -4,10 +4,12 @@
 
 #include "cSimParameters.h"
 #include "entBase.h"
+#include "entBuilding.h"
 #include "entRoadLink.h"
 #include "entStanding.h"
 #include "entTestSupport.h"
 #include "genScriptCurrentEntity.h"
+#include "qkMem.h"
 #include "sayBuildingManager.h"
 #include "saySayneteController.h"
 #include "sayStreetHooks.h"
@@ -24,6 +26,7 @@
 #include "srdMeshSegment.h"
 #include "srdRoadParameters.h"
 #include "srdTestNetwork.h"
+#include "uniSelectionModule.h"
 #include "vhKeptHooks.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +47,8 @@ protected:
         h.m_GetRoadHeight = nullptr;
         h.m_GetRoadWidth = nullptr;
         h.m_GetHousing = nullptr;
+        h.m_GetRoofScene = nullptr;
+        h.m_GetSelectedBuilding = nullptr;
         secGetSimulationHooks().m_OnVisibleSectorsChanged = nullptr;
         simGetTrafficHooks().m_GetFollowedPath = nullptr;
         entStreetSceneLink::Fill();
@@ -226,4 +231,40 @@ TEST_F(entStreetSceneLinkTest, AChangeOfTheSectorsInViewMakesTheStreetScenesLook
     entStreetSceneLink::Empty();
     EXPECT_FALSE(sectors.m_OnVisibleSectorsChanged.IsFilled());
     entStreetSceneLink::Fill();
+}
+
+TEST_F(entStreetSceneLinkTest, ABuildingAskingForRoofScenesGivesItsRoofDummiesAndTheSelectionGivesOnlyBuildings)
+{
+    entBuilding* house = static_cast<entBuilding*>(Make(entCLASS_BUILDING, "house", 0, 3000.0f, 500.0f));
+    ASSERT_NE(house->GetGraphic(), nullptr);
+    // Two dummies at two depths, in any case, and nodes that are none.
+    sgNode* first = qkNEW(sgNode::s_MemCategory, sgNode, "dum_say_Roof01");
+    sgNode* holder = qkNEW(sgNode::s_MemCategory, sgNode, "chimney");
+    sgNode* second = qkNEW(sgNode::s_MemCategory, sgNode, "DUM_SAY_ROOF02");
+    sgNode* door = qkNEW(sgNode::s_MemCategory, sgNode, "DUM_DOOR");
+    first->SetFather(house->GetGraphic());
+    holder->SetFather(house->GetGraphic());
+    second->SetFather(holder);
+    door->SetFather(house->GetGraphic());
+    sayStreetHooks& h = sayGetStreetHooks();
+    qkVector<sgNode*> dummies;
+    EXPECT_FALSE(h.m_GetRoofScene(house, dummies)) << "without the roof-scene flag";
+    house->SetRoofScene(true);
+    ASSERT_TRUE(h.m_GetRoofScene(house, dummies));
+    ASSERT_EQ(dummies.size(), 2u);
+    EXPECT_EQ(dummies[0], first);
+    EXPECT_EQ(dummies[1], second);
+    EXPECT_FALSE(h.m_GetRoofScene(nullptr, dummies));
+
+    // The debug menu's scenes play at the selected entity only when it is a building.
+    EXPECT_EQ(h.m_GetSelectedBuilding(), nullptr);
+    entBase* tree = Make(entCLASS_BASE, "house", 0, 9000.0f, 500.0f);
+    {
+        uniSelectionModule selection(nullptr);
+        selection.SetSelected(house);
+        EXPECT_EQ(h.m_GetSelectedBuilding(), house);
+        selection.SetSelected(tree);
+        EXPECT_EQ(h.m_GetSelectedBuilding(), nullptr);
+    }
+    EXPECT_EQ(h.m_GetSelectedBuilding(), nullptr);
 }
