@@ -314,9 +314,6 @@ void entManager::UnregisterOutside(entBase* entity)
         fires->RemoveCollapsing(entity);
     if (simGangLordModule* gangLords = simGangLordModule::Get())
         gangLords->OnEntityRemoved(entity);
-    // The street scenes drop its spot (and the roof scenes on its dummies) before its graphic goes.
-    if (saySayneteController* saynetes = saySayneteController::Get())
-        saynetes->OnEntityRemoved(entity, false);
     entHelicoModule* helicopters = entHelicoModule::Get();
     if (helicopters != nullptr)
         helicopters->ForgetTarget(entity);
@@ -356,6 +353,10 @@ void entManager::RemoveEntity(entBase* entity, bool fromAllList)
     entMinimapEntities::MarkDirty(*entity);
     UnregisterOutside(entity);
     RemoveFromLists(entity, fromAllList);
+    // Out of the lists, the street scenes drop its spot (and the roof scenes on its dummies) before its graphic
+    // goes, and look at the buildings in view again.
+    if (saySayneteController* saynetes = saySayneteController::Get())
+        saynetes->OnEntityRemoved(entity, false);
 }
 
 void entManager::QueueDestruction(entBase* entity)
@@ -398,6 +399,9 @@ void entManager::DeleteAll()
 {
     m_Notify = true;
     ++m_ChangeCount;
+    // The street scenes keep spots on the buildings and roof scenes on their graphics' dummies: they go first.
+    if (saySayneteController* saynetes = saySayneteController::Get())
+        saynetes->Reset();
     qkVector<entBase*> entities;
     entities.swap(m_Lists[entLIST_ALL]);
     for (entBase* entity : entities)

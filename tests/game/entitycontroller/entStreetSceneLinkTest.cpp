@@ -5,12 +5,15 @@
 #include "cSimParameters.h"
 #include "entBase.h"
 #include "entBuilding.h"
+#include "entManager.h"
 #include "entRoadLink.h"
 #include "entStanding.h"
 #include "entTestSupport.h"
+#include "genCameraModule.h"
 #include "genScriptCurrentEntity.h"
 #include "qkMem.h"
 #include "sayBuildingManager.h"
+#include "sayCommonManager.h"
 #include "saySayneteController.h"
 #include "sayStreetHooks.h"
 #include "secSimulationHooks.h"
@@ -28,6 +31,7 @@
 #include "srdTestNetwork.h"
 #include "uniSelectionModule.h"
 #include "vhKeptHooks.h"
+#include "vhTestPath.h"
 
 #include <gtest/gtest.h>
 
@@ -267,4 +271,48 @@ TEST_F(entStreetSceneLinkTest, ABuildingAskingForRoofScenesGivesItsRoofDummiesAn
         EXPECT_EQ(h.m_GetSelectedBuilding(), nullptr);
     }
     EXPECT_EQ(h.m_GetSelectedBuilding(), nullptr);
+}
+
+TEST_F(entStreetSceneLinkTest, TheStreetAndRoofScenesLeaveABuildingThatIsRemovedOrDeletedWithTheRest)
+{
+    const E_GCM_CameraParam kinds[4] = {GCM_CAMERA_GAME, GCM_CAMERA_GAME, GCM_CAMERA_GAME, GCM_CAMERA_STREET};
+    genCameraModule camera(nullptr);
+    camera.SetParamTypes(kinds, 4);
+    camera.SetCurrentCameraType(GCM_CAMERA_STREET);
+    sgGraphEngine engine;
+    saySayneteController saynetes;
+    saynetes.Init(&engine, qkString((std::string(VH_DATA_DIR) + "/Saynete/").c_str()));
+    sayBuildingManager& street = *saynetes.GetStreetManager();
+    sayCommonManager& roof = *saynetes.GetRoofManager();
+    const struct
+    {
+        bool m_DeleteAll;
+    } cases[] = {{false}, {true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_DeleteAll);
+        entBuilding* house = static_cast<entBuilding*>(Make(entCLASS_BUILDING, "house", 0, 3000.0f, 500.0f));
+        sgNode* dummy = qkNEW(sgNode::s_MemCategory, sgNode, "DUM_SAY_Roof01");
+        dummy->SetFather(house->GetGraphic());
+        house->SetRoofScene(true);
+        Graphic(house)->SetVisible(true);
+        street.CheckVisibility();
+        ASSERT_NE(street.FindSpot(house), nullptr);
+        street.Update(0.01f);
+        // The roof scene hangs on the building's dummy.
+        ASSERT_EQ(roof.GetSayneteCount(), 1u);
+        ASSERT_EQ(dummy->GetNbSons(), 1u);
+        if (c.m_DeleteAll)
+            entManager::Get()->DeleteAll();
+        else
+        {
+            entManager::Get()->RemoveEntity(house, true);
+            EXPECT_EQ(street.FindSpot(house), nullptr);
+            EXPECT_EQ(dummy->GetNbSons(), 0u);
+            qkDELETE(house);
+        }
+        EXPECT_TRUE(street.GetSpots().empty());
+        EXPECT_EQ(roof.GetSayneteCount(), 0u);
+        EXPECT_EQ(roof.GetSiteCount(), 0u);
+    }
 }
