@@ -15,6 +15,7 @@
 #include "qkStreamIO.h"
 #include "qmMatrix.h"
 #include "qpPropertyManager.h"
+#include "saySayneteController.h"
 #include "sgNode.h"
 #include "simAttractivity.h"
 #include "simMapManagerModule.h"
@@ -366,6 +367,9 @@ void entBuilding::StartFire()
     if (!m_Burning)
     {
         m_Burning = true;
+        // The street and roof scenes leave the burning building; the view stays as it is.
+        if (saySayneteController* saynetes = saySayneteController::Get())
+            saynetes->OnEntityRemoved(this, true);
         m_FireStart = static_cast<int64_t>(entGetSimulationHooks().m_GetStepTime());
         ui.m_OnFireStarted(this);
         // A media report request about the burning building.

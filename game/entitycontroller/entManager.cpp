@@ -23,6 +23,7 @@
 #include "qkMem.h"
 #include "qkReportError.h"
 #include "qkStreamIO.h"
+#include "saySayneteController.h"
 #include "sgNode.h"
 #include "simCity.h"
 #include "simCulture.h"
@@ -352,6 +353,10 @@ void entManager::RemoveEntity(entBase* entity, bool fromAllList)
     entMinimapEntities::MarkDirty(*entity);
     UnregisterOutside(entity);
     RemoveFromLists(entity, fromAllList);
+    // Out of the lists, the street scenes drop its spot (and the roof scenes on its dummies) before its graphic
+    // goes, and look at the buildings in view again.
+    if (saySayneteController* saynetes = saySayneteController::Get())
+        saynetes->OnEntityRemoved(entity, false);
 }
 
 void entManager::QueueDestruction(entBase* entity)
@@ -394,6 +399,9 @@ void entManager::DeleteAll()
 {
     m_Notify = true;
     ++m_ChangeCount;
+    // The street scenes keep spots on the buildings and roof scenes on their graphics' dummies: they go first.
+    if (saySayneteController* saynetes = saySayneteController::Get())
+        saynetes->Reset();
     qkVector<entBase*> entities;
     entities.swap(m_Lists[entLIST_ALL]);
     for (entBase* entity : entities)

@@ -4,6 +4,7 @@
 #include "entHookLink.h"
 
 #include "entBase.h"
+#include "entBuilding.h"
 #include "entManager.h"
 #include "entStanding.h"
 #include "genScriptCurrentEntity.h"
@@ -20,8 +21,11 @@
 #include "srdMeshSegment.h"
 #include "srdRoadMeshPoint.h"
 #include "srdRoadParameters.h"
+#include "uniSelectionModule.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -153,6 +157,37 @@ bool Housing(const entBase* entity, sayHousingState& state)
     return true;
 }
 
+// A building that asks for roof scenes and does not burn: the nodes of its scene graph whose name holds
+// "DUM_SAY_" (in any case), each once, in the order of a walk from its graphic.
+bool RoofScene(const entBase* entity, qkVector<sgNode*>& dummies)
+{
+    if (entity == nullptr || !entity->IsKindOf(entCLASS_BUILDING))
+        return false;
+    const entBuilding* building = static_cast<const entBuilding*>(entity);
+    if (!building->HasRoofScene() || building->IsBurning() || building->GetGraphic() == nullptr)
+        return false;
+    qkVector<sgNode*> work{building->GetGraphic()};
+    while (!work.empty())
+    {
+        sgNode* node = work.back();
+        work.pop_back();
+        std::vector<char> upper(node->GetName().GetLength() + 1);
+        qkToUpperCopy(node->GetName().c_str(), upper.data());
+        if (std::strstr(upper.data(), "DUM_SAY_") != nullptr)
+            dummies.push_back(node);
+        for (uint32_t i = node->GetNbSons(); i > 0; --i)
+            work.push_back(node->GetSon(i - 1));
+    }
+    return true;
+}
+
+// The player's selection, when it is a building: the debug menu's street scenes play there.
+entBase* SelectedBuilding()
+{
+    entBase* selected = uniSelectionModule::GetSelectedEntity();
+    return selected != nullptr && selected->IsKindOf(entCLASS_BUILDING) ? selected : nullptr;
+}
+
 // The sectors in view changed: the street scenes look for the buildings in view again, once the next render has
 // marked them.
 void VisibleSectorsChanged()
@@ -198,6 +233,8 @@ void entStreetSceneLink::Link(bool fill)
     entLinkHook(hooks.m_GetRoadHeight, RoadHeight, fill);
     entLinkHook(hooks.m_GetRoadWidth, RoadWidth, fill);
     entLinkHook(hooks.m_GetHousing, Housing, fill);
+    entLinkHook(hooks.m_GetRoofScene, RoofScene, fill);
+    entLinkHook(hooks.m_GetSelectedBuilding, SelectedBuilding, fill);
     entLinkHook(secGetSimulationHooks().m_OnVisibleSectorsChanged, VisibleSectorsChanged, fill);
     entLinkHook(simGetTrafficHooks().m_GetFollowedPath, FollowedPath, fill);
 }

@@ -8,6 +8,7 @@
 #include "qgEngineDx.h"
 #include "qgProfilerDisplay.h"
 #include "qgRenderTargetDx.h"
+#include "qgRenderTextureDx.h"
 #include "qgScreenshooter.h"
 #include "qkErrorManager.h"
 #include "qkFileZipDir.h"
@@ -35,6 +36,7 @@
 #include "wdUnitHooks.h"
 #include "wdWorkFolder.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -366,6 +368,51 @@ void fvWorldInstance::RenderSnapshotScene()
     wdGetEnvironmentHooks().m_EnvironmentLastPass();
     if (engine != nullptr)
         engine->EndScene();
+}
+
+bool fvWorldInstance::RenderSnapshot(const char* file, int width, int height, const float* eye, const float* target)
+{
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (engine == nullptr || !engine->IsStarted() || file == nullptr || width < 1 || height < 1 || width > 4096 ||
+        height > 4096)
+        return false;
+    const qmMatrix view = engine->GetViewMatrix();
+    const qmMatrix projection = engine->GetProjectionMatrix();
+    if (eye != nullptr && target != nullptr)
+    {
+        const P3f from(eye[0], eye[1], eye[2]);
+        const P3f to(target[0], target[1], target[2]);
+        const P3f direction = to - from;
+        // Looking straight down the up axis, the picture's up is the world's y axis.
+        const bool vertical = std::fabs(direction.x) < 1e-3f && std::fabs(direction.y) < 1e-3f;
+        if (!(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z > 0.0f))
+            return false;
+        qmMatrix look;
+        look.LookAtRH(from, to, vertical ? P3f(0.0f, 1.0f, 0.0f) : P3f(0.0f, 0.0f, 1.0f));
+        engine->SetViewMatrix(look, true);
+    }
+    // The camera's field of view across the picture's height, its width scaled to the picture's shape.
+    qmMatrix shaped = projection;
+    shaped.At(0, 0) = projection.At(1, 1) * float(height) / float(width);
+    engine->SetProjectionMatrix(shaped, true);
+    qgRenderTargetDx picture(*engine, "Snapshot");
+    picture.SetUp(uint32_t(width), uint32_t(height), engine->GetBackgroundColor());
+    const bool begun = picture.Begin();
+    ClearColourAndDepth();
+    RenderSnapshotScene();
+    if (begun)
+        picture.End();
+    engine->SetViewMatrix(view, true);
+    engine->SetProjectionMatrix(projection, true);
+    qgRenderTextureDx* texture = picture.GetRenderTexture();
+    return begun && texture != nullptr && texture->SaveSurfaceToFile(file, nullptr);
+}
+
+bool fvWorldInstance::RenderCurrentSnapshot(const char* file, int width, int height, const float* eye,
+                                            const float* target)
+{
+    fvWorldInstance* world = dynamic_cast<fvWorldInstance*>(wdWorldInstanceBase::GetCurrent());
+    return world != nullptr && world->RenderSnapshot(file, width, height, eye, target);
 }
 
 void fvWorldInstance::RenderMinimalScene()

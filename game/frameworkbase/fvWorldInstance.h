@@ -38,6 +38,13 @@ public:
     // The base broadcast, which nothing should call any more (reported).
     virtual bool PrepareRenderBase();
     virtual void RenderSnapshotScene();
+    // The snapshot scene seen from the eye towards the target (world points; null: the current camera's view),
+    // drawn into an offscreen target of the size with the camera's field of view and read back into the file,
+    // in the type of its extension (256 x 256 JPEG pictures for the bookmarks). False without a started engine,
+    // for a size outside 1 to 4096 or when the file was not written; the engine's view comes back as it was.
+    bool RenderSnapshot(const char* file, int width, int height, const float* eye, const float* target);
+    // The overlay's snapshot entry: the current world's snapshot, false without a world.
+    static bool RenderCurrentSnapshot(const char* file, int width, int height, const float* eye, const float* target);
     virtual void RenderMinimalScene();
     // The 3-D scene; nothing while the world is not ready.
     virtual void RenderWorld();

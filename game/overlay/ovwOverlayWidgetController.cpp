@@ -1,6 +1,7 @@
 // ovwOverlayWidgetController: the modal widgets' click decision and the controller's answers to the frame.
 #include "ovwOverlayWidgetController.h"
 
+#include "fvWorldInstance.h"
 #include "ovwCursor.h"
 #include "qkCString.h"
 #include "qoWidget.h"
@@ -90,6 +91,8 @@ bool ovwOverlayWidgetController::Ignite(const char* name)
     hooks.m_SetCursorPosition = SetCursorPosition;
     hooks.m_CursorOnSetCursor = CursorOnSetCursor;
     hooks.m_HideCursor = HideCursor;
+    // The snapshots of the saves and the bookmarks: the world's scene drawn into an offscreen picture.
+    hooks.m_RenderSnapshot = fvWorldInstance::RenderCurrentSnapshot;
     return true;
 }
 
@@ -109,6 +112,7 @@ void ovwOverlayWidgetController::EmptyHooks()
     hooks.m_SetCursorPosition = nullptr;
     hooks.m_CursorOnSetCursor = nullptr;
     hooks.m_HideCursor = nullptr;
+    hooks.m_RenderSnapshot = nullptr;
 }
 
 ovwOverlayWidgetController* ovwOverlayWidgetController::Get()

@@ -2,16 +2,27 @@
 #include "sayBuildingManager.h"
 
 #include "cSimParameters.h"
+#include "coDebugMenu.h"
 #include "genCameraModule.h"
+#include "genScriptCurrentEntity.h"
+#include "qgEngineDx.h"
+#include "qgShape3D.h"
 #include "qkINI.h"
+#include "qkMem.h"
 #include "qkProbase.h"
 #include "qkRandom.h"
 #include "qkReportError.h"
 #include "qmMatrix.h"
+#include "sayCastActor.h"
+#include "sayCommonManager.h"
 #include "saySaynete.h"
+#include "saySayneteSite.h"
 #include "sayStreetHooks.h"
+#include "sgGraphEngine.h"
+#include "sgNode.h"
 #include "simAttractivity.h"
 #include "simCitizenHooks.h"
+#include "simCulture.h"
 #include "simGangLordModule.h"
 #include "simMapManagerModule.h"
 #include "simTourismHooks.h"
@@ -65,7 +76,62 @@ bool Along(const entBase* entity, const sayStreetRoad& road, float& t, float* di
     return true;
 }
 
+// The formulas' current entity for a while: the scenes' condition scripts read the building they play at, and
+// the entity the simulation had is put back afterwards.
+class CurrentEntity
+{
+public:
+    explicit CurrentEntity(entBase* entity) : m_Kept(genScriptCurrentEntity::Get())
+    {
+        genScriptCurrentEntity::Set(entity);
+    }
+    ~CurrentEntity() { genScriptCurrentEntity::Set(m_Kept); }
+    CurrentEntity(const CurrentEntity&) = delete;
+    CurrentEntity& operator=(const CurrentEntity&) = delete;
+
+private:
+    entBase* m_Kept;
+};
+
+constexpr const char* PLAY_SKETCH = "Play sketch";
+constexpr uint32_t SPOT_COLOUR = 0xFF00FFFFu;
+constexpr uint32_t PLAYING_COLOUR = 0xFFFF8000u;
+constexpr uint32_t OBSTACLE_COLOUR = 0xFFFF0000u;
+
 } // namespace
+
+sayBuildingSpot::~sayBuildingSpot()
+{
+    if (m_Dummy != nullptr)
+    {
+        m_Dummy->SetFather(nullptr);
+        qkDELETE(m_Dummy);
+    }
+}
+
+float sayBuildingSpot::GetRelativeHeight(float x, float y) const
+{
+    // The distance along the segment of the point's projection in the plane.
+    const float dx = m_RoadDirection[0];
+    const float dy = m_RoadDirection[1];
+    const float planar = dx * dx + dy * dy;
+    const float t = planar > 0.0f ? ((x - m_RoadStart[0]) * dx + (y - m_RoadStart[1]) * dy) / planar : 0.0f;
+    return sayGetStreetHooks().m_GetRoadHeight(m_Building, t) - m_Position[2];
+}
+
+void sayBuildingSpot::OnActorAnimated(sgNode* actor)
+{
+    if (actor == nullptr || !m_FollowsRoadHeight)
+        return;
+    // The frames above the actor turn about the up axis only: a change of its own height moves it as much.
+    const P3f world = actor->GetWorldPosition();
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    actor->GetLocalPosition(x, y, z);
+    const float ground = GetRelativeHeight(world.x, world.y) + m_Position[2] + 10.0f;
+    actor->SetLocalPosition(x, y, z + (ground - world.z));
+}
 
 bool sayBuildingManager::CanPlayStreetSceneHook(entBase* at)
 {
@@ -116,6 +182,9 @@ bool sayBuildingManager::Load(const qkString& folder)
     qkINI ini;
     if (!ini.Load(folder + STREET_FILE, false, false))
         return false;
+    coDebugMenu* menu = coDebugMenu::Get();
+    if (menu != nullptr)
+        menu->AddSketchToggleGroup(PLAY_SKETCH);
     for (uint32_t i = 0;; ++i)
     {
         char key[24];
@@ -134,10 +203,24 @@ bool sayBuildingManager::Load(const qkString& folder)
             continue;
         m_Scenes.push_back(std::move(scene));
         m_SceneNames.push_back(value);
+        // The choice names the scene by its index, which the living manager looks up when it is chosen.
+        if (menu != nullptr)
+            menu->AddSketchCallbackItem(PLAY_SKETCH, value.c_str(),
+                                        reinterpret_cast<void*>(uintptr_t(m_SceneNames.size() - 1)), nullptr,
+                                        OnPlaySketch);
     }
     m_Delay = ini.GetFloat("STREET", "Delay", 2.0f);
     m_NextRequestId = 0;
     return true;
+}
+
+void sayBuildingManager::OnPlaySketch(void* index, void* /*unused*/)
+{
+    const uintptr_t scene = reinterpret_cast<uintptr_t>(index);
+    if (s_Instance == nullptr || scene >= s_Instance->m_SceneNames.size())
+        return;
+    if (entBase* building = sayGetStreetHooks().m_GetSelectedBuilding())
+        s_Instance->PlayByName(s_Instance->m_SceneNames[uint32_t(scene)].c_str(), building, true, true);
 }
 
 bool sayBuildingManager::IsCloseCamera()
@@ -253,6 +336,8 @@ void sayBuildingManager::AddSpot(entBase* building)
 {
     auto spot = std::make_unique<sayBuildingSpot>();
     spot->m_Building = building;
+    if (m_Roof != nullptr)
+        spot->m_RoofSite = m_Roof->AddSite(std::make_unique<saySayneteSite>());
     PlaceStreetDummy(*spot);
     if (!spot->m_HasDummy)
         RemoveRequestOf(building);
@@ -270,6 +355,8 @@ void sayBuildingManager::PlaceStreetDummy(sayBuildingSpot& spot)
     if (!Along(spot.m_Building, road, t, d) || t < EDGE_DISTANCE || t > road.m_Length - EDGE_DISTANCE)
         return;
     spot.m_FollowsRoadHeight = road.m_HeightProfile;
+    for (int i = 0; i < 3; ++i)
+        spot.m_RoadStart[i] = road.m_A[i], spot.m_RoadDirection[i] = d[i];
     float p[3];
     hooks.m_GetPosition(spot.m_Building, p);
     float n[2] = {d[1], -d[0]};
@@ -280,8 +367,24 @@ void sayBuildingManager::PlaceStreetDummy(sayBuildingSpot& spot)
     spot.m_Position[0] = road.m_A[0] + t * d[0] + n[0] * shift;
     spot.m_Position[1] = road.m_A[1] + t * d[1] + n[1] * shift;
     spot.m_Position[2] = hooks.m_GetRoadHeight(spot.m_Building, t) + 10.0f;
+    // A sloping segment's side vector is shorter than 1 in the plane: the frame takes its direction.
+    const float side = std::sqrt(n[0] * n[0] + n[1] * n[1]);
+    if (side > 0.0f)
+        n[0] /= side, n[1] /= side;
     spot.m_Side[0] = n[0];
     spot.m_Side[1] = n[1];
+    // The basis of the up axis and the side: x towards the building, y = z x x, z up.
+    qmMatrix& frame = spot.m_DummyMatrix;
+    frame.SetIdentity();
+    frame.At(0, 0) = n[0];
+    frame.At(0, 1) = n[1];
+    frame.At(1, 0) = -n[1];
+    frame.At(1, 1) = n[0];
+    frame.SetTranslation(P3f(spot.m_Position[0], spot.m_Position[1], spot.m_Position[2]));
+    spot.m_Dummy = qkNEW(sgNode::s_MemCategory, sgNode, "DUM_SAY_STREET");
+    if (m_Engine != nullptr)
+        spot.m_Dummy->SetFather(m_Engine->GetRoot());
+    spot.m_Dummy->SetLocalMatrix(frame);
     spot.m_HasDummy = true;
 }
 
@@ -291,17 +394,22 @@ void sayBuildingManager::StartScene(sayBuildingSpot& spot, const saySayneteDscr&
     if (!spot.m_HasDummy || !sayGetStreetHooks().m_GetRoad(spot.m_Building, road) || !road.m_Pavement ||
         m_Casting == nullptr)
         return;
-    saySaynete* saynete = CreateSaynete(scene, nullptr);
+    saySaynete* saynete = nullptr;
+    {
+        const CurrentEntity current(spot.m_Building);
+        saynete = CreateSaynete(scene, nullptr);
+    }
     if (saynete == nullptr)
         return;
-    // The spot's frame: x towards the building, z up, at the dummy's position.
-    qmMatrix frame(true);
-    frame.At(0, 0) = spot.m_Side[0];
-    frame.At(0, 1) = spot.m_Side[1];
-    frame.At(1, 0) = -spot.m_Side[1];
-    frame.At(1, 1) = spot.m_Side[0];
-    frame.SetTranslation(P3f(spot.m_Position[0], spot.m_Position[1], spot.m_Position[2]));
-    saynete->SetTransform(frame);
+    // The scene plays in the dummy's frame; one that keeps to the road side moves a sixth of the road's width
+    // towards the building when the building's link is on side 0.
+    saynete->GetRootNode()->SetFather(spot.m_Dummy);
+    qmMatrix offset(true);
+    if (road.m_Side == 0 && scene.m_InStreet == 0)
+        offset.SetTranslation(P3f(sayGetStreetHooks().m_GetRoadWidth() / 6.0f, 0.0f, 0.0f));
+    saynete->SetTransform(offset);
+    if (spot.m_FollowsRoadHeight)
+        saynete->SetListener(&spot);
     spot.m_Scene = saynete;
     AttachPavementSpot(spot);
 }
@@ -380,6 +488,33 @@ void sayBuildingManager::StopScene(sayBuildingSpot& spot)
 void sayBuildingManager::DestroySpot(sayBuildingSpot& spot)
 {
     StopScene(spot);
+    ReleaseRoof(spot);
+    if (spot.m_Dummy != nullptr)
+    {
+        spot.m_Dummy->SetFather(nullptr);
+        qkDELETE(spot.m_Dummy);
+        spot.m_Dummy = nullptr;
+    }
+    spot.m_HasDummy = false;
+}
+
+void sayBuildingManager::ReleaseRoof(sayBuildingSpot& spot)
+{
+    if (spot.m_RoofSite != nullptr && m_Roof != nullptr)
+        m_Roof->RemoveSite(spot.m_RoofSite);
+    spot.m_RoofSite = nullptr;
+}
+
+void sayBuildingManager::UpdateRoof(sayBuildingSpot& spot)
+{
+    if (spot.m_RoofSite == nullptr)
+        return;
+    spot.m_RoofSite->RemoveFinished();
+    qkVector<sgNode*> dummies;
+    if (!sayGetStreetHooks().m_GetRoofScene(spot.m_Building, dummies) || dummies.empty())
+        return;
+    const CurrentEntity current(spot.m_Building);
+    spot.m_RoofSite->TryStartAtRandomObject(dummies, simGetEntityCulture(spot.m_Building));
 }
 
 int32_t sayBuildingManager::PlayByName(const char* name, entBase* entity, bool keep, bool stopNow)
@@ -589,5 +724,27 @@ void sayBuildingManager::Update(float dt)
         }
         else
             SyncPavementSpot(spot);
+        UpdateRoof(spot);
+    }
+}
+
+void sayBuildingManager::DebugDraw() const
+{
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (engine == nullptr)
+        return;
+    qgShape3D& shapes = engine->GetShape3D();
+    const P3f raise(0.0f, 0.0f, 100.0f);
+    for (const auto& owned : m_Spots)
+    {
+        const sayBuildingSpot& spot = *owned;
+        if (!spot.m_HasDummy)
+            continue;
+        const P3f at = P3f(spot.m_Position[0], spot.m_Position[1], spot.m_Position[2]) + raise;
+        const uint32_t colour = spot.m_Scene != nullptr ? PLAYING_COLOUR : SPOT_COLOUR;
+        shapes.DrawSphere(at, 50.0f, colour);
+        shapes.DrawLine(at, at + P3f(spot.m_Side[0], spot.m_Side[1], 0.0f) * 200.0f, colour, colour);
+        if (const simTrafficSayneteSpot* obstacle = spot.m_PavementSpot)
+            shapes.DrawSphere(obstacle->m_Placed + raise, obstacle->m_Radius, OBSTACLE_COLOUR);
     }
 }

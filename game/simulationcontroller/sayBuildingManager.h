@@ -3,7 +3,9 @@
 
 #include "qkVString.h"
 #include "qkVector.h"
+#include "qmMatrix.h"
 #include "saySayneteDscr.h"
+#include "saySayneteListener.h"
 #include "saySayneteManager.h"
 #include "simTrafficSayneteSpot.h"
 
@@ -13,22 +15,42 @@
 class entBase;
 class qkRandom;
 class sayCastActor;
+class sayCommonManager;
 class saySaynete;
+class saySayneteSite;
+class sgNode;
 
-// One visible building's spot: its running street scene, the idle time since the last one, and the street spot
-// ("DUM_SAY_STREET") in front of the building on its road, when the road allows one.
-struct sayBuildingSpot
+// One visible building's spot: the roof scenes it started on the building's roof dummies, its running street
+// scene, the idle time since the last one, and the street spot ("DUM_SAY_STREET") in front of the building on
+// its road, when the road allows one. It offers its scene the road's heights: on a road with a height profile
+// the scene's ground follows the road, and every animated actor is set at the road's height under it + 10.
+struct sayBuildingSpot : public saySayneteListener
 {
+    ~sayBuildingSpot() override;
+
+    // The road's height under the world point (x, y), relative to the dummy's height.
+    float GetRelativeHeight(float x, float y) const;
+    // Sets the actor, which hangs in the dummy's frame, at the road's height under it + 10.
+    void OnActorAnimated(sgNode* actor) override;
+
+    saySayneteSite* m_RoofSite = nullptr;
     entBase* m_Building = nullptr;
     saySaynete* m_Scene = nullptr;
     float m_IdleTime = 0.0f;
+    // The owned scene node of the street spot, under the scene root; null when the road gives no spot.
+    sgNode* m_Dummy = nullptr;
     bool m_HasDummy = false;
+    // The dummy's world matrix: x towards the building, z up, at the spot's position.
+    qmMatrix m_DummyMatrix{true};
     float m_Position[3] = {0.0f, 0.0f, 0.0f};
     // The side vector towards the building: the spot's x axis.
     float m_Side[2] = {0.0f, 0.0f};
     bool m_FollowsRoadHeight = false;
-    // While a scene plays: its spot on the pavement of the building's side, and the scene's actors, which the
-    // pavement's passers-by walk around.
+    // The road segment's start and unit direction, which the heights are measured along.
+    float m_RoadStart[3] = {0.0f, 0.0f, 0.0f};
+    float m_RoadDirection[3] = {0.0f, 0.0f, 0.0f};
+    // While a scene plays: the obstacle it occupies on the pavement of the building's side, and the scene's
+    // actors, which the pavement's passers-by walk around.
     simTrafficSayneteSpot* m_PavementSpot = nullptr;
     qkVector<sayCastActor*> m_Actors;
 };
@@ -63,8 +85,16 @@ public:
     static sayBuildingManager* Get();
 
     // Reads the folder's Street.ini: the "Saynete%d" keys of "STREET" while they exist (a value with a folder
-    // part is refused, a scene that does not read is skipped) and the delay; false without the file.
+    // part is refused, a scene that does not read is skipped) and the delay; false without the file. Each scene
+    // read gets a choice in the debug menu's toggle group "Play sketch", which plays it, kept and at once, at the
+    // selected building.
     bool Load(const qkString& folder);
+    // The manager of the roof types (Roof.ini), whose scenes the spots start on the roofs of their buildings.
+    void SetRoofManager(sayCommonManager* roof) { m_Roof = roof; }
+    // The debug menu's choice: the scene of that index at the selected building, when a building is selected.
+    static void OnPlaySketch(void* index, void* unused);
+    // The spots, their dummies and their obstacles' reach, over the 3-D scene.
+    void DebugDraw() const;
 
     void Reset() override;
     void Update(float dt) override;
@@ -110,6 +140,10 @@ private:
     void AttachPavementSpot(sayBuildingSpot& spot);
     void SyncPavementSpot(sayBuildingSpot& spot);
     void DetachPavementSpot(sayBuildingSpot& spot);
+    // The spot's roof scenes: the finished ones go; on a building that asks for roof scenes, one more is tried
+    // on its roof dummies, from a random one on.
+    void UpdateRoof(sayBuildingSpot& spot);
+    void ReleaseRoof(sayBuildingSpot& spot);
     sayStreetRequest* FindRequest(const entBase* entity) const;
     void RemoveRequestOf(const entBase* entity);
     template <class Match> const saySayneteDscr* DrawMatching(Match match);
@@ -124,4 +158,5 @@ private:
     bool m_VisibilityInvalid = false;
     bool m_CheckPending = false;
     qkRandom* m_Random;
+    sayCommonManager* m_Roof = nullptr;
 };

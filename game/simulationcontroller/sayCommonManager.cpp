@@ -36,6 +36,19 @@ saySayneteSite* sayCommonManager::AddSite(std::unique_ptr<saySayneteSite> site)
     return m_Sites.back().get();
 }
 
+void sayCommonManager::RemoveSite(saySayneteSite* site)
+{
+    for (size_t i = 0; i < m_Sites.size(); ++i)
+        if (m_Sites[i].get() == site)
+        {
+            for (saySaynete* saynete : site->GetRunning())
+                RemoveSaynete(saynete);
+            site->ForgetRunning();
+            m_Sites.erase(m_Sites.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+}
+
 bool sayCommonManager::LoadTypes(const qkString& path)
 {
     // The running saynetes play descriptions of the old types.

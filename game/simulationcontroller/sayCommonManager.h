@@ -34,6 +34,8 @@ public:
     virtual void DebugDisplay() {}
     // Takes the site, bound to this manager's types.
     saySayneteSite* AddSite(std::unique_ptr<saySayneteSite> site);
+    // Destroys the site's running saynetes and the site; a site this manager does not hold is left alone.
+    void RemoveSite(saySayneteSite* site);
     uint32_t GetSiteCount() const { return static_cast<uint32_t>(m_Sites.size()); }
 
     // Reads the type list file (a disk path) into the types, which it replaces; false, with no types, when

@@ -5,14 +5,20 @@
 #include "qkString.h"
 #include "sayBuildingManager.h"
 #include "sayCarpetManager.h"
+#include "sayCastActor.h"
 #include "sayCastingManager.h"
 #include "sayCommonManager.h"
+#include "saySaynete.h"
+#include "sgActor.h"
+#include "simTrafficGfxBank.h"
 
 namespace {
 
 saySayneteController* s_Instance = nullptr;
 
 } // namespace
+
+bool saySayneteController::s_DebugDisplay = false;
 
 saySayneteController::saySayneteController()
 {
@@ -45,6 +51,7 @@ void saySayneteController::Init(sgGraphEngine* engine, const qkString& folder)
     m_Managers.push_back(std::move(roof));
     auto street = std::make_unique<sayBuildingManager>();
     street->Load(folder);
+    street->SetRoofManager(m_Roof);
     m_Street = street.get();
     m_Managers.push_back(std::move(street));
     auto carpets = std::make_unique<sayCarpetManager>();
@@ -88,4 +95,31 @@ void saySayneteController::OnEntityRemoved(entBase* entity, bool keepView)
 {
     for (auto& manager : m_Managers)
         manager->OnEntityRemoved(entity, keepView);
+}
+
+void saySayneteController::CollectActors(simTrafficGfxBank& bank) const
+{
+    bank.ClearSceneActors();
+    for (const auto& manager : m_Managers)
+        for (uint32_t s = 0; s < manager->GetSayneteCount(); ++s)
+        {
+            const saySaynete& saynete = *manager->GetSaynete(s);
+            for (uint32_t a = 0; a < saynete.GetActorCount(); ++a)
+            {
+                const sayCastActor& actor = saynete.GetActor(a);
+                bank.AddSceneActor(actor.m_Node, actor.m_Weight);
+            }
+        }
+}
+
+void saySayneteController::DebugDraw() const
+{
+    if (!s_DebugDisplay)
+        return;
+    if (m_Roof != nullptr)
+        m_Roof->DebugDisplay();
+    if (m_Street != nullptr)
+        m_Street->DebugDraw();
+    if (m_Carpets != nullptr)
+        m_Carpets->DebugDisplay();
 }

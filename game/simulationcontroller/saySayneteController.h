@@ -15,6 +15,7 @@ class sayCommonManager;
 class saySayneteManager;
 class sgGraphEngine;
 class simTrafficShadowReceiver;
+class simTrafficGfxBank;
 
 // Made by the citizen manager's start-up: the casting manager, the roof scene manager (Roof.ini), the street
 // scene manager (Street.ini) and the ground-carpet manager (Carpet.ini), in that order; every tick updates them, and
@@ -38,6 +39,13 @@ public:
     void OnEntityRemoved(entBase* entity, bool keepView);
     // The render step: every manager's saynete actors hand their shadows to the receiver (the traffic's).
     void RenderShadows(simTrafficShadowReceiver& receiver) const;
+    // Hands the actors of every running scene of every manager, in order, to the bank's list of scene actors
+    // for the coming render (the list is emptied first).
+    void CollectActors(simTrafficGfxBank& bank) const;
+    // Every manager's debug drawing over the 3-D scene, while the saynete debug display is on.
+    void DebugDraw() const;
+    static bool IsDebugDisplay() { return s_DebugDisplay; }
+    static void SetDebugDisplay(bool on) { s_DebugDisplay = on; }
 
     uint32_t GetManagerCount() const { return uint32_t(m_Managers.size()); }
     saySayneteManager& GetManager(uint32_t index) const { return *m_Managers[index]; }
@@ -47,6 +55,8 @@ public:
     sayCastingManager* GetCasting() const { return m_Casting.get(); }
 
 private:
+    static bool s_DebugDisplay;
+
     std::unique_ptr<sayCastingManager> m_Casting;
     qkVector<std::unique_ptr<saySayneteManager>> m_Managers;
     sayCommonManager* m_Roof = nullptr;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class entBase;
+class sgNode;
 
 // A building's road link as the street scenes read it: the segment's end points (with their heights), its
 // length, its type, whether it has a height profile and a pavement, and the side word of the link.
@@ -52,6 +53,11 @@ struct sayStreetHooks
     // A housing's state (false for anything else): its culture, conflict and enemy, fire and the satisfactions
     // of its culture's formulas there.
     qkHook<bool(const entBase* entity, sayHousingState& state)> m_GetHousing{TABLE, "GetHousing", false};
+    // A building whose roof-scene flag is set and that does not burn: its roof dummies (every node of its scene
+    // graph whose name holds "DUM_SAY_", once each); false for any other entity.
+    qkHook<bool(const entBase* entity, qkVector<sgNode*>& dummies)> m_GetRoofScene{TABLE, "GetRoofScene", false};
+    // The selected entity when it is a building (the debug menu's scenes play there), else none.
+    qkHook<entBase*()> m_GetSelectedBuilding{TABLE, "GetSelectedBuilding", nullptr};
 };
 
 // The program's one table.

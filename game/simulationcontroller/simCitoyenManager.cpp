@@ -610,6 +610,8 @@ void simCitoyenManager::Render()
                             resident->DrawPaths();
     if (m_BlockCitizens)
         hooks.m_DrawDebugText(150, 150, "Debug Bloc Citizen Mode", 0xFFFFFF00u);
+    if (m_Saynetes != nullptr)
+        m_Saynetes->DebugDraw();
 }
 
 void simCitoyenManager::Dump(std::FILE* file) const

@@ -81,11 +81,14 @@ void simCitoyenManager::SyncFollowedCitizen()
 
 void simCitoyenManager::RenderTrafficAndSaynetes()
 {
-    // The scenes' actors are drawn by the scene graph that holds them; their ground shadows join the traffic's
-    // ground marks, which the traffic draws with its batches.
+    // The scenes hand their actors to the traffic's bank, which draws them with its pedestrians, and their ground
+    // shadows join the traffic's ground marks, drawn with its batches.
     if (m_Traffic == nullptr)
         return;
     if (m_Saynetes != nullptr)
+    {
+        m_Saynetes->CollectActors(m_Traffic->GetBank());
         m_Saynetes->RenderShadows(*m_Traffic);
+    }
     m_Traffic->Render();
 }

@@ -7,6 +7,7 @@
 #include "qgEngineDx.h"
 #include "qkRandom.h"
 #include "sgMesh.h"
+#include "sgNode.h"
 #include "simCarShop.h"
 #include "simTrafficHooks.h"
 #include "simTrafficManager.h"
@@ -369,6 +370,7 @@ void simTrafficGfxBank::Render(int64_t timeMs, int64_t stepMs)
     RenderCars(camera);
     RenderPedestrians(camera, timeMs);
     RenderActors(camera, stepMs);
+    RenderSceneActors(camera);
     Flush(m_MarkerBatch);
     Flush(m_GroundBatch);
     FollowPicked(stepMs);
@@ -560,6 +562,27 @@ void simTrafficGfxBank::RenderActors(int32_t camera, int64_t stepMs)
                 ++m_Stats.m_MeshDraws;
             }
         }
+}
+
+void simTrafficGfxBank::AddSceneActor(const sgNode* node, float opacity)
+{
+    if (node != nullptr)
+        m_SceneActors.push_back(SceneActor{node, opacity});
+}
+
+void simTrafficGfxBank::RenderSceneActors(int32_t camera)
+{
+    // The neighbour view shows no scenes; an actor still fading in from nothing or hidden is not drawn.
+    if (camera == GCM_CAMERA_NEIGHBOUR)
+        return;
+    for (const SceneActor& actor : m_SceneActors)
+    {
+        if (!(actor.m_Opacity > 0.0f) || actor.m_Node->IsHidden())
+            continue;
+        const P3f position = actor.m_Node->GetWorldPosition();
+        Record(qgDrawRecord::Kind_Mesh, actor.m_Node->GetName(), 1, &position, 1, actor.m_Opacity);
+        ++m_Stats.m_MeshDraws;
+    }
 }
 
 void simTrafficGfxBank::AddQuad(QuadBatch& batch, const P3f& centre, const P3f& a, const P3f& b, float u0, float v0,

@@ -52,6 +52,13 @@ public:
     {
         simTrafficActorAnim* m_Anim = nullptr;
     };
+    // An actor of a running street, roof or carpet scene, handed over by the saynete controller before each
+    // render: its node (the scene owns it) and its opacity.
+    struct SceneActor
+    {
+        const sgNode* m_Node = nullptr;
+        float m_Opacity = 0.0f;
+    };
     // A car model: its two mesh files and what the mesh loader gave for them (null until loaded).
     struct CarModel
     {
@@ -128,6 +135,12 @@ public:
     // A ground shadow at the point, the pedestrians' ground mark laid along the two axes, drawn with the ground
     // marks of the next Render.
     void AddShadow(const P3f& position, const P3f& axisX, const P3f& axisY);
+    // The scenes' actors of the coming render, which are drawn with the pedestrians: the list is emptied, then
+    // filled again actor by actor.
+    void ClearSceneActors() { m_SceneActors.clear(); }
+    void AddSceneActor(const sgNode* node, float opacity);
+    uint32_t GetSceneActorCount() const { return uint32_t(m_SceneActors.size()); }
+    const SceneActor& GetSceneActor(uint32_t index) const { return m_SceneActors[index]; }
 
     // Draws the tick's objects with the game clock's time and step (milliseconds); the first form reads the
     // game clock.
@@ -165,6 +178,7 @@ private:
     void RenderCars(int32_t camera);
     void RenderPedestrians(int32_t camera, int64_t timeMs);
     void RenderActors(int32_t camera, int64_t stepMs);
+    void RenderSceneActors(int32_t camera);
     void MarkOrGround(const Instance& instance, bool car);
     void AddQuad(QuadBatch& batch, const P3f& centre, const P3f& a, const P3f& b, float u0, float v0, float u1,
                  float v1);
@@ -183,6 +197,7 @@ private:
     qkVector<qkVector<Instance*>> m_CarLists[TRAFFIC_CATEGORY_COUNT];
     qkVector<qkVector<Instance*>> m_PedestrianLists[TRAFFIC_CATEGORY_COUNT]; // model × 4 + kind
     qkVector<qkVector<ActorInstance*>> m_ActorLists[TRAFFIC_CATEGORY_COUNT];
+    qkVector<SceneActor> m_SceneActors;
     TrafficObjectId m_PickedId = TRAFFIC_NONE;
     P3f m_PickedPosition = P3f(-1.0f, -1.0f, -1.0f);
     int64_t m_PickedLostTime = 0;

@@ -60,7 +60,6 @@
 #include "wdEnvironmentHooks.h"
 #include "wdGameModeHooks.h"
 #include "wdModuleBase.h"
-#include "wdOverlayHooks.h"
 #include "wdProgramHooks.h"
 #include "wdSimulationHooks.h"
 #include "wdTerrainHooks.h"
@@ -317,33 +316,6 @@ template <int Kind> wdControllerBase* Make()
     return new DemoController(Kind);
 }
 
-// The snapshot picture: a small grey 24-bit BMP of the size asked for.
-bool WriteSnapshot(const char* file, int width, int height, const float*, const float*)
-{
-    std::FILE* out = std::fopen(file, "wb");
-    if (out == nullptr)
-        return false;
-    const uint32_t row = uint32_t(width * 3 + 3) & ~3u;
-    const uint32_t size = 54 + row * uint32_t(height);
-    uint8_t header[54] = {'B', 'M'};
-    auto put32 = [&](int at, uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            header[at + i] = uint8_t(v >> (8 * i));
-    };
-    put32(2, size);
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, uint32_t(width));
-    put32(22, uint32_t(height));
-    header[26] = 1;
-    header[28] = 24;
-    std::fwrite(header, 1, sizeof header, out);
-    std::vector<uint8_t> line(row, 0x80);
-    for (int y = 0; y < height; ++y)
-        std::fwrite(line.data(), 1, line.size(), out);
-    return std::fclose(out) == 0;
-}
-
 // The program's composition. Every controller whose real class does not exist yet is a demo controller; the
 // overlay widget, terrain, sector, game-mode, prototype, unit and simulation controllers are the real ones: the
 // prototypes load the sample design set, and the game mode makes the city that the simulation runs.
@@ -372,8 +344,6 @@ void FillHooks()
     // The demo shows its loading screen always, or with --view while it loads, so that a load draws it; the game
     // mode's own loading screen comes with the game-mode interface.
     wdGetGameModeHooks().m_IsLoadingScreenShown = [] { return !s_View || s_Loading; };
-    // The picture of a save stands in for the overlay's snapshot, which needs the render engine.
-    wdGetOverlayHooks().m_RenderSnapshot = WriteSnapshot;
 }
 
 // The entries of the hooks tables that no subsystem of this program filled, one line each, then their count

@@ -202,7 +202,10 @@ bool qgImageClass::LoadStream(qkStreamIO& file, const char* fileName, bool byCon
     BitmapHolder holder;
     holder.m_Bitmap = FreeImage_LoadFromHandle(type, &io, &context, 0);
     t_Context = nullptr;
-    if (holder.m_Bitmap == nullptr || context.m_ShortRead || t_LibraryComplained)
+    // The JPEG decoder reads ahead in whole buffers, so its last read is short in every file: there a file cut
+    // short shows as the decoder's complaint of a premature end, which every other type's reader lacks.
+    const bool readsAhead = type == FIF_JPEG;
+    if (holder.m_Bitmap == nullptr || (context.m_ShortRead && !readsAhead) || t_LibraryComplained)
     {
         qkREPORT(qkERR_FAILED, "qgImageClass::Load: %s is truncated or damaged", name);
         return false;

@@ -196,9 +196,15 @@ bool qgRenderTextureDx::SaveSurfaceToFile(const char* fileName, const pfRECT* re
         !qgTextureUtils::CopySurface(*pixels, *surface, qgTextureUtils::Filter_None, &r, nullptr))
         return false;
     qgImageClass image;
-    return image.Attach(pixels->GetData(), width, height, qgColorTypeDx::ToColorType(qgSurface::Format_A8R8G8B8),
-                        false) &&
-           image.Save(fileName);
+    if (!image.Attach(pixels->GetData(), width, height, qgColorTypeDx::ToColorType(qgSurface::Format_A8R8G8B8), false))
+        return false;
+    // A JPEG holds no alpha: its picture is the surface's colours in 24 bits.
+    if (qgUtils::GetImageFileType(fileName) == 1)
+    {
+        qgImageClass colours;
+        return colours.Convert(image, qgImageClass::PixelFormat_24) && colours.Save(fileName);
+    }
+    return image.Save(fileName);
 }
 
 bool qgRenderTextureDx::SaveLevelAsBmp(const char* fileName, const pfRECT* rect, uint32_t)

@@ -4,11 +4,16 @@
 
 #include "cSimParameters.h"
 #include "entBase.h"
+#include "entBuilding.h"
+#include "entManager.h"
 #include "entRoadLink.h"
 #include "entStanding.h"
 #include "entTestSupport.h"
+#include "genCameraModule.h"
 #include "genScriptCurrentEntity.h"
+#include "qkMem.h"
 #include "sayBuildingManager.h"
+#include "sayCommonManager.h"
 #include "saySayneteController.h"
 #include "sayStreetHooks.h"
 #include "secSimulationHooks.h"
@@ -24,7 +29,9 @@
 #include "srdMeshSegment.h"
 #include "srdRoadParameters.h"
 #include "srdTestNetwork.h"
+#include "uniSelectionModule.h"
 #include "vhKeptHooks.h"
+#include "vhTestPath.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +51,8 @@ protected:
         h.m_GetRoadHeight = nullptr;
         h.m_GetRoadWidth = nullptr;
         h.m_GetHousing = nullptr;
+        h.m_GetRoofScene = nullptr;
+        h.m_GetSelectedBuilding = nullptr;
         secGetSimulationHooks().m_OnVisibleSectorsChanged = nullptr;
         simGetTrafficHooks().m_GetFollowedPath = nullptr;
         entStreetSceneLink::Fill();
@@ -226,4 +235,84 @@ TEST_F(entStreetSceneLinkTest, AChangeOfTheSectorsInViewMakesTheStreetScenesLook
     entStreetSceneLink::Empty();
     EXPECT_FALSE(sectors.m_OnVisibleSectorsChanged.IsFilled());
     entStreetSceneLink::Fill();
+}
+
+TEST_F(entStreetSceneLinkTest, ABuildingAskingForRoofScenesGivesItsRoofDummiesAndTheSelectionGivesOnlyBuildings)
+{
+    entBuilding* house = static_cast<entBuilding*>(Make(entCLASS_BUILDING, "house", 0, 3000.0f, 500.0f));
+    ASSERT_NE(house->GetGraphic(), nullptr);
+    // Two dummies at two depths, in any case, and nodes that are none.
+    sgNode* first = qkNEW(sgNode::s_MemCategory, sgNode, "dum_say_Roof01");
+    sgNode* holder = qkNEW(sgNode::s_MemCategory, sgNode, "chimney");
+    sgNode* second = qkNEW(sgNode::s_MemCategory, sgNode, "DUM_SAY_ROOF02");
+    sgNode* door = qkNEW(sgNode::s_MemCategory, sgNode, "DUM_DOOR");
+    first->SetFather(house->GetGraphic());
+    holder->SetFather(house->GetGraphic());
+    second->SetFather(holder);
+    door->SetFather(house->GetGraphic());
+    sayStreetHooks& h = sayGetStreetHooks();
+    qkVector<sgNode*> dummies;
+    EXPECT_FALSE(h.m_GetRoofScene(house, dummies)) << "without the roof-scene flag";
+    house->SetRoofScene(true);
+    ASSERT_TRUE(h.m_GetRoofScene(house, dummies));
+    ASSERT_EQ(dummies.size(), 2u);
+    EXPECT_EQ(dummies[0], first);
+    EXPECT_EQ(dummies[1], second);
+    EXPECT_FALSE(h.m_GetRoofScene(nullptr, dummies));
+
+    // The debug menu's scenes play at the selected entity only when it is a building.
+    EXPECT_EQ(h.m_GetSelectedBuilding(), nullptr);
+    entBase* tree = Make(entCLASS_BASE, "house", 0, 9000.0f, 500.0f);
+    {
+        uniSelectionModule selection(nullptr);
+        selection.SetSelected(house);
+        EXPECT_EQ(h.m_GetSelectedBuilding(), house);
+        selection.SetSelected(tree);
+        EXPECT_EQ(h.m_GetSelectedBuilding(), nullptr);
+    }
+    EXPECT_EQ(h.m_GetSelectedBuilding(), nullptr);
+}
+
+TEST_F(entStreetSceneLinkTest, TheStreetAndRoofScenesLeaveABuildingThatIsRemovedOrDeletedWithTheRest)
+{
+    const E_GCM_CameraParam kinds[4] = {GCM_CAMERA_GAME, GCM_CAMERA_GAME, GCM_CAMERA_GAME, GCM_CAMERA_STREET};
+    genCameraModule camera(nullptr);
+    camera.SetParamTypes(kinds, 4);
+    camera.SetCurrentCameraType(GCM_CAMERA_STREET);
+    sgGraphEngine engine;
+    saySayneteController saynetes;
+    saynetes.Init(&engine, qkString((std::string(VH_DATA_DIR) + "/Saynete/").c_str()));
+    sayBuildingManager& street = *saynetes.GetStreetManager();
+    sayCommonManager& roof = *saynetes.GetRoofManager();
+    const struct
+    {
+        bool m_DeleteAll;
+    } cases[] = {{false}, {true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_DeleteAll);
+        entBuilding* house = static_cast<entBuilding*>(Make(entCLASS_BUILDING, "house", 0, 3000.0f, 500.0f));
+        sgNode* dummy = qkNEW(sgNode::s_MemCategory, sgNode, "DUM_SAY_Roof01");
+        dummy->SetFather(house->GetGraphic());
+        house->SetRoofScene(true);
+        Graphic(house)->SetVisible(true);
+        street.CheckVisibility();
+        ASSERT_NE(street.FindSpot(house), nullptr);
+        street.Update(0.01f);
+        // The roof scene hangs on the building's dummy.
+        ASSERT_EQ(roof.GetSayneteCount(), 1u);
+        ASSERT_EQ(dummy->GetNbSons(), 1u);
+        if (c.m_DeleteAll)
+            entManager::Get()->DeleteAll();
+        else
+        {
+            entManager::Get()->RemoveEntity(house, true);
+            EXPECT_EQ(street.FindSpot(house), nullptr);
+            EXPECT_EQ(dummy->GetNbSons(), 0u);
+            qkDELETE(house);
+        }
+        EXPECT_TRUE(street.GetSpots().empty());
+        EXPECT_EQ(roof.GetSayneteCount(), 0u);
+        EXPECT_EQ(roof.GetSiteCount(), 0u);
+    }
 }

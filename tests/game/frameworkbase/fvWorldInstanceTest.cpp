@@ -5,6 +5,7 @@
 #include "fwkGlobalSettings.h"
 #include "fwkTestSupport.h"
 #include "pfFile.h"
+#include "pfRenderSystem.h"
 #include "qgCameraMdl.h"
 #include "qgDrawRecord.h"
 #include "qgEngineDx.h"
@@ -38,6 +39,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -842,3 +844,93 @@ TEST(fvWorldInstanceNames, ProfileNamesBecomeSafeFolderNames)
 }
 
 } // namespace
+
+TEST_F(fvWorldInstanceTest, TheSnapshotDrawsTheSceneFromTheEyeIntoAnOffscreenPictureAndWritesItAsAJpeg)
+{
+    const std::string file = PathOf("snapshot.jpg");
+    const float eye[3] = {1000.0f, -2000.0f, 1500.0f};
+    const float target[3] = {1000.0f, 0.0f, 0.0f};
+    // Without a started engine nothing is drawn or written.
+    EXPECT_FALSE(m_World.RenderSnapshot(file.c_str(), 256, 256, eye, target));
+    pfNullMachine machine = pfDefaultNullMachine();
+    m_Engine->UseNullMachine(machine);
+    ASSERT_TRUE(m_Engine->InitDirect3D() && m_Engine->Begin3D(nullptr));
+    m_Engine->SetBackgroundColor(0xFF3060C0u);
+    qmMatrix camera;
+    camera.LookAtRH(P3f(0.0f, 0.0f, 5000.0f), P3f(10.0f, 10.0f, 0.0f), P3f(0.0f, 0.0f, 1.0f));
+    m_Engine->SetViewMatrix(camera, true);
+    qmMatrix projection;
+    projection.PerspectiveFovYRH(0.8f, 4.0f / 3.0f, 10.0f, 100000.0f);
+    m_Engine->SetProjectionMatrix(projection, true);
+    // What the last pass of the snapshot scene sees: the eye, the picture's shape and where it draws.
+    static P3f s_Eye;
+    static float s_Aspect = 0.0f;
+    static const void* s_Target = nullptr;
+    wdGetEnvironmentHooks().m_EnvironmentLastPass = [] {
+        const qgEngineDx* engine = qgEngineDx::Get();
+        s_Eye = engine->GetInverseViewMatrix().GetTranslation();
+        s_Aspect = engine->GetProjectionMatrix().At(1, 1) / engine->GetProjectionMatrix().At(0, 0);
+        s_Target = engine->GetCurrentRenderTarget();
+    };
+    const struct
+    {
+        bool m_Eye;
+        int m_Width;
+        int m_Height;
+        bool m_Written;
+        P3f m_SeenFrom;
+        float m_Aspect;
+    } cases[] = {
+        {true, 256, 256, true, P3f(eye[0], eye[1], eye[2]), 1.0f},
+        // Without eye and target the current camera looks.
+        {false, 320, 240, true, P3f(0.0f, 0.0f, 5000.0f), 320.0f / 240.0f},
+        {true, 0, 256, false, P3f(), 0.0f},
+        {true, 256, 5000, false, P3f(), 0.0f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Width);
+        std::filesystem::remove(file);
+        s_Target = nullptr;
+        EXPECT_EQ(m_World.RenderSnapshot(file.c_str(), c.m_Width, c.m_Height, c.m_Eye ? eye : nullptr,
+                                         c.m_Eye ? target : nullptr),
+                  c.m_Written);
+        // The engine's camera and target come back as they were.
+        EXPECT_EQ(std::memcmp(m_Engine->GetViewMatrix().GetElements(), camera.GetElements(), 64), 0);
+        EXPECT_EQ(std::memcmp(m_Engine->GetProjectionMatrix().GetElements(), projection.GetElements(), 64), 0);
+        EXPECT_EQ(m_Engine->GetCurrentRenderTarget(), nullptr);
+        if (!c.m_Written)
+        {
+            EXPECT_FALSE(std::filesystem::exists(file));
+            continue;
+        }
+        EXPECT_NEAR(s_Eye.x, c.m_SeenFrom.x, 0.5f);
+        EXPECT_NEAR(s_Eye.y, c.m_SeenFrom.y, 0.5f);
+        EXPECT_NEAR(s_Eye.z, c.m_SeenFrom.z, 0.5f);
+        EXPECT_NEAR(s_Aspect, c.m_Aspect, 1e-4f);
+        EXPECT_NE(s_Target, nullptr) << "drawn offscreen";
+        // The null device draws nothing: a flat picture of the background colour, as a JPEG of the size.
+        qgImageClass picture;
+        ASSERT_TRUE(picture.Load(file.c_str()));
+        EXPECT_EQ(picture.GetWidth(), uint32_t(c.m_Width));
+        EXPECT_EQ(picture.GetHeight(), uint32_t(c.m_Height));
+        ASSERT_EQ(picture.GetColorType(), qgImageClass::PixelFormat_24);
+        const uint8_t* middle = picture.GetRow(uint32_t(c.m_Height) / 2) + 3 * (c.m_Width / 2);
+        EXPECT_NEAR(middle[0], 0xC0, 3);
+        EXPECT_NEAR(middle[1], 0x60, 3);
+        EXPECT_NEAR(middle[2], 0x30, 3);
+        const std::vector<uint8_t> start = {0xFF, 0xD8, 0xFF};
+        std::vector<uint8_t> head(3);
+        std::FILE* in = std::fopen(file.c_str(), "rb");
+        ASSERT_NE(in, nullptr);
+        EXPECT_EQ(std::fread(head.data(), 1, 3, in), 3u);
+        std::fclose(in);
+        EXPECT_EQ(head, start) << "a JPEG file";
+    }
+    // Looking straight down and at the eye itself.
+    const float above[3] = {1000.0f, 0.0f, 3000.0f};
+    EXPECT_TRUE(m_World.RenderSnapshot(file.c_str(), 64, 64, above, target));
+    EXPECT_FALSE(m_World.RenderSnapshot(file.c_str(), 64, 64, target, target));
+    // The overlay's entry draws the current world's snapshot.
+    EXPECT_TRUE(fvWorldInstance::RenderCurrentSnapshot(file.c_str(), 64, 64, eye, target));
+}

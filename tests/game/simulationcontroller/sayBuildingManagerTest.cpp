@@ -2,17 +2,26 @@
 // camera, the requests, the three searches and the controller's managers.
 #include "sayBuildingManager.h"
 
+#include "coDebugMenu.h"
 #include "genCameraModule.h"
+#include "genScriptCurrentEntity.h"
+#include "qgDrawRecord.h"
+#include "qgEngineDx.h"
+#include "qkMem.h"
 #include "qkRandom.h"
 #include "sayCarpetManager.h"
+#include "sayCastActor.h"
 #include "sayCastingManager.h"
 #include "sayCommonManager.h"
 #include "saySaynete.h"
 #include "saySayneteController.h"
 #include "sayStreetHooks.h"
+#include "sgActor.h"
 #include "sgGraphEngine.h"
+#include "sgNode.h"
 #include "simCitizenHooks.h"
 #include "simTourismHooks.h"
+#include "simTrafficGfxBank.h"
 #include "simTrafficHooks.h"
 #include "simTrafficManager.h"
 #include "simTrafficPavement.h"
@@ -39,6 +48,8 @@ struct FakeHouse
     int32_t m_Type = 0;
     bool m_Profile = false;
     bool m_Visible = true;
+    bool m_RoofScene = false;
+    qkVector<sgNode*> m_RoofDummies;
     sayHousingState m_State;
     entBase* Entity() { return reinterpret_cast<entBase*>(this); }
     static FakeHouse* Of(const entBase* e) { return reinterpret_cast<FakeHouse*>(const_cast<entBase*>(e)); }
@@ -83,6 +94,13 @@ protected:
             return true;
         };
         h.m_GetRoadWidth = [] { return 600.0f; };
+        // A road with a height profile climbs 5 in 100 along its length; a flat one lies at 0.
+        h.m_GetRoadHeight = [](const entBase* e, float t) { return FakeHouse::Of(e)->m_Profile ? 0.05f * t : 0.0f; };
+        h.m_GetRoofScene = [](const entBase* e, qkVector<sgNode*>& dummies) {
+            const FakeHouse* house = FakeHouse::Of(e);
+            dummies = house->m_RoofDummies;
+            return house->m_RoofScene;
+        };
         h.m_GetHousing = [](const entBase* e, sayHousingState& state) {
             state = FakeHouse::Of(e)->m_State;
             return state.m_Culture >= 0;
@@ -105,6 +123,27 @@ protected:
     {
         Write(name + ".say", "[CASTING]\n" + actors + "[CHOREGRAPHY]\nChoregraphy = c\n[CONDITION]\n" + condition);
     }
+    // Casts the fixture's manager in the engine with the sample casting file.
+    void Cast(sgGraphEngine& engine)
+    {
+        ASSERT_TRUE(m_Casting.Load(&engine, qkString((std::string(VH_DATA_DIR) + "/Saynete/_casting.ini").c_str())));
+        m_Manager.SetCasting(&m_Casting, &engine);
+    }
+    // Shows the houses and lets the manager make their spots (the check waits one update for the render).
+    void ShowHouses()
+    {
+        m_Manager.InvalidateVisibility();
+        m_Manager.Update(0.1f);
+        m_Manager.Update(0.1f);
+    }
+    // Requests the scene at the house and updates until its spot plays.
+    sayBuildingSpot& PlayAt(FakeHouse& house, const char* scene)
+    {
+        m_Manager.PlayByName(scene, house.Entity(), true, false);
+        for (int i = 0; i < 20 && m_Manager.FindSpot(house.Entity())->m_Scene == nullptr; ++i)
+            m_Manager.Update(0.25f);
+        return *m_Manager.FindSpot(house.Entity());
+    }
     bool LoadFolder()
     {
         Write("c.cho", "[A]\nActor = 0\nType = cds\nAnimName = WALK_NEU\nStartTime = 0\nEndTime = 1\n");
@@ -115,6 +154,7 @@ protected:
     vhTempFolder m_Folder{};
     genCameraModule m_Camera{nullptr};
     qkRandom m_Random{11};
+    sayCastingManager m_Casting;
     sayBuildingManager m_Manager;
 };
 
@@ -200,7 +240,8 @@ TEST_F(sayBuildingManagerTest, SpotsAndScenesNeedRoomAlongTheRoad)
             const float shift = c.m_Type == 3 ? 200.0f : float(c.m_Type + 1) * 100.0f;
             EXPECT_NEAR(m_Manager.GetSpots()[0]->m_Position[1], shift, 1e-3f);
             EXPECT_NEAR(m_Manager.GetSpots()[0]->m_Position[0], c.m_T, 1e-2f);
-            EXPECT_EQ(m_Manager.GetSpots()[0]->m_Position[2], 10.0f);
+            // At the road's height there + 10.
+            EXPECT_EQ(m_Manager.GetSpots()[0]->m_Position[2], c.m_Profile ? 0.05f * c.m_T + 10.0f : 10.0f);
         }
         Houses().clear();
         m_Manager.CheckVisibility();
@@ -411,4 +452,243 @@ TEST_F(sayBuildingManagerTest, APlayingSceneHoldsASpotOnThePavementOfItsSideThat
     EXPECT_EQ(m_Manager.FindSpot(house.Entity())->m_PavementSpot, nullptr);
     // The scenes go before the engine and the casting they were cast in.
     m_Manager.Reset();
+}
+
+TEST_F(sayBuildingManagerTest, ThePlaySketchGroupPlaysTheChosenSceneKeptAtTheSelectedBuilding)
+{
+    coDebugMenu menu(nullptr, nullptr);
+    ASSERT_TRUE(m_Folder.Make("street-sketch"));
+    Write("Street.ini", "[STREET]\nSaynete0 = a\nSaynete1 = unreadable\nSaynete2 = b\n");
+    Scene("a", "Actor0 = bobo_man\n", "Besoin = health\n");
+    Scene("b", "Actor0 = suit_woman\nActor1 = allam_man\n", "");
+    const uint32_t first = coDEBUG_FIRST_TOGGLE_ID + menu.GetToggleCount();
+    ASSERT_TRUE(LoadFolder());
+    // One choice per scene read: the unreadable one has none.
+    ASSERT_EQ(menu.GetToggleCount(), 2u);
+    static FakeHouse* s_Selected = nullptr;
+    FakeHouse house;
+    sayGetStreetHooks().m_GetSelectedBuilding = [] { return s_Selected != nullptr ? s_Selected->Entity() : nullptr; };
+    // Without a selected building the choice plays nothing.
+    EXPECT_TRUE(menu.OnCommand(first + 1));
+    EXPECT_TRUE(m_Manager.GetRequests().empty());
+    s_Selected = &house;
+    const struct
+    {
+        uint32_t m_Choice;
+        uint32_t m_Scene;
+    } cases[] = {{1, 1}, {0, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Choice);
+        EXPECT_TRUE(menu.OnCommand(first + c.m_Choice));
+        // The request replaces the earlier one and is kept.
+        ASSERT_EQ(m_Manager.GetRequests().size(), 1u);
+        EXPECT_EQ(m_Manager.GetRequests()[0]->m_Entity, house.Entity());
+        EXPECT_EQ(m_Manager.GetRequests()[0]->m_Scene, &m_Manager.GetScene(c.m_Scene));
+        EXPECT_TRUE(m_Manager.GetRequests()[0]->m_Keep);
+    }
+    s_Selected = nullptr;
+}
+
+TEST_F(sayBuildingManagerTest, TheStreetDummyHangsUnderTheSceneRootFacingTheBuildingAndCarriesTheScene)
+{
+    ASSERT_TRUE(m_Folder.Make("street-dummy"));
+    Write("Street.ini", "[STREET]\nDelay = 1\nSaynete0 = street\nSaynete1 = side\n");
+    Scene("street", "Actor0 = bobo_man\n", "Besoin = health\n");
+    Write("side.say", "[SIDE]\nRoadSide = 1\n[CASTING]\nActor0 = bobo_man\n[CHOREGRAPHY]\nChoregraphy = c\n");
+    Write("c.cho", "[A]\nActor = 0\nType = cds\nAnimName = WALK_NEU\nStartTime = 0\nEndTime = 30\n");
+    ASSERT_TRUE(m_Manager.Load(qkString((m_Folder.Path().string() + "/").c_str())));
+    sgGraphEngine engine;
+    Cast(engine);
+    FakeHouse house;
+    Houses() = {&house};
+    ShowHouses();
+    sayBuildingSpot* spot = m_Manager.FindSpot(house.Entity());
+    ASSERT_NE(spot, nullptr);
+    ASSERT_NE(spot->m_Dummy, nullptr);
+    EXPECT_STREQ(spot->m_Dummy->GetName().c_str(), "DUM_SAY_STREET");
+    EXPECT_EQ(spot->m_Dummy->GetFather(), engine.GetRoot());
+    // x towards the building (the road runs along x, the house lies at y = 500), z up, at the spot.
+    const qmMatrix world = spot->m_Dummy->GetWorldMatrix();
+    const float expected[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 3000, 100, 10, 1};
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(world.GetElements()[i], expected[i], 1e-4f) << i;
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(spot->m_DummyMatrix.GetElements()[i], expected[i], 1e-4f) << i;
+    // A scene that keeps to the road side moves a sixth of the road's width (600) towards the building.
+    const struct
+    {
+        const char* m_Scene;
+        float m_Offset;
+    } cases[] = {{"street", 0.0f}, {"side", 100.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Scene);
+        m_Manager.StopAt(house.Entity());
+        sayBuildingSpot& playing = PlayAt(house, c.m_Scene);
+        ASSERT_NE(playing.m_Scene, nullptr);
+        EXPECT_EQ(playing.m_Scene->GetRootNode()->GetFather(), playing.m_Dummy);
+        const P3f at = playing.m_Scene->GetRootNode()->GetWorldPosition();
+        EXPECT_NEAR(at.x, 3000.0f, 1e-3f);
+        EXPECT_NEAR(at.y, 100.0f + c.m_Offset, 1e-3f);
+    }
+    // The building goes: its spot, its dummy and its scene go with it.
+    m_Manager.OnEntityRemoved(house.Entity(), true);
+    EXPECT_EQ(m_Manager.FindSpot(house.Entity()), nullptr);
+    EXPECT_EQ(m_Manager.GetSayneteCount(), 0u);
+    EXPECT_EQ(engine.GetRoot()->FindNode("DUM_SAY_STREET"), nullptr);
+    m_Manager.Reset();
+}
+
+TEST_F(sayBuildingManagerTest, OnARoadWithAHeightProfileTheActorsWalkAtTheRoadsHeightPlusTen)
+{
+    ASSERT_TRUE(m_Folder.Make("street-height"));
+    Write("Street.ini", "[STREET]\nDelay = 1\nSaynete0 = a\n");
+    Scene("a", "Actor0 = bobo_man\n", "Besoin = health\n");
+    // The actor walks 1000 along the dummy's y axis, which runs against the road's direction.
+    Write("c.cho", "[A]\nActor = 0\nType = translation\nStartTime = 0\nEndTime = 10\nStartPos = 0 0 0\n"
+                   "EndPos = 0 1000 0\n");
+    ASSERT_TRUE(m_Manager.Load(qkString((m_Folder.Path().string() + "/").c_str())));
+    sgGraphEngine engine;
+    Cast(engine);
+    const struct
+    {
+        bool m_Profile;
+        float m_DummyZ;
+    } cases[] = {{true, 0.05f * 5000.0f + 10.0f}, {false, 10.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Profile);
+        FakeHouse house;
+        house.m_T = 5000.0f;
+        house.m_Type = 3;
+        house.m_Profile = c.m_Profile;
+        Houses() = {&house};
+        ShowHouses();
+        sayBuildingSpot& spot = PlayAt(house, "a");
+        ASSERT_NE(spot.m_Scene, nullptr);
+        EXPECT_EQ(spot.m_FollowsRoadHeight, c.m_Profile);
+        EXPECT_FLOAT_EQ(spot.m_Position[2], c.m_DummyZ);
+        // The height service: the road's height under a point, relative to the dummy's.
+        EXPECT_NEAR(spot.GetRelativeHeight(4000.0f, 123.0f), c.m_Profile ? 200.0f - 260.0f : -10.0f, 1e-3f);
+        for (int i = 0; i < 8; ++i)
+        {
+            m_Manager.Update(0.5f);
+            const P3f actor = spot.m_Scene->GetActor(0).m_Node->GetWorldPosition();
+            SCOPED_TRACE(actor.x);
+            EXPECT_LT(actor.x, 5000.0f);
+            // Raised to the road with a profile; on the flat road the scene's ground is the dummy's.
+            EXPECT_NEAR(actor.z, c.m_Profile ? 0.05f * actor.x + 10.0f : 10.0f, 1e-2f);
+        }
+        Houses().clear();
+        m_Manager.CheckVisibility();
+    }
+    m_Manager.Reset();
+}
+
+TEST_F(sayBuildingManagerTest, EachSpotStartsRoofScenesOnItsBuildingsFreeRoofDummiesAndReleasesThem)
+{
+    const qkString saynetes((std::string(VH_DATA_DIR) + "/Saynete/").c_str());
+    sgGraphEngine engine;
+    Cast(engine);
+    sayCommonManager roof;
+    roof.SetFolder(saynetes);
+    ASSERT_TRUE(roof.LoadTypes(saynetes + "Roof.ini"));
+    roof.SetCasting(&m_Casting, &engine);
+    m_Manager.SetRoofManager(&roof);
+    // The house's graph: two roof dummies and a node that is none.
+    sgNode* graph = qkNEW(sgNode::s_MemCategory, sgNode, "house");
+    graph->SetFather(engine.GetRoot());
+    sgNode* dummies[] = {qkNEW(sgNode::s_MemCategory, sgNode, "DUM_SAY_Roof01"),
+                         qkNEW(sgNode::s_MemCategory, sgNode, "DUM_SAY_Roof02")};
+    for (sgNode* dummy : dummies)
+        dummy->SetFather(graph);
+    FakeHouse house;
+    house.m_RoofDummies = {dummies[0], dummies[1]};
+    FakeHouse other;
+    other.m_T = 6000.0f;
+    Houses() = {&house, &other};
+    ShowHouses();
+    ASSERT_EQ(roof.GetSiteCount(), 2u);
+    EXPECT_EQ(roof.GetSayneteCount(), 0u) << "no roof scene without the building's roof-scene flag";
+    house.m_RoofScene = true;
+    entBase* kept = genScriptCurrentEntity::Get();
+    const struct
+    {
+        uint32_t m_Running;
+    } steps[] = {{1}, {2}, {2}};
+    for (const auto& step : steps)
+    {
+        m_Manager.Update(0.01f);
+        // One more on a free dummy each update, none on an occupied one.
+        EXPECT_EQ(roof.GetSayneteCount(), step.m_Running);
+    }
+    EXPECT_EQ(dummies[0]->GetNbSons(), 1u);
+    EXPECT_EQ(dummies[1]->GetNbSons(), 1u);
+    EXPECT_EQ(genScriptCurrentEntity::Get(), kept) << "the formulas' entity is put back";
+    // The building leaves the view: its site and its roof scenes go, the other spot's site stays.
+    house.m_Visible = false;
+    m_Manager.CheckVisibility();
+    EXPECT_EQ(roof.GetSayneteCount(), 0u);
+    EXPECT_EQ(roof.GetSiteCount(), 1u);
+    EXPECT_EQ(dummies[0]->GetNbSons(), 0u);
+    m_Manager.Reset();
+    EXPECT_EQ(roof.GetSiteCount(), 0u);
+    qkDELETE(graph);
+}
+
+TEST_F(sayBuildingManagerTest, TheControllerHandsEveryRunningActorToTheBankAndDrawsItsSpotsOnlyInDebug)
+{
+    qgEngineDx draws;
+    sgGraphEngine engine;
+    saySayneteController controller;
+    controller.Init(&engine, qkString((std::string(VH_DATA_DIR) + "/Saynete/").c_str()));
+    sayCommonManager& roof = *controller.GetRoofManager();
+    ASSERT_GE(roof.GetTypeCount(), 1u);
+    const saySayneteDscr& description = *roof.GetType(0).m_Descriptions[0];
+    saySaynete* first = roof.CreateSaynete(description, nullptr);
+    saySaynete* second = roof.CreateSaynete(description, nullptr);
+    ASSERT_GE(first->GetActorCount(), 1u);
+    simTrafficGfxBank bank;
+    for (int round = 0; round < 2; ++round)
+    {
+        // Emptied before each render: the count does not grow.
+        controller.CollectActors(bank);
+        ASSERT_EQ(bank.GetSceneActorCount(), first->GetActorCount() + second->GetActorCount());
+    }
+    EXPECT_EQ(bank.GetSceneActor(0).m_Node, first->GetActor(0).m_Node);
+    // Only an actor that has faded in is drawn.
+    first->GetActor(0).m_Weight = 1.0f;
+    controller.CollectActors(bank);
+    bank.Render(0, 0);
+    int32_t meshes = 0;
+    for (const qgDrawRecord& record : draws.GetDrawList())
+        if (record.m_Kind == qgDrawRecord::Kind_Mesh)
+        {
+            ++meshes;
+            EXPECT_STREQ(record.m_Text.c_str(), first->GetActor(0).m_Node->GetName().c_str());
+        }
+    EXPECT_EQ(meshes, 1);
+
+    // The street spots are drawn while the saynete debug display is on.
+    sayBuildingManager& street = *controller.GetStreetManager();
+    street.SetRandom(m_Random);
+    FakeHouse house;
+    Houses() = {&house};
+    street.CheckVisibility();
+    ASSERT_EQ(street.GetSpots().size(), 1u);
+    const struct
+    {
+        bool m_On;
+        bool m_Draws;
+    } cases[] = {{false, false}, {true, true}};
+    for (const auto& c : cases)
+    {
+        draws.ClearDrawList();
+        saySayneteController::SetDebugDisplay(c.m_On);
+        controller.DebugDraw();
+        EXPECT_EQ(!draws.GetDrawList().empty(), c.m_Draws) << c.m_On;
+    }
+    saySayneteController::SetDebugDisplay(false);
+    controller.Reset();
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -450,4 +451,36 @@ TEST_F(qgImageClassTest, SavesKeepThePaletteAndAnswerWhetherTheFileWasWritten)
     ASSERT_TRUE(deep.SetSize(2, 2, qgImageClass::PixelFormat_32Alpha));
     EXPECT_FALSE(deep.Save((m_Temp.Path() / "deep.jpg").string().c_str()));
     EXPECT_EQ(reports.Messages().size(), 2u);
+}
+
+TEST_F(qgImageClassTest, AJpegKeepsAFlatPictureAndOneCutShortIsRefused)
+{
+    qgImageClass image;
+    ASSERT_TRUE(image.SetSize(64, 32, qgImageClass::PixelFormat_24));
+    for (uint32_t y = 0; y < 32; ++y)
+        for (uint32_t x = 0; x < 64; ++x)
+        {
+            uint8_t* pixel = image.GetRow(y) + 3 * x;
+            pixel[0] = 0xC0, pixel[1] = 0x60, pixel[2] = 0x30;
+        }
+    const std::string path = (m_Temp.Path() / "flat.jpg").string();
+    ASSERT_TRUE(image.Save(path.c_str()));
+    qgImageClass back;
+    ASSERT_TRUE(back.Load(path.c_str()));
+    ASSERT_EQ(back.GetColorType(), qgImageClass::PixelFormat_24);
+    EXPECT_EQ(back.GetWidth(), 64u);
+    EXPECT_EQ(back.GetHeight(), 32u);
+    const uint8_t* middle = back.GetRow(16) + 3 * 32;
+    EXPECT_NEAR(middle[0], 0xC0, 3);
+    EXPECT_NEAR(middle[1], 0x60, 3);
+    EXPECT_NEAR(middle[2], 0x30, 3);
+
+    // The same file cut in the middle of its picture data.
+    const auto size = std::filesystem::file_size(path);
+    const std::string cut = (m_Temp.Path() / "cut.jpg").string();
+    std::filesystem::copy_file(path, cut);
+    std::filesystem::resize_file(cut, size * 2 / 3);
+    qkStringTestReports reports(qkERR_FAILED);
+    EXPECT_FALSE(back.Load(cut.c_str()));
+    EXPECT_TRUE(back.IsEmpty());
 }

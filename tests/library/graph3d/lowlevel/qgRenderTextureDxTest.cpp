@@ -6,6 +6,7 @@
 #include "pfRenderSystem.h"
 #include "qgColorType.h"
 #include "qgEngineDx.h"
+#include "qgImageClass.h"
 #include "qgRenderTargetDx.h"
 #include "qgSurface.h"
 #include "qgTextureCtrl.h"
@@ -145,6 +146,17 @@ TEST_F(qgRenderTextureDxTest, CopiesAndSavesNeedASurface)
         EXPECT_GT(std::filesystem::file_size(path), 0u) << name;
     }
     EXPECT_TRUE(texture.SaveLevelAsBmp((folder.Path() / "level.bmp").string().c_str(), nullptr, 7));
+    // A JPEG holds the colours in 24 bits, without the alpha.
+    const std::string jpeg = (folder.Path() / "target.jpg").string();
+    ASSERT_TRUE(texture.SaveSurfaceToFile(jpeg.c_str(), nullptr));
+    qgImageClass back;
+    ASSERT_TRUE(back.Load(jpeg.c_str()));
+    EXPECT_EQ(back.GetColorType(), qgImageClass::PixelFormat_24);
+    EXPECT_EQ(back.GetWidth(), 4u);
+    const uint8_t* pixel = back.GetRow(2) + 3;
+    EXPECT_LE(pixel[0], 3);
+    EXPECT_GE(pixel[1], 252);
+    EXPECT_LE(pixel[2], 3);
 }
 
 TEST_F(qgRenderTextureDxTest, TheEngineTargetsRenderIntoTexturesOfTheirSize)
