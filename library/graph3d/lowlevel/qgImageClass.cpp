@@ -97,6 +97,58 @@ uint32_t ColourTypeOf(FIBITMAP* bitmap)
     }
 }
 
+// A portable any-map header as its format gives it: "P1" to "P6", then the width, the height and (but for the
+// bitmaps, P1 and P4) the largest sample value, as decimal numbers separated by white space and "#" comments,
+// the last followed by one white-space byte. The library's own parser passes over bytes of no number and has
+// read damaged headers into pictures it then crashed on, so such a header is refused before it sees it.
+bool IsAnyMapType(FREE_IMAGE_FORMAT type)
+{
+    return type == FIF_PBM || type == FIF_PBMRAW || type == FIF_PGM || type == FIF_PGMRAW || type == FIF_PPM ||
+           type == FIF_PPMRAW;
+}
+
+bool HasSoundAnyMapHeader(qkStreamIO& file)
+{
+    constexpr uint32_t MostHeaderBytes = 4096;
+    constexpr uint32_t MostDigits = 9;
+    char bytes[MostHeaderBytes];
+    file.Seek(0, SEEK_SET);
+    const uint32_t size = file.Read(bytes, 1, MostHeaderBytes);
+    if (size < 3 || bytes[0] != 'P' || bytes[1] < '1' || bytes[1] > '6')
+        return false;
+    const bool bitmap = bytes[1] == '1' || bytes[1] == '4';
+    const int numbers = bitmap ? 2 : 3;
+    auto white = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+    uint32_t at = 2;
+    for (int n = 0; n < numbers; ++n)
+    {
+        // At least one white-space byte or comment before each number.
+        const uint32_t before = at;
+        while (at < size && (white(bytes[at]) || bytes[at] == '#'))
+        {
+            if (bytes[at] == '#')
+                while (at < size && bytes[at] != '\n' && bytes[at] != '\r')
+                    ++at;
+            else
+                ++at;
+        }
+        if (at == before)
+            return false;
+        uint32_t digits = 0;
+        uint32_t value = 0;
+        while (at < size && bytes[at] >= '0' && bytes[at] <= '9')
+        {
+            if (++digits > MostDigits)
+                return false;
+            value = value * 10 + uint32_t(bytes[at] - '0');
+            ++at;
+        }
+        if (digits == 0 || value == 0 || (n == 2 && value > 65535))
+            return false;
+    }
+    return at < size && white(bytes[at]);
+}
+
 // Scoped release of a picture of the library.
 struct BitmapHolder
 {
@@ -160,6 +212,12 @@ bool qgImageClass::LoadStream(qkStreamIO& file, const char* fileName, bool byCon
     // A picture of the targa type is sized by the library from the file's length less its 18-byte header and
     // its 26-byte footer; a shorter file would make that size wrap round to an enormous allocation.
     if (type == FIF_TARGA && file.GetLength() < TargaHeaderBytes + TargaFooterBytes)
+    {
+        t_Context = nullptr;
+        qkREPORT(qkERR_FAILED, "qgImageClass::Load: %s is truncated or damaged", name);
+        return false;
+    }
+    if (IsAnyMapType(type) && !HasSoundAnyMapHeader(file))
     {
         t_Context = nullptr;
         qkREPORT(qkERR_FAILED, "qgImageClass::Load: %s is truncated or damaged", name);

@@ -484,3 +484,37 @@ TEST_F(qgImageClassTest, AJpegKeepsAFlatPictureAndOneCutShortIsRefused)
     EXPECT_FALSE(back.Load(cut.c_str()));
     EXPECT_TRUE(back.IsEmpty());
 }
+
+// An any-map file loads when its header is the format's own; a header with bytes of no number in it, a number
+// out of range or a missing separator is refused before the library reads it (the first such bitmap header made
+// the library crash). One-bit bitmaps are never loaded: their depth is none of the engine's.
+TEST_F(qgImageClassTest, AnyMapHeadersAreReadStrictly)
+{
+    auto file = [](const std::string& header, size_t pixelBytes) {
+        Bytes bytes(header.begin(), header.end());
+        bytes.insert(bytes.end(), pixelBytes, 0x55);
+        return bytes;
+    };
+    const struct
+    {
+        const char* m_Name;
+        std::string m_Header;
+        size_t m_Pixels;
+        bool m_Loads;
+    } rows[] = {
+        {"raw.pgm", "P5\n3 2\n255\n", 6, true},      {"comment.pgm", "P5 # made by hand\n3 2\n255\n", 6, true},
+        {"colour.ppm", "P6\t2\r\n1 255 ", 6, true},  {"letters.pgm", "P4b % 10\n", 4000, false},
+        {"joined.pbm", "P49 2\n", 4, false},         {"nonumber.pbm", "P4\n9 x\n", 4, false},
+        {"zero.pgm", "P5\n0 2\n255\n", 6, false},    {"tendigits.pgm", "P5\n1000000000 1\n255\n", 6, false},
+        {"deep.pgm", "P5\n3 2\n70000\n", 12, false}, {"noend.pgm", "P5\n3 2\n255", 0, false},
+        {"magic.ppm", "P7\n2 1\n255\n", 6, false},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.m_Name);
+        qgImageClass image;
+        qkStringTestReports reports(qkERR_FAILED);
+        EXPECT_EQ(image.Load(Write(row.m_Name, file(row.m_Header, row.m_Pixels)).c_str()), row.m_Loads);
+        EXPECT_EQ(reports.Messages().empty(), row.m_Loads);
+    }
+}
