@@ -239,6 +239,7 @@ void pfGLDevice::DestroyDrawObjects()
     // The buffers' GL names go while the context is current.
     m_Buffers.clear();
     m_BufferSlots.clear();
+    ForgetFoundBuffer(nullptr);
     for (auto& [key, program] : m_FixedPrograms)
         if (program != nullptr)
             program->Destroy();
