@@ -4,7 +4,7 @@
 // that gl_peer, the plain OpenGL program doing the same draws, reads and draws, and the two are compared. Also the GL
 // device's cost of a draw call, a state change and a texture bind.
 //
-// render_city [--size S|M|L]... [--frames N] [--write FOLDER] [--no-peer]
+// render_city [--size S|M|L]... [--frames N] [--write FOLDER] [--no-peer] [--device gl|null] [--trace FILE]
 #include "pfWindowSystem.h"
 #include "renderCityScene.h"
 
@@ -22,6 +22,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using rcCity::Split;
+
+// With --trace, each frame's line: size, device, frame, milliseconds, draws, the split and allocations.
+std::FILE* s_Trace = nullptr;
+const char* s_TraceSize = "";
 
 struct Figures
 {
@@ -83,6 +87,11 @@ Figures RunEngine(const rcCity::Scene& scene, const char* device, uint32_t frame
             figures.m_Split.m_Draw += split.m_Draw;
             figures.m_Split.m_Carpets += split.m_Carpets;
             figures.m_Split.m_Finish += split.m_Finish;
+            if (s_Trace != nullptr)
+                std::fprintf(s_Trace, "%s %s %u %.3f %llu %.3f %.3f %.3f %.3f %llu\n", s_TraceSize, device, f,
+                             times.back(), static_cast<unsigned long long>(after.m_DrawCalls - before.m_DrawCalls),
+                             split.m_Cull, split.m_Draw, split.m_Carpets, split.m_Finish,
+                             static_cast<unsigned long long>(made));
             if (f >= 100)
             {
                 figures.m_LateAllocations += made;
@@ -246,6 +255,8 @@ int main(int argc, char** argv)
     uint32_t frames = rcCity::kFrames;
     std::string written;
     bool peer = true;
+    // Both devices unless one is named (the null device alone, for a profile of the processor's share).
+    std::string only;
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
@@ -262,9 +273,14 @@ int main(int argc, char** argv)
             written = argv[++i];
         else if (arg == "--no-peer")
             peer = false;
+        else if (arg == "--device" && i + 1 < argc)
+            only = argv[++i];
+        else if (arg == "--trace" && i + 1 < argc)
+            s_Trace = std::fopen(argv[++i], "w");
         else
         {
-            std::fprintf(stderr, "usage: render_city [--size S|M|L]... [--frames N] [--write FOLDER] [--no-peer]\n");
+            std::fprintf(stderr, "usage: render_city [--size S|M|L]... [--frames N] [--write FOLDER] [--no-peer] "
+                                 "[--device gl|null] [--trace FILE]\n");
             return 2;
         }
     }
@@ -278,6 +294,7 @@ int main(int argc, char** argv)
     for (const rcCity::Size* size : sizes)
     {
         const rcCity::Scene scene = rcCity::MakeScene(*size, true);
+        s_TraceSize = size->m_Name;
         std::printf("city %s: %u buildings, %u pieces of street furniture, %zu carpets, %zu objects\n", size->m_Name,
                     size->m_Buildings, size->m_Furniture, scene.m_Carpets.size(), scene.m_Objects.size());
         std::string folder = written;
@@ -286,14 +303,16 @@ int main(int argc, char** argv)
         else if (sizes.size() > 1)
             folder += std::string("/") + size->m_Name;
         std::filesystem::create_directories(folder);
-        const Figures gl = RunEngine(scene, "gl", frames, folder);
-        const Figures null = RunEngine(scene, "null", frames, std::string());
+        const Figures gl = only != "null" ? RunEngine(scene, "gl", frames, folder) : Figures();
+        const Figures null = only != "gl" ? RunEngine(scene, "null", frames, std::string()) : Figures();
         if (gl.m_Ran)
             Print(size->m_Name, "gl", gl, true);
-        else
+        else if (only != "null")
             std::printf("%-2s gl      no GL device\n", size->m_Name);
         if (null.m_Ran)
             Print(size->m_Name, "null", null, true);
+        if (!only.empty())
+            peer = false;
         if (!rcCity::WriteFolder(scene, folder, 1024, 768))
             std::printf("%-2s cannot write %s\n", size->m_Name, folder.c_str());
         else if (peer)
@@ -313,6 +332,9 @@ int main(int argc, char** argv)
         if (written.empty())
             std::filesystem::remove_all(folder);
     }
-    MeasureDeviceCosts();
+    if (only != "null")
+        MeasureDeviceCosts();
+    if (s_Trace != nullptr)
+        std::fclose(s_Trace);
     return 0;
 }
