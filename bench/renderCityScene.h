@@ -275,6 +275,18 @@ inline uint32_t BuildIntoGraph(const Scene& scene, secGraphModule& module,
                                const std::vector<boost::shared_ptr<qgTextureDx>>& textures = {})
 {
     uint32_t inserted = 0;
+    // The billboard batches learn how many billboards of each texture the city holds, as a scene's loader tells
+    // them, so that the ones coming into view later along the path find room in the buffers.
+    if (!textures.empty())
+    {
+        std::vector<uint32_t> counts(textures.size(), 0);
+        for (const Object& object : scene.m_Objects)
+            for (const Billboard& billboard : object.m_Billboards)
+                ++counts[billboard.m_Texture % textures.size()];
+        for (size_t t = 0; t < textures.size(); ++t)
+            if (counts[t] != 0)
+                qgBillboardCtrl::GetInstance()->Reserve(2, textures[t], counts[t]);
+    }
     for (const Object& object : scene.m_Objects)
     {
         secGraphicVH* graphic = qkNEW(sgNode::s_MemCategory, secGraphicVH);
