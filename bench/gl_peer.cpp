@@ -511,8 +511,14 @@ int main(int argc, char** argv)
     draws.reserve(city.m_Objects.size() * 2);
     std::vector<double> times;
     double drawCalls = 0, triangles = 0, states = 0;
+    // With the setting VH_PEER_TRACE naming a file, each frame's line there: the frame, its mesh, carpet and
+    // billboard draws.
+    const char* tracePath = std::getenv("VH_PEER_TRACE");
+    std::FILE* trace = tracePath != nullptr ? std::fopen(tracePath, "w") : nullptr;
+    double meshDraws = 0, carpetDraws = 0;
     for (uint32_t f = 0; f < frames; ++f)
     {
+        const double frameDraws = drawCalls;
         const Frame& frame = city.m_Frames[f % city.m_Frames.size()];
         const auto start = std::chrono::steady_clock::now();
         float m[16];
@@ -580,6 +586,7 @@ int main(int argc, char** argv)
             ++drawCalls;
             triangles += double(mesh.m_Indices.size() / 3);
         }
+        meshDraws = drawCalls;
         // The carpets after the buildings, blended, in the draw cells whose sphere (about the cell's square on
         // the ground, as the engine's cell box) is in view.
         if (carpetProgram != 0)
@@ -613,6 +620,7 @@ int main(int argc, char** argv)
             glUseProgram(program);
             states += 2;
         }
+        carpetDraws = drawCalls;
         // The billboards: one buffer written and one draw a texture, blended, with depth tested but not written.
         if (billboardProgram != 0)
         {
@@ -645,7 +653,12 @@ int main(int argc, char** argv)
         }
         glFinish();
         times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (trace != nullptr)
+            std::fprintf(trace, "%u %.0f %.0f %.0f\n", f, meshDraws - frameDraws, carpetDraws - meshDraws,
+                         drawCalls - carpetDraws);
     }
+    if (trace != nullptr)
+        std::fclose(trace);
     const double p50 = Percentile(times, 0.5), p99 = Percentile(times, 0.99);
     const double max = *std::max_element(times.begin(), times.end());
     std::printf("gl_peer: %u frames, p50 %.2f ms, p99 %.2f ms, max %.2f ms, per frame %.0f draws, %.0f triangles, "

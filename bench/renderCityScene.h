@@ -535,6 +535,8 @@ inline qgEngineDx* StartEngine(const char* device, uint32_t width, uint32_t heig
 struct Split
 {
     double m_Cull = 0.0, m_Draw = 0.0, m_Carpets = 0.0, m_Finish = 0.0;
+    // The draws of the graph (meshes and billboards) and of the carpets.
+    uint64_t m_GraphDraws = 0, m_CarpetDraws = 0;
 };
 
 // The city in the sector graph of a running sector controller, drawn frame by frame on the engine's device
@@ -626,7 +628,9 @@ public:
         sgActionCulling& culling = m_Module->GetActionController()->GetCulling();
         culling.Traverse(graph.GetRoot(), volume);
         const Clock::time_point culled = Clock::now();
+        const uint64_t drawsBefore = device.GetCounters().m_DrawCalls;
         graph.DrawList(context, m_Module->GetPassList(), culling.GetCollected());
+        const uint64_t drawsAfter = device.GetCounters().m_DrawCalls;
         const Clock::time_point drawn = Clock::now();
         // The carpets after the buildings, as the carpet manager's render step draws them in the world's frame.
         if (scaCarpetDraw* carpets = GetCarpetDraw())
@@ -646,6 +650,8 @@ public:
             split->m_Draw = std::chrono::duration<double, std::milli>(drawn - culled).count();
             split->m_Carpets = std::chrono::duration<double, std::milli>(carpeted - drawn).count();
             split->m_Finish = std::chrono::duration<double, std::milli>(finished - carpeted).count();
+            split->m_GraphDraws = drawsAfter - drawsBefore;
+            split->m_CarpetDraws = device.GetCounters().m_DrawCalls - drawsAfter;
         }
     }
 

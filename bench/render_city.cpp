@@ -23,7 +23,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using rcCity::Split;
 
-// With --trace, each frame's line: size, device, frame, milliseconds, draws, the split and allocations.
+// With --trace, each frame's line: size, device, frame, milliseconds, draws, the split, allocations, and the
+// draws of the graph and of the carpets.
 std::FILE* s_Trace = nullptr;
 const char* s_TraceSize = "";
 
@@ -88,10 +89,11 @@ Figures RunEngine(const rcCity::Scene& scene, const char* device, uint32_t frame
             figures.m_Split.m_Carpets += split.m_Carpets;
             figures.m_Split.m_Finish += split.m_Finish;
             if (s_Trace != nullptr)
-                std::fprintf(s_Trace, "%s %s %u %.3f %llu %.3f %.3f %.3f %.3f %llu\n", s_TraceSize, device, f,
+                std::fprintf(s_Trace, "%s %s %u %.3f %llu %.3f %.3f %.3f %.3f %llu %llu %llu\n", s_TraceSize, device, f,
                              times.back(), static_cast<unsigned long long>(after.m_DrawCalls - before.m_DrawCalls),
                              split.m_Cull, split.m_Draw, split.m_Carpets, split.m_Finish,
-                             static_cast<unsigned long long>(made));
+                             static_cast<unsigned long long>(made), static_cast<unsigned long long>(split.m_GraphDraws),
+                             static_cast<unsigned long long>(split.m_CarpetDraws));
             if (f >= 100)
             {
                 figures.m_LateAllocations += made;
