@@ -74,6 +74,9 @@ struct Carpets
     std::string m_Vertex, m_Fragment;
     std::vector<CarpetUniform> m_Uniforms;
     std::vector<CarpetDraw> m_Draws;
+    // The drawer's cells across, and for each cell the cells its carpets also cover (drawn with it).
+    uint32_t m_CellsX = 0;
+    std::vector<std::vector<uint32_t>> m_Forced;
 };
 
 struct City
@@ -111,7 +114,9 @@ bool ReadCarpets(const std::string& folder, Carpets& carpets)
     };
     char magic[4] = {};
     get(magic, 4);
-    ok = ok && std::memcmp(magic, "VHCP", 4) == 0 && get32() == 1;
+    const bool known = std::memcmp(magic, "VHCP", 4) == 0;
+    const uint32_t version = get32();
+    ok = ok && known && (version == 1 || version == 2);
     getText(carpets.m_Vertex);
     getText(carpets.m_Fragment);
     const uint32_t uniforms = get32();
@@ -148,6 +153,21 @@ bool ReadCarpets(const std::string& folder, Carpets& carpets)
         get(draw.m_Values.data(), draw.m_Values.size());
         get(draw.m_IndexBytes.data(), draw.m_IndexBytes.size());
         carpets.m_Draws.push_back(std::move(draw));
+    }
+    if (ok && version == 2)
+    {
+        carpets.m_CellsX = get32();
+        const uint32_t cells = get32();
+        ok = ok && carpets.m_CellsX != 0 && cells < (1u << 16);
+        for (uint32_t c = 0; ok && c < cells; ++c)
+        {
+            const uint32_t n = get32();
+            ok = ok && n < cells;
+            std::vector<uint32_t> forced(ok ? n : 0);
+            for (uint32_t& index : forced)
+                index = get32();
+            carpets.m_Forced.push_back(std::move(forced));
+        }
     }
     std::fclose(file);
     return ok;
@@ -516,6 +536,7 @@ int main(int argc, char** argv)
     const char* tracePath = std::getenv("VH_PEER_TRACE");
     std::FILE* trace = tracePath != nullptr ? std::fopen(tracePath, "w") : nullptr;
     double meshDraws = 0, carpetDraws = 0;
+    std::vector<uint8_t> drawnCells;
     for (uint32_t f = 0; f < frames; ++f)
     {
         const double frameDraws = drawCalls;
@@ -598,16 +619,37 @@ int main(int argc, char** argv)
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             states += 3;
-            for (const CarpetDraw& draw : carpets.m_Draws)
-            {
-                const float span = 64.0f * 800.0f, ground = 3750.0f;
-                const float centre[3] = {(float(draw.m_Column) + 0.5f) * span, (float(draw.m_Row) + 0.5f) * span,
-                                         ground};
-                const float radius = std::sqrt(0.5f * span * span + 100.0f * 100.0f);
+            const float span = 64.0f * 800.0f, ground = 3750.0f;
+            // A cell's box on the ground (100 units up and down) against each plane, as the engine's view volume
+            // tests a terrain patch.
+            auto cellInView = [&](uint32_t column, uint32_t row) {
+                const float centre[3] = {(float(column) + 0.5f) * span, (float(row) + 0.5f) * span, ground};
+                const float extent[3] = {0.5f * span, 0.5f * span, 100.0f};
                 bool inside = true;
                 for (const auto& p : planes)
-                    inside = inside && p[0] * centre[0] + p[1] * centre[1] + p[2] * centre[2] + p[3] >= -radius;
-                if (!inside)
+                    inside = inside && p[0] * centre[0] + p[1] * centre[1] + p[2] * centre[2] + p[3] +
+                                               extent[0] * std::fabs(p[0]) + extent[1] * std::fabs(p[1]) +
+                                               extent[2] * std::fabs(p[2]) >=
+                                           0.0f;
+                return inside;
+            };
+            // The cells in view, and those their carpets also cover, as the engine's drawer marks them.
+            const uint32_t across = std::max(carpets.m_CellsX, 1u);
+            drawnCells.assign(carpets.m_Forced.size(), 0);
+            for (uint32_t c = 0; c < carpets.m_Forced.size(); ++c)
+                if (cellInView(c % across, c / across))
+                {
+                    drawnCells[c] = 1;
+                    for (uint32_t index : carpets.m_Forced[c])
+                        if (index < drawnCells.size())
+                            drawnCells[index] = 1;
+                }
+            for (const CarpetDraw& draw : carpets.m_Draws)
+            {
+                const uint32_t cell = draw.m_Row * across + draw.m_Column;
+                const bool drawn =
+                    cell < drawnCells.size() ? drawnCells[cell] != 0 : cellInView(draw.m_Column, draw.m_Row);
+                if (!drawn)
                     continue;
                 glBindVertexArray(draw.m_Array);
                 ++states;

@@ -434,7 +434,7 @@ inline bool WriteCarpets(const scaCarpetDraw& draw, const std::string& folder)
         put(text.data(), text.size());
     };
     put("VHCP", 4);
-    put32(1);
+    put32(2);
     putText(effect->GetFile().BuildStage(*pass, true, defines.data()));
     putText(effect->GetFile().BuildStage(*pass, false, defines.data()));
     put32(program->GetUniformCount());
@@ -484,6 +484,21 @@ inline bool WriteCarpets(const scaCarpetDraw& draw, const std::string& folder)
                 buffer->Unlock();
             }
         }
+    // Version 2: the drawer's cells across and, for each cell, the cells its carpets also cover: a visible cell
+    // has the drawer draw those too, so that a carpet across a cell border is drawn whole.
+    put32(uint32_t(draw.GetCellsX()));
+    put32(draw.GetCellCount());
+    for (uint32_t c = 0; c < draw.GetCellCount(); ++c)
+    {
+        std::vector<uint32_t> forced;
+        for (const scaCarpet* carpet : draw.GetCell(c)->m_Overlap)
+            for (uint32_t index : carpet->GetDrawCells())
+                if (index != c && std::find(forced.begin(), forced.end(), index) == forced.end())
+                    forced.push_back(index);
+        put32(uint32_t(forced.size()));
+        for (uint32_t index : forced)
+            put32(index);
+    }
     const bool written = std::ferror(file) == 0;
     return std::fclose(file) == 0 && written;
 }

@@ -159,7 +159,8 @@ Figures RunPeer(const std::string& folder, uint32_t frames)
 }
 
 // The GL device's costs: 20,000 draws of one small triangle each from one buffer, once with nothing changed
-// between them, once with a render state changed before each, once with the texture changed before each.
+// between them, once with a render state changed before each, once with the texture changed before each, once
+// with the vertex buffer changed before each (two buffers of the same triangles in turn).
 void MeasureDeviceCosts()
 {
     qgEngineDx* engine = rcCity::StartEngine("gl", 1024, 768);
@@ -177,25 +178,29 @@ void MeasureDeviceCosts()
         float u, v;
     };
     const uint32_t fvf = pfD3DFVF_XYZ | pfD3DFVF_DIFFUSE | pfD3DFVF_TEX1;
-    pfRenderBuffer* buffer = nullptr;
-    device.CreateVertexBuffer(draws * 3 * sizeof(Vertex), 0x8, fvf, pfD3DPOOL_MANAGED, buffer);
-    void* bytes = nullptr;
-    if (buffer == nullptr || buffer->Lock(0, 0, bytes, 0) != pfD3D_OK)
+    std::array<pfRenderBuffer*, 2> buffers{};
+    for (pfRenderBuffer*& made : buffers)
     {
-        std::printf("device costs: no vertex buffer\n");
-        qgEngineDx::Destroy();
-        pfWindowShutdown();
-        return;
+        device.CreateVertexBuffer(draws * 3 * sizeof(Vertex), 0x8, fvf, pfD3DPOOL_MANAGED, made);
+        void* bytes = nullptr;
+        if (made == nullptr || made->Lock(0, 0, bytes, 0) != pfD3D_OK)
+        {
+            std::printf("device costs: no vertex buffer\n");
+            qgEngineDx::Destroy();
+            pfWindowShutdown();
+            return;
+        }
+        auto* v = static_cast<Vertex*>(bytes);
+        for (uint32_t i = 0; i < draws; ++i)
+        {
+            const float x = float(i % 200) * 0.01f - 1.0f, y = float(i / 200) * 0.02f - 1.0f;
+            v[3 * i + 0] = {x, y, 0.5f, 0xFFFFFFFFu, 0, 0};
+            v[3 * i + 1] = {x + 0.004f, y, 0.5f, 0xFFFFFFFFu, 1, 0};
+            v[3 * i + 2] = {x, y + 0.004f, 0.5f, 0xFFFFFFFFu, 0, 1};
+        }
+        made->Unlock();
     }
-    auto* v = static_cast<Vertex*>(bytes);
-    for (uint32_t i = 0; i < draws; ++i)
-    {
-        const float x = float(i % 200) * 0.01f - 1.0f, y = float(i / 200) * 0.02f - 1.0f;
-        v[3 * i + 0] = {x, y, 0.5f, 0xFFFFFFFFu, 0, 0};
-        v[3 * i + 1] = {x + 0.004f, y, 0.5f, 0xFFFFFFFFu, 1, 0};
-        v[3 * i + 2] = {x, y + 0.004f, 0.5f, 0xFFFFFFFFu, 0, 1};
-    }
-    buffer->Unlock();
+    pfRenderBuffer* buffer = buffers[0];
     std::array<pfRenderTexture*, 2> textures{};
     for (pfRenderTexture*& texture : textures)
     {
@@ -230,6 +235,8 @@ void MeasureDeviceCosts()
                     device.SetRenderState(pfD3DRS_ALPHABLENDENABLE, i & 1);
                 else if (change == 2)
                     device.SetTexture(0, textures[i & 1]);
+                else if (change == 3)
+                    device.SetStreamSource(0, buffers[i & 1], 0, sizeof(Vertex));
                 device.DrawPrimitive(pfD3DPT_TRIANGLELIST, 3 * i, 1);
             }
             device.Finish();
@@ -238,13 +245,14 @@ void MeasureDeviceCosts()
         }
         return best / double(draws);
     };
-    const double draw = run(0), state = run(1), bind = run(2);
+    const double draw = run(0), state = run(1), bind = run(2), switched = run(3);
     std::printf("GL device costs (llvmpipe, best of 5 runs of %u draws): a draw call %.2f us, a state change "
-                "%.2f us more, a texture bind %.2f us more\n",
-                draws, draw, state - draw, bind - draw);
+                "%.2f us more, a texture bind %.2f us more, a vertex buffer change %.2f us more\n",
+                draws, draw, state - draw, bind - draw, switched - draw);
     for (pfRenderTexture* texture : textures)
         device.ReleaseTexture(texture);
-    device.ReleaseBuffer(buffer);
+    for (pfRenderBuffer* made : buffers)
+        device.ReleaseBuffer(made);
     qgEngineDx::Destroy();
     pfWindowShutdown();
 }
