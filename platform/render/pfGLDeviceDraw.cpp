@@ -429,9 +429,11 @@ bool pfGLDevice::BindVertexInput(bool& pretransformed)
                                                     : FromFVF(m_FVF, attributes, pretransformed);
     if (!described)
         return false;
-    // The inputs of a run are a few per buffer; a run that makes many more starts the arrays over.
-    constexpr size_t s_MaxInputs = 4096;
-    if (m_VertexInputs.size() >= s_MaxInputs)
+    // The inputs of a run are a few per live buffer (a released buffer takes its arrays along); a run that makes
+    // many more starts the arrays over. A fixed bound below the buffers a frame draws would start them over in
+    // every frame (a city draws thousands of meshes, each from buffers of its own).
+    const size_t maxInputs = std::max<size_t>(4096, 4 * m_Buffers.size());
+    if (m_VertexInputs.size() >= maxInputs)
         ForgetVertexInputs(nullptr);
     GLuint array = 0;
     glGenVertexArrays(1, &array);
