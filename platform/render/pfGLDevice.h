@@ -72,6 +72,8 @@ public:
 
     // The GL states the device last set: the calls it sent and those it dropped as already in force.
     const pfGLStateShadow& GetStateShadow() const { return m_Shadow; }
+    // The vertex arrays kept for the inputs drawn so far.
+    size_t GetVertexInputCount() const { return m_VertexInputs.size(); }
 
     // A released buffer or declaration takes the vertex arrays made for it along.
     void ReleaseBuffer(pfRenderBuffer* buffer) override;

@@ -410,3 +410,42 @@ TEST_F(pfGLDeviceTest, ABufferDrawAfterAnUploadOrAReleaseDrawsWhatIsSetAndDropsW
     for (pfRenderTexture* t : {red, other, halves})
         device->ReleaseTexture(t);
 }
+
+// A frame that draws from more buffers than a fixed bound of vertex arrays keeps an array for each: the next
+// frame binds them again rather than specifying every input anew (which a bound of 4,096 did in each frame of a
+// city).
+TEST_F(pfGLDeviceTest, EveryBufferOfAFrameKeepsItsVertexArrayForTheNext)
+{
+    std::unique_ptr<pfRenderDevice> device = MakeDevice(*m_System, 8, 8);
+    ASSERT_TRUE(device);
+    auto* gl = dynamic_cast<pfGLDevice*>(device.get());
+    ASSERT_NE(gl, nullptr);
+    const uint32_t fvf = pfD3DFVF_XYZRHW | pfD3DFVF_DIFFUSE;
+    const ScreenVertex triangle[3] = {{0, 0, 0, 1, 0xFFFFFFFFu}, {4, 0, 0, 1, 0xFFFFFFFFu}, {0, 4, 0, 1, 0xFFFFFFFFu}};
+    constexpr uint32_t count = 4200;
+    std::vector<pfRenderBuffer*> buffers;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        pfRenderBuffer* buffer = nullptr;
+        ASSERT_EQ(device->CreateVertexBuffer(sizeof(triangle), 0, fvf, pfD3DPOOL_MANAGED, buffer), pfD3D_OK);
+        void* bytes = nullptr;
+        ASSERT_EQ(buffer->Lock(0, 0, bytes, 0), pfD3D_OK);
+        std::memcpy(bytes, triangle, sizeof(triangle));
+        buffer->Unlock();
+        buffers.push_back(buffer);
+    }
+    device->SetFVF(fvf);
+    device->BeginScene();
+    for (int frame = 0; frame < 2; ++frame)
+        for (pfRenderBuffer* buffer : buffers)
+        {
+            device->SetStreamSource(0, buffer, 0, sizeof(ScreenVertex));
+            ASSERT_EQ(device->DrawPrimitive(pfD3DPT_TRIANGLELIST, 0, 1), pfD3D_OK);
+        }
+    device->EndScene();
+    EXPECT_EQ(gl->GetVertexInputCount(), size_t(count));
+    // Released, they take their arrays along.
+    for (pfRenderBuffer* buffer : buffers)
+        device->ReleaseBuffer(buffer);
+    EXPECT_EQ(gl->GetVertexInputCount(), 0u);
+}
