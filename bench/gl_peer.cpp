@@ -74,6 +74,9 @@ struct Carpets
     std::string m_Vertex, m_Fragment;
     std::vector<CarpetUniform> m_Uniforms;
     std::vector<CarpetDraw> m_Draws;
+    // The drawer's cells across, and for each cell the cells its carpets also cover (drawn with it).
+    uint32_t m_CellsX = 0;
+    std::vector<std::vector<uint32_t>> m_Forced;
 };
 
 struct City
@@ -111,7 +114,9 @@ bool ReadCarpets(const std::string& folder, Carpets& carpets)
     };
     char magic[4] = {};
     get(magic, 4);
-    ok = ok && std::memcmp(magic, "VHCP", 4) == 0 && get32() == 1;
+    const bool known = std::memcmp(magic, "VHCP", 4) == 0;
+    const uint32_t version = get32();
+    ok = ok && known && (version == 1 || version == 2);
     getText(carpets.m_Vertex);
     getText(carpets.m_Fragment);
     const uint32_t uniforms = get32();
@@ -148,6 +153,21 @@ bool ReadCarpets(const std::string& folder, Carpets& carpets)
         get(draw.m_Values.data(), draw.m_Values.size());
         get(draw.m_IndexBytes.data(), draw.m_IndexBytes.size());
         carpets.m_Draws.push_back(std::move(draw));
+    }
+    if (ok && version == 2)
+    {
+        carpets.m_CellsX = get32();
+        const uint32_t cells = get32();
+        ok = ok && carpets.m_CellsX != 0 && cells < (1u << 16);
+        for (uint32_t c = 0; ok && c < cells; ++c)
+        {
+            const uint32_t n = get32();
+            ok = ok && n < cells;
+            std::vector<uint32_t> forced(ok ? n : 0);
+            for (uint32_t& index : forced)
+                index = get32();
+            carpets.m_Forced.push_back(std::move(forced));
+        }
     }
     std::fclose(file);
     return ok;
@@ -511,8 +531,15 @@ int main(int argc, char** argv)
     draws.reserve(city.m_Objects.size() * 2);
     std::vector<double> times;
     double drawCalls = 0, triangles = 0, states = 0;
+    // With the setting VH_PEER_TRACE naming a file, each frame's line there: the frame, its mesh, carpet and
+    // billboard draws.
+    const char* tracePath = std::getenv("VH_PEER_TRACE");
+    std::FILE* trace = tracePath != nullptr ? std::fopen(tracePath, "w") : nullptr;
+    double meshDraws = 0, carpetDraws = 0;
+    std::vector<uint8_t> drawnCells;
     for (uint32_t f = 0; f < frames; ++f)
     {
+        const double frameDraws = drawCalls;
         const Frame& frame = city.m_Frames[f % city.m_Frames.size()];
         const auto start = std::chrono::steady_clock::now();
         float m[16];
@@ -580,6 +607,7 @@ int main(int argc, char** argv)
             ++drawCalls;
             triangles += double(mesh.m_Indices.size() / 3);
         }
+        meshDraws = drawCalls;
         // The carpets after the buildings, blended, in the draw cells whose sphere (about the cell's square on
         // the ground, as the engine's cell box) is in view.
         if (carpetProgram != 0)
@@ -591,16 +619,37 @@ int main(int argc, char** argv)
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             states += 3;
-            for (const CarpetDraw& draw : carpets.m_Draws)
-            {
-                const float span = 64.0f * 800.0f, ground = 3750.0f;
-                const float centre[3] = {(float(draw.m_Column) + 0.5f) * span, (float(draw.m_Row) + 0.5f) * span,
-                                         ground};
-                const float radius = std::sqrt(0.5f * span * span + 100.0f * 100.0f);
+            const float span = 64.0f * 800.0f, ground = 3750.0f;
+            // A cell's box on the ground (100 units up and down) against each plane, as the engine's view volume
+            // tests a terrain patch.
+            auto cellInView = [&](uint32_t column, uint32_t row) {
+                const float centre[3] = {(float(column) + 0.5f) * span, (float(row) + 0.5f) * span, ground};
+                const float extent[3] = {0.5f * span, 0.5f * span, 100.0f};
                 bool inside = true;
                 for (const auto& p : planes)
-                    inside = inside && p[0] * centre[0] + p[1] * centre[1] + p[2] * centre[2] + p[3] >= -radius;
-                if (!inside)
+                    inside = inside && p[0] * centre[0] + p[1] * centre[1] + p[2] * centre[2] + p[3] +
+                                               extent[0] * std::fabs(p[0]) + extent[1] * std::fabs(p[1]) +
+                                               extent[2] * std::fabs(p[2]) >=
+                                           0.0f;
+                return inside;
+            };
+            // The cells in view, and those their carpets also cover, as the engine's drawer marks them.
+            const uint32_t across = std::max(carpets.m_CellsX, 1u);
+            drawnCells.assign(carpets.m_Forced.size(), 0);
+            for (uint32_t c = 0; c < carpets.m_Forced.size(); ++c)
+                if (cellInView(c % across, c / across))
+                {
+                    drawnCells[c] = 1;
+                    for (uint32_t index : carpets.m_Forced[c])
+                        if (index < drawnCells.size())
+                            drawnCells[index] = 1;
+                }
+            for (const CarpetDraw& draw : carpets.m_Draws)
+            {
+                const uint32_t cell = draw.m_Row * across + draw.m_Column;
+                const bool drawn =
+                    cell < drawnCells.size() ? drawnCells[cell] != 0 : cellInView(draw.m_Column, draw.m_Row);
+                if (!drawn)
                     continue;
                 glBindVertexArray(draw.m_Array);
                 ++states;
@@ -613,6 +662,7 @@ int main(int argc, char** argv)
             glUseProgram(program);
             states += 2;
         }
+        carpetDraws = drawCalls;
         // The billboards: one buffer written and one draw a texture, blended, with depth tested but not written.
         if (billboardProgram != 0)
         {
@@ -645,7 +695,12 @@ int main(int argc, char** argv)
         }
         glFinish();
         times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (trace != nullptr)
+            std::fprintf(trace, "%u %.0f %.0f %.0f\n", f, meshDraws - frameDraws, carpetDraws - meshDraws,
+                         drawCalls - carpetDraws);
     }
+    if (trace != nullptr)
+        std::fclose(trace);
     const double p50 = Percentile(times, 0.5), p99 = Percentile(times, 0.99);
     const double max = *std::max_element(times.begin(), times.end());
     std::printf("gl_peer: %u frames, p50 %.2f ms, p99 %.2f ms, max %.2f ms, per frame %.0f draws, %.0f triangles, "

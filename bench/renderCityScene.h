@@ -275,6 +275,18 @@ inline uint32_t BuildIntoGraph(const Scene& scene, secGraphModule& module,
                                const std::vector<boost::shared_ptr<qgTextureDx>>& textures = {})
 {
     uint32_t inserted = 0;
+    // The billboard batches learn how many billboards of each texture the city holds, as a scene's loader tells
+    // them, so that the ones coming into view later along the path find room in the buffers.
+    if (!textures.empty())
+    {
+        std::vector<uint32_t> counts(textures.size(), 0);
+        for (const Object& object : scene.m_Objects)
+            for (const Billboard& billboard : object.m_Billboards)
+                ++counts[billboard.m_Texture % textures.size()];
+        for (size_t t = 0; t < textures.size(); ++t)
+            if (counts[t] != 0)
+                qgBillboardCtrl::GetInstance()->Reserve(2, textures[t], counts[t]);
+    }
     for (const Object& object : scene.m_Objects)
     {
         secGraphicVH* graphic = qkNEW(sgNode::s_MemCategory, secGraphicVH);
@@ -422,7 +434,7 @@ inline bool WriteCarpets(const scaCarpetDraw& draw, const std::string& folder)
         put(text.data(), text.size());
     };
     put("VHCP", 4);
-    put32(1);
+    put32(2);
     putText(effect->GetFile().BuildStage(*pass, true, defines.data()));
     putText(effect->GetFile().BuildStage(*pass, false, defines.data()));
     put32(program->GetUniformCount());
@@ -472,6 +484,21 @@ inline bool WriteCarpets(const scaCarpetDraw& draw, const std::string& folder)
                 buffer->Unlock();
             }
         }
+    // Version 2: the drawer's cells across and, for each cell, the cells its carpets also cover: a visible cell
+    // has the drawer draw those too, so that a carpet across a cell border is drawn whole.
+    put32(uint32_t(draw.GetCellsX()));
+    put32(draw.GetCellCount());
+    for (uint32_t c = 0; c < draw.GetCellCount(); ++c)
+    {
+        std::vector<uint32_t> forced;
+        for (const scaCarpet* carpet : draw.GetCell(c)->m_Overlap)
+            for (uint32_t index : carpet->GetDrawCells())
+                if (index != c && std::find(forced.begin(), forced.end(), index) == forced.end())
+                    forced.push_back(index);
+        put32(uint32_t(forced.size()));
+        for (uint32_t index : forced)
+            put32(index);
+    }
     const bool written = std::ferror(file) == 0;
     return std::fclose(file) == 0 && written;
 }
@@ -523,6 +550,8 @@ inline qgEngineDx* StartEngine(const char* device, uint32_t width, uint32_t heig
 struct Split
 {
     double m_Cull = 0.0, m_Draw = 0.0, m_Carpets = 0.0, m_Finish = 0.0;
+    // The draws of the graph (meshes and billboards) and of the carpets.
+    uint64_t m_GraphDraws = 0, m_CarpetDraws = 0;
 };
 
 // The city in the sector graph of a running sector controller, drawn frame by frame on the engine's device
@@ -614,7 +643,9 @@ public:
         sgActionCulling& culling = m_Module->GetActionController()->GetCulling();
         culling.Traverse(graph.GetRoot(), volume);
         const Clock::time_point culled = Clock::now();
+        const uint64_t drawsBefore = device.GetCounters().m_DrawCalls;
         graph.DrawList(context, m_Module->GetPassList(), culling.GetCollected());
+        const uint64_t drawsAfter = device.GetCounters().m_DrawCalls;
         const Clock::time_point drawn = Clock::now();
         // The carpets after the buildings, as the carpet manager's render step draws them in the world's frame.
         if (scaCarpetDraw* carpets = GetCarpetDraw())
@@ -634,6 +665,8 @@ public:
             split->m_Draw = std::chrono::duration<double, std::milli>(drawn - culled).count();
             split->m_Carpets = std::chrono::duration<double, std::milli>(carpeted - drawn).count();
             split->m_Finish = std::chrono::duration<double, std::milli>(finished - carpeted).count();
+            split->m_GraphDraws = drawsAfter - drawsBefore;
+            split->m_CarpetDraws = device.GetCounters().m_DrawCalls - drawsAfter;
         }
     }
 

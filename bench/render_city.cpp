@@ -4,7 +4,7 @@
 // that gl_peer, the plain OpenGL program doing the same draws, reads and draws, and the two are compared. Also the GL
 // device's cost of a draw call, a state change and a texture bind.
 //
-// render_city [--size S|M|L]... [--frames N] [--write FOLDER] [--no-peer]
+// render_city [--size S|M|L]... [--frames N] [--write FOLDER] [--no-peer] [--device gl|null] [--trace FILE]
 #include "pfWindowSystem.h"
 #include "renderCityScene.h"
 
@@ -22,6 +22,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using rcCity::Split;
+
+// With --trace, each frame's line: size, device, frame, milliseconds, draws, the split, allocations, and the
+// draws of the graph and of the carpets.
+std::FILE* s_Trace = nullptr;
+const char* s_TraceSize = "";
 
 struct Figures
 {
@@ -83,6 +88,12 @@ Figures RunEngine(const rcCity::Scene& scene, const char* device, uint32_t frame
             figures.m_Split.m_Draw += split.m_Draw;
             figures.m_Split.m_Carpets += split.m_Carpets;
             figures.m_Split.m_Finish += split.m_Finish;
+            if (s_Trace != nullptr)
+                std::fprintf(s_Trace, "%s %s %u %.3f %llu %.3f %.3f %.3f %.3f %llu %llu %llu\n", s_TraceSize, device, f,
+                             times.back(), static_cast<unsigned long long>(after.m_DrawCalls - before.m_DrawCalls),
+                             split.m_Cull, split.m_Draw, split.m_Carpets, split.m_Finish,
+                             static_cast<unsigned long long>(made), static_cast<unsigned long long>(split.m_GraphDraws),
+                             static_cast<unsigned long long>(split.m_CarpetDraws));
             if (f >= 100)
             {
                 figures.m_LateAllocations += made;
@@ -148,7 +159,8 @@ Figures RunPeer(const std::string& folder, uint32_t frames)
 }
 
 // The GL device's costs: 20,000 draws of one small triangle each from one buffer, once with nothing changed
-// between them, once with a render state changed before each, once with the texture changed before each.
+// between them, once with a render state changed before each, once with the texture changed before each, once
+// with the vertex buffer changed before each (two buffers of the same triangles in turn).
 void MeasureDeviceCosts()
 {
     qgEngineDx* engine = rcCity::StartEngine("gl", 1024, 768);
@@ -166,25 +178,29 @@ void MeasureDeviceCosts()
         float u, v;
     };
     const uint32_t fvf = pfD3DFVF_XYZ | pfD3DFVF_DIFFUSE | pfD3DFVF_TEX1;
-    pfRenderBuffer* buffer = nullptr;
-    device.CreateVertexBuffer(draws * 3 * sizeof(Vertex), 0x8, fvf, pfD3DPOOL_MANAGED, buffer);
-    void* bytes = nullptr;
-    if (buffer == nullptr || buffer->Lock(0, 0, bytes, 0) != pfD3D_OK)
+    std::array<pfRenderBuffer*, 2> buffers{};
+    for (pfRenderBuffer*& made : buffers)
     {
-        std::printf("device costs: no vertex buffer\n");
-        qgEngineDx::Destroy();
-        pfWindowShutdown();
-        return;
+        device.CreateVertexBuffer(draws * 3 * sizeof(Vertex), 0x8, fvf, pfD3DPOOL_MANAGED, made);
+        void* bytes = nullptr;
+        if (made == nullptr || made->Lock(0, 0, bytes, 0) != pfD3D_OK)
+        {
+            std::printf("device costs: no vertex buffer\n");
+            qgEngineDx::Destroy();
+            pfWindowShutdown();
+            return;
+        }
+        auto* v = static_cast<Vertex*>(bytes);
+        for (uint32_t i = 0; i < draws; ++i)
+        {
+            const float x = float(i % 200) * 0.01f - 1.0f, y = float(i / 200) * 0.02f - 1.0f;
+            v[3 * i + 0] = {x, y, 0.5f, 0xFFFFFFFFu, 0, 0};
+            v[3 * i + 1] = {x + 0.004f, y, 0.5f, 0xFFFFFFFFu, 1, 0};
+            v[3 * i + 2] = {x, y + 0.004f, 0.5f, 0xFFFFFFFFu, 0, 1};
+        }
+        made->Unlock();
     }
-    auto* v = static_cast<Vertex*>(bytes);
-    for (uint32_t i = 0; i < draws; ++i)
-    {
-        const float x = float(i % 200) * 0.01f - 1.0f, y = float(i / 200) * 0.02f - 1.0f;
-        v[3 * i + 0] = {x, y, 0.5f, 0xFFFFFFFFu, 0, 0};
-        v[3 * i + 1] = {x + 0.004f, y, 0.5f, 0xFFFFFFFFu, 1, 0};
-        v[3 * i + 2] = {x, y + 0.004f, 0.5f, 0xFFFFFFFFu, 0, 1};
-    }
-    buffer->Unlock();
+    pfRenderBuffer* buffer = buffers[0];
     std::array<pfRenderTexture*, 2> textures{};
     for (pfRenderTexture*& texture : textures)
     {
@@ -219,6 +235,8 @@ void MeasureDeviceCosts()
                     device.SetRenderState(pfD3DRS_ALPHABLENDENABLE, i & 1);
                 else if (change == 2)
                     device.SetTexture(0, textures[i & 1]);
+                else if (change == 3)
+                    device.SetStreamSource(0, buffers[i & 1], 0, sizeof(Vertex));
                 device.DrawPrimitive(pfD3DPT_TRIANGLELIST, 3 * i, 1);
             }
             device.Finish();
@@ -227,13 +245,14 @@ void MeasureDeviceCosts()
         }
         return best / double(draws);
     };
-    const double draw = run(0), state = run(1), bind = run(2);
+    const double draw = run(0), state = run(1), bind = run(2), switched = run(3);
     std::printf("GL device costs (llvmpipe, best of 5 runs of %u draws): a draw call %.2f us, a state change "
-                "%.2f us more, a texture bind %.2f us more\n",
-                draws, draw, state - draw, bind - draw);
+                "%.2f us more, a texture bind %.2f us more, a vertex buffer change %.2f us more\n",
+                draws, draw, state - draw, bind - draw, switched - draw);
     for (pfRenderTexture* texture : textures)
         device.ReleaseTexture(texture);
-    device.ReleaseBuffer(buffer);
+    for (pfRenderBuffer* made : buffers)
+        device.ReleaseBuffer(made);
     qgEngineDx::Destroy();
     pfWindowShutdown();
 }
@@ -246,6 +265,8 @@ int main(int argc, char** argv)
     uint32_t frames = rcCity::kFrames;
     std::string written;
     bool peer = true;
+    // Both devices unless one is named (the null device alone, for a profile of the processor's share).
+    std::string only;
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
@@ -262,9 +283,14 @@ int main(int argc, char** argv)
             written = argv[++i];
         else if (arg == "--no-peer")
             peer = false;
+        else if (arg == "--device" && i + 1 < argc)
+            only = argv[++i];
+        else if (arg == "--trace" && i + 1 < argc)
+            s_Trace = std::fopen(argv[++i], "w");
         else
         {
-            std::fprintf(stderr, "usage: render_city [--size S|M|L]... [--frames N] [--write FOLDER] [--no-peer]\n");
+            std::fprintf(stderr, "usage: render_city [--size S|M|L]... [--frames N] [--write FOLDER] [--no-peer] "
+                                 "[--device gl|null] [--trace FILE]\n");
             return 2;
         }
     }
@@ -278,6 +304,7 @@ int main(int argc, char** argv)
     for (const rcCity::Size* size : sizes)
     {
         const rcCity::Scene scene = rcCity::MakeScene(*size, true);
+        s_TraceSize = size->m_Name;
         std::printf("city %s: %u buildings, %u pieces of street furniture, %zu carpets, %zu objects\n", size->m_Name,
                     size->m_Buildings, size->m_Furniture, scene.m_Carpets.size(), scene.m_Objects.size());
         std::string folder = written;
@@ -286,14 +313,16 @@ int main(int argc, char** argv)
         else if (sizes.size() > 1)
             folder += std::string("/") + size->m_Name;
         std::filesystem::create_directories(folder);
-        const Figures gl = RunEngine(scene, "gl", frames, folder);
-        const Figures null = RunEngine(scene, "null", frames, std::string());
+        const Figures gl = only != "null" ? RunEngine(scene, "gl", frames, folder) : Figures();
+        const Figures null = only != "gl" ? RunEngine(scene, "null", frames, std::string()) : Figures();
         if (gl.m_Ran)
             Print(size->m_Name, "gl", gl, true);
-        else
+        else if (only != "null")
             std::printf("%-2s gl      no GL device\n", size->m_Name);
         if (null.m_Ran)
             Print(size->m_Name, "null", null, true);
+        if (!only.empty())
+            peer = false;
         if (!rcCity::WriteFolder(scene, folder, 1024, 768))
             std::printf("%-2s cannot write %s\n", size->m_Name, folder.c_str());
         else if (peer)
@@ -313,6 +342,9 @@ int main(int argc, char** argv)
         if (written.empty())
             std::filesystem::remove_all(folder);
     }
-    MeasureDeviceCosts();
+    if (only != "null")
+        MeasureDeviceCosts();
+    if (s_Trace != nullptr)
+        std::fclose(s_Trace);
     return 0;
 }

@@ -9,14 +9,20 @@ void sgActionDepthSort::Run(const qkVector<sgNode*>& list, const float eye[3], q
 {
     out.clear();
     out.reserve(list.size());
-    for (sgNode* node : list)
+    // The listed nodes lie scattered in memory: each is asked for a few nodes ahead of its turn.
+    constexpr size_t ahead = 8;
+    for (size_t i = 0; i < list.size(); ++i)
     {
+        if (i + ahead < list.size())
+            __builtin_prefetch(list[i + ahead]);
+        sgNode* node = list[i];
         Callback callback = nullptr;
         sgNode* answering = node;
         while (answering != nullptr && (callback = m_Callbacks.GetTypeCallback(answering->GetType())) == nullptr)
             answering = answering->GetFather();
         Entry entry;
         entry.m_Node = node;
+        entry.m_PassMask = node->GetPassMask();
         if (callback != nullptr)
         {
             if (!callback(entry.m_Depth, answering))

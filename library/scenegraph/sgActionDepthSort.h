@@ -20,6 +20,8 @@ public:
     {
         sgNode* m_Node = nullptr;
         float m_Depth = -1.0f;
+        // The node's pass mask, read once for every pass of the frame's draw.
+        uint32_t m_PassMask = 0;
     };
 
     explicit sgActionDepthSort(uint32_t kindCount) : m_Callbacks(kindCount) {}

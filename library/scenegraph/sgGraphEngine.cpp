@@ -119,7 +119,7 @@ bool sgGraphEngine::DrawList(qgRenderContext& context, const sgPassList& passes,
                 s_PassSteps[i].m_Opening(context);
         m_PassEntries.clear();
         for (const sgActionDepthSort::Entry& entry : m_Entries)
-            if ((entry.m_Node->GetPassMask() & kind) != 0)
+            if ((entry.m_PassMask & kind) != 0)
                 m_PassEntries.push_back(&entry);
         // The sorted pass draws from the farthest; entries that keep the walk's order (a negative depth) keep
         // it among themselves, ahead of the sorted ones.
@@ -131,8 +131,13 @@ bool sgGraphEngine::DrawList(qgRenderContext& context, const sgPassList& passes,
                                      return aKept;
                                  return !aKept && a->m_Depth > b->m_Depth;
                              });
-        for (const sgActionDepthSort::Entry* entry : m_PassEntries)
+        for (size_t i = 0; i < m_PassEntries.size(); ++i)
         {
+            // The next nodes drawn are asked for ahead of their turn (they lie scattered in memory).
+            constexpr size_t ahead = 4;
+            if (i + ahead < m_PassEntries.size())
+                __builtin_prefetch(m_PassEntries[i + ahead]->m_Node);
+            const sgActionDepthSort::Entry* entry = m_PassEntries[i];
             if (drawing != nullptr)
                 drawing->m_Node = entry->m_Node;
             entry->m_Node->Draw(context);

@@ -270,6 +270,7 @@ pfHRESULT pfGLDevice::Reset(pfD3DPRESENT_PARAMETERS& parameters)
     m_Context->MakeCurrent();
     LeaveFixedState();
     DestroyFramebuffer();
+    m_Shadow.ForgetFramebuffer();
     m_Parameters = parameters;
     MakeBackBuffer();
     return MakeFramebuffer() ? pfD3D_OK : pfD3DERR_OUTOFVIDEOMEMORY;
@@ -292,6 +293,7 @@ pfHRESULT pfGLDevice::Present(const pfRECT*, const pfRECT*, void*)
                       height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     m_Context->Swap();
     glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    m_Shadow.ForgetFramebuffer();
     return pfD3D_OK;
 }
 
@@ -311,14 +313,14 @@ pfHRESULT pfGLDevice::Clear(uint32_t count, const pfRECT* rects, uint32_t flags,
     GLbitfield mask = 0;
     if ((flags & pfD3DCLEAR_TARGET) != 0)
     {
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        m_Shadow.ColourMask(0xF);
         glClearColor(float((colour >> 16) & 0xFF) / 255.0f, float((colour >> 8) & 0xFF) / 255.0f,
                      float(colour & 0xFF) / 255.0f, float(colour >> 24) / 255.0f);
         mask |= GL_COLOR_BUFFER_BIT;
     }
     if ((flags & pfD3DCLEAR_ZBUFFER) != 0)
     {
-        glDepthMask(GL_TRUE);
+        m_Shadow.DepthMask(true);
         glClearDepth(double(z));
         mask |= GL_DEPTH_BUFFER_BIT;
     }
@@ -352,6 +354,7 @@ void pfGLDevice::ReadPixels(std::vector<uint32_t>& pixels)
     for (uint32_t y = 0; y < height; ++y)
         std::memcpy(pixels.data() + size_t(y) * width, rows.data() + size_t(height - 1 - y) * width, size_t(width) * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    m_Shadow.ForgetFramebuffer();
 }
 
 void pfGLDevice::WritePixels(const std::vector<uint32_t>& pixels, const pfRECT& rect)
@@ -397,6 +400,8 @@ void pfGLDevice::WritePixels(const std::vector<uint32_t>& pixels, const pfRECT& 
     glDeleteFramebuffers(1, &source);
     glDeleteTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, GLuint(boundTexture));
+    m_Shadow.ForgetFramebuffer();
+    m_Shadow.ForgetTextures();
 }
 
 pfHRESULT pfGLDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format,
@@ -414,7 +419,11 @@ pfHRESULT pfGLDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t le
         return pfD3DERR_INVALIDCALL;
     m_Context->MakeCurrent();
     m_GLTextures.push_back(std::make_unique<pfGLTexture>(width, height, levels, format, m_S3TC, usage));
+    // The new texture was bound on the active unit to be made.
+    m_Shadow.ForgetTextures();
+    m_GLTextures.back()->SetBindNotice(&m_TextureBinds);
     texture = m_GLTextures.back().get();
+    m_GLTextureIndex[texture] = m_GLTextures.back().get();
     return pfD3D_OK;
 }
 
@@ -422,7 +431,10 @@ void pfGLDevice::ReleaseTexture(pfRenderTexture* texture)
 {
     for (const void*& stage : m_StageTextures)
         if (stage == texture)
+        {
             stage = nullptr;
+            ++m_StateSerial;
+        }
     if (m_RenderTargets[0] != nullptr)
     {
         ForgetTargetsOf(texture);
@@ -442,7 +454,41 @@ void pfGLDevice::ReleaseTexture(pfRenderTexture* texture)
         for (const auto& t : m_GLTextures)
             t->ForgetDepth(**gone);
     }
-    std::erase_if(m_GLTextures, [texture](const std::unique_ptr<pfGLTexture>& t) { return t.get() == texture; });
+    if (gone == m_GLTextures.end())
+        return;
+    // GL unbinds a deleted texture from its units and its framebuffers from the context, and may give their
+    // names again.
+    m_GLTextureIndex.erase(texture);
+    m_GLTextures.erase(gone);
+    m_Shadow.ForgetTextures();
+    m_Shadow.ForgetFramebuffer();
+}
+
+pfGLTexture* pfGLDevice::FindGLTexture(const void* binding) const
+{
+    if (binding == nullptr)
+        return nullptr;
+    const auto found = m_GLTextureIndex.find(binding);
+    return found != m_GLTextureIndex.end() ? found->second : nullptr;
+}
+
+void pfGLDevice::BindStageTexture(uint32_t unit, pfGLTexture* texture, const uint32_t* sampler, int32_t compare)
+{
+    SyncTextureBindings();
+    m_Shadow.BindTexture(unit, texture != nullptr ? texture->GetName() : 0);
+    if (texture == nullptr)
+        return;
+    const GLint filter = sampler[pfD3DSAMP_MAGFILTER] == pfD3DTEXF_POINT ? GL_NEAREST : GL_LINEAR;
+    const uint32_t u = sampler[pfD3DSAMP_ADDRESSU], v = sampler[pfD3DSAMP_ADDRESSV];
+    // A depth texture is read as depth, or compared through a shadow sampler (GL's comparison is undefined for
+    // the other).
+    const bool compares = compare >= 0 && texture->IsDepth();
+    if (!texture->SamplerDiffers(filter, u, v) && !(compares && texture->CompareDiffers(compare != 0)))
+        return;
+    m_Shadow.ActiveTexture(unit);
+    texture->ApplySampler(filter, u, v);
+    if (compares)
+        texture->ApplyCompare(compare != 0);
 }
 
 uint32_t pfGLDevice::GetRenderTargetTextureCount() const
@@ -485,12 +531,12 @@ void pfGLDevice::BindTarget(uint32_t& width, uint32_t& height)
         surface->GetDesc(desc);
         width = desc.Width;
         height = desc.Height;
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        m_Shadow.BindFramebuffer(framebuffer);
         return;
     }
     width = m_Parameters.BackBufferWidth;
     height = m_Parameters.BackBufferHeight;
-    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    m_Shadow.BindFramebuffer(m_Framebuffer);
 }
 
 void pfGLDevice::ApplyStates(bool pretransformed)
@@ -508,30 +554,26 @@ void pfGLDevice::ApplyRasterStates(bool pretransformed)
     // Pre-transformed screen drawing takes no depth unless asked for; a zero state is the default.
     if (rs[pfD3DRS_ZENABLE] != 0 && !pretransformed)
     {
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(DepthFunction(rs[pfD3DRS_ZFUNC]));
+        m_Shadow.DepthTest(true);
+        m_Shadow.DepthFunc(DepthFunction(rs[pfD3DRS_ZFUNC]));
     }
     else
-        glDisable(GL_DEPTH_TEST);
-    glDepthMask(rs[pfD3DRS_ZWRITEENABLE] != 0 && !pretransformed ? GL_TRUE : GL_FALSE);
+        m_Shadow.DepthTest(false);
+    m_Shadow.DepthMask(rs[pfD3DRS_ZWRITEENABLE] != 0 && !pretransformed);
     if (rs[pfD3DRS_ALPHABLENDENABLE] != 0)
     {
-        glEnable(GL_BLEND);
-        glBlendFunc(BlendFactor(rs[pfD3DRS_SRCBLEND]), BlendFactor(rs[pfD3DRS_DESTBLEND]));
+        m_Shadow.Blend(true);
+        m_Shadow.BlendFunc(BlendFactor(rs[pfD3DRS_SRCBLEND]), BlendFactor(rs[pfD3DRS_DESTBLEND]));
     }
     else
-        glDisable(GL_BLEND);
+        m_Shadow.Blend(false);
     // Direct3D culls counter-clockwise faces by default, on screen with y downwards: the winding stays
     // because the device maps y to GL's upward y through the projection.
     const uint32_t cull = rs[pfD3DRS_CULLMODE];
     if (cull == pfD3DCULL_CW || cull == pfD3DCULL_CCW)
-    {
-        glEnable(GL_CULL_FACE);
-        glFrontFace(cull == pfD3DCULL_CCW ? GL_CW : GL_CCW);
-        glCullFace(GL_BACK);
-    }
+        m_Shadow.Cull(true, cull == pfD3DCULL_CCW ? GL_CW : GL_CCW);
     else
-        glDisable(GL_CULL_FACE);
+        m_Shadow.Cull(false, 0);
 }
 
 pfHRESULT pfGLDevice::DrawPrimitiveUP(uint32_t type, uint32_t count, const void* vertices, uint32_t stride)
@@ -589,12 +631,12 @@ pfHRESULT pfGLDevice::DrawPrimitiveUP(uint32_t type, uint32_t count, const void*
     const GLint height = GLint(targetHeight);
     // Screen vertices are in pixels of the whole target; the others fill the viewport.
     if (pretransformed)
-        glViewport(0, 0, GLsizei(targetWidth), GLsizei(height));
+        m_Shadow.Viewport(0, 0, GLsizei(targetWidth), GLsizei(height));
     else
-        glViewport(GLint(m_Viewport.X), height - GLint(m_Viewport.Y + m_Viewport.Height), GLsizei(m_Viewport.Width),
-                   GLsizei(m_Viewport.Height));
-    glUseProgram(m_Program);
-    glBindVertexArray(m_VertexArray);
+        m_Shadow.Viewport(GLint(m_Viewport.X), height - GLint(m_Viewport.Y + m_Viewport.Height),
+                          GLsizei(m_Viewport.Width), GLsizei(m_Viewport.Height));
+    m_Shadow.UseProgram(m_Program);
+    m_Shadow.BindVertexArray(m_VertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, m_VertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(size_t(vertexCount) * stride), vertices, GL_STREAM_DRAW);
     glEnableVertexAttribArray(0);
@@ -618,19 +660,9 @@ pfHRESULT pfGLDevice::DrawPrimitiveUP(uint32_t type, uint32_t count, const void*
         glDisableVertexAttribArray(2);
 
     // The texture of stage 0, when it is one of this device's and the stage is not switched off.
-    const pfGLTexture* texture = nullptr;
-    for (const auto& t : m_GLTextures)
-        if (t.get() == m_StageTextures[0])
-            texture = t.get();
+    pfGLTexture* texture = FindGLTexture(m_StageTextures[0]);
     const bool textured = texture != nullptr && hasTexCoords && m_StageStates[0][pfD3DTSS_COLOROP] != pfD3DTOP_DISABLE;
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, textured ? texture->GetName() : 0);
-    if (textured)
-    {
-        const GLint filter = m_SamplerStates[0][pfD3DSAMP_MAGFILTER] == pfD3DTEXF_POINT ? GL_NEAREST : GL_LINEAR;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-        pfGLTexture::SetAddressing(m_SamplerStates[0][pfD3DSAMP_ADDRESSU], m_SamplerStates[0][pfD3DSAMP_ADDRESSV]);
-    }
+    BindStageTexture(0, textured ? texture : nullptr, m_SamplerStates[0], -1);
     glUniform1i(m_UniformSampler, 0);
     glUniform1i(m_UniformTextured, textured ? 1 : 0);
     glUniform1i(m_UniformColoured, coloured ? 1 : 0);
@@ -660,7 +692,7 @@ pfHRESULT pfGLDevice::DrawPrimitiveUP(uint32_t type, uint32_t count, const void*
     }
     ApplyStates(pretransformed);
     glDrawArrays(mode, 0, GLsizei(vertexCount));
-    glBindVertexArray(0);
+    m_Shadow.BindVertexArray(0);
     return pfD3D_OK;
 }
 

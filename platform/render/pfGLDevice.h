@@ -2,6 +2,7 @@
 #pragma once
 
 #include "pfGLFixedProgram.h"
+#include "pfGLStateShadow.h"
 #include "pfGLTexture.h"
 #include "pfNullDevice.h"
 
@@ -9,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 class pfGLContext;
@@ -67,6 +69,11 @@ public:
     void ReadPixels(std::vector<uint32_t>& pixels);
     // The rectangle of the pixels (the whole back buffer's, top row first) written into the back buffer.
     void WritePixels(const std::vector<uint32_t>& pixels, const pfRECT& rect);
+
+    // The GL states the device last set: the calls it sent and those it dropped as already in force.
+    const pfGLStateShadow& GetStateShadow() const { return m_Shadow; }
+    // The vertex arrays kept for the inputs drawn so far.
+    size_t GetVertexInputCount() const { return m_VertexInputs.size(); }
 
     // A released buffer or declaration takes the vertex arrays made for it along.
     void ReleaseBuffer(pfRenderBuffer* buffer) override;
@@ -140,9 +147,38 @@ private:
         bool m_HasTexCoords = false;
         bool m_Pretransformed = false;
     };
-    std::map<std::array<uintptr_t, s_InputKeyWords>, pfGLVertexInput> m_VertexInputs;
+    using pfGLInputKey = std::array<uintptr_t, s_InputKeyWords>;
+    std::map<pfGLInputKey, pfGLVertexInput> m_VertexInputs;
+    // The keys of the arrays that read each buffer of a stream, so that a released buffer finds its arrays
+    // without walking them all (keys stay valid while their entries live: the map's nodes do not move).
+    std::unordered_map<const void*, std::vector<const pfGLInputKey*>> m_InputsOfBuffer;
     // Deletes the arrays that read the buffer or declaration (every array for null).
     void ForgetVertexInputs(const void* used);
+    // Deletes one array and takes its key off the lists of the buffers it reads but the one named.
+    void EraseVertexInput(std::map<pfGLInputKey, pfGLVertexInput>::iterator entry, const void* except);
+    // The GL texture of a stage's binding, or null (a texture of another device, a cube, none).
+    pfGLTexture* FindGLTexture(const void* binding) const;
+    // Binds the texture (or none) on the unit with the sampler's filter and addressing; compare is -1 for a
+    // sampler that does not set the comparison, else whether a depth texture compares.
+    void BindStageTexture(uint32_t unit, pfGLTexture* texture, const uint32_t* sampler, int32_t compare);
+    // The textures bound by the textures themselves (uploads) make the units' bindings unknown.
+    void SyncTextureBindings()
+    {
+        if (m_TextureBinds != m_SeenTextureBinds)
+        {
+            m_Shadow.ForgetTextures();
+            m_SeenTextureBinds = m_TextureBinds;
+        }
+    }
+    pfGLStateShadow m_Shadow;
+    uint64_t m_TextureBinds = 0;
+    uint64_t m_SeenTextureBinds = 0;
+    // What the last effect-program draw bound: a draw with the same program, input and states binds nothing.
+    bool m_ProgramBound = false;
+    const void* m_ProgramBoundProgram = nullptr;
+    uint64_t m_ProgramInputSerial = 0;
+    uint64_t m_ProgramStateSerial = 0;
+    uint64_t m_ProgramRasterSerial = 0;
     bool m_FixedFailed = false;
     bool m_FixedBound = false;
     bool m_BoundPretransformed = false;
@@ -152,4 +188,6 @@ private:
     uint64_t m_AppliedRasterSerial = 0;
     std::unique_ptr<pfGLBackBuffer> m_BackBufferSurface;
     std::vector<std::unique_ptr<pfGLTexture>> m_GLTextures;
+    // Each texture by its address, so that a draw finds its stages' textures without a search.
+    std::unordered_map<const void*, pfGLTexture*> m_GLTextureIndex;
 };

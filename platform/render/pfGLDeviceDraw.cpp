@@ -220,7 +220,7 @@ pfGLFixedProgram* pfGLDevice::FixedProgram(const pfGLFixedKey& key)
     constexpr size_t s_MaxPrograms = 256;
     if (m_FixedPrograms.size() >= s_MaxPrograms)
     {
-        glUseProgram(0);
+        m_Shadow.UseProgram(0);
         for (auto& [k, program] : m_FixedPrograms)
             if (program != nullptr)
                 program->Destroy();
@@ -229,6 +229,8 @@ pfGLFixedProgram* pfGLDevice::FixedProgram(const pfGLFixedKey& key)
     auto program = std::make_unique<pfGLFixedProgram>();
     if (!program->Make(key))
         program.reset();
+    // Making it set its samplers through GL's current program.
+    m_Shadow.ForgetProgram();
     return m_FixedPrograms.emplace(key, std::move(program)).first->second.get();
 }
 
@@ -237,6 +239,7 @@ void pfGLDevice::DestroyDrawObjects()
     // The buffers' GL names go while the context is current.
     m_Buffers.clear();
     m_BufferSlots.clear();
+    ForgetFoundBuffer(nullptr);
     for (auto& [key, program] : m_FixedPrograms)
         if (program != nullptr)
             program->Destroy();
@@ -246,21 +249,59 @@ void pfGLDevice::DestroyDrawObjects()
     if (m_DrawVertexArray != 0)
         glDeleteVertexArrays(1, &m_DrawVertexArray);
     m_DrawVertexArray = 0;
+    m_Shadow.Forget();
+}
+
+void pfGLDevice::EraseVertexInput(std::map<pfGLInputKey, pfGLVertexInput>::iterator entry, const void* except)
+{
+    const pfGLInputKey* key = &entry->first;
+    for (uint32_t stream = 0; stream < pfMaxStreams; ++stream)
+    {
+        const void* buffer = reinterpret_cast<const void*>((*key)[2 + 3 * stream]);
+        if (buffer == nullptr || buffer == except)
+            continue;
+        const auto list = m_InputsOfBuffer.find(buffer);
+        if (list == m_InputsOfBuffer.end())
+            continue;
+        std::erase(list->second, key);
+        if (list->second.empty())
+            m_InputsOfBuffer.erase(list);
+    }
+    m_Shadow.ForgetVertexArrayName(entry->second.m_Array);
+    glDeleteVertexArrays(1, &entry->second.m_Array);
+    m_VertexInputs.erase(entry);
 }
 
 void pfGLDevice::ForgetVertexInputs(const void* used)
 {
+    if (used == nullptr)
+    {
+        for (auto& [key, input] : m_VertexInputs)
+        {
+            m_Shadow.ForgetVertexArrayName(input.m_Array);
+            glDeleteVertexArrays(1, &input.m_Array);
+        }
+        m_VertexInputs.clear();
+        m_InputsOfBuffer.clear();
+        return;
+    }
+    // A buffer finds the arrays that read it through its list.
+    if (const auto list = m_InputsOfBuffer.find(used); list != m_InputsOfBuffer.end())
+    {
+        const std::vector<const pfGLInputKey*> keys = std::move(list->second);
+        m_InputsOfBuffer.erase(list);
+        for (const pfGLInputKey* key : keys)
+            if (const auto entry = m_VertexInputs.find(*key); entry != m_VertexInputs.end())
+                EraseVertexInput(entry, used);
+        return;
+    }
+    // A declaration is released rarely (its arrays are those whose first word names it).
     for (auto it = m_VertexInputs.begin(); it != m_VertexInputs.end();)
     {
-        const bool reads = used == nullptr || std::find(it->first.begin(), it->first.end(),
-                                                        reinterpret_cast<uintptr_t>(used)) != it->first.end();
-        if (!reads)
-        {
-            ++it;
-            continue;
-        }
-        glDeleteVertexArrays(1, &it->second.m_Array);
-        it = m_VertexInputs.erase(it);
+        const auto next = std::next(it);
+        if (it->first[0] == reinterpret_cast<uintptr_t>(used))
+            EraseVertexInput(it, nullptr);
+        it = next;
     }
 }
 
@@ -271,6 +312,7 @@ void pfGLDevice::ReleaseBuffer(pfRenderBuffer* buffer)
     {
         ForgetVertexInputs(buffer);
         m_FixedBound = false;
+        m_ProgramBound = false;
     }
     pfNullDevice::ReleaseBuffer(buffer);
 }
@@ -281,25 +323,27 @@ void pfGLDevice::ReleaseVertexDeclaration(pfRenderVertexDeclaration* declaration
     {
         ForgetVertexInputs(declaration);
         m_FixedBound = false;
+        m_ProgramBound = false;
     }
     pfNullDevice::ReleaseVertexDeclaration(declaration);
 }
 
 void pfGLDevice::LeaveFixedState()
 {
-    if (!m_FixedBound)
-        return;
+    // The screen draws fill, write every colour and clip nothing, whichever buffer draw came before.
     m_FixedBound = false;
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDisable(GL_CLIP_DISTANCE0);
-    glBindVertexArray(0);
+    m_ProgramBound = false;
+    m_Shadow.PolygonMode(GL_FILL);
+    m_Shadow.ColourMask(0xF);
+    m_Shadow.ClipDistance(false);
+    m_Shadow.BindVertexArray(0);
 }
 
 bool pfGLDevice::PrepareFixedDraw()
 {
     if (!EnsureFixedProgram())
         return false;
+    m_ProgramBound = false;
     // Other buffers of the same layout only take new vertex arrays: the program, its key and its uniforms stay.
     bool layoutChanged = !m_FixedBound || m_Fixed == nullptr;
     if (layoutChanged || m_BoundInputSerial != m_InputSerial)
@@ -329,7 +373,8 @@ bool pfGLDevice::PrepareFixedDraw()
         {
             float world[16];
             GetTransform(pfD3DTS_WORLD, world);
-            glUniformMatrix4fv(m_Fixed->m_World, 1, GL_FALSE, world);
+            if (m_Fixed->m_SentWorld.Changed(world))
+                glUniformMatrix4fv(m_Fixed->m_World, 1, GL_FALSE, world);
             m_AppliedWorldSerial = m_WorldSerial;
         }
         // A change of the rasteriser's states alone keeps the program and its uniforms.
@@ -338,17 +383,16 @@ bool pfGLDevice::PrepareFixedDraw()
             ApplyRasterAndWrites(m_BoundPretransformed);
             m_AppliedRasterSerial = m_RasterSerial;
         }
-        // Texture uploads bind on the first unit: the stages' textures are bound again.
-        for (uint32_t s = 0; s < 2; ++s)
+        // Texture uploads bind on the active unit: the stages' textures are bound again after one.
+        if (m_TextureBinds != m_SeenTextureBinds)
         {
-            const pfGLTexture* texture = nullptr;
-            for (const auto& t : m_GLTextures)
-                if (t.get() == m_StageTextures[s])
-                    texture = t.get();
-            glActiveTexture(GL_TEXTURE0 + s);
-            glBindTexture(GL_TEXTURE_2D, texture != nullptr ? texture->GetName() : 0);
+            SyncTextureBindings();
+            for (uint32_t s = 0; s < 2; ++s)
+            {
+                const pfGLTexture* texture = FindGLTexture(m_StageTextures[s]);
+                m_Shadow.BindTexture(s, texture != nullptr ? texture->GetName() : 0);
+            }
         }
-        glActiveTexture(GL_TEXTURE0);
         uint32_t targetWidth = 0, targetHeight = 0;
         BindTarget(targetWidth, targetHeight);
     }
@@ -370,7 +414,7 @@ bool pfGLDevice::BindVertexInput(bool& pretransformed)
     if (const auto found = m_VertexInputs.find(key); found != m_VertexInputs.end())
     {
         const pfGLVertexInput& input = found->second;
-        glBindVertexArray(input.m_Array);
+        m_Shadow.BindVertexArray(input.m_Array);
         pretransformed = input.m_Pretransformed;
         for (uint32_t i = 0; i < 3; ++i)
             m_BoundHas[i] = input.m_Has[i];
@@ -385,16 +429,18 @@ bool pfGLDevice::BindVertexInput(bool& pretransformed)
                                                     : FromFVF(m_FVF, attributes, pretransformed);
     if (!described)
         return false;
-    // The inputs of a run are a few per buffer; a run that makes many more starts the arrays over.
-    constexpr size_t s_MaxInputs = 4096;
-    if (m_VertexInputs.size() >= s_MaxInputs)
+    // The inputs of a run are a few per live buffer (a released buffer takes its arrays along); a run that makes
+    // many more starts the arrays over. A fixed bound below the buffers a frame draws would start them over in
+    // every frame (a city draws thousands of meshes, each from buffers of its own).
+    const size_t maxInputs = std::max<size_t>(4096, 4 * m_Buffers.size());
+    if (m_VertexInputs.size() >= maxInputs)
         ForgetVertexInputs(nullptr);
     GLuint array = 0;
     glGenVertexArrays(1, &array);
-    glBindVertexArray(array);
+    m_Shadow.BindVertexArray(array);
     // An input that cannot be drawn keeps no array.
     auto refuse = [&] {
-        glBindVertexArray(m_DrawVertexArray);
+        m_Shadow.BindVertexArray(m_DrawVertexArray);
         glDeleteVertexArrays(1, &array);
         return false;
     };
@@ -423,7 +469,17 @@ bool pfGLDevice::BindVertexInput(bool& pretransformed)
         input.m_Has[i] = m_BoundHas[i];
     input.m_HasTexCoords = m_BoundHasTexCoords;
     input.m_Pretransformed = pretransformed;
-    m_VertexInputs.emplace(key, input);
+    const pfGLInputKey* kept = &m_VertexInputs.emplace(key, input).first->first;
+    // Each buffer the array reads lists it once.
+    for (uint32_t stream = 0; stream < pfMaxStreams; ++stream)
+    {
+        const void* buffer = m_Streams[stream];
+        bool listed = buffer == nullptr;
+        for (uint32_t earlier = 0; earlier < stream && !listed; ++earlier)
+            listed = m_Streams[earlier] == buffer;
+        if (!listed)
+            m_InputsOfBuffer[buffer].push_back(kept);
+    }
     return true;
 }
 
@@ -435,22 +491,12 @@ bool pfGLDevice::ApplyFixedFunction(bool pretransformed)
     const uint32_t clip = pretransformed ? 0 : rs[152];
 
     // Two texture stages: their textures first, for the key tells a textured stage.
-    const pfGLTexture* textures[2] = {};
+    pfGLTexture* textures[2] = {};
     for (uint32_t s = 0; s < 2; ++s)
     {
-        for (const auto& t : m_GLTextures)
-            if (t.get() == m_StageTextures[s])
-                textures[s] = t.get();
-        glActiveTexture(GL_TEXTURE0 + s);
-        glBindTexture(GL_TEXTURE_2D, textures[s] != nullptr ? textures[s]->GetName() : 0);
-        if (textures[s] != nullptr)
-        {
-            const GLint filter = m_SamplerStates[s][pfD3DSAMP_MAGFILTER] == pfD3DTEXF_POINT ? GL_NEAREST : GL_LINEAR;
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-            pfGLTexture::SetAddressing(m_SamplerStates[s][pfD3DSAMP_ADDRESSU], m_SamplerStates[s][pfD3DSAMP_ADDRESSV]);
-        }
+        textures[s] = FindGLTexture(m_StageTextures[s]);
+        BindStageTexture(s, textures[s], m_SamplerStates[s], -1);
     }
-    glActiveTexture(GL_TEXTURE0);
 
     // The program of these states. Values the program does not tell apart share one key: an operation
     // beyond the last it knows leaves the current colour as 15 does, an argument keeps its six bits, a
@@ -492,72 +538,82 @@ bool pfGLDevice::ApplyFixedFunction(bool pretransformed)
     pfGLFixedProgram* program = FixedProgram(key);
     if (program == nullptr)
         return false;
-    glUseProgram(program->m_Program);
+    m_Shadow.UseProgram(program->m_Program);
     m_Fixed = program;
-    const pfGLFixedProgram& p = *program;
+    pfGLFixedProgram& p = *program;
 
     uint32_t targetWidth = 0, targetHeight = 0;
     BindTarget(targetWidth, targetHeight);
     const GLint height = GLint(targetHeight);
     if (pretransformed)
-        glViewport(0, 0, GLsizei(targetWidth), GLsizei(height));
+        m_Shadow.Viewport(0, 0, GLsizei(targetWidth), GLsizei(height));
     else
-        glViewport(GLint(m_Viewport.X), height - GLint(m_Viewport.Y + m_Viewport.Height), GLsizei(m_Viewport.Width),
-                   GLsizei(m_Viewport.Height));
-    glUniform2f(p.m_Screen, float(std::max(targetWidth, 1u)), float(std::max(targetHeight, 1u)));
+        m_Shadow.Viewport(GLint(m_Viewport.X), height - GLint(m_Viewport.Y + m_Viewport.Height),
+                          GLsizei(m_Viewport.Width), GLsizei(m_Viewport.Height));
+    // GL keeps each program's uniforms: a value the program holds already is not sent again.
+    const float screen[2] = {float(std::max(targetWidth, 1u)), float(std::max(targetHeight, 1u))};
+    if (p.m_SentScreen.Changed(screen))
+        glUniform2fv(p.m_Screen, 1, screen);
     float world[16], view[16], projection[16];
     GetTransform(pfD3DTS_WORLD, world);
     GetTransform(pfD3DTS_VIEW, view);
     GetTransform(pfD3DTS_PROJECTION, projection);
-    glUniformMatrix4fv(p.m_World, 1, GL_FALSE, world);
-    glUniformMatrix4fv(p.m_View, 1, GL_FALSE, view);
-    glUniformMatrix4fv(p.m_Projection, 1, GL_FALSE, projection);
+    if (p.m_SentWorld.Changed(world))
+        glUniformMatrix4fv(p.m_World, 1, GL_FALSE, world);
+    if (p.m_SentView.Changed(view))
+        glUniformMatrix4fv(p.m_View, 1, GL_FALSE, view);
+    if (p.m_SentProjection.Changed(projection))
+        glUniformMatrix4fv(p.m_Projection, 1, GL_FALSE, projection);
 
     // Lights: the enabled ones of the device, at most eight, in view space.
     if (lighting)
     {
-        glUniform4fv(p.m_Material, 4, m_Material.Values);
-        float ambient[4];
-        Colour(rs[139], ambient);
-        glUniform4fv(p.m_Ambient, 1, ambient);
-        GLint types[pfGLFixedProgram::MaxLights] = {};
-        float diffuse[pfGLFixedProgram::MaxLights][4] = {}, ambients[pfGLFixedProgram::MaxLights][4] = {};
-        float positions[pfGLFixedProgram::MaxLights][3] = {}, directions[pfGLFixedProgram::MaxLights][3] = {};
-        float attenuation[pfGLFixedProgram::MaxLights][4] = {};
-        GLint count = 0;
+        constexpr uint32_t n = pfGLFixedProgram::MaxLights;
+        pfGLFixedProgram::LightBlock b{};
+        std::memcpy(b.m_Material, m_Material.Values, sizeof(b.m_Material));
+        Colour(rs[139], b.m_Ambient);
         for (const auto& [index, light] : m_Lights)
         {
-            if (count == GLint(pfGLFixedProgram::MaxLights))
+            if (b.m_Count == GLint(n))
                 break;
             if (!m_LightEnabled[index])
                 continue;
-            types[count] = GLint(light.Type);
-            std::memcpy(diffuse[count], light.Diffuse, 16);
-            std::memcpy(ambients[count], light.Ambient, 16);
-            Transform(light.Position, 1.0f, view, positions[count]);
-            Transform(light.Direction, 0.0f, view, directions[count]);
-            attenuation[count][0] = light.Attenuation0;
-            attenuation[count][1] = light.Attenuation1;
-            attenuation[count][2] = light.Attenuation2;
-            attenuation[count][3] = light.Range;
-            ++count;
+            const auto c = size_t(b.m_Count);
+            b.m_Types[c] = GLint(light.Type);
+            std::memcpy(b.m_Diffuse[c], light.Diffuse, 16);
+            std::memcpy(b.m_Ambients[c], light.Ambient, 16);
+            Transform(light.Position, 1.0f, view, b.m_Positions[c]);
+            Transform(light.Direction, 0.0f, view, b.m_Directions[c]);
+            b.m_Attenuation[c][0] = light.Attenuation0;
+            b.m_Attenuation[c][1] = light.Attenuation1;
+            b.m_Attenuation[c][2] = light.Attenuation2;
+            b.m_Attenuation[c][3] = light.Range;
+            ++b.m_Count;
         }
-        glUniform1i(p.m_LightCount, count);
-        glUniform1iv(p.m_LightType, count, types);
-        glUniform4fv(p.m_LightDiffuse, count, &diffuse[0][0]);
-        glUniform4fv(p.m_LightAmbient, count, &ambients[0][0]);
-        glUniform3fv(p.m_LightPosition, count, &positions[0][0]);
-        glUniform3fv(p.m_LightDirection, count, &directions[0][0]);
-        glUniform4fv(p.m_LightAttenuation, count, &attenuation[0][0]);
+        if (p.m_SentLights.Changed(&b))
+        {
+            glUniform4fv(p.m_Material, 4, b.m_Material);
+            glUniform4fv(p.m_Ambient, 1, b.m_Ambient);
+            glUniform1i(p.m_LightCount, b.m_Count);
+            glUniform1iv(p.m_LightType, b.m_Count, b.m_Types);
+            glUniform4fv(p.m_LightDiffuse, b.m_Count, &b.m_Diffuse[0][0]);
+            glUniform4fv(p.m_LightAmbient, b.m_Count, &b.m_Ambients[0][0]);
+            glUniform3fv(p.m_LightPosition, b.m_Count, &b.m_Positions[0][0]);
+            glUniform3fv(p.m_LightDirection, b.m_Count, &b.m_Directions[0][0]);
+            glUniform4fv(p.m_LightAttenuation, b.m_Count, &b.m_Attenuation[0][0]);
+        }
     }
 
     // Fog: linear, by vertex or table mode, on transformed vertices.
     if (fog)
     {
-        glUniform2f(p.m_FogRange, AsFloat(rs[36]), AsFloat(rs[37]));
-        float colour[4];
-        Colour(rs[34], colour);
-        glUniform3fv(p.m_FogColour, 1, colour);
+        float values[6] = {AsFloat(rs[36]), AsFloat(rs[37])};
+        Colour(rs[34], values + 2);
+        if (p.m_SentFog.Changed(values))
+        {
+            glUniform2fv(p.m_FogRange, 1, values);
+            glUniform3fv(p.m_FogColour, 1, values + 2);
+        }
     }
 
     // The user clip plane: the lowest one switched on, in world space.
@@ -566,16 +622,19 @@ bool pfGLDevice::ApplyFixedFunction(bool pretransformed)
         uint32_t index = 0;
         while ((clip & (1u << index)) == 0)
             ++index;
-        glUniform4fv(p.m_ClipPlane, 1, m_ClipPlanes[index]);
-        glEnable(GL_CLIP_DISTANCE0);
+        if (p.m_SentClipPlane.Changed(m_ClipPlanes[index]))
+            glUniform4fv(p.m_ClipPlane, 1, m_ClipPlanes[index]);
     }
-    else
-        glDisable(GL_CLIP_DISTANCE0);
+    m_Shadow.ClipDistance(clip != 0);
 
-    float factor[4];
+    float factor[5];
     Colour(rs[60], factor);
-    glUniform4fv(p.m_Factor, 1, factor);
-    glUniform1f(p.m_AlphaRef, float(rs[pfD3DRS_ALPHAREF] & 0xFF) / 255.0f);
+    factor[4] = float(rs[pfD3DRS_ALPHAREF] & 0xFF) / 255.0f;
+    if (p.m_SentFactor.Changed(factor))
+    {
+        glUniform4fv(p.m_Factor, 1, factor);
+        glUniform1f(p.m_AlphaRef, factor[4]);
+    }
 
     ApplyRasterAndWrites(pretransformed);
     return true;
@@ -586,9 +645,8 @@ void pfGLDevice::ApplyRasterAndWrites(bool pretransformed)
     // Depth, blending and culling as the screen draws have them; then fill and the colour writes.
     const uint32_t* rs = m_RenderStates;
     ApplyRasterStates(pretransformed);
-    glPolygonMode(GL_FRONT_AND_BACK, rs[8] == 1 ? GL_POINT : rs[8] == 2 ? GL_LINE : GL_FILL);
-    const uint32_t writes = rs[168];
-    glColorMask((writes & 1) != 0, (writes & 2) != 0, (writes & 4) != 0, (writes & 8) != 0);
+    m_Shadow.PolygonMode(rs[8] == 1 ? GL_POINT : rs[8] == 2 ? GL_LINE : GL_FILL);
+    m_Shadow.ColourMask(rs[168]);
 }
 
 pfHRESULT pfGLDevice::DrawPrimitive(uint32_t type, uint32_t start, uint32_t count)

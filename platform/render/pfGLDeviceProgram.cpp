@@ -47,11 +47,51 @@ public:
     bool Compares(uint32_t index) const { return m_Compares[index]; }
     // The serial of the values last sent to GL.
     uint64_t m_SentSerial = 0;
+    // Sends the uniforms whose values differ from those last sent (GL keeps a program's uniforms).
+    void SendChanged()
+    {
+        if (m_SentSerial == GetSerial())
+            return;
+        m_SentSerial = GetSerial();
+        m_Sent.resize(GetUniformCount());
+        for (uint32_t i = 0; i < GetUniformCount(); ++i)
+        {
+            const GLint location = m_Locations[i];
+            const float* v = GetUniform(i);
+            if (location < 0 || v == nullptr)
+                continue;
+            const uint32_t floats = GetUniformDesc(i).m_Floats;
+            std::vector<float>& sent = m_Sent[i];
+            if (sent.size() == floats && std::equal(sent.begin(), sent.end(), v))
+                continue;
+            sent.assign(v, v + floats);
+            switch (floats)
+            {
+            case 1:
+                glUniform1fv(location, 1, v);
+                break;
+            case 2:
+                glUniform2fv(location, 1, v);
+                break;
+            case 3:
+                glUniform3fv(location, 1, v);
+                break;
+            case 4:
+                glUniform4fv(location, 1, v);
+                break;
+            default:
+                glUniformMatrix4fv(location, 1, GL_FALSE, v);
+                break;
+            }
+        }
+    }
 
 private:
     GLuint m_Name = 0;
     std::vector<GLint> m_Locations;
     std::vector<bool> m_Compares;
+    // The values last sent, by uniform (empty until the first).
+    std::vector<std::vector<float>> m_Sent;
 };
 
 GLuint CompileStage(GLenum kind, const std::string& source, std::string& log)
@@ -107,7 +147,11 @@ std::unique_ptr<pfNullProgram> pfGLDevice::MakeProgram(const pfProgramDesc& desc
         glDeleteProgram(program);
         return nullptr;
     }
-    return std::make_unique<pfGLProgram>(desc, program);
+    auto made = std::make_unique<pfGLProgram>(desc, program);
+    // Making it set its samplers' units through GL's current program.
+    m_Shadow.ForgetProgram();
+    m_ProgramBound = false;
+    return made;
 }
 
 bool pfGLDevice::PrepareProgramDraw()
@@ -119,75 +163,42 @@ bool pfGLDevice::PrepareProgramDraw()
         return false;
     // The next fixed-function draw sets its program, input and states again.
     m_FixedBound = false;
-    bool pretransformed = false;
-    if (!BindVertexInput(pretransformed))
-        return false;
-    glUseProgram(program->GetName());
     m_Fixed = nullptr;
-    // GL keeps a program's uniforms: only changed values are sent again.
-    if (program->m_SentSerial != program->GetSerial())
+    // A draw after one of the same program, input and states binds nothing again: its uniforms only.
+    const bool again = m_ProgramBound && m_ProgramBoundProgram == program;
+    if (!again || m_ProgramInputSerial != m_InputSerial)
+    {
+        m_ProgramBound = false;
+        if (!BindVertexInput(m_BoundPretransformed))
+            return false;
+        m_ProgramInputSerial = m_InputSerial;
+    }
+    const bool pretransformed = m_BoundPretransformed;
+    m_Shadow.UseProgram(program->GetName());
+    program->SendChanged();
+    if (!again || m_ProgramStateSerial != m_StateSerial || m_TextureBinds != m_SeenTextureBinds)
     {
         for (uint32_t i = 0; i < program->GetUniformCount(); ++i)
         {
-            const GLint location = program->GetLocation(i);
-            const float* v = program->GetUniform(i);
-            if (location < 0 || v == nullptr)
+            const pfProgramUniform& u = program->GetUniformDesc(i);
+            if (u.m_Floats != 0 || u.m_Stage >= MaxStages)
                 continue;
-            switch (program->GetUniformDesc(i).m_Floats)
-            {
-            case 1:
-                glUniform1fv(location, 1, v);
-                break;
-            case 2:
-                glUniform2fv(location, 1, v);
-                break;
-            case 3:
-                glUniform3fv(location, 1, v);
-                break;
-            case 4:
-                glUniform4fv(location, 1, v);
-                break;
-            default:
-                glUniformMatrix4fv(location, 1, GL_FALSE, v);
-                break;
-            }
+            BindStageTexture(u.m_Stage, FindGLTexture(m_StageTextures[u.m_Stage]), m_SamplerStates[u.m_Stage],
+                             program->Compares(i) ? 1 : 0);
         }
-        program->m_SentSerial = program->GetSerial();
+        uint32_t targetWidth = 0, targetHeight = 0;
+        BindTarget(targetWidth, targetHeight);
+        m_Shadow.Viewport(GLint(m_Viewport.X), GLint(targetHeight) - GLint(m_Viewport.Y + m_Viewport.Height),
+                          GLsizei(m_Viewport.Width), GLsizei(m_Viewport.Height));
+        m_ProgramStateSerial = m_StateSerial;
     }
-    for (uint32_t i = 0; i < program->GetUniformCount(); ++i)
+    if (!again || m_ProgramRasterSerial != m_RasterSerial)
     {
-        const pfProgramUniform& u = program->GetUniformDesc(i);
-        if (u.m_Floats != 0 || u.m_Stage >= MaxStages)
-            continue;
-        const pfGLTexture* texture = nullptr;
-        for (const auto& t : m_GLTextures)
-            if (t.get() == m_StageTextures[u.m_Stage])
-                texture = t.get();
-        glActiveTexture(GL_TEXTURE0 + u.m_Stage);
-        glBindTexture(GL_TEXTURE_2D, texture != nullptr ? texture->GetName() : 0);
-        if (texture != nullptr)
-        {
-            const uint32_t* sampler = m_SamplerStates[u.m_Stage];
-            const GLint filter = sampler[pfD3DSAMP_MAGFILTER] == pfD3DTEXF_POINT ? GL_NEAREST : GL_LINEAR;
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-            pfGLTexture::SetAddressing(sampler[pfD3DSAMP_ADDRESSU], sampler[pfD3DSAMP_ADDRESSV]);
-            // A depth texture is read as depth, or compared through a shadow sampler (GL's comparison is
-            // undefined for the other).
-            if (texture->IsDepth())
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE,
-                                program->Compares(i) ? GL_COMPARE_REF_TO_TEXTURE : GL_NONE);
-        }
+        ApplyRasterAndWrites(pretransformed);
+        m_Shadow.ClipDistance(false);
+        m_ProgramRasterSerial = m_RasterSerial;
     }
-    glActiveTexture(GL_TEXTURE0);
-    uint32_t targetWidth = 0, targetHeight = 0;
-    BindTarget(targetWidth, targetHeight);
-    glViewport(GLint(m_Viewport.X), GLint(targetHeight) - GLint(m_Viewport.Y + m_Viewport.Height),
-               GLsizei(m_Viewport.Width), GLsizei(m_Viewport.Height));
-    ApplyRasterStates(pretransformed);
-    const uint32_t* rs = m_RenderStates;
-    glPolygonMode(GL_FRONT_AND_BACK, rs[8] == 1 ? GL_POINT : rs[8] == 2 ? GL_LINE : GL_FILL);
-    const uint32_t writes = rs[168];
-    glColorMask((writes & 1) != 0, (writes & 2) != 0, (writes & 4) != 0, (writes & 8) != 0);
-    glDisable(GL_CLIP_DISTANCE0);
+    m_ProgramBoundProgram = program;
+    m_ProgramBound = true;
     return true;
 }

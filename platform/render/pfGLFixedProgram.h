@@ -2,7 +2,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // What a fixed-function program is made for: the vertex input it has, whether it lights, fogs and clips,
 // the two stages' operations, the alpha test. The device keeps one program a key, so that a draw runs no
@@ -43,6 +45,34 @@ struct pfGLFixedKey
 struct pfGLFixedProgram
 {
     static constexpr uint32_t MaxLights = 8;
+    // The bytes last sent to a group of the program's uniforms: a group is sent again only when they change.
+    template <size_t Bytes> struct Sent
+    {
+        // Keeps the values and says whether they differ from those sent before (always the first time).
+        bool Changed(const void* values)
+        {
+            if (m_Known && std::memcmp(m_Bytes.data(), values, Bytes) == 0)
+                return false;
+            std::memcpy(m_Bytes.data(), values, Bytes);
+            m_Known = true;
+            return true;
+        }
+        std::array<unsigned char, Bytes> m_Bytes = {};
+        bool m_Known = false;
+    };
+    // The lighting uniforms, as one group.
+    struct LightBlock
+    {
+        float m_Material[16];
+        float m_Ambient[4];
+        int32_t m_Count;
+        int32_t m_Types[MaxLights];
+        float m_Diffuse[MaxLights][4];
+        float m_Ambients[MaxLights][4];
+        float m_Positions[MaxLights][3];
+        float m_Directions[MaxLights][3];
+        float m_Attenuation[MaxLights][4];
+    };
 
     // Compiles and links for the key; false (and no program) when GL refuses it.
     bool Make(const pfGLFixedKey& key);
@@ -56,4 +86,11 @@ struct pfGLFixedProgram
     int32_t m_FogRange = -1, m_FogColour = -1, m_ClipPlane = -1;
     int32_t m_Sampler0 = -1, m_Sampler1 = -1;
     int32_t m_Factor = -1, m_AlphaRef = -1;
+    Sent<8> m_SentScreen;
+    Sent<64> m_SentWorld, m_SentView, m_SentProjection;
+    Sent<sizeof(LightBlock)> m_SentLights;
+    Sent<24> m_SentFog;
+    Sent<16> m_SentClipPlane;
+    // The texture factor and the alpha reference.
+    Sent<20> m_SentFactor;
 };

@@ -176,6 +176,7 @@ pfGLTexture::pfGLTexture(uint32_t width, uint32_t height, uint32_t levels, uint3
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        m_MagFilter = GL_NEAREST, m_WrapS = m_WrapT = GL_CLAMP_TO_EDGE;
         const GLenum internal = m_Format == pfD3DFMT_D16     ? GL_DEPTH_COMPONENT16
                                 : m_Format == pfD3DFMT_D32   ? GL_DEPTH_COMPONENT32
                                 : m_Format == pfD3DFMT_D24S8 ? GL_DEPTH24_STENCIL8
@@ -193,27 +194,59 @@ pfGLTexture::pfGLTexture(uint32_t width, uint32_t height, uint32_t levels, uint3
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    m_MagFilter = GL_LINEAR, m_WrapS = m_WrapT = GL_CLAMP_TO_EDGE;
     if (format == pfD3DFMT_X8R8G8B8)
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
     for (uint32_t level = 0; level < m_Levels.size(); ++level)
         Upload(level);
 }
 
+namespace {
+
+// GL's wrap mode of an address state: wrap, mirror or clamp as named, and clamp to the edge for a state never
+// set.
+GLint WrapMode(uint32_t address)
+{
+    switch (address)
+    {
+    case pfD3DTADDRESS_WRAP:
+        return GL_REPEAT;
+    case pfD3DTADDRESS_MIRROR:
+        return GL_MIRRORED_REPEAT;
+    default:
+        return GL_CLAMP_TO_EDGE;
+    }
+}
+
+} // namespace
+
 void pfGLTexture::SetAddressing(uint32_t addressU, uint32_t addressV)
 {
-    const auto mode = [](uint32_t address) -> GLint {
-        switch (address)
-        {
-        case pfD3DTADDRESS_WRAP:
-            return GL_REPEAT;
-        case pfD3DTADDRESS_MIRROR:
-            return GL_MIRRORED_REPEAT;
-        default:
-            return GL_CLAMP_TO_EDGE;
-        }
-    };
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, mode(addressU));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, mode(addressV));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, WrapMode(addressU));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, WrapMode(addressV));
+}
+
+bool pfGLTexture::SamplerDiffers(int32_t magFilter, uint32_t addressU, uint32_t addressV) const
+{
+    return m_MagFilter != magFilter || m_WrapS != WrapMode(addressU) || m_WrapT != WrapMode(addressV);
+}
+
+void pfGLTexture::ApplySampler(int32_t magFilter, uint32_t addressU, uint32_t addressV)
+{
+    if (m_MagFilter != magFilter)
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, m_MagFilter = magFilter);
+    if (const GLint s = WrapMode(addressU); m_WrapS != s)
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, m_WrapS = s);
+    if (const GLint t = WrapMode(addressV); m_WrapT != t)
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, m_WrapT = t);
+}
+
+void pfGLTexture::ApplyCompare(bool compare)
+{
+    if (m_Compare == int32_t(compare))
+        return;
+    m_Compare = int32_t(compare);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, compare ? GL_COMPARE_REF_TO_TEXTURE : GL_NONE);
 }
 
 pfGLTexture::~pfGLTexture()
@@ -236,6 +269,7 @@ pfRenderSurface* pfGLTexture::GetSurfaceLevel(uint32_t level)
 void pfGLTexture::ReadBack(uint32_t level)
 {
     Level& l = m_Levels[level];
+    NoteBind();
     glBindTexture(GL_TEXTURE_2D, m_Name);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     if (IsDepth())
@@ -295,6 +329,7 @@ uint32_t pfGLTexture::SetLOD(uint32_t level)
     const uint32_t previous = pfRenderTexture::SetLOD(level);
     if (IsDepth())
         return previous;
+    NoteBind();
     glBindTexture(GL_TEXTURE_2D, m_Name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, GLint(std::min<size_t>(level, m_Levels.size() - 1)));
     return previous;
@@ -303,6 +338,7 @@ uint32_t pfGLTexture::SetLOD(uint32_t level)
 void pfGLTexture::Upload(uint32_t level)
 {
     const Level& l = m_Levels[level];
+    NoteBind();
     glBindTexture(GL_TEXTURE_2D, m_Name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     if (IsCompressed(m_Format) && !m_Decode)

@@ -74,6 +74,18 @@ public:
     // Sets the bound texture's addressing from a stage's two address states: wrap, mirror or clamp as named,
     // and clamp to the edge for a state never set.
     static void SetAddressing(uint32_t addressU, uint32_t addressV);
+    // The magnification filter (GL's) and the addressing of this texture, bound on the active unit: only the
+    // parameters that differ from those last set are sent.
+    void ApplySampler(int32_t magFilter, uint32_t addressU, uint32_t addressV);
+    // Whether a depth texture, bound on the active unit, compares; sent only when it changes.
+    void ApplyCompare(bool compare);
+    // The parameters of ApplySampler and ApplyCompare differ from those in force (for the first unit's
+    // binding the device must make before setting them).
+    bool SamplerDiffers(int32_t magFilter, uint32_t addressU, uint32_t addressV) const;
+    bool CompareDiffers(bool compare) const { return m_Compare != int32_t(compare); }
+    // A counter this texture counts up whenever it binds itself (uploads, read-backs, level changes), so that
+    // the device knows its units' bindings changed.
+    void SetBindNotice(uint64_t* counter) { m_BindNotice = counter; }
 
 private:
     struct Level
@@ -94,4 +106,15 @@ private:
     bool m_Decode = false;
     uint32_t m_Usage = 0;
     std::vector<std::unique_ptr<pfGLTextureSurface>> m_Surfaces;
+    void NoteBind()
+    {
+        if (m_BindNotice != nullptr)
+            ++*m_BindNotice;
+    }
+    uint64_t* m_BindNotice = nullptr;
+    // The sampler parameters in force (GL's values; -1 unknown).
+    int32_t m_MagFilter = -1;
+    int32_t m_WrapS = -1;
+    int32_t m_WrapT = -1;
+    int32_t m_Compare = 0;
 };

@@ -5,9 +5,11 @@
 #include "pfRenderSystem.h"
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 // A surface of the null device: real pixels in memory (four bytes each), so that a clear, a lock and a
@@ -267,6 +269,17 @@ protected:
     std::vector<std::unique_ptr<pfNullBuffer>> m_Buffers;
     // Each buffer's place in m_Buffers, so that finding one for a draw or releasing one does not walk them all.
     std::unordered_map<const void*, size_t> m_BufferSlots;
+    // The buffers found last, by a hash of their address, in front of m_BufferSlots: a draw finds its buffer
+    // in one read of this table rather than by walking the map's scattered nodes.
+    static constexpr uint32_t s_FoundBits = 16;
+    static size_t FoundSlot(const void* binding)
+    {
+        return size_t(((reinterpret_cast<uintptr_t>(binding) >> 4) * 0x9E3779B97F4A7C15ull) >> (64 - s_FoundBits));
+    }
+    // Takes a buffer out of the table (released), or every buffer (null).
+    void ForgetFoundBuffer(const void* binding);
+    mutable std::vector<std::pair<const void*, pfNullBuffer*>> m_FoundBuffers =
+        std::vector<std::pair<const void*, pfNullBuffer*>>(size_t(1) << s_FoundBits);
     std::vector<std::unique_ptr<pfNullVertexDeclaration>> m_Declarations;
     pfRenderVertexDeclaration* m_Declaration = nullptr;
     pfRenderBuffer* m_Indices = nullptr;

@@ -81,6 +81,7 @@ void pfNullDevice::ReleaseBuffer(pfRenderBuffer* buffer)
     if (m_Indices == buffer)
         m_Indices = nullptr;
     ++m_InputSerial;
+    ForgetFoundBuffer(buffer);
     const auto slot = m_BufferSlots.find(buffer);
     if (slot == m_BufferSlots.end())
         return;
@@ -99,8 +100,26 @@ pfNullBuffer* pfNullDevice::FindBuffer(const void* buffer) const
 {
     if (buffer == nullptr)
         return nullptr;
+    std::pair<const void*, pfNullBuffer*>& found = m_FoundBuffers[FoundSlot(buffer)];
+    if (found.first == buffer)
+        return found.second;
     const auto slot = m_BufferSlots.find(buffer);
-    return slot != m_BufferSlots.end() ? m_Buffers[slot->second].get() : nullptr;
+    if (slot == m_BufferSlots.end())
+        return nullptr;
+    found = {buffer, m_Buffers[slot->second].get()};
+    return found.second;
+}
+
+void pfNullDevice::ForgetFoundBuffer(const void* binding)
+{
+    if (binding == nullptr)
+    {
+        std::fill(m_FoundBuffers.begin(), m_FoundBuffers.end(), std::pair<const void*, pfNullBuffer*>());
+        return;
+    }
+    std::pair<const void*, pfNullBuffer*>& found = m_FoundBuffers[FoundSlot(binding)];
+    if (found.first == binding)
+        found = {};
 }
 
 uint32_t pfNullDevice::GetBufferCount(bool defaultPoolOnly) const

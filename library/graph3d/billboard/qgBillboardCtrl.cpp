@@ -1,6 +1,7 @@
 // qgBillboardCtrl: the process-wide control that draws the frame's billboards batched by shader and texture.
 #include "qgBillboardCtrl.h"
 
+#include "pfRenderDevice.h"
 #include "qgEngineDx.h"
 #include "qgRenderContext.h"
 #include "qgTextureDx.h"
@@ -13,6 +14,8 @@
 #include "sgBillboard.h"
 #include "shdPass.h"
 #include "shdShader.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -133,8 +136,24 @@ qgBillboardCtrl::qgBillboardCtrl()
 
 qgBillboardCtrl::~qgBillboardCtrl()
 {
+    // A buffer of an engine that has ended is not released again into another's device.
+    qgEngineDx* engine = qgEngineDx::Get();
+    ForgetGoneBuffers(engine != nullptr ? &engine->GetDevice() : nullptr);
     if (s_Instance == this)
         s_Instance = nullptr;
+}
+
+void qgBillboardCtrl::ForgetGoneBuffers(const pfRenderDevice* current)
+{
+    for (Batch& batch : m_Batches)
+    {
+        if (!batch.m_Buffer || (batch.m_Device == current && !batch.m_DeviceLifetime.expired()))
+            continue;
+        batch.m_Buffer->Forget();
+        batch.m_Buffer.reset();
+        batch.m_Locked = false;
+        batch.m_Device = nullptr;
+    }
 }
 
 const boost::shared_ptr<shdShader>& qgBillboardCtrl::GetShaderSlot(uint32_t slot) const
@@ -142,20 +161,30 @@ const boost::shared_ptr<shdShader>& qgBillboardCtrl::GetShaderSlot(uint32_t slot
     return m_Shaders[slot < SHADER_SLOTS ? slot : 0];
 }
 
-void qgBillboardCtrl::Register(sgBillboard& node)
+uint32_t qgBillboardCtrl::FindBatch(uint32_t kind, const boost::shared_ptr<qgTextureDx>& texture)
 {
-    const uint32_t kind = node.m_ShaderKind < SHADER_SLOTS ? node.m_ShaderKind : 0;
+    kind = kind < SHADER_SLOTS ? kind : 0;
     for (size_t i = 0; i < m_Batches.size(); ++i)
-        if (m_Batches[i].m_ShaderKind == kind && m_Batches[i].m_Texture == node.m_Texture)
-        {
-            node.m_BatchIndex = int32_t(i);
-            return;
-        }
+        if (m_Batches[i].m_ShaderKind == kind && m_Batches[i].m_Texture == texture)
+            return uint32_t(i);
     Batch batch;
     batch.m_ShaderKind = kind;
-    batch.m_Texture = node.m_Texture;
+    batch.m_Texture = texture;
     m_Batches.push_back(std::move(batch));
-    node.m_BatchIndex = int32_t(m_Batches.size() - 1);
+    return uint32_t(m_Batches.size() - 1);
+}
+
+void qgBillboardCtrl::Register(sgBillboard& node)
+{
+    node.m_BatchIndex = int32_t(FindBatch(node.m_ShaderKind, node.m_Texture));
+}
+
+void qgBillboardCtrl::Reserve(uint32_t shaderKind, const boost::shared_ptr<qgTextureDx>& texture, uint32_t billboards)
+{
+    Batch& batch = m_Batches[FindBatch(shaderKind, texture)];
+    batch.m_Reserved = std::max(batch.m_Reserved, billboards);
+    // The frame list takes as many without growing in a frame.
+    batch.m_FrameList.reserve(batch.m_Reserved);
 }
 
 void qgBillboardCtrl::AddToFrame(sgBillboard& node)
@@ -195,6 +224,13 @@ void qgBillboardCtrl::FillBatch(Batch& batch)
     qgEngineDx* engine = qgEngineDx::Get();
     if (engine == nullptr)
         return;
+    // A buffer of a device that has gone is that device's: it is forgotten, and made again on this one.
+    if (batch.m_Buffer && (batch.m_Device != &engine->GetDevice() || batch.m_DeviceLifetime.expired()))
+    {
+        batch.m_Buffer->Forget();
+        batch.m_Buffer.reset();
+        batch.m_Locked = false;
+    }
     const uint32_t n = uint32_t(batch.m_FrameList.size());
     const uint32_t capacity = GetCapacity(batch);
     if (capacity < n)
@@ -207,10 +243,13 @@ void qgBillboardCtrl::FillBatch(Batch& batch)
         declaration.Add(pfD3DDECLTYPE_FLOAT3, pfD3DDECLUSAGE_POSITION);
         declaration.Add(pfD3DDECLTYPE_D3DCOLOR, pfD3DDECLUSAGE_COLOR);
         declaration.Add(pfD3DDECLTYPE_FLOAT2, pfD3DDECLUSAGE_TEXCOORD);
-        const uint32_t billboards = n > capacity + GROWTH ? n : capacity + GROWTH;
+        // max(n, c + 50), and at least what the scene reserved.
+        const uint32_t billboards = std::max({n, capacity + GROWTH, batch.m_Reserved});
         batch.m_Buffer = engine->GetVBCtrl().CreateVBFromDeclarationStream(billboards * sgBillboard::VERTICES, VB_USAGE,
                                                                            declaration, 0, PRIMITIVE_TRIANGLELIST);
         batch.m_Locked = batch.m_Buffer && batch.m_Buffer->IsLocked();
+        batch.m_Device = &engine->GetDevice();
+        batch.m_DeviceLifetime = engine->GetDevice().GetLifetime();
     }
     if (!batch.m_Buffer)
         return;

@@ -4,8 +4,10 @@
 #include "qkBoost.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+class pfRenderDevice;
 class qgRenderContext;
 class qgTextureDx;
 class qgVBDx;
@@ -14,7 +16,8 @@ class shdShader;
 
 // Billboards are grouped in batches by (shader kind, texture). Each visible billboard adds itself to its
 // batch's frame list; for each render pass whose kind one of the batch's shader accepts, the batch's quads
-// are written into one dynamic vertex buffer and drawn with one call. Batches are never removed.
+// are written into one dynamic vertex buffer and drawn with one call. Batches are never removed; a batch's
+// buffer made on a device that has gone since is forgotten (the device freed it) and made again on the next.
 class qgBillboardCtrl
 {
 public:
@@ -31,6 +34,12 @@ public:
         std::vector<sgBillboard*> m_FrameList; // not owned
         boost::shared_ptr<qgVBDx> m_Buffer;
         bool m_Locked = false;
+        // The billboards the batch's first buffer holds at least (Reserve), so that a scene whose billboards
+        // come into view a few at a time makes its buffer once.
+        uint32_t m_Reserved = 0;
+        // The device the buffer was made on, and whether it still lives.
+        const pfRenderDevice* m_Device = nullptr;
+        std::weak_ptr<const void> m_DeviceLifetime;
     };
 
     // The control, made on the first call and destroyed with the core's singletons at program end.
@@ -48,6 +57,10 @@ public:
 
     // Gives the node the index of the batch of its shader kind and texture, appending the batch when new.
     void Register(sgBillboard& node);
+    // The scene's loader tells how many billboards of the shader kind and texture it holds: the batch (appended
+    // when new) makes its buffer for at least that many at its first growth, so that billboards coming into
+    // view later find room. A later call with fewer keeps the larger count.
+    void Reserve(uint32_t shaderKind, const boost::shared_ptr<qgTextureDx>& texture, uint32_t billboards);
     void AddToFrame(sgBillboard& node);
     void ClearFrameLists(const qgRenderContext& context);
     void Fill(const qgRenderContext& context);
@@ -67,6 +80,10 @@ public:
 private:
     bool Accepts(const Batch& batch, const qgRenderContext& context) const;
     void FillBatch(Batch& batch);
+    // The index of the batch of the kind (0 to 2) and texture, appended when new.
+    uint32_t FindBatch(uint32_t kind, const boost::shared_ptr<qgTextureDx>& texture);
+    // Forgets the buffers made on a device that has gone (or is not the current one).
+    void ForgetGoneBuffers(const pfRenderDevice* current);
 
     std::vector<Batch> m_Batches;
     boost::shared_ptr<shdShader> m_Shaders[SHADER_SLOTS];

@@ -152,12 +152,17 @@ TEST(secRenderCity, AFrameAfterTheWarmUpAllocatesNothing)
 {
     KeptRender kept;
     vhKeptHooks hooks;
-    std::vector<FrameCounts> counts;
-    ASSERT_TRUE(DrawFrames("null", counts, nullptr));
-    // The meshes' buffers were made with the city; after the first frame every frame reuses what the first
-    // made (the graph's lists at their largest for this path).
-    for (size_t i = 1; i < counts.size(); ++i)
-        EXPECT_EQ(counts[i].m_Allocations, 0u) << "frame " << s_Frames[i];
+    // The buildings and furniture alone, then the whole city with its carpets and billboards, whose batches see
+    // more billboards in each later frame of the path than in the first.
+    for (const bool whole : {false, true})
+    {
+        std::vector<FrameCounts> counts;
+        ASSERT_TRUE(DrawFrames("null", counts, nullptr, whole));
+        // The meshes' buffers were made with the city; after the first frame every frame reuses what the first
+        // made (the graph's lists at their largest for this path, the billboard batches at the city's count).
+        for (size_t i = 1; i < counts.size(); ++i)
+            EXPECT_EQ(counts[i].m_Allocations, 0u) << "frame " << s_Frames[i] << (whole ? " of the whole city" : "");
+    }
 }
 
 TEST(secRenderCityGL, TheFirstAndLastFramesMatchTheirPictures)

@@ -2,11 +2,13 @@
 // GL device clears and draws Direct3D's screen vertices where Direct3D would put them.
 #include "pfRenderDevice.h"
 #include "pfDirect3D.h"
+#include "pfGLDevice.h"
 #include "pfRenderSystem.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -282,4 +284,168 @@ TEST_F(pfGLDeviceTest, AWritableLockOfTheBackBufferSendsItsRectangleBackAtTheUnl
     // A rectangle outside the buffer is refused.
     const pfRECT outside{30, 0, 40, 4};
     EXPECT_NE(back->LockRect(locked, &outside, 0), pfD3D_OK);
+}
+
+// The GL device drops the states, bindings and uniforms already in force, but a texture's upload binds that
+// texture by GL's rule, a released buffer's address may come back with a new buffer, and a new sampler state
+// changes the texture's own parameters: each of these is drawn as set.
+TEST_F(pfGLDeviceTest, ABufferDrawAfterAnUploadOrAReleaseDrawsWhatIsSetAndDropsWhatIsInForce)
+{
+    std::unique_ptr<pfRenderDevice> device = MakeDevice(*m_System, 16, 8);
+    ASSERT_TRUE(device);
+    auto* gl = dynamic_cast<pfGLDevice*>(device.get());
+    ASSERT_NE(gl, nullptr);
+    auto texture = [&](uint32_t left, uint32_t right) {
+        pfRenderTexture* made = nullptr;
+        EXPECT_EQ(device->CreateTexture(2, 1, 1, 0, pfD3DFMT_A8R8G8B8, made), pfD3D_OK);
+        pfD3DLOCKED_RECT locked;
+        if (made != nullptr && made->LockRect(0, locked, nullptr, 0) == pfD3D_OK)
+        {
+            static_cast<uint32_t*>(locked.pBits)[0] = left;
+            static_cast<uint32_t*>(locked.pBits)[1] = right;
+            made->UnlockRect(0);
+        }
+        return made;
+    };
+    pfRenderTexture* red = texture(0xFFFF0000u, 0xFFFF0000u);
+    pfRenderTexture* other = texture(0xFF0000FFu, 0xFF0000FFu);
+    ASSERT_NE(red, nullptr);
+    ASSERT_NE(other, nullptr);
+    struct Vertex
+    {
+        float x, y, z, rhw;
+        uint32_t colour;
+        float u, v;
+    };
+    // Two quads of two triangles each over the halves that start at the two columns, the texture's coordinates
+    // running from 0 to u1 over each.
+    std::vector<Vertex> v;
+    auto quads = [&](float u1, float first, float second) {
+        v.clear();
+        for (float x0 : {first, second})
+        {
+            const Vertex a{x0 - 0.5f, -0.5f, 0, 1, 0xFFFFFFFFu, 0, 0}, b{x0 + 7.5f, -0.5f, 0, 1, 0xFFFFFFFFu, u1, 0};
+            const Vertex c{x0 - 0.5f, 7.5f, 0, 1, 0xFFFFFFFFu, 0, 1}, d{x0 + 7.5f, 7.5f, 0, 1, 0xFFFFFFFFu, u1, 1};
+            v.insert(v.end(), {a, b, c, b, d, c});
+        }
+        pfRenderBuffer* buffer = nullptr;
+        const uint32_t fvf = pfD3DFVF_XYZRHW | pfD3DFVF_DIFFUSE | pfD3DFVF_TEX1;
+        EXPECT_EQ(device->CreateVertexBuffer(uint32_t(v.size() * sizeof(Vertex)), 0, fvf, pfD3DPOOL_MANAGED, buffer),
+                  pfD3D_OK);
+        void* bytes = nullptr;
+        if (buffer != nullptr && buffer->Lock(0, 0, bytes, 0) == pfD3D_OK)
+        {
+            std::memcpy(bytes, v.data(), v.size() * sizeof(Vertex));
+            buffer->Unlock();
+        }
+        device->SetFVF(fvf);
+        device->SetStreamSource(0, buffer, 0, sizeof(Vertex));
+        return buffer;
+    };
+    uint32_t w = 0, h = 0;
+    auto at = [&](uint32_t x, uint32_t y) { return Read(*device, w, h)[size_t(y) * 16 + x] & 0xFFFFFFu; };
+
+    pfRenderBuffer* buffer = quads(1.0f, 0.0f, 8.0f);
+    // The device starts with Direct3D's states zero: every colour is written, the stage selects the texture.
+    device->SetRenderState(168, 0xF);
+    device->SetTextureStageState(0, pfD3DTSS_COLOROP, pfD3DTOP_SELECTARG1);
+    device->SetTextureStageState(0, 2, 2);
+    device->SetTexture(0, red);
+    device->SetSamplerState(0, pfD3DSAMP_MAGFILTER, pfD3DTEXF_POINT);
+    device->Clear(0, nullptr, pfD3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    device->BeginScene();
+    ASSERT_EQ(device->DrawPrimitive(pfD3DPT_TRIANGLELIST, 0, 2), pfD3D_OK);
+    // A screen draw binds the first unit alone; the buffer draw after it binds the red texture there again and
+    // leaves that unit active.
+    device->SetTexture(0, other);
+    ASSERT_EQ(device->DrawPrimitiveUP(pfD3DPT_TRIANGLELIST, 2, v.data() + 6, sizeof(Vertex)), pfD3D_OK);
+    device->SetTexture(0, red);
+    device->SetStreamSource(0, buffer, 0, sizeof(Vertex));
+    ASSERT_EQ(device->DrawPrimitive(pfD3DPT_TRIANGLELIST, 0, 2), pfD3D_OK);
+    // The other texture's upload binds it on the active unit; the stage still names the red one.
+    pfD3DLOCKED_RECT locked;
+    ASSERT_EQ(other->LockRect(0, locked, nullptr, 0), pfD3D_OK);
+    static_cast<uint32_t*>(locked.pBits)[0] = static_cast<uint32_t*>(locked.pBits)[1] = 0xFF00FF00u;
+    ASSERT_EQ(other->UnlockRect(0), pfD3D_OK);
+    ASSERT_EQ(device->DrawPrimitive(pfD3DPT_TRIANGLELIST, 6, 2), pfD3D_OK);
+    EXPECT_EQ(at(2, 4), 0xFF0000u);
+    EXPECT_EQ(at(12, 4), 0xFF0000u);
+
+    // The same draw again sends nothing but the draw (the read-back above bound a framebuffer of its own, which
+    // the first one binds again).
+    ASSERT_EQ(device->DrawPrimitive(pfD3DPT_TRIANGLELIST, 6, 2), pfD3D_OK);
+    const uint64_t sent = gl->GetStateShadow().GetSent();
+    ASSERT_EQ(device->DrawPrimitive(pfD3DPT_TRIANGLELIST, 6, 2), pfD3D_OK);
+    EXPECT_EQ(gl->GetStateShadow().GetSent(), sent);
+    device->SetTexture(0, other);
+    ASSERT_EQ(device->DrawPrimitive(pfD3DPT_TRIANGLELIST, 6, 2), pfD3D_OK);
+    EXPECT_GT(gl->GetStateShadow().GetSent(), sent);
+    EXPECT_EQ(at(12, 4), 0x00FF00u);
+    EXPECT_EQ(at(2, 4), 0xFF0000u);
+
+    // A new buffer (perhaps at the released one's address) is drawn from its own vertices: its first quad is
+    // the right half.
+    device->ReleaseBuffer(buffer);
+    buffer = quads(1.0f, 8.0f, 0.0f);
+    device->SetTexture(0, red);
+    device->Clear(0, nullptr, pfD3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    ASSERT_EQ(device->DrawPrimitive(pfD3DPT_TRIANGLELIST, 0, 2), pfD3D_OK);
+    EXPECT_EQ(at(12, 4), 0xFF0000u);
+    EXPECT_EQ(at(2, 4), 0x000000u);
+    // A sampler state reaches the texture: coordinates from 0 to 2 over a texture of a blue and a yellow texel
+    // wrap to blue at pixel 5 (1.375), and clamp to the last texel, yellow.
+    pfRenderTexture* halves = texture(0xFF0000FFu, 0xFFFFFF00u);
+    ASSERT_NE(halves, nullptr);
+    device->ReleaseBuffer(buffer);
+    buffer = quads(2.0f, 0.0f, 8.0f);
+    device->SetTexture(0, halves);
+    device->SetSamplerState(0, pfD3DSAMP_ADDRESSU, pfD3DTADDRESS_WRAP);
+    ASSERT_EQ(device->DrawPrimitive(pfD3DPT_TRIANGLELIST, 0, 2), pfD3D_OK);
+    EXPECT_EQ(at(5, 4), 0x0000FFu);
+    device->SetSamplerState(0, pfD3DSAMP_ADDRESSU, pfD3DTADDRESS_CLAMP);
+    ASSERT_EQ(device->DrawPrimitive(pfD3DPT_TRIANGLELIST, 0, 2), pfD3D_OK);
+    EXPECT_EQ(at(5, 4), 0xFFFF00u);
+    device->EndScene();
+    device->ReleaseBuffer(buffer);
+    for (pfRenderTexture* t : {red, other, halves})
+        device->ReleaseTexture(t);
+}
+
+// A frame that draws from more buffers than a fixed bound of vertex arrays keeps an array for each: the next
+// frame binds them again rather than specifying every input anew (which a bound of 4,096 did in each frame of a
+// city).
+TEST_F(pfGLDeviceTest, EveryBufferOfAFrameKeepsItsVertexArrayForTheNext)
+{
+    std::unique_ptr<pfRenderDevice> device = MakeDevice(*m_System, 8, 8);
+    ASSERT_TRUE(device);
+    auto* gl = dynamic_cast<pfGLDevice*>(device.get());
+    ASSERT_NE(gl, nullptr);
+    const uint32_t fvf = pfD3DFVF_XYZRHW | pfD3DFVF_DIFFUSE;
+    const ScreenVertex triangle[3] = {{0, 0, 0, 1, 0xFFFFFFFFu}, {4, 0, 0, 1, 0xFFFFFFFFu}, {0, 4, 0, 1, 0xFFFFFFFFu}};
+    constexpr uint32_t count = 4200;
+    std::vector<pfRenderBuffer*> buffers;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        pfRenderBuffer* buffer = nullptr;
+        ASSERT_EQ(device->CreateVertexBuffer(sizeof(triangle), 0, fvf, pfD3DPOOL_MANAGED, buffer), pfD3D_OK);
+        void* bytes = nullptr;
+        ASSERT_EQ(buffer->Lock(0, 0, bytes, 0), pfD3D_OK);
+        std::memcpy(bytes, triangle, sizeof(triangle));
+        buffer->Unlock();
+        buffers.push_back(buffer);
+    }
+    device->SetFVF(fvf);
+    device->BeginScene();
+    for (int frame = 0; frame < 2; ++frame)
+        for (pfRenderBuffer* buffer : buffers)
+        {
+            device->SetStreamSource(0, buffer, 0, sizeof(ScreenVertex));
+            ASSERT_EQ(device->DrawPrimitive(pfD3DPT_TRIANGLELIST, 0, 1), pfD3D_OK);
+        }
+    device->EndScene();
+    EXPECT_EQ(gl->GetVertexInputCount(), size_t(count));
+    // Released, they take their arrays along.
+    for (pfRenderBuffer* buffer : buffers)
+        device->ReleaseBuffer(buffer);
+    EXPECT_EQ(gl->GetVertexInputCount(), 0u);
 }

@@ -7,6 +7,7 @@
 #include "qgTextureDx.h"
 #include "qgVBDx.h"
 #include "qkMem.h"
+#include "qkMemAllocator.h"
 #include "sgActionController.h"
 #include "sgBillboard.h"
 #include "sgGraphEngine.h"
@@ -234,4 +235,90 @@ TEST_F(qgBillboardCtrlTest, TheSceneGraphsPassesSubmitFillAndDrawEachBatchInItsO
     }
     EXPECT_EQ(context.m_PassKind, 1u);
     sgGraphEngine::RemovePassSteps(&qgBillboardCtrl::OpenPass, &qgBillboardCtrl::ClosePass);
+}
+
+// A reservation sizes a batch's first buffer: billboards coming into view later fill it without a new one (the
+// growth rule still holds beyond it).
+TEST_F(qgBillboardCtrlTest, AReservedBatchMakesItsBufferOnceForTheCountReserved)
+{
+    qgRenderContext additive;
+    additive.m_PassKind = 4;
+    const boost::shared_ptr<qgTextureDx> texture = Texture();
+    const uint32_t before = m_Control->GetBatchCount();
+    m_Control->Reserve(1, texture, 120);
+    m_Control->Reserve(1, texture, 80);
+    ASSERT_EQ(m_Control->GetBatchCount(), before + 1);
+    const qgBillboardCtrl::Batch& batch = m_Control->GetBatch(before);
+    EXPECT_EQ(batch.m_Reserved, 120u);
+    auto three = Nodes(3, 1, texture);
+    Frame(three, additive);
+    EXPECT_EQ(three[0]->m_BatchIndex, int32_t(before));
+    EXPECT_EQ(qgBillboardCtrl::GetCapacity(batch), 120u);
+    const qgVBDx* first = batch.m_Buffer.get();
+    auto hundred = Nodes(100, 1, texture);
+    const uint64_t allocations = qkMem::Get()->GetHeap(qkMEM_CAT_DEFAULT)->GetStats().m_AllocCount;
+    Frame(hundred, additive);
+    EXPECT_EQ(batch.m_Buffer.get(), first);
+    EXPECT_EQ(qkMem::Get()->GetHeap(qkMEM_CAT_DEFAULT)->GetStats().m_AllocCount, allocations);
+    EXPECT_EQ(Draws().back(), (pfDeviceCall{pfDeviceCall::Draw, 4, 0, 200}));
+    // Beyond it, max(n, c + 50).
+    auto more = Nodes(130, 1, texture);
+    Frame(more, additive);
+    EXPECT_EQ(qgBillboardCtrl::GetCapacity(batch), 170u);
+}
+
+namespace {
+
+// Engines that end and start again under the one control.
+class qgBillboardCtrlEnginesTest : public testing::Test
+{
+protected:
+    void TearDown() override { qgEngineDx::Destroy(); }
+};
+
+} // namespace
+
+// A batch's buffer made by an engine that has ended belonged to that engine's device: the next engine's fill
+// forgets it (never touching or releasing it) and makes one of its own, which its device draws.
+TEST_F(qgBillboardCtrlEnginesTest, ABatchFilledByAnEndedEngineMakesItsBufferAgainOnTheNext)
+{
+    qgBillboardCtrl* control = qgBillboardCtrl::GetInstance();
+    qgRenderContext blended;
+    blended.m_PassKind = 2;
+    qgEngineDx::Create();
+    const boost::shared_ptr<qgTextureDx> texture = qkSHARED_NEW(qkMEM_CAT_DEFAULT, qgTextureDx, "tree");
+    std::vector<std::unique_ptr<sgBillboard>> nodes;
+    for (uint32_t i = 0; i < 3; ++i)
+    {
+        nodes.push_back(std::make_unique<sgBillboard>());
+        nodes.back()->m_ShaderKind = 2;
+        nodes.back()->m_Texture = texture;
+    }
+    auto frame = [&] {
+        control->ClearFrameLists(blended);
+        for (auto& node : nodes)
+            node->Draw(blended);
+        control->Fill(blended);
+        control->Draw(blended);
+    };
+    frame();
+    const qgBillboardCtrl::Batch& batch = control->GetBatch(uint32_t(nodes[0]->m_BatchIndex));
+    ASSERT_TRUE(batch.m_Buffer);
+    EXPECT_EQ(batch.m_Device, &qgEngineDx::Get()->GetDevice());
+    qgEngineDx::Destroy();
+
+    qgEngineDx::Create();
+    pfRenderDevice& device = qgEngineDx::Get()->GetDevice();
+    device.RecordCalls(true);
+    frame();
+    ASSERT_TRUE(batch.m_Buffer);
+    EXPECT_EQ(batch.m_Device, &device);
+    EXPECT_NE(device.FindBuffer(batch.m_Buffer->GetDeviceBuffer()), nullptr);
+    EXPECT_EQ(qgBillboardCtrl::GetCapacity(batch), 50u);
+    std::vector<pfDeviceCall> draws;
+    for (const pfDeviceCall& call : device.GetCalls())
+        if (call.m_Kind == pfDeviceCall::Draw)
+            draws.push_back(call);
+    EXPECT_EQ(draws, (std::vector<pfDeviceCall>{{pfDeviceCall::Draw, 4, 0, 6}}));
+    device.RecordCalls(false);
 }
