@@ -60,10 +60,13 @@ bool Suppressed()
     return simGetMediaReportHooks().m_IsSuppressed();
 }
 
-// The reports' random choices change no state of the city: they draw from the process-wide stream.
-int32_t FxRandom()
+// The checks' random choices decide which report is requested, and the requests, their timers and the shown
+// reports are the city's state: they draw from the city's stream, simRandom, never from the process-wide one that
+// the traffic, the street scenes and the camera draw from (without a city, from the current stream).
+int32_t SimRandom()
 {
-    return qkGetRandom().Next();
+    simCity* city = simCity::Get();
+    return city != nullptr ? city->GetRandom().Next() : qkGetCurrentRandom().Next();
 }
 
 void Declare(qpPropertySet<simMediaReportRequest>& t)
@@ -561,7 +564,7 @@ void simMediaReportRequest::CheckUpgradeAndTraining()
     {
         const bool x = CheckNoUpgrade(simCULTURE_SUITS);
         const bool y = CheckNoUpgrade(simCULTURE_BOBOS);
-        const int32_t r = FxRandom();
+        const int32_t r = SimRandom();
         if (x && (!y || (r & 1) != 0))
         {
             RequestAtOrigin("MR_NO_UPGRADE_@A", simCULTURE_ALLAM, 12, 24);
@@ -717,7 +720,7 @@ void simMediaReportRequest::CheckTransport()
     qkVector<simRoadSegmentFacts> segments;
     simGetTourismHooks().m_ListRoadSegments(segments);
     const size_t n = segments.size();
-    size_t i = size_t(FxRandom() % 10);
+    size_t i = size_t(SimRandom() % 10);
     const int64_t now = Now();
     bool requested = false;
     for (; i < n && !requested; i += 10)
@@ -1083,7 +1086,7 @@ void simMediaReportRequest::CheckHomesWanted()
         k += reported ? 0 : 1;
     if (k > 0)
     {
-        int32_t r = FxRandom() % k;
+        int32_t r = SimRandom() % k;
         for (int32_t c = 0; c < 6; ++c)
             if (!m_HousingReported[c] && r-- == 0)
             {

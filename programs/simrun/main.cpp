@@ -21,6 +21,7 @@
 #include "simObjectifManager.h"
 #include "simPlayerManager.h"
 #include "simRunScript.h"
+#include "simRunView.h"
 #include "simRunWorld.h"
 #include "simTerritoryCell.h"
 #include "simTerritoryModule.h"
@@ -42,6 +43,7 @@ const qkProgramUsage s_Usage(
     "usage: simrun [--city tiny|S|M|L] [--ticks N] [--frame-ms MS | --frames MS,MS,...] [--speed X]\n"
     "              [--seed N] [--native | --script] [--commands FILE] [--hash-every K] [--parts]\n"
     "              [--save TICK FILE]... [--load FILE] [--first-ticks N] [--data FOLDER] [--work FOLDER]\n"
+    "              [--view street|game]\n"
     "Builds a city from the sample data and the city generator and runs N ticks (a tick is one simulation\n"
     "step) on a virtual clock: each frame advances the play time by the frame time (or by the next of a ragged\n"
     "list of frame times), and the city steps every 200 ms of play time, by 200 ms times the speed. Every K\n"
@@ -51,7 +53,9 @@ const qkProgramUsage s_Usage(
     "generated city has run --first-ticks ticks (0 by default) and goes on from the loaded tick. --native\n"
     "(the default) runs the formulas' native forms, --script their scripts. The data folder is ../DATA beside\n"
     "the program unless --data names one; the working copy goes in a temporary folder unless --work names\n"
-    "one.\n");
+    "one. --view runs every frame as the game draws it: a game clock gives each frame its time and a camera of\n"
+    "the street (or game) kind moves along a fixed path over the town, so that the traffic and the street scenes\n"
+    "run in what it sees; a last line counts what they did.\n");
 
 struct Options
 {
@@ -69,6 +73,8 @@ struct Options
     uint32_t m_FirstTicks = 0;
     std::string m_Data;
     std::string m_Work;
+    bool m_View = false;
+    simRunView::Kind m_ViewKind = simRunView::Kind::Street;
 };
 
 bool ParseFrames(const char* text, std::vector<int64_t>& frames)
@@ -124,6 +130,7 @@ private:
 
     const Options& m_Options;
     simRunWorld m_World;
+    simRunView m_View;
     std::unique_ptr<appGameCommandsManager> m_Commands;
     std::vector<simCityGenerator::Lot> m_Lots;
     simRunScript m_Script;
@@ -307,7 +314,11 @@ bool Run::RunTo(uint32_t tick, bool report)
                     std::printf("simrun: tick %u: the command %s was refused\n", command.m_Tick,
                                 command.m_Name.c_str());
             }
+        if (m_Options.m_View)
+            m_View.BeginFrame(frame);
         m_World.Frame(m_PlayTime, m_Options.m_Speed);
+        if (m_Options.m_View)
+            m_View.EndFrame();
         const uint32_t now = CurrentTick();
         if (now == done)
         {
@@ -373,6 +384,8 @@ int Run::Main()
         if (m_Options.m_Native)
             simCityGenerator::BindNativeFormulas();
         m_Commands = std::make_unique<appGameCommandsManager>();
+        if (m_Options.m_View)
+            m_View.Start(m_Options.m_ViewKind);
         simCity* city = simRunWorld::GetCity();
         city->SeedRandom(m_Options.m_Seed);
         m_StepLength = simCity::ToInteger(double(float(simCity::STEP_PERIOD) * m_Options.m_Speed));
@@ -394,6 +407,9 @@ int Run::Main()
                 ok = false;
         }
         ok = ok && RunTo(m_Options.m_Ticks, true);
+        if (m_Options.m_View)
+            std::printf("simrun: %s\n", m_View.Describe().c_str());
+        m_View.Stop();
         result = ok ? 0 : 1;
         m_Commands.reset();
     }
@@ -483,6 +499,12 @@ int main(int argc, char** argv)
         }
         else if (std::strcmp(option, "--data") == 0 && hasValue)
             options.m_Data = Absolute(argv[++i]);
+        else if (std::strcmp(option, "--view") == 0 && hasValue)
+        {
+            options.m_View = true;
+            if (!simRunView::ParseKind(argv[++i], options.m_ViewKind))
+                return s_Usage.Wrong("--view takes street or game");
+        }
         else if (std::strcmp(option, "--work") == 0 && hasValue)
             options.m_Work = Absolute(argv[++i]);
         else

@@ -2,6 +2,7 @@
 // the report operations with their counters, timers and one-shot flags, and the saved block's clamped time.
 #include "simTourismTestSupport.h"
 
+#include "qkRandom.h"
 #include "qkStreamBin.h"
 #include "qpValueTypes.h"
 #include "qpVariable.h"
@@ -462,4 +463,26 @@ TEST_F(simMediaReportRequestTest, AScriptedCityAsksForEveryReport)
     for (const char* key : AllKeys())
         if (seen.count(upper(key)) == 0)
             ADD_FAILURE() << key << " was never asked for";
+}
+
+TEST_F(simMediaReportRequestTest, AChecksChoiceDrawsFromTheCitysStreamAndNotFromTheEffectsOne)
+{
+    // Two cultures wait for homes: which one is reported is the city's state, so the draw is simRandom's, and
+    // draws of the traffic or the street scenes from the process-wide stream in between change nothing.
+    People(100);
+    SetClock(200000);
+    m_Requests->ReportNoHousing(4);
+    m_Requests->ReportNoHousing(5);
+    m_City->GetRandom().Seed(1234);
+    qkRandom expected(1234);
+    const int32_t culture = expected.Next() % 2 == 0 ? 4 : 5;
+    for (int32_t i = 0; i < 7; ++i)
+        (void)qkGetRandom().Next();
+    const qkRandom effects = qkGetRandom();
+    m_Requests->CheckHomesWanted();
+    ASSERT_EQ(Queued(), (std::vector<std::string>{"MR_BUILD_HOMES_@A"}));
+    EXPECT_EQ(m_Reports->GetQueue()[0].m_CultureA, culture);
+    EXPECT_EQ(m_City->GetRandom().Next(), expected.Next()) << "the choice took one draw of simRandom";
+    qkRandom untouched = effects;
+    EXPECT_EQ(qkGetRandom().Next(), untouched.Next()) << "the choice took nothing from the process-wide stream";
 }

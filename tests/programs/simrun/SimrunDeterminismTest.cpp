@@ -1,11 +1,12 @@
 // The determinism checks on the tiny city: two runs alike, any frame pacing, across save and load, and a save
-// made again right after a load.
+// made again right after a load; and with a view on, so that the traffic and the street scenes run every frame.
 #include "vhRunProgram.h"
 #include "vhTempFolder.h"
 #include "vhTestPath.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -150,6 +151,66 @@ TEST_F(SimrunDeterminismTest, ASaveMadeAgainRightAfterItsLoadIsTheSameFile)
         const std::string saved = Read(original);
         ASSERT_FALSE(saved.empty());
         EXPECT_TRUE(saved == Read(again)) << "the save made again differs";
+    }
+}
+
+// The view's closing line: "view K: F frames, at most B buildings and S road segments in view, C cars and P
+// pedestrians; N street scenes started".
+struct ViewTotals
+{
+    bool m_Found = false;
+    unsigned m_Frames = 0, m_Buildings = 0, m_Segments = 0, m_Cars = 0, m_Pedestrians = 0, m_Scenes = 0;
+};
+
+ViewTotals ReadViewTotals(const std::string& output)
+{
+    ViewTotals totals;
+    const size_t at = output.find("simrun: view ");
+    if (at == std::string::npos)
+        return totals;
+    char kind[16] = {};
+    totals.m_Found =
+        std::sscanf(output.c_str() + at,
+                    "simrun: view %15[a-z]: %u frames, at most %u buildings and %u road segments in view, %u cars and "
+                    "%u pedestrians; %u street scenes started",
+                    kind, &totals.m_Frames, &totals.m_Buildings, &totals.m_Segments, &totals.m_Cars,
+                    &totals.m_Pedestrians, &totals.m_Scenes) == 7;
+    return totals;
+}
+
+TEST_F(SimrunDeterminismTest, WithAViewTheTrafficAndScenesRunAndChangeNoHashNorSave)
+{
+    ASSERT_EQ(s_First->m_Exit, 0);
+    const std::vector<std::string> first = HashLines(s_First->m_Output);
+    const std::string saved = Read("A1215.vhs");
+    ASSERT_FALSE(saved.empty());
+    // The street camera under two pacings, the game camera under the third.
+    struct Case
+    {
+        const char* m_View;
+        const char* m_Frames;
+        const char* m_Save;
+    };
+    for (const Case& c : {Case{"street", "16", "V16.vhs"}, Case{"game", "33", "V33.vhs"},
+                          Case{"street", "16,33,7,50,120,3", "Vrag.vhs"}})
+    {
+        SCOPED_TRACE(std::string(c.m_View) + " " + c.m_Frames);
+        const vhRunResult run = Simrun(std::string("view-") + c.m_Save,
+                                       {"--view", c.m_View, "--frames", c.m_Frames, "--save", kTicks, c.m_Save});
+        ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors.substr(0, 2000);
+        EXPECT_EQ(HashLines(run.m_Output), first);
+        EXPECT_TRUE(saved == Read(c.m_Save)) << "the save with the view on differs";
+        // The traffic and the scenes did run: the checks above are not met by a view that shows nothing.
+        const ViewTotals totals = ReadViewTotals(run.m_Output);
+        ASSERT_TRUE(totals.m_Found) << run.m_Output;
+        EXPECT_GT(totals.m_Frames, 1215u);
+        EXPECT_GT(totals.m_Segments, 0u);
+        EXPECT_GT(totals.m_Cars + totals.m_Pedestrians, 0u);
+        if (std::string(c.m_View) == "street")
+        {
+            EXPECT_GT(totals.m_Buildings, 0u);
+            EXPECT_GT(totals.m_Scenes, 0u);
+        }
     }
 }
 
