@@ -75,8 +75,8 @@ public:
     static bool WriteDesigns(const std::filesystem::path& dataFolder);
     // The design name of a house of that level and culture (the culture its emitter spreads).
     static std::string HouseName(uint32_t level, uint32_t culture);
-    // The design name of a workplace of a culture (its workers of that culture are the most satisfied); the
-    // plan's workplaces take the cultures in turn.
+    // The design name of a workplace of a culture (all its jobs are that culture's); the plan's workplaces take
+    // the cultures in turn.
     static std::string WorkplaceName(uint32_t culture);
 
     // Places the plan's buildings in the running world, owned by player 0, in plan order; false when a
