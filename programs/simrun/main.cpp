@@ -45,6 +45,7 @@ const qkProgramUsage s_Usage(
     "simrun",
     "usage: simrun [--city tiny|S|M|L] [--ticks N] [--frame-ms MS | --frames MS,MS,...] [--speed X]\n"
     "              [--seed N] [--native | --script] [--commands FILE] [--hash-every K] [--parts] [--cultures]\n"
+    "              [--scan-fill]\n"
     "              [--save TICK FILE]... [--load FILE] [--first-ticks N] [--data FOLDER] [--work FOLDER]\n"
     "Builds a city from the sample data and the city generator and runs N ticks (a tick is one simulation\n"
     "step) on a virtual clock: each frame advances the play time by the frame time (or by the next of a ragged\n"
@@ -56,7 +57,8 @@ const qkProgramUsage s_Usage(
     "generated city has run --first-ticks ticks (0 by default) and goes on from the loaded tick. --native\n"
     "(the default) runs the formulas' native forms, --script their scripts. The data folder is ../DATA beside\n"
     "the program unless --data names one; the working copy goes in a temporary folder unless --work names\n"
-    "one.\n");
+    "one. --scan-fill fills the city with the plain best-house search, which tests every house on every\n"
+    "arrival, instead of the indexed one that gives the same answers.\n");
 
 struct Options
 {
@@ -70,6 +72,7 @@ struct Options
     uint32_t m_HashEvery = 1;
     bool m_Parts = false;
     bool m_Cultures = false;
+    bool m_ScanFill = false;
     std::map<uint32_t, std::string> m_Saves;
     std::string m_Load;
     uint32_t m_FirstTicks = 0;
@@ -273,8 +276,9 @@ bool Run::BuildCity()
     }
     simCityGenerator::LinkToRoads(placed);
     const simCityGenerator::Counts counts = simCityGenerator::CountsFor(houses);
-    const int32_t citizens = simCityGenerator::FillByImmigration(int32_t(houses * simCityGenerator::HOUSE_PLACES),
-                                                                 [this] { return RunTo(CurrentTick() + 1, false); });
+    const int32_t citizens = simCityGenerator::FillByImmigration(
+        int32_t(houses * simCityGenerator::HOUSE_PLACES), [this] { return RunTo(CurrentTick() + 1, false); },
+        !m_Options.m_ScanFill);
     std::printf("simrun: city %s: %u houses of %u places, %u workplaces, %u activity buildings, %u services, %u "
                 "training buildings, %zu road segments; %d citizens arrived by tick %u\n",
                 m_Options.m_City.c_str(), counts.m_Houses, simCityGenerator::HOUSE_PLACES, counts.m_Workplaces,
@@ -534,6 +538,8 @@ int main(int argc, char** argv)
             options.m_Parts = true;
         else if (std::strcmp(option, "--cultures") == 0)
             options.m_Cultures = true;
+        else if (std::strcmp(option, "--scan-fill") == 0)
+            options.m_ScanFill = true;
         else if (std::strcmp(option, "--native") == 0)
             options.m_Native = true;
         else if (std::strcmp(option, "--script") == 0)

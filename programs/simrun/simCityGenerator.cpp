@@ -345,7 +345,7 @@ bool simCityGenerator::Place(const std::vector<Lot>& lots, std::vector<entBase*>
     return true;
 }
 
-int32_t simCityGenerator::FillByImmigration(int32_t citizens, const std::function<bool()>& step)
+int32_t simCityGenerator::FillByImmigration(int32_t citizens, const std::function<bool()>& step, bool indexed)
 {
     simCity* city = simCity::Get();
     simCultureManager* cultures = simCultureManager::Get();
@@ -374,6 +374,8 @@ int32_t simCityGenerator::FillByImmigration(int32_t citizens, const std::functio
     while (city->GetCitizenCount() < citizens && idleSteps < MAX_IDLE_FILL_STEPS)
     {
         const int32_t atStep = city->GetCitizenCount();
+        if (indexed)
+            manager->BeginArrivalIndex();
         for (;;)
         {
             const int32_t before = city->GetCitizenCount();
@@ -385,6 +387,7 @@ int32_t simCityGenerator::FillByImmigration(int32_t citizens, const std::functio
             if (city->GetCitizenCount() == before || city->GetCitizenCount() >= citizens)
                 break;
         }
+        manager->EndArrivalIndex();
         idleSteps = city->GetCitizenCount() == atStep ? idleSteps + 1 : 0;
         if (city->GetCitizenCount() < citizens && !step())
             break;

@@ -95,7 +95,9 @@ public:
     // through the step function (a house takes a newcomer only so often; false ends the fill), until it is full or that
     // many steps in a row brought nobody. The citizens counted at the end.
     static constexpr uint32_t MAX_IDLE_FILL_STEPS = 60;
-    static int32_t FillByImmigration(int32_t citizens, const std::function<bool()>& step);
+    // Between two steps the best-house search is indexed (the citizen manager's arrival index) unless indexed is
+    // false: the answers are the same, the plain search tests every house on every arrival.
+    static int32_t FillByImmigration(int32_t citizens, const std::function<bool()>& step, bool indexed = true);
     // The culture formulas' native forms bound to the cultures read (the attractiveness of each culture, the
     // citizens' satisfaction and the immigration rate); they run while the code-pure switch is on.
     static void BindNativeFormulas();
