@@ -59,6 +59,7 @@ void simArrivalIndex::Changed(entBase* house)
     for (int32_t c = 0; c < 6; ++c)
     {
         m_Closed[c].erase(house);
+        m_Refusing[c].erase(house);
         Place(c, house, position);
     }
 }
@@ -72,12 +73,15 @@ entBase* simArrivalIndex::Find(simCitoyen* citizen, float& best, size_t citizens
     if (culture >= 0 && culture < 6)
     {
         simCitizenHooks& hooks = simGetCitizenHooks();
+        // A house's answer to a newcomer depends on the house and the newcomer's culture only.
+        const bool newcomer = citizen->GetHome() == nullptr;
         for (const Entry& entry : m_Lists[culture])
         {
             // By decreasing attraction: none after this one beats the best either.
             if (!(entry.m_Attraction > best))
                 break;
-            if (m_Closed[culture].count(entry.m_House) != 0)
+            if (m_Closed[culture].count(entry.m_House) != 0 ||
+                (newcomer && m_Refusing[culture].count(entry.m_House) != 0))
                 continue;
             if (!hooks.m_HouseHasRoomFor(entry.m_House, culture))
             {
@@ -90,6 +94,8 @@ entBase* simArrivalIndex::Find(simCitoyen* citizen, float& best, size_t citizens
                 result = entry.m_House;
                 break;
             }
+            if (newcomer)
+                m_Refusing[culture].insert(entry.m_House);
         }
         m_LastCulture = culture;
     }

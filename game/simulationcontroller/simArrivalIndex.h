@@ -13,8 +13,9 @@ class simCitoyen;
 
 // While many citizens arrive between two steps (a city filled at once), the houses' attractions do not change and
 // a house changes only when it takes a newcomer. The search walks each culture's houses by decreasing attraction
-// (ties in housing-list order) and skips those whose room test failed since they last changed, where the plain
-// search tests every house on every arrival. It gives the plain search's house and best, and Settle makes the room
+// (ties in housing-list order) and skips those whose room test failed since they last changed, and those that
+// refused a newcomer of the culture (a citizen without a home) since, where the plain search tests every house on
+// every arrival. It gives the plain search's house and best, and Settle makes the room
 // tests the walks skipped, so that every house ends with the answer of the plain search's last test.
 class simArrivalIndex
 {
@@ -40,6 +41,7 @@ private:
     qkVector<entBase*> m_Houses;
     std::vector<Entry> m_Lists[6];
     std::unordered_set<const entBase*> m_Closed[6];
+    std::unordered_set<const entBase*> m_Refusing[6];
     entBase* m_Last = nullptr;
     int32_t m_LastCulture = -1;
     size_t m_CitizensAtLast = 0;

@@ -34,12 +34,14 @@ struct Town
                 m_Attraction[h][c] = float((h * 7 + size_t(c) * 3) % 5) * 10.0f;
                 m_Room[h][c] = (h + size_t(c)) % 4 != 0;
             }
-        for (size_t h = 0; h < houses; h += 9)
+        for (size_t h = 0; h < houses; h += 3)
             m_Good[h] = false;
     }
-    // A newcomer came in: the house has no room left for some cultures, and its attraction changed.
+    // A newcomer came in: the house has no room left for some cultures, may refuse the next newcomers, and its
+    // attraction changed.
     void Arrive(size_t h, int step)
     {
+        m_Good[h] = step % 4 != 0;
         for (int c = 0; c < 6; ++c)
         {
             m_Room[h][c] = (step + c) % 3 != 0;
