@@ -5,6 +5,7 @@
 #include "simCitoyen.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace {
 
@@ -58,10 +59,28 @@ void simArrivalIndex::Changed(entBase* house)
     const uint32_t position = uint32_t(found - m_Houses.begin());
     for (int32_t c = 0; c < 6; ++c)
     {
-        m_Closed[c].erase(house);
-        m_Refusing[c].erase(house);
         Place(c, house, position);
     }
+}
+
+entBase* simArrivalIndex::Plain(simCitoyen* citizen, float& best) const
+{
+    simCitizenHooks& hooks = simGetCitizenHooks();
+    const int32_t culture = citizen->GetCulture();
+    entBase* result = nullptr;
+    for (entBase* house : m_Houses)
+    {
+        if (!hooks.m_HouseHasRoomFor(house, culture) ||
+            !hooks.m_IsAGoodCandidate(house, citizen, citizen->GetSatisfaction()))
+            continue;
+        const float attraction = hooks.m_GetHomeAttractiveness(house, culture);
+        if (attraction > best)
+        {
+            best = attraction;
+            result = house;
+        }
+    }
+    return result;
 }
 
 entBase* simArrivalIndex::Find(simCitoyen* citizen, float& best, size_t citizens)
@@ -70,32 +89,32 @@ entBase* simArrivalIndex::Find(simCitoyen* citizen, float& best, size_t citizens
         Changed(m_Last);
     const int32_t culture = citizen->GetCulture();
     entBase* result = nullptr;
-    if (culture >= 0 && culture < 6)
+    if (culture >= 0 && culture < 6 && citizen->GetHome() != nullptr)
+    {
+        // A citizen with a home is answered by its satisfaction there: no list holds that.
+        result = Plain(citizen, best);
+        m_LastCulture = culture;
+    }
+    else if (culture >= 0 && culture < 6)
     {
         simCitizenHooks& hooks = simGetCitizenHooks();
-        // A house's answer to a newcomer depends on the house and the newcomer's culture only.
-        const bool newcomer = citizen->GetHome() == nullptr;
-        for (const Entry& entry : m_Lists[culture])
+        std::vector<Entry>& list = m_Lists[culture];
+        for (size_t i = 0; i < list.size();)
         {
+            const Entry entry = list[i];
             // By decreasing attraction: none after this one beats the best either.
             if (!(entry.m_Attraction > best))
                 break;
-            if (m_Closed[culture].count(entry.m_House) != 0 ||
-                (newcomer && m_Refusing[culture].count(entry.m_House) != 0))
-                continue;
-            if (!hooks.m_HouseHasRoomFor(entry.m_House, culture))
+            // A house without room, or refusing a newcomer, answers so until it changes.
+            if (!hooks.m_HouseHasRoomFor(entry.m_House, culture) ||
+                !hooks.m_IsAGoodCandidate(entry.m_House, citizen, citizen->GetSatisfaction()))
             {
-                m_Closed[culture].insert(entry.m_House);
+                list.erase(list.begin() + std::ptrdiff_t(i));
                 continue;
             }
-            if (hooks.m_IsAGoodCandidate(entry.m_House, citizen, citizen->GetSatisfaction()))
-            {
-                best = entry.m_Attraction;
-                result = entry.m_House;
-                break;
-            }
-            if (newcomer)
-                m_Refusing[culture].insert(entry.m_House);
+            best = entry.m_Attraction;
+            result = entry.m_House;
+            break;
         }
         m_LastCulture = culture;
     }

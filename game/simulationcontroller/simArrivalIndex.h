@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 class entBase;
@@ -13,10 +12,11 @@ class simCitoyen;
 
 // While many citizens arrive between two steps (a city filled at once), the houses' attractions do not change and
 // a house changes only when it takes a newcomer. The search walks each culture's houses by decreasing attraction
-// (ties in housing-list order) and skips those whose room test failed since they last changed, and those that
-// refused a newcomer of the culture (a citizen without a home) since, where the plain search tests every house on
-// every arrival. It gives the plain search's house and best, and Settle makes the room
-// tests the walks skipped, so that every house ends with the answer of the plain search's last test.
+// (ties in housing-list order); a house whose room test failed, or that refused a newcomer of the culture (a
+// citizen without a home), leaves the culture's list until it changes, where the plain search tests every house on
+// every arrival. A citizen with a home is searched for as the plain search does. It gives the plain search's house and
+// best, and Settle makes the room tests the walks skipped, so that every house ends with the answer of the plain
+// search's last test.
 class simArrivalIndex
 {
 public:
@@ -37,11 +37,10 @@ private:
     };
     void Place(int32_t culture, entBase* house, uint32_t position);
     void Changed(entBase* house);
+    entBase* Plain(simCitoyen* citizen, float& best) const;
 
     qkVector<entBase*> m_Houses;
     std::vector<Entry> m_Lists[6];
-    std::unordered_set<const entBase*> m_Closed[6];
-    std::unordered_set<const entBase*> m_Refusing[6];
     entBase* m_Last = nullptr;
     int32_t m_LastCulture = -1;
     size_t m_CitizensAtLast = 0;
