@@ -88,6 +88,10 @@ struct BenchCity
         std::vector<simCityGenerator::Lot> lots;
         std::vector<simCityGenerator::Road> roads;
         simCityGenerator::Plan(houses, lots, roads);
+        float width = 0.0f;
+        float height = 0.0f;
+        simCityGenerator::Extent(roads, width, height);
+        m_World.SetGroundExtent(width, height);
         const long before = ResidentKilobytes();
         std::vector<entBase*> placed;
         if (!simCityGenerator::PlaceRoads(roads) || !simCityGenerator::Place(lots, &placed))

@@ -305,7 +305,17 @@ void entStanding::AddOccupant(simCitoyen* citizen, bool loading)
     entSimulationHooks& sim = entGetSimulationHooks();
     sim.m_SetCitizenHome(citizen, this);
     sim.m_EvaluateHouse(citizen, this);
-    m_Occupants.push_back(citizen);
+    // In the order of the citizens' identifiers, not of arrival: a load links the residents again in the order of
+    // the citizen list, and the passes walk them by position, so a reloaded house walks them as the running one.
+    if (m_Occupants.empty())
+        m_Occupants.push_back(citizen);
+    else
+    {
+        const uint32_t guid = sim.m_GetCitizenGuid(citizen);
+        const auto at = std::find_if(m_Occupants.begin(), m_Occupants.end(),
+                                     [&](const simCitoyen* occupant) { return sim.m_GetCitizenGuid(occupant) > guid; });
+        m_Occupants.insert(at, citizen);
+    }
     if (loading)
     {
         sim.m_SetPopulationChanged();

@@ -11,6 +11,7 @@
 #include "qkSerializeTag.h"
 #include "qkStreamIO.h"
 #include "saySayneteController.h"
+#include "simArrivalIndex.h"
 #include "simBlockReader.h"
 #include "simCitizenHooks.h"
 #include "simCitizenIdentity.h"
@@ -889,6 +890,19 @@ void simCitoyenManager::PostLink()
     qkProbase::StopSample();
 }
 
+void simCitoyenManager::BeginArrivalIndex()
+{
+    const qkVector<entBase*>* houses = simGetCitizenHooks().m_GetHousings();
+    m_ArrivalIndex = houses != nullptr ? std::make_unique<simArrivalIndex>(*houses) : nullptr;
+}
+
+void simCitoyenManager::EndArrivalIndex()
+{
+    if (m_ArrivalIndex != nullptr)
+        m_ArrivalIndex->Settle();
+    m_ArrivalIndex.reset();
+}
+
 entBase* simCitoyenManager::FindBestHouse(simCitoyen* citizen, float& best, int32_t owner) const
 {
     if (citizen == nullptr)
@@ -899,6 +913,8 @@ entBase* simCitoyenManager::FindBestHouse(simCitoyen* citizen, float& best, int3
     entBase* result = nullptr;
     if (houses == nullptr || !IsCulture(culture))
         return result;
+    if (m_ArrivalIndex != nullptr && owner == -1)
+        return m_ArrivalIndex->Find(citizen, best, m_Citizens.size());
     for (entBase* house : *houses)
     {
         if (!hooks.m_HouseHasRoomFor(house, culture))

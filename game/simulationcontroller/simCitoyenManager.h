@@ -14,6 +14,7 @@
 
 class entBase;
 class qkStreamIO;
+class simArrivalIndex;
 class saySayneteController;
 class simCitizenIdentity;
 class simCitizenIdentityManager;
@@ -121,6 +122,11 @@ public:
     // that owner player (any for -1), that take the citizen against its satisfaction; best becomes that
     // attraction. The first of the housing list wins ties; null, best unchanged, when none qualifies.
     entBase* FindBestHouse(simCitoyen* citizen, float& best, int32_t owner) const;
+    // Many arrivals between two steps (a city filled at once): from Begin to End the search for any owner walks
+    // lists sorted by attraction instead of every house, with the same answers; End makes the houses' room tests
+    // the walks skipped. A step may not run in between.
+    void BeginArrivalIndex();
+    void EndArrivalIndex();
     // Fills up to 20 identity slots with different citizens of the culture (any culture outside 0 to 5),
     // drawing the start of each search from the cosmetic stream; the number of slots filled. The slots are the
     // caller's (PICK_SLOTS of them, an empty one gets a new identity), filled by the identity manager with a
@@ -232,6 +238,7 @@ private:
     qkVector<simCitoyen*> m_Citizens;
     // The same citizens as a set, for the membership test of the passes.
     std::unordered_set<const simCitoyen*> m_Members;
+    std::unique_ptr<simArrivalIndex> m_ArrivalIndex;
     qkVector<simCitoyen*> m_Leaving;
     qkVector<simCitoyen*> m_Homeless[simCULTURE_COUNT];
     qkVector<simJobComponent*> m_HiredThisPass;

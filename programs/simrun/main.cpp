@@ -12,8 +12,12 @@
 #include "qkProgramUsage.h"
 #include "qscProjectFiles.h"
 #include "qscRuntime.h"
+#include "simCitizenHooks.h"
+#include "simCitoyen.h"
+#include "simCitoyenManager.h"
 #include "simCity.h"
 #include "simCityGenerator.h"
+#include "simCultureManager.h"
 #include "simEmprunt.h"
 #include "simEmpruntManager.h"
 #include "simEventScript.h"
@@ -41,21 +45,25 @@ namespace {
 const qkProgramUsage s_Usage(
     "simrun",
     "usage: simrun [--city tiny|S|M|L] [--ticks N] [--frame-ms MS | --frames MS,MS,...] [--speed X]\n"
-    "              [--seed N] [--native | --script] [--commands FILE] [--hash-every K] [--parts]\n"
+    "              [--seed N] [--native | --script] [--commands FILE] [--hash-every K] [--parts] [--cultures]\n"
+    "              [--scan-fill]\n"
     "              [--save TICK FILE]... [--load FILE] [--first-ticks N] [--data FOLDER] [--work FOLDER]\n"
     "              [--view street|game]\n"
     "Builds a city from the sample data and the city generator and runs N ticks (a tick is one simulation\n"
     "step) on a virtual clock: each frame advances the play time by the frame time (or by the next of a ragged\n"
     "list of frame times), and the city steps every 200 ms of play time, by 200 ms times the speed. Every K\n"
     "ticks a line gives the tick, the date, the citizens and the state hash (--parts adds each part's\n"
-    "hash by its id). --commands replays a command\n"
+    "hash by its id; --cultures adds a line per culture: its citizens, those with a job, the mean\n"
+    "satisfaction of both groups, the mean the city keeps and the population cap). --commands replays a command\n"
     "script through the game commands. --save writes a situation after that tick; --load reads one after the\n"
     "generated city has run --first-ticks ticks (0 by default) and goes on from the loaded tick. --native\n"
     "(the default) runs the formulas' native forms, --script their scripts. The data folder is ../DATA beside\n"
     "the program unless --data names one; the working copy goes in a temporary folder unless --work names\n"
     "one. --view runs every frame as the game draws it: a game clock gives each frame its time and a camera of\n"
     "the street (or game) kind moves along a fixed path over the town, so that the traffic and the street scenes\n"
-    "run in what it sees; a last line counts what they did.\n");
+    "run in what it sees; a last line counts what they did. --scan-fill fills the city with the plain\n"
+    "best-house search, which tests every house on every arrival, instead of the indexed one that gives the\n"
+    "same answers.\n");
 
 struct Options
 {
@@ -68,6 +76,8 @@ struct Options
     std::string m_Commands;
     uint32_t m_HashEvery = 1;
     bool m_Parts = false;
+    bool m_Cultures = false;
+    bool m_ScanFill = false;
     std::map<uint32_t, std::string> m_Saves;
     std::string m_Load;
     uint32_t m_FirstTicks = 0;
@@ -105,6 +115,24 @@ bool ParseCount(const char* text, uint32_t& value, uint32_t low)
     return true;
 }
 
+// With --cultures, the citizens' moves shown at buildings ("-1 culture (leave unhappy) guid", "Job +1 ..."),
+// counted by their kind between two reports; the display they were shown on still shows them.
+std::map<std::string, uint32_t> s_Moves;
+void (*s_ShownTrace)(entBase*, const char*) = nullptr;
+
+void CountMove(entBase* building, const char* text)
+{
+    // The kind: the words before the culture's name and the reason in brackets.
+    const std::string line(text != nullptr ? text : "");
+    const size_t open = line.find('(');
+    const size_t close = line.find(')', open);
+    const size_t culture = line.rfind(' ', open == std::string::npos || open == 0 ? 0 : open - 2);
+    if (open != std::string::npos && close != std::string::npos && culture != std::string::npos)
+        ++s_Moves[line.substr(0, culture) + " " + line.substr(open, close - open + 1)];
+    if (s_ShownTrace != nullptr)
+        s_ShownTrace(building, text);
+}
+
 std::string Absolute(const std::string& path)
 {
     return path.empty() ? path : std::filesystem::absolute(path).string();
@@ -127,6 +155,7 @@ private:
     uint32_t CurrentTick() const;
     static entBase* FindAt(float x, float y);
     void Report(uint32_t tick) const;
+    void ReportCultures() const;
 
     const Options& m_Options;
     simRunWorld m_World;
@@ -173,6 +202,46 @@ void Run::Report(uint32_t tick) const
     for (uint32_t i = 0; m_Options.m_Parts && i < parts.GetCount(); ++i)
         std::printf(" %u:%08x", parts.GetId(i), parts.HashPart(*city, i));
     std::printf("\n");
+    if (m_Options.m_Cultures)
+        ReportCultures();
+}
+
+void Run::ReportCultures() const
+{
+    const simCity* city = simRunWorld::GetCity();
+    const simCitoyenManager* manager = simCitoyenManager::Get();
+    for (int32_t c = 0; c < simCULTURE_COUNT && manager != nullptr; ++c)
+    {
+        uint32_t count = 0;
+        uint32_t employed = 0;
+        double employedSum = 0.0;
+        double joblessSum = 0.0;
+        for (const simCitoyen* citizen : manager->GetCitizenList())
+        {
+            if (citizen->GetCulture() != c)
+                continue;
+            ++count;
+            if (citizen->HasJob())
+            {
+                ++employed;
+                employedSum += citizen->GetSatisfaction();
+            }
+            else
+                joblessSum += citizen->GetSatisfaction();
+        }
+        const uint32_t jobless = count - employed;
+        std::printf("  culture %s citizens %u employed %u satisfaction employed %.1f jobless %.1f mean %.1f cap %u\n",
+                    simCultureManager::GetCultureName(c), count, employed, employed > 0 ? employedSum / employed : 0.0,
+                    jobless > 0 ? joblessSum / jobless : 0.0, double(city->m_CultureSatisfaction[c]),
+                    city->m_CultureCap[c]);
+    }
+    if (s_Moves.empty())
+        return;
+    std::printf("  moves");
+    for (const auto& [kind, count] : s_Moves)
+        std::printf(" %s %u;", kind.c_str(), count);
+    std::printf("\n");
+    s_Moves.clear();
 }
 
 bool Run::CompileScripts(qscRuntime& runtime) const
@@ -203,6 +272,10 @@ bool Run::BuildCity()
     simCityGenerator::HousesForSize(m_Options.m_City, houses);
     std::vector<simCityGenerator::Road> roads;
     simCityGenerator::Plan(houses, m_Lots, roads);
+    float width = 0.0f;
+    float height = 0.0f;
+    simCityGenerator::Extent(roads, width, height);
+    m_World.SetGroundExtent(width, height);
     std::vector<entBase*> placed;
     if (!simCityGenerator::PlaceRoads(roads) || !simCityGenerator::Place(m_Lots, &placed))
     {
@@ -211,8 +284,9 @@ bool Run::BuildCity()
     }
     simCityGenerator::LinkToRoads(placed);
     const simCityGenerator::Counts counts = simCityGenerator::CountsFor(houses);
-    const int32_t citizens = simCityGenerator::FillByImmigration(int32_t(houses * simCityGenerator::HOUSE_PLACES),
-                                                                 [this] { return RunTo(CurrentTick() + 1, false); });
+    const int32_t citizens = simCityGenerator::FillByImmigration(
+        int32_t(houses * simCityGenerator::HOUSE_PLACES), [this] { return RunTo(CurrentTick() + 1, false); },
+        !m_Options.m_ScanFill);
     std::printf("simrun: city %s: %u houses of %u places, %u workplaces, %u activity buildings, %u services, %u "
                 "training buildings, %zu road segments; %d citizens arrived by tick %u\n",
                 m_Options.m_City.c_str(), counts.m_Houses, simCityGenerator::HOUSE_PLACES, counts.m_Workplaces,
@@ -386,6 +460,12 @@ int Run::Main()
         m_Commands = std::make_unique<appGameCommandsManager>();
         if (m_Options.m_View)
             m_View.Start(m_Options.m_ViewKind);
+        if (m_Options.m_Cultures)
+        {
+            simCitizenHooks& hooks = simGetCitizenHooks();
+            s_ShownTrace = hooks.m_ShowTrace.Get();
+            hooks.m_ShowTrace = CountMove;
+        }
         simCity* city = simRunWorld::GetCity();
         city->SeedRandom(m_Options.m_Seed);
         m_StepLength = simCity::ToInteger(double(float(simCity::STEP_PERIOD) * m_Options.m_Speed));
@@ -473,6 +553,10 @@ int main(int argc, char** argv)
         }
         else if (std::strcmp(option, "--parts") == 0)
             options.m_Parts = true;
+        else if (std::strcmp(option, "--cultures") == 0)
+            options.m_Cultures = true;
+        else if (std::strcmp(option, "--scan-fill") == 0)
+            options.m_ScanFill = true;
         else if (std::strcmp(option, "--native") == 0)
             options.m_Native = true;
         else if (std::strcmp(option, "--script") == 0)

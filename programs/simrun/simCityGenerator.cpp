@@ -10,7 +10,11 @@
 #include "proFindPrototype.h"
 #include "proPrototype.h"
 #include "qkRandom.h"
+#include "simCitizenHooks.h"
+#include "simCitoyen.h"
+#include "simCitoyenManager.h"
 #include "simCity.h"
+#include "simCityHooks.h"
 #include "simComputeFunctions.h"
 #include "simCultureFormulas.h"
 #include "simCultureInfo.h"
@@ -43,6 +47,20 @@ bool WriteDesign(const std::filesystem::path& folder, const std::string& name, c
         file << "<MeshState" << state << ">" << name << ".sg</MeshState" << state << ">";
     file << "</ENTITY>\n<IDENTITY>" << identity << "</IDENTITY>\n<SIM>" << sim << "</SIM>\n";
     return bool(file);
+}
+
+// A workplace's jobs, all for its own culture: the others are hired at a workplace only while they are fewer there
+// than its own culture, so a town whose cultures come in any mix needs workplaces of each culture's own.
+std::string OwnJobs(uint32_t total, uint32_t culture)
+{
+    std::string text = "<SimTransmitterJob><TotalJob>" + std::to_string(total) + "</TotalJob>";
+    for (uint32_t c = 0; c < 6; ++c)
+    {
+        const std::string name(s_Cultures[c]);
+        text += "<JobCulture_" + name + ">" + (c == culture ? std::to_string(total) : "0") + "</JobCulture_" + name +
+                "><JobSatisfaction_" + name + ">" + (c == culture ? "70" : "0") + "</JobSatisfaction_" + name + ">";
+    }
+    return text + "</SimTransmitterJob>";
 }
 
 // Forty jobs over the six cultures: seven each for the first four, six for the last two. A worker's satisfaction
@@ -89,10 +107,9 @@ simCityGenerator::Counts simCityGenerator::CountsFor(uint32_t houses)
     if (houses == 0)
         return counts;
     counts.m_Houses = houses;
-    // A job per place, in whole rounds of the six cultures' workplaces: a culture finds work only beside its own
-    // workers, so each has workplaces of its own.
-    counts.m_Workplaces = (houses * HOUSE_PLACES + JOBS_PER_WORKPLACE - 1) / JOBS_PER_WORKPLACE;
-    counts.m_Workplaces = (counts.m_Workplaces + 5) / 6 * 6;
+    // A job per place for each culture: the cultures come in the mix their attraction makes, and a workplace
+    // employs its own culture only, so that any mix of the town's citizens finds work.
+    counts.m_Workplaces = 6 * ((houses * HOUSE_PLACES + JOBS_PER_WORKPLACE - 1) / JOBS_PER_WORKPLACE);
     counts.m_ActivitiesPerKind = (houses + 49) / 50;
     counts.m_ServicesPerLayer = (houses + 399) / 400;
     counts.m_Training = 2;
@@ -116,17 +133,30 @@ void simCityGenerator::Plan(uint32_t houses, std::vector<Lot>& lots, std::vector
     const Counts counts = CountsFor(houses);
     std::vector<std::pair<Kind, std::string>> order;
     order.reserve(counts.Total());
-    // Levels and cultures mixed: house i has level i % 3 and the culture (i / 3) % 6.
-    for (uint32_t i = 0; i < counts.m_Houses; ++i)
-        order.emplace_back(Kind::House, HouseName(i % LEVELS, (i / LEVELS) % 6));
-    for (uint32_t i = 0; i < counts.m_Workplaces; ++i)
-        order.emplace_back(Kind::Workplace, WorkplaceName(i % 6));
-    for (uint32_t i = 0; i < counts.m_ActivitiesPerKind; ++i)
-        for (const char* kind : s_ActivityKinds)
-            order.emplace_back(Kind::Activity, std::string("simgen_") + kind);
-    for (uint32_t i = 0; i < counts.m_ServicesPerLayer; ++i)
-        for (const char* layer : s_Layers)
-            order.emplace_back(Kind::Service, std::string("simgen_service_") + layer);
+    // Levels and cultures mixed: house i has level i % 3 and the culture (i / 3) % 6. The houses come in groups of
+    // fifty, each followed by the workplaces, activity and service buildings due for the houses so far, so that
+    // every house has work and services near it however large the city; a city of one group has its houses first.
+    uint32_t workplaces = 0;
+    uint32_t activities = 0;
+    uint32_t services = 0;
+    for (uint32_t first = 0; first < counts.m_Houses; first += HOUSE_GROUP)
+    {
+        const uint32_t last = std::min(counts.m_Houses, first + HOUSE_GROUP);
+        for (uint32_t i = first; i < last; ++i)
+            order.emplace_back(Kind::House, HouseName(i % LEVELS, (i / LEVELS) % 6));
+        // Rounded to the nearest, so that a building of which there are few stands amid the houses it serves.
+        const auto due = [&](uint32_t total) {
+            return uint32_t((uint64_t(total) * last + counts.m_Houses / 2) / counts.m_Houses);
+        };
+        for (; workplaces < due(counts.m_Workplaces); ++workplaces)
+            order.emplace_back(Kind::Workplace, WorkplaceName(workplaces % 6));
+        for (; activities < due(counts.m_ActivitiesPerKind); ++activities)
+            for (const char* kind : s_ActivityKinds)
+                order.emplace_back(Kind::Activity, std::string("simgen_") + kind);
+        for (; services < due(counts.m_ServicesPerLayer); ++services)
+            for (const char* layer : s_Layers)
+                order.emplace_back(Kind::Service, std::string("simgen_service_") + layer);
+    }
     for (uint32_t i = 0; i < counts.m_Training; ++i)
         order.emplace_back(Kind::Training, "simgen_training");
     if (order.empty())
@@ -159,6 +189,17 @@ void simCityGenerator::Plan(uint32_t houses, std::vector<Lot>& lots, std::vector
     for (uint32_t c = 0; c <= side * SEGMENTS_PER_BLOCK; ++c)
         for (uint32_t s = 0; s < rows * SEGMENTS_PER_BLOCK; ++s)
             roads.push_back({float(c) * SEGMENT, float(s) * SEGMENT, float(c) * SEGMENT, float(s + 1) * SEGMENT});
+}
+
+void simCityGenerator::Extent(const std::vector<Road>& roads, float& width, float& height)
+{
+    width = 0.0f;
+    height = 0.0f;
+    for (const Road& road : roads)
+    {
+        width = std::max({width, road.m_X0, road.m_X1});
+        height = std::max({height, road.m_Y0, road.m_Y1});
+    }
 }
 
 bool simCityGenerator::PlaceRoads(const std::vector<Road>& roads)
@@ -236,7 +277,7 @@ bool simCityGenerator::WriteDesigns(const std::filesystem::path& dataFolder)
         }
     for (uint32_t c = 0; c < 6; ++c)
         ok = WriteDesign(folder, WorkplaceName(c), "entBuilding", "<TransmitterJob>1</TransmitterJob>", "",
-                         Jobs(JOBS_PER_WORKPLACE, int32_t(c))) &&
+                         OwnJobs(JOBS_PER_WORKPLACE, c)) &&
              ok;
     for (const char* kind : s_ActivityKinds)
     {
@@ -304,11 +345,12 @@ bool simCityGenerator::Place(const std::vector<Lot>& lots, std::vector<entBase*>
     return true;
 }
 
-int32_t simCityGenerator::FillByImmigration(int32_t citizens, const std::function<bool()>& step)
+int32_t simCityGenerator::FillByImmigration(int32_t citizens, const std::function<bool()>& step, bool indexed)
 {
     simCity* city = simCity::Get();
     simCultureManager* cultures = simCultureManager::Get();
-    if (city == nullptr || cultures == nullptr || !cultures->IsReady())
+    simCitoyenManager* manager = simCitoyenManager::Get();
+    if (city == nullptr || cultures == nullptr || manager == nullptr || !cultures->IsReady())
         return city != nullptr ? city->GetCitizenCount() : 0;
     // The service layers and the houses' attraction for each culture, as the scheduler's passes compute them,
     // before anybody comes: a culture settles only where the services meet its demands.
@@ -317,12 +359,23 @@ int32_t simCityGenerator::FillByImmigration(int32_t citizens, const std::functio
         RefreshAllLayers();
         qkSetCurrentRandom(previous);
     }
+    // The job reach along the roads for every culture, as the scheduler's culture passes spread it.
+    simCityHooks& cityHooks = simGetCityHooks();
+    const auto spreadJobs = [&](int32_t culture) {
+        qkRandom* previous = qkSetCurrentRandom(&city->GetRandom());
+        cityHooks.m_RefreshCultureActivity(3, culture);
+        qkSetCurrentRandom(previous);
+    };
+    for (int32_t c = 0; c < 6; ++c)
+        spreadJobs(c);
     // A house takes a newcomer only so often: rounds of arrivals until one brings nobody, then a step of the
     // city, until the city is full or a number of steps brought nobody.
     uint32_t idleSteps = 0;
     while (city->GetCitizenCount() < citizens && idleSteps < MAX_IDLE_FILL_STEPS)
     {
         const int32_t atStep = city->GetCitizenCount();
+        if (indexed)
+            manager->BeginArrivalIndex();
         for (;;)
         {
             const int32_t before = city->GetCitizenCount();
@@ -334,6 +387,7 @@ int32_t simCityGenerator::FillByImmigration(int32_t citizens, const std::functio
             if (city->GetCitizenCount() == before || city->GetCitizenCount() >= citizens)
                 break;
         }
+        manager->EndArrivalIndex();
         idleSteps = city->GetCitizenCount() == atStep ? idleSteps + 1 : 0;
         if (city->GetCitizenCount() < citizens && !step())
             break;

@@ -13,10 +13,11 @@ class entBase;
 class srdMeshSegment;
 
 // A city laid out on road blocks of 8 x 8 road segments of 100 m, a road along every side of every cell. Houses of
-// eight places in three levels, mixed over the cultures; a workplace of 40 jobs per 40 places, of each culture in
-// turn; an activity building per 50 houses and kind (shopping, entertainment, social); a service building per layer
-// and 400 houses; two training buildings. The buildings stand on lots of 20 m inside the cells, the houses first,
-// each linked to its nearest road; nobody lives there at the start: the city fills by immigration.
+// eight places in three levels, mixed over the cultures; for each culture a workplace of 40 jobs of its own per 40
+// places, the cultures in turn; an activity building per 50 houses and kind (shopping, entertainment, social); a
+// service building per layer and 400 houses; two training buildings. The buildings stand on lots of 20 m inside the
+// cells, in groups of fifty houses followed by the buildings due for them, each linked to its nearest road; nobody
+// lives there at the start: the city fills by immigration.
 class simCityGenerator
 {
 public:
@@ -53,6 +54,8 @@ public:
     };
 
     static constexpr uint32_t HOUSE_PLACES = 8;
+    // The houses a group of the plan holds before the other buildings due for them.
+    static constexpr uint32_t HOUSE_GROUP = 50;
     static constexpr uint32_t JOBS_PER_WORKPLACE = 40;
     static constexpr uint32_t LEVELS = 3;
     static constexpr uint32_t LAYERS = 9;
@@ -66,12 +69,14 @@ public:
     static Counts CountsFor(uint32_t houses);
     // The lots, block by block, and the roads of the blocks' grid (every segment once).
     static void Plan(uint32_t houses, std::vector<Lot>& lots, std::vector<Road>& roads);
+    // The extent of a plan's roads from the origin (world units): the ground it needs.
+    static void Extent(const std::vector<Road>& roads, float& width, float& height);
     // Writes the designs the plan names into DESIGN/Building of a data folder.
     static bool WriteDesigns(const std::filesystem::path& dataFolder);
     // The design name of a house of that level and culture (the culture its emitter spreads).
     static std::string HouseName(uint32_t level, uint32_t culture);
-    // The design name of a workplace of a culture (its workers of that culture are the most satisfied); the
-    // plan's workplaces take the cultures in turn.
+    // The design name of a workplace of a culture (all its jobs are that culture's); the plan's workplaces take
+    // the cultures in turn.
     static std::string WorkplaceName(uint32_t culture);
 
     // Places the plan's buildings in the running world, owned by player 0, in plan order; false when a
@@ -90,7 +95,9 @@ public:
     // through the step function (a house takes a newcomer only so often; false ends the fill), until it is full or that
     // many steps in a row brought nobody. The citizens counted at the end.
     static constexpr uint32_t MAX_IDLE_FILL_STEPS = 60;
-    static int32_t FillByImmigration(int32_t citizens, const std::function<bool()>& step);
+    // Between two steps the best-house search is indexed (the citizen manager's arrival index) unless indexed is
+    // false: the answers are the same, the plain search tests every house on every arrival.
+    static int32_t FillByImmigration(int32_t citizens, const std::function<bool()>& step, bool indexed = true);
     // The culture formulas' native forms bound to the cultures read (the attractiveness of each culture, the
     // citizens' satisfaction and the immigration rate); they run while the code-pure switch is on.
     static void BindNativeFormulas();

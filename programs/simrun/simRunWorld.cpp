@@ -17,16 +17,31 @@
 #include "qpPropertyManager.h"
 #include "simCity.h"
 #include "simCityGenerator.h"
+#include "simMapManagerModule.h"
 #include "simSimulationController.h"
+#include "simTerritoryHooks.h"
 #include "smoMobilierManager.h"
 #include "srdRoadBridgePattern.h"
 #include "srdRoadManager.h"
 #include "wdProgramHooks.h"
 
+#include <cmath>
 #include <cstdio>
 #include <system_error>
 
 namespace {
+
+// The ground's grid while a generated city sets it: cells of 8 m, the layers' own cell.
+constexpr float s_GroundCell = 800.0f;
+uint32_t s_GroundCells[2] = {};
+
+bool GroundExtent(uint32_t& cellsX, uint32_t& cellsY, float& cellSize)
+{
+    cellsX = s_GroundCells[0];
+    cellsY = s_GroundCells[1];
+    cellSize = s_GroundCell;
+    return true;
+}
 
 // The sample data's folders the city reads; the designs and the prototype cache are the generator's own.
 bool CopyData(const std::filesystem::path& from, const std::filesystem::path& to)
@@ -129,11 +144,31 @@ bool simRunWorld::Start(const std::filesystem::path& sampleData, const std::file
     return true;
 }
 
+void simRunWorld::SetGroundExtent(float width, float height)
+{
+    // The default map of 256 cells of 1 m, when no terrain tells its extent.
+    constexpr float defaultSide = 256.0f * 100.0f;
+    if (!m_Started || (width <= defaultSide && height <= defaultSide))
+        return;
+    s_GroundCells[0] = uint32_t(std::ceil(std::max(width, defaultSide) / s_GroundCell));
+    s_GroundCells[1] = uint32_t(std::ceil(std::max(height, defaultSide) / s_GroundCell));
+    simTerritoryHooks& hooks = simGetTerritoryHooks();
+    if (!m_SetGroundExtent)
+        m_GroundExtentBefore = hooks.m_GetMapExtent.Get();
+    hooks.m_GetMapExtent = GroundExtent;
+    m_SetGroundExtent = true;
+    if (simMapManagerModule* maps = simMapManagerModule::Get())
+        maps->ResizeAllMaps();
+}
+
 void simRunWorld::Stop()
 {
     if (m_Started)
     {
         m_Started = false;
+        if (m_SetGroundExtent)
+            simGetTerritoryHooks().m_GetMapExtent = m_GroundExtentBefore;
+        m_SetGroundExtent = false;
         gmoGameModeController::SetGameState(0);
         // The buildings search no road any more.
         if (m_FilledRoadSearch)

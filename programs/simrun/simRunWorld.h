@@ -34,6 +34,11 @@ public:
     bool Save(const std::string& path);
     bool Load(const std::string& path);
 
+    // The ground under a generated city larger than the default map (256 m a side): the layers and the territory
+    // cover that extent (world units) instead, as a terrain of that size would make them; a smaller one changes
+    // nothing. Called once the world has started, before the city fills.
+    void SetGroundExtent(float width, float height);
+
     fvWorldInstance* GetWorld() const { return m_World.get(); }
     static simCity* GetCity();
 
@@ -45,4 +50,6 @@ private:
     bool m_Started = false;
     bool m_PropertiesStarted = false;
     bool m_FilledRoadSearch = false;
+    bool (*m_GroundExtentBefore)(uint32_t&, uint32_t&, float&) = nullptr;
+    bool m_SetGroundExtent = false;
 };

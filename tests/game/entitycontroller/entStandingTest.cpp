@@ -114,6 +114,37 @@ TEST_F(entStandingTest, AHouseOfEightStaysAvailableAtSevenAndIsFullAtEightForAny
     }
 }
 
+// A house keeps its residents in the order of their identifiers, whatever the order they came in: a load links them
+// again in the order of the citizen list, and the passes walk them by position.
+TEST_F(entStandingTest, TheResidentsStandInTheOrderOfTheirIdentifiersHoweverTheyCame)
+{
+    static std::vector<uint32_t> s_Guids;
+    s_Guids.clear();
+    entGetSimulationHooks().m_GetCitizenGuid = [](const simCitoyen* c) {
+        return s_Guids[reinterpret_cast<size_t>(c) - 1];
+    };
+    const auto make = [](uint32_t guid) {
+        s_Guids.push_back(guid);
+        return Citizens::Make(0);
+    };
+    const struct
+    {
+        std::vector<uint32_t> m_Arrivals;
+        bool m_Loading;
+    } cases[] = {{{1030, 1010, 1020}, false}, {{1010, 1020, 1030}, true}, {{1020, 1030, 1010}, true}};
+    for (const auto& c : cases)
+    {
+        entStanding* house = MakeHouse();
+        for (uint32_t guid : c.m_Arrivals)
+            house->AddOccupant(make(guid), c.m_Loading);
+        std::vector<uint32_t> order;
+        for (const simCitoyen* resident : house->GetOccupants())
+            order.push_back(entGetSimulationHooks().m_GetCitizenGuid(resident));
+        EXPECT_EQ(order, (std::vector<uint32_t>{1010, 1020, 1030}));
+    }
+    entGetSimulationHooks().m_GetCitizenGuid = nullptr;
+}
+
 TEST_F(entStandingTest, AHouseWithoutPlacesIsNeverAvailableAndABurningOneKeepsItsAnswer)
 {
     Prototype("house2")->m_MaxCitoyen = 0;

@@ -108,6 +108,17 @@ TEST_F(SimrunDeterminismTest, TwoRunsOfOneSeedAndScriptAgreeAtEveryTickAndSaveTh
     EXPECT_TRUE(saved == Read("B1215.vhs")) << "the two saves differ";
 }
 
+// The fill's indexed best-house search gives the plain search's answers: the same hashes at every tick and the
+// same save, the houses' room tests included.
+TEST_F(SimrunDeterminismTest, TheIndexedFillGivesWhatThePlainSearchGives)
+{
+    ASSERT_EQ(s_First->m_Exit, 0);
+    const vhRunResult plain = Simrun("scan", {"--scan-fill", "--save", kTicks, "E1215.vhs"});
+    ASSERT_EQ(plain.m_Exit, 0) << plain.m_Output;
+    EXPECT_EQ(HashLines(plain.m_Output), HashLines(s_First->m_Output));
+    EXPECT_TRUE(Read("A1215.vhs") == Read("E1215.vhs")) << "the save of the plain fill differs";
+}
+
 TEST_F(SimrunDeterminismTest, FramesOf16Or33MsOrRaggedGiveTheSameHashAtEveryTick)
 {
     ASSERT_EQ(s_First->m_Exit, 0);

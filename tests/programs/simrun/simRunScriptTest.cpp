@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <utility>
 
@@ -66,7 +68,7 @@ TEST(simCityGenerator, TheSizesGiveTheirHousesAndTheBuildingsThatGoWithThem)
         uint32_t m_Workplaces;
         uint32_t m_Activities;
         uint32_t m_Services;
-    } cases[] = {{"tiny", 20, 6, 1, 1}, {"S", 125, 30, 3, 1}, {"M", 1250, 252, 25, 4}, {"L", 12500, 2502, 250, 32}};
+    } cases[] = {{"tiny", 20, 24, 1, 1}, {"S", 125, 150, 3, 1}, {"M", 1250, 1500, 25, 4}, {"L", 12500, 15000, 250, 32}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.m_Size);
@@ -74,8 +76,7 @@ TEST(simCityGenerator, TheSizesGiveTheirHousesAndTheBuildingsThatGoWithThem)
         ASSERT_TRUE(simCityGenerator::HousesForSize(c.m_Size, houses));
         EXPECT_EQ(houses, c.m_Houses);
         const simCityGenerator::Counts counts = simCityGenerator::CountsFor(houses);
-        EXPECT_EQ(counts.m_Workplaces, c.m_Workplaces)
-            << "40 jobs for every 40 places, in whole rounds of the six cultures' workplaces";
+        EXPECT_EQ(counts.m_Workplaces, c.m_Workplaces) << "for each culture, 40 jobs of its own for every 40 places";
         EXPECT_EQ(counts.m_ActivitiesPerKind, c.m_Activities);
         EXPECT_EQ(counts.m_ServicesPerLayer, c.m_Services);
         EXPECT_EQ(counts.m_Training, 2u);
@@ -115,6 +116,56 @@ TEST(simCityGenerator, ThePlanPutsEveryBuildingOnALotOfItsOwnInsideTheRoadBlocks
     simCityGenerator::Plan(0, lots, roads);
     EXPECT_TRUE(lots.empty());
     EXPECT_TRUE(roads.empty());
+}
+
+// A city of many houses keeps work and services near every house: the houses come in groups, each followed by the
+// buildings due for it, not all the houses first and the rest in a far corner.
+TEST(simCityGenerator, EveryHouseOfALargeCityHasWorkOfEachCultureAndEveryServiceNearIt)
+{
+    std::vector<simCityGenerator::Lot> lots;
+    std::vector<simCityGenerator::Road> roads;
+    simCityGenerator::Plan(1250, lots, roads);
+    const auto nearest = [&](const simCityGenerator::Lot& from, const std::string& prototype) {
+        float best = 1e30f;
+        for (const simCityGenerator::Lot& lot : lots)
+            if (lot.m_Prototype == prototype)
+                best = std::min(best, std::hypot(lot.m_X - from.m_X, lot.m_Y - from.m_Y));
+        return best;
+    };
+    // In world units: 300 m to work of every culture, 700 m to a service of every layer (the services reach 300 m
+    // fully and fade out at 600 m); with the houses first, the far houses were 1.5 km from every service.
+    float work = 0.0f;
+    float service = 0.0f;
+    for (const simCityGenerator::Lot& house : lots)
+    {
+        if (house.m_Kind != simCityGenerator::Kind::House)
+            continue;
+        for (uint32_t c = 0; c < 6; ++c)
+            work = std::max(work, nearest(house, simCityGenerator::WorkplaceName(c)));
+        for (const char* layer : {"Education", "Health", "Procurement", "Safety"})
+            service = std::max(service, nearest(house, std::string("simgen_service_") + layer));
+    }
+    EXPECT_LE(work, 30000.0f);
+    EXPECT_LE(service, 70000.0f);
+}
+
+// The tiny city, a single group, keeps its houses first and the other buildings after them, in the order of kinds.
+TEST(simCityGenerator, ACityOfOneGroupHasItsHousesFirst)
+{
+    std::vector<simCityGenerator::Lot> lots;
+    std::vector<simCityGenerator::Road> roads;
+    simCityGenerator::Plan(20, lots, roads);
+    ASSERT_EQ(lots.size(), simCityGenerator::CountsFor(20).Total());
+    for (size_t i = 0; i < lots.size(); ++i)
+    {
+        EXPECT_EQ(lots[i].m_Kind == simCityGenerator::Kind::House, i < 20) << i;
+        if (i > 0)
+        {
+            EXPECT_LE(int(lots[i - 1].m_Kind), int(lots[i].m_Kind)) << i;
+        }
+    }
+    EXPECT_EQ(lots[20].m_Prototype, simCityGenerator::WorkplaceName(0));
+    EXPECT_EQ(lots.back().m_Prototype, "simgen_training");
 }
 
 } // namespace

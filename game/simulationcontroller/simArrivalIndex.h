@@ -1,0 +1,47 @@
+// simArrivalIndex: the best-house search of many arrivals between two steps, over per-culture lists kept sorted.
+#pragma once
+
+#include "qkVector.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class entBase;
+class simCitoyen;
+
+// While many citizens arrive between two steps (a city filled at once), the houses' attractions do not change and
+// a house changes only when it takes a newcomer. The search walks each culture's houses by decreasing attraction
+// (ties in housing-list order); a house whose room test failed, or that refused a newcomer of the culture (a
+// citizen without a home), leaves the culture's list until it changes, where the plain search tests every house on
+// every arrival. A citizen with a home is searched for as the plain search does. It gives the plain search's house and
+// best, and Settle makes the room tests the walks skipped, so that every house ends with the answer of the plain
+// search's last test.
+class simArrivalIndex
+{
+public:
+    explicit simArrivalIndex(const qkVector<entBase*>& houses);
+
+    // The plain search's answer for any owner (citizens: the manager's citizen count, which tells a newcomer
+    // came into the last house found).
+    entBase* Find(simCitoyen* citizen, float& best, size_t citizens);
+    // The room tests of the last search's culture on every house but the last one found.
+    void Settle();
+
+private:
+    struct Entry
+    {
+        float m_Attraction;
+        uint32_t m_Position;
+        entBase* m_House;
+    };
+    void Place(int32_t culture, entBase* house, uint32_t position);
+    void Changed(entBase* house);
+    entBase* Plain(simCitoyen* citizen, float& best) const;
+
+    qkVector<entBase*> m_Houses;
+    std::vector<Entry> m_Lists[6];
+    entBase* m_Last = nullptr;
+    int32_t m_LastCulture = -1;
+    size_t m_CitizensAtLast = 0;
+};
