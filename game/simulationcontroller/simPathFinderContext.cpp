@@ -5,6 +5,10 @@
 #include <bit>
 #include <cmath>
 
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#endif
+
 namespace {
 
 constexpr double s_EstimateScale = double(simdisPathFinder::UNIT_COST) * (1.0 - 1.0 / double(1u << 22));
@@ -97,6 +101,22 @@ struct OpenEntry
     double m_Cost;
     uint32_t m_State;
 };
+
+// Asks for 2 MiB pages over the whole 2 MiB pages of a block not touched yet (where the system offers them), so
+// that the search's scattered reads of a large cost array do not also miss the address-translation cache.
+inline void AdviseLargePages(void* block, size_t bytes)
+{
+#if defined(MADV_HUGEPAGE)
+    constexpr uintptr_t page = uintptr_t(2) << 20;
+    const uintptr_t begin = (uintptr_t(block) + page - 1) & ~(page - 1);
+    const uintptr_t end = (uintptr_t(block) + bytes) & ~(page - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)block;
+    (void)bytes;
+#endif
+}
 
 // A hint to fetch the line holding an address.
 inline void Prefetch(const void* address)
@@ -216,6 +236,9 @@ bool simPathFinderContext::Prepare()
     if (m_Costs.size() != states)
     {
         m_Reached.clear();
+        qkVector<double>().swap(m_Costs);
+        m_Costs.reserve(size_t(states));
+        AdviseLargePages(m_Costs.data(), size_t(states) * sizeof(double));
         m_Costs.assign(size_t(states), HUGE_VAL);
         m_From.assign(size_t(states), 0);
     }
