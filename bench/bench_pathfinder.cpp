@@ -1,6 +1,8 @@
 // bench_pathfinder: the path finder's search over (cell, incoming direction) on road grids of 384² and 768²
-// cells (1,000 random trips on the smaller, the first 200 of them on the larger), against a plain A* on the same grid
-// (8-connected, binary heap, Euclidean heuristic, no turn rule); and a cached trip against a fresh one.
+// cells (1,000 random trips on the smaller, the first 200 of them on the larger) and on the sample map's grid as
+// the path-finding module holds it (384² cells of 400 over 192 samples of 800, every cell 0: nothing writes the
+// roads into it yet), against a plain A* on the same grid (8-connected, binary heap, Euclidean heuristic, no turn
+// rule); and a cached trip against a fresh one. The second argument is the grid: 0 roads, 1 the sample map's.
 #include "qkRandom.h"
 #include "simPathFinderContext.h"
 #include "simdisPathFinder.h"
@@ -16,10 +18,10 @@
 namespace {
 
 // A road grid: roads (value 0) every 12 cells both ways, built land (value 6) between them, and a few blocks
-// that cannot be crossed (255). Costs reach far, so the trips run with no ceiling.
+// that cannot be crossed (255); or (open) every cell 0. Costs reach far, so the trips run with no ceiling.
 struct Grid
 {
-    explicit Grid(uint32_t size) : m_Size(size)
+    Grid(uint32_t size, bool open) : m_Size(size)
     {
         m_Finder.ResizeCostGrid(size, size);
         m_Finder.m_CostCeiling = 1e30f;
@@ -29,7 +31,7 @@ struct Grid
             {
                 const bool road = x % 12 == 0 || y % 12 == 0;
                 const bool blocked = !road && random.Next() % 100 < 3;
-                m_Finder.GetCostGrid().At(x, y) = road ? 0 : blocked ? 255 : 6;
+                m_Finder.GetCostGrid().At(x, y) = open || road ? 0 : blocked ? 255 : 6;
             }
         m_Finder.CostGridChanged();
         // Trips between road cells.
@@ -47,12 +49,14 @@ struct Grid
     std::vector<std::pair<simdisCell, simdisCell>> m_Trips;
 };
 
-Grid& GetGrid(uint32_t size)
+Grid& GetGrid(const benchmark::State& state)
 {
-    static std::unique_ptr<Grid> s_Grids[2];
-    std::unique_ptr<Grid>& grid = s_Grids[size == 384 ? 0 : 1];
+    static std::unique_ptr<Grid> s_Grids[3];
+    const uint32_t size = uint32_t(state.range(0));
+    const bool open = state.range(1) != 0;
+    std::unique_ptr<Grid>& grid = s_Grids[open ? 2 : size == 384 ? 0 : 1];
     if (!grid)
-        grid = std::make_unique<Grid>(size);
+        grid = std::make_unique<Grid>(size, open);
     return *grid;
 }
 
@@ -123,7 +127,7 @@ private:
 
 void BM_Search(benchmark::State& state)
 {
-    Grid& grid = GetGrid(uint32_t(state.range(0)));
+    Grid& grid = GetGrid(state);
     simPathFinderContext search(grid.m_Finder);
     qkVector<simdisCell> path;
     uint64_t settled = 0;
@@ -142,7 +146,7 @@ void BM_Search(benchmark::State& state)
 
 void BM_PlainAStar(benchmark::State& state)
 {
-    Grid& grid = GetGrid(uint32_t(state.range(0)));
+    Grid& grid = GetGrid(state);
     PlainAStar peer(grid.m_Finder);
     uint64_t settled = 0;
     size_t trip = 0;
@@ -157,7 +161,7 @@ void BM_PlainAStar(benchmark::State& state)
 
 void BM_CachedTrip(benchmark::State& state)
 {
-    Grid& grid = GetGrid(uint32_t(state.range(0)));
+    Grid& grid = GetGrid(state);
     simPathFinderContext search(grid.m_Finder);
     qkVector<simdisCell> path;
     // The first hundred trips found once; then each asked again.
@@ -171,11 +175,13 @@ void BM_CachedTrip(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_Search)->Arg(384)->Iterations(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Search)->Arg(768)->Iterations(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainAStar)->Arg(384)->Iterations(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainAStar)->Arg(768)->Iterations(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CachedTrip)->Arg(384)->Arg(768)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Search)->Args({384, 0})->Iterations(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Search)->Args({768, 0})->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Search)->Args({384, 1})->Iterations(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainAStar)->Args({384, 0})->Iterations(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainAStar)->Args({768, 0})->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainAStar)->Args({384, 1})->Iterations(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CachedTrip)->Args({384, 0})->Args({768, 0})->Args({384, 1})->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -44,12 +44,8 @@ public:
     void DropCache() { m_Cache.clear(); }
 
 private:
-    struct OpenEntry
-    {
-        double m_Estimate;
-        double m_Cost;
-        uint32_t m_State;
-    };
+    // The open list (defined with the search), kept between searches for its room.
+    struct OpenList;
     struct CachedPath
     {
         qkVector<simdisCell> m_Cells;
@@ -66,8 +62,7 @@ private:
     qkVector<double> m_Costs;
     qkVector<uint8_t> m_From;
     qkVector<uint32_t> m_Reached;
-    // The open list, a binary heap kept between searches for its room.
-    qkVector<OpenEntry>* m_Work = nullptr;
+    OpenList* m_Open = nullptr;
 
     std::unordered_map<uint64_t, CachedPath> m_Cache;
     uint32_t m_CacheGeneration = 0;

@@ -1,7 +1,6 @@
 // simdisPathFinder: a grid path finder of the simulation: its tables, cost grid and heuristic.
 #include "simdisPathFinder.h"
 
-#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -40,13 +39,6 @@ simdisPathFinder::simdisPathFinder()
 simdisPathFinder::~simdisPathFinder()
 {
     m_CostGrid.Free();
-}
-
-float simdisPathFinder::Heuristic(const simdisCell& a, const simdisCell& b)
-{
-    const float dx = float(a.x) - float(b.x);
-    const float dy = float(a.y) - float(b.y);
-    return std::hypot(dx, dy);
 }
 
 void simdisPathFinder::SetCostGrid(uint8_t* data, uint32_t width, uint32_t height)

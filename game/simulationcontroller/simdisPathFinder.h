@@ -4,6 +4,7 @@
 
 #include "qmArray2.h"
 
+#include <cmath>
 #include <cstdint>
 
 // One cell of a path finder's grid.
@@ -40,8 +41,15 @@ public:
     simdisPathFinder(const simdisPathFinder&) = delete;
     simdisPathFinder& operator=(const simdisPathFinder&) = delete;
 
-    // The straight-line distance between two cells in cells, the differences taken in floating point.
-    static float Heuristic(const simdisCell& a, const simdisCell& b);
+    // The straight-line distance between two cells in cells, the differences taken in floating point: the
+    // square root, correctly rounded, of the exact sum of the squares, so every machine gives the same float.
+    // Inline, so that the search inlines it when the finder keeps it.
+    static float Heuristic(const simdisCell& a, const simdisCell& b)
+    {
+        const double dx = double(float(a.x) - float(b.x));
+        const double dy = double(float(a.y) - float(b.y));
+        return float(std::sqrt(dx * dx + dy * dy));
+    }
 
     // The cost grid over outside data (not taken over), or an owned grid of that size, zeroed; either drops
     // the found paths of the search records.

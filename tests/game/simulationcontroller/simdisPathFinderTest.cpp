@@ -140,6 +140,163 @@ double PriceOfPath(const simdisPathFinder& f, const qkVector<simdisCell>& path)
     return cost;
 }
 
+// A reference A* over the same states with one binary heap in the search's order (least estimate, then the
+// costlier, then the lower state number): the states it settles and the cells of its path.
+struct Reference
+{
+    uint64_t m_Settled = 0;
+    double m_Cost = -1.0;
+    std::vector<simdisCell> m_Path;
+};
+Reference ReferenceAStar(const simdisPathFinder& f, simdisCell start, simdisCell goal)
+{
+    Reference result;
+    const auto& grid = f.GetCostGrid();
+    const uint32_t w = grid.GetWidth();
+    const uint32_t h = grid.GetHeight();
+    const double scale = 400.0 * (1.0 - 1.0 / double(1u << 22));
+    std::vector<double> dist(size_t(w) * h * 9, INFINITY);
+    std::vector<uint8_t> from(dist.size(), 0);
+    struct Item
+    {
+        double m_Estimate;
+        double m_Cost;
+        uint32_t m_State;
+        bool operator<(const Item& o) const
+        {
+            if (m_Estimate != o.m_Estimate)
+                return m_Estimate > o.m_Estimate;
+            if (m_Cost != o.m_Cost)
+                return m_Cost < o.m_Cost;
+            return m_State > o.m_State;
+        }
+    };
+    std::priority_queue<Item> queue;
+    const uint32_t s = (start.x + start.y * w) * 9;
+    dist[s] = 0.0;
+    queue.push({double(f.m_Heuristic(start, goal)) * scale, 0.0, s});
+    uint32_t reached = UINT32_MAX;
+    while (!queue.empty())
+    {
+        const Item top = queue.top();
+        queue.pop();
+        if (top.m_Cost != dist[top.m_State])
+            continue;
+        ++result.m_Settled;
+        const uint32_t cell = top.m_State / 9;
+        const uint32_t x = cell % w;
+        const uint32_t y = cell / w;
+        if (x == goal.x && y == goal.y)
+        {
+            reached = top.m_State;
+            break;
+        }
+        const auto& next = f.m_Successors[top.m_State % 9];
+        for (int i = 0; i < next.m_Count; ++i)
+        {
+            const int dir = next.m_Directions[i];
+            const int nx = int(x) + f.m_Dx[dir];
+            const int ny = int(y) + f.m_Dy[dir];
+            if (nx < 0 || ny < 0 || nx >= int(w) || ny >= int(h))
+                continue;
+            const uint8_t v = grid.At(uint32_t(nx), uint32_t(ny));
+            if (v == 255)
+                continue;
+            const double nd = top.m_Cost + double(f.m_StepCost[dir]) + double(f.m_ValueCost[v]);
+            if (nd > double(f.m_CostCeiling))
+                continue;
+            const uint32_t ns = (uint32_t(nx) + uint32_t(ny) * w) * 9 + uint32_t(dir);
+            if (nd < dist[ns])
+            {
+                dist[ns] = nd;
+                from[ns] = uint8_t(top.m_State % 9);
+                const simdisCell c{uint32_t(nx), uint32_t(ny)};
+                queue.push({nd + double(f.m_Heuristic(c, goal)) * scale, nd, ns});
+            }
+        }
+    }
+    if (reached == UINT32_MAX)
+        return result;
+    result.m_Cost = dist[reached];
+    for (uint32_t state = reached;;)
+    {
+        const uint32_t cell = state / 9;
+        const uint32_t dir = state % 9;
+        result.m_Path.insert(result.m_Path.begin(), simdisCell{cell % w, cell / w});
+        if (dir == 0)
+            break;
+        const uint32_t px = cell % w - uint32_t(f.m_Dx[dir]);
+        const uint32_t py = cell / w - uint32_t(f.m_Dy[dir]);
+        state = (px + py * w) * 9 + from[state];
+    }
+    return result;
+}
+
+// An admissible heuristic that is not consistent: the straight distance cut to a quarter, a half or three
+// quarters in a pattern of cells, so that a successor's estimate often falls below its predecessor's.
+float PatchyHeuristic(const simdisCell& a, const simdisCell& b)
+{
+    const float part = 0.25f * float(1 + (a.x * 7 + a.y * 13) % 4);
+    return simdisPathFinder::Heuristic(a, b) * part;
+}
+
+// No estimate: the search runs as a Dijkstra.
+float NoHeuristic(const simdisCell&, const simdisCell&)
+{
+    return 0.0f;
+}
+
+TEST(simdisPathFinder, TheSearchSettlesTheStatesAndFindsThePathOfOneHeapInItsOrder)
+{
+    qkRandom random(777);
+    float (*const heuristics[])(const simdisCell&, const simdisCell&) = {&simdisPathFinder::Heuristic, &PatchyHeuristic,
+                                                                         &NoHeuristic};
+    int compared = 0;
+    for (int trial = 0; trial < 15; ++trial)
+    {
+        SCOPED_TRACE(trial);
+        simdisPathFinder f;
+        const uint32_t w = 12 + uint32_t(random.Next() % 16);
+        const uint32_t h = 12 + uint32_t(random.Next() % 16);
+        ASSERT_TRUE(f.ResizeCostGrid(w, h));
+        // Roads of value 0 every few cells and land between, as a town's grid, with some walls.
+        const uint32_t spacing = 3 + uint32_t(random.Next() % 6);
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x)
+            {
+                const bool road = x % spacing == 0 || y % spacing == 0;
+                const int r = random.Next() % 100;
+                f.GetCostGrid().At(x, y) = road ? 0 : r < 5 ? 255 : uint8_t(r % 9);
+            }
+        f.CostGridChanged();
+        f.m_CostCeiling = 1e9f;
+        f.m_Heuristic = heuristics[trial % 3];
+        simPathFinderContext record(f);
+        for (int trip = 0; trip < 5; ++trip)
+        {
+            const simdisCell a{uint32_t(random.Next()) % w, uint32_t(random.Next()) % h};
+            const simdisCell b{uint32_t(random.Next()) % w, uint32_t(random.Next()) % h};
+            if (a == b)
+                continue;
+            const Reference expected = ReferenceAStar(f, a, b);
+            qkVector<simdisCell> path;
+            double cost = -2.0;
+            const bool ok = record.FindPath(a, b, path, &cost);
+            ASSERT_EQ(ok, expected.m_Cost >= 0.0);
+            EXPECT_EQ(record.GetSettledCount(), expected.m_Settled);
+            if (!ok)
+                continue;
+            ++compared;
+            EXPECT_EQ(cost, expected.m_Cost);
+            EXPECT_EQ(cost, Dijkstra(f, a, b));
+            ASSERT_EQ(path.size(), expected.m_Path.size());
+            for (size_t i = 0; i < path.size(); ++i)
+                EXPECT_EQ(path[i], expected.m_Path[i]) << "cell " << i;
+        }
+    }
+    EXPECT_GT(compared, 40);
+}
+
 TEST(simdisPathFinder, PathCostsEqualADijkstraOverTheSameStatesOnRandomGrids)
 {
     qkRandom random(12345);
