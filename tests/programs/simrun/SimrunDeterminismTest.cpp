@@ -94,6 +94,12 @@ protected:
 vhTempFolder* SimrunDeterminismTest::s_Temp = nullptr;
 vhRunResult* SimrunDeterminismTest::s_First = nullptr;
 
+// The runs with a view take about as long as the other checks together, so they are a suite of their own, with
+// its own first run to compare with.
+class SimrunViewDeterminismTest : public SimrunDeterminismTest
+{
+};
+
 TEST_F(SimrunDeterminismTest, TwoRunsOfOneSeedAndScriptAgreeAtEveryTickAndSaveTheSameBytes)
 {
     ASSERT_EQ(s_First->m_Exit, 0) << s_First->m_Output;
@@ -189,7 +195,7 @@ ViewTotals ReadViewTotals(const std::string& output)
     return totals;
 }
 
-TEST_F(SimrunDeterminismTest, WithAViewTheTrafficAndScenesRunAndChangeNoHashNorSave)
+TEST_F(SimrunViewDeterminismTest, WithAViewTheTrafficAndScenesRunAndChangeNoHashNorSave)
 {
     ASSERT_EQ(s_First->m_Exit, 0);
     const std::vector<std::string> first = HashLines(s_First->m_Output);
