@@ -63,15 +63,18 @@ void simArrivalIndex::Changed(entBase* house)
     }
 }
 
-entBase* simArrivalIndex::Plain(simCitoyen* citizen, float& best) const
+entBase* simArrivalIndex::Scan(const qkVector<entBase*>& houses, simCitoyen* citizen, int32_t owner, float& best)
 {
     simCitizenHooks& hooks = simGetCitizenHooks();
     const int32_t culture = citizen->GetCulture();
     entBase* result = nullptr;
-    for (entBase* house : m_Houses)
+    for (entBase* house : houses)
     {
-        if (!hooks.m_HouseHasRoomFor(house, culture) ||
-            !hooks.m_IsAGoodCandidate(house, citizen, citizen->GetSatisfaction()))
+        if (!hooks.m_HouseHasRoomFor(house, culture))
+            continue;
+        if (owner != -1 && hooks.m_GetOwnerPlayer(house) != owner)
+            continue;
+        if (!hooks.m_IsAGoodCandidate(house, citizen, citizen->GetSatisfaction()))
             continue;
         const float attraction = hooks.m_GetHomeAttractiveness(house, culture);
         if (attraction > best)
@@ -92,7 +95,7 @@ entBase* simArrivalIndex::Find(simCitoyen* citizen, float& best, size_t citizens
     if (culture >= 0 && culture < 6 && citizen->GetHome() != nullptr)
     {
         // A citizen with a home is answered by its satisfaction there: no list holds that.
-        result = Plain(citizen, best);
+        result = Scan(m_Houses, citizen, -1, best);
         m_LastCulture = culture;
     }
     else if (culture >= 0 && culture < 6)

@@ -27,6 +27,9 @@ public:
     entBase* Find(simCitoyen* citizen, float& best, size_t citizens);
     // The room tests of the last search's culture on every house but the last one found.
     void Settle();
+    // The plain search: every house of the owner (any for -1) with room, where the citizen would be a good
+    // candidate, more attractive than best (which it raises).
+    static entBase* Scan(const qkVector<entBase*>& houses, simCitoyen* citizen, int32_t owner, float& best);
 
 private:
     struct Entry
@@ -37,7 +40,6 @@ private:
     };
     void Place(int32_t culture, entBase* house, uint32_t position);
     void Changed(entBase* house);
-    entBase* Plain(simCitoyen* citizen, float& best) const;
 
     qkVector<entBase*> m_Houses;
     std::vector<Entry> m_Lists[6];

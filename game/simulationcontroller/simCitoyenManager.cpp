@@ -915,20 +915,5 @@ entBase* simCitoyenManager::FindBestHouse(simCitoyen* citizen, float& best, int3
         return result;
     if (m_ArrivalIndex != nullptr && owner == -1)
         return m_ArrivalIndex->Find(citizen, best, m_Citizens.size());
-    for (entBase* house : *houses)
-    {
-        if (!hooks.m_HouseHasRoomFor(house, culture))
-            continue;
-        if (owner != -1 && hooks.m_GetOwnerPlayer(house) != owner)
-            continue;
-        if (!hooks.m_IsAGoodCandidate(house, citizen, citizen->GetSatisfaction()))
-            continue;
-        const float attraction = hooks.m_GetHomeAttractiveness(house, culture);
-        if (attraction > best)
-        {
-            best = attraction;
-            result = house;
-        }
-    }
-    return result;
+    return simArrivalIndex::Scan(*houses, citizen, owner, best);
 }
