@@ -231,13 +231,20 @@ void KeepWalkers(sayCarpet& site, qkRandom& random)
         site.AddWalker(&site.GetNode(random.Next() % site.GetNodeCount()), WALKER);
 }
 
+// The park's site of walkers, filled with its walkers.
+sayCarpet* BuildParkSite(Park& park)
+{
+    sayCarpet* site = park.m_Manager.BuildSite(&park.m_Carpets[0],
+                                               Grid(P3f(2000.0f, -3000.0f, 0.0f), PARK_COLUMNS, PARK_ROWS, false));
+    KeepWalkers(*site, park.m_Street.m_Random);
+    return site;
+}
+
 void BM_ParkFrame(benchmark::State& state)
 {
     Park park;
-    sayCarpet* site = park.m_Manager.BuildSite(&park.m_Carpets[0],
-                                               Grid(P3f(2000.0f, -3000.0f, 0.0f), PARK_COLUMNS, PARK_ROWS, false));
+    sayCarpet* site = BuildParkSite(park);
     simTrafficGfxBank& bank = park.m_Street.m_Manager.GetBank();
-    KeepWalkers(*site, park.m_Street.m_Random);
     for (auto _ : state)
     {
         bank.BeginFrame();
@@ -345,10 +352,8 @@ BENCHMARK(BM_CarpetsPlainPass)->Unit(benchmark::kMillisecond);
 void BM_StreetLifeFrame(benchmark::State& state)
 {
     Park park;
-    sayCarpet* site = park.m_Manager.BuildSite(&park.m_Carpets[0],
-                                               Grid(P3f(2000.0f, -3000.0f, 0.0f), PARK_COLUMNS, PARK_ROWS, false));
+    sayCarpet* site = BuildParkSite(park);
     simTrafficGfxBank& bank = park.m_Street.m_Manager.GetBank();
-    KeepWalkers(*site, park.m_Street.m_Random);
     for (auto _ : state)
     {
         bank.BeginFrame();

@@ -23,12 +23,10 @@ template <class Entry> inline bool Before(const Entry& a, const Entry& b)
            ((a.m_Key == b.m_Key) & ((a.m_Cost > b.m_Cost) | ((a.m_Cost == b.m_Cost) & (a.m_State < b.m_State))));
 }
 
-// A binary heap over a vector, the first entry in the order on top.
-template <class Entry> inline void HeapPush(qkVector<Entry>& heap, const Entry& entry)
+// A binary heap over a vector, the first entry in the order on top. The hole at i takes the entry, once every
+// parent it comes before has moved down into it.
+template <class Entry> inline void HeapSiftUp(Entry* h, size_t i, const Entry& entry)
 {
-    size_t i = heap.size();
-    heap.push_back(entry);
-    Entry* h = heap.data();
     while (i > 0)
     {
         const size_t parent = (i - 1) / 2;
@@ -38,6 +36,13 @@ template <class Entry> inline void HeapPush(qkVector<Entry>& heap, const Entry& 
         i = parent;
     }
     h[i] = entry;
+}
+
+template <class Entry> inline void HeapPush(qkVector<Entry>& heap, const Entry& entry)
+{
+    const size_t i = heap.size();
+    heap.push_back(entry);
+    HeapSiftUp(heap.data(), i, entry);
 }
 
 // Takes the top off a heap that is not empty: the hole it leaves goes down to a leaf along the better child of
@@ -68,15 +73,7 @@ template <class Entry> inline Entry HeapPop(qkVector<Entry>& heap)
         h[i] = h[child];
         i = child;
     }
-    while (i > 0)
-    {
-        const size_t parent = (i - 1) / 2;
-        if (!Before(last, h[parent]))
-            break;
-        h[i] = h[parent];
-        i = parent;
-    }
-    h[i] = last;
+    HeapSiftUp(h, i, last);
     return top;
 }
 
