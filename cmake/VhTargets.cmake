@@ -1,11 +1,22 @@
 # Helpers that give every folder of the layout the same shape of target.
 
-# vh_add_library(<target> DEPS <libs...>): one static library from the .cpp files of the current folder.
+# vh_add_library(<target> [FOLDERS <subfolders...>] DEPS <libs...>): one static library from the .cpp files of
+# the current folder and of the subfolders listed (relative to it), each of them an include folder of the target.
+# Subfolders join their parent's target only where a circle of calls still ties them to it; a subfolder that
+# stands on its own is a target of its own.
 function(vh_add_library target)
-    cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;FOLDERS" ${ARGN})
+    set(folders ${CMAKE_CURRENT_SOURCE_DIR})
+    foreach(folder IN LISTS ARG_FOLDERS)
+        list(APPEND folders ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+    endforeach()
+    set(sources "")
+    foreach(folder IN LISTS folders)
+        file(GLOB folder_sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+        list(APPEND sources ${folder_sources})
+    endforeach()
     add_library(${target} STATIC ${sources})
-    target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_include_directories(${target} PUBLIC ${folders})
     if(ARG_DEPS)
         target_link_libraries(${target} PUBLIC ${ARG_DEPS})
     endif()
@@ -83,12 +94,16 @@ function(vh_test_paths target)
     target_link_libraries(${target} PRIVATE vh_test_paths)
 endfunction()
 
-# vh_add_test(<target> FOLDER <dir> LIBS <libs...>): one GoogleTest binary from the .cpp files of a
-# tests/ folder, built with the shared precompiled header; every test suite becomes one CTest entry
+# vh_add_test(<target> FOLDER <dirs...> LIBS <libs...>): one GoogleTest binary from the .cpp files of one or
+# more tests/ folders, built with the shared precompiled header; every test suite becomes one CTest entry
 # "<target>.<suite>", listed after each build of the binary.
 function(vh_add_test target)
-    cmake_parse_arguments(ARG "" "FOLDER" "LIBS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${ARG_FOLDER}/*.cpp)
+    cmake_parse_arguments(ARG "" "" "FOLDER;LIBS" ${ARGN})
+    set(sources "")
+    foreach(folder IN LISTS ARG_FOLDER)
+        file(GLOB folder_sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+        list(APPEND sources ${folder_sources})
+    endforeach()
     if(NOT sources)
         return()
     endif()
@@ -99,7 +114,8 @@ function(vh_add_test target)
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
     vh_test_paths(${target} VH_FIXTURES_DIR ${PROJECT_SOURCE_DIR}/tests/fixtures)
     target_compile_options(${target} PRIVATE -Winvalid-pch)
-    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+    # A test includes the helpers of any of its folders by name, wherever in them it lies.
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support ${ARG_FOLDER})
     target_precompile_headers(${target} REUSE_FROM vh_test_pch)
     vh_pch_launcher(${target})
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
