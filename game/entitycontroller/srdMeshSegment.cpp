@@ -610,7 +610,7 @@ float HeightAlong(const srdMeshSegment& segment, float distance, bool extrapolat
     }
     // The polyline through the start trim, the kept points and the end trim; a distance on a vertex belongs
     // to the piece that ends there. The distances increase along the profile, so the walk skips the points
-    // within a step of the start trim, runs to the first point at or beyond the distance and steps back over
+    // within a step of the start trim, finds the first point at or beyond the distance and steps back over
     // those within a step of the end trim; the bounds are taken once, since this query runs every frame for
     // everything that stands on the roads.
     float d0 = segment.m_fTrimStart;
@@ -625,12 +625,11 @@ float HeightAlong(const srdMeshSegment& segment, float distance, bool extrapolat
         const float step = srdRoadParameters::GetActive().m_SubdivisionStep;
         const float lowest = keepAll ? -FLT_MAX : segment.m_fTrimStart + step - 0.01f;
         const float limit = keepAll ? FLT_MAX : segment.m_fTrimEnd - step + 0.01f;
-        const srdProfilePoint* point = first;
-        while (point != last && point->distance < lowest)
-            ++point;
-        const srdProfilePoint* const firstKept = point;
-        while (point != last && point->distance < distance)
-            ++point;
+        // Both walks forward are binary searches: a long segment with a fine subdivision has tens of thousands of
+        // points, and its mesh asks for the height at each of them.
+        const auto before = [](const srdProfilePoint& point, float value) { return point.distance < value; };
+        const srdProfilePoint* const firstKept = std::lower_bound(first, last, lowest, before);
+        const srdProfilePoint* point = std::lower_bound(firstKept, last, distance, before);
         // The walk passes over the few points within a step of the end trim; they are stepped back here.
         const srdProfilePoint* const closing = point;
         while (point != firstKept && point[-1].distance > limit)

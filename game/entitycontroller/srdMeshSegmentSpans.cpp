@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -106,13 +107,17 @@ void srdMeshSegment::SplitAtProfile()
         split.push_back(rest);
     }
     m_Spans.swap(split);
-    // The profile piece of each span: how many profile distances lie at or before its start.
-    auto pieceOf = [this](const srdRoadSpan& span) {
-        int32_t piece = 0;
-        for (const srdProfilePoint& point : m_Profile)
-            if (point.distance <= span.from)
-                ++piece;
-        return piece;
+    // The profile piece of each span: how many profile distances lie at or before its start. A long segment with
+    // a fine subdivision has tens of thousands of both, so the distances are counted in a sorted copy.
+    std::vector<float> distances;
+    distances.reserve(m_Profile.size());
+    for (const srdProfilePoint& point : m_Profile)
+        if (!std::isnan(point.distance)) // never at or before anything, as in a plain count
+            distances.push_back(point.distance);
+    std::sort(distances.begin(), distances.end());
+    auto pieceOf = [&distances](const srdRoadSpan& span) {
+        return static_cast<int32_t>(std::upper_bound(distances.begin(), distances.end(), span.from) -
+                                    distances.begin());
     };
     size_t i = 0;
     while (i < m_Spans.size())
