@@ -45,21 +45,26 @@ TEST(simLockStepRules, TheSimulationNeverDrawsFromTheCLibrary)
         size_t at = 0;
         EXPECT_EQ(CallsCRand(probe.m_Text, at), probe.m_Calls);
     }
-    const std::filesystem::path folder = std::filesystem::path(VH_SOURCE_DIR) / "game" / "simulationcontroller";
+    // The simulation core, the citizens' life and the city's events, with their subfolders.
     size_t files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    for (const char* name : {"simulationcontroller", "citylife", "cityevents"})
     {
-        const std::string ext = entry.path().extension().string();
-        if (ext != ".cpp" && ext != ".h")
-            continue;
-        ++files;
-        std::ifstream file(entry.path(), std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        size_t at = 0;
-        EXPECT_FALSE(CallsCRand(text, at)) << entry.path().filename() << " at " << at << ": the simulation draws from "
-                                           << "simRandom, cosmetic work from fxRandom";
+        const std::filesystem::path folder = std::filesystem::path(VH_SOURCE_DIR) / "game" / name;
+        ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        {
+            const std::string ext = entry.path().extension().string();
+            if (ext != ".cpp" && ext != ".h")
+                continue;
+            ++files;
+            std::ifstream file(entry.path(), std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            size_t at = 0;
+            EXPECT_FALSE(CallsCRand(text, at)) << entry.path().filename() << " at " << at
+                                               << ": the simulation draws from simRandom, cosmetic work from fxRandom";
+        }
     }
-    EXPECT_GT(files, 40u);
+    EXPECT_GT(files, 300u);
 }
 
 } // namespace
