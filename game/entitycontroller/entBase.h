@@ -3,6 +3,7 @@
 
 #include "P3f.h"
 #include "entRoadLink.h"
+#include "proPlacedEntity.h"
 #include "qkString.h"
 #include "qkVString.h"
 #include "qkVector.h"
@@ -20,7 +21,6 @@ class entDummyRecord;
 class entMovingPartRecord;
 class linkParticleLink;
 class proPrototype;
-class proDoodadQuad;
 class proSceneInstance;
 class qkStreamIO;
 class qpIterator;
@@ -44,7 +44,7 @@ enum : uint32_t
     entCLASS_RESOURCE = 21,
     entCLASS_DECOR = 26,
     entCLASS_HOTEL = 28,
-    // The kind test of the prototype managers names buildings so.
+    // The kind that the prototypes' puppets take for a building (proPlacedEntity::IsPlacedBuilding).
     entKIND_BUILDING = entCLASS_BUILDING,
 };
 
@@ -71,7 +71,7 @@ struct entPickRecord
 // simulation records the prototype asks for and to its owning player, and keeps its hit points, its damage and
 // open state, its orders and its saved record. The entity manager owns every entity; kinds derive from here and
 // answer their class id, class name and kind test.
-class entBase : public qpIteratorMaster
+class entBase : public qpIteratorMaster, public proPlacedEntity
 {
 public:
     // The version of the record this code writes, and the oldest one it reads fields of.
@@ -295,8 +295,7 @@ public:
     bool GetHighlight(uint32_t& colour, bool& on) const;
 
     float GetHeight() const;
-    // The graphic object's position (the origin without one); inline, since the prototypes' puppets and doodad
-    // grid, which sit beneath the entities, read it.
+    // The graphic object's position (the origin without one).
     P3f GetPosition() const
     {
         P3f position;
@@ -389,14 +388,17 @@ public:
     bool GetReservedFlag2() const { return m_ReservedFlag2; }
     uint32_t GetReservedWord() const { return m_ReservedWord; }
 
-    // The doodad grid's filing of the entity: its quad, and the exclusion that keeps it out of every quad.
-    proDoodadQuad* GetDoodadQuad() const { return m_DoodadQuad; }
-    void SetDoodadQuad(proDoodadQuad* quad) { m_DoodadQuad = quad; }
-    bool IsDoodadExcluded() const { return m_DoodadExclusion != 0; }
-    void SetDoodadExclusion(bool excluded) { m_DoodadExclusion = excluded ? 1 : 0; }
+    // The doodad grid's filing of the entity (its quad and its exclusion) is kept by proPlacedEntity.
     // The points where the people of a scene that uses virtual dummies stand.
     const qkVector<P3f>& GetVirtualDummies() const { return m_VirtualDummies; }
     qkVector<P3f>& GetVirtualDummies() { return m_VirtualDummies; }
+
+    // The face that the prototypes' puppets, scenes and doodad grid read.
+    P3f GetPlacedPosition() const final { return GetPosition(); }
+    sgNode* GetPlacedGraphic() const final { return m_Graphic; }
+    proPrototype* GetPlacedPrototype() const final { return m_Prototype; }
+    bool IsPlacedBuilding() const final { return IsKindOf(entKIND_BUILDING); }
+    const qkVector<P3f>& GetPlacedDummies() const final { return m_VirtualDummies; }
     // The city events applied to the entity, as indices of the event table in the order they were applied (its
     // event orders append them); the first one scales its emission on the layers. Not in the entity's record: the
     // city's step state carries them (entManager::SaveEventLists).
@@ -493,8 +495,6 @@ private:
     uint64_t m_NoWorkerSince = ~uint64_t{0};
     uint32_t m_Variant = 0;
 
-    proDoodadQuad* m_DoodadQuad = nullptr;
-    uint8_t m_DoodadExclusion = 0;
     qkVector<P3f> m_VirtualDummies;
     qkVector<int32_t> m_Events;
     entRoadLink m_RoadLink;

@@ -2,7 +2,7 @@
 #include "proAnimation.h"
 
 #include "cVirtualTable.h"
-#include "entAnimationManager.h"
+#include "proAnimationNames.h"
 #include "proAnimationRecord.h"
 #include "proSerializeCount.h"
 #include "qkINI.h"
@@ -30,9 +30,9 @@ void proAnimation::Clear()
 void proAnimation::LoadAll(qkINI& ini)
 {
     Clear();
-    m_Records.assign(entAnimationManager::ACTION_SLOTS, nullptr);
-    for (uint32_t i = 0; i < entAnimationManager::GetActionCount(); ++i)
-        LoadAction(entAnimationManager::GetActionName(i), ini);
+    m_Records.assign(proAnimationNames::ACTION_SLOTS, nullptr);
+    for (uint32_t i = 0; i < proAnimationNames::GetActionCount(); ++i)
+        LoadAction(proAnimationNames::GetActionName(i), ini);
 }
 
 void proAnimation::LoadAction(const char* name, qkINI& ini)
@@ -44,7 +44,7 @@ void proAnimation::LoadAction(const char* name, qkINI& ini)
     const qkString* path = table != nullptr && !file.IsEmpty() ? table->Find(file) : nullptr;
     if (path == nullptr)
         return;
-    const int32_t id = entAnimationManager::GetActionId(name);
+    const int32_t id = proAnimationNames::GetActionId(name);
     if (id <= 0)
         return;
     if (m_Records.size() <= static_cast<size_t>(id))
@@ -83,7 +83,7 @@ bool proAnimation::Serialize(qkStreamIO& stream)
     const bool reading = stream.GetMode() == qkSTREAM_MODE_READ;
     uint32_t count = static_cast<uint32_t>(m_Records.size());
     // Each slot takes at least its presence byte.
-    if (!proSerializeCount(stream, count, 1, entAnimationManager::ACTION_SLOTS, "animation slots"))
+    if (!proSerializeCount(stream, count, 1, proAnimationNames::ACTION_SLOTS, "animation slots"))
         return false;
     if (reading)
     {

@@ -1,7 +1,7 @@
 // proDoodadGroup: a group of entities filed together in one doodad quad.
 #include "proDoodadGroup.h"
 
-bool proDoodadGroup::TryAdd(entBase* entity, int a, int b, int flag)
+bool proDoodadGroup::TryAdd(proPlacedEntity* entity, int a, int b, int flag)
 {
     if (a != 0 || b != 0 || flag == 0 || entity == nullptr)
         return false;
@@ -9,7 +9,7 @@ bool proDoodadGroup::TryAdd(entBase* entity, int a, int b, int flag)
     return true;
 }
 
-bool proDoodadGroup::Remove(entBase* entity)
+bool proDoodadGroup::Remove(proPlacedEntity* entity)
 {
     for (size_t i = 0; i < m_Entities.size(); ++i)
         if (m_Entities[i] == entity)
@@ -20,9 +20,9 @@ bool proDoodadGroup::Remove(entBase* entity)
     return false;
 }
 
-bool proDoodadGroup::Contains(entBase* entity) const
+bool proDoodadGroup::Contains(proPlacedEntity* entity) const
 {
-    for (entBase* filed : m_Entities)
+    for (proPlacedEntity* filed : m_Entities)
         if (filed == entity)
             return true;
     return false;

@@ -3,7 +3,7 @@
 
 #include "qkVector.h"
 
-class entBase;
+class proPlacedEntity;
 class proDoodadQuad;
 
 // The entities of one group of a quad, in the order they joined.
@@ -16,17 +16,17 @@ public:
     proDoodadGroup& operator=(const proDoodadGroup&) = delete;
 
     // False when a or b is non-zero, when the flag is 0 or when there is no entity; else appends it.
-    virtual bool TryAdd(entBase* entity, int a, int b, int flag);
+    virtual bool TryAdd(proPlacedEntity* entity, int a, int b, int flag);
     // Removes the first entry equal to the entity; true when one was removed.
-    virtual bool Remove(entBase* entity);
-    virtual bool Contains(entBase* entity) const;
+    virtual bool Remove(proPlacedEntity* entity);
+    virtual bool Contains(proPlacedEntity* entity) const;
     // Groups have nothing to refresh.
     virtual void Refresh() {}
 
-    const qkVector<entBase*>& GetEntities() const { return m_Entities; }
+    const qkVector<proPlacedEntity*>& GetEntities() const { return m_Entities; }
     proDoodadQuad* GetQuad() const { return m_Quad; }
 
 private:
     proDoodadQuad* m_Quad;
-    qkVector<entBase*> m_Entities;
+    qkVector<proPlacedEntity*> m_Entities;
 };

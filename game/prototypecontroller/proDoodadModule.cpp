@@ -1,8 +1,8 @@
 // proDoodadModule: the coarse grid of doodad quads laid over the terrain.
 #include "proDoodadModule.h"
 
-#include "entBase.h"
 #include "proDoodadQuad.h"
+#include "proPlacedEntity.h"
 #include "proSectorHooks.h"
 #include "qkMem.h"
 #include "tcTerrainController.h"
@@ -175,11 +175,12 @@ proDoodadQuad* proDoodadModule::QuadAt(float x, float y) const
     return GetQuad(ColumnOf(x), RowOf(y));
 }
 
-void proDoodadModule::UpdateEntity(entBase* entity, int a, int b)
+void proDoodadModule::UpdateEntity(proPlacedEntity* entity, int a, int b)
 {
     if (entity == nullptr)
         return;
-    proDoodadQuad* quad = QuadAt(entity->GetPosition().x, entity->GetPosition().y);
+    const P3f position = entity->GetPlacedPosition();
+    proDoodadQuad* quad = QuadAt(position.x, position.y);
     if (quad == nullptr)
         return;
     proDoodadQuad* filed = entity->GetDoodadQuad();
@@ -190,7 +191,7 @@ void proDoodadModule::UpdateEntity(entBase* entity, int a, int b)
     quad->AddEntity(entity, a, b);
 }
 
-void proDoodadModule::RemoveEntity(entBase* entity)
+void proDoodadModule::RemoveEntity(proPlacedEntity* entity)
 {
     if (entity != nullptr && entity->GetDoodadQuad() != nullptr)
         entity->GetDoodadQuad()->RemoveEntity(entity);

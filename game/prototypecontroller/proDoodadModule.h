@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-class entBase;
+class proPlacedEntity;
 class proDoodadQuad;
 
 // The terrain's measures that the grid is laid from: map size in cells, cell size, patch size in cells,
@@ -62,8 +62,8 @@ public:
     void ForgetQuad(proDoodadQuad* quad);
     // The quad under the point, or null while the grid is empty.
     proDoodadQuad* QuadAt(float x, float y) const;
-    void UpdateEntity(entBase* entity, int a, int b);
-    void RemoveEntity(entBase* entity);
+    void UpdateEntity(proPlacedEntity* entity, int a, int b);
+    void RemoveEntity(proPlacedEntity* entity);
     // The quads of the columns of x0 to x1 and the rows of y0 to y1 (each clamped), column by column.
     void CollectQuads(qkVector<proDoodadQuad*>& out, const float corner0[3], const float corner1[3]) const;
     void ShowAll(bool shown);

@@ -1,9 +1,9 @@
 // proDoodadQuad: one cell of the doodad grid, with the groups of entities filed in it.
 #include "proDoodadQuad.h"
 
-#include "entBase.h"
 #include "proDoodadGroup.h"
 #include "proDoodadModule.h"
+#include "proPlacedEntity.h"
 #include "qkMem.h"
 
 proDoodadQuad::~proDoodadQuad()
@@ -12,14 +12,14 @@ proDoodadQuad::~proDoodadQuad()
         m_Module->ForgetQuad(this);
     for (proDoodadGroup* group : m_Groups)
     {
-        for (entBase* entity : group->GetEntities())
+        for (proPlacedEntity* entity : group->GetEntities())
             if (entity->GetDoodadQuad() == this)
                 entity->SetDoodadQuad(nullptr);
         qkDELETE(group);
     }
 }
 
-void proDoodadQuad::AddEntity(entBase* entity, int a, int b)
+void proDoodadQuad::AddEntity(proPlacedEntity* entity, int a, int b)
 {
     if (entity == nullptr || entity->IsDoodadExcluded())
         return;
@@ -35,7 +35,7 @@ void proDoodadQuad::AddEntity(entBase* entity, int a, int b)
     entity->SetDoodadQuad(this);
 }
 
-bool proDoodadQuad::RemoveEntity(entBase* entity)
+bool proDoodadQuad::RemoveEntity(proPlacedEntity* entity)
 {
     if (entity == nullptr || entity->IsDoodadExcluded())
         return false;
@@ -45,10 +45,10 @@ bool proDoodadQuad::RemoveEntity(entBase* entity)
     return true;
 }
 
-void proDoodadQuad::CollectEntities(qkVector<entBase*>& out) const
+void proDoodadQuad::CollectEntities(qkVector<proPlacedEntity*>& out) const
 {
     for (const proDoodadGroup* group : m_Groups)
-        for (entBase* entity : group->GetEntities())
+        for (proPlacedEntity* entity : group->GetEntities())
             out.push_back(entity);
 }
 

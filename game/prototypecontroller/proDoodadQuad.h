@@ -1,13 +1,13 @@
 // proDoodadQuad: one cell of the doodad grid, with the groups of entities filed in it.
 #pragma once
 
+#include "proDoodadGroup.h"
 #include "qkVector.h"
 #include "sgGraphic.h"
 
 #include <cstdint>
 
-class entBase;
-class proDoodadGroup;
+class proPlacedEntity;
 class proDoodadModule;
 
 // A cell of the coarse grid laid over the terrain, through which culling, showing and hiding work per cell;
@@ -36,11 +36,18 @@ public:
 
     // Offers the entity to each group (the first that accepts it ends the search); else a new group takes
     // it. Nothing for no entity or an excluded one.
-    void AddEntity(entBase* entity, int a, int b);
+    void AddEntity(proPlacedEntity* entity, int a, int b);
     // False for no entity or an excluded one; otherwise every group removes it and its quad becomes null.
-    bool RemoveEntity(entBase* entity);
-    // Appends the entities of every group, in group order and list order.
-    void CollectEntities(qkVector<entBase*>& out) const;
+    bool RemoveEntity(proPlacedEntity* entity);
+    // Appends the entities of every group, in group order and list order; the entity side reads them back as
+    // its own class, which implements proPlacedEntity.
+    void CollectEntities(qkVector<proPlacedEntity*>& out) const;
+    template <class Entity> void CollectEntities(qkVector<Entity*>& out) const
+    {
+        for (const proDoodadGroup* group : m_Groups)
+            for (proPlacedEntity* entity : group->GetEntities())
+                out.push_back(static_cast<Entity*>(entity));
+    }
     void Refresh();
 
     // The cell's centre and radius: the bounding sphere, in the space of the node's father.

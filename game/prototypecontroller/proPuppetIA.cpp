@@ -5,7 +5,7 @@
 #include "proPuppetModel.h"
 #include "qkMem.h"
 
-proPuppetIA::proPuppetIA(entBase* owner, int32_t value)
+proPuppetIA::proPuppetIA(proPlacedEntity* owner, int32_t value)
     : m_Player(qkNEW(qkMEM_CAT_DEFAULT, proAnimPlayer, this)), m_Owner(owner), m_Value(value)
 {
 }

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-class entBase;
+class proPlacedEntity;
 class proAnimPlayer;
 class proPuppetModel;
 
@@ -12,7 +12,7 @@ class proPuppetModel;
 class proPuppetIA
 {
 public:
-    proPuppetIA(entBase* owner, int32_t value);
+    proPuppetIA(proPlacedEntity* owner, int32_t value);
     ~proPuppetIA();
     proPuppetIA(const proPuppetIA&) = delete;
     proPuppetIA& operator=(const proPuppetIA&) = delete;
@@ -30,7 +30,7 @@ public:
 
     proAnimPlayer* m_Player;
     proPuppetModel* m_Model = nullptr;
-    entBase* m_Owner;
+    proPlacedEntity* m_Owner;
     int32_t m_Value;
     float m_Position[3] = {0.0f, 0.0f, 0.0f};
     float m_PreviousPosition[3] = {0.0f, 0.0f, 0.0f};

@@ -2,12 +2,12 @@
 #include "proPuppetManager.h"
 
 #include "cSimParameters.h"
-#include "entBase.h"
 #include "genCameraModule.h"
 #include "genModuleChrono.h"
 #include "pfDiskPath.h"
 #include "proAnimPlayer.h"
 #include "proAnimationLists.h"
+#include "proPlacedEntity.h"
 #include "proPuppetIA.h"
 #include "proPuppetModel.h"
 #include "proPuppetObject.h"
@@ -120,7 +120,7 @@ proPuppetObject* proPuppetManager::FindObject(const qkString& name) const
     return m_Objects.Find(key);
 }
 
-proPuppetIA* proPuppetManager::CreatePuppet(entBase* owner, bool forScene)
+proPuppetIA* proPuppetManager::CreatePuppet(proPlacedEntity* owner, bool forScene)
 {
     qkRandom& random = qkGetRandom();
     proPuppetIA* puppet = qkNEW(qkMEM_CAT_DEFAULT, proPuppetIA, owner, 1);
@@ -162,9 +162,9 @@ proPuppetIA* proPuppetManager::CreatePuppet(entBase* owner, bool forScene)
         puppet->m_Word2 = 0;
     }
     m_PuppetList.push_back(puppet);
-    if (owner != nullptr && owner->IsKindOf(entKIND_BUILDING))
+    if (owner != nullptr && owner->IsPlacedBuilding())
     {
-        const P3f position = owner->GetPosition();
+        const P3f position = owner->GetPlacedPosition();
         puppet->SetPosition(position.x, position.y, position.z);
     }
     return puppet;

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-class entBase;
+class proPlacedEntity;
 class qkFileZipDir;
 class proPuppetIA;
 class proPuppetModel;
@@ -55,7 +55,7 @@ public:
 
     // Makes a puppet for an owner (or none): a scene's puppet belongs to the scene instance, any other one
     // to the manager.
-    proPuppetIA* CreatePuppet(entBase* owner, bool forScene);
+    proPuppetIA* CreatePuppet(proPlacedEntity* owner, bool forScene);
     // Marks a puppet released, once; FlushReleased destroys the released puppets.
     void Release(proPuppetIA* puppet);
     void FlushReleased();

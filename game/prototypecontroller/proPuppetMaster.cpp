@@ -1,8 +1,8 @@
 // proPuppetMaster: a puppet walker: its node, its path and walking, its waits and its stack of states.
 #include "proPuppetMaster.h"
 
-#include "entBase.h"
 #include "genModuleChrono.h"
+#include "proPlacedEntity.h"
 #include "proPuppetState.h"
 #include "qkMem.h"
 #include "qkReportError.h"
@@ -149,7 +149,7 @@ P3f proPuppetMaster::GetPosition() const
 
 bool proPuppetMaster::GetHomeGraphicAndDoor(P3f& graphic, P3f& door) const
 {
-    sgNode* node = m_Home != nullptr ? m_Home->GetGraphic() : nullptr;
+    sgNode* node = m_Home != nullptr ? m_Home->GetPlacedGraphic() : nullptr;
     sgNode* dummy = node != nullptr ? node->FindNode("dum_door") : nullptr;
     if (dummy == nullptr)
         return false;

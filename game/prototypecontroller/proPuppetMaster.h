@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-class entBase;
+class proPlacedEntity;
 class proPuppetState;
 class sgNode;
 
@@ -27,7 +27,7 @@ class proPuppetMaster
 public:
     static constexpr int32_t STACK_SIZE = 8;
 
-    proPuppetMaster(sgNode* node, entBase* home) : m_Node(node), m_Home(home) {}
+    proPuppetMaster(sgNode* node, proPlacedEntity* home) : m_Node(node), m_Home(home) {}
 
     // The node that a walking or visibly waiting walker is attached under (the sector graph's root).
     static void SetSectorRoot(sgNode* root);
@@ -71,7 +71,7 @@ public:
     int32_t m_Steps[STACK_SIZE] = {};
     proPuppetState* m_States[STACK_SIZE] = {};
     int32_t m_Depth = 0;
-    entBase* m_Home;
+    proPlacedEntity* m_Home;
     P3f m_SavedPoint;
     uint32_t m_AnimationRequests = 0;
     qkString m_LastAnimation;

@@ -1,8 +1,8 @@
 // proPuppetStateGoOut: the behaviour state in which a puppet walks out of its home building's door.
 #include "proPuppetStateGoOut.h"
 
-#include "entBase.h"
 #include "fwkGlobalSettings.h"
+#include "proPlacedEntity.h"
 #include "proPuppetMaster.h"
 #include "qkINI.h"
 
@@ -22,7 +22,7 @@ bool proPuppetStateGoOut::Update(proPuppetMaster& walker)
 {
     if (walker.Step() != 0)
         return false;
-    if (walker.m_Home == nullptr || !walker.m_Home->IsKindOf(entKIND_BUILDING))
+    if (walker.m_Home == nullptr || !walker.m_Home->IsPlacedBuilding())
         return true;
     P3f graphic;
     P3f door;

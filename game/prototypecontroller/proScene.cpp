@@ -27,7 +27,7 @@ proScene* proScene::Get()
     return s_Scene;
 }
 
-proSceneInstance* proScene::CreateCivil(entBase* entity)
+proSceneInstance* proScene::CreateCivil(proPlacedEntity* entity)
 {
     proSceneInstance* instance = qkNEW(qkMEM_CAT_DEFAULT, proSceneInstance);
     instance->Create(entity);
@@ -36,7 +36,7 @@ proSceneInstance* proScene::CreateCivil(entBase* entity)
     return instance;
 }
 
-proSceneInstance* proScene::CreateMilitary(entBase* entity)
+proSceneInstance* proScene::CreateMilitary(proPlacedEntity* entity)
 {
     proSceneInstance* instance = qkNEW(qkMEM_CAT_DEFAULT, proSceneInstance);
     instance->Create(entity);

@@ -3,7 +3,7 @@
 
 #include "qkVector.h"
 
-class entBase;
+class proPlacedEntity;
 class proSceneInstance;
 
 // Makes and owns the scene instance of every placed entity whose prototype has a scene, in two lists.
@@ -18,8 +18,8 @@ public:
 
     static proScene* Get();
 
-    proSceneInstance* CreateCivil(entBase* entity);
-    proSceneInstance* CreateMilitary(entBase* entity);
+    proSceneInstance* CreateCivil(proPlacedEntity* entity);
+    proSceneInstance* CreateMilitary(proPlacedEntity* entity);
     // Takes the instance out of its list and deletes it; an instance of neither list is left alone.
     void Remove(proSceneInstance* instance);
     void Clear();

@@ -1,7 +1,7 @@
 // proSceneInstance: the scene of one placed entity: its people and the dummies they stand at.
 #include "proSceneInstance.h"
 
-#include "entBase.h"
+#include "proPlacedEntity.h"
 #include "proPrototype.h"
 #include "proPuppetIA.h"
 #include "proPuppetManager.h"
@@ -52,10 +52,10 @@ void proSceneInstance::RequestAction(proPuppetIA* puppet, const qkVector<int32_t
     puppet->PlayAction(actions[draw], actions[draw]);
 }
 
-void proSceneInstance::Create(entBase* entity)
+void proSceneInstance::Create(proPlacedEntity* entity)
 {
     m_Entity = entity;
-    const proPrototype* prototype = entity != nullptr ? entity->GetPrototype() : nullptr;
+    const proPrototype* prototype = entity != nullptr ? entity->GetPlacedPrototype() : nullptr;
     const proScenePrototype* scene = prototype != nullptr ? prototype->m_ScenePrototype : nullptr;
     proPuppetManager* manager = proPuppetManager::Get();
     if (scene == nullptr || manager == nullptr)
@@ -65,7 +65,7 @@ void proSceneInstance::Create(entBase* entity)
     proPuppetModel* model = scene->m_Puppet.IsEmpty() ? nullptr : manager->FindModel(scene->m_Puppet, true);
     if (scene->m_UseVirtualDummy != 0)
     {
-        for (const P3f& point : entity->GetVirtualDummies())
+        for (const P3f& point : entity->GetPlacedDummies())
         {
             proPuppetIA* puppet = manager->CreatePuppet(nullptr, true);
             if (model != nullptr)
@@ -77,7 +77,7 @@ void proSceneInstance::Create(entBase* entity)
         }
         return;
     }
-    sgNode* graphic = entity->GetGraphic();
+    sgNode* graphic = entity->GetPlacedGraphic();
     if (graphic == nullptr)
         return;
     for (uint32_t n = 1;; ++n)

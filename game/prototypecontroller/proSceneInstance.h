@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-class entBase;
+class proPlacedEntity;
 class proPuppetIA;
 class sgNode;
 
@@ -21,11 +21,11 @@ public:
     proSceneInstance& operator=(const proSceneInstance&) = delete;
 
     // Makes the puppets of the entity.
-    void Create(entBase* entity);
+    void Create(proPlacedEntity* entity);
 
     qkVector<sgNode*> m_Dummies;
     qkVector<proPuppetIA*> m_Puppets;
-    entBase* m_Entity = nullptr;
+    proPlacedEntity* m_Entity = nullptr;
     uint8_t m_Civil = 0;
     uint8_t m_Disabled = 0;
     uint8_t m_Movable = 0;

@@ -7,6 +7,7 @@
 #include "entMarkerPoint.h"
 #include "entResource.h"
 #include "entTestSupport.h"
+#include "proAnimationNames.h"
 #include "secGraphicVH.h"
 #include "sgNode.h"
 #include "vhKeptHooks.h"
@@ -232,22 +233,27 @@ TEST_F(entGroupTest, AResourceKeepsItsHutAndAmountAcrossASave)
 
 TEST(entAnimationManagerTest, NamesKeepTheirNumbers)
 {
-    EXPECT_EQ(entAnimationManager::GetActionId("Open"), 4) << "without a manager, the built-in names";
-    entAnimationManager manager;
-    const struct
+    EXPECT_EQ(proAnimationNames::GetActionId("Open"), 4) << "without a manager, the built-in names";
+    EXPECT_EQ(proAnimationNames::Get(), nullptr);
     {
-        const char* name;
-        int32_t id;
-    } cases[] = {{"idle", 1}, {"ATTACK", 2}, {"reload", 3}, {"open", 4}, {"close", 5},
-                 {"walk", 6}, {"run", 0},    {"", 0},       {nullptr, 0}};
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.name != nullptr ? c.name : "(null)");
-        EXPECT_EQ(manager.GetAnimationId(c.name), c.id);
-        EXPECT_EQ(entAnimationManager::GetActionId(c.name), c.id);
+        entAnimationManager manager;
+        EXPECT_EQ(proAnimationNames::Get(), &manager.GetNames()) << "the manager holds the program's registry";
+        const struct
+        {
+            const char* name;
+            int32_t id;
+        } cases[] = {{"idle", 1}, {"ATTACK", 2}, {"reload", 3}, {"open", 4}, {"close", 5},
+                     {"walk", 6}, {"run", 0},    {"", 0},       {nullptr, 0}};
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.name != nullptr ? c.name : "(null)");
+            EXPECT_EQ(manager.GetNames().GetAnimationId(c.name), c.id);
+            EXPECT_EQ(proAnimationNames::GetActionId(c.name), c.id);
+        }
     }
-    EXPECT_EQ(entAnimationManager::GetActionCount(), 6u);
-    EXPECT_STREQ(entAnimationManager::GetActionName(5), "walk");
+    EXPECT_EQ(proAnimationNames::Get(), nullptr) << "the registry goes with its manager";
+    EXPECT_EQ(proAnimationNames::GetActionCount(), 6u);
+    EXPECT_STREQ(proAnimationNames::GetActionName(5), "walk");
 }
 
 TEST_F(entGroupTest, ApproachPointsAreComputedOnce)
