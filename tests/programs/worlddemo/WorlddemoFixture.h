@@ -14,8 +14,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A program folder bin/ holding the program (a link to the built one, so that the program's own path names
@@ -27,34 +29,44 @@ protected:
     {
         ASSERT_TRUE(m_Temp.Make("WorlddemoTest"));
         m_Root = m_Temp.Path();
-        std::filesystem::create_directories(m_Root / "bin");
-        std::filesystem::create_symlink(VH_WORLDDEMO, m_Root / "bin" / "worlddemo");
-        std::filesystem::copy(VH_DATA_DIR, m_Root / "DATA", std::filesystem::copy_options::recursive);
+        LayOut(m_Root, VH_DATA_DIR);
     }
     void TearDown() override { m_Temp.Remove(); }
 
-    // Runs the program headless from the temporary folder, standard input not a terminal.
-    vhRunResult Worlddemo(std::vector<std::string> args)
+    // Lays out bin/ with the program beside DATA/, a copy of the data folder `data`.
+    static void LayOut(const std::filesystem::path& root, const std::filesystem::path& data)
     {
-        std::vector<std::string> all = {(m_Root / "bin" / "worlddemo").string(), "--headless"};
-        all.insert(all.end(), args.begin(), args.end());
-        setenv("VH_MESSAGEBOX", "headless", 1);
-        return vhRunProgram(all, m_Root, m_Root);
+        std::filesystem::create_directories(root / "bin");
+        std::filesystem::create_symlink(VH_WORLDDEMO, root / "bin" / "worlddemo");
+        std::filesystem::copy(data, root / "DATA", std::filesystem::copy_options::recursive);
     }
 
-    std::string Read(const std::string& name) const
+    // Runs the program headless from the folder `root`, standard input not a terminal. A run that several cases
+    // of a suite check is made once, in a folder of the suite's own.
+    static vhRunResult Worlddemo(const std::filesystem::path& root, std::vector<std::string> args)
     {
-        std::ifstream file(m_Root / name, std::ios::binary);
+        std::vector<std::string> all = {(root / "bin" / "worlddemo").string(), "--headless"};
+        all.insert(all.end(), args.begin(), args.end());
+        setenv("VH_MESSAGEBOX", "headless", 1);
+        return vhRunProgram(all, root, root);
+    }
+    // Runs the program headless from the test's own folder.
+    vhRunResult Worlddemo(std::vector<std::string> args) const { return Worlddemo(m_Root, std::move(args)); }
+
+    static std::string Read(const std::filesystem::path& root, const std::string& name)
+    {
+        std::ifstream file(root / name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
+    std::string Read(const std::string& name) const { return Read(m_Root, name); }
     bool Exists(const std::string& name) const { return std::filesystem::exists(m_Root / name); }
 
     // The names of the entries of an archive in lower case, read with the core's reader.
-    std::set<std::string> Entries(const std::string& name) const
+    static std::set<std::string> Entries(const std::filesystem::path& root, const std::string& name)
     {
         std::set<std::string> names;
         qkFileZipDir zip;
-        if (!zip.Open((m_Root / name).c_str(), "rb") || !zip.GoToFirstFile())
+        if (!zip.Open((root / name).c_str(), "rb") || !zip.GoToFirstFile())
             return names;
         do
         {
@@ -66,6 +78,26 @@ protected:
             names.insert(entry.c_str());
         } while (zip.GoToNextFile());
         return names;
+    }
+    std::set<std::string> Entries(const std::string& name) const { return Entries(m_Root, name); }
+
+    // A run that several cases of a suite check: made once when the suite starts, in a folder of its own that
+    // goes when the suite ends.
+    struct SharedRun
+    {
+        vhTempFolder m_Temp;
+        vhRunResult m_Run;
+        const std::filesystem::path& Root() const { return m_Temp.Path(); }
+    };
+    static std::unique_ptr<SharedRun> RunOnce(const char* stem, std::vector<std::string> args)
+    {
+        auto shared = std::make_unique<SharedRun>();
+        if (shared->m_Temp.Make(stem))
+        {
+            LayOut(shared->Root(), VH_DATA_DIR);
+            shared->m_Run = Worlddemo(shared->Root(), std::move(args));
+        }
+        return shared;
     }
 
     static bool Has(const vhRunResult& run, const std::string& text)

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <string>
 #include <system_error>
@@ -41,7 +42,27 @@ void ExpectCache(const std::string& cache)
     EXPECT_EQ(cache.substr(1, 3), std::string(3, '\0'));
 }
 
-using WorlddemoPrototypes = WorlddemoTest;
+// The first run on a fresh copy of the data folder, without --cache, is made once: its case checks what it
+// printed and wrote, and the cases that go on from it start from a copy of the data folder as it left it.
+class WorlddemoPrototypes : public WorlddemoTest
+{
+protected:
+    static void SetUpTestSuite() { s_First = RunOnce("WorlddemoFirstRun", {"--frames", "2"}); }
+    static void TearDownTestSuite() { s_First.reset(); }
+
+    // The test's data folder as the first run left it, the cache it wrote included.
+    void StartAfterTheFirstRun()
+    {
+        ASSERT_EQ(s_First->m_Run.m_Exit, 0) << s_First->m_Run.m_Output << s_First->m_Run.m_Errors;
+        fs::remove_all(m_Root / "DATA");
+        fs::copy(s_First->Root() / "DATA", m_Root / "DATA", fs::copy_options::recursive);
+    }
+
+    static std::unique_ptr<SharedRun> s_First;
+};
+
+std::unique_ptr<WorlddemoTest::SharedRun> WorlddemoPrototypes::s_First;
+
 using WorlddemoScripts = WorlddemoTest;
 using WorlddemoSituation = WorlddemoTest;
 
@@ -49,19 +70,20 @@ using WorlddemoSituation = WorlddemoTest;
 
 TEST_F(WorlddemoPrototypes, AFirstRunLoadsTheSampleDesignsAndWritesTheCacheIntoTheDataFolder)
 {
-    ASSERT_FALSE(Exists(kCache));
-    const vhRunResult run = Worlddemo({"--frames", "2"});
+    // The first run's data folder was a fresh copy of the sample one, which holds no cache.
+    ASSERT_FALSE(fs::exists(fs::path(VH_DATA_DIR) / "Prototype.dat"));
+    const vhRunResult& run = s_First->m_Run;
     ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
     EXPECT_TRUE(Has(run, kFromFolder)) << run.m_Output;
     EXPECT_TRUE(Has(run, kCacheWritten)) << run.m_Output;
     EXPECT_TRUE(Has(run, kManagers)) << run.m_Output;
     EXPECT_TRUE(Has(run, kDoodads)) << run.m_Output;
-    ExpectCache(Read(kCache));
+    ExpectCache(Read(s_First->Root(), kCache));
 }
 
 TEST_F(WorlddemoPrototypes, ASecondRunWithCacheStartsFromTheCacheAloneAndLeavesItAsItWas)
 {
-    ASSERT_EQ(Worlddemo({"--frames", "2"}).m_Exit, 0);
+    StartAfterTheFirstRun();
     const std::string cache = Read(kCache);
     ExpectCache(cache);
     // Without the design folder only the cache can give the prototypes.
@@ -85,9 +107,8 @@ TEST_F(WorlddemoPrototypes, ASecondRunWithCacheStartsFromTheCacheAloneAndLeavesI
 // The start of the quick start's second run: the whole data folder and the cache the first run wrote.
 TEST_F(WorlddemoPrototypes, AStartFromTheCacheHoldsWhatAStartFromTheDesignFoldersHolds)
 {
-    const vhRunResult first = Worlddemo({"--frames", "2"});
-    ASSERT_EQ(first.m_Exit, 0) << first.m_Output << first.m_Errors;
-    ASSERT_TRUE(Has(first, kManagers)) << first.m_Output;
+    StartAfterTheFirstRun();
+    ASSERT_TRUE(Has(s_First->m_Run, kManagers)) << s_First->m_Run.m_Output;
     for (int run = 0; run < 2; ++run)
     {
         SCOPED_TRACE(run);
@@ -251,7 +272,22 @@ TEST_F(WorlddemoSituation, TheSampleMapLoadsAnswersSavesAndReloadsAlike)
     EXPECT_EQ(entries.count("gamefrontiersmodule.situation.auto"), 1u);
 }
 
-using WorlddemoSimulation = WorlddemoTest;
+// One run in game, saved and loaded again after its frames, serves both cases: the city's steps are counted
+// before the save.
+class WorlddemoSimulation : public WorlddemoTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_InGame = RunOnce("WorlddemoInGame",
+                           {"--frames", "50", "--game-state", "13", "--save", "city.vhs", "--load", "city.vhs"});
+    }
+    static void TearDownTestSuite() { s_InGame.reset(); }
+
+    static std::unique_ptr<SharedRun> s_InGame;
+};
+
+std::unique_ptr<WorlddemoTest::SharedRun> WorlddemoSimulation::s_InGame;
 
 TEST_F(WorlddemoSimulation, InGameTheCityIsMadeAndTheModulesRunEveryFrame)
 {
@@ -260,15 +296,16 @@ TEST_F(WorlddemoSimulation, InGameTheCityIsMadeAndTheModulesRunEveryFrame)
         const char* m_State;
         const char* m_Line;
     } cases[] = {
-        // 200 frames of 40 ms are 8 seconds of play time: a step of 200 ms at every fifth frame.
-        {"13", "worlddemo: in game state 13 the simulation ran its modules in 200 frames, the city 40 steps\n"},
+        // 50 frames of 40 ms are 2 seconds of play time: a step of 200 ms at every fifth frame.
+        {"13", "worlddemo: in game state 13 the simulation ran its modules in 50 frames, the city 10 steps\n"},
         {"10", "worlddemo: in game state 10 the simulation ran its modules in 0 frames, the city 0 steps\n"},
         {"15", "worlddemo: in game state 15 the simulation ran its modules in 0 frames, the city 0 steps\n"},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.m_State);
-        const vhRunResult run = Worlddemo({"--frames", "200", "--game-state", c.m_State});
+        const bool inGame = std::string(c.m_State) == "13";
+        const vhRunResult run = inGame ? s_InGame->m_Run : Worlddemo({"--frames", "50", "--game-state", c.m_State});
         EXPECT_EQ(run.m_Exit, 0) << run.m_Output;
         EXPECT_TRUE(Has(run, "worlddemo: the city was made; the simulation holds 19 modules\n")) << run.m_Output;
         EXPECT_TRUE(Has(run, c.m_Line)) << run.m_Output;
@@ -277,16 +314,13 @@ TEST_F(WorlddemoSimulation, InGameTheCityIsMadeAndTheModulesRunEveryFrame)
 
 TEST_F(WorlddemoSimulation, ASavedGameCarriesTheCultureEntryAndTheSimulationBlocks)
 {
-    const vhRunResult run =
-        Worlddemo({"--frames", "5", "--game-state", "13", "--save", "city.vhs", "--load", "city.vhs"});
+    const vhRunResult& run = s_InGame->m_Run;
     ASSERT_EQ(run.m_Exit, 0) << run.m_Output;
-    const std::set<std::string> entries = Entries("city.vhs");
+    const std::set<std::string> entries = Entries(s_InGame->Root(), "city.vhs");
     EXPECT_EQ(entries.count("simculturemanager.situation.auto"), 1u);
     EXPECT_EQ(entries.count("gmoingamescreenmodule.situation.auto"), 1u);
-    EXPECT_TRUE(Has(run, "loaded")) << run.m_Output;
+    EXPECT_TRUE(Has(run, "worlddemo: loaded " + (s_InGame->Root() / "city.vhs").string() + ": OK\n")) << run.m_Output;
 }
-
-using WorlddemoView = WorlddemoTest;
 
 // The draws of the census frame on the null device: all of them, the terrain's and the roads'.
 struct Census
@@ -331,6 +365,24 @@ Census ReadCensus(const std::string& output, int frame)
     return census;
 }
 
+// The run that lays the roads on the sample map without the view is made once: the census case checks that
+// it drew nothing of the world, and the load case draws the roads it saved.
+class WorlddemoView : public WorlddemoTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        const NullDevice device;
+        s_Roads = RunOnce("WorlddemoRoads", {"--frames", "6", "--map", "DATA/maps/sample.vhs", "--game-state", "13",
+                                             "--census", "4", "--roads", "--save", "roads.vhs"});
+    }
+    static void TearDownTestSuite() { s_Roads.reset(); }
+
+    static std::unique_ptr<SharedRun> s_Roads;
+};
+
+std::unique_ptr<WorlddemoTest::SharedRun> WorlddemoView::s_Roads;
+
 TEST_F(WorlddemoView, TheThreeDViewDrawsTheSampleMapsGroundAndItsRoadsOnTheNullDevice)
 {
     const NullDevice device;
@@ -351,7 +403,9 @@ TEST_F(WorlddemoView, TheThreeDViewDrawsTheSampleMapsGroundAndItsRoadsOnTheNullD
                                          "--game-state", "13", "--census", "4"};
         args.insert(args.end(), c.m_Options.begin(), c.m_Options.end());
         SCOPED_TRACE(args.back());
-        const vhRunResult run = Worlddemo(args);
+        // The run with the roads and without the view is the suite's own.
+        const bool shared = c.m_Options == std::vector<std::string>{"--roads"};
+        const vhRunResult run = shared ? s_Roads->m_Run : Worlddemo(args);
         ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
         EXPECT_TRUE(Has(run, "drawn on the null device")) << run.m_Output;
         if (c.m_Roads)
@@ -385,9 +439,9 @@ TEST_F(WorlddemoView, ALoadedSituationKeepsItsRoadsAndTheViewDrawsThem)
 {
     // The roads laid on the sample map are saved with it; a load of that save draws them again.
     const NullDevice device;
-    const vhRunResult run = Worlddemo(
-        {"--frames", "6", "--map", "DATA/maps/sample.vhs", "--game-state", "13", "--roads", "--save", "roads.vhs"});
+    const vhRunResult& run = s_Roads->m_Run;
     ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+    fs::copy_file(s_Roads->Root() / "roads.vhs", m_Root / "roads.vhs");
     const vhRunResult again =
         Worlddemo({"--frames", "6", "--map", "roads.vhs", "--game-state", "13", "--view", "--census", "4"});
     ASSERT_EQ(again.m_Exit, 0) << again.m_Output << again.m_Errors;
