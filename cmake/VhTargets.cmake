@@ -55,7 +55,8 @@ endfunction()
 # The precompiled header that every test target reuses: GoogleTest and the standard headers the tests use.
 function(vh_make_test_pch)
     set(source ${CMAKE_BINARY_DIR}/vh_test_pch.cpp)
-    file(WRITE ${source} "// The object that carries the tests' precompiled header.\n")
+    # Written only when its text changes, so that a new configure rebuilds nothing.
+    file(CONFIGURE OUTPUT ${source} CONTENT "// The object that carries the tests' precompiled header.\n")
     add_library(vh_test_pch OBJECT ${source})
     target_link_libraries(vh_test_pch PRIVATE GTest::gtest)
     target_compile_options(vh_test_pch PRIVATE -Winvalid-pch)
