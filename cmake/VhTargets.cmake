@@ -1,7 +1,10 @@
 # Helpers that give every folder of the layout the same shape of target.
 
-# vh_add_library(<target> [FOLDERS <subfolders...>] DEPS <libs...>): one static library from the .cpp files of
-# the current folder and of the subfolders listed (relative to it), each of them an include folder of the target.
+include(${CMAKE_CURRENT_LIST_DIR}/VhUnity.cmake)
+
+# vh_add_library(<target> [FOLDERS <subfolders...>] DEPS <libs...>): one library (static, or shared with
+# VH_SHARED_LIBS) from the .cpp files of the current folder and of the subfolders listed (relative to it), each
+# of them an include folder of the target.
 # Subfolders join their parent's target only where a circle of calls still ties them to it; a subfolder that
 # stands on its own is a target of its own.
 function(vh_add_library target)
@@ -15,7 +18,13 @@ function(vh_add_library target)
         file(GLOB folder_sources CONFIGURE_DEPENDS ${folder}/*.cpp)
         list(APPEND sources ${folder_sources})
     endforeach()
-    add_library(${target} STATIC ${sources})
+    vh_unity_sources(sources ${target} ${sources})
+    # The test configuration links shared libraries, so that each test binary links only its own objects.
+    if(VH_SHARED_LIBS)
+        add_library(${target} SHARED ${sources})
+    else()
+        add_library(${target} STATIC ${sources})
+    endif()
     target_include_directories(${target} PUBLIC ${folders})
     if(ARG_DEPS)
         target_link_libraries(${target} PUBLIC ${ARG_DEPS})
@@ -46,7 +55,8 @@ endfunction()
 # The precompiled header that every test target reuses: GoogleTest and the standard headers the tests use.
 function(vh_make_test_pch)
     set(source ${CMAKE_BINARY_DIR}/vh_test_pch.cpp)
-    file(WRITE ${source} "// The object that carries the tests' precompiled header.\n")
+    # Written only when its text changes, so that a new configure rebuilds nothing.
+    file(CONFIGURE OUTPUT ${source} CONTENT "// The object that carries the tests' precompiled header.\n")
     add_library(vh_test_pch OBJECT ${source})
     target_link_libraries(vh_test_pch PRIVATE GTest::gtest)
     target_compile_options(vh_test_pch PRIVATE -Winvalid-pch)
@@ -110,6 +120,7 @@ function(vh_add_test target)
     if(NOT TARGET vh_test_pch)
         vh_make_test_pch()
     endif()
+    vh_unity_sources(sources ${target} ${sources})
     add_executable(${target} ${sources})
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
     vh_test_paths(${target} VH_FIXTURES_DIR ${PROJECT_SOURCE_DIR}/tests/fixtures)
