@@ -172,7 +172,8 @@ set(VH_UNITY_EXCLUDED
     qgShape3D.cpp # PT_LINESTRIP, PT_TRIANGLELIST, RS_ALPHABLENDENABLE, RS_AMBIENTMATERIALSOURCE, RS_COLORWRITEENABL, ...
     qgStats.cpp # s_PropertySet (also in qgCamera.cpp, qgCameraMdl.cpp, qgFog.cpp)
     qgTextureDx.cpp # LevelRows (also in qgCubeTextureDx.cpp)
-    qgTextureUtils.cpp # Surface (also in qgTextureCtrlLoad.cpp)
+    qgTextureUtils.cpp # Surface (also in qgTextureCtrlLoad.cpp); optimised alone in the Debug build
+    qgDXTCoder.cpp # optimised alone in the Debug build (library/graph3d/lowlevel/CMakeLists.txt)
     qgUtils.cpp # Get32 (also in qgDDSFile.cpp)
     shdStateSet.cpp # Record (also in qgQuadRenderer.cpp)
     # library/overlay
