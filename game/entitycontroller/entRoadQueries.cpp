@@ -1,12 +1,19 @@
-// entRoadQueries: the buildings' questions to the road network, answered by the road manager.
+// entRoadQueries: the buildings' questions to the road network, answered by the road manager, and the roads'
+// questions to the entities.
 #include "entRoadQueries.h"
 #include "entHookLink.h"
 
 #include "entBase.h"
 #include "entBuilder.h"
+#include "entIdRegister.h"
 #include "entInterfaceHooks.h"
+#include "entManager.h"
+#include "entStanding.h"
+#include "simAttractivity.h"
+#include "smoDecorationManager.h"
 #include "srdRoadHooks.h"
 #include "srdRoadManager.h"
+#include "uniUnitHooks.h"
 
 namespace {
 
@@ -37,12 +44,70 @@ void OfferSegment(srdMeshSegment* segment)
         builder->ConnectToRoad(segment);
 }
 
+// The entity manager's list that the roads walk, null without a manager.
+const qkVector<entBase*>* Entities(srdEntityList list)
+{
+    const entManager* entities = entManager::Get();
+    if (entities == nullptr)
+        return nullptr;
+    switch (list)
+    {
+    case srdENTITIES_ALL:
+        return &entities->GetList(entLIST_ALL);
+    case srdENTITIES_WORKPLACES:
+        return &entities->GetList(entLIST_WORKPLACES);
+    case srdENTITIES_TAXI_STATIONS:
+        return &entities->GetList(entLIST_TAXI_STATIONS);
+    case srdENTITIES_BUS_STATIONS:
+        return &entities->GetList(entLIST_BUS_STATIONS);
+    case srdENTITIES_METRO_STATIONS:
+        return &entities->GetList(entLIST_METRO_STATIONS);
+    case srdENTITIES_ACTIVITY0:
+        return &entities->GetList(entLIST_ACTIVITY0);
+    case srdENTITIES_ACTIVITY1:
+        return &entities->GetList(entLIST_ACTIVITY1);
+    case srdENTITIES_ACTIVITY2:
+        return &entities->GetList(entLIST_ACTIVITY2);
+    }
+    return nullptr;
+}
+
+entBase* FindEntity(uint32_t identifier)
+{
+    const entIdRegister* ids = entIdRegister::Get();
+    return ids != nullptr ? ids->FindEntity(identifier) : nullptr;
+}
+
+int32_t HouseCulture(const entBase* entity)
+{
+    const entStanding* house = dynamic_cast<const entStanding*>(entity);
+    return house != nullptr ? house->GetCulture() : -1;
+}
+
+float CultureRelation(int32_t a, int32_t b)
+{
+    return static_cast<float>(simGetCultureRelation(a, b));
+}
+
+// The selection's season switch chooses the street furniture's decoration theme.
+void SetDecorationTheme(const char* name)
+{
+    if (smoDecorationManager* decorations = smoDecorationManager::Get())
+        decorations->SetTheme(name);
+}
+
 void Link(bool fill)
 {
     entInterfaceHooks& ui = entGetInterfaceHooks();
     entLinkHook(ui.m_FindNearestRoadSegment, NearestSegment, fill);
     entLinkHook(ui.m_ReevaluateRoadsAround, ReevaluateRoadsAround, fill);
-    entLinkHook(srdGetRoadHooks().m_OfferSegment, OfferSegment, fill);
+    srdRoadHooks& roads = srdGetRoadHooks();
+    entLinkHook(roads.m_OfferSegment, OfferSegment, fill);
+    entLinkHook(roads.m_GetEntities, Entities, fill);
+    entLinkHook(roads.m_FindEntity, FindEntity, fill);
+    entLinkHook(roads.m_GetHouseCulture, HouseCulture, fill);
+    entLinkHook(roads.m_GetCultureRelation, CultureRelation, fill);
+    entLinkHook(uniGetUnitHooks().m_SetActiveDecorationSet, SetDecorationTheme, fill);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "P2f.h"
 #include "P3f.h"
 #include "qkHook.h"
+#include "qkVector.h"
 
 #include <cstdint>
 
@@ -22,6 +23,20 @@ struct srdDecalDepthBias
     float m_PreviousNear = 0.0f;
     float m_PreviousFar = 0.0f;
     float m_Transition = 1.0f;
+};
+
+// The lists of entities the roads walk: every entity, the workplaces, the taxi, bus and metro stations, and the
+// buildings of the three activity kinds.
+enum srdEntityList : int32_t
+{
+    srdENTITIES_ALL,
+    srdENTITIES_WORKPLACES,
+    srdENTITIES_TAXI_STATIONS,
+    srdENTITIES_BUS_STATIONS,
+    srdENTITIES_METRO_STATIONS,
+    srdENTITIES_ACTIVITY0,
+    srdENTITIES_ACTIVITY1,
+    srdENTITIES_ACTIVITY2,
 };
 
 // Filled by the subsystem named beside each entry at its start and emptied when it stops.
@@ -75,6 +90,16 @@ struct srdRoadHooks
     qkHook<void()> m_CitizenRoadStep{TABLE, "CitizenRoadStep"};
     // The entities: the culture of an entity (-1 none), which chooses its address marker.
     qkHook<int32_t(const entBase* entity)> m_GetEntityCulture{TABLE, "GetEntityCulture", -1};
+    // The entity manager: one of its lists (null while it is empty: the roads walk no entity), and the entity of
+    // an identifier (null: none).
+    qkHook<const qkVector<entBase*>*(srdEntityList list)> m_GetEntities{TABLE, "GetEntities", nullptr};
+    qkHook<entBase*(uint32_t identifier)> m_FindEntity{TABLE, "FindEntity", nullptr};
+    // The entities: the culture of a house (-1 for an entity that is not one), whose culture chooses the trees of
+    // the decoration theme.
+    qkHook<int32_t(const entBase* entity)> m_GetHouseCulture{TABLE, "GetHouseCulture", -1};
+    // The cultures' relation of a towards b (negative: enemies), which decides a segment's dominant culture;
+    // while it is empty every pair is neutral (0).
+    qkHook<float(int32_t a, int32_t b)> m_GetCultureRelation{TABLE, "GetCultureRelation", 0.0f};
 };
 
 // The program's one table.

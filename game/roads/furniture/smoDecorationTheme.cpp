@@ -6,8 +6,6 @@
 #include "CustomizePart.h"
 #include "cVirtualTable.h"
 #include "entBase.h"
-#include "entManager.h"
-#include "entStanding.h"
 #include "proFindPrototype.h"
 #include "proPrototype.h"
 #include "qkINI.h"
@@ -19,6 +17,7 @@
 #include "smoMobilierManager.h"
 #include "smoMobilierSet.h"
 #include "srdMeshSegment.h"
+#include "srdRoadHooks.h"
 #include "srdRoadParameters.h"
 
 #include <cmath>
@@ -175,18 +174,19 @@ const smoDecorationTheme::Swap* smoDecorationTheme::FindByDestination(const proP
 void smoDecorationTheme::Apply()
 {
     ApplyStreets();
-    entManager* entities = entManager::Get();
+    const srdRoadHooks& hooks = srdGetRoadHooks();
+    const qkVector<entBase*>* entities = hooks.m_GetEntities(srdENTITIES_ALL);
     CustomizeGraphicsSuperClass* graphics = CustomizeGraphicsSuperClass::Get();
     sgGraphEngine* engine = secGraphicVH::GetGraphEngine();
     if (entities == nullptr)
         return;
-    for (entBase* entity : entities->GetList(entLIST_ALL))
+    for (entBase* entity : *entities)
     {
         CustomizeInstance* custom = entity != nullptr ? entity->GetCustomizedGraphic() : nullptr;
-        const entStanding* house = dynamic_cast<const entStanding*>(entity);
-        if (custom == nullptr || house == nullptr || house->GetCulture() < 0 || house->GetCulture() >= CULTURE_COUNT)
+        const int32_t culture = custom != nullptr ? hooks.m_GetHouseCulture(entity) : -1;
+        if (culture < 0 || culture >= CULTURE_COUNT)
             continue;
-        proPrototype* tree = Pick(m_StandingTrees[house->GetCulture()]);
+        proPrototype* tree = Pick(m_StandingTrees[culture]);
         if (tree == nullptr || graphics == nullptr || engine == nullptr || entity->GetPrototype() == nullptr)
             continue;
         const CustomizeRepro* repro = graphics->FindGraphic(GraphicName(*entity->GetPrototype()));
@@ -303,8 +303,8 @@ void smoDecorationTheme::Remove()
             }
             set->RemoveKind(smoITEM_DECORATION);
         }
-    if (entManager* entities = entManager::Get())
-        for (entBase* entity : entities->GetList(entLIST_ALL))
+    if (const qkVector<entBase*>* entities = srdGetRoadHooks().m_GetEntities(srdENTITIES_ALL))
+        for (entBase* entity : *entities)
             if (CustomizeInstance* custom = entity != nullptr ? entity->GetCustomizedGraphic() : nullptr)
                 custom->RemoveDecorationParts();
 }

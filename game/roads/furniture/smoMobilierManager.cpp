@@ -1,7 +1,6 @@
 // smoMobilierManager: the street-furniture module's lifecycle, lists, segment sets, refresh and light-map schedule.
 #include "smoMobilierManager.h"
 
-#include "entPosingHooks.h"
 #include "fwkGlobalSettings.h"
 #include "genModuleChrono.h"
 #include "proFindPrototype.h"
@@ -21,7 +20,6 @@
 #include "srdMeshSegment.h"
 #include "srdRoadHooks.h"
 #include "tcTerrainShaderHooks.h"
-#include "uniUnitHooks.h"
 #include "wdSituation.h"
 
 #include <algorithm>
@@ -62,12 +60,6 @@ qgTextureDx* LightMapTexture()
                                                                          : nullptr;
 }
 
-void SetDecorationTheme(const char* name)
-{
-    if (smoDecorationManager* decorations = smoDecorationManager::Get())
-        decorations->SetTheme(name);
-}
-
 } // namespace
 
 smoMobilierManager::smoMobilierManager(wdControllerBase* controller) : wdModuleBase(controller)
@@ -103,7 +95,6 @@ void smoMobilierManager::FillHooks()
     carpets.m_RequestFurnitureUpdate = RequestUpdate;
     carpets.m_GetFurnitureLightMap = LightMapTexture;
     tcGetTerrainShaderHooks().m_GetStreetLightMap = LightMapTexture;
-    uniGetUnitHooks().m_SetActiveDecorationSet = SetDecorationTheme;
 }
 
 void smoMobilierManager::EmptyHooks()
@@ -122,8 +113,6 @@ void smoMobilierManager::EmptyHooks()
     }
     if (tcGetTerrainShaderHooks().m_GetStreetLightMap.Get() == &LightMapTexture)
         tcGetTerrainShaderHooks().m_GetStreetLightMap = nullptr;
-    if (uniGetUnitHooks().m_SetActiveDecorationSet.Get() == &SetDecorationTheme)
-        uniGetUnitHooks().m_SetActiveDecorationSet = nullptr;
 }
 
 bool smoMobilierManager::Ignite(const char* name)
@@ -310,7 +299,7 @@ void smoMobilierManager::UpdateSegment(srdMeshSegment* segment, bool remove)
     }
     if (m_fLightMapCountdown == 0.0f)
         m_fLightMapCountdown = LIGHT_MAP_DELAY;
-    entGetPosingHooks().m_InvalidateShadows();
+    scaGetCarpetHooks().m_InvalidateShadows();
 }
 
 void smoMobilierManager::RefreshChangedSegments()

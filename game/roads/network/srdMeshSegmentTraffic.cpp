@@ -1,7 +1,6 @@
 // srdMeshSegment: the segment's traffic, transport lines, dominant culture, colours, coverage and overlay.
 #include "cSimParameters.h"
 #include "entBase.h"
-#include "entSimulationHooks.h"
 #include "genCameraModule.h"
 #include "proPrototype.h"
 #include "simCitizenHooks.h"
@@ -12,6 +11,7 @@
 #include "srdMeshSegment.h"
 #include "srdRoadBridge.h"
 #include "srdRoadFunctions.h"
+#include "srdRoadHooks.h"
 #include "srdRoadManager.h"
 #include "srdRoadMeshPoint.h"
 #include "srdRoadOverlayVertex.h"
@@ -90,7 +90,7 @@ float RelationCoefficient(int32_t relation)
 
 int32_t Relation(int32_t a, int32_t b)
 {
-    return static_cast<int32_t>(std::lround(entGetSimulationHooks().m_GetCultureRelation(a, b)));
+    return static_cast<int32_t>(std::lround(srdGetRoadHooks().m_GetCultureRelation(a, b)));
 }
 
 uint32_t WithAlpha(uint32_t colour, float alpha)

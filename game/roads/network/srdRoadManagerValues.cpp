@@ -2,8 +2,6 @@
 // stations' reach and the district culture.
 #include "cSimParameters.h"
 #include "entBase.h"
-#include "entIdRegister.h"
-#include "entManager.h"
 #include "proPrototype.h"
 #include "qkProbaseScope.h"
 #include "qkStreamIO.h"
@@ -14,6 +12,7 @@
 #include "simStepState.h"
 #include "simTransmitterActivity.h"
 #include "srdMeshSegment.h"
+#include "srdRoadHooks.h"
 #include "srdRoadManager.h"
 #include "srdRoadMeshPoint.h"
 
@@ -53,8 +52,7 @@ int32_t IdOf(const entBase* entity)
 
 entBase* FindEntity(int32_t identifier)
 {
-    const entIdRegister* ids = entIdRegister::Get();
-    return ids != nullptr && identifier > 0 ? ids->FindEntity(static_cast<uint32_t>(identifier)) : nullptr;
+    return identifier > 0 ? srdGetRoadHooks().m_FindEntity(static_cast<uint32_t>(identifier)) : nullptr;
 }
 
 bool IsBuilt(const entBase* entity)
@@ -186,12 +184,16 @@ void srdRoadManager::ResetValues(int32_t kind, int32_t culture)
 void srdRoadManager::RecomputeKind(int32_t kind, int32_t culture)
 {
     ResetValues(kind, culture);
-    const entManager* entities = entManager::Get();
-    if (entities == nullptr || kind < 0 || kind > 3)
+    if (kind < 0 || kind > 3)
+        return;
+    const srdEntityList which =
+        kind == 3 ? srdENTITIES_WORKPLACES : static_cast<srdEntityList>(srdENTITIES_ACTIVITY0 + kind);
+    const qkVector<entBase*>* entities = srdGetRoadHooks().m_GetEntities(which);
+    if (entities == nullptr)
         return;
     if (kind == 3)
     {
-        for (entBase* entity : entities->GetList(entLIST_WORKPLACES))
+        for (entBase* entity : *entities)
         {
             const simJobComponent* job = JobOf(entity);
             if (job != nullptr && job->HasFreeJob(culture))
@@ -199,7 +201,7 @@ void srdRoadManager::RecomputeKind(int32_t kind, int32_t culture)
         }
         return;
     }
-    for (entBase* entity : entities->GetList(static_cast<entList>(entLIST_ACTIVITY0 + kind)))
+    for (entBase* entity : *entities)
     {
         const simActivityComponent* activity = ActivityOf(entity);
         if (activity != nullptr && !activity->IsFull())
@@ -582,11 +584,12 @@ void srdRoadManager::RecomputeAll()
     }
     for (srdRoadMeshPoint* point : m_Points)
         std::fill(point->m_afStationReach, point->m_afStationReach + 3, 0.0f);
-    const entManager* entities = entManager::Get();
-    if (entities == nullptr)
-        return;
-    for (entList list : {entLIST_TAXI_STATIONS, entLIST_BUS_STATIONS, entLIST_METRO_STATIONS})
-        for (entBase* station : entities->GetList(list))
+    for (srdEntityList list : {srdENTITIES_TAXI_STATIONS, srdENTITIES_BUS_STATIONS, srdENTITIES_METRO_STATIONS})
+    {
+        const qkVector<entBase*>* stations = srdGetRoadHooks().m_GetEntities(list);
+        if (stations == nullptr)
+            return;
+        for (entBase* station : *stations)
         {
             if (station == nullptr || station->GetPrototype() == nullptr)
                 continue;
@@ -594,6 +597,7 @@ void srdRoadManager::RecomputeAll()
             FloodStation(station);
             SpreadStation(station);
         }
+    }
 }
 
 // The job reach's step-state record.
@@ -769,8 +773,8 @@ void srdRoadManager::ComputeDistrictCulture()
     m_DistrictSegments.clear();
     m_DistrictPoints.clear();
     m_bDistrictPass = true;
-    if (const entManager* entities = entManager::Get())
-        for (entBase* entity : entities->GetList(entLIST_ALL))
+    if (const qkVector<entBase*>* entities = srdGetRoadHooks().m_GetEntities(srdENTITIES_ALL))
+        for (entBase* entity : *entities)
             if (entity != nullptr && entity->IsInWorld() && !entity->IsGhost() && ResidentCount(entity) > 0)
                 DistrictFlood(entity);
     m_bDistrictPass = false;

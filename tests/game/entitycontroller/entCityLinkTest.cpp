@@ -1,7 +1,8 @@
 // Tests of the city, road and terrain entries that the entity controller fills for the buildings: the reach
 // formula, the training flag word, the events applied to an entity and their step-state record, the town services'
 // recount, the population flag, the door's road and attractivity, a road laid later, the subject of the formulas, the
-// simulation maps a building enters, its debug lines and position record, and the terrain marks under a large building.
+// simulation maps a building enters, its debug lines and position record, the terrain marks under a large building,
+// and the roads' entries that read the entities.
 #include "entCityLink.h"
 #include "cSimParameters.h"
 #include "entBuilder.h"
@@ -14,6 +15,7 @@
 #include "entTestSupport.h"
 #include "genScriptCurrentEntity.h"
 #include "qkINI.h"
+#include "simAttractivity.h"
 #include "simCitizenHooks.h"
 #include "simCity.h"
 #include "simEventTable.h"
@@ -375,6 +377,58 @@ TEST_F(entCityLinkTest, ACitizenLabelNamesTheEntityAndEachCitizenByGuid)
     m_Manager.DrawCitizenLabels();
     m_Manager.m_ShowDebugInfo = true;
     m_Manager.DrawAllRecordInfo();
+}
+
+// The roads walk the manager's own lists and find entities by the register's identifiers; a house answers its
+// culture, another entity -1; the cultures' relations are the simulation's. Emptied, each entry gives its default.
+TEST_F(entCityLinkTest, TheRoadsEntriesReadTheManagerTheRegisterAndTheHousesAndDefaultWhenEmptied)
+{
+    srdRoadHooks& roads = srdGetRoadHooks();
+    const struct
+    {
+        srdEntityList m_Roads;
+        entList m_Manager;
+    } lists[] = {
+        {srdENTITIES_ALL, entLIST_ALL},
+        {srdENTITIES_WORKPLACES, entLIST_WORKPLACES},
+        {srdENTITIES_TAXI_STATIONS, entLIST_TAXI_STATIONS},
+        {srdENTITIES_BUS_STATIONS, entLIST_BUS_STATIONS},
+        {srdENTITIES_METRO_STATIONS, entLIST_METRO_STATIONS},
+        {srdENTITIES_ACTIVITY0, entLIST_ACTIVITY0},
+        {srdENTITIES_ACTIVITY1, entLIST_ACTIVITY1},
+        {srdENTITIES_ACTIVITY2, entLIST_ACTIVITY2},
+    };
+    for (const auto& list : lists)
+    {
+        SCOPED_TRACE(list.m_Roads);
+        EXPECT_EQ(roads.m_GetEntities(list.m_Roads), &m_Manager.GetList(list.m_Manager));
+    }
+    entBase* house = Make(entCLASS_STANDING, "house");
+    static_cast<entStanding*>(house)->SetCulture(3, false);
+    entBase* villa = MakeBuilding(5000.0f, 0.0f);
+    EXPECT_EQ(roads.m_FindEntity(house->GetGuid()), house);
+    EXPECT_EQ(roads.m_FindEntity(villa->GetGuid()), villa);
+    EXPECT_EQ(roads.m_FindEntity(villa->GetGuid() + 1000u), nullptr);
+    EXPECT_EQ(roads.m_GetHouseCulture(house), 3);
+    EXPECT_EQ(roads.m_GetHouseCulture(villa), -1);
+    EXPECT_EQ(roads.m_GetHouseCulture(nullptr), -1);
+    for (int32_t a = -1; a <= 6; ++a)
+        for (int32_t b = -1; b <= 6; ++b)
+            EXPECT_EQ(roads.m_GetCultureRelation(a, b), static_cast<float>(simGetCultureRelation(a, b))) << a << b;
+
+    entClearRoadQueries();
+    const qkHookEntry* entries[] = {&roads.m_GetEntities, &roads.m_FindEntity, &roads.m_GetHouseCulture,
+                                    &roads.m_GetCultureRelation};
+    for (const qkHookEntry* entry : entries)
+        EXPECT_FALSE(entry->IsFilled()) << entry->GetName();
+    EXPECT_EQ(roads.m_GetEntities(srdENTITIES_ALL), nullptr);
+    EXPECT_EQ(roads.m_FindEntity(house->GetGuid()), nullptr);
+    EXPECT_EQ(roads.m_GetHouseCulture(house), -1);
+    EXPECT_EQ(roads.m_GetCultureRelation(0, 4), 0.0f);
+    for (const qkHookEntry* entry : entries)
+        EXPECT_TRUE(entry->WasReportedEmpty()) << entry->GetName();
+    m_Manager.DeleteAll();
+    entFillRoadQueries();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Tests of the street decorations: garland spacing by the street's buildings and length, the swapped items, a
 // theme without supports, removal that leaves the furniture as it was, the theme's name in a situation and the
 // decorations dropped by a rebuild of the furniture.
+#include "entRoadQueries.h"
 #include "qkINI.h"
 #include "qkStreamBin.h"
 #include "smoDecorationManager.h"
@@ -201,13 +202,16 @@ TEST_F(smoDecorationTest, SwitchingToNoneLeavesTheFurnitureAsBefore)
     }
 }
 
-// F3 and F4 of the developer keys reach the manager through the unit controller's entry, which it fills.
+// F3 and F4 of the developer keys reach the manager through the unit controller's entry, which the entity
+// controller's road queries fill.
 TEST_F(smoDecorationTest, TheUnitsDecorationKeysChooseWinterThenNoneAndTheFurnitureComesBack)
 {
     Theme(s_Winter);
     srdMeshSegment* street = Street(27001.0f, 5);
     const std::vector<Record> before = Snapshot(street);
     uniUnitHooks& units = uniGetUnitHooks();
+    units.m_SetActiveDecorationSet = nullptr;
+    entFillRoadQueries();
     ASSERT_TRUE(units.m_SetActiveDecorationSet.IsFilled());
     units.m_SetActiveDecorationSet("winter");
     ASSERT_NE(m_Manager->GetDecorations()->GetActive(), nullptr);

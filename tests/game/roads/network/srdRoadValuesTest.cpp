@@ -4,10 +4,12 @@
 #include "srdRoadManager.h"
 
 #include "cSimParameters.h"
+#include "entRoadQueries.h"
 #include "entTestSupport.h"
 #include "qkStreamBin.h"
 #include "simCitizenHooks.h"
 #include "srdMeshSegment.h"
+#include "srdRoadHooks.h"
 #include "srdRoadMeshPoint.h"
 #include "srdTestGround.h"
 #include "vhKeptHooks.h"
@@ -22,12 +24,14 @@
 namespace {
 
 // A road manager over flat ground in a world of entities, with city parameters whose cost of travel is
-// CoefTrafic / TMaxTrafic = 0.01.
+// CoefTrafic / TMaxTrafic = 0.01. The roads reach the world's entities through their hooks table, filled as the
+// entity controller fills it.
 class srdRoadValuesTest : public entWorldTest
 {
 protected:
     srdRoadValuesTest() : m_Ground(192, 800.0f, 1.0f, [](float, float) { return 0.0f; })
     {
+        entFillRoadQueries();
         m_Parameters.m_CoefTrafic = 1.0f;
         m_Parameters.m_TMaxTrafic = 100.0f;
         m_Parameters.m_TaxiStationDistance = 10000.0f;
@@ -228,7 +232,7 @@ TEST_F(srdRoadValuesTest, TheDistrictFloodSpreadsResidentsAndTheSegmentsTakeThei
         return e == s_House ? &s_Residents : nullptr;
     };
     simGetCitizenHooks().m_GetHouseCulture = [](const entBase* e) { return e == s_House ? 2 : -1; };
-    entGetSimulationHooks().m_GetCultureRelation = [](int32_t a, int32_t b) { return a == b ? 0.0f : -2.0f; };
+    srdGetRoadHooks().m_GetCultureRelation = [](int32_t a, int32_t b) { return a == b ? 0.0f : -2.0f; };
     for (srdRoadMeshPoint* point : p)
         point->m_afValues[6 + 2] = 33.0f; // attraction of kind 1 stays
     m_Roads.ComputeDistrictCulture();

@@ -3,8 +3,8 @@
 #include "srdMeshSegment.h"
 
 #include "cSimParameters.h"
-#include "entSimulationHooks.h"
 #include "srdRoadFunctions.h"
+#include "srdRoadHooks.h"
 #include "srdRoadManager.h"
 #include "srdRoadMeshPoint.h"
 #include "srdRoadOverlayVertex.h"
@@ -139,7 +139,7 @@ struct Relations
 
 TEST_F(srdSegmentTrafficTest, TheDominantCultureIsTheFirstBestUnlessAnEnemyComesClose)
 {
-    entGetSimulationHooks().m_GetCultureRelation = &Relations::Get;
+    srdGetRoadHooks().m_GetCultureRelation = &Relations::Get;
     srdRoadMeshPoint* a = m_Net.Point(0, 0);
     srdRoadMeshPoint* b = m_Net.Point(10000, 0);
     srdMeshSegment* s = m_Net.Segment(a, b);
