@@ -6,6 +6,7 @@
 #include "entAnimationLink.h"
 #include "entAnimationManager.h"
 #include "entBase.h"
+#include "entInterfaceHooks.h"
 #include "entMovingPartManager.h"
 #include "entMovingPartRecord.h"
 #include "genModuleChrono.h"
@@ -16,7 +17,6 @@
 #include "qkMem.h"
 #include "qkProbaseScope.h"
 #include "secGraphicVH.h"
-#include "uniShowInfo.h"
 
 #include <cstdint>
 
@@ -191,22 +191,16 @@ uint32_t entBase::GetImpactValues(int32_t first, qkVString& labels, qkVector<flo
 
 void entBase::ShowInfo()
 {
-    if (uniShowInfo* info = uniShowInfo::Get())
-    {
-        info->ClearSubject();
-        info->SetSubject(this);
-    }
+    entGetInterfaceHooks().m_ShowInfo(this);
 }
 
 void entBase::RefreshInfoIfShown()
 {
-    const uniShowInfo* info = uniShowInfo::Get();
-    if (info != nullptr && info->GetSubject() == this)
+    if (entGetInterfaceHooks().m_GetInfoSubject() == this)
         ShowInfo();
 }
 
 void entBase::ForgetInfoSubject()
 {
-    if (uniShowInfo* info = uniShowInfo::Get())
-        info->ForgetEntity(this);
+    entGetInterfaceHooks().m_ForgetEntity(this);
 }

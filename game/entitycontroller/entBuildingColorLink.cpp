@@ -8,7 +8,6 @@
 #include "entManager.h"
 #include "entStanding.h"
 #include "proPrototype.h"
-#include "qkUniString.h"
 #include "scaCarpetEntity.h"
 #include "scaCarpetManager.h"
 #include "scaCarpetSurface.h"
@@ -17,7 +16,6 @@
 #include "simCulture.h"
 #include "simTransmitter.h"
 #include "srdRoadManager.h"
-#include "uniShowInfo.h"
 
 namespace {
 
@@ -163,34 +161,6 @@ void SetCarpetColour(void* carpet, uint32_t colour)
         static_cast<scaCarpetSurface*>(item)->SetColor(colour);
 }
 
-void AddIcon(const P3f& position, int32_t first, int32_t second, int32_t firstSmall, int32_t secondSmall, int32_t kind)
-{
-    if (uniShowInfo* display = uniShowInfo::Get())
-        display->AddIconPair(position, first, second, firstSmall, secondSmall, kind);
-}
-
-void AddLabel(const qkUniString& text, const P3f& position, uint32_t colour, int32_t icon, int32_t iconSmall,
-              int32_t kind, const float* offsets)
-{
-    uniShowInfo* display = uniShowInfo::Get();
-    if (display == nullptr)
-        return;
-    if (offsets != nullptr)
-        display->AddIconWithOffsets(text, position, colour, icon, iconSmall, kind, offsets[0], offsets[1], offsets[2],
-                                    offsets[3]);
-    else
-        display->AddIcon(text, position, colour, icon, iconSmall, kind);
-}
-
-void ClearDisplay()
-{
-    if (uniShowInfo* display = uniShowInfo::Get())
-    {
-        display->ClearAll();
-        display->ClearFloatingTexts();
-    }
-}
-
 void SetRoadColorMode(int32_t mode)
 {
     if (srdRoadManager* roads = srdRoadManager::Get())
@@ -226,8 +196,5 @@ void entBuildingColorLink::Link(bool fill)
     entLinkHook(hooks.m_ListCultureEmitters, ListCultureEmitters, fill);
     entLinkHook(hooks.m_ListCarpets, ListCarpets, fill);
     entLinkHook(hooks.m_SetCarpetColour, SetCarpetColour, fill);
-    entLinkHook(hooks.m_AddIcon, AddIcon, fill);
-    entLinkHook(hooks.m_AddLabel, AddLabel, fill);
-    entLinkHook(hooks.m_ClearDisplay, ClearDisplay, fill);
     entLinkHook(hooks.m_SetRoadColorMode, SetRoadColorMode, fill);
 }

@@ -2,9 +2,10 @@
 #pragma once
 
 // The overlay of the simulation tints the entities, reads their state and places its icons through its hooks;
-// the entity controller sees the entities, the floating information display, the roads and the building
-// carpets, so it fills those entries at its Ignite and empties them at its Shutdown. An entry already filled (a
-// test's small town) is kept. The widget manager's icon names and the in-game screen are filled elsewhere.
+// the entity controller sees the entities, the roads and the building carpets, so it fills those entries at its
+// Ignite and empties them at its Shutdown. An entry already filled (a test's small town) is kept. The icons and
+// labels of the information display are filled by the unit controller (uniBuildingColorLink), the widget
+// manager's icon names and the in-game screen elsewhere.
 class entBuildingColorLink
 {
 public:

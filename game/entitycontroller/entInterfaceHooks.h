@@ -25,6 +25,8 @@ struct entInterfaceHooks
     qkHook<bool(const entBase*)> m_IsSelected{TABLE, "IsSelected", false};
     qkHook<void(entBase*)> m_Unselect{TABLE, "Unselect"};
     qkHook<void(entBase*)> m_Select{TABLE, "Select"};
+    // The selected entity (null: none), for the street scenes and the placement preview's influence ring.
+    qkHook<entBase*()> m_GetSelectedEntity{TABLE, "GetSelectedEntity", nullptr};
     // The information display: a model shown over an entity (a label handle, null when none), its removal,
     // the re-stacking of an entity's labels, a floating value with its colour bytes (blue, green, red, alpha)
     // and forgetting an entity.
@@ -35,6 +37,9 @@ struct entInterfaceHooks
     // A floating value at a point of the world ("%.0f", nothing for 0) in its colour bytes.
     qkHook<void(const P3f& point, float value, uint32_t colour)> m_AddFloatingValueAt{TABLE, "AddFloatingValueAt"};
     qkHook<void(entBase*)> m_ForgetEntity{TABLE, "ForgetEntity"};
+    // The information display makes an entity its subject, clearing the one before, and its subject (null: none).
+    qkHook<void(entBase*)> m_ShowInfo{TABLE, "ShowInfo"};
+    qkHook<const entBase*()> m_GetInfoSubject{TABLE, "GetInfoSubject", nullptr};
     // Placement starts placing a prototype in a mode, free of charge or not.
     qkHook<void(proPrototype*, int32_t mode, bool free)> m_StartPosing{TABLE, "StartPosing"};
     // The construction panel recomputes which of its items are available.

@@ -5,6 +5,7 @@
 
 #include "entBase.h"
 #include "entBuilding.h"
+#include "entInterfaceHooks.h"
 #include "entManager.h"
 #include "entStanding.h"
 #include "genScriptCurrentEntity.h"
@@ -21,7 +22,6 @@
 #include "srdMeshSegment.h"
 #include "srdRoadMeshPoint.h"
 #include "srdRoadParameters.h"
-#include "uniSelectionModule.h"
 
 #include <algorithm>
 #include <cstring>
@@ -184,7 +184,7 @@ bool RoofScene(const entBase* entity, qkVector<sgNode*>& dummies)
 // The player's selection, when it is a building: the debug menu's street scenes play there.
 entBase* SelectedBuilding()
 {
-    entBase* selected = uniSelectionModule::GetSelectedEntity();
+    entBase* selected = entGetInterfaceHooks().m_GetSelectedEntity();
     return selected != nullptr && selected->IsKindOf(entCLASS_BUILDING) ? selected : nullptr;
 }
 

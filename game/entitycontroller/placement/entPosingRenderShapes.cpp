@@ -3,6 +3,7 @@
 
 #include "entBase.h"
 #include "entFootprintRect.h"
+#include "entInterfaceHooks.h"
 #include "entManager.h"
 #include "entPosing.h"
 #include "pfRenderTypes.h"
@@ -17,7 +18,6 @@
 #include "srdRoadGround.h"
 #include "srdRoadManager.h"
 #include "srdRoadSubPiece.h"
-#include "uniSelectionModule.h"
 #include "uniUnitHooks.h"
 
 #include <algorithm>
@@ -323,7 +323,7 @@ void entPosingRender::DrawInfluenceRings(const proPrototype* prototype, const P3
 
 void entPosingRender::DrawSelectedRing()
 {
-    const entBase* selected = uniSelectionModule::GetSelectedEntity();
+    const entBase* selected = entGetInterfaceHooks().m_GetSelectedEntity();
     const proPrototype* prototype = selected != nullptr ? selected->GetPrototype() : nullptr;
     if (prototype == nullptr || prototype->m_InfluenceType != E_PROTO_INFLUENCE_TYPE_RADIUS)
         return;

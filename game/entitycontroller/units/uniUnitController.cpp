@@ -12,6 +12,7 @@
 #include "qkUniString.h"
 #include "qmOverlayDraw.h"
 #include "simCitizenHooks.h"
+#include "uniBuildingColorLink.h"
 #include "uniLabel3D.h"
 #include "uniModulePrototype.h"
 #include "uniSelectionModule.h"
@@ -186,6 +187,7 @@ uniModulePrototype* uniUnitController::GetModulePrototype() const
 void uniUnitController::FillHooks()
 {
     uniSimulationLink::Fill();
+    uniBuildingColorLink::Fill();
     wdGetUnitHooks().m_ResetFloatingInfo = ResetFloatingInfo;
     entInterfaceHooks& entities = entGetInterfaceHooks();
     entities.m_IsSelected = [](const entBase* entity) {
@@ -199,6 +201,7 @@ void uniUnitController::FillHooks()
         if (uniSelectionModule* selection = Selection())
             selection->Select(entity);
     };
+    entities.m_GetSelectedEntity = [] { return uniSelectionModule::GetSelectedEntity(); };
     entities.m_AttachGraphicOverEntity = [](entBase* entity, const char* file) -> void* {
         uniShowInfo* info = Info();
         return info != nullptr ? info->AttachGraphicOverEntity(entity, file) : nullptr;
@@ -222,6 +225,17 @@ void uniUnitController::FillHooks()
     entities.m_ForgetEntity = [](entBase* entity) {
         if (uniShowInfo* info = Info())
             info->ForgetEntity(entity);
+    };
+    entities.m_ShowInfo = [](entBase* entity) {
+        if (uniShowInfo* info = Info())
+        {
+            info->ClearSubject();
+            info->SetSubject(entity);
+        }
+    };
+    entities.m_GetInfoSubject = []() -> const entBase* {
+        const uniShowInfo* info = Info();
+        return info != nullptr ? info->GetSubject() : nullptr;
     };
     simCitizenHooks& citizens = simGetCitizenHooks();
     citizens.m_ShowTrace = [](entBase* building, const char* text) {
@@ -257,17 +271,21 @@ void uniUnitController::FillHooks()
 void uniUnitController::EmptyHooks()
 {
     uniSimulationLink::Empty();
+    uniBuildingColorLink::Empty();
     wdGetUnitHooks().m_ResetFloatingInfo = nullptr;
     entInterfaceHooks& entities = entGetInterfaceHooks();
     entities.m_IsSelected = nullptr;
     entities.m_Unselect = nullptr;
     entities.m_Select = nullptr;
+    entities.m_GetSelectedEntity = nullptr;
     entities.m_AttachGraphicOverEntity = nullptr;
     entities.m_RemoveLabel3D = nullptr;
     entities.m_PlaceLabels = nullptr;
     entities.m_AddFloatingValue = nullptr;
     entities.m_AddFloatingValueAt = nullptr;
     entities.m_ForgetEntity = nullptr;
+    entities.m_ShowInfo = nullptr;
+    entities.m_GetInfoSubject = nullptr;
     simCitizenHooks& citizens = simGetCitizenHooks();
     citizens.m_ShowTrace = nullptr;
     citizens.m_IsTraceAttachedTo = nullptr;

@@ -19,8 +19,6 @@
 #include "sgGraphEngine.h"
 #include "sgMesh.h"
 #include "simTransmitter.h"
-#include "uniShowInfo.h"
-#include "wdControllerBase.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +37,13 @@ bool BuildModel(const qkString& file, sgNode* parent, sgGraphEngine*, int32_t, s
     mesh->SetFather(parent);
     return true;
 }
+
+// The information display as the test's table entries give it: its subject and how often it was shown.
+struct Display
+{
+    static inline entBase* s_Subject = nullptr;
+    static inline int s_Shown = 0;
+};
 
 class entBaseScene : public entWorldTest
 {
@@ -334,30 +339,49 @@ TEST_F(entBaseScene, TheImpactValuesAreThePrototypesWithinTheKindsAsked)
     EXPECT_TRUE(labels.empty() && values.empty() && whole.empty());
 }
 
-// The information display's subject: ShowInfo makes the entity the subject; RefreshInfoIfShown shows it again
-// only when it is the subject already; an entity deleted without being unregistered is no longer the subject.
+// The information display's subject, as the display answers through the entities' table: ShowInfo makes the
+// entity the subject; RefreshInfoIfShown shows it again only when it is the subject already; an entity deleted
+// without being unregistered is forgotten by the display.
 TEST_F(entBaseScene, TheInformationIsShownAgainOnlyForItsSubject)
 {
-    wdControllerBase units;
-    uniShowInfo info(&units);
-    info.Ignite("");
+    Display::s_Subject = nullptr;
+    Display::s_Shown = 0;
+    entInterfaceHooks& ui = entGetInterfaceHooks();
+    ui.m_ShowInfo = [](entBase* entity) {
+        Display::s_Subject = entity;
+        ++Display::s_Shown;
+    };
+    ui.m_GetInfoSubject = []() -> const entBase* { return Display::s_Subject; };
+    ui.m_ForgetEntity = [](entBase* entity) {
+        if (Display::s_Subject == entity)
+            Display::s_Subject = nullptr;
+    };
     entBase* villa = Make(entCLASS_BUILDING, "villa");
     entBase* school = Make(entCLASS_BUILDING, "school");
     school->RefreshInfoIfShown();
-    EXPECT_EQ(info.GetSubject(), nullptr);
+    EXPECT_EQ(Display::s_Subject, nullptr);
+    EXPECT_EQ(Display::s_Shown, 0);
     villa->ShowInfo();
-    EXPECT_EQ(info.GetSubject(), villa);
+    EXPECT_EQ(Display::s_Subject, villa);
+    EXPECT_EQ(Display::s_Shown, 1);
     school->RefreshInfoIfShown();
-    EXPECT_EQ(info.GetSubject(), villa);
+    EXPECT_EQ(Display::s_Subject, villa);
+    EXPECT_EQ(Display::s_Shown, 1);
     villa->RefreshInfoIfShown();
-    EXPECT_EQ(info.GetSubject(), villa);
-    // However the subject goes, the display lets go of it.
+    EXPECT_EQ(Display::s_Subject, villa);
+    EXPECT_EQ(Display::s_Shown, 2);
+    // However the subject goes, the display is told to let go of it.
     m_Manager.DeleteAll();
     m_Manager.ClearAllManager();
-    EXPECT_EQ(info.GetSubject(), nullptr);
+    EXPECT_EQ(Display::s_Subject, nullptr);
+    // Without a display, nothing is shown.
+    ui.m_ShowInfo = nullptr;
+    ui.m_GetInfoSubject = nullptr;
+    ui.m_ForgetEntity = nullptr;
     villa = Make(entCLASS_BUILDING, "villa");
-    info.Shutdown();
-    villa->RefreshInfoIfShown(); // without a display, nothing
+    villa->ShowInfo();
+    villa->RefreshInfoIfShown();
+    EXPECT_EQ(Display::s_Shown, 2);
 }
 
 // RefreshGraphic places the graphic object; without one it does nothing.

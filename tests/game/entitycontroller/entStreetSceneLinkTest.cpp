@@ -5,6 +5,7 @@
 #include "cSimParameters.h"
 #include "entBase.h"
 #include "entBuilding.h"
+#include "entInterfaceHooks.h"
 #include "entManager.h"
 #include "entRoadLink.h"
 #include "entStanding.h"
@@ -29,7 +30,6 @@
 #include "srdMeshSegment.h"
 #include "srdRoadParameters.h"
 #include "srdTestNetwork.h"
-#include "uniSelectionModule.h"
 #include "vhKeptHooks.h"
 #include "vhTestPath.h"
 
@@ -263,13 +263,14 @@ TEST_F(entStreetSceneLinkTest, ABuildingAskingForRoofScenesGivesItsRoofDummiesAn
     // The debug menu's scenes play at the selected entity only when it is a building.
     EXPECT_EQ(h.m_GetSelectedBuilding(), nullptr);
     entBase* tree = Make(entCLASS_BASE, "house", 0, 9000.0f, 500.0f);
-    {
-        uniSelectionModule selection(nullptr);
-        selection.SetSelected(house);
-        EXPECT_EQ(h.m_GetSelectedBuilding(), house);
-        selection.SetSelected(tree);
-        EXPECT_EQ(h.m_GetSelectedBuilding(), nullptr);
-    }
+    // The selection answers through the entities' table.
+    static entBase* s_Selected = nullptr;
+    entGetInterfaceHooks().m_GetSelectedEntity = [] { return s_Selected; };
+    s_Selected = house;
+    EXPECT_EQ(h.m_GetSelectedBuilding(), house);
+    s_Selected = tree;
+    EXPECT_EQ(h.m_GetSelectedBuilding(), nullptr);
+    s_Selected = nullptr;
     EXPECT_EQ(h.m_GetSelectedBuilding(), nullptr);
 }
 

@@ -3,6 +3,7 @@
 #include "entPosingRender.h"
 
 #include "cVirtualTable.h"
+#include "entInterfaceHooks.h"
 #include "entPosing.h"
 #include "entPosingHooks.h"
 #include "entTestGround.h"
@@ -167,6 +168,51 @@ TEST_F(entPosingRenderTest, AModeZeroGhostGetsADepthTestedDecalOverItsFootprintA
     ASSERT_EQ(rings.size(), 1u);
     EXPECT_EQ(rings[0]->m_Points.size(), 2u * 11u);
     EXPECT_EQ(rings[0]->m_Colour, 0xFF112233u);
+}
+
+// While nothing is placed, the selected entity, as the selection answers through the entities' table, shows the
+// influence ring of its prototype; no selection, or a prototype without a radius, shows none.
+TEST_F(entPosingRenderTest, WhileNothingIsPlacedTheSelectedEntityShowsItsInfluenceRing)
+{
+    static entBase* s_Selected = nullptr;
+    proPrototype* school = Prototype("school");
+    school->m_InfluenceType = E_PROTO_INFLUENCE_TYPE_RADIUS;
+    school->m_InfluenceRange = 1600.0f;
+    school->m_InfluenceColor = qgColor(0xFF445566u);
+    entBase* selected = Make(entCLASS_BUILDING, "school", 0, 10000.0f, 10000.0f);
+    m_Posing->m_Active = false;
+    m_Posing->Render();
+    EXPECT_TRUE(Draws(qgDrawRecord::Kind_Buffer, "ring").empty()) << "the selection answers nothing";
+    entGetInterfaceHooks().m_GetSelectedEntity = [] { return s_Selected; };
+    const struct
+    {
+        bool m_Selected;
+        bool m_Radius;
+        size_t m_Rings;
+    } cases[] = {{false, true, 0}, {true, true, 1}, {true, false, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.m_Selected << c.m_Radius);
+        s_Selected = c.m_Selected ? selected : nullptr;
+        school->m_InfluenceType = c.m_Radius ? E_PROTO_INFLUENCE_TYPE_RADIUS : E_PROTO_INFLUENCE_TYPE_NONE;
+        m_Engine->ClearDrawList();
+        m_Posing->Render();
+        const auto rings = Draws(qgDrawRecord::Kind_Buffer, "ring");
+        ASSERT_EQ(rings.size(), c.m_Rings);
+        if (c.m_Rings != 0)
+        {
+            EXPECT_EQ(rings[0]->m_Colour, 0xFF445566u);
+            EXPECT_EQ(rings[0]->m_Points.size(), 2u * 11u);
+            // The strip goes round the selected entity.
+            P3f sum;
+            for (const P3f& point : rings[0]->m_Points)
+                sum += point;
+            const float count = float(rings[0]->m_Points.size());
+            EXPECT_NEAR(sum.x / count, 10000.0f, 400.0f);
+            EXPECT_NEAR(sum.y / count, 10000.0f, 400.0f);
+        }
+    }
+    s_Selected = nullptr;
 }
 
 TEST_F(entPosingRenderTest, TheGroundPassDrawsNothingWhileTheMouseHasNotMoved)

@@ -8,8 +8,10 @@
 #include "qkFileZipDir.h"
 #include "qkUniString.h"
 #include "qmMatrix.h"
+#include "simBuildingColorHooks.h"
 #include "simCitizenHooks.h"
 #include "uniFloatingText.h"
+#include "uniIconRecord.h"
 #include "uniModulePrototype.h"
 #include "uniShowInfo.h"
 #include "uniTestWorld.h"
@@ -135,16 +137,32 @@ TEST_F(uniUnitControllerTest, TheEntitiesReachTheSelectionAndTheDisplayThroughTh
 {
     entBase* building = Building("villa", 5000.0f, 5000.0f);
     entInterfaceHooks& hooks = entGetInterfaceHooks();
+    EXPECT_EQ(hooks.m_GetSelectedEntity(), nullptr);
     hooks.m_Select(building);
     EXPECT_TRUE(hooks.m_IsSelected(building));
+    EXPECT_EQ(hooks.m_GetSelectedEntity(), building);
     hooks.m_AddFloatingValueAt(P3f(1.0f, 2.0f, 3.0f), -7.0f, 0xFFFF0000u);
     ASSERT_EQ(m_Info->GetFloatingTexts().size(), 1u);
     EXPECT_EQ(FloatingText(0), "-7");
+    // The entity shows its information through the table: it becomes the subject, and is shown again only
+    // while it is the subject.
+    entBase* other = Building("school", 9000.0f, 5000.0f);
+    EXPECT_EQ(hooks.m_GetInfoSubject(), nullptr);
+    building->ShowInfo();
+    EXPECT_EQ(m_Info->GetSubject(), building);
+    EXPECT_EQ(hooks.m_GetInfoSubject(), building);
+    other->RefreshInfoIfShown();
+    EXPECT_EQ(m_Info->GetSubject(), building);
+    building->RefreshInfoIfShown();
+    EXPECT_EQ(m_Info->GetSubject(), building);
+    hooks.m_ShowInfo(other);
+    EXPECT_EQ(m_Info->GetSubject(), other);
     m_Info->SetSubject(building);
     hooks.m_ForgetEntity(building);
     EXPECT_EQ(m_Info->GetSubject(), nullptr);
     hooks.m_Unselect(building);
     EXPECT_FALSE(hooks.m_IsSelected(building));
+    EXPECT_EQ(hooks.m_GetSelectedEntity(), nullptr);
     wdGetUnitHooks().m_ResetFloatingInfo();
     EXPECT_TRUE(m_Info->GetFloatingTexts().empty());
     // The citizens' floating texts take their colour bytes red, green, blue, alpha; their traces show while
@@ -165,9 +183,69 @@ TEST_F(uniUnitControllerTest, TheEntitiesReachTheSelectionAndTheDisplayThroughTh
     // Stopped, the controller empties the table.
     m_Units.Shutdown();
     EXPECT_FALSE(hooks.m_IsSelected.IsFilled());
+    EXPECT_FALSE(hooks.m_GetSelectedEntity.IsFilled());
+    EXPECT_FALSE(hooks.m_ShowInfo.IsFilled());
+    EXPECT_FALSE(hooks.m_GetInfoSubject.IsFilled());
     EXPECT_FALSE(citizens.m_ShowTrace.IsFilled());
     ASSERT_TRUE(m_Units.Ignite(""));
     m_Selection = uniSelectionModule::Get();
+}
+
+// The building colouring overlay places its icons and labels in the display and clears them through its table;
+// an entry that a test filled before the controller started is kept, and the controller empties only its own.
+TEST_F(uniUnitControllerTest, TheBuildingColouringPlacesAndClearsTheDisplaysIconsThroughItsTable)
+{
+    simBuildingColorHooks& colours = simGetBuildingColorHooks();
+    ASSERT_TRUE(colours.m_AddIcon.IsFilled());
+    colours.m_AddIcon(P3f(1.0f, 2.0f, 3.0f), 1, 2, 3, 4, 2);
+    const float offsets[4] = {1.0f, 2.0f, 3.0f, 4.0f};
+    colours.m_AddLabel(qkUniString(u"12"), P3f(4.0f, 5.0f, 6.0f), 0xFF00FF00u, 5, 6, 1, offsets);
+    colours.m_AddLabel(qkUniString(u"7"), P3f(7.0f, 8.0f, 9.0f), 0xFFFF0000u, 7, 8, 1, nullptr);
+    const qkVector<uniIconRecord>& icons = m_Info->GetIcons();
+    ASSERT_EQ(icons.size(), 3u);
+    // The pair: its four textures, far first and second, near first and second.
+    EXPECT_FLOAT_EQ(icons[0].m_Position.x, 1.0f);
+    EXPECT_EQ(icons[0].m_Textures[uniIconRecord::FAR_FIRST], 1);
+    EXPECT_EQ(icons[0].m_Textures[uniIconRecord::FAR_SECOND], 2);
+    EXPECT_EQ(icons[0].m_Textures[uniIconRecord::NEAR_FIRST], 3);
+    EXPECT_EQ(icons[0].m_Textures[uniIconRecord::NEAR_SECOND], 4);
+    EXPECT_EQ(icons[0].m_Kind, 2);
+    // The labels: their text, colour and textures, with the offsets given or the default ones.
+    EXPECT_STREQ(qkToNarrow(icons[1].m_Text).c_str(), "12");
+    EXPECT_FLOAT_EQ(icons[1].m_Position.y, 5.0f);
+    EXPECT_EQ(icons[1].m_Colour, 0xFF00FF00u);
+    EXPECT_EQ(icons[1].m_Textures[uniIconRecord::FAR_FIRST], 5);
+    EXPECT_EQ(icons[1].m_Textures[uniIconRecord::NEAR_FIRST], 6);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FLOAT_EQ(icons[1].m_Offsets[i], offsets[i]) << i;
+    EXPECT_STREQ(qkToNarrow(icons[2].m_Text).c_str(), "7");
+    EXPECT_EQ(icons[2].m_Colour, 0xFFFF0000u);
+    EXPECT_FLOAT_EQ(icons[2].m_Offsets[1], uniIconRecord().m_Offsets[1]);
+    // Clearing the display takes its icons and its floating texts.
+    m_Info->AddFloatingValue(P3f(0.1f, 0.2f, 0.5f), 3.0f, 0xFFFFFFFFu);
+    ASSERT_EQ(m_Info->GetFloatingTexts().size(), 1u);
+    colours.m_ClearDisplay();
+    EXPECT_TRUE(m_Info->GetIcons().empty());
+    EXPECT_TRUE(m_Info->GetFloatingTexts().empty());
+
+    m_Units.Shutdown();
+    EXPECT_FALSE(colours.m_AddIcon.IsFilled());
+    EXPECT_FALSE(colours.m_AddLabel.IsFilled());
+    EXPECT_FALSE(colours.m_ClearDisplay.IsFilled());
+    static int s_Cleared = 0;
+    colours.m_ClearDisplay = [] { ++s_Cleared; };
+    ASSERT_TRUE(m_Units.Ignite(""));
+    m_Selection = uniSelectionModule::Get();
+    m_Info = uniShowInfo::Get();
+    colours.m_ClearDisplay();
+    EXPECT_EQ(s_Cleared, 1);
+    EXPECT_TRUE(colours.m_AddIcon.IsFilled());
+    m_Units.Shutdown();
+    EXPECT_TRUE(colours.m_ClearDisplay.IsFilled());
+    colours.m_ClearDisplay = nullptr;
+    ASSERT_TRUE(m_Units.Ignite(""));
+    m_Selection = uniSelectionModule::Get();
+    m_Info = uniShowInfo::Get();
 }
 
 TEST_F(uniUnitControllerTest, AFloatingValueIsItsRoundedTextRisesWithTheGameSpeedAndLeavesPast400)
