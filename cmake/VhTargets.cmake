@@ -22,6 +22,10 @@ function(vh_add_library target)
     # The test configuration links shared libraries, so that each test binary links only its own objects.
     if(VH_SHARED_LIBS)
         add_library(${target} SHARED ${sources})
+        # Every symbol a library uses must come from itself or from what it links, which lies beneath it (CMake
+        # refuses a cycle of shared libraries): a call to a layer above, other than through a hooks table or a
+        # virtual function, fails the link of the library that makes it.
+        target_link_options(${target} PRIVATE -Wl,-z,defs)
     else()
         add_library(${target} STATIC ${sources})
     endif()
