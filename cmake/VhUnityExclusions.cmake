@@ -51,95 +51,10 @@ set(VH_UNITY_EXCLUDED
     uniSelectionModule.cpp # s_Module (also in entPlayerActionModule.cpp)
     uniSelectionSquare.cpp # s_StateEditor (also in uniDemolition.cpp)
     uniSimulationLink.cpp # IsServiceBuilding (also in entBuildingColorLink.cpp)
-    # game/frameworkbase
-    fvWorldInstance.cpp # GameState (also in fvEditorFrameWnd.cpp)
-    wdEnvironmentHooks.cpp # s_Listed (also in wdEntityHooks.cpp)
-    wdGameModeHooks.cpp # s_Listed (also in wdEntityHooks.cpp, wdEnvironmentHooks.cpp)
-    wdGeneralHooks.cpp # s_Listed (also in wdEntityHooks.cpp, wdEnvironmentHooks.cpp, wdGameModeHooks.cpp)
-    wdOverlayHooks.cpp # s_Listed (also in wdEntityHooks.cpp, wdEnvironmentHooks.cpp, wdGameModeHooks.cpp, ...)
-    wdProgramHooks.cpp # s_Listed (also in wdEntityHooks.cpp, wdEnvironmentHooks.cpp, wdGameModeHooks.cpp, ...)
-    wdPrototypeHooks.cpp # s_Listed (also in wdEntityHooks.cpp, wdEnvironmentHooks.cpp, wdGameModeHooks.cpp, ...)
-    wdRenderHooks.cpp # s_Listed (also in wdEntityHooks.cpp, wdEnvironmentHooks.cpp, wdGameModeHooks.cpp, ...)
-    wdSectorHooks.cpp # s_Listed (also in wdEntityHooks.cpp, wdEnvironmentHooks.cpp, wdGameModeHooks.cpp, ...)
-    wdShaderHooks.cpp # s_Listed (also in wdEntityHooks.cpp, wdEnvironmentHooks.cpp, wdGameModeHooks.cpp, ...)
-    wdSimulationHooks.cpp # s_Listed (also in wdEntityHooks.cpp, wdEnvironmentHooks.cpp, wdGameModeHooks.cpp, ...)
-    wdSoundHooks.cpp # s_Listed (also in wdEntityHooks.cpp, wdEnvironmentHooks.cpp, wdGameModeHooks.cpp, ...)
-    wdTerrainHooks.cpp # s_Listed (also in wdEntityHooks.cpp, wdEnvironmentHooks.cpp, wdGameModeHooks.cpp, ...)
-    wdUnitHooks.cpp # s_Listed (also in wdEntityHooks.cpp, wdEnvironmentHooks.cpp, wdGameModeHooks.cpp, ...)
-    # game/prototypecontroller
-    proEnvironmentHooks.cpp # s_Listed (also in proEntityHooks.cpp)
-    proGameModeHooks.cpp # s_Listed (also in proEntityHooks.cpp, proEnvironmentHooks.cpp)
-    proGeneralHooks.cpp # s_Listed (also in proEntityHooks.cpp, proEnvironmentHooks.cpp, proGameModeHooks.cpp)
-    proSceneInstance.cpp # GroundHeight (also in proPuppetStateRiot.cpp)
-    proSectorHooks.cpp # s_Listed (also in proEntityHooks.cpp, proEnvironmentHooks.cpp, proGameModeHooks.cpp, ...)
-    proSimulationHooks.cpp # s_Listed (also in proEntityHooks.cpp, proEnvironmentHooks.cpp, proGameModeHooks.cpp, ...)
-    proTerrainHooks.cpp # s_Listed (also in proEntityHooks.cpp, proEnvironmentHooks.cpp, proGameModeHooks.cpp, ...)
-    # game/sectorcontroller
-    scaCarpetManager.cpp # EraseFrom, s_Instance (also in scaCarpetDraw.cpp, scaMotifCarpetManager.cpp, ...)
-    scaCarpetSurface.cpp # PutQuadIndices (also in scaCarpetEntity.cpp)
-    secCutsceneFX.cpp # s_Instance (also in scaMotifCarpetManager.cpp)
-    secFireParticleController.cpp # s_Instance (also in scaMotifCarpetManager.cpp, secCutsceneFX.cpp)
-    secGeneralHooks.cpp # s_Listed (also in secEnvironmentHooks.cpp)
-    secGraphEngine.cpp # s_Instance (also in scaMotifCarpetManager.cpp, secCutsceneFX.cpp, ...)
-    secGraphModule.cpp # s_Instance (also in scaMotifCarpetManager.cpp, secCutsceneFX.cpp, ...)
-    secLifeController.cpp # s_Instance (also in scaMotifCarpetManager.cpp, secCutsceneFX.cpp, ...)
-    secSimulationHooks.cpp # s_Listed (also in secEnvironmentHooks.cpp, secGeneralHooks.cpp)
-    # game/simulationcontroller
-    sayBuildingManager.cpp # Scope, s_Instance (also in saySayneteController.cpp, simArbreTechnoModule.cpp, ...)
-    saySayneteSite.cpp # CULTURE_WORDS (also in saySayneteDscr.cpp)
-    simArbreTechnoModule.cpp # s_Instance (also in saySayneteController.cpp)
-    simBookmarkCitoyenManager.cpp # s_Instance (also in saySayneteController.cpp, simArbreTechnoModule.cpp)
-    simCitizenIdentityManager.cpp # s_Instance (also in saySayneteController.cpp, simArbreTechnoModule.cpp, ...)
-    simCitizenRevaluation.cpp # s_Instance (also in saySayneteController.cpp, simArbreTechnoModule.cpp, ...)
-    simCitoyenManager.cpp # IsCulture, s_Instance (also in sayBuildingManager.cpp, saySayneteController.cpp, ...)
-    simCitoyenManagerPasses.cpp # IsCulture, Trace (also in simCitoyen.cpp, simCitoyenManager.cpp, simHousingMoves.cpp)
-    simCitoyenSelection.cpp # Scope, s_Instance (also in sayBuildingManager.cpp, saySayneteController.cpp, ...)
-    simCity.cpp # s_Instance (also in saySayneteController.cpp, simArbreTechnoModule.cpp, ...)
-    simCityCata.cpp # Transfer, s_Instance (also in sayBuildingManager.cpp, saySayneteController.cpp, ...)
-    simCityVar.cpp # Arg, Declare, Transfer, s_Instance, s_Names (also in sayBuildingManager.cpp, ...)
-    simCulture.cpp # CountResidents, IsCulture, JobOf (also in simCitoyen.cpp, simCitoyenManager.cpp, ...)
-    simCultureFormulas.cpp # s_State (also in simBuildingColor.cpp)
-    simCultureManager.cpp # PeriodOf, Reading, TimeOnYear, s_CultureNames, s_Instance, s_Sections
-    simDemography.cpp # CoefLayer, s_Instance (also in sayBuildingManager.cpp, saySayneteController.cpp, ...)
-    simDifficulty.cpp # Transfer, s_Instance, s_Kinds (also in sayBuildingManager.cpp, saySayneteController.cpp, ...)
-    simElectricityManager.cpp # Transfer, s_Instance (also in sayBuildingManager.cpp, saySayneteController.cpp, ...)
-    simEmpruntManager.cpp # s_Instance (also in saySayneteController.cpp, simArbreTechnoModule.cpp, ...)
-    simEventScript.cpp # Declare (also in simBuilding.cpp)
-    simEventTable.cpp # s_Instance (also in saySayneteController.cpp, simArbreTechnoModule.cpp, ...)
-    simFunction.cpp # SecondsPerYear, s_Instance (also in sayBuildingManager.cpp, saySayneteController.cpp, ...)
-    simGangLordModule.cpp # Field, s_Instance (also in sayBuildingManager.cpp, saySayneteController.cpp, ...)
-    simGroupManager.cpp # s_Instance (also in saySayneteController.cpp, simArbreTechnoModule.cpp, ...)
-    simIncendieModule.cpp # Field, s_Instance (also in sayBuildingManager.cpp, saySayneteController.cpp, ...)
-    simJobMoves.cpp # SimRandom, Trace (also in simAttractivity.cpp, simCitoyenManagerPasses.cpp, simHousingMoves.cpp)
-    simMapManagerModule.cpp # s_Instance (also in saySayneteController.cpp, simArbreTechnoModule.cpp, ...)
-    simMediaBuildingModule.cpp # Field, s_Instance (also in sayBuildingManager.cpp, saySayneteController.cpp, ...)
-    simMediaReportManager.cpp # Now, TextTable, s_Instance, s_Texts (also in sayBuildingManager.cpp, ...)
-    simMediaReportRequest.cpp # Declare, Field, Now, SimRandom, s_Instance, s_Table
-    simModulePathFinding.cpp # s_Instance (also in saySayneteController.cpp, simArbreTechnoModule.cpp, ...)
-    simObjectifManager.cpp # Declare, IsReading, s_Instance (also in sayBuildingManager.cpp, ...)
-    simOrderManager.cpp # s_Instance (also in saySayneteController.cpp, simArbreTechnoModule.cpp, ...)
-    simPathFinderContext.cpp # Before (also in simArrivalIndex.cpp)
-    simPlayerManager.cpp # FileTitle, s_Instance (also in sayBuildingManager.cpp, saySayneteController.cpp, ...)
-    simResidenceBuilderManager.cpp # s_Instance (also in saySayneteController.cpp, simArbreTechnoModule.cpp, ...)
-    simScenarioE3.cpp # s_Instance (also in saySayneteController.cpp, simArbreTechnoModule.cpp, ...)
-    simScoringModule.cpp # s_Instance (also in saySayneteController.cpp, simArbreTechnoModule.cpp, ...)
-    simSimulationController.cpp # Arg, CurrentFunctionName, CurrentPlayer, IsEditor, Nothing, s_Instance, static_assert
-    simTerritoryBorderMesh.cpp # Normalise, s_TriangleStrip (also in simMapRenderCtrl.cpp, simTerritoryQuadRender.cpp)
-    simTerritoryModule.cpp # Ground, s_Instance (also in sayBuildingManager.cpp, saySayneteController.cpp, ...)
-    simTimeModule.cpp # Transfer, s_Instance (also in sayBuildingManager.cpp, saySayneteController.cpp, ...)
-    simTitleBriefModule.cpp # s_Instance (also in saySayneteController.cpp, simArbreTechnoModule.cpp, ...)
-    simTouristModule.cpp # Field, s_Instance (also in sayBuildingManager.cpp, saySayneteController.cpp, ...)
-    simTownSettings.cpp # s_Instance (also in saySayneteController.cpp, simArbreTechnoModule.cpp, ...)
-    simTrafficRoadSegment.cpp # CameraType, Horizontal, IsFarView (also in sayCarpet.cpp, simTrafficGfxBank.cpp)
-    simTrafficRoadSegmentFill.cpp # Flat (also in simTrafficConnection.cpp)
-    simTransmitter.cpp # s_Kinds, s_ServiceKinds, s_Table (also in simBuilding.cpp, simDifficulty.cpp, ...)
-    simTransmitterAction.cpp # Declare, s_Names, s_Table (also in simBuilding.cpp, simEventScript.cpp, ...)
-    simTransmitterActivity.cpp # Declare, DeclareSatisfactions, s_CultureKeys, s_CultureNames, s_HappyKeys, s_Table
-    simTransmitterCulture.cpp # Declare, s_Table (also in simBuilding.cpp, simEventScript.cpp)
-    simTransmitterHotel.cpp # Declare, s_Table (also in simBuilding.cpp, simEventScript.cpp, simTransmitterCulture.cpp)
-    simTransmitterJob.cpp # Declare, s_CultureNames, s_Table (also in simBuilding.cpp, simEventScript.cpp, ...)
-    simTransmitterTourism.cpp # Declare, s_Table (also in simBuilding.cpp, simEventScript.cpp, ...)
     # game/terraincontroller
+    # The render device's values (s_PixelShader11, s_TriangleStrip, s_LockDiscard, ...) are repeated in the draws
+    # and effects; some differ from the platform's enumerations of the same names (s_A8R8G8B8 is the engine's
+    # format number, not the device's), so sharing them needs each value checked.
     shdFXMinimap.cpp # HasPixelShader11, s_Always, s_GreaterEqual, s_PixelShader11, s_Texture
     shdFXShadowVH.cpp # s_GreaterEqual (also in shdFXMinimapFlash.cpp)
     shdFXTerrain.cpp # Colour, IsFixed, s_PixelShader11, s_PixelShader20, s_TextureTransform0
@@ -153,45 +68,19 @@ set(VH_UNITY_EXCLUDED
     tcTerrainShaderModuleRender.cpp # s_A8R8G8B8 (also in tcTerrainShaderModuleMinimap.cpp)
     tcTerrainTerritoryDraw.cpp # s_LockDiscard, s_TriangleStrip, s_WriteOnly (also in TerrainBorderModule.cpp, ...)
     tcWaterModule.cpp # IsReading, s_Float2, s_Float3, s_PixelShader11, s_PixelShader20, s_TriangleStrip, s_UsagePos, ...
-    # library/core
-    qkINISection.cpp # IsBlank (also in qkINI.cpp)
-    qkIniEditable.cpp # UpperAscii (also in qkINIHashTable.cpp)
-    qkPath.cpp # IsAbsolute, IsSeparator (also in qkFileSystem.cpp, qkRunProcess.cpp)
-    qkUniDesc.cpp # s_Instance (also in qkInstruction.cpp)
-    qkXMLNode.cpp # IsSeparator, LowerAscii (also in qkPath.cpp, qkRunProcess.cpp, qkXMLParser.cpp, qkXMLStringPool.cpp)
-    qkXMLScanner.cpp # IsBlank, LowerAscii (also in qkINI.cpp, qkINISection.cpp, qkXMLNode.cpp, qkXMLParser.cpp, ...)
-    qkXMLStringPool.cpp # LowerAscii (also in qkXMLParser.cpp)
-    qkZipWriter.cpp # Z (also in qkZipReader.cpp)
-    # library/core/base
-    qkStringBasic.cpp # CompareNoCase, IsBlank (also in qkCString.cpp, qkString.cpp)
     # library/graph3d/lowlevel
-    qgCameraMdl.cpp # s_PropertySet (also in qgCamera.cpp)
-    qgFog.cpp # s_PropertySet (also in qgCamera.cpp, qgCameraMdl.cpp)
-    qgFontDx.cpp # PT_TRIANGLELIST, Truncate, s_Free, s_MemCategory (also in qgFontManager.cpp, qgFontVBRing.cpp, ...)
-    qgFontVBRing.cpp # s_MemCategory (also in qgFontManager.cpp)
-    qgShape3D.cpp # PT_LINESTRIP, PT_TRIANGLELIST, RS_ALPHABLENDENABLE, RS_AMBIENTMATERIALSOURCE, RS_COLORWRITEENABL, ...
-    qgStats.cpp # s_PropertySet (also in qgCamera.cpp, qgCameraMdl.cpp, qgFog.cpp)
-    qgTextureDx.cpp # LevelRows (also in qgCubeTextureDx.cpp)
-    qgTextureUtils.cpp # Surface (also in qgTextureCtrlLoad.cpp); optimised alone in the Debug build
-    qgDXTCoder.cpp # optimised alone in the Debug build (library/graph3d/lowlevel/CMakeLists.txt)
-    qgUtils.cpp # Get32 (also in qgDDSFile.cpp)
-    shdStateSet.cpp # Record (also in qgQuadRenderer.cpp)
-    # library/overlay
-    lcTextTable.cpp # LowerAscii (also in lcFileReader.cpp)
-    # library/properties
-    qpRestrictionManager.cpp # s_Manager (also in qpPropertyManager.cpp)
+    # qgShape3D.cpp names the device's render and stage states (RS_*, TSS_*, PT_*) in the device's own spelling,
+    # as qgFontDx.cpp does; one header of the device's values would serve both.
+    qgShape3D.cpp # PT_TRIANGLELIST, RS_ALPHABLENDENABLE, RS_CULLMODE, TSS_COLOROP, ... (also in qgFontDx.cpp, ...)
+    # The block coder and the surface copies are optimised in the Debug build (library/graph3d/lowlevel), alone.
+    qgDXTCoder.cpp
+    qgTextureUtils.cpp
     # library/script
-    qscFunctionCtrl.cpp # kBlock (also in qscBreakPointsCtrl.cpp)
-    qscGlobalVariableCtrl.cpp # kBlock (also in qscBreakPointsCtrl.cpp, qscFunctionCtrl.cpp)
+    # Each wrapper of a native type names its table of natives Natives and its helpers TextForm, Arithmetic, A1,
+    # A2 as the other wrappers do, so that the wrappers read alike.
     qscWrapF32.cpp # A1, A2, Arithmetic, Natives, OpAssignS32, TextForm (also in qscWrapQKString.cpp, ...)
     qscWrapQKUniString.cpp # Natives (also in qscWrapQKString.cpp)
     qscWrapS32.cpp # Natives, TextForm (also in qscWrapQKString.cpp, qscWrapQKUniString.cpp, qscWrapQkBool.cpp)
-    # platform/desktop
-    pfDesktopFileDialog.cpp # NextAnswer, ShowHeadless, ShowWx, g_Answers, g_Count, g_Last, g_SettingNext, g_SettingText
-    # platform/os
-    pfShellPath.cpp # LowerAscii, Parse (also in pfDiskPath.cpp, pfRegistry.cpp)
-    # platform/render
-    pfGLFixedProgram.cpp # CompileStage, s_FragmentShader, s_VertexShader (also in pfGLDevice.cpp, ...)
     # tests/game/entitycontroller
     entCityHallModuleTest.cpp # BuildModel (also in entBaseSceneTest.cpp)
     entGroupTest.cpp # BuildNode (also in entForestTest.cpp)
@@ -210,85 +99,4 @@ set(VH_UNITY_EXCLUDED
     srdSegmentMeshTest.cpp # Build, Count, s_Pi (also in srdCrossroadsMeshTest.cpp, srdCrossroadsTest.cpp, ...)
     uniOverlayPictureGLTest.cpp # s_Cell, s_Clear, s_Half, s_Height, s_Owner, s_Ring, s_Tolerance, s_TopView, s_Width
     uniSelectionSquareGLTest.cpp # Near, s_Clear, s_Half, s_Height, s_TopView, s_Width
-    # tests/game/frameworkbase
-    fvWorldInstanceTest.cpp # Lines (also in fvEditorFrameInputTest.cpp)
-    # tests/game/prototypecontroller
-    CustomizeInstanceTest.cpp # Bytes, ReadFrom (also in CustomizeGraphicsTest.cpp, proPuppetBlocksTest.cpp)
-    proPrototypeTest.cpp # FillEveryField, Write, kHalfPi (also in proPrototypeCacheTest.cpp, ...)
-    proSampleDesignTest.cpp # kData (also in proSampleDataTest.cpp)
-    # tests/game/sectorcontroller
-    scaCarpetObjectsTest.cpp # Bytes, Put32, PutF (also in scaCarpetManagerTest.cpp, secFireParticleControllerTest.cpp)
-    scaCarpetRegionBuilderTest.cpp # FillRoadHooks, Square (also in scaCarpetFillTest.cpp, ...)
-    scaMotifCarpetManagerTest.cpp # s_Motifs (also in scaCarpetFillTest.cpp)
-    secBuildingVHTest.cpp # AddMesh, DetailLevel, KindNode, ParamType, s_ParamType (also in scaCarpetFillTest.cpp, ...)
-    secGraphModuleShadowGLTest.cpp # KeptEnvironment, s_Camera (also in scaCarpetPicturesGLTest.cpp, ...)
-    secGraphModuleShadowTest.cpp # s_Camera, s_ParamType (also in scaCarpetPicturesGLTest.cpp, ...)
-    secGraphicVHTest.cpp # s_Calls (also in secCutsceneFXTest.cpp)
-    secRenderCityTest.cpp # ReadBmp (also in scaCarpetPicturesGLTest.cpp)
-    secShadowFitterTest.cpp # FlatGround (also in secLifeControllerTest.cpp)
-    secShadowPicturesGLTest.cpp # StartEngine, kGround, kHeight, kTop, kWidth, s_Camera
-    # tests/game/simulationcontroller
-    saySayneteShadowTest.cpp # InView (also in sayCarpetTest.cpp)
-    simCitizenIdentityTest.cpp # Bytes, Narrow (also in simBuildingColorTest.cpp, simEmpruntTest.cpp, ...)
-    simCitySaveTest.cpp # Bytes, Load, Save (also in simCitizenIdentityTest.cpp, simCitoyenTest.cpp, ...)
-    simEventScriptTest.cpp # Bytes (also in simEmpruntTest.cpp)
-    simLayerCommandsTest.cpp # Bytes (also in simEmpruntTest.cpp, simEventScriptTest.cpp)
-    simLayerUpdateTest.cpp # Crc, FakeBuilding (also in simBookmarkCitoyenManagerTest.cpp, simLayerGoldenTest.cpp)
-    simObjectifTest.cpp # Bytes, s_Script (also in simCitizenIdentityTest.cpp, simEmpruntTest.cpp, ...)
-    simPlayerHistoricTest.cpp # Load, OldBlock, Save (also in simCitoyenTest.cpp, simCitySaveTest.cpp, ...)
-    simScoringModuleTest.cpp # Bytes (also in simEmpruntTest.cpp, simEventScriptTest.cpp, simLayerCommandsTest.cpp)
-    simScoringVictoryTest.cpp # Bytes, Define (also in simCitizenIdentityTest.cpp, simEmpruntTest.cpp, ...)
-    simTrafficGfxBankTest.cpp # InView (also in sayCarpetTest.cpp, saySayneteShadowTest.cpp)
-    simTrafficPavementTest.cpp # InView (also in sayCarpetTest.cpp, saySayneteShadowTest.cpp, simTrafficGfxBankTest.cpp)
-    simTrafficRoadSegmentTest.cpp # InView (also in sayCarpetTest.cpp, saySayneteShadowTest.cpp, ...)
-    simTransmitterTest.cpp # PutU32 (also in simTransmitterSiblingsTest.cpp)
-    # tests/game/terraincontroller
-    tcHeightFieldTest.cpp # Saved, s_Cell (also in GameFrontiersModuleTest.cpp, tcTerrainTerritoryTest.cpp)
-    tcTerrainInfoMapTest.cpp # Block, Read, Saved (also in GameFrontiersModuleTest.cpp, tcHeightFieldTest.cpp, ...)
-    tcTerrainMinimapTest.cpp # s_Cell, s_Reports (also in tcHeightFieldTest.cpp, tcTerrainCloudShadowTest.cpp, ...)
-    tcTerrainShaderModuleTest.cpp # TechniqueOn (also in tcTerrainCloudShadowTest.cpp)
-    tcTerrainShadingGLTest.cpp # AmbientOnly, Box, GiveInputs, Near, ThreeDistricts, s_Cell, s_Inputs
-    tcWaterGLTest.cpp # Near (also in tcTerrainShaderGLTest.cpp)
-    # tests/library/core
-    qkINITest.cpp # Text (also in qkFileSystemTest.cpp)
-    qkPathTest.cpp # Text (also in qkFileSystemTest.cpp, qkINITest.cpp)
-    qkSerializeTagTest.cpp # Bytes (also in qkReadUnicodeFileTest.cpp)
-    qkStreamIOTest.cpp # Bytes (also in qkReadUnicodeFileTest.cpp, qkSerializeTagTest.cpp)
-    # tests/library/core/base
-    qkMemReportTest.cpp # s_Category (also in qkBoostTest.cpp)
-    qkMemResizeTest.cpp # s_Category (also in qkBoostTest.cpp, qkMemReportTest.cpp)
-    qkMemTest.cpp # s_Category (also in qkBoostTest.cpp, qkMemReportTest.cpp, qkMemResizeTest.cpp)
-    qkUniStringTest.cpp # Text (also in qkStringTest.cpp)
-    qkVectorTest.cpp # Twelve (also in qkSTLAllocatorTest.cpp)
-    # tests/library/graph3d/fx
-    fxWaterHeightSumGLTest.cpp # s_Side (also in fxCopyLayerGLTest.cpp)
-    # tests/library/graph3d/lowlevel
-    qgDXTCoderTest.cpp # Pixels (also in qgCubeTextureDxTest.cpp)
-    qgFontManagerTest.cpp # HandClock (also in qgFontDxTest.cpp)
-    qgProfilerDisplayTest.cpp # s_Render, s_Update (also in qgProfilerDisplayGLTest.cpp)
-    qgScreenMessagesTest.cpp # HandClock (also in qgFontDxTest.cpp, qgFontManagerTest.cpp)
-    qgScreenshooterGLTest.cpp # s_Clear (also in qgGLDrawTest.cpp)
-    qgShape3DGLTest.cpp # Near, s_Clear (also in qgGLDrawTest.cpp, qgScreenshooterGLTest.cpp)
-    qgTextureCtrlTest.cpp # Bytes, SetLocalTime (also in qgCubeTextureDxTest.cpp, qgImageClassTest.cpp, ...)
-    qgTextureDxTest.cpp # Bytes (also in qgImageClassTest.cpp)
-    qgTextureGLTest.cpp # Picture, Pixels (also in qgCubeTextureDxTest.cpp, qgDXTCoderTest.cpp, qgTextureUtilsTest.cpp)
-    qgTextureUtilsTest.cpp # Pixels (also in qgCubeTextureDxTest.cpp, qgDXTCoderTest.cpp)
-    qgVBDxTest.cpp # Bytes (also in qgImageClassTest.cpp, qgTextureDxTest.cpp)
-    # tests/library/graph3d/shader
-    shdShadowSettingsTest.cpp # s_Effect (also in shdFXBankTest.cpp)
-    # tests/library/math
-    qmPolygonFuncTest.cpp # Square (also in qmGeometry2DTest.cpp)
-    # tests/library/properties
-    qpTextFormTest.cpp # Text (also in qpPropertySetTest.cpp)
-    qpVectorPointColorTest.cpp # Text (also in qpPropertySetTest.cpp, qpTextFormTest.cpp)
-    # tests/library/script
-    qscParserTest.cpp # PrintTo (also in qscCodeGenerationTest.cpp)
-    qscScriptRunnerTest.cpp # g_Built, g_Released (also in qscInlineOperatorsTest.cpp)
-    # tests/platform/os
-    pfFileTest.cpp # fs (also in pfCrashSignalsTest.cpp)
-    # tests/platform/render
-    pfRenderDeviceTest.cpp # MakeDevice (also in pfDepthTextureTest.cpp)
-    # tests/platform/window
-    pfInputDeviceTest.cpp # PlainProc (also in pfDisplayModeTest.cpp)
-    pfMenuTest.cpp # PlainProc (also in pfDisplayModeTest.cpp, pfInputDeviceTest.cpp)
 )

@@ -64,7 +64,7 @@ const wdControllerKind s_ShutdownOrder[] = {
 const char* const s_VersionEntry = "v0.1.0.40";
 const char* const s_SnapshotName = "game_snap.bmp";
 
-int GameState()
+int WorldGameState()
 {
     return wdGetGameModeHooks().m_GetGameState();
 }
@@ -219,7 +219,7 @@ void fvWorldInstance::Shutdown()
 
 void fvWorldInstance::Process()
 {
-    if (GameState() == 15)
+    if (WorldGameState() == 15)
         ForAll([](wdControllerBase& c) { c.ClearVisibleLists(); });
     ForEach(s_ProcessOrder, std::size(s_ProcessOrder), [](wdControllerBase& c) { c.Process(); });
 }
@@ -231,7 +231,7 @@ void fvWorldInstance::EndFrame()
 
 void fvWorldInstance::PrepareRenderAll()
 {
-    const int state = GameState();
+    const int state = WorldGameState();
     if (HasPixelShaders11() && state != 4 && state != 15)
         ForAll([](wdControllerBase& c) { c.PrepareRenderEarly(); });
     if (HasPixelShaders11() && state != 4)

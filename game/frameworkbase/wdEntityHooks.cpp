@@ -4,7 +4,7 @@
 namespace {
 
 // Made during the static start-up, so that the world's count lists the table before anything calls it.
-[[maybe_unused]] wdEntityHooks& s_Listed = wdGetEntityHooks();
+[[maybe_unused]] wdEntityHooks& s_ListedEntityHooks = wdGetEntityHooks();
 
 } // namespace
 

@@ -4,7 +4,7 @@
 namespace {
 
 // Made during the static start-up, so that the world's count lists the table before anything calls it.
-[[maybe_unused]] wdGameModeHooks& s_Listed = wdGetGameModeHooks();
+[[maybe_unused]] wdGameModeHooks& s_ListedGameModeHooks = wdGetGameModeHooks();
 
 } // namespace
 

@@ -4,7 +4,7 @@
 namespace {
 
 // Made during the static start-up, so that the world's count lists the table before anything calls it.
-[[maybe_unused]] wdRenderHooks& s_Listed = wdGetRenderHooks();
+[[maybe_unused]] wdRenderHooks& s_ListedRenderHooks = wdGetRenderHooks();
 
 } // namespace
 

@@ -4,7 +4,7 @@
 namespace {
 
 // Made during the static start-up, so that the world's count lists the table before anything calls it.
-[[maybe_unused]] wdUnitHooks& s_Listed = wdGetUnitHooks();
+[[maybe_unused]] wdUnitHooks& s_ListedUnitHooks = wdGetUnitHooks();
 
 } // namespace
 

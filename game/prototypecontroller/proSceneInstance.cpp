@@ -17,7 +17,7 @@
 namespace {
 
 // The terrain's height under the point; the ground is at 0 while there is no terrain.
-float GroundHeight(float x, float y)
+float SceneGroundHeight(float x, float y)
 {
     const tcTerrainController* terrain = tcTerrainController::Get();
     return terrain != nullptr ? terrain->GetHeight(x, y) : 0.0f;
@@ -72,7 +72,7 @@ void proSceneInstance::Create(proPlacedEntity* entity)
                 puppet->SetModel(model);
             puppet->m_Heading = static_cast<float>(qkGetRandom().Next() % 20000);
             m_Puppets.push_back(puppet);
-            puppet->SetPosition(point.x, point.y, GroundHeight(point.x, point.y));
+            puppet->SetPosition(point.x, point.y, SceneGroundHeight(point.x, point.y));
             RequestAction(puppet, scene->m_Actions);
         }
         return;

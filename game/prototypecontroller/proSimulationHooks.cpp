@@ -4,7 +4,7 @@
 namespace {
 
 // Made during the static start-up, so that the world's count lists the table before anything calls it.
-[[maybe_unused]] proSimulationHooks& s_Listed = proGetSimulationHooks();
+[[maybe_unused]] proSimulationHooks& s_ListedSimulationHooks = proGetSimulationHooks();
 
 } // namespace
 

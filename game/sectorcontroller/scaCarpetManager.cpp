@@ -27,12 +27,12 @@
 
 namespace {
 
-scaCarpetManager* s_Instance = nullptr;
+scaCarpetManager* s_CurrentCarpetManager = nullptr;
 
 // Square world units to square metres.
 constexpr float SQUARE_METRES = 0.0001f;
 
-template <class T> bool EraseFrom(qkVector<scaCarpet*>& list, T* carpet)
+template <class T> bool EraseCarpet(qkVector<scaCarpet*>& list, T* carpet)
 {
     const auto found = std::find(list.begin(), list.end(), static_cast<scaCarpet*>(carpet));
     if (found == list.end())
@@ -46,7 +46,7 @@ template <class T> bool EraseFrom(qkVector<scaCarpet*>& list, T* carpet)
 scaCarpetManager::scaCarpetManager(wdControllerBase* controller) : wdModuleBase(controller)
 {
     m_Quad.resize(4);
-    s_Instance = this;
+    s_CurrentCarpetManager = this;
 }
 
 scaCarpetManager::~scaCarpetManager()
@@ -55,13 +55,13 @@ scaCarpetManager::~scaCarpetManager()
     DeleteAllCarpets();
     if (m_Draw != nullptr)
         qkDELETE(m_Draw);
-    if (s_Instance == this)
-        s_Instance = nullptr;
+    if (s_CurrentCarpetManager == this)
+        s_CurrentCarpetManager = nullptr;
 }
 
 scaCarpetManager* scaCarpetManager::Get()
 {
-    return s_Instance;
+    return s_CurrentCarpetManager;
 }
 
 bool scaCarpetManager::Ignite(const char*)
@@ -283,7 +283,7 @@ scaCarpetEntity* scaCarpetManager::AddEntityCarpet(const scaCarpetRect& rect, en
 
 void scaCarpetManager::RemoveEntityCarpet(scaCarpetEntity* carpet)
 {
-    if (carpet == nullptr || !EraseFrom(m_EntityCarpets, carpet))
+    if (carpet == nullptr || !EraseCarpet(m_EntityCarpets, carpet))
         return;
     if (m_Draw != nullptr)
         m_Draw->RemoveCarpet(*carpet);
@@ -318,7 +318,7 @@ scaCarpetSurface* scaCarpetManager::AddSurfaceCarpet(const scaCarpetDesc& desc)
 
 void scaCarpetManager::RemoveSurfaceCarpet(scaCarpetSurface* carpet)
 {
-    if (carpet == nullptr || !EraseFrom(m_SurfaceCarpets, carpet))
+    if (carpet == nullptr || !EraseCarpet(m_SurfaceCarpets, carpet))
         return;
     if (m_Draw != nullptr)
         m_Draw->RemoveCarpet(*carpet);

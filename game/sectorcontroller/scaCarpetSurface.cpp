@@ -16,7 +16,7 @@
 
 namespace {
 
-void PutQuadIndices(uint32_t*& indices, uint32_t v)
+void PutSurfaceQuadIndices(uint32_t*& indices, uint32_t v)
 {
     const uint32_t order[6] = {0, 1, 2, 0, 2, 3};
     for (uint32_t k : order)
@@ -242,7 +242,7 @@ uint32_t scaCarpetSurface::FillTile(int32_t tile, scaCarpetVertex*& vertices, ui
             // An edge of no length has no direction: its skirt gets no normal.
             const int16_t nx = length > 0.0f ? int16_t(-dy / length * 32767.0f) : int16_t(0);
             const int16_t ny = length > 0.0f ? int16_t(dx / length * 32767.0f) : int16_t(0);
-            PutQuadIndices(indices, baseVertex + written);
+            PutSurfaceQuadIndices(indices, baseVertex + written);
             put(a, h, nx, ny, 0.0f, 0.0f);
             put(b, h, nx, ny, length / s, 0.0f);
             put(b, h - 20.0f * s, nx, ny, length / s, 20.0f);

@@ -21,7 +21,7 @@
 
 namespace {
 
-scaMotifCarpetManager* s_Instance = nullptr;
+scaMotifCarpetManager* s_MotifCarpetManager = nullptr;
 
 // The margin a placement keeps from the polygon's border.
 constexpr float MARGIN = 300.0f;
@@ -107,7 +107,7 @@ PointKey KeyOf(const P3f& p)
 scaMotifCarpetManager::scaMotifCarpetManager(wdControllerBase* controller)
     : wdModuleBase(controller), m_FilePath("..\\data\\system\\CarpetMotifs.xml"), m_ListName("Carpets_Motif")
 {
-    s_Instance = this;
+    s_MotifCarpetManager = this;
     Load();
 }
 
@@ -115,13 +115,13 @@ scaMotifCarpetManager::~scaMotifCarpetManager()
 {
     if (m_Document != nullptr)
         qkDELETE(m_Document);
-    if (s_Instance == this)
-        s_Instance = nullptr;
+    if (s_MotifCarpetManager == this)
+        s_MotifCarpetManager = nullptr;
 }
 
 scaMotifCarpetManager* scaMotifCarpetManager::Get()
 {
-    return s_Instance;
+    return s_MotifCarpetManager;
 }
 
 bool scaMotifCarpetManager::Ignite(const char*)

@@ -14,7 +14,7 @@
 
 namespace {
 
-secCutsceneFX* s_Instance = nullptr;
+secCutsceneFX* s_CutsceneFX = nullptr;
 
 bool IsBlank(char16_t c)
 {
@@ -38,19 +38,19 @@ uint32_t Black(uint32_t alpha)
 
 secCutsceneFX::secCutsceneFX()
 {
-    s_Instance = this;
+    s_CutsceneFX = this;
 }
 
 secCutsceneFX::~secCutsceneFX()
 {
     SetFont(nullptr);
-    if (s_Instance == this)
-        s_Instance = nullptr;
+    if (s_CutsceneFX == this)
+        s_CutsceneFX = nullptr;
 }
 
 secCutsceneFX* secCutsceneFX::Get()
 {
-    return s_Instance;
+    return s_CutsceneFX;
 }
 
 void secCutsceneFX::SetFont(qgFontDx* font)

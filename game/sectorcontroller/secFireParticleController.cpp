@@ -20,7 +20,7 @@
 
 namespace {
 
-secFireParticleController* s_Instance = nullptr;
+secFireParticleController* s_FireParticleController = nullptr;
 
 // The share of the weather's wind strength that reaches the smoke.
 constexpr float WIND_SHARE = 0.33f;
@@ -37,7 +37,7 @@ secFireParticleController::secFireParticleController(wdControllerBase* controlle
     m_Wind = qkNEW(7, sgWind, true);
     // The wind node never moves: its force keeps the direction the weather gives it.
     m_Wind->UpdateForce();
-    s_Instance = this;
+    s_FireParticleController = this;
 }
 
 secFireParticleController::~secFireParticleController()
@@ -53,13 +53,13 @@ secFireParticleController::~secFireParticleController()
             list->clear();
         }
     qkDELETE(m_Wind);
-    if (s_Instance == this)
-        s_Instance = nullptr;
+    if (s_FireParticleController == this)
+        s_FireParticleController = nullptr;
 }
 
 secFireParticleController* secFireParticleController::Get()
 {
-    return s_Instance;
+    return s_FireParticleController;
 }
 
 bool secFireParticleController::Ignite(const char*)

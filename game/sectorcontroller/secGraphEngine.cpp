@@ -13,7 +13,7 @@
 
 namespace {
 
-secGraphEngine* s_Instance = nullptr;
+secGraphEngine* s_CurrentGraphEngine = nullptr;
 
 } // namespace
 
@@ -44,23 +44,23 @@ void secGraphEngine::RegisterCallbacks(sgActionController& actions)
 
 secGraphEngine* secGraphEngine::Create()
 {
-    if (s_Instance != nullptr)
-        return s_Instance;
+    if (s_CurrentGraphEngine != nullptr)
+        return s_CurrentGraphEngine;
     secGraphEngine* object = qkNEW(sgNode::s_MemCategory, secGraphEngine);
     object->m_Actions = qkNEW(sgNode::s_MemCategory, sgActionController, KIND_COUNT);
     RegisterCallbacks(*object->m_Actions);
     object->m_Engine = qkNEW(sgNode::s_MemCategory, sgGraphEngine, object->m_Actions);
     object->m_Graph = object->m_Engine->GetRoot();
-    s_Instance = object;
+    s_CurrentGraphEngine = object;
     return object;
 }
 
 void secGraphEngine::Destroy()
 {
-    if (s_Instance == nullptr)
+    if (s_CurrentGraphEngine == nullptr)
         return;
-    secGraphEngine* object = s_Instance;
-    s_Instance = nullptr;
+    secGraphEngine* object = s_CurrentGraphEngine;
+    s_CurrentGraphEngine = nullptr;
     qkDELETE(object->m_Engine);
     qkDELETE(object->m_Actions);
     qkDELETE(object);
@@ -68,5 +68,5 @@ void secGraphEngine::Destroy()
 
 secGraphEngine* secGraphEngine::Get()
 {
-    return s_Instance;
+    return s_CurrentGraphEngine;
 }

@@ -43,7 +43,7 @@
 
 namespace {
 
-secGraphModule* s_Instance = nullptr;
+secGraphModule* s_CurrentGraphModule = nullptr;
 
 // The map measures the quad tree is built over: the terrain's, or a default map's while there is no terrain.
 tcMapDimensions MapDimensions()
@@ -118,7 +118,7 @@ private:
 secGraphModule::secGraphModule(wdControllerBase* controller)
     : wdModuleBase(controller), m_KeptAttributes(qkNEW(7, KeptAttributes)), m_RenderContext(qkNEW(7, qgRenderContext))
 {
-    s_Instance = this;
+    s_CurrentGraphModule = this;
 }
 
 secGraphModule::~secGraphModule()
@@ -134,13 +134,13 @@ secGraphModule::~secGraphModule()
         qkDELETE(m_LightCamera);
     if (m_LastFit != nullptr)
         qkDELETE(m_LastFit);
-    if (s_Instance == this)
-        s_Instance = nullptr;
+    if (s_CurrentGraphModule == this)
+        s_CurrentGraphModule = nullptr;
 }
 
 secGraphModule* secGraphModule::Get()
 {
-    return s_Instance;
+    return s_CurrentGraphModule;
 }
 
 bool secGraphModule::Ignite(const char*)

@@ -20,7 +20,7 @@
 
 namespace {
 
-secLifeController* s_Instance = nullptr;
+secLifeController* s_LifeController = nullptr;
 
 P3f Normalized(const P3f& v)
 {
@@ -62,19 +62,19 @@ void PlaceNode(sgNode* node, const secLifeFlyer& flyer, const P3f& at, float sca
 
 secLifeController::secLifeController(wdControllerBase* controller) : wdModuleBase(controller)
 {
-    s_Instance = this;
+    s_LifeController = this;
 }
 
 secLifeController::~secLifeController()
 {
     ReleaseNodes();
-    if (s_Instance == this)
-        s_Instance = nullptr;
+    if (s_LifeController == this)
+        s_LifeController = nullptr;
 }
 
 secLifeController* secLifeController::Get()
 {
-    return s_Instance;
+    return s_LifeController;
 }
 
 bool secLifeController::Ignite(const char*)

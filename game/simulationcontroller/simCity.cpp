@@ -47,7 +47,7 @@
 
 namespace {
 
-simCity* s_Instance = nullptr;
+simCity* s_CurrentCity = nullptr;
 const lcDataHandlerL* s_Texts = nullptr;
 // Process-wide, as the game's tutorial boxes outlive a city: set by "SetTutorialEnd", cleared by the city's reset.
 bool s_TutorialEnded = false;
@@ -330,7 +330,7 @@ simCity::simCity()
     const float tenth = 0.1f;
     std::memcpy(&m_ReservedWord, &tenth, 4);
     RegisterConsoleCommands();
-    s_Instance = this;
+    s_CurrentCity = this;
     m_Demography = new simDemography();
     // The city draws from a stream of its own, seeded from the session; so does the demography.
     SeedRandom(qkGetStartSeed());
@@ -441,8 +441,8 @@ simCity::~simCity()
     delete m_EventScript;
     delete m_ActivitySwitcher;
     // The in-game screen clears the pointer too; clearing it here leaves no dangling city behind any owner.
-    if (s_Instance == this)
-        s_Instance = nullptr;
+    if (s_CurrentCity == this)
+        s_CurrentCity = nullptr;
 }
 
 void simCity::SeedRandom(uint32_t seed)
@@ -480,12 +480,12 @@ void simCity::SetActivityDurations(int32_t index, float duration, float workingD
 
 simCity* simCity::Get()
 {
-    return s_Instance;
+    return s_CurrentCity;
 }
 
 void simCity::ClearInstance()
 {
-    s_Instance = nullptr;
+    s_CurrentCity = nullptr;
 }
 
 void simCity::SetTextTable(const lcDataHandlerL* texts)

@@ -34,7 +34,7 @@ namespace {
 int32_t s_TownHallFunction = -1;
 
 // The names that SimFunctions.ini may list and whose runs change nothing.
-void Nothing() {}
+void NoCompute() {}
 
 bool HasMediaBuilding()
 {
@@ -212,16 +212,16 @@ void simBindComputeFunctions()
     simFunction::Bind("Compute_Health", Layer<5>);
     simFunction::Bind("Compute_CulturesAttraction", ComputeCulturesAttraction);
     simFunction::Bind("Compute_AllSatisfactions", CitizenPass<&simCitoyenManager::UpdateAllSatisfactions>);
-    simFunction::Bind("Compute_FindJobs", Nothing);
+    simFunction::Bind("Compute_FindJobs", NoCompute);
     simFunction::Bind("Compute_Trafic", CitizenPass<&simCitoyenManager::RefreshAllJobTraffic>);
-    simFunction::Bind("Compute_Activities", Nothing);
+    simFunction::Bind("Compute_Activities", NoCompute);
     simFunction::Bind("Compute_AllJoblessFindAJob", CitizenPass<&simCitoyenManager::AllJoblessFindAJob>);
     simFunction::Bind("Compute_RevaluationIndustry", GroupPass<&simGroupManager::ReviseNextWorkGroup>);
     simFunction::Bind("Compute_RevaluationHouse", GroupPass<&simGroupManager::ReviseNextHouseGroup>);
-    simFunction::Bind("Compute_TurnSim", Nothing);
+    simFunction::Bind("Compute_TurnSim", NoCompute);
     simFunction::Bind("Compute_HomelessFindResidence", CitizenPass<&simCitoyenManager::AllHomelessFindAHome>);
-    simFunction::Bind("Compute_ChangeCulture", Nothing);
-    simFunction::Bind("Compute_Demography", Nothing);
+    simFunction::Bind("Compute_ChangeCulture", NoCompute);
+    simFunction::Bind("Compute_Demography", NoCompute);
     simFunction::Bind("Compute_RevaluationCitoyen", GroupPass<&simGroupManager::ReviseNextCitizenGroup>);
     simFunction::Bind("Compute_Historic", ComputeHistoric);
     simFunction::Bind("Compute_HistoricYear", ComputeHistoricYear);

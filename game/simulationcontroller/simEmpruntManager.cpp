@@ -18,7 +18,7 @@
 
 namespace {
 
-simEmpruntManager* s_Instance = nullptr;
+simEmpruntManager* s_EmpruntManager = nullptr;
 
 using simEmpruntTable = simPropertyTable<simEmpruntManager>;
 
@@ -35,19 +35,19 @@ simPlayer* PlayerOf(uint32_t index)
 
 simEmpruntManager::simEmpruntManager()
 {
-    s_Instance = this;
+    s_EmpruntManager = this;
 }
 
 simEmpruntManager::~simEmpruntManager()
 {
     Clear();
-    if (s_Instance == this)
-        s_Instance = nullptr;
+    if (s_EmpruntManager == this)
+        s_EmpruntManager = nullptr;
 }
 
 simEmpruntManager* simEmpruntManager::Get()
 {
-    return s_Instance;
+    return s_EmpruntManager;
 }
 
 float simEmpruntManager::GetAvailableAmount() const

@@ -32,49 +32,49 @@
 
 namespace {
 
-simFunction* s_Instance = nullptr;
+simFunction* s_FunctionTable = nullptr;
 qpPropertySet<simFunctionRef>* s_RefTable = nullptr;
 
 // The names in registration order.
-const char* const s_Names[simFunction::FUNCTION_COUNT] = {"Compute_Safety",
-                                                          "Compute_Education",
-                                                          "Compute_Novelty",
-                                                          "Compute_Luxury",
-                                                          "Compute_Procurement",
-                                                          "Compute_Land",
-                                                          "Compute_Health",
-                                                          "Compute_CulturesAttraction",
-                                                          "Compute_AllSatisfactions",
-                                                          "Compute_FindJobs",
-                                                          "Compute_Trafic",
-                                                          "Compute_Activities",
-                                                          "Compute_AllJoblessFindAJob",
-                                                          "Compute_RevaluationIndustry",
-                                                          "Compute_RevaluationHouse",
-                                                          "Compute_TurnSim",
-                                                          "Compute_HomelessFindResidence",
-                                                          "Compute_ChangeCulture",
-                                                          "Compute_Demography",
-                                                          "Compute_RevaluationCitoyen",
-                                                          "Compute_Historic",
-                                                          "Compute_HistoricYear",
-                                                          "Compute_CultureIncoloreWorker",
-                                                          "Compute_CultureIncoloreHouse",
-                                                          "Compute_Alarm",
-                                                          "Compute_TownHall",
-                                                          "Compute_DistrictCulture",
-                                                          "Compute_CulturalPeace",
-                                                          "Compute_CalmingCulture",
-                                                          "Compute_FireProtect",
-                                                          "DispatchSocialPeaceMalus",
-                                                          "Compute_MediaBuildingsCreation",
-                                                          "Compute_GangLordCreation",
-                                                          "Compute_GangLordAction",
-                                                          "Compute_MediaReport",
-                                                          "Compute_StartFirePropagation",
-                                                          "Compute_TouristRepartition",
-                                                          "CulturalUpgradeByTraining",
-                                                          "Compute_NoSatisfaction"};
+const char* const s_FunctionNames[simFunction::FUNCTION_COUNT] = {"Compute_Safety",
+                                                                  "Compute_Education",
+                                                                  "Compute_Novelty",
+                                                                  "Compute_Luxury",
+                                                                  "Compute_Procurement",
+                                                                  "Compute_Land",
+                                                                  "Compute_Health",
+                                                                  "Compute_CulturesAttraction",
+                                                                  "Compute_AllSatisfactions",
+                                                                  "Compute_FindJobs",
+                                                                  "Compute_Trafic",
+                                                                  "Compute_Activities",
+                                                                  "Compute_AllJoblessFindAJob",
+                                                                  "Compute_RevaluationIndustry",
+                                                                  "Compute_RevaluationHouse",
+                                                                  "Compute_TurnSim",
+                                                                  "Compute_HomelessFindResidence",
+                                                                  "Compute_ChangeCulture",
+                                                                  "Compute_Demography",
+                                                                  "Compute_RevaluationCitoyen",
+                                                                  "Compute_Historic",
+                                                                  "Compute_HistoricYear",
+                                                                  "Compute_CultureIncoloreWorker",
+                                                                  "Compute_CultureIncoloreHouse",
+                                                                  "Compute_Alarm",
+                                                                  "Compute_TownHall",
+                                                                  "Compute_DistrictCulture",
+                                                                  "Compute_CulturalPeace",
+                                                                  "Compute_CalmingCulture",
+                                                                  "Compute_FireProtect",
+                                                                  "DispatchSocialPeaceMalus",
+                                                                  "Compute_MediaBuildingsCreation",
+                                                                  "Compute_GangLordCreation",
+                                                                  "Compute_GangLordAction",
+                                                                  "Compute_MediaReport",
+                                                                  "Compute_StartFirePropagation",
+                                                                  "Compute_TouristRepartition",
+                                                                  "CulturalUpgradeByTraining",
+                                                                  "Compute_NoSatisfaction"};
 
 // The pending layers in the order they are served, with the function that recomputes each.
 const struct
@@ -208,36 +208,37 @@ qpVariable* simFunctionRef::FindVariable(const char* path)
 
 simFunction::simFunction()
 {
-    s_Instance = this;
+    s_FunctionTable = this;
 }
 
 simFunction::~simFunction()
 {
     Clear();
-    if (s_Instance == this)
-        s_Instance = nullptr;
+    if (s_FunctionTable == this)
+        s_FunctionTable = nullptr;
 }
 
 simFunction* simFunction::Get()
 {
-    return s_Instance;
+    return s_FunctionTable;
 }
 
 const char* simFunction::GetFunctionName(int32_t index)
 {
-    return index >= 0 && index < FUNCTION_COUNT ? s_Names[index] : nullptr;
+    return index >= 0 && index < FUNCTION_COUNT ? s_FunctionNames[index] : nullptr;
 }
 
 bool simFunction::Bind(const char* name, simFunctionRef::Callback callback)
 {
     for (int32_t i = 0; i < FUNCTION_COUNT; ++i)
-        if (name != nullptr && Upper(name) == Upper(s_Names[i]))
+        if (name != nullptr && Upper(name) == Upper(s_FunctionNames[i]))
         {
             s_Bound[i] = callback;
             // The city's scheduler may exist already (the in-game screen makes the city before the simulation
             // controller binds its functions): its registry and entries of that name take the function too.
-            if (s_Instance != nullptr)
-                s_Instance->Rebind(Upper(s_Names[i]), callback != nullptr ? callback : s_Unbound[size_t(i)]);
+            if (s_FunctionTable != nullptr)
+                s_FunctionTable->Rebind(Upper(s_FunctionNames[i]),
+                                        callback != nullptr ? callback : s_Unbound[size_t(i)]);
             return true;
         }
     return false;
@@ -359,7 +360,7 @@ void simFunction::InitFromFile(const char* path)
     m_CurrentName.Assign("");
     m_Registry.reserve(100);
     for (int32_t i = 0; i < FUNCTION_COUNT; ++i)
-        AddFunction(s_Names[i], s_Bound[i] != nullptr ? s_Bound[i] : s_Unbound[size_t(i)]);
+        AddFunction(s_FunctionNames[i], s_Bound[i] != nullptr ? s_Bound[i] : s_Unbound[size_t(i)]);
     qkINI ini;
     if (path == nullptr || !ini.Load(qkString(path), false, true))
         return;

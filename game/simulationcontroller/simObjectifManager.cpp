@@ -16,7 +16,7 @@
 
 namespace {
 
-simObjectifManager* s_Instance = nullptr;
+simObjectifManager* s_ObjectifManager = nullptr;
 
 // The smallest call record (an empty name's count and terminator, then the flag) and objective block.
 constexpr uint32_t MIN_CALL = 6;
@@ -112,19 +112,19 @@ void Declare(qscFunctionCtrl& functions, const char* name, const char* result, s
 
 simObjectifManager::simObjectifManager()
 {
-    s_Instance = this;
+    s_ObjectifManager = this;
 }
 
 simObjectifManager::~simObjectifManager()
 {
     DeleteObjectives();
-    if (s_Instance == this)
-        s_Instance = nullptr;
+    if (s_ObjectifManager == this)
+        s_ObjectifManager = nullptr;
 }
 
 simObjectifManager* simObjectifManager::Get()
 {
-    return s_Instance;
+    return s_ObjectifManager;
 }
 
 void simObjectifManager::RegisterScriptFunctions(qscFunctionCtrl& functions)

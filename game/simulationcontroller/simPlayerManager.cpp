@@ -33,7 +33,7 @@
 
 namespace {
 
-simPlayerManager* s_Instance = nullptr;
+simPlayerManager* s_PlayerManager = nullptr;
 // The name the world's hook hands out; it lives as long as the current choice.
 qkString s_ProfileNameForHook;
 
@@ -66,16 +66,16 @@ simPlayerManager::simPlayerManager(wdControllerBase* controller) : wdModuleBase(
     m_Root.Assign("..");
     m_WorkFolder.Assign(".");
     m_ProfileMedal = new simProfileMedal();
-    s_Instance = this;
+    s_PlayerManager = this;
 }
 
 simPlayerManager::~simPlayerManager()
 {
     DeleteAllPlayers();
     delete m_ProfileMedal;
-    if (s_Instance == this)
+    if (s_PlayerManager == this)
     {
-        s_Instance = nullptr;
+        s_PlayerManager = nullptr;
         if (wdGetGeneralHooks().m_GetPlayerProfileName.Get() == ProfileNameHook)
             wdGetGeneralHooks().m_GetPlayerProfileName = nullptr;
     }
@@ -83,7 +83,7 @@ simPlayerManager::~simPlayerManager()
 
 simPlayerManager* simPlayerManager::Get()
 {
-    return s_Instance;
+    return s_PlayerManager;
 }
 
 bool simPlayerManager::Ignite(const char* name)

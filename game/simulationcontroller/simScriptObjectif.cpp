@@ -15,7 +15,7 @@ namespace {
 // The smallest entry block: header word, tag and checkpoint of a version this reader does not take.
 constexpr uint32_t MIN_ENTRY_BLOCK = 8;
 
-bool IsReading(qkStreamIO& stream)
+bool IsObjectiveReading(qkStreamIO& stream)
 {
     return stream.GetMode() != qkSTREAM_MODE_WRITE;
 }
@@ -25,7 +25,7 @@ bool IsReading(qkStreamIO& stream)
 bool simObjectifEntry::Serialize(qkStreamIO& stream)
 {
     qkSerializeTag tag(stream, 0);
-    if (!IsReading(stream))
+    if (!IsObjectiveReading(stream))
     {
         simBlockWriter out(stream);
         out.I32(m_Result);
@@ -115,7 +115,7 @@ uint32_t simScriptObjectif::ReportMissingFunctions() const
 
 bool simScriptObjectif::Serialize(qkStreamIO& stream)
 {
-    if (!IsReading(stream))
+    if (!IsObjectiveReading(stream))
     {
         simBlockWriter out(stream);
         out.U32(BLOCK_VERSION);

@@ -73,7 +73,7 @@
 
 namespace {
 
-simSimulationController* s_Instance = nullptr;
+simSimulationController* s_SimulationController = nullptr;
 bool s_FreeTechnology = false;
 bool s_CityUpdate = true;
 bool s_InterfaceHidden = false;
@@ -246,9 +246,9 @@ void Nothing() {}
 const CommandEntry s_Commands[] = {
     {"Reload Shaders", nullptr, true, nullptr},
     {"Building Customization", "Rebuild", false, Nothing},
-    {"Show-Infos", "SSI", true, [] { s_Instance->m_ShowSSI = !s_Instance->m_ShowSSI; }},
-    {"Show-Infos", "SSP", true, [] { s_Instance->m_ShowSSP = !s_Instance->m_ShowSSP; }},
-    {"Show-Infos", "CHS", true, [] { s_Instance->m_ShowCHS = !s_Instance->m_ShowCHS; }},
+    {"Show-Infos", "SSI", true, [] { s_SimulationController->m_ShowSSI = !s_SimulationController->m_ShowSSI; }},
+    {"Show-Infos", "SSP", true, [] { s_SimulationController->m_ShowSSP = !s_SimulationController->m_ShowSSP; }},
+    {"Show-Infos", "CHS", true, [] { s_SimulationController->m_ShowCHS = !s_SimulationController->m_ShowCHS; }},
     {"Show-Infos", "ShowDebugInfo", true, Nothing},
     {"Show-Infos", "ShowCulture Debug", true,
      [] {
@@ -435,18 +435,18 @@ void AppendCell(qkString& line, const char* text)
 
 simSimulationController::simSimulationController()
 {
-    s_Instance = this;
+    s_SimulationController = this;
 }
 
 simSimulationController::~simSimulationController()
 {
-    if (s_Instance == this)
-        s_Instance = nullptr;
+    if (s_SimulationController == this)
+        s_SimulationController = nullptr;
 }
 
 simSimulationController* simSimulationController::Get()
 {
-    return s_Instance;
+    return s_SimulationController;
 }
 
 void simSimulationController::Register()
@@ -993,8 +993,8 @@ wdModuleBase* simSimulationController::ReplaceModule(int32_t slot, wdModuleBase*
 
 void simSimulationController::RenderRoadModule()
 {
-    if (s_Instance != nullptr && s_Instance->m_Modules[SLOT_ROADS] != nullptr)
-        s_Instance->m_Modules[SLOT_ROADS]->Render();
+    if (s_SimulationController != nullptr && s_SimulationController->m_Modules[SLOT_ROADS] != nullptr)
+        s_SimulationController->m_Modules[SLOT_ROADS]->Render();
 }
 
 void simSimulationController::LinkAllEntities()

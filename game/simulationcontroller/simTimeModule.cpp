@@ -11,17 +11,13 @@
 #include "simCityVar.h"
 #include "simPlayerManager.h"
 #include "simSimulationController.h"
+#include "simTransfer.h"
 
 #include <cmath>
 
 namespace {
 
-simTimeModule* s_Instance = nullptr;
-
-template <class T> bool Transfer(qkStreamIO& stream, T& value)
-{
-    return stream.Serialize(&value, sizeof(T), 1) == 1;
-}
+simTimeModule* s_TimeModule = nullptr;
 
 void SetMonthYearNative(qscStackEntry* P)
 {
@@ -34,20 +30,20 @@ void SetMonthYearNative(qscStackEntry* P)
 
 simTimeModule::simTimeModule(wdControllerBase* controller) : wdModuleBase(controller)
 {
-    s_Instance = this;
+    s_TimeModule = this;
     const cSimParameters* parameters = cSimParameters::Get();
     m_SecondsIntoYear = (parameters != nullptr ? parameters->GetMonthSeconds() : 0.0f) * 6.0f;
 }
 
 simTimeModule::~simTimeModule()
 {
-    if (s_Instance == this)
-        s_Instance = nullptr;
+    if (s_TimeModule == this)
+        s_TimeModule = nullptr;
 }
 
 simTimeModule* simTimeModule::Get()
 {
-    return s_Instance;
+    return s_TimeModule;
 }
 
 void simTimeModule::Advance(int64_t elapsed, int64_t now)
@@ -118,8 +114,8 @@ bool simTimeModule::SerializeRecord(qkStreamIO& stream, int64_t& dayClock, float
     {
         qkSerializeTag tag(stream, 0);
         if (tag.GetVersion() == 0)
-            ok = Transfer(stream, dayClock) && Transfer(stream, secondsIntoYear) && Transfer(stream, year) &&
-                 Transfer(stream, month) && Transfer(stream, day);
+            ok = simTransfer(stream, dayClock) && simTransfer(stream, secondsIntoYear) && simTransfer(stream, year) &&
+                 simTransfer(stream, month) && simTransfer(stream, day);
         ok = tag.CheckSectionTag() && ok;
     }
     if (stream.GetMode() == qkSTREAM_MODE_READ)

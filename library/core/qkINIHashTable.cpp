@@ -1,6 +1,7 @@
 // qkINIHashTable: the chained hash table of INI sections and keys.
 #include "qkINIHashTable.h"
 
+#include "qkAscii.h"
 #include "qkHashString.h"
 #include "qkMem.h"
 
@@ -8,11 +9,6 @@
 #include <cstring>
 
 namespace {
-
-char UpperAscii(char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 qkINIHashTable::Node** NewBuckets(uint32_t count)
 {
@@ -61,7 +57,7 @@ bool qkINIHashTable::MakeName(const char* name, uint32_t length, char* buffer, u
     uint32_t h = 0;
     for (uint32_t i = 0; i < length; ++i)
     {
-        const char c = UpperAscii(name[i]);
+        const char c = qkUpperAscii(name[i]);
         buffer[i] = c;
         h = 5 * h + static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(c)));
     }

@@ -9,7 +9,7 @@
 
 namespace {
 
-bool IsBlank(char c)
+bool IsSectionBlank(char c)
 {
     return c == ' ' || c == '\t';
 }
@@ -35,15 +35,15 @@ bool qkINISection::SplitKeyLine(const char* line, uint32_t length, KeyLine& part
         return false;
     const char* keyBegin = line;
     const char* keyEnd = equal;
-    while (keyBegin < keyEnd && IsBlank(*keyBegin))
+    while (keyBegin < keyEnd && IsSectionBlank(*keyBegin))
         ++keyBegin;
-    while (keyEnd > keyBegin && IsBlank(keyEnd[-1]))
+    while (keyEnd > keyBegin && IsSectionBlank(keyEnd[-1]))
         --keyEnd;
     const char* valueBegin = equal + 1;
     const char* valueEnd = line + length;
-    while (valueBegin < valueEnd && IsBlank(*valueBegin))
+    while (valueBegin < valueEnd && IsSectionBlank(*valueBegin))
         ++valueBegin;
-    while (valueEnd > valueBegin && IsBlank(valueEnd[-1]))
+    while (valueEnd > valueBegin && IsSectionBlank(valueEnd[-1]))
         --valueEnd;
     // The value is unquoted: a first double quote and the last character go.
     if (valueBegin < valueEnd && *valueBegin == '"')

@@ -3,6 +3,7 @@
 
 #include "coTools.h"
 #include "pfFile.h"
+#include "qkAscii.h"
 #include "qkFileSystem.h"
 #include "qkINISection.h"
 #include "qkPath.h"
@@ -21,17 +22,12 @@ namespace {
 
 const char s_ByteOrderMark[] = "\xEF\xBB\xBF";
 
-char UpperAscii(char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool EqualUpper(const char* text, uint32_t length, const qkString& upper)
 {
     if (length != upper.GetLength())
         return false;
     for (uint32_t i = 0; i < length; ++i)
-        if (UpperAscii(text[i]) != upper[i])
+        if (qkUpperAscii(text[i]) != upper[i])
             return false;
     return true;
 }

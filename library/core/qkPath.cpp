@@ -24,7 +24,7 @@ template <class S> void Store(S& out, const Text<typename S::CharType>& text)
     out.Assign(text.c_str());
 }
 
-template <class C> bool IsSeparator(C c)
+template <class C> bool IsPathSeparator(C c)
 {
     return c == static_cast<C>('/') || c == static_cast<C>('\\');
 }
@@ -33,7 +33,7 @@ template <class C> bool IsSeparator(C c)
 template <class C> size_t LastSeparator(const Text<C>& path)
 {
     for (size_t i = path.size(); i > 0; --i)
-        if (IsSeparator(path[i - 1]))
+        if (IsPathSeparator(path[i - 1]))
             return i - 1;
     return Text<C>::npos;
 }
@@ -92,11 +92,11 @@ template <class C> void Normalize(Text<C>& path)
             c = static_cast<C>('\\');
 }
 
-template <class C> bool IsAbsolute(const Text<C>& path)
+template <class C> bool IsAbsolutePath(const Text<C>& path)
 {
     if (path.size() > 2 && path[1] == static_cast<C>(':'))
         return true;
-    return !path.empty() && IsSeparator(path[0]);
+    return !path.empty() && IsPathSeparator(path[0]);
 }
 
 // The shell helpers take 8-bit text; 16-bit names pass through UTF-8.
@@ -119,7 +119,7 @@ void FromShell(std::u16string& out, const std::string& text)
 
 template <class C> void Canonicalize(Text<C>& path)
 {
-    if (!IsAbsolute(path))
+    if (!IsAbsolutePath(path))
         return;
     FromShell(path, pfPathCanonicalize(ToShell(path)));
 }
@@ -271,7 +271,7 @@ void qkPathAppend(qkString& path, const qkString& more)
     // caller's climb out of the current folder is put back.
     const bool climbs = first.size() > 2 && first[0] == '.' && first[1] == '.';
     if (climbs && !(joined.size() >= 2 && joined[0] == '.' && joined[1] == '.'))
-        joined = joined.empty() || IsSeparator(joined[0]) ? ".." + joined : "..\\" + joined;
+        joined = joined.empty() || IsPathSeparator(joined[0]) ? ".." + joined : "..\\" + joined;
     Store(path, joined);
 }
 
@@ -309,7 +309,7 @@ void qkSplitPath(qkString& drive, qkString& folder, qkString& name, qkString& ex
 bool qkFullPath(qkString& path)
 {
     std::string text = ToText(path);
-    if (!IsAbsolute(text))
+    if (!IsAbsolutePath(text))
     {
         const std::string current = pfGetCurrentFolder();
         if (current.empty())

@@ -15,7 +15,7 @@
 
 namespace {
 
-qkUniDesc* s_Instance = nullptr;
+qkUniDesc* s_UniDesc = nullptr;
 
 void SetLanguageInstruction(const qkVString& words)
 {
@@ -70,18 +70,18 @@ qkUniString WideRange(const qkUniString& text, uint32_t first, uint32_t end)
 qkUniDesc::~qkUniDesc()
 {
     DeleteAll();
-    if (s_Instance == this)
-        s_Instance = nullptr;
+    if (s_UniDesc == this)
+        s_UniDesc = nullptr;
 }
 
 void qkUniDesc::Init()
 {
-    if (s_Instance != nullptr)
+    if (s_UniDesc != nullptr)
         return;
     qkUniDesc* descriptions = qkNEW(qkMEM_CAT_DEFAULT, qkUniDesc);
     if (descriptions == nullptr)
         return;
-    s_Instance = qkGlobals::AddSingleton(descriptions);
+    s_UniDesc = qkGlobals::AddSingleton(descriptions);
     if (qkInstruction* instructions = qkInstruction::Get())
         instructions->RegisterTable(s_DescInstructions);
     else
@@ -90,7 +90,7 @@ void qkUniDesc::Init()
 
 qkUniDesc* qkUniDesc::Get()
 {
-    return s_Instance;
+    return s_UniDesc;
 }
 
 qkUniDescFile* qkUniDesc::LoadDesc(const qkString& name, const qkString& tag)

@@ -1,6 +1,7 @@
 // qkXMLNode: building, looking up, merging, removing and writing XML elements.
 #include "qkXMLNode.h"
 
+#include "qkAscii.h"
 #include "qkMem.h"
 #include "qkProbaseScope.h"
 #include "qkReportError.h"
@@ -15,14 +16,9 @@
 
 namespace {
 
-inline bool IsSeparator(char c)
+inline bool IsSlash(char c)
 {
     return c == '/' || c == '\\';
-}
-
-inline char LowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
 }
 
 // Case-insensitive comparison of an interned name with the first length characters of a text.
@@ -33,7 +29,7 @@ bool NameEquals(const qkString* name, const char* text, uint32_t length)
     if (storedLength != length)
         return false;
     for (uint32_t i = 0; i < length; ++i)
-        if (LowerAscii(stored[i]) != LowerAscii(text[i]))
+        if (qkLowerAscii(stored[i]) != qkLowerAscii(text[i]))
             return false;
     return true;
 }
@@ -439,12 +435,12 @@ qkXMLNode* qkXMLNode::XML_FindChildElem(const char* path, uint32_t* position) co
         return nullptr;
     for (;;)
     {
-        while (IsSeparator(*path))
+        while (IsSlash(*path))
             ++path;
         if (*path == 0 || node->m_Children == nullptr)
             return nullptr;
         const char* end = path;
-        while (*end != 0 && !IsSeparator(*end))
+        while (*end != 0 && !IsSlash(*end))
             ++end;
         const uint32_t length = static_cast<uint32_t>(end - path);
         qkXMLNode* found = nullptr;

@@ -1,6 +1,7 @@
 // qkXMLParser: the grammar of XML documents, its actions on the element tree, includes and messages.
 #include "qkXMLParser.h"
 
+#include "qkAscii.h"
 #include "qkMem.h"
 #include "qkReportError.h"
 #include "qkXMLAttribute.h"
@@ -17,11 +18,6 @@ namespace {
 
 // Messages of the parse are reported under the grammar's name and line.
 constexpr const char* s_ScannerSource = "XMLParser.l";
-
-inline char LowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
-}
 
 // Appends length characters of text to the string; with decode, the five predefined entities become their
 // characters and any other '&' stays as it is.
@@ -130,7 +126,7 @@ qkString CanonicalPath(const char* path)
         result.Append(parts[i]);
     }
     for (uint32_t i = 0; i < result.GetLength(); ++i)
-        result[i] = LowerAscii(result[i]);
+        result[i] = qkLowerAscii(result[i]);
     return result;
 }
 

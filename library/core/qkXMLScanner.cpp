@@ -1,6 +1,7 @@
 // qkXMLScanner: the token rules of markup, content and comment state, and the stack of included buffers.
 #include "qkXMLScanner.h"
 
+#include "qkAscii.h"
 #include "qkMem.h"
 #include "qkXML.h"
 
@@ -13,7 +14,7 @@ namespace {
 // Buffers are counted under the scanner's module name.
 constexpr const char* s_LexerSource = "XMLParserLexer";
 
-inline bool IsBlank(char c)
+inline bool IsXmlBlank(char c)
 {
     // A carriage return counts as a blank, so that files with Windows line ends read in any mode.
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -34,11 +35,6 @@ inline bool IsNameChar(char c)
     return IsLetter(c) || IsDigit(c) || c == '_';
 }
 
-inline char LowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
-}
-
 // Whether the text at p (with end as its limit) begins with the exact word.
 inline bool StartsWith(const char* p, const char* end, const char* word)
 {
@@ -53,7 +49,7 @@ inline bool StartsWithNoCase(const char* p, const char* end, const char* word)
     if (static_cast<size_t>(end - p) < length)
         return false;
     for (size_t i = 0; i < length; ++i)
-        if (LowerAscii(p[i]) != word[i])
+        if (qkLowerAscii(p[i]) != word[i])
             return false;
     return true;
 }
@@ -260,7 +256,7 @@ qkXMLToken qkXMLScanner::ScanMarkup(Buffer& buffer)
     const char* text = buffer.m_Text;
     const char* end = text + buffer.m_Length;
     const char* p = text + buffer.m_Position;
-    while (p < end && IsBlank(*p))
+    while (p < end && IsXmlBlank(*p))
     {
         buffer.m_Line += *p == '\n';
         ++p;
@@ -348,17 +344,17 @@ qkXMLToken qkXMLScanner::ScanAngle(Buffer& buffer, const char* p, const char* en
     }
     if (directive != qkXMLToken::End)
     {
-        while (q < end && IsBlank(*q))
+        while (q < end && IsXmlBlank(*q))
             ++q;
         if (StartsWithNoCase(q, end, "file"))
         {
             q += 4;
-            while (q < end && IsBlank(*q))
+            while (q < end && IsXmlBlank(*q))
                 ++q;
             if (q < end && *q == '=')
             {
                 ++q;
-                while (q < end && IsBlank(*q))
+                while (q < end && IsXmlBlank(*q))
                     ++q;
                 buffer.m_Line += CountNewlines(p, q);
                 return Take(buffer, directive, p, static_cast<uint32_t>(q - p));
@@ -476,7 +472,7 @@ bool qkXMLScanner::ScanContent(Buffer& buffer, qkXMLToken& token)
     if (lt != nullptr)
     {
         const char* first = p;
-        while (first < lt && IsBlank(*first))
+        while (first < lt && IsXmlBlank(*first))
             ++first;
         buffer.m_Line += CountNewlines(p, lt);
         buffer.m_Position = static_cast<uint32_t>(lt - text);
@@ -489,7 +485,7 @@ bool qkXMLScanner::ScanContent(Buffer& buffer, qkXMLToken& token)
         return true;
     }
     // After the last '<' of the buffer: blanks are skipped, anything else ends the input.
-    while (p < end && IsBlank(*p))
+    while (p < end && IsXmlBlank(*p))
     {
         buffer.m_Line += *p == '\n';
         ++p;

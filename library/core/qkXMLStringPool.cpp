@@ -1,6 +1,7 @@
 // qkXMLStringPool: interning of XML names (ignoring case) and values (keeping case) in two hash sets.
 #include "qkXMLStringPool.h"
 
+#include "qkAscii.h"
 #include "qkGlobals.h"
 #include "qkMem.h"
 #include "qkString.h"
@@ -15,11 +16,6 @@ qkXMLStringPool* s_Pool = nullptr;
 // Strings per block of entries.
 constexpr uint32_t s_BlockStrings = 256;
 
-inline char LowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
-}
-
 // FNV-1a over the bytes, with the letters folded to lower case for names.
 inline uint32_t HashText(const char* text, uint32_t length, bool ignoreCase)
 {
@@ -27,7 +23,7 @@ inline uint32_t HashText(const char* text, uint32_t length, bool ignoreCase)
     if (ignoreCase)
     {
         for (uint32_t i = 0; i < length; ++i)
-            hash = (hash ^ static_cast<uint8_t>(LowerAscii(text[i]))) * 16777619u;
+            hash = (hash ^ static_cast<uint8_t>(qkLowerAscii(text[i]))) * 16777619u;
     }
     else
     {
@@ -42,7 +38,7 @@ inline bool SameText(const char* stored, const char* text, uint32_t length, bool
     if (!ignoreCase)
         return std::memcmp(stored, text, length) == 0;
     for (uint32_t i = 0; i < length; ++i)
-        if (LowerAscii(stored[i]) != LowerAscii(text[i]))
+        if (qkLowerAscii(stored[i]) != qkLowerAscii(text[i]))
             return false;
     return true;
 }

@@ -8,7 +8,7 @@ namespace {
 
 constexpr uint32_t kInitialKeys = 100;
 
-char LowerAscii(uint32_t c)
+char LowerTableAscii(uint32_t c)
 {
     return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
 }
@@ -78,7 +78,7 @@ void lcTextTable::MakeTableKey(qkString& out, const char16_t* key, uint32_t leng
         const uint32_t low = key[n] & 0xFFu;
         if (low == 0)
             break;
-        buffer[n] = LowerAscii(low);
+        buffer[n] = LowerTableAscii(low);
     }
     buffer[n] = 0;
     out.UpdateLength();
@@ -111,7 +111,7 @@ lcTextEntry* lcTextTable::FindKey(const char* key) const
     if (length < sizeof(buffer))
     {
         for (size_t i = 0; i <= length; ++i)
-            buffer[i] = LowerAscii(static_cast<unsigned char>(key[i]));
+            buffer[i] = LowerTableAscii(static_cast<unsigned char>(key[i]));
         auto* node = m_Table.Find(static_cast<const char*>(buffer));
         return node != nullptr ? &node->m_Value : nullptr;
     }

@@ -15,7 +15,7 @@
 #include <strings.h>
 
 namespace {
-qpRestrictionManager* s_Manager = nullptr;
+qpRestrictionManager* s_RestrictionManager = nullptr;
 
 void ReduceDoubledBackslashes(qkString& text)
 {
@@ -42,18 +42,18 @@ qpRestrictionManager::qpRestrictionManager(qpStringPool* pool) : m_Pool(pool) {}
 
 qpRestrictionManager::~qpRestrictionManager()
 {
-    if (s_Manager == this)
-        s_Manager = nullptr;
+    if (s_RestrictionManager == this)
+        s_RestrictionManager = nullptr;
 }
 
 qpRestrictionManager* qpRestrictionManager::Get()
 {
-    return s_Manager;
+    return s_RestrictionManager;
 }
 
 void qpRestrictionManager::Publish(qpRestrictionManager* manager)
 {
-    s_Manager = manager;
+    s_RestrictionManager = manager;
 }
 
 void qpRestrictionManager::NormalizeFolder(qkString& folder, bool dropTrailing)

@@ -11,7 +11,7 @@
 
 namespace {
 
-const char* const kBlock = "function";
+const char* const kFunctionBlock = "function";
 
 bool SameName(const qkString& a, const char* b)
 {
@@ -264,7 +264,7 @@ bool qscFunctionCtrl::Read(qkStreamIO& stream)
 {
     uint32_t count = 0;
     // An entry takes at least 30 bytes: its name's count and zero, six fixed fields and two empty lists.
-    if (!qscReadCount(stream, count, 30, kBlock, "function"))
+    if (!qscReadCount(stream, count, 30, kFunctionBlock, "function"))
         return false;
     std::vector<qscFunctionInfo> entries(count);
     for (uint32_t i = 0; i < count; ++i)
@@ -272,9 +272,9 @@ bool qscFunctionCtrl::Read(qkStreamIO& stream)
         qscFunctionInfo& entry = entries[i];
         uint32_t argCount = 0;
         if (!entry.m_Name.Serialize(stream) || !qscSerializeS32(stream, entry.m_ReturnType) ||
-            !qscReadCount(stream, argCount, 4, kBlock, "argument type"))
+            !qscReadCount(stream, argCount, 4, kFunctionBlock, "argument type"))
         {
-            qscReportBadBlock(kBlock, "function %u is cut short", i);
+            qscReportBadBlock(kFunctionBlock, "function %u is cut short", i);
             return false;
         }
         entry.m_ArgTypes.resize(argCount);
@@ -283,14 +283,14 @@ bool qscFunctionCtrl::Read(qkStreamIO& stream)
         {
             if (!qscSerializeS32(stream, type))
             {
-                qscReportBadBlock(kBlock, "the argument types of %s are cut short", entry.m_Name.c_str());
+                qscReportBadBlock(kFunctionBlock, "the argument types of %s are cut short", entry.m_Name.c_str());
                 return false;
             }
             typesKnown = typesKnown && m_TypeCtrl.IsValidType(type);
         }
         if (!typesKnown)
         {
-            qscReportBadBlock(kBlock, "function %s names a type that is not registered", entry.m_Name.c_str());
+            qscReportBadBlock(kFunctionBlock, "function %s names a type that is not registered", entry.m_Name.c_str());
             return false;
         }
         uint32_t nativeSlot = 0;
@@ -298,13 +298,13 @@ bool qscFunctionCtrl::Read(qkStreamIO& stream)
             !qscSerializeS32(stream, entry.m_Kind) || !qscSerializeS32(stream, entry.m_CodeIndex) ||
             !qscSerializeU32(stream, nativeSlot))
         {
-            qscReportBadBlock(kBlock, "function %s is cut short", entry.m_Name.c_str());
+            qscReportBadBlock(kFunctionBlock, "function %s is cut short", entry.m_Name.c_str());
             return false;
         }
         // Natives are never written: a stored entry is a declaration or a script function.
         if ((entry.m_Kind != qscFUNCTION_DECLARED && entry.m_Kind != qscFUNCTION_SCRIPT) || entry.m_OperatorFlag > 1)
         {
-            qscReportBadBlock(kBlock, "function %s has kind %d and operator flag %u", entry.m_Name.c_str(),
+            qscReportBadBlock(kFunctionBlock, "function %s has kind %d and operator flag %u", entry.m_Name.c_str(),
                               entry.m_Kind, entry.m_OperatorFlag);
             return false;
         }

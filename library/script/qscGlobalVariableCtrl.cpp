@@ -12,7 +12,7 @@
 
 namespace {
 
-const char* const kBlock = "globals";
+const char* const kGlobalBlock = "globals";
 
 // The name as the names' comparison sees it: up to its first zero, ASCII capitals lowered.
 void Fold(const char* name, std::string& key)
@@ -199,7 +199,7 @@ bool qscGlobalVariableCtrl::Read(qkStreamIO& stream)
     const int32_t stringType = m_TypeCtrl.FindStringType();
     uint32_t count = 0;
     // A global takes at least its name's count and zero and its type index.
-    if (!qscReadCount(stream, count, 9, kBlock, "global"))
+    if (!qscReadCount(stream, count, 9, kGlobalBlock, "global"))
         return false;
     std::vector<Record> records(count);
     for (uint32_t i = 0; i < count; ++i)
@@ -207,19 +207,19 @@ bool qscGlobalVariableCtrl::Read(qkStreamIO& stream)
         Record& record = records[i];
         if (!record.m_Name.Serialize(stream) || !qscSerializeS32(stream, record.m_Type))
         {
-            qscReportBadBlock(kBlock, "global %u is cut short", i);
+            qscReportBadBlock(kGlobalBlock, "global %u is cut short", i);
             return false;
         }
         if (!m_TypeCtrl.IsValidType(record.m_Type))
         {
-            qscReportBadBlock(kBlock, "global %s has the unknown type %d", record.m_Name.c_str(), record.m_Type);
+            qscReportBadBlock(kGlobalBlock, "global %s has the unknown type %d", record.m_Name.c_str(), record.m_Type);
             return false;
         }
         if (record.m_Type != stringType)
             continue;
         if (!qscSerializeU8(stream, record.m_Flag) || record.m_Flag > 1 || !record.m_Value.Serialize(stream))
         {
-            qscReportBadBlock(kBlock, "string global %s is damaged", record.m_Name.c_str());
+            qscReportBadBlock(kGlobalBlock, "string global %s is damaged", record.m_Name.c_str());
             return false;
         }
     }

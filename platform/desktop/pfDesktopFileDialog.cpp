@@ -18,11 +18,11 @@
 
 namespace {
 
-std::deque<std::string> g_Answers;
-std::string g_SettingText;
-size_t g_SettingNext = 0;
-uint32_t g_Count = 0;
-pfDesktopFileRequest g_Last;
+std::deque<std::string> g_FileAnswers;
+std::string g_FileSettingText;
+size_t g_FileSettingNext = 0;
+uint32_t g_FileCount = 0;
+pfDesktopFileRequest g_LastFileRequest;
 
 std::vector<std::string> Split(const std::string& text, char separator)
 {
@@ -39,27 +39,27 @@ std::vector<std::string> Split(const std::string& text, char separator)
 }
 
 // The next scripted answer; false when none is left.
-bool NextAnswer(std::string& answer)
+bool NextFileAnswer(std::string& answer)
 {
-    if (!g_Answers.empty())
+    if (!g_FileAnswers.empty())
     {
-        answer = g_Answers.front();
-        g_Answers.pop_front();
+        answer = g_FileAnswers.front();
+        g_FileAnswers.pop_front();
         return true;
     }
     const char* setting = pfGetSetting("VH_FILEDIALOG");
     const std::string text = setting != nullptr ? setting : "";
-    if (text != g_SettingText)
+    if (text != g_FileSettingText)
     {
-        g_SettingText = text;
-        g_SettingNext = 0;
+        g_FileSettingText = text;
+        g_FileSettingNext = 0;
     }
     if (text.empty())
         return false;
     const std::vector<std::string> answers = Split(text, ';');
-    if (g_SettingNext >= answers.size())
+    if (g_FileSettingNext >= answers.size())
         return false;
-    answer = answers[g_SettingNext++];
+    answer = answers[g_FileSettingNext++];
     return true;
 }
 
@@ -69,10 +69,10 @@ bool IsFile(const std::string& path)
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-bool ShowHeadless(const pfDesktopFileRequest& request, std::vector<std::string>& paths)
+bool ShowFileHeadless(const pfDesktopFileRequest& request, std::vector<std::string>& paths)
 {
     std::string answer;
-    const bool scripted = NextAnswer(answer);
+    const bool scripted = NextFileAnswer(answer);
     std::vector<std::string> chosen;
     if (scripted && !answer.empty())
         for (const std::string& name : Split(answer, '|'))
@@ -96,7 +96,7 @@ bool ShowHeadless(const pfDesktopFileRequest& request, std::vector<std::string>&
     return true;
 }
 
-bool ShowWx(const pfDesktopFileRequest& request, std::vector<std::string>& paths)
+bool ShowFileWx(const pfDesktopFileRequest& request, std::vector<std::string>& paths)
 {
     wxWindow* owner = nullptr;
     if (request.m_Owner != nullptr && request.m_Owner->GetView() != nullptr)
@@ -144,27 +144,27 @@ bool ShowWx(const pfDesktopFileRequest& request, std::vector<std::string>& paths
 
 bool pfDesktopFileDialog::Show(const pfDesktopFileRequest& request, std::vector<std::string>& paths)
 {
-    ++g_Count;
-    g_Last = request;
+    ++g_FileCount;
+    g_LastFileRequest = request;
     // Answers a test pushed stand for the person in either form.
-    if (g_Answers.empty() && pfDesktopApp::IsStarted() && !pfDesktopApp::IsHeadless())
-        return ShowWx(request, paths);
-    return ShowHeadless(request, paths);
+    if (g_FileAnswers.empty() && pfDesktopApp::IsStarted() && !pfDesktopApp::IsHeadless())
+        return ShowFileWx(request, paths);
+    return ShowFileHeadless(request, paths);
 }
 
 void pfDesktopFileDialog::PushAnswer(const std::string& answer)
 {
-    g_Answers.push_back(answer);
+    g_FileAnswers.push_back(answer);
 }
 
 void pfDesktopFileDialog::ClearAnswers()
 {
-    g_Answers.clear();
+    g_FileAnswers.clear();
 }
 
 uint32_t pfDesktopFileDialog::GetLast(pfDesktopFileRequest* request)
 {
     if (request != nullptr)
-        *request = g_Last;
-    return g_Count;
+        *request = g_LastFileRequest;
+    return g_FileCount;
 }

@@ -5,7 +5,7 @@
 
 namespace {
 
-char LowerAscii(char c)
+char LowerShellAscii(char c)
 {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -20,7 +20,7 @@ bool EqualNoCase(const std::string& a, const std::string& b)
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
+        if (LowerShellAscii(a[i]) != LowerShellAscii(b[i]))
             return false;
     return true;
 }
@@ -35,7 +35,7 @@ struct Parsed
     bool m_Trailing = false;
 };
 
-Parsed Parse(const std::string& path)
+Parsed ParseShellPath(const std::string& path)
 {
     Parsed parsed;
     size_t pos = 0;
@@ -115,7 +115,7 @@ bool MatchOne(const char* name, const char* nameEnd, const char* pattern, const 
             star = pattern++;
             starName = name;
         }
-        else if (pattern < patternEnd && (*pattern == '?' || LowerAscii(*pattern) == LowerAscii(*name)))
+        else if (pattern < patternEnd && (*pattern == '?' || LowerShellAscii(*pattern) == LowerShellAscii(*name)))
         {
             ++pattern;
             ++name;
@@ -163,7 +163,7 @@ std::string pfPathCanonicalize(const std::string& path)
 {
     if (path.empty())
         return path;
-    Parsed parsed = Parse(path);
+    Parsed parsed = ParseShellPath(path);
     Resolve(parsed);
     return Join(parsed);
 }
@@ -191,8 +191,8 @@ std::string pfPathAppend(const std::string& path, const std::string& more)
 
 std::string pfPathCommonPrefix(const std::string& a, const std::string& b)
 {
-    const Parsed first = Parse(a);
-    const Parsed second = Parse(b);
+    const Parsed first = ParseShellPath(a);
+    const Parsed second = ParseShellPath(b);
     if (!EqualNoCase(first.m_Root, second.m_Root))
         return std::string();
     size_t shared = 0;
@@ -211,8 +211,8 @@ std::string pfPathCommonPrefix(const std::string& a, const std::string& b)
 bool pfPathRelativePathTo(std::string& out, const std::string& from, bool fromIsFolder, const std::string& to,
                           bool toIsFolder)
 {
-    Parsed source = Parse(from);
-    Parsed target = Parse(to);
+    Parsed source = ParseShellPath(from);
+    Parsed target = ParseShellPath(to);
     // A path with a trailing separator names a folder either way; a file stands for its folder.
     if (!fromIsFolder && !source.m_Trailing && !source.m_Components.empty())
         source.m_Components.pop_back();

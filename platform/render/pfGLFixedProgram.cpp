@@ -12,7 +12,7 @@ namespace {
 // are uniforms.
 // Row vectors: a matrix handed over row by row reads in GLSL as its transpose, so that M * v is v times M.
 // Positions, normals and lights are lit in view space; fog is linear in the view-space depth.
-const char* const s_VertexShader = R"(layout(location = 0) in vec4 aPosition;
+const char* const s_FixedVertexShader = R"(layout(location = 0) in vec4 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aDiffuse;
 layout(location = 3) in vec4 aSpecular;
@@ -119,7 +119,7 @@ void main()
 
 // Two texture stages with Direct3D's operations and arguments (diffuse 0, current 1, texture 2, factor 3,
 // specular 4; 0x10 takes the complement, 0x20 the alpha).
-const char* const s_FragmentShader = R"(in vec4 vDiffuse;
+const char* const s_FixedFragmentShader = R"(in vec4 vDiffuse;
 in vec4 vSpecular;
 in vec2 vTex0;
 in vec2 vTex1;
@@ -245,8 +245,8 @@ std::string Preamble(const pfGLFixedKey& key)
 bool pfGLFixedProgram::Make(const pfGLFixedKey& key)
 {
     const std::string preamble = Preamble(key);
-    const GLuint vertex = CompileStage(GL_VERTEX_SHADER, preamble, s_VertexShader);
-    const GLuint fragment = CompileStage(GL_FRAGMENT_SHADER, preamble, s_FragmentShader);
+    const GLuint vertex = CompileStage(GL_VERTEX_SHADER, preamble, s_FixedVertexShader);
+    const GLuint fragment = CompileStage(GL_FRAGMENT_SHADER, preamble, s_FixedFragmentShader);
     if (vertex == 0 || fragment == 0)
     {
         glDeleteShader(vertex);

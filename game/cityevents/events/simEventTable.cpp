@@ -11,7 +11,7 @@
 
 namespace {
 
-simEventTable* s_Instance = nullptr;
+simEventTable* s_EventTable = nullptr;
 
 // The file title of a path: without its folder and its extension.
 qkString Title(const qkString& path)
@@ -25,19 +25,19 @@ qkString Title(const qkString& path)
 
 simEventTable::simEventTable()
 {
-    s_Instance = this;
+    s_EventTable = this;
 }
 
 simEventTable::~simEventTable()
 {
     Clear();
-    if (s_Instance == this)
-        s_Instance = nullptr;
+    if (s_EventTable == this)
+        s_EventTable = nullptr;
 }
 
 simEventTable* simEventTable::Get()
 {
-    return s_Instance;
+    return s_EventTable;
 }
 
 void simEventTable::Clear()

@@ -3,22 +3,18 @@
 
 #include "qkReportError.h"
 #include "qkStreamIO.h"
+#include "simTransfer.h"
 #include "wdMessageCodes.h"
 
 namespace {
 
-simCityCata* s_Instance = nullptr;
-
-template <class T> bool Transfer(qkStreamIO& stream, T& value)
-{
-    return stream.Serialize(&value, sizeof(T), 1) == 1;
-}
+simCityCata* s_CityCata = nullptr;
 
 } // namespace
 
 simCityCata::simCityCata()
 {
-    s_Instance = this;
+    s_CityCata = this;
 }
 
 void simCityCata::Init()
@@ -30,20 +26,20 @@ void simCityCata::Init()
 
 simCityCata::~simCityCata()
 {
-    if (s_Instance == this)
-        s_Instance = nullptr;
+    if (s_CityCata == this)
+        s_CityCata = nullptr;
 }
 
 simCityCata* simCityCata::Get()
 {
-    return s_Instance;
+    return s_CityCata;
 }
 
 bool simCityCata::Serialize(qkStreamIO& stream)
 {
     const bool reading = stream.GetMode() == qkSTREAM_MODE_READ;
     uint32_t version = 0;
-    if (!Transfer(stream, version))
+    if (!simTransfer(stream, version))
         return false;
     if (version != 0)
     {
@@ -51,7 +47,7 @@ bool simCityCata::Serialize(qkStreamIO& stream)
         return true;
     }
     uint32_t count = uint32_t(m_Entries.size());
-    if (!Transfer(stream, count))
+    if (!simTransfer(stream, count))
         return false;
     if (reading)
         m_Entries.clear();
@@ -60,7 +56,7 @@ bool simCityCata::Serialize(qkStreamIO& stream)
         Entry read;
         Entry& entry = reading ? read : m_Entries[i];
         uint32_t entryVersion = 0;
-        if (!Transfer(stream, entryVersion))
+        if (!simTransfer(stream, entryVersion))
             return false;
         if (entryVersion != 0)
         {
@@ -69,23 +65,23 @@ bool simCityCata::Serialize(qkStreamIO& stream)
                 m_Entries.push_back(read);
             continue;
         }
-        if (!entry.m_Name.Serialize(stream) || !Transfer(stream, entry.m_Value))
+        if (!entry.m_Name.Serialize(stream) || !simTransfer(stream, entry.m_Value))
             return false;
         if (reading)
             m_Entries.push_back(read);
     }
     uint32_t values = uint32_t(m_Values.size());
-    if (!Transfer(stream, values))
+    if (!simTransfer(stream, values))
         return false;
     if (reading)
         m_Values.clear();
     for (uint32_t i = 0; i < values; ++i)
     {
         uint32_t value = reading ? 0 : m_Values[i];
-        if (!Transfer(stream, value))
+        if (!simTransfer(stream, value))
             return false;
         if (reading)
             m_Values.push_back(value);
     }
-    return Transfer(stream, m_Field);
+    return simTransfer(stream, m_Field);
 }

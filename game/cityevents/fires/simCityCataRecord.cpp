@@ -4,19 +4,15 @@
 #include "qkReportError.h"
 #include "qkStreamIO.h"
 #include "simRuleHooks.h"
+#include "simTransfer.h"
 #include "wdMessageCodes.h"
 
 namespace {
 
-template <class T> bool Transfer(qkStreamIO& stream, T& value)
-{
-    return stream.Serialize(&value, sizeof(T), 1) == 1;
-}
-
 bool TransferBool(qkStreamIO& stream, bool& value)
 {
     uint8_t byte = value ? 1 : 0;
-    if (!Transfer(stream, byte))
+    if (!simTransfer(stream, byte))
         return false;
     value = byte != 0;
     return true;
@@ -84,7 +80,7 @@ void simCityCataRecord::DailyUpdate(int64_t now)
 bool simCityCataRecord::Serialize(qkStreamIO& stream)
 {
     uint32_t version = VERSION;
-    if (!Transfer(stream, version))
+    if (!simTransfer(stream, version))
         return false;
     if (version > VERSION)
     {
@@ -101,12 +97,12 @@ bool simCityCataRecord::Serialize(qkStreamIO& stream)
     if (version >= 1)
     {
         uint32_t filler = 0;
-        if (!m_AdvisorKey.Serialize(stream) || !Transfer(stream, m_AdvisorTime) ||
-            !TransferBool(stream, m_AdvisorShown) || !Transfer(stream, filler))
+        if (!m_AdvisorKey.Serialize(stream) || !simTransfer(stream, m_AdvisorTime) ||
+            !TransferBool(stream, m_AdvisorShown) || !simTransfer(stream, filler))
             return false;
     }
-    return m_Name.Serialize(stream) && Transfer(stream, m_TuningA) && Transfer(stream, m_TuningB) &&
-           TransferBool(stream, m_Active) && Transfer(stream, m_Intensity) && Transfer(stream, m_PeakIntensity) &&
-           Transfer(stream, m_Start) && Transfer(stream, m_Peak) && Transfer(stream, m_PlateauEnd) &&
-           Transfer(stream, m_End);
+    return m_Name.Serialize(stream) && simTransfer(stream, m_TuningA) && simTransfer(stream, m_TuningB) &&
+           TransferBool(stream, m_Active) && simTransfer(stream, m_Intensity) && simTransfer(stream, m_PeakIntensity) &&
+           simTransfer(stream, m_Start) && simTransfer(stream, m_Peak) && simTransfer(stream, m_PlateauEnd) &&
+           simTransfer(stream, m_End);
 }

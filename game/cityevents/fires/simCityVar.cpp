@@ -9,23 +9,19 @@
 #include "qscFunctionCtrl.h"
 #include "qscTypes.h"
 #include "simRuleHooks.h"
+#include "simTransfer.h"
 #include "wdMessageCodes.h"
 
 #include <algorithm>
 
 namespace {
 
-simCityVar* s_Instance = nullptr;
+simCityVar* s_CityVar = nullptr;
 
 const char* const s_Names[simCityVar::CATASTROPHE_COUNT] = {
     "CataWheat", "CataOrchard", "CataVineyard",     "CataKitchen",        "CataCow",
     "CataPorc",  "CataHen",     "CataSheep",        "CataHunt",           "CataFish",
     "CataWater", "CataHealth",  "CataReligiousWar", "CataFeastNeighbour", "CataNoSecurity"};
-
-template <class T> bool Transfer(qkStreamIO& stream, T& value)
-{
-    return stream.Serialize(&value, sizeof(T), 1) == 1;
-}
 
 int32_t Arg(qscStackEntry* P, int32_t n)
 {
@@ -65,7 +61,7 @@ const char* simCityVar::CatastropheName(uint32_t index)
 
 simCityVar::simCityVar(uint32_t)
 {
-    s_Instance = this;
+    s_CityVar = this;
     Reset();
 }
 
@@ -76,13 +72,13 @@ bool simCityVar::LoadSettings()
 
 simCityVar::~simCityVar()
 {
-    if (s_Instance == this)
-        s_Instance = nullptr;
+    if (s_CityVar == this)
+        s_CityVar = nullptr;
 }
 
 simCityVar* simCityVar::Get()
 {
-    return s_Instance;
+    return s_CityVar;
 }
 
 void simCityVar::Reset()
@@ -194,28 +190,28 @@ bool simCityVar::Serialize(qkStreamIO& stream)
     if (version == 0 && stream.GetMode() == qkSTREAM_MODE_READ)
         Reset();
     if (version == 2)
-        ok = Transfer(stream, m_GraceEnd);
+        ok = simTransfer(stream, m_GraceEnd);
     if (ok && version >= 1)
     {
-        ok = Transfer(stream, m_LevelPercentile) && Transfer(stream, m_CityLevel) &&
-             Transfer(stream, m_MaxWatchedLevel) && Transfer(stream, m_UpsetState) &&
-             Transfer(stream, m_LastLevelChange);
+        ok = simTransfer(stream, m_LevelPercentile) && simTransfer(stream, m_CityLevel) &&
+             simTransfer(stream, m_MaxWatchedLevel) && simTransfer(stream, m_UpsetState) &&
+             simTransfer(stream, m_LastLevelChange);
         for (uint32_t level = 0; ok && level < LEVEL_COUNT; ++level)
-            ok = Transfer(stream, m_WaitPeriod[level]) && Transfer(stream, m_Delay[level]);
+            ok = simTransfer(stream, m_WaitPeriod[level]) && simTransfer(stream, m_Delay[level]);
         for (uint32_t state = 0; ok && state < TAX_STATES; ++state)
-            ok = Transfer(stream, m_TaxImpact[state]);
-        ok = ok && Transfer(stream, m_VariationStart) && Transfer(stream, m_VariationEnd) &&
-             Transfer(stream, m_VariationMode);
+            ok = simTransfer(stream, m_TaxImpact[state]);
+        ok = ok && simTransfer(stream, m_VariationStart) && simTransfer(stream, m_VariationEnd) &&
+             simTransfer(stream, m_VariationMode);
         for (uint32_t i = 0; ok && i < 4; ++i)
-            ok = Transfer(stream, m_First[i]);
+            ok = simTransfer(stream, m_First[i]);
         for (uint32_t i = 0; ok && i < 4; ++i)
-            ok = Transfer(stream, m_Second[i]);
+            ok = simTransfer(stream, m_Second[i]);
         for (uint32_t i = 0; ok && i < 4; ++i)
-            ok = Transfer(stream, m_Results[i]);
+            ok = simTransfer(stream, m_Results[i]);
     }
     for (uint32_t i = 0; ok && i < CATASTROPHE_COUNT; ++i)
         ok = m_Catastrophes[i].Serialize(stream);
-    ok = ok && Transfer(stream, m_CataGlobalFactor) && Transfer(stream, m_SecurityFeelingLevel);
+    ok = ok && simTransfer(stream, m_CataGlobalFactor) && simTransfer(stream, m_SecurityFeelingLevel);
     // An older record has no grace period: the watch is on at once.
     if (stream.GetMode() == qkSTREAM_MODE_READ && version < 2)
         m_GraceEnd = -1;

@@ -14,13 +14,14 @@
 #include "simMapManagerModule.h"
 #include "simScoringModule.h"
 #include "simStateHash.h"
+#include "simTransfer.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-simIncendieModule* s_Instance = nullptr;
+simIncendieModule* s_IncendieModule = nullptr;
 
 const P3f s_WindArrow[6] = {P3f(0.0f, -6000.0f, 0.0f), P3f(8000.0f, 0.0f, 0.0f),  P3f(0.0f, 6000.0f, 0.0f),
                             P3f(0.0f, 2000.0f, 0.0f),  P3f(0.0f, -2000.0f, 0.0f), P3f(-32000.0f, 0.0f, 0.0f)};
@@ -47,29 +48,24 @@ void HashFires(const simCity&, simStateHash& hash)
         fires->AddToHash(hash);
 }
 
-template <typename T> bool Field(qkStreamIO& stream, T& value)
-{
-    return stream.Serialize(&value, sizeof(T), 1) == 1;
-}
-
 } // namespace
 
 simIncendieModule::simIncendieModule(wdControllerBase* controller) : wdModuleBase(controller)
 {
-    s_Instance = this;
+    s_IncendieModule = this;
 }
 
 simIncendieModule::~simIncendieModule()
 {
     if (m_HashedCity != nullptr && m_HashedCity == simCity::Get())
         m_HashedCity->UnregisterStateHashPart(HASH_PART);
-    if (s_Instance == this)
-        s_Instance = nullptr;
+    if (s_IncendieModule == this)
+        s_IncendieModule = nullptr;
 }
 
 simIncendieModule* simIncendieModule::Get()
 {
-    return s_Instance;
+    return s_IncendieModule;
 }
 
 const P3f* simIncendieModule::GetWindArrow()
@@ -470,20 +466,20 @@ bool simIncendieModule::Serialize(qkStreamIO& stream)
     int32_t accumulator = m_Accumulator;
     bool ok = true;
     if (version >= 5)
-        ok = Field(stream, factor);
+        ok = simTransfer(stream, factor);
     if (ok && version >= 4)
         ok = counter.Serialize(stream);
     if (ok && version >= 3)
     {
         uint32_t count = uint32_t(collapses.size());
-        ok = Field(stream, count);
+        ok = simTransfer(stream, count);
         // The records are read one at a time: a count larger than the data stops at its end.
         for (uint32_t i = 0; ok && i < count; ++i)
         {
             Collapse record = reading ? Collapse() : collapses[i];
             qkSerializeTag recordTag(stream, COLLAPSE_VERSION);
             ok = recordTag.GetVersion() == COLLAPSE_VERSION && stream.Serialize(&record.m_Position, 4, 3) == 3 &&
-                 Field(stream, record.m_Guid);
+                 simTransfer(stream, record.m_Guid);
             if (!recordTag.CheckSectionTag() || (reading && stream.HasDataError()))
                 ok = false;
             if (ok && reading)
@@ -491,9 +487,9 @@ bool simIncendieModule::Serialize(qkStreamIO& stream)
         }
     }
     if (ok && version >= 2)
-        ok = Field(stream, seed);
+        ok = simTransfer(stream, seed);
     if (ok && version >= 1)
-        ok = Field(stream, lastStep) && Field(stream, accumulator);
+        ok = simTransfer(stream, lastStep) && simTransfer(stream, accumulator);
     if (!tag.CheckSectionTag())
         ok = false;
     if (reading)

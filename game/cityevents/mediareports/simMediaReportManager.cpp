@@ -22,20 +22,20 @@
 
 namespace {
 
-simMediaReportManager* s_Instance = nullptr;
-const lcDataHandlerL* s_Texts = nullptr;
+simMediaReportManager* s_MediaReportManager = nullptr;
+const lcDataHandlerL* s_ReportTexts = nullptr;
 
-const lcDataHandlerL* TextTable()
+const lcDataHandlerL* ReportTextTable()
 {
-    if (s_Texts != nullptr)
-        return s_Texts;
+    if (s_ReportTexts != nullptr)
+        return s_ReportTexts;
     const qoWidgetManager* widgets = qoWidgetManager::Get();
     return widgets != nullptr ? &widgets->GetTextTable() : nullptr;
 }
 
 qkUniString Localised(const qkString& key)
 {
-    const lcDataHandlerL* texts = TextTable();
+    const lcDataHandlerL* texts = ReportTextTable();
     return texts != nullptr ? texts->GetText(key.c_str()) : qkUniString();
 }
 
@@ -124,7 +124,7 @@ std::string ShortCode(int32_t culture)
     return info != nullptr && info->letter.c_str() != nullptr ? info->letter.c_str() : "";
 }
 
-bool Reading(qkStreamIO& stream)
+bool IsReportReading(qkStreamIO& stream)
 {
     return simScoringObjectiveParam::IsReading(stream);
 }
@@ -133,25 +133,25 @@ bool Reading(qkStreamIO& stream)
 
 simMediaReportManager::simMediaReportManager(wdControllerBase* controller) : wdModuleBase(controller)
 {
-    s_Instance = this;
+    s_MediaReportManager = this;
     m_Requests = new simMediaReportRequest();
 }
 
 simMediaReportManager::~simMediaReportManager()
 {
     delete m_Requests;
-    if (s_Instance == this)
-        s_Instance = nullptr;
+    if (s_MediaReportManager == this)
+        s_MediaReportManager = nullptr;
 }
 
 simMediaReportManager* simMediaReportManager::Get()
 {
-    return s_Instance;
+    return s_MediaReportManager;
 }
 
 void simMediaReportManager::SetTextTable(const lcDataHandlerL* texts)
 {
-    s_Texts = texts;
+    s_ReportTexts = texts;
 }
 
 bool simMediaReportManager::Ignite(const char*)
@@ -536,7 +536,7 @@ bool simMediaReportManager::LoadShowingState(simCity&, qkStreamIO& in)
 
 bool simMediaReportManager::SerializeList(qkStreamIO& stream, qkVector<simMediaReport>& list)
 {
-    const bool reading = Reading(stream);
+    const bool reading = IsReportReading(stream);
     uint32_t count = uint32_t(list.size());
     if (!simScoringObjectiveParam::Field(stream, &count, 4))
         return false;
@@ -570,7 +570,7 @@ bool simMediaReportManager::SerializeList(qkStreamIO& stream, qkVector<simMediaR
 
 bool simMediaReportManager::Serialize(qkStreamIO& stream)
 {
-    const bool reading = Reading(stream);
+    const bool reading = IsReportReading(stream);
     qkSerializeTag tag(stream, RECORD_VERSION);
     const uint32_t version = tag.GetVersion();
     if (version > RECORD_VERSION)

@@ -39,11 +39,11 @@
 
 namespace {
 
-simMediaReportRequest* s_Instance = nullptr;
-qpPropertySet<simMediaReportRequest>* s_Table = nullptr;
+simMediaReportRequest* s_MediaReportRequest = nullptr;
+qpPropertySet<simMediaReportRequest>* s_RequestProperties = nullptr;
 
 // Every time of the requests is the city's step clock, so that every machine of a game asks at the same step.
-int64_t Now()
+int64_t RequestClock()
 {
     const simCity* city = simCity::Get();
     return city != nullptr ? city->GetStepClock() : 0;
@@ -63,7 +63,7 @@ bool Suppressed()
 // The checks' random choices decide which report is requested, and the requests, their timers and the shown
 // reports are the city's state: they draw from the city's stream, simRandom, never from the process-wide one that
 // the traffic, the street scenes and the camera draw from (without a city, from the current stream).
-int32_t SimRandom()
+int32_t RequestRandom()
 {
     simCity* city = simCity::Get();
     return city != nullptr ? city->GetRandom().Next() : qkGetCurrentRandom().Next();
@@ -163,7 +163,7 @@ bool Position(const entBase* entity, float (&out)[3])
     return entity != nullptr && simGetTourismHooks().m_GetPosition(entity, out[0], out[1], out[2]);
 }
 
-simPlayer* CurrentPlayer()
+simPlayer* RequestPlayer()
 {
     const simPlayerManager* players = simPlayerManager::Get();
     return players != nullptr ? players->GetCurrentPlayerRecord() : nullptr;
@@ -173,7 +173,7 @@ void Residents(int32_t (&counts)[6])
 {
     for (int32_t& count : counts)
         count = 0;
-    if (const simPlayer* player = CurrentPlayer())
+    if (const simPlayer* player = RequestPlayer())
         player->CountInhabitantsByCulture(counts);
 }
 
@@ -201,7 +201,7 @@ bool EveryHouseFull()
     return true;
 }
 
-bool Field(qkStreamIO& stream, void* value, uint32_t size)
+bool RequestField(qkStreamIO& stream, void* value, uint32_t size)
 {
     return simScoringObjectiveParam::Field(stream, value, size);
 }
@@ -211,21 +211,21 @@ bool Field(qkStreamIO& stream, void* value, uint32_t size)
 bool FlagBlock(qkStreamIO& stream, bool reading, bool* flags, uint32_t size)
 {
     uint32_t count = size;
-    if (!Field(stream, &count, 4))
+    if (!RequestField(stream, &count, 4))
         return false;
     if (!reading)
     {
         for (uint32_t i = 0; i < size; ++i)
         {
             uint8_t byte = flags[i] ? 1 : 0;
-            Field(stream, &byte, 1);
+            RequestField(stream, &byte, 1);
         }
         return true;
     }
     for (uint32_t i = 0; i < count; ++i)
     {
         uint8_t byte = 0;
-        if (!Field(stream, &byte, 1))
+        if (!RequestField(stream, &byte, 1))
             return false;
         if (i < size)
             flags[i] = byte != 0;
@@ -237,11 +237,11 @@ bool FlagBlock(qkStreamIO& stream, bool reading, bool* flags, uint32_t size)
 bool SkipBlock(qkStreamIO& stream, uint32_t elementSize)
 {
     uint32_t count = 0;
-    if (!Field(stream, &count, 4))
+    if (!RequestField(stream, &count, 4))
         return false;
     uint8_t element[8] = {};
     for (uint32_t i = 0; i < count; ++i)
-        if (!Field(stream, element, elementSize))
+        if (!RequestField(stream, element, elementSize))
             return false;
     return true;
 }
@@ -252,18 +252,18 @@ simMediaReportRequest::simMediaReportRequest() = default;
 
 simMediaReportRequest::~simMediaReportRequest()
 {
-    if (s_Instance == this)
-        s_Instance = nullptr;
+    if (s_MediaReportRequest == this)
+        s_MediaReportRequest = nullptr;
 }
 
 simMediaReportRequest* simMediaReportRequest::Get()
 {
-    return s_Instance;
+    return s_MediaReportRequest;
 }
 
 qpPropertySet<simMediaReportRequest>* simMediaReportRequest::GetPropertyTable()
 {
-    return simRegisteredTable(s_Table, &Declare);
+    return simRegisteredTable(s_RequestProperties, &Declare);
 }
 
 qpIterator simMediaReportRequest::GetIterator()
@@ -278,7 +278,7 @@ qpVariable* simMediaReportRequest::FindVariable(const char* path)
 
 void simMediaReportRequest::Init()
 {
-    s_Instance = this;
+    s_MediaReportRequest = this;
     Reset();
     LoadSettings();
     SetDefaultSettings();
@@ -343,7 +343,7 @@ void simMediaReportRequest::BuildThresholds()
 void simMediaReportRequest::EnsureRegistered()
 {
     simCity* city = simCity::Get();
-    if (city == nullptr || s_Instance != this)
+    if (city == nullptr || s_MediaReportRequest != this)
         return;
     if (!city->GetStateHashParts().IsRegistered(STATE_HASH_ID))
         city->RegisterStateHashPart(STATE_HASH_ID, &HashPart);
@@ -393,7 +393,7 @@ void simMediaReportRequest::Process()
     simTourismHooks& hooks = simGetTourismHooks();
     if (entBase* cityHall = hooks.m_GetCityHall())
         hooks.m_SetRoofSceneFlag(cityHall, m_TownHallOfLove);
-    const int64_t now = Now();
+    const int64_t now = RequestClock();
     if (now == INT64_MIN || !Reached(now - 1, m_LastStepTime, m_LastCallDelay))
         return;
     m_LastStepTime = now;
@@ -538,7 +538,7 @@ bool simMediaReportRequest::CheckCondition(int32_t condition) const
 void simMediaReportRequest::StampTimer(int32_t index)
 {
     if (index >= 0 && index < STAMPED_TIMERS)
-        m_Timers[index] = Now();
+        m_Timers[index] = RequestClock();
 }
 
 void simMediaReportRequest::ClearTimer(const simMediaReport& report)
@@ -552,19 +552,19 @@ bool simMediaReportRequest::IsTimerReady(int32_t index, int64_t delay) const
     if (index < 0 || index >= TIMER_COUNT)
         return false;
     const int64_t d = delay < 0 ? m_StandardDelayBetweenTwoMR : delay;
-    return Reached(Now(), m_Timers[index], d);
+    return Reached(RequestClock(), m_Timers[index], d);
 }
 
 // The periodic checks.
 
 void simMediaReportRequest::CheckUpgradeAndTraining()
 {
-    const int64_t now = Now();
+    const int64_t now = RequestClock();
     if (IsTimerReady(24))
     {
         const bool x = CheckNoUpgrade(simCULTURE_SUITS);
         const bool y = CheckNoUpgrade(simCULTURE_BOBOS);
-        const int32_t r = SimRandom();
+        const int32_t r = RequestRandom();
         if (x && (!y || (r & 1) != 0))
         {
             RequestAtOrigin("MR_NO_UPGRADE_@A", simCULTURE_ALLAM, 12, 24);
@@ -641,7 +641,7 @@ void simMediaReportRequest::CheckServiceNoRecruit()
     }
     if (candidate == nullptr)
         return;
-    const int64_t now = Now();
+    const int64_t now = RequestClock();
     if (candidate != m_WatchedService)
     {
         m_WatchedService = candidate;
@@ -699,7 +699,7 @@ void simMediaReportRequest::CheckSatisfaction()
                 high = s;
             }
         }
-    const int64_t now = Now();
+    const int64_t now = RequestClock();
     if (worst != nullptr)
     {
         m_Timers[1 + worstNeed] = now;
@@ -720,8 +720,8 @@ void simMediaReportRequest::CheckTransport()
     qkVector<simRoadSegmentFacts> segments;
     simGetTourismHooks().m_ListRoadSegments(segments);
     const size_t n = segments.size();
-    size_t i = size_t(SimRandom() % 10);
-    const int64_t now = Now();
+    size_t i = size_t(RequestRandom() % 10);
+    const int64_t now = RequestClock();
     bool requested = false;
     for (; i < n && !requested; i += 10)
     {
@@ -777,7 +777,7 @@ void simMediaReportRequest::CheckHotels()
     const simTouristModule* tourists = simTouristModule::Get();
     if (!hotel || tourists == nullptr)
         return;
-    const int64_t now = Now();
+    const int64_t now = RequestClock();
     const simTouristModule& t = *tourists;
     if (t.m_PoorTourists == 0 && t.m_RichTourists == 0 && t.m_FreePoorCapacity == 0 && t.m_FreeRichCapacity == 0 &&
         (t.m_UnhousedPoor > m_NbTouristNecessaryForFirstNoHotel ||
@@ -822,7 +822,7 @@ void simMediaReportRequest::CheckCongratulations()
             }
             break;
         }
-    const simPlayer* player = CurrentPlayer();
+    const simPlayer* player = RequestPlayer();
     const float money = player != nullptr ? player->GetMoney() : 0.0f;
     for (int32_t i = 0; i < THRESHOLDS; ++i)
         if (!m_MoneyCongratsDone[i])
@@ -851,7 +851,7 @@ void simMediaReportRequest::CheckCongratulations()
 void simMediaReportRequest::CheckZoning()
 {
     const int32_t p = Population();
-    const int64_t now = Now();
+    const int64_t now = RequestClock();
     if (!m_ZoningDone && p > m_MinPopBeforeDoZoning && IsTimerReady(25))
     {
         RequestAtOrigin("MR_DO_ZONING", -1, 3, 25);
@@ -1023,7 +1023,7 @@ void simMediaReportRequest::ReportJoblessDisease(int32_t culture)
     if (Population() > m_NbPopBeforeJobDesease && IsTimerReady(15))
     {
         RequestAtOrigin("MR_JOBLESS_DISEASE_@CR", culture, 0, 0);
-        m_Timers[15] = Now();
+        m_Timers[15] = RequestClock();
     }
 }
 
@@ -1032,7 +1032,7 @@ void simMediaReportRequest::ReportJobless(entBase* entity, int32_t culture)
     if (IsTimerReady(16))
     {
         RequestAt("MR_JOBLESS_@CR", entity, culture, -1, 0, 0, 0);
-        m_Timers[16] = Now();
+        m_Timers[16] = RequestClock();
     }
 }
 
@@ -1041,7 +1041,7 @@ void simMediaReportRequest::CheckHousingFull()
     if (simGetTourismHooks().m_GetCityHall() != nullptr && IsTimerReady(14) && EveryHouseFull())
     {
         RequestAtOrigin("MR_BUILD_HOMES", -1, 7, 14);
-        m_Timers[14] = Now();
+        m_Timers[14] = RequestClock();
     }
 }
 
@@ -1058,7 +1058,7 @@ void simMediaReportRequest::CheckEnergy(float net, float balance, float factor)
     }
     else
         RequestAtOrigin("MR_BUILD_ENERGY", -1, 4, 17);
-    m_Timers[17] = Now();
+    m_Timers[17] = RequestClock();
 }
 
 void simMediaReportRequest::CheckWaste(float net, float balance, float factor)
@@ -1074,7 +1074,7 @@ void simMediaReportRequest::CheckWaste(float net, float balance, float factor)
     }
     else
         RequestAtOrigin("MR_BUILD_WASTE", -1, 5, 18);
-    m_Timers[18] = Now();
+    m_Timers[18] = RequestClock();
 }
 
 void simMediaReportRequest::CheckHomesWanted()
@@ -1086,12 +1086,12 @@ void simMediaReportRequest::CheckHomesWanted()
         k += reported ? 0 : 1;
     if (k > 0)
     {
-        int32_t r = SimRandom() % k;
+        int32_t r = RequestRandom() % k;
         for (int32_t c = 0; c < 6; ++c)
             if (!m_HousingReported[c] && r-- == 0)
             {
                 RequestAtOrigin("MR_BUILD_HOMES_@A", c, 0, 12);
-                m_Timers[12] = Now();
+                m_Timers[12] = RequestClock();
                 break;
             }
     }
@@ -1101,7 +1101,7 @@ void simMediaReportRequest::CheckHomesWanted()
 
 void simMediaReportRequest::CheckPeace()
 {
-    const int64_t now = Now();
+    const int64_t now = RequestClock();
     const int64_t twice = m_StandardDelayBetweenTwoMR > INT64_MAX / 2 ? INT64_MAX : 2 * m_StandardDelayBetweenTwoMR;
     if (Reached(now, m_Timers[13], twice) && Population() > m_MinimumPopulationBeforeCongratPeace &&
         !simGetTourismHooks().m_IsAnyOnFire())
@@ -1139,7 +1139,7 @@ void simMediaReportRequest::CheckTooManyServices(entBase* building)
         if (std::sqrt(dx * dx + dy * dy + dz * dz) < r)
         {
             RequestAtOrigin("MR_TOO_MUCH_SERVICES", -1, 0, 27);
-            m_Timers[27] = Now();
+            m_Timers[27] = RequestClock();
             return;
         }
     }
@@ -1279,7 +1279,7 @@ bool simMediaReportRequest::Serialize(qkStreamIO& stream)
         else if (version == 0)
         {
             uint32_t dropped[2] = {};
-            Field(stream, dropped, 8);
+            RequestField(stream, dropped, 8);
         }
     }
     if (simGetMediaReportHooks().m_IsSuppressed())
@@ -1290,29 +1290,29 @@ bool simMediaReportRequest::Serialize(qkStreamIO& stream)
 void simMediaReportRequest::Write(qkStreamIO& stream)
 {
     uint8_t byte = m_TownHallOfLove ? 1 : 0;
-    Field(stream, &byte, 1);
+    RequestField(stream, &byte, 1);
     byte = m_ZoningDone ? 1 : 0;
-    Field(stream, &byte, 1);
-    Field(stream, &m_NextRequestId, 4);
+    RequestField(stream, &byte, 1);
+    RequestField(stream, &m_NextRequestId, 4);
     uint32_t cultures = 6;
-    Field(stream, &cultures, 4);
+    RequestField(stream, &cultures, 4);
     for (auto& levels : m_FirstHomeDone)
         FlagBlock(stream, false, levels, 3);
     FlagBlock(stream, false, m_UpgradeDone, 6);
     FlagBlock(stream, false, m_EvolveDone, 6);
     FlagBlock(stream, false, m_MigrateDone, 6);
     byte = m_TourCongratsDone ? 1 : 0;
-    Field(stream, &byte, 1);
+    RequestField(stream, &byte, 1);
     FlagBlock(stream, false, m_SizeCongratsDone, THRESHOLDS);
     FlagBlock(stream, false, m_MoneyCongratsDone, THRESHOLDS);
     FlagBlock(stream, false, m_IncomeCongratsDone, THRESHOLDS);
-    Field(stream, &m_Step, 4);
-    Field(stream, &m_LastStepTime, 8);
+    RequestField(stream, &m_Step, 4);
+    RequestField(stream, &m_LastStepTime, 8);
     uint32_t timers = TIMER_COUNT;
-    Field(stream, &timers, 4);
-    Field(stream, m_Timers, 8 * TIMER_COUNT);
-    Field(stream, &m_HarassCount, 4);
-    Field(stream, &m_FightCount, 4);
+    RequestField(stream, &timers, 4);
+    RequestField(stream, m_Timers, 8 * TIMER_COUNT);
+    RequestField(stream, &m_HarassCount, 4);
+    RequestField(stream, &m_FightCount, 4);
 }
 
 bool simMediaReportRequest::ReadCurrent(qkStreamIO& stream, uint32_t version)
@@ -1320,20 +1320,20 @@ bool simMediaReportRequest::ReadCurrent(qkStreamIO& stream, uint32_t version)
     uint8_t byte = 0;
     if (version >= 5)
     {
-        if (!Field(stream, &byte, 1))
+        if (!RequestField(stream, &byte, 1))
             return false;
         m_TownHallOfLove = byte != 0;
     }
     if (version >= 4)
     {
-        if (!Field(stream, &byte, 1))
+        if (!RequestField(stream, &byte, 1))
             return false;
         m_ZoningDone = byte != 0;
     }
-    if (version >= 3 && !Field(stream, &m_NextRequestId, 4))
+    if (version >= 3 && !RequestField(stream, &m_NextRequestId, 4))
         return false;
     uint32_t cultures = 0;
-    if (!Field(stream, &cultures, 4))
+    if (!RequestField(stream, &cultures, 4))
         return false;
     for (uint32_t c = 0; c < cultures; ++c)
     {
@@ -1342,33 +1342,33 @@ bool simMediaReportRequest::ReadCurrent(qkStreamIO& stream, uint32_t version)
             return false;
     }
     if (!FlagBlock(stream, true, m_UpgradeDone, 6) || !FlagBlock(stream, true, m_EvolveDone, 6) ||
-        !FlagBlock(stream, true, m_MigrateDone, 6) || !Field(stream, &byte, 1))
+        !FlagBlock(stream, true, m_MigrateDone, 6) || !RequestField(stream, &byte, 1))
         return false;
     m_TourCongratsDone = byte != 0;
     if (!FlagBlock(stream, true, m_SizeCongratsDone, THRESHOLDS) ||
         !FlagBlock(stream, true, m_MoneyCongratsDone, THRESHOLDS) ||
-        !FlagBlock(stream, true, m_IncomeCongratsDone, THRESHOLDS) || !Field(stream, &m_Step, 4) ||
-        !Field(stream, &m_LastStepTime, 8))
+        !FlagBlock(stream, true, m_IncomeCongratsDone, THRESHOLDS) || !RequestField(stream, &m_Step, 4) ||
+        !RequestField(stream, &m_LastStepTime, 8))
         return false;
     uint32_t timers = 0;
-    if (!Field(stream, &timers, 4))
+    if (!RequestField(stream, &timers, 4))
         return false;
     for (uint32_t i = 0; i < timers; ++i)
     {
         int64_t value = 0;
-        if (!Field(stream, &value, 8))
+        if (!RequestField(stream, &value, 8))
             return false;
         if (i < uint32_t(TIMER_COUNT))
             m_Timers[i] = value;
     }
-    return Field(stream, &m_HarassCount, 4) && Field(stream, &m_FightCount, 4);
+    return RequestField(stream, &m_HarassCount, 4) && RequestField(stream, &m_FightCount, 4);
 }
 
 void simMediaReportRequest::OnSituationLinked()
 {
     // A step time later than the step clock (a damaged or foreign save) starts from now. It is checked once the
     // situation is linked, after the step clock is read back: while the block is read the clock is not there yet.
-    const int64_t now = Now();
+    const int64_t now = RequestClock();
     if (m_LastStepTime > now)
         m_LastStepTime = now;
 }
@@ -1376,9 +1376,9 @@ void simMediaReportRequest::OnSituationLinked()
 bool simMediaReportRequest::ReadOld(qkStreamIO& stream)
 {
     // Version 1's layout is read and dropped; only the step time moves on to now.
-    m_LastStepTime = Now();
+    m_LastStepTime = RequestClock();
     uint32_t cultures = 0;
-    if (!Field(stream, &cultures, 4))
+    if (!RequestField(stream, &cultures, 4))
         return false;
     for (uint32_t c = 0; c < cultures; ++c)
         if (!SkipBlock(stream, 1))
@@ -1387,14 +1387,14 @@ bool simMediaReportRequest::ReadOld(qkStreamIO& stream)
         if (!SkipBlock(stream, 1))
             return false;
     uint8_t byte = 0;
-    if (!Field(stream, &byte, 1))
+    if (!RequestField(stream, &byte, 1))
         return false;
     for (int32_t i = 0; i < 3; ++i)
         if (!SkipBlock(stream, 4) || !SkipBlock(stream, 1))
             return false;
     uint32_t word = 0;
     int64_t time = 0;
-    if (!Field(stream, &word, 4) || !Field(stream, &time, 8) || !SkipBlock(stream, 8))
+    if (!RequestField(stream, &word, 4) || !RequestField(stream, &time, 8) || !SkipBlock(stream, 8))
         return false;
-    return Field(stream, &word, 4) && Field(stream, &word, 4);
+    return RequestField(stream, &word, 4) && RequestField(stream, &word, 4);
 }

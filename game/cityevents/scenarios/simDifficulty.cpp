@@ -9,24 +9,19 @@
 #include "qkStreamIO.h"
 #include "simCity.h"
 #include "simRuleHooks.h"
+#include "simTransfer.h"
 #include "wdMessageCodes.h"
 
 #include <cstdlib>
 
 namespace {
 
-simDifficulty* s_Instance = nullptr;
+simDifficulty* s_Difficulty = nullptr;
 
 const char* const s_Kinds[15] = {"Wheat", "Orchard", "Vineyard",     "Kitchen",        "Cow",
                                  "Porc",  "Hen",     "Sheep",        "Hunt",           "Fish",
                                  "Water", "Health",  "ReligiousWar", "FeastNeighbour", "NoSecurity"};
 const char* const s_DifficultyKeys[3] = {"EASY", "MEDIUM", "HARD"};
-
-// Reads count elements or fails the whole block.
-template <class T> bool Transfer(qkStreamIO& stream, T& value)
-{
-    return stream.Serialize(&value, sizeof(T), 1) == 1;
-}
 
 } // namespace
 
@@ -63,7 +58,7 @@ bool simDifficulty::IsFlagSetting(uint32_t index)
 
 simDifficulty::simDifficulty()
 {
-    s_Instance = this;
+    s_Difficulty = this;
     // The settings are made with an empty key and text, in the order of SettingKey; the loader names them.
     m_Settings.resize(SETTING_COUNT);
     for (uint32_t i = 0; i < SETTING_COUNT; ++i)
@@ -75,13 +70,13 @@ simDifficulty::~simDifficulty()
     // The settings go in reverse order of construction, each freeing its two strings.
     while (!m_Settings.empty())
         m_Settings.pop_back();
-    if (s_Instance == this)
-        s_Instance = nullptr;
+    if (s_Difficulty == this)
+        s_Difficulty = nullptr;
 }
 
 simDifficulty* simDifficulty::Get()
 {
-    return s_Instance;
+    return s_Difficulty;
 }
 
 bool simDifficulty::Load(const char* difficultyFile, const char* playerFile)
@@ -156,18 +151,18 @@ bool simDifficulty::Serialize(qkStreamIO& stream)
 {
     const bool writing = stream.GetMode() == qkSTREAM_MODE_WRITE;
     uint32_t word = 0;
-    if (!Transfer(stream, word))
+    if (!simTransfer(stream, word))
         return false;
     if (!writing && word != 0)
         return true;
     // The game-mode interface's suspend flag; without that interface it is written clear.
     uint8_t suppression = writing && simGetRuleHooks().m_GetSuspendFlag() ? 1 : 0;
-    if (!Transfer(stream, suppression))
+    if (!simTransfer(stream, suppression))
         return false;
     if (!writing && suppression != 0)
         return true;
     uint32_t loader = m_LoaderWord;
-    if (!Transfer(stream, loader))
+    if (!simTransfer(stream, loader))
         return false;
     if (!writing)
         SetLevel(int32_t(loader));
@@ -178,13 +173,13 @@ bool simDifficulty::Serialize(qkStreamIO& stream)
             if (setting.m_IsFlag != (pass == 1))
                 continue;
             uint32_t version = 1;
-            if (!Transfer(stream, version))
+            if (!simTransfer(stream, version))
                 return false;
             if (version > 1)
                 return true;
-            if (version == 1 && !Transfer(stream, setting.m_BlockByte))
+            if (version == 1 && !simTransfer(stream, setting.m_BlockByte))
                 return false;
-            if ((version == 0 || version == 1) && !Transfer(stream, setting.m_BlockWord))
+            if ((version == 0 || version == 1) && !simTransfer(stream, setting.m_BlockWord))
                 return false;
         }
     return true;

@@ -6,6 +6,7 @@
 #include "simPlayer.h"
 #include "simPlayerManager.h"
 #include "simRuleHooks.h"
+#include "simTransfer.h"
 #include "wdSituation.h"
 
 #include <algorithm>
@@ -13,34 +14,29 @@
 
 namespace {
 
-simElectricityManager* s_Instance = nullptr;
+simElectricityManager* s_ElectricityManager = nullptr;
 
 void Drop(qkVector<entBase*>& list, entBase* entity)
 {
     list.erase(std::remove(list.begin(), list.end(), entity), list.end());
 }
 
-template <class T> bool Transfer(qkStreamIO& stream, T& value)
-{
-    return stream.Serialize(&value, sizeof(T), 1) == 1;
-}
-
 } // namespace
 
 simElectricityManager::simElectricityManager(wdControllerBase* controller) : wdModuleBase(controller)
 {
-    s_Instance = this;
+    s_ElectricityManager = this;
 }
 
 simElectricityManager::~simElectricityManager()
 {
-    if (s_Instance == this)
-        s_Instance = nullptr;
+    if (s_ElectricityManager == this)
+        s_ElectricityManager = nullptr;
 }
 
 simElectricityManager* simElectricityManager::Get()
 {
-    return s_Instance;
+    return s_ElectricityManager;
 }
 
 void simElectricityManager::Reset()
@@ -200,14 +196,14 @@ bool simElectricityManager::Serialize(qkStreamIO& stream)
         return false;
     }
     uint32_t version = 0;
-    if (!Transfer(stream, version))
+    if (!simTransfer(stream, version))
         return false;
     if (version != 0)
         return true;
     float values[6] = {m_ElectricityProduced, m_ElectricityUsed,   m_WasteTreated,
                        m_WasteProduced,       m_ElectricityUpkeep, m_WasteUpkeep};
     for (float& value : values)
-        if (!Transfer(stream, value))
+        if (!simTransfer(stream, value))
             return false;
     if (reading)
     {

@@ -19,25 +19,25 @@
 
 namespace {
 
-simScenarioE3* s_Instance = nullptr;
+simScenarioE3* s_ScenarioE3 = nullptr;
 
 } // namespace
 
 simScenarioE3::simScenarioE3()
 {
-    s_Instance = this;
+    s_ScenarioE3 = this;
 }
 
 simScenarioE3::~simScenarioE3()
 {
     Clear();
-    if (s_Instance == this)
-        s_Instance = nullptr;
+    if (s_ScenarioE3 == this)
+        s_ScenarioE3 = nullptr;
 }
 
 simScenarioE3* simScenarioE3::Get()
 {
-    return s_Instance;
+    return s_ScenarioE3;
 }
 
 void simScenarioE3::Clear()

@@ -7,24 +7,24 @@
 
 namespace {
 
-simTitleBriefModule* s_Instance = nullptr;
+simTitleBriefModule* s_TitleBriefModule = nullptr;
 
 } // namespace
 
 simTitleBriefModule::simTitleBriefModule(wdControllerBase* controller) : wdModuleBase(controller)
 {
-    s_Instance = this;
+    s_TitleBriefModule = this;
 }
 
 simTitleBriefModule::~simTitleBriefModule()
 {
-    if (s_Instance == this)
-        s_Instance = nullptr;
+    if (s_TitleBriefModule == this)
+        s_TitleBriefModule = nullptr;
 }
 
 simTitleBriefModule* simTitleBriefModule::Get()
 {
-    return s_Instance;
+    return s_TitleBriefModule;
 }
 
 bool simTitleBriefModule::Ignite(const char* name)

@@ -8,7 +8,7 @@
 
 namespace {
 
-simTownSettings* s_Instance = nullptr;
+simTownSettings* s_TownSettings = nullptr;
 
 const char* const s_ThresholdKeys[simCULTURE_COUNT] = {"Suits", "Preppy", "AllAm", "LowLife", "Fringe", "Bobos"};
 const char* const s_DelayKeys[simCULTURE_COUNT] = {"suits_timer_limit_toleave",  "preppy_timer_limit_toleave",
@@ -19,18 +19,18 @@ const char* const s_DelayKeys[simCULTURE_COUNT] = {"suits_timer_limit_toleave", 
 
 simTownSettings::simTownSettings()
 {
-    s_Instance = this;
+    s_TownSettings = this;
 }
 
 simTownSettings::~simTownSettings()
 {
-    if (s_Instance == this)
-        s_Instance = nullptr;
+    if (s_TownSettings == this)
+        s_TownSettings = nullptr;
 }
 
 simTownSettings* simTownSettings::Get()
 {
-    return s_Instance;
+    return s_TownSettings;
 }
 
 bool simTownSettings::Load(const char* path, float secondsPerYear)

@@ -52,7 +52,7 @@ const char* const s_BuildingCategoryNames[] = {"E_SCO_BuildingCategory_House_T1 
                                                "E_SCO_BuildingCategory_Hotel",
                                                nullptr};
 
-const char* const s_CultureNames[] = {
+const char* const s_ScoringCultureNames[] = {
     "E_SCO_Culture_Suit = 0", "E_SCO_Culture_Preppy", "E_SCO_Culture_AllAm", "E_SCO_Culture_LowLife",
     "E_SCO_Culture_Fringe",   "E_SCO_Culture_Bobo",   "E_SCO_Culture_All",   nullptr};
 
@@ -64,5 +64,5 @@ const char* const s_ObjectiveNames[] = {
 
 qkDEFINE_ENUM_DESCRIPTOR(E_SCO_Category, "E_SCO_Category_", s_CategoryNames);
 qkDEFINE_ENUM_DESCRIPTOR(E_SCO_BuildingCategory, "E_SCO_BuildingCategory_", s_BuildingCategoryNames);
-qkDEFINE_ENUM_DESCRIPTOR(E_SCO_Culture, "E_SCO_Culture_", s_CultureNames);
+qkDEFINE_ENUM_DESCRIPTOR(E_SCO_Culture, "E_SCO_Culture_", s_ScoringCultureNames);
 qkDEFINE_ENUM_DESCRIPTOR(E_SCO_Objective, "E_SCO_Objective_", s_ObjectiveNames);

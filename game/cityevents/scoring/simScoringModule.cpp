@@ -23,7 +23,7 @@
 
 namespace {
 
-simScoringModule* s_Instance = nullptr;
+simScoringModule* s_ScoringModule = nullptr;
 // While set, building additions and removals are not counted: from a world reset to the next recount.
 bool s_Suspended = false;
 
@@ -46,18 +46,18 @@ int32_t ClampNextMedal(int32_t medal)
 
 simScoringModule::simScoringModule(wdControllerBase* controller) : wdModuleBase(controller)
 {
-    s_Instance = this;
+    s_ScoringModule = this;
 }
 
 simScoringModule::~simScoringModule()
 {
-    if (s_Instance == this)
-        s_Instance = nullptr;
+    if (s_ScoringModule == this)
+        s_ScoringModule = nullptr;
 }
 
 simScoringModule* simScoringModule::Get()
 {
-    return s_Instance;
+    return s_ScoringModule;
 }
 
 bool simScoringModule::IsSuspended()

@@ -21,7 +21,7 @@
 
 namespace {
 
-simArbreTechnoModule* s_Instance = nullptr;
+simArbreTechnoModule* s_ArbreTechnoModule = nullptr;
 
 // "label : value" lines: the line is formatted into a string of its own and then appended.
 void AppendLine(qkUniString& out, const qkUniString& label, int32_t value, bool percent)
@@ -35,18 +35,18 @@ void AppendLine(qkUniString& out, const qkUniString& label, int32_t value, bool 
 
 simArbreTechnoModule::simArbreTechnoModule(wdControllerBase* controller) : wdModuleBase(controller)
 {
-    s_Instance = this;
+    s_ArbreTechnoModule = this;
 }
 
 simArbreTechnoModule::~simArbreTechnoModule()
 {
-    if (s_Instance == this)
-        s_Instance = nullptr;
+    if (s_ArbreTechnoModule == this)
+        s_ArbreTechnoModule = nullptr;
 }
 
 simArbreTechnoModule* simArbreTechnoModule::Get()
 {
-    return s_Instance;
+    return s_ArbreTechnoModule;
 }
 
 int32_t simArbreTechnoModule::CountBuildings(const qkString& name)

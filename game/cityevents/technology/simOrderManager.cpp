@@ -3,22 +3,22 @@
 
 namespace {
 
-simOrderManager* s_Instance = nullptr;
+simOrderManager* s_OrderManager = nullptr;
 
 } // namespace
 
 simOrderManager::simOrderManager(wdControllerBase* controller) : wdModuleBase(controller)
 {
-    s_Instance = this;
+    s_OrderManager = this;
 }
 
 simOrderManager::~simOrderManager()
 {
-    if (s_Instance == this)
-        s_Instance = nullptr;
+    if (s_OrderManager == this)
+        s_OrderManager = nullptr;
 }
 
 simOrderManager* simOrderManager::Get()
 {
-    return s_Instance;
+    return s_OrderManager;
 }

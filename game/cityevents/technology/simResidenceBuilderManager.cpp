@@ -5,24 +5,24 @@
 
 namespace {
 
-simResidenceBuilderManager* s_Instance = nullptr;
+simResidenceBuilderManager* s_ResidenceBuilderManager = nullptr;
 
 } // namespace
 
 simResidenceBuilderManager::simResidenceBuilderManager(wdControllerBase* controller) : wdModuleBase(controller)
 {
-    s_Instance = this;
+    s_ResidenceBuilderManager = this;
 }
 
 simResidenceBuilderManager::~simResidenceBuilderManager()
 {
-    if (s_Instance == this)
-        s_Instance = nullptr;
+    if (s_ResidenceBuilderManager == this)
+        s_ResidenceBuilderManager = nullptr;
 }
 
 simResidenceBuilderManager* simResidenceBuilderManager::Get()
 {
-    return s_Instance;
+    return s_ResidenceBuilderManager;
 }
 
 void simResidenceBuilderManager::Render()

@@ -13,11 +13,6 @@
 
 namespace {
 
-bool IsCulture(int32_t culture)
-{
-    return culture >= 0 && culture < simCULTURE_COUNT;
-}
-
 template <class Pick> int32_t CountCitizens(Pick pick)
 {
     const simCitoyenManager* manager = simCitoyenManager::Get();
@@ -56,7 +51,7 @@ simJobComponent::simJobComponent(const simTransmitterJob* jobData) : m_JobData(j
 
 int32_t simJobComponent::GetJobsOfCulture(int32_t culture) const
 {
-    return m_JobData != nullptr && IsCulture(culture) ? m_JobData->m_JobCulture[culture] : 0;
+    return m_JobData != nullptr && simIsCulture(culture) ? m_JobData->m_JobCulture[culture] : 0;
 }
 
 int32_t simJobComponent::GetTotalJobs() const
@@ -66,7 +61,7 @@ int32_t simJobComponent::GetTotalJobs() const
 
 int32_t simJobComponent::GetWorkersOfCultureCount(int32_t culture) const
 {
-    return IsCulture(culture) ? m_WorkersByCulture[culture] : 0;
+    return simIsCulture(culture) ? m_WorkersByCulture[culture] : 0;
 }
 
 bool simJobComponent::HasFreeJob(int32_t culture) const
@@ -77,12 +72,12 @@ bool simJobComponent::HasFreeJob(int32_t culture) const
 
 float simJobComponent::GetJobSatisfaction(int32_t culture, bool raw) const
 {
-    if (m_JobData == nullptr || !IsCulture(culture))
+    if (m_JobData == nullptr || !simIsCulture(culture))
         return 0.0f;
     if (raw)
         return m_JobData->m_JobSatisfaction[culture];
     const int32_t own = m_JobData->m_DominantCulture;
-    if (!IsCulture(own))
+    if (!simIsCulture(own))
         return 0.0f;
     if (culture != own && m_WorkersByCulture[culture] >= m_WorkersByCulture[own])
         return 0.0f;
@@ -101,7 +96,7 @@ bool simJobComponent::HasWorker(const simCitoyen* citizen) const
 
 bool simJobComponent::AddWorker(simCitoyen* citizen)
 {
-    if (citizen == nullptr || !IsCulture(citizen->GetCulture()))
+    if (citizen == nullptr || !simIsCulture(citizen->GetCulture()))
         return false;
     const int32_t culture = citizen->GetCulture();
     if (m_WorkersByCulture[culture] >= GetJobsOfCulture(culture) || HasWorker(citizen))
@@ -124,7 +119,7 @@ void simJobComponent::RemoveWorker(simCitoyen* citizen)
         return;
     m_Workers.erase(at);
     const int32_t culture = citizen->GetCulture();
-    if (IsCulture(culture) && m_WorkersByCulture[culture] > 0)
+    if (simIsCulture(culture) && m_WorkersByCulture[culture] > 0)
         --m_WorkersByCulture[culture];
     simGetCitizenHooks().m_MarkUtilityBalance();
 }
@@ -171,7 +166,7 @@ bool simActivityComponent::IsFull() const
 
 bool simActivityComponent::AddCustomer(simCitoyen* citizen)
 {
-    if (citizen == nullptr || IsFull() || !IsCulture(citizen->GetCulture()))
+    if (citizen == nullptr || IsFull() || !simIsCulture(citizen->GetCulture()))
         return false;
     m_Customers[citizen->GetCulture()].push_back(citizen);
     ++m_CustomerCount;
@@ -180,7 +175,7 @@ bool simActivityComponent::AddCustomer(simCitoyen* citizen)
 
 void simActivityComponent::RemoveCustomer(simCitoyen* citizen)
 {
-    if (citizen == nullptr || !IsCulture(citizen->GetCulture()))
+    if (citizen == nullptr || !simIsCulture(citizen->GetCulture()))
         return;
     qkVector<simCitoyen*>& list = m_Customers[citizen->GetCulture()];
     auto at = std::find(list.begin(), list.end(), citizen);
@@ -217,7 +212,7 @@ float simActivityComponent::GetIncome() const
 
 float simActivityComponent::GetSatisfaction(int32_t kind, int32_t culture) const
 {
-    if (m_ActivityData == nullptr || kind < 0 || kind > 2 || !IsCulture(culture) ||
+    if (m_ActivityData == nullptr || kind < 0 || kind > 2 || !simIsCulture(culture) ||
         !m_ActivityData->m_ActivityType[kind])
         return 0.0f;
     return m_ActivityData->m_Satisfaction[culture];
@@ -322,7 +317,7 @@ int32_t simGetWorkerCountOfCulture(entBase* entity, int32_t culture)
 int32_t simGetFreeJobsOfCulture(entBase* entity, int32_t culture)
 {
     const simJobComponent* job = JobOf(entity);
-    return job != nullptr && IsCulture(culture)
+    return job != nullptr && simIsCulture(culture)
                ? job->GetJobsOfCulture(culture) - job->GetWorkersOfCultureCount(culture)
                : 0;
 }
@@ -361,19 +356,19 @@ int32_t simCountJoblessResidentsOfCulture(const entBase* house, int32_t culture)
 
 int32_t simCountCitizensOfCulture(int32_t culture)
 {
-    return CountCitizens([culture](const simCitoyen& c) { return IsCulture(culture) && c.GetCulture() == culture; });
+    return CountCitizens([culture](const simCitoyen& c) { return simIsCulture(culture) && c.GetCulture() == culture; });
 }
 
 int32_t simCountEmployedOfCulture(int32_t culture)
 {
     return CountCitizens(
-        [culture](const simCitoyen& c) { return IsCulture(culture) && c.GetCulture() == culture && c.HasJob(); });
+        [culture](const simCitoyen& c) { return simIsCulture(culture) && c.GetCulture() == culture && c.HasJob(); });
 }
 
 int32_t simCountEntertainedOfCulture(int32_t culture)
 {
     return CountCitizens([culture](const simCitoyen& c) {
-        return IsCulture(culture) && c.GetCulture() == culture && c.GetPlace(simSLOT_ENTERTAINMENT) != nullptr;
+        return simIsCulture(culture) && c.GetCulture() == culture && c.GetPlace(simSLOT_ENTERTAINMENT) != nullptr;
     });
 }
 
@@ -385,13 +380,13 @@ int32_t simCountJobless()
 int32_t simCountJoblessOfCulture(int32_t culture)
 {
     return CountCitizens(
-        [culture](const simCitoyen& c) { return IsCulture(culture) && c.GetCulture() == culture && !c.HasJob(); });
+        [culture](const simCitoyen& c) { return simIsCulture(culture) && c.GetCulture() == culture && !c.HasJob(); });
 }
 
 float simGetMeanSatisfaction(int32_t culture)
 {
     const simCitoyenManager* manager = simCitoyenManager::Get();
-    if (manager == nullptr || !IsCulture(culture))
+    if (manager == nullptr || !simIsCulture(culture))
         return 0.0f;
     float sum = 0.0f;
     int32_t count = 0;
@@ -407,11 +402,11 @@ float simGetMeanSatisfaction(int32_t culture)
 int32_t simGetUpgradeCulture(int32_t culture)
 {
     static const int32_t s_Up[simCULTURE_COUNT] = {1, -1, 0, -1, 5, 1};
-    return IsCulture(culture) ? s_Up[culture] : -1;
+    return simIsCulture(culture) ? s_Up[culture] : -1;
 }
 
 int32_t simGetDowngradeCulture(int32_t culture)
 {
     static const int32_t s_Down[simCULTURE_COUNT] = {2, -1, 3, -1, 3, 4};
-    return IsCulture(culture) ? s_Down[culture] : -1;
+    return simIsCulture(culture) ? s_Down[culture] : -1;
 }

@@ -32,10 +32,10 @@
 
 namespace {
 
-simCultureManager* s_Instance = nullptr;
+simCultureManager* s_CultureManager = nullptr;
 
-const char* const s_CultureNames[simCULTURE_COUNT] = {"eCulture_SUITS",   "eCulture_PREPPY", "eCulture_ALLAM",
-                                                      "eCulture_LOWLIFE", "eCulture_FRINGE", "eCulture_BOBOS"};
+const char* const s_ManagerCultureNames[simCULTURE_COUNT] = {"eCulture_SUITS",   "eCulture_PREPPY", "eCulture_ALLAM",
+                                                             "eCulture_LOWLIFE", "eCulture_FRINGE", "eCulture_BOBOS"};
 const char* const s_Sections[simCULTURE_COUNT] = {"SUITS", "PREPPY", "ALLAM", "LOWLIFE", "FRINGE", "BOBOS"};
 
 template <float (*Formula)()> float NoArgument(int32_t)
@@ -101,24 +101,24 @@ simCultureManager::simCultureManager()
 {
     for (int32_t c = 0; c < simCULTURE_COUNT; ++c)
         names[c].Assign(s_Sections[c]);
-    s_Instance = this;
+    s_CultureManager = this;
 }
 
 simCultureManager::~simCultureManager()
 {
     DeleteCultures();
-    if (s_Instance == this)
-        s_Instance = nullptr;
+    if (s_CultureManager == this)
+        s_CultureManager = nullptr;
 }
 
 simCultureManager* simCultureManager::Get()
 {
-    return s_Instance;
+    return s_CultureManager;
 }
 
 const char* simCultureManager::GetCultureName(int32_t culture)
 {
-    return culture >= 0 && culture < simCULTURE_COUNT ? s_CultureNames[culture] : nullptr;
+    return culture >= 0 && culture < simCULTURE_COUNT ? s_ManagerCultureNames[culture] : nullptr;
 }
 
 const char* simCultureManager::GetSectionName(int32_t culture)

@@ -25,6 +25,12 @@ enum simCultureIndex : int32_t
     simCULTURE_COUNT,
 };
 
+// Whether the index names one of the cultures.
+inline bool simIsCulture(int32_t culture)
+{
+    return culture >= 0 && culture < simCULTURE_COUNT;
+}
+
 // One of the two culture-less immigration streams: every period seconds it brings in a citizen of its target.
 struct simImmigrationStream
 {

@@ -9,7 +9,7 @@
 
 namespace {
 
-simCitizenRevaluation* s_Instance = nullptr;
+simCitizenRevaluation* s_CitizenRevaluation = nullptr;
 
 // The culture a citizen turns to: with a job (down), or without one (up); -1 for none.
 int32_t NextCulture(int32_t culture, bool working, const entBase* home)
@@ -54,18 +54,18 @@ int32_t NextCulture(int32_t culture, bool working, const entBase* home)
 
 simCitizenRevaluation::simCitizenRevaluation()
 {
-    s_Instance = this;
+    s_CitizenRevaluation = this;
 }
 
 simCitizenRevaluation::~simCitizenRevaluation()
 {
-    if (s_Instance == this)
-        s_Instance = nullptr;
+    if (s_CitizenRevaluation == this)
+        s_CitizenRevaluation = nullptr;
 }
 
 simCitizenRevaluation* simCitizenRevaluation::Get()
 {
-    return s_Instance;
+    return s_CitizenRevaluation;
 }
 
 void simCitizenRevaluation::Revaluate(const qkVector<simCitoyen*>& citizens) const

@@ -13,13 +13,13 @@
 
 namespace {
 
-simGroupManager* s_Instance = nullptr;
+simGroupManager* s_GroupManager = nullptr;
 
 } // namespace
 
 simGroupManager::simGroupManager()
 {
-    s_Instance = this;
+    s_GroupManager = this;
     Reset();
 }
 
@@ -28,13 +28,13 @@ simGroupManager::~simGroupManager()
     for (auto& family : m_Groups)
         for (simRevaluationGroup* group : family)
             delete group;
-    if (s_Instance == this)
-        s_Instance = nullptr;
+    if (s_GroupManager == this)
+        s_GroupManager = nullptr;
 }
 
 simGroupManager* simGroupManager::Get()
 {
-    return s_Instance;
+    return s_GroupManager;
 }
 
 void simGroupManager::CreateGroups(uint32_t count)

@@ -23,7 +23,7 @@
 
 namespace {
 
-simBookmarkCitoyenManager* s_Instance = nullptr;
+simBookmarkCitoyenManager* s_BookmarkCitoyenManager = nullptr;
 
 bool IsLiving(const simCitoyen* citizen)
 {
@@ -33,13 +33,13 @@ bool IsLiving(const simCitoyen* citizen)
 
 void RecordHistoryHook(simCitoyen* citizen, int32_t kind, float x, float y)
 {
-    if (s_Instance != nullptr)
-        s_Instance->RecordHistory(citizen, kind, x, y);
+    if (s_BookmarkCitoyenManager != nullptr)
+        s_BookmarkCitoyenManager->RecordHistory(citizen, kind, x, y);
 }
 
 bool IsBookmarkedHook(const simCitoyen* citizen)
 {
-    return s_Instance != nullptr && s_Instance->IsCitizenBookmarked(citizen);
+    return s_BookmarkCitoyenManager != nullptr && s_BookmarkCitoyenManager->IsCitizenBookmarked(citizen);
 }
 
 // Renders the picture into a private temporary folder and gives its bytes (at most the picture limit).
@@ -70,16 +70,16 @@ bool RenderPicture(const float eye[3], const float target[3], std::vector<uint8_
 
 simBookmarkCitoyenManager::simBookmarkCitoyenManager(wdControllerBase* controller) : wdModuleBase(controller)
 {
-    s_Instance = this;
+    s_BookmarkCitoyenManager = this;
 }
 
 simBookmarkCitoyenManager::~simBookmarkCitoyenManager()
 {
     for (simCitizenIdentityRef& slot : m_Slots)
         slot.reset();
-    if (s_Instance == this)
+    if (s_BookmarkCitoyenManager == this)
     {
-        s_Instance = nullptr;
+        s_BookmarkCitoyenManager = nullptr;
         simCitizenHooks& hooks = simGetCitizenHooks();
         if (hooks.m_RecordHistory.Get() == RecordHistoryHook)
             hooks.m_RecordHistory = nullptr;
@@ -90,7 +90,7 @@ simBookmarkCitoyenManager::~simBookmarkCitoyenManager()
 
 simBookmarkCitoyenManager* simBookmarkCitoyenManager::Get()
 {
-    return s_Instance;
+    return s_BookmarkCitoyenManager;
 }
 
 bool simBookmarkCitoyenManager::Ignite(const char* name)

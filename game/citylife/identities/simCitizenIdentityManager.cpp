@@ -21,7 +21,7 @@
 
 namespace {
 
-simCitizenIdentityManager* s_Instance = nullptr;
+simCitizenIdentityManager* s_CitizenIdentityManager = nullptr;
 
 // The portrait run "B00", "B01", ... (or "N..") of a section, read until the first missing key.
 uint32_t ReadRun(qkINI& ini, const char* section, char letter, qkVString& out)
@@ -42,20 +42,20 @@ uint32_t ReadRun(qkINI& ini, const char* section, char letter, qkVString& out)
 
 bool FillPicked(int32_t slot, simCitoyen* citizen, int32_t mode)
 {
-    return s_Instance != nullptr && s_Instance->FillPickedSlot(slot, citizen, mode);
+    return s_CitizenIdentityManager != nullptr && s_CitizenIdentityManager->FillPickedSlot(slot, citizen, mode);
 }
 
 void ForgetPickedCitizen(simCitoyen* citizen)
 {
-    if (s_Instance != nullptr)
-        s_Instance->ForgetPicked(citizen);
+    if (s_CitizenIdentityManager != nullptr)
+        s_CitizenIdentityManager->ForgetPicked(citizen);
 }
 
 } // namespace
 
 simCitizenIdentityManager::simCitizenIdentityManager() : m_Random(&qkGetRandom())
 {
-    s_Instance = this;
+    s_CitizenIdentityManager = this;
     // A test's own entries are kept.
     simCitizenHooks& hooks = simGetCitizenHooks();
     if (!hooks.m_FillIdentityForCitizen.IsFilled())
@@ -66,9 +66,9 @@ simCitizenIdentityManager::simCitizenIdentityManager() : m_Random(&qkGetRandom()
 
 simCitizenIdentityManager::~simCitizenIdentityManager()
 {
-    if (s_Instance == this)
+    if (s_CitizenIdentityManager == this)
     {
-        s_Instance = nullptr;
+        s_CitizenIdentityManager = nullptr;
         simCitizenHooks& hooks = simGetCitizenHooks();
         if (hooks.m_FillIdentityForCitizen.Get() == &FillPicked)
             hooks.m_FillIdentityForCitizen = nullptr;
@@ -105,7 +105,7 @@ void simCitizenIdentityManager::ForgetPicked(const simCitoyen* citizen)
 
 simCitizenIdentityManager* simCitizenIdentityManager::GetInstance()
 {
-    return s_Instance;
+    return s_CitizenIdentityManager;
 }
 
 qkUniString simCitizenIdentityManager::Text(const char* key) const

@@ -19,14 +19,14 @@
 
 namespace {
 
-simCitoyenSelection* s_Instance = nullptr;
+simCitoyenSelection* s_CitoyenSelection = nullptr;
 int32_t s_Followed = -1;
 
 // The profiler scope of one operation.
-struct Scope
+struct SelectionScope
 {
-    explicit Scope(const char* label) { qkProbase::StartSample(label); }
-    ~Scope() { qkProbase::StopSample(); }
+    explicit SelectionScope(const char* label) { qkProbase::StartSample(label); }
+    ~SelectionScope() { qkProbase::StopSample(); }
 };
 
 bool DoorOf(const entBase* building, float& x, float& y)
@@ -71,7 +71,7 @@ simCitizenIdentity* FollowedIdentity(TrafficObjectId id)
 
 simCitoyenSelection::simCitoyenSelection()
 {
-    s_Instance = this;
+    s_CitoyenSelection = this;
     simTrafficHooks& traffic = simGetTrafficHooks();
     traffic.m_GetFollowedIdentity = &FollowedIdentity;
     traffic.m_IsFollowed = [](TrafficObjectId id) { return FollowedIdentity(id) != nullptr; };
@@ -80,9 +80,9 @@ simCitoyenSelection::simCitoyenSelection()
 simCitoyenSelection::~simCitoyenSelection()
 {
     Reset();
-    if (s_Instance == this)
+    if (s_CitoyenSelection == this)
     {
-        s_Instance = nullptr;
+        s_CitoyenSelection = nullptr;
         simTrafficHooks& traffic = simGetTrafficHooks();
         traffic.m_GetFollowedIdentity = nullptr;
         traffic.m_IsFollowed = nullptr;
@@ -91,7 +91,7 @@ simCitoyenSelection::~simCitoyenSelection()
 
 simCitoyenSelection* simCitoyenSelection::GetInstance()
 {
-    return s_Instance;
+    return s_CitoyenSelection;
 }
 
 int32_t simCitoyenSelection::GetFollowedPedestrian()
@@ -152,7 +152,7 @@ simCitoyenSelection::Slot* simCitoyenSelection::TakeSlot()
 
 void simCitoyenSelection::Update(int32_t id)
 {
-    Scope scope("simCitoyenSelection::Update");
+    SelectionScope scope("simCitoyenSelection::Update");
     if (id == -1)
     {
         if (s_Followed != -1)
@@ -219,7 +219,7 @@ void simCitoyenSelection::Update(int32_t id)
 
 void simCitoyenSelection::SelectSomeoneAsACitoyen(simCitoyen* citizen)
 {
-    Scope scope("simCitoyenSelection::SelectSomeoneAsACitoyen");
+    SelectionScope scope("simCitoyenSelection::SelectSomeoneAsACitoyen");
     m_Pending = citizen;
     int32_t id = -1;
     const Slot* cached = nullptr;
@@ -246,7 +246,7 @@ float simCitoyenSelection::HourOfDay(float years)
 
 int32_t simCitoyenSelection::WhatIsHeDoing(const simCitoyen* citizen, float* fraction)
 {
-    Scope scope("simCitoyenSelection::WhatIsHeDoing");
+    SelectionScope scope("simCitoyenSelection::WhatIsHeDoing");
     const simCity* city = simCity::Get();
     return WhatIsHeDoingAt(citizen, HourOfDay(city != nullptr ? city->GetTimeInYears() : 0.0f), fraction);
 }
@@ -320,7 +320,7 @@ int32_t simCitoyenSelection::SegmentDirection(const simPath* path, uint32_t inde
 
 P3f simCitoyenSelection::GetCitizenLocation(simCitizenIdentity* identity)
 {
-    Scope scope("simCitoyenSelection::GetCitizenLocation");
+    SelectionScope scope("simCitoyenSelection::GetCitizenLocation");
     if (identity == nullptr)
         return P3f(0.0f, 0.0f, 0.0f);
     P3f position;

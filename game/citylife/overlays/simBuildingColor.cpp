@@ -34,7 +34,7 @@
 namespace {
 
 simBuildingColorSettings s_Settings;
-simBuildingColorState s_State;
+simBuildingColorState s_ColorState;
 int32_t s_PopulationIcons[simBuildingColor::POPULATION_ICON_COUNT] = {};
 int32_t s_AlertIcons[simBuildingColor::ALERT_ICON_COUNT][2] = {};
 
@@ -348,7 +348,7 @@ simBuildingColorSettings& simBuildingColor::Settings()
 
 simBuildingColorState& simBuildingColor::State()
 {
-    return s_State;
+    return s_ColorState;
 }
 
 void simBuildingColor::Init()
@@ -362,8 +362,8 @@ void simBuildingColor::Init(qkINI* ini, bool registerMenu)
     if (ini != nullptr)
         ReadSettings(ini, s_Settings);
     LoadIcons(ini);
-    s_State = simBuildingColorState();
-    s_State.m_AlarmFlag = s_Settings.m_ShowAlarmAtStart;
+    s_ColorState = simBuildingColorState();
+    s_ColorState.m_AlarmFlag = s_Settings.m_ShowAlarmAtStart;
     if (registerMenu)
         RegisterMenu();
 }
@@ -524,15 +524,15 @@ uint32_t simBuildingColor::ScaleColour(uint32_t colour, float factor)
 
 uint8_t simBuildingColor::GetDisplayFlag(uint32_t index)
 {
-    return index < 2 ? s_State.m_DisplayFlags[index] : 0;
+    return index < 2 ? s_ColorState.m_DisplayFlags[index] : 0;
 }
 
 void simBuildingColor::SetDisplayFlag(uint8_t value, uint32_t index)
 {
     if (index >= 2)
         return;
-    s_State.m_DisplayFlags[index] = value;
-    const bool on = s_State.m_DisplayFlags[0] != 0 && s_State.m_DisplayFlags[1] != 0;
+    s_ColorState.m_DisplayFlags[index] = value;
+    const bool on = s_ColorState.m_DisplayFlags[0] != 0 && s_ColorState.m_DisplayFlags[1] != 0;
     simGetBuildingColorHooks().m_ShowOverlayState(on);
     if (on)
         Refresh();
@@ -542,7 +542,7 @@ void simBuildingColor::SetDisplayFlag(uint8_t value, uint32_t index)
 
 void simBuildingColor::Refresh()
 {
-    if (s_State.m_AlarmFlag)
+    if (s_ColorState.m_AlarmFlag)
         ShowAlarms();
     else
         Clear();
@@ -550,14 +550,14 @@ void simBuildingColor::Refresh()
 
 void simBuildingColor::RefreshIfActive()
 {
-    if (s_State.m_DisplayFlags[0] != 0 && s_State.m_DisplayFlags[1] != 0 && s_State.m_AlarmFlag)
+    if (s_ColorState.m_DisplayFlags[0] != 0 && s_ColorState.m_DisplayFlags[1] != 0 && s_ColorState.m_AlarmFlag)
         ShowAlarms();
 }
 
 void simBuildingColor::ToggleAlarms()
 {
-    s_State.m_AlarmFlag = !s_State.m_AlarmFlag;
-    if (s_State.m_AlarmFlag)
+    s_ColorState.m_AlarmFlag = !s_ColorState.m_AlarmFlag;
+    if (s_ColorState.m_AlarmFlag)
         ShowAlarms();
     else
         Clear();
@@ -576,7 +576,7 @@ void simBuildingColor::ShowAlarms()
 {
     Clear();
     const simBuildingColorSettings& settings = s_Settings;
-    const bool colouring = s_State.m_AlarmColouring;
+    const bool colouring = s_ColorState.m_AlarmColouring;
     for (entBase* house : Houses())
     {
         if (house == nullptr || IsBurning(house))
@@ -640,7 +640,7 @@ void simBuildingColor::ShowAlarms()
         }
     }
     simGetBuildingColorHooks().m_SetRoadColorMode(5);
-    if (s_State.m_CameraCulturalAlarm)
+    if (s_ColorState.m_CameraCulturalAlarm)
         ShowCultureColours();
 }
 
@@ -695,7 +695,8 @@ void simBuildingColor::CheckCameraAlarm()
     bool alarm = false;
     if (genCameraModule* camera = genCameraModule::Get())
         alarm = camera->GetCameraRecord(camera->GetParamType(7)).m_BuildingCulturalAlarm != 0;
-    if (alarm != s_State.m_CameraCulturalAlarm && s_State.m_DisplayFlags[0] != 0 && s_State.m_DisplayFlags[1] != 0)
+    if (alarm != s_ColorState.m_CameraCulturalAlarm && s_ColorState.m_DisplayFlags[0] != 0 &&
+        s_ColorState.m_DisplayFlags[1] != 0)
     {
         if (alarm)
             ShowCultureColours();
@@ -703,15 +704,15 @@ void simBuildingColor::CheckCameraAlarm()
             for (entBase* building : Buildings())
                 simGetBuildingColorHooks().m_ResetColour(building);
     }
-    s_State.m_CameraCulturalAlarm = alarm;
+    s_ColorState.m_CameraCulturalAlarm = alarm;
 }
 
 // ---- the population panel's views ----
 
 int32_t simBuildingColor::NextCultureCycle()
 {
-    s_State.m_CultureCycle = (s_State.m_CultureCycle + 1) % 6;
-    return s_State.m_CultureCycle;
+    s_ColorState.m_CultureCycle = (s_ColorState.m_CultureCycle + 1) % 6;
+    return s_ColorState.m_CultureCycle;
 }
 
 void simBuildingColor::ShowHousingOccupancy(int32_t culture)

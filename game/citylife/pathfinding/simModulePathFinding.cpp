@@ -14,7 +14,7 @@
 
 namespace {
 
-simModulePathFinding* s_Instance = nullptr;
+simModulePathFinding* s_ModulePathFinding = nullptr;
 
 const char* const s_Section = "PARAM_PATHFINDING";
 
@@ -22,14 +22,14 @@ const char* const s_Section = "PARAM_PATHFINDING";
 
 simModulePathFinding::simModulePathFinding(wdControllerBase* controller) : wdModuleBase(controller)
 {
-    s_Instance = this;
+    s_ModulePathFinding = this;
 }
 
 simModulePathFinding::~simModulePathFinding()
 {
     DestroyFinders();
-    if (s_Instance == this)
-        s_Instance = nullptr;
+    if (s_ModulePathFinding == this)
+        s_ModulePathFinding = nullptr;
     m_WorkGrid.Free();
     m_WorkList.clear();
     for (qmArray2<uint8_t>& grid : m_Grids)
@@ -38,7 +38,7 @@ simModulePathFinding::~simModulePathFinding()
 
 simModulePathFinding* simModulePathFinding::Get()
 {
-    return s_Instance;
+    return s_ModulePathFinding;
 }
 
 bool simModulePathFinding::Ignite(const char* name)

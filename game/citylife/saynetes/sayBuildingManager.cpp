@@ -37,12 +37,12 @@
 
 namespace {
 
-sayBuildingManager* s_Instance = nullptr;
+sayBuildingManager* s_SayneteBuildingManager = nullptr;
 
-struct Scope
+struct SayneteScope
 {
-    explicit Scope(const char* label) { qkProbase::StartSample(label); }
-    ~Scope() { qkProbase::StopSample(); }
+    explicit SayneteScope(const char* label) { qkProbase::StartSample(label); }
+    ~SayneteScope() { qkProbase::StopSample(); }
 };
 
 float Parameter(const char* path, float fallback)
@@ -135,18 +135,18 @@ void sayBuildingSpot::OnActorAnimated(sgNode* actor)
 
 bool sayBuildingManager::CanPlayStreetSceneHook(entBase* at)
 {
-    return s_Instance != nullptr && s_Instance->CanPlayAt(at);
+    return s_SayneteBuildingManager != nullptr && s_SayneteBuildingManager->CanPlayAt(at);
 }
 
 void sayBuildingManager::PlayStreetSceneHook(entBase* at, const char* scene, bool kept)
 {
-    if (s_Instance != nullptr)
-        s_Instance->PlayByName(scene, at, kept, true);
+    if (s_SayneteBuildingManager != nullptr)
+        s_SayneteBuildingManager->PlayByName(scene, at, kept, true);
 }
 
 sayBuildingManager::sayBuildingManager() : m_Random(&qkGetRandom())
 {
-    s_Instance = this;
+    s_SayneteBuildingManager = this;
     simTourismHooks& tourism = simGetTourismHooks();
     tourism.m_CanPlayStreetScene = CanPlayStreetSceneHook;
     tourism.m_PlayStreetScene = PlayStreetSceneHook;
@@ -161,9 +161,9 @@ sayBuildingManager::~sayBuildingManager()
         spot->m_Scene = nullptr;
     }
     ClearSaynetes();
-    if (s_Instance == this)
+    if (s_SayneteBuildingManager == this)
     {
-        s_Instance = nullptr;
+        s_SayneteBuildingManager = nullptr;
         simTourismHooks& tourism = simGetTourismHooks();
         if (tourism.m_CanPlayStreetScene.Get() == CanPlayStreetSceneHook)
             tourism.m_CanPlayStreetScene = nullptr;
@@ -174,7 +174,7 @@ sayBuildingManager::~sayBuildingManager()
 
 sayBuildingManager* sayBuildingManager::Get()
 {
-    return s_Instance;
+    return s_SayneteBuildingManager;
 }
 
 bool sayBuildingManager::Load(const qkString& folder)
@@ -217,10 +217,11 @@ bool sayBuildingManager::Load(const qkString& folder)
 void sayBuildingManager::OnPlaySketch(void* index, void* /*unused*/)
 {
     const uintptr_t scene = reinterpret_cast<uintptr_t>(index);
-    if (s_Instance == nullptr || scene >= s_Instance->m_SceneNames.size())
+    if (s_SayneteBuildingManager == nullptr || scene >= s_SayneteBuildingManager->m_SceneNames.size())
         return;
     if (entBase* building = sayGetStreetHooks().m_GetSelectedBuilding())
-        s_Instance->PlayByName(s_Instance->m_SceneNames[uint32_t(scene)].c_str(), building, true, true);
+        s_SayneteBuildingManager->PlayByName(s_SayneteBuildingManager->m_SceneNames[uint32_t(scene)].c_str(), building,
+                                             true, true);
 }
 
 bool sayBuildingManager::IsCloseCamera()
@@ -281,7 +282,7 @@ void sayBuildingManager::OnEntityRemoved(entBase* entity, bool keepView)
 
 void sayBuildingManager::CheckVisibility()
 {
-    Scope scope("CheckVisibility");
+    SayneteScope scope("CheckVisibility");
     qkVector<entBase*> candidates;
     const genCameraModule* camera = genCameraModule::Get();
     if (camera != nullptr && IsCloseKind(camera->GetParamType(3)) &&
@@ -617,7 +618,7 @@ const saySayneteDscr* sayBuildingManager::FindConflictSaynete(int32_t c1, int32_
 
 const saySayneteDscr* sayBuildingManager::ChooseStreetSaynete(sayBuildingSpot& spot)
 {
-    Scope scope("ChooseStreetSaynete");
+    SayneteScope scope("ChooseStreetSaynete");
     if (const sayStreetRequest* request = FindRequest(spot.m_Building))
         return request->m_Scene;
     sayStreetHooks& hooks = sayGetStreetHooks();
@@ -699,7 +700,7 @@ void sayBuildingManager::Update(float dt)
         CheckVisibility();
     }
     {
-        Scope scope("saySayneteManager::Update");
+        SayneteScope scope("saySayneteManager::Update");
         saySayneteManager::Update(dt);
     }
     for (auto& owned : m_Spots)

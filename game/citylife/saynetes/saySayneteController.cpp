@@ -14,7 +14,7 @@
 
 namespace {
 
-saySayneteController* s_Instance = nullptr;
+saySayneteController* s_SayneteController = nullptr;
 
 } // namespace
 
@@ -22,13 +22,13 @@ bool saySayneteController::s_DebugDisplay = false;
 
 saySayneteController::saySayneteController()
 {
-    s_Instance = this;
+    s_SayneteController = this;
 }
 
 saySayneteController::~saySayneteController()
 {
-    if (s_Instance == this)
-        s_Instance = nullptr;
+    if (s_SayneteController == this)
+        s_SayneteController = nullptr;
     // The managers' saynetes hold actors cast by the casting manager: the managers go first.
     m_Managers.clear();
     m_Casting.reset();
@@ -36,7 +36,7 @@ saySayneteController::~saySayneteController()
 
 saySayneteController* saySayneteController::Get()
 {
-    return s_Instance;
+    return s_SayneteController;
 }
 
 void saySayneteController::Init(sgGraphEngine* engine, const qkString& folder)

@@ -20,7 +20,7 @@
 namespace {
 
 // The culture words in culture order (Suits 0 to Bobos 5).
-constexpr const char* CULTURE_WORDS[] = {"suit", "preppy", "allam", "lowlife", "fringe", "bobo"};
+constexpr const char* s_SiteCultureWords[] = {"suit", "preppy", "allam", "lowlife", "fringe", "bobo"};
 
 } // namespace
 
@@ -51,12 +51,12 @@ void saySayneteSite::ReplaceCultures(const saySayneteDscr& description, int32_t 
         qkString lower = name;
         lower.MakeLower();
         qkString replaced = name;
-        for (const char* word : CULTURE_WORDS)
+        for (const char* word : s_SiteCultureWords)
         {
             if (std::strstr(lower.c_str(), word) == nullptr)
                 continue;
             // The word is taken to begin the name: what follows its length is kept.
-            replaced = CULTURE_WORDS[culture];
+            replaced = s_SiteCultureWords[culture];
             const uint32_t length = static_cast<uint32_t>(std::strlen(word));
             if (name.GetLength() > length)
                 replaced.Append(name.c_str() + length);

@@ -21,15 +21,15 @@
 
 namespace {
 
-simGangLordModule* s_Instance = nullptr;
+simGangLordModule* s_GangLordModule = nullptr;
 
-int64_t Now()
+int64_t GangLordClock()
 {
     const simCity* city = simCity::Get();
     return city != nullptr ? city->GetStepClock() : 0;
 }
 
-bool Field(qkStreamIO& stream, void* value, uint32_t size)
+bool GangLordField(qkStreamIO& stream, void* value, uint32_t size)
 {
     return stream.Serialize(value, size, 1) == 1;
 }
@@ -44,18 +44,18 @@ void CreateGangLordCommand()
 
 simGangLordModule::simGangLordModule(wdControllerBase* controller) : wdModuleBase(controller)
 {
-    s_Instance = this;
+    s_GangLordModule = this;
 }
 
 simGangLordModule::~simGangLordModule()
 {
-    if (s_Instance == this)
-        s_Instance = nullptr;
+    if (s_GangLordModule == this)
+        s_GangLordModule = nullptr;
 }
 
 simGangLordModule* simGangLordModule::Get()
 {
-    return s_Instance;
+    return s_GangLordModule;
 }
 
 bool simGangLordModule::Ignite(const char* name)
@@ -108,7 +108,7 @@ void simGangLordModule::Process()
     if (p == nullptr)
         return;
     const int64_t duration = YearsToMilliseconds(p->m_AttackTimeLength);
-    const int64_t now = Now();
+    const int64_t now = GangLordClock();
     for (Record& record : m_Records)
         if (record.m_State == STATE_ATTACKING && now > record.m_Time + duration)
         {
@@ -127,7 +127,7 @@ void simGangLordModule::TryCreateGangLord()
     const cSimParameters* p = cSimParameters::Get();
     if (p == nullptr)
         return;
-    const int64_t now = Now();
+    const int64_t now = GangLordClock();
     if (now < m_LastDestruction + YearsToMilliseconds(p->m_DelayAfterDestruction))
         return;
     const int32_t jobless = simCountJoblessOfCulture(3);
@@ -179,7 +179,7 @@ void simGangLordModule::CreateGangLord()
         requests->ReportGangLord(made);
     Record record;
     record.m_GangLord = made;
-    record.m_Time = Now();
+    record.m_Time = GangLordClock();
     m_Records.push_back(record);
 }
 
@@ -190,7 +190,7 @@ void simGangLordModule::TryAttack()
     if (p == nullptr || m_Unlinked)
         return;
     const int64_t interval = YearsToMilliseconds(p->m_DelayBeetweenAttack);
-    const int64_t now = Now();
+    const int64_t now = GangLordClock();
     for (Record& record : m_Records)
     {
         if (record.m_State != STATE_IDLE || !(now > record.m_Time + interval))
@@ -241,7 +241,7 @@ entBase* simGangLordModule::FindTarget(entBase* gangLord) const
 
 void simGangLordModule::NoteDestruction()
 {
-    m_LastDestruction = Now();
+    m_LastDestruction = GangLordClock();
 }
 
 bool simGangLordModule::IsInvolved(const entBase* entity) const
@@ -287,7 +287,7 @@ void simGangLordModule::OnEntityRemoved(const entBase* entity)
         }
         if (record.m_Target == entity)
         {
-            record.m_Time = Now();
+            record.m_Time = GangLordClock();
             record.m_State = STATE_IDLE;
             record.m_Target = nullptr;
             return;
@@ -308,7 +308,7 @@ bool simGangLordModule::Serialize(qkStreamIO& stream)
     else if (tag.GetVersion() == 1)
     {
         uint32_t count = uint32_t(m_Records.size());
-        ok = Field(stream, &count, 4);
+        ok = GangLordField(stream, &count, 4);
         if (ok && reading)
         {
             // Each record takes 28 bytes at least: a count the bytes left cannot hold ends the block.
@@ -335,10 +335,10 @@ bool simGangLordModule::Serialize(qkStreamIO& stream)
                 {
                     // Without a link table no reference can be kept: the identifiers are moved and dropped.
                     uint32_t none[2] = {0, 0};
-                    ok = Field(stream, none, 8);
+                    ok = GangLordField(stream, none, 8);
                     gangLord = target = nullptr;
                 }
-                ok = ok && Field(stream, &record.m_State, 4) && Field(stream, &record.m_Time, 8);
+                ok = ok && GangLordField(stream, &record.m_State, 4) && GangLordField(stream, &record.m_Time, 8);
                 if (reading)
                 {
                     record.m_GangLord = static_cast<entBase*>(gangLord);
@@ -363,7 +363,7 @@ bool simGangLordModule::m_bLinkSituation()
         return true;
     m_Unlinked = false;
     const cLinkTable* links = cLinkTable::Get();
-    const int64_t now = Now();
+    const int64_t now = GangLordClock();
     for (size_t i = 0; i < m_Records.size();)
     {
         Record& record = m_Records[i];

@@ -17,9 +17,9 @@
 
 namespace {
 
-simMediaBuildingModule* s_Instance = nullptr;
+simMediaBuildingModule* s_MediaBuildingModule = nullptr;
 
-bool Field(qkStreamIO& stream, void* value, uint32_t size)
+bool MediaBuildingField(qkStreamIO& stream, void* value, uint32_t size)
 {
     return stream.Serialize(value, size, 1) == 1;
 }
@@ -41,18 +41,18 @@ float BestSatisfaction(entBase* house, int32_t culture)
 
 simMediaBuildingModule::simMediaBuildingModule(wdControllerBase* controller) : wdModuleBase(controller)
 {
-    s_Instance = this;
+    s_MediaBuildingModule = this;
 }
 
 simMediaBuildingModule::~simMediaBuildingModule()
 {
-    if (s_Instance == this)
-        s_Instance = nullptr;
+    if (s_MediaBuildingModule == this)
+        s_MediaBuildingModule = nullptr;
 }
 
 simMediaBuildingModule* simMediaBuildingModule::Get()
 {
-    return s_Instance;
+    return s_MediaBuildingModule;
 }
 
 bool simMediaBuildingModule::Ignite(const char* name)
@@ -233,13 +233,13 @@ bool simMediaBuildingModule::Serialize(qkStreamIO& stream)
     if (tag.GetVersion() == 0)
     {
         uint32_t cultures = CULTURES;
-        ok = Field(stream, &cultures, 4);
+        ok = MediaBuildingField(stream, &cultures, 4);
         // Counts above six cultures or three slots are read and dropped; a count the bytes left cannot hold ends
         // the block.
         for (uint32_t c = 0; ok && c < cultures; ++c)
         {
             uint32_t slots = SLOTS;
-            ok = Field(stream, &slots, 4);
+            ok = MediaBuildingField(stream, &slots, 4);
             if (ok && reading && uint64_t(slots) * 20u > stream.GetRemaining())
                 ok = false;
             for (uint32_t s = 0; ok && s < slots; ++s)
@@ -249,8 +249,9 @@ bool simMediaBuildingModule::Serialize(qkStreamIO& stream)
                 Slot value = slot;
                 qkSerializeTag section(stream, 0);
                 if (section.GetVersion() == 0)
-                    ok = Field(stream, &value.m_EntityId, 4) && Field(stream, &value.m_Level, 4) &&
-                         Field(stream, &value.m_Culture, 4);
+                    ok = MediaBuildingField(stream, &value.m_EntityId, 4) &&
+                         MediaBuildingField(stream, &value.m_Level, 4) &&
+                         MediaBuildingField(stream, &value.m_Culture, 4);
                 ok = section.CheckSectionTag() && ok;
                 if (ok)
                     slot = value;

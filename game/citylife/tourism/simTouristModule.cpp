@@ -13,6 +13,7 @@
 #include "simScoringModule.h"
 #include "simStateHash.h"
 #include "simTourismHooks.h"
+#include "simTransfer.h"
 #include "simTransmitterHotel.h"
 #include "simTransmitterTourism.h"
 
@@ -21,7 +22,7 @@
 
 namespace {
 
-simTouristModule* s_Instance = nullptr;
+simTouristModule* s_TouristModule = nullptr;
 
 constexpr int32_t s_Poor[3] = {2, 3, 4};
 constexpr int32_t s_Rich[3] = {0, 1, 5};
@@ -35,11 +36,6 @@ int32_t Truncate(double value)
     return static_cast<int32_t>(value);
 }
 
-template <class T> bool Field(qkStreamIO& stream, T& value)
-{
-    return stream.Serialize(&value, sizeof(T), 1) == 1;
-}
-
 template <class T> bool Fields(qkStreamIO& stream, T (&values)[6])
 {
     return stream.Serialize(values, sizeof(T), 6) == 6;
@@ -49,18 +45,18 @@ template <class T> bool Fields(qkStreamIO& stream, T (&values)[6])
 
 simTouristModule::simTouristModule(wdControllerBase* controller) : wdModuleBase(controller)
 {
-    s_Instance = this;
+    s_TouristModule = this;
 }
 
 simTouristModule::~simTouristModule()
 {
-    if (s_Instance == this)
-        s_Instance = nullptr;
+    if (s_TouristModule == this)
+        s_TouristModule = nullptr;
 }
 
 simTouristModule* simTouristModule::Get()
 {
-    return s_Instance;
+    return s_TouristModule;
 }
 
 bool simTouristModule::Ignite(const char* name)
@@ -212,9 +208,10 @@ bool simTouristModule::Serialize(qkStreamIO& stream)
     const uint32_t version = tag.GetVersion();
     bool ok = true;
     if (version == 2)
-        ok = Field(stream, m_PoorTourists) && Field(stream, m_RichTourists) && Field(stream, m_FreePoorCapacity) &&
-             Field(stream, m_FreeRichCapacity) && Field(stream, m_UnhousedPoor) && Field(stream, m_UnhousedRich) &&
-             Field(stream, m_PoorLevel) && Field(stream, m_RichLevel);
+        ok = simTransfer(stream, m_PoorTourists) && simTransfer(stream, m_RichTourists) &&
+             simTransfer(stream, m_FreePoorCapacity) && simTransfer(stream, m_FreeRichCapacity) &&
+             simTransfer(stream, m_UnhousedPoor) && simTransfer(stream, m_UnhousedRich) &&
+             simTransfer(stream, m_PoorLevel) && simTransfer(stream, m_RichLevel);
     if (ok && (version == 1 || version == 2))
         ok = Fields(stream, m_Citizens) && Fields(stream, m_Potential) && Fields(stream, m_Capacity) &&
              Fields(stream, m_Tourists) && Fields(stream, m_Attraction);

@@ -8,9 +8,9 @@
 
 namespace {
 
-const char* const s_Sections[TRAFFIC_CATEGORY_COUNT] = {"SUITS",       "PREPPY", "ALLAM",     "LOWLIFE",
-                                                        "FRINGE",      "BOBOS",  "POLICE",    "HEALTH",
-                                                        "PROCUREMENT", "LAND",   "EDUCATION", "ENTERTAINMENT"};
+const char* const s_CarSections[TRAFFIC_CATEGORY_COUNT] = {"SUITS",       "PREPPY", "ALLAM",     "LOWLIFE",
+                                                           "FRINGE",      "BOBOS",  "POLICE",    "HEALTH",
+                                                           "PROCUREMENT", "LAND",   "EDUCATION", "ENTERTAINMENT"};
 const char* const s_AnimSuffix[simCarShop::ANIM_KINDS] = {"Walk", "RunPanic", "Child", "Packs"};
 
 const qkString& Empty()
@@ -38,7 +38,7 @@ qkString ReadValue(qkINI& ini, const char* section, const qkString& key)
 
 const char* simCarShop::GetSectionName(int32_t category)
 {
-    return category >= 0 && category < TRAFFIC_CATEGORY_COUNT ? s_Sections[category] : nullptr;
+    return category >= 0 && category < TRAFFIC_CATEGORY_COUNT ? s_CarSections[category] : nullptr;
 }
 
 void simCarShop::SplitWords(const char* text, qkVector<qkString>& out)
@@ -79,7 +79,7 @@ void simCarShop::Load(qkINI& ini)
     for (int32_t c = 0; c < TRAFFIC_CATEGORY_COUNT; ++c)
     {
         Section& s = m_Sections[c];
-        const char* name = s_Sections[c];
+        const char* name = s_CarSections[c];
         ReadWords(ini, name, "MeshVehicle", s.m_Vehicles);
         ReadWords(ini, name, "PedestrianMMeshW", s.m_MaleMeshes);
         s.m_MaleWCount = uint32_t(s.m_MaleMeshes.size());

@@ -19,18 +19,18 @@
 
 namespace {
 
-int32_t CameraType()
+int32_t SegmentCameraType()
 {
     const genCameraModule* camera = genCameraModule::Get();
     return camera != nullptr ? int32_t(camera->GetCurrentCameraType()) : int32_t(GCM_CAMERA_GAME);
 }
 
-bool IsFarView(int32_t camera)
+bool IsSegmentFarView(int32_t camera)
 {
     return camera == GCM_CAMERA_GAME || camera == GCM_CAMERA_HIGH_GAME;
 }
 
-P3f Horizontal(const P3f& v)
+P3f SegmentHorizontal(const P3f& v)
 {
     return P3f(v.x, v.y, 0.0f);
 }
@@ -127,7 +127,7 @@ bool simTrafficRoadSegment::IsVisible()
     if (m_InVisibleCell == 0 || m_Road == nullptr)
         return false;
     float sigma = 0.0005f;
-    switch (CameraType())
+    switch (SegmentCameraType())
     {
     case GCM_CAMERA_NEIGHBOUR:
         sigma = 0.0001f;
@@ -143,7 +143,7 @@ bool simTrafficRoadSegment::IsVisible()
     case GCM_CAMERA_POSTAL_CARD:
         return false;
     default:
-        if (CameraType() > GCM_CAMERA_FPS)
+        if (SegmentCameraType() > GCM_CAMERA_FPS)
             return false;
         break;
     }
@@ -185,7 +185,7 @@ void simTrafficRoadSegment::Process(simTrafficGfxBank& bank, float dt)
             FillPavements(bank);
         }
     }
-    const int32_t camera = CameraType();
+    const int32_t camera = SegmentCameraType();
     if (camera == GCM_CAMERA_MAPPY)
         return;
     const int32_t type = m_Road->GetType();
@@ -201,7 +201,7 @@ void simTrafficRoadSegment::Process(simTrafficGfxBank& bank, float dt)
     const float blockDistance = std::max(vehicle, m_Road->GetTrafficWeight() * length);
     const P3f start = StartPosition();
     const P3f end = EndPosition();
-    P3f u = Horizontal(end - start).Normalized();
+    P3f u = SegmentHorizontal(end - start).Normalized();
     if (u.LengthSquared() == 0.0f)
         u = P3f(1.0f, 0.0f, 0.0f);
     const P3f vertical(0.0f, 0.0f, 1.0f);
@@ -224,7 +224,7 @@ void simTrafficRoadSegment::Process(simTrafficGfxBank& bank, float dt)
         ProcessCars(*m_Lanes[size_t(h + j)], h + j, bank, anchor, backward, -step * (1.0f - float(j) * 0.25f),
                     blockDistance);
     }
-    if (!IsFarView(camera) && m_PedestriansActive != 0)
+    if (!IsSegmentFarView(camera) && m_PedestriansActive != 0)
     {
         m_Pavements[0].Process(bank, dt);
         m_Pavements[1].Process(bank, dt);
@@ -241,10 +241,10 @@ void simTrafficRoadSegment::ProcessCars(simTrafficLane& lane, int32_t index, sim
     simTrafficCrossroad* exit = forwardLane ? m_End : m_Start;
     const simTrafficRoadPoint* exitPoint = forwardLane ? m_Road->GetEndPoint() : m_Road->GetStartPoint();
     const bool crossroad = exitPoint != nullptr && exitPoint->IsCrossroad();
-    const int32_t camera = CameraType();
+    const int32_t camera = SegmentCameraType();
     const P3f start = StartPosition();
     const P3f endPoint = EndPosition();
-    P3f u = Horizontal(endPoint - start).Normalized();
+    P3f u = SegmentHorizontal(endPoint - start).Normalized();
     if (u.LengthSquared() == 0.0f)
         u = P3f(1.0f, 0.0f, 0.0f);
     // A resting crossroad's lights are brought up to date before a car reads them.
@@ -314,7 +314,7 @@ void simTrafficRoadSegment::ProcessCars(simTrafficLane& lane, int32_t index, sim
         }
         if (d > end || !(opacity > 0.0f))
         {
-            if (connection != nullptr && !IsFarView(camera) && exit != nullptr)
+            if (connection != nullptr && !IsSegmentFarView(camera) && exit != nullptr)
                 exit->AddCrossingCar(car.m_Id, *connection, m_MeanSpeed);
             uint32_t& count = m_CarsCurrent[std::min(TrafficCategoryOf(car.m_Id), TRAFFIC_CATEGORY_COUNT - 1)];
             count = count > 0 ? count - 1 : 0;
@@ -356,8 +356,8 @@ bool simTrafficRoadSegment::HasObject(TrafficObjectId id) const
 float simTrafficRoadSegment::DistanceAlong(const P3f& point) const
 {
     const P3f start = StartPosition();
-    const P3f u = Horizontal(EndPosition() - start).Normalized();
-    return Horizontal(point - start).Dot(u);
+    const P3f u = SegmentHorizontal(EndPosition() - start).Normalized();
+    return SegmentHorizontal(point - start).Dot(u);
 }
 
 simTrafficPavement& simTrafficRoadSegment::PickPavement(const P3f& point)

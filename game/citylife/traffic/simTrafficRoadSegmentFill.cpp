@@ -17,7 +17,7 @@
 
 namespace {
 
-P3f Flat(const P3f& v)
+P3f FlatFill(const P3f& v)
 {
     return P3f(v.x, v.y, 0.0f);
 }
@@ -64,7 +64,7 @@ void simTrafficRoadSegment::BuildConnections(int32_t end)
     const simTrafficRoadPoint* farPoint = end == 0 ? m_Road->GetEndPoint() : m_Road->GetStartPoint();
     const P3f q = point->GetPosition();
     const P3f far = farPoint->GetPosition();
-    const P3f d = Flat(q - far).Normalized();
+    const P3f d = FlatFill(q - far).Normalized();
     const P3f s1 = P3f(-d.y, d.x, 0.0f).Normalized();
     const int32_t h = m_H;
     const int32_t c = m_Road->GetType() == 3 ? 1 : 0;
@@ -78,7 +78,7 @@ void simTrafficRoadSegment::BuildConnections(int32_t end)
         simTrafficRoadSegment* target = other->m_pTraffic;
         const bool forward = other->GetStartPoint()->GetPosition() == q;
         const P3f far2 = forward ? other->GetEndPoint()->GetPosition() : other->GetStartPoint()->GetPosition();
-        const P3f d2 = Flat(far2 - q);
+        const P3f d2 = FlatFill(far2 - q);
         const P3f s2 = P3f(-d2.y, d2.x, 0.0f).Normalized();
         const int32_t g = target->GetLanesPerDirection();
         const int32_t c2 = other->GetType() == 3 ? 1 : 0;

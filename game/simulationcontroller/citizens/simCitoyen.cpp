@@ -42,14 +42,9 @@ simActivityComponent* ActivityOf(entBase* building)
     return building != nullptr ? simGetCitizenHooks().m_GetActivityComponent(building) : nullptr;
 }
 
-simJobComponent* JobOf(entBase* building)
+simJobComponent* CitizenJobOf(entBase* building)
 {
     return building != nullptr ? simGetCitizenHooks().m_GetJobComponent(building) : nullptr;
-}
-
-bool IsCulture(int32_t culture)
-{
-    return culture >= 0 && culture < simCULTURE_COUNT;
 }
 
 // A saved reference travels in the pointer until the link pass (as cLinkTable::SerializeReference keeps it).
@@ -153,7 +148,7 @@ void simCitoyen::ClearPlace(int32_t slot, bool keepLink)
 
 void simCitoyen::TakeJob(const simPlaceCandidate& candidate)
 {
-    simJobComponent* job = JobOf(candidate.m_Building);
+    simJobComponent* job = CitizenJobOf(candidate.m_Building);
     if (job == nullptr || !job->AddWorker(this))
         return;
     simCitizenHooks& hooks = simGetCitizenHooks();
@@ -184,7 +179,7 @@ void simCitoyen::LeaveJob(bool keepLink)
         {
             if (hooks.m_IsListedWorkplace(workplace))
             {
-                if (simJobComponent* job = JobOf(workplace))
+                if (simJobComponent* job = CitizenJobOf(workplace))
                     job->RemoveWorker(this);
                 hooks.m_RefreshAppearance(workplace);
             }
@@ -219,7 +214,7 @@ void simCitoyen::SetPath(int32_t slot, const simPath& segments)
 
 void simCitoyen::SetCulture(int32_t culture)
 {
-    if (IsCulture(m_Culture))
+    if (simIsCulture(m_Culture))
         if (simCitoyenManager* manager = simCitoyenManager::Get())
             manager->ChangeCultureCount(m_Culture, culture);
     m_Culture = culture;
@@ -297,7 +292,7 @@ void simCitoyen::Relink()
         if (simActivityComponent* activity = ActivityOf(m_Place[slot]))
             if (!activity->AddCustomer(this))
                 ClearPlace(slot, true);
-    if (simJobComponent* job = JobOf(m_Place[simSLOT_JOB]))
+    if (simJobComponent* job = CitizenJobOf(m_Place[simSLOT_JOB]))
     {
         job->AddWorker(this);
         simGetCitizenHooks().m_RefreshAppearance(m_Place[simSLOT_JOB]);

@@ -31,7 +31,7 @@
 
 namespace {
 
-simCitoyenManager* s_Instance = nullptr;
+simCitoyenManager* s_CitoyenManager = nullptr;
 
 const char* const s_CultureIcons[simCULTURE_COUNT] = {
     "DATA/..\\..\\DATA\\INTERFACE\\OVERLAY_GRAPH\\CULTURE_SUITS.PNG",
@@ -50,12 +50,7 @@ const struct
 } s_MaxPopKeys[] = {{"suits", 0},  {"preppy", 1},  {"bobos", 5},   {"allam", 2},
                     {"fringe", 4}, {"lowlife", 3}, {"maxtotal", 6}};
 
-bool IsCulture(int32_t culture)
-{
-    return culture >= 0 && culture < simCULTURE_COUNT;
-}
-
-bool IsEditor()
+bool InWorldEditor()
 {
     return wdGetProgramHooks().m_IsWorldEditor();
 }
@@ -72,7 +67,7 @@ template <class T> bool Holds(const qkVector<T>& list, const T& value)
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-const char* CurrentFunctionName()
+const char* CitizenFunctionName()
 {
     const char* name = simGetCitizenHooks().m_GetCurrentFunctionName();
     return name != nullptr ? name : "";
@@ -81,7 +76,7 @@ const char* CurrentFunctionName()
 void ImmigrationStartTest(int32_t culture, uint32_t count)
 {
     simDemography* demography = simDemography::Get();
-    if (demography == nullptr || !IsCulture(culture) || demography->m_ImmigrationStarted[culture])
+    if (demography == nullptr || !simIsCulture(culture) || demography->m_ImmigrationStarted[culture])
         return;
     if (int64_t(count) >= int64_t(demography->GetImmigrationStartThreshold(culture)))
         demography->m_ImmigrationStarted[culture] = true;
@@ -100,10 +95,10 @@ bool simCitoyenManager::s_CheckCultures = false;
 
 simCitoyenManager::simCitoyenManager()
 {
-    s_Instance = this;
+    s_CitoyenManager = this;
     Reset();
     // The identity manager and the followed citizen come with the citizens' companions.
-    if (!IsEditor())
+    if (!InWorldEditor())
         if (coDebugMenu* menu = coDebugMenu::Get())
         {
             menu->AddSketchToggleGroup("Debug Citizen");
@@ -116,13 +111,13 @@ simCitoyenManager::~simCitoyenManager()
 {
     DestroyAll();
     DestroyCompanions();
-    if (s_Instance == this)
-        s_Instance = nullptr;
+    if (s_CitoyenManager == this)
+        s_CitoyenManager = nullptr;
 }
 
 simCitoyenManager* simCitoyenManager::Get()
 {
-    return s_Instance;
+    return s_CitoyenManager;
 }
 
 void simCitoyenManager::DestroyAll()
@@ -141,7 +136,7 @@ void simCitoyenManager::DestroyAll()
 
 bool simCitoyenManager::Init()
 {
-    if (!IsEditor())
+    if (!InWorldEditor())
         if (coDebugMenu* menu = coDebugMenu::Get())
         {
             menu->AddCategory("Dump sim info");
@@ -159,7 +154,7 @@ bool simCitoyenManager::Init()
         for (const auto& key : s_MaxPopKeys)
             m_DebugMaxPop[key.m_Index] = 1;
     MakeCompanions();
-    if (!IsEditor())
+    if (!InWorldEditor())
         if (coDebugMenu* menu = coDebugMenu::Get())
         {
             menu->AddSketchToggleGroup("Sim");
@@ -214,7 +209,7 @@ void simCitoyenManager::AddCitizen(simCitoyen* citizen)
     if (citizen == nullptr)
         return;
     const int32_t culture = citizen->GetCulture();
-    if (IsCulture(culture))
+    if (simIsCulture(culture))
     {
         ++m_CountPerCulture[culture];
         ImmigrationStartTest(culture, m_CountPerCulture[culture]);
@@ -246,9 +241,9 @@ bool simCitoyenManager::Contains(const simCitoyen* citizen) const
 
 void simCitoyenManager::ChangeCultureCount(int32_t oldCulture, int32_t newCulture)
 {
-    if (IsCulture(oldCulture) && m_CountPerCulture[oldCulture] > 0)
+    if (simIsCulture(oldCulture) && m_CountPerCulture[oldCulture] > 0)
         --m_CountPerCulture[oldCulture];
-    if (IsCulture(newCulture))
+    if (simIsCulture(newCulture))
     {
         ++m_CountPerCulture[newCulture];
         ImmigrationStartTest(newCulture, m_CountPerCulture[newCulture]);
@@ -261,7 +256,7 @@ bool simCitoyenManager::IsMaxPopReached(int32_t culture) const
         return false;
     if (int64_t(m_Citizens.size()) >= int64_t(m_DebugMaxPop[simCULTURE_COUNT]))
         return true;
-    return IsCulture(culture) && simCountCitizensOfCulture(culture) >= m_DebugMaxPop[culture];
+    return simIsCulture(culture) && simCountCitizensOfCulture(culture) >= m_DebugMaxPop[culture];
 }
 
 void simCitoyenManager::MakeHomeless(simCitoyen* citizen)
@@ -278,7 +273,7 @@ void simCitoyenManager::MakeHomeless(simCitoyen* citizen)
         for (const auto& list : m_Homeless)
             if (Holds(list, citizen))
                 return;
-    if (IsCulture(citizen->GetCulture()))
+    if (simIsCulture(citizen->GetCulture()))
     {
         m_Homeless[citizen->GetCulture()].push_back(citizen);
         if (m_HomelessIndexed)
@@ -299,7 +294,7 @@ void simCitoyenManager::MarkLeaving(simCitoyen* citizen)
     if (citizen == nullptr || citizen->IsLeaving())
         return;
     const int32_t culture = citizen->GetCulture();
-    if (IsCulture(culture) && m_CountPerCulture[culture] > 0)
+    if (simIsCulture(culture) && m_CountPerCulture[culture] > 0)
         --m_CountPerCulture[culture];
     m_Leaving.push_back(citizen);
     citizen->SetLeaving();
@@ -367,7 +362,7 @@ int32_t simCitoyenManager::PickCitizens(int32_t culture, const std::function<voi
     const uint32_t count = uint32_t(m_Citizens.size());
     if (count == 0)
         return 0;
-    const bool anyCulture = !IsCulture(culture);
+    const bool anyCulture = !simIsCulture(culture);
     qkVector<const simCitoyen*> picked;
     int32_t filled = 0;
     qkRandom& random = qkGetRandom();
@@ -394,7 +389,7 @@ int32_t simCitoyenManager::PickCitizens(int32_t culture, const std::function<voi
 const qkString& simCitoyenManager::GetCultureIcon(int32_t culture) const
 {
     static const qkString s_None;
-    return IsCulture(culture) ? m_CultureIcons[culture] : s_None;
+    return simIsCulture(culture) ? m_CultureIcons[culture] : s_None;
 }
 
 float simCitoyenManager::GetJoblessCount() const
@@ -419,7 +414,7 @@ void simCitoyenManager::WriteCheckState(qkStreamIO& stream) const
 
 uint32_t simCitoyenManager::GetCitizenCount(int32_t culture) const
 {
-    return IsCulture(culture) ? m_CountPerCulture[culture] : 0;
+    return simIsCulture(culture) ? m_CountPerCulture[culture] : 0;
 }
 
 uint32_t simCitoyenManager::GetLeaverCount(int32_t culture) const
@@ -543,7 +538,7 @@ void simCitoyenManager::RefreshAllJobTraffic()
 void simCitoyenManager::CheckJobLinks()
 {
     simCitizenHooks& hooks = simGetCitizenHooks();
-    const char* function = CurrentFunctionName();
+    const char* function = CitizenFunctionName();
     for (size_t i = 0; i < m_Citizens.size(); ++i)
     {
         simCitoyen* citizen = m_Citizens[i];
@@ -569,7 +564,7 @@ void simCitoyenManager::CheckJobLinks()
 void simCitoyenManager::CheckCultures()
 {
     simCitizenHooks& hooks = simGetCitizenHooks();
-    const char* function = CurrentFunctionName();
+    const char* function = CitizenFunctionName();
     // Each repair makes the citizen homeless, so a citizen matches at most once and the walk ends.
     for (size_t i = 0; i < m_Citizens.size(); ++i)
     {
@@ -881,7 +876,7 @@ void simCitoyenManager::PostLink()
         ++m_CountPerActivity[citizen->GetActivity()];
         citizen->PostLink();
         // A leaver (the leaving record marked it) no longer counts, as MarkLeaving left it.
-        if (IsCulture(citizen->GetCulture()) && !citizen->IsLeaving())
+        if (simIsCulture(citizen->GetCulture()) && !citizen->IsLeaving())
             ++m_CountPerCulture[citizen->GetCulture()];
     }
     m_HomelessIndexed = false;
@@ -911,7 +906,7 @@ entBase* simCitoyenManager::FindBestHouse(simCitoyen* citizen, float& best, int3
     simCitizenHooks& hooks = simGetCitizenHooks();
     const qkVector<entBase*>* houses = hooks.m_GetHousings();
     entBase* result = nullptr;
-    if (houses == nullptr || !IsCulture(culture))
+    if (houses == nullptr || !simIsCulture(culture))
         return result;
     if (m_ArrivalIndex != nullptr && owner == -1)
         return m_ArrivalIndex->Find(citizen, best, m_Citizens.size());

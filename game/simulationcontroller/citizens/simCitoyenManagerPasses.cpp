@@ -17,13 +17,8 @@ const int32_t simCitoyenManager::PASS_ORDER[simCULTURE_COUNT] = {1, 0, 5, 2, 4, 
 
 namespace {
 
-bool IsCulture(int32_t culture)
-{
-    return culture >= 0 && culture < simCULTURE_COUNT;
-}
-
 // A trace text of the format (culture name, citizen guid) at a building.
-void Trace(entBase* where, const char* format, const simCitoyen* citizen)
+void TracePass(entBase* where, const char* format, const simCitoyen* citizen)
 {
     if (where == nullptr || citizen == nullptr)
         return;
@@ -150,7 +145,7 @@ void simCitoyenManager::AllJoblessFindAJob()
     for (simCitoyen* citizen : m_Citizens)
     {
         const int32_t culture = citizen->GetCulture();
-        if (!IsCulture(culture))
+        if (!simIsCulture(culture))
             continue;
         if (!citizen->HasJob() && citizen->GetHome() != nullptr)
         {
@@ -191,7 +186,7 @@ void simCitoyenManager::AllJoblessFindAJob()
                     if (old != nullptr)
                         z->LeaveJob(false);
                     z->TakeJob(candidate);
-                    Trace(z->GetJob(), "+1 %s (jobless find) 0x%x", z);
+                    TracePass(z->GetJob(), "+1 %s (jobless find) 0x%x", z);
                     RecordJobChange(z, old);
                 }
             }
@@ -199,7 +194,7 @@ void simCitoyenManager::AllJoblessFindAJob()
             {
                 if (!left && rate[g] > maxJobless)
                 {
-                    Trace(z->GetHome(), "-1 %s (jobless) 0x%x", z);
+                    TracePass(z->GetHome(), "-1 %s (jobless) 0x%x", z);
                     left = true;
                     MarkLeaving(z);
                     if (!diseaseSent)
@@ -292,7 +287,7 @@ bool simCitoyenManager::MoveIntoHouse(simCitoyen* z, entBase* house)
             simCitoyen* resident = hooks.m_FindResidentToEvict(house, z, s);
             if (resident == nullptr)
                 return false;
-            Trace(house, "-1 %s (duel) 0x%x", resident);
+            TracePass(house, "-1 %s (duel) 0x%x", resident);
             Evict(house, resident);
         }
     }
@@ -302,13 +297,13 @@ bool simCitoyenManager::MoveIntoHouse(simCitoyen* z, entBase* house)
         simCitoyen* resident = list != nullptr && !list->empty() ? (*list)[0] : nullptr;
         if (resident != nullptr && resident != z)
         {
-            Trace(house, "-1 %s (duel) 0x%x", resident);
+            TracePass(house, "-1 %s (duel) 0x%x", resident);
             Evict(house, resident);
         }
     }
     if (entBase* old = z->GetHome())
     {
-        Trace(old, "-1 %s (move) 0x%x", z);
+        TracePass(old, "-1 %s (move) 0x%x", z);
         MoveOut(old, z);
     }
     hooks.m_AddResident(house, z, false);
@@ -331,7 +326,7 @@ bool simCitoyenManager::GiveWorkplace(simCitoyen* citizen, entBase* workplace)
         return false;
     entBase* home = citizen->GetHome();
     const int32_t culture = citizen->GetCulture();
-    if (home == nullptr || !IsCulture(culture))
+    if (home == nullptr || !simIsCulture(culture))
         return false;
     if (citizen->GetJob() == workplace)
         return true;
@@ -364,7 +359,7 @@ bool simCitoyenManager::HouseHomeless(simCitoyen* citizen)
     if (citizen == nullptr || citizen->GetHome() != nullptr || !Contains(citizen) || citizen->IsLeaving())
         return false;
     const int32_t culture = citizen->GetCulture();
-    if (!IsCulture(culture))
+    if (!simIsCulture(culture))
         return false;
     MakeHomeless(citizen);
     simCitizenHooks& hooks = simGetCitizenHooks();
@@ -374,7 +369,7 @@ bool simCitoyenManager::HouseHomeless(simCitoyen* citizen)
     {
         if (!hooks.m_HouseHasRoomFor(house, culture) || !hooks.m_IsAGoodCandidate(house, citizen, 0.0f))
             continue;
-        Trace(house, "+1 %s (hmls) 0x%x", citizen);
+        TracePass(house, "+1 %s (hmls) 0x%x", citizen);
         if (!MoveIntoHouse(citizen, house))
             return false;
         RecordAt(citizen, 1, house);
@@ -386,7 +381,7 @@ bool simCitoyenManager::HouseHomeless(simCitoyen* citizen)
                 citizen->LeaveJob(false);
             citizen->TakeJob(candidate);
             RecordJobChange(citizen, old);
-            Trace(citizen->GetJob(), "+1 %s (job) 0x%x", citizen);
+            TracePass(citizen->GetJob(), "+1 %s (job) 0x%x", citizen);
         }
         return true;
     }
@@ -428,7 +423,7 @@ void simCitoyenManager::AllHomelessFindAHome()
                     continue;
                 taken.insert(house);
                 moved.push_back(z);
-                Trace(house, "+1 %s (hmls) 0x%x", z);
+                TracePass(house, "+1 %s (hmls) 0x%x", z);
                 if (MoveIntoHouse(z, house))
                 {
                     RecordAt(z, 1, house);
@@ -440,7 +435,7 @@ void simCitoyenManager::AllHomelessFindAHome()
                             z->LeaveJob(false);
                         z->TakeJob(candidate);
                         RecordJobChange(z, old);
-                        Trace(z->GetJob(), "+1 %s (job) 0x%x", z);
+                        TracePass(z->GetJob(), "+1 %s (job) 0x%x", z);
                     }
                 }
                 else
@@ -462,7 +457,7 @@ void simCitoyenManager::AllHomelessFindAHome()
                 kept.push_back(z);
                 continue;
             }
-            Trace(z->GetHome(), "-1 %s (leave hmls) 0x%x", z);
+            TracePass(z->GetHome(), "-1 %s (leave hmls) 0x%x", z);
             MarkLeaving(z);
         }
         list = kept;

@@ -22,11 +22,11 @@
 
 namespace {
 
-simDemography* s_Instance = nullptr;
+simDemography* s_Demography = nullptr;
 
 const uint32_t s_DefaultThresholds[6] = {20, 20, 0, 0, 0, 20};
 
-float TimeOnYear()
+float DemographyYear()
 {
     const cSimParameters* parameters = cSimParameters::Get();
     return parameters != nullptr ? parameters->GetSecondsPerYear() : cSimParameters::DEFAULT_YEAR;
@@ -41,7 +41,7 @@ float CoefLayer()
 // The period of a timer: a year over (n + 1) times the rate; a rate of 0 gives an endless period.
 float PeriodOf(float rate, size_t citizens)
 {
-    const float period = TimeOnYear() / (float(citizens + 1) * rate);
+    const float period = DemographyYear() / (float(citizens + 1) * rate);
     return std::isnan(period) || period < 0.0f ? INFINITY : period;
 }
 
@@ -53,18 +53,18 @@ simDemography::simDemography()
     Seed = qkGetStartSeed();
     for (int32_t c = 0; c < 6; ++c)
         s_ImmigrationStartThreshold[c] = s_DefaultThresholds[c];
-    s_Instance = this;
+    s_Demography = this;
 }
 
 simDemography::~simDemography()
 {
-    if (s_Instance == this)
-        s_Instance = nullptr;
+    if (s_Demography == this)
+        s_Demography = nullptr;
 }
 
 simDemography* simDemography::Get()
 {
-    return s_Instance;
+    return s_Demography;
 }
 
 qpPropertySet<simDemography>* simDemography::GetPropertyTable()

@@ -17,7 +17,7 @@
 
 namespace {
 
-void Trace(entBase* where, const char* format, const simCitoyen* citizen)
+void TraceHousingMove(entBase* where, const char* format, const simCitoyen* citizen)
 {
     if (where == nullptr)
         return;
@@ -246,12 +246,12 @@ void RevaluateHousingGroup(const qkVector<entBase*>& buildings)
                 c->LeaveJob(false);
             entBase* old = c->GetHome();
             walk.Settle(old);
-            Trace(old, "-1 %s (move) 0x%x", c);
+            TraceHousingMove(old, "-1 %s (move) 0x%x", c);
             if (manager->MoveIntoHouse(c, taken))
             {
                 if (entBase* home = c->GetHome())
                 {
-                    Trace(home, "+1 %s (move) 0x%x", c);
+                    TraceHousingMove(home, "+1 %s (move) 0x%x", c);
                     float x = 0.0f;
                     float y = 0.0f;
                     if (hooks.m_GetGroundPosition(home, x, y))
@@ -281,11 +281,11 @@ void RevaluateHousingGroup(const qkVector<entBase*>& buildings)
     for (simCitoyen* c : leavers)
     {
         if (c->HasJob())
-            Trace(c->GetJob(), "Job -1 %s (leave) 0x%x", c);
+            TraceHousingMove(c->GetJob(), "Job -1 %s (leave) 0x%x", c);
         c->LeaveJob(false);
         if (entBase* home = c->GetHome())
         {
-            Trace(home, "-1 %s (leave unhappy) 0x%x", c);
+            TraceHousingMove(home, "-1 %s (leave unhappy) 0x%x", c);
             hooks.m_RemoveResident(home, c, false);
             manager->MakeHomeless(c);
             manager->MarkLeaving(c);

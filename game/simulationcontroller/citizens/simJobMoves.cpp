@@ -19,7 +19,7 @@ const int32_t s_ToSuits[] = {simCULTURE_SUITS};
 const int32_t s_FromLowLife[] = {simCULTURE_ALLAM, simCULTURE_FRINGE};
 const int32_t s_ToBobos[] = {simCULTURE_BOBOS};
 
-void Trace(entBase* where, const char* format, const simCitoyen* citizen)
+void TraceJobMove(entBase* where, const char* format, const simCitoyen* citizen)
 {
     if (where == nullptr)
         return;
@@ -29,7 +29,7 @@ void Trace(entBase* where, const char* format, const simCitoyen* citizen)
     simGetCitizenHooks().m_ShowTrace(where, text);
 }
 
-qkRandom& SimRandom()
+qkRandom& MoveRandom()
 {
     simCity* city = simCity::Get();
     return city != nullptr ? city->GetRandom() : qkGetCurrentRandom();
@@ -41,14 +41,14 @@ void ChangeJob(simCitoyen* worker, entBase* workplace, const char* leaving, cons
 {
     simCitoyenManager* manager = simCitoyenManager::Get();
     if (worker->HasJob())
-        Trace(worker->GetJob(), leaving, worker);
+        TraceJobMove(worker->GetJob(), leaving, worker);
     worker->LeaveJob(false);
     simPlaceCandidate offer;
     if (manager != nullptr && manager->FindJobFromHome(worker, offer))
     {
         worker->TakeJob(offer);
         if (worker->HasJob())
-            Trace(worker->GetJob(), joining, worker);
+            TraceJobMove(worker->GetJob(), joining, worker);
     }
     const entBase* where = workplace != nullptr ? workplace : worker->GetHome();
     float x = 0.0f;
@@ -126,7 +126,7 @@ bool TryCultureUpgradeAtWork(simJobComponent* job, int32_t culture)
     qkVector<simCitoyen*> others;
     for (simCitoyen* worker : workers)
         (simGetCitizenHooks().m_IsBookmarked(worker) ? followed : others).push_back(worker);
-    const int32_t s = SimRandom().Next() % count;
+    const int32_t s = MoveRandom().Next() % count;
     for (int32_t i = 0; i < count; ++i)
     {
         const int32_t target = targets[(i + s) % count];

@@ -22,7 +22,7 @@
 
 namespace {
 
-float CoefLayer()
+float LayerCoef()
 {
     const cSimParameters* parameters = cSimParameters::Get();
     const float coef = parameters != nullptr ? parameters->m_CoefLayer : 1.0f;
@@ -235,7 +235,7 @@ void ComputeLayer(int32_t layer, bool force)
         if (t0->m_Impact[a] < 0.0f)
         {
             // A negative emitter's discs add up, whatever their prototype.
-            const float v = t0->m_Impact[a] * q / CoefLayer();
+            const float v = t0->m_Impact[a] * q / LayerCoef();
             if (v != 0.0f)
                 for (entBase* building : group)
                     if (PositionOf(building, x, y))

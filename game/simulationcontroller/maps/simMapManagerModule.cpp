@@ -23,7 +23,7 @@
 
 namespace {
 
-simMapManagerModule* s_Instance = nullptr;
+simMapManagerModule* s_MapManagerModule = nullptr;
 
 // The layer commands of the game's debug menu, in identifier order.
 const struct
@@ -58,19 +58,19 @@ void ShowLayerFromMenu(void* first, void*)
 simMapManagerModule::simMapManagerModule(wdControllerBase* controller)
     : wdModuleBase(controller), m_Smoother(std::make_unique<simLayerSmoother>())
 {
-    s_Instance = this;
+    s_MapManagerModule = this;
 }
 
 simMapManagerModule::~simMapManagerModule()
 {
     DeleteMaps();
-    if (s_Instance == this)
-        s_Instance = nullptr;
+    if (s_MapManagerModule == this)
+        s_MapManagerModule = nullptr;
 }
 
 simMapManagerModule* simMapManagerModule::Get()
 {
-    return s_Instance;
+    return s_MapManagerModule;
 }
 
 uint32_t simMapManagerModule::GetLayerCommandCount()

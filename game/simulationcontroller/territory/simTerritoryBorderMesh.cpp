@@ -28,10 +28,10 @@
 namespace {
 
 constexpr uint32_t s_DynamicWriteOnly = 0x208;
-constexpr uint32_t s_TriangleStrip = 5;
+constexpr uint32_t s_BorderTriangleStrip = 5;
 constexpr uint32_t s_LockDiscard = 0x2000;
 
-P2f Normalise(const P2f& v)
+P2f NormaliseBorder(const P2f& v)
 {
     const float length = std::sqrt(v.x * v.x + v.y * v.y);
     return length > 0.0f ? P2f(v.x / length, v.y / length) : v;
@@ -141,7 +141,7 @@ void simTerritoryBorderMesh::AddPiece(const P2f& np, const P2f& nc, const P2f& n
     const float width = m_Settings.m_BorderWidth;
     const float uPerUnit = 1.0f / m_Settings.m_TextureRatio;
     auto mitre = [width](const P2f& a, const P2f& b, float& along) {
-        const P2f m = Normalise(P2f(a.x + b.x, a.y + b.y));
+        const P2f m = NormaliseBorder(P2f(a.x + b.x, a.y + b.y));
         const float cosine = a.x * m.x + a.y * m.y;
         // A join that folds back (a cosine of 0 or less) takes the cap of three widths.
         along = cosine > 0.0f ? std::min(width / cosine, 3.0f * width) : 3.0f * width;
@@ -229,8 +229,8 @@ void simTerritoryBorderMesh::Upload()
     void* bytes = nullptr;
     if (!m_Buffer)
     {
-        m_Buffer =
-            engine->GetVBCtrl().CreateVBFromDeclaration(m_Capacity, s_DynamicWriteOnly, m_Declaration, s_TriangleStrip);
+        m_Buffer = engine->GetVBCtrl().CreateVBFromDeclaration(m_Capacity, s_DynamicWriteOnly, m_Declaration,
+                                                               s_BorderTriangleStrip);
         bytes = m_Buffer ? m_Buffer->GetLockedPointer() : nullptr;
     }
     else
@@ -255,7 +255,7 @@ bool simTerritoryBorderMesh::RenderBorder()
     pfRenderDevice& device = engine->GetDevice();
     device.SetStreamSource(0, m_Buffer->GetDeviceBuffer(), 0, sizeof(Vertex));
     device.SetVertexDeclaration(m_Declaration.GetD3DDeclaration());
-    engine->DrawPrimitive(s_TriangleStrip, 0, uint32_t(m_Vertices.size()) - 2);
+    engine->DrawPrimitive(s_BorderTriangleStrip, 0, uint32_t(m_Vertices.size()) - 2);
     m_Effect->EndPass();
     m_Effect->End();
     return true;

@@ -31,7 +31,7 @@
 
 namespace {
 
-simTerritoryModule* s_Instance = nullptr;
+simTerritoryModule* s_TerritoryModule = nullptr;
 
 bool SamePlace(float ax, float ay, float bx, float by)
 {
@@ -62,7 +62,7 @@ template <class T> void EraseValue(qkVector<T*>& list, const T* value)
 
 simTerritoryModule::simTerritoryModule(wdControllerBase* controller) : wdModuleBase(controller)
 {
-    s_Instance = this;
+    s_TerritoryModule = this;
 }
 
 simTerritoryModule::~simTerritoryModule()
@@ -70,13 +70,13 @@ simTerritoryModule::~simTerritoryModule()
     ClearAll();
     delete m_Quads;
     delete m_Border;
-    if (s_Instance == this)
-        s_Instance = nullptr;
+    if (s_TerritoryModule == this)
+        s_TerritoryModule = nullptr;
 }
 
 simTerritoryModule* simTerritoryModule::Get()
 {
-    return s_Instance;
+    return s_TerritoryModule;
 }
 
 bool simTerritoryModule::Ignite(const char* name)

@@ -22,7 +22,7 @@ namespace {
 
 simTerritoryWindow* s_Window = nullptr;
 
-const char* const s_Kinds[4] = {"Brigand", "Fief", "Invasion", "Player"};
+const char* const s_TerritoryKinds[4] = {"Brigand", "Fief", "Invasion", "Player"};
 // The territory controls, enabled together while a territory is current.
 const int32_t s_TerritoryControls[] = {4081, 2040, 2028, 4082, 4090, 4093, 4092, 4089,
                                        4088, 4102, 4101, 4097, 4100, 4104, 4103, 4105};
@@ -238,7 +238,7 @@ void simTerritoryWindow::RefreshTerritoryControls()
     if (current != nullptr)
     {
         kind->Clear();
-        for (const char* name : s_Kinds)
+        for (const char* name : s_TerritoryKinds)
             kind->AddItem(name);
         kind->SetSelection(current->m_Kind);
         Control<pfDesktopEditBox>(ID_NAME)->SetText(current->m_Name.c_str());

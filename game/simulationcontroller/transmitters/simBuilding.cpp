@@ -10,7 +10,7 @@
 
 namespace {
 
-qpPropertySet<simBuilding>* s_Table = nullptr;
+qpPropertySet<simBuilding>* s_BuildingProperties = nullptr;
 qpPropertySet<simBuildingReceptor>* s_ReceptorTable = nullptr;
 
 template <class T> void DeclareBuilding(qpPropertySet<T>& table)
@@ -96,7 +96,7 @@ template <size_t N> void WriteKeys(const simBuilding& building, qkIniEditable& i
 
 qpPropertySet<simBuilding>* simBuilding::GetPropertyTable()
 {
-    return simRegisteredTable(s_Table, &Declare);
+    return simRegisteredTable(s_BuildingProperties, &Declare);
 }
 
 qpIterator simBuilding::GetIterator()

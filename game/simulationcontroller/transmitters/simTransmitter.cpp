@@ -15,7 +15,7 @@
 
 namespace {
 
-qpPropertySet<simTransmitter>* s_Table = nullptr;
+qpPropertySet<simTransmitter>* s_TransmitterProperties = nullptr;
 
 // The kinds that have properties, in the order of their properties, with their prefixes.
 struct simKindName
@@ -23,10 +23,10 @@ struct simKindName
     uint32_t m_Kind;
     const char* m_Prefix;
 };
-constexpr simKindName s_Kinds[] = {{3, "Education"},   {0, "Land"},   {2, "Novelty"},     {5, "Health"},
-                                   {4, "Luxury"},      {1, "Safety"}, {6, "Procurement"}, {15, "CalmingCulture"},
-                                   {16, "FireProtect"}};
-constexpr uint32_t s_NamedKindCount = sizeof(s_Kinds) / sizeof(s_Kinds[0]);
+constexpr simKindName s_TransmitterKinds[] = {
+    {3, "Education"}, {0, "Land"},        {2, "Novelty"},         {5, "Health"},      {4, "Luxury"},
+    {1, "Safety"},    {6, "Procurement"}, {15, "CalmingCulture"}, {16, "FireProtect"}};
+constexpr uint32_t s_NamedKindCount = sizeof(s_TransmitterKinds) / sizeof(s_TransmitterKinds[0]);
 
 // The groups of properties in their order, with the suffixes of their names.
 struct simGroupName
@@ -43,16 +43,16 @@ constexpr simGroupName s_Groups[] = {{simTransmitter::GroupImpact, "Impact"},
                                      {simTransmitter::GroupAllTownAdd, "AllTownAdd"}};
 
 // The kinds IsService and IsPublicService test, in their order.
-constexpr uint32_t s_ServiceKinds[] = {3, 0, 5, 4, 1, 6, 15, 16};
+constexpr uint32_t s_TransmitterServiceKinds[] = {3, 0, 5, 4, 1, 6, 15, 16};
 constexpr uint32_t s_PublicServiceKinds[] = {3, 0, 5, 1, 6, 15, 16};
 
 // The nine properties of one group, bound through the getter and setter of each kind.
 template <simTransmitter::Group G, size_t... I>
 void AddGroup(qpPropertySet<simTransmitter>& table, const char* suffix, std::index_sequence<I...>)
 {
-    (table.AddProperty<float>((qkString(s_Kinds[I].m_Prefix) + suffix).c_str(),
-                              &simTransmitter::Get<G, s_Kinds[I].m_Kind>, &simTransmitter::Set<G, s_Kinds[I].m_Kind>, 0,
-                              ""),
+    (table.AddProperty<float>((qkString(s_TransmitterKinds[I].m_Prefix) + suffix).c_str(),
+                              &simTransmitter::Get<G, s_TransmitterKinds[I].m_Kind>,
+                              &simTransmitter::Set<G, s_TransmitterKinds[I].m_Kind>, 0, ""),
      ...);
 }
 
@@ -140,8 +140,8 @@ qpPropertySet<simTransmitter>* simTransmitter::GetPropertyTable()
         return nullptr;
     // The manager owns the table and frees it when it stops; a later start needs a new one.
     for (qpBasePropertySet* registered : manager->GetClasses())
-        if (registered == s_Table)
-            return s_Table;
+        if (registered == s_TransmitterProperties)
+            return s_TransmitterProperties;
     auto* table = qkNEW(qkMEM_CAT_PROPERTIES, qpPropertySet<simTransmitter>);
     if (table == nullptr)
         return nullptr;
@@ -161,7 +161,7 @@ qpPropertySet<simTransmitter>* simTransmitter::GetPropertyTable()
     AddGroups(*table);
     table->AddProperty("StandingSizeEffect", &C::m_StandingSizeEffect, 0, "");
     manager->RegisterClass(table);
-    s_Table = table;
+    s_TransmitterProperties = table;
     return table;
 }
 
@@ -247,7 +247,7 @@ bool simTransmitter::IsTransmitting(uint32_t kind) const
 
 bool simTransmitter::IsService() const
 {
-    for (uint32_t kind : s_ServiceKinds)
+    for (uint32_t kind : s_TransmitterServiceKinds)
         if (IsTransmitting(kind))
             return true;
     return false;
@@ -263,7 +263,7 @@ bool simTransmitter::IsPublicService() const
 
 const char* simTransmitter::GetKindName(uint32_t kind)
 {
-    for (const simKindName& named : s_Kinds)
+    for (const simKindName& named : s_TransmitterKinds)
         if (named.m_Kind == kind)
             return named.m_Prefix;
     return nullptr;

@@ -11,9 +11,9 @@
 
 namespace {
 
-qpPropertySet<simTransmitterAction>* s_Table = nullptr;
+qpPropertySet<simTransmitterAction>* s_TransmitterActionProperties = nullptr;
 
-constexpr const char* s_Names[] = {
+constexpr const char* s_ActionNames[] = {
     "ActionPossible_Destroy", "ActionPossible_CloseBuilding", "ActionPossible_OpenBuilding",
     "ActionPossible_Repair",  "ActionPossible_Event0",        "ActionPossible_Event1",
     "ActionPossible_Event2",  "ActionPossible_Event3",        "ActionPossible_Event4"};
@@ -21,7 +21,7 @@ constexpr const char* s_Names[] = {
 template <size_t... I> void DeclareFlags(qpPropertySet<simTransmitterAction>& table, std::index_sequence<I...>)
 {
     using C = simTransmitterAction;
-    (table.AddProperty<bool>(s_Names[I], &C::GetFlag<I>, &C::SetFlag<I>, 0, ""), ...);
+    (table.AddProperty<bool>(s_ActionNames[I], &C::GetFlag<I>, &C::SetFlag<I>, 0, ""), ...);
 }
 
 void Declare(qpPropertySet<simTransmitterAction>& table)
@@ -33,7 +33,7 @@ void Declare(qpPropertySet<simTransmitterAction>& table)
 
 qpPropertySet<simTransmitterAction>* simTransmitterAction::GetPropertyTable()
 {
-    return simRegisteredTable(s_Table, &Declare);
+    return simRegisteredTable(s_TransmitterActionProperties, &Declare);
 }
 
 qpIterator simTransmitterAction::GetIterator()

@@ -11,19 +11,19 @@
 
 namespace {
 
-qpPropertySet<simTransmitterActivity>* s_Table = nullptr;
+qpPropertySet<simTransmitterActivity>* s_TransmitterActivityProperties = nullptr;
 
 // Culture names in culture order: of the properties, and of the design keys.
-constexpr const char* s_CultureNames[] = {"SUITS", "PREPPY", "ALLAM", "LOWLIFE", "FRINGE", "BOBOS"};
-constexpr const char* s_CultureKeys[] = {"Suits", "Preppy", "AllAm", "LowLife", "Fringe", "Bobos"};
-constexpr const char* s_HappyKeys[] = {"Happy_Suits",   "Happy_Preppy", "Happy_AllAm",
-                                       "Happy_LowLife", "Happy_Fringe", "Happy_Bobos"};
+constexpr const char* s_ActivityCultureNames[] = {"SUITS", "PREPPY", "ALLAM", "LOWLIFE", "FRINGE", "BOBOS"};
+constexpr const char* s_ActivityCultureKeys[] = {"Suits", "Preppy", "AllAm", "LowLife", "Fringe", "Bobos"};
+constexpr const char* s_ActivityHappyKeys[] = {"Happy_Suits",   "Happy_Preppy", "Happy_AllAm",
+                                               "Happy_LowLife", "Happy_Fringe", "Happy_Bobos"};
 constexpr const char* s_TypeNames[] = {"ActivityType_Shopping", "ActivityType_Entertainment", "ActivityType_Social"};
 
 template <size_t... I> void DeclareCultures(qpPropertySet<simTransmitterActivity>& table, std::index_sequence<I...>)
 {
     using C = simTransmitterActivity;
-    (table.AddProperty<bool>((qkString("CultureAdmit_") + s_CultureNames[I]).c_str(), &C::GetCultureAdmit<I>,
+    (table.AddProperty<bool>((qkString("CultureAdmit_") + s_ActivityCultureNames[I]).c_str(), &C::GetCultureAdmit<I>,
                              &C::SetCultureAdmit<I>, 0, ""),
      ...);
 }
@@ -38,7 +38,7 @@ template <size_t... I>
 void DeclareSatisfactions(qpPropertySet<simTransmitterActivity>& table, std::index_sequence<I...>)
 {
     using C = simTransmitterActivity;
-    (table.AddProperty<float>((qkString("Satisfaction_") + s_CultureNames[I]).c_str(), &C::GetSatisfaction<I>,
+    (table.AddProperty<float>((qkString("Satisfaction_") + s_ActivityCultureNames[I]).c_str(), &C::GetSatisfaction<I>,
                               &C::SetSatisfaction<I>, 0, ""),
      ...);
 }
@@ -69,7 +69,7 @@ simTransmitterActivity::simTransmitterActivity()
 
 qpPropertySet<simTransmitterActivity>* simTransmitterActivity::GetPropertyTable()
 {
-    return simRegisteredTable(s_Table, &Declare);
+    return simRegisteredTable(s_TransmitterActivityProperties, &Declare);
 }
 
 qpIterator simTransmitterActivity::GetIterator()
@@ -85,9 +85,9 @@ qpVariable* simTransmitterActivity::FindVariable(const char* path)
 bool simTransmitterActivity::LoadIni(qkINI& ini)
 {
     for (uint32_t c = 0; c < CultureCount; ++c)
-        m_CultureAdmit[c] = ini.GetBool("ACTIVITY", s_CultureKeys[c], false) ? 1 : 0;
+        m_CultureAdmit[c] = ini.GetBool("ACTIVITY", s_ActivityCultureKeys[c], false) ? 1 : 0;
     for (uint32_t c = 0; c < CultureCount; ++c)
-        m_Satisfaction[c] = simFiniteValue(ini.GetFloat("ACTIVITY", s_HappyKeys[c], 0.0f));
+        m_Satisfaction[c] = simFiniteValue(ini.GetFloat("ACTIVITY", s_ActivityHappyKeys[c], 0.0f));
     m_WaitingTimeByCitoyen = simFiniteValue(ini.GetFloat("ACTIVITY", "WaitingTimeByCitoyen", 5.0f), 5.0f);
     m_IncomeByCitoyen = simCountValue(ini.GetInt("ACTIVITY", "IncomeByCitoyen", 0));
     m_CustomerMax = simCountValue(ini.GetInt("ACTIVITY", "CustomersMax", 0));

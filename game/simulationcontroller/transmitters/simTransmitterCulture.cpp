@@ -10,7 +10,7 @@
 
 namespace {
 
-qpPropertySet<simTransmitterCulture>* s_Table = nullptr;
+qpPropertySet<simTransmitterCulture>* s_TransmitterCultureProperties = nullptr;
 
 void Declare(qpPropertySet<simTransmitterCulture>& table)
 {
@@ -45,7 +45,7 @@ simTransmitterCulture::simTransmitterCulture()
 
 qpPropertySet<simTransmitterCulture>* simTransmitterCulture::GetPropertyTable()
 {
-    return simRegisteredTable(s_Table, &Declare);
+    return simRegisteredTable(s_TransmitterCultureProperties, &Declare);
 }
 
 qpIterator simTransmitterCulture::GetIterator()

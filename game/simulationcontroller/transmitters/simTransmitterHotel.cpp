@@ -10,7 +10,7 @@
 
 namespace {
 
-qpPropertySet<simTransmitterHotel>* s_Table = nullptr;
+qpPropertySet<simTransmitterHotel>* s_TransmitterHotelProperties = nullptr;
 
 template <uint32_t C> void Declare(qpPropertySet<simTransmitterHotel>& table, const char* name)
 {
@@ -50,7 +50,7 @@ simTransmitterHotel::simTransmitterHotel()
 
 qpPropertySet<simTransmitterHotel>* simTransmitterHotel::GetPropertyTable()
 {
-    return simRegisteredTable(s_Table, &Declare);
+    return simRegisteredTable(s_TransmitterHotelProperties, &Declare);
 }
 
 qpIterator simTransmitterHotel::GetIterator()

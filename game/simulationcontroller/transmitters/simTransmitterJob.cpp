@@ -12,11 +12,11 @@
 
 namespace {
 
-qpPropertySet<simTransmitterJob>* s_Table = nullptr;
+qpPropertySet<simTransmitterJob>* s_TransmitterJobProperties = nullptr;
 
-constexpr const char* s_CultureNames[] = {"SUITS", "PREPPY", "ALLAM", "LOWLIFE", "FRINGE", "BOBOS"};
-constexpr const char* s_HappyKeys[] = {"Happy_Suits",   "Happy_Preppy", "Happy_AllAm",
-                                       "Happy_LowLife", "Happy_Fringe", "Happy_Bobos"};
+constexpr const char* s_JobCultureNames[] = {"SUITS", "PREPPY", "ALLAM", "LOWLIFE", "FRINGE", "BOBOS"};
+constexpr const char* s_JobHappyKeys[] = {"Happy_Suits",   "Happy_Preppy", "Happy_AllAm",
+                                          "Happy_LowLife", "Happy_Fringe", "Happy_Bobos"};
 
 // The job keys of the section, in the order they are read.
 struct simJobKey
@@ -31,7 +31,7 @@ constexpr simJobKey s_JobKeys[] = {{"Bobos", simCULTURE_BOBOS},   {"Suits", simC
 template <size_t... I> void DeclareJobs(qpPropertySet<simTransmitterJob>& table, std::index_sequence<I...>)
 {
     using C = simTransmitterJob;
-    (table.AddProperty<int32_t>((qkString("JobCulture_") + s_CultureNames[I]).c_str(), &C::GetJobCulture<I>,
+    (table.AddProperty<int32_t>((qkString("JobCulture_") + s_JobCultureNames[I]).c_str(), &C::GetJobCulture<I>,
                                 &C::SetJobCulture<I>, 0, ""),
      ...);
 }
@@ -39,7 +39,7 @@ template <size_t... I> void DeclareJobs(qpPropertySet<simTransmitterJob>& table,
 template <size_t... I> void DeclareSatisfactions(qpPropertySet<simTransmitterJob>& table, std::index_sequence<I...>)
 {
     using C = simTransmitterJob;
-    (table.AddProperty<float>((qkString("JobSatisfaction_") + s_CultureNames[I]).c_str(), &C::GetJobSatisfaction<I>,
+    (table.AddProperty<float>((qkString("JobSatisfaction_") + s_JobCultureNames[I]).c_str(), &C::GetJobSatisfaction<I>,
                               &C::SetJobSatisfaction<I>, 0, ""),
      ...);
 }
@@ -78,7 +78,7 @@ simTransmitterJob::simTransmitterJob()
 
 qpPropertySet<simTransmitterJob>* simTransmitterJob::GetPropertyTable()
 {
-    return simRegisteredTable(s_Table, &Declare);
+    return simRegisteredTable(s_TransmitterJobProperties, &Declare);
 }
 
 qpIterator simTransmitterJob::GetIterator()
@@ -119,7 +119,7 @@ bool simTransmitterJob::LoadIni(qkINI& ini)
         m_JobCulture[key.m_Culture] = ini.GetInt("JOB", key.m_Key, 0);
     m_IncomeByCitoyen = ini.GetInt("JOB", "IncomeByCitoyen", 0);
     for (uint32_t c = 0; c < CultureCount; ++c)
-        m_JobSatisfaction[c] = simFiniteValue(ini.GetFloat("JOB", s_HappyKeys[c], 0.0f));
+        m_JobSatisfaction[c] = simFiniteValue(ini.GetFloat("JOB", s_JobHappyKeys[c], 0.0f));
     m_TotalJob = SumJobs();
     return true;
 }

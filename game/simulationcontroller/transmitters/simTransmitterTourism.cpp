@@ -9,7 +9,7 @@
 
 namespace {
 
-qpPropertySet<simTransmitterTourism>* s_Table = nullptr;
+qpPropertySet<simTransmitterTourism>* s_TransmitterTourismProperties = nullptr;
 
 template <uint32_t C> void Declare(qpPropertySet<simTransmitterTourism>& table, const char* name)
 {
@@ -38,7 +38,7 @@ simTransmitterTourism::simTransmitterTourism()
 
 qpPropertySet<simTransmitterTourism>* simTransmitterTourism::GetPropertyTable()
 {
-    return simRegisteredTable(s_Table, &Declare);
+    return simRegisteredTable(s_TransmitterTourismProperties, &Declare);
 }
 
 qpIterator simTransmitterTourism::GetIterator()

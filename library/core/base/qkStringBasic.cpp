@@ -13,17 +13,17 @@ template <class C> constexpr uint32_t MemoryCategory()
     return sizeof(C) == 1 ? qkMEM_CAT_STRINGS : qkMEM_CAT_UNISTRINGS;
 }
 
-inline int CompareNoCase(const char* a, const char* b)
+inline int CompareBasicNoCase(const char* a, const char* b)
 {
     return qkStrICmp(a, b);
 }
 
-inline int CompareNoCase(const char16_t* a, const char16_t* b)
+inline int CompareBasicNoCase(const char16_t* a, const char16_t* b)
 {
     return qkWcsICmp(a, b);
 }
 
-template <class C> inline bool IsBlank(C c)
+template <class C> inline bool IsBasicBlank(C c)
 {
     return c == '\t' || c == '\n' || c == '\r' || c == ' ';
 }
@@ -188,7 +188,7 @@ template <class C> bool qkStringBasic<C>::IsEqual(const C* text) const
     const bool textEmpty = text == nullptr || text[0] == 0;
     if (thisEmpty || textEmpty)
         return thisEmpty == textEmpty;
-    return CompareNoCase(m_Data, text) == 0;
+    return CompareBasicNoCase(m_Data, text) == 0;
 }
 
 template <class C> void qkStringBasic<C>::MakeUpper()
@@ -221,7 +221,7 @@ template <class C> bool qkStringBasic<C>::SkipSpaces(uint32_t& position) const
 {
     if (m_Data == nullptr || position >= m_Length)
         return false;
-    while (IsBlank(m_Data[position]))
+    while (IsBasicBlank(m_Data[position]))
         ++position;
     return m_Data[position] != 0;
 }

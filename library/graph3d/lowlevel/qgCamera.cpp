@@ -15,7 +15,7 @@
 
 namespace {
 
-qpPropertySet<qgCamera>* s_PropertySet = nullptr;
+qpPropertySet<qgCamera>* s_CameraProperties = nullptr;
 
 P3f RotateAbout(const P3f& v, const P3f& axis, float angle)
 {
@@ -32,15 +32,15 @@ qpPropertySet<qgCamera>* qgCamera::GetPropertySet()
     if (manager == nullptr)
         return nullptr;
     for (qpBasePropertySet* registered : manager->GetClasses())
-        if (registered == s_PropertySet)
-            return s_PropertySet;
+        if (registered == s_CameraProperties)
+            return s_CameraProperties;
     // The model's template first, as the engine's classes register it before the camera's.
     qgCameraMdl::GetPropertySet();
     auto* set = qkNEW(qkMEM_CAT_PROPERTIES, qpPropertySet<qgCamera>);
     set->EnsureRoot();
     qgDeclareCameraModelProperties(*set, "Mdl");
     manager->RegisterClass(set);
-    s_PropertySet = set;
+    s_CameraProperties = set;
     return set;
 }
 

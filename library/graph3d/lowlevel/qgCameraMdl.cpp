@@ -13,7 +13,7 @@
 
 namespace {
 
-qpPropertySet<qgCameraMdl>* s_PropertySet = nullptr;
+qpPropertySet<qgCameraMdl>* s_CameraMdlProperties = nullptr;
 
 constexpr float s_RadiansToDegrees = 57.29578f;
 constexpr float s_DegreesToRadians = 0.017453292f;
@@ -53,13 +53,13 @@ qpPropertySet<qgCameraMdl>* qgCameraMdl::GetPropertySet()
         return nullptr;
     // The manager owns the set and frees it when it stops; a later start needs a new one.
     for (qpBasePropertySet* registered : manager->GetClasses())
-        if (registered == s_PropertySet)
-            return s_PropertySet;
+        if (registered == s_CameraMdlProperties)
+            return s_CameraMdlProperties;
     auto* set = qkNEW(qkMEM_CAT_PROPERTIES, qpPropertySet<qgCameraMdl>);
     set->EnsureRoot();
     qgDeclareCameraModelProperties(*set, "");
     manager->RegisterClass(set);
-    s_PropertySet = set;
+    s_CameraMdlProperties = set;
     return set;
 }
 

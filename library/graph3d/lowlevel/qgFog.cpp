@@ -15,7 +15,7 @@ namespace {
 
 const char* const s_FogNames[] = {"qgEFog_STANDARD", "qgEFog_LAYERED", nullptr};
 
-qpPropertySet<qgFog>* s_PropertySet = nullptr;
+qpPropertySet<qgFog>* s_FogProperties = nullptr;
 
 } // namespace
 
@@ -39,8 +39,8 @@ qpPropertySet<qgFog>* qgFog::GetPropertySet()
         return nullptr;
     // The manager owns the set and frees it when it stops; a later start needs a new one.
     for (qpBasePropertySet* registered : manager->GetClasses())
-        if (registered == s_PropertySet)
-            return s_PropertySet;
+        if (registered == s_FogProperties)
+            return s_FogProperties;
     // The restriction goes first, so that the variables bound below take it.
     if (qpRestrictionManager* restrictions = qpRestrictionManager::Get())
         restrictions->AddRestriction(
@@ -54,7 +54,7 @@ qpPropertySet<qgFog>* qgFog::GetPropertySet()
     set->AddProperty<float>("Near", &qgFog::GetStart, &qgFog::SetStart);
     set->AddProperty<float>("Far", &qgFog::GetEnd, &qgFog::SetEnd);
     manager->RegisterClass(set);
-    s_PropertySet = set;
+    s_FogProperties = set;
     return set;
 }
 

@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr int32_t s_MemCategory = 24;
-constexpr uint64_t s_Free = ~uint64_t(0);
+constexpr int32_t s_ManagerMemCategory = 24;
+constexpr uint64_t s_ManagerFree = ~uint64_t(0);
 constexpr uint32_t COLOUR_TYPE_A8R8G8B8 = 10;
 
 // Character for character: the core string's own equality ignores the case of letters.
@@ -72,7 +72,7 @@ uint64_t qgFontManager::Now() const
 qgFontDx* qgFontManager::Create(const char* fileName, uint32_t pageSize, uint32_t style, uint32_t maxPages)
 {
     // The font lists itself in the engine's manager when it is made.
-    qgFontDx* font = qkNEW(s_MemCategory, qgFontDx, pageSize, style, maxPages);
+    qgFontDx* font = qkNEW(s_ManagerMemCategory, qgFontDx, pageSize, style, maxPages);
     if (font == nullptr)
         return nullptr;
     if (!font->Load(fileName))
@@ -211,7 +211,7 @@ void qgFontManager::ExpireCache()
         entry->m_Font = nullptr;
         entry->m_Colour = entry->m_Size = entry->m_Width = entry->m_Height = 0;
         entry->m_Text.Assign(u"");
-        entry->m_LastUse = s_Free;
+        entry->m_LastUse = s_ManagerFree;
     }
 }
 
@@ -239,7 +239,7 @@ uint32_t qgFontManager::FindCached(qgFontDx& font, uint32_t colour, const qkUniS
     if (extent[0] > m_CacheWidth || extent[1] > m_CacheHeight)
         return END;
     if (m_Cache[slot] == nullptr)
-        m_Cache[slot] = qkNEW(s_MemCategory, qgTextCacheEntry);
+        m_Cache[slot] = qkNEW(s_ManagerMemCategory, qgTextCacheEntry);
     qgTextCacheEntry& entry = *m_Cache[slot];
     if (!entry.m_Texture.Get())
     {

@@ -9,8 +9,8 @@
 #include "qkMem.h"
 
 namespace {
-constexpr uint32_t PT_TRIANGLELIST = 4;
-constexpr int32_t s_MemCategory = 24;
+constexpr uint32_t s_RingTriangleList = 4;
+constexpr int32_t s_RingMemCategory = 24;
 } // namespace
 
 qgFontVBRing::~qgFontVBRing()
@@ -27,7 +27,7 @@ void qgFontVBRing::CreateBuffer(Ref& buffer)
     if (m_QuadIndices == nullptr)
     {
         // Quad q is vertices 4q to 4q + 3: its two triangles 4q, 4q + 1, 4q + 2 and 4q + 3, 4q + 2, 4q + 1.
-        qgIBDx* indices = qkNEW(s_MemCategory, qgIBDx);
+        qgIBDx* indices = qkNEW(s_RingMemCategory, qgIBDx);
         if (indices == nullptr)
             return;
         if (!indices->Create(BUFFER_QUADS * QUAD_INDICES, qgVBDx::USAGE_WRITEONLY, qgIBDx::FORMAT_INDEX16) ||
@@ -54,7 +54,7 @@ void qgFontVBRing::CreateBuffer(Ref& buffer)
         m_IndexDevice = &engine->GetDevice();
     }
     buffer = engine->GetVBCtrl().CreateVB(BufferSize(), qgVBDx::USAGE_DYNAMIC | qgVBDx::USAGE_WRITEONLY, FORMAT_MASK,
-                                          PT_TRIANGLELIST);
+                                          s_RingTriangleList);
 }
 
 void qgFontVBRing::Clear()

@@ -31,7 +31,7 @@ const char s_Underscores[] = "________________";
 const char s_Space[] = " ";
 const double s_Mebibyte = 1048576.0;
 
-qpPropertySet<qgStats>* s_PropertySet = nullptr;
+qpPropertySet<qgStats>* s_StatsProperties = nullptr;
 
 template <uint32_t... Bits>
 void AddFlagProperties(qpPropertySet<qgStats>& set, std::integer_sequence<uint32_t, Bits...>)
@@ -88,13 +88,13 @@ qpPropertySet<qgStats>* qgStats::GetPropertySet()
         return nullptr;
     // The manager owns the set and frees it when it stops; a later start needs a new one.
     for (qpBasePropertySet* registered : manager->GetClasses())
-        if (registered == s_PropertySet)
-            return s_PropertySet;
+        if (registered == s_StatsProperties)
+            return s_StatsProperties;
     auto* set = qkNEW(qkMEM_CAT_PROPERTIES, qpPropertySet<qgStats>);
     set->EnsureRoot();
     AddFlagProperties(*set, std::make_integer_sequence<uint32_t, FlagCount>());
     manager->RegisterClass(set);
-    s_PropertySet = set;
+    s_StatsProperties = set;
     return set;
 }
 

@@ -36,7 +36,7 @@ bool HasAlpha(uint32_t format)
 }
 
 // The rows of a level in memory: block rows for the DXT formats.
-uint32_t LevelRows(uint32_t format, uint32_t height)
+uint32_t TextureLevelRows(uint32_t format, uint32_t height)
 {
     return qgDXTCoder::IsDXTFormat(format) ? (height + 3) / 4 : height;
 }
@@ -208,7 +208,7 @@ bool qgTextureDx::ReadLevel(uint32_t level, qgSurface& surface) const
     if (m_Texture->LockRect(level, locked, nullptr, pfD3DLOCK_READONLY) != pfD3D_OK)
         return false;
     const size_t rowBytes = size_t(qgSurface::GetRowBytes(desc.Format, desc.Width));
-    for (uint32_t row = 0; row < LevelRows(desc.Format, desc.Height); ++row)
+    for (uint32_t row = 0; row < TextureLevelRows(desc.Format, desc.Height); ++row)
         std::memcpy(surface.GetData() + row * rowBytes, static_cast<const uint8_t*>(locked.pBits) + row * locked.Pitch,
                     rowBytes);
     m_Texture->UnlockRect(level);
@@ -227,7 +227,7 @@ bool qgTextureDx::WriteLevel(uint32_t level, const qgSurface& surface)
     if (m_Texture->LockRect(level, locked, nullptr, 0) != pfD3D_OK)
         return false;
     const size_t rowBytes = size_t(qgSurface::GetRowBytes(desc.Format, desc.Width));
-    for (uint32_t row = 0; row < LevelRows(desc.Format, desc.Height); ++row)
+    for (uint32_t row = 0; row < TextureLevelRows(desc.Format, desc.Height); ++row)
         std::memcpy(static_cast<uint8_t*>(locked.pBits) + row * locked.Pitch, surface.GetData() + row * rowBytes,
                     rowBytes);
     m_Texture->UnlockRect(level);

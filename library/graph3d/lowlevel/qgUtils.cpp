@@ -40,7 +40,7 @@ bool ReadAll(qkStreamIO& stream, std::vector<uint8_t>& bytes)
     return whole;
 }
 
-uint32_t Get32(const uint8_t* p)
+uint32_t ReadU32(const uint8_t* p)
 {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
@@ -82,11 +82,16 @@ bool qgUtils::ParseInfoFile(const uint8_t* bytes, uint32_t size, qgImageInfo& in
 {
     if (bytes == nullptr || size < InfoBytes)
         return false;
-    const uint32_t width = Get32(bytes), height = Get32(bytes + 4);
+    const uint32_t width = ReadU32(bytes), height = ReadU32(bytes + 4);
     if (width > MaxSide || height > MaxSide)
         return false;
-    info = qgImageInfo{
-        width, height, Get32(bytes + 8), Get32(bytes + 12), Get32(bytes + 16), Get32(bytes + 20), Get32(bytes + 24)};
+    info = qgImageInfo{width,
+                       height,
+                       ReadU32(bytes + 8),
+                       ReadU32(bytes + 12),
+                       ReadU32(bytes + 16),
+                       ReadU32(bytes + 20),
+                       ReadU32(bytes + 24)};
     return true;
 }
 

@@ -8,7 +8,7 @@
 namespace {
 
 // Truncation toward zero; what no unsigned number can hold (negative, not a number, too large) is clamped.
-uint32_t Truncate(float value)
+uint32_t TruncateToPixel(float value)
 {
     if (!(value > 0.0f))
         return 0;
@@ -21,10 +21,10 @@ uint32_t Truncate(float value)
 
 void qgViewPort::Set(float x, float y, float width, float height, float minZ, float maxZ)
 {
-    m_X = Truncate(x);
-    m_Y = Truncate(y);
-    m_Width = Truncate(width);
-    m_Height = Truncate(height);
+    m_X = TruncateToPixel(x);
+    m_Y = TruncateToPixel(y);
+    m_Width = TruncateToPixel(width);
+    m_Height = TruncateToPixel(height);
     m_MinZ = minZ;
     m_MaxZ = maxZ;
 }

@@ -320,7 +320,7 @@ std::vector<std::string> Steps()
     return out;
 }
 
-void Log(const std::string& entry)
+void LogEntry(const std::string& entry)
 {
     wdTestLog().push_back(entry);
 }
@@ -328,20 +328,20 @@ void Log(const std::string& entry)
 // Every step of the scenes logs its name.
 void LogTheSceneSteps()
 {
-    wdGetEnvironmentHooks().m_PrepareSky = [] { Log(qgEngineDx::Get()->IsInScene() ? "sky in scene" : "sky"); };
+    wdGetEnvironmentHooks().m_PrepareSky = [] { LogEntry(qgEngineDx::Get()->IsInScene() ? "sky in scene" : "sky"); };
     wdGetTerrainHooks().m_IsTerrainShaderStepOn = [] { return true; };
-    wdGetTerrainHooks().m_TerrainShaderStep = [] { Log("terrain shader"); };
-    wdGetSimulationHooks().m_RenderRoads = [] { Log("roads"); };
-    wdGetEntityHooks().m_UpdatePlacementHighlight = [] { Log("highlight"); };
-    wdGetTerrainHooks().m_RenderWater = [] { Log("water"); };
-    wdGetTerrainHooks().m_RenderTerrainBorder = [] { Log("border"); };
-    wdGetEnvironmentHooks().m_WeatherEffects = [] { Log("weather"); };
-    wdGetEnvironmentHooks().m_EnvironmentPass = [] { Log("environment pass"); };
-    wdGetShaderHooks().m_BeginPostEffects = [] { Log("post begin"); };
-    wdGetShaderHooks().m_EndPostEffects = [] { Log("post end"); };
-    wdGetEnvironmentHooks().m_EnvironmentLastPass = [] { Log("last pass"); };
+    wdGetTerrainHooks().m_TerrainShaderStep = [] { LogEntry("terrain shader"); };
+    wdGetSimulationHooks().m_RenderRoads = [] { LogEntry("roads"); };
+    wdGetEntityHooks().m_UpdatePlacementHighlight = [] { LogEntry("highlight"); };
+    wdGetTerrainHooks().m_RenderWater = [] { LogEntry("water"); };
+    wdGetTerrainHooks().m_RenderTerrainBorder = [] { LogEntry("border"); };
+    wdGetEnvironmentHooks().m_WeatherEffects = [] { LogEntry("weather"); };
+    wdGetEnvironmentHooks().m_EnvironmentPass = [] { LogEntry("environment pass"); };
+    wdGetShaderHooks().m_BeginPostEffects = [] { LogEntry("post begin"); };
+    wdGetShaderHooks().m_EndPostEffects = [] { LogEntry("post end"); };
+    wdGetEnvironmentHooks().m_EnvironmentLastPass = [] { LogEntry("last pass"); };
     wdGetGeneralHooks().m_IsWaterQualityHigh = [] {
-        Log("reflection");
+        LogEntry("reflection");
         return false;
     };
 }
@@ -436,7 +436,9 @@ TEST_F(fvWorldInstanceTest, TheSnapshotMinimalAndCaptureScenesDrawTheirSteps)
     LogTheSceneSteps();
     static bool s_CaptureFlag = false;
     wdGetEnvironmentHooks().m_IsWeatherCaptureFlagOn = [] { return s_CaptureFlag; };
-    wdGetEnvironmentHooks().m_SetWeatherCaptureFlag = [](bool on) { Log(on ? "capture flag on" : "capture flag off"); };
+    wdGetEnvironmentHooks().m_SetWeatherCaptureFlag = [](bool on) {
+        LogEntry(on ? "capture flag on" : "capture flag off");
+    };
 
     wdTestLog().clear();
     const uint32_t scenes = m_Engine->GetCounters().m_Scenes;
@@ -467,9 +469,9 @@ TEST_F(fvWorldInstanceTest, TheSnapshotMinimalAndCaptureScenesDrawTheirSteps)
 
 TEST_F(fvWorldInstanceTest, ResetWorldStopsTheSoundsResetsAndFlushesTheBanks)
 {
-    wdGetSoundHooks().m_StopAllSounds = [] { Log("sounds stopped"); };
+    wdGetSoundHooks().m_StopAllSounds = [] { LogEntry("sounds stopped"); };
     wdGetUnitHooks().m_ResetFloatingInfo = [] {
-        Log("floating info after " + std::to_string(qgEngineDx::Get()->GetBankFlushCount()) + " flush");
+        LogEntry("floating info after " + std::to_string(qgEngineDx::Get()->GetBankFlushCount()) + " flush");
     };
     wdTestLog().clear();
     const uint32_t flushes = m_Engine->GetBankFlushCount();
@@ -504,7 +506,7 @@ TEST_F(fvWorldInstanceTest, TheReflectionIsDrawnIntoAHalfSizeTargetSeenFromTheMi
     m_Engine->SetViewMatrix(view);
 
     wdGetGeneralHooks().m_IsWaterQualityHigh = [] { return true; };
-    wdGetTerrainHooks().m_PrepareWater = [] { Log("water prepared"); };
+    wdGetTerrainHooks().m_PrepareWater = [] { LogEntry("water prepared"); };
     wdGetTerrainHooks().m_IsWaterVisible = [] { return true; };
     wdGetGeneralHooks().m_GetCameraReflections = [](bool& terrain, bool& buildings) {
         terrain = s_Seen.m_Terrain;
@@ -516,25 +518,25 @@ TEST_F(fvWorldInstanceTest, TheReflectionIsDrawnIntoAHalfSizeTargetSeenFromTheMi
         return true;
     };
     wdGetEnvironmentHooks().m_DrawSky = [](const qmMatrix& skyView) {
-        Log("sky");
+        LogEntry("sky");
         s_Seen.m_SkyView = skyView;
         s_Seen.m_SkyTarget = qgEngineDx::Get()->GetCurrentRenderTarget();
     };
     wdGetTerrainHooks().m_RenderTerrainReflection = [] {
-        Log("terrain");
+        LogEntry("terrain");
         s_Seen.m_ClipPlanes = qgEngineDx::Get()->GetRenderState(qgEngineDx::RS_CLIPPLANEENABLE);
         s_Seen.m_TerrainView = qgEngineDx::Get()->GetViewMatrix();
     };
     wdGetSectorHooks().m_SetSectorReflectionCamera = [](const qmMatrix&, const qmMatrix& inverse) {
-        Log("sector camera");
+        LogEntry("sector camera");
         s_Seen.m_ReflectedEye = inverse.GetTranslation();
     };
     wdGetSectorHooks().m_RenderSectorReflection = [] {
-        Log("sector");
+        LogEntry("sector");
         s_Seen.m_SectorReflection = qgEngineDx::Get()->IsReflection();
     };
     wdGetShaderHooks().m_SetReflectionTexture = [](const void* texture) {
-        Log("texture");
+        LogEntry("texture");
         s_Seen.m_Texture = texture;
     };
 
@@ -599,10 +601,10 @@ TEST_F(fvWorldInstanceTest, NoReflectionWithoutHighWaterQualityOrVisibleWater)
     static bool s_High = false;
     static bool s_Visible = false;
     wdGetGeneralHooks().m_IsWaterQualityHigh = [] { return s_High; };
-    wdGetTerrainHooks().m_PrepareWater = [] { Log("water prepared"); };
+    wdGetTerrainHooks().m_PrepareWater = [] { LogEntry("water prepared"); };
     wdGetTerrainHooks().m_IsWaterVisible = [] { return s_Visible; };
-    wdGetEnvironmentHooks().m_DrawSky = [](const qmMatrix&) { Log("sky"); };
-    wdGetTerrainHooks().m_RenderTerrainReflection = [] { Log("terrain"); };
+    wdGetEnvironmentHooks().m_DrawSky = [](const qmMatrix&) { LogEntry("sky"); };
+    wdGetTerrainHooks().m_RenderTerrainReflection = [] { LogEntry("terrain"); };
     wdGetGeneralHooks().m_GetCameraReflections = [](bool& terrain, bool& buildings) {
         return terrain = buildings = true;
     };
@@ -644,9 +646,9 @@ protected:
         s_LoadingShown = true;
         wdGetGameModeHooks().m_IsLoadingScreenShown = [] { return s_LoadingShown; };
         wdGetGameModeHooks().m_RefreshNetworkPlayers = [] {
-            Log("players after " + std::to_string(qgEngineDx::Get()->GetCounters().m_ColourClears) + " clear");
+            LogEntry("players after " + std::to_string(qgEngineDx::Get()->GetCounters().m_ColourClears) + " clear");
         };
-        wdGetOverlayHooks().m_HideCursor = [] { Log("cursor hidden"); };
+        wdGetOverlayHooks().m_HideCursor = [] { LogEntry("cursor hidden"); };
         wdGetGameModeHooks().m_GetLoadingWidget = [] { return s_LoadingWidget; };
         m_Engine->SetViewPort({0, 0, 1024, 768, 0.0f, 1.0f});
         m_Engine->ClearDrawList();

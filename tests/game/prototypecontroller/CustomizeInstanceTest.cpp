@@ -34,12 +34,12 @@ CustomizePart Part(int32_t kind, const char* dummy, int32_t category, int32_t li
     return part;
 }
 
-std::string Bytes(qkStreamBin& stream)
+std::string InstanceBytes(qkStreamBin& stream)
 {
     return std::string(reinterpret_cast<const char*>(stream.GetBuffer()), stream.GetLength());
 }
 
-void ReadFrom(qkStreamBin& stream, const std::string& bytes)
+void ReadInstance(qkStreamBin& stream, const std::string& bytes)
 {
     ASSERT_TRUE(stream.CreateCopy(bytes.data(), static_cast<uint32_t>(bytes.size())));
     stream.SetMode(qkSTREAM_MODE_READ);
@@ -71,7 +71,7 @@ TEST(CustomizeInstance, TheBlockHasItsLayoutAndReadsBack)
     const std::string expected = U32(0x80000000u) + U16(0xBEBE) + U32(1) + U32(0x80000000u) + U16(0xBEBE) + U32(0) +
                                  Str("dum_voiture_01") + U32(0) + U32(1) + Str("deco_car_red") + U16(0xEDED) +
                                  U16(0xEDED);
-    EXPECT_EQ(Bytes(written), expected);
+    EXPECT_EQ(InstanceBytes(written), expected);
 
     CustomizeInstance full;
     full.AppendPart(Part(CustomizePart::KIND_TEMPLATE, "dum_voiture_01", 0, 1, "deco_car_red"));
@@ -81,7 +81,7 @@ TEST(CustomizeInstance, TheBlockHasItsLayoutAndReadsBack)
     first.SetMode(qkSTREAM_MODE_WRITE);
     ASSERT_TRUE(full.Serialize(first));
     qkStreamBin in;
-    ReadFrom(in, Bytes(first));
+    ReadInstance(in, InstanceBytes(first));
     CustomizeInstance back;
     ASSERT_TRUE(back.Serialize(in));
     EXPECT_EQ(in.GetRemaining(), 0u);
@@ -94,7 +94,7 @@ TEST(CustomizeInstance, TheBlockHasItsLayoutAndReadsBack)
     qkStreamBin second;
     second.SetMode(qkSTREAM_MODE_WRITE);
     ASSERT_TRUE(back.Serialize(second));
-    EXPECT_EQ(Bytes(second), Bytes(first));
+    EXPECT_EQ(InstanceBytes(second), InstanceBytes(first));
 }
 
 TEST(CustomizeInstance, APartOfAnotherVersionReadsOnlyItsEndTag)
@@ -104,7 +104,7 @@ TEST(CustomizeInstance, APartOfAnotherVersionReadsOnlyItsEndTag)
                               U32(0x80000000u) + U16(0xBEBE) + U32(2) + Str("dum_plant_01") + U32(1) + U32(0) +
                               Str("lowlife_plant_weed") + U16(0xEDED) + U16(0xEDED);
     qkStreamBin in;
-    ReadFrom(in, bytes);
+    ReadInstance(in, bytes);
     CustomizeInstance instance;
     EXPECT_TRUE(instance.Serialize(in));
     EXPECT_EQ(in.GetRemaining(), 0u);
@@ -124,7 +124,7 @@ TEST(CustomizeInstance, ACutOrOversizedBlockChangesNothing)
     qkStreamBin written;
     written.SetMode(qkSTREAM_MODE_WRITE);
     ASSERT_TRUE(source.Serialize(written));
-    const std::string whole = Bytes(written);
+    const std::string whole = InstanceBytes(written);
 
     std::vector<std::string> bad;
     for (size_t cut : {3u, 9u, 14u, 30u, 50u})
@@ -139,7 +139,7 @@ TEST(CustomizeInstance, ACutOrOversizedBlockChangesNothing)
         CustomizeInstance kept;
         kept.AppendPart(Part(CustomizePart::KIND_DECORATION, "dum_deco_01", -1, -1, "deco_plant_pot"));
         qkStreamBin in;
-        ReadFrom(in, bad[i]);
+        ReadInstance(in, bad[i]);
         EXPECT_FALSE(kept.Serialize(in));
         ASSERT_EQ(kept.GetPartCount(), 1u);
         EXPECT_STREQ(kept.GetPart(0).m_DummyName.c_str(), "dum_deco_01");

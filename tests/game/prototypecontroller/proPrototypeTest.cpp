@@ -290,7 +290,7 @@ TEST(proPrototype, SlopeAndSoilHelpers)
 namespace {
 
 // Gives every field of the record a value other than its default.
-void FillEveryField(proPrototype& p)
+void FillEveryPrototypeField(proPrototype& p)
 {
     qkINI ini;
     ini.Parse(qkString("[SIM]\nType = receptor\n[HOTEL]\nRooms = 1\n[CULTURE]\nRadius = 1\n[EVENT]\nevent0 = x\n"),
@@ -337,7 +337,7 @@ void Write(proPrototype& p, qkStreamBin& out)
 TEST(proPrototype, TheCacheRecordReadsBackEveryField)
 {
     proPrototype p;
-    FillEveryField(p);
+    FillEveryPrototypeField(p);
     qkStreamBin first;
     Write(p, first);
     first.Seek(0, qkSEEK_SET);
@@ -368,7 +368,7 @@ TEST(proPrototype, ACutCacheRecordIsRefused)
 {
     proReportCatch reports;
     proPrototype p;
-    FillEveryField(p);
+    FillEveryPrototypeField(p);
     qkStreamBin whole;
     Write(p, whole);
     for (uint32_t cut : {0u, 5u, 20u, 100u, whole.GetLength() / 2, whole.GetLength() - 3})

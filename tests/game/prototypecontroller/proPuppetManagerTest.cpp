@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr float kHalfPi = 1.5707963f;
+constexpr float kPuppetHalfPi = 1.5707963f;
 
 // The first seed whose first draw modulo 100 is the value.
 uint32_t SeedDrawing(int32_t value)
@@ -526,9 +526,9 @@ TEST_F(proSceneTest, ADummyFacesAlongItsNegatedSecondRowTurnedByAQuarter)
         float m_Heading;
     };
     const Case cases[] = {
-        {P3f(1.0f, 0.0f, 0.0f), -kHalfPi},
+        {P3f(1.0f, 0.0f, 0.0f), -kPuppetHalfPi},
         {P3f(0.0f, 1.0f, 0.0f), 0.0f},
-        {P3f(0.0f, -1.0f, 0.0f), -kHalfPi - kHalfPi},
+        {P3f(0.0f, -1.0f, 0.0f), -kPuppetHalfPi - kPuppetHalfPi},
     };
     Scene().m_Movable = 1;
     sgNode* dummy = AddDummy("DUMMY_PEOPLE1", P3f());

@@ -26,7 +26,7 @@
 
 namespace {
 
-const std::filesystem::path kData = VH_DATA_DIR;
+const std::filesystem::path kDesignData = VH_DATA_DIR;
 
 // One sample design: its path under the design folder and how its prototype differs from the defaults.
 struct SampleDesign
@@ -643,7 +643,7 @@ TEST_F(proSampleDesign, TheDesignFilesAreWhatTheWriterMakesOfTheSamplePrototypes
         const std::filesystem::path written = m_Root / "DATA" / "DESIGN" / design.m_Path;
         std::filesystem::create_directories(written.parent_path());
         ASSERT_TRUE(p.SaveXmlFile((std::string("../DATA/DESIGN/") + design.m_Path).c_str()));
-        const std::filesystem::path stored = kData / "DESIGN" / design.m_Path;
+        const std::filesystem::path stored = kDesignData / "DESIGN" / design.m_Path;
         if (regenerate)
         {
             std::filesystem::create_directories(stored.parent_path());
@@ -658,7 +658,7 @@ TEST_F(proSampleDesign, EveryDesignFileReadsBackIntoItsPrototype)
 {
     size_t read = 0;
     size_t skipped = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(kData / "DESIGN"))
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(kDesignData / "DESIGN"))
     {
         if (!entry.is_regular_file() || entry.path().extension() != ".xml")
             continue;
@@ -687,7 +687,7 @@ TEST_F(proSampleDesign, EveryDesignFileReadsBackIntoItsPrototype)
         proPrototype expected;
         design.m_Fill(expected);
         proPrototype back;
-        ASSERT_TRUE(back.LoadXmlFile((kData / "DESIGN" / design.m_Path).string().c_str()));
+        ASSERT_TRUE(back.LoadXmlFile((kDesignData / "DESIGN" / design.m_Path).string().c_str()));
         qkXML a;
         qkXML b;
         ASSERT_TRUE(expected.WriteXml(a));

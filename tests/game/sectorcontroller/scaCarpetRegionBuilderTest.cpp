@@ -34,7 +34,7 @@ const TestRoad* Road(const void* segment)
     return static_cast<const TestRoad*>(segment);
 }
 
-void FillRoadHooks()
+void FillRegionRoadHooks()
 {
     scaCarpetHooks& hooks = scaGetCarpetHooks();
     hooks.m_GetRoadSegmentsInRect = [](float minX, float minY, float maxX, float maxY, qkVector<const void*>& out) {
@@ -132,7 +132,7 @@ protected:
         cLinkTable::Publish(&m_Links);
         m_Manager.Ignite("");
         m_Manager.PostIgnite();
-        FillRoadHooks();
+        FillRegionRoadHooks();
     }
     void TearDown() override
     {

@@ -20,7 +20,7 @@ namespace {
 
 // Two props of two variants each on a tile of 1000 x 1000, a prop of an unknown prototype, and a chain of
 // walkway points that links across tiles and to an element the motif lacks.
-const char* const s_Motifs = R"(<?xml version="1.0"?>
+const char* const s_ManagerMotifs = R"(<?xml version="1.0"?>
 <Root>
   <Carpets_Motif>
     <Garden SizeX="1000" SizeY="1000" Texture="fringe_2">
@@ -57,7 +57,7 @@ protected:
         }
         ASSERT_TRUE(m_Folder.Make("scaMotifCarpets"));
         const std::string path = (m_Folder.Path() / "CarpetMotifs.xml").string();
-        std::ofstream(path) << s_Motifs;
+        std::ofstream(path) << s_ManagerMotifs;
         m_Motifs.LoadFile(path.c_str());
         ASSERT_TRUE(m_Motifs.HasMotifList());
     }

@@ -51,7 +51,7 @@ private:
     int32_t m_Kind;
 };
 
-sgMesh* AddMesh(sgNode* father, const char* name, float height = 100.0f)
+sgMesh* AddBuildingMesh(sgNode* father, const char* name, float height = 100.0f)
 {
     sgMesh* mesh = qkNEW(sgNode::s_MemCategory, sgMesh);
     mesh->SetName(name);
@@ -84,12 +84,12 @@ protected:
     {
         secBuildingVH* building = qkNEW(sgNode::s_MemCategory, secBuildingVH);
         building->SetLocalPosition(x, 0, 0);
-        AddMesh(building, "base");
+        AddBuildingMesh(building, "base");
         if (withL0)
-            AddMesh(building, "door_L0");
-        AddMesh(building, "roof_L1", l1Height);
-        AddMesh(building, "roof_L2");
-        AddMesh(building, "roof_L3");
+            AddBuildingMesh(building, "door_L0");
+        AddBuildingMesh(building, "roof_L1", l1Height);
+        AddBuildingMesh(building, "roof_L2");
+        AddBuildingMesh(building, "roof_L3");
         m_Owned.push_back(building);
         return building;
     }

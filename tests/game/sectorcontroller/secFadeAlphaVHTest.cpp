@@ -14,11 +14,11 @@
 
 namespace {
 
-int32_t s_ParamType = GCM_CAMERA_FIRST_PERSON;
+int32_t s_FadeParamType = GCM_CAMERA_FIRST_PERSON;
 
-int32_t ParamType(int32_t)
+int32_t FadeParamType(int32_t)
 {
-    return s_ParamType;
+    return s_FadeParamType;
 }
 
 } // namespace
@@ -46,8 +46,8 @@ TEST(secFadeAlphaVH, TheCameraRuleByModeAndCameraType)
 TEST(secFadeAlphaVH, TheFadeIsOpaqueAtTheMinimumAndHiddenAtTheMaximum)
 {
     vhKeptHooks kept;
-    secGetGeneralHooks().m_GetParamType = &ParamType;
-    s_ParamType = GCM_CAMERA_FIRST_PERSON;
+    secGetGeneralHooks().m_GetParamType = &FadeParamType;
+    s_FadeParamType = GCM_CAMERA_FIRST_PERSON;
     secSectorController controller;
     controller.Ignite("");
     secGraphicVH::LoadLodDistancesFrom(nullptr, 0);
@@ -85,7 +85,7 @@ TEST(secFadeAlphaVH, TheFadeIsOpaqueAtTheMinimumAndHiddenAtTheMaximum)
 
     // Another camera type with no decision is visible and opaque; "Hide Mobilier" hides everything.
     cameras.SetCurrentCameraType(GCM_CAMERA_UP);
-    s_ParamType = GCM_CAMERA_UP;
+    s_FadeParamType = GCM_CAMERA_UP;
     secFadeAlphaVH* group = secFadeAlphaVH::Create(0, P3f(90000, 0, 0));
     group->UpdateWorldMatrix(qmMatrix());
     EXPECT_TRUE(secFadeAlphaVH::OnCull(group, volume));

@@ -28,17 +28,17 @@
 
 namespace {
 
-class KeptEnvironment
+class KeptShadowEnvironment
 {
 public:
-    explicit KeptEnvironment(const char* name) : m_Name(name)
+    explicit KeptShadowEnvironment(const char* name) : m_Name(name)
     {
         const char* value = std::getenv(name);
         m_Had = value != nullptr;
         if (m_Had)
             m_Value = value;
     }
-    ~KeptEnvironment()
+    ~KeptShadowEnvironment()
     {
         if (m_Had)
             setenv(m_Name.c_str(), m_Value.c_str(), 1);
@@ -52,14 +52,14 @@ private:
     bool m_Had = false;
 };
 
-qgCamera s_Camera;
+qgCamera s_ShadowGLCamera;
 
 } // namespace
 
 TEST(secGraphModuleShadowGL, TheShadowMapHoldsTheCastersSeenFromTheSun)
 {
-    KeptEnvironment render("VH_RENDER");
-    KeptEnvironment window("VH_WINDOW");
+    KeptShadowEnvironment render("VH_RENDER");
+    KeptShadowEnvironment window("VH_WINDOW");
     setenv("VH_RENDER", "gl", 1);
     setenv("VH_WINDOW", "headless", 1);
     vhKeptHooks kept;
@@ -100,15 +100,15 @@ TEST(secGraphModuleShadowGL, TheShadowMapHoldsTheCastersSeenFromTheSun)
             box->SetBoundingSphere(sphere.m_Center.x, sphere.m_Center.y, sphere.m_Center.z, sphere.m_Radius);
             ASSERT_TRUE(module.InsertInQuadTree(box));
         }
-        s_Camera = qgCamera();
-        s_Camera.m_Eye = P3f(5000, 5000, 20000);
-        s_Camera.m_Target = P3f(5000, 5001, 3750);
-        s_Camera.m_Up = P3f(0, 0, 1);
-        s_Camera.SetProjection(60.0f * 3.14159265f / 180.0f, 4.0f / 3.0f, 100.0f, 300000.0f);
-        s_Camera.UpdateMatrices();
+        s_ShadowGLCamera = qgCamera();
+        s_ShadowGLCamera.m_Eye = P3f(5000, 5000, 20000);
+        s_ShadowGLCamera.m_Target = P3f(5000, 5001, 3750);
+        s_ShadowGLCamera.m_Up = P3f(0, 0, 1);
+        s_ShadowGLCamera.SetProjection(60.0f * 3.14159265f / 180.0f, 4.0f / 3.0f, 100.0f, 300000.0f);
+        s_ShadowGLCamera.UpdateMatrices();
         secGeneralHooks& general = secGetGeneralHooks();
         general.m_GetShadowsOn = [] { return true; };
-        general.m_GetCurrentCamera = []() -> qgCamera* { return &s_Camera; };
+        general.m_GetCurrentCamera = []() -> qgCamera* { return &s_ShadowGLCamera; };
         general.m_GetCameraShadowSettings = [](secCameraShadowSettings& current, secCameraShadowSettings&,
                                                float& blend) {
             current.m_ShadowDistance = 20000.0f;

@@ -32,10 +32,10 @@
 
 namespace {
 
-qgCamera s_Camera;
+qgCamera s_ShadowCamera;
 float s_Distance = 20000.0f;
 bool s_Switches[3] = {true, true, true};
-int32_t s_ParamType = 2;
+int32_t s_ShadowParamType = 2;
 uint32_t s_ShaderSetDraws = 0;
 uint32_t s_ShaderSetPassKind = 0;
 
@@ -52,20 +52,20 @@ protected:
         m_Module = secGraphModule::Get();
         ASSERT_NE(m_Module, nullptr);
 
-        s_Camera = qgCamera();
-        s_Camera.m_Eye = P3f(5000, 5000, 20000);
-        s_Camera.m_Target = P3f(5000, 5001, 3750);
-        s_Camera.m_Up = P3f(0, 0, 1);
-        s_Camera.SetProjection(60.0f * 3.14159265f / 180.0f, 4.0f / 3.0f, 100.0f, 300000.0f);
-        s_Camera.UpdateMatrices();
+        s_ShadowCamera = qgCamera();
+        s_ShadowCamera.m_Eye = P3f(5000, 5000, 20000);
+        s_ShadowCamera.m_Target = P3f(5000, 5001, 3750);
+        s_ShadowCamera.m_Up = P3f(0, 0, 1);
+        s_ShadowCamera.SetProjection(60.0f * 3.14159265f / 180.0f, 4.0f / 3.0f, 100.0f, 300000.0f);
+        s_ShadowCamera.UpdateMatrices();
         s_Distance = 20000.0f;
         s_Switches[0] = s_Switches[1] = s_Switches[2] = true;
-        s_ParamType = 2;
+        s_ShadowParamType = 2;
         s_ShaderSetDraws = 0;
         secGeneralHooks& general = secGetGeneralHooks();
         general.m_GetShadowsOn = [] { return true; };
-        general.m_GetCurrentCamera = []() -> qgCamera* { return &s_Camera; };
-        general.m_GetParamType = [](int32_t) { return s_ParamType; };
+        general.m_GetCurrentCamera = []() -> qgCamera* { return &s_ShadowCamera; };
+        general.m_GetParamType = [](int32_t) { return s_ShadowParamType; };
         general.m_GetCameraShadowSettings = [](secCameraShadowSettings& current, secCameraShadowSettings&,
                                                float& blend) {
             current.m_ShadowDistance = s_Distance;
@@ -162,11 +162,11 @@ TEST_F(secGraphModuleShadowTest, NoShadowsNoReceiverOrADistanceOfZeroDrawNoCaste
     secGetGeneralHooks().m_GetShadowsOn = [] { return true; };
 
     // The camera entry 4 of type 3, or no switch set: nothing receives, nothing is drawn.
-    s_ParamType = 3;
+    s_ShadowParamType = 3;
     m_Module->RenderShadowPass();
     EXPECT_EQ(m_Module->GetShadowCasterCount(), 0u);
     EXPECT_FALSE(Shadow().GetReceiveShadow());
-    s_ParamType = 2;
+    s_ShadowParamType = 2;
     s_Switches[0] = s_Switches[1] = s_Switches[2] = false;
     m_Module->RenderShadowPass();
     EXPECT_EQ(m_Module->GetShadowCasterCount(), 0u);
@@ -179,8 +179,8 @@ TEST_F(secGraphModuleShadowTest, NoShadowsNoReceiverOrADistanceOfZeroDrawNoCaste
     EXPECT_TRUE(m_Module->GetShadowTextureMatrix().IsEqual(qmMatrix()));
     // A camera under the terrain's land level has no shadow distance either.
     s_Distance = 20000.0f;
-    s_Camera.m_Eye = P3f(5000, 5000, 3000);
-    s_Camera.m_Target = P3f(5000, 5001, 0);
+    s_ShadowCamera.m_Eye = P3f(5000, 5000, 3000);
+    s_ShadowCamera.m_Target = P3f(5000, 5001, 0);
     m_Module->RenderShadowPass();
     EXPECT_EQ(m_Module->GetShadowCasterCount(), 0u);
 }

@@ -44,10 +44,10 @@ bool RecordBuild(const qkString& file, sgNode*, sgGraphEngine*, int32_t, secGrap
 }
 
 // A node whose kind test answers the kind it is made with.
-class KindNode : public sgNode
+class GraphKindNode : public sgNode
 {
 public:
-    explicit KindNode(int32_t kind) : m_Kind(kind) {}
+    explicit GraphKindNode(int32_t kind) : m_Kind(kind) {}
     bool IsType(int32_t type) const override { return type == m_Kind || sgNode::IsType(type); }
 
 private:
@@ -138,9 +138,9 @@ TEST_F(secGraphModuleTest, ResetDropsTheDoodadQuadsAndOldTreesAndKeepsTheRestInO
     sgNode* graph = m_Module->GetGraph();
     sgNode* first = qkNEW(sgNode::s_MemCategory, sgNode, "first");
     first->SetFather(graph);
-    qkNEW(sgNode::s_MemCategory, KindNode, 33)->SetFather(graph);
-    qkNEW(sgNode::s_MemCategory, KindNode, 29)->SetFather(graph);
-    qkNEW(sgNode::s_MemCategory, KindNode, 30)->SetFather(graph);
+    qkNEW(sgNode::s_MemCategory, GraphKindNode, 33)->SetFather(graph);
+    qkNEW(sgNode::s_MemCategory, GraphKindNode, 29)->SetFather(graph);
+    qkNEW(sgNode::s_MemCategory, GraphKindNode, 30)->SetFather(graph);
     sgNode* last = qkNEW(sgNode::s_MemCategory, sgNode, "last");
     last->SetFather(graph);
     m_Module->Reset();

@@ -20,7 +20,7 @@ namespace {
 
 int32_t s_DetailLevel = 0;
 
-int32_t DetailLevel()
+int32_t GraphicDetailLevel()
 {
     return s_DetailLevel;
 }
@@ -52,7 +52,7 @@ class secGraphicVHDetailTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        secGetGeneralHooks().m_GetDetailLevel = &DetailLevel;
+        secGetGeneralHooks().m_GetDetailLevel = &GraphicDetailLevel;
         s_DetailLevel = 0;
         ASSERT_TRUE(m_Folder.Make("secGraphicVH"));
     }

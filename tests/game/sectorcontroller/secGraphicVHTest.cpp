@@ -22,14 +22,14 @@ struct BuildCall
     int32_t m_LoadValue = 0;
 };
 
-std::vector<BuildCall> s_Calls;
+std::vector<BuildCall> s_BuildCalls;
 bool s_BuilderSucceeds = true;
 
 // Builds what a scene file of a house would hold: a body and its two detail levels.
 bool BuildHouse(const qkString& file, sgNode* parent, sgGraphEngine* engine, int32_t loadValue,
                 secGraphicVH::NodeFilter)
 {
-    s_Calls.push_back({file.c_str(), engine, loadValue});
+    s_BuildCalls.push_back({file.c_str(), engine, loadValue});
     if (!s_BuilderSucceeds)
         return false;
     for (const char* name : {"body", "roof_L2", "window_L3"})
@@ -55,7 +55,7 @@ class secGraphicVHTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        s_Calls.clear();
+        s_BuildCalls.clear();
         s_BuilderSucceeds = true;
         secGraphicVH::SetHierarchyBuilder(&BuildHouse);
         secGraphicVH::SetGraphEngine(&m_Engine);
@@ -77,10 +77,10 @@ TEST_F(secGraphicVHTest, TheBuiltHierarchyMovesUnderTheTargetWithItsDetailMeshes
 {
     m_Prototype.m_MeshState[0] = "models\\house.max";
     ASSERT_TRUE(secGraphicVH::LoadGraphicObject(&m_Target, &m_Prototype, 7, 0));
-    ASSERT_EQ(s_Calls.size(), 1u);
-    EXPECT_EQ(s_Calls[0].m_File, "models\\house.sg");
-    EXPECT_EQ(s_Calls[0].m_Engine, &m_Engine);
-    EXPECT_EQ(s_Calls[0].m_LoadValue, 7);
+    ASSERT_EQ(s_BuildCalls.size(), 1u);
+    EXPECT_EQ(s_BuildCalls[0].m_File, "models\\house.sg");
+    EXPECT_EQ(s_BuildCalls[0].m_Engine, &m_Engine);
+    EXPECT_EQ(s_BuildCalls[0].m_LoadValue, 7);
 
     ASSERT_EQ(m_Target.GetNbSons(), 3u);
     EXPECT_EQ(m_Target.GetSon(0)->GetName(), qkString("body"));
@@ -109,11 +109,11 @@ TEST_F(secGraphicVHTest, TheVariantChoosesOneOfTheThreeModels)
     } cases[] = {{0, "a.sg"}, {1, "b.sg"}, {2, "c.sg"}, {4, "b.sg"}, {0xFFFFFFFFu, "a.sg"}};
     for (const auto& c : cases)
     {
-        s_Calls.clear();
+        s_BuildCalls.clear();
         secGraphicVH target;
         EXPECT_TRUE(secGraphicVH::LoadGraphicObject(&target, &m_Prototype, 0, c.variant)) << c.variant;
-        ASSERT_EQ(s_Calls.size(), 1u) << c.variant;
-        EXPECT_EQ(s_Calls[0].m_File, c.file) << c.variant;
+        ASSERT_EQ(s_BuildCalls.size(), 1u) << c.variant;
+        EXPECT_EQ(s_BuildCalls[0].m_File, c.file) << c.variant;
     }
 }
 
@@ -124,7 +124,7 @@ TEST_F(secGraphicVHTest, NothingToLoadOrAFailedBuildGivesFalseAndLeavesTheTarget
         qkStringTestReports reports(qkERR_FAILED);
         EXPECT_FALSE(secGraphicVH::LoadGraphicObject(&m_Target, &m_Prototype, 0, 1));
         EXPECT_TRUE(reports.Messages().empty());
-        EXPECT_TRUE(s_Calls.empty());
+        EXPECT_TRUE(s_BuildCalls.empty());
     }
     struct Case
     {
@@ -167,8 +167,8 @@ TEST_F(secGraphicVHTest, TheLoadedGroupHoldsTheModelOrIsNotMade)
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->GetType(), sgNode::Type_SectorGraphic);
     EXPECT_EQ(group->GetNbSons(), 3u);
-    ASSERT_EQ(s_Calls.size(), 1u);
-    EXPECT_EQ(s_Calls[0].m_LoadValue, 3);
+    ASSERT_EQ(s_BuildCalls.size(), 1u);
+    EXPECT_EQ(s_BuildCalls[0].m_LoadValue, 3);
     qkDELETE(group);
     s_BuilderSucceeds = false;
     qkStringTestReports reports(qkERR_FAILED);
@@ -181,7 +181,7 @@ TEST_F(secGraphicVHTest, AnActorPrototypeBecomesAnActorNode)
     m_Prototype.m_MeshState[0] = "people\\walker.max";
     m_Prototype.m_IsSgActor = true;
     ASSERT_TRUE(secGraphicVH::LoadGraphicObject(&m_Target, &m_Prototype, 0, 0));
-    EXPECT_TRUE(s_Calls.empty());
+    EXPECT_TRUE(s_BuildCalls.empty());
     ASSERT_EQ(m_Target.GetNbSons(), 1u);
     ASSERT_EQ(m_Target.GetSon(0)->GetType(), sgNode::Type_Actor);
     const sgActor* actor = static_cast<const sgActor*>(m_Target.GetSon(0));

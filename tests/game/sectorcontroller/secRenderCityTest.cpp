@@ -73,7 +73,7 @@ bool DrawFrames(const char* device, std::vector<FrameCounts>& counts, std::vecto
 }
 
 // A 24-bit bottom-up BMP as rows top first of 0xRRGGBB; empty when the file is not one of the size.
-std::vector<uint32_t> ReadBmp(const std::string& path)
+std::vector<uint32_t> ReadCityBmp(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -182,7 +182,7 @@ TEST(secRenderCityGL, TheFirstAndLastFramesMatchTheirPictures)
     for (size_t p = 0; p < 2; ++p)
     {
         const std::string path = std::string(vhTestPath("VH_FIXTURES_DIR")) + "/rendercity/" + names[p];
-        const std::vector<uint32_t> expected = ReadBmp(path);
+        const std::vector<uint32_t> expected = ReadCityBmp(path);
         ASSERT_EQ(expected.size(), pictures[p].size()) << path;
         uint32_t wrong = 0, drawn = 0;
         for (size_t i = 0; i < expected.size(); ++i)

@@ -37,10 +37,10 @@
 
 namespace {
 
-constexpr uint32_t kWidth = 320, kHeight = 240;
-constexpr uint32_t kTop = 0x00FF00u, kLit = 0xC0C0C0u, kShadowed = 0x606060u;
+constexpr uint32_t kPictureWidth = 320, kPictureHeight = 240;
+constexpr uint32_t kPictureTop = 0x00FF00u, kLit = 0xC0C0C0u, kShadowed = 0x606060u;
 // The ground's level, the boxes' half side and height, their centres, the sun's slope (2 down for 1 along x).
-constexpr float kGround = 3750.0f, kHalf = 800.0f, kHeight3 = 800.0f;
+constexpr float kPictureGround = 3750.0f, kHalf = 800.0f, kHeight3 = 800.0f;
 const float kCentres[3] = {2000.0f, 5000.0f, 8000.0f};
 constexpr float kCentreY = 5000.0f;
 // The view: straight down on x 0..10000, y 1000..8500.
@@ -60,7 +60,7 @@ const char* const s_Receiver = "parameter float4x4 WorldViewProj;\n"
                                "        float lit = texture(ShadowTex, vec3(p.xy, p.z - 0.002));\n"
                                "        c = vec4(vec3(0.75294) * (0.5 + 0.5 * lit), 1.0); } } } }\n";
 
-qgCamera s_Camera;
+qgCamera s_PictureCamera;
 
 // What the picture holds at a ground point: a box's top, its shadow (the top's square pushed along the sun by
 // half the height), or lit ground; `margin` tells how near an edge the point lies.
@@ -75,7 +75,7 @@ uint32_t Expected(float x, float y, float& margin)
         margin = std::min(
             {margin, std::fabs(std::fabs(dx) - kHalf), std::fabs(dy - kHalf), std::fabs(dx - kHalf - kHeight3 / 2.0f)});
         if (dy < kHalf && std::fabs(dx) < kHalf)
-            return colour = kTop;
+            return colour = kPictureTop;
         if (dy < kHalf && dx > -kHalf && dx < kHalf + kHeight3 / 2.0f)
             colour = kShadowed;
     }
@@ -89,8 +89,8 @@ bool DrawShadowedBoxes(std::vector<uint32_t>& pixels)
     if (engine == nullptr)
         return false;
     engine->SetWindowed(true);
-    engine->SetWindowRect(0, 0, int32_t(kWidth), int32_t(kHeight));
-    engine->SetFullScreenSize(int32_t(kWidth), int32_t(kHeight));
+    engine->SetWindowRect(0, 0, int32_t(kPictureWidth), int32_t(kPictureHeight));
+    engine->SetFullScreenSize(int32_t(kPictureWidth), int32_t(kPictureHeight));
     if (!engine->InitDirect3D() || !engine->Begin3D(nullptr) || std::string(engine->GetRenderSystemName()) != "gl")
     {
         qgEngineDx::Destroy();
@@ -111,7 +111,7 @@ bool DrawShadowedBoxes(std::vector<uint32_t>& pixels)
         for (float cx : kCentres)
         {
             secGraphicVH* box = qkNEW(sgNode::s_MemCategory, secGraphicVH);
-            box->SetLocalPosition(cx, kCentreY, kGround);
+            box->SetLocalPosition(cx, kCentreY, kPictureGround);
             sgMesh* mesh = qkNEW(sgNode::s_MemCategory, sgMesh);
             EXPECT_TRUE(mesh->SetGeometry(corners, 8, faces, 36));
             mesh->SetShadowCast(true);
@@ -120,15 +120,15 @@ bool DrawShadowedBoxes(std::vector<uint32_t>& pixels)
             box->SetBoundingSphere(sphere.m_Center.x, sphere.m_Center.y, sphere.m_Center.z, sphere.m_Radius);
             EXPECT_TRUE(module.InsertInQuadTree(box));
         }
-        s_Camera = qgCamera();
-        s_Camera.m_Eye = P3f(5000, 5000, 20000);
-        s_Camera.m_Target = P3f(5000, 5001, kGround);
-        s_Camera.m_Up = P3f(0, 0, 1);
-        s_Camera.SetProjection(60.0f * 3.14159265f / 180.0f, 4.0f / 3.0f, 100.0f, 300000.0f);
-        s_Camera.UpdateMatrices();
+        s_PictureCamera = qgCamera();
+        s_PictureCamera.m_Eye = P3f(5000, 5000, 20000);
+        s_PictureCamera.m_Target = P3f(5000, 5001, kPictureGround);
+        s_PictureCamera.m_Up = P3f(0, 0, 1);
+        s_PictureCamera.SetProjection(60.0f * 3.14159265f / 180.0f, 4.0f / 3.0f, 100.0f, 300000.0f);
+        s_PictureCamera.UpdateMatrices();
         secGeneralHooks& general = secGetGeneralHooks();
         general.m_GetShadowsOn = [] { return true; };
-        general.m_GetCurrentCamera = []() -> qgCamera* { return &s_Camera; };
+        general.m_GetCurrentCamera = []() -> qgCamera* { return &s_PictureCamera; };
         general.m_GetCameraShadowSettings = [](secCameraShadowSettings& current, secCameraShadowSettings&,
                                                float& blend) {
             current.m_ShadowDistance = 20000.0f;
@@ -186,8 +186,9 @@ bool DrawShadowedBoxes(std::vector<uint32_t>& pixels)
         device.BeginScene();
         module.Render();
         // The ground over the whole view.
-        const float ground[12] = {kLeft, kBottom,          kGround, kLeft + kSpanX, kBottom,          kGround,
-                                  kLeft, kBottom + kSpanY, kGround, kLeft + kSpanX, kBottom + kSpanY, kGround};
+        const float ground[12] = {
+            kLeft, kBottom,          kPictureGround, kLeft + kSpanX, kBottom,          kPictureGround,
+            kLeft, kBottom + kSpanY, kPictureGround, kLeft + kSpanX, kBottom + kSpanY, kPictureGround};
         pfRenderBuffer* buffer = nullptr;
         EXPECT_EQ(device.CreateVertexBuffer(sizeof(ground), 0, pfD3DFVF_XYZ, pfD3DPOOL_MANAGED, buffer), pfD3D_OK);
         void* data = nullptr;
@@ -207,8 +208,8 @@ bool DrawShadowedBoxes(std::vector<uint32_t>& pixels)
         device.EndScene();
         uint32_t w = 0, h = 0;
         EXPECT_TRUE(engine->ReadBackBuffer(pixels, w, h));
-        EXPECT_EQ(w, kWidth);
-        EXPECT_EQ(h, kHeight);
+        EXPECT_EQ(w, kPictureWidth);
+        EXPECT_EQ(h, kPictureHeight);
         device.SetStreamSource(0, nullptr, 0, 0);
         device.ReleaseBuffer(buffer);
         receiver->Release();
@@ -220,14 +221,14 @@ bool DrawShadowedBoxes(std::vector<uint32_t>& pixels)
     return true;
 }
 
-qgEngineDx* StartEngine()
+qgEngineDx* StartPictureEngine()
 {
     qgEngineDx* engine = qgEngineDx::Create();
     if (engine == nullptr)
         return nullptr;
     engine->SetWindowed(true);
-    engine->SetWindowRect(0, 0, int32_t(kWidth), int32_t(kHeight));
-    engine->SetFullScreenSize(int32_t(kWidth), int32_t(kHeight));
+    engine->SetWindowRect(0, 0, int32_t(kPictureWidth), int32_t(kPictureHeight));
+    engine->SetFullScreenSize(int32_t(kPictureWidth), int32_t(kPictureHeight));
     if (!engine->InitDirect3D() || !engine->Begin3D(nullptr) || std::string(engine->GetRenderSystemName()) != "gl")
     {
         qgEngineDx::Destroy();
@@ -253,9 +254,9 @@ void InsertWaterBoxes(secGraphModule& module, bool mirrored)
         secGraphicVH* box = qkNEW(sgNode::s_MemCategory, secGraphicVH);
         // The fourth stands under the water: its top at the water's level.
         if (i < 3)
-            box->SetLocalPosition(kCentres[i], kCentreY, kGround);
+            box->SetLocalPosition(kCentres[i], kCentreY, kPictureGround);
         else
-            box->SetLocalPosition(5000.0f, 8000.0f, kGround - kHeight3 - 10.0f);
+            box->SetLocalPosition(5000.0f, 8000.0f, kPictureGround - kHeight3 - 10.0f);
         sgMesh* mesh = qkNEW(sgNode::s_MemCategory, sgMesh);
         EXPECT_TRUE(mesh->SetGeometry(corners, 8, faces, 36));
         mesh->SetFather(box);
@@ -274,16 +275,16 @@ void DrawWaterPicture(qgEngineDx& engine, bool mirrored, std::vector<uint32_t>& 
     controller.Ignite("");
     secGraphModule& module = *secGraphModule::Get();
     InsertWaterBoxes(module, mirrored);
-    s_Camera = qgCamera();
-    s_Camera.m_Eye = P3f(5000, -9000, 12000);
-    s_Camera.m_Target = P3f(5000, 5000, kGround);
-    s_Camera.m_Up = P3f(0, 0, 1);
-    s_Camera.SetProjection(50.0f * 3.14159265f / 180.0f, 4.0f / 3.0f, 100.0f, 100000.0f);
-    s_Camera.UpdateMatrices();
-    secGetGeneralHooks().m_GetCurrentCamera = []() -> qgCamera* { return &s_Camera; };
-    const qmMatrix& view = s_Camera.m_View;
+    s_PictureCamera = qgCamera();
+    s_PictureCamera.m_Eye = P3f(5000, -9000, 12000);
+    s_PictureCamera.m_Target = P3f(5000, 5000, kPictureGround);
+    s_PictureCamera.m_Up = P3f(0, 0, 1);
+    s_PictureCamera.SetProjection(50.0f * 3.14159265f / 180.0f, 4.0f / 3.0f, 100.0f, 100000.0f);
+    s_PictureCamera.UpdateMatrices();
+    secGetGeneralHooks().m_GetCurrentCamera = []() -> qgCamera* { return &s_PictureCamera; };
+    const qmMatrix& view = s_PictureCamera.m_View;
     engine.SetViewMatrix(view, true);
-    engine.SetProjectionMatrix(s_Camera.m_Projection, true);
+    engine.SetProjectionMatrix(s_PictureCamera.m_Projection, true);
     pfRenderDevice& device = engine.GetDevice();
     device.SetRenderState(pfD3DRS_CULLMODE, pfD3DCULL_NONE);
     device.SetRenderState(pfD3DRS_ZENABLE, 1);
@@ -300,7 +301,7 @@ void DrawWaterPicture(qgEngineDx& engine, bool mirrored, std::vector<uint32_t>& 
     else
     {
         // The water plane z = ground level, facing up; the view reflected through it.
-        const qmPlane plane(0.0f, 0.0f, 1.0f, -kGround);
+        const qmPlane plane(0.0f, 0.0f, 1.0f, -kPictureGround);
         qmMatrix reflection;
         reflection.Reflect(plane);
         qmMatrix reflectedView(false);
@@ -337,7 +338,7 @@ TEST(secShadowPicturesGL, TheWaterMirrorsTheBoxesThroughItsPlane)
     if (!vhXvfbRerun::IsChild())
         setenv("VH_WINDOW", "headless", 1);
     vhKeptHooks kept;
-    qgEngineDx* engine = StartEngine();
+    qgEngineDx* engine = StartPictureEngine();
     if (engine == nullptr)
     {
         if (vhXvfbRerun::IsChild())
@@ -352,9 +353,9 @@ TEST(secShadowPicturesGL, TheWaterMirrorsTheBoxesThroughItsPlane)
     qgEngineDx::Destroy();
     pfWindowShutdown();
     // The half-size target.
-    ASSERT_EQ(width, kWidth / 2);
+    ASSERT_EQ(width, kPictureWidth / 2);
     ASSERT_EQ(expectedWidth, width);
-    ASSERT_EQ(reflected.size(), size_t(kWidth / 2) * (kHeight / 2));
+    ASSERT_EQ(reflected.size(), size_t(kPictureWidth / 2) * (kPictureHeight / 2));
     ASSERT_EQ(expected.size(), reflected.size());
     const uint32_t height = uint32_t(reflected.size() / width);
     const auto near = [](uint32_t a, uint32_t b) {
@@ -399,19 +400,19 @@ TEST(secShadowPicturesGL, ThreeBoxesCastTheirShadowsOnTheGround)
             FAIL() << "no OpenGL 3.3 core context in a window on " << std::getenv("DISPLAY");
         GTEST_SKIP() << "no OpenGL context can be made here";
     }
-    ASSERT_EQ(pixels.size(), size_t(kWidth) * kHeight);
+    ASSERT_EQ(pixels.size(), size_t(kPictureWidth) * kPictureHeight);
     // Each pixel's centre on the ground; within two pixels of an edge (a map texel is near one) nothing is compared.
-    const float perPixelX = kSpanX / float(kWidth), perPixelY = kSpanY / float(kHeight);
+    const float perPixelX = kSpanX / float(kPictureWidth), perPixelY = kSpanY / float(kPictureHeight);
     uint32_t compared = 0, shadowed = 0, wrong = 0;
-    for (uint32_t y = 0; y < kHeight; ++y)
-        for (uint32_t x = 0; x < kWidth; ++x)
+    for (uint32_t y = 0; y < kPictureHeight; ++y)
+        for (uint32_t x = 0; x < kPictureWidth; ++x)
         {
             float margin = 0.0f;
             const uint32_t expected = Expected(kLeft + (float(x) + 0.5f) * perPixelX,
                                                kBottom + kSpanY - (float(y) + 0.5f) * perPixelY, margin);
             if (margin < 2.0f * perPixelX)
                 continue;
-            const uint32_t actual = pixels[size_t(y) * kWidth + x] & 0xFFFFFFu;
+            const uint32_t actual = pixels[size_t(y) * kPictureWidth + x] & 0xFFFFFFu;
             ++compared;
             shadowed += expected == kShadowed;
             for (int shift = 0; shift < 24; shift += 8)
@@ -424,7 +425,7 @@ TEST(secShadowPicturesGL, ThreeBoxesCastTheirShadowsOnTheGround)
                     break;
                 }
         }
-    EXPECT_GT(compared, kWidth * kHeight / 2);
+    EXPECT_GT(compared, kPictureWidth * kPictureHeight / 2);
     EXPECT_GT(shadowed, 300u);
     EXPECT_EQ(wrong, 0u);
 }

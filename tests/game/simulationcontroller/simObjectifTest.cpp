@@ -80,21 +80,22 @@ protected:
     fwkReportCatch m_Reports;
 };
 
-const char* const s_Script = "f32 Judge()\n{\n    return 2.0;\n}\n"
-                             "void Record()\n{\n    RecordObjectif(1, 2, 500, \"Judge\", \"TEXT_POP\");\n"
-                             "    RecordObjectif(0, 1, 7, \"Jduge\", \"TEXT_MISSPELT\");\n}\n"
-                             "f32 Result()\n{\n    return GetObjectifResult(1, 2);\n}\n"
-                             "f32 Outside()\n{\n    return GetObjectifResult(3, 0) + GetObjectifResult(0, 4);\n}\n"
-                             "void Beyond()\n{\n    RecordObjectif(3, 0, 1, \"Judge\", \"\");\n"
-                             "    RecordObjectif(0, 4, 1, \"Judge\", \"\");\n}\n"
-                             "void Calls()\n{\n    CallObjectifVictory(2.7, \"Judge\");\n"
-                             "    CallObjectifDefeat(0.0, \"Lost\");\n    CallObjectifVictory(3.0, \"Nothing\");\n"
-                             "    CallObjectifVictory(-1.0, \"Nothing\");\n}\n"
-                             "void Clear()\n{\n    ClearObjectifs();\n}\n";
+const char* const s_ObjectifScript =
+    "f32 Judge()\n{\n    return 2.0;\n}\n"
+    "void Record()\n{\n    RecordObjectif(1, 2, 500, \"Judge\", \"TEXT_POP\");\n"
+    "    RecordObjectif(0, 1, 7, \"Jduge\", \"TEXT_MISSPELT\");\n}\n"
+    "f32 Result()\n{\n    return GetObjectifResult(1, 2);\n}\n"
+    "f32 Outside()\n{\n    return GetObjectifResult(3, 0) + GetObjectifResult(0, 4);\n}\n"
+    "void Beyond()\n{\n    RecordObjectif(3, 0, 1, \"Judge\", \"\");\n"
+    "    RecordObjectif(0, 4, 1, \"Judge\", \"\");\n}\n"
+    "void Calls()\n{\n    CallObjectifVictory(2.7, \"Judge\");\n"
+    "    CallObjectifDefeat(0.0, \"Lost\");\n    CallObjectifVictory(3.0, \"Nothing\");\n"
+    "    CallObjectifVictory(-1.0, \"Nothing\");\n}\n"
+    "void Clear()\n{\n    ClearObjectifs();\n}\n";
 
 TEST_F(simObjectifTest, ANewCityAnswersPendingForEveryObjectiveAndEntry)
 {
-    Compile(s_Script);
+    Compile(s_ObjectifScript);
     for (int32_t objective = -1; objective <= 3; ++objective)
         for (int32_t entry = -1; entry <= 4; ++entry)
             EXPECT_EQ(m_Objectives->GetResult(objective, entry), 4.0f) << objective << " " << entry;
@@ -105,7 +106,7 @@ TEST_F(simObjectifTest, ANewCityAnswersPendingForEveryObjectiveAndEntry)
 
 TEST_F(simObjectifTest, RecordingStoresTheEntryAndItsFunctionAndCheckFunctionsNamesTheMissingOne)
 {
-    Compile(s_Script);
+    Compile(s_ObjectifScript);
     Run("Record");
     const simObjectifEntry* entry = m_Objectives->GetObjective(1)->GetEntry(2);
     EXPECT_EQ(entry->m_Number, 2);
@@ -128,7 +129,7 @@ TEST_F(simObjectifTest, RecordingStoresTheEntryAndItsFunctionAndCheckFunctionsNa
 
 TEST_F(simObjectifTest, RecordsBeyondTheStoreAreIgnoredWithALog)
 {
-    Compile(s_Script);
+    Compile(s_ObjectifScript);
     Run("Beyond");
     EXPECT_FALSE(m_Objectives->IsRecorded());
     EXPECT_EQ(m_Reports.CountContaining("RecordObjectif"), 2u);
@@ -138,7 +139,7 @@ TEST_F(simObjectifTest, RecordsBeyondTheStoreAreIgnoredWithALog)
 
 TEST_F(simObjectifTest, TheCallsTakeTheTruncatedNumberAndIgnoreTheOthers)
 {
-    Compile(s_Script);
+    Compile(s_ObjectifScript);
     Run("Calls");
     EXPECT_STREQ(m_Objectives->GetCall(true, 2).m_FunctionName.c_str(), "Judge");
     EXPECT_EQ(m_Objectives->GetCall(true, 2).m_Set, 1);
@@ -151,7 +152,7 @@ TEST_F(simObjectifTest, TheCallsTakeTheTruncatedNumberAndIgnoreTheOthers)
 
 TEST_F(simObjectifTest, ClearingMakesFreshEntriesAndKeepsTheCalls)
 {
-    Compile(s_Script);
+    Compile(s_ObjectifScript);
     Run("Record");
     Run("Calls");
     Run("Clear");
@@ -172,7 +173,7 @@ TEST_F(simObjectifTest, ClearingMakesFreshEntriesAndKeepsTheCalls)
 
 TEST_F(simObjectifTest, TheBlockKeepsEntriesResultsAndCallsAndTheFunctionsWaitForTheNextResolution)
 {
-    Compile(s_Script);
+    Compile(s_ObjectifScript);
     Run("Record");
     Run("Calls");
     m_Objectives->GetObjective(1)->GetEntry(2)->m_Result = 3;
@@ -197,7 +198,7 @@ TEST_F(simObjectifTest, TheBlockKeepsEntriesResultsAndCallsAndTheFunctionsWaitFo
 
 TEST_F(simObjectifTest, ADamagedOrOverfullBlockIsRefusedAndChangesNothing)
 {
-    Compile(s_Script);
+    Compile(s_ObjectifScript);
     Run("Record");
     const Bytes block = Save();
     Run("Clear");

@@ -64,7 +64,7 @@ struct Block
 };
 
 // A block of an older version: money samples 1, 2; write position 2; month 3; the words; one entry in each list.
-std::vector<uint8_t> OldBlock(uint32_t version)
+std::vector<uint8_t> OldHistoricBlock(uint32_t version)
 {
     Block b;
     b.Header(version);
@@ -253,7 +253,7 @@ TEST(simPlayerHistoricTest, OlderVersionsLeaveWhatTheyLackAtZero)
     {
         SCOPED_TRACE(c.m_Version);
         simPlayerHistoric h;
-        ASSERT_TRUE(Load(h, OldBlock(c.m_Version)));
+        ASSERT_TRUE(Load(h, OldHistoricBlock(c.m_Version)));
         EXPECT_EQ(h.m_Word18, c.m_Word18);
         EXPECT_EQ(h.m_CounterBLastCopy, c.m_SecondCopies);
         EXPECT_EQ(h.m_CounterCLastCopy, c.m_SecondCopies == 0 ? 0u : 21u);
@@ -280,9 +280,9 @@ TEST(simPlayerHistoricTest, OlderVersionsLeaveWhatTheyLackAtZero)
 TEST(simPlayerHistoricTest, NewerCutOrOverlongBlocksAreRefusedAndLeaveAResetHistory)
 {
     fwkReportCatch reports;
-    std::vector<uint8_t> newer = OldBlock(4);
+    std::vector<uint8_t> newer = OldHistoricBlock(4);
     newer[0] = 5;
-    const std::vector<uint8_t> good = OldBlock(4);
+    const std::vector<uint8_t> good = OldHistoricBlock(4);
     std::vector<uint8_t> cut(good.begin(), good.begin() + long(good.size() - 12));
     // The tagged list's count claims more records than the bytes left.
     std::vector<uint8_t> many = good;

@@ -9,8 +9,8 @@
 
 namespace {
 
-std::vector<uint8_t> Block(uint32_t version, int32_t width, int32_t height, uint8_t group, uint8_t soil,
-                           uint8_t splatting)
+std::vector<uint8_t> InfoBlock(uint32_t version, int32_t width, int32_t height, uint8_t group, uint8_t soil,
+                               uint8_t splatting)
 {
     std::vector<uint8_t> bytes;
     auto put = [&](uint32_t v) {
@@ -109,7 +109,7 @@ TEST(tcTerrainInfoMapTest, VersionsRead)
         map.Reset(2, 2);
         map.SetExpectedSize(2, 2);
         uint32_t left = 99;
-        ASSERT_TRUE(Read(map, Block(k.m_Version, 2, 2, 1, k.m_Soil, k.m_Splatting), &left));
+        ASSERT_TRUE(Read(map, InfoBlock(k.m_Version, 2, 2, 1, k.m_Soil, k.m_Splatting), &left));
         EXPECT_EQ(left, 0u);
         EXPECT_EQ(map.GetGroupMap().At(1, 0), k.m_ExpectedGroup);
         EXPECT_EQ(map.GetSoilMap().At(1, 0), k.m_Soil);
@@ -134,7 +134,7 @@ TEST(tcTerrainInfoMapTest, SavedMapReadsBackAndSavesTheSameBytes)
 
 TEST(tcTerrainInfoMapTest, ABadBlockIsRefusedAndChangesNothing)
 {
-    std::vector<uint8_t> cut = Block(4, 3, 3, 0, 0, 0);
+    std::vector<uint8_t> cut = InfoBlock(4, 3, 3, 0, 0, 0);
     cut.resize(cut.size() - 1);
     struct Case
     {
@@ -142,10 +142,10 @@ TEST(tcTerrainInfoMapTest, ABadBlockIsRefusedAndChangesNothing)
         std::vector<uint8_t> m_Bytes;
     } cases[] = {
         {"empty", {}},
-        {"version 0", Block(0, 3, 3, 0, 0, 0)},
-        {"version 6", Block(6, 3, 3, 0, 0, 0)},
-        {"unlike the map", Block(5, 3, 4, 0, 0, 0)},
-        {"negative size", Block(5, -3, 3, 0, 0, 0)},
+        {"version 0", InfoBlock(0, 3, 3, 0, 0, 0)},
+        {"version 6", InfoBlock(6, 3, 3, 0, 0, 0)},
+        {"unlike the map", InfoBlock(5, 3, 4, 0, 0, 0)},
+        {"negative size", InfoBlock(5, -3, 3, 0, 0, 0)},
         {"its fourth grid cut short", cut},
     };
     for (const Case& k : cases)

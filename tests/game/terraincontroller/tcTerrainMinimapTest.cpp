@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr float s_Cell = 100.0f;
+constexpr float s_MinimapCell = 100.0f;
 std::vector<tcMinimapEntity> s_Entities;
 
 void GiveEntities(const qmRect2f&, std::vector<tcMinimapEntity>& out)
@@ -89,7 +89,7 @@ protected:
     {
         tcMapDimensions d = m_Terrain->GetDimensions();
         d.m_CellsX = d.m_CellsY = size;
-        d.m_CellSize = s_Cell;
+        d.m_CellSize = s_MinimapCell;
         m_Terrain->SetMapDimensions(d);
     }
     uint16_t& Height(uint32_t x, uint32_t y) { return m_Terrain->GetHeightField()->GetHeights().At(x, y); }
@@ -273,11 +273,11 @@ TEST(tcTerrainMinimapColours, TheSampleSettingsAndMinimapColoursGiveEveryColourA
 
 namespace {
 
-std::vector<std::string> s_Reports;
+std::vector<std::string> s_MinimapReports;
 
 bool CatchReport(const qkErrorInfo& info)
 {
-    s_Reports.push_back(info.m_Message);
+    s_MinimapReports.push_back(info.m_Message);
     return false;
 }
 
@@ -319,12 +319,12 @@ TEST(tcTerrainMinimapEffects, TheFlashEffectReportsMissingFilesAndKeepsItsTextur
     qgEngineDx* engine = qgEngineDx::Create();
     engine->UseNullMachine(pfDefaultNullMachine());
     ASSERT_TRUE(engine->InitDirect3D() && engine->Begin3D(nullptr));
-    s_Reports.clear();
+    s_MinimapReports.clear();
     const qkErrorHandler kept = qkErrorManager::Get()->SetHandler({qkERR_FAILED, "Failed", CatchReport});
     {
         shdFXMinimapFlash flash;
         EXPECT_FALSE(flash.Load("NoSuchFlash.fx", "NoSuchFlash.tga"));
-        EXPECT_EQ(s_Reports, (std::vector<std::string>{"Can't find fx file", "Can't find texture file"}));
+        EXPECT_EQ(s_MinimapReports, (std::vector<std::string>{"Can't find fx file", "Can't find texture file"}));
         EXPECT_FALSE(flash.GetTexture());
         EXPECT_EQ(flash.GetPassCount(), 1u) << "loading goes on";
         // With a texture of its own, a copy shares it.

@@ -34,11 +34,11 @@
 
 namespace {
 
-constexpr float s_Cell = 100.0f;
+constexpr float s_ShadingCell = 100.0f;
 constexpr float s_World = 6400.0f;
-tcCloudShadowInputs s_Inputs;
+tcCloudShadowInputs s_ShadingInputs;
 
-bool AmbientOnly(tcTerrainLight& light)
+bool ShadingAmbientOnly(tcTerrainLight& light)
 {
     light.m_SunColour = 0xFF000000u;
     light.m_AmbientColour = 0xFFFFFFFFu;
@@ -48,7 +48,7 @@ bool AmbientOnly(tcTerrainLight& light)
 tcTerritoryCellView Box(float x0, float x1, bool player)
 {
     tcTerritoryCellView cell;
-    const float y0 = -s_Cell, y1 = s_World + s_Cell;
+    const float y0 = -s_ShadingCell, y1 = s_World + s_ShadingCell;
     cell.m_Outline = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
     cell.m_Bounds = {x0, y0, x1, y1};
     cell.m_Player = player;
@@ -58,14 +58,14 @@ tcTerritoryCellView Box(float x0, float x1, bool player)
 // The player's district west of 1600, one to 4000 that borders it, one beyond that borders only the middle one.
 bool ThreeDistricts(tcTerritoryMap& map)
 {
-    map.m_Cells = {Box(-s_Cell, 1600, true), Box(1600, 4000, false), Box(4000, s_World + s_Cell, false)};
-    map.m_Cells[1].m_PlayerBorders.push_back({{1600, -s_Cell}, {1600, s_World + s_Cell}});
+    map.m_Cells = {Box(-s_ShadingCell, 1600, true), Box(1600, 4000, false), Box(4000, s_World + s_ShadingCell, false)};
+    map.m_Cells[1].m_PlayerBorders.push_back({{1600, -s_ShadingCell}, {1600, s_World + s_ShadingCell}});
     return true;
 }
 
-bool GiveInputs(tcCloudShadowInputs& inputs)
+bool GiveShadingInputs(tcCloudShadowInputs& inputs)
 {
-    inputs = s_Inputs;
+    inputs = s_ShadingInputs;
     return true;
 }
 
@@ -103,9 +103,9 @@ protected:
         ASSERT_NE(qpPropertyManager::Start(false), nullptr);
         cVirtualTable::Create()->AddFolder(qkString(vhTestPath("VH_DATA_DIR")));
         tcTerrainShaderHooks& hooks = tcGetTerrainShaderHooks();
-        hooks.m_GetLight = &AmbientOnly;
+        hooks.m_GetLight = &ShadingAmbientOnly;
         hooks.m_GetTerritory = &ThreeDistricts;
-        hooks.m_GetCloudShadowInputs = &GiveInputs;
+        hooks.m_GetCloudShadowInputs = &GiveShadingInputs;
         m_Terrain = new tcTerrainController;
         m_Terrain->Ignite("");
         m_Shader = m_Terrain->GetShaderModule();
@@ -114,7 +114,7 @@ protected:
         m_Shader->LoadTerrainSetFrom(set, false);
         tcMapDimensions d = m_Terrain->GetDimensions();
         d.m_CellsX = d.m_CellsY = 64;
-        d.m_CellSize = s_Cell;
+        d.m_CellSize = s_ShadingCell;
         m_Terrain->SetMapDimensions(d);
         qgTextureCtrl& bank = m_Engine->GetTextureCtrl();
         bank.CreateColorTexture(m_Shader->GetLayer(0)->m_Texture[0], 0xFFFFFFFFu);
@@ -220,16 +220,16 @@ TEST_F(tcTerrainShadingGLTest, TheDistrictsFadeFromThePlayersBorderAndACloudDark
     static_cast<uint32_t*>(bits)[1] = 0x00FFFFFFu;
     m_Clouds->UnlockSurface();
     bank.CreateColorTexture(m_Map, 0xFFFFFFFFu);
-    s_Inputs = tcCloudShadowInputs();
-    s_Inputs.m_RenderPath = 1;
-    s_Inputs.m_Capability33 = true;
-    s_Inputs.m_ShadowOption = true;
-    s_Inputs.m_AttributeEnabled = true;
-    s_Inputs.m_HasShadowMap = true;
-    s_Inputs.m_ShadowTexture = m_Map->GetD3DTexture();
-    s_Inputs.m_CloudAlpha = 0.5f;
-    s_Inputs.m_CloudScale = 1.0f / s_World;
-    s_Inputs.m_CloudTexture[0] = s_Inputs.m_CloudTexture[1] = m_Clouds.get();
+    s_ShadingInputs = tcCloudShadowInputs();
+    s_ShadingInputs.m_RenderPath = 1;
+    s_ShadingInputs.m_Capability33 = true;
+    s_ShadingInputs.m_ShadowOption = true;
+    s_ShadingInputs.m_AttributeEnabled = true;
+    s_ShadingInputs.m_HasShadowMap = true;
+    s_ShadingInputs.m_ShadowTexture = m_Map->GetD3DTexture();
+    s_ShadingInputs.m_CloudAlpha = 0.5f;
+    s_ShadingInputs.m_CloudScale = 1.0f / s_World;
+    s_ShadingInputs.m_CloudTexture[0] = s_ShadingInputs.m_CloudTexture[1] = m_Clouds.get();
     m_Shader->ReloadShadowEffect();
     ASSERT_NE(m_Shader->GetShadowEffect()->GetEffect(), nullptr);
     EXPECT_EQ(std::string(m_Shader->GetShadowEffect()->GetEffect()->GetTechniqueName(

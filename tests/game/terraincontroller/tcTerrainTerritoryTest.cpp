@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr float s_Cell = 100.0f;
+constexpr float s_TerritoryCell = 100.0f;
 constexpr uint32_t s_Size = 128;
 
 tcTerritoryMap s_Map;
@@ -49,13 +49,13 @@ tcTerritoryCellView Box(float x0, float y0, float x1, float y1, bool player)
 tcTerritoryMap ThreeDistricts(bool middleOwned = false)
 {
     tcTerritoryMap map;
-    const float top = float(s_Size) * s_Cell + s_Cell;
-    map.m_Cells.push_back(Box(-s_Cell, -s_Cell, 6600, top, true));
-    map.m_Cells.push_back(Box(6600, -s_Cell, 11000, top, middleOwned));
-    map.m_Cells.push_back(Box(11000, -s_Cell, top, top, false));
-    map.m_Cells[1].m_PlayerBorders.push_back({{6600, -s_Cell}, {6600, top}});
+    const float top = float(s_Size) * s_TerritoryCell + s_TerritoryCell;
+    map.m_Cells.push_back(Box(-s_TerritoryCell, -s_TerritoryCell, 6600, top, true));
+    map.m_Cells.push_back(Box(6600, -s_TerritoryCell, 11000, top, middleOwned));
+    map.m_Cells.push_back(Box(11000, -s_TerritoryCell, top, top, false));
+    map.m_Cells[1].m_PlayerBorders.push_back({{6600, -s_TerritoryCell}, {6600, top}});
     if (middleOwned)
-        map.m_Cells[2].m_PlayerBorders.push_back({{11000, -s_Cell}, {11000, top}});
+        map.m_Cells[2].m_PlayerBorders.push_back({{11000, -s_TerritoryCell}, {11000, top}});
     return map;
 }
 
@@ -74,7 +74,7 @@ protected:
         m_Shader->LoadTerrainSetFrom(set, false);
         tcMapDimensions d = m_Terrain->GetDimensions();
         d.m_CellsX = d.m_CellsY = s_Size;
-        d.m_CellSize = s_Cell;
+        d.m_CellSize = s_TerritoryCell;
         m_Terrain->SetMapDimensions(d);
     }
     void TearDown() override
@@ -86,7 +86,7 @@ protected:
     // The alpha of the sample at a world point, from the patch that holds it.
     int Alpha(float x, float y) const
     {
-        const int32_t column = int32_t(x / s_Cell), row = int32_t(y / s_Cell);
+        const int32_t column = int32_t(x / s_TerritoryCell), row = int32_t(y / s_TerritoryCell);
         for (const tcTerrainPatch* patch : m_Shader->GetPatches())
         {
             const int32_t q = column - int32_t(patch->GetOriginColumn());
@@ -133,7 +133,7 @@ TEST_F(tcTerrainTerritoryTest, AlphasGrowWithTheDistanceToThePlayersBorderAndSta
 TEST_F(tcTerrainTerritoryTest, ASingleDistrictIsClearInsideAndTheLandOutsideEveryDistrictIsShaded)
 {
     s_Map.m_Cells.clear();
-    s_Map.m_Cells.push_back(Box(-s_Cell, -s_Cell, 6500, 6500, false));
+    s_Map.m_Cells.push_back(Box(-s_TerritoryCell, -s_TerritoryCell, 6500, 6500, false));
     m_Shader->RebuildTerritory();
     EXPECT_EQ(Alpha(3000, 3000), 0) << "one district: clear everywhere inside it";
     EXPECT_EQ(Alpha(9000, 9000), 255) << "outside every district";

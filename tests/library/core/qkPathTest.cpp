@@ -28,7 +28,7 @@ std::string Call(NameFunction function, const char* path)
     return out.c_str();
 }
 
-std::u16string Text(const qkUniString& s)
+std::u16string PathText(const qkUniString& s)
 {
     return s.c_str();
 }
@@ -201,16 +201,16 @@ TEST(qkPath, WideNamesAreEncodedInReadableAndHexadecimalParts)
     EXPECT_STREQ(qkEncodeWideFileName(qkUniString(u"a?")).c_str(), "_a__0061005F");
     EXPECT_STREQ(qkEncodeWideFileName(qkUniString()).c_str(), "new file");
 
-    EXPECT_EQ(Text(qkDecodeWideFileName(qkString("_ab_00610062.sav"))), u"ab.sav");
-    EXPECT_EQ(Text(qkDecodeWideFileName(qkString("save\\_-x_4E2D0078"))), u"save\\\u4E2Dx");
-    EXPECT_EQ(Text(qkDecodeWideFileName(qkString(""))), u"new file");
+    EXPECT_EQ(PathText(qkDecodeWideFileName(qkString("_ab_00610062.sav"))), u"ab.sav");
+    EXPECT_EQ(PathText(qkDecodeWideFileName(qkString("save\\_-x_4E2D0078"))), u"save\\\u4E2Dx");
+    EXPECT_EQ(PathText(qkDecodeWideFileName(qkString(""))), u"new file");
     // A damaged or short group ends the name instead of reading past it.
-    EXPECT_EQ(Text(qkDecodeWideFileName(qkString("_ab_0061006"))), u"a");
-    EXPECT_EQ(Text(qkDecodeWideFileName(qkString("_ab_0061zz62.x"))), u"a.x");
+    EXPECT_EQ(PathText(qkDecodeWideFileName(qkString("_ab_0061006"))), u"a");
+    EXPECT_EQ(PathText(qkDecodeWideFileName(qkString("_ab_0061zz62.x"))), u"a.x");
 
     const char16_t* names[] = {u"Élodie's town", u"\u4E2D\u6587", u"plain"};
     for (const char16_t* name : names)
-        EXPECT_EQ(Text(qkDecodeWideFileName(qkEncodeWideFileName(qkUniString(name)))), name);
+        EXPECT_EQ(PathText(qkDecodeWideFileName(qkEncodeWideFileName(qkUniString(name)))), name);
 }
 
 TEST(qkPath, WideFormsBehaveAsTheNarrowOnes)
@@ -218,27 +218,27 @@ TEST(qkPath, WideFormsBehaveAsTheNarrowOnes)
     const qkUniString path(u"Save/Profil\u00E9\\Slot.1.VHS");
     qkUniString out;
     qkGetFolderW(out, path);
-    EXPECT_EQ(Text(out), u"Save/Profil\u00E9");
+    EXPECT_EQ(PathText(out), u"Save/Profil\u00E9");
     qkGetFileNameW(out, path);
-    EXPECT_EQ(Text(out), u"Slot.1.VHS");
+    EXPECT_EQ(PathText(out), u"Slot.1.VHS");
     qkGetFileTitleW(out, path);
-    EXPECT_EQ(Text(out), u"Slot.1");
+    EXPECT_EQ(PathText(out), u"Slot.1");
     qkGetExtensionW(out, path);
-    EXPECT_EQ(Text(out), u"VHS");
+    EXPECT_EQ(PathText(out), u"VHS");
 
     qkUniString normal = path;
     qkNormalizePathW(normal);
-    EXPECT_EQ(Text(normal), u"save\\profil\u00E9\\slot.1.vhs");
+    EXPECT_EQ(PathText(normal), u"save\\profil\u00E9\\slot.1.vhs");
     qkAddTrailingBackslashW(normal);
-    EXPECT_EQ(Text(normal), u"save\\profil\u00E9\\slot.1.vhs\\");
+    EXPECT_EQ(PathText(normal), u"save\\profil\u00E9\\slot.1.vhs\\");
 
     qkUniString canonical(u"C:/Save/./Profil\u00E9/../X");
     qkCanonicalizePathW(canonical);
-    EXPECT_EQ(Text(canonical), u"C:\\Save\\X");
+    EXPECT_EQ(PathText(canonical), u"C:\\Save\\X");
 
     qkUniString drive, folder, name, extension;
     qkSplitPathW(drive, folder, name, extension, path);
-    EXPECT_EQ(Text(folder), u"Save/Profil\u00E9\\");
-    EXPECT_EQ(Text(name), u"Slot.1");
-    EXPECT_EQ(Text(extension), u".VHS");
+    EXPECT_EQ(PathText(folder), u"Save/Profil\u00E9\\");
+    EXPECT_EQ(PathText(name), u"Slot.1");
+    EXPECT_EQ(PathText(extension), u".VHS");
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-std::string Bytes(qkStreamBin& stream)
+std::string StreamBytes(qkStreamBin& stream)
 {
     return std::string(reinterpret_cast<const char*>(stream.GetBuffer()), stream.GetLength());
 }
@@ -46,7 +46,7 @@ TEST(qkStringStreamForm, WritesCountTextAndZero)
         qkStreamBin stream;
         stream.SetMode(qkSTREAM_MODE_WRITE);
         EXPECT_TRUE(s.Serialize(stream));
-        EXPECT_EQ(Bytes(stream), c.bytes);
+        EXPECT_EQ(StreamBytes(stream), c.bytes);
 
         qkString back("old");
         ASSERT_EQ(stream.Seek(0, qkSEEK_SET), 0);
@@ -144,7 +144,7 @@ TEST(qkUniStringStreamForm, WritesByteCountCharactersAndZero)
     EXPECT_TRUE(abc.Serialize(stream));
     qkUniString empty;
     EXPECT_TRUE(empty.Serialize(stream));
-    EXPECT_EQ(Bytes(stream), std::string("\x08\0\0\0a\0b\0c\0\0\0\x02\0\0\0\0\0", 18));
+    EXPECT_EQ(StreamBytes(stream), std::string("\x08\0\0\0a\0b\0c\0\0\0\x02\0\0\0\0\0", 18));
 
     ASSERT_EQ(stream.Seek(0, qkSEEK_SET), 0);
     stream.SetMode(qkSTREAM_MODE_READ);
@@ -177,7 +177,7 @@ TEST(qkModuleHeader, WritesTagAndVersionAndChecksThemOnReading)
     stream.SetMode(qkSTREAM_MODE_WRITE);
     uint32_t version = 7;
     EXPECT_TRUE(stream.SerializeModuleHeader(version, 3, 'T', 'E', 'R', 'R', "Terrain"));
-    EXPECT_EQ(Bytes(stream), std::string("TERR\x07\0\0\0", 8));
+    EXPECT_EQ(StreamBytes(stream), std::string("TERR\x07\0\0\0", 8));
 
     struct Case
     {

@@ -9,14 +9,14 @@
 
 namespace {
 
-qmPolygon Square(float x0, float y0, float x1, float y1)
+qmPolygon PolygonSquare(float x0, float y0, float x1, float y1)
 {
     return qmPolygon{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
 }
 
 TEST(qmPolygonFunc, AreaIgnoresClosingPointAndOrientation)
 {
-    const qmPolygon open = Square(0, 0, 1, 1);
+    const qmPolygon open = PolygonSquare(0, 0, 1, 1);
     qmPolygon closed = open;
     closed.push_back(closed[0]);
     const qmPolygon reversed(open.rbegin(), open.rend());
@@ -28,7 +28,7 @@ TEST(qmPolygonFunc, AreaIgnoresClosingPointAndOrientation)
 
 TEST(qmPolygonFunc, PointInsideByEvenOdd)
 {
-    const qmPolygon square = Square(0, 0, 2, 2);
+    const qmPolygon square = PolygonSquare(0, 0, 2, 2);
     qmPolygon closed = square;
     closed.push_back(closed[0]);
     struct Case
@@ -53,7 +53,7 @@ TEST(qmPolygonFunc, PointInsideByEvenOdd)
 TEST(qmPolygonFunc, TriangulateReplacesTheOutputWithTheTriangles)
 {
     qkVector<P2f> triangles(100, P2f(9, 9));
-    qmPolygonFunc::Triangulate(triangles, Square(0, 0, 2, 2));
+    qmPolygonFunc::Triangulate(triangles, PolygonSquare(0, 0, 2, 2));
     ASSERT_EQ(triangles.size(), 6u);
     float area = 0.0f;
     for (size_t t = 0; t < 6; t += 3)
@@ -73,12 +73,12 @@ TEST(qmPolygonFunc, TriangulateReplacesTheOutputWithTheTriangles)
 TEST(qmPolygonFunc, IntersectionListsOuterOutlinesOnly)
 {
     qmPolygonList out;
-    qmPolygonFunc::Intersect(out, Square(0, 0, 2, 2), Square(1, 1, 3, 3));
+    qmPolygonFunc::Intersect(out, PolygonSquare(0, 0, 2, 2), PolygonSquare(1, 1, 3, 3));
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].size(), 4u);
     EXPECT_FLOAT_EQ(qmPolygonFunc::GetArea(out[0]), 1.0f);
 
-    qmPolygonFunc::Intersect(out, Square(0, 0, 1, 1), Square(5, 5, 6, 6));
+    qmPolygonFunc::Intersect(out, PolygonSquare(0, 0, 1, 1), PolygonSquare(5, 5, 6, 6));
     EXPECT_TRUE(out.empty());
 
     // Two U shapes whose arms close up to a slit, one open at the top and one at the bottom: their overlap is
@@ -94,10 +94,10 @@ TEST(qmPolygonFunc, IntersectionListsOuterOutlinesOnly)
 
     // Likewise a square minus a smaller one inside it comes back as the outer square.
     qmPolygonList ring;
-    qmPolygonFunc::BooleanOp(ring, Square(0, 0, 10, 10), Square(3, 3, 6, 6), qmGPC_DIFFERENCE);
+    qmPolygonFunc::BooleanOp(ring, PolygonSquare(0, 0, 10, 10), PolygonSquare(3, 3, 6, 6), qmGPC_DIFFERENCE);
     ASSERT_EQ(ring.size(), 1u);
     EXPECT_FLOAT_EQ(qmPolygonFunc::GetArea(ring[0]), 100.0f);
-    qmPolygonFunc::BooleanOp(ring, Square(0, 0, 2, 2), Square(1, 0, 3, 2), qmGPC_UNION);
+    qmPolygonFunc::BooleanOp(ring, PolygonSquare(0, 0, 2, 2), PolygonSquare(1, 0, 3, 2), qmGPC_UNION);
     ASSERT_EQ(ring.size(), 1u);
     EXPECT_FLOAT_EQ(qmPolygonFunc::GetArea(ring[0]), 6.0f);
 }
@@ -105,23 +105,23 @@ TEST(qmPolygonFunc, IntersectionListsOuterOutlinesOnly)
 TEST(qmPolygonFunc, ConversionsToAndFromTheClipper)
 {
     qmGpcVertexList list = {0, nullptr};
-    EXPECT_EQ(qmPolygonFunc::ToVertexList(list, Square(0, 0, 1, 1)), 4);
+    EXPECT_EQ(qmPolygonFunc::ToVertexList(list, PolygonSquare(0, 0, 1, 1)), 4);
     EXPECT_EQ(list.m_Vertices[2].x, 1.0f);
     qmPolygon back(7);
     qmPolygonFunc::FromVertexList(back, list);
-    EXPECT_EQ(back, Square(0, 0, 1, 1));
+    EXPECT_EQ(back, PolygonSquare(0, 0, 1, 1));
     EXPECT_EQ(qmPolygonFunc::ToVertexList(list, qmPolygon()), 0);
     EXPECT_EQ(list.m_Vertices, nullptr);
 
     qmGpcPolygon clipper = {0, nullptr, nullptr};
-    qmPolygonFunc::ToClipperPolygon(clipper, Square(0, 0, 1, 1));
-    qmPolygonFunc::ToClipperPolygon(clipper, Square(0, 0, 2, 2));
+    qmPolygonFunc::ToClipperPolygon(clipper, PolygonSquare(0, 0, 1, 1));
+    qmPolygonFunc::ToClipperPolygon(clipper, PolygonSquare(0, 0, 2, 2));
     ASSERT_EQ(clipper.m_ContourCount, 1);
     EXPECT_EQ(clipper.m_Hole[0], 0);
     qmPolygonList polygons(3);
     qmPolygonFunc::ToPolygonList(polygons, clipper);
     ASSERT_EQ(polygons.size(), 1u);
-    EXPECT_EQ(polygons[0], Square(0, 0, 2, 2));
+    EXPECT_EQ(polygons[0], PolygonSquare(0, 0, 2, 2));
     qmGpcFreePolygon(&clipper);
 }
 

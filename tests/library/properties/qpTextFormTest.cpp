@@ -22,7 +22,7 @@ qpVariablePtr Make(const char* typeName)
     return nullptr;
 }
 
-std::string Text(qpVariable& variable)
+std::string FormText(qpVariable& variable)
 {
     qkString text;
     EXPECT_TRUE(variable.ToString(text));
@@ -98,7 +98,7 @@ TEST(qpTextForm, EveryTypeReadsAndWritesItsTable)
         qpVariablePtr variable = Make(c.m_Type);
         ASSERT_NE(variable, nullptr);
         EXPECT_EQ(variable->FromString(qkString(c.m_Input)), c.m_Result);
-        EXPECT_EQ(Text(*variable), c.m_Text);
+        EXPECT_EQ(FormText(*variable), c.m_Text);
     }
 }
 

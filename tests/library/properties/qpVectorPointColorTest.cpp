@@ -13,7 +13,7 @@
 
 namespace {
 
-template <class T> std::string Text(qpTypedVariable<T>& variable, const char* start = "")
+template <class T> std::string TypedText(qpTypedVariable<T>& variable, const char* start = "")
 {
     qkString text(start);
     EXPECT_TRUE(variable.ToString(text));
@@ -25,7 +25,7 @@ TEST(qpColor, TextFormsAndReading)
     qpValueVariable<qgColor> color(qgColor(255, 0, 0, 255));
     EXPECT_EQ(color.GetType(), qpTYPE_COLOR);
     EXPECT_STREQ(color.GetTypeName(), "qgColor");
-    EXPECT_EQ(Text(color), "255,0,0,255");
+    EXPECT_EQ(TypedText(color), "255,0,0,255");
     EXPECT_EQ(color.GetValuePtr()->m_Value, 0xFFFF0000u);
     struct Case
     {
@@ -48,7 +48,7 @@ TEST(qpColor, TextFormsAndReading)
     {
         qpValueVariable<qgColor> v(qgColor(9, 9, 9, 9));
         EXPECT_EQ(v.FromString(qkString(c.m_Input)), c.m_Result) << c.m_Input;
-        EXPECT_EQ(Text(v), c.m_Text) << c.m_Input;
+        EXPECT_EQ(TypedText(v), c.m_Text) << c.m_Input;
     }
     int32_t red = 0;
     EXPECT_TRUE(color.ToInteger(red));
@@ -58,28 +58,28 @@ TEST(qpColor, TextFormsAndReading)
 TEST(qpPoint, TextFormsAndReading)
 {
     qpValueVariable<qpP2f> p2{qpP2f{{1.0f, 2.0f}}};
-    EXPECT_EQ(Text(p2, "x="), "x=1,2");
+    EXPECT_EQ(TypedText(p2, "x="), "x=1,2");
     EXPECT_STREQ(p2.GetTypeName(), "P2f");
     qpValueVariable<qpP3f> p3;
     for (const char* text : {"1 2 3", "1;2;3", "1, 2, 3"})
     {
         EXPECT_TRUE(p3.FromString(qkString(text))) << text;
-        EXPECT_EQ(Text(p3), "1,2,3") << text;
+        EXPECT_EQ(TypedText(p3), "1,2,3") << text;
     }
     EXPECT_FALSE(p3.FromString(qkString("4,5")));
-    EXPECT_EQ(Text(p3), "1,2,3");
+    EXPECT_EQ(TypedText(p3), "1,2,3");
     qpValueVariable<qpP2f> twoCommas;
     EXPECT_FALSE(twoCommas.FromString(qkString("4,,5"))); // two characters between components: the next fails
     EXPECT_TRUE(p3.FromString(qkString("1.2345678,0,0")));
-    EXPECT_EQ(Text(p3), "1.2345678,0,0"); // floats keep every digit they need
+    EXPECT_EQ(TypedText(p3), "1.2345678,0,0"); // floats keep every digit they need
     qpValueVariable<qpP2u32> u;
     EXPECT_TRUE(u.FromString(qkString("-1,5")));
-    EXPECT_EQ(Text(u), "4294967295,5");
+    EXPECT_EQ(TypedText(u), "4294967295,5");
     EXPECT_TRUE(u.FromString(qkString("4294967295,0")));
     EXPECT_EQ((*u.GetValuePtr())[0], 4294967295u);
     qpValueVariable<qpP4s32> s4;
     EXPECT_TRUE(s4.FromString(qkString("-3,7,0,-2147483648")));
-    EXPECT_EQ(Text(s4), "-3,7,0,-2147483648");
+    EXPECT_EQ(TypedText(s4), "-3,7,0,-2147483648");
     qpValueVariable<qpP3f> ints{qpP3f{{2.75f, -1.0f, 0.0f}}};
     int32_t first = 0;
     EXPECT_TRUE(ints.ToInteger(first));
@@ -105,26 +105,26 @@ TEST(qpPoint, EqualityAndStoring)
 TEST(qpVector, TextFormsOfEveryElementKind)
 {
     qpValueVariable<qkVector<int32_t>> empty;
-    EXPECT_EQ(Text(empty, "v"), "v0:;");
+    EXPECT_EQ(TypedText(empty, "v"), "v0:;");
     EXPECT_EQ(empty.GetType(), qpTYPE_VECTOR | qpTYPE_S32);
     EXPECT_EQ(empty.GetElementType(), qpTYPE_S32);
     EXPECT_STREQ(empty.GetTypeName(), "qkVector<s32>");
     qpValueVariable<qkVector<int32_t>> s32{qkVector<int32_t>{1, 2, 3}};
-    EXPECT_EQ(Text(s32), "3:;1;2;3;");
+    EXPECT_EQ(TypedText(s32), "3:;1;2;3;");
     qpValueVariable<qkVector<qpP3f>> points{qkVector<qpP3f>{qpP3f{{1, 2, 3}}, qpP3f{{4.5f, 5, 6}}}};
-    EXPECT_EQ(Text(points), "2:;1,2,3;4.5,5,6;");
+    EXPECT_EQ(TypedText(points), "2:;1,2,3;4.5,5,6;");
     qpValueVariable<qkVector<qgColor>> colors{qkVector<qgColor>{qgColor(255, 0, 0, 255), qgColor(0, 0, 0, 128)}};
-    EXPECT_EQ(Text(colors), "2:;255,0,0,255;0,0,0,128;");
+    EXPECT_EQ(TypedText(colors), "2:;255,0,0,255;0,0,0,128;");
     qkVString words;
     words.push_back(qkString("ab"));
     words.push_back(qkString("c d"));
     qpValueVariable<qkVString> strings(words);
     EXPECT_STREQ(strings.GetTypeName(), "qkVector<qkString>");
-    EXPECT_EQ(Text(strings), "2:;\"ab\";\"c d\";");
+    EXPECT_EQ(TypedText(strings), "2:;\"ab\";\"c d\";");
     qpValueVariable<qkVector<int8_t>> s8{qkVector<int8_t>{-5, 65}};
-    EXPECT_EQ(Text(s8), "2:;-5;65;");
+    EXPECT_EQ(TypedText(s8), "2:;-5;65;");
     qpValueVariable<qkVector<uint64_t>> u64{qkVector<uint64_t>{(1ull << 32) + 5}};
-    EXPECT_EQ(Text(u64), "1:;4294967301;"); // 64-bit elements are written whole
+    EXPECT_EQ(TypedText(u64), "1:;4294967301;"); // 64-bit elements are written whole
 }
 
 TEST(qpVector, ReadingCountsAndElements)
@@ -152,7 +152,7 @@ TEST(qpVector, ReadingCountsAndElements)
     {
         qpValueVariable<qkVector<int32_t>> v{qkVector<int32_t>{9}};
         EXPECT_EQ(v.FromString(qkString(c.m_Input)), c.m_Result) << c.m_Input;
-        EXPECT_EQ(Text(v), c.m_Text) << c.m_Input;
+        EXPECT_EQ(TypedText(v), c.m_Text) << c.m_Input;
     }
     qpValueVariable<qkVString> strings;
     EXPECT_TRUE(strings.FromString(qkString("1:;\"a\"b\";")));
@@ -164,7 +164,7 @@ TEST(qpVector, ReadingCountsAndElements)
     EXPECT_EQ((*wide.GetValuePtr())[0], qkUniString(u"abc"));
     qpValueVariable<qkVector<qgColor>> colors;
     EXPECT_TRUE(colors.FromString(qkString("2:;1,2,3;4,5,6,7;")));
-    EXPECT_EQ(Text(colors), "2:;1,2,3,255;4,5,6,7;");
+    EXPECT_EQ(TypedText(colors), "2:;1,2,3,255;4,5,6,7;");
     // A refused store is reported.
     qpValueVariable<qkVector<int32_t>> readOnly(qkVector<int32_t>{}, qpEFlag_READONLY);
     EXPECT_FALSE(readOnly.FromString(qkString("1:;1;")));

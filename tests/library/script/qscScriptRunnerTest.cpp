@@ -17,8 +17,8 @@
 namespace {
 
 // A value type that counts how often it is built and released in a frame.
-int g_Built = 0;
-int g_Released = 0;
+int g_RunnerBuilt = 0;
+int g_RunnerReleased = 0;
 
 class qscScriptRunnerTest : public testing::Test
 {
@@ -28,10 +28,10 @@ protected:
         const int32_t counted = m_Runtime.m_Types.RegisterType("Counted", 0, nullptr);
         qscTypeInfo& info = m_Runtime.m_Types.GetTypeInfo(counted);
         info.m_SlotSize = 8;
-        info.m_InitInPlace = [](void*) { ++g_Built; };
-        info.m_Release = [](void*) { ++g_Released; };
-        g_Built = 0;
-        g_Released = 0;
+        info.m_InitInPlace = [](void*) { ++g_RunnerBuilt; };
+        info.m_Release = [](void*) { ++g_RunnerReleased; };
+        g_RunnerBuilt = 0;
+        g_RunnerReleased = 0;
     }
 
     void Compile(const char* text)
@@ -174,8 +174,8 @@ TEST_F(qscScriptRunnerTest, FrameObjectIsReleasedOnceAtReturn)
     Compile("void inner() { Counted c; }\nvoid outer() { inner(); inner(); }\n"
             "qkString text() { qkString s = \"abc\"; s = s + \"def\"; return s; }\n");
     m_Runner.ExecFunction(Function("outer"));
-    EXPECT_EQ(g_Built, 2);
-    EXPECT_EQ(g_Released, 2);
+    EXPECT_EQ(g_RunnerBuilt, 2);
+    EXPECT_EQ(g_RunnerReleased, 2);
     qkString result;
     m_Runner.ExecFunction(Function("text"), &result);
     EXPECT_STREQ(result.c_str(), "abcdef");

@@ -21,7 +21,7 @@ struct ScreenVertex
     uint32_t colour;
 };
 
-std::unique_ptr<pfRenderDevice> MakeDevice(pfDirect3D& system, uint32_t width, uint32_t height)
+std::unique_ptr<pfRenderDevice> MakeSizedDevice(pfDirect3D& system, uint32_t width, uint32_t height)
 {
     pfD3DPRESENT_PARAMETERS p;
     p.BackBufferWidth = width;
@@ -69,7 +69,7 @@ void DrawQuad(pfRenderDevice& device, float x0, float y0, float x1, float y1, ui
 TEST(pfNullDeviceTest, KeepsStatesAndClearsRealPixelsInsideTheViewport)
 {
     std::unique_ptr<pfDirect3D> system = pfCreateNullDirect3D(pfDefaultNullMachine());
-    std::unique_ptr<pfRenderDevice> device = MakeDevice(*system, 8, 4);
+    std::unique_ptr<pfRenderDevice> device = MakeSizedDevice(*system, 8, 4);
     ASSERT_TRUE(device);
     device->SetRenderState(pfD3DRS_CULLMODE, pfD3DCULL_CW);
     EXPECT_EQ(device->GetRenderState(pfD3DRS_CULLMODE), uint32_t(pfD3DCULL_CW));
@@ -142,7 +142,7 @@ TEST_F(pfGLDeviceTest, DescribesOneHardwareAdapterThatRendersInAWindow)
 
 TEST_F(pfGLDeviceTest, ClearsAndDrawsScreenQuadsWhereDirect3DWould)
 {
-    std::unique_ptr<pfRenderDevice> device = MakeDevice(*m_System, 64, 32);
+    std::unique_ptr<pfRenderDevice> device = MakeSizedDevice(*m_System, 64, 32);
     ASSERT_TRUE(device);
     device->Clear(0, nullptr, pfD3DCLEAR_TARGET | pfD3DCLEAR_ZBUFFER, 0xFF204060u, 1.0f, 0);
     device->BeginScene();
@@ -175,7 +175,7 @@ TEST_F(pfGLDeviceTest, ClearsAndDrawsScreenQuadsWhereDirect3DWould)
 // not from a declaration that has no colour (which would draw it white).
 TEST_F(pfGLDeviceTest, AVertexFormatReplacesTheDeclarationSetBeforeIt)
 {
-    std::unique_ptr<pfRenderDevice> device = MakeDevice(*m_System, 32, 16);
+    std::unique_ptr<pfRenderDevice> device = MakeSizedDevice(*m_System, 32, 16);
     ASSERT_TRUE(device);
     const pfD3DVERTEXELEMENT9 elements[] = {
         {0, 0, pfD3DDECLTYPE_FLOAT4, 0, pfD3DDECLUSAGE_POSITIONT, 0},
@@ -204,7 +204,7 @@ TEST_F(pfGLDeviceTest, AVertexFormatReplacesTheDeclarationSetBeforeIt)
 
 TEST_F(pfGLDeviceTest, TexturedQuadsModulateTheirColourAndResetResizes)
 {
-    std::unique_ptr<pfRenderDevice> device = MakeDevice(*m_System, 16, 16);
+    std::unique_ptr<pfRenderDevice> device = MakeSizedDevice(*m_System, 16, 16);
     ASSERT_TRUE(device);
     pfRenderTexture* texture = nullptr;
     ASSERT_EQ(device->CreateTexture(2, 1, 1, 0, pfD3DFMT_A8R8G8B8, texture), pfD3D_OK);
@@ -249,7 +249,7 @@ TEST_F(pfGLDeviceTest, TexturedQuadsModulateTheirColourAndResetResizes)
 
 TEST_F(pfGLDeviceTest, AWritableLockOfTheBackBufferSendsItsRectangleBackAtTheUnlock)
 {
-    std::unique_ptr<pfRenderDevice> device = MakeDevice(*m_System, 32, 16);
+    std::unique_ptr<pfRenderDevice> device = MakeSizedDevice(*m_System, 32, 16);
     ASSERT_TRUE(device);
     device->Clear(0, nullptr, pfD3DCLEAR_TARGET, 0xFF204060u, 1.0f, 0);
     pfRenderSurface* back = device->GetBackBuffer(0, 0);
@@ -291,7 +291,7 @@ TEST_F(pfGLDeviceTest, AWritableLockOfTheBackBufferSendsItsRectangleBackAtTheUnl
 // changes the texture's own parameters: each of these is drawn as set.
 TEST_F(pfGLDeviceTest, ABufferDrawAfterAnUploadOrAReleaseDrawsWhatIsSetAndDropsWhatIsInForce)
 {
-    std::unique_ptr<pfRenderDevice> device = MakeDevice(*m_System, 16, 8);
+    std::unique_ptr<pfRenderDevice> device = MakeSizedDevice(*m_System, 16, 8);
     ASSERT_TRUE(device);
     auto* gl = dynamic_cast<pfGLDevice*>(device.get());
     ASSERT_NE(gl, nullptr);
@@ -416,7 +416,7 @@ TEST_F(pfGLDeviceTest, ABufferDrawAfterAnUploadOrAReleaseDrawsWhatIsSetAndDropsW
 // city).
 TEST_F(pfGLDeviceTest, EveryBufferOfAFrameKeepsItsVertexArrayForTheNext)
 {
-    std::unique_ptr<pfRenderDevice> device = MakeDevice(*m_System, 8, 8);
+    std::unique_ptr<pfRenderDevice> device = MakeSizedDevice(*m_System, 8, 8);
     ASSERT_TRUE(device);
     auto* gl = dynamic_cast<pfGLDevice*>(device.get());
     ASSERT_NE(gl, nullptr);

@@ -11,7 +11,7 @@
 
 namespace {
 
-intptr_t PlainProc(pfWnd window, uint32_t message, uintptr_t wparam, intptr_t lparam)
+intptr_t InputPlainProc(pfWnd window, uint32_t message, uintptr_t wparam, intptr_t lparam)
 {
     return pfDefWindowProc(window, message, wparam, lparam);
 }
@@ -23,7 +23,7 @@ protected:
     {
         pfHeadlessTest::SetUp();
         pfWindowClass windowClass;
-        windowClass.m_Proc = PlainProc;
+        windowClass.m_Proc = InputPlainProc;
         windowClass.m_ClassName = "InputTest";
         pfRegisterClass(windowClass);
         m_Window = pfCreateWindow(0, "InputTest", "", 0, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);

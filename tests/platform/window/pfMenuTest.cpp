@@ -11,7 +11,7 @@
 
 namespace {
 
-intptr_t PlainProc(pfWnd window, uint32_t message, uintptr_t wparam, intptr_t lparam)
+intptr_t MenuPlainProc(pfWnd window, uint32_t message, uintptr_t wparam, intptr_t lparam)
 {
     return pfDefWindowProc(window, message, wparam, lparam);
 }
@@ -23,7 +23,7 @@ protected:
     {
         pfHeadlessTest::SetUp();
         pfWindowClass windowClass;
-        windowClass.m_Proc = PlainProc;
+        windowClass.m_Proc = MenuPlainProc;
         windowClass.m_ClassName = "MenuTest";
         ASSERT_NE(pfRegisterClass(windowClass), 0u);
         m_Window = pfCreateWindow(0, "MenuTest", "", 0, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);

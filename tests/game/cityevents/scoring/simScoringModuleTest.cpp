@@ -16,13 +16,13 @@
 
 namespace {
 
-void Define(simScoringVictory& victory, uint32_t slot, E_SCO_Category category, float value)
+void DefineObjective(simScoringVictory& victory, uint32_t slot, E_SCO_Category category, float value)
 {
     victory.GetObjective(slot)->SetCategory(category);
     victory.GetObjective(slot)->m_Value = value;
 }
 
-std::vector<uint8_t> Bytes(qkStreamBin& stream)
+std::vector<uint8_t> ScoringBytes(qkStreamBin& stream)
 {
     return std::vector<uint8_t>(stream.GetBuffer(), stream.GetBuffer() + stream.GetLength());
 }
@@ -40,8 +40,8 @@ const int32_t kShares[6] = {50, 50, 0, 0, 0, 0};
 
 TEST_F(simScoringTest, BronzeIsWonAtTheFirstCheckAndSilverOneGameSecondLater)
 {
-    Define(*m_Scoring.GetVictory(0), 0, E_SCO_Category_Population, 50.0f);
-    Define(*m_Scoring.GetVictory(1), 0, E_SCO_Category_Population, 60.0f);
+    DefineObjective(*m_Scoring.GetVictory(0), 0, E_SCO_Category_Population, 50.0f);
+    DefineObjective(*m_Scoring.GetVictory(1), 0, E_SCO_Category_Population, 60.0f);
     m_Scoring.UpdatePopulation(60, kShares);
     ASSERT_FLOAT_EQ(m_Scoring.GetVictory(0)->GetProgress(), 100.0f);
     ASSERT_FLOAT_EQ(m_Scoring.GetVictory(1)->GetProgress(), 100.0f) << "exactly 100 % wins";
@@ -70,7 +70,7 @@ TEST_F(simScoringTest, BronzeIsWonAtTheFirstCheckAndSilverOneGameSecondLater)
 
 TEST_F(simScoringTest, APausedClockTheSandboxAndTheSaveScreenAwardNothing)
 {
-    Define(*m_Scoring.GetVictory(0), 0, E_SCO_Category_Population, 1.0f);
+    DefineObjective(*m_Scoring.GetVictory(0), 0, E_SCO_Category_Population, 1.0f);
     m_Scoring.UpdatePopulation(10, kShares);
     m_Clock.SetPaused(true);
     for (int32_t i = 0; i < 20; ++i)
@@ -95,7 +95,7 @@ TEST_F(simScoringTest, APausedClockTheSandboxAndTheSaveScreenAwardNothing)
 TEST_F(simScoringTest, PreviewsAndSuspendedCountingAreNotCountedUntilTheRecount)
 {
     simScoringVictory& bronze = *m_Scoring.GetVictory(0);
-    Define(bronze, 0, E_SCO_Category_Building_Category, 2.0f);
+    DefineObjective(bronze, 0, E_SCO_Category_Building_Category, 2.0f);
     bronze.GetObjective(0)->GetBuildingCategory()->m_Type = E_SCO_BuildingCategory_Hotel;
     simScoringEntity hotel;
     hotel.m_InWorld = true;
@@ -130,7 +130,7 @@ TEST_F(simScoringTest, PreviewsAndSuspendedCountingAreNotCountedUntilTheRecount)
 TEST_F(simScoringTest, UpdatesReachOnlyTheVictoriesStillToBeWon)
 {
     for (int32_t medal = 0; medal < 3; ++medal)
-        Define(*m_Scoring.GetVictory(medal), 0, E_SCO_Category_Conflict_Fire, 0.0f);
+        DefineObjective(*m_Scoring.GetVictory(medal), 0, E_SCO_Category_Conflict_Fire, 0.0f);
     m_Scoring.SetNextMedal(1);
     m_Scoring.UpdateFires(0);
     EXPECT_FLOAT_EQ(m_Scoring.GetVictory(0)->GetProgress(), 0.0f) << "bronze is won: no longer updated";
@@ -153,7 +153,7 @@ TEST_F(simScoringTest, UpdatesReachOnlyTheVictoriesStillToBeWon)
 // of no fire at all holds until the month of the fire is over.
 TEST_F(simScoringTest, TheFiresOfTheLastTwelveMonthsReachTheScoringWhenTheirMonthEnds)
 {
-    Define(*m_Scoring.GetVictory(0), 0, E_SCO_Category_Conflict_Fire, 0.0f);
+    DefineObjective(*m_Scoring.GetVictory(0), 0, E_SCO_Category_Conflict_Fire, 0.0f);
     simCity city;
     simIncendieModule fires(nullptr);
     city.SetTimeYear(0.01f);
@@ -171,7 +171,7 @@ TEST_F(simScoringTest, TheFiresOfTheLastTwelveMonthsReachTheScoringWhenTheirMont
 
 TEST_F(simScoringTest, TheConstructedSurfaceIsAShareOfTheMap)
 {
-    Define(*m_Scoring.GetVictory(0), 0, E_SCO_Category_Surface_Constructed, 50.0f);
+    DefineObjective(*m_Scoring.GetVictory(0), 0, E_SCO_Category_Surface_Constructed, 50.0f);
     m_Scoring.UpdateSurfaceConstructed(100.0f);
     EXPECT_FLOAT_EQ(m_Scoring.GetVictory(0)->GetObjective(0)->m_Current, 0.0f) << "without a map, no share";
     // 11 cells of 100 cm: a map of 10 m by 10 m; 25 square metres are a quarter of it.
@@ -200,7 +200,7 @@ TEST_F(simScoringTest, TheGlobalPointerIsClearedWithTheModule)
 TEST_F(simScoringTest, TheLevelFileSetsTheVictoriesByPropertyPaths)
 {
     simScoringVictory& gold = *m_Scoring.GetVictory(2);
-    Define(gold, 2, E_SCO_Category_Satisfaction_Min, 65.0f);
+    DefineObjective(gold, 2, E_SCO_Category_Satisfaction_Min, 65.0f);
     gold.GetObjective(2)->GetSatisfaction()->m_Culture = E_SCO_Culture_All;
     gold.GetObjective(2)->m_Alternate = true;
     const std::string path = (m_Temp.Path() / "level.xml").string();
@@ -251,7 +251,7 @@ TEST_F(simScoringTest, TheLevelFileSetsTheVictoriesByPropertyPaths)
 
 TEST_F(simScoringTest, TheRecordOfVersionTwoReadsBackAndTheStoredMedalIsClamped)
 {
-    Define(*m_Scoring.GetVictory(1), 4, E_SCO_Category_Bridge_Longest, 80.0f);
+    DefineObjective(*m_Scoring.GetVictory(1), 4, E_SCO_Category_Bridge_Longest, 80.0f);
     m_Scoring.SetNextMedal(1);
     m_Scoring.UpdateBridges(40.0f, 40.0f);
     qkStreamBin out;
@@ -266,7 +266,7 @@ TEST_F(simScoringTest, TheRecordOfVersionTwoReadsBackAndTheStoredMedalIsClamped)
     qkStreamBin again;
     again.SetMode(qkSTREAM_MODE_WRITE);
     ASSERT_TRUE(read.Serialize(again));
-    EXPECT_EQ(Bytes(again), Bytes(out));
+    EXPECT_EQ(ScoringBytes(again), ScoringBytes(out));
 
     for (const auto& [stored, clamped] : std::vector<std::pair<int32_t, int32_t>>{{7, 3}, {-5, -1}, {2, 2}, {-1, -1}})
     {
@@ -285,12 +285,12 @@ TEST_F(simScoringTest, TheRecordOfVersionTwoReadsBackAndTheStoredMedalIsClamped)
 TEST_F(simScoringTest, OlderRecordsAreReadAndANewerOneKeepsTheState)
 {
     simScoringVictory victory;
-    Define(victory, 0, E_SCO_Category_Tourism_Population, 9.0f);
+    DefineObjective(victory, 0, E_SCO_Category_Tourism_Population, 9.0f);
     auto writeVictories = [&](qkStreamBin& out, int32_t count) {
         for (int32_t i = 0; i < count; ++i)
             victory.Serialize(out);
     };
-    Define(*m_Scoring.GetVictory(0), 0, E_SCO_Category_Population, 50.0f);
+    DefineObjective(*m_Scoring.GetVictory(0), 0, E_SCO_Category_Population, 50.0f);
 
     qkStreamBin v1;
     v1.SetMode(qkSTREAM_MODE_WRITE);
@@ -360,7 +360,7 @@ namespace {
 
 TEST_F(simScoringTest, TheCurrentPlayersTerritoryFeedsTheBoughtSurface)
 {
-    Define(*m_Scoring.GetVictory(0), 0, E_SCO_Category_Surface_Bought, 20.0f);
+    DefineObjective(*m_Scoring.GetVictory(0), 0, E_SCO_Category_Surface_Bought, 20.0f);
     fwkReportCatch reports;
     ASSERT_TRUE(m_Scoring.Ignite(""));
     m_Players.SetCurrentPlayer(1);

@@ -27,7 +27,7 @@ simScoringObjectiveCat& Define(simScoringVictory& victory, uint32_t slot, E_SCO_
     return objective;
 }
 
-std::vector<uint8_t> Bytes(qkStreamBin& stream)
+std::vector<uint8_t> VictoryBytes(qkStreamBin& stream)
 {
     return std::vector<uint8_t>(stream.GetBuffer(), stream.GetBuffer() + stream.GetLength());
 }
@@ -264,7 +264,7 @@ TEST(simScoringVictory, AVictoryWrittenAndReadBackKeepsItsDefinitionsAndProgress
     qkStreamBin again;
     again.SetMode(qkSTREAM_MODE_WRITE);
     ASSERT_TRUE(read.Serialize(again));
-    EXPECT_EQ(Bytes(again), Bytes(out));
+    EXPECT_EQ(VictoryBytes(again), VictoryBytes(out));
 }
 
 TEST(simScoringVictory, AVersionZeroVictoryFillsTheLegacyCultureRecords)

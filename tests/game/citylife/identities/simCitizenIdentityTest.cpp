@@ -24,7 +24,7 @@
 namespace {
 
 // A little-endian byte builder for hand-made blocks.
-struct Bytes
+struct SavedBytes
 {
     std::vector<uint8_t> m_Data;
     void U32(uint32_t v)
@@ -294,7 +294,7 @@ TEST(simCitizenIdentityTest, AnOldBlockSplitsTheNameAndWritesNoFileOutsideTheFol
     std::filesystem::create_directory(folder);
     pfFolderFiles target;
     ASSERT_TRUE(target.Open(folder.c_str(), false));
-    Bytes b;
+    SavedBytes b;
     b.Open(2);
     b.U32(0); // culture events
     b.U32(0); // home moves
@@ -338,7 +338,7 @@ TEST(simCitizenIdentityTest, OversizedPicturesAndNewerBlocksAreRefused)
     for (uint32_t size : {simCitizenIdentity::MAX_PICTURE_SIZE + 1, 5000u})
     {
         SCOPED_TRACE(size);
-        Bytes b;
+        SavedBytes b;
         b.Open(1);
         b.U32(1);
         b.Str("1-h-00000101.jpg");
@@ -348,7 +348,7 @@ TEST(simCitizenIdentityTest, OversizedPicturesAndNewerBlocksAreRefused)
         simCitizenIdentity identity;
         EXPECT_FALSE(Read(identity, b.m_Data, &target));
     }
-    Bytes newer;
+    SavedBytes newer;
     newer.Open(5);
     newer.U32(0);
     newer.Close();

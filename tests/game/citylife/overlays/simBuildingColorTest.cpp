@@ -64,7 +64,7 @@ std::string Hex(uint32_t value)
     return text;
 }
 
-std::string Narrow(const qkUniString& text)
+std::string NarrowColorText(const qkUniString& text)
 {
     std::string out;
     for (uint32_t i = 0; i < text.GetLength(); ++i)
@@ -120,8 +120,8 @@ protected:
         h.m_AddLabel = [](const qkUniString& text, const P3f&, uint32_t colour, int32_t icon, int32_t small,
                           int32_t kind, const float* offsets) {
             char line[96];
-            std::snprintf(line, sizeof(line), "label %s %s %d %d kind %d%s", Narrow(text).c_str(), Hex(colour).c_str(),
-                          icon, small, kind, offsets != nullptr ? " offsets" : "");
+            std::snprintf(line, sizeof(line), "label %s %s %d %d kind %d%s", NarrowColorText(text).c_str(),
+                          Hex(colour).c_str(), icon, small, kind, offsets != nullptr ? " offsets" : "");
             s_Record->m_Calls.push_back(line);
         };
         h.m_ClearDisplay = [] { s_Record->m_Calls.push_back("clear"); };

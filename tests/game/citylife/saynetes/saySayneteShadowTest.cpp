@@ -39,7 +39,7 @@ bool ReadBiped(sgActor& actor, const qkString&, sgGraphEngine*, sgNode*, const v
     return true;
 }
 
-bool InView(const P3f&, float)
+bool InShadowView(const P3f&, float)
 {
     return true;
 }
@@ -198,7 +198,7 @@ TEST_F(saySayneteShadow, TheTrafficDrawsTheShadowsAsGroundMarksOnTheNullDevice)
     genCameraModule camera{nullptr};
     camera.SetCurrentCameraType(GCM_CAMERA_STREET);
     simTrafficManager::ResetSettings();
-    simGetTrafficHooks().m_IsSphereInView = &InView;
+    simGetTrafficHooks().m_IsSphereInView = &InShadowView;
     qkINI cultures;
     ASSERT_TRUE(cultures.Load((std::string(VH_DATA_DIR) + "/system/cultures.ini").c_str(), false, false));
     simTrafficManager traffic;

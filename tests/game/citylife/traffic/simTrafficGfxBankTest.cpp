@@ -30,7 +30,7 @@ const char* const s_Shop = "[SUITS]\n"
                            "MeshVehicle=Veh_Police.sg\n";
 
 bool s_InView = true;
-bool InView(const P3f&, float)
+bool InGfxBankView(const P3f&, float)
 {
     return s_InView;
 }
@@ -42,7 +42,7 @@ protected:
     {
         simTrafficManager::ResetSettings();
         s_InView = true;
-        simGetTrafficHooks().m_IsSphereInView = &InView;
+        simGetTrafficHooks().m_IsSphereInView = &InGfxBankView;
         m_Camera.SetCurrentCameraType(GCM_CAMERA_STREET);
         qkINI ini;
         ini.Parse(s_Shop, false);

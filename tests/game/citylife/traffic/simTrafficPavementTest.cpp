@@ -20,7 +20,7 @@
 
 namespace {
 
-bool InView(const P3f&, float)
+bool InPavementView(const P3f&, float)
 {
     return true;
 }
@@ -60,7 +60,7 @@ protected:
     {
         simTrafficManager::ResetSettings();
         simTrafficHooks& hooks = simGetTrafficHooks();
-        hooks.m_IsSphereInView = &InView;
+        hooks.m_IsSphereInView = &InPavementView;
         hooks.m_GetFollowedIdentity = &FollowedIdentity;
         hooks.m_IsFollowed = &IsFollowed;
         s_Goal.m_Activity = 1;

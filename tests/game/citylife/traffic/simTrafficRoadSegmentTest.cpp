@@ -27,7 +27,7 @@ float s_ViewMin = -1e30f;
 float s_ViewMax = 1e30f;
 float s_Layers[7] = {};
 
-bool InView(const P3f& centre, float radius)
+bool InSegmentView(const P3f& centre, float radius)
 {
     return centre.x + radius >= s_ViewMin && centre.x - radius <= s_ViewMax;
 }
@@ -47,7 +47,7 @@ protected:
         for (float& v : s_Layers)
             v = 0.0f;
         simTrafficHooks& hooks = simGetTrafficHooks();
-        hooks.m_IsSphereInView = &InView;
+        hooks.m_IsSphereInView = &InSegmentView;
         hooks.m_GetLayerValue = &Layer;
         m_Camera.SetCurrentCameraType(GCM_CAMERA_STREET);
         qkINI cultures;

@@ -104,7 +104,7 @@ TEST(simLayerCommands, AGridIsSizedToTheTerrainUnlessTheTerrainHasNoWidth)
     grid.Free();
 }
 
-std::vector<uint8_t> Bytes(simTerritoryEntityList& list)
+std::vector<uint8_t> ListBytes(simTerritoryEntityList& list)
 {
     qkStreamBin stream;
     stream.SetMode(qkSTREAM_MODE_WRITE);
@@ -115,7 +115,7 @@ std::vector<uint8_t> Bytes(simTerritoryEntityList& list)
 TEST(simTerritoryEntityList, AnEmptyRecordIsOneZeroByteBetweenTwoCounts)
 {
     simTerritoryEntityList list;
-    EXPECT_EQ(Bytes(list), (std::vector<uint8_t>{1, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(ListBytes(list), (std::vector<uint8_t>{1, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST(simTerritoryEntityList, ARecordLinksItsEntitiesBackAndStopsAtTheEndOfTheData)
@@ -130,7 +130,7 @@ TEST(simTerritoryEntityList, ARecordLinksItsEntitiesBackAndStopsAtTheEndOfTheDat
     list.m_Entities = {reinterpret_cast<entBase*>(&a), reinterpret_cast<entBase*>(&b), nullptr,
                        reinterpret_cast<entBase*>(&a)};
     links.BeginSave();
-    const std::vector<uint8_t> bytes = Bytes(list);
+    const std::vector<uint8_t> bytes = ListBytes(list);
     links.EndSave();
     ASSERT_EQ(bytes.size(), 4u + 8u + 4u + 16u);
     EXPECT_EQ(bytes[16], 1u) << "the first entity's serial number";

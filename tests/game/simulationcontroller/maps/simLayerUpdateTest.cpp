@@ -27,7 +27,7 @@ namespace {
 constexpr float kCell = 800.0f;
 
 // A stand-in building: its position, its transmitters and its group (one group per prototype).
-struct FakeBuilding
+struct LayerBuilding
 {
     float m_X = 0.0f;
     float m_Y = 0.0f;
@@ -36,16 +36,16 @@ struct FakeBuilding
     int32_t m_Group = 0;
 };
 
-std::vector<FakeBuilding>* s_Buildings = nullptr;
+std::vector<LayerBuilding>* s_Buildings = nullptr;
 
-entBase* AsEntity(FakeBuilding& building)
+entBase* AsEntity(LayerBuilding& building)
 {
     return reinterpret_cast<entBase*>(&building);
 }
 
-const FakeBuilding* AsFake(const entBase* building)
+const LayerBuilding* AsFake(const entBase* building)
 {
-    return reinterpret_cast<const FakeBuilding*>(building);
+    return reinterpret_cast<const LayerBuilding*>(building);
 }
 
 class simLayerUpdateTest : public fwkFolderTest
@@ -62,7 +62,7 @@ protected:
         m_Saved[3] = city.m_ListBuildings.GetErased();
         m_Saved[4] = simGetCitizenHooks().m_GetGroundPosition.GetErased();
         city.m_ListLayerEmitters = [](uint32_t, qkVector<qkVector<entBase*>>& groups) {
-            for (FakeBuilding& building : *s_Buildings)
+            for (LayerBuilding& building : *s_Buildings)
             {
                 while (groups.size() <= size_t(building.m_Group))
                     groups.push_back(qkVector<entBase*>());
@@ -76,7 +76,7 @@ protected:
             return AsFake(building)->m_Culture;
         };
         city.m_ListBuildings = [](qkVector<entBase*>& buildings) {
-            for (FakeBuilding& building : *s_Buildings)
+            for (LayerBuilding& building : *s_Buildings)
                 buildings.push_back(AsEntity(building));
         };
         simGetCitizenHooks().m_GetGroundPosition = [](const entBase* building, float& x, float& y) {
@@ -109,7 +109,7 @@ protected:
     // A building a little inside that cell's lower corner: the cell nearest it, on which its discs are centred.
     void Add(int32_t column, int32_t row, simTransmitter* transmitter, int32_t group)
     {
-        FakeBuilding building;
+        LayerBuilding building;
         building.m_X = (float(column) + 0.25f) * kCell;
         building.m_Y = (float(row) + 0.25f) * kCell;
         building.m_Transmitter = transmitter;
@@ -132,7 +132,7 @@ protected:
         t.m_ImpactRangeMin[kind] = radius;
     }
 
-    std::vector<FakeBuilding> m_Buildings;
+    std::vector<LayerBuilding> m_Buildings;
     simMapManagerModule m_Maps{nullptr};
     qkHookEntry::Erased m_Saved[5] = {};
 };
@@ -234,9 +234,9 @@ TEST_F(simLayerUpdateTest, TheOutermostRowsAndColumnsAreZeroAfterAComputation)
     Add(31, 31, &corner, 1);
     for (int32_t layer : {5, 15, 16})
     {
-        for (FakeBuilding& building : m_Buildings)
+        for (LayerBuilding& building : m_Buildings)
             building.m_Transmitter->m_Impact[layer] = building.m_Transmitter->m_Impact[5];
-        for (FakeBuilding& building : m_Buildings)
+        for (LayerBuilding& building : m_Buildings)
             building.m_Transmitter->m_ImpactRangeMin[layer] = building.m_Transmitter->m_ImpactRangeMin[5];
         ComputeLayer(layer, true);
         const simRawSimulationMap* map = m_Maps.GetLayer(layer);
@@ -309,7 +309,7 @@ TEST_F(simLayerUpdateTest, CultureAndWorkerLayersPaintFlatDiscs)
     culture.m_Radius = 2.0f * kCell;
     Add(10, 10, nullptr, 0);
     Add(11, 10, nullptr, 0);
-    for (FakeBuilding& building : m_Buildings)
+    for (LayerBuilding& building : m_Buildings)
         building.m_Culture = &culture;
     ComputeLayer_Culture(9);
     EXPECT_NEAR(Cell(9, 10, 10), 2 * int32_t(0.25f * 16383.0f), 1) << "culture discs add up";
@@ -322,7 +322,7 @@ TEST_F(simLayerUpdateTest, CultureAndWorkerLayersPaintFlatDiscs)
 }
 
 // The CRC-32 of a layer's cells, low byte first.
-uint32_t Crc(const qkVector<int16_t>& cells)
+uint32_t LayerCrc(const qkVector<int16_t>& cells)
 {
     uint32_t crc = 0xFFFFFFFFu;
     for (int16_t cell : cells)
@@ -364,7 +364,7 @@ TEST_F(simLayerUpdateTest, TheLayersOfASmallTownKeepTheirCells)
     ComputeLayer_Culture(8);
     ComputeLayer_Population();
     for (const auto& g : golden)
-        EXPECT_EQ(Crc(m_Maps.GetLayer(g.m_Layer)->GetCells()), g.m_Crc) << "layer " << g.m_Layer;
+        EXPECT_EQ(LayerCrc(m_Maps.GetLayer(g.m_Layer)->GetCells()), g.m_Crc) << "layer " << g.m_Layer;
 }
 
 // While alive, the reports of code -1 are kept here instead of reaching their handler.

@@ -26,7 +26,7 @@ constexpr size_t kHeader = 6;
 constexpr size_t kArray = 4 + 17 * 4;
 constexpr size_t kRecordSize = kHeader + 7 * kArray + (4 + 17) + 1 + 7 * 4 + 1 + 3 * 4 + 2;
 
-void PutU32(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
+void PutTransmitterU32(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
 {
     std::memcpy(bytes.data() + at, &value, 4);
 }
@@ -215,7 +215,7 @@ TEST_F(simTransmitterTest, OlderRecordsLeaveTheMissingArraysAsTheyWere)
     for (uint32_t version : {0u, 1u})
     {
         std::vector<uint8_t> bytes = v2;
-        PutU32(bytes, 0, 0x80000000u | version);
+        PutTransmitterU32(bytes, 0, 0x80000000u | version);
         bytes.erase(bytes.begin() + kHeader, bytes.begin() + kHeader + (2 - version) * kArray);
         simTransmitter back;
         ASSERT_TRUE(Read(back, bytes)) << version;
@@ -238,7 +238,7 @@ TEST_F(simTransmitterTest, TheCacheRefusesCutNewerAndOverfullRecords)
         EXPECT_FALSE(Read(back, std::vector<uint8_t>(bytes.begin(), bytes.begin() + cut))) << cut;
     }
     std::vector<uint8_t> newer = bytes;
-    PutU32(newer, 0, 0x80000003u);
+    PutTransmitterU32(newer, 0, 0x80000003u);
     simTransmitter back;
     EXPECT_FALSE(Read(back, newer));
 
@@ -251,7 +251,7 @@ TEST_F(simTransmitterTest, TheCacheRefusesCutNewerAndOverfullRecords)
     {
         // The first array's count; a smaller count leaves its last elements as they were.
         std::vector<uint8_t> changed = bytes;
-        PutU32(changed, kHeader, c.m_Count);
+        PutTransmitterU32(changed, kHeader, c.m_Count);
         if (c.m_Count < 17)
             changed.erase(changed.begin() + kHeader + 4 + c.m_Count * 4, changed.begin() + kHeader + kArray);
         simTransmitter counted;
@@ -264,7 +264,7 @@ TEST_F(simTransmitterTest, TheCacheRefusesCutNewerAndOverfullRecords)
     }
     // The Emits count.
     std::vector<uint8_t> emits = bytes;
-    PutU32(emits, kHeader + 7 * kArray, 18);
+    PutTransmitterU32(emits, kHeader + 7 * kArray, 18);
     simTransmitter flags;
     EXPECT_FALSE(Read(flags, emits));
 }

@@ -14,7 +14,7 @@
 namespace {
 
 // A category that no other test of the binary uses, and one that nobody ever allocates in.
-constexpr uint32_t s_Category = 12;
+constexpr uint32_t s_ReportCategory = 12;
 constexpr uint32_t s_UnusedCategory = 15;
 
 std::string Repeat(char c, size_t n)
@@ -58,10 +58,10 @@ protected:
     {
         m_Mem = qkMem::Get();
         ASSERT_NE(m_Mem, nullptr);
-        m_Mem->SetCategory(s_Category, "ReportTest", 0, 4, 64);
+        m_Mem->SetCategory(s_ReportCategory, "ReportTest", 0, 4, 64);
     }
 
-    const qkMemAllocator& Heap() const { return *m_Mem->GetHeap(s_Category); }
+    const qkMemAllocator& Heap() const { return *m_Mem->GetHeap(s_ReportCategory); }
 
     qkMem* m_Mem = nullptr;
 };
@@ -92,7 +92,7 @@ TEST(qkMemFormatNumber, PutsADotBeforeEachGroupOfThreeDigits)
 
 TEST_F(qkMemReportTest, AllocatorRowShowsTheHeapAndAddsItsFiguresToTheSums)
 {
-    void* block = m_Mem->Alloc(40, 1, s_Category, qkMEM_KIND_RAW, "report.cpp", 1);
+    void* block = m_Mem->Alloc(40, 1, s_ReportCategory, qkMEM_KIND_RAW, "report.cpp", 1);
     ASSERT_NE(block, nullptr);
     const uint64_t count = Heap().GetStats().m_AllocCount;
     const uint64_t real = Heap().GetNodes().GetRealBytes();
@@ -100,7 +100,7 @@ TEST_F(qkMemReportTest, AllocatorRowShowsTheHeapAndAddsItsFiguresToTheSums)
 
     char row[qkMEM_ROW_TEXT_SIZE];
     uint64_t sums[4] = {1, 2, 3, 4};
-    ASSERT_TRUE(m_Mem->FormatAllocatorRow(row, s_Category, sums));
+    ASSERT_TRUE(m_Mem->FormatAllocatorRow(row, s_ReportCategory, sums));
     EXPECT_EQ(std::string(row), "| ReportTest       |         40 | " + Right(Number(count), 10) + " | " +
                                     Right(Number(real), 10) + " | " + Right(Number(peak), 10) + " |\n");
     EXPECT_EQ(sums[0], 1u + 40u);
@@ -113,8 +113,8 @@ TEST_F(qkMemReportTest, AllocatorRowShowsTheHeapAndAddsItsFiguresToTheSums)
 
 TEST_F(qkMemReportTest, AFreedHeapLosesItsAllocatorRowButKeepsItsNodeRow)
 {
-    void* first = m_Mem->Alloc(24, 1, s_Category, qkMEM_KIND_OBJECT, "report.cpp", 1);
-    void* second = m_Mem->Alloc(24, 1, s_Category, qkMEM_KIND_OBJECT, "report.cpp", 2);
+    void* first = m_Mem->Alloc(24, 1, s_ReportCategory, qkMEM_KIND_OBJECT, "report.cpp", 1);
+    void* second = m_Mem->Alloc(24, 1, s_ReportCategory, qkMEM_KIND_OBJECT, "report.cpp", 2);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     m_Mem->Free(first, qkMEM_KIND_OBJECT, "report.cpp", 3);
@@ -123,29 +123,29 @@ TEST_F(qkMemReportTest, AFreedHeapLosesItsAllocatorRowButKeepsItsNodeRow)
     char row[qkMEM_ROW_TEXT_SIZE];
     std::memset(row, '#', sizeof(row));
     uint64_t sums[4] = {1, 2, 3, 4};
-    EXPECT_FALSE(m_Mem->FormatAllocatorRow(row, s_Category, sums));
+    EXPECT_FALSE(m_Mem->FormatAllocatorRow(row, s_ReportCategory, sums));
     EXPECT_EQ(row[0], '#') << "an empty row writes nothing";
     EXPECT_EQ(sums[0], 1u);
     EXPECT_EQ(sums[1], 2u);
     EXPECT_EQ(sums[2], 3u);
     EXPECT_EQ(sums[3], 4u);
 
-    ASSERT_TRUE(m_Mem->FormatNodeRow(row, s_Category));
+    ASSERT_TRUE(m_Mem->FormatNodeRow(row, s_ReportCategory));
     EXPECT_EQ(std::string(row).rfind("| ReportTest       | ", 0), 0u) << row;
 }
 
 TEST_F(qkMemReportTest, NodeRowShowsNodesChunksHitsMissesAndTheTruncatedAverageMiss)
 {
     // Two misses of 100 and 101 bytes make an average of 100.5, shown as 100 when nothing else missed.
-    void* blocks[] = {m_Mem->Alloc(16, 1, s_Category, qkMEM_KIND_RAW, "report.cpp", 1),
-                      m_Mem->Alloc(100, 1, s_Category, qkMEM_KIND_RAW, "report.cpp", 2),
-                      m_Mem->Alloc(101, 1, s_Category, qkMEM_KIND_RAW, "report.cpp", 3)};
+    void* blocks[] = {m_Mem->Alloc(16, 1, s_ReportCategory, qkMEM_KIND_RAW, "report.cpp", 1),
+                      m_Mem->Alloc(100, 1, s_ReportCategory, qkMEM_KIND_RAW, "report.cpp", 2),
+                      m_Mem->Alloc(101, 1, s_ReportCategory, qkMEM_KIND_RAW, "report.cpp", 3)};
     for (void* block : blocks)
         ASSERT_NE(block, nullptr);
     const qkMemStats& stats = Heap().GetStats();
 
     char row[qkMEM_ROW_TEXT_SIZE];
-    ASSERT_TRUE(m_Mem->FormatNodeRow(row, s_Category));
+    ASSERT_TRUE(m_Mem->FormatNodeRow(row, s_ReportCategory));
     std::string expected = "| ReportTest       | " + Right(Number(stats.m_NodeTotal), 9) + " | ";
     for (uint64_t figure : {uint64_t(stats.m_ChunkCount), uint64_t(stats.m_Hits), uint64_t(stats.m_HitsHalf),
                             uint64_t(stats.m_HitsQuarter), uint64_t(stats.m_Misses), uint64_t(stats.m_Misses15),
@@ -178,7 +178,7 @@ TEST_F(qkMemReportTest, AHeapWithoutHitsOrBytesHasNoRows)
 
 TEST_F(qkMemReportTest, AllocationCountColumnShowsTheLowThirtyTwoBits)
 {
-    void* block = m_Mem->Alloc(16, 1, s_Category, qkMEM_KIND_RAW, "report.cpp", 1);
+    void* block = m_Mem->Alloc(16, 1, s_ReportCategory, qkMEM_KIND_RAW, "report.cpp", 1);
     ASSERT_NE(block, nullptr);
     qkMemStats& stats = const_cast<qkMemAllocator&>(Heap()).GetStats();
     const uint64_t saved = stats.m_AllocCount;
@@ -186,7 +186,7 @@ TEST_F(qkMemReportTest, AllocationCountColumnShowsTheLowThirtyTwoBits)
 
     char row[qkMEM_ROW_TEXT_SIZE];
     uint64_t sums[4] = {0, 0, 0, 0};
-    const bool shown = m_Mem->FormatAllocatorRow(row, s_Category, sums);
+    const bool shown = m_Mem->FormatAllocatorRow(row, s_ReportCategory, sums);
     stats.m_AllocCount = saved;
     ASSERT_TRUE(shown);
     EXPECT_EQ(std::string(row).rfind("| ReportTest       |         16 |          7 | ", 0), 0u) << row;
@@ -197,7 +197,7 @@ TEST_F(qkMemReportTest, AllocationCountColumnShowsTheLowThirtyTwoBits)
 
 TEST_F(qkMemReportTest, InfoBlockRowsShowTheHeaderStatistics)
 {
-    void* block = m_Mem->Alloc(16, 1, s_Category, qkMEM_KIND_RAW, "report.cpp", 1);
+    void* block = m_Mem->Alloc(16, 1, s_ReportCategory, qkMEM_KIND_RAW, "report.cpp", 1);
     ASSERT_NE(block, nullptr);
     const qkMemStats& headers = *m_Mem->GetHeaderStats();
     char row[qkMEM_ROW_TEXT_SIZE];
@@ -215,7 +215,7 @@ TEST_F(qkMemReportTest, InfoBlockRowsShowTheHeaderStatistics)
 
 TEST_F(qkMemReportTest, WholeTablesHaveTheirFramesTitlesRowsAndTotals)
 {
-    void* block = m_Mem->Alloc(40, 1, s_Category, qkMEM_KIND_RAW, "report.cpp", 1);
+    void* block = m_Mem->Alloc(40, 1, s_ReportCategory, qkMEM_KIND_RAW, "report.cpp", 1);
     ASSERT_NE(block, nullptr);
     static char text[65536];
     const size_t length = qkMemWriteTables(*m_Mem, text, sizeof(text));

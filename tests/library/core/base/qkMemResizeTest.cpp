@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr uint32_t s_Category = 27;
+constexpr uint32_t s_ResizeCategory = 27;
 
 struct Figures
 {
@@ -56,9 +56,9 @@ TEST(qkMemResize, BlocksResizedAtRandomKeepTheirContentsAndTheTotals)
 {
     qkMem* mem = qkMem::Get();
     // Small nodes, so that resizes cross from nodes to the system heap and back within the sizes drawn.
-    mem->SetCategory(s_Category, "ResizeTest", 0, 8, 48);
+    mem->SetCategory(s_ResizeCategory, "ResizeTest", 0, 8, 48);
     qkMemReportCatcher catcher({qkERR_MEMORY, qkERR_OUT_OF_MEMORY});
-    const Figures before = Figures::Now(s_Category);
+    const Figures before = Figures::Now(s_ResizeCategory);
     struct Block
     {
         uint8_t* m_Data = nullptr;
@@ -78,7 +78,8 @@ TEST(qkMemResize, BlocksResizedAtRandomKeepTheirContentsAndTheTotals)
         const uint32_t size = next() % 5 == 0 ? 1 + next() % 600 : 1 + next() % 64;
         if (block.m_Data == nullptr)
         {
-            block.m_Data = static_cast<uint8_t*>(mem->Alloc(size, 1, s_Category, qkMEM_KIND_RAW, "resize.cpp", 1));
+            block.m_Data =
+                static_cast<uint8_t*>(mem->Alloc(size, 1, s_ResizeCategory, qkMEM_KIND_RAW, "resize.cpp", 1));
             ASSERT_NE(block.m_Data, nullptr);
             block.m_Size = size;
             block.m_Fill = uint8_t(step | 1);
@@ -95,7 +96,7 @@ TEST(qkMemResize, BlocksResizedAtRandomKeepTheirContentsAndTheTotals)
             block = Block();
             continue;
         }
-        uint8_t* resized = static_cast<uint8_t*>(mem->Realloc(block.m_Data, size, s_Category, "resize.cpp", 3));
+        uint8_t* resized = static_cast<uint8_t*>(mem->Realloc(block.m_Data, size, s_ResizeCategory, "resize.cpp", 3));
         ASSERT_NE(resized, nullptr);
         EXPECT_EQ(mem->GetCount(resized, "resize.cpp", 4), 1u);
         expectedBytes = expectedBytes - block.m_Size + size;
@@ -104,13 +105,13 @@ TEST(qkMemResize, BlocksResizedAtRandomKeepTheirContentsAndTheTotals)
         if (size > block.m_Size)
             std::memset(block.m_Data + block.m_Size, block.m_Fill, size - block.m_Size);
         block.m_Size = size;
-        ASSERT_EQ(mem->GetCategoryBytes(s_Category), before.m_Bytes + expectedBytes) << "step " << step;
+        ASSERT_EQ(mem->GetCategoryBytes(s_ResizeCategory), before.m_Bytes + expectedBytes) << "step " << step;
     }
     for (Block& block : blocks)
         if (block.m_Data != nullptr)
             mem->Free(block.m_Data, qkMEM_KIND_RAW, "resize.cpp", 5);
     EXPECT_EQ(catcher.Count(), 0u) << (catcher.Count() ? catcher.Last().m_Message : "");
-    EXPECT_EQ(Figures::Now(s_Category), before);
+    EXPECT_EQ(Figures::Now(s_ResizeCategory), before);
 }
 
 TEST(qkMemResize, TheCountOfANullOrFreedAddressIsReportedAsUnknown)

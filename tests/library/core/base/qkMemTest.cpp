@@ -25,7 +25,7 @@
 namespace {
 
 // Categories nobody else in the test binary uses; each test sets up the one it needs afresh.
-constexpr uint32_t s_Category = 13;
+constexpr uint32_t s_MemCategory = 13;
 constexpr uint32_t s_OtherCategory = 14;
 
 // The figures of the manager that a request or a release may change.
@@ -80,7 +80,7 @@ protected:
     {
         m_Mem = qkMem::Get();
         ASSERT_NE(m_Mem, nullptr);
-        m_Mem->SetCategory(s_Category, "MemTest", 0, 4, 64);
+        m_Mem->SetCategory(s_MemCategory, "MemTest", 0, 4, 64);
     }
 
     qkMem* m_Mem = nullptr;
@@ -129,17 +129,17 @@ TEST_F(qkMemTest, TheManagerIsTheProcessWideOneWithTheCoreCategories)
 
 TEST_F(qkMemTest, AllocAndFreeKeepEveryTotal)
 {
-    const Totals before = Totals::Of(s_Category);
+    const Totals before = Totals::Of(s_MemCategory);
     const uint64_t peakBefore = m_Mem->GetAllocatedPeak();
-    void* a = m_Mem->Alloc(24, 1, s_Category, qkMEM_KIND_OBJECT, "here.cpp", 1);
-    void* b = m_Mem->Alloc(10, 3, s_Category, qkMEM_KIND_ARRAY, "here.cpp", 2);
+    void* a = m_Mem->Alloc(24, 1, s_MemCategory, qkMEM_KIND_OBJECT, "here.cpp", 1);
+    void* b = m_Mem->Alloc(10, 3, s_MemCategory, qkMEM_KIND_ARRAY, "here.cpp", 2);
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(a) % 16, 0u);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(b) % 16, 0u);
     std::memset(a, 1, 24);
     std::memset(b, 2, 30);
-    const Totals during = Totals::Of(s_Category);
+    const Totals during = Totals::Of(s_MemCategory);
     EXPECT_EQ(during.m_Allocated, before.m_Allocated + 54);
     EXPECT_EQ(during.m_CategoryBytes, before.m_CategoryBytes + 54);
     EXPECT_EQ(during.m_CategoryBlocks, before.m_CategoryBlocks + 2);
@@ -148,13 +148,13 @@ TEST_F(qkMemTest, AllocAndFreeKeepEveryTotal)
     EXPECT_EQ(during.m_HeaderBytes, before.m_HeaderBytes + 2 * qkMEM_BLOCK_NODE_SIZE);
     EXPECT_EQ(during.m_HashEntries, before.m_HashEntries + 2);
     EXPECT_GE(m_Mem->GetAllocatedPeak(), std::max(peakBefore, during.m_Allocated));
-    EXPECT_EQ(m_Mem->GetCategoryBytes(s_Category), during.m_CategoryBytes);
-    EXPECT_EQ(m_Mem->GetCategoryBlocks(s_Category), during.m_CategoryBlocks);
+    EXPECT_EQ(m_Mem->GetCategoryBytes(s_MemCategory), during.m_CategoryBytes);
+    EXPECT_EQ(m_Mem->GetCategoryBlocks(s_MemCategory), during.m_CategoryBlocks);
     EXPECT_EQ(m_Mem->GetCount(b, "here.cpp", 3), 3u);
 
     m_Mem->Free(a, qkMEM_KIND_OBJECT, "here.cpp", 4);
     m_Mem->Free(b, qkMEM_KIND_ARRAY, "here.cpp", 5);
-    Totals after = Totals::Of(s_Category);
+    Totals after = Totals::Of(s_MemCategory);
     after.m_CategoryCount = before.m_CategoryCount; // requests ever made are never taken back
     after.m_Real = before.m_Real;                   // a pool keeps its chunks for the next requests
     EXPECT_EQ(after, before);
@@ -162,14 +162,14 @@ TEST_F(qkMemTest, AllocAndFreeKeepEveryTotal)
 
 TEST_F(qkMemTest, AZeroByteRequestTakesANodeWithAPoolAndTheSystemHeapWithout)
 {
-    m_Mem->SetCategory(s_Category, nullptr, 2, 4, 64);
+    m_Mem->SetCategory(s_MemCategory, nullptr, 2, 4, 64);
     m_Mem->SetCategory(s_OtherCategory, "NoPool", 0, 4, 0);
-    const qkMemNodeAlloc& pooled = m_Mem->GetHeap(s_Category)->GetNodes();
+    const qkMemNodeAlloc& pooled = m_Mem->GetHeap(s_MemCategory)->GetNodes();
     const qkMemNodeAlloc& unpooled = m_Mem->GetHeap(s_OtherCategory)->GetNodes();
     void* head = pooled.GetFreeHead();
     // The misses of the category so far, which a test run earlier in the same process may have made.
     const auto missesBefore = m_Mem->GetHeap(s_OtherCategory)->GetStats().m_Misses;
-    void* node = m_Mem->Alloc(0, 1, s_Category, qkMEM_KIND_RAW, "here.cpp", 1);
+    void* node = m_Mem->Alloc(0, 1, s_MemCategory, qkMEM_KIND_RAW, "here.cpp", 1);
     EXPECT_EQ(node, head);
     void* system = m_Mem->Alloc(0, 1, s_OtherCategory, qkMEM_KIND_RAW, "here.cpp", 2);
     ASSERT_NE(system, nullptr);
@@ -201,23 +201,23 @@ TEST_F(qkMemTest, TwoObjectsInTheStlCategoryCountAndGoBack)
 
 TEST_F(qkMemTest, ArraysAreCountedByElementsAndDeletedElementByElement)
 {
-    uint16_t* shorts = qkNEW_ARRAY(s_Category, uint16_t, 36);
+    uint16_t* shorts = qkNEW_ARRAY(s_MemCategory, uint16_t, 36);
     ASSERT_NE(shorts, nullptr);
     EXPECT_EQ(m_Mem->GetCount(shorts, "here.cpp", 1), 36u);
-    EXPECT_EQ(m_Mem->GetCategoryBytes(s_Category), 72u);
+    EXPECT_EQ(m_Mem->GetCategoryBytes(s_MemCategory), 72u);
     qkDELETE_ARRAY(shorts);
 
     const int made = Counted::s_Made, destroyed = Counted::s_Destroyed;
-    Counted* items = qkNEW_ARRAY(s_Category, Counted, 7);
+    Counted* items = qkNEW_ARRAY(s_MemCategory, Counted, 7);
     ASSERT_NE(items, nullptr);
     EXPECT_EQ(Counted::s_Made, made + 7);
     EXPECT_EQ(items[6].m_Value, 5);
     qkDELETE_ARRAY(items);
     EXPECT_EQ(Counted::s_Destroyed, destroyed + 7);
-    EXPECT_EQ(m_Mem->GetCategoryBytes(s_Category), 0u);
+    EXPECT_EQ(m_Mem->GetCategoryBytes(s_MemCategory), 0u);
 
     // The largest count the header holds fits, with elements of no size.
-    void* widest = m_Mem->Alloc(0, qkMEM_COUNT_MASK, s_Category, qkMEM_KIND_ARRAY, "here.cpp", 2);
+    void* widest = m_Mem->Alloc(0, qkMEM_COUNT_MASK, s_MemCategory, qkMEM_KIND_ARRAY, "here.cpp", 2);
     ASSERT_NE(widest, nullptr);
     EXPECT_EQ(m_Mem->GetCount(widest, "here.cpp", 3), 67108863u);
     m_Mem->Free(widest, qkMEM_KIND_ARRAY, "here.cpp", 4);
@@ -226,26 +226,26 @@ TEST_F(qkMemTest, ArraysAreCountedByElementsAndDeletedElementByElement)
 TEST_F(qkMemTest, FreeingTwiceIsReportedTheSecondTimeAndChangesNoTotal)
 {
     qkMemReportCatcher catcher({qkERR_MEMORY});
-    void* block = m_Mem->Alloc(40, 1, s_Category, qkMEM_KIND_RAW, "here.cpp", 1);
+    void* block = m_Mem->Alloc(40, 1, s_MemCategory, qkMEM_KIND_RAW, "here.cpp", 1);
     m_Mem->Free(block, qkMEM_KIND_RAW, "here.cpp", 2);
     EXPECT_EQ(catcher.Count(), 0u);
-    const Totals before = Totals::Of(s_Category);
-    void* freeHead = m_Mem->GetHeap(s_Category)->GetNodes().GetFreeHead();
+    const Totals before = Totals::Of(s_MemCategory);
+    void* freeHead = m_Mem->GetHeap(s_MemCategory)->GetNodes().GetFreeHead();
     m_Mem->Free(block, qkMEM_KIND_RAW, "twice.cpp", 77);
     ASSERT_EQ(catcher.Count(), 1u);
     EXPECT_EQ(catcher.Last().m_Code, qkERR_MEMORY);
     EXPECT_EQ(catcher.Last().m_Message, NotFound("twice.cpp", 77, block));
-    EXPECT_EQ(Totals::Of(s_Category), before);
-    EXPECT_EQ(m_Mem->GetHeap(s_Category)->GetNodes().GetFreeHead(), freeHead);
+    EXPECT_EQ(Totals::Of(s_MemCategory), before);
+    EXPECT_EQ(m_Mem->GetHeap(s_MemCategory)->GetNodes().GetFreeHead(), freeHead);
 }
 
 TEST_F(qkMemTest, UnknownAddressesAreReportedByFreeReallocAndGetCount)
 {
     qkMemReportCatcher catcher({qkERR_MEMORY});
     int onStack = 0;
-    const Totals before = Totals::Of(s_Category);
+    const Totals before = Totals::Of(s_MemCategory);
     m_Mem->Free(&onStack, qkMEM_KIND_OBJECT, "a.cpp", 1);
-    EXPECT_EQ(m_Mem->Realloc(&onStack, 64, s_Category, "b.cpp", 2), nullptr);
+    EXPECT_EQ(m_Mem->Realloc(&onStack, 64, s_MemCategory, "b.cpp", 2), nullptr);
     EXPECT_EQ(m_Mem->GetCount(&onStack, "c.cpp", 3), 0u);
     ASSERT_EQ(catcher.Count(), 3u);
     EXPECT_EQ(catcher.All()[0].m_Message, NotFound("a.cpp", 1, &onStack));
@@ -254,12 +254,12 @@ TEST_F(qkMemTest, UnknownAddressesAreReportedByFreeReallocAndGetCount)
     EXPECT_EQ(onStack, 0);
 
     // A freed block cannot be resized either.
-    void* block = m_Mem->Alloc(16, 1, s_Category, qkMEM_KIND_RAW, "d.cpp", 4);
+    void* block = m_Mem->Alloc(16, 1, s_MemCategory, qkMEM_KIND_RAW, "d.cpp", 4);
     m_Mem->Free(block, qkMEM_KIND_RAW, "d.cpp", 5);
-    EXPECT_EQ(m_Mem->Realloc(block, 32, s_Category, "e.cpp", 6), nullptr);
+    EXPECT_EQ(m_Mem->Realloc(block, 32, s_MemCategory, "e.cpp", 6), nullptr);
     ASSERT_EQ(catcher.Count(), 4u);
     EXPECT_EQ(catcher.Last().m_Message, NotFound("e.cpp", 6, block));
-    Totals after = Totals::Of(s_Category);
+    Totals after = Totals::Of(s_MemCategory);
     after.m_CategoryCount = before.m_CategoryCount;
     after.m_Real = before.m_Real;
     EXPECT_EQ(after, before);
@@ -277,16 +277,17 @@ TEST_F(qkMemTest, RequestsThatDoNotFitTheHeaderOrTheHeapAreRefused)
         uint32_t m_Size, m_Count, m_Category;
         const char* m_Message;
     } cases[] = {
-        {1, qkMEM_COUNT_MASK + 1, s_Category,
+        {1, qkMEM_COUNT_MASK + 1, s_MemCategory,
          "r.cpp(9) : Request for allocation refused: 67108864 elements of 1 bytes"},
-        {16, 0xFFFFFFFFu, s_Category, "r.cpp(9) : Request for allocation refused: 4294967295 elements of 16 bytes"},
-        {0xFFFFFFFFu, qkMEM_COUNT_MASK, s_Category,
+        {16, 0xFFFFFFFFu, s_MemCategory, "r.cpp(9) : Request for allocation refused: 4294967295 elements of 16 bytes"},
+        {0xFFFFFFFFu, qkMEM_COUNT_MASK, s_MemCategory,
          "r.cpp(9) : Request for allocation refused: 67108863 elements of 4294967295 bytes"},
-        {0x10000, 0x1000001, s_Category, "r.cpp(9) : Request for allocation refused: 16777217 elements of 65536 bytes"},
+        {0x10000, 0x1000001, s_MemCategory,
+         "r.cpp(9) : Request for allocation refused: 16777217 elements of 65536 bytes"},
         {16, 1, qkMEM_CATEGORY_COUNT, "r.cpp(9) : Request for allocation refused: category 38 does not exist"},
         {16, 1, 0xFFFFFFFFu, "r.cpp(9) : Request for allocation refused: category 4294967295 does not exist"},
     };
-    const Totals before = Totals::Of(s_Category);
+    const Totals before = Totals::Of(s_MemCategory);
     for (const auto& c : cases)
     {
         const size_t reports = catcher.Count();
@@ -295,17 +296,17 @@ TEST_F(qkMemTest, RequestsThatDoNotFitTheHeaderOrTheHeapAreRefused)
         EXPECT_EQ(catcher.Last().m_Code, qkERR_MEMORY);
         EXPECT_EQ(catcher.Last().m_Message, c.m_Message);
     }
-    EXPECT_EQ(Totals::Of(s_Category), before);
+    EXPECT_EQ(Totals::Of(s_MemCategory), before);
 
     // A resize whose new size does not fit is refused and leaves the block as it was.
-    char* block = static_cast<char*>(m_Mem->Alloc(1, 1024, s_Category, qkMEM_KIND_ARRAY, "r.cpp", 10));
+    char* block = static_cast<char*>(m_Mem->Alloc(1, 1024, s_MemCategory, qkMEM_KIND_ARRAY, "r.cpp", 10));
     ASSERT_NE(block, nullptr);
     block[1023] = 'x';
-    const Totals holding = Totals::Of(s_Category);
-    EXPECT_EQ(m_Mem->Realloc(block, 0xFFFFFFFFu, s_Category, "r.cpp", 11), nullptr);
+    const Totals holding = Totals::Of(s_MemCategory);
+    EXPECT_EQ(m_Mem->Realloc(block, 0xFFFFFFFFu, s_MemCategory, "r.cpp", 11), nullptr);
     EXPECT_EQ(catcher.Last().m_Message,
               "r.cpp(11) : Request for reallocation refused: 1024 elements of 4294967295 bytes");
-    EXPECT_EQ(Totals::Of(s_Category), holding);
+    EXPECT_EQ(Totals::Of(s_MemCategory), holding);
     EXPECT_EQ(m_Mem->GetCount(block, "r.cpp", 12), 1024u);
     EXPECT_EQ(block[1023], 'x');
     m_Mem->Free(block, qkMEM_KIND_ARRAY, "r.cpp", 13);
@@ -313,46 +314,46 @@ TEST_F(qkMemTest, RequestsThatDoNotFitTheHeaderOrTheHeapAreRefused)
 
 TEST_F(qkMemTest, ReallocShrinksInPlaceKeepsFittingNodesAndMovesLargerBlocks)
 {
-    char* block = static_cast<char*>(qkMALLOC(s_Category, 16));
+    char* block = static_cast<char*>(qkMALLOC(s_MemCategory, 16));
     ASSERT_NE(block, nullptr);
     std::memcpy(block, "sixteen bytes ok", 16);
     const uint64_t allocated = m_Mem->GetAllocatedBytes();
 
-    EXPECT_EQ(qkREALLOC(s_Category, block, 48), block);
-    EXPECT_EQ(m_Mem->GetCategoryBytes(s_Category), 48u);
+    EXPECT_EQ(qkREALLOC(s_MemCategory, block, 48), block);
+    EXPECT_EQ(m_Mem->GetCategoryBytes(s_MemCategory), 48u);
     EXPECT_EQ(m_Mem->GetAllocatedBytes(), allocated + 32);
-    EXPECT_EQ(qkREALLOC(s_Category, block, 8), block);
-    EXPECT_EQ(m_Mem->GetCategoryBytes(s_Category), 8u);
+    EXPECT_EQ(qkREALLOC(s_MemCategory, block, 8), block);
+    EXPECT_EQ(m_Mem->GetCategoryBytes(s_MemCategory), 8u);
     EXPECT_EQ(m_Mem->GetAllocatedBytes(), allocated - 8);
 
-    const uint64_t peak = m_Mem->GetHeap(s_Category)->GetStats().m_BytesPeak;
-    char* moved = static_cast<char*>(qkREALLOC(s_Category, block, 80));
+    const uint64_t peak = m_Mem->GetHeap(s_MemCategory)->GetStats().m_BytesPeak;
+    char* moved = static_cast<char*>(qkREALLOC(s_MemCategory, block, 80));
     ASSERT_NE(moved, nullptr);
     EXPECT_NE(moved, block);
     EXPECT_EQ(std::memcmp(moved, "sixteen bytes ok", 16), 0);
-    EXPECT_EQ(m_Mem->GetCategoryBytes(s_Category), 80u);
-    EXPECT_EQ(m_Mem->GetHeap(s_Category)->GetStats().m_BytesPeak, std::max<uint64_t>(peak, 80));
-    EXPECT_EQ(m_Mem->GetCategoryBlocks(s_Category), 1u);
+    EXPECT_EQ(m_Mem->GetCategoryBytes(s_MemCategory), 80u);
+    EXPECT_EQ(m_Mem->GetHeap(s_MemCategory)->GetStats().m_BytesPeak, std::max<uint64_t>(peak, 80));
+    EXPECT_EQ(m_Mem->GetCategoryBlocks(s_MemCategory), 1u);
     EXPECT_EQ(m_Mem->GetHashTable()->Find(block), nullptr);
     qkFREE(moved);
-    EXPECT_EQ(m_Mem->GetCategoryBytes(s_Category), 0u);
+    EXPECT_EQ(m_Mem->GetCategoryBytes(s_MemCategory), 0u);
     EXPECT_EQ(m_Mem->GetAllocatedBytes(), allocated - 16);
 
     // A null address makes a new raw block in the given category.
-    void* fresh = qkREALLOC(s_Category, nullptr, 20);
+    void* fresh = qkREALLOC(s_MemCategory, nullptr, 20);
     ASSERT_NE(fresh, nullptr);
-    EXPECT_EQ(m_Mem->GetCategoryBytes(s_Category), 20u);
+    EXPECT_EQ(m_Mem->GetCategoryBytes(s_MemCategory), 20u);
     EXPECT_EQ(m_Mem->GetCount(fresh, "here.cpp", 1), 1u);
     qkFREE(fresh);
 }
 
 TEST_F(qkMemTest, ASystemBlockShrunkToNodeSizeStillGoesBackToTheSystemHeap)
 {
-    const qkMemNodeAlloc& nodes = m_Mem->GetHeap(s_Category)->GetNodes();
-    void* block = qkMALLOC(s_Category, 100);
+    const qkMemNodeAlloc& nodes = m_Mem->GetHeap(s_MemCategory)->GetNodes();
+    void* block = qkMALLOC(s_MemCategory, 100);
     const uint64_t real = nodes.GetRealBytes();
     void* head = nodes.GetFreeHead();
-    EXPECT_EQ(qkREALLOC(s_Category, block, 16), block);
+    EXPECT_EQ(qkREALLOC(s_MemCategory, block, 16), block);
     qkFREE(block);
     EXPECT_EQ(nodes.GetRealBytes(), real - 112);
     EXPECT_EQ(nodes.GetFreeHead(), head);
@@ -360,18 +361,18 @@ TEST_F(qkMemTest, ASystemBlockShrunkToNodeSizeStillGoesBackToTheSystemHeap)
 
 TEST_F(qkMemTest, SetCategoryReinitialisesThePoolAndKeepsLiveBlocksValid)
 {
-    m_Mem->SetCategory(s_Category, nullptr, 3, 5, 24);
-    const qkMemAllocator* heap = m_Mem->GetHeap(s_Category);
+    m_Mem->SetCategory(s_MemCategory, nullptr, 3, 5, 24);
+    const qkMemAllocator* heap = m_Mem->GetHeap(s_MemCategory);
     EXPECT_STREQ(heap->GetName(), "MemTest");
     EXPECT_EQ(heap->GetNodes().GetNodeSize(), 32u);
     EXPECT_EQ(heap->GetNodes().GetNodesPerStep(), 5u);
     EXPECT_EQ(heap->GetNodes().GetChunkCount(), 1u);
     EXPECT_EQ(heap->GetNodes().GetNodeTotal(), 3u);
-    char* live = static_cast<char*>(qkMALLOC(s_Category, 30));
+    char* live = static_cast<char*>(qkMALLOC(s_MemCategory, 30));
     std::memset(live, 'a', 30);
     const uint64_t real = heap->GetNodes().GetRealBytes();
 
-    m_Mem->SetCategory(s_Category, "Renamed", 0, 2, 64);
+    m_Mem->SetCategory(s_MemCategory, "Renamed", 0, 2, 64);
     EXPECT_STREQ(heap->GetName(), "Renamed");
     EXPECT_EQ(heap->GetNodes().GetChunkCount(), 0u);
     EXPECT_EQ(heap->GetNodes().GetNodeTotal(), 0u);
@@ -380,7 +381,7 @@ TEST_F(qkMemTest, SetCategoryReinitialisesThePoolAndKeepsLiveBlocksValid)
     // The 32-byte node of the earlier setting is released without joining the 64-byte free list.
     qkFREE(live);
     EXPECT_EQ(heap->GetNodes().GetFreeHead(), nullptr);
-    void* fresh = qkMALLOC(s_Category, 64);
+    void* fresh = qkMALLOC(s_MemCategory, 64);
     EXPECT_EQ(heap->GetNodes().GetChunkCount(), 1u);
     EXPECT_EQ(heap->GetNodes().GetNodeTotal(), 2u);
     qkFREE(fresh);
@@ -396,15 +397,15 @@ TEST_F(qkMemTest, AHeapOutOfMemoryIsReportedAndCountsNothing)
     qkMemReportCatcher catcher({qkERR_MEMORY, qkERR_OUT_OF_MEMORY});
     // A pool whose growth step cannot be had: one chunk of 2^32 nodes of 512 bytes is above what the manager
     // lets any block be.
-    m_Mem->SetCategory(s_Category, nullptr, 0, 0xFFFFFFFFu, 512);
-    const Totals before = Totals::Of(s_Category);
-    EXPECT_EQ(m_Mem->Alloc(100, 1, s_Category, qkMEM_KIND_RAW, "oom.cpp", 5), nullptr);
+    m_Mem->SetCategory(s_MemCategory, nullptr, 0, 0xFFFFFFFFu, 512);
+    const Totals before = Totals::Of(s_MemCategory);
+    EXPECT_EQ(m_Mem->Alloc(100, 1, s_MemCategory, qkMEM_KIND_RAW, "oom.cpp", 5), nullptr);
     ASSERT_EQ(catcher.Count(), 2u);
     EXPECT_EQ(catcher.All()[0].m_Code, qkERR_MEMORY);
     EXPECT_EQ(catcher.All()[0].m_Message, "can't allocate Node size of 2199023255040");
     EXPECT_EQ(catcher.All()[1].m_Code, qkERR_OUT_OF_MEMORY);
     EXPECT_EQ(catcher.All()[1].m_Message, "oom.cpp(5) : Request for allocation failed. Out of memory (need 112)");
-    EXPECT_EQ(Totals::Of(s_Category), before);
+    EXPECT_EQ(Totals::Of(s_MemCategory), before);
 }
 
 TEST_F(qkMemTest, MemoryErrorsAreUnregisteredAndReachTheDefaultHandler)
@@ -423,7 +424,7 @@ TEST_F(qkMemTest, MemoryErrorsAreUnregisteredAndReachTheDefaultHandler)
     qkDefaultHandlerCatch caught;
     int onStack = 0;
     m_Mem->Free(&onStack, qkMEM_KIND_RAW, "b.cpp", 2);
-    EXPECT_EQ(m_Mem->Alloc(1, qkMEM_COUNT_MASK + 1, s_Category, qkMEM_KIND_ARRAY, "c.cpp", 3), nullptr);
+    EXPECT_EQ(m_Mem->Alloc(1, qkMEM_COUNT_MASK + 1, s_MemCategory, qkMEM_KIND_ARRAY, "c.cpp", 3), nullptr);
     caught.Stop();
 
     ASSERT_EQ(caught.Names().size(), 2u);
@@ -438,24 +439,24 @@ TEST_F(qkMemTest, MemoryErrorsAreUnregisteredAndReachTheDefaultHandler)
 TEST_F(qkMemTest, AnAddressInsideABlockOrAFreeNodeIsReportedAndChangesNoTotal)
 {
     qkMemReportCatcher catcher({qkERR_MEMORY});
-    char* live = static_cast<char*>(m_Mem->Alloc(48, 1, s_Category, qkMEM_KIND_RAW, "in.cpp", 1));
-    char* freed = static_cast<char*>(m_Mem->Alloc(48, 1, s_Category, qkMEM_KIND_RAW, "in.cpp", 2));
+    char* live = static_cast<char*>(m_Mem->Alloc(48, 1, s_MemCategory, qkMEM_KIND_RAW, "in.cpp", 1));
+    char* freed = static_cast<char*>(m_Mem->Alloc(48, 1, s_MemCategory, qkMEM_KIND_RAW, "in.cpp", 2));
     ASSERT_NE(live, nullptr);
     ASSERT_NE(freed, nullptr);
     m_Mem->Free(freed, qkMEM_KIND_RAW, "in.cpp", 3);
     std::memset(live, 7, 48);
-    const Totals before = Totals::Of(s_Category);
+    const Totals before = Totals::Of(s_MemCategory);
     const void* addresses[] = {live + 16, live + 1, live + 63, live - 16, freed, freed + 16};
     for (const void* address : addresses)
     {
         const size_t reports = catcher.Count();
         m_Mem->Free(const_cast<void*>(address), qkMEM_KIND_RAW, "x.cpp", 4);
         EXPECT_EQ(m_Mem->GetCount(const_cast<void*>(address), "y.cpp", 5), 0u);
-        EXPECT_EQ(m_Mem->Realloc(const_cast<void*>(address), 8, s_Category, "z.cpp", 6), nullptr);
+        EXPECT_EQ(m_Mem->Realloc(const_cast<void*>(address), 8, s_MemCategory, "z.cpp", 6), nullptr);
         ASSERT_EQ(catcher.Count(), reports + 3);
         EXPECT_EQ(catcher.Last().m_Message, NotFound("z.cpp", 6, address));
     }
-    EXPECT_EQ(Totals::Of(s_Category), before);
+    EXPECT_EQ(Totals::Of(s_MemCategory), before);
     EXPECT_EQ(m_Mem->GetCount(live, "ok.cpp", 7), 1u);
     for (uint32_t i = 0; i < 48; ++i)
         EXPECT_EQ(live[i], 7) << i;
@@ -476,7 +477,7 @@ TEST_F(qkMemTest, EveryBlockCountsOneNodeOfTheHeaderPoolWhichGrowsByItsStep)
     std::vector<void*> blocks;
     for (uint32_t i = 0; i < count; ++i)
     {
-        blocks.push_back(m_Mem->Alloc(i % 2 == 0 ? 16 : 100, 1, s_Category, qkMEM_KIND_RAW, "pool.cpp", 1));
+        blocks.push_back(m_Mem->Alloc(i % 2 == 0 ? 16 : 100, 1, s_MemCategory, qkMEM_KIND_RAW, "pool.cpp", 1));
         ASSERT_NE(blocks.back(), nullptr);
         EXPECT_EQ(pool.GetNodeTotal(), i + 1 < count ? total : total + 1024) << i;
     }
@@ -485,7 +486,7 @@ TEST_F(qkMemTest, EveryBlockCountsOneNodeOfTheHeaderPoolWhichGrowsByItsStep)
     EXPECT_EQ(headers.m_NodeTotal, total + 1024);
     EXPECT_EQ(headers.m_ChunkCount, chunks + 1);
     // A block moving from its node to the system heap keeps its one header node.
-    blocks[0] = m_Mem->Realloc(blocks[0], 200, s_Category, "pool.cpp", 2);
+    blocks[0] = m_Mem->Realloc(blocks[0], 200, s_MemCategory, "pool.cpp", 2);
     ASSERT_NE(blocks[0], nullptr);
     EXPECT_EQ(pool.GetNodeTotal(), total + 1024);
     for (void* block : blocks)
@@ -538,7 +539,7 @@ TEST_F(qkMemTest, EveryNodeSizeKeepsItsBlocksKnownThroughResizesAndRelease)
 #if defined(__SANITIZE_ADDRESS__)
 TEST_F(qkMemTest, OnlyTheRequestedBytesOfANodeBlockAreAccessibleToTheAddressSanitizer)
 {
-    char* block = static_cast<char*>(m_Mem->Alloc(40, 1, s_Category, qkMEM_KIND_RAW, "asan.cpp", 1));
+    char* block = static_cast<char*>(m_Mem->Alloc(40, 1, s_MemCategory, qkMEM_KIND_RAW, "asan.cpp", 1));
     ASSERT_NE(block, nullptr);
     EXPECT_FALSE(__asan_region_is_poisoned(block, 40));
     // The rest of the node past the request rounded to 16 bytes, and the header before the block, are not the

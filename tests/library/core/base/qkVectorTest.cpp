@@ -10,7 +10,7 @@
 
 namespace {
 
-struct Twelve
+struct TwelveBytes
 {
     char m_Bytes[12];
 };
@@ -57,7 +57,7 @@ TEST(qkVector, ReservingBeyondTheLimitThrowsTheLengthErrorVector)
     {
         EXPECT_STREQ(error.what(), "vector");
     }
-    qkVector<Twelve> twelves;
+    qkVector<TwelveBytes> twelves;
     EXPECT_EQ(twelves.max_size(), 357913941u);
     EXPECT_THROW(twelves.reserve(size_t(357913942)), std::length_error);
     EXPECT_TRUE(twelves.empty());

@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr uint32_t s_Side = 256, s_Block = 64;
+constexpr uint32_t s_SumSide = 256, s_Block = 64;
 
 // The source: blocks of 64 pixels, their channels from dark to past the half (so that the sum clamps).
 uint32_t Source(uint32_t x, uint32_t y)
@@ -91,19 +91,19 @@ TEST_F(fxWaterHeightSumGLTest, TwoIdenticalSourcesThroughIdentityTransformsGiveE
     std::vector<uint32_t> pixels;
     uint32_t width = 0, height = 0;
     ASSERT_TRUE(m_Engine->ReadBackBuffer(pixels, width, height));
-    ASSERT_GE(width, s_Side);
-    ASSERT_GE(height, s_Side);
+    ASSERT_GE(width, s_SumSide);
+    ASSERT_GE(height, s_SumSide);
 
     qgTextureCtrl::Texture source;
-    m_Engine->GetTextureCtrl().CreateTexture(source, qkString("heightsumsource"), s_Side, s_Side,
+    m_Engine->GetTextureCtrl().CreateTexture(source, qkString("heightsumsource"), s_SumSide, s_SumSide,
                                              qgImageClass::PixelFormat_32Alpha, 1, false);
     ASSERT_TRUE(source && source->IsCreated());
     void* bits = nullptr;
     int32_t pitch = 0;
     pfD3DSURFACE_DESC desc;
     ASSERT_TRUE(source->LockSurface(0, bits, pitch, desc));
-    for (uint32_t y = 0; y < s_Side; ++y)
-        for (uint32_t x = 0; x < s_Side; ++x)
+    for (uint32_t y = 0; y < s_SumSide; ++y)
+        for (uint32_t x = 0; x < s_SumSide; ++x)
         {
             const uint32_t texel = Source(x, y);
             std::memcpy(static_cast<uint8_t*>(bits) + size_t(y) * size_t(pitch) + x * 4, &texel, 4);
@@ -115,7 +115,7 @@ TEST_F(fxWaterHeightSumGLTest, TwoIdenticalSourcesThroughIdentityTransformsGiveE
     const std::filesystem::path shader = std::filesystem::path(VH_DATA_DIR) / "Shader" / fxWaterHeightSum::SHADER_FILE;
     ASSERT_TRUE(layer.CreatePixelShader(shader.string().c_str()));
     fxEngine effects;
-    auto sum = effects.GetRenderTarget({s_Side, s_Side}, 0, false, false);
+    auto sum = effects.GetRenderTarget({s_SumSide, s_SumSide}, 0, false, false);
     ASSERT_TRUE(sum);
     const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     device.BeginScene();
@@ -126,7 +126,7 @@ TEST_F(fxWaterHeightSumGLTest, TwoIdenticalSourcesThroughIdentityTransformsGiveE
     fxCopyLayer copy;
     ASSERT_TRUE(copy.Create());
     copy.SetSource(sum->GetTexture());
-    copy.FillQuad(0.0f, 0.0f, float(s_Side), float(s_Side));
+    copy.FillQuad(0.0f, 0.0f, float(s_SumSide), float(s_SumSide));
     copy.BeginDraw();
     copy.Draw();
     copy.SetSource(boost::shared_ptr<qgTextureDx>());
@@ -139,13 +139,13 @@ TEST_F(fxWaterHeightSumGLTest, TwoIdenticalSourcesThroughIdentityTransformsGiveE
     // top, so a picture drawn into a target and sampled from it once reaches the back buffer turned over: the
     // source's last row is the first one read back. Every block but for two pixels along its edges, where the filtering
     // of the two draws meets the next block.
-    for (uint32_t y = 0; y < s_Side; ++y)
-        for (uint32_t x = 0; x < s_Side; ++x)
+    for (uint32_t y = 0; y < s_SumSide; ++y)
+        for (uint32_t x = 0; x < s_SumSide; ++x)
         {
             const uint32_t bx = x % s_Block, by = y % s_Block;
             if (bx < 2 || bx + 2 >= s_Block || by < 2 || by + 2 >= s_Block)
                 continue;
-            const uint32_t got = pixels[size_t(y) * width + x], want = Twice(Source(x, s_Side - 1 - y));
+            const uint32_t got = pixels[size_t(y) * width + x], want = Twice(Source(x, s_SumSide - 1 - y));
             for (int shift = 0; shift < 24; shift += 8)
                 largest = std::max(largest, std::abs(int((got >> shift) & 0xFF) - int((want >> shift) & 0xFF)));
             ++checked;

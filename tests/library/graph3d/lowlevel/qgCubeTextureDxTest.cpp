@@ -25,7 +25,7 @@ namespace {
 // The four pixels of a 2 x 2 picture, row by row: A B / C D.
 constexpr uint32_t A = 0xFF000001, B = 0xFF000002, C = 0xFF000003, D = 0xFF000004;
 
-std::vector<uint32_t> Pixels(const qgSurface& surface)
+std::vector<uint32_t> CubePixels(const qgSurface& surface)
 {
     std::vector<uint32_t> pixels(surface.GetSize() / 4);
     std::memcpy(pixels.data(), surface.GetData(), surface.GetSize());
@@ -99,7 +99,7 @@ TEST_F(qgCubeTextureDxTest, EachFaceIsTurnedAsTheDeviceOrderWantsIt)
         qgSurface turned;
         ASSERT_TRUE(turned.Create(2, 2, qgSurface::Format_A8R8G8B8));
         qgCubeTextureDx::TransformFace(face, source, turned);
-        EXPECT_EQ(Pixels(turned), expected[face]) << "face " << face;
+        EXPECT_EQ(CubePixels(turned), expected[face]) << "face " << face;
     }
 }
 
@@ -115,10 +115,10 @@ TEST_F(qgCubeTextureDxTest, FacesBuildACubeThatItsDDSFormGivesBack)
     ASSERT_TRUE(cube.ReadFace(0, 0, face0));
     ASSERT_TRUE(cube.ReadFace(3, 0, face3));
     // Face 0 is transposed: its white corner comes to the bottom left; face 3 is mirrored: to the top left.
-    EXPECT_EQ(Pixels(face0)[12], 0xFFFFFFFFu);
-    EXPECT_EQ(Pixels(face0)[0], 0xFF100000u);
-    EXPECT_EQ(Pixels(face3)[0], 0xFFFFFFFFu);
-    EXPECT_EQ(Pixels(face3)[1], 0xFF400000u);
+    EXPECT_EQ(CubePixels(face0)[12], 0xFFFFFFFFu);
+    EXPECT_EQ(CubePixels(face0)[0], 0xFF100000u);
+    EXPECT_EQ(CubePixels(face3)[0], 0xFFFFFFFFu);
+    EXPECT_EQ(CubePixels(face3)[1], 0xFF400000u);
 
     qkStreamBin stream;
     stream.SetMode(qkSTREAM_MODE_WRITE);
@@ -133,7 +133,7 @@ TEST_F(qgCubeTextureDxTest, FacesBuildACubeThatItsDDSFormGivesBack)
             qgSurface a, b;
             ASSERT_TRUE(cube.ReadFace(face, level, a));
             ASSERT_TRUE(again.ReadFace(face, level, b));
-            EXPECT_EQ(Pixels(a), Pixels(b)) << face << " " << level;
+            EXPECT_EQ(CubePixels(a), CubePixels(b)) << face << " " << level;
         }
 
     // A stream that holds a 2-D texture or nothing is no cube.

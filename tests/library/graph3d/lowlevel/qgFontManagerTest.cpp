@@ -21,7 +21,7 @@
 
 namespace {
 
-class HandClock : public qkClock
+class FontHandClock : public qkClock
 {
 public:
     uint64_t GetTime() override { return m_Now; }
@@ -71,7 +71,7 @@ protected:
     qgFontManager* m_Manager = nullptr;
     qgFontDx* m_Font = nullptr;
     std::string m_Path;
-    HandClock m_Clock;
+    FontHandClock m_Clock;
 };
 
 } // namespace

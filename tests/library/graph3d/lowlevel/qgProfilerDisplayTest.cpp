@@ -17,8 +17,8 @@
 
 namespace {
 
-const char s_Update[] = "Game::Update()";
-const char s_Render[] = "Render::Draw()";
+const char s_ProfilerUpdate[] = "Game::Update()";
+const char s_ProfilerRender[] = "Render::Draw()";
 const char s_Leaf[] = "Render::Leaf()";
 const char s_Open[] = "Open::Scope()";
 
@@ -71,9 +71,9 @@ protected:
     // One frame with two top samples, the second holding a child.
     static void Frame()
     {
-        qkProbase::StartSample(s_Update);
+        qkProbase::StartSample(s_ProfilerUpdate);
         qkProbase::StopSample();
-        qkProbase::StartSample(s_Render);
+        qkProbase::StartSample(s_ProfilerRender);
         qkProbase::StartSample(s_Leaf);
         qkProbase::StopSample();
         qkProbase::StopSample();

@@ -15,10 +15,10 @@
 namespace {
 
 // A clock that the test moves by hand.
-class HandClock : public qkClock
+class MessagesHandClock : public qkClock
 {
 public:
-    explicit HandClock(uint64_t* now) : m_Now(now) {}
+    explicit MessagesHandClock(uint64_t* now) : m_Now(now) {}
     uint64_t GetTime() override { return *m_Now; }
 
 private:
@@ -30,7 +30,7 @@ private:
 TEST(qgScreenMessages, TwentyFirstLineTakesTheFirstSlot)
 {
     uint64_t now = 1000;
-    qgScreenMessages messages(std::make_unique<HandClock>(&now));
+    qgScreenMessages messages(std::make_unique<MessagesHandClock>(&now));
     EXPECT_EQ(qgScreenMessages::Get(), &messages);
     EXPECT_STREQ(messages.GetLine(7).c_str(), " ");
     for (int i = 0; i < 21; ++i)
@@ -59,7 +59,7 @@ TEST(qgScreenMessages, DrawsTheLiveLinesAtTheirSlotsWithTheDebugFont)
 {
     qgEngineDx* engine = qgEngineDx::Create();
     uint64_t now = 1000;
-    qgScreenMessages messages(std::make_unique<HandClock>(&now));
+    qgScreenMessages messages(std::make_unique<MessagesHandClock>(&now));
     messages.Add("never", 0);
     messages.Draw(); // no debug font: nothing
     EXPECT_TRUE(engine->GetDrawList().empty());

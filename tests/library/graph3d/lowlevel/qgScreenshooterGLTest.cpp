@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr uint32_t s_Clear = 0xFF102030u;
+constexpr uint32_t s_ShooterClear = 0xFF102030u;
 
 // Three overlapping triangles in front of the camera, one of them across the middle where the tiles meet.
 void DrawScene(qgEngineDx& engine)
@@ -65,7 +65,7 @@ TEST(qgScreenshooterGL, ATwoByTwoShotIsThePlainPictureOfTwiceTheSize)
         {
             engine->BeginScene();
             shooter.SetTileProjection(camera, true);
-            engine->GetDevice().Clear(0, nullptr, pfD3DCLEAR_TARGET | pfD3DCLEAR_ZBUFFER, s_Clear, 1.0f, 0);
+            engine->GetDevice().Clear(0, nullptr, pfD3DCLEAR_TARGET | pfD3DCLEAR_ZBUFFER, s_ShooterClear, 1.0f, 0);
             DrawScene(*engine);
             engine->EndScene();
             shooter.CaptureTile();
@@ -92,7 +92,7 @@ TEST(qgScreenshooterGL, ATwoByTwoShotIsThePlainPictureOfTwiceTheSize)
         full.PerspectiveFovRH(camera.m_Fov, camera.m_Aspect, camera.m_Near, camera.m_Far);
         engine->SetProjectionMatrix(full, true);
         engine->BeginScene();
-        engine->GetDevice().Clear(0, nullptr, pfD3DCLEAR_TARGET | pfD3DCLEAR_ZBUFFER, s_Clear, 1.0f, 0);
+        engine->GetDevice().Clear(0, nullptr, pfD3DCLEAR_TARGET | pfD3DCLEAR_ZBUFFER, s_ShooterClear, 1.0f, 0);
         DrawScene(*engine);
         engine->EndScene();
         ASSERT_TRUE(engine->ReadBackBuffer(plain, width, height));
@@ -110,7 +110,7 @@ TEST(qgScreenshooterGL, ATwoByTwoShotIsThePlainPictureOfTwiceTheSize)
         for (int shift = 0; shift < 24; shift += 8)
             near = near && std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) <= 2;
         differing += near ? 0u : 1u;
-        coloured += b != (s_Clear & 0xFFFFFFu) ? 1u : 0u;
+        coloured += b != (s_ShooterClear & 0xFFFFFFu) ? 1u : 0u;
     }
     EXPECT_GT(coloured, 2000u);
     EXPECT_LE(differing, 40u) << "of " << tiled.size();

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr uint32_t s_Clear = 0xFF102030;
+constexpr uint32_t s_ShapeClear = 0xFF102030;
 
 class qgShape3DGLTest : public testing::Test
 {
@@ -58,7 +58,10 @@ protected:
             unsetenv("VH_RENDER");
     }
 
-    void Clear() { m_Engine->GetDevice().Clear(0, nullptr, pfD3DCLEAR_TARGET | pfD3DCLEAR_ZBUFFER, s_Clear, 1.0f, 0); }
+    void Clear()
+    {
+        m_Engine->GetDevice().Clear(0, nullptr, pfD3DCLEAR_TARGET | pfD3DCLEAR_ZBUFFER, s_ShapeClear, 1.0f, 0);
+    }
     // The centre of a pixel column or row in clip coordinates (row 0 at the top).
     float X(uint32_t column) const { return (2.0f * float(column) + 1.0f) / float(m_Width) - 1.0f; }
     float Y(uint32_t row) const { return 1.0f - (2.0f * float(row) + 1.0f) / float(m_Height); }
@@ -76,7 +79,7 @@ protected:
     std::string m_Render;
 };
 
-testing::AssertionResult Near(uint32_t actual, uint32_t expected)
+testing::AssertionResult ShapeNear(uint32_t actual, uint32_t expected)
 {
     for (int shift = 0; shift < 32; shift += 8)
     {
@@ -120,11 +123,11 @@ TEST_F(qgShape3DGLTest, AFilledBoxAWireCubeAndLinesReachThePicture)
     // by its alpha over the clear colour), a corner keeps the clear colour.
     Clear();
     shapes.DrawWireBox(P3f(-0.5f, -0.5f, 0.25f), P3f(0.5f, 0.5f, 0.75f), 0x00FFFFFF, 0xFF00FF00);
-    EXPECT_TRUE(Near(Pixel(cx, cy), 0xFF00FF00));
-    EXPECT_TRUE(Near(Pixel(1, 1), s_Clear));
+    EXPECT_TRUE(ShapeNear(Pixel(cx, cy), 0xFF00FF00));
+    EXPECT_TRUE(ShapeNear(Pixel(1, 1), s_ShapeClear));
     Clear();
     shapes.DrawWireBox(P3f(-0.5f, -0.5f, 0.25f), P3f(0.5f, 0.5f, 0.75f), 0x00FFFFFF, 0x80FF0000);
-    EXPECT_TRUE(Near(Pixel(cx, cy), 0xFF871018));
+    EXPECT_TRUE(ShapeNear(Pixel(cx, cy), 0xFF871018));
 
     // A wire cube whose edges run through pixel centres: its edges show, its unfilled middle does not.
     Clear();
@@ -134,14 +137,14 @@ TEST_F(qgShape3DGLTest, AFilledBoxAWireCubeAndLinesReachThePicture)
     const P3f centre((X(left) + X(right)) / 2.0f, (Y(top) + Y(bottom)) / 2.0f, 0.5f);
     // A box of the edges' extent (the picture is not square), drawn as a wire cube is: edges only.
     shapes.DrawWireBox(centre - P3f(hx, hy, 0.25f), centre + P3f(hx, hy, 0.25f), 0xFFFF00FF, 0x00000000);
-    EXPECT_TRUE(Near(Pixel(left, cy), 0xFFFF00FF));
-    EXPECT_TRUE(Near(Pixel(right, cy), 0xFFFF00FF));
-    EXPECT_TRUE(Near(Pixel(cx, top), 0xFFFF00FF));
-    EXPECT_TRUE(Near(Pixel(cx, bottom), 0xFFFF00FF));
-    EXPECT_TRUE(Near(Pixel(cx, cy), s_Clear));
+    EXPECT_TRUE(ShapeNear(Pixel(left, cy), 0xFFFF00FF));
+    EXPECT_TRUE(ShapeNear(Pixel(right, cy), 0xFFFF00FF));
+    EXPECT_TRUE(ShapeNear(Pixel(cx, top), 0xFFFF00FF));
+    EXPECT_TRUE(ShapeNear(Pixel(cx, bottom), 0xFFFF00FF));
+    EXPECT_TRUE(ShapeNear(Pixel(cx, cy), s_ShapeClear));
     Clear();
     shapes.DrawWireCube(P3f(0.0f, 0.0f, 0.5f), 0.5f, 0xFFFFFFFF, 0xFF0000FF);
-    EXPECT_TRUE(Near(Pixel(cx, cy), 0xFF0000FF));
+    EXPECT_TRUE(ShapeNear(Pixel(cx, cy), 0xFF0000FF));
 
     // More lines than one buffer holds: the write position wraps and every line is drawn.
     Clear();
@@ -149,9 +152,9 @@ TEST_F(qgShape3DGLTest, AFilledBoxAWireCubeAndLinesReachThePicture)
         shapes.DrawLine(P3f(-1.0f, Y(cy), 0.5f), P3f(1.0f, Y(cy), 0.5f), 0xFF00FFFF, 0xFF00FFFF);
     EXPECT_LE(shapes.GetWritePosition(), 512u);
     shapes.DrawLine(P3f(X(3), -1.0f, 0.5f), P3f(X(3), 1.0f, 0.5f), 0xFFFFFF00, 0xFFFFFF00);
-    EXPECT_TRUE(Near(Pixel(cx, cy), 0xFF00FFFF));
-    EXPECT_TRUE(Near(Pixel(3, 1), 0xFFFFFF00));
-    EXPECT_TRUE(Near(Pixel(cx, 1), s_Clear));
+    EXPECT_TRUE(ShapeNear(Pixel(cx, cy), 0xFF00FFFF));
+    EXPECT_TRUE(ShapeNear(Pixel(3, 1), 0xFFFFFF00));
+    EXPECT_TRUE(ShapeNear(Pixel(cx, 1), s_ShapeClear));
 
     // A polyline longer than the buffer is drawn in pieces that join.
     Clear();
@@ -160,7 +163,7 @@ TEST_F(qgShape3DGLTest, AFilledBoxAWireCubeAndLinesReachThePicture)
         strip.push_back(P3f(-1.0f + 2.0f * float(i) / 1200.0f, Y(2), 0.5f));
     shapes.DrawLineStrip(strip, 0xFF00FF00);
     for (uint32_t column : {1u, m_Width / 3, m_Width / 2, m_Width - 2})
-        EXPECT_TRUE(Near(Pixel(column, 2), 0xFF00FF00)) << column;
+        EXPECT_TRUE(ShapeNear(Pixel(column, 2), 0xFF00FF00)) << column;
 }
 
 TEST_F(qgShape3DGLTest, ASphereIsLitInTheSolidMaterialByTheDevicesLight)
@@ -183,14 +186,14 @@ TEST_F(qgShape3DGLTest, ASphereIsLitInTheSolidMaterialByTheDevicesLight)
     m_Engine->GetDevice().SetRenderState(pfD3DRS_ZFUNC, pfD3DCMP_LESSEQUAL);
     Clear();
     shapes.DrawSphere(P3f(0.0f, 0.0f, 0.5f), 0.4f, 0xFF00FF00);
-    EXPECT_TRUE(Near(Pixel(cx, cy), 0xFFFF00FF));
+    EXPECT_TRUE(ShapeNear(Pixel(cx, cy), 0xFFFF00FF));
     const uint32_t rim = Pixel(cx + uint32_t(0.36f * float(m_Width) / 2.0f), cy);
     const uint32_t red = (rim >> 16) & 0xFF, green = (rim >> 8) & 0xFF, blue = rim & 0xFF;
     EXPECT_EQ(green, 0u);
     EXPECT_NEAR(double(red), double(blue), 2.0);
     EXPECT_GT(red, 40u);
     EXPECT_LT(red, 230u) << "the rim turns from the light";
-    EXPECT_TRUE(Near(Pixel(1, 1), s_Clear));
+    EXPECT_TRUE(ShapeNear(Pixel(1, 1), s_ShapeClear));
     m_Engine->GetDispDev().ResetLights(true);
 }
 

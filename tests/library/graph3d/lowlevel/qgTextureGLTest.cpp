@@ -26,7 +26,7 @@ using Pixels = std::vector<uint8_t>; // bytes blue, green, red, alpha
 const uint32_t s_Side = 32;
 
 // A picture with gradients, a few hard edges and (for the alpha texture) an alpha ramp.
-Pixels Picture(bool alpha)
+Pixels GLPicture(bool alpha)
 {
     Pixels pixels(s_Side * s_Side * 4);
     for (uint32_t y = 0; y < s_Side; ++y)
@@ -122,7 +122,7 @@ TEST_P(qgTextureGLTest, DXTAndThirtyTwoBitTexturesDrawAsTheirDecodedPictures)
     pfRenderTexture* textures[3] = {};
     for (int i = 0; i < 3; ++i)
     {
-        const Pixels picture = Picture(i != 0);
+        const Pixels picture = GLPicture(i != 0);
         ASSERT_EQ(device->CreateTexture(s_Side, s_Side, 1, 0, formats[i], textures[i]), pfD3D_OK) << i;
         pfD3DLOCKED_RECT locked;
         ASSERT_EQ(textures[i]->LockRect(0, locked, nullptr, 0), pfD3D_OK);

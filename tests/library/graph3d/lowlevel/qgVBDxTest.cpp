@@ -20,7 +20,7 @@
 namespace {
 
 // The bytes of a device buffer, read through a lock.
-std::vector<uint8_t> Bytes(pfRenderBuffer* buffer)
+std::vector<uint8_t> BufferBytes(pfRenderBuffer* buffer)
 {
     std::vector<uint8_t> bytes;
     void* data = nullptr;
@@ -189,7 +189,7 @@ TEST_F(qgVBDxTest, LocksStayInsideTheBuffer)
     EXPECT_TRUE(reports.Has("vertex 90"));
     vb->Unlock();
     uint32_t colour = 0;
-    std::memcpy(&colour, Bytes(buffer).data() + 99 * 16 + 12, 4);
+    std::memcpy(&colour, BufferBytes(buffer).data() + 99 * 16 + 12, 4);
     EXPECT_EQ(colour, 0x11223344u);
     EXPECT_EQ(vb->Lock(100, 0, 0), nullptr);
     EXPECT_EQ(vb->Lock(90, 11, 0), nullptr);
@@ -245,7 +245,7 @@ TEST_F(qgVBDxTest, DrawsAreCountedAndStayInsideTheBuffer)
     ASSERT_NE(indices, nullptr);
     EXPECT_EQ(indices->GetLength(), 12u);
     uint16_t first = 0;
-    std::memcpy(&first, Bytes(indices).data(), 2);
+    std::memcpy(&first, BufferBytes(indices).data(), 2);
     EXPECT_EQ(first, 5u);
     ib.Activate();
     m_Engine->DrawIndexedPrimitive(0, 0, 6, 0, 2, 4);
@@ -344,8 +344,8 @@ TEST_F(qgVBDxTest, ASavedBufferLoadsBackWhole)
         EXPECT_EQ(loaded->GetPrimitiveType(), 6u);
         EXPECT_EQ(loaded->GetStride(), 16u);
         EXPECT_FALSE(loaded->IsLocked());
-        EXPECT_EQ(Bytes(Device().FindBuffer(vb->GetDeviceBuffer())),
-                  Bytes(Device().FindBuffer(loaded->GetDeviceBuffer())));
+        EXPECT_EQ(BufferBytes(Device().FindBuffer(vb->GetDeviceBuffer())),
+                  BufferBytes(Device().FindBuffer(loaded->GetDeviceBuffer())));
     }
 }
 

@@ -18,7 +18,7 @@
 
 namespace {
 
-const char* const s_Effect = R"(parameter float4x4 ShadowMatrix;
+const char* const s_ShadowEffect = R"(parameter float4x4 ShadowMatrix;
 parameter float4 ShadowValues = 9 9 9 9;
 parameter float CastBias = 7;
 technique t0 { pass p0 {
@@ -35,7 +35,7 @@ protected:
         m_Engine->UseNullMachine(pfDefaultNullMachine());
         ASSERT_TRUE(m_Engine->InitDirect3D() && m_Engine->Begin3D(nullptr));
         ASSERT_TRUE(m_Folder.Make("shdShadowSettingsTest"));
-        std::ofstream(m_Folder.Path() / "Shadow.fx") << s_Effect;
+        std::ofstream(m_Folder.Path() / "Shadow.fx") << s_ShadowEffect;
         ASSERT_TRUE(m_Shader.LoadFile((m_Folder.Path() / "Shadow.fx").string().c_str(),
                                       static_cast<const pfEffectDefine*>(nullptr)));
         m_Effect = m_Shader.GetEffect();
