@@ -8,7 +8,6 @@
 #include "entIdRegister.h"
 #include "entInterfaceHooks.h"
 #include "entManager.h"
-#include "entStanding.h"
 #include "simAttractivity.h"
 #include "smoDecorationManager.h"
 #include "srdRoadHooks.h"
@@ -78,12 +77,6 @@ entBase* FindEntity(uint32_t identifier)
     return ids != nullptr ? ids->FindEntity(identifier) : nullptr;
 }
 
-int32_t HouseCulture(const entBase* entity)
-{
-    const entStanding* house = dynamic_cast<const entStanding*>(entity);
-    return house != nullptr ? house->GetCulture() : -1;
-}
-
 float CultureRelation(int32_t a, int32_t b)
 {
     return static_cast<float>(simGetCultureRelation(a, b));
@@ -105,7 +98,6 @@ void Link(bool fill)
     entLinkHook(roads.m_OfferSegment, OfferSegment, fill);
     entLinkHook(roads.m_GetEntities, Entities, fill);
     entLinkHook(roads.m_FindEntity, FindEntity, fill);
-    entLinkHook(roads.m_GetHouseCulture, HouseCulture, fill);
     entLinkHook(roads.m_GetCultureRelation, CultureRelation, fill);
     entLinkHook(uniGetUnitHooks().m_SetActiveDecorationSet, SetDecorationTheme, fill);
 }

@@ -94,9 +94,6 @@ struct srdRoadHooks
     // an identifier (null: none).
     qkHook<const qkVector<entBase*>*(srdEntityList list)> m_GetEntities{TABLE, "GetEntities", nullptr};
     qkHook<entBase*(uint32_t identifier)> m_FindEntity{TABLE, "FindEntity", nullptr};
-    // The entities: the culture of a house (-1 for an entity that is not one), whose culture chooses the trees of
-    // the decoration theme.
-    qkHook<int32_t(const entBase* entity)> m_GetHouseCulture{TABLE, "GetHouseCulture", -1};
     // The cultures' relation of a towards b (negative: enemies), which decides a segment's dominant culture;
     // while it is empty every pair is neutral (0).
     qkHook<float(int32_t a, int32_t b)> m_GetCultureRelation{TABLE, "GetCultureRelation", 0.0f};

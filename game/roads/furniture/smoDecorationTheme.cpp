@@ -13,6 +13,7 @@
 #include "qkVString.h"
 #include "qmMatrix.h"
 #include "secGraphicVH.h"
+#include "simCitizenHooks.h"
 #include "smoMobilier.h"
 #include "smoMobilierManager.h"
 #include "smoMobilierSet.h"
@@ -175,6 +176,7 @@ void smoDecorationTheme::Apply()
 {
     ApplyStreets();
     const srdRoadHooks& hooks = srdGetRoadHooks();
+    const simCitizenHooks& citizens = simGetCitizenHooks();
     const qkVector<entBase*>* entities = hooks.m_GetEntities(srdENTITIES_ALL);
     CustomizeGraphicsSuperClass* graphics = CustomizeGraphicsSuperClass::Get();
     sgGraphEngine* engine = secGraphicVH::GetGraphEngine();
@@ -183,7 +185,7 @@ void smoDecorationTheme::Apply()
     for (entBase* entity : *entities)
     {
         CustomizeInstance* custom = entity != nullptr ? entity->GetCustomizedGraphic() : nullptr;
-        const int32_t culture = custom != nullptr ? hooks.m_GetHouseCulture(entity) : -1;
+        const int32_t culture = custom != nullptr ? citizens.m_GetHouseCulture(entity) : -1;
         if (culture < 0 || culture >= CULTURE_COUNT)
             continue;
         proPrototype* tree = Pick(m_StandingTrees[culture]);

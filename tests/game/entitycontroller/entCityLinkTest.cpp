@@ -381,7 +381,7 @@ TEST_F(entCityLinkTest, ACitizenLabelNamesTheEntityAndEachCitizenByGuid)
 
 // The roads walk the manager's own lists and find entities by the register's identifiers; a house answers its
 // culture, another entity -1; the cultures' relations are the simulation's. Emptied, each entry gives its default.
-TEST_F(entCityLinkTest, TheRoadsEntriesReadTheManagerTheRegisterAndTheHousesAndDefaultWhenEmptied)
+TEST_F(entCityLinkTest, TheRoadsEntriesReadTheManagerTheRegisterAndTheRelationsAndDefaultWhenEmptied)
 {
     srdRoadHooks& roads = srdGetRoadHooks();
     const struct
@@ -404,26 +404,20 @@ TEST_F(entCityLinkTest, TheRoadsEntriesReadTheManagerTheRegisterAndTheHousesAndD
         EXPECT_EQ(roads.m_GetEntities(list.m_Roads), &m_Manager.GetList(list.m_Manager));
     }
     entBase* house = Make(entCLASS_STANDING, "house");
-    static_cast<entStanding*>(house)->SetCulture(3, false);
     entBase* villa = MakeBuilding(5000.0f, 0.0f);
     EXPECT_EQ(roads.m_FindEntity(house->GetGuid()), house);
     EXPECT_EQ(roads.m_FindEntity(villa->GetGuid()), villa);
     EXPECT_EQ(roads.m_FindEntity(villa->GetGuid() + 1000u), nullptr);
-    EXPECT_EQ(roads.m_GetHouseCulture(house), 3);
-    EXPECT_EQ(roads.m_GetHouseCulture(villa), -1);
-    EXPECT_EQ(roads.m_GetHouseCulture(nullptr), -1);
     for (int32_t a = -1; a <= 6; ++a)
         for (int32_t b = -1; b <= 6; ++b)
             EXPECT_EQ(roads.m_GetCultureRelation(a, b), static_cast<float>(simGetCultureRelation(a, b))) << a << b;
 
     entClearRoadQueries();
-    const qkHookEntry* entries[] = {&roads.m_GetEntities, &roads.m_FindEntity, &roads.m_GetHouseCulture,
-                                    &roads.m_GetCultureRelation};
+    const qkHookEntry* entries[] = {&roads.m_GetEntities, &roads.m_FindEntity, &roads.m_GetCultureRelation};
     for (const qkHookEntry* entry : entries)
         EXPECT_FALSE(entry->IsFilled()) << entry->GetName();
     EXPECT_EQ(roads.m_GetEntities(srdENTITIES_ALL), nullptr);
     EXPECT_EQ(roads.m_FindEntity(house->GetGuid()), nullptr);
-    EXPECT_EQ(roads.m_GetHouseCulture(house), -1);
     EXPECT_EQ(roads.m_GetCultureRelation(0, 4), 0.0f);
     for (const qkHookEntry* entry : entries)
         EXPECT_TRUE(entry->WasReportedEmpty()) << entry->GetName();
