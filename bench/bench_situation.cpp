@@ -50,7 +50,7 @@ public:
     const char* GetName() override { return m_Name.c_str(); }
     bool Serialize(qkStreamIO& stream) override
     {
-        if (!cLinkTable::Get()->SerializePointer(stream, this))
+        if (!cLinkTable::Get()->SerializePointer(stream, this, cLinkKind::Module))
             return false;
         uint32_t size = uint32_t(m_Data.size());
         if (stream.Serialize(&size, 4, 1) != 1 || (stream.GetMode() == 1 && size > stream.GetRemaining()))

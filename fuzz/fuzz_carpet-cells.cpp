@@ -77,7 +77,7 @@ bool Load(World& world, const uint8_t* data, size_t size)
         qkStreamBin record;
         record.CreateCopy(&identifier, 4);
         record.SetMode(qkSTREAM_MODE_READ);
-        world.m_Links.SerializePointer(record, world.m_Carpets[i]);
+        world.m_Links.SerializePointer(record, world.m_Carpets[i], cLinkKind::Carpet);
     }
     const bool read = draw.Serialize(stream);
     draw.LinkSituation(world.m_Carpets);

@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         serial.Write(&one, 4, 1);
         serial.Seek(0, qkSEEK_SET);
         serial.SetMode(qkSTREAM_MODE_READ);
-        links.SerializePointer(serial, &recorded);
+        links.SerializePointer(serial, &recorded, cLinkKind::RoadSegment);
     }
     qkStreamBin stream;
     stream.SetMode(qkSTREAM_MODE_WRITE);

@@ -113,7 +113,7 @@ void Register(cLinkTable& links, FuzzTown& town)
         qkStreamBin stream;
         stream.CreateCopy(&id, 4);
         stream.SetMode(qkSTREAM_MODE_READ);
-        links.SerializePointer(stream, objects[i]);
+        links.SerializePointer(stream, objects[i], i < 3 ? cLinkKind::Entity : cLinkKind::RoadSegment);
     }
 }
 

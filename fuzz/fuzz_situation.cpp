@@ -50,7 +50,7 @@ public:
     const char* GetName() override { return "names"; }
     bool Serialize(qkStreamIO& stream) override
     {
-        if (!cLinkTable::Get()->SerializePointer(stream, this))
+        if (!cLinkTable::Get()->SerializePointer(stream, this, cLinkKind::Module))
             return false;
         qkSerializeTag tag(stream, 3);
         if (!m_Title.Serialize(stream))
@@ -73,7 +73,7 @@ public:
     bool Serialize(qkStreamIO& stream) override
     {
         cLinkTable* links = cLinkTable::Get();
-        if (!links->SerializePointer(stream, this))
+        if (!links->SerializePointer(stream, this, cLinkKind::Module))
             return false;
         uint32_t count = uint32_t(m_Refs.size());
         if (stream.Serialize(&count, 4, 1) != 1 || count > stream.GetRemaining() / 4)
@@ -87,7 +87,7 @@ public:
     bool m_bLinkSituation() override
     {
         for (void*& ref : m_Refs)
-            cLinkTable::Get()->LinkReference(ref);
+            cLinkTable::Get()->LinkReference(ref, cLinkKind::Module);
         return true;
     }
     bool m_bPostLinkSituation() override

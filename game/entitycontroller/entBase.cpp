@@ -101,10 +101,10 @@ bool SerializeReference(qkStreamIO& stream, void*& member)
     return true;
 }
 
-void LinkReference(void*& member)
+void LinkReference(void*& member, cLinkKind kind)
 {
     if (cLinkTable* table = cLinkTable::Get())
-        table->LinkReference(member);
+        table->LinkReference(member, kind);
     else
         member = nullptr;
 }
@@ -1064,7 +1064,7 @@ bool entBase::Serialize(qkStreamIO& stream)
     qkSerializeTag tag(stream, RECORD_VERSION);
     bool ok = true;
     if (cLinkTable* table = cLinkTable::Get())
-        ok = table->SerializePointer(stream, this);
+        ok = table->SerializePointer(stream, this, cLinkKind::Entity);
     else
     {
         uint32_t zero = 0;
@@ -1193,7 +1193,7 @@ bool entBase::SerializeFields(qkStreamIO& stream, uint32_t version)
 bool entBase::LinkSituation()
 {
     void* linked = m_LinkedEntity;
-    LinkReference(linked);
+    LinkReference(linked, cLinkKind::Entity);
     m_LinkedEntity = static_cast<entBase*>(linked);
     RefreshState();
     if (m_Construction == nullptr)
@@ -1209,6 +1209,6 @@ bool entBase::LinkSituation()
     if (maximum > 0.0f && maximum < m_HitPoints)
         m_HitPoints = maximum;
     RelinkCustomGraphic();
-    LinkReference(m_GroundCarpet);
+    LinkReference(m_GroundCarpet, cLinkKind::Carpet);
     return true;
 }

@@ -202,7 +202,7 @@ bool entConstruction::Relink()
 {
     void* owner = m_Owner;
     if (cLinkTable* table = cLinkTable::Get())
-        table->LinkReference(owner);
+        table->LinkReference(owner, cLinkKind::Entity);
     else
         owner = nullptr;
     m_Owner = static_cast<entBase*>(owner);

@@ -357,7 +357,7 @@ void entConstructionManager::Link()
         entDamageRecord* record = m_DamageRecords[i];
         void* entity = record->m_Entity;
         if (cLinkTable* table = cLinkTable::Get())
-            table->LinkReference(entity);
+            table->LinkReference(entity, cLinkKind::Entity);
         else
             entity = nullptr;
         record->m_Entity = static_cast<entBase*>(entity);

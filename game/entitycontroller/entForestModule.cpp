@@ -202,7 +202,7 @@ bool entForestModule::m_bLinkSituation()
         if (reference == nullptr)
             continue;
         if (table != nullptr)
-            table->LinkReference(reference);
+            table->LinkReference(reference, cLinkKind::Entity);
         else
             reference = nullptr;
         // Only a forest of the entity manager may stand in a cell; anything else leaves it empty.

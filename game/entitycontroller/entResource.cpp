@@ -152,7 +152,7 @@ bool entResource::LinkSituation()
     const bool ok = entBase::LinkSituation();
     void* hut = m_Hut;
     if (cLinkTable* table = cLinkTable::Get())
-        table->LinkReference(hut);
+        table->LinkReference(hut, cLinkKind::Entity);
     else
         hut = nullptr;
     m_Hut = static_cast<entBase*>(hut);

@@ -100,7 +100,7 @@ bool entResourceModule::m_bLinkSituation()
     {
         void* reference = entry;
         if (table != nullptr)
-            table->LinkReference(reference);
+            table->LinkReference(reference, cLinkKind::Entity);
         else
             reference = nullptr;
         if (reference != nullptr)

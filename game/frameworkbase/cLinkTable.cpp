@@ -39,6 +39,7 @@ void cLinkTable::Publish(cLinkTable* table)
 void cLinkTable::Reset()
 {
     Free();
+    m_Refused = 0;
     m_Map = qkNEW(0, ReadMap);
     if (m_Map != nullptr)
         m_Map->reserve(100);
@@ -81,7 +82,7 @@ uint32_t cLinkTable::GetIdentifier(const void* object)
     return serial;
 }
 
-bool cLinkTable::SerializePointer(qkStreamIO& stream, void* object)
+bool cLinkTable::SerializePointer(qkStreamIO& stream, void* object, cLinkKind kind)
 {
     uint32_t identifier = 0;
     if (stream.GetMode() != qkSTREAM_MODE_READ)
@@ -92,7 +93,7 @@ bool cLinkTable::SerializePointer(qkStreamIO& stream, void* object)
     if (stream.Read(&identifier, 4, 1) != 1)
         return false;
     if (m_Map != nullptr && identifier != 0)
-        (*m_Map)[identifier] = object;
+        (*m_Map)[identifier] = Entry{object, kind};
     return true;
 }
 
@@ -110,15 +111,22 @@ bool cLinkTable::SerializeReference(qkStreamIO& stream, void*& member)
     return true;
 }
 
-void cLinkTable::LinkReference(void*& member) const
+void cLinkTable::LinkReference(void*& member, cLinkKind kind) const
 {
-    member = Find(IdentifierOf(member));
+    member = Find(IdentifierOf(member), kind);
 }
 
-void* cLinkTable::Find(uint32_t identifier) const
+void* cLinkTable::Find(uint32_t identifier, cLinkKind kind) const
 {
     if (m_Map == nullptr || identifier == 0)
         return nullptr;
     auto found = m_Map->find(identifier);
-    return found != m_Map->end() ? found->second : nullptr;
+    if (found == m_Map->end())
+        return nullptr;
+    if (found->second.m_Kind == kind)
+        return found->second.m_Object;
+    if (m_Refused++ == 0)
+        qkREPORT(qkERR_CORRUPT_DATA, "[cLinkTable] damaged save: identifier %u names an object of another kind (%d, not %d)",
+                 identifier, int(found->second.m_Kind), int(kind));
+    return nullptr;
 }

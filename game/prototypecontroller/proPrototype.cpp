@@ -162,7 +162,7 @@ public:
     {
         if (cLinkTable* links = m_Linked ? cLinkTable::Get() : nullptr)
         {
-            m_Ok = m_Ok && links->SerializePointer(m_Stream, object);
+            m_Ok = m_Ok && links->SerializePointer(m_Stream, object, cLinkKind::Prototype);
             return;
         }
         uint32_t identity = IsReading() || !m_Linked ? 0 : s_NextIdentity++;

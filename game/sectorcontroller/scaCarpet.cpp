@@ -163,7 +163,7 @@ bool scaCarpet::SerializeBase(qkStreamIO& stream, uint32_t& version)
     cLinkTable* links = cLinkTable::Get();
     if (links != nullptr)
     {
-        if (!links->SerializePointer(stream, this))
+        if (!links->SerializePointer(stream, this, cLinkKind::Carpet))
             return false;
     }
     else

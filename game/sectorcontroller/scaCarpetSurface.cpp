@@ -369,7 +369,7 @@ bool scaCarpetSurface::IsSound() const
 void scaCarpetSurface::PostLink()
 {
     if (cLinkTable* links = cLinkTable::Get())
-        links->LinkReference(m_Entity);
+        links->LinkReference(m_Entity, cLinkKind::Entity);
     else
         m_Entity = nullptr;
     // A saved reference may name anything: only a live entity is kept.

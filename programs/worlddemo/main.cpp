@@ -92,12 +92,12 @@ public:
     bool Serialize(qkStreamIO& stream) override
     {
         cLinkTable* links = cLinkTable::Get();
-        return links->SerializePointer(stream, this) && links->SerializeReference(stream, m_Partner) &&
+        return links->SerializePointer(stream, this, cLinkKind::Module) && links->SerializeReference(stream, m_Partner) &&
                stream.Serialize(&m_Frames, 4, 1) == 1;
     }
     bool m_bLinkSituation() override
     {
-        cLinkTable::Get()->LinkReference(m_Partner);
+        cLinkTable::Get()->LinkReference(m_Partner, cLinkKind::Module);
         return true;
     }
 

@@ -51,7 +51,7 @@ bool simTerritoryEntityList::Link()
     const cLinkTable* links = cLinkTable::Get();
     m_Entities.assign(m_Saved.size(), nullptr);
     for (size_t i = 0; i < m_Saved.size(); ++i)
-        m_Entities[i] = links != nullptr ? static_cast<entBase*>(links->Find(m_Saved[i])) : nullptr;
+        m_Entities[i] = links != nullptr ? static_cast<entBase*>(links->Find(m_Saved[i], cLinkKind::Entity)) : nullptr;
     m_Saved.clear();
     return true;
 }

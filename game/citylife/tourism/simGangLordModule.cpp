@@ -372,8 +372,8 @@ bool simGangLordModule::m_bLinkSituation()
         const bool hadTarget = target != nullptr;
         if (links != nullptr)
         {
-            links->LinkReference(gangLord);
-            links->LinkReference(target);
+            links->LinkReference(gangLord, cLinkKind::Entity);
+            links->LinkReference(target, cLinkKind::Entity);
         }
         else
             gangLord = target = nullptr;

@@ -66,7 +66,7 @@ template <class T> bool SerializeList(qkStreamIO& stream, qkVector<T*>& list)
     return true;
 }
 
-template <class T> void LinkList(qkVector<T*>& list)
+template <class T> void LinkList(qkVector<T*>& list, cLinkKind kind)
 {
     const cLinkTable* links = cLinkTable::Get();
     size_t kept = 0;
@@ -74,7 +74,7 @@ template <class T> void LinkList(qkVector<T*>& list)
     {
         uintptr_t value = 0;
         std::memcpy(&value, &stand, sizeof stand);
-        T* object = links != nullptr ? static_cast<T*>(links->Find(static_cast<uint32_t>(value))) : nullptr;
+        T* object = links != nullptr ? static_cast<T*>(links->Find(static_cast<uint32_t>(value), kind)) : nullptr;
         if (object != nullptr && std::find(list.begin(), list.begin() + kept, object) == list.begin() + kept)
             list[kept++] = object;
     }
@@ -146,7 +146,7 @@ bool srdRoadDrawCell::Serialize(qkStreamIO& stream, uint32_t dataVersion)
 
 void srdRoadDrawCell::Link()
 {
-    LinkList(m_PrimarySegments);
-    LinkList(m_Points);
-    LinkList(m_OverlapSegments);
+    LinkList(m_PrimarySegments, cLinkKind::RoadSegment);
+    LinkList(m_Points, cLinkKind::RoadPoint);
+    LinkList(m_OverlapSegments, cLinkKind::RoadSegment);
 }

@@ -506,15 +506,15 @@ void srdMeshSegment::AddDrawCell(int32_t index)
 void srdMeshSegment::Link(uint32_t dataVersion)
 {
     const cLinkTable* links = cLinkTable::Get();
-    auto relink = [links](auto*& member) {
+    auto relink = [links](auto*& member, cLinkKind kind) {
         using Pointee = std::remove_reference_t<decltype(*member)>;
         const uint32_t identifier = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(member));
-        member = links != nullptr ? static_cast<Pointee*>(links->Find(identifier)) : nullptr;
+        member = links != nullptr ? static_cast<Pointee*>(links->Find(identifier, kind)) : nullptr;
     };
-    relink(m_pStart);
-    relink(m_pEnd);
+    relink(m_pStart, cLinkKind::RoadPoint);
+    relink(m_pEnd, cLinkKind::RoadPoint);
     if (m_pDecals != nullptr)
-        relink(m_pDecals->m_pOwner);
+        relink(m_pDecals->m_pOwner, cLinkKind::RoadSegment);
     CompactEntities();
     if (dataVersion < 29)
         MarkDirty();

@@ -116,7 +116,7 @@ bool srdMeshSegment::Serialize(qkStreamIO& stream, uint32_t dataVersion)
     qkSerializeTag tag(stream, s_SegmentVersion);
     const uint32_t version = tag.GetVersion();
     cLinkTable* links = cLinkTable::Get();
-    bool ok = links != nullptr ? links->SerializePointer(stream, this) : Field(stream, &m_nSerial);
+    bool ok = links != nullptr ? links->SerializePointer(stream, this, cLinkKind::RoadSegment) : Field(stream, &m_nSerial);
     if (reading && version > s_SegmentVersion)
         ok = false; // a newer record: the tag reported it, nothing of it is understood
     if (ok && version >= 13)
@@ -260,7 +260,7 @@ bool srdMeshSegment::LinkLoaded(uint32_t dataVersion)
         for (entBase*& entity : *m_pEntities)
         {
             const uint32_t identifier = IdentifierIn(entity);
-            entity = links != nullptr ? static_cast<entBase*>(links->Find(identifier)) : nullptr;
+            entity = links != nullptr ? static_cast<entBase*>(links->Find(identifier, cLinkKind::Entity)) : nullptr;
         }
     Link(dataVersion);
     if (m_pStart == nullptr || m_pEnd == nullptr || m_pStart == m_pEnd || start == end)

@@ -159,7 +159,7 @@ bool srdRoadMeshPoint::Serialize(qkStreamIO& stream)
     qkSerializeTag tag(stream, s_PointVersion);
     const uint32_t version = tag.GetVersion();
     cLinkTable* links = cLinkTable::Get();
-    bool ok = links != nullptr ? links->SerializePointer(stream, this) : Word(stream, &m_nSerial);
+    bool ok = links != nullptr ? links->SerializePointer(stream, this, cLinkKind::RoadPoint) : Word(stream, &m_nSerial);
     if (reading && version > s_PointVersion)
         return tag.CheckSectionTag() && false;
     if (ok && version >= 2)
@@ -200,7 +200,7 @@ bool srdRoadMeshPoint::Link()
     for (srdMeshSegment*& segment : m_Segments)
     {
         const uint32_t identifier = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(segment));
-        segment = links != nullptr ? static_cast<srdMeshSegment*>(links->Find(identifier)) : nullptr;
+        segment = links != nullptr ? static_cast<srdMeshSegment*>(links->Find(identifier, cLinkKind::RoadSegment)) : nullptr;
         resolved = resolved && segment != nullptr;
     }
     if (!resolved)

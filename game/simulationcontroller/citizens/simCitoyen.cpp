@@ -53,11 +53,11 @@ template <class T> T* Unlinked(uint32_t identifier)
     return reinterpret_cast<T*>(uintptr_t(identifier));
 }
 
-template <class T> void Link(T*& member, const cLinkTable* links)
+template <class T> void Link(T*& member, const cLinkTable* links, cLinkKind kind)
 {
     void* raw = member;
     if (links != nullptr)
-        links->LinkReference(raw);
+        links->LinkReference(raw, kind);
     else
         raw = nullptr;
     member = static_cast<T*>(raw);
@@ -285,9 +285,9 @@ void simCitoyen::PostLink()
 void simCitoyen::Relink()
 {
     const cLinkTable* links = cLinkTable::Get();
-    Link(m_Home, links);
+    Link(m_Home, links, cLinkKind::Entity);
     for (entBase*& place : m_Place)
-        Link(place, links);
+        Link(place, links, cLinkKind::Entity);
     for (int32_t slot = 0; slot < simSLOT_JOB; ++slot)
         if (simActivityComponent* activity = ActivityOf(m_Place[slot]))
             if (!activity->AddCustomer(this))
@@ -303,7 +303,7 @@ void simCitoyen::Relink()
         simPath linked;
         for (srdMeshSegment* segment : path)
         {
-            Link(segment, links);
+            Link(segment, links, cLinkKind::RoadSegment);
             if (segment != nullptr)
                 linked.push_back(segment);
         }

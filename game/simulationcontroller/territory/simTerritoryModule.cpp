@@ -1298,7 +1298,7 @@ bool simTerritoryModule::ReadBlock(qkStreamIO& stream)
                 in.List(list);
             }
         }
-        if (r >= 2 && in.Ok() && !links->SerializePointer(stream, territory))
+        if (r >= 2 && in.Ok() && !links->SerializePointer(stream, territory, cLinkKind::Territory))
             in.Fail();
         territory->m_Kind = int32_t(in.U32());
         in.String(territory->m_Name);
@@ -1371,7 +1371,7 @@ bool simTerritoryModule::ReadBlock(qkStreamIO& stream)
                 in.Skip(4);
             if (r >= 3)
                 cell->m_Blocked = in.U8() != 0 ? 1 : 0;
-            if (in.Ok() && !links->SerializePointer(stream, cell))
+            if (in.Ok() && !links->SerializePointer(stream, cell, cLinkKind::TerritoryCell))
                 in.Fail();
             in.Polygon(&cell->m_Polygon);
             in.String(cell->m_Identifier);
@@ -1407,7 +1407,7 @@ bool simTerritoryModule::ReadBlock(qkStreamIO& stream)
             qkSerializeTag record(stream, 0);
             if (record.GetVersion() > 0)
                 in.Fail();
-            if (in.Ok() && !links->SerializePointer(stream, segment))
+            if (in.Ok() && !links->SerializePointer(stream, segment, cLinkKind::TerritorySegment))
                 in.Fail();
             segment->m_LoadNodeA = in.U32();
             segment->m_LoadNodeB = in.U32();
@@ -1423,7 +1423,7 @@ bool simTerritoryModule::ReadBlock(qkStreamIO& stream)
             qkSerializeTag record(stream, 0);
             if (record.GetVersion() > 0)
                 in.Fail();
-            if (in.Ok() && !links->SerializePointer(stream, node))
+            if (in.Ok() && !links->SerializePointer(stream, node, cLinkKind::TerritoryNode))
                 in.Fail();
             const uint32_t angles = in.Count(4);
             node->m_Angles.resize(angles);
@@ -1445,17 +1445,17 @@ bool simTerritoryModule::Relink()
     const cLinkTable* links = cLinkTable::Get();
     if (links == nullptr)
         return false;
-    // Every identifier must name an object of the kind the field holds: the link table knows addresses only.
-    const std::unordered_set<const void*> territories(m_Territories.begin(), m_Territories.end());
-    const std::unordered_set<const void*> cells(m_Cells.begin(), m_Cells.end());
-    const std::unordered_set<const void*> segments(m_Segments.begin(), m_Segments.end());
-    const std::unordered_set<const void*> nodes(m_Nodes.begin(), m_Nodes.end());
+    // Every identifier must name an object of the kind the field holds.
+    const cLinkKind territories = cLinkKind::Territory;
+    const cLinkKind cells = cLinkKind::TerritoryCell;
+    const cLinkKind segments = cLinkKind::TerritorySegment;
+    const cLinkKind nodes = cLinkKind::TerritoryNode;
     bool ok = true;
-    auto find = [&](uint32_t identifier, const std::unordered_set<const void*>& kind) -> void* {
+    auto find = [&](uint32_t identifier, cLinkKind kind) -> void* {
         if (identifier == 0)
             return nullptr;
-        void* object = links->Find(identifier);
-        if (object == nullptr || kind.count(object) == 0)
+        void* object = links->Find(identifier, kind);
+        if (object == nullptr)
         {
             ok = false;
             return nullptr;

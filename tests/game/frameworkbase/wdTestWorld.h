@@ -52,7 +52,7 @@ public:
         if (m_Mode == Mode::Fails)
             return false;
         cLinkTable* links = cLinkTable::Get();
-        if (!links->SerializePointer(stream, this) || !links->SerializeReference(stream, m_Partner))
+        if (!links->SerializePointer(stream, this, cLinkKind::Module) || !links->SerializeReference(stream, m_Partner))
             return false;
         uint32_t size = uint32_t(m_Payload.size());
         if (stream.Serialize(&size, 4, 1) != 1)
@@ -77,7 +77,7 @@ public:
     {
         Log("Link");
         if (cLinkTable* links = cLinkTable::Get())
-            links->LinkReference(m_Partner);
+            links->LinkReference(m_Partner, cLinkKind::Module);
         return true;
     }
 

@@ -194,10 +194,10 @@ TEST_F(simGangLordModuleTest, ASaveDuringAnAttackLoadsAndTheAttackEndsCleanly)
         ids.Seek(0, qkSEEK_SET);
         ids.SetMode(qkSTREAM_MODE_READ);
         // The loaded entities record their identifiers as they are read.
-        ASSERT_TRUE(m_Links.SerializePointer(ids, gangLord));
+        ASSERT_TRUE(m_Links.SerializePointer(ids, gangLord, cLinkKind::Entity));
         if (targetResolves)
         {
-            ASSERT_TRUE(m_Links.SerializePointer(ids, target.Entity()));
+            ASSERT_TRUE(m_Links.SerializePointer(ids, target.Entity(), cLinkKind::Entity));
         }
         simGangLordModule back{nullptr};
         ASSERT_TRUE(back.Serialize(out));

@@ -140,8 +140,9 @@ protected:
         out.Create(256);
         out.SetMode(qkSTREAM_MODE_WRITE);
         m_Links.BeginSave();
-        for (void* object : {static_cast<void*>(m_A), static_cast<void*>(m_B), static_cast<void*>(m_Segment)})
-            m_Links.SerializePointer(out, object);
+        m_Links.SerializePointer(out, m_A, cLinkKind::RoadPoint);
+        m_Links.SerializePointer(out, m_B, cLinkKind::RoadPoint);
+        m_Links.SerializePointer(out, m_Segment, cLinkKind::RoadSegment);
         EXPECT_TRUE(m_Draw.Serialize(out, 40));
         m_Links.EndSave();
         return Bytes(out);
@@ -153,8 +154,9 @@ protected:
         in.CreateCopy(bytes.data(), static_cast<uint32_t>(bytes.size()));
         in.SetMode(qkSTREAM_MODE_READ);
         m_Links.Reset();
-        for (void* object : {static_cast<void*>(m_A), static_cast<void*>(m_B), static_cast<void*>(m_Segment)})
-            m_Links.SerializePointer(in, object);
+        m_Links.SerializePointer(in, m_A, cLinkKind::RoadPoint);
+        m_Links.SerializePointer(in, m_B, cLinkKind::RoadPoint);
+        m_Links.SerializePointer(in, m_Segment, cLinkKind::RoadSegment);
         const bool ok = into.Serialize(in, dataVersion);
         m_A->m_nDrawCell = -1;
         m_B->m_nDrawCell = -1;

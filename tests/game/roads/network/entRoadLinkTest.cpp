@@ -44,7 +44,7 @@ TEST(entRoadLink, ASavedLinkLoadsAndLinksToTheLoadedSegment)
     qkStreamBin stream;
     stream.SetMode(qkSTREAM_MODE_WRITE);
     links.BeginSave();
-    ASSERT_TRUE(links.SerializePointer(stream, &saved));
+    ASSERT_TRUE(links.SerializePointer(stream, &saved, cLinkKind::RoadSegment));
     ASSERT_TRUE(link.Serialize(stream));
     links.EndSave();
     // The segment's serial number, 4 + 4 + 2 + 12 bytes into the stream, is 1: no address is saved.
@@ -57,7 +57,7 @@ TEST(entRoadLink, ASavedLinkLoadsAndLinksToTheLoadedSegment)
     entRoadLink back;
     links.Reset();
     Rewind(stream);
-    ASSERT_TRUE(links.SerializePointer(stream, &loaded));
+    ASSERT_TRUE(links.SerializePointer(stream, &loaded, cLinkKind::RoadSegment));
     ASSERT_TRUE(back.Serialize(stream));
     EXPECT_EQ(back.GetAccessPoint(), P3f(1.5f, -2.0f, 300.0f));
     // Until it is linked the link names no segment: an entity deleted before the link (a load that fails) must
@@ -127,7 +127,7 @@ TEST(entRoadLink, RecordsOfAnotherVersionOrCutShortLeaveTheLinkUnchanged)
         const uint32_t one = 1;
         anchor.Write(&one, 4, 1);
         Rewind(anchor);
-        ASSERT_TRUE(published.m_Links.SerializePointer(anchor, &segment));
+        ASSERT_TRUE(published.m_Links.SerializePointer(anchor, &segment, cLinkKind::RoadSegment));
 
         const std::vector<char> bytes = Record(c.version, c.length);
         qkStreamBin stream;

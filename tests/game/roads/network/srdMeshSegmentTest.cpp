@@ -420,9 +420,9 @@ TEST(srdMeshSegment, LinkReplacesSavedSerialNumbersAndBringsOldDataUpToDate)
         stream.Write(serials, 4, 3);
         stream.Seek(0, qkSEEK_SET);
         stream.SetMode(qkSTREAM_MODE_READ);
-        ASSERT_TRUE(links.SerializePointer(stream, &start));
-        ASSERT_TRUE(links.SerializePointer(stream, &end));
-        ASSERT_TRUE(links.SerializePointer(stream, &segment));
+        ASSERT_TRUE(links.SerializePointer(stream, &start, cLinkKind::RoadPoint));
+        ASSERT_TRUE(links.SerializePointer(stream, &end, cLinkKind::RoadPoint));
+        ASSERT_TRUE(links.SerializePointer(stream, &segment, cLinkKind::RoadSegment));
         segment.m_pStart = reinterpret_cast<srdRoadMeshPoint*>(uintptr_t{2});
         segment.m_pEnd = reinterpret_cast<srdRoadMeshPoint*>(uintptr_t{1});
         segment.m_pDecals->m_pOwner = reinterpret_cast<srdMeshSegment*>(uintptr_t{3});

@@ -360,12 +360,13 @@ TEST_F(simCitoyenTest, RelinkTurnsSavedReferencesIntoLiveObjectsAndRestoresTheLi
 
     m_Links.Reset();
     void* objects[] = {house.Entity(), work.Entity(), m_Town.Segment(3), m_Town.Segment(5)};
+    const cLinkKind kinds[] = {cLinkKind::Entity, cLinkKind::Entity, cLinkKind::RoadSegment, cLinkKind::RoadSegment};
     for (int i = 0; i < 4; ++i)
     {
         qkStreamBin id;
         id.CreateCopy(&ids[i], 4);
         id.SetMode(qkSTREAM_MODE_READ);
-        m_Links.SerializePointer(id, objects[i]);
+        m_Links.SerializePointer(id, objects[i], kinds[i]);
     }
     simCitoyen loaded;
     stream.Seek(0, 0);

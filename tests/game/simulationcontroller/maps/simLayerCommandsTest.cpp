@@ -147,7 +147,7 @@ TEST(simTerritoryEntityList, ARecordLinksItsEntitiesBackAndStopsAtTheEndOfTheDat
     self.Write(&one, 4, 1);
     self.Seek(0, qkSEEK_SET);
     self.SetMode(qkSTREAM_MODE_READ);
-    ASSERT_TRUE(links.SerializePointer(self, &b));
+    ASSERT_TRUE(links.SerializePointer(self, &b, cLinkKind::Entity));
     simTerritoryEntityList back;
     ASSERT_TRUE(back.Serialize(in));
     EXPECT_STREQ(back.m_Name.c_str(), "Quarter");
