@@ -181,7 +181,10 @@ void simTerritoryCell::UpdateGeometry()
     double twice = 0.0;
     for (size_t i = 0; i + 1 < m_Polygon.size(); ++i)
         twice += double(m_Polygon[i].x) * m_Polygon[i + 1].y - double(m_Polygon[i + 1].x) * m_Polygon[i].y;
-    m_Area = float(std::fabs(twice) * 0.5 * 0.0001);
+    // Held to the float range: a district of far-flung finite corners has a finite area that a block can hold.
+    const double area = std::fabs(twice) * 0.5 * 0.0001;
+    const double limit = double(std::numeric_limits<float>::max());
+    m_Area = std::isfinite(area) ? float(std::min(area, limit)) : 0.0f;
     GetPointListBounds(m_Polygon, m_Bounds, 0.0f);
 }
 

@@ -781,11 +781,18 @@ void simTerritoryModule::RebuildCells()
     });
     for (simTerritoryCell* cell : distinct)
         m_ToReconnect.insert(m_ToReconnect.end(), cell->m_Segments.begin(), cell->m_Segments.end());
-    for (simTerritorySegment* segment : m_ToReconnect)
+    // Every segment that names a district about to go loses that side and is walked again, whether the district
+    // lists it or not: a district's list may lack a segment that names it (a block may say so, and a load does not
+    // compare the two), and a side left naming a deleted district would point at freed memory.
+    const std::unordered_set<const simTerritoryCell*> going(distinct.begin(), distinct.end());
+    for (simTerritorySegment* segment : m_Segments)
         for (simTerritoryCell*& side : segment->m_Side)
-            if (simTerritorySegment::IsValidSide(side) &&
-                std::find(distinct.begin(), distinct.end(), side) != distinct.end())
+            if (simTerritorySegment::IsValidSide(side) && going.count(side) != 0)
+            {
                 side = nullptr;
+                if (std::find(m_ToReconnect.begin(), m_ToReconnect.end(), segment) == m_ToReconnect.end())
+                    m_ToReconnect.push_back(segment);
+            }
     for (simTerritoryCell* cell : distinct)
         DeleteCell(cell);
     m_ToRebuild.clear();

@@ -5,6 +5,7 @@
 #include "vhTempFolder.h"
 #include "vhTestPath.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -512,4 +514,63 @@ TEST_F(simTerritoryTest, EveryCutOfABlockFailsWithoutACrash)
     std::memcpy(huge.data() + 6 + 4 + 4, &count, 4);
     simTerritoryModule loaded(nullptr);
     EXPECT_FALSE(Load(loaded, huge));
+}
+
+// A block may name a district on a side of a segment that the district's own list lacks (the load does not compare
+// the two): here a stretch of the map's edge far from it. A border drawn across that district then rebuilds it,
+// and no side of any segment is left naming the district that the rebuild deleted; the edited puzzle saves and
+// reads back.
+TEST_F(simTerritoryTest, ARebuiltDistrictIsNamedByNoSegmentOnceDeleted)
+{
+    DrawFive(m_Module);
+    simTerritoryCell* corner = CellAt(1000, 1000);
+    simTerritoryCell* far = CellAt(9000, 9000);
+    ASSERT_NE(corner, nullptr);
+    ASSERT_NE(far, nullptr);
+    // The far district's stretch of the map's edge along y = MAX names the corner district instead.
+    simTerritorySegment* edge = nullptr;
+    for (simTerritorySegment* segment : far->m_Segments)
+        if (segment->m_NodeA->m_Position.y == MAX && segment->m_NodeB->m_Position.y == MAX)
+            edge = segment;
+    ASSERT_NE(edge, nullptr);
+    for (simTerritoryCell*& side : edge->m_Side)
+        if (side == far)
+            side = corner;
+
+    simTerritoryModule loaded(nullptr);
+    ASSERT_TRUE(Load(loaded, Save(m_Module)));
+    ASSERT_EQ(loaded.GetCells().size(), 5u);
+    // The edit of the territory block's fuzz target, from inside the district across its side at x = 5000.
+    loaded.AddSegment(P3f(10, 10, 0), P3f(MAX - 10, 2000, 0));
+    const std::set<const simTerritoryCell*> cells(loaded.GetCells().begin(), loaded.GetCells().end());
+    for (const simTerritorySegment* segment : loaded.GetSegments())
+        for (const simTerritoryCell* side : segment->m_Side)
+            EXPECT_TRUE(side == simTerritorySegment::Outside() || cells.count(side) == 1)
+                << "segment " << segment->m_Serial << " names a district the module no longer has";
+    EXPECT_TRUE(loaded.IsPuzzleConsistent());
+
+    simTerritoryModule again(nullptr);
+    ASSERT_TRUE(Load(again, Save(loaded)));
+    EXPECT_EQ(again.GetCells().size(), loaded.GetCells().size());
+}
+
+// A district whose corners lie far apart, as a block may place the nodes, keeps a finite area, so that the block
+// the module writes of it reads back.
+TEST_F(simTerritoryTest, ADistrictOfFarFlungCornersWritesABlockThatReadsBack)
+{
+    DrawFive(m_Module);
+    simTerritoryCell* corner = CellAt(1000, 1000);
+    ASSERT_NE(corner, nullptr);
+    const float far = 3.0e38f;
+    corner->m_Polygon = {P2f(-far, -far), P2f(far, -far), P2f(far, far), P2f(-far, far), P2f(-far, -far)};
+    corner->UpdateGeometry();
+    EXPECT_EQ(corner->m_Area, std::numeric_limits<float>::max());
+    corner->ResetCost(1.0f);
+    EXPECT_TRUE(std::isfinite(corner->m_Cost));
+
+    const std::vector<uint8_t> bytes = Save(m_Module);
+    simTerritoryModule loaded(nullptr);
+    ASSERT_TRUE(Load(loaded, bytes));
+    ASSERT_EQ(loaded.GetCells().size(), 5u);
+    EXPECT_EQ(Save(loaded), bytes);
 }
