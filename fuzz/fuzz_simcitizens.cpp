@@ -36,8 +36,9 @@ FuzzBuilding* Of(const entBase* entity)
 struct FuzzTown
 {
     FuzzBuilding m_Buildings[3];
-    // The segments are objects of the same shape: the link table does not know kinds, so a damaged block may
-    // name a segment where a building stands, and the town must answer for it as the entity side would have to.
+    // The segments are objects of the same shape, registered as road segments: a damaged block that names a
+    // segment where a building stands finds nothing there, and were the kinds ever mixed up, the town would still
+    // answer for it as the entity side would have to.
     FuzzBuilding m_Segments[3];
     simTransmitterJob m_JobData;
     simTransmitterActivity m_ActivityData;

@@ -126,7 +126,8 @@ void* cLinkTable::Find(uint32_t identifier, cLinkKind kind) const
     if (found->second.m_Kind == kind)
         return found->second.m_Object;
     if (m_Refused++ == 0)
-        qkREPORT(qkERR_CORRUPT_DATA, "[cLinkTable] damaged save: identifier %u names an object of another kind (%d, not %d)",
-                 identifier, int(found->second.m_Kind), int(kind));
+        qkREPORT(qkERR_CORRUPT_DATA,
+                 "[cLinkTable] damaged save: identifier %u names an object of another kind (%d, not %d)", identifier,
+                 int(found->second.m_Kind), int(kind));
     return nullptr;
 }

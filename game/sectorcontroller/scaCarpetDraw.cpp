@@ -223,7 +223,9 @@ void scaCarpetDraw::LinkCells(const std::unordered_set<const scaCarpet*>& carpet
         size_t kept = 0;
         for (scaCarpet* saved : list)
         {
-            void* object = links != nullptr ? links->Find(uint32_t(reinterpret_cast<uintptr_t>(saved)), cLinkKind::Carpet) : nullptr;
+            void* object = links != nullptr
+                               ? links->Find(uint32_t(reinterpret_cast<uintptr_t>(saved)), cLinkKind::Carpet)
+                               : nullptr;
             scaCarpet* carpet = static_cast<scaCarpet*>(object);
             if (carpet != nullptr && carpets.count(carpet) != 0)
                 list[kept++] = carpet;

@@ -92,8 +92,8 @@ public:
     bool Serialize(qkStreamIO& stream) override
     {
         cLinkTable* links = cLinkTable::Get();
-        return links->SerializePointer(stream, this, cLinkKind::Module) && links->SerializeReference(stream, m_Partner) &&
-               stream.Serialize(&m_Frames, 4, 1) == 1;
+        return links->SerializePointer(stream, this, cLinkKind::Module) &&
+               links->SerializeReference(stream, m_Partner) && stream.Serialize(&m_Frames, 4, 1) == 1;
     }
     bool m_bLinkSituation() override
     {

@@ -58,7 +58,8 @@ void entRoadLink::Link()
         return;
     // The link table gives back any saved object: a damaged save may name an entity there. With a road network,
     // only one of its segments is taken.
-    auto* found = links != nullptr ? static_cast<srdMeshSegment*>(links->Find(identifier, cLinkKind::RoadSegment)) : nullptr;
+    auto* found =
+        links != nullptr ? static_cast<srdMeshSegment*>(links->Find(identifier, cLinkKind::RoadSegment)) : nullptr;
     const srdRoadManager* roads = srdRoadManager::Get();
     m_Segment = roads == nullptr || roads->IsNetworkSegment(found) ? found : nullptr;
 }

@@ -116,7 +116,8 @@ bool srdMeshSegment::Serialize(qkStreamIO& stream, uint32_t dataVersion)
     qkSerializeTag tag(stream, s_SegmentVersion);
     const uint32_t version = tag.GetVersion();
     cLinkTable* links = cLinkTable::Get();
-    bool ok = links != nullptr ? links->SerializePointer(stream, this, cLinkKind::RoadSegment) : Field(stream, &m_nSerial);
+    bool ok =
+        links != nullptr ? links->SerializePointer(stream, this, cLinkKind::RoadSegment) : Field(stream, &m_nSerial);
     if (reading && version > s_SegmentVersion)
         ok = false; // a newer record: the tag reported it, nothing of it is understood
     if (ok && version >= 13)

@@ -200,7 +200,8 @@ bool srdRoadMeshPoint::Link()
     for (srdMeshSegment*& segment : m_Segments)
     {
         const uint32_t identifier = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(segment));
-        segment = links != nullptr ? static_cast<srdMeshSegment*>(links->Find(identifier, cLinkKind::RoadSegment)) : nullptr;
+        segment =
+            links != nullptr ? static_cast<srdMeshSegment*>(links->Find(identifier, cLinkKind::RoadSegment)) : nullptr;
         resolved = resolved && segment != nullptr;
     }
     if (!resolved)

@@ -148,15 +148,16 @@ TEST(cLinkTable, AnIdentifierResolvesOnlyToAnObjectOfTheKindAskedFor)
         const void* found;
     };
     const Case cases[] = {
-        {1, cLinkKind::RoadPoint, &point},     {2, cLinkKind::RoadSegment, &segment},
-        {3, cLinkKind::Entity, &entity},       {1, cLinkKind::RoadSegment, nullptr},
-        {2, cLinkKind::RoadPoint, nullptr},    {3, cLinkKind::RoadSegment, nullptr},
-        {2, cLinkKind::Entity, nullptr},       {1, cLinkKind::Carpet, nullptr},
-        {4, cLinkKind::RoadPoint, nullptr},    {0, cLinkKind::Entity, nullptr},
+        {1, cLinkKind::RoadPoint, &point},  {2, cLinkKind::RoadSegment, &segment},
+        {3, cLinkKind::Entity, &entity},    {1, cLinkKind::RoadSegment, nullptr},
+        {2, cLinkKind::RoadPoint, nullptr}, {3, cLinkKind::RoadSegment, nullptr},
+        {2, cLinkKind::Entity, nullptr},    {1, cLinkKind::Carpet, nullptr},
+        {4, cLinkKind::RoadPoint, nullptr}, {0, cLinkKind::Entity, nullptr},
     };
     for (const Case& c : cases)
     {
-        EXPECT_EQ(links.Find(c.identifier, c.kind), c.found) << "identifier " << c.identifier << ", kind " << int(c.kind);
+        EXPECT_EQ(links.Find(c.identifier, c.kind), c.found)
+            << "identifier " << c.identifier << ", kind " << int(c.kind);
         void* reference = reinterpret_cast<void*>(uintptr_t{c.identifier});
         links.LinkReference(reference, c.kind);
         EXPECT_EQ(reference, c.found) << "identifier " << c.identifier << ", kind " << int(c.kind);
