@@ -19,15 +19,19 @@
 
 namespace {
 
-// The city lives until the process ends, and is destroyed then with everything a read gave it.
-simCity& City()
+// A fresh city for every input, so that no input inherits what the one before it read (a block of an old version
+// reads only part of the city) and each crash shows alone; the last lives until the process ends.
+simCity& FreshCity()
 {
     static std::unique_ptr<simCity> s_City;
-    if (s_City == nullptr)
+    static bool s_Folder = false;
+    if (!s_Folder)
     {
         FuzzProcessFolder("fuzz_simcityblock");
-        s_City = std::make_unique<simCity>();
+        s_Folder = true;
     }
+    s_City.reset();
+    s_City = std::make_unique<simCity>();
     return *s_City;
 }
 
@@ -56,7 +60,7 @@ void CheckSeries(const simService& series)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzSilenceReaderReports();
-    simCity& city = City();
+    simCity& city = FreshCity();
     qkStreamBin input;
     if (!FuzzAttachInput(input, data, size, 1u << 20))
         return 0;

@@ -41,6 +41,7 @@
 #include "wdMessageCodes.h"
 #include "wdNetworkSession.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -631,7 +632,7 @@ void simCity::Update(int64_t playTime, float speedFactor, bool paused)
     int32_t month = 1;
     int32_t year = 0;
     GetDate(day, month, year);
-    m_DayNumber = (month + 12 * year - 1) * 30 + day - 1;
+    m_DayNumber = GetDayNumber(day, month, year);
     // The cosmetic work of the citizens (traffic and street scenes) runs every frame: the road network's Process
     // ends with it (simCitoyenManager::AdvanceTraffic), and while paused it runs here instead, with the followed
     // citizen's synchronisation, and it is all that runs.
@@ -766,7 +767,15 @@ void simCity::GetDate(int32_t& day, int32_t& month, int32_t& year) const
 
 int32_t simCity::GetDayNumber(int32_t day, int32_t month, int32_t year)
 {
-    return year * 360 + month * 30 + day - 31;
+    // In 64 bits no int32 arguments overflow (|result| < 2^41); the result is held to the range of int32.
+    const int64_t number = int64_t(year) * 360 + int64_t(month) * 30 + int64_t(day) - 31;
+    return int32_t(std::clamp<int64_t>(number, INT32_MIN, INT32_MAX));
+}
+
+bool simCity::IsTimeInRange(float seconds) const
+{
+    const double last = double(LAST_YEAR + 1) * double(SecondsPerYear(m_Parameters));
+    return std::isfinite(seconds) && seconds >= 0.0f && double(seconds) <= last;
 }
 
 float simCity::DaysToYears(int32_t days)

@@ -55,6 +55,8 @@ public:
     static constexpr int64_t STEP_PERIOD = 200;
     // The version of the city's saved block.
     static constexpr uint32_t BLOCK_VERSION = 17;
+    // The last year of the calendar: a saved elapsed time beyond its end is a damaged block.
+    static constexpr int32_t LAST_YEAR = 99999;
 
     simCity();
     ~simCity() override;
@@ -98,7 +100,10 @@ public:
     void GetDate(int32_t& day, int32_t& month, int32_t& year) const;
     // Sets the elapsed time to that date; the jump does not count as a change of month.
     void SetDate(int32_t day, int32_t month, int32_t year);
+    // The date's day number from day 0 (1 January of year 0), held to the range of int32 for any arguments.
     static int32_t GetDayNumber(int32_t day, int32_t month, int32_t year);
+    // Whether a saved elapsed time is one the calendar counts: finite, from 0 to the end of LAST_YEAR.
+    bool IsTimeInRange(float seconds) const;
     static float DaysToYears(int32_t days);
     // Whole days since the city began, as of the last update.
     int32_t GetDayCount() const { return m_DayNumber; }

@@ -268,9 +268,10 @@ bool simCity::Serialize(qkStreamIO& stream)
         in.Fail();
     if (version >= 3)
     {
-        // The elapsed time of a city is a finite count of seconds from 0 on; anything else is a damaged block.
+        // The elapsed time of a city is a finite count of seconds from 0 to the calendar's end; anything else is a
+        // damaged block.
         const float elapsed = in.F32();
-        if (in.Ok() && !(std::isfinite(elapsed) && elapsed >= 0.0f))
+        if (in.Ok() && !IsTimeInRange(elapsed))
             in.Fail();
         if (in.Ok())
             m_ElapsedTime = elapsed;

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -105,6 +106,28 @@ TEST_F(simCalendarTest, TheDateOfAnElapsedTime)
     EXPECT_EQ(simCity::GetDayNumber(15, 3, 2), 794);
     EXPECT_EQ(simCity::GetDayNumber(1, 1, 0), 0);
     EXPECT_FLOAT_EQ(simCity::DaysToYears(180), 0.5f);
+}
+
+// The day number holds to the range of int32 for any date, the date of a day count of INT32_MAX included.
+TEST(simCalendar, TheDayNumberOfAnyDateHoldsToTheRangeOfInt32)
+{
+    struct Case
+    {
+        int32_t m_Day, m_Month, m_Year;
+        int32_t m_Number;
+    };
+    const Case cases[] = {
+        {30, 12, 5965231, 2147483519},
+        {8, 5, 5965232, INT32_MAX},
+        {9, 5, 5965232, INT32_MAX},
+        {30, 12, INT32_MAX, INT32_MAX},
+        {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX},
+        {1, 1, -5965233, INT32_MIN},
+        {INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(simCity::GetDayNumber(c.m_Day, c.m_Month, c.m_Year), c.m_Number)
+            << c.m_Day << "/" << c.m_Month << "/" << c.m_Year;
 }
 
 TEST_F(simCalendarTest, SettingTheDateIsNoChangeOfMonth)

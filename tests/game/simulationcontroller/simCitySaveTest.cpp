@@ -334,7 +334,11 @@ TEST_F(simCitySaveTest, AnElapsedTimeThatIsNoTimeIsRefused)
         if (std::memcmp(block.data() + i, &marker, 4) == 0)
             offset = i;
     ASSERT_NE(offset, 0u);
-    for (float elapsed : {std::numeric_limits<float>::quiet_NaN(), -1.0f, std::numeric_limits<float>::infinity()})
+    // Past the end of the calendar's last year is no time either: 1e30 seconds would count more days than an
+    // int32 holds.
+    const float lastSecond = float(simCity::LAST_YEAR + 1) * cSimParameters::DEFAULT_YEAR;
+    for (float elapsed : {std::numeric_limits<float>::quiet_NaN(), -1.0f, std::numeric_limits<float>::infinity(),
+                          1.0e30f, std::numeric_limits<float>::max(), std::nextafter(lastSecond, 1.0e38f)})
     {
         SCOPED_TRACE(elapsed);
         Bytes damaged = block;
@@ -342,6 +346,14 @@ TEST_F(simCitySaveTest, AnElapsedTimeThatIsNoTimeIsRefused)
         EXPECT_FALSE(Load(city, damaged));
         EXPECT_FLOAT_EQ(city.GetTime(), marker);
     }
+    // The last second of the calendar is a time, and its date gives its day number.
+    Bytes last = block;
+    std::memcpy(last.data() + offset, &lastSecond, 4);
+    ASSERT_TRUE(Load(city, last));
+    EXPECT_EQ(city.GetTime(), lastSecond);
+    int32_t day = 0, month = 0, year = 0;
+    city.GetDate(day, month, year);
+    EXPECT_EQ(simCity::GetDayNumber(day, month, year), 360 * (simCity::LAST_YEAR + 1));
 }
 
 TEST_F(simCitySaveTest, ASeriesChainOfMoreThanFourLevelsIsRefused)
