@@ -441,6 +441,42 @@ TEST(srdMeshSegment, LinkReplacesSavedSerialNumbersAndBringsOldDataUpToDate)
     }
 }
 
+// A saved reference that names an object of another kind links to nothing: a start that names a segment leaves
+// the segment without ends (a broken link its load drops), and an entity-list entry that names a point or a segment
+// leaves the list.
+TEST(srdMeshSegment, ASavedReferenceToAnObjectOfAnotherKindLinksToNothing)
+{
+    cLinkTable links;
+    cLinkTable::Publish(&links);
+    srdRoadMeshPoint start;
+    srdRoadMeshPoint end;
+    srdMeshSegment segment;
+    srdMeshSegment other;
+    links.Reset();
+    qkStreamBin stream;
+    stream.SetMode(qkSTREAM_MODE_WRITE);
+    const uint32_t serials[4] = {1, 2, 3, 4};
+    stream.Write(serials, 4, 4);
+    stream.Seek(0, qkSEEK_SET);
+    stream.SetMode(qkSTREAM_MODE_READ);
+    ASSERT_TRUE(links.SerializePointer(stream, &start, cLinkKind::RoadPoint));
+    ASSERT_TRUE(links.SerializePointer(stream, &end, cLinkKind::RoadPoint));
+    ASSERT_TRUE(links.SerializePointer(stream, &segment, cLinkKind::RoadSegment));
+    ASSERT_TRUE(links.SerializePointer(stream, &other, cLinkKind::RoadSegment));
+    segment.m_pStart = reinterpret_cast<srdRoadMeshPoint*>(uintptr_t{4});
+    segment.m_pEnd = reinterpret_cast<srdRoadMeshPoint*>(uintptr_t{2});
+    segment.m_pDecals->m_pOwner = reinterpret_cast<srdMeshSegment*>(uintptr_t{1});
+    segment.m_pEntities =
+        new qkVector<entBase*>{reinterpret_cast<entBase*>(uintptr_t{1}), reinterpret_cast<entBase*>(uintptr_t{3})};
+    EXPECT_FALSE(segment.LinkLoaded(38));
+    EXPECT_EQ(segment.GetStart(), nullptr);
+    EXPECT_EQ(segment.GetEnd(), nullptr);
+    ASSERT_NE(segment.GetEntities(), nullptr);
+    EXPECT_TRUE(segment.GetEntities()->empty());
+    EXPECT_EQ(links.GetRefusedCount(), 4u);
+    cLinkTable::Publish(nullptr);
+}
+
 TEST(srdMeshSegment, DebugDisplaysDrawTheChordProfileEntitiesAndLabels)
 {
     qgEngineDx* engine = qgEngineDx::Create();
