@@ -1,4 +1,4 @@
-// Fuzz target of the city's saved block: the input is read into a city of the process with its loans, objectives,
+// Fuzz target of the city's saved block: the input is read into a fresh city with its loans, objectives,
 // event script and citizens; the city then runs a step, and a block read whole is written, read back and written
 // again to the same bytes.
 #include "FuzzHarness.h"
