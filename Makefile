@@ -41,6 +41,14 @@ test-release: deps
 	cmake $(CMAKE_COMMON) -B build/test-release -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build/test-release -j $(JOBS) --target test_tools test_programs_simrun
 	cd build/test-release && ctest --output-on-failure -j $(JOBS) --timeout 300 -R '^(test_tools|test_programs_simrun)'
+	build/test-release/bin/simrun --city tiny --ticks 1215 --hash-every 1 --data data >build/test-release/hashes.txt 2>build/test-release/hashes.err
+	@# With the debug build of make test beside it, the tiny city's state hash agrees at every tick.
+	if [ -x build/test/bin/simrun ]; then \
+		ASAN_OPTIONS=detect_leaks=0 build/test/bin/simrun --city tiny --ticks 1215 --hash-every 1 --data data \
+			>build/test/hashes.txt 2>build/test/hashes.err && \
+		grep '^tick' build/test/hashes.txt >build/test/hashes.ticks && \
+		grep '^tick' build/test-release/hashes.txt >build/test-release/hashes.ticks && \
+		cmp build/test/hashes.ticks build/test-release/hashes.ticks; fi
 
 bench: deps
 	cmake $(CMAKE_COMMON) -B build/bench -DCMAKE_BUILD_TYPE=Release -DVH_BUILD_BENCH=ON -DVH_BUILD_TESTS=OFF
