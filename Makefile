@@ -2,8 +2,9 @@
 # (headless when there is no display) twice on the build's copy of the data folder: first on the sample map with
 # the simulation running, saving and loading the city, then from the prototype cache that the first run wrote;
 # `make test` checks the headers and the layout of the sources, builds with the sanitizers and with warnings as
-# errors, and runs every test through CTest.
-.PHONY: all run test bench deps clean
+# errors, and runs every test through CTest; `make test-release` runs the tools' tests and simrun's in the
+# release configuration.
+.PHONY: all run test test-release bench deps clean
 
 JOBS ?= $(shell nproc)
 CMAKE_COMMON := -G Ninja -S . -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
@@ -33,6 +34,21 @@ test: deps
 	cmake --build build/test -j $(JOBS)
 	cd build/test && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
 		LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true ctest --output-on-failure -j $(JOBS) --timeout 300
+
+# The tools' tests and simrun's determinism checks once more in the release configuration, so that a tool's
+# output and the state hash are seen to agree between the build types; only the targets they need are built.
+test-release: deps
+	cmake $(CMAKE_COMMON) -B build/test-release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build/test-release -j $(JOBS) --target test_tools test_programs_simrun
+	cd build/test-release && ctest --output-on-failure -j $(JOBS) --timeout 300 -R '^(test_tools|test_programs_simrun)'
+	build/test-release/bin/simrun --city tiny --ticks 1215 --hash-every 1 --data data >build/test-release/hashes.txt 2>build/test-release/hashes.err
+	@# With the debug build of make test beside it, the tiny city's state hash agrees at every tick.
+	if [ -x build/test/bin/simrun ]; then \
+		ASAN_OPTIONS=detect_leaks=0 build/test/bin/simrun --city tiny --ticks 1215 --hash-every 1 --data data \
+			>build/test/hashes.txt 2>build/test/hashes.err && \
+		grep '^tick' build/test/hashes.txt >build/test/hashes.ticks && \
+		grep '^tick' build/test-release/hashes.txt >build/test-release/hashes.ticks && \
+		cmp build/test/hashes.ticks build/test-release/hashes.ticks; fi
 
 bench: deps
 	cmake $(CMAKE_COMMON) -B build/bench -DCMAKE_BUILD_TYPE=Release -DVH_BUILD_BENCH=ON -DVH_BUILD_TESTS=OFF

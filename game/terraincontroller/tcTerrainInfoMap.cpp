@@ -43,9 +43,15 @@ void tcTerrainInfoMap::Init(uint32_t width, uint32_t height, qkINI* settings)
 void tcTerrainInfoMap::Reset(uint32_t width, uint32_t height)
 {
     m_Group.Resize(width, height);
+    // The soil map keeps its bytes across a reset of the same size; one that takes another size gets cells that
+    // no one wrote (and the kept bytes no longer lie under their samples), so it starts at 0 like the others: a
+    // map saved by a tool must hold the same bytes whatever the build.
+    const bool soilResized = uint64_t(m_Soil.GetWidth()) * m_Soil.GetHeight() != uint64_t(width) * height;
     m_Soil.Resize(width, height);
     m_Splatting.Resize(width, height);
     Fill(m_Group, 0);
+    if (soilResized)
+        Fill(m_Soil, 0);
     Fill(m_Splatting, 0);
     m_Changed = 1;
 }

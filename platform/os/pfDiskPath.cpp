@@ -606,6 +606,16 @@ bool MapLocked(const char* name, std::string& result, bool* changedCase = nullpt
     size_t pos = 0;
     Walk walk;
     walk.m_Folder = StartFolder(path, result, pos);
+    // The name components that exist nowhere on the disk, each with where the result and the walk stood before
+    // it: a ".." right after one takes it back, as the names are read where they were written
+    // ("DATA/..\..\DATA\x" names "..\DATA\x" even where no DATA folder exists), while a ".." after a
+    // folder that exists is what the disk says it is.
+    struct Missing
+    {
+        size_t m_Length;
+        Walk m_Walk;
+    };
+    std::vector<Missing> missing;
     while (pos <= path.size())
     {
         size_t end = pos;
@@ -615,12 +625,31 @@ bool MapLocked(const char* name, std::string& result, bool* changedCase = nullpt
         const char* component = path.data() + pos;
         const bool dot = length == 1 && component[0] == '.';
         const bool dotDot = length == 2 && component[0] == '.' && component[1] == '.';
+        if (dotDot && !missing.empty())
+        {
+            result.resize(missing.back().m_Length);
+            walk = missing.back().m_Walk;
+            missing.pop_back();
+            if (end == path.size())
+            {
+                if (result.empty())
+                    result = ".";
+                break;
+            }
+            pos = end + 1;
+            continue;
+        }
+        const Missing before{result.size(), walk};
         if (!walk.m_Matching)
             result.append(component, length);
         else if (length == 0 || dot || dotDot)
             WalkPunctuation(walk, result, component, length, dotDot);
         else
             WalkName(walk, result, component, length, changedCase);
+        if (!(length == 0 || dot || dotDot) && !walk.m_Matching)
+            missing.push_back(before);
+        else if (dotDot)
+            missing.clear();
         if (end == path.size())
             break;
         result += '/';

@@ -9,6 +9,8 @@
 // (ASCII letters only; the exact name wins, then the first in byte order), so that "data\maps\x.ini" opens
 // Data/Maps/X.ini. Components that exist in no case, and all that follow them, keep the case they are given:
 // a file or folder about to be created is named as asked. Never truncates: any length is kept.
+// A ".." follows the disk, but right after a component that exists in no case it takes that component back, as
+// the names are read where they were written: "DATA/..\..\DATA\x" from a folder without DATA opens ../DATA/x.
 //
 // Folder listings are cached. A listing is watched by the kernel's change notification and kept up to date
 // from its events (without it, the folder's change time is checked at every use). A name whose every component

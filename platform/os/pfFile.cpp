@@ -160,6 +160,27 @@ std::string pfGetCurrentFolder()
     return result;
 }
 
+std::string pfGetProgramFolder()
+{
+    // The kernel's link to the program's file holds its real path; a buffer that it fills is grown.
+    std::vector<char> buffer(256);
+    for (;;)
+    {
+        const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (length <= 0)
+            return std::string();
+        if (size_t(length) < buffer.size())
+        {
+            std::string path(buffer.data(), size_t(length));
+            const size_t cut = path.find_last_of('/');
+            if (path[0] != '/' || cut == std::string::npos)
+                return std::string();
+            return cut == 0 ? std::string("/") : path.substr(0, cut);
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
 bool pfSetCurrentFolder(const char* name)
 {
     const std::string path = pfDiskPath(name);

@@ -32,6 +32,10 @@ bool pfDeleteFile(const char* name);
 bool pfCreateFolder(const char* name);
 // The current folder as the disk names it (any length); empty when it cannot be read.
 std::string pfGetCurrentFolder();
+// The folder that holds the running program's file, from its real path (links resolved, no "." or ".."),
+// whatever the folder it was started from and however it was named on the command line; empty when the
+// system does not say.
+std::string pfGetProgramFolder();
 // Changes the current folder (pfDiskPath's listings of relative names follow it).
 bool pfSetCurrentFolder(const char* name);
 // Creates a new empty file "<prefix>XXXXXX.tmp" with a unique name in the folder and returns its disk path,

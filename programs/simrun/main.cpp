@@ -6,9 +6,11 @@
 #include "entManager.h"
 #include "entPosingCommand.h"
 #include "genFuncScript.h"
+#include "pfFile.h"
 #include "proFindPrototype.h"
 #include "proPrototype.h"
 #include "proPrototypeController.h"
+#include "qkErrorManager.h"
 #include "qkProgramUsage.h"
 #include "qscProjectFiles.h"
 #include "qscRuntime.h"
@@ -29,6 +31,7 @@
 #include "simRunWorld.h"
 #include "simTerritoryCell.h"
 #include "simTerritoryModule.h"
+#include "wdMessageCodes.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +39,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -164,6 +168,7 @@ private:
     std::vector<simCityGenerator::Lot> m_Lots;
     simRunScript m_Script;
     size_t m_NextCommand = 0;
+    std::set<uint32_t> m_Saved; // the ticks whose saves were written
     int64_t m_PlayTime = 0;
     size_t m_Frame = 0;
     int64_t m_StepLength = simCity::STEP_PERIOD;
@@ -416,6 +421,7 @@ bool Run::RunTo(uint32_t tick, bool report)
                 return false;
             }
             std::printf("simrun: saved %s at tick %u\n", save->second.c_str(), done);
+            m_Saved.insert(done);
         }
     }
     return true;
@@ -483,10 +489,31 @@ int Run::Main()
             }
             else
                 std::fprintf(stderr, "simrun: %s could not be loaded\n", m_Options.m_Load.c_str());
-            if (ok && m_Options.m_Saves.count(CurrentTick()) != 0 && !m_World.Save(m_Options.m_Saves.at(CurrentTick())))
-                ok = false;
+            if (ok && m_Options.m_Saves.count(CurrentTick()) != 0)
+            {
+                const std::string& file = m_Options.m_Saves.at(CurrentTick());
+                if (m_World.Save(file))
+                {
+                    std::printf("simrun: saved %s at tick %u\n", file.c_str(), CurrentTick());
+                    m_Saved.insert(CurrentTick());
+                }
+                else
+                {
+                    std::fprintf(stderr, "simrun: %s could not be saved\n", file.c_str());
+                    ok = false;
+                }
+            }
         }
         ok = ok && RunTo(m_Options.m_Ticks, true);
+        // A save asked for a tick that the run never reached wrote nothing: the run did not do what it was told.
+        if (ok)
+            for (const auto& [tick, file] : m_Options.m_Saves)
+                if (m_Saved.count(tick) == 0)
+                {
+                    std::fprintf(stderr, "simrun: %s was not saved: the run never stood at tick %u (it ends at %u)\n",
+                                 file.c_str(), tick, CurrentTick());
+                    ok = false;
+                }
         if (m_Options.m_View)
             std::printf("simrun: %s\n", m_View.Describe().c_str());
         m_View.Stop();
@@ -504,11 +531,20 @@ int Run::Main()
     return result;
 }
 
+// The world's information messages (the hooks' count at its start, the controllers' saving lines) are news, not
+// errors: they go to the standard output, as the game's log has them, instead of the error output's reports.
+bool PrintInformation(const qkErrorInfo& info)
+{
+    std::printf("%s\n", info.m_Message);
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     setenv("VH_MESSAGEBOX", "headless", 1);
+    qkErrorManager::Get()->SetHandler({wdMSG_INFO, "Information", &PrintInformation});
     if (qkProgramUsage::AsksForHelp(argc, argv))
         return s_Usage.Help();
     Options options;
@@ -596,8 +632,11 @@ int main(int argc, char** argv)
     }
     if (options.m_Data.empty())
     {
-        std::filesystem::path self = std::filesystem::absolute(argv[0]);
-        options.m_Data = (self.parent_path().parent_path() / "DATA").string();
+        // The data folder lies beside the program's real folder, wherever the program was started from.
+        const std::string self = pfGetProgramFolder();
+        if (self.empty())
+            return s_Usage.Fail("the program's own folder is not known; --data names the data folder");
+        options.m_Data = (std::filesystem::path(self).parent_path() / "DATA").string();
     }
     Run run(options);
     return run.Main();

@@ -45,9 +45,13 @@
 #include "secGraphModule.h"
 #include "secGraphQuadTree.h"
 #include "secSectorController.h"
+#include "simCitoyen.h"
+#include "simCitoyenManager.h"
 #include "simCity.h"
 #include "simEmpruntManager.h"
 #include "simEventScript.h"
+#include "simPlayer.h"
+#include "simPlayerManager.h"
 #include "simSimulationController.h"
 #include "smoMobilierLMInfo.h"
 #include "smoMobilierManager.h"
@@ -422,6 +426,25 @@ void ReportCity(const char* when)
                 events != nullptr ? events->GetActiveCount() + events->GetPendingCount() : 0);
 }
 
+// The town's figures when the run ends: its citizens, how many of them hold a job, and the player's money.
+void ReportTown()
+{
+    const simCity* city = simCity::Get();
+    const simCitoyenManager* citizens = city != nullptr ? city->GetCitizens() : nullptr;
+    if (citizens == nullptr)
+        return;
+    uint32_t count = 0, employed = 0;
+    for (const simCitoyen* citizen : citizens->GetCitizenList())
+    {
+        ++count;
+        employed += citizen->HasJob() ? 1u : 0u;
+    }
+    const simPlayerManager* players = simPlayerManager::Get();
+    const simPlayer* player = players != nullptr ? players->GetCurrentPlayerRecord() : nullptr;
+    std::printf("worlddemo: the town at the end: %u citizens, %u of them at work, %u without a job, money %.0f\n",
+                count, employed, count - employed, player != nullptr ? double(player->GetMoney()) : 0.0);
+}
+
 // What the terrain answers about its map: its size, heights at three points, the land ratio, a ray from above
 // the centre and the water height. Two runs on the same map print the same line.
 void ReportTerrain(const char* when)
@@ -657,10 +680,12 @@ int main(int argc, char** argv)
     const std::string mapPath = map != nullptr ? Absolute(start, map) : std::string();
 
     // The program runs in its own folder, whose ../DATA is the data folder.
-    std::string self(argv[0]);
-    const size_t cut = self.find_last_of('/');
-    if (cut != std::string::npos)
-        pfSetCurrentFolder(self.substr(0, cut).c_str());
+    const std::string self = pfGetProgramFolder();
+    if (self.empty() || !pfSetCurrentFolder(self.c_str()))
+    {
+        std::fprintf(stderr, "worlddemo: cannot enter the program's own folder\n");
+        return 1;
+    }
 
     fvEditorFrameWnd::InstallErrorLog();
     // The classes and value types are registered before any controller exists (the prototypes read their
@@ -722,7 +747,10 @@ int main(int argc, char** argv)
             if (fvLoadSituationFile(*fvEditorFrameWnd::GetWorld(), mapPath.c_str()))
                 std::printf("worlddemo: map %s loaded\n", mapPath.c_str());
             else
+            {
+                std::fprintf(stderr, "worlddemo: the map %s could not be loaded\n", mapPath.c_str());
                 result = 1;
+            }
             s_Loading = false;
             // A load leaves the world not ready until the game mode has shown it; the demo's 3-D view shows it.
             if (s_View)
@@ -776,6 +804,10 @@ int main(int argc, char** argv)
         const proPrototypeController* prototypes = proPrototypeController::Get();
         const uint32_t prototypeCount = prototypes != nullptr ? prototypes->GetPrototypeCount() : 0;
         uint32_t saved[wdCTRL_COUNT] = {};
+        if (result != 0 && !savePath.empty())
+            std::fprintf(stderr, "worlddemo: %s was not saved: the run failed before\n", savePath.c_str());
+        if (result != 0 && !loadPath.empty())
+            std::fprintf(stderr, "worlddemo: %s was not loaded: the run failed before\n", loadPath.c_str());
         if (result == 0 && !savePath.empty())
         {
             s_Modules[wdCTRL_ENVIRONMENT]->m_Partner = s_Modules[wdCTRL_GENERAL];
@@ -788,7 +820,10 @@ int main(int argc, char** argv)
             if (fvSaveSituationFile(*world, savePath.c_str()))
                 std::printf("worlddemo: saved %s after %u frames\n", savePath.c_str(), saved[wdCTRL_GENERAL]);
             else
+            {
+                std::fprintf(stderr, "worlddemo: %s could not be written\n", savePath.c_str());
                 result = 1;
+            }
         }
         if (result == 0 && !loadPath.empty())
         {
@@ -799,7 +834,10 @@ int main(int argc, char** argv)
             if (s_View)
                 fvWorldInstance::SetWorldNotReady(false);
             if (!loaded)
+            {
+                std::fprintf(stderr, "worlddemo: %s could not be loaded\n", loadPath.c_str());
                 result = 1;
+            }
             else if (!savePath.empty() && loadPath == savePath)
             {
                 for (int kind = 0; kind < wdCTRL_COUNT; ++kind)
@@ -816,15 +854,21 @@ int main(int argc, char** argv)
             ReportTerrain("when loaded");
             ReportCity("when loaded");
         }
+        ReportTown();
         if (const qgEngineDx* engine = qgEngineDx::Get())
         {
             std::printf("worlddemo: the loading screen was drawn %u times\n", engine->GetCounters().m_Pictures);
             std::printf("worlddemo: drawn on the %s device\n", engine->GetRenderSystemName());
-            if (!shotPath.empty() && engine->IsScreenShotPending())
+            if (!shotPath.empty() && (engine->IsScreenShotPending() || shotFrame < 0 || shotFrame >= s_FramesRun))
             {
                 std::fprintf(stderr, "worlddemo: no frame took the screenshot %s\n", shotPath.c_str());
                 result = 1;
             }
+        }
+        if (censusFrame >= s_FramesRun)
+        {
+            std::fprintf(stderr, "worlddemo: the run has no frame %d to count\n", censusFrame);
+            result = 1;
         }
         if (censusFrame >= 0)
             DrawCensus::Remove();

@@ -101,26 +101,34 @@ TEST_F(MapmakeTool, TheMapKeepsItsShoreFoamAndIsTheSampleMap)
     qgEngineDx::Destroy();
 }
 
+// A command line it cannot take exits 2; a picture, a frontiers file or an output it cannot use exits 1 and says
+// which on the error output; nothing is written either way.
 TEST_F(MapmakeTool, BadInputIsRefused)
 {
     std::ofstream(m_Root / "not.png") << "not a picture";
+    std::ofstream(m_Root / "file") << "a file, not a folder";
+    const std::string picture = std::string(VH_DATA_DIR) + "/maps/sample_height.png";
     struct Case
     {
         std::vector<std::string> m_Args;
         int m_Exit;
+        const char* m_Says;
     } cases[] = {
-        {{}, 2},
-        {{"only.png"}, 2},
-        {{"--low", "9000", "--high", "10", "a.png", "b.vhs"}, 2},
-        {{"--cell-size", "nan", "a.png", "b.vhs"}, 2},
-        {{"missing.png", "b.vhs"}, 1},
-        {{"not.png", "b.vhs"}, 1},
+        {{}, 2, "usage"},
+        {{"only.png"}, 2, "usage"},
+        {{"--low", "9000", "--high", "10", "a.png", "b.vhs"}, 2, "usage"},
+        {{"--cell-size", "nan", "a.png", "b.vhs"}, 2, "usage"},
+        {{"missing.png", "b.vhs"}, 1, "missing.png"},
+        {{"not.png", "b.vhs"}, 1, "not.png"},
+        {{"--frontiers", "missing.ini", picture, "b.vhs"}, 1, "missing.ini"},
+        {{picture, "file/b.vhs"}, 1, "file/b.vhs"},
     };
     for (const Case& k : cases)
     {
-        SCOPED_TRACE(k.m_Args.size());
+        SCOPED_TRACE(k.m_Args.empty() ? std::string() : k.m_Args.back());
         const vhRunResult run = Run(k.m_Args);
         EXPECT_EQ(run.m_Exit, k.m_Exit) << run.m_Output << run.m_Errors;
+        EXPECT_NE(run.m_Errors.find(k.m_Says), std::string::npos) << run.m_Errors;
         EXPECT_FALSE(fs::exists(m_Root / "b.vhs"));
     }
 }

@@ -2,6 +2,7 @@
 #include "simTransmitter.h"
 
 #include "qkINI.h"
+#include "qkINISection.h"
 #include "qkReportError.h"
 #include "qkSerializeTag.h"
 #include "qkStreamIO.h"
@@ -269,10 +270,34 @@ const char* simTransmitter::GetKindName(uint32_t kind)
     return nullptr;
 }
 
+namespace {
+
+// True when a section of the file, or of a file it includes, holds a key named as one of the emitter's values.
+bool GivesEmitterValues(qkINI& ini, uint32_t depth)
+{
+    const qkINIHashTable& sections = ini.GetSectionTable();
+    for (const qkINIHashTable::Node* node = sections.First(); node != nullptr; node = sections.Next(node))
+    {
+        const qkINISection* section = qkINI::SectionOf(node);
+        for (const simGroupName& group : s_Groups)
+            for (const simKindName& kind : s_TransmitterKinds)
+                if (section->GetValue((qkString(kind.m_Prefix) + group.m_Suffix).c_str()) != nullptr)
+                    return true;
+    }
+    // Includes form a tree that the reader keeps without cycles; the depth guards a hand-made one.
+    for (uint32_t i = 0; depth < 16 && i < ini.GetIncludeCount(); ++i)
+        if (qkINI* include = ini.GetInclude(i))
+            if (GivesEmitterValues(*include, depth + 1))
+                return true;
+    return false;
+}
+
+} // namespace
+
 bool simTransmitter::LoadIni(qkINI& ini)
 {
-    (void)ini;
-    qkREPORT(qkERR_FAILED, "Code Obsolete");
+    if (GivesEmitterValues(ini, 0))
+        qkREPORT(qkERR_FAILED, "Code Obsolete");
     return true;
 }
 

@@ -51,7 +51,10 @@ public:
     // The class's 75 properties, made once and registered with the property manager.
     static qpPropertySet<simTransmitter>* GetPropertyTable();
 
-    // Reading a transmitter from the sections of a design INI file is obsolete: reports it, changes nothing, true.
+    // Reading a transmitter from the sections of a design INI file is obsolete: a file that gives one of the
+    // emitter's values (a key named as one of its properties, in any section of the file or of the files it
+    // includes) is reported as obsolete data; nothing is read and the result is true. A design that gives none
+    // has nothing obsolete in it and is not reported.
     bool LoadIni(qkINI& ini);
     // Reads or writes the record of version 2 (versions 0 and 1 are read too); false when the record ends early, is
     // newer, or holds a count above 17, so that the cache is refused and rebuilt.

@@ -102,8 +102,9 @@ TEST_F(proSampleData, TheDesignFoldersLoadIntoTheManagers)
     proModuleTree trees(&controller);
     buildings.Ignite("");
     trees.Ignite("");
-    // Each INI design file reports its obsolete service-emitter section reader, and nothing else is reported.
-    EXPECT_EQ(m_Reports.Count(), m_Reports.CountContaining("Code Obsolete"));
+    // The INI design files give no service-emitter value (that section is obsolete: the values are in the XML
+    // designs), so nothing is reported.
+    EXPECT_EQ(m_Reports.Count(), 0u);
 
     ASSERT_EQ(buildings.GetManager().GetCount(), 15u);
     const proPrototype* house = buildings.GetManager().FindByName("house_small");

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <vector>
 
 namespace {
@@ -69,6 +71,18 @@ TEST(tcTerrainInfoMapTest, ResetKeepsTheSoilAndReadsTheColours)
     EXPECT_EQ(map.GetSoilMap().At(1, 1), 3);
     EXPECT_EQ(map.GetGroupMap().At(1, 1), 0);
     EXPECT_EQ(map.GetSplattingMap().At(1, 1), 0);
+}
+
+// A reset to another size leaves no byte that no one wrote: the saved map is the same in every build.
+TEST(tcTerrainInfoMapTest, AResetToAnotherSizeStartsTheSoilAtZero)
+{
+    tcTerrainInfoMap map;
+    map.Reset(4, 4);
+    std::memset(map.GetSoilMap().GetData(), 0xBE, 16);
+    map.Reset(12, 9);
+    for (uint32_t y = 0; y < 9; ++y)
+        for (uint32_t x = 0; x < 12; ++x)
+            ASSERT_EQ(map.GetSoilMap().At(x, y), 0) << x << ", " << y;
 }
 
 TEST(tcTerrainInfoMapTest, GroupTest)

@@ -157,6 +157,38 @@ TEST_P(pfDiskPathTest, RelativeNamesFollowTheCurrentFolder)
     std::filesystem::current_path(old);
 }
 
+// The designs' "DATA/..\..\DATA\" names, read from the program folder, which holds no DATA folder.
+TEST_P(pfDiskPathTest, ADotDotAfterAMissingFolderTakesItBack)
+{
+    const std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::create_directories(m_Root / "bin");
+    std::filesystem::current_path(m_Root / "bin");
+    struct Case
+    {
+        const char* name;
+        const char* expected;
+        bool exists;
+    } cases[] = {
+        {"DATA/..\\..\\DATA\\MAPS\\X.INI", "../Data/Maps/X.ini", true},
+        {"missing\\.\\..\\..\\data\\maps\\x.ini", "../Data/Maps/X.ini", true},
+        {"a\\b\\..\\..\\..\\data", "../Data", true},
+        {"a\\b\\..\\x.ini", "a/x.ini", false},
+        {"missing\\..", ".", true},
+        {"..\\data\\nothing\\..\\maps\\x.ini", "../Data/Maps/X.ini", true},
+        {"..\\data\\maps\\..\\maps\\x.ini", "../Data/Maps/../Maps/X.ini", true},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(pfDiskPath(c.name), c.expected) << c.name;
+        EXPECT_EQ(pfDiskPathExists(c.name), c.exists) << c.name;
+    }
+    EXPECT_EQ(pfDiskPath((Root() + "/nothing/../data/maps/x.ini").c_str()), Root() + "/Data/Maps/X.ini");
+    // Where the folder exists, ".." is the disk's and stays in the path.
+    std::filesystem::create_directories(m_Root / "bin" / "DATA");
+    EXPECT_EQ(pfDiskPath("DATA/..\\..\\DATA\\MAPS\\X.INI"), "DATA/../../Data/Maps/X.ini");
+    std::filesystem::current_path(old);
+}
+
 TEST_P(pfDiskPathTest, LinksAreFollowedAndDanglingOnesDoNotExist)
 {
     std::filesystem::create_directory_symlink(m_Root / "Data" / "Maps", m_Root / "Data" / "Alias");

@@ -110,6 +110,19 @@ TEST_F(pfFileTest, FoldersCurrentFolderAndTemporaryNames)
     EXPECT_TRUE(pfGetTempFileName(Name("none\\such").c_str(), "x").empty());
 }
 
+// The program's folder is the real folder of the running test program, whatever the current folder is.
+TEST_F(pfFileTest, TheProgramFolderIsTheRealFolderOfTheRunningProgram)
+{
+    const std::string before = pfGetProgramFolder();
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(std::filesystem::path(before), std::filesystem::canonical(before));
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(before) / program_invocation_short_name)) << before;
+    const std::filesystem::path start = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::temp_directory_path());
+    EXPECT_EQ(pfGetProgramFolder(), before);
+    std::filesystem::current_path(start);
+}
+
 TEST_F(pfFileTest, FindWalksTheEntriesThatMatch)
 {
     std::ofstream(fs::path(m_Root) / "Data" / "Maps" / "y.XML") << "";

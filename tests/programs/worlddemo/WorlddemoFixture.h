@@ -4,6 +4,7 @@
 #include "qkFileZipDir.h"
 #include "qkString.h"
 #include "qkZipEntryInfo.h"
+#include "vhProgramCopy.h"
 #include "vhRunProgram.h"
 #include "vhTempFolder.h"
 #include "vhTestPath.h"
@@ -20,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-// A program folder bin/ holding the program (a link to the built one, so that the program's own path names
+// A program folder bin/ holding the program (a copy of the built one, so that the program's own path names
 // this folder) beside a fresh copy DATA/ of the sample data folder.
 class WorlddemoTest : public testing::Test
 {
@@ -36,8 +37,7 @@ protected:
     // Lays out bin/ with the program beside DATA/, a copy of the data folder `data`.
     static void LayOut(const std::filesystem::path& root, const std::filesystem::path& data)
     {
-        std::filesystem::create_directories(root / "bin");
-        std::filesystem::create_symlink(VH_WORLDDEMO, root / "bin" / "worlddemo");
+        ASSERT_TRUE(vhCopyProgram(VH_WORLDDEMO, root / "bin"));
         std::filesystem::copy(data, root / "DATA", std::filesystem::copy_options::recursive);
     }
 

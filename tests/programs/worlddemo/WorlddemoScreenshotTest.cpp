@@ -2,6 +2,7 @@
 // EGL without a display and in a window of the test's own Xvfb, matches the picture made from the loading
 // picture, the progress bar's colours and the console script's two message lines in the debug font's glyphs
 // within 2 per channel.
+#include "vhProgramCopy.h"
 #include "vhRunProgram.h"
 #include "vhTempFolder.h"
 #include "vhTestPath.h"
@@ -193,8 +194,7 @@ protected:
     {
         ASSERT_TRUE(m_Temp.Make("WorlddemoScreenshotTest"));
         m_Root = m_Temp.Path();
-        fs::create_directories(m_Root / "bin");
-        fs::create_symlink(VH_WORLDDEMO, m_Root / "bin" / "worlddemo");
+        ASSERT_TRUE(vhCopyProgram(VH_WORLDDEMO, m_Root / "bin"));
         fs::copy(VH_DATA_DIR, m_Root / "DATA", fs::copy_options::recursive);
         for (const char* name :
              {"VH_RENDER", "VH_WINDOW", "DISPLAY", "WAYLAND_DISPLAY", "LSAN_OPTIONS", "ASAN_OPTIONS"})

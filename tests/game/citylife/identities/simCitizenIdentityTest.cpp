@@ -376,14 +376,20 @@ TEST(simCitizenIdentityManagerTest, TheSampleDataHasNamesAndPortraits)
         EXPECT_EQ(manager.GetMaleBEnd(), 1u);
         EXPECT_EQ(manager.GetMaleNEnd(), 2u);
         EXPECT_EQ(manager.GetFemaleBEnd(), 3u);
+        // The portraits' names are read as they are written, from a program folder whose ../DATA is the data.
+        vhTempFolder install;
+        ASSERT_TRUE(install.Make("simCitizenIdentityPortraits"));
+        std::filesystem::create_directories(install.Path() / "bin");
+        std::filesystem::create_directory_symlink(std::filesystem::absolute(VH_DATA_DIR), install.Path() / "DATA");
+        const std::filesystem::path start = std::filesystem::current_path();
+        std::filesystem::current_path(install.Path() / "bin");
         for (int32_t i = 0; i < 4; ++i)
         {
             qkString path;
             manager.GetPortraitPath(path, i);
-            const std::string name =
-                std::string(VH_DATA_DIR) + "/" + (path.c_str() + std::strlen("DATA/..\\..\\DATA\\"));
-            EXPECT_TRUE(pfDiskPathExists(name.c_str())) << name;
+            EXPECT_TRUE(pfDiskPathExists(path.c_str())) << path.c_str();
         }
+        std::filesystem::current_path(start);
         simCitizenIdentity identity;
         manager.AssignNames(identity, true);
         EXPECT_FALSE(identity.m_FirstName.IsEmpty());

@@ -4,9 +4,11 @@
 #include "qkINI.h"
 #include "qpVariable.h"
 #include "simEmitterTestSupport.h"
+#include "vhTempFolder.h"
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
 
 namespace {
 
@@ -146,13 +148,51 @@ TEST_F(simTransmitterTest, LuxuryAloneIsAServiceButNotAPublicOne)
     EXPECT_FALSE(culture.IsService());
 }
 
+// A design INI file that gives an emitter value is obsolete data and is reported; one that gives none has
+// nothing obsolete in it. Either way nothing is read.
 TEST_F(simTransmitterTest, ReadingFromADesignFileIsObsoleteAndChangesNothing)
 {
+    struct Case
+    {
+        const char* m_Text;
+        bool m_Reported;
+    } cases[] = {
+        {"[SIM]\nHealthImpact=40\n", true},
+        {"[TRANSMITTER]\nsafetyimpactrangemax=9000\n", true},
+        {"[SIM]\nEducationAllTownAdd=1\nConstructionCost=10\n", true},
+        {"[SIM]\nConstructionCost=8000\n[JOB]\nBobos=2\n", false},
+        {"[SIM]\nHealth=40\nImpact=3\n", false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_Text);
+        Messages().clear();
+        qkINI ini;
+        ini.Parse(c.m_Text, false);
+        simTransmitter t;
+        EXPECT_TRUE(t.LoadIni(ini));
+        EXPECT_EQ(t.m_Impact[5], 0.0f);
+        EXPECT_EQ(t.m_ImpactRangeMax[1], simTransmitter().m_ImpactRangeMax[1]);
+        ASSERT_EQ(Messages().size(), c.m_Reported ? 1u : 0u);
+        if (c.m_Reported)
+        {
+            EXPECT_EQ(Messages()[0], "Code Obsolete");
+        }
+    }
+}
+
+// The emitter's values may come from a file the design includes.
+TEST_F(simTransmitterTest, AnEmitterValueInAnIncludedFileIsReportedToo)
+{
+    vhTempFolder folder;
+    ASSERT_TRUE(folder.Make("simTransmitterInclude"));
+    std::ofstream(folder.Path() / "base.ini") << "[SIM]\nLuxuryImpact=12\n";
+    std::ofstream(folder.Path() / "design.ini") << "[#INCLUDE]\nFILE0 = base.ini\n[SIM]\nConstructionCost=5\n";
     qkINI ini;
-    ini.Parse("[SIM]\nHealthImpact=40\n", false);
+    ASSERT_TRUE(ini.Load(qkString((folder.Path() / "design.ini").c_str()), false, true));
     simTransmitter t;
     EXPECT_TRUE(t.LoadIni(ini));
-    EXPECT_EQ(t.m_Impact[5], 0.0f);
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0], "Code Obsolete");
 }

@@ -1,0 +1,86 @@
+// simrun's command line: started from its own folder it finds the data beside it, and an option it cannot honour
+// fails the run with exit code 1 and says why on the error output.
+#include "vhProgramCopy.h"
+#include "vhRunProgram.h"
+#include "vhTempFolder.h"
+#include "vhTestPath.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The tiny city is built and filled by tick 332, and a run goes on from there: the runs here end at tick 334.
+
+// An installation: bin/ with a copy of the program beside DATA/, the sample data folder.
+class SimrunCommandLineTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Temp.Make("SimrunCommandLine"));
+        m_Root = m_Temp.Path();
+        ASSERT_TRUE(vhCopyProgram(VH_SIMRUN, m_Root / "bin"));
+        fs::create_directory_symlink(fs::absolute(VH_DATA_DIR), m_Root / "DATA");
+        setenv("VH_MESSAGEBOX", "headless", 1);
+    }
+    // Runs "./simrun" from its own folder bin/.
+    vhRunResult Simrun(std::vector<std::string> args) const
+    {
+        args.insert(args.begin(), "./simrun");
+        return vhRunProgram(args, m_Root / "bin", m_Root);
+    }
+    vhTempFolder m_Temp;
+    fs::path m_Root;
+};
+
+} // namespace
+
+TEST_F(SimrunCommandLineTest, StartedFromItsOwnFolderItFindsTheDataBesideIt)
+{
+    const vhRunResult run = Simrun({"--city", "tiny", "--ticks", "334", "--save", "334", "../town.vhs"});
+    EXPECT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+    EXPECT_NE(run.m_Output.find("simrun: city tiny"), std::string::npos) << run.m_Output;
+    EXPECT_TRUE(fs::exists(m_Root / "town.vhs"));
+    // Without the data beside the program's folder there is nothing to run on, whatever bin/ holds.
+    fs::remove(m_Root / "DATA");
+    fs::create_directory_symlink(fs::absolute(VH_DATA_DIR), m_Root / "bin" / "DATA");
+    const vhRunResult none = Simrun({"--city", "tiny", "--ticks", "334"});
+    EXPECT_EQ(none.m_Exit, 1) << none.m_Output << none.m_Errors;
+    EXPECT_NE(none.m_Errors.find("cannot read " + (m_Root / "DATA").string() + "/scripts/game.spj"), std::string::npos)
+        << none.m_Errors;
+}
+
+TEST_F(SimrunCommandLineTest, AnOptionThatCannotBeHonouredFailsTheRunAndSaysWhy)
+{
+    std::ofstream(m_Root / "file") << "a file, not a folder";
+    struct Case
+    {
+        std::vector<std::string> m_Args;
+        const char* m_Says;
+    } cases[] = {
+        {{"--ticks", "334", "--save", "340", "../late.vhs"}, "../late.vhs was not saved"},
+        {{"--ticks", "334", "--save", "3", "../late.vhs"}, "the run never stood at tick 3"},
+        {{"--ticks", "334", "--save", "334", "../file/town.vhs"}, "could not be saved"},
+        {{"--ticks", "334", "--load", "../missing.vhs"}, "could not be loaded"},
+        {{"--ticks", "334", "--data", "../nowhere"}, "cannot read"},
+        {{"--ticks", "334", "--work", "../file/work"}, "could not be written"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_Says);
+        std::vector<std::string> args = {"--city", "tiny"};
+        args.insert(args.end(), c.m_Args.begin(), c.m_Args.end());
+        const vhRunResult run = Simrun(args);
+        EXPECT_EQ(run.m_Exit, 1) << run.m_Output << run.m_Errors;
+        EXPECT_NE(run.m_Errors.find(c.m_Says), std::string::npos) << run.m_Errors;
+    }
+    EXPECT_FALSE(fs::exists(m_Root / "late.vhs"));
+}

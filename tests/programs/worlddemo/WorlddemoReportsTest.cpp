@@ -1,0 +1,130 @@
+// The whole world on the bundled data reports nothing: worlddemo run as `make run` runs it, twice, and simrun on
+// the tiny city; every report through the error registry fails the test unless the list below holds it.
+#include "WorlddemoFixture.h"
+#include "vhProgramCopy.h"
+#include "vhRunProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The reports that the bundled data cannot avoid yet, each with its source file, the start of its message and
+// the reason. When a report no longer appears, its entry leaves this list (the test says so); none may join it
+// without a reason that the data set cannot mend.
+const struct
+{
+    const char* m_Program;
+    const char* m_Source;
+    const char* m_Message;
+    const char* m_Reason;
+} kUnavoidable[] = {
+    {"worlddemo", "qkStreamBin.cpp", "failed to open file <POSING.FX>",
+     "the placement renderer asks for its effects by bare name instead of through the virtual file table; the "
+     "mend comes with the placement work, and this entry goes with it"},
+    {"worlddemo", "shdFXBank.cpp", "POSING.FX(0): the effect file cannot be read", "the same"},
+    {"worlddemo", "qkStreamBin.cpp", "failed to open file <POSINGINFLUENCE.FX>", "the same"},
+    {"worlddemo", "shdFXBank.cpp", "POSINGINFLUENCE.FX(0): the effect file cannot be read", "the same"},
+    {"worlddemo", "motActorMotion.cpp", "motion file<../DATA/GAME_DATA/ITEMS_ANIM/ITEM_MOUETTES.ANIM> not found",
+     "the seagulls' model and motion come with the ambient life data, and this entry goes with them"},
+    {"simrun", "secGraphicVH.cpp", "Unable to load <simgen_",
+     "the generated designs name their models, and no scene-file reader is built yet to read one: every "
+     "building's graphic is refused until it is"},
+};
+
+// One report as the headless message box prints it: "[Error <name>]", "<source>(<line>):", the message lines,
+// then the answer "-> ..."; or a world message line "$$ error: ..." or "$$ warning: ...".
+struct Report
+{
+    std::string m_Program;
+    std::string m_Source;
+    std::string m_Message;
+};
+
+void ReadReports(const std::string& program, const vhRunResult& run, std::vector<Report>& reports)
+{
+    std::istringstream errors(run.m_Errors);
+    for (std::string line; std::getline(errors, line);)
+    {
+        if (line.rfind("[Error ", 0) != 0)
+            continue;
+        Report report{program, "", ""};
+        std::string where;
+        std::getline(errors, where);
+        report.m_Source = where.substr(0, where.find('('));
+        for (std::string text; std::getline(errors, text) && text.rfind("-> ", 0) != 0;)
+            if (text != "Press Retry for Debug" && !text.empty())
+                report.m_Message += (report.m_Message.empty() ? "" : "\n") + text;
+        reports.push_back(report);
+    }
+    std::istringstream output(run.m_Output);
+    for (std::string line; std::getline(output, line);)
+        if (line.rfind("$$ error: ", 0) == 0 || line.rfind("$$ warning: ", 0) == 0)
+            reports.push_back({program, "", line});
+}
+
+bool Matches(const Report& report, size_t entry)
+{
+    return report.m_Program == kUnavoidable[entry].m_Program && report.m_Source == kUnavoidable[entry].m_Source &&
+           report.m_Message.rfind(kUnavoidable[entry].m_Message, 0) == 0;
+}
+
+class WorlddemoReports : public WorlddemoTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_Runs = std::make_unique<Runs>();
+        ASSERT_TRUE(s_Runs->m_Temp.Make("WorlddemoReports"));
+        const std::filesystem::path& root = s_Runs->m_Temp.Path();
+        LayOut(root, VH_DATA_DIR);
+        // make run's two runs, from the source folder with the paths it gives.
+        s_Runs->m_First = Worlddemo(root, {"--frames", "200", "--map", "DATA/maps/sample.vhs", "--game-state", "13",
+                                           "--save", "worlddemo.vhs", "--load", "worlddemo.vhs"});
+        s_Runs->m_Second = Worlddemo(root, {"--frames", "10", "--cache"});
+        ASSERT_TRUE(vhCopyProgram(VH_SIMRUN, root / "bin"));
+        setenv("VH_MESSAGEBOX", "headless", 1);
+        s_Runs->m_Simrun = vhRunProgram({"./simrun", "--city", "tiny", "--ticks", "60"}, root / "bin", root);
+    }
+    static void TearDownTestSuite() { s_Runs.reset(); }
+
+    struct Runs
+    {
+        vhTempFolder m_Temp;
+        vhRunResult m_First, m_Second, m_Simrun;
+    };
+    static std::unique_ptr<Runs> s_Runs;
+};
+
+std::unique_ptr<WorlddemoReports::Runs> WorlddemoReports::s_Runs;
+
+} // namespace
+
+TEST_F(WorlddemoReports, TheBundledDataRunsWithNoReportButTheListedOnes)
+{
+    ASSERT_EQ(s_Runs->m_First.m_Exit, 0) << s_Runs->m_First.m_Output << s_Runs->m_First.m_Errors;
+    ASSERT_EQ(s_Runs->m_Second.m_Exit, 0) << s_Runs->m_Second.m_Output << s_Runs->m_Second.m_Errors;
+    ASSERT_EQ(s_Runs->m_Simrun.m_Exit, 0) << s_Runs->m_Simrun.m_Output << s_Runs->m_Simrun.m_Errors;
+    std::vector<Report> reports;
+    ReadReports("worlddemo", s_Runs->m_First, reports);
+    ReadReports("worlddemo", s_Runs->m_Second, reports);
+    ReadReports("simrun", s_Runs->m_Simrun, reports);
+    constexpr size_t kEntries = sizeof(kUnavoidable) / sizeof(kUnavoidable[0]);
+    std::vector<bool> seen(kEntries, false);
+    for (const Report& report : reports)
+    {
+        bool listed = false;
+        for (size_t entry = 0; entry < kEntries; ++entry)
+            if (Matches(report, entry))
+                listed = seen[entry] = true;
+        EXPECT_TRUE(listed) << report.m_Program << " reported, from " << report.m_Source << ":\n" << report.m_Message;
+    }
+    for (size_t entry = 0; entry < kEntries; ++entry)
+        EXPECT_TRUE(seen[entry]) << kUnavoidable[entry].m_Program << " no longer reports \""
+                                 << kUnavoidable[entry].m_Message << "\": the entry leaves the list";
+}
