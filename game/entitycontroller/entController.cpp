@@ -12,6 +12,7 @@
 #include "entCitizenLink.h"
 #include "entCityHallModule.h"
 #include "entCityLink.h"
+#include "entCityWorkLink.h"
 #include "entClassRegister.h"
 #include "entConstructionManager.h"
 #include "entFireLink.h"
@@ -284,6 +285,7 @@ bool entController::Ignite(const char* name)
     entFillTerrainQueries();
     entFillRoadQueries();
     entCityLink::Fill();
+    entCityWorkLink::Fill();
     entFireLink::Fill();
     entFireParticleLink::Fill();
     entParticleSystemLink::Fill();
@@ -536,6 +538,7 @@ void entController::Shutdown()
     entClearTerrainQueries();
     entClearRoadQueries();
     entCityLink::Empty();
+    entCityWorkLink::Empty();
     entFireLink::Empty();
     entFireParticleLink::Empty();
     entParticleSystemLink::Empty();
