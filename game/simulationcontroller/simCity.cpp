@@ -36,6 +36,7 @@
 #include "simPlayerManager.h"
 #include "simPropertyTable.h"
 #include "simScenarioE3.h"
+#include "simScoringModule.h"
 #include "simSimulationController.h"
 #include "simTimeModule.h"
 #include "simTownSettings.h"
@@ -734,6 +735,10 @@ void simCity::Step(int64_t elapsed)
     simGetCityHooks().m_StepHelicopters(m_StepClock);
     if (simIncendieModule* fires = simIncendieModule::Get())
         fires->Step(m_StepClock);
+    // The medal check, on the step's game time: a medal is won, and its report filed, at the same step on every
+    // machine and in every run of the same commands.
+    if (simScoringModule* scoring = simScoringModule::Get())
+        scoring->Step(float(elapsed) * 0.001f);
     qkSetCurrentRandom(previous);
 }
 
