@@ -15,6 +15,7 @@
 #include "entCityWorkLink.h"
 #include "entClassRegister.h"
 #include "entConstructionManager.h"
+#include "entDebugCommandLink.h"
 #include "entFireLink.h"
 #include "entFireParticleLink.h"
 #include "entForestModule.h"
@@ -286,6 +287,7 @@ bool entController::Ignite(const char* name)
     entFillRoadQueries();
     entCityLink::Fill();
     entCityWorkLink::Fill();
+    entDebugCommandLink::Fill();
     entFireLink::Fill();
     entFireParticleLink::Fill();
     entParticleSystemLink::Fill();
@@ -539,6 +541,7 @@ void entController::Shutdown()
     entClearRoadQueries();
     entCityLink::Empty();
     entCityWorkLink::Empty();
+    entDebugCommandLink::Empty();
     entFireLink::Empty();
     entFireParticleLink::Empty();
     entParticleSystemLink::Empty();

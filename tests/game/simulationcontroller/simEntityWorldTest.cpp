@@ -3,15 +3,19 @@
 #include "cSimParameters.h"
 #include "cVirtualTable.h"
 #include "entBase.h"
+#include "entBuilding.h"
 #include "entClassRegister.h"
+#include "entConstructionManager.h"
 #include "entController.h"
 #include "entIdRegister.h"
+#include "entInterfaceHooks.h"
 #include "entManager.h"
 #include "entSimulationHooks.h"
 #include "entStanding.h"
 #include "entWorker.h"
 #include "fvWorldInstance.h"
 #include "fwkGlobalSettings.h"
+#include "genScriptFunction.h"
 #include "gmoGameModeController.h"
 #include "proFindPrototype.h"
 #include "proPrototype.h"
@@ -38,8 +42,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <system_error>
 #include <utility>
@@ -364,6 +370,78 @@ TEST_F(simEntityWorldTest, ThePeacePenaltiesAreSharedByTheHousesOfTheirCulture)
     EXPECT_FALSE(city->IsTopStanding());
     houses[2]->SetConflictValue(max - 5.0f, false);
     EXPECT_FLOAT_EQ(houses[2]->GetConflictValue(), max - 5.0f);
+}
+
+// The controller's debug commands, run by category and label as their menu items run them, on a house and a
+// workplace of the world: each changes what it names, and an unknown label runs nothing.
+TEST_F(simEntityWorldTest, TheDebugCommandsActOnTheWorld)
+{
+    simCity* city = simCity::Get();
+    ASSERT_NE(city, nullptr);
+    city->m_StepClock = 1000;
+    entStanding* house = PlaceHouse();
+    entBase* shop = Place(entCLASS_WORKER, "vhtest_shop");
+    ASSERT_NE(house, nullptr);
+    ASSERT_NE(shop, nullptr);
+    entManager* manager = entManager::Get();
+    simCitoyenManager* citizens = simCitoyenManager::Get();
+    entConstructionManager* construction = entConstructionManager::Get();
+    ASSERT_NE(citizens, nullptr);
+    ASSERT_NE(construction, nullptr);
+    entGetInterfaceHooks().m_GetSelectedEntity = [] {
+        return entManager::Get()->GetList(entLIST_WORKPLACES).empty()
+                   ? nullptr
+                   : entManager::Get()->GetList(entLIST_WORKPLACES)[0];
+    };
+    uint32_t guid = 0;
+    const struct
+    {
+        const char* m_Category;
+        const char* m_Label;
+        std::function<bool()> m_Done;
+    } commands[] = {
+        {"Script-Code", "SwapToPureCode", [] { return genScriptFunction::IsCodePure(); }},
+        {"Script-Code", "SwapToPureScript", [] { return !genScriptFunction::IsCodePure(); }},
+        {"Show-Infos", "ShowDebugInfo", [&] { return manager->m_ShowDebugInfo; }},
+        {"General Debug", "ViewDumpCitoyen", [&] { return manager->m_ViewDumpCitoyen; }},
+        {"General Cheats", "Speed Construction", [&] { return construction->IsInstant(); }},
+        {"General Cheats", "Speed Construction", [&] { return !construction->IsInstant(); }},
+        {"Patch-Citoyens", "BlocCitizen citoyen.ini", [&] { return citizens->m_BlockCitizens; }},
+        {"Patch-Citoyens", "BlocCitizen citoyen.ini", [&] { return !citizens->m_BlockCitizens; }},
+        {"Reset Game", "RestoreToDay", [&] { return std::fabs(city->GetTimeInYears() - 0.46f) < 1e-4f; }},
+        {"General Debug", "StartFireOnSelection", [&] { return static_cast<entBuilding*>(shop)->IsBurning(); }},
+        {"General Debug", "StopFireOnSelection", [&] { return !static_cast<entBuilding*>(shop)->IsBurning(); }},
+        // The house takes newcomers of the first culture it admits (Suits) as far as it has room: after the
+        // first one its new look is being built, and it takes no more until then.
+        {"Patch-Citoyens", "FillCitoyens",
+         [&] { return house->GetOccupantCount() >= 1 && house->GetCulture() == simCULTURE_SUITS; }},
+        {"Patch-Citoyens", "RandomizeSatisfaction",
+         [&] {
+             for (const simCitoyen* resident : house->GetOccupants())
+             {
+                 const float satisfaction = resident->GetSatisfaction();
+                 if (satisfaction < 0.0f || satisfaction > 99.0f || satisfaction != std::floor(satisfaction))
+                     return false;
+             }
+             guid = house->GetOccupants()[0]->GetGuid();
+             return true;
+         }},
+        {"Reset Game", "Reassign Guid Citoyen", [&] { return house->GetOccupants()[0]->GetGuid() != guid; }},
+        {"Reset Game", "RelockConstruct", [] { return true; }},
+        {"General Cheats", "Unlock All Districts", [] { return true; }},
+        {"Building Customization", "Rebuild", [&] { return house->GetPrototype() == proFindPrototype("vhtest_home"); }},
+        {"Patch-Buildings/Roads", "DestroyIndustries", [&] { return shop->IsRemoving() && !house->IsRemoving(); }},
+        {"Patch-Buildings/Roads", "DestroyStanding", [&] { return house->IsRemoving(); }},
+    };
+    for (const auto& command : commands)
+    {
+        SCOPED_TRACE(command.m_Label);
+        ASSERT_TRUE(simSimulationController::RunDebugCommand(command.m_Category, command.m_Label));
+        EXPECT_TRUE(command.m_Done());
+    }
+    EXPECT_FALSE(simSimulationController::RunDebugCommand("Script-Code", "NoSuchCommand"));
+    EXPECT_FALSE(simGetCityHooks().m_RunEntityDebugCommand("NoSuchCommand"));
+    genScriptFunction::SetCodePure(false);
 }
 
 } // namespace
