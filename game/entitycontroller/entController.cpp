@@ -12,8 +12,10 @@
 #include "entCitizenLink.h"
 #include "entCityHallModule.h"
 #include "entCityLink.h"
+#include "entCityWorkLink.h"
 #include "entClassRegister.h"
 #include "entConstructionManager.h"
+#include "entDebugCommandLink.h"
 #include "entFireLink.h"
 #include "entFireParticleLink.h"
 #include "entForestModule.h"
@@ -284,6 +286,8 @@ bool entController::Ignite(const char* name)
     entFillTerrainQueries();
     entFillRoadQueries();
     entCityLink::Fill();
+    entCityWorkLink::Fill();
+    entDebugCommandLink::Fill();
     entFireLink::Fill();
     entFireParticleLink::Fill();
     entParticleSystemLink::Fill();
@@ -536,6 +540,8 @@ void entController::Shutdown()
     entClearTerrainQueries();
     entClearRoadQueries();
     entCityLink::Empty();
+    entCityWorkLink::Empty();
+    entDebugCommandLink::Empty();
     entFireLink::Empty();
     entFireParticleLink::Empty();
     entParticleSystemLink::Empty();

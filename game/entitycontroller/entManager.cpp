@@ -623,6 +623,12 @@ uint32_t entManager::GetHouseLevel(uint32_t percent) const
     return 0;
 }
 
+uint32_t entManager::ComputeCityLevel(float percent) const
+{
+    const bool counted = percent > 0.0f && percent < 4294967040.0f;
+    return GetHouseLevel(counted ? static_cast<uint32_t>(percent) : 0u);
+}
+
 void entManager::ClearBuildingHighlights()
 {
     for (entBase* entity : m_Lists[entLIST_ALL])

@@ -111,6 +111,9 @@ public:
     entBase* GetCityHall() const;
     uint32_t CountBuildings(const char* prototypeName, int32_t minLevel) const;
     uint32_t GetHouseLevel(uint32_t percent) const;
+    // The city level: GetHouseLevel at the kept percentage, its fraction dropped (a negative or unknown one
+    // counts as 0).
+    uint32_t ComputeCityLevel(float percent) const;
     void ClearBuildingHighlights();
     void RebuildDummyRecords();
     void RestoreAllHitPoints();

@@ -47,8 +47,10 @@ public:
     entScaffolding& GetPlatforms() { return m_Platforms; }
     entScaffolding& GetFrames() { return m_Frames; }
     const qkVector<Outline>& GetOutlines() const { return m_Outlines; }
-    // The scaffoldings added since the set was made.
+    // The scaffoldings added since the set was made or the count was reset.
     uint32_t GetScaffoldingCount() const { return m_ScaffoldingCount; }
+    // The count starts again when a city block is read or written.
+    void ResetScaffoldingCount() { m_ScaffoldingCount = 0; }
 
 private:
     void AddRing(entScaffolding& batch, const P3f& level, const P3f& u, const P3f& v, const P3f& w);

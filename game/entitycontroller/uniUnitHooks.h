@@ -38,8 +38,9 @@ struct uniUnitHooks
     qkHook<bool(int32_t index)> m_GetBuildingColouringEnable{TABLE, "GetBuildingColouringEnable", false};
     qkHook<void(int32_t index, bool on)> m_SetBuildingColouringEnable{TABLE, "SetBuildingColouringEnable"};
     qkHook<void(int32_t kind)> m_ColourBuildingsByKind{TABLE, "ColourBuildingsByKind"};
-    // The city's function scheduler marks the map layer of a service kind to be recomputed.
-    qkHook<void(int32_t kind)> m_MarkLayerToRecompute{TABLE, "MarkLayerToRecompute"};
+    // The map manager marks the layer of a service kind for display (the selection's layer of interest); the
+    // mark is display state, so a selection changes nothing the simulation computes or saves.
+    qkHook<void(int32_t kind)> m_MarkLayerForDisplay{TABLE, "MarkLayerForDisplay"};
     // The traffic: a car or pedestrian under a screen point (its object and value), following one, the
     // followed object (-1: none); the citizen followed by the camera is released; the citizen cursor steps.
     qkHook<bool(int32_t x, int32_t y, int32_t& object, float& value)> m_PickTraffic{TABLE, "PickTraffic", false};

@@ -14,6 +14,7 @@
 #include "qscScriptRunner.h"
 #include "qscTypes.h"
 #include "simActivitySwitcher.h"
+#include "simAttractivity.h"
 #include "simCitizenHooks.h"
 #include "simCitizenRevaluation.h"
 #include "simCitoyenManager.h"
@@ -35,6 +36,7 @@
 #include "simPlayerManager.h"
 #include "simPropertyTable.h"
 #include "simScenarioE3.h"
+#include "simScoringModule.h"
 #include "simSimulationController.h"
 #include "simTimeModule.h"
 #include "simTownSettings.h"
@@ -734,6 +736,10 @@ void simCity::Step(int64_t elapsed)
     simGetCityHooks().m_StepHelicopters(m_StepClock);
     if (simIncendieModule* fires = simIncendieModule::Get())
         fires->Step(m_StepClock);
+    // The medal check, on the step's game time: a medal is won, and its report filed, at the same step on every
+    // machine and in every run of the same commands.
+    if (simScoringModule* scoring = simScoringModule::Get())
+        scoring->Step(float(elapsed) * 0.001f);
     qkSetCurrentRandom(previous);
 }
 
@@ -986,8 +992,32 @@ void simCity::AddSocialPeaceMalus(int32_t culture, float rise)
 void simCity::DispatchSocialPeaceMalus()
 {
     // The houses of the entity manager grouped by their inhabitants' culture; each takes its share of its culture's
-    // penalty off its cultural peace. The houses and their peace come with the entities, so no culture has houses
-    // yet and nothing is spread.
+    // penalty off its cultural peace, with notification. Houses without a culture take nothing.
+    simCitizenHooks& hooks = simGetCitizenHooks();
+    const qkVector<entBase*>* listed = hooks.m_GetHousings();
+    qkVector<entBase*> houses[simCULTURE_COUNT];
+    if (listed != nullptr)
+        for (entBase* house : *listed)
+        {
+            const int32_t culture = hooks.m_GetHouseCulture(house);
+            if (culture >= 0 && culture < simCULTURE_COUNT)
+                houses[culture].push_back(house);
+        }
+    static const uint8_t s_Colour[4] = {0, 128, 255, 255};
+    for (int32_t c = 0; c < simCULTURE_COUNT; ++c)
+    {
+        const float share = houses[c].empty() ? 0.0f : m_SocialPeaceMalus[c] / float(houses[c].size());
+        for (entBase* house : houses[c])
+        {
+            hooks.m_SetCulturalPeace(house, hooks.m_GetCulturalPeace(house) - share, true);
+            if (simShowPeaceVariation() && share > 0.0f)
+            {
+                char text[32];
+                std::snprintf(text, sizeof text, "%0.2f", double(-share));
+                hooks.m_ShowFloatingText(house, text, s_Colour);
+            }
+        }
+    }
     for (int32_t c = 0; c < simCULTURE_COUNT; ++c)
         m_SocialPeaceMalus[c] = 0.0f;
 }
@@ -995,7 +1025,17 @@ void simCity::DispatchSocialPeaceMalus()
 void simCity::ToggleTopStanding()
 {
     m_TopStanding = !m_TopStanding;
-    // When it becomes set every house takes the highest cultural peace; the houses come with the entities.
+    // Each time the flag becomes set every house's peace setter runs with 0 and no notification; while the flag
+    // is set the setter keeps the highest peace instead.
+    if (!m_TopStanding)
+        return;
+    simCitizenHooks& hooks = simGetCitizenHooks();
+    const qkVector<entBase*>* listed = hooks.m_GetHousings();
+    if (listed == nullptr)
+        return;
+    const qkVector<entBase*> houses = *listed;
+    for (entBase* house : houses)
+        hooks.m_SetCulturalPeace(house, 0.0f, false);
 }
 
 void simCity::CheatFreeTechnology()

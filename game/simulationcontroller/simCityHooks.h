@@ -32,6 +32,14 @@ struct simCityHooks
     // entity's own removal when none is made).
     qkHook<void(qkVector<simWorkplaceState>& workplaces)> m_ListWorkplaces{TABLE, "ListWorkplaces"};
     qkHook<void(void* entity)> m_DemolishWorkplace{TABLE, "DemolishWorkplace"};
+    // Entities: one of the simulation controller's debug commands that acts on the entities ("Rebuild",
+    // "ShowDebugInfo", "ViewDumpCitoyen", "StartFireOnSelection", "StopFireOnSelection", "Speed Construction",
+    // "FillCitoyens", "DestroyStanding", "DestroyIndustries"), by its label; false for a label it does not know.
+    qkHook<bool(const char* label)> m_RunEntityDebugCommand{TABLE, "RunEntityDebugCommand", false};
+    // Entities (over the terrain they stand on): the ground point (x, y in world units) under a screen point;
+    // false when the ray misses the terrain or there is none.
+    qkHook<bool(int32_t screenX, int32_t screenY, float& x, float& y)> m_PickTerrainPoint{TABLE, "PickTerrainPoint",
+                                                                                          false};
     // Entities: the city level that the standing houses of a player reach, given the kept percentage.
     qkHook<int32_t(uint32_t player, float percent)> m_ComputeCityLevel{TABLE, "ComputeCityLevel", 0};
     // Roads: the culture-activity refresh of the road network.

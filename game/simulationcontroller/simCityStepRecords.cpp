@@ -6,6 +6,7 @@
 #include "simCityHooks.h"
 #include "simMapManagerModule.h"
 #include "simRawSimulationMap.h"
+#include "simScoringModule.h"
 #include "simStepState.h"
 
 #include <cstdint>
@@ -123,11 +124,30 @@ bool LoadLayerCells(simCity&, qkStreamIO& in)
     return true;
 }
 
+// The scoring's medal-check timer: f32 game seconds since the last check.
+bool SaveMedalCheck(simCity&, qkStreamIO& out)
+{
+    const simScoringModule* scoring = simScoringModule::Get();
+    const float timer = scoring != nullptr ? scoring->GetCheckTimer() : 0.0f;
+    return out.Write(&timer, 4, 1) == 1;
+}
+
+bool LoadMedalCheck(simCity&, qkStreamIO& in)
+{
+    float timer = 0.0f;
+    if (in.GetRemaining() != 4 || in.Read(&timer, 4, 1) != 1)
+        return false;
+    if (simScoringModule* scoring = simScoringModule::Get())
+        scoring->SetCheckTimer(timer);
+    return true;
+}
+
 } // namespace
 
 void simCity::RegisterOwnStepRecords()
 {
     m_StepState.Register(simStepState::RECORD_HOUSE_ENTRIES, SaveHouseEntries, LoadHouseEntries);
     m_StepState.Register(simStepState::RECORD_SITE_CLOCK, SaveSiteClock, LoadSiteClock);
+    m_StepState.Register(simStepState::RECORD_MEDAL_CHECK, SaveMedalCheck, LoadMedalCheck);
     m_StepState.Register(simStepState::RECORD_LAYER_CELLS, SaveLayerCells, LoadLayerCells);
 }

@@ -4,8 +4,11 @@
 #include "cSimParameters.h"
 #include "coDebugMenu.h"
 #include "genModuleChrono.h"
+#include "genModuleEvent.h"
+#include "genScriptFunction.h"
 #include "qkFileZipDir.h"
 #include "qkProbase.h"
+#include "qkRandom.h"
 #include "qkReportError.h"
 #include "qkStreamBin.h"
 #include "qkString.h"
@@ -26,6 +29,7 @@
 #include "simCitoyen.h"
 #include "simCitoyenManager.h"
 #include "simCity.h"
+#include "simCityHooks.h"
 #include "simComputeFunctions.h"
 #include "simCultureFormulaLink.h"
 #include "simCultureInfo.h"
@@ -68,6 +72,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -127,11 +132,17 @@ int GameState()
     return wdGetGameModeHooks().m_GetGameState();
 }
 
-// The terrain point under the cursor; the terrain's screen pick comes with the terrain controller, and until then
-// the pick misses, which skips the culture sampling and the debug hints as a miss does.
-bool PickTerrain(float&, float&)
+// The terrain point under the input module's cursor, by the terrain's screen pick (which the entities, standing
+// on the terrain, hand the city); a miss, or no input module, skips the culture sampling and the debug hints.
+bool PickTerrain(float& x, float& y)
 {
-    return false;
+    const genModuleEvent* input = genModuleEvent::Get();
+    if (input == nullptr)
+        return false;
+    int32_t screenX = 0;
+    int32_t screenY = 0;
+    input->GetMousePosition(screenX, screenY);
+    return simGetCityHooks().m_PickTerrainPoint(screenX, screenY, x, y);
 }
 
 // The citizen manager's last load step: every resident's satisfaction from its culture's formula.
@@ -242,21 +253,99 @@ struct CommandEntry
 
 void Nothing() {}
 
+// A command that acts on the entities, run by the entity side.
+void EntityCommand(const char* label)
+{
+    simGetCityHooks().m_RunEntityDebugCommand(label);
+}
+
+void SetCodePure(bool on)
+{
+    genScriptFunction::SetCodePure(on);
+}
+
+// Every district not blocked for sale goes to the current player.
+void UnlockAllDistricts()
+{
+    simTerritoryModule* territory = simTerritoryModule::Get();
+    const simPlayerManager* players = simPlayerManager::Get();
+    if (territory != nullptr && players != nullptr)
+        territory->GiveAllCellsToPlayer(players->GetPlayer(players->GetCurrentPlayer()));
+}
+
+// Every inhabitant of every house gets a satisfaction from 0 to 99, drawn from the display's stream (a debug
+// command is not a step of the city, and leaves the simulation's stream alone).
+void RandomizeSatisfaction()
+{
+    simCitizenHooks& hooks = simGetCitizenHooks();
+    const qkVector<entBase*>* houses = hooks.m_GetHousings();
+    if (houses == nullptr)
+        return;
+    for (entBase* house : *houses)
+        if (const qkVector<simCitoyen*>* residents = hooks.m_GetResidents(house))
+            for (simCitoyen* resident : *residents)
+                resident->SetSatisfaction(float(uint32_t(qkGetRandom().Next()) % 100u));
+}
+
+void ToggleBlockedCitizens()
+{
+    if (simCitoyenManager* citizens = simCitoyenManager::Get())
+        citizens->m_BlockCitizens = !citizens->m_BlockCitizens;
+}
+
+// Every citizen leaves the identifier registry and comes back under a new identifier.
+void ReassignCitizenGuids()
+{
+    simCitoyenManager* citizens = simCitoyenManager::Get();
+    if (citizens == nullptr)
+        return;
+    simCitizenHooks& hooks = simGetCitizenHooks();
+    for (simCitoyen* citizen : citizens->GetCitizenList())
+    {
+        hooks.m_UnregisterCitizen(citizen);
+        citizen->SetGuid(hooks.m_RegisterNewCitizen(citizen));
+    }
+}
+
+void RestoreToDay()
+{
+    if (simCity* city = simCity::Get())
+        city->SetTimeYear(0.46f);
+}
+
+void RelockConstructions()
+{
+    if (simArbreTechnoModule* technology = simArbreTechnoModule::Get())
+        technology->ClearUnlocked();
+}
+
+// The end screens: the clock's speed mode is remembered and the clock paused before the game state changes.
+int32_t s_SpeedModeBeforeEnd = 1;
+void OpenEndScreen()
+{
+    if (genModuleChrono* clock = genModuleChrono::Get())
+    {
+        s_SpeedModeBeforeEnd = clock->GetSpeedMode();
+        clock->SetPaused(true);
+    }
+    wdGetGameModeHooks().m_SetGameState(7);
+}
+
 // The commands of the debug menu, in their order; a null label is an empty category.
 const CommandEntry s_Commands[] = {
     {"Reload Shaders", nullptr, true, nullptr},
-    {"Building Customization", "Rebuild", false, Nothing},
+    {"Building Customization", "Rebuild", false, [] { EntityCommand("Rebuild"); }},
     {"Show-Infos", "SSI", true, [] { s_SimulationController->m_ShowSSI = !s_SimulationController->m_ShowSSI; }},
     {"Show-Infos", "SSP", true, [] { s_SimulationController->m_ShowSSP = !s_SimulationController->m_ShowSSP; }},
     {"Show-Infos", "CHS", true, [] { s_SimulationController->m_ShowCHS = !s_SimulationController->m_ShowCHS; }},
-    {"Show-Infos", "ShowDebugInfo", true, Nothing},
+    {"Show-Infos", "ShowDebugInfo", true, [] { EntityCommand("ShowDebugInfo"); }},
     {"Show-Infos", "ShowCulture Debug", true,
      [] {
          if (simCultureManager* cultures = simCultureManager::Get())
              cultures->m_ShowDepartures = !cultures->m_ShowDepartures;
      }},
-    {"Script-Code", "SwapToPureScript", true, Nothing},
-    {"Script-Code", "SwapToPureCode", true, Nothing},
+    {"Script-Code", "SwapToPureScript", true, [] { SetCodePure(false); }},
+    {"Script-Code", "SwapToPureCode", true, [] { SetCodePure(true); }},
     {"General Debug", "CreateAllHints", true, Nothing},
     {"General Debug", "CreateBorders", true, Nothing},
     {"General Debug", "HintWatchSim", true,
@@ -264,9 +353,9 @@ const CommandEntry s_Commands[] = {
          if (simCity* city = simCity::Get())
              city->EnableDebugHints();
      }},
-    {"General Debug", "ViewDumpCitoyen", true, Nothing},
-    {"General Debug", "StartFireOnSelection", true, Nothing},
-    {"General Debug", "StopFireOnSelection", true, Nothing},
+    {"General Debug", "ViewDumpCitoyen", true, [] { EntityCommand("ViewDumpCitoyen"); }},
+    {"General Debug", "StartFireOnSelection", true, [] { EntityCommand("StartFireOnSelection"); }},
+    {"General Debug", "StopFireOnSelection", true, [] { EntityCommand("StopFireOnSelection"); }},
     {"General Debug", "ShowHideWindDirection", true,
      [] {
          if (simIncendieModule* fires = simIncendieModule::Get())
@@ -277,8 +366,8 @@ const CommandEntry s_Commands[] = {
          if (simCity* city = simCity::Get())
              city->EvaluateSimulation();
      }},
-    {"General Cheats", "Speed Construction", true, Nothing},
-    {"General Cheats", "Unlock All Districts", false, Nothing},
+    {"General Cheats", "Speed Construction", true, [] { EntityCommand("Speed Construction"); }},
+    {"General Cheats", "Unlock All Districts", false, UnlockAllDistricts},
     {"General Cheats", "Hembrastu", false,
      [] {
          if (simCity* city = simCity::Get())
@@ -288,9 +377,9 @@ const CommandEntry s_Commands[] = {
     {"General Cheats", "Pobek", false, [] { AddCurrentMoney(100000000.0f); }},
     {"General Cheats", "Falzot3", false, [] { simCity::CheatFreeTechnology(); }},
     {"Patch-Citoyens", "Virtualize culture", true, Nothing},
-    {"Patch-Citoyens", "FillCitoyens", true, Nothing},
-    {"Patch-Citoyens", "RandomizeSatisfaction", true, Nothing},
-    {"Patch-Citoyens", "BlocCitizen citoyen.ini", true, Nothing},
+    {"Patch-Citoyens", "FillCitoyens", true, [] { EntityCommand("FillCitoyens"); }},
+    {"Patch-Citoyens", "RandomizeSatisfaction", true, RandomizeSatisfaction},
+    {"Patch-Citoyens", "BlocCitizen citoyen.ini", true, ToggleBlockedCitizens},
     {"Patch-Buildings/Roads", "DestroyBuildings", true,
      [] {
          if (simCitoyenManager* citizens = simCitoyenManager::Get())
@@ -308,16 +397,16 @@ const CommandEntry s_Commands[] = {
      }},
     {"Patch-Buildings/Roads", "unBuyNeighBoor", true, Nothing},
     {"Patch-Buildings/Roads", "RebuildRoads", true, Nothing},
-    {"Patch-Buildings/Roads", "DestroyStanding", true, Nothing},
-    {"Patch-Buildings/Roads", "DestroyIndustries", true, Nothing},
+    {"Patch-Buildings/Roads", "DestroyStanding", true, [] { EntityCommand("DestroyStanding"); }},
+    {"Patch-Buildings/Roads", "DestroyIndustries", true, [] { EntityCommand("DestroyIndustries"); }},
     {"Game Speed", "x 0.25", false, [] { SetGameSpeed(4); }},
     {"Game Speed", "x 0.5", false, [] { SetGameSpeed(5); }},
     {"Game Speed", "x 10", false, [] { SetGameSpeed(10); }},
     {"Game Speed", "x 20", false, [] { SetGameSpeed(20); }},
     {"Game Speed", "x 30", false, [] { SetGameSpeed(30); }},
-    {"Screen Game", "OpenVictory", true, Nothing},
-    {"Screen Game", "OpenDefeat", true, Nothing},
-    {"Screen Game", "OpenBrief", true, Nothing},
+    {"Screen Game", "OpenVictory", true, OpenEndScreen},
+    {"Screen Game", "OpenDefeat", true, OpenEndScreen},
+    {"Screen Game", "OpenBrief", true, [] { wdGetGameModeHooks().m_SetGameState(15); }},
     {"Reset Game", "RestoreStartMoney", true,
      [] {
          const cSimParameters* parameters = cSimParameters::Get();
@@ -335,9 +424,9 @@ const CommandEntry s_Commands[] = {
          if (simEmpruntManager* loans = simEmpruntManager::Get())
              loans->Clear();
      }},
-    {"Reset Game", "Reassign Guid Citoyen", true, Nothing},
-    {"Reset Game", "RestoreToDay", true, Nothing},
-    {"Reset Game", "RelockConstruct", true, Nothing},
+    {"Reset Game", "Reassign Guid Citoyen", true, ReassignCitizenGuids},
+    {"Reset Game", "RestoreToDay", true, RestoreToDay},
+    {"Reset Game", "RelockConstruct", true, RelockConstructions},
     {"Reloading InitFile", "Reload Graph Color", true, Nothing},
     {"Reloading InitFile", "RestoreOriginalParamaters", true, Nothing},
     {"Reloading InitFile", "Reload City.ini", true,
@@ -507,6 +596,20 @@ void simSimulationController::CreateModules()
     m_Modules[SLOT_TOURISTS] = new simTouristModule(this);
     m_Modules[SLOT_SCORING] = new simScoringModule(this);
     m_Modules[SLOT_TITLE_BRIEF] = new simTitleBriefModule(this);
+}
+
+bool simSimulationController::RunDebugCommand(const char* category, const char* label)
+{
+    if (category == nullptr || label == nullptr)
+        return false;
+    for (const CommandEntry& entry : s_Commands)
+        if (entry.m_Label != nullptr && entry.m_Callback != nullptr && std::strcmp(entry.m_Category, category) == 0 &&
+            std::strcmp(entry.m_Label, label) == 0)
+        {
+            entry.m_Callback();
+            return true;
+        }
+    return false;
 }
 
 void simSimulationController::RegisterDebugMenus()
@@ -762,8 +865,14 @@ void simSimulationController::Process()
     float y = 0.0f;
     if (m_DebugCulture && PickTerrain(x, y))
     {
-        // The attractivity at the point for each culture and activity kind comes with the attractivity rules;
-        // until then the samples stay as they are.
+        // The attractivity at the point for each activity kind and culture, the segment nearest the point used.
+        for (int32_t kind = 0; kind < 5; ++kind)
+            for (int32_t culture = 0; culture < simCULTURE_COUNT; ++culture)
+            {
+                uint32_t building = 0;
+                m_CultureAttractivity[kind][culture] =
+                    ComputeAttractivityAtDoor(nullptr, x, y, culture, kind, building);
+            }
     }
     simCity* city = simCity::Get();
     if (city != nullptr && city->IsDebugHintOn() && PickTerrain(x, y))

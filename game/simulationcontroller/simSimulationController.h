@@ -70,6 +70,9 @@ public:
     // The debug menu's traffic factors: choices 0 to 3 change GfxFactor, 4 to 7 SimFactorDay, 8 to 11
     // SimFactorNight, each in the order "++", "+", "-", "--".
     static void ChangeTrafficFactor(int32_t choice);
+    // Runs the debug command of that category and label as its menu item would (the console and the tests);
+    // false when no such command is registered.
+    static bool RunDebugCommand(const char* category, const char* label);
     // The prototype name of a zone building: kind 0 "house", kinds 1 to 12 the industries and entertainments of
     // the cultures, then the level's digit; false for a kind or level outside the table.
     static bool MakeZoneBuildingName(int32_t kind, int32_t level, qkString& name);

@@ -3,19 +3,25 @@
 
 #include "entBase.h"
 #include "entManager.h"
+#include "entStanding.h"
 #include "genCameraModule.h"
 #include "genModuleChrono.h"
+#include "proPrototype.h"
 #include "qmMatrix.h"
 #include "sayBuildingManager.h"
 #include "saySayneteController.h"
 #include "sgGraphic.h"
 #include "simCitoyenManager.h"
+#include "simCitoyenSelection.h"
 #include "simCity.h"
+#include "simMapManagerModule.h"
 #include "simTrafficHooks.h"
 #include "simTrafficManager.h"
 #include "simTrafficPavement.h"
 #include "simTrafficRoad.h"
 #include "simTrafficRoadSegment.h"
+#include "simTransmitter.h"
+#include "srdRoadManager.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -110,6 +116,7 @@ void simRunView::BeginFrame(int64_t milliseconds)
     {
         m_Stop = stop;
         PlaceCamera();
+        SelectNearTarget();
         // The view moved: the street scenes look again at what is in view.
         if (simCitoyenManager* citizens = simCitoyenManager::Get())
             if (saySayneteController* scenes = citizens->GetSayneteController())
@@ -144,6 +151,43 @@ void simRunView::PlaceCamera()
     m_Camera->SetCurrentCameraPosition(eye);
     m_Camera->SetCurrentCameraTarget(s_Target);
     m_Camera->SetView(view, projection);
+}
+
+void simRunView::SelectNearTarget()
+{
+    const entManager* manager = entManager::Get();
+    entBase* nearest = nullptr;
+    float best = 0.0f;
+    for (entBase* building : manager != nullptr ? manager->GetList(entLIST_BUILDINGS) : qkVector<entBase*>())
+    {
+        const P3f at = building->GetPosition();
+        const float d = (at.x - s_Target.x) * (at.x - s_Target.x) + (at.y - s_Target.y) * (at.y - s_Target.y);
+        if (nearest == nullptr || d < best)
+        {
+            nearest = building;
+            best = d;
+        }
+    }
+    if (srdRoadManager* roads = srdRoadManager::Get())
+        roads->SelectEntity(nearest);
+    if (simMapManagerModule* maps = simMapManagerModule::Get())
+    {
+        maps->ClearServiceMarks();
+        const proPrototype* prototype = nearest != nullptr ? nearest->GetPrototype() : nullptr;
+        if (prototype != nullptr && prototype->m_Transmitter != nullptr)
+            for (uint32_t kind : {1u, 3u, 2u, 0u, 5u, 4u, 6u, 15u, 16u})
+                if (prototype->m_Transmitter->GetEmits(kind))
+                    maps->MarkServiceKind(int32_t(kind));
+    }
+    const entStanding* house =
+        nearest != nullptr && nearest->IsKindOf(entCLASS_STANDING) ? static_cast<const entStanding*>(nearest) : nullptr;
+    simCitoyenManager* citizens = simCitoyenManager::Get();
+    simCitoyenSelection* selection = citizens != nullptr ? citizens->GetSelection() : nullptr;
+    if (house != nullptr && selection != nullptr && !house->GetOccupants().empty())
+    {
+        selection->SelectSomeoneAsACitoyen(house->GetOccupants().front());
+        ++m_Totals.m_Selections;
+    }
 }
 
 bool simRunView::IsNear(const P3f& point)
@@ -207,9 +251,9 @@ std::string simRunView::Describe() const
     char line[256];
     std::snprintf(line, sizeof(line),
                   "view %s: %u frames, at most %u buildings and %u road segments in view, %u cars and %u "
-                  "pedestrians; %u street scenes started",
+                  "pedestrians; %u street scenes started; %u citizens followed",
                   m_Kind == Kind::Street ? "street" : "game", m_Totals.m_Frames, m_Totals.m_MostBuildingsInView,
                   m_Totals.m_MostSegmentsInView, m_Totals.m_MostCars, m_Totals.m_MostPedestrians,
-                  m_Totals.m_ScenesStarted);
+                  m_Totals.m_ScenesStarted, m_Totals.m_Selections);
     return line;
 }

@@ -32,6 +32,8 @@ public:
         uint32_t m_MostPedestrians = 0;
         uint32_t m_MostBuildingsInView = 0;
         uint32_t m_ScenesStarted = 0;
+        // The citizens followed from a selected house.
+        uint32_t m_Selections = 0;
     };
 
     simRunView();
@@ -56,6 +58,10 @@ public:
 
 private:
     void PlaceCamera();
+    // The player's selection at a stop: the building nearest the camera's target is selected as the selection
+    // module selects one (the roads' selected entity, the map manager's display marks of the layers it emits) and
+    // one of its residents is followed; display work only, which no hash may see.
+    void SelectNearTarget();
     static bool IsNear(const P3f& point);
 
     Kind m_Kind = Kind::Street;

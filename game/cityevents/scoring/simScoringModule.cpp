@@ -1,7 +1,6 @@
 // simScoringModule: the scoring module: victories and medals (slot 17 of the simulation controller).
 #include "simScoringModule.h"
 
-#include "genModuleChrono.h"
 #include "pfDiskPath.h"
 #include "qkFileSystem.h"
 #include "qkReportError.h"
@@ -90,16 +89,14 @@ void simScoringModule::Reset()
     s_Suspended = true;
 }
 
-void simScoringModule::Process()
+void simScoringModule::Step(float seconds)
 {
     if (simGetScoringHooks().m_IsSaveScreenShown() || m_NextMedal == 3 || m_NextMedal == -1)
         return;
     const simPlayerManager* players = simPlayerManager::Get();
     if (players != nullptr && players->m_Sandbox)
         return;
-    const genModuleChrono* clock = genModuleChrono::Get();
-    const float elapsed = clock != nullptr ? float(clock->GetGameFrameTime()) * 0.001f : 0.0f;
-    m_CheckTimer += elapsed > 0.0f ? elapsed : 0.0f;
+    m_CheckTimer += std::isfinite(seconds) && seconds > 0.0f ? seconds : 0.0f;
     if (!(m_CheckTimer > 1.0f))
         return;
     const simScoringVictory* victory = GetVictory(m_NextMedal);
@@ -297,7 +294,9 @@ bool simScoringModule::Serialize(qkStreamIO& stream)
 
 bool simScoringModule::m_bLinkSituation()
 {
-    m_CheckTimer = 0.0f;
+    if (!m_KeepCheckTimer)
+        m_CheckTimer = 0.0f;
+    m_KeepCheckTimer = false;
     s_Suspended = false;
     qkVector<entBase*> entities;
     simGetScoringHooks().m_ListEntities(entities);

@@ -8,6 +8,8 @@
 #include "simScoringVictoryPackDefault.h"
 #include "wdModuleBase.h"
 
+#include <cmath>
+
 #include <cstdint>
 
 class entBase;
@@ -32,7 +34,11 @@ public:
     bool Ignite(const char* name) override;
     bool Shutdown() override;
     void Reset() override;
-    void Process() override;
+    // Nothing on the frame: the medal check runs inside the city's step (Step), so that every machine of a game
+    // wins a medal, and files its report, at the same step.
+    void Process() override {}
+    // The medal check of one simulation step of that many game seconds (a negative time counts as 0).
+    void Step(float seconds);
     bool Serialize(qkStreamIO& stream) override;
     bool m_bLinkSituation() override;
     const char* GetName() override { return "simScoringModule"; }
@@ -61,6 +67,13 @@ public:
     int32_t GetNextMedal() const { return m_NextMedal; }
     void SetNextMedal(int32_t medal) { m_NextMedal = medal; }
     float GetCheckTimer() const { return m_CheckTimer; }
+    // The city's step state keeps the timer, so that a reloaded game checks at the steps the saved one would;
+    // a timer set by a load survives the link that follows it (which otherwise starts the second again).
+    void SetCheckTimer(float seconds)
+    {
+        m_CheckTimer = std::isfinite(seconds) && seconds > 0.0f ? seconds : 0.0f;
+        m_KeepCheckTimer = true;
+    }
     // The constructed area the carpet manager reported last, before its conversion into a share of the map.
     float GetConstructedSurface() const { return m_ConstructedSurface; }
     static bool IsSuspended();
@@ -75,5 +88,6 @@ private:
 
     int32_t m_NextMedal = 0;
     float m_CheckTimer = 0.0f;
+    bool m_KeepCheckTimer = false;
     float m_ConstructedSurface = 0.0f;
 };

@@ -231,7 +231,11 @@ void simCitoyenSelection::SelectSomeoneAsACitoyen(simCitoyen* citizen)
         }
     if (cached != nullptr)
         id = cached->m_Identity->m_PedestrianId;
-    // A figure for the citizen comes from its doors' pavements, which come with the pavement pedestrians.
+    // A citizen without a cached figure is given one by the identity manager: a pedestrian near its door or on
+    // its way, else one of its culture's figures.
+    if (id == -1)
+        if (simCitizenIdentityManager* identities = simCitizenIdentityManager::GetInstance())
+            id = identities->SelectSomeoneAsACitoyen(citizen, -1, true);
     if (simTrafficManager* traffic = simTrafficManager::Get())
         traffic->GetBank().SetPickedId(TrafficObjectId(id));
     simGetSelectionHooks().m_ClearEntitySelection();

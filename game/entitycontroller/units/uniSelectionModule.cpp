@@ -162,7 +162,7 @@ void uniSelectionModule::SetSelected(entBase* entity)
     if (prototype != nullptr && prototype->m_Transmitter != nullptr)
         for (uint32_t kind : s_LayerKinds)
             if (prototype->m_Transmitter->GetEmits(kind))
-                hooks.m_MarkLayerToRecompute(int32_t(kind));
+                hooks.m_MarkLayerForDisplay(int32_t(kind));
 }
 
 void uniSelectionModule::QuietClear()

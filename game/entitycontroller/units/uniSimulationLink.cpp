@@ -10,6 +10,7 @@
 #include "simCitoyenSelection.h"
 #include "simCity.h"
 #include "simFunction.h"
+#include "simMapManagerModule.h"
 #include "simPlayerManager.h"
 #include "simTrafficGfxBank.h"
 #include "simTrafficManager.h"
@@ -36,11 +37,12 @@ bool IsServiceBuilding(const entBase* entity)
     return entity != nullptr && entity->IsServiceBuilding();
 }
 
-// The function scheduler's pending flag of the layer of the service kind.
-void MarkLayerToRecompute(int32_t kind)
+// The map manager's display mark of the service kind: a selection is seen by every machine's display alone,
+// so it leaves the function scheduler's pending layers, which the city saves and hashes, alone.
+void MarkLayerForDisplay(int32_t kind)
 {
-    if (simFunction* functions = simFunction::Get())
-        functions->RequestLayer(kind);
+    if (simMapManagerModule* maps = simMapManagerModule::Get())
+        maps->MarkServiceKind(kind);
 }
 
 void MoveCitizenCursor(int32_t step)
@@ -114,7 +116,7 @@ void uniSimulationLink::Link(bool fill)
     entLinkHook(hooks.m_GetPlayerColour, GetPlayerColour, fill);
     entLinkHook(hooks.m_IsProtectedPrototype, IsProtectedPrototype, fill);
     entLinkHook(hooks.m_IsServiceBuilding, IsServiceBuilding, fill);
-    entLinkHook(hooks.m_MarkLayerToRecompute, MarkLayerToRecompute, fill);
+    entLinkHook(hooks.m_MarkLayerForDisplay, MarkLayerForDisplay, fill);
     entLinkHook(hooks.m_MoveCitizenCursor, MoveCitizenCursor, fill);
     entLinkHook(hooks.m_GetSpeedValue, GetSpeedValue, fill);
     entLinkHook(hooks.m_PickTraffic, PickTraffic, fill);

@@ -86,6 +86,18 @@ public:
     // Whether the terrain shows the display surface (the shown map's RenderByMap).
     bool IsTerrainMapDisplayOn() const { return m_TerrainDisplay; }
     void RefreshDisplay();
+    // The overlay marks: the service kinds 0 to 16 marked for display (the layer a selection or a placement
+    // is about). Display state only: the marks are never saved and no computation reads them.
+    void MarkServiceKind(int32_t kind)
+    {
+        if (kind >= 0 && kind <= 16)
+            m_ServiceMarks |= 1u << uint32_t(kind);
+    }
+    void ClearServiceMarks() { m_ServiceMarks = 0; }
+    bool IsServiceKindMarked(int32_t kind) const
+    {
+        return kind >= 0 && kind <= 16 && (m_ServiceMarks & (1u << uint32_t(kind))) != 0;
+    }
     // The display surface: one A8R8G8B8 pixel per cell of the shown map.
     const qkVector<uint32_t>& GetSurface() const { return m_Surface; }
     uint32_t GetSurfaceWidth() const { return m_SurfaceWidth; }
@@ -136,6 +148,7 @@ private:
     simRawSimulationMap* m_CurrentMap = nullptr;
     simRawSimulationMap* m_TemporaryMap = nullptr;
     int32_t m_DisplayMode = 0;
+    uint32_t m_ServiceMarks = 0;
     bool m_DisplayOn = false;
     bool m_TerrainDisplay = false;
     bool m_ExternalSurface = false;

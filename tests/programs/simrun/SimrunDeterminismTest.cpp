@@ -172,11 +172,12 @@ TEST_F(SimrunDeterminismTest, ASaveMadeAgainRightAfterItsLoadIsTheSameFile)
 }
 
 // The view's closing line: "view K: F frames, at most B buildings and S road segments in view, C cars and P
-// pedestrians; N street scenes started".
+// pedestrians; N street scenes started; S citizens followed".
 struct ViewTotals
 {
     bool m_Found = false;
     unsigned m_Frames = 0, m_Buildings = 0, m_Segments = 0, m_Cars = 0, m_Pedestrians = 0, m_Scenes = 0;
+    unsigned m_Followed = 0;
 };
 
 ViewTotals ReadViewTotals(const std::string& output)
@@ -189,12 +190,14 @@ ViewTotals ReadViewTotals(const std::string& output)
     totals.m_Found =
         std::sscanf(output.c_str() + at,
                     "simrun: view %15[a-z]: %u frames, at most %u buildings and %u road segments in view, %u cars and "
-                    "%u pedestrians; %u street scenes started",
+                    "%u pedestrians; %u street scenes started; %u citizens followed",
                     kind, &totals.m_Frames, &totals.m_Buildings, &totals.m_Segments, &totals.m_Cars,
-                    &totals.m_Pedestrians, &totals.m_Scenes) == 7;
+                    &totals.m_Pedestrians, &totals.m_Scenes, &totals.m_Followed) == 8;
     return totals;
 }
 
+// The view also selects a building at each of its stops and follows one of its residents, as a player would:
+// a selection is display work that changes no hash.
 TEST_F(SimrunViewDeterminismTest, WithAViewTheTrafficAndScenesRunAndChangeNoHashNorSave)
 {
     ASSERT_EQ(s_First->m_Exit, 0);
@@ -223,6 +226,8 @@ TEST_F(SimrunViewDeterminismTest, WithAViewTheTrafficAndScenesRunAndChangeNoHash
         EXPECT_GT(totals.m_Frames, 1215u);
         EXPECT_GT(totals.m_Segments, 0u);
         EXPECT_GT(totals.m_Cars + totals.m_Pedestrians, 0u);
+        // At each stop the house nearest the target is selected and a resident followed.
+        EXPECT_GT(totals.m_Followed, 0u);
         if (std::string(c.m_View) == "street")
         {
             EXPECT_GT(totals.m_Buildings, 0u);

@@ -68,6 +68,56 @@ TEST_F(simScoringTest, BronzeIsWonAtTheFirstCheckAndSilverOneGameSecondLater)
     EXPECT_FLOAT_EQ(m_Scoring.GetCheckTimer(), 0.0f) << "a check that finds no medal starts the second again";
 }
 
+// The frame's processing checks nothing: only the city's steps do, whatever time the frames take.
+TEST_F(simScoringTest, FramesAloneWinNoMedal)
+{
+    DefineObjective(*m_Scoring.GetVictory(0), 0, E_SCO_Category_Population, 1.0f);
+    m_Scoring.UpdatePopulation(10, kShares);
+    for (int32_t i = 0; i < 10; ++i)
+    {
+        m_Clock.Advance(1000);
+        m_Scoring.Process();
+    }
+    EXPECT_EQ(m_Scoring.GetNextMedal(), 0);
+    EXPECT_FLOAT_EQ(m_Scoring.GetCheckTimer(), 0.0f);
+    // Steps of negative or unknown time add nothing either.
+    m_Scoring.Step(-5.0f);
+    m_Scoring.Step(std::nanf(""));
+    EXPECT_FLOAT_EQ(m_Scoring.GetCheckTimer(), 0.0f);
+    m_Scoring.Step(0.6f);
+    m_Scoring.Step(0.6f);
+    EXPECT_EQ(m_Scoring.GetNextMedal(), 1);
+    EXPECT_EQ(Queued(), std::vector<std::string>{"MR_SCORING_BRONZE"});
+}
+
+// The city's step runs the check on its own game time, and its step state keeps the timer across a save and a
+// load, the link after the load included: the reloaded game wins the medal at the step the saved one would.
+TEST_F(simScoringTest, TheCitysStepChecksAndItsStepStateKeepsTheTimer)
+{
+    DefineObjective(*m_Scoring.GetVictory(0), 0, E_SCO_Category_Population, 1.0f);
+    m_Scoring.UpdatePopulation(10, kShares);
+    simCity city;
+    city.Step(600);
+    EXPECT_FLOAT_EQ(m_Scoring.GetCheckTimer(), 0.6f);
+    qkStreamBin state;
+    state.SetMode(qkSTREAM_MODE_WRITE);
+    ASSERT_TRUE(city.GetStepState().Write(city, state));
+    m_Scoring.SetCheckTimer(0.0f);
+    m_Scoring.m_bLinkSituation();
+    state.Seek(0, qkSEEK_SET);
+    state.SetMode(qkSTREAM_MODE_READ);
+    ASSERT_TRUE(city.GetStepState().Read(city, state));
+    m_Scoring.m_bLinkSituation();
+    EXPECT_FLOAT_EQ(m_Scoring.GetCheckTimer(), 0.6f) << "the link after a load keeps the loaded timer";
+    m_Scoring.m_bLinkSituation();
+    EXPECT_FLOAT_EQ(m_Scoring.GetCheckTimer(), 0.0f) << "any other link starts the second again";
+    m_Scoring.SetCheckTimer(0.6f);
+    m_Scoring.m_bLinkSituation();
+    city.Step(600);
+    EXPECT_EQ(m_Scoring.GetNextMedal(), 1);
+    EXPECT_EQ(Queued(), std::vector<std::string>{"MR_SCORING_BRONZE"});
+}
+
 TEST_F(simScoringTest, APausedClockTheSandboxAndTheSaveScreenAwardNothing)
 {
     DefineObjective(*m_Scoring.GetVictory(0), 0, E_SCO_Category_Population, 1.0f);

@@ -77,11 +77,14 @@ protected:
     }
     static entBase* AsEntity(simScoringEntity& entity) { return reinterpret_cast<entBase*>(&entity); }
 
-    // One frame of the game clock and the scoring's check.
+    // One frame of the game clock and, as the city steps while the clock runs, one step of the scoring's check;
+    // the frame's own processing checks nothing.
     void Frame(int64_t milliseconds)
     {
         m_Clock.Advance(milliseconds);
         m_Scoring.Process();
+        if (!m_Clock.IsPaused())
+            m_Scoring.Step(float(milliseconds) * 0.001f);
     }
     // The names of the queued reports, oldest first.
     std::vector<std::string> Queued() const

@@ -293,3 +293,24 @@ TEST_F(simCitizenIdentitySearchTest, ACloseUpCameraPlacesACitizenAtWorkOnAPasser
     EXPECT_EQ(unseen.m_PedestrianId, int32_t(passing));
     EXPECT_FLOAT_EQ(place.x, 6000.0f);
 }
+
+// Following a citizen whom no cached identity shows: the identity manager finds it a pedestrian (the passer-by at
+// its door), the traffic picks that pedestrian, and the next update binds it to the citizen.
+TEST_F(simCitizenIdentitySearchTest, FollowingAnUncachedCitizenPicksAPedestrianForIt)
+{
+    simCitoyen* citizen = Citizen(2, &House(6000.0f, -800.0f));
+    const TrafficObjectId passing = Walk(30, 6200.0f, 150.0f);
+    simCitoyenSelection selection;
+    m_Traffic.GetBank().SetPickedId(TRAFFIC_NONE);
+    selection.SelectSomeoneAsACitoyen(citizen);
+    EXPECT_EQ(m_Traffic.GetBank().GetPickedId(), passing);
+    selection.Update(int32_t(passing));
+    ASSERT_NE(selection.GetCurrent(), nullptr);
+    EXPECT_EQ(selection.GetCurrent()->m_Identity->m_Citizen, citizen);
+    EXPECT_EQ(selection.GetCurrent()->m_Identity->m_PedestrianId, int32_t(passing));
+    // Followed again, the cached identity's pedestrian is picked without a new search.
+    m_Traffic.GetBank().SetPickedId(TRAFFIC_NONE);
+    s_Traffic->GetPavement(1).ClearPedestrians();
+    selection.SelectSomeoneAsACitoyen(citizen);
+    EXPECT_EQ(m_Traffic.GetBank().GetPickedId(), passing);
+}

@@ -12,6 +12,7 @@
 #include "simCitoyenSelection.h"
 #include "simCity.h"
 #include "simFunction.h"
+#include "simMapManagerModule.h"
 #include "simSelectionHooks.h"
 #include "simTrafficGfxBank.h"
 #include "simTrafficManager.h"
@@ -41,12 +42,20 @@ TEST(uniSimulationLink, TheUnitsEntriesAskTheCityAndLeaveWithTheirOwner)
     EXPECT_TRUE(hooks.m_IsProtectedPrototype("TOWN_HALL"));
     EXPECT_FALSE(hooks.m_IsProtectedPrototype("church"));
     EXPECT_FALSE(hooks.m_IsProtectedPrototype(nullptr));
-    // The scheduler's pending flag of the service kind's layer.
+    // A selection's layer is marked for display on the map manager; the scheduler's pending layers, which the
+    // city saves and hashes, stay as they were.
     ASSERT_NE(city.GetFunctions(), nullptr);
-    EXPECT_FALSE(city.GetFunctions()->IsLayerPending(3));
-    hooks.m_MarkLayerToRecompute(3);
-    EXPECT_TRUE(city.GetFunctions()->IsLayerPending(3));
-    EXPECT_FALSE(city.GetFunctions()->IsLayerPending(5));
+    hooks.m_MarkLayerForDisplay(3);
+    simMapManagerModule maps(nullptr);
+    hooks.m_MarkLayerForDisplay(3);
+    hooks.m_MarkLayerForDisplay(17);
+    EXPECT_TRUE(maps.IsServiceKindMarked(3));
+    EXPECT_FALSE(maps.IsServiceKindMarked(5));
+    EXPECT_FALSE(maps.IsServiceKindMarked(17));
+    for (int32_t layer : {0, 1, 2, 3, 4, 5, 6, 15, 16})
+        EXPECT_FALSE(city.GetFunctions()->IsLayerPending(layer)) << layer;
+    maps.ClearServiceMarks();
+    EXPECT_FALSE(maps.IsServiceKindMarked(3));
     // Home and End step the citizen cursor.
     simCitoyenManager* citizens = city.GetCitizens();
     ASSERT_NE(citizens, nullptr);
@@ -70,7 +79,7 @@ TEST(uniSimulationLink, TheUnitsEntriesAskTheCityAndLeaveWithTheirOwner)
     uniSimulationLink::Empty();
     EXPECT_TRUE(hooks.m_GetPlayerColour.IsFilled()) << "not the link's";
     EXPECT_FALSE(hooks.m_IsProtectedPrototype.IsFilled());
-    EXPECT_FALSE(hooks.m_MarkLayerToRecompute.IsFilled());
+    EXPECT_FALSE(hooks.m_MarkLayerForDisplay.IsFilled());
     EXPECT_FALSE(hooks.m_MoveCitizenCursor.IsFilled());
     EXPECT_FALSE(hooks.m_GetSpeedValue.IsFilled());
     EXPECT_FALSE(hooks.m_IsServiceBuilding.IsFilled());
