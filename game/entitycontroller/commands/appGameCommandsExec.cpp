@@ -94,10 +94,27 @@ entConstruction* appGameCommandsManager::DestroyEntityNow(const entCommandWords&
     return site;
 }
 
-void appGameCommandsManager::EntityActionNow(uint32_t id, int32_t action)
+void appGameCommandsManager::EntityActionNow(int32_t player, uint32_t id, int32_t action)
 {
+    if (action < entORDER_CLOSE || action > entORDER_LAST)
+    {
+        qkREPORT(wdMSG_WARNING, "EntityAction: order %d is not one of 1 to 8; the command is dropped", action);
+        return;
+    }
     entBase* entity = FindEntity(id);
-    if (entity == nullptr || entity->IsRemoving() || entity->IsPendingDestruction())
+    if (entity == nullptr)
+    {
+        qkREPORT(wdMSG_WARNING, "EntityAction: no entity %u; order %d is dropped", id, action);
+        return;
+    }
+    // A machine only acts for a player on what that player owns, whoever sent the command.
+    if (entity->GetPlayerID() != player)
+    {
+        qkREPORT(wdMSG_WARNING, "EntityAction: player %d does not own entity %u; order %d is dropped", player, id,
+                 action);
+        return;
+    }
+    if (entity->IsRemoving() || entity->IsPendingDestruction())
         return;
     switch (action)
     {
@@ -254,7 +271,7 @@ bool appGameCommandsManager::ExecOne(int32_t id, qkStreamBin& stream)
         entCommandAction record;
         if (!record.Serialize(stream))
             return false;
-        EntityAction(record.m_Entity, record.m_Action);
+        EntityAction(record.m_Player, record.m_Entity, record.m_Action);
         return true;
     }
     case CMD_SAVE_SITUATION: {

@@ -79,7 +79,7 @@ public:
     entConstruction* DestroyEntity(const entCommandWords& payload);
     void SendWords(const entCommandWords& payload);
     void SendWordsAndPoints(const entCommandWordsAndPoints& payload);
-    void EntityAction(uint32_t entity, int32_t action);
+    void EntityAction(int32_t player, uint32_t entity, int32_t action);
     void SaveSituation(const qkString& name);
     void SendReversedPair(int32_t a, int32_t b);
     bool MoveCitizen(const simCitizenArrival& payload);
@@ -87,7 +87,8 @@ public:
     // The local executions, also called directly by the simulation and the scripts. Each acts for the
     // command's player, never for the player of this machine.
     entConstruction* DestroyEntityNow(const entCommandWords& payload);
-    void EntityActionNow(uint32_t entity, int32_t action);
+    // An action on an entity the player does not own, on no entity, or outside 1 to 8 is dropped with a line.
+    void EntityActionNow(int32_t player, uint32_t entity, int32_t action);
     bool MoveCitizenNow(const simCitizenArrival& payload);
     // Whether a name may name a saved situation: a plain name, 1 to 64 printable 8-bit characters, no folder
     // separator nor drive, not "." nor "..", so that the save stays inside the save folder.
