@@ -156,6 +156,8 @@ entBase* entPosing::ExecuteCommand(const entPosingCommand& command, bool automat
         ghosts->RemoveGhost(command);
     if (!ok)
         return nullptr;
+    // Priced before the ground under it changes, as the preview priced it.
+    const float price = ChargedPrice(command, *prototype, automatic);
 
     entBase* entity = CreateEntityFromCommand(command, *prototype, *exemplar);
     const bool onCarpet = command.m_CarpetFlag == 1 && command.m_CarpetId != 0;
@@ -196,11 +198,11 @@ entBase* entPosing::ExecuteCommand(const entPosingCommand& command, bool automat
     for (entBase* other : resources)
         other->Remove();
 
-    if (command.m_Cost != 0.0f)
+    if (price != 0.0f)
     {
-        hooks.m_ShowFloatingCost(entity->GetPosition(), command.m_Cost);
-        sim.m_AddPlayerMoney(command.m_Owner, -command.m_Cost);
-        sim.m_AddToBudget(command.m_Owner, 0, command.m_Cost);
+        hooks.m_ShowFloatingCost(entity->GetPosition(), price);
+        sim.m_AddPlayerMoney(command.m_Owner, -price);
+        sim.m_AddToBudget(command.m_Owner, 0, price);
     }
     // The first city hall ends the forced placement only on the machine of the player who placed it.
     if (!automatic && hooks.m_HasForcedPrototype() && command.m_Owner == sim.m_GetCurrentPlayer())
@@ -217,12 +219,13 @@ void entPosing::FinishForced()
     StopPosing(false, true, true);
 }
 
-void entPosing::SendPlacementCommand(proPrototype* prototype, const qmMatrix& transform, float cost, void* carpet)
+void entPosing::SendPlacementCommand(proPrototype* prototype, const qmMatrix& transform, float cost, void* carpet,
+                                     const qkVector<PosingRoadPiece>* accessRoad)
 {
     if (prototype == nullptr)
         return;
     entPosingCommand command;
-    command.Set(prototype->m_InternalID, transform, entGetSimulationHooks().m_GetCurrentPlayer(), 0u, nullptr, cost);
+    command.Set(prototype->m_InternalID, transform, entGetSimulationHooks().m_GetCurrentPlayer(), 0u, accessRoad, cost);
     command.m_CarpetId = carpet != nullptr ? entGetPosingHooks().m_GetCarpetId(carpet) : 0u;
     command.m_CarpetFlag = command.m_CarpetId != 0 ? 1 : 0;
     SendCommand(command);
@@ -282,7 +285,8 @@ void entPosing::PlaceEntity(int32_t x, int32_t y)
     else
     {
         CommitRoadConnections();
-        SendPlacementCommand(m_Prototype, m_Ghost->GetMatrix(), m_Cost, nullptr);
+        // The access road travels in the point list: the executor prices it with the building.
+        SendPlacementCommand(m_Prototype, m_Ghost->GetMatrix(), m_Cost, nullptr, &m_RoadPieces);
         hooks.m_PrototypePlaced(m_Prototype);
         hooks.m_InvalidateShadows();
         if (m_Active && m_Prototype != nullptr && m_Prototype->m_EntityClassID == entCLASS_WORKER &&
