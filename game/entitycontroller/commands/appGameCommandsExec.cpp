@@ -10,6 +10,7 @@
 #include "entPosingCommand.h"
 #include "entPosingPieceList.h"
 #include "entSimulationHooks.h"
+#include "entWorldEditRecords.h"
 #include "qkReportError.h"
 #include "simCitizenArrival.h"
 #include "simCitizenHooks.h"
@@ -295,6 +296,20 @@ bool appGameCommandsManager::ExecOne(int32_t id, qkStreamBin& stream)
         MoveCitizen(record);
         return true;
     }
+    case CMD_CARPET_FIELD: {
+        entCarpetFieldRecord record;
+        if (!record.Serialize(stream))
+            return false;
+        LayCarpetField(record);
+        return true;
+    }
+    case CMD_HOUSING_BLOCK: {
+        entHousingBlockRecord record;
+        if (!record.Serialize(stream))
+            return false;
+        BuildHousingBlock(record);
+        return true;
+    }
     default:
         return false;
     }
@@ -315,7 +330,7 @@ uint32_t appGameCommandsManager::ExecCommands(qkStreamBin& stream)
         }
         if (id == CMD_NONE || id == CMD_FILLER)
             continue;
-        if (id < CMD_NONE || id > CMD_FILLER)
+        if (id < CMD_NONE || id > CMD_LAST)
         {
             qkREPORT(wdMSG_WARNING, "appGameCommandsManager::ExecCommands(): Unknown command: %d", id);
             break;

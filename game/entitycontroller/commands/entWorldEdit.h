@@ -61,11 +61,11 @@ public:
     static bool FlattenTerrain(int32_t player, const entFootprintRect& footprint, float margin, float smoothing,
                                float height, float cost);
     // A housing block: its roads of the type, one house of the prototype at each transform (placement
-    // commands of cost 0, the ground under each lowered to it), the entities inside the block removed. With send
-    // the houses' commands are issued (each a ghost until it runs) instead of run here: the placement tool's way.
+    // commands paid within the block's cost, the ground under each lowered to it), the entities inside the block
+    // that placement may clear removed. The placement tool sends it whole as game command 14.
     static bool BuildHousingBlock(int32_t player, int32_t prototypeIndex, const qkVector<PosingRoadPiece>& roads,
                                   int32_t roadType, const qkVector<qmMatrix>& houses, const entFootprintRect& block,
-                                  float cost, bool send = false);
+                                  float cost);
     // Removes the trees, decorations, features and resources within the half width of a road piece.
     static bool RemoveCoveredEntities(int32_t player, const PosingRoadPiece& piece, float halfWidth);
     // Demolitions by the demolition tool. The segment of that serial identifier goes, its destruction cost (as

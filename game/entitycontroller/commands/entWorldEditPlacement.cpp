@@ -280,7 +280,7 @@ bool entWorldEdit::FlattenTerrain(int32_t player, const entFootprintRect& footpr
 
 bool entWorldEdit::BuildHousingBlock(int32_t player, int32_t prototypeIndex, const qkVector<PosingRoadPiece>& roads,
                                      int32_t roadType, const qkVector<qmMatrix>& houses, const entFootprintRect& block,
-                                     float cost, bool send)
+                                     float cost)
 {
     if (const char* why = CheckCommon(player, cost))
         return Refuse("BuildHousingBlock", why, player);
@@ -307,14 +307,6 @@ bool entWorldEdit::BuildHousingBlock(int32_t player, int32_t prototypeIndex, con
     {
         entFootprintRect footprint;
         footprint.InitFromBox(box, transform.GetElements(), 0.0f);
-        if (send)
-        {
-            // The ground is lowered where the house will stand, before its command runs anywhere.
-            if (terrain.m_Field != nullptr)
-                footprint.LowerUnder(terrain, 0.9f * terrain.m_Field->GetCellSize(), transform[14]);
-            posing->SendCommand(MakeCommand(prototypeIndex, transform, player));
-            continue;
-        }
         entBase* house = posing->ExecPlacementCommand(MakeCommand(prototypeIndex, transform, player));
         if (house != nullptr && terrain.m_Field != nullptr)
             footprint.LowerUnder(terrain, 0.9f * terrain.m_Field->GetCellSize(), transform[14]);

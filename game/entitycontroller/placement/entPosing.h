@@ -179,6 +179,10 @@ public:
     // The price of a placement command by this machine's rules, those of the preview: what the executor charges,
     // whatever price the command carries (a price that differs is logged).
     float PriceCommand(const entPosingCommand& command, const proPrototype& prototype) const;
+    // The preview's prices of the two edits that travel whole: a carpet field with a building of the prototype
+    // (none: null), and a housing block of that many houses of the prototype with its roads.
+    float PriceCarpetField(const proPrototype* prototype, const qkVector<P2f>& polygon) const;
+    float PriceHousingBlock(const proPrototype& prototype, size_t houses, const qkVector<PosingRoadPiece>& roads) const;
     // Whether the prototype is one of the posing catalogue's items, which are placed free.
     static bool IsFreeItem(const proPrototype& prototype);
     // The object of an automatic carpet, placed at its centre inside the simulation step on every machine, as
@@ -499,6 +503,9 @@ private:
     void FinishForced();
     // Both placements: a command from the stream must name a player; an automatic carpet's object names none.
     entBase* ExecuteCommand(const entPosingCommand& command, bool automatic);
+    // The road pieces at the first road type's linear price; a price made whole, at least 1.
+    float RoadPrice(const qkVector<PosingRoadPiece>& pieces) const;
+    static float WholePrice(float cost);
     // What the command's player pays: this machine's price, none for an automatic object or an edit's building.
     float ChargedPrice(const entPosingCommand& command, const proPrototype& prototype, bool automatic) const;
     int32_t GetRotationSteps() const;

@@ -5,6 +5,7 @@
 #include "entPosingItems.h"
 #include "proPrototype.h"
 #include "qkReportError.h"
+#include "qmPolygonFunc.h"
 #include "srdRoadManager.h"
 #include "wdMessageCodes.h"
 
@@ -37,17 +38,42 @@ float entPosing::PriceCommand(const entPosingCommand& command, const proPrototyp
         footprint.InitFromBox(box, command.m_Transform.GetElements(), 0.0f);
         cost += footprint.EarthworkCost(GetTerrain(), command.m_Transform[14], m_Params.m_TerrainLevelCost);
     }
-    if (m_Params.m_RoadLinearDistForCost > 0.0f)
+    return WholePrice(cost + RoadPrice(command.m_Points));
+}
+
+float entPosing::PriceCarpetField(const proPrototype* prototype, const qkVector<P2f>& polygon) const
+{
+    // The preview's: the building's construction cost per square metre of the field.
+    const float unit = prototype != nullptr ? prototype->m_ConstructionCost : 0.0f;
+    const float area = polygon.size() >= 3 ? qmPolygonFunc::GetArea(polygon) * 0.0001f : 0.0f;
+    return WholePrice(unit * area);
+}
+
+float entPosing::PriceHousingBlock(const proPrototype& prototype, size_t houses,
+                                   const qkVector<PosingRoadPiece>& roads) const
+{
+    // The preview's: each house's construction cost, and the block's roads at the first road type's price.
+    return WholePrice(float(houses) * prototype.m_ConstructionCost + RoadPrice(roads));
+}
+
+float entPosing::RoadPrice(const qkVector<PosingRoadPiece>& pieces) const
+{
+    if (!(m_Params.m_RoadLinearDistForCost > 0.0f))
+        return 0.0f;
+    const srdRoadManager* roads = srdRoadManager::Get();
+    const srdRoadParameters& parameters = roads != nullptr ? roads->GetParameters() : srdRoadParameters::GetActive();
+    float cost = 0.0f;
+    for (const PosingRoadPiece& piece : pieces)
     {
-        const srdRoadManager* roads = srdRoadManager::Get();
-        const srdRoadParameters& parameters =
-            roads != nullptr ? roads->GetParameters() : srdRoadParameters::GetActive();
-        for (const PosingRoadPiece& piece : command.m_Points)
-        {
-            const P2f d(piece.m_End.x - piece.m_Start.x, piece.m_End.y - piece.m_Start.y);
-            cost += d.Length() / m_Params.m_RoadLinearDistForCost * parameters.m_PosingCost[0];
-        }
+        const P2f d(piece.m_End.x - piece.m_Start.x, piece.m_End.y - piece.m_Start.y);
+        cost += d.Length() / m_Params.m_RoadLinearDistForCost * parameters.m_PosingCost[0];
     }
+    return cost;
+}
+
+float entPosing::WholePrice(float cost)
+{
+    // A whole number, at least 1; a price that is not a number stays so, and the edit refuses it.
     cost = std::floor(cost + 0.5f);
     return cost < 1.0f ? 1.0f : cost;
 }

@@ -10,6 +10,7 @@
 #include "entPosingPieceList.h"
 #include "entSimulationQueries.h"
 #include "entTestSupport.h"
+#include "entWorldEditRecords.h"
 #include "genModuleChrono.h"
 #include "simCitizenArrival.h"
 #include "simCitizenHooks.h"
@@ -345,6 +346,52 @@ TEST_F(appGameCommandsManagerTest, EveryPayloadReadsBackWhatWasWrittenAndAShortO
         EXPECT_EQ(b.m_Mode, 5);
     }
     {
+        entCarpetFieldRecord a, b;
+        a.m_Player = 1;
+        a.m_Polygon = {P2f(0.0f, 0.0f), P2f(10.0f, 0.0f), P2f(10.0f, 10.0f)};
+        a.m_Height = 5.0f;
+        a.m_Motif = qkString("grass");
+        a.m_PrototypeIndex = 3;
+        a.m_Rotation = 0.5f;
+        a.m_RemoveInside = 1;
+        a.m_Cost = 12.0f;
+        a.m_CarpetId = 77;
+        const entCarpetFieldRecord kept = roundTrip(a, b, size);
+        EXPECT_EQ(size, 4u + 4u + 24u + 4u + 4u + 6u + 20u);
+        EXPECT_EQ(b.m_Player, 1);
+        ASSERT_EQ(b.m_Polygon.size(), 3u);
+        EXPECT_EQ(b.m_Polygon[2], P2f(10.0f, 10.0f));
+        EXPECT_EQ(std::string(b.m_Motif.c_str()), "grass");
+        EXPECT_EQ(b.m_PrototypeIndex, 3);
+        EXPECT_EQ(b.m_Rotation, 0.5f);
+        EXPECT_EQ(b.m_RemoveInside, 1);
+        EXPECT_EQ(b.m_Cost, 12.0f);
+        EXPECT_EQ(b.m_CarpetId, 77u);
+        EXPECT_EQ(kept.m_Polygon.size(), 3u);
+    }
+    {
+        entHousingBlockRecord a, b;
+        a.m_Player = 2;
+        a.m_PrototypeIndex = 4;
+        a.m_Roads.push_back({P3f(1.0f, 2.0f, 3.0f), P3f(4.0f, 5.0f, 6.0f)});
+        a.m_RoadType = 1;
+        a.m_Houses.assign(2, qmMatrix(true));
+        a.m_Houses[1].SetTranslation(P3f(7.0f, 8.0f, 9.0f));
+        a.m_Block.InitAxisAligned(P2f(100.0f, 200.0f), 30.0f, 40.0f);
+        a.m_Cost = 99.0f;
+        const entHousingBlockRecord kept = roundTrip(a, b, size);
+        EXPECT_EQ(size, 4u + 4u + 28u + 4u + 4u + 128u + 32u + 4u);
+        EXPECT_EQ(b.m_Player, 2);
+        ASSERT_EQ(b.m_Roads.size(), 1u);
+        EXPECT_EQ(b.m_Roads[0].m_End, P3f(4.0f, 5.0f, 6.0f));
+        ASSERT_EQ(b.m_Houses.size(), 2u);
+        EXPECT_EQ(b.m_Houses[1].GetTranslation(), P3f(7.0f, 8.0f, 9.0f));
+        EXPECT_EQ(b.m_Block.m_Origin, a.m_Block.m_Origin);
+        EXPECT_EQ(b.m_Block.m_Depth, a.m_Block.m_Depth);
+        EXPECT_EQ(b.m_Cost, 99.0f);
+        EXPECT_EQ(kept.m_Houses.size(), 2u);
+    }
+    {
         entPosingPieceList a, b;
         a.m_Items.resize(2);
         a.m_Items[1].m_End = P3f(9.0f, 8.0f, 7.0f);
@@ -575,7 +622,7 @@ TEST_F(appGameCommandsManagerTest, TheExecutorSkipsFillersRunsEachRecordAndStops
     Put32(stream, 1);
     Put32(stream, villa->GetGuid());
     PutF(stream, 0.0f);
-    Put32(stream, 13);
+    Put32(stream, 15);
     Put32(stream, 8);
     Put32(stream, 1);
     Put32(stream, shop->GetGuid());
@@ -590,7 +637,7 @@ TEST_F(appGameCommandsManagerTest, TheExecutorSkipsFillersRunsEachRecordAndStops
     EXPECT_FALSE(shop->IsOpened());
     EXPECT_TRUE(villa->IsPendingDestruction());
     EXPECT_EQ(shop->GetReconstructionMarker(), -1) << "the record after the unknown id is not run";
-    EXPECT_EQ(CountReports("Unknown command: 13"), 1u);
+    EXPECT_EQ(CountReports("Unknown command: 15"), 1u);
     // A stream of a filler alone is an empty command set; a record cut short is dropped with a line.
     EXPECT_EQ(Exec(Bytes{0, 0, 0, 0}), 0u);
     EXPECT_EQ(Exec(Bytes{8, 0, 0, 0, 1, 0}), 0u);

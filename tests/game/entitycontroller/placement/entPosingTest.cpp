@@ -11,6 +11,7 @@
 #include "entPosingRules.h"
 #include "entTestSupport.h"
 #include "entWorldEdit.h"
+#include "entWorldEditRecords.h"
 #include "pfHeadless.h"
 #include "pfWindowSystem.h"
 #include "qkUniString.h"
@@ -717,6 +718,39 @@ TEST_F(entPosingTest, EachEditBooksTheActingPlayerOnly)
     // The buildings made by the edits belong to player 2.
     for (const entBase* entity : m_Manager.GetList(entLIST_BUILDINGS))
         EXPECT_EQ(entity->GetPlayerID(), 2);
+}
+
+// The carpet field and the housing block sent at price 0 are charged what this machine prices them at.
+TEST_F(entPosingTest, ACarpetFieldAndAHousingBlockSentForNothingPayTheirPrice)
+{
+    const int32_t villa = Prototype("villa")->m_InternalID;
+    Prototype("villa")->m_ConstructionCost = 10.0f;
+    entCarpetFieldRecord field;
+    field.m_Player = 1;
+    field.m_Polygon = {P2f(8000, 8000), P2f(12000, 8000), P2f(12000, 12000), P2f(8000, 12000)};
+    field.m_Height = 100.0f;
+    field.m_Motif = qkString("motif");
+    field.m_PrototypeIndex = villa;
+    entHousingBlockRecord block;
+    block.m_Player = 1;
+    block.m_PrototypeIndex = villa;
+    block.m_Houses.assign(3, qmMatrix(true));
+    for (size_t i = 0; i < block.m_Houses.size(); ++i)
+        block.m_Houses[i].SetTranslation(P3f(30000.0f + 3000.0f * float(i), 30000.0f, 100.0f));
+    block.m_Block.InitAxisAligned(P2f(33000, 30000), 9000, 3000);
+    // 40 m by 40 m at 10 a square metre; three houses at 10.
+    const float fieldPrice = m_Posing.PriceCarpetField(Prototype("villa"), field.m_Polygon);
+    EXPECT_EQ(fieldPrice, 16000.0f);
+    EXPECT_EQ(m_Posing.PriceHousingBlock(*Prototype("villa"), 3, {}), 30.0f);
+    entTestCity::s_Money[1] = 100000.0f;
+    ASSERT_TRUE(m_Commands.LayCarpetField(field));
+    EXPECT_EQ(entTestCity::s_Money[1], 100000.0f - fieldPrice);
+    ASSERT_TRUE(m_Commands.BuildHousingBlock(block));
+    EXPECT_EQ(entTestCity::s_Money[1], 100000.0f - fieldPrice - 30.0f);
+    EXPECT_EQ(m_Manager.GetList(entLIST_BUILDINGS).size(), 4u) << "the field's building and three houses";
+    for (const entBase* building : m_Manager.GetList(entLIST_BUILDINGS))
+        EXPECT_EQ(building->GetPlayerID(), 1);
+    EXPECT_EQ(CountReports("it costs"), 2u);
 }
 
 // A removal clears what placement may clear, whoever owns it, and the acting player's own entities; another
