@@ -319,9 +319,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_REQUIRE(s_Money.size() == 2);
     for (const entBase* entity : world.m_Manager.GetList(entLIST_ALL))
         FUZZ_REQUIRE(entity->GetPlayerID() >= -1 && entity->GetPlayerID() <= 1);
-    // The world is cleared now and then so that a long run does not fill it.
+    // The world is cleared now and then so that a long run does not fill it, with entities or with roads.
     world.m_Manager.ProcessDestructions();
-    if (world.m_Manager.GetCount() > 200)
+    if (world.m_Manager.GetCount() > 200 || world.m_Roads.GetSegments().size() > 300)
     {
         world.m_City.GetCitizens()->DeleteAllCitizens();
         world.m_Manager.Reset();
