@@ -1,23 +1,35 @@
-// Fuzz target of the game commands and the world edits: the input's first byte chooses a command 3 record, a
-// whole game-command stream (every id 0 to 12, run by the command-stream executor), or one of placement's
-// edits, whose parameters the rest of the input gives; each runs on a world of two players. Nothing may crash,
-// no entity may belong to a player that does not exist, a save runs only under a plain name, and an edit or a
-// placement that is refused changes nothing: no entity, no money, no height, no road.
+// Fuzz target of the game commands and the world edits: the input's first byte chooses a command 3 record (0 to
+// 63), a whole game-command stream (64 to 127: every id 0 to 14, run by the command-stream executor), or one of
+// placement's edits (128 and up: edit (byte - 128) modulo the edit count, in the order of s_Edits), whose
+// parameters the rest of the input gives; each runs on a world of two players with a city, its citizen manager,
+// a game clock and lived-in houses, so that the speed and citizen commands run too. Nothing may crash, no entity
+// may belong to a player that does not exist, no house may hold more citizens than its places, a save runs only
+// under a plain name, and an edit or a placement that is refused changes nothing: no entity, no money, no
+// height, no road.
 #include "FuzzHarness.h"
 #include "appGameCommandsHooks.h"
 #include "appGameCommandsManager.h"
 #include "cLinkTable.h"
 #include "entBase.h"
+#include "entCitizenLink.h"
 #include "entClassRegister.h"
 #include "entFootprintRect.h"
+#include "entIdRegister.h"
 #include "entManager.h"
 #include "entPosing.h"
 #include "entPosingCommand.h"
 #include "entSimulationHooks.h"
+#include "entSimulationQueries.h"
+#include "entStanding.h"
 #include "entWorldEdit.h"
+#include "genModuleChrono.h"
 #include "proBuildingManager.h"
 #include "proPrototype.h"
 #include "qkMem.h"
+#include "simCitizenHooks.h"
+#include "simCitoyen.h"
+#include "simCitoyenManager.h"
+#include "simCity.h"
 #include "srdMeshSegment.h"
 #include "srdRoadManager.h"
 #include "srdRoadMeshPoint.h"
@@ -33,6 +45,19 @@
 namespace {
 
 std::map<int32_t, float> s_Money;
+
+// The placement edits in the order the first byte chooses them; the name of what the last input ran.
+constexpr const char* s_Edits[] = {"carpet", "flatten", "housing", "tree", "clear", "remove", "roads"};
+constexpr uint32_t EDIT_COUNT = sizeof s_Edits / sizeof s_Edits[0];
+constexpr uint32_t HOUSE_PLACES = 2;
+constexpr uint32_t HOUSES = 4;
+
+} // namespace
+
+// What the last input ran: "placement", "stream", or the name of an edit; read by the test of the seeds.
+const char* g_FuzzGameCommandRan = nullptr;
+
+namespace {
 
 // The parameters of an edit, read from the input in order; zeros once it is used up.
 struct Reader
@@ -56,6 +81,10 @@ struct World
 {
     World()
     {
+        // The houses and the citizens answer each other through the real links; the money is the target's own.
+        entCitizenLink::Fill();
+        entFillSimulationQueries();
+        m_City.SeedRandom(20261228u);
         entSimulationHooks& sim = entGetSimulationHooks();
         sim.m_PlayerExists = [](int32_t player) { return player == 0 || player == 1; };
         sim.m_GetCurrentPlayer = [] { return 0; };
@@ -82,6 +111,7 @@ struct World
             prototype->m_DamagePoints = 100.0f;
             prototype->m_ConstructionCost = 20.0f;
             prototype->m_PosingType = i % 2 == 0 ? E_POSING_TYPE_FLATTEN : E_POSING_TYPE_GROUNDMIDLE;
+            prototype->m_MaxCitoyen = HOUSE_PLACES;
             m_Buildings.AddPrototype(prototype);
         }
         m_Field.SetGeometry(800.0f, 1.0f);
@@ -94,6 +124,48 @@ struct World
             FUZZ_REQUIRE(appGameCommandsManager::IsPlainSaveName(qkString(name)));
             return true;
         };
+        MakeHouses();
+    }
+
+    // Houses of player 0 along the map's south edge, each of two places with one resident of its own culture:
+    // ids that command 11's seeds name (the houses' guids and their citizens' come first from a fresh register).
+    void MakeHouses()
+    {
+        entClassRegister* classes = entClassRegister::Get();
+        const entBase* exemplar = classes != nullptr ? classes->FindByClassID(entCLASS_STANDING) : nullptr;
+        if (exemplar == nullptr)
+            return;
+        simCitoyenManager& citizens = *m_City.GetCitizens();
+        simCitizenHooks& hooks = simGetCitizenHooks();
+        for (uint32_t h = 0; h < HOUSES; ++h)
+        {
+            entBase* house = exemplar->CreateInstance();
+            house->SetPlayerID(0);
+            house->SetPrototype(m_Buildings.GetPrototype(1), true);
+            house->CreateGraphicAndNotify(0);
+            m_Manager.GetIdRegister()->AssignEntityId(house);
+            qmMatrix at(true);
+            at.SetTranslation(P3f(1000.0f + 2000.0f * float(h), 1000.0f, 4000.0f));
+            house->SetMatrix(at);
+            m_Manager.AddEntity(house);
+            house->InsertInWorld();
+            // Linked as a load links them, so that the house takes a newcomer at once.
+            static_cast<entStanding*>(house)->SetCulture(int32_t(h % 6), false);
+            simCitoyen* citizen = citizens.CreateCitizen(int32_t(h % 6));
+            citizen->SetGuid(hooks.m_RegisterNewCitizen(citizen));
+            citizens.AddCitizen(citizen);
+            hooks.m_AddResident(house, citizen, true);
+        }
+    }
+
+    // No house holds more citizens than its places.
+    bool HousesWithinPlaces() const
+    {
+        for (const entBase* entity : m_Manager.GetList(entLIST_ALL))
+            if (const entStanding* house = dynamic_cast<const entStanding*>(entity))
+                if (house->GetOccupantCount() > house->GetCapacity())
+                    return false;
+        return true;
     }
 
     uint64_t HeightsHash() const
@@ -125,6 +197,8 @@ struct World
         return true;
     }
 
+    genModuleChrono m_Chrono{nullptr};
+    simCity m_City;
     proBuildingManager m_Buildings;
     entClassRegister m_Classes;
     cLinkTable m_Links;
@@ -151,7 +225,9 @@ bool RunEdit(uint8_t kind, Reader& in)
 {
     const int32_t player = in.Take<int8_t>();
     const float cost = in.Float();
-    switch (kind % 7)
+    const uint32_t edit = uint32_t(kind - 128) % EDIT_COUNT;
+    g_FuzzGameCommandRan = s_Edits[edit];
+    switch (edit)
     {
     case 0: {
         qkVector<P2f> polygon(in.Take<uint8_t>() % 12);
@@ -209,6 +285,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t segments = world.m_Roads.GetSegments().size();
     if (kind < 64)
     {
+        g_FuzzGameCommandRan = "placement";
         qkStreamBin stream;
         FuzzAttachInput(stream, data + 1, size - 1, 4096);
         stream.SetMode(qkSTREAM_MODE_READ);
@@ -224,6 +301,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     else if (kind < 128)
     {
         // A stream as the network hands it over: the executor reads records until its end.
+        g_FuzzGameCommandRan = "stream";
         qkStreamBin stream;
         stream.CreateCopy(data + 1, uint32_t(size - 1));
         world.m_Commands.ExecCommands(stream);
@@ -237,16 +315,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_REQUIRE(s_Money[0] == 1000.0f && s_Money[1] == 1000.0f);
     }
     FUZZ_REQUIRE(world.RoadsWhole());
+    FUZZ_REQUIRE(world.HousesWithinPlaces());
     FUZZ_REQUIRE(s_Money.size() == 2);
     for (const entBase* entity : world.m_Manager.GetList(entLIST_ALL))
         FUZZ_REQUIRE(entity->GetPlayerID() >= -1 && entity->GetPlayerID() <= 1);
-    // The world is cleared now and then so that a long run does not fill it.
+    // The world is cleared now and then so that a long run does not fill it, with entities or with roads.
     world.m_Manager.ProcessDestructions();
-    if (world.m_Manager.GetCount() > 200)
+    if (world.m_Manager.GetCount() > 200 || world.m_Roads.GetSegments().size() > 300)
     {
+        world.m_City.GetCitizens()->DeleteAllCitizens();
         world.m_Manager.Reset();
         world.m_Roads.DestroyAll(false);
         world.m_Field.Reset(32, 32, 4000.0f);
+        world.MakeHouses();
     }
     return 0;
 }

@@ -711,7 +711,7 @@ bool entBase::IssueOrder(int32_t order)
     }
     if (order >= entORDER_CLOSE && order <= entORDER_REPAIR)
     {
-        commands->EntityAction(m_Guid, order);
+        commands->EntityAction(player, m_Guid, order);
         return true;
     }
     if (order >= entORDER_EVENT0 && order <= entORDER_LAST)
@@ -719,7 +719,7 @@ bool entBase::IssueOrder(int32_t order)
         const int32_t event = sim.m_GetPrototypeEvent(m_Prototype, order - entORDER_EVENT0);
         if (event >= 0 && sim.m_EventExists(event))
         {
-            commands->EntityAction(m_Guid, order);
+            commands->EntityAction(player, m_Guid, order);
             return true;
         }
     }

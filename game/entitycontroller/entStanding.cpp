@@ -303,6 +303,14 @@ void entStanding::ShowTrace(const char* format, simCitoyen* citizen, entBase* wh
 void entStanding::AddOccupant(simCitoyen* citizen, bool loading)
 {
     entSimulationHooks& sim = entGetSimulationHooks();
+    // A house never holds more than its places, a loaded one neither: the citizen refused stays without this home.
+    if (m_Occupants.size() >= GetCapacity() &&
+        std::find(m_Occupants.begin(), m_Occupants.end(), citizen) == m_Occupants.end())
+    {
+        if (sim.m_GetCitizenHome(citizen) == this)
+            sim.m_SetCitizenHome(citizen, nullptr);
+        return;
+    }
     sim.m_SetCitizenHome(citizen, this);
     sim.m_EvaluateHouse(citizen, this);
     // In the order of the citizens' identifiers, not of arrival: a load links the residents again in the order of

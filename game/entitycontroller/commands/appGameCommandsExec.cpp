@@ -10,6 +10,7 @@
 #include "entPosingCommand.h"
 #include "entPosingPieceList.h"
 #include "entSimulationHooks.h"
+#include "entWorldEditRecords.h"
 #include "qkReportError.h"
 #include "simCitizenArrival.h"
 #include "simCitizenHooks.h"
@@ -94,10 +95,27 @@ entConstruction* appGameCommandsManager::DestroyEntityNow(const entCommandWords&
     return site;
 }
 
-void appGameCommandsManager::EntityActionNow(uint32_t id, int32_t action)
+void appGameCommandsManager::EntityActionNow(int32_t player, uint32_t id, int32_t action)
 {
+    if (action < entORDER_CLOSE || action > entORDER_LAST)
+    {
+        qkREPORT(wdMSG_WARNING, "EntityAction: order %d is not one of 1 to 8; the command is dropped", action);
+        return;
+    }
     entBase* entity = FindEntity(id);
-    if (entity == nullptr || entity->IsRemoving() || entity->IsPendingDestruction())
+    if (entity == nullptr)
+    {
+        qkREPORT(wdMSG_WARNING, "EntityAction: no entity %u; order %d is dropped", id, action);
+        return;
+    }
+    // A machine only acts for a player on what that player owns, whoever sent the command.
+    if (entity->GetPlayerID() != player)
+    {
+        qkREPORT(wdMSG_WARNING, "EntityAction: player %d does not own entity %u; order %d is dropped", player, id,
+                 action);
+        return;
+    }
+    if (entity->IsRemoving() || entity->IsPendingDestruction())
         return;
     switch (action)
     {
@@ -254,7 +272,7 @@ bool appGameCommandsManager::ExecOne(int32_t id, qkStreamBin& stream)
         entCommandAction record;
         if (!record.Serialize(stream))
             return false;
-        EntityAction(record.m_Entity, record.m_Action);
+        EntityAction(record.m_Player, record.m_Entity, record.m_Action);
         return true;
     }
     case CMD_SAVE_SITUATION: {
@@ -278,6 +296,20 @@ bool appGameCommandsManager::ExecOne(int32_t id, qkStreamBin& stream)
         MoveCitizen(record);
         return true;
     }
+    case CMD_CARPET_FIELD: {
+        entCarpetFieldRecord record;
+        if (!record.Serialize(stream))
+            return false;
+        LayCarpetField(record);
+        return true;
+    }
+    case CMD_HOUSING_BLOCK: {
+        entHousingBlockRecord record;
+        if (!record.Serialize(stream))
+            return false;
+        BuildHousingBlock(record);
+        return true;
+    }
     default:
         return false;
     }
@@ -298,7 +330,7 @@ uint32_t appGameCommandsManager::ExecCommands(qkStreamBin& stream)
         }
         if (id == CMD_NONE || id == CMD_FILLER)
             continue;
-        if (id < CMD_NONE || id > CMD_FILLER)
+        if (id < CMD_NONE || id > CMD_LAST)
         {
             qkREPORT(wdMSG_WARNING, "appGameCommandsManager::ExecCommands(): Unknown command: %d", id);
             break;

@@ -135,16 +135,16 @@ void appGameCommandsManager::SendWordsAndPoints(const entCommandWordsAndPoints& 
     Send();
 }
 
-void appGameCommandsManager::EntityAction(uint32_t entity, int32_t action)
+void appGameCommandsManager::EntityAction(int32_t player, uint32_t entity, int32_t action)
 {
     if (Records(CMD_ENTITY_ACTION))
     {
-        entCommandAction record{entity, action};
+        entCommandAction record{player, entity, action};
         record.Serialize(m_Stream);
         Send();
         return;
     }
-    EntityActionNow(entity, action);
+    EntityActionNow(player, entity, action);
 }
 
 void appGameCommandsManager::SaveSituation(const qkString& name)

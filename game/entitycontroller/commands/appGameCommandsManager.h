@@ -12,6 +12,8 @@ class entPosingCommand;
 class entPosingPieceList;
 struct entCommandWords;
 struct entCommandWordsAndPoints;
+struct entCarpetFieldRecord;
+struct entHousingBlockRecord;
 struct simCitizenArrival;
 
 // Everything a player does that changes the shared game state goes through here, so that the same action runs
@@ -39,6 +41,9 @@ public:
         CMD_REVERSED_PAIR = 10,
         CMD_MOVE_CITIZEN = 11,
         CMD_FILLER = 12,
+        CMD_CARPET_FIELD = 13,
+        CMD_HOUSING_BLOCK = 14,
+        CMD_LAST = CMD_HOUSING_BLOCK,
     };
     static constexpr uint32_t STREAM_CAPACITY = 1500;
     // The budget category of demolitions.
@@ -79,22 +84,32 @@ public:
     entConstruction* DestroyEntity(const entCommandWords& payload);
     void SendWords(const entCommandWords& payload);
     void SendWordsAndPoints(const entCommandWordsAndPoints& payload);
-    void EntityAction(uint32_t entity, int32_t action);
+    void EntityAction(int32_t player, uint32_t entity, int32_t action);
     void SaveSituation(const qkString& name);
     void SendReversedPair(int32_t a, int32_t b);
     bool MoveCitizen(const simCitizenArrival& payload);
+    // The two world edits that travel whole: a carpet field with its building, and a housing block. False when
+    // sent, or when the edit was refused here.
+    bool LayCarpetField(const entCarpetFieldRecord& record);
+    bool BuildHousingBlock(const entHousingBlockRecord& record);
 
     // The local executions, also called directly by the simulation and the scripts. Each acts for the
     // command's player, never for the player of this machine.
     entConstruction* DestroyEntityNow(const entCommandWords& payload);
-    void EntityActionNow(uint32_t entity, int32_t action);
+    // An action on an entity the player does not own, on no entity, or outside 1 to 8 is dropped with a line.
+    void EntityActionNow(int32_t player, uint32_t entity, int32_t action);
     bool MoveCitizenNow(const simCitizenArrival& payload);
+    // Each runs the whole edit for the record's player at this machine's own price (the one sent, when it
+    // differs, is logged).
+    bool LayCarpetFieldNow(const entCarpetFieldRecord& record);
+    bool BuildHousingBlockNow(const entHousingBlockRecord& record);
     // Whether a name may name a saved situation: a plain name, 1 to 64 printable 8-bit characters, no folder
     // separator nor drive, not "." nor "..", so that the save stays inside the save folder.
     static bool IsPlainSaveName(const qkString& name);
 
     // The command-stream executor: reads records from the stream's position until its end and carries each out
-    // through the issue operations, recording switched off meanwhile; ids 0 and 12 are fillers. A short or bad
+    // through the issue operations, recording switched off meanwhile; ids 0 and 12 are fillers, 1 to 11, 13 and
+    // 14 commands. A short or bad
     // record, or an unknown id, ends the stream with a line in the log (the commands run so far stay done).
     // The number of commands run.
     uint32_t ExecCommands(qkStreamBin& stream);

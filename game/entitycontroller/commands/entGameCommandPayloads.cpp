@@ -84,10 +84,11 @@ bool entCommandWordsAndPoints::Serialize(qkStreamIO& stream)
 
 bool entCommandAction::Serialize(qkStreamIO& stream)
 {
-    int32_t words[2] = {int32_t(m_Entity), m_Action};
-    if (!Words(stream, words, 2))
+    int32_t words[3] = {m_Player, int32_t(m_Entity), m_Action};
+    if (!Words(stream, words, 3))
         return false;
-    m_Entity = uint32_t(words[0]);
-    m_Action = words[1];
+    m_Player = words[0];
+    m_Entity = uint32_t(words[1]);
+    m_Action = words[2];
     return true;
 }

@@ -41,9 +41,11 @@ struct entCommandWordsAndPoints
     bool Serialize(qkStreamIO& stream);
 };
 
-// Command 8 (an entity's gameplay action 1 to 8): the entity's identifier and the action.
+// Command 8 (an entity's gameplay action 1 to 8): the acting player, the entity's identifier and the action. The
+// player travels so that every machine refuses an action on an entity that player does not own.
 struct entCommandAction
 {
+    int32_t m_Player = 0;
     uint32_t m_Entity = 0;
     int32_t m_Action = 0;
     bool Serialize(qkStreamIO& stream);

@@ -53,4 +53,8 @@ public:
     // Not serialized.
     int32_t m_State = 0;
     uint8_t m_Byte = 0;
+    // Set by a world edit that places the building within its own price (a carpet field's building, the houses
+    // of a housing block): the executor charges nothing for it. Never travels, so a command from the stream is
+    // always priced by the machine that runs it.
+    bool m_PricedByEdit = false;
 };

@@ -40,11 +40,11 @@ public:
     // and booked to its budget category 0.
     // A ground carpet of the polygon (at least 3 points) with the motif at the height; with a prototype index
     // (-1: none) a building of it at the polygon's mean point, turned by the rotation, placed for the player by
-    // the placement command; removeInside first removes the entities inside the polygon. The forests' trees
-    // inside the polygon are cleared in every case, as a road clears those of its band. A carpet's serial
-    // identifier (0: none) names an existing carpet, the field a carpet pick chose, which is used instead of a new
-    // one while this machine has it. The serial identifier of the carpet laid or used goes to laid when given
-    // (0 when the carpets made none).
+    // the placement command; removeInside first removes the entities inside the polygon that the player may clear (its
+    // own, and trees, decorations, features and resources). The forests' trees inside the polygon are cleared in every
+    // case, as a road clears those of its band. A carpet's serial identifier (0: none) names an existing carpet, the
+    // field a carpet pick chose, which is used instead of a new one while this machine has it. The serial identifier of
+    // the carpet laid or used goes to laid when given (0 when the carpets made none).
     static bool LayCarpet(int32_t player, const qkVector<P2f>& polygon, float height, const qkString& motif,
                           int32_t prototypeIndex, float rotation, bool removeInside, float cost, uint32_t carpetId = 0,
                           uint32_t* laid = nullptr);
@@ -61,11 +61,11 @@ public:
     static bool FlattenTerrain(int32_t player, const entFootprintRect& footprint, float margin, float smoothing,
                                float height, float cost);
     // A housing block: its roads of the type, one house of the prototype at each transform (placement
-    // commands of cost 0, the ground under each lowered to it), the entities inside the block removed. With send
-    // the houses' commands are issued (each a ghost until it runs) instead of run here: the placement tool's way.
+    // commands paid within the block's cost, the ground under each lowered to it), the entities inside the block
+    // that placement may clear removed. The placement tool sends it whole as game command 14.
     static bool BuildHousingBlock(int32_t player, int32_t prototypeIndex, const qkVector<PosingRoadPiece>& roads,
                                   int32_t roadType, const qkVector<qmMatrix>& houses, const entFootprintRect& block,
-                                  float cost, bool send = false);
+                                  float cost);
     // Removes the trees, decorations, features and resources within the half width of a road piece.
     static bool RemoveCoveredEntities(int32_t player, const PosingRoadPiece& piece, float halfWidth);
     // Demolitions by the demolition tool. The segment of that serial identifier goes, its destruction cost (as
@@ -74,7 +74,8 @@ public:
     // every machine, where a place in the list need not be).
     static bool DemolishRoadSegment(int32_t player, uint32_t segment);
     static bool DemolishCarpet(int32_t player, uint32_t carpet);
-    // Removes one covered entity by its guid (no demolition cost: it is cleared for a placement).
+    // Removes one covered entity by its guid (no demolition cost: it is cleared for a placement): a tree, a
+    // decoration, a feature, a resource, or one of the player's own entities; another player's is refused.
     static bool RemoveEntity(int32_t player, uint32_t guid);
 
     // One frame of a terrain brush, or one click: the ground's cells of the brush (heights, soil, splatting,

@@ -57,6 +57,19 @@ void Charge(int32_t player, float cost)
     sim.m_AddToBudget(player, 0, cost);
 }
 
+// What placement may clear whoever owns it: trees, decorations, features and resources.
+bool Clearable(const entBase* entity)
+{
+    return entity->IsKindOf(entCLASS_TREE) || entity->IsKindOf(entCLASS_DECOR) || entity->IsKindOf(entCLASS_FEATURE) ||
+           entity->IsKindOf(entCLASS_RESOURCE);
+}
+
+// What an edit of the player may clear: what placement may clear, and the player's own entities.
+bool MayClear(const entBase* entity, int32_t player)
+{
+    return Clearable(entity) || entity->GetPlayerID() == player;
+}
+
 void RemoveInRect(const entFootprintRect& rect, bool everything)
 {
     entManager* manager = entManager::Get();
@@ -68,10 +81,8 @@ void RemoveInRect(const entFootprintRect& rect, bool everything)
     {
         if (entity == nullptr || entity->IsGhost() || entity->IsRemoving())
             continue;
-        const bool clearable = entity->IsKindOf(entCLASS_TREE) || entity->IsKindOf(entCLASS_DECOR) ||
-                               entity->IsKindOf(entCLASS_FEATURE) || entity->IsKindOf(entCLASS_RESOURCE);
         const P3f p = entity->GetPosition();
-        if ((everything || clearable) && rect.ContainsPoint(P2f(p.x, p.y)))
+        if ((everything || Clearable(entity)) && rect.ContainsPoint(P2f(p.x, p.y)))
             covered.push_back(entity);
     }
     for (entBase* entity : covered)
@@ -82,6 +93,7 @@ entPosingCommand MakeCommand(int32_t prototypeIndex, const qmMatrix& transform, 
 {
     entPosingCommand command;
     command.Set(prototypeIndex, transform, player, 0u, nullptr, 0.0f);
+    command.m_PricedByEdit = true;
     return command;
 }
 
@@ -128,7 +140,7 @@ bool entWorldEdit::LayCarpet(int32_t player, const qkVector<P2f>& polygon, float
         if (manager != nullptr)
             for (entBase* entity : manager->GetList(entLIST_ALL))
             {
-                if (entity == nullptr || entity->IsGhost() || entity->IsRemoving())
+                if (entity == nullptr || entity->IsGhost() || entity->IsRemoving() || !MayClear(entity, player))
                     continue;
                 const P3f p = entity->GetPosition();
                 if (IsPointInPointList(polygon.data(), int32_t(polygon.size()), P2f(p.x, p.y), true))
@@ -268,7 +280,7 @@ bool entWorldEdit::FlattenTerrain(int32_t player, const entFootprintRect& footpr
 
 bool entWorldEdit::BuildHousingBlock(int32_t player, int32_t prototypeIndex, const qkVector<PosingRoadPiece>& roads,
                                      int32_t roadType, const qkVector<qmMatrix>& houses, const entFootprintRect& block,
-                                     float cost, bool send)
+                                     float cost)
 {
     if (const char* why = CheckCommon(player, cost))
         return Refuse("BuildHousingBlock", why, player);
@@ -295,14 +307,6 @@ bool entWorldEdit::BuildHousingBlock(int32_t player, int32_t prototypeIndex, con
     {
         entFootprintRect footprint;
         footprint.InitFromBox(box, transform.GetElements(), 0.0f);
-        if (send)
-        {
-            // The ground is lowered where the house will stand, before its command runs anywhere.
-            if (terrain.m_Field != nullptr)
-                footprint.LowerUnder(terrain, 0.9f * terrain.m_Field->GetCellSize(), transform[14]);
-            posing->SendCommand(MakeCommand(prototypeIndex, transform, player));
-            continue;
-        }
         entBase* house = posing->ExecPlacementCommand(MakeCommand(prototypeIndex, transform, player));
         if (house != nullptr && terrain.m_Field != nullptr)
             footprint.LowerUnder(terrain, 0.9f * terrain.m_Field->GetCellSize(), transform[14]);
@@ -333,6 +337,8 @@ bool entWorldEdit::RemoveEntity(int32_t player, uint32_t guid)
                           : nullptr;
     if (entity == nullptr || entity->IsRemoving())
         return Refuse("RemoveEntity", "no such entity", player);
+    if (!MayClear(entity, player))
+        return Refuse("RemoveEntity", "the entity is another player's", player);
     entity->Remove();
     return true;
 }

@@ -176,6 +176,15 @@ public:
     // Game command 3, run on every machine (see the source for the checks of its inputs). The created entity,
     // or null when the command was refused.
     entBase* ExecPlacementCommand(const entPosingCommand& command);
+    // The price of a placement command by this machine's rules, those of the preview: what the executor charges,
+    // whatever price the command carries (a price that differs is logged).
+    float PriceCommand(const entPosingCommand& command, const proPrototype& prototype) const;
+    // The preview's prices of the two edits that travel whole: a carpet field with a building of the prototype
+    // (none: null), and a housing block of that many houses of the prototype with its roads.
+    float PriceCarpetField(const proPrototype* prototype, const qkVector<P2f>& polygon) const;
+    float PriceHousingBlock(const proPrototype& prototype, size_t houses, const qkVector<PosingRoadPiece>& roads) const;
+    // Whether the prototype is one of the posing catalogue's items, which are placed free.
+    static bool IsFreeItem(const proPrototype& prototype);
     // The object of an automatic carpet, placed at its centre inside the simulation step on every machine, as
     // a placement command that never travels: the prototype at that position on the carpet, owned by no
     // player and free. Null when the command is refused.
@@ -301,7 +310,8 @@ public:
     // The ghost turned to the axis at the centre, with its footprint.
     void SetGhostFrame(const P2f& axis, const P3f& centre);
     // Builds the placement command of the prototype at the transform for the current player and sends it.
-    void SendPlacementCommand(proPrototype* prototype, const qmMatrix& transform, float cost, void* carpet);
+    void SendPlacementCommand(proPrototype* prototype, const qmMatrix& transform, float cost, void* carpet,
+                              const qkVector<PosingRoadPiece>* accessRoad = nullptr);
     // A placement command is sent: its ghost added, then issued through the game-command manager (recorded for
     // every machine, or run at once), or run here without one.
     void SendCommand(const entPosingCommand& command);
@@ -493,6 +503,11 @@ private:
     void FinishForced();
     // Both placements: a command from the stream must name a player; an automatic carpet's object names none.
     entBase* ExecuteCommand(const entPosingCommand& command, bool automatic);
+    // The road pieces at the first road type's linear price; a price made whole, at least 1.
+    float RoadPrice(const qkVector<PosingRoadPiece>& pieces) const;
+    static float WholePrice(float cost);
+    // What the command's player pays: this machine's price, none for an automatic object or an edit's building.
+    float ChargedPrice(const entPosingCommand& command, const proPrototype& prototype, bool automatic) const;
     int32_t GetRotationSteps() const;
 
     entPosingRules* m_Rules = nullptr;

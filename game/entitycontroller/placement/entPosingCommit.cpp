@@ -14,6 +14,7 @@
 #include "entPosingRules.h"
 #include "entSimulationHooks.h"
 #include "entWorldEdit.h"
+#include "entWorldEditRecords.h"
 #include "proBuildingManager.h"
 #include "proPrototype.h"
 #include "proPrototypeController.h"
@@ -156,6 +157,8 @@ entBase* entPosing::ExecuteCommand(const entPosingCommand& command, bool automat
         ghosts->RemoveGhost(command);
     if (!ok)
         return nullptr;
+    // Priced before the ground under it changes, as the preview priced it.
+    const float price = ChargedPrice(command, *prototype, automatic);
 
     entBase* entity = CreateEntityFromCommand(command, *prototype, *exemplar);
     const bool onCarpet = command.m_CarpetFlag == 1 && command.m_CarpetId != 0;
@@ -196,11 +199,11 @@ entBase* entPosing::ExecuteCommand(const entPosingCommand& command, bool automat
     for (entBase* other : resources)
         other->Remove();
 
-    if (command.m_Cost != 0.0f)
+    if (price != 0.0f)
     {
-        hooks.m_ShowFloatingCost(entity->GetPosition(), command.m_Cost);
-        sim.m_AddPlayerMoney(command.m_Owner, -command.m_Cost);
-        sim.m_AddToBudget(command.m_Owner, 0, command.m_Cost);
+        hooks.m_ShowFloatingCost(entity->GetPosition(), price);
+        sim.m_AddPlayerMoney(command.m_Owner, -price);
+        sim.m_AddToBudget(command.m_Owner, 0, price);
     }
     // The first city hall ends the forced placement only on the machine of the player who placed it.
     if (!automatic && hooks.m_HasForcedPrototype() && command.m_Owner == sim.m_GetCurrentPlayer())
@@ -217,12 +220,13 @@ void entPosing::FinishForced()
     StopPosing(false, true, true);
 }
 
-void entPosing::SendPlacementCommand(proPrototype* prototype, const qmMatrix& transform, float cost, void* carpet)
+void entPosing::SendPlacementCommand(proPrototype* prototype, const qmMatrix& transform, float cost, void* carpet,
+                                     const qkVector<PosingRoadPiece>* accessRoad)
 {
     if (prototype == nullptr)
         return;
     entPosingCommand command;
-    command.Set(prototype->m_InternalID, transform, entGetSimulationHooks().m_GetCurrentPlayer(), 0u, nullptr, cost);
+    command.Set(prototype->m_InternalID, transform, entGetSimulationHooks().m_GetCurrentPlayer(), 0u, accessRoad, cost);
     command.m_CarpetId = carpet != nullptr ? entGetPosingHooks().m_GetCarpetId(carpet) : 0u;
     command.m_CarpetFlag = command.m_CarpetId != 0 ? 1 : 0;
     SendCommand(command);
@@ -244,14 +248,22 @@ void entPosing::SendCommand(const entPosingCommand& command)
 void entPosing::LayCarpetAndSendBuilding(int32_t player, const qkVector<P2f>& polygon, const qkString& motif,
                                          bool removeInside, uint32_t target)
 {
-    uint32_t laid = 0;
-    if (!entWorldEdit::LayCarpet(player, polygon, m_PolygonHeight, motif, -1, m_RotationAngle, removeInside, m_Cost,
-                                 target, &laid) ||
-        m_Prototype == nullptr)
-        return;
-    void* carpet = laid != 0 ? entGetPosingHooks().m_FindCarpet(laid) : nullptr;
-    SendPlacementCommand(m_Prototype, entWorldEdit::CarpetBuildingTransform(polygon, m_PolygonHeight, m_RotationAngle),
-                         0.0f, carpet);
+    // The carpet, its building and the clearing travel as one record, which every machine runs whole.
+    entCarpetFieldRecord record;
+    record.m_Player = player;
+    record.m_Polygon = polygon;
+    record.m_Height = m_PolygonHeight;
+    record.m_Motif = motif;
+    record.m_PrototypeIndex = m_Prototype != nullptr ? m_Prototype->m_InternalID : -1;
+    record.m_Rotation = m_RotationAngle;
+    record.m_RemoveInside = removeInside ? 1 : 0;
+    record.m_Cost = m_Cost;
+    record.m_CarpetId = target;
+    if (appGameCommandsManager* commands = appGameCommandsManager::Get())
+        commands->LayCarpetField(record);
+    else
+        entWorldEdit::LayCarpet(player, polygon, m_PolygonHeight, motif, record.m_PrototypeIndex, m_RotationAngle,
+                                removeInside, m_Cost, target);
 }
 
 void entPosing::CommitRoadConnections()
@@ -282,7 +294,8 @@ void entPosing::PlaceEntity(int32_t x, int32_t y)
     else
     {
         CommitRoadConnections();
-        SendPlacementCommand(m_Prototype, m_Ghost->GetMatrix(), m_Cost, nullptr);
+        // The access road travels in the point list: the executor prices it with the building.
+        SendPlacementCommand(m_Prototype, m_Ghost->GetMatrix(), m_Cost, nullptr, &m_RoadPieces);
         hooks.m_PrototypePlaced(m_Prototype);
         hooks.m_InvalidateShadows();
         if (m_Active && m_Prototype != nullptr && m_Prototype->m_EntityClassID == entCLASS_WORKER &&
@@ -454,10 +467,20 @@ void entPosing::BuildHousingBlock(bool preview)
     block.m_V = m_BlockAxis2;
     block.m_Width = m_BlockLength1;
     block.m_Depth = m_BlockLength2;
-    const int32_t type = srdRoadManager::Get() != nullptr ? srdRoadManager::Get()->GetCurrentRoadType() : 0;
-    entWorldEdit::BuildHousingBlock(entGetSimulationHooks().m_GetCurrentPlayer(),
-                                    m_Prototype != nullptr ? m_Prototype->m_InternalID : -1, m_RoadPieces, type,
-                                    transforms, block, m_Cost, true);
+    // The roads, the clearing and every house travel as one record, which every machine runs whole.
+    entHousingBlockRecord record;
+    record.m_Player = entGetSimulationHooks().m_GetCurrentPlayer();
+    record.m_PrototypeIndex = m_Prototype != nullptr ? m_Prototype->m_InternalID : -1;
+    record.m_Roads = m_RoadPieces;
+    record.m_RoadType = srdRoadManager::Get() != nullptr ? srdRoadManager::Get()->GetCurrentRoadType() : 0;
+    record.m_Houses = transforms;
+    record.m_Block = block;
+    record.m_Cost = m_Cost;
+    if (appGameCommandsManager* commands = appGameCommandsManager::Get())
+        commands->BuildHousingBlock(record);
+    else
+        entWorldEdit::BuildHousingBlock(record.m_Player, record.m_PrototypeIndex, record.m_Roads, record.m_RoadType,
+                                        record.m_Houses, record.m_Block, m_Cost);
     hooks.m_RefreshTerrainShader();
     hooks.m_SetHousingFlag(false);
 }

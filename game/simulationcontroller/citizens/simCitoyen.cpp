@@ -273,10 +273,12 @@ void simCitoyen::PostLink()
 {
     qkProbase::StartSample("simCitoyen::PostLink");
     simCitizenHooks& hooks = simGetCitizenHooks();
+    // A house already full refuses the citizen, which is then homeless.
     if (m_Home != nullptr)
         hooks.m_AddResident(m_Home, this, true);
-    else if (simCitoyenManager* manager = simCitoyenManager::Get())
-        manager->MakeHomeless(this);
+    if (m_Home == nullptr)
+        if (simCitoyenManager* manager = simCitoyenManager::Get())
+            manager->MakeHomeless(this);
     if (m_Place[simSLOT_JOB] != nullptr && !hooks.m_IsListedWorkplace(m_Place[simSLOT_JOB]))
         m_Place[simSLOT_JOB] = nullptr;
     qkProbase::StopSample();

@@ -290,6 +290,8 @@ bool simCitoyenManager::MoveIntoHouse(simCitoyen* z, entBase* house)
             TracePass(house, "-1 %s (duel) 0x%x", resident);
             Evict(house, resident);
         }
+        else
+            return false; // a full house of an unfriendly culture evicts nobody for the newcomer: no room
     }
     else if (capacity == 1 && residents == 1)
     {

@@ -236,7 +236,7 @@ TEST_F(entBaseWorld, OrdersAreOfferedByOwnerClassAndState)
     EXPECT_FALSE(mine->IssueOrder(4));
     ASSERT_EQ(entTestCity::s_Sent.size(), 2u);
     EXPECT_EQ(entTestCity::s_Sent[0], "5 0 " + std::to_string(mine->GetGuid()) + " 20");
-    EXPECT_EQ(entTestCity::s_Sent[1], "8 " + std::to_string(mine->GetGuid()) + " 1");
+    EXPECT_EQ(entTestCity::s_Sent[1], "8 0 " + std::to_string(mine->GetGuid()) + " 1") << "the acting player first";
     m_Commands.SetRecording(false);
     wdGetGameModeHooks() = savedGameMode;
 }

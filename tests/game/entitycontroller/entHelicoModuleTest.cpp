@@ -75,6 +75,7 @@ protected:
     // A lived-in house of that conflict level at a point.
     entStanding* House(uint32_t level, float x, float y)
     {
+        Prototype("house")->m_MaxCitoyen = 4;
         entStanding* house = static_cast<entStanding*>(Make(entCLASS_STANDING, "house", 0, x, y));
         house->AddOccupant(reinterpret_cast<simCitoyen*>(uintptr_t(0x10)), true);
         const float values[5] = {80.0f, 50.0f, 30.0f, 15.0f, -5.0f};

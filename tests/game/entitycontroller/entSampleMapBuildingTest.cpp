@@ -206,7 +206,7 @@ TEST_F(entSampleMapBuildingTest, AHouseFarFromTheRoadLaysItsAccessRoadAndIsBuilt
 
 // A housing block begun on the road is framed along it on the cursor's side: the house ghost stands in the block,
 // the release lays the block's roads at once and issues one command 3 a house, each a ghost until it runs.
-TEST_F(entSampleMapBuildingTest, AHousingBlockBegunOnTheRoadIsFramedAlongItAndItsHousesComeAsCommands)
+TEST_F(entSampleMapBuildingTest, AHousingBlockBegunOnTheRoadIsFramedAlongItAndComesWholeAsOneCommand)
 {
     ASSERT_TRUE(m_Loaded);
     LayPlainRoad();
@@ -244,11 +244,14 @@ TEST_F(entSampleMapBuildingTest, AHousingBlockBegunOnTheRoadIsFramedAlongItAndIt
 
     entPosing::OnUpLeft(420, 870);
     EXPECT_EQ(m_Posing.m_Mode, entPOSING_ENTITY);
-    EXPECT_GT(m_Roads.GetSegments().size(), roadsBefore) << "the block's roads are laid at once";
-    ASSERT_EQ(s_Sent.size(), size_t(houses));
-    EXPECT_EQ(m_Manager.GetGhostManager()->GetCount(), uint32_t(houses));
+    // The whole block is one record: nothing of it is made at the click, everything when the record runs.
+    ASSERT_EQ(s_Sent.size(), 1u);
+    ASSERT_GE(s_Sent[0].size(), 4u);
+    EXPECT_EQ(s_Sent[0][0], uint8_t(appGameCommandsManager::CMD_HOUSING_BLOCK));
+    EXPECT_EQ(m_Roads.GetSegments().size(), roadsBefore);
     EXPECT_EQ(m_Manager.GetCount(), 0u);
-    EXPECT_EQ(RunAllSent(), size_t(houses));
+    EXPECT_EQ(RunAllSent(), 1u);
+    EXPECT_GT(m_Roads.GetSegments().size(), roadsBefore) << "the block's roads";
     EXPECT_EQ(m_Manager.GetGhostManager()->GetCount(), 0u);
     ASSERT_EQ(m_Manager.GetCount(), uint32_t(houses));
     for (const entBase* house : m_Manager.GetList(entLIST_ALL))
@@ -259,10 +262,9 @@ TEST_F(entSampleMapBuildingTest, AHousingBlockBegunOnTheRoadIsFramedAlongItAndIt
     }
 }
 
-// A carpet pick between four roads: the carpets' region builder finds the enclosed area, the click lays the carpet
-// there and issues the house on it as command 3, which names the carpet by its serial identifier; the house stands
-// on the carpet once the command runs.
-TEST_F(entSampleMapBuildingTest, ACarpetPickBetweenFourRoadsLaysTheCarpetAndItsHouseComesAsACommand)
+// A carpet pick between four roads: the carpets' region builder finds the enclosed area, the click issues the
+// carpet and the house on it as one command 13; once it runs, the house stands on the carpet.
+TEST_F(entSampleMapBuildingTest, ACarpetPickBetweenFourRoadsSendsTheCarpetAndItsHouseAsOneCommand)
 {
     ASSERT_TRUE(m_Loaded);
     wdControllerBase sectors;
@@ -286,13 +288,15 @@ TEST_F(entSampleMapBuildingTest, ACarpetPickBetweenFourRoadsLaysTheCarpetAndItsH
     ASSERT_TRUE(m_Posing.m_Valid) << m_Posing.m_Error;
     entPosing::OnDownLeft(px, py);
     entPosing::OnUpLeft(px, py);
-    ASSERT_EQ(carpets.GetSurfaceCarpets().size(), 1u);
-    const scaCarpet* carpet = carpets.GetSurfaceCarpets()[0];
+    EXPECT_TRUE(carpets.GetSurfaceCarpets().empty()) << "nothing is laid at the click";
     ASSERT_EQ(s_Sent.size(), 1u);
-    EXPECT_EQ(m_Manager.GetGhostManager()->GetCount(), 1u);
+    ASSERT_GE(s_Sent[0].size(), 4u);
+    EXPECT_EQ(s_Sent[0][0], uint8_t(appGameCommandsManager::CMD_CARPET_FIELD));
 
     entBase* house = RunSent();
     ASSERT_NE(house, nullptr);
+    ASSERT_EQ(carpets.GetSurfaceCarpets().size(), 1u);
+    const scaCarpet* carpet = carpets.GetSurfaceCarpets()[0];
     EXPECT_EQ(m_Manager.GetGhostManager()->GetCount(), 0u);
     EXPECT_EQ(house->GetGroundCarpet(), static_cast<const void*>(carpet));
     EXPECT_EQ(static_cast<const scaCarpetSurface*>(carpet)->GetOwner(), house);

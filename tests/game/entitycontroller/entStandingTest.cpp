@@ -114,6 +114,23 @@ TEST_F(entStandingTest, AHouseOfEightStaysAvailableAtSevenAndIsFullAtEightForAny
     }
 }
 
+// A house never takes a citizen beyond its places, running or loading; the refused citizen has no home there.
+TEST_F(entStandingTest, AFullHouseRefusesAnotherOccupantRunningOrLoading)
+{
+    for (bool loading : {false, true})
+    {
+        SCOPED_TRACE(loading);
+        entStanding* house = MakeHouse();
+        for (int i = 0; i < 8; ++i)
+            house->AddOccupant(Citizens::Make(0), loading);
+        simCitoyen* late = Citizens::Make(0);
+        Citizens::Of(late).m_Home = house; // as a saved home names it
+        house->AddOccupant(late, loading);
+        EXPECT_EQ(house->GetOccupantCount(), 8u);
+        EXPECT_EQ(Citizens::Of(late).m_Home, nullptr);
+    }
+}
+
 // A house keeps its residents in the order of their identifiers, whatever the order they came in: a load links them
 // again in the order of the citizen list, and the passes walk them by position.
 TEST_F(entStandingTest, TheResidentsStandInTheOrderOfTheirIdentifiersHoweverTheyCame)

@@ -79,7 +79,7 @@ struct entTestCity
         };
     }
     // The network's side of the game-command manager: commands 5 and 8 as text ("5 player guid cost",
-    // "8 guid action").
+    // "8 player guid action").
     static void RecordSent(qkStreamBin& stream)
     {
         int32_t words[4] = {};
@@ -92,7 +92,8 @@ struct entTestCity
                              std::to_string(static_cast<int>(cost)));
         }
         else if (words[0] == appGameCommandsManager::CMD_ENTITY_ACTION)
-            s_Sent.push_back("8 " + std::to_string(uint32_t(words[1])) + " " + std::to_string(words[2]));
+            s_Sent.push_back("8 " + std::to_string(words[1]) + " " + std::to_string(uint32_t(words[2])) + " " +
+                             std::to_string(words[3]));
     }
     static void Uninstall()
     {

@@ -59,6 +59,7 @@ protected:
         entFillSimulationQueries();
         entFireLink::Fill();
         entTourismLink::Fill();
+        Prototype("house")->m_MaxCitoyen = 4;
         entGetSimulationHooks().m_GetStepTime = [] {
             const simCity* city = simCity::Get();
             return city != nullptr ? uint64_t(city->GetStepClock()) : uint64_t(0);

@@ -10,18 +10,22 @@
 #include "entPosingPieceList.h"
 #include "entSimulationQueries.h"
 #include "entTestSupport.h"
+#include "entWorldEditRecords.h"
 #include "genModuleChrono.h"
 #include "simCitizenArrival.h"
 #include "simCitizenHooks.h"
 #include "simCitoyen.h"
 #include "simCitoyenManager.h"
 #include "simCity.h"
+#include "simCultureInfo.h"
+#include "simCultureManager.h"
 #include "vhKeptHooks.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -236,9 +240,11 @@ TEST_F(appGameCommandsManagerTest, EveryCommandStandsInTheStreamAsItsTableSays)
     {
         Bytes e;
         Put32(e, 8);
+        Put32(e, 2);
         Put32(e, 1001);
         Put32(e, 3);
-        rows.push_back({"8 entity action", Recorded([&] { m_Commands.EntityAction(1001, 3); }), e});
+        rows.push_back(
+            {"8 entity action, its player first", Recorded([&] { m_Commands.EntityAction(2, 1001, 3); }), e});
     }
     {
         Bytes e;
@@ -322,9 +328,10 @@ TEST_F(appGameCommandsManagerTest, EveryPayloadReadsBackWhatWasWrittenAndAShortO
         EXPECT_EQ(b.m_Second, P3f(1.0f, 2.0f, 3.0f));
     }
     {
-        entCommandAction a{1234, 6}, b;
+        entCommandAction a{2, 1234, 6}, b;
         roundTrip(a, b, size);
-        EXPECT_EQ(size, 8u);
+        EXPECT_EQ(size, 12u);
+        EXPECT_EQ(b.m_Player, 2);
         EXPECT_EQ(b.m_Entity, 1234u);
         EXPECT_EQ(b.m_Action, 6);
     }
@@ -337,6 +344,52 @@ TEST_F(appGameCommandsManagerTest, EveryPayloadReadsBackWhatWasWrittenAndAShortO
         EXPECT_EQ(b.m_Citizen, 3u);
         EXPECT_EQ(b.m_Home, 4u);
         EXPECT_EQ(b.m_Mode, 5);
+    }
+    {
+        entCarpetFieldRecord a, b;
+        a.m_Player = 1;
+        a.m_Polygon = {P2f(0.0f, 0.0f), P2f(10.0f, 0.0f), P2f(10.0f, 10.0f)};
+        a.m_Height = 5.0f;
+        a.m_Motif = qkString("grass");
+        a.m_PrototypeIndex = 3;
+        a.m_Rotation = 0.5f;
+        a.m_RemoveInside = 1;
+        a.m_Cost = 12.0f;
+        a.m_CarpetId = 77;
+        const entCarpetFieldRecord kept = roundTrip(a, b, size);
+        EXPECT_EQ(size, 4u + 4u + 24u + 4u + 4u + 6u + 20u);
+        EXPECT_EQ(b.m_Player, 1);
+        ASSERT_EQ(b.m_Polygon.size(), 3u);
+        EXPECT_EQ(b.m_Polygon[2], P2f(10.0f, 10.0f));
+        EXPECT_EQ(std::string(b.m_Motif.c_str()), "grass");
+        EXPECT_EQ(b.m_PrototypeIndex, 3);
+        EXPECT_EQ(b.m_Rotation, 0.5f);
+        EXPECT_EQ(b.m_RemoveInside, 1);
+        EXPECT_EQ(b.m_Cost, 12.0f);
+        EXPECT_EQ(b.m_CarpetId, 77u);
+        EXPECT_EQ(kept.m_Polygon.size(), 3u);
+    }
+    {
+        entHousingBlockRecord a, b;
+        a.m_Player = 2;
+        a.m_PrototypeIndex = 4;
+        a.m_Roads.push_back({P3f(1.0f, 2.0f, 3.0f), P3f(4.0f, 5.0f, 6.0f)});
+        a.m_RoadType = 1;
+        a.m_Houses.assign(2, qmMatrix(true));
+        a.m_Houses[1].SetTranslation(P3f(7.0f, 8.0f, 9.0f));
+        a.m_Block.InitAxisAligned(P2f(100.0f, 200.0f), 30.0f, 40.0f);
+        a.m_Cost = 99.0f;
+        const entHousingBlockRecord kept = roundTrip(a, b, size);
+        EXPECT_EQ(size, 4u + 4u + 28u + 4u + 4u + 128u + 32u + 4u);
+        EXPECT_EQ(b.m_Player, 2);
+        ASSERT_EQ(b.m_Roads.size(), 1u);
+        EXPECT_EQ(b.m_Roads[0].m_End, P3f(4.0f, 5.0f, 6.0f));
+        ASSERT_EQ(b.m_Houses.size(), 2u);
+        EXPECT_EQ(b.m_Houses[1].GetTranslation(), P3f(7.0f, 8.0f, 9.0f));
+        EXPECT_EQ(b.m_Block.m_Origin, a.m_Block.m_Origin);
+        EXPECT_EQ(b.m_Block.m_Depth, a.m_Block.m_Depth);
+        EXPECT_EQ(b.m_Cost, 99.0f);
+        EXPECT_EQ(kept.m_Houses.size(), 2u);
     }
     {
         entPosingPieceList a, b;
@@ -428,7 +481,7 @@ TEST_F(appGameCommandsManagerTest, WithRecordingOnButNoCallbackEveryOperationRun
     m_Commands.SetSendCallback(nullptr);
     m_Commands.SetSpeed(3);
     EXPECT_EQ(chrono.GetSpeedMode(), 3);
-    m_Commands.EntityAction(shop->GetGuid(), entORDER_CLOSE);
+    m_Commands.EntityAction(1, shop->GetGuid(), entORDER_CLOSE);
     EXPECT_FALSE(shop->IsOpened());
     m_Commands.SaveSituation(qkString("city one"));
     EXPECT_EQ(s_Saved, std::vector<std::string>{"city one"});
@@ -484,7 +537,7 @@ TEST_F(appGameCommandsManagerTest, RepairsChargeTheOwnerOnTheStepClockAndActions
         RepairableBuilding* shop = MakeRepairable(3, row.m_Cost);
         entTestCity::s_Money[3] = row.m_Money;
         entTestCity::s_Money[0] = 1000.0f;
-        m_Commands.EntityActionNow(shop->GetGuid(), row.m_Action);
+        m_Commands.EntityActionNow(3, shop->GetGuid(), row.m_Action);
         EXPECT_EQ(shop->GetReconstructionMarker() != -1, row.m_Started);
         EXPECT_EQ(shop->GetReconstructionStart(), row.m_Started ? 5000u : 0u);
         EXPECT_FLOAT_EQ(entTestCity::s_Money[3], row.m_MoneyAfter);
@@ -495,15 +548,60 @@ TEST_F(appGameCommandsManagerTest, RepairsChargeTheOwnerOnTheStepClockAndActions
     // Action 4 is the prototype's gameplay action 0; a prototype without one does nothing.
     entBase* school = Make(entCLASS_BUILDING, "school", 1);
     entBase* villa = Make(entCLASS_BUILDING, "villa", 1);
-    m_Commands.EntityActionNow(villa->GetGuid(), 4);
-    m_Commands.EntityActionNow(school->GetGuid(), 5);
-    m_Commands.EntityActionNow(4321, 4);
-    m_Commands.EntityActionNow(school->GetGuid(), 9);
+    m_Commands.EntityActionNow(1, villa->GetGuid(), 4);
+    m_Commands.EntityActionNow(1, school->GetGuid(), 5);
+    m_Commands.EntityActionNow(1, 4321, 4);
+    m_Commands.EntityActionNow(1, school->GetGuid(), 9);
     EXPECT_TRUE(s_Events.empty());
-    m_Commands.EntityActionNow(school->GetGuid(), 4);
+    m_Commands.EntityActionNow(1, school->GetGuid(), 4);
     ASSERT_EQ(s_Events.size(), 1u);
     EXPECT_EQ(s_Events[0].first, school);
     EXPECT_EQ(s_Events[0].second, 7);
+}
+
+// Command 8 acts only for the player who owns the entity; an unknown entity or an order outside 1 to 8 is dropped
+// with a line in the log.
+TEST_F(appGameCommandsManagerTest, AnEntityActionOfAnotherPlayerOrOfNoEntityOrOrderIsDroppedWithALine)
+{
+    const struct
+    {
+        const char* m_Case;
+        int32_t m_Player;
+        bool m_Known;
+        int32_t m_Action;
+        bool m_Closed;
+        const char* m_Line;
+    } rows[] = {
+        {"the owner closes its building", 1, true, entORDER_CLOSE, true, nullptr},
+        {"another player closes nothing", 0, true, entORDER_CLOSE, false, "does not own"},
+        {"an unknown player closes nothing", 7, true, entORDER_CLOSE, false, "does not own"},
+        {"no such entity", 1, false, entORDER_CLOSE, false, "no entity"},
+        {"order 0 is not an action", 1, true, 0, false, "not one of 1 to 8"},
+        {"order 9 is not an action", 1, true, 9, false, "not one of 1 to 8"},
+        {"a negative order", 1, true, -3, false, "not one of 1 to 8"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.m_Case);
+        RepairableBuilding* shop = MakeRepairable(1, 10.0f);
+        entTestCity::s_Money[1] = 1000.0f;
+        const size_t reports = row.m_Line != nullptr ? CountReports(row.m_Line) : 0u;
+        Bytes stream;
+        Put32(stream, 8);
+        Put32(stream, uint32_t(row.m_Player));
+        Put32(stream, row.m_Known ? shop->GetGuid() : 98765u);
+        Put32(stream, uint32_t(row.m_Action));
+        EXPECT_EQ(Exec(stream), 1u);
+        EXPECT_EQ(!shop->IsOpened(), row.m_Closed);
+        if (row.m_Line != nullptr)
+        {
+            EXPECT_EQ(CountReports(row.m_Line), reports + 1u);
+        }
+        // Nor may another player repair and so spend the owner's money.
+        m_Commands.EntityActionNow(row.m_Player == 1 ? 2 : row.m_Player, shop->GetGuid(), entORDER_REPAIR);
+        EXPECT_FLOAT_EQ(entTestCity::s_Money[1], 1000.0f);
+        EXPECT_EQ(shop->GetReconstructionMarker(), -1);
+    }
 }
 
 TEST_F(appGameCommandsManagerTest, TheExecutorSkipsFillersRunsEachRecordAndStopsAtAnUnknownId)
@@ -514,6 +612,7 @@ TEST_F(appGameCommandsManagerTest, TheExecutorSkipsFillersRunsEachRecordAndStops
     Put32(stream, 0);
     Put32(stream, 12);
     Put32(stream, 8);
+    Put32(stream, 1);
     Put32(stream, shop->GetGuid());
     Put32(stream, entORDER_CLOSE);
     Put32(stream, 10);
@@ -523,8 +622,9 @@ TEST_F(appGameCommandsManagerTest, TheExecutorSkipsFillersRunsEachRecordAndStops
     Put32(stream, 1);
     Put32(stream, villa->GetGuid());
     PutF(stream, 0.0f);
-    Put32(stream, 13);
+    Put32(stream, 15);
     Put32(stream, 8);
+    Put32(stream, 1);
     Put32(stream, shop->GetGuid());
     Put32(stream, entORDER_REPAIR);
     m_Commands.SetRecording(true);
@@ -537,7 +637,7 @@ TEST_F(appGameCommandsManagerTest, TheExecutorSkipsFillersRunsEachRecordAndStops
     EXPECT_FALSE(shop->IsOpened());
     EXPECT_TRUE(villa->IsPendingDestruction());
     EXPECT_EQ(shop->GetReconstructionMarker(), -1) << "the record after the unknown id is not run";
-    EXPECT_EQ(CountReports("Unknown command: 13"), 1u);
+    EXPECT_EQ(CountReports("Unknown command: 15"), 1u);
     // A stream of a filler alone is an empty command set; a record cut short is dropped with a line.
     EXPECT_EQ(Exec(Bytes{0, 0, 0, 0}), 0u);
     EXPECT_EQ(Exec(Bytes{8, 0, 0, 0, 1, 0}), 0u);
@@ -614,6 +714,122 @@ TEST_F(appGameCommandsManagerTest, ACitizenMoveActsOnTheCitizenItNamesAndKeepsIt
     h.m_HouseHasRoomFor = [](const entBase*, int32_t) { return false; };
     EXPECT_FALSE(m_Commands.MoveCitizenNow(simCitizenArrival(0, 4, mover->GetGuid(), 0, 0)));
     EXPECT_EQ(citizens.GetHomeless(4), qkVector<simCitoyen*>{mover});
+}
+
+// Command 11 moving a citizen of the town into another house never overfills it: a full house takes the citizen
+// only when it evicts a resident for it, which a house of an unfriendly culture never does; a refused citizen goes
+// to the homeless list of its culture.
+TEST_F(appGameCommandsManagerTest, ACitizenMoveIntoAFullHouseNeedsAnEvictionAndOtherwiseLeavesTheCitizenHomeless)
+{
+    struct House
+    {
+        int32_t m_Capacity = 0;
+        int32_t m_Culture = -1;
+        bool m_Evicts = false;
+        qkVector<simCitoyen*> m_Residents;
+    };
+    static std::map<const entBase*, House> s_Houses;
+    s_Houses.clear();
+    simCitizenHooks& h = simGetCitizenHooks();
+    const vhKeptHooks kept;
+    simCity city;
+    simCitoyenManager& citizens = *city.GetCitizens();
+    // Suits (0) are friends of Preppy (1), not of LowLife (3).
+    simCultureManager* cultures = simCultureManager::Get();
+    std::unique_ptr<simCultureManager> own;
+    if (cultures == nullptr)
+    {
+        own = std::make_unique<simCultureManager>();
+        cultures = own.get();
+    }
+    const qkVector<simCultureInfo*> before = cultures->infos;
+    qkVector<simCultureInfo*> infos;
+    for (int32_t c = 0; c < simCULTURE_COUNT; ++c)
+    {
+        infos.push_back(new simCultureInfo);
+        infos.back()->friendlyFlags[c] = 1;
+    }
+    infos[0]->friendlyFlags[1] = 1;
+    cultures->infos = infos;
+    h.m_GetResidents = [](const entBase* house) -> const qkVector<simCitoyen*>* {
+        return &s_Houses[house].m_Residents;
+    };
+    h.m_AddResident = [](entBase* house, simCitoyen* citizen, bool) {
+        if (s_Houses[house].m_Capacity == 0)
+            return; // not a house
+        s_Houses[house].m_Residents.push_back(citizen);
+        citizen->SetHome(house);
+    };
+    h.m_RemoveResident = [](entBase* house, simCitoyen* citizen, bool) {
+        qkVector<simCitoyen*>& list = s_Houses[house].m_Residents;
+        list.erase(std::remove(list.begin(), list.end(), citizen), list.end());
+        citizen->SetHome(nullptr);
+    };
+    h.m_GetHouseCapacity = [](const entBase* house, int32_t) { return s_Houses[house].m_Capacity; };
+    h.m_GetHouseCulture = [](const entBase* house) { return s_Houses[house].m_Culture; };
+    h.m_FindResidentToEvict = [](entBase* house, simCitoyen*, float) -> simCitoyen* {
+        const House& at = s_Houses[house];
+        return at.m_Evicts && !at.m_Residents.empty() ? at.m_Residents.front() : nullptr;
+    };
+    auto resident = [&](entBase* home, int32_t culture) {
+        simCitoyen* citizen = citizens.CreateCitizen(culture);
+        uint32_t id = 0;
+        m_Manager.GetIdRegister()->AssignCitizenId(citizen, id);
+        citizen->SetGuid(id);
+        citizens.AddCitizen(citizen);
+        h.m_AddResident(home, citizen, false);
+        return citizen;
+    };
+    const struct
+    {
+        const char* m_Case;
+        int32_t m_Capacity;
+        int32_t m_Culture;
+        int32_t m_Residents;
+        bool m_Evicts;
+        bool m_Moved;
+        size_t m_ResidentsAfter;
+    } rows[] = {
+        {"a full house of an unfriendly culture", 2, 3, 2, true, false, 2},
+        {"a full friendly house with a resident it evicts", 2, 1, 2, true, true, 2},
+        {"a full friendly house that evicts nobody", 2, 1, 2, false, false, 2},
+        {"an entity that is not a house", 0, -1, 0, false, false, 0},
+        {"a house with room", 3, 3, 2, false, true, 3},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.m_Case);
+        entBase* old = Make(entCLASS_BUILDING, "villa");
+        s_Houses[old] = House{4, 0, false, {}};
+        simCitoyen* mover = resident(old, 0);
+        resident(old, 0); // the mover is not the old home's only occupant
+        entBase* target = Make(entCLASS_BUILDING, "villa");
+        s_Houses[target] = House{row.m_Capacity, row.m_Culture, row.m_Evicts, {}};
+        qkVector<simCitoyen*> living;
+        for (int32_t i = 0; i < row.m_Residents; ++i)
+            living.push_back(resident(target, row.m_Culture));
+        EXPECT_EQ(m_Commands.MoveCitizenNow(simCitizenArrival(0, 0, mover->GetGuid(), target->GetGuid(), 1)),
+                  row.m_Moved);
+        EXPECT_EQ(s_Houses[target].m_Residents.size(), row.m_ResidentsAfter);
+        EXPECT_LE(int32_t(s_Houses[target].m_Residents.size()), std::max(row.m_Capacity, 0));
+        EXPECT_EQ(mover->GetHome(), row.m_Moved ? target : nullptr);
+        const qkVector<simCitoyen*>& homeless = citizens.GetHomeless(0);
+        EXPECT_EQ(std::count(homeless.begin(), homeless.end(), mover), row.m_Moved ? 0 : 1);
+        if (row.m_Moved && row.m_Evicts)
+        {
+            EXPECT_EQ(living[0]->GetHome(), nullptr) << "the evicted resident is homeless";
+            const qkVector<simCitoyen*>& out = citizens.GetHomeless(row.m_Culture);
+            EXPECT_EQ(std::count(out.begin(), out.end(), living[0]), 1);
+        }
+        else
+        {
+            for (simCitoyen* stays : living)
+                EXPECT_EQ(stays->GetHome(), target);
+        }
+    }
+    cultures->infos = before;
+    for (simCultureInfo* info : infos)
+        delete info;
 }
 
 TEST_F(appGameCommandsManagerTest, ASaveRunsOnlyUnderAPlainName)

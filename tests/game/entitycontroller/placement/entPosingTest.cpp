@@ -11,6 +11,7 @@
 #include "entPosingRules.h"
 #include "entTestSupport.h"
 #include "entWorldEdit.h"
+#include "entWorldEditRecords.h"
 #include "pfHeadless.h"
 #include "pfWindowSystem.h"
 #include "qkUniString.h"
@@ -190,7 +191,54 @@ TEST_F(entPosingTest, ACommandWithBadInputsIsDroppedWithALogLine)
     EXPECT_EQ(m_Posing.ExecPlacementCommand(noClass), nullptr);
     EXPECT_EQ(entTestCity::s_Money[1], 1000.0f);
     EXPECT_NE(m_Posing.ExecPlacementCommand(good), nullptr);
-    EXPECT_EQ(entTestCity::s_Money[1], 990.0f);
+    EXPECT_EQ(entTestCity::s_Money[1], 950.0f) << "the villa's own price, not the 10 sent";
+}
+
+// The machine that runs command 3 prices the placement by the preview's rules and charges that, whatever price
+// came with it; a price that differs is logged.
+TEST_F(entPosingTest, APlacementCommandIsChargedTheExecutingMachinesPriceNotTheOneSent)
+{
+    const int32_t villa = Prototype("villa")->m_InternalID;
+    const float real = Prototype("villa")->m_ConstructionCost;
+    ASSERT_GT(real, 1.0f);
+    for (float sent : {0.0f, 1.0f, real, 100000.0f})
+    {
+        SCOPED_TRACE(sent);
+        entTestCity::Install();
+        qmMatrix at(true);
+        at.SetTranslation(P3f(20000.0f + sent, 20000.0f, 100.0f));
+        entPosingCommand command;
+        command.Set(villa, at, 1, 0u, nullptr, sent);
+        qkStreamBin out;
+        out.SetMode(qkSTREAM_MODE_WRITE);
+        const int32_t id = appGameCommandsManager::CMD_PLACE;
+        out.Write(&id, 4, 1);
+        ASSERT_TRUE(command.Serialize(out));
+        qkStreamBin stream;
+        stream.CreateCopy(out.GetBuffer(), out.GetLength());
+        const size_t lines = CountReports("it costs");
+        EXPECT_EQ(m_Commands.ExecCommands(stream), 1u);
+        EXPECT_EQ(entTestCity::s_Money[1], 1000.0f - real);
+        EXPECT_EQ((entTestCity::s_Budget[{1, 0}]), real);
+        EXPECT_EQ(CountReports("it costs"), lines + (sent != real ? 1u : 0u));
+    }
+    // On uneven ground a flattened building pays its earthwork too: what the preview showed for the same spot.
+    Prototype("villa")->m_PosingType = E_POSING_TYPE_FLATTEN;
+    Prototype("villa")->m_GabaritWidth = 2000.0f;
+    Prototype("villa")->m_GabaritHeight = 2000.0f;
+    for (uint32_t i = 0; i < 64; ++i)
+        m_Field.GetHeights().At(i, 30) = uint16_t(100 + 40 * (i % 3));
+    m_Posing.SetRules(&m_FootprintRules);
+    m_Posing.StartPosing(entPOSING_ENTITY, false);
+    m_Posing.SetPrototype(Prototype("villa"));
+    entPosing::OnMouseMoveNoShift(240, 240);
+    entPosing::OnMouseMoveNoShift(240, 241);
+    ASSERT_NE(m_Posing.m_Ghost, nullptr);
+    const float preview = m_Posing.m_Cost;
+    entPosingCommand free;
+    free.Set(villa, m_Posing.m_Ghost->GetMatrix(), 1, 0u, nullptr, 0.0f);
+    EXPECT_EQ(m_Posing.PriceCommand(free, *Prototype("villa")), preview);
+    EXPECT_GT(preview, real) << "the ground under the ghost is uneven";
 }
 
 TEST_F(entPosingTest, AnAutomaticCarpetsObjectBelongsToNoPlayerAndCostsNothing)
@@ -670,6 +718,72 @@ TEST_F(entPosingTest, EachEditBooksTheActingPlayerOnly)
     // The buildings made by the edits belong to player 2.
     for (const entBase* entity : m_Manager.GetList(entLIST_BUILDINGS))
         EXPECT_EQ(entity->GetPlayerID(), 2);
+}
+
+// The carpet field and the housing block sent at price 0 are charged what this machine prices them at.
+TEST_F(entPosingTest, ACarpetFieldAndAHousingBlockSentForNothingPayTheirPrice)
+{
+    const int32_t villa = Prototype("villa")->m_InternalID;
+    Prototype("villa")->m_ConstructionCost = 10.0f;
+    entCarpetFieldRecord field;
+    field.m_Player = 1;
+    field.m_Polygon = {P2f(8000, 8000), P2f(12000, 8000), P2f(12000, 12000), P2f(8000, 12000)};
+    field.m_Height = 100.0f;
+    field.m_Motif = qkString("motif");
+    field.m_PrototypeIndex = villa;
+    entHousingBlockRecord block;
+    block.m_Player = 1;
+    block.m_PrototypeIndex = villa;
+    block.m_Houses.assign(3, qmMatrix(true));
+    for (size_t i = 0; i < block.m_Houses.size(); ++i)
+        block.m_Houses[i].SetTranslation(P3f(30000.0f + 3000.0f * float(i), 30000.0f, 100.0f));
+    block.m_Block.InitAxisAligned(P2f(33000, 30000), 9000, 3000);
+    // 40 m by 40 m at 10 a square metre; three houses at 10.
+    const float fieldPrice = m_Posing.PriceCarpetField(Prototype("villa"), field.m_Polygon);
+    EXPECT_EQ(fieldPrice, 16000.0f);
+    EXPECT_EQ(m_Posing.PriceHousingBlock(*Prototype("villa"), 3, {}), 30.0f);
+    entTestCity::s_Money[1] = 100000.0f;
+    ASSERT_TRUE(m_Commands.LayCarpetField(field));
+    EXPECT_EQ(entTestCity::s_Money[1], 100000.0f - fieldPrice);
+    ASSERT_TRUE(m_Commands.BuildHousingBlock(block));
+    EXPECT_EQ(entTestCity::s_Money[1], 100000.0f - fieldPrice - 30.0f);
+    EXPECT_EQ(m_Manager.GetList(entLIST_BUILDINGS).size(), 4u) << "the field's building and three houses";
+    for (const entBase* building : m_Manager.GetList(entLIST_BUILDINGS))
+        EXPECT_EQ(building->GetPlayerID(), 1);
+    EXPECT_EQ(CountReports("it costs"), 2u);
+}
+
+// A removal clears what placement may clear, whoever owns it, and the acting player's own entities; another
+// player's building stays, whether it is named by its guid or lies inside a carpet that clears its inside.
+TEST_F(entPosingTest, ARemovalClearsTreesAndTheActorsOwnEntitiesButNotAnotherPlayersBuilding)
+{
+    AddPrototype("oak")->m_EntityClassID = entCLASS_TREE;
+    const struct
+    {
+        const char* m_Case;
+        uint32_t m_Class;
+        const char* m_Prototype;
+        int32_t m_Owner;
+        bool m_Removed;
+    } rows[] = {
+        {"the actor's own building", entCLASS_BUILDING, "villa", 1, true},
+        {"another player's building", entCLASS_BUILDING, "villa", 2, false},
+        {"a building of no player", entCLASS_BUILDING, "villa", -1, false},
+        {"another player's tree", entCLASS_TREE, "oak", 2, true},
+        {"a resource of no player", entCLASS_RESOURCE, "rock", -1, true},
+    };
+    const qkVector<P2f> square{P2f(8000, 8000), P2f(12000, 8000), P2f(12000, 12000), P2f(8000, 12000)};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.m_Case);
+        entBase* named = Make(row.m_Class, row.m_Prototype, row.m_Owner, 30000.0f, 30000.0f);
+        EXPECT_EQ(entWorldEdit::RemoveEntity(1, named->GetGuid()), row.m_Removed);
+        EXPECT_EQ(named->IsRemoving(), row.m_Removed);
+        entBase* inside = Make(row.m_Class, row.m_Prototype, row.m_Owner, 10000.0f, 10000.0f);
+        ASSERT_TRUE(entWorldEdit::LayCarpet(1, square, 100.0f, qkString("motif"), -1, 0.0f, true, 0.0f));
+        EXPECT_EQ(inside->IsRemoving(), row.m_Removed);
+        m_Manager.ProcessDestructions();
+    }
 }
 
 TEST_F(entPosingTest, ATreeTakesItsTurnFromTheCosmeticStreamAndIsNotPaid)

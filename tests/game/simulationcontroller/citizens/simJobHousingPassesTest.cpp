@@ -260,16 +260,21 @@ TEST_F(simJobHousingPassesTest, MovingIntoAFullSingleResidentHouseEvictsItsResid
     EXPECT_EQ(Reports("MR_FIRST_HOME_@_P"), 1) << "the house is full at level 0";
 }
 
-TEST_F(simJobHousingPassesTest, AFullHouseOfAnUnfriendlyCultureTakesNobodyThroughAnEviction)
+TEST_F(simJobHousingPassesTest, AFullHouseOfAnUnfriendlyCultureEvictsNobodyAndRefusesTheNewcomer)
 {
     simFakeBuilding& full = House(0, 2);
-    Resident(0, &full);
+    simCitoyen* first = Resident(0, &full);
     Resident(0, &full);
     simCitoyen* z = Resident(0);
-    m_Hooks.m_FindResidentToEvict = [](entBase*, simCitoyen*, float) -> simCitoyen* { return nullptr; };
-    // Without culture records nobody is friendly: no eviction, and the house takes the newcomer anyway.
-    EXPECT_TRUE(Manager().MoveIntoHouse(z, full.Entity()));
-    EXPECT_EQ(full.m_Residents.size(), 3u);
+    // A resident that could be evicted, were the cultures friends.
+    static simCitoyen* s_First = nullptr;
+    s_First = first;
+    m_Hooks.m_FindResidentToEvict = [](entBase*, simCitoyen*, float) -> simCitoyen* { return s_First; };
+    // Without culture records nobody is friendly: no eviction, so no place for the newcomer; nothing changes.
+    EXPECT_FALSE(Manager().MoveIntoHouse(z, full.Entity()));
+    EXPECT_EQ(full.m_Residents.size(), 2u);
+    EXPECT_EQ(first->GetHome(), full.Entity());
+    EXPECT_EQ(z->GetHome(), nullptr);
 }
 
 } // namespace
