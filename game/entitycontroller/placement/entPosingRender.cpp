@@ -241,9 +241,11 @@ void entPosingRender::LoadEffects()
         dispEffectInclude& include = engine->GetDispDev().GetEffectInclude();
         include.SetFolder("data\\shader\\");
         shdFXBank::Ref effect;
-        bank->Load(effect, "Posing.fx", nullptr, 0, &include, nullptr, false);
+        // The effects are found through the virtual file table, as the roads' are, wherever data/ keeps them.
+        bank->Load(effect, cVirtualTable::PathOrName("Posing.fx").c_str(), nullptr, 0, &include, nullptr, false);
         m_PosingEffect.Set(effect);
-        bank->Load(effect, "PosingInfluence.fx", nullptr, 0, &include, nullptr, false);
+        bank->Load(effect, cVirtualTable::PathOrName("PosingInfluence.fx").c_str(), nullptr, 0, &include, nullptr,
+                   false);
         m_InfluenceEffect.Set(effect);
     }
     cVirtualTable* files = cVirtualTable::Get();
