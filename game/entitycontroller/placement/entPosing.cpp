@@ -296,6 +296,8 @@ void entPosing::CreateGhost()
     ghost->SetInWorld(false);
     ghost->SetGhost(true);
     ghost->SetPrototype(m_Prototype, false);
+    // The ghost shows the prototype's graphic (its variant drawn from the cosmetic stream: it is no part of the city).
+    ghost->CreateGraphicAndNotify(0);
     ghost->SetState(m_Prototype->m_EntityClassID == entCLASS_WORKER ? ~0u : 0u, true);
     const ovwOverlayWidgetController* overlay = ovwOverlayWidgetController::Get();
     P3f point;

@@ -99,6 +99,7 @@ TEST_F(entBuildingPosingTest, AGhostNearARoadTurnsToFaceItAndLinksToIt)
     // 2500 from the road's chord: beyond its outer half width, within half the size plus the snap distance.
     MoveVillaTo(200, 225);
     ASSERT_NE(m_Posing.m_Ghost, nullptr);
+    EXPECT_NE(m_Posing.m_Ghost->GetGraphic(), nullptr) << "the ghost shows the prototype's graphic";
     const entRoadLink& link = m_Posing.m_Ghost->GetRoadLink();
     ASSERT_EQ(link.GetSegment(), m_Roads.GetSegments()[0]);
     EXPECT_NEAR(std::fabs(GhostAxis().x), 1.0f, 1e-5f);
