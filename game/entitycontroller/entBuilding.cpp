@@ -343,9 +343,15 @@ void entBuilding::UnmarkTerrain()
 
 void entBuilding::CreateGroundCarpet()
 {
-    ReleaseGroundCarpet();
     const proPrototype* prototype = GetPrototype();
-    if (prototype == nullptr || prototype->m_IsCarpetMotif)
+    // A building placed on a field (a carpet motif's, or one laid with it) keeps that field as its ground when its
+    // site ends; only the quad a building lays under itself is laid afresh.
+    if (prototype != nullptr && prototype->m_IsCarpetMotif)
+        return;
+    if (void* carpet = GetGroundCarpet(); carpet != nullptr && !entGetInterfaceHooks().m_IsBuildingCarpet(carpet))
+        return;
+    ReleaseGroundCarpet();
+    if (prototype == nullptr)
         return;
     P3f corners[4];
     GetFootprint(corners, 0.0f, 0.0f);

@@ -39,6 +39,17 @@ void* CreateGroundCarpet(entBase* entity, const P3f* corners, float)
     return static_cast<scaCarpet*>(carpets->AddEntityCarpet(rect, entity));
 }
 
+bool IsBuildingCarpet(const void* carpet)
+{
+    const scaCarpetManager* carpets = scaCarpetManager::Get();
+    if (carpets == nullptr || carpet == nullptr)
+        return false;
+    for (const scaCarpet* own : carpets->GetEntityCarpets())
+        if (static_cast<const void*>(own) == carpet)
+            return true;
+    return false;
+}
+
 // Only a building carpet of the manager is released: a field the building stands on (its ground carpet too) is
 // not one, and is found by its address before it is taken for one.
 void ReleaseGroundCarpet(void* carpet)
@@ -286,6 +297,7 @@ void entFillCarpetLinks()
     entInterfaceHooks& entities = entGetInterfaceHooks();
     entities.m_CreateGroundCarpet = &CreateGroundCarpet;
     entities.m_ReleaseGroundCarpet = &ReleaseGroundCarpet;
+    entities.m_IsBuildingCarpet = &IsBuildingCarpet;
     entities.m_GetCarpetsInRect = &GetCarpetsInRect;
     entPosingHooks& posing = entGetPosingHooks();
     posing.m_GetCarpetId = &GetCarpetId;
@@ -319,6 +331,7 @@ void entClearCarpetLinks()
     entInterfaceHooks& entities = entGetInterfaceHooks();
     entities.m_CreateGroundCarpet = nullptr;
     entities.m_ReleaseGroundCarpet = nullptr;
+    entities.m_IsBuildingCarpet = nullptr;
     entities.m_GetCarpetsInRect = nullptr;
     entGetPosingHooks().m_GetCarpetId = nullptr;
     entGetPosingHooks().m_FindCarpet = nullptr;

@@ -24,6 +24,7 @@
 #include "simScoringModule.h"
 #include "simTownSettings.h"
 #include "simTransmitterActivity.h"
+#include "srdMeshSegment.h"
 
 namespace {
 
@@ -413,6 +414,13 @@ bool IsLuxuryBuilding(const entBase* building)
     return building != nullptr && building->IsLuxuryBuilding();
 }
 
+// The debug drawing of a citizen's paths: each road segment as its chord, raised a little, in the path's colour.
+void DrawSegment(srdMeshSegment* segment, uint32_t colour)
+{
+    if (segment != nullptr)
+        segment->DebugDrawRaisedChord(1.0f, colour);
+}
+
 } // namespace
 
 void entCitizenLink::Fill()
@@ -467,6 +475,7 @@ void entCitizenLink::Link(bool fill)
 
     simCitizenHooks& citizens = simGetCitizenHooks();
     entLinkHook(citizens.m_GetJobComponent, JobComponent, fill);
+    entLinkHook(citizens.m_DrawSegment, DrawSegment, fill);
     entLinkHook(citizens.m_GetActivityComponent, ActivityComponent, fill);
     entLinkHook(citizens.m_GetEntityId, EntityId, fill);
     entLinkHook(citizens.m_GetClassId, ClassId, fill);

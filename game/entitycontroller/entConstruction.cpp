@@ -137,6 +137,7 @@ void entConstruction::AdvanceMilliseconds(uint64_t milliseconds)
         if (m_Owner->IsKindOf(entCLASS_STANDING))
             static_cast<entStanding*>(m_Owner)->ApplyEvolution();
         m_Kind = KIND_CONSTRUCTION;
+        m_LevelChanged = true;
     }
     if (m_Progress >= 50.0f && !m_HalfWay)
     {
@@ -153,6 +154,10 @@ void entConstruction::AdvanceMilliseconds(uint64_t milliseconds)
             manager->RemoveSite(this);
         owner->EndConstruction(true);
         ShowOwner();
+        // A new building finishes its set-up now that it stands: its road, carpet, terrain marks, sight angle
+        // and, for a house, its preference period. A house that changed its level was set up when it was built.
+        if (!m_LevelChanged)
+            owner->ApplyCustomGraphic();
     }
 }
 

@@ -15,8 +15,8 @@ class qkStreamIO;
 uint64_t entToMilliseconds(float seconds);
 
 // A site that advances with the simulation's time: it raises its owner out of the ground, shows it half-way and
-// tells it at the end that it is built (kind 1), applies a house's new level at 75 percent (kind 2), or removes
-// its owner at its first step (kind 0). The construction manager owns every site.
+// tells it at the end that it is built (kind 1) and lets it finish its set-up, applies a house's new level at 75
+// percent (kind 2), or removes its owner at its first step (kind 0). The construction manager owns every site.
 class entConstruction
 {
 public:
@@ -55,6 +55,8 @@ public:
     float GetElapsed() const { return m_Elapsed; }
     float GetDuration() const { return m_Duration; }
     bool IsHalfWay() const { return m_HalfWay; }
+    // True once a level change applied its new level: the site ends as kind 1 but the house was set up before.
+    bool WasLevelChange() const { return m_LevelChanged; }
     const P3f& GetInitialTranslation() const { return m_InitialTranslation; }
     const P3f& GetAttachPosition() const { return m_Position; }
     float GetReservedValue() const { return m_ReservedValue; }
@@ -90,6 +92,7 @@ private:
     float m_Progress = 0.0f;
     int32_t m_Kind = KIND_CONSTRUCTION;
     bool m_HalfWay = false;
+    bool m_LevelChanged = false;
     float m_Duration = 0.0f;
     float m_OwnerValues[3] = {0.0f, 0.0f, 0.0f};
     P3f m_InitialTranslation;

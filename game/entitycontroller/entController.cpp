@@ -3,6 +3,7 @@
 #include "entBrushLink.h"
 
 #include "CustomizeGraphicsSuperClass.h"
+#include "appGameCommandsHooks.h"
 #include "appGameCommandsManager.h"
 #include "entAnimationManager.h"
 #include "entApproachRegistry.h"
@@ -264,11 +265,12 @@ bool entController::Ignite(const char* name)
     m_HelicoModule = qkNEW(qkMEM_CAT_DEFAULT, entHelicoModule, this);
     m_HelicoModule->Ignite("");
 
-    // The particle nodes', the simulation's and the helicopters' tables are made now, so that the world counts their
-    // empty entries with the others.
+    // The particle nodes', the simulation's, the helicopters' and the game commands' tables are made now, so that
+    // the world counts their empty entries with the others.
     entGetParticleHooks();
     entGetSimulationHooks();
     entGetHelicoHooks();
+    appGetGameCommandsHooks();
     proEntityHooks& hooks = proGetEntityHooks();
     hooks.m_TakeLinkedParticle = TakeLinkedParticle;
     hooks.m_StartLinkedParticle = StartLinkedParticle;

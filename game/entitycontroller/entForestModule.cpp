@@ -8,6 +8,7 @@
 #include "entForest.h"
 #include "entForestSelection.h"
 #include "entManager.h"
+#include "entPosingHooks.h"
 #include "qkMem.h"
 #include "qkProbaseScope.h"
 #include "qkReportError.h"
@@ -58,8 +59,21 @@ entForestModule::entForestModule(wdControllerBase* controller) : wdModuleBase(co
         g_entForestModule = this;
 }
 
+namespace {
+
+// The ground under a footprint was levelled: the trees of those samples follow it, or drown.
+void SnapTreesOfRegion(int32_t minColumn, int32_t minRow, int32_t maxColumn, int32_t maxRow)
+{
+    if (entForestModule* forests = entForestModule::Get())
+        forests->SnapTreesInRect(minColumn, minRow, maxColumn, maxRow);
+}
+
+} // namespace
+
 entForestModule::~entForestModule()
 {
+    if (g_entForestModule == this)
+        entGetPosingHooks().m_ForestRegionChanged = nullptr;
     m_Grid.clear();
     if (g_entForestModule == this)
         g_entForestModule = nullptr;
@@ -75,6 +89,7 @@ bool entForestModule::Ignite(const char* name)
     const bool ok = wdModuleBase::Ignite(name);
     // The grid stands from the start, over the terrain known now; the world's reset sizes it again.
     Reset();
+    entGetPosingHooks().m_ForestRegionChanged = SnapTreesOfRegion;
     if (coDebugMenu* menu = coDebugMenu::Get())
     {
         menu->AddCategory("Speedtree Objects");

@@ -69,6 +69,8 @@ struct entInterfaceHooks
     qkHook<void*(entBase*, const P3f* corners, float height)> m_CreateGroundCarpet{TABLE, "CreateGroundCarpet",
                                                                                    nullptr};
     qkHook<void(void* carpet)> m_ReleaseGroundCarpet{TABLE, "ReleaseGroundCarpet"};
+    // Whether the carpet is one that a building laid under its own footprint (not a field it was placed on).
+    qkHook<bool(const void* carpet)> m_IsBuildingCarpet{TABLE, "IsBuildingCarpet", true};
     qkHook<void(const P3f* corners, uint8_t value)> m_MarkTerrain{TABLE, "MarkTerrain"};
     // The game-mode interface's town panel is told that the city hall's look changed (its refresh flag cleared).
     qkHook<void()> m_ClearTownPanelRefresh{TABLE, "ClearTownPanelRefresh"};

@@ -12,6 +12,8 @@
 #include "entMinimapEntities.h"
 #include "entMovingPartManager.h"
 #include "entMovingPartRecord.h"
+#include "entPosing.h"
+#include "entPosingCommand.h"
 #include "entSimulationHooks.h"
 #include "entStanding.h"
 #include "genScriptCurrentEntity.h"
@@ -532,6 +534,8 @@ entBase* entManager::ReplaceBuilding(entBase* entity, proPrototype* prototype)
     const qmMatrix matrix = entity->GetMatrix();
     entInterfaceHooks& ui = entGetInterfaceHooks();
     const bool selected = ui.m_IsSelected(entity);
+    // The simulation replaces buildings on every machine alike: the new one keeps the old one's owner rather than
+    // taking the player of the machine it runs on.
     const int32_t owner = entity->GetPlayerID();
     entity->Remove();
     entClassRegister* classes = entClassRegister::Get();
@@ -540,15 +544,13 @@ entBase* entManager::ReplaceBuilding(entBase* entity, proPrototype* prototype)
         exemplar = classes->FindByClassID(entCLASS_BUILDING);
     if (exemplar == nullptr)
         return nullptr;
-    entBase* created = exemplar->CreateInstance();
-    created->SetPlayerID(owner);
-    created->SetPrototype(prototype, true);
-    created->CreateGraphicAndNotify(3);
-    if (created->GetGraphic() != nullptr)
-        created->GetGraphic()->SetLocalMatrix(matrix);
-    created->InsertInWorld();
-    m_IdRegister->AssignEntityId(created);
-    AddEntity(created);
+    // The placement command's entity creation makes it, as a placed building is made: variant 0, named by its
+    // guid, registered with the helicopters when its prototype houses one.
+    entPosingCommand command;
+    command.Set(prototype->m_InternalID, matrix, owner, 0u, nullptr, 0.0f);
+    entBase* created = entPosing::CreateEntityFromCommand(command, *prototype, *exemplar);
+    // It stands at once, without a site: it takes its road, carpet and marks now.
+    created->ApplyCustomGraphic();
     if (selected)
         ui.m_Select(created);
     return created;

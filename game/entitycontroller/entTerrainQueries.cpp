@@ -1,10 +1,13 @@
-// entTerrainQueries: the terrain's height and reference level for the entities' snapping and sight.
+// entTerrainQueries: the terrain's height and reference level for the entities' snapping and sight, and the
+// terrain shader's refresh after a placement levelled ground.
 #include "entTerrainQueries.h"
 #include "entHookLink.h"
 
 #include "entFootprintRect.h"
 #include "entInterfaceHooks.h"
+#include "entPosingHooks.h"
 #include "tcTerrainController.h"
+#include "tcTerrainShaderModule.h"
 
 namespace {
 
@@ -33,12 +36,21 @@ void MarkTerrain(const P3f* corners, uint8_t value)
     rect.MarkCells(entFootprintRect::Terrain::Current(), value, 0.0f);
 }
 
+// The terrain patches whose ground changed are rebuilt now (a housing block levels many lots at once).
+void RefreshTerrainShader()
+{
+    const tcTerrainController* terrain = tcTerrainController::Get();
+    if (tcTerrainShaderModule* shader = terrain != nullptr ? terrain->GetShaderModule() : nullptr)
+        shader->RefreshPendingPatches();
+}
+
 void Link(bool fill)
 {
     entInterfaceHooks& ui = entGetInterfaceHooks();
     entLinkHook(ui.m_GetTerrainHeight, TerrainHeight, fill);
     entLinkHook(ui.m_GetTerrainReferenceLevel, TerrainReferenceLevel, fill);
     entLinkHook(ui.m_MarkTerrain, MarkTerrain, fill);
+    entLinkHook(entGetPosingHooks().m_RefreshTerrainShader, RefreshTerrainShader, fill);
 }
 
 } // namespace

@@ -94,17 +94,27 @@ bool sayChoreElt::Update(float elapsed, sayCastActor* actor, saySayneteListener*
     return true;
 }
 
+namespace {
+
+void SetSoundPosition(qsSound3DParams& params, const P3f& at)
+{
+    params.m_Position[0] = at.x;
+    params.m_Position[1] = at.y;
+    params.m_Position[2] = at.z;
+}
+
+} // namespace
+
 void sayChoreElt::PlaceSound()
 {
     saySoundHooks& sounds = sayGetSoundHooks();
-    float minDistance = 0.0f;
-    float maxDistance = 0.0f;
-    if (m_Sound < 0 || m_Actor == nullptr || !sounds.m_Get3DDistances(m_Sound, minDistance, maxDistance))
+    qsSound3DParams params;
+    if (m_Sound < 0 || m_Actor == nullptr || !sounds.m_Get3DParams(m_Sound, params))
         return;
     // The sound follows the actor's biped root, or the actor when it has none.
     const sgNode* bone = m_Actor->m_Node->FindNode("Bip01");
-    const P3f at = (bone != nullptr ? bone : m_Actor->m_Node)->GetWorldPosition();
-    sounds.m_Set3D(m_Sound, at * SOUND_SCALE, minDistance, maxDistance);
+    SetSoundPosition(params, (bone != nullptr ? bone : m_Actor->m_Node)->GetWorldPosition() * SOUND_SCALE);
+    sounds.m_Set3DParams(m_Sound, params);
 }
 
 void sayChoreElt::StartSound()
@@ -115,16 +125,16 @@ void sayChoreElt::StartSound()
     // Without a sound name of its own the element plays the sound named as its animation.
     const qkString& name = m_Description.m_SoundName.IsEmpty() ? m_Description.m_AnimName : m_Description.m_SoundName;
     m_Sound = name.IsEmpty() ? int16_t(-1) : sounds.m_PlaySound(name);
-    float minDistance = 0.0f;
-    float maxDistance = 0.0f;
-    if (m_Sound < 0 || !sounds.m_Get3DDistances(m_Sound, minDistance, maxDistance))
+    qsSound3DParams params;
+    if (m_Sound < 0 || !sounds.m_Get3DParams(m_Sound, params))
         return;
-    if (maxDistance == saySoundHooks::UNSET_MAX_DISTANCE)
+    if (params.m_MaxDistance == saySoundHooks::UNSET_MAX_DISTANCE)
     {
-        maxDistance = saySoundHooks::MAX_DISTANCE;
-        minDistance = saySoundHooks::MIN_DISTANCE;
+        params.m_MaxDistance = saySoundHooks::MAX_DISTANCE;
+        params.m_MinDistance = saySoundHooks::MIN_DISTANCE;
     }
-    sounds.m_Set3D(m_Sound, m_Actor->m_Node->GetWorldPosition() * SOUND_SCALE, minDistance, maxDistance);
+    SetSoundPosition(params, m_Actor->m_Node->GetWorldPosition() * SOUND_SCALE);
+    sounds.m_Set3DParams(m_Sound, params);
 }
 
 void sayChoreElt::Start(sayCastActor* actor)

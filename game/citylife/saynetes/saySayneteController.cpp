@@ -44,6 +44,12 @@ void saySayneteController::Init(sgGraphEngine* engine, const qkString& folder)
     m_Managers.clear();
     m_Casting = std::make_unique<sayCastingManager>();
     m_Casting->Load(engine, folder + "_casting.ini");
+    // The casting first, then the carpets' manager, then the buildings' side: the roofs' manager and the street
+    // scenes that use it. The managers update and draw in this order.
+    auto carpets = std::make_unique<sayCarpetManager>();
+    carpets->Load(folder);
+    m_Carpets = carpets.get();
+    m_Managers.push_back(std::move(carpets));
     auto roof = std::make_unique<sayCommonManager>();
     roof->SetFolder(folder);
     roof->LoadTypes(folder + "Roof.ini");
@@ -54,10 +60,6 @@ void saySayneteController::Init(sgGraphEngine* engine, const qkString& folder)
     street->SetRoofManager(m_Roof);
     m_Street = street.get();
     m_Managers.push_back(std::move(street));
-    auto carpets = std::make_unique<sayCarpetManager>();
-    carpets->Load(folder);
-    m_Carpets = carpets.get();
-    m_Managers.push_back(std::move(carpets));
     for (auto& manager : m_Managers)
         manager->SetCasting(m_Casting.get(), engine);
 }

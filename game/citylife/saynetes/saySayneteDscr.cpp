@@ -40,6 +40,8 @@ int32_t saySayneteDscr::NeedIndexOf(const qkString& word)
 
 bool saySayneteDscr::Load(const qkString& path, const qkString& folder)
 {
+    // A description read again starts afresh: nothing of an earlier file stays beside the new one.
+    *this = saySayneteDscr();
     m_Path = path;
     qkINI ini;
     if (!ini.Load(path, true, true))

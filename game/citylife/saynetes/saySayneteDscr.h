@@ -35,8 +35,8 @@ public:
     // The need index of a Besoin word (any case), -1 for an unknown word.
     static int32_t NeedIndexOf(const qkString& word);
 
-    // Reads the .say file at the path, then the .cho file it names from the folder; the result is the
-    // choreography's load (false too when the .say file cannot be read).
+    // Reads the .say file at the path, then the .cho file it names from the folder, into a cleared description;
+    // the result is the choreography's load (false too when the .say file cannot be read).
     bool Load(const qkString& path, const qkString& folder = qkString(DEFAULT_FOLDER));
 
     // The culture of the actor (0 to 5) by the culture word its name holds, -1 when it holds none.

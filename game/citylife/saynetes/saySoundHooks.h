@@ -1,8 +1,8 @@
 // saySoundHooks: what the saynetes' elements ask of the sound engine.
 #pragma once
 
-#include "P3f.h"
 #include "qkHook.h"
+#include "qsSound3DParams.h"
 
 #include <cstdint>
 
@@ -16,18 +16,17 @@ struct saySoundHooks
     static constexpr const char* TABLE = "saySoundHooks";
 
     // The 3-D distances a source gets when its own maximum is still the sound database's unset value.
-    static constexpr float UNSET_MAX_DISTANCE = 1.0e9f;
+    static constexpr float UNSET_MAX_DISTANCE = qsSound3DParams::DEFAULT_MAX_DISTANCE;
     static constexpr float MIN_DISTANCE = 30.0f;
     static constexpr float MAX_DISTANCE = 100000.0f;
 
     // Plays the named sound; its handle, or -1 when none plays.
     qkHook<int16_t(const qkString& name)> m_PlaySound{TABLE, "PlaySound", int16_t(-1)};
     qkHook<void(int16_t handle)> m_StopSound{TABLE, "StopSound"};
-    // Whether the playing sound is a 3-D source, and its minimum and maximum distances; false when it is not.
-    qkHook<bool(int16_t handle, float& minDistance, float& maxDistance)> m_Get3DDistances{TABLE, "Get3DDistances",
-                                                                                          false};
-    // Writes the 3-D source's position and distances back.
-    qkHook<void(int16_t handle, const P3f& position, float minDistance, float maxDistance)> m_Set3D{TABLE, "Set3D"};
+    // Whether the playing sound is a 3-D source, and its 3-D parameters; false when it is not.
+    qkHook<bool(int16_t handle, qsSound3DParams& params)> m_Get3DParams{TABLE, "Get3DParams", false};
+    // Writes the 3-D source's parameters back.
+    qkHook<void(int16_t handle, const qsSound3DParams& params)> m_Set3DParams{TABLE, "Set3DParams"};
 };
 
 // The program's one table.

@@ -11,6 +11,7 @@
 #include "simCarShop.h"
 #include "simTrafficHooks.h"
 #include "simTrafficManager.h"
+#include "simTrafficQuadDevice.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,6 +98,7 @@ simTrafficGfxBank::~simTrafficGfxBank()
         delete record;
     for (ActorInstance* record : m_Pool1)
         delete record;
+    delete m_QuadDevice;
     if (s_Bank == this)
         s_Bank = nullptr;
 }
@@ -604,6 +606,7 @@ void simTrafficGfxBank::AddQuad(QuadBatch& batch, const P3f& centre, const P3f& 
 
 void simTrafficGfxBank::Flush(QuadBatch& batch)
 {
+    static_assert(sizeof(QuadVertex) == sizeof(simTrafficQuadDevice::Vertex), "the batches' vertices are the device's");
     batch.m_Locked = false;
     if (batch.m_Count > 0)
     {
@@ -613,6 +616,15 @@ void simTrafficGfxBank::Flush(QuadBatch& batch)
             corners.push_back(batch.m_Vertices[size_t(i)].m_Position);
         Record(qgDrawRecord::Kind_Quads, batch.m_Texture, uint32_t(batch.m_Count), corners.data(),
                uint32_t(corners.size()), batch.m_DepthWrite ? 1.0f : 0.0f);
+        // On a started engine the quads are drawn, through the dynamic buffer that both batches share.
+        if (qgEngineDx* engine = qgEngineDx::Get(); engine != nullptr && engine->IsStarted())
+        {
+            if (m_QuadDevice == nullptr)
+                m_QuadDevice = new simTrafficQuadDevice();
+            if (!m_QuadDevice->IsCreated())
+                m_QuadDevice->Create(uint32_t(QUAD_CAPACITY), batch.m_Texture.c_str());
+            m_QuadDevice->Draw(batch.m_Vertices.data(), uint32_t(batch.m_Count), batch.m_DepthWrite);
+        }
         if (qgEngineDx* engine = qgEngineDx::Get())
             engine->CountDraw(uint32_t(batch.m_Count) * 2);
         ++m_Stats.m_QuadDraws;

@@ -13,6 +13,7 @@
 class qkRandom;
 class sgNode;
 class simCarShop;
+class simTrafficQuadDevice;
 
 // The animation fields of a stopped pedestrian, which its actor record points at: the time it still stands,
 // the time into its current motion, that motion's length and the index of the idle animation it plays.
@@ -204,6 +205,8 @@ private:
     uint16_t m_Counter = 0;
     QuadBatch m_MarkerBatch;
     QuadBatch m_GroundBatch;
+    // The device side of both batches, made at the first flush on a started engine.
+    simTrafficQuadDevice* m_QuadDevice = nullptr;
     // The shared arrays of an instanced car draw: transforms and per-instance values (0, 0, 0, opacity).
     qkVector<qmMatrix> m_InstanceTransforms;
     qkVector<float> m_InstanceValues;

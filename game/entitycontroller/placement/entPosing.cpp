@@ -18,6 +18,7 @@
 #include "qkMem.h"
 #include "qkReportError.h"
 #include "qkUniString.h"
+#include "scaCarpetHooks.h"
 #include "sgNode.h"
 #include "simTerritoryModule.h"
 #include "srdRoadManager.h"
@@ -77,6 +78,25 @@ void SelectCursor(int32_t index)
         overlay->SelectCursor(index);
 }
 
+// The entry points that start and stop placement from other subsystems: the construction panel's catalogue,
+// the posing items and the carpet settings start a mode (with the prototype, when they name one); the carpet
+// settings stop it.
+void StartPosingFromHook(proPrototype* prototype, int32_t mode, bool free)
+{
+    entPosing* posing = entPosing::Get();
+    if (posing == nullptr)
+        return;
+    posing->StartPosing(mode, free);
+    if (prototype != nullptr)
+        posing->SetPrototype(prototype);
+}
+
+void StopPosingFromHook()
+{
+    if (entPosing* posing = entPosing::Get())
+        posing->StopPosing(false, true, true);
+}
+
 } // namespace
 
 const entPosing::Action entPosing::ACTIONS[9] = {
@@ -117,7 +137,11 @@ entPosing::~entPosing()
     m_Renderer->ClearEffects();
     qkDELETE(m_Renderer);
     if (s_Posing == this)
+    {
         s_Posing = nullptr;
+        entGetInterfaceHooks().m_StartPosing = nullptr;
+        scaGetCarpetHooks().m_StopPosing = nullptr;
+    }
 }
 
 entPosing* entPosing::Get()
@@ -129,6 +153,8 @@ void entPosing::Ignite()
 {
     PosingIgnite();
     m_Renderer->LoadEffects();
+    entGetInterfaceHooks().m_StartPosing = StartPosingFromHook;
+    scaGetCarpetHooks().m_StopPosing = StopPosingFromHook;
     if (coDebugMenu* menu = coDebugMenu::Get())
     {
         menu->AddCategory("Module Road2");
@@ -270,6 +296,8 @@ void entPosing::CreateGhost()
     ghost->SetInWorld(false);
     ghost->SetGhost(true);
     ghost->SetPrototype(m_Prototype, false);
+    // The ghost shows the prototype's graphic (its variant drawn from the cosmetic stream: it is no part of the city).
+    ghost->CreateGraphicAndNotify(0);
     ghost->SetState(m_Prototype->m_EntityClassID == entCLASS_WORKER ? ~0u : 0u, true);
     const ovwOverlayWidgetController* overlay = ovwOverlayWidgetController::Get();
     P3f point;

@@ -191,7 +191,8 @@ public:
     entBase* PlaceCarpetObject(const proPrototype& prototype, const P3f& position, uint32_t carpetId);
     // The entity of a checked command: of the prototype's class, owned by the command's player, named by its
     // guid, at the command's transform, registered, on the carpet the command names, in the world.
-    entBase* CreateEntityFromCommand(const entPosingCommand& command, proPrototype& prototype, const entBase& exemplar);
+    static entBase* CreateEntityFromCommand(const entPosingCommand& command, proPrototype& prototype,
+                                            const entBase& exemplar);
 
     // Input (mouse points in screen pixels).
     void OnMouseMove(int32_t x, int32_t y, bool shift);
@@ -489,6 +490,13 @@ private:
     int32_t TestTerritoryInBox(const entOrientedRect& box);
     int32_t TestTerritoryInPolygon(const qkVector<P2f>& polygon);
     void HideBridgeGraphics();
+    // The placement command's ground: a new building joins the segment nearest its door within its connection
+    // bound, and an entity without a site is set up at once; the trees under the footprint of the prototype go,
+    // on every machine (whatever its graphic); the preview prices those under its footprint (marking them in
+    // the destroyed lists).
+    void SettlePlacedEntity(entBase& entity);
+    uint32_t ClearTreesUnder(const entFootprintRect& footprint);
+    float PriceTreesUnder(const entFootprintRect& footprint);
     // The marks of the previous test are dropped and both lists emptied, so that each test prices afresh.
     void ClearDestroyedLists();
     void ClearCollisionLists();

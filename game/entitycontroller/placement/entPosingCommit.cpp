@@ -198,6 +198,8 @@ entBase* entPosing::ExecuteCommand(const entPosingCommand& command, bool automat
             other->Remove();
     for (entBase* other : resources)
         other->Remove();
+    ClearTreesUnder(footprint);
+    SettlePlacedEntity(*entity);
 
     if (price != 0.0f)
     {
@@ -507,6 +509,8 @@ bool entPosing::ComputeCost()
         m_CostPosition = m_Ghost->GetPosition() + P3f(0.0f, 0.0f, 2000.0f);
         if (m_Prototype->m_PosingType == E_POSING_TYPE_FLATTEN)
             cost += m_Footprint.EarthworkCost(terrain, m_Position.z, m_Params.m_TerrainLevelCost);
+        // The trees under the building go with the command: their destruction is paid with it.
+        cost += PriceTreesUnder(m_Footprint);
         break;
     case entPOSING_BRIDGE:
         if (!m_Points.empty() && m_Prototype->m_BridgePattern != nullptr)

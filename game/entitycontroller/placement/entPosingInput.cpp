@@ -433,8 +433,10 @@ void entPosing::ClickByMode(int32_t x, int32_t y)
         if (m_Valid && cell != nullptr && cell->ContainsPoint(m_Position.x, m_Position.y))
         {
             const bool sale = cell->m_Owner != nullptr;
-            hooks.m_ShowFloatingCost(m_CostPosition, cell->m_Cost);
-            entWorldEdit::TradeDistrict(player, cell->m_Identifier.c_str(), !sale, cell->m_Cost);
+            const float price = cell->m_Cost;
+            // The price floats up only when the trade went through: a refused one costs nothing.
+            if (entWorldEdit::TradeDistrict(player, cell->m_Identifier.c_str(), !sale, price))
+                hooks.m_ShowFloatingCost(m_CostPosition, price);
             territory->SetSelectedCell(nullptr);
             territory->SetNeedUpdate();
             ClearPoints();

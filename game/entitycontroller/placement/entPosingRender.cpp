@@ -25,6 +25,8 @@
 #include "qkUniString.h"
 #include "qmMatrix.h"
 #include "shdFXBank.h"
+#include "shdFXPosing.h"
+#include "shdFXPosingInfluence.h"
 
 #include <algorithm>
 #include <cmath>
@@ -213,12 +215,12 @@ const qgVBDx* entPosingRender::GetRingBuffer() const
 
 pfEffect* entPosingRender::GetPosingEffect() const
 {
-    return m_PosingEffect.Get().get();
+    return m_DecalShader != nullptr ? m_DecalShader->GetEffect() : m_PosingEffect.Get().get();
 }
 
 pfEffect* entPosingRender::GetInfluenceEffect() const
 {
-    return m_InfluenceEffect.Get().get();
+    return m_InfluenceShader != nullptr ? m_InfluenceShader->GetEffect() : m_InfluenceEffect.Get().get();
 }
 
 void entPosingRender::OnLostDevice()
@@ -237,14 +239,23 @@ void entPosingRender::LoadEffects()
     shdFXBank* bank = shdFXBank::Get();
     if (engine != nullptr && bank != nullptr && engine->IsStarted())
     {
-        // A file that is missing leaves the effect empty: the preview is then drawn with the plain states.
-        dispEffectInclude& include = engine->GetDispDev().GetEffectInclude();
-        include.SetFolder("data\\shader\\");
-        shdFXBank::Ref effect;
-        bank->Load(effect, "Posing.fx", nullptr, 0, &include, nullptr, false);
-        m_PosingEffect.Set(effect);
-        bank->Load(effect, "PosingInfluence.fx", nullptr, 0, &include, nullptr, false);
-        m_InfluenceEffect.Set(effect);
+        // A file that is missing leaves the effect empty: the preview is then drawn with the plain states. The
+        // effects are found through the virtual file table, as the roads' are, wherever data/ keeps them. The
+        // decal's effect object sets its colour, pulse, scale and matrices at each draw.
+        qkDELETE(m_DecalShader);
+        m_DecalShader = shdFXPosing::Create();
+        if (!m_DecalShader->Load(cVirtualTable::PathOrName("Posing.fx").c_str()))
+        {
+            qkDELETE(m_DecalShader);
+            m_DecalShader = nullptr;
+        }
+        qkDELETE(m_InfluenceShader);
+        m_InfluenceShader = shdFXPosingInfluence::Create();
+        if (!m_InfluenceShader->Load(cVirtualTable::PathOrName("PosingInfluence.fx").c_str(), "road_influence.tga"))
+        {
+            qkDELETE(m_InfluenceShader);
+            m_InfluenceShader = nullptr;
+        }
     }
     cVirtualTable* files = cVirtualTable::Get();
     auto load = [engine, files](qkSharedSlot<qgTextureDx>& slot, const char* name) {
@@ -294,6 +305,10 @@ void entPosingRender::InitCostDisplay()
 
 void entPosingRender::ClearEffects()
 {
+    qkDELETE(m_DecalShader);
+    m_DecalShader = nullptr;
+    qkDELETE(m_InfluenceShader);
+    m_InfluenceShader = nullptr;
     m_PosingEffect.Set(boost::shared_ptr<pfEffect>());
     m_InfluenceEffect.Set(boost::shared_ptr<pfEffect>());
     m_InfluenceTexture.Set(boost::shared_ptr<qgTextureDx>());
@@ -347,6 +362,19 @@ void entPosingRender::BeginEffect(pfEffect* effect, const shdStateSet& states, b
     const bool influence = &states == &m_InfluenceStates;
     const qgTextureDx* chosen = influence ? m_InfluenceTexture.Get().get() : m_PosingTexture.Get().get();
     const void* texture = chosen != nullptr ? chosen->GetD3DTexture() : nullptr;
+    // The rings and ribbons draw through the influence effect's object, which sets its matrices, lift and texture.
+    if (influence && m_InfluenceShader != nullptr && effect == m_InfluenceShader->GetEffect())
+    {
+        m_InfluenceShader->SetParameters();
+        if (m_InfluenceShader->Begin(nullptr) && m_InfluenceShader->BeginPass(0))
+        {
+            if (depthTest)
+                engine->SetRenderState(pfD3DRS_ZENABLE, 1);
+            m_InfluenceInPass = true;
+            return;
+        }
+        m_InfluenceShader->End();
+    }
     if (effect != nullptr && engine->GetPixelShaderVersion() >= 0xFFFF0101u)
     {
         uint32_t passes = 0;
@@ -363,6 +391,14 @@ void entPosingRender::BeginEffect(pfEffect* effect, const shdStateSet& states, b
 void entPosingRender::EndEffect(pfEffect* effect)
 {
     qgEngineDx* engine = qgEngineDx::Get();
+    if (m_InfluenceInPass && m_InfluenceShader != nullptr)
+    {
+        m_InfluenceInPass = false;
+        m_InfluenceShader->EndPass();
+        m_InfluenceShader->End();
+        engine->SetTexture(0, nullptr);
+        return;
+    }
     if (effect != nullptr && effect->IsInPass())
     {
         effect->EndPass();
@@ -379,6 +415,12 @@ void entPosingRender::DrawDecal(Buffer& buffer, const qkVector<DecalVertex>& ver
     const uint32_t count = uint32_t(vertices.size() - vertices.size() % 3);
     if (!buffer.Fill(vertices.data(), count, sizeof(DecalVertex)))
         return;
+    if (m_DecalShader != nullptr && DrawDecalWithShader(buffer, count, depthTest))
+    {
+        Record(buffer.m_Name, pfD3DPT_TRIANGLELIST, count / 3, depthTest, 0, &vertices[0].m_Position, count,
+               sizeof(DecalVertex));
+        return;
+    }
     pfEffect* effect = GetPosingEffect();
     BeginEffect(effect, m_DecalStates, depthTest);
     buffer.m_Vertices->Activate(0);
@@ -386,6 +428,36 @@ void entPosingRender::DrawDecal(Buffer& buffer, const qkVector<DecalVertex>& ver
     EndEffect(effect);
     Record(buffer.m_Name, pfD3DPT_TRIANGLELIST, count / 3, depthTest, 0, &vertices[0].m_Position, count,
            sizeof(DecalVertex));
+}
+
+bool entPosingRender::DrawDecalWithShader(Buffer& buffer, uint32_t count, bool depthTest)
+{
+    qgEngineDx* engine = qgEngineDx::Get();
+    shdFXPosing& decal = *m_DecalShader;
+    // The placement's state chooses the colour; a plainly valid placement pulses with the renderer's phase.
+    shdPosingState state;
+    state.m_bValid = m_Posing.m_Valid;
+    state.m_bSoftError = m_Posing.m_bSoftError;
+    state.m_nMode = m_Posing.m_Mode;
+    state.m_fPhase = m_Phase;
+    engine->SetWorldMatrix(s_Identity);
+    const qgTextureDx* texture = m_PosingTexture.Get().get();
+    decal.SetTextures(texture, texture);
+    decal.SetParameters(state);
+    if (!decal.Begin(nullptr))
+        return false;
+    for (uint32_t pass = 0; pass < decal.GetEffectPassCount(); ++pass)
+    {
+        if (!decal.BeginPass(pass))
+            continue;
+        if (depthTest)
+            engine->SetRenderState(pfD3DRS_ZENABLE, 1);
+        buffer.m_Vertices->Activate(0);
+        buffer.m_Vertices->Draw(0, count / 3);
+        decal.EndPass();
+    }
+    decal.End();
+    return true;
 }
 
 void entPosingRender::RenderGround()

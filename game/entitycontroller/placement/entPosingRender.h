@@ -17,6 +17,8 @@ class proPrototype;
 class qgFontDx;
 class qgTextureDx;
 class qgVBDx;
+class shdFXPosing;
+class shdFXPosingInfluence;
 
 extern template class qkSharedSlot<qgVBDx>;
 extern template class qkSharedSlot<qgTextureDx>;
@@ -109,6 +111,9 @@ public:
     const qkVector<ColourVertex>& GetRibbonVertices() const { return m_RibbonVertices; }
     pfEffect* GetPosingEffect() const;
     pfEffect* GetInfluenceEffect() const;
+    // The decal's effect object, which sets its colour, pulse, scale and matrices at each draw; null before the
+    // effects are loaded or when Posing.fx did not load.
+    const shdFXPosing* GetDecalShader() const { return m_DecalShader; }
     // The state sets drawn without the effects: the decals', and the rings' and ribbons'.
     const shdStateSet& GetDecalStates() const { return m_DecalStates; }
     const shdStateSet& GetInfluenceStates() const { return m_InfluenceStates; }
@@ -127,6 +132,8 @@ private:
     void CreateRingBuffer();
     void ReleaseRingBuffer();
     void DrawDecal(Buffer& buffer, const qkVector<DecalVertex>& vertices, bool depthTest);
+    // The decal through its effect object; false when the effect would not begin (the plain states draw it).
+    bool DrawDecalWithShader(Buffer& buffer, uint32_t count, bool depthTest);
     void RenderOverlay(float frame);
     void DrawInfluenceRings(const proPrototype* prototype, const P3f& centre, bool placing);
     void DrawSelectedRing();
@@ -151,6 +158,9 @@ private:
     uint32_t m_RingColour = 0;
     qkSharedSlot<pfEffect> m_PosingEffect;
     qkSharedSlot<pfEffect> m_InfluenceEffect;
+    shdFXPosing* m_DecalShader = nullptr;
+    shdFXPosingInfluence* m_InfluenceShader = nullptr;
+    bool m_InfluenceInPass = false;
     qkSharedSlot<qgTextureDx> m_InfluenceTexture;
     qkSharedSlot<qgTextureDx> m_PosingTexture;
     shdStateSet m_DecalStates;

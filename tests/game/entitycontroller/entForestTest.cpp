@@ -1,14 +1,18 @@
 // Tests of forests: the grid of forest cells, the four mark queries and their costs, the removal of marked
-// trees, the trees following the ground, free spots, and the module's save block with its link pass.
+// trees, the trees following the ground (also where a building levels it), free spots, and the module's save
+// block with its link pass.
 #include "entForest.h"
 #include "TreeRemovalEntry.h"
+#include "entFootprintRect.h"
 #include "entForestModule.h"
 #include "entForestSelection.h"
+#include "entPosingHooks.h"
 #include "entTestGround.h"
 #include "entTestSupport.h"
 #include "qkSerializeTag.h"
 #include "secGraphicVH.h"
 #include "sgNode.h"
+#include "tcHeightField.h"
 #include "vhKeptHooks.h"
 
 #include <gtest/gtest.h>
@@ -234,6 +238,52 @@ TEST_F(entForestTest, TreesFollowTheGroundAndDrownedOnesGo)
     EXPECT_FLOAT_EQ(s_Shown[0].x, 3000.0f);
     EXPECT_FLOAT_EQ(s_Shown[0].value, 30.0f);
     EXPECT_EQ(s_Shown[0].colour, 0xFFFF0000u);
+}
+
+// The ground that a building's footprint levels tells the forests through the placement's hooks, which the
+// module fills when it starts: a tree there follows the new ground, one that the water now covers goes. The
+// same edits give the same trees in a second world.
+TEST_F(entForestTest, TreesFollowTheGroundABuildingLevelsAndDrownWhereItGoesUnderWater)
+{
+    ASSERT_TRUE(m_Module.Ignite(""));
+    ASSERT_TRUE(entGetPosingHooks().m_ForestRegionChanged.IsFilled());
+    std::vector<std::vector<float>> worlds;
+    for (int world = 0; world < 2; ++world)
+    {
+        SCOPED_TRACE(world);
+        m_Module.Reset();
+        tcHeightField field;
+        field.SetGeometry(800.0f, 1.0f);
+        field.Reset(64, 64, 100.0f);
+        m_Ground.m_Shape = [&field](float x, float y) { return field.GetHeight(x, y); };
+        m_Ground.m_Water = 50.0f;
+        entFootprintRect::Terrain terrain;
+        terrain.m_Field = &field;
+        terrain.m_WaterLevel = 50;
+        terrain.m_NotifyRegions = true;
+        entForest* near = Plant(8000.0f, 8000.0f, 100.0f);
+        entForest* far = Plant(30000.0f, 30000.0f, 100.0f);
+        const float box[6] = {-1000.0f, -1000.0f, 0.0f, 1000.0f, 1000.0f, 0.0f};
+        qmMatrix at(true);
+        at.SetTranslation(P3f(8000.0f, 8000.0f, 0.0f));
+        entFootprintRect footprint;
+        footprint.InitFromBox(box, at.GetElements(), 0.0f);
+
+        footprint.LowerUnder(terrain, 720.0f, 70.0f);
+        ASSERT_EQ(near->GetTreeCount(), 1u);
+        EXPECT_LT(near->GetTreePosition(0).z, 100.0f) << "the tree follows the levelled ground";
+        EXPECT_FLOAT_EQ(near->GetTreePosition(0).z, field.GetHeight(8000.0f, 8000.0f));
+        EXPECT_FLOAT_EQ(far->GetTreePosition(0).z, 100.0f);
+        std::vector<float> trees = {near->GetTreePosition(0).z};
+
+        footprint.LowerUnder(terrain, 720.0f, 30.0f);
+        EXPECT_EQ(near->GetTreeCount(), 0u) << "under the water the tree goes";
+        EXPECT_EQ(far->GetTreeCount(), 1u);
+        trees.push_back(static_cast<float>(near->GetTreeCount() + far->GetTreeCount()));
+        worlds.push_back(trees);
+        m_Manager.Reset();
+    }
+    EXPECT_EQ(worlds[0], worlds[1]);
 }
 
 TEST_F(entForestTest, ASpotIsFreeBeyondTheTreesReach)

@@ -377,6 +377,9 @@ TEST_F(entManagerTest, ReplacingABuildingKeepsItsOwnerPlaceAndSelection)
     EXPECT_FLOAT_EQ(created->GetPosition().x, 700.0f);
     EXPECT_EQ(s_Selected, created);
     EXPECT_TRUE(old->IsRemoving());
+    // Made as a placed building is: named by its prototype and guid.
+    ASSERT_NE(created->GetGuid(), 0u);
+    EXPECT_EQ(std::string(created->GetInstanceName().c_str()), "school" + std::to_string(created->GetGuid()));
     EXPECT_EQ(m_Manager.ReplaceBuilding(Make(entCLASS_TREE, "rock"), Prototype("villa")), nullptr);
     EXPECT_EQ(m_Manager.ReplaceBuilding(created, nullptr), nullptr);
     m_Manager.ProcessDestructions();

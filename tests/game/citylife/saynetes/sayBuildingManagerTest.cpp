@@ -166,9 +166,10 @@ TEST_F(sayBuildingManagerTest, TheSampleScenesAndTheControllersManagers)
     saySayneteController controller;
     controller.Init(&engine, qkString((std::string(VH_DATA_DIR) + "/Saynete/").c_str()));
     ASSERT_EQ(controller.GetManagerCount(), 3u);
-    EXPECT_EQ(&controller.GetManager(0), static_cast<saySayneteManager*>(controller.GetRoofManager()));
-    EXPECT_EQ(&controller.GetManager(1), static_cast<saySayneteManager*>(controller.GetStreetManager()));
-    EXPECT_EQ(&controller.GetManager(2), static_cast<saySayneteManager*>(controller.GetCarpetManager()));
+    // The carpets' manager, then the buildings' side (roofs, then streets).
+    EXPECT_EQ(&controller.GetManager(0), static_cast<saySayneteManager*>(controller.GetCarpetManager()));
+    EXPECT_EQ(&controller.GetManager(1), static_cast<saySayneteManager*>(controller.GetRoofManager()));
+    EXPECT_EQ(&controller.GetManager(2), static_cast<saySayneteManager*>(controller.GetStreetManager()));
     EXPECT_EQ(controller.GetCarpetManager()->GetTypeCount(), 2u);
     EXPECT_FLOAT_EQ(controller.GetCarpetManager()->GetWalkerRatio(), 0.5f);
     EXPECT_EQ(controller.GetRoofManager()->GetTypeCount(), 1u);

@@ -140,21 +140,29 @@ TEST_F(saySayneteFiles, ActorsShadowsAndSide)
         {"[SIDE]\nRoadSide = 2\n[CASTING]\nActor0 = a\n", "a", "1", 1},
         {"[SIDE]\nRoadSide = 0\n", "", "", 1},
     };
+    // A description read again holds the new file only: each case is read into a fresh description and into
+    // one that read the cases before it.
+    saySayneteDscr reused;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.m_Text);
-        saySayneteDscr description;
-        EXPECT_TRUE(LoadSay(description, c.m_Text));
-        std::string names;
-        std::string shadows;
-        for (uint32_t i = 0; i < description.GetActorCount(); ++i)
+        saySayneteDscr fresh;
+        for (saySayneteDscr* description : {&fresh, &reused})
         {
-            names += (i ? "," : "") + std::string(description.GetActorName(i).c_str());
-            shadows += description.CastsShadow(i) ? '1' : '0';
+            SCOPED_TRACE(description == &fresh ? "fresh" : "read again");
+            EXPECT_TRUE(LoadSay(*description, c.m_Text));
+            std::string names;
+            std::string shadows;
+            for (uint32_t i = 0; i < description->GetActorCount(); ++i)
+            {
+                names += (i ? "," : "") + std::string(description->GetActorName(i).c_str());
+                shadows += description->CastsShadow(i) ? '1' : '0';
+            }
+            EXPECT_EQ(names, c.m_Names);
+            EXPECT_EQ(shadows, c.m_Shadows);
+            EXPECT_EQ(description->m_InStreet, c.m_InStreet);
+            EXPECT_EQ(description->GetChoregraphyCount(), 1u);
         }
-        EXPECT_EQ(names, c.m_Names);
-        EXPECT_EQ(shadows, c.m_Shadows);
-        EXPECT_EQ(description.m_InStreet, c.m_InStreet);
     }
 }
 

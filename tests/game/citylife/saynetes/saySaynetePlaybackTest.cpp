@@ -2,6 +2,7 @@
 #include "qkErrorManager.h"
 #include "qkINI.h"
 #include "qkReportError.h"
+#include "qsSound3DParams.h"
 #include "qscRuntime.h"
 #include "sayCastActor.h"
 #include "sayCastingManager.h"
@@ -27,6 +28,8 @@
 #include "vhTestPath.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include <fstream>
 #include <string>
@@ -323,19 +326,37 @@ struct SoundWorld
             return 7;
         };
         hooks.m_StopSound = [](int16_t handle) { s_Stopped.push_back(handle); };
-        hooks.m_Get3DDistances = [](int16_t, float& minDistance, float& maxDistance) {
-            minDistance = s_Min;
-            maxDistance = s_Max;
+        hooks.m_Get3DParams = [](int16_t, qsSound3DParams& params) {
+            params.m_MinDistance = s_Min;
+            params.m_MaxDistance = s_Max;
             return s_3D;
         };
-        hooks.m_Set3D = [](int16_t, const P3f& position, float minDistance, float maxDistance) {
-            s_Positions.push_back(position);
-            s_Min = minDistance;
-            s_Max = maxDistance;
+        hooks.m_Set3DParams = [](int16_t, const qsSound3DParams& params) {
+            s_Positions.push_back(P3f(params.m_Position[0], params.m_Position[1], params.m_Position[2]));
+            s_Min = params.m_MinDistance;
+            s_Max = params.m_MaxDistance;
         };
     }
     static void Uninstall() { sayGetSoundHooks() = saySoundHooks(); }
 };
+
+// The sound engine's record as the saynetes build it: its seventeen defaults, the maximum distance being the
+// unset value that the saynetes replace.
+TEST(qsSound3DParamsTest, ANewRecordHoldsTheEngineDefaults)
+{
+    const qsSound3DParams params;
+    const float expected[17] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 360.0f, 360.0f, 0.0f,
+                                0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f,   1.0e9f};
+    float words[17];
+    static_assert(sizeof(words) == sizeof(params));
+    std::memcpy(words, &params, sizeof(words));
+    for (int i = 0; i < 17; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(words[i], expected[i]);
+    }
+    EXPECT_EQ(params.m_MaxDistance, saySoundHooks::UNSET_MAX_DISTANCE);
+}
 
 TEST_F(saySaynetePlayback, ElementSoundsPlayFollowTheActorAndStop)
 {

@@ -1,14 +1,26 @@
 // Tests of building placement: the ghost turned to a road near it, never to the road under it, the access road
 // laid when the road is too far, the floating prototype on the water, the access road crossing a road at a
 // sharp angle, the closed loop of an empty network; a building placed through command 3 shows its ghost until
-// the command runs.
+// the command runs; a house placed beside a road is linked by its command and set up when its site ends; the
+// trees under a building are priced by the preview and cleared by its command; the carpets start and stop
+// placement through their hooks.
 #include "appGameCommandsManager.h"
+#include "cSimParameters.h"
+#include "entCarpetLinks.h"
+#include "entConstruction.h"
+#include "entConstructionManager.h"
+#include "entForest.h"
+#include "entForestModule.h"
 #include "entGhostManager.h"
 #include "entPosing.h"
 #include "entPosingCarpet.h"
 #include "entPosingCommand.h"
 #include "entPosingHooks.h"
+#include "entRoadQueries.h"
+#include "entStanding.h"
 #include "entTestSupport.h"
+#include "scaCarpetHooks.h"
+#include "sgNode.h"
 #include "srdMeshSegment.h"
 #include "srdRoadManager.h"
 #include "tcHeightField.h"
@@ -87,6 +99,7 @@ TEST_F(entBuildingPosingTest, AGhostNearARoadTurnsToFaceItAndLinksToIt)
     // 2500 from the road's chord: beyond its outer half width, within half the size plus the snap distance.
     MoveVillaTo(200, 225);
     ASSERT_NE(m_Posing.m_Ghost, nullptr);
+    EXPECT_NE(m_Posing.m_Ghost->GetGraphic(), nullptr) << "the ghost shows the prototype's graphic";
     const entRoadLink& link = m_Posing.m_Ghost->GetRoadLink();
     ASSERT_EQ(link.GetSegment(), m_Roads.GetSegments()[0]);
     EXPECT_NEAR(std::fabs(GhostAxis().x), 1.0f, 1e-5f);
@@ -196,6 +209,153 @@ TEST_F(entBuildingPosingTest, ABuildingPlacedThroughCommandThreeShowsItsGhostUnt
     entBase* built = m_Manager.GetList(entLIST_ALL)[0];
     EXPECT_FALSE(built->IsGhost());
     EXPECT_NEAR(std::fabs(built->GetMatrix().GetElements()[0]), 1.0f, 1e-5f);
+}
+
+// The set-up that a house's site ends with, seen through the hooks it calls.
+struct entSetUpCalls
+{
+    static inline int s_Carpets = 0;
+    static inline std::vector<int> s_Marks;
+    static inline int s_SightChecks = 0;
+    static inline int s_CultureAsks = 0;
+    static void Install()
+    {
+        s_Carpets = s_SightChecks = s_CultureAsks = 0;
+        s_Marks.clear();
+        entInterfaceHooks& ui = entGetInterfaceHooks();
+        ui.m_CreateGroundCarpet = [](entBase*, const P3f*, float) -> void* {
+            ++s_Carpets;
+            return nullptr;
+        };
+        ui.m_MarkTerrain = [](const P3f*, uint8_t value) { s_Marks.push_back(value); };
+        ui.m_GetTerrainReferenceLevel = [] {
+            ++s_SightChecks;
+            return 0.0f;
+        };
+        // The house's culture answer: Preppy.
+        entGetSimulationHooks().m_GetPreferredCultureForNewBuilding = [](entBase*) {
+            ++s_CultureAsks;
+            return 1.0f;
+        };
+    }
+};
+
+TEST_F(entBuildingPosingTest, AHousePlacedBesideARoadIsLinkedByItsCommandAndSetUpWhenItsSiteEnds)
+{
+    cSimParameters parameters;
+    parameters.SetFloat("SIM/TimeOnYear", 360.0f);
+    parameters.SetFloat("SIM/StandingPreferencePeriodAfterConstruction", 2.0f);
+    entConstructionManager sites;
+    entFillRoadQueries();
+    entSetUpCalls::Install();
+    proPrototype* house = Prototype("house");
+    house->m_EntityClassID = entCLASS_STANDING;
+    house->m_GabaritWidth = house->m_GabaritHeight = 2000.0f;
+    house->m_LargeFlatten = true;
+    Lay(8000.0f, 20000.0f, 40000.0f, 20000.0f);
+    m_Posing.StartPosing(entPOSING_ENTITY, false);
+    m_Posing.SetPrototype(house);
+    entPosing::OnMouseMoveNoShift(200, 225);
+    ASSERT_TRUE(m_Posing.m_Valid) << m_Posing.m_Error;
+    entPosing::OnDownLeft(200, 225);
+    entPosing::OnUpLeft(200, 225);
+    ASSERT_EQ(m_Manager.GetCount(), 1u);
+    entStanding* built = dynamic_cast<entStanding*>(m_Manager.GetList(entLIST_ALL)[0]);
+    ASSERT_NE(built, nullptr);
+    ASSERT_NE(built->GetConstruction(), nullptr) << "the house is built through a site";
+    // The command linked it at once; the set-up waits for the site.
+    EXPECT_EQ(built->GetRoadSegment(), m_Roads.GetSegments()[0]);
+    EXPECT_EQ(entSetUpCalls::s_Carpets, 0);
+    EXPECT_EQ(built->GetPreferredCulture(), -1);
+
+    entTestCity::s_StepTime = 90000;
+    sites.SetInstant(true);
+    sites.Process(1.0f); // half-way: the house is shown
+    EXPECT_NE(built->GetConstruction(), nullptr);
+    sites.Process(1.0f); // complete
+    EXPECT_EQ(built->GetConstruction(), nullptr);
+    EXPECT_EQ(built->GetRoadSegment(), m_Roads.GetSegments()[0]);
+    EXPECT_EQ(entSetUpCalls::s_Carpets, 1);
+    EXPECT_EQ(entSetUpCalls::s_Marks, std::vector<int>{1});
+    EXPECT_GT(entSetUpCalls::s_SightChecks, 0);
+    EXPECT_EQ(built->GetPreferredCulture(), 1);
+    EXPECT_EQ(built->GetPreferenceTime(), 90 + 720);
+
+    // A level change does not run the set-up again.
+    entConstruction* change = qkNEW(qkMEM_CAT_DEFAULT, entConstruction, entConstruction::KIND_LEVEL_CHANGE);
+    change->Attach(built);
+    sites.AddSite(change);
+    sites.Process(1.0f);
+    sites.Process(1.0f);
+    EXPECT_EQ(built->GetConstruction(), nullptr);
+    EXPECT_EQ(entSetUpCalls::s_CultureAsks, 1) << "the preference period starts once, when the house is built";
+    EXPECT_EQ(built->GetPreferenceTime(), 90 + 720);
+}
+
+TEST_F(entBuildingPosingTest, ABuildingThatStandsAtOnceIsLinkedAndSetUpByItsCommand)
+{
+    entFillRoadQueries();
+    entSetUpCalls::Install();
+    Lay(8000.0f, 20000.0f, 40000.0f, 20000.0f);
+    MoveVillaTo(200, 225);
+    ASSERT_TRUE(m_Posing.m_Valid) << m_Posing.m_Error;
+    entPosing::OnDownLeft(200, 225);
+    entPosing::OnUpLeft(200, 225);
+    ASSERT_EQ(m_Manager.GetCount(), 1u);
+    entBuilding* built = dynamic_cast<entBuilding*>(m_Manager.GetList(entLIST_ALL)[0]);
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(built->GetConstruction(), nullptr) << "without a construction manager there is no site";
+    EXPECT_EQ(built->GetRoadSegment(), m_Roads.GetSegments()[0]);
+    EXPECT_EQ(entSetUpCalls::s_Carpets, 1);
+}
+
+TEST_F(entBuildingPosingTest, TheTreesUnderABuildingArePricedByThePreviewAndClearedByItsCommand)
+{
+    entForestModule forests(nullptr);
+    forests.Reset();
+    proPrototype* oak = AddPrototype("oak");
+    oak->m_DestructionCost = 30.0f;
+    oak->m_GabaritHeight = 200.0f;
+    MoveVillaTo(200, 200);
+    ASSERT_TRUE(m_Posing.m_Valid) << m_Posing.m_Error;
+    const float bare = m_Posing.m_Cost;
+    const P3f at = m_Posing.m_Ghost->GetPosition();
+    entForest* forest = forests.GetForestAt(P2f(at.x, at.y));
+    for (float dx : {-300.0f, 300.0f})
+    {
+        sgNode* node = qkNEW(sgNode::s_MemCategory, sgNode);
+        node->SetLocalPosition(at.x + dx, at.y, at.z);
+        forest->AddPart(node, oak);
+    }
+    MoveVillaTo(201, 200);
+    MoveVillaTo(200, 200);
+    ASSERT_TRUE(m_Posing.m_Valid) << m_Posing.m_Error;
+    EXPECT_FLOAT_EQ(m_Posing.m_Cost, bare + 60.0f) << "each tree's destruction is paid with the building";
+    const float before = entTestCity::s_Money[0];
+    entPosing::OnDownLeft(200, 200);
+    entPosing::OnUpLeft(200, 200);
+    ASSERT_EQ(m_Manager.GetList(entLIST_BUILDINGS).size(), 1u);
+    EXPECT_EQ(forest->GetTreeCount(), 0u) << "the command clears the trees on every machine";
+    // The access road was laid at the press: the command pays the building and its trees.
+    EXPECT_FLOAT_EQ(before - entTestCity::s_Money[0], Prototype("villa")->m_ConstructionCost + 60.0f);
+}
+
+TEST_F(entBuildingPosingTest, ACarpetsStartRequestPutsThePlacementInModeTwoAndItsStopEndsIt)
+{
+    m_Posing.Ignite();
+    entFillCarpetLinks();
+    ASSERT_TRUE(scaGetCarpetHooks().m_StartPosing.IsFilled());
+    scaGetCarpetHooks().m_StartPosing(2);
+    EXPECT_TRUE(m_Posing.m_Active);
+    EXPECT_EQ(m_Posing.m_Mode, entPOSING_CARPET);
+    scaGetCarpetHooks().m_StopPosing();
+    EXPECT_FALSE(m_Posing.m_Active);
+    // The catalogue's entry names the prototype it starts with.
+    entGetInterfaceHooks().m_StartPosing(Prototype("villa"), entPOSING_ENTITY, true);
+    EXPECT_TRUE(m_Posing.m_Active);
+    EXPECT_EQ(m_Posing.m_Mode, entPOSING_ENTITY);
+    EXPECT_EQ(m_Posing.m_Prototype, Prototype("villa"));
+    entClearCarpetLinks();
 }
 
 } // namespace

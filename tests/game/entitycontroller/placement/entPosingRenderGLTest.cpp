@@ -175,13 +175,57 @@ TEST_F(entPosingRenderGLTest, AGhostShowsItsFootprintsDecalUnderItAndItsInfluenc
         EXPECT_TRUE(Near(At(pixels, s_Half + x, s_Half + y), s_Ring, 12)) << "ring at " << x << ", " << y;
 }
 
+// The decal drawn through Posing.fx shows the placement's state: green while it is valid (at the top of its pulse
+// here), red when it is not.
+TEST_F(entPosingRenderGLTest, AValidDecalIsGreenAndAnInvalidOneRed)
+{
+    // The effects of the data folder, found through the virtual file table (the cases above draw the plain states).
+    cVirtualTable::Get()->AddFolder(qkString((std::string(VH_DATA_DIR) + "/Shader").c_str()));
+    m_Posing->GetRenderer()->LoadEffects();
+    ASSERT_NE(m_Posing->GetRenderer()->GetDecalShader(), nullptr) << "Posing.fx loads on the GL device";
+    proPrototype* school = Prototype("school");
+    for (const bool valid : {true, false})
+    {
+        SCOPED_TRACE(valid ? "valid" : "invalid");
+        entBase* ghost = m_Classes.FindByClassID(entCLASS_BUILDING)->CreateInstance();
+        ghost->SetInWorld(false);
+        ghost->SetGhost(true);
+        ghost->SetPrototype(school, false);
+        const float box[6] = {-400.0f, -200.0f, 0.0f, 400.0f, 200.0f, 300.0f};
+        ghost->SetBoundingBox(box);
+        ghost->SetPosition(s_Half, s_Half, 0.0f);
+        m_Posing->m_Active = true;
+        m_Posing->m_Mode = entPOSING_ENTITY;
+        m_Posing->m_Moved = true;
+        m_Posing->m_Valid = valid;
+        m_Posing->m_Prototype = school;
+        m_Posing->SetGhostEntity(ghost);
+        m_Posing->m_Position = P3f(s_Half, s_Half, 0.0f);
+        m_Posing->GetRenderer()->SetFrameTime(0.0f);
+
+        LookDown();
+        m_Posing->Render();
+        std::vector<uint32_t> pixels;
+        uint32_t width = 0, height = 0;
+        ASSERT_TRUE(m_Engine->ReadBackBuffer(pixels, width, height));
+        const uint32_t centre = At(pixels, s_Half, s_Half);
+        const int red = int((centre >> 16) & 0xFF), green = int((centre >> 8) & 0xFF);
+        const int clearRed = int((s_Clear >> 16) & 0xFF), clearGreen = int((s_Clear >> 8) & 0xFF);
+        if (valid)
+            EXPECT_GT(green - clearGreen, red - clearRed) << std::hex << centre;
+        else
+            EXPECT_GT(red - clearRed, green - clearGreen) << std::hex << centre;
+        EXPECT_TRUE(Near(At(pixels, s_Half + 1200.0f, s_Half + 1200.0f), s_Clear, 2)) << "clear beyond the decal";
+    }
+}
+
 // The same cases in the engine's window on an X server, run again in a child process that takes the display and
 // the windowed mode from its settings.
 TEST(entPosingRenderGLXvfbTest, TheSamePicturesPassInAWindowOnXvfb)
 {
     if (!vhXvfb::IsInstalled())
         GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs the package xvfb)";
-    EXPECT_TRUE(vhXvfbRerun::Run("entPosingRenderGLTest.*:uniSelectionSquareGLTest.*", 3));
+    EXPECT_TRUE(vhXvfbRerun::Run("entPosingRenderGLTest.*:uniSelectionSquareGLTest.*", 4));
 }
 
 } // namespace

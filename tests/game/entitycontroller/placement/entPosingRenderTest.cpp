@@ -10,12 +10,15 @@
 #include "entTestSupport.h"
 #include "fwkGlobalSettings.h"
 #include "genModuleChrono.h"
+#include "pfEffect.h"
+#include "pfRenderSystem.h"
 #include "qgDrawRecord.h"
 #include "qgEngineDx.h"
 #include "qgVBDx.h"
 #include "qkINI.h"
 #include "qkMemTestSupport.h"
 #include "qmMatrix.h"
+#include "shdFXPosing.h"
 #include "vhTestPath.h"
 
 #include <cmath>
@@ -168,6 +171,57 @@ TEST_F(entPosingRenderTest, AModeZeroGhostGetsADepthTestedDecalOverItsFootprintA
     ASSERT_EQ(rings.size(), 1u);
     EXPECT_EQ(rings[0]->m_Points.size(), 2u * 11u);
     EXPECT_EQ(rings[0]->m_Colour, 0xFF112233u);
+}
+
+// With the effects loaded on a started null device, the decal draws through its effect object: a valid placement
+// pulses green with the renderer's phase, an invalid one is a steady red at 0.8.
+TEST_F(entPosingRenderTest, AValidDecalPulsesGreenAndAnInvalidOneIsASteadyRed)
+{
+    m_Engine->UseNullMachine(pfDefaultNullMachine());
+    ASSERT_TRUE(m_Engine->InitDirect3D() && m_Engine->Begin3D(nullptr));
+    m_Engine->SetPixelShaderVersion(0xFFFF0101u);
+    m_Engine->SetCameraMatrices(qmMatrix(true), qmMatrix(true));
+    cVirtualTable::Get()->AddFolder(qkString((std::string(VH_DATA_DIR) + "/Shader").c_str()));
+    m_Render->LoadEffects();
+    const shdFXPosing* decal = m_Render->GetDecalShader();
+    ASSERT_NE(decal, nullptr) << "Posing.fx loads through the virtual file table";
+    ASSERT_NE(decal->GetEffect(), nullptr);
+    const auto colour = [decal] {
+        std::vector<float> rgba(4, 0.0f);
+        decal->GetEffect()->GetFloatArray(decal->GetEffect()->GetParameterByName(nullptr, "PosingColor"), rgba.data(),
+                                          4);
+        return rgba;
+    };
+    m_Render->SetFrameTime(0.25f);
+    for (const bool valid : {true, false})
+    {
+        SCOPED_TRACE(valid ? "valid" : "invalid");
+        PlaceGhost("school", P3f(0.0f, 0.0f, 0.0f));
+        m_Posing->m_Valid = valid;
+        std::vector<float> waves;
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            m_Engine->ClearDrawList();
+            m_Posing->Render();
+            m_Render->RenderGround();
+            ASSERT_FALSE(Draws(qgDrawRecord::Kind_Buffer, "decal").empty());
+            waves.push_back(decal->GetLastWave());
+        }
+        const std::vector<float> rgba = colour();
+        if (valid)
+        {
+            EXPECT_EQ(rgba, (std::vector<float>{0.2f, 0.8f, 0.0f, 0.7f}));
+            EXPECT_NE(waves[0], waves[1]) << "a valid placement pulses";
+        }
+        else
+        {
+            EXPECT_EQ(rgba, (std::vector<float>{1.0f, 0.2f, 0.2f, 0.7f}));
+            EXPECT_EQ(waves, (std::vector<float>{0.8f, 0.8f, 0.8f}));
+        }
+    }
+    m_Posing->SetGhostEntity(nullptr);
+    m_Render->ClearEffects();
+    m_Engine->End3D();
 }
 
 // While nothing is placed, the selected entity, as the selection answers through the entities' table, shows the
