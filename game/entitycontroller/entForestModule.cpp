@@ -429,6 +429,26 @@ uint32_t entForestModule::ClearTreesInPolygon(const qkVector<P2f>& polygon)
     return static_cast<uint32_t>(entries.size());
 }
 
+float entForestModule::PriceTreesInPolygon(const qkVector<P2f>& polygon)
+{
+    if (polygon.empty())
+        return 0.0f;
+    qkVector<entForestSelection*> selections;
+    qkVector<TreeRemovalEntry> entries;
+    const qkVector<entForest*> forests = ForestsIn(GetCellRange(polygon.data(), static_cast<uint32_t>(polygon.size())));
+    for (entForest* forest : forests)
+    {
+        forest->GetSelection().m_Indices.clear();
+        forest->MarkInPolygon(polygon, selections, entries, false);
+    }
+    for (entForest* forest : forests)
+        forest->GetSelection().m_Indices.clear();
+    float cost = 0.0f;
+    for (const TreeRemovalEntry& entry : entries)
+        cost += entry.m_Cost;
+    return cost;
+}
+
 void entForestModule::ForgetForest(const entForest* forest)
 {
     for (entForest*& cell : m_Grid)

@@ -77,6 +77,8 @@ public:
     uint32_t ClearTreesAlongSegment(const P3f& p0, const P3f& p1, float halfWidth);
     // The edit that lays a carpet or a field: the same for the trees inside the polygon.
     uint32_t ClearTreesInPolygon(const qkVector<P2f>& polygon);
+    // The destruction cost of the trees that ClearTreesInPolygon would clear; no tree stays marked.
+    float PriceTreesInPolygon(const qkVector<P2f>& polygon);
     // The forest leaves every cell that holds it and the entity manager.
     void RemoveForest(entForest* forest);
     void RemoveAllForests();

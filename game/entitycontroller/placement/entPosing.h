@@ -497,6 +497,8 @@ private:
     void SettlePlacedEntity(entBase& entity);
     uint32_t ClearTreesUnder(const entFootprintRect& footprint);
     float PriceTreesUnder(const entFootprintRect& footprint);
+    // What the trees that ClearTreesUnder would clear cost, whatever the preview has marked.
+    static float PriceTreesCleared(const entFootprintRect& footprint);
     // The marks of the previous test are dropped and both lists emptied, so that each test prices afresh.
     void ClearDestroyedLists();
     void ClearCollisionLists();

@@ -59,3 +59,9 @@ float entPosing::PriceTreesUnder(const entFootprintRect& footprint)
         cost += entry.m_Cost;
     return cost;
 }
+
+float entPosing::PriceTreesCleared(const entFootprintRect& footprint)
+{
+    entForestModule* forests = entForestModule::Get();
+    return forests != nullptr ? forests->PriceTreesInPolygon(Corners(footprint)) : 0.0f;
+}

@@ -25,19 +25,20 @@ bool entPosing::IsFreeItem(const proPrototype& prototype)
 float entPosing::PriceCommand(const entPosingCommand& command, const proPrototype& prototype) const
 {
     // The preview's rules for one entity: the prototype's construction cost, the earthwork under a flattened
-    // footprint at the transform's height, the access road of the point list at the first road type's linear
-    // price; a whole number, at least 1. The catalogue's items are placed free.
+    // footprint at the transform's height, the trees under it, the access road of the
+    // point list at the first road type's linear price; a whole number, at least 1. The catalogue's items are
+    // placed free.
     if (IsFreeItem(prototype))
         return 0.0f;
     float cost = prototype.m_ConstructionCost;
+    const float box[6] = {-0.5f * prototype.m_GabaritWidth, -0.5f * prototype.m_GabaritHeight, 0.0f,
+                          0.5f * prototype.m_GabaritWidth,  0.5f * prototype.m_GabaritHeight,  0.0f};
+    entFootprintRect footprint;
+    footprint.InitFromBox(box, command.m_Transform.GetElements(), 0.0f);
     if (prototype.m_PosingType == E_POSING_TYPE_FLATTEN)
-    {
-        const float box[6] = {-0.5f * prototype.m_GabaritWidth, -0.5f * prototype.m_GabaritHeight, 0.0f,
-                              0.5f * prototype.m_GabaritWidth,  0.5f * prototype.m_GabaritHeight,  0.0f};
-        entFootprintRect footprint;
-        footprint.InitFromBox(box, command.m_Transform.GetElements(), 0.0f);
         cost += footprint.EarthworkCost(GetTerrain(), command.m_Transform[14], m_Params.m_TerrainLevelCost);
-    }
+    // The trees under the footprint, which the command clears, are paid with the building.
+    cost += PriceTreesCleared(footprint);
     return WholePrice(cost + RoadPrice(command.m_Points));
 }
 
