@@ -14,6 +14,7 @@
 #include "qkString.h"
 #include "qmMatrix.h"
 #include "simCity.h"
+#include "simCityHooks.h"
 #include "simComputeFunctions.h"
 #include "srdRoadManager.h"
 #include "tcTerrainController.h"
@@ -25,10 +26,10 @@ namespace {
 // The game state in which a placed building stands finished, with no construction site (the editor's).
 constexpr int s_StateWithoutSites = 11;
 
-// In world units (centimetres) from the map's centre: the avenue runs 120 m each way, the street 90 m; a lot's
+// In world units (centimetres) from the map's centre: the avenue and the street run 120 m each way; a lot's
 // centre lies 25 m off the road's axis and the lots follow each other every 35 m.
 constexpr float s_AvenueHalf = 12000.0f;
-constexpr float s_StreetHalf = 9000.0f;
+constexpr float s_StreetHalf = 12000.0f;
 constexpr float s_Setback = 2500.0f;
 constexpr float s_Spacing = 3500.0f;
 
@@ -49,8 +50,9 @@ struct Lot
     int32_t m_Along;
 };
 
-// Houses of the two cultures the sample designs house (SUITS and BOBOS), their workplaces and entertainment, and
-// the services: health, safety, fire, education and shopping.
+// Houses of the two cultures the sample designs house (SUITS and BOBOS), workplaces for five cultures (a
+// workplace hires its own culture first), entertainment, and the services: health, safety, fire, education and
+// shopping.
 const Lot s_Lots[] = {
     {"house0", Side::NorthOfAvenue, -3},
     {"house1", Side::NorthOfAvenue, -2},
@@ -63,6 +65,9 @@ const Lot s_Lots[] = {
     {"house2", Side::WestOfStreet, -1},
     {"Suits_industry0", Side::SouthOfAvenue, -3},
     {"Bobos_industry0", Side::SouthOfAvenue, -2},
+    {"AllAm_industry0", Side::WestOfStreet, 1},
+    {"LowLife_industry0", Side::EastOfStreet, -3},
+    {"Fringe_industry0", Side::EastOfStreet, 3},
     {"market_hall", Side::SouthOfAvenue, -1},
     {"clinic", Side::SouthOfAvenue, 1},
     {"police_station", Side::SouthOfAvenue, 2},
@@ -178,6 +183,8 @@ DemoTown::Placed DemoTown::Lay()
     {
         qkRandom* previous = qkSetCurrentRandom(&city->GetRandom());
         RefreshAllLayers();
+        for (int32_t culture = 0; culture < 6; ++culture)
+            simGetCityHooks().m_RefreshCultureActivity(3, culture);
         qkSetCurrentRandom(previous);
     }
     return placed;

@@ -23,7 +23,7 @@ TEST_F(WorlddemoTown, TheSampleMapIsTheTownThatTownLaysOnTheTerrainMap)
     const vhRunResult run =
         Worlddemo({"--frames", "0", "--map", "DATA/maps/sample_terrain.vhs", "--town", "--save", "town.vhs"});
     ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
-    EXPECT_TRUE(Has(run, "worlddemo: laid the town: 4 road segments, 19 buildings, 19 of them on a road\n"))
+    EXPECT_TRUE(Has(run, "worlddemo: laid the town: 4 road segments, 22 buildings, 22 of them on a road\n"))
         << run.m_Output;
     EXPECT_TRUE(Has(run, "worlddemo: the town at the end: 0 citizens,")) << run.m_Output;
     const std::string made = Read("town.vhs");
