@@ -23,7 +23,7 @@
 
 namespace {
 
-// The game state in which a placed building stands finished, with no construction site (the editor's).
+// The game state in which the entities raise no construction site: a placed building stands finished.
 constexpr int s_StateWithoutSites = 11;
 
 // In world units (centimetres) from the map's centre: the avenue and the street run 120 m each way; a lot's
