@@ -1,5 +1,6 @@
 // worlddemo: starts the frame and the game world headless or in a window, with the real prototype controller and
 // the sample script project, runs frames, saves and loads.
+#include "DemoTown.h"
 #include "PosingRoadPiece.h"
 #include "cLinkTable.h"
 #include "coRegister.h"
@@ -613,7 +614,8 @@ std::string Absolute(const std::string& start, const char* path)
 const qkProgramUsage s_Usage(
     "worlddemo",
     "usage: worlddemo [--frames N] [--map file.vhs] [--save file.vhs] [--load file.vhs] [--cache] [--headless]\n"
-    "                 [--hooks] [--screenshot FRAME file.bmp] [--game-state N] [--view] [--roads] [--census FRAME]\n"
+    "                 [--hooks] [--screenshot FRAME file.bmp] [--game-state N] [--view] [--roads] [--town]\n"
+    "                 [--census FRAME]\n"
     "Runs the world on the data folder ../DATA beside the program folder. --map loads a situation\n"
     "before the frames run (a map made by mapmake); --save writes one after them and --load reads one\n"
     "last. --cache starts the prototypes from the cache ../Data/Prototype.dat that an earlier run\n"
@@ -621,7 +623,8 @@ const qkProgramUsage s_Usage(
     "started. --screenshot saves the picture of that frame as a 24-bit BMP. --game-state sets the game\n"
     "mode's state once the world is built (13 runs the simulation). --view draws the world's 3-D view\n"
     "through a camera over the map's centre, the loading screen standing only while a situation loads.\n"
-    "--roads lays a few roads around the map's centre before the frames run. --census prints how many\n"
+    "--roads lays a few roads around the map's centre before the frames run; --town lays a small town\n"
+    "there instead: two roads, houses, workplaces and services. --census prints how many\n"
     "draws that frame made, and how many of them the terrain and the roads made.\n");
 
 } // namespace
@@ -638,6 +641,7 @@ int main(int argc, char** argv)
     int gameState = 0;
     bool listHooks = false;
     bool layRoads = false;
+    bool layTown = false;
     int censusFrame = -1;
     if (qkProgramUsage::AsksForHelp(argc, argv))
         return s_Usage.Help();
@@ -668,6 +672,8 @@ int main(int argc, char** argv)
             s_View = true;
         else if (std::strcmp(argv[i], "--roads") == 0)
             layRoads = true;
+        else if (std::strcmp(argv[i], "--town") == 0)
+            layTown = true;
         else if (std::strcmp(argv[i], "--census") == 0 && i + 1 < argc)
             censusFrame = std::atoi(argv[++i]);
         else
@@ -760,6 +766,17 @@ int main(int argc, char** argv)
         gmoGameModeController::SetGameState(gameState);
         if (layRoads)
             LayDemoRoads();
+        if (layTown)
+        {
+            const DemoTown::Placed town = DemoTown::Lay();
+            std::printf("worlddemo: laid the town: %u road segments, %u buildings, %u of them on a road\n",
+                        town.m_Roads, town.m_Buildings, town.m_Linked);
+            if (town.m_Refused != 0 || town.m_Buildings == 0)
+            {
+                std::fprintf(stderr, "worlddemo: %u of the town's buildings could not be placed\n", town.m_Refused);
+                result = 1;
+            }
+        }
         const simSimulationController* simulation = simSimulationController::Get();
         if (simCity::Get() == nullptr || simulation == nullptr)
         {

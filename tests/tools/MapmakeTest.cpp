@@ -67,19 +67,19 @@ TEST_F(MapmakeTool, TheSamplePictureBecomesAMapTheTerrainReads)
 }
 
 // The map keeps the foam along its coast: loaded on an engine, the water has its strip without building it, and
-// the sample data's map is the one the tool makes.
+// the sample data's terrain map (on which worlddemo --town lays the sample map's town) is the one the tool makes.
 TEST_F(MapmakeTool, TheMapKeepsItsShoreFoamAndIsTheSampleMap)
 {
     const std::string picture = std::string(VH_DATA_DIR) + "/maps/sample_height.png";
     const vhRunResult run = Run({"--frontiers", std::string(VH_DATA_DIR) + "/GameFrontiers.ini", picture, "made.vhs"});
     ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
     std::ifstream made(m_Root / "made.vhs", std::ios::binary),
-        sample(fs::path(VH_DATA_DIR) / "maps" / "sample.vhs", std::ios::binary);
+        sample(fs::path(VH_DATA_DIR) / "maps" / "sample_terrain.vhs", std::ios::binary);
     const std::string madeBytes((std::istreambuf_iterator<char>(made)), std::istreambuf_iterator<char>());
     const std::string sampleBytes((std::istreambuf_iterator<char>(sample)), std::istreambuf_iterator<char>());
     EXPECT_TRUE(madeBytes == sampleBytes)
-        << "data/maps/sample.vhs is made by: mapmake --frontiers data/GameFrontiers.ini data/maps/sample_height.png "
-           "data/maps/sample.vhs";
+        << "data/maps/sample_terrain.vhs is made by: mapmake --frontiers data/GameFrontiers.ini "
+           "data/maps/sample_height.png data/maps/sample_terrain.vhs";
 
     qgEngineDx* engine = qgEngineDx::Create();
     engine->UseNullMachine(pfDefaultNullMachine());

@@ -32,6 +32,8 @@ const struct
     {"worlddemo", "shdFXBank.cpp", "POSINGINFLUENCE.FX(0): the effect file cannot be read", "the same"},
     {"worlddemo", "motActorMotion.cpp", "motion file<../DATA/GAME_DATA/ITEMS_ANIM/ITEM_MOUETTES.ANIM> not found",
      "the seagulls' model and motion come with the ambient life data, and this entry goes with them"},
+    {"worlddemo", "secGraphicVH.cpp", "Unable to load <",
+     "the sample map's town names its buildings' models; scene files are read once the scene import is built"},
     {"simrun", "secGraphicVH.cpp", "Unable to load <simgen_",
      "the generated designs name their models, and no scene-file reader is built yet to read one: every "
      "building's graphic is refused until it is"},
@@ -127,4 +129,39 @@ TEST_F(WorlddemoReports, TheBundledDataRunsWithNoReportButTheListedOnes)
     for (size_t entry = 0; entry < kEntries; ++entry)
         EXPECT_TRUE(seen[entry]) << kUnavoidable[entry].m_Program << " no longer reports \""
                                  << kUnavoidable[entry].m_Message << "\": the entry leaves the list";
+}
+
+namespace {
+
+// The number of citizens of the first line of the run that starts with `head`, or -1 without one.
+int CitizensOn(const vhRunResult& run, const std::string& head, std::string* line = nullptr)
+{
+    const size_t at = run.m_Output.find(head);
+    if (at == std::string::npos)
+        return -1;
+    const std::string rest = run.m_Output.substr(at, run.m_Output.find('\n', at) - at);
+    if (line != nullptr)
+        *line = rest;
+    const size_t count = rest.find(" citizens");
+    if (count == std::string::npos)
+        return -1;
+    const size_t start = rest.rfind(' ', count - 1);
+    return std::atoi(rest.c_str() + (start == std::string::npos ? 0 : start + 1));
+}
+
+} // namespace
+
+// make run's town lives: in its 200 frames citizens arrive in the sample map's town, the saved city holds them
+// and the load gives the same city back.
+TEST_F(WorlddemoReports, TheTownOfMakeRunGetsCitizensThatTheSaveAndTheLoadKeep)
+{
+    const vhRunResult& run = s_Runs->m_First;
+    ASSERT_EQ(run.m_Exit, 0) << run.m_Output << run.m_Errors;
+    std::string saved, loaded;
+    EXPECT_GT(CitizensOn(run, "worlddemo: the city when saved: ", &saved), 0) << run.m_Output;
+    EXPECT_GT(CitizensOn(run, "worlddemo: the city when loaded: ", &loaded), 0) << run.m_Output;
+    EXPECT_EQ(loaded.substr(loaded.find(": block")), saved.substr(saved.find(": block")))
+        << "the same block, day and counts";
+    const int atTheEnd = CitizensOn(run, "worlddemo: the town at the end: ");
+    EXPECT_EQ(atTheEnd, CitizensOn(run, "worlddemo: the city when loaded: ")) << run.m_Output;
 }

@@ -321,7 +321,7 @@ TEST_F(WorlddemoViewPictureTest, TheSampleMapsGroundAndRoadsInAWindowOnXvfb)
     const char* asan = std::getenv("ASAN_OPTIONS");
     setenv("ASAN_OPTIONS", (std::string(asan != nullptr ? asan : "") + ":detect_leaks=0").c_str(), 1);
     const vhRunResult run =
-        vhRunProgram({(m_Root / "bin" / "worlddemo").string(), "--frames", "8", "--map", "DATA/maps/sample.vhs",
+        vhRunProgram({(m_Root / "bin" / "worlddemo").string(), "--frames", "8", "--map", "DATA/maps/sample_terrain.vhs",
                       "--game-state", "13", "--view", "--roads", "--screenshot", "6", "shot.bmp"},
                      m_Root, m_Root);
     if (run.m_Output.find("drawn on the null device") != std::string::npos)

@@ -365,6 +365,9 @@ Census ReadCensus(const std::string& output, int frame)
     return census;
 }
 
+// The sample map's terrain without its town, so that the roads laid and drawn are the run's own.
+const char* const kBareMap = "DATA/maps/sample_terrain.vhs";
+
 // The run that lays the roads on the sample map without the view is made once: the census case checks that
 // it drew nothing of the world, and the load case draws the roads it saved.
 class WorlddemoView : public WorlddemoTest
@@ -373,8 +376,8 @@ protected:
     static void SetUpTestSuite()
     {
         const NullDevice device;
-        s_Roads = RunOnce("WorlddemoRoads", {"--frames", "6", "--map", "DATA/maps/sample.vhs", "--game-state", "13",
-                                             "--census", "4", "--roads", "--save", "roads.vhs"});
+        s_Roads = RunOnce("WorlddemoRoads", {"--frames", "6", "--map", kBareMap, "--game-state", "13", "--census", "4",
+                                             "--roads", "--save", "roads.vhs"});
     }
     static void TearDownTestSuite() { s_Roads.reset(); }
 
@@ -399,8 +402,7 @@ TEST_F(WorlddemoView, TheThreeDViewDrawsTheSampleMapsGroundAndItsRoadsOnTheNullD
     };
     for (const auto& c : cases)
     {
-        std::vector<std::string> args = {"--frames",     "6",  "--map",    "DATA/maps/sample.vhs",
-                                         "--game-state", "13", "--census", "4"};
+        std::vector<std::string> args = {"--frames", "6", "--map", kBareMap, "--game-state", "13", "--census", "4"};
         args.insert(args.end(), c.m_Options.begin(), c.m_Options.end());
         SCOPED_TRACE(args.back());
         // The run with the roads and without the view is the suite's own.
