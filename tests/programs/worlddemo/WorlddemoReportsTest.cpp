@@ -24,12 +24,6 @@ const struct
     const char* m_Message;
     const char* m_Reason;
 } kUnavoidable[] = {
-    {"worlddemo", "qkStreamBin.cpp", "failed to open file <POSING.FX>",
-     "the placement renderer asks for its effects by bare name instead of through the virtual file table; the "
-     "mend comes with the placement work, and this entry goes with it"},
-    {"worlddemo", "shdFXBank.cpp", "POSING.FX(0): the effect file cannot be read", "the same"},
-    {"worlddemo", "qkStreamBin.cpp", "failed to open file <POSINGINFLUENCE.FX>", "the same"},
-    {"worlddemo", "shdFXBank.cpp", "POSINGINFLUENCE.FX(0): the effect file cannot be read", "the same"},
     {"worlddemo", "motActorMotion.cpp", "motion file<../DATA/GAME_DATA/ITEMS_ANIM/ITEM_MOUETTES.ANIM> not found",
      "the seagulls' model and motion come with the ambient life data, and this entry goes with them"},
     {"worlddemo", "secGraphicVH.cpp", "Unable to load <",
