@@ -179,6 +179,10 @@ entBase* entPosing::ExecuteCommand(const entPosingCommand& command, bool automat
     entity->StartConstruction();
     footprint.MarkCells(terrain, 1, 0.0f);
     hooks.m_MediaReportNewEntity(entity);
+    // The layers the player's new building emits are made current on the next steps of every machine, since
+    // the request lies in the saved scheduler; an automatic carpet object asks for none.
+    if (!automatic)
+        hooks.m_PrototypePlaced(prototype);
     // The carpets learn of the new footprint where the command runs, on every machine: the automatic carpets
     // under it go and seeds are dropped around it, which the simulation step grows. An object placed on its
     // own carpet leaves the carpets as they are.
@@ -298,7 +302,6 @@ void entPosing::PlaceEntity(int32_t x, int32_t y)
         CommitRoadConnections();
         // The access road travels in the point list: the executor prices it with the building.
         SendPlacementCommand(m_Prototype, m_Ghost->GetMatrix(), m_Cost, nullptr, &m_RoadPieces);
-        hooks.m_PrototypePlaced(m_Prototype);
         hooks.m_InvalidateShadows();
         if (m_Active && m_Prototype != nullptr && m_Prototype->m_EntityClassID == entCLASS_WORKER &&
             (!m_Prototype->m_MeshState[0].IsEmpty() || !m_Prototype->m_MeshState[1].IsEmpty()))
