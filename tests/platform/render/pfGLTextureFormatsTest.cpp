@@ -16,7 +16,7 @@
 
 namespace {
 
-struct TexturedVertex
+struct FormatVertex
 {
     float x, y, z, rhw;
     uint32_t colour;
@@ -86,12 +86,12 @@ protected:
     // The quad over the pixels [x0, x1) x [0, 8), its corners on the pixel edges.
     void Quad(float x0, float x1, uint32_t colour)
     {
-        const TexturedVertex quad[4] = {{x0 - 0.5f, -0.5f, 0, 1, colour, 0, 0},
-                                        {x1 - 0.5f, -0.5f, 0, 1, colour, 1, 0},
-                                        {x0 - 0.5f, 7.5f, 0, 1, colour, 0, 1},
-                                        {x1 - 0.5f, 7.5f, 0, 1, colour, 1, 1}};
+        const FormatVertex quad[4] = {{x0 - 0.5f, -0.5f, 0, 1, colour, 0, 0},
+                                      {x1 - 0.5f, -0.5f, 0, 1, colour, 1, 0},
+                                      {x0 - 0.5f, 7.5f, 0, 1, colour, 0, 1},
+                                      {x1 - 0.5f, 7.5f, 0, 1, colour, 1, 1}};
         m_Device->SetFVF(pfD3DFVF_XYZRHW | pfD3DFVF_DIFFUSE | pfD3DFVF_TEX1);
-        ASSERT_EQ(m_Device->DrawPrimitiveUP(pfD3DPT_TRIANGLESTRIP, 2, quad, sizeof(TexturedVertex)), pfD3D_OK);
+        ASSERT_EQ(m_Device->DrawPrimitiveUP(pfD3DPT_TRIANGLESTRIP, 2, quad, sizeof(FormatVertex)), pfD3D_OK);
     }
 
     // The back buffer's pixel (0x00RRGGBB).
