@@ -386,7 +386,7 @@ bool qgEngineDx::OnEngineError(const qkErrorInfo& info)
     {
         char caption[600];
         std::snprintf(caption, sizeof caption, "Assertion failed : %s", info.m_Expression);
-        pfMessageBox(caption, info.m_Message, pfMessageBoxButtons::OkCancel, pfMessageBoxIcon::Information);
+        pfMessageBox(caption, info.m_Message, pfMessageBoxButtons::RetryCancel, pfMessageBoxIcon::Information);
     }
     else
     {
