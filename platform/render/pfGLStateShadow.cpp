@@ -125,25 +125,22 @@ void pfGLStateShadow::Output(const pfGLOutputStates& states)
     auto differs = [&](const auto& a, const auto& b) { return !known || std::memcmp(&a, &b, sizeof a) != 0; };
     if (differs(held.m_Stencil, states.m_Stencil))
         states.m_Stencil != 0 ? glEnable(GL_STENCIL_TEST) : glDisable(GL_STENCIL_TEST);
+    // The values are sent whether their test is on or not, so that the record always holds what GL holds.
+    if (differs(held.m_StencilFunc, states.m_StencilFunc) || differs(held.m_StencilRef, states.m_StencilRef) ||
+        differs(held.m_StencilMask, states.m_StencilMask))
     {
-        if (differs(held.m_StencilFunc, states.m_StencilFunc) || differs(held.m_StencilRef, states.m_StencilRef) ||
-            differs(held.m_StencilMask, states.m_StencilMask))
-        {
-            glStencilFuncSeparate(GL_FRONT, states.m_StencilFunc[0], GLint(states.m_StencilRef), states.m_StencilMask);
-            glStencilFuncSeparate(GL_BACK, states.m_StencilFunc[1], GLint(states.m_StencilRef), states.m_StencilMask);
-        }
-        if (differs(held.m_StencilFail, states.m_StencilFail) ||
-            differs(held.m_StencilDepthFail, states.m_StencilDepthFail) ||
-            differs(held.m_StencilPass, states.m_StencilPass))
-        {
-            glStencilOpSeparate(GL_FRONT, states.m_StencilFail[0], states.m_StencilDepthFail[0],
-                                states.m_StencilPass[0]);
-            glStencilOpSeparate(GL_BACK, states.m_StencilFail[1], states.m_StencilDepthFail[1],
-                                states.m_StencilPass[1]);
-        }
-        if (differs(held.m_StencilWriteMask, states.m_StencilWriteMask))
-            glStencilMask(states.m_StencilWriteMask);
+        glStencilFuncSeparate(GL_FRONT, states.m_StencilFunc[0], GLint(states.m_StencilRef), states.m_StencilMask);
+        glStencilFuncSeparate(GL_BACK, states.m_StencilFunc[1], GLint(states.m_StencilRef), states.m_StencilMask);
     }
+    if (differs(held.m_StencilFail, states.m_StencilFail) ||
+        differs(held.m_StencilDepthFail, states.m_StencilDepthFail) ||
+        differs(held.m_StencilPass, states.m_StencilPass))
+    {
+        glStencilOpSeparate(GL_FRONT, states.m_StencilFail[0], states.m_StencilDepthFail[0], states.m_StencilPass[0]);
+        glStencilOpSeparate(GL_BACK, states.m_StencilFail[1], states.m_StencilDepthFail[1], states.m_StencilPass[1]);
+    }
+    if (differs(held.m_StencilWriteMask, states.m_StencilWriteMask))
+        glStencilMask(states.m_StencilWriteMask);
     if (differs(held.m_Scissor, states.m_Scissor))
         states.m_Scissor != 0 ? glEnable(GL_SCISSOR_TEST) : glDisable(GL_SCISSOR_TEST);
     if (differs(held.m_ScissorBox, states.m_ScissorBox))
