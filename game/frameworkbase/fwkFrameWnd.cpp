@@ -33,6 +33,7 @@
 #include "wdMessageCodes.h"
 #include "wdOverlayHooks.h"
 #include "wdProgramHooks.h"
+#include "wdRenderHooks.h"
 
 #include <deque>
 
@@ -292,6 +293,7 @@ int fwkFrameWnd::StaticIgnite(pfInstance instance, pfInstance, int showCommand, 
 
     qgEngineDx* engine = qgEngineDx::Create();
     engine->Init();
+    wdFillRenderHooks();
     engine->SetGenerateDDS(false);
 
     pfFileInfo info;
@@ -637,6 +639,7 @@ int fwkFrameWnd::StaticShutdown()
 
     qkREPORT(wdMSG_INFO, "shuting down the graphics engine...");
     qgProfilerDisplay::Shutdown();
+    wdEmptyRenderHooks();
     qgEngineDx::Destroy();
     qkDELETE(s_Frame.m_LoadingPicture);
     s_Frame.m_LoadingPicture = nullptr;

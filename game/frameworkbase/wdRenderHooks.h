@@ -3,7 +3,8 @@
 
 #include "qkHook.h"
 
-// The render engine fills this table when it starts and empties it when it stops.
+// The frame's static start-up fills this table once it has made the render engine, and its shutdown empties it
+// before the engine goes.
 struct wdRenderHooks
 {
     static constexpr const char* TABLE = "wdRenderHooks";
@@ -14,3 +15,6 @@ struct wdRenderHooks
 
 // The program's one table.
 wdRenderHooks& wdGetRenderHooks();
+// Fills the table with the calls into the engine of the moment (qgEngineDx::Get), or empties it.
+void wdFillRenderHooks();
+void wdEmptyRenderHooks();

@@ -45,6 +45,10 @@ int ButtonsOf(pfMessageBoxButtons buttons, pfMessageBoxAnswer out[3])
         out[0] = pfMessageBoxAnswer::Yes;
         out[1] = pfMessageBoxAnswer::No;
         return 2;
+    case pfMessageBoxButtons::RetryCancel:
+        out[0] = pfMessageBoxAnswer::Retry;
+        out[1] = pfMessageBoxAnswer::Cancel;
+        return 2;
     }
     out[0] = pfMessageBoxAnswer::Ok;
     return 1;
@@ -169,6 +173,8 @@ pfMessageBoxAnswer pfMessageBoxDefaultAnswer(pfMessageBoxButtons buttons)
     case pfMessageBoxButtons::Ok:
     case pfMessageBoxButtons::OkCancel:
         return pfMessageBoxAnswer::Ok;
+    case pfMessageBoxButtons::RetryCancel:
+        return pfMessageBoxAnswer::Cancel;
     }
     return pfMessageBoxAnswer::Ok;
 }

@@ -10,6 +10,7 @@ enum class pfMessageBoxButtons
     Ok,
     OkCancel,
     YesNo,
+    RetryCancel,
 };
 
 enum class pfMessageBoxIcon
@@ -40,7 +41,7 @@ enum class pfMessageBoxAnswer
 //   which is returned at once;
 // - with VH_MESSAGEBOX=headless, or without a display (neither DISPLAY nor WAYLAND_DISPLAY set), the box
 //   gives its default answer, the choice that lets the program carry on: No for Yes/No/Cancel and Yes/No,
-//   Ignore for Abort/Retry/Ignore, Ok for Ok and Ok/Cancel;
+//   Ignore for Abort/Retry/Ignore, Ok for Ok and Ok/Cancel, Cancel for Retry/Cancel;
 // - otherwise a real dialog is shown (SDL2); when it cannot be shown, or is closed without a button, the
 //   box gives its default answer.
 // An answer, set or named, that is not one of the box's buttons is replaced by the default answer, so a

@@ -112,9 +112,62 @@ GLenum BlendFactor(uint32_t blend)
         return GL_DST_COLOR;
     case 10:
         return GL_ONE_MINUS_DST_COLOR;
+    case pfD3DBLEND_SRCALPHASAT:
+        return GL_SRC_ALPHA_SATURATE;
+    case pfD3DBLEND_BLENDFACTOR:
+        return GL_CONSTANT_COLOR;
+    case pfD3DBLEND_INVBLENDFACTOR:
+        return GL_ONE_MINUS_CONSTANT_COLOR;
     default:
         return GL_ONE;
     }
+}
+
+GLenum BlendEquation(uint32_t operation)
+{
+    switch (operation)
+    {
+    case pfD3DBLENDOP_SUBTRACT:
+        return GL_FUNC_SUBTRACT;
+    case pfD3DBLENDOP_REVSUBTRACT:
+        return GL_FUNC_REVERSE_SUBTRACT;
+    case pfD3DBLENDOP_MIN:
+        return GL_MIN;
+    case pfD3DBLENDOP_MAX:
+        return GL_MAX;
+    default:
+        return GL_FUNC_ADD;
+    }
+}
+
+GLenum StencilOperation(uint32_t operation)
+{
+    switch (operation)
+    {
+    case pfD3DSTENCILOP_ZERO:
+        return GL_ZERO;
+    case pfD3DSTENCILOP_REPLACE:
+        return GL_REPLACE;
+    case pfD3DSTENCILOP_INCRSAT:
+        return GL_INCR;
+    case pfD3DSTENCILOP_DECRSAT:
+        return GL_DECR;
+    case pfD3DSTENCILOP_INVERT:
+        return GL_INVERT;
+    case pfD3DSTENCILOP_INCR:
+        return GL_INCR_WRAP;
+    case pfD3DSTENCILOP_DECR:
+        return GL_DECR_WRAP;
+    default:
+        return GL_KEEP;
+    }
+}
+
+float StateFloat(uint32_t bits)
+{
+    float value = 0.0f;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
 }
 
 GLenum DepthFunction(uint32_t function)
@@ -306,10 +359,18 @@ pfHRESULT pfGLDevice::Clear(uint32_t count, const pfRECT* rects, uint32_t flags,
     uint32_t targetWidth = 0, targetHeight = 0;
     BindTarget(targetWidth, targetHeight);
     const GLint height = GLint(targetHeight);
-    // Direct3D clears inside the viewport; GL's scissor counts rows from the bottom.
+    // Direct3D clears inside the viewport, and inside the scissor rectangle while its test is on; GL's scissor
+    // counts rows from the bottom.
+    int32_t left = int32_t(m_Viewport.X), top = int32_t(m_Viewport.Y);
+    int32_t right = left + int32_t(m_Viewport.Width), bottom = top + int32_t(m_Viewport.Height);
+    if (m_RenderStates[pfD3DRS_SCISSORTESTENABLE] != 0)
+    {
+        left = std::max(left, m_ScissorRect.left), top = std::max(top, m_ScissorRect.top);
+        right = std::min(right, m_ScissorRect.right), bottom = std::min(bottom, m_ScissorRect.bottom);
+    }
+    m_Shadow.ForgetOutput();
     glEnable(GL_SCISSOR_TEST);
-    glScissor(GLint(m_Viewport.X), height - GLint(m_Viewport.Y + m_Viewport.Height), GLsizei(m_Viewport.Width),
-              GLsizei(m_Viewport.Height));
+    glScissor(left, height - bottom, std::max(right - left, 0), std::max(bottom - top, 0));
     GLbitfield mask = 0;
     if ((flags & pfD3DCLEAR_TARGET) != 0)
     {
@@ -326,6 +387,7 @@ pfHRESULT pfGLDevice::Clear(uint32_t count, const pfRECT* rects, uint32_t flags,
     }
     if ((flags & pfD3DCLEAR_STENCIL) != 0)
     {
+        glStencilMask(0xFF);
         glClearStencil(GLint(stencil));
         mask |= GL_STENCIL_BUFFER_BIT;
     }
@@ -531,11 +593,13 @@ void pfGLDevice::BindTarget(uint32_t& width, uint32_t& height)
         surface->GetDesc(desc);
         width = desc.Width;
         height = desc.Height;
+        m_TargetHeight = height;
         m_Shadow.BindFramebuffer(framebuffer);
         return;
     }
     width = m_Parameters.BackBufferWidth;
     height = m_Parameters.BackBufferHeight;
+    m_TargetHeight = height;
     m_Shadow.BindFramebuffer(m_Framebuffer);
 }
 
@@ -560,20 +624,70 @@ void pfGLDevice::ApplyRasterStates(bool pretransformed)
     else
         m_Shadow.DepthTest(false);
     m_Shadow.DepthMask(rs[pfD3DRS_ZWRITEENABLE] != 0 && !pretransformed);
-    if (rs[pfD3DRS_ALPHABLENDENABLE] != 0)
-    {
-        m_Shadow.Blend(true);
-        m_Shadow.BlendFunc(BlendFactor(rs[pfD3DRS_SRCBLEND]), BlendFactor(rs[pfD3DRS_DESTBLEND]));
-    }
-    else
-        m_Shadow.Blend(false);
+    m_Shadow.Blend(rs[pfD3DRS_ALPHABLENDENABLE] != 0);
     // Direct3D culls counter-clockwise faces by default, on screen with y downwards: the winding stays
     // because the device maps y to GL's upward y through the projection.
     const uint32_t cull = rs[pfD3DRS_CULLMODE];
-    if (cull == pfD3DCULL_CW || cull == pfD3DCULL_CCW)
-        m_Shadow.Cull(true, cull == pfD3DCULL_CCW ? GL_CW : GL_CCW);
-    else
-        m_Shadow.Cull(false, 0);
+    const bool culling = cull == pfD3DCULL_CW || cull == pfD3DCULL_CCW;
+    const uint32_t frontFace = culling && cull == pfD3DCULL_CW ? GL_CCW : GL_CW;
+    m_Shadow.Cull(culling, frontFace);
+    const bool twoSided = rs[pfD3DRS_TWOSIDEDSTENCILMODE] != 0;
+    // Without culling GL's front faces are made the clockwise ones, which the stencil's first side takes.
+    if (!culling && twoSided)
+        m_Shadow.FrontFace(GL_CW);
+    m_Shadow.Output(OutputStates(frontFace == GL_CW ? 0 : 1, twoSided));
+}
+
+pfGLOutputStates pfGLDevice::OutputStates(uint32_t clockwiseSide, bool twoSided) const
+{
+    const uint32_t* rs = m_RenderStates;
+    pfGLOutputStates out;
+    out.m_Stencil = rs[pfD3DRS_STENCILENABLE] != 0 ? 1 : 0;
+    // The clockwise faces take the stencil's first side, the counter-clockwise ones its CCW side when the
+    // stencil is two-sided; GL's front side is the clockwise one unless culling chose the other winding.
+    const uint32_t ccw = twoSided ? pfD3DRS_CCW_STENCILFAIL - pfD3DRS_STENCILFAIL : 0;
+    const uint32_t sides[2] = {0, ccw};
+    for (uint32_t face = 0; face < 2; ++face)
+    {
+        const uint32_t side = face == clockwiseSide ? sides[0] : sides[1];
+        out.m_StencilFail[face] = StencilOperation(rs[pfD3DRS_STENCILFAIL + side]);
+        out.m_StencilDepthFail[face] = StencilOperation(rs[pfD3DRS_STENCILZFAIL + side]);
+        out.m_StencilPass[face] = StencilOperation(rs[pfD3DRS_STENCILPASS + side]);
+        out.m_StencilFunc[face] = DepthFunction(side != 0 ? rs[pfD3DRS_CCW_STENCILFUNC] : rs[pfD3DRS_STENCILFUNC]);
+    }
+    out.m_StencilRef = rs[pfD3DRS_STENCILREF] & 0xFF;
+    out.m_StencilMask = rs[pfD3DRS_STENCILMASK] & 0xFF;
+    out.m_StencilWriteMask = rs[pfD3DRS_STENCILWRITEMASK] & 0xFF;
+    out.m_Scissor = rs[pfD3DRS_SCISSORTESTENABLE] != 0 ? 1 : 0;
+    ScissorBox(out.m_ScissorBox);
+    // Direct3D's bias is in depth units, GL's in steps of the 24-bit depth buffer.
+    out.m_OffsetFactor = StateFloat(rs[pfD3DRS_SLOPESCALEDEPTHBIAS]);
+    out.m_OffsetUnits = StateFloat(rs[pfD3DRS_DEPTHBIAS]) * 16777216.0f;
+    out.m_Offset = out.m_OffsetFactor != 0.0f || out.m_OffsetUnits != 0.0f ? 1 : 0;
+    const bool separate = rs[pfD3DRS_SEPARATEALPHABLENDENABLE] != 0;
+    out.m_Equation[0] = BlendEquation(rs[pfD3DRS_BLENDOP]);
+    out.m_Equation[1] = separate ? BlendEquation(rs[pfD3DRS_BLENDOPALPHA]) : out.m_Equation[0];
+    out.m_BlendSource[0] = BlendFactor(rs[pfD3DRS_SRCBLEND]);
+    out.m_BlendDestination[0] = BlendFactor(rs[pfD3DRS_DESTBLEND]);
+    out.m_BlendSource[1] = separate ? BlendFactor(rs[pfD3DRS_SRCBLENDALPHA]) : out.m_BlendSource[0];
+    out.m_BlendDestination[1] = separate ? BlendFactor(rs[pfD3DRS_DESTBLENDALPHA]) : out.m_BlendDestination[0];
+    const uint32_t factor = rs[pfD3DRS_BLENDFACTOR];
+    out.m_BlendColour[0] = float((factor >> 16) & 0xFF) / 255.0f;
+    out.m_BlendColour[1] = float((factor >> 8) & 0xFF) / 255.0f;
+    out.m_BlendColour[2] = float(factor & 0xFF) / 255.0f;
+    out.m_BlendColour[3] = float(factor >> 24) / 255.0f;
+    return out;
+}
+
+void pfGLDevice::ScissorBox(int32_t box[4]) const
+{
+    // GL counts rows from the bottom of the target last bound.
+    const int32_t height = int32_t(m_TargetHeight != 0 ? m_TargetHeight : m_Parameters.BackBufferHeight);
+    const pfRECT& r = m_ScissorRect;
+    box[0] = r.left;
+    box[1] = height - r.bottom;
+    box[2] = std::max(r.right - r.left, 0);
+    box[3] = std::max(r.bottom - r.top, 0);
 }
 
 pfHRESULT pfGLDevice::DrawPrimitiveUP(uint32_t type, uint32_t count, const void* vertices, uint32_t stride)

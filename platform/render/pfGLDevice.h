@@ -100,6 +100,10 @@ private:
     bool ApplyFixedFunction(bool pretransformed);
     pfGLFixedProgram* FixedProgram(const pfGLFixedKey& key);
     void ApplyRasterStates(bool pretransformed);
+    // The fragment states of the render states: the stencil's clockwise side goes to GL's face 0 (front) or 1.
+    pfGLOutputStates OutputStates(uint32_t clockwiseSide, bool twoSided) const;
+    // The scissor rectangle as GL's box on the target last bound.
+    void ScissorBox(int32_t box[4]) const;
     void DestroyDrawObjects();
     // The screen draws and clears change what the buffer draws set: the next buffer draw sets it all again.
     void LeaveFixedState();
@@ -171,6 +175,8 @@ private:
         }
     }
     pfGLStateShadow m_Shadow;
+    // The height of the target last bound, which GL's rows count from.
+    uint32_t m_TargetHeight = 0;
     uint64_t m_TextureBinds = 0;
     uint64_t m_SeenTextureBinds = 0;
     // What the last effect-program draw bound: a draw with the same program, input and states binds nothing.

@@ -4,6 +4,8 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 
+#include <cstring>
+
 void pfGLStateShadow::Forget()
 {
     *this = pfGLStateShadow();
@@ -84,6 +86,8 @@ void pfGLStateShadow::BlendFunc(uint32_t source, uint32_t destination)
     m_BlendDestination = destination;
     ++m_Sent;
     glBlendFunc(source, destination);
+    // The separate factors of the fragment states no longer hold.
+    m_OutputKnown = false;
 }
 
 void pfGLStateShadow::Cull(bool on, uint32_t frontFace)
@@ -98,8 +102,71 @@ void pfGLStateShadow::Cull(bool on, uint32_t frontFace)
         else
             glDisable(GL_CULL_FACE);
     }
-    if (on && !Same(m_FrontFace, frontFace))
-        glFrontFace(frontFace);
+    if (on)
+        FrontFace(frontFace);
+}
+
+void pfGLStateShadow::FrontFace(uint32_t face)
+{
+    if (!Same(m_FrontFace, face))
+        glFrontFace(face);
+}
+
+void pfGLStateShadow::Output(const pfGLOutputStates& states)
+{
+    const pfGLOutputStates& held = m_Output;
+    const bool known = m_OutputKnown;
+    if (known && std::memcmp(&held, &states, sizeof states) == 0)
+    {
+        ++m_Dropped;
+        return;
+    }
+    ++m_Sent;
+    auto differs = [&](const auto& a, const auto& b) { return !known || std::memcmp(&a, &b, sizeof a) != 0; };
+    if (differs(held.m_Stencil, states.m_Stencil))
+        states.m_Stencil != 0 ? glEnable(GL_STENCIL_TEST) : glDisable(GL_STENCIL_TEST);
+    // The values are sent whether their test is on or not, so that the record always holds what GL holds.
+    if (differs(held.m_StencilFunc, states.m_StencilFunc) || differs(held.m_StencilRef, states.m_StencilRef) ||
+        differs(held.m_StencilMask, states.m_StencilMask))
+    {
+        glStencilFuncSeparate(GL_FRONT, states.m_StencilFunc[0], GLint(states.m_StencilRef), states.m_StencilMask);
+        glStencilFuncSeparate(GL_BACK, states.m_StencilFunc[1], GLint(states.m_StencilRef), states.m_StencilMask);
+    }
+    if (differs(held.m_StencilFail, states.m_StencilFail) ||
+        differs(held.m_StencilDepthFail, states.m_StencilDepthFail) ||
+        differs(held.m_StencilPass, states.m_StencilPass))
+    {
+        glStencilOpSeparate(GL_FRONT, states.m_StencilFail[0], states.m_StencilDepthFail[0], states.m_StencilPass[0]);
+        glStencilOpSeparate(GL_BACK, states.m_StencilFail[1], states.m_StencilDepthFail[1], states.m_StencilPass[1]);
+    }
+    if (differs(held.m_StencilWriteMask, states.m_StencilWriteMask))
+        glStencilMask(states.m_StencilWriteMask);
+    if (differs(held.m_Scissor, states.m_Scissor))
+        states.m_Scissor != 0 ? glEnable(GL_SCISSOR_TEST) : glDisable(GL_SCISSOR_TEST);
+    if (differs(held.m_ScissorBox, states.m_ScissorBox))
+        glScissor(states.m_ScissorBox[0], states.m_ScissorBox[1], states.m_ScissorBox[2], states.m_ScissorBox[3]);
+    if (differs(held.m_Offset, states.m_Offset))
+    {
+        states.m_Offset != 0 ? glEnable(GL_POLYGON_OFFSET_FILL) : glDisable(GL_POLYGON_OFFSET_FILL);
+        states.m_Offset != 0 ? glEnable(GL_POLYGON_OFFSET_LINE) : glDisable(GL_POLYGON_OFFSET_LINE);
+    }
+    if (differs(held.m_OffsetFactor, states.m_OffsetFactor) || differs(held.m_OffsetUnits, states.m_OffsetUnits))
+        glPolygonOffset(states.m_OffsetFactor, states.m_OffsetUnits);
+    if (differs(held.m_Equation, states.m_Equation))
+        glBlendEquationSeparate(states.m_Equation[0], states.m_Equation[1]);
+    if (differs(held.m_BlendSource, states.m_BlendSource) ||
+        differs(held.m_BlendDestination, states.m_BlendDestination))
+    {
+        glBlendFuncSeparate(states.m_BlendSource[0], states.m_BlendDestination[0], states.m_BlendSource[1],
+                            states.m_BlendDestination[1]);
+        // The one-function form's record no longer holds.
+        m_BlendSource = m_BlendDestination = s_Unknown;
+    }
+    if (differs(held.m_BlendColour, states.m_BlendColour))
+        glBlendColor(states.m_BlendColour[0], states.m_BlendColour[1], states.m_BlendColour[2],
+                     states.m_BlendColour[3]);
+    m_Output = states;
+    m_OutputKnown = true;
 }
 
 void pfGLStateShadow::PolygonMode(uint32_t mode)

@@ -3,6 +3,31 @@
 
 #include <cstdint>
 
+// The fragment states beyond the depth test and the blend switch, in GL's values: the stencil test (each face's
+// function and operations; the two faces alike unless the stencil is two-sided), the scissor box (GL's rows,
+// from the bottom), the depth bias, and the blending's equations, factors and colour. Plain 32-bit words, so
+// that two sets compare byte for byte.
+struct pfGLOutputStates
+{
+    uint32_t m_Stencil = 0;
+    uint32_t m_StencilFunc[2] = {}; // front, back
+    uint32_t m_StencilFail[2] = {};
+    uint32_t m_StencilDepthFail[2] = {};
+    uint32_t m_StencilPass[2] = {};
+    uint32_t m_StencilRef = 0;
+    uint32_t m_StencilMask = 0;
+    uint32_t m_StencilWriteMask = 0;
+    uint32_t m_Scissor = 0;
+    int32_t m_ScissorBox[4] = {};
+    uint32_t m_Offset = 0;
+    float m_OffsetFactor = 0.0f;
+    float m_OffsetUnits = 0.0f;
+    uint32_t m_Equation[2] = {};    // colour, alpha
+    uint32_t m_BlendSource[2] = {}; // colour, alpha
+    uint32_t m_BlendDestination[2] = {};
+    float m_BlendColour[4] = {};
+};
+
 // What the GL device last set in its context: the program, the vertex array, the framebuffer, the viewport,
 // the rasteriser's states and each unit's texture. A call that sets the value in force does nothing; a value
 // forgotten (set by other code, or its object deleted) is sent again at the next call.
@@ -34,6 +59,12 @@ public:
     void DepthMask(bool on);
     void Blend(bool on);
     void BlendFunc(uint32_t source, uint32_t destination);
+    // The fragment states of the set that differ from those last sent (all of them after a Forget).
+    void Output(const pfGLOutputStates& states);
+    // The scissor test and the stencil write mask were changed by other code (a clear).
+    void ForgetOutput() { m_OutputKnown = false; }
+    // The winding of the front faces, culling or not.
+    void FrontFace(uint32_t face);
     // Off, or on with the winding of the front faces (culling the back ones).
     void Cull(bool on, uint32_t frontFace);
     void PolygonMode(uint32_t mode);
@@ -79,6 +110,8 @@ private:
     uint32_t m_ColourMask = s_Unknown;
     uint32_t m_ClipDistance = s_Unknown;
     uint32_t m_ActiveUnit = s_Unknown;
+    pfGLOutputStates m_Output;
+    bool m_OutputKnown = false;
     uint32_t m_Textures[MaxUnits] = {s_Unknown, s_Unknown, s_Unknown, s_Unknown,
                                      s_Unknown, s_Unknown, s_Unknown, s_Unknown};
     uint64_t m_Sent = 0;

@@ -18,13 +18,64 @@ bool IsCompressed(uint32_t format)
     return format == pfD3DFMT_DXT1 || format == pfD3DFMT_DXT3 || format == pfD3DFMT_DXT5;
 }
 
+// The bytes of one pixel of an uncompressed format.
+size_t PixelBytes(uint32_t format)
+{
+    switch (format)
+    {
+    case pfD3DFMT_L8:
+    case pfD3DFMT_A8:
+        return 1;
+    case pfD3DFMT_D16:
+    case pfD3DFMT_A8L8:
+    case pfD3DFMT_R5G6B5:
+    case pfD3DFMT_A1R5G5B5:
+    case pfD3DFMT_A4R4G4B4:
+        return 2;
+    default:
+        return 4;
+    }
+}
+
 size_t LevelBytes(uint32_t format, uint32_t width, uint32_t height)
 {
-    if (format == pfD3DFMT_D16)
-        return size_t(width) * height * 2;
     if (IsCompressed(format))
         return size_t((width + 3) / 4) * ((height + 3) / 4) * pfDXTBlockBytes(format);
-    return size_t(width) * height * 4;
+    return size_t(width) * height * PixelBytes(format);
+}
+
+// How a level of an uncompressed colour format goes to GL: its internal format, the layout of its pixels in
+// memory, and the swizzle that makes GL sample it as Direct3D does (L8 and A8L8 repeat the luminance in red,
+// green and blue; A8 samples black with its alpha; formats without alpha sample an alpha of one).
+struct GLPixelFormat
+{
+    GLint m_Internal;
+    GLenum m_External;
+    GLenum m_Type;
+    GLint m_Swizzle[4];
+};
+
+GLPixelFormat PixelFormatOf(uint32_t format)
+{
+    switch (format)
+    {
+    case pfD3DFMT_L8:
+        return {GL_R8, GL_RED, GL_UNSIGNED_BYTE, {GL_RED, GL_RED, GL_RED, GL_ONE}};
+    case pfD3DFMT_A8:
+        return {GL_R8, GL_RED, GL_UNSIGNED_BYTE, {GL_ZERO, GL_ZERO, GL_ZERO, GL_RED}};
+    case pfD3DFMT_A8L8: // the luminance in the low byte, the alpha in the high one
+        return {GL_RG8, GL_RG, GL_UNSIGNED_BYTE, {GL_RED, GL_RED, GL_RED, GL_GREEN}};
+    case pfD3DFMT_R5G6B5:
+        return {GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, {GL_RED, GL_GREEN, GL_BLUE, GL_ONE}};
+    case pfD3DFMT_A1R5G5B5:
+        return {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}};
+    case pfD3DFMT_A4R4G4B4:
+        return {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}};
+    case pfD3DFMT_X8R8G8B8: // 0xAARRGGBB words are the bytes B, G, R, A in memory
+        return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE, {GL_RED, GL_GREEN, GL_BLUE, GL_ONE}};
+    default:
+        return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}};
+    }
 }
 
 } // namespace
@@ -36,7 +87,20 @@ bool pfGLTexture::IsDepthFormat(uint32_t format)
 
 bool pfGLTexture::IsSupportedFormat(uint32_t format, bool)
 {
-    return format == pfD3DFMT_A8R8G8B8 || format == pfD3DFMT_X8R8G8B8 || IsCompressed(format) || IsDepthFormat(format);
+    switch (format)
+    {
+    case pfD3DFMT_A8R8G8B8:
+    case pfD3DFMT_X8R8G8B8:
+    case pfD3DFMT_A4R4G4B4:
+    case pfD3DFMT_A1R5G5B5:
+    case pfD3DFMT_R5G6B5:
+    case pfD3DFMT_A8:
+    case pfD3DFMT_L8:
+    case pfD3DFMT_A8L8:
+        return true;
+    default:
+        return IsCompressed(format) || IsDepthFormat(format);
+    }
 }
 
 bool pfGLTexture::IsDecoderForced()
@@ -195,8 +259,8 @@ pfGLTexture::pfGLTexture(uint32_t width, uint32_t height, uint32_t levels, uint3
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     m_MagFilter = GL_LINEAR, m_WrapS = m_WrapT = GL_CLAMP_TO_EDGE;
-    if (format == pfD3DFMT_X8R8G8B8)
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
+    if (!IsCompressed(format))
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, PixelFormatOf(format).m_Swizzle);
     for (uint32_t level = 0; level < m_Levels.size(); ++level)
         Upload(level);
 }
@@ -281,7 +345,10 @@ void pfGLTexture::ReadBack(uint32_t level)
         glGetTexImage(GL_TEXTURE_2D, GLint(level), external, type, l.m_Bytes.data());
         return;
     }
-    glGetTexImage(GL_TEXTURE_2D, GLint(level), GL_BGRA, GL_UNSIGNED_BYTE, l.m_Bytes.data());
+    const GLPixelFormat pixel = PixelFormatOf(m_Format);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, GLint(level), pixel.m_External, pixel.m_Type, l.m_Bytes.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
 }
 
 void pfGLTexture::GetLevelDesc(uint32_t level, pfD3DSURFACE_DESC& desc) const
@@ -350,15 +417,23 @@ void pfGLTexture::Upload(uint32_t level)
                                GLsizei(l.m_Bytes.size()), l.m_Bytes.data());
         return;
     }
-    // 0xAARRGGBB words are the bytes B, G, R, A in memory.
     const uint8_t* pixels = l.m_Bytes.data();
     std::vector<uint8_t> decoded;
     if (m_Decode)
     {
+        // Decoded blocks are 32-bit pixels.
         decoded.resize(size_t(l.m_Width) * l.m_Height * 4);
         pfDecodeDXTLevel(m_Format, l.m_Width, l.m_Height, l.m_Bytes.data(), decoded.data(), size_t(l.m_Width) * 4);
         pixels = decoded.data();
+        glTexImage2D(GL_TEXTURE_2D, GLint(level), GL_RGBA8, GLsizei(l.m_Width), GLsizei(l.m_Height), 0, GL_BGRA,
+                     GL_UNSIGNED_BYTE, pixels);
+        return;
     }
-    glTexImage2D(GL_TEXTURE_2D, GLint(level), GL_RGBA8, GLsizei(l.m_Width), GLsizei(l.m_Height), 0, GL_BGRA,
-                 GL_UNSIGNED_BYTE, pixels);
+    // Rows of 8- and 16-bit pixels are packed without padding, as the locks hand them out.
+    const GLPixelFormat pixel = PixelFormatOf(m_Format);
+    if (PixelBytes(m_Format) != 4)
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, GLint(level), pixel.m_Internal, GLsizei(l.m_Width), GLsizei(l.m_Height), 0,
+                 pixel.m_External, pixel.m_Type, pixels);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }

@@ -39,7 +39,9 @@ private:
 };
 
 // A texture of the GL device: its levels are filled through locks of a memory copy and sent to GL at each
-// unlock. A8R8G8B8 and X8R8G8B8 go as 32-bit pixels; DXT1, DXT3 and DXT5 go as S3TC where the context
+// unlock. A8R8G8B8 and X8R8G8B8 go as 32-bit pixels, L8, A8, A8L8, R5G6B5, A1R5G5B5 and A4R4G4B4 in their own
+// 8- and 16-bit layouts, swizzled so that they sample as Direct3D's (L8 grey and opaque, A8 black with its
+// alpha); DXT1, DXT3 and DXT5 go as S3TC where the context
 // offers it, else (or when the setting VH_GL_DXT=decode forces it) decoded into 32-bit pixels by the
 // engine's own decoder. Either way the levels keep the blocks the engine wrote. A texture of render-target
 // usage (32-bit) is drawn into by GL, and a lock of one of its levels reads the level back first. A texture of

@@ -114,6 +114,18 @@ pfNullDevice::pfNullDevice(const pfD3DCAPS9& caps, const pfD3DPRESENT_PARAMETERS
     : m_Caps(caps), m_Parameters(parameters), m_Control(std::move(control))
 {
     MakeBackBuffer();
+    m_ScissorRect = {0, 0, int32_t(m_Parameters.BackBufferWidth), int32_t(m_Parameters.BackBufferHeight)};
+    // Direct3D's defaults of the states whose default is not 0: the stencil's comparison (always), operations
+    // (keep) and masks, the blend equations (add) and the alpha's factors (one, zero), the blend factor.
+    m_RenderStates[pfD3DRS_STENCILFUNC] = m_RenderStates[pfD3DRS_CCW_STENCILFUNC] = pfD3DCMP_ALWAYS;
+    for (uint32_t state : {pfD3DRS_STENCILFAIL, pfD3DRS_STENCILZFAIL, pfD3DRS_STENCILPASS, pfD3DRS_CCW_STENCILFAIL,
+                           pfD3DRS_CCW_STENCILZFAIL, pfD3DRS_CCW_STENCILPASS})
+        m_RenderStates[state] = pfD3DSTENCILOP_KEEP;
+    m_RenderStates[pfD3DRS_STENCILMASK] = m_RenderStates[pfD3DRS_STENCILWRITEMASK] = 0xFFFFFFFFu;
+    m_RenderStates[pfD3DRS_BLENDOP] = m_RenderStates[pfD3DRS_BLENDOPALPHA] = pfD3DBLENDOP_ADD;
+    m_RenderStates[pfD3DRS_SRCBLENDALPHA] = pfD3DBLEND_ONE;
+    m_RenderStates[pfD3DRS_DESTBLENDALPHA] = pfD3DBLEND_ZERO;
+    m_RenderStates[pfD3DRS_BLENDFACTOR] = 0xFFFFFFFFu;
 }
 
 pfNullDevice::~pfNullDevice()
@@ -324,6 +336,21 @@ pfHRESULT pfNullDevice::SetViewport(const pfD3DVIEWPORT9& viewport)
     return pfD3D_OK;
 }
 
+pfHRESULT pfNullDevice::SetScissorRect(const pfRECT& rect)
+{
+    if (rect.right < rect.left || rect.bottom < rect.top)
+        return pfD3DERR_INVALIDCALL;
+    m_ScissorRect = rect;
+    ++m_RasterSerial;
+    return pfD3D_OK;
+}
+
+pfHRESULT pfNullDevice::GetScissorRect(pfRECT& rect) const
+{
+    rect = m_ScissorRect;
+    return pfD3D_OK;
+}
+
 pfHRESULT pfNullDevice::GetViewport(pfD3DVIEWPORT9& viewport) const
 {
     viewport = m_Viewport;
@@ -372,6 +399,28 @@ pfHRESULT pfNullDevice::SetRenderState(uint32_t state, uint32_t value)
     case pfD3DRS_ZFUNC:
     case pfD3DRS_ALPHABLENDENABLE:
     case 168:
+    case pfD3DRS_STENCILENABLE:
+    case pfD3DRS_STENCILFAIL:
+    case pfD3DRS_STENCILZFAIL:
+    case pfD3DRS_STENCILPASS:
+    case pfD3DRS_STENCILFUNC:
+    case pfD3DRS_STENCILREF:
+    case pfD3DRS_STENCILMASK:
+    case pfD3DRS_STENCILWRITEMASK:
+    case pfD3DRS_SCISSORTESTENABLE:
+    case pfD3DRS_SLOPESCALEDEPTHBIAS:
+    case pfD3DRS_BLENDOP:
+    case pfD3DRS_TWOSIDEDSTENCILMODE:
+    case pfD3DRS_CCW_STENCILFAIL:
+    case pfD3DRS_CCW_STENCILZFAIL:
+    case pfD3DRS_CCW_STENCILPASS:
+    case pfD3DRS_CCW_STENCILFUNC:
+    case pfD3DRS_BLENDFACTOR:
+    case pfD3DRS_DEPTHBIAS:
+    case pfD3DRS_SEPARATEALPHABLENDENABLE:
+    case pfD3DRS_SRCBLENDALPHA:
+    case pfD3DRS_DESTBLENDALPHA:
+    case pfD3DRS_BLENDOPALPHA:
         ++m_RasterSerial;
         break;
     default:

@@ -160,6 +160,8 @@ public:
     pfHRESULT GetDisplayMode(uint32_t swapChain, pfD3DDISPLAYMODE& mode) const override;
     pfHRESULT SetViewport(const pfD3DVIEWPORT9& viewport) override;
     pfHRESULT GetViewport(pfD3DVIEWPORT9& viewport) const override;
+    pfHRESULT SetScissorRect(const pfRECT& rect) override;
+    pfHRESULT GetScissorRect(pfRECT& rect) const override;
     pfHRESULT SetTransform(uint32_t state, const float* matrix16) override;
     pfHRESULT GetTransform(uint32_t state, float* matrix16) const override;
     pfHRESULT SetRenderState(uint32_t state, uint32_t value) override;
@@ -255,6 +257,7 @@ protected:
     pfRenderSurface* m_DepthStencil = nullptr;
     bool m_InScene = false;
     pfD3DVIEWPORT9 m_Viewport;
+    pfRECT m_ScissorRect;
     std::map<uint32_t, std::array<float, 16>> m_Transforms;
     uint32_t m_RenderStates[MaxRenderStates] = {};
     uint32_t m_StageStates[MaxStages][MaxStageStates] = {};

@@ -159,6 +159,10 @@ public:
 
     virtual pfHRESULT SetViewport(const pfD3DVIEWPORT9& viewport) = 0;
     virtual pfHRESULT GetViewport(pfD3DVIEWPORT9& viewport) const = 0;
+    // The scissor rectangle, in pixels of the target, which clips draws and clears while the render state
+    // SCISSORTESTENABLE is set (the whole back buffer until set).
+    virtual pfHRESULT SetScissorRect(const pfRECT& rect) = 0;
+    virtual pfHRESULT GetScissorRect(pfRECT& rect) const = 0;
     virtual pfHRESULT SetTransform(uint32_t state, const float* matrix16) = 0;
     virtual pfHRESULT GetTransform(uint32_t state, float* matrix16) const = 0;
     virtual pfHRESULT SetRenderState(uint32_t state, uint32_t value) = 0;

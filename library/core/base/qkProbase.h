@@ -52,6 +52,7 @@ public:
 
     // Installs the external counter read at the start and stop of samples (null removes it).
     static void SetCounter(CounterSource counter);
+    static CounterSource GetCounter() { return s_Counter; }
 
     // A new iterator on the root's children (null before Init). The first one measures the time-stamp
     // counter's milliseconds per tick; samples closed before it are timed with the factor 0.

@@ -27,6 +27,7 @@
 #include "qkGlobals.h"
 #include "qkInstruction.h"
 #include "qkMem.h"
+#include "qkProbase.h"
 #include "qkProbaseScope.h"
 #include "qkVString.h"
 
@@ -204,6 +205,7 @@ qgEngineDx::qgEngineDx() : m_Adapters(new qgAdapterRecordDx[MaxAdapters])
 {
     m_Listeners.reserve(8);
     s_Engine = this;
+    qkProbase::SetCounter(&ReadPrimitiveCounter);
     if (qkMem* mem = qkMem::Get())
     {
         mem->SetCategory(22, "Graph", 256, 64, 0);
@@ -240,7 +242,15 @@ qgEngineDx::~qgEngineDx()
     delete m_Detached;
     m_Listeners.clear();
     if (s_Engine == this)
+    {
+        qkProbase::SetCounter(nullptr);
         s_Engine = nullptr;
+    }
+}
+
+uint32_t qgEngineDx::ReadPrimitiveCounter()
+{
+    return s_Engine != nullptr ? s_Engine->m_PrimitivesDrawn : 0;
 }
 
 void qgEngineDx::MakeDetachedDevice()
@@ -376,7 +386,7 @@ bool qgEngineDx::OnEngineError(const qkErrorInfo& info)
     {
         char caption[600];
         std::snprintf(caption, sizeof caption, "Assertion failed : %s", info.m_Expression);
-        pfMessageBox(caption, info.m_Message, pfMessageBoxButtons::OkCancel, pfMessageBoxIcon::Information);
+        pfMessageBox(caption, info.m_Message, pfMessageBoxButtons::RetryCancel, pfMessageBoxIcon::Information);
     }
     else
     {
@@ -968,7 +978,7 @@ void qgEngineDx::DrawPrimitive(uint32_t type, uint32_t start, uint32_t count)
     m_LastDraw[2] = count;
     ++m_DeviceCounters.m_DrawCalls;
     m_DeviceCounters.m_Primitives += count;
-    m_Primitives += count;
+    AddPrimitives(count);
     m_Device->DrawPrimitive(type, start, count);
 }
 
@@ -976,7 +986,7 @@ void qgEngineDx::CountDraw(uint32_t primitives)
 {
     ++m_DeviceCounters.m_DrawCalls;
     m_DeviceCounters.m_Primitives += primitives;
-    m_Primitives += primitives;
+    AddPrimitives(primitives);
 }
 
 void qgEngineDx::DrawIndexedPrimitive(int32_t baseVertex, uint32_t minIndex, uint32_t vertexCount, uint32_t startIndex,

@@ -176,8 +176,18 @@ public:
     float GetMillisecondsPerFrame() const { return m_MillisecondsPerFrame; }
     // The clock of the frame rate and the text-cache sweep (null: the core's application clock).
     void SetClock(qkClock* clock) { m_Clock = clock; }
+    // The primitives of this frame (EndScene clears them).
     uint32_t GetPrimitiveCount() const { return m_Primitives; }
-    void AddPrimitives(uint32_t count) { m_Primitives += count; }
+    // Every primitive drawn since the engine was made, which no frame clears: the profiler's counter reads it,
+    // so that a scope spanning the end of a frame still counts what it drew.
+    uint32_t GetPrimitivesDrawn() const { return m_PrimitivesDrawn; }
+    // The profiler's counter: the primitives drawn by the engine of the moment (0 without one).
+    static uint32_t ReadPrimitiveCounter();
+    void AddPrimitives(uint32_t count)
+    {
+        m_Primitives += count;
+        m_PrimitivesDrawn += count;
+    }
 
     // Transform cache (row vectors: the product applies world first).
     void SetWorldMatrix(const qmMatrix& m, bool apply);
@@ -489,6 +499,7 @@ private:
     qkClock* m_Clock = nullptr;
     bool m_StatsDisplay = false;
     uint32_t m_Primitives = 0;
+    uint32_t m_PrimitivesDrawn = 0;
     bool m_Active = true;
     qgFontDx* m_DebugFont = nullptr;
     uint32_t m_LastError = ERR_GRAPH;

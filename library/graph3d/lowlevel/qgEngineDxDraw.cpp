@@ -182,7 +182,7 @@ void qgEngineDx::DrawScreenQuad(float x, float y, float width, float height, uin
         set.m_SetBlend = blend;
     }
     device.DrawPrimitiveUP(pfD3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex));
-    m_Primitives += 2;
+    AddPrimitives(2);
     if (single)
         EndScreenQuads();
 }

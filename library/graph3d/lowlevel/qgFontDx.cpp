@@ -142,13 +142,6 @@ uint32_t Widen(uint16_t pixel)
     return out;
 }
 
-// A page's 32-bit pixel back in 4 bits a channel (the high nibble of each byte).
-uint16_t Narrow(uint32_t pixel)
-{
-    return uint16_t((pixel >> 28 & 0xF) << 12 | (pixel >> 20 & 0xF) << 8 | (pixel >> 12 & 0xF) << 4 |
-                    (pixel >> 4 & 0xF));
-}
-
 // A measure truncated to a whole number of pixels; one beyond 32 bits (a file's huge sizes) is cut to the
 // largest, rather than converted without a meaning.
 uint32_t Truncate(float value)
@@ -336,7 +329,8 @@ bool qgFontDx::CreateTexture(qgFontPage& page)
     }
     page.m_Device = &device;
     page.m_Texture = nullptr;
-    return device.CreateTexture(page.m_Width, page.m_Height, 1, 0, pfD3DFMT_A8R8G8B8, page.m_Texture) == pfD3D_OK &&
+    // A page holds the file's 16-bit pixels as they are.
+    return device.CreateTexture(page.m_Width, page.m_Height, 1, 0, pfD3DFMT_A4R4G4B4, page.m_Texture) == pfD3D_OK &&
            page.m_Texture != nullptr;
 }
 
@@ -461,10 +455,10 @@ bool qgFontDx::LoadChar(uint16_t code)
         // Rows beyond the file or beyond a seek's reach read as empty pixels.
         if (at <= uint64_t(INT32_MAX) && file.Seek(int32_t(at), qkSEEK_SET) == 0)
             file.Read(row.data(), 1, uint32_t(row.size()));
-        uint32_t* out =
-            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + size_t(y + r) * uint32_t(locked.Pitch));
+        uint16_t* out =
+            reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(locked.pBits) + size_t(y + r) * uint32_t(locked.Pitch));
         for (uint32_t c = 0; c < m_CellWidth && x + c < page.m_Width; ++c)
-            out[x + c] = c < width ? Widen(uint16_t(row[2 * c] | row[2 * c + 1] << 8)) : 0;
+            out[x + c] = c < width ? uint16_t(row[2 * c] | row[2 * c + 1] << 8) : 0;
     }
     page.m_Texture->UnlockRect(0);
     return true;
@@ -823,8 +817,8 @@ void qgFontDx::DrawTxtToTexture(float x, float y, uint32_t colour, const qkUniSt
                     const int64_t row = ty + r;
                     if (row < 0 || row >= int64_t(desc.Height))
                         continue;
-                    const uint32_t* from =
-                        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(source.pBits) +
+                    const uint16_t* from =
+                        reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(source.pBits) +
                                                           size_t(glyph.m_Y + r) * uint32_t(source.Pitch)) +
                         glyph.m_X;
                     uint8_t* to = static_cast<uint8_t*>(bits) + size_t(row) * uint32_t(pitch);
@@ -833,7 +827,8 @@ void qgFontDx::DrawTxtToTexture(float x, float y, uint32_t colour, const qkUniSt
                         const int64_t column = tx + col;
                         if (column < 0 || column >= int64_t(desc.Width))
                             continue;
-                        const uint32_t pixel = from[col];
+                        const uint16_t page16 = from[col];
+                        const uint32_t pixel = Widen(page16);
                         const bool hasInk = (pixel & 0x00FFFFFFu) != 0;
                         const uint32_t alpha = pixel >> 28;
                         // The alpha nibble widened to the byte (as the page holds it), so that a cached text
@@ -841,8 +836,7 @@ void qgFontDx::DrawTxtToTexture(float x, float y, uint32_t colour, const qkUniSt
                         if (bytes == 4)
                             reinterpret_cast<uint32_t*>(to)[column] = (hasInk ? ink : 0u) | alpha * 17u << 24;
                         else if (bytes == 2)
-                            reinterpret_cast<uint16_t*>(to)[column] =
-                                hasInk ? uint16_t(ink16 | alpha << 12) : Narrow(pixel);
+                            reinterpret_cast<uint16_t*>(to)[column] = hasInk ? uint16_t(ink16 | alpha << 12) : page16;
                     }
                 }
                 page.m_Texture->UnlockRect(0);

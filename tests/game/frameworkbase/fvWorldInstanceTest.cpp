@@ -12,6 +12,7 @@
 #include "qgImageClass.h"
 #include "qgRenderTargetDx.h"
 #include "qgScreenshooter.h"
+#include "qgTextureCtrl.h"
 #include "qkFileZipDir.h"
 #include "qkINI.h"
 #include "qkStreamBin.h"
@@ -27,6 +28,7 @@
 #include "wdGeneralHooks.h"
 #include "wdOverlayHooks.h"
 #include "wdProgramHooks.h"
+#include "wdRenderHooks.h"
 #include "wdSectorHooks.h"
 #include "wdShaderHooks.h"
 #include "wdSimulationHooks.h"
@@ -259,6 +261,44 @@ TEST_F(fvWorldInstanceTest, SaveWritesTheVersionAndEveryBlockAndLoadRelinks)
     EXPECT_EQ(Controller(wdCTRL_ENTITY).m_Owned[0]->m_Partner, Controller(wdCTRL_GENERAL).m_Owned[0].get());
     EXPECT_EQ(Controller(wdCTRL_TERRAIN).m_Owned[0]->m_Payload, "terrain payload");
     EXPECT_TRUE(fvWorldInstance::IsWorldNotReady());
+}
+
+// After a load the texture manager forgets what only its table held: the render hooks that the frame's start-up
+// fills are what the load's last step calls.
+TEST_F(fvWorldInstanceTest, ALoadFlushesTheTexturesThatOnlyTheTableHeld)
+{
+    wdFillRenderHooks();
+    ASSERT_TRUE(wdGetRenderHooks().m_RemoveUnusedTextures.IsFilled());
+    qgTextureCtrl& textures = m_Engine->GetTextureCtrl();
+    qgTextureCtrl::Texture material, dropped;
+    textures.CreateTexture(material, "held_by_a_material", 8, 8, 10, 1, false);
+    textures.CreateTexture(dropped, "held_by_nobody", 8, 8, 10, 1, false);
+    ASSERT_TRUE(material);
+    ASSERT_TRUE(dropped);
+    dropped.reset();
+    ASSERT_TRUE(textures.Find("held_by_nobody"));
+    {
+        qkFileZipDir archive;
+        ASSERT_TRUE(archive.OpenZip("city.vhs", "wb"));
+        EXPECT_TRUE(m_World.m_bSaveSituation(archive));
+        ASSERT_TRUE(archive.Close());
+    }
+    // Saving flushes nothing.
+    EXPECT_TRUE(textures.Find("held_by_nobody"));
+    qkFileZipDir archive;
+    ASSERT_TRUE(archive.OpenZip("city.vhs", "rb"));
+    EXPECT_TRUE(m_World.m_bLoadSituation(archive));
+    EXPECT_FALSE(textures.Find("held_by_nobody"));
+    EXPECT_EQ(textures.Find("held_by_a_material"), material);
+
+    // Emptied, the hook leaves the table as it is.
+    wdEmptyRenderHooks();
+    EXPECT_FALSE(wdGetRenderHooks().m_RemoveUnusedTextures.IsFilled());
+    material.reset();
+    archive.Close();
+    ASSERT_TRUE(archive.OpenZip("city.vhs", "rb"));
+    EXPECT_TRUE(m_World.m_bLoadSituation(archive));
+    EXPECT_TRUE(textures.Find("held_by_a_material"));
 }
 
 TEST_F(fvWorldInstanceTest, AFailedLoadResetsTheWorldAndSaysSo)

@@ -69,7 +69,6 @@ const struct
     {"wdProgramHooks.PlayIntroVideos", "general"},
     {"wdProgramHooks.StopVideo", "general"},
     {"wdProgramHooks.IsWorldEditor", "world editor"},
-    {"wdRenderHooks.RemoveUnusedTextures", "render"},
     {"wdShaderHooks.BeginPostEffects", "shaders"},
     {"wdShaderHooks.EndPostEffects", "shaders"},
     {"wdShaderHooks.SetReflectionTexture", "shaders"},

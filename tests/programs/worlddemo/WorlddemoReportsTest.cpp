@@ -24,8 +24,6 @@ const struct
     const char* m_Message;
     const char* m_Reason;
 } kUnavoidable[] = {
-    {"worlddemo", "motActorMotion.cpp", "motion file<../DATA/GAME_DATA/ITEMS_ANIM/ITEM_MOUETTES.ANIM> not found",
-     "the seagulls' model and motion come with the ambient life data, and this entry goes with them"},
     {"worlddemo", "secGraphicVH.cpp", "Unable to load <",
      "the sample map's town names its buildings' models; scene files are read once the scene import is built"},
     {"simrun", "secGraphicVH.cpp", "Unable to load <simgen_",

@@ -50,14 +50,17 @@ protected:
         EXPECT_TRUE(font.Write(path));
         return path;
     }
-    // The 32-bit texel of a page.
+    // The 16-bit texel of a page (A4R4G4B4).
     static uint32_t Texel(const qgFontPage& page, uint32_t x, uint32_t y)
     {
+        pfD3DSURFACE_DESC desc;
+        page.m_Texture->GetLevelDesc(0, desc);
+        EXPECT_EQ(desc.Format, uint32_t(pfD3DFMT_A4R4G4B4));
         pfD3DLOCKED_RECT locked;
         if (page.m_Texture->LockRect(0, locked, nullptr, 0) != pfD3D_OK)
             return 0xDEADBEEFu;
-        const uint32_t texel =
-            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) + size_t(y) * locked.Pitch)[x];
+        const uint16_t texel =
+            reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(locked.pBits) + size_t(y) * locked.Pitch)[x];
         page.m_Texture->UnlockRect(0);
         return texel;
     }
@@ -147,11 +150,11 @@ TEST_F(qgFontDxTest, TheFirstDrawCopiesEachGlyphIntoACellOfANewPage)
     EXPECT_EQ(a.m_X, 0);
     EXPECT_EQ(b.m_X, 8);
     EXPECT_EQ(b.m_Y, 0);
-    // Each 4-bit channel widened to 8 bits; B's cell is filled with empty pixels past its 6 columns, and the row
-    // below its 7 is left as it was.
-    EXPECT_EQ(Texel(page, 3, 5), 0xFF003355u);
-    EXPECT_EQ(Texel(page, 8, 0), 0xFF0000FFu);
-    EXPECT_EQ(Texel(page, 13, 6), 0xFF0000FFu);
+    // The file's pixels as they are; B's cell is filled with empty pixels past its 6 columns, and the row below
+    // its 7 is left as it was.
+    EXPECT_EQ(Texel(page, 3, 5), 0xF035u);
+    EXPECT_EQ(Texel(page, 8, 0), 0xF00Fu);
+    EXPECT_EQ(Texel(page, 13, 6), 0xF00Fu);
     EXPECT_EQ(Texel(page, 14, 0), 0u);
     EXPECT_EQ(Texel(page, 8, 7), 0u);
     // Drawn again, nothing is copied and the page stays.
@@ -182,7 +185,7 @@ TEST_F(qgFontDxTest, WithEveryPageFullAGlyphUnusedForFiveSecondsGivesItsCellUp)
     EXPECT_EQ(font->GetPageCount(), 1u);
     EXPECT_EQ(font->FindGlyph('A')->m_Page, nullptr);
     EXPECT_EQ(font->FindGlyph('B')->m_Page, font->GetPage(0));
-    EXPECT_EQ(Texel(*font->GetPage(0), 0, 0), 0xFF0000FFu);
+    EXPECT_EQ(Texel(*font->GetPage(0), 0, 0), 0xF00Fu);
 }
 
 TEST_F(qgFontDxTest, MeasuresLinesWithoutLoadingGlyphs)

@@ -133,7 +133,7 @@ TEST_F(qgProfilerDisplayTest, ListsTheChildrenAndMovesThroughTheTree)
     EXPECT_EQ(texts[3].text.substr(0, 16), "  Game::Update()");
     EXPECT_EQ(texts[3].colour, qgProfilerDisplay::WHITE);
     EXPECT_FLOAT_EQ(texts[3].y, 60.0f);
-    // Without an external counter the primitives column shows 0.
+    // Nothing drawn: the primitives column shows 0.
     EXPECT_EQ(texts[3].text.substr(texts[3].text.size() - 10), "         0");
     EXPECT_FLOAT_EQ(texts[4].y, 20.0f + 35.0f + 20.0f);
     EXPECT_FLOAT_EQ(texts[5].y, 20.0f + 50.0f + 20.0f);
@@ -185,6 +185,45 @@ TEST_F(qgProfilerDisplayTest, ListsTheChildrenAndMovesThroughTheTree)
     qgProfilerDisplay::RequestStop();
     qgProfilerDisplay::EndFrame();
     EXPECT_FALSE(qkProbase::IsOn());
+}
+
+// The engine gives the profiler its count of primitives drawn: a scope around a frame of two two-triangle draws
+// counts 4, through the end of the frame that clears the frame's own count, and one that draws nothing 0.
+TEST_F(qgProfilerDisplayTest, AScopeCountsThePrimitivesDrawnInIt)
+{
+    EXPECT_EQ(qkProbase::GetCounter(), &qgEngineDx::ReadPrimitiveCounter);
+    qgProfilerDisplay::RequestStart();
+    qgProfilerDisplay::EndFrame();
+    ASSERT_TRUE(qkProbase::IsOn());
+    qkProbase::StartSample(s_ProfilerUpdate);
+    m_Engine->BeginScene(false);
+    m_Engine->EndScene();
+    qkProbase::StopSample();
+    qkProbase::StartSample(s_ProfilerRender);
+    m_Engine->BeginScene(false);
+    m_Engine->DrawPrimitive(pfD3DPT_TRIANGLELIST, 0, 2);
+    m_Engine->DrawPrimitive(pfD3DPT_TRIANGLESTRIP, 4, 2);
+    EXPECT_EQ(m_Engine->GetPrimitiveCount(), 4u);
+    m_Engine->EndScene();
+    EXPECT_EQ(m_Engine->GetPrimitiveCount(), 0u);
+    qkProbase::StopSample();
+    qgProfilerDisplay::EndFrame();
+
+    qkProbaseNode* render = qkProbase::GetRoot()->GetChild(s_ProfilerRender);
+    qkProbaseNode* update = qkProbase::GetRoot()->GetChild(s_ProfilerUpdate);
+    ASSERT_NE(render, nullptr);
+    EXPECT_EQ(render->GetCalls(), 1u);
+    ASSERT_NE(update, nullptr);
+    EXPECT_EQ(render->GetCounterTotal(), 4u);
+    EXPECT_EQ(update->GetCounterTotal(), 0u);
+
+    // The engine takes its counter with it.
+    qgEngineDx::Destroy();
+    EXPECT_EQ(qkProbase::GetCounter(), nullptr);
+    m_Engine = qgEngineDx::Create();
+    EXPECT_EQ(qkProbase::GetCounter(), &qgEngineDx::ReadPrimitiveCounter);
+    m_Font = qkNEW(qkMEM_CAT_DEFAULT, qgFontDx, 256, 1, 3);
+    m_Engine->SetDebugFont(m_Font);
 }
 
 TEST_F(qgProfilerDisplayTest, OpenScopeIsReportedOnce)

@@ -144,6 +144,58 @@ TEST_F(qgScreenMessagesErrorTest, InAWindowAnErrorOrAnAssertionOpensABox)
     qgEngineDx::Destroy();
 }
 
+// The engine's own handler, headless: a line in ErrorLog.txt (the file without its folders, the line, the
+// code's name or number, the message), then a box: Retry and Cancel with the information icon for an
+// assertion, captioned with its expression; Ok with the error icon and the engine's title otherwise.
+TEST_F(qgScreenMessagesErrorTest, TheEnginesHandlerLogsTheReportAndShowsItsBox)
+{
+    qgEngineDx* engine = qgEngineDx::Create();
+    const struct
+    {
+        const char* m_Name;
+        const char* m_Expression;
+        const char* m_Caption;
+        pfMessageBoxButtons m_Buttons;
+        pfMessageBoxIcon m_Icon;
+        const char* m_Line;
+    } cases[] = {
+        {nullptr, nullptr, "Engine", pfMessageBoxButtons::Ok, pfMessageBoxIcon::Error,
+         "qgWidget.cpp( 12) : 80000104 -> no window"},
+        {"Init3D", nullptr, "Engine", pfMessageBoxButtons::Ok, pfMessageBoxIcon::Error,
+         "qgWidget.cpp( 12) : Init3D -> no window"},
+        {"Assert", "count < 20", "Assertion failed : count < 20", pfMessageBoxButtons::RetryCancel,
+         pfMessageBoxIcon::Information, "qgWidget.cpp( 12) : Assert -> no window"},
+    };
+    pfSetMessageBoxAnswer(pfMessageBoxAnswer::None);
+    const char* setting = std::getenv("VH_MESSAGEBOX");
+    const std::string kept = setting != nullptr ? setting : "";
+    setenv("VH_MESSAGEBOX", "headless", 1);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Caption);
+        qkErrorInfo info = Report(0x80000104u, c.m_Expression, "no window");
+        info.m_Name = c.m_Name;
+        const uint32_t boxes = pfMessageBoxGetLast(nullptr);
+        EXPECT_TRUE(qgEngineDx::OnEngineError(info));
+        pfMessageBoxRecord box;
+        ASSERT_EQ(pfMessageBoxGetLast(&box), boxes + 1);
+        EXPECT_STREQ(box.m_Caption, c.m_Caption);
+        EXPECT_STREQ(box.m_Text, "no window");
+        EXPECT_EQ(box.m_Buttons, c.m_Buttons);
+        EXPECT_EQ(box.m_Icon, c.m_Icon);
+        // Headless, the box lets the program go on.
+        EXPECT_EQ(box.m_Answer, c.m_Expression != nullptr ? pfMessageBoxAnswer::Cancel : pfMessageBoxAnswer::Ok);
+        const std::string log = Log();
+        EXPECT_NE(log.find(c.m_Line), std::string::npos) << log;
+    }
+    if (setting != nullptr)
+        setenv("VH_MESSAGEBOX", kept.c_str(), 1);
+    else
+        unsetenv("VH_MESSAGEBOX");
+    ASSERT_NE(engine, nullptr);
+    qgEngineDx::Destroy();
+}
+
 TEST_F(qgScreenMessagesErrorTest, AbortInTheBoxEndsTheProgramWithMinusOne)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
