@@ -3,8 +3,10 @@
 # the simulation running, saving and loading the city, then from the prototype cache that the first run wrote;
 # `make test` checks the headers and the layout of the sources, builds with the sanitizers and with warnings as
 # errors, and runs every test through CTest; `make test-release` runs the tools' tests and simrun's in the
-# release configuration.
-.PHONY: all run test test-release bench deps clean
+# release configuration; `make fuzz` builds the fuzz targets with clang and libFuzzer under the sanitizers and runs
+# each for FUZZ_SECONDS (60) on a copy of its seed corpus, FUZZ_JOBS (1) at a time, keeping what they find under
+# build/fuzz/crashes (tools/fuzz-run names the other settings).
+.PHONY: all run test test-release bench fuzz deps clean
 
 JOBS ?= $(shell nproc)
 CMAKE_COMMON := -G Ninja -S . -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
@@ -54,6 +56,19 @@ bench: deps
 	cmake $(CMAKE_COMMON) -B build/bench -DCMAKE_BUILD_TYPE=Release -DVH_BUILD_BENCH=ON -DVH_BUILD_TESTS=OFF
 	cmake --build build/bench -j $(JOBS)
 	@for b in build/bench/bench/*; do if [ -f "$$b" ] && [ -x "$$b" ]; then "$$b" || exit 1; fi; done
+
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 1
+# The fuzz build links its libraries statically: libFuzzer's coverage hooks and the sanitizers' runtime come
+# with the program, which a shared library linked with -z defs could not reach.
+fuzz: deps
+	@command -v clang++ >/dev/null || { echo "make fuzz: libFuzzer needs clang++" >&2; exit 1; }
+	CC=clang CXX=clang++ cmake $(CMAKE_COMMON) -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		"-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1" \
+		-DVH_SANITIZE=ON -DVH_BUILD_FUZZ=ON -DVH_SHARED_LIBS=OFF
+	cmake --build build/fuzz -j $(JOBS) --target \
+		$(if $(FUZZ_TARGETS),$(addprefix fuzz_,$(FUZZ_TARGETS)),$(patsubst fuzz/%.cpp,%,$(wildcard fuzz/fuzz_*.cpp)))
+	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) FUZZ_TARGETS="$(FUZZ_TARGETS)" tools/fuzz-run build/fuzz
 
 clean:
 	rm -rf build

@@ -60,6 +60,9 @@ set(VH_UNITY_EXCLUDED
     shdFXTerrain.cpp # Colour, IsFixed, s_PixelShader11, s_PixelShader20, s_TextureTransform0
     shdFXTerritory.cpp # s_PixelShader11 (also in shdFXInfluence.cpp)
     shdFXWater.cpp # IsFixed, s_PixelShader11 (also in shdFXInfluence.cpp, shdFXTerritory.cpp)
+    # An explicit instantiation of qkSharedSlot<qgVBDx>, which clang refuses to see followed by the extern
+    # declaration of tcFoam.h or tcWaterSurface.h in one batch.
+    TerrainBorderModule.cpp
     tcFoam.cpp # HasPixelShaders, Normalised, s_ArgDiffuse, s_ColourVertex, s_DiffuseSource, s_PixelShader11, s_Spec, ...
     tcHeightField.cpp # Finite, Transfer (also in GameFrontiersModule.cpp, tcTerrainInfoMap.cpp, tcTerrainModule.cpp)
     tcTerrainDraw.cpp # IsReading, s_LockDiscard, s_TriangleStrip, s_WriteOnly (also in TerrainBorderModule.cpp, ...)

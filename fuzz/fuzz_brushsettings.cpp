@@ -1,6 +1,7 @@
 // Fuzz target of the terrain brushes' inputs: by its first byte the rest is a brush settings file, a forest set
-// file, a presets file or a brush image; then every brush makes one stroke on a 64 x 64 map, through the
-// polygon mask the input draws, and the heights stay samples of 0 to 65535.
+// file, a presets file or a brush image; then eight brushes that the input picks (each brush in turn over the
+// inputs) make one stroke each on a 16 x 16 map (made once), through the polygon mask the input draws, and the
+// heights stay samples of 0 to 65535.
 #include "FuzzHarness.h"
 #include "qgImageClass.h"
 #include "qkINI.h"
@@ -18,6 +19,13 @@
 #include <string>
 
 namespace {
+
+// The map's cells a side and their size: a small map, so that each of the strokes of an input is cheap.
+constexpr uint32_t s_Cells = 16;
+constexpr float s_CellSize = 800.0f;
+constexpr float s_Centre = float(s_Cells) * s_CellSize * 0.5f;
+// The strokes of one input.
+constexpr int32_t s_Strokes = 8;
 
 // Every name that begins with "t" is a tree prototype of the name's length as its size.
 bool FindTree(const char* name, tcBrushTreeKind& out)
@@ -39,7 +47,7 @@ tcTerrainController& Terrain()
         s_Terrain = new tcTerrainController;
         s_Terrain->Ignite("");
         tcMapDimensions d = s_Terrain->GetDimensions();
-        d.m_CellsX = d.m_CellsY = 64;
+        d.m_CellsX = d.m_CellsY = s_Cells;
         s_Terrain->SetMapDimensions(d);
     }
     return *s_Terrain;
@@ -74,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     tcTerrainController& terrain = Terrain();
     tcBrushModule& brushes = *terrain.GetBrushModule();
     tcHeightField& field = *terrain.GetHeightField();
-    field.Reset(64, 64, 8000.0f);
+    field.Reset(s_Cells, s_Cells, 8000.0f);
     const uint8_t* body = data + 1;
     const size_t length = size - 1;
     qkINI settings, forest;
@@ -124,19 +132,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     brushes.SetPolygonInvert((data[0] & 8) != 0);
     for (size_t i = 0; i < 4 && length > 0; ++i)
     {
-        const float x = float(body[(2 * i) % length] % 64) * 800.0f;
-        const float y = float(body[(2 * i + 1) % length] % 64) * 800.0f;
-        brushes.ClickPolygonPoint(P3f(x + float(i) * 1500.0f, y, 0.0f));
+        const float x = float(body[(2 * i) % length] % s_Cells) * s_CellSize;
+        const float y = float(body[(2 * i + 1) % length] % s_Cells) * s_CellSize;
+        brushes.ClickPolygonPoint(P3f(x + float(i) * 1500.0f * float(s_Cells) / 64.0f, y, 0.0f));
     }
     if (brushes.GetPolygonPoints().size() >= 3)
         brushes.ClickPolygonPoint(brushes.GetPolygonPoints()[0]);
     const float levels[] = {0.0f, 9000.0f, Take(body, length, 0, 4000.0f)};
-    for (int32_t id = 0; id < tcBrushModule::BRUSH_COUNT; ++id)
+    // The first brush is the input's, the next seven follow it in steps that the input picks too.
+    const int32_t first = length > 0 ? int32_t(body[0]) % tcBrushModule::BRUSH_COUNT : 0;
+    const int32_t step = 1 + (length > 1 ? int32_t(body[1]) % 16 : 0);
+    for (int32_t stroke = 0; stroke < s_Strokes; ++stroke)
     {
+        const int32_t id = (first + stroke * step) % tcBrushModule::BRUSH_COUNT;
         tcBrush* brush = brushes.SelectBrush(id);
         brushes.SetActive(true);
         brushes.SetSize(Take(body, length, size_t(id) * 3, 8.0f));
-        brushes.MoveCursorTo(P3f(Take(body, length, size_t(id) + 5, 25600.0f), 25600.0f, 0.0f));
+        brushes.MoveCursorTo(P3f(Take(body, length, size_t(id) + 5, s_Centre), s_Centre, 0.0f));
         brushes.SetLevelHeight(levels[id % 3]);
         brushes.Process();
         tcForestBrush::SetCredit(float(id % 7));

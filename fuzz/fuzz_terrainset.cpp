@@ -1,6 +1,6 @@
 // Fuzz target of the terrain set file: the input is read as a set file into the shader module's layers, the
-// patches of a 128 x 128 map are built with splatting bytes drawn from the input, and every layer is drawn once
-// on the engine's null device.
+// patch of a 64 x 64 map (the smallest that holds a patch, made once) is built with splatting bytes drawn from
+// the input, and every layer is drawn once on the engine's null device.
 #include "FuzzHarness.h"
 #include "pfRenderSystem.h"
 #include "qgEngineDx.h"
@@ -17,6 +17,9 @@
 
 namespace {
 
+// One patch of the shader module: each input rebuilds and draws it whole.
+constexpr uint32_t s_Cells = tcTerrainShaderModule::PATCH_SIZE;
+
 tcTerrainController& Terrain()
 {
     static tcTerrainController* s_Terrain = nullptr;
@@ -29,7 +32,7 @@ tcTerrainController& Terrain()
         s_Terrain = new tcTerrainController;
         s_Terrain->Ignite("");
         tcMapDimensions d = s_Terrain->GetDimensions();
-        d.m_CellsX = d.m_CellsY = 128;
+        d.m_CellsX = d.m_CellsY = s_Cells;
         s_Terrain->SetMapDimensions(d);
     }
     return *s_Terrain;
@@ -48,12 +51,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string text(reinterpret_cast<const char*>(data), size);
     ini.Parse(qkString(text.c_str()), false);
     shader->LoadTerrainSetFrom(ini, true);
-    // The splatting bytes and groups repeat the input over the map.
+    // The map is painted with the input's first two bytes, in the pattern of its next bytes: each layer that
+    // lies on the map is searched over the whole patch, so two layers (and their mixes and transitions) keep the
+    // input cheap.
     tcTerrainInfoMap& info = *terrain.GetTerrainModule()->GetInfoMap();
-    for (uint32_t row = 0; row < 128; ++row)
-        for (uint32_t column = 0; column < 128; ++column)
+    const uint8_t paints[2] = {size > 0 ? data[0] : uint8_t(0), size > 1 ? data[1] : uint8_t(0)};
+    for (uint32_t row = 0; row < s_Cells; ++row)
+        for (uint32_t column = 0; column < s_Cells; ++column)
         {
-            const uint8_t byte = size > 0 ? data[(row * 128 + column) % size] : 0;
+            const uint32_t at = row * s_Cells + column;
+            const uint8_t pattern = size > 2 ? data[2 + (at / 8) % (size - 2)] : 0;
+            const uint8_t byte = paints[(pattern >> (at % 8)) & 1];
             info.GetSplattingMap().At(column, row) = byte;
             info.GetGroupMap().At(column, row) = byte & 1;
         }

@@ -1,5 +1,5 @@
-// Fuzz target of the street traffic: reads the input as traffic.ini, then runs 100 ticks on a network of every
-// road fixture (straight, bend, T, X, dead end, type 3) under a moving view, and checks that the traffic's
+// Fuzz target of the street traffic: reads the input as traffic.ini, then runs 8 ticks of 1.25 s on a network of
+// every road fixture (straight, bend, T, X, dead end, type 3) under a moving view, and checks that the traffic's
 // counts stay consistent: every segment counts exactly the cars on its lanes.
 #include "FuzzHarness.h"
 #include "genCameraModule.h"
@@ -75,13 +75,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         manager.GetBank().SetRandom(random);
         for (vhTrafficRoad& road : net.m_Roads)
             manager.AddSegment(&road)->SetInVisibleCell(1);
-        for (int tick = 0; tick < 100; ++tick)
+        // Ten seconds of traffic, as in a hundred frames of a tenth, in fewer and longer steps.
+        for (int tick = 0; tick < 8; ++tick)
         {
-            s_ViewMin = -12000.0f + float(tick) * 150.0f;
+            s_ViewMin = -12000.0f + float(tick) * 1875.0f;
             s_ViewMax = s_ViewMin + 9000.0f;
-            if (tick == 60)
+            if (tick == 5)
                 manager.RemoveSegment(&net.m_Roads[5]);
-            manager.Process(0.1f);
+            manager.Process(1.25f);
             for (const simTrafficRoadSegment* segment : manager.GetSegments())
             {
                 uint32_t current = 0;

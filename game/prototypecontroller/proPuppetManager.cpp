@@ -126,7 +126,8 @@ proPuppetIA* proPuppetManager::CreatePuppet(proPlacedEntity* owner, bool forScen
     proPuppetIA* puppet = qkNEW(qkMEM_CAT_DEFAULT, proPuppetIA, owner, 1);
     const int32_t p = random.Next() % 100;
     int32_t walked = 0;
-    int32_t sum = 0;
+    // Summed wide: the weights are the model file's numbers, and two large ones must not overflow.
+    int64_t sum = 0;
     proPuppetModel* chosen = nullptr;
     m_Models.ForEach([&](const qkString&, proPuppetModel* model) {
         if (chosen != nullptr)

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <strings.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -26,7 +27,8 @@ std::string FolderOf(const std::string& path)
     return cut == std::string::npos ? std::string() : path.substr(0, cut == 0 ? 1 : cut);
 }
 
-// Whether the file opens for reading; the reason when it does not.
+// Whether the file opens for reading and is a file (a folder opens too, but is no script); the reason when it
+// does not.
 bool Opens(const std::string& path, std::string& reason)
 {
     std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -35,8 +37,12 @@ bool Opens(const std::string& path, std::string& reason)
         reason = std::strerror(errno);
         return false;
     }
+    struct stat info;
+    const bool isFile = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
     std::fclose(file);
-    return true;
+    if (!isFile)
+        reason = "it is not a file";
+    return isFile;
 }
 
 } // namespace

@@ -209,7 +209,15 @@ bool sayBuildingManager::Load(const qkString& folder)
                                         reinterpret_cast<void*>(uintptr_t(m_SceneNames.size() - 1)), nullptr,
                                         OnPlaySketch);
     }
-    m_Delay = ini.GetFloat("STREET", "Delay", 2.0f);
+    // A spot waits the delay before its next scene: a value that is no time of seconds (not a number, an
+    // infinity or below zero) would leave it idle for ever or choose at every update, and keeps the default.
+    m_Delay = ini.GetFloat("STREET", "Delay", DEFAULT_DELAY);
+    if (!std::isfinite(m_Delay) || m_Delay < 0.0f)
+    {
+        qkREPORT(qkERR_CORRUPT_DATA, "Street.ini: the delay \"%s\" is no time in seconds; %g s are kept",
+                 ini.GetCurrentValue().c_str(), double(DEFAULT_DELAY));
+        m_Delay = DEFAULT_DELAY;
+    }
     m_NextRequestId = 0;
     return true;
 }

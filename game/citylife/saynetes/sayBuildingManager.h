@@ -72,6 +72,8 @@ class sayBuildingManager : public saySayneteManager, public simTrafficSpotOwner
 {
 public:
     static constexpr const char* STREET_FILE = "Street.ini";
+    // The seconds a spot stays idle when Street.ini gives no delay (or none that is a time).
+    static constexpr float DEFAULT_DELAY = 2.0f;
     static constexpr float EDGE_DISTANCE = 2000.0f;
 
     sayBuildingManager();
@@ -153,7 +155,7 @@ private:
     qkVector<std::unique_ptr<saySayneteDscr>> m_Scenes;
     qkVector<std::unique_ptr<sayStreetRequest>> m_Requests;
     qkVector<std::unique_ptr<sayBuildingSpot>> m_Spots;
-    float m_Delay = 2.0f;
+    float m_Delay = DEFAULT_DELAY;
     int32_t m_NextRequestId = 0;
     bool m_VisibilityInvalid = false;
     bool m_CheckPending = false;

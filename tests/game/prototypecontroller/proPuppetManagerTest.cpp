@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,42 @@ TEST_F(proPuppetManagerTest, TheModelIsPickedByTheSummedWeightsInRegistryOrder)
         EXPECT_EQ(puppet->m_Id, c.m_Id);
         // A scene's puppet is not the manager's.
         EXPECT_TRUE(m_Manager.GetPuppetList().empty());
+        qkDELETE(puppet);
+    }
+}
+
+TEST_F(proPuppetManagerTest, WeightsAtTheEndsOfTheirRangeAreSummedWithoutOverflow)
+{
+    // The model file's numbers are summed as they stand; a sum beyond the 32-bit range takes no model.
+    proPuppetModel* a = MakeModel("A", 0);
+    proPuppetModel* b = MakeModel("B", 0);
+    ASSERT_TRUE(m_Manager.RegisterModel(a));
+    ASSERT_TRUE(m_Manager.RegisterModel(b));
+    std::vector<proPuppetModel*> order{a, b};
+    if (ClassRegisterStringValue<proPuppetModel>::Hash("A") % 100 >
+        ClassRegisterStringValue<proPuppetModel>::Hash("B") % 100)
+        std::swap(order[0], order[1]);
+    const struct
+    {
+        int32_t m_First;
+        int32_t m_Second;
+        int32_t m_Draw;
+        int32_t m_Chosen;
+    } cases[] = {
+        {INT32_MIN, -1, 0, -1},
+        {INT32_MIN, INT32_MAX, 0, -1},
+        {-5, INT32_MAX, 99, 1},
+        {INT32_MAX, INT32_MAX, 99, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.m_First << " then " << c.m_Second);
+        order[0]->m_PickWeight = c.m_First;
+        order[1]->m_PickWeight = c.m_Second;
+        qkGetRandom().Seed(SeedDrawing(c.m_Draw));
+        proPuppetIA* puppet = m_Manager.CreatePuppet(nullptr, true);
+        EXPECT_EQ(puppet->m_Model, c.m_Chosen < 0 ? nullptr : order[uint32_t(c.m_Chosen)]);
+        EXPECT_EQ(puppet->m_Id, c.m_Chosen < 0 ? 2 : c.m_Chosen);
         qkDELETE(puppet);
     }
 }

@@ -201,6 +201,25 @@ TEST_F(sayBuildingManagerTest, FolderPartsAreRefusedAndTenThousandKeysRead)
     EXPECT_EQ(empty.GetDelay(), 2.0f);
 }
 
+TEST_F(sayBuildingManagerTest, ADelayThatIsNoTimeInSecondsKeepsTheDefault)
+{
+    ASSERT_TRUE(m_Folder.Make("street-delay"));
+    const struct
+    {
+        const char* m_Text;
+        float m_Delay;
+    } cases[] = {{"nan", 2.0f},  {"inf", 2.0f}, {"-inf", 2.0f}, {"1e40", 2.0f},
+                 {"-0.5", 2.0f}, {"0", 0.0f},   {"7.5", 7.5f},  {"idle", 0.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Text);
+        Write("Street.ini", std::string("[STREET]\nDelay = ") + c.m_Text + "\n");
+        sayBuildingManager manager;
+        ASSERT_TRUE(manager.Load(qkString((m_Folder.Path().string() + "/").c_str())));
+        EXPECT_EQ(manager.GetDelay(), c.m_Delay);
+    }
+}
+
 TEST_F(sayBuildingManagerTest, SpotsAndScenesNeedRoomAlongTheRoad)
 {
     const struct
