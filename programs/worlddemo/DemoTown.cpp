@@ -160,6 +160,8 @@ DemoTown::Placed DemoTown::Lay()
         transform.SetTranslation(at(dx, dy));
         entPosingCommand command;
         command.Set(prototype->m_InternalID, transform, player, 0u, nullptr, 0.0f);
+        // The map's town is laid, not bought: the player starts with the whole of its money.
+        command.m_PricedByEdit = true;
         entBase* entity = posing->ExecPlacementCommand(command);
         if (entity == nullptr)
         {
