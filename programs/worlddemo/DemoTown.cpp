@@ -80,6 +80,9 @@ const Lot s_Lots[] = {
 
 // The prototype of the table (an XML design) that a placement command names by its index; an INI design of the
 // same name, which the managers may hold too, has no index.
+// The seed of the program's random while the town is laid.
+constexpr uint32_t s_TownSeed = 1234u;
+
 const proPrototype* FindInTable(const char* design)
 {
     const proPrototypeController* controller = proPrototypeController::Get();
@@ -112,6 +115,9 @@ DemoTown::Placed DemoTown::Lay()
         terrain->SnapToGround(point);
         return point;
     };
+    // What the laying draws from the program's random (the buildings' foundation borders) is drawn from a fixed
+    // seed, so that the map is the same file at every making.
+    qkGetRandom().Seed(s_TownSeed);
     const PosingRoadPiece pieces[] = {
         {at(-s_AvenueHalf, 0.0f), at(s_AvenueHalf, 0.0f)},
         {at(0.0f, -s_StreetHalf), at(0.0f, s_StreetHalf)},
