@@ -235,6 +235,7 @@ pfGLDevice::~pfGLDevice()
 {
     m_Context->MakeCurrent();
     m_GLTextures.clear();
+    m_GLCubeTextures.clear();
     DestroyDrawObjects();
     DestroyFramebuffer();
     if (m_VertexBuffer != 0)
@@ -524,6 +525,64 @@ void pfGLDevice::ReleaseTexture(pfRenderTexture* texture)
     m_GLTextures.erase(gone);
     m_Shadow.ForgetTextures();
     m_Shadow.ForgetFramebuffer();
+}
+
+pfHRESULT pfGLDevice::CreateCubeTexture(uint32_t edge, uint32_t levels, uint32_t, uint32_t format,
+                                        pfRenderCubeTexture*& texture)
+{
+    texture = nullptr;
+    if (edge == 0 || edge > m_Caps.MaxTextureWidth || edge > m_Caps.MaxTextureHeight ||
+        !pfGLCubeTexture::IsSupportedFormat(format, m_S3TC))
+        return pfD3DERR_INVALIDCALL;
+    m_Context->MakeCurrent();
+    m_GLCubeTextures.push_back(std::make_unique<pfGLCubeTexture>(edge, levels, format, m_S3TC));
+    // The new cube was bound on the active unit to be made.
+    m_Shadow.ForgetTextures();
+    m_GLCubeTextures.back()->SetBindNotice(&m_TextureBinds);
+    texture = m_GLCubeTextures.back().get();
+    return pfD3D_OK;
+}
+
+void pfGLDevice::ReleaseCubeTexture(pfRenderCubeTexture* texture)
+{
+    for (const void*& stage : m_StageTextures)
+        if (stage == texture)
+        {
+            stage = nullptr;
+            ++m_StateSerial;
+        }
+    const auto gone = std::find_if(m_GLCubeTextures.begin(), m_GLCubeTextures.end(),
+                                   [texture](const std::unique_ptr<pfGLCubeTexture>& t) { return t.get() == texture; });
+    if (gone == m_GLCubeTextures.end())
+        return;
+    m_Context->MakeCurrent();
+    // GL unbinds a deleted texture from its units and may give its name again.
+    m_GLCubeTextures.erase(gone);
+    m_Shadow.ForgetTextures();
+}
+
+pfGLCubeTexture* pfGLDevice::FindGLCubeTexture(const void* binding) const
+{
+    if (binding == nullptr || m_GLCubeTextures.empty())
+        return nullptr;
+    for (const auto& cube : m_GLCubeTextures)
+        if (cube.get() == binding)
+            return cube.get();
+    return nullptr;
+}
+
+void pfGLDevice::BindStageCube(uint32_t unit, pfGLCubeTexture* texture, const uint32_t* sampler)
+{
+    SyncTextureBindings();
+    m_Shadow.BindCubeTexture(unit, texture != nullptr ? texture->GetName() : 0);
+    if (texture == nullptr)
+        return;
+    const GLint filter = sampler[pfD3DSAMP_MAGFILTER] == pfD3DTEXF_POINT ? GL_NEAREST : GL_LINEAR;
+    const uint32_t u = sampler[pfD3DSAMP_ADDRESSU], v = sampler[pfD3DSAMP_ADDRESSV], w = sampler[3];
+    if (!texture->SamplerDiffers(filter, u, v, w))
+        return;
+    m_Shadow.ActiveTexture(unit);
+    texture->ApplySampler(filter, u, v, w);
 }
 
 pfGLTexture* pfGLDevice::FindGLTexture(const void* binding) const

@@ -1,6 +1,7 @@
 // pfGLDevice: the render device on OpenGL 3.3 core, with Direct3D's conventions converted inside.
 #pragma once
 
+#include "pfGLCubeTexture.h"
 #include "pfGLFixedProgram.h"
 #include "pfGLStateShadow.h"
 #include "pfGLTexture.h"
@@ -53,6 +54,10 @@ public:
     pfHRESULT CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format,
                             pfRenderTexture*& texture) override;
     void ReleaseTexture(pfRenderTexture* texture) override;
+    // A cube texture is a GL cube map, sampled by the stages and the programs' cube samplers that hold it.
+    pfHRESULT CreateCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage, uint32_t format,
+                                pfRenderCubeTexture*& texture) override;
+    void ReleaseCubeTexture(pfRenderCubeTexture* texture) override;
     pfHRESULT SetRenderTarget(uint32_t index, pfRenderSurface* surface) override;
     // A level of a depth texture as the depth surface is the depth of the colour target's drawing.
     pfHRESULT SetDepthStencilSurface(pfRenderSurface* surface) override;
@@ -162,6 +167,10 @@ private:
     void EraseVertexInput(std::map<pfGLInputKey, pfGLVertexInput>::iterator entry, const void* except);
     // The GL texture of a stage's binding, or null (a texture of another device, a cube, none).
     pfGLTexture* FindGLTexture(const void* binding) const;
+    // The GL cube texture of a stage's binding, or null.
+    pfGLCubeTexture* FindGLCubeTexture(const void* binding) const;
+    // Binds the cube texture (or none) on the unit with the sampler's filter and addressing.
+    void BindStageCube(uint32_t unit, pfGLCubeTexture* texture, const uint32_t* sampler);
     // Binds the texture (or none) on the unit with the sampler's filter and addressing; compare is -1 for a
     // sampler that does not set the comparison, else whether a depth texture compares.
     void BindStageTexture(uint32_t unit, pfGLTexture* texture, const uint32_t* sampler, int32_t compare);
@@ -196,4 +205,5 @@ private:
     std::vector<std::unique_ptr<pfGLTexture>> m_GLTextures;
     // Each texture by its address, so that a draw finds its stages' textures without a search.
     std::unordered_map<const void*, pfGLTexture*> m_GLTextureIndex;
+    std::vector<std::unique_ptr<pfGLCubeTexture>> m_GLCubeTextures;
 };

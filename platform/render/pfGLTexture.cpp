@@ -407,33 +407,63 @@ void pfGLTexture::Upload(uint32_t level)
     const Level& l = m_Levels[level];
     NoteBind();
     glBindTexture(GL_TEXTURE_2D, m_Name);
+    UploadImage(GL_TEXTURE_2D, level, l.m_Width, l.m_Height, m_Format, m_Decode, l.m_Bytes);
+}
+
+void pfGLTexture::UploadImage(uint32_t target, uint32_t level, uint32_t width, uint32_t height, uint32_t format,
+                              bool decode, const std::vector<uint8_t>& bytes)
+{
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    if (IsCompressed(m_Format) && !m_Decode)
+    if (IsCompressed(format) && !decode)
     {
-        const GLenum internal = m_Format == pfD3DFMT_DXT1   ? GL_COMPRESSED_RGBA_S3TC_DXT1_EXT
-                                : m_Format == pfD3DFMT_DXT3 ? GL_COMPRESSED_RGBA_S3TC_DXT3_EXT
-                                                            : GL_COMPRESSED_RGBA_S3TC_DXT5_EXT;
-        glCompressedTexImage2D(GL_TEXTURE_2D, GLint(level), internal, GLsizei(l.m_Width), GLsizei(l.m_Height), 0,
-                               GLsizei(l.m_Bytes.size()), l.m_Bytes.data());
+        const GLenum internal = format == pfD3DFMT_DXT1   ? GL_COMPRESSED_RGBA_S3TC_DXT1_EXT
+                                : format == pfD3DFMT_DXT3 ? GL_COMPRESSED_RGBA_S3TC_DXT3_EXT
+                                                          : GL_COMPRESSED_RGBA_S3TC_DXT5_EXT;
+        glCompressedTexImage2D(target, GLint(level), internal, GLsizei(width), GLsizei(height), 0,
+                               GLsizei(bytes.size()), bytes.data());
         return;
     }
-    const uint8_t* pixels = l.m_Bytes.data();
-    std::vector<uint8_t> decoded;
-    if (m_Decode)
+    if (decode)
     {
         // Decoded blocks are 32-bit pixels.
-        decoded.resize(size_t(l.m_Width) * l.m_Height * 4);
-        pfDecodeDXTLevel(m_Format, l.m_Width, l.m_Height, l.m_Bytes.data(), decoded.data(), size_t(l.m_Width) * 4);
-        pixels = decoded.data();
-        glTexImage2D(GL_TEXTURE_2D, GLint(level), GL_RGBA8, GLsizei(l.m_Width), GLsizei(l.m_Height), 0, GL_BGRA,
-                     GL_UNSIGNED_BYTE, pixels);
+        std::vector<uint8_t> decoded(size_t(width) * height * 4);
+        pfDecodeDXTLevel(format, width, height, bytes.data(), decoded.data(), size_t(width) * 4);
+        glTexImage2D(target, GLint(level), GL_RGBA8, GLsizei(width), GLsizei(height), 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                     decoded.data());
         return;
     }
     // Rows of 8- and 16-bit pixels are packed without padding, as the locks hand them out.
-    const GLPixelFormat pixel = PixelFormatOf(m_Format);
-    if (PixelBytes(m_Format) != 4)
+    const GLPixelFormat pixel = PixelFormatOf(format);
+    if (PixelBytes(format) != 4)
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, GLint(level), pixel.m_Internal, GLsizei(l.m_Width), GLsizei(l.m_Height), 0,
-                 pixel.m_External, pixel.m_Type, pixels);
+    glTexImage2D(target, GLint(level), pixel.m_Internal, GLsizei(width), GLsizei(height), 0, pixel.m_External,
+                 pixel.m_Type, bytes.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}
+
+size_t pfGLTexture::LevelSize(uint32_t format, uint32_t width, uint32_t height)
+{
+    return LevelBytes(format, width, height);
+}
+
+int32_t pfGLTexture::RowPitch(uint32_t format, uint32_t width)
+{
+    return IsCompressed(format) ? int32_t((width + 3) / 4 * pfDXTBlockBytes(format))
+                                : int32_t(LevelBytes(format, width, 1));
+}
+
+void pfGLTexture::SetSwizzle(uint32_t target, uint32_t format)
+{
+    if (!IsCompressed(format))
+        glTexParameteriv(target, GL_TEXTURE_SWIZZLE_RGBA, PixelFormatOf(format).m_Swizzle);
+}
+
+bool pfGLTexture::IsCompressedFormat(uint32_t format)
+{
+    return IsCompressed(format);
+}
+
+int32_t pfGLTexture::WrapModeOf(uint32_t address)
+{
+    return WrapMode(address);
 }

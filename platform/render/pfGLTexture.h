@@ -89,6 +89,18 @@ public:
     // the device knows its units' bindings changed.
     void SetBindNotice(uint64_t* counter) { m_BindNotice = counter; }
 
+    // What a cube texture's faces share with the levels of this class: a level's image sent to the bound
+    // texture of the target (a two-dimensional texture or a cube face), decoded from DXT blocks when asked; the
+    // bytes and row pitch of a level as the locks hand it out; the swizzle of the format, on the bound texture
+    // of the target; GL's wrap mode of an address state.
+    static void UploadImage(uint32_t target, uint32_t level, uint32_t width, uint32_t height, uint32_t format,
+                            bool decode, const std::vector<uint8_t>& bytes);
+    static size_t LevelSize(uint32_t format, uint32_t width, uint32_t height);
+    static int32_t RowPitch(uint32_t format, uint32_t width);
+    static void SetSwizzle(uint32_t target, uint32_t format);
+    static bool IsCompressedFormat(uint32_t format);
+    static int32_t WrapModeOf(uint32_t address);
+
 private:
     struct Level
     {
