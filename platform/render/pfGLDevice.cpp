@@ -236,6 +236,7 @@ pfGLDevice::~pfGLDevice()
     m_Context->MakeCurrent();
     m_GLTextures.clear();
     m_GLCubeTextures.clear();
+    m_GLDepthSurfaces.clear();
     DestroyDrawObjects();
     DestroyFramebuffer();
     if (m_VertexBuffer != 0)
@@ -296,6 +297,7 @@ bool pfGLDevice::MakeFramebuffer()
     glBindRenderbuffer(GL_RENDERBUFFER, m_DepthBuffer);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_DepthBuffer);
+    m_BackBufferDepth = nullptr;
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     {
         DestroyFramebuffer();
@@ -643,9 +645,13 @@ pfHRESULT pfGLDevice::SetDepthStencilSurface(pfRenderSurface* surface)
 void pfGLDevice::BindTarget(uint32_t& width, uint32_t& height)
 {
     auto* surface = dynamic_cast<pfGLTextureSurface*>(m_RenderTargets[0]);
-    // A depth texture's level set as the depth surface is the target's depth; else the target's own buffer.
+    // A depth texture's level or a depth-stencil surface set as the depth surface is the target's depth; else the
+    // target's own buffer.
     auto* depth = dynamic_cast<pfGLTextureSurface*>(m_DepthStencil);
-    const uint32_t framebuffer = surface != nullptr ? surface->GetFramebuffer(depth) : 0;
+    const pfGLDepthSurface* buffer = surface != nullptr && depth == nullptr && m_DepthStencil != nullptr
+                                         ? FindGLDepthSurface(m_DepthStencil)
+                                         : nullptr;
+    const uint32_t framebuffer = surface != nullptr ? surface->GetFramebuffer(depth, buffer) : 0;
     if (framebuffer != 0)
     {
         pfD3DSURFACE_DESC desc;
@@ -660,6 +666,68 @@ void pfGLDevice::BindTarget(uint32_t& width, uint32_t& height)
     height = m_Parameters.BackBufferHeight;
     m_TargetHeight = height;
     m_Shadow.BindFramebuffer(m_Framebuffer);
+    // A depth-stencil surface of this device as the depth surface takes the place of the back buffer's own.
+    const pfGLDepthSurface* own =
+        m_DepthStencil != nullptr && !m_GLDepthSurfaces.empty() ? FindGLDepthSurface(m_DepthStencil) : nullptr;
+    if (own != nullptr && !own->Covers(width, height))
+        own = nullptr;
+    if (own != m_BackBufferDepth)
+        AttachBackBufferDepth(own);
+}
+
+pfGLDepthSurface* pfGLDevice::FindGLDepthSurface(const pfRenderSurface* surface) const
+{
+    for (const auto& buffer : m_GLDepthSurfaces)
+        if (buffer.get() == surface)
+            return buffer.get();
+    return nullptr;
+}
+
+void pfGLDevice::AttachBackBufferDepth(const pfGLDepthSurface* buffer)
+{
+    // The back buffer's framebuffer is the bound one.
+    if (buffer != nullptr)
+        buffer->Attach();
+    else
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_DepthBuffer);
+    m_BackBufferDepth = buffer;
+}
+
+pfHRESULT pfGLDevice::CreateDepthStencilSurface(uint32_t width, uint32_t height, uint32_t format, uint32_t, uint32_t,
+                                                bool, pfRenderSurface*& surface)
+{
+    surface = nullptr;
+    if (width == 0 || height == 0 || width > m_Caps.MaxTextureWidth || height > m_Caps.MaxTextureHeight ||
+        !pfGLDepthSurface::IsSupportedFormat(format))
+        return pfD3DERR_INVALIDCALL;
+    m_Context->MakeCurrent();
+    m_GLDepthSurfaces.push_back(std::make_unique<pfGLDepthSurface>(width, height, format));
+    surface = m_GLDepthSurfaces.back().get();
+    return pfD3D_OK;
+}
+
+void pfGLDevice::ReleaseSurface(pfRenderSurface* surface)
+{
+    const auto gone =
+        std::find_if(m_GLDepthSurfaces.begin(), m_GLDepthSurfaces.end(),
+                     [surface](const std::unique_ptr<pfGLDepthSurface>& s) { return s.get() == surface; });
+    if (gone == m_GLDepthSurfaces.end())
+    {
+        pfNullDevice::ReleaseSurface(surface);
+        return;
+    }
+    if (m_DepthStencil == surface)
+        SetDepthStencilSurface(nullptr);
+    m_Context->MakeCurrent();
+    // The framebuffers that draw with it take their own depth buffers again before its name goes.
+    for (const auto& t : m_GLTextures)
+        t->ForgetDepthBuffer(**gone);
+    if (m_BackBufferDepth == gone->get())
+    {
+        m_Shadow.BindFramebuffer(m_Framebuffer);
+        AttachBackBufferDepth(nullptr);
+    }
+    m_GLDepthSurfaces.erase(gone);
 }
 
 void pfGLDevice::ApplyStates(bool pretransformed)

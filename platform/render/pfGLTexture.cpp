@@ -2,6 +2,7 @@
 #include "pfGLTexture.h"
 
 #include "pfDXTDecoder.h"
+#include "pfGLDepthSurface.h"
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
@@ -133,7 +134,7 @@ pfHRESULT pfGLTextureSurface::UnlockRect()
     return m_Texture.UnlockRect(m_Level);
 }
 
-uint32_t pfGLTextureSurface::GetFramebuffer(pfGLTextureSurface* depth)
+uint32_t pfGLTextureSurface::GetFramebuffer(pfGLTextureSurface* depth, const pfGLDepthSurface* buffer)
 {
     // A depth texture is no colour target; a depth surface of another size is not attached.
     if (m_Texture.IsDepth())
@@ -147,12 +148,14 @@ uint32_t pfGLTextureSurface::GetFramebuffer(pfGLTextureSurface* depth)
         if (!depth->GetTexture().IsDepth() || depthDesc.Width != desc.Width || depthDesc.Height != desc.Height)
             depth = nullptr;
     }
-    if (m_Framebuffer != 0 && depth != m_AttachedDepth)
+    if (depth != nullptr || (buffer != nullptr && !buffer->Covers(desc.Width, desc.Height)))
+        buffer = nullptr;
+    if (m_Framebuffer != 0 && (depth != m_AttachedDepth || buffer != m_AttachedBuffer))
     {
         GLint previous = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
         glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
-        AttachDepth(depth);
+        AttachDepth(depth, buffer);
         glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     }
     if (m_Framebuffer != 0)
@@ -165,23 +168,27 @@ uint32_t pfGLTextureSurface::GetFramebuffer(pfGLTextureSurface* depth)
     glGenRenderbuffers(1, &m_DepthBuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, m_DepthBuffer);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, GLsizei(desc.Width), GLsizei(desc.Height));
-    AttachDepth(depth);
+    AttachDepth(depth, buffer);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     {
         glDeleteFramebuffers(1, &m_Framebuffer);
         glDeleteRenderbuffers(1, &m_DepthBuffer);
         m_Framebuffer = m_DepthBuffer = 0;
         m_AttachedDepth = nullptr;
+        m_AttachedBuffer = nullptr;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     return m_Framebuffer;
 }
 
-void pfGLTextureSurface::AttachDepth(pfGLTextureSurface* depth)
+void pfGLTextureSurface::AttachDepth(pfGLTextureSurface* depth, const pfGLDepthSurface* buffer)
 {
-    // The bound framebuffer's depth (and stencil) attachment: the depth texture's level, or the own buffer.
+    // The bound framebuffer's depth (and stencil) attachment: the depth texture's level, the depth-stencil
+    // surface, or the own buffer.
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
-    if (depth != nullptr)
+    if (buffer != nullptr)
+        buffer->Attach();
+    else if (depth != nullptr)
     {
         const GLenum attachment =
             depth->GetTexture().GetFormat() == pfD3DFMT_D24S8 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
@@ -191,6 +198,18 @@ void pfGLTextureSurface::AttachDepth(pfGLTextureSurface* depth)
     else
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_DepthBuffer);
     m_AttachedDepth = depth;
+    m_AttachedBuffer = buffer;
+}
+
+void pfGLTextureSurface::ForgetDepthBuffer(const pfGLDepthSurface& buffer)
+{
+    if (m_Framebuffer == 0 || m_AttachedBuffer != &buffer)
+        return;
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    AttachDepth(nullptr, nullptr);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
 }
 
 void pfGLTextureSurface::ForgetDepth(const pfGLTexture& texture)
@@ -200,7 +219,7 @@ void pfGLTextureSurface::ForgetDepth(const pfGLTexture& texture)
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
-    AttachDepth(nullptr);
+    AttachDepth(nullptr, nullptr);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
 }
 
@@ -209,6 +228,13 @@ void pfGLTexture::ForgetDepth(const pfGLTexture& depth)
     for (const auto& surface : m_Surfaces)
         if (surface)
             surface->ForgetDepth(depth);
+}
+
+void pfGLTexture::ForgetDepthBuffer(const pfGLDepthSurface& buffer)
+{
+    for (const auto& surface : m_Surfaces)
+        if (surface)
+            surface->ForgetDepthBuffer(buffer);
 }
 
 pfGLTexture::pfGLTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t format, bool s3tc, uint32_t usage)

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+class pfGLDepthSurface;
 class pfGLTexture;
 
 // A level of a GL texture as a surface: locks go to the texture's level; a texture of render-target usage is
@@ -22,20 +23,22 @@ public:
     pfGLTexture& GetTexture() const { return m_Texture; }
     uint32_t GetLevel() const { return m_Level; }
     // The framebuffer object with the level as colour and, as depth, the level of a depth texture when one is
-    // given (of the same size), else a depth-stencil buffer of its own size (made once); the attachment
-    // follows the depth texture named.
-    uint32_t GetFramebuffer(pfGLTextureSurface* depth = nullptr);
-    // The depth texture goes: a framebuffer that holds one of its levels takes its own depth buffer again.
+    // given (of the same size), else a depth-stencil surface when one is given (at least as large), else a
+    // depth-stencil buffer of its own size (made once); the attachment follows the depth named.
+    uint32_t GetFramebuffer(pfGLTextureSurface* depth = nullptr, const pfGLDepthSurface* buffer = nullptr);
+    // The depth texture or surface goes: a framebuffer that holds it takes its own depth buffer again.
     void ForgetDepth(const pfGLTexture& texture);
+    void ForgetDepthBuffer(const pfGLDepthSurface& buffer);
 
 private:
-    void AttachDepth(pfGLTextureSurface* depth);
+    void AttachDepth(pfGLTextureSurface* depth, const pfGLDepthSurface* buffer);
 
     pfGLTexture& m_Texture;
     uint32_t m_Level;
     uint32_t m_Framebuffer = 0;
     uint32_t m_DepthBuffer = 0;
     pfGLTextureSurface* m_AttachedDepth = nullptr;
+    const pfGLDepthSurface* m_AttachedBuffer = nullptr;
 };
 
 // A texture of the GL device: its levels are filled through locks of a memory copy and sent to GL at each
@@ -67,6 +70,7 @@ public:
     static bool IsDepthFormat(uint32_t format);
     // The depth texture goes: the levels of this one that draw with it take their own depth buffers again.
     void ForgetDepth(const pfGLTexture& depth);
+    void ForgetDepthBuffer(const pfGLDepthSurface& buffer);
     // Whether the DXT levels are decoded rather than sent as S3TC.
     bool IsDecoded() const { return m_Decode; }
     // The formats the GL device makes textures of (the DXT formats always: decoded without S3TC).
