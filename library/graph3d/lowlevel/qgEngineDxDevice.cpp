@@ -16,6 +16,7 @@
 #include "qgColorType.h"
 #include "qgRenderTargetDx.h"
 #include "qgScreenMessages.h"
+#include "qgShadowMapCtrl.h"
 #include "qgStats.h"
 #include "qgTextureCtrl.h"
 #include "qkMem.h"
@@ -506,6 +507,8 @@ void qgEngineDx::ReleaseDevice()
         if (m_VBCtrl)
             m_VBCtrl->ReleaseAll();
         ReleaseTargetTextures();
+        if (m_ShadowMapCtrl)
+            m_ShadowMapCtrl->OnLostDevice();
         if (m_TextureCtrl)
             m_TextureCtrl->OnDeviceEnd();
         delete m_Device;
