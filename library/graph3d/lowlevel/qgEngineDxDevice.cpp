@@ -528,6 +528,9 @@ void qgEngineDx::End3D()
         qkDELETE(m_ScreenMessages);
         m_ScreenMessages = nullptr;
     }
+    // The debug font's pages and buffers live on the device: the font goes with it, and the program that
+    // starts the engine again gives it a new one.
+    SetDebugFont(nullptr);
     // The particle buffers go back to the buffer bank before the device goes.
     if (m_ParticleDraw != nullptr)
     {

@@ -5,7 +5,10 @@
 #include "pfRenderSystem.h"
 #include "pfWindowSystem.h"
 #include "qgColorType.h"
+#include "qgDrawRecord.h"
+#include "qgFontDx.h"
 #include "qgRenderTextureDx.h"
+#include "qgScreenMessages.h"
 #include "qgStats.h"
 #include "qgTextureCtrl.h"
 #include "qgVBCtrl.h"
@@ -13,6 +16,8 @@
 #include "qkInstruction.h"
 #include "qkMem.h"
 #include "qkVString.h"
+#include "vhFontFile.h"
+#include "vhTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -509,4 +514,37 @@ TEST_F(qgEngineDxTest, ALossAndAResetTakeTheComponentsInTheirOrder)
     EXPECT_LT(bufferBack, states) << "then the state cache sets its states";
     EXPECT_LT(states, listenerBack) << "and the listeners hear of the reset last";
     m_Engine->RemoveDynamicTextureOwner(&listener);
+}
+
+// End3D lets go of what Begin3D made: the on-screen messages and the debug font (whose pages and buffers live
+// on the device, released before it goes) are gone; a second Begin3D makes its objects again and draws, and
+// takes a new debug font.
+TEST_F(qgEngineDxTest, End3DLetsGoOfWhatBegin3DMadeAndASecondBegin3DDrawsAgain)
+{
+    vhTempFolder temp;
+    ASSERT_TRUE(temp.Make("qgEngineDxEnd3D"));
+    const std::string path = (temp.Path() / "debug.fnt").string();
+    ASSERT_TRUE(vhFontFile::TwoLetters().Write(path));
+    ASSERT_TRUE(Start(pfDefaultNullMachine()));
+    m_Engine->SetDebugFont(qgFontDx::Create(path.c_str(), 32, 1, 3));
+    ASSERT_NE(m_Engine->GetDebugFont(), nullptr);
+    EXPECT_NE(qgScreenMessages::Get(), nullptr);
+
+    m_Engine->End3D();
+    EXPECT_EQ(m_Engine->GetDebugFont(), nullptr);
+    EXPECT_EQ(qgScreenMessages::Get(), nullptr);
+
+    ASSERT_TRUE(m_Engine->Begin3D(nullptr));
+    EXPECT_NE(qgScreenMessages::Get(), nullptr);
+    m_Engine->SetDebugFont(qgFontDx::Create(path.c_str(), 32, 1, 3));
+    ASSERT_NE(m_Engine->GetDebugFont(), nullptr);
+    pfRenderDevice& device = m_Engine->GetDevice();
+    const uint32_t scenes = device.GetCounters().m_Scenes;
+    m_Engine->ClearDrawList();
+    m_Engine->BeginScene(false);
+    m_Engine->GetDebugFont()->DrawTxt(0, 0, 0.5f, 0xFFFFFFFFu, "ab", 0);
+    m_Engine->EndScene();
+    EXPECT_EQ(device.GetCounters().m_Scenes, scenes + 1) << "the frame reaches the new device";
+    ASSERT_EQ(m_Engine->GetDrawList().size(), 1u);
+    EXPECT_EQ(m_Engine->GetDrawList()[0].m_Font, m_Engine->GetDebugFont());
 }
