@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 
 namespace {
 
@@ -132,7 +131,8 @@ bool FromFVF(uint32_t fvf, std::vector<Attribute>& out, bool& pretransformed)
         // The size codes 0, 1, 2, 3 are 2, 3, 4 and 1 floats.
         static const GLint s_Floats[4] = {2, 3, 4, 1};
         const GLint floats = s_Floats[(fvf >> (16 + 2 * i)) & 3];
-        out.push_back({4 + i, 0, offset, floats, GL_FLOAT, GL_FALSE});
+        if (i < 2)
+            out.push_back({4 + i, 0, offset, floats, GL_FLOAT, GL_FALSE});
         offset += 4 * uint32_t(floats);
     }
     return true;
@@ -160,7 +160,7 @@ bool FromDeclaration(const pfRenderVertexDeclaration& declaration, std::vector<A
             a.m_Location = 1;
         else if (e[i].Usage == pfD3DDECLUSAGE_COLOR && e[i].UsageIndex < 2)
             a.m_Location = 2 + e[i].UsageIndex;
-        else if (e[i].Usage == pfD3DDECLUSAGE_TEXCOORD && e[i].UsageIndex < pfGLFixedKey::Stages)
+        else if (e[i].Usage == pfD3DDECLUSAGE_TEXCOORD && e[i].UsageIndex < 2)
             a.m_Location = 4 + e[i].UsageIndex;
         else
             continue;
@@ -387,7 +387,7 @@ bool pfGLDevice::PrepareFixedDraw()
         if (m_TextureBinds != m_SeenTextureBinds)
         {
             SyncTextureBindings();
-            for (uint32_t s = 0; s < pfGLFixedKey::Stages; ++s)
+            for (uint32_t s = 0; s < 2; ++s)
             {
                 const pfGLTexture* texture = FindGLTexture(m_StageTextures[s]);
                 m_Shadow.BindTexture(s, texture != nullptr ? texture->GetName() : 0);
@@ -446,7 +446,7 @@ bool pfGLDevice::BindVertexInput(bool& pretransformed)
         glDeleteVertexArrays(1, &array);
         return false;
     };
-    bool has[4 + pfGLFixedKey::Stages] = {};
+    bool has[6] = {};
     for (const Attribute& a : attributes)
     {
         const pfNullBuffer* buffer = a.m_Stream < pfMaxStreams ? FindBuffer(m_Streams[a.m_Stream]) : nullptr;
@@ -464,7 +464,7 @@ bool pfGLDevice::BindVertexInput(bool& pretransformed)
     }
     for (uint32_t i = 0; i < 3; ++i)
         m_BoundHas[i] = has[1 + i];
-    m_BoundHasTexCoords = std::any_of(has + 4, std::end(has), [](bool set) { return set; });
+    m_BoundHasTexCoords = has[4] || has[5];
     pfGLVertexInput input;
     input.m_Array = array;
     for (uint32_t i = 0; i < 3; ++i)
@@ -492,14 +492,10 @@ bool pfGLDevice::ApplyFixedFunction(bool pretransformed)
     const bool fog = rs[28] != 0 && !pretransformed && (rs[140] == 3 || rs[35] == 3);
     const uint32_t clip = pretransformed ? 0 : rs[152];
 
-    // The stages of the cascade, up to the first whose colour operation is off: their textures first, for the
-    // key tells a textured stage. The stages after it are not read, and their part of the key stays 0.
-    uint32_t stages = 0;
-    while (stages < pfGLFixedKey::Stages && m_StageStates[stages][pfD3DTSS_COLOROP] > pfD3DTOP_DISABLE)
-        ++stages;
-    pfGLTexture* textures[pfGLFixedKey::Stages] = {};
-    pfGLCubeTexture* cubes[pfGLFixedKey::Stages] = {};
-    for (uint32_t s = 0; s < stages; ++s)
+    // Two texture stages: their textures first, for the key tells a textured stage.
+    pfGLTexture* textures[2] = {};
+    pfGLCubeTexture* cubes[2] = {};
+    for (uint32_t s = 0; s < 2; ++s)
     {
         textures[s] = FindGLTexture(m_StageTextures[s]);
         cubes[s] = textures[s] == nullptr ? FindGLCubeTexture(m_StageTextures[s]) : nullptr;
@@ -527,12 +523,10 @@ bool pfGLDevice::ApplyFixedFunction(bool pretransformed)
     }
     k[pfGLFixedKey::Fog] = fog;
     k[pfGLFixedKey::Clip] = clip != 0;
-    for (uint32_t s = 0; s < stages; ++s)
+    k[pfGLFixedKey::TexIndex] = (m_StageStates[0][11] & 0xFFFF) == 1 ? 1 : 0;
+    k[pfGLFixedKey::TexIndex + 1] = (m_StageStates[1][11] & 0xFFFF) == 0 ? 0 : 1;
+    for (uint32_t s = 0; s < 2; ++s)
     {
-        // The coordinate set of the stage's index (its low word; the high one names generated coordinates,
-        // which the program does not make), the stage's own for one past the sets.
-        const uint32_t set = m_StageStates[s][pfD3DTSS_TEXCOORDINDEX] & 0xFFFF;
-        k[pfGLFixedKey::TexIndex + s] = int32_t(set < pfGLFixedKey::Stages ? set : s);
         k[pfGLFixedKey::Textured + s] = textures[s] != nullptr ? 1 : cubes[s] != nullptr ? 2 : 0;
         auto operation = [](uint32_t op) { return int32_t(op == 15 || op > 16 ? 17 : op); };
         k[pfGLFixedKey::ColourOps + 3 * s] = operation(m_StageStates[s][1]);

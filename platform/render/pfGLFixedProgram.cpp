@@ -16,7 +16,8 @@ const char* const s_FixedVertexShader = R"(layout(location = 0) in vec4 aPositio
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aDiffuse;
 layout(location = 3) in vec4 aSpecular;
-layout(location = 4) in vec4 aTex[8];
+layout(location = 4) in vec4 aTex0;
+layout(location = 5) in vec4 aTex1;
 uniform mat4 uWorld;
 uniform mat4 uView;
 uniform mat4 uProjection;
@@ -34,7 +35,8 @@ uniform vec2 uFogRange;
 uniform vec4 uClipPlane;
 out vec4 vDiffuse;
 out vec4 vSpecular;
-out vec4 vTex[8];
+out vec4 vTex0;
+out vec4 vTex1;
 out float vFog;
 
 vec4 Source(int source, vec4 material)
@@ -110,16 +112,18 @@ void main()
     }
     vDiffuse = diffuse;
     vSpecular = specular;
-    for (int s = 0; s < 8; ++s)
-        vTex[s] = aTex[uTexIndex[s]];
+    vTex0 = uTexIndex.x == 1 ? aTex1 : aTex0;
+    vTex1 = uTexIndex.y == 0 ? aTex0 : aTex1;
 }
 )";
 
-// Eight texture stages with Direct3D's operations (their samplers, two-dimensional or cube, come before, with
-// StageTexture reading a stage's texture) and arguments (diffuse 0, current 1, texture 2, factor 3,
+// Two texture stages with Direct3D's operations (their samplers, two-dimensional or cube, come before, with
+// SAMPLEn reading stage n's texture) and arguments (diffuse 0, current 1, texture 2, factor 3,
 // specular 4; 0x10 takes the complement, 0x20 the alpha).
 const char* const s_FixedFragmentShader = R"(in vec4 vDiffuse;
 in vec4 vSpecular;
+in vec4 vTex0;
+in vec4 vTex1;
 in float vFog;
 uniform vec4 uFactor;
 uniform float uAlphaRef;
@@ -162,12 +166,16 @@ vec4 Op(ivec4 op, vec4 current, vec4 tex)
 void main()
 {
     vec4 current = vDiffuse;
-    for (int s = 0; s < 8; ++s)
+    for (int s = 0; s < 2; ++s)
     {
         // A stage whose colour operation is off ends the cascade.
         if (uColourOps[s].x <= 1)
             break;
-        vec4 tex = uTextured[s] != 0 ? StageTexture(s) : vec4(1.0);
+        vec4 tex = vec4(1.0);
+        if (s == 0 && uTextured.x != 0)
+            tex = SAMPLE0;
+        if (s == 1 && uTextured.y != 0)
+            tex = SAMPLE1;
         vec4 colour = Op(uColourOps[s], current, tex);
         float alpha = uAlphaOps[s].x <= 1 ? current.a : Op(uAlphaOps[s], current, tex).a;
         current = vec4(colour.rgb, alpha);
@@ -212,48 +220,38 @@ std::string Preamble(const pfGLFixedKey& key)
     auto number = [&](const char* name, uint32_t at) {
         return std::string("const int ") + name + " = " + std::to_string(k[at]) + ";\n";
     };
-    // A constant array of the stages' values, and one of the stages' operations with their two arguments.
-    auto numbers = [&](const char* name, uint32_t at) {
-        std::string text = std::string("const int ") + name + "[8] = int[8](";
-        for (uint32_t s = 0; s < pfGLFixedKey::Stages; ++s)
-            text += (s == 0 ? "" : ", ") + std::to_string(k[at + s]);
-        return text + ");\n";
-    };
     auto ops = [&](const char* name, uint32_t at) {
-        std::string text = std::string("const ivec4 ") + name + "[8] = ivec4[8](";
-        for (uint32_t s = 0; s < pfGLFixedKey::Stages; ++s)
-            text += std::string(s == 0 ? "" : ", ") + "ivec4(" + std::to_string(k[at + 3 * s]) + ", " +
-                    std::to_string(k[at + 3 * s + 1]) + ", " + std::to_string(k[at + 3 * s + 2]) + ", 0)";
-        return text + ");\n";
+        return std::string("const ivec4 ") + name + "[2] = ivec4[2](ivec4(" + std::to_string(k[at]) + ", " +
+               std::to_string(k[at + 1]) + ", " + std::to_string(k[at + 2]) + ", 0), ivec4(" +
+               std::to_string(k[at + 3]) + ", " + std::to_string(k[at + 4]) + ", " + std::to_string(k[at + 5]) +
+               ", 0));\n";
     };
     using K = pfGLFixedKey;
     return "#version 330 core\n" + flag("uPretransformed", K::Pretransformed) + flag("uHasNormal", K::HasNormal) +
            flag("uHasDiffuse", K::HasDiffuse) + flag("uHasSpecular", K::HasSpecular) + flag("uLighting", K::Lighting) +
            flag("uNormalize", K::Normalize) + number("uDiffuseSource", K::DiffuseSource) +
            number("uAmbientSource", K::AmbientSource) + number("uEmissiveSource", K::EmissiveSource) +
-           flag("uFog", K::Fog) + flag("uClip", K::Clip) + numbers("uTexIndex", K::TexIndex) +
-           numbers("uTextured", K::Textured) + ops("uColourOps", K::ColourOps) + ops("uAlphaOps", K::AlphaOps) +
-           number("uAlphaTest", K::AlphaTest) + flag("uSpecularAdd", K::SpecularAdd) +
+           flag("uFog", K::Fog) + flag("uClip", K::Clip) + "const ivec2 uTexIndex = ivec2(" +
+           std::to_string(k[K::TexIndex]) + ", " + std::to_string(k[K::TexIndex + 1]) + ");\n" +
+           "const ivec2 uTextured = ivec2(" + std::to_string(k[K::Textured]) + ", " +
+           std::to_string(k[K::Textured + 1]) + ");\n" + ops("uColourOps", K::ColourOps) +
+           ops("uAlphaOps", K::AlphaOps) + number("uAlphaTest", K::AlphaTest) + flag("uSpecularAdd", K::SpecularAdd) +
            flag("uHasTexCoords", K::HasTexCoords);
 }
 
-// The fragment stage's samplers of the textured stages and the function that reads a stage's texture: a cube
-// (textured 2) by the direction of its three coordinates, a two-dimensional texture by the first two.
+// The fragment stage's samplers: a cube (textured 2) reads the direction of its three coordinates, a
+// two-dimensional texture the first two.
 std::string Samplers(const pfGLFixedKey& key)
 {
-    std::string uniforms, reads;
-    for (uint32_t s = 0; s < pfGLFixedKey::Stages; ++s)
+    std::string text;
+    for (uint32_t s = 0; s < 2; ++s)
     {
-        const int32_t textured = key.m_Values[pfGLFixedKey::Textured + s];
-        if (textured == 0)
-            continue;
         const std::string n = std::to_string(s);
-        const bool cube = textured == 2;
-        uniforms += std::string("uniform ") + (cube ? "samplerCube" : "sampler2D") + " uSampler" + n + ";\n";
-        reads += "    if (s == " + n + ")\n        return texture(uSampler" + n + ", vTex[" + n + "]" +
-                 (cube ? ".xyz" : ".xy") + ");\n";
+        const bool cube = key.m_Values[pfGLFixedKey::Textured + s] == 2;
+        text += std::string("uniform ") + (cube ? "samplerCube" : "sampler2D") + " uSampler" + n + ";\n#define SAMPLE" +
+                n + " texture(uSampler" + n + ", vTex" + n + (cube ? ".xyz" : ".xy") + ")\n";
     }
-    return uniforms + "in vec4 vTex[8];\nvec4 StageTexture(int s)\n{\n" + reads + "    return vec4(1.0);\n}\n";
+    return text;
 }
 
 } // namespace
@@ -300,14 +298,13 @@ bool pfGLFixedProgram::Make(const pfGLFixedKey& key)
     m_FogRange = at("uFogRange");
     m_FogColour = at("uFogColour");
     m_ClipPlane = at("uClipPlane");
-    for (uint32_t s = 0; s < pfGLFixedKey::Stages; ++s)
-        m_Samplers[s] = at(("uSampler" + std::to_string(s)).c_str());
+    m_Sampler0 = at("uSampler0");
+    m_Sampler1 = at("uSampler1");
     m_Factor = at("uFactor");
     m_AlphaRef = at("uAlphaRef");
     glUseProgram(program);
-    for (uint32_t s = 0; s < pfGLFixedKey::Stages; ++s)
-        if (m_Samplers[s] >= 0)
-            glUniform1i(m_Samplers[s], GLint(s));
+    glUniform1i(m_Sampler0, 0);
+    glUniform1i(m_Sampler1, 1);
     glUseProgram(0);
     return true;
 }

@@ -7,12 +7,10 @@
 #include <cstring>
 
 // What a fixed-function program is made for: the vertex input it has, whether it lights, fogs and clips,
-// the eight stages' coordinate sets, textures and operations, the alpha test. The device keeps one program a key, so
-// that a draw runs no code for what its states switch off.
+// the two stages' operations, the alpha test. The device keeps one program a key, so that a draw runs no
+// code for what its states switch off.
 struct pfGLFixedKey
 {
-    // The texture stages the programs take, as many as the device tracks.
-    static constexpr uint32_t Stages = 8;
     enum : uint32_t
     {
         Pretransformed,
@@ -26,11 +24,11 @@ struct pfGLFixedKey
         EmissiveSource,
         Fog,
         Clip,
-        TexIndex,                          // eight: the coordinate set each stage reads
-        Textured = TexIndex + Stages,      // eight: a texture is bound on the stage (1), a cube texture (2)
-        ColourOps = Textured + Stages,     // 24: operation and two arguments of each stage
-        AlphaOps = ColourOps + 3 * Stages, // 24
-        AlphaTest = AlphaOps + 3 * Stages, // 0 off, else the comparison function
+        TexIndex,                 // two: stage 0 reads set 1 (1) or 0; stage 1 reads set 0 (0) or 1
+        Textured = TexIndex + 2,  // two: a texture is bound on the stage (1), a cube texture (2)
+        ColourOps = Textured + 2, // six: operation and two arguments of each stage
+        AlphaOps = ColourOps + 6, // six
+        AlphaTest = AlphaOps + 6, // 0 off, else the comparison function
         SpecularAdd,
         HasTexCoords, // the vertices carry texture coordinates
         Count
@@ -41,7 +39,7 @@ struct pfGLFixedKey
 };
 
 // A program that draws vertex and index buffers as the fixed pipeline would: transformed or
-// pre-transformed positions, vertex colours or lights with a material, eight texture stages with their colour
+// pre-transformed positions, vertex colours or lights with a material, two texture stages with their colour
 // and alpha operations, the texture factor, the alpha test, linear fog and one user clip plane, with the
 // choices of its key made constant. Its uniform locations are read once when it is linked.
 struct pfGLFixedProgram
@@ -86,7 +84,7 @@ struct pfGLFixedProgram
     int32_t m_LightCount = -1, m_LightType = -1, m_LightDiffuse = -1, m_LightAmbient = -1, m_LightPosition = -1;
     int32_t m_LightDirection = -1, m_LightAttenuation = -1;
     int32_t m_FogRange = -1, m_FogColour = -1, m_ClipPlane = -1;
-    int32_t m_Samplers[pfGLFixedKey::Stages] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    int32_t m_Sampler0 = -1, m_Sampler1 = -1;
     int32_t m_Factor = -1, m_AlphaRef = -1;
     Sent<8> m_SentScreen;
     Sent<64> m_SentWorld, m_SentView, m_SentProjection;

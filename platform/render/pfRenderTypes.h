@@ -202,7 +202,6 @@ enum : uint32_t
     pfD3DCMP_ALWAYS = 8,
 
     pfD3DTSS_COLOROP = 1,
-    pfD3DTSS_TEXCOORDINDEX = 11,
     pfD3DTOP_DISABLE = 1,
     pfD3DTOP_SELECTARG1 = 2,
     pfD3DTOP_MODULATE = 4,
