@@ -36,6 +36,7 @@ const TypeName s_Types[] = {
     {"float4x4", pfEffectParameterType::Float4x4, "mat4"},
     {"texture", pfEffectParameterType::Texture, "sampler2D"},
     {"shadowtexture", pfEffectParameterType::Texture, "sampler2DShadow"},
+    {"cubetexture", pfEffectParameterType::Texture, "samplerCube"},
 };
 
 const char* GlslType(pfEffectParameterType type)
@@ -334,6 +335,7 @@ bool pfEffectFile::ParseLines(std::string& errors)
             pfEffectParameter parameter;
             parameter.m_Type = found->m_Type;
             parameter.m_Compare = found->m_Glsl == std::string("sampler2DShadow");
+            parameter.m_Cube = found->m_Glsl == std::string("samplerCube");
             parameter.m_Name = scan.Next();
             if (!IsIdentifier(parameter.m_Name.c_str()) || parameter.m_Name.compare(0, 3, "vh_") == 0)
                 return scan.Fail("bad parameter name '" + parameter.m_Name + "'");
@@ -453,8 +455,11 @@ std::string pfEffectFile::BuildStage(const pfEffectPass& pass, bool vertex, cons
                   "layout(location = 2) in vec4 vh_Color;\nlayout(location = 3) in vec4 vh_Specular;\n"
                   "layout(location = 4) in vec4 vh_TexCoord0;\nlayout(location = 5) in vec4 vh_TexCoord1;\n";
     for (const pfEffectParameter& p : m_Parameters)
-        source +=
-            std::string("uniform ") + (p.m_Compare ? "sampler2DShadow" : GlslType(p.m_Type)) + " " + p.m_Name + ";\n";
+        source += std::string("uniform ") +
+                  (p.m_Compare ? "sampler2DShadow"
+                   : p.m_Cube  ? "samplerCube"
+                               : GlslType(p.m_Type)) +
+                  " " + p.m_Name + ";\n";
     source += m_Shared;
     if (vertex)
         source += "#define main vh_StageMain\n";

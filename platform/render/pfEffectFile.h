@@ -24,7 +24,8 @@ public:
 };
 
 // The kinds of effect parameters: floats (a GLSL float, vec2, vec3, vec4 or mat4 uniform) and textures (a
-// sampler2D uniform sampled from the texture stage of its order among the textures).
+// sampler2D, sampler2DShadow or samplerCube uniform sampled from the texture stage of its order among the
+// textures).
 enum class pfEffectParameterType : uint32_t
 {
     Float = 1,
@@ -46,6 +47,8 @@ struct pfEffectParameter
     // A shadow texture: a depth texture its program samples with comparison (texture(map, vec3(uv, depth))
     // answers 1 where the depth given is at or before the stored one).
     bool m_Compare = false;
+    // A cube texture: its program samples a cube texture of the stage by direction (texture(map, vec3)).
+    bool m_Cube = false;
 };
 
 // A pass: the GLSL code of its vertex and fragment stages, each with the line markers of its origin.
@@ -66,7 +69,8 @@ struct pfEffectTechnique
 //
 //     // a comment to the end of the line; /* a block comment */
 //     #include "Common.fxh"                  (anywhere: the include handler's text takes the line's place)
-//     parameter float4x4 WorldViewProj;       (float, float2, float3, float4, float4x4 or texture)
+//     parameter float4x4 WorldViewProj;       (float, float2, float3, float4, float4x4, texture,
+//                                             shadowtexture or cubetexture)
 //     parameter float4 Tint = 1 1 1 1;        (a default of as many numbers as the type has floats)
 //     shared { GLSL code that every stage of every pass starts with }
 //     technique t0 { pass p0 { vertex { GLSL } fragment { GLSL } } }

@@ -235,6 +235,8 @@ pfGLDevice::~pfGLDevice()
 {
     m_Context->MakeCurrent();
     m_GLTextures.clear();
+    m_GLCubeTextures.clear();
+    m_GLDepthSurfaces.clear();
     DestroyDrawObjects();
     DestroyFramebuffer();
     if (m_VertexBuffer != 0)
@@ -295,6 +297,7 @@ bool pfGLDevice::MakeFramebuffer()
     glBindRenderbuffer(GL_RENDERBUFFER, m_DepthBuffer);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_DepthBuffer);
+    m_BackBufferDepth = nullptr;
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     {
         DestroyFramebuffer();
@@ -526,6 +529,64 @@ void pfGLDevice::ReleaseTexture(pfRenderTexture* texture)
     m_Shadow.ForgetFramebuffer();
 }
 
+pfHRESULT pfGLDevice::CreateCubeTexture(uint32_t edge, uint32_t levels, uint32_t, uint32_t format,
+                                        pfRenderCubeTexture*& texture)
+{
+    texture = nullptr;
+    if (edge == 0 || edge > m_Caps.MaxTextureWidth || edge > m_Caps.MaxTextureHeight ||
+        !pfGLCubeTexture::IsSupportedFormat(format, m_S3TC))
+        return pfD3DERR_INVALIDCALL;
+    m_Context->MakeCurrent();
+    m_GLCubeTextures.push_back(std::make_unique<pfGLCubeTexture>(edge, levels, format, m_S3TC));
+    // The new cube was bound on the active unit to be made.
+    m_Shadow.ForgetTextures();
+    m_GLCubeTextures.back()->SetBindNotice(&m_TextureBinds);
+    texture = m_GLCubeTextures.back().get();
+    return pfD3D_OK;
+}
+
+void pfGLDevice::ReleaseCubeTexture(pfRenderCubeTexture* texture)
+{
+    for (const void*& stage : m_StageTextures)
+        if (stage == texture)
+        {
+            stage = nullptr;
+            ++m_StateSerial;
+        }
+    const auto gone = std::find_if(m_GLCubeTextures.begin(), m_GLCubeTextures.end(),
+                                   [texture](const std::unique_ptr<pfGLCubeTexture>& t) { return t.get() == texture; });
+    if (gone == m_GLCubeTextures.end())
+        return;
+    m_Context->MakeCurrent();
+    // GL unbinds a deleted texture from its units and may give its name again.
+    m_GLCubeTextures.erase(gone);
+    m_Shadow.ForgetTextures();
+}
+
+pfGLCubeTexture* pfGLDevice::FindGLCubeTexture(const void* binding) const
+{
+    if (binding == nullptr || m_GLCubeTextures.empty())
+        return nullptr;
+    for (const auto& cube : m_GLCubeTextures)
+        if (cube.get() == binding)
+            return cube.get();
+    return nullptr;
+}
+
+void pfGLDevice::BindStageCube(uint32_t unit, pfGLCubeTexture* texture, const uint32_t* sampler)
+{
+    SyncTextureBindings();
+    m_Shadow.BindCubeTexture(unit, texture != nullptr ? texture->GetName() : 0);
+    if (texture == nullptr)
+        return;
+    const GLint filter = sampler[pfD3DSAMP_MAGFILTER] == pfD3DTEXF_POINT ? GL_NEAREST : GL_LINEAR;
+    const uint32_t u = sampler[pfD3DSAMP_ADDRESSU], v = sampler[pfD3DSAMP_ADDRESSV], w = sampler[3];
+    if (!texture->SamplerDiffers(filter, u, v, w))
+        return;
+    m_Shadow.ActiveTexture(unit);
+    texture->ApplySampler(filter, u, v, w);
+}
+
 pfGLTexture* pfGLDevice::FindGLTexture(const void* binding) const
 {
     if (binding == nullptr)
@@ -584,9 +645,13 @@ pfHRESULT pfGLDevice::SetDepthStencilSurface(pfRenderSurface* surface)
 void pfGLDevice::BindTarget(uint32_t& width, uint32_t& height)
 {
     auto* surface = dynamic_cast<pfGLTextureSurface*>(m_RenderTargets[0]);
-    // A depth texture's level set as the depth surface is the target's depth; else the target's own buffer.
+    // A depth texture's level or a depth-stencil surface set as the depth surface is the target's depth; else the
+    // target's own buffer.
     auto* depth = dynamic_cast<pfGLTextureSurface*>(m_DepthStencil);
-    const uint32_t framebuffer = surface != nullptr ? surface->GetFramebuffer(depth) : 0;
+    const pfGLDepthSurface* buffer = surface != nullptr && depth == nullptr && m_DepthStencil != nullptr
+                                         ? FindGLDepthSurface(m_DepthStencil)
+                                         : nullptr;
+    const uint32_t framebuffer = surface != nullptr ? surface->GetFramebuffer(depth, buffer) : 0;
     if (framebuffer != 0)
     {
         pfD3DSURFACE_DESC desc;
@@ -601,6 +666,68 @@ void pfGLDevice::BindTarget(uint32_t& width, uint32_t& height)
     height = m_Parameters.BackBufferHeight;
     m_TargetHeight = height;
     m_Shadow.BindFramebuffer(m_Framebuffer);
+    // A depth-stencil surface of this device as the depth surface takes the place of the back buffer's own.
+    const pfGLDepthSurface* own =
+        m_DepthStencil != nullptr && !m_GLDepthSurfaces.empty() ? FindGLDepthSurface(m_DepthStencil) : nullptr;
+    if (own != nullptr && !own->Covers(width, height))
+        own = nullptr;
+    if (own != m_BackBufferDepth)
+        AttachBackBufferDepth(own);
+}
+
+pfGLDepthSurface* pfGLDevice::FindGLDepthSurface(const pfRenderSurface* surface) const
+{
+    for (const auto& buffer : m_GLDepthSurfaces)
+        if (buffer.get() == surface)
+            return buffer.get();
+    return nullptr;
+}
+
+void pfGLDevice::AttachBackBufferDepth(const pfGLDepthSurface* buffer)
+{
+    // The back buffer's framebuffer is the bound one.
+    if (buffer != nullptr)
+        buffer->Attach();
+    else
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_DepthBuffer);
+    m_BackBufferDepth = buffer;
+}
+
+pfHRESULT pfGLDevice::CreateDepthStencilSurface(uint32_t width, uint32_t height, uint32_t format, uint32_t, uint32_t,
+                                                bool, pfRenderSurface*& surface)
+{
+    surface = nullptr;
+    if (width == 0 || height == 0 || width > m_Caps.MaxTextureWidth || height > m_Caps.MaxTextureHeight ||
+        !pfGLDepthSurface::IsSupportedFormat(format))
+        return pfD3DERR_INVALIDCALL;
+    m_Context->MakeCurrent();
+    m_GLDepthSurfaces.push_back(std::make_unique<pfGLDepthSurface>(width, height, format));
+    surface = m_GLDepthSurfaces.back().get();
+    return pfD3D_OK;
+}
+
+void pfGLDevice::ReleaseSurface(pfRenderSurface* surface)
+{
+    const auto gone =
+        std::find_if(m_GLDepthSurfaces.begin(), m_GLDepthSurfaces.end(),
+                     [surface](const std::unique_ptr<pfGLDepthSurface>& s) { return s.get() == surface; });
+    if (gone == m_GLDepthSurfaces.end())
+    {
+        pfNullDevice::ReleaseSurface(surface);
+        return;
+    }
+    if (m_DepthStencil == surface)
+        SetDepthStencilSurface(nullptr);
+    m_Context->MakeCurrent();
+    // The framebuffers that draw with it take their own depth buffers again before its name goes.
+    for (const auto& t : m_GLTextures)
+        t->ForgetDepthBuffer(**gone);
+    if (m_BackBufferDepth == gone->get())
+    {
+        m_Shadow.BindFramebuffer(m_Framebuffer);
+        AttachBackBufferDepth(nullptr);
+    }
+    m_GLDepthSurfaces.erase(gone);
 }
 
 void pfGLDevice::ApplyStates(bool pretransformed)

@@ -1,6 +1,8 @@
 // pfGLDevice: the render device on OpenGL 3.3 core, with Direct3D's conventions converted inside.
 #pragma once
 
+#include "pfGLCubeTexture.h"
+#include "pfGLDepthSurface.h"
 #include "pfGLFixedProgram.h"
 #include "pfGLStateShadow.h"
 #include "pfGLTexture.h"
@@ -53,9 +55,17 @@ public:
     pfHRESULT CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format,
                             pfRenderTexture*& texture) override;
     void ReleaseTexture(pfRenderTexture* texture) override;
+    // A cube texture is a GL cube map, sampled by the stages and the programs' cube samplers that hold it.
+    pfHRESULT CreateCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage, uint32_t format,
+                                pfRenderCubeTexture*& texture) override;
+    void ReleaseCubeTexture(pfRenderCubeTexture* texture) override;
     pfHRESULT SetRenderTarget(uint32_t index, pfRenderSurface* surface) override;
-    // A level of a depth texture as the depth surface is the depth of the colour target's drawing.
+    // A level of a depth texture as the depth surface is the depth of the colour target's drawing, and so is a
+    // depth-stencil surface (a GL depth buffer) of this device for a target no larger than it.
     pfHRESULT SetDepthStencilSurface(pfRenderSurface* surface) override;
+    pfHRESULT CreateDepthStencilSurface(uint32_t width, uint32_t height, uint32_t format, uint32_t multiSample,
+                                        uint32_t quality, bool discard, pfRenderSurface*& surface) override;
+    void ReleaseSurface(pfRenderSurface* surface) override;
     pfHRESULT DrawPrimitiveUP(uint32_t type, uint32_t count, const void* vertices, uint32_t stride) override;
     void Finish() override;
     // Buffer draws, through the fixed-function program (pfGLDeviceDraw.cpp).
@@ -162,6 +172,14 @@ private:
     void EraseVertexInput(std::map<pfGLInputKey, pfGLVertexInput>::iterator entry, const void* except);
     // The GL texture of a stage's binding, or null (a texture of another device, a cube, none).
     pfGLTexture* FindGLTexture(const void* binding) const;
+    // The depth-stencil surface of this device that the surface is, or null.
+    pfGLDepthSurface* FindGLDepthSurface(const pfRenderSurface* surface) const;
+    // Attaches the surface (null: the back buffer's own depth buffer) to the bound back buffer's framebuffer.
+    void AttachBackBufferDepth(const pfGLDepthSurface* buffer);
+    // The GL cube texture of a stage's binding, or null.
+    pfGLCubeTexture* FindGLCubeTexture(const void* binding) const;
+    // Binds the cube texture (or none) on the unit with the sampler's filter and addressing.
+    void BindStageCube(uint32_t unit, pfGLCubeTexture* texture, const uint32_t* sampler);
     // Binds the texture (or none) on the unit with the sampler's filter and addressing; compare is -1 for a
     // sampler that does not set the comparison, else whether a depth texture compares.
     void BindStageTexture(uint32_t unit, pfGLTexture* texture, const uint32_t* sampler, int32_t compare);
@@ -196,4 +214,8 @@ private:
     std::vector<std::unique_ptr<pfGLTexture>> m_GLTextures;
     // Each texture by its address, so that a draw finds its stages' textures without a search.
     std::unordered_map<const void*, pfGLTexture*> m_GLTextureIndex;
+    std::vector<std::unique_ptr<pfGLCubeTexture>> m_GLCubeTextures;
+    std::vector<std::unique_ptr<pfGLDepthSurface>> m_GLDepthSurfaces;
+    // The depth-stencil surface attached to the back buffer's framebuffer in place of its own depth buffer.
+    const pfGLDepthSurface* m_BackBufferDepth = nullptr;
 };

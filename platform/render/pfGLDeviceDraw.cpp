@@ -391,6 +391,8 @@ bool pfGLDevice::PrepareFixedDraw()
             {
                 const pfGLTexture* texture = FindGLTexture(m_StageTextures[s]);
                 m_Shadow.BindTexture(s, texture != nullptr ? texture->GetName() : 0);
+                const pfGLCubeTexture* cube = texture == nullptr ? FindGLCubeTexture(m_StageTextures[s]) : nullptr;
+                m_Shadow.BindCubeTexture(s, cube != nullptr ? cube->GetName() : 0);
             }
         }
         uint32_t targetWidth = 0, targetHeight = 0;
@@ -492,10 +494,13 @@ bool pfGLDevice::ApplyFixedFunction(bool pretransformed)
 
     // Two texture stages: their textures first, for the key tells a textured stage.
     pfGLTexture* textures[2] = {};
+    pfGLCubeTexture* cubes[2] = {};
     for (uint32_t s = 0; s < 2; ++s)
     {
         textures[s] = FindGLTexture(m_StageTextures[s]);
+        cubes[s] = textures[s] == nullptr ? FindGLCubeTexture(m_StageTextures[s]) : nullptr;
         BindStageTexture(s, textures[s], m_SamplerStates[s], -1);
+        BindStageCube(s, cubes[s], m_SamplerStates[s]);
     }
 
     // The program of these states. Values the program does not tell apart share one key: an operation
@@ -522,7 +527,7 @@ bool pfGLDevice::ApplyFixedFunction(bool pretransformed)
     k[pfGLFixedKey::TexIndex + 1] = (m_StageStates[1][11] & 0xFFFF) == 0 ? 0 : 1;
     for (uint32_t s = 0; s < 2; ++s)
     {
-        k[pfGLFixedKey::Textured + s] = textures[s] != nullptr;
+        k[pfGLFixedKey::Textured + s] = textures[s] != nullptr ? 1 : cubes[s] != nullptr ? 2 : 0;
         auto operation = [](uint32_t op) { return int32_t(op == 15 || op > 16 ? 17 : op); };
         k[pfGLFixedKey::ColourOps + 3 * s] = operation(m_StageStates[s][1]);
         k[pfGLFixedKey::ColourOps + 3 * s + 1] = int32_t(m_StageStates[s][2] & 0x3F);

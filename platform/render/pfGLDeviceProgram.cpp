@@ -24,8 +24,10 @@ public:
                 glUniform1i(location, GLint(u.m_Stage));
         }
         glUseProgram(0);
-        // The samplers that compare (sampler2DShadow): a depth texture bound to one compares against it.
+        // The samplers that compare (sampler2DShadow): a depth texture bound to one compares against it; the cube
+        // samplers (samplerCube) read the cube texture of their stage.
         m_Compares.assign(desc.m_Uniforms.size(), false);
+        m_Cubes.assign(desc.m_Uniforms.size(), false);
         GLint count = 0;
         glGetProgramiv(name, GL_ACTIVE_UNIFORMS, &count);
         for (GLint i = 0; i < count; ++i)
@@ -34,17 +36,19 @@ public:
             GLint size = 0;
             GLenum type = 0;
             glGetActiveUniform(name, GLuint(i), GLsizei(sizeof(text)), nullptr, &size, &type, text);
-            if (type != GL_SAMPLER_2D_SHADOW)
+            if (type != GL_SAMPLER_2D_SHADOW && type != GL_SAMPLER_CUBE)
                 continue;
             for (size_t u = 0; u < desc.m_Uniforms.size(); ++u)
                 if (desc.m_Uniforms[u].m_Name == text)
-                    m_Compares[u] = true;
+                    (type == GL_SAMPLER_CUBE ? m_Cubes : m_Compares)[u] = true;
         }
     }
     ~pfGLProgram() override { glDeleteProgram(m_Name); }
     GLuint GetName() const { return m_Name; }
     GLint GetLocation(uint32_t index) const { return m_Locations[index]; }
     bool Compares(uint32_t index) const { return m_Compares[index]; }
+    // Whether the sampler is a cube's (samplerCube): it reads the cube texture of its stage.
+    bool IsCube(uint32_t index) const { return m_Cubes[index]; }
     // The serial of the values last sent to GL.
     uint64_t m_SentSerial = 0;
     // Sends the uniforms whose values differ from those last sent (GL keeps a program's uniforms).
@@ -90,6 +94,7 @@ private:
     GLuint m_Name = 0;
     std::vector<GLint> m_Locations;
     std::vector<bool> m_Compares;
+    std::vector<bool> m_Cubes;
     // The values last sent, by uniform (empty until the first).
     std::vector<std::vector<float>> m_Sent;
 };
@@ -183,8 +188,11 @@ bool pfGLDevice::PrepareProgramDraw()
             const pfProgramUniform& u = program->GetUniformDesc(i);
             if (u.m_Floats != 0 || u.m_Stage >= MaxStages)
                 continue;
-            BindStageTexture(u.m_Stage, FindGLTexture(m_StageTextures[u.m_Stage]), m_SamplerStates[u.m_Stage],
-                             program->Compares(i) ? 1 : 0);
+            if (program->IsCube(i))
+                BindStageCube(u.m_Stage, FindGLCubeTexture(m_StageTextures[u.m_Stage]), m_SamplerStates[u.m_Stage]);
+            else
+                BindStageTexture(u.m_Stage, FindGLTexture(m_StageTextures[u.m_Stage]), m_SamplerStates[u.m_Stage],
+                                 program->Compares(i) ? 1 : 0);
         }
         uint32_t targetWidth = 0, targetHeight = 0;
         BindTarget(targetWidth, targetHeight);

@@ -35,8 +35,8 @@ uniform vec2 uFogRange;
 uniform vec4 uClipPlane;
 out vec4 vDiffuse;
 out vec4 vSpecular;
-out vec2 vTex0;
-out vec2 vTex1;
+out vec4 vTex0;
+out vec4 vTex1;
 out float vFog;
 
 vec4 Source(int source, vec4 material)
@@ -112,20 +112,19 @@ void main()
     }
     vDiffuse = diffuse;
     vSpecular = specular;
-    vTex0 = uTexIndex.x == 1 ? aTex1.xy : aTex0.xy;
-    vTex1 = uTexIndex.y == 0 ? aTex0.xy : aTex1.xy;
+    vTex0 = uTexIndex.x == 1 ? aTex1 : aTex0;
+    vTex1 = uTexIndex.y == 0 ? aTex0 : aTex1;
 }
 )";
 
-// Two texture stages with Direct3D's operations and arguments (diffuse 0, current 1, texture 2, factor 3,
+// Two texture stages with Direct3D's operations (their samplers, two-dimensional or cube, come before, with
+// SAMPLEn reading stage n's texture) and arguments (diffuse 0, current 1, texture 2, factor 3,
 // specular 4; 0x10 takes the complement, 0x20 the alpha).
 const char* const s_FixedFragmentShader = R"(in vec4 vDiffuse;
 in vec4 vSpecular;
-in vec2 vTex0;
-in vec2 vTex1;
+in vec4 vTex0;
+in vec4 vTex1;
 in float vFog;
-uniform sampler2D uSampler0;
-uniform sampler2D uSampler1;
 uniform vec4 uFactor;
 uniform float uAlphaRef;
 uniform vec3 uFogColour;
@@ -174,9 +173,9 @@ void main()
             break;
         vec4 tex = vec4(1.0);
         if (s == 0 && uTextured.x != 0)
-            tex = texture(uSampler0, vTex0);
+            tex = SAMPLE0;
         if (s == 1 && uTextured.y != 0)
-            tex = texture(uSampler1, vTex1);
+            tex = SAMPLE1;
         vec4 colour = Op(uColourOps[s], current, tex);
         float alpha = uAlphaOps[s].x <= 1 ? current.a : Op(uAlphaOps[s], current, tex).a;
         current = vec4(colour.rgb, alpha);
@@ -240,13 +239,28 @@ std::string Preamble(const pfGLFixedKey& key)
            flag("uHasTexCoords", K::HasTexCoords);
 }
 
+// The fragment stage's samplers: a cube (textured 2) reads the direction of its three coordinates, a
+// two-dimensional texture the first two.
+std::string Samplers(const pfGLFixedKey& key)
+{
+    std::string text;
+    for (uint32_t s = 0; s < 2; ++s)
+    {
+        const std::string n = std::to_string(s);
+        const bool cube = key.m_Values[pfGLFixedKey::Textured + s] == 2;
+        text += std::string("uniform ") + (cube ? "samplerCube" : "sampler2D") + " uSampler" + n + ";\n#define SAMPLE" +
+                n + " texture(uSampler" + n + ", vTex" + n + (cube ? ".xyz" : ".xy") + ")\n";
+    }
+    return text;
+}
+
 } // namespace
 
 bool pfGLFixedProgram::Make(const pfGLFixedKey& key)
 {
     const std::string preamble = Preamble(key);
     const GLuint vertex = CompileStage(GL_VERTEX_SHADER, preamble, s_FixedVertexShader);
-    const GLuint fragment = CompileStage(GL_FRAGMENT_SHADER, preamble, s_FixedFragmentShader);
+    const GLuint fragment = CompileStage(GL_FRAGMENT_SHADER, preamble + Samplers(key), s_FixedFragmentShader);
     if (vertex == 0 || fragment == 0)
     {
         glDeleteShader(vertex);

@@ -25,7 +25,7 @@ struct pfGLFixedKey
         Fog,
         Clip,
         TexIndex,                 // two: stage 0 reads set 1 (1) or 0; stage 1 reads set 0 (0) or 1
-        Textured = TexIndex + 2,  // two: a texture is bound on the stage
+        Textured = TexIndex + 2,  // two: a texture is bound on the stage (1), a cube texture (2)
         ColourOps = Textured + 2, // six: operation and two arguments of each stage
         AlphaOps = ColourOps + 6, // six
         AlphaTest = AlphaOps + 6, // 0 off, else the comparison function

@@ -16,6 +16,8 @@ void pfGLStateShadow::ForgetTextures()
     m_ActiveUnit = s_Unknown;
     for (uint32_t& texture : m_Textures)
         texture = s_Unknown;
+    for (uint32_t& texture : m_CubeTextures)
+        texture = s_Unknown;
 }
 
 void pfGLStateShadow::UseProgram(uint32_t program)
@@ -207,4 +209,19 @@ void pfGLStateShadow::BindTexture(uint32_t unit, uint32_t texture)
     m_Textures[unit] = texture;
     ++m_Sent;
     glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+void pfGLStateShadow::BindCubeTexture(uint32_t unit, uint32_t texture)
+{
+    if (unit >= MaxUnits)
+        return;
+    if (m_CubeTextures[unit] == texture)
+    {
+        ++m_Dropped;
+        return;
+    }
+    ActiveTexture(unit);
+    m_CubeTextures[unit] = texture;
+    ++m_Sent;
+    glBindTexture(GL_TEXTURE_CUBE_MAP, texture);
 }

@@ -72,6 +72,8 @@ public:
     void ClipDistance(bool on);
     // Binds the texture on the unit (making it the active one only when it must change).
     void BindTexture(uint32_t unit, uint32_t texture);
+    // Binds the cube texture on the unit (a unit holds a two-dimensional and a cube texture side by side).
+    void BindCubeTexture(uint32_t unit, uint32_t texture);
     // Makes the unit the active one.
     void ActiveTexture(uint32_t unit);
 
@@ -114,6 +116,8 @@ private:
     bool m_OutputKnown = false;
     uint32_t m_Textures[MaxUnits] = {s_Unknown, s_Unknown, s_Unknown, s_Unknown,
                                      s_Unknown, s_Unknown, s_Unknown, s_Unknown};
+    uint32_t m_CubeTextures[MaxUnits] = {s_Unknown, s_Unknown, s_Unknown, s_Unknown,
+                                         s_Unknown, s_Unknown, s_Unknown, s_Unknown};
     uint64_t m_Sent = 0;
     uint64_t m_Dropped = 0;
 };

@@ -2,6 +2,7 @@
 #include "pfGLTexture.h"
 
 #include "pfDXTDecoder.h"
+#include "pfGLDepthSurface.h"
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
@@ -133,7 +134,7 @@ pfHRESULT pfGLTextureSurface::UnlockRect()
     return m_Texture.UnlockRect(m_Level);
 }
 
-uint32_t pfGLTextureSurface::GetFramebuffer(pfGLTextureSurface* depth)
+uint32_t pfGLTextureSurface::GetFramebuffer(pfGLTextureSurface* depth, const pfGLDepthSurface* buffer)
 {
     // A depth texture is no colour target; a depth surface of another size is not attached.
     if (m_Texture.IsDepth())
@@ -147,12 +148,14 @@ uint32_t pfGLTextureSurface::GetFramebuffer(pfGLTextureSurface* depth)
         if (!depth->GetTexture().IsDepth() || depthDesc.Width != desc.Width || depthDesc.Height != desc.Height)
             depth = nullptr;
     }
-    if (m_Framebuffer != 0 && depth != m_AttachedDepth)
+    if (depth != nullptr || (buffer != nullptr && !buffer->Covers(desc.Width, desc.Height)))
+        buffer = nullptr;
+    if (m_Framebuffer != 0 && (depth != m_AttachedDepth || buffer != m_AttachedBuffer))
     {
         GLint previous = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
         glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
-        AttachDepth(depth);
+        AttachDepth(depth, buffer);
         glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     }
     if (m_Framebuffer != 0)
@@ -165,23 +168,27 @@ uint32_t pfGLTextureSurface::GetFramebuffer(pfGLTextureSurface* depth)
     glGenRenderbuffers(1, &m_DepthBuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, m_DepthBuffer);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, GLsizei(desc.Width), GLsizei(desc.Height));
-    AttachDepth(depth);
+    AttachDepth(depth, buffer);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     {
         glDeleteFramebuffers(1, &m_Framebuffer);
         glDeleteRenderbuffers(1, &m_DepthBuffer);
         m_Framebuffer = m_DepthBuffer = 0;
         m_AttachedDepth = nullptr;
+        m_AttachedBuffer = nullptr;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     return m_Framebuffer;
 }
 
-void pfGLTextureSurface::AttachDepth(pfGLTextureSurface* depth)
+void pfGLTextureSurface::AttachDepth(pfGLTextureSurface* depth, const pfGLDepthSurface* buffer)
 {
-    // The bound framebuffer's depth (and stencil) attachment: the depth texture's level, or the own buffer.
+    // The bound framebuffer's depth (and stencil) attachment: the depth texture's level, the depth-stencil
+    // surface, or the own buffer.
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
-    if (depth != nullptr)
+    if (buffer != nullptr)
+        buffer->Attach();
+    else if (depth != nullptr)
     {
         const GLenum attachment =
             depth->GetTexture().GetFormat() == pfD3DFMT_D24S8 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
@@ -191,6 +198,18 @@ void pfGLTextureSurface::AttachDepth(pfGLTextureSurface* depth)
     else
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_DepthBuffer);
     m_AttachedDepth = depth;
+    m_AttachedBuffer = buffer;
+}
+
+void pfGLTextureSurface::ForgetDepthBuffer(const pfGLDepthSurface& buffer)
+{
+    if (m_Framebuffer == 0 || m_AttachedBuffer != &buffer)
+        return;
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    AttachDepth(nullptr, nullptr);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
 }
 
 void pfGLTextureSurface::ForgetDepth(const pfGLTexture& texture)
@@ -200,7 +219,7 @@ void pfGLTextureSurface::ForgetDepth(const pfGLTexture& texture)
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
-    AttachDepth(nullptr);
+    AttachDepth(nullptr, nullptr);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
 }
 
@@ -209,6 +228,13 @@ void pfGLTexture::ForgetDepth(const pfGLTexture& depth)
     for (const auto& surface : m_Surfaces)
         if (surface)
             surface->ForgetDepth(depth);
+}
+
+void pfGLTexture::ForgetDepthBuffer(const pfGLDepthSurface& buffer)
+{
+    for (const auto& surface : m_Surfaces)
+        if (surface)
+            surface->ForgetDepthBuffer(buffer);
 }
 
 pfGLTexture::pfGLTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t format, bool s3tc, uint32_t usage)
@@ -407,33 +433,63 @@ void pfGLTexture::Upload(uint32_t level)
     const Level& l = m_Levels[level];
     NoteBind();
     glBindTexture(GL_TEXTURE_2D, m_Name);
+    UploadImage(GL_TEXTURE_2D, level, l.m_Width, l.m_Height, m_Format, m_Decode, l.m_Bytes);
+}
+
+void pfGLTexture::UploadImage(uint32_t target, uint32_t level, uint32_t width, uint32_t height, uint32_t format,
+                              bool decode, const std::vector<uint8_t>& bytes)
+{
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    if (IsCompressed(m_Format) && !m_Decode)
+    if (IsCompressed(format) && !decode)
     {
-        const GLenum internal = m_Format == pfD3DFMT_DXT1   ? GL_COMPRESSED_RGBA_S3TC_DXT1_EXT
-                                : m_Format == pfD3DFMT_DXT3 ? GL_COMPRESSED_RGBA_S3TC_DXT3_EXT
-                                                            : GL_COMPRESSED_RGBA_S3TC_DXT5_EXT;
-        glCompressedTexImage2D(GL_TEXTURE_2D, GLint(level), internal, GLsizei(l.m_Width), GLsizei(l.m_Height), 0,
-                               GLsizei(l.m_Bytes.size()), l.m_Bytes.data());
+        const GLenum internal = format == pfD3DFMT_DXT1   ? GL_COMPRESSED_RGBA_S3TC_DXT1_EXT
+                                : format == pfD3DFMT_DXT3 ? GL_COMPRESSED_RGBA_S3TC_DXT3_EXT
+                                                          : GL_COMPRESSED_RGBA_S3TC_DXT5_EXT;
+        glCompressedTexImage2D(target, GLint(level), internal, GLsizei(width), GLsizei(height), 0,
+                               GLsizei(bytes.size()), bytes.data());
         return;
     }
-    const uint8_t* pixels = l.m_Bytes.data();
-    std::vector<uint8_t> decoded;
-    if (m_Decode)
+    if (decode)
     {
         // Decoded blocks are 32-bit pixels.
-        decoded.resize(size_t(l.m_Width) * l.m_Height * 4);
-        pfDecodeDXTLevel(m_Format, l.m_Width, l.m_Height, l.m_Bytes.data(), decoded.data(), size_t(l.m_Width) * 4);
-        pixels = decoded.data();
-        glTexImage2D(GL_TEXTURE_2D, GLint(level), GL_RGBA8, GLsizei(l.m_Width), GLsizei(l.m_Height), 0, GL_BGRA,
-                     GL_UNSIGNED_BYTE, pixels);
+        std::vector<uint8_t> decoded(size_t(width) * height * 4);
+        pfDecodeDXTLevel(format, width, height, bytes.data(), decoded.data(), size_t(width) * 4);
+        glTexImage2D(target, GLint(level), GL_RGBA8, GLsizei(width), GLsizei(height), 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                     decoded.data());
         return;
     }
     // Rows of 8- and 16-bit pixels are packed without padding, as the locks hand them out.
-    const GLPixelFormat pixel = PixelFormatOf(m_Format);
-    if (PixelBytes(m_Format) != 4)
+    const GLPixelFormat pixel = PixelFormatOf(format);
+    if (PixelBytes(format) != 4)
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, GLint(level), pixel.m_Internal, GLsizei(l.m_Width), GLsizei(l.m_Height), 0,
-                 pixel.m_External, pixel.m_Type, pixels);
+    glTexImage2D(target, GLint(level), pixel.m_Internal, GLsizei(width), GLsizei(height), 0, pixel.m_External,
+                 pixel.m_Type, bytes.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}
+
+size_t pfGLTexture::LevelSize(uint32_t format, uint32_t width, uint32_t height)
+{
+    return LevelBytes(format, width, height);
+}
+
+int32_t pfGLTexture::RowPitch(uint32_t format, uint32_t width)
+{
+    return IsCompressed(format) ? int32_t((width + 3) / 4 * pfDXTBlockBytes(format))
+                                : int32_t(LevelBytes(format, width, 1));
+}
+
+void pfGLTexture::SetSwizzle(uint32_t target, uint32_t format)
+{
+    if (!IsCompressed(format))
+        glTexParameteriv(target, GL_TEXTURE_SWIZZLE_RGBA, PixelFormatOf(format).m_Swizzle);
+}
+
+bool pfGLTexture::IsCompressedFormat(uint32_t format)
+{
+    return IsCompressed(format);
+}
+
+int32_t pfGLTexture::WrapModeOf(uint32_t address)
+{
+    return WrapMode(address);
 }

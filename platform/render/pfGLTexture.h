@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+class pfGLDepthSurface;
 class pfGLTexture;
 
 // A level of a GL texture as a surface: locks go to the texture's level; a texture of render-target usage is
@@ -22,20 +23,22 @@ public:
     pfGLTexture& GetTexture() const { return m_Texture; }
     uint32_t GetLevel() const { return m_Level; }
     // The framebuffer object with the level as colour and, as depth, the level of a depth texture when one is
-    // given (of the same size), else a depth-stencil buffer of its own size (made once); the attachment
-    // follows the depth texture named.
-    uint32_t GetFramebuffer(pfGLTextureSurface* depth = nullptr);
-    // The depth texture goes: a framebuffer that holds one of its levels takes its own depth buffer again.
+    // given (of the same size), else a depth-stencil surface when one is given (at least as large), else a
+    // depth-stencil buffer of its own size (made once); the attachment follows the depth named.
+    uint32_t GetFramebuffer(pfGLTextureSurface* depth = nullptr, const pfGLDepthSurface* buffer = nullptr);
+    // The depth texture or surface goes: a framebuffer that holds it takes its own depth buffer again.
     void ForgetDepth(const pfGLTexture& texture);
+    void ForgetDepthBuffer(const pfGLDepthSurface& buffer);
 
 private:
-    void AttachDepth(pfGLTextureSurface* depth);
+    void AttachDepth(pfGLTextureSurface* depth, const pfGLDepthSurface* buffer);
 
     pfGLTexture& m_Texture;
     uint32_t m_Level;
     uint32_t m_Framebuffer = 0;
     uint32_t m_DepthBuffer = 0;
     pfGLTextureSurface* m_AttachedDepth = nullptr;
+    const pfGLDepthSurface* m_AttachedBuffer = nullptr;
 };
 
 // A texture of the GL device: its levels are filled through locks of a memory copy and sent to GL at each
@@ -67,6 +70,7 @@ public:
     static bool IsDepthFormat(uint32_t format);
     // The depth texture goes: the levels of this one that draw with it take their own depth buffers again.
     void ForgetDepth(const pfGLTexture& depth);
+    void ForgetDepthBuffer(const pfGLDepthSurface& buffer);
     // Whether the DXT levels are decoded rather than sent as S3TC.
     bool IsDecoded() const { return m_Decode; }
     // The formats the GL device makes textures of (the DXT formats always: decoded without S3TC).
@@ -88,6 +92,18 @@ public:
     // A counter this texture counts up whenever it binds itself (uploads, read-backs, level changes), so that
     // the device knows its units' bindings changed.
     void SetBindNotice(uint64_t* counter) { m_BindNotice = counter; }
+
+    // What a cube texture's faces share with the levels of this class: a level's image sent to the bound
+    // texture of the target (a two-dimensional texture or a cube face), decoded from DXT blocks when asked; the
+    // bytes and row pitch of a level as the locks hand it out; the swizzle of the format, on the bound texture
+    // of the target; GL's wrap mode of an address state.
+    static void UploadImage(uint32_t target, uint32_t level, uint32_t width, uint32_t height, uint32_t format,
+                            bool decode, const std::vector<uint8_t>& bytes);
+    static size_t LevelSize(uint32_t format, uint32_t width, uint32_t height);
+    static int32_t RowPitch(uint32_t format, uint32_t width);
+    static void SetSwizzle(uint32_t target, uint32_t format);
+    static bool IsCompressedFormat(uint32_t format);
+    static int32_t WrapModeOf(uint32_t address);
 
 private:
     struct Level

@@ -234,6 +234,7 @@ pfHRESULT pfNullDevice::CreateDepthStencilSurface(uint32_t width, uint32_t heigh
         return pfD3DERR_INVALIDCALL;
     m_Surfaces.push_back(std::make_unique<pfNullSurface>(width, height, format, pfD3DUSAGE_DEPTHSTENCIL));
     surface = m_Surfaces.back().get();
+    Record(pfDeviceCall::CreateSurface, format);
     return pfD3D_OK;
 }
 
@@ -247,6 +248,14 @@ void pfNullDevice::ReleaseSurface(pfRenderSurface* surface)
 {
     if (m_DepthStencil == surface)
         m_DepthStencil = nullptr;
+    for (const auto& s : m_Surfaces)
+        if (s.get() == surface)
+        {
+            pfD3DSURFACE_DESC desc;
+            s->GetDesc(desc);
+            Record(pfDeviceCall::ReleaseSurface, desc.Format);
+            break;
+        }
     std::erase_if(m_Surfaces, [surface](const std::unique_ptr<pfNullSurface>& s) { return s.get() == surface; });
 }
 
@@ -266,6 +275,7 @@ pfHRESULT pfNullDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t 
         levels = 1;
     m_Textures.push_back(std::make_unique<pfNullTexture>(width, height, levels, usage, format));
     texture = m_Textures.back().get();
+    Record(pfDeviceCall::CreateTexture, usage, format);
     return pfD3D_OK;
 }
 
@@ -325,6 +335,14 @@ void pfNullDevice::ReleaseTexture(pfRenderTexture* texture)
         if (stage == texture)
             stage = nullptr;
     ForgetTargetsOf(texture);
+    for (const auto& t : m_Textures)
+        if (t.get() == texture)
+        {
+            pfD3DSURFACE_DESC desc;
+            t->GetLevelDesc(0, desc);
+            Record(pfDeviceCall::ReleaseTexture, t->GetUsage(), desc.Format);
+            break;
+        }
     std::erase_if(m_Textures, [texture](const std::unique_ptr<pfNullTexture>& t) { return t.get() == texture; });
 }
 

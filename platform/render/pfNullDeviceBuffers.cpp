@@ -56,6 +56,7 @@ pfHRESULT pfNullDevice::CreateVertexBuffer(uint32_t length, uint32_t usage, uint
     buffer = m_Buffers.back().get();
     m_BufferSlots[buffer] = m_Buffers.size() - 1;
     ++m_Counters.m_VertexBuffers;
+    Record(pfDeviceCall::CreateBuffer, pool, usage);
     return pfD3D_OK;
 }
 
@@ -68,6 +69,7 @@ pfHRESULT pfNullDevice::CreateIndexBuffer(uint32_t length, uint32_t usage, uint3
     m_Buffers.push_back(MakeBuffer(length, usage, format, pool, true));
     buffer = m_Buffers.back().get();
     m_BufferSlots[buffer] = m_Buffers.size() - 1;
+    Record(pfDeviceCall::CreateBuffer, pool, usage);
     return pfD3D_OK;
 }
 
@@ -85,6 +87,7 @@ void pfNullDevice::ReleaseBuffer(pfRenderBuffer* buffer)
     const auto slot = m_BufferSlots.find(buffer);
     if (slot == m_BufferSlots.end())
         return;
+    Record(pfDeviceCall::ReleaseBuffer, buffer->GetPool(), buffer->GetUsage());
     // The last buffer takes the released one's place.
     const size_t index = slot->second;
     m_BufferSlots.erase(slot);

@@ -148,9 +148,9 @@ public:
     virtual pfHRESULT CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format,
                                     pfRenderTexture*& texture) = 0;
     virtual void ReleaseTexture(pfRenderTexture* texture) = 0;
-    // A cube texture of the edge, level count (0: the full chain), usage and format; kept in memory by both
-    // devices and bound to a stage by SetTexture (kept and answered back; the GL device's programs sample
-    // two-dimensional textures only).
+    // A cube texture of the edge, level count (0: the full chain), usage and format, bound to a stage by
+    // SetTexture: the GL device samples it in the stage's cascade by the direction of the stage's three
+    // coordinates, and through a program's cube sampler of that stage.
     virtual pfHRESULT CreateCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage, uint32_t format,
                                         pfRenderCubeTexture*& texture) = 0;
     virtual void ReleaseCubeTexture(pfRenderCubeTexture* texture) = 0;

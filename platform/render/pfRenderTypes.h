@@ -283,7 +283,7 @@ struct pfD3DLIGHT9
 };
 
 // One call a device was given while it records: its kind and up to three arguments (states and
-// values, light indices, primitive types and counts).
+// values, light indices, primitive types and counts, what a resource is).
 struct pfDeviceCall
 {
     enum Kind : uint32_t
@@ -298,6 +298,14 @@ struct pfDeviceCall
         DrawIndexed,
         Viewport,
         Material,
+        // Resources made and released: buffers (pool, usage), textures (usage, format), depth-stencil surfaces
+        // (format).
+        CreateBuffer,
+        ReleaseBuffer,
+        CreateTexture,
+        ReleaseTexture,
+        CreateSurface,
+        ReleaseSurface,
     };
     uint32_t m_Kind = 0;
     uint32_t m_A = 0;

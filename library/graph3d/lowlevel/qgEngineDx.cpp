@@ -663,15 +663,19 @@ void qgEngineDx::OnLostDevice()
         m_Device->ReleaseSurface(m_ExtraDepth);
         m_ExtraDepth = nullptr;
     }
-    if (m_Stats != nullptr)
-        m_Stats->OnLostDevice();
-    if (m_EngineBank)
-        m_EngineBank->OnLostDevice();
+    // The managers first, buffers before textures, then the banks' shaders and effects, the engine's own
+    // targets, the statistics and the shadow maps; the listeners last.
     if (m_VBCtrl)
         m_VBCtrl->OnLostDevice();
-    ReleaseTargetTextures();
     if (m_TextureCtrl)
         m_TextureCtrl->OnLostDevice();
+    if (m_EngineBank)
+        m_EngineBank->OnLostDevice();
+    ReleaseTargetTextures();
+    if (m_Stats != nullptr)
+        m_Stats->OnLostDevice();
+    if (m_ShadowMapCtrl)
+        m_ShadowMapCtrl->OnLostDevice();
     // A listener may unregister another while it is told: the list is walked over a copy.
     const std::vector<qgDeviceListener*> listeners = m_Listeners;
     for (qgDeviceListener* listener : listeners)
@@ -680,16 +684,18 @@ void qgEngineDx::OnLostDevice()
 
 int32_t qgEngineDx::OnResetDevice()
 {
-    if (m_DispDev)
-        m_DispDev->ResetStates();
-    if (m_VBCtrl)
-        m_VBCtrl->OnResetDevice();
-    if (m_Stats != nullptr)
-        m_Stats->OnResetDevice();
-    if (m_EngineBank)
-        m_EngineBank->OnResetDevice();
+    // The texture manager comes back before the vertex buffers (the reverse of the loss), then the state
+    // cache's states, the banks, the statistics and the shadow maps; the listeners last.
     if (m_TextureCtrl)
         m_TextureCtrl->OnResetDevice();
+    if (m_VBCtrl)
+        m_VBCtrl->OnResetDevice();
+    if (m_DispDev)
+        m_DispDev->ResetStates();
+    if (m_EngineBank)
+        m_EngineBank->OnResetDevice();
+    if (m_Stats != nullptr)
+        m_Stats->OnResetDevice();
     if (m_ShadowMapCtrl)
         m_ShadowMapCtrl->OnResetDevice();
     const std::vector<qgDeviceListener*> listeners = m_Listeners;
@@ -771,8 +777,6 @@ void qgEngineDx::ReleaseTargetTextures()
         m_Target->ReleaseTexture();
     if (m_ShadowTarget)
         m_ShadowTarget->ReleaseTexture();
-    if (m_ShadowMapCtrl)
-        m_ShadowMapCtrl->OnLostDevice();
     for (auto& entry : m_ScaledTargets)
         entry.second->ReleaseTexture();
 }

@@ -16,6 +16,7 @@
 #include "qgColorType.h"
 #include "qgRenderTargetDx.h"
 #include "qgScreenMessages.h"
+#include "qgShadowMapCtrl.h"
 #include "qgStats.h"
 #include "qgTextureCtrl.h"
 #include "qkMem.h"
@@ -506,6 +507,8 @@ void qgEngineDx::ReleaseDevice()
         if (m_VBCtrl)
             m_VBCtrl->ReleaseAll();
         ReleaseTargetTextures();
+        if (m_ShadowMapCtrl)
+            m_ShadowMapCtrl->OnLostDevice();
         if (m_TextureCtrl)
             m_TextureCtrl->OnDeviceEnd();
         delete m_Device;
@@ -525,6 +528,9 @@ void qgEngineDx::End3D()
         qkDELETE(m_ScreenMessages);
         m_ScreenMessages = nullptr;
     }
+    // The debug font's pages and buffers live on the device: the font goes with it, and the program that
+    // starts the engine again gives it a new one.
+    SetDebugFont(nullptr);
     // The particle buffers go back to the buffer bank before the device goes.
     if (m_ParticleDraw != nullptr)
     {

@@ -4,10 +4,20 @@
 #include "pfRenderDevice.h"
 #include "pfRenderSystem.h"
 #include "pfWindowSystem.h"
+#include "qgColorType.h"
+#include "qgDrawRecord.h"
+#include "qgFontDx.h"
+#include "qgRenderTextureDx.h"
+#include "qgScreenMessages.h"
 #include "qgStats.h"
+#include "qgTextureCtrl.h"
+#include "qgVBCtrl.h"
 #include "qkClock.h"
 #include "qkInstruction.h"
+#include "qkMem.h"
 #include "qkVString.h"
+#include "vhFontFile.h"
+#include "vhTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -428,3 +438,113 @@ TEST_F(qgEngineDxTest, AMaximisedWindowWakesAndAMinimisedOneSleeps)
 }
 
 } // namespace
+
+namespace {
+
+// A listener that owns a default-pool texture of its own, as the engine's render-target owners do: it releases
+// it when told of a loss and makes it again on a reset, which shows in the device's calls where it was told.
+class TextureOwningListener : public qgDeviceListener
+{
+public:
+    explicit TextureOwningListener(pfRenderDevice& device) : m_Device(device) { OnResetDevice(); }
+    ~TextureOwningListener() override { OnLostDevice(); }
+    void OnLostDevice() override
+    {
+        if (m_Texture != nullptr)
+            m_Device.ReleaseTexture(m_Texture);
+        m_Texture = nullptr;
+    }
+    void OnResetDevice() override { m_Device.CreateTexture(4, 4, 1, pfD3DUSAGE_RENDERTARGET, Format, m_Texture); }
+    static constexpr uint32_t Format = pfD3DFMT_R5G6B5;
+
+private:
+    pfRenderDevice& m_Device;
+    pfRenderTexture* m_Texture = nullptr;
+};
+
+// The position of the first recorded call of the kind (and, unless 0xFFFFFFFF, with the first arguments).
+size_t FirstCall(const std::vector<pfDeviceCall>& calls, uint32_t kind, uint32_t a = 0xFFFFFFFFu,
+                 uint32_t b = 0xFFFFFFFFu)
+{
+    for (size_t i = 0; i < calls.size(); ++i)
+        if (calls[i].m_Kind == kind && (a == 0xFFFFFFFFu || calls[i].m_A == a) &&
+            (b == 0xFFFFFFFFu || calls[i].m_B == b))
+            return i;
+    return calls.size();
+}
+
+} // namespace
+
+// A loss releases the vertex-buffer manager's dynamic buffers, then the texture manager's render targets, then
+// tells the listeners; a reset makes the render targets again before the buffers, then sets the state cache's
+// states, and tells the listeners last. The device's own calls show the order.
+TEST_F(qgEngineDxTest, ALossAndAResetTakeTheComponentsInTheirOrder)
+{
+    ASSERT_TRUE(Start(pfDefaultNullMachine()));
+    pfRenderDevice& device = m_Engine->GetDevice();
+    const uint32_t dynamic = pfD3DUSAGE_DYNAMIC | pfD3DUSAGE_WRITEONLY;
+    qgVBCtrl::Ref buffer = m_Engine->GetVBCtrl().CreateVB(4, dynamic, 0x21, 4);
+    ASSERT_TRUE(buffer);
+    boost::shared_ptr<qgRenderTextureDx> target = qkSHARED_NEW(qkMEM_CAT_DEFAULT, qgRenderTextureDx, "target");
+    ASSERT_TRUE(target->Create(32, 32, qgColorTypeDx::ToColorType(pfD3DFMT_A8R8G8B8), 0));
+    m_Engine->GetTextureCtrl().SetTexture("target", target);
+    TextureOwningListener listener(device);
+    m_Engine->AddDynamicTextureOwner(&listener);
+
+    device.RecordCalls(true);
+    device.ClearCalls();
+    ASSERT_EQ(m_Engine->ResetDevice(), pfD3D_OK);
+    device.RecordCalls(false);
+    const std::vector<pfDeviceCall>& calls = device.GetCalls();
+    const size_t n = calls.size();
+    const uint32_t any = 0xFFFFFFFFu;
+    const size_t bufferGone = FirstCall(calls, pfDeviceCall::ReleaseBuffer, pfD3DPOOL_DEFAULT, dynamic);
+    const size_t targetGone =
+        FirstCall(calls, pfDeviceCall::ReleaseTexture, pfD3DUSAGE_RENDERTARGET, pfD3DFMT_A8R8G8B8);
+    const size_t listenerGone = FirstCall(calls, pfDeviceCall::ReleaseTexture, any, TextureOwningListener::Format);
+    const size_t targetBack = FirstCall(calls, pfDeviceCall::CreateTexture, pfD3DUSAGE_RENDERTARGET, pfD3DFMT_A8R8G8B8);
+    const size_t bufferBack = FirstCall(calls, pfDeviceCall::CreateBuffer, pfD3DPOOL_DEFAULT, dynamic);
+    const size_t states = FirstCall(calls, pfDeviceCall::RenderState);
+    const size_t listenerBack = FirstCall(calls, pfDeviceCall::CreateTexture, any, TextureOwningListener::Format);
+    ASSERT_LT(listenerBack, n) << "every step shows in the calls";
+    EXPECT_LT(bufferGone, targetGone) << "the buffers go before the textures";
+    EXPECT_LT(targetGone, listenerGone) << "the listeners hear of the loss last";
+    EXPECT_LT(listenerGone, targetBack) << "the loss comes before the reset";
+    EXPECT_LT(targetBack, bufferBack) << "the textures come back before the buffers";
+    EXPECT_LT(bufferBack, states) << "then the state cache sets its states";
+    EXPECT_LT(states, listenerBack) << "and the listeners hear of the reset last";
+    m_Engine->RemoveDynamicTextureOwner(&listener);
+}
+
+// End3D lets go of what Begin3D made: the on-screen messages and the debug font (whose pages and buffers live
+// on the device, released before it goes) are gone; a second Begin3D makes its objects again and draws, and
+// takes a new debug font.
+TEST_F(qgEngineDxTest, End3DLetsGoOfWhatBegin3DMadeAndASecondBegin3DDrawsAgain)
+{
+    vhTempFolder temp;
+    ASSERT_TRUE(temp.Make("qgEngineDxEnd3D"));
+    const std::string path = (temp.Path() / "debug.fnt").string();
+    ASSERT_TRUE(vhFontFile::TwoLetters().Write(path));
+    ASSERT_TRUE(Start(pfDefaultNullMachine()));
+    m_Engine->SetDebugFont(qgFontDx::Create(path.c_str(), 32, 1, 3));
+    ASSERT_NE(m_Engine->GetDebugFont(), nullptr);
+    EXPECT_NE(qgScreenMessages::Get(), nullptr);
+
+    m_Engine->End3D();
+    EXPECT_EQ(m_Engine->GetDebugFont(), nullptr);
+    EXPECT_EQ(qgScreenMessages::Get(), nullptr);
+
+    ASSERT_TRUE(m_Engine->Begin3D(nullptr));
+    EXPECT_NE(qgScreenMessages::Get(), nullptr);
+    m_Engine->SetDebugFont(qgFontDx::Create(path.c_str(), 32, 1, 3));
+    ASSERT_NE(m_Engine->GetDebugFont(), nullptr);
+    pfRenderDevice& device = m_Engine->GetDevice();
+    const uint32_t scenes = device.GetCounters().m_Scenes;
+    m_Engine->ClearDrawList();
+    m_Engine->BeginScene(false);
+    m_Engine->GetDebugFont()->DrawTxt(0, 0, 0.5f, 0xFFFFFFFFu, "ab", 0);
+    m_Engine->EndScene();
+    EXPECT_EQ(device.GetCounters().m_Scenes, scenes + 1) << "the frame reaches the new device";
+    ASSERT_EQ(m_Engine->GetDrawList().size(), 1u);
+    EXPECT_EQ(m_Engine->GetDrawList()[0].m_Font, m_Engine->GetDebugFont());
+}
