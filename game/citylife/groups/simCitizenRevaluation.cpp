@@ -92,7 +92,11 @@ void simCitizenRevaluation::Revaluate(const qkVector<simCitoyen*>& citizens) con
         const int32_t target = NextCulture(culture, working, home);
         if (target < 0)
             continue;
-        citizen->SetCulture(target);
+        // A worker moves within its job component, or leaves a workplace without a job for the new culture.
+        entBase* workplace = citizen->GetJob();
+        citizen->ChangeCulture(target);
+        if (workplace != nullptr)
+            hooks.m_RefreshAppearance(workplace);
         hooks.m_RecomputeHouseCulture(home);
     }
 }
