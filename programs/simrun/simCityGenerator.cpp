@@ -323,7 +323,7 @@ entBase* simCityGenerator::PlaceOne(const std::string& name, float x, float y)
     if (exemplar == nullptr)
         return nullptr;
     entBase* entity = exemplar->CreateInstance();
-    entity->SetPlayerID(0);
+    entity->SetPlayerID(OWNER);
     entity->SetPosition(x, y, 0.0f);
     entity->SetPrototype(prototype, true);
     entity->CreateGraphicAndNotify(0);
