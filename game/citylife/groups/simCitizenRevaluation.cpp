@@ -85,8 +85,9 @@ void simCitizenRevaluation::Revaluate(const qkVector<simCitoyen*>& citizens) con
         const simCultureInfo* info = cultures->GetInfo(culture);
         if (info == nullptr)
             continue;
+        // A worker's time is the time spent in its job, a jobless citizen's the time spent without one.
         const bool working = citizen->HasJob();
-        const float elapsed = now - citizen->m_TimeCurrentJobless;
+        const float elapsed = now - (working ? citizen->m_TimeCurrentJob : citizen->m_TimeCurrentJobless);
         if (elapsed < (working ? info->timeDownCulture : info->timeUpgradeCulture))
             continue;
         const int32_t target = NextCulture(culture, working, home);
