@@ -21,6 +21,7 @@
 #include "simCityHooks.h"
 #include "simCityVar.h"
 #include "simCulture.h"
+#include "simCultureFormulaScript.h"
 #include "simDemography.h"
 #include "simDifficulty.h"
 #include "simEmpruntManager.h"
@@ -552,6 +553,7 @@ void simCity::RegisterScriptFunctions(qscFunctionCtrl& functions)
         functions.SetNativeFunction(tutorial, SetTutorialEndNative);
     simObjectifManager::RegisterScriptFunctions(functions);
     simEventScript::RegisterScriptFunctions(functions);
+    simRegisterCultureFormulaScriptFunctions(functions);
 }
 
 void simCity::Reset()
