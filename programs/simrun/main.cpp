@@ -56,10 +56,10 @@ const qkProgramUsage s_Usage(
     "step) on a virtual clock: each frame advances the play time by the frame time (or by the next of a ragged\n"
     "list of frame times), and the city steps every 200 ms of play time, by 200 ms times the speed. Every K\n"
     "ticks a line gives the tick, the date, the citizens and the state hash, then the arrivals, departures,\n"
-    "births and death ticks since the last line, the employed citizens and the money of player 1, who owns\n"
-    "the town (--parts adds each part's hash by its id; --cultures adds a line per culture: its citizens, those with a "
-    "job, the mean\n"
-    "satisfaction of both groups, the mean the city keeps and the population cap). --commands replays a command\n"
+    "births and death ticks since the last line, the housed and the employed citizens and the money of\n"
+    "player 1, who owns the town (--parts adds each part's hash by its id; --cultures adds a line per\n"
+    "culture: its citizens, those with a job, the mean satisfaction of both groups, the mean the city keeps and\n"
+    "the population cap). --commands replays a command\n"
     "script through the game commands. --save writes a situation after that tick; --load reads one after the\n"
     "generated city has run --first-ticks ticks (0 by default) and goes on from the loaded tick. --native\n"
     "(the default) runs the formulas' native forms, --script their scripts. The data folder is ../DATA beside\n"
@@ -229,11 +229,13 @@ void Run::ReportPopulation() const
     // demography likewise; the employed citizens; the money of the town's owner.
     std::set<uint32_t> present;
     uint32_t employed = 0;
+    uint32_t housed = 0;
     if (const simCitoyenManager* manager = simCitoyenManager::Get())
         for (const simCitoyen* citizen : manager->GetCitizenList())
         {
             present.insert(citizen->GetGuid());
             employed += citizen->HasJob() ? 1u : 0u;
+            housed += citizen->GetHome() != nullptr ? 1u : 0u;
         }
     uint32_t arrivals = 0;
     for (uint32_t guid : present)
@@ -244,8 +246,8 @@ void Run::ReportPopulation() const
     const uint32_t deaths = demography != nullptr ? demography->m_DeathTicks : 0u;
     const simPlayerManager* players = simPlayerManager::Get();
     const simPlayer* owner = players != nullptr ? players->GetPlayer(uint32_t(simCityGenerator::OWNER)) : nullptr;
-    std::printf(" arrivals %u departures %u births %u deaths %u employed %u money %.0f", arrivals, departures,
-                births - m_Population.m_Births, deaths - m_Population.m_Deaths, employed,
+    std::printf(" arrivals %u departures %u births %u deaths %u housed %u employed %u money %.0f", arrivals, departures,
+                births - m_Population.m_Births, deaths - m_Population.m_Deaths, housed, employed,
                 owner != nullptr ? double(owner->GetMoney()) : 0.0);
     m_Population.m_Present = std::move(present);
     m_Population.m_Births = births;
