@@ -27,13 +27,17 @@ protected:
         m_Recomputed = &s_Recomputed;
         simGetCitizenHooks().m_RecomputeHouseCulture = [](entBase*) { ++s_Recomputed; };
     }
-    // A housed citizen of the culture, with or without a job, jobless since that year.
-    simCitoyen* Citizen(int32_t culture, bool working, float joblessSince, simFakeBuilding& home)
+    // A housed citizen of the culture: working since that year, or jobless since that year.
+    simCitoyen* Citizen(int32_t culture, bool working, float since, simFakeBuilding& home)
     {
         simCitoyen* c = Resident(culture, &home);
         if (working)
+        {
             c->SetPlace(simSLOT_JOB, m_Town.AddWorkplace({1, 1, 1, 1, 1, 1}, culture).Entity(), 1.0f);
-        c->m_TimeCurrentJobless = joblessSince;
+            c->m_TimeCurrentJob = since;
+        }
+        else
+            c->m_TimeCurrentJobless = since;
         return c;
     }
 
@@ -72,7 +76,8 @@ TEST_F(simCitizenRevaluationTest, EachCultureTurnsToItsNeighbourOnceItsTimeHasCo
     }
 }
 
-TEST_F(simCitizenRevaluationTest, TheTimeIsCountedFromTheLastJobLossAndTheHomelessAreLeftAlone)
+// A worker's time runs from the day it took its job, a jobless citizen's from the day it lost its last one.
+TEST_F(simCitizenRevaluationTest, TheTimeIsCountedFromTheJobOrItsLossAndTheHomelessAreLeftAlone)
 {
     simFakeBuilding& home = m_Town.AddHouse(-1);
     m_City->SetTimeYear(10.0f);
