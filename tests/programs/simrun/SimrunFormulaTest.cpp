@@ -1,6 +1,7 @@
 // One set of formulas per run: the tiny and the small city run with the formulas' native forms and with their
 // scripts give the same hashes at every tick, and the small city, at thirty times the speed, stays housed at 80 %
-// of its places or more over ten game years, newcomers and births making up for those who leave.
+// of its places or more over ten game years, newcomers and births making up for those who leave. The four runs go
+// two at a time.
 #include "vhRunProgram.h"
 #include "vhTempFolder.h"
 #include "vhTestPath.h"
@@ -17,7 +18,10 @@
 
 namespace {
 
-const char* const kFormulaTicks = "2000";
+// The tiny city runs 2000 ticks at the game's speed; the small one at thirty times the speed, so that its 1250
+// ticks are ten game years after its fill (a tick is 6 game seconds, a year 720), which the run at the game's
+// speed would take 36,000 ticks to reach.
+const char* const kFormulaTicks[2] = {"2000", "1250"};
 
 class SimrunFormulaTest : public testing::Test
 {
@@ -42,7 +46,6 @@ protected:
         s_Temp = nullptr;
     }
 
-    // The tiny city at the game's speed; the small one at thirty times, so that its 2000 ticks are 16 game years.
     static vhRunResult Simrun(size_t city, bool native)
     {
         const std::filesystem::path root = s_Temp->Path();
@@ -53,7 +56,7 @@ protected:
                                          "--speed",
                                          city == 0 ? "1" : "30",
                                          "--ticks",
-                                         kFormulaTicks,
+                                         kFormulaTicks[city],
                                          "--hash-every",
                                          "1",
                                          native ? "--native" : "--script",
@@ -115,7 +118,7 @@ TEST_F(SimrunFormulaTest, TheNativeAndTheScriptFormulasGiveTheSameHashesAtEveryT
         ASSERT_EQ(script.m_Exit, 0) << script.m_Output << script.m_Errors.substr(0, 2000);
         const std::vector<Line> lines = Lines(native.m_Output);
         ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines.back().m_Tick, 2000);
+        EXPECT_EQ(lines.back().m_Tick, std::atoi(kFormulaTicks[city]));
         EXPECT_EQ(Texts(Lines(script.m_Output)), Texts(lines));
     }
 }

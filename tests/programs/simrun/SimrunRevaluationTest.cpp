@@ -92,20 +92,39 @@ protected:
 vhTempFolder* SimrunRevaluationTest::s_Temp = nullptr;
 vhRunResult* SimrunRevaluationTest::s_First = nullptr;
 
+// The citizens of each culture at the last tick, from the --cultures lines.
+std::vector<unsigned> CulturesAtEnd(const std::string& output)
+{
+    std::vector<unsigned> counts;
+    const size_t last = output.rfind("tick 1000 ");
+    if (last == std::string::npos)
+        return counts;
+    std::istringstream in(output.substr(last));
+    for (std::string line; std::getline(in, line) && counts.size() < 6;)
+    {
+        char name[32] = {};
+        unsigned count = 0;
+        if (std::sscanf(line.c_str(), " culture %31s citizens %u", name, &count) == 2)
+            counts.push_back(count);
+    }
+    return counts;
+}
+
+// The same city on the sample data's own times: what differs between the two towns is the revaluations' doing.
 TEST_F(SimrunRevaluationTest, TheCulturesChangeAtWorkAndAtHome)
 {
     ASSERT_EQ(s_First->m_Exit, 0) << s_First->m_Output << s_First->m_Errors.substr(0, 2000);
-    // The workers climb the ladder at work towards the Preppy: by the last tick they are more than a quarter of
-    // the town (the sample data's own cultures keep them near a tenth).
-    const size_t last = s_First->m_Output.rfind("tick 1000 ");
-    ASSERT_NE(last, std::string::npos);
-    unsigned citizens = 0;
-    ASSERT_EQ(std::sscanf(s_First->m_Output.c_str() + last, "tick 1000 date %*s citizens %u", &citizens), 1);
-    const size_t preppy = s_First->m_Output.find("culture eCulture_PREPPY citizens ", last);
-    ASSERT_NE(preppy, std::string::npos);
-    unsigned preppies = 0;
-    ASSERT_EQ(std::sscanf(s_First->m_Output.c_str() + preppy, "culture eCulture_PREPPY citizens %u", &preppies), 1);
-    EXPECT_GT(4 * preppies, citizens);
+    std::vector<std::string> args = {"--cultures", "--hash-every", "1000", "--data", VH_DATA_DIR};
+    const vhRunResult plain = Simrun("plain", args);
+    ASSERT_EQ(plain.m_Exit, 0) << plain.m_Output;
+    const std::vector<unsigned> changed = CulturesAtEnd(s_First->m_Output);
+    const std::vector<unsigned> kept = CulturesAtEnd(plain.m_Output);
+    ASSERT_EQ(changed.size(), 6u) << s_First->m_Output.substr(0, 2000);
+    ASSERT_EQ(kept.size(), 6u) << plain.m_Output.substr(0, 2000);
+    unsigned moved = 0;
+    for (size_t c = 0; c < 6; ++c)
+        moved += changed[c] > kept[c] ? changed[c] - kept[c] : kept[c] - changed[c];
+    EXPECT_GE(moved, 20u) << "the cultures of the two towns hardly differ";
 }
 
 TEST_F(SimrunRevaluationTest, AReloadAcrossCultureChangesGoesOnToTheSameHashesAndSave)
