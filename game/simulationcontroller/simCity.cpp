@@ -22,6 +22,7 @@
 #include "simCityHooks.h"
 #include "simCityVar.h"
 #include "simCulture.h"
+#include "simCultureFormulaScript.h"
 #include "simDemography.h"
 #include "simDifficulty.h"
 #include "simEmpruntManager.h"
@@ -555,6 +556,7 @@ void simCity::RegisterScriptFunctions(qscFunctionCtrl& functions)
         functions.SetNativeFunction(tutorial, SetTutorialEndNative);
     simObjectifManager::RegisterScriptFunctions(functions);
     simEventScript::RegisterScriptFunctions(functions);
+    simRegisterCultureFormulaScriptFunctions(functions);
 }
 
 void simCity::Reset()

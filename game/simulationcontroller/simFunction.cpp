@@ -583,8 +583,11 @@ bool simFunction::SaveState(qkStreamIO& out) const
 {
     const uint32_t count = uint32_t(m_Entries.size());
     bool ok = Put(out, count);
+    // The period goes with each entry: a function may set its own while it runs (the training sets it from the
+    // training buildings' capacity), and a load must go on at that period, not the file's.
     for (const simFunctionRef* entry : m_Entries)
-        ok = Put(out, entry->m_Index) && Put(out, entry->m_Accumulator) && Put(out, entry->m_Count) && ok;
+        ok = Put(out, entry->m_Index) && Put(out, entry->m_Accumulator) && Put(out, entry->m_Count) &&
+             Put(out, entry->m_PeriodSeconds) && ok;
     ok = Put(out, m_Rotation) && Put(out, m_CultureCursor) && Put(out, m_ActivityCursor) &&
          Put(out, m_CultureAccumulator) && ok;
     return out.Write(m_Pending, 1, PENDING_LAYERS) == PENDING_LAYERS && ok;
@@ -595,17 +598,27 @@ bool simFunction::LoadState(qkStreamIO& in)
     uint32_t count = 0;
     if (!Take(in, count) || count > in.GetRemaining() / 12)
         return false;
+    // An entry of 16 bytes carries its period; one of 12 bytes (a record written before the periods were kept)
+    // keeps the period the file gives. The record's length tells them apart.
+    const uint64_t tail = 16u + uint64_t(PENDING_LAYERS);
+    const uint64_t remaining = in.GetRemaining();
+    const bool periods = remaining == uint64_t(count) * 16u + tail;
+    if (!periods && remaining != uint64_t(count) * 12u + tail)
+        return false;
     struct Saved
     {
         int32_t m_Index;
         float m_Accumulator;
         int32_t m_Count;
+        float m_PeriodSeconds;
     };
     qkVector<Saved> saved;
     for (uint32_t i = 0; i < count; ++i)
     {
         Saved s{};
-        if (!Take(in, s.m_Index) || !Take(in, s.m_Accumulator) || !Take(in, s.m_Count))
+        s.m_PeriodSeconds = -1.0f;
+        if (!Take(in, s.m_Index) || !Take(in, s.m_Accumulator) || !Take(in, s.m_Count) ||
+            (periods && !Take(in, s.m_PeriodSeconds)))
             return false;
         saved.push_back(s);
     }
@@ -626,6 +639,8 @@ bool simFunction::LoadState(qkStreamIO& in)
             {
                 entry->m_Accumulator = Finite(s.m_Accumulator);
                 entry->m_Count = s.m_Count;
+                if (std::isfinite(s.m_PeriodSeconds) && s.m_PeriodSeconds >= 0.0f)
+                    entry->SetPeriodSeconds(s.m_PeriodSeconds);
             }
     m_Rotation = m_Entries.empty() ? 0 : rotation % uint32_t(m_Entries.size());
     m_CultureCursor = culture;

@@ -20,11 +20,13 @@
 #include "simCity.h"
 #include "simCityGenerator.h"
 #include "simCultureManager.h"
+#include "simDemography.h"
 #include "simEmprunt.h"
 #include "simEmpruntManager.h"
 #include "simEventScript.h"
 #include "simFunction.h"
 #include "simObjectifManager.h"
+#include "simPlayer.h"
 #include "simPlayerManager.h"
 #include "simRunScript.h"
 #include "simRunView.h"
@@ -56,9 +58,11 @@ const qkProgramUsage s_Usage(
     "Builds a city from the sample data and the city generator and runs N ticks (a tick is one simulation\n"
     "step) on a virtual clock: each frame advances the play time by the frame time (or by the next of a ragged\n"
     "list of frame times), and the city steps every 200 ms of play time, by 200 ms times the speed. Every K\n"
-    "ticks a line gives the tick, the date, the citizens and the state hash (--parts adds each part's\n"
-    "hash by its id; --cultures adds a line per culture: its citizens, those with a job, the mean\n"
-    "satisfaction of both groups, the mean the city keeps and the population cap). --commands replays a command\n"
+    "ticks a line gives the tick, the date, the citizens and the state hash, then the arrivals, departures,\n"
+    "births and death ticks since the last line, the housed and the employed citizens and the money of\n"
+    "player 1, who owns the town (--parts adds each part's hash by its id; --cultures adds a line per\n"
+    "culture: its citizens, those with a job, the mean satisfaction of both groups, the mean the city keeps and\n"
+    "the population cap). --commands replays a command\n"
     "script through the game commands. --save writes a situation after that tick; --load reads one after the\n"
     "generated city has run --first-ticks ticks (0 by default) and goes on from the loaded tick. --native\n"
     "(the default) runs the formulas' native forms, --script their scripts. The data folder is ../DATA beside\n"
@@ -159,7 +163,17 @@ private:
     uint32_t CurrentTick() const;
     static entBase* FindAt(float x, float y);
     void Report(uint32_t tick) const;
+    void ReportPopulation() const;
+    // The population seen by the last line starts again from the city as it stands (after the fill, after a load).
+    void ResetPopulation() const;
     void ReportCultures() const;
+
+    struct Population
+    {
+        std::set<uint32_t> m_Present;
+        uint32_t m_Births = 0;
+        uint32_t m_Deaths = 0;
+    };
 
     const Options& m_Options;
     simRunWorld m_World;
@@ -172,6 +186,7 @@ private:
     int64_t m_PlayTime = 0;
     size_t m_Frame = 0;
     int64_t m_StepLength = simCity::STEP_PERIOD;
+    mutable Population m_Population;
 };
 
 uint32_t Run::CurrentTick() const
@@ -202,6 +217,7 @@ void Run::Report(uint32_t tick) const
     city->GetDate(day, month, year);
     std::printf("tick %u date %d-%02d-%02d citizens %d hash %08x", tick, year, month, day, city->GetCitizenCount(),
                 city->ComputeStateHash());
+    ReportPopulation();
     // With --parts, the hash of each part by its id, to show which part two runs differ in.
     const simStateHashParts& parts = city->GetStateHashParts();
     for (uint32_t i = 0; m_Options.m_Parts && i < parts.GetCount(); ++i)
@@ -209,6 +225,50 @@ void Run::Report(uint32_t tick) const
     std::printf("\n");
     if (m_Options.m_Cultures)
         ReportCultures();
+}
+
+void Run::ReportPopulation() const
+{
+    // Arrivals and departures: the citizens that came and went since the last line; births and death ticks of the
+    // demography likewise; the employed citizens; the money of the town's owner.
+    std::set<uint32_t> present;
+    uint32_t employed = 0;
+    uint32_t housed = 0;
+    if (const simCitoyenManager* manager = simCitoyenManager::Get())
+        for (const simCitoyen* citizen : manager->GetCitizenList())
+        {
+            present.insert(citizen->GetGuid());
+            employed += citizen->HasJob() ? 1u : 0u;
+            housed += citizen->GetHome() != nullptr ? 1u : 0u;
+        }
+    uint32_t arrivals = 0;
+    for (uint32_t guid : present)
+        arrivals += m_Population.m_Present.count(guid) == 0 ? 1u : 0u;
+    const uint32_t departures = uint32_t(m_Population.m_Present.size()) - (uint32_t(present.size()) - arrivals);
+    const simDemography* demography = simDemography::Get();
+    const uint32_t births = demography != nullptr ? demography->m_Births : 0u;
+    const uint32_t deaths = demography != nullptr ? demography->m_DeathTicks : 0u;
+    const simPlayerManager* players = simPlayerManager::Get();
+    const simPlayer* owner = players != nullptr ? players->GetPlayer(uint32_t(simCityGenerator::OWNER)) : nullptr;
+    std::printf(" arrivals %u departures %u births %u deaths %u housed %u employed %u money %.0f", arrivals, departures,
+                births - m_Population.m_Births, deaths - m_Population.m_Deaths, housed, employed,
+                owner != nullptr ? double(owner->GetMoney()) : 0.0);
+    m_Population.m_Present = std::move(present);
+    m_Population.m_Births = births;
+    m_Population.m_Deaths = deaths;
+}
+
+void Run::ResetPopulation() const
+{
+    m_Population = Population();
+    if (const simCitoyenManager* manager = simCitoyenManager::Get())
+        for (const simCitoyen* citizen : manager->GetCitizenList())
+            m_Population.m_Present.insert(citizen->GetGuid());
+    if (const simDemography* demography = simDemography::Get())
+    {
+        m_Population.m_Births = demography->m_Births;
+        m_Population.m_Deaths = demography->m_DeathTicks;
+    }
 }
 
 void Run::ReportCultures() const
@@ -297,6 +357,7 @@ bool Run::BuildCity()
                 m_Options.m_City.c_str(), counts.m_Houses, simCityGenerator::HOUSE_PLACES, counts.m_Workplaces,
                 3 * counts.m_ActivitiesPerKind, simCityGenerator::LAYERS * counts.m_ServicesPerLayer, counts.m_Training,
                 roads.size(), citizens, CurrentTick());
+    ResetPopulation();
     return true;
 }
 
@@ -314,7 +375,7 @@ bool Run::RunCommand(const simRunScript::Command& command)
                 index = int32_t(i);
         entPosingCommand placement;
         placement.m_PrototypeIndex = index;
-        placement.m_Owner = 0;
+        placement.m_Owner = simCityGenerator::OWNER;
         placement.m_Transform.SetTranslationMatrix(
             P3f(std::strtof(a[1].c_str(), nullptr), std::strtof(a[2].c_str(), nullptr), 0.0f));
         entBase* placed = m_Commands->Place(placement);
@@ -458,9 +519,10 @@ int Run::Main()
         return 1;
     }
     int result = 1;
+    // The switch is set before the world starts: the cultures read their streams' rates while they load.
+    genScriptFunction::SetCodePure(m_Options.m_Native);
     if (m_World.Start(m_Options.m_Data, work))
     {
-        genScriptFunction::SetCodePure(m_Options.m_Native);
         if (m_Options.m_Native)
             simCityGenerator::BindNativeFormulas();
         m_Commands = std::make_unique<appGameCommandsManager>();
@@ -483,6 +545,7 @@ int Run::Main()
             ok = ok && m_World.Load(m_Options.m_Load);
             if (ok)
             {
+                ResetPopulation();
                 std::printf("simrun: loaded %s at tick %u\n", m_Options.m_Load.c_str(), CurrentTick());
                 if (m_Options.m_HashEvery > 0 && CurrentTick() % m_Options.m_HashEvery == 0)
                     Report(CurrentTick());

@@ -53,7 +53,9 @@ bool WriteDesign(const std::filesystem::path& folder, const std::string& name, c
 // than its own culture, so a town whose cultures come in any mix needs workplaces of each culture's own.
 std::string OwnJobs(uint32_t total, uint32_t culture)
 {
-    std::string text = "<SimTransmitterJob><TotalJob>" + std::to_string(total) + "</TotalJob>";
+    // Each worker brings the town its payroll share.
+    std::string text = "<SimTransmitterJob><TotalJob>" + std::to_string(total) + "</TotalJob><IncomeByCitoyen>" +
+                       std::to_string(simCityGenerator::INCOME_BY_WORKER) + "</IncomeByCitoyen>";
     for (uint32_t c = 0; c < 6; ++c)
     {
         const std::string name(s_Cultures[c]);
@@ -272,7 +274,8 @@ bool simCityGenerator::WriteDesigns(const std::filesystem::path& dataFolder)
             ok = WriteDesign(folder, HouseName(level, c), "entStanding",
                              "<TransmitterCulture>1</TransmitterCulture><SimBuilding>1</SimBuilding>", "",
                              culture + "<MaxCitoyen>" + std::to_string(HOUSE_PLACES) + "</MaxCitoyen><Level>" +
-                                 std::to_string(level) + "</Level>") &&
+                                 std::to_string(level) + "</Level><IncomeByCitoyen>" +
+                                 std::to_string(INCOME_BY_RESIDENT) + "</IncomeByCitoyen>") &&
                  ok;
         }
     for (uint32_t c = 0; c < 6; ++c)
@@ -298,9 +301,10 @@ bool simCityGenerator::WriteDesigns(const std::filesystem::path& dataFolder)
         const std::string l(layer);
         ok = WriteDesign(folder, "simgen_service_" + l, "entBuilding",
                          "<SimTransmitter>1</SimTransmitter><TransmitterJob>1</TransmitterJob>", "",
-                         "<SimTansmitter><Transmit_Type>1</Transmit_Type><" + l + "Impact>60</" + l + "Impact><" + l +
-                             "ImpactRangeMin>30000</" + l + "ImpactRangeMin><" + l + "ImpactRangeMax>60000</" + l +
-                             "ImpactRangeMax></SimTansmitter>" + Jobs(6)) &&
+                         "<SimTansmitter><Transmit_Type>1</Transmit_Type><Transmit_UpkeepCost>" +
+                             std::to_string(SERVICE_UPKEEP) + "</Transmit_UpkeepCost><" + l + "Impact>60</" + l +
+                             "Impact><" + l + "ImpactRangeMin>30000</" + l + "ImpactRangeMin><" + l +
+                             "ImpactRangeMax>60000</" + l + "ImpactRangeMax></SimTansmitter>" + Jobs(6)) &&
              ok;
     }
     ok = WriteDesign(folder, "simgen_training", "entBuilding", "<TransmitterJob>1</TransmitterJob>",
@@ -323,7 +327,7 @@ entBase* simCityGenerator::PlaceOne(const std::string& name, float x, float y)
     if (exemplar == nullptr)
         return nullptr;
     entBase* entity = exemplar->CreateInstance();
-    entity->SetPlayerID(0);
+    entity->SetPlayerID(OWNER);
     entity->SetPosition(x, y, 0.0f);
     entity->SetPrototype(prototype, true);
     entity->CreateGraphicAndNotify(0);

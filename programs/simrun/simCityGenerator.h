@@ -54,6 +54,12 @@ public:
     };
 
     static constexpr uint32_t HOUSE_PLACES = 8;
+    // The player who owns every generated building, so that the monthly income and upkeep run for the town.
+    static constexpr int32_t OWNER = 1;
+    // The monthly income of a house's resident and of a workplace's worker, and a service's monthly upkeep.
+    static constexpr int32_t INCOME_BY_RESIDENT = 2;
+    static constexpr int32_t INCOME_BY_WORKER = 3;
+    static constexpr int32_t SERVICE_UPKEEP = 30;
     // The houses a group of the plan holds before the other buildings due for them.
     static constexpr uint32_t HOUSE_GROUP = 50;
     static constexpr uint32_t JOBS_PER_WORKPLACE = 40;

@@ -8,6 +8,7 @@
 #include "qscProjectFiles.h"
 #include "qscReport.h"
 #include "qscRuntime.h"
+#include "simCultureFormulaScript.h"
 #include "simEventScript.h"
 #include "simObjectifManager.h"
 
@@ -65,6 +66,7 @@ int main(int argc, char** argv)
     qscRuntime& runtime = qscInit();
     simObjectifManager::RegisterScriptFunctions(runtime.m_Functions);
     simEventScript::RegisterScriptFunctions(runtime.m_Functions);
+    simRegisterCultureFormulaScriptFunctions(runtime.m_Functions);
     qscCompilator& compiler = runtime.m_Compiler;
     int failed = 0;
     // The files compile as one project: an extern that a later file defines is no fault.

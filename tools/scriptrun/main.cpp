@@ -5,6 +5,7 @@
 #include "qkVString.h"
 #include "qscProjectFiles.h"
 #include "qscRuntime.h"
+#include "simCultureFormulaScript.h"
 #include "simEventScript.h"
 #include "simObjectifManager.h"
 
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
     qscRuntime& runtime = qscInit();
     simObjectifManager::RegisterScriptFunctions(runtime.m_Functions);
     simEventScript::RegisterScriptFunctions(runtime.m_Functions);
+    simRegisterCultureFormulaScriptFunctions(runtime.m_Functions);
     int failed = 0;
     runtime.m_Compiler.BeginProject();
     for (const qkString& file : files)

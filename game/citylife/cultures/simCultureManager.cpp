@@ -257,10 +257,14 @@ bool simCultureManager::LoadCultures(qkINI& ini, const char* fileName)
         ReadPrototypes(ini, "NEUTRAL", key, neutral[level]);
     }
     ResetStreams();
-    const genScriptFunction worker = genFuncScript::FindFunction("ComputeRateImmigrationIncoloreWorker", 0);
+    // The two streams' rates come from the same set of formulas as the cultures' own: the native forms while the
+    // code-pure switch is set, so that a run never mixes the scripts' periods with the natives' rates.
+    genScriptFunction worker = genFuncScript::FindFunction("ComputeRateImmigrationIncoloreWorker", 0);
+    worker.SetNative(NoArgument<ComputeRateImmigrationIncoloreWorker>);
     if (worker.IsBound())
         workerStream.period = PeriodOf(worker.CallF32());
-    const genScriptFunction house = genFuncScript::FindFunction("ComputeRateImmigrationIncoloreHouse", 0);
+    genScriptFunction house = genFuncScript::FindFunction("ComputeRateImmigrationIncoloreHouse", 0);
+    house.SetNative(NoArgument<ComputeRateImmigrationIncoloreHouse>);
     if (house.IsBound())
         houseStream.period = PeriodOf(house.CallF32());
     m_CulturesLoaded = true;

@@ -85,14 +85,19 @@ void simCitizenRevaluation::Revaluate(const qkVector<simCitoyen*>& citizens) con
         const simCultureInfo* info = cultures->GetInfo(culture);
         if (info == nullptr)
             continue;
+        // A worker's time is the time spent in its job, a jobless citizen's the time spent without one.
         const bool working = citizen->HasJob();
-        const float elapsed = now - citizen->m_TimeCurrentJobless;
+        const float elapsed = now - (working ? citizen->m_TimeCurrentJob : citizen->m_TimeCurrentJobless);
         if (elapsed < (working ? info->timeDownCulture : info->timeUpgradeCulture))
             continue;
         const int32_t target = NextCulture(culture, working, home);
         if (target < 0)
             continue;
-        citizen->SetCulture(target);
+        // A worker moves within its job component, or leaves a workplace without a job for the new culture.
+        entBase* workplace = citizen->GetJob();
+        citizen->ChangeCulture(target);
+        if (workplace != nullptr)
+            hooks.m_RefreshAppearance(workplace);
         hooks.m_RecomputeHouseCulture(home);
     }
 }

@@ -217,7 +217,34 @@ void simCitoyen::SetCulture(int32_t culture)
     if (simIsCulture(m_Culture))
         if (simCitoyenManager* manager = simCitoyenManager::Get())
             manager->ChangeCultureCount(m_Culture, culture);
+    // The job path's segment traffic is counted by culture: it moves with the citizen, so that the later removal
+    // takes it from the culture that it was added to.
+    const bool moves = culture != m_Culture && HasJob();
+    if (moves)
+        AddJobTraffic(-1);
     m_Culture = culture;
+    if (moves)
+        AddJobTraffic(+1);
+}
+
+bool simCitoyen::ChangeCulture(int32_t culture)
+{
+    simJobComponent* job = CitizenJobOf(m_Place[simSLOT_JOB]);
+    if (job == nullptr || !job->HasWorker(this) || culture == m_Culture)
+    {
+        SetCulture(culture);
+        return true;
+    }
+    if (!job->HasFreeJob(culture))
+    {
+        LeaveJob(false);
+        SetCulture(culture);
+        return false;
+    }
+    job->RemoveWorker(this);
+    SetCulture(culture);
+    job->AddWorker(this);
+    return true;
 }
 
 float simCitoyen::ComputeSatisfaction()

@@ -69,6 +69,10 @@ public:
     void ClearPlaceOf(const entBase* building, bool keepLink);
     void SetPath(int32_t slot, const simPath& segments);
     void SetCulture(int32_t culture);
+    // A culture change that keeps the worker lists true: a worker whose workplace has a job for the new culture
+    // moves to it within the job component, its job path's segment traffic moving from the old culture to the
+    // new; one whose workplace has none leaves the job first. False when the citizen lost its job.
+    bool ChangeCulture(int32_t culture);
     void SetSatisfaction(float value) { m_Satisfaction = value < 0.0f ? 0.0f : value; }
     float ComputeSatisfaction();
     float GetHomeAttractiveness() const;

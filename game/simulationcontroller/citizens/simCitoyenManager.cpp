@@ -530,8 +530,10 @@ void simCitoyenManager::RecomputeDirtyJobPaths()
 void simCitoyenManager::RefreshAllJobTraffic()
 {
     simGetCitizenHooks().m_ClearAllSegmentTraffic();
+    // Every job path that is held counts, a homeless worker's too: its traffic is taken off again when it leaves
+    // the job, and a loaded city counts it as well.
     for (const simCitoyen* citizen : m_Citizens)
-        if (citizen->GetHome() != nullptr && citizen->HasJob() && !citizen->IsJobPathDirty())
+        if (citizen->HasJob() && !citizen->IsJobPathDirty())
             AddPathTraffic(citizen->GetPath(simSLOT_JOB), citizen->GetCulture());
 }
 

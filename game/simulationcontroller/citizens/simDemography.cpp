@@ -162,6 +162,7 @@ void simDemography::Update(float elapsedMilliseconds)
     {
         // A death tick re-arms its timer and has no further effect.
         MortalityTimer = 0.0f;
+        ++m_DeathTicks;
         const size_t n = citizens != nullptr ? citizens->GetCitizenList().size() : 0;
         TimerMortalityMax = PeriodOf(MortalityRate, n);
     }

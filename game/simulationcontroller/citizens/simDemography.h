@@ -99,4 +99,6 @@ public:
 
     // How many births found a dwelling (the simulation's own count, for the checks).
     uint32_t m_Births = 0;
+    // How many death ticks ran (each re-arms the mortality timer and removes nobody).
+    uint32_t m_DeathTicks = 0;
 };

@@ -106,9 +106,7 @@ bool TryUpgradeWorker(simCitoyen* worker, simJobComponent* job, int32_t target)
         return false;
     if (worker->HasJob() && worker->GetCulture() >= 0)
         hooks.m_ReportCultureUpgrade(worker->GetJob(), worker->GetCulture(), target);
-    job->RemoveWorker(worker);
-    worker->SetCulture(target);
-    job->AddWorker(worker);
+    worker->ChangeCulture(target);
     hooks.m_RecomputeHouseCulture(home);
     hooks.m_RefreshAppearance(home);
     return true;

@@ -92,18 +92,26 @@ TEST_F(qseProjectTest, AProjectWrittenBySaveProjectCompilesTheSameFilesInTheSame
 TEST_F(qseProjectTest, TheSampleProjectOfTheDataFolderCompilesAndRunsInitGame)
 {
     ASSERT_TRUE(pfSetCurrentFolder(VH_DATA_DIR));
-    // The objectives' script calls the city's natives, which the game registers; here they do nothing.
+    // The objectives' and the cultures' scripts call the city's natives, which the game registers; here they do
+    // nothing.
     const struct
     {
         const char* m_Name;
         qkVString m_Arguments;
-    } natives[] = {{"RecordObjectif", {"s32", "s32", "s32", "qkString", "qkString"}},
-                   {"CallObjectifVictory", {"f32", "qkString"}},
-                   {"AddEventByDay1", {"qkString", "s32", "f32"}},
-                   {"AddEventByDate0", {"qkString", "s32", "s32", "s32"}}};
+        const char* m_Result;
+    } natives[] = {{"RecordObjectif", {"s32", "s32", "s32", "qkString", "qkString"}, "s32"},
+                   {"CallObjectifVictory", {"f32", "qkString"}, "s32"},
+                   {"AddEventByDay1", {"qkString", "s32", "f32"}, "s32"},
+                   {"AddEventByDate0", {"qkString", "s32", "s32", "s32"}, "s32"},
+                   {"GetCultureAttractiveness", {"s32"}, "f32"},
+                   {"GetCitizenSatisfaction", {}, "f32"},
+                   {"GetCultureImmigrationRate", {"s32"}, "f32"},
+                   {"GetWorkerImmigrationRate", {}, "f32"},
+                   {"GetHouseholdImmigrationRate", {}, "f32"}};
     for (const auto& native : natives)
     {
-        const int32_t index = m_Runtime.m_Functions.DeclareFunction(native.m_Name, "s32", native.m_Arguments, 0, -1);
+        const int32_t index =
+            m_Runtime.m_Functions.DeclareFunction(native.m_Name, native.m_Result, native.m_Arguments, 0, -1);
         ASSERT_GE(index, 0) << native.m_Name;
         m_Runtime.m_Functions.SetNativeFunction(index, [](qscStackEntry*) {});
     }

@@ -27,13 +27,17 @@ protected:
         m_Recomputed = &s_Recomputed;
         simGetCitizenHooks().m_RecomputeHouseCulture = [](entBase*) { ++s_Recomputed; };
     }
-    // A housed citizen of the culture, with or without a job, jobless since that year.
-    simCitoyen* Citizen(int32_t culture, bool working, float joblessSince, simFakeBuilding& home)
+    // A housed citizen of the culture: working since that year, or jobless since that year.
+    simCitoyen* Citizen(int32_t culture, bool working, float since, simFakeBuilding& home)
     {
         simCitoyen* c = Resident(culture, &home);
         if (working)
+        {
             c->SetPlace(simSLOT_JOB, m_Town.AddWorkplace({1, 1, 1, 1, 1, 1}, culture).Entity(), 1.0f);
-        c->m_TimeCurrentJobless = joblessSince;
+            c->m_TimeCurrentJob = since;
+        }
+        else
+            c->m_TimeCurrentJobless = since;
         return c;
     }
 
@@ -72,7 +76,8 @@ TEST_F(simCitizenRevaluationTest, EachCultureTurnsToItsNeighbourOnceItsTimeHasCo
     }
 }
 
-TEST_F(simCitizenRevaluationTest, TheTimeIsCountedFromTheLastJobLossAndTheHomelessAreLeftAlone)
+// A worker's time runs from the day it took its job, a jobless citizen's from the day it lost its last one.
+TEST_F(simCitizenRevaluationTest, TheTimeIsCountedFromTheJobOrItsLossAndTheHomelessAreLeftAlone)
 {
     simFakeBuilding& home = m_Town.AddHouse(-1);
     m_City->SetTimeYear(10.0f);
@@ -90,6 +95,44 @@ TEST_F(simCitizenRevaluationTest, TheTimeIsCountedFromTheLastJobLossAndTheHomele
     EXPECT_EQ(joblessLong->GetCulture(), 2);
     EXPECT_EQ(homeless->GetCulture(), 0);
     EXPECT_EQ(Manager().GetCitizenCount(1), 1u) << "the manager counts the new culture";
+}
+
+// A worker whose culture changes moves within its workplace's job component when the workplace has a job for the
+// new culture, and leaves the job when it has none; its job path's traffic goes with it either way.
+TEST_F(simCitizenRevaluationTest, AWorkerMovesWithinItsJobOrLeavesItAndItsTrafficFollows)
+{
+    const struct
+    {
+        const char* m_Name;
+        std::vector<int32_t> m_Jobs;
+        bool m_Stays;
+    } cases[] = {
+        {"a job for the new culture", {1, 0, 1, 0, 0, 0}, true},
+        {"no job for the new culture", {0, 0, 1, 0, 0, 0}, false},
+    };
+    m_City->SetTimeYear(10.0f);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        simFakeBuilding& home = m_Town.AddHouse(-1);
+        simFakeBuilding& work = m_Town.AddWorkplace(c.m_Jobs, simCULTURE_ALLAM);
+        simCitoyen* z = Resident(simCULTURE_ALLAM, &home);
+        z->TakeJob(Offer(work, m_Town.Path({7})));
+        ASSERT_TRUE(z->HasJob());
+        z->m_TimeCurrentJob = 0.0f;
+        ASSERT_EQ(m_Town.Traffic(7, simCULTURE_ALLAM), 1);
+        m_Revaluation.Revaluate({z});
+        EXPECT_EQ(z->GetCulture(), simCULTURE_SUITS) << "an AllAm at work rises to Suits";
+        EXPECT_EQ(z->HasJob(), c.m_Stays);
+        EXPECT_EQ(work.m_Job->HasWorker(z), c.m_Stays);
+        EXPECT_EQ(work.m_Job->GetWorkersOfCultureCount(simCULTURE_ALLAM), 0);
+        EXPECT_EQ(work.m_Job->GetWorkersOfCultureCount(simCULTURE_SUITS), c.m_Stays ? 1 : 0);
+        EXPECT_EQ(m_Town.Traffic(7, simCULTURE_ALLAM), 0);
+        EXPECT_EQ(m_Town.Traffic(7, simCULTURE_SUITS), c.m_Stays ? 1 : 0);
+        if (z->HasJob())
+            z->LeaveJob(false);
+        EXPECT_EQ(m_Town.Traffic(7, simCULTURE_SUITS), 0) << "leaving takes off what was counted";
+    }
 }
 
 } // namespace

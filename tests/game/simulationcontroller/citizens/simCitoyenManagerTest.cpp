@@ -218,8 +218,12 @@ TEST_F(simCitoyenManagerTest, ARemovedSegmentCostsTheJobsOfThePathsThroughIt)
     EXPECT_EQ(m_Town.Traffic(3, 0), 1);
     ASSERT_FALSE(m_Town.m_Traces.empty());
     EXPECT_NE(m_Town.m_Traces[0].find("(road)"), std::string::npos);
+    // A refresh counts every job path held, a homeless worker's too, so that its leaving the job takes off what
+    // was counted and no more.
     m_Manager.RefreshAllJobTraffic();
-    EXPECT_EQ(m_Town.Traffic(3, 0), 0) << "only housed workers count after a refresh";
+    EXPECT_EQ(m_Town.Traffic(3, 0), 1) << "a homeless worker's path counts after a refresh";
+    b->LeaveJob(false);
+    EXPECT_EQ(m_Town.Traffic(3, 0), 0);
 }
 
 TEST_F(simCitoyenManagerTest, RandomPicksFillAsManySlotsAsThereAreDifferentCitizens)
