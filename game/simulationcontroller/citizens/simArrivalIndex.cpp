@@ -14,6 +14,14 @@ bool Before(float attraction, uint32_t position, float otherAttraction, uint32_t
     return attraction > otherAttraction || (attraction == otherAttraction && position < otherPosition);
 }
 
+// A house whose places are all taken: a citizen without a home finds no room there, whatever its culture.
+bool IsFull(entBase* house)
+{
+    simCitizenHooks& hooks = simGetCitizenHooks();
+    const qkVector<simCitoyen*>* residents = hooks.m_GetResidents(house);
+    return residents != nullptr && int64_t(residents->size()) >= int64_t(hooks.m_GetHouseCapacity(house, 6));
+}
+
 } // namespace
 
 simArrivalIndex::simArrivalIndex(const qkVector<entBase*>& houses) : m_Houses(houses)
@@ -70,7 +78,7 @@ entBase* simArrivalIndex::Scan(const qkVector<entBase*>& houses, simCitoyen* cit
     entBase* result = nullptr;
     for (entBase* house : houses)
     {
-        if (!hooks.m_HouseHasRoomFor(house, culture))
+        if (!hooks.m_HouseHasRoomFor(house, culture) || (citizen->GetHome() == nullptr && IsFull(house)))
             continue;
         if (owner != -1 && hooks.m_GetOwnerPlayer(house) != owner)
             continue;
@@ -109,7 +117,7 @@ entBase* simArrivalIndex::Find(simCitoyen* citizen, float& best, size_t citizens
             if (!(entry.m_Attraction > best))
                 break;
             // A house without room, or refusing a newcomer, answers so until it changes.
-            if (!hooks.m_HouseHasRoomFor(entry.m_House, culture) ||
+            if (!hooks.m_HouseHasRoomFor(entry.m_House, culture) || IsFull(entry.m_House) ||
                 !hooks.m_IsAGoodCandidate(entry.m_House, citizen, citizen->GetSatisfaction()))
             {
                 list.erase(list.begin() + std::ptrdiff_t(i));

@@ -55,6 +55,10 @@ bool simCitizenArrival::Execute(uint32_t housing, int32_t culture)
     if (simGroupManager* groups = simGroupManager::Get())
         groups->AddCitizen(citizen);
     hooks.m_AddResident(house, citizen, false);
+    // A house open to the culture may still be full; it refuses the newcomer, who then is homeless, listed as
+    // such, so that the city saved and loaded holds the same citizen.
+    if (citizen->GetHome() != house)
+        citizens->MakeHomeless(citizen);
     citizen->SetSatisfaction(hooks.m_ComputeSatisfaction(citizen));
     return true;
 }
