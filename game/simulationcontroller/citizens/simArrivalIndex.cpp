@@ -14,12 +14,14 @@ bool Before(float attraction, uint32_t position, float otherAttraction, uint32_t
     return attraction > otherAttraction || (attraction == otherAttraction && position < otherPosition);
 }
 
-// A house whose places are all taken: a citizen without a home finds no room there, whatever its culture.
+// A house whose places are all taken: a citizen without a home finds no room there, whatever its culture. A
+// house that tells no capacity is left to the room check.
 bool IsFull(entBase* house)
 {
     simCitizenHooks& hooks = simGetCitizenHooks();
     const qkVector<simCitoyen*>* residents = hooks.m_GetResidents(house);
-    return residents != nullptr && int64_t(residents->size()) >= int64_t(hooks.m_GetHouseCapacity(house, 6));
+    const int32_t capacity = hooks.m_GetHouseCapacity(house, 6);
+    return residents != nullptr && capacity > 0 && int64_t(residents->size()) >= int64_t(capacity);
 }
 
 } // namespace
