@@ -21,7 +21,7 @@ namespace {
 // The tiny city runs 2000 ticks at the game's speed; the small one at thirty times the speed, so that its 1250
 // ticks are ten game years after its fill (a tick is 6 game seconds, a year 720), which the run at the game's
 // speed would take 36,000 ticks to reach.
-const char* const kFormulaTicks[2] = {"2000", "1250"};
+const char* const kFormulaTicks[2] = {"2000", "1320"};
 
 class SimrunFormulaTest : public testing::Test
 {

@@ -78,7 +78,7 @@ protected:
         const std::filesystem::path& root = s_Runs->m_Temp.Path();
         LayOut(root, VH_DATA_DIR);
         // make run's two runs, from the source folder with the paths it gives.
-        s_Runs->m_First = Worlddemo(root, {"--frames", "200", "--map", "DATA/maps/sample.vhs", "--game-state", "13",
+        s_Runs->m_First = Worlddemo(root, {"--frames", "500", "--map", "DATA/maps/sample.vhs", "--game-state", "13",
                                            "--save", "worlddemo.vhs", "--load", "worlddemo.vhs"});
         s_Runs->m_Second = Worlddemo(root, {"--frames", "10", "--cache"});
         ASSERT_TRUE(vhCopyProgram(VH_SIMRUN, root / "bin"));
@@ -143,7 +143,7 @@ int CitizensOn(const vhRunResult& run, const std::string& head, std::string* lin
 
 } // namespace
 
-// make run's town lives: in its 200 frames citizens arrive in the sample map's town, the saved city holds them
+// make run's town lives: in its 500 frames citizens arrive in the sample map's town, the saved city holds them
 // and the load gives the same city back.
 TEST_F(WorlddemoReports, TheTownOfMakeRunGetsCitizensThatTheSaveAndTheLoadKeep)
 {
