@@ -5,10 +5,13 @@
 #include "simCitizenHooks.h"
 #include "simCityHooks.h"
 #include "simMapManagerModule.h"
+#include "simPlayer.h"
+#include "simPlayerManager.h"
 #include "simRawSimulationMap.h"
 #include "simScoringModule.h"
 #include "simStepState.h"
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -142,6 +145,54 @@ bool LoadMedalCheck(simCity&, qkStreamIO& in)
     return true;
 }
 
+// The players' amounts booked for the period in progress: u32 count, then per player in index order its
+// pending amounts (f32 each).
+bool SavePlayerPending(simCity&, qkStreamIO& out)
+{
+    const simPlayerManager* players = simPlayerManager::Get();
+    const uint32_t count = players != nullptr ? players->GetPlayerCount() : 0u;
+    bool ok = out.Write(&count, 4, 1) == 1;
+    float values[simPlayer::PENDING_COUNT] = {};
+    for (uint32_t i = 0; ok && i < count; ++i)
+    {
+        if (const simPlayer* player = players->GetPlayer(i))
+            player->GetPending(values);
+        ok = out.Write(values, 4, simPlayer::PENDING_COUNT) == simPlayer::PENDING_COUNT;
+    }
+    return ok;
+}
+
+bool LoadPlayerPending(simCity&, qkStreamIO& in)
+{
+    uint32_t count = 0;
+    if (in.Read(&count, 4, 1) != 1 || in.GetRemaining() != uint64_t(count) * simPlayer::PENDING_COUNT * 4u)
+        return false;
+    simPlayerManager* players = simPlayerManager::Get();
+    float values[simPlayer::PENDING_COUNT] = {};
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        if (in.Read(values, 4, simPlayer::PENDING_COUNT) != simPlayer::PENDING_COUNT)
+            return false;
+        for (float& value : values)
+            if (!std::isfinite(value))
+                value = 0.0f;
+        if (simPlayer* player = players != nullptr ? players->GetPlayer(i) : nullptr)
+            player->SetPending(values);
+    }
+    return true;
+}
+
+// A situation without the record (written before it was kept) starts the period's amounts at zero, not at
+// what the program held before the load.
+void PlayerPendingAbsent(simCity&)
+{
+    simPlayerManager* players = simPlayerManager::Get();
+    const float zero[simPlayer::PENDING_COUNT] = {};
+    for (uint32_t i = 0; players != nullptr && i < players->GetPlayerCount(); ++i)
+        if (simPlayer* player = players->GetPlayer(i))
+            player->SetPending(zero);
+}
+
 } // namespace
 
 void simCity::RegisterOwnStepRecords()
@@ -149,5 +200,7 @@ void simCity::RegisterOwnStepRecords()
     m_StepState.Register(simStepState::RECORD_HOUSE_ENTRIES, SaveHouseEntries, LoadHouseEntries);
     m_StepState.Register(simStepState::RECORD_SITE_CLOCK, SaveSiteClock, LoadSiteClock);
     m_StepState.Register(simStepState::RECORD_MEDAL_CHECK, SaveMedalCheck, LoadMedalCheck);
+    m_StepState.Register(simStepState::RECORD_PLAYER_PENDING, SavePlayerPending, LoadPlayerPending,
+                         PlayerPendingAbsent);
     m_StepState.Register(simStepState::RECORD_LAYER_CELLS, SaveLayerCells, LoadLayerCells);
 }

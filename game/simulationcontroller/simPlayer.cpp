@@ -386,3 +386,25 @@ void simPlayer::ResetRunningTotals()
     m_IncomeTotal = 0.0f;
     m_ExpenseTotal = 0.0f;
 }
+
+void simPlayer::GetPending(float* values) const
+{
+    for (uint32_t i = 0; i < CATEGORIES; ++i)
+    {
+        values[2 * i] = m_IncomeHistory[i].m_Pending;
+        values[2 * i + 1] = m_ExpenseHistory[i].m_Pending;
+    }
+    values[2 * CATEGORIES] = m_IncomeTotalHistory.m_Pending;
+    values[2 * CATEGORIES + 1] = m_ExpenseTotalHistory.m_Pending;
+}
+
+void simPlayer::SetPending(const float* values)
+{
+    for (uint32_t i = 0; i < CATEGORIES; ++i)
+    {
+        m_IncomeHistory[i].m_Pending = values[2 * i];
+        m_ExpenseHistory[i].m_Pending = values[2 * i + 1];
+    }
+    m_IncomeTotalHistory.m_Pending = values[2 * CATEGORIES];
+    m_ExpenseTotalHistory.m_Pending = values[2 * CATEGORIES + 1];
+}

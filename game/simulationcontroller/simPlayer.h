@@ -69,6 +69,11 @@ public:
     void ClearHistory();
     const simService& GetMoneyHistory() const { return m_EighthSeries; }
     simService& GetIncomeSeries(uint32_t category) { return m_IncomeHistory[category]; }
+    // The amounts booked for the period in progress, which the history series do not save: income and expense
+    // per category, then the two totals.
+    static constexpr uint32_t PENDING_COUNT = 2 * CATEGORIES + 2;
+    void GetPending(float* values) const;
+    void SetPending(const float* values);
     simService& GetExpenseSeries(uint32_t category) { return m_ExpenseHistory[category]; }
     uint32_t GetColour() const;
     void Reset();

@@ -33,6 +33,8 @@ public:
     static constexpr uint32_t RECORD_SITE_CLOCK = 6;
     // The scoring's medal-check timer.
     static constexpr uint32_t RECORD_MEDAL_CHECK = 7;
+    // The players' amounts booked for the period in progress.
+    static constexpr uint32_t RECORD_PLAYER_PENDING = 8;
     // The layers' cells as the running city last computed them (a load would compute them again from the
     // workers of the moment).
     static constexpr uint32_t RECORD_LAYER_CELLS = 90;
