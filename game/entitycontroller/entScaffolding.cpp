@@ -64,27 +64,9 @@ bool entScaffolding::Create(uint32_t capacity, const char* textureName)
     if (!vertices)
         return false;
     vertices->Unlock();
-    qgIBDx* indices = qkNEW(qkMEM_CAT_DEFAULT, qgIBDx);
-    if (indices == nullptr || !indices->Create(capacity * 6, qgVBDx::USAGE_WRITEONLY, qgIBDx::FORMAT_INDEX16))
-    {
-        if (indices != nullptr)
-            qkDELETE(indices);
+    qgIBDx* indices = qgIBDx::CreateQuadList(capacity);
+    if (indices == nullptr)
         return false;
-    }
-    uint16_t* index = static_cast<uint16_t*>(indices->GetLockedPointer());
-    for (uint32_t k = 0; index != nullptr && k < capacity; ++k)
-    {
-        const uint16_t c = static_cast<uint16_t>(4 * k);
-        const uint16_t quad[6] = {c,
-                                  static_cast<uint16_t>(c + 1),
-                                  static_cast<uint16_t>(c + 2),
-                                  static_cast<uint16_t>(c + 2),
-                                  static_cast<uint16_t>(c + 3),
-                                  c};
-        for (uint32_t i = 0; i < 6; ++i)
-            index[6 * k + i] = quad[i];
-    }
-    indices->Unlock();
     m_VertexBuffer.Set(vertices);
     m_IndexBuffer = indices;
     m_Capacity = capacity;

@@ -91,21 +91,9 @@ bool simTrafficQuadDevice::Create(uint32_t capacity, const char* textureName)
     if (!vertices)
         return false;
     vertices->Unlock();
-    qgIBDx* indices = qkNEW(qkMEM_CAT_DEFAULT, qgIBDx);
-    if (indices == nullptr || !indices->Create(capacity * 6, qgVBDx::USAGE_WRITEONLY, qgIBDx::FORMAT_INDEX16))
-    {
-        if (indices != nullptr)
-            qkDELETE(indices);
+    qgIBDx* indices = qgIBDx::CreateQuadList(capacity);
+    if (indices == nullptr)
         return false;
-    }
-    uint16_t* index = static_cast<uint16_t*>(indices->GetLockedPointer());
-    for (uint32_t k = 0; index != nullptr && k < capacity; ++k)
-    {
-        const uint16_t c = static_cast<uint16_t>(4 * k);
-        const uint16_t quad[6] = {c, uint16_t(c + 1), uint16_t(c + 2), uint16_t(c + 2), uint16_t(c + 3), c};
-        std::memcpy(index + 6 * k, quad, sizeof(quad));
-    }
-    indices->Unlock();
     m_VertexBuffer.Set(vertices);
     m_IndexBuffer = indices;
     m_Capacity = capacity;

@@ -4,6 +4,8 @@
 #include "dispDev.h"
 #include "pfRenderDevice.h"
 #include "qgEngineDx.h"
+#include "qgVBDx.h"
+#include "qkMem.h"
 #include "qkReportError.h"
 
 #include <cstring>
@@ -96,4 +98,27 @@ void qgIBDx::Reset()
     m_Count = m_Usage = m_Format = 0;
     m_Locked = nullptr;
     m_Dirty = true;
+}
+
+qgIBDx* qgIBDx::CreateQuadList(uint32_t quads)
+{
+    if (quads == 0 || quads > 0x10000u / 4u)
+        return nullptr;
+    qgIBDx* indices = qkNEW(qkMEM_CAT_DEFAULT, qgIBDx);
+    if (indices == nullptr)
+        return nullptr;
+    if (!indices->Create(quads * 6, qgVBDx::USAGE_WRITEONLY, FORMAT_INDEX16))
+    {
+        qkDELETE(indices);
+        return nullptr;
+    }
+    uint16_t* index = static_cast<uint16_t*>(indices->GetLockedPointer());
+    for (uint32_t k = 0; index != nullptr && k < quads; ++k)
+    {
+        const uint16_t c = static_cast<uint16_t>(4 * k);
+        const uint16_t quad[6] = {c, uint16_t(c + 1), uint16_t(c + 2), uint16_t(c + 2), uint16_t(c + 3), c};
+        std::memcpy(index + 6 * k, quad, sizeof(quad));
+    }
+    indices->Unlock();
+    return indices;
 }

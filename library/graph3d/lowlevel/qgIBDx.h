@@ -21,6 +21,9 @@ public:
     // Creates the buffer (managed, or in the default pool when dynamic) and locks it whole; false when the
     // device refuses it.
     bool Create(uint32_t count, uint32_t usage, uint32_t format);
+    // A write-only buffer of 16-bit indices drawing quads as triangle lists: quad k is the vertices 4k..4k+3 as
+    // (0, 1, 2) and (2, 3, 0), unlocked and ready; null when the device refuses it or the quads pass 16 bits.
+    static qgIBDx* CreateQuadList(uint32_t quads);
     void* Lock();
     void Unlock();
     // Writes index i into the locked buffer; an index past the buffer is reported and refused.
