@@ -3,9 +3,9 @@
 
 #include "pfRenderTypes.h"
 #include "qkFileSystem.h"
+#include "qkIsContainedName.h"
 #include "qkStreamBin.h"
 
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -15,16 +15,9 @@ int32_t dispEffectInclude::Open(const char* name, const void*& data, uint32_t& b
 {
     data = nullptr;
     bytes = 0;
-    if (name == nullptr || *name == 0 || name[0] == '/' || name[0] == '\\' || std::strchr(name, ':') != nullptr)
+    if (!qkIsContainedName(name))
         return pfD3DERR_INVALIDCALL;
     const std::string text(name);
-    for (size_t at = 0; (at = text.find("..", at)) != std::string::npos; at += 2)
-    {
-        const bool startsPart = at == 0 || text[at - 1] == '/' || text[at - 1] == '\\';
-        const bool endsPart = at + 2 == text.size() || text[at + 2] == '/' || text[at + 2] == '\\';
-        if (startsPart && endsPart)
-            return pfD3DERR_INVALIDCALL;
-    }
     qkStreamBin stream;
     const std::string path = std::string(m_Folder.c_str()) + text;
     const bool inFolder = m_EffectFolder.IsEmpty() || qkFileExists(qkString(path.c_str()), true);
