@@ -2,7 +2,6 @@
 #pragma once
 
 #include "P3f.h"
-#include "qkBoost.h"
 #include "qkVector.h"
 #include "qmTriangleEdges.h"
 
@@ -31,5 +30,3 @@ public:
 private:
     qkVector<qmTriangleEdges> m_Triangles;
 };
-
-qkSHARED_DECLARE(mshPickingHull);

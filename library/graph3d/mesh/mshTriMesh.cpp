@@ -3,6 +3,7 @@
 
 #include "mshArrayIO.h"
 #include "qgTriMeshdata.h"
+#include "qkBoost.h"
 #include "qkFile.h"
 #include "qkIsContainedName.h"
 #include "qkPath.h"
@@ -24,6 +25,8 @@ void KeepContainedName(qkString& name, const char* what)
 
 } // namespace
 
+template class qkSharedSlot<qgTriMeshdata>;
+
 mshTriMesh::mshTriMesh() = default;
 
 mshTriMesh::~mshTriMesh() = default;
@@ -31,7 +34,7 @@ mshTriMesh::~mshTriMesh() = default;
 const qkString& mshTriMesh::GetMeshDataName() const
 {
     static const qkString s_Empty;
-    return m_MeshData ? m_MeshData->m_Name : s_Empty;
+    return m_MeshData.Get() ? m_MeshData.Get()->m_Name : s_Empty;
 }
 
 bool mshTriMesh::Load(const char* path)
@@ -57,7 +60,7 @@ bool mshTriMesh::Load(const char* path)
         boost::shared_ptr<qgTriMeshdata> meshData = qkSHARED_NEW(23, qgTriMeshdata);
         if (!m_MeshDataFile.IsEmpty())
             meshData->Load((folder + m_MeshDataFile).c_str());
-        m_MeshData = meshData;
+        m_MeshData.Set(meshData);
     }
     UpdateAllVertexRange();
     return true;
@@ -108,7 +111,7 @@ void mshTriMesh::UpdateAllVertexRange()
 {
     qkPROBASE_SCOPE("mshTriMesh::UpdateAllVertexRange");
     static const qkVector<uint16_t> s_NoIndices;
-    const qkVector<uint16_t>& indices = m_MeshData ? m_MeshData->m_Indices : s_NoIndices;
+    const qkVector<uint16_t>& indices = m_MeshData.Get() ? m_MeshData.Get()->m_Indices : s_NoIndices;
     qkVString names;
     qkVector<Range> ranges;
     for (uint32_t i = 0; i < m_ShaderNames.size(); ++i)

@@ -1,7 +1,7 @@
 // mshTriMesh: one drawable mesh on disk: its sub-meshes, its mesh data, bounds, skin and morph names.
 #pragma once
 
-#include "qkBoost.h"
+#include "qkSharedRef.h"
 #include "qkString.h"
 #include "qkVString.h"
 #include "qkVector.h"
@@ -13,6 +13,8 @@
 
 class qgTriMeshdata;
 class qkStreamIO;
+
+extern template class qkSharedSlot<qgTriMeshdata>;
 
 // The sub-meshes (a shader name and a range of the mesh data's index list each), the mesh data file it
 // names and loads, the bounding sphere and box, and the relative names of an optional skin model file and an
@@ -43,7 +45,7 @@ public:
     const qkString& GetShaderName(uint32_t i) const { return m_ShaderNames[i]; }
     const Range& GetIndexRange(uint32_t i) const { return m_IndexRanges[i]; }
     const Range& GetVertexRange(uint32_t i) const { return m_VertexRanges[i]; }
-    const boost::shared_ptr<qgTriMeshdata>& GetMeshData() const { return m_MeshData; }
+    const boost::shared_ptr<qgTriMeshdata>& GetMeshData() const { return m_MeshData.Get(); }
     // The name stored inside the mesh data; empty without mesh data.
     const qkString& GetMeshDataName() const;
     const qmSphere& GetBoundingSphere() const { return m_Sphere; }
@@ -56,7 +58,7 @@ public:
     void AddSubMesh(const char* shaderName, uint32_t first, uint32_t end);
     void SetFileNames(const char* meshData, const char* skin, const char* morph);
     void SetBounds(const qmSphere& sphere, const qmBox3f& box);
-    void SetMeshData(const boost::shared_ptr<qgTriMeshdata>& meshData) { m_MeshData = meshData; }
+    void SetMeshData(const boost::shared_ptr<qgTriMeshdata>& meshData) { m_MeshData.Set(meshData); }
 
 private:
     void Clear();
@@ -67,9 +69,7 @@ private:
     qkString m_MeshDataFile;
     qkString m_SkinFile;
     qkString m_MorphFile;
-    boost::shared_ptr<qgTriMeshdata> m_MeshData;
+    qkSharedSlot<qgTriMeshdata> m_MeshData;
     qmSphere m_Sphere;
     qmBox3f m_Box;
 };
-
-qkSHARED_DECLARE(mshTriMesh);

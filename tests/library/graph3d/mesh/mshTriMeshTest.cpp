@@ -5,6 +5,7 @@
 #include "qgMeshStreams.h"
 #include "qgReportCatch.h"
 #include "qgTriMeshdata.h"
+#include "qkBoost.h"
 #include "qkFile.h"
 #include "qmRay.h"
 #include "vhTempFolder.h"
