@@ -3,6 +3,8 @@
 
 #include "qkBoost.h"
 #include "qkString.h"
+#include "qkVector.h"
+#include "qmMatrix.h"
 #include "sgGraphic.h"
 
 class motActorMotion;
@@ -41,6 +43,10 @@ public:
     void UpdateMotions(int64_t time);
     // The local time of the motion playing (milliseconds), 0 without a motion.
     float GetMotionTime() const { return m_Motion ? m_MotionTime : 0.0f; }
+    // The skeleton's current bone matrices, one per bone in the order of the skin the actor wears: what a skin
+    // instance reads as its bone source. The skeleton poses them from the motion once motions carry channels.
+    const qkVector<qmMatrix>& GetBoneMatrices() const { return m_BoneMatrices; }
+    qkVector<qmMatrix>& GetBoneMatrices() { return m_BoneMatrices; }
 
     // Builds the actor's skeleton hierarchy from the file through the installed reader; false, with nothing
     // built, while no reader is installed (the scene reader installs itself when it starts).
@@ -54,4 +60,5 @@ private:
     boost::shared_ptr<motActorMotion> m_Motion;
     int64_t m_MotionStart = 0;
     float m_MotionTime = 0.0f;
+    qkVector<qmMatrix> m_BoneMatrices;
 };

@@ -11,11 +11,11 @@
 
 namespace {
 
-constexpr float LARGEST_FLOAT = 3.4028235e38f;
+constexpr float PACK_LARGEST_FLOAT = 3.4028235e38f;
 
 // One array of the block: its count and its elements. Reading, the count must fit in the bytes left before
 // anything is reserved, and every element must arrive.
-template <class T> bool SerializeArray(qkStreamIO& stream, qkVector<T>& array, const char* what)
+template <class T> bool SerializePackedArray(qkStreamIO& stream, qkVector<T>& array, const char* what)
 {
     const bool reading = stream.GetMode() == qkSTREAM_MODE_READ;
     uint32_t count = uint32_t(array.size());
@@ -111,8 +111,9 @@ bool qgMeshPacker::SerializeInternal(qkStreamIO& stream)
     static const char* const s_UnitNames[UNIT_STREAM_COUNT] = {
         "normal X bytes",   "normal Y bytes",  "normal Z bytes",  "binormal X bytes", "binormal Y bytes",
         "binormal Z bytes", "tangent X bytes", "tangent Y bytes", "tangent Z bytes"};
-    if (!SerializeArray(stream, m_QuantX, "X coordinates") || !SerializeArray(stream, m_QuantY, "Y coordinates") ||
-        !SerializeArray(stream, m_QuantZ, "Z coordinates"))
+    if (!SerializePackedArray(stream, m_QuantX, "X coordinates") ||
+        !SerializePackedArray(stream, m_QuantY, "Y coordinates") ||
+        !SerializePackedArray(stream, m_QuantZ, "Z coordinates"))
         return false;
     if (stream.Serialize(m_Extent, 4, 3) != 3 || stream.Serialize(m_Min, 4, 3) != 3)
     {
@@ -120,12 +121,12 @@ bool qgMeshPacker::SerializeInternal(qkStreamIO& stream)
         return false;
     }
     for (int unit = 0; unit < UNIT_STREAM_COUNT; ++unit)
-        if (!SerializeArray(stream, m_Units[unit], s_UnitNames[unit]))
+        if (!SerializePackedArray(stream, m_Units[unit], s_UnitNames[unit]))
             return false;
     for (int set = 0; set < TEXTURE_SET_COUNT; ++set)
-        if (!SerializeArray(stream, m_TexSets[set], "texture pairs"))
+        if (!SerializePackedArray(stream, m_TexSets[set], "texture pairs"))
             return false;
-    if (!SerializeArray(stream, m_Colors, "colours"))
+    if (!SerializePackedArray(stream, m_Colors, "colours"))
         return false;
     return stream.GetMode() != qkSTREAM_MODE_READ || CountsAgree();
 }
@@ -155,7 +156,7 @@ void qgMeshPacker::Pack(const qgTriMeshdata& mesh)
 {
     const qkVector<P3f>& positions = mesh.m_Positions;
     const size_t count = positions.size();
-    float minimum[3] = {LARGEST_FLOAT, LARGEST_FLOAT, LARGEST_FLOAT};
+    float minimum[3] = {PACK_LARGEST_FLOAT, PACK_LARGEST_FLOAT, PACK_LARGEST_FLOAT};
     for (const P3f& p : positions)
     {
         const float c[3] = {p.x, p.y, p.z};
@@ -164,7 +165,7 @@ void qgMeshPacker::Pack(const qgTriMeshdata& mesh)
                 minimum[axis] = c[axis];
     }
     qkVector<P3f> offsets(count);
-    float extent[3] = {-LARGEST_FLOAT, -LARGEST_FLOAT, -LARGEST_FLOAT};
+    float extent[3] = {-PACK_LARGEST_FLOAT, -PACK_LARGEST_FLOAT, -PACK_LARGEST_FLOAT};
     for (size_t i = 0; i < count; ++i)
     {
         offsets[i] = P3f(positions[i].x - minimum[0], positions[i].y - minimum[1], positions[i].z - minimum[2]);

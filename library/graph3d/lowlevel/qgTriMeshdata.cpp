@@ -11,11 +11,11 @@
 
 namespace {
 
-constexpr uint32_t MAGIC = 0x54445254; // "TRDT"
+constexpr uint32_t MESHDATA_MAGIC = 0x54445254; // "TRDT"
 
 // One array of the old layout, or the index list: a count, then count elements straight from or into the
 // vector. Reading, the count must fit in the bytes left and every element must arrive.
-template <class T> bool SerializeArray(qkStreamIO& stream, qkVector<T>& array, const char* what)
+template <class T> bool SerializeMeshArray(qkStreamIO& stream, qkVector<T>& array, const char* what)
 {
     const bool reading = stream.GetMode() == qkSTREAM_MODE_READ;
     uint32_t count = uint32_t(array.size());
@@ -94,7 +94,7 @@ bool qgTriMeshdata::Serialize(qkStreamIO& stream, uint32_t writeVersion)
 {
     qkPROBASE_SCOPE("qgTriMeshdata::Serialize");
     const bool reading = stream.GetMode() == qkSTREAM_MODE_READ;
-    uint32_t magic = MAGIC;
+    uint32_t magic = MESHDATA_MAGIC;
     uint32_t version = writeVersion;
     {
         qkPROBASE_SCOPE("Header");
@@ -129,14 +129,16 @@ bool qgTriMeshdata::SerializeBody(qkStreamIO& stream, uint32_t version)
     }
     else
     {
-        if (!SerializeArray(stream, m_Positions, "positions") || !SerializeArray(stream, m_Normals, "normals") ||
-            !SerializeArray(stream, m_TexCoords[0], "texture pairs") ||
-            !SerializeArray(stream, m_TexCoords[1], "texture pairs") || !SerializeArray(stream, m_Colors, "colours") ||
-            !SerializeArray(stream, m_Binormals, "binormals") || !SerializeArray(stream, m_Tangents, "tangents"))
+        if (!SerializeMeshArray(stream, m_Positions, "positions") ||
+            !SerializeMeshArray(stream, m_Normals, "normals") ||
+            !SerializeMeshArray(stream, m_TexCoords[0], "texture pairs") ||
+            !SerializeMeshArray(stream, m_TexCoords[1], "texture pairs") ||
+            !SerializeMeshArray(stream, m_Colors, "colours") || !SerializeMeshArray(stream, m_Binormals, "binormals") ||
+            !SerializeMeshArray(stream, m_Tangents, "tangents"))
             return false;
         if (version >= 101)
             for (int set = 2; set < TEXTURE_SET_COUNT; ++set)
-                if (!SerializeArray(stream, m_TexCoords[set], "texture pairs"))
+                if (!SerializeMeshArray(stream, m_TexCoords[set], "texture pairs"))
                     return false;
     }
     if (version >= 102 && !m_Name.Serialize(stream))
@@ -145,7 +147,7 @@ bool qgTriMeshdata::SerializeBody(qkStreamIO& stream, uint32_t version)
             qkREPORT(qkERR_CORRUPT_DATA, "qgTriMeshdata: the file ends inside the name");
         return false;
     }
-    if (version >= 104 && !SerializeArray(stream, m_Indices, "indices"))
+    if (version >= 104 && !SerializeMeshArray(stream, m_Indices, "indices"))
         return false;
     return true;
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-const char* const SOURCE = "mshTriMesh";
+const char* const s_TriMeshSource = "mshTriMesh";
 
 // A file name of the tri-mesh that leaves its folder is reported and forgotten.
 void KeepContainedName(qkString& name, const char* what)
@@ -73,10 +73,10 @@ bool mshTriMesh::Serialize(qkStreamIO& stream)
     bool whole = true;
     {
         qkSerializeTag tag(stream, VERSION);
-        whole = mshSerializeNames(stream, m_ShaderNames, "shader names", SOURCE) &&
-                mshSerializeArray(stream, m_IndexRanges, "index ranges", SOURCE) && m_MeshDataFile.Serialize(stream) &&
-                m_Sphere.Serialize(stream) && m_Box.Serialize(stream) && m_SkinFile.Serialize(stream) &&
-                m_MorphFile.Serialize(stream);
+        whole = mshSerializeNames(stream, m_ShaderNames, "shader names", s_TriMeshSource) &&
+                mshSerializeArray(stream, m_IndexRanges, "index ranges", s_TriMeshSource) &&
+                m_MeshDataFile.Serialize(stream) && m_Sphere.Serialize(stream) && m_Box.Serialize(stream) &&
+                m_SkinFile.Serialize(stream) && m_MorphFile.Serialize(stream);
         // The box always answers true; a cut inside it shows at the names that follow, or at the end tag.
         if (whole)
             whole = tag.CheckSectionTag() || !reading;
