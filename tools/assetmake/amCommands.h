@@ -1,0 +1,8 @@
+// amCommands: the subcommands of assetmake, each in its own source file.
+#pragma once
+
+// Each takes the arguments after its name and gives the program's exit code.
+int amMeshdataMain(int argc, char** argv);
+int amTrimeshMain(int argc, char** argv);
+int amSkinMain(int argc, char** argv);
+int amMorphMain(int argc, char** argv);
