@@ -7,6 +7,7 @@
 #include "qkProbaseScope.h"
 
 #include <algorithm>
+#include <cmath>
 
 template class qkSharedSlot<mshMorphData>;
 
@@ -22,10 +23,15 @@ template <class T> void AddMorphDelta(qkVector<T>& out, const qkVector<T>& delta
         out[i] = out[i] + delta[i] * weight;
 }
 
+// Each vector to unit length; a zero vector stays zero.
 void NormalizeMorphed(qkVector<P3f>& vectors)
 {
     for (P3f& v : vectors)
-        v = v.Normalized();
+    {
+        const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+        const float scale = length > 0.0f ? 1.0f / length : 0.0f;
+        v = P3f(v.x * scale, v.y * scale, v.z * scale);
+    }
 }
 
 uint32_t MorphChannel(float value)

@@ -8,6 +8,8 @@
 #include "qkBoost.h"
 #include "qkProbaseScope.h"
 
+#include <cmath>
+
 namespace {
 
 const char* const s_SkinSource = "mshSkinMdl";
@@ -21,6 +23,19 @@ bool SerializeInfluence(qkStreamIO& stream, mshSkinInfluence& influence)
 {
     return stream.Serialize32(&influence.m_Bone) == 1 && stream.Serialize32(&influence.m_Weight) == 1 &&
            stream.Serialize(&influence.m_Offset, 4, 3) == 3;
+}
+
+// The vector times the upper 3 x 3 of the matrix, normalised (a zero vector stays zero).
+inline P3f TurnAndNormalize(const P3f& d, const float* m)
+{
+    const float x = d.x * m[0] + d.y * m[4] + d.z * m[8];
+    const float y = d.x * m[1] + d.y * m[5] + d.z * m[9];
+    const float z = d.x * m[2] + d.y * m[6] + d.z * m[10];
+    const float length = std::sqrt(x * x + y * y + z * z);
+    if (!(length > 0.0f))
+        return P3f();
+    const float scale = 1.0f / length;
+    return P3f(x * scale, y * scale, z * scale);
 }
 
 } // namespace
@@ -46,6 +61,7 @@ bool mshSkinMdl::Serialize(qkStreamIO& stream, uint32_t writeVersion)
     qkPROBASE_SCOPE("mshSkinMdl::Serialize");
     if (stream.GetMode() != qkSTREAM_MODE_READ)
         return SerializeBody(stream, writeVersion);
+    m_FlatValid = false;
     if (SerializeBody(stream, 0) && BonesInRange())
         return true;
     qkREPORT(qkERR_CORRUPT_DATA, "mshSkinMdl: the skin model is cut short or damaged, refused");
@@ -150,30 +166,64 @@ void mshSkinMdl::Apply()
                        !output->m_Binormals.empty() && !output->m_Tangents.empty() &&
                        source->m_Binormals.size() == vertices && source->m_Tangents.size() == vertices &&
                        output->m_Binormals.size() == vertices && output->m_Tangents.size() == vertices;
+    if (!m_FlatValid)
+        BuildFlatInfluences();
+    P3f* outPositions = output->m_Positions.data();
+    const P3f* inPositions = source->m_Positions.data();
+    const FlatInfluence* flat = m_Flat.data();
+    const uint32_t* starts = m_FlatStart.data();
+    const uint8_t* firstSet = m_FirstSet.data();
+    const P3f* inNormals = source->m_Normals.data();
+    P3f* outNormals = output->m_Normals.data();
     for (size_t v = 0; v < vertices; ++v)
     {
-        const mshInfluenceList& list = m_Influences[v];
-        const P3f& p = source->m_Positions[v];
-        P3f sum;
-        for (const mshSkinInfluence& influence : list)
+        const P3f p = inPositions[v];
+        float x = 0.0f;
+        float y = 0.0f;
+        float z = 0.0f;
+        // The blend reads each bone matrix through the influence's pointer, with no lookup by bone number.
+        const uint32_t first = starts[v];
+        const uint32_t end = starts[v + 1];
+        for (uint32_t k = first; k < end; ++k)
         {
-            if (influence.m_BoneMatrix == nullptr)
-                continue;
-            const qmMatrix& m = *influence.m_BoneMatrix;
-            sum += qmTransformPoint(p, m) * influence.m_Weight;
+            const float* m = flat[k].m_Matrix;
+            const float w = flat[k].m_Weight;
+            x += (p.x * m[0] + p.y * m[4] + p.z * m[8] + m[12]) * w;
+            y += (p.x * m[1] + p.y * m[5] + p.z * m[9] + m[13]) * w;
+            z += (p.x * m[2] + p.y * m[6] + p.z * m[10] + m[14]) * w;
         }
-        output->m_Positions[v] = sum;
-        if (list.empty() || list[0].m_BoneMatrix == nullptr)
+        outPositions[v] = P3f(x, y, z);
+        // Only the first influence turns the normals; a vertex without influences keeps its normal.
+        if (first == end || !firstSet[v])
             continue;
-        const qmMatrix& turn = *list[0].m_BoneMatrix;
+        const float* turn = flat[first].m_Matrix;
         if (normals)
-            output->m_Normals[v] = qmTransformDirection(source->m_Normals[v], turn).Normalized();
+            outNormals[v] = TurnAndNormalize(inNormals[v], turn);
         if (extra)
         {
-            output->m_Binormals[v] = qmTransformDirection(source->m_Binormals[v], turn).Normalized();
-            output->m_Tangents[v] = qmTransformDirection(source->m_Tangents[v], turn).Normalized();
+            output->m_Binormals[v] = TurnAndNormalize(source->m_Binormals[v], turn);
+            output->m_Tangents[v] = TurnAndNormalize(source->m_Tangents[v], turn);
         }
     }
+}
+
+void mshSkinMdl::BuildFlatInfluences()
+{
+    m_Flat.clear();
+    m_FlatStart.resize(m_Influences.size() + 1);
+    m_FirstSet.assign(m_Influences.size(), 0);
+    for (size_t v = 0; v < m_Influences.size(); ++v)
+    {
+        m_FlatStart[v] = uint32_t(m_Flat.size());
+        const mshInfluenceList& list = m_Influences[v];
+        m_FirstSet[v] = !list.empty() && list[0].m_BoneMatrix != nullptr;
+        // Influences not pointed at a palette yet take no part, as in the lists.
+        for (const mshSkinInfluence& influence : list)
+            if (influence.m_BoneMatrix != nullptr)
+                m_Flat.push_back({influence.m_BoneMatrix->GetElements(), influence.m_Weight});
+    }
+    m_FlatStart[m_Influences.size()] = uint32_t(m_Flat.size());
+    m_FlatValid = true;
 }
 
 bool mshSkinMdl::Split(uint32_t boneLimit, const qgTriMeshdata& meshData, uint32_t first, uint32_t end)

@@ -66,7 +66,13 @@ public:
     void SetBindMatrix(const qmMatrix& matrix) { m_BindMatrix = matrix; }
     qkVector<mshSkinBone>& GetBones() { return m_Bones; }
     const qkVector<mshSkinBone>& GetBones() const { return m_Bones; }
-    qkVector<mshInfluenceList>& GetInfluences() { return m_Influences; }
+    // The lists to change (a skin instance's Setup points them at its palette); the flat copy that Apply walks is
+    // made again at the next Apply.
+    qkVector<mshInfluenceList>& GetInfluences()
+    {
+        m_FlatValid = false;
+        return m_Influences;
+    }
     const qkVector<mshInfluenceList>& GetInfluences() const { return m_Influences; }
     // Whether the last Apply refused the skin for the mesh it deforms.
     bool IsRefused() const { return m_Refused; }
@@ -74,10 +80,23 @@ public:
 private:
     bool SerializeBody(qkStreamIO& stream, uint32_t version);
     bool BonesInRange() const;
+    void BuildFlatInfluences();
+
+    // One entry per influence of every vertex in order, beside the lists: the blend streams through it instead
+    // of visiting one list allocation per vertex.
+    struct FlatInfluence
+    {
+        const float* m_Matrix;
+        float m_Weight;
+    };
 
     qmMatrix m_BindMatrix;
     qkVector<mshSkinBone> m_Bones;
     qkVector<mshInfluenceList> m_Influences;
     qkVector<qkSharedSlot<mshSkinSplit>> m_Splits;
     bool m_Refused = false;
+    qkVector<FlatInfluence> m_Flat;
+    qkVector<uint32_t> m_FlatStart;
+    qkVector<uint8_t> m_FirstSet;
+    bool m_FlatValid = false;
 };
