@@ -158,6 +158,21 @@ TEST_F(mshSkinApplyTest, BlendsPositionsAndTurnsNormalsByTheFirstBone)
     EXPECT_EQ(out.m_Positions[0], P3f(1, 0, 2));
 }
 
+TEST_F(mshSkinApplyTest, ChangedInfluencesTakePartInTheNextApply)
+{
+    m_Skin.Apply();
+    EXPECT_EQ(m_Skin.GetOutput()->m_Positions[0], P3f(1, 0, 2));
+    // Vertex 0 moves over to bone 1, and a skin read again from its file starts from its new lists.
+    m_Skin.GetInfluences()[0][0].m_Bone = 1;
+    m_Instance.Setup(m_Skin);
+    m_Instance.ComputeBoneMatrices(qmMatrix());
+    m_Skin.MarkDirty();
+    m_Skin.Apply();
+    EXPECT_NEAR(m_Skin.GetOutput()->m_Positions[0].y, 1.0f, 1e-6f);
+    EXPECT_NEAR(m_Skin.GetOutput()->m_Positions[0].z, 4.0f, 1e-6f);
+    EXPECT_NEAR(m_Skin.GetOutput()->m_Normals[0].y, 1.0f, 1e-6f);
+}
+
 TEST_F(mshSkinApplyTest, ListsNotOnePerVertexLeaveTheMeshUnskinned)
 {
     m_Skin.GetInfluences().pop_back();
