@@ -1,12 +1,15 @@
 // Benchmark of a frame of 5,000 qgShape3D::DrawLine calls (editor outlines, placement feedback) on the GL
 // device (llvmpipe without a GPU), each line streamed through the debug shapes' dynamic buffer and drawn on its
-// own, against a plain OpenGL program drawing the same lines in one call through EGL (the physical peer). Both
-// wait for the device at the end of the frame.
+// own, against a plain OpenGL program drawing the same lines in one call through EGL (the physical peer); and
+// of a frame of 200 lit qgShape3D::DrawBox calls (bounding volumes) against the plain program drawing each box
+// in one call with its matrix and colour, lit by a light at the eye. Both wait for the device at the end of the
+// frame.
 #include "P3f.h"
 #include "pfRenderDevice.h"
 #include "pfWindowSystem.h"
 #include "qgEngineDx.h"
 #include "qgShape3D.h"
+#include "qmMatrix.h"
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <EGL/egl.h>
@@ -21,6 +24,7 @@
 namespace {
 
 constexpr uint32_t s_Lines = 5000;
+constexpr uint32_t s_Boxes = 200;
 
 // Short lines spread over the picture.
 P3f From(uint32_t i)
@@ -62,6 +66,45 @@ void BM_EngineDrawLines(benchmark::State& state)
     pfWindowShutdown();
 }
 BENCHMARK(BM_EngineDrawLines)->Unit(benchmark::kMillisecond);
+
+// Box i: a small box on a grid over the picture, seen by a camera before it.
+P3f BoxCorner(uint32_t i)
+{
+    return P3f(-9.0f + 18.0f * float(i % 20) / 20.0f, 0.0f, -9.0f + 18.0f * float(i / 20) / 10.0f);
+}
+
+void BM_EngineDrawLitBoxes(benchmark::State& state)
+{
+    setenv("VH_RENDER", "gl", 1);
+    setenv("VH_WINDOW", "headless", 1);
+    qgEngineDx* engine = qgEngineDx::Create();
+    engine->SetWindowRect(0, 0, 256, 256);
+    if (!engine->InitDirect3D() || !engine->Begin3D(nullptr) || std::string(engine->GetRenderSystemName()) != "gl")
+    {
+        state.SkipWithError("no GL device");
+        qgEngineDx::Destroy();
+        return;
+    }
+    qmMatrix view, projection;
+    view.LookAtRH(P3f(0, -20, 0), P3f(0, 0, 0), P3f(0, 0, 1));
+    projection.PerspectiveFovYRH(1.0f, 1.0f, 1.0f, 100.0f);
+    engine->SetViewMatrix(view, true);
+    engine->SetProjectionMatrix(projection, true);
+    qgShape3D& shapes = engine->GetShape3D();
+    const qmMatrix base(true);
+    for (auto _ : state)
+    {
+        for (uint32_t i = 0; i < s_Boxes; ++i)
+            shapes.DrawBox(base, BoxCorner(i), BoxCorner(i) + P3f(0.6f, 0.6f, 0.6f), 0xFF40C080, true);
+        engine->GetDevice().Finish();
+        engine->ClearDrawList();
+    }
+    state.counters["us/box"] = benchmark::Counter(double(state.iterations()) * s_Boxes,
+                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    qgEngineDx::Destroy();
+    pfWindowShutdown();
+}
+BENCHMARK(BM_EngineDrawLitBoxes)->Unit(benchmark::kMillisecond);
 
 const char* const s_Vertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -157,6 +200,128 @@ void BM_PlainGLLines(benchmark::State& state)
     eglDestroyContext(display, context);
 }
 BENCHMARK(BM_PlainGLLines)->Unit(benchmark::kMillisecond);
+
+const char* const s_LitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uWorldViewProj;
+uniform mat4 uWorld;
+uniform vec3 uEye;
+uniform vec4 uColour;
+out vec4 vColour;
+void main()
+{
+    vec4 world = uWorld * vec4(aPosition, 1.0);
+    gl_Position = uWorldViewProj * vec4(aPosition, 1.0);
+    float lit = max(dot(normalize(mat3(uWorld) * aNormal), normalize(uEye - world.xyz)), 0.0);
+    vColour = vec4(clamp(vec3(lit + 0.25), 0.0, 1.0), 1.0) * uColour;
+}
+)";
+
+// The peer of the boxes: one program, one vertex array of the unit box's 36 vertices with their normals, and
+// for each box its two matrices and colour set and one draw call.
+void BM_PlainGLLitBoxes(benchmark::State& state)
+{
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    EGLDisplay display = getPlatformDisplay != nullptr
+                             ? getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, nullptr, nullptr)
+                             : eglGetDisplay(EGL_DEFAULT_DISPLAY);
+    EGLint major = 0, minor = 0;
+    const EGLint config[] = {EGL_SURFACE_TYPE, 0, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
+    EGLConfig chosen = nullptr;
+    EGLint count = 0;
+    const EGLint attributes[] = {
+        EGL_CONTEXT_MAJOR_VERSION,           3,       EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
+        EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+    if (!eglInitialize(display, &major, &minor) || !eglChooseConfig(display, config, &chosen, 1, &count) || count < 1 ||
+        !eglBindAPI(EGL_OPENGL_API))
+    {
+        state.SkipWithError("no EGL");
+        return;
+    }
+    EGLContext context = eglCreateContext(display, chosen, EGL_NO_CONTEXT, attributes);
+    if (context == EGL_NO_CONTEXT || !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context))
+    {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    GLuint fbo = 0, colour = 0, depth = 0, vao = 0, vbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glGenRenderbuffers(1, &colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 256, 256);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, 256, 256);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    glViewport(0, 0, 256, 256);
+    glEnable(GL_DEPTH_TEST);
+    auto compile = [](GLenum kind, const char* source) {
+        GLuint s = glCreateShader(kind);
+        glShaderSource(s, 1, &source, nullptr);
+        glCompileShader(s);
+        return s;
+    };
+    GLuint program = glCreateProgram();
+    glAttachShader(program, compile(GL_VERTEX_SHADER, s_LitVertex));
+    glAttachShader(program, compile(GL_FRAGMENT_SHADER, s_Fragment));
+    glLinkProgram(program);
+    glUseProgram(program);
+    const GLint worldViewProjAt = glGetUniformLocation(program, "uWorldViewProj");
+    const GLint worldAt = glGetUniformLocation(program, "uWorld");
+    const GLint eyeAt = glGetUniformLocation(program, "uEye");
+    const GLint colourAt = glGetUniformLocation(program, "uColour");
+    // The unit box's triangles, as the debug shapes expand them.
+    qgShape3D shapes;
+    const qgShape3D::Mesh& box = shapes.GetBox();
+    std::vector<float> vertices;
+    for (uint16_t index : box.m_Indices)
+    {
+        const P3f& p = box.m_Positions[index];
+        const P3f& n = box.m_Normals[index];
+        vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+    }
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(1, &vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 24, nullptr);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<void*>(12));
+    qmMatrix view, projection, viewProjection;
+    view.LookAtRH(P3f(0, -20, 0), P3f(0, 0, 0), P3f(0, 0, 1));
+    projection.PerspectiveFovYRH(1.0f, 1.0f, 1.0f, 100.0f);
+    viewProjection.SetProduct(projection, view);
+    glUniform3f(eyeAt, 0.0f, -20.0f, 0.0f);
+    const GLsizei boxVertices = GLsizei(box.m_Indices.size());
+    for (auto _ : state)
+    {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        for (uint32_t i = 0; i < s_Boxes; ++i)
+        {
+            // Row-vector matrices read column by column are the column-vector ones GL takes.
+            qmMatrix world, worldViewProj;
+            world.SetScaling(P3f(0.6f, 0.6f, 0.6f));
+            world.SetTranslation(BoxCorner(i) + P3f(0.3f, 0.3f, 0.3f));
+            worldViewProj.SetProduct(viewProjection, world);
+            glUniformMatrix4fv(worldAt, 1, GL_FALSE, world.GetElements());
+            glUniformMatrix4fv(worldViewProjAt, 1, GL_FALSE, worldViewProj.GetElements());
+            glUniform4f(colourAt, 0.5f, 0.75f, 0.25f, 1.0f);
+            glDrawArrays(GL_TRIANGLES, 0, boxVertices);
+        }
+        glFinish();
+    }
+    state.counters["us/box"] = benchmark::Counter(double(state.iterations()) * s_Boxes,
+                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroyContext(display, context);
+}
+BENCHMARK(BM_PlainGLLitBoxes)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

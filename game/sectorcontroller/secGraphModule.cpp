@@ -28,13 +28,18 @@
 #include "secGraphEngine.h"
 #include "secGraphQuadTree.h"
 #include "secGraphicVH.h"
-#include "secPerfViewAttributes.h"
 #include "secSectorController.h"
 #include "secShadowFitter.h"
 #include "secSimulationHooks.h"
 #include "sgActionController.h"
 #include "sgGraphEngine.h"
 #include "sgLight.h"
+#include "shdPerfViewBatchSize.h"
+#include "shdPerfViewDeltaTexture.h"
+#include "shdPerfViewDrawCount.h"
+#include "shdPerfViewEnable.h"
+#include "shdPerfViewOptimalSize.h"
+#include "shdPerfViewWireframe.h"
 #include "tcTerrainController.h"
 #include "wdProgramHooks.h"
 
@@ -202,12 +207,13 @@ void secGraphModule::AttachAttributes()
     m_RenderContext->SetAttribute(MakeAttribute<qgShadowAttribute>());
     m_RenderContext->SetAttribute(m_KeptAttributes->m_Attribute3);
     m_RenderContext->SetAttribute(m_KeptAttributes->m_Attribute2);
-    m_RenderContext->SetAttribute(MakeAttribute<secPerfViewEnable>());
-    m_RenderContext->SetAttribute(MakeAttribute<secPerfViewBatchLimit>());
-    m_RenderContext->SetAttribute(MakeAttribute<secPerfViewDrawCalls>());
-    m_RenderContext->SetAttribute(MakeAttribute<secPerfViewTextureSize>());
-    m_RenderContext->SetAttribute(MakeAttribute<secPerfViewTextureDelta>());
-    m_RenderContext->SetAttribute(MakeAttribute<secPerfViewWireframe>());
+    // The performance view's six settings; its draw-call count starts at one call.
+    m_RenderContext->SetAttribute(MakeAttribute<shdPerfViewEnable>());
+    m_RenderContext->SetAttribute(MakeAttribute<shdPerfViewBatchSize>());
+    m_RenderContext->SetAttribute(MakeAttribute<shdPerfViewDrawCount>(1));
+    m_RenderContext->SetAttribute(MakeAttribute<shdPerfViewOptimalSize>());
+    m_RenderContext->SetAttribute(MakeAttribute<shdPerfViewDeltaTexture>());
+    m_RenderContext->SetAttribute(MakeAttribute<shdPerfViewWireframe>());
     m_RenderContext->SetAttribute(MakeAttribute<qgLightsAttribute>());
     m_RenderContext->SetAttribute(MakeAttribute<qgMatrixAttribute>());
     boost::shared_ptr<qgRenderAttribute> pointer = MakeAttribute<qgPointerAttribute>();

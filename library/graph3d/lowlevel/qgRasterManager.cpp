@@ -2,15 +2,21 @@
 #include "qgRasterManager.h"
 
 #include "pfPerformanceCounter.h"
+#include "qgEngineDx.h"
+#include "qgQuadRenderer.h"
 #include "qgRasterBar.h"
 #include "qkPerformanceClock.h"
 
+#include <algorithm>
 #include <cmath>
 
 qgRasterManager::CounterRead qgRasterManager::s_Counter = nullptr;
 
 qgRasterManager::qgRasterManager(const P3f& position) : m_Position(position)
 {
+    m_ScaleX = position.x;
+    m_ScaleY = position.y + m_BarSpacing;
+    m_ScaleWidth = m_BarWidth;
     m_TickFactor = 8.0f * qkGetMsPerTick();
     AddChannel("Total Time");
     m_Channels[0]->m_Start = ReadCounter();
@@ -30,7 +36,8 @@ float qgRasterManager::AddChannel(const char* name)
     Channel* channel = new Channel;
     channel->m_Name = name;
     m_Channels.push_back(channel);
-    m_Bars.push_back(new qgRasterBar(m_Position, float(index + 2) * m_BarSpacing, m_BarWidth, m_BarSpacing));
+    m_Bars.push_back(new qgRasterBar(int32_t(m_Position.x), int32_t(m_Position.y + float(index + 2) * m_BarSpacing),
+                                     int32_t(m_BarWidth), int32_t(m_BarSpacing)));
     return float(index);
 }
 
@@ -60,10 +67,32 @@ void qgRasterManager::Update()
     else
         value = float(t) * m_TickFactor;
 
+    // A bar never grows past the bar width.
     qgRasterBar::SetRange(range);
-    m_Bars[0]->Draw(value, m_Colour, 0);
+    m_Bars[0]->Draw(std::min(value, m_BarWidth), m_DrawOption, true);
     for (size_t i = 1; i < m_Bars.size(); ++i)
-        m_Bars[i]->Draw(float(m_Bars[i]->GetTicks()) * factor, m_Colour, 0);
+        m_Bars[i]->Draw(std::min(float(m_Bars[i]->GetTicks()) * factor, m_BarWidth), m_DrawOption, true);
+}
+
+void qgRasterManager::SetChannelColour(uint32_t channel, uint8_t red, uint8_t green, uint8_t blue)
+{
+    if (channel < m_Bars.size())
+        m_Bars[channel]->SetColour(red, green, blue);
+}
+
+void qgRasterManager::DrawScale(float segments)
+{
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (segments < 1.0f || engine == nullptr)
+        return;
+    // Blue, then red (bytes blue, green, red, alpha: 100, 0, 0, 255 and 0, 0, 100, 255).
+    static constexpr uint32_t s_Colours[2] = {0xFF000064u, 0xFF640000u};
+    const float width = m_ScaleWidth / segments;
+    float x = m_ScaleX;
+    uint32_t drawn = 0;
+    for (float left = segments; left >= 1.0f; left -= 1.0f, x += width, ++drawn)
+        engine->GetQuadRenderer().DrawRectFilledOutlined(x, m_ScaleY, width, m_ScaleY, m_DrawOption, nullptr,
+                                                         &s_Colours[drawn % 2]);
 }
 
 qgRasterManager::CounterRead qgRasterManager::SetCounter(CounterRead counter)

@@ -11,7 +11,8 @@ class qgRasterBar;
 // Keeps timing channels and one bar per channel. Channel 0, "Total Time", measures the whole frame from one
 // Update to the next; the other channels are measured by their owners, who store their ticks in the
 // channel's bar before Update. Update scales every bar to pixels: in automatic range a frame fills a fifth
-// less than the range of bar widths, which grows by one for every 800 pixels of frame time.
+// less than the range of bar widths, which grows by one for every 800 pixels of frame time. Each bar draws in
+// its channel's colour with its outline; over the bars a scale of alternating blue and red segments can be drawn.
 class qgRasterManager
 {
 public:
@@ -36,6 +37,14 @@ public:
     float AddChannel(const char* name);
     // Once a frame: closes and restarts the frame's measurement and redraws the bars.
     void Update();
+    // The bar colour of a channel (numbered in the order of adding); nothing for a channel that does not exist.
+    void SetChannelColour(uint32_t channel, uint8_t red, uint8_t green, uint8_t blue);
+    // The scale: nothing below one segment; else as many whole segments of (scale width / segments) pixels as
+    // the count holds, from the scale's x, alternately blue and red, the scale's y both their top and height.
+    void DrawScale(float segments);
+    float GetScaleX() const { return m_ScaleX; }
+    float GetScaleY() const { return m_ScaleY; }
+    float GetScaleWidth() const { return m_ScaleWidth; }
 
     void SetAutomaticRange(bool on) { m_AutomaticRange = on; }
     uint32_t GetChannelCount() const { return uint32_t(m_Channels.size()); }
@@ -53,7 +62,11 @@ private:
     P3f m_Position;
     float m_BarWidth = 800.0f;
     float m_BarSpacing = 8.0f;
-    uint32_t m_Colour = 0;
+    // The scale: left at the draw position, as wide as a bar, one bar spacing below the position.
+    float m_ScaleX = 0.0f;
+    float m_ScaleY = 0.0f;
+    float m_ScaleWidth = 800.0f;
+    uint32_t m_DrawOption = 0;
     float m_TickFactor = 0.0f;
     std::vector<qgRasterBar*> m_Bars;
     bool m_AutomaticRange = true;

@@ -2,11 +2,17 @@
 #include "qgShape3D.h"
 
 #include "dispDev.h"
+#include "lgtLightMdl.h"
 #include "pfRenderDevice.h"
 #include "qgDrawRecord.h"
+#include "qgEngineBank.h"
 #include "qgEngineDx.h"
+#include "qgTextureDx.h"
 #include "qgVBCtrl.h"
 #include "qgVBDx.h"
+#include "qmBox3f.h"
+#include "qmMatrix.h"
+#include "qmSphere.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,14 +22,34 @@ namespace {
 
 constexpr float s_Pi = 3.14159265358979f;
 // The device states the passes set.
-constexpr uint32_t RS_FILLMODE = 8, RS_SRCBLEND = 19, RS_DESTBLEND = 20, RS_CULLMODE = 22, RS_ALPHABLENDENABLE = 27,
+constexpr uint32_t RS_ZENABLE = 7, RS_FILLMODE = 8, RS_ZWRITEENABLE = 14, RS_ALPHATESTENABLE = 15, RS_SRCBLEND = 19,
+                   RS_DESTBLEND = 20, RS_CULLMODE = 22, RS_ALPHAFUNC = 25, RS_ALPHABLENDENABLE = 27, RS_FOGENABLE = 28,
+                   RS_SPECULARENABLE = 29, RS_STENCILENABLE = 52, RS_TEXTUREFACTOR = 60, RS_CLIPPING = 136,
                    RS_LIGHTING = 137, RS_COLORVERTEX = 141, RS_DIFFUSEMATERIALSOURCE = 145,
                    RS_SPECULARMATERIALSOURCE = 146, RS_AMBIENTMATERIALSOURCE = 147, RS_EMISSIVEMATERIALSOURCE = 148,
+                   RS_VERTEXBLEND = 151, RS_CLIPPLANEENABLE = 152, RS_INDEXEDVERTEXBLENDENABLE = 167,
                    RS_COLORWRITEENABLE = 168;
-constexpr uint32_t TSS_COLOROP = 1, TSS_COLORARG1 = 2, TSS_ALPHAOP = 4, TSS_ALPHAARG1 = 5;
-constexpr uint32_t TOP_DISABLE = 1, TOP_SELECTARG1 = 2, TA_DIFFUSE = 0, WRITE_RGB = 7;
-constexpr uint32_t s_BufferVertices = 512;
-constexpr uint32_t PT_LINESTRIP = 3, PT_TRIANGLELIST = 4;
+constexpr uint32_t TSS_COLOROP = 1, TSS_COLORARG1 = 2, TSS_COLORARG2 = 3, TSS_ALPHAOP = 4, TSS_ALPHAARG1 = 5,
+                   TSS_ALPHAARG2 = 6;
+constexpr uint32_t SAMP_ADDRESSU = 1, SAMP_ADDRESSV = 2, ADDRESS_CLAMP = 3;
+constexpr uint32_t TOP_DISABLE = 1, TOP_SELECTARG1 = 2, TOP_SELECTARG2 = 3, TOP_MODULATE = 4;
+constexpr uint32_t TA_DIFFUSE = 0, TA_TEXTURE = 2, TA_TFACTOR = 3, WRITE_RGB = 7;
+constexpr uint32_t BLEND_ZERO = 1, BLEND_ONE = 2, BLEND_SRCALPHA = 5, BLEND_INVSRCALPHA = 6;
+constexpr uint32_t CULL_NONE = 1, FILL_WIREFRAME = 2, FILL_SOLID = 3, CMP_GREATEREQUAL = 7;
+constexpr uint32_t s_BufferVertices = qgShape3D::BUFFER_VERTICES;
+// The triangle buffer is rewritten in pieces of whole triangles.
+constexpr uint32_t s_TrianglePiece = s_BufferVertices - s_BufferVertices % 3;
+constexpr uint32_t PT_LINESTRIP = 3, PT_TRIANGLELIST = 4, PT_TRIANGLESTRIP = 5;
+constexpr uint32_t s_QuadMask = 0x10121; // position, colour, one set of two texture coordinates
+
+// A packed colour as four floats red, green, blue, alpha.
+void ColourToFloats(uint32_t colour, float* out)
+{
+    out[0] = float((colour >> 16) & 0xFF) / 255.0f;
+    out[1] = float((colour >> 8) & 0xFF) / 255.0f;
+    out[2] = float(colour & 0xFF) / 255.0f;
+    out[3] = float(colour >> 24) / 255.0f;
+}
 
 void Record(const qgDrawRecord& record)
 {
@@ -169,9 +195,11 @@ qgShape3D::Mesh MakeCylinder(float radius, float length, uint32_t slices)
 
 } // namespace
 
+qgShape3D::ShaderMaker qgShape3D::s_ShaderMaker = nullptr;
+
 qgShape3D::qgShape3D()
     : m_Sphere(MakeSphere(8, 8)), m_Torus(MakeTorus(0.05f, 0.55f, 4, 16)), m_Box(MakeBox()),
-      m_Cylinder(MakeCylinder(1.0f, 1.0f, 12))
+      m_Cylinder(MakeCylinder(1.0f, 1.0f, 12)), m_Light(std::make_unique<lgtLightMdl>())
 {
     m_Outline.reserve(10);
     m_Triangles.reserve(36);
@@ -181,9 +209,16 @@ struct qgShape3D::Buffers
 {
     qgVBCtrl::Ref m_Line;
     qgVBCtrl::Ref m_Triangle;
+    qgVBCtrl::Ref m_Quad;
 };
 
+// The light's release hook takes it out of the device's lists.
 qgShape3D::~qgShape3D() = default;
+
+void qgShape3D::SetShaderMaker(ShaderMaker maker)
+{
+    s_ShaderMaker = maker;
+}
 
 const qgVBDx* qgShape3D::GetLineBuffer() const
 {
@@ -195,48 +230,68 @@ const qgVBDx* qgShape3D::GetTriangleBuffer() const
     return m_Buffers ? m_Buffers->m_Triangle.get() : nullptr;
 }
 
+const qgVBDx* qgShape3D::GetQuadBuffer() const
+{
+    return m_Buffers ? m_Buffers->m_Quad.get() : nullptr;
+}
+
 void qgShape3D::Init()
 {
     // New passes: the shader objects made from the old ones are let go.
-    for (AdoptedShader& shader : m_Shaders)
-        shader = AdoptedShader();
-    m_LinePass = shdStateSet();
-    m_LinePass.SetRenderState(RS_COLORWRITEENABLE, WRITE_RGB);
-    m_LinePass.SetRenderState(RS_ALPHABLENDENABLE, 1);
-    m_LinePass.SetRenderState(RS_SRCBLEND, 5);
-    m_LinePass.SetRenderState(RS_DESTBLEND, 6);
-    m_LinePass.SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG1);
-    m_LinePass.SetTextureStageState(0, TSS_COLORARG1, TA_DIFFUSE);
-    m_LinePass.SetTextureStageState(0, TSS_ALPHAOP, TOP_SELECTARG1);
-    m_LinePass.SetTextureStageState(0, TSS_ALPHAARG1, TA_DIFFUSE);
-    m_LinePass.SetRenderState(RS_LIGHTING, 0);
+    for (uint32_t i = 0; i < SHADER_COUNT; ++i)
+    {
+        m_Shaders[i] = AdoptedShader();
+        m_Passes[i] = shdStateSet();
+        m_Materials[i] = pfD3DMATERIAL9();
+        m_Built[i] = false;
+    }
+    shdStateSet& line = m_Passes[LINE_SHADER];
+    line.SetRenderState(RS_COLORWRITEENABLE, WRITE_RGB);
+    line.SetRenderState(RS_ALPHABLENDENABLE, 1);
+    line.SetRenderState(RS_SRCBLEND, BLEND_SRCALPHA);
+    line.SetRenderState(RS_DESTBLEND, BLEND_INVSRCALPHA);
+    line.SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG1);
+    line.SetTextureStageState(0, TSS_COLORARG1, TA_DIFFUSE);
+    line.SetTextureStageState(0, TSS_ALPHAOP, TOP_SELECTARG1);
+    line.SetTextureStageState(0, TSS_ALPHAARG1, TA_DIFFUSE);
+    line.SetRenderState(RS_LIGHTING, 0);
 
-    m_SolidPass = shdStateSet();
-    m_SolidPass.SetRenderState(RS_COLORWRITEENABLE, WRITE_RGB);
-    m_SolidPass.SetRenderState(RS_LIGHTING, 1);
+    shdStateSet& solid = m_Passes[SOLID_SHADER];
+    solid.SetRenderState(RS_COLORWRITEENABLE, WRITE_RGB);
+    solid.SetRenderState(RS_LIGHTING, 1);
     for (uint32_t source :
          {RS_DIFFUSEMATERIALSOURCE, RS_SPECULARMATERIALSOURCE, RS_AMBIENTMATERIALSOURCE, RS_EMISSIVEMATERIALSOURCE})
-        m_SolidPass.SetRenderState(source, 0);
-    m_SolidPass.SetRenderState(RS_COLORVERTEX, 0);
+        solid.SetRenderState(source, 0);
+    solid.SetRenderState(RS_COLORVERTEX, 0);
     // Stage 0 selects the lit colour: with the texture argument (the stage's default) and no texture bound the
     // solids would be drawn flat, unlit.
-    m_SolidPass.SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG1);
-    m_SolidPass.SetTextureStageState(0, TSS_COLORARG1, TA_DIFFUSE);
-    m_SolidPass.SetTextureStageState(0, TSS_ALPHAOP, TOP_SELECTARG1);
-    m_SolidPass.SetTextureStageState(0, TSS_ALPHAARG1, TA_DIFFUSE);
-    m_SolidPass.SetTextureStageState(1, TSS_COLOROP, TOP_DISABLE);
-    m_SolidPass.SetRenderState(RS_SRCBLEND, 2);
-    m_SolidPass.SetRenderState(RS_DESTBLEND, 1);
+    solid.SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG1);
+    solid.SetTextureStageState(0, TSS_COLORARG1, TA_DIFFUSE);
+    solid.SetTextureStageState(0, TSS_ALPHAOP, TOP_SELECTARG1);
+    solid.SetTextureStageState(0, TSS_ALPHAARG1, TA_DIFFUSE);
+    solid.SetTextureStageState(1, TSS_COLOROP, TOP_DISABLE);
+    solid.SetRenderState(RS_SRCBLEND, BLEND_ONE);
+    solid.SetRenderState(RS_DESTBLEND, BLEND_ZERO);
 
     // The material: black, but for its diffuse colour, magenta.
     m_SolidMaterial = pfD3DMATERIAL9();
     m_SolidMaterial.Values[0] = 1.0f;
     m_SolidMaterial.Values[2] = 1.0f;
     m_SolidMaterial.Values[3] = 1.0f;
+    m_Materials[SOLID_SHADER] = m_SolidMaterial;
+    m_Materials[WIRE_SHADER] = m_SolidMaterial;
 
-    m_WirePass = m_SolidPass;
-    m_WirePass.SetRenderState(RS_CULLMODE, 1);
-    m_WirePass.SetRenderState(RS_FILLMODE, 2);
+    m_Passes[WIRE_SHADER] = solid;
+    m_Passes[WIRE_SHADER].SetRenderState(RS_CULLMODE, CULL_NONE);
+    m_Passes[WIRE_SHADER].SetRenderState(RS_FILLMODE, FILL_WIREFRAME);
+    for (uint32_t i : {LINE_SHADER, SOLID_SHADER, WIRE_SHADER})
+        m_Built[i] = true;
+    // The shader bank makes the objects of the passes built so far when it starts.
+    const ShaderMaker maker = s_ShaderMaker;
+    s_ShaderMaker = nullptr;
+    BuildLitShader();
+    BuildBlendShader();
+    s_ShaderMaker = maker;
 
     m_Buffers.reset();
     m_WritePosition = 0;
@@ -246,7 +301,7 @@ void qgShape3D::Init()
     constexpr uint32_t usage = qgVBDx::USAGE_DYNAMIC | qgVBDx::USAGE_WRITEONLY;
     auto buffers = std::make_unique<Buffers>();
     buffers->m_Line = engine->GetVBCtrl().CreateVB(s_BufferVertices, usage, 0x21, PT_LINESTRIP);
-    // The triangles carry normals as well, for the solid pass's lighting.
+    // The triangles carry normals as well, for the lit solids.
     buffers->m_Triangle = engine->GetVBCtrl().CreateVB(s_BufferVertices, usage, 0x31, PT_TRIANGLELIST);
     if (!buffers->m_Line || !buffers->m_Triangle)
         return;
@@ -256,72 +311,180 @@ void qgShape3D::Init()
     m_Buffers = std::move(buffers);
 }
 
-void qgShape3D::Submit(qgVBDx& buffer, const P3f* points, const P3f* normals, uint32_t count, uint32_t fromColour,
-                       uint32_t toColour, bool solid)
+void qgShape3D::Built(uint32_t index)
 {
-    // A strip goes on from the last point of the previous piece; a list breaks at whole triangles.
-    const bool strip = buffer.GetPrimitiveType() == PT_LINESTRIP;
-    const uint32_t piece = strip ? s_BufferVertices : s_BufferVertices - s_BufferVertices % 3;
-    uint32_t first = 0;
-    while (first + (strip ? 1u : 0u) < count)
-    {
-        const uint32_t n = std::min(piece, count - first);
-        Stream(buffer, points + first, normals != nullptr ? normals + first : nullptr, n,
-               first == 0 ? fromColour : toColour, toColour, solid);
-        first += strip ? n - 1 : n;
-    }
+    m_Shaders[index] = AdoptedShader();
+    m_Built[index] = true;
+    if (s_ShaderMaker != nullptr)
+        s_ShaderMaker(*this, index);
 }
 
-void qgShape3D::Stream(qgVBDx& buffer, const P3f* points, const P3f* normals, uint32_t count, uint32_t fromColour,
-                       uint32_t toColour, bool solid)
+void qgShape3D::BuildLitShader()
+{
+    shdStateSet& pass = m_Passes[LIT_SHADER] = shdStateSet();
+    pass.SetRenderState(RS_SRCBLEND, BLEND_SRCALPHA);
+    pass.SetRenderState(RS_DESTBLEND, BLEND_INVSRCALPHA);
+    pass.SetTextureStageState(0, TSS_COLOROP, TOP_MODULATE);
+    pass.SetTextureStageState(0, TSS_COLORARG1, TA_DIFFUSE);
+    pass.SetTextureStageState(0, TSS_COLORARG2, TA_TFACTOR);
+    pass.SetTextureStageState(0, TSS_ALPHAOP, TOP_SELECTARG1);
+    pass.SetTextureStageState(0, TSS_ALPHAARG1, TA_TFACTOR);
+    pass.SetRenderState(RS_SPECULARENABLE, 1);
+    // The diffuse colour comes from the (white) vertices: the engine's reference state takes every material
+    // colour from the material, whose diffuse is black, and the camera light would then shade nothing.
+    pass.SetRenderState(RS_DIFFUSEMATERIALSOURCE, 1);
+    // Emissive grey (bytes 64), specular white, power 80.
+    pfD3DMATERIAL9& material = m_Materials[LIT_SHADER] = pfD3DMATERIAL9();
+    for (int i = 0; i < 3; ++i)
+        material.Values[12 + i] = 64.0f / 255.0f;
+    for (int i = 0; i < 4; ++i)
+        material.Values[8 + i] = 1.0f;
+    material.Values[16] = 80.0f;
+    Built(LIT_SHADER);
+}
+
+void qgShape3D::BuildBlendShader()
+{
+    shdStateSet& pass = m_Passes[BLEND_SHADER] = shdStateSet();
+    pass.SetRenderState(RS_SRCBLEND, BLEND_SRCALPHA);
+    pass.SetRenderState(RS_DESTBLEND, BLEND_INVSRCALPHA);
+    pass.SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG1);
+    pass.SetTextureStageState(0, TSS_COLORARG1, TA_TFACTOR);
+    pass.SetTextureStageState(0, TSS_ALPHAOP, TOP_SELECTARG1);
+    pass.SetTextureStageState(0, TSS_ALPHAARG1, TA_TFACTOR);
+    pass.SetRenderState(RS_ZWRITEENABLE, 0);
+    m_Materials[BLEND_SHADER] = pfD3DMATERIAL9();
+    Built(BLEND_SHADER);
+}
+
+void qgShape3D::BuildQuadShader()
+{
+    shdStateSet& pass = m_Passes[QUAD_SHADER] = shdStateSet();
+    static constexpr uint32_t s_States[][2] = {
+        {RS_FILLMODE, FILL_SOLID}, {RS_ALPHABLENDENABLE, 0}, {RS_ALPHATESTENABLE, 0}, {RS_FOGENABLE, 0},
+        {RS_LIGHTING, 0},          {RS_COLORVERTEX, 1},      {RS_ZENABLE, 0},         {RS_ZWRITEENABLE, 0},
+    };
+    for (const auto& state : s_States)
+        pass.SetRenderState(state[0], state[1]);
+    pass.SetSamplerState(0, SAMP_ADDRESSU, ADDRESS_CLAMP);
+    pass.SetSamplerState(0, SAMP_ADDRESSV, ADDRESS_CLAMP);
+    static constexpr uint32_t s_MoreStates[][2] = {
+        {RS_DIFFUSEMATERIALSOURCE, 1},
+        {RS_SPECULARMATERIALSOURCE, 2},
+        {RS_EMISSIVEMATERIALSOURCE, 0},
+        {RS_AMBIENTMATERIALSOURCE, 2},
+        {RS_ALPHAFUNC, CMP_GREATEREQUAL},
+        {RS_STENCILENABLE, 0},
+        {RS_CLIPPING, 1},
+        {RS_VERTEXBLEND, 0},
+        {RS_CLIPPLANEENABLE, 0},
+        {RS_INDEXEDVERTEXBLENDENABLE, 0},
+        {RS_CULLMODE, CULL_NONE},
+        {RS_SRCBLEND, BLEND_SRCALPHA},
+        {RS_DESTBLEND, BLEND_INVSRCALPHA},
+    };
+    for (const auto& state : s_MoreStates)
+        pass.SetRenderState(state[0], state[1]);
+    pass.SetTextureStageState(0, TSS_ALPHAOP, TOP_SELECTARG2);
+    pass.SetTextureStageState(0, TSS_ALPHAARG1, TA_TEXTURE);
+    pass.SetTextureStageState(0, TSS_ALPHAARG2, TA_TFACTOR);
+    m_Materials[QUAD_SHADER] = pfD3DMATERIAL9();
+    Built(QUAD_SHADER);
+}
+
+void qgShape3D::AdoptShader(uint32_t index, std::shared_ptr<void> object, const shdStateSet* states, float* material)
+{
+    if (index >= SHADER_COUNT)
+        return;
+    m_Shaders[index].m_Object = std::move(object);
+    m_Shaders[index].m_States = states;
+    m_Shaders[index].m_Material = material;
+}
+
+void qgShape3D::ApplyPass(uint32_t index) const
 {
     qgEngineDx* engine = qgEngineDx::Get();
-    if (engine == nullptr || buffer.GetDeviceBuffer() == nullptr)
+    if (engine == nullptr)
         return;
-    uint32_t flags = qgVBDx::LOCK_NOOVERWRITE;
-    if (m_WritePosition + count > s_BufferVertices)
+    engine->GetDispDev().ApplyStateSet(GetPass(index));
+    // The line pass is unlit: its material would change nothing.
+    if (index != LINE_SHADER)
+        engine->SetMaterial(MaterialOf(index));
+}
+
+void qgShape3D::SetIdentityWorld()
+{
+    static const qmMatrix s_Identity(true);
+    qgEngineDx::Get()->SetWorldMatrix(s_Identity, true);
+}
+
+uint32_t qgShape3D::StreamLines(const P3f* points, uint32_t count, uint32_t fromColour, uint32_t toColour)
+{
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (!m_Buffers || engine == nullptr)
+        return m_WritePosition;
+    qgVBDx& buffer = *m_Buffers->m_Line;
+    if (buffer.GetDeviceBuffer() == nullptr)
+        return m_WritePosition;
+    ApplyPass(LINE_SHADER);
+    // A request that would reach the last vertex starts the buffer again: its earlier lines are drawn.
+    if (m_WritePosition + count >= s_BufferVertices)
     {
+        buffer.MarkDirty();
         m_WritePosition = 0;
-        flags = qgVBDx::LOCK_DISCARD;
     }
+    const uint32_t flags =
+        qgVBDx::LOCK_NOSYSLOCK | (m_WritePosition == 0 ? qgVBDx::LOCK_DISCARD : qgVBDx::LOCK_NOOVERWRITE);
     if (buffer.Lock(m_WritePosition, count, flags) == nullptr)
-        return;
-    const bool triangles = buffer.GetPrimitiveType() == PT_TRIANGLELIST;
+        return m_WritePosition;
     for (uint32_t i = 0; i < count; ++i)
     {
         buffer.SetPosition(i, points[i].x, points[i].y, points[i].z);
         buffer.SetColor(i, i == 0 ? fromColour : toColour);
-        if (!triangles)
-            continue;
-        // Without normals of their own, a triangle's vertices take its face's.
-        P3f n(0.0f, 0.0f, 1.0f);
-        if (normals != nullptr)
-            n = normals[i];
-        else if (i - i % 3 + 2 < count)
-        {
-            const P3f* t = points + (i - i % 3);
-            const P3f face = (t[1] - t[0]).Cross(t[2] - t[0]);
-            if (face.Length() > 0.0f)
-                n = face.Normalized();
-        }
-        buffer.SetNormal(i, n.x, n.y, n.z);
     }
     buffer.Unlock();
-    static constexpr float s_Identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    engine->SetWorldMatrix(s_Identity);
-    if (solid)
-    {
-        engine->GetDispDev().ApplyStateSet(GetSolidPass());
-        engine->GetDevice().SetMaterial(m_SolidMaterial);
-    }
-    else
-        engine->GetDispDev().ApplyStateSet(GetLinePass());
     buffer.Activate(0);
-    buffer.Draw(m_WritePosition, qgVBDx::GetPrimitiveCount(buffer.GetPrimitiveType(), count));
+    SetIdentityWorld();
+    buffer.Draw(m_WritePosition, count - 1);
     m_WritePosition += count;
+    return m_WritePosition;
 }
 
-void qgShape3D::DrawLine(const P3f& from, const P3f& to, uint32_t fromColour, uint32_t toColour)
+void qgShape3D::StreamTriangles(const P3f* points, const P3f* normals, uint32_t count, uint32_t colour)
+{
+    if (!m_Buffers || m_Buffers->m_Triangle->GetDeviceBuffer() == nullptr)
+        return;
+    qgVBDx& buffer = *m_Buffers->m_Triangle;
+    for (uint32_t first = 0; first + 3 <= count; first += s_TrianglePiece)
+    {
+        const uint32_t n = std::min(s_TrianglePiece, count - first) / 3 * 3;
+        if (buffer.Lock(0, n, qgVBDx::LOCK_DISCARD) == nullptr)
+            return;
+        const P3f* p = points + first;
+        for (uint32_t i = 0; i < n; ++i)
+        {
+            buffer.SetPosition(i, p[i].x, p[i].y, p[i].z);
+            buffer.SetColor(i, colour);
+            // Without normals of their own, a triangle's vertices take its face's.
+            P3f normal(0.0f, 0.0f, 1.0f);
+            if (normals != nullptr)
+                normal = normals[first + i];
+            else
+            {
+                const P3f* t = p + (i - i % 3);
+                const P3f face = (t[1] - t[0]).Cross(t[2] - t[0]);
+                if (face.Length() > 0.0f)
+                    normal = face.Normalized();
+            }
+            buffer.SetNormal(i, normal.x, normal.y, normal.z);
+        }
+        buffer.Unlock();
+        buffer.Activate(0);
+        buffer.Draw(0, n / 3);
+    }
+}
+
+uint32_t qgShape3D::DrawLine(const P3f& from, const P3f& to, uint32_t fromColour, uint32_t toColour)
 {
     qgDrawRecord record;
     record.m_Kind = qgDrawRecord::Kind_Line;
@@ -329,8 +492,7 @@ void qgShape3D::DrawLine(const P3f& from, const P3f& to, uint32_t fromColour, ui
     record.m_Colour = fromColour;
     record.m_SecondColour = toColour;
     Record(record);
-    if (m_Buffers)
-        Submit(*m_Buffers->m_Line, record.m_Points.data(), nullptr, 2, fromColour, toColour);
+    return StreamLines(record.m_Points.data(), 2, fromColour, toColour);
 }
 
 void qgShape3D::DrawLineStrip(const std::vector<P3f>& points, uint32_t colour)
@@ -342,8 +504,14 @@ void qgShape3D::DrawLineStrip(const std::vector<P3f>& points, uint32_t colour)
     record.m_Points = points;
     record.m_Colour = colour;
     Record(record);
-    if (m_Buffers)
-        Submit(*m_Buffers->m_Line, points.data(), nullptr, uint32_t(points.size()), colour, colour);
+    // A strip longer than the buffer goes in pieces, each starting at the last point of the one before.
+    const uint32_t count = uint32_t(points.size());
+    for (uint32_t first = 0; first + 1 < count;)
+    {
+        const uint32_t n = std::min(s_BufferVertices, count - first);
+        StreamLines(points.data() + first, n, colour, colour);
+        first += n - 1;
+    }
 }
 
 void qgShape3D::DrawTriangles(const std::vector<P3f>& points, uint32_t colour)
@@ -356,8 +524,139 @@ void qgShape3D::DrawTriangles(const std::vector<P3f>& points, uint32_t colour)
     record.m_Points.assign(points.begin(), points.begin() + std::ptrdiff_t(count));
     record.m_Colour = colour;
     Record(record);
-    if (m_Buffers)
-        Submit(*m_Buffers->m_Triangle, points.data(), nullptr, uint32_t(count), colour, colour);
+    if (!m_Buffers)
+        return;
+    ApplyPass(LINE_SHADER);
+    SetIdentityWorld();
+    StreamTriangles(points.data(), nullptr, uint32_t(count), colour);
+}
+
+void qgShape3D::DrawTrianglesInPass(const std::vector<P3f>& points, uint32_t fillColour, uint32_t outlineColour)
+{
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (engine == nullptr)
+        return;
+    qgDrawRecord record;
+    record.m_Kind = qgDrawRecord::Kind_Triangles;
+    record.m_Points = points;
+    record.m_Colour = fillColour;
+    record.m_SecondColour = outlineColour;
+    record.m_Outlined = outlineColour != 0;
+    Record(record);
+    if (!m_Buffers)
+        return;
+    dispDev& states = engine->GetDispDev();
+    states.SetRenderState(RS_CULLMODE, CULL_NONE);
+    SetIdentityWorld();
+    StreamTriangles(points.data(), nullptr, uint32_t(points.size()), fillColour);
+    if (outlineColour == 0)
+        return;
+    // The outline: the same triangles in wire frame in the texture factor's colour; the states stay set.
+    states.SetRenderState(RS_FILLMODE, FILL_WIREFRAME);
+    states.SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG1);
+    states.SetTextureStageState(0, TSS_COLORARG1, TA_TFACTOR);
+    states.SetTextureStageState(0, TSS_ALPHAOP, TOP_SELECTARG1);
+    states.SetTextureStageState(0, TSS_ALPHAARG1, TA_TFACTOR);
+    states.SetTextureStageState(1, TSS_COLOROP, TOP_DISABLE);
+    states.SetTextureStageState(1, TSS_ALPHAOP, TOP_DISABLE);
+    states.SetRenderState(RS_TEXTUREFACTOR, outlineColour);
+    StreamTriangles(points.data(), nullptr, uint32_t(points.size()), fillColour);
+}
+
+void qgShape3D::DrawTriangleList(const std::vector<P3f>& points, uint32_t colour)
+{
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (engine == nullptr)
+        return;
+    qgDrawRecord record;
+    record.m_Kind = qgDrawRecord::Kind_Triangles;
+    record.m_Points = points;
+    record.m_Colour = colour;
+    Record(record);
+    if (!m_Buffers)
+        return;
+    ApplyPass(LINE_SHADER);
+    engine->GetDispDev().SetRenderState(RS_CULLMODE, CULL_NONE);
+    StreamTriangles(points.data(), nullptr, uint32_t(points.size()), colour);
+}
+
+void qgShape3D::DrawMesh(const Mesh& mesh, const qmMatrix& transform, const qmMatrix& base, uint32_t colour, bool lit)
+{
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (engine == nullptr)
+        return;
+    // Row vectors: the unit mesh is scaled and moved first, then the base applies.
+    qmMatrix world;
+    world.SetProduct(base, transform);
+    engine->SetWorldMatrix(world, true);
+    qgDrawRecord record;
+    record.m_Kind = qgDrawRecord::Kind_Mesh;
+    record.m_Text = &mesh == &m_Box ? "box" : "sphere";
+    record.m_Colour = colour;
+    record.m_Filled = lit;
+    record.m_Points = {world.GetTranslation()};
+    Record(record);
+    if (!m_Buffers)
+        return;
+    if (lit)
+    {
+        ApplyPass(LIT_SHADER);
+        engine->GetDispDev().SetRenderState(RS_TEXTUREFACTOR, colour);
+        SetCameraLight();
+    }
+    else
+    {
+        ColourToFloats(colour, MaterialOf(SOLID_SHADER) + 12);
+        ApplyPass(SOLID_SHADER);
+    }
+    m_Triangles.clear();
+    m_TriangleNormals.clear();
+    for (uint16_t index : mesh.m_Indices)
+    {
+        m_Triangles.push_back(mesh.m_Positions[index]);
+        m_TriangleNormals.push_back(mesh.m_Normals[index]);
+    }
+    // White vertices: the lit pass takes the diffuse colour from them and tints it with the factor.
+    StreamTriangles(m_Triangles.data(), m_TriangleNormals.data(), uint32_t(m_Triangles.size()), 0xFFFFFFFF);
+    if (lit)
+        engine->GetDispDev().ResetLights(true);
+}
+
+void qgShape3D::DrawBox(const qmMatrix& base, const P3f& minimum, const P3f& maximum, uint32_t colour, bool lit)
+{
+    const P3f size = maximum - minimum;
+    qmMatrix transform;
+    transform.SetScaling(size);
+    transform.SetTranslation(minimum + size * 0.5f);
+    DrawMesh(m_Box, transform, base, colour, lit);
+}
+
+void qgShape3D::DrawBox(const qmBox3f& box, uint32_t colour, bool lit)
+{
+    DrawBox(qmMatrix(true), box.m_Min, box.m_Max, colour, lit);
+}
+
+void qgShape3D::DrawBox(const qmBox3f& box, uint32_t colour, bool lit, const qmMatrix& base)
+{
+    DrawBox(base, box.m_Min, box.m_Max, colour, lit);
+}
+
+void qgShape3D::DrawSphere(const qmMatrix& base, const P3f& centre, float radius, uint32_t colour, bool lit)
+{
+    qmMatrix transform;
+    transform.SetScaling(P3f(radius, radius, radius));
+    transform.SetTranslation(centre);
+    DrawMesh(m_Sphere, transform, base, colour, lit);
+}
+
+void qgShape3D::DrawSphere(const P3f& centre, float radius, uint32_t colour, bool lit)
+{
+    DrawSphere(qmMatrix(true), centre, radius, colour, lit);
+}
+
+void qgShape3D::DrawSphere(const qmSphere& sphere, uint32_t colour, bool lit)
+{
+    DrawSphere(qmMatrix(true), sphere.m_Center, sphere.m_Radius, colour, lit);
 }
 
 void qgShape3D::DrawSphere(const P3f& centre, float radius, uint32_t colour)
@@ -377,24 +676,90 @@ void qgShape3D::DrawSphere(const P3f& centre, float radius, uint32_t colour)
     record.m_Points.assign(m_Triangles.begin(), m_Triangles.begin() + std::ptrdiff_t(count));
     record.m_Colour = colour;
     Record(record);
-    // The sphere is lit: the solid pass, its material and the sphere's own normals.
-    if (m_Buffers)
-        Submit(*m_Buffers->m_Triangle, m_Triangles.data(), m_TriangleNormals.data(), uint32_t(count), colour, colour,
-               true);
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (!m_Buffers || engine == nullptr)
+        return;
+    // The built sphere is lit by the device's lights in the solid material, with its own normals.
+    engine->GetDispDev().ApplyStateSet(GetSolidPass());
+    engine->SetMaterial(m_SolidMaterial.Values);
+    SetIdentityWorld();
+    StreamTriangles(m_Triangles.data(), m_TriangleNormals.data(), uint32_t(count), colour);
+}
+
+void qgShape3D::DrawTexturedQuad(const P3f& p0, const P3f& p1, const P3f& p2, const P3f& p3, qgTextureDx* texture)
+{
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (texture == nullptr || engine == nullptr)
+        return;
+    qgDrawRecord record;
+    record.m_Kind = qgDrawRecord::Kind_TexturedQuad;
+    record.m_Points = {p0, p1, p2, p3};
+    record.m_Font = texture;
+    Record(record);
+    if (!m_Buffers)
+        return;
+    const P3f corners[4] = {p0, p1, p2, p3};
+    qgVBCtrl::Ref& quad = m_Buffers->m_Quad;
+    if (!quad)
+    {
+        BuildQuadShader();
+        quad = engine->GetVBCtrl().CreateVB(4, 0, s_QuadMask, PT_TRIANGLESTRIP);
+        if (!quad)
+            return;
+        // The new buffer comes back locked over its whole length.
+        static constexpr float s_UV[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+        for (uint32_t i = 0; i < 4; ++i)
+        {
+            quad->SetPosition(i, corners[i].x, corners[i].y, corners[i].z);
+            quad->SetColor(i, 0xFFFFFFFF);
+            quad->SetTexCoord(i, s_UV[i][0], s_UV[i][1], 0);
+        }
+        quad->Unlock();
+    }
+    else
+    {
+        if (quad->Lock(0, 0, qgVBDx::LOCK_DISCARD) == nullptr)
+            return;
+        for (uint32_t i = 0; i < 4; ++i)
+            quad->SetPosition(i, corners[i].x, corners[i].y, corners[i].z);
+        quad->Unlock();
+    }
+    ApplyPass(QUAD_SHADER);
+    quad->Activate(0);
+    texture->Activate(0);
+    quad->Draw(0, 2);
+}
+
+void qgShape3D::SetCameraLight()
+{
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (engine == nullptr)
+        return;
+    dispDev& states = engine->GetDispDev();
+    states.ResetLights(true);
+    qmMatrix camera;
+    if (!camera.Inverse(engine->GetViewMatrix()))
+        camera.SetIdentity();
+    const P3f eye = camera.GetTranslation();
+    m_Light->SetBasePosition(eye.x, eye.y, eye.z);
+    // Setting the position marks the light changed, so that the device gets it again.
+    m_Light->SetPosition(eye.x, eye.y, eye.z);
+    states.AddLight(m_Light.get(), true);
 }
 
 void qgShape3D::DrawWireCube(const P3f& centre, float edge, uint32_t lineColour, uint32_t fillColour)
 {
     const float h = edge / 2.0f;
-    DrawBox(centre - P3f(h, h, h), centre + P3f(h, h, h), lineColour, fillColour, true);
+    DrawBoxFigure(centre - P3f(h, h, h), centre + P3f(h, h, h), lineColour, fillColour, true);
 }
 
 void qgShape3D::DrawWireBox(const P3f& minimum, const P3f& maximum, uint32_t lineColour, uint32_t fillColour)
 {
-    DrawBox(minimum, maximum, lineColour, fillColour, false);
+    DrawBoxFigure(minimum, maximum, lineColour, fillColour, false);
 }
 
-void qgShape3D::DrawBox(const P3f& low, const P3f& high, uint32_t lineColour, uint32_t fillColour, bool facesFirst)
+void qgShape3D::DrawBoxFigure(const P3f& low, const P3f& high, uint32_t lineColour, uint32_t fillColour,
+                              bool facesFirst)
 {
     // The eight corners: the ring at the low z, then the ring at the high z, each (x0,y0) (x1,y0) (x1,y1) (x0,y1).
     const P3f c[8] = {P3f(low.x, low.y, low.z),    P3f(high.x, low.y, low.z), P3f(high.x, high.y, low.z),
@@ -429,12 +794,4 @@ void qgShape3D::DrawBox(const P3f& low, const P3f& high, uint32_t lineColour, ui
         edges();
         faces();
     }
-}
-
-void qgShape3D::AdoptShader(uint32_t index, std::shared_ptr<void> object, const shdStateSet* states)
-{
-    if (index >= SHADER_COUNT)
-        return;
-    m_Shaders[index].m_Object = std::move(object);
-    m_Shaders[index].m_States = states;
 }

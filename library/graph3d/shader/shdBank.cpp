@@ -13,6 +13,7 @@
 #include "shdStdmat.h"
 #include "shdStdmatLoader.h"
 
+#include <algorithm>
 #include <memory>
 
 shdBank::shdBank() = default;
@@ -52,18 +53,32 @@ void shdBank::MakeTextShader(qgFontManager& fonts)
 
 void shdBank::MakeShape3DShaders(qgShape3D& shapes)
 {
-    const shdStateSet* passes[3] = {&shapes.GetLinePass(), &shapes.GetSolidPass(), &shapes.GetWirePass()};
     for (uint32_t i = 0; i < qgShape3D::SHADER_COUNT; ++i)
-    {
-        boost::shared_ptr<shdShader> shader = CreateDefaultShaderObject();
-        boost::shared_ptr<shdPass> pass = qkSHARED_NEW(qkMEM_CAT_DEFAULT, shdPass);
-        pass->GetStateSet() = *passes[i];
-        shader->AddPass(pass);
-        m_Shape3DShaders[i] = shader;
-        // The drawer keeps the object alive through a reference of its own kind.
-        auto kept = std::make_shared<boost::shared_ptr<shdShader>>(shader);
-        shapes.AdoptShader(i, kept, &pass->GetStateSet());
-    }
+        if (shapes.IsShaderBuilt(i))
+            MakeShape3DShader(shapes, i);
+    // A shader the drawer builds later (the quad's, on its first quad) is made then.
+    qgShape3D::SetShaderMaker([](qgShape3D& drawer, uint32_t index) {
+        qgEngineDx* engine = qgEngineDx::Get();
+        if (engine == nullptr)
+            return;
+        if (auto* bank = dynamic_cast<shdBank*>(engine->GetEngineBank().GetBank(qgEngineBank::SLOT_SHADER_OBJECT)))
+            bank->MakeShape3DShader(drawer, index);
+    });
+}
+
+void shdBank::MakeShape3DShader(qgShape3D& shapes, uint32_t index)
+{
+    if (index >= qgShape3D::SHADER_COUNT)
+        return;
+    boost::shared_ptr<shdShader> shader = CreateDefaultShaderObject();
+    boost::shared_ptr<shdPass> pass = qkSHARED_NEW(qkMEM_CAT_DEFAULT, shdPass);
+    pass->GetStateSet() = shapes.GetPass(index);
+    std::copy(shapes.GetMaterial(index), shapes.GetMaterial(index) + 17, pass->GetMaterial());
+    shader->AddPass(pass);
+    m_Shape3DShaders[index] = shader;
+    // The drawer keeps the object alive through a reference of its own kind.
+    auto kept = std::make_shared<boost::shared_ptr<shdShader>>(shader);
+    shapes.AdoptShader(index, kept, &pass->GetStateSet(), pass->GetMaterial());
 }
 
 boost::shared_ptr<shdShader> shdBank::CreateDefaultShaderObject() const

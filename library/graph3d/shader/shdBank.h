@@ -28,11 +28,13 @@ public:
     // A new shader object without passes, not entered in the table: its owner adds the passes it needs.
     boost::shared_ptr<shdShader> CreateDefaultShaderObject() const;
 
-    // The debug shapes' line, solid and wire-frame shaders as shader objects of this bank: each a new default
-    // object with one pass holding the drawer's states, handed to the drawer (the engine's, when the bank
+    // The debug shapes' shaders (line, solid, wire frame, lit, blended, quad) as shader objects of this bank: each a
+    // new default object with one pass holding the drawer's states, handed to the drawer (the engine's, when the bank
     // joins the engine's banks and the drawer is initialised).
     void MakeShape3DShaders(qgShape3D& shapes);
-    const boost::shared_ptr<shdShader>& GetShape3DShader(uint32_t index) const { return m_Shape3DShaders[index % 3]; }
+    // The shader object of one of the drawer's built passes, handed to it.
+    void MakeShape3DShader(qgShape3D& shapes, uint32_t index);
+    const boost::shared_ptr<shdShader>& GetShape3DShader(uint32_t index) const { return m_Shape3DShaders[index % 6]; }
     // The fonts' text shader as a shader object of this bank: a new default object with one pass, handed to the
     // font manager (the engine's, when the bank joins the engine's banks), which fills the pass with its states.
     void MakeTextShader(qgFontManager& fonts);
@@ -65,7 +67,7 @@ private:
     std::vector<boost::shared_ptr<shdLoader>> m_Loaders;
     // The materials read from files, kept for what was built from them.
     std::vector<std::unique_ptr<shdStdmat>> m_Materials;
-    boost::shared_ptr<shdShader> m_Shape3DShaders[3];
+    boost::shared_ptr<shdShader> m_Shape3DShaders[6];
     boost::shared_ptr<shdShader> m_TextShader;
     const shdStdmat* m_CurrentMaterial = nullptr;
     qkString m_TextureFolder;

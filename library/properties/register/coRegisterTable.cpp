@@ -10,6 +10,7 @@
 #include "proScenePrototype.h"
 #include "qgStats.h"
 #include "qpPropertySet.h"
+#include "shdPerfViewSetting.h"
 #include "simBuilding.h"
 #include "simCitoyen.h"
 #include "simCity.h"
@@ -42,12 +43,14 @@ namespace {
 
 // The engine libraries' groups. Each library, when it exists, gives its function here.
 const coGroupEntry s_EngineGroups[] = {
-    // The render engine: statistics, cameras, fog (the particles, lights, shader settings, performance view and
+    // The render engine: statistics, cameras, fog, then the performance view (the particles, lights, shader settings
+    // and
     // shadow-map control add theirs with their libraries).
     {"qgRegisterEngineClasses", &qgRegisterGraphicsPropertySets},
-    {"sgRegisterClasses", nullptr},           // scene-graph nodes
-    {"shdRegisterShaderSetClasses", nullptr}, // the game shader set's settings
-    {"stRegisterClasses", nullptr},           // the tree controller's settings
+    {"shdRegisterPerfViewClasses", &shdRegisterPerfViewPropertySets}, // the performance view's settings
+    {"sgRegisterClasses", nullptr},                                   // scene-graph nodes
+    {"shdRegisterShaderSetClasses", nullptr},                         // the game shader set's settings
+    {"stRegisterClasses", nullptr},                                   // the tree controller's settings
 };
 
 // The game classes. A class aggregates only classes above it, whose descriptors exist when its own is built.

@@ -6,7 +6,10 @@
 #include "pfWindowSystem.h"
 #include "qgEngineDx.h"
 #include "qgShape3D.h"
+#include "qgTextureCtrl.h"
+#include "qgTextureDx.h"
 #include "qgVBDx.h"
+#include "qmMatrix.h"
 #include "vhXvfbRerun.h"
 
 #include <gtest/gtest.h>
@@ -197,6 +200,80 @@ TEST_F(qgShape3DGLTest, ASphereIsLitInTheSolidMaterialByTheDevicesLight)
     m_Engine->GetDispDev().ResetLights(true);
 }
 
+TEST_F(qgShape3DGLTest, SolidBoxesLitSpheresAndATexturedQuadReachThePicture)
+{
+    qgShape3D& shapes = m_Engine->GetShape3D();
+    const uint32_t cx = m_Width / 2, cy = m_Height / 2;
+    const qmMatrix identity(true);
+    // A camera 5 units before the origin on -y, looking along +y with z up; the shape light stands at it.
+    qmMatrix view, projection;
+    view.LookAtRH(P3f(0, -5, 0), P3f(0, 0, 0), P3f(0, 0, 1));
+    projection.PerspectiveFovYRH(0.6f, float(m_Width) / float(m_Height), 1.0f, 10.0f);
+    m_Engine->SetViewMatrix(view, true);
+    m_Engine->SetProjectionMatrix(projection, true);
+    qmMatrix viewProjection;
+    viewProjection.SetProduct(projection, view);
+    // The pixel a world point falls on.
+    auto project = [&](const P3f& p, uint32_t& column, uint32_t& row) {
+        float clip[4];
+        for (int j = 0; j < 4; ++j)
+            clip[j] = p.x * viewProjection.At(0, j) + p.y * viewProjection.At(1, j) + p.z * viewProjection.At(2, j) +
+                      viewProjection.At(3, j);
+        column = uint32_t((clip[0] / clip[3] + 1.0f) * 0.5f * float(m_Width));
+        row = uint32_t((1.0f - clip[1] / clip[3]) * 0.5f * float(m_Height));
+    };
+    uint32_t column = 0, row = 0;
+
+    // A flat box about the origin: its colour as it is (no light of the frame), the corners clear.
+    m_Engine->GetDispDev().ResetLights(true);
+    Clear();
+    shapes.DrawBox(identity, P3f(-0.5f, -0.5f, -0.5f), P3f(0.5f, 0.5f, 0.5f), 0xFF2080C0, false);
+    EXPECT_TRUE(ShapeNear(Pixel(cx, cy), 0xFF2080C0));
+    EXPECT_TRUE(ShapeNear(Pixel(1, 1), s_ShapeClear));
+    // On a base moved one unit right it stands there, and the middle is clear.
+    qmMatrix right(true);
+    right.SetTranslation(P3f(1.0f, 0.0f, 0.0f));
+    Clear();
+    shapes.DrawBox(right, P3f(-0.25f, -0.25f, -0.25f), P3f(0.25f, 0.25f, 0.25f), 0xFFC02080, false);
+    project(P3f(1.0f, -0.25f, 0.0f), column, row);
+    EXPECT_TRUE(ShapeNear(Pixel(column, row), 0xFFC02080));
+    EXPECT_TRUE(ShapeNear(Pixel(cx, cy), s_ShapeClear));
+
+    // A lit sphere: the face towards the eye and its light takes the whole colour, the rim turning away from
+    // the light is darker, never below the emissive quarter.
+    m_Engine->GetDevice().SetRenderState(pfD3DRS_ZENABLE, 1);
+    m_Engine->GetDevice().SetRenderState(pfD3DRS_ZWRITEENABLE, 1);
+    Clear();
+    shapes.DrawSphere(P3f(0.0f, 0.0f, 0.0f), 1.0f, 0xFF00FF00, true);
+    EXPECT_TRUE(ShapeNear(Pixel(cx, cy), 0xFF00FF00));
+    project(P3f(0.93f, 0.0f, 0.0f), column, row);
+    const uint32_t rim = Pixel(column, cy);
+    EXPECT_EQ((rim >> 16) & 0xFF, 0u);
+    EXPECT_EQ(rim & 0xFF, 0u);
+    EXPECT_GT((rim >> 8) & 0xFF, 60u);
+    EXPECT_LT((rim >> 8) & 0xFF, 230u) << "the rim turns from the light";
+    EXPECT_TRUE(ShapeNear(Pixel(1, 1), s_ShapeClear));
+    EXPECT_EQ(m_Engine->GetDispDev().GetLitLightCount(), 0u);
+
+    // A texture on a quad facing the camera, in the current world matrix.
+    qgTextureCtrl::Texture texture;
+    m_Engine->GetTextureCtrl().CreateColorTexture(texture, 0xFFFF8000);
+    ASSERT_TRUE(texture);
+    m_Engine->SetWorldMatrix(identity, true);
+    Clear();
+    shapes.DrawTexturedQuad(P3f(-0.5f, 0, 0.5f), P3f(0.5f, 0, 0.5f), P3f(-0.5f, 0, -0.5f), P3f(0.5f, 0, -0.5f),
+                            texture.get());
+    EXPECT_TRUE(ShapeNear(Pixel(cx, cy), 0xFFFF8000));
+    EXPECT_TRUE(ShapeNear(Pixel(1, 1), s_ShapeClear));
+    // Drawn again up and left, it rewrites its corners.
+    Clear();
+    shapes.DrawTexturedQuad(P3f(-1, 0, 1), P3f(0, 0, 1), P3f(-1, 0, 0), P3f(0, 0, 0), texture.get());
+    project(P3f(-0.5f, 0.0f, 0.5f), column, row);
+    EXPECT_TRUE(ShapeNear(Pixel(column, row), 0xFFFF8000));
+    project(P3f(0.5f, 0.0f, -0.5f), column, row);
+    EXPECT_TRUE(ShapeNear(Pixel(column, row), s_ShapeClear));
+}
+
 // The same cases in the engine's window on an X server, run again in a child process.
 TEST(qgShape3DGLXvfbTest, TheSamePicturesPassInAWindowOnXvfb)
 {
@@ -204,5 +281,5 @@ TEST(qgShape3DGLXvfbTest, TheSamePicturesPassInAWindowOnXvfb)
         GTEST_SKIP() << "the child runs the picture cases only";
     if (!vhXvfb::IsInstalled())
         GTEST_SKIP() << "Xvfb is not installed (tools/install-deps installs the package xvfb)";
-    EXPECT_TRUE(vhXvfbRerun::Run("qgShape3DGLTest.*", 3));
+    EXPECT_TRUE(vhXvfbRerun::Run("qgShape3DGLTest.*", 4));
 }

@@ -10,6 +10,8 @@
 #include "qgFontDx.h"
 #include "qgFontManager.h"
 #include "qgShape3D.h"
+#include "qgTextureCtrl.h"
+#include "qgTextureDx.h"
 #include "qkMem.h"
 #include "qkUniString.h"
 #include "shdPass.h"
@@ -18,7 +20,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(shdBankShape3DTest, TheEnginesStartHandsTheDebugShapesTheirThreeShaderObjects)
+TEST(shdBankShape3DTest, TheEnginesStartHandsTheDebugShapesTheirShaderObjectsAndTheFirstQuadItsOwn)
 {
     qgEngineBank::AddAdoptStep([] { shdBank::GetEngineBank(); });
     qgEngineDx* engine = qgEngineDx::Create();
@@ -27,7 +29,8 @@ TEST(shdBankShape3DTest, TheEnginesStartHandsTheDebugShapesTheirThreeShaderObjec
     qgShape3D& shapes = engine->GetShape3D();
     shdBank* bank = shdBank::GetEngineBank();
     ASSERT_NE(bank, nullptr);
-    for (uint32_t i = 0; i < qgShape3D::SHADER_COUNT; ++i)
+    // Every shader but the quad's, which the first quad builds.
+    for (uint32_t i = 0; i < qgShape3D::QUAD_SHADER; ++i)
     {
         EXPECT_TRUE(shapes.HasShaderObject(i)) << i;
         ASSERT_TRUE(bank->GetShape3DShader(i)) << i;
@@ -43,6 +46,18 @@ TEST(shdBankShape3DTest, TheEnginesStartHandsTheDebugShapesTheirThreeShaderObjec
     bank->GetShape3DShader(0)->GetPass(0)->GetStateSet().SetRenderState(168, 15); // colour writes rgba
     shapes.DrawLine(P3f(0, 0, 0), P3f(1, 1, 0), 0xFFFFFFFF, 0xFFFFFFFF);
     EXPECT_EQ(engine->GetDevice().GetRenderState(168), 15u);
+    // The lit shader's object holds its material: emissive grey, specular power 80.
+    EXPECT_FLOAT_EQ(bank->GetShape3DShader(qgShape3D::LIT_SHADER)->GetPass(0)->GetMaterial()[16], 80.0f);
+    EXPECT_EQ(shapes.GetMaterial(qgShape3D::LIT_SHADER),
+              bank->GetShape3DShader(qgShape3D::LIT_SHADER)->GetPass(0)->GetMaterial());
+    EXPECT_FALSE(shapes.HasShaderObject(qgShape3D::QUAD_SHADER));
+    qgTextureCtrl::Texture texture;
+    engine->GetTextureCtrl().CreateColorTexture(texture, 0xFFFFFFFF);
+    shapes.DrawTexturedQuad(P3f(0, 1, 0), P3f(1, 1, 0), P3f(0, 0, 0), P3f(1, 0, 0), texture.get());
+    EXPECT_TRUE(shapes.HasShaderObject(qgShape3D::QUAD_SHADER));
+    ASSERT_TRUE(bank->GetShape3DShader(qgShape3D::QUAD_SHADER));
+    EXPECT_EQ(&shapes.GetPass(qgShape3D::QUAD_SHADER),
+              &bank->GetShape3DShader(qgShape3D::QUAD_SHADER)->GetPass(0)->GetStateSet());
     // Init remakes the passes and lets the objects go.
     shapes.Init();
     EXPECT_FALSE(shapes.HasShaderObject(0));

@@ -132,8 +132,8 @@ const char* const s_GameClassOrder[] = {
     "simMediaReportRequest",
 };
 
-const char* const s_EngineGroupOrder[] = {"qgRegisterEngineClasses", "sgRegisterClasses", "shdRegisterShaderSetClasses",
-                                          "stRegisterClasses"};
+const char* const s_EngineGroupOrder[] = {"qgRegisterEngineClasses", "shdRegisterPerfViewClasses", "sgRegisterClasses",
+                                          "shdRegisterShaderSetClasses", "stRegisterClasses"};
 
 TEST(coRegisterTable, GameClassesKeepTheirRegistrationOrder)
 {
