@@ -7,6 +7,7 @@
 #include "qscReport.h"
 #include "qscTypeCtrl.h"
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -19,7 +20,8 @@ bool SameName(const qkString& a, const char* b)
     const bool bEmpty = b == nullptr || b[0] == 0;
     if (aEmpty || bEmpty)
         return aEmpty == bEmpty;
-    return qkStrICmp(a.c_str(), b) == 0;
+    // A call names its function as it was declared nearly always: the exact comparison is the quick one.
+    return std::strcmp(a.c_str(), b) == 0 || qkStrICmp(a.c_str(), b) == 0;
 }
 
 } // namespace
