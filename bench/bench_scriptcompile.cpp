@@ -16,14 +16,22 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
 
 constexpr int s_Lines = 50000;
 
+// The generated files live in a temporary folder of their own, removed when the benchmark ends.
 struct Sources
 {
+    ~Sources()
+    {
+        std::error_code ignored;
+        if (!m_Folder.empty())
+            std::filesystem::remove_all(m_Folder, ignored);
+    }
     std::string m_Folder;
     std::string m_Script;
     std::string m_Lua;

@@ -1,17 +1,21 @@
 // Benchmark of the script interpreter: fib(30), a loop of string concatenations and a float loop, against
-// the same programs run by Debian's Lua 5.4 interpreter (lua5.4, a process per run).
+// the same programs run by Debian's Lua 5.4 interpreter (lua5.4, a process per run); and whole processes, the
+// scriptrun program on a one-line project and on fib(27) against lua5.4 on the same, the best of 10 runs each.
 #include "pfProcess.h"
 #include "qkErrorManager.h"
 #include "qscRuntime.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -80,6 +84,95 @@ void BM_Lua(benchmark::State& state)
 }
 // Wall time for both, since the peer runs in a process of its own.
 BENCHMARK(BM_Lua)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The whole-process programs: an empty start, then fib(27), as a script project and as a Lua file.
+const Program s_Processes[] = {
+    {"void InitGame() { }\n", "\n"},
+    {"s32 fib(s32 n) { if (n < 2) return n; return fib(n - 1) + fib(n - 2); }\n"
+     "s32 out;\nvoid InitGame() { s32 n = 27; out = fib(n); }\n",
+     "local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end\n"
+     "local out = fib(27)\n"},
+};
+
+const char* const s_ProcessNames[] = {"start", "fib27"};
+
+// A folder of the benchmark's own with one program's project and Lua file, removed when the run ends.
+struct ProcessFiles
+{
+    explicit ProcessFiles(int64_t index)
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "bench_scriptrun.XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            return;
+        m_Folder = pattern;
+        std::filesystem::create_directories(m_Folder + "/scripts");
+        std::ofstream(m_Folder + "/scripts/run.spj") << "scripts\\run.scp\n";
+        std::ofstream(m_Folder + "/scripts/run.scp") << s_Processes[index].m_Script;
+        std::ofstream(m_Folder + "/run.lua") << s_Processes[index].m_Lua;
+    }
+    ~ProcessFiles()
+    {
+        std::error_code ignored;
+        if (!m_Folder.empty())
+            std::filesystem::remove_all(m_Folder, ignored);
+    }
+    std::string m_Folder;
+};
+
+void RunProcesses(benchmark::State& state, const char* const* args, const char* what)
+{
+    for (auto _ : state)
+    {
+        int32_t id = 0;
+        int exitCode = -1;
+        if (pfStartProcess(args, nullptr, &id) != 0 || !pfWaitProcess(id, pfWAIT_INFINITE, &exitCode) || exitCode != 0)
+        {
+            state.SkipWithError(what);
+            break;
+        }
+    }
+}
+
+void BM_ScriptrunProcess(benchmark::State& state)
+{
+    state.SetLabel(s_ProcessNames[state.range(0)]);
+    const ProcessFiles files(state.range(0));
+    const std::string project = files.m_Folder + "/scripts/run.spj";
+    const char* const args[] = {VH_SCRIPTRUN, project.c_str(), nullptr};
+    RunProcesses(state, args, "scriptrun did not run the project");
+}
+
+void BM_LuaProcess(benchmark::State& state)
+{
+    state.SetLabel(s_ProcessNames[state.range(0)]);
+    const ProcessFiles files(state.range(0));
+    const std::string path = files.m_Folder + "/run.lua";
+    const char* const args[] = {"lua5.4", path.c_str(), nullptr};
+    RunProcesses(state, args, "lua5.4 did not run the program (apt-get install lua5.4)");
+}
+
+double Best(const std::vector<double>& times)
+{
+    return *std::min_element(times.begin(), times.end());
+}
+
+// One process per iteration, ten repetitions, the best of them reported: the machine's load only ever adds.
+BENCHMARK(BM_ScriptrunProcess)
+    ->DenseRange(0, 1)
+    ->Iterations(1)
+    ->Repetitions(10)
+    ->ComputeStatistics("best", Best)
+    ->ReportAggregatesOnly()
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_LuaProcess)
+    ->DenseRange(0, 1)
+    ->Iterations(1)
+    ->Repetitions(10)
+    ->ComputeStatistics("best", Best)
+    ->ReportAggregatesOnly()
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

@@ -24,6 +24,12 @@ bool IsAssignment(int32_t kind)
     return kind >= qscNODE_ASSIGN && kind <= qscNODE_DIV_ASSIGN;
 }
 
+// A node's name for the local table: a string without buffer when the node has none, as the table keeps it.
+qkString NameOf(const qscSyntaxNode& node)
+{
+    return node.m_Name.IsEmpty() ? qkString() : qkString(node.m_Name.c_str());
+}
+
 int32_t FloatBits(float value)
 {
     int32_t bits = 0;
@@ -335,11 +341,11 @@ void qscCompilator::Analyse(qscSyntaxNode* node)
         break;
     case qscNODE_CONST_ENTIER:
         node->m_Type = m_TypeCtrl.FindType("s32");
-        node->m_LocalIndex = m_Locals.AddIntConst(node->m_Name, node->m_IntValue);
+        node->m_LocalIndex = m_Locals.AddIntConst(NameOf(*node), node->m_IntValue);
         break;
     case qscNODE_CONST_FLOAT:
         node->m_Type = m_TypeCtrl.FindType("f32");
-        node->m_LocalIndex = m_Locals.AddFloatConst(node->m_Name, FloatBits(node->m_FloatValue));
+        node->m_LocalIndex = m_Locals.AddFloatConst(NameOf(*node), FloatBits(node->m_FloatValue));
         break;
     case qscNODE_STRING:
         qscLog("String non encore supportée dans les scripts");
@@ -383,7 +389,7 @@ void qscCompilator::AnalyseDeclarator(qscSyntaxNode* node)
     const int32_t type = node->m_IntValue;
     if (node->m_Dim1 == 0)
     {
-        m_Locals.AddLocal(node->m_Name, type);
+        m_Locals.AddLocal(NameOf(*node), type);
         return;
     }
     qkString message;
@@ -468,7 +474,7 @@ int32_t qscCompilator::FindArrayCopyFunction()
 void qscCompilator::AnalyseArray(qscSyntaxNode* node)
 {
     const bool twoIndexes = node->m_Children[1] != nullptr;
-    qkString element(node->m_Name);
+    qkString element(node->m_Name.c_str());
     element.Append(twoIndexes ? "_0_0" : "_0");
     const int32_t s32 = m_TypeCtrl.FindType("s32");
     qkString message;

@@ -147,7 +147,7 @@ qscSyntaxNode* qscCompilator::MakeFloatConst(float value)
 qscSyntaxNode* qscCompilator::MakeStringConst(const char* text)
 {
     const qkString name = m_Globals.AddStringConstant(qkString(text));
-    return MakeNamedNode(qscNODE_VARIABLE, name.c_str());
+    return MakeNamedNode(qscNODE_VARIABLE, PoolText(name.c_str(), name.GetLength()));
 }
 
 qscSyntaxNode* qscCompilator::MakeDeclarator(const char* name, uint32_t dim1, uint32_t dim2)

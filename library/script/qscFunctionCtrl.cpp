@@ -7,6 +7,7 @@
 #include "qscReport.h"
 #include "qscTypeCtrl.h"
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -19,7 +20,8 @@ bool SameName(const qkString& a, const char* b)
     const bool bEmpty = b == nullptr || b[0] == 0;
     if (aEmpty || bEmpty)
         return aEmpty == bEmpty;
-    return qkStrICmp(a.c_str(), b) == 0;
+    // A call names its function as it was declared nearly always: the exact comparison is the quick one.
+    return std::strcmp(a.c_str(), b) == 0 || qkStrICmp(a.c_str(), b) == 0;
 }
 
 } // namespace
@@ -145,15 +147,72 @@ void qscFunctionCtrl::SetScriptFunction(int32_t index, int32_t codeIndex)
     entry.m_Kind = qscFUNCTION_SCRIPT;
 }
 
+uint32_t qscFunctionCtrl::LookupKey(const char* name, const int32_t* argTypes, size_t argCount)
+{
+    // FNV-1a over the name folded as the comparison folds it, then over the argument types.
+    uint32_t key = 2166136261u;
+    for (const char* c = name != nullptr ? name : ""; *c != 0; ++c)
+    {
+        const unsigned char folded =
+            (*c >= 'A' && *c <= 'Z') ? static_cast<unsigned char>(*c + ('a' - 'A')) : static_cast<unsigned char>(*c);
+        key = (key ^ folded) * 16777619u;
+    }
+    for (size_t i = 0; i < argCount; ++i)
+        key = (key ^ static_cast<uint32_t>(argTypes[i])) * 16777619u;
+    return (key ^ static_cast<uint32_t>(argCount)) * 16777619u;
+}
+
+void qscFunctionCtrl::DropIndex() const
+{
+    m_Buckets.clear();
+    m_Chain.clear();
+    m_Keys.clear();
+}
+
+void qscFunctionCtrl::SyncIndex() const
+{
+    const size_t count = m_Functions.size();
+    if (m_Chain.size() == count)
+        return;
+    // At least twice as many buckets as entries, a power of two; growing rehashes the entries already keyed.
+    if (m_Buckets.size() < 2 * count)
+    {
+        size_t buckets = 64;
+        while (buckets < 4 * count)
+            buckets *= 2;
+        m_Buckets.assign(buckets, -1);
+        m_Chain.clear();
+    }
+    const uint32_t mask = static_cast<uint32_t>(m_Buckets.size() - 1);
+    for (size_t i = m_Chain.size(); i < count; ++i)
+    {
+        if (i >= m_Keys.size())
+        {
+            const qscFunctionInfo& entry = m_Functions[i];
+            m_Keys.push_back(LookupKey(entry.m_Name.c_str(), entry.m_ArgTypes.data(), entry.m_ArgTypes.size()));
+        }
+        int32_t& head = m_Buckets[m_Keys[i] & mask];
+        m_Chain.push_back(head);
+        head = static_cast<int32_t>(i);
+    }
+}
+
 int32_t qscFunctionCtrl::FindFunction(const char* name, const qkVector<int32_t>& argTypes) const
 {
-    for (size_t i = 0; i < m_Functions.size(); ++i)
+    SyncIndex();
+    if (m_Buckets.empty())
+        return -1;
+    const uint32_t key = LookupKey(name, argTypes.data(), argTypes.size());
+    const uint32_t mask = static_cast<uint32_t>(m_Buckets.size() - 1);
+    // A chain runs from the newest entry to the oldest; the oldest match is the first in table order.
+    int32_t found = -1;
+    for (int32_t i = m_Buckets[key & mask]; i >= 0; i = m_Chain[static_cast<size_t>(i)])
     {
-        const qscFunctionInfo& entry = m_Functions[i];
-        if (entry.m_ArgTypes.size() == argTypes.size() && entry.m_ArgTypes == argTypes && SameName(entry.m_Name, name))
-            return static_cast<int32_t>(i);
+        const qscFunctionInfo& entry = m_Functions[static_cast<size_t>(i)];
+        if (m_Keys[static_cast<size_t>(i)] == key && entry.m_ArgTypes == argTypes && SameName(entry.m_Name, name))
+            found = i;
     }
-    return -1;
+    return found;
 }
 
 bool qscFunctionCtrl::ResolveTypeNames(const qkVString& names)
@@ -181,7 +240,10 @@ void qscFunctionCtrl::RemoveFunction(const char* name, const qkVString& argTypes
     const int32_t index = FindFunctionByTypeNames(name, argTypes);
     ++m_BindingCount;
     if (index >= 0)
+    {
         m_Functions.erase(m_Functions.begin() + index);
+        DropIndex();
+    }
 }
 
 qscNativeFunction qscFunctionCtrl::GetNative(int32_t index) const

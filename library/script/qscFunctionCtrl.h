@@ -81,10 +81,19 @@ private:
     bool ResolveTypeNames(const qkVString& names);
     bool Write(qkStreamIO& stream) const;
     bool Read(qkStreamIO& stream);
+    // The lookup index: entries are chained by a hash of their case-folded name and argument types, so that a
+    // lookup compares only the entries that can match. It follows the table lazily: entries appended since the
+    // last lookup are added at the next one, and a removal (which moves later entries down) drops it whole.
+    static uint32_t LookupKey(const char* name, const int32_t* argTypes, size_t argCount);
+    void SyncIndex() const;
+    void DropIndex() const;
 
     qscTypeCtrl& m_TypeCtrl;
     qkVector<qscFunctionInfo> m_Functions;
     qkVector<int32_t> m_Scratch;
+    mutable qkVector<int32_t> m_Buckets; // the newest entry of each bucket, -1 when none
+    mutable qkVector<int32_t> m_Chain;   // per entry, the next older entry of its bucket, -1 when none
+    mutable qkVector<uint32_t> m_Keys;   // per indexed entry, its lookup key
     uint32_t m_BindingCount = 0;
     uint8_t m_AllowRedeclare = 0;
     qscReport* m_Report;

@@ -68,10 +68,19 @@ int32_t qscLocalTable::AddFloatConst(const qkString& name, int32_t bits)
 int32_t qscLocalTable::FindLocal(const char* name) const
 {
     const bool empty = name == nullptr || name[0] == 0;
+    // Most entries differ in their first letter: that is told here before the whole comparison.
+    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; };
+    const char first = empty ? 0 : fold(name[0]);
     for (size_t i = 0; i < m_Entries.size(); ++i)
     {
         const qkString& own = m_Entries[i].m_Name;
-        if (own.IsEmpty() || empty ? own.IsEmpty() == empty : qkStrICmp(own.c_str(), name) == 0)
+        if (own.IsEmpty() || empty)
+        {
+            if (own.IsEmpty() == empty)
+                return static_cast<int32_t>(i);
+            continue;
+        }
+        if (fold(own.c_str()[0]) == first && qkStrICmp(own.c_str(), name) == 0)
             return static_cast<int32_t>(i);
     }
     return -1;

@@ -58,6 +58,23 @@ enum : int32_t
 // "erreur de switch" outside the table.
 const char* qscNodeName(int32_t kind);
 
+// The name of a node: text of the compiler's text pool, which lives exactly as long as the tree, so that naming
+// a node copies nothing. Never null: a node without a name has the empty text.
+class qscNodeText
+{
+public:
+    qscNodeText& operator=(const char* text)
+    {
+        m_Text = text != nullptr ? text : "";
+        return *this;
+    }
+    const char* c_str() const { return m_Text; }
+    bool IsEmpty() const { return m_Text[0] == 0; }
+
+private:
+    const char* m_Text = "";
+};
+
 // A node of the tree. The compiler owns every node of a compile and frees them all when the next compile
 // starts, so a node never frees its children itself.
 struct qscSyntaxNode
@@ -69,7 +86,7 @@ struct qscSyntaxNode
     bool m_IsLocal = true;     // after analysis of a variable operand: a local, else a global
     int32_t m_LocalIndex = -1; // index in the local table
     int32_t m_GlobalIndex = -1;
-    qkString m_Name;
+    qscNodeText m_Name; // pooled text: the scanner's, or pooled by the compiler
     float m_FloatValue = 0.0f;
     int32_t m_IntValue = 0; // constant, function index, chosen operator or declared type
     qkVector<int32_t> m_ArgTypes;

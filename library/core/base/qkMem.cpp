@@ -143,6 +143,43 @@ void* qkMem::Refuse(uint32_t elementSize, uint32_t elementCount, uint32_t catego
 void* qkMem::Alloc(uint32_t elementSize, uint32_t elementCount, uint32_t category, uint32_t kind, const char* file,
                    int32_t line)
 {
+    // The usual request: a block that fits a free node of its heap, while the header pool has room to count
+    // its header. The same steps as below in the same order, kept apart so that this path needs none of the
+    // caller's file, line or kind and the processor keeps its few values in registers.
+    const uint64_t bytes = uint64_t(elementSize) * elementCount;
+    if (category < qkMEM_CATEGORY_COUNT && elementCount <= qkMEM_COUNT_MASK)
+    {
+        qkMemAllocator* heap = m_Heaps[category];
+        m_Lock.Enter();
+        if (heap != nullptr && m_HeaderPool != nullptr && m_Hash != nullptr &&
+            heap->GetNodes().TakesFreeRoomedNode(qkMemRound16(bytes)) && m_HeaderPool->CountsWithoutGrowing())
+        {
+            qkMemNodeAlloc& nodes = heap->GetNodes();
+            m_HeaderPool->CountTaken();
+            void* data = nodes.PopFreeNode(qkMemRound16(bytes));
+            heap->GetStats().RecordHit(bytes, nodes);
+            qkMemNodeHeader* header = qkMemNodeHeader::Of(data);
+            qkMEM_UNPOISON(header, qkMEM_NODE_HEADER_ROOM);
+            header->m_ElementSize = elementSize;
+            header->m_CategoryCount = category << qkMEM_COUNT_BITS | elementCount;
+            header->m_Mark = qkMemNodeHeader::LiveMark(data);
+            qkMEM_POISON(header, qkMEM_NODE_HEADER_ROOM);
+            m_HeaderStats->RecordWholeNode(*m_HeaderPool);
+            m_Allocated += bytes;
+            if (m_Allocated > m_AllocatedPeak)
+                m_AllocatedPeak = m_Allocated;
+            m_Hash->CountNodeBlock(1);
+            m_Lock.Leave();
+            return data;
+        }
+        m_Lock.Leave();
+    }
+    return AllocSlow(elementSize, elementCount, category, kind, file, line);
+}
+
+void* qkMem::AllocSlow(uint32_t elementSize, uint32_t elementCount, uint32_t category, uint32_t kind, const char* file,
+                       int32_t line)
+{
     const uint64_t bytes = uint64_t(elementSize) * elementCount;
     if (category >= qkMEM_CATEGORY_COUNT || elementCount > qkMEM_COUNT_MASK || bytes > qkMEM_MAX_BLOCK_BYTES)
         return Refuse(elementSize, elementCount, category, file, line);

@@ -109,6 +109,9 @@ private:
     // Reports a request that cannot be a block; out of line, apart from the request's fast path.
     [[gnu::noinline, gnu::cold]] void* Refuse(uint32_t elementSize, uint32_t elementCount, uint32_t category,
                                               const char* file, int32_t line);
+    // Every request that the inline path of Alloc does not serve: refusals, growth, the system heap.
+    [[gnu::noinline]] void* AllocSlow(uint32_t elementSize, uint32_t elementCount, uint32_t category, uint32_t kind,
+                                      const char* file, int32_t line);
     // The paths of a block whose header lies in the header pool, found through the hash table.
     void* AllocWithHeader(qkMemAllocator* heap, uint32_t elementSize, uint32_t elementCount, uint32_t category,
                           uint32_t kind, const char* file, int32_t line);

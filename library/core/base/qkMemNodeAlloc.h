@@ -47,6 +47,19 @@ public:
         return TakeCountedSlow();
     }
     void ReleaseCounted() { --m_Counted; }
+    // The memory manager's fast path of a request: whether a block of that many (rounded) bytes takes a free
+    // node with header room without growing, and whether a header can be counted without growing. Each is the
+    // condition under which Alloc, ServesWithRoom and TakeCounted take their inline paths.
+    bool TakesFreeRoomedNode(uint64_t bytes) const
+    {
+        return bytes <= m_NodeSize && m_FreeCount > m_Counted && m_FreeHead != nullptr && m_Pages != nullptr &&
+               m_NodeSize - 1 < s_MaxRoomedNode;
+    }
+    bool CountsWithoutGrowing() const { return m_FreeCount > m_Counted; }
+    // The node of a request that TakesFreeRoomedNode has accepted, and the count of a header that
+    // CountsWithoutGrowing has: what Alloc and TakeCounted then do.
+    void* PopFreeNode(uint64_t bytes) { return PopNode(bytes); }
+    void CountTaken() { ++m_Counted; }
     // A block of at least 'bytes', or null when the system heap refuses; sets *extent. A free node is taken
     // here; growing and the system heap are out of line.
     void* Alloc(uint64_t bytes, uint64_t* extent)

@@ -51,6 +51,21 @@ struct qkMemStats
         }
         RecordMiss(bytes, nodeSize);
     }
+    // RecordRequest of a request that fits the node size of a heap with a pool: the counting of a hit alone.
+    void RecordHit(uint64_t bytes, const qkMemNodeRecord& nodes)
+    {
+        m_BytesInUse += bytes;
+        if (m_BytesInUse > m_BytesPeak)
+            m_BytesPeak = m_BytesInUse;
+        ++m_AllocCount;
+        ++m_LiveBlocks;
+        m_ChunkCount = nodes.GetChunkCount();
+        m_NodeTotal = nodes.GetNodeTotal();
+        const uint64_t nodeSize = nodes.GetNodeSize();
+        ++m_Hits;
+        m_HitsHalf += uint32_t(bytes <= nodeSize / 2);
+        m_HitsQuarter += uint32_t(bytes <= nodeSize / 4);
+    }
     // Counts a successful request of exactly one whole node of the given node allocator, as every block header
     // is: the same counts as RecordRequest(node size, nodes), without testing the fractions, which a whole
     // node never falls within.

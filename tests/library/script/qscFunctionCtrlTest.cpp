@@ -1,6 +1,7 @@
 // Tests of the script function table: declarations and redeclarations, resolution by name and exact types,
 // native binding and the calling convention, mangled names, and the function block written and read back.
 #include "qscFunctionCtrl.h"
+#include "qkCString.h"
 #include "qscScriptTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -227,6 +228,47 @@ TEST_F(qscFunctionTableTest, AllowedRedeclarationReplacesOrAppends)
     // An unknown return type removes nothing.
     EXPECT_EQ(m_Functions.DeclareFunction1("Go", "Vector", "s32", 0), -1);
     EXPECT_EQ(m_Functions.GetFunctionCount(), 3);
+}
+
+// Lookups against a plain scan of the table in order, through a thousand entries (the table's index grows
+// many times), names that differ only in case, and removals that move later entries down.
+TEST_F(qscFunctionTableTest, LookupsAgreeWithAScanOfTheTableThroughGrowthAndRemovals)
+{
+    m_Functions.SetAllowRedeclare(true);
+    const char* const types[] = {"s32", "f32", "qkBool"};
+    auto scan = [this](const std::string& name, const qkVector<int32_t>& args) {
+        for (int32_t i = 0; i < m_Functions.GetFunctionCount(); ++i)
+        {
+            const qscFunctionInfo& entry = m_Functions.GetInfo(i);
+            if (entry.m_ArgTypes == args && qkStrICmp(entry.m_Name.c_str(), name.c_str()) == 0)
+                return i;
+        }
+        return -1;
+    };
+    auto checkAll = [&](int32_t names) {
+        for (int32_t n = 0; n < names; ++n)
+            for (const char* type : types)
+            {
+                const std::string name = (n % 2 ? "Fn" : "FN") + std::to_string(n);
+                const qkVector<int32_t> args = Types({type});
+                ASSERT_EQ(m_Functions.FindFunction(name.c_str(), args), scan(name, args)) << name << " " << type;
+            }
+    };
+    for (int32_t n = 0; n < 1000; ++n)
+    {
+        const std::string name = "fn" + std::to_string(n);
+        m_Functions.DeclareFunction1(name.c_str(), "s32", types[n % 3], 0);
+        if (n % 5 == 0)
+            m_Functions.DeclareFunction1(name.c_str(), "s32", types[(n + 1) % 3], 0);
+    }
+    checkAll(1050);
+    // A retyped redeclaration removes the old entry and appends the new one; a removal moves the rest down.
+    for (int32_t n = 0; n < 1000; n += 7)
+        m_Functions.DeclareFunction1(("FN" + std::to_string(n)).c_str(), "f32", types[n % 3], 0);
+    for (int32_t n = 1; n < 1000; n += 11)
+        m_Functions.RemoveFunction(("Fn" + std::to_string(n)).c_str(), qscNames({types[n % 3]}));
+    checkAll(1050);
+    EXPECT_EQ(m_Functions.FindFunction("", Types({"s32"})), -1);
 }
 
 TEST_F(qscFunctionTableTest, NativeOfAnIndexOutsideTheTableIsAnError)
