@@ -131,6 +131,9 @@ pfNullDevice::pfNullDevice(const pfD3DCAPS9& caps, const pfD3DPRESENT_PARAMETERS
 pfNullDevice::~pfNullDevice()
 {
     m_Control->m_LivePrograms -= uint32_t(m_Programs.size());
+    // What a recording device was asked up to its end stays readable after it.
+    if (m_Recording)
+        m_Control->m_EndedCalls.insert(m_Control->m_EndedCalls.end(), m_Calls.begin(), m_Calls.end());
 }
 
 void pfNullDevice::MakeBackBuffer()

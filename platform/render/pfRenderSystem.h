@@ -41,6 +41,8 @@ struct pfNullControl
     uint32_t m_Creations = 0;
     // The effect programs the devices hold now: made and not released, nor gone with their device.
     uint32_t m_LivePrograms = 0;
+    // The calls that devices recording their calls had recorded when they went, in the order they went.
+    std::vector<pfDeviceCall> m_EndedCalls;
 };
 
 // The machine the null render system describes.

@@ -4,6 +4,8 @@
 #include "qgBillboardCtrl.h"
 #include "qgVBDx.h"
 
+#include <cstring>
+
 sgBillboard::sgBillboard()
 {
     SetDrawable(true);
@@ -35,6 +37,34 @@ void sgBillboard::WriteVertices(qgVBDx& buffer, uint32_t first) const
     // Two triangles: bottom-left, bottom-right, top-right, then bottom-left, top-right, top-left.
     static const Corner corners[VERTICES] = {{-1, -1, 0, 1}, {1, -1, 1, 1}, {1, 1, 1, 0},
                                              {-1, -1, 0, 1}, {1, 1, 1, 0},  {-1, 1, 0, 0}};
+    // The common format (a position, the colour and one texture set inside each vertex) is written straight
+    // into the lock, the four corners once each; any other goes through the buffer's checked writers.
+    const uint32_t stride = buffer.GetStride();
+    const uint32_t colourAt = buffer.GetDiffuseOffset();
+    const uint32_t uvAt = buffer.GetTexCoordOffset(0);
+    uint8_t* bytes = buffer.GetLockedVertices(first, VERTICES);
+    if (bytes != nullptr && stride >= 12 && colourAt + 4 <= stride && uvAt + 8 <= stride)
+    {
+        static const uint8_t cornerOf[VERTICES] = {0, 1, 2, 0, 2, 3};
+        float positions[4][3];
+        for (uint32_t k = 0; k < 4; ++k)
+        {
+            static const uint8_t firstUse[4] = {0, 1, 2, 5};
+            const Corner& c = corners[firstUse[k]];
+            positions[k][0] = m_Centre.x + c.right * m_Right.x + c.up * m_Up.x;
+            positions[k][1] = m_Centre.y + c.right * m_Right.y + c.up * m_Up.y;
+            positions[k][2] = m_Centre.z + c.right * m_Right.z + c.up * m_Up.z;
+        }
+        for (uint32_t i = 0; i < VERTICES; ++i, bytes += stride)
+        {
+            const Corner& c = corners[i];
+            const float uv[2] = {c.u, c.v};
+            std::memcpy(bytes, positions[cornerOf[i]], 12);
+            std::memcpy(bytes + colourAt, &m_Colour, 4);
+            std::memcpy(bytes + uvAt, uv, 8);
+        }
+        return;
+    }
     for (uint32_t i = 0; i < VERTICES; ++i)
     {
         const Corner& c = corners[i];

@@ -500,17 +500,18 @@ void qgEngineDx::ReleaseDevice()
 {
     if (m_Device != m_Detached)
     {
+        // The engine's targets, the buffers of the bank and the cache, the textures and the shadow maps go
+        // with the device they live on, in that order.
+        ReleaseTargetTextures();
+        if (m_VBCtrl)
+            m_VBCtrl->ReleaseAll();
+        if (m_TextureCtrl)
+            m_TextureCtrl->OnDeviceEnd();
+        if (m_ShadowMapCtrl)
+            m_ShadowMapCtrl->OnLostDevice();
         if (m_ExtraDepth != nullptr)
             m_Device->ReleaseSurface(m_ExtraDepth);
         m_ExtraDepth = nullptr;
-        // The buffers of the bank and the cache go with the device they live on, and so do the textures.
-        if (m_VBCtrl)
-            m_VBCtrl->ReleaseAll();
-        ReleaseTargetTextures();
-        if (m_ShadowMapCtrl)
-            m_ShadowMapCtrl->OnLostDevice();
-        if (m_TextureCtrl)
-            m_TextureCtrl->OnDeviceEnd();
         delete m_Device;
         m_Device = m_Detached;
         m_DeviceInScene = false;
@@ -521,23 +522,38 @@ void qgEngineDx::ReleaseDevice()
 void qgEngineDx::End3D()
 {
     m_DeviceActive = false;
+    // The debug font is no longer drawn with from here; it is deleted in its turn below.
+    qgFontDx* debugFont = m_DebugFont;
+    m_DebugFont = nullptr;
     if (m_Stats != nullptr && IsStarted())
         m_Stats->OnLostDevice();
+    // What the start made goes in this order, each before the device it lives on: the banks (the next start's
+    // banks make their shaders again), the quad renderer's and the debug shapes' buffers (they are made anew,
+    // without device objects, for the next start), the on-screen messages, the debug font, the engine's
+    // targets, the particle draw control and the text cache; then the device's own release.
+    m_EngineBank.reset();
+    qkDELETE(m_QuadRenderer);
+    m_QuadRenderer = qkNEW(qkMEM_CAT_DEFAULT, qgQuadRenderer);
+    qkDELETE(m_Shape3D);
+    m_Shape3D = qkNEW(qkMEM_CAT_DEFAULT, qgShape3D);
     if (m_ScreenMessages != nullptr)
     {
         qkDELETE(m_ScreenMessages);
         m_ScreenMessages = nullptr;
     }
-    // The debug font's pages and buffers live on the device: the font goes with it, and the program that
-    // starts the engine again gives it a new one.
-    SetDebugFont(nullptr);
-    // The particle buffers go back to the buffer bank before the device goes.
+    if (debugFont != nullptr)
+        qkDELETE(debugFont);
+    ReleaseTargetTextures();
     if (m_ParticleDraw != nullptr)
     {
         qkDELETE(m_ParticleDraw);
         m_ParticleDraw = nullptr;
     }
+    m_FontManager->ResetCache();
+    // The vertex buffers, the textures, the shadow maps, the device and the state cache over it; the shadow-map
+    // control itself is made again when the next start asks for it.
     ReleaseDevice();
+    m_ShadowMapCtrl.reset();
     m_Direct3D.reset();
     if (m_ClassRegistered)
     {

@@ -79,6 +79,14 @@ public:
     // The vertex's normal; nothing in a format without normals.
     void SetNormal(uint32_t i, float x, float y, float z);
     void SetTexCoord(uint32_t i, float u, float v, uint32_t set);
+    // The bytes of vertices first to first + count - 1 of the lock, for a writer that fills whole vertices at
+    // once; null when they are not all inside it.
+    uint8_t* GetLockedVertices(uint32_t first, uint32_t count) const
+    {
+        if (m_Locked == nullptr || first > m_LockedCount || count > m_LockedCount - first)
+            return nullptr;
+        return m_Locked + size_t(first) * m_Stride;
+    }
 
     uint32_t GetVertexCount() const { return m_Count; }
     uint32_t GetPrimitiveType() const { return m_PrimitiveType; }

@@ -322,3 +322,42 @@ TEST_F(qgBillboardCtrlEnginesTest, ABatchFilledByAnEndedEngineMakesItsBufferAgai
     EXPECT_EQ(draws, (std::vector<pfDeviceCall>{{pfDeviceCall::Draw, 4, 0, 6}}));
     device.RecordCalls(false);
 }
+
+// Each of a billboard's six vertices: its corner of the centre and the half-axes (bottom-left, bottom-right,
+// top-right, then bottom-left, top-right, top-left), its colour and its texture coordinates.
+TEST_F(qgBillboardCtrlTest, TheSixVerticesAreTheTwoTrianglesOfTheCorners)
+{
+    qgRenderContext additive;
+    additive.m_PassKind = 4;
+    auto one = Nodes(1, 0, Texture());
+    one[0]->m_Centre = P3f(10.0f, 20.0f, 30.0f);
+    one[0]->m_Right = P3f(2.0f, 0.5f, 0.0f);
+    one[0]->m_Up = P3f(0.0f, 0.25f, 4.0f);
+    one[0]->m_Colour = 0x80402010u;
+    Frame(one, additive);
+    const qgBillboardCtrl::Batch& batch = m_Control->GetBatch(uint32_t(one[0]->m_BatchIndex));
+    ASSERT_EQ(batch.m_Buffer->GetDeclaration().GetStreamSize(0), 24u);
+    pfRenderBuffer* buffer = batch.m_Buffer->GetDeviceBuffer();
+    void* data = nullptr;
+    ASSERT_EQ(buffer->Lock(0, 0, data, pfD3DLOCK_READONLY), pfD3D_OK);
+    float vertices[6][6];
+    std::memcpy(vertices, data, sizeof(vertices));
+    buffer->Unlock();
+    const struct
+    {
+        float m_Right, m_Up, m_U, m_V;
+    } corners[6] = {{-1, -1, 0, 1}, {1, -1, 1, 1}, {1, 1, 1, 0}, {-1, -1, 0, 1}, {1, 1, 1, 0}, {-1, 1, 0, 0}};
+    for (uint32_t i = 0; i < 6; ++i)
+    {
+        SCOPED_TRACE(i);
+        const float r = corners[i].m_Right, u = corners[i].m_Up;
+        EXPECT_EQ(vertices[i][0], 10.0f + r * 2.0f);
+        EXPECT_EQ(vertices[i][1], 20.0f + r * 0.5f + u * 0.25f);
+        EXPECT_EQ(vertices[i][2], 30.0f + u * 4.0f);
+        uint32_t colour = 0;
+        std::memcpy(&colour, &vertices[i][3], 4);
+        EXPECT_EQ(colour, 0x80402010u);
+        EXPECT_EQ(vertices[i][4], corners[i].m_U);
+        EXPECT_EQ(vertices[i][5], corners[i].m_V);
+    }
+}

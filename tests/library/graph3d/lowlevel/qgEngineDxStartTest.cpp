@@ -1,10 +1,12 @@
 // Tests of the engine's start and mode changes on null machines: Begin3D failing with its error codes, and
 // ChangeVideoMode in full screen (the refresh rate chosen, a size no mode has, a reset that fails).
 #include "pfRenderSystem.h"
+#include "pfWindow.h"
 #include "pfWindowSystem.h"
 #include "qgColorType.h"
 #include "qgEngineDx.h"
 #include "qgReportCatch.h"
+#include "qkErrorManager.h"
 
 #include <gtest/gtest.h>
 
@@ -163,4 +165,49 @@ TEST_F(qgEngineDxStartTest, ChangeVideoModeInFullScreenKeepsTheOldModeWhenTheNew
     EXPECT_EQ(after.BackBufferHeight, before.BackBufferHeight);
     EXPECT_EQ(after.FullScreen_RefreshRateInHz, before.FullScreen_RefreshRateInHz);
     EXPECT_TRUE(reports.Has("Unable to restore previous video mode"));
+}
+
+namespace {
+
+// A window procedure that refuses every window at its creation.
+intptr_t RefusingProc(pfWnd window, uint32_t message, uintptr_t wparam, intptr_t lparam)
+{
+    return message == pfWM_CREATE ? -1 : pfDefWindowProc(window, message, wparam, lparam);
+}
+
+std::vector<std::string> s_WindowErrors;
+bool CatchWindowError(const qkErrorInfo& info)
+{
+    s_WindowErrors.push_back(info.m_Message);
+    return true;
+}
+
+} // namespace
+
+// The engine's window cannot be made (its class's procedure refuses it): the start reports 0x80000104 with its
+// text and the exit line, lets go of the display system and makes no device.
+TEST_F(qgEngineDxStartTest, Begin3DReportsAWindowThatCannotBeMade)
+{
+    pfWindowClass refusing;
+    refusing.m_Proc = RefusingProc;
+    refusing.m_Instance = pfGetModuleInstance();
+    refusing.m_ClassName = "QKLib Example";
+    ASSERT_NE(pfRegisterClass(refusing), 0u);
+    qkErrorEntry kept;
+    qkErrorManager::Get()->GetError(0x80000104u, kept);
+    qkErrorManager::Get()->SetHandler({0x80000104u, kept.m_Name, &CatchWindowError});
+    s_WindowErrors.clear();
+
+    m_Engine->UseNullMachine(Machine());
+    m_Engine->SetWindowed(true);
+    ASSERT_TRUE(m_Engine->InitDirect3D());
+    EXPECT_FALSE(m_Engine->Begin3D(nullptr));
+    qkErrorManager::Get()->SetHandler(kept);
+    EXPECT_EQ(uint32_t(m_Engine->GetLastError()), 0x80000104u);
+    EXPECT_FALSE(m_Engine->IsStarted());
+    EXPECT_STREQ(m_Engine->GetRenderSystemName(), "") << "the display system is let go";
+    ASSERT_EQ(s_WindowErrors.size(), 1u);
+    EXPECT_EQ(s_WindowErrors[0], "Unable to create the main window.\n\nThis program will now exit.");
+    EXPECT_EQ(m_Engine->GetWindow(), nullptr);
+    pfUnregisterClass("QKLib Example");
 }

@@ -7,10 +7,14 @@
 #include "qgColorType.h"
 #include "qgDrawRecord.h"
 #include "qgFontDx.h"
+#include "qgQuadRenderer.h"
+#include "qgRenderTargetDx.h"
 #include "qgRenderTextureDx.h"
 #include "qgScreenMessages.h"
+#include "qgShape3D.h"
 #include "qgStats.h"
 #include "qgTextureCtrl.h"
+#include "qgTextureDx.h"
 #include "qgVBCtrl.h"
 #include "qkClock.h"
 #include "qkInstruction.h"
@@ -547,4 +551,61 @@ TEST_F(qgEngineDxTest, End3DLetsGoOfWhatBegin3DMadeAndASecondBegin3DDrawsAgain)
     EXPECT_EQ(device.GetCounters().m_Scenes, scenes + 1) << "the frame reaches the new device";
     ASSERT_EQ(m_Engine->GetDrawList().size(), 1u);
     EXPECT_EQ(m_Engine->GetDrawList()[0].m_Font, m_Engine->GetDebugFont());
+}
+
+// End3D lets go of what the start made in its order, each before the device goes: the debug font's buffers, the
+// engine's own targets, then the vertex-buffer manager's buffers and the texture manager's textures. The
+// device's calls, kept past its end, show the order; the quad renderer and the debug shapes are left without
+// device objects, and the next start makes them again.
+TEST_F(qgEngineDxTest, End3DReleasesTheComponentsInTheirOrderBeforeTheDevice)
+{
+    vhTempFolder temp;
+    ASSERT_TRUE(temp.Make("qgEngineDxEnd3DOrder"));
+    const std::string path = (temp.Path() / "debug.fnt").string();
+    ASSERT_TRUE(vhFontFile::TwoLetters().Write(path));
+    const pfNullMachine machine = pfDefaultNullMachine();
+    ASSERT_TRUE(Start(machine));
+    m_Engine->SetDebugFont(qgFontDx::Create(path.c_str(), 32, 1, 3));
+    ASSERT_NE(m_Engine->GetDebugFont(), nullptr);
+    m_Engine->BeginScene(false);
+    m_Engine->GetDebugFont()->DrawTxt(0, 0, 0.5f, 0xFFFFFFFFu, "ab", 0);
+    // The engine's target gets its texture when it is first drawn into.
+    qgRenderTargetDx& target = m_Engine->GetRenderTarget();
+    ASSERT_TRUE(target.Begin());
+    target.End();
+    m_Engine->EndScene();
+    // A buffer of the manager told from the others (the font's among them) by its usage.
+    const uint32_t managerUsage = qgVBDx::USAGE_WRITEONLY | 0x10u; // software processing
+    qgVBCtrl::Ref buffer = m_Engine->GetVBCtrl().CreateVB(4, managerUsage, 0x21, 4);
+    ASSERT_TRUE(buffer);
+    buffer->Unlock();
+    qgTextureCtrl::Texture texture = qkSHARED_NEW(qkMEM_CAT_DEFAULT, qgTextureDx, "managed");
+    const uint16_t texels[16] = {};
+    ASSERT_TRUE(texture->CreateWithData(4, 4, pfD3DFMT_A1R5G5B5, 1, texels));
+    m_Engine->GetTextureCtrl().SetTexture("managed", texture);
+    EXPECT_TRUE(m_Engine->GetQuadRenderer().HasDeviceObjects());
+    EXPECT_TRUE(m_Engine->GetShape3D().IsInitialised());
+
+    m_Engine->GetDevice().RecordCalls(true);
+    m_Engine->GetDevice().ClearCalls();
+    m_Engine->End3D();
+    EXPECT_FALSE(m_Engine->IsStarted());
+    const std::vector<pfDeviceCall>& calls = machine.m_Control->m_EndedCalls;
+    const size_t n = calls.size();
+    const uint32_t any = 0xFFFFFFFFu;
+    // The font's glyph indices are its own write-only buffer.
+    const size_t fontGone = FirstCall(calls, pfDeviceCall::ReleaseBuffer, any, qgVBDx::USAGE_WRITEONLY);
+    const size_t targetGone = FirstCall(calls, pfDeviceCall::ReleaseTexture, pfD3DUSAGE_RENDERTARGET, any);
+    const size_t bufferGone = FirstCall(calls, pfDeviceCall::ReleaseBuffer, any, managerUsage);
+    const size_t textureGone = FirstCall(calls, pfDeviceCall::ReleaseTexture, 0, pfD3DFMT_A1R5G5B5);
+    ASSERT_LT(textureGone, n) << "every step shows in the calls";
+    EXPECT_LT(fontGone, targetGone) << "the debug font goes before the engine's targets";
+    EXPECT_LT(targetGone, bufferGone) << "the targets go before the vertex buffers";
+    EXPECT_LT(bufferGone, textureGone) << "the vertex buffers go before the textures";
+    EXPECT_FALSE(m_Engine->GetQuadRenderer().HasDeviceObjects());
+    EXPECT_FALSE(m_Engine->GetShape3D().IsInitialised());
+
+    ASSERT_TRUE(m_Engine->Begin3D(nullptr));
+    EXPECT_TRUE(m_Engine->GetQuadRenderer().HasDeviceObjects());
+    EXPECT_TRUE(m_Engine->GetShape3D().IsInitialised());
 }
