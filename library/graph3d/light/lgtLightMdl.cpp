@@ -1,6 +1,7 @@
 // lgtLightMdl: the light model's copies, its property template, its conversions and its device description.
 #include "lgtLightMdl.h"
 
+#include "qkBoost.h"
 #include "qkMem.h"
 #include "qkReportError.h"
 #include "qpIterator.h"
@@ -28,6 +29,9 @@ void ToValue(uint32_t colour, float multiplier, float* out)
 }
 
 } // namespace
+
+// The light holds its texture in the core's slot; the texture library instantiates the same slot.
+template class qkSharedSlot<qgTextureDx>;
 
 void lgtLightMdl::SetReleaseHook(ReleaseHook hook)
 {
@@ -233,7 +237,7 @@ void lgtLightMdl::LoadTexture(const qkString& folder)
         return;
     qkString path(folder);
     path.Append(m_TextureName.c_str());
-    m_Texture = s_TextureLoader(path);
+    m_Texture.Set(s_TextureLoader(path));
 }
 
 P3f lgtLightMdl::GetShadowUp() const

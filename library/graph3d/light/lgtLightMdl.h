@@ -4,11 +4,10 @@
 #include "P3f.h"
 #include "pfRenderTypes.h"
 #include "qgColor.h"
+#include "qkSharedRef.h"
 #include "qkString.h"
 #include "qmMatrix.h"
 #include "qpIteratorMaster.h"
-
-#include <boost/shared_ptr.hpp>
 
 #include <cstdint>
 
@@ -16,6 +15,7 @@ class qgTextureDx;
 class qpIterator;
 class qpVariable;
 template <class T> class qpPropertySet;
+extern template class qkSharedSlot<qgTextureDx>;
 
 // What a light is, apart from its place in the scene graph: its type, its packed colours (alpha in the top
 // byte) with a multiplier, its position and the point it aims at (the direction is always derived from the
@@ -175,7 +175,7 @@ public:
     // With a texture name, the texture of folder + name from the texture manager; the reference held before
     // is dropped. Without a name, or without a manager, nothing changes.
     void LoadTexture(const qkString& folder);
-    const boost::shared_ptr<qgTextureDx>& GetTexture() const { return m_Texture; }
+    const boost::shared_ptr<qgTextureDx>& GetTexture() const { return m_Texture.Get(); }
 
     int32_t GetDeviceLightIndex() const { return m_DeviceLightIndex; }
     void SetDeviceLightIndex(int32_t index) { m_DeviceLightIndex = index; }
@@ -241,7 +241,7 @@ private:
     qkString m_TextureName;
     bool m_Changed = true;
     P3f m_Target = P3f(0.0f, -1.0f, 0.0f);
-    boost::shared_ptr<qgTextureDx> m_Texture;
+    qkSharedSlot<qgTextureDx> m_Texture;
 
     float m_BasePosition[3] = {0.0f, 0.0f, 0.0f};
     int32_t m_DeviceLightIndex = -1;

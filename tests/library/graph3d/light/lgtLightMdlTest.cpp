@@ -1,6 +1,7 @@
 // Tests of the light model: its device description, colour values, type conversions, direction and properties.
 #include "lgtLightMdl.h"
 
+#include "qkBoost.h"
 #include "qkReportError.h"
 #include "qkStringTestReports.h"
 #include "qpPropertyManager.h"
@@ -289,7 +290,7 @@ TEST_F(lgtLightMdlTest, FreshDefaults)
 TEST_F(lgtLightMdlTest, TheTextureComesFromTheFolderAndNameThroughTheManager)
 {
     static std::string s_Asked;
-    lgtLightMdl::SetTextureLoader([](const qkString& name) {
+    lgtLightMdl::SetTextureLoader([](const qkString& name) -> boost::shared_ptr<qgTextureDx> {
         s_Asked = name.c_str();
         return boost::shared_ptr<qgTextureDx>();
     });
