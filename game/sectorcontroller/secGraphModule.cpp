@@ -177,7 +177,7 @@ bool secGraphModule::Ignite(const char*)
 
     m_SunLight = qkNEW(sgNode::s_MemCategory, sgLight);
     m_SunLight->SetName("secSunLight");
-    m_SunLight->GetModel().SetLightType(lgtLightMdl::Directional);
+    m_SunLight->GetModel().SetType(lgtLightMdl::Directional);
     // The sun lights through the game's shaders, not the device, and casts the shadow; its model is new.
     m_SunLight->GetModel().SetEmit(false);
     m_SunLight->GetModel().SetCastShadow(true);
@@ -485,7 +485,8 @@ void secGraphModule::Render()
     if (m_SunLight != nullptr)
     {
         // The direction of the sun's light model.
-        const float* model = m_SunLight->GetModel().GetDirection();
+        float model[3];
+        m_SunLight->GetModel().GetDirection(model);
         P3f direction(model[0], model[1], model[2]);
         direction = direction.Length() > 0.0f ? direction.Normalized() : P3f(0.0f, 0.0f, -1.0f);
         const float negated[3] = {-direction.x, -direction.y, -direction.z};

@@ -481,7 +481,7 @@ void tcFoam::Draw()
     if (m_Light == nullptr)
     {
         m_Light = qkNEW(qkMEM_CAT_DEFAULT, lgtLightMdl);
-        m_Light->SetLightType(2);
+        m_Light->SetType(2);
         m_Light->SetDiffuse(0xFFFFFFFFu);
         m_Light->SetDirection(1.0f, 0.0f, 0.0f);
     }

@@ -163,7 +163,7 @@ void CreateMesh(qscStackEntry* P)
 void CreateLight(qscStackEntry* P, int32_t lightType)
 {
     if (sgLight* light = CreateNode<sgLight>(At<qkString>(P, -2)))
-        light->GetModel().SetLightType(lightType);
+        light->GetModel().SetType(lightType);
 }
 
 void CreateLightPoint(qscStackEntry* P)

@@ -12,14 +12,25 @@
 class pfRenderDevice;
 class pfRenderProgram;
 
-// Where an effect sends the states its passes set: the program of the pass and the textures of its texture
-// parameters. Without one the effect sets them on its device itself.
+// Where an effect sends the states its passes set: the program of the pass (its vertex and pixel stages at
+// once), the textures of its texture parameters and the pass's render, sampler and texture-stage states.
+// Without one the effect sets them on its device itself. The transforms, material, lights and FVF are the
+// device's own calls, offered for effects that set them. Shader constants have no call here: a program's
+// uniforms are the effect's parameters, which the effect sends to the program itself.
 class pfEffectStateManager
 {
 public:
     virtual ~pfEffectStateManager() = default;
-    virtual pfHRESULT SetProgram(pfRenderProgram* program) = 0;
+    virtual pfHRESULT SetTransform(uint32_t state, const float* matrix16) = 0;
+    virtual pfHRESULT SetMaterial(const pfD3DMATERIAL9& material) = 0;
+    virtual pfHRESULT SetLight(uint32_t index, const pfD3DLIGHT9& light) = 0;
+    virtual pfHRESULT LightEnable(uint32_t index, bool enable) = 0;
+    virtual pfHRESULT SetRenderState(uint32_t state, uint32_t value) = 0;
     virtual pfHRESULT SetTexture(uint32_t stage, const void* texture) = 0;
+    virtual pfHRESULT SetTextureStageState(uint32_t stage, uint32_t state, uint32_t value) = 0;
+    virtual pfHRESULT SetSamplerState(uint32_t sampler, uint32_t state, uint32_t value) = 0;
+    virtual pfHRESULT SetFVF(uint32_t fvf) = 0;
+    virtual pfHRESULT SetProgram(pfRenderProgram* program) = 0;
 };
 
 // A handle of a technique or a parameter: null names nothing. Handles stay valid for the effect's life.

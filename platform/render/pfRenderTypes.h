@@ -8,6 +8,7 @@ typedef int32_t pfHRESULT;
 enum : int32_t
 {
     pfD3D_OK = 0,
+    pfE_FAIL = int32_t(0x80004005u),
     pfD3DERR_DEVICELOST = int32_t(0x88760868u),
     pfD3DERR_DEVICENOTRESET = int32_t(0x88760869u),
     pfD3DERR_NOTAVAILABLE = int32_t(0x8876086Au),

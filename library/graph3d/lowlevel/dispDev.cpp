@@ -521,7 +521,7 @@ void dispDev::AddLight(lgtLightMdl* light, bool enableOnDevice)
     if (light->IsEmitting())
     {
         m_LitLights.push_back(light);
-        const int32_t type = light->GetLightType();
+        const int32_t type = light->GetType();
         if (type >= lgtLightMdl::Point && type <= lgtLightMdl::Directional)
         {
             if (light->GetDeviceLightIndex() < 0)

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-// Opens an include of an effect as the folder it is pointed at followed by the include's name, through the
-// core's files (archives and the virtual names included), and keeps the text until the compiler closes it.
-// A name that climbs out of the folder ("..") or is absolute is refused, so that an effect cannot read
-// files of its choice. An include the folder does not hold is looked for beside the effect being compiled
-// (the effect's own folder, when it is given one), so that an effect found through the data folder from a
-// program's folder still finds the includes that lie with it.
+// Opens an include of an effect as the folder it is pointed at (the folder of the effect being compiled)
+// followed by the include's name exactly as written, through the core's files (archives and the virtual
+// names included), and keeps the text until the compiler closes it: an include's text stays whole while the
+// includes it names are read. A name that climbs out of the folder ("..") or is absolute is refused, so
+// that an effect cannot read files of its choice. A name the folder lacks is reported as "include fx file
+// not found <name>" and the compile fails.
 class dispEffectInclude : public pfEffectInclude
 {
 public:
@@ -23,11 +23,9 @@ public:
     dispEffectInclude(const dispEffectInclude&) = delete;
     dispEffectInclude& operator=(const dispEffectInclude&) = delete;
 
-    void SetFolder(const char* folder) { m_Folder = folder != nullptr ? folder : ""; }
+    // The folder with backslashes and a trailing backslash (empty stays empty: the names alone).
+    void SetFolder(const char* folder);
     const qkString& GetFolder() const { return m_Folder; }
-    // The folder of the effect file being compiled (empty: none).
-    void SetEffectFolder(const char* folder) { m_EffectFolder = folder != nullptr ? folder : ""; }
-    const qkString& GetEffectFolder() const { return m_EffectFolder; }
     int32_t Open(const char* name, const void*& data, uint32_t& bytes) override;
     void Close(const void* data) override;
     // Texts open now.
@@ -35,6 +33,5 @@ public:
 
 private:
     qkString m_Folder;
-    qkString m_EffectFolder;
     std::vector<std::unique_ptr<std::string>> m_Texts;
 };

@@ -1,6 +1,7 @@
 // qgStats: the statistics overlay's parts, the property set of its switches and the statistics log.
 #include "qgStats.h"
 
+#include "lgtLightMdl.h"
 #include "qgCamera.h"
 #include "qgCameraMdl.h"
 #include "qgEngineDx.h"
@@ -284,9 +285,10 @@ void qgStats::WriteLog()
 
 void qgRegisterGraphicsPropertySets()
 {
-    // The classes of this library, in the registry's order; the particle systems, the lights, the shader
+    // The classes of this library and the light model, in the registry's order; the particle systems, the shader
     // settings, the performance view and the shadow-map control register theirs with their libraries.
     qgStats::GetPropertySet();
+    lgtLightMdl::GetPropertySet();
     qgCameraMdl::GetPropertySet();
     qgCamera::GetPropertySet();
     qgFog::GetPropertySet();

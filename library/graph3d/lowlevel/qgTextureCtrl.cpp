@@ -1,6 +1,7 @@
 // qgTextureCtrl: the option stack, the name table, the missing texture, loss and reset, and the creators.
 #include "qgTextureCtrl.h"
 
+#include "lgtLightMdl.h"
 #include "qgColorType.h"
 #include "qgCubeTextureDx.h"
 #include "qgEngineDx.h"
@@ -25,6 +26,15 @@ bool IsOpaque(uint32_t format)
            format == qgSurface::Format_X4R4G4B4 || format == qgSurface::Format_L8;
 }
 
+// A light's texture, loaded through the engine's manager.
+boost::shared_ptr<qgTextureDx> LoadLightTexture(const qkString& fileName)
+{
+    qgTextureCtrl::Texture texture;
+    if (qgEngineDx* engine = qgEngineDx::Get())
+        engine->GetTextureCtrl().LoadTexture(texture, fileName, 0);
+    return texture;
+}
+
 } // namespace
 
 qgTextureCtrl::qgTextureCtrl() : m_CacheSet(std::make_unique<qgTextureCacheSet>())
@@ -33,6 +43,7 @@ qgTextureCtrl::qgTextureCtrl() : m_CacheSet(std::make_unique<qgTextureCacheSet>(
     qgEngineDx* engine = qgEngineDx::Get();
     m_Default.m_ColorDepth = engine != nullptr && engine->SupportsDXT() ? 2 : 1;
     PushLoadOptions();
+    lgtLightMdl::SetTextureLoader(&LoadLightTexture);
 }
 
 qgTextureCtrl::~qgTextureCtrl()
@@ -41,6 +52,7 @@ qgTextureCtrl::~qgTextureCtrl()
     m_CacheSet.reset();
     m_Options.clear();
     m_Missing.reset();
+    lgtLightMdl::SetTextureLoader(nullptr);
 }
 
 void qgTextureCtrl::PushLoadOptions()

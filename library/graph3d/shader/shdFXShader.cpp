@@ -44,16 +44,13 @@ bool shdFXShader::LoadFile(const char* name, const pfEffectDefine* definitions)
         SetEffect(boost::shared_ptr<pfEffect>());
         return false;
     }
-    // The includes come from the shader folder, or else from beside the effect's file.
+    // The includes come from the effect's own folder.
     dispEffectInclude& include = engine->GetDispDev().GetEffectInclude();
-    include.SetFolder("data\\shader\\");
     const std::string file(name != nullptr ? name : "");
     const size_t slash = file.find_last_of("/\\");
-    include.SetEffectFolder(slash != std::string::npos ? file.substr(0, slash + 1).c_str() : "");
+    include.SetFolder(slash != std::string::npos ? file.substr(0, slash + 1).c_str() : "");
     shdFXBank::Ref effect;
     bank->Load(effect, name, definitions, 0, &include, nullptr, true);
-    // The next effect compiled through the handler brings its own folder, or none.
-    include.SetEffectFolder("");
     SetEffect(effect);
     return m_Effect != nullptr;
 }

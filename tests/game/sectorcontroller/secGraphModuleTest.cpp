@@ -460,7 +460,7 @@ TEST_F(secGraphModuleTest, TheSunCastsTheShadowWithoutEmittingOnTheDevice)
     EXPECT_FALSE(sun.IsEmitting());
     EXPECT_TRUE(sun.IsCastingShadow());
     EXPECT_TRUE(sun.IsChanged());
-    EXPECT_EQ(sun.GetLightType(), lgtLightMdl::Directional);
+    EXPECT_EQ(sun.GetType(), lgtLightMdl::Directional);
 }
 
 namespace {

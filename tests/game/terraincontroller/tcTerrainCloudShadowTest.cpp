@@ -196,7 +196,7 @@ TEST_F(tcTerrainCloudShadowPassTest, TheSunAloneLightsThePassWhichSetsTheAttribu
 {
     // A casting sun makes one pass; a sun that casts no shadow none.
     lgtLightMdl sun;
-    sun.SetLightType(lgtLightMdl::Directional);
+    sun.SetType(lgtLightMdl::Directional);
     sun.SetEmit(false);
     sun.SetCastShadow(true);
     qgShadowAttribute attribute;

@@ -100,9 +100,9 @@ TEST_F(qscgCtrlTest, CreateFunctionsPutNamedNodesOfEachKindUnderTheRoot)
     ASSERT_EQ(m_Graph.GetRoot()->GetNbSons(), 6u);
     EXPECT_EQ(Node("house")->GetType(), 5);
     EXPECT_STREQ(static_cast<sgMesh*>(Node("House"))->GetMeshFile().c_str(), "data\\house.msh");
-    EXPECT_EQ(static_cast<sgLight*>(Node("P"))->GetModel().GetLightType(), 0);
-    EXPECT_EQ(static_cast<sgLight*>(Node("S"))->GetModel().GetLightType(), 1);
-    EXPECT_EQ(static_cast<sgLight*>(Node("D"))->GetModel().GetLightType(), 2);
+    EXPECT_EQ(static_cast<sgLight*>(Node("P"))->GetModel().GetType(), 0);
+    EXPECT_EQ(static_cast<sgLight*>(Node("S"))->GetModel().GetType(), 1);
+    EXPECT_EQ(static_cast<sgLight*>(Node("D"))->GetModel().GetType(), 2);
     EXPECT_EQ(Node("cam")->GetType(), 10);
     EXPECT_EQ(Node("t")->GetType(), 7);
     for (uint32_t i = 0; i < 6; ++i)

@@ -177,7 +177,7 @@ TEST_F(dispDevTest, TheSceneFogReachesTheDeviceAtTheFlush)
 TEST_F(dispDevTest, LightsGetDeviceIndicesByKind)
 {
     lgtLightMdl point, shaderOnly, caster;
-    shaderOnly.SetLightType(lgtLightMdl::ShaderOnly);
+    shaderOnly.SetType(lgtLightMdl::ShaderOnly);
     caster.SetEmit(false);
     caster.SetCastShadow(true);
     m_Dev->AddLight(&point, true);

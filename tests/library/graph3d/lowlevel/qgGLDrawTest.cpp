@@ -201,7 +201,7 @@ TEST_F(qgGLDrawTest, FogLightsAndTheClipPlaneReachThePicture)
         material.Values[i] = 1.0f;
     m_Engine->GetDevice().SetMaterial(material);
     lgtLightMdl light;
-    light.SetLightType(lgtLightMdl::Directional);
+    light.SetType(lgtLightMdl::Directional);
     light.SetDiffuse(0xFF8040FF);
     light.SetAmbient(0xFF000000);
     light.SetDirection(0.0f, 0.0f, -1.0f);

@@ -176,7 +176,7 @@ TEST_F(qgShape3DGLTest, ASphereIsLitInTheSolidMaterialByTheDevicesLight)
     // A white light along the view (+z), no ambient: the sphere's face towards the eye takes the material's
     // magenta whole, its rim darker in the same hue, whatever colour the call names.
     lgtLightMdl light;
-    light.SetLightType(lgtLightMdl::Directional);
+    light.SetType(lgtLightMdl::Directional);
     light.SetDiffuse(0xFFFFFFFF);
     light.SetAmbient(0xFF000000);
     light.SetDirection(0.0f, 0.0f, 1.0f);

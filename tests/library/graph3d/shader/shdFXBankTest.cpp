@@ -9,6 +9,8 @@
 #include "qgEngineBank.h"
 #include "qgEngineDx.h"
 #include "qkErrorManager.h"
+#include "qkReportError.h"
+#include "qkStringTestReports.h"
 #include "shdBank.h"
 #include "shdCompositeLoader.h"
 #include "shdFXShader.h"
@@ -17,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -166,15 +170,17 @@ TEST_F(shdFXBankTest, TheEffectShaderLoadsThroughTheEngineBankAndDrawsItsPasses)
     shdFXShader shader;
     const pfEffectDefine tint[] = {{"TINT_OF(x)", "(x)"}, {nullptr, nullptr}};
     ASSERT_FALSE(shader.LoadFile(PathOf("Plain.fx").c_str(), tint)) << "a definition is a name";
-    // Foo.fx's include is not in the shader folder but beside it.
+    // Foo.fx's include lies beside it.
     ASSERT_TRUE(shader.LoadFile(PathOf("Foo.fx").c_str(), static_cast<const pfEffectDefine*>(nullptr)));
     const std::string plain = std::string(s_Effect).substr(std::string(s_Effect).find('\n') + 1);
     Write("Plain.fx", ("#define TINT_OF(x) (x)\n" + plain).c_str());
     ASSERT_FALSE(shader.LoadFile(PathOf("Plain.fx").c_str(), static_cast<const pfEffectDefine*>(nullptr)));
     Write("Plain.fx", ("shared {\n#define TINT_OF(x) (x)\n}\n" + plain).c_str());
     ASSERT_TRUE(shader.LoadFile(PathOf("Plain.fx").c_str(), static_cast<const pfEffectDefine*>(nullptr)));
-    // The includes are read from the shader folder.
-    EXPECT_EQ(std::string(m_Engine->GetDispDev().GetEffectInclude().GetFolder().c_str()), "data\\shader\\");
+    // The includes are read from the effect's folder, written with backslashes.
+    std::string expected = m_Folder.Path().string() + "\\";
+    std::replace(expected.begin(), expected.end(), '/', '\\');
+    EXPECT_EQ(std::string(m_Engine->GetDispDev().GetEffectInclude().GetFolder().c_str()), expected);
     EXPECT_EQ(m_Engine->GetDispDev().GetEffectInclude().GetOpenCount(), 0u);
     shader.GetHandles();
     EXPECT_NE(shader.GetWorldViewProjHandle(), nullptr);
@@ -322,20 +328,41 @@ TEST_F(shdFXBankTest, TheCompositeLoaderMakesNothingWithoutACompositeMaterial)
 
 } // namespace
 
-// An include the shader folder does not hold is read from beside the effect's file; one it holds wins.
-TEST_F(shdFXBankTest, AnEffectFindsItsIncludesInTheShaderFolderOrBesideItsFile)
+// An include is read from the folder of the effect that names it, and only from there.
+TEST_F(shdFXBankTest, AnEffectFindsItsIncludesInItsOwnFolder)
 {
+    const std::filesystem::path other = m_Folder.Path() / "other";
+    std::filesystem::create_directory(other);
+    std::ofstream(other / "tint.fxh") << "shared\n{\n#define TINT_OF(x) (0.5 * (x))\n}\n";
+    std::ofstream(other / "Foo.fx") << s_Effect;
+    std::ofstream(other / "Lone.fx") << "#include \"lone.fxh\"\n";
     shdFXShader shader;
     ASSERT_TRUE(shader.LoadFile(PathOf("Foo.fx").c_str(), static_cast<const pfEffectDefine*>(nullptr)));
     dispEffectInclude& include = m_Engine->GetDispDev().GetEffectInclude();
-    EXPECT_EQ(std::string(include.GetFolder().c_str()), "data\\shader\\");
-    EXPECT_TRUE(include.GetEffectFolder().IsEmpty()) << "the effect's folder lasts for its compile only";
-    include.SetEffectFolder((m_Folder.Path().string() + "/").c_str());
-    // Outside the folders, and climbing out of them, nothing opens.
     const void* data = nullptr;
     uint32_t bytes = 0;
-    EXPECT_NE(include.Open("missing.fxh", data, bytes), 0);
-    EXPECT_NE(include.Open("../tint.fxh", data, bytes), 0);
     ASSERT_EQ(include.Open("tint.fxh", data, bytes), 0);
+    EXPECT_EQ(std::string(static_cast<const char*>(data), bytes).find("0.5"), std::string::npos);
     include.Close(data);
+    ASSERT_TRUE(shader.LoadFile((other / "Foo.fx").string().c_str(), static_cast<const pfEffectDefine*>(nullptr)));
+    ASSERT_EQ(include.Open("tint.fxh", data, bytes), 0);
+    EXPECT_NE(std::string(static_cast<const char*>(data), bytes).find("0.5"), std::string::npos)
+        << "the same name from another folder's effect opens that folder's file";
+    include.Close(data);
+    // Climbing out of the folder opens nothing; a missing include is reported with its name.
+    EXPECT_NE(include.Open("../tint.fxh", data, bytes), 0);
+    {
+        qkStringTestReports reports(qkERR_CORRUPT_DATA);
+        EXPECT_NE(include.Open("missing.fxh", data, bytes), 0);
+        // The stream reports the file it could not open; the handler names the include.
+        ASSERT_FALSE(reports.Messages().empty());
+        EXPECT_NE(reports.Messages().back().find("include fx file not found <missing.fxh>"), std::string::npos)
+            << reports.Messages().back();
+    }
+    {
+        qkStringTestReports reports(qkERR_CORRUPT_DATA);
+        EXPECT_FALSE(
+            shader.LoadFile((other / "Lone.fx").string().c_str(), static_cast<const pfEffectDefine*>(nullptr)));
+        EXPECT_FALSE(reports.Messages().empty());
+    }
 }
