@@ -362,14 +362,14 @@ TEST(sgWind, ItsForceFollowsTheNodeAndReachesLinkedClouds)
     EXPECT_NEAR(force->m_Direction.x, axis.x * 1.6f, 1e-5f);
     EXPECT_NEAR(force->m_Direction.y, axis.y * 1.6f, 1e-5f);
     EXPECT_NEAR(force->m_Direction.z, axis.z * 1.6f, 1e-5f);
-    EXPECT_FLOAT_EQ(force->m_Position.y, 20.0f);
+    EXPECT_FLOAT_EQ(force->m_Origin.y, 20.0f);
     // A force set by hand stays while the node does not move; moving it refreshes the position.
     wind->GetForce()->m_Direction = P3f(1.0f, 0.0f, 0.0f);
     cloud->UpdateDeltaTime(20.0, 120.0);
     EXPECT_FLOAT_EQ(force->m_Direction.x, 1.0f);
     wind->SetLocalPosition(5.0f, 6.0f, 7.0f);
     cloud->UpdateDeltaTime(20.0, 140.0);
-    EXPECT_FLOAT_EQ(force->m_Position.x, 5.0f);
+    EXPECT_FLOAT_EQ(force->m_Origin.x, 5.0f);
 }
 
 TEST_F(sgParticleFiles, WindAndGravityFiles)
@@ -392,7 +392,7 @@ TEST_F(sgParticleFiles, WindAndGravityFiles)
     const sysWindForce* force = static_cast<const sysWindForce*>(wind.GetForce());
     ASSERT_NE(force, nullptr);
     EXPECT_FLOAT_EQ(force->m_Strength, 3.0f);
-    EXPECT_EQ(force->m_Parameter, 4u);
+    EXPECT_EQ(force->m_Extra, 4u);
     EXPECT_FLOAT_EQ(force->m_Turbulence, 0.5f);
     EXPECT_FLOAT_EQ(force->m_Scale, 0.75f);
 
