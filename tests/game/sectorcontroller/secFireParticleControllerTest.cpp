@@ -63,7 +63,7 @@ void FillSample(sysPCloud& cloud, bool smoke)
     cloud.m_ProcessIfNotVisible = false;
     cloud.m_HorizFlip = true;
     cloud.m_FireBlend = !smoke;
-    cloud.m_EmitType = 0;
+    cloud.m_EmitType = sysEEmitter_BOX;
     cloud.m_Sort = true;
     cloud.m_Lighting = smoke;
     cloud.SetDim(P3f(1000.0f, 1000.0f, 1.0f));
@@ -133,7 +133,8 @@ TEST_F(secFireParticles, AFireReleasedIsLentAgainRestartedAndShown)
     EXPECT_STREQ(fire->GetName().c_str(), "FIRE");
     EXPECT_STREQ(fire->GetSystem()->m_ShaderName.c_str(), "Fire.fx");
     EXPECT_EQ(fire->GetPassVisible(), 1);
-    EXPECT_EQ(fire->GetSystem()->m_RestartCount, 1u); // started when loaded
+    EXPECT_EQ(fire->GetSystem()->m_RestartCount, 0u); // started by its loading, not restarted
+    EXPECT_TRUE(fire->IsActive());
     fire->SetFather(&building);
     fire->UpdateDeltaTime(20.0, 5000.0);
     fire->Hide();
@@ -145,7 +146,7 @@ TEST_F(secFireParticles, AFireReleasedIsLentAgainRestartedAndShown)
 
     sgPCloud* again = m_Controller->GetParticle(secEFireSystemType_FIRE);
     EXPECT_EQ(again, fire);
-    EXPECT_EQ(again->GetSystem()->m_RestartCount, 2u);
+    EXPECT_EQ(again->GetSystem()->m_RestartCount, 1u);
     EXPECT_DOUBLE_EQ(again->GetLastUpdateTime(), -1.0); // starts again at the next time step
     EXPECT_FALSE(again->IsHidden());
     EXPECT_TRUE(again->IsVisible());

@@ -59,7 +59,7 @@ void Fill(sysPCloud& cloud)
     cloud.m_ProcessIfNotVisible = true;
     cloud.m_HorizFlip = true;
     cloud.m_FireBlend = true;
-    cloud.m_EmitType = 2;
+    cloud.m_EmitType = sysEEmitter_CYLINDER;
     cloud.m_Sort = true;
     cloud.m_Lighting = true;
     cloud.SetDim(P3f(3.0f, 4.0f, 5.0f));
@@ -108,9 +108,11 @@ TEST_F(sgParticleFiles, ACloudFileReadsBackEverySetting)
     EXPECT_EQ(read->m_EmitType, 2u);
     EXPECT_TRUE(read->m_Sort && read->m_Lighting);
     EXPECT_FLOAT_EQ(node.GetDim().y, 4.0f);
-    // Named with its file's folder, and started.
+    // Named with its file's folder; a "Misc/LiveOnce" cloud waits to be started.
     EXPECT_EQ(std::string(read->m_Name.c_str()), m_Folder.Path().string());
-    EXPECT_EQ(read->m_RestartCount, 1u);
+    EXPECT_EQ(read->m_RestartCount, 0u);
+    EXPECT_FALSE(node.IsActive());
+    const_cast<sysPCloud*>(read)->Start(0.0f);
     EXPECT_TRUE(node.IsActive());
     // What is read writes the same bytes again.
     sysPCloud again;
