@@ -42,7 +42,7 @@ void FillSample(sysPCloud& cloud, bool smoke)
     cloud.m_Total = smoke ? 30 : 60;
     cloud.m_Rate = smoke ? 1 : 3;
     cloud.m_Speed = smoke ? 50.0f : 60.0f;
-    cloud.m_SpeedVar = smoke ? 10.0f : 20.0f;
+    cloud.m_SpeedVar = smoke ? 0.2f : 0.33f;
     cloud.m_UseDir = true;
     cloud.m_Dir = P3f(0.0f, 0.0f, 1.0f);
     cloud.m_EmitStart = 0;
@@ -356,4 +356,28 @@ TEST_F(secFireParticles, ANodeDestroyedWithItsFatherLeavesTheLists)
     EXPECT_TRUE(m_Controller->GetPool(secEFireSystemType_SMOKE).empty());
     m_Controller->Advance(20, 1000); // nothing destroyed is reached
     EXPECT_DOUBLE_EQ(kept->GetLastUpdateTime(), 1000.0);
+}
+
+TEST_F(secFireParticles, ABurningBuildingsFireAndSmokeEmitAsTheyAdvance)
+{
+    sgPCloud* fire = m_Controller->GetParticle(secEFireSystemType_FIRE);
+    sgPCloud* smoke = m_Controller->GetParticle(secEFireSystemType_SMOKE);
+    ASSERT_TRUE(fire != nullptr && smoke != nullptr);
+    for (sgPCloud* node : {fire, smoke})
+        node->SetVisible(true);
+    m_Controller->UpdateParticle(fire, P3f(0.0f, 0.0f, 0.0f), P3f(2000.0f, 3000.0f, 4000.0f),
+                                 P3f(1000.0f, 1500.0f, 0.0f), 0.5f);
+    m_Controller->UpdateParticle(smoke, P3f(0.0f, 0.0f, 0.0f), P3f(2000.0f, 3000.0f, 4000.0f),
+                                 P3f(1000.0f, 1500.0f, 0.0f), 0.5f);
+    for (int64_t time = 0; time <= 2000; time += 33)
+        m_Controller->Advance(33, time);
+    for (sgPCloud* node : {fire, smoke})
+    {
+        SCOPED_TRACE(node->GetName().c_str());
+        uint32_t live = 0;
+        for (const sysParticle& p : node->GetSystem()->GetParticles())
+            live += p.IsDead() ? 0 : 1;
+        EXPECT_GT(live, 0u);
+        EXPECT_GT(node->GetSystem()->m_Bounds.m_Radius, 0.0f);
+    }
 }

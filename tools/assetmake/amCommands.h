@@ -1,0 +1,8 @@
+// amCommands: the subcommands of assetmake, each in its own source file.
+#pragma once
+
+// Each takes the arguments after its name and gives the program's exit code.
+int amParticleMain(int argc, char** argv);
+int amForceMain(int argc, char** argv);
+int amRampMain(int argc, char** argv);
+int amPuffMain(int argc, char** argv);
