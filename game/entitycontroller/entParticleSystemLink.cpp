@@ -10,6 +10,7 @@
 #include "qmMatrix.h"
 #include "sayParticleHooks.h"
 #include "sgPCloud.h"
+#include "sgSuperSpray.h"
 
 namespace {
 
@@ -21,10 +22,15 @@ sgParticle* AsParticle(sgNode* node)
 // A point cloud loaded from the file; the sprays have no node yet.
 sgNode* CreateSystem(int32_t kind, const char* file)
 {
-    if (kind != entParticleHooks::SYSTEM_POINT_CLOUD || file == nullptr)
+    if (file == nullptr)
         return nullptr;
-    sgPCloud* node = qkNEW(sgNode::s_MemCategory, sgPCloud);
-    node->Load(qkString(file));
+    sgParticle* node = nullptr;
+    if (kind == entParticleHooks::SYSTEM_POINT_CLOUD)
+        node = qkNEW(sgNode::s_MemCategory, sgPCloud);
+    else if (kind == entParticleHooks::SYSTEM_SPRAY)
+        node = qkNEW(sgNode::s_MemCategory, sgSuperSpray);
+    if (node != nullptr)
+        node->Load(qkString(file));
     return node;
 }
 

@@ -28,6 +28,7 @@ public:
         Type_Actor = 9,
         Type_Camera = 10,
         Type_Particle = 11,
+        Type_SuperSpray = 12,
         Type_PCloud = 13,
         Type_ForceField = 14,
         Type_Wind = 15,

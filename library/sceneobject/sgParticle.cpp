@@ -1,6 +1,7 @@
 // sgParticle: loading, restarting and advancing a node's particle system, and its links to force fields.
 #include "sgParticle.h"
 
+#include "qgRenderContext.h"
 #include "qkFile.h"
 #include "qkMem.h"
 #include "qkPath.h"
@@ -8,10 +9,18 @@
 #include "qkReportError.h"
 #include "sgActionContext.h"
 #include "sgForceField.h"
+#include "sysCtrl.h"
 #include "sysGravityForce.h"
 #include "sysSystemMdl.h"
 
 #include <limits>
+
+namespace {
+
+// The pass kind of the shadow casters, in which particles are neither drawn nor lit.
+constexpr uint32_t SHADOW_PASS = 8;
+
+} // namespace
 
 sgParticle::sgParticle() = default;
 
@@ -46,6 +55,7 @@ bool sgParticle::Load(const qkString& fileName)
             qkGetDirectory(folder, fileName);
             system->Init(folder);
             SetSystem(system);
+            UpdateBounds();
             read = true;
         }
         else
@@ -58,6 +68,30 @@ bool sgParticle::Load(const qkString& fileName)
     }
     m_LastUpdateTime = -1.0;
     return read;
+}
+
+void sgParticle::UpdateBounds()
+{
+    if (m_System == nullptr)
+        return;
+    m_System->ComputeMaxBounds();
+    const qmSphere& reach = m_System->GetMaxBounds();
+    const P3f& c = reach.m_Center;
+    const float r = reach.m_Radius;
+    SetBoundingSphere(c.x, c.y, c.z, r);
+    SetLocalBoundingBox(c.x - r, c.y - r, c.z - r, c.x + r, c.y + r, c.z + r);
+    Invalidate();
+    m_System->m_Bounds = GetWorldBoundingSphere();
+}
+
+void sgParticle::Draw(qgRenderContext& context)
+{
+    qkProbaseScope scope("sgParticle:Draw");
+    if (m_System == nullptr || m_System->m_Disabled || context.m_PassKind == SHADOW_PASS || !IsVisible())
+        return;
+    if (const sysCtrl* control = sysCtrl::Get(); control != nullptr && !control->m_Enabled)
+        return;
+    m_System->Draw(context);
 }
 
 void sgParticle::Restart(bool emit, double time)

@@ -4,6 +4,7 @@
 #include "qkVector.h"
 #include "sgGraphic.h"
 
+class qgRenderContext;
 class sgActionContext;
 class sgForceField;
 class sysSystemMdl;
@@ -21,13 +22,16 @@ public:
     bool IsType(int32_t type) const override { return type == Type_Particle || sgGraphic::IsType(type); }
     const char* GetClassName() const override { return "sgParticle"; }
 
-    // Makes a new system and reads it from the particle file, then names it with the file's folder. A file that
-    // cannot be opened ("failed to open file <%s>") or read whole (reported as damaged) leaves a system in its
-    // default state; false then.
+    // Makes a new system and reads it from the particle file, then names it with the file's folder and takes the
+    // space its particles can reach as the node's bounds. A file that cannot be opened ("failed to open file
+    // <%s>") or read whole (reported as damaged) leaves a system in its default state; false then.
     bool Load(const qkString& fileName);
     // The system restarts (with the flag, emission starts again); a negative time leaves the last update time
     // unset so that the next update takes its own time, otherwise the time is the last update time.
     void Restart(bool emit, double time);
+    // The system draws its particles, outside the shadow pass, while the node is visible and the engine's
+    // particles are on.
+    void Draw(qgRenderContext& context) override;
     // The system's running flag.
     bool IsActive() const;
     // Advances the system: frame step and current time, in the time action's unit (milliseconds). Only when the
@@ -73,6 +77,8 @@ protected:
 
 private:
     void SetSystem(sysSystemMdl* system);
+    // The system's reach as the node's sphere and box, and the node's world sphere as the system's bounds.
+    void UpdateBounds();
 
     sysSystemMdl* m_System = nullptr;
     ForgetFunction m_Forget = nullptr;

@@ -32,5 +32,5 @@ void sgWind::UpdateForce()
         return;
     sgGravity::UpdateForce();
     if (sysGravityForce* force = GetForce())
-        static_cast<sysWindForce*>(force)->m_Position = GetCachedWorldMatrix().GetTranslation();
+        static_cast<sysWindForce*>(force)->m_Origin = GetCachedWorldMatrix().GetTranslation();
 }

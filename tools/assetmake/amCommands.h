@@ -6,3 +6,7 @@ int amMeshdataMain(int argc, char** argv);
 int amTrimeshMain(int argc, char** argv);
 int amSkinMain(int argc, char** argv);
 int amMorphMain(int argc, char** argv);
+int amParticleMain(int argc, char** argv);
+int amForceMain(int argc, char** argv);
+int amRampMain(int argc, char** argv);
+int amPuffMain(int argc, char** argv);

@@ -3,7 +3,7 @@
 
 #include "qkStreamIO.h"
 
-void sysGravityForce::Apply(P3f& v) const
+void sysGravityForce::Apply(P3f& v, const P3f&) const
 {
     v = v + m_Direction * m_Strength;
 }
@@ -11,6 +11,6 @@ void sysGravityForce::Apply(P3f& v) const
 bool sysGravityForce::Serialize(qkStreamIO& stream)
 {
     uint32_t version = VERSION;
-    return stream.Serialize32(&version) == 1 && stream.Serialize32(&m_Parameter) == 1 &&
+    return stream.Serialize32(&version) == 1 && stream.Serialize32(&m_Extra) == 1 &&
            stream.Serialize32(&m_Strength) == 1;
 }

@@ -1,4 +1,4 @@
-// sysGravityForce: the gravity force that a force-field node places and the particle systems it is linked to apply.
+// sysGravityForce: the uniform force (gravity) that a force-field node places and the linked emitters apply.
 #pragma once
 
 #include "P3f.h"
@@ -7,8 +7,9 @@
 
 class qkStreamIO;
 
-// A constant pull: strength times direction. The second parameter is kept and written back; applying the force
-// does not read it.
+// A constant pull: strength times direction, added to a particle's position every 60-Hz step. The node sets the
+// direction from its placement and the strength from its animation; the clock is advanced by the first emitter
+// that lists the force and read by the wind's turbulence; the extra word is kept and written back, never used.
 class sysGravityForce
 {
 public:
@@ -17,13 +18,15 @@ public:
     sysGravityForce() = default;
     virtual ~sysGravityForce() = default;
 
-    // v += strength x direction.
-    virtual void Apply(P3f& v) const;
-    // The gravity part of a force file: u32 100, the second parameter, the strength (4 bytes each). True when the
-    // three items were transferred.
+    // v += strength x direction. The second point (a particle's previous position) is not read.
+    virtual void Apply(P3f& v, const P3f& previous) const;
+    // The gravity block of a force file: u32 100 (read and not looked at), the extra word, the strength (4 bytes
+    // each). True when the three items were transferred.
     virtual bool Serialize(qkStreamIO& stream);
 
+    // Milliseconds; only grows.
+    float m_Clock = 0.0f;
     float m_Strength = 1.0f;
-    uint32_t m_Parameter = 0;
+    uint32_t m_Extra = 0;
     P3f m_Direction = P3f(0.0f, 0.0f, -1.0f);
 };

@@ -38,15 +38,26 @@
 #include "simTransmitterTourism.h"
 #include "smoMobilierLMInfo.h"
 #include "srdRoadBridgePattern.h"
+#include "sysPCloud.h"
+#include "sysSuperSprayMdl.h"
 
 namespace {
 
+// The render engine's classes in the registry's order: the statistics, the three particle emitters, then the
+// cameras and the fog (the lights, shader settings, performance view and shadow-map control come with their
+// libraries).
+void RegisterEngineClasses()
+{
+    qgStats::GetPropertySet();
+    sysSystemMdl::GetPropertySet();
+    sysPCloud::GetPropertySet();
+    sysSuperSprayMdl::GetPropertySet();
+    qgRegisterGraphicsPropertySets();
+}
+
 // The engine libraries' groups. Each library, when it exists, gives its function here.
 const coGroupEntry s_EngineGroups[] = {
-    // The render engine: statistics, cameras, fog, then the performance view (the particles, lights, shader settings
-    // and
-    // shadow-map control add theirs with their libraries).
-    {"qgRegisterEngineClasses", &qgRegisterGraphicsPropertySets},
+    {"qgRegisterEngineClasses", &RegisterEngineClasses},
     {"shdRegisterPerfViewClasses", &shdRegisterPerfViewPropertySets}, // the performance view's settings
     {"sgRegisterClasses", nullptr},                                   // scene-graph nodes
     {"shdRegisterShaderSetClasses", nullptr},                         // the game shader set's settings

@@ -42,7 +42,7 @@ void FillSample(sysPCloud& cloud, bool smoke)
     cloud.m_Total = smoke ? 30 : 60;
     cloud.m_Rate = smoke ? 1 : 3;
     cloud.m_Speed = smoke ? 50.0f : 60.0f;
-    cloud.m_SpeedVar = smoke ? 10.0f : 20.0f;
+    cloud.m_SpeedVar = smoke ? 0.2f : 0.33f;
     cloud.m_UseDir = true;
     cloud.m_Dir = P3f(0.0f, 0.0f, 1.0f);
     cloud.m_EmitStart = 0;
@@ -63,7 +63,7 @@ void FillSample(sysPCloud& cloud, bool smoke)
     cloud.m_ProcessIfNotVisible = false;
     cloud.m_HorizFlip = true;
     cloud.m_FireBlend = !smoke;
-    cloud.m_EmitType = 0;
+    cloud.m_EmitType = sysEEmitter_BOX;
     cloud.m_Sort = true;
     cloud.m_Lighting = smoke;
     cloud.SetDim(P3f(1000.0f, 1000.0f, 1.0f));
@@ -133,7 +133,8 @@ TEST_F(secFireParticles, AFireReleasedIsLentAgainRestartedAndShown)
     EXPECT_STREQ(fire->GetName().c_str(), "FIRE");
     EXPECT_STREQ(fire->GetSystem()->m_ShaderName.c_str(), "Fire.fx");
     EXPECT_EQ(fire->GetPassVisible(), 1);
-    EXPECT_EQ(fire->GetSystem()->m_RestartCount, 1u); // started when loaded
+    EXPECT_EQ(fire->GetSystem()->m_RestartCount, 0u); // started by its loading, not restarted
+    EXPECT_TRUE(fire->IsActive());
     fire->SetFather(&building);
     fire->UpdateDeltaTime(20.0, 5000.0);
     fire->Hide();
@@ -145,7 +146,7 @@ TEST_F(secFireParticles, AFireReleasedIsLentAgainRestartedAndShown)
 
     sgPCloud* again = m_Controller->GetParticle(secEFireSystemType_FIRE);
     EXPECT_EQ(again, fire);
-    EXPECT_EQ(again->GetSystem()->m_RestartCount, 2u);
+    EXPECT_EQ(again->GetSystem()->m_RestartCount, 1u);
     EXPECT_DOUBLE_EQ(again->GetLastUpdateTime(), -1.0); // starts again at the next time step
     EXPECT_FALSE(again->IsHidden());
     EXPECT_TRUE(again->IsVisible());
@@ -355,4 +356,28 @@ TEST_F(secFireParticles, ANodeDestroyedWithItsFatherLeavesTheLists)
     EXPECT_TRUE(m_Controller->GetPool(secEFireSystemType_SMOKE).empty());
     m_Controller->Advance(20, 1000); // nothing destroyed is reached
     EXPECT_DOUBLE_EQ(kept->GetLastUpdateTime(), 1000.0);
+}
+
+TEST_F(secFireParticles, ABurningBuildingsFireAndSmokeEmitAsTheyAdvance)
+{
+    sgPCloud* fire = m_Controller->GetParticle(secEFireSystemType_FIRE);
+    sgPCloud* smoke = m_Controller->GetParticle(secEFireSystemType_SMOKE);
+    ASSERT_TRUE(fire != nullptr && smoke != nullptr);
+    for (sgPCloud* node : {fire, smoke})
+        node->SetVisible(true);
+    m_Controller->UpdateParticle(fire, P3f(0.0f, 0.0f, 0.0f), P3f(2000.0f, 3000.0f, 4000.0f),
+                                 P3f(1000.0f, 1500.0f, 0.0f), 0.5f);
+    m_Controller->UpdateParticle(smoke, P3f(0.0f, 0.0f, 0.0f), P3f(2000.0f, 3000.0f, 4000.0f),
+                                 P3f(1000.0f, 1500.0f, 0.0f), 0.5f);
+    for (int64_t time = 0; time <= 2000; time += 33)
+        m_Controller->Advance(33, time);
+    for (sgPCloud* node : {fire, smoke})
+    {
+        SCOPED_TRACE(node->GetName().c_str());
+        uint32_t live = 0;
+        for (const sysParticle& p : node->GetSystem()->GetParticles())
+            live += p.IsDead() ? 0 : 1;
+        EXPECT_GT(live, 0u);
+        EXPECT_GT(node->GetSystem()->m_Bounds.m_Radius, 0.0f);
+    }
 }

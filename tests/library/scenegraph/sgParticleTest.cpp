@@ -59,7 +59,7 @@ void Fill(sysPCloud& cloud)
     cloud.m_ProcessIfNotVisible = true;
     cloud.m_HorizFlip = true;
     cloud.m_FireBlend = true;
-    cloud.m_EmitType = 2;
+    cloud.m_EmitType = sysEEmitter_CYLINDER;
     cloud.m_Sort = true;
     cloud.m_Lighting = true;
     cloud.SetDim(P3f(3.0f, 4.0f, 5.0f));
@@ -108,9 +108,11 @@ TEST_F(sgParticleFiles, ACloudFileReadsBackEverySetting)
     EXPECT_EQ(read->m_EmitType, 2u);
     EXPECT_TRUE(read->m_Sort && read->m_Lighting);
     EXPECT_FLOAT_EQ(node.GetDim().y, 4.0f);
-    // Named with its file's folder, and started.
+    // Named with its file's folder; a "Misc/LiveOnce" cloud waits to be started.
     EXPECT_EQ(std::string(read->m_Name.c_str()), m_Folder.Path().string());
-    EXPECT_EQ(read->m_RestartCount, 1u);
+    EXPECT_EQ(read->m_RestartCount, 0u);
+    EXPECT_FALSE(node.IsActive());
+    const_cast<sysPCloud*>(read)->Start(0.0f);
     EXPECT_TRUE(node.IsActive());
     // What is read writes the same bytes again.
     sysPCloud again;
@@ -362,14 +364,14 @@ TEST(sgWind, ItsForceFollowsTheNodeAndReachesLinkedClouds)
     EXPECT_NEAR(force->m_Direction.x, axis.x * 1.6f, 1e-5f);
     EXPECT_NEAR(force->m_Direction.y, axis.y * 1.6f, 1e-5f);
     EXPECT_NEAR(force->m_Direction.z, axis.z * 1.6f, 1e-5f);
-    EXPECT_FLOAT_EQ(force->m_Position.y, 20.0f);
+    EXPECT_FLOAT_EQ(force->m_Origin.y, 20.0f);
     // A force set by hand stays while the node does not move; moving it refreshes the position.
     wind->GetForce()->m_Direction = P3f(1.0f, 0.0f, 0.0f);
     cloud->UpdateDeltaTime(20.0, 120.0);
     EXPECT_FLOAT_EQ(force->m_Direction.x, 1.0f);
     wind->SetLocalPosition(5.0f, 6.0f, 7.0f);
     cloud->UpdateDeltaTime(20.0, 140.0);
-    EXPECT_FLOAT_EQ(force->m_Position.x, 5.0f);
+    EXPECT_FLOAT_EQ(force->m_Origin.x, 5.0f);
 }
 
 TEST_F(sgParticleFiles, WindAndGravityFiles)
@@ -392,7 +394,7 @@ TEST_F(sgParticleFiles, WindAndGravityFiles)
     const sysWindForce* force = static_cast<const sysWindForce*>(wind.GetForce());
     ASSERT_NE(force, nullptr);
     EXPECT_FLOAT_EQ(force->m_Strength, 3.0f);
-    EXPECT_EQ(force->m_Parameter, 4u);
+    EXPECT_EQ(force->m_Extra, 4u);
     EXPECT_FLOAT_EQ(force->m_Turbulence, 0.5f);
     EXPECT_FLOAT_EQ(force->m_Scale, 0.75f);
 

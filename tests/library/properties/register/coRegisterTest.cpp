@@ -13,6 +13,7 @@
 #include "qgFog.h"
 #include "qgStats.h"
 #include "qpPropertyManager.h"
+#include "qpPropertySet.h"
 #include "simBuilding.h"
 #include "simCitoyen.h"
 #include "simCity.h"
@@ -40,6 +41,8 @@
 #include "simTransmitterTourism.h"
 #include "smoMobilierLMInfo.h"
 #include "srdRoadBridgePattern.h"
+#include "sysPCloud.h"
+#include "sysSuperSprayMdl.h"
 
 #include "cLinkTable.h"
 #include "cVirtualTable.h"
@@ -58,6 +61,7 @@
 #include "qkRandom.h"
 #include "qpFactories.h"
 #include "qpPropertyManager.h"
+#include "qpPropertySet.h"
 #include "qpVariable.h"
 #include "tbmTabManager.h"
 #include "vhKeptHooks.h"
@@ -67,6 +71,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -165,12 +170,14 @@ TEST(coRegisterTable, TheEngineGroupRegistersTheRenderEngineClasses)
     groups[0].m_Register();
     const auto& classes = manager->GetClasses();
     std::vector<const qpBasePropertySet*> engine;
+    const std::vector<const qpBasePropertySet*> order = {
+        qgStats::GetPropertySet(),          sysSystemMdl::GetPropertySet(), sysPCloud::GetPropertySet(),
+        sysSuperSprayMdl::GetPropertySet(), qgCameraMdl::GetPropertySet(),  qgFog::GetPropertySet()};
     for (const qpBasePropertySet* set : classes)
-        if (set == qgStats::GetPropertySet() || set == qgCameraMdl::GetPropertySet() || set == qgFog::GetPropertySet())
+        if (std::find(order.begin(), order.end(), set) != order.end())
             engine.push_back(set);
-    // The statistics first, then the camera model, then the fog, each once.
-    EXPECT_EQ(engine, (std::vector<const qpBasePropertySet*>{qgStats::GetPropertySet(), qgCameraMdl::GetPropertySet(),
-                                                             qgFog::GetPropertySet()}));
+    // The statistics first, then the three particle emitters, the camera model and the fog, each once.
+    EXPECT_EQ(engine, order);
     qpPropertyManager::Stop();
 }
 
