@@ -1,7 +1,7 @@
 // Fuzz target of the terrain brushes' inputs: by its first byte the rest is a brush settings file, a forest set
-// file, a presets file or a brush image; then eight brushes that the input picks (each brush in turn over the
-// inputs) make one stroke each on a 16 x 16 map (made once), through the polygon mask the input draws, and the
-// heights stay samples of 0 to 65535.
+// file, a presets file or a brush image; then, but for a presets file, three brushes that the input picks (each
+// brush in turn over the inputs) make one stroke each on a 16 x 16 map (made once), through the polygon mask the input
+// draws, and the heights stay samples of 0 to 65535.
 #include "FuzzHarness.h"
 #include "qgImageClass.h"
 #include "qkINI.h"
@@ -25,7 +25,7 @@ constexpr uint32_t s_Cells = 16;
 constexpr float s_CellSize = 800.0f;
 constexpr float s_Centre = float(s_Cells) * s_CellSize * 0.5f;
 // The strokes of one input.
-constexpr int32_t s_Strokes = 8;
+constexpr int32_t s_Strokes = 3;
 
 // Every name that begins with "t" is a tree prototype of the name's length as its size.
 bool FindTree(const char* name, tcBrushTreeKind& out)
@@ -105,14 +105,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             brushes.SavePresets();
             brushes.LoadPresetsFile(qkString(path.c_str()));
         }
-        break;
+        // A file that is not there drops the presets file the module kept, so that the input frees all it
+        // took (an input that keeps memory is run again by the fuzzer's leak check).
+        brushes.LoadPresetsFile(qkString((path + ".none").c_str()));
+        // The presets name brushes and sizes but change no brush: the strokes are left to the other inputs.
+        return 0;
     }
     default:
         break;
     }
     brushes.CreateBrushes(settings, forest);
-    for (int32_t id = 27; id <= 50; ++id)
-        static_cast<tcForestBrush*>(brushes.GetBrush(id))->LoadTrees(forest);
+    // Only a forest set gives the forest brushes trees to load.
+    if (data[0] % 4 == 1)
+        for (int32_t id = 27; id <= 50; ++id)
+            static_cast<tcForestBrush*>(brushes.GetBrush(id))->LoadTrees(forest);
     if (data[0] % 4 == 3)
     {
         qkStreamBin stream;
@@ -139,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (brushes.GetPolygonPoints().size() >= 3)
         brushes.ClickPolygonPoint(brushes.GetPolygonPoints()[0]);
     const float levels[] = {0.0f, 9000.0f, Take(body, length, 0, 4000.0f)};
-    // The first brush is the input's, the next seven follow it in steps that the input picks too.
+    // The first brush is the input's, the next two follow it in steps that the input picks too.
     const int32_t first = length > 0 ? int32_t(body[0]) % tcBrushModule::BRUSH_COUNT : 0;
     const int32_t step = 1 + (length > 1 ? int32_t(body[1]) % 16 : 0);
     for (int32_t stroke = 0; stroke < s_Strokes; ++stroke)

@@ -1,6 +1,7 @@
 // Fuzz target of the terrain set file: the input is read as a set file into the shader module's layers, the
-// patch of a 64 x 64 map (the smallest that holds a patch, made once) is built with splatting bytes drawn from
-// the input, and every layer is drawn once on the engine's null device.
+// draws of a 16 x 16 patch of a 16 x 16 map (both made once; a patch of the module's full size would search
+// sixteen times the samples for each layer) are built with splatting bytes drawn from the input, and every
+// layer is drawn once on the engine's null device, in the module's order.
 #include "FuzzHarness.h"
 #include "pfRenderSystem.h"
 #include "qgEngineDx.h"
@@ -17,8 +18,8 @@
 
 namespace {
 
-// One patch of the shader module: each input rebuilds and draws it whole.
-constexpr uint32_t s_Cells = tcTerrainShaderModule::PATCH_SIZE;
+// The map's samples a side, and the patch's: each input builds the patch's draws and draws them whole.
+constexpr uint32_t s_Cells = 16;
 
 tcTerrainController& Terrain()
 {
@@ -34,8 +35,23 @@ tcTerrainController& Terrain()
         tcMapDimensions d = s_Terrain->GetDimensions();
         d.m_CellsX = d.m_CellsY = s_Cells;
         s_Terrain->SetMapDimensions(d);
+        // The module takes the map's size; a map smaller than its patch size leaves it no patch of its own.
+        s_Terrain->GetShaderModule()->RebuildPatches(nullptr);
     }
     return *s_Terrain;
+}
+
+// The patch over the whole map, its geometry made once; its draws are made per input and dropped before the
+// next input's set replaces the layers they name.
+tcTerrainPatch& Patch(tcTerrainController& terrain)
+{
+    static tcTerrainPatch* s_Patch = nullptr;
+    if (s_Patch == nullptr)
+    {
+        s_Patch = new tcTerrainPatch(terrain.GetShaderModule());
+        s_Patch->Init(*terrain.GetHeightField(), 0, 0, s_Cells, s_Cells);
+    }
+    return *s_Patch;
 }
 
 } // namespace
@@ -65,10 +81,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             info.GetSplattingMap().At(column, row) = byte;
             info.GetGroupMap().At(column, row) = byte & 1;
         }
-    shader->RebuildPatches(nullptr);
-    for (tcTerrainPatch* patch : shader->GetPatches())
-        patch->SetVisible(true);
+    tcTerrainPatch& patch = Patch(terrain);
+    patch.Load(nullptr);
+    patch.SetVisible(true);
     shader->Render();
+    for (uint32_t slot : shader->GetDrawOrder())
+        patch.DrawLayer(slot);
     shader->RenderMapLayer();
+    patch.ForgetDraws();
     return 0;
 }

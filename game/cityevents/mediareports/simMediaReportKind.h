@@ -16,7 +16,9 @@ public:
     qkString m_TextKey;
     qkUniString m_Text;
     qkString m_SoundKey;
-    // Milliseconds a queued report may wait, and that a shown one stays at most.
+    // The longest stay or wait a section may give: a hundred years of seconds.
+    static constexpr double LONGEST_SECONDS = 100.0 * 365.0 * 86400.0;
+    // Milliseconds a queued report may wait, and that a shown one stays at most (0 to LONGEST_SECONDS x 1000).
     int64_t m_LongestWait = 120000;
     int64_t m_Duration = 20000;
     qkString m_VideoName;

@@ -18,6 +18,7 @@
 #include "simScoringObjectiveParam.h"
 #include "simTourismHooks.h"
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -37,6 +38,23 @@ qkUniString Localised(const qkString& key)
 {
     const lcDataHandlerL* texts = ReportTextTable();
     return texts != nullptr ? texts->GetText(key.c_str()) : qkUniString();
+}
+
+// A time of the kind's section in seconds, as milliseconds: a value that is not a number keeps the default, one
+// below 0 counts as 0 and one above LONGEST_SECONDS as that, each reported, so that no time of the file can leave
+// the range of the clock's arithmetic.
+int64_t Milliseconds(qkINI& ini, const char* section, const char* key, float defaultSeconds)
+{
+    double seconds = ini.GetFloat(section, key, defaultSeconds);
+    const double kept = std::isnan(seconds) ? double(defaultSeconds)
+                                            : std::fmin(std::fmax(seconds, 0.0), simMediaReportKind::LONGEST_SECONDS);
+    if (kept != seconds)
+    {
+        qkREPORT(qkERR_WARNING, "MediaReports.ini: [%s] %s of %g seconds is out of range and counts as %g", section,
+                 key, seconds, kept);
+        seconds = kept;
+    }
+    return int64_t(std::llround(seconds * 1000.0));
 }
 
 // The city's step clock, which every machine of a network game reads alike (a report's queueing, showing and
@@ -232,8 +250,8 @@ bool simMediaReportManager::LoadKinds(qkINI& ini)
         ini.GetValue(name, "KeySound", "");
         kind.m_SoundKey = ini.GetCurrentValue();
         kind.m_Priority = ini.GetInt(name, "Priority", 10);
-        kind.m_Duration = int64_t(double(ini.GetFloat(name, "DurationMessage", 20.0f)) * 1000.0);
-        kind.m_LongestWait = int64_t(double(ini.GetFloat(name, "MaxWaitIfOtherMessages", 120.0f)) * 1000.0);
+        kind.m_Duration = Milliseconds(ini, name, "DurationMessage", 20.0f);
+        kind.m_LongestWait = Milliseconds(ini, name, "MaxWaitIfOtherMessages", 120.0f);
         kind.m_TitleColour = ini.GetColorOr(name, "TitleColor", 0xFF000000u);
         m_Kinds.push_back(kind);
     }

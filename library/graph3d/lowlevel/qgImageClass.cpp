@@ -253,6 +253,17 @@ bool qgImageClass::LoadStream(qkStreamIO& file, const char* fileName, bool byCon
                      name, FreeImage_GetWidth(header.m_Bitmap), FreeImage_GetHeight(header.m_Bitmap));
             return false;
         }
+        const uint64_t pixels = uint64_t(FreeImage_GetWidth(header.m_Bitmap)) * FreeImage_GetHeight(header.m_Bitmap);
+        if (pixels > MaxFilePixels)
+        {
+            t_Context = nullptr;
+            qkREPORT(qkERR_FAILED,
+                     "qgImageClass::Load: %s claims a picture of %u x %u, more than the %llu pixels an image file may "
+                     "give",
+                     name, FreeImage_GetWidth(header.m_Bitmap), FreeImage_GetHeight(header.m_Bitmap),
+                     static_cast<unsigned long long>(MaxFilePixels));
+            return false;
+        }
     }
     file.Seek(0, SEEK_SET);
     context.m_ShortRead = false;

@@ -39,6 +39,10 @@ public:
     // claims more is refused before anything is allocated for it.
     static constexpr uint32_t MaxSide = 16384;
     static constexpr uint64_t MaxBytes = uint64_t(256) * 1024 * 1024;
+    // The most pixels a file may give: those of the largest texture a device takes, 4096 x 4096. A small
+    // compressed file (a run-length targa) may claim a picture of hundreds of millions of pixels, which the
+    // decoder then spends seconds filling; such a file is refused from its header like one of too many bytes.
+    static constexpr uint64_t MaxFilePixels = uint64_t(4096) * 4096;
 
     qgImageClass();
     ~qgImageClass();

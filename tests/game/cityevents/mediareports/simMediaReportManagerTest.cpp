@@ -74,6 +74,40 @@ TEST_F(simMediaReportManagerTest, TheKindsComeInFileOrderWithTheirDefaults)
     EXPECT_TRUE(m_Reports.GetKinds().empty()) << "a missing file leaves no kinds";
 }
 
+// A stay or a wait far outside a clock's range (1e30 seconds once overflowed the conversion to milliseconds)
+// is held inside it, one below 0 counts as 0 and one that is not a number keeps the default.
+TEST_F(simMediaReportManagerTest, KindTimesOutsideTheClocksRangeAreHeldInIt)
+{
+    const int64_t longest = int64_t(simMediaReportKind::LONGEST_SECONDS) * 1000;
+    const struct
+    {
+        const char* m_Value;
+        int64_t m_Duration;
+        int64_t m_Wait;
+    } cases[] = {{"2.5", 2500, 2500},
+                 {"1e30", longest, longest},
+                 {"-5", 0, 0},
+                 {"nan", 20000, 120000},
+                 {"inf", longest, longest},
+                 {"-inf", 0, 0},
+                 {"3.4e38", longest, longest},
+                 {"0", 0, 0}};
+    for (const auto& c : cases)
+    {
+        WriteKinds(std::string("[K]\nDurationMessage=") + c.m_Value + "\nMaxWaitIfOtherMessages=" + c.m_Value + "\n");
+        const simMediaReportKind* kind = m_Reports.FindKind("K");
+        ASSERT_NE(kind, nullptr) << c.m_Value;
+        EXPECT_EQ(kind->m_Duration, c.m_Duration) << c.m_Value;
+        EXPECT_EQ(kind->m_LongestWait, c.m_Wait) << c.m_Value;
+    }
+    // Two reports of the longest stay and wait: one shows, the other waits and is not dropped.
+    WriteKinds("[K]\nDurationMessage=1e30\nMaxWaitIfOtherMessages=1e30\n");
+    ASSERT_TRUE(Request("K"));
+    ASSERT_TRUE(Request("K"));
+    m_Reports.Process();
+    EXPECT_EQ(m_Reports.GetQueue().size(), 1u);
+}
+
 TEST_F(simMediaReportManagerTest, AnUrgentReportInterruptsAGreaterUrgencyAndNotItsOwn)
 {
     ASSERT_TRUE(Request("FIVE"));

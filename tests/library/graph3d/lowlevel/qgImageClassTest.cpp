@@ -283,6 +283,60 @@ TEST_F(qgImageClassTest, BadFilesFailWithAReportAndLeaveTheImageEmpty)
     }
 }
 
+// A run-length targa of a few hundred bytes may claim a picture whose decoding alone takes seconds: a file is
+// refused from its header when it claims more pixels than the largest texture has, and one of that size loads.
+TEST_F(qgImageClassTest, AFileClaimingMorePixelsThanTheLargestTextureIsRefusedFromItsHeader)
+{
+    // An 8-bit grey targa: run-length (type 11) with a hundred packets of 128 repeated pixels, far too few for
+    // the picture, or plain (type 3) with every pixel.
+    const auto grey = [](uint32_t width, uint32_t height, bool runs) {
+        Bytes out = {0, 0, uint8_t(runs ? 11 : 3), 0, 0, 0, 0, 0};
+        Put16(out, 0);
+        Put16(out, 0);
+        Put16(out, width);
+        Put16(out, height);
+        out.push_back(8);
+        out.push_back(0x20);
+        if (runs)
+            for (int i = 0; i < 100; ++i)
+                out.insert(out.end(), {0xFF, 0x40});
+        else
+            out.resize(out.size() + size_t(width) * height, 0x40);
+        Put32(out, 0);
+        Put32(out, 0);
+        const char signature[] = "TRUEVISION-XFILE.";
+        out.insert(out.end(), signature, signature + sizeof signature);
+        return out;
+    };
+    const struct
+    {
+        uint32_t m_Width;
+        uint32_t m_Height;
+        bool m_Refused;
+    } cases[] = {{16384, 16384, true}, {8192, 8192, true},  {4097, 4096, true},
+                 {16384, 1025, true},  {4096, 4096, false}, {64, 2, false}};
+    for (const auto& c : cases)
+    {
+        const Bytes file = grey(c.m_Width, c.m_Height, c.m_Refused);
+        qgImageClass image;
+        qkStringTestReports reports(qkERR_FAILED);
+        EXPECT_EQ(image.Load(Write("big.tga", file).c_str()), !c.m_Refused)
+            << c.m_Width << " x " << c.m_Height << ": " << (reports.Messages().empty() ? "" : reports.Messages()[0]);
+        if (c.m_Refused)
+        {
+            ASSERT_EQ(reports.Messages().size(), 1u) << c.m_Width << " x " << c.m_Height;
+            EXPECT_NE(reports.Messages()[0].find("pixels an image file may give"), std::string::npos)
+                << reports.Messages()[0];
+            EXPECT_TRUE(image.IsEmpty());
+        }
+        else
+        {
+            EXPECT_EQ(image.GetWidth(), c.m_Width);
+            EXPECT_EQ(image.GetHeight(), c.m_Height);
+        }
+    }
+}
+
 TEST_F(qgImageClassTest, EightBitPicturesArePalettedUnlessTheirColoursAreAGreyRamp)
 {
     std::vector<uint32_t> ramp(256);
