@@ -437,7 +437,7 @@ void sysSystemMdl::Draw(const qgRenderContext& context)
                  ++i)
             {
                 const lgtLightMdl* light = device.GetLitLight(i);
-                if (light == nullptr || light->GetLightType() != lgtLightMdl::Point)
+                if (light == nullptr || light->GetType() != lgtLightMdl::Point)
                     continue;
                 sysParticleLight& out = settings.m_Lights[settings.m_LightCount++];
                 const float* position = light->GetWorldPosition();

@@ -517,7 +517,7 @@ TEST_F(sysSimulationDraw, TheDrawTakesUpToEightPointLightsAndSkipsTheShadowPass)
     device.ResetLights(false);
     for (size_t i = 0; i < lights.size(); ++i)
     {
-        lights[i].SetLightType(i == 1 ? lgtLightMdl::Spot : lgtLightMdl::Point);
+        lights[i].SetType(i == 1 ? lgtLightMdl::Spot : lgtLightMdl::Point);
         lights[i].SetPosition(float(i), 0.0f, 0.0f);
         lights[i].SetRange(100.0f + float(i));
         lights[i].SetDiffuse(0xFF336699u);
