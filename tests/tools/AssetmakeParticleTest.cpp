@@ -22,13 +22,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<uint8_t> FileBytes(const fs::path& path)
+std::vector<uint8_t> ParticleFileBytes(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-fs::path Sources()
+fs::path ParticleSources()
 {
     return fs::path(VH_DATA_DIR).parent_path() / "tools" / "assetmake" / "particles";
 }
@@ -44,7 +44,7 @@ protected:
     }
     bool Read(sysSystemMdl& emitter, const fs::path& path)
     {
-        const std::vector<uint8_t> bytes = FileBytes(path);
+        const std::vector<uint8_t> bytes = ParticleFileBytes(path);
         qkStreamBin stream;
         if (!bytes.empty())
             stream.CreateCopy(bytes.data(), uint32_t(bytes.size()));
@@ -56,8 +56,8 @@ protected:
 
 TEST_F(AssetmakeParticles, TheSampleParticleFilesAreWhatTheDescriptionsMake)
 {
-    std::ifstream list(Sources() / "assets.list");
-    ASSERT_TRUE(list) << Sources();
+    std::ifstream list(ParticleSources() / "assets.list");
+    ASSERT_TRUE(list) << ParticleSources();
     std::string text;
     uint32_t made = 0;
     while (std::getline(list, text))
@@ -70,16 +70,16 @@ TEST_F(AssetmakeParticles, TheSampleParticleFilesAreWhatTheDescriptionsMake)
         SCOPED_TRACE(output);
         const fs::path target = m_Temp.Path() / output;
         fs::create_directories(target.parent_path());
-        const vhRunResult run = Run({kind, (Sources() / description).string(), target.string()});
+        const vhRunResult run = Run({kind, (ParticleSources() / description).string(), target.string()});
         ASSERT_EQ(run.m_Exit, 0) << run.m_Errors;
-        EXPECT_EQ(FileBytes(target), FileBytes(fs::path(VH_DATA_DIR) / "Particles" / output));
+        EXPECT_EQ(ParticleFileBytes(target), ParticleFileBytes(fs::path(VH_DATA_DIR) / "Particles" / output));
         ++made;
     }
     EXPECT_EQ(made, 9u);
     // The puff's further frames go beside the first.
     for (const char* frame : {"Smoke001.bmp", "Smoke002.bmp", "Smoke003.bmp"})
-        EXPECT_EQ(FileBytes(m_Temp.Path() / "Textures" / frame),
-                  FileBytes(fs::path(VH_DATA_DIR) / "Particles" / "Textures" / frame))
+        EXPECT_EQ(ParticleFileBytes(m_Temp.Path() / "Textures" / frame),
+                  ParticleFileBytes(fs::path(VH_DATA_DIR) / "Particles" / "Textures" / frame))
             << frame;
 }
 
@@ -121,13 +121,13 @@ TEST_F(AssetmakeParticles, TheSampleEmittersReadBackAndEmit)
     EXPECT_NEAR(torch.m_AxisSpread, 0.2617994f, 1e-6f);
     sysWindForce wind;
     qkStreamBin stream;
-    const std::vector<uint8_t> bytes = FileBytes(data / "Wind01.wind");
+    const std::vector<uint8_t> bytes = ParticleFileBytes(data / "Wind01.wind");
     ASSERT_EQ(bytes.size(), 36u);
     stream.CreateCopy(bytes.data(), uint32_t(bytes.size()));
     stream.SetMode(qkSTREAM_MODE_READ);
     ASSERT_TRUE(wind.Serialize(stream));
     EXPECT_FLOAT_EQ(wind.m_Turbulence, 0.5f);
-    EXPECT_EQ(FileBytes(data / "default.gravity").size(), 12u);
+    EXPECT_EQ(ParticleFileBytes(data / "default.gravity").size(), 12u);
 }
 
 TEST_F(AssetmakeParticles, AWrongDescriptionIsRefusedWithItsLine)
