@@ -100,8 +100,10 @@ struct SkinScene
             m_Skins.push_back(std::move(skin));
             m_Instances.push_back(std::move(instance));
         }
-        for (const qmMatrix& m : m_Instances[0]->GetPalette())
-            m_Palette.insert(m_Palette.end(), m.GetElements(), m.GetElements() + 16);
+        // Each mesh has its own palette, as each skin instance has.
+        for (const auto& instance : m_Instances)
+            for (const qmMatrix& m : instance->GetPalette())
+                m_Palette.insert(m_Palette.end(), m.GetElements(), m.GetElements() + 16);
         m_OutPositions.resize(m_Positions.size());
         m_OutNormals.resize(m_Normals.size());
     }
@@ -129,16 +131,16 @@ void BM_mshSkinMdl_Apply(benchmark::State& state)
 }
 BENCHMARK(BM_mshSkinMdl_Apply)->Unit(benchmark::kMillisecond);
 
-// The same blend over flat arrays: bone numbers looked up in one flat palette.
+// The same blend over flat arrays: bone numbers looked up in the mesh's palette, one flat array of them all.
 void BM_PlainSkinLoop(benchmark::State& state)
 {
     SkinScene& scene = Skins();
-    const float* palette = scene.m_Palette.data();
     const size_t vertices = scene.m_Positions.size() / 3;
     for (auto _ : state)
     {
         for (size_t v = 0; v < vertices; ++v)
         {
+            const float* palette = scene.m_Palette.data() + (v / s_Vertices) * s_Bones * 16;
             const float* p = &scene.m_Positions[3 * v];
             float x = 0, y = 0, z = 0;
             for (int k = 0; k < s_Influences; ++k)

@@ -113,8 +113,16 @@ bool qgTriMeshdata::Serialize(qkStreamIO& stream, uint32_t writeVersion)
     read.m_FileVersion = version;
     if (!read.SerializeBody(stream, version) || !read.CheckConsistency("qgTriMeshdata"))
         return false;
-    *this = std::move(read);
+    // Moved member by member: the copy assignment would copy every stream and leave the indices.
     m_Indices = std::move(read.m_Indices);
+    m_Positions = std::move(read.m_Positions);
+    m_Normals = std::move(read.m_Normals);
+    m_Binormals = std::move(read.m_Binormals);
+    m_Tangents = std::move(read.m_Tangents);
+    for (int set = 0; set < TEXTURE_SET_COUNT; ++set)
+        m_TexCoords[set] = std::move(read.m_TexCoords[set]);
+    m_Colors = std::move(read.m_Colors);
+    m_Name = read.m_Name;
     m_FileVersion = version;
     return true;
 }

@@ -170,9 +170,10 @@ void mshSkinMdl::Apply()
         BuildFlatInfluences();
     P3f* outPositions = output->m_Positions.data();
     const P3f* inPositions = source->m_Positions.data();
-    const FlatInfluence* flat = m_Flat.data();
+    const float* const* matrices = m_FlatMatrices.data();
+    const float* weights = m_FlatWeights.data();
     const uint32_t* starts = m_FlatStart.data();
-    const uint8_t* firstSet = m_FirstSet.data();
+    const float* const* turns = m_Turns.data();
     const P3f* inNormals = source->m_Normals.data();
     P3f* outNormals = output->m_Normals.data();
     for (size_t v = 0; v < vertices; ++v)
@@ -184,19 +185,29 @@ void mshSkinMdl::Apply()
         // The blend reads each bone matrix through the influence's pointer, with no lookup by bone number.
         const uint32_t first = starts[v];
         const uint32_t end = starts[v + 1];
-        for (uint32_t k = first; k < end; ++k)
-        {
-            const float* m = flat[k].m_Matrix;
-            const float w = flat[k].m_Weight;
+        const auto blend = [&](uint32_t k) {
+            const float* m = matrices[k];
+            const float w = weights[k];
             x += (p.x * m[0] + p.y * m[4] + p.z * m[8] + m[12]) * w;
             y += (p.x * m[1] + p.y * m[5] + p.z * m[9] + m[13]) * w;
             z += (p.x * m[2] + p.y * m[6] + p.z * m[10] + m[14]) * w;
+        };
+        // Four influences, the common case, unrolled; the same sums in the same order as the loop.
+        if (end - first == 4)
+        {
+            blend(first);
+            blend(first + 1);
+            blend(first + 2);
+            blend(first + 3);
         }
+        else
+            for (uint32_t k = first; k < end; ++k)
+                blend(k);
         outPositions[v] = P3f(x, y, z);
         // Only the first influence turns the normals; a vertex without influences keeps its normal.
-        if (first == end || !firstSet[v])
+        const float* turn = turns[v];
+        if (turn == nullptr)
             continue;
-        const float* turn = flat[first].m_Matrix;
         if (normals)
             outNormals[v] = TurnAndNormalize(inNormals[v], turn);
         if (extra)
@@ -209,20 +220,26 @@ void mshSkinMdl::Apply()
 
 void mshSkinMdl::BuildFlatInfluences()
 {
-    m_Flat.clear();
+    m_FlatMatrices.clear();
+    m_FlatWeights.clear();
     m_FlatStart.resize(m_Influences.size() + 1);
-    m_FirstSet.assign(m_Influences.size(), 0);
+    m_Turns.assign(m_Influences.size(), nullptr);
     for (size_t v = 0; v < m_Influences.size(); ++v)
     {
-        m_FlatStart[v] = uint32_t(m_Flat.size());
+        m_FlatStart[v] = uint32_t(m_FlatMatrices.size());
         const mshInfluenceList& list = m_Influences[v];
-        m_FirstSet[v] = !list.empty() && list[0].m_BoneMatrix != nullptr;
+        if (!list.empty() && list[0].m_BoneMatrix != nullptr)
+            m_Turns[v] = list[0].m_BoneMatrix->GetElements();
         // Influences not pointed at a palette yet take no part, as in the lists.
         for (const mshSkinInfluence& influence : list)
-            if (influence.m_BoneMatrix != nullptr)
-                m_Flat.push_back({influence.m_BoneMatrix->GetElements(), influence.m_Weight});
+        {
+            if (influence.m_BoneMatrix == nullptr)
+                continue;
+            m_FlatMatrices.push_back(influence.m_BoneMatrix->GetElements());
+            m_FlatWeights.push_back(influence.m_Weight);
+        }
     }
-    m_FlatStart[m_Influences.size()] = uint32_t(m_Flat.size());
+    m_FlatStart[m_Influences.size()] = uint32_t(m_FlatMatrices.size());
     m_FlatValid = true;
 }
 

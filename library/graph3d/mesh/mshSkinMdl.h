@@ -82,21 +82,17 @@ private:
     bool BonesInRange() const;
     void BuildFlatInfluences();
 
-    // One entry per influence of every vertex in order, beside the lists: the blend streams through it instead
-    // of visiting one list allocation per vertex.
-    struct FlatInfluence
-    {
-        const float* m_Matrix;
-        float m_Weight;
-    };
-
     qmMatrix m_BindMatrix;
     qkVector<mshSkinBone> m_Bones;
     qkVector<mshInfluenceList> m_Influences;
     qkVector<qkSharedSlot<mshSkinSplit>> m_Splits;
     bool m_Refused = false;
-    qkVector<FlatInfluence> m_Flat;
+    // The influences of every vertex in order, beside the lists (bone matrix pointers and weights apart), the
+    // first entry of each vertex and the matrix that turns its normals: the blend streams through them instead of
+    // visiting one list allocation per vertex.
+    qkVector<const float*> m_FlatMatrices;
+    qkVector<float> m_FlatWeights;
     qkVector<uint32_t> m_FlatStart;
-    qkVector<uint8_t> m_FirstSet;
+    qkVector<const float*> m_Turns;
     bool m_FlatValid = false;
 };
