@@ -373,8 +373,11 @@ void sysSystemMdl::Process(float elapsed)
 
 void sysSystemMdl::ComputeMaxBounds()
 {
-    const uint32_t count = static_cast<uint32_t>(m_Particles.size());
-    ResetPool(count);
+    const uint32_t poolSize = static_cast<uint32_t>(m_Particles.size());
+    ResetPool(poolSize);
+    // Every particle is born by the same rule: the first DRY_RUN_PARTICLES of a large pool reach as far as the
+    // whole pool would, at a bounded cost when a file is loaded.
+    const uint32_t count = poolSize < DRY_RUN_PARTICLES ? poolSize : DRY_RUN_PARTICLES;
     for (uint32_t i = 0; i < count; ++i)
         EmitParticle(i);
     if (count == 0)
@@ -382,14 +385,19 @@ void sysSystemMdl::ComputeMaxBounds()
     P3f low = m_Particles[0].m_Position;
     P3f high = low;
     bool allDead = false;
-    // Every particle ages at least 1/lifeFrames a pass and the life frames are bounded, but a life step that a
-    // derived emitter left at 0 would never end: the run stops after the longest life there can be.
-    const uint64_t most = uint64_t(GetLifeFrames()) + m_LifeVar + 2;
+    // A particle dies after its life in frames, but a life of billions of frames (whose step a float no longer
+    // adds) would never end: the run stops after the longest life there can be, and at most after a minute of
+    // steps, as long as a catch-up simulates.
+    uint64_t most = uint64_t(GetLifeFrames()) + m_LifeVar + 2;
+    const uint64_t minute = static_cast<uint64_t>(MAX_CATCH_UP / STEP) + 1;
+    if (most > minute)
+        most = minute;
     for (uint64_t pass = 0; !allDead && pass < most; ++pass)
     {
         uint32_t dead = 0;
-        for (sysParticle& p : m_Particles)
+        for (uint32_t i = 0; i < count; ++i)
         {
+            sysParticle& p = m_Particles[i];
             const float aged = p.m_Life + p.m_LifeStep;
             p.m_Life = aged < sysParticle::DEAD ? aged : sysParticle::DEAD;
             const P3f moved = p.m_Position + (p.m_Position - p.m_PrevPosition);
@@ -409,7 +417,7 @@ void sysSystemMdl::ComputeMaxBounds()
     }
     m_MaxBounds.m_Center = (low + high) * 0.5f;
     m_MaxBounds.m_Radius = (high - m_MaxBounds.m_Center).Length();
-    ResetPool(count);
+    ResetPool(poolSize);
 }
 
 void sysSystemMdl::Draw(const qgRenderContext& context)
