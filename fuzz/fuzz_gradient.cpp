@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (float t : {-1.0f, 0.0f, 0.25f, 0.5f, 0.98f, 0.99f, 1.0f, 3.0e38f})
     {
         const uint32_t colour = gradient.Eval(t);
-        bool found = gradient.GetColors().empty() && colour == sysGradient::NEUTRAL;
+        // A gradient of no entries in use gives the neutral one.
+        bool found = (gradient.GetCount() == 0 || gradient.GetColors().empty()) && colour == sysGradient::NEUTRAL;
         for (uint32_t entry : gradient.GetColors())
             found = found || entry == colour;
         FUZZ_REQUIRE(found);
