@@ -20,6 +20,8 @@ public:
 
     // v += strength x direction. The second point (a particle's previous position) is not read.
     virtual void Apply(P3f& v, const P3f& previous) const;
+    // Whether Apply adds the same vector wherever the particle is (then the emitter adds the forces' sum once).
+    virtual bool IsUniform() const { return true; }
     // The gravity block of a force file: u32 100 (read and not looked at), the extra word, the strength (4 bytes
     // each). True when the three items were transferred.
     virtual bool Serialize(qkStreamIO& stream);

@@ -47,6 +47,8 @@ public:
     static constexpr uint32_t MAX_POOL = 100000;
     // The most time one catch-up simulates, in milliseconds.
     static constexpr float MAX_CATCH_UP = 60000.0f;
+    // The most particles the dry run of ComputeMaxBounds follows.
+    static constexpr uint32_t DRY_RUN_PARTICLES = 512;
     // Angles are kept in radians and published in degrees.
     static constexpr float DEGREES_TO_RADIANS = 0.017453292f;
     static constexpr float RADIANS_TO_DEGREES = 57.29578f;
@@ -93,7 +95,8 @@ public:
     // The pool rebuilt with the count of dead particles, then Restart(false).
     void ResetPool(uint32_t count);
     void KillAll();
-    // The space the particles can reach, by a dry run from the current placement.
+    // The space the particles can reach, by a dry run from the current placement (of at most DRY_RUN_PARTICLES
+    // particles over at most a minute of steps).
     void ComputeMaxBounds();
     // A new renderer for the folder and the shader name; none for an empty folder or a shader name that is not
     // a plain name inside the folder (reported).

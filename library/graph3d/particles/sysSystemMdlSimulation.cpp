@@ -303,6 +303,22 @@ void sysSystemMdl::Process(float elapsed)
         m_EmitClock = 0.0f;
     const size_t count = m_Particles.size();
     bool first = true;
+    // The uniform forces are the same vector for every particle: their sum, added once, in their order. The
+    // others (a turbulent wind) are applied one by one.
+    P3f uniform(0.0f, 0.0f, 0.0f);
+    bool allUniform = true;
+    for (const sysGravityForce* force : m_Forces)
+        if (force != nullptr)
+        {
+            if (force->IsUniform())
+                force->Apply(uniform, uniform);
+            else
+                allUniform = false;
+        }
+    const P3f margin(m_Size, m_Size, m_Size);
+    P3f low = m_BoxMin;
+    P3f high = m_BoxMax;
+    const bool emitting = m_Emitting;
     while (m_PendingTime > STEP)
     {
         size_t dead = 0;
@@ -313,7 +329,7 @@ void sysSystemMdl::Process(float elapsed)
             p.m_Life = aged < sysParticle::DEAD ? aged : sysParticle::DEAD;
             if (p.m_Life >= sysParticle::DEAD)
             {
-                if (available >= 1.0f && m_Emitting)
+                if (available >= 1.0f && emitting)
                 {
                     EmitParticle(static_cast<uint32_t>(i));
                     P3f acceleration(0.0f, 0.0f, 0.0f);
@@ -340,28 +356,33 @@ void sysSystemMdl::Process(float elapsed)
             const P3f moved = p.m_Position + (p.m_Position - p.m_PrevPosition);
             p.m_PrevPosition = p.m_Position;
             p.m_Position = moved;
-            for (const sysGravityForce* force : m_Forces)
-                if (force != nullptr)
-                    force->Apply(p.m_Position, p.m_PrevPosition);
+            if (allUniform)
+                p.m_Position += uniform;
+            else
+                for (const sysGravityForce* force : m_Forces)
+                    if (force != nullptr)
+                        force->Apply(p.m_Position, p.m_PrevPosition);
             if (first)
             {
-                m_BoxMin = p.m_Position;
-                m_BoxMax = p.m_Position;
+                low = p.m_Position;
+                high = p.m_Position;
                 first = false;
             }
             else
             {
-                const P3f low = p.m_Position - P3f(m_Size, m_Size, m_Size);
-                const P3f high = p.m_Position + P3f(m_Size, m_Size, m_Size);
-                m_BoxMin =
-                    P3f(std::fmin(m_BoxMin.x, low.x), std::fmin(m_BoxMin.y, low.y), std::fmin(m_BoxMin.z, low.z));
-                m_BoxMax =
-                    P3f(std::fmax(m_BoxMax.x, high.x), std::fmax(m_BoxMax.y, high.y), std::fmax(m_BoxMax.z, high.z));
+                const P3f a = p.m_Position - margin;
+                const P3f b = p.m_Position + margin;
+                low.x = a.x < low.x ? a.x : low.x;
+                low.y = a.y < low.y ? a.y : low.y;
+                low.z = a.z < low.z ? a.z : low.z;
+                high.x = b.x > high.x ? b.x : high.x;
+                high.y = b.y > high.y ? b.y : high.y;
+                high.z = b.z > high.z ? b.z : high.z;
             }
         }
         m_PendingTime -= STEP;
         available += stepRate;
-        if (dead == count && !m_Emitting)
+        if (dead == count && !emitting)
         {
             m_Finished = true;
             m_PendingTime = 0.0f;
@@ -369,12 +390,21 @@ void sysSystemMdl::Process(float elapsed)
         if (m_ProgressiveRate)
             m_Budget += stepRate;
     }
+    // An emitter whose particles are all dead keeps its last box.
+    if (!first)
+    {
+        m_BoxMin = low;
+        m_BoxMax = high;
+    }
 }
 
 void sysSystemMdl::ComputeMaxBounds()
 {
-    const uint32_t count = static_cast<uint32_t>(m_Particles.size());
-    ResetPool(count);
+    const uint32_t poolSize = static_cast<uint32_t>(m_Particles.size());
+    ResetPool(poolSize);
+    // Every particle is born by the same rule: the first DRY_RUN_PARTICLES of a large pool reach as far as the
+    // whole pool would, at a bounded cost when a file is loaded.
+    const uint32_t count = poolSize < DRY_RUN_PARTICLES ? poolSize : DRY_RUN_PARTICLES;
     for (uint32_t i = 0; i < count; ++i)
         EmitParticle(i);
     if (count == 0)
@@ -382,14 +412,19 @@ void sysSystemMdl::ComputeMaxBounds()
     P3f low = m_Particles[0].m_Position;
     P3f high = low;
     bool allDead = false;
-    // Every particle ages at least 1/lifeFrames a pass and the life frames are bounded, but a life step that a
-    // derived emitter left at 0 would never end: the run stops after the longest life there can be.
-    const uint64_t most = uint64_t(GetLifeFrames()) + m_LifeVar + 2;
+    // A particle dies after its life in frames, but a life of billions of frames (whose step a float no longer
+    // adds) would never end: the run stops after the longest life there can be, and at most after a minute of
+    // steps, as long as a catch-up simulates.
+    uint64_t most = uint64_t(GetLifeFrames()) + m_LifeVar + 2;
+    const uint64_t minute = static_cast<uint64_t>(MAX_CATCH_UP / STEP) + 1;
+    if (most > minute)
+        most = minute;
     for (uint64_t pass = 0; !allDead && pass < most; ++pass)
     {
         uint32_t dead = 0;
-        for (sysParticle& p : m_Particles)
+        for (uint32_t i = 0; i < count; ++i)
         {
+            sysParticle& p = m_Particles[i];
             const float aged = p.m_Life + p.m_LifeStep;
             p.m_Life = aged < sysParticle::DEAD ? aged : sysParticle::DEAD;
             const P3f moved = p.m_Position + (p.m_Position - p.m_PrevPosition);
@@ -409,7 +444,7 @@ void sysSystemMdl::ComputeMaxBounds()
     }
     m_MaxBounds.m_Center = (low + high) * 0.5f;
     m_MaxBounds.m_Radius = (high - m_MaxBounds.m_Center).Length();
-    ResetPool(count);
+    ResetPool(poolSize);
 }
 
 void sysSystemMdl::Draw(const qgRenderContext& context)

@@ -48,6 +48,15 @@ void Cell(float p, int32_t& b0, int32_t& b1, float& r0, float& r1)
 {
     const float t = p + NOISE_OFFSET;
     const float whole = std::floor(t);
+    // A position that is no number (a particle thrown to infinity) samples the lattice's first cell.
+    if (!std::isfinite(whole))
+    {
+        b0 = 0;
+        b1 = 1;
+        r0 = 0.0f;
+        r1 = -1.0f;
+        return;
+    }
     // Far outside the lattice the integer part does not fit: the cell is taken modulo the table's size.
     const double wrapped = std::fmod(static_cast<double>(whole), static_cast<double>(NOISE_SIZE));
     b0 = (static_cast<int32_t>(wrapped) + NOISE_SIZE) & NOISE_MASK;

@@ -17,6 +17,7 @@ public:
     // T = frequency x 0.001 x clock x 160 and N(a, b, c) = noise3(a x scale, b x scale, c x scale). A turbulence
     // of 0 adds only the constant part.
     void Apply(P3f& v, const P3f& previous) const override;
+    bool IsUniform() const override { return m_Turbulence == 0.0f; }
     // The gravity block, then u32 101 (read and not looked at), the strength, the extra word, the turbulence,
     // the frequency and the scale (4 bytes each); the second strength and extra word win on reading.
     bool Serialize(qkStreamIO& stream) override;

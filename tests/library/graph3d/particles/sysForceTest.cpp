@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -100,6 +101,8 @@ TEST(sysForce, TurbulenceVariesInSpaceAndTimeAndStaysBounded)
     // On a lattice point the noise is 0.
     EXPECT_FLOAT_EQ(sysNoise3(P3f(3.0f, -7.0f, 11.0f)), 0.0f);
     EXPECT_TRUE(std::isfinite(sysNoise3(P3f(1e30f, -1e30f, 5.5f))));
+    const float inf = std::numeric_limits<float>::infinity();
+    EXPECT_TRUE(std::isfinite(sysNoise3(P3f(std::nanf(""), inf, -inf))));
 }
 
 TEST(sysForce, NoiseTablesComeFromTheCosmeticStreamOnly)
