@@ -19,8 +19,7 @@ class qmSphere;
 // Lines, wire-frame cubes and boxes, triangle sets, solid boxes and spheres (lit or flat) and textured quads
 // through the world, drawn with the current view and projection, for the editor's tools, placement feedback,
 // culling displays and bounding volumes. Every draw is immediate: it applies one pass, fills a dynamic buffer
-// and draws. Lines and strips are kept in the engine's list of draws as well. Colours are packed, alpha in the
-// top byte.
+// and draws; it is kept in the engine's list of draws as well. Colours are packed, alpha in the top byte.
 class qgShape3D
 {
 public:

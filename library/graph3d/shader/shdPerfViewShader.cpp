@@ -166,9 +166,8 @@ bool shdPerfViewShader::IsActive() const
            (m_DrawCountMode || m_OptimalSizeMode || m_DeltaMode || (m_Wireframe != nullptr && m_Wireframe->m_Enabled));
 }
 
-uint32_t shdPerfViewShader::Begin(const qgRenderContext& context)
+uint32_t shdPerfViewShader::Begin(qgRenderContext*)
 {
-    (void)context;
     if (m_DrawCountMode)
         return 2;
     if (m_Wireframe != nullptr && m_Wireframe->m_Enabled && m_Wireframe->m_Filled)

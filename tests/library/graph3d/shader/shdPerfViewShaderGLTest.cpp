@@ -98,7 +98,7 @@ protected:
         shader.ApplySettings(m_Context);
         shader.SetTextureSize(textureWidth, textureHeight);
         ASSERT_TRUE(shader.IsActive());
-        const uint32_t passes = shader.Begin(m_Context);
+        const uint32_t passes = shader.Begin(&m_Context);
         for (uint32_t i = 0; i < passes; ++i)
         {
             ASSERT_TRUE(shader.RenderPass(i));

@@ -137,7 +137,7 @@ TEST_F(shdPerfViewShaderTest, DrawCallsPaintTheObjectByItsCountThenItsWires)
         m_Count->m_Count = c.count;
         shdPerfViewShader shader;
         shader.ApplySettings(m_Context);
-        EXPECT_EQ(shader.Begin(m_Context), 2u);
+        EXPECT_EQ(shader.Begin(&m_Context), 2u);
         ASSERT_TRUE(shader.RenderPass(0));
         EXPECT_EQ(Device().GetRenderState(RS_TEXTUREFACTOR), c.colour);
         EXPECT_EQ(Device().GetTextureStageState(0, 2), 3u); // the factor's colour
@@ -171,7 +171,7 @@ TEST_F(shdPerfViewShaderTest, WireframeDrawsTheBackSolidThenTheWiresWhenFilled)
         shdPerfViewShader shader;
         shader.ApplySettings(m_Context);
         ASSERT_TRUE(shader.IsActive());
-        EXPECT_EQ(shader.Begin(m_Context), c.passes);
+        EXPECT_EQ(shader.Begin(&m_Context), c.passes);
         ASSERT_TRUE(shader.RenderPass(0));
         EXPECT_EQ(Device().GetRenderState(RS_FILLMODE), c.fill0);
         EXPECT_EQ(Device().GetRenderState(RS_TEXTUREFACTOR), c.factor0);
@@ -194,7 +194,7 @@ TEST_F(shdPerfViewShaderTest, TheOptimalTextureColoursItsLevelsBySizeAndIsShared
     m_Optimal->m_Mode = true;
     shdPerfViewShader shader;
     shader.ApplySettings(m_Context);
-    EXPECT_EQ(shader.Begin(m_Context), 1u);
+    EXPECT_EQ(shader.Begin(&m_Context), 1u);
     ASSERT_TRUE(shader.RenderPass(0));
     ASSERT_TRUE(shader.GetOptimalTexture());
     qgTextureDx& texture = *shader.GetOptimalTexture();
