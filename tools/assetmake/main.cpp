@@ -14,14 +14,8 @@ struct amCommand
 
 // One line per subcommand.
 const amCommand s_Commands[] = {
-    {"meshdata", amMeshdataMain},
-    {"trimesh", amTrimeshMain},
-    {"skin", amSkinMain},
-    {"morph", amMorphMain},
-    {"particle", amParticleMain},
-    {"force", amForceMain},
-    {"ramp", amRampMain},
-    {"puff", amPuffMain},
+    {"meshdata", amMeshdataMain}, {"trimesh", amTrimeshMain}, {"skin", amSkinMain}, {"morph", amMorphMain},
+    {"particle", amParticleMain}, {"force", amForceMain},     {"ramp", amRampMain}, {"puff", amPuffMain},
 };
 
 const qkProgramUsage s_Usage("assetmake",
