@@ -306,6 +306,12 @@ struct pfDeviceCall
         ReleaseTexture,
         CreateSurface,
         ReleaseSurface,
+        // Assembled shaders: made and released (1 pixel, 0 vertex; the instruction count), set (1 pixel, 0
+        // vertex; 1 a shader, 0 none), constants (1 pixel, 0 vertex; first register, count).
+        CreateShader,
+        ReleaseShader,
+        SetShader,
+        ShaderConstant,
     };
     uint32_t m_Kind = 0;
     uint32_t m_A = 0;
