@@ -173,7 +173,7 @@ bool Translator::ParseOperand(const std::string& raw, Operand& op, bool destinat
     }
     if (destination)
         for (size_t i = 1; i < op.m_Swizzle.size(); ++i)
-            if (op.m_Swizzle[i] <= op.m_Swizzle[i - 1])
+            if (std::string("xyzw").find(op.m_Swizzle[i]) <= std::string("xyzw").find(op.m_Swizzle[i - 1]))
                 return Fail("write mask '" + op.m_Swizzle + "' is out of order");
     return true;
 }
