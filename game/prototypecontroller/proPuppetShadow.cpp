@@ -4,7 +4,7 @@
 #include "cVirtualTable.h"
 #include "proPuppetSettings.h"
 #include "qgEngineDx.h"
-#include "qgTexture.h"
+#include "qgTextureDx.h"
 #include "qgVBCtrl.h"
 #include "qgVBDx.h"
 #include "qkMem.h"
@@ -130,7 +130,7 @@ proPuppetShadow::~proPuppetShadow()
     m_VertexBuffer.reset();
 }
 
-void proPuppetShadow::SetTexture(const boost::shared_ptr<qgTexture>& texture)
+void proPuppetShadow::SetTexture(const boost::shared_ptr<qgTextureDx>& texture)
 {
     m_Texture = texture;
     if (m_Shader != nullptr && m_Shader->GetPass(0) != nullptr)

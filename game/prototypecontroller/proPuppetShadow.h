@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-class qgTexture;
+class qgTextureDx;
 class qgVBDx;
 class shdShader;
 
@@ -42,7 +42,7 @@ public:
     uint32_t GetCount() const { return m_Count; }
     uint32_t GetCapacity() const { return m_Capacity; }
     const boost::shared_ptr<qgVBDx>& GetVertexBuffer() const { return m_VertexBuffer; }
-    void SetTexture(const boost::shared_ptr<qgTexture>& texture);
+    void SetTexture(const boost::shared_ptr<qgTextureDx>& texture);
     const shdShader* GetShader() const { return m_Shader; }
 
     static void SetLightSetup(proShadowLightSetup setup);
@@ -53,7 +53,7 @@ private:
     uint32_t m_Capacity = 0;
     uint32_t m_Count = 0;
     shdShader* m_Shader = nullptr;
-    boost::shared_ptr<qgTexture> m_Texture;
+    boost::shared_ptr<qgTextureDx> m_Texture;
     boost::shared_ptr<qgVBDx> m_VertexBuffer;
     void* m_Locked = nullptr;
 };

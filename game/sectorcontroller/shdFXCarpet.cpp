@@ -54,13 +54,13 @@ shdFXCarpet* shdFXCarpet::Create()
     return qkNEW(7, shdFXCarpet);
 }
 
-bool shdFXCarpet::Begin(qgRenderContext* context)
+uint32_t shdFXCarpet::Begin(qgRenderContext* context)
 {
     if (context != nullptr)
         if (auto* shadow = dynamic_cast<qgShadowAttribute*>(context->GetAttribute(qgShadowAttribute::Kind)))
             shadow->SetReceiveShadow(true);
     if (!m_ShadowSettings.Update(context))
-        return false;
+        return 0;
     return shdFXShader::Begin(context);
 }
 

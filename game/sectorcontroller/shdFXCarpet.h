@@ -49,7 +49,7 @@ public:
     static shdFXCarpet* Create();
 
     // False when the shadow settings refuse the context; else the base's begin.
-    bool Begin(qgRenderContext* context) override;
+    uint32_t Begin(qgRenderContext* context) override;
     // Sets the shader's declaration (positions and values) on the device, then runs the base pass.
     bool RenderPass(uint32_t pass) const override;
     // The base's copy, then the carpet textures (shared) and the handle words.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -131,8 +132,7 @@ bool FromFVF(uint32_t fvf, std::vector<Attribute>& out, bool& pretransformed)
         // The size codes 0, 1, 2, 3 are 2, 3, 4 and 1 floats.
         static const GLint s_Floats[4] = {2, 3, 4, 1};
         const GLint floats = s_Floats[(fvf >> (16 + 2 * i)) & 3];
-        if (i < 2)
-            out.push_back({4 + i, 0, offset, floats, GL_FLOAT, GL_FALSE});
+        out.push_back({4 + i, 0, offset, floats, GL_FLOAT, GL_FALSE});
         offset += 4 * uint32_t(floats);
     }
     return true;
@@ -160,7 +160,7 @@ bool FromDeclaration(const pfRenderVertexDeclaration& declaration, std::vector<A
             a.m_Location = 1;
         else if (e[i].Usage == pfD3DDECLUSAGE_COLOR && e[i].UsageIndex < 2)
             a.m_Location = 2 + e[i].UsageIndex;
-        else if (e[i].Usage == pfD3DDECLUSAGE_TEXCOORD && e[i].UsageIndex < 2)
+        else if (e[i].Usage == pfD3DDECLUSAGE_TEXCOORD && e[i].UsageIndex < pfGLFixedKey::Stages)
             a.m_Location = 4 + e[i].UsageIndex;
         else
             continue;
@@ -226,8 +226,12 @@ pfGLFixedProgram* pfGLDevice::FixedProgram(const pfGLFixedKey& key)
                 program->Destroy();
         m_FixedPrograms.clear();
     }
+    // An assembled stage of the key is the one set now: a key names it by its serial number.
+    const bool vertex = key.m_Values[pfGLFixedKey::VertexShader] != 0 && m_VertexShader != nullptr;
+    const bool pixel = key.m_Values[pfGLFixedKey::PixelShader] != 0 && m_PixelShader != nullptr;
     auto program = std::make_unique<pfGLFixedProgram>();
-    if (!program->Make(key))
+    if (!program->Make(key, vertex ? m_VertexShader->GetSource().c_str() : nullptr,
+                       pixel ? m_PixelShader->GetSource().c_str() : nullptr))
         program.reset();
     // Making it set its samplers through GL's current program.
     m_Shadow.ForgetProgram();
@@ -387,7 +391,7 @@ bool pfGLDevice::PrepareFixedDraw()
         if (m_TextureBinds != m_SeenTextureBinds)
         {
             SyncTextureBindings();
-            for (uint32_t s = 0; s < 2; ++s)
+            for (uint32_t s = 0; s < pfGLFixedKey::Stages; ++s)
             {
                 const pfGLTexture* texture = FindGLTexture(m_StageTextures[s]);
                 m_Shadow.BindTexture(s, texture != nullptr ? texture->GetName() : 0);
@@ -446,7 +450,7 @@ bool pfGLDevice::BindVertexInput(bool& pretransformed)
         glDeleteVertexArrays(1, &array);
         return false;
     };
-    bool has[6] = {};
+    bool has[4 + pfGLFixedKey::Stages] = {};
     for (const Attribute& a : attributes)
     {
         const pfNullBuffer* buffer = a.m_Stream < pfMaxStreams ? FindBuffer(m_Streams[a.m_Stream]) : nullptr;
@@ -464,7 +468,7 @@ bool pfGLDevice::BindVertexInput(bool& pretransformed)
     }
     for (uint32_t i = 0; i < 3; ++i)
         m_BoundHas[i] = has[1 + i];
-    m_BoundHasTexCoords = has[4] || has[5];
+    m_BoundHasTexCoords = std::any_of(has + 4, std::end(has), [](bool set) { return set; });
     pfGLVertexInput input;
     input.m_Array = array;
     for (uint32_t i = 0; i < 3; ++i)
@@ -492,10 +496,16 @@ bool pfGLDevice::ApplyFixedFunction(bool pretransformed)
     const bool fog = rs[28] != 0 && !pretransformed && (rs[140] == 3 || rs[35] == 3);
     const uint32_t clip = pretransformed ? 0 : rs[152];
 
-    // Two texture stages: their textures first, for the key tells a textured stage.
-    pfGLTexture* textures[2] = {};
-    pfGLCubeTexture* cubes[2] = {};
-    for (uint32_t s = 0; s < 2; ++s)
+    // The stages of the cascade, up to the first whose colour operation is off: their textures first, for the
+    // key tells a textured stage. The stages after it are not read, and their part of the key stays 0.
+    uint32_t stages = 0;
+    while (stages < pfGLFixedKey::Stages && m_StageStates[stages][pfD3DTSS_COLOROP] > pfD3DTOP_DISABLE)
+        ++stages;
+    pfGLTexture* textures[pfGLFixedKey::Stages] = {};
+    pfGLCubeTexture* cubes[pfGLFixedKey::Stages] = {};
+    // An assembled pixel stage samples whichever stages it names, whatever their operations.
+    const uint32_t bound = m_PixelShader != nullptr ? pfGLFixedKey::Stages : stages;
+    for (uint32_t s = 0; s < bound; ++s)
     {
         textures[s] = FindGLTexture(m_StageTextures[s]);
         cubes[s] = textures[s] == nullptr ? FindGLCubeTexture(m_StageTextures[s]) : nullptr;
@@ -523,9 +533,19 @@ bool pfGLDevice::ApplyFixedFunction(bool pretransformed)
     }
     k[pfGLFixedKey::Fog] = fog;
     k[pfGLFixedKey::Clip] = clip != 0;
-    k[pfGLFixedKey::TexIndex] = (m_StageStates[0][11] & 0xFFFF) == 1 ? 1 : 0;
-    k[pfGLFixedKey::TexIndex + 1] = (m_StageStates[1][11] & 0xFFFF) == 0 ? 0 : 1;
-    for (uint32_t s = 0; s < 2; ++s)
+    for (uint32_t s = 0; s < bound; ++s)
+    {
+        // The coordinate set of the stage's index (its low word), the stage's own for one past the sets; the
+        // high word names generated coordinates (camera-space normal, position, reflection, sphere map).
+        const uint32_t set = m_StageStates[s][pfD3DTSS_TEXCOORDINDEX] & 0xFFFF;
+        k[pfGLFixedKey::TexIndex + s] = int32_t(set < pfGLFixedKey::Stages ? set : s);
+        const uint32_t generation = m_StageStates[s][pfD3DTSS_TEXCOORDINDEX] >> 16;
+        k[pfGLFixedKey::TexGen + s] = int32_t(generation <= 4 ? generation : 0);
+        const uint32_t flags = m_StageStates[s][pfD3DTSS_TEXTURETRANSFORMFLAGS];
+        const uint32_t count = flags & 0xFF;
+        k[pfGLFixedKey::TexTransform + s] = count >= 1 && count <= 4 ? int32_t(count | (flags & 256)) : 0;
+    }
+    for (uint32_t s = 0; s < stages; ++s)
     {
         k[pfGLFixedKey::Textured + s] = textures[s] != nullptr ? 1 : cubes[s] != nullptr ? 2 : 0;
         auto operation = [](uint32_t op) { return int32_t(op == 15 || op > 16 ? 17 : op); };
@@ -540,6 +560,8 @@ bool pfGLDevice::ApplyFixedFunction(bool pretransformed)
         rs[pfD3DRS_ALPHATESTENABLE] != 0 ? int32_t(std::clamp(rs[pfD3DRS_ALPHAFUNC], 1u, 8u)) : 0;
     k[pfGLFixedKey::SpecularAdd] = rs[29] != 0 && !lighting;
     k[pfGLFixedKey::HasTexCoords] = m_BoundHasTexCoords;
+    k[pfGLFixedKey::VertexShader] = m_VertexShader != nullptr && !pretransformed ? m_VertexShader->GetSerial() : 0;
+    k[pfGLFixedKey::PixelShader] = m_PixelShader != nullptr ? m_PixelShader->GetSerial() : 0;
     pfGLFixedProgram* program = FixedProgram(key);
     if (program == nullptr)
         return false;
@@ -632,6 +654,18 @@ bool pfGLDevice::ApplyFixedFunction(bool pretransformed)
     }
     m_Shadow.ClipDistance(clip != 0);
 
+    // The texture transforms (16 + stage) of the stages whose flags ask for one.
+    bool transformed = false;
+    float textureMatrices[16 * pfGLFixedKey::Stages] = {};
+    for (uint32_t s = 0; s < bound; ++s)
+        if (k[pfGLFixedKey::TexTransform + s] != 0)
+        {
+            GetTransform(pfD3DTS_TEXTURE0 + s, textureMatrices + 16 * s);
+            transformed = true;
+        }
+    if (transformed && p.m_SentTexMatrices.Changed(textureMatrices))
+        glUniformMatrix4fv(p.m_TexMatrix, GLsizei(pfGLFixedKey::Stages), GL_FALSE, textureMatrices);
+
     float factor[5];
     Colour(rs[60], factor);
     factor[4] = float(rs[pfD3DRS_ALPHAREF] & 0xFF) / 255.0f;
@@ -639,6 +673,21 @@ bool pfGLDevice::ApplyFixedFunction(bool pretransformed)
     {
         glUniform4fv(p.m_Factor, 1, factor);
         glUniform1f(p.m_AlphaRef, factor[4]);
+    }
+
+    if (k[pfGLFixedKey::VertexShader] != 0 && p.m_SentVertexConstants.Changed(m_VertexConstants.data()))
+        glUniform4fv(p.m_VertexConstants, GLsizei(pfShaderAsm::MaxVertexConstants), m_VertexConstants.data());
+    if (k[pfGLFixedKey::PixelShader] != 0)
+    {
+        if (p.m_SentPixelConstants.Changed(m_PixelConstants.data()))
+            glUniform4fv(p.m_PixelConstants, GLsizei(pfShaderAsm::MaxPixelConstants), m_PixelConstants.data());
+        glUniform1i(p.m_FogOn, fog ? 1 : 0);
+        if (fog)
+        {
+            float colour[4];
+            Colour(rs[34], colour);
+            glUniform3fv(p.m_FogColour, 1, colour);
+        }
     }
 
     ApplyRasterAndWrites(pretransformed);

@@ -16,8 +16,7 @@ const char* const s_FixedVertexShader = R"(layout(location = 0) in vec4 aPositio
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aDiffuse;
 layout(location = 3) in vec4 aSpecular;
-layout(location = 4) in vec4 aTex0;
-layout(location = 5) in vec4 aTex1;
+layout(location = 4) in vec4 aTex[8];
 uniform mat4 uWorld;
 uniform mat4 uView;
 uniform mat4 uProjection;
@@ -33,10 +32,10 @@ uniform vec3 uLightDirection[8];
 uniform vec4 uLightAttenuation[8];
 uniform vec2 uFogRange;
 uniform vec4 uClipPlane;
+uniform mat4 uTexMatrix[8];
 out vec4 vDiffuse;
 out vec4 vSpecular;
-out vec4 vTex0;
-out vec4 vTex1;
+out vec4 vTex[8];
 out float vFog;
 
 vec4 Source(int source, vec4 material)
@@ -112,18 +111,45 @@ void main()
     }
     vDiffuse = diffuse;
     vSpecular = specular;
-    vTex0 = uTexIndex.x == 1 ? aTex1 : aTex0;
-    vTex1 = uTexIndex.y == 0 ? aTex0 : aTex1;
+    // Generated coordinates come from the view-space position and normal; Direct3D's sphere map is the
+    // reflection's direction over its distance to the pole, in [-1, 1], which the stage's transform maps.
+    vec3 genPosition = (uView * (uWorld * vec4(aPosition.xyz, 1.0))).xyz;
+    vec3 genNormal = uHasNormal ? mat3(uView * uWorld) * aNormal : vec3(0.0, 0.0, -1.0);
+    genNormal = dot(genNormal, genNormal) > 0.0 ? normalize(genNormal) : vec3(0.0, 0.0, -1.0);
+    vec3 eye = dot(genPosition, genPosition) > 0.0 ? normalize(genPosition) : vec3(0.0, 0.0, 1.0);
+    vec3 reflected = reflect(eye, genNormal);
+    for (int s = 0; s < 8; ++s)
+    {
+        vec4 t = aTex[uTexIndex[s]];
+        if (uTexGen[s] != 0 && !uPretransformed)
+        {
+            vec3 g = uTexGen[s] == 1 ? genNormal : uTexGen[s] == 2 ? genPosition : reflected;
+            if (uTexGen[s] == 4)
+            {
+                float pole = sqrt(reflected.x * reflected.x + reflected.y * reflected.y +
+                                  (reflected.z - 1.0) * (reflected.z - 1.0));
+                g = pole > 0.0 ? vec3(reflected.x / pole, -reflected.y / pole, 0.0) : vec3(0.0);
+            }
+            t = vec4(g, 1.0);
+        }
+        int count = uTexTransform[s] & 255;
+        if (count != 0)
+        {
+            // Two coordinates (a set's or the sphere map's) take their translation from the matrix's third row,
+            // as Direct3D's do.
+            vec4 v = count == 2 && (uTexGen[s] == 0 || uTexGen[s] == 4) ? vec4(t.xy, 1.0, 1.0) : vec4(t.xyz, 1.0);
+            t = uTexMatrix[s] * v;
+        }
+        vTex[s] = t;
+    }
 }
 )";
 
-// Two texture stages with Direct3D's operations (their samplers, two-dimensional or cube, come before, with
-// SAMPLEn reading stage n's texture) and arguments (diffuse 0, current 1, texture 2, factor 3,
+// Eight texture stages with Direct3D's operations (their samplers, two-dimensional or cube, come before, with
+// StageTexture reading a stage's texture) and arguments (diffuse 0, current 1, texture 2, factor 3,
 // specular 4; 0x10 takes the complement, 0x20 the alpha).
 const char* const s_FixedFragmentShader = R"(in vec4 vDiffuse;
 in vec4 vSpecular;
-in vec4 vTex0;
-in vec4 vTex1;
 in float vFog;
 uniform vec4 uFactor;
 uniform float uAlphaRef;
@@ -166,16 +192,12 @@ vec4 Op(ivec4 op, vec4 current, vec4 tex)
 void main()
 {
     vec4 current = vDiffuse;
-    for (int s = 0; s < 2; ++s)
+    for (int s = 0; s < 8; ++s)
     {
         // A stage whose colour operation is off ends the cascade.
         if (uColourOps[s].x <= 1)
             break;
-        vec4 tex = vec4(1.0);
-        if (s == 0 && uTextured.x != 0)
-            tex = SAMPLE0;
-        if (s == 1 && uTextured.y != 0)
-            tex = SAMPLE1;
+        vec4 tex = uTextured[s] != 0 ? StageTexture(s) : vec4(1.0);
         vec4 colour = Op(uColourOps[s], current, tex);
         float alpha = uAlphaOps[s].x <= 1 ? current.a : Op(uAlphaOps[s], current, tex).a;
         current = vec4(colour.rgb, alpha);
@@ -220,47 +242,66 @@ std::string Preamble(const pfGLFixedKey& key)
     auto number = [&](const char* name, uint32_t at) {
         return std::string("const int ") + name + " = " + std::to_string(k[at]) + ";\n";
     };
+    // A constant array of the stages' values, and one of the stages' operations with their two arguments.
+    auto numbers = [&](const char* name, uint32_t at) {
+        std::string text = std::string("const int ") + name + "[8] = int[8](";
+        for (uint32_t s = 0; s < pfGLFixedKey::Stages; ++s)
+            text += (s == 0 ? "" : ", ") + std::to_string(k[at + s]);
+        return text + ");\n";
+    };
     auto ops = [&](const char* name, uint32_t at) {
-        return std::string("const ivec4 ") + name + "[2] = ivec4[2](ivec4(" + std::to_string(k[at]) + ", " +
-               std::to_string(k[at + 1]) + ", " + std::to_string(k[at + 2]) + ", 0), ivec4(" +
-               std::to_string(k[at + 3]) + ", " + std::to_string(k[at + 4]) + ", " + std::to_string(k[at + 5]) +
-               ", 0));\n";
+        std::string text = std::string("const ivec4 ") + name + "[8] = ivec4[8](";
+        for (uint32_t s = 0; s < pfGLFixedKey::Stages; ++s)
+            text += std::string(s == 0 ? "" : ", ") + "ivec4(" + std::to_string(k[at + 3 * s]) + ", " +
+                    std::to_string(k[at + 3 * s + 1]) + ", " + std::to_string(k[at + 3 * s + 2]) + ", 0)";
+        return text + ");\n";
     };
     using K = pfGLFixedKey;
     return "#version 330 core\n" + flag("uPretransformed", K::Pretransformed) + flag("uHasNormal", K::HasNormal) +
            flag("uHasDiffuse", K::HasDiffuse) + flag("uHasSpecular", K::HasSpecular) + flag("uLighting", K::Lighting) +
            flag("uNormalize", K::Normalize) + number("uDiffuseSource", K::DiffuseSource) +
            number("uAmbientSource", K::AmbientSource) + number("uEmissiveSource", K::EmissiveSource) +
-           flag("uFog", K::Fog) + flag("uClip", K::Clip) + "const ivec2 uTexIndex = ivec2(" +
-           std::to_string(k[K::TexIndex]) + ", " + std::to_string(k[K::TexIndex + 1]) + ");\n" +
-           "const ivec2 uTextured = ivec2(" + std::to_string(k[K::Textured]) + ", " +
-           std::to_string(k[K::Textured + 1]) + ");\n" + ops("uColourOps", K::ColourOps) +
-           ops("uAlphaOps", K::AlphaOps) + number("uAlphaTest", K::AlphaTest) + flag("uSpecularAdd", K::SpecularAdd) +
-           flag("uHasTexCoords", K::HasTexCoords);
+           flag("uFog", K::Fog) + flag("uClip", K::Clip) + numbers("uTexIndex", K::TexIndex) +
+           numbers("uTextured", K::Textured) + ops("uColourOps", K::ColourOps) + ops("uAlphaOps", K::AlphaOps) +
+           number("uAlphaTest", K::AlphaTest) + flag("uSpecularAdd", K::SpecularAdd) +
+           flag("uHasTexCoords", K::HasTexCoords) + numbers("uTexGen", K::TexGen) +
+           numbers("uTexTransform", K::TexTransform);
 }
 
-// The fragment stage's samplers: a cube (textured 2) reads the direction of its three coordinates, a
-// two-dimensional texture the first two.
+// The fragment stage's samplers of the textured stages and the function that reads a stage's texture: a cube
+// (textured 2) by the direction of its three coordinates, a two-dimensional texture by the first two.
 std::string Samplers(const pfGLFixedKey& key)
 {
-    std::string text;
-    for (uint32_t s = 0; s < 2; ++s)
+    std::string uniforms, reads;
+    for (uint32_t s = 0; s < pfGLFixedKey::Stages; ++s)
     {
+        const int32_t textured = key.m_Values[pfGLFixedKey::Textured + s];
+        if (textured == 0)
+            continue;
         const std::string n = std::to_string(s);
-        const bool cube = key.m_Values[pfGLFixedKey::Textured + s] == 2;
-        text += std::string("uniform ") + (cube ? "samplerCube" : "sampler2D") + " uSampler" + n + ";\n#define SAMPLE" +
-                n + " texture(uSampler" + n + ", vTex" + n + (cube ? ".xyz" : ".xy") + ")\n";
+        const bool cube = textured == 2;
+        uniforms += std::string("uniform ") + (cube ? "samplerCube" : "sampler2D") + " uSampler" + n + ";\n";
+        // Projected coordinates are divided by their last counted one at each pixel, as the rasteriser does.
+        const int32_t flags = key.m_Values[pfGLFixedKey::TexTransform + s];
+        const std::string divide = (flags & 256) != 0 && (flags & 255) >= 2
+                                       ? " / vTex[" + n + "][" + std::to_string((flags & 255) - 1) + "]"
+                                       : std::string();
+        reads += "    if (s == " + n + ")\n        return texture(uSampler" + n + ", vTex[" + n + "]" +
+                 (cube ? ".xyz" : ".xy") + divide + ");\n";
     }
-    return text;
+    return uniforms + "in vec4 vTex[8];\nvec4 StageTexture(int s)\n{\n" + reads + "    return vec4(1.0);\n}\n";
 }
 
 } // namespace
 
-bool pfGLFixedProgram::Make(const pfGLFixedKey& key)
+bool pfGLFixedProgram::Make(const pfGLFixedKey& key, const char* vertexSource, const char* fragmentSource)
 {
     const std::string preamble = Preamble(key);
-    const GLuint vertex = CompileStage(GL_VERTEX_SHADER, preamble, s_FixedVertexShader);
-    const GLuint fragment = CompileStage(GL_FRAGMENT_SHADER, preamble + Samplers(key), s_FixedFragmentShader);
+    const GLuint vertex = vertexSource != nullptr ? CompileStage(GL_VERTEX_SHADER, std::string(), vertexSource)
+                                                  : CompileStage(GL_VERTEX_SHADER, preamble, s_FixedVertexShader);
+    const GLuint fragment = fragmentSource != nullptr
+                                ? CompileStage(GL_FRAGMENT_SHADER, std::string(), fragmentSource)
+                                : CompileStage(GL_FRAGMENT_SHADER, preamble + Samplers(key), s_FixedFragmentShader);
     if (vertex == 0 || fragment == 0)
     {
         glDeleteShader(vertex);
@@ -298,13 +339,18 @@ bool pfGLFixedProgram::Make(const pfGLFixedKey& key)
     m_FogRange = at("uFogRange");
     m_FogColour = at("uFogColour");
     m_ClipPlane = at("uClipPlane");
-    m_Sampler0 = at("uSampler0");
-    m_Sampler1 = at("uSampler1");
+    m_TexMatrix = at("uTexMatrix");
+    m_VertexConstants = at("uVSConst");
+    m_PixelConstants = at("uPSConst");
+    m_FogOn = at("uFogOn");
+    for (uint32_t s = 0; s < pfGLFixedKey::Stages; ++s)
+        m_Samplers[s] = at(("uSampler" + std::to_string(s)).c_str());
     m_Factor = at("uFactor");
     m_AlphaRef = at("uAlphaRef");
     glUseProgram(program);
-    glUniform1i(m_Sampler0, 0);
-    glUniform1i(m_Sampler1, 1);
+    for (uint32_t s = 0; s < pfGLFixedKey::Stages; ++s)
+        if (m_Samplers[s] >= 0)
+            glUniform1i(m_Samplers[s], GLint(s));
     glUseProgram(0);
     return true;
 }

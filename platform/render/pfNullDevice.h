@@ -3,6 +3,7 @@
 
 #include "pfRenderDevice.h"
 #include "pfRenderSystem.h"
+#include "pfShaderAsm.h"
 
 #include <array>
 #include <cstdint>
@@ -130,6 +131,23 @@ private:
 
 // The null device: every state is kept and answered back, every call is counted, the back buffer is real
 // memory; nothing is shown. Its cooperative level, resets and creation follow the machine's control.
+// A shader the null device assembled: its translation, kept for the GL device to link and for tests.
+class pfNullShader : public pfRenderShader
+{
+public:
+    explicit pfNullShader(pfShaderAsm::Result result) : m_Result(std::move(result)), m_Serial(++s_Serials) {}
+    bool IsPixelShader() const override { return m_Result.m_Pixel; }
+    const std::string& GetSource() const override { return m_Result.m_Source; }
+    const pfShaderAsm::Result& GetResult() const { return m_Result; }
+    // A number of this shader alone (from 1), by which the GL device keys the programs it links it into.
+    int32_t GetSerial() const { return m_Serial; }
+
+private:
+    static inline int32_t s_Serials = 0;
+    pfShaderAsm::Result m_Result;
+    int32_t m_Serial = 0;
+};
+
 class pfNullDevice : public pfRenderDevice
 {
 public:
@@ -203,6 +221,15 @@ public:
     pfHRESULT SetProgram(pfRenderProgram* program) override;
     pfRenderProgram* GetProgram() const override { return m_EffectProgram; }
     uint32_t GetProgramCount() const { return uint32_t(m_Programs.size()); }
+    pfHRESULT CreateShaderFromText(const char* text, pfRenderShader*& shader, std::string& log) override;
+    void ReleaseShader(pfRenderShader* shader) override;
+    pfHRESULT SetPixelShader(pfRenderShader* shader) override;
+    pfRenderShader* GetPixelShader() const override { return m_PixelShader; }
+    pfHRESULT SetVertexShader(pfRenderShader* shader) override;
+    pfRenderShader* GetVertexShader() const override { return m_VertexShader; }
+    pfHRESULT SetShaderConstantF(bool pixel, uint32_t start, const float* values4, uint32_t count) override;
+    const float* GetShaderConstantF(bool pixel, uint32_t index) const override;
+    uint32_t GetShaderCount() const { return uint32_t(m_Shaders.size()); }
     std::weak_ptr<const void> GetLifetime() const override { return m_Lifetime; }
     pfHRESULT SetLight(uint32_t index, const pfD3DLIGHT9& light) override;
     pfHRESULT GetLight(uint32_t index, pfD3DLIGHT9& light) const override;
@@ -288,6 +315,11 @@ protected:
     pfRenderBuffer* m_Indices = nullptr;
     std::vector<std::unique_ptr<pfNullProgram>> m_Programs;
     pfNullProgram* m_EffectProgram = nullptr;
+    std::vector<std::unique_ptr<pfNullShader>> m_Shaders;
+    pfNullShader* m_PixelShader = nullptr;
+    pfNullShader* m_VertexShader = nullptr;
+    std::vector<float> m_PixelConstants = std::vector<float>(pfShaderAsm::MaxPixelConstants * 4, 0.0f);
+    std::vector<float> m_VertexConstants = std::vector<float>(pfShaderAsm::MaxVertexConstants * 4, 0.0f);
     std::shared_ptr<const int> m_Lifetime = std::make_shared<const int>(0);
     std::map<uint32_t, pfD3DLIGHT9> m_Lights;
     std::vector<bool> m_LightEnabled = std::vector<bool>(pfMaxLights, false);

@@ -117,6 +117,17 @@ public:
     virtual const float* GetUniform(uint32_t index) const = 0;
 };
 
+// A shader of a device assembled from a text (vs.1.1, ps.1.1 or ps.2.0): one stage, vertex or pixel, that
+// draws in place of that stage of the fixed-function states while it is set.
+class pfRenderShader
+{
+public:
+    virtual ~pfRenderShader() = default;
+    virtual bool IsPixelShader() const = 0;
+    // The stage's GLSL 3.30 text, as the device translated it.
+    virtual const std::string& GetSource() const = 0;
+};
+
 // The device: presentation, scenes, clears, states, transforms, textures and draws, with Direct3D 9's
 // conventions (row vectors, depth 0 to 1, top-left origin, pixel centres on whole coordinates). A device
 // keeps every state it was given and answers it back, whatever it does with it.
@@ -212,6 +223,19 @@ public:
     virtual void ReleaseProgram(pfRenderProgram* program) = 0;
     virtual pfHRESULT SetProgram(pfRenderProgram* program) = 0;
     virtual pfRenderProgram* GetProgram() const = 0;
+    // Assembled shaders: made from their text (refused, with the assembler's message, when it does not
+    // assemble), set in place of their stage of the fixed-function states (null: the fixed-function stage
+    // again), owned by the device until released. The constant registers (four floats each, c0 upward) of each
+    // kind are kept by the device.
+    virtual pfHRESULT CreateShaderFromText(const char* text, pfRenderShader*& shader, std::string& log) = 0;
+    virtual void ReleaseShader(pfRenderShader* shader) = 0;
+    virtual pfHRESULT SetPixelShader(pfRenderShader* shader) = 0;
+    virtual pfRenderShader* GetPixelShader() const = 0;
+    virtual pfHRESULT SetVertexShader(pfRenderShader* shader) = 0;
+    virtual pfRenderShader* GetVertexShader() const = 0;
+    virtual pfHRESULT SetShaderConstantF(bool pixel, uint32_t start, const float* values4, uint32_t count) = 0;
+    // Register index of the kind's constants (null past the registers).
+    virtual const float* GetShaderConstantF(bool pixel, uint32_t index) const = 0;
     // Expires when the device goes: what it made and others keep (an effect's programs) is not touched after.
     virtual std::weak_ptr<const void> GetLifetime() const = 0;
 

@@ -203,6 +203,9 @@ enum : uint32_t
     pfD3DCMP_ALWAYS = 8,
 
     pfD3DTSS_COLOROP = 1,
+    pfD3DTSS_TEXCOORDINDEX = 11,
+    pfD3DTSS_TEXTURETRANSFORMFLAGS = 24,
+    pfD3DTS_TEXTURE0 = 16,
     pfD3DTOP_DISABLE = 1,
     pfD3DTOP_SELECTARG1 = 2,
     pfD3DTOP_MODULATE = 4,
@@ -307,6 +310,12 @@ struct pfDeviceCall
         ReleaseTexture,
         CreateSurface,
         ReleaseSurface,
+        // Assembled shaders: made and released (1 pixel, 0 vertex; the instruction count), set (1 pixel, 0
+        // vertex; 1 a shader, 0 none), constants (1 pixel, 0 vertex; first register, count).
+        CreateShader,
+        ReleaseShader,
+        SetShader,
+        ShaderConstant,
     };
     uint32_t m_Kind = 0;
     uint32_t m_A = 0;

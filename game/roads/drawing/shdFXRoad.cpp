@@ -74,13 +74,13 @@ shdFXRoad* shdFXRoad::Create()
     return qkNEW(7, shdFXRoad);
 }
 
-bool shdFXRoad::Begin(qgRenderContext* context)
+uint32_t shdFXRoad::Begin(qgRenderContext* context)
 {
     if (context != nullptr)
         if (auto* shadow = dynamic_cast<qgShadowAttribute*>(context->GetAttribute(qgShadowAttribute::Kind)))
             shadow->SetReceiveShadow(true);
     if (!m_ShadowSettings.Update(context))
-        return false;
+        return 0;
     return shdFXShader::Begin(context);
 }
 

@@ -65,7 +65,7 @@ public:
     static shdFXRoad* Create();
 
     // Marks the context's shadow attribute as receiving; false when the shadow settings refuse the context.
-    bool Begin(qgRenderContext* context) override;
+    uint32_t Begin(qgRenderContext* context) override;
     // The road vertex declaration on the device, the layer's values with the projection offsets, then the pass.
     bool RenderPass(uint32_t pass) const override;
     // The base's copy, then the textures (shared) and the handles.

@@ -1,6 +1,7 @@
 // qgEngineDx: the render engine: device start-up and choice, frames, transforms, device listeners and errors.
 #pragma once
 
+#include "qgDeviceListener.h"
 #include "qgDeviceTableDx.h"
 #include "qkString.h"
 #include "qmMatrix.h"
@@ -55,15 +56,6 @@ struct qgViewPortDx
     uint32_t m_Height = 0;
     float m_MinZ = 0.0f;
     float m_MaxZ = 1.0f;
-};
-
-// An object told when the device is lost and when it was reset: every owner of default-pool resources.
-class qgDeviceListener
-{
-public:
-    virtual ~qgDeviceListener() = default;
-    virtual void OnLostDevice() = 0;
-    virtual void OnResetDevice() = 0;
 };
 
 // The render engine, created once per program: it starts the device of the render system (platform/render)

@@ -52,6 +52,8 @@ public:
     uint32_t m_CullMode = 2;
     uint32_t m_Value4 = 0;
     bool m_Flag8 = false;
+    // Set by a mesh whose vertex data its deformer changed: the shaders refill their first vertex buffer.
+    bool m_RefillVertexData = false;
 
 private:
     qkVector<boost::shared_ptr<qgRenderAttribute>> m_Attributes;

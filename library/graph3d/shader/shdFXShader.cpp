@@ -70,20 +70,17 @@ void shdFXShader::SetEffect(const boost::shared_ptr<pfEffect>& effect)
     m_hWorld = m_hViewProj = m_hWorldViewProj = nullptr;
 }
 
-bool shdFXShader::Begin(qgRenderContext*)
+uint32_t shdFXShader::Begin(qgRenderContext*)
 {
     if (m_Effect == nullptr)
-        return false;
+        return 0;
     uint32_t passes = 0;
     if (m_Effect->Begin(&passes, 0) != pfD3D_OK)
-        return false;
+        return 0;
     m_EffectPasses = passes;
     if (passes == 0)
-    {
         End();
-        return false;
-    }
-    return true;
+    return passes;
 }
 
 bool shdFXShader::BeginPass(uint32_t pass)
@@ -217,7 +214,7 @@ bool shdFXShader::IsFixedPipeline() const
     return engine == nullptr || engine->GetPixelShaderVersion() < 0xFFFF0101u;
 }
 
-void shdFXShader::ApplySettings(const shdSettings& settings)
+uint32_t shdFXShader::ApplySettings(const shdSettings& settings)
 {
-    shdShader::ApplySettings(settings);
+    return shdShader::ApplySettings(settings);
 }

@@ -31,7 +31,7 @@ public:
     const boost::shared_ptr<pfEffect>& GetEffectRef() const { return m_EffectRef; }
 
     // Begins the effect's current technique; false without an effect or passes.
-    virtual bool Begin(qgRenderContext* context);
+    uint32_t Begin(qgRenderContext* context) override;
     // Begins a pass: the matrices, the pass's state set, the material when drawn by the fixed pipeline, then
     // the effect's pass (the previous pass is ended first).
     bool BeginPass(uint32_t pass);
@@ -52,7 +52,7 @@ public:
     void SetTexture(pfEffectHandle handle, const qgTextureDx* texture);
     // Below pixel shaders 1.1 of the engine the effect's passes fall back to the fixed pipeline.
     bool IsFixedPipeline() const override;
-    void ApplySettings(const shdSettings& settings) override;
+    uint32_t ApplySettings(const shdSettings& settings) override;
 
     void SetDeclaration(pfRenderVertexDeclaration* declaration) { m_Declaration = declaration; }
     pfRenderVertexDeclaration* GetDeclaration() const { return m_Declaration; }

@@ -1,24 +1,9 @@
-// shdPixelShaderBank: the pixel shaders' load from their files and the engine's bank of them.
+// shdPixelShaderBank: the engine's bank of pixel shaders assembled from their texts.
 #include "shdPixelShaderBank.h"
 
 #include "qgEngineBank.h"
 #include "qgEngineDx.h"
-#include "qkFile.h"
 #include "qkMem.h"
-
-bool shdPixelShader::Load(const qkString& name)
-{
-    qkFile file;
-    if (name.IsEmpty() || !file.Open(name.c_str(), "rb"))
-        return false;
-    const uint32_t length = file.GetLength();
-    std::string source(length, '\0');
-    if (length == 0 || file.Read(source.data(), 1, length) != length)
-        return false;
-    m_Name = name;
-    m_Source = std::move(source);
-    return true;
-}
 
 shdPixelShaderBank* shdPixelShaderBank::GetEngineBank()
 {
@@ -30,4 +15,27 @@ shdPixelShaderBank* shdPixelShaderBank::GetEngineBank()
         return bank;
     auto* bank = qkNEW(qkMEM_CAT_DEFAULT, shdPixelShaderBank);
     return banks.Adopt(qgEngineBank::SLOT_PIXEL_SHADER, bank) ? bank : nullptr;
+}
+
+shdPixelShaderBank::Ref shdPixelShaderBank::Get(const qkString& name, const char* text)
+{
+    const std::string key = MakeKey(name.c_str());
+    if (Contains(key))
+        return Find(key);
+    // The entry is kept either way, so that a failed text is not assembled again.
+    m_Text = text;
+    m_Name = name;
+    Ref made = GetByKey(key, name.c_str());
+    m_Text = nullptr;
+    return made;
+}
+
+shdPixelShaderBank::Ref shdPixelShaderBank::Make(const qkString&)
+{
+    if (m_Text == nullptr)
+        return Ref();
+    Ref made = qkSHARED_NEW(qkMEM_CAT_DEFAULT, shdPixelShader);
+    if (made && !made->Create(m_Name, m_Text))
+        made.reset();
+    return made;
 }

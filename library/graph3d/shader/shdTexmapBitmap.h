@@ -2,8 +2,8 @@
 #pragma once
 
 #include "qkVString.h"
-#include "shdTexCoordSettings.h"
 #include "shdTexmap.h"
+#include "shdUVTransform.h"
 
 // One image file with its coordinate settings; a frame count above 0 makes it a numbered sequence of files
 // (frame n of anim.tga is anim00n.tga). The values the shader module alone reads are kept and stored.
@@ -26,7 +26,7 @@ public:
     uint32_t m_Value2 = 1;
     uint32_t m_Value3 = 0;
     uint32_t m_Value4 = 0;
-    shdTexCoordSettings m_TexCoords;
+    shdUVTransform m_TexCoords;
     uint32_t m_FrameCount = 0;
     uint32_t m_AnimationValue = 0;
     uint8_t m_Flag = 0;

@@ -17,7 +17,7 @@
 #include "proScene.h"
 #include "proTestSupport.h"
 #include "qgEngineDx.h"
-#include "qgTexture.h"
+#include "qgTextureDx.h"
 #include "qgVBDx.h"
 #include "qkINI.h"
 #include "qkMem.h"
@@ -109,7 +109,7 @@ TEST_F(proPuppetShadowTest, AFrameLocksTheWholeBufferWithDiscard)
 TEST_F(proPuppetShadowTest, TheBatchIsOnePassAndOneDrawOfTwoTrianglesAQuad)
 {
     proPuppetShadow shadow;
-    boost::shared_ptr<qgTexture> texture = qkSHARED_NEW(qkMEM_CAT_DEFAULT, qgTexture, "shadow_puppets.tga");
+    boost::shared_ptr<qgTextureDx> texture = qkSHARED_NEW(qkMEM_CAT_DEFAULT, qgTextureDx, "shadow_puppets.tga");
     shadow.SetTexture(texture);
     static int s_Lights = 0;
     s_Lights = 0;
@@ -123,7 +123,8 @@ TEST_F(proPuppetShadowTest, TheBatchIsOnePassAndOneDrawOfTwoTrianglesAQuad)
     EXPECT_EQ(s_Lights, 1);
     const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     EXPECT_EQ(std::memcmp(m_Engine->GetDeviceWorldMatrix(), identity, sizeof identity), 0);
-    EXPECT_EQ(m_Engine->GetTexture(0), texture.get());
+    // The stage activates the texture itself: the device holds its device texture.
+    EXPECT_EQ(m_Engine->GetTexture(0), texture->GetD3DTexture());
     EXPECT_EQ(m_Engine->GetStreamSource(), shadow.GetVertexBuffer()->GetDeviceBuffer());
     EXPECT_EQ(m_Engine->GetDeviceCounters().m_FVFSets, 1u);
     EXPECT_EQ(m_Engine->GetDeviceCounters().m_DrawCalls, 1u);

@@ -248,3 +248,85 @@ TEST_F(pfGLTextureStagesTest, AnEffectsCubeTextureSamplesTheCubeOfItsStage)
     effect->Release();
     m_Device->ReleaseCubeTexture(cube);
 }
+
+namespace {
+
+// The texel (column, row) of a 2 x 2 texture of a stage: half or full channels, so that products stay exact.
+uint32_t StageTexel(uint32_t stage, uint32_t column, uint32_t row)
+{
+    const uint32_t half = 0x80, full = 0xFF;
+    switch (stage)
+    {
+    case 0:
+        return 0xFF000000u | full << 16 | (column != 0 ? half : full) << 8 | (row != 0 ? half : full);
+    case 1:
+        return 0xFF000000u | (column != 0 ? full : half) << 16 | full << 8 | full;
+    default:
+        return 0xFF000000u | (row != 0 ? half : full) << 16 | full << 8 | (column != 0 ? 0x40u : full);
+    }
+}
+
+} // namespace
+
+// Four stages: stage 0 selects its texture, stage 1 modulates its own, stage 2 passes the colour on without a
+// texture, and stage 3 modulates its texture read through the second coordinate set, which runs right to left;
+// stage 4 ends the cascade, so that stage 5's texture is not read. Each pixel is the product of the three
+// textures under it.
+TEST_F(pfGLTextureStagesTest, TheFourthStageModulatesItsTextureReadThroughItsCoordinateSet)
+{
+    // The patterns of stages 0, 1 and 3, and a black texture for stage 5, past the cascade.
+    pfRenderTexture* textures[4] = {};
+    for (uint32_t i = 0; i < 4; ++i)
+    {
+        ASSERT_EQ(m_Device->CreateTexture(2, 2, 1, 0, pfD3DFMT_A8R8G8B8, textures[i]), pfD3D_OK);
+        pfD3DLOCKED_RECT locked;
+        ASSERT_EQ(textures[i]->LockRect(0, locked, nullptr, 0), pfD3D_OK);
+        for (uint32_t row = 0; row < 2; ++row)
+            for (uint32_t column = 0; column < 2; ++column)
+                static_cast<uint32_t*>(locked.pBits)[size_t(row) * uint32_t(locked.Pitch) / 4 + column] =
+                    i == 3 ? 0xFF000000u : StageTexel(i == 2 ? 3 : i, column, row);
+        textures[i]->UnlockRect(0);
+    }
+    const float x0 = -0.5f, x1 = float(StagesW) - 0.5f, y0 = -0.5f, y1 = float(StagesH) - 0.5f;
+    // Position (x, y, z, rhw), set 0 (u, v), set 1 (1 - u, v).
+    const std::vector<float> floats = {x0, y0, 0, 1, 0, 0, 1, 0, x1, y0, 0, 1, 1, 0, 0, 0, x0, y1, 0, 1, 0, 1, 1, 1,
+                                       x1, y0, 0, 1, 1, 0, 0, 0, x1, y1, 0, 1, 1, 1, 0, 1, x0, y1, 0, 1, 0, 1, 1, 1};
+    m_Device->Clear(0, nullptr, pfD3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    m_Device->BeginScene();
+    DrawStates();
+    const uint32_t texture = 2, current = 1;
+    const uint32_t stages[6][4] = {
+        // colour operation, first and second argument, coordinate set
+        {pfD3DTOP_SELECTARG1, texture, current, 0}, {pfD3DTOP_MODULATE, texture, current, 0},
+        {pfD3DTOP_SELECTARG1, current, texture, 0}, {pfD3DTOP_MODULATE, texture, current, 1},
+        {pfD3DTOP_DISABLE, texture, current, 0},    {pfD3DTOP_SELECTARG1, texture, current, 0},
+    };
+    pfRenderTexture* bound[6] = {textures[0], textures[1], nullptr, textures[2], nullptr, textures[3]};
+    for (uint32_t s = 0; s < 6; ++s)
+    {
+        m_Device->SetTexture(s, bound[s]);
+        m_Device->SetTextureStageState(s, pfD3DTSS_COLOROP, stages[s][0]);
+        m_Device->SetTextureStageState(s, 2, stages[s][1]);
+        m_Device->SetTextureStageState(s, 3, stages[s][2]);
+        m_Device->SetTextureStageState(s, 4, pfD3DTOP_DISABLE); // the alpha passes on
+        m_Device->SetTextureStageState(s, pfD3DTSS_TEXCOORDINDEX, stages[s][3]);
+        m_Device->SetSamplerState(s, pfD3DSAMP_MAGFILTER, pfD3DTEXF_POINT);
+    }
+    Draw(floats, pfD3DFVF_XYZRHW | 0x200 /* two coordinate sets */, 32);
+    m_Device->EndScene();
+    ExpectPicture([](uint32_t x, uint32_t y) {
+        const uint32_t column = x >= StagesW / 2, mirrored = 1 - column, row = y >= StagesH / 2;
+        const uint32_t a = StageTexel(0, column, row), b = StageTexel(1, column, row), d = StageTexel(3, mirrored, row);
+        uint32_t colour = 0;
+        for (uint32_t shift = 0; shift < 24; shift += 8)
+        {
+            const double product = double(a >> shift & 0xFF) * double(b >> shift & 0xFF) * double(d >> shift & 0xFF);
+            colour |= uint32_t(product / (255.0 * 255.0) + 0.5) << shift;
+        }
+        return colour;
+    });
+    for (uint32_t s = 0; s < 6; ++s)
+        m_Device->SetTexture(s, nullptr);
+    for (pfRenderTexture* t : textures)
+        m_Device->ReleaseTexture(t);
+}

@@ -251,8 +251,8 @@ TEST_F(shdFXBankTest, SettingsOfAnEffectShaderAreTheBaseShadersSettings)
     for (uint32_t p = 0; p < 2; ++p)
         EXPECT_EQ(effect.GetPass(p)->GetStateSet().GetRenderStates().size(),
                   plain.GetPass(p)->GetStateSet().GetRenderStates().size());
-    EXPECT_EQ(effect.GetSettingsValue(), 42u);
-    EXPECT_EQ(plain.GetSettingsValue(), 42u);
+    EXPECT_EQ(effect.GetPassMask(), 42u);
+    EXPECT_EQ(plain.GetPassMask(), 42u);
 }
 
 // A loader that makes a shader for the names it is given, and accepts some as additional objects.

@@ -48,7 +48,7 @@ public:
     Bytes& Bitmap(uint32_t version, const char* path, uint32_t kind = 0)
     {
         Str("map").U32(kind).U32(version).Str(path).U32(5).U32(6).U32(7);
-        U32(1).U32(0).U32(0).F32(2.0f).F32(3.0f).F32(0.0f).U8(1).U8(0);
+        U32(101).U32(1).F32(0.0f).F32(0.0f).F32(2.0f).F32(3.0f).F32(0.0f).U8(1).U8(0);
         if (version > 100)
             U32(3).U32(9);
         if (version > 102)
@@ -255,12 +255,12 @@ TEST(shdTexmap, BitmapRecordsByVersion)
         EXPECT_EQ(map.m_FrameCount, c.m_FrameCount);
         EXPECT_EQ(map.m_Flag, c.m_Flag);
         EXPECT_EQ(map.m_Strings.size(), c.m_Strings);
-        EXPECT_EQ(map.m_TexCoords.m_TileV, 3.0f);
+        EXPECT_EQ(map.m_TexCoords.m_ScaleV, 3.0f);
     }
     shdTexmapBitmap map;
     EXPECT_EQ(map.m_Value2, 1u);
-    EXPECT_EQ(map.m_TexCoords.m_Set, 1);
-    EXPECT_EQ(map.m_TexCoords.m_TileU, 1.0f);
+    EXPECT_EQ(map.m_TexCoords.m_MapChannel, 1);
+    EXPECT_EQ(map.m_TexCoords.m_ScaleU, 1.0f);
     map.m_Path = "fx/smoke.tga";
     qkString name;
     map.GetFrameFileName(name, 12);
