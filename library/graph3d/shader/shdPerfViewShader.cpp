@@ -166,8 +166,9 @@ bool shdPerfViewShader::IsActive() const
            (m_DrawCountMode || m_OptimalSizeMode || m_DeltaMode || (m_Wireframe != nullptr && m_Wireframe->m_Enabled));
 }
 
-uint32_t shdPerfViewShader::Begin(qgRenderContext*)
+uint32_t shdPerfViewShader::Begin(qgRenderContext* context)
 {
+    shdShader::Begin(context);
     if (m_DrawCountMode)
         return 2;
     if (m_Wireframe != nullptr && m_Wireframe->m_Enabled && m_Wireframe->m_Filled)
@@ -186,19 +187,19 @@ bool shdPerfViewShader::RenderPass(uint32_t index) const
         {
             // A count of 0 (or below) paints as 6 and more.
             const uint32_t pass = m_DrawCount >= 1 ? std::min(uint32_t(m_DrawCount) - 1, COLOUR_PASSES - 1) : 5;
-            m_ColourPasses[pass]->Apply();
+            m_ColourPasses[pass]->Activate();
             return true;
         }
         if (index == 1)
         {
-            m_WirePass->Apply();
+            m_WirePass->Activate();
             return true;
         }
         return false;
     }
     if (m_OptimalSizeMode)
     {
-        m_OptimalPass->Apply();
+        m_OptimalPass->Activate();
         if (!m_OptimalTexture)
             MakeOptimalTexture();
         if (m_OptimalTexture)
@@ -207,7 +208,7 @@ bool shdPerfViewShader::RenderPass(uint32_t index) const
     }
     if (m_DeltaMode)
     {
-        m_DeltaPass->Apply();
+        m_DeltaPass->Activate();
         if (!m_DeltaTexture)
             MakeDeltaTexture();
         if (m_DeltaTexture)
@@ -233,7 +234,7 @@ bool shdPerfViewShader::RenderPass(uint32_t index) const
         pass.SetRenderState(RS_FILLMODE, FILL_WIREFRAME);
         pass.SetRenderState(RS_TEXTUREFACTOR, m_Wireframe->m_WireColour.m_Value);
     }
-    pass.Apply();
+    pass.Activate();
     return true;
 }
 

@@ -28,8 +28,8 @@ public:
     // On, and in one of its modes (draw calls, optimal size, delta texture, or wireframe enabled).
     bool IsActive() const;
     // The number of passes: 2 in draw-call mode and for filled wireframe (the solid back, then the wires),
-    // else 1. (The shape of the base shaders' Begin, which it is to run first once the base has one.)
-    virtual uint32_t Begin(qgRenderContext* context);
+    // else 1, after the base shader's Begin.
+    uint32_t Begin(qgRenderContext* context) override;
     // Sets up pass i of the view's mode; false for a pass the mode does not have.
     bool RenderPass(uint32_t index) const override;
     // The size of the texture the effect shader binds, from which the delta texture is chosen (0 unknown).
