@@ -9,11 +9,13 @@
 #include "qgEngineDx.h"
 #include "qmMatrix.h"
 #include "shdFXBank.h"
+#include "vhTempFolder.h"
 #include "vhTestPath.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -193,4 +195,34 @@ TEST_F(shdFXShaderTest, BrokenAndLoopingEffectsLoadNothing)
     EXPECT_FALSE(broken.Begin(nullptr)) << "a shader without effect draws nothing";
     shdFXShader loop;
     EXPECT_FALSE(loop.Load(Fixture("Loop.fx").c_str(), shdFXDefines(), 0));
+}
+
+// The sample data's shared include compiles into an effect that uses each of its helpers, and its light array
+// is the one the shader fills.
+TEST_F(shdFXShaderTest, TheSampleCommonIncludeServesTheLightArrayAndFog)
+{
+    const std::filesystem::path folder =
+        std::filesystem::path(VH_FIXTURES_DIR).parent_path().parent_path() / "data" / "Shader";
+    vhTempFolder temp;
+    ASSERT_TRUE(temp.Make("shdFXShaderCommon"));
+    std::filesystem::copy_file(folder / "Common.fxh", temp.Path() / "Common.fxh");
+    std::ofstream(temp.Path() / "UsesCommon.fx")
+        << "#include \"Common.fxh\"\nparameter float4x4 WorldViewProj;\ntechnique t { pass p {\n"
+           "  vertex { out vec4 lit; void main() { gl_Position = WorldViewProj * vh_Position;\n"
+           "    lit = CommonLit(vh_Position.xyz, vh_Normal.xyz) + CommonByteColour(vh_BlendIndices); } }\n"
+           "  fragment { in vec4 lit; out vec4 c; void main() {\n"
+           "    c = CommonFogged(lit, 10.0) * CommonShadowCompare(vec3(0.5), 0.5, 0.0, 0.5); } } } }\n";
+    shdFXShader shader;
+    ASSERT_TRUE(shader.Load((temp.Path() / "UsesCommon.fx").string().c_str(), shdFXDefines(), 0));
+    lgtLightMdl light;
+    m_Engine->GetDispDev().ResetLights(true);
+    m_Engine->GetDispDev().AddLight(&light, true);
+    qmMatrix identity;
+    identity.SetIdentity();
+    EXPECT_EQ(shader.SetLightArray(8, identity), 1u);
+    float values[4] = {};
+    pfEffect* effect = shader.GetEffect();
+    effect->GetFloatArray(effect->GetParameterByName(nullptr, "LightArray[0].Color"), values, 4);
+    EXPECT_EQ(values[0], 1.0f);
+    EXPECT_NE(effect->GetParameterByName(nullptr, "FogParams"), nullptr);
 }
