@@ -1,6 +1,7 @@
 // Fuzz target of the effect format: the input is read as an effect file (its includes are a fixed text and the
 // input itself) and, when it is accepted, made on the null device with two definitions; every technique's
-// passes are begun with every parameter set, and the effect's programs go with it.
+// passes are begun with every parameter set (every element and member of the arrays and structures) on a
+// state manager that records what the passes set, and the effect's programs go with it.
 #include "FuzzHarness.h"
 #include "pfDirect3D.h"
 #include "pfEffect.h"
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -59,6 +61,40 @@ pfRenderDevice& GetDevice()
     return *s_Device;
 }
 
+// Counts what the passes send; render and sampler states are checked against the pass that set them.
+class RecordingStateManager : public pfEffectStateManager
+{
+public:
+    pfHRESULT SetTransform(uint32_t, const float*) override { return pfD3D_OK; }
+    pfHRESULT SetMaterial(const pfD3DMATERIAL9&) override { return pfD3D_OK; }
+    pfHRESULT SetLight(uint32_t, const pfD3DLIGHT9&) override { return pfD3D_OK; }
+    pfHRESULT LightEnable(uint32_t, bool) override { return pfD3D_OK; }
+    pfHRESULT SetRenderState(uint32_t state, uint32_t value) override
+    {
+        m_States.push_back({pfEffectState::Render, 0, state, value});
+        return pfD3D_OK;
+    }
+    pfHRESULT SetTexture(uint32_t stage, const void*) override
+    {
+        FUZZ_REQUIRE(stage < pfEffectFile::MaxTextures);
+        return pfD3D_OK;
+    }
+    pfHRESULT SetTextureStageState(uint32_t, uint32_t, uint32_t) override { return pfD3D_OK; }
+    pfHRESULT SetSamplerState(uint32_t sampler, uint32_t state, uint32_t value) override
+    {
+        m_States.push_back({pfEffectState::Sampler, sampler, state, value});
+        return pfD3D_OK;
+    }
+    pfHRESULT SetFVF(uint32_t) override { return pfD3D_OK; }
+    pfHRESULT SetProgram(pfRenderProgram* program) override
+    {
+        m_Programs += program != nullptr ? 1 : 0;
+        return GetDevice().SetProgram(program);
+    }
+    std::vector<pfEffectState> m_States;
+    uint32_t m_Programs = 0;
+};
+
 uint32_t GetProgramCount()
 {
     return GetMachine().m_Control->m_LivePrograms;
@@ -105,6 +141,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         else
             FUZZ_REQUIRE(effect->SetFloatArray(handle, values, 16) == pfD3D_OK);
     }
+    // Every parameter by index is the one of its name, names are unique, and a vertex stage's inputs are
+    // known usages, each once.
+    for (uint32_t i = 0; i < effect->GetParameterCount(); ++i)
+    {
+        const pfEffectParameter* desc = effect->GetParameterDesc(effect->GetParameter(i));
+        FUZZ_REQUIRE(desc != nullptr &&
+                     effect->GetParameterByName(nullptr, desc->m_Name.c_str()) == effect->GetParameter(i));
+    }
+    RecordingStateManager manager;
+    effect->SetStateManager(&manager);
+    for (const pfEffectTechnique& t : effect->GetFile().GetTechniques())
+        for (const pfEffectPass& pass : t.m_Passes)
+            for (size_t i = 0; i < pass.m_Inputs.size(); ++i)
+            {
+                const pfEffectInput& in = pass.m_Inputs[i];
+                FUZZ_REQUIRE(in.m_Usage <= pfD3DDECLUSAGE_COLOR && in.m_UsageIndex < 8);
+                for (size_t k = 0; k < i; ++k)
+                    FUZZ_REQUIRE(!(pass.m_Inputs[k] == in));
+            }
     for (const pfEffectTechnique& t : effect->GetFile().GetTechniques())
     {
         FUZZ_REQUIRE(effect->SetTechnique(effect->GetTechniqueByName(t.m_Name.c_str())) == pfD3D_OK);
@@ -112,11 +167,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_REQUIRE(effect->Begin(&passes, 0) == pfD3D_OK && passes == t.m_Passes.size());
         for (uint32_t i = 0; i < passes; ++i)
         {
+            manager.m_States.clear();
             FUZZ_REQUIRE(effect->BeginPass(i) == pfD3D_OK && device.GetProgram() != nullptr);
+            const std::vector<pfEffectState>& states = t.m_Passes[i].m_States;
+            FUZZ_REQUIRE(manager.m_States.size() == states.size());
+            for (size_t k = 0; k < states.size(); ++k)
+                FUZZ_REQUIRE(manager.m_States[k].m_Kind == states[k].m_Kind &&
+                             manager.m_States[k].m_State == states[k].m_State &&
+                             manager.m_States[k].m_Value == states[k].m_Value &&
+                             manager.m_States[k].m_Sampler < pfEffectFile::MaxTextures);
             FUZZ_REQUIRE(effect->CommitChanges() == pfD3D_OK && effect->EndPass() == pfD3D_OK);
         }
         FUZZ_REQUIRE(effect->End() == pfD3D_OK && device.GetProgram() == nullptr);
     }
+    FUZZ_REQUIRE(manager.m_Programs != 0);
     effect->Release();
     FUZZ_REQUIRE(GetProgramCount() == programs);
     return 0;

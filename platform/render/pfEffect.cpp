@@ -155,7 +155,48 @@ pfHRESULT pfEffect::BeginPass(uint32_t pass)
         return pfD3DERR_INVALIDCALL;
     m_Pass = pass;
     const pfHRESULT set = SendProgram(m_Current->m_Programs[pass]);
-    return set != pfD3D_OK ? set : SendPass();
+    if (set != pfD3D_OK)
+        return set;
+    // The pass's own states, in the order written, through the state manager when there is one.
+    for (const pfEffectState& state : m_Current->m_Desc->m_Passes[pass].m_States)
+    {
+        const bool render = state.m_Kind == pfEffectState::Render;
+        if (m_StateManager != nullptr)
+            render ? m_StateManager->SetRenderState(state.m_State, state.m_Value)
+                   : m_StateManager->SetSamplerState(state.m_Sampler, state.m_State, state.m_Value);
+        else
+            render ? m_Device.SetRenderState(state.m_State, state.m_Value)
+                   : m_Device.SetSamplerState(state.m_Sampler, state.m_State, state.m_Value);
+    }
+    return SendPass();
+}
+
+pfEffectHandle pfEffect::GetTechnique(uint32_t index) const
+{
+    return index < m_Techniques.size() ? &m_Techniques[index] : nullptr;
+}
+
+pfEffectHandle pfEffect::GetParameter(uint32_t index) const
+{
+    return index < m_Parameters.size() ? &m_Parameters[index] : nullptr;
+}
+
+const pfEffectParameter* pfEffect::GetParameterDesc(pfEffectHandle parameter) const
+{
+    const Parameter* found = FindParameter(parameter);
+    return found != nullptr ? found->m_Desc : nullptr;
+}
+
+const pfEffectPass* pfEffect::GetPassDesc(pfEffectHandle technique, uint32_t pass) const
+{
+    const Technique* found = FindTechnique(technique);
+    return found != nullptr && pass < found->m_Desc->m_Passes.size() ? &found->m_Desc->m_Passes[pass] : nullptr;
+}
+
+uint32_t pfEffect::GetPassCount(pfEffectHandle technique) const
+{
+    const Technique* found = FindTechnique(technique);
+    return found != nullptr ? uint32_t(found->m_Desc->m_Passes.size()) : 0;
 }
 
 pfHRESULT pfEffect::CommitChanges()

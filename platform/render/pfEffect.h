@@ -39,7 +39,8 @@ using pfEffectHandle = const void*;
 // The effect made from an effect file with a set of definitions: each pass of each technique is a program of
 // the device. Parameter values live in the effect; a pass sends them to its program when it begins and at
 // CommitChanges. One technique is current (the first at creation). Between Begin and End, BeginPass sets a
-// pass's program and textures, EndPass leaves it set, End sets the fixed-function states again.
+// pass's program, its states and its textures, EndPass leaves them set, End sets the fixed-function states
+// again.
 class pfEffect
 {
 public:
@@ -60,6 +61,13 @@ public:
     const char* GetTechniqueName(pfEffectHandle technique) const;
     uint32_t GetTechniqueCount() const { return uint32_t(m_Techniques.size()); }
     uint32_t GetParameterCount() const { return uint32_t(m_Parameters.size()); }
+    // Techniques and parameters by index (null past the end), a parameter's description, a technique's
+    // passes and their descriptions (states and vertex inputs; null past the end).
+    pfEffectHandle GetTechnique(uint32_t index) const;
+    pfEffectHandle GetParameter(uint32_t index) const;
+    const pfEffectParameter* GetParameterDesc(pfEffectHandle parameter) const;
+    uint32_t GetPassCount(pfEffectHandle technique) const;
+    const pfEffectPass* GetPassDesc(pfEffectHandle technique, uint32_t pass) const;
 
     // Begin answers the current technique's passes.
     pfHRESULT Begin(uint32_t* passes, uint32_t flags);

@@ -3,6 +3,8 @@
 
 #include "pfRenderTypes.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstring>
 
@@ -45,6 +47,206 @@ const char* GlslType(pfEffectParameterType type)
         if (t.m_Type == type)
             return t.m_Glsl;
     return "float";
+}
+
+// The value names of the states' kinds, as Direct3D's effects write them.
+struct ValueName
+{
+    const char* m_Name;
+    uint32_t m_Value;
+};
+
+enum ValueKind : uint8_t
+{
+    Number,
+    Bool,
+    Blend,
+    Cull,
+    Compare,
+    Fill,
+    Shade,
+    BlendOp,
+    StencilOp,
+    Address,
+    Filter,
+    FloatBits,
+};
+
+const ValueName s_Values[][11] = {
+    /* Number */ {},
+    /* Bool */ {{"false", 0}, {"true", 1}},
+    /* Blend */
+    {{"Zero", 1},
+     {"One", 2},
+     {"SrcColor", 3},
+     {"InvSrcColor", 4},
+     {"SrcAlpha", 5},
+     {"InvSrcAlpha", 6},
+     {"DestAlpha", 7},
+     {"InvDestAlpha", 8},
+     {"DestColor", 9},
+     {"InvDestColor", 10},
+     {"SrcAlphaSat", 11}},
+    /* Cull */ {{"None", 1}, {"CW", 2}, {"CCW", 3}},
+    /* Compare */
+    {{"Never", 1},
+     {"Less", 2},
+     {"Equal", 3},
+     {"LessEqual", 4},
+     {"Greater", 5},
+     {"NotEqual", 6},
+     {"GreaterEqual", 7},
+     {"Always", 8}},
+    /* Fill */ {{"Point", 1}, {"Wireframe", 2}, {"Solid", 3}},
+    /* Shade */ {{"Flat", 1}, {"Gouraud", 2}},
+    /* BlendOp */ {{"Add", 1}, {"Subtract", 2}, {"RevSubtract", 3}, {"Min", 4}, {"Max", 5}},
+    /* StencilOp */
+    {{"Keep", 1}, {"Zero", 2}, {"Replace", 3}, {"IncrSat", 4}, {"DecrSat", 5}, {"Invert", 6}, {"Incr", 7}, {"Decr", 8}},
+    /* Address */ {{"Wrap", 1}, {"Mirror", 2}, {"Clamp", 3}, {"Border", 4}, {"MirrorOnce", 5}},
+    /* Filter */ {{"None", 0}, {"Point", 1}, {"Linear", 2}, {"Anisotropic", 3}},
+    /* FloatBits */ {},
+};
+
+struct StateName
+{
+    const char* m_Name;
+    uint32_t m_State;
+    ValueKind m_Kind;
+};
+
+// Render states by their effect names, with the kind of their values.
+const StateName s_RenderStates[] = {
+    {"ZEnable", 7, Bool},
+    {"FillMode", 8, Fill},
+    {"ShadeMode", 9, Shade},
+    {"ZWriteEnable", 14, Bool},
+    {"AlphaTestEnable", 15, Bool},
+    {"SrcBlend", 19, Blend},
+    {"DestBlend", 20, Blend},
+    {"CullMode", 22, Cull},
+    {"ZFunc", 23, Compare},
+    {"AlphaRef", 24, Number},
+    {"AlphaFunc", 25, Compare},
+    {"DitherEnable", 26, Bool},
+    {"AlphaBlendEnable", 27, Bool},
+    {"FogEnable", 28, Bool},
+    {"SpecularEnable", 29, Bool},
+    {"FogColor", 34, Number},
+    {"FogStart", 36, FloatBits},
+    {"FogEnd", 37, FloatBits},
+    {"FogDensity", 38, FloatBits},
+    {"StencilEnable", 52, Bool},
+    {"StencilFail", 53, StencilOp},
+    {"StencilZFail", 54, StencilOp},
+    {"StencilPass", 55, StencilOp},
+    {"StencilFunc", 56, Compare},
+    {"StencilRef", 57, Number},
+    {"StencilMask", 58, Number},
+    {"StencilWriteMask", 59, Number},
+    {"TextureFactor", 60, Number},
+    {"Lighting", 137, Bool},
+    {"Ambient", 139, Number},
+    {"ColorVertex", 141, Bool},
+    {"NormalizeNormals", 143, Bool},
+    {"ColorWriteEnable", 168, Number},
+    {"BlendOp", 171, BlendOp},
+    {"SlopeScaleDepthBias", 175, FloatBits},
+    {"DepthBias", 195, FloatBits},
+    {"SeparateAlphaBlendEnable", 206, Bool},
+    {"SrcBlendAlpha", 207, Blend},
+    {"DestBlendAlpha", 208, Blend},
+    {"BlendOpAlpha", 209, BlendOp},
+};
+
+// Sampler states by their effect names; each takes the sampler's index in brackets.
+const StateName s_SamplerStates[] = {
+    {"AddressU", 1, Address},      {"AddressV", 2, Address},        {"AddressW", 3, Address},
+    {"BorderColor", 4, Number},    {"MagFilter", 5, Filter},        {"MinFilter", 6, Filter},
+    {"MipFilter", 7, Filter},      {"MipMapLodBias", 8, FloatBits}, {"MaxMipLevel", 9, Number},
+    {"MaxAnisotropy", 10, Number},
+};
+
+bool SameName(const std::string& a, const char* b)
+{
+    const size_t length = std::strlen(b);
+    if (a.size() != length)
+        return false;
+    for (size_t i = 0; i < length; ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// The value of a state's word: a value name of its kind, true or false, or a number (decimal, 0x hex, or a
+// float for the float states, sent as its bits).
+bool StateValue(ValueKind kind, const std::string& word, uint32_t& value)
+{
+    for (const ValueName& v : s_Values[kind])
+        if (v.m_Name != nullptr && SameName(word, v.m_Name))
+        {
+            value = v.m_Value;
+            return true;
+        }
+    if (SameName(word, "true") || SameName(word, "false"))
+    {
+        value = SameName(word, "true") ? 1u : 0u;
+        return true;
+    }
+    const char* first = word.data();
+    const char* last = word.data() + word.size();
+    if (kind == FloatBits)
+    {
+        float f = 0.0f;
+        const auto result = std::from_chars(first + (word[0] == '+' ? 1 : 0), last, f);
+        if (result.ec != std::errc() || result.ptr != last)
+            return false;
+        std::memcpy(&value, &f, 4);
+        return true;
+    }
+    int base = 10;
+    if (word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X'))
+        first += 2, base = 16;
+    const auto result = std::from_chars(first, last, value, base);
+    return result.ec == std::errc() && result.ptr == last && first != last;
+}
+
+struct InputName
+{
+    const char* m_Name;
+    uint32_t m_Usage;
+    uint32_t m_Index;
+    uint32_t m_Location;
+};
+
+// The vertex stage's inputs: their names, the declaration usages they read and their attribute locations.
+const InputName s_Inputs[] = {
+    {"vh_Position", 0, 0, 0},  {"vh_Normal", 3, 0, 1},    {"vh_Color", 10, 0, 2},       {"vh_Specular", 10, 1, 3},
+    {"vh_TexCoord0", 5, 0, 4}, {"vh_TexCoord1", 5, 1, 5}, {"vh_TexCoord2", 5, 2, 6},    {"vh_TexCoord3", 5, 3, 7},
+    {"vh_TexCoord4", 5, 4, 8}, {"vh_TexCoord5", 5, 5, 9}, {"vh_TexCoord6", 5, 6, 10},   {"vh_TexCoord7", 5, 7, 11},
+    {"vh_Tangent", 6, 0, 12},  {"vh_Binormal", 7, 0, 13}, {"vh_BlendWeight", 1, 0, 14}, {"vh_BlendIndices", 2, 0, 15},
+};
+
+// The inputs a vertex stage's code names, in the order it first names them.
+std::vector<pfEffectInput> FindInputs(const std::string& code)
+{
+    std::vector<pfEffectInput> inputs;
+    for (size_t at = code.find("vh_"); at != std::string::npos; at = code.find("vh_", at + 3))
+    {
+        if (at > 0 && IsIdentChar(code[at - 1]))
+            continue;
+        size_t end = at;
+        while (end < code.size() && IsIdentChar(code[end]))
+            ++end;
+        const std::string name = code.substr(at, end - at);
+        for (const InputName& input : s_Inputs)
+            if (name == input.m_Name)
+            {
+                const pfEffectInput found{input.m_Usage, input.m_Index};
+                if (std::find(inputs.begin(), inputs.end(), found) == inputs.end())
+                    inputs.push_back(found);
+            }
+    }
+    return inputs;
 }
 
 // Whether the code names a function main: the identifier main followed by '('.
@@ -217,6 +419,51 @@ private:
     bool m_InComment = false;
 };
 
+// One state of a pass: Name = value; or Name[sampler] = value; by the state's effect name.
+bool ParseState(Scanner& scan, const std::string& word, pfEffectPass& pass)
+{
+    const StateName* state = nullptr;
+    uint32_t kind = pfEffectState::Render;
+    for (const StateName& n : s_RenderStates)
+        if (SameName(word, n.m_Name))
+            state = &n;
+    for (const StateName& n : s_SamplerStates)
+        if (SameName(word, n.m_Name))
+            state = &n, kind = pfEffectState::Sampler;
+    if (state == nullptr)
+        return scan.Fail("expected a state, 'vertex', 'fragment' or '}' in pass '" + pass.m_Name + "', found '" + word +
+                         "'");
+    if (pass.m_States.size() >= pfEffectFile::MaxStates)
+        return scan.Fail("pass '" + pass.m_Name + "' sets more than " + std::to_string(pfEffectFile::MaxStates) +
+                         " states");
+    pfEffectState entry;
+    entry.m_Kind = kind;
+    entry.m_State = state->m_State;
+    std::string next = scan.Next();
+    if (kind == pfEffectState::Sampler)
+    {
+        if (next != "[")
+            return scan.Fail("the sampler state '" + word + "' needs its sampler's index");
+        const std::string index = scan.Next();
+        const auto result = std::from_chars(index.data(), index.data() + index.size(), entry.m_Sampler);
+        if (result.ec != std::errc() || result.ptr != index.data() + index.size() ||
+            entry.m_Sampler >= pfEffectFile::MaxTextures)
+            return scan.Fail("bad sampler index '" + index + "'");
+        if (scan.Next() != "]")
+            return scan.Fail("expected ']' after the sampler index");
+        next = scan.Next();
+    }
+    if (next != "=")
+        return scan.Fail("expected '=' after the state '" + word + "'");
+    const std::string value = scan.Next();
+    if (value.empty() || !StateValue(state->m_Kind, value, entry.m_Value))
+        return scan.Fail("bad value '" + value + "' of the state '" + word + "'");
+    if (scan.Next() != ";")
+        return scan.Fail("expected ';' after the state '" + word + "'");
+    pass.m_States.push_back(entry);
+    return true;
+}
+
 } // namespace
 
 bool pfEffectFile::IsIdentifier(const char* text)
@@ -237,6 +484,8 @@ bool pfEffectFile::Parse(const char* data, size_t length, const char* fileName, 
     m_Parameters.clear();
     m_Techniques.clear();
     m_Shared.clear();
+    m_Declarations.clear();
+    m_Structures.clear();
     m_TextureCount = 0;
     if (data == nullptr && length != 0)
     {
@@ -321,6 +570,7 @@ bool pfEffectFile::ParseLines(std::string& errors)
         const std::string got = scan.Next();
         return got == word ? true : scan.Fail(std::string("expected '") + word + "', found '" + got + "'");
     };
+    std::vector<std::string> declared;
     for (std::string word = scan.Next(); !word.empty(); word = scan.Next())
     {
         if (word == "parameter")
@@ -330,22 +580,44 @@ bool pfEffectFile::ParseLines(std::string& errors)
             for (const TypeName& t : s_Types)
                 if (type == t.m_Name)
                     found = &t;
-            if (found == nullptr)
+            const Structure* structure = nullptr;
+            for (const Structure& st : m_Structures)
+                if (type == st.m_Name)
+                    structure = &st;
+            if (found == nullptr && structure == nullptr)
                 return scan.Fail("unknown parameter type '" + type + "'");
-            pfEffectParameter parameter;
-            parameter.m_Type = found->m_Type;
-            parameter.m_Compare = found->m_Glsl == std::string("sampler2DShadow");
-            parameter.m_Cube = found->m_Glsl == std::string("samplerCube");
-            parameter.m_Name = scan.Next();
-            if (!IsIdentifier(parameter.m_Name.c_str()) || parameter.m_Name.compare(0, 3, "vh_") == 0)
-                return scan.Fail("bad parameter name '" + parameter.m_Name + "'");
-            for (const pfEffectParameter& other : m_Parameters)
-                if (other.m_Name == parameter.m_Name)
-                    return scan.Fail("parameter '" + parameter.m_Name + "' declared twice");
-            if (m_Parameters.size() >= MaxParameters)
-                return scan.Fail("more than " + std::to_string(MaxParameters) + " parameters");
-            const uint32_t floats = uint32_t(parameter.m_Type);
+            const std::string name = scan.Next();
+            if (!IsIdentifier(name.c_str()) || name.compare(0, 3, "vh_") == 0)
+                return scan.Fail("bad parameter name '" + name + "'");
+            if (std::find(declared.begin(), declared.end(), name) != declared.end())
+                return scan.Fail("parameter '" + name + "' declared twice");
+            declared.push_back(name);
             std::string next = scan.Next();
+            uint32_t count = 0;
+            if (next == "[")
+            {
+                const std::string size = scan.Next();
+                const auto result = std::from_chars(size.data(), size.data() + size.size(), count);
+                if (result.ec != std::errc() || result.ptr != size.data() + size.size() || count == 0 ||
+                    count > MaxParameters)
+                    return scan.Fail("bad array size '" + size + "' of '" + name + "'");
+                if (!expect("]"))
+                    return false;
+                next = scan.Next();
+            }
+            if ((count != 0 || structure != nullptr) && next == "=")
+                return scan.Fail("an array or a structure takes no value ('" + name + "')");
+            if (found != nullptr && found->m_Type == pfEffectParameterType::Texture && count != 0)
+                return scan.Fail("a texture parameter cannot be an array ('" + name + "')");
+            pfEffectParameter parameter;
+            if (found != nullptr)
+            {
+                parameter.m_Type = found->m_Type;
+                parameter.m_Compare = found->m_Glsl == std::string("sampler2DShadow");
+                parameter.m_Cube = found->m_Glsl == std::string("samplerCube");
+            }
+            parameter.m_Name = name;
+            const uint32_t floats = found != nullptr ? uint32_t(parameter.m_Type) : 0;
             if (next == "=")
             {
                 if (floats == 0)
@@ -367,15 +639,90 @@ bool pfEffectFile::ParseLines(std::string& errors)
             }
             if (next != ";")
                 return scan.Fail("expected ';' after parameter '" + parameter.m_Name + "'");
-            if (floats == 0)
+            // Every element (and every member of it) is a parameter of its own, named as its GLSL uniform.
+            const uint32_t elements = count != 0 ? count : 1;
+            const size_t members = structure != nullptr ? structure->m_Members.size() : 1;
+            if (m_Parameters.size() + elements * members > MaxParameters)
+                return scan.Fail("more than " + std::to_string(MaxParameters) + " parameters");
+            const std::string glsl = structure != nullptr  ? structure->m_Name
+                                     : parameter.m_Compare ? "sampler2DShadow"
+                                     : parameter.m_Cube    ? "samplerCube"
+                                                           : GlslType(parameter.m_Type);
+            m_Declarations +=
+                "uniform " + glsl + " " + name + (count != 0 ? "[" + std::to_string(count) + "]" : "") + ";\n";
+            if (floats == 0 && structure == nullptr)
             {
                 if (m_TextureCount >= MaxTextures)
                     return scan.Fail("more than " + std::to_string(MaxTextures) + " texture parameters");
                 parameter.m_Stage = m_TextureCount++;
+                m_Parameters.push_back(std::move(parameter));
+                continue;
             }
-            else if (parameter.m_Default.empty())
-                parameter.m_Default.assign(floats, 0.0f);
-            m_Parameters.push_back(std::move(parameter));
+            for (uint32_t e = 0; e < elements; ++e)
+            {
+                const std::string element = count != 0 ? name + "[" + std::to_string(e) + "]" : name;
+                for (size_t m = 0; m < members; ++m)
+                {
+                    pfEffectParameter item;
+                    if (structure != nullptr)
+                    {
+                        item.m_Name = element + "." + structure->m_Members[m].m_Name;
+                        item.m_Type = pfEffectParameterType(structure->m_Members[m].m_Floats);
+                    }
+                    else
+                    {
+                        item.m_Name = element;
+                        item.m_Type = parameter.m_Type;
+                        item.m_Default = parameter.m_Default;
+                    }
+                    if (item.m_Default.empty())
+                        item.m_Default.assign(uint32_t(item.m_Type), 0.0f);
+                    m_Parameters.push_back(std::move(item));
+                }
+            }
+        }
+        else if (word == "struct")
+        {
+            Structure structure;
+            structure.m_Name = scan.Next();
+            if (!IsIdentifier(structure.m_Name.c_str()) || structure.m_Name.compare(0, 3, "vh_") == 0)
+                return scan.Fail("bad structure name '" + structure.m_Name + "'");
+            for (const TypeName& t : s_Types)
+                if (structure.m_Name == t.m_Name)
+                    return scan.Fail("bad structure name '" + structure.m_Name + "'");
+            for (const Structure& other : m_Structures)
+                if (other.m_Name == structure.m_Name)
+                    return scan.Fail("structure '" + structure.m_Name + "' declared twice");
+            if (!expect("{"))
+                return false;
+            std::string code = "struct " + structure.m_Name + "\n{\n";
+            for (std::string type = scan.Next(); type != "}"; type = scan.Next())
+            {
+                const TypeName* found = nullptr;
+                for (const TypeName& t : s_Types)
+                    if (type == t.m_Name && t.m_Type != pfEffectParameterType::Texture)
+                        found = &t;
+                if (found == nullptr)
+                    return scan.Fail("bad member type '" + type + "' in structure '" + structure.m_Name + "'");
+                Member member;
+                member.m_Name = scan.Next();
+                member.m_Floats = uint32_t(found->m_Type);
+                if (!IsIdentifier(member.m_Name.c_str()))
+                    return scan.Fail("bad member name '" + member.m_Name + "'");
+                for (const Member& other : structure.m_Members)
+                    if (other.m_Name == member.m_Name)
+                        return scan.Fail("member '" + member.m_Name + "' declared twice");
+                if (structure.m_Members.size() >= MaxParameters)
+                    return scan.Fail("structure '" + structure.m_Name + "' has too many members");
+                if (!expect(";"))
+                    return false;
+                code += std::string("    ") + found->m_Glsl + " " + member.m_Name + ";\n";
+                structure.m_Members.push_back(std::move(member));
+            }
+            if (structure.m_Members.empty())
+                return scan.Fail("structure '" + structure.m_Name + "' has no member");
+            m_Declarations += code + "};\n";
+            m_Structures.push_back(std::move(structure));
         }
         else if (word == "shared")
         {
@@ -411,14 +758,19 @@ bool pfEffectFile::ParseLines(std::string& errors)
                                          : word == "fragment" ? &pass.m_Fragment
                                                               : nullptr;
                     if (stage == nullptr)
-                        return scan.Fail("expected 'vertex', 'fragment' or '}' in pass '" + pass.m_Name + "', found '" +
-                                         word + "'");
+                    {
+                        if (!ParseState(scan, word, pass))
+                            return false;
+                        continue;
+                    }
                     if (!stage->empty())
                         return scan.Fail("pass '" + pass.m_Name + "' has two " + word + " stages");
                     if (!expect("{") || !scan.ReadBlock(*stage))
                         return false;
                     if (!HasMain(*stage))
                         return scan.Fail("the " + word + " stage of pass '" + pass.m_Name + "' has no main");
+                    if (stage == &pass.m_Vertex)
+                        pass.m_Inputs = FindInputs(pass.m_Vertex);
                 }
                 if (pass.m_Vertex.empty() || pass.m_Fragment.empty())
                     return scan.Fail("pass '" + pass.m_Name + "' needs a vertex and a fragment stage");
@@ -429,7 +781,7 @@ bool pfEffectFile::ParseLines(std::string& errors)
             m_Techniques.push_back(std::move(technique));
         }
         else
-            return scan.Fail("expected 'parameter', 'shared' or 'technique', found '" + word + "'");
+            return scan.Fail("expected 'parameter', 'struct', 'shared' or 'technique', found '" + word + "'");
     }
     if (m_Techniques.empty())
     {
@@ -451,15 +803,9 @@ std::string pfEffectFile::BuildStage(const pfEffectPass& pass, bool vertex, cons
         source += '\n';
     }
     if (vertex)
-        source += "layout(location = 0) in vec4 vh_Position;\nlayout(location = 1) in vec4 vh_Normal;\n"
-                  "layout(location = 2) in vec4 vh_Color;\nlayout(location = 3) in vec4 vh_Specular;\n"
-                  "layout(location = 4) in vec4 vh_TexCoord0;\nlayout(location = 5) in vec4 vh_TexCoord1;\n";
-    for (const pfEffectParameter& p : m_Parameters)
-        source += std::string("uniform ") +
-                  (p.m_Compare ? "sampler2DShadow"
-                   : p.m_Cube  ? "samplerCube"
-                               : GlslType(p.m_Type)) +
-                  " " + p.m_Name + ";\n";
+        for (const InputName& input : s_Inputs)
+            source += "layout(location = " + std::to_string(input.m_Location) + ") in vec4 " + input.m_Name + ";\n";
+    source += m_Declarations;
     source += m_Shared;
     if (vertex)
         source += "#define main vh_StageMain\n";

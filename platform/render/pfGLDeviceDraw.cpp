@@ -160,8 +160,16 @@ bool FromDeclaration(const pfRenderVertexDeclaration& declaration, std::vector<A
             a.m_Location = 1;
         else if (e[i].Usage == pfD3DDECLUSAGE_COLOR && e[i].UsageIndex < 2)
             a.m_Location = 2 + e[i].UsageIndex;
-        else if (e[i].Usage == pfD3DDECLUSAGE_TEXCOORD && e[i].UsageIndex < pfGLFixedKey::Stages)
+        else if (e[i].Usage == pfD3DDECLUSAGE_TEXCOORD && e[i].UsageIndex < 8)
             a.m_Location = 4 + e[i].UsageIndex;
+        else if (e[i].Usage == pfD3DDECLUSAGE_TANGENT && e[i].UsageIndex == 0)
+            a.m_Location = 12;
+        else if (e[i].Usage == pfD3DDECLUSAGE_BINORMAL && e[i].UsageIndex == 0)
+            a.m_Location = 13;
+        else if (e[i].Usage == pfD3DDECLUSAGE_BLENDWEIGHT && e[i].UsageIndex == 0)
+            a.m_Location = 14;
+        else if (e[i].Usage == pfD3DDECLUSAGE_BLENDINDICES && e[i].UsageIndex == 0)
+            a.m_Location = 15;
         else
             continue;
         out.push_back(a);
@@ -450,7 +458,7 @@ bool pfGLDevice::BindVertexInput(bool& pretransformed)
         glDeleteVertexArrays(1, &array);
         return false;
     };
-    bool has[4 + pfGLFixedKey::Stages] = {};
+    bool has[16] = {};
     for (const Attribute& a : attributes)
     {
         const pfNullBuffer* buffer = a.m_Stream < pfMaxStreams ? FindBuffer(m_Streams[a.m_Stream]) : nullptr;
@@ -468,7 +476,7 @@ bool pfGLDevice::BindVertexInput(bool& pretransformed)
     }
     for (uint32_t i = 0; i < 3; ++i)
         m_BoundHas[i] = has[1 + i];
-    m_BoundHasTexCoords = std::any_of(has + 4, std::end(has), [](bool set) { return set; });
+    m_BoundHasTexCoords = std::any_of(has + 4, has + 4 + pfGLFixedKey::Stages, [](bool set) { return set; });
     pfGLVertexInput input;
     input.m_Array = array;
     for (uint32_t i = 0; i < 3; ++i)

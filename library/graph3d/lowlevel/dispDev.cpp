@@ -522,7 +522,7 @@ void dispDev::AddLight(lgtLightMdl* light, bool enableOnDevice)
     {
         m_LitLights.push_back(light);
         const int32_t type = light->GetType();
-        if (type >= lgtLightMdl::Point && type <= lgtLightMdl::Directional)
+        if (lgtLightMdl::IsDeviceType(type))
         {
             if (light->GetDeviceLightIndex() < 0)
                 light->SetDeviceLightIndex(AllocateLightIndex(*light));

@@ -3,12 +3,17 @@
 
 #include "dispDev.h"
 #include "dispEffectInclude.h"
+#include "lgtLightMdl.h"
 #include "pfRenderDevice.h"
 #include "qgEngineDx.h"
 #include "qgTextureDx.h"
+#include "qkProbaseScope.h"
+#include "qmMatrix.h"
 #include "shdFXBank.h"
 #include "shdFXDefines.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -35,7 +40,7 @@ shdFXShader::~shdFXShader()
         End();
 }
 
-bool shdFXShader::LoadFile(const char* name, const pfEffectDefine* definitions)
+bool shdFXShader::LoadFile(const char* name, const pfEffectDefine* definitions, bool forceCopy)
 {
     qgEngineDx* engine = qgEngineDx::Get();
     shdFXBank* bank = shdFXBank::Get();
@@ -50,17 +55,17 @@ bool shdFXShader::LoadFile(const char* name, const pfEffectDefine* definitions)
     const size_t slash = file.find_last_of("/\\");
     include.SetFolder(slash != std::string::npos ? file.substr(0, slash + 1).c_str() : "");
     shdFXBank::Ref effect;
-    bank->Load(effect, name, definitions, 0, &include, nullptr, true);
+    bank->Load(effect, name, definitions, 0, &include, nullptr, forceCopy);
     SetEffect(effect);
     return m_Effect != nullptr;
 }
 
-bool shdFXShader::LoadFile(const char* name, const shdFXDefines& definitions)
+bool shdFXShader::LoadFile(const char* name, const shdFXDefines& definitions, bool forceCopy)
 {
     std::vector<pfEffectDefine> list;
     for (uint32_t i = 0; i <= definitions.GetCount(); ++i)
         list.push_back({definitions.GetDefines()[i].first, definitions.GetDefines()[i].second});
-    return LoadFile(name, list.data());
+    return LoadFile(name, list.data(), forceCopy);
 }
 
 void shdFXShader::SetEffect(const boost::shared_ptr<pfEffect>& effect)
@@ -68,6 +73,8 @@ void shdFXShader::SetEffect(const boost::shared_ptr<pfEffect>& effect)
     m_EffectRef = effect;
     m_Effect = effect.get();
     m_hWorld = m_hViewProj = m_hWorldViewProj = nullptr;
+    m_hEyePos = m_hEyePosObj = nullptr;
+    m_Technique = nullptr;
 }
 
 uint32_t shdFXShader::Begin(qgRenderContext*)
@@ -85,13 +92,14 @@ uint32_t shdFXShader::Begin(qgRenderContext*)
 
 bool shdFXShader::BeginPass(uint32_t pass)
 {
-    SetMatrices();
+    qkPROBASE_SCOPE("shdFX:ActParams");
+    ActivateParameters(pass);
     return DoBeginPass(pass);
 }
 
 bool shdFXShader::RenderPass(uint32_t pass) const
 {
-    const_cast<shdFXShader*>(this)->SetMatrices();
+    const_cast<shdFXShader*>(this)->ActivateParameters(pass);
     return DoBeginPass(pass);
 }
 
@@ -144,6 +152,10 @@ void shdFXShader::Copy(const shdFXShader& other)
     m_hWorld = other.m_hWorld;
     m_hViewProj = other.m_hViewProj;
     m_hWorldViewProj = other.m_hWorldViewProj;
+    m_hEyePos = other.m_hEyePos;
+    m_hEyePosObj = other.m_hEyePosObj;
+    m_NearOffset = other.m_NearOffset;
+    m_FarOffset = other.m_FarOffset;
 }
 
 void shdFXShader::GetHandles()
@@ -217,4 +229,238 @@ bool shdFXShader::IsFixedPipeline() const
 uint32_t shdFXShader::ApplySettings(const shdSettings& settings)
 {
     return shdShader::ApplySettings(settings);
+}
+
+bool shdFXShader::Load(const char* fileName, const shdFXDefines& definitions, uint32_t)
+{
+    qkPROBASE_SCOPE("shdFXShader::Load");
+    {
+        qkPROBASE_SCOPE("shdFXShader::LoadFile");
+        if (!LoadFile(fileName, definitions, false))
+            return false;
+    }
+    InitTechnique();
+    m_Effect->SetTechnique(m_Technique);
+    {
+        qkPROBASE_SCOPE("shdFXShader::BindParameters");
+        BindParameters();
+    }
+    {
+        qkPROBASE_SCOPE("shdFXShader::PrepareVBDeclaration");
+        PrepareVBDeclaration();
+    }
+    return true;
+}
+
+void shdFXShader::InitTechnique()
+{
+    m_Technique = m_Effect != nullptr ? m_Effect->GetTechnique(0) : nullptr;
+}
+
+void shdFXShader::BindParameters()
+{
+    m_hWorld = m_hViewProj = m_hWorldViewProj = m_hEyePos = nullptr;
+    if (m_Effect == nullptr)
+        return;
+    for (uint32_t i = 0; i < m_Effect->GetParameterCount(); ++i)
+    {
+        const pfEffectHandle handle = m_Effect->GetParameter(i);
+        const std::string& name = m_Effect->GetParameterDesc(handle)->m_Name;
+        if (name == "WorldViewProj")
+            m_hWorldViewProj = handle;
+        else if (name == "World")
+            m_hWorld = handle;
+        else if (name == "EyePos")
+            m_hEyePos = handle;
+        else if (name == "ViewProj")
+            m_hViewProj = handle;
+    }
+}
+
+void shdFXShader::PrepareVBDeclaration()
+{
+    m_DeclarationElements.clear();
+    if (m_Effect == nullptr)
+        return;
+    uint16_t offset = 0;
+    for (uint32_t p = 0; p < m_Effect->GetPassCount(m_Technique); ++p)
+        for (const pfEffectInput& input : m_Effect->GetPassDesc(m_Technique, p)->m_Inputs)
+        {
+            uint8_t type = 0;
+            uint16_t size = 0;
+            switch (input.m_Usage)
+            {
+            case pfD3DDECLUSAGE_POSITION:
+            case pfD3DDECLUSAGE_NORMAL:
+            case pfD3DDECLUSAGE_TANGENT:
+            case pfD3DDECLUSAGE_BINORMAL:
+                type = pfD3DDECLTYPE_FLOAT3, size = 12;
+                break;
+            case pfD3DDECLUSAGE_TEXCOORD:
+                type = pfD3DDECLTYPE_FLOAT2, size = 8;
+                break;
+            case pfD3DDECLUSAGE_COLOR:
+                type = pfD3DDECLTYPE_D3DCOLOR, size = 4;
+                break;
+            default:
+                // Blend weights and indices are added by the shaders that need them.
+                continue;
+            }
+            bool present = false;
+            for (const pfD3DVERTEXELEMENT9& e : m_DeclarationElements)
+                present = present || (e.Usage == input.m_Usage && e.UsageIndex == input.m_UsageIndex);
+            if (present)
+                continue;
+            pfD3DVERTEXELEMENT9 element;
+            element.Stream = 0;
+            element.Offset = offset;
+            element.Type = type;
+            element.Usage = uint8_t(input.m_Usage);
+            element.UsageIndex = uint8_t(input.m_UsageIndex);
+            m_DeclarationElements.push_back(element);
+            offset = uint16_t(offset + size);
+        }
+}
+
+void shdFXShader::ActivateParameters(uint32_t passIndex)
+{
+    // The matrices are set once per Begin: the effect keeps them for the later passes.
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (passIndex != 0 || m_Effect == nullptr || engine == nullptr || !engine->IsStarted())
+        return;
+    float world[16], view[16], projection[16], viewProj[16], worldViewProj[16];
+    pfRenderDevice& device = engine->GetDevice();
+    device.GetTransform(pfD3DTS_WORLD, world);
+    device.GetTransform(pfD3DTS_VIEW, view);
+    device.GetTransform(pfD3DTS_PROJECTION, projection);
+    if (m_hViewProj != nullptr)
+    {
+        Multiply(view, projection, viewProj);
+        m_Effect->SetMatrix(m_hViewProj, viewProj);
+    }
+    if (m_hWorldViewProj != nullptr)
+    {
+        // The depth terms of a right-handed perspective, moved by this shader's offsets.
+        if ((m_NearOffset != 0.0f || m_FarOffset != 0.0f) && projection[10] != 0.0f && projection[10] != -1.0f)
+        {
+            const float nearZ = projection[14] / projection[10];
+            const float farZ = projection[10] * nearZ / (projection[10] + 1.0f);
+            const float nearOut = nearZ + m_NearOffset;
+            const float farOut = farZ + m_FarOffset;
+            if (nearOut != farOut)
+            {
+                projection[10] = farOut / (nearOut - farOut);
+                projection[14] = projection[10] * nearOut;
+            }
+        }
+        Multiply(view, projection, viewProj);
+        Multiply(world, viewProj, worldViewProj);
+        SetMatrixTranspose(m_hWorldViewProj, worldViewProj);
+    }
+    if (m_hWorld != nullptr)
+        SetMatrixTranspose(m_hWorld, world);
+    if (m_hEyePos != nullptr || m_hEyePosObj != nullptr)
+    {
+        qmMatrix viewMatrix, inverseView, worldMatrix, inverseWorld;
+        for (int i = 0; i < 16; ++i)
+            viewMatrix[i] = view[i], worldMatrix[i] = world[i];
+        inverseView.Inverse(viewMatrix);
+        const P3f eye = qmTransformPoint(P3f(0.0f, 0.0f, 0.0f), inverseView);
+        const float eyeWorld[4] = {eye.x, eye.y, eye.z, 1.0f};
+        SetVector(m_hEyePos, eyeWorld);
+        if (m_hEyePosObj != nullptr)
+        {
+            inverseWorld.Inverse(worldMatrix);
+            const P3f local = qmTransformPoint(eye, inverseWorld);
+            const float eyeObject[4] = {local.x, local.y, local.z, 1.0f};
+            SetVector(m_hEyePosObj, eyeObject);
+        }
+    }
+}
+
+void shdFXShader::SetFog(pfEffectHandle fogHandle1, pfEffectHandle fogHandle2)
+{
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (engine == nullptr || !engine->IsStarted())
+        return;
+    dispDev& dev = engine->GetDispDev();
+    const qgFog* records[2] = {&dev.GetFog(), &dev.GetEffectFog()};
+    const pfEffectHandle handles[2] = {fogHandle1, fogHandle2};
+    for (int i = 0; i < 2; ++i)
+        if (records[i]->m_Enable)
+        {
+            const float range = records[i]->GetEnd() - records[i]->GetStart();
+            SetVector(handles[i], records[i]->GetStart(), range != 0.0f ? 1.0f / range : 0.0f, records[i]->m_Density,
+                      1.0f);
+        }
+}
+
+uint32_t shdFXShader::SetLightArray(uint32_t maxLights, const qmMatrix& worldToObject)
+{
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (m_Effect == nullptr || engine == nullptr || !engine->IsStarted())
+        return 0;
+    dispDev& dev = engine->GetDispDev();
+    const uint32_t n = std::min(maxLights, dev.GetLitLightCount());
+    static char s_Name[64];
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        const lgtLightMdl& light = *dev.GetLitLight(i);
+        const float* p = light.GetWorldPosition();
+        const P3f local = qmTransformPoint(P3f(p[0], p[1], p[2]), worldToObject);
+        std::snprintf(s_Name, sizeof(s_Name), "LightArray[%u].PosObj", i);
+        SetVector(m_Effect->GetParameterByName(nullptr, s_Name), local.x, local.y, local.z, 1.0f);
+        std::snprintf(s_Name, sizeof(s_Name), "LightArray[%u].Pos", i);
+        SetVector(m_Effect->GetParameterByName(nullptr, s_Name), p[0], p[1], p[2], 1.0f);
+        float colour[4];
+        light.GetDiffuseValue(colour);
+        std::snprintf(s_Name, sizeof(s_Name), "LightArray[%u].Color", i);
+        SetVector(m_Effect->GetParameterByName(nullptr, s_Name), colour);
+        std::snprintf(s_Name, sizeof(s_Name), "LightArray[%u].Attn", i);
+        const pfEffectHandle attn = m_Effect->GetParameterByName(nullptr, s_Name);
+        if (light.IsUsingAttenuation() && light.GetRange() != light.GetNear())
+            SetVector(attn, light.GetNear(), 1.0f / (light.GetRange() - light.GetNear()), 0.0f, 0.0f);
+        else
+            SetVector(attn, lgtLightMdl::MaxRange, 1.0f, 0.0f, 0.0f);
+    }
+    return n;
+}
+
+void shdFXShader::GetEyePosition(float* out)
+{
+    const qgEngineDx* engine = qgEngineDx::Get();
+    for (int i = 0; i < 3; ++i)
+        out[i] = engine != nullptr ? engine->GetEyePosition()[i] : 0.0f;
+}
+
+void shdFXShader::SetTextureD3D(pfEffectHandle handle, const void* deviceTexture)
+{
+    if (m_Effect != nullptr && handle != nullptr)
+        m_Effect->SetTexture(handle, deviceTexture);
+}
+
+void shdFXShader::SetVector2(pfEffectHandle handle, const float* xy)
+{
+    SetVector(handle, xy[0], xy[1], 0.0f, 1.0f);
+}
+
+void shdFXShader::SetPoint(pfEffectHandle handle, const float* xyz)
+{
+    SetVector(handle, xyz[0], xyz[1], xyz[2], 1.0f);
+}
+
+void shdFXShader::SetVectorRaw(pfEffectHandle handle, const float* xyzw)
+{
+    SetVector(handle, xyzw);
+}
+
+void shdFXShader::SetColor(pfEffectHandle handle, uint32_t argb)
+{
+    SetVector(handle, float((argb >> 16) & 0xFF) / 255.0f, float((argb >> 8) & 0xFF) / 255.0f,
+              float(argb & 0xFF) / 255.0f, float(argb >> 24) / 255.0f);
+}
+
+void shdFXShader::SetMatrixTranspose(pfEffectHandle handle, const float* matrix16)
+{
+    SetMatrix(handle, matrix16);
 }

@@ -3,14 +3,17 @@
 
 #include "pfEffect.h"
 #include "qkBoost.h"
+#include "qkString.h"
+#include "shdFXDefines.h"
 #include "shdShader.h"
 
 #include <cstdint>
+#include <vector>
 
 class pfRenderVertexDeclaration;
 class qgRenderContext;
-class shdFXDefines;
 class qgTextureDx;
+class qmMatrix;
 
 // A shader whose passes are drawn by an effect of the effect bank: each pass applies its own state set (the
 // shader's pass of the same index, when it has one) and then the effect's pass. The base handles are the
@@ -21,10 +24,43 @@ public:
     shdFXShader() = default;
     ~shdFXShader() override;
 
-    // Compiles the file with the definitions through the engine's effect bank as a copy of its own (the
-    // includes are read from "data\shader\"), replacing the effect held; false when it did not compile.
-    bool LoadFile(const char* name, const pfEffectDefine* definitions);
-    bool LoadFile(const char* name, const shdFXDefines& definitions);
+    // Compiles the file with the definitions through the engine's effect bank (the includes are read from
+    // the effect's own folder), replacing the effect held; false when it did not compile. With forceCopy the
+    // shader gets a copy of its own, else the bank's effect of that file and definitions, shared.
+    bool LoadFile(const char* name, const pfEffectDefine* definitions, bool forceCopy = true);
+    bool LoadFile(const char* name, const shdFXDefines& definitions, bool forceCopy = true);
+
+    // The load of an effect shader: the shared effect of the file and definitions, its technique, the
+    // standard parameters' handles and the vertex declaration of its passes' inputs.
+    virtual bool Load(const char* fileName, const shdFXDefines& definitions, uint32_t flags);
+    // The technique drawn: the effect's first; derived shaders choose by name.
+    virtual void InitTechnique();
+    // The handles of "WorldViewProj", "World" and "EyePos" (exact names); derived shaders call this first.
+    virtual void BindParameters();
+    // On pass 0 only: WorldViewProj (with the near and far offsets), World and the eye positions.
+    virtual void ActivateParameters(uint32_t passIndex);
+    // (start, 1 / (end - start), density, 1) of each of the wrapper's two fog records that is enabled.
+    virtual void SetFog(pfEffectHandle fogHandle1, pfEffectHandle fogHandle2);
+    // The frame's first lights (at most maxLights) as "LightArray[i].PosObj", ".Pos", ".Color" and ".Attn";
+    // answers how many.
+    virtual uint32_t SetLightArray(uint32_t maxLights, const qmMatrix& worldToObject);
+    // The declaration of the technique's passes' vertex inputs, stream 0, in the order met, each once.
+    void PrepareVBDeclaration();
+    const std::vector<pfD3DVERTEXELEMENT9>& GetDeclarationElements() const { return m_DeclarationElements; }
+    pfEffectHandle GetTechniqueHandle() const { return m_Technique; }
+    void SetDepthOffsets(float nearOffset, float farOffset)
+    {
+        m_NearOffset = nearOffset;
+        m_FarOffset = farOffset;
+    }
+    pfEffectHandle GetWorldHandleBound() const { return m_hWorld; }
+    pfEffectHandle GetEyePosHandle() const { return m_hEyePos; }
+    void SetEyePosObjHandle(pfEffectHandle handle) { m_hEyePosObj = handle; }
+    shdFXDefines& GetDefines() { return m_Defines; }
+    const qkString& GetFxFileName() const { return m_FxFileName; }
+    void SetFxFileName(const char* name) { m_FxFileName = name != nullptr ? name : ""; }
+    // The engine's eye position.
+    static void GetEyePosition(float* out);
     // Holds the effect (shared, or none).
     void SetEffect(const boost::shared_ptr<pfEffect>& effect);
     pfEffect* GetEffect() const { return m_Effect; }
@@ -50,6 +86,14 @@ public:
     void SetFloat(pfEffectHandle handle, float value);
     void SetMatrix(pfEffectHandle handle, const float* matrix16);
     void SetTexture(pfEffectHandle handle, const qgTextureDx* texture);
+    void SetTextureD3D(pfEffectHandle handle, const void* deviceTexture);
+    // (x, y, 0, 1), (x, y, z, 1), the four floats, and an ARGB colour as (R, G, B, A) / 255.
+    void SetVector2(pfEffectHandle handle, const float* xy);
+    void SetPoint(pfEffectHandle handle, const float* xyz);
+    void SetVectorRaw(pfEffectHandle handle, const float* xyzw);
+    void SetColor(pfEffectHandle handle, uint32_t argb);
+    // A float4x4 holds the Direct3D matrix whichever way it is set: the stages compute M * v.
+    void SetMatrixTranspose(pfEffectHandle handle, const float* matrix16);
     // Below pixel shaders 1.1 of the engine the effect's passes fall back to the fixed pipeline.
     bool IsFixedPipeline() const override;
     uint32_t ApplySettings(const shdSettings& settings) override;
@@ -61,6 +105,8 @@ public:
     pfEffectHandle GetWorldViewProjHandle() const { return m_hWorldViewProj; }
 
 protected:
+    // For derived shaders' InitTechnique, which choose by name.
+    void SetTechniqueHandle(pfEffectHandle technique) { m_Technique = technique; }
     // Runs the effect pass of the index after the shader's part of it.
     bool DoBeginPass(uint32_t pass) const;
 
@@ -73,4 +119,12 @@ private:
     pfEffectHandle m_hWorldViewProj = nullptr;
     mutable bool m_InPass = false;
     uint32_t m_EffectPasses = 0;
+    pfEffectHandle m_hEyePos = nullptr;
+    pfEffectHandle m_hEyePosObj = nullptr;
+    pfEffectHandle m_Technique = nullptr;
+    float m_NearOffset = 0.0f;
+    float m_FarOffset = 0.0f;
+    qkString m_FxFileName;
+    shdFXDefines m_Defines;
+    std::vector<pfD3DVERTEXELEMENT9> m_DeclarationElements;
 };

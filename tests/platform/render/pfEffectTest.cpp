@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -121,9 +122,29 @@ TEST(pfEffectFile, EveryFaultIsNamedByFileAndLine)
         {"technique t { pass p { vertex { void main() {} } fragment { void main() { }\n\n",
          "x.fx(1): the code block is not closed"},
         {"technique t { pass p { geometry { } } }",
-         "x.fx(1): expected 'vertex', 'fragment' or '}' in pass 'p', found 'geometry'"},
+         "x.fx(1): expected a state, 'vertex', 'fragment' or '}' in pass 'p', found 'geometry'"},
         {"/* a comment\n that ends */ banana",
-         "x.fx(2): expected 'parameter', 'shared' or 'technique', found 'banana'"},
+         "x.fx(2): expected 'parameter', 'struct', 'shared' or 'technique', found 'banana'"},
+        {"parameter float4 a[0];\n" + technique, "x.fx(1): bad array size '0' of 'a'"},
+        {"parameter float4 a[257];\n" + technique, "x.fx(1): bad array size '257' of 'a'"},
+        {"parameter float4 a[2 ;\n" + technique, "x.fx(1): expected ']', found ';'"},
+        {"parameter float a[2] = 1 2;\n" + technique, "x.fx(1): an array or a structure takes no value ('a')"},
+        {"parameter texture t[2];\n" + technique, "x.fx(1): a texture parameter cannot be an array ('t')"},
+        {"parameter float4 a[200];\nparameter float4 b[57];\n" + technique, "x.fx(2): more than 256 parameters"},
+        {"struct L { texture t; }\n" + technique, "x.fx(1): bad member type 'texture' in structure 'L'"},
+        {"struct L { float4 p; float p; }\n" + technique, "x.fx(1): member 'p' declared twice"},
+        {"struct L { }\n" + technique, "x.fx(1): structure 'L' has no member"},
+        {"struct float4 { float a; }\n" + technique, "x.fx(1): bad structure name 'float4'"},
+        {"struct L { float a; }\nstruct L { float b; }\n" + technique, "x.fx(2): structure 'L' declared twice"},
+        {"struct L { float a; }\nparameter L l[2] = 1;\n" + technique,
+         "x.fx(2): an array or a structure takes no value ('l')"},
+        {"technique t { pass p { ZEnable true; } }", "x.fx(1): expected '=' after the state 'ZEnable'"},
+        {"technique t { pass p { ZEnable = maybe; } }", "x.fx(1): bad value 'maybe' of the state 'ZEnable'"},
+        {"technique t { pass p { SrcBlend = Wrap; } }", "x.fx(1): bad value 'Wrap' of the state 'SrcBlend'"},
+        {"technique t { pass p { CullMode = None } }", "x.fx(1): expected ';' after the state 'CullMode'"},
+        {"technique t { pass p { MinFilter = Linear; } }",
+         "x.fx(1): the sampler state 'MinFilter' needs its sampler's index"},
+        {"technique t { pass p { MinFilter[8] = Linear; } }", "x.fx(1): bad sampler index '8'"},
         {"#include \"missing.fxh\"\n", "x.fx(1): cannot open the include \"missing.fxh\""},
         {"#include nothing\n", "x.fx(1): #include needs a quoted name"},
         {std::string("technique t\0", 12), "x.fx(1): a null character"},
@@ -171,6 +192,127 @@ TEST(pfEffectFile, IncludesTakeTheirLinesPlaceAndNameTheirOwnFaults)
     EXPECT_NE(errors.find("includes nest deeper than 16"), std::string::npos) << errors;
     EXPECT_EQ(include.m_Open, 0);
 }
+
+TEST(pfEffectFile, ArraysAndStructureArraysAreParametersByElement)
+{
+    const char* const text = R"(struct Light { float4 Pos; float4 Color; float Range; }
+parameter Light LightArray[3];
+parameter float4 Offsets[2];
+parameter float4 Tint = 1 1 1 1;
+technique t { pass p {
+    vertex { void main() { gl_Position = vh_Position + Offsets[1] + LightArray[2].Pos; } }
+    fragment { out vec4 c; void main() { c = Tint * LightArray[0].Color; } } } }
+)";
+    pfEffectFile file;
+    std::string errors;
+    ASSERT_TRUE(file.Parse(text, std::strlen(text), "Arrays.fx", nullptr, errors)) << errors;
+    const char* const names[] = {"LightArray[0].Pos", "LightArray[0].Color", "LightArray[0].Range",
+                                 "LightArray[1].Pos", "LightArray[1].Color", "LightArray[1].Range",
+                                 "LightArray[2].Pos", "LightArray[2].Color", "LightArray[2].Range",
+                                 "Offsets[0]",        "Offsets[1]",          "Tint"};
+    ASSERT_EQ(file.GetParameters().size(), std::size(names));
+    for (size_t i = 0; i < std::size(names); ++i)
+        EXPECT_EQ(file.GetParameters()[i].m_Name, names[i]) << i;
+    EXPECT_EQ(file.GetParameters()[2].m_Type, pfEffectParameterType::Float);
+    EXPECT_EQ(file.GetParameters()[2].m_Default.size(), 1u);
+    EXPECT_EQ(file.GetParameters()[11].m_Default[0], 1.0f);
+    const std::string vertex = file.BuildStage(file.GetTechniques()[0].m_Passes[0], true, nullptr);
+    EXPECT_NE(vertex.find("struct Light\n{\n    vec4 Pos;\n    vec4 Color;\n    float Range;\n};\n"), std::string::npos)
+        << vertex;
+    EXPECT_NE(vertex.find("uniform Light LightArray[3];\n"), std::string::npos);
+    EXPECT_NE(vertex.find("uniform vec4 Offsets[2];\n"), std::string::npos);
+    EXPECT_NE(vertex.find("uniform vec4 Tint;\n"), std::string::npos);
+}
+
+TEST(pfEffectFile, PassStatesTakeTheirEffectNamesAndValueNames)
+{
+    const char* const text = R"(technique t { pass p {
+    ZEnable = true; zwriteenable = FALSE; AlphaBlendEnable = 1;
+    SrcBlend = SrcAlpha; DestBlend = InvSrcAlpha; CullMode = None; ZFunc = LessEqual;
+    ColorWriteEnable = 0x7; DepthBias = -0.5; AddressU[1] = Clamp; MinFilter[0] = Linear;
+    vertex { void main() { gl_Position = vh_Position; } }
+    fragment { out vec4 c; void main() { c = vec4(1.0); } } } }
+)";
+    pfEffectFile file;
+    std::string errors;
+    ASSERT_TRUE(file.Parse(text, std::strlen(text), "States.fx", nullptr, errors)) << errors;
+    float half = -0.5f;
+    uint32_t halfBits = 0;
+    std::memcpy(&halfBits, &half, 4);
+    const pfEffectState expected[] = {
+        {pfEffectState::Render, 0, 7, 1},          {pfEffectState::Render, 0, 14, 0},
+        {pfEffectState::Render, 0, 27, 1},         {pfEffectState::Render, 0, 19, 5},
+        {pfEffectState::Render, 0, 20, 6},         {pfEffectState::Render, 0, 22, 1},
+        {pfEffectState::Render, 0, 23, 4},         {pfEffectState::Render, 0, 168, 7},
+        {pfEffectState::Render, 0, 195, halfBits}, {pfEffectState::Sampler, 1, 1, 3},
+        {pfEffectState::Sampler, 0, 6, 2},
+    };
+    const std::vector<pfEffectState>& states = file.GetTechniques()[0].m_Passes[0].m_States;
+    ASSERT_EQ(states.size(), std::size(expected));
+    for (size_t i = 0; i < states.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(states[i].m_Kind, expected[i].m_Kind);
+        EXPECT_EQ(states[i].m_Sampler, expected[i].m_Sampler);
+        EXPECT_EQ(states[i].m_State, expected[i].m_State);
+        EXPECT_EQ(states[i].m_Value, expected[i].m_Value);
+    }
+}
+
+TEST(pfEffectFile, AVertexStagesInputsAreTheOnesItNamesInOrder)
+{
+    const char* const text = R"(technique t {
+  pass a { vertex { void main() { vec4 t = vh_TexCoord3 + vh_Tangent; gl_Position = vh_Position + t + vh_TexCoord3
+                                  + vh_BlendWeight + vh_BlendIndices + vh_Binormal + vh_TexCoord7 + vh_Specular; } }
+           fragment { out vec4 c; void main() { c = vec4(1.0); } } }
+  pass b { vertex { void main() { gl_Position = vh_Position + vh_Normal + vh_TexCoord0 + vh_Color; } }
+           fragment { out vec4 c; void main() { c = vec4(1.0); } } } }
+)";
+    pfEffectFile file;
+    std::string errors;
+    ASSERT_TRUE(file.Parse(text, std::strlen(text), "Inputs.fx", nullptr, errors)) << errors;
+    const std::vector<pfEffectInput> a = {{pfD3DDECLUSAGE_TEXCOORD, 3},     {pfD3DDECLUSAGE_TANGENT, 0},
+                                          {pfD3DDECLUSAGE_POSITION, 0},     {pfD3DDECLUSAGE_BLENDWEIGHT, 0},
+                                          {pfD3DDECLUSAGE_BLENDINDICES, 0}, {pfD3DDECLUSAGE_BINORMAL, 0},
+                                          {pfD3DDECLUSAGE_TEXCOORD, 7},     {pfD3DDECLUSAGE_COLOR, 1}};
+    const std::vector<pfEffectInput> b = {{pfD3DDECLUSAGE_POSITION, 0},
+                                          {pfD3DDECLUSAGE_NORMAL, 0},
+                                          {pfD3DDECLUSAGE_TEXCOORD, 0},
+                                          {pfD3DDECLUSAGE_COLOR, 0}};
+    EXPECT_TRUE(file.GetTechniques()[0].m_Passes[0].m_Inputs == a);
+    EXPECT_TRUE(file.GetTechniques()[0].m_Passes[1].m_Inputs == b);
+    const std::string vertex = file.BuildStage(file.GetTechniques()[0].m_Passes[0], true, nullptr);
+    EXPECT_NE(vertex.find("layout(location = 11) in vec4 vh_TexCoord7;\n"), std::string::npos);
+    EXPECT_NE(vertex.find("layout(location = 15) in vec4 vh_BlendIndices;\n"), std::string::npos);
+}
+
+// Records what an effect sends through its state manager.
+class RecordingStateManager : public pfEffectStateManager
+{
+public:
+    pfHRESULT SetTransform(uint32_t, const float*) override { return Note("transform"); }
+    pfHRESULT SetMaterial(const pfD3DMATERIAL9&) override { return Note("material"); }
+    pfHRESULT SetLight(uint32_t, const pfD3DLIGHT9&) override { return Note("light"); }
+    pfHRESULT LightEnable(uint32_t, bool) override { return Note("enable"); }
+    pfHRESULT SetRenderState(uint32_t state, uint32_t value) override
+    {
+        return Note("rs " + std::to_string(state) + "=" + std::to_string(value));
+    }
+    pfHRESULT SetTexture(uint32_t stage, const void*) override { return Note("tex " + std::to_string(stage)); }
+    pfHRESULT SetTextureStageState(uint32_t, uint32_t, uint32_t) override { return Note("tss"); }
+    pfHRESULT SetSamplerState(uint32_t sampler, uint32_t state, uint32_t value) override
+    {
+        return Note("ss " + std::to_string(sampler) + " " + std::to_string(state) + "=" + std::to_string(value));
+    }
+    pfHRESULT SetFVF(uint32_t) override { return Note("fvf"); }
+    pfHRESULT SetProgram(pfRenderProgram* program) override { return Note(program != nullptr ? "program" : "none"); }
+    pfHRESULT Note(const std::string& what)
+    {
+        m_Calls.push_back(what);
+        return pfD3D_OK;
+    }
+    std::vector<std::string> m_Calls;
+};
 
 class pfEffectNullTest : public ::testing::Test
 {
@@ -249,6 +391,44 @@ TEST_F(pfEffectNullTest, PassesSetTheirProgramWithTheValuesAndTexturesOfTheParam
     // The effect's programs go with it, the one set included.
     EXPECT_EQ(device.GetProgramCount(), 0u);
     EXPECT_EQ(m_Device->GetProgram(), nullptr);
+}
+
+TEST_F(pfEffectNullTest, APassSendsItsStatesThroughTheStateManagerAndFindsElementsByName)
+{
+    const char* const text = R"(struct Light { float4 Pos; float4 Color; }
+parameter Light LightArray[2];
+parameter texture Map;
+technique t { pass p { AlphaBlendEnable = true; MagFilter[0] = Point;
+    vertex { void main() { gl_Position = vh_Position + LightArray[1].Pos; } }
+    fragment { out vec4 c; void main() { c = LightArray[0].Color * texture(Map, vec2(0.0)); } } } }
+)";
+    pfEffect* effect = Make(text);
+    ASSERT_NE(effect, nullptr);
+    RecordingStateManager manager;
+    effect->SetStateManager(&manager);
+    const pfEffectHandle colour = effect->GetParameterByName(nullptr, "LightArray[1].Color");
+    ASSERT_NE(colour, nullptr);
+    EXPECT_EQ(effect->GetParameterByName(nullptr, "LightArray[2].Color"), nullptr);
+    EXPECT_EQ(effect->GetParameterByName(nullptr, "LightArray"), nullptr);
+    EXPECT_EQ(effect->GetParameter(3), colour) << "handles are the elements' indices in order";
+    EXPECT_EQ(effect->GetParameterDesc(colour)->m_Name, "LightArray[1].Color");
+    const float red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+    EXPECT_EQ(effect->SetVector(colour, red), pfD3D_OK);
+    uint32_t passes = 0;
+    ASSERT_EQ(effect->Begin(&passes, 0), pfD3D_OK);
+    ASSERT_EQ(effect->BeginPass(0), pfD3D_OK);
+    const std::vector<std::string> expected = {"program", "rs 27=1", "ss 0 5=1", "tex 0"};
+    EXPECT_EQ(manager.m_Calls, expected);
+    float values[4] = {};
+    EXPECT_EQ(effect->GetFloatArray(colour, values, 4), pfD3D_OK);
+    EXPECT_EQ(values[0], 1.0f);
+    EXPECT_EQ(effect->EndPass(), pfD3D_OK);
+    EXPECT_EQ(effect->End(), pfD3D_OK);
+    EXPECT_EQ(manager.m_Calls.back(), "none");
+    EXPECT_EQ(effect->GetPassCount(effect->GetTechnique(0)), 1u);
+    EXPECT_EQ(effect->GetPassDesc(effect->GetTechnique(0), 0)->m_States.size(), 2u);
+    EXPECT_EQ(effect->GetPassDesc(effect->GetTechnique(0), 1), nullptr);
+    effect->Release();
 }
 
 TEST_F(pfEffectNullTest, BadDefinitionsAndBadTextMakeNoEffect)
@@ -360,6 +540,51 @@ TEST_F(pfEffectGLTest, APassDrawsWithItsProgramAndTheParametersValues)
     EXPECT_EQ(Pixel(1, 1), 0x000000u);
     EXPECT_EQ(Pixel(14, 14), 0x000000u);
 
+    m_Device->SetStreamSource(0, nullptr, 0, 0);
+    m_Device->ReleaseBuffer(buffer);
+    effect->Release();
+}
+
+TEST_F(pfEffectGLTest, AStructureArraysMembersReachTheirUniforms)
+{
+    const char* const text =
+        "struct Light { float4 Pos; float4 Color; }\n"
+        "parameter Light LightArray[3];\n"
+        "technique t { pass p { CullMode = None; ColorWriteEnable = 0xF;\n"
+        "    vertex { void main() { gl_Position = vec4(vh_Position.xyz, 1.0); } }\n"
+        "    fragment { out vec4 c; void main() { c = LightArray[2].Color + LightArray[1].Color; } "
+        "} } }\n";
+    pfEffect* effect = nullptr;
+    std::string errors;
+    ASSERT_EQ(pfEffect::Create(*m_Device, text, uint32_t(std::strlen(text)), "Lights.fx", nullptr, nullptr, 0, effect,
+                               &errors),
+              pfD3D_OK)
+        << errors;
+    const float quad[12] = {-1.0f, -1.0f, 0.5f, 1.0f, -1.0f, 0.5f, -1.0f, 1.0f, 0.5f, 1.0f, 1.0f, 0.5f};
+    pfRenderBuffer* buffer = nullptr;
+    ASSERT_EQ(m_Device->CreateVertexBuffer(sizeof(quad), 0, pfD3DFVF_XYZ, pfD3DPOOL_MANAGED, buffer), pfD3D_OK);
+    void* data = nullptr;
+    ASSERT_EQ(buffer->Lock(0, 0, data, 0), pfD3D_OK);
+    std::memcpy(data, quad, sizeof(quad));
+    buffer->Unlock();
+    m_Device->Clear(0, nullptr, pfD3DCLEAR_TARGET | pfD3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+    m_Device->BeginScene();
+    m_Device->SetFVF(pfD3DFVF_XYZ);
+    m_Device->SetStreamSource(0, buffer, 0, 12);
+    const float red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+    const float blue[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    const float green[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+    EXPECT_EQ(effect->SetVector(effect->GetParameterByName(nullptr, "LightArray[2].Color"), red), pfD3D_OK);
+    EXPECT_EQ(effect->SetVector(effect->GetParameterByName(nullptr, "LightArray[1].Color"), blue), pfD3D_OK);
+    EXPECT_EQ(effect->SetVector(effect->GetParameterByName(nullptr, "LightArray[0].Color"), green), pfD3D_OK);
+    uint32_t passes = 0;
+    ASSERT_EQ(effect->Begin(&passes, 0), pfD3D_OK);
+    ASSERT_EQ(effect->BeginPass(0), pfD3D_OK);
+    EXPECT_EQ(m_Device->DrawPrimitive(pfD3DPT_TRIANGLESTRIP, 0, 2), pfD3D_OK);
+    EXPECT_EQ(effect->EndPass(), pfD3D_OK);
+    EXPECT_EQ(effect->End(), pfD3D_OK);
+    m_Device->EndScene();
+    EXPECT_EQ(Pixel(8, 8), 0xFF00FFu);
     m_Device->SetStreamSource(0, nullptr, 0, 0);
     m_Device->ReleaseBuffer(buffer);
     effect->Release();
