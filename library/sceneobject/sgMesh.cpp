@@ -4,6 +4,7 @@
 #include "dispDev.h"
 #include "pfRenderDevice.h"
 #include "pfRenderTypes.h"
+#include "qgBufferEpoch.h"
 #include "qgEngineDx.h"
 #include "qgIBDx.h"
 #include "qgVBCtrl.h"
@@ -50,6 +51,7 @@ void sgMesh::ReleaseBuffers()
         m_Buffers->m_Indices.Forget();
     qkDELETE(m_Buffers);
     m_Buffers = nullptr;
+    m_Ready = DrawReady();
 }
 
 bool sgMesh::PrepareBuffers()
@@ -152,14 +154,34 @@ void sgMesh::Draw(qgRenderContext&)
     pfRenderDevice& device = engine->GetDevice();
     device.SetTransform(pfD3DTS_WORLD, GetCachedWorldMatrix().GetElements());
     const uint32_t triangles = uint32_t(m_Indices.size() / 3);
+    // The buffers bound last time, while none may have gone since.
+    if (m_Ready.m_Device == &device && m_Ready.m_Epoch == qgBufferEpoch::Get())
+    {
+        engine->GetDispDev().SetRenderState(s_Lighting, 0);
+        device.SetStreamSource(0, m_Ready.m_Vertices, 0, m_Ready.m_Stride);
+        engine->SetFVF(m_Ready.m_FVF);
+        device.SetIndices(m_Ready.m_Indices);
+        engine->DrawIndexedPrimitive(0, 0, uint32_t(m_Vertices.size()), 0, triangles, pfD3DPT_TRIANGLELIST);
+        return;
+    }
+    m_Ready = DrawReady();
     if (PrepareBuffers())
     {
         // The vertices carry no normals: their colours are drawn as they are, as from memory (through the
         // state cache, so that only a change reaches the device).
         engine->GetDispDev().SetRenderState(s_Lighting, 0);
-        m_Buffers->m_Vertices->Activate(0);
+        qgVBDx& vertices = *m_Buffers->m_Vertices;
+        vertices.Activate(0);
         m_Buffers->m_Indices.Activate();
         engine->DrawIndexedPrimitive(0, 0, uint32_t(m_Vertices.size()), 0, triangles, pfD3DPT_TRIANGLELIST);
+        if (vertices.GetFormatMask() != 0 && vertices.GetDeviceBuffer() != nullptr &&
+            m_Buffers->m_Indices.GetDeviceBuffer() != nullptr)
+            m_Ready = {&device,
+                       vertices.GetDeviceBuffer(),
+                       m_Buffers->m_Indices.GetDeviceBuffer(),
+                       vertices.GetStride(),
+                       vertices.GetFVF(),
+                       qgBufferEpoch::Get()};
         return;
     }
     device.SetFVF(pfD3DFVF_XYZ | pfD3DFVF_DIFFUSE);

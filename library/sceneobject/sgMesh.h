@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+class pfRenderBuffer;
+
 class lgtLightMdl;
 class sgNode;
 
@@ -100,6 +102,18 @@ private:
     qkVector<Vertex> m_DrawList;
     qkVector<LightEntry> m_Lights;
     DeviceBuffers* m_Buffers = nullptr;
+    // What the last draw bound, kept beside the node's own data so that the next draw binds it without
+    // visiting the buffer objects: valid on that device while the buffer epoch is the one read then.
+    struct DrawReady
+    {
+        const void* m_Device = nullptr;
+        pfRenderBuffer* m_Vertices = nullptr;
+        pfRenderBuffer* m_Indices = nullptr;
+        uint32_t m_Stride = 0;
+        uint32_t m_FVF = 0;
+        uint64_t m_Epoch = 0;
+    };
+    DrawReady m_Ready;
     float m_Alpha = 1.0f;
     sgMesh* m_LevelLink = nullptr;
     bool m_HasAlpha = false;

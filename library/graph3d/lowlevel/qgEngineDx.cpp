@@ -1,5 +1,6 @@
 // qgEngineDx: the engine's construction, errors, instructions, frames, transforms, listeners and queries.
 #include "qgEngineDx.h"
+#include "qgBufferEpoch.h"
 
 #include "dispDev.h"
 #include "motActorMotionBank.h"
@@ -658,6 +659,7 @@ void qgEngineDx::RemoveDynamicTextureOwner(qgDeviceListener* listener)
 
 void qgEngineDx::OnLostDevice()
 {
+    qgBufferEpoch::Change();
     if (m_ExtraDepth != nullptr)
     {
         m_Device->ReleaseSurface(m_ExtraDepth);
@@ -684,6 +686,7 @@ void qgEngineDx::OnLostDevice()
 
 int32_t qgEngineDx::OnResetDevice()
 {
+    qgBufferEpoch::Change();
     // The texture manager comes back before the vertex buffers (the reverse of the loss), then the state
     // cache's states, the banks, the statistics and the shadow maps; the listeners last.
     if (m_TextureCtrl)

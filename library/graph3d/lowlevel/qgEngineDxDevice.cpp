@@ -2,6 +2,7 @@
 // device, its reset and the change of video mode.
 #include "qgEngineDx.h"
 
+#include "qgBufferEpoch.h"
 #include "qgEngineBank.h"
 #include "qgFontManager.h"
 #include "qgParticleDraw.h"
@@ -512,6 +513,8 @@ void qgEngineDx::ReleaseDevice()
         if (m_ExtraDepth != nullptr)
             m_Device->ReleaseSurface(m_ExtraDepth);
         m_ExtraDepth = nullptr;
+        // Whatever buffers still point into the device go with it.
+        qgBufferEpoch::Change();
         delete m_Device;
         m_Device = m_Detached;
         m_DeviceInScene = false;

@@ -1,5 +1,6 @@
 // qgIBDx: index buffer creation, locks, indices and device loss.
 #include "qgIBDx.h"
+#include "qgBufferEpoch.h"
 
 #include "dispDev.h"
 #include "pfRenderDevice.h"
@@ -79,6 +80,7 @@ void qgIBDx::ReleaseBuffer()
         return;
     if (qgEngineDx* engine = qgEngineDx::Get())
         engine->GetDevice().ReleaseBuffer(m_Buffer);
+    qgBufferEpoch::Change();
     m_Buffer = nullptr;
     m_Locked = nullptr;
 }

@@ -1,6 +1,7 @@
 // qgIBDx: an index buffer of the render engine, of 16-bit or 32-bit indices.
 #pragma once
 
+#include "qgBufferEpoch.h"
 #include <cstdint>
 
 class pfRenderBuffer;
@@ -34,6 +35,7 @@ public:
     // freed it).
     void Forget()
     {
+        qgBufferEpoch::Change();
         m_Buffer = nullptr;
         m_Locked = nullptr;
     }

@@ -1,5 +1,6 @@
 // qgVBDx: vertex buffer layouts, creation, locks, writers, draws, picking, the saved block and device loss.
 #include "qgVBDx.h"
+#include "qgBufferEpoch.h"
 
 #include "dispDev.h"
 #include "pfRenderDevice.h"
@@ -133,6 +134,8 @@ uint32_t qgVBDx::GetPrimitiveCount(uint32_t primitiveType, uint32_t n)
 
 void qgVBDx::Init()
 {
+    if (m_Buffer != nullptr)
+        qgBufferEpoch::Change();
     m_Buffer = nullptr;
     m_Mask = 0;
     m_FVF = 0;
@@ -382,6 +385,7 @@ void qgVBDx::ReleaseBuffer()
         return;
     if (qgEngineDx* engine = qgEngineDx::Get())
         engine->GetDevice().ReleaseBuffer(m_Buffer);
+    qgBufferEpoch::Change();
     m_Buffer = nullptr;
     m_Locked = nullptr;
     m_LockedCount = 0;

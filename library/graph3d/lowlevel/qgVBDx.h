@@ -1,6 +1,7 @@
 // qgVBDx: a vertex buffer of the render engine, laid out from a vertex-format mask or a declaration.
 #pragma once
 
+#include "qgBufferEpoch.h"
 #include "qgVBDeclaration.h"
 
 #include <cstdint>
@@ -63,6 +64,7 @@ public:
     // freed it); Restore makes a new one.
     void Forget()
     {
+        qgBufferEpoch::Change();
         m_Buffer = nullptr;
         m_Locked = nullptr;
         m_LockedCount = 0;

@@ -1,6 +1,7 @@
 // Tests of the scene graph's actions and draw: per-kind callbacks with kind parents, the culling walk, the
 // depth sort and the passes of a draw.
 #include "pfRenderDevice.h"
+#include "pfRenderSystem.h"
 #include "pfRenderTypes.h"
 #include "qgEngineDx.h"
 #include "qgNodeAttribute.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -237,6 +239,48 @@ TEST(sgMesh, TheGeometryIsCheckedAndBoundedAndTheDrawReachesTheDevice)
     engine->GetDevice().GetTransform(pfD3DTS_WORLD, world);
     EXPECT_EQ(world[12], 1.0f);
     EXPECT_EQ(world[14], 3.0f);
+    qgEngineDx::Destroy();
+}
+
+// A mesh on a started device binds, from its second draw on, the buffers it bound before; once buffers may
+// have gone (a reset, a stop and a new start) it binds the ones it has then, which the device knows: every draw
+// reaches it.
+TEST(sgMesh, EachDrawBindsBuffersTheDeviceHoldsThroughResetsAndRestarts)
+{
+    setenv("VH_WINDOW", "headless", 1);
+    qgEngineDx* engine = qgEngineDx::Create();
+    ASSERT_NE(engine, nullptr);
+    engine->UseNullMachine(pfDefaultNullMachine());
+    ASSERT_TRUE(engine->InitDirect3D() && engine->Begin3D(nullptr));
+    const sgMesh::Vertex vertices[3] = {{0, 0, 0, 0xFFFFFFFF}, {10, 0, 0, 0xFFFFFFFF}, {0, 10, 0, 0xFFFFFFFF}};
+    const uint16_t triangle[3] = {0, 1, 2};
+    sgMesh mesh;
+    ASSERT_TRUE(mesh.SetGeometry(vertices, 3, triangle, 3));
+    mesh.UpdateWorldMatrix(qmMatrix());
+    qgRenderContext context;
+    // Draws once, and answers whether the device counted an indexed draw from the mesh's buffers.
+    auto drawn = [&]() {
+        pfRenderDevice& device = engine->GetDevice();
+        const uint32_t draws = device.GetCounters().m_DrawCalls;
+        const uint32_t primitives = device.GetCounters().m_Primitives;
+        device.SetStreamSource(0, nullptr, 0, 0);
+        device.SetIndices(nullptr);
+        mesh.Draw(context);
+        return device.GetCounters().m_DrawCalls == draws + 1 && device.GetCounters().m_Primitives == primitives + 1 &&
+               device.GetStreamSource(0) != nullptr && device.GetIndices() != nullptr;
+    };
+    ASSERT_TRUE(drawn());
+    const void* vertexBuffer = engine->GetDevice().GetStreamSource(0);
+    const pfRenderBuffer* indexBuffer = engine->GetDevice().GetIndices();
+    EXPECT_TRUE(drawn()) << "the kept buffers";
+    EXPECT_EQ(engine->GetDevice().GetStreamSource(0), vertexBuffer);
+    EXPECT_EQ(engine->GetDevice().GetIndices(), indexBuffer);
+    ASSERT_EQ(engine->ResetDevice(), pfD3D_OK);
+    EXPECT_TRUE(drawn()) << "after a reset";
+    engine->End3D();
+    ASSERT_TRUE(engine->Begin3D(nullptr));
+    EXPECT_TRUE(drawn()) << "on the next start's device";
+    EXPECT_TRUE(drawn());
     qgEngineDx::Destroy();
 }
 
