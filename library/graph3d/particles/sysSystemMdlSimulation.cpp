@@ -478,15 +478,10 @@ void sysSystemMdl::Draw(const qgRenderContext& context)
                 const float* position = light->GetWorldPosition();
                 out.m_Position = P3f(position[0], position[1], position[2]);
                 out.m_AttenuationEnd = light->GetRange();
-                // The light model holds no attenuation switch, near distance or multiplier yet: unattenuated,
-                // multiplier 1.
-                out.m_AttenuationStart = 0.0f;
-                out.m_Attenuate = 0;
-                const uint32_t diffuse = light->GetDiffuse();
-                out.m_Color[0] = static_cast<float>((diffuse >> 16) & 0xFF) / 255.0f;
-                out.m_Color[1] = static_cast<float>((diffuse >> 8) & 0xFF) / 255.0f;
-                out.m_Color[2] = static_cast<float>(diffuse & 0xFF) / 255.0f;
-                out.m_Color[3] = static_cast<float>(diffuse >> 24) / 255.0f;
+                out.m_AttenuationStart = light->GetNear();
+                out.m_Attenuate = light->IsUsingAttenuation() ? 1 : 0;
+                // The diffuse colour times the multiplier, alpha too.
+                light->GetDiffuseValue(out.m_Color);
             }
         }
     }

@@ -521,6 +521,9 @@ TEST_F(sysSimulationDraw, TheDrawTakesUpToEightPointLightsAndSkipsTheShadowPass)
         lights[i].SetPosition(float(i), 0.0f, 0.0f);
         lights[i].SetRange(100.0f + float(i));
         lights[i].SetDiffuse(0xFF336699u);
+        lights[i].SetNear(float(i) * 0.5f);
+        lights[i].SetUseAttenuation(i == 2);
+        lights[i].SetMultiplier(i == 2 ? 2.0f : 1.0f);
         device.AddLight(&lights[i], false);
     }
     sysPCloud e;
@@ -557,6 +560,12 @@ TEST_F(sysSimulationDraw, TheDrawTakesUpToEightPointLightsAndSkipsTheShadowPass)
     EXPECT_FLOAT_EQ(settings.m_Lights[7].m_AttenuationEnd, 108.0f);
     EXPECT_FLOAT_EQ(settings.m_Lights[0].m_Color[0], 0x33 / 255.0f);
     EXPECT_FLOAT_EQ(settings.m_Lights[0].m_Color[3], 1.0f);
+    // Near distance, attenuation switch and the colour times the multiplier (alpha too) come from the light.
+    EXPECT_FLOAT_EQ(settings.m_Lights[7].m_AttenuationStart, 4.0f);
+    EXPECT_EQ(settings.m_Lights[0].m_Attenuate, 0);
+    EXPECT_EQ(settings.m_Lights[1].m_Attenuate, 1);
+    EXPECT_FLOAT_EQ(settings.m_Lights[1].m_Color[0], 2.0f * 0x33 / 255.0f);
+    EXPECT_FLOAT_EQ(settings.m_Lights[1].m_Color[3], 2.0f);
     EXPECT_FLOAT_EQ(e.GetRenderer()->GetGlobalAlpha(), 0.5f);
     EXPECT_EQ(e.GetRenderer()->GetQueueCount(), 2u);
     // The renderer took its slot from the engine's particle control by its shader's title.
