@@ -107,11 +107,12 @@ bool IsAnyMapType(FREE_IMAGE_FORMAT type)
            type == FIF_PPMRAW;
 }
 
-// Whether the packets of a run-length targa (types 9, 10, 11) stay inside its picture: the library writes a
-// packet that passes the picture's last pixel on past the end of the picture's memory, so such a file, and one
-// that ends inside its packets, is refused before the library reads it. Other targas pass.
-bool HasRunsInsideTargaPicture(qkStreamIO& file)
+// Whether the packets of a run-length targa (types 9, 10, 11; runLength tells) stay inside its picture: the
+// library writes a packet that passes the picture's last pixel on past the end of the picture's memory, so such
+// a file, and one that ends inside its packets, is refused before the library reads it. Other targas pass.
+bool HasRunsInsideTargaPicture(qkStreamIO& file, bool& runLength)
 {
+    runLength = false;
     uint8_t header[TargaHeaderBytes];
     file.Seek(0, SEEK_SET);
     if (file.Read(header, 1, TargaHeaderBytes) != TargaHeaderBytes)
@@ -119,6 +120,7 @@ bool HasRunsInsideTargaPicture(qkStreamIO& file)
     const uint8_t type = header[2];
     if (type != 9 && type != 10 && type != 11)
         return true;
+    runLength = true;
     const uint32_t mapEntries = uint32_t(header[5]) | uint32_t(header[6]) << 8;
     const uint32_t mapEntryBytes = (uint32_t(header[7]) + 7) / 8;
     const uint64_t width = uint32_t(header[12]) | uint32_t(header[13]) << 8;
@@ -323,7 +325,8 @@ bool qgImageClass::LoadStream(qkStreamIO& file, const char* fileName, bool byCon
         }
     }
     // The picture's size is sound: a run-length targa's packets must fit it before the library decodes them.
-    if (type == FIF_TARGA && !HasRunsInsideTargaPicture(file))
+    bool runLength = false;
+    if (type == FIF_TARGA && !HasRunsInsideTargaPicture(file, runLength))
     {
         t_Context = nullptr;
         qkREPORT(qkERR_FAILED, "qgImageClass::Load: %s is truncated or damaged: its runs do not fit its picture", name);
@@ -336,8 +339,9 @@ bool qgImageClass::LoadStream(qkStreamIO& file, const char* fileName, bool byCon
     holder.m_Bitmap = FreeImage_LoadFromHandle(type, &io, &context, 0);
     t_Context = nullptr;
     // The JPEG decoder reads ahead in whole buffers, so its last read is short in every file: there a file cut
-    // short shows as the decoder's complaint of a premature end, which every other type's reader lacks.
-    const bool readsAhead = type == FIF_JPEG;
+    // short shows as the decoder's complaint of a premature end, which every other type's reader lacks. The
+    // run-length targa reader reads ahead too; its packets were all found in the file above.
+    const bool readsAhead = type == FIF_JPEG || runLength;
     if (holder.m_Bitmap == nullptr || (context.m_ShortRead && !readsAhead) || t_LibraryComplained)
     {
         qkREPORT(qkERR_FAILED, "qgImageClass::Load: %s is truncated or damaged", name);
