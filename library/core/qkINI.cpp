@@ -92,6 +92,12 @@ thread_local uint32_t t_ExpandDepth = 0;
 thread_local uint32_t t_ExpandBudget = 0;
 constexpr uint32_t s_MaxExpandDepth = 16;
 
+// The files that one load may include in all, at every depth: a file may name another many times, and each of
+// those as many again, so that a few kilobytes would otherwise load millions of files. The count is the load's,
+// shared by the files it includes.
+constexpr uint32_t s_MaxIncludedFiles = 256;
+thread_local uint32_t t_IncludedFiles = 0;
+
 // What tells two names of one file apart from two files: the real path of the disk file when it exists,
 // else the name lower-cased with backslashes.
 qkString FileIdentity(const qkString& name)
@@ -582,6 +588,9 @@ bool qkINI::BuildHeritage()
     uint32_t depth = 0;
     for (const qkINI* file = m_Parent; file != nullptr; file = file->m_Parent)
         ++depth;
+    // The count starts again with each file first loaded (one that no other file includes).
+    if (depth == 0)
+        t_IncludedFiles = 0;
 
     bool allLoaded = true;
     qkString key;
@@ -612,9 +621,27 @@ bool qkINI::BuildHeritage()
             path.Append(m_Value);
             qkCanonicalizePath(path);
         }
+        // Past the count of files that one load may include in all, this file and the files that included it
+        // include no more, and the load reports it once.
+        if (t_IncludedFiles >= s_MaxIncludedFiles)
+        {
+            qkDELETE(include);
+            if (t_IncludedFiles == s_MaxIncludedFiles)
+            {
+                qkREPORT(qkERR_FAILED,
+                         "qkINI::BuildHeritage () : (%s) the load includes more than %u files in all; %s and the files "
+                         "after it are not loaded",
+                         m_FileName.c_str(), s_MaxIncludedFiles, m_Value.c_str());
+                ++t_IncludedFiles;
+            }
+            allLoaded = false;
+            break;
+        }
         // A file that includes itself, directly or through others, and a chain of includes deeper than the
         // limit are refused like a file that cannot be read, so that inheritance always ends.
         const bool refused = depth + 1 > MAX_INCLUDE_DEPTH || IsAncestorFile(path);
+        if (!refused)
+            ++t_IncludedFiles;
         if (refused || !include->Load(path, m_KeepOrder, true))
         {
             allLoaded = false;

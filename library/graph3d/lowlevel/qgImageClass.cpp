@@ -107,6 +107,65 @@ bool IsAnyMapType(FREE_IMAGE_FORMAT type)
            type == FIF_PPMRAW;
 }
 
+// Whether the packets of a run-length targa (types 9, 10, 11; runLength tells) stay inside its picture: the
+// library writes a packet that passes the picture's last pixel on past the end of the picture's memory, so such
+// a file, and one that ends inside its packets, is refused before the library reads it. Other targas pass.
+bool HasRunsInsideTargaPicture(qkStreamIO& file, bool& runLength)
+{
+    runLength = false;
+    uint8_t header[TargaHeaderBytes];
+    file.Seek(0, SEEK_SET);
+    if (file.Read(header, 1, TargaHeaderBytes) != TargaHeaderBytes)
+        return false;
+    const uint8_t type = header[2];
+    if (type != 9 && type != 10 && type != 11)
+        return true;
+    runLength = true;
+    const uint32_t mapEntries = uint32_t(header[5]) | uint32_t(header[6]) << 8;
+    const uint32_t mapEntryBytes = (uint32_t(header[7]) + 7) / 8;
+    const uint64_t width = uint32_t(header[12]) | uint32_t(header[13]) << 8;
+    const uint64_t height = uint32_t(header[14]) | uint32_t(header[15]) << 8;
+    const uint32_t pixelBytes = (uint32_t(header[16]) + 7) / 8;
+    const uint64_t start = TargaHeaderBytes + header[0] + (header[1] != 0 ? uint64_t(mapEntries) * mapEntryBytes : 0);
+    if (pixelBytes == 0 || start > uint64_t(file.GetLength()) || file.Seek(int32_t(start), SEEK_SET) < 0)
+        return false;
+    std::vector<uint8_t> buffer(64 * 1024);
+    uint32_t have = 0, at = 0;
+    // Passes n bytes of the file; false at its end.
+    auto pass = [&](uint64_t n) {
+        while (n > 0)
+        {
+            if (at == have)
+            {
+                have = file.Read(buffer.data(), 1, uint32_t(buffer.size()));
+                at = 0;
+                if (have == 0)
+                    return false;
+            }
+            const uint64_t step = std::min<uint64_t>(n, have - at);
+            at += uint32_t(step);
+            n -= step;
+        }
+        return true;
+    };
+    for (uint64_t left = width * height; left > 0;)
+    {
+        if (at == have)
+        {
+            have = file.Read(buffer.data(), 1, uint32_t(buffer.size()));
+            at = 0;
+            if (have == 0)
+                return false;
+        }
+        const uint8_t packet = buffer[at++];
+        const uint32_t count = (packet & 0x7Fu) + 1;
+        if (count > left || !pass((packet & 0x80u) != 0 ? pixelBytes : uint64_t(count) * pixelBytes))
+            return false;
+        left -= count;
+    }
+    return true;
+}
+
 bool HasSoundAnyMapHeader(qkStreamIO& file)
 {
     constexpr uint32_t MostHeaderBytes = 4096;
@@ -265,6 +324,14 @@ bool qgImageClass::LoadStream(qkStreamIO& file, const char* fileName, bool byCon
             return false;
         }
     }
+    // The picture's size is sound: a run-length targa's packets must fit it before the library decodes them.
+    bool runLength = false;
+    if (type == FIF_TARGA && !HasRunsInsideTargaPicture(file, runLength))
+    {
+        t_Context = nullptr;
+        qkREPORT(qkERR_FAILED, "qgImageClass::Load: %s is truncated or damaged: its runs do not fit its picture", name);
+        return false;
+    }
     file.Seek(0, SEEK_SET);
     context.m_ShortRead = false;
     t_LibraryComplained = false;
@@ -272,8 +339,9 @@ bool qgImageClass::LoadStream(qkStreamIO& file, const char* fileName, bool byCon
     holder.m_Bitmap = FreeImage_LoadFromHandle(type, &io, &context, 0);
     t_Context = nullptr;
     // The JPEG decoder reads ahead in whole buffers, so its last read is short in every file: there a file cut
-    // short shows as the decoder's complaint of a premature end, which every other type's reader lacks.
-    const bool readsAhead = type == FIF_JPEG;
+    // short shows as the decoder's complaint of a premature end, which every other type's reader lacks. The
+    // run-length targa reader reads ahead too; its packets were all found in the file above.
+    const bool readsAhead = type == FIF_JPEG || runLength;
     if (holder.m_Bitmap == nullptr || (context.m_ShortRead && !readsAhead) || t_LibraryComplained)
     {
         qkREPORT(qkERR_FAILED, "qgImageClass::Load: %s is truncated or damaged", name);

@@ -364,6 +364,58 @@ TEST_F(qkINILoad, InheritanceIsAtMost32FilesDeep)
     }
 }
 
+TEST_F(qkINILoad, ALoadIncludesAtMost256FilesInAll)
+{
+    // The first file names the second n times, the second the third m times: 16 + 16 x 15 = 256 files load,
+    // 40 + 40 x 40 would be refused after the 256th (a few more levels of this once loaded millions of files).
+    const auto tree = [this](const std::string& stem, int n, int m) {
+        std::string first = "[A]\nK = a\n[#INCLUDE]\n", second = "[B]\nK = b\n[#INCLUDE]\n";
+        for (int i = 0; i < n; ++i)
+            first += "FILE" + std::to_string(i) + " = " + stem + "_b.ini\n";
+        for (int i = 0; i < m; ++i)
+            second += "FILE" + std::to_string(i) + " = " + stem + "_c.ini\n";
+        Write(stem + "_a.ini", first);
+        Write(stem + "_b.ini", second);
+        Write(stem + "_c.ini", "[C]\nK = c\n");
+        return PathOf(stem + "_a.ini");
+    };
+    const struct
+    {
+        const char* m_Stem;
+        int m_First;
+        int m_Second;
+        bool m_Loaded;
+    } cases[] = {{"fits", 16, 15, true}, {"over", 16, 16, false}, {"wide", 40, 40, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Stem);
+        const std::string path = tree(c.m_Stem, c.m_First, c.m_Second);
+        const size_t before = m_Reports.Count();
+        qkINI ini;
+        EXPECT_EQ(ini.Load(Text(path), /*keepOrder=*/false, /*buildInheritance=*/true), c.m_Loaded);
+        qkVString files;
+        ini.GetIncludedFiles(files, true);
+        EXPECT_LE(files.size(), 257u);
+        if (c.m_Loaded)
+            EXPECT_EQ(files.size(), 256u);
+        else
+        {
+            // The count is reported once; the file that stopped including fails to load, as its includer says.
+            size_t over = 0;
+            for (size_t i = before; i < m_Reports.Count(); ++i)
+                over += m_Reports.All()[i].m_Message.find("the load includes more than 256 files in all") !=
+                                std::string::npos
+                            ? 1
+                            : 0;
+            EXPECT_EQ(over, 1u);
+            EXPECT_LE(m_Reports.Count() - before, 2u);
+        }
+        EXPECT_EQ(Lookup(ini, "A", "K"), "a");
+        EXPECT_EQ(Lookup(ini, "B", "K"), "b");
+        EXPECT_EQ(Lookup(ini, "C", "K"), "c");
+    }
+}
+
 TEST_F(qkINILoad, ResolverMapsIncludeNames)
 {
     static std::string s_Folder;

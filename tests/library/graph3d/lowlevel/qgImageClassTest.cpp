@@ -337,6 +337,81 @@ TEST_F(qgImageClassTest, AFileClaimingMorePixelsThanTheLargestTextureIsRefusedFr
     }
 }
 
+// The image library writes a run-length packet that passes a targa's last pixel on past the end of the
+// picture's memory (a heap overflow that the fuzzer's allocator checks found): such a file, and one that ends
+// inside its packets, is refused before the library reads it; packets that fill the picture exactly load, a
+// large picture's too, whose reader reads ahead past the last packet.
+TEST_F(qgImageClassTest, ARunLengthTargaWhosePacketsPassItsPictureIsRefused)
+{
+    // A 3 x 2 run-length targa of the type and depth, its packets given as bytes.
+    const auto targa = [](uint8_t type, uint8_t bits, const Bytes& packets) {
+        Bytes out = {0, 0, type, 0, 0, 0, 0, 0};
+        Put16(out, 0);
+        Put16(out, 0);
+        Put16(out, 3);
+        Put16(out, 2);
+        out.push_back(bits);
+        out.push_back(0x20);
+        out.insert(out.end(), packets.begin(), packets.end());
+        Put32(out, 0);
+        Put32(out, 0);
+        const char signature[] = "TRUEVISION-XFILE.";
+        out.insert(out.end(), signature, signature + sizeof signature);
+        return out;
+    };
+    const struct
+    {
+        const char* m_Name;
+        Bytes m_File;
+        bool m_Loads;
+    } cases[] = {
+        // Six grey pixels: a run of four and two raw ones; a run of 128 from the first pixel; a run of five and
+        // a raw packet of two.
+        {"fits", targa(11, 8, {0x83, 9, 0x01, 7, 8}), true},
+        {"run past the end", targa(11, 8, {0xFF, 9}), false},
+        {"raw past the end", targa(11, 8, {0x84, 9, 0x01, 7, 8}), false},
+        {"16-bit run past the end", targa(10, 16, {0x80, 1, 2, 0xFF, 3, 4}), false},
+        {"24-bit fits", targa(10, 24, {0x85, 1, 2, 3}), true},
+        {"a large picture fits", Bytes(), true},
+        {"ends inside its packets", Bytes(), false},
+    };
+    for (const auto& c : cases)
+    {
+        Bytes file = c.m_File;
+        if (file.empty() && c.m_Loads)
+        {
+            // 4096 x 4096 grey in runs of 128 pixels: the library reads such a file ahead, past its last packet,
+            // which once had it refused as cut short.
+            file = targa(11, 8, {});
+            file[12] = 0, file[13] = 16, file[14] = 0, file[15] = 16;
+            Bytes runs;
+            for (int i = 0; i < 4096 * 4096 / 128; ++i)
+                runs.insert(runs.end(), {0xFF, uint8_t(i)});
+            file.insert(file.begin() + 18, runs.begin(), runs.end());
+        }
+        else if (file.empty())
+        {
+            // The header of a run-length grey targa, one packet of two, then the file ends.
+            file = targa(11, 8, {0x81, 9});
+            file.resize(18 + 2);
+        }
+        qgImageClass image;
+        qkStringTestReports reports(qkERR_FAILED);
+        EXPECT_EQ(image.Load(Write("runs.tga", file).c_str()), c.m_Loads) << c.m_Name;
+        if (c.m_Loads)
+        {
+            const uint32_t side = c.m_File.empty() ? 4096 : 0;
+            EXPECT_EQ(image.GetWidth(), side != 0 ? side : 3u) << c.m_Name;
+            EXPECT_EQ(image.GetHeight(), side != 0 ? side : 2u) << c.m_Name;
+        }
+        else
+        {
+            EXPECT_GE(reports.Messages().size(), 1u) << c.m_Name;
+            EXPECT_TRUE(image.IsEmpty()) << c.m_Name;
+        }
+    }
+}
+
 TEST_F(qgImageClassTest, EightBitPicturesArePalettedUnlessTheirColoursAreAGreyRamp)
 {
     std::vector<uint32_t> ramp(256);
