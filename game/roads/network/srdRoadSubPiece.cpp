@@ -68,19 +68,20 @@ void srdThinProfile(qkVector<srdProfilePoint>& profile, float startHeight, float
         return;
     const float tolerance = std::tan(0.01f);
     float previous = Slope(0.0f, startHeight, profile[0].distance, profile[0].height);
-    size_t i = 0;
-    while (i < profile.size())
+    // One pass: a point is dropped when the slope from it to the point after it (the next in the sampled
+    // profile, whatever was dropped before it) continues the last kept slope; kept points close up in order.
+    const size_t count = profile.size();
+    size_t kept = 0;
+    for (size_t i = 0; i < count; ++i)
     {
-        const bool last = i + 1 == profile.size();
+        const bool last = i + 1 == count;
         const float nextDistance = last ? length : profile[i + 1].distance;
         const float nextHeight = last ? endHeight : profile[i + 1].height;
         const float slope = Slope(profile[i].distance, profile[i].height, nextDistance, nextHeight);
         if (std::fabs(slope - previous) < tolerance)
-            profile.erase(profile.begin() + static_cast<std::ptrdiff_t>(i));
-        else
-        {
-            previous = slope;
-            ++i;
-        }
+            continue;
+        previous = slope;
+        profile[kept++] = profile[i];
     }
+    profile.resize(kept);
 }

@@ -426,3 +426,80 @@ TEST(srdSegmentProfile, TheOverlapOfAPlannedPieceRunsEitherWay)
 }
 
 } // namespace
+
+namespace {
+
+// The thinning as it was written first: each dropped point erased in place, the scan going on at its index.
+void ThinByErasing(qkVector<srdProfilePoint>& profile, float startHeight, float endHeight, float length)
+{
+    if (profile.empty())
+        return;
+    auto slopeOf = [](float d0, float h0, float d1, float h1) {
+        return std::fabs(d1 - d0) < 1e-6f ? 0.0f : (h1 - h0) / (d1 - d0);
+    };
+    const float tolerance = std::tan(0.01f);
+    float previous = slopeOf(0.0f, startHeight, profile[0].distance, profile[0].height);
+    size_t i = 0;
+    while (i < profile.size())
+    {
+        const bool last = i + 1 == profile.size();
+        const float slope = slopeOf(profile[i].distance, profile[i].height, last ? length : profile[i + 1].distance,
+                                    last ? endHeight : profile[i + 1].height);
+        if (std::fabs(slope - previous) < tolerance)
+            profile.erase(profile.begin() + static_cast<std::ptrdiff_t>(i));
+        else
+        {
+            previous = slope;
+            ++i;
+        }
+    }
+}
+
+} // namespace
+
+TEST(srdSegmentProfile, ThinningInOnePassKeepsThePointsThatErasingKept)
+{
+    // Flat, a ramp, steps, a saw, and bumps drawn from a fixed generator, each between two end heights.
+    struct Case
+    {
+        const char* name;
+        float (*height)(int i, uint32_t& state);
+    };
+    const Case cases[] = {
+        {"flat", [](int, uint32_t&) { return 10.0f; }},
+        {"ramp", [](int i, uint32_t&) { return 0.5f * float(i); }},
+        {"steps", [](int i, uint32_t&) { return float((i / 7) * 3); }},
+        {"saw", [](int i, uint32_t&) { return float(i % 5); }},
+        {"bumps",
+         [](int, uint32_t& state) {
+             state = state * 1664525u + 1013904223u;
+             return float(state >> 24) * 0.05f;
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        uint32_t state = 7;
+        qkVector<srdProfilePoint> profile;
+        for (int i = 1; i < 400; ++i)
+            profile.push_back(srdProfilePoint{c.height(i, state), float(i) * 8.0f});
+        qkVector<srdProfilePoint> expected = profile;
+        ThinByErasing(expected, 0.0f, 20.0f, 3200.0f);
+        srdThinProfile(profile, 0.0f, 20.0f, 3200.0f);
+        ASSERT_EQ(profile.size(), expected.size()) << c.name;
+        for (size_t i = 0; i < profile.size(); ++i)
+        {
+            EXPECT_EQ(profile[i].distance, expected[i].distance) << c.name << " point " << i;
+            EXPECT_EQ(profile[i].height, expected[i].height) << c.name << " point " << i;
+        }
+    }
+}
+
+TEST(srdSegmentProfile, AMillionSamplesOfAFlatRoadThinToNothing)
+{
+    // The longest piece the sampling takes: erasing one point at a time made such a piece take minutes.
+    qkVector<srdProfilePoint> profile;
+    for (int i = 1; i < 1000000; ++i)
+        profile.push_back(srdProfilePoint{5.0f, float(i)});
+    srdThinProfile(profile, 5.0f, 5.0f, 1.0e6f);
+    EXPECT_TRUE(profile.empty());
+}
