@@ -6,10 +6,12 @@
 //
 // With --shader, the city's meshes alone (no carpets, no billboards), each drawn through a shader of its own: "base"
 // a two-pass shdShader, "fx" an effect shader lit by eight lights through its light array; gl_peer runs the same
-// mode.
+// mode. With --fires N, N buildings spread over the city burn (the sector controller's fire and smoke particles
+// from the sample data's particle files, stepped and drawn each frame): the null device runs the city without and
+// with them.
 //
 // render_city [--size S|M|L]... [--frames N] [--write FOLDER] [--no-peer] [--device gl|null] [--trace FILE]
-//             [--shader base|fx]
+//             [--shader base|fx] [--fires N]
 #include "pfWindowSystem.h"
 #include "renderCityScene.h"
 #include "renderCityShaded.h"
@@ -63,15 +65,29 @@ std::string CarpetEffect()
 #endif
 }
 
-// The city drawn along the path on one device; with a folder, the carpet draws written to it after the frames.
-Figures RunEngine(const rcCity::Scene& scene, const char* device, uint32_t frames, const std::string& folder)
+// The sample data's particle folder, which holds the fire and smoke files.
+std::string ParticleFolder()
+{
+#ifdef VH_SOURCE_DIR
+    return std::string(VH_SOURCE_DIR) + "/data/Particles";
+#else
+    return std::string();
+#endif
+}
+
+// The city drawn along the path on one device, with as many burning buildings as asked; with a folder, the
+// carpet draws written to it after the frames.
+Figures RunEngine(const rcCity::Scene& scene, const char* device, uint32_t frames, const std::string& folder,
+                  uint32_t fires = 0)
 {
     Figures figures;
     qgEngineDx* engine = rcCity::StartEngine(device, 1024, 768);
     if (engine == nullptr)
         return figures;
     {
-        rcCity::Viewer viewer(scene, CarpetEffect());
+        rcCity::Viewer viewer(scene, CarpetEffect(), fires, ParticleFolder());
+        if (fires != 0)
+            std::printf("%s: %u fire and smoke nodes on %u burning buildings\n", device, viewer.GetFireNodes(), fires);
         if (!scene.m_Carpets.empty() && viewer.GetCarpetDraw() == nullptr)
             std::printf("%s: the carpets were not made\n", device);
         pfRenderDevice& dev = engine->GetDevice();
@@ -94,6 +110,7 @@ Figures RunEngine(const rcCity::Scene& scene, const char* device, uint32_t frame
             figures.m_Split.m_Draw += split.m_Draw;
             figures.m_Split.m_Carpets += split.m_Carpets;
             figures.m_Split.m_Finish += split.m_Finish;
+            figures.m_Split.m_Fires += split.m_Fires;
             if (s_Trace != nullptr)
                 std::fprintf(s_Trace, "%s %s %u %.3f %llu %.3f %.3f %.3f %.3f %llu %llu %llu\n", s_TraceSize, device, f,
                              times.back(), static_cast<unsigned long long>(after.m_DrawCalls - before.m_DrawCalls),
@@ -115,6 +132,7 @@ Figures RunEngine(const rcCity::Scene& scene, const char* device, uint32_t frame
         figures.m_Split.m_Draw /= n;
         figures.m_Split.m_Carpets /= n;
         figures.m_Split.m_Finish /= n;
+        figures.m_Split.m_Fires /= n;
         figures.m_P50 = Percentile(times, 0.50);
         figures.m_P99 = Percentile(times, 0.99);
         figures.m_Max = *std::max_element(times.begin(), times.end());
@@ -194,9 +212,9 @@ void Print(const char* size, const char* who, const Figures& f, bool engine)
     // The shader modes time whole frames only: their split stays empty.
     const Split& split = f.m_Split;
     if (engine && split.m_Cull + split.m_Draw + split.m_Carpets + split.m_Finish > 0.0)
-        std::printf(" + %.0f world matrices | cull %.2f, sort and draw %.2f, carpets %.2f, end and wait %.2f ms | "
-                    "allocations after frame 100: %llu",
-                    f.m_Worlds, split.m_Cull, split.m_Draw, split.m_Carpets, split.m_Finish,
+        std::printf(" + %.0f world matrices | fires %.2f, cull %.2f, sort and draw %.2f, carpets %.2f, end and wait "
+                    "%.2f ms | allocations after frame 100: %llu",
+                    f.m_Worlds, split.m_Fires, split.m_Cull, split.m_Draw, split.m_Carpets, split.m_Finish,
                     static_cast<unsigned long long>(f.m_LateAllocations));
     else if (engine)
         std::printf(" + %.0f world matrices | allocations after frame 100: %llu", f.m_Worlds,
@@ -339,6 +357,7 @@ int main(int argc, char** argv)
     // Both devices unless one is named (the null device alone, for a profile of the processor's share).
     std::string only;
     std::string shader;
+    uint32_t fires = 0;
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
@@ -362,10 +381,12 @@ int main(int argc, char** argv)
         else if (arg == "--shader" && i + 1 < argc &&
                  (std::strcmp(argv[i + 1], "base") == 0 || std::strcmp(argv[i + 1], "fx") == 0))
             shader = argv[++i];
+        else if (arg == "--fires" && i + 1 < argc)
+            fires = uint32_t(std::max(1, std::atoi(argv[++i])));
         else
         {
             std::fprintf(stderr, "usage: render_city [--size S|M|L]... [--frames N] [--write FOLDER] [--no-peer] "
-                                 "[--device gl|null] [--trace FILE] [--shader base|fx]\n");
+                                 "[--device gl|null] [--trace FILE] [--shader base|fx] [--fires N]\n");
             return 2;
         }
     }
@@ -382,6 +403,22 @@ int main(int argc, char** argv)
     for (const rcCity::Size* size : sizes)
     {
         const rcCity::Scene scene = rcCity::MakeScene(*size, shader.empty());
+        if (fires != 0)
+        {
+            // The processor's share of the fires: the same city on the null device without and with them.
+            const Figures without = RunEngine(scene, "null", frames, std::string());
+            const Figures with = RunEngine(scene, "null", frames, std::string(), fires);
+            if (without.m_Ran && with.m_Ran)
+            {
+                Print(size->m_Name, "null", without, true);
+                Print(size->m_Name, "null+", with, true);
+                std::printf("%-2s %u burning buildings on the null device: p50 %.2f -> %.2f ms (+%.2f), p99 %.2f -> "
+                            "%.2f ms (+%.2f)\n",
+                            size->m_Name, fires, without.m_P50, with.m_P50, with.m_P50 - without.m_P50, without.m_P99,
+                            with.m_P99, with.m_P99 - without.m_P99);
+            }
+            continue;
+        }
         s_TraceSize = size->m_Name;
         std::printf("city %s: %u buildings, %u pieces of street furniture, %zu carpets, %zu objects\n", size->m_Name,
                     size->m_Buildings, size->m_Furniture, scene.m_Carpets.size(), scene.m_Objects.size());
@@ -425,7 +462,7 @@ int main(int argc, char** argv)
         if (written.empty())
             std::filesystem::remove_all(folder);
     }
-    if (only != "null" && shader.empty())
+    if (only != "null" && shader.empty() && fires == 0)
         MeasureDeviceCosts();
     if (s_Trace != nullptr)
         std::fclose(s_Trace);
