@@ -412,8 +412,8 @@ int main(int argc, char** argv)
             {
                 Print(size->m_Name, "null", without, true);
                 Print(size->m_Name, "null+", with, true);
-                std::printf("%-2s %u burning buildings on the null device: p50 %.2f -> %.2f ms (+%.2f), p99 %.2f -> "
-                            "%.2f ms (+%.2f)\n",
+                std::printf("%-2s %u burning buildings on the null device: p50 %.2f -> %.2f ms (%+.2f), p99 %.2f -> "
+                            "%.2f ms (%+.2f)\n",
                             size->m_Name, fires, without.m_P50, with.m_P50, with.m_P50 - without.m_P50, without.m_P99,
                             with.m_P99, with.m_P99 - without.m_P99);
             }
