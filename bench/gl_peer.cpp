@@ -5,8 +5,12 @@
 // buffers drawn when its sphere is in view, and the billboards of the objects in view, written each frame into
 // one buffer a texture and drawn with one call each, blended.
 //
-// gl_peer [--frames N] FOLDER: prints its frame times, draws, triangles and state changes, and a line
-// "figures p50 p99 max draws triangles states" that render_city reads. Without a folder it says so and ends.
+// With --shader base each mesh's buffers are drawn twice with the one program (opaque, then blended without depth
+// writes), as the engine's two-pass shader draws them; with --shader fx one lit program draws them, the eight
+// lights of the folder's "lights.bin" in object space set as uniforms per object.
+//
+// gl_peer [--frames N] [--shader base|fx] FOLDER: prints its frame times, draws, triangles and state changes, and a
+// line "figures p50 p99 max draws triangles states" that render_city reads. Without a folder it says so and ends.
 #include "vhBenchGL.h"
 
 #include <algorithm>
@@ -30,7 +34,7 @@ struct Mesh
 {
     std::vector<Vertex> m_Vertices;
     std::vector<uint16_t> m_Indices;
-    GLuint m_Array = 0, m_Buffers[2] = {};
+    GLuint m_Array = 0, m_Buffers[3] = {};
     // The sphere about the middle of the box of the vertices, as the scene graph's mesh node takes it.
     float m_Centre[3] = {}, m_Radius = 0.0f;
 };
@@ -48,6 +52,59 @@ struct Object
     float m_Centre[3], m_Radius;
     std::vector<Billboard> m_Billboards;
 };
+
+// A light of "lights.bin": position, ARGB colour, near distance and range.
+struct Light
+{
+    float m_Position[3];
+    uint32_t m_Colour;
+    float m_Near, m_Range;
+};
+
+bool ReadLights(const std::string& folder, std::vector<Light>& lights)
+{
+    std::FILE* file = std::fopen((folder + "/lights.bin").c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    uint32_t count = 0;
+    bool ok = std::fread(&count, 4, 1, file) == 1 && count <= 8;
+    for (uint32_t i = 0; ok && i < count; ++i)
+    {
+        Light light{};
+        ok = std::fread(light.m_Position, 4, 3, file) == 3 && std::fread(&light.m_Colour, 4, 1, file) == 1 &&
+             std::fread(&light.m_Near, 4, 1, file) == 1 && std::fread(&light.m_Range, 4, 1, file) == 1;
+        lights.push_back(light);
+    }
+    std::fclose(file);
+    return ok;
+}
+
+// Each vertex's direction from the middle of its mesh's box, as render_city gives the engine's meshes.
+std::vector<float> MakeNormals(const std::vector<Vertex>& vertices)
+{
+    std::vector<float> normals;
+    if (vertices.empty())
+        return normals;
+    float low[3] = {vertices[0].x, vertices[0].y, vertices[0].z}, high[3] = {low[0], low[1], low[2]};
+    for (const Vertex& v : vertices)
+    {
+        const float p[3] = {v.x, v.y, v.z};
+        for (int a = 0; a < 3; ++a)
+        {
+            low[a] = std::fmin(low[a], p[a]);
+            high[a] = std::fmax(high[a], p[a]);
+        }
+    }
+    for (const Vertex& v : vertices)
+    {
+        const float d[3] = {v.x - (low[0] + high[0]) * 0.5f, v.y - (low[1] + high[1]) * 0.5f,
+                            v.z - (low[2] + high[2]) * 0.5f};
+        const float length = std::fmax(std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]), 1e-6f);
+        for (float c : d)
+            normals.push_back(c / length);
+    }
+    return normals;
+}
 
 struct Frame
 {
@@ -328,6 +385,37 @@ void main()
     vColour = aColour;
 }
 )";
+// The lit program of --shader fx: the vertex colour by an ambient floor plus each light's share, faded linearly
+// from its near distance over its reach, the lights' positions in object space.
+const char* const s_LitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColour;
+layout(location = 2) in vec3 aNormal;
+uniform mat4 uViewProjection;
+uniform vec3 uOffset;
+uniform vec4 uLightPos[8];
+uniform vec4 uLightColour[8];
+uniform vec4 uLightAttn[8];
+uniform float uLightCount;
+out vec4 vColour;
+void main()
+{
+    vec4 p = uViewProjection * vec4(aPosition + uOffset, 1.0);
+    gl_Position = vec4(p.xy, 2.0 * p.z - p.w, p.w);
+    vec3 n = normalize(aNormal);
+    vec4 sum = vec4(0.3, 0.3, 0.3, 1.0);
+    for (int i = 0; i < 8; ++i)
+    {
+        if (float(i) >= uLightCount)
+            break;
+        vec3 toLight = uLightPos[i].xyz - aPosition;
+        float d = length(toLight);
+        float fade = clamp(1.0 - (d - uLightAttn[i].x) * uLightAttn[i].y, 0.0, 1.0);
+        sum += uLightColour[i] * max(dot(n, toLight / max(d, 1e-6)), 0.0) * fade;
+    }
+    vColour = vec4(aColour.rgb * sum.rgb, aColour.a);
+}
+)";
 const char* const s_Fragment = R"(#version 330 core
 in vec4 vColour;
 out vec4 oColour;
@@ -377,11 +465,14 @@ int main(int argc, char** argv)
 {
     uint32_t frames = 0;
     std::string folder;
+    std::string shader;
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
         if (arg == "--frames" && i + 1 < argc)
             frames = uint32_t(std::max(1, std::atoi(argv[++i])));
+        else if (arg == "--shader" && i + 1 < argc)
+            shader = argv[++i];
         else
             folder = arg;
     }
@@ -403,7 +494,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "gl_peer: no OpenGL 3.3 context\n");
         return 1;
     }
-    const GLuint program = vhBenchGL::Compile(s_Vertex, s_Fragment);
+    const bool twice = shader == "base", lit = shader == "fx";
+    std::vector<Light> lights;
+    if (lit && !ReadLights(folder, lights))
+    {
+        std::fprintf(stderr, "gl_peer: %s/lights.bin cannot be read\n", folder.c_str());
+        return 1;
+    }
+    const GLuint program = vhBenchGL::Compile(lit ? s_LitVertex : s_Vertex, s_Fragment);
     if (program == 0)
         return 1;
     for (Mesh& mesh : city.m_Meshes)
@@ -421,6 +519,15 @@ int main(int argc, char** argv)
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.m_Buffers[1]);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.m_Indices.size() * 2), mesh.m_Indices.data(),
                      GL_STATIC_DRAW);
+        if (lit)
+        {
+            const std::vector<float> normals = MakeNormals(mesh.m_Vertices);
+            glGenBuffers(1, &mesh.m_Buffers[2]);
+            glBindBuffer(GL_ARRAY_BUFFER, mesh.m_Buffers[2]);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(normals.size() * 4), normals.data(), GL_STATIC_DRAW);
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
+        }
     }
     // The carpets: a vertex array a draw over its position and value streams, as the carpet effect reads them
     // (position, 2-D normal, texture coordinates; the colour word), and the effect's program with the uniforms
@@ -514,6 +621,24 @@ int main(int argc, char** argv)
     glUseProgram(program);
     const GLint viewProjection = glGetUniformLocation(program, "uViewProjection");
     const GLint offset = glGetUniformLocation(program, "uOffset");
+    // The lights' colours and fades once; their positions in each object's space per object.
+    const GLint lightPos = glGetUniformLocation(program, "uLightPos");
+    std::vector<float> lightPositions(4 * lights.size());
+    if (lit)
+    {
+        std::vector<float> colours, fades;
+        for (const Light& light : lights)
+        {
+            const uint32_t c = light.m_Colour;
+            colours.insert(colours.end(), {float((c >> 16) & 0xFF) / 255.0f, float((c >> 8) & 0xFF) / 255.0f,
+                                           float(c & 0xFF) / 255.0f, float(c >> 24) / 255.0f});
+            const float reach = light.m_Range - light.m_Near;
+            fades.insert(fades.end(), {light.m_Near, reach != 0.0f ? 1.0f / reach : 1.0f, 0.0f, 0.0f});
+        }
+        glUniform4fv(glGetUniformLocation(program, "uLightColour"), GLsizei(lights.size()), colours.data());
+        glUniform4fv(glGetUniformLocation(program, "uLightAttn"), GLsizei(lights.size()), fades.data());
+        glUniform1f(glGetUniformLocation(program, "uLightCount"), float(lights.size()));
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -601,11 +726,36 @@ int main(int argc, char** argv)
                 bound = draw.m_Mesh;
                 ++states;
             }
-            glUniform3fv(offset, 1, city.m_Objects[draw.m_Object].m_Position);
+            const float* position = city.m_Objects[draw.m_Object].m_Position;
+            glUniform3fv(offset, 1, position);
             ++states;
+            if (lit)
+            {
+                for (size_t l = 0; l < lights.size(); ++l)
+                {
+                    for (int a = 0; a < 3; ++a)
+                        lightPositions[4 * l + a] = lights[l].m_Position[a] - position[a];
+                    lightPositions[4 * l + 3] = 1.0f;
+                }
+                glUniform4fv(lightPos, GLsizei(lights.size()), lightPositions.data());
+                ++states;
+            }
             glDrawElements(GL_TRIANGLES, GLsizei(mesh.m_Indices.size()), GL_UNSIGNED_SHORT, nullptr);
             ++drawCalls;
             triangles += double(mesh.m_Indices.size() / 3);
+            // The second pass: the same triangles blended over the first without writing depth.
+            if (twice)
+            {
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+                glDrawElements(GL_TRIANGLES, GLsizei(mesh.m_Indices.size()), GL_UNSIGNED_SHORT, nullptr);
+                glDepthMask(GL_TRUE);
+                glDisable(GL_BLEND);
+                states += 5;
+                ++drawCalls;
+                triangles += double(mesh.m_Indices.size() / 3);
+            }
         }
         meshDraws = drawCalls;
         // The carpets after the buildings, blended, in the draw cells whose sphere (about the cell's square on
@@ -710,7 +860,7 @@ int main(int argc, char** argv)
     for (Mesh& mesh : city.m_Meshes)
     {
         glDeleteVertexArrays(1, &mesh.m_Array);
-        glDeleteBuffers(2, mesh.m_Buffers);
+        glDeleteBuffers(mesh.m_Buffers[2] != 0 ? 3 : 2, mesh.m_Buffers);
     }
     for (CarpetDraw& draw : carpets.m_Draws)
     {

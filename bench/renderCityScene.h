@@ -5,6 +5,7 @@
 #pragma once
 
 #include "P3f.h"
+#include "cVirtualTable.h"
 #include "genCameraModule.h"
 #include "pfEffect.h"
 #include "pfEffectFile.h"
@@ -29,6 +30,8 @@
 #include "scaCarpetHooks.h"
 #include "scaCarpetManager.h"
 #include "scaCarpetTileBuffers.h"
+#include "secEFireSystemType.h"
+#include "secFireParticleController.h"
 #include "secFrustumTest.h"
 #include "secGeneralHooks.h"
 #include "secGraphModule.h"
@@ -38,6 +41,7 @@
 #include "sgBillboard.h"
 #include "sgGraphEngine.h"
 #include "sgMesh.h"
+#include "sgPCloud.h"
 #include "shdFXCarpet.h"
 #include "tcTerrainController.h"
 #include "wdControllerBase.h"
@@ -270,9 +274,10 @@ inline Scene MakeScene(const Size& size, bool whole = false)
 
 // Builds the scene's objects into the sector graph: one sector graphic an object, holding one mesh node a
 // mesh and one billboard node a billboard (in the textures given), inserted into the module's quad tree. Answers
-// how many objects the tree took.
+// how many objects the tree took; with a list, each object's graphic goes to it.
 inline uint32_t BuildIntoGraph(const Scene& scene, secGraphModule& module,
-                               const std::vector<boost::shared_ptr<qgTextureDx>>& textures = {})
+                               const std::vector<boost::shared_ptr<qgTextureDx>>& textures = {},
+                               std::vector<secGraphicVH*>* graphics = nullptr)
 {
     uint32_t inserted = 0;
     // The billboard batches learn how many billboards of each texture the city holds, as a scene's loader tells
@@ -291,6 +296,8 @@ inline uint32_t BuildIntoGraph(const Scene& scene, secGraphModule& module,
     {
         secGraphicVH* graphic = qkNEW(sgNode::s_MemCategory, secGraphicVH);
         graphic->SetLocalPosition(object.m_Position.x, object.m_Position.y, object.m_Position.z);
+        if (graphics != nullptr)
+            graphics->push_back(graphic);
         float radius = 0.0f, top = 0.0f;
         for (uint32_t m : object.m_Meshes)
         {
@@ -550,6 +557,8 @@ inline qgEngineDx* StartEngine(const char* device, uint32_t width, uint32_t heig
 struct Split
 {
     double m_Cull = 0.0, m_Draw = 0.0, m_Carpets = 0.0, m_Finish = 0.0;
+    // The burning buildings' fires and smokes stepped (their draws are in the graph's).
+    double m_Fires = 0.0;
     // The draws of the graph (meshes and billboards) and of the carpets.
     uint64_t m_GraphDraws = 0, m_CarpetDraws = 0;
 };
@@ -561,8 +570,10 @@ class Viewer
 public:
     // Builds the scene into the graph and becomes the current camera; the engine must be running. The scene's
     // carpets go to a carpet manager over a terrain of the map's size, drawn with the carpet effect of the file
-    // named (none without one).
-    explicit Viewer(const Scene& scene, const std::string& carpetEffect = std::string())
+    // named (none without one). With fires, that many buildings spread over the city burn: each holds a fire and a
+    // smoke of the sector controller's fire particles, read from the particle folder named.
+    explicit Viewer(const Scene& scene, const std::string& carpetEffect = std::string(), uint32_t fires = 0,
+                    const std::string& particles = std::string())
         : m_CameraModule(&m_General), m_KeptCamera(secGetGeneralHooks().m_GetCurrentCamera),
           m_KeptPatchVisible(scaGetCarpetHooks().m_IsTerrainPatchVisible)
     {
@@ -578,7 +589,10 @@ public:
             m_Textures.push_back(qkSHARED_NEW(qkMEM_CAT_DEFAULT, qgTextureDx, "billboard"));
             m_Textures.back()->Create(16, 16, 10, 1, false);
         }
-        m_Inserted = BuildIntoGraph(scene, *m_Module, m_Textures);
+        std::vector<secGraphicVH*> graphics;
+        m_Inserted = BuildIntoGraph(scene, *m_Module, m_Textures, &graphics);
+        if (fires != 0)
+            MakeFires(scene, graphics, fires, particles);
         s_Camera = &m_Camera;
         secGetGeneralHooks().m_GetCurrentCamera = []() -> qgCamera* { return s_Camera; };
         if (!scene.m_Carpets.empty() && !carpetEffect.empty())
@@ -586,6 +600,8 @@ public:
     }
     ~Viewer()
     {
+        if (m_MadeFiles)
+            cVirtualTable::Destroy();
         if (m_Carpets != nullptr)
         {
             m_Carpets->Shutdown();
@@ -614,6 +630,8 @@ public:
     Viewer& operator=(const Viewer&) = delete;
 
     uint32_t GetInserted() const { return m_Inserted; }
+    // The fire and smoke nodes lent to the burning buildings.
+    uint32_t GetFireNodes() const { return m_FireNodes; }
 
     // One frame: clear, the scene with the graph's main pass seen from the frame's camera, its end, present and
     // the wait for the device (so that a frame's time is the device's too).
@@ -626,6 +644,14 @@ public:
         m_Camera.Activate();
         m_CameraModule.SetCurrentCameraPosition(frame.m_Eye);
         const Clock::time_point start = Clock::now();
+        // The fires advance by a 60-Hz frame of the game clock, as the fire controller's step does.
+        if (m_FireNodes != 0)
+        {
+            m_FireTime += 16;
+            if (secFireParticleController* controller = GetSecFireParticleController())
+                controller->Advance(16, m_FireTime);
+        }
+        const Clock::time_point stepped = Clock::now();
         device.Clear(0, nullptr, pfD3DCLEAR_TARGET | pfD3DCLEAR_ZBUFFER, 0xFF8098B0u, 1.0f, 0);
         engine.BeginScene();
         device.SetRenderState(pfD3DRS_CULLMODE, pfD3DCULL_NONE);
@@ -661,7 +687,8 @@ public:
         const Clock::time_point finished = Clock::now();
         if (split != nullptr)
         {
-            split->m_Cull = std::chrono::duration<double, std::milli>(culled - start).count();
+            split->m_Fires = std::chrono::duration<double, std::milli>(stepped - start).count();
+            split->m_Cull = std::chrono::duration<double, std::milli>(culled - stepped).count();
             split->m_Draw = std::chrono::duration<double, std::milli>(drawn - culled).count();
             split->m_Carpets = std::chrono::duration<double, std::milli>(carpeted - drawn).count();
             split->m_Finish = std::chrono::duration<double, std::milli>(finished - carpeted).count();
@@ -671,6 +698,45 @@ public:
     }
 
 private:
+    // Every n-th building burns (n the buildings over the fires): a fire and a smoke lent by the fire controller,
+    // hung under the building's graphic and sized to its box at full intensity.
+    void MakeFires(const Scene& scene, const std::vector<secGraphicVH*>& graphics, uint32_t fires,
+                   const std::string& particles)
+    {
+        secFireParticleController* controller = GetSecFireParticleController();
+        if (controller == nullptr || graphics.size() != scene.m_Objects.size())
+            return;
+        if (cVirtualTable::Get() == nullptr)
+        {
+            cVirtualTable::Create()->AddFolder(qkString(particles.c_str()));
+            m_MadeFiles = true;
+        }
+        uint32_t buildings = 0;
+        while (buildings < scene.m_Objects.size() && scene.m_Objects[buildings].m_Meshes.size() == 2)
+            ++buildings;
+        const uint32_t stride = std::max(1u, buildings / fires);
+        for (uint32_t i = 0; i < fires && i * stride < buildings; ++i)
+        {
+            const Object& object = scene.m_Objects[i * stride];
+            P3f low(1e30f, 1e30f, 1e30f), high(-1e30f, -1e30f, -1e30f);
+            for (uint32_t m : object.m_Meshes)
+                for (const sgMesh::Vertex& v : scene.m_Meshes[m].m_Vertices)
+                {
+                    low = P3f(std::fmin(low.x, v.m_X), std::fmin(low.y, v.m_Y), std::fmin(low.z, v.m_Z));
+                    high = P3f(std::fmax(high.x, v.m_X), std::fmax(high.y, v.m_Y), std::fmax(high.z, v.m_Z));
+                }
+            for (uint32_t type : {uint32_t(secEFireSystemType_FIRE), uint32_t(secEFireSystemType_SMOKE)})
+            {
+                sgPCloud* node = controller->GetParticle(type);
+                if (node == nullptr)
+                    continue;
+                node->SetFather(graphics[i * stride]);
+                controller->UpdateParticle(node, low, high, object.m_Position, 1.0f);
+                ++m_FireNodes;
+            }
+        }
+    }
+
     // The terrain of the map's size the carpet drawer takes its cells from, the manager with the scene's carpets
     // (one under a building each, 2 units over the ground) and the effect loaded from the file.
     void MakeCarpets(const Scene& scene, const std::string& effect)
@@ -715,6 +781,9 @@ private:
     std::unique_ptr<tcTerrainController> m_Terrain;
     wdControllerBase m_CarpetSectors;
     std::unique_ptr<scaCarpetManager> m_Carpets;
+    bool m_MadeFiles = false;
+    uint32_t m_FireNodes = 0;
+    int64_t m_FireTime = 0;
 };
 
 } // namespace rcCity

@@ -4,9 +4,17 @@
 // that gl_peer, the plain OpenGL program doing the same draws, reads and draws, and the two are compared. Also the GL
 // device's cost of a draw call, a state change and a texture bind.
 //
+// With --shader, the city's meshes alone (no carpets, no billboards), each drawn through a shader of its own: "base"
+// a two-pass shdShader, "fx" an effect shader lit by eight lights through its light array; gl_peer runs the same
+// mode. With --fires N, N buildings spread over the city burn (the sector controller's fire and smoke particles
+// from the sample data's particle files, stepped and drawn each frame): the null device runs the city without and
+// with them.
+//
 // render_city [--size S|M|L]... [--frames N] [--write FOLDER] [--no-peer] [--device gl|null] [--trace FILE]
+//             [--shader base|fx] [--fires N]
 #include "pfWindowSystem.h"
 #include "renderCityScene.h"
+#include "renderCityShaded.h"
 
 #include <algorithm>
 #include <array>
@@ -57,15 +65,29 @@ std::string CarpetEffect()
 #endif
 }
 
-// The city drawn along the path on one device; with a folder, the carpet draws written to it after the frames.
-Figures RunEngine(const rcCity::Scene& scene, const char* device, uint32_t frames, const std::string& folder)
+// The sample data's particle folder, which holds the fire and smoke files.
+std::string ParticleFolder()
+{
+#ifdef VH_SOURCE_DIR
+    return std::string(VH_SOURCE_DIR) + "/data/Particles";
+#else
+    return std::string();
+#endif
+}
+
+// The city drawn along the path on one device, with as many burning buildings as asked; with a folder, the
+// carpet draws written to it after the frames.
+Figures RunEngine(const rcCity::Scene& scene, const char* device, uint32_t frames, const std::string& folder,
+                  uint32_t fires = 0)
 {
     Figures figures;
     qgEngineDx* engine = rcCity::StartEngine(device, 1024, 768);
     if (engine == nullptr)
         return figures;
     {
-        rcCity::Viewer viewer(scene, CarpetEffect());
+        rcCity::Viewer viewer(scene, CarpetEffect(), fires, ParticleFolder());
+        if (fires != 0)
+            std::printf("%s: %u fire and smoke nodes on %u burning buildings\n", device, viewer.GetFireNodes(), fires);
         if (!scene.m_Carpets.empty() && viewer.GetCarpetDraw() == nullptr)
             std::printf("%s: the carpets were not made\n", device);
         pfRenderDevice& dev = engine->GetDevice();
@@ -88,6 +110,7 @@ Figures RunEngine(const rcCity::Scene& scene, const char* device, uint32_t frame
             figures.m_Split.m_Draw += split.m_Draw;
             figures.m_Split.m_Carpets += split.m_Carpets;
             figures.m_Split.m_Finish += split.m_Finish;
+            figures.m_Split.m_Fires += split.m_Fires;
             if (s_Trace != nullptr)
                 std::fprintf(s_Trace, "%s %s %u %.3f %llu %.3f %.3f %.3f %.3f %llu %llu %llu\n", s_TraceSize, device, f,
                              times.back(), static_cast<unsigned long long>(after.m_DrawCalls - before.m_DrawCalls),
@@ -109,6 +132,7 @@ Figures RunEngine(const rcCity::Scene& scene, const char* device, uint32_t frame
         figures.m_Split.m_Draw /= n;
         figures.m_Split.m_Carpets /= n;
         figures.m_Split.m_Finish /= n;
+        figures.m_Split.m_Fires /= n;
         figures.m_P50 = Percentile(times, 0.50);
         figures.m_P99 = Percentile(times, 0.99);
         figures.m_Max = *std::max_element(times.begin(), times.end());
@@ -122,26 +146,90 @@ Figures RunEngine(const rcCity::Scene& scene, const char* device, uint32_t frame
     return figures;
 }
 
+// The sample-free effect of the lit shader mode, beside the benchmark's sources.
+std::string LitEffect()
+{
+#ifdef VH_SOURCE_DIR
+    return std::string(VH_SOURCE_DIR) + "/bench/RenderCityLit.fx";
+#else
+    return std::string();
+#endif
+}
+
+// The city's meshes through their shaders along the path on one device.
+Figures RunShaded(const rcCity::Scene& scene, const char* device, uint32_t frames, rcCity::ShadedViewer::Mode mode)
+{
+    Figures figures;
+    qgEngineDx* engine = rcCity::StartEngine(device, 1024, 768);
+    if (engine == nullptr)
+        return figures;
+    {
+        rcCity::ShadedViewer viewer(scene, mode, LitEffect());
+        if (viewer.IsReady())
+        {
+            pfRenderDevice& dev = engine->GetDevice();
+            std::vector<double> times;
+            for (uint32_t f = 0; f < frames; ++f)
+            {
+                const pfDeviceCounters before = dev.GetCounters();
+                const uint64_t allocations = rcCity::CountAllocations();
+                const Clock::time_point start = Clock::now();
+                viewer.Frame(scene.m_Path[f % scene.m_Path.size()]);
+                times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+                const pfDeviceCounters& after = dev.GetCounters();
+                figures.m_Draws += after.m_DrawCalls - before.m_DrawCalls;
+                figures.m_Triangles += after.m_Primitives - before.m_Primitives;
+                figures.m_States += after.m_StateChanges - before.m_StateChanges;
+                figures.m_Worlds += after.m_WorldMatrixSets - before.m_WorldMatrixSets;
+                if (f >= 100)
+                {
+                    figures.m_LateAllocations += rcCity::CountAllocations() - allocations;
+                    ++figures.m_LateFrames;
+                }
+            }
+            const double n = double(frames);
+            figures.m_Draws /= n;
+            figures.m_Triangles /= n;
+            figures.m_States /= n;
+            figures.m_Worlds /= n;
+            figures.m_P50 = Percentile(times, 0.50);
+            figures.m_P99 = Percentile(times, 0.99);
+            figures.m_Max = *std::max_element(times.begin(), times.end());
+            figures.m_Ran = true;
+        }
+        else
+            std::printf("%s: the shaders were not made\n", device);
+    }
+    qgEngineDx::Destroy();
+    pfWindowShutdown();
+    return figures;
+}
+
 void Print(const char* size, const char* who, const Figures& f, bool engine)
 {
     std::printf("%-2s %-7s p50 %7.2f ms  p99 %7.2f ms  max %7.2f ms | %7.0f draws %9.0f triangles %7.0f state changes",
                 size, who, f.m_P50, f.m_P99, f.m_Max, f.m_Draws, f.m_Triangles, f.m_States);
-    if (engine)
-        std::printf(" + %.0f world matrices | cull %.2f, sort and draw %.2f, carpets %.2f, end and wait %.2f ms | "
-                    "allocations after frame 100: %llu",
-                    f.m_Worlds, f.m_Split.m_Cull, f.m_Split.m_Draw, f.m_Split.m_Carpets, f.m_Split.m_Finish,
+    // The shader modes time whole frames only: their split stays empty.
+    const Split& split = f.m_Split;
+    if (engine && split.m_Cull + split.m_Draw + split.m_Carpets + split.m_Finish > 0.0)
+        std::printf(" + %.0f world matrices | fires %.2f, cull %.2f, sort and draw %.2f, carpets %.2f, end and wait "
+                    "%.2f ms | allocations after frame 100: %llu",
+                    f.m_Worlds, split.m_Fires, split.m_Cull, split.m_Draw, split.m_Carpets, split.m_Finish,
+                    static_cast<unsigned long long>(f.m_LateAllocations));
+    else if (engine)
+        std::printf(" + %.0f world matrices | allocations after frame 100: %llu", f.m_Worlds,
                     static_cast<unsigned long long>(f.m_LateAllocations));
     std::printf("\n");
     std::fflush(stdout);
 }
 
 // Runs the peer on the folder and reads its figures line ("figures p50 p99 max draws triangles states").
-Figures RunPeer(const std::string& folder, uint32_t frames)
+Figures RunPeer(const std::string& folder, uint32_t frames, const std::string& shader)
 {
     Figures figures;
 #ifdef VH_GL_PEER
-    const std::string command =
-        std::string("'") + VH_GL_PEER + "' --frames " + std::to_string(frames) + " '" + folder + "'";
+    const std::string command = std::string("'") + VH_GL_PEER + "' --frames " + std::to_string(frames) +
+                                (shader.empty() ? std::string() : " --shader " + shader) + " '" + folder + "'";
     std::FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
         return figures;
@@ -154,6 +242,7 @@ Figures RunPeer(const std::string& folder, uint32_t frames)
 #else
     (void)folder;
     (void)frames;
+    (void)shader;
 #endif
     return figures;
 }
@@ -267,6 +356,8 @@ int main(int argc, char** argv)
     bool peer = true;
     // Both devices unless one is named (the null device alone, for a profile of the processor's share).
     std::string only;
+    std::string shader;
+    uint32_t fires = 0;
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
@@ -287,10 +378,15 @@ int main(int argc, char** argv)
             only = argv[++i];
         else if (arg == "--trace" && i + 1 < argc)
             s_Trace = std::fopen(argv[++i], "w");
+        else if (arg == "--shader" && i + 1 < argc &&
+                 (std::strcmp(argv[i + 1], "base") == 0 || std::strcmp(argv[i + 1], "fx") == 0))
+            shader = argv[++i];
+        else if (arg == "--fires" && i + 1 < argc)
+            fires = uint32_t(std::max(1, std::atoi(argv[++i])));
         else
         {
             std::fprintf(stderr, "usage: render_city [--size S|M|L]... [--frames N] [--write FOLDER] [--no-peer] "
-                                 "[--device gl|null] [--trace FILE]\n");
+                                 "[--device gl|null] [--trace FILE] [--shader base|fx] [--fires N]\n");
             return 2;
         }
     }
@@ -301,9 +397,28 @@ int main(int argc, char** argv)
     std::printf("render_city: %u frames at 1024 x 768; engine on the GL device (llvmpipe) and the null device, "
                 "gl_peer the plain OpenGL 3.3 program\n",
                 frames);
+    if (!shader.empty())
+        std::printf("shader mode %s: the meshes alone, each through %s\n", shader.c_str(),
+                    shader == "fx" ? "an effect shader lit by 8 lights" : "a two-pass shdShader");
     for (const rcCity::Size* size : sizes)
     {
-        const rcCity::Scene scene = rcCity::MakeScene(*size, true);
+        const rcCity::Scene scene = rcCity::MakeScene(*size, shader.empty());
+        if (fires != 0)
+        {
+            // The processor's share of the fires: the same city on the null device without and with them.
+            const Figures without = RunEngine(scene, "null", frames, std::string());
+            const Figures with = RunEngine(scene, "null", frames, std::string(), fires);
+            if (without.m_Ran && with.m_Ran)
+            {
+                Print(size->m_Name, "null", without, true);
+                Print(size->m_Name, "null+", with, true);
+                std::printf("%-2s %u burning buildings on the null device: p50 %.2f -> %.2f ms (%+.2f), p99 %.2f -> "
+                            "%.2f ms (%+.2f)\n",
+                            size->m_Name, fires, without.m_P50, with.m_P50, with.m_P50 - without.m_P50, without.m_P99,
+                            with.m_P99, with.m_P99 - without.m_P99);
+            }
+            continue;
+        }
         s_TraceSize = size->m_Name;
         std::printf("city %s: %u buildings, %u pieces of street furniture, %zu carpets, %zu objects\n", size->m_Name,
                     size->m_Buildings, size->m_Furniture, scene.m_Carpets.size(), scene.m_Objects.size());
@@ -313,8 +428,13 @@ int main(int argc, char** argv)
         else if (sizes.size() > 1)
             folder += std::string("/") + size->m_Name;
         std::filesystem::create_directories(folder);
-        const Figures gl = only != "null" ? RunEngine(scene, "gl", frames, folder) : Figures();
-        const Figures null = only != "gl" ? RunEngine(scene, "null", frames, std::string()) : Figures();
+        const rcCity::ShadedViewer::Mode mode =
+            shader == "fx" ? rcCity::ShadedViewer::Mode::Effect : rcCity::ShadedViewer::Mode::Base;
+        auto run = [&](const char* device, const std::string& to) {
+            return shader.empty() ? RunEngine(scene, device, frames, to) : RunShaded(scene, device, frames, mode);
+        };
+        const Figures gl = only != "null" ? run("gl", folder) : Figures();
+        const Figures null = only != "gl" ? run("null", std::string()) : Figures();
         if (gl.m_Ran)
             Print(size->m_Name, "gl", gl, true);
         else if (only != "null")
@@ -323,11 +443,11 @@ int main(int argc, char** argv)
             Print(size->m_Name, "null", null, true);
         if (!only.empty())
             peer = false;
-        if (!rcCity::WriteFolder(scene, folder, 1024, 768))
+        if (!rcCity::WriteFolder(scene, folder, 1024, 768) || (shader == "fx" && !rcCity::WriteLights(folder)))
             std::printf("%-2s cannot write %s\n", size->m_Name, folder.c_str());
         else if (peer)
         {
-            const Figures plain = RunPeer(folder, frames);
+            const Figures plain = RunPeer(folder, frames, shader);
             if (plain.m_Ran)
             {
                 Print(size->m_Name, "gl_peer", plain, false);
@@ -342,7 +462,7 @@ int main(int argc, char** argv)
         if (written.empty())
             std::filesystem::remove_all(folder);
     }
-    if (only != "null")
+    if (only != "null" && shader.empty() && fires == 0)
         MeasureDeviceCosts();
     if (s_Trace != nullptr)
         std::fclose(s_Trace);
