@@ -75,6 +75,7 @@ void shdFXShader::SetEffect(const boost::shared_ptr<pfEffect>& effect)
     m_hWorld = m_hViewProj = m_hWorldViewProj = nullptr;
     m_hEyePos = m_hEyePosObj = nullptr;
     m_Technique = nullptr;
+    m_LightHandles.clear();
 }
 
 uint32_t shdFXShader::Begin(qgRenderContext*)
@@ -156,6 +157,7 @@ void shdFXShader::Copy(const shdFXShader& other)
     m_hEyePosObj = other.m_hEyePosObj;
     m_NearOffset = other.m_NearOffset;
     m_FarOffset = other.m_FarOffset;
+    m_LightHandles = other.m_LightHandles;
 }
 
 void shdFXShader::GetHandles()
@@ -402,26 +404,34 @@ uint32_t shdFXShader::SetLightArray(uint32_t maxLights, const qmMatrix& worldToO
         return 0;
     dispDev& dev = engine->GetDispDev();
     const uint32_t n = std::min(maxLights, dev.GetLitLightCount());
-    static char s_Name[64];
+    // The four names of each light are looked up once for the effect held, not at every draw.
+    static const char* const s_Members[4] = {"PosObj", "Pos", "Color", "Attn"};
+    while (m_LightHandles.size() < n)
+    {
+        std::array<pfEffectHandle, 4> handles;
+        for (size_t m = 0; m < handles.size(); ++m)
+        {
+            char name[64];
+            std::snprintf(name, sizeof(name), "LightArray[%u].%s", unsigned(m_LightHandles.size()), s_Members[m]);
+            handles[m] = m_Effect->GetParameterByName(nullptr, name);
+        }
+        m_LightHandles.push_back(handles);
+    }
     for (uint32_t i = 0; i < n; ++i)
     {
         const lgtLightMdl& light = *dev.GetLitLight(i);
+        const std::array<pfEffectHandle, 4>& handles = m_LightHandles[i];
         const float* p = light.GetWorldPosition();
         const P3f local = qmTransformPoint(P3f(p[0], p[1], p[2]), worldToObject);
-        std::snprintf(s_Name, sizeof(s_Name), "LightArray[%u].PosObj", i);
-        SetVector(m_Effect->GetParameterByName(nullptr, s_Name), local.x, local.y, local.z, 1.0f);
-        std::snprintf(s_Name, sizeof(s_Name), "LightArray[%u].Pos", i);
-        SetVector(m_Effect->GetParameterByName(nullptr, s_Name), p[0], p[1], p[2], 1.0f);
+        SetVector(handles[0], local.x, local.y, local.z, 1.0f);
+        SetVector(handles[1], p[0], p[1], p[2], 1.0f);
         float colour[4];
         light.GetDiffuseValue(colour);
-        std::snprintf(s_Name, sizeof(s_Name), "LightArray[%u].Color", i);
-        SetVector(m_Effect->GetParameterByName(nullptr, s_Name), colour);
-        std::snprintf(s_Name, sizeof(s_Name), "LightArray[%u].Attn", i);
-        const pfEffectHandle attn = m_Effect->GetParameterByName(nullptr, s_Name);
+        SetVector(handles[2], colour);
         if (light.IsUsingAttenuation() && light.GetRange() != light.GetNear())
-            SetVector(attn, light.GetNear(), 1.0f / (light.GetRange() - light.GetNear()), 0.0f, 0.0f);
+            SetVector(handles[3], light.GetNear(), 1.0f / (light.GetRange() - light.GetNear()), 0.0f, 0.0f);
         else
-            SetVector(attn, lgtLightMdl::MaxRange, 1.0f, 0.0f, 0.0f);
+            SetVector(handles[3], lgtLightMdl::MaxRange, 1.0f, 0.0f, 0.0f);
     }
     return n;
 }

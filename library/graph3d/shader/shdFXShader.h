@@ -7,6 +7,7 @@
 #include "shdFXDefines.h"
 #include "shdShader.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -127,4 +128,6 @@ private:
     qkString m_FxFileName;
     shdFXDefines m_Defines;
     std::vector<pfD3DVERTEXELEMENT9> m_DeclarationElements;
+    // The light array's handles by light, found by name once for the effect held: PosObj, Pos, Color, Attn.
+    std::vector<std::array<pfEffectHandle, 4>> m_LightHandles;
 };
