@@ -7,6 +7,7 @@
 
 #include "pfRenderSystem.h"
 #include "qgEngineDx.h"
+#include "qgSurface.h"
 #include "qgTextureDx.h"
 #include "qkReportError.h"
 #include "qkStringTestReports.h"
@@ -223,6 +224,14 @@ TEST_F(shdTexturePageTest, TheNamedPageMakesItsTextureFromThePictures)
     EXPECT_EQ(texture->GetWidth(), page.GetWidth());
     EXPECT_EQ(texture->GetHeight(), page.GetHeight());
     EXPECT_EQ(texture->GetLevelCount(), 1u);
+    // Each picture is copied into its rectangle.
+    qgSurface level;
+    ASSERT_TRUE(texture->ReadLevel(0, level));
+    qgRect wide;
+    ASSERT_TRUE(page.GetRect("WIDE.bmp", wide));
+    EXPECT_EQ(level.GetPixel(wide.m_X + 50, wide.m_Y + 30) & 0xFFFFFF, 0xFF0000u);
+    ASSERT_TRUE(page.GetRect("clamped.bmp", r));
+    EXPECT_EQ(level.GetPixel(r.m_X + 8, r.m_Y + 20) & 0xFFFFFF, 0x00FF00u);
 }
 
 TEST_F(shdTexturePageTest, AFullDynamicPageStartsOverOnANewTexture)
@@ -245,6 +254,11 @@ TEST_F(shdTexturePageTest, AFullDynamicPageStartsOverOnANewTexture)
     EXPECT_FLOAT_EQ(uv[1], 0.1f / 256.0f);
     EXPECT_FLOAT_EQ(uv[2], 0.25f);
     EXPECT_FLOAT_EQ(uv[3], 0.25f);
+    qgSurface level;
+    ASSERT_TRUE(second->ReadLevel(0, level));
+    EXPECT_EQ(level.GetPixel(32, 32) & 0xFFFFFF, 0x445566u);
+    ASSERT_TRUE(first->ReadLevel(0, level));
+    EXPECT_EQ(level.GetPixel(200, 200) & 0xFFFFFF, 0x112233u) << "the old texture keeps its picture";
     // The next one goes beside it on the same texture.
     shdDynamicTexturePage::Texture third;
     ASSERT_TRUE(page.Add(small.c_str(), Rect(0, 0, 64, 64), third, uv));
