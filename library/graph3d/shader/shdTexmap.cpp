@@ -4,6 +4,26 @@
 #include "qkReportError.h"
 #include "qkStreamIO.h"
 
+namespace {
+
+// The depth of the map being read or written; every map of subsystem 14 is read on the main thread, the
+// counter is per thread only so that independent readers never meet.
+thread_local uint32_t t_Nesting = 0;
+
+} // namespace
+
+shdTexmap::Nesting::Nesting(const shdTexmap& map) : m_Allowed(++t_Nesting <= MaxNesting)
+{
+    if (!m_Allowed)
+        qkREPORT(qkERR_CORRUPT_DATA, "shdTexmap: %s: texture maps nested deeper than %u", map.GetName().c_str(),
+                 MaxNesting);
+}
+
+shdTexmap::Nesting::~Nesting()
+{
+    --t_Nesting;
+}
+
 bool shdTexmap::Serialize(qkStreamIO& stream)
 {
     const uint32_t own = m_Kind;

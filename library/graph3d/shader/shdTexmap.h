@@ -7,15 +7,40 @@
 
 class qkStreamIO;
 
-// A serializable texture-map record of a kind number of the factory (shdTexmapUtil): 0 a bitmap, 4 a cube.
-// The shader module reads its fields and loads the textures through the texture manager.
+// A serializable texture-map record of a kind number of the factory (shdTexmapUtil): 0 a bitmap, 1 a blend
+// of two maps, 2 a plain map, 3 a named picture, 4 a cube, 5 a composite, 6 a blend of three maps. The
+// shader module reads its fields and loads the textures through the texture manager.
 class shdTexmap
 {
 public:
     enum Kind : uint32_t
     {
         Kind_Bitmap = 0,
+        Kind_Blend = 1,
+        Kind_Plain = 2,
+        Kind_Named = 3,
         Kind_Cube = 4,
+        Kind_Composite = 5,
+        Kind_Blend3 = 6,
+    };
+
+    // Maps that hold maps (kinds 1, 5 and 6) nest at most this deep; a file nesting deeper is refused, so
+    // that a crafted file cannot recurse without end.
+    static constexpr uint32_t MaxNesting = 4;
+
+    // Held by a map that holds maps while it reads or writes them: one level deeper for as long as it lives.
+    class Nesting
+    {
+    public:
+        explicit Nesting(const shdTexmap& map);
+        ~Nesting();
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+        // False, reported, when the map sits deeper than MaxNesting.
+        bool IsAllowed() const { return m_Allowed; }
+
+    private:
+        bool m_Allowed;
     };
 
     explicit shdTexmap(uint32_t kind) : m_Kind(kind) {}

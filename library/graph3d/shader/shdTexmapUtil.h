@@ -5,8 +5,8 @@
 
 #include <memory>
 
-// Makes the record of a kind: 0 a bitmap, 4 a cube. The other kinds of the shader set (1, 2, 3, 5, 6) come
-// with the shaders that read them; until then the factory makes none and the reader fails.
+// Makes the empty record of a kind before its data is read: 0 a bitmap, 1 a two-map blend, 2 a plain map,
+// 3 a named picture, 4 a cube, 5 a composite, 6 a three-map blend; null for any other kind.
 class shdTexmapUtil
 {
 public:

@@ -187,13 +187,13 @@ TEST(shdStdmat, AnUnknownMapKindOrANewerVersionFailsTheRead)
         for (int i = 0; i < 19; ++i)
             bad.F32(0.0f);
         bad.U32(0).F32(1.0f).U8(0).U8(0);
-        bad.U32(100).F32(1.0f).U8(1).U32(5).Str("x"); // kind 5: the factory makes no record of it
+        bad.U32(100).F32(1.0f).U8(1).U32(7).Str("x"); // kind 7: the factory makes no record of it
         bad.Into(stream);
         qkStringTestReports reports(qkERR_CORRUPT_DATA);
         shdStdmat material;
         EXPECT_FALSE(material.Serialize(stream));
         ASSERT_FALSE(reports.Messages().empty());
-        EXPECT_NE(reports.Messages()[0].find("unknown kind 5"), std::string::npos);
+        EXPECT_NE(reports.Messages()[0].find("unknown kind 7"), std::string::npos);
     }
     {
         Bytes newer;
@@ -299,7 +299,7 @@ TEST(shdTexmap, CubeRecordsKeepTheirFaceSuffixes)
     again.BuildFaceNames(names, "Skybox/sky");
     ASSERT_EQ(names.size(), 6u);
     EXPECT_STREQ(names[3].c_str(), "Skybox/sky_fr");
-    EXPECT_FALSE(shdTexmapUtil::Create(5));
+    EXPECT_FALSE(shdTexmapUtil::Create(7));
 
     // A record whose stored kind is not its own is refused.
     Bytes wrong;
