@@ -177,6 +177,9 @@ bool shdFXShader::RenderPass(uint32_t pass) const
 
 bool shdFXShader::DoBeginPass(uint32_t pass) const
 {
+    // Derived shaders that begin their passes themselves get the view's pass too.
+    if (m_OverrideBegun)
+        return m_Override->RenderPass(pass);
     if (m_Effect == nullptr)
         return false;
     if (m_InPass)

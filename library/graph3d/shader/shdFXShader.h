@@ -127,7 +127,8 @@ public:
 protected:
     // For derived shaders' InitTechnique, which choose by name.
     void SetTechniqueHandle(pfEffectHandle technique) { m_Technique = technique; }
-    // Runs the effect pass of the index after the shader's part of it.
+    // Runs the effect pass of the index after the shader's part of it; while the override took this Begin over,
+    // the override's pass instead.
     bool DoBeginPass(uint32_t pass) const;
 
 private:

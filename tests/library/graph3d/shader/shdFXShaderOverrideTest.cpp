@@ -31,6 +31,13 @@ namespace {
 
 constexpr uint32_t RS_FILLMODE = 8, RS_TEXTUREFACTOR = 60;
 
+// Begins its passes itself and leaves the draw to its caller, as the road shaders do.
+class shdOwnPassShader : public shdFXShader
+{
+public:
+    bool RenderPass(uint32_t pass) const override { return DoBeginPass(pass); }
+};
+
 class shdFXShaderOverrideTest : public ::testing::Test
 {
 protected:
@@ -282,4 +289,22 @@ TEST_F(shdFXShaderOverrideTest, TheBoundTexturesSizeChoosesTheDeltaTexture)
         EXPECT_EQ(textures.Find(qkString(c.delta)), shader->GetOverride()->GetDeltaTexture());
         shader->End();
     }
+}
+
+TEST_F(shdFXShaderOverrideTest, AShaderThatBeginsItsOwnPassesGetsTheViewsPassToo)
+{
+    m_Count->m_Mode = true;
+    shdOwnPassShader shader;
+    const std::string file = (std::filesystem::path(VH_FIXTURES_DIR) / "fx" / "TwoTechniques.fx").string();
+    ASSERT_TRUE(shader.Load(file.c_str(), shdFXDefines(), 0));
+    ASSERT_EQ(shader.Begin(&m_Context), 2u);
+    EXPECT_TRUE(shader.RenderPass(0));
+    EXPECT_EQ(m_Engine->GetDevice().GetRenderState(RS_TEXTUREFACTOR), 0xFF00FF00u);
+    EXPECT_FALSE(EffectBegun(*shader.GetEffect()));
+    shader.End();
+    m_Enable->m_Enabled = false;
+    ASSERT_EQ(shader.Begin(&m_Context), 1u);
+    EXPECT_TRUE(shader.RenderPass(0));
+    EXPECT_TRUE(InEffectPass(*shader.GetEffect())) << "the effect's own pass, left begun for the caller";
+    shader.End();
 }
