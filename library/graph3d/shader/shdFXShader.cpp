@@ -6,11 +6,16 @@
 #include "lgtLightMdl.h"
 #include "pfRenderDevice.h"
 #include "qgEngineDx.h"
+#include "qgIBDx.h"
+#include "qgRenderContext.h"
 #include "qgTextureDx.h"
+#include "qkMem.h"
 #include "qkProbaseScope.h"
 #include "qmMatrix.h"
 #include "shdFXBank.h"
 #include "shdFXDefines.h"
+#include "shdPerfViewEnable.h"
+#include "shdPerfViewShader.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -36,8 +41,37 @@ void Multiply(const float* a, const float* b, float* out)
 
 shdFXShader::~shdFXShader()
 {
-    if (m_InPass || m_EffectPasses != 0)
+    if (m_InPass || m_EffectPasses != 0 || m_OverrideBegun)
         End();
+}
+
+shdShader* shdFXShader::NewInstance() const
+{
+    return qkNEW(qkMEM_CAT_DEFAULT, shdFXShader);
+}
+
+void shdFXShader::PrepareOverride(qgRenderContext* context)
+{
+    if (context == nullptr || context->GetAttribute(shdPerfViewEnable::KIND) == nullptr)
+        return;
+    if (!m_Override)
+        m_Override = std::make_unique<shdPerfViewShader>();
+    m_Override->ApplySettings(*context);
+}
+
+void shdFXShader::SetOverrideTexture(const qgTextureDx* texture)
+{
+    if (m_Override && texture != nullptr)
+    {
+        // The size getters read the device texture once; they change nothing seen.
+        qgTextureDx& sized = *const_cast<qgTextureDx*>(texture);
+        m_Override->SetTextureSize(sized.GetWidth(), sized.GetHeight());
+    }
+}
+
+int32_t shdFXShader::GetDrawThreshold() const
+{
+    return m_Override ? m_Override->GetMaxBatchSize() : 0;
 }
 
 bool shdFXShader::LoadFile(const char* name, const pfEffectDefine* definitions, bool forceCopy)
@@ -78,12 +112,25 @@ void shdFXShader::SetEffect(const boost::shared_ptr<pfEffect>& effect)
     m_LightHandles.clear();
 }
 
-uint32_t shdFXShader::Begin(qgRenderContext*)
+uint32_t shdFXShader::Begin(qgRenderContext* context)
 {
+    m_OverrideBegun = false;
+    // A shader without effect draws nothing, in the performance view too.
     if (m_Effect == nullptr)
         return 0;
+    if (context != nullptr)
+    {
+        PrepareOverride(context);
+        if (m_Override && m_Override->IsActive())
+        {
+            m_OverrideBegun = true;
+            return m_Override->Begin(context);
+        }
+    }
+    shdShader::Begin(context);
     uint32_t passes = 0;
-    if (m_Effect->Begin(&passes, 0) != pfD3D_OK)
+    // State saving off: the device wrapper keeps the states.
+    if (m_Effect->Begin(&passes, 7) != pfD3D_OK)
         return 0;
     m_EffectPasses = passes;
     if (passes == 0)
@@ -93,19 +140,47 @@ uint32_t shdFXShader::Begin(qgRenderContext*)
 
 bool shdFXShader::BeginPass(uint32_t pass)
 {
-    qkPROBASE_SCOPE("shdFX:ActParams");
-    ActivateParameters(pass);
+    if (m_OverrideBegun)
+        return m_Override->RenderPass(pass);
+    {
+        qkPROBASE_SCOPE("shdFX:ActParams");
+        ActivateParameters(pass);
+    }
     return DoBeginPass(pass);
 }
 
 bool shdFXShader::RenderPass(uint32_t pass) const
 {
-    const_cast<shdFXShader*>(this)->ActivateParameters(pass);
-    return DoBeginPass(pass);
+    if (m_OverrideBegun)
+    {
+        // The view's pass is set up and the buffers drawn once; no effect pass is begun, none ended.
+        if (!m_Override->RenderPass(pass))
+            return false;
+        Draw(0);
+        return true;
+    }
+    shdFXShader& self = *const_cast<shdFXShader*>(this);
+    if (!self.BeginPass(pass))
+        return false;
+    // A shader without buffers of its own leaves the pass begun for its caller's draw.
+    if (GetIndexBuffers().empty())
+        return true;
+    {
+        qkPROBASE_SCOPE("shdFX:ActBuffer");
+        const int64_t triangles = GetIndexBuffers()[0]->GetCount() / 3;
+        const int32_t threshold = GetDrawThreshold();
+        if (threshold == 0 || triangles > threshold)
+            Draw(0);
+    }
+    self.EndPass();
+    return true;
 }
 
 bool shdFXShader::DoBeginPass(uint32_t pass) const
 {
+    // Derived shaders that begin their passes themselves get the view's pass too.
+    if (m_OverrideBegun)
+        return m_Override->RenderPass(pass);
     if (m_Effect == nullptr)
         return false;
     if (m_InPass)
@@ -137,6 +212,12 @@ void shdFXShader::EndPass()
 
 void shdFXShader::End()
 {
+    if (m_OverrideBegun)
+    {
+        m_OverrideBegun = false;
+        m_Override->End();
+        return;
+    }
     EndPass();
     if (m_Effect != nullptr && m_EffectPasses != 0)
         m_Effect->End();
@@ -218,8 +299,11 @@ void shdFXShader::SetMatrix(pfEffectHandle handle, const float* matrix16)
 
 void shdFXShader::SetTexture(pfEffectHandle handle, const qgTextureDx* texture)
 {
+    if (texture == nullptr)
+        return;
+    SetOverrideTexture(texture);
     if (m_Effect != nullptr && handle != nullptr)
-        m_Effect->SetTexture(handle, texture != nullptr ? texture->GetD3DTexture() : nullptr);
+        m_Effect->SetTexture(handle, texture->GetD3DTexture());
 }
 
 bool shdFXShader::IsFixedPipeline() const
@@ -320,6 +404,8 @@ void shdFXShader::PrepareVBDeclaration()
             element.Usage = uint8_t(input.m_Usage);
             element.UsageIndex = uint8_t(input.m_UsageIndex);
             m_DeclarationElements.push_back(element);
+            // The buffers are filled and drawn with the shader's own declaration.
+            shdShader::GetDeclaration().AddIndexed(type, input.m_Usage, input.m_UsageIndex);
             offset = uint16_t(offset + size);
         }
 }

@@ -5,10 +5,12 @@
 #include "qkBoost.h"
 #include "qkString.h"
 #include "shdFXDefines.h"
+#include "shdPerfViewShader.h"
 #include "shdShader.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class pfRenderVertexDeclaration;
@@ -19,6 +21,8 @@ class qmMatrix;
 // A shader whose passes are drawn by an effect of the effect bank: each pass applies its own state set (the
 // shader's pass of the same index, when it has one) and then the effect's pass. The base handles are the
 // effect's matrices ("World", "ViewProj", "WorldViewProj"), set from the engine's transforms at every pass.
+// While a render context turns the performance view on, its override shader takes the passes over: each pass
+// sets up the view's pass and draws the shader's buffers once, and no effect pass is begun.
 class shdFXShader : public shdShader
 {
 public:
@@ -45,7 +49,8 @@ public:
     // The frame's first lights (at most maxLights) as "LightArray[i].PosObj", ".Pos", ".Color" and ".Attn";
     // answers how many.
     virtual uint32_t SetLightArray(uint32_t maxLights, const qmMatrix& worldToObject);
-    // The declaration of the technique's passes' vertex inputs, stream 0, in the order met, each once.
+    // The declaration of the technique's passes' vertex inputs, stream 0, in the order met, each once; added to
+    // the shader's own declaration too, which fills and draws its buffers.
     void PrepareVBDeclaration();
     const std::vector<pfD3DVERTEXELEMENT9>& GetDeclarationElements() const { return m_DeclarationElements; }
     pfEffectHandle GetTechniqueHandle() const { return m_Technique; }
@@ -67,14 +72,28 @@ public:
     pfEffect* GetEffect() const { return m_Effect; }
     const boost::shared_ptr<pfEffect>& GetEffectRef() const { return m_EffectRef; }
 
-    // Begins the effect's current technique; false without an effect or passes.
+    // Begins the effect's current technique (after the base's refill); 0 without an effect or passes. With a
+    // context: the override is prepared, and while it is active its passes are answered instead.
     uint32_t Begin(qgRenderContext* context) override;
     // Begins a pass: the matrices, the pass's state set, the material when drawn by the fixed pipeline, then
-    // the effect's pass (the previous pass is ended first).
+    // the effect's pass (the previous pass is ended first). While the override took this Begin over, its pass.
     bool BeginPass(uint32_t pass);
+    // Begins the pass; a shader with buffers of its own then draws them, unless the override's threshold
+    // (the maximum batch size) holds at least their triangles, and ends the pass. Without buffers the pass
+    // stays begun for the caller's draw. While the override took over: its pass, then one draw.
     bool RenderPass(uint32_t pass) const override;
     void EndPass();
-    void End();
+    // Ends what Begin began: the override's passes, or the effect's.
+    void End() override;
+    // Makes the override on the first context that carries the performance view's enable attribute and
+    // hands it the context's settings; nothing for a context without it.
+    virtual void PrepareOverride(qgRenderContext* context);
+    // The size of the texture bound, for the override's delta texture (nothing without override or texture).
+    void SetOverrideTexture(const qgTextureDx* texture);
+    shdPerfViewShader* GetOverride() const { return m_Override.get(); }
+    // The triangle count at or below which the shader's own buffers are not drawn (0: every one is).
+    int32_t GetDrawThreshold() const;
+    shdShader* NewInstance() const override;
     uint32_t GetEffectPassCount() const { return m_EffectPasses; }
     // Shares the other's passes, effect and handles.
     virtual void Copy(const shdFXShader& other);
@@ -86,6 +105,7 @@ public:
     void SetVector(pfEffectHandle handle, float x, float y, float z, float w);
     void SetFloat(pfEffectHandle handle, float value);
     void SetMatrix(pfEffectHandle handle, const float* matrix16);
+    // The engine texture's device texture, its size to the override; nothing for no texture.
     void SetTexture(pfEffectHandle handle, const qgTextureDx* texture);
     void SetTextureD3D(pfEffectHandle handle, const void* deviceTexture);
     // (x, y, 0, 1), (x, y, z, 1), the four floats, and an ARGB colour as (R, G, B, A) / 255.
@@ -108,7 +128,8 @@ public:
 protected:
     // For derived shaders' InitTechnique, which choose by name.
     void SetTechniqueHandle(pfEffectHandle technique) { m_Technique = technique; }
-    // Runs the effect pass of the index after the shader's part of it.
+    // Runs the effect pass of the index after the shader's part of it; while the override took this Begin over,
+    // the override's pass instead.
     bool DoBeginPass(uint32_t pass) const;
 
 private:
@@ -130,4 +151,7 @@ private:
     std::vector<pfD3DVERTEXELEMENT9> m_DeclarationElements;
     // The light array's handles by light, found by name once for the effect held: PosObj, Pos, Color, Attn.
     std::vector<std::array<pfEffectHandle, 4>> m_LightHandles;
+    std::unique_ptr<shdPerfViewShader> m_Override;
+    // The override answers the passes of the current Begin.
+    mutable bool m_OverrideBegun = false;
 };
