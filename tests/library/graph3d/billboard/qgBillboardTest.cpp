@@ -10,6 +10,7 @@
 #include "sgBillboard.h"
 #include "vhBmpFile.h"
 #include "vhTempFolder.h"
+#include "vhTestPath.h"
 
 #include <gtest/gtest.h>
 
@@ -283,4 +284,27 @@ TEST_F(sgBillboardLoadTest, AMissingFileIsReportedAndLeavesAClearedRecordWithout
     EXPECT_EQ(node.m_Billboard.m_CameraOffset, 0.0f);
     EXPECT_EQ(node.m_ShaderKind, 0u);
     EXPECT_FALSE(node.m_Texture);
+}
+
+// The sample billboards load whole: no report, their kinds, and their textures from the folder's "Textures".
+TEST_F(sgBillboardLoadTest, TheSampleBillboardsLoadWithTheirTextures)
+{
+    const struct
+    {
+        const char* file;
+        uint32_t shaderKind;
+        uint32_t side;
+    } cases[] = {{"Glow.ase", 2, 64}, {"Beacon.ase", 1, 64}, {"Lamp.ase", 2, 64}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        qgReportCatch reports;
+        sgBillboard node;
+        const std::string scene = (std::filesystem::path(VH_DATA_DIR) / "Billboard" / c.file).string();
+        ASSERT_TRUE(node.LoadSettings(qkString(scene.c_str())));
+        EXPECT_TRUE(reports.Reports().empty()) << (reports.Reports().empty() ? "" : reports.Reports()[0]);
+        EXPECT_EQ(node.m_ShaderKind, c.shaderKind);
+        ASSERT_TRUE(node.m_Texture);
+        EXPECT_EQ(node.m_Texture->GetWidth(), c.side);
+    }
 }
