@@ -14,8 +14,9 @@ struct amCommand
 
 // One line per subcommand.
 const amCommand s_Commands[] = {
-    {"meshdata", amMeshdataMain}, {"trimesh", amTrimeshMain}, {"skin", amSkinMain}, {"morph", amMorphMain},
-    {"particle", amParticleMain}, {"force", amForceMain},     {"ramp", amRampMain}, {"puff", amPuffMain},
+    {"meshdata", amMeshdataMain}, {"trimesh", amTrimeshMain},   {"skin", amSkinMain},
+    {"morph", amMorphMain},       {"particle", amParticleMain}, {"force", amForceMain},
+    {"ramp", amRampMain},         {"puff", amPuffMain},         {"billboard", amBillboardMain},
 };
 
 const qkProgramUsage s_Usage("assetmake",

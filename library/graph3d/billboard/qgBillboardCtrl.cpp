@@ -271,11 +271,14 @@ void qgBillboardCtrl::Draw(const qgRenderContext& context)
     {
         if (!batch.m_Buffer || batch.m_FrameList.empty() || !Accepts(batch, context))
             continue;
-        const shdShader& shader = *m_Shaders[batch.m_ShaderKind];
+        // The blend shaders keep no vertex data of their own: their Begin only counts the pass.
+        shdShader& shader = *m_Shaders[batch.m_ShaderKind];
+        shader.Begin(nullptr);
         shader.RenderPass(0);
         if (batch.m_Texture)
             batch.m_Texture->Activate(0);
         batch.m_Buffer->Activate(0);
         batch.m_Buffer->Draw(0, 2 * uint32_t(batch.m_FrameList.size()));
+        shader.End();
     }
 }

@@ -2,7 +2,11 @@
 #include "sgBillboard.h"
 
 #include "qgBillboardCtrl.h"
+#include "qgBillboardSettings.h"
+#include "qgEngineDx.h"
+#include "qgTextureCtrl.h"
 #include "qgVBDx.h"
+#include "qkPath.h"
 
 #include <cstring>
 
@@ -19,10 +23,60 @@ sgBillboard::sgBillboard(const char* name) : sgNode(name)
 void sgBillboard::Draw(qgRenderContext& context)
 {
     (void)context;
+    const qgEngineDx* engine = qgEngineDx::Get();
+    if (m_Billboard.GetWorldMatrix() != nullptr && engine != nullptr)
+    {
+        const qgBillboardQuad quad = m_Billboard.Place(engine->GetViewMatrix(), engine->GetInverseViewMatrix());
+        m_Centre = quad.m_Centre;
+        m_Right = quad.m_Right;
+        m_Up = quad.m_Up;
+        m_Colour = quad.m_Colour;
+    }
     qgBillboardCtrl* control = qgBillboardCtrl::GetInstance();
     if (m_BatchIndex < 0)
         control->Register(*this);
     control->AddToFrame(*this);
+}
+
+bool sgBillboard::LoadSettings(const qkString& path)
+{
+    qgBillboardSettings settings;
+    settings.Clear();
+    qkString file = path;
+    qkReplaceExtension(file, "bb");
+    settings.Read(file);
+    qkString folder;
+    qkGetDirectory(folder, file);
+    const qkString colourPath =
+        settings.m_TextureName.IsEmpty() ? qkString() : folder + "\\Textures\\" + settings.m_TextureName;
+    const qkString alphaPath =
+        settings.m_AlphaTextureName.IsEmpty() ? qkString() : folder + "\\Textures\\" + settings.m_AlphaTextureName;
+    m_Billboard.m_SpinFactor = settings.m_SpinFactor;
+    m_Billboard.m_FadeStart = settings.m_FadeStart;
+    m_Billboard.m_FadeEnd = settings.m_FadeEnd;
+    m_Billboard.m_CameraOffset = settings.m_CameraOffset;
+    m_Billboard.m_Size = settings.m_Size;
+    m_Billboard.m_BlendKind = settings.m_BlendKind;
+    m_Billboard.SetWorldMatrix(&GetCachedWorldMatrix());
+    m_Size = settings.m_Size;
+    // The control knows kinds 0 to 2; any other is the additive kind 0.
+    m_ShaderKind = settings.m_BlendKind >= 0 && settings.m_BlendKind < 3 ? uint32_t(settings.m_BlendKind) : 0u;
+    Invalidate();
+    if (colourPath.IsEmpty())
+        return false;
+    boost::shared_ptr<qgTextureDx> texture;
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (engine != nullptr)
+    {
+        if (!alphaPath.IsEmpty())
+            engine->GetTextureCtrl().LoadTextureWithAlphaMap(texture, colourPath, alphaPath, 0);
+        else
+            engine->GetTextureCtrl().LoadTexture(texture, colourPath, 0);
+    }
+    m_Texture = texture;
+    // A new texture is a new batch.
+    m_BatchIndex = -1;
+    return true;
 }
 
 void sgBillboard::WriteVertices(qgVBDx& buffer, uint32_t first) const
@@ -34,9 +88,9 @@ void sgBillboard::WriteVertices(qgVBDx& buffer, uint32_t first) const
         float u;
         float v;
     };
-    // Two triangles: bottom-left, bottom-right, top-right, then bottom-left, top-right, top-left.
-    static const Corner corners[VERTICES] = {{-1, -1, 0, 1}, {1, -1, 1, 1}, {1, 1, 1, 0},
-                                             {-1, -1, 0, 1}, {1, 1, 1, 0},  {-1, 1, 0, 0}};
+    // Two triangles: bottom-left, top-left, bottom-right, then bottom-right, top-left, top-right.
+    static const Corner corners[VERTICES] = {{-1, -1, 0, 1}, {-1, 1, 0, 0}, {1, -1, 1, 1},
+                                             {1, -1, 1, 1},  {-1, 1, 0, 0}, {1, 1, 1, 0}};
     // The common format (a position, the colour and one texture set inside each vertex) is written straight
     // into the lock, the four corners once each; any other goes through the buffer's checked writers.
     const uint32_t stride = buffer.GetStride();
@@ -45,7 +99,7 @@ void sgBillboard::WriteVertices(qgVBDx& buffer, uint32_t first) const
     uint8_t* bytes = buffer.GetLockedVertices(first, VERTICES);
     if (bytes != nullptr && stride >= 12 && colourAt + 4 <= stride && uvAt + 8 <= stride)
     {
-        static const uint8_t cornerOf[VERTICES] = {0, 1, 2, 0, 2, 3};
+        static const uint8_t cornerOf[VERTICES] = {0, 1, 2, 2, 1, 3};
         float positions[4][3];
         for (uint32_t k = 0; k < 4; ++k)
         {

@@ -2,17 +2,20 @@
 #pragma once
 
 #include "P3f.h"
+#include "qgBillboard.h"
 #include "qkBoost.h"
 #include "sgNode.h"
 
 #include <cstdint>
 
 class qgTextureDx;
+class qkString;
 class qgVBDx;
 
-// A quad around a centre, spanned by two half-axes (turned to face the camera by whoever places the node),
-// in one colour. Its shader kind (0 to 2) and texture choose its batch; the batch index is -1 until the
-// billboard control registers it.
+// A quad around a centre, spanned by two half-axes, in one colour. A node loaded from its settings places its
+// quad itself every frame through its billboard record (toward the camera, turned and faded); a node given
+// its centre, axes and colour by its maker keeps them. Its shader kind (0 to 2) and texture choose its batch;
+// the batch index is -1 until the billboard control registers it.
 class sgBillboard : public sgNode
 {
 public:
@@ -27,8 +30,12 @@ public:
     // The pass the node's batch is drawn in (the billboard control's shader slots): the blended one (2) for
     // kind 2, the additive one (4) for kinds 0 and 1; the node submits itself in that pass.
     uint32_t GetPassMask() const override { return m_ShaderKind == 2 ? 2u : 4u; }
-    // Submits the node to its batch for this frame.
+    // Places the quad (a node whose record follows its world matrix) and submits the node to its batch.
     void Draw(qgRenderContext& context) override;
+    // Loads the look from the ".bb" file named like the node's file: the record's numbers, the blend kind and
+    // the texture from "Textures\" beside the file (merged with its alpha image when one is named). From then on
+    // the record places the quad. False only when the file names no colour texture.
+    bool LoadSettings(const qkString& path);
 
     // Writes the six vertices (two triangles) at vertex first of the locked buffer.
     void WriteVertices(qgVBDx& buffer, uint32_t first) const;
@@ -40,4 +47,8 @@ public:
     P3f m_Right = P3f(50.0f, 0.0f, 0.0f);
     P3f m_Up = P3f(0.0f, 0.0f, 50.0f);
     uint32_t m_Colour = 0xFFFFFFFFu;
+    // The placement, fade and turn of a loaded node (its world matrix is the node's cached one).
+    qgBillboard m_Billboard;
+    // The size the settings gave the node.
+    float m_Size = 1.0f;
 };

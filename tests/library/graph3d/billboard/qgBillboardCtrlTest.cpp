@@ -237,6 +237,28 @@ TEST_F(qgBillboardCtrlTest, TheSceneGraphsPassesSubmitFillAndDrawEachBatchInItsO
     sgGraphEngine::RemovePassSteps(&qgBillboardCtrl::OpenPass, &qgBillboardCtrl::ClosePass);
 }
 
+// A batch that grows from none to ten billboards gets room for 50; to 120 then, room for 120.
+TEST_F(qgBillboardCtrlTest, ABatchGrowsToFiftyThenToTheCountBeyondFiftyMore)
+{
+    qgRenderContext blended;
+    blended.m_PassKind = 2;
+    const boost::shared_ptr<qgTextureDx> texture = Texture();
+    const struct
+    {
+        uint32_t billboards, capacity;
+    } steps[] = {{10, 50}, {50, 50}, {120, 120}, {60, 120}};
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.billboards);
+        Device().ClearCalls();
+        auto nodes = Nodes(step.billboards, 2, texture);
+        Frame(nodes, blended);
+        const qgBillboardCtrl::Batch& batch = m_Control->GetBatch(uint32_t(nodes[0]->m_BatchIndex));
+        EXPECT_EQ(qgBillboardCtrl::GetCapacity(batch), step.capacity);
+        EXPECT_EQ(Draws(), (std::vector<pfDeviceCall>{{pfDeviceCall::Draw, 4, 0, 2 * step.billboards}}));
+    }
+}
+
 // A reservation sizes a batch's first buffer: billboards coming into view later fill it without a new one (the
 // growth rule still holds beyond it).
 TEST_F(qgBillboardCtrlTest, AReservedBatchMakesItsBufferOnceForTheCountReserved)
@@ -323,8 +345,8 @@ TEST_F(qgBillboardCtrlEnginesTest, ABatchFilledByAnEndedEngineMakesItsBufferAgai
     device.RecordCalls(false);
 }
 
-// Each of a billboard's six vertices: its corner of the centre and the half-axes (bottom-left, bottom-right,
-// top-right, then bottom-left, top-right, top-left), its colour and its texture coordinates.
+// Each of a billboard's six vertices: its corner of the centre and the half-axes (bottom-left, top-left,
+// bottom-right, then bottom-right, top-left, top-right), its colour and its texture coordinates.
 TEST_F(qgBillboardCtrlTest, TheSixVerticesAreTheTwoTrianglesOfTheCorners)
 {
     qgRenderContext additive;
@@ -346,7 +368,7 @@ TEST_F(qgBillboardCtrlTest, TheSixVerticesAreTheTwoTrianglesOfTheCorners)
     const struct
     {
         float m_Right, m_Up, m_U, m_V;
-    } corners[6] = {{-1, -1, 0, 1}, {1, -1, 1, 1}, {1, 1, 1, 0}, {-1, -1, 0, 1}, {1, 1, 1, 0}, {-1, 1, 0, 0}};
+    } corners[6] = {{-1, -1, 0, 1}, {-1, 1, 0, 0}, {1, -1, 1, 1}, {1, -1, 1, 1}, {-1, 1, 0, 0}, {1, 1, 1, 0}};
     for (uint32_t i = 0; i < 6; ++i)
     {
         SCOPED_TRACE(i);
