@@ -10,3 +10,4 @@ int amParticleMain(int argc, char** argv);
 int amForceMain(int argc, char** argv);
 int amRampMain(int argc, char** argv);
 int amPuffMain(int argc, char** argv);
+int amLightMain(int argc, char** argv);
