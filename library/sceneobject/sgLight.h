@@ -1,10 +1,11 @@
-// sgLight: a light node, which owns its light model and an active flag.
+// sgLight: a light node, which owns its light and an active flag.
 #pragma once
 
-#include "lgtLightMdl.h"
+#include "lgtLight.h"
 #include "sgNode.h"
 
-// A light in the scene graph; its colours and type are those of its light model.
+// A light in the scene graph; its colours and type are those of the light it owns, which the device wrapper
+// lists as a light model.
 class sgLight : public sgNode
 {
 public:
@@ -12,8 +13,8 @@ public:
     bool IsType(int32_t type) const override { return type == Type_Light || sgNode::IsType(type); }
     const char* GetClassName() const override { return "sgLight"; }
 
-    lgtLightMdl& GetModel() { return m_Model; }
-    const lgtLightMdl& GetModel() const { return m_Model; }
+    lgtLight& GetModel() { return m_Model; }
+    const lgtLight& GetModel() const { return m_Model; }
     // Each sets the model's colour and its changed flag.
     void SetDiffuse(uint32_t colour) { m_Model.SetDiffuse(colour); }
     void SetAmbient(uint32_t colour) { m_Model.SetAmbient(colour); }
@@ -22,5 +23,5 @@ public:
     uint8_t m_Active = 1;
 
 private:
-    lgtLightMdl m_Model;
+    lgtLight m_Model;
 };

@@ -11,3 +11,4 @@ int amForceMain(int argc, char** argv);
 int amRampMain(int argc, char** argv);
 int amPuffMain(int argc, char** argv);
 int amBillboardMain(int argc, char** argv);
+int amLightMain(int argc, char** argv);

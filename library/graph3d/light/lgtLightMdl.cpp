@@ -1,6 +1,8 @@
 // lgtLightMdl: the light model's copies, its property template, its conversions and its device description.
 #include "lgtLightMdl.h"
 
+#include "lgtLight.h"
+
 #include "qkBoost.h"
 #include "qkMem.h"
 #include "qkReportError.h"
@@ -28,7 +30,39 @@ void ToValue(uint32_t colour, float multiplier, float* out)
     out[3] = float(colour >> 24) / 255.0f * multiplier;
 }
 
+// One entry of the published settings: the model's member bound in class T, under prefix + name.
+template <class T, class V>
+void DeclareEntry(qpPropertySet<T>* set, const char* prefix, const char* name, V lgtLightMdl::*member)
+{
+    qkString path(prefix);
+    path.Append(name);
+    set->AddProperty(path.c_str(), static_cast<V T::*>(member));
+}
+
 } // namespace
+
+template <class T> void lgtLightMdl::DeclareProperties(qpPropertySet<T>* set, const char* prefix)
+{
+    DeclareEntry(set, prefix, "Diffuse", &lgtLightMdl::m_Diffuse);
+    DeclareEntry(set, prefix, "Specular", &lgtLightMdl::m_Specular);
+    DeclareEntry(set, prefix, "Ambient", &lgtLightMdl::m_Ambient);
+    DeclareEntry(set, prefix, "Multiplier", &lgtLightMdl::m_Multiplier);
+    DeclareEntry(set, prefix, "Affect Specular", &lgtLightMdl::m_AffectSpecular);
+    DeclareEntry(set, prefix, "Use Attenuation", &lgtLightMdl::m_UseAttenuation);
+    DeclareEntry(set, prefix, "Range", &lgtLightMdl::m_Range);
+    DeclareEntry(set, prefix, "Near", &lgtLightMdl::m_Near);
+    DeclareEntry(set, prefix, "FallOff", &lgtLightMdl::m_Falloff);
+    DeclareEntry(set, prefix, "Theta", &lgtLightMdl::m_Theta);
+    DeclareEntry(set, prefix, "Phi", &lgtLightMdl::m_Phi);
+    DeclareEntry(set, prefix, "Roll", &lgtLightMdl::m_Roll);
+    DeclareEntry(set, prefix, "Emit", &lgtLightMdl::m_Emit);
+    DeclareEntry(set, prefix, "Cast Shadow", &lgtLightMdl::m_CastShadow);
+    DeclareEntry(set, prefix, "Shadow Density", &lgtLightMdl::m_ShadowDensity);
+    DeclareEntry(set, prefix, "Shadow Map Size", &lgtLightMdl::m_ShadowMapSize);
+}
+
+template void lgtLightMdl::DeclareProperties<lgtLightMdl>(qpPropertySet<lgtLightMdl>* set, const char* prefix);
+template void lgtLightMdl::DeclareProperties<lgtLight>(qpPropertySet<lgtLight>* set, const char* prefix);
 
 // The light holds its texture in the core's slot; the texture library instantiates the same slot.
 template class qkSharedSlot<qgTextureDx>;
@@ -108,22 +142,7 @@ qpPropertySet<lgtLightMdl>* lgtLightMdl::GetPropertySet()
             return s_LightProperties;
     auto* set = qkNEW(qkMEM_CAT_PROPERTIES, qpPropertySet<lgtLightMdl>);
     set->EnsureRoot();
-    set->AddProperty("Diffuse", &lgtLightMdl::m_Diffuse);
-    set->AddProperty("Specular", &lgtLightMdl::m_Specular);
-    set->AddProperty("Ambient", &lgtLightMdl::m_Ambient);
-    set->AddProperty("Multiplier", &lgtLightMdl::m_Multiplier);
-    set->AddProperty("Affect Specular", &lgtLightMdl::m_AffectSpecular);
-    set->AddProperty("Use Attenuation", &lgtLightMdl::m_UseAttenuation);
-    set->AddProperty("Range", &lgtLightMdl::m_Range);
-    set->AddProperty("Near", &lgtLightMdl::m_Near);
-    set->AddProperty("FallOff", &lgtLightMdl::m_Falloff);
-    set->AddProperty("Theta", &lgtLightMdl::m_Theta);
-    set->AddProperty("Phi", &lgtLightMdl::m_Phi);
-    set->AddProperty("Roll", &lgtLightMdl::m_Roll);
-    set->AddProperty("Emit", &lgtLightMdl::m_Emit);
-    set->AddProperty("Cast Shadow", &lgtLightMdl::m_CastShadow);
-    set->AddProperty("Shadow Density", &lgtLightMdl::m_ShadowDensity);
-    set->AddProperty("Shadow Map Size", &lgtLightMdl::m_ShadowMapSize);
+    DeclareProperties(set, "");
     manager->RegisterClass(set);
     s_LightProperties = set;
     return set;

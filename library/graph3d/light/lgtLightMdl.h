@@ -12,6 +12,7 @@
 #include <cstdint>
 
 class qgTextureDx;
+class qkStreamIO;
 class qpIterator;
 class qpVariable;
 template <class T> class qpPropertySet;
@@ -60,6 +61,15 @@ public:
     // The variable of a property path bound to this object, or null.
     virtual qpVariable* FindVariable(const char* path);
     virtual qpIteratorMaster* GetIteratorMaster() { return this; }
+
+    // The light file: written always as version 109 with packed colours; read from versions up to 109, a
+    // field that an older version lacks keeping its value. The stream's mode chooses the direction. A file
+    // that ends early, is newer than 109 or names an unknown light type is reported and changes nothing.
+    static constexpr uint32_t FileVersion = 109;
+    bool Serialize(qkStreamIO& stream);
+    // An old file's colour channel as a byte: 255 from 1.0 up, 0 at 0 and below (and for a NaN), else the
+    // integer part of c × 255 + 0.5.
+    static uint32_t ChannelToByte(float c);
 
     // The device's light type of a light type (point 1, spot 2, directional 3; the shader-only spot is a
     // spot), and back; anything else is reported as "unknown light type" and gives 0.
@@ -216,7 +226,15 @@ public:
     const void* GetShadowMap() const { return m_ShadowMap; }
     void SetShadowMap(const void* texture) { m_ShadowMap = texture; }
 
+protected:
+    // Declares the published settings into a class's set, each path after the prefix (empty, or "Mdl/"), bound
+    // to the light-model part of the object.
+    template <class T> static void DeclareProperties(qpPropertySet<T>* set, const char* prefix);
+
 private:
+    bool ReadFile(qkStreamIO& stream);
+    bool WriteFile(qkStreamIO& stream);
+
     int32_t m_Type = Point;
     qgColor m_Diffuse = qgColor(0xFFFFFFFFu);
     qgColor m_Specular;
