@@ -234,6 +234,7 @@ pfGLDevice::pfGLDevice(std::unique_ptr<pfGLContext> context, const pfD3DCAPS9& c
 pfGLDevice::~pfGLDevice()
 {
     m_Context->MakeCurrent();
+    m_Queries.clear();
     m_GLTextures.clear();
     m_GLCubeTextures.clear();
     m_GLDepthSurfaces.clear();

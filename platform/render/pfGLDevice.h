@@ -17,6 +17,7 @@
 
 class pfGLContext;
 class pfGLDevice;
+class pfGLQuery;
 
 // The GL device's back buffer as a surface: a lock reads the framebuffer object back (top row first, each
 // pixel 0xAARRGGBB); the engine only reads it.
@@ -94,6 +95,8 @@ protected:
                                              bool index) override;
     uint32_t GetRenderTargetTextureCount() const override;
     std::unique_ptr<pfNullProgram> MakeProgram(const pfProgramDesc& desc, std::string& log) override;
+    // Occlusion and vertex statistics count in GL (pfGLQuery.cpp).
+    std::unique_ptr<pfNullQuery> MakeQuery(uint32_t type) override;
 
 private:
     // Binds the framebuffer that render target 0 names (the back buffer's, or a texture level's) and gives
@@ -128,6 +131,8 @@ private:
     void ApplyStates(bool pretransformed);
 
     std::unique_ptr<pfGLContext> m_Context;
+    // The query of each GL target (samples passed, primitives generated) begun and not ended.
+    pfGLQuery* m_ActiveQueries[2] = {};
     bool m_S3TC = false;
     uint32_t m_Framebuffer = 0;
     uint32_t m_ColourBuffer = 0;

@@ -1,6 +1,7 @@
 // pfNullDevice: the null render device, which keeps every state in memory and counts every call.
 #pragma once
 
+#include "pfNullQuery.h"
 #include "pfRenderDevice.h"
 #include "pfRenderSystem.h"
 #include "pfShaderAsm.h"
@@ -247,6 +248,12 @@ public:
     void ClearCalls() override { m_Calls.clear(); }
     uint32_t GetBufferCount(bool defaultPoolOnly) const override;
     pfNullBuffer* FindBuffer(const void* binding) const override;
+    // Queries of types 5, 6 and 9 unless the control refuses the type (pfNullDeviceQueries.cpp).
+    pfHRESULT CreateQuery(uint32_t type, pfRenderQuery*& query) override;
+    void ReleaseQuery(pfRenderQuery* query) override;
+    const pfNullControl& GetControl() const { return *m_Control; }
+    // The resource statistics record (352 bytes) of what the device holds now.
+    void FillResourceStats(uint8_t* record) const;
 
     enum : uint32_t
     {
@@ -269,6 +276,8 @@ protected:
     // Makes a program of this device after its description was checked (the GL device's compile in GL); null,
     // with the log, when it does not build.
     virtual std::unique_ptr<pfNullProgram> MakeProgram(const pfProgramDesc& desc, std::string& log);
+    // Makes a query of a known type (the GL device's count in GL).
+    virtual std::unique_ptr<pfNullQuery> MakeQuery(uint32_t type);
     // The render-target textures the device holds (they live in the default pool).
     virtual uint32_t GetRenderTargetTextureCount() const;
     // The render targets that name a surface of the texture go back to the back buffer.
@@ -336,4 +345,7 @@ protected:
     // Moved by the render states only the rasteriser reads (depth, blending, culling, fill, colour writes).
     uint64_t m_RasterSerial = 1;
     uint64_t m_InputSerial = 1;
+    std::vector<std::unique_ptr<pfNullQuery>> m_Queries;
+    // The texture memory free when the device was made: what has gone since is in use.
+    uint32_t m_TextureMemAtCreation = m_Control->m_AvailableTextureMem;
 };

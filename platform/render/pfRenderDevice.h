@@ -128,6 +128,20 @@ public:
     virtual const std::string& GetSource() const = 0;
 };
 
+// A query of a device (resource statistics, vertex statistics or occlusion): issued around draws and
+// answered later, without waiting.
+class pfRenderQuery
+{
+public:
+    virtual ~pfRenderQuery() = default;
+    virtual uint32_t GetType() const = 0;
+    virtual uint32_t GetDataSize() const = 0;
+    // pfD3DISSUE_BEGIN starts counting (occlusion and vertex statistics), pfD3DISSUE_END ends it.
+    virtual pfHRESULT Issue(uint32_t flags) = 0;
+    // pfD3D_OK with the answer (at most size bytes copied), pfS_FALSE while it is pending or nothing was ended.
+    virtual pfHRESULT GetData(void* data, uint32_t size, uint32_t flags) = 0;
+};
+
 // The device: presentation, scenes, clears, states, transforms, textures and draws, with Direct3D 9's
 // conventions (row vectors, depth 0 to 1, top-left origin, pixel centres on whole coordinates). A device
 // keeps every state it was given and answers it back, whatever it does with it.
@@ -264,6 +278,11 @@ public:
     virtual void ClearCalls() = 0;
     virtual uint32_t GetBufferCount(bool defaultPoolOnly) const = 0;
     virtual pfRenderBuffer* FindBuffer(const void* binding) const = 0;
+
+    // Queries of a type (pfD3DERR_NOTAVAILABLE for a type the device does not answer), owned by the device
+    // until released.
+    virtual pfHRESULT CreateQuery(uint32_t type, pfRenderQuery*& query) = 0;
+    virtual void ReleaseQuery(pfRenderQuery* query) = 0;
 
     // Waits until the device has run every command given so far.
     virtual void Finish() = 0;

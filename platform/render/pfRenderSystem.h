@@ -3,6 +3,7 @@
 
 #include "pfRenderTypes.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,16 @@ struct pfNullControl
     uint32_t m_LivePrograms = 0;
     // The calls that devices recording their calls had recorded when they went, in the order they went.
     std::vector<pfDeviceCall> m_EndedCalls;
+    // What the null devices' queries answer, by type: the answer stays pending for its frames (presents) after
+    // the end is issued, then gives its bytes (zeros without any; the resource statistics of the device when
+    // type 5 has none). A refused type is not made.
+    struct QueryAnswer
+    {
+        std::vector<uint8_t> m_Bytes;
+        uint32_t m_PendingFrames = 0;
+    };
+    std::map<uint32_t, QueryAnswer> m_QueryAnswers;
+    std::vector<uint32_t> m_RefusedQueryTypes;
 };
 
 // The machine the null render system describes.

@@ -8,6 +8,7 @@ typedef int32_t pfHRESULT;
 enum : int32_t
 {
     pfD3D_OK = 0,
+    pfS_FALSE = 1,
     pfE_FAIL = int32_t(0x80004005u),
     pfD3DERR_DEVICELOST = int32_t(0x88760868u),
     pfD3DERR_DEVICENOTRESET = int32_t(0x88760869u),
@@ -419,6 +420,19 @@ struct pfD3DMATERIAL9
 };
 
 // What a device was asked to do, counted by both devices so that tests and statistics can read it.
+// Query types a device may answer, their issue flags and their answers' sizes.
+enum : uint32_t
+{
+    pfD3DQUERYTYPE_RESOURCEMANAGER = 5,
+    pfD3DQUERYTYPE_VERTEXSTATS = 6,
+    pfD3DQUERYTYPE_OCCLUSION = 9,
+    pfD3DISSUE_END = 1,
+    pfD3DISSUE_BEGIN = 2,
+    pfResourceManagerAnswerSize = 352,
+    pfVertexStatsAnswerSize = 8,
+    pfOcclusionAnswerSize = 4,
+};
+
 struct pfDeviceCounters
 {
     uint32_t m_Scenes = 0;

@@ -223,6 +223,7 @@ qgEngineDx::qgEngineDx() : m_Adapters(new qgAdapterRecordDx[MaxAdapters])
     m_VBCtrl = std::make_unique<qgVBCtrl>();
     m_FontManager = std::make_unique<qgFontManager>();
     MakeDetachedDevice();
+    m_Stats->MakeQueries();
 }
 
 qgEngineDx::~qgEngineDx()

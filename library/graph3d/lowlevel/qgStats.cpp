@@ -65,6 +65,12 @@ qgStats::qgStats()
         boost::shared_ptr<qgResourceManagerQuery>(qkNEW(qkMEM_CAT_DEFAULT, qgResourceManagerQuery), DeleteResources));
 }
 
+void qgStats::MakeQueries()
+{
+    GetVertexStatsQuery()->OnResetDevice();
+    GetResourceQuery()->OnResetDevice();
+}
+
 qgStats::~qgStats()
 {
     WriteLog();
@@ -140,9 +146,13 @@ void qgStats::Draw()
         return;
     qgFontDx* font = engine->GetDebugFont();
     qgResourceManagerQuery& resources = *GetResourceQuery();
-    GetVertexStatsQuery()->Issue();
-    GetVertexStatsQuery()->GetData();
-    resources.Issue();
+    // Each display ends the measurement running, reads what has come and begins the next one: while an
+    // answer is outstanding the end and the begin are skipped.
+    qgVertexStatsQuery& vertices = *GetVertexStatsQuery();
+    vertices.IssueEnd();
+    vertices.GetData();
+    vertices.IssueBegin();
+    resources.IssueEnd();
     resources.GetData();
 
     m_OverlayText.Assign("");

@@ -1,8 +1,6 @@
-// qgStatsQueries: the statistics queries' answers and the resource report text.
+// qgStatsQueries: the resource report text of the resource statistics query.
 #include "qgStatsQueries.h"
 
-#include "pfRenderDevice.h"
-#include "qgEngineDx.h"
 #include "qkMemReport.h"
 
 namespace {
@@ -19,42 +17,6 @@ const char* const s_TypeNames[qgResourceManagerQuery::TypeCount] = {
 };
 
 } // namespace
-
-void qgStatsQuery::Issue()
-{
-    if (m_Created && !m_Issued)
-        m_Issued = true;
-}
-
-bool qgStatsQuery::GetData()
-{
-    if (!m_Created || !m_Issued)
-        return false;
-    qgEngineDx* engine = qgEngineDx::Get();
-    if (engine == nullptr)
-        return false;
-    Answer(engine);
-    m_Issued = false;
-    return true;
-}
-
-void qgVertexStatsQuery::Answer(qgEngineDx* engine)
-{
-    m_Rendered = engine->GetPrimitiveCount();
-    m_ExtraClipping = 0;
-}
-
-void qgResourceManagerQuery::Answer(qgEngineDx* engine)
-{
-    for (qgResourceStats& stats : m_Stats)
-        stats = qgResourceStats();
-    qgResourceStats& textures = m_Stats[3];
-    textures.m_WorkingSetBytes = engine->GetUsedTextureMem();
-    textures.m_TotalBytes = textures.m_WorkingSetBytes;
-    qgResourceStats& buffers = m_Stats[6];
-    buffers.m_TotalManaged = engine->GetDevice().GetBufferCount(false);
-    buffers.m_WorkingSet = buffers.m_TotalManaged;
-}
 
 const char* qgResourceManagerQuery::GetTypeName(uint32_t type)
 {

@@ -215,19 +215,24 @@ TEST_F(qgStatsTest, TheQueriesAreReleasedAtALossAndMadeAgainAtAReset)
 {
     qgResourceManagerQuery* query = m_Stats->GetResourceQuery();
     ASSERT_NE(query, nullptr);
-    query->Issue();
-    EXPECT_TRUE(query->IsIssued());
+    EXPECT_TRUE(query->IsCreated());
+    query->IssueEnd();
+    EXPECT_TRUE(query->IsWaiting());
     m_Stats->OnLostDevice();
     EXPECT_FALSE(query->IsCreated());
+    EXPECT_FALSE(query->IsWaiting());
     EXPECT_FALSE(m_Stats->GetVertexStatsQuery()->IsCreated());
-    query->Issue();
+    query->IssueEnd();
+    EXPECT_FALSE(query->IsWaiting());
     EXPECT_FALSE(query->GetData());
     m_Stats->OnResetDevice();
     EXPECT_TRUE(query->IsCreated());
-    query->Issue();
-    EXPECT_TRUE(query->GetData());
-    // A completed fetch allows the next issue; a fetch without one gives nothing.
+    EXPECT_TRUE(m_Stats->GetVertexStatsQuery()->IsCreated());
+    // A query made again answers nothing before its end is issued.
     EXPECT_FALSE(query->GetData());
+    query->IssueEnd();
+    EXPECT_TRUE(query->GetData());
+    EXPECT_FALSE(query->IsWaiting());
 }
 
 TEST_F(qgStatsTest, TheResourceQueryAnswersFromWhatTheDeviceHolds)
@@ -236,13 +241,13 @@ TEST_F(qgStatsTest, TheResourceQueryAnswersFromWhatTheDeviceHolds)
     const uint32_t before = m_Engine->GetDevice().GetBufferCount(false);
     pfRenderBuffer* buffer = nullptr;
     ASSERT_EQ(m_Engine->GetDevice().CreateVertexBuffer(64, 0, 0, pfD3DPOOL_MANAGED, buffer), pfD3D_OK);
-    query->Issue();
+    query->IssueEnd();
     ASSERT_TRUE(query->GetData());
     EXPECT_EQ(query->GetStats(6).m_TotalManaged, before + 1);
     EXPECT_EQ(query->GetStats(3).m_WorkingSetBytes, m_Engine->GetUsedTextureMem());
     EXPECT_EQ(query->GetStats(1).m_TotalBytes, 0u);
     m_Engine->GetDevice().ReleaseBuffer(buffer);
-    query->Issue();
+    query->IssueEnd();
     ASSERT_TRUE(query->GetData());
     EXPECT_EQ(query->GetStats(6).m_TotalManaged, before);
 }
