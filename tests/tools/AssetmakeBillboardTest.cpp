@@ -4,9 +4,7 @@
 #include "qgBillboardSettings.h"
 #include "qkString.h"
 
-#include "vhRunProgram.h"
-#include "vhTempFolder.h"
-#include "vhTestPath.h"
+#include "vhAssetmakeSamples.h"
 
 #include <gtest/gtest.h>
 
@@ -21,50 +19,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<uint8_t> BillboardFileBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-fs::path BillboardSources()
-{
-    return fs::path(VH_DATA_DIR).parent_path() / "tools" / "assetmake" / "billboards";
-}
-
-class AssetmakeBillboards : public ::testing::Test
+class AssetmakeBillboards : public vhAssetmakeTest
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_Temp.Make("AssetmakeBillboards")); }
-    vhRunResult Run(std::vector<std::string> args)
-    {
-        args.insert(args.begin(), VH_ASSETMAKE);
-        return vhRunProgram(args, m_Temp.Path(), m_Temp.Path());
-    }
-    vhTempFolder m_Temp;
+    AssetmakeBillboards() : vhAssetmakeTest("AssetmakeBillboards") {}
 };
 
 TEST_F(AssetmakeBillboards, TheSampleBillboardFilesAreWhatTheDescriptionsMake)
 {
-    std::ifstream list(BillboardSources() / "assets.list");
-    ASSERT_TRUE(list) << BillboardSources();
-    std::string text;
     uint32_t made = 0;
-    while (std::getline(list, text))
-    {
-        if (text.empty() || text[0] == '#')
-            continue;
-        std::istringstream words(text);
-        std::string kind, description, output;
-        ASSERT_TRUE(bool(words >> kind >> description >> output)) << text;
-        SCOPED_TRACE(output);
-        const fs::path target = m_Temp.Path() / output;
-        fs::create_directories(target.parent_path());
-        const vhRunResult run = Run({kind, (BillboardSources() / description).string(), target.string()});
-        ASSERT_EQ(run.m_Exit, 0) << run.m_Errors;
-        EXPECT_EQ(BillboardFileBytes(target), BillboardFileBytes(fs::path(VH_DATA_DIR) / "Billboard" / output));
-        ++made;
-    }
+    RemakeSamples(vhAssetmakeSources("billboards"), fs::path(VH_DATA_DIR) / "Billboard", made);
     EXPECT_EQ(made, 6u);
 }
 
@@ -101,7 +65,7 @@ TEST_F(AssetmakeBillboards, EachSampleReadsBackWithItsVersionsFields)
         EXPECT_STREQ(settings.m_AlphaTextureName.c_str(), c.alpha);
     }
     // The version 100 file stops after its names: 4 + 2 + 4 + 4 + (4 + 14) + (4 + 14) + 2 bytes.
-    EXPECT_EQ(BillboardFileBytes(fs::path(VH_DATA_DIR) / "Billboard" / "Lamp.bb").size(), 52u);
+    EXPECT_EQ(vhFileBytes(fs::path(VH_DATA_DIR) / "Billboard" / "Lamp.bb").size(), 52u);
 }
 
 TEST_F(AssetmakeBillboards, AWrongDescriptionIsRefusedWithItsLine)

@@ -2,9 +2,7 @@
 // they load as the lights they describe, and a wrong description is refused.
 #include "lgtLight.h"
 
-#include "vhRunProgram.h"
-#include "vhTempFolder.h"
-#include "vhTestPath.h"
+#include "vhAssetmakeSamples.h"
 
 #include <gtest/gtest.h>
 
@@ -19,51 +17,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<uint8_t> LightFileBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-fs::path LightSources()
-{
-    return fs::path(VH_DATA_DIR).parent_path() / "tools" / "assetmake" / "lights";
-}
-
-class AssetmakeLights : public ::testing::Test
+class AssetmakeLights : public vhAssetmakeTest
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_Temp.Make("AssetmakeLights")); }
-    vhRunResult Run(std::vector<std::string> args)
-    {
-        args.insert(args.begin(), VH_ASSETMAKE);
-        return vhRunProgram(args, m_Temp.Path(), m_Temp.Path());
-    }
-    vhTempFolder m_Temp;
+    AssetmakeLights() : vhAssetmakeTest("AssetmakeLights") {}
 };
 
 } // namespace
 
 TEST_F(AssetmakeLights, TheSampleLightFilesAreWhatTheDescriptionsMake)
 {
-    std::ifstream list(LightSources() / "assets.list");
-    ASSERT_TRUE(list) << LightSources();
-    std::string text;
     uint32_t made = 0;
-    while (std::getline(list, text))
-    {
-        if (text.empty() || text[0] == '#')
-            continue;
-        std::istringstream words(text);
-        std::string kind, description, output;
-        ASSERT_TRUE(bool(words >> kind >> description >> output)) << text;
-        SCOPED_TRACE(output);
-        const fs::path target = m_Temp.Path() / output;
-        const vhRunResult run = Run({kind, (LightSources() / description).string(), target.string()});
-        ASSERT_EQ(run.m_Exit, 0) << run.m_Errors;
-        EXPECT_EQ(LightFileBytes(target), LightFileBytes(fs::path(VH_DATA_DIR) / "Light" / output));
-        ++made;
-    }
+    RemakeSamples(vhAssetmakeSources("lights"), fs::path(VH_DATA_DIR) / "Light", made);
     EXPECT_EQ(made, 3u);
 }
 
@@ -88,7 +53,7 @@ TEST(AssetmakeLightData, TheSampleLightsLoad)
     {
         SCOPED_TRACE(row.file);
         const fs::path path = fs::path(VH_DATA_DIR) / "Light" / row.file;
-        const std::vector<uint8_t> bytes = LightFileBytes(path);
+        const std::vector<uint8_t> bytes = vhFileBytes(path);
         ASSERT_GE(bytes.size(), 4u);
         EXPECT_EQ(uint32_t(bytes[0] | bytes[1] << 8), row.version);
         lgtLight light;

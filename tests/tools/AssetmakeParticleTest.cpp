@@ -5,9 +5,7 @@
 #include "sysWindForce.h"
 
 #include "qkStreamBin.h"
-#include "vhRunProgram.h"
-#include "vhTempFolder.h"
-#include "vhTestPath.h"
+#include "vhAssetmakeSamples.h"
 
 #include <gtest/gtest.h>
 
@@ -22,64 +20,30 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<uint8_t> ParticleFileBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-fs::path ParticleSources()
-{
-    return fs::path(VH_DATA_DIR).parent_path() / "tools" / "assetmake" / "particles";
-}
-
-class AssetmakeParticles : public ::testing::Test
+class AssetmakeParticles : public vhAssetmakeTest
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_Temp.Make("AssetmakeParticles")); }
-    vhRunResult Run(std::vector<std::string> args)
-    {
-        args.insert(args.begin(), VH_ASSETMAKE);
-        return vhRunProgram(args, m_Temp.Path(), m_Temp.Path());
-    }
+    AssetmakeParticles() : vhAssetmakeTest("AssetmakeParticles") {}
     bool Read(sysSystemMdl& emitter, const fs::path& path)
     {
-        const std::vector<uint8_t> bytes = ParticleFileBytes(path);
+        const std::vector<uint8_t> bytes = vhFileBytes(path);
         qkStreamBin stream;
         if (!bytes.empty())
             stream.CreateCopy(bytes.data(), uint32_t(bytes.size()));
         stream.SetMode(qkSTREAM_MODE_READ);
         return emitter.Serialize(stream) && stream.GetRemaining() == 0;
     }
-    vhTempFolder m_Temp;
 };
 
 TEST_F(AssetmakeParticles, TheSampleParticleFilesAreWhatTheDescriptionsMake)
 {
-    std::ifstream list(ParticleSources() / "assets.list");
-    ASSERT_TRUE(list) << ParticleSources();
-    std::string text;
     uint32_t made = 0;
-    while (std::getline(list, text))
-    {
-        if (text.empty() || text[0] == '#')
-            continue;
-        std::istringstream words(text);
-        std::string kind, description, output;
-        ASSERT_TRUE(bool(words >> kind >> description >> output)) << text;
-        SCOPED_TRACE(output);
-        const fs::path target = m_Temp.Path() / output;
-        fs::create_directories(target.parent_path());
-        const vhRunResult run = Run({kind, (ParticleSources() / description).string(), target.string()});
-        ASSERT_EQ(run.m_Exit, 0) << run.m_Errors;
-        EXPECT_EQ(ParticleFileBytes(target), ParticleFileBytes(fs::path(VH_DATA_DIR) / "Particles" / output));
-        ++made;
-    }
+    RemakeSamples(vhAssetmakeSources("particles"), fs::path(VH_DATA_DIR) / "Particles", made);
     EXPECT_EQ(made, 9u);
     // The puff's further frames go beside the first.
     for (const char* frame : {"Smoke001.bmp", "Smoke002.bmp", "Smoke003.bmp"})
-        EXPECT_EQ(ParticleFileBytes(m_Temp.Path() / "Textures" / frame),
-                  ParticleFileBytes(fs::path(VH_DATA_DIR) / "Particles" / "Textures" / frame))
+        EXPECT_EQ(vhFileBytes(m_Temp.Path() / "Textures" / frame),
+                  vhFileBytes(fs::path(VH_DATA_DIR) / "Particles" / "Textures" / frame))
             << frame;
 }
 
@@ -121,13 +85,13 @@ TEST_F(AssetmakeParticles, TheSampleEmittersReadBackAndEmit)
     EXPECT_NEAR(torch.m_AxisSpread, 0.2617994f, 1e-6f);
     sysWindForce wind;
     qkStreamBin stream;
-    const std::vector<uint8_t> bytes = ParticleFileBytes(data / "Wind01.wind");
+    const std::vector<uint8_t> bytes = vhFileBytes(data / "Wind01.wind");
     ASSERT_EQ(bytes.size(), 36u);
     stream.CreateCopy(bytes.data(), uint32_t(bytes.size()));
     stream.SetMode(qkSTREAM_MODE_READ);
     ASSERT_TRUE(wind.Serialize(stream));
     EXPECT_FLOAT_EQ(wind.m_Turbulence, 0.5f);
-    EXPECT_EQ(ParticleFileBytes(data / "default.gravity").size(), 12u);
+    EXPECT_EQ(vhFileBytes(data / "default.gravity").size(), 12u);
 }
 
 TEST_F(AssetmakeParticles, AWrongDescriptionIsRefusedWithItsLine)
