@@ -138,6 +138,8 @@ protected:
     }
     // Drops the entry of a key, so that the next request builds it again.
     void Erase(const std::string& key) { m_Table.erase(key); }
+    // Holds an object the bank class built itself under a key, in place of the entry there.
+    void Store(const std::string& key, const Ref& object) { m_Table[key] = object; }
     // A new empty object, through the core memory manager.
     virtual Ref Create()
     {

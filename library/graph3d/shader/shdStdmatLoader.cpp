@@ -4,10 +4,13 @@
 #include "qgEngineDx.h"
 #include "qgTextureCtrl.h"
 #include "qgTextureDx.h"
+#include "qkFile.h"
+#include "qkReportError.h"
 #include "shdPass.h"
 #include "shdStdmat.h"
 #include "shdTexmapBitmap.h"
 
+#include <memory>
 #include <string>
 #include <strings.h>
 
@@ -24,7 +27,7 @@ enum : uint32_t
 
 } // namespace
 
-shdStdmatLoader::shdStdmatLoader(dispDev* dev, const shdStdmat& material) : shdLoader(dev), m_Material(material) {}
+shdStdmatLoader::shdStdmatLoader(dispDev* dev) : shdLoader(dev) {}
 
 shdStdmatLoader::~shdStdmatLoader() = default;
 
@@ -51,23 +54,32 @@ bool shdStdmatLoader::Accepts(const qkString&)
     return false;
 }
 
-void shdStdmatLoader::Load(Ref& result, const qkString&, uint32_t additional, void*)
+void shdStdmatLoader::Load(Ref& result, const qkString& fileName, uint32_t, const shdContext* shaderContext)
+{
+    auto material = std::make_unique<shdStdmat>();
+    qkFile file;
+    if (!file.Open(fileName.c_str(), "rb"))
+        qkREPORT(qkERR_CORRUPT_DATA, "failed to open file <%s>", fileName.c_str());
+    else if (!material->Serialize(file))
+        material = std::make_unique<shdStdmat>(); // a half-read material is built as an empty one
+    Build(result, *material, shaderContext);
+}
+
+void shdStdmatLoader::Build(Ref& result, const shdStdmat& material, const shdContext*)
 {
     result.reset();
-    if (additional != 0)
-        return;
     CreateShader(result);
     const boost::shared_ptr<shdPass> pass = AddPass();
-    float* material = pass->GetMaterial();
+    float* values = pass->GetMaterial();
     for (uint32_t i = 0; i < 4; ++i)
     {
-        material[MAT_DIFFUSE + i] = m_Material.m_ColorB[i];
-        material[MAT_AMBIENT + i] = m_Material.m_ColorA[i];
-        material[MAT_SPECULAR + i] = m_Material.m_ColorC[i];
+        values[MAT_DIFFUSE + i] = material.m_ColorB[i];
+        values[MAT_AMBIENT + i] = material.m_ColorA[i];
+        values[MAT_SPECULAR + i] = material.m_ColorC[i];
     }
-    material[MAT_POWER] = m_Material.GetSpecularPower();
+    values[MAT_POWER] = material.GetSpecularPower();
     // The bitmap of slot 0, by its file name in the texture folder.
-    const shdTexmap* map = m_Material.GetBitmapMap(0);
+    const shdTexmap* map = material.GetBitmapMap(0);
     qgEngineDx* engine = qgEngineDx::Get();
     if (map == nullptr || engine == nullptr)
         return;

@@ -5,24 +5,23 @@
 
 class shdStdmat;
 
-// Builds a standard shader of one pass from the material read from the file: the material's colours as the
-// pass's device material, the bitmap of texture slot 0 (looked up in the texture folder) on stage 0. It
-// serves no additional object and never asks for a rebuild.
+// Builds the fixed-function standard shader of a material; the shader bank calls its builder directly with
+// the material it read. It serves no additional shader and never asks for a rebuild.
 class shdStdmatLoader : public shdLoader
 {
 public:
-    // The material is not owned and must outlive the loads.
-    shdStdmatLoader(dispDev* dev, const shdStdmat& material);
+    explicit shdStdmatLoader(dispDev* dev);
     ~shdStdmatLoader() override;
 
-    void Load(Ref& result, const qkString& name, uint32_t additional, void* instance) override;
-    bool Accepts(const qkString& name) override;
+    // Reads the material file ("rb"; one that does not open is an empty material) and builds it.
+    void Load(Ref& result, const qkString& fileName, uint32_t context, const shdContext* shaderContext) override;
+    bool Accepts(const qkString& fileName) override;
+    // The standard shader of a material, its textures under the loader's texture folder; with a shader
+    // context, the shader's buffers hold the sub-mesh.
+    void Build(Ref& result, const shdStdmat& material, const shdContext* shaderContext);
 
     // The name's extension is "stdmat" (without regard to case).
     static bool IsMaterialFile(const char* name);
     // The folder of a material file's textures: the file's folder followed by "/../Textures/".
     static qkString TextureFolderOf(const char* name);
-
-private:
-    const shdStdmat& m_Material;
 };

@@ -33,11 +33,12 @@ class WatchingLoader : public shdLoader
 {
 public:
     WatchingLoader() : shdLoader(nullptr) {}
-    void Load(Ref& result, const qkString&, uint32_t additional, void*) override
+    void Load(Ref& result, const qkString&, uint32_t additional, const shdContext*) override
     {
         result.reset();
         const shdBank* bank = shdBank::GetEngineBank();
         m_Material = bank->GetCurrentMaterial();
+        m_MaterialName = m_Material != nullptr ? m_Material->m_Name.c_str() : "";
         m_Folder = bank->GetTextureFolder().c_str();
         if (m_Makes && additional == 0)
             CreateShader(result);
@@ -45,6 +46,7 @@ public:
     bool Accepts(const qkString&) override { return false; }
     bool m_Makes = false;
     const shdStdmat* m_Material = nullptr;
+    std::string m_MaterialName;
     std::string m_Folder;
 };
 
@@ -127,12 +129,13 @@ TEST_F(shdStdmatLoaderTest, ALoaderBuildsAStandardShaderWithTheMaterialsColoursA
     boost::shared_ptr<WatchingLoader> listed(new WatchingLoader);
     bank->AddLoader(listed);
     const std::string path = WriteMaterial("Wall.stdmat");
-    const shdBank::Ref made = bank->GetShaderObject(path.c_str(), false, 0, nullptr);
+    shdBank::Ref made;
+    bank->Get(made, path.c_str(), shdBank::CONTEXT_MAIN, 0, false, nullptr);
     ASSERT_TRUE(made);
-    // The listed loader was asked with the material read and the folder beside the file's; both are the
-    // bank's no longer after the build.
+    // The listed loader was asked with the material read and the folder beside the file's; both belong to the
+    // build alone.
     ASSERT_NE(listed->m_Material, nullptr);
-    EXPECT_STREQ(listed->m_Material->m_Name.c_str(), "wall");
+    EXPECT_EQ(listed->m_MaterialName, "wall");
     // The bank's names are upper-cased.
     std::string folder = (m_Folder.Path() / "Models").string();
     for (char& c : folder)
@@ -154,41 +157,63 @@ TEST_F(shdStdmatLoaderTest, ALoaderBuildsAStandardShaderWithTheMaterialsColoursA
     ASSERT_TRUE(texture);
     EXPECT_NE(texture.get(), m_Engine->GetTextureCtrl().GetMissingTexture().get()) << "the file's picture";
     // Held as any object of the bank.
-    EXPECT_EQ(bank->GetShaderObject(path.c_str(), false, 0, nullptr).get(), made.get());
+    shdBank::Ref again;
+    EXPECT_EQ(bank->Get(again, path.c_str(), shdBank::CONTEXT_MAIN, 0, false, nullptr).get(), made.get());
 
     // A listed loader that makes the object wins over the material's own.
     listed->m_Makes = true;
     const std::string other = WriteMaterial("Other.stdmat");
-    const shdBank::Ref first = bank->GetShaderObject(other.c_str(), false, 0, nullptr);
+    shdBank::Ref first;
+    bank->Get(first, other.c_str(), shdBank::CONTEXT_MAIN, 0, false, nullptr);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->GetPassCount(), 0u);
     EXPECT_EQ(first.get(), listed->GetShader().get());
 }
 
-TEST_F(shdStdmatLoaderTest, AMaterialThatCannotBeReadIsReportedAndBuildsNothing)
+TEST_F(shdStdmatLoaderTest, AMaterialThatCannotBeReadIsReportedAndGivesTheDefaultShaderUnheld)
 {
-    qkStringTestReports reports(qkERR_FAILED);
     shdBank* bank = shdBank::GetEngineBank();
     const std::string broken = (m_Folder.Path() / "Models" / "Broken.stdmat").string();
     ASSERT_TRUE(vhWriteBytes(broken, {104, 0, 0, 0, 9}));
     const std::string missing = (m_Folder.Path() / "Models" / "Missing.stdmat").string();
-    for (const std::string& name : {broken, missing})
+    struct Case
     {
-        SCOPED_TRACE(name);
-        EXPECT_FALSE(bank->GetShaderObject(name.c_str(), false, 0, nullptr));
+        const std::string& name;
+        uint32_t code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {broken, qkERR_FAILED, "cannot be read"},
+        {missing, qkERR_CORRUPT_DATA, "failed to open file <"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        qkStringTestReports reports(c.code);
+        const uint32_t held = bank->GetCount();
+        shdBank::Ref made;
+        EXPECT_EQ(bank->Get(made, c.name.c_str(), shdBank::CONTEXT_MAIN, 0, false, nullptr).get(),
+                  bank->GetDefaultShader().get());
+        EXPECT_EQ(made.get(), bank->GetDefaultShader().get());
+        EXPECT_EQ(bank->GetCount(), held) << "not held";
         ASSERT_FALSE(reports.Messages().empty());
-        EXPECT_NE(reports.Messages().back().find("cannot be read"), std::string::npos);
+        EXPECT_NE(reports.Messages().back().find(c.message), std::string::npos) << reports.Messages().back();
         EXPECT_EQ(bank->GetCurrentMaterial(), nullptr);
     }
-    // The standard-material loader serves no additional object.
-    shdStdmat material;
-    shdStdmatLoader loader(nullptr, material);
-    shdLoader::Ref result;
-    loader.Load(result, qkString("a.stdmat"), 1, nullptr);
-    EXPECT_FALSE(result);
+}
+
+TEST_F(shdStdmatLoaderTest, TheLoaderBuildsTheMaterialOfAFileAndAnEmptyOneForAFileThatDoesNotOpen)
+{
+    shdStdmatLoader loader(nullptr);
     EXPECT_FALSE(loader.Accepts(qkString("a.stdmat")));
     EXPECT_FALSE(loader.MustRebuild(nullptr));
-    loader.Load(result, qkString("a.stdmat"), 0, nullptr);
+    loader.SetTextureFolder(qkString((m_Folder.Path() / "Textures").string().c_str()) + "/");
+    shdLoader::Ref result;
+    loader.Load(result, qkString(WriteMaterial("Wall.stdmat").c_str()), shdBank::CONTEXT_MAIN, nullptr);
     ASSERT_TRUE(result);
-    EXPECT_FALSE(result->GetPass(0)->GetTexture(0)) << "no map, no texture";
+    EXPECT_TRUE(result->GetPass(0)->GetTexture(0)) << "the wall's picture";
+    qkStringTestReports reports(qkERR_CORRUPT_DATA);
+    loader.Load(result, qkString((m_Folder.Path() / "None.stdmat").string().c_str()), shdBank::CONTEXT_MAIN, nullptr);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(reports.Messages().size(), 1u);
 }
