@@ -64,15 +64,15 @@ uint32_t shdFXCarpet::Begin(qgRenderContext* context)
     return shdFXShader::Begin(context);
 }
 
-bool shdFXCarpet::RenderPass(uint32_t pass) const
+bool shdFXCarpet::BeginPass(uint32_t pass)
 {
     qgEngineDx* engine = qgEngineDx::Get();
     if (engine != nullptr && engine->IsStarted())
         engine->GetDevice().SetVertexDeclaration(GetDeclaration());
-    return shdFXShader::RenderPass(pass);
+    return shdFXShader::BeginPass(pass);
 }
 
-void shdFXCarpet::Copy(const shdFXShader& other)
+void shdFXCarpet::Copy(const shdShader& other)
 {
     shdFXShader::Copy(other);
     const auto* carpet = dynamic_cast<const shdFXCarpet*>(&other);

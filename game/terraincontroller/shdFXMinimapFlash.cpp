@@ -20,7 +20,7 @@ shdFXMinimapFlash* shdFXMinimapFlash::Create()
     return qkNEW(7, shdFXMinimapFlash);
 }
 
-void shdFXMinimapFlash::Copy(const shdFXShader& other)
+void shdFXMinimapFlash::Copy(const shdShader& other)
 {
     shdFXShader::Copy(other);
     if (const auto* flash = dynamic_cast<const shdFXMinimapFlash*>(&other))

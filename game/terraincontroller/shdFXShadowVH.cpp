@@ -114,10 +114,10 @@ uint32_t shdFXShadowVH::BeginShadow(const tcCloudShadowInputs& inputs)
     return passes;
 }
 
-bool shdFXShadowVH::RenderPass(uint32_t pass) const
+bool shdFXShadowVH::BeginPass(uint32_t pass)
 {
     m_CurrentPass = int32_t(pass);
-    return shdFXShader::RenderPass(pass);
+    return shdFXShader::BeginPass(pass);
 }
 
 void shdFXShadowVH::SetDrawParameters(const tcCloudShadowInputs& inputs, bool mappy, float cellSize, float heightScale)

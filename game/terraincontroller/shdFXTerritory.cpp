@@ -27,7 +27,7 @@ shdFXTerritory* shdFXTerritory::Create()
     return qkNEW(7, shdFXTerritory);
 }
 
-void shdFXTerritory::Copy(const shdFXShader& other)
+void shdFXTerritory::Copy(const shdShader& other)
 {
     shdFXShader::Copy(other);
     const auto* territory = dynamic_cast<const shdFXTerritory*>(&other);

@@ -32,7 +32,7 @@ shdFXMapRender* shdFXMapRender::Create()
     return qkNEW(7, shdFXMapRender);
 }
 
-void shdFXMapRender::Copy(const shdFXShader& other)
+void shdFXMapRender::Copy(const shdShader& other)
 {
     shdFXShader::Copy(other);
     const auto* map = dynamic_cast<const shdFXMapRender*>(&other);

@@ -18,7 +18,7 @@ shdFXMapRenderQuad* shdFXMapRenderQuad::Create()
     return qkNEW(7, shdFXMapRenderQuad);
 }
 
-void shdFXMapRenderQuad::Copy(const shdFXShader& other)
+void shdFXMapRenderQuad::Copy(const shdShader& other)
 {
     shdFXShader::Copy(other);
     const auto* quad = dynamic_cast<const shdFXMapRenderQuad*>(&other);

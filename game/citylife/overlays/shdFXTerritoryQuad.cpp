@@ -22,7 +22,7 @@ shdFXTerritoryQuad* shdFXTerritoryQuad::Create()
     return qkNEW(7, shdFXTerritoryQuad);
 }
 
-void shdFXTerritoryQuad::Copy(const shdFXShader& other)
+void shdFXTerritoryQuad::Copy(const shdShader& other)
 {
     shdFXShader::Copy(other);
     const auto* territory = dynamic_cast<const shdFXTerritoryQuad*>(&other);

@@ -19,18 +19,18 @@ shdFXDynRoad* shdFXDynRoad::Create()
     return qkNEW(7, shdFXDynRoad);
 }
 
-bool shdFXDynRoad::RenderPass(uint32_t pass) const
+bool shdFXDynRoad::BeginPass(uint32_t pass)
 {
     qgEngineDx* engine = qgEngineDx::Get();
     if (engine != nullptr && engine->IsStarted())
         engine->GetDevice().SetVertexDeclaration(GetDeclaration());
     float nearOffset = 0.0f, farOffset = 0.0f;
     shdFXRoad::GetDepthOffsets(2, nearOffset, farOffset);
-    shdFXRoad::SetOffsetMatrices(*const_cast<shdFXDynRoad*>(this), nearOffset, farOffset);
+    shdFXRoad::SetOffsetMatrices(*this, nearOffset, farOffset);
     return DoBeginPass(pass);
 }
 
-void shdFXDynRoad::Copy(const shdFXShader& other)
+void shdFXDynRoad::Copy(const shdShader& other)
 {
     shdFXShader::Copy(other);
     if (const auto* dyn = dynamic_cast<const shdFXDynRoad*>(&other))

@@ -130,17 +130,17 @@ bool shdFXRoad::AreShadowsOff()
     return secGetGeneralHooks().m_GetParamType(4) == int32_t(s_CameraMappy);
 }
 
-bool shdFXRoad::RenderPass(uint32_t pass) const
+bool shdFXRoad::BeginPass(uint32_t pass)
 {
     qgEngineDx* engine = qgEngineDx::Get();
     if (engine != nullptr && engine->IsStarted())
         engine->GetDevice().SetVertexDeclaration(GetDeclaration());
     GetDepthOffsets(m_nLayer, m_fNearOffset, m_fFarOffset);
-    const_cast<shdFXRoad*>(this)->SetMatrices(true);
+    SetMatrices(true);
     return DoBeginPass(pass);
 }
 
-void shdFXRoad::Copy(const shdFXShader& other)
+void shdFXRoad::Copy(const shdShader& other)
 {
     shdFXShader::Copy(other);
     const auto* road = dynamic_cast<const shdFXRoad*>(&other);

@@ -162,12 +162,9 @@ bool shdFXShader::RenderPass(uint32_t pass) const
     shdFXShader& self = *const_cast<shdFXShader*>(this);
     if (!self.BeginPass(pass))
         return false;
-    // A shader without buffers of its own leaves the pass begun for its caller's draw.
-    if (GetIndexBuffers().empty())
-        return true;
     {
         qkPROBASE_SCOPE("shdFX:ActBuffer");
-        const int64_t triangles = GetIndexBuffers()[0]->GetCount() / 3;
+        const int64_t triangles = GetIndexBuffers().empty() ? 0 : GetIndexBuffers()[0]->GetCount() / 3;
         const int32_t threshold = GetDrawThreshold();
         if (threshold == 0 || triangles > threshold)
             Draw(0);
@@ -191,7 +188,7 @@ bool shdFXShader::DoBeginPass(uint32_t pass) const
         if (const shdPass* own = GetPass(pass))
         {
             engine->GetDispDev().ApplyStateSet(own->GetStateSet());
-            if (IsFixedPipeline())
+            if (IsFixedFunction())
             {
                 pfD3DMATERIAL9 material;
                 for (uint32_t i = 0; i < 17; ++i)
@@ -224,10 +221,13 @@ void shdFXShader::End()
     m_EffectPasses = 0;
 }
 
-void shdFXShader::Copy(const shdFXShader& other)
+void shdFXShader::Copy(const shdShader& base)
 {
-    SetPasses(other.GetPasses());
-    SetPassMask(other.GetPassMask());
+    shdShader::Copy(base);
+    const auto* fx = dynamic_cast<const shdFXShader*>(&base);
+    if (fx == nullptr)
+        return;
+    const shdFXShader& other = *fx;
     m_EffectRef = other.m_EffectRef;
     m_Effect = other.m_Effect;
     m_Declaration = other.m_Declaration;
@@ -306,7 +306,7 @@ void shdFXShader::SetTexture(pfEffectHandle handle, const qgTextureDx* texture)
         m_Effect->SetTexture(handle, texture->GetD3DTexture());
 }
 
-bool shdFXShader::IsFixedPipeline() const
+bool shdFXShader::IsFixedFunction() const
 {
     const qgEngineDx* engine = qgEngineDx::Get();
     return engine == nullptr || engine->GetPixelShaderVersion() < 0xFFFF0101u;

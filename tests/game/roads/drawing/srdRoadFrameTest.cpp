@@ -435,7 +435,7 @@ TEST_F(srdRoadFrameTest, TheDecalsLieHalfwayBetweenTwoCamerasOffsetsAndMappyTurn
     {
         s_EntryFour = type;
         ASSERT_TRUE(effect.Begin(nullptr));
-        effect.RenderPass(0);
+        effect.BeginPass(0);
         float density = 0.0f, cloud[4] = {};
         effect.GetEffect()->GetFloatArray(effect.GetHandle(shdFXRoad::ShadowDensity), &density, 1);
         effect.GetEffect()->GetFloatArray(effect.GetHandle(shdFXRoad::CloudColor0), cloud, 4);

@@ -219,8 +219,8 @@ TEST_F(shdFXBankTest, EffectShadersFallBackToTheFixedPipelineBelowPixelShaders11
     {
         SCOPED_TRACE(c.m_Version);
         m_Engine->SetPixelShaderVersion(c.m_Version);
-        EXPECT_EQ(effect.IsFixedPipeline(), c.m_Fixed);
-        EXPECT_TRUE(plain.IsFixedPipeline());
+        EXPECT_EQ(effect.IsFixedFunction(), c.m_Fixed);
+        EXPECT_TRUE(plain.IsFixedFunction());
     }
 }
 
