@@ -83,6 +83,7 @@ void shdFXCarpet::Copy(const shdShader& other)
     for (uint32_t i = 0; i < HANDLE_WORDS; ++i)
         m_Handles[i] = carpet->m_Handles[i];
     m_Technique = carpet->m_Technique;
+    SetTechniqueHandle(m_Technique);
 }
 
 void shdFXCarpet::ChooseTechnique()
@@ -147,10 +148,10 @@ bool shdFXCarpet::LoadEffect(const char* name, const void*)
     else if (path == 0)
         m_Defines.Add("_ATI_SHADOW", "1");
     m_Defines.Add("_FOG_D", "1");
-    const bool loaded = LoadFile(name, m_Defines);
+    const bool loaded = LoadFile(name, m_Defines, true);
     ChooseTechnique();
     if (GetEffect() != nullptr && m_Technique != nullptr)
-        GetEffect()->SetTechnique(m_Technique);
+        SetTechniqueHandle(m_Technique);
     GetHandles();
     return loaded && m_Technique != nullptr;
 }

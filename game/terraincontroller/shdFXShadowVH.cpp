@@ -82,11 +82,11 @@ bool shdFXShadowVH::Load(const char* path, const tcCloudShadowInputs& inputs)
     AddPass(pass);
     shdFXDefines defines;
     defines.Add("_B_CLOUDS", "1");
-    const bool loaded = path != nullptr && LoadFile(path, defines);
+    const bool loaded = path != nullptr && shdFXShader::Load(path, defines, 0);
     const char* name = ChooseTechniqueName(inputs);
     m_Technique = GetEffect() != nullptr && name != nullptr ? GetEffect()->GetTechniqueByName(name) : nullptr;
     if (m_Technique != nullptr)
-        GetEffect()->SetTechnique(m_Technique);
+        SetTechniqueHandle(m_Technique);
     GetHandles();
     return loaded && m_Technique != nullptr;
 }

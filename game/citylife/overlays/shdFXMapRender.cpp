@@ -85,7 +85,7 @@ bool shdFXMapRender::LoadFile(const char* name)
     AddPass(pass);
 
     LoadNamedTexture(m_DiscTexture, DISC_TEXTURE);
-    const bool loaded = shdFXShader::LoadFile(name, static_cast<const pfEffectDefine*>(nullptr));
+    const bool loaded = shdFXShader::Load(name, shdFXDefines(), 0);
     GetHandles();
     return loaded;
 }

@@ -65,7 +65,7 @@ bool shdFXMapRenderQuad::LoadFile(const char* name)
     pass->ResetTexCoordIndices();
     AddPass(pass);
 
-    const bool loaded = shdFXShader::LoadFile(name, static_cast<const pfEffectDefine*>(nullptr));
+    const bool loaded = shdFXShader::Load(name, shdFXDefines(), 0);
     GetHandles();
     return loaded;
 }

@@ -94,7 +94,7 @@ bool shdFXTerritoryQuad::LoadFile(const char* name, const void*)
         textures.GetTexture(m_FillTexture, cVirtualTable::PathOrName(FILL_TEXTURE), 0, false);
         textures.PopLoadOptions();
     }
-    const bool loaded = shdFXShader::LoadFile(name, static_cast<const pfEffectDefine*>(nullptr));
+    const bool loaded = shdFXShader::Load(name, shdFXDefines(), 0);
     GetHandles();
     return loaded;
 }

@@ -47,7 +47,7 @@ void shdFXTerritoryBorder::SetTime(float seconds)
 
 bool shdFXTerritoryBorder::LoadFile(const char* name, const char* textureName)
 {
-    const bool loaded = shdFXShader::LoadFile(name, static_cast<const pfEffectDefine*>(nullptr));
+    const bool loaded = shdFXShader::Load(name, shdFXDefines(), 0);
     boost::shared_ptr<shdPass> pass = qkSHARED_NEW(7, shdPass);
     pass->SetRenderState(7, 1);
     pass->SetRenderState(14, 0);

@@ -128,6 +128,9 @@ uint32_t shdFXShader::Begin(qgRenderContext* context)
         }
     }
     shdShader::Begin(context);
+    // A shared effect may have been left on another shader's technique.
+    if (m_Technique != nullptr && m_Effect->GetCurrentTechnique() != m_Technique)
+        m_Effect->SetTechnique(m_Technique);
     uint32_t passes = 0;
     // State saving off: the device wrapper keeps the states.
     if (m_Effect->Begin(&passes, 7) != pfD3D_OK)
@@ -336,6 +339,13 @@ bool shdFXShader::Load(const char* fileName, const shdFXDefines& definitions, ui
         PrepareVBDeclaration();
     }
     return true;
+}
+
+void shdFXShader::SetTechniqueHandle(pfEffectHandle technique)
+{
+    m_Technique = technique;
+    if (m_Effect != nullptr && technique != nullptr)
+        m_Effect->SetTechnique(technique);
 }
 
 void shdFXShader::InitTechnique()

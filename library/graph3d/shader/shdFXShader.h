@@ -30,10 +30,10 @@ public:
     ~shdFXShader() override;
 
     // Compiles the file with the definitions through the engine's effect bank (the includes are read from
-    // the effect's own folder), replacing the effect held; false when it did not compile. With forceCopy the
-    // shader gets a copy of its own, else the bank's effect of that file and definitions, shared.
-    bool LoadFile(const char* name, const pfEffectDefine* definitions, bool forceCopy = true);
-    bool LoadFile(const char* name, const shdFXDefines& definitions, bool forceCopy = true);
+    // the effect's own folder), replacing the effect held; false when it did not compile. The shader holds
+    // the bank's effect of that file and definitions, shared; with forceCopy a copy of its own.
+    bool LoadFile(const char* name, const pfEffectDefine* definitions, bool forceCopy = false);
+    bool LoadFile(const char* name, const shdFXDefines& definitions, bool forceCopy = false);
 
     // The load of an effect shader: the shared effect of the file and definitions, its technique, the
     // standard parameters' handles and the vertex declaration of its passes' inputs.
@@ -128,8 +128,9 @@ public:
     pfEffectHandle GetWorldViewProjHandle() const { return m_hWorldViewProj; }
 
 protected:
-    // For derived shaders' InitTechnique, which choose by name.
-    void SetTechniqueHandle(pfEffectHandle technique) { m_Technique = technique; }
+    // The technique this shader draws, made the effect's current one; derived shaders choose by name. The
+    // effect may be shared: Begin makes it current again.
+    void SetTechniqueHandle(pfEffectHandle technique);
     // Runs the effect pass of the index after the shader's part of it; while the override took this Begin over,
     // the override's pass instead.
     bool DoBeginPass(uint32_t pass) const;
