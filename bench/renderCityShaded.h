@@ -227,8 +227,7 @@ public:
             }
             const uint32_t passes = shader.Begin(nullptr);
             for (uint32_t i = 0; i < passes; ++i)
-                if (shader.RenderPass(i) && m_Mode == Mode::Effect)
-                    shader.Draw(0);
+                shader.RenderPass(i);
             shader.End();
         }
         engine.EndScene();

@@ -95,7 +95,7 @@ void scaCarpetDraw::Render(qgRenderContext* context)
     if (!m_Effect->Begin(context))
         return;
     m_Effect->SetParameters(context);
-    m_Effect->RenderPass(0);
+    m_Effect->BeginPass(0);
     pfRenderDevice& device = engine->GetDevice();
     for (uint32_t tile = 0; tile < scaCARPET_TILE_COUNT; ++tile)
     {
@@ -112,6 +112,7 @@ void scaCarpetDraw::Render(qgRenderContext* context)
             engine->DrawIndexedPrimitive(0, 0, buffers->m_VertexCount, 0, buffers->m_IndexCount / 3, 4);
         }
     }
+    m_Effect->EndPass();
     m_Effect->End();
     // The last tile's texture is not left on stage 0, where a later fixed-function draw would modulate by it.
     device.SetTexture(0, nullptr);

@@ -64,15 +64,15 @@ uint32_t shdFXCarpet::Begin(qgRenderContext* context)
     return shdFXShader::Begin(context);
 }
 
-bool shdFXCarpet::RenderPass(uint32_t pass) const
+bool shdFXCarpet::BeginPass(uint32_t pass)
 {
     qgEngineDx* engine = qgEngineDx::Get();
     if (engine != nullptr && engine->IsStarted())
         engine->GetDevice().SetVertexDeclaration(GetDeclaration());
-    return shdFXShader::RenderPass(pass);
+    return shdFXShader::BeginPass(pass);
 }
 
-void shdFXCarpet::Copy(const shdFXShader& other)
+void shdFXCarpet::Copy(const shdShader& other)
 {
     shdFXShader::Copy(other);
     const auto* carpet = dynamic_cast<const shdFXCarpet*>(&other);
@@ -83,6 +83,7 @@ void shdFXCarpet::Copy(const shdFXShader& other)
     for (uint32_t i = 0; i < HANDLE_WORDS; ++i)
         m_Handles[i] = carpet->m_Handles[i];
     m_Technique = carpet->m_Technique;
+    SetTechniqueHandle(m_Technique);
 }
 
 void shdFXCarpet::ChooseTechnique()
@@ -147,10 +148,10 @@ bool shdFXCarpet::LoadEffect(const char* name, const void*)
     else if (path == 0)
         m_Defines.Add("_ATI_SHADOW", "1");
     m_Defines.Add("_FOG_D", "1");
-    const bool loaded = LoadFile(name, m_Defines);
+    const bool loaded = LoadFile(name, m_Defines, true);
     ChooseTechnique();
     if (GetEffect() != nullptr && m_Technique != nullptr)
-        GetEffect()->SetTechnique(m_Technique);
+        SetTechniqueHandle(m_Technique);
     GetHandles();
     return loaded && m_Technique != nullptr;
 }

@@ -50,10 +50,10 @@ public:
 
     // False when the shadow settings refuse the context; else the base's begin.
     uint32_t Begin(qgRenderContext* context) override;
-    // Sets the shader's declaration (positions and values) on the device, then runs the base pass.
-    bool RenderPass(uint32_t pass) const override;
+    // Sets the shader's declaration (positions and values) on the device, then begins the base pass.
+    bool BeginPass(uint32_t pass) override;
     // The base's copy, then the carpet textures (shared) and the handle words.
-    void Copy(const shdFXShader& other) override;
+    void Copy(const shdShader& other) override;
     // "t0" with pixel shaders 2.0 and the A16B16G16R16F texture type, else "t1"; null without the technique.
     void ChooseTechnique();
     // The base handles, then the 18 named ones (null for a name the effect lacks).

@@ -28,7 +28,7 @@ shdFXInfluence* shdFXInfluence::Create()
 
 bool shdFXInfluence::Load(const char* path)
 {
-    const bool loaded = path != nullptr && LoadFile(path, static_cast<const pfEffectDefine*>(nullptr));
+    const bool loaded = path != nullptr && shdFXShader::Load(path, shdFXDefines(), 0);
     boost::shared_ptr<shdPass> pass = qkSHARED_NEW(7, shdPass);
     pass->SetRenderState(7, 1);  // z test
     pass->SetRenderState(14, 0); // no z write
@@ -48,7 +48,7 @@ bool shdFXInfluence::Load(const char* path)
     AddPass(pass);
     m_Technique = GetEffect() != nullptr ? GetEffect()->GetTechniqueByName("t1") : nullptr;
     if (m_Technique != nullptr)
-        GetEffect()->SetTechnique(m_Technique);
+        SetTechniqueHandle(m_Technique);
     GetHandles();
     return loaded && m_Technique != nullptr;
 }

@@ -46,7 +46,7 @@ const char* shdFXMinimap::GetTechniqueName()
 
 bool shdFXMinimap::Load(const char* path)
 {
-    const bool loaded = path != nullptr && LoadFile(path, static_cast<const pfEffectDefine*>(nullptr));
+    const bool loaded = path != nullptr && shdFXShader::Load(path, shdFXDefines(), 0);
     if (HasPixelShader11())
     {
         boost::shared_ptr<shdPass> pass = qkSHARED_NEW(7, shdPass);
@@ -89,7 +89,7 @@ bool shdFXMinimap::Load(const char* path)
     }
     m_Technique = GetEffect() != nullptr ? GetEffect()->GetTechniqueByName(GetTechniqueName()) : nullptr;
     if (m_Technique != nullptr)
-        GetEffect()->SetTechnique(m_Technique);
+        SetTechniqueHandle(m_Technique);
     GetHandles();
     return loaded && m_Technique != nullptr;
 }

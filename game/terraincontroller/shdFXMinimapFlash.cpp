@@ -20,12 +20,13 @@ shdFXMinimapFlash* shdFXMinimapFlash::Create()
     return qkNEW(7, shdFXMinimapFlash);
 }
 
-void shdFXMinimapFlash::Copy(const shdFXShader& other)
+void shdFXMinimapFlash::Copy(const shdShader& other)
 {
     shdFXShader::Copy(other);
     if (const auto* flash = dynamic_cast<const shdFXMinimapFlash*>(&other))
     {
         m_Technique = flash->m_Technique;
+        SetTechniqueHandle(m_Technique);
         m_FlashTex = flash->m_FlashTex;
         m_Texture = flash->m_Texture;
     }
@@ -68,10 +69,10 @@ bool shdFXMinimapFlash::Load(const char* effectName, const char* textureName)
     pass->SetAlphaOp(0, s_Modulate, s_Texture, s_Diffuse);
     pass->SetTextureStageState(0, 11, 0);
     AddPass(pass);
-    const bool loaded = effect != nullptr && LoadFile(effect->c_str(), static_cast<const pfEffectDefine*>(nullptr));
+    const bool loaded = effect != nullptr && shdFXShader::Load(effect->c_str(), shdFXDefines(), 0);
     m_Technique = GetEffect() != nullptr ? GetEffect()->GetTechniqueByName("t1") : nullptr;
     if (m_Technique != nullptr)
-        GetEffect()->SetTechnique(m_Technique);
+        SetTechniqueHandle(m_Technique);
     GetHandles();
     return loaded && m_Technique != nullptr;
 }

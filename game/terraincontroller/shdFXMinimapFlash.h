@@ -17,7 +17,7 @@ public:
     ~shdFXMinimapFlash() override = default;
     static shdFXMinimapFlash* Create();
 
-    void Copy(const shdFXShader& other) override;
+    void Copy(const shdShader& other) override;
     void GetHandles() override;
     // Both names are looked up in the virtual file table: a missing effect reports "Can't find fx file", a
     // missing texture "Can't find texture file", and loading goes on without it.

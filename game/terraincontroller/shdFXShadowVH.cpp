@@ -82,11 +82,11 @@ bool shdFXShadowVH::Load(const char* path, const tcCloudShadowInputs& inputs)
     AddPass(pass);
     shdFXDefines defines;
     defines.Add("_B_CLOUDS", "1");
-    const bool loaded = path != nullptr && LoadFile(path, defines);
+    const bool loaded = path != nullptr && shdFXShader::Load(path, defines, 0);
     const char* name = ChooseTechniqueName(inputs);
     m_Technique = GetEffect() != nullptr && name != nullptr ? GetEffect()->GetTechniqueByName(name) : nullptr;
     if (m_Technique != nullptr)
-        GetEffect()->SetTechnique(m_Technique);
+        SetTechniqueHandle(m_Technique);
     GetHandles();
     return loaded && m_Technique != nullptr;
 }
@@ -114,10 +114,10 @@ uint32_t shdFXShadowVH::BeginShadow(const tcCloudShadowInputs& inputs)
     return passes;
 }
 
-bool shdFXShadowVH::RenderPass(uint32_t pass) const
+bool shdFXShadowVH::BeginPass(uint32_t pass)
 {
     m_CurrentPass = int32_t(pass);
-    return shdFXShader::RenderPass(pass);
+    return shdFXShader::BeginPass(pass);
 }
 
 void shdFXShadowVH::SetDrawParameters(const tcCloudShadowInputs& inputs, bool mappy, float cellSize, float heightScale)

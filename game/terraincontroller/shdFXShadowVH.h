@@ -50,7 +50,8 @@ public:
     bool Load(const char* path, const tcCloudShadowInputs& inputs);
     // The base Begin, then the shadow attribute's values; the number of passes (0 without a shadow map).
     uint32_t BeginShadow(const tcCloudShadowInputs& inputs);
-    bool RenderPass(uint32_t pass) const override;
+    // Remembers the pass, then the base's.
+    bool BeginPass(uint32_t pass) override;
     // The values of a draw; the Mappy camera sets the densities to 1.
     void SetDrawParameters(const tcCloudShadowInputs& inputs, bool mappy, float cellSize, float heightScale);
 

@@ -60,7 +60,7 @@ bool shdFXTerrain::Load(const char* path)
     pass->SetRenderState(22, 3); // counter-clockwise culling
     pass->ResetTexCoordIndices();
     AddPass(pass);
-    const bool loaded = path != nullptr && LoadFile(path, static_cast<const pfEffectDefine*>(nullptr));
+    const bool loaded = path != nullptr && shdFXShader::Load(path, shdFXDefines(), 0);
     SelectTechnique();
     GetHandles();
     return loaded && m_Technique != nullptr;
@@ -73,7 +73,7 @@ void shdFXTerrain::SelectTechnique()
         engine != nullptr && engine->GetPixelShaderVersion() >= s_PixelShader20 && engine->HasTextureFormat(33);
     m_Technique = GetEffect() != nullptr ? GetEffect()->GetTechniqueByName(full ? "t0" : "t1") : nullptr;
     if (m_Technique != nullptr)
-        GetEffect()->SetTechnique(m_Technique);
+        SetTechniqueHandle(m_Technique);
 }
 
 void shdFXTerrain::GetHandles()

@@ -27,7 +27,7 @@ shdFXTerritory* shdFXTerritory::Create()
     return qkNEW(7, shdFXTerritory);
 }
 
-void shdFXTerritory::Copy(const shdFXShader& other)
+void shdFXTerritory::Copy(const shdShader& other)
 {
     shdFXShader::Copy(other);
     const auto* territory = dynamic_cast<const shdFXTerritory*>(&other);
@@ -36,6 +36,7 @@ void shdFXTerritory::Copy(const shdFXShader& other)
     for (uint32_t i = 0; i < HandleCount; ++i)
         m_Handles[i] = territory->m_Handles[i];
     m_Technique = territory->m_Technique;
+    SetTechniqueHandle(m_Technique);
     m_FillTexture = territory->m_FillTexture;
 }
 
@@ -68,10 +69,10 @@ bool shdFXTerritory::Load(const char* path)
             textures.PopLoadOptions();
         }
     }
-    const bool loaded = path != nullptr && LoadFile(path, static_cast<const pfEffectDefine*>(nullptr));
+    const bool loaded = path != nullptr && shdFXShader::Load(path, shdFXDefines(), 0);
     m_Technique = GetEffect() != nullptr ? GetEffect()->GetTechniqueByName(GetTechniqueName()) : nullptr;
     if (m_Technique != nullptr)
-        GetEffect()->SetTechnique(m_Technique);
+        SetTechniqueHandle(m_Technique);
     GetHandles();
     return loaded && m_Technique != nullptr;
 }

@@ -33,7 +33,7 @@ public:
     ~shdFXTerritory() override = default;
     static shdFXTerritory* Create();
 
-    void Copy(const shdFXShader& other) override;
+    void Copy(const shdShader& other) override;
     void GetHandles() override;
     // The pass, the fill texture (null when the file is missing; the pass still draws), then the effect file with
     // its technique and handles; false when the effect did not compile.

@@ -69,7 +69,7 @@ bool shdFXWater::Load(const char* path)
 {
     // A second load replaces the passes of the first.
     SetPasses(qkVector<boost::shared_ptr<shdPass>>());
-    const bool loaded = path != nullptr && LoadFile(path, static_cast<const pfEffectDefine*>(nullptr));
+    const bool loaded = path != nullptr && shdFXShader::Load(path, shdFXDefines(), 0);
     const bool fixed = IsFixed();
     boost::shared_ptr<shdPass> first = qkSHARED_NEW(7, shdPass);
     first->SetRenderState(27, 1); // alpha blending
@@ -92,7 +92,7 @@ bool shdFXWater::Load(const char* path)
         AddPass(first);
     m_Technique = GetEffect() != nullptr ? GetEffect()->GetTechniqueByName(fixed ? "t1" : "t0") : nullptr;
     if (m_Technique != nullptr)
-        GetEffect()->SetTechnique(m_Technique);
+        SetTechniqueHandle(m_Technique);
     GetHandles();
     return loaded && m_Technique != nullptr;
 }

@@ -146,13 +146,14 @@ void tcTerrainShaderModule::RenderCloudShadows()
     const uint32_t shadowLayer = uint32_t(m_Layers.size()) - 2;
     for (uint32_t pass = 0; pass < passes; ++pass)
     {
-        m_ShadowEffect->RenderPass(pass);
+        m_ShadowEffect->BeginPass(pass);
         engine->GetDevice().SetVertexDeclaration(m_Declarations[0].GetD3DDeclaration());
         engine->SetRenderState(22, 3); // counter-clockwise culling
         m_ShadowEffect->SetDrawParameters(inputs, mappy, d.m_CellSize, d.m_HeightScale);
         for (const tcTerrainPatch* patch : m_Patches)
             if (patch->IsVisible())
                 patch->DrawLayer(shadowLayer);
+        m_ShadowEffect->EndPass();
     }
     if (passes > 0)
         m_ShadowEffect->End();

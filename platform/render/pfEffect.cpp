@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 pfHRESULT pfEffect::Create(pfRenderDevice& device, const char* data, uint32_t length, const char* fileName,
@@ -107,10 +108,15 @@ const pfEffect::Technique* pfEffect::FindTechnique(pfEffectHandle handle) const
 
 pfEffect::Parameter* pfEffect::FindParameter(pfEffectHandle handle)
 {
-    for (Parameter& parameter : m_Parameters)
-        if (&parameter == handle)
-            return &parameter;
-    return nullptr;
+    // A handle is the address of its entry: found by its offset in the table, not by a walk over it.
+    if (handle == nullptr || m_Parameters.empty())
+        return nullptr;
+    const uintptr_t first = reinterpret_cast<uintptr_t>(m_Parameters.data());
+    const uintptr_t at = reinterpret_cast<uintptr_t>(handle);
+    if (at < first || (at - first) % sizeof(Parameter) != 0)
+        return nullptr;
+    const size_t index = (at - first) / sizeof(Parameter);
+    return index < m_Parameters.size() ? &m_Parameters[index] : nullptr;
 }
 
 const pfEffect::Parameter* pfEffect::FindParameter(pfEffectHandle handle) const

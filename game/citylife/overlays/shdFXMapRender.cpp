@@ -32,7 +32,7 @@ shdFXMapRender* shdFXMapRender::Create()
     return qkNEW(7, shdFXMapRender);
 }
 
-void shdFXMapRender::Copy(const shdFXShader& other)
+void shdFXMapRender::Copy(const shdShader& other)
 {
     shdFXShader::Copy(other);
     const auto* map = dynamic_cast<const shdFXMapRender*>(&other);
@@ -85,7 +85,7 @@ bool shdFXMapRender::LoadFile(const char* name)
     AddPass(pass);
 
     LoadNamedTexture(m_DiscTexture, DISC_TEXTURE);
-    const bool loaded = shdFXShader::LoadFile(name, static_cast<const pfEffectDefine*>(nullptr));
+    const bool loaded = shdFXShader::Load(name, shdFXDefines(), 0);
     GetHandles();
     return loaded;
 }

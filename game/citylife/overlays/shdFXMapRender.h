@@ -20,7 +20,7 @@ public:
     static shdFXMapRender* Create();
 
     // The base's copy, then the disc texture and the two handles.
-    void Copy(const shdFXShader& other) override;
+    void Copy(const shdShader& other) override;
     // The base handles, then "DiscTex" and "v2TerrainSize".
     void GetHandles() override;
     // The base matrices, the terrain size and the disc texture.

@@ -18,7 +18,7 @@ shdFXMapRenderQuad* shdFXMapRenderQuad::Create()
     return qkNEW(7, shdFXMapRenderQuad);
 }
 
-void shdFXMapRenderQuad::Copy(const shdFXShader& other)
+void shdFXMapRenderQuad::Copy(const shdShader& other)
 {
     shdFXShader::Copy(other);
     const auto* quad = dynamic_cast<const shdFXMapRenderQuad*>(&other);
@@ -65,7 +65,7 @@ bool shdFXMapRenderQuad::LoadFile(const char* name)
     pass->ResetTexCoordIndices();
     AddPass(pass);
 
-    const bool loaded = shdFXShader::LoadFile(name, static_cast<const pfEffectDefine*>(nullptr));
+    const bool loaded = shdFXShader::Load(name, shdFXDefines(), 0);
     GetHandles();
     return loaded;
 }

@@ -17,7 +17,7 @@ public:
     static shdFXMapRenderQuad* Create();
 
     // The base's copy, then the layer texture and the two handles.
-    void Copy(const shdFXShader& other) override;
+    void Copy(const shdShader& other) override;
     void GetHandles() override;
     // The base matrices, the layer texture and its size (nothing of the texture without one).
     void SetParameters(qgRenderContext* context);

@@ -22,7 +22,7 @@ shdFXTerritoryQuad* shdFXTerritoryQuad::Create()
     return qkNEW(7, shdFXTerritoryQuad);
 }
 
-void shdFXTerritoryQuad::Copy(const shdFXShader& other)
+void shdFXTerritoryQuad::Copy(const shdShader& other)
 {
     shdFXShader::Copy(other);
     const auto* territory = dynamic_cast<const shdFXTerritoryQuad*>(&other);
@@ -94,7 +94,7 @@ bool shdFXTerritoryQuad::LoadFile(const char* name, const void*)
         textures.GetTexture(m_FillTexture, cVirtualTable::PathOrName(FILL_TEXTURE), 0, false);
         textures.PopLoadOptions();
     }
-    const bool loaded = shdFXShader::LoadFile(name, static_cast<const pfEffectDefine*>(nullptr));
+    const bool loaded = shdFXShader::Load(name, shdFXDefines(), 0);
     GetHandles();
     return loaded;
 }

@@ -35,7 +35,7 @@ public:
     ~shdFXTerritoryQuad() override;
     static shdFXTerritoryQuad* Create();
 
-    void Copy(const shdFXShader& other) override;
+    void Copy(const shdShader& other) override;
     // The base handles, then the six named ones in their order.
     void GetHandles() override;
     // Hands the buffer to the device (its stream and layout), then begins the effect's pass inside the profiler

@@ -52,10 +52,10 @@ bool shdFXPosing::HasPixelShaders()
 
 bool shdFXPosing::Load(const char* name)
 {
-    const bool loaded = LoadFile(name, shdFXDefines());
+    const bool loaded = shdFXShader::Load(name, shdFXDefines(), 0);
     m_Technique = GetEffect() != nullptr ? GetEffect()->GetTechniqueByName(HasPixelShaders() ? "t0" : "t1") : nullptr;
     if (GetEffect() != nullptr && m_Technique != nullptr)
-        GetEffect()->SetTechnique(m_Technique);
+        SetTechniqueHandle(m_Technique);
     GetHandles();
     boost::shared_ptr<shdPass> pass = qkSHARED_NEW(7, shdPass);
     pass->SetRenderState(7, 0);

@@ -31,11 +31,11 @@ shdFXPosingInfluence* shdFXPosingInfluence::Create()
 
 bool shdFXPosingInfluence::Load(const char* effectName, const char* textureName)
 {
-    const bool loaded = LoadFile(effectName, shdFXDefines());
+    const bool loaded = shdFXShader::Load(effectName, shdFXDefines(), 0);
     const bool shaders = shdFXPosing::HasPixelShaders();
     m_Technique = GetEffect() != nullptr ? GetEffect()->GetTechniqueByName(shaders ? "t0" : "t1") : nullptr;
     if (GetEffect() != nullptr && m_Technique != nullptr)
-        GetEffect()->SetTechnique(m_Technique);
+        SetTechniqueHandle(m_Technique);
     GetHandles();
     m_VertexDeclaration.Reset();
     m_VertexDeclaration.Add(2, 0);

@@ -19,22 +19,25 @@ shdFXDynRoad* shdFXDynRoad::Create()
     return qkNEW(7, shdFXDynRoad);
 }
 
-bool shdFXDynRoad::RenderPass(uint32_t pass) const
+bool shdFXDynRoad::BeginPass(uint32_t pass)
 {
     qgEngineDx* engine = qgEngineDx::Get();
     if (engine != nullptr && engine->IsStarted())
         engine->GetDevice().SetVertexDeclaration(GetDeclaration());
     float nearOffset = 0.0f, farOffset = 0.0f;
     shdFXRoad::GetDepthOffsets(2, nearOffset, farOffset);
-    shdFXRoad::SetOffsetMatrices(*const_cast<shdFXDynRoad*>(this), nearOffset, farOffset);
+    shdFXRoad::SetOffsetMatrices(*this, nearOffset, farOffset);
     return DoBeginPass(pass);
 }
 
-void shdFXDynRoad::Copy(const shdFXShader& other)
+void shdFXDynRoad::Copy(const shdShader& other)
 {
     shdFXShader::Copy(other);
     if (const auto* dyn = dynamic_cast<const shdFXDynRoad*>(&other))
+    {
         m_Technique = dyn->m_Technique;
+        SetTechniqueHandle(m_Technique);
+    }
 }
 
 bool shdFXDynRoad::LoadDyn(const char* entry)
@@ -61,10 +64,10 @@ bool shdFXDynRoad::LoadDyn(const char* entry)
         engine->GetTextureCtrl().PushLoadOptions();
         engine->GetTextureCtrl().PopLoadOptions();
     }
-    const bool loaded = LoadFile(entry, shdFXDefines());
+    const bool loaded = shdFXShader::Load(entry, shdFXDefines(), 0);
     m_Technique = GetEffect() != nullptr ? GetEffect()->GetTechniqueByName("t0") : nullptr;
     if (GetEffect() != nullptr && m_Technique != nullptr)
-        GetEffect()->SetTechnique(m_Technique);
+        SetTechniqueHandle(m_Technique);
     GetHandles();
     return loaded && m_Technique != nullptr;
 }

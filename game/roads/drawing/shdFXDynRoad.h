@@ -15,8 +15,8 @@ public:
     static shdFXDynRoad* Create();
 
     // The overlay declaration on the device, the matrices with the decal offsets, then the pass.
-    bool RenderPass(uint32_t pass) const override;
-    void Copy(const shdFXShader& other) override;
+    bool BeginPass(uint32_t pass) override;
+    void Copy(const shdShader& other) override;
     // The declaration, the pass and the effect (no definitions) with technique t0; false when it did not load.
     bool LoadDyn(const char* entry);
 

@@ -130,17 +130,17 @@ bool shdFXRoad::AreShadowsOff()
     return secGetGeneralHooks().m_GetParamType(4) == int32_t(s_CameraMappy);
 }
 
-bool shdFXRoad::RenderPass(uint32_t pass) const
+bool shdFXRoad::BeginPass(uint32_t pass)
 {
     qgEngineDx* engine = qgEngineDx::Get();
     if (engine != nullptr && engine->IsStarted())
         engine->GetDevice().SetVertexDeclaration(GetDeclaration());
     GetDepthOffsets(m_nLayer, m_fNearOffset, m_fFarOffset);
-    const_cast<shdFXRoad*>(this)->SetMatrices(true);
+    SetMatrices(true);
     return DoBeginPass(pass);
 }
 
-void shdFXRoad::Copy(const shdFXShader& other)
+void shdFXRoad::Copy(const shdShader& other)
 {
     shdFXShader::Copy(other);
     const auto* road = dynamic_cast<const shdFXRoad*>(&other);
@@ -152,6 +152,7 @@ void shdFXRoad::Copy(const shdFXShader& other)
         m_Handles[i] = road->m_Handles[i];
     m_BlackLightMap = road->m_BlackLightMap;
     m_Technique = road->m_Technique;
+    SetTechniqueHandle(m_Technique);
     m_nLayer = road->m_nLayer;
 }
 
@@ -206,10 +207,10 @@ bool shdFXRoad::LoadRoad(const char* entry)
     else if (path == 0)
         m_Defines.Add("_ATI_SHADOW", "1");
     m_Defines.Add("_FOG_D", "1");
-    const bool loaded = LoadFile(entry, m_Defines);
+    const bool loaded = shdFXShader::Load(entry, m_Defines, 0);
     ChooseTechnique();
     if (GetEffect() != nullptr && m_Technique != nullptr)
-        GetEffect()->SetTechnique(m_Technique);
+        SetTechniqueHandle(m_Technique);
     GetHandles();
     return loaded && m_Technique != nullptr;
 }

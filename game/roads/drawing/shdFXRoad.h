@@ -67,9 +67,9 @@ public:
     // Marks the context's shadow attribute as receiving; false when the shadow settings refuse the context.
     uint32_t Begin(qgRenderContext* context) override;
     // The road vertex declaration on the device, the layer's values with the projection offsets, then the pass.
-    bool RenderPass(uint32_t pass) const override;
+    bool BeginPass(uint32_t pass) override;
     // The base's copy, then the textures (shared) and the handles.
-    void Copy(const shdFXShader& other) override;
+    void Copy(const shdShader& other) override;
     // "t0" with pixel shaders 2.0 and the half-float texture type, else "t1"; null without the technique.
     void ChooseTechnique();
     // The base handles, then the 21 named ones (null for a name the effect lacks).

@@ -105,7 +105,7 @@ void srdRoadDraw::Render()
             if (layer == 2 && cameraType == GCM_CAMERA_MAPPY)
                 continue;
             m_pEffect->SetLayer(layer);
-            m_pEffect->RenderPass(0);
+            m_pEffect->BeginPass(0);
             if (layer == 2 && engine->IsStarted())
             {
                 // The decals lie on the road: they are drawn without writing depth.
@@ -115,6 +115,7 @@ void srdRoadDraw::Render()
             }
             for (const srdRoadDrawCell* cell : m_Cells)
                 cell->DrawLayer(layer);
+            m_pEffect->EndPass();
         }
         m_pEffect->End();
     }

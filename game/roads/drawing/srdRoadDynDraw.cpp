@@ -124,7 +124,7 @@ void srdRoadDynDraw::Begin()
         secGraphModule* graph = secGraphModule::Get();
         m_bBegun = m_pEffect->Begin(graph != nullptr ? &graph->GetRenderContext() : nullptr);
         if (m_bBegun)
-            m_pEffect->RenderPass(0);
+            m_pEffect->BeginPass(0);
     }
     Relock();
 }
@@ -180,7 +180,10 @@ void srdRoadDynDraw::End()
 {
     Flush();
     if (m_pEffect != nullptr && m_bBegun)
+    {
+        m_pEffect->EndPass();
         m_pEffect->End();
+    }
     m_bBegun = false;
 }
 

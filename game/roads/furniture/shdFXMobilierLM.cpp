@@ -47,7 +47,7 @@ bool shdFXMobilierLM::Load(const char* name)
     pass->ResetTexCoordIndices();
     AddPass(pass);
 
-    const bool loaded = LoadFile(name, static_cast<const pfEffectDefine*>(nullptr));
+    const bool loaded = shdFXShader::Load(name, shdFXDefines(), 0);
     GetHandles();
     if (engine != nullptr)
     {

@@ -28,7 +28,7 @@ shdFXTerritoryBorder* shdFXTerritoryBorder::Create()
     return qkNEW(7, shdFXTerritoryBorder);
 }
 
-void shdFXTerritoryBorder::Copy(const shdFXShader& other)
+void shdFXTerritoryBorder::Copy(const shdShader& other)
 {
     shdFXShader::Copy(other);
     if (const auto* border = dynamic_cast<const shdFXTerritoryBorder*>(&other))
@@ -47,7 +47,7 @@ void shdFXTerritoryBorder::SetTime(float seconds)
 
 bool shdFXTerritoryBorder::LoadFile(const char* name, const char* textureName)
 {
-    const bool loaded = shdFXShader::LoadFile(name, static_cast<const pfEffectDefine*>(nullptr));
+    const bool loaded = shdFXShader::Load(name, shdFXDefines(), 0);
     boost::shared_ptr<shdPass> pass = qkSHARED_NEW(7, shdPass);
     pass->SetRenderState(7, 1);
     pass->SetRenderState(14, 0);
@@ -55,7 +55,7 @@ bool shdFXTerritoryBorder::LoadFile(const char* name, const char* textureName)
     pass->SetBlend(5, 6);
     pass->SetRenderState(22, 1);
     pass->ResetTexCoordIndices();
-    if (IsFixedPipeline())
+    if (IsFixedFunction())
     {
         pass->SetColorOp(0, s_Modulate, s_ArgTexture, s_ArgDiffuse);
         pass->SetAlphaOp(0, s_Modulate, s_ArgTexture, s_ArgDiffuse);
@@ -85,7 +85,7 @@ void shdFXTerritoryBorder::SetParameters(float frameSeconds)
     if (s_Time > 10.0f)
         s_Time = std::fmod(s_Time, 10.0f);
     qgEngineDx* engine = qgEngineDx::Get();
-    if (IsFixedPipeline())
+    if (IsFixedFunction())
     {
         if (engine != nullptr && m_Texture)
             engine->GetDevice().SetTexture(0, m_Texture->GetD3DTexture());

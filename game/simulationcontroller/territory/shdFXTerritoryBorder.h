@@ -17,7 +17,7 @@ public:
     // Slot 0: a new instance.
     static shdFXTerritoryBorder* Create();
 
-    void Copy(const shdFXShader& other) override;
+    void Copy(const shdShader& other) override;
     // The effect without definitions, its pass, then the texture at full size through the texture bank.
     bool LoadFile(const char* name, const char* textureName);
     // The time accumulator grows by the frame's real seconds and wraps past 10; then "WorldViewProj", "Tex" and

@@ -143,7 +143,8 @@ void shdFXBank::RemoveUnused()
 {
     for (auto entry = m_Table.begin(); entry != m_Table.end();)
     {
-        if (entry->second.m_Ref && entry->second.m_Ref.use_count() == 1)
+        // A failed entry is unused too: the next load of its key compiles the file again.
+        if (!entry->second.m_Ref || entry->second.m_Ref.use_count() == 1)
             entry = m_Table.erase(entry);
         else
             ++entry;

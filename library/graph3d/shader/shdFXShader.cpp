@@ -128,6 +128,9 @@ uint32_t shdFXShader::Begin(qgRenderContext* context)
         }
     }
     shdShader::Begin(context);
+    // A shared effect may have been left on another shader's technique.
+    if (m_Technique != nullptr && m_Effect->GetCurrentTechnique() != m_Technique)
+        m_Effect->SetTechnique(m_Technique);
     uint32_t passes = 0;
     // State saving off: the device wrapper keeps the states.
     if (m_Effect->Begin(&passes, 7) != pfD3D_OK)
@@ -162,12 +165,9 @@ bool shdFXShader::RenderPass(uint32_t pass) const
     shdFXShader& self = *const_cast<shdFXShader*>(this);
     if (!self.BeginPass(pass))
         return false;
-    // A shader without buffers of its own leaves the pass begun for its caller's draw.
-    if (GetIndexBuffers().empty())
-        return true;
     {
         qkPROBASE_SCOPE("shdFX:ActBuffer");
-        const int64_t triangles = GetIndexBuffers()[0]->GetCount() / 3;
+        const int64_t triangles = GetIndexBuffers().empty() ? 0 : GetIndexBuffers()[0]->GetCount() / 3;
         const int32_t threshold = GetDrawThreshold();
         if (threshold == 0 || triangles > threshold)
             Draw(0);
@@ -191,7 +191,7 @@ bool shdFXShader::DoBeginPass(uint32_t pass) const
         if (const shdPass* own = GetPass(pass))
         {
             engine->GetDispDev().ApplyStateSet(own->GetStateSet());
-            if (IsFixedPipeline())
+            if (IsFixedFunction())
             {
                 pfD3DMATERIAL9 material;
                 for (uint32_t i = 0; i < 17; ++i)
@@ -224,10 +224,13 @@ void shdFXShader::End()
     m_EffectPasses = 0;
 }
 
-void shdFXShader::Copy(const shdFXShader& other)
+void shdFXShader::Copy(const shdShader& base)
 {
-    SetPasses(other.GetPasses());
-    SetPassMask(other.GetPassMask());
+    shdShader::Copy(base);
+    const auto* fx = dynamic_cast<const shdFXShader*>(&base);
+    if (fx == nullptr)
+        return;
+    const shdFXShader& other = *fx;
     m_EffectRef = other.m_EffectRef;
     m_Effect = other.m_Effect;
     m_Declaration = other.m_Declaration;
@@ -306,7 +309,7 @@ void shdFXShader::SetTexture(pfEffectHandle handle, const qgTextureDx* texture)
         m_Effect->SetTexture(handle, texture->GetD3DTexture());
 }
 
-bool shdFXShader::IsFixedPipeline() const
+bool shdFXShader::IsFixedFunction() const
 {
     const qgEngineDx* engine = qgEngineDx::Get();
     return engine == nullptr || engine->GetPixelShaderVersion() < 0xFFFF0101u;
@@ -336,6 +339,13 @@ bool shdFXShader::Load(const char* fileName, const shdFXDefines& definitions, ui
         PrepareVBDeclaration();
     }
     return true;
+}
+
+void shdFXShader::SetTechniqueHandle(pfEffectHandle technique)
+{
+    m_Technique = technique;
+    if (m_Effect != nullptr && technique != nullptr)
+        m_Effect->SetTechnique(technique);
 }
 
 void shdFXShader::InitTechnique()

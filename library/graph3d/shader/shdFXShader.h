@@ -30,10 +30,10 @@ public:
     ~shdFXShader() override;
 
     // Compiles the file with the definitions through the engine's effect bank (the includes are read from
-    // the effect's own folder), replacing the effect held; false when it did not compile. With forceCopy the
-    // shader gets a copy of its own, else the bank's effect of that file and definitions, shared.
-    bool LoadFile(const char* name, const pfEffectDefine* definitions, bool forceCopy = true);
-    bool LoadFile(const char* name, const shdFXDefines& definitions, bool forceCopy = true);
+    // the effect's own folder), replacing the effect held; false when it did not compile. The shader holds
+    // the bank's effect of that file and definitions, shared; with forceCopy a copy of its own.
+    bool LoadFile(const char* name, const pfEffectDefine* definitions, bool forceCopy = false);
+    bool LoadFile(const char* name, const shdFXDefines& definitions, bool forceCopy = false);
 
     // The load of an effect shader: the shared effect of the file and definitions, its technique, the
     // standard parameters' handles and the vertex declaration of its passes' inputs.
@@ -77,12 +77,13 @@ public:
     uint32_t Begin(qgRenderContext* context) override;
     // Begins a pass: the matrices, the pass's state set, the material when drawn by the fixed pipeline, then
     // the effect's pass (the previous pass is ended first). While the override took this Begin over, its pass.
-    bool BeginPass(uint32_t pass);
-    // Begins the pass; a shader with buffers of its own then draws them, unless the override's threshold
-    // (the maximum batch size) holds at least their triangles, and ends the pass. Without buffers the pass
-    // stays begun for the caller's draw. While the override took over: its pass, then one draw.
+    // Drawers of geometry of their own call this, draw, then EndPass.
+    virtual bool BeginPass(uint32_t pass);
+    // Begins the pass, draws the shader's own buffers unless the override's threshold (the maximum batch
+    // size) holds at least their triangles, and ends the pass. While the override took over: its pass, then
+    // one draw.
     bool RenderPass(uint32_t pass) const override;
-    void EndPass();
+    virtual void EndPass();
     // Ends what Begin began: the override's passes, or the effect's.
     void End() override;
     // Makes the override on the first context that carries the performance view's enable attribute and
@@ -95,8 +96,9 @@ public:
     int32_t GetDrawThreshold() const;
     shdShader* NewInstance() const override;
     uint32_t GetEffectPassCount() const { return m_EffectPasses; }
-    // Shares the other's passes, effect and handles.
-    virtual void Copy(const shdFXShader& other);
+    // The base copy (passes copied), then of another effect shader the effect (shared), the handles, the
+    // declaration and the depth offsets; not the technique, definitions, file name nor override.
+    void Copy(const shdShader& other) override;
     // The base handles by name, null for a name the effect lacks.
     virtual void GetHandles();
     // The matrices from the engine's transforms.
@@ -116,7 +118,7 @@ public:
     // A float4x4 holds the Direct3D matrix whichever way it is set: the stages compute M * v.
     void SetMatrixTranspose(pfEffectHandle handle, const float* matrix16);
     // Below pixel shaders 1.1 of the engine the effect's passes fall back to the fixed pipeline.
-    bool IsFixedPipeline() const override;
+    bool IsFixedFunction() const override;
     uint32_t ApplySettings(const shdSettings& settings) override;
 
     void SetDeclaration(pfRenderVertexDeclaration* declaration) { m_Declaration = declaration; }
@@ -126,8 +128,9 @@ public:
     pfEffectHandle GetWorldViewProjHandle() const { return m_hWorldViewProj; }
 
 protected:
-    // For derived shaders' InitTechnique, which choose by name.
-    void SetTechniqueHandle(pfEffectHandle technique) { m_Technique = technique; }
+    // The technique this shader draws, made the effect's current one; derived shaders choose by name. The
+    // effect may be shared: Begin makes it current again.
+    void SetTechniqueHandle(pfEffectHandle technique);
     // Runs the effect pass of the index after the shader's part of it; while the override took this Begin over,
     // the override's pass instead.
     bool DoBeginPass(uint32_t pass) const;

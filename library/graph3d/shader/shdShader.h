@@ -92,7 +92,7 @@ public:
     virtual void Slot6() {}
     virtual void Slot7() {}
     // Whether the passes are drawn by the fixed pipeline, whose material they set.
-    virtual bool IsFixedPipeline() const { return true; }
+    virtual bool IsFixedFunction() const { return true; }
     virtual void SetAmbient(uint32_t) {}
     virtual void SetDiffuse(uint32_t) {}
     virtual void SetEmissive(uint32_t) {}

@@ -11,6 +11,7 @@
 #include "pfWindowSystem.h"
 #include "qgEngineDx.h"
 #include "qkString.h"
+#include "shdFXBank.h"
 #include "vhKeptHooks.h"
 #include "vhTestPath.h"
 #include "vhXvfbRerun.h"
@@ -181,6 +182,8 @@ TEST_F(entPosingRenderGLTest, AValidDecalIsGreenAndAnInvalidOneRed)
 {
     // The effects of the data folder, found through the virtual file table (the cases above draw the plain states).
     cVirtualTable::Get()->AddFolder(qkString((std::string(VH_DATA_DIR) + "/Shader").c_str()));
+    // The bank keeps the failed loads of the set-up until its unused entries go.
+    shdFXBank::Get()->RemoveUnused();
     m_Posing->GetRenderer()->LoadEffects();
     ASSERT_NE(m_Posing->GetRenderer()->GetDecalShader(), nullptr) << "Posing.fx loads on the GL device";
     proPrototype* school = Prototype("school");

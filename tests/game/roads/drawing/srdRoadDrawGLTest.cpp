@@ -448,10 +448,11 @@ TEST_F(srdRoadDrawGLTest, AValidPlacementDecalIsGreenAndAnInvalidOneRed)
         state.m_bValid = valid;
         decal.SetParameters(state);
         ASSERT_TRUE(decal.Begin(nullptr));
-        decal.RenderPass(0);
+        decal.BeginPass(0);
         m_Engine->GetDevice().SetVertexDeclaration(declaration.GetD3DDeclaration());
         buffer->Activate(0);
         m_Engine->DrawPrimitive(4, 0, 2);
+        decal.EndPass();
         decal.End();
         std::vector<uint32_t> pixels;
         uint32_t width = 0, height = 0;

@@ -59,8 +59,11 @@ protected:
         ASSERT_TRUE(m_Folder.Make("srdRoadFrameTest"));
         const std::filesystem::path shader = m_Folder.Path() / "data" / "shader";
         std::filesystem::create_directories(shader);
+        // The renderer's start loads the effects by their bare names (from the working folder); the bank shares
+        // what it compiled with the loads from the copied data folder.
         for (const char* name : {"Road_2.fx", "RoadCommon.fxh", "RoadDyn.fx"})
-            std::filesystem::copy_file(std::filesystem::path(VH_DATA_DIR) / "Shader" / name, shader / name);
+            for (const std::filesystem::path& folder : {shader, m_Folder.Path()})
+                std::filesystem::copy_file(std::filesystem::path(VH_DATA_DIR) / "Shader" / name, folder / name);
         m_Kept = std::filesystem::current_path();
         std::filesystem::current_path(m_Folder.Path());
         StartEngine(0xFFFF0200u);
@@ -435,7 +438,7 @@ TEST_F(srdRoadFrameTest, TheDecalsLieHalfwayBetweenTwoCamerasOffsetsAndMappyTurn
     {
         s_EntryFour = type;
         ASSERT_TRUE(effect.Begin(nullptr));
-        effect.RenderPass(0);
+        effect.BeginPass(0);
         float density = 0.0f, cloud[4] = {};
         effect.GetEffect()->GetFloatArray(effect.GetHandle(shdFXRoad::ShadowDensity), &density, 1);
         effect.GetEffect()->GetFloatArray(effect.GetHandle(shdFXRoad::CloudColor0), cloud, 4);

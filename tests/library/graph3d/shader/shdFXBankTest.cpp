@@ -159,6 +159,12 @@ TEST_F(shdFXBankTest, AFileThatCannotBeReadOrCompiledIsReportedAndGivesAnEmptyEn
     bank.Load(broken, PathOf("Broken.fx").c_str(), nullptr, 0, Include(), nullptr, false);
     EXPECT_TRUE(bank.WasLastFromCache());
     EXPECT_EQ(failures.s_Messages.size(), 2u);
+    // Until the unused entries go: then the file is compiled again.
+    bank.RemoveUnused();
+    EXPECT_FALSE(bank.Contains("BROKEN.FX"));
+    bank.Load(broken, PathOf("Broken.fx").c_str(), nullptr, 0, Include(), nullptr, false);
+    EXPECT_FALSE(bank.WasLastFromCache());
+    EXPECT_EQ(failures.s_Messages.size(), 3u);
 }
 
 TEST_F(shdFXBankTest, TheEffectShaderLoadsThroughTheEngineBankAndDrawsItsPasses)
@@ -173,10 +179,11 @@ TEST_F(shdFXBankTest, TheEffectShaderLoadsThroughTheEngineBankAndDrawsItsPasses)
     // Foo.fx's include lies beside it.
     ASSERT_TRUE(shader.LoadFile(PathOf("Foo.fx").c_str(), static_cast<const pfEffectDefine*>(nullptr)));
     const std::string plain = std::string(s_Effect).substr(std::string(s_Effect).find('\n') + 1);
+    // The file rewritten is compiled again through copies of its own (a shared load would find the first).
     Write("Plain.fx", ("#define TINT_OF(x) (x)\n" + plain).c_str());
-    ASSERT_FALSE(shader.LoadFile(PathOf("Plain.fx").c_str(), static_cast<const pfEffectDefine*>(nullptr)));
+    ASSERT_FALSE(shader.LoadFile(PathOf("Plain.fx").c_str(), static_cast<const pfEffectDefine*>(nullptr), true));
     Write("Plain.fx", ("shared {\n#define TINT_OF(x) (x)\n}\n" + plain).c_str());
-    ASSERT_TRUE(shader.LoadFile(PathOf("Plain.fx").c_str(), static_cast<const pfEffectDefine*>(nullptr)));
+    ASSERT_TRUE(shader.LoadFile(PathOf("Plain.fx").c_str(), static_cast<const pfEffectDefine*>(nullptr), true));
     // The includes are read from the effect's folder, written with backslashes.
     std::string expected = m_Folder.Path().string() + "\\";
     std::replace(expected.begin(), expected.end(), '/', '\\');
@@ -219,8 +226,8 @@ TEST_F(shdFXBankTest, EffectShadersFallBackToTheFixedPipelineBelowPixelShaders11
     {
         SCOPED_TRACE(c.m_Version);
         m_Engine->SetPixelShaderVersion(c.m_Version);
-        EXPECT_EQ(effect.IsFixedPipeline(), c.m_Fixed);
-        EXPECT_TRUE(plain.IsFixedPipeline());
+        EXPECT_EQ(effect.IsFixedFunction(), c.m_Fixed);
+        EXPECT_TRUE(plain.IsFixedFunction());
     }
 }
 

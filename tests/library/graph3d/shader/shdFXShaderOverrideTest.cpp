@@ -31,11 +31,11 @@ namespace {
 
 constexpr uint32_t RS_FILLMODE = 8, RS_TEXTUREFACTOR = 60;
 
-// Begins its passes itself and leaves the draw to its caller, as the road shaders do.
+// Begins its passes itself, as the road shaders do; its caller draws between BeginPass and EndPass.
 class shdOwnPassShader : public shdFXShader
 {
 public:
-    bool RenderPass(uint32_t pass) const override { return DoBeginPass(pass); }
+    bool BeginPass(uint32_t pass) override { return DoBeginPass(pass); }
 };
 
 class shdFXShaderOverrideTest : public ::testing::Test
@@ -147,14 +147,20 @@ TEST_F(shdFXShaderOverrideTest, TheMaximumBatchSizeSkipsObjectsOfAsManyTriangles
     }
 }
 
-TEST_F(shdFXShaderOverrideTest, WithoutBuffersOfItsOwnThePassStaysBegunForTheCallersDraw)
+// A shader without buffers of its own draws nothing in RenderPass and ends the pass; its caller's draw goes
+// between BeginPass and EndPass.
+TEST_F(shdFXShaderOverrideTest, WithoutBuffersOfItsOwnRenderPassDrawsNothingAndEndsThePass)
 {
     std::unique_ptr<shdFXShader> shader = Shader(0);
     ASSERT_EQ(shader->Begin(nullptr), 1u);
     const uint32_t before = Draws();
     EXPECT_TRUE(shader->RenderPass(0));
     EXPECT_EQ(Draws(), before);
-    EXPECT_TRUE(InEffectPass(*shader->GetEffect()));
+    EXPECT_FALSE(InEffectPass(*shader->GetEffect()));
+    EXPECT_TRUE(shader->BeginPass(0));
+    EXPECT_TRUE(InEffectPass(*shader->GetEffect())) << "begun for the caller's draw";
+    shader->EndPass();
+    EXPECT_FALSE(InEffectPass(*shader->GetEffect()));
     shader->End();
     EXPECT_FALSE(EffectBegun(*shader->GetEffect()));
 }
@@ -298,13 +304,13 @@ TEST_F(shdFXShaderOverrideTest, AShaderThatBeginsItsOwnPassesGetsTheViewsPassToo
     const std::string file = (std::filesystem::path(VH_FIXTURES_DIR) / "fx" / "TwoTechniques.fx").string();
     ASSERT_TRUE(shader.Load(file.c_str(), shdFXDefines(), 0));
     ASSERT_EQ(shader.Begin(&m_Context), 2u);
-    EXPECT_TRUE(shader.RenderPass(0));
+    EXPECT_TRUE(shader.BeginPass(0));
     EXPECT_EQ(m_Engine->GetDevice().GetRenderState(RS_TEXTUREFACTOR), 0xFF00FF00u);
     EXPECT_FALSE(EffectBegun(*shader.GetEffect()));
     shader.End();
     m_Enable->m_Enabled = false;
     ASSERT_EQ(shader.Begin(&m_Context), 1u);
-    EXPECT_TRUE(shader.RenderPass(0));
-    EXPECT_TRUE(InEffectPass(*shader.GetEffect())) << "the effect's own pass, left begun for the caller";
+    EXPECT_TRUE(shader.BeginPass(0));
+    EXPECT_TRUE(InEffectPass(*shader.GetEffect())) << "the effect's own pass, begun for the caller";
     shader.End();
 }

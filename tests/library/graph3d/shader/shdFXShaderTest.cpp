@@ -7,8 +7,10 @@
 #include "pfRenderDevice.h"
 #include "pfRenderSystem.h"
 #include "qgEngineDx.h"
+#include "qkMem.h"
 #include "qmMatrix.h"
 #include "shdFXBank.h"
+#include "shdPass.h"
 #include "vhTempFolder.h"
 #include "vhTestPath.h"
 
@@ -225,4 +227,70 @@ TEST_F(shdFXShaderTest, TheSampleCommonIncludeServesTheLightArrayAndFog)
     effect->GetFloatArray(effect->GetParameterByName(nullptr, "LightArray[0].Color"), values, 4);
     EXPECT_EQ(values[0], 1.0f);
     EXPECT_NE(effect->GetParameterByName(nullptr, "FogParams"), nullptr);
+}
+
+// The copy is the base shader's (its own copies of the passes), then the effect (shared), the handles and the
+// depth offsets; the technique is not copied.
+TEST_F(shdFXShaderTest, CopyTakesTheBaseCopyThenTheSharedEffectHandlesAndOffsets)
+{
+    boost::shared_ptr<shdPass> pass = qkSHARED_NEW(qkMEM_CAT_DEFAULT, shdPass);
+    pass->SetRenderState(pfD3DRS_ZWRITEENABLE, 0);
+    m_Shader.AddPass(pass);
+    m_Shader.SetPassMask(2);
+    m_Shader.SetDepthOffsets(1.0f, 99.0f);
+    pfEffectHandle eyeObject = m_Shader.GetEffect()->GetParameterByName(nullptr, "WorldViewProj2");
+    m_Shader.SetEyePosObjHandle(eyeObject);
+    shdFXShader copy;
+    copy.Copy(m_Shader);
+    EXPECT_EQ(copy.GetEffect(), m_Shader.GetEffect());
+    EXPECT_EQ(copy.GetWorldViewProjHandle(), m_Shader.GetWorldViewProjHandle());
+    EXPECT_EQ(copy.GetWorldHandleBound(), m_Shader.GetWorldHandleBound());
+    EXPECT_EQ(copy.GetEyePosHandle(), m_Shader.GetEyePosHandle());
+    EXPECT_EQ(copy.GetPassMask(), 2u);
+    ASSERT_EQ(copy.GetNbPasses(), 1u);
+    EXPECT_NE(copy.GetPass(0), pass.get()) << "a copy of the pass, not the pass";
+    EXPECT_EQ(copy.GetTechniqueHandle(), nullptr) << "the technique is not copied";
+    // The offsets came along: the copy's projection is moved as the original's.
+    SetTransforms(s_Projection);
+    copy.ActivateParameters(0);
+    EXPECT_FLOAT_EQ(Values("WorldViewProj", 16)[10], 200.0f / (2.0f - 200.0f));
+    // A shader of the base class gives only the base part.
+    shdShader plain;
+    plain.SetPassMask(4);
+    shdFXShader fromPlain;
+    fromPlain.Copy(plain);
+    EXPECT_EQ(fromPlain.GetPassMask(), 4u);
+    EXPECT_EQ(fromPlain.GetEffect(), nullptr);
+}
+
+// Two shaders that share one effect draw their own techniques: each Begin makes its technique current again.
+TEST_F(shdFXShaderTest, ASharedEffectDrawsEachShadersOwnTechnique)
+{
+    shdTwoPassShader two;
+    ASSERT_TRUE(two.Load(Fixture("TwoTechniques.fx").c_str(), shdFXDefines(), 0));
+    pfEffect* effect = m_Shader.GetEffect();
+    ASSERT_EQ(two.GetEffect(), effect);
+    EXPECT_EQ(effect->GetCurrentTechnique(), effect->GetTechniqueByName("tTwo"));
+    EXPECT_EQ(m_Shader.Begin(nullptr), 1u) << "tLit again";
+    m_Shader.End();
+    EXPECT_EQ(two.Begin(nullptr), 2u);
+    two.End();
+    EXPECT_EQ(m_Shader.Begin(nullptr), 1u);
+    m_Shader.End();
+}
+
+// LoadFile shares the bank's effect of the file and definitions; the force-copy flag gives a copy of its own.
+TEST_F(shdFXShaderTest, LoadFileSharesUnlessACopyIsForced)
+{
+    const std::string file = Fixture("TwoTechniques.fx");
+    shdFXShader shared, copied;
+    ASSERT_TRUE(shared.LoadFile(file.c_str(), shdFXDefines()));
+    ASSERT_TRUE(copied.LoadFile(file.c_str(), shdFXDefines(), true));
+    EXPECT_EQ(shared.GetEffect(), m_Shader.GetEffect());
+    EXPECT_NE(copied.GetEffect(), m_Shader.GetEffect());
+    shdFXDefines defines;
+    defines.Add("OTHER", "1");
+    shdFXShader other;
+    ASSERT_TRUE(other.LoadFile(file.c_str(), defines));
+    EXPECT_NE(other.GetEffect(), m_Shader.GetEffect()) << "other definitions, another effect";
 }
