@@ -71,6 +71,8 @@ set(VH_UNITY_EXCLUDED
     tcTerrainShaderModuleRender.cpp # s_A8R8G8B8 (also in tcTerrainShaderModuleMinimap.cpp)
     tcTerrainTerritoryDraw.cpp # s_LockDiscard, s_TriangleStrip, s_WriteOnly (also in TerrainBorderModule.cpp, ...)
     tcWaterModule.cpp # IsReading, s_Float2, s_Float3, s_PixelShader11, s_PixelShader20, s_TriangleStrip, s_UsagePos, ...
+    # library/graph3d/fx
+    fxClearFloatSurface.cpp # qkSharedSite<shdPass> (also in fxLayer.cpp)
     # library/graph3d/lowlevel
     # qgShape3D.cpp names the device's render and stage states (RS_*, TSS_*, PT_*) in the device's own spelling,
     # as qgFontDx.cpp does; one header of the device's values would serve both.

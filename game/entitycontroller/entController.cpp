@@ -53,6 +53,7 @@
 #include "proPrototypeController.h"
 #include "proPuppetManager.h"
 #include "qgEngineDx.h"
+#include "qgShadowMapCtrl.h"
 #include "qkFileZipDir.h"
 #include "qkMem.h"
 #include "qkProbaseScope.h"
@@ -204,6 +205,13 @@ void ResolveSnapAnchor()
         posing->CreateSnapAnchor();
 }
 
+// A placed, moved or removed object changes the shadows: the sun's map is drawn again at the next frame.
+void InvalidateShadows()
+{
+    if (qgEngineDx* engine = qgEngineDx::Get())
+        engine->GetShadowMapCtrl().InvalidateShadows();
+}
+
 } // namespace
 
 entController::entController()
@@ -303,6 +311,7 @@ bool entController::Ignite(const char* name)
     posing.m_GetText = GetWidgetText;
     // The placement preview: the floating cost of a payment, and its decals in the world's ground pass.
     posing.m_ShowFloatingCost = ShowFloatingCost;
+    posing.m_InvalidateShadows = InvalidateShadows;
     wdGetEntityHooks().m_UpdatePlacementHighlight = RenderPlacementGround;
     entTerritoryLink::Fill();
     return true;
@@ -555,6 +564,7 @@ void entController::Shutdown()
     entGetPosingHooks().m_ProjectToScreen = nullptr;
     entGetPosingHooks().m_GetText = nullptr;
     entGetPosingHooks().m_ShowFloatingCost = nullptr;
+    entGetPosingHooks().m_InvalidateShadows = nullptr;
     wdGetEntityHooks().m_UpdatePlacementHighlight = nullptr;
     DeleteObjects();
     wdControllerBase::Shutdown();

@@ -24,6 +24,8 @@ struct secShadowOptions
     bool m_FreezeCamera = false;
     bool m_Debug = false;
     bool m_KeepMatrixProduct = false;
+    // The sun's map is drawn through the trapezoidal projection, which gives the near view more texels.
+    bool m_Trapezoid = false;
 };
 
 // The graphics options and the camera controllers fill this table when they start and empty it when they

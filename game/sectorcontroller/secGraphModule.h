@@ -2,6 +2,7 @@
 #pragma once
 
 #include "P3f.h"
+#include "lgtTSMProjection.h"
 #include "qkString.h"
 #include "qkVector.h"
 #include "qmFrustum.h"
@@ -83,6 +84,9 @@ public:
     qgCamera* GetLightCamera() const { return m_LightCamera; }
     // The last fit (null before the first): its corners and centre, which the debug display marks.
     const secShadowFitter* GetLastShadowFit() const { return m_LastFit; }
+    // The trapezoid matrix of the last shadow pass (the identity when it could not be built, as then told).
+    const qmMatrix& GetTrapezoidMatrix() const { return m_TrapezoidMatrix; }
+    bool IsTrapezoidBuilt() const { return m_TrapezoidBuilt; }
     // The debug display of the shadow fit: markers, the light's and the view's volumes.
     void DrawShadowDebug();
 
@@ -180,6 +184,10 @@ private:
     qgCamera* m_LightCamera = nullptr;
     secShadowFitter* m_LastFit = nullptr;
     qmMatrix m_ShadowTextureMatrix;
+    // The sun's trapezoidal projection, computed once a frame in the shadow pass, and its matrix.
+    lgtTSMProjection m_Trapezoid;
+    qmMatrix m_TrapezoidMatrix;
+    bool m_TrapezoidBuilt = false;
     uint32_t m_ShadowCasters = 0;
     uint32_t m_LastRefreshCount = 0;
     uint8_t m_GroundShadowSwitches[2] = {0, 1};

@@ -2,13 +2,13 @@
 #include "secGraphModule.h"
 
 #include "dispDev.h"
-#include "lgtLightMdl.h"
+#include "lgtLight.h"
 #include "pfRenderDevice.h"
 #include "qgCamera.h"
 #include "qgEngineDx.h"
 #include "qgRenderContext.h"
-#include "qgRenderTargetDx.h"
 #include "qgShadowAttribute.h"
+#include "qgShadowMap.h"
 #include "qgShadowMapCtrl.h"
 #include "qgShape3D.h"
 #include "qkMem.h"
@@ -95,6 +95,8 @@ void secGraphModule::RenderShadowPass()
     qgShadowMapCtrl& controller = engine->GetShadowMapCtrl();
     if (!controller.IsEnabled() || !shadowsOn)
         return;
+    secShadowOptions options;
+    general.m_GetShadowOptions(options);
 
     secCameraShadowSettings current, previous;
     float blend = 0.0f;
@@ -113,11 +115,14 @@ void secGraphModule::RenderShadowPass()
     // The view drawn after the pass gets its matrices back.
     const qmMatrix savedView = engine->GetViewMatrix();
     const qmMatrix savedProjection = engine->GetProjectionMatrix();
-    controller.GetRenderTarget(SHADOW_MAP_SIZE);
+    // The sun's map is 1024 x 1024 whatever the light's map size; the maps of the last frame are free again.
+    controller.ResetUsage();
+    boost::shared_ptr<qgShadowMap> map = controller.GetShadowMap(SHADOW_MAP_SIZE, SHADOW_MAP_SIZE);
     const bool sceneBegun = !engine->IsInScene();
     if (sceneBegun)
         engine->GetDevice().BeginScene();
-    const bool rendering = controller.BeginRender();
+    // A map (or a shared resource) the device could not make gives no shadow this frame.
+    const bool rendering = map && map->BeginRender();
 
     const float d1 = previous.m_ShadowDistance + (current.m_ShadowDistance - previous.m_ShadowDistance) * blend;
     float d2 = 0.0f;
@@ -128,36 +133,63 @@ void secGraphModule::RenderShadowPass()
     if (distance > 0.0f)
         FitShadowCamera(distance);
 
-    lgtLightMdl& light = m_SunLight->GetModel();
+    lgtLight& light = m_SunLight->GetModel();
     if (m_LightCamera == nullptr)
         m_LightCamera = qkNEW(7, qgCamera);
     m_LightCamera->SetFromLight(light);
     m_LightCamera->Activate();
     const qmMatrix& view = m_LightCamera->m_View;
     const qmMatrix& projection = m_LightCamera->m_Projection;
+    // The trapezoid of the view's frustum, once a frame, with 1.25 times the shadow distance as its far
+    // distance; the identity when that distance is not positive or the trapezoid cannot be built.
+    m_TrapezoidBuilt = false;
+    m_TrapezoidMatrix.SetIdentity();
+    if (const qgCamera* camera = general.m_GetCurrentCamera(); camera != nullptr && d1 > 0.0f)
+    {
+        qmFrustum frustum;
+        secMakeViewVolume(frustum, camera->m_View, camera->m_Projection);
+        m_TrapezoidBuilt = m_Trapezoid.Compute(m_TrapezoidMatrix, frustum, 1.25f * d1, view, projection);
+    }
+    const bool trapezoid = options.m_Trapezoid && m_TrapezoidBuilt;
+    if (trapezoid)
+    {
+        // The casters are drawn through the trapezoid after the light's projection.
+        qmMatrix projected;
+        projected.SetProduct(m_TrapezoidMatrix, projection);
+        engine->SetProjectionMatrix(projected, true);
+    }
+    const void* texture = rendering ? map->GetTexture() : nullptr;
     if (shadow != nullptr)
     {
-        shadow->SetReceiveShadow(receive);
-        // The attribute carries the light's matrices (its fourth flag) and the map.
+        shadow->SetReceiveShadow(receive && rendering);
+        // The attribute carries the light's matrices (its fourth flag) and the map; with the trapezoid on (its
+        // sixth flag) also the whole chain from the world to the trapezoid.
         shadow->m_Matrices[0] = projection;
         shadow->m_Matrices[1] = view;
         shadow->m_Flag3 = true;
-        shadow->m_Shared = boost::shared_ptr<void>(const_cast<void*>(controller.GetTexture()), [](void*) {});
+        shadow->m_Flag5 = trapezoid;
+        shadow->m_Shared = boost::shared_ptr<void>(const_cast<void*>(texture), [](void*) {});
     }
 
     if (d1 > 0.0f)
         light.ComputeShadowTextureMatrix(view, 1.25f * d1, m_ShadowTextureMatrix);
     else
         m_ShadowTextureMatrix.SetIdentity();
-    secShadowOptions options;
-    general.m_GetShadowOptions(options);
     if (options.m_KeepMatrixProduct)
     {
         qmMatrix product;
         product.SetProduct(projection, view);
         environment.m_SetShadowMatrixProduct(product.GetElements());
     }
-    if (shadow != nullptr)
+    if (shadow != nullptr && trapezoid)
+    {
+        // World, light view, light projection, then the trapezoid.
+        qmMatrix chain;
+        chain.SetProduct(projection, view);
+        chain.SetProduct(m_TrapezoidMatrix, chain);
+        shadow->m_Matrices[2] = chain;
+    }
+    else if (shadow != nullptr)
         shadow->m_Matrices[2] = m_ShadowTextureMatrix;
     environment.m_SetTreeShadowMatrix(m_ShadowTextureMatrix.GetElements());
 
@@ -196,11 +228,13 @@ void secGraphModule::RenderShadowPass()
     }
 
     if (rendering)
-        controller.EndRender();
+        map->EndRender();
     engine->SetCameraMatrices(savedView, savedProjection);
     if (sceneBegun)
         engine->GetDevice().EndScene();
-    light.SetShadowMap(controller.GetTexture());
+    // The light holds the map it drew until the next pass; the receivers bind the map's texture.
+    controller.SetLastMap(rendering ? map : boost::shared_ptr<qgShadowMap>());
+    light.SetShadowMap(rendering ? map : boost::shared_ptr<qgShadowMap>(), texture);
 }
 
 void secGraphModule::DrawShadowDebug()

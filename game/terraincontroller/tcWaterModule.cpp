@@ -65,7 +65,15 @@ const tcTerrainController* Terrain(wdControllerBase* controller)
 // The fallback wave map's layers, targets and source, made on first use.
 struct tcWaterModule::WaveResources
 {
-    fxEngine m_Targets;
+    // The three targets are the post-effect engine's, kept in use for the resources' life and given back to
+    // its pool with them.
+    ~WaveResources()
+    {
+        if (fxEngine* effects = fxEngine::Get())
+            for (const auto* target : {&m_Source, &m_Normal, &m_Sum})
+                if (*target)
+                    effects->ReleaseRenderTarget(*target);
+    }
     fxWaterHeightSum m_HeightSum;
     fxCopyLayer m_Blit;
     fxGrayscaleToNormalMap m_ToNormal;
@@ -233,7 +241,8 @@ bool tcWaterModule::MakeWaveResources()
     if (m_Waves != nullptr)
         return m_Waves->m_Side != 0;
     qgEngineDx* engine = qgEngineDx::Get();
-    if (engine == nullptr)
+    fxEngine* effects = fxEngine::Get();
+    if (engine == nullptr || effects == nullptr)
         return false;
     m_Waves = qkNEW(7, WaveResources);
     WaveResources& w = *m_Waves;
@@ -243,11 +252,13 @@ bool tcWaterModule::MakeWaveResources()
     w.m_Blit.Create();
     w.m_ToNormal.Create();
     w.m_ToNormal.CreateEffect(cVirtualTable::PathOrName(fxGrayscaleToNormalMap::SHADER_FILE).c_str());
-    w.m_Source = w.m_Targets.GetRenderTarget({side, side}, 0, false, false);
-    w.m_Normal = w.m_Targets.GetRenderTarget({side, side}, 0, false, false);
-    w.m_Sum = w.m_Targets.GetRenderTarget({side, side}, 0, false, false);
+    // Targets of the back buffer's format, without depth.
+    w.m_Source = effects->GetRenderTarget({side, side}, 37, false, false);
+    w.m_Normal = effects->GetRenderTarget({side, side}, 37, false, false);
+    w.m_Sum = effects->GetRenderTarget({side, side}, 37, false, false);
     engine->GetTextureCtrl().LoadTexture(w.m_Waves, cVirtualTable::PathOrName("Water_grayscale.tga"), 0);
-    if (w.m_Source && w.m_Normal && w.m_Sum)
+    if (w.m_Source && w.m_Normal && w.m_Sum && w.m_Source->GetTexture() && w.m_Normal->GetTexture() &&
+        w.m_Sum->GetTexture())
         w.m_Side = side;
     return w.m_Side != 0;
 }

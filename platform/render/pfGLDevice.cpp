@@ -477,9 +477,9 @@ pfHRESULT pfGLDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t le
     if (width == 0 || height == 0 || width > m_Caps.MaxTextureWidth || height > m_Caps.MaxTextureHeight ||
         !pfGLTexture::IsSupportedFormat(format, m_S3TC))
         return pfD3DERR_INVALIDCALL;
-    // A render target is drawn by GL into 32-bit pixels; a depth format is a depth texture of depth-stencil
-    // usage, and that usage takes a depth format.
-    if ((usage & pfD3DUSAGE_RENDERTARGET) != 0 && format != pfD3DFMT_A8R8G8B8 && format != pfD3DFMT_X8R8G8B8)
+    // A render target is drawn by GL into 32-bit pixels, one float (R32F) or four half floats (A16B16G16R16F);
+    // a depth format is a depth texture of depth-stencil usage, and that usage takes a depth format.
+    if ((usage & pfD3DUSAGE_RENDERTARGET) != 0 && !pfGLTexture::IsTargetFormat(format))
         return pfD3DERR_INVALIDCALL;
     if (((usage & pfD3DUSAGE_DEPTHSTENCIL) != 0) != pfGLTexture::IsDepthFormat(format))
         return pfD3DERR_INVALIDCALL;

@@ -33,6 +33,8 @@ size_t PixelBytes(uint32_t format)
     case pfD3DFMT_A1R5G5B5:
     case pfD3DFMT_A4R4G4B4:
         return 2;
+    case pfD3DFMT_A16B16G16R16F:
+        return 8;
     default:
         return 4;
     }
@@ -74,6 +76,10 @@ GLPixelFormat PixelFormatOf(uint32_t format)
         return {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}};
     case pfD3DFMT_X8R8G8B8: // 0xAARRGGBB words are the bytes B, G, R, A in memory
         return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE, {GL_RED, GL_GREEN, GL_BLUE, GL_ONE}};
+    case pfD3DFMT_R32F: // one float, sampled as (r, 1, 1, 1)
+        return {GL_R32F, GL_RED, GL_FLOAT, {GL_RED, GL_ONE, GL_ONE, GL_ONE}};
+    case pfD3DFMT_A16B16G16R16F: // four half floats, red in the lowest
+        return {GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}};
     default:
         return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}};
     }
@@ -98,10 +104,18 @@ bool pfGLTexture::IsSupportedFormat(uint32_t format, bool)
     case pfD3DFMT_A8:
     case pfD3DFMT_L8:
     case pfD3DFMT_A8L8:
+    case pfD3DFMT_R32F:
+    case pfD3DFMT_A16B16G16R16F:
         return true;
     default:
         return IsCompressed(format) || IsDepthFormat(format);
     }
+}
+
+bool pfGLTexture::IsTargetFormat(uint32_t format)
+{
+    return format == pfD3DFMT_A8R8G8B8 || format == pfD3DFMT_X8R8G8B8 || format == pfD3DFMT_R32F ||
+           format == pfD3DFMT_A16B16G16R16F;
 }
 
 bool pfGLTexture::IsDecoderForced()

@@ -44,14 +44,14 @@ private:
 // A texture of the GL device: its levels are filled through locks of a memory copy and sent to GL at each
 // unlock. A8R8G8B8 and X8R8G8B8 go as 32-bit pixels, L8, A8, A8L8, R5G6B5, A1R5G5B5 and A4R4G4B4 in their own
 // 8- and 16-bit layouts, swizzled so that they sample as Direct3D's (L8 grey and opaque, A8 black with its
-// alpha); DXT1, DXT3 and DXT5 go as S3TC where the context
-// offers it, else (or when the setting VH_GL_DXT=decode forces it) decoded into 32-bit pixels by the
-// engine's own decoder. Either way the levels keep the blocks the engine wrote. A texture of render-target
-// usage (32-bit) is drawn into by GL, and a lock of one of its levels reads the level back first. A texture of
-// a depth format (D16, D24X8, D24S8, D32; depth-stencil usage) is a GL depth texture of one level: the depth
-// of a colour target's drawing while one of its surfaces is the device's depth surface, then sampled by the
-// programs, which read its depth or (through a shadow sampler) compare against it; only a read-only lock of
-// it is taken, reading the depth back in Direct3D's layout (D24S8: depth in the top 24 bits).
+// alpha), R32F as one float (sampled as (r, 1, 1, 1)) and A16B16G16R16F as four half floats; DXT1, DXT3 and DXT5 go as
+// S3TC where the context offers it, else (or when the setting VH_GL_DXT=decode forces it) decoded into 32-bit pixels by
+// the engine's own decoder. Either way the levels keep the blocks the engine wrote. A texture of render-target usage
+// (32-bit or float) is drawn into by GL, and a lock of one of its levels reads the level back first. A texture of a
+// depth format (D16, D24X8, D24S8, D32; depth-stencil usage) is a GL depth texture of one level: the depth of a colour
+// target's drawing while one of its surfaces is the device's depth surface, then sampled by the programs, which read
+// its depth or (through a shadow sampler) compare against it; only a read-only lock of it is taken, reading the depth
+// back in Direct3D's layout (D24S8: depth in the top 24 bits).
 class pfGLTexture : public pfRenderTexture
 {
 public:
@@ -75,6 +75,8 @@ public:
     bool IsDecoded() const { return m_Decode; }
     // The formats the GL device makes textures of (the DXT formats always: decoded without S3TC).
     static bool IsSupportedFormat(uint32_t format, bool s3tc);
+    // The colour formats GL draws into as render targets: A8R8G8B8, X8R8G8B8, R32F and A16B16G16R16F.
+    static bool IsTargetFormat(uint32_t format);
     // True when the setting VH_GL_DXT is "decode": DXT textures are decoded even where S3TC is offered.
     static bool IsDecoderForced();
     // Sets the bound texture's addressing from a stage's two address states: wrap, mirror or clamp as named,

@@ -1,68 +1,200 @@
-// fxEngine: handing out pooled render targets and passing device loss and reset to their textures.
+// fxEngine: the pool's requests, the effects it makes and owns, the float clear and device loss and reset.
 #include "fxEngine.h"
 
+#include "fxClearFloatSurface.h"
+#include "fxGrayscaleToNormalMap.h"
+#include "fxHLSL.h"
+#include "fxLayer.h"
 #include "fxRenderTarget.h"
+#include "qgEngineDx.h"
 #include "qgRenderTextureDx.h"
+#include "qkFileSystem.h"
 #include "qkMem.h"
 
 qkSHARED_DECLARE(fxRenderTarget);
+qkSHARED_DECLARE(fxGrayscaleToNormalMap);
+qkSHARED_DECLARE(fxClearFloatSurface);
+
+namespace {
+
+constexpr const char* NORMAL_MAP_FILE = "Data/Shader/fxGrayscaleToNormalMap.fx";
+
+qgDeviceListener* MakeForEngine()
+{
+    return qkNEW(qkMEM_CAT_DEFAULT, fxEngine);
+}
+
+void ClearFloat(qgDeviceListener& effects, const float* colour)
+{
+    fxEngine& engine = static_cast<fxEngine&>(effects);
+    engine.SetFloatClearColor(colour[0], colour[1], colour[2], colour[3]);
+    engine.ClearFloatSurface();
+}
+
+// Loading this library gives the render engine its post-effect engine.
+[[maybe_unused]] const bool s_Installed = (fxEngine::Install(), true);
+
+} // namespace
+
+void fxEngine::Install()
+{
+    qgEngineDx::SetFXEngineMaker(MakeForEngine, ClearFloat);
+}
+
+fxEngine* fxEngine::Get()
+{
+    qgEngineDx* engine = qgEngineDx::Get();
+    return engine != nullptr ? static_cast<fxEngine*>(engine->GetFXEngine()) : nullptr;
+}
 
 fxEngine::fxEngine()
 {
-    if (qgEngineDx* engine = qgEngineDx::Get())
+    qgEngineDx* engine = qgEngineDx::Get();
+    if (engine != nullptr)
     {
         engine->AddDynamicTextureOwner(this);
         m_Listening = true;
     }
+    // The layers the engine owns are initialised in their order as they join (AddEffect); the normal-map
+    // effect and the float clear are made here, each loading its effect file.
+    m_NormalMap = qkSHARED_NEW(qkMEM_CAT_DEFAULT, fxGrayscaleToNormalMap);
+    if (m_NormalMap && engine != nullptr && engine->IsStarted())
+    {
+        m_NormalMap->Create();
+        // The program's shader folder holds the effect; elsewhere (tests, tools) the effect is not made.
+        if (qkFileExists(qkString(NORMAL_MAP_FILE), true))
+            m_NormalMap->CreateEffect(NORMAL_MAP_FILE);
+    }
+    m_ClearFloatSurface = qkSHARED_NEW(qkMEM_CAT_DEFAULT, fxClearFloatSurface);
 }
 
 fxEngine::~fxEngine()
 {
+    for (fxLayer*& effect : m_Effects)
+    {
+        delete effect;
+        effect = nullptr;
+    }
+    m_Effects.clear();
+    m_ClearFloatSurface.reset();
+    m_NormalMap.reset();
+    m_HLSLEffects.clear();
     qgEngineDx* engine = qgEngineDx::Get();
     if (m_Listening && engine != nullptr)
         engine->RemoveDynamicTextureOwner(this);
     m_Pool.clear();
 }
 
-boost::shared_ptr<fxRenderTarget> fxEngine::GetRenderTarget(std::pair<uint32_t, uint32_t> size, uint32_t value,
-                                                            bool flagA, bool flagB)
+boost::shared_ptr<fxRenderTarget> fxEngine::GetRenderTarget(std::pair<uint32_t, uint32_t> size, uint32_t format,
+                                                            bool withDepth, bool withStencil)
 {
     for (const auto& target : m_Pool)
-        if (!target->IsInUse() && target->GetSize() == size && target->m_Value == value &&
-            target->m_Flags[0] == uint8_t(flagA) && target->m_Flags[1] == uint8_t(flagB))
+        if (!target->IsInUse() && target->GetSize() == size && target->HasDepth() == withDepth &&
+            target->HasStencil() == withStencil && target->GetFormat() == format)
         {
             target->SetInUse(true);
             return target;
         }
+    boost::shared_ptr<fxRenderTarget> target = CreateRenderTarget(size, format, withDepth, withStencil);
+    if (target)
+        target->SetInUse(true);
+    return target;
+}
+
+boost::shared_ptr<fxRenderTarget> fxEngine::GetScaledRenderTarget(float scale, uint32_t format, bool withDepth,
+                                                                  bool withStencil)
+{
+    for (const auto& target : m_Pool)
+        if (!target->IsInUse() && target->GetScale() == scale && target->HasDepth() == withDepth &&
+            target->HasStencil() == withStencil && target->GetFormat() == format)
+        {
+            target->SetInUse(true);
+            return target;
+        }
+    boost::shared_ptr<fxRenderTarget> target = CreateScaledRenderTarget(scale, format, withDepth, withStencil);
+    if (target)
+        target->SetInUse(true);
+    return target;
+}
+
+boost::shared_ptr<fxRenderTarget> fxEngine::CreateRenderTarget(std::pair<uint32_t, uint32_t> size, uint32_t format,
+                                                               bool withDepth, bool withStencil)
+{
     boost::shared_ptr<fxRenderTarget> target = qkSHARED_NEW(qkMEM_CAT_DEFAULT, fxRenderTarget);
-    boost::shared_ptr<qgRenderTextureDx> texture = qkSHARED_NEW(qkMEM_CAT_DEFAULT, qgRenderTextureDx, "fxRenderTarget");
-    if (!target || !texture || !texture->Create(size.first, size.second, qgRenderTextureDx::DisplayColorType, 0))
-        return boost::shared_ptr<fxRenderTarget>();
-    target->SetTexture(texture);
-    target->m_Value = value;
-    target->m_Flags[0] = uint8_t(flagA);
-    target->m_Flags[1] = uint8_t(flagB);
-    target->SetInUse(true);
+    if (!target)
+        return target;
+    target->Create(size, format, withDepth, withStencil);
     m_Pool.push_back(target);
     return target;
+}
+
+boost::shared_ptr<fxRenderTarget> fxEngine::CreateScaledRenderTarget(float scale, uint32_t format, bool withDepth,
+                                                                     bool withStencil)
+{
+    boost::shared_ptr<fxRenderTarget> target = qkSHARED_NEW(qkMEM_CAT_DEFAULT, fxRenderTarget);
+    if (!target)
+        return target;
+    target->CreateScaled(scale, format, withDepth, withStencil);
+    m_Pool.push_back(target);
+    return target;
+}
+
+void fxEngine::ReleaseRenderTarget(const boost::shared_ptr<fxRenderTarget>& target)
+{
+    for (auto it = m_Pool.begin(); it != m_Pool.end(); ++it)
+        if (*it == target)
+        {
+            m_Pool.erase(it);
+            return;
+        }
 }
 
 void fxEngine::ReleaseAll()
 {
     for (const auto& target : m_Pool)
-        target->SetInUse(false);
+        target->SetFree();
+}
+
+void fxEngine::ConvertGrayscaleToNormalMap(fxRenderTarget& destination, const fxRenderTarget& source)
+{
+    if (m_NormalMap && m_NormalMap->GetEffect() != nullptr)
+        m_NormalMap->Copy(destination, source.GetTexture());
+}
+
+void fxEngine::SetFloatClearColor(float r, float g, float b, float a)
+{
+    if (m_ClearFloatSurface)
+        m_ClearFloatSurface->SetClearColor(r, g, b, a);
+}
+
+void fxEngine::ClearFloatSurface()
+{
+    if (m_ClearFloatSurface)
+        m_ClearFloatSurface->Render(nullptr);
+}
+
+void fxEngine::AddEffect(fxLayer* effect)
+{
+    if (effect == nullptr)
+        return;
+    effect->Create();
+    m_Effects.push_back(effect);
+}
+
+void fxEngine::AddHLSLEffect(const boost::shared_ptr<fxHLSL>& effect)
+{
+    if (effect)
+        m_HLSLEffects.push_back(effect);
 }
 
 void fxEngine::OnLostDevice()
 {
     for (const auto& target : m_Pool)
-        if (target->GetTexture())
-            target->GetTexture()->OnLostDevice();
+        target->ReleaseTexture();
 }
 
 void fxEngine::OnResetDevice()
 {
     for (const auto& target : m_Pool)
-        if (target->GetTexture())
-            target->GetTexture()->OnResetDevice();
+        target->Recreate();
 }

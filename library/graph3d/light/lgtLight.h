@@ -2,8 +2,11 @@
 #pragma once
 
 #include "lgtLightMdl.h"
+#include "qkBoost.h"
 
 #include <cstdint>
+
+class qgShadowMap;
 
 // The light model plus what the running engine attaches to it: a unique id (1, 2, 3 … over the process,
 // never 0) and, inherited, the device light index and the shadow map. Scene-graph light nodes own one; its
@@ -24,6 +27,17 @@ public:
     qpVariable* FindVariable(const char* path) override;
 
     uint32_t GetUniqueId() const { return m_UniqueId; }
+
+    // The shadow map the light's shadow pass drew this frame, held by the light until the next one, and its
+    // texture, which the receivers bind (an empty map and no texture: no shadow this frame). The shadow maps
+    // belong to the render engine, which links this library: the light only holds them.
+    using lgtLightMdl::SetShadowMap;
+    void SetShadowMap(const boost::shared_ptr<qgShadowMap>& map, const void* texture)
+    {
+        m_ShadowMapRef = map;
+        lgtLightMdl::SetShadowMap(texture);
+    }
+    const boost::shared_ptr<qgShadowMap>& GetShadowMapRef() const { return m_ShadowMapRef; }
 
     // Reads the light file (plain or in a mounted archive) into the light, then loads its texture from the
     // file's folder + "/Textures/". A file that cannot be opened is reported and leaves the light as it was;
@@ -57,4 +71,5 @@ private:
     static uint32_t NextUniqueId();
 
     uint32_t m_UniqueId;
+    boost::shared_ptr<qgShadowMap> m_ShadowMapRef;
 };

@@ -282,6 +282,13 @@ public:
     // particle library stands above the engine's); null before Begin3D, after End3D or without a maker.
     static void SetParticleDrawMaker(qgParticleDraw* (*maker)());
     qgParticleDraw* GetParticleDraw() const { return m_ParticleDraw; }
+    // The post-effect engine, which Begin3D makes through the maker its library gives (that library stands
+    // above the engine's) and End3D deletes; it hears of device loss and reset as a listener. The float clear
+    // runs its float-surface clear with a four-float colour on the current render target (the shadow maps of
+    // the float-surface path call it); without a post-effect engine the target is cleared to white instead.
+    static void SetFXEngineMaker(qgDeviceListener* (*maker)(), void (*floatClear)(qgDeviceListener&, const float*));
+    qgDeviceListener* GetFXEngine() const { return m_FXEngine; }
+    void ClearFloatSurface(const float* colour);
     void SetGenerateDDS(bool on) { m_GenerateDDS = on; }
     bool GetGenerateDDS() const { return m_GenerateDDS; }
 
@@ -530,6 +537,7 @@ private:
     std::unique_ptr<qgVBCtrl> m_VBCtrl;
     std::unique_ptr<qgFontManager> m_FontManager;
     qgParticleDraw* m_ParticleDraw = nullptr;
+    qgDeviceListener* m_FXEngine = nullptr;
     pfD3DCAPS9 m_Caps;
     uint32_t m_PixelShaderVersion = 0;
     pfD3DPRESENT_PARAMETERS m_PresentParameters;

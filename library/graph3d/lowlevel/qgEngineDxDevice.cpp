@@ -423,12 +423,28 @@ void qgEngineDx::ReadWindowRects()
 namespace {
 
 qgParticleDraw::Maker s_ParticleDrawMaker = nullptr;
+qgDeviceListener* (*s_FXEngineMaker)() = nullptr;
+void (*s_FloatClear)(qgDeviceListener&, const float*) = nullptr;
 
 } // namespace
 
 void qgEngineDx::SetParticleDrawMaker(qgParticleDraw* (*maker)())
 {
     s_ParticleDrawMaker = maker;
+}
+
+void qgEngineDx::SetFXEngineMaker(qgDeviceListener* (*maker)(), void (*floatClear)(qgDeviceListener&, const float*))
+{
+    s_FXEngineMaker = maker;
+    s_FloatClear = floatClear;
+}
+
+void qgEngineDx::ClearFloatSurface(const float* colour)
+{
+    if (m_FXEngine != nullptr && s_FloatClear != nullptr)
+        s_FloatClear(*m_FXEngine, colour);
+    else if (IsStarted())
+        m_Device->Clear(0, nullptr, pfD3DCLEAR_TARGET, 0xFFFFFFFFu, 1.0f, 0);
 }
 
 bool qgEngineDx::Begin3D(void* const* window)
@@ -477,6 +493,8 @@ bool qgEngineDx::Begin3D(void* const* window)
     SetSize(viewport.m_Width, viewport.m_Height);
     m_TrackedStages = std::min(m_Caps.MaxSimultaneousTextures + 1, 8u);
     MakeDispDev();
+    // The shadow-map control chooses its path by this device's texture formats.
+    GetShadowMapCtrl().ChoosePath();
     if (m_Shape3D != nullptr)
         m_Shape3D->Init();
     // The banks of the libraries above join the engine's (the shader bank makes the debug shapes' shaders).
@@ -484,6 +502,9 @@ bool qgEngineDx::Begin3D(void* const* window)
     // The particle draw control, whose buffers live on this device.
     if (m_ParticleDraw == nullptr && s_ParticleDrawMaker != nullptr)
         m_ParticleDraw = s_ParticleDrawMaker();
+    // The post-effect engine, whose targets and effects live on this device.
+    if (m_FXEngine == nullptr && s_FXEngineMaker != nullptr)
+        m_FXEngine = s_FXEngineMaker();
     if (m_QuadRenderer != nullptr)
         m_QuadRenderer->CreateDeviceObjects();
     m_FontManager->SetCacheSize(1024, 32);
@@ -534,6 +555,12 @@ void qgEngineDx::End3D()
     // banks make their shaders again), the quad renderer's and the debug shapes' buffers (they are made anew,
     // without device objects, for the next start), the on-screen messages, the debug font, the engine's
     // targets, the particle draw control and the text cache; then the device's own release.
+    // The post-effect engine goes first: its effects hold shaders of the banks and buffers of the device.
+    if (m_FXEngine != nullptr)
+    {
+        qkDELETE(m_FXEngine);
+        m_FXEngine = nullptr;
+    }
     m_EngineBank.reset();
     qkDELETE(m_QuadRenderer);
     m_QuadRenderer = qkNEW(qkMEM_CAT_DEFAULT, qgQuadRenderer);

@@ -7,6 +7,7 @@
 #include "qgEngineDx.h"
 #include "qgFog.h"
 #include "qgFontDx.h"
+#include "qgShadowMapCtrl.h"
 #include "qgStatsQueries.h"
 #include "qkBoost.h"
 #include "qkHDFile.h"
@@ -295,11 +296,12 @@ void qgStats::WriteLog()
 
 void qgRegisterGraphicsPropertySets()
 {
-    // The classes of this library and the light model, in the registry's order; the particle systems, the shader
-    // settings, the performance view and the shadow-map control register theirs with their libraries.
+    // The classes of this library and the light model, in the registry's order, the shadow-map control last; the
+    // particle systems, the shader settings and the performance view register theirs with their libraries.
     qgStats::GetPropertySet();
     lgtLightMdl::GetPropertySet();
     qgCameraMdl::GetPropertySet();
     qgCamera::GetPropertySet();
     qgFog::GetPropertySet();
+    qgShadowMapCtrl::GetPropertySet();
 }

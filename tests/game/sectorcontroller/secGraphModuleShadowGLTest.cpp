@@ -6,6 +6,7 @@
 #include "qgEngineDx.h"
 #include "qgRenderTargetDx.h"
 #include "qgRenderTextureDx.h"
+#include "qgShadowMap.h"
 #include "qgShadowMapCtrl.h"
 #include "qgSurface.h"
 #include "qkMem.h"
@@ -122,13 +123,18 @@ TEST(secGraphModuleShadowGL, TheShadowMapHoldsTheCastersSeenFromTheSun)
         EXPECT_EQ(module.GetShadowCasterCount(), 3u);
         device.Finish();
 
-        qgRenderTargetDx& target = engine->GetShadowMapCtrl().GetRenderTarget(secGraphModule::SHADOW_MAP_SIZE);
-        ASSERT_NE(target.GetRenderTexture(), nullptr);
-        qgSurface level;
-        ASSERT_TRUE(target.GetRenderTexture()->ReadLevel(0, level));
-        ASSERT_EQ(level.GetSize(), size_t(1024) * 1024 * 4);
+        // The map is the casters' depth (the depth-buffer path), read back in Direct3D's layout: the depth in
+        // the top 24 bits of each 32-bit texel, 1 (all ones) where nothing was drawn.
+        const boost::shared_ptr<qgShadowMap>& map = engine->GetShadowMapCtrl().GetLastMap();
+        ASSERT_TRUE(map && map->GetTexture() != nullptr);
+        ASSERT_EQ(map->GetDesc().Format, uint32_t(pfD3DFMT_D24X8));
+        pfD3DLOCKED_RECT locked;
+        ASSERT_EQ(map->GetTexture()->LockRect(0, locked, nullptr, pfD3DLOCK_READONLY), pfD3D_OK);
         std::vector<uint32_t> pixels(1024 * 1024);
-        std::memcpy(pixels.data(), level.GetData(), level.GetSize());
+        for (uint32_t row = 0; row < 1024; ++row)
+            std::memcpy(&pixels[size_t(row) * 1024],
+                        static_cast<const uint8_t*>(locked.pBits) + size_t(row) * uint32_t(locked.Pitch), 4096);
+        map->GetTexture()->UnlockRect(0);
         // Each box's middle, through the light camera, in the map's pixels; the map's own corner is clear.
         const qgCamera* light = module.GetLightCamera();
         ASSERT_NE(light, nullptr);
@@ -140,13 +146,13 @@ TEST(secGraphModuleShadowGL, TheShadowMapHoldsTheCastersSeenFromTheSun)
             ASSERT_GT(uv.x, 0.0f);
             ASSERT_LT(uv.x, 1.0f);
             const uint32_t x = uint32_t(uv.x * 1024.0f), y = uint32_t(uv.y * 1024.0f);
-            const uint32_t pixel = pixels[size_t(y) * 1024 + x] & 0xFFFFFFu;
+            const uint32_t depth = pixels[size_t(y) * 1024 + x] >> 8;
             if (i < 3)
-                EXPECT_EQ(pixel, 0x00FF00u) << "caster " << i << " at " << x << ", " << y;
+                EXPECT_LT(depth, 0xFFFFFFu) << "caster " << i << " at " << x << ", " << y;
             else
-                EXPECT_EQ(pixel, 0xFFFFFFu) << "the box that casts nothing is not in the map";
+                EXPECT_EQ(depth, 0xFFFFFFu) << "the box that casts nothing is not in the map";
         }
-        EXPECT_EQ(pixels[0] & 0xFFFFFFu, 0xFFFFFFu);
+        EXPECT_EQ(pixels[0] >> 8, 0xFFFFFFu);
         controller.Shutdown();
     }
     engine->End3D();

@@ -11,6 +11,7 @@
 #include "qgRenderContext.h"
 #include "qgRenderTargetDx.h"
 #include "qgShadowAttribute.h"
+#include "qgShadowMap.h"
 #include "qgShadowMapCtrl.h"
 #include "qkMem.h"
 #include "secCloudShadowSource.h"
@@ -109,7 +110,8 @@ protected:
     {
         return *static_cast<qgShadowAttribute*>(m_Module->GetRenderContext().GetAttribute(qgShadowAttribute::Kind));
     }
-    qgRenderTargetDx& Target() { return m_Engine->GetShadowMapCtrl().GetRenderTarget(1024); }
+    // The map the last pass drew (empty when none was drawn).
+    const boost::shared_ptr<qgShadowMap>& LastMap() { return m_Engine->GetShadowMapCtrl().GetLastMap(); }
 
     vhKeptHooks m_KeptHooks;
     qgEngineDx* m_Engine = nullptr;
@@ -129,9 +131,14 @@ TEST_F(secGraphModuleShadowTest, TheCastersUnderTheViewAreDrawnIntoTheMapFromThe
     EXPECT_EQ(m_Engine->GetDevice().GetCounters().m_DrawCalls - before, 3u);
     EXPECT_EQ(m_Module->GetRenderContext().m_PassKind, 1u);
     EXPECT_TRUE(m_Engine->GetViewMatrix().IsEqual(view)) << "the view drawn next keeps its matrices";
-    EXPECT_EQ(Target().GetWidth(), 1024u);
-    EXPECT_EQ(Target().GetBeginCount(), 1u);
-    EXPECT_EQ(Target().GetEndCount(), 1u);
+    ASSERT_TRUE(LastMap());
+    EXPECT_EQ(LastMap()->GetSize(), (std::pair<uint32_t, uint32_t>{1024, 1024}));
+    EXPECT_TRUE(LastMap()->IsInUse()) << "taken for this frame";
+    EXPECT_EQ(m_Engine->GetShadowMapCtrl().GetShadowMapCount(), 1u);
+    EXPECT_EQ(m_Module->GetSunLight()->GetModel().GetShadowMapRef(), LastMap());
+    // The next frame takes the same map again.
+    m_Module->RenderShadowPass();
+    EXPECT_EQ(m_Engine->GetShadowMapCtrl().GetShadowMapCount(), 1u);
     EXPECT_FLOAT_EQ(m_Engine->GetShadowMapCtrl().GetReceiveBias(), 0.001f);
 
     // The attribute carries the light camera's matrices and the map; the light keeps the map.
@@ -158,7 +165,7 @@ TEST_F(secGraphModuleShadowTest, NoShadowsNoReceiverOrADistanceOfZeroDrawNoCaste
     m_Module->RenderShadowPass();
     EXPECT_FALSE(Shadow().GetCastShadow());
     EXPECT_FALSE(Shadow().GetReceiveShadow());
-    EXPECT_EQ(Target().GetBeginCount(), 0u);
+    EXPECT_FALSE(LastMap());
     secGetGeneralHooks().m_GetShadowsOn = [] { return true; };
 
     // The camera entry 4 of type 3, or no switch set: nothing receives, nothing is drawn.

@@ -60,6 +60,7 @@ const FormatCase kCases[] = {
     {"A1R5G5B5 opaque", pfD3DFMT_A1R5G5B5, 2, 0x8000u | 16u << 10 | 8u << 5 | 31u, {1.0f, F5(16), F5(8), 1.0f}},
     {"A1R5G5B5 clear", pfD3DFMT_A1R5G5B5, 2, 0x7FFFu, {0.0f, 1.0f, 1.0f, 1.0f}},
     {"A4R4G4B4", pfD3DFMT_A4R4G4B4, 2, 0x8F40u, {F4(8), 1.0f, F4(4), 0.0f}},
+    {"R32F samples its float in red, one elsewhere", pfD3DFMT_R32F, 4, 0x3F000000u, {1.0f, 0.5f, 1.0f, 1.0f}},
 };
 
 class pfGLTextureFormatsTest : public testing::Test
@@ -177,5 +178,70 @@ TEST_F(pfGLTextureFormatsTest, EachFormatSamplesAsDirect3DDoes)
                                               << "RGB"[channel] << std::hex << ", pixel 0x" << pixel;
             }
         }
+    }
+}
+
+namespace {
+
+// A half float's value (no denormals or infinities are read here).
+float HalfToFloat(uint16_t h)
+{
+    const int exponent = (h >> 10) & 0x1F;
+    const float mantissa = float(h & 0x3FF) / 1024.0f;
+    const float value =
+        exponent == 0 ? mantissa * std::ldexp(1.0f, -14) : (1.0f + mantissa) * std::ldexp(1.0f, exponent - 15);
+    return (h & 0x8000) != 0 ? -value : value;
+}
+
+} // namespace
+
+// The float formats are render targets too: a clear and a drawn quad land in them and a lock reads them back,
+// one float a texel for R32F, four half floats (red lowest) for A16B16G16R16F.
+TEST_F(pfGLTextureFormatsTest, FloatTargetsAreDrawnIntoAndReadBackByALock)
+{
+    const struct
+    {
+        const char* m_Name;
+        uint32_t m_Format;
+        uint32_t m_Channels;
+    } kTargets[] = {{"R32F", pfD3DFMT_R32F, 1}, {"A16B16G16R16F", pfD3DFMT_A16B16G16R16F, 4}};
+    pfRenderSurface* back = m_Device->GetBackBuffer(0, 0);
+    for (const auto& t : kTargets)
+    {
+        SCOPED_TRACE(t.m_Name);
+        EXPECT_EQ(m_System->CheckDeviceFormat(0, pfD3DDEVTYPE_HAL, pfD3DFMT_X8R8G8B8, pfD3DUSAGE_RENDERTARGET,
+                                              pfD3DRTYPE_TEXTURE, t.m_Format),
+                  pfD3D_OK);
+        pfRenderTexture* texture = nullptr;
+        ASSERT_EQ(m_Device->CreateTexture(16, 8, 1, pfD3DUSAGE_RENDERTARGET, t.m_Format, texture), pfD3D_OK);
+        ASSERT_EQ(m_Device->SetRenderTarget(0, texture->GetSurfaceLevel(0)), pfD3D_OK);
+        // Cleared to (a, r, g, b) = (1, 0.25, 0.5, 0.75); the right half drawn white.
+        m_Device->Clear(0, nullptr, pfD3DCLEAR_TARGET, 0xFF4080C0u, 1.0f, 0);
+        m_Device->BeginScene();
+        m_Device->SetTexture(0, nullptr);
+        m_Device->SetRenderState(pfD3DRS_ALPHABLENDENABLE, 0);
+        Quad(8.0f, 16.0f, 0xFFFFFFFFu);
+        m_Device->EndScene();
+        ASSERT_EQ(m_Device->SetRenderTarget(0, back), pfD3D_OK);
+        pfD3DLOCKED_RECT locked;
+        ASSERT_EQ(texture->LockRect(0, locked, nullptr, pfD3DLOCK_READONLY), pfD3D_OK);
+        const float cleared[4] = {F8(0x40), F8(0x80), F8(0xC0), 1.0f};
+        for (uint32_t x : {3u, 12u})
+            for (uint32_t c = 0; c < t.m_Channels; ++c)
+            {
+                const uint8_t* row = static_cast<const uint8_t*>(locked.pBits) + size_t(4) * uint32_t(locked.Pitch);
+                float value = 0.0f;
+                if (t.m_Channels == 1)
+                    std::memcpy(&value, row + size_t(x) * 4, 4);
+                else
+                {
+                    uint16_t half = 0;
+                    std::memcpy(&half, row + size_t(x) * 8 + c * 2, 2);
+                    value = HalfToFloat(half);
+                }
+                EXPECT_NEAR(value, x < 8 ? cleared[c] : 1.0f, 2.0f / 255.0f) << "x " << x << ", channel " << c;
+            }
+        texture->UnlockRect(0);
+        m_Device->ReleaseTexture(texture);
     }
 }

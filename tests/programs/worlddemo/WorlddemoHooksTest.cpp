@@ -148,7 +148,6 @@ const struct
     {"entPosingHooks.BindAction", "general"},
     {"entPosingHooks.SetLastPlacementPoint", "general"},
     {"entPosingHooks.AskYesNo", "overlay widget"},
-    {"entPosingHooks.InvalidateShadows", "shaders"},
     {"tcBrushHooks.SetActionCallback", "general"},
     {"tcBrushHooks.SetActionEventCallback", "general"},
     {"tcBrushHooks.BindAction", "general"},

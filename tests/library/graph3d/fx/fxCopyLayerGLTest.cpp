@@ -93,8 +93,8 @@ TEST_F(fxCopyLayerGLTest, APictureDrawnIntoATargetReachesTheBackBuffer)
     ASSERT_GE(height, s_Side);
 
     fxEngine effects;
-    auto drawn = effects.GetRenderTarget({s_Side, s_Side}, 0, false, false);
-    auto copied = effects.GetRenderTarget({s_Side, s_Side}, 0, false, false);
+    auto drawn = effects.GetRenderTarget({s_Side, s_Side}, 37, false, false);
+    auto copied = effects.GetRenderTarget({s_Side, s_Side}, 37, false, false);
     ASSERT_TRUE(drawn);
     ASSERT_TRUE(copied);
     device.BeginScene();

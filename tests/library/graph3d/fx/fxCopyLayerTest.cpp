@@ -40,9 +40,9 @@ protected:
 
 } // namespace
 
-TEST_F(fxCopyLayerTest, ThePoolLendsTargetsByTheirSizeValueAndFlags)
+TEST_F(fxCopyLayerTest, ThePoolLendsTargetsByTheirSizeFormatAndFlags)
 {
-    auto a = m_Effects->GetRenderTarget({512, 256}, 3, true, false);
+    auto a = m_Effects->GetRenderTarget({512, 256}, 10, true, false);
     ASSERT_TRUE(a);
     EXPECT_TRUE(a->IsInUse());
     EXPECT_EQ(a->GetSize(), (std::pair<uint32_t, uint32_t>{512, 256}));
@@ -50,18 +50,18 @@ TEST_F(fxCopyLayerTest, ThePoolLendsTargetsByTheirSizeValueAndFlags)
     EXPECT_EQ(half.first, 0.0009765625f);
     EXPECT_EQ(half.second, 0.001953125f);
     // One in use is not lent again; a freed one is, when everything matches.
-    auto b = m_Effects->GetRenderTarget({512, 256}, 3, true, false);
+    auto b = m_Effects->GetRenderTarget({512, 256}, 10, true, false);
     EXPECT_NE(a, b);
     m_Effects->ReleaseAll();
-    EXPECT_EQ(m_Effects->GetRenderTarget({512, 256}, 3, true, false), a);
-    EXPECT_NE(m_Effects->GetRenderTarget({512, 256}, 4, true, false), b);
-    EXPECT_NE(m_Effects->GetRenderTarget({512, 256}, 3, true, true), b);
+    EXPECT_EQ(m_Effects->GetRenderTarget({512, 256}, 10, true, false), a);
+    EXPECT_NE(m_Effects->GetRenderTarget({512, 256}, 37, true, false), b);
+    EXPECT_NE(m_Effects->GetRenderTarget({512, 256}, 10, true, true), b);
     EXPECT_EQ(m_Effects->GetPoolSize(), 4u);
 }
 
 TEST_F(fxCopyLayerTest, BeginUnbindsEveryStageAndRendersIntoTheWholeTexture)
 {
-    auto target = m_Effects->GetRenderTarget({64, 32}, 0, false, false);
+    auto target = m_Effects->GetRenderTarget({64, 32}, 37, false, false);
     ASSERT_TRUE(target);
     m_Engine->SetTexture(0, target.get());
     m_Engine->SetTexture(1, target.get());
@@ -95,7 +95,7 @@ TEST_F(fxCopyLayerTest, TheCopySamplesTexelCentresAndKeepsNoSource)
     ASSERT_TRUE(layer.Create());
     ASSERT_NE(layer.GetBuffer(), nullptr);
     EXPECT_EQ(layer.GetBuffer()->GetStride(), 24u);
-    auto target = m_Effects->GetRenderTarget({256, 256}, 0, false, false);
+    auto target = m_Effects->GetRenderTarget({256, 256}, 37, false, false);
     boost::shared_ptr<qgTextureDx> source = qkSHARED_NEW(qkMEM_CAT_DEFAULT, qgTextureDx, "source");
     ASSERT_TRUE(source->Create(256, 256, 10, 1, false));
     const uint32_t draws = m_Engine->GetDeviceCounters().m_DrawCalls;

@@ -115,7 +115,7 @@ TEST_F(fxWaterHeightSumGLTest, TwoIdenticalSourcesThroughIdentityTransformsGiveE
     const std::filesystem::path shader = std::filesystem::path(VH_DATA_DIR) / "Shader" / fxWaterHeightSum::SHADER_FILE;
     ASSERT_TRUE(layer.CreatePixelShader(shader.string().c_str()));
     fxEngine effects;
-    auto sum = effects.GetRenderTarget({s_SumSide, s_SumSide}, 0, false, false);
+    auto sum = effects.GetRenderTarget({s_SumSide, s_SumSide}, 37, false, false);
     ASSERT_TRUE(sum);
     const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     device.BeginScene();

@@ -48,7 +48,7 @@ TEST_F(fxWaterHeightSumTest, TheQuadCarriesBothSetsThroughTheirTransformsAndOneR
     ASSERT_EQ(layer.GetShader()->GetPassCount(), 1u);
 
     fxEngine effects;
-    auto target = effects.GetRenderTarget({256, 256}, 0, false, false);
+    auto target = effects.GetRenderTarget({256, 256}, 37, false, false);
     ASSERT_TRUE(target);
     // Set 0 mirrored in u and moved by (0.25, 0); set 1 moved by (0.5, 0.125).
     float mirror[16] = {-1, 0, 0, 0, 0, 1, 0, 0, 0.25f, 0, 1, 0, 0, 0, 0, 1};

@@ -215,6 +215,8 @@ TEST_F(qgEngineDxTest, TheInstructionsSetTheConfigurationAndTheStatistics)
 TEST_F(qgEngineDxTest, AListenerAddedTwiceIsToldTwiceAndRemovedWhole)
 {
     ASSERT_TRUE(Start(pfDefaultNullMachine()));
+    // The engine's own listeners (the post-effect engine where its library is loaded) come before these.
+    const uint32_t own = m_Engine->GetDeviceListenerCount();
     std::vector<std::string> log;
     LoggingListener a(log, "a");
     LoggingListener b(log, "b");
@@ -224,7 +226,7 @@ TEST_F(qgEngineDxTest, AListenerAddedTwiceIsToldTwiceAndRemovedWhole)
     ASSERT_EQ(m_Engine->ResetDevice(), pfD3D_OK);
     EXPECT_EQ(log, (std::vector<std::string>{"a lost", "b lost", "a lost", "a reset", "b reset", "a reset"}));
     m_Engine->RemoveDynamicTextureOwner(&a);
-    EXPECT_EQ(m_Engine->GetDeviceListenerCount(), 1u);
+    EXPECT_EQ(m_Engine->GetDeviceListenerCount(), own + 1);
 }
 
 TEST_F(qgEngineDxTest, ALostDeviceIsResetWhenItCanBeAndListenersFollowInOrder)
