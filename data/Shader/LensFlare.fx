@@ -20,6 +20,7 @@ technique t0
         AlphaBlendEnable = true;
         SrcBlend = SrcAlpha;
         DestBlend = One;
+        ColorWriteEnable = 0xF;
         AddressU[0] = Clamp;
         AddressV[0] = Clamp;
         vertex
