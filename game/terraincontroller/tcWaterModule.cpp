@@ -247,11 +247,10 @@ bool tcWaterModule::MakeWaveResources()
     m_Waves = qkNEW(7, WaveResources);
     WaveResources& w = *m_Waves;
     const uint32_t side = tcGetTerrainShaderHooks().m_GetDetailLevel() == s_LowestDetail ? 128 : 256;
-    w.m_HeightSum.Create();
+    w.m_HeightSum.Init();
     w.m_HeightSum.CreatePixelShader(cVirtualTable::PathOrName(fxWaterHeightSum::SHADER_FILE).c_str());
-    w.m_Blit.Create();
-    w.m_ToNormal.Create();
-    w.m_ToNormal.CreateEffect(cVirtualTable::PathOrName(fxGrayscaleToNormalMap::SHADER_FILE).c_str());
+    w.m_Blit.Init();
+    w.m_ToNormal.Init();
     // Targets of the back buffer's format, without depth.
     w.m_Source = effects->GetRenderTarget({side, side}, 37, false, false);
     w.m_Normal = effects->GetRenderTarget({side, side}, 37, false, false);
@@ -298,7 +297,7 @@ void tcWaterModule::UpdateWaveNormalMap()
     const float b[16] = {1, 0, 0, 0, 0, 1, 0, 0, 1.1f * t, 0.2f * t, 1, 0, 0, 0, 0, 1};
     const boost::shared_ptr<qgTextureDx> source = w.m_Source->GetTexture();
     w.m_HeightSum.Run(*w.m_Sum, source, a, source, b);
-    w.m_ToNormal.Copy(*w.m_Normal, w.m_Sum->GetTexture());
+    w.m_ToNormal.Convert(w.m_Normal, w.m_Sum);
     m_Effect->SetNormalMap(w.m_Normal->GetTexture());
     device.SetViewport(viewport);
     device.SetFVF(fvf);

@@ -196,6 +196,37 @@ TEST_F(TexmakeTool, LightsWritesTheStreetLightSpot)
     EXPECT_EQ(spot[(32 * 64 + 32) * 4 + 0], 255u);
 }
 
+// The lens flare's glow and rings: the glow opaque at the centre and clear at the edge, each ring clear at the
+// centre and at the corners and brightest on its radius; the sample data's files are the tool's.
+TEST_F(TexmakeTool, FlareWritesTheSunGlowAndTheTwoRings)
+{
+    fs::create_directories(m_Root / "flare");
+    const vhRunResult run = Run({"flare", "flare"});
+    ASSERT_EQ(run.m_Exit, 0) << run.m_Errors;
+    struct Case
+    {
+        const char* m_Name;
+        uint32_t m_BrightestAt; // the column of the middle row's right half where the alpha is highest
+    } const cases[] = {{"SunGlow.tga", 64}, {"FlareRing1.tga", 64 + 48}, {"FlareRing2.tga", 64 + 32}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        uint32_t type = 0, sampleType = 0;
+        const std::vector<uint8_t> picture = Pixels(m_Root / "flare" / c.m_Name, type);
+        ASSERT_EQ(picture.size(), 128u * 128u * 4u);
+        EXPECT_EQ(type, uint32_t(qgImageClass::PixelFormat_32Alpha));
+        EXPECT_EQ(Pixels(fs::path(VH_DATA_DIR) / "Textures" / "LensFlare" / c.m_Name, sampleType), picture);
+        EXPECT_EQ(picture[3], 0u) << "the corner is clear";
+        // The right half of the middle row (the rings are symmetric).
+        uint32_t brightest = 64;
+        for (uint32_t x = 64; x < 128; ++x)
+            if (picture[(64 * 128 + x) * 4 + 3] > picture[(64 * 128 + brightest) * 4 + 3])
+                brightest = x;
+        EXPECT_NEAR(double(brightest), double(c.m_BrightestAt), 1.0);
+        EXPECT_GT(picture[(64 * 128 + brightest) * 4 + 3], 100u);
+    }
+}
+
 // The water's three textures of the sample data are what the tool makes: the wave normals as a DDS file of
 // unit normals pointing up, the foam's colour and its grey strength.
 TEST_F(TexmakeTool, MakesTheWaterTextures)

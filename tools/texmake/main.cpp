@@ -36,6 +36,7 @@ const qkProgramUsage
             "       texmake posing FOLDER\n"
             "       texmake roads FOLDER\n"
             "       texmake lights FOLDER\n"
+            "       texmake flare FOLDER\n"
             "       texmake water FOLDER\n"
             "       texmake load [--cache FOLDER] DATA MATERIAL\n"
             "samples writes rock.tga (a rock picture with an alpha picture), the sky box faces sky_rt.png,\n"
@@ -57,6 +58,10 @@ const qkProgramUsage
             "and _RoadAlphaDecals.tga, and RoadInfluence.bmp.\n"
             "lights writes the street lights' spot RoadLight.tga into FOLDER (64 x 64 white, opaque at the centre\n"
             "and fading to clear at the edge of its circle).\n"
+            "flare writes the sun's lens flare textures into FOLDER: SunGlow.tga (128 x 128 warm white, opaque\n"
+            "at the centre and fading to clear towards its circle) and the two rings FlareRing1.tga (128 x 128\n"
+            "white, a thin ring at three quarters of the radius) and FlareRing2.tga (128 x 128 pale blue, a wide\n"
+            "ring at half the radius), clear inside and outside their rings.\n"
             "water writes the water's textures into FOLDER: wavesbump.dds (128 x 128 A8R8G8B8, the normals of\n"
             "waves that tile, x, y and z in red, green and blue around 128), Foam.tga (128 x 128 white foam\n"
             "streaks on light grey) and FoamAlpha.tga (128 x 128 grey, the foam's strength: bright streaks\n"
@@ -383,6 +388,73 @@ int Lights(const std::string& folder)
     if (!MakeRoadLight(folder + "/RoadLight.tga"))
         return s_Usage.Fail("cannot write %s/RoadLight.tga", folder.c_str());
     std::printf("texmake: %s: RoadLight.tga\n", folder.c_str());
+    return qkEXIT_DONE;
+}
+
+// A round picture of side `side`: each pixel's colour is `rgb` and its alpha the profile of its distance from
+// the centre over the half side (0 at the centre, 1 at the inscribed circle; beyond it the profile of 1).
+bool MakeRound(const std::string& path, uint32_t side, uint32_t rgb, float (*profile)(float))
+{
+    qgImageClass image;
+    if (!image.SetSize(side, side, qgImageClass::PixelFormat_32Alpha))
+        return false;
+    for (uint32_t y = 0; y < side; ++y)
+    {
+        uint8_t* row = image.GetRow(y);
+        for (uint32_t x = 0; x < side; ++x)
+        {
+            const float dx = (float(x) + 0.5f) / float(side) * 2.0f - 1.0f;
+            const float dy = (float(y) + 0.5f) / float(side) * 2.0f - 1.0f;
+            const float d = std::fmin(std::sqrt(dx * dx + dy * dy), 1.0f);
+            row[x * 4 + 0] = uint8_t(rgb & 0xFF);
+            row[x * 4 + 1] = uint8_t((rgb >> 8) & 0xFF);
+            row[x * 4 + 2] = uint8_t((rgb >> 16) & 0xFF);
+            row[x * 4 + 3] = Byte(profile(d));
+        }
+    }
+    return image.Save(path.c_str());
+}
+
+// The glow: full at the centre, falling off as a square to nothing at the circle.
+float GlowProfile(float d)
+{
+    return (1.0f - d) * (1.0f - d);
+}
+
+// A ring of a Gaussian cross-section around a radius.
+float RingProfile(float d, float radius, float width)
+{
+    const float t = (d - radius) / width;
+    const float a = std::exp(-t * t);
+    return a < 0.02f ? 0.0f : a;
+}
+
+float ThinRingProfile(float d)
+{
+    return RingProfile(d, 0.75f, 0.08f) * 0.8f;
+}
+
+float WideRingProfile(float d)
+{
+    return RingProfile(d, 0.5f, 0.2f) * 0.5f;
+}
+
+int Flare(const std::string& folder)
+{
+    const struct
+    {
+        const char* m_Name;
+        uint32_t m_Colour;
+        float (*m_Profile)(float);
+    } pictures[] = {
+        {"SunGlow.tga", 0xFFF0D0u, &GlowProfile},
+        {"FlareRing1.tga", 0xFFFFFFu, &ThinRingProfile},
+        {"FlareRing2.tga", 0xC0D8FFu, &WideRingProfile},
+    };
+    for (const auto& picture : pictures)
+        if (!MakeRound(folder + "/" + picture.m_Name, 128, picture.m_Colour, picture.m_Profile))
+            return s_Usage.Fail("cannot write %s/%s", folder.c_str(), picture.m_Name);
+    std::printf("texmake: %s: SunGlow.tga, FlareRing1.tga, FlareRing2.tga\n", folder.c_str());
     return qkEXIT_DONE;
 }
 
@@ -760,6 +832,8 @@ int main(int argc, char** argv)
         return Roads(words[1]);
     if (words.size() == 2 && std::strcmp(words[0], "lights") == 0 && cache == nullptr)
         return Lights(words[1]);
+    if (words.size() == 2 && std::strcmp(words[0], "flare") == 0 && cache == nullptr)
+        return Flare(words[1]);
     if (words.size() == 2 && std::strcmp(words[0], "water") == 0 && cache == nullptr)
         return Water(words[1]);
     if (words.size() == 2 && std::strcmp(words[0], "ground") == 0 && cache == nullptr)

@@ -8,6 +8,7 @@
 #include "qgVBDeclaration.h"
 #include "qgVBDx.h"
 #include "shdPass.h"
+#include "shdShader.h"
 
 namespace {
 
@@ -25,29 +26,31 @@ fxCopyLayer::~fxCopyLayer()
     m_Source.reset();
 }
 
-bool fxCopyLayer::Create()
+void fxCopyLayer::Init()
 {
     qgVBDeclaration declaration;
     declaration.Add(pfD3DDECLTYPE_FLOAT4, pfD3DDECLUSAGE_POSITIONT);
     declaration.Add(pfD3DDECLTYPE_FLOAT2, pfD3DDECLUSAGE_TEXCOORD);
-    return CreateBase(declaration);
+    CreateVertexBuffer(declaration);
+    CreateShader();
 }
 
-void fxCopyLayer::SetupPass(shdPass& pass)
+void fxCopyLayer::CreateShader()
 {
-    fxLayer::SetupPass(pass);
-    pass.SetRenderState(pfD3DRS_ALPHABLENDENABLE, 0);
-    pass.SetRenderState(pfD3DRS_ALPHATESTENABLE, 0);
-    // Stage 0: select argument 1, the texture, for colour and alpha.
-    pass.SetColorOp(0, pfD3DTOP_SELECTARG1, 2, 1);
-    pass.SetAlphaOp(0, pfD3DTOP_SELECTARG1, 2, 1);
-}
-
-void fxCopyLayer::FillQuad(float x, float y, float width, float height)
-{
-    if (!m_Buffer)
+    fxLayer::CreateShader();
+    shdPass* pass = m_Shader ? m_Shader->GetPass(0) : nullptr;
+    if (pass == nullptr)
         return;
-    auto* vertices = static_cast<CopyVertex*>(m_Buffer->Lock(0, 4, qgVBDx::LOCK_DISCARD | qgVBDx::LOCK_NOSYSLOCK));
+    pass->SetRenderState(pfD3DRS_ALPHABLENDENABLE, 0);
+    pass->SetRenderState(pfD3DRS_ALPHATESTENABLE, 0);
+    // Stage 0: select argument 1, the texture, for colour and alpha.
+    pass->SetColorOp(0, pfD3DTOP_SELECTARG1, 2, 1);
+    pass->SetAlphaOp(0, pfD3DTOP_SELECTARG1, 2, 1);
+}
+
+void fxCopyLayer::FillVertexBuffer(float x, float y, float width, float height)
+{
+    auto* vertices = static_cast<CopyVertex*>(LockVertices());
     if (vertices == nullptr)
         return;
     float du = 0.0f, dv = 0.0f;
@@ -60,28 +63,22 @@ void fxCopyLayer::FillQuad(float x, float y, float width, float height)
     vertices[1] = {x + width, y, 0.0f, 1.0f, 1.0f + du, 0.0f + dv};
     vertices[2] = {x + width, y + height, 0.0f, 1.0f, 1.0f + du, 1.0f + dv};
     vertices[3] = {x, y + height, 0.0f, 1.0f, 0.0f + du, 1.0f + dv};
-    m_Buffer->Unlock();
+    UnlockVertices();
 }
 
-void fxCopyLayer::BeginDraw()
+void fxCopyLayer::SetStates()
 {
-    fxLayer::BeginDraw();
+    if (m_Shader && m_Shader->GetNbPasses() != 0)
+        m_Shader->RenderPass(0);
     if (m_Source)
         m_Source->Activate(0);
 }
 
 void fxCopyLayer::Copy(fxRenderTarget& target, const boost::shared_ptr<qgTextureDx>& texture)
 {
-    qgEngineDx* engine = qgEngineDx::Get();
-    if (engine == nullptr)
-        return;
     m_Source = texture;
     target.Begin(true, true, true);
-    pfD3DVIEWPORT9 viewport;
-    engine->GetDevice().GetViewport(viewport);
-    FillQuad(float(viewport.X), float(viewport.Y), float(viewport.Width), float(viewport.Height));
-    BeginDraw();
-    Draw();
+    RenderFullScreen();
     target.End();
     m_Source.reset();
 }

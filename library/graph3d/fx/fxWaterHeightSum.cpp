@@ -13,6 +13,7 @@
 #include "qkMem.h"
 #include "shdFXShader.h"
 #include "shdPass.h"
+#include "shdShader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,13 +51,14 @@ fxWaterHeightSum::~fxWaterHeightSum()
         qkDELETE(m_PixelShader);
 }
 
-bool fxWaterHeightSum::Create()
+void fxWaterHeightSum::Init()
 {
     qgVBDeclaration declaration;
     declaration.Add(pfD3DDECLTYPE_FLOAT4, pfD3DDECLUSAGE_POSITIONT);
     declaration.AddIndexed(pfD3DDECLTYPE_FLOAT2, pfD3DDECLUSAGE_TEXCOORD, 0);
     declaration.AddIndexed(pfD3DDECLTYPE_FLOAT2, pfD3DDECLUSAGE_TEXCOORD, 1);
-    return CreateBase(declaration);
+    CreateVertexBuffer(declaration);
+    CreateShader();
 }
 
 bool fxWaterHeightSum::CreatePixelShader(const char* path)
@@ -74,9 +76,13 @@ bool fxWaterHeightSum::CreatePixelShader(const char* path)
     return true;
 }
 
-void fxWaterHeightSum::SetupPass(shdPass& pass)
+void fxWaterHeightSum::CreateShader()
 {
-    fxLayer::SetupPass(pass);
+    CreateBaseShader(false);
+    shdPass* passPointer = m_Shader ? m_Shader->GetPass(0) : nullptr;
+    if (passPointer == nullptr)
+        return;
+    shdPass& pass = *passPointer;
     qgEngineDx* engine = qgEngineDx::Get();
     const uint32_t stages = std::min<uint32_t>(engine != nullptr ? engine->GetCaps().MaxSimultaneousTextures : 4, 4);
     for (uint32_t stage = 0; stage < stages; ++stage)
@@ -88,11 +94,9 @@ void fxWaterHeightSum::SetupPass(shdPass& pass)
     pass.SetRenderState(s_TextureFactor, 0xFFFFFFFFu);
 }
 
-void fxWaterHeightSum::FillQuad(float x, float y, float width, float height)
+void fxWaterHeightSum::FillVertexBuffer(float x, float y, float width, float height)
 {
-    if (!m_Buffer)
-        return;
-    auto* vertices = static_cast<SumVertex*>(m_Buffer->Lock(0, 4, qgVBDx::LOCK_DISCARD | qgVBDx::LOCK_NOSYSLOCK));
+    auto* vertices = static_cast<SumVertex*>(LockVertices());
     if (vertices == nullptr)
         return;
     const float du = 0.5f / m_TargetWidth, dv = 0.5f / m_TargetHeight;
@@ -105,7 +109,7 @@ void fxWaterHeightSum::FillQuad(float x, float y, float width, float height)
         Transform(m_TransformA, corners[i][2] + du, corners[i][3] + dv, v.m_UA, v.m_VA);
         Transform(m_TransformB, corners[i][2] + du, corners[i][3] + dv, v.m_UB, v.m_VB);
     }
-    m_Buffer->Unlock();
+    UnlockVertices();
 }
 
 void fxWaterHeightSum::SetConstants()
@@ -117,9 +121,10 @@ void fxWaterHeightSum::SetConstants()
     std::copy(&constants[0][0], &constants[0][0] + 20, &m_Constants[0][0]);
 }
 
-void fxWaterHeightSum::BeginDraw()
+void fxWaterHeightSum::SetStates()
 {
-    fxLayer::BeginDraw();
+    if (m_Shader && m_Shader->GetNbPasses() != 0)
+        m_Shader->RenderPass(0);
     SetConstants();
     if (m_PixelShader == nullptr || m_PixelShader->GetEffect() == nullptr)
         return;
@@ -143,12 +148,12 @@ void fxWaterHeightSum::Run(fxRenderTarget& target, const boost::shared_ptr<qgTex
               m_TransformB);
     m_TargetWidth = float(std::max(target.GetWidth(), 1u));
     m_TargetHeight = float(std::max(target.GetHeight(), 1u));
-    FillQuad(0.0f, 0.0f, m_TargetWidth, m_TargetHeight);
+    FillVertexBuffer(0.0f, 0.0f, m_TargetWidth, m_TargetHeight);
     target.Begin(true, false, false);
     const bool effect = m_PixelShader != nullptr && m_PixelShader->Begin(nullptr);
     if (effect)
         m_PixelShader->BeginPass(0);
-    BeginDraw();
+    SetStates();
     if (effect && m_PixelShader->GetEffect()->IsInPass())
         m_PixelShader->GetEffect()->CommitChanges();
     Draw();

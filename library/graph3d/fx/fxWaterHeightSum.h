@@ -22,16 +22,16 @@ public:
     fxWaterHeightSum();
     ~fxWaterHeightSum() override;
 
-    // Pre-transformed positions and two sets of two floats: 32 bytes; then the pixel shader from the file
-    // (the path given, else the name in the engine's shader folder).
-    bool Create() override;
-    bool CreatePixelShader(const char* path);
-    // Texture coordinate index = stage number on the first min(stages, 4) stages, colour and alpha from the
-    // white texture factor.
-    void SetupPass(shdPass& pass) override;
-    void FillQuad(float x, float y, float width, float height) override;
+    // Pre-transformed positions and two sets of two floats: 32 bytes, its buffer and the shader.
+    void Init() override;
+    // The layer's pass without its pixel shader (the effect draws the pixels); texture coordinate index =
+    // stage number on the first min(stages, 4) stages, colour and alpha from the white texture factor.
+    void CreateShader() override;
+    void FillVertexBuffer(float x, float y, float width, float height) override;
     // Pass 0, the sources and the per-frame constants.
-    void BeginDraw() override;
+    void SetStates() override;
+    // The pixel shader from the file (the path given, else the name in the engine's shader folder).
+    virtual bool CreatePixelShader(const char* path);
     void SetConstants();
     // Holds the sources and copies the transforms, draws into the target over its whole size, then lets
     // the sources go.

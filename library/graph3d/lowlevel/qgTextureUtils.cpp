@@ -3,6 +3,7 @@
 
 #include "pfRenderDevice.h"
 #include "qgColorType.h"
+#include "qgConvolutionKernel.h"
 #include "qgDDSFile.h"
 #include "qgDXTCoder.h"
 #include "qgEngineDx.h"
@@ -423,14 +424,20 @@ Surface qgTextureUtils::MakeNormalMap(const Surface& source, float scale)
     Surface target = CloneSurface(input);
     if (!target)
         return target;
-    std::vector<qgKernelEntry> kernelX, kernelY;
+    // The horizontal gradient row by row, weights 1, 0, -1, normalised to +-1/6; its transpose is the vertical.
+    qgConvolutionKernel horizontal;
     for (int32_t dy = -1; dy <= 1; ++dy)
-    {
-        kernelX.push_back({-1, dy, 1.0f / 6.0f});
-        kernelX.push_back({1, dy, -1.0f / 6.0f});
-        kernelY.push_back({dy, -1, 1.0f / 6.0f});
-        kernelY.push_back({dy, 1, -1.0f / 6.0f});
-    }
+        for (int32_t dx = -1; dx <= 1; ++dx)
+            horizontal.AddTap(dx, dy, float(-dx));
+    horizontal.Normalize();
+    qgConvolutionKernel vertical;
+    vertical = horizontal;
+    vertical.Transpose();
+    std::vector<qgKernelEntry> kernelX, kernelY;
+    for (const qgConvolutionKernel::Tap& tap : horizontal.GetTaps())
+        kernelX.push_back({tap.m_OffsetX, tap.m_OffsetY, tap.m_Weight});
+    for (const qgConvolutionKernel::Tap& tap : vertical.GetTaps())
+        kernelY.push_back({tap.m_OffsetX, tap.m_OffsetY, tap.m_Weight});
     input->Lock();
     target->Lock();
     const uint32_t width = target->GetWidth(), height = target->GetHeight();

@@ -114,14 +114,15 @@ TEST_F(fxCopyLayerGLTest, APictureDrawnIntoATargetReachesTheBackBuffer)
     drawn->End();
 
     fxCopyLayer layer;
-    ASSERT_TRUE(layer.Create());
+    layer.Init();
+    ASSERT_NE(layer.GetVertexBuffer(), nullptr);
     layer.Copy(*copied, drawn->GetTexture());
 
     // From the second target onto the back buffer over the picture's square.
     device.Clear(0, nullptr, pfD3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
     layer.SetSource(copied->GetTexture());
-    layer.FillQuad(0.0f, 0.0f, float(s_Side), float(s_Side));
-    layer.BeginDraw();
+    layer.FillVertexBuffer(0.0f, 0.0f, float(s_Side), float(s_Side));
+    layer.SetStates();
     layer.Draw();
     layer.SetSource(boost::shared_ptr<qgTextureDx>());
     device.EndScene();

@@ -92,9 +92,9 @@ TEST_F(fxCopyLayerTest, BeginUnbindsEveryStageAndRendersIntoTheWholeTexture)
 TEST_F(fxCopyLayerTest, TheCopySamplesTexelCentresAndKeepsNoSource)
 {
     fxCopyLayer layer;
-    ASSERT_TRUE(layer.Create());
-    ASSERT_NE(layer.GetBuffer(), nullptr);
-    EXPECT_EQ(layer.GetBuffer()->GetStride(), 24u);
+    layer.Init();
+    ASSERT_NE(layer.GetVertexBuffer(), nullptr);
+    EXPECT_EQ(layer.GetVertexBuffer()->GetStride(), 24u);
     auto target = m_Effects->GetRenderTarget({256, 256}, 37, false, false);
     boost::shared_ptr<qgTextureDx> source = qkSHARED_NEW(qkMEM_CAT_DEFAULT, qgTextureDx, "source");
     ASSERT_TRUE(source->Create(256, 256, 10, 1, false));
@@ -104,7 +104,7 @@ TEST_F(fxCopyLayerTest, TheCopySamplesTexelCentresAndKeepsNoSource)
     EXPECT_FALSE(layer.GetSource());
     EXPECT_EQ(source.use_count(), 1);
 
-    pfRenderBuffer* buffer = m_Engine->GetDevice().FindBuffer(layer.GetBuffer()->GetDeviceBuffer());
+    pfRenderBuffer* buffer = m_Engine->GetDevice().FindBuffer(layer.GetVertexBuffer()->GetDeviceBuffer());
     ASSERT_NE(buffer, nullptr);
     void* bytes = nullptr;
     ASSERT_EQ(buffer->Lock(0, 24 * sizeof(float), bytes, 0x10), 0); // read-only

@@ -111,7 +111,8 @@ TEST_F(fxWaterHeightSumGLTest, TwoIdenticalSourcesThroughIdentityTransformsGiveE
     source->UnlockSurface();
 
     fxWaterHeightSum layer;
-    ASSERT_TRUE(layer.Create());
+    layer.Init();
+    ASSERT_NE(layer.GetVertexBuffer(), nullptr);
     const std::filesystem::path shader = std::filesystem::path(VH_DATA_DIR) / "Shader" / fxWaterHeightSum::SHADER_FILE;
     ASSERT_TRUE(layer.CreatePixelShader(shader.string().c_str()));
     fxEngine effects;
@@ -124,10 +125,11 @@ TEST_F(fxWaterHeightSumGLTest, TwoIdenticalSourcesThroughIdentityTransformsGiveE
     // The sum onto the back buffer, as the copy layer's own picture test draws a target.
     device.Clear(0, nullptr, pfD3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
     fxCopyLayer copy;
-    ASSERT_TRUE(copy.Create());
+    copy.Init();
+    ASSERT_NE(copy.GetVertexBuffer(), nullptr);
     copy.SetSource(sum->GetTexture());
-    copy.FillQuad(0.0f, 0.0f, float(s_SumSide), float(s_SumSide));
-    copy.BeginDraw();
+    copy.FillVertexBuffer(0.0f, 0.0f, float(s_SumSide), float(s_SumSide));
+    copy.SetStates();
     copy.Draw();
     copy.SetSource(boost::shared_ptr<qgTextureDx>());
     device.EndScene();

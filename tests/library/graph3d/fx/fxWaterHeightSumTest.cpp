@@ -42,9 +42,9 @@ struct SumVertex
 TEST_F(fxWaterHeightSumTest, TheQuadCarriesBothSetsThroughTheirTransformsAndOneRunDrawsIt)
 {
     fxWaterHeightSum layer;
-    ASSERT_TRUE(layer.Create());
-    ASSERT_NE(layer.GetBuffer(), nullptr);
-    EXPECT_EQ(layer.GetBuffer()->GetStride(), 32u);
+    layer.Init();
+    ASSERT_NE(layer.GetVertexBuffer(), nullptr);
+    EXPECT_EQ(layer.GetVertexBuffer()->GetStride(), 32u);
     ASSERT_EQ(layer.GetShader()->GetPassCount(), 1u);
 
     fxEngine effects;
@@ -63,7 +63,7 @@ TEST_F(fxWaterHeightSumTest, TheQuadCarriesBothSetsThroughTheirTransformsAndOneR
     device.RecordCalls(false);
     EXPECT_EQ(draws, 1u);
 
-    auto* v = static_cast<const SumVertex*>(layer.GetBuffer()->Lock(0, 4, 0));
+    auto* v = static_cast<const SumVertex*>(layer.GetVertexBuffer()->Lock(0, 4, 0));
     ASSERT_NE(v, nullptr);
     const float h = 0.5f / 256.0f;
     // The second corner (1, 0) with its half texel.
@@ -74,7 +74,7 @@ TEST_F(fxWaterHeightSumTest, TheQuadCarriesBothSetsThroughTheirTransformsAndOneR
     EXPECT_FLOAT_EQ(v[1].m_UB, 1.0f + h + 0.5f);
     EXPECT_FLOAT_EQ(v[1].m_VB, h + 0.125f);
     EXPECT_FLOAT_EQ(v[2].m_Y, 256.0f);
-    layer.GetBuffer()->Unlock();
+    layer.GetVertexBuffer()->Unlock();
 
     // The constants: c1 to c4 fixed, c0 the clock's swing in [0, 1].
     const float* c = layer.GetConstants();
