@@ -5,6 +5,8 @@
 #include "qgEngineBank.h"
 #include "qgEngineDx.h"
 #include "qgTextureDx.h"
+#include "qkReportError.h"
+#include "qkStringTestReports.h"
 #include "shdPass.h"
 #include "shdShader.h"
 #include "sysFRShaderBank.h"
@@ -12,6 +14,7 @@
 #include "sysGradient.h"
 #include "sysParticleTestMaterial.h"
 #include "vhTempFolder.h"
+#include "vhTestPath.h"
 
 #include <gtest/gtest.h>
 
@@ -300,4 +303,34 @@ TEST_F(sysFRShaderTest, TheBankSharesAShaderAPathAndSwitchAndFreesWhatNobodyHold
     }
     bank->RemoveUnused();
     EXPECT_EQ(bank->GetCount(), 0u);
+}
+
+TEST_F(sysFRShaderTest, TheSampleFireAndSmokeBuildTheirShadersWithoutReports)
+{
+    // A scratch copy: the caches are written beside the materials.
+    const fs::path data = fs::path(vhTestPath("VH_DATA_DIR")) / "Particles";
+    fs::copy(data / "Shaders", m_Temp.Path() / "Shaders", fs::copy_options::recursive);
+    fs::copy(data / "Textures", m_Temp.Path() / "Textures", fs::copy_options::recursive);
+    qkStringTestReports reports(qkERR_CORRUPT_DATA);
+    {
+        // The burning buildings' flames: one picture, added, behind their darkening pass.
+        sysFRShader fire(PathOf("Fire.fx"), true);
+        EXPECT_EQ(fire.GetMode(), 1u);
+        EXPECT_EQ(fire.GetShader().GetNbPasses(), 2u);
+        EXPECT_EQ(fire.GetUVTable().size(), 1u);
+        ASSERT_TRUE(fire.GetTexture());
+        EXPECT_EQ(fire.GetTexture()->GetWidth(), 64u);
+        EXPECT_EQ(fire.GetGradient().GetCount(), 32u);
+        EXPECT_GT(fire.GetGradient().Eval(0.0f) >> 24, fire.GetGradient().Eval(0.95f) >> 24) << "it fades";
+        // Their smoke: the four frames in an atlas, alpha-blended.
+        sysFRShader smoke(PathOf("Smoke.fx"), false);
+        EXPECT_EQ(smoke.GetMode(), 0u);
+        EXPECT_EQ(smoke.GetShader().GetNbPasses(), 1u);
+        EXPECT_EQ(smoke.GetUVTable().size(), 4u);
+        EXPECT_TRUE(smoke.HasRebuiltAtlas());
+        EXPECT_EQ(smoke.GetGradient().GetCount(), 32u);
+    }
+    EXPECT_TRUE(fs::exists(m_Temp.Path() / "Shaders" / "Smoke.dds"));
+    EXPECT_TRUE(fs::exists(m_Temp.Path() / "Shaders" / "Fire.grad"));
+    EXPECT_TRUE(reports.Messages().empty()) << reports.Messages().front();
 }
