@@ -102,6 +102,59 @@ void Light(const sysRenderSettings& settings, const P3f& centre, const P3f* corn
     }
 }
 
+// Sine and cosine in double precision: the angle reduced by multiples of a quarter turn (in three parts of the
+// quarter turn, exact for the angles particles spin to), then the usual odd and even polynomials of the reduced
+// angle on [-pi/4, pi/4]. Inline, it costs a fraction of the library's call; angles too large to reduce this way,
+// and non-finite ones, go to the library.
+inline void SinCos(double angle, double& sine, double& cosine)
+{
+    if (!(std::fabs(angle) < 1.0e6))
+    {
+        ::sincos(angle, &sine, &cosine);
+        return;
+    }
+    constexpr double twoOverPi = 6.36619772367581382433e-01;
+    constexpr double pio2a = 1.57079632673412561417e+00;
+    constexpr double pio2b = 6.07710050630396597660e-11;
+    constexpr double pio2c = 2.02226624879595063154e-21;
+    const double scaled = angle * twoOverPi;
+    const double k = double(int64_t(scaled + (scaled >= 0.0 ? 0.5 : -0.5)));
+    const double x = ((angle - k * pio2a) - k * pio2b) - k * pio2c;
+    const double z = x * x;
+    const double s = x + x * z *
+                             (-1.66666666666666324348e-01 +
+                              z * (8.33333333332248946124e-03 +
+                                   z * (-1.98412698298579493134e-04 +
+                                        z * (2.75573137070700676789e-06 +
+                                             z * (-2.50507602534068634195e-08 + z * 1.58969099521155010221e-10)))));
+    const double c = 1.0 - 0.5 * z +
+                     z * z *
+                         (4.16666666666666019037e-02 +
+                          z * (-1.38888888888741095749e-03 +
+                               z * (2.48015872894767294178e-05 +
+                                    z * (-2.75573143513906633035e-07 +
+                                         z * (2.08757232129817482790e-09 + z * -1.13596475577881948265e-11)))));
+    switch (int64_t(k) & 3)
+    {
+    case 0:
+        sine = s;
+        cosine = c;
+        break;
+    case 1:
+        sine = c;
+        cosine = -s;
+        break;
+    case 2:
+        sine = -s;
+        cosine = -c;
+        break;
+    default:
+        sine = -c;
+        cosine = s;
+        break;
+    }
+}
+
 inline void Put(sysParticleVertex& v, const P3f& p, uint32_t colour, float u, float w)
 {
     v.m_X = p.x;
@@ -174,7 +227,7 @@ void sysFacingRender::CornerOffsets(float size, float angle, bool rotate, bool f
                            -2 * size * f, -2 * size, 2 * size * f, -2 * size};
     double s = 0.0, c = 1.0;
     if (rotate)
-        ::sincos(double(angle), &s, &c);
+        SinCos(double(angle), s, c);
     const float sine = float(s), cosine = float(c);
     for (uint32_t i = 0; i < 4; ++i)
     {
@@ -220,6 +273,25 @@ uint32_t sysFacingRender::Update(const qkVector<sysParticle>& particles, uint32_
 
     uint32_t written = 0;
     const uint32_t count = last - first;
+    // The turns of the batch first, in a loop of their own: their long chains of products then overlap.
+    if constexpr (Rotate)
+    {
+        qkPROBASE_SCOPE("OffsetBuilder sin cos");
+        m_Turns.resize(2 * size_t(count));
+        float* turns = m_Turns.data();
+        for (uint32_t n = 0; n < count; ++n)
+        {
+            const sysParticle& particle = order != nullptr ? *order[n] : particles[first + n];
+            double sd, cd;
+            SinCos(double(particle.m_Angle), sd, cd);
+            turns[2 * n] = float(sd);
+            turns[2 * n + 1] = float(cd);
+        }
+    }
+    // The gradient's entries, read as sysGradient::Eval reads them.
+    const qkVector<uint32_t>& colours = m_Gradient.GetColors();
+    const uint32_t entries = m_Gradient.GetCount() < colours.size() ? m_Gradient.GetCount() : uint32_t(colours.size());
+    const float entryCount = float(entries);
     for (uint32_t n = 0; n < count; ++n)
     {
         const sysParticle& particle = order != nullptr ? *order[n] : particles[first + n];
@@ -235,9 +307,7 @@ uint32_t sysFacingRender::Update(const qkVector<sysParticle>& particles, uint32_
         float x5 = 2.0f * s * f, y5 = -2.0f * s;  // V5
         if constexpr (Rotate)
         {
-            double sd, cd;
-            ::sincos(double(particle.m_Angle), &sd, &cd);
-            const float sine = float(sd), cosine = float(cd);
+            const float sine = m_Turns[2 * n], cosine = m_Turns[2 * n + 1];
             auto turn = [sine, cosine](float& x, float& y) {
                 const float tx = x * cosine + y * sine;
                 y = y * cosine - x * sine;
@@ -261,7 +331,15 @@ uint32_t sysFacingRender::Update(const qkVector<sysParticle>& particles, uint32_
         frame = frame < 0 ? 0 : (uint32_t(frame) >= frameCount ? int32_t(frameCount) - 1 : frame);
         const float* uv = table[uint32_t(frame)].m_UV;
         // Colour.
-        const uint32_t colour = m_Gradient.Eval(t);
+        uint32_t colour = sysGradient::NEUTRAL;
+        if (entries != 0)
+        {
+            float clamped = t < 0.99f ? t : 0.99f;
+            if (!(clamped >= 0.0f))
+                clamped = 0.0f;
+            const uint32_t index = uint32_t(entryCount * clamped);
+            colour = colours[index < entries ? index : entries - 1];
+        }
         uint32_t colours[4] = {colour, colour, colour, colour};
         if (lighting)
             Light(settings, p, corners, camera, colour, ambient, colours);

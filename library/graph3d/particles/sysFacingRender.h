@@ -85,6 +85,8 @@ private:
                     const sysRenderSettings& settings, sysParticleVertex* out);
 
     qkVector<sysSortEntry> m_SortEntries;
+    // Scratch: the sine and cosine of each particle's angle in the batch.
+    qkVector<float> m_Turns;
     qkVector<sysDrawRecord> m_DrawRecords;
     float m_GlobalAlpha = 1.0f;
     boost::shared_ptr<sysFRShaderSlot> m_Slot;

@@ -309,7 +309,9 @@ TEST_F(sysFRShaderTest, TheSampleFireAndSmokeBuildTheirShadersWithoutReports)
 {
     // A scratch copy: the caches are written beside the materials.
     const fs::path data = fs::path(vhTestPath("VH_DATA_DIR")) / "Particles";
-    fs::copy(data / "Shaders", m_Temp.Path() / "Shaders", fs::copy_options::recursive);
+    fs::create_directories(m_Temp.Path() / "Shaders");
+    for (const char* material : {"Fire.stdmat", "Smoke.stdmat"})
+        fs::copy(data / "Shaders" / material, m_Temp.Path() / "Shaders" / material);
     fs::copy(data / "Textures", m_Temp.Path() / "Textures", fs::copy_options::recursive);
     qkStringTestReports reports(qkERR_CORRUPT_DATA);
     {
