@@ -7,10 +7,11 @@
 #include "qgEngineDx.h"
 #include "qgRenderContext.h"
 #include "qkMem.h"
-#include "shdPass.h"
-#include "shdShader.h"
 #include "sysCtrl.h"
 #include "sysFRShaderSlot.h"
+#include "sysFacingRender.h"
+#include "sysParticle.h"
+#include "sysRenderSettings.h"
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <EGL/egl.h>
@@ -20,7 +21,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -48,6 +51,7 @@ void BM_SysCtrlParticles(benchmark::State& state)
 {
     setenv("VH_RENDER", "gl", 1);
     setenv("VH_WINDOW", "headless", 1);
+    qgEngineDx::SetParticleDrawMaker(&sysCtrl::MakeForEngine);
     qgEngineDx* engine = qgEngineDx::Create();
     engine->SetWindowRect(0, 0, s_Width, s_Height);
     if (!engine->InitDirect3D() || !engine->Begin3D(nullptr) || std::string(engine->GetRenderSystemName()) != "gl")
@@ -61,36 +65,31 @@ void BM_SysCtrlParticles(benchmark::State& state)
     device.SetTransform(pfD3DTS_VIEW, identity);
     device.SetTransform(pfD3DTS_PROJECTION, identity);
     {
-        sysCtrl control;
-        sysFRShaderSlot* slot = control.GetShaderSlot("Data/Shader/Fire.fx", true, false);
-        boost::shared_ptr<shdShader> shader = qkSHARED_NEW(qkMEM_CAT_DEFAULT, shdShader);
-        shader->SetPassMask(2);
-        boost::shared_ptr<shdPass> pass = qkSHARED_NEW(qkMEM_CAT_DEFAULT, shdPass);
-        pass->SetRenderState(22, 1);
-        pass->SetRenderState(137, 0);
-        shader->AddPass(pass);
-        slot->SetShader(shader);
+        // 100 emitters of 50 particles (300 vertices each) of one shader, each through its own renderer.
+        sysCtrl& control = *sysCtrl::Get();
+        std::vector<std::unique_ptr<sysFacingRender>> renderers;
+        std::vector<qkVector<sysParticle>> pools(s_Systems);
+        for (uint32_t s = 0; s < s_Systems; ++s)
+        {
+            renderers.push_back(std::make_unique<sysFacingRender>(qkString("Data/Shader/Fire.fx"), false));
+            for (uint32_t i = 0; i < s_PerSystem / 6; ++i)
+            {
+                sysParticle p;
+                p.m_Position = P3f(Make(s, 6 * i).x, Make(s, 6 * i).y, 0.5f);
+                p.m_Life = float(i) / float(s_PerSystem / 6);
+                p.m_Size = 0.005f;
+                pools[s].push_back(p);
+            }
+        }
+        sysRenderSettings settings;
+        settings.m_CameraMatrix.SetIdentity();
         qgRenderContext context;
-        context.m_PassKind = 2;
+        context.m_PassKind = 4;
         for (auto _ : state)
         {
             control.BeginFrame();
             for (uint32_t s = 0; s < s_Systems; ++s)
-            {
-                uint32_t written = 0;
-                while (written < s_PerSystem)
-                {
-                    const sysCtrl::Allocation a = control.Allocate(s_PerSystem - written);
-                    if (a.m_Pointer == nullptr)
-                        break;
-                    Vertex* out = static_cast<Vertex*>(a.m_Pointer);
-                    for (uint32_t i = 0; i < a.m_Granted; ++i)
-                        out[i] = Make(s, written + i);
-                    control.Commit(a.m_Slot, a.m_Granted);
-                    slot->AddRange(a.m_Slot, a.m_Start, a.m_Granted);
-                    written += a.m_Granted;
-                }
-            }
+                renderers[s]->Queue(context, pools[s], settings);
             control.Render(context);
             device.Finish();
         }

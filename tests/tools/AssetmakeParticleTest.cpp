@@ -39,7 +39,7 @@ TEST_F(AssetmakeParticles, TheSampleParticleFilesAreWhatTheDescriptionsMake)
 {
     uint32_t made = 0;
     RemakeSamples(vhAssetmakeSources("particles"), fs::path(VH_DATA_DIR) / "Particles", made);
-    EXPECT_EQ(made, 9u);
+    EXPECT_EQ(made, 14u);
     // The puff's further frames go beside the first.
     for (const char* frame : {"Smoke001.bmp", "Smoke002.bmp", "Smoke003.bmp"})
         EXPECT_EQ(vhFileBytes(m_Temp.Path() / "Textures" / frame),

@@ -14,9 +14,17 @@ struct amCommand
 
 // One line per subcommand.
 const amCommand s_Commands[] = {
-    {"meshdata", amMeshdataMain},   {"trimesh", amTrimeshMain}, {"skin", amSkinMain}, {"morph", amMorphMain},
-    {"particle", amParticleMain},   {"force", amForceMain},     {"ramp", amRampMain}, {"puff", amPuffMain},
-    {"billboard", amBillboardMain}, {"light", amLightMain},
+    {"meshdata", amMeshdataMain},
+    {"trimesh", amTrimeshMain},
+    {"skin", amSkinMain},
+    {"morph", amMorphMain},
+    {"particle", amParticleMain},
+    {"force", amForceMain},
+    {"ramp", amRampMain},
+    {"puff", amPuffMain},
+    {"billboard", amBillboardMain},
+    {"light", amLightMain},
+    {"particlematerial", amParticleMaterialMain},
 };
 
 const qkProgramUsage s_Usage("assetmake",

@@ -54,17 +54,18 @@ void sysCtrl::Reset()
 void sysCtrl::BeginFrame()
 {
     for (uint32_t i = 0; i <= m_Current && i < m_Slots.size(); ++i)
-        m_Slots[i]->Rewind();
+        m_Slots[i]->Reset();
     m_Current = 0;
+    // What a frame queued and did not draw points into last frame's emitters.
     for (auto& entry : m_Shaders)
-        entry.second->ClearRanges();
+        entry.second->ClearQueue();
     m_FrameStarted = true;
 }
 
 sysCtrl::Allocation sysCtrl::Allocate(uint32_t requested)
 {
     Allocation result;
-    if (m_Slots[m_Current]->GetRoomLeft() == 0)
+    if (m_Slots[m_Current]->FreeCount() == 0)
     {
         ++m_Current;
         if (m_Current >= m_Slots.size())
@@ -72,8 +73,8 @@ sysCtrl::Allocation sysCtrl::Allocate(uint32_t requested)
     }
     sysVBSlot& slot = *m_Slots[m_Current];
     result.m_Slot = m_Current;
-    result.m_Start = slot.GetFill();
-    result.m_Granted = requested < slot.GetRoomLeft() ? requested : slot.GetRoomLeft();
+    result.m_Start = slot.GetUsed();
+    result.m_Granted = requested < slot.FreeCount() ? requested : slot.FreeCount();
     result.m_Pointer = slot.Lock(result.m_Start, result.m_Granted);
     if (result.m_Pointer == nullptr)
         result.m_Granted = 0;
@@ -83,13 +84,13 @@ sysCtrl::Allocation sysCtrl::Allocate(uint32_t requested)
 void sysCtrl::Commit(uint32_t slot, uint32_t count)
 {
     if (slot < m_Slots.size())
-        m_Slots[slot]->Commit(count);
+        m_Slots[slot]->Unlock(count);
 }
 
 void sysCtrl::BindSlot(uint32_t slot)
 {
     if (slot < m_Slots.size())
-        m_Slots[slot]->Bind();
+        m_Slots[slot]->SetStream();
 }
 
 qkString sysCtrl::MakeKey(const char* name, bool flag1, bool flag2)
@@ -115,11 +116,16 @@ qkString sysCtrl::MakeKey(const char* name, bool flag1, bool flag2)
 
 sysFRShaderSlot* sysCtrl::GetShaderSlot(const char* name, bool flag1, bool flag2)
 {
+    return GetShaderSlotRef(name, flag1, flag2).get();
+}
+
+const boost::shared_ptr<sysFRShaderSlot>& sysCtrl::GetShaderSlotRef(const char* name, bool flag1, bool flag2)
+{
     const std::string key = MakeKey(name, flag1, flag2).c_str();
     auto it = m_Shaders.find(key);
     if (it == m_Shaders.end())
         it = m_Shaders.emplace(key, qkSHARED_NEW(qkMEM_CAT_DEFAULT, sysFRShaderSlot, name, flag1, flag2)).first;
-    return it->second.get();
+    return it->second;
 }
 
 void sysCtrl::Render(const qgRenderContext& context)
@@ -137,12 +143,12 @@ void sysCtrl::Render(const qgRenderContext& context)
         sysFRShaderSlot& slot = *entry.second;
         if (!slot.Accepts(context))
             continue;
-        for (uint32_t pass = 0; pass < slot.GetPassCount(); ++pass)
+        for (uint32_t pass = 0; pass < slot.GetNbPasses(); ++pass)
         {
-            slot.SetFogEnable(pass, fog);
+            slot.SetFog(fog);
             slot.BeginPass(pass);
             slot.Draw(*this, pass == 0);
         }
-        slot.End();
+        slot.ClearQueue();
     }
 }

@@ -36,7 +36,7 @@ public:
     void AddVBSlot();
     // Releases every slot and shader slot, then adds one slot.
     void Reset();
-    // Rewinds the slots used last frame and empties the shader slots' ranges.
+    // Rewinds the slots used last frame and empties the shader slots' queues.
     void BeginFrame() override;
     // Clears the frame-open flag.
     void EndFrame() override { m_FrameStarted = false; }
@@ -45,7 +45,9 @@ public:
     Allocation Allocate(uint32_t requested);
     void Commit(uint32_t slot, uint32_t count);
     void BindSlot(uint32_t slot);
+    // The shader slot of the key, made on the first request.
     sysFRShaderSlot* GetShaderSlot(const char* name, bool flag1, bool flag2);
+    const boost::shared_ptr<sysFRShaderSlot>& GetShaderSlotRef(const char* name, bool flag1, bool flag2);
     void Render(const qgRenderContext& context);
 
     // The engine's control (null while the engine has none, or has none of this kind).

@@ -1,4 +1,4 @@
-// sysFRShaderBank: the particle shader slots' bank, its making of slots and its flush.
+// sysFRShaderBank: the particle shaders' bank, its keys and its flush.
 #include "sysFRShaderBank.h"
 
 #include "qgEngineBank.h"
@@ -18,22 +18,31 @@ sysFRShaderBank* sysFRShaderBank::GetEngineBank()
     return banks.Adopt(qgEngineBank::SLOT_PARTICLE_SHADER, bank) ? bank : nullptr;
 }
 
-sysFRShaderBank::Ref sysFRShaderBank::GetSlot(const char* name, bool flag1, bool flag2)
+std::string sysFRShaderBank::MakeShaderKey(const char* path, bool fireBlend)
 {
-    m_Flag1 = flag1;
-    m_Flag2 = flag2;
-    return Get(name);
+    std::string key(path != nullptr ? path : "");
+    for (char& c : key)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    if (fireBlend)
+        key += "_#FB";
+    return key;
+}
+
+sysFRShaderBank::Ref sysFRShaderBank::Get(const char* path, bool fireBlend)
+{
+    m_Path = path != nullptr ? path : "";
+    m_FireBlend = fireBlend;
+    return GetByKey(MakeShaderKey(path, fireBlend), path);
 }
 
 void sysFRShaderBank::RemoveUnused()
 {
     qkPROBASE_SCOPE("sysFRShaderBank::RemoveUnused");
-    qgBank<sysFRShaderSlot>::RemoveUnused();
+    qgBank<sysFRShader>::RemoveUnused();
 }
 
-sysFRShaderBank::Ref sysFRShaderBank::Make(const qkString& name)
+sysFRShaderBank::Ref sysFRShaderBank::Make(const qkString&)
 {
-    if (name.IsEmpty())
-        return Ref();
-    return qkSHARED_NEW(qkMEM_CAT_DEFAULT, sysFRShaderSlot, name.c_str(), m_Flag1, m_Flag2);
+    return qkSHARED_NEW(qkMEM_CAT_DEFAULT, sysFRShader, qkString(m_Path.c_str()), m_FireBlend);
 }

@@ -1,27 +1,32 @@
-// sysFRShaderBank: the engine's bank of particle shader slots, keyed by shader file name.
+// sysFRShaderBank: the engine's bank of particle shaders, one a shader path and fire-blend switch.
 #pragma once
 
 #include "qgBank.h"
-#include "sysFRShaderSlot.h"
+#include "qkString.h"
+#include "sysFRShader.h"
 
-// The particle shader slots the particle systems share by name: a slot is made at the first request of its
-// name (with the two flags of that request) and kept until RemoveUnused finds nobody else holding it.
-class sysFRShaderBank : public qgBank<sysFRShaderSlot>
+#include <string>
+
+// Every emitter of the same shader path and fire-blend switch shares one particle shader, hence one texture
+// and one gradient. The key is the path upper-cased, with "_#FB" for fire blending; the shader is built from
+// the path as given (its cache files keep their case).
+class sysFRShaderBank : public qgBank<sysFRShader>
 {
 public:
     // The engine's particle shader bank, handed to the engine's banks on the first call; null without an
     // engine.
     static sysFRShaderBank* GetEngineBank();
 
-    // The slot of the name; a new one is made with the two flags.
-    Ref GetSlot(const char* name, bool flag1, bool flag2);
-    // Under its own profiler scope.
+    static std::string MakeShaderKey(const char* path, bool fireBlend);
+    // The shader of the pair, built on its first request.
+    Ref Get(const char* path, bool fireBlend);
+    // Under its own profiler scope: frees the shaders only the bank holds.
     void RemoveUnused() override;
 
 protected:
     Ref Make(const qkString& name) override;
 
 private:
-    bool m_Flag1 = false;
-    bool m_Flag2 = false;
+    std::string m_Path;
+    bool m_FireBlend = false;
 };

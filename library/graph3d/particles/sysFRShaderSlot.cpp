@@ -1,73 +1,116 @@
-// sysFRShaderSlot: a particle shader of one file and variant, with the draw ranges the systems using it gave.
+// sysFRShaderSlot: a particle shader and the facing renderers queued to draw with it this frame.
 #include "sysFRShaderSlot.h"
 
 #include "qgRenderContext.h"
+#include "qgTextureDx.h"
 #include "qgVBDx.h"
 #include "qkMem.h"
 #include "shdPass.h"
 #include "shdShader.h"
 #include "sysCtrl.h"
+#include "sysFRShader.h"
+#include "sysFRShaderBank.h"
+#include "sysFacingRender.h"
 #include "sysVBSlot.h"
 
-sysFRShaderSlot::sysFRShaderSlot(const char* name, bool flag1, bool flag2)
-    : m_Name(name != nullptr ? name : ""), m_Flag1(flag1), m_Flag2(flag2)
+#include <algorithm>
+
+sysFRShaderSlot::sysFRShaderSlot(const char* path, bool fireBlend, bool flag2)
+    : m_Name(path != nullptr ? path : ""), m_FireBlend(fireBlend), m_Flag2(flag2)
 {
-    m_Shader = qkSHARED_NEW(qkMEM_CAT_DEFAULT, shdShader);
-    m_Shader->SetPassMask(0);
+    if (sysFRShaderBank* bank = sysFRShaderBank::GetEngineBank())
+        m_Shader = bank->Get(m_Name.c_str(), fireBlend);
+    if (!m_Shader)
+        m_Shader = qkSHARED_NEW(qkMEM_CAT_DEFAULT, sysFRShader, m_Name, fireBlend);
+}
+
+sysFRShaderSlot::~sysFRShaderSlot() = default;
+
+bool sysFRShaderSlot::IsInPass(uint32_t passKind) const
+{
+    return m_Shader->GetShader().IsInPass(passKind);
 }
 
 bool sysFRShaderSlot::Accepts(const qgRenderContext& context) const
 {
-    return m_Shader && m_Shader->AcceptsPass(context.m_PassKind);
+    return IsInPass(context.m_PassKind);
 }
 
-uint32_t sysFRShaderSlot::GetPassCount() const
+uint32_t sysFRShaderSlot::GetNbPasses() const
 {
-    return m_Shader ? m_Shader->GetPassCount() : 0;
+    return m_Shader->GetShader().GetNbPasses();
 }
 
-void sysFRShaderSlot::SetFogEnable(uint32_t pass, bool enable)
+void sysFRShaderSlot::SetFog(bool on)
 {
-    shdPass* p = m_Shader ? m_Shader->GetPass(pass) : nullptr;
-    if (p != nullptr)
-        p->SetRenderState(28, enable ? 1 : 0); // FOGENABLE
+    if (shdPass* main = m_Shader->GetMainPass())
+        main->SetRenderState(28, on ? 1 : 0); // FOGENABLE
 }
 
 void sysFRShaderSlot::BeginPass(uint32_t pass)
 {
-    if (m_Shader)
-        m_Shader->RenderPass(pass);
+    m_Shader->GetShader().RenderPass(pass);
+    if (const auto& texture = m_Shader->GetTexture())
+        texture->Activate(0);
 }
 
-void sysFRShaderSlot::AddRange(uint32_t slot, uint32_t start, uint32_t count)
+void sysFRShaderSlot::Enqueue(qkVector<sysDrawRecord>* drawRecords, sysFacingRender* renderer,
+                              const qkVector<sysParticle>* particles, const sysRenderSettings* settings)
 {
-    if (count != 0)
-        m_Ranges.push_back(Range{slot, start, count});
+    m_Queue.push_back(sysQueueEntry{drawRecords, particles, settings, renderer});
+}
+
+void sysFRShaderSlot::Dequeue(const sysFacingRender* renderer)
+{
+    m_Queue.erase(std::remove_if(m_Queue.begin(), m_Queue.end(),
+                                 [renderer](const sysQueueEntry& entry) { return entry.m_Renderer == renderer; }),
+                  m_Queue.end());
 }
 
 void sysFRShaderSlot::Draw(sysCtrl& control, bool firstPass)
 {
-    (void)firstPass;
-    uint32_t bound = UINT32_MAX;
-    for (size_t i = 0; i < m_Ranges.size();)
+    if (m_Queue.empty())
+        return;
+    constexpr uint32_t none = UINT32_MAX;
+    uint32_t run = none, start = none, count = 0;
+    auto flush = [&]() {
+        if (count > 0)
+            if (sysVBSlot* slot = control.GetVBSlot(run); slot != nullptr && slot->GetBuffer())
+                slot->GetBuffer()->Draw(start, count);
+        start = none;
+        count = 0;
+    };
+    for (const sysQueueEntry& entry : m_Queue)
     {
-        const Range& first = m_Ranges[i];
-        uint32_t count = first.m_Count;
-        size_t j = i + 1;
-        // Only ranges that follow each other in the buffer join: another system's vertices may lie between.
-        while (j < m_Ranges.size() && m_Ranges[j].m_Slot == first.m_Slot &&
-               m_Ranges[j].m_Start == first.m_Start + count)
-            count += m_Ranges[j++].m_Count;
-        sysVBSlot* slot = control.GetVBSlot(first.m_Slot);
-        if (slot != nullptr && slot->GetBuffer())
+        if (firstPass)
+            entry.m_Renderer->Particle_UpdateVB(*entry.m_Particles, *entry.m_Settings);
+        if (entry.m_Renderer->GetQuadCount() == 0)
+            continue;
+        for (const sysDrawRecord& record : *entry.m_DrawRecords)
         {
-            if (bound != first.m_Slot)
+            if (record.m_Slot != run)
             {
-                control.BindSlot(first.m_Slot);
-                bound = first.m_Slot;
+                flush();
+                control.BindSlot(record.m_Slot);
+                run = record.m_Slot;
             }
-            slot->GetBuffer()->Draw(first.m_Start, count / 3);
+            // Records of one buffer follow each other; one that does not starts a draw of its own.
+            else if (start != none && start + 3 * count != record.m_FirstVertex)
+                flush();
+            if (start == none)
+                start = record.m_FirstVertex;
+            count += record.m_TriangleCount;
         }
-        i = j;
     }
+    flush();
+}
+
+const qkVector<sysUVRecord>& sysFRShaderSlot::GetUVTable() const
+{
+    return m_Shader->GetUVTable();
+}
+
+const sysGradient& sysFRShaderSlot::GetGradient() const
+{
+    return m_Shader->GetGradient();
 }

@@ -1,53 +1,69 @@
-// sysFRShaderSlot: a particle shader of one file and variant, with the draw ranges the systems using it gave.
+// sysFRShaderSlot: a particle shader and the facing renderers queued to draw with it this frame.
 #pragma once
 
 #include "qkBoost.h"
 #include "qkString.h"
+#include "qkVector.h"
 
 #include <cstdint>
-#include <vector>
 
 class qgRenderContext;
-class shdShader;
 class sysCtrl;
+class sysFacingRender;
+class sysFRShader;
+class sysGradient;
+struct sysDrawRecord;
+struct sysParticle;
+struct sysRenderSettings;
+struct sysUVRecord;
 
-// The shader's passes draw the ranges (vertex buffer slot, start vertex, vertex count) collected this frame.
-// The shader arrives with the particle shader loader; until then the slot holds an empty shader that
-// accepts no pass.
+// What a renderer queued: where it records its draws, its emitter's particles and settings, and itself.
+struct sysQueueEntry
+{
+    qkVector<sysDrawRecord>* m_DrawRecords = nullptr;
+    const qkVector<sysParticle>* m_Particles = nullptr;
+    const sysRenderSettings* m_Settings = nullptr;
+    sysFacingRender* m_Renderer = nullptr;
+};
+
+// The shader comes from the engine's particle shader bank (a shader of its own without a bank). On the first
+// pass the queued renderers write their vertices; every pass then draws their records, one draw a run of
+// records in the same vertex buffer.
 class sysFRShaderSlot
 {
 public:
-    struct Range
-    {
-        uint32_t m_Slot = 0;
-        uint32_t m_Start = 0;
-        uint32_t m_Count = 0;
-    };
-
-    sysFRShaderSlot(const char* name, bool flag1, bool flag2);
+    sysFRShaderSlot(const char* path, bool fireBlend, bool flag2 = false);
+    virtual ~sysFRShaderSlot();
+    sysFRShaderSlot(const sysFRShaderSlot&) = delete;
+    sysFRShaderSlot& operator=(const sysFRShaderSlot&) = delete;
 
     const qkString& GetName() const { return m_Name; }
-    bool GetFlag1() const { return m_Flag1; }
+    bool IsFireBlend() const { return m_FireBlend; }
     bool GetFlag2() const { return m_Flag2; }
-    void SetShader(const boost::shared_ptr<shdShader>& shader) { m_Shader = shader; }
-    const boost::shared_ptr<shdShader>& GetShader() const { return m_Shader; }
+    const boost::shared_ptr<sysFRShader>& GetShader() const { return m_Shader; }
 
+    bool IsInPass(uint32_t passKind) const;
     bool Accepts(const qgRenderContext& context) const;
-    uint32_t GetPassCount() const;
-    void SetFogEnable(uint32_t pass, bool enable);
+    uint32_t GetNbPasses() const;
+    // FOGENABLE recorded in the main pass.
+    void SetFog(bool on);
+    // The base shader's i-th pass, then the shader's texture on stage 0.
     void BeginPass(uint32_t pass);
-    // One triangle-list draw per run of adjacent ranges in the same vertex buffer slot.
+    void Enqueue(qkVector<sysDrawRecord>* drawRecords, sysFacingRender* renderer,
+                 const qkVector<sysParticle>* particles, const sysRenderSettings* settings);
+    // Takes every entry of the renderer out of the queue (a renderer going before the draw).
+    void Dequeue(const sysFacingRender* renderer);
     void Draw(sysCtrl& control, bool firstPass);
-    void End() {}
+    void ClearQueue() { m_Queue.clear(); }
+    const qkVector<sysQueueEntry>& GetQueue() const { return m_Queue; }
 
-    void AddRange(uint32_t slot, uint32_t start, uint32_t count);
-    void ClearRanges() { m_Ranges.clear(); }
-    const std::vector<Range>& GetRanges() const { return m_Ranges; }
+    const qkVector<sysUVRecord>& GetUVTable() const;
+    const sysGradient& GetGradient() const;
 
 private:
     qkString m_Name;
-    bool m_Flag1;
+    bool m_FireBlend;
     bool m_Flag2;
-    boost::shared_ptr<shdShader> m_Shader;
-    std::vector<Range> m_Ranges;
+    boost::shared_ptr<sysFRShader> m_Shader;
+    qkVector<sysQueueEntry> m_Queue;
 };

@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -315,27 +316,44 @@ void sysSystemMdl::Process(float elapsed)
             else
                 allUniform = false;
         }
-    const P3f margin(m_Size, m_Size, m_Size);
-    P3f low = m_BoxMin;
-    P3f high = m_BoxMax;
+    // A newborn's first pull: the forces applied in turn to nothing (the same for every birth when they are
+    // all uniform).
+    P3f birthAcceleration(0.0f, 0.0f, 0.0f);
+    if (allUniform)
+        for (const sysGravityForce* force : m_Forces)
+            if (force != nullptr)
+                force->Apply(birthAcceleration, birthAcceleration);
+    // Kept in registers: the forces' sum and the box margin (the particles' stores cannot change them).
+    const float ux = uniform.x, uy = uniform.y, uz = uniform.z;
+    const float margin = m_Size;
+    P3f firstPosition(0.0f, 0.0f, 0.0f);
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    float lowX = infinity, lowY = infinity, lowZ = infinity;
+    float highX = -infinity, highY = -infinity, highZ = -infinity;
     const bool emitting = m_Emitting;
+    sysParticle* const particles = m_Particles.data();
     while (m_PendingTime > STEP)
     {
         size_t dead = 0;
         for (size_t i = 0; i < count; ++i)
         {
-            sysParticle& p = m_Particles[i];
+            sysParticle& p = particles[i];
             const float aged = p.m_Life + p.m_LifeStep;
-            p.m_Life = aged < sysParticle::DEAD ? aged : sysParticle::DEAD;
-            if (p.m_Life >= sysParticle::DEAD)
+            const float life = aged < sysParticle::DEAD ? aged : sysParticle::DEAD;
+            p.m_Life = life;
+            if (__builtin_expect(life >= sysParticle::DEAD, 0))
             {
                 if (available >= 1.0f && emitting)
                 {
                     EmitParticle(static_cast<uint32_t>(i));
-                    P3f acceleration(0.0f, 0.0f, 0.0f);
-                    for (const sysGravityForce* force : m_Forces)
-                        if (force != nullptr)
-                            force->Apply(acceleration, acceleration);
+                    P3f acceleration = birthAcceleration;
+                    if (!allUniform)
+                    {
+                        acceleration = P3f(0.0f, 0.0f, 0.0f);
+                        for (const sysGravityForce* force : m_Forces)
+                            if (force != nullptr)
+                                force->Apply(acceleration, acceleration);
+                    }
                     const float r = Random();
                     sysParticle& born = m_Particles[i];
                     born.m_PrevPosition += acceleration * r;
@@ -346,39 +364,51 @@ void sysSystemMdl::Process(float elapsed)
                     ++dead;
                 continue;
             }
-            if (p.m_Life < p.m_GrowTime)
-                p.m_Size = p.m_Life / p.m_GrowTime * p.m_BaseSize;
-            else if (1.0f - p.m_FadeTime < p.m_Life)
-                p.m_Size = (1.0f - p.m_Life) / p.m_FadeTime * p.m_BaseSize;
+            if (life < p.m_GrowTime)
+                p.m_Size = life / p.m_GrowTime * p.m_BaseSize;
+            else if (1.0f - p.m_FadeTime < life)
+                p.m_Size = (1.0f - life) / p.m_FadeTime * p.m_BaseSize;
             else
                 p.m_Size = p.m_BaseSize;
             p.m_Angle += p.m_SpinStep;
-            const P3f moved = p.m_Position + (p.m_Position - p.m_PrevPosition);
-            p.m_PrevPosition = p.m_Position;
-            p.m_Position = moved;
+            // The move computed in registers and stored once (a store read back at once stalls).
+            const float x = p.m_Position.x, y = p.m_Position.y, z = p.m_Position.z;
+            float nx = x + (x - p.m_PrevPosition.x);
+            float ny = y + (y - p.m_PrevPosition.y);
+            float nz = z + (z - p.m_PrevPosition.z);
+            p.m_PrevPosition = P3f(x, y, z);
             if (allUniform)
-                p.m_Position += uniform;
+            {
+                nx += ux;
+                ny += uy;
+                nz += uz;
+                p.m_Position = P3f(nx, ny, nz);
+            }
             else
+            {
+                p.m_Position = P3f(nx, ny, nz);
                 for (const sysGravityForce* force : m_Forces)
                     if (force != nullptr)
                         force->Apply(p.m_Position, p.m_PrevPosition);
-            if (first)
+                nx = p.m_Position.x;
+                ny = p.m_Position.y;
+                nz = p.m_Position.z;
+            }
+            // The box: the first live particle's position, widened by the others' less and plus the margin.
+            // Rounding keeps the order, so the extremes of the positions less the margin are the extremes
+            // less the margin, taken once at the end.
+            if (__builtin_expect(first, 0))
             {
-                low = p.m_Position;
-                high = p.m_Position;
+                firstPosition = P3f(nx, ny, nz);
                 first = false;
+                continue;
             }
-            else
-            {
-                const P3f a = p.m_Position - margin;
-                const P3f b = p.m_Position + margin;
-                low.x = a.x < low.x ? a.x : low.x;
-                low.y = a.y < low.y ? a.y : low.y;
-                low.z = a.z < low.z ? a.z : low.z;
-                high.x = b.x > high.x ? b.x : high.x;
-                high.y = b.y > high.y ? b.y : high.y;
-                high.z = b.z > high.z ? b.z : high.z;
-            }
+            lowX = nx < lowX ? nx : lowX;
+            lowY = ny < lowY ? ny : lowY;
+            lowZ = nz < lowZ ? nz : lowZ;
+            highX = nx > highX ? nx : highX;
+            highY = ny > highY ? ny : highY;
+            highZ = nz > highZ ? nz : highZ;
         }
         m_PendingTime -= STEP;
         available += stepRate;
@@ -393,6 +423,15 @@ void sysSystemMdl::Process(float elapsed)
     // An emitter whose particles are all dead keeps its last box.
     if (!first)
     {
+        P3f low = firstPosition, high = firstPosition;
+        const float ax = lowX - margin, ay = lowY - margin, az = lowZ - margin;
+        const float bx = highX + margin, by = highY + margin, bz = highZ + margin;
+        low.x = ax < low.x ? ax : low.x;
+        low.y = ay < low.y ? ay : low.y;
+        low.z = az < low.z ? az : low.z;
+        high.x = bx > high.x ? bx : high.x;
+        high.y = by > high.y ? by : high.y;
+        high.z = bz > high.z ? bz : high.z;
         m_BoxMin = low;
         m_BoxMax = high;
     }

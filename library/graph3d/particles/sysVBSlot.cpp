@@ -32,21 +32,21 @@ uint32_t sysVBSlot::GetCapacity() const
     return m_Buffer ? m_Buffer->GetVertexCount() : 0;
 }
 
-void* sysVBSlot::Lock(uint32_t start, uint32_t count)
+void* sysVBSlot::Lock(uint32_t firstVertex, uint32_t count)
 {
     if (!m_Buffer || count == 0)
         return nullptr;
-    return m_Buffer->Lock(start, count, start == 0 ? LOCK_DISCARD_NOSYSLOCK : LOCK_NOOVERWRITE_NOSYSLOCK);
+    return m_Buffer->Lock(firstVertex, count, firstVertex == 0 ? LOCK_DISCARD_NOSYSLOCK : LOCK_NOOVERWRITE_NOSYSLOCK);
 }
 
-void sysVBSlot::Commit(uint32_t count)
+void sysVBSlot::Unlock(uint32_t count)
 {
-    m_Fill = count < GetRoomLeft() ? m_Fill + count : GetCapacity();
+    m_Used = count < FreeCount() ? m_Used + count : GetCapacity();
     if (m_Buffer)
         m_Buffer->Unlock();
 }
 
-void sysVBSlot::Bind()
+void sysVBSlot::SetStream()
 {
     if (m_Buffer)
         m_Buffer->Activate(0);

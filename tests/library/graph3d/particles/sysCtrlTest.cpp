@@ -8,9 +8,10 @@
 #include "qgRenderContext.h"
 #include "qgVBDx.h"
 #include "qkMem.h"
-#include "shdPass.h"
-#include "shdShader.h"
 #include "sysFRShaderSlot.h"
+#include "sysFacingRender.h"
+#include "sysParticle.h"
+#include "sysRenderSettings.h"
 #include "sysVBSlot.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,7 @@ TEST_F(sysCtrlTest, AFreshControlHasOneRewoundSlot)
     EXPECT_TRUE(control.m_Enabled);
     const sysVBSlot& slot = *control.GetVBSlot(0);
     EXPECT_EQ(slot.GetCapacity(), 30000u);
-    EXPECT_EQ(slot.GetFill(), 0u);
+    EXPECT_EQ(slot.GetUsed(), 0u);
     EXPECT_FALSE(slot.GetBuffer()->IsLocked());
     EXPECT_TRUE(slot.GetBuffer()->IsDynamic());
     EXPECT_EQ(slot.GetBuffer()->GetDeclaration().GetStreamSize(0), 24u);
@@ -84,13 +85,13 @@ TEST_F(sysCtrlTest, AllocateGrantsWhatTheSlotHoldsThenMovesToANewSlot)
         EXPECT_FALSE(control.GetVBSlot(a.m_Slot)->GetBuffer()->IsLocked());
     }
     EXPECT_EQ(control.GetVBSlotCount(), 2u);
-    EXPECT_EQ(control.GetVBSlot(1)->GetFill(), 10600u);
+    EXPECT_EQ(control.GetVBSlot(1)->GetUsed(), 10600u);
 
     // The next frame rewinds both slots and starts again from the first; no slot is added.
     control.BeginFrame();
     EXPECT_EQ(control.GetCurrentSlot(), 0u);
-    EXPECT_EQ(control.GetVBSlot(0)->GetFill(), 0u);
-    EXPECT_EQ(control.GetVBSlot(1)->GetFill(), 0u);
+    EXPECT_EQ(control.GetVBSlot(0)->GetUsed(), 0u);
+    EXPECT_EQ(control.GetVBSlot(1)->GetUsed(), 0u);
     const sysCtrl::Allocation again = control.Allocate(100);
     EXPECT_EQ(again.m_Slot, 0u);
     EXPECT_EQ(again.m_Start, 0u);
@@ -128,42 +129,6 @@ TEST_F(sysCtrlTest, ShaderKeysFromFileTitlesAndVariants)
     EXPECT_EQ(control.GetShaderSlotCount(), 2u);
 }
 
-TEST_F(sysCtrlTest, RenderDrawsAdjacentRangesOfASlotTogether)
-{
-    sysCtrl control;
-    control.BeginFrame();
-    sysFRShaderSlot* fire = control.GetShaderSlot("Fire.fx", false, false);
-    sysFRShaderSlot* other = control.GetShaderSlot("Other.fx", false, false);
-    boost::shared_ptr<shdShader> shader = qkSHARED_NEW(qkMEM_CAT_DEFAULT, shdShader);
-    shader->SetPassMask(2);
-    shader->AddPass(qkSHARED_NEW(qkMEM_CAT_DEFAULT, shdPass));
-    fire->SetShader(shader);
-    // Fire 0-600 and 600-900 join; another shader's 900-1200 lies between them and fire's 1200-1500.
-    const uint32_t counts[] = {600, 300, 300, 300};
-    sysFRShaderSlot* owners[] = {fire, fire, other, fire};
-    for (uint32_t i = 0; i < 4; ++i)
-    {
-        const sysCtrl::Allocation a = control.Allocate(counts[i]);
-        owners[i]->AddRange(a.m_Slot, a.m_Start, a.m_Granted);
-        control.Commit(a.m_Slot, a.m_Granted);
-    }
-    qgRenderContext context;
-    context.m_PassKind = 2;
-    Device().RecordCalls(true);
-    control.Render(context);
-    EXPECT_EQ(Draws(),
-              (std::vector<pfDeviceCall>{{pfDeviceCall::Draw, 4, 0, 300}, {pfDeviceCall::Draw, 4, 1200, 100}}));
-    EXPECT_EQ(Device().GetStreamSource(0), control.GetVBSlot(0)->GetBuffer()->GetDeviceBuffer());
-
-    // Another pass kind draws nothing; the next frame forgets the ranges.
-    Device().ClearCalls();
-    context.m_PassKind = 4;
-    control.Render(context);
-    EXPECT_TRUE(Draws().empty());
-    control.BeginFrame();
-    EXPECT_TRUE(fire->GetRanges().empty());
-}
-
 TEST(sysCtrlEngineTest, TheEngineMakesTheControlAtItsStartRewindsItEachSceneAndDeletesItAtTheEnd)
 {
     qgEngineDx::SetParticleDrawMaker(&sysCtrl::MakeForEngine);
@@ -189,23 +154,20 @@ TEST(sysCtrlEngineTest, TheEngineMakesTheControlAtItsStartRewindsItEachSceneAndD
     EXPECT_FALSE(control->IsFrameStarted());
     engine->BeginScene();
     EXPECT_EQ(control->GetCurrentSlot(), 0u);
-    EXPECT_EQ(control->GetVBSlot(0)->GetFill(), 0u);
-    EXPECT_EQ(control->GetVBSlot(1)->GetFill(), 0u);
+    EXPECT_EQ(control->GetVBSlot(0)->GetUsed(), 0u);
+    EXPECT_EQ(control->GetVBSlot(1)->GetUsed(), 0u);
 
     // The scene graph's step renders the engine's control in the context's pass.
-    sysFRShaderSlot* fire = control->GetShaderSlot("Fire.fx", false, false);
-    boost::shared_ptr<shdShader> shader = qkSHARED_NEW(qkMEM_CAT_DEFAULT, shdShader);
-    shader->SetPassMask(2);
-    shader->AddPass(qkSHARED_NEW(qkMEM_CAT_DEFAULT, shdPass));
-    fire->SetShader(shader);
-    const sysCtrl::Allocation a = control->Allocate(300);
-    fire->AddRange(a.m_Slot, a.m_Start, a.m_Granted);
-    control->Commit(a.m_Slot, a.m_Granted);
+    sysFacingRender fire("Fire.fx", false);
+    qkVector<sysParticle> one(1);
+    one[0].m_Life = 0.5f;
+    sysRenderSettings settings;
+    qgRenderContext particlePass;
+    particlePass.m_PassKind = 4;
+    ASSERT_TRUE(fire.Queue(particlePass, one, settings));
     engine->GetDevice().RecordCalls(true);
     engine->GetDevice().ClearCalls();
-    qgRenderContext context;
-    context.m_PassKind = 2;
-    sysCtrl::RenderPass(context);
+    sysCtrl::RenderPass(particlePass);
     size_t draws = 0;
     for (const pfDeviceCall& call : engine->GetDevice().GetCalls())
         draws += call.m_Kind == pfDeviceCall::Draw ? 1 : 0;
