@@ -19,6 +19,11 @@ sgCullTable* sgCullTable::Find(sgNode* node)
     if (top->GetType() != sgNode::Type_Root)
         return nullptr;
     sgCullTable& table = static_cast<sgRoot*>(top)->GetCullTable();
+    if (table.m_Stale && table.m_ShapeChanges != table.m_ShapeChangesAsked)
+    {
+        table.m_ShapeChangesAsked = table.m_ShapeChanges;
+        return nullptr;
+    }
     table.Refresh();
     return node->m_CullTable == &table ? &table : nullptr;
 }
@@ -132,5 +137,5 @@ void sgCullTable::OnForgotten(uint32_t slot)
 {
     if (slot < m_Records.size())
         m_Records[slot].m_Node = nullptr;
-    m_Stale = true;
+    OnShapeChanged();
 }

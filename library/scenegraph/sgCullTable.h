@@ -40,7 +40,9 @@ public:
     sgCullTable& operator=(const sgCullTable&) = delete;
 
     // The table of the graph the node is attached to (its root's), brought up to date; null for a node below
-    // no root that keeps a table.
+    // no root that keeps a table, and while the graph's shape changes between one walk and the next: reading
+    // the whole tree again at every walk would cost more than walking its nodes, so the table waits for a walk
+    // after which nothing was attached or detached.
     static sgCullTable* Find(sgNode* node);
     // Reads the tree again when its shape changed, then the world data of the subtrees that moved.
     void Refresh();
@@ -61,7 +63,11 @@ public:
     }
 
     // The node operations that keep the table's records true (called by sgNode only).
-    void OnShapeChanged() { m_Stale = true; }
+    void OnShapeChanged()
+    {
+        m_Stale = true;
+        ++m_ShapeChanges;
+    }
     void OnMoved(uint32_t slot);
     void OnFlagsChanged(uint32_t slot);
     void OnForgotten(uint32_t slot);
@@ -78,4 +84,7 @@ private:
     qkVector<uint32_t> m_Moved;
     bool m_Stale = true;
     uint32_t m_Rebuilds = 0;
+    // The changes of shape so far, and their count at the last walk that found the table stale.
+    uint32_t m_ShapeChanges = 0;
+    uint32_t m_ShapeChangesAsked = 0;
 };

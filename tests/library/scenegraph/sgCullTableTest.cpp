@@ -1,6 +1,7 @@
 // Tests of the scene graph's cull table: the walk over its records lists what the walk over the nodes lists, in
 // the same order and with the same world positions and pass masks, through moves, hides, pass-mask changes,
-// attachments, destructions and callbacks that change the graph.
+// attachments, destructions and callbacks that change the graph; a graph whose shape changes from walk to walk
+// is walked over its nodes.
 #include "sgCullTable.h"
 #include "qkMem.h"
 #include "qmFrustum.h"
@@ -189,6 +190,10 @@ TEST_F(sgCullTableTest, EachKindOfChangeReachesTheNextWalkAndOnlyAChangeOfShapeR
         SCOPED_TRACE(step.m_What);
         step.m_Change();
         EXPECT_EQ(Walk(), Expected());
+        // A change of shape makes that walk one over the nodes, and the table is read again at the next.
+        EXPECT_EQ(m_Actions.GetCulling().GetCollectedTable() == nullptr, step.m_Reshapes);
+        EXPECT_EQ(Walk(), Expected());
+        EXPECT_NE(m_Actions.GetCulling().GetCollectedTable(), nullptr);
         expectedRebuilds += step.m_Reshapes ? 1 : 0;
         EXPECT_EQ(Table().GetRebuildCount(), expectedRebuilds);
     }
@@ -220,6 +225,10 @@ TEST_F(sgCullTableTest, ACallbackThatHidesOrAttachesBelowItselfIsSeenByTheSameWa
     listed = Walk();
     EXPECT_EQ(listed.size(), 3u);
     EXPECT_EQ(s_TableCallbacks, 2u) << "asked by the table's walk, then by the nodes' walk";
+    EXPECT_EQ(m_Actions.GetCulling().GetCollectedTable(), nullptr);
+    // The next walk finds the shape changed since the last one and walks the nodes too; the one after reads the
+    // table again.
+    EXPECT_EQ(Walk(), Expected());
     EXPECT_EQ(m_Actions.GetCulling().GetCollectedTable(), nullptr);
     EXPECT_EQ(Walk(), Expected());
     EXPECT_NE(m_Actions.GetCulling().GetCollectedTable(), nullptr);
@@ -284,7 +293,10 @@ TEST_F(sgCullTableTest, ManyRandomChangesKeepTheTablesWalkTheNodesWalk)
         }
         if (next(3) == 0)
         {
+            // The first walk after a change of shape walks the nodes; the second reads the table.
             ASSERT_EQ(Walk(), Expected());
+            ASSERT_EQ(Walk(), Expected());
+            ASSERT_NE(m_Actions.GetCulling().GetCollectedTable(), nullptr);
         }
     }
     EXPECT_EQ(Walk(), Expected());
