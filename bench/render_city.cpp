@@ -10,9 +10,13 @@
 // from the sample data's particle files, stepped and drawn each frame): the null device runs the city without and
 // with them.
 //
+// With --perfview MODE, the effect shader mode's meshes under the performance view in that mode (drawcalls,
+// optimal, delta, wire, filled); gl_peer runs the effect shader mode beside it.
+//
 // render_city [--size S|M|L]... [--frames N] [--write FOLDER] [--no-peer] [--device gl|null] [--trace FILE]
-//             [--shader base|fx] [--fires N]
+//             [--shader base|fx] [--fires N] [--perfview MODE]
 #include "pfWindowSystem.h"
+#include "renderCityPerfView.h"
 #include "renderCityScene.h"
 #include "renderCityShaded.h"
 
@@ -157,14 +161,15 @@ std::string LitEffect()
 }
 
 // The city's meshes through their shaders along the path on one device.
-Figures RunShaded(const rcCity::Scene& scene, const char* device, uint32_t frames, rcCity::ShadedViewer::Mode mode)
+template <class Viewer = rcCity::ShadedViewer>
+Figures RunShaded(const rcCity::Scene& scene, const char* device, uint32_t frames, typename Viewer::Mode mode)
 {
     Figures figures;
     qgEngineDx* engine = rcCity::StartEngine(device, 1024, 768);
     if (engine == nullptr)
         return figures;
     {
-        rcCity::ShadedViewer viewer(scene, mode, LitEffect());
+        Viewer viewer(scene, mode, LitEffect());
         if (viewer.IsReady())
         {
             pfRenderDevice& dev = engine->GetDevice();
@@ -358,6 +363,8 @@ int main(int argc, char** argv)
     std::string only;
     std::string shader;
     uint32_t fires = 0;
+    std::string perfView;
+    rcCity::PerfViewer::Mode perfMode = rcCity::PerfViewer::Mode::DrawCalls;
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
@@ -383,10 +390,16 @@ int main(int argc, char** argv)
             shader = argv[++i];
         else if (arg == "--fires" && i + 1 < argc)
             fires = uint32_t(std::max(1, std::atoi(argv[++i])));
+        else if (arg == "--perfview" && i + 1 < argc && rcCity::PerfViewer::ParseMode(argv[i + 1], perfMode))
+        {
+            perfView = argv[++i];
+            shader = "fx";
+        }
         else
         {
             std::fprintf(stderr, "usage: render_city [--size S|M|L]... [--frames N] [--write FOLDER] [--no-peer] "
-                                 "[--device gl|null] [--trace FILE] [--shader base|fx] [--fires N]\n");
+                                 "[--device gl|null] [--trace FILE] [--shader base|fx] [--fires N] "
+                                 "[--perfview drawcalls|optimal|delta|wire|filled]\n");
             return 2;
         }
     }
@@ -400,6 +413,9 @@ int main(int argc, char** argv)
     if (!shader.empty())
         std::printf("shader mode %s: the meshes alone, each through %s\n", shader.c_str(),
                     shader == "fx" ? "an effect shader lit by 8 lights" : "a two-pass shdShader");
+    if (!perfView.empty())
+        std::printf("performance view %s over the effect shaders (gl_peer draws the effect shader mode)\n",
+                    perfView.c_str());
     for (const rcCity::Size* size : sizes)
     {
         const rcCity::Scene scene = rcCity::MakeScene(*size, shader.empty());
@@ -431,7 +447,9 @@ int main(int argc, char** argv)
         const rcCity::ShadedViewer::Mode mode =
             shader == "fx" ? rcCity::ShadedViewer::Mode::Effect : rcCity::ShadedViewer::Mode::Base;
         auto run = [&](const char* device, const std::string& to) {
-            return shader.empty() ? RunEngine(scene, device, frames, to) : RunShaded(scene, device, frames, mode);
+            return shader.empty()     ? RunEngine(scene, device, frames, to)
+                   : perfView.empty() ? RunShaded(scene, device, frames, mode)
+                                      : RunShaded<rcCity::PerfViewer>(scene, device, frames, perfMode);
         };
         const Figures gl = only != "null" ? run("gl", folder) : Figures();
         const Figures null = only != "gl" ? run("null", std::string()) : Figures();

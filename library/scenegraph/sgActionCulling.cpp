@@ -2,15 +2,80 @@
 #include "sgActionCulling.h"
 
 #include "qmMatrix.h"
+#include "sgCullTable.h"
 #include "sgNode.h"
 
 void sgActionCulling::Traverse(sgNode* start, const qmFrustum& volume)
 {
     m_Collected.clear();
+    m_CollectedSlots.clear();
+    m_Table = nullptr;
     m_Tested = 0;
     if (start == nullptr)
         return;
-    // The father's world matrix is the start of the walk's chain; a walk from the root has none.
+    if (sgCullTable* table = sgCullTable::Find(start))
+    {
+        if (TraverseTable(*table, start, volume))
+        {
+            m_Table = table;
+            return;
+        }
+        m_Collected.clear();
+        m_CollectedSlots.clear();
+        m_Tested = 0;
+    }
+    TraverseNodes(start, volume);
+}
+
+bool sgActionCulling::TraverseTable(sgCullTable& table, sgNode* start, const qmFrustum& volume)
+{
+    const qkVector<sgCullRecord>& records = table.GetRecords();
+    const uint32_t first = sgCullTable::GetSlot(*start);
+    const uint32_t end = records[first].m_End;
+    // Only the nodes whose kind has a callback are visited, and they lie scattered over the heap: each is asked
+    // for a few records ahead of its turn (one the walk then steps over costs only the fetch).
+    constexpr uint32_t ahead = 8;
+    for (uint32_t i = first; i < end;)
+    {
+        if (i + ahead < end)
+        {
+            const sgCullRecord& next = records[i + ahead];
+            if (m_Callbacks.GetTypeCallback(next.m_Kind) != nullptr)
+                sgCullTable::PrefetchNode(next.m_Node);
+        }
+        const sgCullRecord& record = records[i];
+        if (Callback callback = m_Callbacks.GetTypeCallback(record.m_Kind))
+        {
+            ++m_Tested;
+            const bool entered = callback(record.m_Node, volume);
+            // A callback may move, hide or show the nodes below it (the level-of-detail choices do): their
+            // records are written before they are read. One that attaches or detaches nodes ends this walk.
+            if (table.IsStale())
+                return false;
+            table.Refresh();
+            if (!entered)
+            {
+                i = record.m_End;
+                continue;
+            }
+        }
+        else if (record.m_Hidden)
+        {
+            i = record.m_End;
+            continue;
+        }
+        if (record.m_Drawable)
+        {
+            m_Collected.push_back(record.m_Node);
+            m_CollectedSlots.push_back(i);
+        }
+        ++i;
+    }
+    return true;
+}
+
+void sgActionCulling::TraverseNodes(sgNode* start, const qmFrustum& volume)
+{ // The father's world matrix is the start of the walk's chain; a walk from the root has none.
     if (sgNode* father = start->GetFather())
     {
         father->UpdateWorldMatrix(father->GetFather() != nullptr ? father->GetFather()->GetWorldMatrix() : qmMatrix());

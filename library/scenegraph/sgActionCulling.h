@@ -7,12 +7,14 @@
 #include <cstdint>
 
 class qmFrustum;
+class sgCullTable;
 class sgNode;
 
 // Walks the graph from a node, depth first, sons in order. A node whose kind has a culling callback is entered
 // when the callback answers true; a node without one is entered unless it is hidden. Every drawable node
-// entered is listed. The walk keeps the world matrix of every node it enters, so that the callbacks and the
-// draws read world positions without climbing to the root.
+// entered is listed. Every node entered has its world matrix true, so that the callbacks and the draws read
+// world positions without climbing to the root. Below a root that keeps a cull table, the walk reads the
+// table's records in order and visits a node only to ask its callback; elsewhere it walks the nodes.
 class sgActionCulling
 {
 public:
@@ -29,18 +31,29 @@ public:
     // world matrix is computed once).
     void Traverse(sgNode* start, const qmFrustum& volume);
     const qkVector<sgNode*>& GetCollected() const { return m_Collected; }
+    // The table the last walk read (null: it walked the nodes) and each listed node's record in it.
+    sgCullTable* GetCollectedTable() const { return m_Table; }
+    const qkVector<uint32_t>& GetCollectedSlots() const { return m_CollectedSlots; }
     // Makes room in the walk's lists for a graph of that many nodes, so that a walk allocates nothing.
     void Reserve(uint32_t nodes)
     {
         m_Collected.reserve(nodes);
+        m_CollectedSlots.reserve(nodes);
         m_Work.reserve(nodes);
     }
     // The nodes whose callback the last walk asked (entered or not).
     uint32_t GetTestedCount() const { return m_Tested; }
 
 private:
+    // The walk over the records; false when a callback changed the graph's shape, which the nodes' walk then
+    // takes over from the start.
+    bool TraverseTable(sgCullTable& table, sgNode* start, const qmFrustum& volume);
+    void TraverseNodes(sgNode* start, const qmFrustum& volume);
+
     sgActionCallback<Callback> m_Callbacks;
     qkVector<sgNode*> m_Collected;
+    qkVector<uint32_t> m_CollectedSlots;
+    sgCullTable* m_Table = nullptr;
     qkVector<sgNode*> m_Work;
     uint32_t m_Tested = 0;
 };

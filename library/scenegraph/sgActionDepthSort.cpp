@@ -1,6 +1,8 @@
 // sgActionDepthSort: the depth of each listed drawable.
 #include "sgActionDepthSort.h"
 
+#include "sgActionCulling.h"
+#include "sgCullTable.h"
 #include "sgNode.h"
 
 #include <cmath>
@@ -31,6 +33,65 @@ void sgActionDepthSort::Run(const qkVector<sgNode*>& list, const float eye[3], q
         else
         {
             const P3f position = node->GetCachedWorldMatrix().GetTranslation();
+            const float dx = position.x - eye[0], dy = position.y - eye[1], dz = position.z - eye[2];
+            entry.m_Depth = std::sqrt(dx * dx + dy * dy + dz * dz);
+        }
+        out.push_back(entry);
+    }
+}
+
+void sgActionDepthSort::Run(const sgActionCulling& culling, const float eye[3], qkVector<Entry>& out) const
+{
+    const sgCullTable* table = culling.GetCollectedTable();
+    const qkVector<sgNode*>& list = culling.GetCollected();
+    if (table == nullptr || table->IsStale())
+    {
+        Run(list, eye, out);
+        return;
+    }
+    const qkVector<sgCullRecord>& records = table->GetRecords();
+    const qkVector<uint32_t>& slots = culling.GetCollectedSlots();
+    out.clear();
+    out.reserve(list.size());
+    // First from the records alone, each listed node's answering record: its own when its kind has a callback,
+    // else its nearest father's whose kind has one (the root's record is its own father; none: no callback).
+    m_Answering.clear();
+    m_Answering.reserve(slots.size());
+    for (const uint32_t slot : slots)
+    {
+        uint32_t answering = slot;
+        while (m_Callbacks.GetTypeCallback(records[answering].m_Kind) == nullptr)
+        {
+            if (records[answering].m_Father == answering)
+            {
+                answering = uint32_t(-1);
+                break;
+            }
+            answering = records[answering].m_Father;
+        }
+        m_Answering.push_back(answering);
+    }
+    // Then the callbacks, whose nodes are asked for a few entries ahead of their turn.
+    constexpr size_t ahead = 8;
+    for (size_t i = 0; i < slots.size(); ++i)
+    {
+        if (i + ahead < slots.size() && m_Answering[i + ahead] != uint32_t(-1))
+            sgCullTable::PrefetchNode(records[m_Answering[i + ahead]].m_Node);
+        const sgCullRecord& record = records[slots[i]];
+        const uint32_t answering = m_Answering[i];
+        const Callback callback =
+            answering != uint32_t(-1) ? m_Callbacks.GetTypeCallback(records[answering].m_Kind) : nullptr;
+        Entry entry;
+        entry.m_Node = record.m_Node;
+        entry.m_PassMask = record.m_PassMask;
+        if (callback != nullptr)
+        {
+            if (!callback(entry.m_Depth, records[answering].m_Node))
+                continue;
+        }
+        else
+        {
+            const P3f& position = record.m_Position;
             const float dx = position.x - eye[0], dy = position.y - eye[1], dz = position.z - eye[2];
             entry.m_Depth = std::sqrt(dx * dx + dy * dy + dz * dz);
         }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class sgActionCulling;
 class sgNode;
 
 // For each drawable of a list, the callback of its own kind, else of its nearest father whose kind has one,
@@ -32,7 +33,16 @@ public:
 
     // Fills the entries from the list, in its order, leaving out the drawables a callback drops.
     void Run(const qkVector<sgNode*>& list, const float eye[3], qkVector<Entry>& out) const;
+    // The same for what a culling walk listed; when it read a cull table that is still true, the pass masks,
+    // kinds, fathers and positions come from the table's records, and only the nodes whose callback answers
+    // are visited.
+    void Run(const sgActionCulling& culling, const float eye[3], qkVector<Entry>& out) const;
+
+    // Makes room for a list of that many drawables, so that a sort allocates nothing.
+    void Reserve(uint32_t nodes) { m_Answering.reserve(nodes); }
 
 private:
     sgActionCallback<Callback> m_Callbacks;
+    // The answering record of each listed node (a sort's scratch, kept so that a frame allocates nothing).
+    mutable qkVector<uint32_t> m_Answering;
 };

@@ -83,7 +83,10 @@ void sgGraphEngine::Reserve(uint32_t nodes)
     m_Entries.reserve(nodes);
     m_PassEntries.reserve(nodes);
     if (m_Actions != nullptr)
+    {
         m_Actions->GetCulling().Reserve(nodes);
+        m_Actions->GetDepthSort().Reserve(nodes);
+    }
 }
 
 bool sgGraphEngine::Draw(qgRenderContext& context, const sgPassList& passes, sgNode* start)
@@ -102,7 +105,12 @@ bool sgGraphEngine::DrawList(qgRenderContext& context, const sgPassList& passes,
     if (m_Actions == nullptr)
         return false;
     const float eye[3] = {context.m_Eye.x, context.m_Eye.y, context.m_Eye.z};
-    m_Actions->GetDepthSort().Run(list, eye, m_Entries);
+    // What the engine's own walk listed is sorted from its cull table's records.
+    const sgActionCulling& culling = m_Actions->GetCulling();
+    if (&list == &culling.GetCollected())
+        m_Actions->GetDepthSort().Run(culling, eye, m_Entries);
+    else
+        m_Actions->GetDepthSort().Run(list, eye, m_Entries);
     // The node attribute (kind 3) names the node being drawn to the shaders.
     qgRenderAttribute* attribute = context.GetAttribute(qgNodeAttribute::Kind);
     qgNodeAttribute* drawing = attribute != nullptr && attribute->GetKind() == qgNodeAttribute::Kind

@@ -2,6 +2,7 @@
 #include "sgNode.h"
 
 #include "qkMem.h"
+#include "sgCullTable.h"
 
 #include <algorithm>
 
@@ -28,6 +29,8 @@ sgNode::sgNode(const char* name) : m_Name(name) {}
 
 sgNode::~sgNode()
 {
+    if (m_CullTable != nullptr)
+        m_CullTable->OnForgotten(m_CullSlot);
     if (m_Father != nullptr)
         m_Father->RemoveSon(this);
     // The subtree is taken apart with a work list rather than by recursion, so that a long chain of nodes
@@ -71,13 +74,33 @@ bool sgNode::SetFather(sgNode* father)
 void sgNode::AddSon(sgNode* son)
 {
     m_Sons.push_back(son);
+    NoteShapeChanged();
 }
 
 void sgNode::RemoveSon(sgNode* son)
 {
     auto it = std::find(m_Sons.begin(), m_Sons.end(), son);
     if (it != m_Sons.end())
+    {
         m_Sons.erase(it);
+        NoteShapeChanged();
+    }
+}
+
+void sgNode::NoteMoved()
+{
+    m_CullTable->OnMoved(m_CullSlot);
+}
+
+void sgNode::NoteFlagsChanged()
+{
+    m_CullTable->OnFlagsChanged(m_CullSlot);
+}
+
+void sgNode::NoteShapeChanged()
+{
+    if (m_CullTable != nullptr)
+        m_CullTable->OnShapeChanged();
 }
 
 void sgNode::SetLocalPosition(float x, float y, float z)

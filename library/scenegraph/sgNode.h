@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class qgRenderContext;
+class sgCullTable;
 
 // A node of a scene-graph tree: it owns its sons, knows its father, has a name (compared without regard to
 // case) and a local transform relative to its father. Every node class reports its type id; IsType answers
@@ -107,6 +108,9 @@ public:
     bool IsDrawable() const { return m_Drawable; }
     virtual uint32_t GetPassMask() const { return 1; }
     virtual void Draw(qgRenderContext& context);
+    // Said each time what a node's pass mask follows changes (a class's own data, or a field its owner sets),
+    // so that the graph's cull table keeps the mask the draws read.
+    void PassMaskChanged() { NoteFlags(); }
 
     // The attachment record: a type and a record pointer that the node's owner sets (the sectors name the
     // owning entity with type 2); the node never reads the record.
@@ -118,8 +122,16 @@ public:
     int32_t GetAttachmentType() const { return m_AttachType; }
     void* GetAttachment() const { return m_Attachment; }
 
-    void Hide() { m_Hidden = true; }
-    void Show() { m_Hidden = false; }
+    void Hide()
+    {
+        m_Hidden = true;
+        NoteFlags();
+    }
+    void Show()
+    {
+        m_Hidden = false;
+        NoteFlags();
+    }
     bool IsHidden() const { return m_Hidden; }
 
     // A free slot for the node's owner (the script library puts its own address there on the nodes it made);
@@ -131,11 +143,33 @@ public:
     void SetUserValue(uint32_t value) { m_UserValue = value; }
 
 protected:
-    void MarkDirty() { m_WorldDirty = true; }
+    void MarkDirty()
+    {
+        m_WorldDirty = true;
+        if (m_CullTable != nullptr)
+            NoteMoved();
+    }
     // A drawable class says so when it has something to draw.
-    void SetDrawable(bool drawable) { m_Drawable = drawable; }
+    void SetDrawable(bool drawable)
+    {
+        m_Drawable = drawable;
+        NoteFlags();
+    }
 
 private:
+    friend class sgCullTable;
+    void NoteFlags()
+    {
+        if (m_CullTable != nullptr)
+            NoteFlagsChanged();
+    }
+    void NoteMoved();
+    void NoteFlagsChanged();
+    void NoteShapeChanged();
+
+    // The table of the graph the node was last read into, and its record there.
+    sgCullTable* m_CullTable = nullptr;
+    uint32_t m_CullSlot = 0;
     void* m_UserData = nullptr;
     sgNode* m_Father = nullptr;
     qkVector<sgNode*> m_Sons;

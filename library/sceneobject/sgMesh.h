@@ -69,9 +69,14 @@ public:
     {
         m_HasAlpha = true;
         m_Alpha = value;
+        PassMaskChanged();
     }
     float GetAlpha() const { return m_HasAlpha ? m_Alpha : 1.0f; }
-    void SetAlpha(float alpha) { m_Alpha = alpha; }
+    void SetAlpha(float alpha)
+    {
+        m_Alpha = alpha;
+        PassMaskChanged();
+    }
 
     // The mesh of the farthest level that stands for this one (null: none); the building graphics link their
     // "_L1" and "_L2" meshes to their "_L3" namesakes, which live and die with them.

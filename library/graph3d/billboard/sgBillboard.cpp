@@ -61,6 +61,7 @@ bool sgBillboard::LoadSettings(const qkString& path)
     m_Size = settings.m_Size;
     // The control knows kinds 0 to 2; any other is the additive kind 0.
     m_ShaderKind = settings.m_BlendKind >= 0 && settings.m_BlendKind < 3 ? uint32_t(settings.m_BlendKind) : 0u;
+    PassMaskChanged();
     Invalidate();
     if (colourPath.IsEmpty())
         return false;

@@ -40,6 +40,7 @@ public:
     // Writes the six vertices (two triangles) at vertex first of the locked buffer.
     void WriteVertices(qgVBDx& buffer, uint32_t first) const;
 
+    // Set before the node is attached to a graph; once attached, PassMaskChanged follows a change.
     uint32_t m_ShaderKind = 0;
     boost::shared_ptr<qgTextureDx> m_Texture;
     int32_t m_BatchIndex = -1;
