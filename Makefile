@@ -43,6 +43,9 @@ test-release: deps
 	cmake $(CMAKE_COMMON) -B build/test-release -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build/test-release -j $(JOBS) --target test_tools test_programs_simrun
 	cd build/test-release && ctest --output-on-failure -j $(JOBS) --timeout 300 -R '^(test_tools|test_programs_simrun)'
+	@# The pinned runs whole: every tick of the tiny, S and M cities and their saves, as the fixtures keep them.
+	cd build/test-release/tests && ./test_programs_simrun --gtest_also_run_disabled_tests \
+		--gtest_filter='SimrunPinnedHashesTest.DISABLED_*'
 	build/test-release/bin/simrun --city tiny --ticks 1215 --hash-every 1 --data data >build/test-release/hashes.txt 2>build/test-release/hashes.err
 	@# With the debug build of make test beside it, the tiny city's state hash agrees at every tick.
 	if [ -x build/test/bin/simrun ]; then \
