@@ -222,7 +222,7 @@ void shdFXComposite::ActivateParameters(uint32_t)
     }
 }
 
-void shdFXComposite::Copy(const shdFXShader& other)
+void shdFXComposite::Copy(const shdShader& other)
 {
     shdFXShader::Copy(other);
     const auto* composite = dynamic_cast<const shdFXComposite*>(&other);

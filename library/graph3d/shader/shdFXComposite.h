@@ -48,7 +48,7 @@ public:
 
     shdShader* NewInstance() const override;
     uint32_t Begin(qgRenderContext* context) override;
-    void Copy(const shdFXShader& other) override;
+    void Copy(const shdShader& other) override;
     void Dump(qkString& out) const override;
     void InitTechnique() override;
     void BindParameters() override;
