@@ -17,8 +17,6 @@ qkSHARED_DECLARE(fxClearFloatSurface);
 
 namespace {
 
-constexpr const char* NORMAL_MAP_FILE = "Data/Shader/fxGrayscaleToNormalMap.fx";
-
 qgDeviceListener* MakeForEngine()
 {
     return qkNEW(qkMEM_CAT_DEFAULT, fxEngine);
@@ -56,14 +54,11 @@ fxEngine::fxEngine()
         m_Listening = true;
     }
     // The layers the engine owns are initialised in their order as they join (AddEffect); the normal-map
-    // effect and the float clear are made here, each loading its effect file.
+    // effect and the float clear are made here.
     m_NormalMap = qkSHARED_NEW(qkMEM_CAT_DEFAULT, fxGrayscaleToNormalMap);
     if (m_NormalMap && engine != nullptr && engine->IsStarted())
     {
-        m_NormalMap->Create();
-        // The program's shader folder holds the effect; elsewhere (tests, tools) the effect is not made.
-        if (qkFileExists(qkString(NORMAL_MAP_FILE), true))
-            m_NormalMap->CreateEffect(NORMAL_MAP_FILE);
+        m_NormalMap->Init();
     }
     m_ClearFloatSurface = qkSHARED_NEW(qkMEM_CAT_DEFAULT, fxClearFloatSurface);
 }
@@ -155,10 +150,11 @@ void fxEngine::ReleaseAll()
         target->SetFree();
 }
 
-void fxEngine::ConvertGrayscaleToNormalMap(fxRenderTarget& destination, const fxRenderTarget& source)
+void fxEngine::ConvertGrayscaleToNormalMap(const boost::shared_ptr<fxRenderTarget>& destination,
+                                           const boost::shared_ptr<fxRenderTarget>& source)
 {
-    if (m_NormalMap && m_NormalMap->GetEffect() != nullptr)
-        m_NormalMap->Copy(destination, source.GetTexture());
+    if (m_NormalMap && destination && source)
+        m_NormalMap->Convert(destination, source);
 }
 
 void fxEngine::SetFloatClearColor(float r, float g, float b, float a)
@@ -177,7 +173,7 @@ void fxEngine::AddEffect(fxLayer* effect)
 {
     if (effect == nullptr)
         return;
-    effect->Create();
+    effect->Init();
     m_Effects.push_back(effect);
 }
 

@@ -53,7 +53,8 @@ public:
     const std::vector<boost::shared_ptr<fxRenderTarget>>& GetPool() const { return m_Pool; }
 
     // Runs the grayscale-to-normal-map effect into the destination with the source's texture as input.
-    void ConvertGrayscaleToNormalMap(fxRenderTarget& destination, const fxRenderTarget& source);
+    void ConvertGrayscaleToNormalMap(const boost::shared_ptr<fxRenderTarget>& destination,
+                                     const boost::shared_ptr<fxRenderTarget>& source);
     // The float clear's colour, then the clear of the current render target's viewport with it.
     void SetFloatClearColor(float r, float g, float b, float a);
     void ClearFloatSurface();
