@@ -74,7 +74,7 @@ int32_t shdFXShader::GetDrawThreshold() const
     return m_Override ? m_Override->GetMaxBatchSize() : 0;
 }
 
-bool shdFXShader::LoadFile(const char* name, const pfEffectDefine* definitions, bool forceCopy)
+bool shdFXShader::LoadFile(const char* name, const pfEffectDefine* definitions, bool forceCopy, uint32_t flags)
 {
     qgEngineDx* engine = qgEngineDx::Get();
     shdFXBank* bank = shdFXBank::Get();
@@ -89,17 +89,17 @@ bool shdFXShader::LoadFile(const char* name, const pfEffectDefine* definitions, 
     const size_t slash = file.find_last_of("/\\");
     include.SetFolder(slash != std::string::npos ? file.substr(0, slash + 1).c_str() : "");
     shdFXBank::Ref effect;
-    bank->Load(effect, name, definitions, 0, &include, nullptr, forceCopy);
+    bank->Load(effect, name, definitions, flags, &include, nullptr, forceCopy);
     SetEffect(effect);
     return m_Effect != nullptr;
 }
 
-bool shdFXShader::LoadFile(const char* name, const shdFXDefines& definitions, bool forceCopy)
+bool shdFXShader::LoadFile(const char* name, const shdFXDefines& definitions, bool forceCopy, uint32_t flags)
 {
     std::vector<pfEffectDefine> list;
     for (uint32_t i = 0; i <= definitions.GetCount(); ++i)
         list.push_back({definitions.GetDefines()[i].first, definitions.GetDefines()[i].second});
-    return LoadFile(name, list.data(), forceCopy);
+    return LoadFile(name, list.data(), forceCopy, flags);
 }
 
 void shdFXShader::SetEffect(const boost::shared_ptr<pfEffect>& effect)
@@ -320,12 +320,12 @@ uint32_t shdFXShader::ApplySettings(const shdSettings& settings)
     return shdShader::ApplySettings(settings);
 }
 
-bool shdFXShader::Load(const char* fileName, const shdFXDefines& definitions, uint32_t)
+bool shdFXShader::Load(const char* fileName, const shdFXDefines& definitions, uint32_t flags)
 {
     qkPROBASE_SCOPE("shdFXShader::Load");
     {
         qkPROBASE_SCOPE("shdFXShader::LoadFile");
-        if (!LoadFile(fileName, definitions, false))
+        if (!LoadFile(fileName, definitions, false, flags))
             return false;
     }
     InitTechnique();

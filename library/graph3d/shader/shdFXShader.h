@@ -31,9 +31,10 @@ public:
 
     // Compiles the file with the definitions through the engine's effect bank (the includes are read from
     // the effect's own folder), replacing the effect held; false when it did not compile. The shader holds
-    // the bank's effect of that file and definitions, shared; with forceCopy a copy of its own.
-    bool LoadFile(const char* name, const pfEffectDefine* definitions, bool forceCopy = false);
-    bool LoadFile(const char* name, const shdFXDefines& definitions, bool forceCopy = false);
+    // the bank's effect of that file and definitions, shared; with forceCopy a copy of its own. The flags go
+    // to the effect's compilation.
+    bool LoadFile(const char* name, const pfEffectDefine* definitions, bool forceCopy = false, uint32_t flags = 0);
+    bool LoadFile(const char* name, const shdFXDefines& definitions, bool forceCopy = false, uint32_t flags = 0);
 
     // The load of an effect shader: the shared effect of the file and definitions, its technique, the
     // standard parameters' handles and the vertex declaration of its passes' inputs.

@@ -354,6 +354,19 @@ TEST_F(scaCarpetEffectTest, TheTechniqueFollowsThePixelShadersAndTheHalfFloatTex
     }
 }
 
+// The carpets keep an effect of their own; the other effect shaders share the bank's.
+TEST_F(scaCarpetEffectTest, EachCarpetEffectHoldsACopyOfItsOwn)
+{
+    shdFXCarpet first, second;
+    ASSERT_TRUE(first.LoadEffect(Effect().c_str()));
+    ASSERT_TRUE(second.LoadEffect(Effect().c_str()));
+    EXPECT_NE(first.GetEffect(), second.GetEffect());
+    shdFXShader shared;
+    ASSERT_TRUE(shared.LoadFile(Effect().c_str(), first.GetDefines()));
+    EXPECT_NE(shared.GetEffect(), first.GetEffect());
+    EXPECT_NE(shared.GetEffect(), second.GetEffect());
+}
+
 TEST_F(scaCarpetEffectTest, AnEmptyTileSetsNothingAndACopySharesTheTextures)
 {
     shdFXCarpet effect;

@@ -5,6 +5,7 @@
 #include "pfRenderDevice.h"
 #include "pfRenderSystem.h"
 #include "qgEngineDx.h"
+#include "qkMem.h"
 #include "qkStreamBin.h"
 #include "qmPlane.h"
 #include "qpPropertyManager.h"
@@ -296,6 +297,12 @@ TEST_F(tcWaterModuleDrawTest, BelowHighQualityThePlaneIsDrawnEvenWithASurfaceAnd
     ASSERT_TRUE(m_Water->GetEffect()->Load((shaders / "water.fx").string().c_str()));
     ASSERT_TRUE(m_Water->GetSurface()->GetShader()->Init((shaders / "QKWaterReflection.fx").string().c_str()));
     EXPECT_EQ(m_Water->GetEffect()->GetPassCount(), 1u);
+    // A second water shader shares the bank's effect of the file, and draws its own technique.
+    shdFXWater* other = shdFXWater::Create();
+    EXPECT_TRUE(other->Load((shaders / "water.fx").string().c_str()));
+    EXPECT_EQ(other->GetEffect(), m_Water->GetEffect()->GetEffect());
+    EXPECT_EQ(other->GetTechniqueHandle(), m_Water->GetEffect()->GetTechniqueHandle());
+    qkDELETE(other);
     const float x = m_Terrain->GetWorldSizeX();
     // The first geometry rebuild moved the surface to the map and the water level.
     EXPECT_FLOAT_EQ(m_Water->GetSurface()->GetWidthDepth()[0], x);
