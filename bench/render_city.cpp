@@ -11,8 +11,12 @@
 // with them.
 //
 // render_city [--size S|M|L]... [--frames N] [--write FOLDER] [--no-peer] [--device gl|null] [--trace FILE]
-//             [--shader base|fx] [--fires N]
+//             [--shader base|fx] [--fires N] [--post]
+//
+// With --post, the post effects alone (renderCityPost.h): tint, blur and streaks over a frame, then the lens flare
+// and its occlusion queries; gl_peer --post draws the same passes.
 #include "pfWindowSystem.h"
+#include "renderCityPost.h"
 #include "renderCityScene.h"
 #include "renderCityShaded.h"
 
@@ -358,6 +362,7 @@ int main(int argc, char** argv)
     std::string only;
     std::string shader;
     uint32_t fires = 0;
+    bool post = false;
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
@@ -383,13 +388,17 @@ int main(int argc, char** argv)
             shader = argv[++i];
         else if (arg == "--fires" && i + 1 < argc)
             fires = uint32_t(std::max(1, std::atoi(argv[++i])));
+        else if (arg == "--post")
+            post = true;
         else
         {
             std::fprintf(stderr, "usage: render_city [--size S|M|L]... [--frames N] [--write FOLDER] [--no-peer] "
-                                 "[--device gl|null] [--trace FILE] [--shader base|fx] [--fires N]\n");
+                                 "[--device gl|null] [--trace FILE] [--shader base|fx] [--fires N] [--post]\n");
             return 2;
         }
     }
+    if (post)
+        return rcCity::RunPost(frames, peer, only);
     if (sizes.empty())
         for (const rcCity::Size& size : rcCity::kSizes)
             sizes.push_back(&size);
