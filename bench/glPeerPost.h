@@ -91,13 +91,15 @@ inline double Percentile(std::vector<double> values, double p)
     return values[std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5))];
 }
 
-inline GLuint Texture(uint32_t width, uint32_t height, const std::vector<uint32_t>* pixels)
+// A texture of the size, RGBA8 or (as the engine loads the flare's pictures) compressed DXT5.
+inline GLuint Texture(uint32_t width, uint32_t height, const std::vector<uint32_t>* pixels, bool dxt5 = false)
 {
+    constexpr GLint compressedDxt5 = 0x83F3; // GL_COMPRESSED_RGBA_S3TC_DXT5_EXT
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(width), GLsizei(height), 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                 pixels != nullptr ? pixels->data() : nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, dxt5 ? compressedDxt5 : GL_RGBA8, GLsizei(width), GLsizei(height), 0, GL_BGRA,
+                 GL_UNSIGNED_BYTE, pixels != nullptr ? pixels->data() : nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -135,7 +137,7 @@ inline int Run(uint32_t frames)
         glBindFramebuffer(GL_FRAMEBUFFER, buffers[i]);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, targets[i], 0);
     }
-    // The flare's three 128 x 128 textures: a glow and two rings.
+    // The flare's three 128 x 128 textures: a glow and two rings, compressed as the engine's.
     GLuint flareTextures[3];
     for (int t = 0; t < 3; ++t)
     {
@@ -149,7 +151,7 @@ inline int Run(uint32_t frames)
                 const float a = t == 0 ? (1 - d) * (1 - d) : std::exp(-(d - r) * (d - r) * 100.0f);
                 round[y * 128 + x] = uint32_t(a * 255.0f) << 24 | 0xFFF0D0u;
             }
-        flareTextures[t] = Texture(128, 128, &round);
+        flareTextures[t] = Texture(128, 128, &round, true);
     }
     // The quad, the flare's triangle and the disc's fan.
     const float quad[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
@@ -176,16 +178,42 @@ inline int Run(uint32_t frames)
     glGenQueries(2, queries);
     bool pending = false;
     GLuint visible = 0, total = 1;
-    // 20 glow elements along the line and 7 rings, as the flare places them.
-    const float axes[27] = {1.00f, 1.01f, 0.99f, 1.02f, 0.98f, 1.03f,  0.97f,  1.04f,  0.96f,
-                            1.05f, 0.95f, 1.0f,  1.01f, 0.99f, 1.02f,  0.98f,  1.03f,  0.97f,
-                            1.04f, 0.96f, 0.75f, 0.5f,  0.25f, -0.25f, -0.75f, -1.25f, -2.0f};
+    // The flare's elements as it builds them: 20 from its own generator (the classic 15-bit one from state 1), then
+    // the 7 fixed rings; each frame placed, scaled and faded as its ElementUpdate does.
+    struct Element
+    {
+        float m_Rotation, m_Axis, m_ScaleEdge, m_ScaleCentre, m_AlphaEdge, m_AlphaCentre;
+        int m_Texture;
+    };
+    std::vector<Element> elements;
+    uint32_t state = 1;
+    auto next = [&state]() {
+        state = state * 214013u + 2531011u;
+        return (float((state >> 16) & 0x7FFFu) / 32767.0f - 0.5f) * 2.0f;
+    };
+    float randoms[20][5];
+    for (auto& row : randoms)
+        for (float& value : row)
+            value = next();
+    for (const auto& d : randoms)
+        elements.push_back(
+            {d[0], d[1] * 0.05f + 1.0f, 1.0f, d[2] * 0.5f + 2.0f, d[3] * 0.2f + 0.4f, d[4] * 0.1f + 0.9f, 0});
+    const Element fixed[7] = {{1, 0.75f, 0.5f, 1.0f, 0, 1.5f, 2},  {1, 0.5f, 0.5f, 0.75f, 0, 1.5f, 2},
+                              {1, 0.25f, 0.5f, 1.0f, 0, 1.5f, 2},  {1, -0.25f, 2.25f, 0.75f, 0, 0.75f, 2},
+                              {1, -0.75f, 3.0f, 1.0f, 0, 0.5f, 1}, {1, -1.25f, 3.5f, 1.25f, 0, 0.5f, 1},
+                              {1, -2.0f, 5.0f, 2.0f, 0, 0.5f, 1}};
+    elements.insert(elements.end(), fixed, fixed + 7);
     std::vector<double> times;
     double drawCalls = 0;
     for (uint32_t f = 0; f < frames; ++f)
     {
         const auto start = std::chrono::steady_clock::now();
         uint32_t draws = 0;
+        // The frame cleared, colour and depth, as the engine's frame starts.
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(frameBuffer));
+        glClearColor(0, 0, 0, 1);
+        glClearDepth(1.0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
         glDepthMask(GL_FALSE);
@@ -206,6 +234,9 @@ inline int Run(uint32_t frames)
         for (int p = 0; p < 3; ++p)
         {
             glBindFramebuffer(GL_FRAMEBUFFER, GLuint(passes[p].m_Target));
+            // The two targets are cleared as the layer's Apply and the blur's target clear them.
+            if (p < 2)
+                glClear(GL_COLOR_BUFFER_BIT);
             glUseProgram(passes[p].m_Program);
             glUniform2fv(glGetUniformLocation(passes[p].m_Program, "uTaps"), 4, passes[p].m_Taps);
             glActiveTexture(GL_TEXTURE0);
@@ -230,14 +261,14 @@ inline int Run(uint32_t frames)
         glBindVertexArray(arrays[1]);
         const GLint rotation = glGetUniformLocation(flare, "uRotation"), place = glGetUniformLocation(flare, "uPlace"),
                     alpha = glGetUniformLocation(flare, "uAlpha");
-        for (int e = 0; e < 27; ++e)
+        for (const Element& e : elements)
         {
-            const float x = axes[e] * sunX, y = axes[e] * sunY, angle = std::atan2(y, x);
+            const float x = e.m_Axis * sunX, y = e.m_Axis * sunY, angle = std::atan2(y, x) * e.m_Rotation;
             const float turn[4] = {std::cos(angle), std::sin(angle), -std::sin(angle), std::cos(angle)};
-            glBindTexture(GL_TEXTURE_2D, flareTextures[e < 20 ? 0 : (e < 24 ? 2 : 1)]);
+            glBindTexture(GL_TEXTURE_2D, flareTextures[e.m_Texture]);
             glUniformMatrix2fv(rotation, 1, GL_FALSE, turn);
-            glUniform3f(place, x, y, 1.0f + t);
-            glUniform1f(alpha, (0.4f + 0.5f * t) * (1.0f - occlusion));
+            glUniform3f(place, x, y, e.m_ScaleEdge + (e.m_ScaleCentre - e.m_ScaleEdge) * t);
+            glUniform1f(alpha, (1.0f - occlusion) * (e.m_AlphaEdge + (e.m_AlphaCentre - e.m_AlphaEdge) * t));
             glDrawArrays(GL_TRIANGLES, 0, 3);
             ++draws;
         }
