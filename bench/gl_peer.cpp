@@ -9,8 +9,11 @@
 // writes), as the engine's two-pass shader draws them; with --shader fx one lit program draws them, the eight
 // lights of the folder's "lights.bin" in object space set as uniforms per object.
 //
+// With --post (glPeerPost.h), no folder: the post passes and the flare of render_city --post.
+//
 // gl_peer [--frames N] [--shader base|fx] FOLDER: prints its frame times, draws, triangles and state changes, and a
 // line "figures p50 p99 max draws triangles states" that render_city reads. Without a folder it says so and ends.
+#include "glPeerPost.h"
 #include "vhBenchGL.h"
 
 #include <algorithm>
@@ -466,6 +469,7 @@ int main(int argc, char** argv)
     uint32_t frames = 0;
     std::string folder;
     std::string shader;
+    bool post = false;
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
@@ -473,9 +477,13 @@ int main(int argc, char** argv)
             frames = uint32_t(std::max(1, std::atoi(argv[++i])));
         else if (arg == "--shader" && i + 1 < argc)
             shader = argv[++i];
+        else if (arg == "--post")
+            post = true;
         else
             folder = arg;
     }
+    if (post)
+        return glPeerPost::Run(std::max(frames, 1u));
     if (folder.empty())
     {
         std::printf("gl_peer: no folder given; render_city writes its city and runs gl_peer on it\n");

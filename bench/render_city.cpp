@@ -14,9 +14,13 @@
 // optimal, delta, wire, filled); gl_peer runs the effect shader mode beside it.
 //
 // render_city [--size S|M|L]... [--frames N] [--write FOLDER] [--no-peer] [--device gl|null] [--trace FILE]
-//             [--shader base|fx] [--fires N] [--perfview MODE]
+//             [--shader base|fx] [--fires N] [--perfview MODE] [--post]
+//
+// With --post, the post effects alone (renderCityPost.h): tint, blur and streaks over a frame, then the lens flare
+// and its occlusion queries; gl_peer --post draws the same passes.
 #include "pfWindowSystem.h"
 #include "renderCityPerfView.h"
+#include "renderCityPost.h"
 #include "renderCityScene.h"
 #include "renderCityShaded.h"
 
@@ -365,6 +369,7 @@ int main(int argc, char** argv)
     uint32_t fires = 0;
     std::string perfView;
     rcCity::PerfViewer::Mode perfMode = rcCity::PerfViewer::Mode::DrawCalls;
+    bool post = false;
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
@@ -395,14 +400,19 @@ int main(int argc, char** argv)
             perfView = argv[++i];
             shader = "fx";
         }
+        else if (arg == "--post")
+            post = true;
         else
         {
             std::fprintf(stderr, "usage: render_city [--size S|M|L]... [--frames N] [--write FOLDER] [--no-peer] "
                                  "[--device gl|null] [--trace FILE] [--shader base|fx] [--fires N] "
-                                 "[--perfview drawcalls|optimal|delta|wire|filled]\n");
+                                 "[--perfview drawcalls|optimal|delta|wire|filled] [--post]
+");
             return 2;
         }
     }
+    if (post)
+        return rcCity::RunPost(frames, peer, only);
     if (sizes.empty())
         for (const rcCity::Size& size : rcCity::kSizes)
             sizes.push_back(&size);

@@ -712,6 +712,8 @@ int32_t qgEngineDx::CreateDevice()
     m_Device = created;
     qkREPORT(qkERR_TRACE, "Begin3D CreateDevice Success");
     m_TextureMemAtCreation = m_Device->GetAvailableTextureMem();
+    if (m_Stats != nullptr)
+        m_Stats->MakeQueries();
     if (m_Config.m_Windowed && m_Window != nullptr)
         pfShowWindow(static_cast<pfWnd>(m_Window), pfSW_SHOW);
     m_Device->GetDeviceCaps(m_Caps);

@@ -55,7 +55,8 @@ public:
     // The queries are released at a device loss and made again at a reset (each is counted).
     void OnLostDevice();
     void OnResetDevice();
-    // Makes the queries on the engine's device: the engine makes them on its first device, and each reset again.
+    // Makes the queries on the engine's device: the engine makes them on its first device and on every device it
+    // creates, and each reset again.
     void MakeQueries();
     uint32_t GetLossCount() const { return m_Losses; }
     uint32_t GetResetCount() const { return m_Resets; }

@@ -108,7 +108,7 @@ TEST_F(fxLensFlareTest, TheGeneratorStartsAtOneAndTheFirstRandomElementIsPinned)
     }
 }
 
-TEST_F(fxLensFlareTest, TheProcesssGeneratorGivesASecondFlareOtherElements)
+TEST_F(fxLensFlareTest, TheProcessGeneratorGivesASecondFlareOtherElements)
 {
     fxLensFlare a, b;
     a.BuildElements();

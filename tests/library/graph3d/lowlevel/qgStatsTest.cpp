@@ -1,6 +1,7 @@
 // Tests of the statistics overlay: its parts and their places, the published switches, the log and the queries.
 #include "qgStats.h"
 #include "pfRenderDevice.h"
+#include "pfRenderSystem.h"
 #include "qgDrawRecord.h"
 #include "qgEngineDx.h"
 #include "qgFontDx.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -329,3 +331,34 @@ TEST_F(qgStatsPropertyTest, RegistrationPutsTheSetsInTheRegistryOnce)
 }
 
 } // namespace
+
+// The overlay's two queries are made again on the device that Begin3D starts, before any reset: the started
+// device's answers reach them (its vertex statistics and its resources), not the first stand-in's.
+TEST(qgStatsStartedDeviceTest, TheQueriesAreMadeOnTheStartedDeviceAtItsCreation)
+{
+    pfNullMachine machine = pfDefaultNullMachine();
+    const uint32_t primitives[2] = {777, 0};
+    std::vector<uint8_t> bytes(8);
+    std::memcpy(bytes.data(), primitives, 8);
+    machine.m_Control->m_QueryAnswers[6] = {bytes, 0};
+    qgEngineDx* engine = qgEngineDx::Create();
+    engine->UseNullMachine(machine);
+    ASSERT_TRUE(engine->InitDirect3D() && engine->Begin3D(nullptr));
+    qgVertexStatsQuery* vertices = engine->GetStats()->GetVertexStatsQuery();
+    ASSERT_TRUE(vertices->IsCreated());
+    vertices->IssueBegin();
+    vertices->IssueEnd();
+    ASSERT_TRUE(vertices->GetData());
+    EXPECT_EQ(vertices->GetRenderedTriangles(), 777u);
+    EXPECT_EQ(vertices->GetExtraClippingTriangles(), 0u);
+    // The resource statistics count the started device's buffers.
+    qgResourceManagerQuery* resources = engine->GetStats()->GetResourceQuery();
+    pfRenderBuffer* buffer = nullptr;
+    const uint32_t before = engine->GetDevice().GetBufferCount(false);
+    ASSERT_EQ(engine->GetDevice().CreateVertexBuffer(64, 0, 0, pfD3DPOOL_MANAGED, buffer), pfD3D_OK);
+    resources->IssueEnd();
+    ASSERT_TRUE(resources->GetData());
+    EXPECT_EQ(resources->GetStats(6).m_TotalManaged, before + 1);
+    engine->GetDevice().ReleaseBuffer(buffer);
+    qgEngineDx::Destroy();
+}
