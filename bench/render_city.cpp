@@ -10,9 +10,13 @@
 // from the sample data's particle files, stepped and drawn each frame): the null device runs the city without and
 // with them.
 //
+// With --materials, the meshes alone through the fixed-function shaders of the sample materials (in turn); gl_peer
+// draws them with one lit, textured program and the same pictures.
+//
 // render_city [--size S|M|L]... [--frames N] [--write FOLDER] [--no-peer] [--device gl|null] [--trace FILE]
-//             [--shader base|fx] [--fires N]
+//             [--shader base|fx] [--materials] [--fires N]
 #include "pfWindowSystem.h"
+#include "renderCityMaterials.h"
 #include "renderCityScene.h"
 #include "renderCityShaded.h"
 
@@ -381,12 +385,14 @@ int main(int argc, char** argv)
         else if (arg == "--shader" && i + 1 < argc &&
                  (std::strcmp(argv[i + 1], "base") == 0 || std::strcmp(argv[i + 1], "fx") == 0))
             shader = argv[++i];
+        else if (arg == "--materials")
+            shader = "materials";
         else if (arg == "--fires" && i + 1 < argc)
             fires = uint32_t(std::max(1, std::atoi(argv[++i])));
         else
         {
             std::fprintf(stderr, "usage: render_city [--size S|M|L]... [--frames N] [--write FOLDER] [--no-peer] "
-                                 "[--device gl|null] [--trace FILE] [--shader base|fx] [--fires N]\n");
+                                 "[--device gl|null] [--trace FILE] [--shader base|fx] [--materials] [--fires N]\n");
             return 2;
         }
     }
@@ -399,7 +405,9 @@ int main(int argc, char** argv)
                 frames);
     if (!shader.empty())
         std::printf("shader mode %s: the meshes alone, each through %s\n", shader.c_str(),
-                    shader == "fx" ? "an effect shader lit by 8 lights" : "a two-pass shdShader");
+                    shader == "fx"          ? "an effect shader lit by 8 lights"
+                    : shader == "materials" ? "a sample material's fixed-function shader"
+                                            : "a two-pass shdShader");
     for (const rcCity::Size* size : sizes)
     {
         const rcCity::Scene scene = rcCity::MakeScene(*size, shader.empty());
@@ -431,6 +439,8 @@ int main(int argc, char** argv)
         const rcCity::ShadedViewer::Mode mode =
             shader == "fx" ? rcCity::ShadedViewer::Mode::Effect : rcCity::ShadedViewer::Mode::Base;
         auto run = [&](const char* device, const std::string& to) {
+            if (shader == "materials")
+                return rcCity::RunMaterials<Figures>(scene, device, frames, to);
             return shader.empty() ? RunEngine(scene, device, frames, to) : RunShaded(scene, device, frames, mode);
         };
         const Figures gl = only != "null" ? run("gl", folder) : Figures();

@@ -94,11 +94,22 @@ const shdTexmapBitmap* BitmapOf(const shdStdmatSlot& slot, bool blendToo)
     return nullptr;
 }
 
-// The file names of a bitmap's frames, under the folder.
+// Frame names carry their number in three digits: a movie has at most 1,000 frames.
+constexpr uint32_t kMaxMovieFrames = 1000;
+
+// The file names of a bitmap's frames, under the folder; a count above the names' reach is reported and cut
+// there, so that a crafted count cannot make the builder load frames without end.
 qkVString FramesOf(const shdTexmapBitmap& map, const qkString& folder)
 {
     qkVString names;
-    for (uint32_t frame = 0; frame < map.m_FrameCount; ++frame)
+    uint32_t frames = map.m_FrameCount;
+    if (frames > kMaxMovieFrames)
+    {
+        qkREPORT(qkERR_CORRUPT_DATA, "shdStdmatLoader: map <%s> of %u frames, the first %u taken",
+                 map.GetName().c_str(), frames, kMaxMovieFrames);
+        frames = kMaxMovieFrames;
+    }
+    for (uint32_t frame = 0; frame < frames; ++frame)
     {
         qkString name;
         map.GetFrameFileName(name, frame);

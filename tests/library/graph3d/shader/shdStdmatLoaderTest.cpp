@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <limits>
@@ -500,4 +501,22 @@ TEST_F(shdStdmatLoaderTest, WithAShaderContextTheShaderHoldsTheSubMeshsBuffers)
     ASSERT_EQ(result->GetVertexBuffers().size(), 1u);
     ASSERT_EQ(result->GetIndexBuffers().size(), 1u);
     EXPECT_EQ(result->GetEndIndex(), 6u);
+}
+
+TEST_F(shdStdmatLoaderTest, MoviesOfFramesAreBuiltAndACraftedFrameCountIsCutAtTheNamesReach)
+{
+    shdStdmat material;
+    PutBitmap(material, 0, "wall.bmp", "wall").m_FrameCount = 3;
+    PutBitmap(material, 4, "glow.bmp", "glow").m_FrameCount = 0x40000000;
+    shdLoader::Ref result;
+    qkStringTestReports reports(qkERR_CORRUPT_DATA);
+    shdStdmatLoader(nullptr).Build(result, material, nullptr);
+    // The self-illumination's frames as alpha with the diffuse frames as colour: one texture a frame.
+    EXPECT_EQ(result->GetPass(0)->GetStage(1)->GetFrames().size(), 1000u);
+    // (The missing pictures are reported too.)
+    EXPECT_EQ(std::count_if(reports.Messages().begin(), reports.Messages().end(),
+                            [](const std::string& m) {
+                                return m.find("<glow> of 1073741824 frames, the first 1000 taken") != std::string::npos;
+                            }),
+              1);
 }
