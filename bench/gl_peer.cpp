@@ -9,6 +9,9 @@
 // writes), as the engine's two-pass shader draws them; with --shader fx one lit program draws them, the eight
 // lights of the folder's "lights.bin" in object space set as uniforms per object.
 //
+// With --shader materials one lit, textured program draws them with the pictures of "materials.bin" (render_city's
+// --materials).
+//
 // With --post (glPeerPost.h), no folder: the post passes and the flare of render_city --post.
 //
 // gl_peer [--frames N] [--shader base|fx] FOLDER: prints its frame times, draws, triangles and state changes, and a
@@ -464,6 +467,8 @@ double Percentile(std::vector<double> values, double p)
 
 } // namespace
 
+#include "glPeerMaterials.h"
+
 int main(int argc, char** argv)
 {
     uint32_t frames = 0;
@@ -502,6 +507,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "gl_peer: no OpenGL 3.3 context\n");
         return 1;
     }
+    if (shader == "materials")
+        return RunMaterialsPeer(city, folder, frames);
     const bool twice = shader == "base", lit = shader == "fx";
     std::vector<Light> lights;
     if (lit && !ReadLights(folder, lights))

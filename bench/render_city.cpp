@@ -13,12 +13,16 @@
 // With --perfview MODE, the effect shader mode's meshes under the performance view in that mode (drawcalls,
 // optimal, delta, wire, filled); gl_peer runs the effect shader mode beside it.
 //
+// With --materials, the meshes alone through the fixed-function shaders of the sample materials (in turn); gl_peer
+// draws them with one lit, textured program and the same pictures.
+//
 // render_city [--size S|M|L]... [--frames N] [--write FOLDER] [--no-peer] [--device gl|null] [--trace FILE]
-//             [--shader base|fx] [--fires N] [--perfview MODE] [--post]
+//             [--shader base|fx] [--materials] [--fires N] [--perfview MODE] [--post]
 //
 // With --post, the post effects alone (renderCityPost.h): tint, blur and streaks over a frame, then the lens flare
 // and its occlusion queries; gl_peer --post draws the same passes.
 #include "pfWindowSystem.h"
+#include "renderCityMaterials.h"
 #include "renderCityPerfView.h"
 #include "renderCityPost.h"
 #include "renderCityScene.h"
@@ -393,6 +397,8 @@ int main(int argc, char** argv)
         else if (arg == "--shader" && i + 1 < argc &&
                  (std::strcmp(argv[i + 1], "base") == 0 || std::strcmp(argv[i + 1], "fx") == 0))
             shader = argv[++i];
+        else if (arg == "--materials")
+            shader = "materials";
         else if (arg == "--fires" && i + 1 < argc)
             fires = uint32_t(std::max(1, std::atoi(argv[++i])));
         else if (arg == "--perfview" && i + 1 < argc && rcCity::PerfViewer::ParseMode(argv[i + 1], perfMode))
@@ -405,9 +411,8 @@ int main(int argc, char** argv)
         else
         {
             std::fprintf(stderr, "usage: render_city [--size S|M|L]... [--frames N] [--write FOLDER] [--no-peer] "
-                                 "[--device gl|null] [--trace FILE] [--shader base|fx] [--fires N] "
-                                 "[--perfview drawcalls|optimal|delta|wire|filled] [--post]
-");
+                                 "[--device gl|null] [--trace FILE] [--shader base|fx] [--materials] [--fires N] "
+                                 "[--perfview drawcalls|optimal|delta|wire|filled] [--post]\n");
             return 2;
         }
     }
@@ -422,7 +427,9 @@ int main(int argc, char** argv)
                 frames);
     if (!shader.empty())
         std::printf("shader mode %s: the meshes alone, each through %s\n", shader.c_str(),
-                    shader == "fx" ? "an effect shader lit by 8 lights" : "a two-pass shdShader");
+                    shader == "fx"          ? "an effect shader lit by 8 lights"
+                    : shader == "materials" ? "a sample material's fixed-function shader"
+                                            : "a two-pass shdShader");
     if (!perfView.empty())
         std::printf("performance view %s over the effect shaders (gl_peer draws the effect shader mode)\n",
                     perfView.c_str());
@@ -457,6 +464,8 @@ int main(int argc, char** argv)
         const rcCity::ShadedViewer::Mode mode =
             shader == "fx" ? rcCity::ShadedViewer::Mode::Effect : rcCity::ShadedViewer::Mode::Base;
         auto run = [&](const char* device, const std::string& to) {
+            if (shader == "materials")
+                return rcCity::RunMaterials<Figures>(scene, device, frames, to);
             return shader.empty()     ? RunEngine(scene, device, frames, to)
                    : perfView.empty() ? RunShaded(scene, device, frames, mode)
                                       : RunShaded<rcCity::PerfViewer>(scene, device, frames, perfMode);

@@ -312,3 +312,48 @@ TEST_F(TexmakeTool, RefusesAMissingOrForeignMaterial)
     EXPECT_NE(foreign.m_Errors.find("is no material file"), std::string::npos) << foreign.m_Errors;
     EXPECT_EQ(Run({"samples"}).m_Exit, 2);
 }
+
+// The sample materials are what the tool makes, byte for byte, and each holds the maps of its kind.
+TEST_F(TexmakeTool, MakesTheSampleMaterialsOfEachKind)
+{
+    const vhRunResult run = Run({"materials", "made"});
+    ASSERT_EQ(run.m_Exit, 0) << run.m_Errors;
+    const fs::path data = fs::path(VH_DATA_DIR) / "Mesh" / "Materials";
+    struct Case
+    {
+        const char* name;
+        int32_t kinds[5]; // the map kinds of slots 0, 1, 3 and 4 (-1 empty), the mode
+    };
+    const Case cases[] = {
+        {"Colour", {-1, -1, -1, -1, 0}},      {"Diffuse", {0, -1, -1, -1, 0}},   {"Opacity", {0, 0, -1, -1, 0}},
+        {"Cutout", {0, 0, -1, -1, 0}},        {"Additive", {0, -1, -1, -1, 1}},  {"LightMap", {0, -1, -1, 0, 0}},
+        {"VertexColour", {2, -1, -1, -1, 0}}, {"Reflection", {0, -1, 4, -1, 0}}, {"Composite", {5, -1, -1, -1, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string file = std::string(c.name) + ".stdmat";
+        EXPECT_EQ(Bytes(m_Root / "made" / "Shaders" / file), Bytes(data / "Shaders" / file));
+        qkStreamBin stream;
+        ASSERT_TRUE(stream.Open((m_Root / "made" / "Shaders" / file).string().c_str()));
+        stream.SetMode(qkSTREAM_MODE_READ);
+        shdStdmat material;
+        ASSERT_TRUE(material.Serialize(stream));
+        const uint32_t slots[4] = {0, 1, 3, 4};
+        for (uint32_t i = 0; i < 4; ++i)
+        {
+            const shdStdmatSlot& slot = material.m_Slots[slots[i]];
+            EXPECT_EQ(slot.m_Map ? int32_t(slot.m_Map->GetKind()) : -1, c.kinds[i]) << "slot " << slots[i];
+        }
+        EXPECT_EQ(int32_t(material.m_Value10), c.kinds[4]);
+    }
+    for (const char* picture : {"checker.tga", "opacity.tga", "glow.tga", "lightmap.tga", "env_rt.png", "env_dn.png",
+                                "layer0.tga", "layer3.tga"})
+    {
+        SCOPED_TRACE(picture);
+        uint32_t type = 0, sampleType = 0;
+        const std::vector<uint8_t> made = Pixels(m_Root / "made" / "Textures" / picture, type);
+        EXPECT_FALSE(made.empty());
+        EXPECT_EQ(Pixels(data / "Textures" / picture, sampleType), made);
+    }
+}

@@ -16,6 +16,7 @@
 #include "shdStdmat.h"
 #include "shdTexmapBitmap.h"
 #include "shdTexmapCube.h"
+#include "texmakeMaterials.h"
 
 #include <cmath>
 #include <cstdint>
@@ -38,6 +39,7 @@ const qkProgramUsage
             "       texmake lights FOLDER\n"
             "       texmake flare FOLDER\n"
             "       texmake water FOLDER\n"
+            "       texmake materials FOLDER\n"
             "       texmake load [--cache FOLDER] DATA MATERIAL\n"
             "samples writes rock.tga (a rock picture with an alpha picture), the sky box faces sky_rt.png,\n"
             "sky_lf.png, sky_bk.png, sky_fr.png, sky_up.png and sky_dn.png, and rock.stdmat, the material of\n"
@@ -65,7 +67,12 @@ const qkProgramUsage
             "water writes the water's textures into FOLDER: wavesbump.dds (128 x 128 A8R8G8B8, the normals of\n"
             "waves that tile, x, y and z in red, green and blue around 128), Foam.tga (128 x 128 white foam\n"
             "streaks on light grey) and FoamAlpha.tga (128 x 128 grey, the foam's strength: bright streaks\n"
-            "over a dim ground, the shore foam's alpha).\n");
+            "over a dim ground, the shore foam's alpha).\n"
+            "materials writes the sample standard materials into FOLDER/Shaders (Colour, Diffuse, Opacity (opacity\n"
+            "1.0), Cutout (opacity 0.5), Additive (mode 1), LightMap (a light map on channel 2), VertexColour,\n"
+            "Reflection (a cube) and Composite (four layers with alpha), each NAME.stdmat) and their pictures\n"
+            "into FOLDER/Textures: checker.tga, opacity.tga, glow.tga, lightmap.tga, env_rt.png to env_dn.png and\n"
+            "layer0.tga to layer3.tga.\n");
 
 const char* const s_Faces[6] = {"_rt", "_lf", "_bk", "_fr", "_up", "_dn"};
 
@@ -838,6 +845,14 @@ int main(int argc, char** argv)
         return Water(words[1]);
     if (words.size() == 2 && std::strcmp(words[0], "ground") == 0 && cache == nullptr)
         return Grounds(words[1]);
+    if (words.size() == 2 && std::strcmp(words[0], "materials") == 0 && cache == nullptr)
+    {
+        if (!texmakeMaterials(words[1]))
+            return qkEXIT_FAILED;
+        std::printf("texmake: %s: %u materials in Shaders, their pictures in Textures\n", words[1],
+                    texmakeMaterialCount());
+        return qkEXIT_DONE;
+    }
     if (words.size() == 3 && std::strcmp(words[0], "load") == 0)
         return Load(words[1], words[2], cache);
     return s_Usage.Wrong();
