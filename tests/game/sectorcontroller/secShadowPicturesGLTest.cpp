@@ -18,6 +18,7 @@
 #include "qgSurface.h"
 #include "qkFileSystem.h"
 #include "qkMem.h"
+#include "qkVString.h"
 #include "secEnvironmentHooks.h"
 #include "secGeneralHooks.h"
 #include "secGraphModule.h"
