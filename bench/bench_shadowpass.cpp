@@ -1,12 +1,14 @@
 // Benchmark of the sun's shadow pass over a large city (20,000 objects on a 24-patch map) on the GL device
 // (llvmpipe without a GPU): the shadow pass of a frame against the main pass of the same frame, and against a
 // plain OpenGL program drawing the same casters depth-only from the same light through EGL (the physical
-// peer). Each waits for the device at the end of its frame.
+// peer); the pass runs on the depth-buffer and the float-surface paths, each with and without the trapezoid. Each waits
+// for the device at the end of its frame.
 #include "lgtLightMdl.h"
 #include "pfRenderDevice.h"
 #include "pfWindowSystem.h"
 #include "qgCamera.h"
 #include "qgEngineDx.h"
+#include "qgShadowMapCtrl.h"
 #include "qkMem.h"
 #include "qmFrustum.h"
 #include "secFrustumTest.h"
@@ -145,6 +147,8 @@ struct EngineCity
     }
 };
 
+// Argument 0: the rendering path (1 the depth-buffer path, 0 the float-surface path, an R32F map cleared to
+// the far value beside a shared depth buffer); argument 1: through the trapezoidal projection or not.
 void BM_ShadowPass(benchmark::State& state)
 {
     EngineCity city;
@@ -153,14 +157,35 @@ void BM_ShadowPass(benchmark::State& state)
         state.SkipWithError("no GL device");
         return;
     }
+    static bool s_Trapezoid = false;
+    s_Trapezoid = state.range(1) != 0;
+    secGetGeneralHooks().m_GetShadowOptions = [](secShadowOptions& options) {
+        options.m_Trapezoid = s_Trapezoid;
+        return true;
+    };
+    qgShadowMapCtrl& control = city.m_Engine->GetShadowMapCtrl();
+    control.SetRenderingPath(qgEShadowMapRenderingPath(state.range(0)));
+    if (control.GetRenderPath() != state.range(0))
+    {
+        state.SkipWithError("the device lacks the path");
+        return;
+    }
     for (auto _ : state)
     {
         city.m_Module->RenderShadowPass();
         city.m_Engine->GetDevice().Finish();
     }
     state.counters["casters"] = double(city.m_Module->GetShadowCasterCount());
+    state.counters["trapezoid"] = city.m_Module->IsTrapezoidBuilt() ? 1.0 : 0.0;
+    secGetGeneralHooks().m_GetShadowOptions = nullptr;
 }
-BENCHMARK(BM_ShadowPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShadowPass)
+    ->ArgNames({"path", "tsm"})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_MainPass(benchmark::State& state)
 {

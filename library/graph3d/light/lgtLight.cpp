@@ -1,6 +1,7 @@
 // lgtLight: the light's ids, its property template, its file loading and its shadow camera.
 #include "lgtLight.h"
 
+#include "qkBoost.h"
 #include "qkFile.h"
 #include "qkIsContainedName.h"
 #include "qkMem.h"
@@ -28,6 +29,9 @@ uint32_t lgtLight::NextUniqueId()
         s_LastUniqueId = 1;
     return s_LastUniqueId;
 }
+
+// The light holds the shadow map it drew by a slot of its own (the map belongs to the render engine).
+template class qkSharedSlot<qgShadowMap>;
 
 lgtLight::lgtLight() : m_UniqueId(NextUniqueId()) {}
 

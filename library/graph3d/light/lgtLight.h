@@ -2,11 +2,12 @@
 #pragma once
 
 #include "lgtLightMdl.h"
-#include "qkBoost.h"
+#include "qkSharedRef.h"
 
 #include <cstdint>
 
 class qgShadowMap;
+extern template class qkSharedSlot<qgShadowMap>;
 
 // The light model plus what the running engine attaches to it: a unique id (1, 2, 3 … over the process,
 // never 0) and, inherited, the device light index and the shadow map. Scene-graph light nodes own one; its
@@ -34,10 +35,10 @@ public:
     using lgtLightMdl::SetShadowMap;
     void SetShadowMap(const boost::shared_ptr<qgShadowMap>& map, const void* texture)
     {
-        m_ShadowMapRef = map;
+        m_ShadowMapRef.Set(map);
         lgtLightMdl::SetShadowMap(texture);
     }
-    const boost::shared_ptr<qgShadowMap>& GetShadowMapRef() const { return m_ShadowMapRef; }
+    const boost::shared_ptr<qgShadowMap>& GetShadowMapRef() const { return m_ShadowMapRef.Get(); }
 
     // Reads the light file (plain or in a mounted archive) into the light, then loads its texture from the
     // file's folder + "/Textures/". A file that cannot be opened is reported and leaves the light as it was;
@@ -71,5 +72,5 @@ private:
     static uint32_t NextUniqueId();
 
     uint32_t m_UniqueId;
-    boost::shared_ptr<qgShadowMap> m_ShadowMapRef;
+    qkSharedSlot<qgShadowMap> m_ShadowMapRef;
 };

@@ -25,10 +25,12 @@ void qgShadowMap::SetSize(uint32_t width, uint32_t height)
 void qgShadowMap::Create()
 {
     ReleaseResources();
-    qgEngineDx& engine = m_Controller.GetEngine();
+    if (m_Controller == nullptr)
+        return;
+    qgEngineDx& engine = m_Controller->GetEngine();
     if (!engine.IsStarted() || m_Width == 0 || m_Height == 0)
         return;
-    const bool floatPath = m_Controller.IsRenderPath0();
+    const bool floatPath = m_Controller->IsRenderPath0();
     const uint32_t usage = floatPath ? pfD3DUSAGE_RENDERTARGET : pfD3DUSAGE_DEPTHSTENCIL;
     const uint32_t format = floatPath ? pfD3DFMT_R32F : pfD3DFMT_D24X8;
     pfRenderDevice& device = engine.GetDevice();
@@ -43,9 +45,8 @@ void qgShadowMap::Create()
 
 void qgShadowMap::ReleaseResources()
 {
-    qgEngineDx& engine = m_Controller.GetEngine();
-    if (m_Texture != nullptr && engine.IsStarted())
-        engine.GetDevice().ReleaseTexture(m_Texture);
+    if (m_Texture != nullptr && m_Controller != nullptr && m_Controller->GetEngine().IsStarted())
+        m_Controller->GetEngine().GetDevice().ReleaseTexture(m_Texture);
     m_Texture = nullptr;
     m_Surface = nullptr;
     m_Desc = pfD3DSURFACE_DESC();
@@ -53,9 +54,9 @@ void qgShadowMap::ReleaseResources()
 
 bool qgShadowMap::BeginRender()
 {
-    qgEngineDx& engine = m_Controller.GetEngine();
-    if (!IsMade() || !engine.IsStarted() || m_Rendering)
+    if (m_Controller == nullptr || !IsMade() || m_Rendering || !m_Controller->GetEngine().IsStarted())
         return false;
+    qgEngineDx& engine = m_Controller->GetEngine();
     pfRenderDevice& device = engine.GetDevice();
     dispDev& wrapper = engine.GetDispDev();
     for (uint32_t stage = 0; stage < engine.GetNbTextureStages(); ++stage)
@@ -67,7 +68,7 @@ bool qgShadowMap::BeginRender()
         wrapper.PushRenderTarget(0);
         device.SetRenderTarget(0, m_Surface);
     }
-    if (!m_Controller.BeginShadow())
+    if (!m_Controller->BeginShadow())
     {
         if (floatMap)
             wrapper.PopRenderTarget(0);
@@ -100,14 +101,14 @@ bool qgShadowMap::BeginRender()
 
 void qgShadowMap::EndRender()
 {
-    qgEngineDx& engine = m_Controller.GetEngine();
-    if (!m_Rendering || !engine.IsStarted())
+    if (!m_Rendering || m_Controller == nullptr || !m_Controller->GetEngine().IsStarted())
         return;
+    qgEngineDx& engine = m_Controller->GetEngine();
     m_Rendering = false;
     dispDev& wrapper = engine.GetDispDev();
     if (IsDepthFormat(m_Desc.Format))
         wrapper.PopDepthStencil();
-    m_Controller.EndShadow();
+    m_Controller->EndShadow();
     if (IsFloatFormat(m_Desc.Format))
         wrapper.PopRenderTarget(0);
     wrapper.PopViewPort();

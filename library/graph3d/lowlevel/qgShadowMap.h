@@ -17,7 +17,7 @@ class qgShadowMapCtrl;
 class qgShadowMap
 {
 public:
-    explicit qgShadowMap(qgShadowMapCtrl& controller) : m_Controller(controller) {}
+    explicit qgShadowMap(qgShadowMapCtrl& controller) : m_Controller(&controller) {}
     virtual ~qgShadowMap();
     qgShadowMap(const qgShadowMap&) = delete;
     qgShadowMap& operator=(const qgShadowMap&) = delete;
@@ -44,6 +44,15 @@ public:
     // Restores what BeginRender saved, in reverse.
     void EndRender();
 
+    // The controller goes (with the engine) while the map is still held, by a light for one: the map has
+    // already let its texture go and is never made or drawn into again.
+    void Orphan()
+    {
+        m_Texture = nullptr;
+        m_Surface = nullptr;
+        m_Controller = nullptr;
+    }
+
     static bool IsFloatFormat(uint32_t format) { return format == pfD3DFMT_R32F || format == pfD3DFMT_R16F; }
     static bool IsDepthFormat(uint32_t format)
     {
@@ -51,7 +60,7 @@ public:
     }
 
 private:
-    qgShadowMapCtrl& m_Controller;
+    qgShadowMapCtrl* m_Controller;
     bool m_InUse = false;
     pfRenderTexture* m_Texture = nullptr;
     pfRenderSurface* m_Surface = nullptr;

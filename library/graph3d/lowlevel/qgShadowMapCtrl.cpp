@@ -50,6 +50,9 @@ void qgShadowMapCtrl::ChoosePath()
 qgShadowMapCtrl::~qgShadowMapCtrl()
 {
     ReleaseResources();
+    // Maps still held elsewhere (by a light) outlive the controller without it.
+    for (const auto& map : m_Maps)
+        map->Orphan();
     m_LastMap.reset();
     m_Maps.clear();
 }

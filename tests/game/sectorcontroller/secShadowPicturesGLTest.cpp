@@ -1,8 +1,10 @@
 // Tests of the sun's shadows drawn on the GL device: three boxes on a ground plane that receives the shadow map
 // through the shadow settings, seen from straight above, match the picture of their tops and the shadows the sun
-// casts beside them; the boxes drawn through the water's reflection (the mirrored view, the water plane clipping,
-// the half-size target) match the picture of the mirrored boxes drawn straight; headless through EGL and again in
-// a window on the test's own Xvfb.
+// casts beside them, on the depth-buffer path (the casters' depth texture compared) and on the float-surface path
+// (their depth written as an R32F map's colour, its border the float clear's far value), each with and without
+// the trapezoidal projection; the boxes drawn through the water's reflection (the mirrored view, the water plane
+// clipping, the half-size target) match the picture of the mirrored boxes drawn straight; headless through EGL and
+// again in a window on the test's own Xvfb.
 #include "pfEffect.h"
 #include "pfRenderDevice.h"
 #include "pfRenderTypes.h"
@@ -11,9 +13,12 @@
 #include "qgEngineDx.h"
 #include "qgRenderTargetDx.h"
 #include "qgRenderTextureDx.h"
+#include "qgShadowMap.h"
 #include "qgShadowMapCtrl.h"
 #include "qgSurface.h"
+#include "qkFileSystem.h"
 #include "qkMem.h"
+#include "qkVString.h"
 #include "secEnvironmentHooks.h"
 #include "secGeneralHooks.h"
 #include "secGraphModule.h"
@@ -24,6 +29,7 @@
 #include "tcTerrainController.h"
 #include "vhKeptHooks.h"
 #include "vhKeptSetting.h"
+#include "vhTestPath.h"
 #include "vhXvfbRerun.h"
 #include "wdSectorHooks.h"
 
@@ -32,6 +38,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -60,7 +67,107 @@ const char* const s_Receiver = "parameter float4x4 WorldViewProj;\n"
                                "        float lit = texture(ShadowTex, vec3(p.xy, p.z - 0.002));\n"
                                "        c = vec4(vec3(0.75294) * (0.5 + 0.5 * lit), 1.0); } } } }\n";
 
+// The float-surface path's receiver: the map holds the casters' depth as its colour, compared here.
+const char* const s_FloatReceiver = "parameter float4x4 WorldViewProj;\n"
+                                    "parameter float4x4 ShadowWorldViewProj;\n"
+                                    "parameter texture ShadowTex;\n"
+                                    "technique t { pass p {\n"
+                                    "    vertex { out vec4 vShadow; void main() {\n"
+                                    "        vec4 world = vec4(vh_Position.xyz, 1.0);\n"
+                                    "        gl_Position = WorldViewProj * world;\n"
+                                    "        vShadow = ShadowWorldViewProj * world; } }\n"
+                                    "    fragment { in vec4 vShadow; out vec4 c; void main() {\n"
+                                    "        vec3 p = vShadow.xyz / vShadow.w;\n"
+                                    "        float lit = p.z - 0.002 <= texture(ShadowTex, p.xy).r ? 1.0 : 0.0;\n"
+                                    "        c = vec4(vec3(0.75294) * (0.5 + 0.5 * lit), 1.0); } } } }\n";
+
+// With the trapezoid: the map's coordinates come through the whole chain to the trapezoid, then the map's
+// viewport; the comparison as on the path.
+std::string TrapezoidReceiver(bool floatPath)
+{
+    return std::string("parameter float4x4 WorldViewProj;\n"
+                       "parameter float4x4 Tsm;\n"
+                       "parameter float4x4 TsmViewport;\n"
+                       "parameter float4x4 ShadowWorldViewProj;\n") +
+           (floatPath ? "parameter texture ShadowTex;\n" : "parameter shadowtexture ShadowTex;\n") +
+           "technique t { pass p {\n"
+           "    vertex { out vec4 vShadow; void main() {\n"
+           "        vec4 world = vec4(vh_Position.xyz, 1.0);\n"
+           "        gl_Position = WorldViewProj * world;\n"
+           "        vShadow = TsmViewport * (Tsm * world); } }\n"
+           "    fragment { in vec4 vShadow; out vec4 c; void main() {\n"
+           "        vec3 p = vShadow.xyz / vShadow.w;\n" +
+           (floatPath ? "        float lit = p.z - 0.002 <= texture(ShadowTex, p.xy).r ? 1.0 : 0.0;\n"
+                      : "        float lit = texture(ShadowTex, vec3(p.xy, p.z - 0.002));\n") +
+           "        c = vec4(vec3(0.75294) * (0.5 + 0.5 * lit), 1.0); } } } }\n";
+}
+
+// The float-surface path's casters: their depth written as the map's colour.
+const char* const s_FloatCaster =
+    "parameter float4x4 WorldViewProj;\n"
+    "technique t { pass p {\n"
+    "    vertex { void main() { gl_Position = WorldViewProj * vec4(vh_Position.xyz, 1.0); } }\n"
+    "    fragment { out vec4 c; void main() { c = vec4(gl_FragCoord.z); } } } }\n";
+
+// How the pictures' shadows are drawn: the map's path, and whether through the trapezoid.
+struct ShadowWay
+{
+    qgEShadowMapRenderingPath m_Path;
+    bool m_Trapezoid;
+    const char* m_Name;
+};
+
+ShadowWay s_Way{qgEShadowMapRenderingPath_DEPTH_BUFFER, false, "depth buffer"};
+
 qgCamera s_PictureCamera;
+
+// The three boxes drawn by the float-surface caster effect through the matrices the shadow pass set.
+bool DrawFloatCasters(qgRenderContext&)
+{
+    qgEngineDx* engine = qgEngineDx::Get();
+    pfRenderDevice& device = engine->GetDevice();
+    pfEffect* caster = nullptr;
+    if (pfEffect::Create(device, s_FloatCaster, uint32_t(std::strlen(s_FloatCaster)), "Caster.fx", nullptr, nullptr, 0,
+                         caster, nullptr) != pfD3D_OK)
+        return false;
+    qmMatrix viewProjection;
+    viewProjection.SetProduct(engine->GetProjectionMatrix(), engine->GetViewMatrix());
+    caster->SetMatrix(caster->GetParameterByName(nullptr, "WorldViewProj"), viewProjection.GetElements());
+    const uint16_t faces[36] = {0, 1, 2, 0, 2, 3, 4, 6, 5, 4, 7, 6, 0, 4, 5, 0, 5, 1,
+                                1, 5, 6, 1, 6, 2, 2, 6, 7, 2, 7, 3, 3, 7, 4, 3, 4, 0};
+    float triangles[3][36][3];
+    for (uint32_t box = 0; box < 3; ++box)
+    {
+        float corners[8][3];
+        for (int i = 0; i < 8; ++i)
+        {
+            corners[i][0] = kCentres[box] + ((i & 1) != ((i >> 1) & 1) ? kHalf : -kHalf);
+            corners[i][1] = kCentreY + ((i & 2) != 0 ? kHalf : -kHalf);
+            corners[i][2] = kPictureGround + (i >= 4 ? kHeight3 : 0.0f);
+        }
+        for (int i = 0; i < 36; ++i)
+            std::memcpy(triangles[box][i], corners[faces[i]], sizeof triangles[box][i]);
+    }
+    pfRenderBuffer* buffer = nullptr;
+    if (device.CreateVertexBuffer(sizeof(triangles), 0, pfD3DFVF_XYZ, pfD3DPOOL_MANAGED, buffer) != pfD3D_OK)
+        return false;
+    void* data = nullptr;
+    buffer->Lock(0, 0, data, 0);
+    std::memcpy(data, triangles, sizeof(triangles));
+    buffer->Unlock();
+    device.SetFVF(pfD3DFVF_XYZ);
+    device.SetStreamSource(0, buffer, 0, 12);
+    uint32_t passes = 0;
+    caster->Begin(&passes, 0);
+    caster->BeginPass(0);
+    device.DrawPrimitive(pfD3DPT_TRIANGLELIST, 0, 36);
+    caster->EndPass();
+    caster->End();
+    device.SetStreamSource(0, nullptr, 0, 0);
+    device.ReleaseBuffer(buffer);
+    caster->Release();
+    return true;
+}
 
 // What the picture holds at a ground point: a box's top, its shadow (the top's square pushed along the sun by
 // half the height), or lit ground; `margin` tells how near an edge the point lies.
@@ -91,11 +198,18 @@ bool DrawShadowedBoxes(std::vector<uint32_t>& pixels)
     engine->SetWindowed(true);
     engine->SetWindowRect(0, 0, int32_t(kPictureWidth), int32_t(kPictureHeight));
     engine->SetFullScreenSize(int32_t(kPictureWidth), int32_t(kPictureHeight));
-    if (!engine->InitDirect3D() || !engine->Begin3D(nullptr) || std::string(engine->GetRenderSystemName()) != "gl")
+    // The folder above the sample data is searched, as the program's own folder is: the post-effect engine loads
+    // the float-surface clear of Data/Shader at the start.
+    qkGetSearchFolders().push_back(qkString(std::filesystem::path(VH_DATA_DIR).parent_path().string().c_str()));
+    const bool started = engine->InitDirect3D() && engine->Begin3D(nullptr);
+    qkGetSearchFolders().pop_back();
+    if (!started || std::string(engine->GetRenderSystemName()) != "gl")
     {
         qgEngineDx::Destroy();
         return false;
     }
+    engine->GetShadowMapCtrl().SetRenderingPath(s_Way.m_Path);
+    EXPECT_EQ(engine->GetShadowMapCtrl().GetRenderingPath(), s_Way.m_Path);
     {
         tcTerrainController terrain;
         secSectorController controller;
@@ -145,18 +259,45 @@ bool DrawShadowedBoxes(std::vector<uint32_t>& pixels)
             day.m_SunDirection[2] = -2.0f;
             return true;
         };
+        general.m_GetShadowOptions = [](secShadowOptions& options) {
+            options.m_Trapezoid = s_Way.m_Trapezoid;
+            return true;
+        };
+        if (s_Way.m_Path == qgEShadowMapRenderingPath_FLOAT_SURFACE)
+            secGetEnvironmentHooks().m_DrawShadowCasters = DrawFloatCasters;
         pfRenderDevice& device = engine->GetDevice();
         device.SetRenderState(pfD3DRS_CULLMODE, pfD3DCULL_NONE);
         module.RenderShadowPass();
-        EXPECT_EQ(module.GetShadowCasterCount(), 3u);
+        // The float path's casters are drawn by the hook, the depth path's by the graphics themselves.
+        EXPECT_EQ(module.GetShadowCasterCount(), s_Way.m_Path == qgEShadowMapRenderingPath_FLOAT_SURFACE ? 0u : 3u);
+        EXPECT_EQ(module.IsTrapezoidBuilt() || !s_Way.m_Trapezoid, true) << "the trapezoid of this view is built";
+        if (s_Way.m_Path == qgEShadowMapRenderingPath_FLOAT_SURFACE)
+        {
+            // The map's border keeps the float clear's far value.
+            const boost::shared_ptr<qgShadowMap>& map = engine->GetShadowMapCtrl().GetLastMap();
+            pfD3DLOCKED_RECT locked;
+            if (map && map->GetTexture()->LockRect(0, locked, nullptr, pfD3DLOCK_READONLY) == pfD3D_OK)
+            {
+                float corner = 0.0f;
+                std::memcpy(&corner, locked.pBits, 4);
+                map->GetTexture()->UnlockRect(0);
+                EXPECT_EQ(corner, 1.8446743e19f);
+            }
+            else
+                ADD_FAILURE() << "the float map is read back";
+        }
 
         // The receiver takes the map and its matrix from the shadow attribute the pass left in the context.
         shdShadowSettings settings;
         EXPECT_TRUE(settings.Update(&module.GetRenderContext()));
         pfEffect* receiver = nullptr;
         std::string errors;
-        EXPECT_EQ(pfEffect::Create(device, s_Receiver, uint32_t(std::strlen(s_Receiver)), "Receiver.fx", nullptr,
-                                   nullptr, 0, receiver, &errors),
+        const bool floatPath = s_Way.m_Path == qgEShadowMapRenderingPath_FLOAT_SURFACE;
+        const std::string text = s_Way.m_Trapezoid ? TrapezoidReceiver(floatPath)
+                                 : floatPath       ? std::string(s_FloatReceiver)
+                                                   : std::string(s_Receiver);
+        EXPECT_EQ(pfEffect::Create(device, text.c_str(), uint32_t(text.size()), "Receiver.fx", nullptr, nullptr, 0,
+                                   receiver, &errors),
                   pfD3D_OK)
             << errors;
         if (receiver == nullptr)
@@ -386,7 +527,7 @@ TEST(secShadowPicturesGL, TheWaterMirrorsTheBoxesThroughItsPlane)
     EXPECT_EQ(wrong, 0u);
 }
 
-TEST(secShadowPicturesGL, ThreeBoxesCastTheirShadowsOnTheGround)
+static void CheckShadowedBoxes()
 {
     const vhKeptSetting render("VH_RENDER"), window("VH_WINDOW");
     setenv("VH_RENDER", "gl", 1);
@@ -428,6 +569,23 @@ TEST(secShadowPicturesGL, ThreeBoxesCastTheirShadowsOnTheGround)
     EXPECT_GT(compared, kPictureWidth * kPictureHeight / 2);
     EXPECT_GT(shadowed, 300u);
     EXPECT_EQ(wrong, 0u);
+}
+
+// On each rendering path, with and without the trapezoid, the same picture.
+TEST(secShadowPicturesGL, ThreeBoxesCastTheirShadowsOnTheGround)
+{
+    const ShadowWay kWays[] = {{qgEShadowMapRenderingPath_DEPTH_BUFFER, false, "depth buffer"},
+                               {qgEShadowMapRenderingPath_FLOAT_SURFACE, false, "float surface"},
+                               {qgEShadowMapRenderingPath_DEPTH_BUFFER, true, "depth buffer, trapezoid"},
+                               {qgEShadowMapRenderingPath_FLOAT_SURFACE, true, "float surface, trapezoid"}};
+    for (const ShadowWay& way : kWays)
+    {
+        SCOPED_TRACE(way.m_Name);
+        s_Way = way;
+        CheckShadowedBoxes();
+        if (testing::Test::IsSkipped())
+            return;
+    }
 }
 
 TEST(secShadowPicturesXvfb, TheSamePicturesPassInAWindowOnXvfb)

@@ -1,8 +1,10 @@
 // Tests of the post-effect engine on the started null device: made by the render engine's 3-D start, its pool
 // by size and by scale (across a back-buffer resize), the release of a target, the frames that allocate
-// nothing, and the HLSL effects (a missing file renders nothing, the float clear's default colour).
+// nothing, the normal-map call, and the HLSL effects (a missing file renders nothing, the float clear's default
+// colour).
 #include "fxEngine.h"
 #include "fxClearFloatSurface.h"
+#include "fxGrayscaleToNormalMap.h"
 #include "fxHLSL.h"
 #include "fxRenderTarget.h"
 #include "pfRenderDevice.h"
@@ -11,14 +13,18 @@
 #include "qgColorType.h"
 #include "qgEngineDx.h"
 #include "qgRenderTextureDx.h"
+#include "qkFileSystem.h"
 #include "qkMem.h"
+#include "qkVString.h"
 #include "shdFXDefines.h"
+#include "vhTestPath.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 qkSHARED_DECLARE(fxRenderTarget);
 
@@ -36,7 +42,12 @@ protected:
         m_Engine->SetFullScreenSize(1024, 768);
         m_Engine->SetDevice3D(0, "HAL", "HW", 32, 0, 16);
         m_Engine->SetWindowed(false);
-        ASSERT_TRUE(m_Engine->InitDirect3D() && m_Engine->Begin3D(nullptr));
+        // The folder above the sample data is searched, as the program's own folder is: the engine's effects
+        // load from Data/Shader.
+        qkGetSearchFolders().push_back(qkString(std::filesystem::path(VH_DATA_DIR).parent_path().string().c_str()));
+        const bool started = m_Engine->InitDirect3D() && m_Engine->Begin3D(nullptr);
+        qkGetSearchFolders().pop_back();
+        ASSERT_TRUE(started);
         m_Effects = fxEngine::Get();
         ASSERT_NE(m_Effects, nullptr);
     }
@@ -210,6 +221,20 @@ TEST_F(fxEngineTest, AnEffectWithoutItsFileRendersNothing)
     empty.Render(nullptr);
     empty.SetFloat("Anything", 1.0f);
     EXPECT_EQ(m_Engine->GetDeviceCounters().m_DrawCalls, draws);
+}
+
+TEST_F(fxEngineTest, TheNormalMapCallDrawsTheEffectIntoTheDestination)
+{
+    ASSERT_NE(m_Effects->GetNormalMapEffect(), nullptr);
+    ASSERT_NE(m_Effects->GetNormalMapEffect()->GetEffect(), nullptr) << "the sample effect is loaded";
+    ASSERT_TRUE(m_Effects->GetClearFloatSurface()->IsLoaded());
+    auto source = m_Effects->GetRenderTarget({64, 64}, 10, false, false);
+    auto destination = m_Effects->GetRenderTarget({64, 64}, 10, false, false);
+    const uint32_t draws = m_Engine->GetDeviceCounters().m_DrawCalls;
+    m_Effects->ConvertGrayscaleToNormalMap(*destination, *source);
+    EXPECT_EQ(m_Engine->GetDeviceCounters().m_DrawCalls, draws + 1);
+    // The layer keeps no source after its copy.
+    EXPECT_EQ(source->GetTexture().use_count(), 1);
 }
 
 TEST_F(fxEngineTest, TheFloatClearColourIsStoredInTheClearEffect)

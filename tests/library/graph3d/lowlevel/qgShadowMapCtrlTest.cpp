@@ -249,7 +249,12 @@ TEST_F(qgShadowMapCtrlTest, ThePathIsPublishedAndOnlyASupportedOneCanBeWritten)
     ASSERT_TRUE(distance->FromString(qkString("1.25")));
     EXPECT_EQ(Control().GetDistanceBias(), 1.25f);
     EXPECT_EQ(Control().GetDepthBufferBias(), -0.002f);
+    // A map held past the engine (as a light holds its map) has let its texture go with it.
     qgEngineDx::Destroy();
     m_Engine = nullptr;
+    EXPECT_FALSE(map->IsMade());
+    EXPECT_FALSE(map->BeginRender());
+    map->Create();
+    EXPECT_FALSE(map->IsMade());
     qpPropertyManager::Stop();
 }
