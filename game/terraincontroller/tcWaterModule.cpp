@@ -4,7 +4,6 @@
 #include "cVirtualTable.h"
 #include "fxCopyLayer.h"
 #include "fxEngine.h"
-#include "fxGrayscaleToNormalMap.h"
 #include "fxRenderTarget.h"
 #include "fxWaterHeightSum.h"
 #include "pfRenderDevice.h"
@@ -76,7 +75,6 @@ struct tcWaterModule::WaveResources
     }
     fxWaterHeightSum m_HeightSum;
     fxCopyLayer m_Blit;
-    fxGrayscaleToNormalMap m_ToNormal;
     boost::shared_ptr<fxRenderTarget> m_Source, m_Normal, m_Sum;
     boost::shared_ptr<qgTextureDx> m_Waves;
     uint32_t m_Side = 0;
@@ -250,7 +248,6 @@ bool tcWaterModule::MakeWaveResources()
     w.m_HeightSum.Init();
     w.m_HeightSum.CreatePixelShader(cVirtualTable::PathOrName(fxWaterHeightSum::SHADER_FILE).c_str());
     w.m_Blit.Init();
-    w.m_ToNormal.Init();
     // Targets of the back buffer's format, without depth.
     w.m_Source = effects->GetRenderTarget({side, side}, 37, false, false);
     w.m_Normal = effects->GetRenderTarget({side, side}, 37, false, false);
@@ -297,7 +294,7 @@ void tcWaterModule::UpdateWaveNormalMap()
     const float b[16] = {1, 0, 0, 0, 0, 1, 0, 0, 1.1f * t, 0.2f * t, 1, 0, 0, 0, 0, 1};
     const boost::shared_ptr<qgTextureDx> source = w.m_Source->GetTexture();
     w.m_HeightSum.Run(*w.m_Sum, source, a, source, b);
-    w.m_ToNormal.Convert(w.m_Normal, w.m_Sum);
+    fxEngine::Get()->ConvertGrayscaleToNormalMap(w.m_Normal, w.m_Sum);
     m_Effect->SetNormalMap(w.m_Normal->GetTexture());
     device.SetViewport(viewport);
     device.SetFVF(fvf);

@@ -1,10 +1,15 @@
 // fxEngine: the pool's requests, the effects it makes and owns, the float clear and device loss and reset.
 #include "fxEngine.h"
 
+#include "fxBlur.h"
 #include "fxClearFloatSurface.h"
+#include "fxGrayScaleTint.h"
 #include "fxGrayscaleToNormalMap.h"
 #include "fxHLSL.h"
 #include "fxLayer.h"
+#include "fxLuminanceBlur.h"
+#include "fxMotionBlur.h"
+#include "fxStreaks.h"
 #include "fxRenderTarget.h"
 #include "qgEngineDx.h"
 #include "qgRenderTextureDx.h"
@@ -14,6 +19,7 @@
 qkSHARED_DECLARE(fxRenderTarget);
 qkSHARED_DECLARE(fxGrayscaleToNormalMap);
 qkSHARED_DECLARE(fxClearFloatSurface);
+qkSHARED_DECLARE(fxMotionBlur);
 
 namespace {
 
@@ -53,13 +59,22 @@ fxEngine::fxEngine()
         engine->AddDynamicTextureOwner(this);
         m_Listening = true;
     }
-    // The layers the engine owns are initialised in their order as they join (AddEffect); the normal-map
-    // effect and the float clear are made here.
+    // The five fixed-function layers, initialised in their order once the device is there; then the motion
+    // blur, the normal-map effect (initialised at once) and the float clear.
+    const bool started = engine != nullptr && engine->IsStarted();
+    m_Layer = qkNEW(qkMEM_CAT_DEFAULT, fxLayer);
+    m_Blur = qkNEW(qkMEM_CAT_DEFAULT, fxBlur);
+    m_LuminanceBlur = qkNEW(qkMEM_CAT_DEFAULT, fxLuminanceBlur);
+    m_Streaks = qkNEW(qkMEM_CAT_DEFAULT, fxStreaks);
+    m_GrayScaleTint = qkNEW(qkMEM_CAT_DEFAULT, fxGrayScaleTint);
+    m_Effects = {m_Layer, m_Blur, m_LuminanceBlur, m_Streaks, m_GrayScaleTint};
+    if (started)
+        for (fxLayer* effect : m_Effects)
+            effect->Init();
+    m_MotionBlur = qkSHARED_NEW(qkMEM_CAT_DEFAULT, fxMotionBlur, this);
     m_NormalMap = qkSHARED_NEW(qkMEM_CAT_DEFAULT, fxGrayscaleToNormalMap);
-    if (m_NormalMap && engine != nullptr && engine->IsStarted())
-    {
+    if (m_NormalMap && started)
         m_NormalMap->Init();
-    }
     m_ClearFloatSurface = qkSHARED_NEW(qkMEM_CAT_DEFAULT, fxClearFloatSurface);
 }
 
@@ -67,12 +82,18 @@ fxEngine::~fxEngine()
 {
     for (fxLayer*& effect : m_Effects)
     {
-        delete effect;
+        qkDELETE(effect);
         effect = nullptr;
     }
     m_Effects.clear();
+    m_Layer = nullptr;
+    m_Blur = nullptr;
+    m_LuminanceBlur = nullptr;
+    m_Streaks = nullptr;
+    m_GrayScaleTint = nullptr;
     m_ClearFloatSurface.reset();
     m_NormalMap.reset();
+    m_MotionBlur.reset();
     m_HLSLEffects.clear();
     qgEngineDx* engine = qgEngineDx::Get();
     if (m_Listening && engine != nullptr)

@@ -8,11 +8,16 @@
 #include <utility>
 #include <vector>
 
+class fxBlur;
 class fxClearFloatSurface;
+class fxGrayScaleTint;
 class fxGrayscaleToNormalMap;
 class fxHLSL;
 class fxLayer;
+class fxLuminanceBlur;
+class fxMotionBlur;
 class fxRenderTarget;
+class fxStreaks;
 
 // The single owner of what renders into off-screen textures for image effects. Drawing code borrows pooled
 // targets by size (or scale of the back buffer), pixel format and depth option and frees them after use; the
@@ -60,8 +65,16 @@ public:
     void ClearFloatSurface();
     fxClearFloatSurface* GetClearFloatSurface() const { return m_ClearFloatSurface.get(); }
     fxGrayscaleToNormalMap* GetNormalMapEffect() const { return m_NormalMap.get(); }
+    fxMotionBlur* GetMotionBlur() const { return m_MotionBlur.get(); }
+    // The five fixed-function layers the engine makes at its start (no caller draws them through it yet).
+    fxLayer* GetLayer() const { return m_Layer; }
+    fxBlur* GetBlur() const { return m_Blur; }
+    fxLuminanceBlur* GetLuminanceBlur() const { return m_LuminanceBlur; }
+    fxStreaks* GetStreaks() const { return m_Streaks; }
+    fxGrayScaleTint* GetGrayScaleTint() const { return m_GrayScaleTint; }
 
-    // The fixed-function layers the engine owns and deletes, in creation order.
+    // The fixed-function layers the engine owns and deletes, in creation order; one added is made by qkNEW and
+    // initialised as it joins.
     void AddEffect(fxLayer* effect);
     const std::vector<fxLayer*>& GetEffects() const { return m_Effects; }
     // The HLSL effects that live exactly as long as the engine (the singletons append themselves).
@@ -76,6 +89,12 @@ public:
 private:
     std::vector<boost::shared_ptr<fxRenderTarget>> m_Pool;
     std::vector<fxLayer*> m_Effects;
+    fxLayer* m_Layer = nullptr;
+    fxBlur* m_Blur = nullptr;
+    fxLuminanceBlur* m_LuminanceBlur = nullptr;
+    fxStreaks* m_Streaks = nullptr;
+    fxGrayScaleTint* m_GrayScaleTint = nullptr;
+    boost::shared_ptr<fxMotionBlur> m_MotionBlur;
     std::vector<boost::shared_ptr<fxHLSL>> m_HLSLEffects;
     boost::shared_ptr<fxGrayscaleToNormalMap> m_NormalMap;
     boost::shared_ptr<fxClearFloatSurface> m_ClearFloatSurface;

@@ -3,9 +3,14 @@
 // nothing, the normal-map call, and the HLSL effects (a missing file renders nothing, the float clear's default
 // colour).
 #include "fxEngine.h"
+#include "fxBlur.h"
 #include "fxClearFloatSurface.h"
+#include "fxGrayScaleTint.h"
 #include "fxGrayscaleToNormalMap.h"
 #include "fxHLSL.h"
+#include "fxLuminanceBlur.h"
+#include "fxMotionBlur.h"
+#include "fxStreaks.h"
 #include "fxRenderTarget.h"
 #include "pfRenderDevice.h"
 #include "pfRenderSystem.h"
@@ -80,6 +85,24 @@ TEST_F(fxEngineTest, TheThreeDStartMakesTheEngineAndTheEndDeletesIt)
     ASSERT_NE(m_Effects->GetClearFloatSurface(), nullptr);
     m_Engine->End3D();
     EXPECT_EQ(fxEngine::Get(), nullptr);
+}
+
+TEST_F(fxEngineTest, TheStartMakesTheFiveLayersInTheirOrderInitialisedAndTheMotionBlurHoldsTheEngine)
+{
+    const std::vector<fxLayer*> expected = {m_Effects->GetLayer(), m_Effects->GetBlur(),
+                                            m_Effects->GetLuminanceBlur(), m_Effects->GetStreaks(),
+                                            m_Effects->GetGrayScaleTint()};
+    EXPECT_EQ(m_Effects->GetEffects(), expected);
+    for (const fxLayer* layer : m_Effects->GetEffects())
+    {
+        ASSERT_NE(layer, nullptr);
+        EXPECT_NE(layer->GetVertexBuffer(), nullptr) << "each layer is initialised at the start";
+    }
+    EXPECT_NE(dynamic_cast<fxBlur*>(m_Effects->GetEffects()[1]), nullptr);
+    EXPECT_NE(dynamic_cast<fxGrayScaleTint*>(m_Effects->GetEffects()[4]), nullptr);
+    ASSERT_NE(m_Effects->GetMotionBlur(), nullptr);
+    EXPECT_EQ(m_Effects->GetMotionBlur()->GetEngine(), m_Effects);
+    EXPECT_NE(m_Effects->GetNormalMapEffect()->GetVertexBuffer(), nullptr);
 }
 
 TEST_F(fxEngineTest, TwoRequestsInOneFrameGiveTwoTargetsAndTheSameTwoAfterTheyAreFreed)
@@ -226,12 +249,12 @@ TEST_F(fxEngineTest, AnEffectWithoutItsFileRendersNothing)
 TEST_F(fxEngineTest, TheNormalMapCallDrawsTheEffectIntoTheDestination)
 {
     ASSERT_NE(m_Effects->GetNormalMapEffect(), nullptr);
-    ASSERT_NE(m_Effects->GetNormalMapEffect()->GetEffect(), nullptr) << "the sample effect is loaded";
+    ASSERT_NE(m_Effects->GetNormalMapEffect()->GetVertexBuffer(), nullptr) << "the effect is initialised";
     ASSERT_TRUE(m_Effects->GetClearFloatSurface()->IsLoaded());
     auto source = m_Effects->GetRenderTarget({64, 64}, 10, false, false);
     auto destination = m_Effects->GetRenderTarget({64, 64}, 10, false, false);
     const uint32_t draws = m_Engine->GetDeviceCounters().m_DrawCalls;
-    m_Effects->ConvertGrayscaleToNormalMap(*destination, *source);
+    m_Effects->ConvertGrayscaleToNormalMap(destination, source);
     EXPECT_EQ(m_Engine->GetDeviceCounters().m_DrawCalls, draws + 1);
     // The layer keeps no source after its copy.
     EXPECT_EQ(source->GetTexture().use_count(), 1);
