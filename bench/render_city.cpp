@@ -13,6 +13,7 @@
 // render_city [--size S|M|L]... [--frames N] [--write FOLDER] [--no-peer] [--device gl|null] [--trace FILE]
 //             [--shader base|fx] [--fires N]
 #include "pfWindowSystem.h"
+#include "renderCityParticles.h"
 #include "renderCityScene.h"
 #include "renderCityShaded.h"
 
@@ -405,6 +406,7 @@ int main(int argc, char** argv)
         const rcCity::Scene scene = rcCity::MakeScene(*size, shader.empty());
         if (fires != 0)
         {
+            rcCity::EnableParticleDraw();
             // The processor's share of the fires: the same city on the null device without and with them.
             const Figures without = RunEngine(scene, "null", frames, std::string());
             const Figures with = RunEngine(scene, "null", frames, std::string(), fires);
