@@ -8,11 +8,12 @@
 // a two-pass shdShader, "fx" an effect shader lit by eight lights through its light array; gl_peer runs the same
 // mode. With --fires N, N buildings spread over the city burn (the sector controller's fire and smoke particles
 // from the sample data's particle files, stepped and drawn each frame): the null device runs the city without and
-// with them.
+// with them. With --bb, the billboards load their look from the sample ".bb" settings files and face the camera.
 //
 // render_city [--size S|M|L]... [--frames N] [--write FOLDER] [--no-peer] [--device gl|null] [--trace FILE]
-//             [--shader base|fx] [--fires N]
+//             [--shader base|fx] [--fires N] [--bb]
 #include "pfWindowSystem.h"
+#include "renderCityBillboards.h"
 #include "renderCityParticles.h"
 #include "renderCityScene.h"
 #include "renderCityShaded.h"
@@ -66,6 +67,19 @@ std::string CarpetEffect()
 #endif
 }
 
+// With --bb, the billboards take their look from the sample data's ".bb" settings files.
+bool s_BillboardSettings = false;
+
+// The sample data's billboard folder.
+std::string BillboardFolder()
+{
+#ifdef VH_SOURCE_DIR
+    return std::string(VH_SOURCE_DIR) + "/data/Billboard";
+#else
+    return std::string();
+#endif
+}
+
 // The sample data's particle folder, which holds the fire and smoke files.
 std::string ParticleFolder()
 {
@@ -87,6 +101,9 @@ Figures RunEngine(const rcCity::Scene& scene, const char* device, uint32_t frame
         return figures;
     {
         rcCity::Viewer viewer(scene, CarpetEffect(), fires, ParticleFolder());
+        if (s_BillboardSettings)
+            std::printf("%s: %u billboards from their settings files\n", device,
+                        rcCity::LoadBillboardSettings(BillboardFolder()));
         if (fires != 0)
             std::printf("%s: %u fire and smoke nodes on %u burning buildings\n", device, viewer.GetFireNodes(), fires);
         if (!scene.m_Carpets.empty() && viewer.GetCarpetDraw() == nullptr)
@@ -382,12 +399,14 @@ int main(int argc, char** argv)
         else if (arg == "--shader" && i + 1 < argc &&
                  (std::strcmp(argv[i + 1], "base") == 0 || std::strcmp(argv[i + 1], "fx") == 0))
             shader = argv[++i];
+        else if (arg == "--bb")
+            s_BillboardSettings = true;
         else if (arg == "--fires" && i + 1 < argc)
             fires = uint32_t(std::max(1, std::atoi(argv[++i])));
         else
         {
             std::fprintf(stderr, "usage: render_city [--size S|M|L]... [--frames N] [--write FOLDER] [--no-peer] "
-                                 "[--device gl|null] [--trace FILE] [--shader base|fx] [--fires N]\n");
+                                 "[--device gl|null] [--trace FILE] [--shader base|fx] [--fires N] [--bb]\n");
             return 2;
         }
     }
