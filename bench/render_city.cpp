@@ -8,7 +8,7 @@
 // a two-pass shdShader, "fx" an effect shader lit by eight lights through its light array; gl_peer runs the same
 // mode. With --fires N, N buildings spread over the city burn (the sector controller's fire and smoke particles
 // from the sample data's particle files, stepped and drawn each frame): the null device runs the city without and
-// with them.
+// with them. With --bb, the billboards load their look from the sample ".bb" settings files and face the camera.
 //
 // With --perfview MODE, the effect shader mode's meshes under the performance view in that mode (drawcalls,
 // optimal, delta, wire, filled); gl_peer runs the effect shader mode beside it.
@@ -17,12 +17,14 @@
 // draws them with one lit, textured program and the same pictures.
 //
 // render_city [--size S|M|L]... [--frames N] [--write FOLDER] [--no-peer] [--device gl|null] [--trace FILE]
-//             [--shader base|fx] [--materials] [--fires N] [--perfview MODE] [--post]
+//             [--shader base|fx] [--materials] [--fires N] [--bb] [--perfview MODE] [--post]
 //
 // With --post, the post effects alone (renderCityPost.h): tint, blur and streaks over a frame, then the lens flare
 // and its occlusion queries; gl_peer --post draws the same passes.
 #include "pfWindowSystem.h"
+#include "renderCityBillboards.h"
 #include "renderCityMaterials.h"
+#include "renderCityParticles.h"
 #include "renderCityPerfView.h"
 #include "renderCityPost.h"
 #include "renderCityScene.h"
@@ -77,6 +79,19 @@ std::string CarpetEffect()
 #endif
 }
 
+// With --bb, the billboards take their look from the sample data's ".bb" settings files.
+bool s_BillboardSettings = false;
+
+// The sample data's billboard folder.
+std::string BillboardFolder()
+{
+#ifdef VH_SOURCE_DIR
+    return std::string(VH_SOURCE_DIR) + "/data/Billboard";
+#else
+    return std::string();
+#endif
+}
+
 // The sample data's particle folder, which holds the fire and smoke files.
 std::string ParticleFolder()
 {
@@ -98,6 +113,9 @@ Figures RunEngine(const rcCity::Scene& scene, const char* device, uint32_t frame
         return figures;
     {
         rcCity::Viewer viewer(scene, CarpetEffect(), fires, ParticleFolder());
+        if (s_BillboardSettings)
+            std::printf("%s: %u billboards from their settings files\n", device,
+                        rcCity::LoadBillboardSettings(BillboardFolder()));
         if (fires != 0)
             std::printf("%s: %u fire and smoke nodes on %u burning buildings\n", device, viewer.GetFireNodes(), fires);
         if (!scene.m_Carpets.empty() && viewer.GetCarpetDraw() == nullptr)
@@ -399,6 +417,8 @@ int main(int argc, char** argv)
             shader = argv[++i];
         else if (arg == "--materials")
             shader = "materials";
+        else if (arg == "--bb")
+            s_BillboardSettings = true;
         else if (arg == "--fires" && i + 1 < argc)
             fires = uint32_t(std::max(1, std::atoi(argv[++i])));
         else if (arg == "--perfview" && i + 1 < argc && rcCity::PerfViewer::ParseMode(argv[i + 1], perfMode))
@@ -410,9 +430,10 @@ int main(int argc, char** argv)
             post = true;
         else
         {
-            std::fprintf(stderr, "usage: render_city [--size S|M|L]... [--frames N] [--write FOLDER] [--no-peer] "
-                                 "[--device gl|null] [--trace FILE] [--shader base|fx] [--materials] [--fires N] "
-                                 "[--perfview drawcalls|optimal|delta|wire|filled] [--post]\n");
+            std::fprintf(stderr,
+                         "usage: render_city [--size S|M|L]... [--frames N] [--write FOLDER] [--no-peer] "
+                         "[--device gl|null] [--trace FILE] [--shader base|fx] [--materials] [--fires N] [--bb] "
+                         "[--perfview drawcalls|optimal|delta|wire|filled] [--post]\n");
             return 2;
         }
     }
@@ -438,6 +459,7 @@ int main(int argc, char** argv)
         const rcCity::Scene scene = rcCity::MakeScene(*size, shader.empty());
         if (fires != 0)
         {
+            rcCity::EnableParticleDraw();
             // The processor's share of the fires: the same city on the null device without and with them.
             const Figures without = RunEngine(scene, "null", frames, std::string());
             const Figures with = RunEngine(scene, "null", frames, std::string(), fires);

@@ -22,7 +22,11 @@ constexpr uint32_t SHADOW_PASS = 8;
 
 } // namespace
 
-sgParticle::sgParticle() = default;
+// The culling walk lists the node for its passes: the emitter queues its particles when drawn.
+sgParticle::sgParticle()
+{
+    SetDrawable(true);
+}
 
 sgParticle::~sgParticle()
 {

@@ -31,6 +31,8 @@ public:
     void Restart(bool emit, double time);
     // The system draws its particles, outside the shadow pass, while the node is visible and the engine's
     // particles are on.
+    // Drawn in the particle pass, the one the particle shaders take part in.
+    uint32_t GetPassMask() const override { return 4; }
     void Draw(qgRenderContext& context) override;
     // The system's running flag.
     bool IsActive() const;

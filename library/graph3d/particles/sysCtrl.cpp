@@ -13,7 +13,13 @@
 
 #include <cstring>
 
-sysCtrl::sysCtrl()
+namespace {
+
+uint64_t s_Generations = 0;
+
+} // namespace
+
+sysCtrl::sysCtrl() : m_Generation(++s_Generations)
 {
     m_Shaders.reserve(100);
     AddVBSlot();
@@ -45,6 +51,7 @@ void sysCtrl::AddVBSlot()
 
 void sysCtrl::Reset()
 {
+    m_Generation = ++s_Generations;
     m_Slots.clear();
     m_Shaders.clear();
     m_Current = 0;

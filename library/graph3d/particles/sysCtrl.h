@@ -62,6 +62,8 @@ public:
     static qkString MakeKey(const char* name, bool flag1, bool flag2);
 
     bool IsFrameStarted() const { return m_FrameStarted; }
+    // Changes at every reset and differs between controls: a renderer takes its slot again when it changed.
+    uint64_t GetGeneration() const { return m_Generation; }
     uint32_t GetVBSlotCount() const { return uint32_t(m_Slots.size()); }
     sysVBSlot* GetVBSlot(uint32_t slot) const { return slot < m_Slots.size() ? m_Slots[slot].get() : nullptr; }
     uint32_t GetCurrentSlot() const { return m_Current; }
@@ -73,6 +75,7 @@ public:
 
 private:
     bool m_FrameStarted = false;
+    uint64_t m_Generation = 0;
     std::vector<boost::shared_ptr<sysVBSlot>> m_Slots;
     uint32_t m_Current = 0;
     std::unordered_map<std::string, boost::shared_ptr<sysFRShaderSlot>> m_Shaders;

@@ -186,8 +186,9 @@ sysFacingRender::~sysFacingRender()
 void sysFacingRender::TakeSlot()
 {
     sysCtrl* control = sysCtrl::Get();
-    if (control == nullptr)
+    if (control == nullptr || (m_Slot && control->GetGeneration() == m_Generation))
         return;
+    m_Generation = control->GetGeneration();
     boost::shared_ptr<sysFRShaderSlot> slot = control->GetShaderSlotRef(m_Path.c_str(), m_FireBlend, false);
     if (slot == m_Slot)
         return;
@@ -252,7 +253,6 @@ uint32_t sysFacingRender::Update(const qkVector<sysParticle>& particles, uint32_
         lighting && qgEngineDx::Get() != nullptr ? qgEngineDx::Get()->GetDevice().GetRenderState(RS_AMBIENT) : 0;
 
     const sysParticle* const* order = nullptr;
-    qkVector<const sysParticle*> sorted;
     if (settings.m_Sort != 0)
     {
         m_SortEntries.clear();
@@ -265,10 +265,10 @@ uint32_t sysFacingRender::Update(const qkVector<sysParticle>& particles, uint32_
         }
         std::sort(m_SortEntries.begin(), m_SortEntries.end(),
                   [](const sysSortEntry& a, const sysSortEntry& b) { return a.m_Distance > b.m_Distance; });
-        sorted.reserve(m_SortEntries.size());
+        m_SortedParticles.clear();
         for (const sysSortEntry& entry : m_SortEntries)
-            sorted.push_back(entry.m_Particle);
-        order = sorted.data();
+            m_SortedParticles.push_back(entry.m_Particle);
+        order = m_SortedParticles.data();
     }
 
     uint32_t written = 0;

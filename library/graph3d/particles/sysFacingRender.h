@@ -85,11 +85,14 @@ private:
                     const sysRenderSettings& settings, sysParticleVertex* out);
 
     qkVector<sysSortEntry> m_SortEntries;
-    // Scratch: the sine and cosine of each particle's angle in the batch.
+    // Scratch: the batch's particles in the sorted order, and the sine and cosine of each particle's angle.
+    qkVector<const sysParticle*> m_SortedParticles;
     qkVector<float> m_Turns;
     qkVector<sysDrawRecord> m_DrawRecords;
     float m_GlobalAlpha = 1.0f;
     boost::shared_ptr<sysFRShaderSlot> m_Slot;
+    // The control's generation the slot was taken in.
+    uint64_t m_Generation = 0;
     sysGradient m_Gradient;
     uint32_t m_QuadCount = 0;
     uint32_t m_ParticleCount = 0;

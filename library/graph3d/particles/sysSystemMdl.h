@@ -227,5 +227,7 @@ private:
     qkVector<sysGravityForce*> m_Forces;
     qkVector<sysParticle> m_Particles;
     sysRenderSettings m_RenderSettings;
+    // Scratch of a step: the records that are born again, in order.
+    qkVector<uint32_t> m_Births;
     sysFacingRender* m_Renderer = nullptr;
 };

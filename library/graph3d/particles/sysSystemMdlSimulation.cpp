@@ -332,9 +332,12 @@ void sysSystemMdl::Process(float elapsed)
     float highX = -infinity, highY = -infinity, highZ = -infinity;
     const bool emitting = m_Emitting;
     sysParticle* const particles = m_Particles.data();
+    m_Births.resize(count);
+    uint32_t* const births = m_Births.data();
     while (m_PendingTime > STEP)
     {
         size_t dead = 0;
+        size_t birthCount = 0;
         for (size_t i = 0; i < count; ++i)
         {
             sysParticle& p = particles[i];
@@ -343,20 +346,11 @@ void sysSystemMdl::Process(float elapsed)
             p.m_Life = life;
             if (__builtin_expect(life >= sysParticle::DEAD, 0))
             {
+                // A birth touches its own record and the cosmetic stream only: the step's births are made
+                // after its moves, in the same order, which keeps calls out of this loop.
                 if (available >= 1.0f && emitting)
                 {
-                    EmitParticle(static_cast<uint32_t>(i));
-                    P3f acceleration = birthAcceleration;
-                    if (!allUniform)
-                    {
-                        acceleration = P3f(0.0f, 0.0f, 0.0f);
-                        for (const sysGravityForce* force : m_Forces)
-                            if (force != nullptr)
-                                force->Apply(acceleration, acceleration);
-                    }
-                    const float r = Random();
-                    sysParticle& born = m_Particles[i];
-                    born.m_PrevPosition += acceleration * r;
+                    births[birthCount++] = static_cast<uint32_t>(i);
                     available -= 1.0f;
                     m_Budget -= 1.0f;
                 }
@@ -409,6 +403,21 @@ void sysSystemMdl::Process(float elapsed)
             highX = nx > highX ? nx : highX;
             highY = ny > highY ? ny : highY;
             highZ = nz > highZ ? nz : highZ;
+        }
+        for (size_t b = 0; b < birthCount; ++b)
+        {
+            const uint32_t i = births[b];
+            EmitParticle(i);
+            P3f acceleration = birthAcceleration;
+            if (!allUniform)
+            {
+                acceleration = P3f(0.0f, 0.0f, 0.0f);
+                for (const sysGravityForce* force : m_Forces)
+                    if (force != nullptr)
+                        force->Apply(acceleration, acceleration);
+            }
+            const float r = Random();
+            m_Particles[i].m_PrevPosition += acceleration * r;
         }
         m_PendingTime -= STEP;
         available += stepRate;

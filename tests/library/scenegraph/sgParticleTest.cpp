@@ -4,12 +4,15 @@
 #include "sgWind.h"
 
 #include "qkErrorInfo.h"
+#include "qkMem.h"
 #include "qkReportError.h"
 #include "qkSerializeTag.h"
 #include "qkStreamBin.h"
 #include "qkStringTestReports.h"
+#include "qmFrustum.h"
 #include "qmMatrix.h"
 #include "sgActionContext.h"
+#include "sgActionCulling.h"
 #include "sysPCloud.h"
 #include "sysWindForce.h"
 #include "vhTempFolder.h"
@@ -423,4 +426,17 @@ TEST_F(sgParticleFiles, WindAndGravityFiles)
         ASSERT_EQ(reports.Messages().size(), 1u);
         EXPECT_NE(reports.Messages()[0].find(c.message), std::string::npos);
     }
+}
+
+TEST(sgParticleDraw, ACloudIsListedByTheCullingWalkForTheParticlePassOnly)
+{
+    sgNode root;
+    sgPCloud* cloud = qkNEW(sgNode::s_MemCategory, sgPCloud);
+    cloud->SetFather(&root);
+    EXPECT_TRUE(cloud->IsDrawable());
+    EXPECT_EQ(cloud->GetPassMask(), 4u) << "the particle shaders' pass";
+    sgActionCulling culling(49);
+    culling.Traverse(&root, qmFrustum());
+    ASSERT_EQ(culling.GetCollected().size(), 1u);
+    EXPECT_EQ(culling.GetCollected()[0], cloud);
 }

@@ -10,8 +10,8 @@
 #include "fxHLSL.h"
 #include "fxLuminanceBlur.h"
 #include "fxMotionBlur.h"
-#include "fxStreaks.h"
 #include "fxRenderTarget.h"
+#include "fxStreaks.h"
 #include "pfRenderDevice.h"
 #include "pfRenderSystem.h"
 #include "pfWindowSystem.h"
@@ -89,9 +89,8 @@ TEST_F(fxEngineTest, TheThreeDStartMakesTheEngineAndTheEndDeletesIt)
 
 TEST_F(fxEngineTest, TheStartMakesTheFiveLayersInTheirOrderInitialisedAndTheMotionBlurHoldsTheEngine)
 {
-    const std::vector<fxLayer*> expected = {m_Effects->GetLayer(), m_Effects->GetBlur(),
-                                            m_Effects->GetLuminanceBlur(), m_Effects->GetStreaks(),
-                                            m_Effects->GetGrayScaleTint()};
+    const std::vector<fxLayer*> expected = {m_Effects->GetLayer(), m_Effects->GetBlur(), m_Effects->GetLuminanceBlur(),
+                                            m_Effects->GetStreaks(), m_Effects->GetGrayScaleTint()};
     EXPECT_EQ(m_Effects->GetEffects(), expected);
     for (const fxLayer* layer : m_Effects->GetEffects())
     {

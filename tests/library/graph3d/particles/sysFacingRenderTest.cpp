@@ -395,3 +395,24 @@ TEST_F(sysFacingRenderTest, ARendererGoneBeforeTheDrawLeavesTheQueue)
     Render();
     EXPECT_EQ(Draws(), 1u);
 }
+
+TEST(sysFacingRenderTurns, TheTurnsAreTheDoublePrecisionSinesAndCosinesStoredAsFloats)
+{
+    // Angles as the emitters spin them (a few turns either way, and far out), each corner's offset against
+    // the library's sine and cosine in double precision.
+    uint32_t apart = 0;
+    for (int i = -20000; i <= 20000; ++i)
+    {
+        const float angle = float(i) * 0.00137f * (std::abs(i) > 19000 ? 300.0f : 1.0f);
+        float xy[8];
+        sysFacingRender::CornerOffsets(0.5f, angle, true, false, xy);
+        const float sine = float(std::sin(double(angle))), cosine = float(std::cos(double(angle)));
+        // V0's offset (-1, 1) turned.
+        const float x = -1.0f * cosine + 1.0f * sine, y = 1.0f * cosine + 1.0f * sine;
+        if (xy[0] != x || xy[1] != y)
+            ++apart;
+        ASSERT_NEAR(xy[0], x, 1e-6f) << angle;
+        ASSERT_NEAR(xy[1], y, 1e-6f) << angle;
+    }
+    EXPECT_EQ(apart, 0u);
+}
