@@ -10,6 +10,7 @@
 #include "proScenePrototype.h"
 #include "qgStats.h"
 #include "qpPropertySet.h"
+#include "shdLocalShaderSettings.h"
 #include "shdPerfViewSetting.h"
 #include "simBuilding.h"
 #include "simCitoyen.h"
@@ -53,6 +54,7 @@ void RegisterEngineClasses()
     sysPCloud::GetPropertySet();
     sysSuperSprayMdl::GetPropertySet();
     qgRegisterGraphicsPropertySets();
+    shdLocalShaderSettings::GetPropertySet();
 }
 
 // The engine libraries' groups. Each library, when it exists, gives its function here.
