@@ -7,6 +7,7 @@
 #include "pfRenderSystem.h"
 #include "qgEngineDx.h"
 #include "qgRenderContext.h"
+#include "qgTriMeshdata.h"
 #include "qkBoost.h"
 #include "qkFile.h"
 #include "qmRay.h"
@@ -59,9 +60,10 @@ qgEngineDx* Engine()
 }
 
 // A tri-mesh that reads is written again naming this folder's files (its skin and morph only when it named
-// them) and the two materials in turn, so that the other parts are what it loads; one that does not read is
-// written as it came.
-void WriteTriMesh(const std::string& path, const uint8_t* data, size_t size)
+// them) and the two materials in turn, so that the other parts are what it loads, with the sub-meshes that
+// the input's mesh data keeps; one that does not read is written as it came.
+void WriteTriMesh(const std::string& path, const uint8_t* data, size_t size, const uint8_t* meshData,
+                  size_t meshDataSize)
 {
     qkStreamBin input;
     FuzzAttachInput(input, data, size, size);
@@ -71,6 +73,12 @@ void WriteTriMesh(const std::string& path, const uint8_t* data, size_t size)
         FuzzWriteFile(path, data, size);
         return;
     }
+    boost::shared_ptr<qgTriMeshdata> vertices = qkSHARED_NEW(23, qgTriMeshdata);
+    qkStreamBin meshInput;
+    FuzzAttachInput(meshInput, meshData, meshDataSize, meshDataSize);
+    vertices->Serialize(meshInput);
+    read.SetMeshData(vertices);
+    read.UpdateAllVertexRange();
     mshTriMesh pinned;
     for (uint32_t i = 0; i < read.GetSubMeshCount(); ++i)
         pinned.AddSubMesh(i % 2 == 0 ? "a.stdmat" : "b.stdmat", read.GetIndexRange(i).first,
@@ -98,17 +106,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string& folder = FuzzProcessFolder("fuzz_meshfolder");
     std::filesystem::create_directories(folder + "/Shaders");
     size_t offset = 4 * PART_COUNT;
+    const uint8_t* parts[PART_COUNT];
+    size_t sizes[PART_COUNT];
     for (uint32_t part = 0; part < PART_COUNT; ++part)
     {
         uint32_t length = 0;
         std::memcpy(&length, data + 4 * part, 4);
-        const size_t take = std::min<size_t>(length, size - offset);
+        sizes[part] = std::min<size_t>(length, size - offset);
+        parts[part] = data + offset;
+        offset += sizes[part];
+    }
+    for (uint32_t part = 0; part < PART_COUNT; ++part)
+    {
         const std::string path = folder + "/" + s_Files[part];
         if (part == TRIMESH)
-            WriteTriMesh(path, data + offset, take);
+            WriteTriMesh(path, parts[part], sizes[part], parts[MESHDATA], sizes[MESHDATA]);
         else
-            FuzzWriteFile(path, data + offset, take);
-        offset += take;
+            FuzzWriteFile(path, parts[part], sizes[part]);
     }
 
     mshBank* bank = mshBank::GetEngineBank();

@@ -12,6 +12,7 @@
 #include "qpPropertySet.h"
 #include "shdLocalShaderSettings.h"
 #include "shdPerfViewSetting.h"
+#include "shdQKLoader.h"
 #include "simBuilding.h"
 #include "simCitoyen.h"
 #include "simCity.h"
@@ -62,7 +63,7 @@ const coGroupEntry s_EngineGroups[] = {
     {"qgRegisterEngineClasses", &RegisterEngineClasses},
     {"shdRegisterPerfViewClasses", &shdRegisterPerfViewPropertySets}, // the performance view's settings
     {"sgRegisterClasses", nullptr},                                   // scene-graph nodes
-    {"shdRegisterShaderSetClasses", nullptr},                         // the game shader set's settings
+    {"shdRegisterShaderSetClasses", &shdQKShaderClassRegistration},   // the game shader set's settings
     {"stRegisterClasses", nullptr},                                   // the tree controller's settings
 };
 
